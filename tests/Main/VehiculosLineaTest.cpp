@@ -72,6 +72,20 @@ TEST_F(VehiculosLinea, ElPatioTieneElJeepYLaFarola) {
         << informe;
 }
 
+// The yard's tank, given the left-turn key alone under direct control, turns on the spot.
+TEST_F(VehiculosLinea, ElTanqueGiraSobreSiMismo) {
+    const std::string inicio = Corre({"-Warp", "PUERTO", "-Ticks", "0"}, "t0.txt");
+    const std::vector<std::string> antes = LineaInforme(inicio, "BICHO", "TANQUE1");
+    ASSERT_EQ(antes.size(), 11u) << inicio;
+    EXPECT_EQ(antes[6], "0");
+    const std::string informe =
+        Corre({"-Warp", "PUERTO", "-Mensajes", "DATA/PRUEBAS/TANQUE.MSJ", "-Ticks", "50"}, "t50.txt");
+    const std::vector<std::string> tanque = LineaInforme(informe, "BICHO", "TANQUE1");
+    ASSERT_EQ(tanque.size(), 11u) << informe;
+    EXPECT_LT(Distancia(tanque, 650, 560), 1.0) << informe;
+    EXPECT_NE(tanque[6], "0") << informe;
+}
+
 // By tick 100 COMANDO drives the jeep east on its line past the lamp; by 260 the jeep has reached
 // the point and stopped, COMANDO is out beside it, the lamp is down and the engine has started,
 // idled, run and stopped.

@@ -21,6 +21,12 @@ const char* const kVehiculosMsj = "# COMANDO drives JEEP1 east along the yard an
                                   "70 MENSAJE JEEP1 7 850.0 650.0 0.0 0 0\n"
                                   "250 BAJA COMANDO\n";
 
+// "-Mensajes": TANQUE1 in the yard, under direct control, is given the left-turn key alone.
+const char* const kTanqueMsj = "# TANQUE1 turns on the spot by keys.\n"
+                               "10 MENSAJE TANQUE1 16\n"
+                               "12 TECLAS TANQUE1 IZQUIERDA\n"
+                               "60 TECLAS TANQUE1 -\n";
+
 // "-Ordenes" in PUENTE: CIVIL1 walks east, crouches, walks crouched toward the radio, stands, uses
 // the radio, acts on it, climbs the quay's ladder onto the step and is sent to the office's sector
 // door, which is out of its reach there.
@@ -36,6 +42,7 @@ const char* const kCivilOrd = "# CIVIL1 through its scripted steps.\n"
 
 int EscribePruebasDemo(const std::string& dirDemo) {
     return EscribeFicheroDatos(dirDemo + "/DATA/PRUEBAS/VEHICULOS.MSJ", std::string(kVehiculosMsj)) &&
+                   EscribeFicheroDatos(dirDemo + "/DATA/PRUEBAS/TANQUE.MSJ", std::string(kTanqueMsj)) &&
                    EscribeFicheroDatos(dirDemo + "/DATA/PRUEBAS/CIVIL.ORD", std::string(kCivilOrd))
                ? 0
                : 1;

@@ -190,6 +190,9 @@ DescripcionFigura FiguraHumanoDemo() {
         {"CABLE_CAERSE_HERIDO_T1", 6}, {"CABLE_CAERSE_HERIDO_T2", 8}, {"CABLE_CAERSE_HERIDO_T3", 10},
         {"CAER_BARRA_DE_CABEZA", 12},  {"CAER_TROPEZADO_CABLE", 16}};
     for (const auto& [nombre, frames] : colgado) figuraHumano.animaciones.push_back({nombre, frames});
+    // Climbing into a tank's hatch and out of it.
+    figuraHumano.animaciones.push_back({"MONTAR_TANKE", 20});
+    figuraHumano.animaciones.push_back({"SALIR_DE_TANKE", 20});
     return figuraHumano;
 }
 
@@ -350,6 +353,15 @@ int EscribeRepresentaciones(const std::string& dir) {
           ".SEC SAL_GARFIO_POR_ABAJO .PONERYOLVIDAR 1", ".SEC SUBIR_GARFIO .CICLICA 1", ".SEC BAJAR_GARFIO .CICLICA 1",
           ".SEC QUIETO_EN_GARFIO .CICLICA 1"})
         secuencias.secuencias.push_back(s);
+    // The hatch opens from T0 to T1, stays open to T2 and closes by T3.
+    secuencias.secuencias.push_back(
+        ".SEC MONTAR_TANKE .PONERYOLVIDAR 1 .MARCAS_TIEMPO ( [ .NOMBRE T0_TAPA_ABRIR .POS 2 ] "
+        "[ .NOMBRE T1_TAPA_ABRIR .POS 6 ] [ .NOMBRE T2_TAPA_ABRIR .POS 14 ] "
+        "[ .NOMBRE T3_TAPA_ABRIR .POS 18 ] )");
+    secuencias.secuencias.push_back(
+        ".SEC SALIR_DE_TANKE .PONERYOLVIDAR 1 .MARCAS_TIEMPO ( [ .NOMBRE T0_TAPA_CERRAR .POS 2 ] "
+        "[ .NOMBRE T1_TAPA_CERRAR .POS 6 ] [ .NOMBRE T2_TAPA_CERRAR .POS 14 ] "
+        "[ .NOMBRE T3_TAPA_CERRAR .POS 18 ] )");
     for (const char* nombre : AnimacionesFachadaDemo()) {
         const std::string n = nombre;
         std::string s = ".SEC " + n;
@@ -369,6 +381,10 @@ int EscribeRepresentaciones(const std::string& dir) {
     jeep.figraf = "JEEP.ABI";
     jeep.filtro = "WILLIS";
     jeep.listas.push_back({"", {".SEC QUIETO"}});
+    DescripcionRepresentacion tanque;
+    tanque.figraf = "TANQUE.ABI";
+    tanque.filtro = "PANZER3";
+    tanque.listas.push_back({"", {".SEC QUIETO"}});
     DescripcionRepresentacion bote;
     bote.figraf = "BOTE.ABI";
     bote.filtro = "ZODIAK";
@@ -401,6 +417,7 @@ int EscribeRepresentaciones(const std::string& dir) {
         {"PERRO.ANI", &perro},
         {"LOBO.ANI", &lobo},
         {"JEEP.ANI", &jeep},
+        {"TANQUE.ANI", &tanque},
         {"BOTE.ANI", &bote},
         {"LANCHA.ANI", &lancha},
         {"ASCENSOR.ANI", &ascensor},
@@ -429,6 +446,15 @@ int EscribeRepresentaciones(const std::string& dir) {
     DescripcionFigura figuraJeep;
     figuraJeep.huesos = {"CARROCERIA", "RuedaFL", "RuedaFR", "RuedaBL", "RuedaBR"};
     figuraJeep.animaciones = {{"QUIETO", 1}};
+    // The tank's hull, turret and gun, its hatches and six road wheels and two sprockets a side.
+    DescripcionFigura figuraTanque;
+    figuraTanque.huesos = {"carroceria",     "torreta",        "cannon_base",   "cannon_tubo",
+                           "trampilla_izd",  "trampilla_drh",  "Dummy01",       "tractora_izq01",
+                           "tractora_drh01", "tractora_izq02", "tractora_drh02"};
+    for (const char* lado : {"rueda_drh", "rueda_izq"})
+        for (int i = 1; i <= 6; i++)
+            figuraTanque.huesos.push_back(lado + std::string(i < 10 ? "0" : "") + std::to_string(i));
+    figuraTanque.animaciones = {{"QUIETO", 1}};
     DescripcionFigura figuraBote;
     figuraBote.huesos = {"RAIZ"};
     figuraBote.animaciones = {{"QUIETO", 1}};
@@ -448,10 +474,10 @@ int EscribeRepresentaciones(const std::string& dir) {
     figuraAnimal.huesos = {"Bip01", "Bip01 Pelvis", "Bip01 Spine1", "Bip01 Head"};
     figuraAnimal.animaciones = {{"QUIETO_DE_PIE", 10}, {"ANDAR", 12}, {"CORRER", 8}, {"NADAR", 14}};
     const std::pair<const char*, const DescripcionFigura*> modelos[] = {
-        {"HUMANO.ABI", &figuraHumano},  {"CAMION.ABI", &figuraCamion}, {"PERRO.ABI", &figuraAnimal},
-        {"LOBO.ABI", &figuraAnimal},    {"JEEP.ABI", &figuraJeep},     {"BOTE.ABI", &figuraBote},
-        {"SACO.ABI", &figuraSaco},      {"LANCHA.ABI", &figuraLancha}, {"ASCENSOR.ABI", &figuraAscensor},
-        {"ASIENTO.ABI", &figuraAsiento}};
+        {"HUMANO.ABI", &figuraHumano},     {"CAMION.ABI", &figuraCamion},  {"PERRO.ABI", &figuraAnimal},
+        {"LOBO.ABI", &figuraAnimal},       {"JEEP.ABI", &figuraJeep},      {"BOTE.ABI", &figuraBote},
+        {"TANQUE.ABI", &figuraTanque},     {"SACO.ABI", &figuraSaco},      {"LANCHA.ABI", &figuraLancha},
+        {"ASCENSOR.ABI", &figuraAscensor}, {"ASIENTO.ABI", &figuraAsiento}};
     for (const auto& [nombre, figura] : modelos) {
         const std::vector<uint8_t> b = EscribeModelo(ModeloFigura(*figura));
         if (!EscribeFicheroDatos(carpeta + "ABI/" + nombre, b.data(), b.size())) return 1;

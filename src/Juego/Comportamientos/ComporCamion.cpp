@@ -109,21 +109,6 @@ bool ComporCamion::Moviendose() const {
     return e == GE::ST_MOVIENDOSE || e == GE::ST_MOVIENDOSE_RAPIDO || e == GE::ST_MOVIENDOSE_SUPER_RAPIDO;
 }
 
-void ComporCamion::IrA(const int32_t* registro) {
-    if (!registro || !pasajeros->IsVacio() || estados.GetEstado() == GE::ST_APAGANDO) return;
-    modoVelocidad = registro[4];
-    // A mode outside the three counts as normal.
-    if (modoVelocidad < 0 || modoVelocidad > 2) modoVelocidad = 0;
-    const float velocidades[3] = {normal, rapida, superRapida};
-    const int32_t estado = modoVelocidad == 0 ? GE::ST_MOVIENDOSE : GE::ST_MOVIENDOSE_RAPIDO;
-    if (bicho->motor) {
-        float destino[3];
-        std::memcpy(destino, registro, sizeof destino);
-        bicho->motor->SetDestinoVehiculo(destino, velocidades[modoVelocidad], modoVelocidad == 0 ? 0 : 1);
-    }
-    estados.CambiaEstado(estado);
-}
-
 void ComporCamion::Para() {
     if (willis && bicho->motor) bicho->motor->Stop();
     if (!Moviendose()) return;
@@ -179,61 +164,12 @@ void ComporCamion::Teclas(const uint8_t* t) {
     if (bicho->motor) bicho->motor->SetFlagsMovimiento(bits);
 }
 
-void ComporCamion::Ruta(int32_t codigo) {
-    OcupanteHabitaculo* c = Conductor();
-    switch (codigo) {
-        case 0: estados.CambiaEstado(GE::ST_MOVIENDOSE); break;
-        case 1: estados.CambiaEstado(GE::ST_MOVIENDOSE_RAPIDO); break;
-        case 3:
-            estados.CambiaEstado(GE::ST_RALENTI);
-            ConductorAnima(c, false);
-            break;
-        case 4:
-            estadoRecordado = estados.GetEstado();
-            atrasRecordado = bicho->motor && bicho->motor->GetVelocidadMax() < 0 ? 1 : 0;
-            estados.CambiaEstado(GE::ST_RALENTI);
-            ConductorAnima(c, false);
-            break;
-        case 5:
-            estados.CambiaEstado(estadoRecordado);
-            ConductorAnima(c, atrasRecordado != 0);
-            break;
-        default: break;
-    }
-}
-
-void ComporCamion::Peticion() {
-    if (!peticion) return;
-    if (--cuentaPeticion > 0) return;
-    estados.CambiaEstado(bajaAMoviendose ? GE::ST_MOVIENDOSE : GE::ST_MOVIENDOSE_RAPIDO);
-    peticion = 0;
-}
-
 void ComporCamion::Reposo() {
     const bool quieto = std::memcmp(ultimaPos, bicho->pos, sizeof ultimaPos) == 0 && ultimoAngulo == bicho->angulo;
     std::memcpy(ultimaPos, bicho->pos, sizeof ultimaPos);
     ultimoAngulo = bicho->angulo;
-    const bool ahora =
-        quieto && (!anim || anim->IsQuieto()) && (!pasajeros || pasajeros->IsVacio()) && estados.IsSinMovimiento();
-    bool resultado = ahora;
-    if (cuentaReposoActiva) {
-        if (ahora) {
-            const int32_t antes = cuentaReposo--;
-            if (antes != 0) {
-                resultado = false;
-            } else {
-                cuentaReposoActiva = 0;
-            }
-        } else {
-            cuentaReposoActiva = 0;
-        }
-    } else if (ahora && !enReposo) {
-        cuentaReposoActiva = 1;
-        cuentaReposo = kCuentaReposo;
-        resultado = false;
-    }
-    bicho->SetPartesVisibles(resultado);
-    enReposo = resultado ? 1 : 0;
+    CuentaReposo(quieto && (!anim || anim->IsQuieto()) && (!pasajeros || pasajeros->IsVacio()) &&
+                 estados.IsSinMovimiento());
 }
 
 void ComporCamion::Impacto(const AvisoImpacto* aviso) {
@@ -267,7 +203,7 @@ void ComporCamion::Mensaje(int32_t evento, intptr_t parametro) {
     switch (evento) {
         case EV_IMPACTO: Impacto(reinterpret_cast<const AvisoImpacto*>(parametro)); break;
         case EV_IR_A:
-            if (!estropeado) IrA(reinterpret_cast<const int32_t*>(parametro));
+            if (!estropeado) IrAVehiculo(reinterpret_cast<const int32_t*>(parametro));
             break;
         case EV_PARA:
             if (!estropeado) Para();
@@ -284,7 +220,7 @@ void ComporCamion::Mensaje(int32_t evento, intptr_t parametro) {
             if (bicho->motor) bicho->motor->TestAndClearFlag10();
             break;
         case EV_RUTA:
-            if (!estropeado && parametro) Ruta(*reinterpret_cast<const int32_t*>(parametro));
+            if (!estropeado && parametro) RutaVehiculo(*reinterpret_cast<const int32_t*>(parametro));
             break;
         case EV_CONDUCTOR: {
             const Bicho* quien = reinterpret_cast<const Bicho*>(parametro);
@@ -327,7 +263,7 @@ void ComporCamion::Update() {
         anim->velocidadModo = modoVelocidad;
         anim->Update();
         estados.Update();
-        Peticion();
+        PeticionVehiculo();
         Reposo();
     } else if (destruyendo && anim) {
         anim->Update();

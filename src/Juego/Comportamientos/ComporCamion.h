@@ -32,7 +32,7 @@ public:
     // The moving flag of the vehicle's record follows the motor's speed above this.
     static constexpr float kUmbralMovimiento = 0.5f;
     // Still tests before the model is told the vehicle is at rest.
-    static constexpr int32_t kCuentaReposo = 6;
+    static constexpr int32_t kCuentaReposo = kCuentaReposoVehiculo;
 
     ComporCamion() : ComporCamion(false) {}
     ~ComporCamion() override;
@@ -46,7 +46,6 @@ public:
     uint8_t empiezaFantasma = 0;
     uint8_t haciaAtras = 0;
     uint8_t destruyendo = 0;
-    uint8_t atrasRecordado = 0;
     uint8_t railes = 0;
     uint8_t comienzaArrancado = 0;
     uint8_t desapareceAlMorir = 0;
@@ -57,11 +56,8 @@ protected:
 private:
     void Limpia();
     bool Moviendose() const;
-    void IrA(const int32_t* registro);
     void Para();
     void Teclas(const uint8_t* teclas);
-    void Ruta(int32_t codigo);
-    void Peticion();
     void Reposo();
     void Impacto(const AvisoImpacto* aviso);
 

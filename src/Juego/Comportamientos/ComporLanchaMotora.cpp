@@ -28,34 +28,6 @@ constexpr uint32_t kSesentaGradosLancha = 715827882u;
 constexpr double kGradosABinarioLancha = 11930464.711111112;
 constexpr double kPiLancha = 3.14159265358979323846;
 
-// A list of (x y z) vectors; false when it is missing, too long or holds anything else.
-bool LeeListaLancha(const NodoMsb* p, const char* tag, std::vector<float>& puntos) {
-    puntos.clear();
-    const NodoMsb* lista = p->FindTag(tag);
-    if (!lista) return false;
-    const int32_t n = lista->GetNumElementos();
-    if (n <= 0 || uint32_t(n) > ComporLanchaMotora::kMaxPuntosEstela) return false;
-    for (int32_t i = 0; i < n; i++) {
-        const NodoMsb* e = lista->GetElemento(i);
-        if (!e || e->GetNumElementos() != 3) return false;
-        float x = 0, y = 0, z = 0;
-        e->GetVector3(x, y, z);
-        puntos.insert(puntos.end(), {x, y, z});
-    }
-    return true;
-}
-
-// One side's wake: the forward points then the backward ones, or none unless both lists are there
-// with the same number of points.
-void LeeLadoLancha(const NodoMsb* p, const char* avanzar, const char* retroceder, std::vector<float>& puntos) {
-    std::vector<float> atras;
-    if (!LeeListaLancha(p, avanzar, puntos) || !LeeListaLancha(p, retroceder, atras) || atras.size() != puntos.size()) {
-        puntos.clear();
-        return;
-    }
-    puntos.insert(puntos.end(), atras.begin(), atras.end());
-}
-
 } // namespace
 
 ComporLanchaMotora::~ComporLanchaMotora() {
@@ -106,8 +78,8 @@ int ComporLanchaMotora::Init(NodoMsb* p) {
     railes = p->GetIntTag("RAILES", 0) != 0 ? 1 : 0;
     comienzaArrancado = p->GetBoolTag("COMIENZAARRANCADO", false) ? 1 : 0;
     estropeado = p->GetBoolTag("ESTROPEADO", false) ? 1 : 0;
-    LeeLadoLancha(p, "POSICIONES_PARTICULAS_L_AVANZAR", "POSICIONES_PARTICULAS_L_RETROCEDER", puntosIzq);
-    LeeLadoLancha(p, "POSICIONES_PARTICULAS_R_AVANZAR", "POSICIONES_PARTICULAS_R_RETROCEDER", puntosDer);
+    LeeLadoEstela(p, "POSICIONES_PARTICULAS_L_AVANZAR", "POSICIONES_PARTICULAS_L_RETROCEDER", puntosIzq);
+    LeeLadoEstela(p, "POSICIONES_PARTICULAS_R_AVANZAR", "POSICIONES_PARTICULAS_R_RETROCEDER", puntosDer);
     const char* error = LeePartes(p);
     if (error) {
         std::fprintf(stderr, "ComporLanchaMotora: falta o no vale %s\n", error);

@@ -34,7 +34,6 @@ public:
     static constexpr int32_t kSubtipo = 14;
     static constexpr int32_t kCuentaReposo = 6;
     // Points a wake list may hold.
-    static constexpr uint32_t kMaxPuntosEstela = 64;
 
     ComporLanchaMotora() = default;
     ~ComporLanchaMotora() override;
@@ -49,7 +48,6 @@ public:
     // The driver shows the backward animation.
     uint8_t haciaAtras = 0;
     uint8_t hundiendose = 0;
-    uint8_t atrasRecordado = 0;
     uint8_t railes = 0;
     uint8_t comienzaArrancado = 0;
     std::unique_ptr<EmisorParticulas> estela;

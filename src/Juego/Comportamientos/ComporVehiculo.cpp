@@ -14,6 +14,23 @@ namespace {
 
 using GEV = GestorEstadosVehiculo;
 
+// A list of (x y z) vectors; false when it is missing, too long or holds anything else.
+bool LeeListaEstela(const NodoMsb* p, const char* tag, std::vector<float>& puntos) {
+    puntos.clear();
+    const NodoMsb* lista = p->FindTag(tag);
+    if (!lista) return false;
+    const int32_t n = lista->GetNumElementos();
+    if (n <= 0 || uint32_t(n) > ComporVehiculo::kMaxPuntosEstela) return false;
+    for (int32_t i = 0; i < n; i++) {
+        const NodoMsb* e = lista->GetElemento(i);
+        if (!e || e->GetNumElementos() != 3) return false;
+        float x = 0, y = 0, z = 0;
+        e->GetVector3(x, y, z);
+        puntos.insert(puntos.end(), {x, y, z});
+    }
+    return true;
+}
+
 } // namespace
 
 int32_t EstadoModoVehiculo(int32_t modo) {
@@ -105,7 +122,7 @@ void ComporVehiculo::EnlazaCargado() {
     }
 }
 
-const char* ComporVehiculo::LeePartes(const NodoMsb* p) {
+const char* ComporVehiculo::LeePartes(const NodoMsb* p, bool conAnim) {
     const NodoMsb* vel = p->FindTag("VEL");
     if (!vel) return "VEL";
     normal = vel->GetFloatTag("NORMAL", 0.0f);
@@ -118,8 +135,10 @@ const char* ComporVehiculo::LeePartes(const NodoMsb* p) {
     if (!receptor || receptor->Init(p->FindTag("RECEPTOR_IMPACTOS")) != 0) return "RECEPTOR_IMPACTOS";
     tipoReceptor = receptor->modelo;
     if (estados.Init(p->FindTag("GESTOR_ESTADOS")) != 0) return "GESTOR_ESTADOS";
-    anim = std::make_unique<GestorAnimVehiculo>();
-    if (anim->Init(p->FindTag("GESTOR_ANIMACIONES")) != 0) return "GESTOR_ANIMACIONES";
+    if (conAnim) {
+        anim = std::make_unique<GestorAnimVehiculo>();
+        if (anim->Init(p->FindTag("GESTOR_ANIMACIONES")) != 0) return "GESTOR_ANIMACIONES";
+    }
     pasajeros = std::make_unique<GestorPasajeros>();
     if (pasajeros->Init(p->FindTag("GESTOR_PASAJEROS")) != 0) return "GESTOR_PASAJEROS";
     return nullptr;
@@ -137,6 +156,73 @@ int ComporVehiculo::EnlazaBicho(Bicho* dueno, int32_t valorTraza) {
     estados.SetBicho(dueno);
     if (pasajeros && pasajeros->SetVehiculoConFisica(dueno, anim.get(), &estados) != 0) return 1;
     return 0;
+}
+
+void ComporVehiculo::IrAVehiculo(const int32_t* registro) {
+    if (!registro || !pasajeros->IsVacio() || estados.GetEstado() == GEV::ST_APAGANDO) return;
+    modoVelocidad = registro[4];
+    // A mode outside the three counts as normal.
+    if (modoVelocidad < 0 || modoVelocidad > 2) modoVelocidad = 0;
+    const float velocidades[3] = {normal, rapida, superRapida};
+    const int32_t estado = modoVelocidad == 0 ? GEV::ST_MOVIENDOSE : GEV::ST_MOVIENDOSE_RAPIDO;
+    if (bicho->motor) {
+        float destino[3];
+        std::memcpy(destino, registro, sizeof destino);
+        bicho->motor->SetDestinoVehiculo(destino, velocidades[modoVelocidad], modoVelocidad == 0 ? 0 : 1);
+    }
+    estados.CambiaEstado(estado);
+}
+
+void ComporVehiculo::RutaVehiculo(int32_t codigo) {
+    OcupanteHabitaculo* c = Conductor();
+    switch (codigo) {
+        case 0: estados.CambiaEstado(GEV::ST_MOVIENDOSE); break;
+        case 1: estados.CambiaEstado(GEV::ST_MOVIENDOSE_RAPIDO); break;
+        case 3:
+            estados.CambiaEstado(GEV::ST_RALENTI);
+            ConductorAnima(c, false);
+            break;
+        case 4:
+            estadoRecordado = estados.GetEstado();
+            atrasRecordado = bicho->motor && bicho->motor->GetVelocidadMax() < 0 ? 1 : 0;
+            estados.CambiaEstado(GEV::ST_RALENTI);
+            ConductorAnima(c, false);
+            break;
+        case 5:
+            estados.CambiaEstado(estadoRecordado);
+            ConductorAnima(c, atrasRecordado != 0);
+            break;
+        default: break;
+    }
+}
+
+void ComporVehiculo::PeticionVehiculo() {
+    if (!peticion) return;
+    if (--cuentaPeticion > 0) return;
+    estados.CambiaEstado(bajaAMoviendose ? GEV::ST_MOVIENDOSE : GEV::ST_MOVIENDOSE_RAPIDO);
+    peticion = 0;
+}
+
+void ComporVehiculo::CuentaReposo(bool ahora) {
+    bool resultado = ahora;
+    if (cuentaReposoActiva) {
+        if (ahora) {
+            const int32_t antes = cuentaReposo--;
+            if (antes != 0) {
+                resultado = false;
+            } else {
+                cuentaReposoActiva = 0;
+            }
+        } else {
+            cuentaReposoActiva = 0;
+        }
+    } else if (ahora && !enReposo) {
+        cuentaReposoActiva = 1;
+        cuentaReposo = kCuentaReposoVehiculo;
+        resultado = false;
+    }
+    bicho->SetPartesVisibles(resultado);
+    enReposo = resultado ? 1 : 0;
 }
 
 void ComporVehiculo::ConductorAnima(OcupanteHabitaculo* c, bool atras) {
@@ -218,4 +304,16 @@ int ComporVehiculo::CierraBloque(int grabar, StreamGrabacion* s, const char* tag
         return 1;
     }
     return 0;
+}
+
+// One side's wake: the forward points then the backward ones, or none unless both lists are there
+// with the same number of points.
+void ComporVehiculo::LeeLadoEstela(const NodoMsb* p, const char* avanzar, const char* retroceder,
+                                   std::vector<float>& puntos) {
+    std::vector<float> atras;
+    if (!LeeListaEstela(p, avanzar, puntos) || !LeeListaEstela(p, retroceder, atras) || atras.size() != puntos.size()) {
+        puntos.clear();
+        return;
+    }
+    puntos.insert(puntos.end(), atras.begin(), atras.end());
 }

@@ -18,6 +18,8 @@ struct OcupanteHabitaculo;
 
 class ComporVehiculo : public Compor {
 public:
+    // Wake points a side and list.
+    static constexpr uint32_t kMaxPuntosEstela = 64;
     // Degrees to a binary angle.
     static constexpr double kGradosABinario = 11930464.711111112;
 
@@ -51,6 +53,9 @@ public:
     int32_t cuentaReposo = 0;
     uint8_t enReposo = 0;
     uint8_t estropeado = 0;
+    uint8_t atrasRecordado = 0;
+    // Still tests before the model is told the vehicle is at rest.
+    static constexpr int32_t kCuentaReposoVehiculo = 6;
 
 protected:
     // Drops the receiver and the managers.
@@ -62,7 +67,17 @@ protected:
     void EnlazaCargado();
     // The speeds, the impact receiver and the three managers of the parameters; the name of the
     // first missing or wrong one, or null.
-    const char* LeePartes(const NodoMsb* p);
+    // Without conAnim the GESTOR_ANIMACIONES section is left to the caller.
+    const char* LeePartes(const NodoMsb* p, bool conAnim = true);
+    // A drive to the destination record's point at its speed mode, unless someone boards or jumps
+    // off or the engine shuts down.
+    void IrAVehiculo(const int32_t* registro);
+    // The route's codes: drive, drive fast, idle, pause and resume.
+    void RutaVehiculo(int32_t codigo);
+    // The deferred engine request's countdown.
+    void PeticionVehiculo();
+    // The rest countdown: the model hears of rest only after kCuentaReposoVehiculo still tests.
+    void CuentaReposo(bool ahora);
     // The entity becomes this vehicle with the given trace value, and the parts follow it.
     int EnlazaBicho(Bicho* dueno, int32_t valorTraza);
     // The driver's forward or backward drive animation, where its seat shows it.
@@ -80,6 +95,10 @@ protected:
     // The two wake point lists of the counts given, each behind its presence word.
     static bool SerializaPuntos(int grabar, StreamGrabacion* s, uint32_t numIzq, uint32_t numDer,
                                 std::vector<float>& izq, std::vector<float>& der);
+    // One side's wake: the forward points then the backward ones, or none unless both lists are
+    // there with the same number of points.
+    static void LeeLadoEstela(const NodoMsb* p, const char* avanzar, const char* retroceder,
+                              std::vector<float>& puntos);
     // Links a loaded block, saves the receiver and the closing tag; a failed block leaves the
     // behaviour released. The block's result.
     int CierraBloque(int grabar, StreamGrabacion* s, const char* tag, bool ok);

@@ -49,6 +49,7 @@
 #include "Juego/Comportamientos/ComporNino.h"
 #include "Juego/Comportamientos/ComporNotificadorImpacto.h"
 #include "Juego/Comportamientos/ComporSpriteConRuta.h"
+#include "Juego/Comportamientos/ComporTanque.h"
 #include "Juego/Comportamientos/ComporTirachinas.h"
 #include "Juego/Comportamientos/ComporTraje.h"
 #include "Juego/Comportamientos/ComporZodiac.h"

@@ -129,7 +129,7 @@
     X(ComporUsuario, R)                                                                                                \
     X(ComporCamion, R)                                                                                                 \
     X(ComporWillis, R)                                                                                                 \
-    X(ComporTanque, P)                                                                                                 \
+    X(ComporTanque, R)                                                                                                 \
     X(ComporCanionEstatico, P)                                                                                         \
     X(ComporPatrullero, R)                                                                                             \
     X(ComporVentana, R)                                                                                                \

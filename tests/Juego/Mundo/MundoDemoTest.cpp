@@ -28,10 +28,10 @@ TEST_F(MundoPuerto, PuertoCargaCorreMilTicksYSeVacia) {
     // Eighteen on the quay, sixteen in the warehouse (the loft ladder's two accesses join at the
     // first tick), the soldier's rifle and uniform, the squad
     // member's knife, the five of the patrol on the platform with their weapons and uniforms, the
-    // yard's jeep, the barracks yard's three soldiers with their rifles and uniforms, and the
+    // yard's jeep and tank, the barracks yard's three soldiers with their rifles and uniforms, and the
     // harbour's two boats, the quay's lift, bench and crate seat, the harbour radio, the two
     // telephones and the alarm beacon.
-    EXPECT_EQ(mundo.bichos.miembros.GetNumElementos(), 71);
+    EXPECT_EQ(mundo.bichos.miembros.GetNumElementos(), 72);
     // The loft ladder: 120 up the store's west wall, its edge pair closed, an access at each end.
     Bicho* altillo = mundo.FindBicho("ES_ALTILLO");
     ASSERT_NE(altillo, nullptr);
@@ -87,9 +87,9 @@ TEST_F(MundoPuerto, PuertoCargaCorreMilTicksYSeVacia) {
     EXPECT_EQ(pila->datosTipo->palabras[6], 3);
     EXPECT_EQ(pila->datosTipo->palabras[9 + 2], pila->datosTipo->palabras[9]);
     EXPECT_EQ(pila->datosTipo->palabras[9 + 3], 38);
-    // EJEC: three, the patrol, the jeep, the barracks yard's three soldiers, the two boats, the lift,
+    // EJEC: three, the patrol, the jeep and tank, the barracks yard's three soldiers, the two boats, the lift,
     // the harbour radio and the two telephones.
-    EXPECT_EQ(mundo.categorias[6].miembros.GetNumElementos(), 18);
+    EXPECT_EQ(mundo.categorias[6].miembros.GetNumElementos(), 19);
     EXPECT_EQ(mundo.anguloInteresantes, 357913941u); // half of 60 degrees
     ASSERT_NE(mundo.mision, nullptr);
     EXPECT_EQ(mundo.mision->GetZonas()->FindZona("muelle"), 0);
