@@ -258,21 +258,30 @@ void AUAcuchillar::IniciaCuello() {
     estado = CUELLO;
 }
 
-void AUAcuchillar::Golpea(int32_t plantilla, bool sonido) {
-    Bicho* v = GetVictima();
-    if (!v || !bicho) return;
-    if (sonido)
-        PlaySonidoEnPos(kSonidoCuchillo, Vec3{bicho->pos[0], bicho->pos[1], bicho->pos[2]}, bicho->escenario,
-                        bicho->GetNombreToken(), kVolumenGolpe);
+void SuenaCuchillo(const float (&pos)[3], int32_t escenario, const Bicho* atacante) {
+    if (!atacante) return;
+    PlaySonidoEnPos(kSonidoCuchillo, Vec3{pos[0], pos[1], pos[2]}, escenario, atacante->GetNombreToken(),
+                    AUAcuchillar::kVolumenGolpe);
+}
+
+void ImpactoCuchillo(Bicho* atacante, Bicho* victima, int32_t plantilla) {
+    if (!atacante || !victima) return;
     PlantillaOrden p;
     p.Set(plantilla);
     RegistroImpacto impacto;
-    impacto.atacante = bicho;
+    impacto.atacante = atacante;
     impacto.plantilla = &p;
-    for (int i = 0; i < 3; i++) impacto.pos[i] = bicho->pos[i];
-    impacto.poligono = bicho->poligono;
+    for (int i = 0; i < 3; i++) impacto.pos[i] = atacante->pos[i];
+    impacto.poligono = atacante->poligono;
+    victima->NotifyEvento(AUAcuchillar::kEventoImpacto, reinterpret_cast<intptr_t>(&impacto));
+}
+
+void AUAcuchillar::Golpea(int32_t plantilla, bool sonido) {
+    Bicho* v = GetVictima();
+    if (!v || !bicho) return;
+    if (sonido) SuenaCuchillo(bicho->pos, bicho->escenario, bicho);
     golpeDado = 1;
-    v->NotifyEvento(kEventoImpacto, reinterpret_cast<intptr_t>(&impacto));
+    ImpactoCuchillo(bicho, v, plantilla);
 }
 
 void AUAcuchillar::CierraGolpe() {

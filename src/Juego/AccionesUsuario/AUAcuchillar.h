@@ -90,3 +90,8 @@ private:
     void SetContacto(int32_t valor);
     void StopAnimCompartida();
 };
+
+// The knife's sound ("CUCH" at the blow's volume) at a point of a scenario, with the attacker's name.
+void SuenaCuchillo(const float (&pos)[3], int32_t escenario, const Bicho* atacante);
+// The knife's impact on the victim (event 5): the template, the attacker and its position.
+void ImpactoCuchillo(Bicho* atacante, Bicho* victima, int32_t plantilla);

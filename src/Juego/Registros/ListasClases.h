@@ -381,7 +381,7 @@
     X(AUEmpujar, P)                                                                                                    \
     X(AUComidaPerro, P)                                                                                                \
     X(AUUsarComidaPeces, P)                                                                                            \
-    X(AUDispararArpon, P)                                                                                              \
+    X(AUDispararArpon, R)                                                                                              \
     X(AULanzarTabaco, P)                                                                                               \
     X(AUTransportaObjeto, R)                                                                                           \
     X(AUUsarInterruptor, P)                                                                                            \
@@ -396,7 +396,7 @@
     X(AUPonerseTraje, R)                                                                                               \
     X(AULiberarChusma, P)                                                                                              \
     X(AUInterrogar, P)                                                                                                 \
-    X(AUDispararTirachinas, P)                                                                                         \
+    X(AUDispararTirachinas, R)                                                                                         \
     X(AUUsarMuneco, R)                                                                                                 \
     X(AUApostarse, P)                                                                                                  \
     X(AUDerribarPuerta, P)                                                                                             \
@@ -406,8 +406,8 @@
     X(AUUsarBotella, P)                                                                                                \
     X(AUUsarTelefono, P)                                                                                               \
     X(AUSaltarParacaidas, P)                                                                                           \
-    X(AULanzarCuchillo, P)                                                                                             \
-    X(AUDeslumbrar, P)                                                                                                 \
+    X(AULanzarCuchillo, R)                                                                                             \
+    X(AUDeslumbrar, R)                                                                                                 \
     X(AUUsarGarfio, P)                                                                                                 \
     X(AUVolverDueno, P)                                                                                                \
     X(AULlevarTarvok, P)                                                                                               \

@@ -1,5 +1,6 @@
 // Alarms, noise reactions and the demo mission's rules, on the harbour's world.
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/DatosEspecificos.h"
 #include "Juego/Bichos/Objetivo.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
