@@ -1,10 +1,13 @@
 // Fuzz target: a door-passing, pick-up, knife, ladder, firing, distracting, throwing, costume, body
-// or object carrying, or set-down action loaded from arbitrary bytes fails (released, no target) or
-// loads; a loaded action saves, and what it saved loads again and saves the same bytes.
+// or object carrying, set-down, knife-throwing or mirror action loaded from arbitrary bytes fails
+// (released, no target) or loads; a loaded action saves, and what it saved loads again and saves the
+// same bytes.
 #include "Juego/AccionesUsuario/AUAcuchillar.h"
 #include "Juego/AccionesUsuario/AUCoger.h"
+#include "Juego/AccionesUsuario/AUDeslumbrar.h"
 #include "Juego/AccionesUsuario/AUDispararArma.h"
 #include "Juego/AccionesUsuario/AUDistraerAleman.h"
+#include "Juego/AccionesUsuario/AULanzarCuchillo.h"
 #include "Juego/AccionesUsuario/AULanzarGranada.h"
 #include "Juego/AccionesUsuario/AULlevarMuerto.h"
 #include "Juego/AccionesUsuario/AUPonerseTraje.h"
@@ -70,7 +73,11 @@ template <class T> void Prueba(const uint8_t* datos, size_t tamano) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
     static MundoFuzz m;
     if (tamano < 1) return 0;
-    switch (datos[0] % 14) {
+    switch (datos[0] % 18) {
+        case 17: Prueba<AULanzarCuchillo>(datos + 1, tamano - 1); break;
+        case 16: Prueba<AUDeslumbrar>(datos + 1, tamano - 1); break;
+        case 15: Prueba<AUDispararTirachinas>(datos + 1, tamano - 1); break;
+        case 14: Prueba<AUDispararArpon>(datos + 1, tamano - 1); break;
         case 13: Prueba<AUSoltarBicho>(datos + 1, tamano - 1); break;
         case 12: Prueba<AUTransportaObjeto>(datos + 1, tamano - 1); break;
         case 11: Prueba<AULlevarMuerto>(datos + 1, tamano - 1); break;
