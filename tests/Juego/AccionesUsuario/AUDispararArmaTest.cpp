@@ -145,6 +145,15 @@ protected:
         bicho->angulo = hacia + uint32_t(int64_t(std::llround(grados * double(kGradoDisparo))));
     }
     void Tick() { unidad->Update(); }
+    // Stops the action, empties the contents and puts the weapon away, for the next case.
+    void Suelta(AUDispararArma* accion) {
+        accion->estado = AUDispararArma::REPOSO;
+        unidad->accionActual = nullptr;
+        unidad->QuitaAccion(accion);
+        bicho->contenido->FreeEntradas();
+        arma->Guardar();
+        arma->accion = ArmaEnMano::SIN_ACCION;
+    }
 
     Mundo mundo;
     Mundo* anterior = nullptr;
@@ -381,12 +390,7 @@ TEST_F(AUDispararPrueba, PruebaDeDisparoYMunicionDelBazooka) {
         EXPECT_EQ(accion->gestoRetrato, c.acepta ? 0 : 5);
         EXPECT_EQ(arma->accion == ArmaEnMano::DESENFUNDAR, c.acepta);
         bicho->dentroDe = nullptr;
-        accion->estado = AUDispararArma::REPOSO;
-        unidad->accionActual = nullptr;
-        unidad->QuitaAccion(accion);
-        bicho->contenido->FreeEntradas();
-        arma->Guardar();
-        arma->accion = ArmaEnMano::SIN_ACCION;
+        Suelta(accion);
     }
 }
 
@@ -455,12 +459,7 @@ TEST_F(AUDispararPrueba, GuardaDeSeleccionMultiple) {
         bicho->personaje = nullptr;
         bicho->ventana = nullptr;
         bicho->dummy = nullptr;
-        accion->estado = AUDispararArma::REPOSO;
-        unidad->accionActual = nullptr;
-        unidad->QuitaAccion(accion);
-        bicho->contenido->FreeEntradas();
-        arma->Guardar();
-        arma->accion = ArmaEnMano::SIN_ACCION;
+        Suelta(accion);
     }
     ventana.datosTipo = nullptr;
     SetConsultasInterfaz(nullptr);
@@ -569,12 +568,7 @@ TEST_F(AUDispararPrueba, PruebaDeDisparoDelArponYElTirachinas) {
         EXPECT_EQ(accion->IsActiva(), c.acepta);
         EXPECT_EQ(accion->gestoRetrato, c.gesto);
         EXPECT_EQ(arma->accion == ArmaEnMano::DESENFUNDAR, c.acepta);
-        accion->estado = AUDispararArma::REPOSO;
-        unidad->accionActual = nullptr;
-        unidad->QuitaAccion(accion);
-        bicho->contenido->FreeEntradas();
-        arma->Guardar();
-        arma->accion = ArmaEnMano::SIN_ACCION;
+        Suelta(accion);
     }
 }
 
@@ -615,12 +609,7 @@ TEST_F(AUDispararPrueba, DisparoRechazadoDelArponYElTirachinas) {
         EXPECT_EQ(accion->GetObjetivoBicho(), soldado.get());
         EXPECT_EQ(accion->gestoRetrato, c.gesto);
         EXPECT_EQ(arma->estado, ArmaEnMano::EN_CURSO); // the first shot plays on
-        accion->estado = AUDispararArma::REPOSO;
-        unidad->accionActual = nullptr;
-        unidad->QuitaAccion(accion);
-        bicho->contenido->FreeEntradas();
-        arma->Guardar();
-        arma->accion = ArmaEnMano::SIN_ACCION;
+        Suelta(accion);
         arma->disparos = 0;
     }
 }
