@@ -1,5 +1,5 @@
 // Fuzz target: a door-passing, pick-up, knife, ladder, firing, distracting, throwing, costume, body
-// or object carrying, set-down, knife-throwing or mirror action loaded from arbitrary bytes fails
+// or object carrying, set-down, knife-throwing, cigarette-throwing or mirror action loaded from arbitrary bytes fails
 // (released, no target) or loads; a loaded action saves, and what it saved loads again and saves the
 // same bytes.
 #include "Juego/AccionesUsuario/AUAcuchillar.h"
@@ -9,6 +9,7 @@
 #include "Juego/AccionesUsuario/AUDistraerAleman.h"
 #include "Juego/AccionesUsuario/AULanzarCuchillo.h"
 #include "Juego/AccionesUsuario/AULanzarGranada.h"
+#include "Juego/AccionesUsuario/AULanzarTabaco.h"
 #include "Juego/AccionesUsuario/AULlevarMuerto.h"
 #include "Juego/AccionesUsuario/AUPonerseTraje.h"
 #include "Juego/AccionesUsuario/AUSoltarBicho.h"
@@ -73,7 +74,8 @@ template <class T> void Prueba(const uint8_t* datos, size_t tamano) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
     static MundoFuzz m;
     if (tamano < 1) return 0;
-    switch (datos[0] % 18) {
+    switch (datos[0] % 19) {
+        case 18: Prueba<AULanzarTabaco>(datos + 1, tamano - 1); break;
         case 17: Prueba<AULanzarCuchillo>(datos + 1, tamano - 1); break;
         case 16: Prueba<AUDeslumbrar>(datos + 1, tamano - 1); break;
         case 15: Prueba<AUDispararTirachinas>(datos + 1, tamano - 1); break;

@@ -382,7 +382,7 @@
     X(AUComidaPerro, P)                                                                                                \
     X(AUUsarComidaPeces, P)                                                                                            \
     X(AUDispararArpon, R)                                                                                              \
-    X(AULanzarTabaco, P)                                                                                               \
+    X(AULanzarTabaco, R)                                                                                               \
     X(AUTransportaObjeto, R)                                                                                           \
     X(AUUsarInterruptor, P)                                                                                            \
     X(AUDispararMetralleta, R)                                                                                         \
