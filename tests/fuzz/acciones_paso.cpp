@@ -1,21 +1,25 @@
 // Fuzz target: a door-passing, pick-up, knife, ladder, firing, distracting, throwing, costume, body
 // or object carrying, set-down, door-opening, lock-forcing, door-breaking, safe-cracking, window
-// slipping, wall-hugging, neck-break, stun, syringe, gag, drugging, push, sticking, questioning or
-// freeing action loaded from arbitrary bytes fails (released, no target) or loads; a loaded action
-// saves, and what it saved loads again and saves the same bytes.
+// slipping, wall-hugging, neck-break, stun, syringe, gag, drugging, push, sticking, questioning,
+// freeing, harpoon, slingshot, mirror, knife-throwing or cigarette-throwing action loaded from
+// arbitrary bytes fails (released, no target) or loads; a loaded action saves, and what it saved
+// loads again and saves the same bytes.
 #include "Juego/AccionesUsuario/AUAbrirPuerta.h"
 #include "Juego/AccionesUsuario/AUAcuchillar.h"
 #include "Juego/AccionesUsuario/AUAmordazar.h"
 #include "Juego/AccionesUsuario/AUAtontar.h"
 #include "Juego/AccionesUsuario/AUCoger.h"
 #include "Juego/AccionesUsuario/AUColarsePorTransfer.h"
+#include "Juego/AccionesUsuario/AUDeslumbrar.h"
 #include "Juego/AccionesUsuario/AUDispararArma.h"
 #include "Juego/AccionesUsuario/AUDistraerAleman.h"
 #include "Juego/AccionesUsuario/AUEmpujar.h"
 #include "Juego/AccionesUsuario/AUForzar.h"
 #include "Juego/AccionesUsuario/AUInterrogar.h"
 #include "Juego/AccionesUsuario/AUIrPegaoAPared.h"
+#include "Juego/AccionesUsuario/AULanzarCuchillo.h"
 #include "Juego/AccionesUsuario/AULanzarGranada.h"
+#include "Juego/AccionesUsuario/AULanzarTabaco.h"
 #include "Juego/AccionesUsuario/AULiberarChusma.h"
 #include "Juego/AccionesUsuario/AULlevarMuerto.h"
 #include "Juego/AccionesUsuario/AUNarcotizar.h"
@@ -85,7 +89,12 @@ template <class T> void Prueba(const uint8_t* datos, size_t tamano) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
     static MundoFuzz m;
     if (tamano < 1) return 0;
-    switch (datos[0] % 30) {
+    switch (datos[0] % 35) {
+        case 34: Prueba<AULanzarTabaco>(datos + 1, tamano - 1); break;
+        case 33: Prueba<AULanzarCuchillo>(datos + 1, tamano - 1); break;
+        case 32: Prueba<AUDeslumbrar>(datos + 1, tamano - 1); break;
+        case 31: Prueba<AUDispararTirachinas>(datos + 1, tamano - 1); break;
+        case 30: Prueba<AUDispararArpon>(datos + 1, tamano - 1); break;
         case 29: Prueba<AULiberarChusma>(datos + 1, tamano - 1); break;
         case 28: Prueba<AUInterrogar>(datos + 1, tamano - 1); break;
         case 27: Prueba<AUPegarseABicho>(datos + 1, tamano - 1); break;

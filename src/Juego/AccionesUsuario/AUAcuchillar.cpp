@@ -228,12 +228,16 @@ void AUAcuchillar::IniciaCuello() {
     estado = CUELLO;
 }
 
+void SuenaCuchillo(const float (&pos)[3], int32_t escenario, const Bicho* atacante) {
+    if (!atacante) return;
+    PlaySonidoEnPos(kSonidoCuchillo, Vec3{pos[0], pos[1], pos[2]}, escenario, atacante->GetNombreToken(),
+                    AUAcuchillar::kVolumenGolpe);
+}
+
 void AUAcuchillar::Golpea(int32_t plantilla, bool sonido) {
     Bicho* v = GetVictima();
     if (!v || !bicho) return;
-    if (sonido)
-        PlaySonidoEnPos(kSonidoCuchillo, Vec3{bicho->pos[0], bicho->pos[1], bicho->pos[2]}, bicho->escenario,
-                        bicho->GetNombreToken(), kVolumenGolpe);
+    if (sonido) SuenaCuchillo(bicho->pos, bicho->escenario, bicho);
     golpeDado = 1;
     EnviaImpacto(plantilla);
 }

@@ -77,3 +77,6 @@ private:
     // set on the model; for an order that replaces a running blow.
     void CierraGolpe();
 };
+
+// The knife's sound ("CUCH" at the blow's volume) at a point of a scenario, with the attacker's name.
+void SuenaCuchillo(const float (&pos)[3], int32_t escenario, const Bicho* atacante);

@@ -9,6 +9,8 @@
 #include "Juego/Comando/ComporUsuario.h"
 #include "Juego/Comando/EstadoInterfazUnidad.h"
 #include "Juego/Criaturas/UtilesBicho.h"
+#include "Juego/Efectos/EfectosEscenario.h"
+#include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Grabacion/SerializaCampos.h"
 #include "Juego/Interacciones/ReglasUso.h"
 #include "Juego/Interacciones/RelacionesBichos.h"
@@ -16,6 +18,7 @@
 #include "Juego/Ordenes/Orden.h"
 #include "Juego/Partida/ConsultasInterfaz.h"
 #include "Juego/Partida/ServiciosPartida.h"
+#include "Juego/Registros/RegistrosClases.h"
 #include "Juego/UtilesCompor/GestorMovimiento.h"
 #include "utils/StreamGrabacion.h"
 
@@ -62,6 +65,11 @@ const AUDispararArma::Datos AUDispararRifleCorto::kRifleCorto = {
     73, TPB_RIFLE, ArmaEnMano::RIFLE_CORTO, 247, 248, 249, 250, 251, 12, 0x400};
 const AUDispararArma::Datos AUBazooka::kBazooka = {43, TPB_BAZOOKA, ArmaEnMano::BAZOOKA, 169, 170, 166, 168, 167,
                                                    11, 0x1000000};
+const AUDispararArma::Datos AUDispararArpon::kArpon = {66, TPB_ARPON, ArmaEnMano::ARPON, 229, 233, 230, 231, 232,
+                                                       12, 0x20};
+// The slingshot has no interface bit.
+const AUDispararArma::Datos AUDispararTirachinas::kTirachinas = {
+    81, TPB_TIRACHINAS, ArmaEnMano::TIRACHINAS, 277, 278, 279, 280, 281, 0, 0};
 
 AUDispararArma::~AUDispararArma() {
     if (cargada) ReleaseB();
@@ -97,7 +105,7 @@ int AUDispararArma::Init(NodoMsb* definicion) {
 
 bool AUDispararArma::PuedeDisparar() const {
     if (!bicho || bicho->dentroDe) return false;
-    if (bicho->tipoMotor != kFisicoAndando && bicho->tipoMotor != kFisicoAgachado) return false;
+    if (!AdmiteFisico(bicho->tipoMotor)) return false;
     return bicho->HasContenidoTipo(GetDatos().tipoObjeto);
 }
 
@@ -151,11 +159,30 @@ void AUDispararArma::Desenfunda() {
     ArmaEnMano* a = GetArma();
     if (!bicho || !compor || !a || !bicho->HasContenidoTipo(d.tipoObjeto)) return;
     if (EsPistola()) a->SelectArma(d.tipoArma);
-    a->Desenfundar();
+    if (a->Desenfundar() != 0 && TerminaSiNoDesenfunda()) {
+        Rechaza(3);
+        Terminar(TERMINA_PROPIA);
+        return;
+    }
     FindContenidoMarca(bicho, d.tipoObjeto, 1);
     estado = DESENFUNDANDO;
-    MarcaOrdenAceptada(bicho, 2);
+    Acepta(2);
     compor->SetAccionEnCurso(1);
+}
+
+bool AUDispararArma::DesenfundaParaDisparo() {
+    ArmaEnMano* a = GetArma();
+    if (!a || a->Desenfundar() == 0 || !TerminaSiNoDesenfunda()) return true;
+    Terminar(TERMINA_PROPIA);
+    return false;
+}
+
+void AUDispararArma::Acepta(int32_t tipoSeleccion) {
+    if (!SinGestos()) MarcaOrdenAceptada(bicho, tipoSeleccion);
+}
+
+void AUDispararArma::Rechaza(int32_t tipoSeleccion) {
+    if (!SinGestos()) MarcaOrdenRechazada(bicho, tipoSeleccion);
 }
 
 void AUDispararArma::Dispara(int32_t blanco, const Orden& o) {
@@ -179,7 +206,7 @@ void AUDispararArma::DisparaA(int32_t blanco, Bicho* b, Dummy* dum, const PosMun
     ArmaEnMano* a = GetArma();
     if (!bicho || !compor || !a) return;
     if (!PuedeDisparar() || !PuedeDispararExtra()) {
-        MarcaOrdenRechazada(bicho, 3);
+        if (GestoSinPreparar()) Rechaza(3);
         return;
     }
     if (EsPistola()) a->SelectArma(d.tipoArma);
@@ -193,7 +220,7 @@ void AUDispararArma::DisparaA(int32_t blanco, Bicho* b, Dummy* dum, const PosMun
     PosMundo punto;
     if (!PuntoObjetivo(blanco, punto)) {
         // An order without a target cannot be fired.
-        MarcaOrdenRechazada(bicho, 3);
+        Rechaza(3);
         LimpiaObjetivos();
         if (estado != REPOSO && estado != DESENFUNDANDO) estado = PREPARADA;
         return;
@@ -202,7 +229,7 @@ void AUDispararArma::DisparaA(int32_t blanco, Bicho* b, Dummy* dum, const PosMun
         if (MarcaAlDesenfundar()) FindContenidoMarca(bicho, d.tipoObjeto, 1);
         estado = EstadoGiro(blanco);
         GiraHacia(punto);
-        a->Desenfundar();
+        DesenfundaParaDisparo();
         return;
     }
     if (!bicho->GetAccesoEnUso() && !TestGiro(punto)) {
@@ -213,10 +240,11 @@ void AUDispararArma::DisparaA(int32_t blanco, Bicho* b, Dummy* dum, const PosMun
     if (DisparaArma(blanco) == 0) {
         estado = EstadoDisparo(blanco);
         compor->SetAccionEnCurso(1);
+        DisparoIniciado(punto);
         return;
     }
     estado = PREPARADA;
-    MarcaOrdenRechazada(bicho, 3);
+    if (GestoDisparoRechazado()) Rechaza(3);
     if (EsPistola()) LimpiaObjetivos();
 }
 
@@ -236,10 +264,12 @@ void AUDispararArma::OrdenEnfundar() {
         return;
     }
     if (EsPistola()) LimpiaObjetivos();
-    if (estado == DESENFUNDANDO)
+    if (estado == DESENFUNDANDO) {
         enfundarDespues = 1;
-    else
-        Enfunda();
+        return;
+    }
+    Enfunda();
+    if (MarcaAlEnfundar()) MarcaObjetivo(bicho, 4);
 }
 
 void AUDispararArma::Enfunda() {
@@ -278,9 +308,9 @@ bool AUDispararArma::OnEvento(const Orden& o) {
         Desenfunda();
     } else if (o.tipo == d.ordenEnfundar) {
         OrdenEnfundar();
-    } else if (o.tipo == d.ordenBicho || o.tipo == kOrdenDisparaBichoRaw) {
+    } else if (o.tipo == d.ordenBicho || (o.tipo == kOrdenDisparaBichoRaw && TomaOrdenesRaw())) {
         Dispara(BLANCO_BICHO, o);
-    } else if (o.tipo == d.ordenPos || o.tipo == kOrdenDisparaPosRaw) {
+    } else if (o.tipo == d.ordenPos || (o.tipo == kOrdenDisparaPosRaw && TomaOrdenesRaw())) {
         Dispara(BLANCO_POS, o);
     } else if (o.tipo == d.ordenDummy) {
         Dispara(BLANCO_DUMMY, o);
@@ -337,9 +367,17 @@ int AUDispararArma::Update() {
                 break;
             }
             if (!TestGiro(punto) || !PuedeDisparar() || !PuedeDispararExtra()) break;
-            if (estado == GIRO_BICHO) compor->SetAccionEnCurso(1);
-            estado = EstadoDisparo(blanco);
-            DisparaArma(blanco);
+            if (!ExaminaDisparoTrasGiro()) {
+                if (estado == GIRO_BICHO) compor->SetAccionEnCurso(1);
+                estado = EstadoDisparo(blanco);
+                DisparaArma(blanco);
+            } else if (DisparaArma(blanco) != 0) {
+                estado = PREPARADA;
+            } else {
+                if (estado == GIRO_BICHO) compor->SetAccionEnCurso(1);
+                estado = EstadoDisparo(blanco);
+                DisparoIniciado(punto);
+            }
             LimpiaObjetivos();
             break;
         }
@@ -362,7 +400,7 @@ int AUDispararArma::Update() {
             break;
         case ENFUNDANDO:
             if (arma == ArmaEnMano::EN_CURSO) break;
-            MarcaObjetivo(bicho, 4);
+            if (!SinGestos()) MarcaObjetivo(bicho, 4);
             Terminar(TERMINA_PROPIA);
             break;
         default: break;
@@ -408,7 +446,8 @@ void AUDispararArma::Terminar(int32_t razon) {
 void AUDispararArma::AplicaRepresentacion(EstadoInterfazUnidad& e) {
     AccionUsuario::AplicaRepresentacion(e);
     const Datos& d = GetDatos();
-    if (bicho && bicho->HasContenidoTipo(d.tipoObjeto)) e.SetPalabra(d.palabraBit, e.GetPalabra(d.palabraBit) | d.bit);
+    if (d.bit && bicho && bicho->HasContenidoTipo(d.tipoObjeto))
+        e.SetPalabra(d.palabraBit, e.GetPalabra(d.palabraBit) | d.bit);
     uint32_t situacion = 0;
     if (estado != REPOSO) situacion |= kBitActivo;
     if (estado == DESENFUNDANDO) situacion |= kBitDesenfundando;
@@ -432,22 +471,11 @@ int AUDispararArma::SerializaDatos(int grabar, StreamGrabacion* s) {
     s->SerializaInt32(grabar, espera);
     Bicho* objetivo = grabar ? GetObjetivoBicho() : nullptr;
     int fallo = SerializaRefBichoExistente(grabar, objetivo, s);
-    // The dummy goes by its owner's name after a presence word.
     Dummy* dummy = grabar ? GetObjetivoDummy() : nullptr;
-    uint32_t presente = dummy && dummy->bicho ? 1 : 0;
-    if (!fallo) s->SerializaUint32(grabar, presente);
-    if (!fallo && !s->HayError() && presente) {
-        Bicho* dueno = grabar ? dummy->bicho : nullptr;
-        fallo = SerializaRefBichoExistente(grabar, dueno, s);
-        if (!grabar) {
-            dummy = dueno ? dueno->dummy : nullptr;
-            if (!dummy) fallo = 1;
-        }
-    }
+    if (!fallo) fallo = SerializaRefDummy(grabar, dummy, s);
     PosMundo pos = posObjetivo;
     if (!fallo) fallo = SerializaPosMundo(grabar, pos, s);
-    if (fallo || s->HayError() || presente > 1 || e < REPOSO || e > ENFUNDANDO || espera < 0 ||
-        espera > kEsperaEnfundar) {
+    if (fallo || s->HayError() || e < REPOSO || e > ENFUNDANDO || espera < 0 || espera > kEsperaEnfundar) {
         if (!grabar) {
             Release();
             estado = REPOSO;
@@ -465,4 +493,20 @@ int AUDispararArma::SerializaDatos(int grabar, StreamGrabacion* s) {
     SetObjetivoDummy(dummy);
     posObjetivo = pos;
     return 0;
+}
+
+bool AUDispararArpon::SinGestos() const {
+    return bicho && bicho->poligono && bicho->poligono->tipoSuelo == kSueloSinGestos;
+}
+
+void AUDispararArpon::DisparoIniciado(const PosMundo& punto) {
+    if (!bicho || !bicho->poligono || bicho->poligono->tipoSuelo != kSueloBurbujas) return;
+    AnimadorEscenario* creado = RegistroChuminadas::Create("ARPON");
+    auto* linea = dynamic_cast<ARPON*>(creado);
+    const float destino[3] = {punto.x, punto.y, punto.z};
+    if (!linea || linea->Lanza(bicho, destino) != 0 || !g_Mundo) {
+        RegistroChuminadas::Destruye(creado);
+        return;
+    }
+    g_Mundo->AddChuminada(linea);
 }

@@ -97,6 +97,23 @@ protected:
     virtual bool MarcaAlDesenfundar() const { return true; }
     // What Terminar does while the posting action is about to start.
     virtual void TerminarParaApostarse();
+    // The physical states that hold the drawn weapon.
+    virtual bool AdmiteFisico(int32_t fisico) const { return fisico == kFisicoAndando || fisico == kFisicoAgachado; }
+    // Whether the generic fire orders 17 and 18 reach the class.
+    virtual bool TomaOrdenesRaw() const { return true; }
+    // Gestures: for a fire order that fails the ready test, for a shot the weapon refuses.
+    virtual bool GestoSinPreparar() const { return true; }
+    virtual bool GestoDisparoRechazado() const { return true; }
+    // No portrait gestures and no final selection mark at all.
+    virtual bool SinGestos() const { return false; }
+    // A draw the weapon refuses ends the action.
+    virtual bool TerminaSiNoDesenfunda() const { return false; }
+    // After a turn the weapon's answer decides the state (refused: back to 2).
+    virtual bool ExaminaDisparoTrasGiro() const { return false; }
+    // A holster order marks the character in the interface.
+    virtual bool MarcaAlEnfundar() const { return false; }
+    // A shot has started at that point.
+    virtual void DisparoIniciado(const PosMundo&) {}
 
     ArmaEnMano* GetArma() const;
     void LimpiaObjetivos();
@@ -117,6 +134,10 @@ protected:
     // A fire order again at the stored target, from its first step.
     void RepiteDisparo(int32_t tipoBlanco);
     void DisparaA(int32_t tipoBlanco, Bicho* b, Dummy* d, const PosMundo& p);
+    // The draw for a fire order; false when the weapon refused it and the action ended.
+    bool DesenfundaParaDisparo();
+    void Acepta(int32_t tipoSeleccion);
+    void Rechaza(int32_t tipoSeleccion);
 };
 
 class AUDispararMetralleta : public AUDispararArma {
@@ -151,4 +172,43 @@ protected:
     bool MarcaAlDesenfundar() const override { return false; }
     bool PuedeDispararExtra() const override { return TieneMunicion(); }
     void TerminarParaApostarse() override { estado = REPOSO; }
+};
+
+// The harpoon gun: also fires diving, shows no gestures on ground kind 2 and leaves a bubble line
+// under water.
+class AUDispararArpon : public AUDispararArma {
+public:
+    static const Datos kArpon;
+    static constexpr int32_t kFisicoBuceando = 6;
+    // Floor kinds: no gestures on 2, the bubble line on 4.
+    static constexpr uint8_t kSueloSinGestos = 2;
+    static constexpr uint8_t kSueloBurbujas = 4;
+
+protected:
+    const Datos& GetDatos() const override { return kArpon; }
+    bool EsPistola() const override { return false; }
+    bool AdmiteFisico(int32_t fisico) const override {
+        return fisico == kFisicoBuceando || AUDispararArma::AdmiteFisico(fisico);
+    }
+    bool GestoSinPreparar() const override { return false; }
+    bool SinGestos() const override;
+    bool TerminaSiNoDesenfunda() const override { return true; }
+    bool ExaminaDisparoTrasGiro() const override { return true; }
+    void DisparoIniciado(const PosMundo& punto) override;
+};
+
+// The slingshot: no interface bit, no mark when a fire order draws, no gesture for a refused shot.
+class AUDispararTirachinas : public AUDispararArma {
+public:
+    static const Datos kTirachinas;
+
+protected:
+    const Datos& GetDatos() const override { return kTirachinas; }
+    bool EsPistola() const override { return false; }
+    bool MarcaAlDesenfundar() const override { return false; }
+    void TerminarParaApostarse() override { estado = REPOSO; }
+    bool TomaOrdenesRaw() const override { return false; }
+    bool GestoDisparoRechazado() const override { return false; }
+    bool TerminaSiNoDesenfunda() const override { return true; }
+    bool MarcaAlEnfundar() const override { return true; }
 };

@@ -97,9 +97,11 @@ void AccionCuerpoACuerpo::SueltaVictima() {
     SetContacto(1);
 }
 
-void AccionCuerpoACuerpo::EnviaImpacto(int32_t plantilla) {
-    Bicho* v = GetVictima();
-    if (!v || !bicho) return;
+void AccionCuerpoACuerpo::EnviaImpacto(int32_t plantilla) { EnviaImpactoCuerpo(bicho, GetVictima(), plantilla); }
+
+void EnviaImpactoCuerpo(Bicho* atacante, Bicho* v, int32_t plantilla) {
+    if (!v || !atacante) return;
+    Bicho* bicho = atacante;
     PlantillaOrden p;
     p.Set(plantilla);
     RegistroImpacto impacto;
@@ -107,7 +109,7 @@ void AccionCuerpoACuerpo::EnviaImpacto(int32_t plantilla) {
     impacto.plantilla = &p;
     for (int i = 0; i < 3; i++) impacto.pos[i] = bicho->pos[i];
     impacto.poligono = bicho->poligono;
-    v->NotifyEvento(kEventoImpacto, reinterpret_cast<intptr_t>(&impacto));
+    v->NotifyEvento(AccionCuerpoACuerpo::kEventoImpacto, reinterpret_cast<intptr_t>(&impacto));
 }
 
 void AccionCuerpoACuerpo::EnlazaAnim(Bicho* v) {

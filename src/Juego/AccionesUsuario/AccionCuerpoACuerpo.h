@@ -99,3 +99,6 @@ protected:
         return 1;
     }
 };
+
+// A blow's impact on the victim (event 5): the order template, the attacker and its position.
+void EnviaImpactoCuerpo(Bicho* atacante, Bicho* victima, int32_t plantilla);

@@ -3,6 +3,7 @@
 #include "Juego/AccionesUsuario/AccionUsuario.h"
 
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/Dummy.h"
 #include "Juego/Bichos/EstadoLogico.h"
 #include "Juego/Bichos/PlantillaOrden.h"
 #include "Juego/Bichos/RegistroAliados.h"
@@ -372,4 +373,18 @@ void AUCambiarPostura::Terminar(int32_t) {
 void AUCambiarPostura::AplicaRepresentacion(EstadoInterfazUnidad& e) {
     AccionUsuario::AplicaRepresentacion(e);
     e.p.flagsModos |= 0x200000;
+}
+
+int AccionUsuario::SerializaRefDummy(int grabar, Dummy*& dummy, StreamGrabacion* s) {
+    if (!s) return 1;
+    uint32_t presente = grabar && dummy && dummy->bicho ? 1 : 0;
+    s->SerializaUint32(grabar, presente);
+    if (s->HayError() || presente > 1) return 1;
+    if (!grabar) dummy = nullptr;
+    if (!presente) return 0;
+    Bicho* dueno = grabar ? dummy->bicho : nullptr;
+    if (SerializaRefBichoExistente(grabar, dueno, s)) return 1;
+    if (grabar) return 0;
+    dummy = dueno ? dueno->dummy : nullptr;
+    return dummy ? 0 : 1;
 }

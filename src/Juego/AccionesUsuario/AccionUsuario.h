@@ -10,6 +10,7 @@
 
 class Bicho;
 class ComporUsuario;
+class Dummy;
 class EstadoInterfazUnidad;
 class NodoMsb;
 class StreamGrabacion;
@@ -93,6 +94,9 @@ public:
 protected:
     // The shared part of the saved form; false on failure (owner and loaded byte then cleared).
     bool SerializaBase(int grabar, StreamGrabacion* s);
+    // A target dummy: a presence word, then its owner's name. 1 when the stream fails, the word is
+    // not 0 or 1, the name finds nothing or the owner has no dummy (the field then null).
+    static int SerializaRefDummy(int grabar, Dummy*& dummy, StreamGrabacion* s);
 
 private:
     void MarcaOrden(Bicho* b, int32_t tipoSeleccion, int32_t gesto);

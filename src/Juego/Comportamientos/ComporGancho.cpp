@@ -25,11 +25,6 @@ constexpr float kDentroBajo = 12.0f;
 constexpr float kDentroSuelo = 0.01f;
 constexpr float kLejosValla = 22.14f;
 
-bool Floats(int grabar, StreamGrabacion* s, float* v, int n) {
-    for (int i = 0; i < n; i++) s->SerializaFloat(grabar, v[i]);
-    return !s->HayError();
-}
-
 bool Enteros(int grabar, StreamGrabacion* s, std::initializer_list<int32_t*> v) {
     for (int32_t* p : v) s->SerializaInt32(grabar, *p);
     return !s->HayError();
@@ -382,9 +377,9 @@ void ComporGancho::PostCargaPartida() {
 
 bool ComporGancho::SerializaItems(int grabar, StreamGrabacion* s) {
     RegistroGancho& r = registro;
-    if (!Floats(grabar, s, puntoBajoDescr, 3) || !Floats(grabar, s, puntoAltoDescr, 3)) return false;
+    if (!SerializaFloats(grabar, s, puntoBajoDescr, 3) || !SerializaFloats(grabar, s, puntoAltoDescr, 3)) return false;
     s->SerializaFloat(grabar, r.longitudCuerda);
-    if (!Floats(grabar, s, r.puntoAncla, 3) || !Floats(grabar, s, r.puntoBajo, 3)) return false;
+    if (!SerializaFloats(grabar, s, r.puntoAncla, 3) || !SerializaFloats(grabar, s, r.puntoBajo, 3)) return false;
     if (SerializaRefSector(grabar, r.poligonoAlto, s) || SerializaRefSector(grabar, r.poligonoBajo, s) ||
         SerializaRefPoligonoB(grabar, r.aristaPared, s) || SerializaRefPoligonoB(grabar, r.aristaSalida, s) ||
         SerializaPosMundo(grabar, r.pos, s))
@@ -400,7 +395,7 @@ bool ComporGancho::SerializaItems(int grabar, StreamGrabacion* s) {
     uint8_t relleno[3] = {};
     s->SerializaUint8(grabar, tieneAnimacion);
     s->Serializa(grabar, relleno, 3);
-    if (!Floats(grabar, s, posDibujo, 3)) return false;
+    if (!SerializaFloats(grabar, s, posDibujo, 3)) return false;
     if (!grabar) {
         for (int32_t* c : {&r.Subiendo(), &r.Bajando(), &r.Quietos()})
             if (*c < 0) *c = 0;

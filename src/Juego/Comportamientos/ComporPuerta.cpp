@@ -65,11 +65,6 @@ bool Relleno(int grabar, StreamGrabacion* s, int32_t n) {
     return !s->HayError();
 }
 
-bool Floats(int grabar, StreamGrabacion* s, float* v, int32_t n) {
-    for (int32_t i = 0; i < n; i++) s->SerializaFloat(grabar, v[i]);
-    return !s->HayError();
-}
-
 bool Cuenta(int grabar, StreamGrabacion* s, int32_t& n, int32_t bytesCada) {
     return SerializaCuenta(grabar, s, n, bytesCada, ComporPuerta::kMaxLista);
 }
@@ -101,7 +96,7 @@ bool DatosPuerta::SerializaCabeza(int grabar, StreamGrabacion* s) {
 }
 
 bool DatosPuerta::SerializaBloque(int grabar, StreamGrabacion* s) {
-    Floats(grabar, s, pos, 3);
+    SerializaFloats(grabar, s, pos, 3);
     s->SerializaInt32(grabar, escenario);
     s->SerializaUint32(grabar, angulo);
     for (uint8_t* b : {&abierta, &cerradaSoplete, &cerradaMapa, &cerradaEntera, &forzableAhora, &forzable,
@@ -731,7 +726,7 @@ bool ComporPuerta::SerializaEstado(int grabar, StreamGrabacion* s) {
     Relleno(grabar, s, 2);
     s->SerializaUint8(grabar, animar);
     s->SerializaInt32(grabar, radioCharco);
-    Floats(grabar, s, posCharco, 3);
+    SerializaFloats(grabar, s, posCharco, 3);
     s->SerializaInt32(grabar, estado);
     s->SerializaInt32(grabar, idZona);
     s->SerializaInt32(grabar, ticksGiro);
@@ -744,8 +739,8 @@ bool ComporPuerta::SerializaEstado(int grabar, StreamGrabacion* s) {
     s->SerializaUint32(grabar, angulosHoja[1]);
     s->SerializaUint32(grabar, anguloAbierta);
     for (int32_t* v : {&ancho, &alto, &grosor}) s->SerializaInt32(grabar, *v);
-    Floats(grabar, s, &posGrafico[0][0], 6);
-    Floats(grabar, s, &marco[0][0], 12);
+    SerializaFloats(grabar, s, &posGrafico[0][0], 6);
+    SerializaFloats(grabar, s, &marco[0][0], 12);
     for (uint8_t* b : {&doble, &forzada, &abriendo, &alarmaSonando}) s->SerializaUint8(grabar, *b);
     for (int32_t* v : {&codigoAlarma, &ticksAlarma, &loopAlarma}) s->SerializaInt32(grabar, *v);
     s->SerializaFloat(grabar, alturaZonaSel);

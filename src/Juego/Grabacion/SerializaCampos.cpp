@@ -458,3 +458,8 @@ int SerializaEtiqueta(int grabar, const char* etiqueta, StreamGrabacion* s) {
     }
     return s->HayError() ? 1 : 0;
 }
+
+bool SerializaFloats(int grabar, StreamGrabacion* s, float* v, int32_t n) {
+    for (int32_t i = 0; i < n; i++) s->SerializaFloat(grabar, v[i]);
+    return !s->HayError();
+}

@@ -91,6 +91,8 @@ int SerializaRefSeguraDueno(int grabar, RefSegura& ref, StreamGrabacion* s);
 
 // Compound fields.
 int SerializaPosMundo(int grabar, PosMundo& pos, StreamGrabacion* s);
+// n floats in a row; false on a stream error.
+bool SerializaFloats(int grabar, StreamGrabacion* s, float* v, int32_t n);
 // A count: on load it must lie in 0..maximo and that many elements of bytesCada bytes must fit in
 // what the stream still holds. False otherwise or on a stream error.
 bool SerializaCuenta(int grabar, StreamGrabacion* s, int32_t& n, int32_t bytesCada, int32_t maximo);

@@ -381,8 +381,8 @@
     X(AUEmpujar, R)                                                                                                    \
     X(AUComidaPerro, P)                                                                                                \
     X(AUUsarComidaPeces, P)                                                                                            \
-    X(AUDispararArpon, P)                                                                                              \
-    X(AULanzarTabaco, P)                                                                                               \
+    X(AUDispararArpon, R)                                                                                              \
+    X(AULanzarTabaco, R)                                                                                               \
     X(AUTransportaObjeto, R)                                                                                           \
     X(AUUsarInterruptor, P)                                                                                            \
     X(AUDispararMetralleta, R)                                                                                         \
@@ -396,7 +396,7 @@
     X(AUPonerseTraje, R)                                                                                               \
     X(AULiberarChusma, R)                                                                                              \
     X(AUInterrogar, R)                                                                                                 \
-    X(AUDispararTirachinas, P)                                                                                         \
+    X(AUDispararTirachinas, R)                                                                                         \
     X(AUUsarMuneco, R)                                                                                                 \
     X(AUApostarse, P)                                                                                                  \
     X(AUDerribarPuerta, R)                                                                                             \
@@ -406,8 +406,8 @@
     X(AUUsarBotella, P)                                                                                                \
     X(AUUsarTelefono, P)                                                                                               \
     X(AUSaltarParacaidas, P)                                                                                           \
-    X(AULanzarCuchillo, P)                                                                                             \
-    X(AUDeslumbrar, P)                                                                                                 \
+    X(AULanzarCuchillo, R)                                                                                             \
+    X(AUDeslumbrar, R)                                                                                                 \
     X(AUUsarGarfio, P)                                                                                                 \
     X(AUVolverDueno, P)                                                                                                \
     X(AULlevarTarvok, P)                                                                                               \

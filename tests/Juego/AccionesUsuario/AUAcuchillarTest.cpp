@@ -13,6 +13,7 @@
 #include "Juego/Animacion/CacheDefinicionesAnimacion.h"
 #include "Juego/Animacion/FuenteModelosMotor.h"
 #include "Juego/Animacion/GestorRepresentaciones.h"
+#include "Juego/Animacion/Representacion.h"
 #include "Juego/Animacion/GraficosAnimacion.h"
 #include "Juego/Animacion/Representacion.h"
 #include "Juego/Animacion/TablasAnimacion.h"

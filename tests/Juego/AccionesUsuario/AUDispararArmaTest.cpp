@@ -13,8 +13,12 @@
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Caminos/PathTool.h"
 #include "Juego/Comando/ComporUsuario.h"
+#include "Juego/Comando/EstadoInterfazUnidad.h"
 #include "Juego/Comportamientos/ComporVentana.h"
 #include "Juego/Comportamientos/Personaje.h"
+#include "Juego/Efectos/EfectosEscenario.h"
+#include "Juego/Geometria/PoligonoSuelo.h"
+#include "EngineGrafico/GEEscena.h"
 #include "Juego/Interacciones/RelacionesBichos.h"
 #include "Juego/Mundo/Escenario.h"
 #include "Juego/Mundo/GestorEscenarios.h"
@@ -141,6 +145,15 @@ protected:
         bicho->angulo = hacia + uint32_t(int64_t(std::llround(grados * double(kGradoDisparo))));
     }
     void Tick() { unidad->Update(); }
+    // Stops the action, empties the contents and puts the weapon away, for the next case.
+    void Suelta(AUDispararArma* accion) {
+        accion->estado = AUDispararArma::REPOSO;
+        unidad->accionActual = nullptr;
+        unidad->QuitaAccion(accion);
+        bicho->contenido->FreeEntradas();
+        arma->Guardar();
+        arma->accion = ArmaEnMano::SIN_ACCION;
+    }
 
     Mundo mundo;
     Mundo* anterior = nullptr;
@@ -165,7 +178,9 @@ struct ServiciosEscenariosDoble : ServiciosPartida {
     void GrabaPerfil() override {}
     void Progreso(int32_t, int32_t, int32_t) override {}
     bool IsEscenarioInterior(int32_t e) override { return e == interior; }
+    void SelectBicho(Bicho* b, int32_t tipo) override { selecciones.push_back({b, tipo}); }
     int32_t interior = -1;
+    std::vector<std::pair<Bicho*, int32_t>> selecciones;
 };
 
 std::vector<uint8_t> GrabaDisparo(AccionUsuario& a) {
@@ -375,12 +390,7 @@ TEST_F(AUDispararPrueba, PruebaDeDisparoYMunicionDelBazooka) {
         EXPECT_EQ(accion->gestoRetrato, c.acepta ? 0 : 5);
         EXPECT_EQ(arma->accion == ArmaEnMano::DESENFUNDAR, c.acepta);
         bicho->dentroDe = nullptr;
-        accion->estado = AUDispararArma::REPOSO;
-        unidad->accionActual = nullptr;
-        unidad->QuitaAccion(accion);
-        bicho->contenido->FreeEntradas();
-        arma->Guardar();
-        arma->accion = ArmaEnMano::SIN_ACCION;
+        Suelta(accion);
     }
 }
 
@@ -449,12 +459,7 @@ TEST_F(AUDispararPrueba, GuardaDeSeleccionMultiple) {
         bicho->personaje = nullptr;
         bicho->ventana = nullptr;
         bicho->dummy = nullptr;
-        accion->estado = AUDispararArma::REPOSO;
-        unidad->accionActual = nullptr;
-        unidad->QuitaAccion(accion);
-        bicho->contenido->FreeEntradas();
-        arma->Guardar();
-        arma->accion = ArmaEnMano::SIN_ACCION;
+        Suelta(accion);
     }
     ventana.datosTipo = nullptr;
     SetConsultasInterfaz(nullptr);
@@ -528,4 +533,197 @@ TEST_F(AUDispararPrueba, BloqueGuardadoYDanado) {
         EXPECT_EQ(otra.GetObjetivoBicho(), nullptr);
         EXPECT_EQ(otra.estado, 0);
     }
+}
+
+// The harpoon fires diving, where the other hand weapons do not; a fire order that fails the ready
+// test shows the refusal gesture for the slingshot only.
+TEST_F(AUDispararPrueba, PruebaDeDisparoDelArponYElTirachinas) {
+    struct Caso {
+        const char* nombre;
+        const char* clase;
+        int32_t orden;
+        uint32_t tipoObjeto;
+        uint32_t tipoMotor;
+        bool acepta;
+        int32_t gesto;
+    };
+    const Caso casos[] = {
+        {"harpoon walking", "AUDispararArpon", 230, TPB_ARPON, 1, true, 0},
+        {"harpoon diving", "AUDispararArpon", 230, TPB_ARPON, 6, true, 0},
+        {"harpoon crouched", "AUDispararArpon", 230, TPB_ARPON, 11, true, 0},
+        {"harpoon climbing", "AUDispararArpon", 230, TPB_ARPON, 20, false, 0},
+        {"no harpoon", "AUDispararArpon", 230, TPB_PISTOLA, 1, false, 0},
+        {"slingshot walking", "AUDispararTirachinas", 279, TPB_TIRACHINAS, 1, true, 0},
+        {"slingshot diving", "AUDispararTirachinas", 279, TPB_TIRACHINAS, 6, false, 5},
+        {"no slingshot", "AUDispararTirachinas", 279, TPB_PISTOLA, 1, false, 5},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        auto* accion = Accion<AUDispararArma>(c.clase);
+        ASSERT_NE(accion, nullptr);
+        Lleva(c.tipoObjeto, 8);
+        bicho->tipoMotor = c.tipoMotor;
+        Mira(90);
+        Ordena(c.orden, soldado.get());
+        EXPECT_EQ(accion->IsActiva(), c.acepta);
+        EXPECT_EQ(accion->gestoRetrato, c.gesto);
+        EXPECT_EQ(arma->accion == ArmaEnMano::DESENFUNDAR, c.acepta);
+        Suelta(accion);
+    }
+}
+
+// A second shot while the first plays out is refused by the weapon: both fall back to state 2 and
+// keep the target; only the harpoon shows the refusal gesture.
+TEST_F(AUDispararPrueba, DisparoRechazadoDelArponYElTirachinas) {
+    struct Caso {
+        const char* clase;
+        uint32_t tipoObjeto;
+        int32_t desenfundar, disparar;
+        int32_t gesto;
+    };
+    const Caso casos[] = {
+        {"AUDispararArpon", TPB_ARPON, 229, 230, 5},
+        {"AUDispararTirachinas", TPB_TIRACHINAS, 277, 279, 0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.clase);
+        auto* accion = Accion<AUDispararArma>(c.clase);
+        ASSERT_NE(accion, nullptr);
+        Lleva(c.tipoObjeto, 8);
+        arma->estadoAnim = ReproductorAnim::REPRODUCIENDO;
+        Ordena(c.desenfundar);
+        ASSERT_EQ(accion->estado, AUDispararArma::DESENFUNDANDO);
+        EXPECT_EQ(accion->gestoRetrato, 2);
+        arma->estadoAnim = ReproductorAnim::TERMINADA;
+        for (int i = 0; i < 3 && accion->estado != AUDispararArma::PREPARADA; i++) Tick();
+        ASSERT_EQ(accion->estado, AUDispararArma::PREPARADA);
+        arma->estadoAnim = ReproductorAnim::REPRODUCIENDO;
+        arma->tiemposRecarga[0] = 3;
+        Mira(0);
+        Ordena(c.disparar, soldado.get());
+        ASSERT_EQ(accion->estado, AUDispararArma::DISPARO_BICHO);
+        EXPECT_EQ(arma->accion, ArmaEnMano::DISPARO_BICHO);
+        accion->gestoRetrato = 0;
+        Ordena(c.disparar, soldado.get());
+        EXPECT_EQ(accion->estado, AUDispararArma::PREPARADA);
+        EXPECT_EQ(accion->GetObjetivoBicho(), soldado.get());
+        EXPECT_EQ(accion->gestoRetrato, c.gesto);
+        EXPECT_EQ(arma->estado, ArmaEnMano::EN_CURSO); // the first shot plays on
+        Suelta(accion);
+        arma->disparos = 0;
+    }
+}
+
+// The generic fire orders start the harpoon by the weapon kind in the hand; the slingshot answers
+// false to them. The harpoon sets an interface bit, the slingshot none.
+TEST_F(AUDispararPrueba, OrdenesGenericasYBitDeInterfaz) {
+    auto* arpon = Accion<AUDispararArma>("AUDispararArpon");
+    auto* tirachinas = Accion<AUDispararArma>("AUDispararTirachinas");
+    ASSERT_NE(arpon, nullptr);
+    ASSERT_NE(tirachinas, nullptr);
+    Lleva(TPB_ARPON, 8);
+    Lleva(TPB_TIRACHINAS, 8);
+    Orden raw;
+    raw.tipo = 17;
+    raw.SetRef(0, soldado.get());
+    EXPECT_FALSE(tirachinas->OnEvento(raw));
+    EXPECT_EQ(tirachinas->estado, AUDispararArma::REPOSO);
+    EstadoInterfazUnidad e;
+    tirachinas->AplicaRepresentacion(e);
+    EXPECT_EQ(e.GetPalabra(12), 0u);
+    arpon->AplicaRepresentacion(e);
+    EXPECT_EQ(e.GetPalabra(12), 0x20u);
+
+    ASSERT_EQ(arma->SelectArma(ArmaEnMano::TIRACHINAS), 0);
+    Ordena(17, soldado.get());
+    EXPECT_EQ(unidad->accionActual, nullptr);
+    ASSERT_EQ(arma->SelectArma(ArmaEnMano::ARPON), 0);
+    Mira(90);
+    Ordena(17, soldado.get());
+    EXPECT_EQ(unidad->accionActual, arpon);
+    EXPECT_EQ(arpon->estado, AUDispararArma::GIRO_BICHO);
+}
+
+// A slingshot holster order marks the character in the interface (kind 4) and ends after the
+// holster animation, marking it again.
+TEST_F(AUDispararPrueba, EnfundarTirachinasMarcaAlPersonaje) {
+    ServiciosEscenariosDoble servicios;
+    ServiciosPartida* serviciosAntes = GetServiciosPartida();
+    SetServiciosPartida(&servicios);
+    auto* accion = Accion<AUDispararArma>("AUDispararTirachinas");
+    ASSERT_NE(accion, nullptr);
+    Lleva(TPB_TIRACHINAS, 8);
+    Ordena(277);
+    arma->estadoAnim = ReproductorAnim::TERMINADA;
+    for (int i = 0; i < 3 && accion->estado != AUDispararArma::PREPARADA; i++) Tick();
+    ASSERT_EQ(accion->estado, AUDispararArma::PREPARADA);
+    servicios.selecciones.clear();
+    Ordena(278);
+    EXPECT_EQ(accion->estado, AUDispararArma::PIDE_ENFUNDAR);
+    ASSERT_EQ(servicios.selecciones.size(), 1u);
+    EXPECT_EQ(servicios.selecciones[0], std::make_pair(bicho.get(), 4));
+    for (int i = 0; i < 10 && accion->IsActiva(); i++) Tick();
+    EXPECT_FALSE(accion->IsActiva());
+    SetServiciosPartida(serviciosAntes);
+}
+
+// On ground kind 2 the harpoon shows no gestures and no final selection mark; on ground kind 4 a
+// started shot leaves a bubble line from the shooter to the target in the world's effects.
+TEST_F(AUDispararPrueba, ArponSegunElSuelo) {
+    GestorEscenarios escenarios;
+    escenarios.escenarios = std::make_unique<Escenario[]>(1);
+    escenarios.numEscenarios = 1;
+    escenarios.escenarios[0].escena = std::make_unique<GEEscena>();
+    ASSERT_EQ(escenarios.escenarios[0].escena->CreaVacia(1, 1), 0);
+    mundo.gestorEscenarios = &escenarios;
+    ServiciosEscenariosDoble servicios;
+    ServiciosPartida* serviciosAntes = GetServiciosPartida();
+    SetServiciosPartida(&servicios);
+    PoligonoSuelo suelo;
+    bicho->poligono = &suelo;
+    bicho->escenario = 0;
+    bicho->tipoMotor = AUDispararArpon::kFisicoBuceando;
+    Lleva(TPB_ARPON, 8);
+    auto* accion = Accion<AUDispararArma>("AUDispararArpon");
+    ASSERT_NE(accion, nullptr);
+
+    suelo.tipoSuelo = 2;
+    Ordena(229);
+    ASSERT_EQ(accion->estado, AUDispararArma::DESENFUNDANDO);
+    EXPECT_EQ(accion->gestoRetrato, 0);
+    arma->estadoAnim = ReproductorAnim::TERMINADA;
+    for (int i = 0; i < 3 && accion->estado != AUDispararArma::PREPARADA; i++) Tick();
+    Mira(0);
+    Ordena(230, soldado.get());
+    EXPECT_EQ(accion->estado, AUDispararArma::DISPARO_BICHO);
+    EXPECT_TRUE(mundo.chuminadas.empty());
+    servicios.selecciones.clear();
+    accion->Terminar(TERMINA_ORDEN);
+    for (int i = 0; i < 10 && accion->IsActiva(); i++) Tick();
+    EXPECT_FALSE(accion->IsActiva());
+    EXPECT_TRUE(servicios.selecciones.empty());
+
+    suelo.tipoSuelo = 4;
+    arma->Guardar();
+    arma->tiemposRecarga[0] = 0;
+    Mira(0);
+    Ordena(230, soldado.get());
+    // Drawing: the shot goes off from the turn state, once facing.
+    ASSERT_EQ(accion->estado, AUDispararArma::GIRO_BICHO);
+    EXPECT_TRUE(mundo.chuminadas.empty());
+    Tick();
+    EXPECT_EQ(accion->estado, AUDispararArma::DISPARO_BICHO);
+    ASSERT_EQ(mundo.chuminadas.size(), 1u);
+    auto* linea = dynamic_cast<ARPON*>(mundo.chuminadas[0]);
+    ASSERT_NE(linea, nullptr);
+    EXPECT_EQ(linea->GetTirador(), bicho.get());
+    EXPECT_FLOAT_EQ(linea->destino.y, soldado->pos[1]);
+    EXPECT_EQ(accion->GetObjetivoBicho(), nullptr);
+
+    accion->estado = AUDispararArma::REPOSO;
+    unidad->accionActual = nullptr;
+    mundo.VaciaChuminadas();
+    bicho->poligono = nullptr;
+    SetServiciosPartida(serviciosAntes);
+    mundo.gestorEscenarios = nullptr;
 }

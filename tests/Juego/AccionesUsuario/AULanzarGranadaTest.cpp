@@ -6,6 +6,7 @@
 #include "comun/StreamsGrabacion.h"
 
 #include "Juego/AccionesUsuario/AULanzarGranada.h"
+#include "Juego/AccionesUsuario/AULanzarTabaco.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/ContenidoBicho.h"
 #include "Juego/Bichos/CreacionObjetos.h"
@@ -400,4 +401,91 @@ TEST_F(AULanzarGranadaPrueba, BloqueGuardadoYDanado) {
         EXPECT_EQ(otra.bicho, nullptr);
         EXPECT_FALSE(otra.IsActiva());
     }
+}
+
+// Cigarettes: of three packs one is split off, put down hidden at the point and told of the throw,
+// two stay held; the last pack is thrown itself. Without cigarettes the order is refused.
+TEST_F(AULanzarGranadaPrueba, TabacoDeTresLanzaUnoYElUltimoVaEl) {
+    AULanzarTabaco* tabaco = nullptr;
+    for (uint32_t i = 0; i < RegistroAU::GetNumClases(); i++)
+        if (!std::strcmp(RegistroAU::GetNombre(i), "AULanzarTabaco"))
+            tabaco = static_cast<AULanzarTabaco*>(unidad->CreaAccionIndice(i));
+    ASSERT_NE(tabaco, nullptr);
+    OrdenaPunto(AULanzarTabaco::kOrdenLanzar, 200, 100, suelo);
+    EXPECT_FALSE(tabaco->IsActiva());
+    EXPECT_EQ(tabaco->gestoRetrato, 5);
+
+    Bicho* pila = CreaTabaco();
+    ASSERT_TRUE(pila && pila->datosTipo);
+    pila->datosTipo->palabras[1] = 3;
+    ASSERT_EQ(bicho->contenido->Add(pila), 0);
+    const int32_t antes = Registrados();
+    for (int32_t quedan : {2, 1}) {
+        SCOPED_TRACE(quedan);
+        OrdenaPunto(AULanzarTabaco::kOrdenLanzar, 200, 100, suelo);
+        ASSERT_EQ(tabaco->estado, AULanzarTabaco::LANZANDO);
+        EXPECT_FALSE(tabaco->IsInterrumpible());
+        Tick();
+        EXPECT_EQ(tabaco->soltado, 1);
+        EXPECT_EQ(pila->datosTipo->palabras[1], quedan);
+        EXPECT_TRUE(bicho->contenido->FindEntrada(pila));
+        EXPECT_EQ(LanzadorDe(pila), nullptr);
+        Tick();
+        EXPECT_FALSE(tabaco->IsActiva());
+        unidad->accionActual = nullptr;
+    }
+    std::vector<Bicho*> lanzados;
+    for (Bicho* b : Todos())
+        if (b->tipo == TPB_TABACO && b != pila) lanzados.push_back(b);
+    ASSERT_EQ(Registrados(), antes + 2);
+    ASSERT_EQ(lanzados.size(), 2u);
+    for (Bicho* b : lanzados) {
+        EXPECT_EQ(b->visible, 0);
+        EXPECT_FALSE(bicho->contenido->FindEntrada(b));
+    }
+    // The last pack goes itself.
+    OrdenaPunto(AULanzarTabaco::kOrdenLanzar, 200, 100, suelo);
+    Tick();
+    EXPECT_FALSE(bicho->HasContenidoTipo(TPB_TABACO));
+    EXPECT_EQ(pila->visible, 0);
+}
+
+// The block saves and loads whole; a state out of range or a cut block fails the load.
+TEST_F(AULanzarGranadaPrueba, TabacoBloqueGuardadoYDanado) {
+    AULanzarTabaco a;
+    ASSERT_EQ(a.SetBicho(bicho.get(), unidad.get()), 0);
+    a.cargada = 1;
+    a.estado = AULanzarTabaco::LANZANDO;
+    a.posObjetivo = PosMundo{200, 100, 0, nullptr};
+    const auto bytes = GrabaLanzar(a);
+    {
+        AULanzarTabaco b;
+        auto r = Lector(bytes);
+        ASSERT_EQ(b.SerializaDatos(0, r.get()), 0);
+        EXPECT_EQ(b.estado, AULanzarTabaco::LANZANDO);
+        EXPECT_FLOAT_EQ(b.posObjetivo.x, 200);
+        EXPECT_EQ(GrabaLanzar(b), bytes);
+    }
+    a.estado = AULanzarTabaco::MIRANDO;
+    const auto otros = GrabaLanzar(a);
+    size_t estado = 0;
+    while (estado < bytes.size() && bytes[estado] == otros[estado]) estado++;
+    ASSERT_LE(estado + 4, bytes.size());
+    for (int32_t malo : {1, 4, -1}) {
+        SCOPED_TRACE(malo);
+        auto d = bytes;
+        std::memcpy(&d[estado], &malo, 4);
+        AULanzarTabaco b;
+        auto r = Lector(d);
+        EXPECT_EQ(b.SerializaDatos(0, r.get()), 1);
+        EXPECT_EQ(b.cargada, 0);
+        EXPECT_FALSE(b.IsActiva());
+    }
+    auto corto = bytes;
+    corto.pop_back();
+    AULanzarTabaco b;
+    auto r = Lector(corto);
+    EXPECT_EQ(b.SerializaDatos(0, r.get()), 1);
+    EXPECT_FALSE(b.IsActiva());
+    a.Release();
 }
