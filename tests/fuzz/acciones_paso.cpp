@@ -1,7 +1,7 @@
 // Fuzz target: a door-passing, pick-up, knife, ladder, firing, distracting, throwing, costume, body
 // or object carrying, set-down, door-opening, lock-forcing, door-breaking, safe-cracking, window
-// slipping or wall-hugging action loaded from arbitrary bytes fails (released, no target) or loads; a loaded action
-// saves, and what it saved loads again and saves the same bytes.
+// slipping, wall-hugging or passage-looking action loaded from arbitrary bytes fails (released, no target) or loads; a
+// loaded action saves, and what it saved loads again and saves the same bytes.
 #include "Juego/AccionesUsuario/AUAbrirPuerta.h"
 #include "Juego/AccionesUsuario/AUAcuchillar.h"
 #include "Juego/AccionesUsuario/AUColarsePorTransfer.h"
@@ -12,6 +12,7 @@
 #include "Juego/AccionesUsuario/AUIrPegaoAPared.h"
 #include "Juego/AccionesUsuario/AULanzarGranada.h"
 #include "Juego/AccionesUsuario/AULlevarMuerto.h"
+#include "Juego/AccionesUsuario/AUMirarPorTransfer.h"
 #include "Juego/AccionesUsuario/AUPonerseTraje.h"
 #include "Juego/AccionesUsuario/AUSoltarBicho.h"
 #include "Juego/AccionesUsuario/AUTransportaObjeto.h"
@@ -75,7 +76,8 @@ template <class T> void Prueba(const uint8_t* datos, size_t tamano) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
     static MundoFuzz m;
     if (tamano < 1) return 0;
-    switch (datos[0] % 21) {
+    switch (datos[0] % 22) {
+        case 21: Prueba<AUMirarPorTransfer>(datos + 1, tamano - 1); break;
         case 20: Prueba<AUIrPegaoAPared>(datos + 1, tamano - 1); break;
         case 19: Prueba<AUColarsePorTransfer>(datos + 1, tamano - 1); break;
         case 18: Prueba<AUAbrirCajaFuerte>(datos + 1, tamano - 1); break;
