@@ -1,9 +1,9 @@
 // Fuzz target: a door-passing, pick-up, knife, ladder, firing, distracting, throwing, costume, body
 // or object carrying, set-down, door-opening, lock-forcing, door-breaking, safe-cracking, window
 // slipping, wall-hugging, neck-break, stun, syringe, gag, drugging, push, sticking, questioning,
-// freeing, harpoon, slingshot, mirror, knife-throwing or cigarette-throwing action loaded from
-// arbitrary bytes fails (released, no target) or loads; a loaded action saves, and what it saved
-// loads again and saves the same bytes.
+// freeing, harpoon, slingshot, mirror, knife-throwing, cigarette-throwing or passage-looking action
+// loaded from arbitrary bytes fails (released, no target) or loads; a loaded action saves, and what
+// it saved loads again and saves the same bytes.
 #include "Juego/AccionesUsuario/AUAbrirPuerta.h"
 #include "Juego/AccionesUsuario/AUAcuchillar.h"
 #include "Juego/AccionesUsuario/AUAmordazar.h"
@@ -22,6 +22,7 @@
 #include "Juego/AccionesUsuario/AULanzarTabaco.h"
 #include "Juego/AccionesUsuario/AULiberarChusma.h"
 #include "Juego/AccionesUsuario/AULlevarMuerto.h"
+#include "Juego/AccionesUsuario/AUMirarPorTransfer.h"
 #include "Juego/AccionesUsuario/AUNarcotizar.h"
 #include "Juego/AccionesUsuario/AUPegarseABicho.h"
 #include "Juego/AccionesUsuario/AUPonerseTraje.h"
@@ -89,7 +90,8 @@ template <class T> void Prueba(const uint8_t* datos, size_t tamano) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
     static MundoFuzz m;
     if (tamano < 1) return 0;
-    switch (datos[0] % 35) {
+    switch (datos[0] % 36) {
+        case 35: Prueba<AUMirarPorTransfer>(datos + 1, tamano - 1); break;
         case 34: Prueba<AULanzarTabaco>(datos + 1, tamano - 1); break;
         case 33: Prueba<AULanzarCuchillo>(datos + 1, tamano - 1); break;
         case 32: Prueba<AUDeslumbrar>(datos + 1, tamano - 1); break;

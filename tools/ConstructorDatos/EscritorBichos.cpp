@@ -103,7 +103,7 @@ std::string TextoBichosDemo() {
            "    .COMPORTAMIENTO ( ComporUsuario [ .ACCIONES ( ( AUGoTo [ ] ) ( AUCambiarPostura [ ] ) ( AUAcuchillar [ "
            "] )\n"
            "        ( AUCoger [ ] ) ( AUDispararArma [ ] ) ( AUUsarTransfer [ ] ) ( AUUsarEscala [ ] )\n"
-           "        ( AUColarsePorTransfer [ ] ) ( AUIrPegaoAPared [ ] ) )\n"
+           "        ( AUColarsePorTransfer [ ] ) ( AUIrPegaoAPared [ ] ) ( AUMirarPorTransfer [ ] ) )\n"
            "      .ACCIONES2 ( ( AUUsarMuneco [ ] ) ) .EVENTO_AL_INTERACTUAR \"\" .EVENTO_PARA_HACERME_MANEJABLE \"\"\n"
            "      .EVENTO_ACTIVA_RATA \"\" .EVENTO_LANZA_PARACAIDAS_LLEGADA_SUELO \"\" .GESTOR_MOVIMIENTO [ ]\n"
            "      .EMPIEZA_TORTURADO 0 .EMPIEZA_ATADO 0 .EMPIEZA_NO_SELECCIONADO 0 .EMPIEZA_INTERACTUABLE 0\n"

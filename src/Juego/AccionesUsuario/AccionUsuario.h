@@ -208,9 +208,7 @@ private:
     X(AUExaminar, 22)                                                                                                  \
     X(AUReparar, 25)                                                                                                   \
     X(AUDetectarExplosivos, 27)                                                                                        \
-    X(AUMirarPorTransfer, 28)                                                                                          \
     X(AUApuntarPorTransfer, 29)                                                                                        \
-    X(AUSaltarPorTransfer, 30)                                                                                         \
     X(AUTirarseDeCabeza, 32)                                                                                           \
     X(AUUsarInteriorVehiculo, 34)                                                                                      \
     X(AUUsarAsientoConductor, 35)                                                                                      \

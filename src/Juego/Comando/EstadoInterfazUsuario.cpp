@@ -162,7 +162,13 @@ void ComporUsuario::ActualizaEstadoInterfaz() {
     e.soldadoDistraido = soldadoDistraido;
     UpdateRetrato();
     if (rataActiva) e.p.flagsMarca |= 0x10000;
-    // What the rules read of the character: its situation (window, door, ladder, passage) and its suit.
+    // What the rules read of the character: the record's bit set as its capabilities, its situation
+    // (window, door, ladder, passage), the window exits it knows, its passing modes and its suit.
+    personaje.capacidades[0] = e.p.flagsObjetos;
+    personaje.capacidades[1] = e.p.flagsObjetos2;
+    personaje.capacidades[2] = e.p.flagsAcciones;
     personaje.estadoPersonaje = int32_t(e.p.flagsSituacion);
+    personaje.opcionesVentana = e.p.flagsMarca;
+    personaje.opcionesPaso = e.p.flagsModos;
     personaje.tipoTraje = e.p.tipoTraje;
 }

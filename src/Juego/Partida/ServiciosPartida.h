@@ -33,6 +33,17 @@ struct ServiciosPartida {
     // ladder, then follows the character on it again.
     virtual void EnfocaDesdeEscala(Bicho*, Bicho*) {}
     virtual void EnfocaBichoEscala(Bicho*, Bicho*) {}
+    // The look through a window, a door or a ladder access: the main view shows the far side from
+    // the passage; the second three follow the character again when it leaves it.
+    virtual void EnfocaDesdeVentana(Bicho*, Bicho*) {}
+    virtual void EnfocaDesdePuerta(Bicho*, Bicho*) {}
+    virtual void EnfocaDesdeAccesoEscala(Bicho*, Bicho*) {}
+    virtual void EnfocaAccesoPos(Bicho*, Bicho*) {}
+    virtual void EnfocaBichoVar(Bicho*, Bicho*) {}
+    virtual void EnfocaBichoAccesoEscala(Bicho*, Bicho*) {}
+    // The character's panel shows, then stops showing, the direct view through its passage.
+    virtual void EmpiezaVistaPaso(Bicho*) {}
+    virtual void TerminaVistaPaso(Bicho*) {}
     // The in-game interface hears of something the character did (GestorInterfaz::NotifyEventoBicho).
     virtual void NotificaEventoBicho(Bicho*, int32_t) {}
     // The inventory view of the two characters (GestorInterfaz::AbreExamen).

@@ -343,9 +343,9 @@
     X(AUReparar, P)                                                                                                    \
     X(AULanzarGranada, R)                                                                                              \
     X(AUDetectarExplosivos, P)                                                                                         \
-    X(AUMirarPorTransfer, P)                                                                                           \
+    X(AUMirarPorTransfer, R)                                                                                           \
     X(AUApuntarPorTransfer, P)                                                                                         \
-    X(AUSaltarPorTransfer, P)                                                                                          \
+    X(AUSaltarPorTransfer, R)                                                                                          \
     X(AUAbrirCajaFuerte, R)                                                                                            \
     X(AUTirarseDeCabeza, P)                                                                                            \
     X(AUCambiarPostura, R)                                                                                             \

@@ -2,6 +2,7 @@
 // opened and closed again on every way out, the halt, and the saved block.
 #include "Juego/Geometria/SectoresFuente.h"
 #include "comun/MundoPrueba.h"
+#include "comun/MundoPuerto.h"
 #include "comun/NodosMsb.h"
 #include "comun/StreamsGrabacion.h"
 
@@ -10,6 +11,7 @@
 #include "Juego/Bichos/EstadoLogico.h"
 #include "Juego/Caminos/PathTool.h"
 #include "Juego/Comando/ComporUsuario.h"
+#include "Juego/Comando/EstadoInterfazUnidad.h"
 #include "Juego/Comportamientos/ComporVentana.h"
 #include "Juego/Comportamientos/Personaje.h"
 #include "Juego/Geometria/Sector.h"
@@ -281,4 +283,17 @@ TEST_F(AUColarsePrueba, BloqueGuardado) {
     auto r = Lector(bytes);
     EXPECT_EQ(otra.SerializaDatos(0, r.get()), 1);
     EXPECT_FALSE(otra.IsActiva());
+}
+
+// The demo's commando refreshes its record from its actions each tick: it knows the slip through a
+// window, and the window rules see it.
+TEST_F(MundoPuerto, ElComandoSabeColarsePorVentanas) {
+    Bicho* comando = mundo.FindBicho("COMANDO");
+    ASSERT_TRUE(comando && comando->personaje);
+    comando->personaje->opcionesPaso = 0;
+    for (int i = 0; i < 3; i++) mundo.Actualiza();
+    EXPECT_NE(comando->personaje->opcionesPaso & 0x100u, 0u);
+    ASSERT_NE(comando->interfaz, nullptr);
+    EXPECT_EQ(comando->personaje->opcionesPaso, comando->interfaz->p.flagsModos);
+    EXPECT_EQ(comando->personaje->capacidades[2], comando->interfaz->p.flagsAcciones);
 }
