@@ -114,9 +114,11 @@ const InterfazEscrita& InterfazDemo() {
             ElementoGlobal e{tipo, {{"ELEM", elem}, {"GRUPO", "GRUPO_PRINCIPAL"}, {"EMPIEZADISPONIBLE", "1"}}};
             if (bmps[0]) e.claves.push_back({"BMPS", bmps});
             for (auto& c : mas) e.claves.push_back(c);
-            // Without a place of their own the windows sit in a row along the bottom edge.
+            // Without a place of their own the windows sit in a row along the bottom edge, 32 pixels
+            // square like the button pictures.
             const bool colocado =
                 std::any_of(e.claves.begin(), e.claves.end(), [](const auto& c) { return c.first == "COORDS"; });
+            if (!colocado) e.claves.push_back({"SIZE", "( 32 32 )"});
             if (!colocado)
                 e.claves.push_back(
                     {"COORDS", "( " + std::to_string(8 + 36 * (r.global.size() % 16)) + " \"-SIZEY\" )"});
