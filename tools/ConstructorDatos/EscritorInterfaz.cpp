@@ -61,7 +61,10 @@ std::string TextoInterfaz(const InterfazEscrita& interfaz) {
         t += "    [ .INFOBOTON ( " + Cita(b.nombre) + " ( ( " + Cita(b.imagen) + " ) ) ) .LIBRERIA " +
              Cita(b.libreria) + " .USARLIBRERIA 0 ]\n";
     // The owners' buttons share one place on the bottom edge.
-    t += "  )\n  .LAYOUT [ ." + std::string(kLayoutDueno) + " [ .COORDS ( 8 \"-SIZEY\" ) .SIZE ( 32 32 ) ] ]\n";
+    t += "  )\n  .LAYOUT [ ." + std::string(kLayoutDueno) + " [ .COORDS ( 8 \"-SIZEY\" ) .SIZE ( 32 32 ) ]\n";
+    // The faces: placed by their row, picked on the rectangle, a double click selects too.
+    t += "    .CARA [ .COORDS ( 0 0 ) .SIZE ( 40 40 ) .MINICARA 1 .AREARECTANGULAR 1 .DOBLECLICKCOMOCLICK 1 .PESO 1 "
+         ".PINTARCENTRADO 0 ] ]\n";
     t += "  .DUENOS\n  (\n    (\n";
     for (const ElementoGlobal& e : interfaz.global) {
         t += "      ( " + Cita(e.tipo) + " [";
@@ -141,8 +144,8 @@ const InterfazEscrita& InterfazDemo() {
         elemento("BOTON", "COLECCIONARIO", "BCOLECCIONARIO");
         elemento("STATIC", "FONDO_CAMINO", "");
         elemento("STATIC", "FONDO_COLECCIONARIO", "");
-        elemento("CARA", "CARACOMANDO", "BCARACOMANDO", {{"CONTENIDOEN", "GESTORCARAS"}});
-        elemento("CARA", "CARAESPIA", "BCARAESPIA", {{"CONTENIDOEN", "GESTORCARAS"}});
+        elemento("CARA", "CARACOMANDO", "BCARACOMANDO", {{"CONTENIDOEN", "GESTORCARAS"}, {"LAYOUT", "CARA"}});
+        elemento("CARA", "CARAESPIA", "BCARAESPIA", {{"CONTENIDOEN", "GESTORCARAS"}, {"LAYOUT", "CARA"}});
         r.duenos[0] = {
             {"BOTON", "BOTON_CUCHILLO", "BCUCHILLO", "CUCHILLO", "HCUC", {"COMANDO"}},
             {"BOTON", "BOTON_PISTOLA", "BPISTOLA", "PISTOLA", "HPIS", {"TODOS"}},
