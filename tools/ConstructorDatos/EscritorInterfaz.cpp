@@ -5,10 +5,13 @@
 #include "ConstructorDatos/EscritorGrl.h"
 #include "ConstructorDatos/Ordenes.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 
 namespace {
+
+constexpr const char* kLayoutDueno = "BOTONDUENO";
 
 std::string Cita(const std::string& v) {
     std::string c = "\"";
@@ -57,7 +60,12 @@ std::string TextoInterfaz(const InterfazEscrita& interfaz) {
     for (const BotonInterfaz& b : interfaz.botones)
         t += "    [ .INFOBOTON ( " + Cita(b.nombre) + " ( ( " + Cita(b.imagen) + " ) ) ) .LIBRERIA " +
              Cita(b.libreria) + " .USARLIBRERIA 0 ]\n";
-    t += "  )\n  .DUENOS\n  (\n    (\n";
+    // The owners' buttons share one place on the bottom edge.
+    t += "  )\n  .LAYOUT [ ." + std::string(kLayoutDueno) + " [ .COORDS ( 8 \"-SIZEY\" ) .SIZE ( 32 32 ) ]\n";
+    // The faces: placed by their row, picked on the rectangle, a double click selects too.
+    t += "    .CARA [ .COORDS ( 0 0 ) .SIZE ( 40 40 ) .MINICARA 1 .AREARECTANGULAR 1 .DOBLECLICKCOMOCLICK 1 .PESO 1 "
+         ".PINTARCENTRADO 0 ] ]\n";
+    t += "  .DUENOS\n  (\n    (\n";
     for (const ElementoGlobal& e : interfaz.global) {
         t += "      ( " + Cita(e.tipo) + " [";
         for (const auto& c : e.claves) {
@@ -77,6 +85,7 @@ std::string TextoInterfaz(const InterfazEscrita& interfaz) {
             if (!d.bmps.empty()) Clave(t, ".BMPS", d.bmps);
             if (!d.elem.empty()) Clave(t, ".ELEM", d.elem);
             if (!d.htip.empty()) Clave(t, ".HTIP", d.htip);
+            Clave(t, ".LAYOUT", kLayoutDueno);
             t += " .KESTROVAN (";
             for (const std::string& k : d.kestrovan) {
                 t += ' ';
@@ -108,6 +117,14 @@ const InterfazEscrita& InterfazDemo() {
             ElementoGlobal e{tipo, {{"ELEM", elem}, {"GRUPO", "GRUPO_PRINCIPAL"}, {"EMPIEZADISPONIBLE", "1"}}};
             if (bmps[0]) e.claves.push_back({"BMPS", bmps});
             for (auto& c : mas) e.claves.push_back(c);
+            // Without a place of their own the windows sit in a row along the bottom edge, 32 pixels
+            // square like the button pictures.
+            const bool colocado =
+                std::any_of(e.claves.begin(), e.claves.end(), [](const auto& c) { return c.first == "COORDS"; });
+            if (!colocado) e.claves.push_back({"SIZE", "( 32 32 )"});
+            if (!colocado)
+                e.claves.push_back(
+                    {"COORDS", "( " + std::to_string(8 + 36 * (r.global.size() % 16)) + " \"-SIZEY\" )"});
             r.global.push_back(e);
         };
         elemento("LIBRETA", "LIBRETA", "");
@@ -127,8 +144,8 @@ const InterfazEscrita& InterfazDemo() {
         elemento("BOTON", "COLECCIONARIO", "BCOLECCIONARIO");
         elemento("STATIC", "FONDO_CAMINO", "");
         elemento("STATIC", "FONDO_COLECCIONARIO", "");
-        elemento("CARA", "CARACOMANDO", "BCARACOMANDO", {{"CONTENIDOEN", "GESTORCARAS"}});
-        elemento("CARA", "CARAESPIA", "BCARAESPIA", {{"CONTENIDOEN", "GESTORCARAS"}});
+        elemento("CARA", "CARACOMANDO", "BCARACOMANDO", {{"CONTENIDOEN", "GESTORCARAS"}, {"LAYOUT", "CARA"}});
+        elemento("CARA", "CARAESPIA", "BCARAESPIA", {{"CONTENIDOEN", "GESTORCARAS"}, {"LAYOUT", "CARA"}});
         r.duenos[0] = {
             {"BOTON", "BOTON_CUCHILLO", "BCUCHILLO", "CUCHILLO", "HCUC", {"COMANDO"}},
             {"BOTON", "BOTON_PISTOLA", "BPISTOLA", "PISTOLA", "HPIS", {"TODOS"}},

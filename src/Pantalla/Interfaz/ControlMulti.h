@@ -12,6 +12,7 @@ public:
 
     ~ControlMulti() override;
     bool TieneVentana() const override { return true; }
+    bool VentanaDeLayout() const override { return true; }
     int InitTipo(const NodoMsb* atributos) override;
     void Libera() override;
     void Oculta() override;

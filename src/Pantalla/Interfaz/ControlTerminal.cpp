@@ -4,6 +4,7 @@
 #include "Pantalla/Interfaz/ElementosItems.h"
 #include "Pantalla/Interfaz/Terminal.h"
 #include "Pantalla/Interfaz/TextosInterfaz.h"
+#include "Pantalla/Interfaz/VentanaTerminal.h"
 #include "Pantalla/SupraInterfaz/ServiciosPantalla.h"
 #include "Sonido/MapeadorInput.h"
 #include "utils/NodoMsb.h"
@@ -11,6 +12,18 @@
 
 #include <cstdio>
 #include <cstring>
+
+ControlTerminal::ControlTerminal() = default;
+
+ControlTerminal::~ControlTerminal() = default;
+
+void ControlTerminal::Libera() {
+    inicializado = 0;
+    mostrado = 0;
+    ventana.reset();
+}
+
+std::unique_ptr<VentanaTerminal> ControlTerminal::CreaVentana() { return std::make_unique<VentanaTerminal>(); }
 
 int ControlTerminal::Init(Terminal* t, int32_t p, const NodoMsb* attr, ControlTerminal* cont) {
     Libera();
@@ -38,8 +51,15 @@ int ControlTerminal::Init(Terminal* t, int32_t p, const NodoMsb* attr, ControlTe
     if (texto[0]) accion = FindAccionInput(texto);
     attr->GetCadenaTag("BMPS", bmps, sizeof bmps, "");
     int r = InitTipo(attr);
+    if (r == 0 && TieneVentana()) {
+        ventana = CreaVentana();
+        if (!ventana || ventana->Init(this, VentanaDeLayout() ? GetLayoutNodo() : attr) != 0) r = 1;
+    }
     atributos = nullptr;
-    if (r != 0) return 1;
+    if (r != 0) {
+        ventana.reset();
+        return 1;
+    }
     SetDisponible(empieza);
     inicializado = 1;
     return 0;
@@ -74,6 +94,25 @@ void ControlTerminal::Refresca() {
         Muestra();
     else
         Oculta();
+}
+
+void ControlTerminal::GetPos(int32_t& x, int32_t& y) const {
+    x = ventana ? ventana->rect.x : -1;
+    y = ventana ? ventana->rect.y : -1;
+}
+
+void ControlTerminal::SetPos(int32_t x, int32_t y) {
+    if (!ventana) return;
+    ventana->rect.x = x;
+    ventana->rect.y = y;
+}
+
+void ControlTerminal::AddOrigen(int32_t ancho, int32_t alto) {
+    if (ventana) ventana->DesplazaAnclaje(ancho, alto, 1);
+}
+
+void ControlTerminal::QuitaOrigen(int32_t ancho, int32_t alto) {
+    if (ventana) ventana->DesplazaAnclaje(ancho, alto, -1);
 }
 
 void ControlTerminal::AplicaEstado(const ElementoPanel& e) {

@@ -5,8 +5,10 @@
 #include "Pantalla/Interfaz/ElementoPanel.h"
 
 #include <cstdint>
+#include <memory>
 
 class NodoMsb;
+class VentanaTerminal;
 class Terminal;
 struct InfoBoton;
 
@@ -15,16 +17,16 @@ public:
     static constexpr int32_t kSinAccion = 255;
     static constexpr int32_t kSinTooltip = -1;
 
-    ControlTerminal() = default;
-    virtual ~ControlTerminal() = default;
+    ControlTerminal();
+    virtual ~ControlTerminal();
     ControlTerminal(const ControlTerminal&) = delete;
     ControlTerminal& operator=(const ControlTerminal&) = delete;
 
     // The common initialisation, then the kind's own; 0, or 1 when the entry cannot make a control.
     int Init(Terminal* terminal, int32_t pagina, const NodoMsb* atributos, ControlTerminal* contenedor);
     virtual int InitTipo(const NodoMsb*) { return 0; }
-    virtual void Libera() { inicializado = 0; }
-    virtual void Muestra() { mostrado = TieneVentana(); }
+    virtual void Libera();
+    virtual void Muestra() { mostrado = ventana ? 1 : 0; }
     virtual void Oculta() { mostrado = 0; }
     virtual bool IsPulsable() const { return true; }
     // The tooltip text, or null; valid until the next tooltip of its kind is built.
@@ -40,20 +42,23 @@ public:
     virtual void Notifica(int32_t, const int32_t*) {}
     virtual void HijoCambiaActivo(ControlTerminal*) {}
     virtual void HijoCambiaDisponible(ControlTerminal*) {}
-    virtual void GetPos(int32_t& x, int32_t& y) const {
-        x = posX;
-        y = posY;
-    }
-    virtual void SetPos(int32_t x, int32_t y) {
-        posX = x;
-        posY = y;
-    }
+    // The window's position; (-1, -1) without a window.
+    virtual void GetPos(int32_t& x, int32_t& y) const;
+    // Moves the window to the point keeping its size.
+    virtual void SetPos(int32_t x, int32_t y);
     virtual bool IsHijoVisible(const ControlTerminal*) const { return true; }
     // TECLA and GESTORCARAS have no window and never show.
     virtual bool TieneVentana() const { return false; }
+    // The kind's window, placed from the node by Init.
+    virtual std::unique_ptr<VentanaTerminal> CreaVentana();
+    // CARA, BOTON and MULTI place their window from the LAYOUT record.
+    virtual bool VentanaDeLayout() const { return false; }
 
     void SetActivo(bool v);
     void SetDisponible(bool v);
+    // Moves the window by a screen size on its anchored axes.
+    void AddOrigen(int32_t ancho, int32_t alto);
+    void QuitaOrigen(int32_t ancho, int32_t alto);
     // Shown while available, enabled and accepted by its container; hidden otherwise.
     void Refresca();
     // The LAYOUT record the entry names, else the entry's own record.
@@ -71,10 +76,10 @@ public:
     ControlTerminal* contenedor = nullptr;
     int32_t accion = kSinAccion;
     int32_t tooltip = kSinTooltip;
-    // Stand-in for the control's window until the terminal windows are built: whether it is
-    // shown, where, and the last state it was given.
+    std::unique_ptr<VentanaTerminal> ventana;
+    // Stand-in for the kinds' own windows until they are built: whether the window is shown and
+    // the last state it was given.
     uint8_t mostrado = 0;
-    int32_t posX = -1, posY = -1;
     ElementoPanel estado;
     uint8_t letraTecla = kSinAccion;
 

@@ -44,6 +44,7 @@ public:
 class ControlCara : public ControlTerminal {
 public:
     bool TieneVentana() const override { return true; }
+    bool VentanaDeLayout() const override { return true; }
     int InitTipo(const NodoMsb* atributos) override;
     void AplicaEstado(const ElementoPanel& e) override;
 };
@@ -57,6 +58,7 @@ public:
 class ControlBoton : public ControlTerminal {
 public:
     bool TieneVentana() const override { return true; }
+    bool VentanaDeLayout() const override { return true; }
     int InitTipo(const NodoMsb* atributos) override;
     void AplicaEstado(const ElementoPanel& e) override;
     // The frame set shown; the window's checked look.

@@ -49,6 +49,7 @@ void Terminal::Reset() {
     opcionDesarrollo = 0;
     visible = 1;
     oculto = 0;
+    origenAplicado = 0;
     std::fill(std::begin(paginaActiva), std::end(paginaActiva), uint8_t(0));
     std::fill(std::begin(multiAbierto), std::end(multiAbierto), 0);
     for (auto& p : eleccionesMulti) std::fill(std::begin(p), std::end(p), 0);
@@ -228,12 +229,17 @@ ControlTerminal* Terminal::CreaElemento(int32_t pagina, int32_t d, const NodoMsb
     c->SetActivo(true);
     c->contenedor = contenedor;
     if (contenedor) contenedor->AddHijo(c.get());
+    // Made after the load: anchored like the others.
+    if (origenAplicado) c->AddOrigen(anchoPantalla, altoPantalla);
     paginas[pagina].push_back(std::move(c));
     return paginas[pagina].back().get();
 }
 
 void Terminal::FinCarga() {
-    SetOrigen(anchoPantalla, altoPantalla);
+    if (!origenAplicado)
+        for (auto& p : paginas)
+            for (auto& c : p) c->AddOrigen(anchoPantalla, altoPantalla);
+    origenAplicado = 1;
     if (documento && g_ParserMsb) g_ParserMsb->FreeDocumento(documento);
     documento = nullptr;
     raiz = nullptr;
@@ -250,6 +256,12 @@ void Terminal::FinCarga() {
 }
 
 void Terminal::SetOrigen(int32_t ancho, int32_t alto) {
+    if (origenAplicado)
+        for (auto& p : paginas)
+            for (auto& c : p) {
+                c->QuitaOrigen(anchoPantalla, altoPantalla);
+                c->AddOrigen(ancho, alto);
+            }
     anchoPantalla = ancho;
     altoPantalla = alto;
 }

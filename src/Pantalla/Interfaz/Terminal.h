@@ -92,7 +92,9 @@ public:
     GestorInterfaz* dueno = nullptr;
     uint8_t visible = 1;
     uint8_t oculto = 0;
+    // The screen size added to the anchored windows, once FinCarga has run.
     int32_t anchoPantalla = 0, altoPantalla = 0;
+    uint8_t origenAplicado = 0;
 
 private:
     void Reset();

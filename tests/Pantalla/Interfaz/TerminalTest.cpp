@@ -41,6 +41,10 @@ protected:
     void Anade(const char* tipo, const char* elem, Claves mas = {}) {
         ElementoGlobal e{tipo, {{"ELEM", elem}, {"EMPIEZADISPONIBLE", "1"}}};
         for (auto& c : mas) e.claves.push_back(c);
+        // The windowed kinds need a place; the face row's own COORDS is tested as given.
+        if (std::string(tipo) != "GESTORCARAS" &&
+            std::none_of(mas.begin(), mas.end(), [](const auto& c) { return c.first == "COORDS"; }))
+            e.claves.push_back({"COORDS", "( 0 0 )"});
         interfaz_.global.push_back(e);
     }
     int Carga() {
@@ -150,6 +154,32 @@ TEST_F(TerminalTest, PaginasDesde13SeIgnoran) {
         terminal_.SetPaginaActiva(pagina, true);
         EXPECT_FALSE(terminal_.IsPaginaActiva(pagina));
         terminal_.Notifica(pagina, 124, 230, nullptr);
+    }
+}
+
+TEST_F(TerminalTest, VentanasAncladasSiguenAlTamanoDePantalla) {
+    Anade("BARRA", "BARRA_VIDA", {{"COORDS", "( \"-SIZEX\" \"-SIZEY\" )"}, {"SIZE", "( 10 6 )"}});
+    Anade("CONTADOR", "CONTADOR", {{"COORDS", "( 4 \"-SIZEY\" )"}, {"SIZE", "( 20 8 )"}});
+    // Without a place the control is not made.
+    Anade("STATIC", "MOCHILA", {{"COORDS", "( 4 )"}});
+    ASSERT_EQ(Carga(), 0);
+    terminal_.SetOrigen(640, 480);
+    for (int32_t id : {123, 164}) ASSERT_EQ(terminal_.CreaElementoCodigo(0, 0, id), 0);
+    EXPECT_EQ(terminal_.CreaElementoCodigo(0, 0, GetIdElemento("MOCHILA")), 0);
+    EXPECT_EQ(terminal_.FindControl(0, GetIdElemento("MOCHILA")), nullptr);
+    terminal_.FinCarga();
+    const ControlTerminal* barra = terminal_.FindControl(0, 123);
+    const ControlTerminal* contador = terminal_.FindControl(0, 164);
+    ASSERT_TRUE(barra && contador);
+    for (auto [ancho, alto] : {std::pair{640, 480}, std::pair{1024, 768}, std::pair{800, 600}}) {
+        terminal_.SetOrigen(ancho, alto);
+        int32_t x = 0, y = 0;
+        barra->GetPos(x, y);
+        EXPECT_EQ(x, ancho - 10);
+        EXPECT_EQ(y, alto - 6);
+        contador->GetPos(x, y);
+        EXPECT_EQ(x, 4);
+        EXPECT_EQ(y, alto - 8);
     }
 }
 
