@@ -768,6 +768,8 @@ public:
     void PasoEstado60();
     // Counts an access mount down; whether it reached half the animation.
     bool PasaMarcaAcceso(NombreAnimPeaton anim);
+    // An upper access mount is drawn 22 behind the owner.
+    void DibujoTrasAcceso();
     void PasoEstado59();
     void PasoEstado61();
     void PasoEstado62();
