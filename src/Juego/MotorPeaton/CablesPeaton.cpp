@@ -640,6 +640,7 @@ void MotorPeaton::PasoEstado164() {
     pasoMov.dx = pasoMov.dy = 0;
     // On the cable the owner is off the facade.
     QuitaDeFachada();
+    dueno->ClearSeleccionModelo();
     StopAnim();
     CuelgaJuntoVentana();
     listo = 1;

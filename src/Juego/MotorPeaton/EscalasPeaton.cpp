@@ -7,6 +7,7 @@
 #include "Juego/Geometria/AristaPoligono.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
+#include "Juego/Motores/VehiculoComun.h"
 #include "Juego/MotorPeaton/MotorPeaton.h"
 #include "Juego/MotorPeaton/NombresAnimPeaton.h"
 #include "Juego/MotorPeaton/UtilesAndar.h"
@@ -239,6 +240,7 @@ void MotorPeaton::SubirEscalaDesdeAbajo(Bicho* acceso, float paso) {
         estadoFisico = estadoBicho = 1;
         PlayAnim(GetIdAnimPeaton(ANP_INC_ESCALA_DESDE_ARRIBA), -1);
         dueno->SetAlturaCorte(kCorteEscala);
+        DibujoTrasAcceso();
         if (c) c->AddOcupanteB();
     }
 }
@@ -320,6 +322,7 @@ void MotorPeaton::PasoEstado63() {
     } else {
         SetEstado(58);
         PlayAnim(GetIdAnimPeaton(ANP_INC_ESCALA_DESDE_ARRIBA), -1);
+        DibujoTrasAcceso();
         if (c) c->AddOcupanteB();
     }
 }
@@ -421,6 +424,14 @@ void MotorPeaton::TerminaEntradaDesdeArriba() {
     SetEstado(50);
 }
 
+void MotorPeaton::DibujoTrasAcceso() {
+    if (!dueno) return;
+    double x = 0, y = 0;
+    VectorRumbo(dueno->angulo, x, y);
+    dueno->SetPosGrafico(
+        {dueno->pos[0] - kPasoSobreBorde * float(x), dueno->pos[1] - kPasoSobreBorde * float(y), dueno->pos[2]});
+}
+
 bool MotorPeaton::PasaMarcaAcceso(NombreAnimPeaton anim) {
     // The mark is half the animation's length (1 for a one-frame animation).
     const int32_t n = dueno ? dueno->GetFramesAnimacion(GetIdAnimPeaton(anim)) : 1;
@@ -432,6 +443,11 @@ void MotorPeaton::PasoEstado58() {
     // Through an upper access: at the mark the mount goes on as one from above.
     if (!dueno || !PasaMarcaAcceso(ANP_INC_ESCALA_DESDE_ARRIBA)) return;
     PuntosEscala();
+    // Drawn at the standing point while the body rises by half the animation's height change.
+    dueno->SetPosGrafico({pasoMov.pos[0], pasoMov.pos[1], pasoMov.pos[2]});
+    float rel[3] = {};
+    dueno->GetPuntoAnimacion(GetIdAnimPeaton(ANP_INC_ESCALA_DESDE_ARRIBA), rel);
+    pasoMov.pos[2] += rel[2] * 0.5f;
     pasoMov.angulo = RumboHaciaArista(aristaAccion);
     AplicaPosicionYAngulo();
     estadoFisico = estadoBicho = 2;

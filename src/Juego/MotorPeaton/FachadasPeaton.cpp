@@ -2,6 +2,7 @@
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Comportamientos/ComporVentana.h"
+#include "Juego/Comportamientos/ComporesEscenario.h"
 #include "Juego/Geometria/DescFachada.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
@@ -21,6 +22,12 @@ constexpr float kBajoElemento = 54.0f;
 constexpr float kSubidaPegarse = 21.32f;
 constexpr float kMedidaEnFachada = 50.0f;
 constexpr float kRadioSelEnFachada = 10.0f;
+// Over a fence: the cut height during the hop, how far under the fence's top the owner hangs
+// afterwards, the hop's top and its length along the base.
+constexpr float kCorteSobreValla = 8.0f;
+constexpr float kBajoValla = 24.42f;
+constexpr float kPicoSaltoValla = 35.99f;
+constexpr float kAvanceSaltoValla = 24.0f;
 using andar::kEstadoEnFachada;
 using andar::kQuietoFachada;
 
@@ -75,6 +82,7 @@ void MotorPeaton::ResetFachada() {
     pasoAnguloEsquina = pasoOrbitaEsquina = anguloEsquina = anguloOrbitaEsquina = anguloInicioEsquina = 0;
     framesEsquina = tipoContacto = faseCaida = faseCaidaHerido = 0;
     objetoContacto = nullptr;
+    elementoContacto = 0;
     esquinaGirable = puedeSoltarse = dirVertical = dirPositiva = dirExplorada = animCaidaPuesta = animHeridoPuesta = 0;
     salidaColocada = 0;
 }
@@ -302,5 +310,112 @@ void MotorPeaton::PasoEstado165() {
 
 void MotorPeaton::PasoEstado166() {
     if (--framesAnim > 0 || !dueno) return;
+    AsientaEnFachada();
+}
+
+intptr_t MotorPeaton::SaltarValla(const ArgsMotor& a) {
+    PegarsePorValla(reinterpret_cast<Bicho*>(a.v[0]));
+    return estado;
+}
+
+void MotorPeaton::PegarsePorValla(Bicho* valla) {
+    if (desactivado) return;
+    abortoPendiente = 0;
+    const auto* c =
+        valla && valla->tipo == TPB_VALLA ? dynamic_cast<const ComporValla*>(valla->GetComportamiento()) : nullptr;
+    DescFachada* f = c ? c->fachada : nullptr;
+    const ElementoSobreFachada* e = f ? f->FindElementoDeObjeto(valla) : nullptr;
+    const ElementoFachada* mapa = f ? f->GetMapa() : nullptr;
+    if (actividad != 0 || !dueno || !e || !mapa) return Abortar();
+    const int32_t k = e->arista + 2;
+    if (k < 0 || k + 1 >= mapa->GetNumContorno()) return Abortar();
+    float a[3] = {}, b[3] = {};
+    mapa->ProyectaEnBase(mapa->GetContorno(k), a);
+    mapa->ProyectaEnBase(mapa->GetContorno(k + 1), b);
+    fachadaDestino() = f;
+    // The owner's ground point projected on the fence's edge, its height under the fence's top.
+    const float ex = b[0] - a[0], ey = b[1] - a[1];
+    const float l2 = ex * ex + ey * ey;
+    const float t =
+        l2 > 0 ? std::clamp(((dueno->pos[0] - a[0]) * ex + (dueno->pos[1] - a[1]) * ey) / l2, 0.0f, 1.0f) : 0.0f;
+    const float p[3] = {a[0] + t * ex, a[1] + t * ey, valla->pos[2] - kBajoValla};
+    if (!f->IsPuntoEnFachada(p)) return Abortar();
+    f->DesplazaAlFrente(p, puntoDestino);
+    anguloDestino = f->GetAnguloFrente();
+    // The hop: from the owner's height down to the point, a fixed length along the base by its
+    // first animation point.
+    limiteSalto = std::max(dueno->FindPuntoAnimacion(GetIdAnimPeaton(ANP_FACHADA_PEGAR_POR_VALLA), nullptr), 1);
+    float v[3] = {};
+    f->GetVectorBase(v);
+    const float lv = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+    const float paso = lv > 0 ? kAvanceSaltoValla / (lv * float(limiteSalto)) : 0.0f;
+    desplazamientoSalto[0] = v[0] * paso, desplazamientoSalto[1] = v[1] * paso;
+    alturaSalto() = dueno->pos[2];
+    CalculaParabola(-kBajoValla, kPicoSaltoValla, curvaSaltoA(), curvaSaltoB());
+    velAngular = velAngularMax;
+    estado = ESTADO_EN_CURSO;
+    SetEstado(168);
+    PlayGiro(anguloDestino);
+    listo = 0;
+}
+
+void MotorPeaton::PasoEstado168() {
+    if (!dueno) return;
+    if (!GiroEnSitio()) return Abortar();
+    const bool encarado = DifAngulo(anguloDestino, pasoMov.angulo) < kUnGrado;
+    AplicaAnguloDestino();
+    if (!encarado) return;
+    dueno->SetAlturaCorte(kCorteSobreValla);
+    dueno->SetPosGrafico({dueno->pos[0], dueno->pos[1], dueno->pos[2]});
+    TomaFachada(fachadaDestino());
+    StopGiro();
+    SetEstado(167);
+    estadoFisico = estadoBicho = kEstadoEnFachada;
+    const int32_t anim = GetIdAnimPeaton(ANP_FACHADA_PEGAR_POR_VALLA);
+    PlayAnim(anim, -1);
+    limiteSalto = std::max(dueno->FindPuntoAnimacion(anim, nullptr), 1);
+    marcaFinFachada = framesAnim - limiteSalto;
+    const int32_t cambio = dueno->FindPuntoAnimacion(anim, "CAMBIO_POS_DESTINO");
+    frameCambioPos = cambio > 0 ? framesAnim - cambio : -1;
+    framesSalto = 0;
+}
+
+void MotorPeaton::PasoEstado167() {
+    if (!dueno) return;
+    --framesAnim;
+    ++framesSalto;
+    if (framesAnim == frameCambioPos) dueno->SetPuntoMirada(puntoDestino);
+    if (framesAnim > marcaFinFachada) {
+        PasoSaltoFrame(framesSalto, limiteSalto);
+        bichosMov[0] = nullptr;
+        // A blocked step waits; a step onto a floor the owner may not stand on ends the hop.
+        if (!HayObstaculoEn(pasoMov)) {
+            if (!PasoValido(pasoMov)) {
+                dueno->SetAlturaCorte(alturaCorteNormal);
+                dueno->ClearPosGrafico();
+                return Abortar();
+            }
+            AplicaPosicionDestino();
+        }
+    }
+    if (framesAnim <= 0) EntraEstado149D();
+}
+
+void MotorPeaton::EntraEstado149D() {
+    if (!dueno) return;
+    StopAnim();
+    dueno->ClearPuntoMirada();
+    dueno->SetAlturaCorte(alturaCorteNormal);
+    dueno->ClearPosGrafico();
+    // Taken already over the fence: the owner stays once in its list.
+    fachadaDestino() = fachada();
+    TomaFachada(fachada());
+    PoligonoSuelo* pol = fachada() ? andar::PoligonoEnFachada(dueno->poligono, puntoDestino) : nullptr;
+    if (!pol) return Abortar();
+    pasoMov.pos[0] = puntoDestino[0], pasoMov.pos[1] = puntoDestino[1], pasoMov.pos[2] = puntoDestino[2];
+    pasoMov.poligono = pol;
+    pasoMov.angulo = fachada()->GetAnguloDorso();
+    dueno->SetPosicionPoligono(pasoMov.pos, pol, pasoMov.angulo);
+    exploradoVertical = exploradoHorizontal = hayContactoArriba = hayFachadaContigua = 0;
     AsientaEnFachada();
 }

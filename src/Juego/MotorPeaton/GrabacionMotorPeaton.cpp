@@ -4,6 +4,7 @@
 #include "Juego/MotorPeaton/MotorPeaton.h"
 
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Geometria/DescFachada.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Grabacion/SerializaCampos.h"
 #include "Juego/MotorPeaton/LineaAltura.h"
@@ -236,6 +237,7 @@ void MotorPeaton::RecorreImagenFin(bool empaqueta) {
     m.Campo(304, faseCaida);
     m.Campo(308, animHeridoPuesta);
     m.Campo(309, faseCaidaHerido);
+    m.Campo(313, elementoContacto);
     // The window, hook and push blocks.
     m.Campo(326, cuentaRevision);
     m.Campo(335, esquivarPersonajes);
@@ -276,6 +278,7 @@ int MotorPeaton::Serializa(int grabar, StreamGrabacion* s) {
 int MotorPeaton::SerializaPropio(int grabar, StreamGrabacion* s) {
     if (grabar) {
         indiceAristaTramo = tramo && aristaTramo ? tramo->GetIndiceArista(aristaTramo) + 1 : 0;
+        elementoContacto = IndiceElementoContacto();
         RecorreImagenMov(true);
         RecorreImagenFin(true);
     }
@@ -340,7 +343,8 @@ int MotorPeaton::SerializaPropio(int grabar, StreamGrabacion* s) {
     if (!grabar) {
         RecorreImagenFin(false);
         if (numEmpujes < 0 || framesEmpuje < 0 || indiceAristaTramo < 0 ||
-            indiceAristaTramo > (tramo ? tramo->GetNumAristas() : 0)) {
+            indiceAristaTramo > (tramo ? tramo->GetNumAristas() : 0) || elementoContacto < 0 ||
+            elementoContacto > (fachadas[0] ? fachadas[0]->GetNumElementos() : 0)) {
             s->MarcaError("pedestrian motor count outside its range");
             return 1;
         }
@@ -373,8 +377,21 @@ int MotorPeaton::SerializaPropio(int grabar, StreamGrabacion* s) {
     return 0;
 }
 
+int32_t MotorPeaton::IndiceElementoContacto() const {
+    const DescFachada* f = fachada();
+    const ElementoSobreFachada* e = f && objetoContacto ? f->FindElementoDeObjeto(objetoContacto) : nullptr;
+    for (int32_t i = 0; e && i < f->GetNumElementos(); i++)
+        if (&f->GetElementoN(i) == e) return i + 1;
+    return 0;
+}
+
 void MotorPeaton::ResuelveReferencias() {
-    if (!cargado || !obstaculoPendiente) return;
+    if (!cargado) return;
+    // The contact at the facade's top, by its element on the facade hung on.
+    if (elementoContacto > 0 && fachada() && elementoContacto <= fachada()->GetNumElementos())
+        objetoContacto = fachada()->GetElementoN(elementoContacto - 1).GetObjeto();
+    elementoContacto = 0;
+    if (!obstaculoPendiente) return;
     obstaculoPendiente = 0;
     obstaculoDesvio = Ocupante{};
     if (!dueno || !dueno->poligono) return;

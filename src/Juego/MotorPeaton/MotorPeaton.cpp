@@ -82,6 +82,8 @@ constexpr void (MotorPeaton::*PasoDe(int32_t estado))() {
         case 159: return &MotorPeaton::PasoEstado159;
         case 165: return &MotorPeaton::PasoEstado165;
         case 166: return &MotorPeaton::PasoEstado166;
+        case 167: return &MotorPeaton::PasoEstado167;
+        case 168: return &MotorPeaton::PasoEstado168;
         case 2: return &MotorPeaton::PasoEstado2;
         case 4: return &MotorPeaton::PasoEstado4;
         case 5: return &MotorPeaton::PasoEstado5;

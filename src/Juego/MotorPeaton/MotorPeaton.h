@@ -777,6 +777,8 @@ public:
     void PasoEstado60();
     // Counts an access mount down; whether it reached half the animation.
     bool PasaMarcaAcceso(NombreAnimPeaton anim);
+    // An upper access mount is drawn 22 behind the owner.
+    void DibujoTrasAcceso();
     void PasoEstado59();
     void PasoEstado61();
     void PasoEstado62();
@@ -939,6 +941,14 @@ public:
     void VentanaAFachada(Bicho* ventana);
     void PasoEstado165();
     void PasoEstado166();
+    // Over a fence standing on the facade's top onto the facade: the turn toward the fence (168),
+    // the hop (167) and hanging under the fence (its end, also run when completed at once).
+    void PegarsePorValla(Bicho* valla);
+    // The motor operation of that slot; args: v[0] the fence.
+    intptr_t SaltarValla(const ArgsMotor& a) override;
+    void PasoEstado168();
+    void PasoEstado167();
+    void EntraEstado149D();
     // The frame count at which the settling from above ends on a small facade.
     int32_t marcaFinFachada = 0;
     float alturaCorteGuardada = 30.0f;
@@ -1054,6 +1064,10 @@ public:
              anguloInicioEsquina = 0;
     int32_t framesEsquina = 0, tipoContacto = 0;
     const void* objetoContacto = nullptr;
+    // The contact's element on the current facade plus 1 (0 none), saved for the contact and
+    // resolved once the game is loaded.
+    int32_t elementoContacto = 0;
+    int32_t IndiceElementoContacto() const;
     uint8_t esquinaGirable = 0, puedeSoltarse = 0, dirVertical = 0, dirPositiva = 0, dirExplorada = 0;
     // Where a corner turn began (position and floor polygon).
     PosMundo& inicioEsquina() { return posFachada; }

@@ -299,6 +299,7 @@ void MotorPeaton::TerminaTransicion() {
         case 153: return EntraEstado149A();
         case 154: return EntraEstado149B();
         case 155: return EntraEstado149C();
+        case 167: return EntraEstado149D();
         case 162:
         case 163: return TerminaSalidaArriba();
         case 81:

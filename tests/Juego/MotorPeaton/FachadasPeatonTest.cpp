@@ -6,6 +6,7 @@
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Comportamientos/ComporVentana.h"
+#include "Juego/Comportamientos/ComporesEscenario.h"
 #include "Juego/Geometria/Cable.h"
 #include "Juego/Geometria/DescFachada.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
@@ -284,6 +285,194 @@ TEST_F(FachadasPeaton, SaleDeLaVentanaALaFachadaYQuedaColgado) {
     mundo.fachadas.clear();
     c->QuitaBicho();
     ventana.compor = nullptr;
+}
+
+// A fence standing on the wall's top edge (edge 2, at height 200), its entity 10 above that edge.
+class VallaEnFachada : public FachadasPeaton {
+protected:
+    void SetUp() override {
+        FachadasPeaton::SetUp();
+        valla.tipo = TPB_VALLA;
+        valla.pos[0] = 50, valla.pos[1] = 100, valla.pos[2] = 210;
+        valla.compor = &compor;
+        mundo.bichos.miembros.Add(&valla);
+        ASSERT_EQ(arriba.Load(Nodo(Fachada(100, ".ELEMENTOS_SOBRE_FACHADA ( [ .TIPO SALIDA .ARISTA 1 ] "
+                                                "[ .TIPO VALLA .ELEMENTO VA .ARISTA 2 ] )")
+                                       .c_str())),
+                  0);
+        compor.fachada = &arriba;
+    }
+    void TearDown() override {
+        arriba.QuitaBicho(&b);
+        arriba.Libera();
+        mundo.bichos.miembros.RemoveElemento(&valla);
+        valla.compor = nullptr;
+        FachadasPeaton::TearDown();
+    }
+    // Over the fence from (x, 50), facing `rumbo`, until the hop of state 167 begins: a 10-frame
+    // animation whose first point is at frame 4.
+    void HastaElSalto(float x, double rumbo) {
+        m.SetEstado(141);
+        m.actividad = 0;
+        m.estado = Motor::ESTADO_HECHO;
+        Pon(x, 50, rumbo);
+        ArgsMotor a;
+        a.v[0] = reinterpret_cast<intptr_t>(&valla);
+        m.SaltarValla(a);
+        ASSERT_EQ(m.estadoPeaton, 168);
+        for (int i = 0; i < 30 && m.estadoPeaton == 168; i++) m.EjecutaPaso();
+        ASSERT_EQ(m.estadoPeaton, 167);
+        m.framesAnim = 10;
+        m.limiteSalto = 4;
+        m.marcaFinFachada = 6;
+        m.desplazamientoSalto[0] = 6;
+    }
+
+    ComporValla compor;
+    Bicho valla{"VA"};
+    DescFachada arriba;
+};
+
+TEST_F(VallaEnFachada, SinVallaDeSuFachadaOFueraDeReposoSeNiega) {
+    struct Caso {
+        const char* nombre;
+        int32_t tipo;
+        DescFachada* fachada;
+        int32_t actividad;
+    };
+    const Caso casos[] = {
+        {"no es una valla", TPB_VENTANA, &arriba, 0},
+        {"sin fachada", TPB_VALLA, nullptr, 0},
+        {"fachada que no la lista", TPB_VALLA, &muro, 0},
+        {"en otra actividad", TPB_VALLA, &arriba, 15},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        valla.tipo = c.tipo;
+        compor.fachada = c.fachada;
+        m.SetEstado(141);
+        m.actividad = c.actividad;
+        m.estado = Motor::ESTADO_HECHO;
+        Pon(30, 50, 270.0);
+        m.PegarsePorValla(&valla);
+        EXPECT_EQ(m.estado, Motor::ESTADO_FALLIDO);
+        EXPECT_NE(m.estadoPeaton, 168);
+        EXPECT_EQ(arriba.GetNumBichos() + muro.GetNumBichos(), 0);
+    }
+}
+
+TEST_F(VallaEnFachada, SaltaLaVallaYQuedaColgadoBajoEllaUnaVezEnLaLista) {
+    struct Caso {
+        const char* nombre;
+        float x;
+        double rumbo;
+        int giro; // steps of state 168 (15 degrees a step)
+        float xFinal;
+    };
+    const Caso casos[] = {
+        {"encarado", 30, 270.0, 1, 30},
+        {"de espaldas", 30, 90.0, 12, 30},
+        {"mas adelante", 80, 270.0, 1, 80},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        m.SetEstado(141);
+        m.actividad = 0;
+        m.estado = Motor::ESTADO_HECHO;
+        Pon(c.x, 50, c.rumbo);
+        m.PegarsePorValla(&valla);
+        ASSERT_EQ(m.estadoPeaton, 168);
+        EXPECT_EQ(m.estado, Motor::ESTADO_EN_CURSO);
+        EXPECT_EQ(m.fachadaDestino(), &arriba);
+        // On the fence's edge, 24.42 under the fence's top, 12 in front of the wall.
+        EXPECT_FLOAT_EQ(m.puntoDestino[0], c.xFinal);
+        EXPECT_FLOAT_EQ(m.puntoDestino[1], 88.0f);
+        EXPECT_NEAR(m.puntoDestino[2], 185.58f, 1e-3f);
+        int giro = 0;
+        while (giro < 30 && m.estadoPeaton == 168) m.EjecutaPaso(), giro++;
+        EXPECT_EQ(giro, c.giro);
+        ASSERT_EQ(m.estadoPeaton, 167);
+        EXPECT_EQ(m.actividad, 15);
+        EXPECT_EQ(m.estadoFisico, 37);
+        EXPECT_EQ(m.fachada(), &arriba);
+        EXPECT_EQ(arriba.GetNumBichos(), 1);
+        m.QuitaDeFachada();
+        m.fachada() = nullptr;
+    }
+
+    // The hop: along the base from the owner's height, 35.99 at its top and 24.42 down at its end.
+    HastaElSalto(30, 270.0);
+    float cima = 0;
+    for (int i = 0; i < 3; i++) {
+        m.EjecutaPaso();
+        cima = std::max(cima, b.pos[2]);
+    }
+    EXPECT_FLOAT_EQ(b.pos[0], 48.0f);
+    EXPECT_NEAR(b.pos[2], -24.42f, 1e-3f);
+    EXPECT_GT(cima, 20.0f);
+    EXPECT_LE(cima, 35.99f + 1e-3f);
+    Pasos(20);
+    EXPECT_EQ(m.estadoPeaton, 149);
+    EXPECT_EQ(m.estado, Motor::ESTADO_HECHO);
+    EXPECT_EQ(m.actividad, 15);
+    EXPECT_EQ(m.estadoFisico, 37);
+    EXPECT_EQ(m.peticionAnim.quieto, 30);
+    EXPECT_EQ(m.fachada(), &arriba);
+    EXPECT_EQ(b.fachada, &arriba);
+    EXPECT_EQ(arriba.GetNumBichos(), 1);
+    EXPECT_FLOAT_EQ(b.pos[0], 30.0f);
+    EXPECT_FLOAT_EQ(b.pos[1], 88.0f);
+    EXPECT_NEAR(b.pos[2], 185.58f, 1e-3f);
+    EXPECT_LE(DifAngulo(b.angulo, arriba.GetAnguloDorso()), kUnGrado);
+    EXPECT_NEAR(m.direccionBase[0], 1.0f, 1e-6f);
+}
+
+TEST_F(VallaEnFachada, TerminadoDeGolpeSeCuelgaYSinSueloBajoElPuntoFalla) {
+    HastaElSalto(30, 270.0);
+    m.EjecutaPaso();
+    m.TerminaTransicion();
+    EXPECT_EQ(m.estadoPeaton, 149);
+    EXPECT_EQ(m.estado, Motor::ESTADO_HECHO);
+    EXPECT_NEAR(b.pos[2], 185.58f, 1e-3f);
+    EXPECT_EQ(arriba.GetNumBichos(), 1);
+
+    m.QuitaDeFachada();
+    m.fachada() = nullptr;
+    HastaElSalto(30, 270.0);
+    // The point beyond every floor: the hanging fails, reported as a failure.
+    m.puntoDestino[1] = 500;
+    m.TerminaTransicion();
+    EXPECT_EQ(m.estado, Motor::ESTADO_FALLIDO);
+    EXPECT_NE(m.estadoPeaton, 149);
+    EXPECT_FLOAT_EQ(b.pos[1], 50.0f);
+    EXPECT_EQ(arriba.GetNumBichos(), 1);
+}
+
+TEST_F(VallaEnFachada, ElContactoDeArribaSeGuardaYSeEncuentraTrasCargar) {
+    struct Caso {
+        const char* nombre;
+        Bicho* objeto;
+        const void* esperado;
+    };
+    const Caso casos[] = {{"la valla", &valla, &valla}, {"ninguno", nullptr, nullptr}};
+    mundo.fachadas.push_back(&arriba);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        m.TomaFachada(&arriba);
+        m.tipoContacto = c.objeto ? 1 : 0;
+        m.objetoContacto = c.objeto;
+        StreamGrabacionEscritura w(256, 256);
+        ASSERT_EQ(m.Serializa(1, &w), 0);
+        MotorPeaton n;
+        auto r = Lector(BytesEscritos(w));
+        ASSERT_EQ(n.Serializa(0, r.get()), 0) << r->GetError();
+        EXPECT_EQ(n.fachada(), &arriba);
+        EXPECT_EQ(n.tipoContacto, m.tipoContacto);
+        EXPECT_EQ(n.objetoContacto, nullptr);
+        n.ResuelveReferencias();
+        EXPECT_EQ(n.objetoContacto, c.esperado);
+    }
+    mundo.fachadas.clear();
 }
 
 // Hanging on the wall of the fixture: moving across it, held directions and corners.
