@@ -1,8 +1,8 @@
 // Fuzz target: a door-passing, pick-up, knife, ladder, firing, distracting, throwing, costume, body
 // or object carrying, set-down, door-opening, lock-forcing, door-breaking, safe-cracking, window
-// slipping, wall-hugging, neck-break, stun, syringe, gag, drugging, push, sticking, questioning or
-// freeing action loaded from arbitrary bytes fails (released, no target) or loads; a loaded action
-// saves, and what it saved loads again and saves the same bytes.
+// slipping, wall-hugging, neck-break, stun, syringe, gag, drugging, push, sticking, questioning,
+// freeing, decoy or dummy action loaded from arbitrary bytes fails (released, no target) or loads;
+// a loaded action saves, and what it saved loads again and saves the same bytes.
 #include "Juego/AccionesUsuario/AUAbrirPuerta.h"
 #include "Juego/AccionesUsuario/AUAcuchillar.h"
 #include "Juego/AccionesUsuario/AUAmordazar.h"
@@ -18,8 +18,10 @@
 #include "Juego/AccionesUsuario/AULanzarGranada.h"
 #include "Juego/AccionesUsuario/AULiberarChusma.h"
 #include "Juego/AccionesUsuario/AULlevarMuerto.h"
+#include "Juego/AccionesUsuario/AUManejarSenuelo.h"
 #include "Juego/AccionesUsuario/AUNarcotizar.h"
 #include "Juego/AccionesUsuario/AUPegarseABicho.h"
+#include "Juego/AccionesUsuario/AUPonerSenuelo.h"
 #include "Juego/AccionesUsuario/AUPonerseTraje.h"
 #include "Juego/AccionesUsuario/AURomperCuello.h"
 #include "Juego/AccionesUsuario/AUSoltarBicho.h"
@@ -85,7 +87,10 @@ template <class T> void Prueba(const uint8_t* datos, size_t tamano) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
     static MundoFuzz m;
     if (tamano < 1) return 0;
-    switch (datos[0] % 30) {
+    switch (datos[0] % 33) {
+        case 32: Prueba<AUUsarMuneco>(datos + 1, tamano - 1); break;
+        case 31: Prueba<AUManejarSenuelo>(datos + 1, tamano - 1); break;
+        case 30: Prueba<AUPonerSenuelo>(datos + 1, tamano - 1); break;
         case 29: Prueba<AULiberarChusma>(datos + 1, tamano - 1); break;
         case 28: Prueba<AUInterrogar>(datos + 1, tamano - 1); break;
         case 27: Prueba<AUPegarseABicho>(datos + 1, tamano - 1); break;
