@@ -9,6 +9,7 @@
 #include "Juego/Bichos/TipoAproximacion.h"
 #include "Juego/Comportamientos/ComporEscala.h"
 #include "Juego/Comportamientos/ComporVentana.h"
+#include "Juego/Comportamientos/MensajesCompor.h"
 #include "Juego/Geometria/AristaPoligono.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/SectoresFuente.h"
