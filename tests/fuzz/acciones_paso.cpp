@@ -1,9 +1,9 @@
 // Fuzz target: a door-passing, pick-up, knife, ladder, firing, distracting, throwing, costume, body
 // or object carrying, set-down, door-opening, lock-forcing, door-breaking, safe-cracking, window
 // slipping, wall-hugging, neck-break, stun, syringe, gag, drugging, push, sticking, questioning,
-// freeing, harpoon, slingshot, mirror, knife-throwing, cigarette-throwing or passage-looking action
-// loaded from arbitrary bytes fails (released, no target) or loads; a loaded action saves, and what
-// it saved loads again and saves the same bytes.
+// freeing, harpoon, slingshot, mirror, knife-throwing, cigarette-throwing, passage-looking, decoy
+// or dummy action loaded from arbitrary bytes fails (released, no target) or loads; a loaded action
+// saves, and what it saved loads again and saves the same bytes.
 #include "Juego/AccionesUsuario/AUAbrirPuerta.h"
 #include "Juego/AccionesUsuario/AUAcuchillar.h"
 #include "Juego/AccionesUsuario/AUAmordazar.h"
@@ -22,9 +22,11 @@
 #include "Juego/AccionesUsuario/AULanzarTabaco.h"
 #include "Juego/AccionesUsuario/AULiberarChusma.h"
 #include "Juego/AccionesUsuario/AULlevarMuerto.h"
+#include "Juego/AccionesUsuario/AUManejarSenuelo.h"
 #include "Juego/AccionesUsuario/AUMirarPorTransfer.h"
 #include "Juego/AccionesUsuario/AUNarcotizar.h"
 #include "Juego/AccionesUsuario/AUPegarseABicho.h"
+#include "Juego/AccionesUsuario/AUPonerSenuelo.h"
 #include "Juego/AccionesUsuario/AUPonerseTraje.h"
 #include "Juego/AccionesUsuario/AURomperCuello.h"
 #include "Juego/AccionesUsuario/AUSoltarBicho.h"
@@ -90,7 +92,10 @@ template <class T> void Prueba(const uint8_t* datos, size_t tamano) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
     static MundoFuzz m;
     if (tamano < 1) return 0;
-    switch (datos[0] % 36) {
+    switch (datos[0] % 39) {
+        case 38: Prueba<AUUsarMuneco>(datos + 1, tamano - 1); break;
+        case 37: Prueba<AUManejarSenuelo>(datos + 1, tamano - 1); break;
+        case 36: Prueba<AUPonerSenuelo>(datos + 1, tamano - 1); break;
         case 35: Prueba<AUMirarPorTransfer>(datos + 1, tamano - 1); break;
         case 34: Prueba<AULanzarTabaco>(datos + 1, tamano - 1); break;
         case 33: Prueba<AULanzarCuchillo>(datos + 1, tamano - 1); break;

@@ -143,8 +143,8 @@ int AUCambiarPostura::SerializaDatos(int grabar, StreamGrabacion* s) {
 }
 
 void AUUsarMuneco::LimpiaPropios() {
-    valorMuneco = 0;
-    flagMuneco = 0;
+    estado = REPOSO;
+    colocado = 0;
     muneco = nullptr;
     posiciones[0] = posiciones[1] = PosMundo{};
 }
@@ -154,10 +154,10 @@ int AUUsarMuneco::SerializaDatos(int grabar, StreamGrabacion* s) {
     if (!grabar) LimpiaPropios();
     if (!SerializaBase(grabar, s)) return 1;
     if (!cargada) return 0;
-    s->SerializaInt32(grabar, valorMuneco);
-    s->SerializaUint8(grabar, flagMuneco);
+    s->SerializaInt32(grabar, estado);
+    s->SerializaUint8(grabar, colocado);
     if (s->HayError() || SerializaRefBicho(grabar, muneco, s) || SerializaPosMundo(grabar, posiciones[0], s) ||
-        SerializaPosMundo(grabar, posiciones[1], s)) {
+        SerializaPosMundo(grabar, posiciones[1], s) || estado < REPOSO || estado > SOLTANDO || colocado > 1) {
         if (!grabar) LimpiaPropios();
         return 1;
     }

@@ -153,30 +153,53 @@ private:
     void IrAPunto(const Orden& o);
 };
 
+// Sets a wind-up dummy down beside the character and sends it walking to a point (order 282):
+// the turn to a free place, "SOLTAR" ("SOLTAR_EN_TIERRA" crouched) and, at its event point, the
+// dummy on the ground with event 225. estado: 0 idle, 1 turning, 2 set-down animation.
 class AUUsarMuneco : public AccionUsuario {
 public:
+    enum : int32_t { REPOSO = 0, GIRANDO = 1, SOLTANDO = 2 };
+    enum : int32_t { V_USA_MUNECO = 282 };
+    // Sent to the dummy with the address of the destination, which the dummy copies at once.
+    static constexpr int32_t kEventoAndar = 225;
+
     ~AUUsarMuneco() override {
         if (cargada) LimpiaPropios();
     }
+    int Init(NodoMsb* definicion) override;
+    int SetBicho(Bicho* b, ComporUsuario* c) override;
+    int Update() override;
+    bool OnEvento(const Orden& o) override;
+    void IniciaOrden(const Orden& o) override { OnEvento(o); }
+    // A set-down cut short is finished at once.
+    void Terminar(int32_t razon) override;
+    bool IsActiva() override { return estado != REPOSO; }
     bool IsInterrumpible() override { return false; }
     int32_t GetCodigo() override { return 82; }
-    // Its own members after the shared ones: value, flag, character and the two positions.
+    void AplicaRepresentacion(EstadoInterfazUnidad& e) override;
+    // Its own members after the shared ones: state, colocado, the dummy and the two positions.
     int SerializaDatos(int grabar, StreamGrabacion* s) override;
 
-    int32_t valorMuneco = 0;
-    uint8_t flagMuneco = 0;
+    // The set-down animation for the posture; -1 when neither standing nor crouched.
+    int32_t GetAnimSoltar() const;
+
+    int32_t estado = REPOSO;
+    uint8_t colocado = 0;
     Bicho* muneco = nullptr;
+    // The free place beside the character, then the destination the order names.
     PosMundo posiciones[2];
 
 private:
     void LimpiaPropios();
+    bool Montado() const;
+    bool EnMano() const;
+    void Suelta();
 };
 
 // Stand-ins. Those of the list below keep running when the character is placed elsewhere, as their
 // classes will; the others keep the base's answers until built.
 #define KSTV_AU_SIGUE_TRAS_TELEPORTE(X)                                                                                \
     X(AUDispararArma)                                                                                                  \
-    X(AUManejarSenuelo)                                                                                                \
     X(AUDetectarExplosivos)                                                                                            \
     X(AUUsarBotiquin)                                                                                                  \
     X(AULanzallamas)                                                                                                   \
@@ -196,8 +219,6 @@ private:
 #define KSTV_AU_CODIGOS(X)                                                                                             \
     X(AUDispararArma, 3)                                                                                               \
     X(AUUsarVehiculo, 4)                                                                                               \
-    X(AUManejarSenuelo, 8)                                                                                             \
-    X(AUPonerSenuelo, 9)                                                                                               \
     X(AUEscalar, 10)                                                                                                   \
     X(AUDetenido, 12)                                                                                                  \
     X(AUNadar, 15)                                                                                                     \

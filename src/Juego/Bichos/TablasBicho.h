@@ -32,6 +32,8 @@ enum : uint32_t {
     TPB_MORSA = 74,
     TPB_PINGUINO = 75,
     TPB_MUNECO = 86,
+    TPB_SENUELO = 5,
+    TPB_ACTIVADOR = 93,
     TPB_ASIENTO = 101,
     TPB_ASCENSOR = 33,
     TPB_GLOBOAEROSTATICO = 114,

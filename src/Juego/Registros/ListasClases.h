@@ -325,8 +325,8 @@
     X(AUUsarVehiculo, P)                                                                                               \
     X(AUUsarTransfer, R)                                                                                               \
     X(AUCoger, R)                                                                                                      \
-    X(AUManejarSenuelo, P)                                                                                             \
-    X(AUPonerSenuelo, P)                                                                                               \
+    X(AUManejarSenuelo, R)                                                                                             \
+    X(AUPonerSenuelo, R)                                                                                               \
     X(AUEscalar, P)                                                                                                    \
     X(AUSoltarBicho, R)                                                                                                \
     X(AUDetenido, P)                                                                                                   \

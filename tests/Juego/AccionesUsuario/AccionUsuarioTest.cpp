@@ -39,7 +39,7 @@ TEST(AccionUsuario, Defectos) {
                           {"AUDispararArma", false, true, true, 3, false},
                           {"AUUsarVehiculo", false, false, true, 4, true},
                           {"AUCambiarPostura", true, true, true, 33, false},
-                          {"AUUsarMuneco", false, false, false, 82, true}};
+                          {"AUUsarMuneco", false, false, false, 82, false}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.clase);
         std::unique_ptr<AccionUsuario, Destruye> a(RegistroAU::Create(c.clase));
