@@ -379,8 +379,8 @@ TEST_F(AnimTanque, SacudidaSegunDistancia) {
         GestorAnimTanque g;
         Carga(g, ".TIPO TANQUE_PANZER .MODO RAILES .T_ETAPA2_DISPARO 5");
         // Straight behind: all of it along the hull.
-        const float e[3] = {-c.distancia, 0, 0};
-        g.IniciaSacudida(e, nullptr);
+        const float explosion[3] = {-c.distancia, 0, 0};
+        g.IniciaSacudida(explosion, nullptr);
         EXPECT_EQ(g.sacudiendo, 1);
         EXPECT_NEAR(std::fabs(g.dirSacudida[0]), c.fuerza, 1e-4) << c.distancia;
         EXPECT_NEAR(g.dirSacudida[1], 0.0f, 1e-4) << c.distancia;
