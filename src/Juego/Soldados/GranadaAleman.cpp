@@ -147,14 +147,17 @@ void ComporAlemanScript::EmpiezaLanzamiento(const PosMundo& hacia, int32_t& tick
     if (vigilador) vigilador->MirarPos(hacia, kMirarPos);
 }
 
+void ComporAlemanScript::EncolaGranada(const PosMundo& pos, float valor) {
+    GestoresMapa* gm = g_Mundo ? g_Mundo->gestoresMapa : nullptr;
+    if (!gm || !gm->granadas || !gm->granadas->IsActivo()) return;
+    const float p[3] = {pos.x, pos.y, pos.z};
+    gm->granadas->Add(p, pos.poligono, granada_aleman::kRetardoExplosion, valor, bicho);
+}
+
 // Queues the explosion and spends the grenade; true when it was the last.
 bool ComporAlemanScript::LanzaGranadaA(const PosMundo& pos, float valor) {
     using namespace granada_aleman;
-    GestoresMapa* gm = g_Mundo ? g_Mundo->gestoresMapa : nullptr;
-    if (gm && gm->granadas && gm->granadas->IsActivo()) {
-        const float p[3] = {pos.x, pos.y, pos.z};
-        gm->granadas->Add(p, pos.poligono, kRetardoExplosion, valor, bicho);
-    }
+    EncolaGranada(pos, valor);
     numGranadas--;
     if (numGranadas > 0) return false;
     if (bicho) bicho->flagsEstado &= ~kEstadoGranadas;
