@@ -753,6 +753,7 @@ private:
     bool LanzaGranadaA(const PosMundo& pos, float valor);
     void EncolaGranada(const PosMundo& pos, float valor);
     void CierraFaseGranadaVentana();
+    bool CorreHaciaLanzamiento(const PosMundo& pos);
     void EntraFaseAtaque(int32_t nueva);
     void DisparaAtaque();
     void RefrescaEnemigo(const Objetivo& o);

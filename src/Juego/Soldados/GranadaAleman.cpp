@@ -129,6 +129,15 @@ void ComporAlemanScript::CierraFaseGranada() {
     }
 }
 
+// The sweep, the walk and the run toward a throwing point; false when the order is refused.
+bool ComporAlemanScript::CorreHaciaLanzamiento(const PosMundo& pos) {
+    using namespace granada_aleman;
+    if (vigilador) vigilador->Barrer();
+    if (bicho && modo != MSA_SCRIPT) bicho->flagsEstado &= ~kEstadoCorre;
+    return gestorMovimiento && gestorMovimiento->GoToPos(pos, kVelocidadCarrera, 1, 0, 0,
+                                                         GestorMovimiento::kTipoMovimientoDefecto, kOpcionCamino) != 1;
+}
+
 // The voice, the throw animation, the stop and the look at the point; the countdown takes the
 // animation's frames.
 void ComporAlemanScript::EmpiezaLanzamiento(const PosMundo& hacia, int32_t& ticks, bool comoAccion) {
@@ -170,12 +179,7 @@ void ComporAlemanScript::SetFaseGranada(int32_t nuevaFase) {
     SetFase(nuevaFase);
     switch (nuevaFase) {
         case FASE_ANDAR:
-            if (vigilador) vigilador->Barrer();
-            if (bicho && modo != MSA_SCRIPT) bicho->flagsEstado &= ~kEstadoCorre;
-            if (!gestorMovimiento ||
-                gestorMovimiento->GoToPos(posGranada, kVelocidadCarrera, 1, 0, 0,
-                                          GestorMovimiento::kTipoMovimientoDefecto, kOpcionCamino) == 1)
-                SetFaseGranada(FASE_ALERTA);
+            if (!CorreHaciaLanzamiento(posGranada)) SetFaseGranada(FASE_ALERTA);
             break;
         case FASE_LANZAR_OBJETIVO: {
             Bicho* objetivo = objetivoGranada.GetBicho();
@@ -311,12 +315,7 @@ void ComporAlemanScript::SetFaseLanzarGranada(int32_t nuevaFase, bool cerrar) {
     SetFase(nuevaFase);
     switch (nuevaFase) {
         case FASE_CORRER_PUNTO:
-            if (vigilador) vigilador->Barrer();
-            if (bicho && modo != MSA_SCRIPT) bicho->flagsEstado &= ~kEstadoCorre;
-            if (!gestorMovimiento ||
-                gestorMovimiento->GoToPos(posLanzamiento, kVelocidadCarrera, 1, 0, 0,
-                                          GestorMovimiento::kTipoMovimientoDefecto, kOpcionCamino) == 1)
-                AbandonaAccion();
+            if (!CorreHaciaLanzamiento(posLanzamiento)) AbandonaAccion();
             break;
         case FASE_LANZAR_DESDE_PUNTO:
             if (!posImpactoGranada.poligono) break;

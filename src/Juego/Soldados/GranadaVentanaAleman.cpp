@@ -34,9 +34,6 @@ constexpr float kValorGranada = 200.0f;
 constexpr int32_t kTicksVigilar = 40;
 constexpr int32_t kTicksAlerta = 100;
 constexpr float kCercaVentana2 = 4.0f;
-constexpr float kVelocidadCarrera = 5.5f;
-constexpr uint8_t kOpcionCamino = 75;
-constexpr uint32_t kEstadoCorre = 0x10;
 constexpr uint32_t kMirarPos = 73;
 // A character stands at the window (its behaviour keeps the mark).
 constexpr uint32_t kVentanaInteresante = 0x10;
@@ -170,12 +167,7 @@ void ComporAlemanScript::SetFaseGranadaVentana(int32_t nuevaFase) {
     SetFase(nuevaFase);
     switch (nuevaFase) {
         case FASE_ANDAR:
-            if (vigilador) vigilador->Barrer();
-            if (bicho && modo != MSA_SCRIPT) bicho->flagsEstado &= ~kEstadoCorre;
-            if (!gestorMovimiento ||
-                gestorMovimiento->GoToPos(posGranadaVentana, kVelocidadCarrera, 1, 0, 0,
-                                          GestorMovimiento::kTipoMovimientoDefecto, kOpcionCamino) == 1)
-                SetFaseGranadaVentana(FASE_ALERTA);
+            if (!CorreHaciaLanzamiento(posGranadaVentana)) SetFaseGranadaVentana(FASE_ALERTA);
             break;
         case FASE_LANZAR: {
             Bicho* ventana = objetivoGranadaVentana.GetBicho();
