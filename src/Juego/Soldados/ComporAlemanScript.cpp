@@ -222,6 +222,9 @@ void ComporAlemanScript::Limpia() {
     posGranada = PosMundo{};
     ticksGranada = ticksLanzamiento = 0;
     posLanzamiento = posImpactoGranada = PosMundo{};
+    objetivoGranadaVentana.Clear();
+    posGranadaVentana = PosMundo{};
+    ticksGranadaVentana = 0;
     idEventoMundo = ticksEventoMundo = -1;
     ticksSinVer = cuentaGiro = ticksAviso = 0;
     apuntarAntes = cambiandoPostura = bajandoArma = 0;

@@ -309,6 +309,26 @@ public:
     void ActualizaLanzarGranada();
     void SalLanzarGranada();
     void PonEventoMundo(const PosMundo& pos);
+    // A grenade through a window: a walk toward a point until a window with an enemy behind it or a
+    // closed one comes within range, the throw, a watch of the window, and the walk to the next
+    // window a character stands at.
+    void IniciaGranadaVentanaPos(const PosMundo& pos);
+    void IniciaGranadaVentana(const Objetivo& objetivo);
+    void SetFaseGranadaVentana(int32_t nuevaFase);
+    void ActualizaGranadaVentana();
+    void SalGranadaVentana();
+    // The same window seen from the other side; null for anything but a window.
+    static Bicho* GetVentanaExterior(const Bicho* ventana);
+    // The first closed window of the point's sector nearer than 2 to it.
+    static Bicho* BuscaVentanaCerrada(const PosMundo& pos);
+    // Among the windows of the counterpart's sector, the counterpart a character stands at that is
+    // nearest to the soldier.
+    Bicho* BuscaVentanaCercana(const Bicho* ventana) const;
+    // The counterparts of the windows with a free floor segment to the window's counterpart, then
+    // the window itself, give up their in-use state.
+    static void AvisaVentanas2(Bicho* ventana);
+    // The floor point straight ahead of an entity; its own place when there is none.
+    static PosMundo PosDelante(const Bicho* b);
     // The alarm: shouted toward a point, then a run there and a look round; or shouted at an
     // intruder while facing him.
     void IniciaDarAlarma(const PosMundo& pos);
@@ -580,6 +600,10 @@ public:
     int32_t ticksGranada = 0;
     PosMundo posLanzamiento;
     PosMundo posImpactoGranada;
+    // The grenade through a window: the window, the point walked to, the countdown.
+    Objetivo objetivoGranadaVentana;
+    PosMundo posGranadaVentana;
+    int32_t ticksGranadaVentana = 0;
     int32_t ticksLanzamiento = 0;
     int32_t idEventoMundo = -1;
     int32_t ticksEventoMundo = -1;
@@ -727,6 +751,9 @@ private:
     void CierraFaseLanzarGranada();
     void EmpiezaLanzamiento(const PosMundo& hacia, int32_t& ticks, bool comoAccion);
     bool LanzaGranadaA(const PosMundo& pos, float valor);
+    void EncolaGranada(const PosMundo& pos, float valor);
+    void CierraFaseGranadaVentana();
+    bool CorreHaciaLanzamiento(const PosMundo& pos);
     void EntraFaseAtaque(int32_t nueva);
     void DisparaAtaque();
     void RefrescaEnemigo(const Objetivo& o);

@@ -255,9 +255,9 @@ int ComporAlemanScript::Serializa(int grabar, StreamGrabacion* s) {
     p.I32s(1);
     // Grenades.
     p.F32(distLanzamientoVentana);
-    p.ObjetivoVacio();
-    p.PosVacia();
-    p.I32s(1);
+    p.ObjBicho(objetivoGranadaVentana);
+    p.Pos(posGranadaVentana);
+    p.I32(ticksGranadaVentana);
     p.F32(distLanzamientoGrupo);
     p.ObjBicho(objetivoGranada);
     p.Pos(posGranada);

@@ -129,6 +129,15 @@ void ComporAlemanScript::CierraFaseGranada() {
     }
 }
 
+// The sweep, the walk and the run toward a throwing point; false when the order is refused.
+bool ComporAlemanScript::CorreHaciaLanzamiento(const PosMundo& pos) {
+    using namespace granada_aleman;
+    if (vigilador) vigilador->Barrer();
+    if (bicho && modo != MSA_SCRIPT) bicho->flagsEstado &= ~kEstadoCorre;
+    return gestorMovimiento && gestorMovimiento->GoToPos(pos, kVelocidadCarrera, 1, 0, 0,
+                                                         GestorMovimiento::kTipoMovimientoDefecto, kOpcionCamino) != 1;
+}
+
 // The voice, the throw animation, the stop and the look at the point; the countdown takes the
 // animation's frames.
 void ComporAlemanScript::EmpiezaLanzamiento(const PosMundo& hacia, int32_t& ticks, bool comoAccion) {
@@ -147,14 +156,17 @@ void ComporAlemanScript::EmpiezaLanzamiento(const PosMundo& hacia, int32_t& tick
     if (vigilador) vigilador->MirarPos(hacia, kMirarPos);
 }
 
+void ComporAlemanScript::EncolaGranada(const PosMundo& pos, float valor) {
+    GestoresMapa* gm = g_Mundo ? g_Mundo->gestoresMapa : nullptr;
+    if (!gm || !gm->granadas || !gm->granadas->IsActivo()) return;
+    const float p[3] = {pos.x, pos.y, pos.z};
+    gm->granadas->Add(p, pos.poligono, granada_aleman::kRetardoExplosion, valor, bicho);
+}
+
 // Queues the explosion and spends the grenade; true when it was the last.
 bool ComporAlemanScript::LanzaGranadaA(const PosMundo& pos, float valor) {
     using namespace granada_aleman;
-    GestoresMapa* gm = g_Mundo ? g_Mundo->gestoresMapa : nullptr;
-    if (gm && gm->granadas && gm->granadas->IsActivo()) {
-        const float p[3] = {pos.x, pos.y, pos.z};
-        gm->granadas->Add(p, pos.poligono, kRetardoExplosion, valor, bicho);
-    }
+    EncolaGranada(pos, valor);
     numGranadas--;
     if (numGranadas > 0) return false;
     if (bicho) bicho->flagsEstado &= ~kEstadoGranadas;
@@ -167,12 +179,7 @@ void ComporAlemanScript::SetFaseGranada(int32_t nuevaFase) {
     SetFase(nuevaFase);
     switch (nuevaFase) {
         case FASE_ANDAR:
-            if (vigilador) vigilador->Barrer();
-            if (bicho && modo != MSA_SCRIPT) bicho->flagsEstado &= ~kEstadoCorre;
-            if (!gestorMovimiento ||
-                gestorMovimiento->GoToPos(posGranada, kVelocidadCarrera, 1, 0, 0,
-                                          GestorMovimiento::kTipoMovimientoDefecto, kOpcionCamino) == 1)
-                SetFaseGranada(FASE_ALERTA);
+            if (!CorreHaciaLanzamiento(posGranada)) SetFaseGranada(FASE_ALERTA);
             break;
         case FASE_LANZAR_OBJETIVO: {
             Bicho* objetivo = objetivoGranada.GetBicho();
@@ -308,12 +315,7 @@ void ComporAlemanScript::SetFaseLanzarGranada(int32_t nuevaFase, bool cerrar) {
     SetFase(nuevaFase);
     switch (nuevaFase) {
         case FASE_CORRER_PUNTO:
-            if (vigilador) vigilador->Barrer();
-            if (bicho && modo != MSA_SCRIPT) bicho->flagsEstado &= ~kEstadoCorre;
-            if (!gestorMovimiento ||
-                gestorMovimiento->GoToPos(posLanzamiento, kVelocidadCarrera, 1, 0, 0,
-                                          GestorMovimiento::kTipoMovimientoDefecto, kOpcionCamino) == 1)
-                AbandonaAccion();
+            if (!CorreHaciaLanzamiento(posLanzamiento)) AbandonaAccion();
             break;
         case FASE_LANZAR_DESDE_PUNTO:
             if (!posImpactoGranada.poligono) break;

@@ -195,6 +195,7 @@ bool ComporAlemanScript::SalAccion(uint32_t opciones) {
             case 9:
             case 10:
             case 11:
+                if (accion == 9) SalGranadaVentana();
                 if (accion == 10) SalGranada();
                 if (accion == 11) SalLanzarGranada();
                 if (bicho && numGranadas == 0) bicho->flagsEstado &= ~0x1000000u;
@@ -237,6 +238,10 @@ void ComporAlemanScript::EjecutaCambioPendiente() {
         case MSA_ACCION:
             if (accionPendiente == 1)
                 IniciaAtacar(Objetivo(objetivoAtaque));
+            else if (accionPendiente == 9 && objetivoGranadaVentana.GetBicho())
+                IniciaGranadaVentana(Objetivo(objetivoGranadaVentana));
+            else if (accionPendiente == 9)
+                IniciaGranadaVentanaPos(PosMundo(posGranadaVentana));
             else if (accionPendiente == 10 && objetivoGranada.GetBicho())
                 IniciaGranada(Objetivo(objetivoGranada));
             else if (accionPendiente == 10)
@@ -392,6 +397,7 @@ void ComporAlemanScript::ActualizaAccion() {
     switch (accion) {
         case 1: ActualizaAtacar(); break;
         case 37: ActualizaGolpear(); break;
+        case 9: ActualizaGranadaVentana(); break;
         case 10: ActualizaGranada(); break;
         case 11: ActualizaLanzarGranada(); break;
         case 2: ActualizaMirarObjetivo(); break;

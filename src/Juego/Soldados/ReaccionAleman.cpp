@@ -20,6 +20,9 @@ constexpr uint32_t kFlagMovil = 0x4;
 // The kinds as the reaction names them.
 constexpr int32_t kEnemigoVisto = 4;
 constexpr int32_t kEnemigoEnVentana = 6;
+constexpr int32_t kGranadaVentana = 5;
+constexpr int32_t kGranadaVentanaPos = 13;
+constexpr float kCercaCompanero2 = 10000.0f;
 constexpr int32_t kEnemigoAvisado = 7;
 constexpr int32_t kGranadaBicho = 3;
 constexpr int32_t kIntruso = 8;
@@ -60,6 +63,18 @@ constexpr uint32_t kEstadoGranadas = 0x1000000;
 
 // The kinds that count as an alarm for the mission once reacted to.
 bool CuentaComoAlarma(int32_t tipo) { return tipo == 3 || tipo == 4 || tipo == 6 || tipo == 7 || tipo == 8; }
+
+// Another creature of the same side within 100 units (horizontal), whatever its state.
+bool ConCompanero(const Bicho* b) {
+    if (!g_Mundo) return false;
+    for (IteradorLista<Bicho*> it(g_Mundo->bichos.miembros); !it.IsFin(); it.Next()) {
+        const Bicho* o = it.Get();
+        if (!o || o == b || o->bando != b->bando) continue;
+        const float dx = o->pos[0] - b->pos[0], dy = o->pos[1] - b->pos[1];
+        if (dx * dx + dy * dy < kCercaCompanero2) return true;
+    }
+    return false;
+}
 
 } // namespace reaccion_aleman
 
@@ -132,15 +147,37 @@ bool ComporAlemanScript::DecideReaccion() {
         case 23:
             if (ocupado || !enAccion) return false;
             return ataca();
-        case kEnemigoEnVentana:
+        case kGranadaVentana:
+            if (ocupado || !TieneGranadas()) return false;
+            puntoInteres = e.objetivo.GetPosicion(), hayPuntoInteres = 1;
+            PreparaAccion();
+            IniciaGranadaVentana(e.objetivo);
+            return true;
+        case kGranadaVentanaPos: {
+            const PosMundo p = e.objetivo.GetPosicion();
+            if (ocupado || !TieneGranadas() || !p.poligono) return false;
+            puntoInteres = p, hayPuntoInteres = 1;
+            PreparaAccion();
+            IniciaGranadaVentanaPos(p);
+            return true;
+        }
+        case kEnemigoEnVentana: {
             if (ocupado || !e.objetivo.HasPunto()) return false;
-            // Stand-in: windows know no outside counterpart yet, so one with grenades just fights.
             if (!TieneGranadas()) {
                 const PosMundo p = e.objetivo.posPunto;
                 if (Bicho* granadero = BuscaBichoMasCercano(p, kEstadoGranadas, true))
                     granadero->NotifyEvento(kEventoGranadaVentana, intptr_t(&p));
+                return ataca();
             }
-            return ataca();
+            // At the point in front of the window's other side, when the enemy is among his own.
+            Bicho* exterior = otro && enAccion && ConCompanero(otro) ? GetVentanaExterior(otro->ventana) : nullptr;
+            if (!exterior) return ataca();
+            PreparaAccion();
+            const PosMundo p = PosDelante(exterior);
+            puntoInteres = p, hayPuntoInteres = 1;
+            IniciaGranadaVentanaPos(p);
+            return true;
+        }
         case kIntruso:
             if (flags & FL_SIN_ARMA_INICIAL) {
                 objetivoAlarma.CopyBicho(e.objetivo);

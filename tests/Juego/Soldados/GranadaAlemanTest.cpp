@@ -1,8 +1,14 @@
 // The enemy soldier's grenades in the open: the reach of a throw, the throw at a target with its
 // pause and the throw again, the range of an enemy met on the way, the throw from the ground, the
-// single throw at a point, and the stimuli that start them.
+// single throw at a point, and the stimuli that start them. The grenade through a window: the range,
+// the throw into the building, the watch and the walk to the next window, the closed window at the
+// point, and the stimuli that start it.
 #include "Juego/Animacion/TablasAnimacion.h"
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/PuntoManejo.h"
+#include "Juego/Bichos/TablasBicho.h"
+#include "Juego/Comportamientos/Compor.h"
+#include "Juego/Comportamientos/ComporVentana.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Geometria/SectoresFuente.h"
 #include "Juego/Mundo/Mundo.h"
@@ -297,4 +303,207 @@ TEST_F(GranadaSoldado, DesdeUnPuntoDeLanzamientoUnLanzamientoUnaPausaYFin) {
     EXPECT_FALSE(EnAccion(11));
     EXPECT_EQ(Cola().size(), 1u);
     EXPECT_EQ(s.numGranadas, 1);
+}
+
+namespace {
+
+// Keeps the messages it is sent.
+struct ComporOido : Compor {
+    void Mensaje(int32_t evento, intptr_t) override { eventos.push_back(evento); }
+    std::vector<int32_t> eventos;
+};
+
+// Two windows, each seen from outside (where the soldier walks) and from inside the building.
+class GranadaVentanaSoldado : public GranadaSoldado {
+protected:
+    void SetUp() override {
+        GranadaSoldado::SetUp();
+        Ventana(fuera, dFuera, oFuera, 300, dentro);
+        Ventana(dentro, dDentro, oDentro, 310, fuera);
+        Ventana(otraFuera, dOtraFuera, oOtraFuera, 600, otraDentro);
+        Ventana(otraDentro, dOtraDentro, oOtraDentro, 610, otraFuera);
+        RegistraBichos(mundo, {&fuera, &dentro, &otraFuera, &otraDentro, &companero});
+        Coloca(companero, 500, 500);
+        s.distLanzamientoVentana = 300.0f;
+        punto.dueno = &enemigo;
+        // The soldier's side is not the enemy's.
+        enemigo.bando = companero.bando = BANDO_ALIADO;
+        enemigo.ventana = &dentro;
+    }
+    void TearDown() override {
+        for (Bicho* v : {&fuera, &dentro, &otraFuera, &otraDentro}) v->compor = nullptr, v->datosTipo = nullptr;
+        enemigo.ventana = nullptr;
+        GranadaSoldado::TearDown();
+    }
+    void Ventana(Bicho& v, DatosVentana& d, ComporOido& o, float x, Bicho& gemela) {
+        v.tipo = TPB_VENTANA;
+        v.datosTipo = &d, v.compor = &o;
+        d.gemela = &gemela;
+        Coloca(v, x, 20);
+    }
+    // The enemy at the inner window, as the senses report him.
+    Objetivo EnVentana() {
+        Objetivo o;
+        o.SetPuntoManejoPos(&punto, PosMundo{enemigo.pos[0], enemigo.pos[1], 0.0f, suelo});
+        return o;
+    }
+    void Ticks(int n) {
+        for (int i = 0; i < n; i++) {
+            Nada();
+            s.ActualizaAccion();
+        }
+    }
+
+    Bicho fuera{"VENTANA1"}, dentro{"VENTANA2"}, otraFuera{"VENTANA3"}, otraDentro{"VENTANA4"};
+    Bicho companero{"ENEMIGO2"};
+    DatosVentana dFuera, dDentro, dOtraFuera, dOtraDentro;
+    ComporOido oFuera, oDentro, oOtraFuera, oOtraDentro;
+    PuntoManejo punto;
+};
+
+} // namespace
+
+TEST_F(GranadaVentanaSoldado, LanzaPorLaVentanaVigilaYSigueHastaLaUltimaGranada) {
+    // On the way, a window just out of range is not thrown through; one within range is.
+    for (float x : {310.0f, 309.0f}) {
+        SCOPED_TRACE(x);
+        fuera.pos[0] = x;
+        s.EntraRutinaPorDefecto();
+        s.IniciaGranadaVentanaPos(PosMundo{1500.0f, 20.0f, 0.0f, suelo});
+        ASSERT_TRUE(EnAccion(9));
+        ASSERT_EQ(s.fase, 37);
+        Pon(6, EnVentana());
+        s.ActualizaAccion();
+        EXPECT_EQ(s.fase, x < 310.0f ? 38 : 37);
+    }
+    ASSERT_EQ(s.objetivoGranadaVentana.GetBicho(), &fuera);
+    ASSERT_FALSE(anim->iniciadas.empty());
+    EXPECT_EQ(anim->iniciadas.back(), FindIdAnimacion("LANZA_GRANADA"));
+    // The throw ends: the explosion goes inside, at the window's other side, and the windows there
+    // give up their in-use state.
+    int ticks = 0;
+    while (s.fase == 38 && ticks++ < 200) Ticks(1);
+    ASSERT_EQ(Cola().size(), 1u);
+    EXPECT_FLOAT_EQ(Cola()[0].pos[0], 310.0f);
+    EXPECT_FLOAT_EQ(Cola()[0].valor, 200.0f);
+    EXPECT_EQ(Cola()[0].cuenta, 10);
+    EXPECT_EQ(s.numGranadas, 1);
+    EXPECT_EQ(oDentro.eventos, std::vector<int32_t>{232});
+    EXPECT_EQ(oFuera.eventos, (std::vector<int32_t>{232, 232}));
+    // The watch: nobody seen again, so after 40 ticks the walk to the nearest window a character
+    // stands at, which replaces the target.
+    ASSERT_EQ(s.fase, 39);
+    otraDentro.flagsControl2 |= 0x10;
+    Ticks(39);
+    EXPECT_EQ(s.fase, 39);
+    Ticks(1);
+    EXPECT_EQ(s.fase, 37);
+    EXPECT_FLOAT_EQ(gm->ordenes.back().x, 610.0f);
+    EXPECT_EQ(s.objetivoGranadaVentana.GetBicho(), nullptr);
+    // The last grenade ends the action and takes the grenade bit with it.
+    Coloca(b, 400, 20);
+    Pon(5, [&] {
+        Objetivo o;
+        o.SetBicho(&otraFuera);
+        return o;
+    }());
+    s.ActualizaAccion();
+    ASSERT_EQ(s.fase, 38);
+    ticks = 0;
+    while (EnAccion(9) && ticks++ < 200) Ticks(1);
+    EXPECT_FALSE(EnAccion(9));
+    ASSERT_EQ(Cola().size(), 2u);
+    EXPECT_FLOAT_EQ(Cola()[1].pos[0], 610.0f);
+    EXPECT_EQ(s.numGranadas, 0);
+    EXPECT_EQ(b.flagsEstado & 0x1000000u, 0u);
+}
+
+TEST_F(GranadaVentanaSoldado, EnLaVigilanciaElEnemigoVistoOtraVezTraeOtroLanzamiento) {
+    Objetivo o;
+    o.SetBicho(&fuera);
+    s.IniciaGranadaVentana(o);
+    ASSERT_EQ(s.fase, 38);
+    int ticks = 0;
+    while (s.fase == 38 && ticks++ < 200) Ticks(1);
+    ASSERT_EQ(s.fase, 39);
+    Ticks(39);
+    Pon(6, EnVentana());
+    s.ActualizaAccion();
+    EXPECT_EQ(s.fase, 38);
+    // A target window without another side: the grenade is spent, nothing explodes.
+    s.EntraRutinaPorDefecto();
+    s.numGranadas = 2;
+    const size_t antes = Cola().size();
+    dFuera.gemela = nullptr;
+    s.IniciaGranadaVentana(o);
+    ticks = 0;
+    while (s.fase == 38 && ticks++ < 200) Ticks(1);
+    EXPECT_EQ(Cola().size(), antes);
+    EXPECT_EQ(s.numGranadas, 1);
+    // Without a target the throw falls back to the alert and the end.
+    s.EntraRutinaPorDefecto();
+    s.IniciaGranadaVentana(Objetivo());
+    EXPECT_EQ(s.fase, 40);
+}
+
+TEST_F(GranadaVentanaSoldado, UnaVentanaCerradaEnElPuntoSeVuelveElObjetivo) {
+    struct Caso {
+        uint8_t abierta;
+        float ventanaX;
+        int32_t fase;
+        float destino;
+    };
+    // Closed and at the point: the walk goes on to its other side. Open, or farther than 2 from the
+    // point: the walk to the point goes on.
+    for (const Caso& c : {Caso{0, 300.0f, 37, 310.0f}, Caso{1, 300.0f, 37, 300.0f}, Caso{0, 302.0f, 37, 300.0f}}) {
+        SCOPED_TRACE(testing::Message() << int(c.abierta) << " " << c.ventanaX);
+        dFuera.abierta = c.abierta;
+        fuera.pos[0] = c.ventanaX;
+        s.EntraRutinaPorDefecto();
+        s.IniciaGranadaVentanaPos(PosMundo{300.0f, 20.0f, 0.0f, suelo});
+        Ticks(1);
+        EXPECT_EQ(s.fase, c.fase);
+        ASSERT_FALSE(gm->ordenes.empty());
+        EXPECT_FLOAT_EQ(gm->ordenes.back().x, c.destino);
+    }
+    // Arrived without a throw: the alert, then the end after 100 ticks.
+    gm->estadoForzado = GM::HECHO;
+    Ticks(1);
+    ASSERT_EQ(s.fase, 40);
+    int ticks = 0;
+    while (EnAccion(9) && ticks++ < 200) Ticks(1);
+    EXPECT_EQ(ticks, 100);
+    EXPECT_EQ(s.numGranadas, 2);
+}
+
+TEST_F(GranadaVentanaSoldado, LosEstimulosQueEmpiezanElLanzamientoPorLaVentana) {
+    Objetivo ventana;
+    ventana.SetBicho(&fuera);
+    Objetivo lugar;
+    lugar.posPunto = PosMundo{400.0f, 60.0f, 0.0f, suelo};
+    struct Caso {
+        int32_t tipo;
+        bool granadas;
+        bool companero;
+        int32_t fase; // -1: no grenade through the window
+    };
+    for (const Caso& c :
+         {Caso{5, true, true, 38}, Caso{5, false, true, -1}, Caso{13, true, true, 37}, Caso{13, false, true, -1},
+          Caso{6, true, true, 37}, Caso{6, true, false, -1}, Caso{6, false, true, -1}}) {
+        SCOPED_TRACE(testing::Message() << c.tipo << " " << c.granadas << " " << c.companero);
+        s.EntraRutinaPorDefecto();
+        s.numGranadas = c.granadas ? 2 : 0;
+        Coloca(companero, c.companero ? enemigo.pos[0] + 50.0f : 500.0f, c.companero ? 20.0f : 500.0f);
+        Pon(c.tipo, c.tipo == 5 ? ventana : c.tipo == 13 ? lugar : EnVentana());
+        s.ReaccionaEstimulo(false);
+        if (c.fase < 0) {
+            EXPECT_FALSE(EnAccion(9));
+            continue;
+        }
+        ASSERT_TRUE(EnAccion(9));
+        EXPECT_EQ(s.fase, c.fase);
+        if (c.tipo == 13) EXPECT_FLOAT_EQ(gm->ordenes.back().x, 400.0f);
+        // The enemy at a window: the walk to the floor straight ahead of the window's outer side.
+        if (c.tipo == 6) EXPECT_FLOAT_EQ(gm->ordenes.back().x, 301.0f);
+    }
 }
