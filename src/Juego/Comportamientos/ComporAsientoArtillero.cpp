@@ -55,20 +55,9 @@ void ComporAsientoArtillero::Ocupado() {
     disparoPendiente = 0;
 }
 
-int ComporAsientoArtillero::Serializa(int grabar, StreamGrabacion* s) {
-    int resultado = 0;
-    if (!AbreBloque(grabar, s, resultado, [this] { Limpia(), disparoPendiente = 0; })) return resultado;
-    bool ok = SerializaComun(grabar, s);
-    if (ok) {
-        s->SerializaUint32(grabar, reserva);
-        s->SerializaUint8(grabar, disparoPendiente);
-        for (float& f : objetivo) s->SerializaFloat(grabar, f);
-        ok = !s->HayError();
-    }
-    if (!ok) {
-        Libera();
-        ClearBicho();
-        return 1;
-    }
-    return 0;
+bool ComporAsientoArtillero::SerializaPropio(int grabar, StreamGrabacion* s) {
+    s->SerializaUint32(grabar, reserva);
+    s->SerializaUint8(grabar, disparoPendiente);
+    for (float& f : objetivo) s->SerializaFloat(grabar, f);
+    return !s->HayError();
 }

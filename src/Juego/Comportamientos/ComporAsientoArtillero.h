@@ -14,7 +14,6 @@ public:
 
     int Init(NodoMsb* parametros) override;
     void Mensaje(int32_t evento, intptr_t parametro) override;
-    int Serializa(int grabar, StreamGrabacion* s) override;
 
     uint32_t reserva = 0;
     uint8_t disparoPendiente = 0;
@@ -26,6 +25,8 @@ protected:
     uint32_t GetBitOferta() const override { return kBitArtillero; }
     const char* GetAnimSentar() const override { return "SENTAR_EN_ARTILLERO"; }
     void Ocupado() override;
+    bool SerializaPropio(int grabar, StreamGrabacion* s) override;
+    void LimpiaPropio() override { disparoPendiente = 0; }
 
 private:
     void Apunta(const float p[3]);

@@ -90,21 +90,10 @@ void ComporAsientoConductor::MensajePropio(int32_t evento, intptr_t parametro) {
     }
 }
 
-int ComporAsientoConductor::Serializa(int grabar, StreamGrabacion* s) {
-    int resultado = 0;
-    if (!AbreBloque(grabar, s, resultado, [this] { Limpia(), estados = nullptr; })) return resultado;
-    bool ok = SerializaComun(grabar, s);
-    if (ok) {
-        s->SerializaFloat(grabar, velNormal);
-        s->SerializaFloat(grabar, velRapida);
-        s->SerializaUint32(grabar, velGiro);
-        s->SerializaUint8(grabar, controlDirecto);
-        ok = !s->HayError();
-    }
-    if (!ok) {
-        Libera();
-        ClearBicho();
-        return 1;
-    }
-    return 0;
+bool ComporAsientoConductor::SerializaPropio(int grabar, StreamGrabacion* s) {
+    s->SerializaFloat(grabar, velNormal);
+    s->SerializaFloat(grabar, velRapida);
+    s->SerializaUint32(grabar, velGiro);
+    s->SerializaUint8(grabar, controlDirecto);
+    return !s->HayError();
 }

@@ -19,7 +19,6 @@ public:
 
     void Libera() override;
     int Init(NodoMsb* parametros) override;
-    int Serializa(int grabar, StreamGrabacion* s) override;
 
     GestorEstadosVehiculo* estados = nullptr;
     float velNormal = 0, velRapida = 0;
@@ -35,6 +34,8 @@ protected:
     void Sentado() override;
     void Levantado() override;
     void Ocupado() override;
+    bool SerializaPropio(int grabar, StreamGrabacion* s) override;
+    void LimpiaPropio() override { estados = nullptr; }
     void MensajePropio(int32_t evento, intptr_t parametro) override;
 
 private:

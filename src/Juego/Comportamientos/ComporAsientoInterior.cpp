@@ -144,3 +144,14 @@ bool ComporAsientoInterior::SerializaComun(int grabar, StreamGrabacion* s) {
     s->SerializaInt32(grabar, cuenta);
     return !s->HayError() && estado >= LIBRE && estado <= OCUPADO && (estado < SENTANDOSE || sentado);
 }
+
+int ComporAsientoInterior::Serializa(int grabar, StreamGrabacion* s) {
+    int resultado = 0;
+    if (!AbreBloque(grabar, s, resultado, [this] { Limpia(), LimpiaPropio(); })) return resultado;
+    if (!SerializaComun(grabar, s) || !SerializaPropio(grabar, s)) {
+        Libera();
+        ClearBicho();
+        return 1;
+    }
+    return 0;
+}

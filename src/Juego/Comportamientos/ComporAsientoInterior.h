@@ -20,6 +20,7 @@ public:
     void Mensaje(int32_t evento, intptr_t parametro) override;
     int Init(NodoMsb* parametros) override;
     void PostCargaPartida() override;
+    int Serializa(int grabar, StreamGrabacion* s) override;
 
     Bicho* tanque = nullptr;
     Bicho* sentado = nullptr;
@@ -46,11 +47,15 @@ protected:
     virtual void Ocupado() {}
     // Other messages.
     virtual void MensajePropio(int32_t, intptr_t) {}
-    // The fields both seats save; false on a stream error or a bad value.
-    bool SerializaComun(int grabar, StreamGrabacion* s);
+    // The seat's own fields after the common ones; false on a stream error.
+    virtual bool SerializaPropio(int grabar, StreamGrabacion* s) = 0;
+    // Clears the seat's own fields before a load.
+    virtual void LimpiaPropio() {}
     void Limpia();
 
 private:
+    // The fields both seats save; false on a stream error or a bad value.
+    bool SerializaComun(int grabar, StreamGrabacion* s);
     void Enlaza();
     void Sentandose();
     void Sienta();
