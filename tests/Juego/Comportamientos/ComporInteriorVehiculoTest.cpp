@@ -79,8 +79,8 @@ protected:
                            " .POS_DESTINO [ .XYZ ( 10 20 0 ) .ANG 90 ] .VELOCIDAD_NORMAL 3 "
                            ".GESTOR_ESTADOS_VEHICULO [ .TIPO TANQUE .FLI_LOGICO VVEH .FLI_ST_ARRANCAR TKAR "
                            ".FLI_ST_RALENTI TKPD .FLI_ST_MOVIENDOSE TKMO .FLI_ST_MOVIENDOSERAPIDO TKMO "
-                           ".FLI_ST_APAGANDO TKPN .FLI_ST_EXTRA_GIRATORRETA TORR ] "
-                           ".TORRETA [ .GIROVEL 10 .GIROACEL 10 ] .GESTOR_ANIMACIONES [ .TIPO TANQUE ]"))),
+                           ".FLI_ST_APAGANDO TKPN .FLI_ST_EXTRA_GIRATORRETA TORR .FLI_ST_EXTRA_INCLINACANION MEC1 ] "
+                           ".TORRETA [ .GIROVEL 10 .GIROACEL 10 ] .GESTOR_ANIMACIONES [ .TIPO TANQUE_PANZER ]"))),
                   0);
         c->SetBicho(&tanque);
         tanque.compor = c.get();
