@@ -4,6 +4,8 @@
 
 #include "Juego/Comportamientos/Compor.h"
 #include "Juego/Comportamientos/ComporAlambrada.h"
+#include "Juego/Comportamientos/ComporAsientoArtillero.h"
+#include "Juego/Comportamientos/ComporAsientoConductor.h"
 #include "Juego/Comportamientos/ComporBombilla.h"
 #include "Juego/Comportamientos/ComporBombillaMovil.h"
 #include "Juego/Comportamientos/ComporLuzAlarma.h"
@@ -11,6 +13,7 @@
 #include "Juego/Comportamientos/ComporPoste.h"
 #include "Juego/Comportamientos/ComporEscondite.h"
 #include "Juego/Comportamientos/ComporGancho.h"
+#include "Juego/Comportamientos/ComporInteriorVehiculo.h"
 #include "Juego/Comportamientos/ComporEsconditeFosa.h"
 #include "Juego/Comportamientos/ComporInterruptor.h"
 #include "Juego/Comportamientos/ComporGloboAerostatico.h"

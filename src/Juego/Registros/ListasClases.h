@@ -153,9 +153,9 @@
     X(ComporCajaFuerte, P)                                                                                             \
     X(ComporTrampolin, R)                                                                                              \
     X(ComporTarvok, P)                                                                                                 \
-    X(ComporInteriorVehiculo, P)                                                                                       \
-    X(ComporAsientoConductor, P)                                                                                       \
-    X(ComporAsientoArtillero, P)                                                                                       \
+    X(ComporInteriorVehiculo, R)                                                                                       \
+    X(ComporAsientoConductor, R)                                                                                       \
+    X(ComporAsientoArtillero, R)                                                                                       \
     X(ComporEscotilla, P)                                                                                              \
     X(ComporBotiquin, R)                                                                                               \
     X(ComporConductorAleman, P)                                                                                        \
