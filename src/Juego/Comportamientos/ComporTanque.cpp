@@ -142,6 +142,9 @@ int ComporTanque::Init(NodoMsb* p) {
     if (!error) {
         tanque = std::make_unique<GestorAnimTanque>();
         tanque->Init(p->FindTag("GESTOR_ANIMACIONES"));
+        // A tank of no known kind could be saved but never loaded again.
+        if (tanque->tipo < GestorAnimTanque::PANZER || tanque->tipo > GestorAnimTanque::TIGER)
+            error = "GESTOR_ANIMACIONES TIPO";
     }
     if (error) {
         std::fprintf(stderr, "ComporTanque: falta o no vale %s\n", error);

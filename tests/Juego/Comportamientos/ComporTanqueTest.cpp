@@ -75,17 +75,18 @@ protected:
         documentos.push_back(doc);
         return doc->GetRaiz();
     }
+    const NodoMsb* Descripcion(const std::string& anim, const std::string& extra = "") {
+        return Nodo(".VEL [ .NORMAL 3 .RAPIDA 5 .SUPER_RAPIDA 5 .GIRO 3 ] .TIPO_RECEPCION_IMPACTO ENERGIA "
+                    ".RECEPTOR_IMPACTOS [ .BLINDAJE 0 ] .TORRETA [ .GIROVEL 10 .GIROACEL 10 .XYZ ( 0 0 40 ) ] "
+                    ".GESTOR_ESTADOS [ .TIPO TANQUE .FLI_LOGICO VVEH .FLI_ST_ARRANCAR TKAR .FLI_ST_RALENTI TKPD "
+                    ".FLI_ST_MOVIENDOSE TKMO .FLI_ST_MOVIENDOSERAPIDO TKMO .FLI_ST_APAGANDO TKPN "
+                    ".FLI_ST_EXTRA_GIRATORRETA TORR .FLI_ST_EXTRA_INCLINACANION MEC1 ] .GESTOR_ANIMACIONES [ " +
+                    anim + " ] .GESTOR_PASAJEROS [ .TIPO TANQUE ] .TICKS_NUEVO_DISPARO 30 " + extra);
+    }
     // A tank whose test model has no turret or wheel nodes: it attaches all the same.
     void Crea(const std::string& anim = ".TIPO TANQUE_ANFIBIO .MODO RAILES", const std::string& extra = "") {
         c = std::make_unique<ComporTanque>();
-        ASSERT_EQ(c->Init(const_cast<NodoMsb*>(
-                      Nodo(".VEL [ .NORMAL 3 .RAPIDA 5 .SUPER_RAPIDA 5 .GIRO 3 ] .TIPO_RECEPCION_IMPACTO ENERGIA "
-                           ".RECEPTOR_IMPACTOS [ .BLINDAJE 0 ] .TORRETA [ .GIROVEL 10 .GIROACEL 10 .XYZ ( 0 0 40 ) ] "
-                           ".GESTOR_ESTADOS [ .TIPO TANQUE .FLI_LOGICO VVEH .FLI_ST_ARRANCAR TKAR .FLI_ST_RALENTI TKPD "
-                           ".FLI_ST_MOVIENDOSE TKMO .FLI_ST_MOVIENDOSERAPIDO TKMO .FLI_ST_APAGANDO TKPN "
-                           ".FLI_ST_EXTRA_GIRATORRETA TORR .FLI_ST_EXTRA_INCLINACANION MEC1 ] .GESTOR_ANIMACIONES [ " +
-                           anim + " ] .GESTOR_PASAJEROS [ .TIPO TANQUE ] .TICKS_NUEVO_DISPARO 30 " + extra))),
-                  0);
+        ASSERT_EQ(c->Init(const_cast<NodoMsb*>(Descripcion(anim, extra))), 0);
         ASSERT_EQ(c->SetBicho(&vehiculo), 0);
         vehiculo.compor = c.get();
         c->PostInit();
@@ -130,6 +131,19 @@ std::unique_ptr<StreamGrabacionLectura> LeeTanque(const std::vector<uint8_t>& da
 }
 
 } // namespace
+
+TEST_F(Tanques, UnTanqueDeTipoDesconocidoNoSeCrea) {
+    // Its animation block would be refused on load, so the description is refused up front.
+    const struct {
+        const char* anim;
+        int esperado;
+    } casos[] = {{"", 1}, {".TIPO CARRO_DE_BUEYES .MODO RAILES", 1}, {".TIPO TANQUE_PANZER .MODO RAILES", 0}};
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.anim);
+        ComporTanque t;
+        EXPECT_EQ(t.Init(const_cast<NodoMsb*>(Descripcion(k.anim))), k.esperado);
+    }
+}
 
 TEST_F(Tanques, TeclasDeTorretaSoloGiranLaTorreta) {
     Crea();
