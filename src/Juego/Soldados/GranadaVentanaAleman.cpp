@@ -220,7 +220,7 @@ void ComporAlemanScript::ActualizaGranadaVentana() {
         if (ticksGranadaVentana > 0) ticksGranadaVentana--;
         return ticksGranadaVentana == 0;
     };
-    auto estado = [&] { return gestorMovimiento ? gestorMovimiento->GetEstado() : GestorMovimiento::FALLIDO; };
+    auto estadoMov = [&] { return gestorMovimiento ? gestorMovimiento->GetEstado() : GestorMovimiento::FALLIDO; };
     switch (fase) {
         case FASE_ANDAR: {
             Bicho* candidata = nullptr;
@@ -229,7 +229,7 @@ void ComporAlemanScript::ActualizaGranadaVentana() {
             else if (tipo == kEnemigoEnVentana && otro)
                 candidata = GetVentanaExterior(otro->ventana);
             if (!candidata && ReaccionaEstimulo(false)) return;
-            const int32_t mov = estado();
+            const int32_t mov = estadoMov();
             if (mov == GestorMovimiento::EN_CURSO) {
                 const float alcance2 = distLanzamientoVentana * distLanzamientoVentana;
                 if (candidata) {
@@ -298,7 +298,7 @@ void ComporAlemanScript::ActualizaGranadaVentana() {
             break;
         case FASE_OTRA_VENTANA: {
             if (ReaccionaEstimulo(false)) return;
-            const int32_t mov = estado();
+            const int32_t mov = estadoMov();
             if (mov == GestorMovimiento::HECHO)
                 SetFaseGranadaVentana(FASE_ALERTA);
             else if (mov == GestorMovimiento::FALLIDO)
