@@ -24,6 +24,13 @@ template <class T> std::vector<uint8_t> GrabaBloque(T& c) {
     return BytesEscritos(w);
 }
 
+// The bytes of an action that saves its data through SerializaDatos(1, stream).
+template <class T> std::vector<uint8_t> GrabaDatos(T& a) {
+    StreamGrabacionEscritura w(16, 16);
+    EXPECT_EQ(a.SerializaDatos(1, &w), 0);
+    return BytesEscritos(w);
+}
+
 // A reading stream over the bytes, passed through a SAVT block as a save file holds them.
 inline std::unique_ptr<StreamGrabacionLectura> Lector(const std::vector<uint8_t>& datos) {
     StreamGrabacionEscritura w(64, 64);

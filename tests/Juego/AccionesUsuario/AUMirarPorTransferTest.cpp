@@ -328,8 +328,11 @@ TEST_F(AUMirarPrueba, PosturaAntesDeMirar) {
 
 // After the look a walk order just walks: the look takes no leaving step.
 TEST_F(AUMirarPrueba, TrasMirarUnaOrdenDeAndarSoloAnda) {
-    for (uint32_t i = 0; i < RegistroAU::GetNumClases(); i++)
-        if (!std::strcmp(RegistroAU::GetNombre(i), "AUGoTo")) ASSERT_NE(unidad->CreaAccionIndice(i), nullptr);
+    for (uint32_t i = 0; i < RegistroAU::GetNumClases(); i++) {
+        if (!std::strcmp(RegistroAU::GetNombre(i), "AUGoTo")) {
+            ASSERT_NE(unidad->CreaAccionIndice(i), nullptr);
+        }
+    }
     Mira(&ventana);
     const int32_t vistas = servicios.vistas;
     Orden o;

@@ -233,7 +233,9 @@ TEST_F(AUSaltarPrueba, SegundaOrdenDeSalto) {
         EXPECT_EQ(accion->estado, reinicia ? AUSaltarPorTransfer::ANDANDO : e);
         EXPECT_EQ(accion->ventana, reinicia ? &otra : &ventana);
         ASSERT_EQ(gestor->ordenes.size(), reinicia ? 1u : 0u);
-        if (reinicia) EXPECT_EQ(gestor->ordenes[0].aproximacion, 12);
+        if (reinicia) {
+            EXPECT_EQ(gestor->ordenes[0].aproximacion, 12);
+        }
     }
     accion->estado = AUSaltarPorTransfer::REPOSO;
 }

@@ -19,12 +19,6 @@ struct Destruye {
     void operator()(AccionUsuario* a) const { RegistroAU::Destruye(a); }
 };
 
-std::vector<uint8_t> Graba(AccionUsuario& a) {
-    StreamGrabacionEscritura w(16, 16);
-    EXPECT_EQ(a.SerializaDatos(1, &w), 0);
-    return BytesEscritos(w);
-}
-
 } // namespace
 
 TEST(AccionUsuario, Defectos) {
@@ -79,7 +73,7 @@ TEST(AccionUsuario, FormasGuardadas) {
     g_Mundo = &mundo;
 
     AUCambiarPostura postura;
-    EXPECT_EQ(Graba(postura), std::vector<uint8_t>{0});
+    EXPECT_EQ(GrabaDatos(postura), std::vector<uint8_t>{0});
     postura.cargada = 1;
     postura.bicho = &dueno;
     postura.marcaPuesta = 1;
@@ -91,15 +85,15 @@ TEST(AccionUsuario, FormasGuardadas) {
     usa.posiciones[1].x = 5;
     for (AccionUsuario* a : {static_cast<AccionUsuario*>(&postura), static_cast<AccionUsuario*>(&usa)}) {
         SCOPED_TRACE(a->GetCodigo());
-        auto bytes = Graba(*a);
+        auto bytes = GrabaDatos(*a);
         std::unique_ptr<AccionUsuario, Destruye> b(RegistroAU::Create(RegistroAU::GetNombreDe(a)));
         auto r = Lector(bytes);
         ASSERT_EQ(b->SerializaDatos(0, r.get()), 0);
         EXPECT_EQ(b->bicho, &dueno);
-        EXPECT_EQ(Graba(*b), bytes);
+        EXPECT_EQ(GrabaDatos(*b), bytes);
     }
     // A dummy that no longer exists loads as none.
-    auto bytes = Graba(usa);
+    auto bytes = GrabaDatos(usa);
     VaciaBichos(mundo);
     RegistraBichos(mundo, {&dueno});
     AUUsarMuneco otra;

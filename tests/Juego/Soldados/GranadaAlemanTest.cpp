@@ -502,8 +502,12 @@ TEST_F(GranadaVentanaSoldado, LosEstimulosQueEmpiezanElLanzamientoPorLaVentana) 
         }
         ASSERT_TRUE(EnAccion(9));
         EXPECT_EQ(s.fase, c.fase);
-        if (c.tipo == 13) EXPECT_FLOAT_EQ(gm->ordenes.back().x, 400.0f);
+        if (c.tipo == 13) {
+            EXPECT_FLOAT_EQ(gm->ordenes.back().x, 400.0f);
+        }
         // The enemy at a window: the walk to the floor straight ahead of the window's outer side.
-        if (c.tipo == 6) EXPECT_FLOAT_EQ(gm->ordenes.back().x, 301.0f);
+        if (c.tipo == 6) {
+            EXPECT_FLOAT_EQ(gm->ordenes.back().x, 301.0f);
+        }
     }
 }
