@@ -219,7 +219,7 @@ protected:
     AUUsarMuneco* usar = nullptr;
 };
 
-std::vector<uint8_t> Graba(AccionUsuario& a) {
+std::vector<uint8_t> GrabaSenuelo(AccionUsuario& a) {
     StreamGrabacionEscritura w(16, 16);
     EXPECT_EQ(a.SerializaDatos(1, &w), 0);
     return BytesEscritos(w);
@@ -428,7 +428,7 @@ TEST_F(AUSenueloPrueba, BloqueGuardadoYDanado) {
     ASSERT_EQ(poner->estado, AUPonerSenuelo::SOLTANDO);
     // The test's floor is in no world table: the place is saved without it.
     poner->posSenuelo.poligono = nullptr;
-    const auto bytes = Graba(*poner);
+    const auto bytes = GrabaSenuelo(*poner);
     {
         AUPonerSenuelo otra;
         auto r = Lector(bytes);
@@ -436,10 +436,10 @@ TEST_F(AUSenueloPrueba, BloqueGuardadoYDanado) {
         EXPECT_EQ(otra.estado, AUPonerSenuelo::SOLTANDO);
         EXPECT_EQ(otra.GetSenuelo(), senuelo.get());
         EXPECT_EQ(otra.posSenuelo.x, poner->posSenuelo.x);
-        EXPECT_EQ(Graba(otra), bytes);
+        EXPECT_EQ(GrabaSenuelo(otra), bytes);
     }
     poner->estado = AUPonerSenuelo::ANDANDO;
-    const auto otroEstado = Graba(*poner);
+    const auto otroEstado = GrabaSenuelo(*poner);
     poner->estado = AUPonerSenuelo::SOLTANDO;
     size_t estado = 0;
     while (estado < bytes.size() && bytes[estado] == otroEstado[estado]) estado++;
@@ -463,10 +463,10 @@ TEST_F(AUSenueloPrueba, BloqueGuardadoYDanado) {
     // The remote action saves the base fields only.
     AUManejarSenuelo m, n;
     ASSERT_EQ(m.Init(nullptr), 0);
-    const auto base = Graba(m);
+    const auto base = GrabaSenuelo(m);
     auto r = Lector(base);
     EXPECT_EQ(n.SerializaDatos(0, r.get()), 0);
-    EXPECT_EQ(Graba(n), base);
+    EXPECT_EQ(GrabaSenuelo(n), base);
 }
 
 // The turn to a free place, "SOLTAR", the dummy on the ground at the animation's end (no event
