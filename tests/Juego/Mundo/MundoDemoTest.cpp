@@ -30,9 +30,9 @@ TEST_F(MundoPuerto, PuertoCargaCorreMilTicksYSeVacia) {
     // first tick), the soldier's rifle and uniform, the squad
     // member's knife, the five of the patrol on the platform with their weapons and uniforms, the
     // yard's jeep and tank, the barracks yard's three soldiers with their rifles and uniforms, its grenadier with his
-    // grenades and weapon, and the harbour's two boats, the quay's lift, bench and crate seat, the harbour radio, the
-    // two telephones and the alarm beacon.
-    EXPECT_EQ(mundo.bichos.miembros.GetNumElementos(), 75);
+    // grenades, weapon and uniform, and the harbour's two boats, the quay's lift, bench and crate seat, the harbour
+    // radio, the two telephones and the alarm beacon.
+    EXPECT_EQ(mundo.bichos.miembros.GetNumElementos(), 76);
     // The loft ladder: 120 up the store's west wall, its edge pair closed, an access at each end.
     Bicho* altillo = mundo.FindBicho("ES_ALTILLO");
     ASSERT_NE(altillo, nullptr);
