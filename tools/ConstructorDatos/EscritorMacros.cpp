@@ -32,6 +32,8 @@ const Objeto kObjetos[] = {
      ".NUMUNIDADES $Minas .RADIOINI 20.0 .RADIOFIN 200.0 .ALTURA 120.0 .VELEXPANSION 10.0 .DURACION 25 .NUM_BRAZOS 7"
      " .NUM_TROZOS 5 .TROZOS CscTierra",
      5000, 2, 2},
+    // The grenadier's grenades, carried by a soldier who throws them.
+    {"GRANADAGRANADERO", "ComporGranadaGranadero", "", "", 600, 1, 1},
     {"MOLOTOV", "ComporMolotov", "* PARAM Cantidad 1\n", ".NUMUNIDADES $Cantidad", 700, 1, 2},
     {"AMPOLLAVENENO", "ComporAmpolla", "* PARAM Cantidad 1\n", "$Cantidad 3", 50, 1, 1},
     // Firearms: ALEMANA makes the bullets counted (an allied weapon's are unlimited).
@@ -82,6 +84,8 @@ const Objeto kObjetos[] = {
      ".TIPOTRAJE UNIFORME .RANGO $Rango .TIPOUNIFORME UNIFORME_FUSILERO .NUMUNIDADES $Unidades", 1500, 2, 2},
     {"UNIFORME_FRANCOTIRADOR", "ComporTraje", "* PARAM Rango RANGO_SOLDADO\n* PARAM Unidades 1\n",
      ".TIPOTRAJE UNIFORME .RANGO $Rango .TIPOUNIFORME UNIFORME_FRANCOTIRADOR .NUMUNIDADES $Unidades", 1500, 2, 2},
+    {"UNIFORME_GRANADERO", "ComporTraje", "* PARAM Rango RANGO_SOLDADO\n* PARAM Unidades 1\n",
+     ".TIPOTRAJE UNIFORME .RANGO $Rango .TIPOUNIFORME UNIFORME_GRANADERO .NUMUNIDADES $Unidades", 1500, 2, 2},
     {"UNIFORME_CABO", "ComporTraje", "* PARAM Rango RANGO_CABO\n* PARAM Unidades 1\n",
      ".TIPOTRAJE UNIFORME .RANGO $Rango .TIPOUNIFORME UNIFORME_CABO .NUMUNIDADES $Unidades", 1500, 2, 2},
 };

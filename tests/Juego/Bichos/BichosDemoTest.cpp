@@ -88,7 +88,7 @@ TEST_F(BichosDemo, CarganComoSeDescriben) {
     // barracks yard's three soldiers, the harbour's inflatable and motor boats, the quay's door into
     // the warehouse, the quay's ladder, the smoke pots beside the grenades, the quay's foxhole, and
     // the quay's lift, bench and crate seat, the harbour radio, the two telephones and the beacon.
-    ASSERT_EQ(bichos.size(), 34u);
+    ASSERT_EQ(bichos.size(), 35u);
     Bicho* comando = Busca("COMANDO");
     ASSERT_NE(comando, nullptr);
     EXPECT_EQ(comando->permisosConduccion, 0x80000009u);

@@ -16,6 +16,7 @@
 #include "Juego/Mision/Mision.h"
 #include "Juego/Mundo/ListaZonasMapa.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/Soldados/ComporAlemanScript.h"
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 
 #include <gtest/gtest.h>
@@ -28,10 +29,10 @@ TEST_F(MundoPuerto, PuertoCargaCorreMilTicksYSeVacia) {
     // Eighteen on the quay, sixteen in the warehouse (the loft ladder's two accesses join at the
     // first tick), the soldier's rifle and uniform, the squad
     // member's knife, the five of the patrol on the platform with their weapons and uniforms, the
-    // yard's jeep and tank, the barracks yard's three soldiers with their rifles and uniforms, and the
-    // harbour's two boats, the quay's lift, bench and crate seat, the harbour radio, the two
-    // telephones and the alarm beacon.
-    EXPECT_EQ(mundo.bichos.miembros.GetNumElementos(), 72);
+    // yard's jeep and tank, the barracks yard's three soldiers with their rifles and uniforms, its grenadier with his
+    // grenades, weapon and uniform, and the harbour's two boats, the quay's lift, bench and crate seat, the harbour
+    // radio, the two telephones and the alarm beacon.
+    EXPECT_EQ(mundo.bichos.miembros.GetNumElementos(), 76);
     // The loft ladder: 120 up the store's west wall, its edge pair closed, an access at each end.
     Bicho* altillo = mundo.FindBicho("ES_ALTILLO");
     ASSERT_NE(altillo, nullptr);
@@ -87,9 +88,9 @@ TEST_F(MundoPuerto, PuertoCargaCorreMilTicksYSeVacia) {
     EXPECT_EQ(pila->datosTipo->palabras[6], 3);
     EXPECT_EQ(pila->datosTipo->palabras[9 + 2], pila->datosTipo->palabras[9]);
     EXPECT_EQ(pila->datosTipo->palabras[9 + 3], 38);
-    // EJEC: three, the patrol, the jeep and tank, the barracks yard's three soldiers, the two boats, the lift,
-    // the harbour radio and the two telephones.
-    EXPECT_EQ(mundo.categorias[6].miembros.GetNumElementos(), 19);
+    // EJEC: three, the patrol, the jeep and tank, the barracks yard's three soldiers and grenadier, the two boats, the
+    // lift, the harbour radio and the two telephones.
+    EXPECT_EQ(mundo.categorias[6].miembros.GetNumElementos(), 20);
     EXPECT_EQ(mundo.anguloInteresantes, 357913941u); // half of 60 degrees
     ASSERT_NE(mundo.mision, nullptr);
     EXPECT_EQ(mundo.mision->GetZonas()->FindZona("muelle"), 0);
@@ -163,4 +164,20 @@ TEST_F(MundoPuerto, LaFarolaDeLaOrillaSoloCierraSuBase) {
         ASSERT_NE(p, nullptr);
         EXPECT_EQ(p->IsTransitable(), c.transitable);
     }
+}
+
+// The yard's grenadier loads with his two grenades to throw and his grenade pack, and is marked a grenadier.
+TEST_F(MundoPuerto, ElGranaderoLlevaDosGranadas) {
+    Bicho* g = mundo.FindBicho("GRANADERO1");
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->escenario, mundo.FindIndiceEscenario("PUERTO3"));
+    auto* c = dynamic_cast<ComporAlemanScript*>(g->GetComportamiento());
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->numGranadas, 2);
+    EXPECT_NE(g->flagsEstado & 0x1000000u, 0u);
+    ASSERT_NE(mundo.FindBicho("GRANADAS_GRANADERO1"), nullptr);
+    // A soldier without grenades is not marked.
+    Bicho* s = mundo.FindBicho("SOLDADO3");
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->flagsEstado & 0x1000000u, 0u);
 }
