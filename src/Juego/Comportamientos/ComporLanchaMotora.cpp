@@ -155,29 +155,6 @@ void ComporLanchaMotora::Teclas(const uint8_t* t) {
     if (bicho->motor) bicho->motor->SetFlagsMovimiento(bits);
 }
 
-void ComporLanchaMotora::Ruta(int32_t codigo) {
-    OcupanteHabitaculo* c = Conductor();
-    switch (codigo) {
-        case 0: estados.CambiaEstado(GEL::ST_MOVIENDOSE); break;
-        case 1: estados.CambiaEstado(GEL::ST_MOVIENDOSE_RAPIDO); break;
-        case 3:
-            estados.CambiaEstado(GEL::ST_RALENTI);
-            ConductorAnima(c, false);
-            break;
-        case 4:
-            estadoRecordado = estados.GetEstado();
-            atrasRecordado = bicho->motor && bicho->motor->GetVelocidadMax() < 0 ? 1 : 0;
-            estados.CambiaEstado(GEL::ST_RALENTI);
-            ConductorAnima(c, false);
-            break;
-        case 5:
-            estados.CambiaEstado(estadoRecordado);
-            ConductorAnima(c, atrasRecordado != 0);
-            break;
-        default: break;
-    }
-}
-
 void ComporLanchaMotora::ChoqueBoya(const Bicho* otro) {
     auto* m = dynamic_cast<MotorLanchaMotora*>(bicho->motor);
     if (!otro || !m || otro->tipo != TPB_BOYA) return;
@@ -240,7 +217,7 @@ void ComporLanchaMotora::Mensaje(int32_t evento, intptr_t parametro) {
             if (m) m->TestAndClearFlag10();
             break;
         case EV_RUTA:
-            if (!estropeado && parametro) Ruta(*reinterpret_cast<const int32_t*>(parametro));
+            if (!estropeado && parametro) RutaVehiculo(*reinterpret_cast<const int32_t*>(parametro));
             break;
         case EV_CONDUCTOR: {
             const Bicho* quien = reinterpret_cast<const Bicho*>(parametro);

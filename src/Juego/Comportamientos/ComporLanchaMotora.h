@@ -63,7 +63,6 @@ private:
     void IrA(const int32_t* registro);
     void Para();
     void Teclas(const uint8_t* teclas);
-    void Ruta(int32_t codigo);
     void ChoqueBoya(const Bicho* otro);
     void Impacto(const AvisoImpacto* aviso);
     void Estela();
