@@ -23,6 +23,10 @@ constexpr float kMargenLlegada = 2.0f;
 constexpr float kPasoSobreBorde = 22.0f;
 constexpr float kDentroDelMuro = 12.0f;
 constexpr float kMargenVentana = 50.0f;
+// The hop over a fence onto a ladder: its height change and top.
+constexpr float kCaidaEscalaValla = -16.955f;
+constexpr float kPicoEscalaValla = 35.99f;
+constexpr uint32_t kCapAnimsMuro = 0x10, kCapAnimsEscala = 0x100;
 
 // Advance and idle request codes on a ladder.
 constexpr int32_t kSubirEscala = 31, kBajarEscala = 33, kSubirSabana = 35, kBajarSabana = 36, kSinAnimEscala = 37;
@@ -34,6 +38,17 @@ RegistroEscala* Registro(Bicho* e) { return e ? dynamic_cast<RegistroEscala*>(e-
 bool EsEscala(const Bicho* e) {
     return e && (e->tipo == TPB_ESCALA || e->tipo == TPB_ESCALA_ENROLLABLE || e->tipo == TPB_ESCALA_SABANA);
 }
+
+// A ladder that leads to a window; one that has lost its window is climbed as a wall.
+bool AVentana(const RegistroEscala* r) { return r && r->colgadaDeVentana && r->bichoVentana; }
+
+bool SobreValla(const RegistroEscala* r) { return r && r->contraMuroAlto && !AVentana(r); }
+
+// A ladder set over a fence is stood on at its foot unless it is a plain portable one.
+bool PieSobreValla(const RegistroEscala* r) { return r->sabana || r->accesoEscotilla || !r->portatil || r->automatica; }
+
+// The foot height of a sheet or hatch ladder, which hangs above its floor.
+bool PieColgado(const RegistroEscala* r) { return r && (r->sabana || r->accesoEscotilla); }
 
 } // namespace
 
@@ -112,26 +127,72 @@ intptr_t MotorPeaton::IrAAlturaVentana(const ArgsMotor&) {
     TerminaTransicion();
     // The ladder's top stands a window's margin above the window.
     const float altura = r->puntoAbajo[2] + r->altura - kMargenVentana;
-    if (dueno->pos[2] >= altura - kMargenLlegada) {
+    if (std::fabs(dueno->pos[2] - altura) < kMargenLlegada) {
         ParaEnEscala();
         estado = ESTADO_HECHO;
         return estado;
     }
+    const uint8_t sube = dueno->pos[2] < altura ? 1 : 0;
     if (ComporEscala* c = GetComporEscala()) {
         if (e == 52 || e == 143)
             c->RemoveOcupanteC();
-        else if (e == 50 && !encaramarse)
+        else if (!encaramarse)
             c->RemoveOcupanteB();
         else
             c->RemoveOcupanteA();
-        c->AddOcupanteA();
+        sube ? c->AddOcupanteA() : c->AddOcupanteB();
     }
-    encaramarse = 1;
-    peticionAnim.SetAvance(r->sabana ? kSubirSabana : kSubirEscala);
+    encaramarse = sube;
+    peticionAnim.SetAvance(AvanceEscala(sube));
     puntoDestino[2] = altura;
     SetEstado(51);
     estado = ESTADO_EN_CURSO;
     return estado;
+}
+
+bool MotorPeaton::TomaEscala(Bicho* e, uint8_t seguir, float paso, uint32_t& rumbo) {
+    RegistroEscala* r = Registro(e);
+    if (!dueno || !r) return false;
+    const bool ventana = AVentana(r);
+    AristaPoligono* arista = ventana ? nullptr : r->aristaAbajo;
+    if (!r->poligonoAbajo || (!ventana && (!arista || !arista->gemela || !r->poligonoArriba))) return false;
+    velTrepar = paso == -1.0f ? 2.0f : paso;
+    escala = e;
+    seguirSubiendo = seguir;
+    topeSinSuelo = 0;
+    aristaAccion = arista;
+    if (ventana) {
+        encaramarse = 1;
+        rumbo = e->angulo + k180;
+        return true;
+    }
+    const float z = dueno->pos[2];
+    const float hAbajo = r->poligonoAbajo->GetAlturaEn(dueno->pos[0], dueno->pos[1]);
+    const float hArriba = r->poligonoArriba->GetAlturaEn(dueno->pos[0], dueno->pos[1]);
+    encaramarse = std::fabs(z - hAbajo) < std::fabs(z - hArriba) ? 1 : 0;
+    rumbo = RumboHaciaArista(arista);
+    // From above a ladder over a fence is faced from beyond the fence.
+    if (SobreValla(r) && !encaramarse) rumbo += k180;
+    return true;
+}
+
+void MotorPeaton::PreparaSaltoSobreValla() {
+    float n[2] = {0, 0};
+    if (!dueno || !aristaAccion || !NormalInterior(aristaAccion, n)) return;
+    float q[2], d[2];
+    PuntoMasCercano(aristaAccion, dueno->pos, q);
+    // From the owner across the edge to 12 units inside its near polygon.
+    const float s = std::hypot(dueno->pos[0] - q[0], dueno->pos[1] - q[1]) + kDentroDelMuro;
+    const float v[2] = {s * n[0], s * n[1]};
+    anguloSobreValla = RumboDe(v[0], v[1]) + k180;
+    AristaPoligono::PuntoInterior(aristaAccion, q, kDentroDelMuro, d);
+    const PoligonoSuelo* cerca = aristaAccion->poligono;
+    puntoDestino[0] = d[0], puntoDestino[1] = d[1];
+    puntoDestino[2] = cerca ? cerca->GetAlturaEn(d[0], d[1]) : dueno->pos[2];
+    limiteSalto = std::max(dueno->FindPuntoAnimacion(GetIdAnimPeaton(ANP_INC_ESCALA_POR_VALLA), nullptr), 1);
+    desplazamientoSalto[0] = v[0] / float(limiteSalto), desplazamientoSalto[1] = v[1] / float(limiteSalto);
+    alturaSalto() = dueno->pos[2];
+    CalculaParabola(kCaidaEscalaValla, kPicoEscalaValla, curvaSaltoA(), curvaSaltoB());
 }
 
 void MotorPeaton::UsarEscala(Bicho* e, uint8_t seguir, float paso) {
@@ -140,22 +201,25 @@ void MotorPeaton::UsarEscala(Bicho* e, uint8_t seguir, float paso) {
     RegistroEscala* r = Registro(e);
     if (!dueno || actividad != 0 || !EsEscala(e) || !r) return Abortar();
     if (e->tipo != TPB_ESCALA && !r->usable) return Abortar();
-    // Stand-in: ladders that lead to a window or stand over a fence are not climbed yet.
-    if (r->colgadaDeVentana || r->contraMuroAlto) return Abortar();
-    AristaPoligono* arista = r->aristaAbajo;
-    if (!arista || !arista->gemela || !r->poligonoAbajo || !r->poligonoArriba) return Abortar();
-    velTrepar = paso == -1.0f ? 2.0f : paso;
-    escala = e;
-    seguirSubiendo = seguir;
-    topeSinSuelo = 0;
-    aristaAccion = arista;
-    const float z = dueno->pos[2];
-    const float hAbajo = r->poligonoAbajo->GetAlturaEn(dueno->pos[0], dueno->pos[1]);
-    const float hArriba = r->poligonoArriba->GetAlturaEn(dueno->pos[0], dueno->pos[1]);
-    encaramarse = std::fabs(z - hAbajo) < std::fabs(z - hArriba) ? 1 : 0;
-    const uint32_t rumbo = RumboHaciaArista(arista);
+    uint32_t rumbo = 0;
+    if (!TomaEscala(e, seguir, paso, rumbo)) return Abortar();
     const bool encarado = DifAngulo(dueno->angulo, rumbo) <= kUnGrado;
-    if (encarado && !r->automatica) PuntosEscala();
+    // A window ladder's mount geometry waits for the turn.
+    if (!AVentana(r)) {
+        if (encarado && !r->automatica) {
+            PuntosEscala();
+        } else if (r->contraMuroAlto) {
+            if (encaramarse && r->automatica) {
+                alturaTope = r->puntoArriba[2] - kAlturaValla;
+            } else {
+                pasoMov.pos[0] = r->puntoArriba[0], pasoMov.pos[1] = r->puntoArriba[1];
+                pasoMov.pos[2] = r->puntoArriba[2];
+                pasoMov.poligono = r->poligonoArriba;
+                if (!encaramarse && !PieSobreValla(r)) alturaTope = r->puntoArriba[2] - kAlturaValla;
+            }
+        }
+        if (r->contraMuroAlto) PreparaSaltoSobreValla();
+    }
     pasoMov.dx = pasoMov.dy = 0;
     pasoMov.velocidad = 0;
     velAngular = velAngularMax;
@@ -165,6 +229,40 @@ void MotorPeaton::UsarEscala(Bicho* e, uint8_t seguir, float paso) {
     PlayGiro(rumbo);
     corriendo = 0;
     estado = ESTADO_EN_CURSO;
+}
+
+intptr_t MotorPeaton::SubirEscalaPorValla(const ArgsMotor& a) {
+    SubirEscalaPorValla(reinterpret_cast<Bicho*>(a.v[0]), uint8_t(a.v[1] != 0));
+    return estado;
+}
+
+void MotorPeaton::SubirEscalaPorValla(Bicho* e, uint8_t seguir) {
+    if (desactivado) return;
+    abortoPendiente = 0;
+    RegistroEscala* r = Registro(e);
+    if (!dueno || actividad != 0 || !EsEscala(e) || !r) return Abortar();
+    uint32_t rumbo = 0;
+    if (!TomaEscala(e, seguir, velTrepar, rumbo)) return Abortar();
+    if (!AVentana(r)) {
+        PreparaSaltoSobreValla();
+        puntoDestino[2] = (PieColgado(r) ? r->cotaInferiorSabana : dueno->pos[2]) - kAlturaValla;
+    }
+    pasoMov.dx = pasoMov.dy = 0;
+    pasoMov.velocidad = 0;
+    velAngular = velAngularMax;
+    estado = ESTADO_EN_CURSO;
+    if (DifAngulo(dueno->angulo, rumbo) > kUnGrado) {
+        anguloDestino = rumbo;
+        SetEstado(49);
+        PlayGiro(rumbo);
+        corriendo = 0;
+        return;
+    }
+    if (e->tipo != TPB_ESCALA && !r->usable) return Abortar();
+    PuntosEscala();
+    pasoMov.angulo = dueno->angulo;
+    AplicaPosicionYAngulo();
+    PreparaSubidaDesdeAbajo();
 }
 
 void MotorPeaton::CogerMuro(AristaPoligono* arista) {
@@ -236,29 +334,37 @@ void MotorPeaton::SubirEscalaDesdeAbajo(Bicho* acceso, float paso) {
         dueno->SetAlturaCorte(kCorteEscala);
         if (c) c->AddOcupanteA();
     } else {
-        SetEstado(58);
-        estadoFisico = estadoBicho = 1;
-        PlayAnim(GetIdAnimPeaton(ANP_INC_ESCALA_DESDE_ARRIBA), -1);
-        dueno->SetAlturaCorte(kCorteEscala);
-        DibujoTrasAcceso();
+        PreparaAccesoDesdeArriba();
         if (c) c->AddOcupanteB();
     }
 }
 
 void MotorPeaton::PuntosEscala() {
-    if (!dueno || !aristaAccion) return;
+    if (!dueno) return;
     RegistroEscala* r = Registro(escala);
+    const bool ventana = AVentana(r);
+    if (!ventana && !aristaAccion) return;
     float alto[3] = {};
-    if (r) {
+    // Where the standing point's floor is read.
+    const PoligonoSuelo* suelo = ventana ? r->poligonoAbajo : aristaAccion->poligono;
+    if (ventana) {
+        pasoMov.pos[0] = r->puntoAbajo[0], pasoMov.pos[1] = r->puntoAbajo[1];
+        pasoMov.poligono = r->poligonoAbajo;
+        alturaTope = r->altura + r->puntoAbajo[2] - kMargenVentana;
+    } else if (r && r->contraMuroAlto) {
+        const bool enCima = !encaramarse && !PieSobreValla(r);
+        const float* p = enCima ? r->puntoArriba : r->puntoAbajo;
+        pasoMov.pos[0] = p[0], pasoMov.pos[1] = p[1];
+        pasoMov.poligono = enCima ? r->poligonoArriba : aristaAccion->poligono;
+        alturaTope = r->puntoArriba[2] - kAlturaValla;
+        estadoFisico = estadoBicho = 2;
+    } else if (r) {
         const bool escotilla = r->accesoEscotilla != 0;
         const float* pie = escotilla ? r->puntoArriba : r->puntoAbajo;
         pasoMov.pos[0] = pie[0], pasoMov.pos[1] = pie[1];
         pasoMov.poligono = aristaAccion->poligono;
-        const float hSalida = [&] {
-            dueno->GetPuntoAnimacion(GetIdAnimPeaton(ANP_SAL_ESCALA_POR_ARRIBA), alto);
-            return alto[2];
-        }();
-        alturaTope = escotilla ? r->puntoArriba[2] - 50.0f : r->altura + r->puntoAbajo[2] - hSalida;
+        dueno->GetPuntoAnimacion(GetIdAnimPeaton(ANP_SAL_ESCALA_POR_ARRIBA), alto);
+        alturaTope = escotilla ? r->puntoArriba[2] - 50.0f : r->altura + r->puntoAbajo[2] - alto[2];
         estadoFisico = estadoBicho = 2;
     } else {
         float q[2], d[2];
@@ -272,18 +378,21 @@ void MotorPeaton::PuntosEscala() {
         alturaTope = (lejos ? lejos->GetAlturaEn(d[0], d[1]) : dueno->pos[2]) - alto[2];
         estadoFisico = estadoBicho = 31;
     }
-    const PoligonoSuelo* cerca = aristaAccion->poligono;
-    const float suelo = cerca ? cerca->GetAlturaEn(pasoMov.pos[0], pasoMov.pos[1]) : dueno->pos[2];
+    const float hSuelo = suelo ? suelo->GetAlturaEn(pasoMov.pos[0], pasoMov.pos[1]) : dueno->pos[2];
     if (encaramarse) {
-        pasoMov.pos[2] = suelo;
+        pasoMov.pos[2] = hSuelo;
         puntoDestino[2] = alturaTope;
     } else {
-        if (r && (r->sabana || r->accesoEscotilla))
+        if (r && (r->sabana || (r->accesoEscotilla && !ventana)))
             puntoDestino[2] = r->cotaInferiorSabana;
         else
-            puntoDestino[2] = suelo;
-        const bool mismoEscenario = !r || !r->accesoEscotilla;
-        pasoMov.pos[2] = mismoEscenario ? dueno->pos[2] : r->puntoArriba[2];
+            puntoDestino[2] = hSuelo;
+        if (ventana)
+            pasoMov.pos[2] = alturaTope;
+        else if (!r || (escala->escenario == dueno->escenario && !r->accesoEscotilla))
+            pasoMov.pos[2] = dueno->pos[2];
+        else
+            pasoMov.pos[2] = r->puntoArriba[2];
     }
     puntoDestino[0] = pasoMov.pos[0], puntoDestino[1] = pasoMov.pos[1];
 }
@@ -294,17 +403,78 @@ void MotorPeaton::PasoEstado49() {
     AplicaAnguloDestino();
     if (DifAngulo(dueno->angulo, anguloDestino) > kUnGrado) return;
     const uint32_t rumbo = dueno->angulo;
-    PuntosEscala();
+    RegistroEscala* r = Registro(escala);
+    const bool valla = SobreValla(r);
+    if (encaramarse || !valla) {
+        PuntosEscala();
+    } else {
+        // Over the fence from above: the hop starts at the ladder's top point.
+        pasoMov.pos[0] = r->puntoArriba[0], pasoMov.pos[1] = r->puntoArriba[1], pasoMov.pos[2] = r->puntoArriba[2];
+        pasoMov.poligono = r->poligonoArriba;
+    }
     pasoMov.angulo = rumbo;
     AplicaPosicionYAngulo();
     StopGiro();
-    RegistroEscala* r = Registro(escala);
     if (encaramarse) {
         if (r && escala->tipo != TPB_ESCALA && !r->usable) return Abortar();
         return PreparaSubidaDesdeAbajo();
     }
     if (ComporEscala* c = GetComporEscala()) c->AddOcupanteB();
+    if (valla) return EntraSaltoSobreValla();
     PreparaEntradaDesdeArriba();
+}
+
+void MotorPeaton::EntraSaltoSobreValla() {
+    if (!dueno) return;
+    estadoFisico = estadoBicho = 2;
+    SetEstado(57);
+    estado = ESTADO_EN_CURSO;
+    PlayAnim(GetIdAnimPeaton(ANP_INC_ESCALA_POR_VALLA), -1);
+    framesSalto = 0;
+    anguloDestino = anguloSobreValla;
+    dueno->SetAlturaCorte(kCorteEscala);
+    dueno->SetPosGrafico(dueno->pos);
+}
+
+void MotorPeaton::PasoEstado57() {
+    if (!dueno) return;
+    const int32_t id = GetIdAnimPeaton(ANP_INC_ESCALA_POR_VALLA);
+    const int32_t frameSalto = std::max(dueno->FindPuntoAnimacion(id, nullptr), 1);
+    // The hop moves until the animation's first point; the rest is played where it landed.
+    const int32_t marcaFin = std::max(dueno->GetFramesAnimacion(id), 1) - frameSalto;
+    --framesAnim;
+    ++framesSalto;
+    if (framesAnim >= marcaFin) {
+        PasoSaltoFrame(framesSalto - 1, frameSalto);
+        pasoMov.angulo = anguloDestino;
+        if (!PasoAdmisible()) {
+            dueno->ClearPosGrafico();
+            return Abortar();
+        }
+        AplicaPosicionYAngulo();
+    }
+    if (framesAnim > 0) return;
+    PasoEscalaEntrada();
+}
+
+void MotorPeaton::PasoEscalaEntrada() {
+    if (!dueno) return;
+    RegistroEscala* r = Registro(escala);
+    PoligonoSuelo* pie = r && r->poligonoAbajo ? r->poligonoAbajo : dueno->poligono;
+    float z = (r ? r->altura : 0) + puntoDestino[2] - kAlturaValla;
+    if (r && r->automatica) z -= kPicoEscalaValla;
+    const float en[3] = {puntoDestino[0], puntoDestino[1], z};
+    SetPosicionBicho(en, pie);
+    dueno->angulo = anguloDestino;
+    dueno->SetAlturaCorte(alturaCorteNormal);
+    dueno->ClearPosGrafico();
+    StopAnim();
+    actividad = 3;
+    peticionAnim.SetAvance(AvanceEscala(false));
+    estadoFisico = estadoBicho = 2;
+    puntoDestino[2] = PieColgado(r) ? r->cotaInferiorSabana
+                                    : (pie ? pie->GetAlturaEn(puntoDestino[0], puntoDestino[1]) : dueno->pos[2]);
+    SetEstado(50);
 }
 
 void MotorPeaton::PasoEstado63() {
@@ -320,9 +490,7 @@ void MotorPeaton::PasoEstado63() {
         PlayAnim(GetIdAnimPeaton(ANP_INC_ESCALA_DESDE_ABAJO), -1);
         if (c) c->AddOcupanteA();
     } else {
-        SetEstado(58);
-        PlayAnim(GetIdAnimPeaton(ANP_INC_ESCALA_DESDE_ARRIBA), -1);
-        DibujoTrasAcceso();
+        PreparaAccesoDesdeArriba();
         if (c) c->AddOcupanteB();
     }
 }
@@ -347,10 +515,11 @@ void MotorPeaton::PreparaSubidaDesdeAbajo() {
         estado = ESTADO_HECHO;
         return;
     }
-    const int32_t id = GetIdAnimPeaton(escala ? ANP_INC_ESCALA_DESDE_ABAJO : ANP_INC_MURO_DESDE_ABAJO);
     // A mount begun through an access plays on with the frames left.
-    const bool entero = !escala || escala->escenario == dueno->escenario;
-    PlayAnim(id, entero ? -1 : 0);
+    if (escala && escala->escenario != dueno->escenario)
+        PlayAnim(GetIdAnimPeaton(ANP_INC_ESCALA_DESDE_ABAJO), 0);
+    else
+        PlayAnimEscala(ANP_INC_ESCALA_DESDE_ABAJO, ANP_INC_MURO_DESDE_ABAJO);
 }
 
 void MotorPeaton::PasoEstado59() {
@@ -372,11 +541,11 @@ void MotorPeaton::EntraEscala() {
             estado = ESTADO_HECHO;
             return;
         }
-        peticionAnim.SetAvance(r->sabana ? kSubirSabana : kSubirEscala);
+        peticionAnim.SetAvance(AvanceEscala(true));
         SetEstado(50);
         return;
     }
-    peticionAnim.SetAvance(kSubirMuro);
+    peticionAnim.SetAvance(AvanceEscala(true));
     estadoFisico = estadoBicho = 30;
     SetEstado(50);
 }
@@ -387,9 +556,10 @@ void MotorPeaton::PreparaEntradaDesdeArriba() {
     dueno->SetAlturaCorte(kCorteEscala);
     SetEstado(56);
     estado = ESTADO_EN_CURSO;
-    const int32_t id = GetIdAnimPeaton(escala ? ANP_INC_ESCALA_DESDE_ARRIBA : ANP_INC_MURO_DESDE_ARRIBA);
-    const bool entero = !escala || escala->escenario == dueno->escenario;
-    PlayAnim(id, entero ? -1 : 0);
+    if (escala && escala->escenario != dueno->escenario)
+        PlayAnim(GetIdAnimPeaton(ANP_INC_ESCALA_DESDE_ARRIBA), 0);
+    else
+        PlayAnimEscala(ANP_INC_ESCALA_DESDE_ARRIBA, ANP_INC_MURO_DESDE_ARRIBA);
 }
 
 void MotorPeaton::PasoEstado56() {
@@ -413,12 +583,12 @@ void MotorPeaton::TerminaEntradaDesdeArriba() {
     dueno->ClearPuntoMirada();
     StopAnim();
     if (RegistroEscala* r = Registro(escala)) {
-        const float en[3] = {dueno->pos[0], dueno->pos[1], r->puntoArriba[2] - 54.1f};
+        const float en[3] = {dueno->pos[0], dueno->pos[1], r->puntoArriba[2] - (SobreValla(r) ? 37.82f : 54.1f)};
         SetPosicionBicho(en, r->poligonoAbajo ? r->poligonoAbajo : dueno->poligono);
         estadoFisico = estadoBicho = 2;
-        peticionAnim.SetAvance(r->sabana ? kBajarSabana : kBajarEscala);
+        peticionAnim.SetAvance(AvanceEscala(false));
     } else {
-        peticionAnim.SetAvance(kBajarMuro);
+        peticionAnim.SetAvance(AvanceEscala(false));
         estadoFisico = estadoBicho = 30;
     }
     SetEstado(50);
@@ -432,6 +602,16 @@ void MotorPeaton::DibujoTrasAcceso() {
         {dueno->pos[0] - kPasoSobreBorde * float(x), dueno->pos[1] - kPasoSobreBorde * float(y), dueno->pos[2]});
 }
 
+void MotorPeaton::PreparaAccesoDesdeArriba() {
+    if (!dueno) return;
+    SetEstado(58);
+    estadoFisico = estadoBicho = 1;
+    PlayAnim(GetIdAnimPeaton(ANP_INC_ESCALA_DESDE_ARRIBA), -1);
+    dueno->SetAlturaCorte(kCorteEscala);
+    DibujoTrasAcceso();
+    peticionAnim.Aplica();
+}
+
 bool MotorPeaton::PasaMarcaAcceso(NombreAnimPeaton anim) {
     // The mark is half the animation's length (1 for a one-frame animation).
     const int32_t n = dueno ? dueno->GetFramesAnimacion(GetIdAnimPeaton(anim)) : 1;
@@ -442,6 +622,7 @@ bool MotorPeaton::PasaMarcaAcceso(NombreAnimPeaton anim) {
 void MotorPeaton::PasoEstado58() {
     // Through an upper access: at the mark the mount goes on as one from above.
     if (!dueno || !PasaMarcaAcceso(ANP_INC_ESCALA_DESDE_ARRIBA)) return;
+    PreparaEntradaDesdeArriba();
     PuntosEscala();
     // Drawn at the standing point while the body rises by half the animation's height change.
     dueno->SetPosGrafico({pasoMov.pos[0], pasoMov.pos[1], pasoMov.pos[2]});
@@ -450,8 +631,7 @@ void MotorPeaton::PasoEstado58() {
     pasoMov.pos[2] += rel[2] * 0.5f;
     pasoMov.angulo = RumboHaciaArista(aristaAccion);
     AplicaPosicionYAngulo();
-    estadoFisico = estadoBicho = 2;
-    SetEstado(56);
+    peticionAnim.Aplica();
 }
 
 void MotorPeaton::PasoEstado60() {
@@ -472,12 +652,23 @@ void MotorPeaton::PasoEstado50() {
     velVertical = pasoMov.pos[2] - dueno->pos[2];
     if (!PasoAdmisible()) return Abortar();
     RegistroEscala* r = Registro(escala);
-    if (encaramarse && pasoMov.pos[2] > puntoDestino[2] - kMargenLlegada && !r && topeSinSuelo) {
+    const bool arriba = encaramarse && pasoMov.pos[2] > puntoDestino[2] - kMargenLlegada;
+    if (arriba && AVentana(r)) {
         pasoMov.pos[2] = puntoDestino[2];
+        AplicaPosicionYAngulo();
+        return EntraVentanaDesdeEscala();
+    }
+    if (arriba && (SobreValla(r) || (!r && topeSinSuelo))) {
+        if (r) {
+            dueno->SetAlturaCorte(kCorteEscala);
+            dueno->SetPosGrafico({pasoMov.pos[0], pasoMov.pos[1], r->puntoArriba[2]});
+        } else {
+            pasoMov.pos[2] = puntoDestino[2];
+        }
         AplicaPosicionYAngulo();
         return SalidaPorValla();
     }
-    if (encaramarse && pasoMov.pos[2] > puntoDestino[2] - kMargenLlegada) {
+    if (arriba) {
         estadoFisico = estadoBicho = 1;
         const int32_t id = GetIdAnimPeaton(r ? ANP_SAL_ESCALA_POR_ARRIBA : ANP_SAL_MURO_POR_ARRIBA);
         float rel[3] = {};
@@ -485,7 +676,7 @@ void MotorPeaton::PasoEstado50() {
         const float dibujo[3] = {pasoMov.pos[0], pasoMov.pos[1], puntoDestino[2] + rel[2]};
         dueno->SetPosGrafico(dibujo);
         SetEstado(53);
-        PlayAnim(id, -1);
+        PlayAnimEscala(ANP_SAL_ESCALA_POR_ARRIBA, ANP_SAL_MURO_POR_ARRIBA);
         velVertical = rel[2] / float(framesAnim > 0 ? framesAnim : 1);
     } else if (!encaramarse && puntoDestino[2] + kMargenLlegada > pasoMov.pos[2]) {
         if (r && (r->sabana || r->accesoEscotilla) && !r->llegaAlSuelo) return Abortar();
@@ -498,7 +689,7 @@ void MotorPeaton::PasoEstado50() {
         postura = 2;
         actividad = 0;
         estadoFisico = estadoBicho = 1;
-        PlayAnim(GetIdAnimPeaton(r ? ANP_SAL_ESCALA_POR_ABAJO : ANP_SAL_MURO_POR_ABAJO), -1);
+        PlayAnimEscala(ANP_SAL_ESCALA_POR_ABAJO, ANP_SAL_MURO_POR_ABAJO);
     }
     AplicaPosicionYAngulo();
 }
@@ -506,28 +697,79 @@ void MotorPeaton::PasoEstado50() {
 void MotorPeaton::PasoEstado51() {
     if (!dueno || !escala) return Abortar();
     pasoMov.pos[0] = dueno->pos[0], pasoMov.pos[1] = dueno->pos[1];
-    pasoMov.pos[2] = dueno->pos[2] + velTrepar;
+    pasoMov.pos[2] = dueno->pos[2] + (encaramarse ? velTrepar : -velTrepar);
     pasoMov.poligono = dueno->poligono;
     pasoMov.angulo = dueno->angulo;
-    velVertical = velTrepar;
+    velVertical = pasoMov.pos[2] - dueno->pos[2];
     if (!PasoAdmisible()) return Abortar();
-    if (pasoMov.pos[2] > puntoDestino[2] - kMargenLlegada) {
+    // Going down (to a window below) it holds as soon as it is within reach.
+    const bool llega = encaramarse ? pasoMov.pos[2] > puntoDestino[2] - kMargenLlegada
+                                   : pasoMov.pos[2] < puntoDestino[2] + kMargenLlegada;
+    if (llega) {
         estado = ESTADO_HECHO;
         peticionAnim.SetAvance(0);
         peticionAnim.SetQuieto(Registro(escala) && Registro(escala)->sabana ? kQuietoSabana : kQuietoEscala);
         SetEstado(52);
         listo = 0;
         if (ComporEscala* c = GetComporEscala()) {
-            c->RemoveOcupanteA();
+            encaramarse ? c->RemoveOcupanteA() : c->RemoveOcupanteB();
             c->AddOcupanteC();
         }
     }
     AplicaPosicionYAngulo();
 }
 
+void MotorPeaton::EntraVentanaDesdeEscala() {
+    RegistroEscala* r = Registro(escala);
+    if (!dueno || !r) return;
+    peticionAnim.SetAvance(0);
+    peticionAnim.SetQuieto(r->sabana ? kQuietoSabana : kQuietoEscala);
+    objetoUso = r->bichoVentana;
+    SetEstado(64);
+    tipoSalto = 5;
+    estadoFisico = estadoBicho = 21;
+    PlayAnim(GetIdAnimPeaton(ANP_COLARSE_VENTANA_T1), -1);
+    if (ComporEscala* c = GetComporEscala()) c->RemoveOcupanteA();
+}
+
+void MotorPeaton::PasoEstado64() {
+    if (--framesAnim > 0 || !dueno) return;
+    // Inside: the ladder is left behind, the window is the owner's reference.
+    escala = nullptr;
+    dueno->SetAlturaCorte(alturaCorteNormal);
+    PasaVentanaT2(65);
+}
+
+void MotorPeaton::PasoEstado65() { PasoEstado161(); }
+
+int32_t MotorPeaton::AvanceEscala(bool sube) const {
+    const RegistroEscala* r = escala ? dynamic_cast<const RegistroEscala*>(escala->datosTipo) : nullptr;
+    if (!escala) return (capacidades & kCapAnimsMuro) ? (sube ? kSubirMuro : kBajarMuro) : 0;
+    if (!(capacidades & kCapAnimsEscala)) return kSinAnimEscala;
+    if (r && r->sabana) return sube ? kSubirSabana : kBajarSabana;
+    return sube ? kSubirEscala : kBajarEscala;
+}
+
+void MotorPeaton::PlayAnimEscala(NombreAnimPeaton deEscala, NombreAnimPeaton deMuro) {
+    if (escala || (capacidades & kCapAnimsMuro)) return PlayAnim(GetIdAnimPeaton(escala ? deEscala : deMuro), -1);
+    framesAnim = 1;
+}
+
+int32_t MotorPeaton::MarcaAnimEscala(NombreAnimPeaton deEscala, NombreAnimPeaton deMuro) const {
+    if (!dueno || (!escala && !(capacidades & kCapAnimsMuro))) return 1;
+    const int32_t n = dueno->GetFramesAnimacion(GetIdAnimPeaton(escala ? deEscala : deMuro));
+    return n > 1 ? n / 2 : 1;
+}
+
 void MotorPeaton::PasoEstado53() {
     if (!dueno) return;
     RegistroEscala* r = Registro(escala);
+    // With a top exit the rest of the animation is played at the exit.
+    if (r && r->destinoSubida.poligono &&
+        framesAnim <= MarcaAnimEscala(ANP_SAL_ESCALA_POR_ARRIBA, ANP_SAL_MURO_POR_ARRIBA)) {
+        PreparaSalidaArriba();
+        return SetEstado(54);
+    }
     if (--framesAnim > 0) {
         pasoMov.pos[0] = dueno->pos[0], pasoMov.pos[1] = dueno->pos[1];
         pasoMov.pos[2] = dueno->pos[2] + velVertical;
@@ -551,6 +793,23 @@ void MotorPeaton::PasoEscalaFin() {
     estado = ESTADO_HECHO;
 }
 
+void MotorPeaton::PreparaSalidaArriba() {
+    RegistroEscala* r = Registro(escala);
+    if (!dueno || !r || !r->destinoSubida.poligono) return;
+    SetPosicionBicho(r->destinoSubida.pos, r->destinoSubida.poligono);
+    dueno->angulo = r->destinoSubida.angulo;
+    DibujoTrasAcceso();
+}
+
+void MotorPeaton::PreparaSalidaAbajo() {
+    RegistroEscala* r = Registro(escala);
+    if (!dueno || !r || !r->destinoBajada.poligono) return;
+    estadoFisico = estadoBicho = 1;
+    SetPosicionBicho(r->destinoBajada.pos, r->destinoBajada.poligono);
+    dueno->angulo = r->destinoBajada.angulo;
+    dueno->SetPosGrafico(dueno->pos);
+}
+
 void MotorPeaton::PasoEstado54() {
     if (--framesAnim > 0) return;
     SalirEscalaArriba();
@@ -570,6 +829,17 @@ void MotorPeaton::SalirEscalaArriba() {
 
 void MotorPeaton::PasoEscala() {
     if (!dueno || !aristaAccion) return;
+    // Over a fence: onto the ladder's top point, facing on away from the fence.
+    if (RegistroEscala* r = Registro(escala); SobreValla(r) && r->poligonoArriba) {
+        pasoMov.pos[0] = r->puntoArriba[0], pasoMov.pos[1] = r->puntoArriba[1];
+        pasoMov.pos[2] = r->poligonoArriba->GetAlturaEn(pasoMov.pos[0], pasoMov.pos[1]);
+        pasoMov.poligono = r->poligonoArriba;
+        pasoMov.angulo = RumboHaciaArista(aristaAccion);
+        dueno->ClearPosGrafico();
+        dueno->ClearPuntoMirada();
+        AplicaPosicionYAngulo();
+        return QuietoTrasEscala();
+    }
     float n[2] = {0, 0};
     NormalInterior(aristaAccion, n);
     // Over the top: 22 units beyond the edge, in the direction the owner faces it.
@@ -617,15 +887,13 @@ void MotorPeaton::SueltaEscala() {
 void MotorPeaton::PasoEstado61() {
     if (!dueno) return;
     RegistroEscala* r = Registro(escala);
-    if (r && r->destinoBajada.poligono && estadoPeaton == 61) {
-        estadoFisico = estadoBicho = 1;
-        SetPosicionBicho(r->destinoBajada.pos, r->destinoBajada.poligono);
-        dueno->angulo = r->destinoBajada.angulo;
-        dueno->SetPosGrafico(dueno->pos);
-        SetEstado(62);
+    // With a bottom exit the rest of the animation is played at the exit.
+    if (r && r->destinoBajada.poligono &&
+        framesAnim <= MarcaAnimEscala(ANP_SAL_ESCALA_POR_ABAJO, ANP_SAL_MURO_POR_ABAJO)) {
+        PreparaSalidaAbajo();
+        return SetEstado(62);
     }
     if (--framesAnim > 0) return;
-    if (estadoPeaton == 62) return PasoEstado62();
     TerminaEscala();
 }
 
@@ -660,7 +928,7 @@ void MotorPeaton::SubirEscala() {
     TerminaTransicion();
     RegistroEscala* r = Registro(escala);
     ComporEscala* c = GetComporEscala();
-    const int32_t avance = r ? (r->sabana ? kSubirSabana : kSubirEscala) : kSubirMuro;
+    const int32_t avance = AvanceEscala(true);
     switch (estadoPeaton) {
         case 50:
             if (encaramarse) return;
@@ -671,6 +939,11 @@ void MotorPeaton::SubirEscala() {
             if (c) c->RemoveOcupanteB(), c->AddOcupanteA();
             return;
         case 51:
+            if (!encaramarse) {
+                peticionAnim.SetAvance(avance);
+                encaramarse = 1;
+                if (c) c->RemoveOcupanteB(), c->AddOcupanteA();
+            }
             puntoDestino[2] = alturaTope;
             estado = ESTADO_EN_CURSO;
             return;
@@ -693,7 +966,7 @@ void MotorPeaton::BajarEscala() {
     TerminaTransicion();
     RegistroEscala* r = Registro(escala);
     ComporEscala* c = GetComporEscala();
-    const int32_t avance = r ? (r->sabana ? kBajarSabana : kBajarEscala) : kBajarMuro;
+    const int32_t avance = AvanceEscala(false);
     const float fin = r && (r->sabana || r->accesoEscotilla)
                           ? r->cotaInferiorSabana
                           : (aristaAccion && aristaAccion->poligono
@@ -705,8 +978,8 @@ void MotorPeaton::BajarEscala() {
             if (estadoPeaton == 50 && !encaramarse) return;
             peticionAnim.SetAvance(avance);
             puntoDestino[2] = fin;
+            if (c && encaramarse) c->RemoveOcupanteA(), c->AddOcupanteB();
             encaramarse = 0;
-            if (c) c->RemoveOcupanteA(), c->AddOcupanteB();
             SetEstado(50);
             return;
         case 52:
@@ -764,7 +1037,7 @@ bool MotorPeaton::ParaEnEscala() {
             peticionAnim.SetAvance(0);
             peticionAnim.SetQuieto(!r ? kQuietoSinEscala : r->sabana ? kQuietoSabana : kQuietoEscala);
             if (c) {
-                if (estadoPeaton == 50 && !encaramarse)
+                if (!encaramarse)
                     c->RemoveOcupanteB();
                 else
                     c->RemoveOcupanteA();
@@ -920,6 +1193,17 @@ bool MotorPeaton::PuntoSobreValla(float punto[3], PoligonoSuelo** poligono) cons
     return true;
 }
 
+bool MotorPeaton::LlegadaSobreValla(float punto[3], PoligonoSuelo** poligono) const {
+    const RegistroEscala* r = escala ? dynamic_cast<const RegistroEscala*>(escala->datosTipo) : nullptr;
+    if (!r) return PuntoSobreValla(punto, poligono);
+    PoligonoSuelo* p = r->poligonoArriba;
+    if (!p) return false;
+    punto[0] = r->puntoArriba[0], punto[1] = r->puntoArriba[1];
+    punto[2] = p->GetAlturaEn(punto[0], punto[1]);
+    if (poligono) *poligono = p;
+    return true;
+}
+
 void MotorPeaton::SalidaPorValla() {
     if (!dueno) return;
     SetEstado(55);
@@ -957,7 +1241,7 @@ void MotorPeaton::PasoEstado55() {
     } else if (framesAnim == marcaFin) {
         float en[3];
         PoligonoSuelo* p = nullptr;
-        if (PuntoSobreValla(en, &p)) SetPosicionBicho(en, p);
+        if (LlegadaSobreValla(en, &p)) SetPosicionBicho(en, p);
     }
     if (framesAnim > 0) return;
     TerminaSalidaPorValla();
@@ -967,7 +1251,7 @@ void MotorPeaton::TerminaSalidaPorValla() {
     if (!dueno) return;
     float en[3];
     PoligonoSuelo* p = nullptr;
-    if (PuntoSobreValla(en, &p)) SetPosicionBicho(en, p);
+    if (LlegadaSobreValla(en, &p)) SetPosicionBicho(en, p);
     StopAnim();
     QuietoTrasEscala();
     dueno->ClearPosGrafico();

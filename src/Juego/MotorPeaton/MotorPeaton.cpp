@@ -50,12 +50,15 @@ constexpr void (MotorPeaton::*PasoDe(int32_t estado))() {
         case 54: return &MotorPeaton::PasoEstado54;
         case 55: return &MotorPeaton::PasoEstado55;
         case 56: return &MotorPeaton::PasoEstado56;
+        case 57: return &MotorPeaton::PasoEstado57;
         case 58: return &MotorPeaton::PasoEstado58;
         case 59: return &MotorPeaton::PasoEstado59;
         case 60: return &MotorPeaton::PasoEstado60;
         case 61: return &MotorPeaton::PasoEstado61;
         case 62: return &MotorPeaton::PasoEstado62;
         case 63: return &MotorPeaton::PasoEstado63;
+        case 64: return &MotorPeaton::PasoEstado64;
+        case 65: return &MotorPeaton::PasoEstado65;
         case 144: return &MotorPeaton::PasoEstado144;
         case 145: return &MotorPeaton::PasoEstado145;
         case 146: return &MotorPeaton::PasoEstado146;

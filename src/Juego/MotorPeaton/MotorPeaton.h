@@ -747,12 +747,16 @@ public:
     void UsarEscala(Bicho* escala, uint8_t seguir, float paso);
     void CogerMuro(AristaPoligono* arista);
     void SubirEscalaDesdeAbajo(Bicho* acceso, float paso);
+    // Mounts a ladder from the water or the ground below its fence: the climbing step is kept.
+    void SubirEscalaPorValla(Bicho* escala, uint8_t seguir);
     void SubirEscala();
     void BajarEscala();
     void SalirEscala();
     // Args: v[0] the ladder or access, v[1] go on climbing, v[2] the climbing step (an integer).
     intptr_t UsarEscala(const ArgsMotor& a) override;
     intptr_t SubirEscalaDesdeAbajo(const ArgsMotor& a) override;
+    // Args: v[0] the ladder, v[1] go on climbing.
+    intptr_t SubirEscalaPorValla(const ArgsMotor& a) override;
     intptr_t SubirEscala(const ArgsMotor&) override;
     intptr_t BajarEscala(const ArgsMotor&) override;
     intptr_t SalirEscala(const ArgsMotor&) override;
@@ -767,6 +771,20 @@ public:
     // The mount geometry: standing point in pasoMov and puntoDestino, alturaTope, the first
     // climb's end height and the physical state.
     void PuntosEscala();
+    // The common start of a ladder mount: the ladder, step and direction taken, the edge (none for
+    // a ladder leading to a window) and the heading to mount with; false when the ladder has no
+    // usable edge.
+    bool TomaEscala(Bicho* e, uint8_t seguir, float paso, uint32_t& rumbo);
+    // The hop over the fence onto a ladder set over one: its target (puntoDestino), heading, per-frame
+    // offset and height curve.
+    void PreparaSaltoSobreValla();
+    // The advance request of a ladder or wall climb up or down; 37 without the ladder animations.
+    int32_t AvanceEscala(bool sube) const;
+    // Plays a ladder animation, or the wall one when there is no ladder; without all the wall
+    // animations it plays nothing and lasts one frame.
+    void PlayAnimEscala(NombreAnimPeaton deEscala, NombreAnimPeaton deMuro);
+    // The end mark of an entry or exit animation: half its frames (1 for one frame).
+    int32_t MarcaAnimEscala(NombreAnimPeaton deEscala, NombreAnimPeaton deMuro) const;
     void PasoEstado49();
     void PasoEstado50();
     void PasoEstado51();
@@ -779,10 +797,23 @@ public:
     bool PasaMarcaAcceso(NombreAnimPeaton anim);
     // An upper access mount is drawn 22 behind the owner.
     void DibujoTrasAcceso();
+    // The mount through an upper access (58): drawn behind the owner, its requests pushed at once.
+    void PreparaAccesoDesdeArriba();
     void PasoEstado59();
     void PasoEstado61();
     void PasoEstado62();
     void PasoEstado63();
+    // The hop over the fence onto the ladder (57) and its end on the ladder going down.
+    void EntraSaltoSobreValla();
+    void PasoEstado57();
+    void PasoEscalaEntrada();
+    // From the ladder's top into its window (64), then inside (65).
+    void EntraVentanaDesdeEscala();
+    void PasoEstado64();
+    void PasoEstado65();
+    // The owner at the top or bottom exit with the drawn position kept behind it or there.
+    void PreparaSalidaArriba();
+    void PreparaSalidaAbajo();
     void PreparaSubidaDesdeAbajo();
     void PreparaEntradaDesdeArriba();
     void EntraEscala();
@@ -801,6 +832,8 @@ public:
     // walkable polygon the climbing direction meets beyond the wall's top, 12 units in; false
     // when there is none.
     bool PuntoSobreValla(float punto[3], PoligonoSuelo** poligono) const;
+    // Where the exit over the fence lands: a ladder's top point on its top polygon, else as above.
+    bool LlegadaSobreValla(float punto[3], PoligonoSuelo** poligono) const;
     // The exit's animation frames and the frame of its first point, where the rise ends.
     void FramesSalidaValla(int32_t& frames, int32_t& apoyo) const;
     void SalidaPorValla();

@@ -294,6 +294,7 @@ void MotorPeaton::TerminaTransicion() {
         case 54: return SalirEscalaArriba();
         case 55: return TerminaSalidaPorValla();
         case 56: return TerminaEntradaDesdeArriba();
+        case 57: return PasoEscalaEntrada();
         case 59: return EntraEscala();
         case 61: return TerminaEscala();
         case 153: return EntraEstado149A();

@@ -6,11 +6,13 @@
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Comportamientos/ComporEscala.h"
+#include "Juego/Comportamientos/ComporVentana.h"
 #include "Juego/Geometria/AristaPoligono.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/SectoresFuente.h"
 #include "Juego/Mision/LimitesInventario.h"
 #include "Juego/MotorPeaton/MotorPeaton.h"
+#include "Juego/MotorPeaton/NombresAnimPeaton.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/ObjetosMundo/GestoresMapa.h"
 #include "Juego/ObjetosMundo/ListasMundo.h"
@@ -70,13 +72,27 @@ public:
     MotorPeaton m;
 };
 
+// A far floor (x 0..90, height 100), a wall top no one stands on (x 90..100) and the low floor.
+const char* const kValla = "VERSION 0\nV 0 0\nV 90 0\nV 90 100\nV 0 100\nV 100 0\nV 100 100\nV 200 0\nV 200 100\n"
+                           "POLIGONO 0 1 2 3 ALTURA 100 FLAGS TRANSITABLE\n"
+                           "POLIGONO 1 4 5 2 ALTURA 100\n"
+                           "POLIGONO 4 6 7 5 ALTURA 0 FLAGS TRANSITABLE\n";
+
 class EscalasPeaton : public PruebaNodosMsb {
 protected:
-    void Monta(bool agua) {
-        tabla = CargaFuenteSector(Fuente(agua).c_str());
+    void Monta(bool agua) { MontaFuente(Fuente(agua), false); }
+    // The ladder set over the wall top of kValla, from the low floor to the far one.
+    void MontaValla() {
+        const float en[3] = {100, 50, 0};
+        escala.SetPosicionPoligono(en, nullptr, 0);
+        MontaFuente(kValla, true);
+    }
+    void MontaFuente(const std::string& fuente, bool valla) {
+        tabla = CargaFuenteSector(fuente.c_str());
         ASSERT_TRUE(tabla);
         alto = tabla->GetSector(0)->GetPoligono(0);
-        bajo = tabla->GetSector(0)->GetPoligono(1);
+        bajo = tabla->GetSector(0)->GetPoligono(valla ? 2 : 1);
+        if (valla) tabla->GetSector(0)->GetPoligono(1)->flags |= PoligonoSuelo::kTransitableCaidas;
         gestores.listaB = std::make_unique<ListaMundoB>();
         gestores.listaC = std::make_unique<ListaMundoC>();
         ASSERT_EQ(gestores.listaB->Init(), 0);
@@ -90,7 +106,10 @@ protected:
         OlvidaLimitesInventario();
         RegistraBichos(mundo, {&escala, &uno.b, &otro.b});
         c = std::make_unique<ComporEscala>();
-        ASSERT_EQ(c->Init(Nodo("[ .PUNTOALTO ( 90 50 100 ) .PUNTOBAJO ( 110 50 0 ) ]")), 0);
+        // Over the fence the top is on the wall top.
+        ASSERT_EQ(c->Init(Nodo(valla ? "[ .PUNTOALTO ( 95 50 100 ) .PUNTOBAJO ( 110 50 0 ) ]"
+                                     : "[ .PUNTOALTO ( 90 50 100 ) .PUNTOBAJO ( 110 50 0 ) ]")),
+                  0);
         ASSERT_EQ(c->SetBicho(&escala), 0);
         escala.compor = c.get();
         c->PostInit();
@@ -554,4 +573,266 @@ TEST_F(EscalasPeaton, IrAAlturaVentanaSubeHastaLaVentanaYSeQueda) {
     EXPECT_FLOAT_EQ(uno.b.pos[2], z);
     EXPECT_EQ(r.ocupado[2], 1);
     r.bichoVentana = nullptr;
+}
+
+// Over the wall top: up from the low floor the climb ends over the fence on the far floor; from the
+// far floor the hop over the fence puts the climber on the ladder, which it climbs down to the foot.
+TEST_F(EscalasPeaton, SobreLaVallaSeSubeAlOtroLadoYSeBajaSaltandoAntes) {
+    ASSERT_NO_FATAL_FAILURE(MontaValla());
+    RegistroEscala& r = c->registro;
+    ASSERT_TRUE(r.contraMuroAlto);
+    ASSERT_EQ(r.poligonoArriba, alto);
+    Portatil(false, false);
+    const float cima[3] = {r.puntoArriba[0], r.puntoArriba[1], r.puntoArriba[2]};
+    ASSERT_LT(cima[0], 90.0f);
+
+    ASSERT_NO_FATAL_FAILURE(SubeDesdeAbajo(uno, 50));
+    EXPECT_FLOAT_EQ(uno.m.puntoDestino[2], 100 - 67.82f);
+    int pasos = uno.PasosMientras(50, 100);
+    EXPECT_EQ(uno.m.estadoPeaton, 55) << pasos;
+    uno.HastaFin(20);
+    EXPECT_EQ(uno.m.estado, Motor::ESTADO_HECHO);
+    EXPECT_EQ(uno.m.estadoPeaton, 141);
+    EXPECT_EQ(uno.b.poligono, alto);
+    EXPECT_FLOAT_EQ(uno.b.pos[0], cima[0]);
+    EXPECT_FLOAT_EQ(uno.b.pos[2], 100);
+    EXPECT_FALSE(r.IsOcupado());
+    EXPECT_EQ(uno.m.GetEscala(), nullptr);
+
+    // Back: facing the fence from the far floor, the hop lands 12 inside the low floor, 67.82 below
+    // the ladder's top, facing the fence.
+    uno.Pon(70, 50, 100, alto, 0);
+    uno.m.UsarEscala(&escala, 1, -1.0f);
+    ASSERT_EQ(uno.m.estadoPeaton, 49);
+    EXPECT_EQ(uno.m.encaramarse, 0);
+    uno.m.EjecutaPaso();
+    ASSERT_EQ(uno.m.estadoPeaton, 57);
+    EXPECT_EQ(r.ocupado[1], 1);
+    EXPECT_FLOAT_EQ(uno.b.pos[0], cima[0]);
+    uno.PasosMientras(57, 20);
+    ASSERT_EQ(uno.m.estadoPeaton, 50);
+    EXPECT_EQ(uno.m.actividad, 3);
+    EXPECT_EQ(uno.b.poligono, bajo);
+    EXPECT_FLOAT_EQ(uno.b.pos[0], 112);
+    EXPECT_NEAR(uno.b.pos[2], r.altura - 67.82f, 1e-3);
+    EXPECT_LE(DifAngulo(uno.b.angulo, GradosAAnguloMotor(kRumboEscala)), kUnGrado);
+    uno.HastaFin(200);
+    EXPECT_EQ(uno.m.estado, Motor::ESTADO_HECHO);
+    EXPECT_EQ(uno.m.estadoPeaton, 141);
+    EXPECT_FLOAT_EQ(uno.b.pos[2], 0);
+    EXPECT_EQ(uno.b.poligono, bajo);
+    EXPECT_FALSE(r.IsOcupado());
+}
+
+// Mounting over the fence keeps the climbing step it has; facing the ladder a usable one is
+// mounted at once, a rolled one fails; not facing it turns first.
+TEST_F(EscalasPeaton, SubirPorLaVallaMontaEnSeguidaOGiraAntes) {
+    ASSERT_NO_FATAL_FAILURE(MontaValla());
+    const struct {
+        double rumbo;
+        bool usable;
+        int32_t estadoPeaton, estado;
+    } casos[] = {{kRumboEscala, true, 59, Motor::ESTADO_EN_CURSO},
+                 {kRumboEscala, false, 143, Motor::ESTADO_FALLIDO},
+                 {90, false, 49, Motor::ESTADO_EN_CURSO}};
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.rumbo + k.usable);
+        Portatil(false, false);
+        c->registro.usable = k.usable;
+        uno.Prepara();
+        uno.Pon(130, 50, 0, bajo, k.rumbo);
+        uno.m.velTrepar = 3.0f;
+        ArgsMotor a;
+        a.v[0] = reinterpret_cast<intptr_t>(&escala);
+        a.v[1] = 1;
+        static_cast<Motor&>(uno.m).SubirEscalaPorValla(a);
+        EXPECT_EQ(uno.m.estadoPeaton, k.estadoPeaton);
+        EXPECT_EQ(uno.m.estado, k.estado);
+        EXPECT_FLOAT_EQ(uno.m.velTrepar, 3.0f);
+        if (k.estadoPeaton == 59) {
+            EXPECT_FLOAT_EQ(uno.b.pos[0], 112);
+            EXPECT_EQ(c->registro.ocupado[0], 1);
+            uno.PasosMientras(59, 5);
+            const float z = uno.b.pos[2];
+            uno.m.EjecutaPaso();
+            EXPECT_FLOAT_EQ(uno.b.pos[2] - z, 3.0f);
+        }
+        uno.m.Stop();
+        c->registro.ocupado[0] = c->registro.ocupado[1] = c->registro.ocupado[2] = 0;
+    }
+}
+
+// A ladder hung from a window: mounted at its foot, climbed to the window's height less nothing,
+// then through the window to its inside point, standing, the ladder free.
+TEST_F(EscalasPeaton, LaEscalaDeVentanaLlevaDentroPorLaVentana) {
+    ASSERT_NO_FATAL_FAILURE(Monta(false));
+    // The window at x 95 on the high floor, its inside point at x 60.
+    Bicho ventana("VE_PRUEBA");
+    ComporVentana cv;
+    ventana.tipo = TPB_VENTANA;
+    const float en[3] = {95, 50, 100};
+    ventana.SetPosicionPoligono(en, alto, 0);
+    ASSERT_EQ(cv.SetBicho(&ventana), 0);
+    ventana.compor = &cv;
+    DatosVentana& d = cv.GetDatos();
+    d.pos[0] = 60, d.pos[1] = 50, d.pos[2] = 100;
+    d.poligono = alto;
+    d.angulo = GradosAAnguloMotor(180.0);
+    RegistroEscala& r = c->registro;
+    r.colgadaDeVentana = 1;
+    r.bichoVentana = &ventana;
+    r.altura = 150;
+    // The ladder faces away from the wall: climbing it faces the wall.
+    escala.angulo = 0;
+    uno.Pon(130, 50, 0, bajo, 0);
+    uno.m.encaraEscalas = 0;
+    uno.m.UsarEscala(&escala, 1, -1.0f);
+    ASSERT_EQ(uno.m.estadoPeaton, 49);
+    EXPECT_LE(DifAngulo(uno.b.angulo, GradosAAnguloMotor(180.0)), kUnGrado);
+    uno.m.EjecutaPaso();
+    EXPECT_EQ(uno.m.estadoPeaton, 59);
+    EXPECT_FLOAT_EQ(uno.b.pos[0], r.puntoAbajo[0]);
+    EXPECT_FLOAT_EQ(uno.m.puntoDestino[2], 100);
+    uno.PasosMientras(59, 5);
+    uno.PasosMientras(50, 100);
+    ASSERT_EQ(uno.m.estadoPeaton, 64);
+    EXPECT_FLOAT_EQ(uno.b.pos[2], 100);
+    EXPECT_EQ(uno.m.estadoFisico, 21);
+    EXPECT_FALSE(r.IsOcupado());
+    uno.HastaFin(20);
+    EXPECT_EQ(uno.m.estado, Motor::ESTADO_HECHO);
+    EXPECT_EQ(uno.m.estadoPeaton, 141);
+    EXPECT_EQ(uno.m.actividad, 0);
+    EXPECT_EQ(uno.b.poligono, alto);
+    EXPECT_FLOAT_EQ(uno.b.pos[0], 60);
+    EXPECT_EQ(uno.b.angulo, d.angulo);
+    EXPECT_EQ(uno.m.GetEscala(), nullptr);
+    r.colgadaDeVentana = 0;
+    r.bichoVentana = nullptr;
+    cv.QuitaBicho();
+    ventana.compor = nullptr;
+}
+
+// Above the window's height the climber comes down to it and holds there.
+TEST_F(EscalasPeaton, IrAAlturaVentanaBajaSiEstaPorEncima) {
+    ASSERT_NO_FATAL_FAILURE(Monta(false));
+    RegistroEscala& r = c->registro;
+    Bicho v("VENTANA_PRUEBA");
+    r.bichoVentana = &v;
+    const float ventana = r.puntoAbajo[2] + r.altura - 50.0f;
+    ASSERT_NO_FATAL_FAILURE(SubeDesdeAbajo(uno, 50));
+    while (uno.m.estadoPeaton == 50 && uno.b.pos[2] < ventana + 20) uno.m.EjecutaPaso();
+    uno.m.Stop();
+    ASSERT_EQ(uno.m.estadoPeaton, 52);
+    static_cast<Motor&>(uno.m).IrAAlturaVentana(ArgsMotor{});
+    EXPECT_EQ(uno.m.estadoPeaton, 51);
+    EXPECT_EQ(uno.m.encaramarse, 0);
+    EXPECT_EQ(r.ocupado[1], 1);
+    EXPECT_EQ(r.ocupado[2], 0);
+    const float z = uno.b.pos[2];
+    uno.m.EjecutaPaso();
+    EXPECT_FLOAT_EQ(uno.b.pos[2], z - 2.0f);
+    uno.HastaFin(50);
+    EXPECT_EQ(uno.m.estado, Motor::ESTADO_HECHO);
+    EXPECT_EQ(uno.m.estadoPeaton, 52);
+    EXPECT_NEAR(uno.b.pos[2], ventana, 2.0f);
+    EXPECT_EQ(r.ocupado[1], 0);
+    EXPECT_EQ(r.ocupado[2], 1);
+    r.bichoVentana = nullptr;
+}
+
+// With an exit, the rest of the leaving animation is played at the exit from its half on: the
+// climber stands there while the order still runs.
+TEST_F(EscalasPeaton, LasSalidasSeTomanALaMitadDeLaAnimacion) {
+    ASSERT_NO_FATAL_FAILURE(Monta(false));
+    RegistroEscala& r = c->registro;
+    r.destinoSubida = {alto, {40, 70, 100}, GradosAAnguloMotor(45.0)};
+    r.destinoBajada = {bajo, {160, 30, 0}, GradosAAnguloMotor(90.0)};
+    for (bool sube : {true, false}) {
+        SCOPED_TRACE(sube);
+        uno.Prepara();
+        if (sube) {
+            ASSERT_NO_FATAL_FAILURE(SubeDesdeAbajo(uno, 50));
+        } else {
+            uno.Pon(60, 50, 100, alto, kRumboEscala);
+            uno.m.UsarEscala(&escala, 1, -1.0f);
+        }
+        const int32_t salida = sube ? 53 : 61;
+        for (int i = 0; i < 200 && uno.m.estadoPeaton != salida; i++) uno.m.EjecutaPaso();
+        ASSERT_EQ(uno.m.estadoPeaton, salida);
+        // An animation of 10 frames whose mark (one frame here) comes after 9 steps.
+        uno.m.framesAnim = 10;
+        EXPECT_EQ(uno.PasosMientras(salida, 20), 10);
+        EXPECT_EQ(uno.m.estadoPeaton, salida + 1);
+        EXPECT_EQ(uno.m.estado, Motor::ESTADO_EN_CURSO);
+        const DestinoEscala& d = sube ? r.destinoSubida : r.destinoBajada;
+        EXPECT_FLOAT_EQ(uno.b.pos[0], d.pos[0]);
+        EXPECT_EQ(uno.b.poligono, d.poligono);
+        EXPECT_EQ(uno.b.angulo, d.angulo);
+        uno.HastaFin(5);
+        EXPECT_EQ(uno.m.estado, Motor::ESTADO_HECHO);
+        EXPECT_EQ(uno.m.estadoPeaton, 141);
+        EXPECT_FALSE(r.IsOcupado());
+    }
+}
+
+// Through the upper access its animation reaches the owner at once; the wall's animations play
+// only with all seven, the ladder's advance requests need the climbing animations.
+TEST_F(EscalasPeaton, LasPeticionesDeAnimacionSiguenLasCapacidades) {
+    ASSERT_NO_FATAL_FAILURE(Monta(false));
+    Bicho acceso{"ACCESO"};
+    RegistroAccesoEscala datos;
+    datos.escala = &escala;
+    datos.subida = 1;
+    datos.angulo = GradosAAnguloMotor(0.0);
+    datos.poligono = alto;
+    acceso.tipo = TPB_ACCESOESCALA;
+    acceso.datosTipo = &datos;
+    const float en[3] = {60, 50, 100};
+    acceso.SetPosicionPoligono(en, alto, datos.angulo);
+    uno.Prepara();
+    uno.m.encaraEscalas = 0;
+    uno.m.SubirEscalaDesdeAbajo(&acceso, -1.0f);
+    ASSERT_EQ(uno.m.estadoPeaton, 58);
+    EXPECT_EQ(uno.m.peticionAnim.animAplicada, GetIdAnimPeaton(ANP_INC_ESCALA_DESDE_ARRIBA));
+    uno.m.Stop();
+    c->registro.ocupado[0] = c->registro.ocupado[1] = c->registro.ocupado[2] = 0;
+
+    const struct {
+        uint32_t capacidades;
+        bool muro, sabana;
+        int32_t anim, avance; // the mount's animation request (-1 none) and the climb's advance
+    } casos[] = {
+        {0, true, false, -1, 0},
+        {0x10, true, false, GetIdAnimPeaton(ANP_INC_MURO_DESDE_ABAJO), 32},
+        {0, false, false, GetIdAnimPeaton(ANP_INC_ESCALA_DESDE_ABAJO), 37},
+        {0x100, false, false, GetIdAnimPeaton(ANP_INC_ESCALA_DESDE_ABAJO), 31},
+        {0x100, false, true, GetIdAnimPeaton(ANP_INC_ESCALA_DESDE_ABAJO), 35},
+    };
+    AristaPoligono* muro = bajo->FindAristaHacia(alto);
+    ASSERT_TRUE(muro);
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.capacidades + k.muro * 2 + k.sabana);
+        c->registro.sabana = k.sabana;
+        uno.Prepara();
+        uno.m.capacidades = k.capacidades;
+        uno.m.peticionAnim.Limpia();
+        uno.Pon(130, 50, 0, bajo, kRumboEscala);
+        if (k.muro) {
+            muro->flags |= 0x1;
+            uno.m.CogerMuro(muro);
+        } else {
+            uno.m.UsarEscala(&escala, 1, -1.0f);
+            uno.m.EjecutaPaso();
+        }
+        ASSERT_EQ(uno.m.estadoPeaton, 59);
+        EXPECT_EQ(uno.m.peticionAnim.anim, k.anim);
+        uno.m.EjecutaPaso();
+        ASSERT_EQ(uno.m.estadoPeaton, 50);
+        EXPECT_EQ(uno.m.peticionAnim.avance, k.avance);
+        uno.m.Stop();
+        muro->flags &= ~0x1u;
+        c->registro.ocupado[0] = c->registro.ocupado[1] = c->registro.ocupado[2] = 0;
+    }
+    c->registro.sabana = 0;
 }
