@@ -220,10 +220,14 @@ void MotorPeaton::UsarEscala(Bicho* e, uint8_t seguir, float paso) {
         }
         if (r->contraMuroAlto) PreparaSaltoSobreValla();
     }
+    if (encarado || !encaraEscalas) dueno->angulo = rumbo;
+    GiraHaciaEscala(rumbo);
+}
+
+void MotorPeaton::GiraHaciaEscala(uint32_t rumbo) {
     pasoMov.dx = pasoMov.dy = 0;
     pasoMov.velocidad = 0;
     velAngular = velAngularMax;
-    if (encarado || !encaraEscalas) dueno->angulo = rumbo;
     anguloDestino = rumbo;
     SetEstado(49);
     PlayGiro(rumbo);
@@ -247,17 +251,11 @@ void MotorPeaton::SubirEscalaPorValla(Bicho* e, uint8_t seguir) {
         PreparaSaltoSobreValla();
         puntoDestino[2] = (PieColgado(r) ? r->cotaInferiorSabana : dueno->pos[2]) - kAlturaValla;
     }
+    if (DifAngulo(dueno->angulo, rumbo) > kUnGrado) return GiraHaciaEscala(rumbo);
     pasoMov.dx = pasoMov.dy = 0;
     pasoMov.velocidad = 0;
     velAngular = velAngularMax;
     estado = ESTADO_EN_CURSO;
-    if (DifAngulo(dueno->angulo, rumbo) > kUnGrado) {
-        anguloDestino = rumbo;
-        SetEstado(49);
-        PlayGiro(rumbo);
-        corriendo = 0;
-        return;
-    }
     if (e->tipo != TPB_ESCALA && !r->usable) return Abortar();
     PuntosEscala();
     pasoMov.angulo = dueno->angulo;

@@ -778,6 +778,8 @@ public:
     // The hop over the fence onto a ladder set over one: its target (puntoDestino), heading, per-frame
     // offset and height curve.
     void PreparaSaltoSobreValla();
+    // Turns to the ladder before mounting it (state 49).
+    void GiraHaciaEscala(uint32_t rumbo);
     // The advance request of a ladder or wall climb up or down; 37 without the ladder animations.
     int32_t AvanceEscala(bool sube) const;
     // Plays a ladder animation, or the wall one when there is no ladder; without all the wall

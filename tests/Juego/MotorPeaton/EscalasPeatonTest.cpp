@@ -177,6 +177,22 @@ protected:
     bool montado = false;
 };
 
+// A ladder access filled by hand: at x on the polygon, heading 0 (away from the ladder below).
+struct AccesoPrueba {
+    Bicho bicho{"ACCESO"};
+    RegistroAccesoEscala datos;
+    AccesoPrueba(Bicho* escala, uint8_t subida, float x, float z, PoligonoSuelo* p) {
+        datos.escala = escala;
+        datos.subida = subida;
+        datos.angulo = GradosAAnguloMotor(0.0);
+        datos.poligono = p;
+        bicho.tipo = TPB_ACCESOESCALA;
+        bicho.datosTipo = &datos;
+        const float en[3] = {x, 50, z};
+        bicho.SetPosicionPoligono(en, p, datos.angulo);
+    }
+};
+
 // The ladder stands against the edge at x 100: facing it from the low floor is heading 180.
 constexpr double kRumboEscala = 180.0;
 
@@ -429,23 +445,14 @@ TEST_F(EscalasPeaton, SoloUnAccesoSirveParaSubirDesdeAbajo) {
         EXPECT_FALSE(c->registro.IsOcupado());
     }
     escala.tipo = TPB_ESCALA;
-    // The lower access, filled by hand: at (140, 50) on the low floor, facing away from the ladder.
-    Bicho acceso{"ACCESO"};
-    RegistroAccesoEscala datos;
-    datos.escala = &escala;
-    datos.subida = 0;
-    datos.angulo = GradosAAnguloMotor(0.0);
-    datos.poligono = bajo;
-    acceso.tipo = TPB_ACCESOESCALA;
-    acceso.datosTipo = &datos;
-    const float en[3] = {140, 50, 0};
-    acceso.SetPosicionPoligono(en, bajo, datos.angulo);
+    // The lower access at (140, 50) on the low floor, facing away from the ladder.
+    AccesoPrueba acceso(&escala, 0, 140, 0, bajo);
     for (bool encara : {false, true}) {
         SCOPED_TRACE(encara);
         uno.Prepara();
         uno.Pon(130, 50, 0, bajo, 90);
         uno.m.encaraEscalas = encara;
-        uno.m.SubirEscalaDesdeAbajo(&acceso, -1.0f);
+        uno.m.SubirEscalaDesdeAbajo(&acceso.bicho, -1.0f);
         EXPECT_EQ(uno.m.estado, Motor::ESTADO_EN_CURSO);
         EXPECT_FLOAT_EQ(uno.b.pos[0], 140);
         EXPECT_EQ(uno.m.estadoPeaton, encara ? 63 : 60);
@@ -780,19 +787,10 @@ TEST_F(EscalasPeaton, LasSalidasSeTomanALaMitadDeLaAnimacion) {
 // only with all seven, the ladder's advance requests need the climbing animations.
 TEST_F(EscalasPeaton, LasPeticionesDeAnimacionSiguenLasCapacidades) {
     ASSERT_NO_FATAL_FAILURE(Monta(false));
-    Bicho acceso{"ACCESO"};
-    RegistroAccesoEscala datos;
-    datos.escala = &escala;
-    datos.subida = 1;
-    datos.angulo = GradosAAnguloMotor(0.0);
-    datos.poligono = alto;
-    acceso.tipo = TPB_ACCESOESCALA;
-    acceso.datosTipo = &datos;
-    const float en[3] = {60, 50, 100};
-    acceso.SetPosicionPoligono(en, alto, datos.angulo);
+    AccesoPrueba acceso(&escala, 1, 60, 100, alto);
     uno.Prepara();
     uno.m.encaraEscalas = 0;
-    uno.m.SubirEscalaDesdeAbajo(&acceso, -1.0f);
+    uno.m.SubirEscalaDesdeAbajo(&acceso.bicho, -1.0f);
     ASSERT_EQ(uno.m.estadoPeaton, 58);
     EXPECT_EQ(uno.m.peticionAnim.animAplicada, GetIdAnimPeaton(ANP_INC_ESCALA_DESDE_ARRIBA));
     uno.m.Stop();
