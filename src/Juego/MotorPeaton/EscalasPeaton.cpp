@@ -1095,8 +1095,8 @@ bool MotorPeaton::ParaEnEscala() {
 
 void MotorPeaton::EntraCaidaHerido() {
     if (!dueno) return;
-    // Whoever falls off no longer holds the ladder.
-    if (ComporEscala* c = GetComporEscala()) {
+    // Whoever falls off no longer holds the ladder; squeezing into the window it holds it no more.
+    if (ComporEscala* c = GetComporEscala(); c && estadoPeaton != 64) {
         const int32_t e = estadoPeaton;
         if (e == 52 || e == 143 || (e == 59 && !seguirSubiendo))
             c->RemoveOcupanteC();
@@ -1208,7 +1208,7 @@ void MotorPeaton::SalidaPorValla() {
     estadoFisico = estadoBicho = 1;
     actividad = 0;
     postura = 2;
-    PlayAnim(GetIdAnimPeaton(escala ? ANP_SAL_ESCALA_POR_VALLA : ANP_SAL_MURO_POR_VALLA), -1);
+    PlayAnimEscala(ANP_SAL_ESCALA_POR_VALLA, ANP_SAL_MURO_POR_VALLA);
     int32_t frames = 1, apoyo = 1;
     FramesSalidaValla(frames, apoyo);
     framesAnim = frames;
@@ -1216,6 +1216,9 @@ void MotorPeaton::SalidaPorValla() {
 }
 
 void MotorPeaton::FramesSalidaValla(int32_t& frames, int32_t& apoyo) const {
+    frames = apoyo = 1;
+    // A wall exit without all the wall animations lasts one frame.
+    if (!escala && !(capacidades & kCapAnimsMuro)) return;
     const int32_t id = GetIdAnimPeaton(escala ? ANP_SAL_ESCALA_POR_VALLA : ANP_SAL_MURO_POR_VALLA);
     frames = dueno ? dueno->GetFramesAnimacion(id) : 1;
     if (frames < 1) frames = 1;

@@ -714,6 +714,19 @@ TEST_F(EscalasPeaton, LaEscalaDeVentanaLlevaDentroPorLaVentana) {
     EXPECT_FLOAT_EQ(uno.b.pos[0], 60);
     EXPECT_EQ(uno.b.angulo, d.angulo);
     EXPECT_EQ(uno.m.GetEscala(), nullptr);
+    // Wounded while squeezing in, it leaves the others' counts alone: its own is already released.
+    uno.Prepara();
+    uno.Pon(130, 50, 0, bajo, 180);
+    uno.m.UsarEscala(&escala, 1, -1.0f);
+    for (int i = 0; i < 200 && uno.m.estadoPeaton != 64; i++) uno.m.EjecutaPaso();
+    ASSERT_EQ(uno.m.estadoPeaton, 64);
+    r.ocupado[0] = r.ocupado[2] = 1;
+    uno.m.Desactivar();
+    EXPECT_EQ(uno.m.estadoPeaton, 9);
+    EXPECT_EQ(r.ocupado[0], 1);
+    EXPECT_EQ(r.ocupado[2], 1);
+    r.ocupado[0] = r.ocupado[2] = 0;
+    uno.b.SetReferencia1(nullptr);
     r.colgadaDeVentana = 0;
     r.bichoVentana = nullptr;
     cv.QuitaBicho();
