@@ -122,6 +122,7 @@ TEST_F(AUUsarAscensorPrueba, MarchaRechazadaAscensorEnMarchaYParada) {
     EXPECT_FALSE(accion->IsActiva());
     EXPECT_EQ(accion->ascensor, nullptr);
     EXPECT_EQ(unidad->accionActual, nullptr);
+    EXPECT_EQ(bicho->accionEnCurso, 0);
     gestor->respuesta = 0;
 
     // The lift leaving while the character walks to it ends the action without a gesture.
