@@ -1,9 +1,9 @@
 // Fuzz target: a door-passing, pick-up, knife, ladder, firing, distracting, throwing, costume, body
 // or object carrying, set-down, door-opening, lock-forcing, door-breaking, safe-cracking, window
 // slipping, wall-hugging, neck-break, stun, syringe, gag, drugging, push, sticking, questioning,
-// freeing, harpoon, slingshot, mirror, knife-throwing, cigarette-throwing, passage-looking, decoy
-// or dummy action loaded from arbitrary bytes fails (released, no target) or loads; a loaded action
-// saves, and what it saved loads again and saves the same bytes.
+// freeing, harpoon, slingshot, mirror, knife-throwing, cigarette-throwing, passage-looking, decoy,
+// dummy, vehicle, mounted weapon or lift action loaded from arbitrary bytes fails (released, no
+// target) or loads; a loaded action saves, and what it saved loads again and saves the same bytes.
 #include "Juego/AccionesUsuario/AUAbrirPuerta.h"
 #include "Juego/AccionesUsuario/AUAcuchillar.h"
 #include "Juego/AccionesUsuario/AUAmordazar.h"
@@ -32,8 +32,11 @@
 #include "Juego/AccionesUsuario/AUSoltarBicho.h"
 #include "Juego/AccionesUsuario/AUTransportaObjeto.h"
 #include "Juego/AccionesUsuario/AUUsarEscala.h"
+#include "Juego/AccionesUsuario/AUUsarArmaEstatica.h"
+#include "Juego/AccionesUsuario/AUUsarAscensor.h"
 #include "Juego/AccionesUsuario/AUUsarJeringuilla.h"
 #include "Juego/AccionesUsuario/AUUsarTransfer.h"
+#include "Juego/AccionesUsuario/AUUsarVehiculo.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Registros/RegistrosClases.h"
@@ -92,7 +95,10 @@ template <class T> void Prueba(const uint8_t* datos, size_t tamano) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
     static MundoFuzz m;
     if (tamano < 1) return 0;
-    switch (datos[0] % 39) {
+    switch (datos[0] % 59) {
+        case 58: Prueba<AUUsarAscensor>(datos + 1, tamano - 1); break;
+        case 57: Prueba<AUUsarArmaEstatica>(datos + 1, tamano - 1); break;
+        case 56: Prueba<AUUsarVehiculo>(datos + 1, tamano - 1); break;
         case 38: Prueba<AUUsarMuneco>(datos + 1, tamano - 1); break;
         case 37: Prueba<AUManejarSenuelo>(datos + 1, tamano - 1); break;
         case 36: Prueba<AUPonerSenuelo>(datos + 1, tamano - 1); break;

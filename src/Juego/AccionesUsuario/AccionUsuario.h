@@ -218,14 +218,12 @@ private:
 // The action code of each class not built yet, as its class will answer GetCodigo.
 #define KSTV_AU_CODIGOS(X)                                                                                             \
     X(AUDispararArma, 3)                                                                                               \
-    X(AUUsarVehiculo, 4)                                                                                               \
     X(AUEscalar, 10)                                                                                                   \
     X(AUDetenido, 12)                                                                                                  \
     X(AUNadar, 15)                                                                                                     \
     X(AUSaltarValla, 17)                                                                                               \
     X(AUBucear, 18)                                                                                                    \
     X(AUEncaramarse, 20)                                                                                               \
-    X(AUUsarArmaEstatica, 21)                                                                                          \
     X(AUExaminar, 22)                                                                                                  \
     X(AUReparar, 25)                                                                                                   \
     X(AUDetectarExplosivos, 27)                                                                                        \
@@ -243,7 +241,6 @@ private:
     X(AUBazooka, 43)                                                                                                   \
     X(AUPrismaticos, 45)                                                                                               \
     X(AUSilbato, 46)                                                                                                   \
-    X(AUUsarAscensor, 47)                                                                                              \
     X(AUManejarExplosivos, 48)                                                                                         \
     X(AUDesactivarMinaMarina, 52)                                                                                      \
     X(AUEsconderse, 53)                                                                                                \

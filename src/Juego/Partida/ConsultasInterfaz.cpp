@@ -13,3 +13,15 @@ bool IsSeleccionMultipleInterfaz() {
     const ConsultasInterfaz* c = GetConsultasInterfaz();
     return c && c->IsSeleccionMultiple();
 }
+
+void EmpiezaControlTecladoInterfaz(Bicho* b) {
+    if (ConsultasInterfaz* c = GetConsultasInterfaz()) c->EmpiezaControlTeclado(b);
+}
+
+void TerminaControlTecladoInterfaz(Bicho* b) {
+    if (ConsultasInterfaz* c = GetConsultasInterfaz()) c->TerminaControlTeclado(b);
+}
+
+void ActualizaControlTecladoInterfaz() {
+    if (ConsultasInterfaz* c = GetConsultasInterfaz()) c->ActualizaControlTeclado();
+}

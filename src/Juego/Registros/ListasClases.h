@@ -322,7 +322,7 @@
     X(AUAcuchillar, R)                                                                                                 \
     X(AUGoTo, R)                                                                                                       \
     X(AUDispararArma, R)                                                                                               \
-    X(AUUsarVehiculo, P)                                                                                               \
+    X(AUUsarVehiculo, R)                                                                                               \
     X(AUUsarTransfer, R)                                                                                               \
     X(AUCoger, R)                                                                                                      \
     X(AUManejarSenuelo, R)                                                                                             \
@@ -337,7 +337,7 @@
     X(AUSaltarValla, P)                                                                                                \
     X(AUBucear, P)                                                                                                     \
     X(AUEncaramarse, P)                                                                                                \
-    X(AUUsarArmaEstatica, P)                                                                                           \
+    X(AUUsarArmaEstatica, R)                                                                                           \
     X(AUExaminar, P)                                                                                                   \
     X(AUIrPegaoAPared, R)                                                                                              \
     X(AUReparar, P)                                                                                                    \
@@ -362,7 +362,7 @@
     X(AUColarsePorTransfer, R)                                                                                         \
     X(AUPrismaticos, P)                                                                                                \
     X(AUSilbato, P)                                                                                                    \
-    X(AUUsarAscensor, P)                                                                                               \
+    X(AUUsarAscensor, R)                                                                                               \
     X(AUManejarExplosivos, P)                                                                                          \
     X(AUForzarCerradura, R)                                                                                            \
     X(AURomperCuello, R)                                                                                               \

@@ -65,6 +65,21 @@ GestorInterfaz::~GestorInterfaz() {
 
 bool GestorInterfaz::IsSeleccionMultiple() const { return subInterfazActiva && subInterfazActiva == multiple.get(); }
 
+SubInterfaz* GestorInterfaz::PanelTeclado(const Bicho* b) const {
+    if (!b) return nullptr;
+    if (IsSeleccionMultiple() && multiple->Contiene(b)) return multiple.get();
+    return dynamic_cast<SubInterfaz*>(FindElementoDeBicho(b));
+}
+
+void GestorInterfaz::EmpiezaControlTeclado(Bicho* b) {
+    if (!b || !GetEstadoPartida().PuedeControlar(b->GetNombreToken())) return;
+    if (SubInterfaz* p = PanelTeclado(b)) p->teclado = 1;
+}
+
+void GestorInterfaz::TerminaControlTeclado(Bicho* b) {
+    if (SubInterfaz* p = PanelTeclado(b)) p->teclado = 0;
+}
+
 void GestorInterfaz::Falla(const char* mensaje) { std::snprintf(error, sizeof error, "%s", mensaje); }
 
 void GestorInterfaz::LiberaElementos() {

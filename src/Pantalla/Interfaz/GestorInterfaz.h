@@ -79,6 +79,10 @@ public:
     SubInterfaz* GetPanelActivo() const { return subInterfazActiva; }
     // The active panel is the MULTIPLE panel.
     bool IsSeleccionMultiple() const override;
+    // The keyboard mark of the character's panel, or of the MULTIPLE panel when it is current and
+    // lists the character; set only when the local player may control the character.
+    void EmpiezaControlTeclado(Bicho* b) override;
+    void TerminaControlTeclado(Bicho* b) override;
     Bicho* GetBichoActivo() const;
     PanelChusma* GetPanelChusma() const { return chusma.get(); }
     int32_t GetNumLotes() const { return int32_t(lotes.size()); }
@@ -263,6 +267,8 @@ public:
     int Serializa(int grabar, StreamGrabacion* s);
 
 private:
+    // The panel that carries a character's keyboard mark.
+    SubInterfaz* PanelTeclado(const Bicho* b) const;
     int SerializaCampos(int grabar, StreamGrabacion* s);
     int SerializaPaneles(int grabar, StreamGrabacion* s);
     int SerializaLotes(int grabar, StreamGrabacion* s);

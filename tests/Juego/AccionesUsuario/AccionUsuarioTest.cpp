@@ -29,11 +29,10 @@ TEST(AccionUsuario, Defectos) {
         // Built actions are idle until an order starts them.
         bool activa;
     };
-    const Caso casos[] = {{"AUGoTo", false, false, true, 1, false},
-                          {"AUDispararArma", false, true, true, 3, false},
-                          {"AUUsarVehiculo", false, false, true, 4, true},
-                          {"AUCambiarPostura", true, true, true, 33, false},
-                          {"AUUsarMuneco", false, false, false, 82, false}};
+    const Caso casos[] = {
+        {"AUGoTo", false, false, true, 1, false},          {"AUDispararArma", false, true, true, 3, false},
+        {"AUUsarVehiculo", false, true, true, 4, false},   {"AUEscalar", false, false, true, 10, true},
+        {"AUCambiarPostura", true, true, true, 33, false}, {"AUUsarMuneco", false, false, false, 82, false}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.clase);
         std::unique_ptr<AccionUsuario, Destruye> a(RegistroAU::Create(c.clase));

@@ -180,6 +180,40 @@ TEST_F(PanelesInterfaz, ConsultaDeSeleccionMultiple) {
     EXPECT_FALSE(IsSeleccionMultipleInterfaz());
 }
 
+// Keyboard driving is marked on the character's own panel, or on the MULTIPLE panel while it is
+// current and lists the character; a character the local player may not control gets no mark.
+TEST_F(PanelesInterfaz, ControlPorTecladoMarcaElPanelDelPersonaje) {
+    GestorInterfaz gi;
+    Carga(gi);
+    SetConsultasInterfaz(&gi);
+    auto* propio = dynamic_cast<SubInterfaz*>(gi.FindElementoDeBicho(&comando));
+    ASSERT_NE(propio, nullptr);
+    EmpiezaControlTecladoInterfaz(&comando);
+    EXPECT_EQ(propio->teclado, 1);
+    TerminaControlTecladoInterfaz(&comando);
+    EXPECT_EQ(propio->teclado, 0);
+
+    gi.panelMultiple->entradas = {&comando};
+    gi.SeleccionaPanel(gi.panelMultiple, false, false);
+    EmpiezaControlTecladoInterfaz(&comando);
+    EXPECT_EQ(gi.panelMultiple->teclado, 1);
+    EXPECT_EQ(propio->teclado, 0);
+    TerminaControlTecladoInterfaz(&comando);
+    EXPECT_EQ(gi.panelMultiple->teclado, 0);
+    // Not listed there: its own panel carries the mark.
+    EmpiezaControlTecladoInterfaz(&espia);
+    EXPECT_EQ(gi.panelMultiple->teclado, 0);
+    TerminaControlTecladoInterfaz(&espia);
+
+    const EstadoPartida antes = GetEstadoPartida();
+    GetEstadoPartida().personajesControlables = 0;
+    gi.DesactivaPanel();
+    EmpiezaControlTecladoInterfaz(&comando);
+    EXPECT_EQ(propio->teclado, 0);
+    GetEstadoPartida() = antes;
+    SetConsultasInterfaz(nullptr);
+}
+
 TEST_F(PanelesInterfaz, LaTeclaNueveEsElPerroSiEstaYSiNoRaruvu) {
     Bicho vaziri{"VAZIRI"}, raruvu{"RARUVU"};
     const int32_t iv = GetIndiceComandoToken("VAZIRI"), ir = GetIndiceComandoToken("RARUVU");
