@@ -13,6 +13,7 @@
 #include "Pantalla/EnfoqueVista/EnfoqueVista.h"
 #include "Pantalla/Interfaz/GestorIntendencia.h"
 #include "Pantalla/Interfaz/GestorInterfaz.h"
+#include "Pantalla/Interfaz/SubInterfaz.h"
 #include "Pantalla/Interfaz/VentanaInventario.h"
 #include "Pantalla/SupraInterfaz/GestorVisores.h"
 #include "Pantalla/SupraInterfaz/GestorDrama.h"
@@ -389,6 +390,20 @@ void GestorAplicacion::AbreExamen(Bicho* examinador, Bicho* examinado) {
 void GestorAplicacion::EnfocaBichoDesde(Bicho* b, Bicho* paso, int32_t modo) { ::EnfocaBichoDesde(b, paso, modo != 0); }
 void GestorAplicacion::EnfocaDesdeEscala(Bicho* b, Bicho* escala) { ::EnfocaDesdeEscala(b, escala); }
 void GestorAplicacion::EnfocaBichoEscala(Bicho* b, Bicho* escala) { ::EnfocaBichoEscala(b, escala); }
+void GestorAplicacion::EnfocaDesdeVentana(Bicho* b, Bicho* paso) { ::EnfocaDesdeVentana(b, paso); }
+void GestorAplicacion::EnfocaDesdePuerta(Bicho* b, Bicho* paso) { ::EnfocaDesdePuerta(b, paso); }
+void GestorAplicacion::EnfocaDesdeAccesoEscala(Bicho* b, Bicho* paso) { ::EnfocaDesdeAccesoEscala(b, paso); }
+void GestorAplicacion::EnfocaAccesoPos(Bicho* b, Bicho* paso) { ::EnfocaAccesoPos(b, paso); }
+void GestorAplicacion::EnfocaBichoVar(Bicho* b, Bicho* paso) { ::EnfocaBichoVar(b, paso); }
+void GestorAplicacion::EnfocaBichoAccesoEscala(Bicho* b, Bicho* paso) { ::EnfocaBichoAccesoEscala(b, paso); }
+
+void GestorAplicacion::EmpiezaVistaPaso(Bicho* b) {
+    if (auto* panel = dynamic_cast<SubInterfaz*>(FindVisorBicho(b))) panel->ActivaZoom();
+}
+
+void GestorAplicacion::TerminaVistaPaso(Bicho* b) {
+    if (auto* panel = dynamic_cast<SubInterfaz*>(FindVisorBicho(b))) panel->RestauraZoom();
+}
 
 namespace {
 

@@ -243,6 +243,16 @@ public:
     void EnfocaBichoDesde(Bicho* b, Bicho* paso, int32_t modo) override;
     void EnfocaDesdeEscala(Bicho* b, Bicho* escala) override;
     void EnfocaBichoEscala(Bicho* b, Bicho* escala) override;
+    void EnfocaDesdeVentana(Bicho* b, Bicho* paso) override;
+    void EnfocaDesdePuerta(Bicho* b, Bicho* paso) override;
+    void EnfocaDesdeAccesoEscala(Bicho* b, Bicho* paso) override;
+    void EnfocaAccesoPos(Bicho* b, Bicho* paso) override;
+    void EnfocaBichoVar(Bicho* b, Bicho* paso) override;
+    void EnfocaBichoAccesoEscala(Bicho* b, Bicho* paso) override;
+    // The character's panel starts and ends its zoom over the direct passage view (nothing when no
+    // panel shows the character).
+    void EmpiezaVistaPaso(Bicho* b) override;
+    void TerminaVistaPaso(Bicho* b) override;
     // The game screen's drama manager; nothing (-1, false) without one.
     int32_t AddEventoDrama(Bicho* b, int32_t tipo, Bicho* objetivo) override;
     void RemoveEventoDrama(int32_t id) override;

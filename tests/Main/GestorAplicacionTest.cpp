@@ -12,7 +12,11 @@
 #include "Main/GestorAplicacion.h"
 #include "Main/PeticionAplicacion.h"
 #include "Pantalla/AccionesInterfaz/GestorCursores.h"
+#include "Juego/Bichos/Bicho.h"
 #include "Pantalla/Interfaz/GestorIntendencia.h"
+#include "Pantalla/Interfaz/GestorInterfaz.h"
+#include "Pantalla/Interfaz/SubInterfaz.h"
+#include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 #include "Red/EntornoTurnosAplicacion.h"
 #include "Red/ModoJuegoRed.h"
 #include "utils/Memoria.h"
@@ -330,6 +334,44 @@ TEST_F(Gestor, EscenarioInteriorSegunElBitCeroDelRegistro) {
     for (const auto& c : casos) EXPECT_EQ(gestor.IsEscenarioInterior(c.escenario), c.interior) << c.escenario;
     g_Mundo = anterior;
     mundo.gestorEscenarios = nullptr;
+}
+
+namespace {
+
+// A panel that counts the zooms it is asked for.
+struct PanelZoom : SubInterfaz {
+    void ActivaZoom() override { activa++; }
+    void RestauraZoom() override { restaura++; }
+    int activa = 0, restaura = 0;
+};
+
+} // namespace
+
+// The direct view through a passage reaches the panel that shows the character, and no other;
+// without an interface nothing happens.
+TEST_F(Gestor, LaVistaDePasoLlegaAlPanelDelPersonaje) {
+    Bicho comando{"COMANDO"}, otro{"OTRO"};
+    SupraInterfaz* anterior = g_SupraInterfaz;
+    g_SupraInterfaz = nullptr;
+    gestor.EmpiezaVistaPaso(&comando);
+    gestor.TerminaVistaPaso(&comando);
+    SupraInterfaz si;
+    si.gestorInterfaz = std::make_unique<GestorInterfaz>();
+    auto panel = std::make_unique<PanelZoom>();
+    PanelZoom* p = panel.get();
+    p->bicho = &comando;
+    si.gestorInterfaz->elementos.push_back(std::move(panel));
+    si.gestorInterfaz->elementoActivo = p;
+    g_SupraInterfaz = &si;
+    gestor.EmpiezaVistaPaso(&otro);
+    gestor.TerminaVistaPaso(&otro);
+    EXPECT_EQ(p->activa + p->restaura, 0);
+    gestor.EmpiezaVistaPaso(&comando);
+    EXPECT_EQ(p->activa, 1);
+    EXPECT_EQ(p->restaura, 0);
+    gestor.TerminaVistaPaso(&comando);
+    EXPECT_EQ(p->restaura, 1);
+    g_SupraInterfaz = anterior;
 }
 
 TEST(GestorCalibracion, PrimerArranqueSinMisionDeCalibracionMuestraElMenu) {

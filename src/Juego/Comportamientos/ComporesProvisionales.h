@@ -35,6 +35,7 @@
 #include "Juego/Comportamientos/ComporAsientoEscondite.h"
 #include "Juego/Comportamientos/ComporBombaRetardo.h"
 #include "Juego/Comportamientos/ComporBoya.h"
+#include "Juego/Comportamientos/ComporCaja.h"
 #include "Juego/Comportamientos/ComporCajaGranadas.h"
 #include "Juego/Comportamientos/ComporCamion.h"
 #include "Juego/Comportamientos/ComporCargador.h"

@@ -150,7 +150,7 @@
     X(ComporTabaco, R)                                                                                                 \
     X(ComporAlemanScript, R)                                                                                           \
     X(ComporAliadoScript, R)                                                                                           \
-    X(ComporCajaFuerte, P)                                                                                             \
+    X(ComporCajaFuerte, R)                                                                                             \
     X(ComporTrampolin, R)                                                                                              \
     X(ComporTarvok, P)                                                                                                 \
     X(ComporInteriorVehiculo, R)                                                                                       \
@@ -170,7 +170,7 @@
     X(ComporGranada, R)                                                                                                \
     X(ComporBazooka, R)                                                                                                \
     X(ComporPrismaticos, P)                                                                                            \
-    X(ComporCaja, P)                                                                                                   \
+    X(ComporCaja, R)                                                                                                   \
     X(ComporCajaGranadas, R)                                                                                           \
     X(ComporDetector, P)                                                                                               \
     X(ComporSilbato, P)                                                                                                \

@@ -18,6 +18,7 @@
 #include "Juego/Caminos/PathTool.h"
 #include "Juego/Comando/ComporUsuario.h"
 #include "Juego/Comando/EstadoInterfazUnidad.h"
+#include "Juego/Comportamientos/ComporCaja.h"
 #include "Juego/Comportamientos/ComporPuerta.h"
 #include "Juego/Comportamientos/ComporPuertaSector.h"
 #include "Juego/Comportamientos/DatosCaja.h"
@@ -678,6 +679,49 @@ TEST_F(CerradurasPrueba, CajaFuerte) {
     ASSERT_EQ(accion->estado, AUAbrirCajaFuerte::TRABAJANDO);
     accion->Terminar(TERMINA_MUERTE);
     EXPECT_EQ(oyenteFuerte.oidos, (Eventos{46, 46}));
+}
+
+// With the real box and safe behaviours: the forced box and the cracked safe publish their open
+// records, so the same order on them is refused afterwards.
+TEST_F(CerradurasPrueba, CajaYCajaFuerteRealesSeAbren) {
+    ComporCaja compCaja;
+    ComporCajaFuerte compFuerte;
+    ASSERT_EQ(compCaja.Init(Nodo("[ ]")), 0);
+    ASSERT_EQ(compCaja.SetBicho(&caja), 0);
+    caja.compor = &compCaja;
+    ASSERT_EQ(compFuerte.Init(Nodo("[ ]")), 0);
+    ASSERT_EQ(compFuerte.SetBicho(&fuerte), 0);
+    fuerte.compor = &compFuerte;
+    Lleva(&ganzua);
+    auto* forzar = Accion<AUForzarCerradura>("AUForzarCerradura");
+    ASSERT_NE(forzar, nullptr);
+    Ordena(188, &caja);
+    ASSERT_TRUE(forzar->IsActiva());
+    for (int i = 0; i < 10 && forzar->IsActiva(); i++) Tick(GestorMovimiento::HECHO);
+    EXPECT_FALSE(forzar->IsActiva());
+    EXPECT_EQ(compCaja.datosCaja.cerrada, 0);
+    EXPECT_NE(caja.flagsA & ComporCaja::kConContenido, 0u);
+    unidad->Update();
+    Ordena(188, &caja);
+    EXPECT_FALSE(forzar->IsActiva());
+    unidad->Update();
+
+    auto* abrir = Accion<AUAbrirCajaFuerte>("AUAbrirCajaFuerte");
+    ASSERT_NE(abrir, nullptr);
+    bicho->angulo = 0;
+    Ordena(134, &fuerte);
+    ASSERT_TRUE(abrir->IsActiva());
+    for (int i = 0; i < 200 && abrir->IsActiva(); i++) Tick(GestorMovimiento::HECHO);
+    EXPECT_FALSE(abrir->IsActiva());
+    EXPECT_EQ(compFuerte.datosCajaFuerte.abierta, 1);
+    EXPECT_EQ(fuerte.flagsB & ComporCajaFuerte::kCerrada, 0u);
+    unidad->Update();
+    abrir->gestoRetrato = 0;
+    Ordena(134, &fuerte);
+    EXPECT_FALSE(abrir->IsActiva());
+    EXPECT_EQ(abrir->gestoRetrato, 5);
+    compCaja.QuitaBicho();
+    compFuerte.QuitaBicho();
 }
 
 TEST_F(CerradurasPrueba, BloquesGuardados) {

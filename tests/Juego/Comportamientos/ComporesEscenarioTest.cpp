@@ -29,7 +29,8 @@ struct Destruye {
 const char* const kClases[] = {"ComporEscala",    "ComporValla",        "ComporSenuelo",     "ComporPisada",
                                "ComporBotiquin",  "ComporLanzallamas",  "ComporLlama",       "ComporBazooka",
                                "ComporPoste",     "ComporAccesoEscala", "ComporBombilla",    "ComporPuertaGaraje",
-                               "ComporLuzAlarma", "ComporGancho",       "ComporColumnaHumo", "ComporFogata"};
+                               "ComporLuzAlarma", "ComporGancho",       "ComporColumnaHumo", "ComporFogata",
+                               "ComporCaja",      "ComporCajaFuerte"};
 
 class ComporesEscenario : public ::testing::Test {
 protected:
@@ -100,7 +101,8 @@ TEST_F(ComporesEscenario, TipoDelDueno) {
     };
     const Caso casos[] = {{"ComporValla", 4, false},         {"ComporSenuelo", 5, false},  {"ComporPisada", 9, false},
                           {"ComporBotiquin", 29, true},      {"ComporBazooka", 36, false}, {"ComporPoste", 53, false},
-                          {"ComporAccesoEscala", 54, false}, {"ComporFogata", 77, false}};
+                          {"ComporAccesoEscala", 54, false}, {"ComporFogata", 77, false},  {"ComporCaja", 43, false},
+                          {"ComporCajaFuerte", 20, false}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.clase);
         std::unique_ptr<Compor, Destruye> a(RegistroCompor::Create(c.clase));
