@@ -2,23 +2,31 @@
 // or object carrying, set-down, door-opening, lock-forcing, door-breaking, safe-cracking, window
 // slipping, wall-hugging, neck-break, stun, syringe, gag, drugging, push, sticking, questioning,
 // freeing, harpoon, slingshot, mirror, knife-throwing, cigarette-throwing, passage-looking, decoy,
-// dummy, vehicle, mounted weapon or lift action loaded from arbitrary bytes fails (released, no
-// target) or loads; a loaded action saves, and what it saved loads again and saves the same bytes.
+// dummy, sniper-rifle, window-rifle, dog-food, bottle, molotov, flamethrower, vehicle, mounted
+// weapon or lift action loaded from arbitrary bytes fails (released, no target) or loads; a loaded
+// action saves, and what it saved loads again and saves the same bytes. The flamethrower's case
+// also makes the flame's description from the bytes as an owner name: the parser reads it back
+// with the token the name gives.
 #include "Juego/AccionesUsuario/AUAbrirPuerta.h"
 #include "Juego/AccionesUsuario/AUAcuchillar.h"
 #include "Juego/AccionesUsuario/AUAmordazar.h"
+#include "Juego/AccionesUsuario/AUApuntarPorTransfer.h"
 #include "Juego/AccionesUsuario/AUAtontar.h"
 #include "Juego/AccionesUsuario/AUCoger.h"
 #include "Juego/AccionesUsuario/AUColarsePorTransfer.h"
+#include "Juego/AccionesUsuario/AUComidaPerro.h"
 #include "Juego/AccionesUsuario/AUDeslumbrar.h"
 #include "Juego/AccionesUsuario/AUDispararArma.h"
+#include "Juego/AccionesUsuario/AUDispararRifle.h"
 #include "Juego/AccionesUsuario/AUDistraerAleman.h"
 #include "Juego/AccionesUsuario/AUEmpujar.h"
 #include "Juego/AccionesUsuario/AUForzar.h"
 #include "Juego/AccionesUsuario/AUInterrogar.h"
 #include "Juego/AccionesUsuario/AUIrPegaoAPared.h"
+#include "Juego/AccionesUsuario/AULanzallamas.h"
 #include "Juego/AccionesUsuario/AULanzarCuchillo.h"
 #include "Juego/AccionesUsuario/AULanzarGranada.h"
+#include "Juego/AccionesUsuario/AULanzarMolotov.h"
 #include "Juego/AccionesUsuario/AULanzarTabaco.h"
 #include "Juego/AccionesUsuario/AULiberarChusma.h"
 #include "Juego/AccionesUsuario/AULlevarMuerto.h"
@@ -31,6 +39,7 @@
 #include "Juego/AccionesUsuario/AURomperCuello.h"
 #include "Juego/AccionesUsuario/AUSoltarBicho.h"
 #include "Juego/AccionesUsuario/AUTransportaObjeto.h"
+#include "Juego/AccionesUsuario/AUUsarBotella.h"
 #include "Juego/AccionesUsuario/AUUsarEscala.h"
 #include "Juego/AccionesUsuario/AUUsarArmaEstatica.h"
 #include "Juego/AccionesUsuario/AUUsarAscensor.h"
@@ -40,6 +49,9 @@
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Registros/RegistrosClases.h"
+#include "utils/DocumentoMsb.h"
+#include "utils/NodoMsb.h"
+#include "utils/ParserMsb.h"
 #include "utils/StreamGrabacion.h"
 #include "utils/StreamGrabacionEscritura.h"
 
@@ -51,6 +63,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -90,6 +103,27 @@ template <class T> void Prueba(const uint8_t* datos, size_t tamano) {
     if (b.SerializaDatos(0, &otro) != 0 || Graba(b) != primera) std::abort();
 }
 
+// The bytes up to the first zero (at most 64) as the flame's owner.
+void PruebaTextoLlama(const uint8_t* datos, size_t tamano) {
+    static ParserMsb* parser = [] {
+        auto* p = new ParserMsb;
+        p->Init();
+        return p;
+    }();
+    std::string nombre;
+    for (size_t i = 0; i < tamano && i < 64 && datos[i]; i++) nombre += char(datos[i]);
+    const std::string texto = AULanzallamas::TextoLlama(nombre.c_str(), 60, 150, 40);
+    DocumentoMsb* d = parser->ParseTexto(texto.c_str(), nullptr);
+    if (!d || !d->GetRaiz()) std::abort();
+    std::string token = nombre.substr(0, AULanzallamas::kLargoToken) + "_L";
+    for (char& c : token)
+        if (c == '"' || c == '\r' || c == '\n') c = '_';
+    char leido[300] = {};
+    d->GetRaiz()->GetCadenaTag("TOKEN", leido, int32_t(sizeof leido), "");
+    if (token != leido) std::abort();
+    parser->FreeDocumento(d);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
@@ -99,6 +133,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
         case 58: Prueba<AUUsarAscensor>(datos + 1, tamano - 1); break;
         case 57: Prueba<AUUsarArmaEstatica>(datos + 1, tamano - 1); break;
         case 56: Prueba<AUUsarVehiculo>(datos + 1, tamano - 1); break;
+        case 45:
+            Prueba<AULanzallamas>(datos + 1, tamano - 1);
+            PruebaTextoLlama(datos + 1, tamano - 1);
+            break;
+        case 44: Prueba<AULanzarMolotov>(datos + 1, tamano - 1); break;
+        case 43: Prueba<AUUsarBotella>(datos + 1, tamano - 1); break;
+        case 42: Prueba<AUComidaPerro>(datos + 1, tamano - 1); break;
+        case 41: Prueba<AUApuntarPorTransfer>(datos + 1, tamano - 1); break;
+        case 40: Prueba<AUDispararRifle>(datos + 1, tamano - 1); break;
         case 38: Prueba<AUUsarMuneco>(datos + 1, tamano - 1); break;
         case 37: Prueba<AUManejarSenuelo>(datos + 1, tamano - 1); break;
         case 36: Prueba<AUPonerSenuelo>(datos + 1, tamano - 1); break;

@@ -34,6 +34,32 @@ int32_t IdAnim(Anim a) {
 
 } // namespace
 
+bool LanzamientoEnSuelta(ComporUsuario* c, const Bicho* b, int32_t a) {
+    const ReproductorAnim* r = c ? c->GetReproductorAnim() : nullptr;
+    if (r && a >= 0 && r->HasPuntoEvento(a)) return r->IsEnEvento(a, nullptr);
+    return LanzamientoAcabado(c, b, a);
+}
+
+bool LanzamientoAcabado(ComporUsuario* c, const Bicho* b, int32_t a) {
+    return !b || !b->HasAnimacion(a) || (c && c->GetEstadoAnim() == ReproductorAnim::TERMINADA);
+}
+
+void LanzamientoGira(ComporUsuario* c, const Bicho* b, const PosMundo& p, uint32_t tolerancia) {
+    const float punto[3] = {p.x, p.y, p.z};
+    if (c && b && p.poligono && EscenarioDePoligono(p.poligono) == b->escenario &&
+        !TestAnguloVentana(b, punto, tolerancia))
+        c->GirarHaciaPos(p);
+}
+
+void LanzamientoNotifica(Bicho* lanzador, Bicho* objeto, const PosMundo& p) {
+    RegistroLanzamiento r;
+    r.lanzador = lanzador;
+    r.objetivo = nullptr;
+    r.pos[0] = p.x, r.pos[1] = p.y, r.pos[2] = p.z;
+    r.poligono = p.poligono;
+    objeto->NotifyEvento(kEventoLanzado, reinterpret_cast<intptr_t>(&r));
+}
+
 int AULanzarTabaco::Init(NodoMsb* definicion) {
     estado = REPOSO;
     posObjetivo = PosMundo{};
@@ -60,10 +86,7 @@ bool AULanzarTabaco::OnEvento(const Orden& o) {
     const int32_t a = GetAnimLanzar();
     compor->StartAnim(a);
     if (bicho->ventana && bicho->dummy) bicho->dummy->SetAnimacion(a, -1.0f);
-    const float punto[3] = {posObjetivo.x, posObjetivo.y, posObjetivo.z};
-    if (posObjetivo.poligono && EscenarioDePoligono(posObjetivo.poligono) == bicho->escenario &&
-        !TestAnguloVentana(bicho, punto, kToleranciaGiro))
-        compor->GirarHaciaPos(posObjetivo);
+    LanzamientoGira(compor, bicho, posObjetivo, kToleranciaGiro);
     estado = LANZANDO;
     return true;
 }
@@ -78,19 +101,14 @@ int AULanzarTabaco::Update() {
     if (estado != LANZANDO) return 0;
     const int32_t a = GetAnimLanzar();
     if (!soltado) {
-        // With its release point the throw waits for that frame; without, for the animation's end.
-        const ReproductorAnim* r = compor->GetReproductorAnim();
-        const bool suelta = r && a >= 0 && r->HasPuntoEvento(a)
-                                ? r->IsEnEvento(a, nullptr)
-                                : !bicho->HasAnimacion(a) || compor->GetEstadoAnim() == ReproductorAnim::TERMINADA;
-        if (!suelta) return 0;
+        if (!LanzamientoEnSuelta(compor, bicho, a)) return 0;
         if (bicho->HasContenidoTipo(TPB_TABACO))
             Suelta();
         else
             Terminar(TERMINA_PROPIA);
         return 0;
     }
-    if (bicho->HasAnimacion(a) && compor->GetEstadoAnim() != ReproductorAnim::TERMINADA) return 0;
+    if (!LanzamientoAcabado(compor, bicho, a)) return 0;
     MarcaObjetivo(bicho, 4);
     if (!bicho->ventana || !bicho->dummy) {
         Terminar(TERMINA_PROPIA);
@@ -115,12 +133,7 @@ void AULanzarTabaco::Suelta() {
     const float pos[3] = {posObjetivo.x, posObjetivo.y, posObjetivo.z};
     bicho->DropContenidoEn(paquete, pos, posObjetivo.poligono, EscenarioDePoligono(posObjetivo.poligono));
     paquete->SetVisible(false);
-    RegistroLanzamiento r;
-    r.lanzador = bicho;
-    r.objetivo = nullptr;
-    for (int k = 0; k < 3; k++) r.pos[k] = pos[k];
-    r.poligono = posObjetivo.poligono;
-    paquete->NotifyEvento(kEventoLanzado, reinterpret_cast<intptr_t>(&r));
+    LanzamientoNotifica(bicho, paquete, posObjetivo);
     soltado = 1;
 }
 

@@ -8,6 +8,17 @@
 
 #include <cstdint>
 
+// The steps the item throws share.
+// The release point of the throw animation: its event frame when the player knows one; else the
+// animation missing on the model, or finished.
+bool LanzamientoEnSuelta(ComporUsuario* c, const Bicho* b, int32_t anim);
+// Turns toward the point when it lies in the character's scenario outside the tolerance.
+void LanzamientoGira(ComporUsuario* c, const Bicho* b, const PosMundo& p, uint32_t tolerancia);
+// Event 129 to the thrown item with the thrower and the point; its own behaviour flies and lands it.
+void LanzamientoNotifica(Bicho* lanzador, Bicho* objeto, const PosMundo& p);
+// The throw animation on the model is over (or missing).
+bool LanzamientoAcabado(ComporUsuario* c, const Bicho* b, int32_t anim);
+
 class AULanzarTabaco : public AccionUsuario {
 public:
     enum : int32_t { REPOSO = 0, LANZANDO = 2, MIRANDO = 3 };

@@ -202,7 +202,6 @@ private:
     X(AUDispararArma)                                                                                                  \
     X(AUDetectarExplosivos)                                                                                            \
     X(AUUsarBotiquin)                                                                                                  \
-    X(AULanzallamas)                                                                                                   \
     X(AUBazooka)                                                                                                       \
     X(AUPrismaticos)                                                                                                   \
     X(AUDispararArpon)                                                                                                 \
@@ -227,7 +226,6 @@ private:
     X(AUExaminar, 22)                                                                                                  \
     X(AUReparar, 25)                                                                                                   \
     X(AUDetectarExplosivos, 27)                                                                                        \
-    X(AUApuntarPorTransfer, 29)                                                                                        \
     X(AUTirarseDeCabeza, 32)                                                                                           \
     X(AUUsarInteriorVehiculo, 34)                                                                                      \
     X(AUUsarAsientoConductor, 35)                                                                                      \
@@ -236,8 +234,6 @@ private:
     X(AUUsarBotiquin, 38)                                                                                              \
     X(AUUsarTenazas, 39)                                                                                               \
     X(AUUsarSoplete, 40)                                                                                               \
-    X(AULanzallamas, 41)                                                                                               \
-    X(AUDispararRifle, 42)                                                                                             \
     X(AUBazooka, 43)                                                                                                   \
     X(AUPrismaticos, 45)                                                                                               \
     X(AUSilbato, 46)                                                                                                   \
@@ -247,10 +243,8 @@ private:
     X(AUEnterrarse, 54)                                                                                                \
     X(AUTreparPared, 55)                                                                                               \
     X(AUGolpearPared, 57)                                                                                              \
-    X(AULanzarMolotov, 59)                                                                                             \
     X(AUUsarRadio, 60)                                                                                                 \
     X(AUTreparCable, 61)                                                                                               \
-    X(AUComidaPerro, 64)                                                                                               \
     X(AUUsarComidaPeces, 65)                                                                                           \
     X(AUDispararArpon, 66)                                                                                             \
     X(AULanzarTabaco, 67)                                                                                              \
@@ -266,7 +260,6 @@ private:
     X(AUApostarse, 83)                                                                                                 \
     X(AULadrarDistraer, 85)                                                                                            \
     X(AUInteractuar, 86)                                                                                               \
-    X(AUUsarBotella, 88)                                                                                               \
     X(AUUsarTelefono, 89)                                                                                              \
     X(AUSaltarParacaidas, 90)                                                                                          \
     X(AULanzarCuchillo, 91)                                                                                            \

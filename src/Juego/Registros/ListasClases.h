@@ -344,7 +344,7 @@
     X(AULanzarGranada, R)                                                                                              \
     X(AUDetectarExplosivos, P)                                                                                         \
     X(AUMirarPorTransfer, R)                                                                                           \
-    X(AUApuntarPorTransfer, P)                                                                                         \
+    X(AUApuntarPorTransfer, R)                                                                                         \
     X(AUSaltarPorTransfer, R)                                                                                          \
     X(AUAbrirCajaFuerte, R)                                                                                            \
     X(AUTirarseDeCabeza, P)                                                                                            \
@@ -356,8 +356,8 @@
     X(AUUsarBotiquin, P)                                                                                               \
     X(AUUsarTenazas, P)                                                                                                \
     X(AUUsarSoplete, P)                                                                                                \
-    X(AULanzallamas, P)                                                                                                \
-    X(AUDispararRifle, P)                                                                                              \
+    X(AULanzallamas, R)                                                                                                \
+    X(AUDispararRifle, R)                                                                                              \
     X(AUBazooka, R)                                                                                                    \
     X(AUColarsePorTransfer, R)                                                                                         \
     X(AUPrismaticos, P)                                                                                                \
@@ -374,12 +374,12 @@
     X(AUAtontar, R)                                                                                                    \
     X(AUGolpearPared, P)                                                                                               \
     X(AUAbrirPuertaInterior, R)                                                                                        \
-    X(AULanzarMolotov, P)                                                                                              \
+    X(AULanzarMolotov, R)                                                                                              \
     X(AUUsarRadio, P)                                                                                                  \
     X(AUTreparCable, P)                                                                                                \
     X(AUPegarseABicho, R)                                                                                              \
     X(AUEmpujar, R)                                                                                                    \
-    X(AUComidaPerro, P)                                                                                                \
+    X(AUComidaPerro, R)                                                                                                \
     X(AUUsarComidaPeces, P)                                                                                            \
     X(AUDispararArpon, R)                                                                                              \
     X(AULanzarTabaco, R)                                                                                               \
@@ -403,7 +403,7 @@
     X(AULadrarDistraer, P)                                                                                             \
     X(AUInteractuar, P)                                                                                                \
     X(AUNarcotizar, R)                                                                                                 \
-    X(AUUsarBotella, P)                                                                                                \
+    X(AUUsarBotella, R)                                                                                                \
     X(AUUsarTelefono, P)                                                                                               \
     X(AUSaltarParacaidas, P)                                                                                           \
     X(AULanzarCuchillo, R)                                                                                             \

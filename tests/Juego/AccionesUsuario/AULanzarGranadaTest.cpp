@@ -5,8 +5,11 @@
 #include "comun/MundoPrueba.h"
 #include "comun/StreamsGrabacion.h"
 
+#include "Juego/AccionesUsuario/AUComidaPerro.h"
 #include "Juego/AccionesUsuario/AULanzarGranada.h"
+#include "Juego/AccionesUsuario/AULanzarMolotov.h"
 #include "Juego/AccionesUsuario/AULanzarTabaco.h"
+#include "Juego/AccionesUsuario/AUUsarBotella.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/ContenidoBicho.h"
 #include "Juego/Bichos/CreacionObjetos.h"
@@ -34,6 +37,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -142,6 +146,18 @@ protected:
         return c ? c->GetLanzador() : nullptr;
     }
     int32_t Gesto() const { return accion->gestoPendiente ? accion->gestoRetrato : 0; }
+    template <class T> T* CreaAccion(const char* nombre) {
+        for (uint32_t i = 0; i < RegistroAU::GetNumClases(); i++)
+            if (!std::strcmp(RegistroAU::GetNombre(i), nombre)) return static_cast<T*>(unidad->CreaAccionIndice(i));
+        return nullptr;
+    }
+    // A held item of that type, the world's to free.
+    Bicho* Objeto(const char* nombre, uint32_t tipo) {
+        auto* b = new Bicho(nombre);
+        b->tipo = tipo;
+        RegistraBichos(mundo, {b});
+        return bicho->contenido->Add(b) == 0 ? b : nullptr;
+    }
 
     std::unique_ptr<TablaSectores> tabla;
     PoligonoSuelo* suelo = nullptr;
@@ -488,4 +504,210 @@ TEST_F(AULanzarGranadaPrueba, TabacoBloqueGuardadoYDanado) {
     EXPECT_EQ(b.SerializaDatos(0, r.get()), 1);
     EXPECT_FALSE(b.IsActiva());
     a.Release();
+}
+
+// Dog food: a drugged-food order during a plain throw is ignored and the plain food lands, itself
+// and visible, at the point in the thrower's scenario; without food the order is refused.
+TEST_F(AULanzarGranadaPrueba, ComidaNarcotizadaDuranteUnaNormalSeIgnora) {
+    auto* comida = CreaAccion<AUComidaPerro>("AUComidaPerro");
+    ASSERT_NE(comida, nullptr);
+    OrdenaPunto(AUComidaPerro::V_LANZARCOMIDAPERRO, 200, 100, suelo);
+    EXPECT_FALSE(comida->IsActiva());
+    EXPECT_EQ(comida->gestoRetrato, 5);
+    Bicho* normal = Objeto("COMIDA1", TPB_COMIDA_PERRO);
+    Bicho* drogada = Objeto("COMIDA2", TPB_COMIDA_PERRO_NARCOTIZADA);
+    ASSERT_TRUE(normal && drogada);
+    bicho->escenario = 3;
+    OrdenaPunto(AUComidaPerro::V_LANZARCOMIDAPERRO, 200, 100, suelo);
+    ASSERT_EQ(comida->estado, AUComidaPerro::LANZANDO);
+    EXPECT_TRUE(comida->IsInterrumpible());
+    EXPECT_EQ(normal->sigueContenedor, 1);
+    comida->OnEvento([&] {
+        Orden o;
+        o.tipo = AUComidaPerro::V_LANZARCOMIDAPERRO_NARCOTIZADA;
+        o.SetFloat(0, 50), o.SetRef(12, suelo);
+        return o;
+    }());
+    EXPECT_EQ(comida->narcotizada, 0);
+    EXPECT_FLOAT_EQ(comida->posObjetivo.x, 200);
+    Tick();
+    EXPECT_FALSE(bicho->HasContenidoTipo(TPB_COMIDA_PERRO));
+    EXPECT_TRUE(bicho->HasContenidoTipo(TPB_COMIDA_PERRO_NARCOTIZADA));
+    EXPECT_FLOAT_EQ(normal->pos[0], 200);
+    EXPECT_EQ(normal->escenario, 3);
+    EXPECT_NE(normal->visible, 0);
+    EXPECT_EQ(normal->sigueContenedor, 0);
+    Tick();
+    EXPECT_FALSE(comida->IsActiva());
+    unidad->accionActual = nullptr;
+    // The drugged order on its own throws the drugged food.
+    OrdenaPunto(AUComidaPerro::V_LANZARCOMIDAPERRO_NARCOTIZADA, 150, 100, suelo);
+    ASSERT_EQ(comida->objetoNarcotizado, drogada);
+    Tick();
+    EXPECT_FLOAT_EQ(drogada->pos[0], 150);
+    EXPECT_FALSE(bicho->HasContenidoTipo(TPB_COMIDA_PERRO_NARCOTIZADA));
+}
+
+// A bottle: a walk order during its animation puts it down hidden at the point at once; a new order
+// restarts the throw with its own kind and leaves the first bottle held; 21 ends the throw.
+TEST_F(AULanzarGranadaPrueba, BotellaInterrumpidaVaYaAlPunto) {
+    auto* botella = CreaAccion<AUUsarBotella>("AUUsarBotella");
+    ASSERT_NE(botella, nullptr);
+    Bicho* normal = Objeto("BOTELLA1", TPB_BOTELLA);
+    Bicho* drogada = Objeto("BOTELLA2", TPB_BOTELLA_NARCOTIZADA);
+    ASSERT_TRUE(normal && drogada);
+    // No target polygon: nothing starts.
+    OrdenaPunto(AUUsarBotella::V_PON_BOTELLA_EN_POSICION, 200, 100, nullptr);
+    EXPECT_FALSE(botella->IsActiva());
+    OrdenaPunto(AUUsarBotella::V_PON_BOTELLA_EN_POSICION, 200, 100, suelo);
+    ASSERT_EQ(botella->estado, AUUsarBotella::LANZANDO);
+    EXPECT_EQ(botella->objeto, normal);
+    botella->OnEvento([&] {
+        Orden o;
+        o.tipo = AUUsarBotella::V_PON_BOTELLA_NARCOTIZADA_EN_POSICION;
+        o.SetFloat(0, 250), o.SetFloat(4, 120), o.SetRef(12, suelo);
+        return o;
+    }());
+    EXPECT_EQ(botella->objeto, drogada);
+    EXPECT_EQ(botella->narcotizada, 1);
+    EXPECT_EQ(normal->sigueContenedor, 0);
+    const int32_t lanzamiento = anim->empezadas.back();
+    botella->Terminar(TERMINA_ORDEN);
+    EXPECT_FALSE(botella->IsActiva());
+    EXPECT_TRUE(bicho->HasContenidoTipo(TPB_BOTELLA));
+    EXPECT_FALSE(bicho->HasContenidoTipo(TPB_BOTELLA_NARCOTIZADA));
+    EXPECT_FLOAT_EQ(drogada->pos[0], 250);
+    EXPECT_EQ(drogada->visible, 0);
+    ASSERT_FALSE(anim->bases.empty());
+    EXPECT_EQ(anim->bases.back(), lanzamiento);
+
+    OrdenaPunto(AUUsarBotella::V_PON_BOTELLA_EN_POSICION, 200, 100, suelo);
+    ASSERT_TRUE(botella->OnEvento(Orden{AUUsarBotella::V_DEJA_DE_IR}));
+    EXPECT_FALSE(botella->IsActiva());
+    EXPECT_FALSE(bicho->HasContenidoTipo(TPB_BOTELLA));
+}
+
+// The interface: food bits, bottle bits and counts, and the molotov button while none is thrown.
+TEST_F(AULanzarGranadaPrueba, BitsDeLosLanzables) {
+    auto* comida = CreaAccion<AUComidaPerro>("AUComidaPerro");
+    auto* botella = CreaAccion<AUUsarBotella>("AUUsarBotella");
+    auto* molotov = CreaAccion<AULanzarMolotov>("AULanzarMolotov");
+    ASSERT_TRUE(comida && botella && molotov);
+    EstadoInterfazUnidad vacio;
+    for (AccionUsuario* a : {static_cast<AccionUsuario*>(comida), static_cast<AccionUsuario*>(botella),
+                             static_cast<AccionUsuario*>(molotov)})
+        a->AplicaRepresentacion(vacio);
+    EXPECT_EQ(vacio.p.flagsObjetos2 & 0xeu, 0u);
+    EXPECT_EQ(vacio.p.flagsObjetos & 0x6000u, 0u);
+    Objeto("COMIDA2", TPB_COMIDA_PERRO_NARCOTIZADA);
+    Objeto("BOTELLA1", TPB_BOTELLA);
+    Objeto("BOTELLA2", TPB_BOTELLA);
+    Objeto("BOTELLA3", TPB_BOTELLA_NARCOTIZADA);
+    ASSERT_NE(Pila(CreaMolotov, 1), nullptr);
+    EstadoInterfazUnidad e;
+    comida->AplicaRepresentacion(e);
+    botella->AplicaRepresentacion(e);
+    molotov->AplicaRepresentacion(e);
+    EXPECT_EQ(e.p.flagsObjetos2 & 0xeu, 0x8u | 0x2u);
+    EXPECT_EQ(e.p.flagsObjetos & 0x6000u, 0x6000u);
+    EXPECT_EQ(e.p.botellas, 2);
+    EXPECT_EQ(e.p.botellasDrogadas, 1);
+    molotov->estado = AULanzarMolotov::kEstadoLanzando;
+    EstadoInterfazUnidad f;
+    molotov->AplicaRepresentacion(f);
+    EXPECT_EQ(f.p.flagsObjetos2 & 0x2u, 0u);
+    molotov->estado = 0;
+}
+
+namespace {
+
+// Saves the action, loads it back, then loads it with the first word after the base (the state)
+// set to each bad value and with one byte short: every damaged load fails and frees the action.
+template <class T> void CompruebaBloque(T& a, std::initializer_list<int32_t> malos, size_t estado) {
+    const auto bytes = GrabaLanzar(a);
+    {
+        T b;
+        auto r = Lector(bytes);
+        ASSERT_EQ(b.SerializaDatos(0, r.get()), 0);
+        EXPECT_EQ(b.estado, a.estado);
+        EXPECT_EQ(GrabaLanzar(b), bytes);
+        b.Release();
+    }
+    ASSERT_LE(estado + 4, bytes.size());
+    for (int32_t malo : malos) {
+        SCOPED_TRACE(malo);
+        auto d = bytes;
+        std::memcpy(&d[estado], &malo, 4);
+        T b;
+        auto r = Lector(d);
+        EXPECT_EQ(b.SerializaDatos(0, r.get()), 1);
+        EXPECT_EQ(b.cargada, 0);
+        EXPECT_FALSE(b.IsActiva());
+    }
+    auto corto = bytes;
+    corto.pop_back();
+    T b;
+    auto r = Lector(corto);
+    EXPECT_EQ(b.SerializaDatos(0, r.get()), 1);
+    EXPECT_FALSE(b.IsActiva());
+}
+
+// Where the state lies: the first byte in which two saves differing only in it differ.
+template <class T> size_t PosicionEstado(T& a, int32_t otro) {
+    const auto uno = GrabaLanzar(a);
+    const int32_t antes = a.estado;
+    a.estado = otro;
+    const auto dos = GrabaLanzar(a);
+    a.estado = antes;
+    size_t k = 0;
+    while (k < uno.size() && k < dos.size() && uno[k] == dos[k]) k++;
+    return k;
+}
+
+} // namespace
+
+// The three blocks round-trip; a state out of range or a cut block fails the load; a drugged item
+// or bottle whose name finds nothing fails it too.
+TEST_F(AULanzarGranadaPrueba, BloquesDeComidaBotellaYMolotov) {
+    Bicho* drogada = Objeto("COMIDA2", TPB_COMIDA_PERRO_NARCOTIZADA);
+    Bicho* vidrio = Objeto("BOTELLA1", TPB_BOTELLA);
+    ASSERT_TRUE(drogada && vidrio);
+    AUComidaPerro comida;
+    ASSERT_EQ(comida.SetBicho(bicho.get(), unidad.get()), 0);
+    comida.cargada = 1;
+    comida.estado = AUComidaPerro::LANZANDO;
+    comida.narcotizada = 1;
+    comida.objetoNarcotizado = drogada;
+    comida.posObjetivo = PosMundo{200, 100, 0, nullptr};
+    CompruebaBloque(comida, {1, 3, -1}, PosicionEstado(comida, 0));
+    AUUsarBotella botella;
+    ASSERT_EQ(botella.SetBicho(bicho.get(), unidad.get()), 0);
+    botella.cargada = 1;
+    botella.estado = AUUsarBotella::MIRANDO;
+    botella.objeto = vidrio;
+    CompruebaBloque(botella, {2, 6, -1}, PosicionEstado(botella, AUUsarBotella::LANZANDO));
+    AULanzarMolotov molotov;
+    ASSERT_EQ(molotov.SetBicho(bicho.get(), unidad.get()), 0);
+    molotov.cargada = 1;
+    molotov.estado = AULanzarMolotov::kEstadoLanzando;
+    molotov.contador = 4;
+    CompruebaBloque(molotov, {1, -3}, PosicionEstado(molotov, 0));
+
+    for (AccionUsuario* a : {static_cast<AccionUsuario*>(&comida), static_cast<AccionUsuario*>(&botella)}) {
+        auto bytes = GrabaLanzar(*a);
+        std::string texto(bytes.begin(), bytes.end());
+        size_t n = texto.find("COMIDA2");
+        if (n == std::string::npos) n = texto.find("BOTELLA1");
+        ASSERT_NE(n, std::string::npos);
+        bytes[n] = 'X';
+        auto r = Lector(bytes);
+        AUUsarBotella b;
+        AUComidaPerro c;
+        AccionUsuario& destino = a == &comida ? static_cast<AccionUsuario&>(c) : static_cast<AccionUsuario&>(b);
+        EXPECT_EQ(destino.SerializaDatos(0, r.get()), 1);
+        EXPECT_FALSE(destino.IsActiva());
+    }
+    comida.Release();
+    botella.Release();
+    molotov.Release();
 }
