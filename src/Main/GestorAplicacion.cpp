@@ -389,6 +389,22 @@ void GestorAplicacion::AbreExamen(Bicho* examinador, Bicho* examinado) {
 void GestorAplicacion::EnfocaBichoDesde(Bicho* b, Bicho* paso, int32_t modo) { ::EnfocaBichoDesde(b, paso, modo != 0); }
 void GestorAplicacion::EnfocaDesdeEscala(Bicho* b, Bicho* escala) { ::EnfocaDesdeEscala(b, escala); }
 void GestorAplicacion::EnfocaBichoEscala(Bicho* b, Bicho* escala) { ::EnfocaBichoEscala(b, escala); }
+void GestorAplicacion::EnfocaBicho(Bicho* b) { ::EnfocaBicho(b); }
+void GestorAplicacion::EnfocaBichoReferencia(Bicho* b, const float* objetivo, uint32_t angulo) {
+    if (objetivo) ::EnfocaBichoReferencia(b, objetivo, angulo);
+}
+void GestorAplicacion::EnfocaBichoPos(Bicho* b, const float* objetivo) {
+    if (objetivo) ::EnfocaBichoPos(b, objetivo);
+}
+void GestorAplicacion::EnfocaBichoPos2(Bicho* b, const float* objetivo) {
+    if (objetivo) ::EnfocaBichoPos2(b, objetivo);
+}
+void GestorAplicacion::EnfocaPosicion(const float* objetivo, const PosMundo& ojo, uint32_t angulo) {
+    if (objetivo) ::EnfocaPosicion(objetivo, ojo, angulo);
+}
+void GestorAplicacion::EnfocaPosicion2(const float* objetivo, const PosMundo& ojo, uint32_t angulo) {
+    if (objetivo) ::EnfocaPosicion2(objetivo, ojo, angulo);
+}
 
 namespace {
 

@@ -167,6 +167,11 @@ void MotorPeaton::UsarEscala(Bicho* e, uint8_t seguir, float paso) {
     estado = ESTADO_EN_CURSO;
 }
 
+intptr_t MotorPeaton::CogerMuro(const ArgsMotor& a) {
+    CogerMuro(reinterpret_cast<AristaPoligono*>(a.v[0]));
+    return estado;
+}
+
 void MotorPeaton::CogerMuro(AristaPoligono* arista) {
     if (desactivado) return;
     abortoPendiente = 0;
