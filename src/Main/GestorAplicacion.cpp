@@ -405,6 +405,23 @@ void GestorAplicacion::TerminaVistaPaso(Bicho* b) {
     if (auto* panel = dynamic_cast<SubInterfaz*>(FindVisorBicho(b))) panel->RestauraZoom();
 }
 
+void GestorAplicacion::EnfocaBicho(Bicho* b) { ::EnfocaBicho(b); }
+void GestorAplicacion::EnfocaBichoReferencia(Bicho* b, const float* objetivo, uint32_t angulo) {
+    if (objetivo) ::EnfocaBichoReferencia(b, objetivo, angulo);
+}
+void GestorAplicacion::EnfocaBichoPos(Bicho* b, const float* objetivo) {
+    if (objetivo) ::EnfocaBichoPos(b, objetivo);
+}
+void GestorAplicacion::EnfocaBichoPos2(Bicho* b, const float* objetivo) {
+    if (objetivo) ::EnfocaBichoPos2(b, objetivo);
+}
+void GestorAplicacion::EnfocaPosicion(const float* objetivo, const PosMundo& ojo, uint32_t angulo) {
+    if (objetivo) ::EnfocaPosicion(objetivo, ojo, angulo);
+}
+void GestorAplicacion::EnfocaPosicion2(const float* objetivo, const PosMundo& ojo, uint32_t angulo) {
+    if (objetivo) ::EnfocaPosicion2(objetivo, ojo, angulo);
+}
+
 namespace {
 
 GestorDrama* GetGestorDrama() {

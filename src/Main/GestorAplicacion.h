@@ -253,6 +253,12 @@ public:
     // panel shows the character).
     void EmpiezaVistaPaso(Bicho* b) override;
     void TerminaVistaPaso(Bicho* b) override;
+    void EnfocaBicho(Bicho* b) override;
+    void EnfocaBichoReferencia(Bicho* b, const float* objetivo, uint32_t angulo) override;
+    void EnfocaBichoPos(Bicho* b, const float* objetivo) override;
+    void EnfocaBichoPos2(Bicho* b, const float* objetivo) override;
+    void EnfocaPosicion(const float* objetivo, const PosMundo& ojo, uint32_t angulo) override;
+    void EnfocaPosicion2(const float* objetivo, const PosMundo& ojo, uint32_t angulo) override;
     // The game screen's drama manager; nothing (-1, false) without one.
     int32_t AddEventoDrama(Bicho* b, int32_t tipo, Bicho* objetivo) override;
     void RemoveEventoDrama(int32_t id) override;

@@ -3,15 +3,16 @@
 // slipping, wall-hugging, neck-break, stun, syringe, gag, drugging, push, sticking, questioning,
 // freeing, harpoon, slingshot, mirror, knife-throwing, cigarette-throwing, passage-looking, decoy,
 // dummy, sniper-rifle, window-rifle, dog-food, bottle, molotov, flamethrower, vehicle, mounted
-// weapon or lift action loaded from arbitrary bytes fails (released, no target) or loads; a loaded
-// action saves, and what it saved loads again and saves the same bytes. The flamethrower's case
-// also makes the flame's description from the bytes as an owner name: the parser reads it back
-// with the token the name gives.
+// weapon, lift, swimming, diving, wall, ledge, fence or springboard action loaded from arbitrary
+// bytes fails (released, no target) or loads; a loaded action saves, and what it saved loads
+// again and saves the same bytes. The flamethrower's case also makes the flame's description
+// from the bytes as an owner name: the parser reads it back with the token the name gives.
 #include "Juego/AccionesUsuario/AUAbrirPuerta.h"
 #include "Juego/AccionesUsuario/AUAcuchillar.h"
 #include "Juego/AccionesUsuario/AUAmordazar.h"
 #include "Juego/AccionesUsuario/AUApuntarPorTransfer.h"
 #include "Juego/AccionesUsuario/AUAtontar.h"
+#include "Juego/AccionesUsuario/AUBucear.h"
 #include "Juego/AccionesUsuario/AUCoger.h"
 #include "Juego/AccionesUsuario/AUColarsePorTransfer.h"
 #include "Juego/AccionesUsuario/AUComidaPerro.h"
@@ -20,6 +21,7 @@
 #include "Juego/AccionesUsuario/AUDispararRifle.h"
 #include "Juego/AccionesUsuario/AUDistraerAleman.h"
 #include "Juego/AccionesUsuario/AUEmpujar.h"
+#include "Juego/AccionesUsuario/AUEscalar.h"
 #include "Juego/AccionesUsuario/AUForzar.h"
 #include "Juego/AccionesUsuario/AUInterrogar.h"
 #include "Juego/AccionesUsuario/AUIrPegaoAPared.h"
@@ -32,12 +34,14 @@
 #include "Juego/AccionesUsuario/AULlevarMuerto.h"
 #include "Juego/AccionesUsuario/AUManejarSenuelo.h"
 #include "Juego/AccionesUsuario/AUMirarPorTransfer.h"
+#include "Juego/AccionesUsuario/AUNadar.h"
 #include "Juego/AccionesUsuario/AUNarcotizar.h"
 #include "Juego/AccionesUsuario/AUPegarseABicho.h"
 #include "Juego/AccionesUsuario/AUPonerSenuelo.h"
 #include "Juego/AccionesUsuario/AUPonerseTraje.h"
 #include "Juego/AccionesUsuario/AURomperCuello.h"
 #include "Juego/AccionesUsuario/AUSoltarBicho.h"
+#include "Juego/AccionesUsuario/AUTirarseDeCabeza.h"
 #include "Juego/AccionesUsuario/AUTransportaObjeto.h"
 #include "Juego/AccionesUsuario/AUUsarBotella.h"
 #include "Juego/AccionesUsuario/AUUsarEscala.h"
@@ -133,6 +137,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
         case 58: Prueba<AUUsarAscensor>(datos + 1, tamano - 1); break;
         case 57: Prueba<AUUsarArmaEstatica>(datos + 1, tamano - 1); break;
         case 56: Prueba<AUUsarVehiculo>(datos + 1, tamano - 1); break;
+        case 51: Prueba<AUTirarseDeCabeza>(datos + 1, tamano - 1); break;
+        case 50: Prueba<AUSaltarValla>(datos + 1, tamano - 1); break;
+        case 49: Prueba<AUEncaramarse>(datos + 1, tamano - 1); break;
+        case 48: Prueba<AUEscalar>(datos + 1, tamano - 1); break;
+        case 47: Prueba<AUBucear>(datos + 1, tamano - 1); break;
+        case 46: Prueba<AUNadar>(datos + 1, tamano - 1); break;
         case 45:
             Prueba<AULanzallamas>(datos + 1, tamano - 1);
             PruebaTextoLlama(datos + 1, tamano - 1);

@@ -100,6 +100,15 @@ void AccionUsuario::MarcaOrdenAceptada(Bicho* b, int32_t tipoSeleccion) { MarcaO
 
 void AccionUsuario::MarcaOrdenRechazada(Bicho* b, int32_t tipoSeleccion) { MarcaOrden(b, tipoSeleccion, 5); }
 
+bool AccionUsuario::DetieneCamino() {
+    if (bicho && bicho->estadoLogico && bicho->estadoLogico->actual != 0) {
+        Terminar(TERMINA_PROPIA);
+        return false;
+    }
+    if (compor) compor->AbortaMovimiento();
+    return true;
+}
+
 bool AccionUsuario::SerializaBase(int grabar, StreamGrabacion* s) {
     if (!s) return false;
     if (!grabar) {

@@ -83,6 +83,9 @@ public:
     // nothing new; the portrait gesture 2 (accepted) or 5 (refused) waits for the record.
     void MarcaOrdenAceptada(Bicho* b, int32_t tipoSeleccion);
     void MarcaOrdenRechazada(Bicho* b, int32_t tipoSeleccion);
+    // A stop order on the way: a character in normal posture has its walk aborted (true: the action
+    // waits for the stop); in any other posture the action ends (false).
+    bool DetieneCamino();
 
     uint8_t cargada = 0;
     Bicho* bicho = nullptr;
@@ -217,16 +220,10 @@ private:
 // The action code of each class not built yet, as its class will answer GetCodigo.
 #define KSTV_AU_CODIGOS(X)                                                                                             \
     X(AUDispararArma, 3)                                                                                               \
-    X(AUEscalar, 10)                                                                                                   \
     X(AUDetenido, 12)                                                                                                  \
-    X(AUNadar, 15)                                                                                                     \
-    X(AUSaltarValla, 17)                                                                                               \
-    X(AUBucear, 18)                                                                                                    \
-    X(AUEncaramarse, 20)                                                                                               \
     X(AUExaminar, 22)                                                                                                  \
     X(AUReparar, 25)                                                                                                   \
     X(AUDetectarExplosivos, 27)                                                                                        \
-    X(AUTirarseDeCabeza, 32)                                                                                           \
     X(AUUsarInteriorVehiculo, 34)                                                                                      \
     X(AUUsarAsientoConductor, 35)                                                                                      \
     X(AUUsarAsientoArtillero, 36)                                                                                      \

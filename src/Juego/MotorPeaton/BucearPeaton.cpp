@@ -77,6 +77,14 @@ PoligonoSuelo* MotorPeaton::FindPoligonoAccion(float* punto, int32_t escenario) 
     return q;
 }
 
+intptr_t MotorPeaton::FindPoligonoEn(const ArgsMotor& a) {
+    return reinterpret_cast<intptr_t>(FindPoligonoEn(reinterpret_cast<const float*>(a.v[0]), int32_t(a.v[1])));
+}
+
+intptr_t MotorPeaton::FindPoligonoAccion(const ArgsMotor& a) {
+    return reinterpret_cast<intptr_t>(FindPoligonoAccion(reinterpret_cast<float*>(a.v[0]), int32_t(a.v[1])));
+}
+
 void MotorPeaton::StopGiro() {
     peticionAnim.SetGiro(0, 0);
     if (dueno) dueno->SetArticulacion6(0);

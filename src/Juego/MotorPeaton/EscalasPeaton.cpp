@@ -263,6 +263,11 @@ void MotorPeaton::SubirEscalaPorValla(Bicho* e, uint8_t seguir) {
     PreparaSubidaDesdeAbajo();
 }
 
+intptr_t MotorPeaton::CogerMuro(const ArgsMotor& a) {
+    CogerMuro(reinterpret_cast<AristaPoligono*>(a.v[0]));
+    return estado;
+}
+
 void MotorPeaton::CogerMuro(AristaPoligono* arista) {
     if (desactivado) return;
     abortoPendiente = 0;

@@ -129,6 +129,7 @@ constexpr void (MotorPeaton::*PasoDe(int32_t estado))() {
         case 83: return &MotorPeaton::PasoEstado83;
         case 84: return &MotorPeaton::PasoEstado84;
         case 91: return &MotorPeaton::PasoEstado91;
+        case 122: return &MotorPeaton::PasoEstado122;
         case 93: return &MotorPeaton::PasoEstado93;
         case 94: return &MotorPeaton::PasoEstado94;
         case 95: return &MotorPeaton::PasoEstado95;

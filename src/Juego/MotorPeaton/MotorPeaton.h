@@ -484,8 +484,9 @@ public:
     void ColocaEstadoBicho(int32_t codigo, const float* punto, PoligonoSuelo* p, uint32_t rumbo);
     // Water at the surface. The water polygon at a point of a scenario that the owner may swim in,
     // or null.
-    using Motor::FindPoligonoEn;
     PoligonoSuelo* FindPoligonoEn(const float* punto, int32_t escenario) const;
+    // v[0] the point, v[1] the scenario; the polygon found, as a word.
+    intptr_t FindPoligonoEn(const ArgsMotor& a) override;
     // Starts swimming at the point of a water polygon (moved there when it is another polygon);
     // false (order failed) when the owner may not swim there.
     bool AccionEnPoligono(const float* punto, PoligonoSuelo* p);
@@ -644,6 +645,8 @@ public:
     // The water polygon at the firm polygon of (x, y) of a scenario; an occupied point moves to a
     // free place next to its occupant (x, y changed). Null when none.
     PoligonoSuelo* FindPoligonoAccion(float* punto, int32_t escenario);
+    // v[0] the point (moved as above), v[1] the scenario; the polygon found, as a word.
+    intptr_t FindPoligonoAccion(const ArgsMotor& a) override;
     // The landing of a fall on water: under into the diving scenario from high enough, else at rest
     // at the surface; directo goes straight to the diving idle.
     void CaidaAlAgua(bool directo);
@@ -655,7 +658,7 @@ public:
     // Up from a dive at the point of a scenario; nadar starts swimming there on arrival.
     void SubirASuperficie(const float* punto, bool nadar, int32_t escenario);
     void SubirYNadarA(const float* punto, int32_t escenario) { SubirASuperficie(punto, true, escenario); }
-    void SubirAqui();
+    void SubirAqui() override;
     void EmpezarANadarEn(const float* punto, int32_t escenario);
     // Into the diving idle at a point of the diving scenario, at least 20 above its floor.
     void BucearEn(const float* punto, int32_t escenario, float vel);
@@ -746,6 +749,7 @@ public:
     // Ladders and climbable walls (EscalasPeaton.cpp). The climbing step -1 stands for 2.0.
     void UsarEscala(Bicho* escala, uint8_t seguir, float paso);
     void CogerMuro(AristaPoligono* arista);
+    intptr_t CogerMuro(const ArgsMotor& a) override; // v[0]: the wall edge
     void SubirEscalaDesdeAbajo(Bicho* acceso, float paso);
     // Mounts a ladder from the water or the ground below its fence: the climbing step is kept.
     void SubirEscalaPorValla(Bicho* escala, uint8_t seguir);
@@ -852,6 +856,9 @@ public:
     // onto a raised place from the start point to the landing point; turns first (87) unless facing
     // the edge's normal within a degree, then plays the hop (88) and lands at its end.
     void SaltitoA(AristaPoligono* arista, const float* inicio, const float* llegada);
+    // v[0] the edge, v[1] and v[2] the start and landing points; without them the crossing points
+    // of the edge at the owner's place.
+    intptr_t SaltitoA(const ArgsMotor& a) override;
     void EntraSaltito();
     // One tick of turning toward anguloDestino before a jump: fails the order when the step is
     // refused or blocked; whether the owner now faces it.
@@ -887,6 +894,8 @@ public:
     // Vaults the railing from the owner's place, or from desde (x, y, z) when given: turns first (89)
     // unless facing the jump within a degree, then flies over it (90) and lands beyond, or falls.
     void SaltarBaranda(const BarandaSalto& r, const float* desde = nullptr);
+    // v[0] a fence entity: its line, height and the ways it may be crossed.
+    intptr_t SaltarBaranda(const ArgsMotor& a) override;
     // Vaults a fence entity (kind 4) from the start point to the target point beyond it.
     void SaltarBarandaDesde(Bicho* valla, const float* desde, const float* destino);
     // From the take-off point (the owner stands there): the curve over the railing at the crossing
@@ -908,6 +917,11 @@ public:
     void DeCabezaSobreBicho(const float* punto, PoligonoSuelo* p, uint32_t rumbo);
     // The same with the point, its polygon and the heading in the argument words.
     intptr_t DeCabezaSobreBicho(const ArgsMotor& a) override;
+    // The headfirst dive from a point (a springboard's) along the heading: the jump animation along
+    // its curve (122), then the fall into the water (135).
+    void TirarseDeCabeza(const float* punto, PoligonoSuelo* p, uint32_t rumbo);
+    intptr_t TirarseDeCabeza(const ArgsMotor& a) override; // v[0] point, v[1] polygon, v[2] heading
+    void PasoEstado122();
     bool SumergeAEscenario(const float* punto, int32_t escenario, int32_t) override;
     bool EmergeAEscenario(const float* punto, int32_t escenario) override;
     void DeCabezaExt(const float* punto, PoligonoSuelo* p, uint32_t rumbo, const float* segundo, uint32_t rumboDestino,

@@ -623,3 +623,104 @@ intptr_t MotorPeaton::DeCabezaSobreBicho(const ArgsMotor& a) {
                        uint32_t(a.v[2]));
     return 0;
 }
+
+intptr_t MotorPeaton::SaltitoA(const ArgsMotor& a) {
+    auto* arista = reinterpret_cast<AristaPoligono*>(a.v[0]);
+    const auto* inicio = reinterpret_cast<const float*>(a.v[1]);
+    const auto* llegada = reinterpret_cast<const float*>(a.v[2]);
+    if (arista && dueno && arista->v0 && arista->v1 && (!inicio || !llegada)) {
+        // The crossing points at the foot of the owner on the edge.
+        const float ex = arista->dx, ey = arista->dy, largo2 = ex * ex + ey * ey;
+        float t =
+            largo2 > 0 ? ((dueno->pos[0] - arista->v0->x) * ex + (dueno->pos[1] - arista->v0->y) * ey) / largo2 : 0.0f;
+        t = std::clamp(t, 0.0f, 1.0f);
+        const float q[3] = {arista->v0->x + t * ex, arista->v0->y + t * ey, dueno->pos[2]};
+        float cerca[3] = {}, aux[3] = {}, lejos[3] = {};
+        arista->PuntosCruceAltura(q, cerca, aux, lejos);
+        SaltitoA(arista, cerca, lejos);
+        return estado;
+    }
+    SaltitoA(arista, inicio, llegada);
+    return estado;
+}
+
+intptr_t MotorPeaton::SaltarBaranda(const ArgsMotor& a) {
+    auto* valla = reinterpret_cast<Bicho*>(a.v[0]);
+    const auto* c = valla ? dynamic_cast<const ComporValla*>(valla->GetComportamiento()) : nullptr;
+    if (!c) {
+        if (!desactivado) Abortar();
+        return estado;
+    }
+    BarandaSalto r;
+    r.inicio[0] = c->posIni[0], r.inicio[1] = c->posIni[1];
+    r.fin[0] = c->posFin[0], r.fin[1] = c->posFin[1];
+    r.altura = c->altura;
+    // From the normal's side the vault goes right of the line, from the other side left.
+    r.desdeDelante = c->haciaDerecha;
+    r.desdeDetras = c->haciaIzquierda;
+    SaltarBaranda(r);
+    return estado;
+}
+
+intptr_t MotorPeaton::TirarseDeCabeza(const ArgsMotor& a) {
+    TirarseDeCabeza(reinterpret_cast<const float*>(a.v[0]), reinterpret_cast<PoligonoSuelo*>(a.v[1]), uint32_t(a.v[2]));
+    return estado;
+}
+
+void MotorPeaton::TirarseDeCabeza(const float* punto, PoligonoSuelo* p, uint32_t rumbo) {
+    if (desactivado || !dueno) return;
+    abortoPendiente = 0;
+    if (actividad != 0 || !punto || !p) return Abortar();
+    pasoMov.pos[0] = punto[0], pasoMov.pos[1] = punto[1], pasoMov.pos[2] = punto[2];
+    pasoMov.poligono = p;
+    pasoMov.angulo = rumbo;
+    pasoMov.dx = pasoMov.dy = 0;
+    SetPosicionBicho(punto, p);
+    dueno->angulo = rumbo;
+    anguloDestino = rumbo;
+    // The second animation's named point: how far ahead and how high the jump ends.
+    float fin[3];
+    dueno->GetPuntoAnimacion(GetIdAnimPeaton(ANP_TIRAR_CABEZA_T2), fin);
+    const float alcance = std::sqrt(fin[0] * fin[0] + fin[1] * fin[1]);
+    const float h = std::min(fin[2], 40.0f);
+    const int32_t frames = std::max(dueno->GetFramesAnimacion(GetIdAnimPeaton(ANP_TIRAR_CABEZA_T1)), 1);
+    float x = 0, y = 0;
+    Direccion(rumbo, x, y);
+    desplazamientoSalto[0] = alcance * x / float(frames);
+    desplazamientoSalto[1] = alcance * y / float(frames);
+    alturaSalto() = punto[2];
+    curvaSaltoB() = (std::sqrt((40.0f - h) * 0.025f) + 1) * 80.0f;
+    curvaSaltoA() = h - curvaSaltoB();
+    SetEstado(122);
+    tipoSalto = 4;
+    estadoFisico = estadoBicho = 23;
+    PlayAnim(GetIdAnimPeaton(ANP_TIRAR_CABEZA_T1), -1);
+    framesAnim = framesSalto = std::max(framesAnim, 1);
+    estado = ESTADO_EN_CURSO;
+}
+
+void MotorPeaton::PasoEstado122() {
+    if (!dueno) return;
+    PasoSaltoCurva(framesSalto);
+    const bool fin = framesAnim <= 1;
+    framesAnim--;
+    PoligonoSuelo* p = pasoMov.poligono;
+    bool toca = false;
+    if (!fin && p && p->IsTransitable()) {
+        const float suelo = p->GetAlturaEn(pasoMov.pos[0], pasoMov.pos[1]);
+        if (suelo > pasoMov.pos[2]) pasoMov.pos[2] = suelo, toca = true;
+    }
+    AplicaPosicionDestino();
+    if (!fin && !toca) return;
+    if (fin && !desactivado) peticionAnim.SetAnim(GetIdAnimPeaton(ANP_TIRAR_CABEZA_T2));
+    SetMarcaSalto(false);
+    SetEstado(135);
+    deCabeza = 1;
+    tipoSalto = 1;
+    estadoFisico = estadoBicho = andar::kEstadoCayendo;
+    const Sector* s = dueno->poligono ? dueno->poligono->GetSector() : nullptr;
+    sectorSuperficie = s ? int32_t(s->GetIndice()) : 0;
+    peticionAnim.SetAvance(0);
+    velocidadMov[0] = velocidadMov[1] = 0;
+    alturaCaida = dueno->pos[2];
+}

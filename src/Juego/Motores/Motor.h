@@ -40,7 +40,7 @@ struct ArgsMotor {
     X(UsarPuerta)                                                                                                      \
     X(StopB)                                                                                                           \
     X(UsarEscala)                                                                                                      \
-    X(CogerEscala)                                                                                                     \
+    X(CogerMuro)                                                                                                       \
     X(SubirEscalaDesdeAbajo)                                                                                           \
     X(SubirEscala)                                                                                                     \
     X(BajarEscala)                                                                                                     \
@@ -264,6 +264,8 @@ public:
     // nothing started, when the motor finds no polygon there.
     virtual bool SumergeAEscenario(const float*, int32_t, int32_t) { return false; }
     virtual bool EmergeAEscenario(const float*, int32_t) { return false; }
+    // A diver rises to the water surface above it and stays there under water (a peek).
+    virtual void SubirAqui() {}
     // The step of a descent into the motor's step record.
     virtual void CalculaDescenso() {}
     // One tick of direct steering: heading, speed, run.

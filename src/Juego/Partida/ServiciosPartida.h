@@ -5,6 +5,7 @@
 #include <cstdint>
 
 class Bicho;
+struct PosMundo;
 
 // What a progress report is about.
 enum TipoProgreso : int32_t {
@@ -41,6 +42,15 @@ struct ServiciosPartida {
     virtual void EnfocaAccesoPos(Bicho*, Bicho*) {}
     virtual void EnfocaBichoVar(Bicho*, Bicho*) {}
     virtual void EnfocaBichoAccesoEscala(Bicho*, Bicho*) {}
+    // The view on the character, on the character from a kept point and heading (after a transfer
+    // link), toward a point from the character (two ways of travelling), and toward a point from
+    // an eye with a heading (two ways of travelling).
+    virtual void EnfocaBicho(Bicho*) {}
+    virtual void EnfocaBichoReferencia(Bicho*, const float*, uint32_t) {}
+    virtual void EnfocaBichoPos(Bicho*, const float*) {}
+    virtual void EnfocaBichoPos2(Bicho*, const float*) {}
+    virtual void EnfocaPosicion(const float*, const PosMundo&, uint32_t) {}
+    virtual void EnfocaPosicion2(const float*, const PosMundo&, uint32_t) {}
     // The character's panel shows, then stops showing, the direct view through its passage.
     virtual void EmpiezaVistaPaso(Bicho*) {}
     virtual void TerminaVistaPaso(Bicho*) {}

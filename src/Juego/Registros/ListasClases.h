@@ -327,16 +327,16 @@
     X(AUCoger, R)                                                                                                      \
     X(AUManejarSenuelo, R)                                                                                             \
     X(AUPonerSenuelo, R)                                                                                               \
-    X(AUEscalar, P)                                                                                                    \
+    X(AUEscalar, R)                                                                                                    \
     X(AUSoltarBicho, R)                                                                                                \
     X(AUDetenido, P)                                                                                                   \
     X(AUUsarEscala, R)                                                                                                 \
     X(AULlevarMuerto, R)                                                                                               \
-    X(AUNadar, P)                                                                                                      \
+    X(AUNadar, R)                                                                                                      \
     X(AUDistraerAleman, R)                                                                                             \
-    X(AUSaltarValla, P)                                                                                                \
-    X(AUBucear, P)                                                                                                     \
-    X(AUEncaramarse, P)                                                                                                \
+    X(AUSaltarValla, R)                                                                                                \
+    X(AUBucear, R)                                                                                                     \
+    X(AUEncaramarse, R)                                                                                                \
     X(AUUsarArmaEstatica, R)                                                                                           \
     X(AUExaminar, P)                                                                                                   \
     X(AUIrPegaoAPared, R)                                                                                              \
@@ -347,7 +347,7 @@
     X(AUApuntarPorTransfer, R)                                                                                         \
     X(AUSaltarPorTransfer, R)                                                                                          \
     X(AUAbrirCajaFuerte, R)                                                                                            \
-    X(AUTirarseDeCabeza, P)                                                                                            \
+    X(AUTirarseDeCabeza, R)                                                                                            \
     X(AUCambiarPostura, R)                                                                                             \
     X(AUUsarInteriorVehiculo, P)                                                                                       \
     X(AUUsarAsientoConductor, P)                                                                                       \

@@ -456,6 +456,41 @@ TEST_F(Colgarse, ElTrampolinSeTomaPorLaDiferenciaConSignoYElSaltoCubre70) {
     EXPECT_LE(pico, 60 + 1e-3f);
 }
 
+// The headfirst dive from a point: placed there facing the heading, the curve peaks 40 above the
+// start and ends at the animation point's height (0 here), then the headfirst fall follows.
+TEST_F(Colgarse, TirarseDeCabezaDesdeUnPunto) {
+    DePie(100, 150, 0);
+    const float punto[3] = {250, 150, 0};
+    ArgsMotor a;
+    a.v[0] = reinterpret_cast<intptr_t>(punto);
+    a.v[1] = reinterpret_cast<intptr_t>(suelo);
+    a.v[2] = intptr_t(90 * kGrado);
+    m.TirarseDeCabeza(a);
+    ASSERT_EQ(m.estadoPeaton, 122);
+    EXPECT_EQ(m.estado, Motor::ESTADO_EN_CURSO);
+    EXPECT_EQ(m.estadoFisico, 23);
+    EXPECT_EQ(b.pos[0], 250.0f);
+    EXPECT_EQ(b.angulo, 90 * kGrado);
+    const float ca = m.curvaSaltoA(), cb = m.curvaSaltoB();
+    EXPECT_NEAR(-cb * cb / (4 * ca), 40, 1e-3f);
+    EXPECT_NEAR(ca + cb, 0, 1e-3f);
+    for (int i = 0; i < 200 && m.estadoPeaton == 122; i++) m.EjecutaPaso();
+    EXPECT_EQ(m.estadoPeaton, 135);
+    EXPECT_EQ(m.deCabeza, 1);
+    EXPECT_EQ(m.estadoFisico, 8);
+    // Without a polygon it fails; a disabled motor ignores it.
+    DePie(100, 150, 0);
+    a.v[1] = 0;
+    m.TirarseDeCabeza(a);
+    EXPECT_EQ(m.estado, Motor::ESTADO_FALLIDO);
+    DePie(100, 150, 0);
+    m.desactivado = 1;
+    a.v[1] = reinterpret_cast<intptr_t>(suelo);
+    m.TirarseDeCabeza(a);
+    EXPECT_NE(m.estadoPeaton, 122);
+    m.desactivado = 0;
+}
+
 TEST_F(Colgarse, TropezarConUnCableAvanzaYVuelveAlReposo) {
     DePie(100, 150, 0);
     m.TropezarCable();
