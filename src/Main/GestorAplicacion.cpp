@@ -13,6 +13,7 @@
 #include "Pantalla/EnfoqueVista/EnfoqueVista.h"
 #include "Pantalla/Interfaz/GestorIntendencia.h"
 #include "Pantalla/Interfaz/GestorInterfaz.h"
+#include "Pantalla/Interfaz/SubInterfaz.h"
 #include "Pantalla/Interfaz/VentanaInventario.h"
 #include "Pantalla/SupraInterfaz/GestorVisores.h"
 #include "Pantalla/SupraInterfaz/GestorDrama.h"
@@ -389,6 +390,15 @@ void GestorAplicacion::AbreExamen(Bicho* examinador, Bicho* examinado) {
 void GestorAplicacion::EnfocaBichoDesde(Bicho* b, Bicho* paso, int32_t modo) { ::EnfocaBichoDesde(b, paso, modo != 0); }
 void GestorAplicacion::EnfocaDesdeEscala(Bicho* b, Bicho* escala) { ::EnfocaDesdeEscala(b, escala); }
 void GestorAplicacion::EnfocaBichoEscala(Bicho* b, Bicho* escala) { ::EnfocaBichoEscala(b, escala); }
+void GestorAplicacion::EnfocaBicho(Bicho* b) { ::EnfocaBicho(b); }
+void GestorAplicacion::EnfocaBichoEscenario(Bicho* b, int32_t escenario) { ::EnfocaBichoEscenario(b, escenario); }
+bool GestorAplicacion::MarcaTecladoVisor(Bicho* b, bool siguiendo, bool activa) {
+    auto* panel = dynamic_cast<SubInterfaz*>(siguiendo ? GetVisorSiguiendo(b) : FindVisorBicho(b));
+    if (!panel) return false;
+    panel->teclado = activa ? 1 : 0;
+    return true;
+}
+bool GestorAplicacion::IsBichoEnEscenarioVisor(const Bicho* b) { return ::IsBichoEnEscenarioVisor(b); }
 
 namespace {
 

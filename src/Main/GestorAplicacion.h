@@ -243,6 +243,10 @@ public:
     void EnfocaBichoDesde(Bicho* b, Bicho* paso, int32_t modo) override;
     void EnfocaDesdeEscala(Bicho* b, Bicho* escala) override;
     void EnfocaBichoEscala(Bicho* b, Bicho* escala) override;
+    void EnfocaBicho(Bicho* b) override;
+    void EnfocaBichoEscenario(Bicho* b, int32_t escenario) override;
+    bool MarcaTecladoVisor(Bicho* b, bool siguiendo, bool activa) override;
+    bool IsBichoEnEscenarioVisor(const Bicho* b) override;
     // The game screen's drama manager; nothing (-1, false) without one.
     int32_t AddEventoDrama(Bicho* b, int32_t tipo, Bicho* objetivo) override;
     void RemoveEventoDrama(int32_t id) override;

@@ -231,10 +231,6 @@ private:
     X(AUDetectarExplosivos, 27)                                                                                        \
     X(AUApuntarPorTransfer, 29)                                                                                        \
     X(AUTirarseDeCabeza, 32)                                                                                           \
-    X(AUUsarInteriorVehiculo, 34)                                                                                      \
-    X(AUUsarAsientoConductor, 35)                                                                                      \
-    X(AUUsarAsientoArtillero, 36)                                                                                      \
-    X(AUUsarEscotilla, 37)                                                                                             \
     X(AUUsarBotiquin, 38)                                                                                              \
     X(AUUsarTenazas, 39)                                                                                               \
     X(AUUsarSoplete, 40)                                                                                               \

@@ -41,6 +41,14 @@ struct ServiciosPartida {
     virtual void EnfocaAccesoPos(Bicho*, Bicho*) {}
     virtual void EnfocaBichoVar(Bicho*, Bicho*) {}
     virtual void EnfocaBichoAccesoEscala(Bicho*, Bicho*) {}
+    // The main view centres on the character; the second from the scenario given (-1: its own).
+    virtual void EnfocaBicho(Bicho*) {}
+    virtual void EnfocaBichoEscenario(Bicho*, int32_t) {}
+    // Sets or clears the keyboard-driving mark of the panel showing the character (with the first
+    // flag only the current panel following it); false when no such panel shows it.
+    virtual bool MarcaTecladoVisor(Bicho*, bool, bool) { return false; }
+    // Whether the main view shows the character's scenario or its parent.
+    virtual bool IsBichoEnEscenarioVisor(const Bicho*) { return false; }
     // The character's panel shows, then stops showing, the direct view through its passage.
     virtual void EmpiezaVistaPaso(Bicho*) {}
     virtual void TerminaVistaPaso(Bicho*) {}
@@ -70,5 +78,11 @@ ServiciosPartida* GetServiciosPartida();
 void SelectBichoInterfaz(Bicho* b, int32_t tipoSeleccion);
 // EnfocaBichoDesde through the services; nothing without them.
 void EnfocaBichoDesde(Bicho* b, Bicho* paso, int32_t modo);
+// EnfocaBicho and EnfocaBichoEscenario through the services; nothing without them.
+void EnfocaBichoVista(Bicho* b);
+void EnfocaBichoEscenarioVista(Bicho* b, int32_t escenario);
+// MarcaTecladoVisor and IsBichoEnEscenarioVisor through the services; false without them.
+bool MarcaTecladoVista(Bicho* b, bool siguiendo, bool activa);
+bool IsBichoEnEscenarioVista(const Bicho* b);
 // NotificaEventoBicho through the services; nothing without them.
 void NotificaEventoBichoInterfaz(Bicho* b, int32_t evento);
