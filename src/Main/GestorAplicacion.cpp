@@ -421,6 +421,14 @@ void GestorAplicacion::EnfocaPosicion(const float* objetivo, const PosMundo& ojo
 void GestorAplicacion::EnfocaPosicion2(const float* objetivo, const PosMundo& ojo, uint32_t angulo) {
     if (objetivo) ::EnfocaPosicion2(objetivo, ojo, angulo);
 }
+void GestorAplicacion::EnfocaBichoEscenario(Bicho* b, int32_t escenario) { ::EnfocaBichoEscenario(b, escenario); }
+bool GestorAplicacion::MarcaTecladoVisor(Bicho* b, bool siguiendo, bool activa) {
+    auto* panel = dynamic_cast<SubInterfaz*>(siguiendo ? GetVisorSiguiendo(b) : FindVisorBicho(b));
+    if (!panel) return false;
+    panel->teclado = activa ? 1 : 0;
+    return true;
+}
+bool GestorAplicacion::IsBichoEnEscenarioVisor(const Bicho* b) { return ::IsBichoEnEscenarioVisor(b); }
 
 namespace {
 

@@ -259,6 +259,9 @@ public:
     void EnfocaBichoPos2(Bicho* b, const float* objetivo) override;
     void EnfocaPosicion(const float* objetivo, const PosMundo& ojo, uint32_t angulo) override;
     void EnfocaPosicion2(const float* objetivo, const PosMundo& ojo, uint32_t angulo) override;
+    void EnfocaBichoEscenario(Bicho* b, int32_t escenario) override;
+    bool MarcaTecladoVisor(Bicho* b, bool siguiendo, bool activa) override;
+    bool IsBichoEnEscenarioVisor(const Bicho* b) override;
     // The game screen's drama manager; nothing (-1, false) without one.
     int32_t AddEventoDrama(Bicho* b, int32_t tipo, Bicho* objetivo) override;
     void RemoveEventoDrama(int32_t id) override;

@@ -3,7 +3,7 @@
 // slipping, wall-hugging, neck-break, stun, syringe, gag, drugging, push, sticking, questioning,
 // freeing, harpoon, slingshot, mirror, knife-throwing, cigarette-throwing, passage-looking, decoy,
 // dummy, sniper-rifle, window-rifle, dog-food, bottle, molotov, flamethrower, vehicle, mounted
-// weapon, lift, swimming, diving, wall, ledge, fence or springboard action loaded from arbitrary
+// weapon, lift, swimming, diving, wall, ledge, fence, springboard or crewed-tank place action loaded from arbitrary
 // bytes fails (released, no target) or loads; a loaded action saves, and what it saved loads
 // again and saves the same bytes. The flamethrower's case also makes the flame's description
 // from the bytes as an owner name: the parser reads it back with the token the name gives.
@@ -39,6 +39,7 @@
 #include "Juego/AccionesUsuario/AUPegarseABicho.h"
 #include "Juego/AccionesUsuario/AUPonerSenuelo.h"
 #include "Juego/AccionesUsuario/AUPonerseTraje.h"
+#include "Juego/AccionesUsuario/AUPuestosVehiculo.h"
 #include "Juego/AccionesUsuario/AURomperCuello.h"
 #include "Juego/AccionesUsuario/AUSoltarBicho.h"
 #include "Juego/AccionesUsuario/AUTirarseDeCabeza.h"
@@ -137,6 +138,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
         case 58: Prueba<AUUsarAscensor>(datos + 1, tamano - 1); break;
         case 57: Prueba<AUUsarArmaEstatica>(datos + 1, tamano - 1); break;
         case 56: Prueba<AUUsarVehiculo>(datos + 1, tamano - 1); break;
+        case 55: Prueba<AUUsarEscotilla>(datos + 1, tamano - 1); break;
+        case 54: Prueba<AUUsarAsientoArtillero>(datos + 1, tamano - 1); break;
+        case 53: Prueba<AUUsarAsientoConductor>(datos + 1, tamano - 1); break;
+        case 52: Prueba<AUUsarInteriorVehiculo>(datos + 1, tamano - 1); break;
         case 51: Prueba<AUTirarseDeCabeza>(datos + 1, tamano - 1); break;
         case 50: Prueba<AUSaltarValla>(datos + 1, tamano - 1); break;
         case 49: Prueba<AUEncaramarse>(datos + 1, tamano - 1); break;

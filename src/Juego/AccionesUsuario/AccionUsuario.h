@@ -224,10 +224,6 @@ private:
     X(AUExaminar, 22)                                                                                                  \
     X(AUReparar, 25)                                                                                                   \
     X(AUDetectarExplosivos, 27)                                                                                        \
-    X(AUUsarInteriorVehiculo, 34)                                                                                      \
-    X(AUUsarAsientoConductor, 35)                                                                                      \
-    X(AUUsarAsientoArtillero, 36)                                                                                      \
-    X(AUUsarEscotilla, 37)                                                                                             \
     X(AUUsarBotiquin, 38)                                                                                              \
     X(AUUsarTenazas, 39)                                                                                               \
     X(AUUsarSoplete, 40)                                                                                               \

@@ -66,6 +66,7 @@ void Bicho::Reset() {
     habitaculo = nullptr;
     aproximacion = nullptr;
     dentroDe = bichoAuxiliar = nullptr;
+    asientoConductor = asientoArtillero = nullptr;
     referencia = nullptr;
     marcaMovimientoA = marcaMovimientoB = 0;
     tipoColision = 6;
@@ -273,9 +274,9 @@ const char* Bicho::GetTextoAyuda() const {
 void Bicho::SetIconoCuad(int32_t icono) { dimCuad->icono = icono; }
 
 void Bicho::OlvidaEnlaces(const Bicho* otro) {
-    for (Bicho** e : {&dentroDe, &bichoAuxiliar, &contenedor, &portador, &remolcador, &bichoAuxiliar2, &bichoAuxiliar3,
-                      &ventana, &puerta, &escala, &accesoEscala, &acceso, &objetoEnUso, &bichoAuxiliar4,
-                      &bichoAuxiliar5, &bichoAuxiliar6, &bichoAuxiliar7})
+    for (Bicho** e : {&dentroDe, &asientoConductor, &asientoArtillero, &bichoAuxiliar, &contenedor, &portador,
+                      &remolcador, &bichoAuxiliar2, &bichoAuxiliar3, &ventana, &puerta, &escala, &accesoEscala, &acceso,
+                      &objetoEnUso, &bichoAuxiliar4, &bichoAuxiliar5, &bichoAuxiliar6, &bichoAuxiliar7})
         if (*e == otro) *e = nullptr;
     if (referencia && referencia->bicho == otro) referencia->bicho = nullptr;
     if (habitaculo) habitaculo->OlvidaBicho(otro);

@@ -523,8 +523,8 @@ public:
     uint32_t valorE = 0;
     uint32_t flagsFlash = 0;
     uint32_t flagsEstado = 0;
-    // The 64-bit kind mask the animals read (not saved yet), and the byte that makes the entity a
-    // shark's preferred prey.
+    // The 64-bit marker word (the kind bits the animals read, a crewed tank's status marker; not
+    // saved yet), and the byte that makes the entity a shark's preferred prey.
     uint64_t bitsTipo = 0;
     uint8_t presaPreferente = 0;
     // The state bits of an entity out of action, either kind.
@@ -534,6 +534,9 @@ public:
     Habitaculo* habitaculo = nullptr;
     TipoAproximacion* aproximacion = nullptr;
     Bicho* dentroDe = nullptr;
+    // The crewed tank's seats the character sits in; set by the seats, not saved with the entity.
+    Bicho* asientoConductor = nullptr;
+    Bicho* asientoArtillero = nullptr;
     Bicho* bichoAuxiliar = nullptr;
     ReferenciaBicho* referencia = nullptr;
     uint8_t marcaMovimientoA = 0;

@@ -4,6 +4,7 @@
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Comportamientos/ComporInteriorVehiculo.h"
 #include "Juego/Geometria/Sector.h"
+#include "Juego/Interacciones/PredicadosInteraccion.h"
 #include "Juego/Mundo/Mundo.h"
 #include "utils/StreamGrabacion.h"
 
@@ -47,6 +48,8 @@ void ComporAsientoArtillero::Ocupado() {
     if (!disparoPendiente || !datos || !tanque) return;
     if (datos->torreta && datos->torreta->GetModo() != ControlGiro::PARADO) return;
     if (datos->tanque && !datos->tanque->disparando) {
+        const float grados = datos->torreta ? float(double(datos->torreta->GetAngulo()) * 360.0 / 4294967296.0) : 0.0f;
+        StartInteraccion40(tanque, objetivo, 10, int32_t(grados), 0, 1, 1.0f);
         Sector* sec = g_Mundo && tanque->escenario >= 0 ? g_Mundo->GetSector(uint32_t(tanque->escenario)) : nullptr;
         PoligonoSuelo* pol = sec ? sec->FindPoligono(objetivo[0], objetivo[1]) : nullptr;
         datos->tanque->IniciaDisparo(objetivo, pol);

@@ -24,6 +24,7 @@ protected:
     uint32_t GetTipo() const override { return kTipo; }
     uint32_t GetBitOferta() const override { return kBitArtillero; }
     const char* GetAnimSentar() const override { return "SENTAR_EN_ARTILLERO"; }
+    Bicho* Bicho::*GetRefAsiento() const override { return &Bicho::asientoArtillero; }
     void Ocupado() override;
     bool SerializaPropio(int grabar, StreamGrabacion* s) override;
     void LimpiaPropio() override { disparoPendiente = 0; }

@@ -30,6 +30,7 @@ protected:
     uint32_t GetTipo() const override { return kTipo; }
     uint32_t GetBitOferta() const override { return kBitConductor; }
     const char* GetAnimSentar() const override { return "SENTAR_EN_CONDUCTOR"; }
+    Bicho* Bicho::*GetRefAsiento() const override { return &Bicho::asientoConductor; }
     void Enlazado() override;
     void Sentado() override;
     void Levantado() override;

@@ -77,6 +77,7 @@ void ComporAsientoInterior::Sienta() {
     b->Teleporta(bicho->pos, bicho->angulo, bicho->escenario, bicho->poligono, 0);
     estado = OCUPADO;
     bicho->flagsA &= ~GetBitOferta();
+    b->*GetRefAsiento() = bicho;
     Sentado();
 }
 
@@ -119,6 +120,7 @@ void ComporAsientoInterior::Mensaje(int32_t evento, intptr_t parametro) {
         if (tanque->motor) tanque->motor->Stop();
         Levantado();
         bicho->flagsA |= GetBitOferta();
+        if (sentado->*GetRefAsiento() == bicho) sentado->*GetRefAsiento() = nullptr;
         sentado = nullptr;
         estado = LIBRE;
         return;
@@ -131,6 +133,7 @@ void ComporAsientoInterior::PostCargaPartida() {
                 ? static_cast<DatosInteriorVehiculo*>(tanque->datosTipo)
                 : nullptr;
     if (datos) Enlazado();
+    if (sentado && estado == OCUPADO) sentado->*GetRefAsiento() = bicho;
 }
 
 bool ComporAsientoInterior::SerializaComun(int grabar, StreamGrabacion* s) {

@@ -2,6 +2,7 @@
 // token, taking and leaving the seat and the common part of the saved block.
 #pragma once
 
+#include "Juego/Bichos/Bicho.h"
 #include "Juego/Comportamientos/Compor.h"
 
 #include <cstdint>
@@ -38,6 +39,8 @@ protected:
     // The offer bit of flagsA: take this seat.
     virtual uint32_t GetBitOferta() const = 0;
     virtual const char* GetAnimSentar() const = 0;
+    // The character's reference to the seat it sits in.
+    virtual Bicho* Bicho::*GetRefAsiento() const = 0;
     // Linked: what the seat copies from the record.
     virtual void Enlazado() {}
     // Seated, and left: the engine and the seat's own state.

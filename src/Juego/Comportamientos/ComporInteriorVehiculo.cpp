@@ -105,7 +105,7 @@ void ComporInteriorVehiculo::Limpia() {
     destino = PosMundo{};
     anguloDestino = 0, escenario = -1, estado = INUTIL, maxPasajeros = 0, modo = 0;
     embarcando = nullptr, cuenta = 0, aproximando = sacadoDeLista = saltaTick = 0;
-    numOcupantes = numAliados = 0, marcador = 0;
+    numOcupantes = numAliados = 0;
     rampa = RampaTapa{};
     datos.velNormal = 2.5f, datos.velRapida = 5.0f, datos.velGiro = ComporVehiculo::GiroDeGrados(5.0f);
     datos.escenario = -1;
@@ -184,14 +184,14 @@ void ComporInteriorVehiculo::Update() {
         modo = kModoAnimado;
         Publica();
         bicho->flagsA |= kBitEntraA, bicho->flagsC |= kBitEntraC;
-        marcador = 0;
+        bicho->bitsTipo = 0;
         estado = LISTO;
     } else if (estado == EMBARCANDO) {
         Embarca();
         if (rampa.activa) rampa.Paso(bicho);
     }
     if (!ocupantes.empty()) CompruebaOcupantes();
-    if (marcador == kMarcaAbandonada && !(bicho->contadores && bicho->contadores->HasC())) marcador = 0;
+    if (bicho->bitsTipo == kMarcaAbandonada && !(bicho->contadores && bicho->contadores->HasC())) bicho->bitsTipo = 0;
     if (estados) estados->Update();
     if (canion) canion->Update();
     if (torreta) torreta->Update();
@@ -252,7 +252,7 @@ void ComporInteriorVehiculo::FinEmbarque() {
 
 void ComporInteriorVehiculo::AddOcupante(Bicho* b) {
     if (b->bando == BANDO_ALIADO) {
-        marcador = kMarcaTripulada;
+        bicho->bitsTipo = kMarcaTripulada;
         bicho->SetBando(BANDO_ALIADO);
         numAliados++;
     }
@@ -266,7 +266,7 @@ void ComporInteriorVehiculo::QuitaOcupante(Bicho* b) {
     if (b->dentroDe == bicho) b->dentroDe = nullptr;
     numOcupantes--;
     if (b->bando == BANDO_ALIADO && numAliados > 0 && --numAliados == 0) {
-        marcador = bicho->contadores && bicho->contadores->HasC() ? kMarcaAbandonada : 0;
+        bicho->bitsTipo = bicho->contadores && bicho->contadores->HasC() ? kMarcaAbandonada : 0;
         bicho->SetBando(BANDO_NEUTRAL);
     }
     bicho->flagsA |= kBitEntraA, bicho->flagsC |= kBitEntraC;
@@ -297,7 +297,7 @@ void ComporInteriorVehiculo::Impacto(const MensajeImpacto* aviso) {
     const std::vector<Bicho*> lista = ocupantes;
     for (Bicho* b : lista) b->NotifyEvento(EV_IMPACTO, reinterpret_cast<intptr_t>(&copia));
     estado = INUTIL;
-    marcador = kMarcaDestruida;
+    bicho->bitsTipo = kMarcaDestruida;
 }
 
 void ComporInteriorVehiculo::Mensaje(int32_t evento, intptr_t parametro) {
@@ -402,8 +402,9 @@ int ComporInteriorVehiculo::Serializa(int grabar, StreamGrabacion* s) {
         if (bicho && estados) estados->SetBicho(bicho);
         // Before its first tick the tank has published nothing yet.
         if (estado != SIN_ENLAZAR) Publica();
-        marcador = 0;
-        if (bicho && numAliados > 0) marcador = kMarcaTripulada;
+        // The entity does not keep its marker in its own block: the crew and the wreck give it back.
+        if (bicho && numAliados > 0) bicho->bitsTipo = kMarcaTripulada;
+        if (bicho && estado == INUTIL && bicho->vida <= 0) bicho->bitsTipo = kMarcaDestruida;
     }
     return 0;
 }

@@ -65,7 +65,7 @@ public:
     static constexpr uint32_t kTipo = 24;
     // The enter offer: bit 0x2 of flagsA with the boarding bit of flagsC.
     static constexpr uint32_t kBitEntraA = 0x2, kBitEntraC = 0x80000000u;
-    // The status marker: one at a time.
+    // The status marker, kept in the tank's 64-bit marker word: one at a time.
     static constexpr uint64_t kMarcaTripulada = 0x800, kMarcaAbandonada = 0x1000, kMarcaDestruida = 0x2000;
     static constexpr int32_t kModoAnimado = 4;
     static constexpr uint32_t kListaPersonajes = 8;
@@ -97,7 +97,6 @@ public:
     int32_t numOcupantes = 0;
     uint8_t saltaTick = 0;
     int32_t numAliados = 0;
-    uint64_t marcador = 0;
     std::unique_ptr<GestorEstadosVehiculo> estados;
     std::unique_ptr<GestorAnimTanque> tanque;
     std::unique_ptr<ControlGiro> torreta, canion;

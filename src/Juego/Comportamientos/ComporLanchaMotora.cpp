@@ -1,6 +1,8 @@
 // The motor boat behaviour.
 #include "Juego/Comportamientos/ComporLanchaMotora.h"
 
+#include "Juego/Comportamientos/EstelaVehiculo.h"
+
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/ContadoresBicho.h"
 #include "Juego/Bichos/Habitaculo.h"
@@ -24,8 +26,6 @@ using GEL = GestorEstadosVehiculo;
 
 constexpr uint32_t kListasHundidoLancha = 5;
 constexpr uint32_t kFlagFueraJuegoLancha = 0x1;
-constexpr uint32_t kSesentaGradosLancha = 715827882u;
-constexpr double kGradosABinarioLancha = 11930464.711111112;
 constexpr double kPiLancha = 3.14159265358979323846;
 
 } // namespace
@@ -241,59 +241,7 @@ void ComporLanchaMotora::Mensaje(int32_t evento, intptr_t parametro) {
     }
 }
 
-void ComporLanchaMotora::Estela() {
-    if (estela && estela->GetEscenario() != bicho->escenario) estela.reset();
-    Motor* m = bicho->motor;
-    const bool desactivado = !m || (m->flags & 0x2);
-    float vx = 0, vy = 0;
-    uint32_t giroActual = 0;
-    if (!desactivado) {
-        const float* v = m->GetVectorVelocidad();
-        vx = v[0], vy = v[1];
-        m->GetAnguloA(&giroActual);
-    }
-    const size_t nIzq = puntosIzq.size() / 6, nDer = puntosDer.size() / 6;
-    const bool moviendo = vx * vx + vy * vy > 1.44f;
-    if (moviendo || std::fabs(double(int32_t(giroActual)) / kGradosABinarioLancha) > 2.0) {
-        estelaAtras = moviendo && DifAngulo(RumboDe(vx, vy), bicho->angulo) > kSesentaGradosLancha ? 1 : 0;
-        if (!estela && nIzq + nDer > 0) {
-            auto e = std::make_unique<EmisorParticulas>();
-            const float pos[3] = {bicho->pos[0], bicho->pos[1], bicho->pos[2]};
-            // Stand-in: the emitter's quadrilateral volume waits for polygon volumes in the emitter.
-            if (e->Init(bicho->escenario, pos, bicho->angulo, uint32_t(2 * (nIzq + nDer)), -1.0f, -1.0f, true) == 0) {
-                const float cero[3] = {};
-                for (size_t i = 0; i < nIzq + nDer; i++)
-                    e->SetParticula(uint32_t(i), CHAPOTEO_ESTELA_EMBARCACION, pos, cero, 0, -1);
-                estela = std::move(e);
-            }
-        } else if (estela) {
-            estela->Reanuda();
-        }
-    } else if (estela) {
-        estela->Apaga();
-    }
-    if (!estela) return;
-    std::memcpy(estela->pos, bicho->pos, sizeof estela->pos);
-    estela->angulo = bicho->angulo + (estelaAtras ? 0x80000000u : 0u);
-    const float rapidez = desactivado ? 0.0f : std::fabs(m->GetVelocidad());
-    const float t = std::fmin(0.2f * rapidez, 1.5f);
-    const double a = double(bicho->angulo) * kPiLancha / 2147483648.0;
-    const float c = float(std::cos(a)), s = float(std::sin(a));
-    const auto coloca = [&](const std::vector<float>& puntos, size_t n, size_t primero, float sx, float sy) {
-        const size_t desde = estelaAtras ? 3 * n : 0;
-        for (size_t i = 0; i < n && primero + i < estela->GetNumParticulas(); i++) {
-            const float* q = &puntos[desde + 3 * i];
-            const uint32_t k = uint32_t(primero + i);
-            estela->SetPosParticula(k, c * q[0] - s * q[1] + bicho->pos[0], s * q[0] + c * q[1] + bicho->pos[1],
-                                    q[2] + bicho->pos[2]);
-            estela->SetVelParticula(k, sx, sy, 0);
-        }
-    };
-    coloca(puntosIzq, nIzq, 0, -s * t, c * t);
-    coloca(puntosDer, nDer, nIzq, s * t, -c * t);
-    estela->Update();
-    if (estela->IsAcabado()) estela.reset();
-}
+void ComporLanchaMotora::Estela() { PasoEstelaVehiculo(bicho, estela, estelaAtras, puntosIzq, puntosDer, true); }
 
 void ComporLanchaMotora::Reposo() {
     const bool quieto = std::memcmp(ultimaPos, bicho->pos, sizeof ultimaPos) == 0 && ultimoAngulo == bicho->angulo;

@@ -7,6 +7,7 @@
 #include "Juego/Bichos/PlantillaOrden.h"
 #include "Juego/Bichos/RegistroAliados.h"
 #include "Juego/Bichos/TablasBicho.h"
+#include "Juego/Comportamientos/EstelaVehiculo.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Grabacion/SerializaCampos.h"
@@ -59,6 +60,7 @@ void ComporTanque::LiberaTanque() {
     if (tanque) tanque->Release();
     tanque.reset();
     puntosIzq.clear(), puntosDer.clear();
+    estela.reset();
     torreta.Release(), canion.Release();
 }
 
@@ -556,7 +558,7 @@ void ComporTanque::Reposo() {
     ultimoAngulo = bicho->angulo;
     ultimoGiroTorreta = torreta.GetAngulo();
     CuentaReposo(quieto && (!tanque || tanque->IsQuieto()) && (!pasajeros || pasajeros->IsVacio()) &&
-                 estados.IsSinMovimiento());
+                 estados.IsSinMovimiento() && IsEstelaAcabada(estela));
 }
 
 void ComporTanque::Update() {
@@ -565,6 +567,8 @@ void ComporTanque::Update() {
     if (operativo) {
         datos.flagA = apuntando;
         Agua();
+        PasoEstelaVehiculo(bicho, estela, estelaAtras, puntosIzq, puntosDer,
+                           bicho->poligono && bicho->poligono->tipoSuelo == kSueloAgua);
         OcupanteHabitaculo* c = Conductor();
         const bool mueve = m && m->GetVelocidadMax() != 0;
         if (mueve) {
@@ -603,16 +607,18 @@ void ComporTanque::Update() {
         if (estados.cargado) estados.Update();
         if (receptor && receptor->IsDestruido() && tanque && tanque->explotando) {
             tanque->Update();
-            if (quitaPendiente && !(m && m->GetEstado() == Motor::ESTADO_EN_CURSO)) {
+            if (quitaPendiente && !(m && m->GetEstado() == Motor::ESTADO_EN_CURSO) && IsEstelaAcabada(estela)) {
                 if (g_Mundo) g_Mundo->QuitaBichoDeListas(bicho, kListasRestoTanque, 1);
                 bicho->SetBando(BANDO_NEUTRAL);
                 quitaPendiente = 0;
             }
-            if (!tanque->explotando && estados.GetEstado() == GET::ST_INACTIVO) {
+            if (!tanque->explotando && estados.GetEstado() == GET::ST_INACTIVO && IsEstelaAcabada(estela)) {
                 explotado = 1;
                 bicho->SetAlturaCorte(1.0f);
             }
         }
+        PasoEstelaVehiculo(bicho, estela, estelaAtras, puntosIzq, puntosDer,
+                           bicho->poligono && bicho->poligono->tipoSuelo == kSueloAgua);
     }
     if (!explotado) Reposo();
     if (explotado) {

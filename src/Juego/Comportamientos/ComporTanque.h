@@ -4,6 +4,7 @@
 // left as a neutral wreck.
 #pragma once
 
+#include "Juego/Animacion/EmisorParticulas.h"
 #include "Juego/Comportamientos/ComporVehiculo.h"
 #include "Juego/Vehiculos/ControlGiro.h"
 #include "Juego/Vehiculos/GestorAnimTanque.h"
@@ -86,6 +87,8 @@ public:
     int32_t cuentaCentrado = 0;
     uint8_t miradaAgua = 0;
     float alturaColision = 70.0f;
+    // The wake on water, made on demand.
+    std::unique_ptr<EmisorParticulas> estela;
     uint8_t estelaAtras = 0;
     std::vector<float> puntosIzq, puntosDer;
 

@@ -10,6 +10,7 @@
 #include "Juego/Comportamientos/ComporBombillaMovil.h"
 #include "Juego/Comportamientos/ComporLuzAlarma.h"
 #include "Juego/Comportamientos/ComporEscala.h"
+#include "Juego/Comportamientos/ComporEscotilla.h"
 #include "Juego/Comportamientos/ComporPoste.h"
 #include "Juego/Comportamientos/ComporEscondite.h"
 #include "Juego/Comportamientos/ComporGancho.h"

@@ -17,6 +17,24 @@ void EnfocaBichoDesde(Bicho* b, Bicho* paso, int32_t modo) {
     if (ServiciosPartida* s = GetServiciosPartida()) s->EnfocaBichoDesde(b, paso, modo);
 }
 
+void EnfocaBichoVista(Bicho* b) {
+    if (ServiciosPartida* s = GetServiciosPartida()) s->EnfocaBicho(b);
+}
+
+void EnfocaBichoEscenarioVista(Bicho* b, int32_t escenario) {
+    if (ServiciosPartida* s = GetServiciosPartida()) s->EnfocaBichoEscenario(b, escenario);
+}
+
+bool MarcaTecladoVista(Bicho* b, bool siguiendo, bool activa) {
+    ServiciosPartida* s = GetServiciosPartida();
+    return s && s->MarcaTecladoVisor(b, siguiendo, activa);
+}
+
+bool IsBichoEnEscenarioVista(const Bicho* b) {
+    ServiciosPartida* s = GetServiciosPartida();
+    return s && s->IsBichoEnEscenarioVisor(b);
+}
+
 void NotificaEventoBichoInterfaz(Bicho* b, int32_t evento) {
     if (ServiciosPartida* s = GetServiciosPartida()) s->NotificaEventoBicho(b, evento);
 }

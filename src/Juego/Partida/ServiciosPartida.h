@@ -51,6 +51,13 @@ struct ServiciosPartida {
     virtual void EnfocaBichoPos2(Bicho*, const float*) {}
     virtual void EnfocaPosicion(const float*, const PosMundo&, uint32_t) {}
     virtual void EnfocaPosicion2(const float*, const PosMundo&, uint32_t) {}
+    // The main view on the character from the scenario given (-1: its own).
+    virtual void EnfocaBichoEscenario(Bicho*, int32_t) {}
+    // Sets or clears the keyboard-driving mark of the panel showing the character (with the first
+    // flag only the current panel following it); false when no such panel shows it.
+    virtual bool MarcaTecladoVisor(Bicho*, bool, bool) { return false; }
+    // Whether the main view shows the character's scenario or its parent.
+    virtual bool IsBichoEnEscenarioVisor(const Bicho*) { return false; }
     // The character's panel shows, then stops showing, the direct view through its passage.
     virtual void EmpiezaVistaPaso(Bicho*) {}
     virtual void TerminaVistaPaso(Bicho*) {}
@@ -80,5 +87,11 @@ ServiciosPartida* GetServiciosPartida();
 void SelectBichoInterfaz(Bicho* b, int32_t tipoSeleccion);
 // EnfocaBichoDesde through the services; nothing without them.
 void EnfocaBichoDesde(Bicho* b, Bicho* paso, int32_t modo);
+// EnfocaBicho and EnfocaBichoEscenario through the services; nothing without them.
+void EnfocaBichoVista(Bicho* b);
+void EnfocaBichoEscenarioVista(Bicho* b, int32_t escenario);
+// MarcaTecladoVisor and IsBichoEnEscenarioVisor through the services; false without them.
+bool MarcaTecladoVista(Bicho* b, bool siguiendo, bool activa);
+bool IsBichoEnEscenarioVista(const Bicho* b);
 // NotificaEventoBicho through the services; nothing without them.
 void NotificaEventoBichoInterfaz(Bicho* b, int32_t evento);

@@ -156,7 +156,7 @@
     X(ComporInteriorVehiculo, R)                                                                                       \
     X(ComporAsientoConductor, R)                                                                                       \
     X(ComporAsientoArtillero, R)                                                                                       \
-    X(ComporEscotilla, P)                                                                                              \
+    X(ComporEscotilla, R)                                                                                              \
     X(ComporBotiquin, R)                                                                                               \
     X(ComporConductorAleman, P)                                                                                        \
     X(ComporTenazas, P)                                                                                                \
@@ -349,10 +349,10 @@
     X(AUAbrirCajaFuerte, R)                                                                                            \
     X(AUTirarseDeCabeza, R)                                                                                            \
     X(AUCambiarPostura, R)                                                                                             \
-    X(AUUsarInteriorVehiculo, P)                                                                                       \
-    X(AUUsarAsientoConductor, P)                                                                                       \
-    X(AUUsarAsientoArtillero, P)                                                                                       \
-    X(AUUsarEscotilla, P)                                                                                              \
+    X(AUUsarInteriorVehiculo, R)                                                                                       \
+    X(AUUsarAsientoConductor, R)                                                                                       \
+    X(AUUsarAsientoArtillero, R)                                                                                       \
+    X(AUUsarEscotilla, R)                                                                                              \
     X(AUUsarBotiquin, P)                                                                                               \
     X(AUUsarTenazas, P)                                                                                                \
     X(AUUsarSoplete, P)                                                                                                \

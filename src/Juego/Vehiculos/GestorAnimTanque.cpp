@@ -34,6 +34,8 @@
 namespace {
 
 constexpr uint32_t kMovidoAT = 0x4000;
+// The state word of a character manning the turret hatch, and of one back inside.
+constexpr uint32_t kEstadoArtilleroFueraAT = 39, kEstadoArtilleroDentroAT = 7;
 constexpr double kPiAT = 3.14159265358979323846;
 constexpr double kBinARad = kPiAT / 2147483648.0;
 constexpr double kBinAGrados = 360.0 / 4294967296.0;
@@ -753,6 +755,7 @@ void GestorAnimTanque::MontaArtillero(OcupanteHabitaculo* o) {
     if (artillero->interaccion) artillero->interaccion->SuspendFlags(0);
     artillero->SetVistaActiva(true);
     artillero->SetOidoActivo(true);
+    artillero->tipoMotor = kEstadoArtilleroFueraAT;
     artillero->SetAnguloGrafico(tanque->angulo);
     artillero->SetPosGrafico(tanque->pos);
 }
@@ -784,6 +787,7 @@ void GestorAnimTanque::DesmontaArtillero() {
     b->SetVisible(registroArtillero->plaza && registroArtillero->plaza->pintada);
     b->SetVistaActiva(false);
     b->SetOidoActivo(false);
+    b->tipoMotor = kEstadoArtilleroDentroAT;
     if (b->interaccion) b->interaccion->RestoreFlags();
     if (b->motor) b->motor->Stop();
     float p[3];

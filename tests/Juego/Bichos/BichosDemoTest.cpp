@@ -1,5 +1,6 @@
 // The demo mission's entity descriptions: each loads, the lorry seats the soldier, and every one
 // saves, loads and saves again to the same bytes.
+#include "comun/JuegoInstalado.h"
 #include "comun/MundoPrueba.h"
 #include "comun/NodosMsb.h"
 #include "comun/StreamsGrabacion.h"
@@ -74,6 +75,9 @@ protected:
     }
     Bicho* Busca(const char* token) { return mundo.FindBicho(token); }
 
+    // The medkit's glint animation is read from the installed data, not from what an earlier test
+    // left in the animation cache.
+    JuegoInstalado juego;
     GestorSndFis sonidos;
     Mundo mundo;
     Mundo* anterior = nullptr;

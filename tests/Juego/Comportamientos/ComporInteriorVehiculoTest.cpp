@@ -4,8 +4,10 @@
 
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/PlantillaOrden.h"
+#include "Juego/Bichos/TipoAproximacion.h"
 #include "Juego/Comportamientos/ComporAsientoArtillero.h"
 #include "Juego/Comportamientos/ComporAsientoConductor.h"
+#include "Juego/Comportamientos/ComporEscotilla.h"
 #include "Juego/Comportamientos/ComporInteriorVehiculo.h"
 #include "Juego/Comportamientos/ComporVehiculo.h"
 #include "Juego/Interacciones/RelacionesBichos.h"
@@ -17,6 +19,7 @@
 #include "comun/MundoPrueba.h"
 #include "comun/StreamsGrabacion.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -201,11 +204,11 @@ TEST_F(Interiores, ElBandoYLaOfertaSiguenALosOcupantes) {
     Crea(2);
     ASSERT_GT(Embarca(&enemigo), 0);
     EXPECT_EQ(tanque.bando, BANDO_NEUTRAL);
-    EXPECT_EQ(c->marcador, 0u);
+    EXPECT_EQ(tanque.bitsTipo, 0u);
     EXPECT_TRUE(OfreceEntrar());
     ASSERT_GT(Embarca(&aliado), 0);
     EXPECT_EQ(tanque.bando, BANDO_ALIADO);
-    EXPECT_EQ(c->marcador, CIV::kMarcaTripulada);
+    EXPECT_EQ(tanque.bitsTipo, CIV::kMarcaTripulada);
     // Full: no more offer, and a request is refused.
     EXPECT_FALSE(OfreceEntrar());
     EXPECT_EQ(Pide(&aliado), 1);
@@ -215,7 +218,7 @@ TEST_F(Interiores, ElBandoYLaOfertaSiguenALosOcupantes) {
     EXPECT_EQ(c->GetOcupantes(), std::vector<Bicho*>{&enemigo});
     EXPECT_EQ(aliado.dentroDe, nullptr);
     EXPECT_EQ(tanque.bando, BANDO_NEUTRAL);
-    EXPECT_EQ(c->marcador, 0u);
+    EXPECT_EQ(tanque.bitsTipo, 0u);
     EXPECT_TRUE(OfreceEntrar());
     // A character out of action is taken off the list too.
     enemigo.flagsEstado |= 0x1;
@@ -257,7 +260,7 @@ TEST_F(Interiores, ImpactosPorClaseDeDano) {
         c->Mensaje(CIV::EV_IMPACTO, reinterpret_cast<intptr_t>(&m));
         EXPECT_EQ(tanque.vida, k.vida);
         EXPECT_EQ(c->estado == CIV::INUTIL, k.destruido);
-        EXPECT_EQ(c->marcador == CIV::kMarcaDestruida, k.destruido);
+        EXPECT_EQ(tanque.bitsTipo == CIV::kMarcaDestruida, k.destruido);
         EXPECT_EQ(oyenteE.eventos, k.destruido ? std::vector<int32_t>{CIV::EV_IMPACTO} : std::vector<int32_t>{});
         if (k.destruido) {
             EXPECT_EQ(oyenteE.modo, GetFilaPlantillaOrden(10).modoDano);
@@ -285,6 +288,8 @@ TEST_F(Interiores, GuardaYCargaConSusOcupantes) {
     StreamGrabacionEscritura w(64, 64);
     ASSERT_EQ(c->Serializa(1, &w), 0);
     const std::vector<uint8_t> a = BytesEscritos(w);
+    // The entity's marker word is not in its own block: the crew gives it back.
+    tanque.bitsTipo = 0;
     CIV otro;
     ASSERT_EQ(otro.Serializa(0, LeeInterior(a).get()), 0);
     EXPECT_EQ(otro.GetBicho(), &tanque);
@@ -292,7 +297,7 @@ TEST_F(Interiores, GuardaYCargaConSusOcupantes) {
     EXPECT_EQ(otro.embarcando, &enemigo);
     EXPECT_EQ(otro.GetOcupantes(), std::vector<Bicho*>{&aliado});
     EXPECT_EQ(otro.numAliados, 1);
-    EXPECT_EQ(otro.marcador, CIV::kMarcaTripulada);
+    EXPECT_EQ(tanque.bitsTipo, CIV::kMarcaTripulada);
     EXPECT_EQ(tanque.datosTipo, &otro.GetDatos());
     ASSERT_NE(otro.tanque, nullptr);
     EXPECT_EQ(otro.tanque->torreta, otro.torreta.get());
@@ -433,4 +438,110 @@ TEST_F(Interiores, ArtilleroApuntaSoloSentadoYDisparaConLaTorretaQuieta) {
     EXPECT_EQ(BytesEscritos(w2), bytes);
     ComporAsientoArtillero roto;
     EXPECT_EQ(roto.Serializa(0, LeeInterior(std::vector<uint8_t>(bytes.begin(), bytes.end() - 1)).get()), 1);
+}
+
+TEST_F(Interiores, EscotillaSacaJuntoAlPuntoDeManejoMirandoAlTanque) {
+    Crea(2);
+    TipoAproximacion manejo;
+    manejo.valido = 1;
+    manejo.puntos.push_back(PuntoAproximacion{{10, 0, 5}, 0});
+    tanque.aproximacion = &manejo;
+    tanque.pos[0] = 100, tanque.pos[1] = 50;
+    tanque.angulo = ComporVehiculo::GiroDeGrados(90);
+    tanque.escenario = 1;
+    ComporEscotilla esc;
+    ASSERT_EQ(esc.Init(const_cast<NodoMsb*>(Nodo(".VEHICULO_DUENO TANQUE2"))), 0);
+    ASSERT_EQ(esc.SetBicho(&asiento), 0);
+    EXPECT_EQ(asiento.tipo, ComporEscotilla::kTipo);
+    EXPECT_TRUE(asiento.flagsA & ComporEscotilla::kBitEscotilla);
+    auto pide = [&](Bicho* b) {
+        PeticionInterior p{b, -1};
+        esc.Mensaje(ComporEscotilla::EV_SAL, reinterpret_cast<intptr_t>(&p));
+        return p.respuesta;
+    };
+    // Not linked yet: refused.
+    EXPECT_EQ(pide(&aliado), 1);
+    esc.Update();
+    ASSERT_EQ(esc.estado, ComporEscotilla::LISTO);
+    EXPECT_EQ(esc.tanque, &tanque);
+
+    ASSERT_EQ(pide(&aliado), 0);
+    EXPECT_EQ(esc.estado, ComporEscotilla::SALIENDO);
+    EXPECT_NEAR(aliado.pos[0], 100.0f, 1e-3f);
+    EXPECT_NEAR(aliado.pos[1], 60.0f, 1e-3f);
+    EXPECT_FLOAT_EQ(aliado.pos[2], 5.0f);
+    EXPECT_EQ(aliado.escenario, 1);
+    EXPECT_EQ(aliado.angulo, 0xC0000000u);
+    // Busy while the character climbs out.
+    EXPECT_EQ(pide(&enemigo), 1);
+    EXPECT_TRUE(oyenteA.eventos.empty());
+    // Without a climbing-out animation the next tick ends it.
+    esc.Update();
+    EXPECT_EQ(esc.estado, ComporEscotilla::LISTO);
+    EXPECT_EQ(oyenteA.eventos, std::vector<int32_t>{ComporEscotilla::EV_FUERA});
+
+    // A character that cannot be placed: answer 1, and the next tick still lets it go.
+    enemigo.motor = &motor;
+    EXPECT_EQ(pide(&enemigo), 1);
+    EXPECT_EQ(esc.estado, ComporEscotilla::SALIENDO);
+    esc.Update();
+    EXPECT_EQ(esc.estado, ComporEscotilla::LISTO);
+    EXPECT_EQ(oyenteE.eventos, std::vector<int32_t>{ComporEscotilla::EV_FUERA});
+    enemigo.motor = nullptr;
+    tanque.aproximacion = nullptr;
+}
+
+TEST_F(Interiores, EscotillaSinTanqueRechazaYSuBloqueVuelveIgual) {
+    Crea(2);
+    for (const char* texto : {"", ".VEHICULO_DUENO NADIE"}) {
+        SCOPED_TRACE(texto);
+        ComporEscotilla esc;
+        ASSERT_EQ(esc.Init(const_cast<NodoMsb*>(Nodo(texto))), 0);
+        ASSERT_EQ(esc.SetBicho(&asiento), 0);
+        esc.Update();
+        EXPECT_EQ(esc.estado, ComporEscotilla::SIN_TANQUE);
+        PeticionInterior p{&aliado, -1};
+        esc.Mensaje(ComporEscotilla::EV_SAL, reinterpret_cast<intptr_t>(&p));
+        EXPECT_EQ(p.respuesta, 1);
+    }
+
+    ComporEscotilla esc;
+    ASSERT_EQ(esc.Init(const_cast<NodoMsb*>(Nodo(".VEHICULO_DUENO TANQUE2"))), 0);
+    ASSERT_EQ(esc.SetBicho(&asiento), 0);
+    esc.Update();
+    PeticionInterior p{&aliado, -1};
+    esc.Mensaje(ComporEscotilla::EV_SAL, reinterpret_cast<intptr_t>(&p));
+    ASSERT_EQ(p.respuesta, 0);
+    esc.rampa.Prepara(&aliado, 0);
+    esc.cuenta = 7;
+    StreamGrabacionEscritura w(64, 64);
+    ASSERT_EQ(esc.Serializa(1, &w), 0);
+    std::vector<uint8_t> bytes = BytesEscritos(w);
+    ComporEscotilla otro;
+    ASSERT_EQ(otro.Serializa(0, LeeInterior(bytes).get()), 0);
+    EXPECT_EQ(otro.tanque, &tanque);
+    EXPECT_EQ(otro.saliendo, &aliado);
+    EXPECT_EQ(otro.estado, ComporEscotilla::SALIENDO);
+    EXPECT_EQ(otro.cuenta, 7);
+    EXPECT_EQ(otro.rampa.finCierra, esc.rampa.finCierra);
+    StreamGrabacionEscritura w2(64, 64);
+    ASSERT_EQ(otro.Serializa(1, &w2), 0);
+    EXPECT_EQ(BytesEscritos(w2), bytes);
+
+    // A token filling its 256 bytes is cut; a state out of range or a cut block fails.
+    ComporEscotilla largo;
+    std::vector<uint8_t> lleno = bytes;
+    const std::string nombre = "TANQUE2";
+    const auto inicio = std::search(lleno.begin(), lleno.end(), nombre.begin(), nombre.end()) - lleno.begin();
+    ASSERT_LT(inicio + 256, std::ptrdiff_t(lleno.size()));
+    std::fill(lleno.begin() + inicio, lleno.begin() + inicio + 256, uint8_t('A'));
+    ASSERT_EQ(largo.Serializa(0, LeeInterior(lleno).get()), 0);
+    EXPECT_EQ(std::string(largo.token), std::string(255, 'A'));
+    std::vector<uint8_t> malo = bytes;
+    malo[malo.size() - (4 * 2 + 4 * 3 + 4 + 4 + 1 + 4 + 4)] = 9;
+    ComporEscotilla roto;
+    EXPECT_EQ(roto.Serializa(0, LeeInterior(malo).get()), 1);
+    EXPECT_FALSE(roto.IsActivo());
+    ComporEscotilla corto;
+    EXPECT_EQ(corto.Serializa(0, LeeInterior(std::vector<uint8_t>(bytes.begin(), bytes.end() - 1)).get()), 1);
 }

@@ -18,6 +18,7 @@
 #include "comun/SectoresPrueba.h"
 #include "comun/StreamsGrabacion.h"
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -269,4 +270,44 @@ TEST_F(Tanques, GuardaCargaYGuardaLosMismosBytes) {
     malo.back() = 'X';
     ComporTanque roto;
     EXPECT_EQ(roto.Serializa(0, LeeTanque(malo).get()), 1);
+}
+
+namespace {
+
+class MotorEstelaT : public Motor {
+public:
+    const float* GetVectorVelocidad() override { return vel; }
+    void GetAnguloA(uint32_t* g) override {
+        if (g) *g = giroTick;
+    }
+    float GetVelocidad() override { return std::sqrt(vel[0] * vel[0] + vel[1] * vel[1]); }
+    float vel[3] = {};
+    uint32_t giroTick = 0;
+};
+
+} // namespace
+
+// The test world has no scenes, so no emitter is made: the wake's pattern shows in its backward flag.
+TEST_F(Tanques, EstelaSoloEnAguaYAdelanteAlGirarSobreSiMismo) {
+    Crea(".TIPO TANQUE_ANFIBIO .ANFIBIO 1 .MODO RAILES",
+         ".POSICIONES_PARTICULAS_L_AVANZAR ( ( 1 2 3 ) ) .POSICIONES_PARTICULAS_L_RETROCEDER ( ( 4 5 6 ) ) "
+         ".POSICIONES_PARTICULAS_R_AVANZAR ( ( 1 -2 3 ) ) .POSICIONES_PARTICULAS_R_RETROCEDER ( ( 4 -5 6 ) )");
+    MotorEstelaT m;
+    vehiculo.motor = &m;
+    vehiculo.angulo = GradosT(90);
+    // Moving against its heading on land: no wake, the pattern untouched.
+    m.vel[1] = -2;
+    Ticks(1);
+    EXPECT_EQ(c->estelaAtras, 0);
+    // On water: backward...
+    vehiculo.poligono = agua;
+    Ticks(1);
+    EXPECT_EQ(c->estelaAtras, 1);
+    // ...and turning on the spot, the forward pattern whatever the heading.
+    m.vel[1] = 0;
+    m.giroTick = GradosT(3);
+    Ticks(1);
+    EXPECT_EQ(c->estelaAtras, 0);
+    EXPECT_EQ(c->estela, nullptr);
+    vehiculo.motor = &motor;
 }

@@ -196,6 +196,19 @@ TEST_F(AnimTanque, TapaSegunTipoYMarcas) {
     EXPECT_FLOAT_EQ(sdk.GetTapa(), -8);
 }
 
+TEST_F(AnimTanque, ArtilleroEnLaEscotillaCambiaSuPalabraDeEstado) {
+    GestorAnimTanque g;
+    Carga(g, ".TIPO TANQUE_PANZER .MODO RAILES");
+    Conductor();
+    conductor.tipoMotor = 1;
+    g.MontaArtillero(hab.ocupantes[0].get());
+    ASSERT_TRUE(g.artilleroMontado);
+    EXPECT_EQ(conductor.tipoMotor, 39u);
+    g.DesmontaArtillero();
+    EXPECT_FALSE(g.artilleroMontado);
+    EXPECT_EQ(conductor.tipoMotor, 7u);
+}
+
 TEST_F(AnimTanque, VolanteSoloConConductorYVuelveAlCentro) {
     GestorAnimTanque g;
     Carga(g, ".TIPO TANQUE_SDK .MODO RAILES .VOLANTE_ACELERACION 0.1 .VEL_ANG_REF_PORCENTAGE_GIRO_VOLANTE 4");

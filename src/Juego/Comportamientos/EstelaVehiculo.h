@@ -1,0 +1,19 @@
+// The wake a boat or an amphibious tank leaves on the water: a particle per wake point, emitted
+// while the hull moves or turns fast enough.
+#pragma once
+
+#include "Juego/Animacion/EmisorParticulas.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class Bicho;
+
+// One tick of the wake. The point lists hold each side's forward points, then as many backward
+// points (three floats each, hull frame). With emite clear, or without speed or turn, the wake is
+// switched off and dies out; an emitter left in another scenario, or finished, is deleted.
+void PasoEstelaVehiculo(Bicho* b, std::unique_ptr<EmisorParticulas>& estela, uint8_t& atras,
+                        const std::vector<float>& puntosIzq, const std::vector<float>& puntosDer, bool emite);
+// Whether the wake is over: no emitter, or one that has finished.
+inline bool IsEstelaAcabada(const std::unique_ptr<EmisorParticulas>& estela) { return !estela || estela->IsAcabado(); }
