@@ -220,7 +220,6 @@ private:
     X(AUDispararArma, 3)                                                                                               \
     X(AUUsarVehiculo, 4)                                                                                               \
     X(AUEscalar, 10)                                                                                                   \
-    X(AUDetenido, 12)                                                                                                  \
     X(AUNadar, 15)                                                                                                     \
     X(AUSaltarValla, 17)                                                                                               \
     X(AUBucear, 18)                                                                                                    \

@@ -329,7 +329,7 @@
     X(AUPonerSenuelo, R)                                                                                               \
     X(AUEscalar, P)                                                                                                    \
     X(AUSoltarBicho, R)                                                                                                \
-    X(AUDetenido, P)                                                                                                   \
+    X(AUDetenido, R)                                                                                                   \
     X(AUUsarEscala, R)                                                                                                 \
     X(AULlevarMuerto, R)                                                                                               \
     X(AUNadar, P)                                                                                                      \

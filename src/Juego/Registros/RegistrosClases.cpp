@@ -14,6 +14,7 @@
 #include "Juego/AccionesUsuario/AUAmordazar.h"
 #include "Juego/AccionesUsuario/AUAtontar.h"
 #include "Juego/AccionesUsuario/AUColarsePorTransfer.h"
+#include "Juego/AccionesUsuario/AUDetenido.h"
 #include "Juego/AccionesUsuario/AUDispararArma.h"
 #include "Juego/AccionesUsuario/AUDeslumbrar.h"
 #include "Juego/AccionesUsuario/AUDistraerAleman.h"
