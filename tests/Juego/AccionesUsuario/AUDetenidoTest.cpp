@@ -2,6 +2,7 @@
 // sent into a free cell where it gives itself up, untied again, let go on a new order, and saved.
 #include "comun/MundoPrueba.h"
 #include "comun/NodosMsb.h"
+#include "comun/Proceso.h"
 #include "comun/StreamsGrabacion.h"
 
 #include "Juego/AccionesUsuario/AUDetenido.h"
@@ -25,6 +26,7 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -418,4 +420,18 @@ TEST_F(AUDetenidoPrueba, GrabaYRecuperaLaPatrullaPorNombre) {
     EXPECT_EQ(accion->estado, AUDetenido::LIBRE);
     EXPECT_EQ(accion->nombrePatrulla[0], 0);
     patrulla.QuitaMiembro2(bicho.get());
+}
+
+// The fuzz seed of the block is a whole block that loads and saves again unchanged.
+TEST_F(AUDetenidoPrueba, LaSemillaDeFuzzCargaYSeGuardaIgual) {
+    const std::string leido = LeeFichero(std::string(KSTV_DIR_TESTS) + "/fuzz/semillas/acciones_paso/detenido");
+    ASSERT_GT(leido.size(), 1u);
+    // The first byte chooses the action in the fuzz target.
+    const std::vector<uint8_t> bytes(leido.begin() + 1, leido.end());
+    AUDetenido a;
+    ASSERT_EQ(a.SerializaDatos(0, Lector(bytes).get()), 0);
+    EXPECT_EQ(a.estado, AUDetenido::ANDANDO);
+    EXPECT_EQ(a.anguloDestino, 0x4000u);
+    EXPECT_STREQ(a.nombrePatrulla, "PATRULLA1");
+    EXPECT_EQ(GrabaDatos(a), bytes);
 }

@@ -1,5 +1,6 @@
 // The demo mission's entity descriptions: each loads, the lorry seats the soldier, and every one
 // saves, loads and saves again to the same bytes.
+#include "comun/JuegoInstalado.h"
 #include "comun/MundoPrueba.h"
 #include "comun/NodosMsb.h"
 #include "comun/StreamsGrabacion.h"
@@ -28,7 +29,10 @@ namespace {
 
 class BichosDemo : public PruebaNodosMsb {
 protected:
+    // The 2D animators' animations, which no earlier test may have loaded.
+    JuegoInstalado juego;
     void SetUp() override {
+        ASSERT_TRUE(juego.Ok());
         PruebaNodosMsb::SetUp();
         anterior = g_Mundo;
         g_Mundo = &mundo;
