@@ -2,11 +2,12 @@
 // or object carrying, set-down, door-opening, lock-forcing, door-breaking, safe-cracking, window
 // slipping, wall-hugging, neck-break, stun, syringe, gag, drugging, push, sticking, questioning,
 // freeing, harpoon, slingshot, mirror, knife-throwing, cigarette-throwing, passage-looking, decoy,
-// dummy, sniper-rifle, window-rifle, dog-food, bottle, molotov, flamethrower, vehicle, mounted
-// weapon, lift, swimming, diving, wall, ledge, fence, springboard or crewed-tank place action loaded from arbitrary
-// bytes fails (released, no target) or loads; a loaded action saves, and what it saved loads
-// again and saves the same bytes. The flamethrower's case also makes the flame's description
-// from the bytes as an owner name: the parser reads it back with the token the name gives.
+// dummy, detained, sniper-rifle, window-rifle, dog-food, bottle, molotov, flamethrower, vehicle,
+// mounted weapon, lift, swimming, diving, wall, ledge, fence, springboard or crewed-tank place
+// action loaded from arbitrary bytes fails (released, no target) or loads; a loaded action saves,
+// and what it saved loads again and saves the same bytes. The flamethrower's case also makes the
+// flame's description from the bytes as an owner name: the parser reads it back with the token
+// the name gives.
 #include "Juego/AccionesUsuario/AUAbrirPuerta.h"
 #include "Juego/AccionesUsuario/AUAcuchillar.h"
 #include "Juego/AccionesUsuario/AUAmordazar.h"
@@ -16,6 +17,7 @@
 #include "Juego/AccionesUsuario/AUCoger.h"
 #include "Juego/AccionesUsuario/AUColarsePorTransfer.h"
 #include "Juego/AccionesUsuario/AUComidaPerro.h"
+#include "Juego/AccionesUsuario/AUDetenido.h"
 #include "Juego/AccionesUsuario/AUDeslumbrar.h"
 #include "Juego/AccionesUsuario/AUDispararArma.h"
 #include "Juego/AccionesUsuario/AUDispararRifle.h"
@@ -157,6 +159,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
         case 42: Prueba<AUComidaPerro>(datos + 1, tamano - 1); break;
         case 41: Prueba<AUApuntarPorTransfer>(datos + 1, tamano - 1); break;
         case 40: Prueba<AUDispararRifle>(datos + 1, tamano - 1); break;
+        case 39: Prueba<AUDetenido>(datos + 1, tamano - 1); break;
         case 38: Prueba<AUUsarMuneco>(datos + 1, tamano - 1); break;
         case 37: Prueba<AUManejarSenuelo>(datos + 1, tamano - 1); break;
         case 36: Prueba<AUPonerSenuelo>(datos + 1, tamano - 1); break;

@@ -112,7 +112,7 @@ void AUPonerSenuelo::Empieza(const Orden& o) {
     }
     posSenuelo = PosMundo{lugar[0], lugar[1], lugar[2], polLugar};
     const PosMundo parada{aproximacion[0], aproximacion[1], aproximacion[2], polAproximacion};
-    if (compor->IrAPosDirecto(parada, corriendo, compor->TestGestorPostura()) == 0) {
+    if (compor->IrAPosDirecto(parada, angulo, corriendo, compor->TestGestorPostura()) == 0) {
         estado = ANDANDO;
         MarcaOrdenAceptada(bicho, 2);
     } else {

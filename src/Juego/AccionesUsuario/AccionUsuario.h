@@ -220,7 +220,6 @@ private:
 // The action code of each class not built yet, as its class will answer GetCodigo.
 #define KSTV_AU_CODIGOS(X)                                                                                             \
     X(AUDispararArma, 3)                                                                                               \
-    X(AUDetenido, 12)                                                                                                  \
     X(AUExaminar, 22)                                                                                                  \
     X(AUReparar, 25)                                                                                                   \
     X(AUDetectarExplosivos, 27)                                                                                        \

@@ -24,6 +24,7 @@ class Muerte;
 class PoligonoSuelo;
 class ReproductorAnim;
 class StreamGrabacion;
+class Transfer;
 struct RegistroImpacto;
 
 // What the description names for the start: the controlling character, the initial hiding place
@@ -112,7 +113,10 @@ public:
     int IrAPosB(float x, float y, float z, PoligonoSuelo* pol, bool corriendo, int32_t postura);
     int IrAPosDirecto(const PosMundo& p, bool corriendo, int32_t opciones);
     int IrAPosDirectoB(float x, float y, float z, PoligonoSuelo* pol, bool corriendo, int32_t opciones);
-    int IrAPosAndando(float x, float y, float z, PoligonoSuelo* pol);
+    // The same, ending facing the heading.
+    int IrAPosDirecto(const PosMundo& p, uint32_t angulo, bool corriendo, int32_t opciones);
+    // Never running, at the given speed, with no approach distance.
+    int IrAPosAndando(float x, float y, float z, PoligonoSuelo* pol, float velocidad);
     // To the candidate with the shortest path, its index in "elegido" when given; 1 when none of
     // the "n" can be reached.
     int IrAMejorPos(const PosMundo* posiciones, int32_t n, bool corriendo, int32_t postura, int32_t* elegido = nullptr);
@@ -121,7 +125,9 @@ public:
     int IrABicho(Bicho* b, bool corriendo, int32_t postura = 0, int32_t aproximacion = 0);
     // Through the passage as a waypoint of the route, on to its far side.
     int SeguirRuta(Bicho* paso, bool corriendo, int32_t postura);
-    int IrAObjeto(Bicho* objeto, bool corriendo);
+    int IrAObjeto(Bicho* objeto, bool corriendo) { return IrAObjeto(objeto, nullptr, corriendo); }
+    // To a map position of the bank (a prison cell), taken up on arrival.
+    int IrAObjeto(Transfer* posicion, bool corriendo) { return IrAObjeto(nullptr, posicion, corriendo); }
     int IrAObjetoB(Bicho* b);
     int GirarHaciaPos(const PosMundo& p);
     int Girar(uint32_t angulo) override;
@@ -338,6 +344,8 @@ public:
     int32_t contadorAgarre;
 
 private:
+    // To the object's map position, or to the one given.
+    int IrAObjeto(Bicho* objeto, Transfer* posicion, bool corriendo);
     int LeeAcciones(NodoMsb* lista);
     void RecibeImpactoMensaje(intptr_t parametro);
     // The impact step after the death component took an impact.

@@ -53,6 +53,17 @@ GestorMovimiento::OrdenMovimiento OrdenA(int32_t tipo, const PosMundo& p, bool c
     return o;
 }
 
+// A go-to-point-directly request with the unit's movement rules.
+GestorMovimiento::OrdenMovimiento OrdenDirecta(const ComporUsuario& u, const PosMundo& p, bool corriendo,
+                                               int32_t opciones) {
+    const bool corre = u.PuedeCorrer(corriendo);
+    GestorMovimiento::OrdenMovimiento o = OrdenA(GestorMovimiento::GO_POS_DIRECTO, p, corre);
+    u.CalculaMovimiento(p, corre, o.modo, o.mascara);
+    o.postura = opciones;
+    o.distancia = u.GetDistanciaAproximacion(corre);
+    return o;
+}
+
 } // namespace
 
 int32_t ComporUsuario::GetModoMovimiento() const {
@@ -133,24 +144,28 @@ int ComporUsuario::IrAPosB(float x, float y, float z, PoligonoSuelo* pol, bool c
 
 int ComporUsuario::IrAPosDirecto(const PosMundo& p, bool corriendo, int32_t opciones) {
     if (!gestorMovimiento) return 1;
-    const bool corre = PuedeCorrer(corriendo);
-    GestorMovimiento::OrdenMovimiento o = OrdenA(GestorMovimiento::GO_POS_DIRECTO, p, corre);
-    CalculaMovimiento(p, corre, o.modo, o.mascara);
-    o.postura = opciones;
-    o.distancia = GetDistanciaAproximacion(corre);
-    return gestorMovimiento->Ordena(o);
+    return gestorMovimiento->Ordena(OrdenDirecta(*this, p, corriendo, opciones));
 }
 
 int ComporUsuario::IrAPosDirectoB(float x, float y, float z, PoligonoSuelo* pol, bool corriendo, int32_t opciones) {
     return IrAPosDirecto(PosMundo{x, y, z, pol}, corriendo, opciones);
 }
 
-int ComporUsuario::IrAPosAndando(float x, float y, float z, PoligonoSuelo* pol) {
+int ComporUsuario::IrAPosDirecto(const PosMundo& p, uint32_t angulo, bool corriendo, int32_t opciones) {
+    if (!gestorMovimiento) return 1;
+    GestorMovimiento::OrdenMovimiento o = OrdenDirecta(*this, p, corriendo, opciones);
+    o.angulo = angulo;
+    o.encara = 1;
+    return gestorMovimiento->Ordena(o);
+}
+
+int ComporUsuario::IrAPosAndando(float x, float y, float z, PoligonoSuelo* pol, float velocidad) {
     if (!gestorMovimiento) return 1;
     const PosMundo p{x, y, z, pol};
     GestorMovimiento::OrdenMovimiento o = OrdenA(GestorMovimiento::GO_POS, p, false);
     CalculaMovimiento(p, false, o.modo, o.mascara);
     o.distancia = 0.0f;
+    o.velocidad = velocidad;
     return gestorMovimiento->Ordena(o);
 }
 
@@ -180,11 +195,12 @@ int ComporUsuario::SeguirRuta(Bicho* paso, bool corriendo, int32_t postura) {
     return gestorMovimiento->Ordena(o);
 }
 
-int ComporUsuario::IrAObjeto(Bicho* objeto, bool corriendo) {
-    if (!gestorMovimiento || !objeto) return 1;
+int ComporUsuario::IrAObjeto(Bicho* objeto, Transfer* posicion, bool corriendo) {
+    if (!gestorMovimiento || (!objeto && !posicion)) return 1;
     const bool corre = PuedeCorrer(corriendo);
     GestorMovimiento::OrdenMovimiento o = OrdenA(GestorMovimiento::GO_OBJETO, PosMundo{}, corre);
     o.bicho = objeto;
+    o.posicion = posicion;
     o.modo = GetModoMovimiento();
     o.mascara = GetCapacidades(corre);
     o.distancia = GetDistanciaAproximacion(corre);

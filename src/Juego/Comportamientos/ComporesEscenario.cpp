@@ -170,10 +170,6 @@ bool ComporValla::SerializaItems(int grabar, StreamGrabacion* s) {
     return !s->HayError();
 }
 
-bool ComporSenuelo::SerializaItems(int grabar, StreamGrabacion* s) {
-    return Raw(grabar, datos, s) && Raw(grabar, datos2, s) && SerializaIndiceMundo(grabar, ruido, s) == 0;
-}
-
 bool ComporPisada::SerializaItems(int grabar, StreamGrabacion* s) {
     if (!RefBicho(grabar, autor, s) || !Raw(grabar, datos, s)) return false;
     s->SerializaUint8(grabar, lado);

@@ -87,19 +87,6 @@ protected:
     DatosEspecificos* GetDatosTipo() override { return &datosValla; }
 };
 
-class ComporSenuelo : public ComporGrabado {
-public:
-    DatosEspecificos datosSenuelo;
-    Bloque<2> datos{};
-    Bloque<8> datos2{};
-    Ruido* ruido = nullptr;
-
-protected:
-    bool SerializaItems(int grabar, StreamGrabacion* s) override;
-    uint32_t GetTipoDueno() const override { return 5; }
-    DatosEspecificos* GetDatosTipo() override { return &datosSenuelo; }
-};
-
 class ComporPisada : public ComporGrabado {
 public:
     DatosEspecificos datosPisada;

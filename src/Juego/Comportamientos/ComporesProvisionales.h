@@ -28,6 +28,8 @@
 #include "Juego/Comportamientos/ComporVallaElectrificable.h"
 #include "Juego/Comportamientos/ComporVentana.h"
 #include "Juego/Comportamientos/ComporesEscenario.h"
+#include "Juego/Comportamientos/ComporSenuelo.h"
+#include "Juego/Comportamientos/ComporMuneco.h"
 
 #include "Juego/Comportamientos/ComporArmaFuego.h"
 #include "Juego/Comportamientos/ComporAnimalMontado.h"

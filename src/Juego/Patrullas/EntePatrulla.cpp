@@ -1001,7 +1001,7 @@ bool EntePatrulla::AnadeMiembro(Bicho* b) { return InsertaMiembro(b, numMiembros
 
 bool EntePatrulla::AnadePrisionero(Bicho* b) {
     if (!b || EsMiembro(b) || numMiembros >= capacidadMiembros) return false;
-    b->NotifyEvento(kEventoPrisionero, reinterpret_cast<intptr_t>(this));
+    b->NotifyEvento(kEventoPrisionero, reinterpret_cast<intptr_t>(static_cast<Ente*>(this)));
     return InsertaSegundo(b);
 }
 
@@ -1025,6 +1025,11 @@ void EntePatrulla::QuitaMiembro(Bicho* b) {
     if (i < 0) return;
     if (b->tipo == TPB_PATRULLERO && numAusentes < capacidadMiembros) ausentes[numAusentes++] = b;
     QuitaHueco(uint32_t(i));
+}
+
+void EntePatrulla::QuitaMiembro2(Bicho* b) {
+    const int32_t i = IndiceMiembro(b);
+    if (i >= 0) QuitaHueco(uint32_t(i));
 }
 
 void EntePatrulla::SacaMiembro(Bicho* b) {
@@ -1105,14 +1110,12 @@ bool EntePatrulla::AvisaNoSoldado(uint32_t i, const Aviso& a) {
             break;
         }
         case 8: {
-            struct {
-                PosMundo pos;
-                uint32_t valor;
-            } d{a.posicion, a.valor};
-            b->NotifyEvento(58, reinterpret_cast<intptr_t>(&d));
+            PosYRumbo d{a.posicion, a.valor};
+            b->NotifyEvento(kEventoIrYGirar, reinterpret_cast<intptr_t>(&d));
             break;
         }
-        case 36: b->NotifyEvento(54, reinterpret_cast<intptr_t>(a.bicho)); break;
+        // The prison's number, as UpdateCarcel gives it.
+        case 36: b->NotifyEvento(kEventoCarcel, intptr_t(a.parametro)); break;
         default: b->NotifyEvento(55, 0); break;
     }
     return true;

@@ -198,10 +198,22 @@ public:
     bool AnadePrisionero(Bicho* b);
     bool InsertaSegundo(Bicho* b);
     static constexpr int32_t kEventoPrisionero = 52;
+    // What a prisoner is told: walk to a point and face a heading (58, with a PosYRumbo), go into
+    // a free cell of the prison whose number comes with it (54).
+    static constexpr int32_t kEventoIrYGirar = 58;
+    static constexpr int32_t kEventoCarcel = 54;
+    struct PosYRumbo {
+        PosMundo pos;
+        uint32_t rumbo = 0;
+    };
     void SacaMiembro(Bicho* b);
     // As SacaMiembro, also clearing the soldier's alarm byte.
     void SacaMiembroSinAlarma(Bicho* b);
     void QuitaMiembro(Bicho* b);
+    // The prisoners share the one member list: a captive freed (2) or put out of action (3) leaves
+    // it as QuitaMiembro takes it out at the prison, untold and without the absent list.
+    void QuitaMiembro2(Bicho* b);
+    void QuitaMiembro3(Bicho* b) { QuitaMiembro2(b); }
     // Back in the column, the patrol back on its route; the second form takes him straight into
     // the alert.
     void ReincorporaMiembro(Bicho* b);

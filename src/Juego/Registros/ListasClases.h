@@ -224,12 +224,12 @@
     X(ComporCaballo, R)                                                                                                \
     X(ComporCocodrilo, P)                                                                                              \
     X(ComporEnigma, P)                                                                                                 \
-    X(ComporMuneco, P)                                                                                                 \
+    X(ComporMuneco, R)                                                                                                 \
     X(ComporPuertaGaraje, R)                                                                                           \
     X(ComporDocsEnigma, P)                                                                                             \
     X(ComporSantoYSena, P)                                                                                             \
     X(ComporGranadaGranadero, P)                                                                                       \
-    X(ComporActivador, P)                                                                                              \
+    X(ComporActivador, R)                                                                                              \
     X(ComporLataComida, P)                                                                                             \
     X(ComporArmario, R)                                                                                                \
     X(ComporAsiento, R)                                                                                                \
@@ -329,7 +329,7 @@
     X(AUPonerSenuelo, R)                                                                                               \
     X(AUEscalar, R)                                                                                                    \
     X(AUSoltarBicho, R)                                                                                                \
-    X(AUDetenido, P)                                                                                                   \
+    X(AUDetenido, R)                                                                                                   \
     X(AUUsarEscala, R)                                                                                                 \
     X(AULlevarMuerto, R)                                                                                               \
     X(AUNadar, R)                                                                                                      \

@@ -17,6 +17,7 @@
 #include "Juego/AccionesUsuario/AUColarsePorTransfer.h"
 #include "Juego/AccionesUsuario/AUComidaPerro.h"
 #include "Juego/AccionesUsuario/AUPuestosVehiculo.h"
+#include "Juego/AccionesUsuario/AUDetenido.h"
 #include "Juego/AccionesUsuario/AUDispararArma.h"
 #include "Juego/AccionesUsuario/AUDeslumbrar.h"
 #include "Juego/AccionesUsuario/AUDispararRifle.h"

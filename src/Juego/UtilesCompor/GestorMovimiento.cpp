@@ -637,10 +637,15 @@ int GestorMovimiento::Emerger() {
 int GestorMovimiento::Ordena(const OrdenMovimiento& o) {
     ultima = o;
     if (!listo || !bicho) return 0;
-    const float vel = o.corriendo ? gestormov::kVelocidadCorriendo : gestormov::kVelocidadAndando;
+    const float vel = o.velocidad > 0 ? o.velocidad
+                      : o.corriendo   ? gestormov::kVelocidadCorriendo
+                                      : gestormov::kVelocidadAndando;
     switch (o.tipo) {
         case GO_POS: return GoToPos(o.destino, vel, o.corriendo, o.postura, 0, o.modo, int32_t(o.mascara));
-        case GO_POS_DIRECTO: return GoToPos(o.destino, vel, o.corriendo, 0, 1, o.modo, int32_t(o.mascara));
+        case GO_POS_DIRECTO:
+            if (o.encara)
+                return GoToPosYEncarar(o.destino, o.angulo, vel, o.corriendo, 0, 1, o.modo, int32_t(o.mascara));
+            return GoToPos(o.destino, vel, o.corriendo, 0, 1, o.modo, int32_t(o.mascara));
         case GIRA_POS: {
             const float p[3] = {o.destino.x, o.destino.y, o.destino.z};
             GirarHaciaPos(p);
@@ -656,7 +661,7 @@ int GestorMovimiento::Ordena(const OrdenMovimiento& o) {
             if (!o.bicho) return 1;
             return GoToBicho(o.bicho, vel, o.corriendo, o.postura, o.aproximacion, o.modo, int32_t(o.mascara));
         case GO_OBJETO: {
-            Transfer* t = FindPosicionDe(o.bicho);
+            Transfer* t = o.posicion ? o.posicion : FindPosicionDe(o.bicho);
             if (!t) return 1;
             return GoToObjeto(t, vel, o.corriendo, o.postura, o.modo, int32_t(o.mascara));
         }

@@ -82,6 +82,12 @@ public:
         uint32_t angulo = 0;
         // The approach kind of a go-to-character request.
         int32_t aproximacion = 0;
+        // Above 0 it replaces the walking or running speed of a go-to-point request.
+        float velocidad = 0;
+        // The map position of a go-to-object request; when null, the one bound to bicho.
+        Transfer* posicion = nullptr;
+        // A go-to-point-directly request ends facing angulo.
+        uint8_t encara = 0;
     };
     enum : int32_t {
         GO_POS = 1,

@@ -17,6 +17,7 @@
 #include "Juego/Comando/ComporUsuario.h"
 #include "Juego/Comando/EstadoInterfazUnidad.h"
 #include "Juego/Comportamientos/Compor.h"
+#include "Juego/Comportamientos/ComporSenuelo.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/SectoresFuente.h"
 #include "Juego/Mundo/Mundo.h"
@@ -25,6 +26,7 @@
 #include "Juego/UtilesCompor/GestorMovimiento.h"
 #include "Juego/UtilesCompor/ReproductorAnim.h"
 #include "Juego/Volumenes/ColisionCilindro.h"
+#include "Juego/Volumenes/VolColision.h"
 #include "utils/Memoria.h"
 
 #include <gtest/gtest.h>
@@ -41,11 +43,15 @@ public:
     int Ordena(const OrdenMovimiento& o) override {
         ordenes.push_back(o.tipo);
         destino = o.destino;
+        encara = o.encara;
+        angulo = o.angulo;
         return rechaza;
     }
     int32_t GetEstado() const override { return dado; }
     std::vector<int32_t> ordenes;
     PosMundo destino;
+    uint8_t encara = 0;
+    uint32_t angulo = 0;
     int32_t dado = EN_CURSO;
     int rechaza = 0;
 };
@@ -239,6 +245,10 @@ TEST_F(AUSenueloPrueba, AndaSueltaYTermina) {
         EXPECT_EQ(poner->posSenuelo.poligono, suelo);
         ASSERT_EQ(gestor->ordenes.size(), 1u);
         EXPECT_EQ(gestor->ordenes[0], GestorMovimiento::GO_POS_DIRECTO);
+        // At the stand point the character faces the decoy's place.
+        EXPECT_EQ(gestor->encara, 1);
+        EXPECT_EQ(gestor->angulo,
+                  AnguloDeVector(poner->posSenuelo.x - gestor->destino.x, poner->posSenuelo.y - gestor->destino.y));
         EXPECT_EQ(poner->gestoRetrato, 2);
         Tick(GestorMovimiento::EN_CURSO);
         EXPECT_EQ(poner->estado, AUPonerSenuelo::ANDANDO);
@@ -539,4 +549,39 @@ TEST_F(AUSenueloPrueba, MunecoRechazosCorteYSitioOcupado) {
     EXPECT_EQ(std::count(oyenteMuneco.eventos.begin(), oyenteMuneco.eventos.end(), AUUsarMuneco::kEventoAndar), 0);
     mundo.obstaculos.RemoveElemento(&intruso);
     intruso.volumen = nullptr;
+}
+
+// With the real behaviours: the remote's order reaches the decoy, which sounds and publishes it; a
+// hit decoy cannot be switched on again.
+TEST_F(AUSenueloPrueba, ElMandoEnciendeYApagaElSenueloDeVerdad) {
+    ComporSenuelo decoy;
+    ComporActivador mando;
+    ASSERT_EQ(decoy.Init(nullptr), 0);
+    ASSERT_EQ(decoy.SetBicho(senuelo.get()), 0);
+    senuelo->compor = &decoy;
+    ASSERT_EQ(mando.Init(Nodo("[ .TOKEN_SENUELO SENUELO1 ]")), 0);
+    ASSERT_EQ(mando.SetBicho(activador.get()), 0);
+    activador->compor = &mando;
+    mando.PostInit();
+    ASSERT_EQ(AUManejarSenuelo::GetSenueloDe(activador.get()), senuelo.get());
+    TiraSenuelo(400, 300);
+    Ordena(AUManejarSenuelo::V_ACTIVA_SENUELO);
+    EXPECT_TRUE(decoy.IsSonando());
+    EXPECT_EQ(manejar->gestoRetrato, 2);
+    EstadoInterfazUnidad r;
+    manejar->AplicaRepresentacion(r);
+    EXPECT_EQ(r.p.flagsSituacion & 0xC, 0x4u);
+    Ordena(AUManejarSenuelo::V_DESACTIVA_SENUELO);
+    EXPECT_FALSE(decoy.IsSonando());
+    senuelo->NotifyEvento(ComporSenuelo::kImpacto, 0);
+    manejar->gestoRetrato = 0;
+    Ordena(AUManejarSenuelo::V_ACTIVA_SENUELO);
+    EXPECT_FALSE(decoy.IsSonando());
+    EXPECT_EQ(manejar->gestoRetrato, 5);
+    mando.QuitaBicho();
+    decoy.QuitaBicho();
+    senuelo->compor = nullptr;
+    activador->compor = &oyente;
+    senuelo->datosTipo = &datosSenuelo;
+    activador->datosTipo = &datosActivador;
 }

@@ -29,7 +29,10 @@ namespace {
 
 class BichosDemo : public PruebaNodosMsb {
 protected:
+    // The 2D animators' animations, which no earlier test may have loaded.
+    JuegoInstalado juego;
     void SetUp() override {
+        ASSERT_TRUE(juego.Ok());
         PruebaNodosMsb::SetUp();
         anterior = g_Mundo;
         g_Mundo = &mundo;
@@ -75,9 +78,6 @@ protected:
     }
     Bicho* Busca(const char* token) { return mundo.FindBicho(token); }
 
-    // The medkit's glint animation is read from the installed data, not from what an earlier test
-    // left in the animation cache.
-    JuegoInstalado juego;
     GestorSndFis sonidos;
     Mundo mundo;
     Mundo* anterior = nullptr;
