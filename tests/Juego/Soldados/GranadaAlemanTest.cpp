@@ -89,6 +89,8 @@ protected:
     void TearDown() override {
         s.Detach();
         VaciaBichos(mundo);
+        delete mundo.gestoresMapa;
+        mundo.gestoresMapa = nullptr;
         mundo.tablaSectores = nullptr;
         g_Mundo = nullptr;
         PruebaNodosMsb::TearDown();
