@@ -1,9 +1,11 @@
 // Fuzz target: a door-passing, pick-up, knife, ladder, firing, distracting, throwing, costume, body
 // or object carrying, set-down, door-opening, lock-forcing, door-breaking, safe-cracking, window
 // slipping, wall-hugging, neck-break, stun, syringe, gag, drugging, push, sticking, questioning,
-// freeing, harpoon, slingshot, mirror, knife-throwing, cigarette-throwing, passage-looking, decoy
-// or dummy action loaded from arbitrary bytes fails (released, no target) or loads; a loaded action
-// saves, and what it saved loads again and saves the same bytes.
+// freeing, harpoon, slingshot, mirror, knife-throwing, cigarette-throwing, passage-looking, decoy,
+// dummy, mine-sweeping, defusing, switch, acting-on, interacting, knocking, trumpet, barking, foot
+// trap or pit action loaded from arbitrary bytes fails (released, no target) or loads; a loaded
+// action saves, and what it saved loads again and saves the same bytes. A pit's description built
+// from any token and scenario name reads back with them.
 #include "Juego/AccionesUsuario/AUAbrirPuerta.h"
 #include "Juego/AccionesUsuario/AUAcuchillar.h"
 #include "Juego/AccionesUsuario/AUAmordazar.h"
@@ -14,8 +16,11 @@
 #include "Juego/AccionesUsuario/AUDispararArma.h"
 #include "Juego/AccionesUsuario/AUDistraerAleman.h"
 #include "Juego/AccionesUsuario/AUEmpujar.h"
+#include "Juego/AccionesUsuario/AUExplosivos.h"
 #include "Juego/AccionesUsuario/AUForzar.h"
+#include "Juego/AccionesUsuario/AUGolpearPared.h"
 #include "Juego/AccionesUsuario/AUInterrogar.h"
+#include "Juego/AccionesUsuario/AUInterruptores.h"
 #include "Juego/AccionesUsuario/AUIrPegaoAPared.h"
 #include "Juego/AccionesUsuario/AULanzarCuchillo.h"
 #include "Juego/AccionesUsuario/AULanzarGranada.h"
@@ -30,6 +35,8 @@
 #include "Juego/AccionesUsuario/AUPonerseTraje.h"
 #include "Juego/AccionesUsuario/AURomperCuello.h"
 #include "Juego/AccionesUsuario/AUSoltarBicho.h"
+#include "Juego/AccionesUsuario/AUTocarFlauta.h"
+#include "Juego/AccionesUsuario/AUTrampas.h"
 #include "Juego/AccionesUsuario/AUTransportaObjeto.h"
 #include "Juego/AccionesUsuario/AUUsarEscala.h"
 #include "Juego/AccionesUsuario/AUUsarJeringuilla.h"
@@ -37,6 +44,9 @@
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Registros/RegistrosClases.h"
+#include "utils/DocumentoMsb.h"
+#include "utils/NodoMsb.h"
+#include "utils/ParserMsb.h"
 #include "utils/StreamGrabacion.h"
 #include "utils/StreamGrabacionEscritura.h"
 
@@ -48,6 +58,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -87,12 +98,57 @@ template <class T> void Prueba(const uint8_t* datos, size_t tamano) {
     if (b.SerializaDatos(0, &otro) != 0 || Graba(b) != primera) std::abort();
 }
 
+// The first byte cuts the rest into a token and a scenario name; what the text holds reads back.
+void PruebaTextoFoso(const uint8_t* datos, size_t tamano) {
+    static ParserMsb parser;
+    static const bool listo = parser.Init() == 0;
+    if (!listo || tamano < 1) return;
+    const size_t corte = datos[0] < tamano ? datos[0] : tamano - 1;
+    std::string unidad(reinterpret_cast<const char*>(datos + 1), corte);
+    std::string escenario(reinterpret_cast<const char*>(datos + 1 + corte), tamano - 1 - corte);
+    unidad = unidad.substr(0, unidad.find('\0'));
+    escenario = escenario.substr(0, escenario.find('\0'));
+    char token[32];
+    TokenFoso(token, unidad.c_str(), int32_t(tamano));
+    const float pos[3] = {1.5f, -2.0f, 1e30f};
+    char texto[1024];
+    if (TextoFoso(texto, sizeof texto, token, pos, escenario.c_str()) <= 0) return;
+    DocumentoMsb* doc = parser.ParseTexto(texto, nullptr);
+    if (!doc || !doc->GetRaiz()) std::abort();
+    // Quotes and control bytes come back as '_'.
+    auto limpia = [](std::string t) {
+        for (char& c : t)
+            if (c == '"' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '_';
+        return t;
+    };
+    char leido[300] = {};
+    doc->GetRaiz()->GetCadenaTag("TOKEN", leido, sizeof leido, "?");
+    if (limpia(token) != leido) std::abort();
+    const NodoMsb* p = doc->GetRaiz()->FindTag("POS");
+    if (!p) std::abort();
+    p->GetCadenaTag("ESC", leido, sizeof leido, "?");
+    if (limpia(escenario).substr(0, 255) != leido) std::abort();
+    parser.FreeDocumento(doc);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
     static MundoFuzz m;
     if (tamano < 1) return 0;
-    switch (datos[0] % 39) {
+    switch (datos[0] % 71) {
+        case 70: PruebaTextoFoso(datos + 1, tamano - 1); break;
+        case 69: Prueba<AUExcavarTrampaFoso>(datos + 1, tamano - 1); break;
+        case 68: Prueba<AUPonerCepo>(datos + 1, tamano - 1); break;
+        case 67: Prueba<AULadrarDistraer>(datos + 1, tamano - 1); break;
+        case 66: Prueba<AUTocarFlauta>(datos + 1, tamano - 1); break;
+        case 65: Prueba<AUGolpearPared>(datos + 1, tamano - 1); break;
+        case 64: Prueba<AUInteractuar>(datos + 1, tamano - 1); break;
+        case 63: Prueba<AUActuarSobre>(datos + 1, tamano - 1); break;
+        case 62: Prueba<AUUsarInterruptor>(datos + 1, tamano - 1); break;
+        case 61: Prueba<AUDesactivarDetonador>(datos + 1, tamano - 1); break;
+        case 60: Prueba<AUDesactivarMinaMarina>(datos + 1, tamano - 1); break;
+        case 59: Prueba<AUDetectarExplosivos>(datos + 1, tamano - 1); break;
         case 38: Prueba<AUUsarMuneco>(datos + 1, tamano - 1); break;
         case 37: Prueba<AUManejarSenuelo>(datos + 1, tamano - 1); break;
         case 36: Prueba<AUPonerSenuelo>(datos + 1, tamano - 1); break;
