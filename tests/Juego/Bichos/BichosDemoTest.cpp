@@ -1,5 +1,6 @@
 // The demo mission's entity descriptions: each loads, the lorry seats the soldier, and every one
 // saves, loads and saves again to the same bytes.
+#include "comun/JuegoInstalado.h"
 #include "comun/MundoPrueba.h"
 #include "comun/NodosMsb.h"
 #include "comun/StreamsGrabacion.h"
@@ -30,6 +31,8 @@ class BichosDemo : public PruebaNodosMsb {
 protected:
     void SetUp() override {
         PruebaNodosMsb::SetUp();
+        // The medkit's glint reads its animation from the installed data.
+        ASSERT_TRUE(juego.Ok());
         anterior = g_Mundo;
         g_Mundo = &mundo;
         // The door preloads its sounds.
@@ -74,6 +77,7 @@ protected:
     }
     Bicho* Busca(const char* token) { return mundo.FindBicho(token); }
 
+    JuegoInstalado juego;
     GestorSndFis sonidos;
     Mundo mundo;
     Mundo* anterior = nullptr;
