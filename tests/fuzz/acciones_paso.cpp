@@ -3,11 +3,13 @@
 // slipping, wall-hugging, neck-break, stun, syringe, gag, drugging, push, sticking, questioning,
 // freeing, harpoon, slingshot, mirror, knife-throwing, cigarette-throwing, passage-looking, decoy,
 // dummy, detained, sniper-rifle, window-rifle, dog-food, bottle, molotov, flamethrower, vehicle,
-// mounted weapon, lift, swimming, diving, wall, ledge, fence, springboard or crewed-tank place
-// action loaded from arbitrary bytes fails (released, no target) or loads; a loaded action saves,
-// and what it saved loads again and saves the same bytes. The flamethrower's case also makes the
-// flame's description from the bytes as an owner name: the parser reads it back with the token
-// the name gives.
+// mounted weapon, lift, swimming, diving, wall, ledge, fence, springboard, crewed-tank place,
+// mine-sweeping, defusing, switch, acting-on, interacting, knocking, trumpet, barking, foot trap
+// or pit action loaded from arbitrary bytes fails (released, no target) or loads; a loaded action
+// saves, and what it saved loads again and saves the same bytes. The flamethrower's case also
+// makes the flame's description from the bytes as an owner name: the parser reads it back with
+// the token the name gives; a pit's description built from any token and scenario name reads
+// back with them.
 #include "Juego/AccionesUsuario/AUAbrirPuerta.h"
 #include "Juego/AccionesUsuario/AUAcuchillar.h"
 #include "Juego/AccionesUsuario/AUAmordazar.h"
@@ -24,8 +26,11 @@
 #include "Juego/AccionesUsuario/AUDistraerAleman.h"
 #include "Juego/AccionesUsuario/AUEmpujar.h"
 #include "Juego/AccionesUsuario/AUEscalar.h"
+#include "Juego/AccionesUsuario/AUExplosivos.h"
 #include "Juego/AccionesUsuario/AUForzar.h"
+#include "Juego/AccionesUsuario/AUGolpearPared.h"
 #include "Juego/AccionesUsuario/AUInterrogar.h"
+#include "Juego/AccionesUsuario/AUInterruptores.h"
 #include "Juego/AccionesUsuario/AUIrPegaoAPared.h"
 #include "Juego/AccionesUsuario/AULanzallamas.h"
 #include "Juego/AccionesUsuario/AULanzarCuchillo.h"
@@ -45,6 +50,8 @@
 #include "Juego/AccionesUsuario/AURomperCuello.h"
 #include "Juego/AccionesUsuario/AUSoltarBicho.h"
 #include "Juego/AccionesUsuario/AUTirarseDeCabeza.h"
+#include "Juego/AccionesUsuario/AUTocarFlauta.h"
+#include "Juego/AccionesUsuario/AUTrampas.h"
 #include "Juego/AccionesUsuario/AUTransportaObjeto.h"
 #include "Juego/AccionesUsuario/AUUsarBotella.h"
 #include "Juego/AccionesUsuario/AUUsarEscala.h"
@@ -131,12 +138,57 @@ void PruebaTextoLlama(const uint8_t* datos, size_t tamano) {
     parser->FreeDocumento(d);
 }
 
+// The first byte cuts the rest into a token and a scenario name; what the text holds reads back.
+void PruebaTextoFoso(const uint8_t* datos, size_t tamano) {
+    static ParserMsb parser;
+    static const bool listo = parser.Init() == 0;
+    if (!listo || tamano < 1) return;
+    const size_t corte = datos[0] < tamano ? datos[0] : tamano - 1;
+    std::string unidad(reinterpret_cast<const char*>(datos + 1), corte);
+    std::string escenario(reinterpret_cast<const char*>(datos + 1 + corte), tamano - 1 - corte);
+    unidad = unidad.substr(0, unidad.find('\0'));
+    escenario = escenario.substr(0, escenario.find('\0'));
+    char token[32];
+    TokenFoso(token, unidad.c_str(), int32_t(tamano));
+    const float pos[3] = {1.5f, -2.0f, 1e30f};
+    char texto[1024];
+    if (TextoFoso(texto, sizeof texto, token, pos, escenario.c_str()) <= 0) return;
+    DocumentoMsb* doc = parser.ParseTexto(texto, nullptr);
+    if (!doc || !doc->GetRaiz()) std::abort();
+    // Quotes and control bytes come back as '_'.
+    auto limpia = [](std::string t) {
+        for (char& c : t)
+            if (c == '"' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '_';
+        return t;
+    };
+    char leido[300] = {};
+    doc->GetRaiz()->GetCadenaTag("TOKEN", leido, sizeof leido, "?");
+    if (limpia(token) != leido) std::abort();
+    const NodoMsb* p = doc->GetRaiz()->FindTag("POS");
+    if (!p) std::abort();
+    p->GetCadenaTag("ESC", leido, sizeof leido, "?");
+    if (limpia(escenario).substr(0, 255) != leido) std::abort();
+    parser.FreeDocumento(doc);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
     static MundoFuzz m;
     if (tamano < 1) return 0;
-    switch (datos[0] % 59) {
+    switch (datos[0] % 71) {
+        case 70: PruebaTextoFoso(datos + 1, tamano - 1); break;
+        case 69: Prueba<AUExcavarTrampaFoso>(datos + 1, tamano - 1); break;
+        case 68: Prueba<AUPonerCepo>(datos + 1, tamano - 1); break;
+        case 67: Prueba<AULadrarDistraer>(datos + 1, tamano - 1); break;
+        case 66: Prueba<AUTocarFlauta>(datos + 1, tamano - 1); break;
+        case 65: Prueba<AUGolpearPared>(datos + 1, tamano - 1); break;
+        case 64: Prueba<AUInteractuar>(datos + 1, tamano - 1); break;
+        case 63: Prueba<AUActuarSobre>(datos + 1, tamano - 1); break;
+        case 62: Prueba<AUUsarInterruptor>(datos + 1, tamano - 1); break;
+        case 61: Prueba<AUDesactivarDetonador>(datos + 1, tamano - 1); break;
+        case 60: Prueba<AUDesactivarMinaMarina>(datos + 1, tamano - 1); break;
+        case 59: Prueba<AUDetectarExplosivos>(datos + 1, tamano - 1); break;
         case 58: Prueba<AUUsarAscensor>(datos + 1, tamano - 1); break;
         case 57: Prueba<AUUsarArmaEstatica>(datos + 1, tamano - 1); break;
         case 56: Prueba<AUUsarVehiculo>(datos + 1, tamano - 1); break;

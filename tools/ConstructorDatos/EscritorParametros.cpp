@@ -102,6 +102,9 @@ const ParametrosDemo& ParametrosGlobalesDemo() {
             {"DISTANCIAMUERDODOBERMAN", "FLOAT", "35.0"},
             {"TICKS_ESPERA_VISTA_MODO_FACIL", "INT", "20"},
             {"TICKS_MIRANDO_DISTRAIDO", "INT", "100"},
+            // How long the trumpet plays and the dog barks.
+            {"TICKS_TOCANDO_RARUVU", "INT", "150"},
+            {"TICKS_LADRANDO", "INT", "100"},
             {"MAXMUNICIONPISTOLA", "INT", "48"},
             // Stack limits of the demo's countable items.
             {"MAXTABACOSFUSIONABLES", "INT", "5"},

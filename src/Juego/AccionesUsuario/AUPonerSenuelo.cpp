@@ -28,6 +28,26 @@ int32_t IdAnimPonerSenuelo(bool enTierra) {
 
 } // namespace
 
+bool FindSitioSoltar(Bicho* b, ComporUsuario* c, Bicho* objeto, const PosMundo& punto, bool corriendo, PosMundo& parada,
+                     PosMundo& lugar, uint32_t* angulo) {
+    if (!b || !c || !punto.poligono) return false;
+    const int32_t modo = c->GetModoMovimientoB();
+    PosMundo pie;
+    if (!GetPosicionAdmisibleOpciones(punto, b, modo, c->GetCapacidadesB(corriendo), pie)) return false;
+    const float p[3] = {pie.x, pie.y, pie.z};
+    float aproximacion[3] = {}, sitio[3] = {};
+    PoligonoSuelo* polAproximacion = nullptr;
+    PoligonoSuelo* polSitio = nullptr;
+    uint32_t rumbo = 0;
+    FindPosicionLibreVolumen(b, objeto, modo, p, pie.poligono, kSitioSenuelo, aproximacion, &polAproximacion, &rumbo,
+                             sitio, &polSitio, kSeparacionSenuelo);
+    if (!polAproximacion || !polSitio) return false;
+    if (angulo) *angulo = rumbo;
+    parada = PosMundo{aproximacion[0], aproximacion[1], aproximacion[2], polAproximacion};
+    lugar = PosMundo{sitio[0], sitio[1], sitio[2], polSitio};
+    return true;
+}
+
 AUPonerSenuelo::~AUPonerSenuelo() {
     if (cargada) ReleaseB();
     RefSegura::Reset(&senuelo);
@@ -87,31 +107,17 @@ void AUPonerSenuelo::Empieza(const Orden& o) {
         return;
     }
     SetSenuelo(s);
-    const int32_t modo = compor->GetModoMovimientoB();
     const bool corriendo = o.valor == 1;
     compor->SetAccionEnCurso(1);
     const PosMundo destino{o.GetFloat(0), o.GetFloat(4), o.GetFloat(8), o.GetRef<PoligonoSuelo>(12)};
-    PosMundo pie;
+    PosMundo parada;
+    uint32_t angulo = 0;
     // No stand point ends the action like the other failures, so the action-in-progress byte
     // does not stay set.
-    if (!destino.poligono ||
-        !GetPosicionAdmisibleOpciones(destino, bicho, modo, compor->GetCapacidadesB(corriendo), pie)) {
+    if (!FindSitioSoltar(bicho, compor, s, destino, corriendo, parada, posSenuelo, &angulo)) {
         Terminar(TERMINA_PROPIA);
         return;
     }
-    const float punto[3] = {pie.x, pie.y, pie.z};
-    float aproximacion[3] = {}, lugar[3] = {};
-    PoligonoSuelo* polAproximacion = nullptr;
-    PoligonoSuelo* polLugar = nullptr;
-    uint32_t angulo = 0;
-    FindPosicionLibreVolumen(bicho, s, modo, punto, pie.poligono, kSitioSenuelo, aproximacion, &polAproximacion,
-                             &angulo, lugar, &polLugar, kSeparacionSenuelo);
-    if (!polAproximacion || !polLugar) {
-        Terminar(TERMINA_PROPIA);
-        return;
-    }
-    posSenuelo = PosMundo{lugar[0], lugar[1], lugar[2], polLugar};
-    const PosMundo parada{aproximacion[0], aproximacion[1], aproximacion[2], polAproximacion};
     if (compor->IrAPosDirecto(parada, angulo, corriendo, compor->TestGestorPostura()) == 0) {
         estado = ANDANDO;
         MarcaOrdenAceptada(bicho, 2);

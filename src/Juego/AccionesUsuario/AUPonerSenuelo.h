@@ -8,6 +8,13 @@
 
 #include <cstdint>
 
+// Where the character puts an item down near a chosen point: the point made admissible for the
+// character, a free place beside it for the item and the character's approach to that place.
+// False when the point has no floor or either place has none; `angulo`, when given, takes the
+// heading the place search gives.
+bool FindSitioSoltar(Bicho* b, ComporUsuario* c, Bicho* objeto, const PosMundo& punto, bool corriendo, PosMundo& parada,
+                     PosMundo& lugar, uint32_t* angulo = nullptr);
+
 class AUPonerSenuelo : public AccionUsuario {
 public:
     enum : int32_t { REPOSO = 0, ANDANDO = 1, SOLTANDO = 2 };

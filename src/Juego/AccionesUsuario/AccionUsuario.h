@@ -203,7 +203,6 @@ private:
 // classes will; the others keep the base's answers until built.
 #define KSTV_AU_SIGUE_TRAS_TELEPORTE(X)                                                                                \
     X(AUDispararArma)                                                                                                  \
-    X(AUDetectarExplosivos)                                                                                            \
     X(AUUsarBotiquin)                                                                                                  \
     X(AUBazooka)                                                                                                       \
     X(AUPrismaticos)                                                                                                   \
@@ -211,18 +210,14 @@ private:
     X(AUDispararMetralleta)                                                                                            \
     X(AUDispararRifleCorto)                                                                                            \
     X(AUDispararTirachinas)                                                                                            \
-    X(AULadrarDistraer)                                                                                                \
     X(AULanzarCuchillo)                                                                                                \
-    X(AULlevarTarvok)                                                                                                  \
-    X(AUTocarFlauta)                                                                                                   \
-    X(AUActuarSobre)
+    X(AULlevarTarvok)
 
 // The action code of each class not built yet, as its class will answer GetCodigo.
 #define KSTV_AU_CODIGOS(X)                                                                                             \
     X(AUDispararArma, 3)                                                                                               \
     X(AUExaminar, 22)                                                                                                  \
     X(AUReparar, 25)                                                                                                   \
-    X(AUDetectarExplosivos, 27)                                                                                        \
     X(AUUsarBotiquin, 38)                                                                                              \
     X(AUUsarTenazas, 39)                                                                                               \
     X(AUUsarSoplete, 40)                                                                                               \
@@ -230,38 +225,28 @@ private:
     X(AUPrismaticos, 45)                                                                                               \
     X(AUSilbato, 46)                                                                                                   \
     X(AUManejarExplosivos, 48)                                                                                         \
-    X(AUDesactivarMinaMarina, 52)                                                                                      \
     X(AUEsconderse, 53)                                                                                                \
     X(AUEnterrarse, 54)                                                                                                \
     X(AUTreparPared, 55)                                                                                               \
-    X(AUGolpearPared, 57)                                                                                              \
     X(AUUsarRadio, 60)                                                                                                 \
     X(AUTreparCable, 61)                                                                                               \
     X(AUUsarComidaPeces, 65)                                                                                           \
     X(AUDispararArpon, 66)                                                                                             \
     X(AULanzarTabaco, 67)                                                                                              \
-    X(AUUsarInterruptor, 69)                                                                                           \
     X(AUDispararMetralleta, 70)                                                                                        \
     X(AUSoltarEscalaEnrollable, 71)                                                                                    \
     X(AUDispararRifleCorto, 73)                                                                                        \
-    X(AUPonerCepo, 74)                                                                                                 \
-    X(AUExcavarTrampaFoso, 75)                                                                                         \
     X(AUTenderTrampaCable, 76)                                                                                         \
     X(AUAsociarBombaATrampa, 77)                                                                                       \
     X(AUDispararTirachinas, 81)                                                                                        \
     X(AUApostarse, 83)                                                                                                 \
-    X(AULadrarDistraer, 85)                                                                                            \
-    X(AUInteractuar, 86)                                                                                               \
     X(AUUsarTelefono, 89)                                                                                              \
     X(AUSaltarParacaidas, 90)                                                                                          \
     X(AULanzarCuchillo, 91)                                                                                            \
     X(AUDeslumbrar, 92)                                                                                                \
     X(AUUsarGarfio, 93)                                                                                                \
     X(AUVolverDueno, 94)                                                                                               \
-    X(AULlevarTarvok, 96)                                                                                              \
-    X(AUTocarFlauta, 97)                                                                                               \
-    X(AUActuarSobre, 98)                                                                                               \
-    X(AUDesactivarDetonador, 100)
+    X(AULlevarTarvok, 96)
 
 template <class T> struct CodigoAU { static constexpr int32_t valor = 0; };
 template <class T> struct SigueTrasTeleporteAU { static constexpr bool valor = false; };

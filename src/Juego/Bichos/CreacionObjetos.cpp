@@ -146,6 +146,12 @@ Bicho* CreaBombaGas(bool v) { return CreaSimple("BOMBAGAS", "13SAGABMOB13", 197,
 Bicho* CreaBombaHumo(bool v) { return CreaSimple("BOMBAHUMO", "13SAGABMOB13", 197, Visibilidad::Argumento, v, false); }
 Bicho* CreaMolotov(bool v) { return CreaSimple("MOLOTOV", "13VOTOLOM13", 197, Visibilidad::Argumento, v, false); }
 
+Bicho* CreaDesdeDescripcion(const char* texto) {
+    if (!texto) return nullptr;
+    return Crea({"", 73, Visibilidad::Leida, true, true}, nullptr, nullptr,
+                [&](char* t, size_t n, const char*) { return std::snprintf(t, n, "%s", texto); });
+}
+
 Bicho* CreaMina(float x, float y, float z, PoligonoSuelo* poligono, bool contraCarro) {
     const Sector* s = poligono ? poligono->GetSector() : nullptr;
     const char* esc = s && s->nombre[0] ? s->nombre : "EXTERIOR";

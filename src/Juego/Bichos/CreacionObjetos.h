@@ -26,6 +26,9 @@ Bicho* CreaMina(float x, float y, float z, PoligonoSuelo* poligono, bool contraC
 Bicho* CreaArmaNombre(int32_t numeroArma, bool segundoModelo);
 Bicho* CreaCargador(int32_t numeroArma, int32_t balas, int32_t segundaCuenta, bool tokenFijo);
 Bicho* CreaTabaco();
+// An entity read from a whole description text (no macro), as it reads, in the selection,
+// collision and execution lists.
+Bicho* CreaDesdeDescripcion(const char* texto);
 // Null for the uniform type that stands for none (38) or one the uniform table does not name.
 Bicho* CreaTraje(int32_t tipoUniforme);
 // Null for rank 0.

@@ -10,6 +10,7 @@
 #include "Juego/Bichos/ObjetosBicho.h"
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Comportamientos/Compor.h"
+#include "Juego/Criaturas/UtilesBicho.h"
 #include "Juego/Mision/Mision.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Ordenes/Orden.h"
@@ -26,15 +27,6 @@ void AvisaMisionMochila(Bicho* objeto, Bicho* b) {
     if (!g_Mundo || !g_Mundo->mision) return;
     g_Mundo->mision->OnInteraccion(objeto, b);
     g_Mundo->mision->OnInteraccionReglas(objeto, b);
-}
-
-// A used-up or absorbed object leaves its holder hidden and the world disposes of it.
-void RetiraGastado(Bicho* objeto) {
-    if (!objeto) return;
-    if (Bicho* portador = objeto->contenedor)
-        if (portador->DropContenidoOculto(objeto)) portador->RemoveContenido(objeto);
-    objeto->SetVisible(false);
-    if (g_Mundo) g_Mundo->AddBichoABorrar(objeto);
 }
 
 } // namespace

@@ -41,6 +41,14 @@ Bicho* FindContenidoMarca(Bicho* contenedor, uint32_t tipo, uint8_t sigue) {
     return b;
 }
 
+void RetiraGastado(Bicho* objeto) {
+    if (!objeto) return;
+    if (Bicho* portador = objeto->contenedor)
+        if (portador->DropContenidoOculto(objeto)) portador->RemoveContenido(objeto);
+    objeto->SetVisible(false);
+    if (g_Mundo) g_Mundo->AddBichoABorrar(objeto);
+}
+
 void MarcaContenido(Bicho* contenedor, Bicho* objeto, uint8_t sigue) {
     if (!contenedor || !contenedor->contenido || !objeto) return;
     if (contenedor->contenido->FindEntrada(objeto)) objeto->sigueContenedor = sigue;

@@ -15,6 +15,8 @@ int32_t GetNivelVida(const Bicho* b);
 Bicho* FindContenidoMarca(Bicho* contenedor, uint32_t tipo, uint8_t sigue);
 // When the holder's contents list the item, its follow-the-holder byte takes the value.
 void MarcaContenido(Bicho* contenedor, Bicho* objeto, uint8_t sigue);
+// A used-up or absorbed object leaves its holder hidden and the world disposes of it.
+void RetiraGastado(Bicho* objeto);
 // The first held costume whose type data's first two words are the two keys, in contents order;
 // null when none.
 Bicho* FindTrajeClave(const Bicho* b, int32_t clave1, int32_t clave2);

@@ -342,7 +342,7 @@
     X(AUIrPegaoAPared, R)                                                                                              \
     X(AUReparar, P)                                                                                                    \
     X(AULanzarGranada, R)                                                                                              \
-    X(AUDetectarExplosivos, P)                                                                                         \
+    X(AUDetectarExplosivos, R)                                                                                         \
     X(AUMirarPorTransfer, R)                                                                                           \
     X(AUApuntarPorTransfer, R)                                                                                         \
     X(AUSaltarPorTransfer, R)                                                                                          \
@@ -367,12 +367,12 @@
     X(AUForzarCerradura, R)                                                                                            \
     X(AURomperCuello, R)                                                                                               \
     X(AUUsarJeringuilla, R)                                                                                            \
-    X(AUDesactivarMinaMarina, P)                                                                                       \
+    X(AUDesactivarMinaMarina, R)                                                                                       \
     X(AUEsconderse, P)                                                                                                 \
     X(AUEnterrarse, P)                                                                                                 \
     X(AUTreparPared, P)                                                                                                \
     X(AUAtontar, R)                                                                                                    \
-    X(AUGolpearPared, P)                                                                                               \
+    X(AUGolpearPared, R)                                                                                               \
     X(AUAbrirPuertaInterior, R)                                                                                        \
     X(AULanzarMolotov, R)                                                                                              \
     X(AUUsarRadio, P)                                                                                                  \
@@ -384,13 +384,13 @@
     X(AUDispararArpon, R)                                                                                              \
     X(AULanzarTabaco, R)                                                                                               \
     X(AUTransportaObjeto, R)                                                                                           \
-    X(AUUsarInterruptor, P)                                                                                            \
+    X(AUUsarInterruptor, R)                                                                                            \
     X(AUDispararMetralleta, R)                                                                                         \
     X(AUSoltarEscalaEnrollable, P)                                                                                     \
     X(AUAmordazar, R)                                                                                                  \
     X(AUDispararRifleCorto, R)                                                                                         \
-    X(AUPonerCepo, P)                                                                                                  \
-    X(AUExcavarTrampaFoso, P)                                                                                          \
+    X(AUPonerCepo, R)                                                                                                  \
+    X(AUExcavarTrampaFoso, R)                                                                                          \
     X(AUTenderTrampaCable, P)                                                                                          \
     X(AUAsociarBombaATrampa, P)                                                                                        \
     X(AUPonerseTraje, R)                                                                                               \
@@ -400,8 +400,8 @@
     X(AUUsarMuneco, R)                                                                                                 \
     X(AUApostarse, P)                                                                                                  \
     X(AUDerribarPuerta, R)                                                                                             \
-    X(AULadrarDistraer, P)                                                                                             \
-    X(AUInteractuar, P)                                                                                                \
+    X(AULadrarDistraer, R)                                                                                             \
+    X(AUInteractuar, R)                                                                                                \
     X(AUNarcotizar, R)                                                                                                 \
     X(AUUsarBotella, R)                                                                                                \
     X(AUUsarTelefono, P)                                                                                               \
@@ -411,10 +411,10 @@
     X(AUUsarGarfio, P)                                                                                                 \
     X(AUVolverDueno, P)                                                                                                \
     X(AULlevarTarvok, P)                                                                                               \
-    X(AUTocarFlauta, P)                                                                                                \
-    X(AUActuarSobre, P)                                                                                                \
+    X(AUTocarFlauta, R)                                                                                                \
+    X(AUActuarSobre, R)                                                                                                \
     X(AUAbrirPuertaConLlave, R)                                                                                        \
-    X(AUDesactivarDetonador, P)
+    X(AUDesactivarDetonador, R)
 
 // RegistroChuminadas (12)
 #define KSTV_CLASES_CHUMINADAS(X, N)                                                                                   \

@@ -34,6 +34,8 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(juego.Ok());
         PruebaNodosMsb::SetUp();
+        // The medkit's glint reads its animation from the installed data.
+        ASSERT_TRUE(juego.Ok());
         anterior = g_Mundo;
         g_Mundo = &mundo;
         // The door preloads its sounds.
@@ -78,6 +80,7 @@ protected:
     }
     Bicho* Busca(const char* token) { return mundo.FindBicho(token); }
 
+    JuegoInstalado juego;
     GestorSndFis sonidos;
     Mundo mundo;
     Mundo* anterior = nullptr;
