@@ -80,7 +80,6 @@ protected:
     }
     Bicho* Busca(const char* token) { return mundo.FindBicho(token); }
 
-    JuegoInstalado juego;
     GestorSndFis sonidos;
     Mundo mundo;
     Mundo* anterior = nullptr;
