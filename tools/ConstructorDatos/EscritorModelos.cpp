@@ -245,17 +245,20 @@ ModeloEscrito ModeloFigura(const DescripcionFigura& d) {
     }
     ObjetoModeloEscrito cuerpo;
     cuerpo.nombre = "Cuerpo";
+    const uint32_t numMateriales = uint32_t(d.materiales.empty() ? 1 : d.materiales.size());
     for (uint32_t h = 0; h < d.huesos.size(); h++) {
         const uint32_t base = uint32_t(cuerpo.vertices.size() / 3);
-        const float z0 = float(h) * 4.0f, z1 = z0 + 4.0f, r = 2.0f;
-        for (float z : {z0, z1})
-            for (float e : {-r, r}) cuerpo.vertices.insert(cuerpo.vertices.end(), {e, e, z});
+        std::array<float, 3> q = {0.0f, 0.0f, float(h) * 4.0f};
+        if (h < d.posiciones.size()) q = d.posiciones[h];
+        const float r = 2.0f;
+        for (float z : {q[2], q[2] + 4.0f})
+            for (float e : {-r, r}) cuerpo.vertices.insert(cuerpo.vertices.end(), {q[0] + e, q[1] + e, z});
         PoligonoModeloEscrito p;
-        p.material = h % uint32_t(d.materiales.empty() ? 1 : d.materiales.size());
+        p.material = (h < d.materialHueso.size() ? d.materialHueso[h] : h) % numMateriales;
         p.vertices = {{base, 0, 0}, {base + 1, 1, 0}, {base + 3, 1, 1}, {base + 2, 0, 1}};
         cuerpo.poligonos.push_back(p);
         cuerpo.rangos.insert(cuerpo.rangos.end(), {base, base + 4});
-        m.huesos.push_back({h == 0 ? -1 : 0, 0.0f, 0.0f, z0, d.huesos[h], 0});
+        m.huesos.push_back({h == 0 ? -1 : 0, q[0], q[1], q[2], d.huesos[h], 0});
     }
     m.objetos.push_back(cuerpo);
     ObjetoModeloEscrito sombra;

@@ -2,6 +2,7 @@
 // "1050"), and the demo's two models in DATA\ANIMS\ABI\.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -80,6 +81,11 @@ ModeloEscrito ModeloDemo(const std::string& version);
 struct DescripcionFigura {
     std::vector<std::string> huesos; // bone 0 is the root, the others hang from it
     std::vector<std::string> materiales{"Piel", "Ropa"};
+    // Each bone's rest position (its box stands on it); without one, bone i stands 4 i above the
+    // root.
+    std::vector<std::array<float, 3>> posiciones;
+    // Each bone's box material; without one, the materials take turns.
+    std::vector<uint32_t> materialHueso;
     std::vector<std::pair<std::string, uint32_t>> animaciones;
 };
 ModeloEscrito ModeloFigura(const DescripcionFigura& d);

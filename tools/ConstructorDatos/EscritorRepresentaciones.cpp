@@ -384,6 +384,7 @@ int EscribeRepresentaciones(const std::string& dir) {
     DescripcionRepresentacion tanque;
     tanque.figraf = "TANQUE.ABI";
     tanque.filtro = "PANZER3";
+    tanque.extraGrafico = ".MAT_CADENA_IZ OrugaIzq .MAT_CADENA_DER OrugaDer";
     tanque.listas.push_back({"", {".SEC QUIETO"}});
     DescripcionRepresentacion bote;
     bote.figraf = "BOTE.ABI";
@@ -446,14 +447,24 @@ int EscribeRepresentaciones(const std::string& dir) {
     DescripcionFigura figuraJeep;
     figuraJeep.huesos = {"CARROCERIA", "RuedaFL", "RuedaFR", "RuedaBL", "RuedaBR"};
     figuraJeep.animaciones = {{"QUIETO", 1}};
-    // The tank's hull, turret and gun, its hatches and six road wheels and two sprockets a side.
+    // The tank's hull, turret and gun, its hatches and six road wheels and two sprockets a side, laid
+    // out as a hull 120 long and 50 wide facing +x (left is +y); each side's sprockets and wheels wear
+    // that side's track material.
     DescripcionFigura figuraTanque;
+    figuraTanque.materiales = {"Casco", "OrugaIzq", "OrugaDer"};
     figuraTanque.huesos = {"carroceria",     "torreta",        "cannon_base",   "cannon_tubo",
                            "trampilla_izd",  "trampilla_drh",  "Dummy01",       "tractora_izq01",
                            "tractora_drh01", "tractora_izq02", "tractora_drh02"};
+    figuraTanque.posiciones = {{0, 0, 0},  {0, 0, 40},   {20, 0, 44},   {50, 0, 44},   {-10, 8, 52},  {-10, -8, 52},
+                               {0, 0, 20}, {60, 25, 12}, {60, -25, 12}, {-60, 25, 12}, {-60, -25, 12}};
+    figuraTanque.materialHueso = {0, 0, 0, 0, 0, 0, 0, 1, 2, 1, 2};
     for (const char* lado : {"rueda_drh", "rueda_izq"})
-        for (int i = 1; i <= 6; i++)
+        for (int i = 1; i <= 6; i++) {
+            const bool izq = lado[6] == 'i';
             figuraTanque.huesos.push_back(lado + std::string(i < 10 ? "0" : "") + std::to_string(i));
+            figuraTanque.posiciones.push_back({float(70 - 20 * i), izq ? 25.0f : -25.0f, 8.0f});
+            figuraTanque.materialHueso.push_back(izq ? 1 : 2);
+        }
     figuraTanque.animaciones = {{"QUIETO", 1}};
     DescripcionFigura figuraBote;
     figuraBote.huesos = {"RAIZ"};

@@ -27,6 +27,8 @@ using GEL = GestorEstadosVehiculo;
 constexpr uint32_t kListasHundidoLancha = 5;
 constexpr uint32_t kFlagFueraJuegoLancha = 0x1;
 constexpr double kPiLancha = 3.14159265358979323846;
+// The wake's area behind and beside the boat.
+constexpr AreaEstela kAreaEstelaLancha = {{-180, -100}, {80, -40}, {80, 40}, {-180, 100}};
 
 } // namespace
 
@@ -241,7 +243,9 @@ void ComporLanchaMotora::Mensaje(int32_t evento, intptr_t parametro) {
     }
 }
 
-void ComporLanchaMotora::Estela() { PasoEstelaVehiculo(bicho, estela, estelaAtras, puntosIzq, puntosDer, true); }
+void ComporLanchaMotora::Estela() {
+    PasoEstelaVehiculo(bicho, estela, estelaAtras, puntosIzq, puntosDer, kAreaEstelaLancha, true);
+}
 
 void ComporLanchaMotora::Reposo() {
     const bool quieto = std::memcmp(ultimaPos, bicho->pos, sizeof ultimaPos) == 0 && ultimoAngulo == bicho->angulo;

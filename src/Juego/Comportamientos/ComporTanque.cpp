@@ -22,6 +22,7 @@
 #include "Juego/Volumenes/Poligono.h"
 #include "Juego/Volumenes/VolColision.h"
 #include "utils/NodoMsb.h"
+#include "utils/Opciones.h"
 #include "utils/PoligonoAristas.h"
 #include "utils/StreamGrabacion.h"
 
@@ -42,6 +43,8 @@ constexpr uint32_t kListaPintadoTanque = 64;
 constexpr uint32_t kFlagMuertoTanque = 0x1;
 constexpr float kAlturaVista = 50.0f;
 constexpr double kRadABinTanque = 683565256.5544953;
+// The wake's area behind and beside the hull.
+constexpr AreaEstela kAreaEstelaTanque = {{-200, -100}, {90, -40}, {90, 40}, {-200, 100}};
 constexpr double kBinAGradosTanque = 8.381903e-8;
 constexpr int32_t kExtraTorreta = 1, kExtraCanion = 2;
 constexpr float kUmbralMovTanque = 0.5f;
@@ -567,7 +570,7 @@ void ComporTanque::Update() {
     if (operativo) {
         datos.flagA = apuntando;
         Agua();
-        PasoEstelaVehiculo(bicho, estela, estelaAtras, puntosIzq, puntosDer,
+        PasoEstelaVehiculo(bicho, estela, estelaAtras, puntosIzq, puntosDer, kAreaEstelaTanque,
                            bicho->poligono && bicho->poligono->tipoSuelo == kSueloAgua);
         OcupanteHabitaculo* c = Conductor();
         const bool mueve = m && m->GetVelocidadMax() != 0;
@@ -589,7 +592,8 @@ void ComporTanque::Update() {
         }
         if (pasajeros) pasajeros->Update();
         if (tanque) {
-            if (tanque->anfibio && tanque->enAgua) {
+            // The hull rocks on the water only at the top quality preset.
+            if (tanque->anfibio && tanque->enAgua && (!g_Opciones || g_Opciones->nivel == 2)) {
                 if (tanque->longTierra.activa || tanque->transTierra.activa) {
                     if (tanque->estadoBalanceo == 1) tanque->ParaBalanceo();
                 } else if (tanque->estadoBalanceo != 1 && (!m || m->GetVelocidadMax() == 0)) {
@@ -617,7 +621,7 @@ void ComporTanque::Update() {
                 bicho->SetAlturaCorte(1.0f);
             }
         }
-        PasoEstelaVehiculo(bicho, estela, estelaAtras, puntosIzq, puntosDer,
+        PasoEstelaVehiculo(bicho, estela, estelaAtras, puntosIzq, puntosDer, kAreaEstelaTanque,
                            bicho->poligono && bicho->poligono->tipoSuelo == kSueloAgua);
     }
     if (!explotado) Reposo();

@@ -1,6 +1,7 @@
 // The wake of boats and amphibious tanks.
 #include "Juego/Comportamientos/EstelaVehiculo.h"
 
+#include "EngineGrafico/GEVolumenObjeto.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Motores/Motor.h"
 #include "Juego/Motores/PasoMotor.h"
@@ -17,7 +18,8 @@ constexpr double kPiEV = 3.14159265358979323846;
 } // namespace
 
 void PasoEstelaVehiculo(Bicho* b, std::unique_ptr<EmisorParticulas>& estela, uint8_t& atras,
-                        const std::vector<float>& puntosIzq, const std::vector<float>& puntosDer, bool emite) {
+                        const std::vector<float>& puntosIzq, const std::vector<float>& puntosDer,
+                        const AreaEstela& area, bool emite) {
     if (!b) return;
     if (estela && estela->GetEscenario() != b->escenario) estela.reset();
     Motor* m = b->motor;
@@ -36,8 +38,11 @@ void PasoEstelaVehiculo(Bicho* b, std::unique_ptr<EmisorParticulas>& estela, uin
         if (!estela && nIzq + nDer > 0) {
             auto e = std::make_unique<EmisorParticulas>();
             const float pos[3] = {b->pos[0], b->pos[1], b->pos[2]};
-            // Stand-in: the emitter's quadrilateral volume waits for polygon volumes in the emitter.
             if (e->Init(b->escenario, pos, b->angulo, uint32_t(2 * (nIzq + nDer)), -1.0f, -1.0f, true) == 0) {
+                if (GEVolumenObjeto* v = e->GetVolumen(); v && v->SetPoligono(4, nullptr) == 0) {
+                    for (int i = 0; i < 4; i++) v->vertices[i] = Vec2{area[i][0], area[i][1]};
+                    v->SetAltura(1.0f);
+                }
                 const float cero[3] = {};
                 for (size_t i = 0; i < nIzq + nDer; i++)
                     e->SetParticula(uint32_t(i), CHAPOTEO_ESTELA_EMBARCACION, pos, cero, 0, -1);

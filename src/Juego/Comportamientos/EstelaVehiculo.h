@@ -10,10 +10,15 @@
 
 class Bicho;
 
+// The emitter's area: a quadrilateral in the hull frame, x and y of each corner.
+using AreaEstela = float[4][2];
+
 // One tick of the wake. The point lists hold each side's forward points, then as many backward
-// points (three floats each, hull frame). With emite clear, or without speed or turn, the wake is
-// switched off and dies out; an emitter left in another scenario, or finished, is deleted.
+// points (three floats each, hull frame); a new emitter takes the area, 1 high, as its volume. With
+// emite clear, or without speed or turn, the wake is switched off and dies out; an emitter left in
+// another scenario, or finished, is deleted.
 void PasoEstelaVehiculo(Bicho* b, std::unique_ptr<EmisorParticulas>& estela, uint8_t& atras,
-                        const std::vector<float>& puntosIzq, const std::vector<float>& puntosDer, bool emite);
+                        const std::vector<float>& puntosIzq, const std::vector<float>& puntosDer,
+                        const AreaEstela& area, bool emite);
 // Whether the wake is over: no emitter, or one that has finished.
 inline bool IsEstelaAcabada(const std::unique_ptr<EmisorParticulas>& estela) { return !estela || estela->IsAcabado(); }

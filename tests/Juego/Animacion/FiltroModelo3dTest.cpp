@@ -3,9 +3,11 @@
 #include "Juego/Animacion/FiltroModelo3d.h"
 
 #include "EngineGrafico/Animacion/GEControlJuntas.h"
+#include "Juego/Animacion/Animador.h"
 #include "Juego/Animacion/DemoModelos.h"
 #include "Juego/Animacion/FiltrosAnimales.h"
 #include "Juego/Animacion/FiltrosVehiculos.h"
+#include "Juego/Animacion/GraficosAnimacion.h"
 #include "Juego/Animacion/InstanciaModelo.h"
 #include "Juego/Animacion/SDK.h"
 #include "Juego/Animacion/SOLDADO.h"
@@ -449,7 +451,19 @@ TEST(FiltrosVehiculos, BlindadoEjesRuedasYEscotillas) {
         }
 }
 
-class FiltrosDemo : public DemoModelos {};
+class FiltrosDemo : public DemoModelos {
+protected:
+    void SetUp() override {
+        DemoModelos::SetUp();
+        SetGestorRepresentaciones(&gestor);
+    }
+    void TearDown() override {
+        animador.Libera();
+        SetGestorRepresentaciones(nullptr);
+        DemoModelos::TearDown();
+    }
+    Animador animador;
+};
 
 TEST_F(FiltrosDemo, BuscaLosNodosDeLosModelosDeLaDemo) {
     struct Caso {
@@ -480,6 +494,43 @@ TEST_F(FiltrosDemo, BuscaLosNodosDeLosModelosDeLaDemo) {
             nodos.push_back(b->nodo);
         }
         EXPECT_EQ(nodos, c.nodos);
+    }
+}
+
+// The demo tank's model has every PANZER3 node and both track materials; its wheels stand a row
+// a side for the hull to fit the ground to, the turret above the hull.
+TEST_F(FiltrosDemo, ElTanqueDeLaDemoTieneSusNodosYSusOrugas) {
+    Representacion* rep = gestor.GetRepresentacion("TANQUE.ANI");
+    ASSERT_NE(rep, nullptr);
+    EXPECT_GE(rep->matCadenaIzq, 0);
+    EXPECT_GE(rep->matCadenaDer, 0);
+    EXPECT_NE(rep->matCadenaIzq, rep->matCadenaDer);
+    std::unique_ptr<InstanciaModelo> i(rep->CreaInstancia(0));
+    ASSERT_NE(i, nullptr);
+    auto* f = dynamic_cast<PANZER3*>(i->GetFiltro());
+    ASSERT_NE(f, nullptr);
+    for (int32_t r = 0; r < FiltroOruga::kRoles; r++) EXPECT_GE(f->nodos[r], 0) << r;
+    EXPECT_EQ(f->materiales[0], rep->matCadenaIzq);
+    EXPECT_EQ(f->materiales[1], rep->matCadenaDer);
+    auto* oruga = f->GetOruga();
+    ASSERT_NE(oruga, nullptr);
+    EXPECT_TRUE(oruga->DesplazaMaterial(rep->matCadenaIzq));
+    EXPECT_TRUE(oruga->DesplazaMaterial(rep->matCadenaDer));
+
+    ASSERT_EQ(animador.LoadRepresentacion("TANQUE.ANI"), 0);
+    static const char* const kNodos[13] = {"torreta",     "rueda_izq01", "rueda_izq02", "rueda_izq03", "rueda_izq04",
+                                           "rueda_izq05", "rueda_izq06", "rueda_drh01", "rueda_drh02", "rueda_drh03",
+                                           "rueda_drh04", "rueda_drh05", "rueda_drh06"};
+    float p[13][3] = {};
+    EXPECT_EQ(animador.GetPosicionNodos(13, kNodos, p), 0);
+    EXPECT_GT(p[0][2], 30.0f);
+    for (int k = 0; k < 6; k++) {
+        EXPECT_GT(p[1 + k][1], 20.0f) << k;
+        EXPECT_LT(p[7 + k][1], -20.0f) << k;
+        EXPECT_FLOAT_EQ(p[1 + k][0], p[7 + k][0]) << k;
+        if (k > 0) {
+            EXPECT_LT(p[1 + k][0], p[k][0]) << k;
+        }
     }
 }
 

@@ -2,6 +2,8 @@
 // shortest range and the shot countdown, the amphibious tank's water look and the saved block.
 #include "Juego/Sonidos/EntornoSndFis.h"
 
+#include "EngineGrafico/GEEscena.h"
+#include "EngineGrafico/GEVolumenObjeto.h"
 #include "Juego/Animacion/Animador.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/Habitaculo.h"
@@ -10,9 +12,13 @@
 #include "Juego/Geometria/TablaSectores.h"
 #include "Juego/Interacciones/PredicadosInteraccion.h"
 #include "Juego/Motores/Motor.h"
+#include "Juego/Mundo/Escenario.h"
+#include "Juego/Mundo/GestorEscenarios.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Sonidos/GestorRuidos.h"
+#include "Juego/Volumenes/Poligono.h"
 #include "Juego/Volumenes/VolColision.h"
+#include "utils/Opciones.h"
 #include "comun/FicheroMemoria.h"
 #include "comun/MundoPrueba.h"
 #include "comun/SectoresPrueba.h"
@@ -58,6 +64,7 @@ protected:
     }
     void TearDown() override {
         c.reset();
+        mundo.gestorEscenarios = nullptr;
         vehiculo.animador = nullptr;
         vehiculo.habitaculo = nullptr;
         vehiculo.motor = nullptr;
@@ -116,7 +123,9 @@ protected:
     Motor motor;
     Animador animador;
     VolColision volumen;
+    Poligono contornoCasco;
     Habitaculo hab;
+    GestorEscenarios escenarios;
     std::unique_ptr<ComporTanque> c;
 };
 
@@ -219,6 +228,31 @@ TEST_F(Tanques, ObjetivoCercanoSoloSiLaTorretaYaApunta) {
     EXPECT_EQ(c->apuntando, 0);
 }
 
+// A point under the hull's outline, turned with the hull, is never aimed at.
+TEST_F(Tanques, NoApuntaBajoElContornoDelCasco) {
+    const Vertice2D contorno[4] = {{-60, -30}, {-60, 30}, {60, 30}, {60, -30}};
+    ASSERT_EQ(contornoCasco.SetContorno(70, 4, contorno), 0);
+    vehiculo.volumen = &contornoCasco;
+    vehiculo.angulo = GradosT(90);
+    Crea(".TIPO TANQUE_PANZER .MODO RAILES");
+    Sienta(&artillero, 1, false);
+    struct Caso {
+        float x, y;
+        bool apunta;
+    };
+    // Facing +y the hull runs 60 along y and 30 across; the points off it lie aside, where the turret
+    // must turn first.
+    const Caso casos[] = {{0, 50, false}, {-25, -55, false}, {50, 0, true}, {-80, 10, true}};
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(testing::Message() << k.x << " " << k.y);
+        c->apuntando = 0;
+        const float p[3] = {k.x, k.y, 0};
+        c->Mensaje(ComporTanque::EV_APUNTA_PUNTO, reinterpret_cast<intptr_t>(p));
+        EXPECT_EQ(c->apuntando, k.apunta ? 1 : 0);
+        EXPECT_EQ(c->cuentaDisparo, 0);
+    }
+}
+
 TEST_F(Tanques, AnfibioEnAguaBajaLaColisionYLaRecupera) {
     Crea(".TIPO TANQUE_ANFIBIO .ANFIBIO 1 .MODO RAILES");
     ASSERT_TRUE(c->IsAnfibio());
@@ -239,6 +273,28 @@ TEST_F(Tanques, AnfibioEnAguaBajaLaColisionYLaRecupera) {
     EXPECT_FLOAT_EQ(volumen.altura, 70.0f);
     EXPECT_EQ(c->tanque->enAgua, 0);
     EXPECT_EQ(c->miradaAgua, 0);
+}
+
+// The hull rocks on the water only at the top quality preset; at a lower one it stays level.
+TEST_F(Tanques, BalanceoSoloConLaCalidadAlta) {
+    Opciones* const antes = g_Opciones;
+    for (const int32_t nivel : {0, 1, 2}) {
+        SCOPED_TRACE(nivel);
+        Opciones opciones;
+        opciones.nivel = nivel;
+        g_Opciones = &opciones;
+        Crea(".TIPO TANQUE_ANFIBIO .ANFIBIO 1 .MODO RAILES");
+        vehiculo.poligono = agua;
+        Ticks(3);
+        EXPECT_EQ(c->tanque->enAgua, 1);
+        EXPECT_EQ(c->tanque->estadoBalanceo, nivel == 2 ? 1 : 0);
+        vehiculo.poligono = tierra;
+        Ticks(1);
+        c.reset();
+        vehiculo.compor = nullptr;
+        volumen.altura = 70;
+    }
+    g_Opciones = antes;
 }
 
 TEST_F(Tanques, GuardaCargaYGuardaLosMismosBytes) {
@@ -308,6 +364,41 @@ TEST_F(Tanques, EstelaSoloEnAguaYAdelanteAlGirarSobreSiMismo) {
     m.giroTick = GradosT(3);
     Ticks(1);
     EXPECT_EQ(c->estelaAtras, 0);
+    EXPECT_EQ(c->estela, nullptr);
+    vehiculo.motor = &motor;
+}
+
+// With a scene the wake's emitter is made, its volume the quadrilateral behind and beside the hull,
+// 1 high; off the water it dies out.
+TEST_F(Tanques, EstelaConEscenaTomaElCuadrilateroDelCasco) {
+    escenarios.escenarios = std::make_unique<Escenario[]>(1);
+    escenarios.numEscenarios = 1;
+    escenarios.escenarios[0].escena = std::make_unique<GEEscena>();
+    ASSERT_EQ(escenarios.escenarios[0].escena->CreaVacia(1, 1), 0);
+    escenarios.escenarios[0].tipo = Escenario::TIPO_3D;
+    mundo.gestorEscenarios = &escenarios;
+    Crea(".TIPO TANQUE_ANFIBIO .ANFIBIO 1 .MODO RAILES",
+         ".POSICIONES_PARTICULAS_L_AVANZAR ( ( -50 20 0 ) ) .POSICIONES_PARTICULAS_L_RETROCEDER ( ( 50 20 0 ) ) "
+         ".POSICIONES_PARTICULAS_R_AVANZAR ( ( -50 -20 0 ) ) .POSICIONES_PARTICULAS_R_RETROCEDER ( ( 50 -20 0 ) )");
+    MotorEstelaT m;
+    vehiculo.motor = &m;
+    vehiculo.poligono = agua;
+    m.vel[0] = 2;
+    Ticks(1);
+    ASSERT_NE(c->estela, nullptr);
+    const GEVolumenObjeto* v = c->estela->GetVolumen();
+    ASSERT_NE(v, nullptr);
+    ASSERT_EQ(v->GetTipo(), GEVolumenObjeto::TIPO_POLIGONO);
+    ASSERT_EQ(v->numVertices, 4);
+    const float esquinas[4][2] = {{-200, -100}, {90, -40}, {90, 40}, {-200, 100}};
+    for (int i = 0; i < 4; i++) {
+        EXPECT_FLOAT_EQ(v->vertices[i].x, esquinas[i][0]) << i;
+        EXPECT_FLOAT_EQ(v->vertices[i].y, esquinas[i][1]) << i;
+    }
+    EXPECT_FLOAT_EQ(v->GetAlturaEn(0, 0), 1.0f);
+    // Stopped, the wake is switched off and its particles die out.
+    m.vel[0] = 0;
+    for (int i = 0; i < 2000 && c->estela; i++) Ticks(1);
     EXPECT_EQ(c->estela, nullptr);
     vehiculo.motor = &motor;
 }
