@@ -388,6 +388,12 @@ void GestorAplicacion::AbreExamen(Bicho* examinador, Bicho* examinado) {
 
 void GestorAplicacion::EnfocaBichoDesde(Bicho* b, Bicho* paso, int32_t modo) { ::EnfocaBichoDesde(b, paso, modo != 0); }
 void GestorAplicacion::EnfocaDesdeEscala(Bicho* b, Bicho* escala) { ::EnfocaDesdeEscala(b, escala); }
+void GestorAplicacion::EnfocaBicho(Bicho* b) { ::EnfocaBicho(b); }
+void GestorAplicacion::EnfocaBichoPos(Bicho* b, const float* objetivo) {
+    if (objetivo) ::EnfocaBichoPos(b, objetivo);
+}
+void GestorAplicacion::EnfocaDesdeVentana(Bicho* b, Bicho* ventana) { ::EnfocaDesdeVentana(b, ventana); }
+void GestorAplicacion::EnfocaAccesoPos(Bicho* b, Bicho* ventana) { ::EnfocaAccesoPos(b, ventana); }
 void GestorAplicacion::EnfocaBichoEscala(Bicho* b, Bicho* escala) { ::EnfocaBichoEscala(b, escala); }
 
 namespace {

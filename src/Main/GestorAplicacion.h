@@ -241,6 +241,10 @@ public:
     void AbreExamen(Bicho* examinador, Bicho* examinado) override;
     // The view turns of the game screen's viewers (Pantalla/EnfoqueVista).
     void EnfocaBichoDesde(Bicho* b, Bicho* paso, int32_t modo) override;
+    void EnfocaBicho(Bicho* b) override;
+    void EnfocaBichoPos(Bicho* b, const float* objetivo) override;
+    void EnfocaDesdeVentana(Bicho* b, Bicho* ventana) override;
+    void EnfocaAccesoPos(Bicho* b, Bicho* ventana) override;
     void EnfocaDesdeEscala(Bicho* b, Bicho* escala) override;
     void EnfocaBichoEscala(Bicho* b, Bicho* escala) override;
     // The game screen's drama manager; nothing (-1, false) without one.

@@ -1,9 +1,9 @@
 // Fuzz target: a door-passing, pick-up, knife, ladder, firing, distracting, throwing, costume, body
 // or object carrying, set-down, door-opening, lock-forcing, door-breaking, safe-cracking, window
 // slipping, wall-hugging, neck-break, stun, syringe, gag, drugging, push, sticking, questioning,
-// freeing, harpoon, slingshot, mirror, knife-throwing, cigarette-throwing, passage-looking, decoy
-// or dummy action loaded from arbitrary bytes fails (released, no target) or loads; a loaded action
-// saves, and what it saved loads again and saves the same bytes.
+// freeing, harpoon, slingshot, mirror, knife-throwing, cigarette-throwing, passage-looking, decoy,
+// dummy, roll-up ladder or pole action loaded from arbitrary bytes fails (released, no target) or loads;
+// a loaded action saves, and what it saved loads again and saves the same bytes.
 #include "Juego/AccionesUsuario/AUAbrirPuerta.h"
 #include "Juego/AccionesUsuario/AUAcuchillar.h"
 #include "Juego/AccionesUsuario/AUAmordazar.h"
@@ -30,7 +30,9 @@
 #include "Juego/AccionesUsuario/AUPonerseTraje.h"
 #include "Juego/AccionesUsuario/AURomperCuello.h"
 #include "Juego/AccionesUsuario/AUSoltarBicho.h"
+#include "Juego/AccionesUsuario/AUSoltarEscalaEnrollable.h"
 #include "Juego/AccionesUsuario/AUTransportaObjeto.h"
+#include "Juego/AccionesUsuario/AUTreparCable.h"
 #include "Juego/AccionesUsuario/AUUsarEscala.h"
 #include "Juego/AccionesUsuario/AUUsarJeringuilla.h"
 #include "Juego/AccionesUsuario/AUUsarTransfer.h"
@@ -92,7 +94,9 @@ template <class T> void Prueba(const uint8_t* datos, size_t tamano) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
     static MundoFuzz m;
     if (tamano < 1) return 0;
-    switch (datos[0] % 39) {
+    switch (datos[0] % 76) {
+        case 73: Prueba<AUTreparCable>(datos + 1, tamano - 1); break;
+        case 72: Prueba<AUSoltarEscalaEnrollable>(datos + 1, tamano - 1); break;
         case 38: Prueba<AUUsarMuneco>(datos + 1, tamano - 1); break;
         case 37: Prueba<AUManejarSenuelo>(datos + 1, tamano - 1); break;
         case 36: Prueba<AUPonerSenuelo>(datos + 1, tamano - 1); break;

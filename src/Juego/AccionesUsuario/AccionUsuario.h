@@ -102,6 +102,10 @@ private:
     void MarcaOrden(Bicho* b, int32_t tipoSeleccion, int32_t gesto);
 };
 
+// The drop animation for the character's logical posture: "SOLTAR" standing, "SOLTAR_EN_TIERRA"
+// crouched, -1 in any other posture.
+int32_t GetAnimSoltarPostura(const Bicho* b);
+
 // Crouches and stands the character: postura is 1 while the movement manager animates the change,
 // destino the logical posture last asked for (0 normal, 5 crouched).
 class AUCambiarPostura : public AccionUsuario {
@@ -252,14 +256,12 @@ private:
     X(AUGolpearPared, 57)                                                                                              \
     X(AULanzarMolotov, 59)                                                                                             \
     X(AUUsarRadio, 60)                                                                                                 \
-    X(AUTreparCable, 61)                                                                                               \
     X(AUComidaPerro, 64)                                                                                               \
     X(AUUsarComidaPeces, 65)                                                                                           \
     X(AUDispararArpon, 66)                                                                                             \
     X(AULanzarTabaco, 67)                                                                                              \
     X(AUUsarInterruptor, 69)                                                                                           \
     X(AUDispararMetralleta, 70)                                                                                        \
-    X(AUSoltarEscalaEnrollable, 71)                                                                                    \
     X(AUDispararRifleCorto, 73)                                                                                        \
     X(AUPonerCepo, 74)                                                                                                 \
     X(AUExcavarTrampaFoso, 75)                                                                                         \

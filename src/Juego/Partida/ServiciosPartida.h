@@ -29,6 +29,9 @@ struct ServiciosPartida {
     virtual void SelectBicho(Bicho*, int32_t) {}
     // The viewer that follows the character shows it as seen from the passage's side.
     virtual void EnfocaBichoDesde(Bicho*, Bicho*, int32_t) {}
+    // The viewer that follows the character shows it again; the same, looking at a point.
+    virtual void EnfocaBicho(Bicho*) {}
+    virtual void EnfocaBichoPos(Bicho*, const float*) {}
     // The look from the top of a ladder: the main view shows what the character sees from the
     // ladder, then follows the character on it again.
     virtual void EnfocaDesdeEscala(Bicho*, Bicho*) {}

@@ -376,7 +376,7 @@
     X(AUAbrirPuertaInterior, R)                                                                                        \
     X(AULanzarMolotov, P)                                                                                              \
     X(AUUsarRadio, P)                                                                                                  \
-    X(AUTreparCable, P)                                                                                                \
+    X(AUTreparCable, R)                                                                                                \
     X(AUPegarseABicho, R)                                                                                              \
     X(AUEmpujar, R)                                                                                                    \
     X(AUComidaPerro, P)                                                                                                \
@@ -386,7 +386,7 @@
     X(AUTransportaObjeto, R)                                                                                           \
     X(AUUsarInterruptor, P)                                                                                            \
     X(AUDispararMetralleta, R)                                                                                         \
-    X(AUSoltarEscalaEnrollable, P)                                                                                     \
+    X(AUSoltarEscalaEnrollable, R)                                                                                     \
     X(AUAmordazar, R)                                                                                                  \
     X(AUDispararRifleCorto, R)                                                                                         \
     X(AUPonerCepo, P)                                                                                                  \
