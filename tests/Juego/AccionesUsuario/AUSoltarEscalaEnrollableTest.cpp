@@ -59,10 +59,11 @@ public:
     std::vector<int32_t> empezadas;
 };
 
-// The events a ladder hears, with the wall record of event 62.
+// The ladder's own messages (62 to 66) that a ladder hears, with the wall record of 62.
 class OyenteSoltarEscala : public Compor {
 public:
     void Mensaje(int32_t e, intptr_t p) override {
+        if (e < MSG_ESCALA_CONTRA_PARED || e > MSG_ESCALA_CANCELA) return;
         eventos.push_back(e);
         if (e == MSG_ESCALA_CONTRA_PARED) pared = *reinterpret_cast<const ArgsEscalaPared*>(p);
     }
@@ -223,8 +224,10 @@ TEST_F(AUSoltarEscalaPrueba, AlMuroPorPostura) {
         if (c.anim) {
             EXPECT_EQ(accion->estado, AUSoltarEscalaEnrollable::SOLTANDO);
             EXPECT_TRUE(EnMano(enrollable.get()));
-            // Without an event point the action point is frame 0.
-            anim->framesRestantes = bicho->GetFramesAnimacion(anim->animacion);
+            // Without an event point the ladder goes down when the animation ends.
+            accion->Update();
+            EXPECT_TRUE(EnMano(enrollable.get()));
+            anim->estado = ReproductorAnim::TERMINADA;
             accion->Update();
         } else {
             Tick(GestorMovimiento::HECHO);
@@ -307,7 +310,7 @@ TEST_F(AUSoltarEscalaPrueba, PorLaVentana) {
     ASSERT_EQ(accion->estado, AUSoltarEscalaEnrollable::ANDANDO);
     EXPECT_EQ(accion->ventana, ventana.get());
     LlegaYGira();
-    anim->framesRestantes = bicho->GetFramesAnimacion(anim->animacion);
+    anim->estado = ReproductorAnim::TERMINADA;
     accion->Update();
     ASSERT_EQ(accion->estado, AUSoltarEscalaEnrollable::COLOCADA);
     EXPECT_EQ(oyenteEnrollable.eventos, (std::vector<int32_t>{MSG_ESCALA_EN_VENTANA, MSG_ESCALA_DESPLIEGA}));

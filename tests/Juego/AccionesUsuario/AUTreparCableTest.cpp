@@ -184,9 +184,15 @@ TEST_F(AUTreparCablePrueba, SubeConOSinCable) {
     for (const Caso& c : casos) {
         SCOPED_TRACE(testing::Message() << int(c.usoCables) << " " << c.modo);
         accion->usoCables = c.usoCables;
-        unidad->estadoInterfaz.p.flagsModos = c.modo;
         motor.ops.clear();
-        SubeAlPoste();
+        Ordena(AUTreparCable::V_USA_POSTE_CON_CABLE, poste.get());
+        Tick(GestorMovimiento::HECHO, Motor::ESTADO_EN_CURSO);
+        ASSERT_EQ(accion->estado, AUTreparCable::COGIENDO);
+        // The unit rebuilds word 22 each tick: the action's own step reads the bit set here.
+        unidad->estadoInterfaz.p.flagsModos = c.modo;
+        motor.dado = Motor::ESTADO_HECHO;
+        accion->Update();
+        ASSERT_EQ(accion->estado, AUTreparCable::SUBIENDO);
         EXPECT_EQ(motor.cogido, poste.get());
         EXPECT_EQ(motor.aCable, c.aCable);
         EXPECT_EQ(motor.ops, (std::vector<std::string>{"CogerPoste", "SubirPoste"}));
@@ -310,11 +316,13 @@ TEST_F(AUTreparCablePrueba, VentanaSueltaYGolpe) {
     SubeAlPoste();
     accion->OnMensaje(AUTreparCable::kMensajeImpacto, 0);
     EXPECT_EQ(accion->estado, AUTreparCable::GOLPEADO);
+    // The action's own step: the unit would close the impact itself.
+    motor.dado = Motor::ESTADO_HECHO;
     unidad->estadoImpacto = 1;
-    Tick(GestorMovimiento::HECHO, Motor::ESTADO_HECHO);
+    accion->Update();
     EXPECT_EQ(accion->estado, AUTreparCable::GOLPEADO);
     unidad->estadoImpacto = 2;
-    Tick(GestorMovimiento::HECHO, Motor::ESTADO_HECHO);
+    accion->Update();
     EXPECT_FALSE(accion->IsActiva());
 }
 
