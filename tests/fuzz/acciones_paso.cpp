@@ -2,7 +2,7 @@
 // or object carrying, set-down, door-opening, lock-forcing, door-breaking, safe-cracking, window
 // slipping, wall-hugging, neck-break, stun, syringe, gag, drugging, push, sticking, questioning,
 // freeing, harpoon, slingshot, mirror, knife-throwing, cigarette-throwing, passage-looking, decoy,
-// dummy, detained, sniper-rifle, window-rifle, dog-food, bottle, molotov, flamethrower, vehicle,
+// dummy, detained, roll-up ladder, pole, sniper-rifle, window-rifle, dog-food, bottle, molotov, flamethrower, vehicle,
 // mounted weapon, lift, swimming, diving, wall, ledge, fence, springboard, crewed-tank place,
 // mine-sweeping, defusing, switch, acting-on, interacting, knocking, trumpet, barking, foot trap
 // or pit action loaded from arbitrary bytes fails (released, no target) or loads; a loaded action
@@ -49,10 +49,12 @@
 #include "Juego/AccionesUsuario/AUPuestosVehiculo.h"
 #include "Juego/AccionesUsuario/AURomperCuello.h"
 #include "Juego/AccionesUsuario/AUSoltarBicho.h"
+#include "Juego/AccionesUsuario/AUSoltarEscalaEnrollable.h"
 #include "Juego/AccionesUsuario/AUTirarseDeCabeza.h"
 #include "Juego/AccionesUsuario/AUTocarFlauta.h"
 #include "Juego/AccionesUsuario/AUTrampas.h"
 #include "Juego/AccionesUsuario/AUTransportaObjeto.h"
+#include "Juego/AccionesUsuario/AUTreparCable.h"
 #include "Juego/AccionesUsuario/AUUsarBotella.h"
 #include "Juego/AccionesUsuario/AUUsarEscala.h"
 #include "Juego/AccionesUsuario/AUUsarArmaEstatica.h"
@@ -176,7 +178,9 @@ void PruebaTextoFoso(const uint8_t* datos, size_t tamano) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
     static MundoFuzz m;
     if (tamano < 1) return 0;
-    switch (datos[0] % 71) {
+    switch (datos[0] % 76) {
+        case 73: Prueba<AUTreparCable>(datos + 1, tamano - 1); break;
+        case 72: Prueba<AUSoltarEscalaEnrollable>(datos + 1, tamano - 1); break;
         case 70: PruebaTextoFoso(datos + 1, tamano - 1); break;
         case 69: Prueba<AUExcavarTrampaFoso>(datos + 1, tamano - 1); break;
         case 68: Prueba<AUPonerCepo>(datos + 1, tamano - 1); break;

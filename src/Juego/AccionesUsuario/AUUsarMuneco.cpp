@@ -16,11 +16,6 @@ namespace {
 
 constexpr int32_t kSitioMuneco = 4;
 
-int32_t IdAnimMuneco(bool enTierra) {
-    static const int32_t ids[2] = {FindIdAnimacion("SOLTAR"), FindIdAnimacion("SOLTAR_EN_TIERRA")};
-    return ids[enTierra ? 1 : 0];
-}
-
 } // namespace
 
 int AUUsarMuneco::Init(NodoMsb* definicion) {
@@ -33,11 +28,7 @@ int AUUsarMuneco::SetBicho(Bicho* b, ComporUsuario* c) {
     return AccionUsuario::SetBicho(b, c);
 }
 
-int32_t AUUsarMuneco::GetAnimSoltar() const {
-    const int32_t p = bicho && bicho->estadoLogico ? bicho->estadoLogico->actual : EL_NORMAL;
-    if (p == EL_NORMAL) return IdAnimMuneco(false);
-    return p == EL_AGACHADO ? IdAnimMuneco(true) : -1;
-}
+int32_t AUUsarMuneco::GetAnimSoltar() const { return GetAnimSoltarPostura(bicho); }
 
 bool AUUsarMuneco::Montado() const { return bicho && bicho->dentroDe; }
 

@@ -2,6 +2,7 @@
 // walk, the posture change and the use of a dummy.
 #include "Juego/AccionesUsuario/AccionUsuario.h"
 
+#include "Juego/Animacion/TablasAnimacion.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/Dummy.h"
 #include "Juego/Bichos/EstadoLogico.h"
@@ -51,6 +52,13 @@ int AccionUsuario::SetBicho(Bicho* b, ComporUsuario* c) {
     bicho = b;
     compor = c;
     return 0;
+}
+
+int32_t GetAnimSoltarPostura(const Bicho* b) {
+    static const int32_t ids[2] = {FindIdAnimacion("SOLTAR"), FindIdAnimacion("SOLTAR_EN_TIERRA")};
+    const int32_t p = b && b->estadoLogico ? b->estadoLogico->actual : EL_NORMAL;
+    if (p == EL_NORMAL) return ids[0];
+    return p == EL_AGACHADO ? ids[1] : -1;
 }
 
 bool AccionUsuario::OnMensaje(int32_t codigo, intptr_t parametro) {

@@ -105,6 +105,10 @@ private:
     void MarcaOrden(Bicho* b, int32_t tipoSeleccion, int32_t gesto);
 };
 
+// The drop animation for the character's logical posture: "SOLTAR" standing, "SOLTAR_EN_TIERRA"
+// crouched, -1 in any other posture.
+int32_t GetAnimSoltarPostura(const Bicho* b);
+
 // Crouches and stands the character: postura is 1 while the movement manager animates the change,
 // destino the logical posture last asked for (0 normal, 5 crouched).
 class AUCambiarPostura : public AccionUsuario {
@@ -229,12 +233,10 @@ private:
     X(AUEnterrarse, 54)                                                                                                \
     X(AUTreparPared, 55)                                                                                               \
     X(AUUsarRadio, 60)                                                                                                 \
-    X(AUTreparCable, 61)                                                                                               \
     X(AUUsarComidaPeces, 65)                                                                                           \
     X(AUDispararArpon, 66)                                                                                             \
     X(AULanzarTabaco, 67)                                                                                              \
     X(AUDispararMetralleta, 70)                                                                                        \
-    X(AUSoltarEscalaEnrollable, 71)                                                                                    \
     X(AUDispararRifleCorto, 73)                                                                                        \
     X(AUTenderTrampaCable, 76)                                                                                         \
     X(AUAsociarBombaATrampa, 77)                                                                                       \

@@ -155,12 +155,8 @@ public:
     void FindBichosEnVista(std::vector<Bicho*>& bichos, std::vector<Dummy*>& dummies, const float camara[3],
                            const PoligonoSuelo* poligonoCamara, uint32_t direccion, uint32_t mascara);
     // Ladders and hooks placed at an edge: 0 when the events went to the ladder or hook, 1 when a
-    // check failed. The records live for the call only.
-    struct ColocacionEscala {
-        AristaPoligono* arista = nullptr; // the far side's edge
-        float punto[2] = {};
-        float altura = 0;
-    };
+    // check failed. The records live for the call only; a ladder hears the far side's edge and the
+    // meeting point at the far side's height (ArgsEscalaPared).
     struct ColocacionGancho {
         AristaPoligono* arista = nullptr;
         float punto[3] = {};

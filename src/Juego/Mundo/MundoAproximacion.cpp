@@ -4,6 +4,7 @@
 #include "Juego/Bichos/Dummy.h"
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Caminos/ContornosCaminos.h"
+#include "Juego/Comportamientos/ComporEscala.h"
 #include "Juego/Comportamientos/ComporVentana.h"
 #include "Juego/Comportamientos/ComporGancho.h"
 #include "Juego/Comportamientos/ComporesEscenario.h"
@@ -239,11 +240,12 @@ int Mundo::ColocaEscalaArista(AristaPoligono* e, bool calculaPaso, Bicho* bicho,
     float t = l2 > 0 ? ((bicho->pos[0] - ax) * e->dx + (bicho->pos[1] - ay) * e->dy) / l2 : 0.0f;
     t = std::clamp(std::isfinite(t) ? t : 0.0f, 0.0f, 1.0f);
     const AristaPoligono* g = e->gemela;
-    ColocacionEscala c;
+    // The ladder's own record: the far side's edge is the top, checked here already.
+    ArgsEscalaPared c;
     c.arista = e->gemela;
     c.punto[0] = ax + t * e->dx, c.punto[1] = ay + t * e->dy;
     // The twin runs the other way: its end lies at this edge's start.
-    c.altura = g->h1 + (g->h0 - g->h1) * t;
+    c.punto[2] = g->h1 + (g->h0 - g->h1) * t;
     escala->NotifyEvento(kEventoEscalaEnArista, reinterpret_cast<intptr_t>(&c));
     escala->NotifyEvento(kEventoEscalaColocada, reinterpret_cast<intptr_t>(bicho));
     return 0;

@@ -376,7 +376,7 @@
     X(AUAbrirPuertaInterior, R)                                                                                        \
     X(AULanzarMolotov, R)                                                                                              \
     X(AUUsarRadio, P)                                                                                                  \
-    X(AUTreparCable, P)                                                                                                \
+    X(AUTreparCable, R)                                                                                                \
     X(AUPegarseABicho, R)                                                                                              \
     X(AUEmpujar, R)                                                                                                    \
     X(AUComidaPerro, R)                                                                                                \
@@ -386,7 +386,7 @@
     X(AUTransportaObjeto, R)                                                                                           \
     X(AUUsarInterruptor, R)                                                                                            \
     X(AUDispararMetralleta, R)                                                                                         \
-    X(AUSoltarEscalaEnrollable, P)                                                                                     \
+    X(AUSoltarEscalaEnrollable, R)                                                                                     \
     X(AUAmordazar, R)                                                                                                  \
     X(AUDispararRifleCorto, R)                                                                                         \
     X(AUPonerCepo, R)                                                                                                  \

@@ -6,6 +6,7 @@
 #include "Juego/Bichos/Dummy.h"
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Comportamientos/Compor.h"
+#include "Juego/Comportamientos/ComporEscala.h"
 #include "Juego/Comportamientos/ComporVentana.h"
 #include "Juego/Comportamientos/DatosAcceso.h"
 #include "Juego/Mundo/Mundo.h"
@@ -312,13 +313,13 @@ class ComporEventos : public Compor {
 public:
     void Mensaje(int32_t evento, intptr_t parametro) override {
         eventos.push_back(evento);
-        if (evento == Mundo::kEventoEscalaEnArista) escala = *reinterpret_cast<Mundo::ColocacionEscala*>(parametro);
+        if (evento == Mundo::kEventoEscalaEnArista) escala = *reinterpret_cast<ArgsEscalaPared*>(parametro);
         if (evento == Mundo::kEventoGanchoEnArista) gancho = *reinterpret_cast<Mundo::ColocacionGancho*>(parametro);
         if (evento == Mundo::kEventoEscalaColocada || evento >= Mundo::kEventoGanchoColocado)
             usuario = reinterpret_cast<Bicho*>(parametro);
     }
     std::vector<int32_t> eventos;
-    Mundo::ColocacionEscala escala;
+    ArgsEscalaPared escala;
     Mundo::ColocacionGancho gancho;
     Bicho* usuario = nullptr;
 };
@@ -358,7 +359,8 @@ TEST_F(MundoGeometria, EscalasYGanchosEnUnaArista) {
             EXPECT_EQ(ev.escala.arista, e->gemela);
             EXPECT_NEAR(ev.escala.punto[0], 100, 1e-4);
             EXPECT_NEAR(ev.escala.punto[1], 25, 1e-4);
-            EXPECT_NEAR(ev.escala.altura, bajo->GetAlturaEn(100, 25), 1e-3); // the far side's height there
+            EXPECT_NEAR(ev.escala.punto[2], bajo->GetAlturaEn(100, 25), 1e-3); // the far side's height there
+            EXPECT_EQ(ev.escala.compruebaAcceso, 0);
             EXPECT_EQ(ev.usuario, &quien);
         }
         ev.eventos.clear();
