@@ -2,14 +2,14 @@
 // or object carrying, set-down, door-opening, lock-forcing, door-breaking, safe-cracking, window
 // slipping, wall-hugging, neck-break, stun, syringe, gag, drugging, push, sticking, questioning,
 // freeing, harpoon, slingshot, mirror, knife-throwing, cigarette-throwing, passage-looking, decoy,
-// dummy, detained, roll-up ladder, pole, sniper-rifle, window-rifle, dog-food, bottle, molotov, flamethrower, vehicle,
-// mounted weapon, lift, swimming, diving, wall, ledge, fence, springboard, crewed-tank place,
-// mine-sweeping, defusing, switch, acting-on, interacting, knocking, trumpet, barking, foot trap
-// or pit action loaded from arbitrary bytes fails (released, no target) or loads; a loaded action
-// saves, and what it saved loads again and saves the same bytes. The flamethrower's case also
-// makes the flame's description from the bytes as an owner name: the parser reads it back with
-// the token the name gives; a pit's description built from any token and scenario name reads
-// back with them.
+// dummy, detained, roll-up ladder, pole, sniper-rifle, window-rifle, dog-food, bottle, molotov,
+// flamethrower, vehicle, mounted weapon, lift, swimming, diving, wall, ledge, fence, springboard,
+// crewed-tank place, mine-sweeping, defusing, switch, acting-on, interacting, knocking, trumpet,
+// barking, foot trap or pit action loaded from arbitrary bytes fails (released, no target) or
+// loads; a loaded action saves, and what it saved loads again and saves the same bytes. The
+// flamethrower's case also makes the flame's description from the bytes as an owner name: the
+// parser reads it back with the token the name gives; a pit's description built from any token and
+// scenario name reads back with them.
 #include "Juego/AccionesUsuario/AUAbrirPuerta.h"
 #include "Juego/AccionesUsuario/AUAcuchillar.h"
 #include "Juego/AccionesUsuario/AUAmordazar.h"
