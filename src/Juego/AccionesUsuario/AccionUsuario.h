@@ -201,7 +201,6 @@ private:
 #define KSTV_AU_SIGUE_TRAS_TELEPORTE(X)                                                                                \
     X(AUDispararArma)                                                                                                  \
     X(AUDetectarExplosivos)                                                                                            \
-    X(AUUsarBotiquin)                                                                                                  \
     X(AULanzallamas)                                                                                                   \
     X(AUBazooka)                                                                                                       \
     X(AUPrismaticos)                                                                                                   \
@@ -227,7 +226,6 @@ private:
     X(AUEncaramarse, 20)                                                                                               \
     X(AUUsarArmaEstatica, 21)                                                                                          \
     X(AUExaminar, 22)                                                                                                  \
-    X(AUReparar, 25)                                                                                                   \
     X(AUDetectarExplosivos, 27)                                                                                        \
     X(AUApuntarPorTransfer, 29)                                                                                        \
     X(AUTirarseDeCabeza, 32)                                                                                           \
@@ -235,16 +233,12 @@ private:
     X(AUUsarAsientoConductor, 35)                                                                                      \
     X(AUUsarAsientoArtillero, 36)                                                                                      \
     X(AUUsarEscotilla, 37)                                                                                             \
-    X(AUUsarBotiquin, 38)                                                                                              \
-    X(AUUsarTenazas, 39)                                                                                               \
-    X(AUUsarSoplete, 40)                                                                                               \
     X(AULanzallamas, 41)                                                                                               \
     X(AUDispararRifle, 42)                                                                                             \
     X(AUBazooka, 43)                                                                                                   \
     X(AUPrismaticos, 45)                                                                                               \
     X(AUSilbato, 46)                                                                                                   \
     X(AUUsarAscensor, 47)                                                                                              \
-    X(AUManejarExplosivos, 48)                                                                                         \
     X(AUDesactivarMinaMarina, 52)                                                                                      \
     X(AUEsconderse, 53)                                                                                                \
     X(AUEnterrarse, 54)                                                                                                \
