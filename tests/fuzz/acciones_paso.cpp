@@ -2,14 +2,14 @@
 // or object carrying, set-down, door-opening, lock-forcing, door-breaking, safe-cracking, window
 // slipping, wall-hugging, neck-break, stun, syringe, gag, drugging, push, sticking, questioning,
 // freeing, harpoon, slingshot, mirror, knife-throwing, cigarette-throwing, passage-looking, decoy,
-// dummy, detained, roll-up ladder, pole, sniper-rifle, window-rifle, dog-food, bottle, molotov,
-// flamethrower, vehicle, mounted weapon, lift, swimming, diving, wall, ledge, fence, springboard,
-// crewed-tank place, mine-sweeping, defusing, switch, acting-on, interacting, knocking, trumpet,
-// barking, foot trap or pit action loaded from arbitrary bytes fails (released, no target) or
-// loads; a loaded action saves, and what it saved loads again and saves the same bytes. The
-// flamethrower's case also makes the flame's description from the bytes as an owner name: the
-// parser reads it back with the token the name gives; a pit's description built from any token and
-// scenario name reads back with them.
+// dummy, detained, medikit, explosives, tool, roll-up ladder, pole, sniper-rifle, window-rifle,
+// dog-food, bottle, molotov, flamethrower, vehicle, mounted weapon, lift, swimming, diving, wall,
+// ledge, fence, springboard, crewed-tank place, mine-sweeping, defusing, switch, acting-on,
+// interacting, knocking, trumpet, barking, foot trap or pit action loaded from arbitrary bytes
+// fails (released, no target) or loads; a loaded action saves, and what it saved loads again and
+// saves the same bytes. The flamethrower's case also makes the flame's description from the bytes
+// as an owner name: the parser reads it back with the token the name gives; a pit's description
+// built from any token and scenario name reads back with them.
 #include "Juego/AccionesUsuario/AUAbrirPuerta.h"
 #include "Juego/AccionesUsuario/AUAcuchillar.h"
 #include "Juego/AccionesUsuario/AUAmordazar.h"
@@ -29,6 +29,7 @@
 #include "Juego/AccionesUsuario/AUExplosivos.h"
 #include "Juego/AccionesUsuario/AUForzar.h"
 #include "Juego/AccionesUsuario/AUGolpearPared.h"
+#include "Juego/AccionesUsuario/AUHerramientas.h"
 #include "Juego/AccionesUsuario/AUInterrogar.h"
 #include "Juego/AccionesUsuario/AUInterruptores.h"
 #include "Juego/AccionesUsuario/AUIrPegaoAPared.h"
@@ -39,6 +40,7 @@
 #include "Juego/AccionesUsuario/AULanzarTabaco.h"
 #include "Juego/AccionesUsuario/AULiberarChusma.h"
 #include "Juego/AccionesUsuario/AULlevarMuerto.h"
+#include "Juego/AccionesUsuario/AUManejarExplosivos.h"
 #include "Juego/AccionesUsuario/AUManejarSenuelo.h"
 #include "Juego/AccionesUsuario/AUMirarPorTransfer.h"
 #include "Juego/AccionesUsuario/AUNadar.h"
@@ -56,6 +58,7 @@
 #include "Juego/AccionesUsuario/AUTransportaObjeto.h"
 #include "Juego/AccionesUsuario/AUTreparCable.h"
 #include "Juego/AccionesUsuario/AUUsarBotella.h"
+#include "Juego/AccionesUsuario/AUUsarBotiquin.h"
 #include "Juego/AccionesUsuario/AUUsarEscala.h"
 #include "Juego/AccionesUsuario/AUUsarArmaEstatica.h"
 #include "Juego/AccionesUsuario/AUUsarAscensor.h"
@@ -178,7 +181,12 @@ void PruebaTextoFoso(const uint8_t* datos, size_t tamano) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
     static MundoFuzz m;
     if (tamano < 1) return 0;
-    switch (datos[0] % 76) {
+    switch (datos[0] % 81) {
+        case 80: Prueba<AUReparar>(datos + 1, tamano - 1); break;
+        case 79: Prueba<AUUsarSoplete>(datos + 1, tamano - 1); break;
+        case 78: Prueba<AUUsarTenazas>(datos + 1, tamano - 1); break;
+        case 77: Prueba<AUManejarExplosivos>(datos + 1, tamano - 1); break;
+        case 76: Prueba<AUUsarBotiquin>(datos + 1, tamano - 1); break;
         case 73: Prueba<AUTreparCable>(datos + 1, tamano - 1); break;
         case 72: Prueba<AUSoltarEscalaEnrollable>(datos + 1, tamano - 1); break;
         case 70: PruebaTextoFoso(datos + 1, tamano - 1); break;

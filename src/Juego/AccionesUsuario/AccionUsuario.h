@@ -207,7 +207,6 @@ private:
 // classes will; the others keep the base's answers until built.
 #define KSTV_AU_SIGUE_TRAS_TELEPORTE(X)                                                                                \
     X(AUDispararArma)                                                                                                  \
-    X(AUUsarBotiquin)                                                                                                  \
     X(AUBazooka)                                                                                                       \
     X(AUPrismaticos)                                                                                                   \
     X(AUDispararArpon)                                                                                                 \
@@ -221,14 +220,9 @@ private:
 #define KSTV_AU_CODIGOS(X)                                                                                             \
     X(AUDispararArma, 3)                                                                                               \
     X(AUExaminar, 22)                                                                                                  \
-    X(AUReparar, 25)                                                                                                   \
-    X(AUUsarBotiquin, 38)                                                                                              \
-    X(AUUsarTenazas, 39)                                                                                               \
-    X(AUUsarSoplete, 40)                                                                                               \
     X(AUBazooka, 43)                                                                                                   \
     X(AUPrismaticos, 45)                                                                                               \
     X(AUSilbato, 46)                                                                                                   \
-    X(AUManejarExplosivos, 48)                                                                                         \
     X(AUEsconderse, 53)                                                                                                \
     X(AUEnterrarse, 54)                                                                                                \
     X(AUTreparPared, 55)                                                                                               \

@@ -340,7 +340,7 @@
     X(AUUsarArmaEstatica, R)                                                                                           \
     X(AUExaminar, P)                                                                                                   \
     X(AUIrPegaoAPared, R)                                                                                              \
-    X(AUReparar, P)                                                                                                    \
+    X(AUReparar, R)                                                                                                    \
     X(AULanzarGranada, R)                                                                                              \
     X(AUDetectarExplosivos, R)                                                                                         \
     X(AUMirarPorTransfer, R)                                                                                           \
@@ -353,9 +353,9 @@
     X(AUUsarAsientoConductor, R)                                                                                       \
     X(AUUsarAsientoArtillero, R)                                                                                       \
     X(AUUsarEscotilla, R)                                                                                              \
-    X(AUUsarBotiquin, P)                                                                                               \
-    X(AUUsarTenazas, P)                                                                                                \
-    X(AUUsarSoplete, P)                                                                                                \
+    X(AUUsarBotiquin, R)                                                                                               \
+    X(AUUsarTenazas, R)                                                                                                \
+    X(AUUsarSoplete, R)                                                                                                \
     X(AULanzallamas, R)                                                                                                \
     X(AUDispararRifle, R)                                                                                              \
     X(AUBazooka, R)                                                                                                    \
@@ -363,7 +363,7 @@
     X(AUPrismaticos, P)                                                                                                \
     X(AUSilbato, P)                                                                                                    \
     X(AUUsarAscensor, R)                                                                                               \
-    X(AUManejarExplosivos, P)                                                                                          \
+    X(AUManejarExplosivos, R)                                                                                          \
     X(AUForzarCerradura, R)                                                                                            \
     X(AURomperCuello, R)                                                                                               \
     X(AUUsarJeringuilla, R)                                                                                            \
