@@ -27,6 +27,15 @@ template <class T> int CargaBloque(T& x, const std::vector<uint8_t>& bytes) {
     return r;
 }
 
+// Where the raw field block starts in a patrol's saved block: after the base block (loaded byte,
+// tag, TIPO, flags, token, 16-bit word, tag) and the patrol's tag.
+size_t InicioCrudo(const std::vector<uint8_t>& a) {
+    const size_t inicioBase = 1 + 4 + 4 + 4;
+    uint32_t largoNombre = 0;
+    std::memcpy(&largoNombre, a.data() + inicioBase, 4);
+    return inicioBase + 4 + largoNombre + 2 + 4 + 4;
+}
+
 class GrabacionPatrulla : public MundoPuerto {
 protected:
     // PAT1 walked for some ticks, so that its sergeant is on his way to a corner.
@@ -106,12 +115,7 @@ TEST_F(GrabacionPatrulla, UnBloqueDanadoFallaSinQuedarseConNada) {
     EntePatrulla* p = EnMarcha(10);
     ASSERT_NE(p, nullptr);
     const std::vector<uint8_t> a = GrabaBloque(*p);
-    // The raw block starts after the base block: loaded byte, tag, TIPO, flags, token, 16-bit word,
-    // tag, then the patrol's tag.
-    const size_t inicioBase = 1 + 4 + 4 + 4;
-    uint32_t largoNombre = 0;
-    std::memcpy(&largoNombre, a.data() + inicioBase, 4);
-    const size_t crudo = inicioBase + 4 + largoNombre + 2 + 4 + 4;
+    const size_t crudo = InicioCrudo(a);
     ASSERT_LT(crudo + 212, a.size());
     int32_t estado = 0;
     std::memcpy(&estado, a.data() + crudo, 4);
@@ -418,15 +422,6 @@ TEST_F(GrabacionPatrulla, UnaPercepcionDanadaFallaVacia) {
         EXPECT_FALSE(r.IsInicializada());
         EXPECT_TRUE(r.GetCola().empty());
     }
-}
-
-// Where the raw field block starts in a patrol's saved block: after the base block (loaded byte,
-// tag, TIPO, flags, token, 16-bit word, tag) and the patrol's tag.
-size_t InicioCrudo(const std::vector<uint8_t>& a) {
-    const size_t inicioBase = 1 + 4 + 4 + 4;
-    uint32_t largoNombre = 0;
-    std::memcpy(&largoNombre, a.data() + inicioBase, 4);
-    return inicioBase + 4 + largoNombre + 2 + 4 + 4;
 }
 
 // The raw block keeps its reserved byte and word, its texts end in zeros, the member array holds
