@@ -1,7 +1,7 @@
 // The world's part of a saved game with 10 and 200 characters: written, and read back into the
 // world, each beside a copy of as many bytes.
 #include "MundoBench.h"
-#include "RazonMemcpy.h"
+#include "BloquesBench.h"
 
 #include "comun/FicheroMemoria.h"
 #include "utils/StreamGrabacionEscritura.h"
@@ -29,19 +29,6 @@ std::vector<uint8_t> Graba(Mundo& m) {
     return std::vector<uint8_t>(w.GetDatos(), w.GetDatos() + w.GetTamano());
 }
 
-double PorIteracion(const benchmark::State& state, std::chrono::steady_clock::time_point t0) {
-    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    return state.iterations() ? s / double(state.iterations()) : 0;
-}
-
-// The bytes and how many copies of as many bytes one pass takes.
-void Razon(benchmark::State& state, size_t bytes, double segundos) {
-    std::vector<uint8_t> origen(bytes, 1), destino(bytes);
-    const double copia = SegundosMemcpy(destino.data(), 0, origen.data(), 0, 1, bytes);
-    state.counters["bytes"] = double(bytes);
-    state.counters["veces_copia"] = copia > 0 ? segundos / copia : 0;
-}
-
 void BM_GrabaMundo(benchmark::State& state) {
     MundoDemo& d = Demo(int(state.range(0)));
     if (!d.listo) {
@@ -59,7 +46,7 @@ void BM_GrabaMundo(benchmark::State& state) {
         bytes = size_t(w.GetTamano());
         benchmark::DoNotOptimize(w.GetDatos());
     }
-    Razon(state, bytes, PorIteracion(state, t0));
+    RazonCopia(state, bytes, PorIteracion(state, t0));
 }
 
 void BM_CargaMundo(benchmark::State& state) {
@@ -72,18 +59,7 @@ void BM_CargaMundo(benchmark::State& state) {
     // The saved block as a file holds it, read again for every load.
     StreamGrabacionEscritura w(64, 64);
     w.Write(bytes.data(), int32_t(bytes.size()));
-    FicheroMemoria f;
-    w.SaveBloque(&f);
-    const auto t0 = std::chrono::steady_clock::now();
-    for (auto _ : state) {
-        f.Seek(0, Fichero::SEEK_INICIO);
-        StreamGrabacionLectura r;
-        if (r.LoadBloque(&f) != 0 || d.mundo.SerializaPartida(0, &r) != 0) {
-            state.SkipWithError("the load failed");
-            return;
-        }
-    }
-    Razon(state, bytes.size(), PorIteracion(state, t0));
+    CargaBloque(state, w, [&d](StreamGrabacionLectura& r) { return d.mundo.SerializaPartida(0, &r); });
 }
 
 } // namespace

@@ -1,19 +1,23 @@
 // A world tick with 20 patrols of 7 members walking their rounds in column on the demo's quay,
 // beside a plain loop over the same members that only works out each one's place in the column;
 // the shared perception taking what 7 soldiers see and the alert's target sorting and handing out,
-// beside a plain loop copying the same records.
+// beside a plain loop copying the same records; the patrols and their soldiers saved and loaded,
+// beside a plain copy of the same bytes.
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Partida/EstadoPartida.h"
 #include "Juego/Patrullas/EntePatrulla.h"
 #include "Juego/Sentidos/Vista.h"
 #include "comun/JuegoInstalado.h"
+#include "Juego/Patrullas/ComporPatrullero.h"
+#include "BloquesBench.h"
 #include "utils/DocumentoMsb.h"
 #include "utils/ParserMsb.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -178,5 +182,33 @@ void BM_CopiaEstimulos(benchmark::State& estado) {
     estado.SetItemsProcessed(estado.iterations() * int64_t(n));
 }
 BENCHMARK(BM_CopiaEstimulos)->Arg(0)->Arg(5)->Arg(20)->Unit(benchmark::kMicrosecond);
+
+// Each patrol's soldiers, then the patrol: in that order a load leaves every soldier told his patrol.
+struct Parte {
+    std::function<int(int, StreamGrabacion*)> serializa;
+    int Serializa(int grabar, StreamGrabacion* s) const { return serializa(grabar, s); }
+};
+struct Guardables {
+    std::vector<std::unique_ptr<Parte>> partes;
+    explicit Guardables(const Ronda& r) {
+        for (EntePatrulla* p : r.patrullas) {
+            for (uint32_t i = 0; i < p->GetNumMiembros(); i++)
+                if (ComporPatrullero* c = p->GetComporMiembro(i))
+                    partes.push_back(std::make_unique<Parte>(
+                        Parte{[c](int grabar, StreamGrabacion* s) { return c->Serializa(grabar, s); }}));
+            partes.push_back(std::make_unique<Parte>(
+                Parte{[p](int grabar, StreamGrabacion* s) { return p->Serializa(grabar, s); }}));
+        }
+    }
+};
+
+// The 20 patrols and their soldiers saved, or loaded back into them.
+void BM_BloquesPatrullas(benchmark::State& estado, bool cargar) {
+    Ronda r;
+    if (!r.listo) return estado.SkipWithError("the patrols could not be made");
+    PasaBloques(estado, Guardables(r).partes, cargar);
+}
+BENCHMARK_CAPTURE(BM_BloquesPatrullas, graba, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_BloquesPatrullas, carga, true)->Unit(benchmark::kMicrosecond);
 
 } // namespace

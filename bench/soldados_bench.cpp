@@ -1,7 +1,7 @@
 // A tick of 50, 200 and 500 enemy soldiers keeping their posts (own routine) on the generated grid
 // sector, beside a plain loop that ticks the same components without the behaviour around them; and
 // the stimulus reaction of 200 soldiers with and without a head stimulus, beside a plain switch on
-// the kind.
+// the kind; saving and loading the blocks of 200 soldiers beside a plain copy of the same bytes.
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Disparo/Disparador.h"
 #include "Juego/Mundo/Mundo.h"
@@ -13,6 +13,7 @@
 #include "Juego/UtilesCompor/Vigilador.h"
 #include "utils/Aleatorio.h"
 
+#include "BloquesBench.h"
 #include "SectorRejilla.h"
 
 #include <benchmark/benchmark.h>
@@ -158,5 +159,17 @@ void BM_SwitchTipo(benchmark::State& state) {
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(b.soldados.size()));
 }
 BENCHMARK(BM_SwitchTipo);
+
+// The blocks of 200 soldiers in their own routine, saved, or loaded back into them.
+void BM_BloquesSoldados(benchmark::State& state, bool cargar) {
+    Banco b(200);
+    if (!b.tabla) return state.SkipWithError("no sector");
+    Mundo* anterior = g_Mundo;
+    g_Mundo = &b.mundo;
+    PasaBloques(state, b.soldados, cargar);
+    g_Mundo = anterior;
+}
+BENCHMARK_CAPTURE(BM_BloquesSoldados, graba, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_BloquesSoldados, carga, true)->Unit(benchmark::kMicrosecond);
 
 } // namespace

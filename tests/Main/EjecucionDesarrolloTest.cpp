@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -324,6 +325,53 @@ TEST_F(MismaEjecucion, GrabadaEnElTickCeroCargaYGrabaIgual) {
     const std::string b = Graba(dir, {"-CargaPartida", "cero.sav", "-Ticks", "0", "-NoDraw"}, false);
     ASSERT_GT(a.size(), kPosVueltas + 4);
     EXPECT_TRUE(a == b) << PrimeraDiferencia(a, b);
+}
+
+// The words of the report's lines that start with "primera".
+std::vector<std::vector<std::string>> LineasInforme(const std::string& informe, const std::string& primera) {
+    std::vector<std::vector<std::string>> r;
+    std::istringstream in(informe);
+    for (std::string l; std::getline(in, l);) {
+        std::istringstream w(l);
+        std::vector<std::string> p;
+        for (std::string x; w >> x;) p.push_back(x);
+        if (!p.empty() && p[0] == primera) r.push_back(p);
+    }
+    return r;
+}
+
+// Soldiers at their posts (mode 8) and in an instruction, PAT1 on its round and one of its
+// soldiers knocked out: two runs save the same bytes, and loading and saving at once gives them too.
+TEST_F(MismaEjecucion, SoldadosYPatrullaGrabanYCarganIgual) {
+    DirTemporal uno, dos;
+    const std::vector<std::string> args = {"-Warp", "PUERTO",  "-Pasos",   "p.txt", "-Ticks",
+                                           "300",   "-NoDraw", "-Informe", "i.txt"};
+    std::string a, b;
+    for (auto [dir, bytes] : {std::pair{&uno, &a}, std::pair{&dos, &b}}) {
+        std::filesystem::copy(instalado.Ruta(), dir->Ruta(), std::filesystem::copy_options::recursive);
+        ASSERT_TRUE(EscribeFichero(*dir / "p.txt", "250 MENSAJE PAT1_0_1 146\n"));
+        *bytes = Graba(*dir, args, false);
+    }
+    ASSERT_GT(a.size(), kPosVueltas + 4);
+    EXPECT_TRUE(a == b) << PrimeraDiferencia(a, b);
+
+    const std::string informe = LeeFichero(uno / "i.txt");
+    bool modo8 = false, instruccion = false;
+    for (const auto& s : LineasInforme(informe, "SOLDADO")) {
+        ASSERT_GE(s.size(), 4u);
+        modo8 = modo8 || s[2] == "8";
+        instruccion = instruccion || s[3] != "0";
+    }
+    EXPECT_TRUE(modo8) << informe;
+    EXPECT_TRUE(instruccion) << informe;
+    bool enRonda = false;
+    for (const auto& s : LineasInforme(informe, "BICHO"))
+        if (s.size() > 4 && s[1] == "PAT1_S") enRonda = std::stof(s[3]) != 280.0f || std::stof(s[4]) != 20.0f;
+    EXPECT_TRUE(enRonda) << "PAT1's sergeant left his start: " << informe;
+
+    ASSERT_TRUE(EscribeFichero(uno / "a.sav", a));
+    const std::string c = Graba(uno, {"-CargaPartida", "a.sav", "-Ticks", "0", "-NoDraw"}, false);
+    EXPECT_TRUE(a == c) << PrimeraDiferencia(a, c);
 }
 
 TEST(EjecucionDesarrollo, GrabarDondeNoSePuedeTerminaConError) {

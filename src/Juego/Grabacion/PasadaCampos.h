@@ -16,6 +16,13 @@
 class Bicho;
 class ObjetoMundo;
 
+// Strict forms of the field helpers (defined with them): a loaded 32-byte name without its
+// terminator, or a character's name that finds no character, fails the stream, the latter naming
+// the token.
+int SerializaNombreFijoTerminado(int grabar, char* nombre, StreamGrabacion* s);
+int SerializaRefBichoHallado(int grabar, Bicho*& campo, StreamGrabacion* s);
+int SerializaRefSeguraBichoHallado(int grabar, RefSegura& ref, StreamGrabacion* s);
+
 struct PasadaCampos {
     PasadaCampos(int grabar, StreamGrabacion* stream, const char (&tag)[4])
         : g(grabar), s(stream), etiqueta{tag[0], tag[1], tag[2], tag[3]} {}
@@ -24,6 +31,9 @@ struct PasadaCampos {
     StreamGrabacion* s;
     char etiqueta[4];
     bool ok = true;
+    // A strict load fails on a tag other than the one written, a 32-byte text without its
+    // terminator and a character's name that finds no character.
+    bool estricto = false;
 
     bool Sigue() {
         if (ok && s->HayError()) ok = false;
@@ -51,13 +61,13 @@ struct PasadaCampos {
     }
     // A 32-byte name.
     void Texto(char* t) {
-        if (Sigue()) Haz(SerializaNombreFijo(g, t, s));
+        if (Sigue()) Haz(estricto ? SerializaNombreFijoTerminado(g, t, s) : SerializaNombreFijo(g, t, s));
     }
     void Pos(PosMundo& p) {
         if (Sigue()) Haz(SerializaPosMundo(g, p, s));
     }
     void Ref(Bicho*& b) {
-        if (Sigue()) Haz(SerializaRefBicho(g, b, s));
+        if (Sigue()) Haz(estricto ? SerializaRefBichoHallado(g, b, s) : SerializaRefBicho(g, b, s));
     }
     // A safe reference saved as a plain entity reference.
     void RefSegRef(RefSegura& r) {
@@ -66,12 +76,16 @@ struct PasadaCampos {
         if (!g && ok) RefSegura::Set(&r, b);
     }
     void RefSeg(RefSegura& r) {
-        if (Sigue()) Haz(SerializaRefSeguraBicho(g, r, s));
+        if (Sigue()) Haz(estricto ? SerializaRefSeguraBichoHallado(g, r, s) : SerializaRefSeguraBicho(g, r, s));
     }
-    // The block's four-character tag; a load takes it as it comes.
+    // The block's four-character tag; a load that is not strict takes it as it comes.
     void Etiqueta() {
         char e[4] = {etiqueta[0], etiqueta[1], etiqueta[2], etiqueta[3]};
-        if (Sigue()) s->Serializa(g, e, 4);
+        if (!Sigue()) return;
+        if (estricto)
+            Haz(SerializaEtiqueta(g, e, s));
+        else
+            s->Serializa(g, e, 4);
     }
 
     // The closing tag, walked even after a failure (a failed stream transfers nothing); true
@@ -79,7 +93,10 @@ struct PasadaCampos {
     bool Cierra() {
         const bool hecho = Sigue();
         char e[4] = {etiqueta[0], etiqueta[1], etiqueta[2], etiqueta[3]};
-        s->Serializa(g, e, 4);
+        if (hecho && estricto)
+            SerializaEtiqueta(g, e, s);
+        else
+            s->Serializa(g, e, 4);
         return hecho && !s->HayError();
     }
 

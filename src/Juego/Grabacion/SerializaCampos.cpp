@@ -1,5 +1,6 @@
 // Field helpers of the two-way save.
 #include "Juego/Grabacion/SerializaCampos.h"
+#include "Juego/Grabacion/PasadaCampos.h"
 
 #include "Juego/Bichos/Ente.h"
 #include "Juego/Bichos/RefSegura.h"
@@ -149,6 +150,20 @@ int SerializaNombreFijo(int grabar, char* nombre, StreamGrabacion* s) {
         b[kNombre - 1] = 0;
         std::memcpy(nombre, b, kNombre);
     }
+    return 0;
+}
+
+int SerializaNombreFijoTerminado(int grabar, char* nombre, StreamGrabacion* s) {
+    if (!s || !nombre) return 1;
+    if (grabar) return SerializaNombreFijo(grabar, nombre, s);
+    char b[kNombre] = {};
+    s->Serializa(0, b, kNombre);
+    if (s->HayError()) return 1;
+    if (!std::memchr(b, 0, kNombre)) {
+        s->MarcaError("saved name does not end within its 32 bytes");
+        return 1;
+    }
+    std::memcpy(nombre, b, kNombre);
     return 0;
 }
 
@@ -367,6 +382,23 @@ int SerializaRefSeguraBicho(int grabar, RefSegura& ref, StreamGrabacion* s) {
 
 int SerializaRefSeguraDueno(int grabar, RefSegura& ref, StreamGrabacion* s) {
     return SerializaRefSegura(grabar, ref, s, SerializaRefBichoDueno);
+}
+
+int SerializaRefBichoHallado(int grabar, Bicho*& campo, StreamGrabacion* s) {
+    return SerializaRefPorNombre(
+               grabar, campo, s, [](Bicho* b) { return b->GetNombreToken(); },
+               [s](const char* n) {
+                   Bicho* b = g_Mundo ? g_Mundo->FindBicho(n, 0) : nullptr;
+                   if (!b) s->MarcaError((std::string("saved name finds no character: ") + n).c_str());
+                   return b;
+               }) ||
+                   s->HayError()
+               ? 1
+               : 0;
+}
+
+int SerializaRefSeguraBichoHallado(int grabar, RefSegura& ref, StreamGrabacion* s) {
+    return SerializaRefSegura(grabar, ref, s, SerializaRefBichoHallado);
 }
 
 int SerializaPosMundo(int grabar, PosMundo& pos, StreamGrabacion* s) {

@@ -216,7 +216,7 @@ public:
     // Who hit the soldier last, and the target of the last hit.
     RefSegura ultimoAgresor;
     Objetivo objetivoImpacto;
-    // The second reserved word of the state block: a -1 there becomes 0 on order 32.
+    // The reserved word after the post's phase in the state block: a -1 there becomes 0 on order 32.
     int32_t reservado2 = 0;
     int32_t fasePuesto = 0;
     uint8_t enPatrulla = 1;

@@ -25,20 +25,29 @@ constexpr char kEtiquetaPatrullero[4] = {'C', 'P', 'A', 'T'};
 constexpr int32_t kBytesCrudoPatrulla = 212;
 constexpr int32_t kPalabrasEstadoPatrullero = 22;
 // Upper bounds of what a load sizes from the raw block.
-constexpr uint32_t kMaxEventosRutaPatrulla = 1024;
-constexpr uint32_t kMaxDescubridoresGuardados = 1024;
+constexpr uint32_t kMaxEventosRutaPatrulla = 64;
+constexpr uint32_t kMaxCapacidadMiembros = 65;
+constexpr uint32_t kMaxDescubridoresGuardados = 64;
 constexpr uint32_t kMaxRegistrosPercepcion = 4096;
 
 // One walk over a block, with the patrol's own records.
 struct CamposPatrulla : PasadaCampos {
-    CamposPatrulla(int grabar, StreamGrabacion* stream) : PasadaCampos(grabar, stream, kEtiquetaPatrullero) {}
+    CamposPatrulla(int grabar, StreamGrabacion* stream, const char (&tag)[4] = kEtiquetaPatrullero)
+        : PasadaCampos(grabar, stream, tag) {
+        estricto = true;
+    }
 
     void Bytes(void* p, int32_t n) {
         if (Sigue()) s->Serializa(g, p, n);
     }
-    void Etiqueta(const char (&e)[4]) {
-        char t[4] = {e[0], e[1], e[2], e[3]};
-        Bytes(t, 4);
+    // A 32-byte text as it lies: zeros after its terminator; a load needs the terminator.
+    void TextoCrudo(char* t) {
+        char b[32] = {};
+        if (g) std::memcpy(b, t, strnlen(t, 31));
+        Bytes(b, 32);
+        if (g || !Sigue()) return;
+        if (!std::memchr(b, 0, 32)) return Falla("patrol: saved text does not end within its 32 bytes");
+        std::memcpy(t, b, 32);
     }
     // A handling point as an owned reference: a presence word and its owner. The world keeps no
     // handling points to find by owner, so a load leaves the reference empty; true when one was
@@ -274,34 +283,35 @@ int ComporPatrullero::Serializa(int grabar, StreamGrabacion* s) {
         return resultado;
 
     CamposPatrulla c{grabar, s};
-    c.Etiqueta(kEtiquetaPatrullero);
+    c.Etiqueta();
     c.U32(bitsEstado);
     c.I32(armaActual);
-    // The state block: the order state and flags, the watch mode, the soldier's mode, the post's
-    // phase, the second reserved word, the list mask kept by order 17, the in-patrol and display
-    // option bytes, the stun's phase, ticks, pushed and woken bytes, the tie's phase and flags, the
-    // alarm byte, the tie's ticks and the fading ticks; the rest stays clear.
+    // The state block, 22 words: the order state and flags, the watch and soldier modes in the two
+    // reserved words, the stun's phase and ticks, the pushed byte, three timers he does not keep,
+    // the woken-early byte, the tie's phase, flags and ticks, the post's phase, the reserved word,
+    // the in-patrol and display-option bytes, the fading's total and left ticks, the state bits,
+    // the weapon and the list mask order 17 keeps. Bytes padded to a word travel with zeros.
     uint32_t bloque[kPalabrasEstadoPatrullero] = {};
     if (grabar) {
         bloque[0] = uint32_t(estado);
         bloque[1] = flags;
         bloque[2] = uint32_t(vigilancia);
         bloque[3] = uint32_t(modoSoldado);
-        bloque[4] = uint32_t(fasePuesto);
-        bloque[5] = uint32_t(reservado2);
-        bloque[6] = mascaraListas;
-        bloque[7] = enPatrulla;
-        bloque[8] = opcionModelo;
-        bloque[9] = uint32_t(faseAtontado);
-        bloque[10] = uint32_t(ticksAtontado);
-        bloque[11] = empujado;
-        bloque[12] = despiertaYa;
-        bloque[13] = uint32_t(faseAtado);
-        bloque[14] = flagsAtado;
-        bloque[15] = alarmaPatrulla;
-        bloque[16] = uint32_t(ticksAtado);
+        bloque[4] = uint32_t(faseAtontado);
+        bloque[5] = uint32_t(ticksAtontado);
+        bloque[6] = empujado;
+        bloque[10] = despiertaYa;
+        bloque[11] = uint32_t(faseAtado);
+        bloque[12] = flagsAtado;
+        bloque[13] = uint32_t(ticksAtado);
+        bloque[14] = uint32_t(fasePuesto);
+        bloque[15] = uint32_t(reservado2);
+        bloque[16] = uint32_t(enPatrulla) | uint32_t(opcionModelo) << 8;
         bloque[17] = uint32_t(ticksDesvanecerTotal);
         bloque[18] = uint32_t(ticksDesvanecer);
+        bloque[19] = bitsEstado;
+        bloque[20] = uint32_t(armaActual);
+        bloque[21] = mascaraListas;
     }
     for (uint32_t& w : bloque) c.U32(w);
     if (!grabar && c.ok) {
@@ -309,19 +319,20 @@ int ComporPatrullero::Serializa(int grabar, StreamGrabacion* s) {
         flags = bloque[1];
         vigilancia = int32_t(bloque[2]);
         modoSoldado = int32_t(bloque[3]);
-        fasePuesto = int32_t(bloque[4]);
-        reservado2 = int32_t(bloque[5]);
-        mascaraListas = uint16_t(bloque[6]);
-        enPatrulla = bloque[7] ? 1 : 0;
-        opcionModelo = bloque[8] ? 1 : 0;
-        faseAtontado = int32_t(bloque[9]);
-        ticksAtontado = int32_t(bloque[10]);
-        empujado = bloque[11] ? 1 : 0;
-        despiertaYa = bloque[12] ? 1 : 0;
-        faseAtado = int32_t(bloque[13]);
-        flagsAtado = bloque[14];
-        alarmaPatrulla = bloque[15] ? 1 : 0;
-        ticksAtado = int32_t(bloque[16]);
+        faseAtontado = int32_t(bloque[4]);
+        ticksAtontado = int32_t(bloque[5]);
+        empujado = bloque[6] & 0xff ? 1 : 0;
+        despiertaYa = bloque[10] & 0xff ? 1 : 0;
+        faseAtado = int32_t(bloque[11]);
+        flagsAtado = bloque[12];
+        ticksAtado = int32_t(bloque[13]);
+        fasePuesto = int32_t(bloque[14]);
+        reservado2 = int32_t(bloque[15]);
+        enPatrulla = bloque[16] & 0xff ? 1 : 0;
+        opcionModelo = bloque[16] >> 8 & 0xff ? 1 : 0;
+        bitsEstado = bloque[19];
+        armaActual = int32_t(bloque[20]);
+        mascaraListas = uint16_t(bloque[21]);
         datosTipo.palabras[0] = int32_t(bitsEstado);
         datosTipo.palabras[1] = armaActual;
     }
@@ -362,9 +373,7 @@ int ComporPatrullero::Serializa(int grabar, StreamGrabacion* s) {
     if (!grabar && c.ok && (numDescubridores < 0 || numDescubridores > kMaxDescubridores))
         c.Falla("patrol soldier: discoverer count out of range");
     // The closing tag goes whatever happened before it.
-    char fin[4] = {'C', 'P', 'A', 'T'};
-    if (!s->HayError()) s->Serializa(grabar, fin, 4);
-    if (!c.ok || s->HayError()) {
+    if (!c.Cierra()) {
         activo = 0;
         return 1;
     }
@@ -385,8 +394,8 @@ int EntePatrulla::Serializa(int grabar, StreamGrabacion* s) {
     if (Ente::Serializa(grabar, s)) return 1;
     if (!cargado) return 0;
 
-    CamposPatrulla c{grabar, s};
-    c.Etiqueta(kEtiquetaEntePatrulla);
+    CamposPatrulla c{grabar, s, kEtiquetaEntePatrulla};
+    c.Etiqueta();
     // The raw field block.
     uint8_t crudo[kBytesCrudoPatrulla] = {};
     auto bloque = [&](bool escribe) {
@@ -407,13 +416,26 @@ int EntePatrulla::Serializa(int grabar, StreamGrabacion* s) {
         campo(&tiempoCalma, 4), campo(&contadorCalma, 4), campo(zonaDeLlamada, 32), campo(&numAusentes, 4);
         campo(&filaSiguiente, 4), campo(&carcel, 4);
     };
-    if (grabar) bloque(true);
+    // Its texts: zeros after the terminator, which a load needs within the 32 bytes.
+    constexpr size_t kTextos[] = {20, 52, 84, 168};
+    if (grabar) {
+        bloque(true);
+        for (size_t o : kTextos) {
+            const size_t n = strnlen(reinterpret_cast<char*>(crudo + o), 31);
+            std::memset(crudo + o + n, 0, 32 - n);
+        }
+    }
     c.Bytes(crudo, sizeof crudo);
     if (!grabar && c.ok) {
+        for (size_t o : kTextos)
+            if (!std::memchr(crudo + o, 0, 32)) c.Falla("patrol: saved text does not end within its 32 bytes");
+    }
+    if (!grabar && c.ok) {
         bloque(false);
-        // The counts size arrays: they are checked before any is made.
-        nodoInvasion[31] = animSargento[31] = animSoldado[31] = zonaDeLlamada[31] = 0;
-        if (numEventosRuta > kMaxEventosRutaPatrulla || capacidadMiembros > 2 * kMaxSoldados + 1 ||
+        // The counts size arrays: they are checked before any is made. The capacity is odd (two
+        // slots a soldier and the leader's), or 0 before the patrol is formed.
+        if (numEventosRuta > kMaxEventosRutaPatrulla || capacidadMiembros > kMaxCapacidadMiembros ||
+            (capacidadMiembros % 2 == 0 && (capacidadMiembros || numMiembros || numAusentes)) ||
             numMiembros > capacidadMiembros || numAusentes > capacidadMiembros || numColumnas > kMaxSoldados ||
             (numMiembros && !numColumnas))
             c.Falla("patrol: saved counts out of range");
@@ -456,9 +478,8 @@ int EntePatrulla::Serializa(int grabar, StreamGrabacion* s) {
     {
         EntradaNombre* nombre = nullptr;
         if (c.Sigue()) c.Haz(SerializaRefNombreListaW(grabar, nombre, s));
-        c.Bytes(pasoInvasion.nombre, 32);
+        c.TextoCrudo(pasoInvasion.nombre);
         if (!grabar && c.ok) {
-            pasoInvasion.nombre[31] = 0;
             if (pasoInvasion.tipo < PASO_MAPA_NINGUNO || pasoInvasion.tipo > PASO_MAPA_RUTA)
                 c.Falla("patrol: invasion step kind out of range");
         }
@@ -518,15 +539,18 @@ int EntePatrulla::Serializa(int grabar, StreamGrabacion* s) {
         }
     }
     if (c.Sigue()) c.Haz(rutas.SerializaCursor(grabar, s, cursorRuta));
-    char cierre[4] = {'E', 'N', 'T', 'E'};
-    if (!s->HayError()) s->Serializa(grabar, cierre, 4);
+    c.Cierra();
     if (!grabar && c.ok && !s->HayError()) {
         pasoRuta = cursorRuta.ruta ? cursorRuta.ruta->GetPaso(cursorRuta) : nullptr;
         percepcion.SetPatrulla(this);
         if (script) script->SetGrupo(this);
         zonaTrasCarga = estado != EPAT_INICIO ? 1 : 0;
+        // The members hear the patrol's alarm again (their blocks do not keep it).
         for (uint32_t i = 0; i < numMiembros; i++)
-            if (ComporPatrullero* cp = GetComporMiembro(i)) cp->Equipa(this, false);
+            if (ComporPatrullero* cp = GetComporMiembro(i)) {
+                cp->Equipa(this, false);
+                cp->SetAlarmaPatrulla(alarma != 0);
+            }
         for (uint32_t i = 0; i < numAusentes && ausentes; i++) {
             Bicho* b = ausentes[i];
             if (auto* cp = b ? dynamic_cast<ComporPatrullero*>(b->GetComportamiento()) : nullptr)

@@ -14,8 +14,8 @@ namespace {
 
 constexpr char kEtiqueta[4] = {'A', 'L', 'E', 'S'};
 // Upper bounds of the lists the block carries; a load never sizes anything past them.
-constexpr int32_t kMaxPuntosZona = 4096;
-constexpr int32_t kMaxAyudantes = 4096;
+constexpr int32_t kMaxPuntosZona = 64;
+constexpr int32_t kMaxAyudantes = 64;
 constexpr int32_t kMaxVerticesPoligono = 4096;
 constexpr int32_t kBytesPosMundo = 20;
 constexpr int32_t kBytesNombre = 4;
@@ -23,7 +23,7 @@ constexpr int32_t kBytesCostumbrista = 48;
 
 // One walk over the block, with the soldier's own compound fields.
 struct Paso : PasadaCampos {
-    Paso(int grabar, StreamGrabacion* stream) : PasadaCampos(grabar, stream, kEtiqueta) {}
+    Paso(int grabar, StreamGrabacion* stream) : PasadaCampos(grabar, stream, kEtiqueta) { estricto = true; }
 
     // A target that only ever holds an entity: its handling point travels empty.
     void ObjBicho(Objetivo& o) {
@@ -451,7 +451,6 @@ int ComporAlemanScript::Serializa(int grabar, StreamGrabacion* s) {
     uint32_t costumbrista = animCostumbrista ? 1 : 0;
     p.U32(costumbrista);
     if (p.Sigue() && !grabar) {
-        if (costumbrista > 1) p.Falla("soldier: idle animation presence word is not 0 or 1");
         animCostumbrista.reset();
         if (costumbrista) animCostumbrista = std::make_unique<AnimCostumbrista>();
     }

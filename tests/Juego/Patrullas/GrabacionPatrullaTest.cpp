@@ -27,6 +27,15 @@ template <class T> int CargaBloque(T& x, const std::vector<uint8_t>& bytes) {
     return r;
 }
 
+// Where the raw field block starts in a patrol's saved block: after the base block (loaded byte,
+// tag, TIPO, flags, token, 16-bit word, tag) and the patrol's tag.
+size_t InicioCrudo(const std::vector<uint8_t>& a) {
+    const size_t inicioBase = 1 + 4 + 4 + 4;
+    uint32_t largoNombre = 0;
+    std::memcpy(&largoNombre, a.data() + inicioBase, 4);
+    return inicioBase + 4 + largoNombre + 2 + 4 + 4;
+}
+
 class GrabacionPatrulla : public MundoPuerto {
 protected:
     // PAT1 walked for some ticks, so that its sergeant is on his way to a corner.
@@ -106,12 +115,7 @@ TEST_F(GrabacionPatrulla, UnBloqueDanadoFallaSinQuedarseConNada) {
     EntePatrulla* p = EnMarcha(10);
     ASSERT_NE(p, nullptr);
     const std::vector<uint8_t> a = GrabaBloque(*p);
-    // The raw block starts after the base block: loaded byte, tag, TIPO, flags, token, 16-bit word,
-    // tag, then the patrol's tag.
-    const size_t inicioBase = 1 + 4 + 4 + 4;
-    uint32_t largoNombre = 0;
-    std::memcpy(&largoNombre, a.data() + inicioBase, 4);
-    const size_t crudo = inicioBase + 4 + largoNombre + 2 + 4 + 4;
+    const size_t crudo = InicioCrudo(a);
     ASSERT_LT(crudo + 212, a.size());
     int32_t estado = 0;
     std::memcpy(&estado, a.data() + crudo, 4);
@@ -417,6 +421,168 @@ TEST_F(GrabacionPatrulla, UnaPercepcionDanadaFallaVacia) {
         EXPECT_EQ(r.Serializa(0, l.get()), 1);
         EXPECT_FALSE(r.IsInicializada());
         EXPECT_TRUE(r.GetCola().empty());
+    }
+}
+
+// The raw block keeps its reserved byte and word, its texts end in zeros, the member array holds
+// capacity + 1 names with the null slots empty; tags, texts, an even capacity and a member name that
+// finds no one fail the load.
+TEST_F(GrabacionPatrulla, ElBloqueCrudoYLosMiembrosVuelvenComoSeGrabaron) {
+    EntePatrulla* p = EnMarcha(10);
+    ASSERT_NE(p, nullptr);
+    const std::vector<uint8_t> a = GrabaBloque(*p);
+    const size_t crudo = InicioCrudo(a);
+    ASSERT_EQ(std::string(a.begin() + long(crudo) - 4, a.begin() + long(crudo)), "ENTE");
+    // The sergeant's animation: its name, then zeros to the end of its 32 bytes.
+    const char* anim = reinterpret_cast<const char*>(a.data() + crudo + 52);
+    ASSERT_STREQ(anim, "ALECABO.ANI");
+    for (size_t i = std::strlen(anim); i < 32; i++) EXPECT_EQ(anim[i], 0) << i;
+
+    // The reserved word and byte come back and are saved again as they were read.
+    std::vector<uint8_t> reservados = a;
+    const uint32_t palabra = 0xA5A5A5A5u;
+    std::memcpy(reservados.data() + crudo + 124, &palabra, 4);
+    reservados[crudo + 159] = 0x5A;
+    {
+        EntePatrulla q;
+        ASSERT_EQ(CargaBloque(q, reservados), 0);
+        EXPECT_EQ(GrabaBloque(q), reservados);
+        q.Release();
+    }
+
+    // The members: a presence word, then capacity + 1 names after the route events.
+    const size_t eventos = crudo + 212;
+    uint32_t presente = 0;
+    std::memcpy(&presente, a.data() + eventos, 4);
+    ASSERT_EQ(presente, 1u);
+    size_t o = eventos + 4 + 4 * p->GetNumEventosRuta();
+    std::memcpy(&presente, a.data() + o, 4);
+    ASSERT_EQ(presente, 1u);
+    o += 4;
+    const size_t primerMiembro = o;
+    uint32_t llenos = 0, vacios = 0;
+    for (uint32_t i = 0; i <= p->GetCapacidad(); i++) {
+        uint32_t largo = 0;
+        std::memcpy(&largo, a.data() + o, 4);
+        (largo > 1 ? llenos : vacios)++; // an empty name is its terminator alone
+        o += 4 + largo;
+    }
+    EXPECT_EQ(llenos, p->GetNumMiembros());
+    EXPECT_GT(vacios, 0u);
+    {
+        EntePatrulla q;
+        ASSERT_EQ(CargaBloque(q, a), 0);
+        for (uint32_t i = 0; i < p->GetNumMiembros(); i++) EXPECT_EQ(q.GetMiembro(i), p->GetMiembro(i)) << i;
+        EXPECT_EQ(q.GetMiembro(p->GetNumMiembros()), nullptr);
+        q.Release();
+    }
+
+    uint32_t largoPrimero = 0;
+    std::memcpy(&largoPrimero, a.data() + primerMiembro, 4);
+    ASSERT_GT(largoPrimero, 1u);
+    const struct {
+        const char* caso;
+        size_t pos;
+        std::string bytes;
+    } casos[] = {
+        {"opening tag", crudo - 4, "ENTX"},
+        {"closing tag", a.size() - 4, "XNTE"},
+        {"invasion node without terminator", crudo + 20, std::string(32, 'N')},
+        {"call zone without terminator", crudo + 168, std::string(32, 'Z')},
+        {"even capacity", crudo + 140, std::string("\x0e\0\0\0", 4)},
+        {"member nobody is called", primerMiembro + 4, "#"},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.caso);
+        std::vector<uint8_t> b = a;
+        std::memcpy(b.data() + k.pos, k.bytes.data(), k.bytes.size());
+        EntePatrulla q;
+        EXPECT_EQ(CargaBloque(q, b), 1);
+        EXPECT_EQ(q.GetNumMiembros(), 0u);
+        EXPECT_EQ(q.GetMiembro(0), nullptr);
+        q.Release();
+    }
+}
+
+// A loaded patrol in alarm puts its members in alarm again: their blocks do not keep it.
+TEST_F(GrabacionPatrulla, LosMiembrosOyenLaAlarmaDeLaPatrullaCargada) {
+    EntePatrulla* p = EnMarcha(10);
+    ASSERT_NE(p, nullptr);
+    p->SetAlarma(true);
+    const std::vector<uint8_t> a = GrabaBloque(*p);
+    for (uint32_t i = 0; i < p->GetNumMiembros(); i++) p->GetComporMiembro(i)->SetAlarmaPatrulla(false);
+    EntePatrulla q;
+    ASSERT_EQ(CargaBloque(q, a), 0);
+    EXPECT_TRUE(q.IsAlarma());
+    for (uint32_t i = 0; i < p->GetNumMiembros(); i++) EXPECT_EQ(p->GetComporMiembro(i)->alarmaPatrulla, 1) << i;
+    q.Release();
+}
+
+// The soldier's 22-word state block at its offsets, with zeroed padding; three askers told where
+// he was stripped save as n = 3 and come back in order; a wrong tag fails.
+TEST_F(GrabacionPatrulla, ElBloqueDeEstadoYTresDescubridores) {
+    EntePatrulla* p = EnMarcha(10);
+    ASSERT_NE(p, nullptr);
+    ASSERT_GE(p->GetNumMiembros(), 4u);
+    ComporPatrullero* c = p->GetComporMiembro(1);
+    ASSERT_NE(c, nullptr);
+    const std::vector<Bicho*> tres = {p->GetMiembro(3), p->GetMiembro(0), p->GetMiembro(2)};
+    c->descubridores = tres;
+    c->numDescubridores = 3;
+    c->mascaraListas = 0x1234;
+    c->opcionModelo = 1;
+    c->empujado = 1;
+    c->fasePuesto = 6;
+    c->reservado2 = -1;
+    const std::vector<uint8_t> a = GrabaBloque(*c);
+
+    const size_t tag = 1 + 4 + std::strlen(c->GetBicho()->GetNombreToken()) + 1;
+    ASSERT_EQ(std::string(a.begin() + long(tag), a.begin() + long(tag) + 4), "CPAT");
+    const size_t bloque = tag + 4 + 8;
+    auto palabra = [&](size_t i) {
+        uint32_t v = 0;
+        std::memcpy(&v, a.data() + bloque + 4 * i, 4);
+        return v;
+    };
+    EXPECT_EQ(palabra(0), uint32_t(c->estado));
+    EXPECT_EQ(palabra(6), 1u) << "the pushed byte, padded with zeros";
+    EXPECT_EQ(palabra(7) | palabra(8) | palabra(9), 0u);
+    EXPECT_EQ(palabra(14), 6u);
+    EXPECT_EQ(palabra(15), 0xFFFFFFFFu);
+    EXPECT_EQ(palabra(16), uint32_t(c->enPatrulla) | 0x100u) << "in-patrol and option bytes, then two zeros";
+    EXPECT_EQ(palabra(19), c->bitsEstado);
+    EXPECT_EQ(palabra(20), uint32_t(c->armaActual));
+    EXPECT_EQ(palabra(21), 0x1234u);
+
+    // n and the three names come before the stripped place and the three closing words and tag.
+    StreamGrabacionEscritura w(64, 64);
+    PosMundo sitio = c->posDesnudo;
+    ASSERT_EQ(SerializaPosMundo(1, sitio, &w), 0);
+    size_t nombres = 0;
+    for (Bicho* b : tres) nombres += 4 + std::strlen(b->GetNombreToken()) + 1;
+    const size_t cuenta = a.size() - 16 - BytesEscritos(w).size() - nombres - 4;
+    uint32_t n = 0;
+    std::memcpy(&n, a.data() + cuenta, 4);
+    EXPECT_EQ(n, 3u);
+
+    ComporPatrullero d;
+    ASSERT_EQ(CargaBloque(d, a), 0);
+    EXPECT_EQ(d.descubridores, tres);
+    EXPECT_EQ(d.numDescubridores, 3);
+    EXPECT_EQ(d.mascaraListas, 0x1234);
+    EXPECT_EQ(d.opcionModelo, 1);
+    EXPECT_EQ(d.empujado, 1);
+    EXPECT_EQ(d.reservado2, -1);
+    EXPECT_EQ(GrabaBloque(d), a);
+    d.QuitaBicho();
+
+    for (size_t pos : {tag, a.size() - 4}) {
+        SCOPED_TRACE(pos);
+        std::vector<uint8_t> b = a;
+        b[pos] = 'X';
+        ComporPatrullero e;
+        EXPECT_EQ(CargaBloque(e, b), 1);
+        EXPECT_FALSE(e.IsActivo());
     }
 }
 

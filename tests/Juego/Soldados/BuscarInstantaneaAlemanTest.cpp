@@ -20,6 +20,7 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace {
@@ -249,15 +250,15 @@ TEST_F(BuscarSoldado, LaBusquedaVuelveEnteraEnElBloque) {
     EXPECT_EQ(BytesEscritos(w2), a);
     c.Detach();
 
-    // The character gone from the world: the search loads without him.
+    // The character gone from the world: a name that finds no one refuses the block, naming him.
     s.Detach();
     QuitaBicho(mundo, &visto);
     CAS sinVisto;
     {
         auto l = Lector(a);
-        ASSERT_EQ(sinVisto.Serializa(0, l.get()), 0);
+        ASSERT_EQ(sinVisto.Serializa(0, l.get()), 1);
+        EXPECT_NE(std::string(l->GetError()).find("COMANDO"), std::string::npos) << l->GetError();
     }
+    EXPECT_FALSE(sinVisto.IsActivo());
     EXPECT_EQ(GetObjetivo<Bicho>(sinVisto.bichoBuscado), nullptr);
-    EXPECT_EQ(sinVisto.instantaneaBuscada.rumbo, 90.0f);
-    sinVisto.Detach();
 }

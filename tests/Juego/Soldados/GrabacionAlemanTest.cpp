@@ -222,14 +222,48 @@ TEST_F(GrabacionSoldado, UnaMiradaYUnaVueltaAlPuestoVuelvenEnteras) {
     EXPECT_EQ(c.posAlerta.y, 5.0f);
     EXPECT_EQ(Graba(c), a);
     c.Detach();
-    // A creature gone from the world loads as none.
+    // A name that finds no creature refuses the block, naming the token.
     s.Detach();
     QuitaBicho(mundo, &otro);
     CAS sinOtro;
-    ASSERT_EQ(Carga(sinOtro, a), 0);
-    EXPECT_EQ(sinOtro.objetivoMirada.GetBicho(), nullptr);
-    EXPECT_EQ(GetObjetivo<Bicho>(sinOtro.bichoMirada), nullptr);
-    sinOtro.Detach();
+    std::string error;
+    ASSERT_EQ(Carga(sinOtro, a, &error), 1);
+    EXPECT_NE(error.find("PRESA"), std::string::npos) << error;
+}
+
+// The tags must be the ones written, a 32-byte text must end inside its field, and the lists
+// the block sizes are bounded; each damage fails the load cleanly.
+TEST_F(GrabacionSoldado, EtiquetasTextosYListasSeComprueban) {
+    Prepara(kDescripcion);
+    s.Update();
+    const std::vector<uint8_t> a = Graba(s);
+    // The opening tag follows the active byte and the owner's name (length word and text).
+    const size_t abre = 1 + 4 + std::strlen("SOLDADO3") + 1;
+    ASSERT_EQ(std::string(a.begin() + long(abre), a.begin() + long(abre) + 4), "ALES");
+    // From the end: tag, the two weapon words, the 32-byte tooltip.
+    const size_t tooltip = a.size() - 4 - 8 - 32;
+    ASSERT_EQ(std::string(reinterpret_cast<const char*>(a.data() + tooltip)), "SOLD");
+    for (size_t i = tooltip + 4; i < tooltip + 32; i++) ASSERT_EQ(a[i], 0) << "bytes after the terminator are zero";
+    struct Caso {
+        const char* nombre;
+        size_t pos;
+        const char* bytes;
+        const char* error;
+    };
+    const Caso casos[] = {
+        {"opening tag", abre, "XLES", "ALES"},
+        {"closing tag", a.size() - 4, "ALEX", "ALES"},
+        {"tooltip without terminator", tooltip + 4, "ABCDEFGHIJKLMNOPQRSTUVWXYZ01", "32 bytes"},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        std::vector<uint8_t> d = a;
+        std::memcpy(d.data() + k.pos, k.bytes, std::strlen(k.bytes));
+        CAS c;
+        std::string error;
+        EXPECT_EQ(Carga(c, d, &error), 1);
+        EXPECT_NE(error.find(k.error), std::string::npos) << error;
+    }
 }
 
 TEST_F(GrabacionSoldado, LaDistraccionElPuestoYElFocoVuelvenEnteros) {

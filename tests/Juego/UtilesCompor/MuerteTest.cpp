@@ -275,6 +275,21 @@ TEST_F(MuertePrueba, BloqueGuardadoIdaYVueltaYValoresFueraDeRango) {
         EXPECT_EQ(r.cargado, 0);
         EXPECT_TRUE(l->HayError());
     }
+    // The burn mode travels twice, at 12 and at 60: both go into the one field, the later wins.
+    {
+        std::vector<uint8_t> dos = bytes;
+        dos[bloque + 12] = 1;
+        Muerte r;
+        auto l = Lector(dos);
+        ASSERT_EQ(r.Serializa(0, l.get()), 0);
+        EXPECT_EQ(r.modoFuego, 2);
+        dos[bloque + 12] = 2;
+        dos[bloque + 60] = 1;
+        Muerte r2;
+        auto l2 = Lector(dos);
+        ASSERT_EQ(r2.Serializa(0, l2.get()), 0);
+        EXPECT_EQ(r2.modoFuego, 1);
+    }
     for (size_t n : {size_t(0), size_t(1), bytes.size() / 2, bytes.size() - 1}) {
         Muerte r;
         auto l = Lector(std::vector<uint8_t>(bytes.begin(), bytes.begin() + long(n)));
