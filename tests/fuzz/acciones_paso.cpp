@@ -2,11 +2,13 @@
 // or object carrying, set-down, door-opening, lock-forcing, door-breaking, safe-cracking, window
 // slipping, wall-hugging, neck-break, stun, syringe, gag, drugging, push, sticking, questioning,
 // freeing, harpoon, slingshot, mirror, knife-throwing, cigarette-throwing, passage-looking, decoy
-// or dummy action loaded from arbitrary bytes fails (released, no target) or loads; a loaded action
-// saves, and what it saved loads again and saves the same bytes.
+// or dummy action, or a binoculars, examining, hiding, burying, ambush, whistle, dog, telephone,
+// radio, fish-food or parachute action, loaded from arbitrary bytes fails (released, no target) or loads; a loaded
+// action saves, and what it saved loads again and saves the same bytes.
 #include "Juego/AccionesUsuario/AUAbrirPuerta.h"
 #include "Juego/AccionesUsuario/AUAcuchillar.h"
 #include "Juego/AccionesUsuario/AUAmordazar.h"
+#include "Juego/AccionesUsuario/AUApostarse.h"
 #include "Juego/AccionesUsuario/AUAtontar.h"
 #include "Juego/AccionesUsuario/AUCoger.h"
 #include "Juego/AccionesUsuario/AUColarsePorTransfer.h"
@@ -14,6 +16,8 @@
 #include "Juego/AccionesUsuario/AUDispararArma.h"
 #include "Juego/AccionesUsuario/AUDistraerAleman.h"
 #include "Juego/AccionesUsuario/AUEmpujar.h"
+#include "Juego/AccionesUsuario/AUEsconderse.h"
+#include "Juego/AccionesUsuario/AUExaminar.h"
 #include "Juego/AccionesUsuario/AUForzar.h"
 #include "Juego/AccionesUsuario/AUInterrogar.h"
 #include "Juego/AccionesUsuario/AUIrPegaoAPared.h"
@@ -28,11 +32,15 @@
 #include "Juego/AccionesUsuario/AUPegarseABicho.h"
 #include "Juego/AccionesUsuario/AUPonerSenuelo.h"
 #include "Juego/AccionesUsuario/AUPonerseTraje.h"
+#include "Juego/AccionesUsuario/AUPrismaticos.h"
 #include "Juego/AccionesUsuario/AURomperCuello.h"
+#include "Juego/AccionesUsuario/AUSaltarParacaidas.h"
+#include "Juego/AccionesUsuario/AUSilbato.h"
 #include "Juego/AccionesUsuario/AUSoltarBicho.h"
 #include "Juego/AccionesUsuario/AUTransportaObjeto.h"
 #include "Juego/AccionesUsuario/AUUsarEscala.h"
 #include "Juego/AccionesUsuario/AUUsarJeringuilla.h"
+#include "Juego/AccionesUsuario/AUUsarTelefono.h"
 #include "Juego/AccionesUsuario/AUUsarTransfer.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Mundo/Mundo.h"
@@ -92,7 +100,19 @@ template <class T> void Prueba(const uint8_t* datos, size_t tamano) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
     static MundoFuzz m;
     if (tamano < 1) return 0;
-    switch (datos[0] % 39) {
+    switch (datos[0] % 96) {
+        case 93: Prueba<AUSaltarParacaidas>(datos + 1, tamano - 1); break;
+        case 92: Prueba<AUUsarComidaPeces>(datos + 1, tamano - 1); break;
+        case 91: Prueba<AUUsarRadio>(datos + 1, tamano - 1); break;
+        case 90: Prueba<AUUsarTelefono>(datos + 1, tamano - 1); break;
+        case 89: Prueba<AULlevarTarvok>(datos + 1, tamano - 1); break;
+        case 88: Prueba<AUVolverDueno>(datos + 1, tamano - 1); break;
+        case 87: Prueba<AUSilbato>(datos + 1, tamano - 1); break;
+        case 86: Prueba<AUApostarse>(datos + 1, tamano - 1); break;
+        case 85: Prueba<AUEnterrarse>(datos + 1, tamano - 1); break;
+        case 84: Prueba<AUEsconderse>(datos + 1, tamano - 1); break;
+        case 83: Prueba<AUExaminar>(datos + 1, tamano - 1); break;
+        case 82: Prueba<AUPrismaticos>(datos + 1, tamano - 1); break;
         case 38: Prueba<AUUsarMuneco>(datos + 1, tamano - 1); break;
         case 37: Prueba<AUManejarSenuelo>(datos + 1, tamano - 1); break;
         case 36: Prueba<AUPonerSenuelo>(datos + 1, tamano - 1); break;

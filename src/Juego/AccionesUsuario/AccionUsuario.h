@@ -204,14 +204,12 @@ private:
     X(AUUsarBotiquin)                                                                                                  \
     X(AULanzallamas)                                                                                                   \
     X(AUBazooka)                                                                                                       \
-    X(AUPrismaticos)                                                                                                   \
     X(AUDispararArpon)                                                                                                 \
     X(AUDispararMetralleta)                                                                                            \
     X(AUDispararRifleCorto)                                                                                            \
     X(AUDispararTirachinas)                                                                                            \
     X(AULadrarDistraer)                                                                                                \
     X(AULanzarCuchillo)                                                                                                \
-    X(AULlevarTarvok)                                                                                                  \
     X(AUTocarFlauta)                                                                                                   \
     X(AUActuarSobre)
 
@@ -226,7 +224,6 @@ private:
     X(AUBucear, 18)                                                                                                    \
     X(AUEncaramarse, 20)                                                                                               \
     X(AUUsarArmaEstatica, 21)                                                                                          \
-    X(AUExaminar, 22)                                                                                                  \
     X(AUReparar, 25)                                                                                                   \
     X(AUDetectarExplosivos, 27)                                                                                        \
     X(AUApuntarPorTransfer, 29)                                                                                        \
@@ -241,20 +238,14 @@ private:
     X(AULanzallamas, 41)                                                                                               \
     X(AUDispararRifle, 42)                                                                                             \
     X(AUBazooka, 43)                                                                                                   \
-    X(AUPrismaticos, 45)                                                                                               \
-    X(AUSilbato, 46)                                                                                                   \
     X(AUUsarAscensor, 47)                                                                                              \
     X(AUManejarExplosivos, 48)                                                                                         \
     X(AUDesactivarMinaMarina, 52)                                                                                      \
-    X(AUEsconderse, 53)                                                                                                \
-    X(AUEnterrarse, 54)                                                                                                \
     X(AUTreparPared, 55)                                                                                               \
     X(AUGolpearPared, 57)                                                                                              \
     X(AULanzarMolotov, 59)                                                                                             \
-    X(AUUsarRadio, 60)                                                                                                 \
     X(AUTreparCable, 61)                                                                                               \
     X(AUComidaPerro, 64)                                                                                               \
-    X(AUUsarComidaPeces, 65)                                                                                           \
     X(AUDispararArpon, 66)                                                                                             \
     X(AULanzarTabaco, 67)                                                                                              \
     X(AUUsarInterruptor, 69)                                                                                           \
@@ -266,17 +257,12 @@ private:
     X(AUTenderTrampaCable, 76)                                                                                         \
     X(AUAsociarBombaATrampa, 77)                                                                                       \
     X(AUDispararTirachinas, 81)                                                                                        \
-    X(AUApostarse, 83)                                                                                                 \
     X(AULadrarDistraer, 85)                                                                                            \
     X(AUInteractuar, 86)                                                                                               \
     X(AUUsarBotella, 88)                                                                                               \
-    X(AUUsarTelefono, 89)                                                                                              \
-    X(AUSaltarParacaidas, 90)                                                                                          \
     X(AULanzarCuchillo, 91)                                                                                            \
     X(AUDeslumbrar, 92)                                                                                                \
     X(AUUsarGarfio, 93)                                                                                                \
-    X(AUVolverDueno, 94)                                                                                               \
-    X(AULlevarTarvok, 96)                                                                                              \
     X(AUTocarFlauta, 97)                                                                                               \
     X(AUActuarSobre, 98)                                                                                               \
     X(AUDesactivarDetonador, 100)

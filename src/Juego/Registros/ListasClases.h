@@ -338,7 +338,7 @@
     X(AUBucear, P)                                                                                                     \
     X(AUEncaramarse, P)                                                                                                \
     X(AUUsarArmaEstatica, P)                                                                                           \
-    X(AUExaminar, P)                                                                                                   \
+    X(AUExaminar, R)                                                                                                   \
     X(AUIrPegaoAPared, R)                                                                                              \
     X(AUReparar, P)                                                                                                    \
     X(AULanzarGranada, R)                                                                                              \
@@ -360,27 +360,27 @@
     X(AUDispararRifle, P)                                                                                              \
     X(AUBazooka, R)                                                                                                    \
     X(AUColarsePorTransfer, R)                                                                                         \
-    X(AUPrismaticos, P)                                                                                                \
-    X(AUSilbato, P)                                                                                                    \
+    X(AUPrismaticos, R)                                                                                                \
+    X(AUSilbato, R)                                                                                                    \
     X(AUUsarAscensor, P)                                                                                               \
     X(AUManejarExplosivos, P)                                                                                          \
     X(AUForzarCerradura, R)                                                                                            \
     X(AURomperCuello, R)                                                                                               \
     X(AUUsarJeringuilla, R)                                                                                            \
     X(AUDesactivarMinaMarina, P)                                                                                       \
-    X(AUEsconderse, P)                                                                                                 \
-    X(AUEnterrarse, P)                                                                                                 \
+    X(AUEsconderse, R)                                                                                                 \
+    X(AUEnterrarse, R)                                                                                                 \
     X(AUTreparPared, P)                                                                                                \
     X(AUAtontar, R)                                                                                                    \
     X(AUGolpearPared, P)                                                                                               \
     X(AUAbrirPuertaInterior, R)                                                                                        \
     X(AULanzarMolotov, P)                                                                                              \
-    X(AUUsarRadio, P)                                                                                                  \
+    X(AUUsarRadio, R)                                                                                                  \
     X(AUTreparCable, P)                                                                                                \
     X(AUPegarseABicho, R)                                                                                              \
     X(AUEmpujar, R)                                                                                                    \
     X(AUComidaPerro, P)                                                                                                \
-    X(AUUsarComidaPeces, P)                                                                                            \
+    X(AUUsarComidaPeces, R)                                                                                            \
     X(AUDispararArpon, R)                                                                                              \
     X(AULanzarTabaco, R)                                                                                               \
     X(AUTransportaObjeto, R)                                                                                           \
@@ -398,19 +398,19 @@
     X(AUInterrogar, R)                                                                                                 \
     X(AUDispararTirachinas, R)                                                                                         \
     X(AUUsarMuneco, R)                                                                                                 \
-    X(AUApostarse, P)                                                                                                  \
+    X(AUApostarse, R)                                                                                                  \
     X(AUDerribarPuerta, R)                                                                                             \
     X(AULadrarDistraer, P)                                                                                             \
     X(AUInteractuar, P)                                                                                                \
     X(AUNarcotizar, R)                                                                                                 \
     X(AUUsarBotella, P)                                                                                                \
-    X(AUUsarTelefono, P)                                                                                               \
-    X(AUSaltarParacaidas, P)                                                                                           \
+    X(AUUsarTelefono, R)                                                                                               \
+    X(AUSaltarParacaidas, R)                                                                                           \
     X(AULanzarCuchillo, R)                                                                                             \
     X(AUDeslumbrar, R)                                                                                                 \
     X(AUUsarGarfio, P)                                                                                                 \
-    X(AUVolverDueno, P)                                                                                                \
-    X(AULlevarTarvok, P)                                                                                               \
+    X(AUVolverDueno, R)                                                                                                \
+    X(AULlevarTarvok, R)                                                                                               \
     X(AUTocarFlauta, P)                                                                                                \
     X(AUActuarSobre, P)                                                                                                \
     X(AUAbrirPuertaConLlave, R)                                                                                        \
