@@ -101,4 +101,10 @@ public:
     void Suelta();
 
     int32_t estado = REPOSO;
+
+private:
+    void Limpia() override {
+        AccionCuerpoACuerpo::Limpia();
+        estado = REPOSO;
+    }
 };

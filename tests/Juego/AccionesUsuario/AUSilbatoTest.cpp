@@ -206,3 +206,23 @@ TEST_F(AULlevarTarvokPrueba, QuienPuedeLlevarlo) {
     accion->Terminar(TERMINA_MUERTE);
     EXPECT_FALSE(bicho->remolque->Has(perro));
 }
+
+// The saved block comes back whole; a dog that is gone or a state out of range fails the load and
+// leaves the action idle.
+TEST_F(AULlevarTarvokPrueba, BloqueGrabado) {
+    Ordena(AULlevarTarvok::V_COGE_A_TARVOK, perro);
+    const std::vector<uint8_t> bloque = GrabaDatos(*accion);
+    AULlevarTarvok copia;
+    ASSERT_EQ(copia.SerializaDatos(0, Lector(bloque).get()), 0);
+    EXPECT_EQ(copia.estado, AULlevarTarvok::ACTIVA);
+    EXPECT_EQ(copia.GetVictima(), perro);
+    EXPECT_EQ(GrabaDatos(copia), bloque);
+    AULlevarTarvok mala;
+    EXPECT_EQ(mala.SerializaDatos(0, Lector(ConEstado(bloque, 2)).get()), 1);
+    EXPECT_FALSE(mala.IsActiva());
+    QuitaBicho(mundo, perro);
+    AULlevarTarvok sinPerro;
+    EXPECT_EQ(sinPerro.SerializaDatos(0, Lector(bloque).get()), 1);
+    EXPECT_FALSE(sinPerro.IsActiva());
+    EXPECT_EQ(sinPerro.GetVictima(), nullptr);
+}
