@@ -4,6 +4,7 @@
 #include "EngineGrafico/GEEfectoCuadrado.h"
 #include "EngineGrafico/GEElementoVentana.h"
 #include "EngineGrafico/PoolChunk3k.h"
+#include "Juego/Comportamientos/ComporInterruptor.h"
 #include "Juego/Mundo/Escenario.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Partida/EstadoPartida.h"
@@ -456,6 +457,19 @@ bool GestorAplicacion::HasEventoDrama(const Bicho* b) {
 int32_t GestorAplicacion::AddEventoCamara(Bicho* b) {
     GestorDrama* d = GetGestorDrama();
     return d ? d->AddEventoCamaraBicho(b) : -1;
+}
+
+int32_t GestorAplicacion::AddEventoCamaraPlano(Bicho* b, const InfoCompPos& camara, int32_t tipo) {
+    GestorDrama* d = GetGestorDrama();
+    if (!d) return -1;
+    PlanoCamara plano;
+    plano.pos[0] = camara.pos.x, plano.pos[1] = camara.pos.y, plano.pos[2] = camara.pos.z;
+    plano.poligono = camara.pos.poligono;
+    plano.escenario = camara.escenario;
+    plano.giro = camara.giro;
+    plano.inclinacion = camara.inclinacion;
+    plano.zoom = camara.zoom;
+    return d->AddEventoCamara(b, plano, tipo);
 }
 
 bool GestorAplicacion::IsEscenarioInterior(int32_t escenario) {

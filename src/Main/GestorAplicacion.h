@@ -267,6 +267,7 @@ public:
     void RemoveEventoDrama(int32_t id) override;
     bool HasEventoDrama(const Bicho* b) override;
     int32_t AddEventoCamara(Bicho* b) override;
+    int32_t AddEventoCamaraPlano(Bicho* b, const InfoCompPos& camara, int32_t tipo) override;
     // Bit 0 of the world's scenario record; false without a world or for an unknown index.
     bool IsEscenarioInterior(int32_t escenario) override;
     // The game screen's main viewer's camera.

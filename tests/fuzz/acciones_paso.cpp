@@ -2,9 +2,10 @@
 // or object carrying, set-down, door-opening, lock-forcing, door-breaking, safe-cracking, window
 // slipping, wall-hugging, neck-break, stun, syringe, gag, drugging, push, sticking, questioning,
 // freeing, harpoon, slingshot, mirror, knife-throwing, cigarette-throwing, passage-looking, decoy,
-// dummy, detained, medikit, explosives, tool, roll-up ladder, pole, sniper-rifle, window-rifle,
-// dog-food, bottle, molotov, flamethrower, vehicle, mounted weapon, lift, swimming, diving, wall,
-// ledge, fence, springboard, crewed-tank place, mine-sweeping, defusing, switch, acting-on,
+// dummy, detained, binoculars, examining, hiding, burying, ambush, whistle, dog, telephone, radio,
+// fish-food, parachute, medikit, explosives, tool, roll-up ladder, pole, sniper-rifle, window-
+// rifle, dog-food, bottle, molotov, flamethrower, vehicle, mounted weapon, lift, swimming, diving,
+// wall, ledge, fence, springboard, crewed-tank place, mine-sweeping, defusing, switch, acting-on,
 // interacting, knocking, trumpet, barking, foot trap or pit action loaded from arbitrary bytes
 // fails (released, no target) or loads; a loaded action saves, and what it saved loads again and
 // saves the same bytes. The flamethrower's case also makes the flame's description from the bytes
@@ -13,6 +14,7 @@
 #include "Juego/AccionesUsuario/AUAbrirPuerta.h"
 #include "Juego/AccionesUsuario/AUAcuchillar.h"
 #include "Juego/AccionesUsuario/AUAmordazar.h"
+#include "Juego/AccionesUsuario/AUApostarse.h"
 #include "Juego/AccionesUsuario/AUApuntarPorTransfer.h"
 #include "Juego/AccionesUsuario/AUAtontar.h"
 #include "Juego/AccionesUsuario/AUBucear.h"
@@ -26,6 +28,8 @@
 #include "Juego/AccionesUsuario/AUDistraerAleman.h"
 #include "Juego/AccionesUsuario/AUEmpujar.h"
 #include "Juego/AccionesUsuario/AUEscalar.h"
+#include "Juego/AccionesUsuario/AUEsconderse.h"
+#include "Juego/AccionesUsuario/AUExaminar.h"
 #include "Juego/AccionesUsuario/AUExplosivos.h"
 #include "Juego/AccionesUsuario/AUForzar.h"
 #include "Juego/AccionesUsuario/AUGolpearPared.h"
@@ -48,8 +52,11 @@
 #include "Juego/AccionesUsuario/AUPegarseABicho.h"
 #include "Juego/AccionesUsuario/AUPonerSenuelo.h"
 #include "Juego/AccionesUsuario/AUPonerseTraje.h"
+#include "Juego/AccionesUsuario/AUPrismaticos.h"
 #include "Juego/AccionesUsuario/AUPuestosVehiculo.h"
 #include "Juego/AccionesUsuario/AURomperCuello.h"
+#include "Juego/AccionesUsuario/AUSaltarParacaidas.h"
+#include "Juego/AccionesUsuario/AUSilbato.h"
 #include "Juego/AccionesUsuario/AUSoltarBicho.h"
 #include "Juego/AccionesUsuario/AUSoltarEscalaEnrollable.h"
 #include "Juego/AccionesUsuario/AUTirarseDeCabeza.h"
@@ -63,6 +70,7 @@
 #include "Juego/AccionesUsuario/AUUsarArmaEstatica.h"
 #include "Juego/AccionesUsuario/AUUsarAscensor.h"
 #include "Juego/AccionesUsuario/AUUsarJeringuilla.h"
+#include "Juego/AccionesUsuario/AUUsarTelefono.h"
 #include "Juego/AccionesUsuario/AUUsarTransfer.h"
 #include "Juego/AccionesUsuario/AUUsarVehiculo.h"
 #include "Juego/Bichos/Bicho.h"
@@ -181,7 +189,19 @@ void PruebaTextoFoso(const uint8_t* datos, size_t tamano) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
     static MundoFuzz m;
     if (tamano < 1) return 0;
-    switch (datos[0] % 81) {
+    switch (datos[0] % 96) {
+        case 93: Prueba<AUSaltarParacaidas>(datos + 1, tamano - 1); break;
+        case 92: Prueba<AUUsarComidaPeces>(datos + 1, tamano - 1); break;
+        case 91: Prueba<AUUsarRadio>(datos + 1, tamano - 1); break;
+        case 90: Prueba<AUUsarTelefono>(datos + 1, tamano - 1); break;
+        case 89: Prueba<AULlevarTarvok>(datos + 1, tamano - 1); break;
+        case 88: Prueba<AUVolverDueno>(datos + 1, tamano - 1); break;
+        case 87: Prueba<AUSilbato>(datos + 1, tamano - 1); break;
+        case 86: Prueba<AUApostarse>(datos + 1, tamano - 1); break;
+        case 85: Prueba<AUEnterrarse>(datos + 1, tamano - 1); break;
+        case 84: Prueba<AUEsconderse>(datos + 1, tamano - 1); break;
+        case 83: Prueba<AUExaminar>(datos + 1, tamano - 1); break;
+        case 82: Prueba<AUPrismaticos>(datos + 1, tamano - 1); break;
         case 80: Prueba<AUReparar>(datos + 1, tamano - 1); break;
         case 79: Prueba<AUUsarSoplete>(datos + 1, tamano - 1); break;
         case 78: Prueba<AUUsarTenazas>(datos + 1, tamano - 1); break;

@@ -104,7 +104,7 @@ std::string TextoBichosDemo() {
            "] )\n"
            "        ( AUCoger [ ] ) ( AUDispararArma [ ] ) ( AUUsarTransfer [ ] ) ( AUUsarEscala [ ] )\n"
            "        ( AUColarsePorTransfer [ ] ) ( AUIrPegaoAPared [ ] ) ( AUUsarVehiculo [ ] ) ( AUUsarAscensor [ ] "
-           ")\n"
+           ") ( AUEsconderse [ ] )\n"
            "        ( AUMirarPorTransfer [ .FACHADA 1 .CANALON 0 .CALLE 1 .CABLE 0 .MIRA_ESCALA 1 .GANCHO 0 .IMPULSO 0 "
            "] ) )\n"
            "      .ACCIONES2 ( ( AUUsarMuneco [ ] ) ) .EVENTO_AL_INTERACTUAR \"\" .EVENTO_PARA_HACERME_MANEJABLE \"\"\n"

@@ -208,26 +208,17 @@ private:
 #define KSTV_AU_SIGUE_TRAS_TELEPORTE(X)                                                                                \
     X(AUDispararArma)                                                                                                  \
     X(AUBazooka)                                                                                                       \
-    X(AUPrismaticos)                                                                                                   \
     X(AUDispararArpon)                                                                                                 \
     X(AUDispararMetralleta)                                                                                            \
     X(AUDispararRifleCorto)                                                                                            \
     X(AUDispararTirachinas)                                                                                            \
-    X(AULanzarCuchillo)                                                                                                \
-    X(AULlevarTarvok)
+    X(AULanzarCuchillo)
 
 // The action code of each class not built yet, as its class will answer GetCodigo.
 #define KSTV_AU_CODIGOS(X)                                                                                             \
     X(AUDispararArma, 3)                                                                                               \
-    X(AUExaminar, 22)                                                                                                  \
     X(AUBazooka, 43)                                                                                                   \
-    X(AUPrismaticos, 45)                                                                                               \
-    X(AUSilbato, 46)                                                                                                   \
-    X(AUEsconderse, 53)                                                                                                \
-    X(AUEnterrarse, 54)                                                                                                \
     X(AUTreparPared, 55)                                                                                               \
-    X(AUUsarRadio, 60)                                                                                                 \
-    X(AUUsarComidaPeces, 65)                                                                                           \
     X(AUDispararArpon, 66)                                                                                             \
     X(AULanzarTabaco, 67)                                                                                              \
     X(AUDispararMetralleta, 70)                                                                                        \
@@ -235,14 +226,9 @@ private:
     X(AUTenderTrampaCable, 76)                                                                                         \
     X(AUAsociarBombaATrampa, 77)                                                                                       \
     X(AUDispararTirachinas, 81)                                                                                        \
-    X(AUApostarse, 83)                                                                                                 \
-    X(AUUsarTelefono, 89)                                                                                              \
-    X(AUSaltarParacaidas, 90)                                                                                          \
     X(AULanzarCuchillo, 91)                                                                                            \
     X(AUDeslumbrar, 92)                                                                                                \
-    X(AUUsarGarfio, 93)                                                                                                \
-    X(AUVolverDueno, 94)                                                                                               \
-    X(AULlevarTarvok, 96)
+    X(AUUsarGarfio, 93)
 
 template <class T> struct CodigoAU { static constexpr int32_t valor = 0; };
 template <class T> struct SigueTrasTeleporteAU { static constexpr bool valor = false; };

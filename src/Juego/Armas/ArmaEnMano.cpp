@@ -131,6 +131,19 @@ bool TipoValido(int32_t t) { return t >= ArmaEnMano::NINGUNA && t <= ArmaEnMano:
 
 } // namespace
 
+int32_t ArmaEnMano::GetCodigoDisparo(int32_t tipo) {
+    switch (tipo) {
+        case PISTOLA: return 3;
+        case FRANCOTIRADOR: return 42;
+        case RIFLE_CORTO: return 73;
+        case METRALLETA: return 70;
+        case ARPON: return 66;
+        case BAZOOKA: return 43;
+        case TIRACHINAS: return 81;
+        default: return 0;
+    }
+}
+
 // ---- life
 
 void ArmaEnMano::Libera() {

@@ -98,6 +98,8 @@ public:
     static int32_t GetIndiceRecarga(int32_t tipo);
     // The carried item type of a kind, 0 for none.
     static uint32_t GetTipoObjeto(int32_t tipo);
+    // The firing action of a weapon kind; 0 for none.
+    static int32_t GetCodigoDisparo(int32_t tipo);
 
     int32_t accion = SIN_ACCION;
     int32_t estado = INACTIVO;

@@ -431,17 +431,9 @@ Bicho* BichoVivo(intptr_t parametro) {
     return b && g_Mundo && g_Mundo->bichos.EstaPresente(b) ? b : nullptr;
 }
 
-// Weapon kinds in hand and the action each fires with.
+// The action a firing order starts for the weapon in hand; the sling fires only by its own order.
 int32_t CodigoDisparo(int32_t tipoArma) {
-    switch (tipoArma) {
-        case 1: return 3;
-        case 2: return 42;
-        case 3: return 73;
-        case 4: return 70;
-        case 5: return 66;
-        case 7: return 43;
-        default: return 0;
-    }
+    return tipoArma == ArmaEnMano::TIRACHINAS ? 0 : ArmaEnMano::GetCodigoDisparo(tipoArma);
 }
 
 bool EsCodigoDisparo(int32_t c) { return c == 3 || c == 42 || c == 66 || c == 70 || c == 73 || c == 43 || c == 41; }

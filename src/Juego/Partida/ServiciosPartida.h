@@ -6,6 +6,7 @@
 
 class Bicho;
 struct PosMundo;
+struct InfoCompPos;
 
 // What a progress report is about.
 enum TipoProgreso : int32_t {
@@ -72,6 +73,20 @@ struct ServiciosPartida {
     virtual bool HasEventoDrama(const Bicho*) { return false; }
     // A camera shot on the character queued in the same manager; its id, -1 when none.
     virtual int32_t AddEventoCamara(Bicho*) { return -1; }
+    // A camera shot that an entity publishes, queued in the drama manager with the kind; its id,
+    // -1 when none.
+    virtual int32_t AddEventoCamaraPlano(Bicho*, const InfoCompPos&, int32_t) { return -1; }
+    // Stand-in for the network exchange windows: the request to the target's player, the proposal
+    // to the examiner's, and their closing; the inventory window's closing.
+    virtual void AbrePeticionIntercambio(Bicho*, Bicho*, int32_t) {}
+    virtual void AbrePropuestaIntercambio(Bicho*, Bicho*, int32_t) {}
+    virtual void CierraPeticionIntercambio() {}
+    virtual void CierraPropuestaIntercambio() {}
+    virtual bool IsInventarioAbierto() { return false; }
+    virtual void CierraVentanaInventario() {}
+    // The interface element "RADIO_PARACAIDAS" loses its started mark, so that its start event can
+    // start it again.
+    virtual void ReiniciaElementoRadioParacaidas() {}
     // Whether the scenario of that index is an interior.
     virtual bool IsEscenarioInterior(int32_t) { return false; }
     // The main viewer's camera tilt and turn; false without a viewer.

@@ -338,7 +338,7 @@
     X(AUBucear, R)                                                                                                     \
     X(AUEncaramarse, R)                                                                                                \
     X(AUUsarArmaEstatica, R)                                                                                           \
-    X(AUExaminar, P)                                                                                                   \
+    X(AUExaminar, R)                                                                                                   \
     X(AUIrPegaoAPared, R)                                                                                              \
     X(AUReparar, R)                                                                                                    \
     X(AULanzarGranada, R)                                                                                              \
@@ -360,27 +360,27 @@
     X(AUDispararRifle, R)                                                                                              \
     X(AUBazooka, R)                                                                                                    \
     X(AUColarsePorTransfer, R)                                                                                         \
-    X(AUPrismaticos, P)                                                                                                \
-    X(AUSilbato, P)                                                                                                    \
+    X(AUPrismaticos, R)                                                                                                \
+    X(AUSilbato, R)                                                                                                    \
     X(AUUsarAscensor, R)                                                                                               \
     X(AUManejarExplosivos, R)                                                                                          \
     X(AUForzarCerradura, R)                                                                                            \
     X(AURomperCuello, R)                                                                                               \
     X(AUUsarJeringuilla, R)                                                                                            \
     X(AUDesactivarMinaMarina, R)                                                                                       \
-    X(AUEsconderse, P)                                                                                                 \
-    X(AUEnterrarse, P)                                                                                                 \
+    X(AUEsconderse, R)                                                                                                 \
+    X(AUEnterrarse, R)                                                                                                 \
     X(AUTreparPared, P)                                                                                                \
     X(AUAtontar, R)                                                                                                    \
     X(AUGolpearPared, R)                                                                                               \
     X(AUAbrirPuertaInterior, R)                                                                                        \
     X(AULanzarMolotov, R)                                                                                              \
-    X(AUUsarRadio, P)                                                                                                  \
+    X(AUUsarRadio, R)                                                                                                  \
     X(AUTreparCable, R)                                                                                                \
     X(AUPegarseABicho, R)                                                                                              \
     X(AUEmpujar, R)                                                                                                    \
     X(AUComidaPerro, R)                                                                                                \
-    X(AUUsarComidaPeces, P)                                                                                            \
+    X(AUUsarComidaPeces, R)                                                                                            \
     X(AUDispararArpon, R)                                                                                              \
     X(AULanzarTabaco, R)                                                                                               \
     X(AUTransportaObjeto, R)                                                                                           \
@@ -398,19 +398,19 @@
     X(AUInterrogar, R)                                                                                                 \
     X(AUDispararTirachinas, R)                                                                                         \
     X(AUUsarMuneco, R)                                                                                                 \
-    X(AUApostarse, P)                                                                                                  \
+    X(AUApostarse, R)                                                                                                  \
     X(AUDerribarPuerta, R)                                                                                             \
     X(AULadrarDistraer, R)                                                                                             \
     X(AUInteractuar, R)                                                                                                \
     X(AUNarcotizar, R)                                                                                                 \
     X(AUUsarBotella, R)                                                                                                \
-    X(AUUsarTelefono, P)                                                                                               \
-    X(AUSaltarParacaidas, P)                                                                                           \
+    X(AUUsarTelefono, R)                                                                                               \
+    X(AUSaltarParacaidas, R)                                                                                           \
     X(AULanzarCuchillo, R)                                                                                             \
     X(AUDeslumbrar, R)                                                                                                 \
     X(AUUsarGarfio, P)                                                                                                 \
-    X(AUVolverDueno, P)                                                                                                \
-    X(AULlevarTarvok, P)                                                                                               \
+    X(AUVolverDueno, R)                                                                                                \
+    X(AULlevarTarvok, R)                                                                                               \
     X(AUTocarFlauta, R)                                                                                                \
     X(AUActuarSobre, R)                                                                                                \
     X(AUAbrirPuertaConLlave, R)                                                                                        \
