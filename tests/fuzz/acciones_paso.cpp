@@ -51,6 +51,7 @@
 #include "Juego/AccionesUsuario/AUSoltarBicho.h"
 #include "Juego/AccionesUsuario/AUTirarseDeCabeza.h"
 #include "Juego/AccionesUsuario/AUTocarFlauta.h"
+#include "Juego/AccionesUsuario/AUTrampaCable.h"
 #include "Juego/AccionesUsuario/AUTrampas.h"
 #include "Juego/AccionesUsuario/AUTransportaObjeto.h"
 #include "Juego/AccionesUsuario/AUUsarBotella.h"
@@ -176,7 +177,9 @@ void PruebaTextoFoso(const uint8_t* datos, size_t tamano) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
     static MundoFuzz m;
     if (tamano < 1) return 0;
-    switch (datos[0] % 71) {
+    switch (datos[0] % 73) {
+        case 72: Prueba<AUAsociarBombaATrampa>(datos + 1, tamano - 1); break;
+        case 71: Prueba<AUTenderTrampaCable>(datos + 1, tamano - 1); break;
         case 70: PruebaTextoFoso(datos + 1, tamano - 1); break;
         case 69: Prueba<AUExcavarTrampaFoso>(datos + 1, tamano - 1); break;
         case 68: Prueba<AUPonerCepo>(datos + 1, tamano - 1); break;

@@ -236,8 +236,6 @@ private:
     X(AUDispararMetralleta, 70)                                                                                        \
     X(AUSoltarEscalaEnrollable, 71)                                                                                    \
     X(AUDispararRifleCorto, 73)                                                                                        \
-    X(AUTenderTrampaCable, 76)                                                                                         \
-    X(AUAsociarBombaATrampa, 77)                                                                                       \
     X(AUDispararTirachinas, 81)                                                                                        \
     X(AUApostarse, 83)                                                                                                 \
     X(AUUsarTelefono, 89)                                                                                              \

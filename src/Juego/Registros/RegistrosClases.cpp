@@ -46,6 +46,7 @@
 #include "Juego/AccionesUsuario/AUSoltarBicho.h"
 #include "Juego/AccionesUsuario/AUTocarFlauta.h"
 #include "Juego/AccionesUsuario/AUTransportaObjeto.h"
+#include "Juego/AccionesUsuario/AUTrampaCable.h"
 #include "Juego/AccionesUsuario/AUTrampas.h"
 #include "Juego/AccionesUsuario/AUPonerseTraje.h"
 #include "Juego/AccionesUsuario/AUSaltarPorTransfer.h"
