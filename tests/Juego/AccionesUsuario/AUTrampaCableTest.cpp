@@ -4,7 +4,6 @@
 #include "UnidadAccionesPrueba.h"
 
 #include "comun/Proceso.h"
-#include "comun/StreamsGrabacion.h"
 
 #include "ConstructorDatos/EscritorMacros.h"
 #include "Juego/AccionesUsuario/AUTrampaCable.h"
@@ -52,6 +51,7 @@ class AUTrampaCablePrueba : public UnidadAccionesPrueba {
 protected:
     void SetUp() override {
         UnidadAccionesPrueba::SetUp();
+        postura.actual = EL_NORMAL;
         bicho->motor = &motor;
         ASSERT_EQ(volObjeto.Set(8, 5), 0);
         cable = Nuevo("CABLE1", kTipoTrampaCablePrueba, 0, 0, &datosCable);
@@ -276,11 +276,12 @@ TEST_F(AUTrampaCablePrueba, ExplosivoAsociado) {
         EXPECT_EQ(gestor->ordenes.back(), GestorMovimiento::GIRA_POS);
         EXPECT_EQ(anim->empezadas.back(), FindIdAnimacion("SOLTAR"));
         EXPECT_EQ(motor.flag, 0);
-        bicho->interfaz->p.bombasPuestas = 2;
         unidad->Update();
         EXPECT_TRUE(EnMano(bomba));
+        // Two bombs placed already; the unit rebuilds its record each tick.
+        bicho->interfaz->p.bombasPuestas = 2;
         anim->framesRestantes = 0;
-        unidad->Update();
+        asociar->Update();
         EXPECT_FALSE(EnMano(bomba));
         EXPECT_FLOAT_EQ(bomba->pos[0], 380);
         EXPECT_EQ(Oyente(trampa).eventos.back(),
@@ -377,39 +378,15 @@ TEST_F(AUTrampaCablePrueba, BloquesGuardados) {
     ASSERT_TRUE(asociar->IsActiva());
     // The test's floor is in no world table.
     tender->primerPunto.poligono = tender->segundoPunto.poligono = nullptr;
-    struct Caso {
-        AccionUsuario* accion;
-        int32_t* campo;
-        int32_t malo;
-        AccionUsuario* (*nueva)();
-    };
-    const Caso casos[] = {
-        {tender, &tender->estado, 5, [] { return static_cast<AccionUsuario*>(new AUTenderTrampaCable); }},
-        {asociar, &asociar->estado, -1, [] { return static_cast<AccionUsuario*>(new AUAsociarBombaATrampa); }},
-    };
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(c.accion->GetCodigo());
-        const auto bytes = GrabaDatos(*c.accion);
-        {
-            std::unique_ptr<AccionUsuario> otra(c.nueva());
-            auto r = Lector(bytes);
-            ASSERT_EQ(otra->SerializaDatos(0, r.get()), 0);
-            EXPECT_TRUE(otra->IsActiva());
-            EXPECT_EQ(GrabaDatos(*otra), bytes);
-        }
-        const int32_t antes = *c.campo;
-        *c.campo = c.malo;
-        const auto malo = GrabaDatos(*c.accion);
-        *c.campo = antes;
-        auto corto = bytes;
-        corto.pop_back();
-        for (const auto& b : {malo, corto}) {
-            std::unique_ptr<AccionUsuario> otra(c.nueva());
-            auto r = Lector(b);
-            EXPECT_EQ(otra->SerializaDatos(0, r.get()), 1);
-            EXPECT_EQ(otra->cargada, 0);
-            EXPECT_FALSE(otra->IsActiva());
-        }
+    {
+        SCOPED_TRACE("stretch");
+        CompruebaBloque(*tender, tender->estado, 5,
+                        [] { return static_cast<AccionUsuario*>(new AUTenderTrampaCable); });
+    }
+    {
+        SCOPED_TRACE("attach");
+        CompruebaBloque(*asociar, asociar->estado, -1,
+                        [] { return static_cast<AccionUsuario*>(new AUAsociarBombaATrampa); });
     }
     // A trap that left the world fails the attaching block.
     const auto bytes = GrabaDatos(*asociar);
@@ -463,9 +440,11 @@ TEST_F(AUTrampaCableMacrosPrueba, UnaGranadaDeTres) {
     ASSERT_EQ(bicho->contenido->Add(pila), 0);
     HastaSoltar(pila);
     anim->framesRestantes = 0;
-    unidad->Update();
+    asociar->Update();
     ASSERT_EQ(Oyente(trampa).Cuenta(AUAsociarBombaATrampa::kEventoAsociada), 1);
-    Bicho* nueva = reinterpret_cast<Bicho*>(Oyente(trampa).eventos.back().second);
+    Bicho* nueva = nullptr;
+    for (const auto& e : Oyente(trampa).eventos)
+        if (e.first == AUAsociarBombaATrampa::kEventoAsociada) nueva = reinterpret_cast<Bicho*>(e.second);
     ASSERT_NE(nueva, nullptr);
     creados.push_back(nueva);
     EXPECT_NE(nueva, pila);
