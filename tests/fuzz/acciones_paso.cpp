@@ -61,6 +61,7 @@
 #include "Juego/AccionesUsuario/AUSoltarEscalaEnrollable.h"
 #include "Juego/AccionesUsuario/AUTirarseDeCabeza.h"
 #include "Juego/AccionesUsuario/AUTocarFlauta.h"
+#include "Juego/AccionesUsuario/AUTrampaCable.h"
 #include "Juego/AccionesUsuario/AUTrampas.h"
 #include "Juego/AccionesUsuario/AUTransportaObjeto.h"
 #include "Juego/AccionesUsuario/AUTreparCable.h"
@@ -207,8 +208,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
         case 78: Prueba<AUUsarTenazas>(datos + 1, tamano - 1); break;
         case 77: Prueba<AUManejarExplosivos>(datos + 1, tamano - 1); break;
         case 76: Prueba<AUUsarBotiquin>(datos + 1, tamano - 1); break;
+        case 74: Prueba<AUAsociarBombaATrampa>(datos + 1, tamano - 1); break;
         case 73: Prueba<AUTreparCable>(datos + 1, tamano - 1); break;
         case 72: Prueba<AUSoltarEscalaEnrollable>(datos + 1, tamano - 1); break;
+        case 71: Prueba<AUTenderTrampaCable>(datos + 1, tamano - 1); break;
         case 70: PruebaTextoFoso(datos + 1, tamano - 1); break;
         case 69: Prueba<AUExcavarTrampaFoso>(datos + 1, tamano - 1); break;
         case 68: Prueba<AUPonerCepo>(datos + 1, tamano - 1); break;

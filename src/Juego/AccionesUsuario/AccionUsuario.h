@@ -223,8 +223,6 @@ private:
     X(AULanzarTabaco, 67)                                                                                              \
     X(AUDispararMetralleta, 70)                                                                                        \
     X(AUDispararRifleCorto, 73)                                                                                        \
-    X(AUTenderTrampaCable, 76)                                                                                         \
-    X(AUAsociarBombaATrampa, 77)                                                                                       \
     X(AUDispararTirachinas, 81)                                                                                        \
     X(AULanzarCuchillo, 91)                                                                                            \
     X(AUDeslumbrar, 92)                                                                                                \

@@ -391,8 +391,8 @@
     X(AUDispararRifleCorto, R)                                                                                         \
     X(AUPonerCepo, R)                                                                                                  \
     X(AUExcavarTrampaFoso, R)                                                                                          \
-    X(AUTenderTrampaCable, P)                                                                                          \
-    X(AUAsociarBombaATrampa, P)                                                                                        \
+    X(AUTenderTrampaCable, R)                                                                                          \
+    X(AUAsociarBombaATrampa, R)                                                                                        \
     X(AUPonerseTraje, R)                                                                                               \
     X(AULiberarChusma, R)                                                                                              \
     X(AUInterrogar, R)                                                                                                 \

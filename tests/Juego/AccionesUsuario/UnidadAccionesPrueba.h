@@ -4,6 +4,7 @@
 
 #include "comun/MundoPrueba.h"
 #include "comun/NodosMsb.h"
+#include "comun/StreamsGrabacion.h"
 
 #include "Juego/AccionesUsuario/AccionUsuario.h"
 #include "Juego/Bichos/Bicho.h"
@@ -181,6 +182,31 @@ protected:
     void Tick(int32_t movimiento) {
         gestor->dado = movimiento;
         unidad->Update();
+    }
+    // The action's saved block loads into a new one (made by "nueva") and saves back to the same
+    // bytes; with "campo" at "malo", or cut by a byte, the load fails and releases the action.
+    static void CompruebaBloque(AccionUsuario& accion, int32_t& campo, int32_t malo, AccionUsuario* (*nueva)()) {
+        const auto bytes = GrabaDatos(accion);
+        {
+            std::unique_ptr<AccionUsuario> otra(nueva());
+            auto r = Lector(bytes);
+            ASSERT_EQ(otra->SerializaDatos(0, r.get()), 0);
+            EXPECT_TRUE(otra->IsActiva());
+            EXPECT_EQ(GrabaDatos(*otra), bytes);
+        }
+        const int32_t antes = campo;
+        campo = malo;
+        const auto malos = GrabaDatos(accion);
+        campo = antes;
+        auto corto = bytes;
+        corto.pop_back();
+        for (const auto& b : {malos, corto}) {
+            std::unique_ptr<AccionUsuario> otra(nueva());
+            auto r = Lector(b);
+            EXPECT_EQ(otra->SerializaDatos(0, r.get()), 1);
+            EXPECT_EQ(otra->cargada, 0);
+            EXPECT_FALSE(otra->IsActiva());
+        }
     }
 
     std::unique_ptr<TablaSectores> tabla;
