@@ -5,26 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
-
-namespace {
-
-// The words of each trace line of the commando.
-std::vector<std::vector<std::string>> LineasEscala(const std::string& texto) {
-    std::vector<std::vector<std::string>> r;
-    std::istringstream in(texto);
-    for (std::string l; std::getline(in, l);) {
-        std::vector<std::string> p;
-        std::istringstream li(l);
-        for (std::string w; li >> w;) p.push_back(w);
-        if (p.size() > 1 && p[1] == "COMANDO") r.push_back(p);
-    }
-    return r;
-}
-
-} // namespace
 
 // Trace words: tick token scenario x y z pedstate flags life held action w11 w13 w20 w76.
 // Set down west of the ladder's foot, he walks to it with the ladder action on (13), mounts, rises
@@ -39,7 +21,7 @@ TEST(EscalaLinea, ElComandoSubePorLaEscalaDelMuelleAlEscalon) {
         KSTV_BINARIO, {"-Warp", "PUERTO", "-Ordenes", "o.txt", "-Pasos", "p.txt", "-Traza", "t.txt", "-Ticks", "150"},
         dir.Ruta(), entorno, 0, 15, 300);
     ASSERT_EQ(r.codigo, 0) << r.salida;
-    const auto traza = LineasEscala(LeeFichero(dir / "t.txt"));
+    const auto traza = LineasTraza(LeeFichero(dir / "t.txt"), "COMANDO");
     ASSERT_EQ(traza.size(), 150u);
     for (const auto& l : traza) ASSERT_EQ(l.size(), 15u);
     EXPECT_EQ(traza[4][10], "13");

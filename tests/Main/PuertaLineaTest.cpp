@@ -12,19 +12,6 @@
 
 namespace {
 
-// The words of each trace line of the token.
-std::vector<std::vector<std::string>> LineasPuerta(const std::string& texto, const std::string& token) {
-    std::vector<std::vector<std::string>> r;
-    std::istringstream in(texto);
-    for (std::string l; std::getline(in, l);) {
-        std::vector<std::string> p;
-        std::istringstream li(l);
-        for (std::string w; li >> w;) p.push_back(w);
-        if (p.size() > 1 && p[1] == token) r.push_back(p);
-    }
-    return r;
-}
-
 struct CorridaPuerta {
     std::vector<std::vector<std::string>> traza;
     std::string informe;
@@ -41,7 +28,7 @@ CorridaPuerta EjecutaPuerta(const std::string& ordenes, int32_t ticks) {
                                                "i.txt", "-Ticks", std::to_string(ticks)},
                                               dir.Ruta(), entorno, 0, 15, 300);
     EXPECT_EQ(r.codigo, 0) << r.salida;
-    c.traza = LineasPuerta(LeeFichero(dir / "t.txt"), "COMANDO");
+    c.traza = LineasTraza(LeeFichero(dir / "t.txt"), "COMANDO");
     c.informe = LeeFichero(dir / "i.txt");
     return c;
 }

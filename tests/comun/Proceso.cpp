@@ -190,6 +190,18 @@ std::string LeeFichero(const std::string& ruta) {
     return s.str();
 }
 
+std::vector<std::vector<std::string>> LineasTraza(const std::string& texto, const std::string& token) {
+    std::vector<std::vector<std::string>> r;
+    std::istringstream in(texto);
+    for (std::string l; std::getline(in, l);) {
+        std::vector<std::string> p;
+        std::istringstream li(l);
+        for (std::string w; li >> w;) p.push_back(w);
+        if (p.size() > 1 && p[1] == token) r.push_back(p);
+    }
+    return r;
+}
+
 bool EscribeFichero(const std::string& ruta, const std::string& contenido) {
     std::filesystem::create_directories(std::filesystem::path(ruta).parent_path());
     std::ofstream f(ruta, std::ios::binary);

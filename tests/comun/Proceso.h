@@ -72,4 +72,6 @@ std::map<std::string, std::string> EntornoJuego(const DirTemporal& dir);
 bool PreparaJuego(const DirTemporal& dir, std::map<std::string, std::string>& entorno);
 
 std::string LeeFichero(const std::string& ruta);
+// The words of each line whose second word is "token": the entity's lines of a -Traza report.
+std::vector<std::vector<std::string>> LineasTraza(const std::string& texto, const std::string& token);
 bool EscribeFichero(const std::string& ruta, const std::string& contenido);

@@ -120,10 +120,13 @@ bool PuedeUsarVentana(const Bicho* v, const Bicho* b) {
     if (id != kSinEscenario && !(destino && destino->indice == id)) return false;
     if (EscenarioSubjetivo(v->escenario)) return true;
     if (b->tipo == TPB_CHUSMA) return false;
+    if (destino && id == destino->indice) return true;
+    // Unbound to a scenario here. Off a ladder and a hook the window is looked through whether or not
+    // its far side leads to another scenario.
+    if (b->tipoMotor != kEstadoEscalando && b->tipoMotor != kEstadoColgado) return true;
+    if (!destino) return false;
     const Bicho* escala = b->motor && b->tipoMotor == kEstadoEscalando ? b->motor->GetEscala() : nullptr;
     const Bicho* gancho = b->motor && b->tipoMotor == kEstadoColgado ? b->motor->GetGancho() : nullptr;
-    if (!destino) return b->tipoMotor != kEstadoEscalando && b->tipoMotor != kEstadoColgado && id == kSinEscenario;
-    if (id == destino->indice) return true;
     // The ladder leads to a window whose other side is this one, or the hook hangs from it.
     if (escala && escala->GetComportamiento()) {
         const DatosVentana* otra = Ventana(escala->GetComportamiento()->GetBichoPareja());
@@ -173,7 +176,9 @@ bool PuedeColarsePorVentana(const Bicho* v, const Bicho* b) {
     if (d->soloCanijos && !Canijo(b)) return false;
     const Escenario* destino = DestinoVentana(v);
     if (b->tipoMotor == kEstadoEnFachada) return destino && destino->indice == b->personaje->idEscenario;
-    return !destino;
+    // A slip window always leads somewhere (its far side lies on a walkable floor): from the ground
+    // the character must not be bound to a facade's scenario.
+    return !destino || b->personaje->idEscenario == kSinEscenario;
 }
 
 bool IsVentanaAsignada(const Bicho* v, const Bicho* b) {

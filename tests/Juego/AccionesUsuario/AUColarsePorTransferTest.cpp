@@ -15,6 +15,7 @@
 #include "Juego/Comportamientos/ComporVentana.h"
 #include "Juego/Comportamientos/Personaje.h"
 #include "Juego/Geometria/Sector.h"
+#include "Juego/Interacciones/ReglasPaso.h"
 #include "Juego/Motores/Motor.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Ordenes/Orden.h"
@@ -296,4 +297,20 @@ TEST_F(MundoPuerto, ElComandoSabeColarsePorVentanas) {
     ASSERT_NE(comando->interfaz, nullptr);
     EXPECT_EQ(comando->personaje->opcionesPaso, comando->interfaz->p.flagsModos);
     EXPECT_EQ(comando->personaje->capacidades[2], comando->interfaz->p.flagsAcciones);
+}
+
+// The quay window leads into the warehouse: the commando on the quay may slip through it, but not
+// while bound to another facade's scenario.
+TEST_F(MundoPuerto, ElComandoSeCuelaPorLaVentanaDelMuelle) {
+    Bicho* comando = mundo.FindBicho("COMANDO");
+    Bicho* ventana = mundo.FindBicho("VE_PUERTO_01");
+    ASSERT_TRUE(comando && comando->personaje && ventana);
+    for (int i = 0; i < 3; i++) mundo.Actualiza();
+    ASSERT_NE(comando->personaje->opcionesPaso & 0x100u, 0u);
+    EXPECT_TRUE(PuedeColarsePorVentana(ventana, comando));
+    comando->personaje->idEscenario = ventana->escenario + 7;
+    EXPECT_FALSE(PuedeColarsePorVentana(ventana, comando));
+    comando->personaje->idEscenario = -1;
+    comando->personaje->opcionesPaso &= ~0x100u;
+    EXPECT_FALSE(PuedeColarsePorVentana(ventana, comando));
 }

@@ -14,6 +14,9 @@
 #include "Juego/Interacciones/ReglasPaso.h"
 #include "Juego/Interacciones/ReglasUso.h"
 #include "Juego/Interacciones/RelacionesBichos.h"
+#include "Juego/Motores/Motor.h"
+#include "Juego/Mundo/Escenario.h"
+#include "Juego/Mundo/GestorEscenarios.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Volumenes/ColisionCilindro.h"
 #include "Juego/Partida/EstadoPartida.h"
@@ -62,6 +65,47 @@ protected:
     ColisionCilindro cuerpo;
     Bicho prota{"PROTA"}, paso{"PASO"};
     Personaje ficha;
+};
+
+class MotorPasoDoble : public Motor {
+public:
+    Bicho* GetEscala() override { return escala; }
+    Bicho* GetGancho() override { return gancho; }
+    Bicho* escala = nullptr;
+    Bicho* gancho = nullptr;
+};
+
+// The far side of a ladder's transfer.
+class ParejaDoble : public Compor {
+public:
+    Bicho* GetBichoPareja() const override { return pareja; }
+    Bicho* pareja = nullptr;
+};
+
+// The passage is a window with its behaviour, in scenario 0 of two; the character has a motor.
+class ReglasVentana : public ReglasPaso {
+protected:
+    void SetUp() override {
+        ReglasPaso::SetUp();
+        escenarios.escenarios = std::make_unique<Escenario[]>(2);
+        escenarios.numEscenarios = 2;
+        escenarios.escenarios[1].indice = 1;
+        mundo.gestorEscenarios = &escenarios;
+        ASSERT_EQ(compVentana.SetBicho(&paso), 0);
+        paso.compor = &compVentana;
+        prota.motor = &motor;
+    }
+    void TearDown() override {
+        prota.motor = nullptr;
+        paso.compor = nullptr;
+        compVentana.QuitaBicho();
+        mundo.gestorEscenarios = nullptr;
+        ReglasPaso::TearDown();
+    }
+
+    GestorEscenarios escenarios;
+    ComporVentana compVentana;
+    MotorPasoDoble motor;
 };
 
 } // namespace
@@ -330,4 +374,60 @@ TEST_F(ReglasPaso, InvulnerableNoGastaMunicion) {
     EXPECT_EQ(datos.palabras[1], 4);
     contenido.Remove(&rifle);
     prota.contenido = nullptr;
+}
+
+// Looking and slipping through by where the character is: the ground, a ladder, a hook or a facade,
+// bound to a scenario or not, at a window that leads to scenario 1 or to none.
+TEST_F(ReglasVentana, MirarYColarseSegunDondeEsta) {
+    DatosVentana& d = compVentana.GetDatos();
+    d.flags = DatosVentana::MIRA | DatosVentana::PASA;
+    d.colarse = 1;
+    ficha.opcionesPaso = 0x100;
+    // A ladder up to the window whose other side is this one, and one up to another window.
+    Bicho otraCara{"OTRA_CARA"}, otraVentana{"OTRA_VENTANA"}, escala{"ESCALA"}, escalaAjena{"ESCALA_AJENA"};
+    DatosVentana datosOtra, datosAjena;
+    datosOtra.gemela = &paso;
+    datosAjena.gemela = &otraVentana;
+    otraCara.datosTipo = &datosOtra;
+    otraVentana.datosTipo = &datosAjena;
+    ParejaDoble pareja, parejaAjena;
+    pareja.pareja = &otraCara;
+    parejaAjena.pareja = &otraVentana;
+    escala.compor = &pareja;
+    escalaAjena.compor = &parejaAjena;
+
+    constexpr uint32_t kSuelo = 1, kEscala = 2, kFachada = 37, kGancho = 41;
+    struct Caso {
+        const char* nombre;
+        uint32_t tipoMotor;
+        int32_t idEscenario, destino; // -1: none
+        Bicho *escala, *gancho;
+        bool mira, cuela;
+    };
+    const Caso casos[] = {
+        {"suelo, con destino", kSuelo, -1, 1, nullptr, nullptr, true, true},
+        {"suelo, sin destino", kSuelo, -1, -1, nullptr, nullptr, true, true},
+        {"suelo, ligado al destino", kSuelo, 1, 1, nullptr, nullptr, true, false},
+        {"suelo, ligado a otro escenario", kSuelo, 0, 1, nullptr, nullptr, false, false},
+        {"suelo, ligado, sin destino", kSuelo, 0, -1, nullptr, nullptr, false, true},
+        {"escala a esta ventana", kEscala, -1, 1, &escala, nullptr, true, true},
+        {"escala a otra ventana", kEscala, -1, 1, &escalaAjena, nullptr, false, true},
+        {"escala, sin destino", kEscala, -1, -1, &escala, nullptr, false, true},
+        {"gancho en esta ventana", kGancho, -1, 1, nullptr, &paso, true, true},
+        {"gancho en otra ventana", kGancho, -1, 1, nullptr, &otraVentana, false, true},
+        {"gancho, sin destino", kGancho, -1, -1, nullptr, &paso, false, true},
+        {"fachada del destino", kFachada, 1, 1, nullptr, nullptr, true, true},
+        {"fachada sin ligar", kFachada, -1, 1, nullptr, nullptr, true, false},
+        {"fachada, sin destino", kFachada, 1, -1, nullptr, nullptr, false, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        prota.tipoMotor = c.tipoMotor;
+        ficha.idEscenario = c.idEscenario;
+        d.escenario = c.destino;
+        motor.escala = c.escala, motor.gancho = c.gancho;
+        EXPECT_EQ(PuedeUsarVentana(&paso, &prota), c.mira);
+        EXPECT_EQ(PuedeColarsePorVentana(&paso, &prota), c.cuela);
+    }
+    escala.compor = escalaAjena.compor = nullptr;
 }
