@@ -16,6 +16,7 @@
 #include "Juego/Ordenes/Orden.h"
 #include "Juego/Partida/ConsultasInterfaz.h"
 #include "Juego/UtilesCompor/GestorMovimiento.h"
+#include "utils/NodoMsb.h"
 #include "utils/StreamGrabacion.h"
 
 #include <cstring>
