@@ -427,6 +427,9 @@ TEST_F(AUCogerPrueba, PilasSeJuntanEnUnSentidoOEnElOtro) {
     EXPECT_EQ(granadas->datosTipo->palabras[0], 3);
     EXPECT_EQ(otras->contenedor, nullptr);
     EXPECT_EQ(otras->visibleDeseado, 0);
+    // The item merged away is handed to the world for disposal, the one kept is not.
+    EXPECT_TRUE(otras->marcasMundo & FL_BICHO_A_BORRAR);
+    EXPECT_FALSE(granadas->marcasMundo & FL_BICHO_A_BORRAR);
     // The held ampoule merges into the picked syringe, which takes its place.
     Bicho* ampolla = Objeto(TPB_AMPOLLA, {{0, 1}});
     ASSERT_EQ(bicho->AddContenido(ampolla), 0);
@@ -435,6 +438,22 @@ TEST_F(AUCogerPrueba, PilasSeJuntanEnUnSentidoOEnElOtro) {
     EXPECT_EQ(jeringuilla->contenedor, bicho.get());
     EXPECT_NE(ampolla->contenedor, bicho.get());
     EXPECT_EQ(ampolla->visibleDeseado, 0);
+    EXPECT_TRUE(ampolla->marcasMundo & FL_BICHO_A_BORRAR);
+    EXPECT_FALSE(jeringuilla->marcasMundo & FL_BICHO_A_BORRAR);
+}
+
+TEST_F(AUCogerPrueba, UnColeccionableCogidoSeRetira) {
+    Mochila();
+    // With its number in the type data the world disposes of it; without type data it is left alone.
+    for (bool conDatos : {true, false}) {
+        SCOPED_TRACE(conDatos);
+        Bicho* o = Objeto(TPB_CHICHINABO, {{0, 3}});
+        if (!conDatos) o->datosTipo = nullptr;
+        postura.actual = 17;
+        EXPECT_EQ(Llega(o), AUCoger::REPOSO);
+        EXPECT_EQ(o->contenedor, nullptr);
+        EXPECT_EQ((o->marcasMundo & FL_BICHO_A_BORRAR) != 0, conDatos);
+    }
 }
 
 TEST_F(AUCogerPrueba, MochilaYCajaDeGranadasSeVanVacias) {

@@ -505,6 +505,8 @@ TEST_F(CuerpoACuerpoPrueba, AtontarConBotellas) {
         oyente.Vacia();
         EXPECT_FALSE(atontar->IsActiva());
         EXPECT_EQ(bicho->HasContenidoTipo(TPB_BOTELLA_NARCOTIZADA), invulnerable);
+        // A used-up bottle is handed to the world for disposal; a kept one is not.
+        EXPECT_EQ((botella->marcasMundo & FL_BICHO_A_BORRAR) != 0, !invulnerable);
         if (!invulnerable) {
             EXPECT_EQ(botella->visible, 0);
         }
@@ -821,6 +823,7 @@ TEST_F(CuerpoACuerpoPrueba, NarcotizarDesdeLaMochila) {
     EXPECT_EQ(narcoticos->datosTipo->palabras[1] & 0xff, 1);
     EXPECT_FALSE(bicho->HasContenidoTipo(TPB_NARCOTICOS));
     EXPECT_EQ(narcoticos->visible, 0);
+    EXPECT_TRUE(narcoticos->marcasMundo & FL_BICHO_A_BORRAR);
     // Without narcotics nothing more is drugged.
     Usa(narcoticos, botella);
     EXPECT_EQ(oyenteBotella.Cuenta(AUNarcotizar::kEventoNarcotizado), 2);
