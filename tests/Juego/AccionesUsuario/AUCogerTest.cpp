@@ -19,6 +19,8 @@
 #include "Juego/Comportamientos/Compor.h"
 #include "Juego/Comportamientos/ComporLanzable.h"
 #include "Juego/Comportamientos/ComporMina.h"
+#include "Juego/Comportamientos/ComporMuneco.h"
+#include "Juego/Comportamientos/ComporSenuelo.h"
 #include "Juego/Comportamientos/ComporVentana.h"
 #include "Juego/Mision/LimitesInventario.h"
 #include "Juego/Mundo/Mundo.h"
@@ -26,6 +28,7 @@
 #include "Juego/Ordenes/Orden.h"
 #include "Juego/Partida/ServiciosPartida.h"
 #include "Juego/Registros/RegistrosClases.h"
+#include "Juego/Sonidos/GestorRuidos.h"
 #include "Juego/UtilesCompor/GestorMovimiento.h"
 #include "Juego/UtilesCompor/ReproductorAnim.h"
 #include "utils/Memoria.h"
@@ -347,6 +350,48 @@ TEST_F(AUCogerPrueba, LaTrampaDeCableOyeQueSeCogeSuExplosivo) {
     granada.QuitaBicho();
     suelta.QuitaBicho();
     trampa.compor = nullptr;
+}
+
+TEST_F(AUCogerPrueba, UnSenueloOUnMunecoCogidosSeCallan) {
+    Mochila();
+    GestorRuidos ruidos;
+    ruidos.Init();
+    mundo.gestorRuidos = &ruidos;
+    // A decoy sounding on the ground.
+    ComporSenuelo decoy;
+    ASSERT_EQ(decoy.Init(nullptr), 0);
+    Bicho* s = Objeto(TPB_SENUELO, {});
+    ASSERT_EQ(decoy.SetBicho(s), 0);
+    s->compor = &decoy;
+    s->NotifyEvento(ComporSenuelo::kEnciende, 0);
+    ASSERT_TRUE(decoy.IsSonando());
+    Ruido* ruido = decoy.ruido;
+    ASSERT_NE(ruido, nullptr);
+    // A dummy distracting away from its owner.
+    ComporMuneco muneco;
+    ASSERT_EQ(muneco.Init(nullptr), 0);
+    Bicho* m = Objeto(TPB_MUNECO, {});
+    ASSERT_EQ(muneco.SetBicho(m), 0);
+    m->compor = &muneco;
+    muneco.estado = ComporMuneco::DISTRAYENDO;
+    muneco.dueno = bicho.get();
+    for (Bicho* o : {s, m}) {
+        postura.actual = 17;
+        EXPECT_EQ(Llega(o), AUCoger::REPOSO);
+        EXPECT_EQ(o->contenedor, bicho.get());
+    }
+    // Taken into the backpack, the decoy is silent and its noise over; the dummy rests.
+    EXPECT_EQ(decoy.estado, ComporSenuelo::CALLADO);
+    EXPECT_FALSE(decoy.IsSonando());
+    EXPECT_EQ(decoy.ruido, nullptr);
+    EXPECT_TRUE(ruido->terminado);
+    EXPECT_EQ(muneco.estado, ComporMuneco::QUIETO);
+    EXPECT_EQ(muneco.dueno, nullptr);
+    for (Bicho* o : {s, m}) o->compor = nullptr;
+    decoy.QuitaBicho();
+    muneco.QuitaBicho();
+    ruidos.QuitaTodos();
+    mundo.gestorRuidos = nullptr;
 }
 
 TEST_F(AUCogerPrueba, OrdenRepetidaDuranteLaAnimacionNoCambiaNada) {

@@ -1025,11 +1025,11 @@ TEST_F(CuerpoACuerpoPrueba, InterrogarYPreguntar) {
     EXPECT_FALSE(interrogar->IsActiva());
     EXPECT_EQ(preguntado.Cuenta(AUInterrogar::kEventoInterrogado), 1);
     EXPECT_EQ(unidad->interrogado, victima.get());
-    // Orders 275 and 276 come to the action itself (the unit's table gives them to another code).
+    // Orders 275 and 276 reach the action through the unit although it has ended.
     auto Directa = [&](int32_t tipo) {
-        Orden o;
-        o.tipo = tipo;
-        EXPECT_TRUE(interrogar->OnEvento(o));
+        Ordena(tipo);
+        EXPECT_FALSE(interrogar->IsActiva());
+        EXPECT_EQ(unidad->accionActual, nullptr);
     };
     // An answer other than 1 fires nothing.
     preguntado.respuesta = 2;
@@ -1057,6 +1057,9 @@ TEST_F(CuerpoACuerpoPrueba, InterrogarYPreguntar) {
     Directa(275);
     EXPECT_EQ(preguntado.Cuenta(AUInterrogar::kEventoFinInterrogatorio), 1);
     EXPECT_EQ(unidad->interrogado, nullptr);
+    // Nobody questioned: the question goes nowhere.
+    Directa(276);
+    EXPECT_EQ(preguntado.Cuenta(AUInterrogar::kEventoPregunta), 2);
     // Order 21 while approaching: standing it stops first; crouched it ends at once.
     Ordena(274, victima.get());
     Ordena(21);
