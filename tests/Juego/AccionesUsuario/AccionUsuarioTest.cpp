@@ -31,7 +31,7 @@ TEST(AccionUsuario, Defectos) {
     };
     const Caso casos[] = {
         {"AUGoTo", false, false, true, 1, false},          {"AUDispararArma", false, true, true, 3, false},
-        {"AUUsarVehiculo", false, true, true, 4, false},   {"AUEscalar", false, false, true, 10, true},
+        {"AUUsarVehiculo", false, true, true, 4, false},   {"AUEscalar", false, false, true, 10, false},
         {"AUCambiarPostura", true, true, true, 33, false}, {"AUUsarMuneco", false, false, false, 82, false}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.clase);
