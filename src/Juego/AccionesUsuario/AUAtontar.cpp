@@ -9,6 +9,7 @@
 #include "Juego/Comando/ComporUsuario.h"
 #include "Juego/Comando/EstadoInterfazUnidad.h"
 #include "Juego/Criaturas/UtilesBicho.h"
+#include "Juego/Mundo/Mundo.h"
 #include "Juego/Ordenes/Orden.h"
 #include "Juego/Partida/EstadoPartida.h"
 #include "Juego/Sonidos/SonidosJuego.h"
@@ -167,7 +168,9 @@ void AUAtontar::Golpea() {
     v->NotifyEvento(kEventoAturdido, intptr_t(GetDatoComandoAturdir(bicho)));
     const EstadoPartida& partida = GetEstadoPartida();
     if (!usandoBotellas || !tipoObjeto || partida.invulnerable || partida.invulnerableProtas) return;
-    if (Bicho* botella = bicho->FindContenidoTipo(uint32_t(tipoObjeto))) bicho->DropContenidoOculto(botella);
+    Bicho* botella = bicho->FindContenidoTipo(uint32_t(tipoObjeto));
+    // The used-up bottle leaves the backpack and the world disposes of it.
+    if (botella && bicho->DropContenidoOculto(botella) == 0 && g_Mundo) g_Mundo->AddBichoABorrar(botella);
 }
 
 void AUAtontar::Terminar(int32_t) {

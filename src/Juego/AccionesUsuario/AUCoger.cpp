@@ -323,7 +323,11 @@ void AUCoger::Toma() {
     Bicho* o = GetObjetivo();
     if (!o) return;
     if (o->tipo == TPB_CHICHINABO) {
-        if (o->datosTipo && g_Mundo && g_Mundo->mision) g_Mundo->mision->MarcaChichinabo(o->datosTipo->palabras[0]);
+        // The mission counts the collectable and the world disposes of it.
+        if (o->datosTipo && g_Mundo) {
+            if (g_Mundo->mision) g_Mundo->mision->MarcaChichinabo(o->datosTipo->palabras[0]);
+            g_Mundo->AddBichoABorrar(o);
+        }
         return;
     }
     Coger(o);
@@ -392,6 +396,7 @@ void AUCoger::CogeApilable(Bicho* o, Bicho* igual) {
         if (bicho->AddContenido(o) == 0) compor->AddObjeto(o);
     }
     if (resto->compor) resto->compor->Desactiva();
+    if (g_Mundo) g_Mundo->AddBichoABorrar(resto);
 }
 
 void AUCoger::SueltaNumeroBomba(Bicho* bomba) {

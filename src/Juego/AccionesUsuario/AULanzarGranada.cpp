@@ -275,8 +275,9 @@ void AULanzarGranada::PonerBoteHumo(bool enVentana) {
     if (n && *n > 1) {
         (*n)--;
         FindContenidoMarca(bicho, TPB_BOMBA_HUMO, 1);
-    } else {
-        bicho->DropContenidoOculto(bote);
+    } else if (bicho->DropContenidoOculto(bote) == 0 && g_Mundo) {
+        // The last pot of the stack: the world disposes of the held item.
+        g_Mundo->AddBichoABorrar(bote);
     }
     const uint32_t situacion = compor->estadoInterfaz.p.flagsSituacion;
     Bicho* gemela = nullptr;

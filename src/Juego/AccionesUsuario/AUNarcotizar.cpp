@@ -9,6 +9,7 @@
 #include "Juego/Comando/ComporUsuario.h"
 #include "Juego/Comando/EstadoInterfazUnidad.h"
 #include "Juego/Criaturas/UtilesBicho.h"
+#include "Juego/Mundo/Mundo.h"
 #include "Juego/Ordenes/Orden.h"
 #include "Juego/Partida/EstadoPartida.h"
 #include "Juego/UtilesCompor/GestorMovimiento.h"
@@ -52,7 +53,10 @@ void AUNarcotizar::Narcotiza(Bicho* narcoticos, Bicho* o) {
     if (!GetEstadoPartida().invulnerable) d.palabras[0]--;
     o->NotifyEvento(kEventoNarcotizado, 0);
     if (o->tipo == TPB_CAJADEBOTELLAS) d.palabras[kByteUsadoEnCaja / 4] |= 1 << (8 * (kByteUsadoEnCaja % 4));
-    if (d.palabras[0] <= 0 && narcoticos->contenedor) narcoticos->contenedor->DropContenidoOculto(narcoticos);
+    // Spent narcotics leave the backpack and the world disposes of them.
+    if (d.palabras[0] <= 0 && narcoticos->contenedor && narcoticos->contenedor->DropContenidoOculto(narcoticos) == 0 &&
+        g_Mundo)
+        g_Mundo->AddBichoABorrar(narcoticos);
 }
 
 bool AUNarcotizar::AplicaOTermina() {

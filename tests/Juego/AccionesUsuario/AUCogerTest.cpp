@@ -19,6 +19,8 @@
 #include "Juego/Comportamientos/Compor.h"
 #include "Juego/Comportamientos/ComporLanzable.h"
 #include "Juego/Comportamientos/ComporMina.h"
+#include "Juego/Comportamientos/ComporMuneco.h"
+#include "Juego/Comportamientos/ComporSenuelo.h"
 #include "Juego/Comportamientos/ComporVentana.h"
 #include "Juego/Mision/LimitesInventario.h"
 #include "Juego/Mundo/Mundo.h"
@@ -26,6 +28,7 @@
 #include "Juego/Ordenes/Orden.h"
 #include "Juego/Partida/ServiciosPartida.h"
 #include "Juego/Registros/RegistrosClases.h"
+#include "Juego/Sonidos/GestorRuidos.h"
 #include "Juego/UtilesCompor/GestorMovimiento.h"
 #include "Juego/UtilesCompor/ReproductorAnim.h"
 #include "utils/Memoria.h"
@@ -349,6 +352,48 @@ TEST_F(AUCogerPrueba, LaTrampaDeCableOyeQueSeCogeSuExplosivo) {
     trampa.compor = nullptr;
 }
 
+TEST_F(AUCogerPrueba, UnSenueloOUnMunecoCogidosSeCallan) {
+    Mochila();
+    GestorRuidos ruidos;
+    ruidos.Init();
+    mundo.gestorRuidos = &ruidos;
+    // A decoy sounding on the ground.
+    ComporSenuelo decoy;
+    ASSERT_EQ(decoy.Init(nullptr), 0);
+    Bicho* s = Objeto(TPB_SENUELO, {});
+    ASSERT_EQ(decoy.SetBicho(s), 0);
+    s->compor = &decoy;
+    s->NotifyEvento(ComporSenuelo::kEnciende, 0);
+    ASSERT_TRUE(decoy.IsSonando());
+    Ruido* ruido = decoy.ruido;
+    ASSERT_NE(ruido, nullptr);
+    // A dummy distracting away from its owner.
+    ComporMuneco muneco;
+    ASSERT_EQ(muneco.Init(nullptr), 0);
+    Bicho* m = Objeto(TPB_MUNECO, {});
+    ASSERT_EQ(muneco.SetBicho(m), 0);
+    m->compor = &muneco;
+    muneco.estado = ComporMuneco::DISTRAYENDO;
+    muneco.dueno = bicho.get();
+    for (Bicho* o : {s, m}) {
+        postura.actual = 17;
+        EXPECT_EQ(Llega(o), AUCoger::REPOSO);
+        EXPECT_EQ(o->contenedor, bicho.get());
+    }
+    // Taken into the backpack, the decoy is silent and its noise over; the dummy rests.
+    EXPECT_EQ(decoy.estado, ComporSenuelo::CALLADO);
+    EXPECT_FALSE(decoy.IsSonando());
+    EXPECT_EQ(decoy.ruido, nullptr);
+    EXPECT_TRUE(ruido->terminado);
+    EXPECT_EQ(muneco.estado, ComporMuneco::QUIETO);
+    EXPECT_EQ(muneco.dueno, nullptr);
+    for (Bicho* o : {s, m}) o->compor = nullptr;
+    decoy.QuitaBicho();
+    muneco.QuitaBicho();
+    ruidos.QuitaTodos();
+    mundo.gestorRuidos = nullptr;
+}
+
 TEST_F(AUCogerPrueba, OrdenRepetidaDuranteLaAnimacionNoCambiaNada) {
     Mochila();
     Bicho* o = Objeto(TPB_GRANADA, {{0, 1}});
@@ -427,6 +472,9 @@ TEST_F(AUCogerPrueba, PilasSeJuntanEnUnSentidoOEnElOtro) {
     EXPECT_EQ(granadas->datosTipo->palabras[0], 3);
     EXPECT_EQ(otras->contenedor, nullptr);
     EXPECT_EQ(otras->visibleDeseado, 0);
+    // The item merged away is handed to the world for disposal, the one kept is not.
+    EXPECT_TRUE(otras->marcasMundo & FL_BICHO_A_BORRAR);
+    EXPECT_FALSE(granadas->marcasMundo & FL_BICHO_A_BORRAR);
     // The held ampoule merges into the picked syringe, which takes its place.
     Bicho* ampolla = Objeto(TPB_AMPOLLA, {{0, 1}});
     ASSERT_EQ(bicho->AddContenido(ampolla), 0);
@@ -435,6 +483,22 @@ TEST_F(AUCogerPrueba, PilasSeJuntanEnUnSentidoOEnElOtro) {
     EXPECT_EQ(jeringuilla->contenedor, bicho.get());
     EXPECT_NE(ampolla->contenedor, bicho.get());
     EXPECT_EQ(ampolla->visibleDeseado, 0);
+    EXPECT_TRUE(ampolla->marcasMundo & FL_BICHO_A_BORRAR);
+    EXPECT_FALSE(jeringuilla->marcasMundo & FL_BICHO_A_BORRAR);
+}
+
+TEST_F(AUCogerPrueba, UnColeccionableCogidoSeRetira) {
+    Mochila();
+    // With its number in the type data the world disposes of it; without type data it is left alone.
+    for (bool conDatos : {true, false}) {
+        SCOPED_TRACE(conDatos);
+        Bicho* o = Objeto(TPB_CHICHINABO, {{0, 3}});
+        if (!conDatos) o->datosTipo = nullptr;
+        postura.actual = 17;
+        EXPECT_EQ(Llega(o), AUCoger::REPOSO);
+        EXPECT_EQ(o->contenedor, nullptr);
+        EXPECT_EQ((o->marcasMundo & FL_BICHO_A_BORRAR) != 0, conDatos);
+    }
 }
 
 TEST_F(AUCogerPrueba, MochilaYCajaDeGranadasSeVanVacias) {

@@ -356,6 +356,17 @@ TEST_F(AULanzarGranadaPrueba, BoteDeHumoALosPiesMirandoAlPunto) {
     EXPECT_EQ(bote->pos[0], 100);
     EXPECT_EQ(bote->pos[1], 100);
     EXPECT_EQ(bote->angulo, 0x40000000u); // north, toward the point
+    EXPECT_FALSE(botes->marcasMundo & FL_BICHO_A_BORRAR);
+    // The last pot: the held item leaves the backpack hidden and the world disposes of it.
+    for (int i = 0; i < 3 && accion->IsActiva(); i++) Tick();
+    ASSERT_FALSE(accion->IsActiva());
+    OrdenaPunto(331, 100, 250, suelo);
+    anim->estado = ReproductorAnim::TERMINADA;
+    Tick();
+    EXPECT_FALSE(bicho->HasContenidoTipo(TPB_BOMBA_HUMO));
+    EXPECT_EQ(botes->visible, 0);
+    EXPECT_TRUE(botes->marcasMundo & FL_BICHO_A_BORRAR);
+    EXPECT_EQ(Todos().size(), despues.size() + 1);
 }
 
 TEST_F(AULanzarGranadaPrueba, CuentasDelInterfaz) {

@@ -505,6 +505,8 @@ TEST_F(CuerpoACuerpoPrueba, AtontarConBotellas) {
         oyente.Vacia();
         EXPECT_FALSE(atontar->IsActiva());
         EXPECT_EQ(bicho->HasContenidoTipo(TPB_BOTELLA_NARCOTIZADA), invulnerable);
+        // A used-up bottle is handed to the world for disposal; a kept one is not.
+        EXPECT_EQ((botella->marcasMundo & FL_BICHO_A_BORRAR) != 0, !invulnerable);
         if (!invulnerable) {
             EXPECT_EQ(botella->visible, 0);
         }
@@ -821,6 +823,7 @@ TEST_F(CuerpoACuerpoPrueba, NarcotizarDesdeLaMochila) {
     EXPECT_EQ(narcoticos->datosTipo->palabras[1] & 0xff, 1);
     EXPECT_FALSE(bicho->HasContenidoTipo(TPB_NARCOTICOS));
     EXPECT_EQ(narcoticos->visible, 0);
+    EXPECT_TRUE(narcoticos->marcasMundo & FL_BICHO_A_BORRAR);
     // Without narcotics nothing more is drugged.
     Usa(narcoticos, botella);
     EXPECT_EQ(oyenteBotella.Cuenta(AUNarcotizar::kEventoNarcotizado), 2);
@@ -1022,11 +1025,11 @@ TEST_F(CuerpoACuerpoPrueba, InterrogarYPreguntar) {
     EXPECT_FALSE(interrogar->IsActiva());
     EXPECT_EQ(preguntado.Cuenta(AUInterrogar::kEventoInterrogado), 1);
     EXPECT_EQ(unidad->interrogado, victima.get());
-    // Orders 275 and 276 come to the action itself (the unit's table gives them to another code).
+    // Orders 275 and 276 reach the action through the unit although it has ended.
     auto Directa = [&](int32_t tipo) {
-        Orden o;
-        o.tipo = tipo;
-        EXPECT_TRUE(interrogar->OnEvento(o));
+        Ordena(tipo);
+        EXPECT_FALSE(interrogar->IsActiva());
+        EXPECT_EQ(unidad->accionActual, nullptr);
     };
     // An answer other than 1 fires nothing.
     preguntado.respuesta = 2;
@@ -1054,6 +1057,9 @@ TEST_F(CuerpoACuerpoPrueba, InterrogarYPreguntar) {
     Directa(275);
     EXPECT_EQ(preguntado.Cuenta(AUInterrogar::kEventoFinInterrogatorio), 1);
     EXPECT_EQ(unidad->interrogado, nullptr);
+    // Nobody questioned: the question goes nowhere.
+    Directa(276);
+    EXPECT_EQ(preguntado.Cuenta(AUInterrogar::kEventoPregunta), 2);
     // Order 21 while approaching: standing it stops first; crouched it ends at once.
     Ordena(274, victima.get());
     Ordena(21);
