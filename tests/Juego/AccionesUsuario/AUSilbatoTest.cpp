@@ -12,7 +12,7 @@
 namespace {
 
 // An animation player whose animations have an event point at frame 5.
-class ReproductorConEvento : public ReproductorUnidadDoble {
+class ReproductorConEvento : public ReproductorUnidadPruebaDoble {
 public:
     int32_t GetFrameEvento(int32_t, const char*) const override { return conEvento ? 5 : -1; }
     bool conEvento = true;

@@ -33,7 +33,7 @@
 #include <memory>
 #include <vector>
 
-class GestorUnidadDoble : public GestorMovimiento {
+class GestorUnidadAccionDoble : public GestorMovimiento {
 public:
     int Ordena(const OrdenMovimiento& o) override {
         ordenes.push_back(o.tipo);
@@ -46,7 +46,7 @@ public:
     int rechaza = 0;
 };
 
-class ReproductorUnidadDoble : public ReproductorAnim {
+class ReproductorUnidadAccionDoble : public ReproductorAnim {
 public:
     int32_t Start(int32_t a) override {
         animacion = a;
@@ -60,7 +60,7 @@ public:
 
 // Records the events an entity receives (with their parameters); event 110 uses one charge of the
 // first type-data word, as the items do.
-class OyenteEventos : public Compor {
+class OyenteEventosAccion : public Compor {
 public:
     void Mensaje(int32_t e, intptr_t p) override {
         eventos.push_back(e);
@@ -77,7 +77,7 @@ public:
 struct EntidadPrueba {
     Bicho bicho;
     DatosEspecificos datos;
-    OyenteEventos oyente;
+    OyenteEventosAccion oyente;
     EntidadPrueba(const char* nombre, uint32_t tipo) : bicho(nombre) {
         bicho.tipo = tipo;
         bicho.datosTipo = &datos;
@@ -120,9 +120,9 @@ protected:
         ASSERT_EQ(unidad->Init(documento->GetRaiz()), 0);
         ASSERT_EQ(unidad->SetBicho(bicho.get()), 0);
         unidad->estado = 2;
-        gestor = new GestorUnidadDoble;
+        gestor = new GestorUnidadAccionDoble;
         unidad->SetGestorMovimiento(gestor);
-        anim = new ReproductorUnidadDoble;
+        anim = new ReproductorUnidadAccionDoble;
         anim->Init();
         anim->SetBicho(bicho.get());
         unidad->SetReproductorAnim(anim);
@@ -201,6 +201,6 @@ protected:
     ColisionCilindro volBicho, volObjeto;
     std::unique_ptr<Bicho> bicho;
     std::unique_ptr<ComporUsuario> unidad;
-    GestorUnidadDoble* gestor = nullptr;
-    ReproductorUnidadDoble* anim = nullptr;
+    GestorUnidadAccionDoble* gestor = nullptr;
+    ReproductorUnidadAccionDoble* anim = nullptr;
 };

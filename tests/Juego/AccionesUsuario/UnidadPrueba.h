@@ -28,7 +28,7 @@
 #include <utility>
 #include <vector>
 
-class GestorUnidadDoble : public GestorMovimiento {
+class GestorUnidadPruebaDoble : public GestorMovimiento {
 public:
     int Ordena(const OrdenMovimiento& o) override {
         ordenes.push_back(o);
@@ -49,7 +49,7 @@ public:
 };
 
 // Plays each animation until the test says it has finished.
-class ReproductorUnidadDoble : public ReproductorAnim {
+class ReproductorUnidadPruebaDoble : public ReproductorAnim {
 public:
     int32_t Start(int32_t a) override {
         animacion = a;
@@ -123,9 +123,9 @@ protected:
         ASSERT_EQ(unidad->Init(Nodo("[ ]")), 0);
         ASSERT_EQ(unidad->SetBicho(bicho.get()), 0);
         unidad->estado = 2;
-        gestor = new GestorUnidadDoble;
+        gestor = new GestorUnidadPruebaDoble;
         unidad->SetGestorMovimiento(gestor);
-        reproductor = new ReproductorUnidadDoble;
+        reproductor = new ReproductorUnidadPruebaDoble;
         unidad->SetReproductorAnim(reproductor);
     }
     void TearDown() override {
@@ -201,6 +201,6 @@ protected:
     std::unique_ptr<Bicho> bicho;
     std::vector<std::unique_ptr<BichoEscucha>> otros, objetos;
     std::unique_ptr<ComporUsuario> unidad;
-    GestorUnidadDoble* gestor = nullptr;
-    ReproductorUnidadDoble* reproductor = nullptr;
+    GestorUnidadPruebaDoble* gestor = nullptr;
+    ReproductorUnidadPruebaDoble* reproductor = nullptr;
 };
