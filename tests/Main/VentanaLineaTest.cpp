@@ -35,6 +35,9 @@ TEST(VentanaLinea, ElComandoMiraPorLaVentanaDelMuelleYSeCuela) {
     const Caso casos[] = {
         {"mira y se cuela", "3 COMANDO 121 0 VE_PUERTO_01\n60 COMANDO 124 0 VE_PUERTO_01\n", "28", true},
         {"se cuela sin mirar", "3 COMANDO 173 0 VE_PUERTO_01\n", "44", false},
+        // The plain slip order while looking out goes to the look, which lets the window go.
+        {"mira y se cuela con la orden de colarse", "3 COMANDO 121 0 VE_PUERTO_01\n60 COMANDO 173 0 VE_PUERTO_01\n",
+         "28", true},
     };
     constexpr size_t kTicks = 120;
     for (const Caso& c : casos) {

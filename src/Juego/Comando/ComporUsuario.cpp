@@ -447,6 +447,10 @@ int32_t GetAccionDeOrden(int32_t tipo) {
 }
 
 AccionUsuario* ComporUsuario::FindAccionOrden(const Orden& o) const {
+    // A slip order while the character still looks out through a passage belongs to the look
+    // (code 28): it slips from where it stands and lets the passage go.
+    if (o.tipo == 173 && estadoInterfaz.pasoObservado)
+        if (AccionUsuario* mirar = FindAccion(28)) return mirar;
     const int32_t codigo = GetAccionDeOrden(o.tipo);
     return codigo ? FindAccion(codigo) : nullptr;
 }
