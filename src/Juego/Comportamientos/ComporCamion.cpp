@@ -200,42 +200,9 @@ void ComporCamion::Mensaje(int32_t evento, intptr_t parametro) {
         return;
     }
     if (!operativo || !pasajeros) return;
+    if (MensajeConduccion(evento, parametro, ARRANQUE_SANO)) return;
     switch (evento) {
         case EV_IMPACTO: Impacto(reinterpret_cast<const AvisoImpacto*>(parametro)); break;
-        case EV_IR_A:
-            if (!estropeado) IrAVehiculo(reinterpret_cast<const int32_t*>(parametro));
-            break;
-        case EV_PARA:
-            if (!estropeado) Para();
-            break;
-        case EV_CONTROL_DIRECTO:
-            manual = 1;
-            if (bicho->motor) bicho->motor->SetVelocidadVehiculo(giro, normal, rapida, superRapida, 0);
-            break;
-        case EV_TECLAS:
-            if (!estropeado) Teclas(reinterpret_cast<const uint8_t*>(parametro));
-            break;
-        case EV_FIN_CONTROL:
-            manual = 0;
-            if (bicho->motor) bicho->motor->TestAndClearFlag10();
-            break;
-        case EV_RUTA:
-            if (!estropeado && parametro) RutaVehiculo(*reinterpret_cast<const int32_t*>(parametro));
-            break;
-        case EV_CONDUCTOR: {
-            const Bicho* quien = reinterpret_cast<const Bicho*>(parametro);
-            if (!bicho->fantasma && quien && !estropeado && bicho->habitaculo &&
-                bicho->habitaculo->CanConducir(quien) && estados.GetEstado() == GE::ST_INACTIVO)
-                estados.CambiaEstado(GE::ST_ARRANCANDO);
-            break;
-        }
-        case EV_SALE_CONDUCTOR: {
-            const OcupanteHabitaculo* o = reinterpret_cast<const OcupanteHabitaculo*>(parametro);
-            if (o && o->plaza && o->plaza->conduciendo && estados.GetEstado() != GE::ST_INACTIVO)
-                estados.CambiaEstado(GE::ST_APAGANDO);
-            break;
-        }
-        case EV_REPARADO: estropeado = 0; break;
         case EV_SUBE:
         case EV_SUBE_B: pasajeros->SubePasajero(reinterpret_cast<const AvisoSubida*>(parametro), false); break;
         case EV_SUBE_CANCELA: pasajeros->SubePasajero(reinterpret_cast<const AvisoSubida*>(parametro), true); break;

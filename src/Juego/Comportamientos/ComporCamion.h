@@ -13,22 +13,6 @@ struct OcupanteHabitaculo;
 
 class ComporCamion : public ComporVehiculo {
 public:
-    enum Evento : int32_t {
-        EV_IMPACTO = 5,
-        EV_IR_A = 7,
-        EV_PARA = 9,
-        EV_CONTROL_DIRECTO = 16,
-        EV_TECLAS = 17,
-        EV_FIN_CONTROL = 18,
-        EV_RUTA = 19,
-        EV_CONDUCTOR = 20,
-        EV_SALE_CONDUCTOR = 21,
-        EV_REPARADO = 30,
-        EV_SUBE = 32,
-        EV_SUBE_CANCELA = 33,
-        EV_SUBE_B = 34,
-        EV_BAJA = 35,
-    };
     // The moving flag of the vehicle's record follows the motor's speed above this.
     static constexpr float kUmbralMovimiento = 0.5f;
     // Still tests before the model is told the vehicle is at rest.
@@ -56,8 +40,8 @@ protected:
 private:
     void Limpia();
     bool Moviendose() const;
-    void Para();
-    void Teclas(const uint8_t* teclas);
+    void Para() override;
+    void Teclas(const uint8_t* teclas) override;
     void Reposo();
     void Impacto(const AvisoImpacto* aviso);
 

@@ -198,43 +198,9 @@ void ComporLanchaMotora::Mensaje(int32_t evento, intptr_t parametro) {
         return;
     }
     if (!operativo || !pasajeros) return;
-    Motor* m = bicho->motor;
+    if (MensajeConduccion(evento, parametro, ARRANQUE_SIEMPRE)) return;
     switch (evento) {
         case EV_IMPACTO: Impacto(reinterpret_cast<const AvisoImpacto*>(parametro)); break;
-        case EV_IR_A:
-            if (!estropeado) IrA(reinterpret_cast<const int32_t*>(parametro));
-            break;
-        case EV_PARA:
-            if (!estropeado) Para();
-            break;
-        case EV_CONTROL_DIRECTO:
-            manual = 1;
-            if (m) m->SetVelocidadVehiculo(giro, normal, rapida, superRapida, 0);
-            break;
-        case EV_TECLAS:
-            if (!estropeado) Teclas(reinterpret_cast<const uint8_t*>(parametro));
-            break;
-        case EV_FIN_CONTROL:
-            manual = 0;
-            if (m) m->TestAndClearFlag10();
-            break;
-        case EV_RUTA:
-            if (!estropeado && parametro) RutaVehiculo(*reinterpret_cast<const int32_t*>(parametro));
-            break;
-        case EV_CONDUCTOR: {
-            const Bicho* quien = reinterpret_cast<const Bicho*>(parametro);
-            if (!bicho->fantasma && quien && bicho->habitaculo && bicho->habitaculo->CanConducir(quien) &&
-                estados.GetEstado() == GEL::ST_INACTIVO)
-                estados.CambiaEstado(GEL::ST_ARRANCANDO);
-            break;
-        }
-        case EV_SALE_CONDUCTOR: {
-            const auto* o = reinterpret_cast<const OcupanteHabitaculo*>(parametro);
-            if (o && o->plaza && o->plaza->conduciendo && estados.GetEstado() != GEL::ST_INACTIVO)
-                estados.CambiaEstado(GEL::ST_APAGANDO);
-            break;
-        }
-        case EV_REPARADO: estropeado = 0; break;
         case EV_SUBE:
         case EV_SUBE_CANCELA:
         case EV_SUBE_B: pasajeros->SubePasajero(reinterpret_cast<const AvisoSubida*>(parametro), false); break;

@@ -14,21 +14,8 @@ struct OcupanteHabitaculo;
 
 class ComporLanchaMotora : public ComporVehiculo {
 public:
-    enum Evento : int32_t {
-        EV_IMPACTO = 5,
-        EV_IR_A = 7,
-        EV_PARA = 9,
-        EV_CONTROL_DIRECTO = 16,
-        EV_TECLAS = 17,
-        EV_FIN_CONTROL = 18,
-        EV_RUTA = 19,
-        EV_CONDUCTOR = 20,
-        EV_SALE_CONDUCTOR = 21,
-        EV_REPARADO = 30,
-        EV_SUBE = 32,
-        EV_SUBE_CANCELA = 33,
-        EV_SUBE_B = 34,
-        EV_BAJA = 35,
+    // Its own messages beside the shared ones.
+    enum : int32_t {
         EV_CHOQUE_BICHO = 38,
     };
     static constexpr int32_t kSubtipo = 14;
@@ -60,9 +47,9 @@ private:
     void LiberaPartes() override;
     void Limpia();
     bool Moviendose() const;
-    void IrA(const int32_t* registro);
-    void Para();
-    void Teclas(const uint8_t* teclas);
+    void IrA(const int32_t* registro) override;
+    void Para() override;
+    void Teclas(const uint8_t* teclas) override;
     void ChoqueBoya(const Bicho* otro);
     void Impacto(const AvisoImpacto* aviso);
     void Estela();

@@ -15,30 +15,17 @@
 
 class ComporTanque : public ComporVehiculo {
 public:
-    enum Evento : int32_t {
+    // Its own messages beside the shared ones.
+    enum : int32_t {
         EV_APAGA = 2,
-        EV_IMPACTO = 5,
-        EV_IR_A = 7,
-        EV_PARA = 9,
         EV_APUNTA_BICHO = 10,
         EV_APUNTA_PUNTO = 11,
         EV_DEJA_APUNTAR = 12,
         EV_GIRA_TORRETA = 13,
         EV_PARA_TORRETA = 14,
         EV_CENTRA_TORRETA = 15,
-        EV_CONTROL_DIRECTO = 16,
-        EV_TECLAS = 17,
-        EV_FIN_CONTROL = 18,
-        EV_RUTA = 19,
-        EV_CONDUCTOR = 20,
-        EV_SALE_CONDUCTOR = 21,
         EV_MONTA_ARTILLERO = 22,
         EV_DESMONTA_ARTILLERO = 23,
-        EV_REPARADO = 30,
-        EV_SUBE = 32,
-        EV_SUBE_CANCELA = 33,
-        EV_SUBE_B = 34,
-        EV_BAJA = 35,
     };
     // Ticks after a turret command before an idle turret turns back to the front.
     static constexpr int32_t kCuentaCentrado = 125;
@@ -96,8 +83,8 @@ private:
     void Limpia();
     void LiberaTanque();
     bool Moviendose() const;
-    void Para();
-    void Teclas(const uint8_t* t);
+    void Para() override;
+    void Teclas(const uint8_t* t) override;
     Bicho* Artillero() const;
     bool TestVista(Bicho* artillero, const float p[3]) const;
     void Apunta(const float p[3]);

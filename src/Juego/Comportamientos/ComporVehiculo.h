@@ -18,6 +18,23 @@ struct OcupanteHabitaculo;
 
 class ComporVehiculo : public Compor {
 public:
+    // The messages every boardable vehicle answers; each vehicle adds its own.
+    enum Evento : int32_t {
+        EV_IMPACTO = 5,
+        EV_IR_A = 7,
+        EV_PARA = 9,
+        EV_CONTROL_DIRECTO = 16,
+        EV_TECLAS = 17,
+        EV_FIN_CONTROL = 18,
+        EV_RUTA = 19,
+        EV_CONDUCTOR = 20,
+        EV_SALE_CONDUCTOR = 21,
+        EV_REPARADO = 30,
+        EV_SUBE = 32,
+        EV_SUBE_CANCELA = 33,
+        EV_SUBE_B = 34,
+        EV_BAJA = 35,
+    };
     // Wake points a side and list.
     static constexpr uint32_t kMaxPuntosEstela = 64;
     // Degrees to a binary angle.
@@ -58,6 +75,18 @@ public:
     static constexpr int32_t kCuentaReposoVehiculo = 6;
 
 protected:
+    // Whether a driver getting in and out starts and stops the engine (messages 20 and 21).
+    enum Arranque { SIN_ARRANQUE, ARRANQUE_SANO, ARRANQUE_SIEMPRE };
+    // The driving messages: go to, stop, direct control with its keys and its end, route codes and
+    // repaired; a broken vehicle takes no driving order. With `arranque` also the driver getting in
+    // (ARRANQUE_SANO: unless broken) and out. False for any other message.
+    bool MensajeConduccion(int32_t evento, intptr_t parametro, Arranque arranque);
+    // The vehicle's own answers to the driving messages.
+    virtual void IrA(const int32_t* registro) { IrAVehiculo(registro); }
+    virtual void Para() {}
+    virtual void Teclas(const uint8_t*) {}
+    virtual void Ruta(int32_t codigo) { RutaVehiculo(codigo); }
+
     // Drops the receiver and the managers.
     virtual void LiberaPartes();
     // The entity lets go of the kind-specific record when it still points at this one.

@@ -317,30 +317,9 @@ void ComporZodiac::Mensaje(int32_t evento, intptr_t parametro) {
         return;
     }
     if (!operativo || !pasajeros) return;
-    Motor* m = bicho->motor;
+    if (MensajeConduccion(evento, parametro, SIN_ARRANQUE)) return;
     switch (evento) {
         case EV_IMPACTO: Impacto(reinterpret_cast<const AvisoImpacto*>(parametro)); break;
-        case EV_IR_A:
-            if (!estropeado) IrA(reinterpret_cast<const int32_t*>(parametro));
-            break;
-        case EV_PARA:
-            if (!estropeado) Para();
-            break;
-        case EV_CONTROL_DIRECTO:
-            manual = 1;
-            if (m) m->SetVelocidadVehiculo(giro, normal, rapida, superRapida, 0);
-            break;
-        case EV_TECLAS:
-            if (!estropeado) Teclas(reinterpret_cast<const uint8_t*>(parametro));
-            break;
-        case EV_FIN_CONTROL:
-            manual = 0;
-            if (m) m->TestAndClearFlag10();
-            break;
-        case EV_RUTA:
-            if (!estropeado && parametro) Ruta(*reinterpret_cast<const int32_t*>(parametro));
-            break;
-        case EV_REPARADO: estropeado = 0; break;
         case EV_SUBE:
         case EV_SUBE_CANCELA:
         case EV_SUBE_B:

@@ -14,19 +14,8 @@ struct OcupanteHabitaculo;
 
 class ComporZodiac : public ComporVehiculo {
 public:
-    enum Evento : int32_t {
-        EV_IMPACTO = 5,
-        EV_IR_A = 7,
-        EV_PARA = 9,
-        EV_CONTROL_DIRECTO = 16,
-        EV_TECLAS = 17,
-        EV_FIN_CONTROL = 18,
-        EV_RUTA = 19,
-        EV_REPARADO = 30,
-        EV_SUBE = 32,
-        EV_SUBE_CANCELA = 33,
-        EV_SUBE_B = 34,
-        EV_BAJA = 35,
+    // Its own messages beside the shared ones.
+    enum : int32_t {
         EV_INFLA = 42,
         EV_DESINFLA = 43,
         EV_RECOGIDO = 109,
@@ -71,10 +60,10 @@ private:
     int32_t Direccion() const;
     void AnimParado();
     void AnimMovil();
-    void IrA(const int32_t* registro);
-    void Para();
-    void Teclas(const uint8_t* t);
-    void Ruta(int32_t codigo);
+    void IrA(const int32_t* registro) override;
+    void Para() override;
+    void Teclas(const uint8_t* t) override;
+    void Ruta(int32_t codigo) override;
     void Impacto(const AvisoImpacto* aviso);
     void Estela();
     void Reposo();
