@@ -83,7 +83,7 @@
     X(MotorRuedas, R)                                                                                                  \
     X(MotorZodiac, R)                                                                                                  \
     X(MotorObjeto, R)                                                                                                  \
-    X(MotorRailes, P)                                                                                                  \
+    X(MotorRailes, R)                                                                                                  \
     X(MotorPuntos, R)                                                                                                  \
     X(MotorMina, R)                                                                                                    \
     X(MotorTiburon, P)                                                                                                 \

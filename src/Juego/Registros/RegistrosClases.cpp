@@ -97,6 +97,7 @@
 #include "Juego/Motores/MotorObjeto.h"
 #include "Juego/Motores/MotorOrugas.h"
 #include "Juego/Motores/MotorPuntos.h"
+#include "Juego/Motores/MotorRailes.h"
 #include "Juego/Motores/MotorRebote.h"
 #include "Juego/Motores/MotorLanchaMotora.h"
 #include "Juego/Motores/MotorRuedas.h"
