@@ -125,7 +125,7 @@
 
 // RegistroCompor (147)
 #define KSTV_CLASES_COMPOR(X, N)                                                                                       \
-    X(ComporConductorRailes, P)                                                                                        \
+    X(ComporConductorRailes, R)                                                                                        \
     X(ComporUsuario, R)                                                                                                \
     X(ComporCamion, R)                                                                                                 \
     X(ComporWillis, R)                                                                                                 \

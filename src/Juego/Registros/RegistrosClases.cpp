@@ -84,6 +84,7 @@
 #include "Juego/Animales/ComporDoberman.h"
 #include "Juego/Animales/ComporTiburon.h"
 #include "Juego/Comando/ComporUsuario.h"
+#include "Juego/Comportamientos/ComporConductorRailes.h"
 #include "Juego/Comportamientos/ComporesProvisionales.h"
 #include "Juego/Criaturas/ComporAliadoScript.h"
 #include "Juego/Soldados/ComporAlemanScript.h"
