@@ -283,6 +283,7 @@ void MotorRailes::Reanudar() {
 }
 
 void MotorRailes::Desactivar() {
+    if (Desactivado()) return;
     flags |= kDesactivado;
     velDesliz = paso.velocidad;
     cambioDesliz = kFrenoDeslizamiento;

@@ -292,6 +292,8 @@ TEST_F(MotorRailesPrueba, ADisabledVehicleSlidesLosingPointFourATick) {
     for (int i = 0; i < 20 && m.estadoMov == MotorRailes::DESLIZANDO; i++) {
         m.Tick();
         velocidades.push_back(m.GetVelocidad());
+        // Disabled again while sliding: the slide goes on as it was.
+        m.Desactivar();
     }
     ASSERT_GE(velocidades.size(), 4u);
     for (size_t i = 1; i + 1 < velocidades.size(); i++) EXPECT_NEAR(velocidades[i - 1] - velocidades[i], 0.4f, 0.01f);
