@@ -203,6 +203,12 @@ TEST_F(MotorRailesPrueba, RunsToAParameterOrArrivesAtOnceWithin13) {
     Corre();
     EXPECT_FLOAT_EQ(camion.paramRed, 0.0f);
     EXPECT_NEAR(camion.pos[0], 20, 0.01f);
+    // No speed to run at: the order fails on its first tick where the vehicle stands.
+    IrA(1.0f, 0);
+    m.Tick();
+    EXPECT_EQ(m.GetEstado(), Motor::ESTADO_FALLIDO);
+    EXPECT_NEAR(camion.pos[0], 20, 0.01f);
+    EXPECT_FLOAT_EQ(camion.paramRed, 0.0f);
 }
 
 TEST_F(MotorRailesPrueba, SwitchingEdgesKeepsTheSenseOfTravelAndRefusesBadJunctions) {
