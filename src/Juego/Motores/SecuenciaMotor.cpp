@@ -53,7 +53,12 @@ int32_t SecuenciaMotor::Mapea(int32_t estado) const {
 void SecuenciaMotor::Paso() {
     Motor* m = dueno ? dueno->motor : nullptr;
     const int32_t n = ruta ? int32_t(ruta->GetNumNodos()) : 0;
-    if (!m || siguiente >= n) return;
+    if (!m) return;
+    // A next node past the route's end has nothing left to drive: the route is over.
+    if (siguiente >= n) {
+        finalDado = 1;
+        return;
+    }
     if (siguiente < n - 1) {
         ArgsMotor a;
         a.v[0] = siguiente < int32_t(ruta->tramos.size()) ? ruta->tramos[size_t(siguiente)] : -1;

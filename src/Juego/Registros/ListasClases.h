@@ -83,7 +83,7 @@
     X(MotorRuedas, R)                                                                                                  \
     X(MotorZodiac, R)                                                                                                  \
     X(MotorObjeto, R)                                                                                                  \
-    X(MotorRailes, P)                                                                                                  \
+    X(MotorRailes, R)                                                                                                  \
     X(MotorPuntos, R)                                                                                                  \
     X(MotorMina, R)                                                                                                    \
     X(MotorTiburon, P)                                                                                                 \
@@ -125,7 +125,7 @@
 
 // RegistroCompor (147)
 #define KSTV_CLASES_COMPOR(X, N)                                                                                       \
-    X(ComporConductorRailes, P)                                                                                        \
+    X(ComporConductorRailes, R)                                                                                        \
     X(ComporUsuario, R)                                                                                                \
     X(ComporCamion, R)                                                                                                 \
     X(ComporWillis, R)                                                                                                 \

@@ -181,4 +181,29 @@ TEST_F(RutaNodosTest, TableHoldsTwentyAndSavedSlotsMustFit) {
     }
 }
 
+TEST_F(RutaNodosTest, RunnerPastTheEndOrUnderTwoNodesEndsDone) {
+    // A runner whose next node lies past the end, or whose route lost its nodes, ends with 2 on
+    // the motor's next done order instead of waiting for ever.
+    for (int caso = 0; caso < 2; caso++) {
+        SCOPED_TRACE(caso);
+        motor.estadoOrden = Motor::ESTADO_EN_CURSO;
+        motor.ordenes.clear();
+        ASSERT_EQ(ruta->CalculaRutaDesdeTramo(grafo->FindArista(102), 0.5f, 1.0f, 0), 0);
+        ASSERT_EQ(motor.ordenes.size(), 1u);
+        SecuenciaMotor* e = ruta->ejecutor.get();
+        e->finalDado = 0;
+        if (caso == 0)
+            e->siguiente = 7;
+        else
+            ruta->secuencia->nodos.resize(1);
+        motor.estadoOrden = Motor::ESTADO_HECHO;
+        EXPECT_EQ(ruta->Avanza(), SecuenciaMotor::HECHO);
+        EXPECT_FALSE(e->enMarcha);
+        EXPECT_EQ(motor.ordenes.size(), 1u) << "nothing more was ordered";
+        // Started again in that state, the start ends at once too.
+        e->siguiente = 7;
+        EXPECT_EQ(e->Start(), SecuenciaMotor::HECHO);
+    }
+}
+
 } // namespace
