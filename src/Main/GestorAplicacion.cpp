@@ -395,6 +395,8 @@ void GestorAplicacion::EnfocaDesdeVentana(Bicho* b, Bicho* paso) { ::EnfocaDesde
 void GestorAplicacion::EnfocaDesdePuerta(Bicho* b, Bicho* paso) { ::EnfocaDesdePuerta(b, paso); }
 void GestorAplicacion::EnfocaDesdeAccesoEscala(Bicho* b, Bicho* paso) { ::EnfocaDesdeAccesoEscala(b, paso); }
 void GestorAplicacion::EnfocaAccesoPos(Bicho* b, Bicho* paso) { ::EnfocaAccesoPos(b, paso); }
+void GestorAplicacion::EnfocaDesdeAcceso(Bicho* b, Bicho* paso) { ::EnfocaDesdeAcceso(b, paso); }
+void GestorAplicacion::EnfocaBichoAcceso(Bicho* b, Bicho* paso) { ::EnfocaBichoAcceso(b, paso); }
 void GestorAplicacion::EnfocaBichoVar(Bicho* b, Bicho* paso) { ::EnfocaBichoVar(b, paso); }
 void GestorAplicacion::EnfocaBichoAccesoEscala(Bicho* b, Bicho* paso) { ::EnfocaBichoAccesoEscala(b, paso); }
 

@@ -247,6 +247,8 @@ public:
     void EnfocaDesdePuerta(Bicho* b, Bicho* paso) override;
     void EnfocaDesdeAccesoEscala(Bicho* b, Bicho* paso) override;
     void EnfocaAccesoPos(Bicho* b, Bicho* paso) override;
+    void EnfocaDesdeAcceso(Bicho* b, Bicho* paso) override;
+    void EnfocaBichoAcceso(Bicho* b, Bicho* paso) override;
     void EnfocaBichoVar(Bicho* b, Bicho* paso) override;
     void EnfocaBichoAccesoEscala(Bicho* b, Bicho* paso) override;
     // The character's panel starts and ends its zoom over the direct passage view (nothing when no

@@ -65,6 +65,7 @@
 #include "Juego/AccionesUsuario/AUTrampas.h"
 #include "Juego/AccionesUsuario/AUTransportaObjeto.h"
 #include "Juego/AccionesUsuario/AUTreparCable.h"
+#include "Juego/AccionesUsuario/AUUsarGarfio.h"
 #include "Juego/AccionesUsuario/AUUsarBotella.h"
 #include "Juego/AccionesUsuario/AUUsarBotiquin.h"
 #include "Juego/AccionesUsuario/AUUsarEscala.h"
@@ -76,6 +77,7 @@
 #include "Juego/AccionesUsuario/AUUsarVehiculo.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/Mundo/ObjetoMundo.h"
 #include "Juego/Registros/RegistrosClases.h"
 #include "utils/DocumentoMsb.h"
 #include "utils/NodoMsb.h"
@@ -190,7 +192,15 @@ void PruebaTextoFoso(const uint8_t* datos, size_t tamano) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
     static MundoFuzz m;
     if (tamano < 1) return 0;
-    switch (datos[0] % 96) {
+    switch (datos[0] % 98) {
+        case 97: {
+            // A hook action's block may name a rope the world holds.
+            ObjetoMundo* cuerda = m.mundo.CreaObjetoClave();
+            Prueba<AUUsarGarfio>(datos + 1, tamano - 1);
+            if (cuerda) m.mundo.QuitaObjetosClave(cuerda->GetClave());
+            break;
+        }
+        case 96: Prueba<AUUsarGarfio>(datos + 1, tamano - 1); break;
         case 93: Prueba<AUSaltarParacaidas>(datos + 1, tamano - 1); break;
         case 92: Prueba<AUUsarComidaPeces>(datos + 1, tamano - 1); break;
         case 91: Prueba<AUUsarRadio>(datos + 1, tamano - 1); break;

@@ -225,8 +225,7 @@ private:
     X(AUDispararRifleCorto, 73)                                                                                        \
     X(AUDispararTirachinas, 81)                                                                                        \
     X(AULanzarCuchillo, 91)                                                                                            \
-    X(AUDeslumbrar, 92)                                                                                                \
-    X(AUUsarGarfio, 93)
+    X(AUDeslumbrar, 92)
 
 template <class T> struct CodigoAU { static constexpr int32_t valor = 0; };
 template <class T> struct SigueTrasTeleporteAU { static constexpr bool valor = false; };

@@ -27,6 +27,8 @@ public:
     // colgado: hooked on, the rope can be climbed; porValla: the top is a raised polygon (a fence).
     uint8_t colgado = 0, porValla = 0, enVentana = 0, enganchado = 0, aristaUtil = 0;
     Bicho* ventana = nullptr;
+    // Its holder lays its rope on the ground; written by the holder's action, which saves it.
+    uint8_t cuerdaTendida = 0;
 
     // Climbers going up, going down and hanging still; never below 0.
     int32_t& Subiendo() { return ocupado[0]; }

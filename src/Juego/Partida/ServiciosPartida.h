@@ -41,6 +41,9 @@ struct ServiciosPartida {
     virtual void EnfocaDesdePuerta(Bicho*, Bicho*) {}
     virtual void EnfocaDesdeAccesoEscala(Bicho*, Bicho*) {}
     virtual void EnfocaAccesoPos(Bicho*, Bicho*) {}
+    // The same two turns for the passage in use (Bicho::SetAcceso), a hook rope's window.
+    virtual void EnfocaDesdeAcceso(Bicho*, Bicho*) {}
+    virtual void EnfocaBichoAcceso(Bicho*, Bicho*) {}
     virtual void EnfocaBichoVar(Bicho*, Bicho*) {}
     virtual void EnfocaBichoAccesoEscala(Bicho*, Bicho*) {}
     // The view on the character, on the character from a kept point and heading (after a transfer

@@ -408,7 +408,7 @@
     X(AUSaltarParacaidas, R)                                                                                           \
     X(AULanzarCuchillo, R)                                                                                             \
     X(AUDeslumbrar, R)                                                                                                 \
-    X(AUUsarGarfio, P)                                                                                                 \
+    X(AUUsarGarfio, R)                                                                                                 \
     X(AUVolverDueno, R)                                                                                                \
     X(AULlevarTarvok, R)                                                                                               \
     X(AUTocarFlauta, R)                                                                                                \

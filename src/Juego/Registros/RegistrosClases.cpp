@@ -64,6 +64,7 @@
 #include "Juego/AccionesUsuario/AUNadar.h"
 #include "Juego/AccionesUsuario/AUTirarseDeCabeza.h"
 #include "Juego/AccionesUsuario/AUUsarEscala.h"
+#include "Juego/AccionesUsuario/AUUsarGarfio.h"
 #include "Juego/AccionesUsuario/AUUsarTransfer.h"
 #include "Juego/AccionesUsuario/AUApostarse.h"
 #include "Juego/AccionesUsuario/AUEsconderse.h"
