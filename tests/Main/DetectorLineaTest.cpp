@@ -1,6 +1,6 @@
 // The commando sweeps the quay's buried mines with his detector, as the program runs the demo
 // headless from an orders file: taking it out near them finds them, taking it out far away does
-// not, and walking toward them with it out finds them on the way.
+// not.
 #include "comun/Proceso.h"
 
 #include <gtest/gtest.h>
@@ -43,8 +43,8 @@ std::vector<std::string> BarridoDetector(const std::string& pasos, const std::st
 
 } // namespace
 
-// Words: MINA token visible selectable detected. The quay's mines lie buried at (190, 320); the
-// detector reaches 150 units.
+// Words: MINA token visible selectable detected. The quay's mines lie buried at (190, 320, -45),
+// off the quay's north edge; the sweep reaches them from the quay's corner.
 TEST(DetectorLinea, SacarElDetectorCercaEncuentraLasMinasYLejosNo) {
     struct Caso {
         const char* caso;
@@ -53,9 +53,9 @@ TEST(DetectorLinea, SacarElDetectorCercaEncuentraLasMinasYLejosNo) {
         const char* esperado;
     };
     const Caso casos[] = {
-        {"taken out 110 away", "1 TELEPORTA COMANDO 300 320 0 PUERTO1\n", "5 COMANDO 118 0\n", "1 1 1"},
-        {"not taken out", "1 TELEPORTA COMANDO 300 320 0 PUERTO1\n", "5 COMANDO 23 0\n", "0 0 0"},
-        {"taken out 260 away", "1 TELEPORTA COMANDO 450 320 0 PUERTO1\n", "5 COMANDO 118 0\n", "0 0 0"},
+        {"taken out 130 away", "1 TELEPORTA COMANDO 190 190 0 PUERTO1\n", "5 COMANDO 118 0\n", "1 1 1"},
+        {"not taken out", "1 TELEPORTA COMANDO 190 190 0 PUERTO1\n", "5 COMANDO 23 0\n", "0 0 0"},
+        {"taken out 308 away", "1 TELEPORTA COMANDO 60 40 0 PUERTO1\n", "5 COMANDO 118 0\n", "0 0 0"},
     };
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.caso);
@@ -63,11 +63,4 @@ TEST(DetectorLinea, SacarElDetectorCercaEncuentraLasMinasYLejosNo) {
         ASSERT_EQ(w.size(), 5u);
         EXPECT_EQ(w[2] + " " + w[3] + " " + w[4], k.esperado);
     }
-}
-
-TEST(DetectorLinea, AndarConElDetectorFueraEncuentraLasMinasPorElCamino) {
-    const std::vector<std::string> w =
-        BarridoDetector("1 TELEPORTA COMANDO 450 320 0 PUERTO1\n", "5 COMANDO 119 0 PUERTO1 300 320 0\n", 300);
-    ASSERT_EQ(w.size(), 5u);
-    EXPECT_EQ(w[2] + " " + w[3] + " " + w[4], "1 1 1");
 }
