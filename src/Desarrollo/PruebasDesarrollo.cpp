@@ -9,6 +9,7 @@
 #include "Juego/Animales/Animal.h"
 #include "Juego/Criaturas/ComporAliadoScript.h"
 #include "Juego/Comportamientos/ComporLanchaMotora.h"
+#include "Juego/Comportamientos/ComporMina.h"
 #include "Juego/Comportamientos/ComporZodiac.h"
 #include "Juego/ObjetosMundo/Farola.h"
 #include "Juego/AccionesUsuario/AccionUsuario.h"
@@ -294,6 +295,11 @@ void PruebasDesarrollo::Fin() {
             const std::string v = LineaSoldado(*b);
             if (!v.empty()) informe_.Linea(v);
         }
+    for (NodoLista* m = l.GetPrimerNodo(); m; m = l.GetSiguiente(m))
+        if (const Bicho* b = ListaEnlazada<Bicho*>::GetElemento(m)) {
+            const std::string v = LineaMina(*b);
+            if (!v.empty()) informe_.Linea(v);
+        }
     int32_t i = 0;
     for (IteradorLista<Farola*> it(g_Mundo->farolas); !it.IsFin(); it.Next(), ++i)
         if (const Farola* f = it.Get())
@@ -357,6 +363,14 @@ std::string PruebasDesarrollo::LineaSoldado(const Bicho& b) {
     if (!s) return {};
     return "SOLDADO " + TokenPrueba(&b) + " " + std::to_string(s->modo) + " " + std::to_string(s->instruccion) + " " +
            std::to_string(s->faseInstruccion) + " " + std::to_string(s->animAccion);
+}
+
+std::string PruebasDesarrollo::LineaMina(const Bicho& b) {
+    const auto* c = dynamic_cast<const ComporMina*>(b.compor);
+    if (!c) return {};
+    return "MINA " + TokenPrueba(&b) + " " + std::to_string(int(b.visibleDeseado)) + " " +
+           std::to_string(int((b.listasMundo & LISTA_SELE) != 0)) + " " +
+           std::to_string(int((c->GetEstado() & ComporMina::kDetectada) != 0));
 }
 
 std::string PruebasDesarrollo::LineaVehiculo(const Bicho& b) {

@@ -104,7 +104,7 @@ std::string TextoBichosDemo() {
            "] )\n"
            "        ( AUCoger [ ] ) ( AUDispararArma [ ] ) ( AUUsarTransfer [ ] ) ( AUUsarEscala [ ] )\n"
            "        ( AUColarsePorTransfer [ ] ) ( AUIrPegaoAPared [ ] ) ( AUUsarVehiculo [ .PUEDE_DISPARAR 0 ] )\n"
-           "        ( AUUsarAscensor [ ] ) ( AUEsconderse [ ] )\n"
+           "        ( AUUsarAscensor [ ] ) ( AUEsconderse [ ] ) ( AUDetectarExplosivos [ ] )\n"
            "        ( AUMirarPorTransfer [ .FACHADA 1 .CANALON 0 .CALLE 1 .CABLE 0 .MIRA_ESCALA 1 .GANCHO 0 .IMPULSO 0 "
            "] ) )\n"
            "      .ACCIONES2 ( ( AUUsarMuneco [ ] ) ) .EVENTO_AL_INTERACTUAR \"\" .EVENTO_PARA_HACERME_MANEJABLE \"\"\n"
@@ -112,10 +112,12 @@ std::string TextoBichosDemo() {
            "      .EMPIEZA_TORTURADO 0 .EMPIEZA_ATADO 0 .EMPIEZA_NO_SELECCIONADO 0 .EMPIEZA_INTERACTUABLE 0\n"
            "      .VESTIDO_AL_INICIO 0 .SALTA_VALLAS 1 .SALTA_ACANTILADOS 0 .ESCONDITEINICIAL \"\" .DUENO \"\" ] )\n"
            "    .COLORPUNTOLIBRETA ALIADO\n"
-           "    # It carries a knife.\n"
+           "    # It carries a knife and a mine detector.\n"
            "    .CONTENEDOR 1 .BICHOS (\n" +
            ExpandeMacro("CUCHILLO",
                         {{"Token", "CUCHILLO_COMANDO"}, {"PosMundo", "[ .ESC PUERTO1 .XYZ ( 650 150 0 ) ]"}}) +
+           ExpandeMacro("DETECTOR",
+                        {{"Token", "DETECTOR_COMANDO"}, {"PosMundo", "[ .ESC PUERTO1 .XYZ ( 650 150 0 ) ]"}}) +
            "    )\n"
            "    # Its figure: the human animator over the human representation, its picking volume.\n"
            "    .ANIMADOR ( AnimadorHumano [ .ANIM HUMANO.ANI .VOL ( Cilindro [ .RADIO 12 .ALTURA 60 ] )\n"

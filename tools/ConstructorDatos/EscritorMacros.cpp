@@ -68,6 +68,8 @@ const Objeto kObjetos[] = {
      ".NUMBALAS $Balas .NUMUNIDADES 1 .TIPO_CARGADOR CARGADOR_ARPON", 300, 1, 1},
     // The knife reads no keys.
     {"CUCHILLO", "ComporCuchillo", "", "", 300, 1, 2},
+    // The mine detector's reach is the global "RADIO_DETECTOR_MINAS".
+    {"DETECTOR", "ComporDetector", "", "", 2500, 2, 1},
     {"CARGADORBAZOOKA", "ComporCargador", "* PARAM Balas 2\n",
      ".NUMBALAS $Balas .NUMUNIDADES 1 .TIPO_CARGADOR CARGADOR_BAZOOKA", 1500, 2, 1},
     {"BOMBAGAS", "ComporBombaGas", "* PARAM Cantidad 1\n", ".NUMUNIDADES $Cantidad", 600, 1, 1},

@@ -4,17 +4,10 @@
 
 #include "Juego/AccionesUsuario/AccionUsuario.h"
 #include "Juego/Bichos/RefSegura.h"
+#include "Juego/Comportamientos/DatosTrampaCable.h"
 #include "Juego/Geometria/PosMundo.h"
 
 #include <cstdint>
-
-// The record event 267 carries while the cable is stretched: the fixed end and the unit's end.
-struct TramoCable {
-    float origen[3];
-    PoligonoSuelo* poligonoOrigen;
-    float extremo[3];
-    PoligonoSuelo* poligonoExtremo;
-};
 
 class AUTenderTrampaCable : public AccionUsuario {
 public:

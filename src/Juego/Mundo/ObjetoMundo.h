@@ -22,6 +22,7 @@ public:
     const char* GetNombre() const { return nombre_.c_str(); }
     int32_t GetClave() const { return clave_; }
     Bicho* GetDueno() const { return dueno_; }
+    void SetDueno(Bicho* dueno) { dueno_ = dueno; }
     RefSegura* GetAncla() { return &ancla_; }
 
 private:

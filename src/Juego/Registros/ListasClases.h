@@ -146,7 +146,7 @@
     X(ComporCuchillo, R)                                                                                               \
     X(ComporRifle, R)                                                                                                  \
     X(ComporCargador, R)                                                                                               \
-    X(ComporBotella, P)                                                                                                \
+    X(ComporBotella, R)                                                                                                \
     X(ComporTabaco, R)                                                                                                 \
     X(ComporAlemanScript, R)                                                                                           \
     X(ComporAliadoScript, R)                                                                                           \
@@ -162,20 +162,20 @@
     X(ComporTenazas, P)                                                                                                \
     X(ComporAscensor, R)                                                                                               \
     X(ComporAlambrada, R)                                                                                              \
-    X(ComporSoplete, P)                                                                                                \
+    X(ComporSoplete, R)                                                                                                \
     X(ComporLanzallamas, R)                                                                                            \
     X(ComporNino, R)                                                                                                   \
     X(ComporLlama, R)                                                                                                  \
     X(ComporMina, R)                                                                                                   \
     X(ComporGranada, R)                                                                                                \
     X(ComporBazooka, R)                                                                                                \
-    X(ComporPrismaticos, P)                                                                                            \
+    X(ComporPrismaticos, R)                                                                                            \
     X(ComporCaja, R)                                                                                                   \
     X(ComporCajaGranadas, R)                                                                                           \
-    X(ComporDetector, P)                                                                                               \
-    X(ComporSilbato, P)                                                                                                \
+    X(ComporDetector, R)                                                                                               \
+    X(ComporSilbato, R)                                                                                                \
     X(ComporMinaSubmarina, R)                                                                                          \
-    X(ComporGanzua, P)                                                                                                 \
+    X(ComporGanzua, R)                                                                                                 \
     X(ComporJeringuilla, R)                                                                                            \
     X(ComporTiburon, R)                                                                                                \
     X(ComporPista, P)                                                                                                  \
@@ -196,7 +196,7 @@
     X(ComporDoberman, R)                                                                                               \
     X(ComporComidaPerro, P)                                                                                            \
     X(ComporBancoPeces, P)                                                                                             \
-    X(ComporComidaPeces, P)                                                                                            \
+    X(ComporComidaPeces, R)                                                                                            \
     X(ComporArpon, R)                                                                                                  \
     X(ComporMinaContraCarro, R)                                                                                        \
     X(ComporExplotable, P)                                                                                             \
@@ -210,16 +210,16 @@
     X(ComporMorsa, P)                                                                                                  \
     X(ComporCepo, P)                                                                                                   \
     X(ComporPala, P)                                                                                                   \
-    X(ComporTrampaFoso, P)                                                                                             \
+    X(ComporTrampaFoso, R)                                                                                             \
     X(ComporPinguino, P)                                                                                               \
-    X(ComporTrampaCable, P)                                                                                            \
+    X(ComporTrampaCable, R)                                                                                            \
     X(ComporRampa, P)                                                                                                  \
     X(ComporCajaDelOro, P)                                                                                             \
     X(ComporTraje, R)                                                                                                  \
     X(ComporMochila, P)                                                                                                \
     X(ComporAmpolla, R)                                                                                                \
     X(ComporElefante, R)                                                                                               \
-    X(ComporLlave, P)                                                                                                  \
+    X(ComporLlave, R)                                                                                                  \
     X(ComporTirachinas, R)                                                                                             \
     X(ComporCaballo, R)                                                                                                \
     X(ComporCocodrilo, P)                                                                                              \

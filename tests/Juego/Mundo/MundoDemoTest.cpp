@@ -6,6 +6,7 @@
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Comportamientos/ComporEscala.h"
 #include "Juego/Comportamientos/ComporEscondite.h"
+#include "Juego/Comportamientos/ComporHerramientas.h"
 #include "Juego/Comportamientos/ComporVentana.h"
 #include "Juego/Geometria/AristaPoligono.h"
 #include "Juego/Geometria/DescFachada.h"
@@ -21,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+
 TEST_F(MundoPuerto, PuertoCargaCorreMilTicksYSeVacia) {
     ASSERT_EQ(mundo.GetNumEscenarios(), 3);
     EXPECT_EQ(mundo.FindIndiceEscenario("PUERTO2"), 1);
@@ -28,11 +31,11 @@ TEST_F(MundoPuerto, PuertoCargaCorreMilTicksYSeVacia) {
     EXPECT_EQ(mundo.tablaSectores->GetNumSectores(), 3);
     // Eighteen on the quay, sixteen in the warehouse (the loft ladder's two accesses join at the
     // first tick), the soldier's rifle and uniform, the squad
-    // member's knife, the five of the patrol on the platform with their weapons and uniforms, the
+    // member's knife and mine detector, the five of the patrol on the platform with their weapons and uniforms, the
     // yard's jeep and tank, the barracks yard's three soldiers with their rifles and uniforms, its grenadier with his
     // grenades, weapon and uniform, and the harbour's two boats, the quay's lift, bench and crate seat, the harbour
     // radio, the two telephones and the alarm beacon.
-    EXPECT_EQ(mundo.bichos.miembros.GetNumElementos(), 76);
+    EXPECT_EQ(mundo.bichos.miembros.GetNumElementos(), 77);
     // The loft ladder: 120 up the store's west wall, its edge pair closed, an access at each end.
     Bicho* altillo = mundo.FindBicho("ES_ALTILLO");
     ASSERT_NE(altillo, nullptr);
@@ -72,6 +75,12 @@ TEST_F(MundoPuerto, PuertoCargaCorreMilTicksYSeVacia) {
     EXPECT_EQ(cuchillo->tipo, uint32_t(TPB_CUCHILLO));
     EXPECT_EQ(cuchillo->contenedor, comando);
     EXPECT_TRUE(comando->HasContenidoTipo(TPB_CUCHILLO));
+    // His detector reaches 150 units, squared, as the sweep reads it.
+    Bicho* detector = mundo.FindBicho("DETECTOR_COMANDO");
+    ASSERT_TRUE(detector && detector->datosTipo);
+    EXPECT_EQ(detector->tipo, ComporDetector::kTipo);
+    EXPECT_EQ(detector->contenedor, comando);
+    EXPECT_FLOAT_EQ(std::bit_cast<float>(detector->datosTipo->palabras[0]), 22500.0f);
     Bicho* soldado = mundo.FindBicho("SOLDADO1");
     Bicho* rifle = mundo.FindBicho("A_SOLDADO1");
     Bicho* uniforme = mundo.FindBicho("U_SOLDADO1");
