@@ -199,7 +199,9 @@ TEST_F(Bombas, UnRetardoCortoMuestraElUltimoNumero) {
         b.Mensaje(MSG_ARMAR, 0);
         int ticks = 0;
         while (Explosiones() == 0 && ticks < 100) {
-            if (b.cuenta > 0) EXPECT_EQ(b.GetIndicador(), 1);
+            if (b.cuenta > 0) {
+                EXPECT_EQ(b.GetIndicador(), 1);
+            }
             b.Update();
             ticks++;
         }

@@ -210,9 +210,11 @@ TEST_F(ExplosivosEscenario, LoExplotableSeRompeConSuClaseDeExplosionUnaVez) {
         Impacta(e, 8, KindDeClase(c.clase));
         EXPECT_EQ(e.explotado, c.rompe ? 1 : 0);
         EXPECT_EQ(Eventos(), c.rompe ? 1 : 0);
-        // Once only.
+        // A major blast breaks what is left, and nothing breaks twice.
         Impacta(e, 8, KindDeClase(2));
-        EXPECT_EQ(Eventos(), c.rompe ? 1 : 0);
+        Impacta(e, 8, KindDeClase(2));
+        EXPECT_EQ(e.explotado, 1);
+        EXPECT_EQ(Eventos(), 1);
         // The destruction plays out and stops.
         if (c.rompe) {
             EXPECT_GT(e.ticksAnimacion, 0);
