@@ -82,6 +82,7 @@ int Escribe(const std::string& dir) {
     ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/LPBASE.AN2", kAnimacionBaseLineaAltura) && ok;
     ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/MINASUBMARINA.AN2", kAnimacionMinaSubmarina) && ok;
     ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/CABLEMINA.AN2", kAnimacionCableMina) && ok;
+    ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/LuzDetonador.an2", kAnimacionLuzDetonador) && ok;
     ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/VALLAELEC.AN2", kAnimacionVallaElectrica) && ok;
     ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/ALAMBRADA.AN2", kAnimacionAlambrada) && ok;
     ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/PORTON.AN2", kAnimacionPorton) && ok;
@@ -151,6 +152,12 @@ const char* const kAnimacionMinaSubmarina = "[ .LIBRERIA \"FARO.GRL\"\r\n"
 const char* const kAnimacionCableMina = "[ .LIBRERIA \"FARO.GRL\"\r\n"
                                         "  .SECUENCIAS ( [ .NOMBRE \"CABLE\" .FRAMES ( ( \"Haz\" ) ) ] )\r\n"
                                         "]\r\n";
+
+// The pliers detonator's light: lit, dark.
+const char* const kAnimacionLuzDetonador =
+    "[ .LIBRERIA \"FARO.GRL\"\r\n"
+    "  .SECUENCIAS ( [ .NOMBRE \"LUZ\" .FRAMES ( ( \"Luz1\" ) ( \"Luz0\" ) ) ] )\r\n"
+    "]\r\n";
 
 const char* const kAnimacionVallaElectrica =
     "[ .LIBRERIA \"FARO.GRL\"\r\n"

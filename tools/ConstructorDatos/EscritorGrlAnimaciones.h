@@ -25,6 +25,8 @@ extern const char* const kAnimacionSombras;
 extern const char* const kAnimacionBaseLineaAltura;
 extern const char* const kAnimacionMinaSubmarina;
 extern const char* const kAnimacionCableMina;
+// The pliers detonator's blinking light.
+extern const char* const kAnimacionLuzDetonador;
 // The electrified fence standing and cut.
 extern const char* const kAnimacionVallaElectrica;
 // Barbed wire: standing, and cut (frame 1 of "ROTA" is the cut wire lying down).

@@ -188,6 +188,8 @@ int EscribeSonidosDemo(const std::string& dir) {
          {"HERI", "MUE1", "AL11", "AL14", "JP11", "JP14", "BUJ1", "BUJ2", "BUJ3", "BUJ4", "BUJ5", "BUJ6",
           "MPL1", "MPL2", "MPL3", "MPL4", "MPJ1", "MPJ2", "MPJ3", "MORS", "PNGN", "PER1", "PER2"})
         entradas.push_back({voz, {"PUERTA"}});
+    // A placed bomb's ticking.
+    entradas.push_back({"TCTC", {"CLIC"}});
     if (!EscribeFicheroDatos(carpeta + "SONIDOS.LIS", TextoSonidosLis(entradas))) return 1;
 
     DatosWAV clic;

@@ -122,6 +122,11 @@ std::vector<ImagenGrl> ImagenesEfectosDemo(int32_t gris, int32_t fuego) {
         std::snprintf(n, sizeof n, "Lanzallamas%02d", i);
         v.push_back(Forma(n, fuego, 24, 24, Blando(5.0f + 1.5f * float(i), 255 - 25 * i)));
     }
+    // The exploding projectiles' bursts: three kinds of seven frames, flaring and fading.
+    for (int tipo = 1; tipo <= 3; tipo++)
+        for (int k = 1; k <= 7; k++)
+            v.push_back(Forma("BalaExpl_" + std::to_string(tipo) + "_" + std::to_string(k), fuego, 20, 20,
+                              Blando(3.0f + float(tipo) + float(k), 255 - 25 * k)));
     return v;
 }
 

@@ -282,7 +282,8 @@ void Disparo::LanzaProyectil(const float p[3], PoligonoSuelo* pol, int32_t codig
     Bicho* t = origen.tirador;
     BalaExplosiva* b = t ? sv.CreaBala(t) : nullptr;
     if (!b) return;
-    if (b->Init(t, p, pol, codigo, origen.desdeVentana, aleman, valor, 0, 0) != 0 || !sv.AddProyectil(b)) {
+    // Not dropped onto the floor, drawn; the pistol's parameter rides with the hit.
+    if (b->Init(t, p, pol, codigo, origen.desdeVentana, 0, 1, aleman, valor) != 0 || !sv.AddProyectil(b)) {
         delete b;
         return;
     }

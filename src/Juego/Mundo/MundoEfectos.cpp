@@ -50,8 +50,9 @@ void Mundo::ActualizaEfectos() {
 void Mundo::ActualizaProyectiles() {
     for (IteradorLista<BalaExplosiva*> it(proyectiles); !it.IsFin();) {
         BalaExplosiva* b = it.Get();
-        // Tested once: in the tick after its first update, while it has hit nothing.
-        if (b->flagDisparo && b->ticks == 1 && !b->explotando) ImpactaProyectil(b);
+        // Tested once: started for hitting, in the tick after its first update, while it has hit
+        // nothing.
+        if (b->activo && b->flagDisparo && b->ticks == 1 && !b->flagTipo) ImpactaProyectil(b);
         b->Update();
         if (b->ocioso) {
             delete b;

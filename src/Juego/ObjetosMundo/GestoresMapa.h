@@ -26,11 +26,15 @@ public:
     }
 };
 
-class TransfersHermanos : public GestorMapaProvisional {};       // sibling transfers
-class GestorParticulas : public GestorMapaProvisional {};        // map particle emitters
-class GestorDestrozosLogicos : public GestorMapaProvisional {};  // logical destruction
-class GestorDestrozosGraficos : public GestorMapaProvisional {}; // graphic destruction
-class GestorParedesRompibles : public GestorMapaProvisional {};  // breakable wall lines
+class TransfersHermanos : public GestorMapaProvisional {};      // sibling transfers
+class GestorParticulas : public GestorMapaProvisional {};       // map particle emitters
+class GestorDestrozosLogicos : public GestorMapaProvisional {}; // logical destruction
+// Graphic destruction; Activa applies the destruction of a key (none is read yet).
+class GestorDestrozosGraficos : public GestorMapaProvisional {
+public:
+    void Activa(int32_t) {}
+};
+class GestorParedesRompibles : public GestorMapaProvisional {}; // breakable wall lines
 // Destruction event scripts; Lanza fires the script of a key (none is read yet).
 class GestorEventosDestruccion : public GestorMapaProvisional {
 public:

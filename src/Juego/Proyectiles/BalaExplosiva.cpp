@@ -1,11 +1,21 @@
-// Exploding projectiles' base: start, clock and saved form.
+// Exploding projectiles: the base's start, clock and saved form, and the three kinds' burst, hit
+// and end.
 #include "Juego/Proyectiles/BalaExplosiva.h"
 
+#include "EngineGrafico/AzarEfectos.h"
+#include "EngineGrafico/GEEfectosParticulas.h"
+#include "EngineGrafico/GEEfectosSuelo.h"
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/PlantillaOrden.h"
 #include "Juego/Bichos/Referenciable.h"
+#include "Juego/Comportamientos/ComporEscondite.h"
+#include "Juego/Comportamientos/ComporEsconditeFosa.h"
+#include "Juego/Efectos/ObjetoEfectoEscena.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Grabacion/SerializaCampos.h"
+#include "Juego/Interacciones/RelacionesBichos.h"
 #include "Juego/Mundo/Mundo.h"
+#include "LibreriaGrafica/GELibreriaGrafica.h"
 #include "utils/StreamGrabacion.h"
 
 #include <new>
@@ -41,8 +51,8 @@ void BalaExplosiva::Reset() {
     valor = 0;
 }
 
-int BalaExplosiva::Init(Bicho* b, const float* p, PoligonoSuelo* pol, int32_t, uint8_t dummy, int32_t, int32_t, int32_t,
-                        int32_t) {
+int BalaExplosiva::Init(Bicho* b, const float* p, PoligonoSuelo* pol, int32_t, uint8_t dummy, int32_t, int32_t,
+                        int32_t conParametro, int32_t parametro) {
     Para();
     Reset();
     if (!b || !p || !pol || (dummy && !b->dummy)) return 1;
@@ -51,6 +61,8 @@ int BalaExplosiva::Init(Bicho* b, const float* p, PoligonoSuelo* pol, int32_t, u
     poligono = pol;
     modoDummy = dummy ? 1 : 0;
     indiceSector = IndiceSector(pol);
+    conValor = conParametro ? 1 : 0;
+    valor = parametro;
     activo = 1;
     return 0;
 }
@@ -104,6 +116,140 @@ int BalaExplosiva::Serializa(int grabar, StreamGrabacion* s) {
     }
     return 0;
 }
+
+// The kinds ---------------------------------------------------------------------------------
+
+namespace {
+
+// The burst's first images; the effects' generator picks one.
+constexpr const char* kImagenesBalaExplosiva[3] = {"BalaExpl_1_1", "BalaExpl_2_1", "BalaExpl_3_1"};
+constexpr int32_t kImagenesRafagaBala = 7;
+constexpr int32_t kModoRafagaBala = 5;
+constexpr float kVelocidadRafagaBala = 0.5f;
+constexpr float kTamanoRafagaBala = 10.0f;
+constexpr uint32_t kNoImpactableBala = 0x40000000u;
+constexpr int32_t kEventoImpactoBala = 5;
+constexpr int32_t kNumPlantillasBala = 25;
+
+} // namespace
+
+BalaExplosivaComun::BalaExplosivaComun() = default;
+
+BalaExplosivaComun::~BalaExplosivaComun() { efecto.reset(); }
+
+int BalaExplosivaComun::Init(Bicho* b, const float* p, PoligonoSuelo* pol, int32_t plant, uint8_t dummy,
+                             int32_t enSuelo, int32_t dibujada, int32_t conParametro, int32_t parametro) {
+    Para();
+    cuenta = 0;
+    if (!b || !p || !pol) return 1;
+    float q[3] = {p[0], p[1], p[2]};
+    if (enSuelo) q[2] = pol->GetAlturaEn(q[0], q[1]);
+    if (BalaExplosiva::Init(b, q, pol, plant, dummy, enSuelo, dibujada, conParametro, parametro)) return 1;
+    // Drawn every time, so the effects' sequence does not depend on what is shown.
+    const int32_t azar = AzarEfectos();
+    if (!dibujada) {
+        plantilla = plant;
+        return 0;
+    }
+    const int32_t escenario = GetEscenarioPoligono(pol);
+    GEEscena* escena = escenario >= 0 ? GetEscenaEscenario(escenario) : nullptr;
+    GELibreriaGrafica* lib = GetLibreriaEfectos();
+    std::unique_ptr<GEEfectoSuelo> e(new (std::nothrow) GEEfectoSuelo());
+    if (!escena || !lib || !e ||
+        e->Crea(escena, Vec3{q[0], q[1], q[2]}, kTamanoRafagaBala, lib,
+                lib->FindBitmap(kImagenesBalaExplosiva[azar % 3]), kImagenesRafagaBala, kModoRafagaBala,
+                kVelocidadRafagaBala) != 0) {
+        Para();
+        return 1;
+    }
+    efecto = std::move(e);
+    plantilla = plant;
+    return 0;
+}
+
+uint8_t BalaExplosivaComun::Para() {
+    efecto.reset();
+    return BalaExplosiva::Para();
+}
+
+void BalaExplosivaComun::Dispara(int32_t flag) {
+    BalaExplosiva::Dispara(flag);
+    explotando = 1;
+    ocioso = 0;
+    cuenta = kTicksVida;
+}
+
+void BalaExplosivaComun::Update() {
+    BalaExplosiva::Update();
+    if (!explotando) return;
+    if (cuenta > 0) cuenta--;
+    if (efecto) {
+        efecto->Update();
+        if (efecto->objeto) return;
+    }
+    if (cuenta > 0) return;
+    explotando = 0;
+    ocioso = 1;
+    efecto.reset();
+}
+
+int32_t BalaExplosivaComun::GetBandoTirador() const {
+    const Bicho* t = GetTirador();
+    return t ? t->bando : GetValor();
+}
+
+void BalaExplosivaComun::ImpactaBicho(Bicho* b) {
+    if (!b || (b->flagsEstado & kNoImpactableBala)) return;
+    const int32_t bando = GetBandoTirador();
+    if (b->tipo == ComporEscondite::kTipo && !Escondite::HayOcupanteAjeno(b, bando)) return;
+    if (b->tipo == ComporEsconditeFosa::kTipoFosa && !HayOcupanteDeOtroBando(b, bando)) return;
+    if (flagTipo) return;
+    PlantillaOrden orden;
+    orden.Set(plantilla);
+    if (conValor) orden.SetParametro(valor);
+    Bicho* t = GetTirador();
+    MensajeImpacto m;
+    m.tirador = modoDummy ? nullptr : t;
+    m.dummyTirador = modoDummy && t ? t->dummy : nullptr;
+    m.plantilla = &orden;
+    const float* origen = t ? t->pos : pos;
+    for (int k = 0; k < 3; k++) m.pos[k] = origen[k];
+    m.poligono = t ? t->poligono : poligono;
+    flagTipo = 1;
+    b->NotifyEvento(kEventoImpactoBala, reinterpret_cast<intptr_t>(&m));
+}
+
+int BalaExplosivaComun::Serializa(int grabar, StreamGrabacion* s) {
+    if (!grabar) {
+        Para();
+        plantilla = cuenta = 0;
+    }
+    if (BalaExplosiva::Serializa(grabar, s)) {
+        Para();
+        return 1;
+    }
+    if (!activo) return 0;
+    s->SerializaInt32(grabar, plantilla);
+    s->SerializaInt32(grabar, cuenta);
+    // A loaded projectile must be able to end: running with a countdown of at most 7, or done.
+    const bool valido = plantilla >= 0 && plantilla < kNumPlantillasBala && cuenta >= 0 && cuenta <= kTicksVida &&
+                        (explotando || ocioso) && explotando <= 1 && ocioso <= 1;
+    if (s->HayError() || (!grabar && !valido)) {
+        Para();
+        Reset();
+        plantilla = cuenta = 0;
+        return 1;
+    }
+    return 0;
+}
+
+bool BalaExplosivaTipo0::IsObjetivoValido(Bicho* b) {
+    return b && (b->bando == 1 || b->bando == 2) && b->bandoOriginal != 0;
+}
+
+bool BalaExplosivaTipo1::IsObjetivoValido(Bicho* b) { return b && (b->bando == 0 || b->bando == 2); }
+
+bool BalaExplosivaTipo2::IsObjetivoValido(Bicho* b) { return b && b->bando == 1; }
 
 BalaExplosiva* CreaBalaExplosivaTipo(int32_t tipo) {
     switch (tipo) {

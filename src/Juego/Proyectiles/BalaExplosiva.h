@@ -1,13 +1,15 @@
-// Exploding projectiles: the base that keeps the shooter, the impact place and the clock; the
-// three kinds' own target, impact and explosion are stand-ins whose start refuses, so a shot that
-// asks for one launches none.
+// Exploding projectiles: the base that keeps the shooter, the impact place and the clock, and the
+// three kinds, one per side of the shooter, that burst at the impact point and hit the first
+// suitable entity there once.
 #pragma once
 
 #include "Juego/Bichos/RefSegura.h"
 
 #include <cstdint>
+#include <memory>
 
 class Bicho;
+class GEEfectoSuelo;
 class PoligonoSuelo;
 class StreamGrabacion;
 
@@ -19,8 +21,9 @@ public:
     BalaExplosiva& operator=(const BalaExplosiva&) = delete;
 
     // 0, or 1 without shooter, position or polygon, or in dummy mode without the shooter's dummy.
+    // The last two values: whether the hit carries a parameter, and the parameter.
     virtual int Init(Bicho* tirador, const float* pos, PoligonoSuelo* poligono, int32_t sinUso, uint8_t modoDummy,
-                     int32_t, int32_t, int32_t, int32_t);
+                     int32_t, int32_t, int32_t conParametro, int32_t parametro);
     // The former active byte.
     virtual uint8_t Para();
     virtual void Dispara(int32_t flag);
@@ -39,37 +42,86 @@ public:
     Bicho* GetTirador() const;
     void Reset();
 
+    // Started by Init.
     uint8_t activo = 0;
     RefSegura tirador;
     float pos[3] = {};
     PoligonoSuelo* poligono = nullptr;
+    // Running (between the kind's start and its end), and done: the world deletes it then.
     uint8_t explotando = 0;
     uint8_t ocioso = 1;
     int32_t ticks = 0;
+    // Tested for a hit (set by Dispara with 0), and the hit already delivered.
     uint8_t flagDisparo = 0;
     uint8_t flagTipo = 0;
     int32_t indiceSector = -1;
+    // The hit names the shooter's dummy instead of the shooter.
     uint8_t modoDummy = 0;
+    // The hit's order carries "valor" as its parameter.
     uint8_t conValor = 0;
     int32_t valor = 0;
 };
 
-// Stand-ins of the three kinds: their start refuses; radius, height and kind are theirs.
-template <int32_t Tipo> class BalaExplosivaProvisional : public BalaExplosiva {
+// What the three kinds share: launched at the impact point, drawn as a short burst there, it
+// hits at most one entity and ends once the burst has played and at least 7 ticks have passed.
+class BalaExplosivaComun : public BalaExplosiva {
 public:
-    int Init(Bicho*, const float*, PoligonoSuelo*, int32_t, uint8_t, int32_t, int32_t, int32_t, int32_t) override {
-        return 1;
-    }
-    bool IsObjetivoValido(Bicho*) override { return false; }
-    void ImpactaBicho(Bicho*) override {}
-    float GetParametroA() const override { return 10.0f; }
-    float GetParametroB() const override { return 15.0f; }
-    int32_t GetValor() const override { return Tipo; }
+    static constexpr int32_t kTicksVida = 7;
+    static constexpr float kRadioImpacto = 10.0f;
+    static constexpr float kAlturaImpacto = 15.0f;
+
+    BalaExplosivaComun();
+    ~BalaExplosivaComun() override;
+    // The order template the hit delivers, the dummy flag, whether the point drops onto the
+    // polygon's floor, whether the burst is drawn, then the parameter flag and value. 1 without
+    // shooter, point or polygon, or when a drawn burst cannot be made (no scene or image).
+    int Init(Bicho* tirador, const float* pos, PoligonoSuelo* poligono, int32_t plantilla, uint8_t modoDummy,
+             int32_t enSuelo, int32_t dibujada, int32_t conParametro, int32_t parametro) override;
+    // Deletes the burst, then stops.
+    uint8_t Para() override;
+    // Running, not done, the countdown at 7.
+    void Dispara(int32_t flag) override;
+    // Counts down and plays the burst; done once both have ended.
+    void Update() override;
+    // The first hit only: event 5 with the kept order template and the shooter as source. Never
+    // an entity marked unhittable, nor a hiding place or foxhole without an occupant of another
+    // side than the shooter's.
+    void ImpactaBicho(Bicho* b) override;
+    float GetParametroA() const override { return kRadioImpacto; }
+    float GetParametroB() const override { return kAlturaImpacto; }
+    // The base's block, then the order template and the countdown. The burst is not saved: a
+    // loaded projectile ends with its countdown.
+    int Serializa(int grabar, StreamGrabacion* s) override;
+
+    bool IsDibujada() const { return efecto != nullptr; }
+
+    std::unique_ptr<GEEfectoSuelo> efecto;
+    int32_t plantilla = 0;
+    int32_t cuenta = 0;
+
+protected:
+    // The shooter's side the hiding-place test compares with.
+    int32_t GetBandoTirador() const;
 };
 
-class BalaExplosivaTipo0 : public BalaExplosivaProvisional<0> {};
-class BalaExplosivaTipo1 : public BalaExplosivaProvisional<1> {};
-class BalaExplosivaTipo2 : public BalaExplosivaProvisional<2> {};
+// Side 0 shoots at sides 1 and 2, but not at a disguised ally.
+class BalaExplosivaTipo0 : public BalaExplosivaComun {
+public:
+    bool IsObjetivoValido(Bicho* b) override;
+    int32_t GetValor() const override { return 0; }
+};
+
+class BalaExplosivaTipo1 : public BalaExplosivaComun {
+public:
+    bool IsObjetivoValido(Bicho* b) override;
+    int32_t GetValor() const override { return 1; }
+};
+
+class BalaExplosivaTipo2 : public BalaExplosivaComun {
+public:
+    bool IsObjetivoValido(Bicho* b) override;
+    int32_t GetValor() const override { return 2; }
+};
 
 // A projectile of saved kind 0, 1 or 2; null for another kind or without memory.
 BalaExplosiva* CreaBalaExplosivaTipo(int32_t tipo);

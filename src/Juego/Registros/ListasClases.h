@@ -137,7 +137,7 @@
     X(ComporEscala, R)                                                                                                 \
     X(ComporValla, R)                                                                                                  \
     X(ComporVallaElectrificable, R)                                                                                    \
-    X(ComporBomba, P)                                                                                                  \
+    X(ComporBomba, R)                                                                                                  \
     X(ComporSenuelo, R)                                                                                                \
     X(ComporCasa, R)                                                                                                   \
     X(ComporZodiac, R)                                                                                                 \
@@ -199,9 +199,9 @@
     X(ComporComidaPeces, R)                                                                                            \
     X(ComporArpon, R)                                                                                                  \
     X(ComporMinaContraCarro, R)                                                                                        \
-    X(ComporExplotable, P)                                                                                             \
+    X(ComporExplotable, R)                                                                                             \
     X(ComporEsconditeFosa, R)                                                                                          \
-    X(ComporBarril, P)                                                                                                 \
+    X(ComporBarril, R)                                                                                                 \
     X(ComporPatrullera, P)                                                                                             \
     X(ComporBarcaza, P)                                                                                                \
     X(ComporInterruptor, R)                                                                                            \
@@ -228,7 +228,7 @@
     X(ComporPuertaGaraje, R)                                                                                           \
     X(ComporDocsEnigma, P)                                                                                             \
     X(ComporSantoYSena, P)                                                                                             \
-    X(ComporGranadaGranadero, P)                                                                                       \
+    X(ComporGranadaGranadero, R)                                                                                       \
     X(ComporActivador, R)                                                                                              \
     X(ComporLataComida, P)                                                                                             \
     X(ComporArmario, R)                                                                                                \
@@ -269,7 +269,7 @@
     X(ComporGenerico, P)                                                                                               \
     X(ComporDocsZezidiv, P)                                                                                            \
     X(ComporBoya, R)                                                                                                   \
-    X(ComporDetonadorAlicates, P)                                                                                      \
+    X(ComporDetonadorAlicates, R)                                                                                      \
     X(ComporZeroMovil, P)                                                                                              \
     X(ComporTimonZeroSaboteable, P)
 

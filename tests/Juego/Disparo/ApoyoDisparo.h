@@ -25,9 +25,10 @@
 // A projectile that takes every launch and records it.
 class BalaRegistrada : public BalaExplosiva {
 public:
-    int Init(Bicho* t, const float* p, PoligonoSuelo* pol, int32_t codigoGolpe, uint8_t ventana, int32_t a, int32_t b,
-             int32_t, int32_t) override {
+    int Init(Bicho* t, const float* p, PoligonoSuelo* pol, int32_t codigoGolpe, uint8_t ventana, int32_t suelo,
+             int32_t dibujo, int32_t a, int32_t b) override {
         tirador = t, codigo = codigoGolpe, desdeVentana = ventana, aleman = a, valor = b;
+        enSuelo = suelo, dibujada = dibujo;
         punto[0] = p[0], punto[1] = p[1], punto[2] = p[2];
         poligonoDestino = pol;
         return 0;
@@ -42,7 +43,7 @@ public:
     Bicho* tirador = nullptr;
     float punto[3] = {};
     PoligonoSuelo* poligonoDestino = nullptr;
-    int32_t codigo = -1, aleman = -1, valor = -1, flag = -1;
+    int32_t codigo = -1, aleman = -1, valor = -1, flag = -1, enSuelo = -1, dibujada = -1;
     uint8_t desdeVentana = 0;
 };
 

@@ -145,6 +145,9 @@ TEST_F(DisparoTest, ProyectilDePistolaAlemanaLlevaFlagYValor) {
         EXPECT_EQ(registro.balas[0]->codigo, 1);
         EXPECT_EQ(registro.balas[0]->aleman, b == aleman ? 1 : 0);
         EXPECT_EQ(registro.balas[0]->valor, 51);
+        // At the point as given, drawn.
+        EXPECT_EQ(registro.balas[0]->enSuelo, 0);
+        EXPECT_EQ(registro.balas[0]->dibujada, 1);
     }
     registro.Vacia();
     DisparoArpon arpon;

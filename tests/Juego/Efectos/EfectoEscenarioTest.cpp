@@ -160,7 +160,8 @@ TEST_F(EfectoEscenarioPuerto, LasAnimacionesDelParacaidasYLaMinaDelDemo) {
         const char* animacion;
         const char* secuencia;
     } casos[] = {{"PARAC.AN2", "DOSEL"},        {"PARACSUELO.AN2", "PLEGADO"},        {"SOMBRAS.AN2", "SOMBRA"},
-                 {"MINASUBMARINA.AN2", "BASE"}, {"MINASUBMARINA.AN2", "DESACTIVADA"}, {"CABLEMINA.AN2", "CABLE"}};
+                 {"MINASUBMARINA.AN2", "BASE"}, {"MINASUBMARINA.AN2", "DESACTIVADA"}, {"CABLEMINA.AN2", "CABLE"},
+                 {"LuzDetonador.an2", "LUZ"}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.animacion);
         RepresentacionObjeto r;

@@ -3,6 +3,7 @@
 #include "comun/JuegoInstalado.h"
 #include "comun/MundoPuerto.h"
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/DatosEspecificos.h"
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Comportamientos/ComporEscala.h"
 #include "Juego/Comportamientos/ComporEscondite.h"
@@ -184,7 +185,13 @@ TEST_F(MundoPuerto, ElGranaderoLlevaDosGranadas) {
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->numGranadas, 2);
     EXPECT_NE(g->flagsEstado & 0x1000000u, 0u);
-    ASSERT_NE(mundo.FindBicho("GRANADAS_GRANADERO1"), nullptr);
+    Bicho* granadas = mundo.FindBicho("GRANADAS_GRANADERO1");
+    ASSERT_NE(granadas, nullptr);
+    // His grenades never run out, and his weapon finds them by their type.
+    EXPECT_EQ(granadas->tipo, 92u);
+    ASSERT_NE(granadas->datosTipo, nullptr);
+    EXPECT_EQ(granadas->datosTipo->palabras[1], 32000);
+    EXPECT_TRUE(g->HasContenidoTipo(92));
     // A soldier without grenades is not marked.
     Bicho* s = mundo.FindBicho("SOLDADO3");
     ASSERT_NE(s, nullptr);

@@ -209,8 +209,9 @@ TEST_F(MundoEfectosLista, ProyectilPruebaUnSoloTickYAvisaATodosLosAlcanzados) {
         b->pos[0] = 100, b->pos[1] = 50, b->pos[2] = 0;
         b->poligono = pol[0];
         b->rechazado = &rechazado.bicho;
+        b->activo = 1;
         b->flagDisparo = c.prueba;
-        b->explotando = c.golpeado;
+        b->flagTipo = c.golpeado;
         b->ocioso = 0;
         b->ticks = 0;
         ASSERT_EQ(mundo.AddProyectil(b), 0);
@@ -324,10 +325,12 @@ TEST_F(MundoEfectosLista, EfectoDeExplosionEnLaEscena) {
 TEST_F(MundoEfectosLista, ProyectilesGuardadosVuelvenPorSuTipo) {
     Bicho tirador("TIRADOR");
     mundo.bichos.miembros.Add(&tirador);
-    auto* b = new BalaPrueba;
+    auto* b = new BalaExplosivaTipo1;
     const float p[3] = {10, 20, 0};
-    ASSERT_EQ(b->BalaExplosiva::Init(&tirador, p, pol[0], 0, 0, 0, 0, 0, 0), 0);
-    b->ocioso = 0, b->ticks = 4;
+    // Not drawn: no scene is needed.
+    ASSERT_EQ(b->Init(&tirador, p, pol[0], 6, 0, 0, 0, 0, 0), 0);
+    b->Dispara(0);
+    b->ticks = 4;
     ASSERT_EQ(mundo.AddProyectil(b), 0);
     const auto a = Graba([&](int g, StreamGrabacion* s) { return mundo.SerializaProyectiles(g, s); });
 
