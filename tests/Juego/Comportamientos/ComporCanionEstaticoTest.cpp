@@ -33,7 +33,7 @@ class AnimadorCuentaCE : public Animador {
 public:
     void SetAnimAvance(int32_t a) override { avances.push_back(a); }
     void QuitaAnimacion() override { reinicios++; }
-    void SetAnimacion(int32_t e, float, float) override { animaciones.push_back(e); }
+    void SetAnimacion(int32_t idAnim, float, float) override { animaciones.push_back(idAnim); }
     std::vector<int32_t> avances, animaciones;
     int reinicios = 0;
 };

@@ -28,6 +28,13 @@ namespace {
 
 using GACE = GestorAnimCanionEstatico;
 
+// Shows where the model was fixed.
+class AnimadorPosCE : public Animador {
+public:
+    using Animador::posGrafico;
+    using Animador::posGraficoFijada;
+};
+
 class AnimCanionEstatico : public EntornoSndFis {
 protected:
     void SetUp() override {
@@ -97,7 +104,7 @@ protected:
     PoligonoSuelo* suelo = nullptr;
     Bicho canion{"CANION1"};
     Bicho artillero{"SOLDADO1"};
-    Animador animador;
+    AnimadorPosCE animador;
     Habitaculo hab;
     ControlGiro torreta;
     GestorEscenarios escenarios;
@@ -137,11 +144,11 @@ TEST_F(AnimCanionEstatico, InitLeeLasClavesYSusDefectos) {
     EXPECT_STREQ(g.aniExplotando, "ROTO.ANI");
 
     // Raised 30 above the emplacement unless told otherwise; no animator, not taken.
-    GACE e;
-    ASSERT_EQ(e.Init(nullptr), 0);
+    GACE elevado;
+    ASSERT_EQ(elevado.Init(nullptr), 0);
     canion.pos[2] = 4;
-    ASSERT_EQ(e.SetBicho(&canion), 0);
-    EXPECT_EQ(e.canion, &canion);
+    ASSERT_EQ(elevado.SetBicho(&canion), 0);
+    EXPECT_EQ(elevado.canion, &canion);
     EXPECT_EQ(animador.posGraficoFijada, 1);
     EXPECT_FLOAT_EQ(animador.posGrafico[2], 34.0f);
     Bicho sinAnimador{"X"};
@@ -255,12 +262,12 @@ TEST_F(AnimCanionEstatico, RafagaMasLejanaArcoMasEstrechoYBalasMasSeguidas) {
         Ticks(g, 1);
         ASSERT_EQ(g.estadoDisparo, 2);
         arcos[i] = g.arco, intervalos[i] = g.intervaloBalas;
-        const double d = distancias[i];
-        EXPECT_NEAR(double(g.arco), 2 * std::atan(4 / (2 * d)) * 683565256.5544953, 2.0);
-        EXPECT_EQ(g.intervaloBalas, int32_t(3 * (266 / d)));
+        const double dist = distancias[i];
+        EXPECT_NEAR(double(g.arco), 2 * std::atan(4 / (2 * dist)) * 683565256.5544953, 2.0);
+        EXPECT_EQ(g.intervaloBalas, int32_t(3 * (266 / dist)));
         EXPECT_EQ(g.contadorBalas, 1000);
         // The sweep starts half the arc to one side.
-        EXPECT_NEAR(std::atan2(g.vectorInicio[1], g.vectorInicio[0]), std::atan(4 / (2 * d)), 1e-4);
+        EXPECT_NEAR(std::atan2(g.vectorInicio[1], g.vectorInicio[0]), std::atan(4 / (2 * dist)), 1e-4);
         Ticks(g, 1);
         EXPECT_EQ(g.barrido, g.velGiroRafaga);
         // The stand-in bullets refuse to start: the counter is left for the next tick.
@@ -326,7 +333,7 @@ TEST_F(AnimCanionEstatico, ArtilleroSaleAlCanionYVuelveDentro) {
     artillero.SetVisible(false);
     g.PonArtillero(hab.ocupantes[0].get());
     EXPECT_EQ(hab.plazas[0].marca, 1);
-    EXPECT_TRUE(artillero.IsVisible());
+    EXPECT_EQ(artillero.visible, 1);
     EXPECT_FLOAT_EQ(artillero.pos[0], -8.0f);
     EXPECT_FLOAT_EQ(artillero.pos[2], suelo->GetAlturaEn(-8, 0) + 2);
     EXPECT_EQ(artillero.poligono, suelo);
@@ -338,7 +345,7 @@ TEST_F(AnimCanionEstatico, ArtilleroSaleAlCanionYVuelveDentro) {
     EXPECT_EQ(artillero.angulo, 0x40000000u);
     g.QuitaArtillero(&artillero, 0, false);
     EXPECT_EQ(hab.plazas[0].marca, 0);
-    EXPECT_FALSE(artillero.IsVisible());
+    EXPECT_EQ(artillero.visible, 0);
     EXPECT_NEAR(artillero.pos[1], -5.0, 1e-4);
     EXPECT_EQ(artillero.poligono, nullptr);
     // A place number outside the compartment is ignored.
@@ -411,7 +418,10 @@ TEST_F(AnimCanionEstatico, GuardaCargaYGuardaLosMismosBytes) {
         malo[k.pos] = k.valor;
         GACE roto;
         EXPECT_EQ(roto.Serializa(0, LeeCanionEstatico(malo).get()), k.esperado);
-        if (k.esperado == 0) EXPECT_EQ(std::string(roto.aniExplotando), std::string(99, 'Z'));
-        if (k.esperado == 1) EXPECT_EQ(roto.cargado, 0);
+        if (k.esperado == 0) {
+            EXPECT_EQ(std::string(roto.aniExplotando), std::string(99, 'Z'));
+        } else {
+            EXPECT_EQ(roto.cargado, 0);
+        }
     }
 }
