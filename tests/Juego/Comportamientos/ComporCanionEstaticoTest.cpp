@@ -7,6 +7,7 @@
 #include "Juego/Animacion/TablasAnimacion.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/Habitaculo.h"
+#include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Comportamientos/ComporCanionEstatico.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/TablaSectores.h"

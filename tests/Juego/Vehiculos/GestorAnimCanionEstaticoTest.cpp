@@ -3,6 +3,8 @@
 // destruction and the saved form.
 #include "Juego/Sonidos/EntornoSndFis.h"
 
+#include "ConstructorDatos/EscritorGrl.h"
+#include "EngineGrafico/GEEfectosParticulas.h"
 #include "EngineGrafico/GEEscena.h"
 #include "Juego/Animacion/Animador.h"
 #include "Juego/Bichos/Bicho.h"
@@ -14,6 +16,7 @@
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Vehiculos/ControlGiro.h"
 #include "Juego/Vehiculos/GestorAnimCanionEstatico.h"
+#include "LibreriaGrafica/GELibreriaGrafica.h"
 #include "comun/FicheroMemoria.h"
 #include "comun/MundoPrueba.h"
 #include "comun/SectoresPrueba.h"
@@ -57,6 +60,9 @@ protected:
         hab.plazas[0].posFuera[2] = 2;
     }
     void TearDown() override {
+        // The effects hold the scene and the images: they go first.
+        mundo.BorraEfectos();
+        SetLibreriaEfectos(nullptr);
         mundo.gestorEscenarios = nullptr;
         canion.animador = nullptr;
         canion.habitaculo = nullptr;
@@ -85,8 +91,12 @@ protected:
         hab.plazas[0].ocupante = o.get();
         hab.ocupantes.push_back(std::move(o));
     }
-    // A scene for the muzzle flashes.
+    // A scene and the effect images for the muzzle flashes.
     void Escena() {
+        FicheroMemoria fx(GrlEfectosDemo());
+        ASSERT_EQ(libreria.CargaDeStream(&fx), 0);
+        SetLibreriaEfectos(&libreria);
+        canion.escenario = 0;
         escenarios.escenarios = std::make_unique<Escenario[]>(1);
         escenarios.numEscenarios = 1;
         escenarios.escenarios[0].escena = std::make_unique<GEEscena>();
@@ -108,6 +118,7 @@ protected:
     Habitaculo hab;
     ControlGiro torreta;
     GestorEscenarios escenarios;
+    GELibreriaGrafica libreria;
 };
 
 std::unique_ptr<StreamGrabacionLectura> LeeCanionEstatico(const std::vector<uint8_t>& datos) {
