@@ -238,7 +238,8 @@ TEST_F(CanionesEstaticos, OrdenDeDisparoGiraDisparaYVuelveAReposo) {
     int t = 0;
     while (c->modo == CCE::MODO_GIRANDO && t < 100) Ticks(1), t++;
     ASSERT_EQ(c->modo, CCE::MODO_DISPARANDO);
-    EXPECT_EQ(c->cuentaDisparo, 20);
+    // Set on the shot's tick, which already counts one down.
+    EXPECT_EQ(c->cuentaDisparo, 19);
     EXPECT_EQ(animArtillero.avances.back(), 0);
     while (c->modo == CCE::MODO_DISPARANDO && t < 200) Ticks(1), t++;
     EXPECT_EQ(c->modo, CCE::MODO_QUIETO);

@@ -48,6 +48,7 @@ protected:
         RegistraBichos(mundo, {&canion, &artillero});
         ASSERT_EQ(InstalaSectoresPrueba(tabla, {{2, 0, 8}}), 0);
         suelo = tabla.GetSector(0)->GetPoligono(0);
+        mundo.tablaSectores = &tabla;
         canion.animador = &animador;
         canion.habitaculo = &hab;
         canion.poligono = suelo;
@@ -62,8 +63,10 @@ protected:
     void TearDown() override {
         // The effects hold the scene and the images: they go first.
         mundo.BorraEfectos();
+        mundo.BorraExplosiones();
         SetLibreriaEfectos(nullptr);
         mundo.gestorEscenarios = nullptr;
+        mundo.tablaSectores = nullptr;
         canion.animador = nullptr;
         canion.habitaculo = nullptr;
         canion.poligono = nullptr;
@@ -419,7 +422,7 @@ TEST_F(AnimCanionEstatico, GuardaCargaYGuardaLosMismosBytes) {
     } casos[] = {
         {"closing tag", a.size() - 1, 'X', 1},
         {"kind", ini2 + 20, 9, 1},
-        {"gun animation", ini2 + 16, 0x7f, 1},
+        {"gun animation", ini2 + 19, 0x7f, 1},
         {"name without terminator", ini3 + 99, 'Z', 0},
     };
     for (const auto& k : casos) {
