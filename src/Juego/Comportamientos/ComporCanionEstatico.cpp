@@ -20,11 +20,11 @@
 #include "utils/NodoMsb.h"
 #include "utils/PoligonoAristas.h"
 #include "utils/StreamGrabacion.h"
+#include "utils/TextoSinCaso.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <strings.h>
 
 namespace {
 
@@ -97,7 +97,7 @@ void ComporCanionEstatico::Limpia() {
 
 bool ComporCanionEstatico::TipoExacto(const char* texto, int32_t& tipo, int32_t& subtipo) {
     for (const TipoExactoCanion& t : kTiposCanion)
-        if (texto && !strcasecmp(texto, t.nombre)) {
+        if (texto && IgualTextoSinCaso(texto, t.nombre)) {
             tipo = t.tipo, subtipo = t.subtipo;
             return true;
         }
