@@ -1,6 +1,6 @@
 // The demo's yard jeep driven headless by the messages switch: boarded, driven by keys and to a
 // point past the lamp, left; the harbour's boats sent across the water and to the shore; the
-// report's vehicle lines; a game saved mid-drive.
+// report's vehicle lines; a game saved mid-drive; the quay's gun turned by message.
 #include "comun/Proceso.h"
 
 #include <gtest/gtest.h>
@@ -84,6 +84,31 @@ TEST_F(VehiculosLinea, ElTanqueGiraSobreSiMismo) {
     ASSERT_EQ(tanque.size(), 11u) << informe;
     EXPECT_LT(Distancia(tanque, 650, 560), 1.0) << informe;
     EXPECT_NE(tanque[6], "0") << informe;
+}
+
+// The quay's gun stands facing the water; told to face heading 45 it turns there on the spot. A
+// heading beyond its allowed half turn (over the land) is held to the nearer limit instead.
+TEST_F(VehiculosLinea, ElCanionGiraAlRumboPedido) {
+    constexpr double kGrado = 4294967296.0 / 360.0;
+    auto angulo = [](const std::vector<std::string>& b) { return std::stod(b.at(6)) / kGrado; };
+    std::string informe = Corre({"-Warp", "PUERTO", "-Ticks", "0"}, "c0.txt");
+    std::vector<std::string> canion = LineaInforme(informe, "BICHO", "CANION1");
+    ASSERT_EQ(canion.size(), 11u) << informe;
+    EXPECT_LT(Distancia(canion, 540, 60), 0.01);
+    EXPECT_NEAR(angulo(canion), 90.0, 0.01);
+    informe = Corre({"-Warp", "PUERTO", "-Mensajes", "DATA/PRUEBAS/CANION.MSJ", "-Ticks", "80"}, "c80.txt");
+    canion = LineaInforme(informe, "BICHO", "CANION1");
+    ASSERT_EQ(canion.size(), 11u) << informe;
+    EXPECT_NEAR(angulo(canion), 45.0, 1.0) << informe;
+    EXPECT_LT(Distancia(canion, 540, 60), 0.01);
+
+    // 300 lies beyond the right limit (0), nearer to it than to the left one (180).
+    ASSERT_TRUE(EscribeFichero(dir / "q.msj", "10 MENSAJE CANION1 25 -715827882\n"));
+    informe = Corre({"-Warp", "PUERTO", "-Mensajes", "q.msj", "-Ticks", "120"}, "q.txt");
+    canion = LineaInforme(informe, "BICHO", "CANION1");
+    ASSERT_EQ(canion.size(), 11u) << informe;
+    const double a = angulo(canion);
+    EXPECT_TRUE(a < 1.0 || a > 359.0) << informe;
 }
 
 // By tick 100 COMANDO drives the jeep east on its line past the lamp; by 260 the jeep has reached

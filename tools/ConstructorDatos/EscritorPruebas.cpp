@@ -27,6 +27,10 @@ const char* const kTanqueMsj = "# TANQUE1 turns on the spot by keys.\n"
                                "12 TECLAS TANQUE1 IZQUIERDA\n"
                                "60 TECLAS TANQUE1 -\n";
 
+// "-Mensajes": CANION1 on the quay, facing the water, is told to face heading 45 (a binary angle).
+const char* const kCanionMsj = "# CANION1 turns to face north-east.\n"
+                               "10 MENSAJE CANION1 25 536870912\n";
+
 // "-Ordenes" in PUENTE: CIVIL1 walks east, crouches, walks crouched toward the radio, stands, uses
 // the radio, acts on it, climbs the quay's ladder onto the step and is sent to the office's sector
 // door, which is out of its reach there.
@@ -43,6 +47,7 @@ const char* const kCivilOrd = "# CIVIL1 through its scripted steps.\n"
 int EscribePruebasDemo(const std::string& dirDemo) {
     return EscribeFicheroDatos(dirDemo + "/DATA/PRUEBAS/VEHICULOS.MSJ", std::string(kVehiculosMsj)) &&
                    EscribeFicheroDatos(dirDemo + "/DATA/PRUEBAS/TANQUE.MSJ", std::string(kTanqueMsj)) &&
+                   EscribeFicheroDatos(dirDemo + "/DATA/PRUEBAS/CANION.MSJ", std::string(kCanionMsj)) &&
                    EscribeFicheroDatos(dirDemo + "/DATA/PRUEBAS/CIVIL.ORD", std::string(kCivilOrd))
                ? 0
                : 1;

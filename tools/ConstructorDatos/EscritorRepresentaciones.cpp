@@ -193,6 +193,8 @@ DescripcionFigura FiguraHumanoDemo() {
     // Climbing into a tank's hatch and out of it.
     figuraHumano.animaciones.push_back({"MONTAR_TANKE", 20});
     figuraHumano.animaciones.push_back({"SALIR_DE_TANKE", 20});
+    // A gunner firing a fixed cannon.
+    figuraHumano.animaciones.push_back({"CANONERO_DISPARANDO_CANION", 12});
     return figuraHumano;
 }
 
@@ -362,6 +364,9 @@ int EscribeRepresentaciones(const std::string& dir) {
         ".SEC SALIR_DE_TANKE .PONERYOLVIDAR 1 .MARCAS_TIEMPO ( [ .NOMBRE T0_TAPA_CERRAR .POS 2 ] "
         "[ .NOMBRE T1_TAPA_CERRAR .POS 6 ] [ .NOMBRE T2_TAPA_CERRAR .POS 14 ] "
         "[ .NOMBRE T3_TAPA_CERRAR .POS 18 ] )");
+    // A gunner's cannon shot: the shell leaves at its mark.
+    secuencias.secuencias.push_back(
+        ".SEC CANONERO_DISPARANDO_CANION .PONERYOLVIDAR 1 .MARCAS_TIEMPO ( [ .NOMBRE MOV_CANION .POS 4 ] )");
     for (const char* nombre : AnimacionesFachadaDemo()) {
         const std::string n = nombre;
         std::string s = ".SEC " + n;
@@ -386,6 +391,11 @@ int EscribeRepresentaciones(const std::string& dir) {
     tanque.filtro = "PANZER3";
     tanque.extraGrafico = ".MAT_CADENA_IZ OrugaIzq .MAT_CADENA_DER OrugaDer";
     tanque.listas.push_back({"", {".SEC QUIETO"}});
+    // A fixed gun at rest and firing; the shell leaves at the shot's mark.
+    DescripcionRepresentacion canion;
+    canion.figraf = "CANION.ABI";
+    canion.listas.push_back(
+        {"", {".SEC QUIETO", ".SEC CANONAZO .PONERYOLVIDAR 1 .MARCAS_TIEMPO ( [ .NOMBRE MOV_CANION .POS 2 ] )"}});
     DescripcionRepresentacion bote;
     bote.figraf = "BOTE.ABI";
     bote.filtro = "ZODIAK";
@@ -419,6 +429,7 @@ int EscribeRepresentaciones(const std::string& dir) {
         {"LOBO.ANI", &lobo},
         {"JEEP.ANI", &jeep},
         {"TANQUE.ANI", &tanque},
+        {"CANION.ANI", &canion},
         {"BOTE.ANI", &bote},
         {"LANCHA.ANI", &lancha},
         {"ASCENSOR.ANI", &ascensor},
@@ -466,6 +477,11 @@ int EscribeRepresentaciones(const std::string& dir) {
             figuraTanque.materialHueso.push_back(izq ? 1 : 2);
         }
     figuraTanque.animaciones = {{"QUIETO", 1}};
+    // The gun's mount and barrel, the barrel 30 up pointing along +x.
+    DescripcionFigura figuraCanion;
+    figuraCanion.huesos = {"base", "cannon_tubo"};
+    figuraCanion.posiciones = {{0, 0, 0}, {30, 0, 30}};
+    figuraCanion.animaciones = {{"QUIETO", 1}, {"CANONAZO", 8}};
     DescripcionFigura figuraBote;
     figuraBote.huesos = {"RAIZ"};
     figuraBote.animaciones = {{"QUIETO", 1}};
@@ -485,10 +501,10 @@ int EscribeRepresentaciones(const std::string& dir) {
     figuraAnimal.huesos = {"Bip01", "Bip01 Pelvis", "Bip01 Spine1", "Bip01 Head"};
     figuraAnimal.animaciones = {{"QUIETO_DE_PIE", 10}, {"ANDAR", 12}, {"CORRER", 8}, {"NADAR", 14}};
     const std::pair<const char*, const DescripcionFigura*> modelos[] = {
-        {"HUMANO.ABI", &figuraHumano},     {"CAMION.ABI", &figuraCamion},  {"PERRO.ABI", &figuraAnimal},
-        {"LOBO.ABI", &figuraAnimal},       {"JEEP.ABI", &figuraJeep},      {"BOTE.ABI", &figuraBote},
-        {"TANQUE.ABI", &figuraTanque},     {"SACO.ABI", &figuraSaco},      {"LANCHA.ABI", &figuraLancha},
-        {"ASCENSOR.ABI", &figuraAscensor}, {"ASIENTO.ABI", &figuraAsiento}};
+        {"HUMANO.ABI", &figuraHumano},     {"CAMION.ABI", &figuraCamion},   {"PERRO.ABI", &figuraAnimal},
+        {"LOBO.ABI", &figuraAnimal},       {"JEEP.ABI", &figuraJeep},       {"BOTE.ABI", &figuraBote},
+        {"TANQUE.ABI", &figuraTanque},     {"SACO.ABI", &figuraSaco},       {"LANCHA.ABI", &figuraLancha},
+        {"ASCENSOR.ABI", &figuraAscensor}, {"ASIENTO.ABI", &figuraAsiento}, {"CANION.ABI", &figuraCanion}};
     for (const auto& [nombre, figura] : modelos) {
         const std::vector<uint8_t> b = EscribeModelo(ModeloFigura(*figura));
         if (!EscribeFicheroDatos(carpeta + "ABI/" + nombre, b.data(), b.size())) return 1;

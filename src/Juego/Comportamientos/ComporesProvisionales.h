@@ -43,6 +43,7 @@
 #include "Juego/Comportamientos/ComporCaja.h"
 #include "Juego/Comportamientos/ComporCajaGranadas.h"
 #include "Juego/Comportamientos/ComporCamion.h"
+#include "Juego/Comportamientos/ComporCanionEstatico.h"
 #include "Juego/Comportamientos/ComporCargador.h"
 #include "Juego/Comportamientos/ComporColumnaHumo.h"
 #include "Juego/Comportamientos/ComporCuchillo.h"

@@ -130,7 +130,7 @@
     X(ComporCamion, R)                                                                                                 \
     X(ComporWillis, R)                                                                                                 \
     X(ComporTanque, R)                                                                                                 \
-    X(ComporCanionEstatico, P)                                                                                         \
+    X(ComporCanionEstatico, R)                                                                                         \
     X(ComporPatrullero, R)                                                                                             \
     X(ComporVentana, R)                                                                                                \
     X(ComporPuerta, R)                                                                                                 \

@@ -138,6 +138,12 @@ int GestorPasajeros::SetVehiculoConFisica(Bicho* v, GestorAnimVehiculo* anim, Ge
     return 0;
 }
 
+int GestorPasajeros::SetVehiculoConCanion(Bicho* v, GestorAnimCanionEstatico* c, GestorEstadosVehiculo* e) {
+    if (!v || !v->animador || !v->habitaculo || !e) return 1;
+    vehiculo = v, fisica = nullptr, canion = c, estados = e;
+    return 0;
+}
+
 int GestorPasajeros::SubePasajero(const AvisoSubida* aviso, bool cancelar) {
     const OcupanteHabitaculo* o = aviso ? aviso->ocupante : nullptr;
     if (!o || o->marcaB || !o->plaza || !o->bicho || !vehiculo || !vehiculo->habitaculo || o->bicho == vehiculo)

@@ -10,6 +10,7 @@
 #include <vector>
 
 class Bicho;
+class GestorAnimCanionEstatico;
 class GestorAnimVehiculo;
 class GestorEstadosVehiculo;
 class NodoMsb;
@@ -63,10 +64,13 @@ public:
     void Release();
     // 1 when the vehicle is missing or lacks an animator or a compartment, or no engine manager.
     int SetVehiculoConFisica(Bicho* v, GestorAnimVehiculo* anim, GestorEstadosVehiculo* estados);
+    // A gun emplacement: its animation manager takes the notices and does nothing with them.
+    int SetVehiculoConCanion(Bicho* v, GestorAnimCanionEstatico* c, GestorEstadosVehiculo* estados);
     void SetFisica(GestorAnimVehiculo* a) { fisica = a; }
+    void SetCanion(GestorAnimCanionEstatico* c) { canion = c; }
     void SetGestorEstados(GestorEstadosVehiculo* e) { estados = e; }
     // The engine manager is kept.
-    void ClearVehiculo() { vehiculo = nullptr, fisica = nullptr; }
+    void ClearVehiculo() { vehiculo = nullptr, fisica = nullptr, canion = nullptr; }
 
     // Events 32 and 34 with cancelar 0, 33 with 1. 0 when taken in, 1 when refused (or seated at
     // once for want of a valid entry animation).
@@ -87,6 +91,7 @@ public:
     int32_t tipo = -1;
     Bicho* vehiculo = nullptr;
     GestorAnimVehiculo* fisica = nullptr;
+    GestorAnimCanionEstatico* canion = nullptr;
     GestorEstadosVehiculo* estados = nullptr;
     std::vector<PasajeroEntrando> entrando;
     std::vector<PasajeroSaliendo> saliendo;
