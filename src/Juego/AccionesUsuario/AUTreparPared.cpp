@@ -26,9 +26,9 @@
 namespace {
 
 // Physical states: in the water, climbing onto a facade, hanging on it.
-constexpr uint32_t kFisicoAgua = 6;
-constexpr uint32_t kFisicoSubiendoFachada = 36;
-constexpr uint32_t kFisicoEnFachada = 37;
+constexpr uint32_t kFisicoAguaPared = 6;
+constexpr uint32_t kFisicoSubiendoPared = 36;
+constexpr uint32_t kFisicoEnPared = 37;
 // The dramatic event of a look through a window.
 constexpr int32_t kDramaMiradaFachada = 2;
 // The speed a character moves at on a facade (the motor's own).
@@ -39,15 +39,15 @@ int32_t AnimMirarFachada() {
     return id;
 }
 
-ArgsMotor ArgsPared(intptr_t a = 0, intptr_t b = 0) {
+ArgsMotor ArgsTrepaPared(intptr_t a = 0, intptr_t b = 0) {
     ArgsMotor r;
     r.v[0] = a, r.v[1] = b;
     return r;
 }
 
-template <class T> intptr_t Ptr(T* p) { return reinterpret_cast<intptr_t>(p); }
+template <class T> intptr_t PtrPared(T* p) { return reinterpret_cast<intptr_t>(p); }
 
-PosMundo PosOrden(const Orden& o, int32_t d) {
+PosMundo PosOrdenPared(const Orden& o, int32_t d) {
     return {o.GetFloat(d), o.GetFloat(d + 4), o.GetFloat(d + 8), o.GetRef<PoligonoSuelo>(d + 12)};
 }
 
@@ -122,7 +122,8 @@ int32_t AUTreparPared::EstadoCamino() const { return camino ? camino->estado : S
 
 bool AUTreparPared::SinAgarre() const {
     // A character without a grip reserve shows an empty bar without ever losing its grip.
-    return compor && bicho && compor->estadoInterfaz.p.barraAgarre <= 0.0f && GetDatoComandoAgarre(bicho) > 0.0f;
+    return compor && bicho && compor->estadoInterfaz.p.barraAgarre <= 0.0f &&
+           GetDatoComandoTokenAgarre(bicho->GetNombreToken()) > 0.0f;
 }
 
 void AUTreparPared::MarcaTexto(Bicho* v) {
@@ -158,7 +159,7 @@ void AUTreparPared::Sube(const Orden& o) {
         if (!conValla) Terminar(TERMINA_PROPIA);
         return;
     }
-    const PosMundo lados[2] = {PosOrden(o, conValla ? 0 : 4), PosOrden(o, conValla ? 16 : 20)};
+    const PosMundo lados[2] = {PosOrdenPared(o, conValla ? 0 : 4), PosOrdenPared(o, conValla ? 16 : 20)};
     const bool corriendo = o.valor == 1;
     const int32_t postura = compor->TestGestorPostura();
     const int32_t desdeArriba = conValla ? HACIA_VALLA : HACIA_ARRIBA;
@@ -183,7 +184,7 @@ void AUTreparPared::Sube(const Orden& o) {
 
 void AUTreparPared::SubeDesdeAgua(const Orden& o) {
     fachada = o.GetRef<DescFachada>(0);
-    const PosMundo p = PosOrden(o, 20);
+    const PosMundo p = PosOrdenPared(o, 20);
     if (!p.poligono || compor->IrAPosB(p.x, p.y, p.z, p.poligono, o.valor == 1, compor->TestGestorPostura()) != 0) {
         Terminar(TERMINA_PROPIA);
         return;
@@ -230,7 +231,7 @@ void AUTreparPared::CuelaMirando(const Orden& o) {
     ventana = v;
     if (!Interior(previa)) DetachDummy(bicho);
     bicho->SetMotorFlag(0);
-    if (bicho->motor) bicho->motor->VentanaDesdeFachada(ArgsPared(Ptr(ventana)));
+    if (bicho->motor) bicho->motor->VentanaDesdeFachada(ArgsTrepaPared(PtrPared(ventana)));
     estado = PASANDO_VENTANA;
     if (ServiciosPartida* s = GetServiciosPartida()) s->RemoveEventoDrama(idEvento);
     idEvento = -1;
@@ -253,7 +254,7 @@ void AUTreparPared::PasoPad(const Orden& o) {
         vertical = 0, positivo = 0;
     else
         vertical = 1, positivo = 0;
-    if (bicho->motor) bicho->motor->MoverEnFachadaDir(ArgsPared(vertical, positivo));
+    if (bicho->motor) bicho->motor->MoverEnFachadaDir(ArgsTrepaPared(vertical, positivo));
     saltaTick = 1;
     estado = PASO_PAD;
 }
@@ -449,7 +450,7 @@ int AUTreparPared::Update() {
                 if (!fachada) {
                     Terminar(TERMINA_PROPIA);
                 } else {
-                    if (bicho->motor) bicho->motor->PegarseFachada(ArgsPared(Ptr(fachada)));
+                    if (bicho->motor) bicho->motor->PegarseFachada(ArgsTrepaPared(PtrPared(fachada)));
                     estado = SUBIENDO_DESDE_ABAJO;
                 }
             } else if (mov == GestorMovimiento::FALLIDO) {
@@ -458,7 +459,7 @@ int AUTreparPared::Update() {
             break;
         case NADANDO:
             if (mov == GestorMovimiento::HECHO) {
-                if (bicho->motor) bicho->motor->PegarseFachadaB(ArgsPared(Ptr(fachada)));
+                if (bicho->motor) bicho->motor->PegarseFachadaB(ArgsTrepaPared(PtrPared(fachada)));
                 estado = SUBIENDO_DESDE_ABAJO;
             } else if (mov == GestorMovimiento::FALLIDO) {
                 falloAndando();
@@ -466,7 +467,7 @@ int AUTreparPared::Update() {
             break;
         case HACIA_VALLA:
             if (mov == GestorMovimiento::HECHO) {
-                if (bicho->motor) bicho->motor->SaltarValla(ArgsPared(Ptr(valla)));
+                if (bicho->motor) bicho->motor->SaltarValla(ArgsTrepaPared(PtrPared(valla)));
                 estado = SALTANDO_VALLA;
             } else if (mov == GestorMovimiento::FALLIDO) {
                 falloAndando();
@@ -474,7 +475,7 @@ int AUTreparPared::Update() {
             break;
         case HACIA_ARRIBA:
             if (mov == GestorMovimiento::HECHO) {
-                if (bicho->motor) bicho->motor->UsarTransfer(ArgsPared(Ptr(fachada)));
+                if (bicho->motor) bicho->motor->UsarTransfer(ArgsTrepaPared(PtrPared(fachada)));
                 estado = ENTRANDO_ARRIBA;
             } else if (mov == GestorMovimiento::FALLIDO) {
                 falloAndando();
@@ -488,14 +489,14 @@ int AUTreparPared::Update() {
             break;
         case PARANDO:
             if (mov == GestorMovimiento::EN_CURSO) break;
-            if (bicho->tipoMotor == kFisicoEnFachada && bicho->motor && bicho->motor->SalirFachada(ArgsMotor{}) == 0)
+            if (bicho->tipoMotor == kFisicoEnPared && bicho->motor && bicho->motor->SalirFachada(ArgsMotor{}) == 0)
                 estado = SOLTANDO;
             else
                 Terminar(TERMINA_PROPIA);
             break;
         case SOLTANDO:
             if (m == Motor::ESTADO_EN_CURSO) break;
-            if (bicho->tipoMotor == kFisicoAgua) {
+            if (bicho->tipoMotor == kFisicoAguaPared) {
                 contador = kTicksEnfoqueAgua;
                 estado = EN_AGUA;
             } else {
@@ -517,7 +518,7 @@ int AUTreparPared::Update() {
                     Terminar(TERMINA_PROPIA);
                     break;
                 }
-                if (bicho->motor) bicho->motor->VentanaDesdeFachada(ArgsPared(Ptr(ventana)));
+                if (bicho->motor) bicho->motor->VentanaDesdeFachada(ArgsTrepaPared(PtrPared(ventana)));
                 estado = PASANDO_VENTANA;
                 MarcaTexto(ventana);
             } else if (c == SeguidorFachada::FALLIDO) {
@@ -613,8 +614,7 @@ void AUTreparPared::Terminar(int32_t) {
 void AUTreparPared::AplicaRepresentacion(EstadoInterfazUnidad& e) {
     AccionUsuario::AplicaRepresentacion(e);
     e.p.flagsAcciones |= 0x40000;
-    const bool enFachada =
-        bicho && (bicho->tipoMotor == kFisicoSubiendoFachada || bicho->tipoMotor == kFisicoEnFachada);
+    const bool enFachada = bicho && (bicho->tipoMotor == kFisicoSubiendoPared || bicho->tipoMotor == kFisicoEnPared);
     e.p.fachadaActual = enFachada && bicho->fachada ? bicho->fachada->GetId() : -1;
     if (estado == MIRANDO)
         e.pasoObservado = ventana;

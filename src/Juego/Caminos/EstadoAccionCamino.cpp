@@ -19,8 +19,8 @@ namespace {
 TablaVivos<EstadoAccionCamino> g_tablaCaminos;
 
 // Physical states of a character on a facade: climbing onto it, hanging on it.
-constexpr uint32_t kFisicoSubiendoFachada = 36;
-constexpr uint32_t kFisicoEnFachada = 37;
+constexpr uint32_t kFisicoSubiendoCamino = 36;
+constexpr uint32_t kFisicoEnCamino = 37;
 
 ArgsMotor ArgsCamino(intptr_t a = 0, intptr_t b = 0, intptr_t c = 0, intptr_t d = 0) {
     ArgsMotor r;
@@ -28,7 +28,7 @@ ArgsMotor ArgsCamino(intptr_t a = 0, intptr_t b = 0, intptr_t c = 0, intptr_t d 
     return r;
 }
 
-template <class T> intptr_t Arg(T* p) { return reinterpret_cast<intptr_t>(p); }
+template <class T> intptr_t ArgPtrCamino(T* p) { return reinterpret_cast<intptr_t>(p); }
 
 } // namespace
 
@@ -52,10 +52,10 @@ void SeguidorFachada::DaOrden() {
     }
     if (paso < ruta->GetNumPasos()) {
         PasoFachada* p = ruta->GetPaso(paso++);
-        m->MoverEnFachadaB(ArgsCamino(Arg(p->salida), Arg(p->fachada), Arg(p->entrada), p->esquinaExterior));
+        m->MoverEnFachadaB(ArgsCamino(ArgPtrCamino(p->salida), ArgPtrCamino(p->fachada), ArgPtrCamino(p->entrada), p->esquinaExterior));
         return;
     }
-    m->MoverEnFachada(ArgsCamino(Arg(ruta->puntoFin)));
+    m->MoverEnFachada(ArgsCamino(ArgPtrCamino(ruta->puntoFin)));
     movimientoFinal = 1;
 }
 
@@ -162,7 +162,7 @@ int32_t EstadoAccionCamino::IniciaEnFachadaPunto(const float* elemento, DescFach
     CompletaTransicion();
     Bicho* b = GetBicho();
     if (!elemento || !destino || !seguidor || !ruta || !b || !b->fachada || !(velocidad > 0) ||
-        b->tipoMotor != kFisicoEnFachada)
+        b->tipoMotor != kFisicoEnCamino)
         return 1;
     float punto[3] = {};
     int32_t tipo = SALIDA_NINGUNA;
@@ -184,7 +184,7 @@ int32_t EstadoAccionCamino::IniciaEnFachada(const float* punto, DescFachada* des
     CompletaTransicion();
     Bicho* b = GetBicho();
     if (!suelo || !seguidor || !ruta || !b || !(velocidad > 0) ||
-        (b->tipoMotor != kFisicoEnFachada && b->tipoMotor != kFisicoSubiendoFachada))
+        (b->tipoMotor != kFisicoEnCamino && b->tipoMotor != kFisicoSubiendoCamino))
         return 1;
     if (auto* m = dynamic_cast<MotorPeaton*>(b->motor)) {
         if (destino == b->fachada)
@@ -233,9 +233,9 @@ int32_t EstadoAccionCamino::Actualiza() {
         b->motor) {
         salidaEnCurso = 1;
         if (tipoSalida == SALIDA_VALLA)
-            b->motor->VallaDesdeFachada(ArgsCamino(Arg(vallaSalida)));
+            b->motor->VallaDesdeFachada(ArgsCamino(ArgPtrCamino(vallaSalida)));
         else if (tipoSalida == SALIDA_CABLE)
-            b->motor->CableDesdeFachada(ArgsCamino(Arg(cableSalida)));
+            b->motor->CableDesdeFachada(ArgsCamino(ArgPtrCamino(cableSalida)));
         else if (auto* m = dynamic_cast<MotorPeaton*>(b->motor))
             m->SalirFachadaPorArriba();
         else

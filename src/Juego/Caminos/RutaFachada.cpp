@@ -33,8 +33,8 @@ float AlturaFachada(const DescFachada* f) {
     return alto;
 }
 
-Vertice2D Suma(Vertice2D a, Vertice2D b) { return {a.x + b.x, a.y + b.y}; }
-Vertice2D Resta(Vertice2D a, Vertice2D b) { return {a.x - b.x, a.y - b.y}; }
+Vertice2D SumaJunta(Vertice2D a, Vertice2D b) { return {a.x + b.x, a.y + b.y}; }
+Vertice2D RestaJunta(Vertice2D a, Vertice2D b) { return {a.x - b.x, a.y - b.y}; }
 
 // The unit base direction of the facade from one base end to the other.
 void DireccionBase(const DescFachada* f, bool haciaIzq, float d[3]) {
@@ -98,15 +98,15 @@ int32_t RutaFachada::CalculaPuntos() {
     for (int32_t b = 0; b < n; b++) {
         const ConexionFachada* c = FindConexionFachada(previa, pasos[size_t(b)].fachada, nullptr, nullptr);
         if (!c) return 1;
-        juntas[size_t(b) * 2] = Suma(c->juntaInfPared, desplazamiento);
-        juntas[size_t(b) * 2 + 1] = Suma(c->juntaSupPared, desplazamiento);
-        desplazamiento = Suma(desplazamiento, c->origenVecina);
+        juntas[size_t(b) * 2] = SumaJunta(c->juntaInfPared, desplazamiento);
+        juntas[size_t(b) * 2 + 1] = SumaJunta(c->juntaSupPared, desplazamiento);
+        desplazamiento = SumaJunta(desplazamiento, c->origenVecina);
         previa = pasos[size_t(b)].fachada;
     }
     Vertice2D inicioLinea, fin;
     inicio->GetMapa()->GetDistanciaAltura(puntoInicio, inicioLinea);
     previa->GetMapa()->GetDistanciaAltura(puntoFin, fin);
-    fin = Suma(fin, desplazamiento);
+    fin = SumaJunta(fin, desplazamiento);
 
     desplazamiento = {};
     previa = inicio;
@@ -135,9 +135,9 @@ int32_t RutaFachada::CalculaPuntos() {
                 cruce = j1.y < bajo ? j1 : j0;
         }
         inicioLinea = cruce;
-        const Vertice2D enPrevia = Resta(cruce, desplazamiento);
+        const Vertice2D enPrevia = RestaJunta(cruce, desplazamiento);
         previa->GetMapa()->ProyectaEnBase(enPrevia, paso.salida);
-        paso.fachada->GetMapa()->ProyectaEnBase(Resta(enPrevia, c->origenVecina), paso.entrada);
+        paso.fachada->GetMapa()->ProyectaEnBase(RestaJunta(enPrevia, c->origenVecina), paso.entrada);
         float dPrevia[3], dNueva[3];
         if (flags & CONEXION_ESQUINA_EXTERIOR) {
             // Just inside both facades' side edges.
@@ -154,7 +154,7 @@ int32_t RutaFachada::CalculaPuntos() {
             SacaDeFachada(previa, paso.salida, dPrevia, avance);
             SacaDeFachada(paso.fachada, paso.entrada, dNueva, avance);
         }
-        desplazamiento = Suma(desplazamiento, c->origenVecina);
+        desplazamiento = SumaJunta(desplazamiento, c->origenVecina);
         previa = paso.fachada;
     }
     return 0;

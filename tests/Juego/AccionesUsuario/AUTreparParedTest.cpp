@@ -8,6 +8,7 @@
 #include "comun/StreamsGrabacion.h"
 
 #include "Juego/AccionesUsuario/AUTreparPared.h"
+#include "Juego/Animacion/TablasAnimacion.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/EstadoLogico.h"
 #include "Juego/Bichos/TablasBicho.h"
@@ -24,6 +25,7 @@
 #include "Juego/Partida/ServiciosPartida.h"
 #include "Juego/Registros/RegistrosClases.h"
 #include "Juego/UtilesCompor/GestorMovimiento.h"
+#include "Juego/UtilesCompor/ReproductorAnim.h"
 #include "utils/StreamGrabacionEscritura.h"
 
 #include <gtest/gtest.h>
@@ -84,6 +86,17 @@ public:
     ArgsMotor ultimo;
     int32_t dado = ESTADO_EN_CURSO;
     intptr_t salir = 0;
+};
+
+class ReproductorParedDoble : public ReproductorAnim {
+public:
+    int32_t Start(int32_t a) override {
+        empezadas.push_back(a);
+        estado = a >= 0 ? REPRODUCIENDO : TERMINADA;
+        return estado;
+    }
+    void Stop() override { estado = PARADA; }
+    std::vector<int32_t> empezadas;
 };
 
 class ServiciosParedDoble : public ServiciosPartida {
@@ -148,6 +161,8 @@ protected:
         unidad->estado = 2;
         gestor = new GestorParedDoble;
         unidad->SetGestorMovimiento(gestor);
+        anim = new ReproductorParedDoble;
+        unidad->SetReproductorAnim(anim);
         for (uint32_t i = 0; i < RegistroAU::GetNumClases(); i++)
             if (!std::strcmp(RegistroAU::GetNombre(i), "AUTreparPared"))
                 accion = static_cast<AUTreparPared*>(unidad->CreaAccionIndice(i));
@@ -225,7 +240,11 @@ protected:
         accion->camino->seguidor->movimientoFinal = 1;
         Tick(GestorMovimiento::HECHO, Motor::ESTADO_HECHO);
         ASSERT_EQ(accion->estado, AUTreparPared::ANIM_MIRAR);
+        ASSERT_EQ(anim->empezadas.back(), FindIdAnimacion("FACHADA_MIRAR_VENTANA"));
         ASSERT_TRUE(cv.IsAbierta());
+        Tick(GestorMovimiento::HECHO, Motor::ESTADO_HECHO);
+        ASSERT_EQ(accion->estado, AUTreparPared::ANIM_MIRAR);
+        anim->estado = ReproductorAnim::TERMINADA;
         Tick(GestorMovimiento::HECHO, Motor::ESTADO_HECHO);
         ASSERT_EQ(accion->estado, AUTreparPared::MIRANDO);
         ASSERT_EQ(accion->idEvento, 41);
@@ -243,6 +262,7 @@ protected:
     std::unique_ptr<Bicho> bicho, ventana, valla;
     std::unique_ptr<ComporUsuario> unidad;
     GestorParedDoble* gestor = nullptr;
+    ReproductorParedDoble* anim = nullptr;
     AUTreparPared* accion = nullptr;
 };
 
@@ -407,7 +427,8 @@ TEST_F(AUTreparParedPrueba, AgarrePerdido) {
     EXPECT_EQ(motor.ops.back(), "SalirFachada");
     Tick(GestorMovimiento::HECHO, Motor::ESTADO_HECHO, 0.0f);
     EXPECT_FALSE(accion->IsActiva());
-    unidad->Mensaje(AUTreparPared::kMensajeAgarre, 0);
+    // An idle climber hanging on crampons lets go too.
+    accion->OnMensaje(AUTreparPared::kMensajeAgarre, 0);
     EXPECT_EQ(accion->estado, AUTreparPared::SOLTANDO);
     accion->Terminar(TERMINA_ORDEN);
     Ordena(AUTreparPared::V_SUBE_POR_PARED);
@@ -435,7 +456,7 @@ TEST_F(AUTreparParedPrueba, MiradaSeCierraPorCualquierSalida) {
             Ordena(AUTreparPared::V_DEJA_DE_ASOMARTE_A_TRANSFER_EN_PARED);
             EXPECT_FALSE(accion->IsActiva());
         } else if (salida == 1) {
-            unidad->Mensaje(AUTreparPared::kMensajeAgarre, 0);
+            accion->OnMensaje(AUTreparPared::kMensajeAgarre, 0);
             EXPECT_EQ(accion->estado, AUTreparPared::SOLTANDO);
         } else {
             accion->Terminar(TERMINA_ORDEN);
