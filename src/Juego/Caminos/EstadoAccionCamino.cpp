@@ -52,7 +52,8 @@ void SeguidorFachada::DaOrden() {
     }
     if (paso < ruta->GetNumPasos()) {
         PasoFachada* p = ruta->GetPaso(paso++);
-        m->MoverEnFachadaB(ArgsCamino(ArgPtrCamino(p->salida), ArgPtrCamino(p->fachada), ArgPtrCamino(p->entrada), p->esquinaExterior));
+        m->MoverEnFachadaB(ArgsCamino(ArgPtrCamino(p->salida), ArgPtrCamino(p->fachada), ArgPtrCamino(p->entrada),
+                                      p->esquinaExterior));
         return;
     }
     m->MoverEnFachada(ArgsCamino(ArgPtrCamino(ruta->puntoFin)));
