@@ -6,11 +6,12 @@
 // fish-food, parachute, medikit, explosives, tool, roll-up ladder, pole, sniper-rifle, window-
 // rifle, dog-food, bottle, molotov, flamethrower, vehicle, mounted weapon, lift, swimming, diving,
 // wall, ledge, fence, springboard, crewed-tank place, mine-sweeping, defusing, switch, acting-on,
-// interacting, knocking, trumpet, barking, foot trap or pit action loaded from arbitrary bytes
-// fails (released, no target) or loads; a loaded action saves, and what it saved loads again and
-// saves the same bytes. The flamethrower's case also makes the flame's description from the bytes
-// as an owner name: the parser reads it back with the token the name gives; a pit's description
-// built from any token and scenario name reads back with them.
+// interacting, knocking, trumpet, barking, foot trap, pit or facade-climbing action, or a facade
+// path state on its own, loaded from arbitrary bytes fails (released, no target) or loads; a loaded
+// action saves, and what it saved loads again and saves the same bytes. The flamethrower's case
+// also makes the flame's description from the bytes as an owner name: the parser reads it back
+// with the token the name gives; a pit's description built from any token and scenario name reads
+// back with them.
 #include "Juego/AccionesUsuario/AUAbrirPuerta.h"
 #include "Juego/AccionesUsuario/AUAcuchillar.h"
 #include "Juego/AccionesUsuario/AUAmordazar.h"
@@ -65,6 +66,7 @@
 #include "Juego/AccionesUsuario/AUTrampas.h"
 #include "Juego/AccionesUsuario/AUTransportaObjeto.h"
 #include "Juego/AccionesUsuario/AUTreparCable.h"
+#include "Juego/AccionesUsuario/AUTreparPared.h"
 #include "Juego/AccionesUsuario/AUUsarGarfio.h"
 #include "Juego/AccionesUsuario/AUUsarBotella.h"
 #include "Juego/AccionesUsuario/AUUsarBotiquin.h"
@@ -76,6 +78,7 @@
 #include "Juego/AccionesUsuario/AUUsarTransfer.h"
 #include "Juego/AccionesUsuario/AUUsarVehiculo.h"
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Caminos/EstadoAccionCamino.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Mundo/ObjetoMundo.h"
 #include "Juego/Registros/RegistrosClases.h"
@@ -187,6 +190,36 @@ void PruebaTextoFoso(const uint8_t* datos, size_t tamano) {
     parser.FreeDocumento(doc);
 }
 
+// The facade climbing action loads its path state into the mission's table.
+void PruebaTreparPared(const uint8_t* datos, size_t tamano) {
+    static const bool tabla = EstadoAccionCamino::InitTabla(EstadoAccionCamino::kCapacidadMision) == 0;
+    if (!tabla) std::abort();
+    Prueba<AUTreparPared>(datos, tamano);
+    if (EstadoAccionCamino::GetNumVivos() != 0) std::abort();
+}
+
+// A path state's own record: a failed load keeps no parts; a good one saves back the same.
+void PruebaCaminoFachada(const uint8_t* datos, size_t tamano) {
+    std::vector<uint8_t> primera;
+    {
+        EstadoAccionCamino e;
+        LectorFuzz lector(datos, tamano);
+        if (e.Serializa(0, &lector) != 0) {
+            if (e.listo || e.ruta || e.seguidor) std::abort();
+            return;
+        }
+        StreamGrabacionEscritura w(64, 64);
+        if (e.Serializa(1, &w)) std::abort();
+        primera.assign(w.GetDatos(), w.GetDatos() + w.GetTamano());
+    }
+    EstadoAccionCamino otro;
+    LectorFuzz lector(primera.data(), primera.size());
+    StreamGrabacionEscritura w(64, 64);
+    if (otro.Serializa(0, &lector) != 0 || otro.Serializa(1, &w) ||
+        std::vector<uint8_t>(w.GetDatos(), w.GetDatos() + w.GetTamano()) != primera)
+        std::abort();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
@@ -201,6 +234,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
             break;
         }
         case 96: Prueba<AUUsarGarfio>(datos + 1, tamano - 1); break;
+        case 95: PruebaCaminoFachada(datos + 1, tamano - 1); break;
+        case 94: PruebaTreparPared(datos + 1, tamano - 1); break;
         case 93: Prueba<AUSaltarParacaidas>(datos + 1, tamano - 1); break;
         case 92: Prueba<AUUsarComidaPeces>(datos + 1, tamano - 1); break;
         case 91: Prueba<AUUsarRadio>(datos + 1, tamano - 1); break;

@@ -218,7 +218,6 @@ private:
 #define KSTV_AU_CODIGOS(X)                                                                                             \
     X(AUDispararArma, 3)                                                                                               \
     X(AUBazooka, 43)                                                                                                   \
-    X(AUTreparPared, 55)                                                                                               \
     X(AUDispararArpon, 66)                                                                                             \
     X(AULanzarTabaco, 67)                                                                                              \
     X(AUDispararMetralleta, 70)                                                                                        \

@@ -8,6 +8,7 @@
 
 class DescFachada;
 class StreamGrabacion;
+struct ConexionFachada;
 
 // One facade of the chain after the start facade.
 struct PasoFachada {
@@ -35,6 +36,10 @@ public:
     // The start facade's scenario, -1 without one.
     int32_t GetEscenario() const;
     PasoFachada* GetPaso(int32_t i) { return i >= 0 && i < GetNumPasos() ? &pasos[size_t(i)] : nullptr; }
+    // The leave and enter points of every step: the facades laid flat side by side, the straight
+    // line from the start to the end point crossed with each joint. 1 when two facades of the
+    // chain are not connected.
+    int32_t CalculaPuntos();
     // The saved form; a failed load frees the steps and clears ready.
     int32_t Serializa(int grabar, StreamGrabacion* s);
 
@@ -45,3 +50,10 @@ public:
     float puntoFin[3] = {};
     std::vector<PasoFachada> pasos;
 };
+
+// Corner flags of a connection.
+constexpr uint32_t CONEXION_ESQUINA_EXTERIOR = 0x1;
+constexpr uint32_t CONEXION_ESQUINA_ABIERTA = 0x2;
+// The connection of `desde` leading to `hasta`, right side first; lado 1 for right, 0 for left.
+// The flags: an outer corner, or an inner corner turned wide. Null when none.
+ConexionFachada* FindConexionFachada(DescFachada* desde, DescFachada* hasta, int32_t* lado, uint32_t* flags);

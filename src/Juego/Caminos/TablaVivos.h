@@ -68,6 +68,19 @@ public:
         numVivos_++;
         return 0;
     }
+    // Moves a live object to a slot among the live ones, trading places with the one there; a slot
+    // past them leaves it where it is. 1 for an object not in the table.
+    int32_t Recoloca(T* o, int32_t indice) {
+        int32_t i = 0;
+        while (o && i < numVivos_ && tabla_[i] != o) i++;
+        if (!o || i >= numVivos_) return 1;
+        if (indice < 0 || indice >= numVivos_ || indice == i) return 0;
+        tabla_[i] = tabla_[indice];
+        tabla_[i]->indiceTabla = i;
+        tabla_[indice] = o;
+        o->indiceTabla = indice;
+        return 0;
+    }
     T* GetVivo(int32_t i) const { return tabla_ && i >= 0 && i < capacidad_ ? tabla_[i] : nullptr; }
     int32_t GetNumVivos() const { return numVivos_; }
     int32_t GetCapacidad() const { return capacidad_; }

@@ -124,6 +124,10 @@ public:
                            const void** objeto, bool* alcanzado, bool* debajo) const;
     void AjustaPuntoElemento(const Bicho* b, const float* p, float* salida, int32_t* tipo, const void** objeto,
                              bool bajado) const;
+    // Where b hangs for the point p and what takes it off the facade there: 1 over the fence on the
+    // top edge, 2 onto its gutter cable, 3 out over the top, 0 for a plain point (no target).
+    void CalculaSalida(const Bicho* b, const float* p, float* salida, int32_t* tipo, Bicho** valla, Cable** cable,
+                       bool bajado) const;
     void GetBordeSobreBicho(const Bicho* b, float* salida) const;
     const ElementoSobreFachada* FindElementoEnFrente(const float* p, float* salida) const;
     // The cursor's view ray against the top edges and the base.

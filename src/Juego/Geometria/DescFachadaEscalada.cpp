@@ -180,6 +180,17 @@ void DescFachada::AjustaPuntoElemento(const Bicho* b, const float* p, float* sal
     mapa_->AjustaPunto(bajada, salida, nullptr, bajado);
 }
 
+void DescFachada::CalculaSalida(const Bicho* b, const float* p, float* salida, int32_t* tipo, Bicho** valla,
+                                Cable** cable, bool bajado) const {
+    int32_t t = 0;
+    const void* objeto = nullptr;
+    AjustaPuntoElemento(b, p, salida, &t, &objeto, bajado);
+    if (t != ELEMENTO_VALLA && t != ELEMENTO_CANALON && t != ELEMENTO_SALIDA) t = 0;
+    if (tipo) *tipo = t;
+    if (valla) *valla = t == ELEMENTO_VALLA ? static_cast<Bicho*>(const_cast<void*>(objeto)) : nullptr;
+    if (cable) *cable = t == ELEMENTO_CANALON ? static_cast<Cable*>(const_cast<void*>(objeto)) : nullptr;
+}
+
 void DescFachada::GetBordeSobreBicho(const Bicho* b, float* salida) const {
     if (!b || !salida || !mapa_) return;
     Vertice2D w, borde;

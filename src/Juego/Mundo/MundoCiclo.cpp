@@ -3,6 +3,7 @@
 #include "Juego/Animacion/Animador.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Caminos/BuscadorAccion.h"
+#include "Juego/Caminos/EstadoAccionCamino.h"
 #include "Juego/Caminos/BuscadorRed.h"
 #include "Juego/Caminos/RutaNodos.h"
 #include "Juego/Bichos/Ente.h"
@@ -163,6 +164,7 @@ void Mundo::Vacia() {
     BuscadorAccion::LiberaNodos();
     PathTool::LiberaTabla();
     RutaNodos::LiberaTabla();
+    EstadoAccionCamino::LiberaTabla();
     Borra(tablaSectores);
     Borra(grafosManiobras);
     Borra(gestorEscenarios);

@@ -3,6 +3,7 @@
 // the entes.
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Caminos/BuscadorAccion.h"
+#include "Juego/Caminos/EstadoAccionCamino.h"
 #include "Juego/Caminos/BuscadorRed.h"
 #include "Juego/Caminos/RutaNodos.h"
 #include "Juego/Bichos/Ente.h"
@@ -212,6 +213,7 @@ int Mundo::LoadMision(const NodoMsb* m, const NodoMsb* b, const char* rutaBase) 
     // The movement managers of the entities take their path tools from this table.
     if (!fallo && PathTool::InitTabla(PathTool::kCapacidadMision)) Falla("PATHTOOLS");
     if (!fallo && RutaNodos::InitTabla(RutaNodos::kCapacidadMision)) Falla("RUTAS_NODOS");
+    if (!fallo && EstadoAccionCamino::InitTabla(EstadoAccionCamino::kCapacidadMision)) Falla("CAMINOS_FACHADA");
     if (!fallo && Hijo(m, "BICHOS") && LoadBichos(Hijo(m, "BICHOS"), nullptr)) Falla("BICHOS");
     if (!fallo && Hijo(b, "BICHOS") && LoadBichos(Hijo(b, "BICHOS"), nullptr)) Falla("BICHOS");
     if (!fallo && Entera(m, b, "TRANSFERS_HERMANOS")) {

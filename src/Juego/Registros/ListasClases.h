@@ -370,7 +370,7 @@
     X(AUDesactivarMinaMarina, R)                                                                                       \
     X(AUEsconderse, R)                                                                                                 \
     X(AUEnterrarse, R)                                                                                                 \
-    X(AUTreparPared, P)                                                                                                \
+    X(AUTreparPared, R)                                                                                                \
     X(AUAtontar, R)                                                                                                    \
     X(AUGolpearPared, R)                                                                                               \
     X(AUAbrirPuertaInterior, R)                                                                                        \

@@ -53,6 +53,7 @@
 #include "Juego/AccionesUsuario/AUTrampaCable.h"
 #include "Juego/AccionesUsuario/AUTrampas.h"
 #include "Juego/AccionesUsuario/AUTreparCable.h"
+#include "Juego/AccionesUsuario/AUTreparPared.h"
 #include "Juego/AccionesUsuario/AUPonerseTraje.h"
 #include "Juego/AccionesUsuario/AUSaltarPorTransfer.h"
 #include "Juego/AccionesUsuario/AUCoger.h"
