@@ -30,6 +30,10 @@
 #include "Juego/Comportamientos/ComporesEscenario.h"
 #include "Juego/Comportamientos/ComporSenuelo.h"
 #include "Juego/Comportamientos/ComporMuneco.h"
+#include "Juego/Comportamientos/ComporComidaPerro.h"
+#include "Juego/Comportamientos/ComporHerramientas.h"
+#include "Juego/Comportamientos/ComporPisada.h"
+#include "Juego/Comportamientos/ComporProvisiones.h"
 
 #include "Juego/Comportamientos/ComporArmaFuego.h"
 #include "Juego/Comportamientos/ComporAnimalMontado.h"
