@@ -74,8 +74,7 @@ const Objeto kObjetos[] = {
     {"BOMBAHUMO", "ComporBombaHumo", "* PARAM Cantidad 1\n", ".NUMUNIDADES $Cantidad", 600, 1, 1},
     {"LATACOMIDA", "ComporLataComida", "* PARAM Cantidad 1\n", ".NUMUNIDADES $Cantidad", 400, 1, 1},
     // Dog food: bites (-1 no limit), rot ticks (-1 never), and whether it comes back when used up.
-    {"COMIDAPERRO", "ComporComidaPerro",
-     "* PARAM Bocados -1\n* PARAM TiempoPudrirse -1\n* PARAM Vuelve 0\n",
+    {"COMIDAPERRO", "ComporComidaPerro", "* PARAM Bocados -1\n* PARAM TiempoPudrirse -1\n* PARAM Vuelve 0\n",
      ".NUMBOCADOS $Bocados .TIEMPOPUDRIRSE $TiempoPudrirse .VUELVE_AL_AGOTARSE $Vuelve", 300, 1, 1},
     {"NARCOTICOS", "ComporNarcoticos", "* PARAM Pastillas 3\n", ".NUM_PASTILLAS $Pastillas", 50, 1, 1},
     // Rags for mending uniforms of a rank.

@@ -134,6 +134,11 @@ int ComporBotiquin::Init(NodoMsb* parametros) {
 
 void ComporBotiquin::PostInit() { datosBotiquin.palabras[0] = AplicaReglaPila(datosBotiquin.palabras[0], 29); }
 
+void ComporBotiquin::QuitaBicho() {
+    if (bicho && bicho->datosTipo == &datosBotiquin) bicho->tipo = 0;
+    ComporGrabado::QuitaBicho();
+}
+
 void ComporBotiquin::Mensaje(int32_t evento, intptr_t parametro) {
     if (evento == kDosisUsada) {
         if (datosBotiquin.palabras[0] > 0) datosBotiquin.palabras[0]--;

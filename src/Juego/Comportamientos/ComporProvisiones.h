@@ -104,6 +104,8 @@ public:
     void PostInit() override;
     void Mensaje(int32_t evento, intptr_t parametro) override;
     bool GetTextoInfo(char* texto, int32_t tamano) override;
+    // Leaves its entity untyped as well.
+    void QuitaBicho() override;
 
     int32_t GetDosis() const { return datosBotiquin.palabras[0]; }
 

@@ -33,6 +33,11 @@ void ComporSenuelo::LiberaPropia() {
     estado = CALLADO;
 }
 
+void ComporSenuelo::QuitaBicho() {
+    if (bicho && bicho->datosTipo == &datosSenuelo) bicho->tipo = 0;
+    ComporGrabado::QuitaBicho();
+}
+
 void ComporSenuelo::CallaRuido() {
     if (ruido) QuitaRuidoContinuoYLoop(ruido, loop);
     ruido = nullptr;

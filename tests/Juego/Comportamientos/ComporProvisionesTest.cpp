@@ -107,6 +107,10 @@ TEST_F(ComporProvisionesPrueba, CuentasTrasActivarseYTipoDelDueno) {
         p->QuitaBicho();
         EXPECT_EQ(dueno.datosTipo, nullptr);
         EXPECT_EQ(dueno.flagsC, 0u);
+        // The kit leaves its entity untyped.
+        if (c.tipo == 29) {
+            EXPECT_EQ(dueno.tipo, 0u);
+        }
     }
 }
 

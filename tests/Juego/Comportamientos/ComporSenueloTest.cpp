@@ -58,6 +58,11 @@ TEST_F(ComporSenueloPrueba, SeAnunciaComoSenuelo) {
     EXPECT_EQ(senuelo.datosTipo, &decoy.datosSenuelo);
     EXPECT_NE(senuelo.flagsC & 0x2, 0u);
     EXPECT_EQ(decoy.estado, ComporSenuelo::CALLADO);
+    decoy.QuitaBicho();
+    EXPECT_EQ(senuelo.tipo, 0u);
+    EXPECT_EQ(senuelo.datosTipo, nullptr);
+    EXPECT_EQ(senuelo.flagsC & 0x2, 0u);
+    ASSERT_EQ(decoy.SetBicho(&senuelo), 0);
 }
 
 TEST_F(ComporSenueloPrueba, EnciendeApagaRompeYRecoge) {
