@@ -80,6 +80,9 @@ std::string PilasObjetosDemo() {
     t += ExpandeMacro("GRANADA", {{"Token", "GRANADAS"}, {"PosMundo", pos(170, 320)}, {"Cantidad", "4"}});
     t += ExpandeMacro("BOMBAHUMO", {{"Token", "BOTES_HUMO"}, {"PosMundo", pos(150, 320)}, {"Cantidad", "2"}});
     t += ExpandeMacro("MINA", {{"Token", "MINAS"}, {"PosMundo", pos(190, 320)}, {"Minas", "2"}});
+    // Dog food that a dog eats in two bites, and a box of sleeping pills to drug it with.
+    t += ExpandeMacro("COMIDAPERRO", {{"Token", "COMIDA_PERRO"}, {"PosMundo", pos(210, 300)}, {"Bocados", "2"}});
+    t += ExpandeMacro("NARCOTICOS", {{"Token", "PASTILLAS"}, {"PosMundo", pos(210, 280)}, {"Pastillas", "3"}});
     // A German pistol with one magazine's bullets and a spare magazine, in the north-west corner of
     // the walk's start: off the way east and the shore path south, within the commando's reach.
     t += ExpandeMacro("PISTOLAALEMANA", {{"Token", "PISTOLA_MUELLE"}, {"PosMundo", pos(615, 20)}, {"Municion", "8"}});

@@ -74,8 +74,14 @@ const Objeto kObjetos[] = {
      ".NUMBALAS $Balas .NUMUNIDADES 1 .TIPO_CARGADOR CARGADOR_BAZOOKA", 1500, 2, 1},
     {"BOMBAGAS", "ComporBombaGas", "* PARAM Cantidad 1\n", ".NUMUNIDADES $Cantidad", 600, 1, 1},
     {"BOMBAHUMO", "ComporBombaHumo", "* PARAM Cantidad 1\n", ".NUMUNIDADES $Cantidad", 600, 1, 1},
-    // No item behaviour of their own yet: plain objects.
-    {"LATACOMIDA", nullptr, "", "", 400, 1, 1},
+    {"LATACOMIDA", "ComporLataComida", "* PARAM Cantidad 1\n", ".NUMUNIDADES $Cantidad", 400, 1, 1},
+    // Dog food: bites (-1 no limit), rot ticks (-1 never), and whether it comes back when used up.
+    {"COMIDAPERRO", "ComporComidaPerro", "* PARAM Bocados -1\n* PARAM TiempoPudrirse -1\n* PARAM Vuelve 0\n",
+     ".NUMBOCADOS $Bocados .TIEMPOPUDRIRSE $TiempoPudrirse .VUELVE_AL_AGOTARSE $Vuelve", 300, 1, 1},
+    {"NARCOTICOS", "ComporNarcoticos", "* PARAM Pastillas 3\n", ".NUM_PASTILLAS $Pastillas", 50, 1, 1},
+    // Rags for mending uniforms of a rank.
+    {"TRAPO", "ComporTrapo", "* PARAM Retales 1000\n* PARAM Rango RANGO_SOLDADO\n",
+     ".NUMRETALES $Retales .TIPO_TRAPOS $Rango", 200, 1, 1},
     // A rope of knotted bed sheets, one sheet to begin with.
     {"ESCALASABANA", "ComporEscala", "", ".SABANA 1", 1200, 2, 2},
     {"UNIFORME_SOLDADO_SS", "ComporTraje", "* PARAM Rango RANGO_SOLDADO\n* PARAM Unidades 1\n",

@@ -175,7 +175,12 @@ int EscribeSonidosDemo(const std::string& dir) {
                                                // The knife's stab, which its action preloads.
                                                {"CUCH", {"CLIC"}},
                                                // A ringing telephone's loop.
-                                               {"RING", {"TIMBRE"}}};
+                                               {"RING", {"TIMBRE"}},
+                                               // The decoy's and the wind-up dummy's loops, and the
+                                               // leg-hold trap shutting.
+                                               {"DECO", {"TIMBRE"}},
+                                               {"RATA", {"TIMBRE"}},
+                                               {"CEPO", {"PUERTA"}}};
     // Footsteps: four per ground kind.
     for (const char* pasos : {"PAT", "PAH", "PSF", "PAZ", "PAM", "PAN", "PSM", "PMR", "PAA", "PAG"})
         for (char n = '1'; n <= '4'; n++) entradas.push_back({std::string(pasos) + n, {"CLIC"}});

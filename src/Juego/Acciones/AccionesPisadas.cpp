@@ -3,17 +3,25 @@
 #include "Juego/Acciones/AccionesPisadas.h"
 
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Comportamientos/ComporPisada.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Motores/Motor.h"
+#include "Juego/Mundo/Mundo.h"
+#include "Juego/ObjetosMundo/GeneradorNombres.h"
+#include "Juego/Registros/RegistrosClases.h"
 #include "utils/StreamGrabacion.h"
 #include "utils/TextoSinCaso.h"
 
 #include <cmath>
 #include <cstring>
+#include <new>
 
 namespace {
 
 constexpr uint32_t kSueloConHuellas = 0x400;
+
+// A binary angle (a full turn is 2^32) in degrees.
+float AnguloBinarioAGrados(uint32_t a) { return float(double(a) * (360.0 / 4294967296.0)); }
 
 // Whether the owner walks leaving footprints now; the speed test is left to the caller.
 bool DejaHuellas(const Bicho* b) {
@@ -64,8 +72,38 @@ void Ac_DejarPisadasLogicas::Update() {
     std::memcpy(ultima, bicho->pos, sizeof ultima);
 }
 
-// The footprint entity needs the world's name generator and entity creation, not built yet.
-bool Ac_DejarPisadasLogicas::CreaPisada(int32_t) { return true; }
+bool Ac_DejarPisadasLogicas::CreaPisada(int32_t numero) {
+    if (!bicho || !g_Mundo) return false;
+    auto* b = new (std::nothrow) Bicho;
+    if (!b) return false;
+    char nombre[32] = {};
+    GetGeneradorNombres().Genera(nombre, sizeof nombre, "PISADA");
+    if (b->Init(nombre, "NEUTRAL", nullptr, nullptr) != 0) {
+        delete b;
+        return false;
+    }
+    b->escenario = bicho->escenario;
+    std::memcpy(b->pos, bicho->pos, sizeof b->pos);
+    b->poligono = bicho->poligono;
+    b->angulo = bicho->angulo;
+    b->flagsEstado |= 0x4000;
+    auto* c = dynamic_cast<ComporPisada*>(RegistroCompor::Create("ComporPisada"));
+    RegistroPisada r;
+    r.dueno = bicho;
+    r.angulo = AnguloBinarioAGrados(bicho->angulo);
+    r.ticks = kTicksPisada;
+    r.numero = numero;
+    if (!c || c->InitRegistro(r) != 0) {
+        RegistroCompor::Destruye(c);
+        delete b;
+        return false;
+    }
+    b->SetComportamiento(c);
+    b->Activa();
+    g_Mundo->AddBicho(b);
+    g_Mundo->AddBichoAListas(b, LISTA_EJEC);
+    return true;
+}
 
 int Ac_DejarPisadasLogicas::Serializa(int grabar, StreamGrabacion* s) {
     if (!s) return 1;

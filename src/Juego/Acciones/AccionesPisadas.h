@@ -7,6 +7,8 @@
 class Ac_DejarPisadasLogicas : public Accion {
 public:
     static constexpr float kDistancia2 = 3600.0f;
+    // The ticks a footprint lasts.
+    static constexpr int32_t kTicksPisada = 150;
 
     ~Ac_DejarPisadasLogicas() { DestroyBase(); }
     int Init(NodoMsb* parametros) override;

@@ -23,6 +23,8 @@ constexpr int32_t kClaveRata = IdCuatroLetras("RATA");
 constexpr float kVolumenRata = 0.75f;
 // flagsEstado of the dummy: a small character.
 constexpr uint32_t kPequeno = 0x400 | 0x10000000;
+// The motor flag of a dummy.
+constexpr int32_t kMotorMuneco = 0x4;
 // flagsEstado of the owner: out of play.
 constexpr uint32_t kFueraDeJuego = 0x1;
 
@@ -75,6 +77,7 @@ int ComporMuneco::SetBicho(Bicho* b) {
     if (!b) return 0;
     b->tipo = TPB_MUNECO;
     b->flagsEstado |= kPequeno;
+    if (b->motor) b->motor->flags |= kMotorMuneco;
     if (gestor && gestor->SetBicho(b)) return 1;
     return 0;
 }
@@ -189,6 +192,13 @@ int ComporMuneco::Serializa(int grabar, StreamGrabacion* s) {
     if (!c.Sigue()) {
         Libera();
         return 1;
+    }
+    if (!grabar) {
+        // A saved loop id names nothing after the load: a dummy still making its noise starts it again.
+        loop = 0;
+        if (estado == DISTRAYENDO && ruido && bicho)
+            loop = PlaySonidoLoopEnPosSimple(kClaveRata, Vec3{bicho->pos[0], bicho->pos[1], bicho->pos[2]},
+                                             bicho->escenario, kVolumenRata);
     }
     return 0;
 }

@@ -33,6 +33,11 @@ void ComporSenuelo::LiberaPropia() {
     estado = CALLADO;
 }
 
+void ComporSenuelo::QuitaBicho() {
+    if (bicho && bicho->datosTipo == &datosSenuelo) bicho->tipo = 0;
+    ComporGrabado::QuitaBicho();
+}
+
 void ComporSenuelo::CallaRuido() {
     if (ruido) QuitaRuidoContinuoYLoop(ruido, loop);
     ruido = nullptr;
@@ -78,6 +83,13 @@ bool ComporSenuelo::SerializaItems(int grabar, StreamGrabacion* s) {
     if (s->HayError() || SerializaIndiceMundo(grabar, ruido, s)) return false;
     // A state out of range, or bytes that say otherwise, do not hold.
     if (estado < SONANDO || estado > ROTO || datosSenuelo.flagA > 1 || datosSenuelo.flagB > 1) return false;
+    if (!grabar) {
+        // A saved loop id names nothing after the load: a sounding decoy starts its loop again.
+        loop = 0;
+        if (ruido && IsSonando() && bicho)
+            loop = PlaySonidoLoopEnPosSimple(kClaveSenuelo, Vec3{bicho->pos[0], bicho->pos[1], bicho->pos[2]},
+                                             bicho->escenario, kVolumen);
+    }
     return true;
 }
 

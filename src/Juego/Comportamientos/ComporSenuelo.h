@@ -16,6 +16,8 @@ public:
     // Silent; the sound is loaded beforehand.
     int Init(NodoMsb* parametros) override;
     void Mensaje(int32_t evento, intptr_t parametro) override;
+    // Leaves its entity untyped as well.
+    void QuitaBicho() override;
 
     bool IsRoto() const { return datosSenuelo.GetFlagA() != 0; }
     bool IsSonando() const { return datosSenuelo.GetFlagB() != 0; }

@@ -16,13 +16,7 @@
 
 namespace {
 
-template <std::size_t N> bool Raw(int grabar, Bloque<N>& b, StreamGrabacion* s) {
-    s->Serializa(grabar, b.data(), int32_t(N));
-    return !s->HayError();
-}
-
 bool RefSector(int grabar, PoligonoSuelo*& p, StreamGrabacion* s) { return SerializaRefSector(grabar, p, s) == 0; }
-bool RefBicho(int grabar, Bicho*& b, StreamGrabacion* s) { return SerializaRefBicho(grabar, b, s) == 0; }
 
 } // namespace
 
@@ -169,27 +163,3 @@ bool ComporValla::SerializaItems(int grabar, StreamGrabacion* s) {
     if (!grabar) abi[kLargoAbi - 1] = 0;
     return !s->HayError();
 }
-
-bool ComporPisada::SerializaItems(int grabar, StreamGrabacion* s) {
-    if (!RefBicho(grabar, autor, s) || !Raw(grabar, datos, s)) return false;
-    s->SerializaUint8(grabar, lado);
-    return !s->HayError();
-}
-
-int ComporBotiquin::Init(NodoMsb* parametros) {
-    if (int r = ComporGrabado::Init(parametros)) return r;
-    int32_t& dosis = datosBotiquin.palabras[0];
-    if (parametros) dosis = parametros->GetIntTag("CANT_DE_DOSIS", dosis);
-    if (dosis == 0) dosis = 1;
-    return 0;
-}
-
-void ComporBotiquin::Mensaje(int32_t evento, intptr_t parametro) {
-    if (evento == 110) {
-        if (datosBotiquin.palabras[0] > 0) datosBotiquin.palabras[0]--;
-        return;
-    }
-    ComporGrabado::Mensaje(evento, parametro);
-}
-
-bool ComporBotiquin::SerializaItems(int grabar, StreamGrabacion* s) { return Raw(grabar, datos, s); }

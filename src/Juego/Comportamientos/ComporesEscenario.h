@@ -86,34 +86,3 @@ protected:
     uint32_t GetTipoDueno() const override { return 4; }
     DatosEspecificos* GetDatosTipo() override { return &datosValla; }
 };
-
-class ComporPisada : public ComporGrabado {
-public:
-    DatosEspecificos datosPisada;
-    Bicho* autor = nullptr;
-    Bloque<12> datos{};
-    uint8_t lado = 0;
-
-protected:
-    bool SerializaItems(int grabar, StreamGrabacion* s) override;
-    uint32_t GetTipoDueno() const override { return 9; }
-    DatosEspecificos* GetDatosTipo() override { return &datosPisada; }
-};
-
-// Word 0 of the type data is the dose count ("CANT_DE_DOSIS", 1 when absent or 0); event 110
-// spends one while any is left.
-class ComporBotiquin : public ComporGrabado {
-public:
-    int Init(NodoMsb* parametros) override;
-    void Mensaje(int32_t evento, intptr_t parametro) override;
-    DatosEspecificos datosBotiquin;
-    Bloque<4> datos{};
-
-protected:
-    bool SerializaItems(int grabar, StreamGrabacion* s) override;
-    uint32_t GetTipoDueno() const override { return 29; }
-    bool TipoAlGrabar() const override { return true; }
-    DatosEspecificos* GetDatosTipo() override { return &datosBotiquin; }
-    bool EsObjeto() const override { return true; }
-    uint32_t GetCategoria() const override { return 0x100; }
-};

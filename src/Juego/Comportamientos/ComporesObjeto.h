@@ -80,5 +80,4 @@ private:
 // Cigarettes in word 0, packets in word 1.
 KSTV_COMPOR_OBJETO(ComporTabaco, TPB_TABACO, CATEG_TABACO, 1)
 KSTV_COMPOR_OBJETO(ComporJeringuilla, TPB_JERINGUILLA, CATEG_USABLE, 0)
-KSTV_COMPOR_OBJETO(ComporAmpolla, TPB_AMPOLLA, CATEG_USABLE, 0)
 #undef KSTV_COMPOR_OBJETO

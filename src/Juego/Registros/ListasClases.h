@@ -159,7 +159,7 @@
     X(ComporEscotilla, R)                                                                                              \
     X(ComporBotiquin, R)                                                                                               \
     X(ComporConductorAleman, P)                                                                                        \
-    X(ComporTenazas, P)                                                                                                \
+    X(ComporTenazas, R)                                                                                                \
     X(ComporAscensor, R)                                                                                               \
     X(ComporAlambrada, R)                                                                                              \
     X(ComporSoplete, R)                                                                                                \
@@ -194,7 +194,7 @@
     X(ComporCopilotoAleman, P)                                                                                         \
     X(ComporRebote, P)                                                                                                 \
     X(ComporDoberman, R)                                                                                               \
-    X(ComporComidaPerro, P)                                                                                            \
+    X(ComporComidaPerro, R)                                                                                            \
     X(ComporBancoPeces, P)                                                                                             \
     X(ComporComidaPeces, R)                                                                                            \
     X(ComporArpon, R)                                                                                                  \
@@ -208,15 +208,15 @@
     X(ComporVapor, P)                                                                                                  \
     X(ComporConductorPatrullera, P)                                                                                    \
     X(ComporMorsa, P)                                                                                                  \
-    X(ComporCepo, P)                                                                                                   \
-    X(ComporPala, P)                                                                                                   \
+    X(ComporCepo, R)                                                                                                   \
+    X(ComporPala, R)                                                                                                   \
     X(ComporTrampaFoso, R)                                                                                             \
     X(ComporPinguino, P)                                                                                               \
     X(ComporTrampaCable, R)                                                                                            \
     X(ComporRampa, P)                                                                                                  \
     X(ComporCajaDelOro, P)                                                                                             \
     X(ComporTraje, R)                                                                                                  \
-    X(ComporMochila, P)                                                                                                \
+    X(ComporMochila, R)                                                                                                \
     X(ComporAmpolla, R)                                                                                                \
     X(ComporElefante, R)                                                                                               \
     X(ComporLlave, R)                                                                                                  \
@@ -230,7 +230,7 @@
     X(ComporSantoYSena, P)                                                                                             \
     X(ComporGranadaGranadero, R)                                                                                       \
     X(ComporActivador, R)                                                                                              \
-    X(ComporLataComida, P)                                                                                             \
+    X(ComporLataComida, R)                                                                                             \
     X(ComporArmario, R)                                                                                                \
     X(ComporAsiento, R)                                                                                                \
     X(ComporCodigosRadio, P)                                                                                           \
@@ -238,8 +238,8 @@
     X(ComporLanchaMotora, R)                                                                                           \
     X(ComporLanzaEvento, R)                                                                                            \
     X(ComporTelefono, R)                                                                                               \
-    X(ComporNarcoticos, P)                                                                                             \
-    X(ComporCajaDeBotellas, P)                                                                                         \
+    X(ComporNarcoticos, R)                                                                                             \
+    X(ComporCajaDeBotellas, R)                                                                                         \
     X(ComporLuzAlarma, R)                                                                                              \
     X(ComporMaquinaTren, P)                                                                                            \
     X(ComporVagonTren, P)                                                                                              \
@@ -250,7 +250,7 @@
     X(ComporCarcelBambu, P)                                                                                            \
     X(ComporBombaHumo, R)                                                                                              \
     X(ComporColumnaHumo, R)                                                                                            \
-    X(ComporTrapo, P)                                                                                                  \
+    X(ComporTrapo, R)                                                                                                  \
     X(ComporSpriteConRuta, R)                                                                                          \
     X(ComporBombaGas, R)                                                                                               \
     X(ComporExplosionGas, R)                                                                                           \
@@ -266,7 +266,7 @@
     X(ComporFogata, R)                                                                                                 \
     X(ComporNotificadorImpacto, R)                                                                                     \
     X(ComporChichinabo, P)                                                                                             \
-    X(ComporGenerico, P)                                                                                               \
+    X(ComporGenerico, R)                                                                                               \
     X(ComporDocsZezidiv, P)                                                                                            \
     X(ComporBoya, R)                                                                                                   \
     X(ComporDetonadorAlicates, R)                                                                                      \

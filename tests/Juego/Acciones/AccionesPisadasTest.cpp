@@ -4,6 +4,7 @@
 
 #include "Juego/Acciones/AccionesPisadas.h"
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Comportamientos/ComporPisada.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Motores/Motor.h"
 #include "Juego/Mundo/Mundo.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace {
@@ -191,5 +193,40 @@ TEST(AccionesPisadas, FormaGuardada) {
         EXPECT_EQ(BytesEscritos(w3), std::vector<uint8_t>{0});
         RegistroAcciones::Destruye(inactiva);
     }
+    g_Mundo = anterior;
+}
+
+TEST_F(Pisadas, LaPisadaDeUnAndarinSeVaA150Ticks) {
+    Mundo mundo;
+    Mundo* anterior = g_Mundo;
+    g_Mundo = &mundo;
+    RegistraBichos(mundo, {&walker});
+    walker.angulo = 0x40000000; // 90 degrees
+    Ac_DejarPisadasLogicas l;
+    ASSERT_EQ(l.Init(nullptr), 0);
+    l.SetBicho(&walker);
+    l.Activa();
+    Anda(l, 60);
+    mundo.AplicaColas();
+    ASSERT_EQ(l.cuenta, 1);
+    Bicho* pisada = mundo.bichos.miembros.GetUltimo();
+    ASSERT_NE(pisada, &walker);
+    ASSERT_NE(pisada, nullptr);
+    EXPECT_EQ(std::string(pisada->GetNombreToken()).rfind("PISADA", 0), 0u);
+    EXPECT_EQ(pisada->tipo, 9u);
+    EXPECT_EQ(pisada->pos[0], walker.pos[0]);
+    EXPECT_NE(pisada->listasMundo & LISTA_EJEC, 0u);
+    const auto* c = dynamic_cast<const ComporPisada*>(pisada->GetComportamiento());
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->GetRegistro().dueno, &walker);
+    EXPECT_EQ(c->GetRegistro().numero, 0);
+    EXPECT_FLOAT_EQ(c->GetRegistro().angulo, 90.0f);
+    for (int32_t t = 1; t < 150; t++) pisada->compor->Update();
+    EXPECT_EQ(pisada->marcasMundo & FL_BICHO_A_BORRAR, 0);
+    pisada->compor->Update();
+    EXPECT_NE(pisada->marcasMundo & FL_BICHO_A_BORRAR, 0);
+    mundo.BorraBichosPendientes();
+    mundo.AplicaColas();
+    VaciaBichos(mundo);
     g_Mundo = anterior;
 }

@@ -93,9 +93,9 @@ TEST_F(BichosDemo, CarganComoSeDescriben) {
     // With the quay's lamp and its lever, pistol, magazine, the searchlight, the yard's jeep and tank, the
     // barracks yard's three soldiers, the harbour's inflatable and motor boats, the quay's door into
     // the warehouse, the quay's ladder, the smoke pots beside the grenades, the quay's foxhole, and
-    // the quay's lift, bench and crate seat, the harbour radio, the two telephones, the beacon and
-    // the quay's gun.
-    ASSERT_EQ(bichos.size(), 36u);
+    // the quay's lift, bench and crate seat, the harbour radio, the two telephones, the beacon, the
+    // quay's gun, and the dog food and sleeping pills beside the stacks.
+    ASSERT_EQ(bichos.size(), 38u);
     Bicho* comando = Busca("COMANDO");
     ASSERT_NE(comando, nullptr);
     EXPECT_EQ(comando->permisosConduccion, 0x80000009u);
@@ -182,6 +182,9 @@ TEST_F(BichosDemo, PilasDeObjetosDeLasMacros) {
         // A German pistol counts its bullets; the magazine beside it holds as many.
         {"PISTOLA_MUELLE", TPB_PISTOLA, 1, 8},
         {"CARGADOR_MUELLE", TPB_CARGADOR, 0, 8},
+        // Dog food eaten in two bites; three sleeping pills.
+        {"COMIDA_PERRO", TPB_COMIDA_PERRO, 0, 2},
+        {"PASTILLAS", TPB_NARCOTICOS, 0, 3},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.token);

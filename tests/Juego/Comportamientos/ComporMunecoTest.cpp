@@ -10,6 +10,7 @@
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Comportamientos/ComporMuneco.h"
 #include "Juego/Comportamientos/MensajesCompor.h"
+#include "Juego/Motores/Motor.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Sonidos/GestorRuidos.h"
 #include "Juego/UtilesCompor/GestorMovimiento.h"
@@ -199,4 +200,31 @@ TEST_F(ComporMunecoPrueba, GrabaYRecupera) {
     EXPECT_EQ(tercero.Serializa(0, Lector(malo).get()), 1);
     EXPECT_FALSE(tercero.IsActivo());
     EXPECT_EQ(tercero.GetGestorMovimiento(), nullptr);
+}
+
+TEST_F(ComporMunecoPrueba, UnBucleGuardadoNoSeReusaTrasLaCarga) {
+    Lanza(300, 200);
+    Tick(GestorMovimiento::HECHO);
+    ruidos.Update();
+    ASSERT_EQ(c.estado, ComporMuneco::DISTRAYENDO);
+    c.loop = 4321;
+    const std::vector<uint8_t> bloque = GrabaBloque(c);
+    ComporMuneco otro;
+    ASSERT_EQ(otro.Serializa(0, Lector(bloque).get()), 0);
+    EXPECT_NE(otro.loop, 4321);
+    EXPECT_EQ(otro.ruido, c.ruido);
+    EXPECT_NE(otro.ruido, nullptr);
+}
+
+TEST_F(ComporMunecoPrueba, MarcaSuMotorComoMuneco) {
+    Motor motor;
+    Bicho otro{"MUNECO2"};
+    otro.motor = &motor;
+    ComporMuneco m;
+    ASSERT_EQ(m.Init(nullptr), 0);
+    ASSERT_EQ(m.SetBicho(&otro), 0);
+    EXPECT_NE(motor.flags & 0x4, 0);
+    EXPECT_NE(otro.flagsEstado & 0x400, 0u);
+    m.QuitaBicho();
+    otro.motor = nullptr;
 }

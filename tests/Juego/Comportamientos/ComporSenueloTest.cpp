@@ -58,6 +58,11 @@ TEST_F(ComporSenueloPrueba, SeAnunciaComoSenuelo) {
     EXPECT_EQ(senuelo.datosTipo, &decoy.datosSenuelo);
     EXPECT_NE(senuelo.flagsC & 0x2, 0u);
     EXPECT_EQ(decoy.estado, ComporSenuelo::CALLADO);
+    decoy.QuitaBicho();
+    EXPECT_EQ(senuelo.tipo, 0u);
+    EXPECT_EQ(senuelo.datosTipo, nullptr);
+    EXPECT_EQ(senuelo.flagsC & 0x2, 0u);
+    ASSERT_EQ(decoy.SetBicho(&senuelo), 0);
 }
 
 TEST_F(ComporSenueloPrueba, EnciendeApagaRompeYRecoge) {
@@ -163,4 +168,23 @@ TEST_F(ComporSenueloPrueba, GrabaYRecuperaSenueloYMando) {
     EXPECT_EQ(activador.tipo, uint32_t(TPB_ACTIVADOR));
     ASSERT_NE(activador.datosTipo, nullptr);
     EXPECT_EQ(activador.datosTipo->GetObjeto(), &senuelo);
+}
+
+TEST_F(ComporSenueloPrueba, UnBucleGuardadoNoSeReusaTrasLaCarga) {
+    // A loop id from the saved game names nothing in this run: the load drops it, and a sounding
+    // decoy starts its loop again (none here, without a sound manager), keeping its noise.
+    for (bool sonando : {true, false}) {
+        SCOPED_TRACE(sonando ? "sounding" : "silent");
+        senuelo.NotifyEvento(ComporSenuelo::kCogido, 0);
+        if (sonando) senuelo.NotifyEvento(ComporSenuelo::kEnciende, 0);
+        ruidos.Update();
+        decoy.loop = 4321;
+        const std::vector<uint8_t> bloque = GrabaBloque(decoy);
+        ComporSenuelo otro;
+        ASSERT_EQ(otro.Serializa(0, Lector(bloque).get()), 0);
+        EXPECT_NE(otro.loop, 4321);
+        EXPECT_EQ(otro.IsSonando(), sonando);
+        EXPECT_EQ(otro.ruido, decoy.ruido);
+        senuelo.datosTipo = &decoy.datosSenuelo;
+    }
 }

@@ -30,13 +30,13 @@ TEST_F(MundoPuerto, PuertoCargaCorreMilTicksYSeVacia) {
     EXPECT_EQ(mundo.FindIndiceEscenario("PUERTO2"), 1);
     EXPECT_EQ(mundo.FindIndiceEscenario("PUERTO3"), 2);
     EXPECT_EQ(mundo.tablaSectores->GetNumSectores(), 3);
-    // Eighteen on the quay, sixteen in the warehouse (the loft ladder's two accesses join at the
+    // Twenty on the quay, sixteen in the warehouse (the loft ladder's two accesses join at the
     // first tick), the soldier's rifle and uniform, the squad
     // member's knife and mine detector, the five of the patrol on the platform with their weapons and uniforms, the
     // yard's jeep and tank, the barracks yard's three soldiers with their rifles and uniforms, its grenadier with his
     // grenades, weapon and uniform, and the harbour's two boats, the quay's lift, bench and crate seat, the harbour
-    // radio, the two telephones, the alarm beacon and the quay's gun.
-    EXPECT_EQ(mundo.bichos.miembros.GetNumElementos(), 78);
+    // radio, the two telephones, the alarm beacon, the quay's gun, and the dog food and pills.
+    EXPECT_EQ(mundo.bichos.miembros.GetNumElementos(), 80);
     // The loft ladder: 120 up the store's west wall, its edge pair closed, an access at each end.
     Bicho* altillo = mundo.FindBicho("ES_ALTILLO");
     ASSERT_NE(altillo, nullptr);
