@@ -394,6 +394,14 @@ int EscribeRepresentaciones(const std::string& dir) {
     lancha.figraf = "LANCHA.ABI";
     lancha.filtro = "LANCHA_MOTORA";
     lancha.listas.push_back({"", {".SEC QUIETO"}});
+    DescripcionRepresentacion patrullera;
+    patrullera.figraf = "PATRULLERA.ABI";
+    patrullera.filtro = "PATRULLERA";
+    patrullera.listas.push_back({"", {".SEC QUIETO", ".SEC PATRULLERA_DISPARANDO .PONERYOLVIDAR 1"}});
+    DescripcionRepresentacion barcaza;
+    barcaza.figraf = "BARCAZA.ABI";
+    barcaza.filtro = "BARCAZA";
+    barcaza.listas.push_back({"", {".SEC QUIETO"}});
     DescripcionRepresentacion ascensor;
     ascensor.figraf = "ASCENSOR.ABI";
     ascensor.filtro = "ASCENSOR";
@@ -421,6 +429,8 @@ int EscribeRepresentaciones(const std::string& dir) {
         {"TANQUE.ANI", &tanque},
         {"BOTE.ANI", &bote},
         {"LANCHA.ANI", &lancha},
+        {"PATRULLERA.ANI", &patrullera},
+        {"BARCAZA.ANI", &barcaza},
         {"ASCENSOR.ANI", &ascensor},
         {"ASIENTO.ANI", &asiento},
         {"QUEMADO.ANI", &quemado},
@@ -472,6 +482,14 @@ int EscribeRepresentaciones(const std::string& dir) {
     DescripcionFigura figuraLancha;
     figuraLancha.huesos = {"LANCHA"};
     figuraLancha.animaciones = {{"QUIETO", 1}};
+    // The patrol boat's hull, its turret amidships and the two muzzle flashes on its gun.
+    DescripcionFigura figuraPatrullera;
+    figuraPatrullera.huesos = {"Casco", "Torreta", "Fogonazo1", "Fogonazo2"};
+    figuraPatrullera.posiciones = {{0, 0, 0}, {20, 0, 15}, {45, 4, 24}, {45, -4, 24}};
+    figuraPatrullera.animaciones = {{"QUIETO", 1}, {"PATRULLERA_DISPARANDO", 12}};
+    DescripcionFigura figuraBarcaza;
+    figuraBarcaza.huesos = {"Root"};
+    figuraBarcaza.animaciones = {{"QUIETO", 1}};
     DescripcionFigura figuraAscensor;
     figuraAscensor.huesos = {"ASCENSOR", "PUERTA_IZ", "PUERTA_DER"};
     figuraAscensor.animaciones = {{"QUIETO", 1}};
@@ -487,7 +505,7 @@ int EscribeRepresentaciones(const std::string& dir) {
     const std::pair<const char*, const DescripcionFigura*> modelos[] = {
         {"HUMANO.ABI", &figuraHumano},     {"CAMION.ABI", &figuraCamion},  {"PERRO.ABI", &figuraAnimal},
         {"LOBO.ABI", &figuraAnimal},       {"JEEP.ABI", &figuraJeep},      {"BOTE.ABI", &figuraBote},
-        {"TANQUE.ABI", &figuraTanque},     {"SACO.ABI", &figuraSaco},      {"LANCHA.ABI", &figuraLancha},
+        {"TANQUE.ABI", &figuraTanque},     {"SACO.ABI", &figuraSaco},      {"LANCHA.ABI", &figuraLancha}, {"PATRULLERA.ABI", &figuraPatrullera}, {"BARCAZA.ABI", &figuraBarcaza},
         {"ASCENSOR.ABI", &figuraAscensor}, {"ASIENTO.ABI", &figuraAsiento}};
     for (const auto& [nombre, figura] : modelos) {
         const std::vector<uint8_t> b = EscribeModelo(ModeloFigura(*figura));

@@ -46,6 +46,7 @@
 #include "Juego/Comportamientos/ComporCuchillo.h"
 #include "Juego/Comportamientos/ComporExplosionGas.h"
 #include "Juego/Comportamientos/ComporExplosionMolotov.h"
+#include "Juego/Comportamientos/ComporEmbarcacion.h"
 #include "Juego/Comportamientos/ComporFogata.h"
 #include "Juego/Comportamientos/ComporLanchaMotora.h"
 #include "Juego/Comportamientos/ComporLanzable.h"
