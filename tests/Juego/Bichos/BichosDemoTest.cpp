@@ -91,10 +91,10 @@ protected:
 
 TEST_F(BichosDemo, CarganComoSeDescriben) {
     // With the quay's lamp and its lever, pistol, magazine, the searchlight, the yard's jeep and tank, the
-    // barracks yard's three soldiers, the harbour's inflatable and motor boats, patrol boat and barge, the
-    // quay's door into
-    // the warehouse, the quay's ladder, the smoke pots beside the grenades, the quay's foxhole, and
-    // the quay's lift, bench and crate seat, the harbour radio, the two telephones and the beacon.
+    // barracks yard's three soldiers, the harbour's inflatable and motor boats, patrol boat and barge,
+    // the quay's door into the warehouse, the quay's ladder, the smoke pots beside the grenades, the
+    // quay's foxhole, and the quay's lift, bench and crate seat, the harbour radio, the two
+    // telephones and the beacon.
     ASSERT_EQ(bichos.size(), 37u);
     Bicho* comando = Busca("COMANDO");
     ASSERT_NE(comando, nullptr);
