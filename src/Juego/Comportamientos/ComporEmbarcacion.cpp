@@ -301,8 +301,7 @@ void ComporEmbarcacion::Dispara(const float* p) {
 
 void ComporEmbarcacion::PasoFuego() {
     if (torreta->GetModo() == ControlGiro::PARADO && sonidoTorreta) ParaSonidoTorreta();
-    if (torreta->GetModo() != ControlGiro::PARADO || barcoAnim->etapaRafaga == 1 || barcoAnim->etapaRafaga == 2)
-        return;
+    if (torreta->GetModo() != ControlGiro::PARADO || barcoAnim->etapaRafaga == 1 || barcoAnim->etapaRafaga == 2) return;
     const Sector* s = bicho->poligono ? bicho->poligono->GetSector() : nullptr;
     PoligonoSuelo* pol = s ? s->FindPoligonoDesde(bicho->pos, objetivo, bicho->poligono) : nullptr;
     if (!pol) {
@@ -446,7 +445,8 @@ void ComporEmbarcacion::Update() {
 int ComporEmbarcacion::Serializa(int grabar, StreamGrabacion* s) {
     int resultado = 1;
     if (!AbreBloque(grabar, s, resultado, [this] { Limpia(), ClearBicho(); })) return resultado;
-    const char tag[4] = {patrullera ? 'P' : 'B', patrullera ? 'A' : 'a', patrullera ? 'T' : 'r', patrullera ? 'R' : 'c'};
+    const char tag[4] = {patrullera ? 'P' : 'B', patrullera ? 'A' : 'a', patrullera ? 'T' : 'r',
+                         patrullera ? 'R' : 'c'};
     bool ok = SerializaEtiqueta(grabar, s, tag);
     // The route over the rail network is not built yet: always absent.
     uint32_t hayRuta = 0;

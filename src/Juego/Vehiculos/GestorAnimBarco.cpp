@@ -109,7 +109,8 @@ int GestorAnimBarco::Init(const NodoMsb* n) {
         velGiroRafaga = BinarioDeGradosAB(f("RAFAGA_AMETRALLADORA_VEL_GIRO"));
         ticksEntreBalas = n->GetIntTag("RAFAGA_AMETRALLADORA_NUM_TICKS_ENTRE_BALAS", 0);
         alturaAgua = n->GetIntTag("ALTURA_AGUA", 0);
-        alturaMaxBamboleo[0] = f("ALTURA_MAXIMA_BAMBOLEO_ALFA"), alturaMaxBamboleo[1] = f("ALTURA_MAXIMA_BAMBOLEO_BETA");
+        alturaMaxBamboleo[0] = f("ALTURA_MAXIMA_BAMBOLEO_ALFA"),
+        alturaMaxBamboleo[1] = f("ALTURA_MAXIMA_BAMBOLEO_BETA");
         alturaMaxBamboleo[2] = f("ALTURA_MAXIMA_PLATAFORMA");
         longBamboleo[0] = f("LONG_MAMBOLEO_ALFA"), longBamboleo[1] = f("LONG_MAMBOLEO_BETA");
         velBamboleo[0] = BinarioDeGradosAB(f("VEL_MAMBOLEO_ALFA"));
@@ -138,8 +139,8 @@ void GestorAnimBarco::CapturaPosicion() {
 }
 
 bool GestorAnimBarco::IsEnReposo() const {
-    return !hundiendose && !rampaCabeceo && !rampaBalanceo && etapaRafaga == 0 && modoBamboleo != 1 &&
-           !retrocediendo && (barcaza || !torreta || torreta->GetModo() == ControlGiro::PARADO);
+    return !hundiendose && !rampaCabeceo && !rampaBalanceo && etapaRafaga == 0 && modoBamboleo != 1 && !retrocediendo &&
+           (barcaza || !torreta || torreta->GetModo() == ControlGiro::PARADO);
 }
 
 void GestorAnimBarco::Reinicia() {
@@ -220,8 +221,8 @@ void GestorAnimBarco::Inclinacion() {
     GiraAB(double(vel[0]) - velAnterior[0], double(vel[1]) - velAnterior[1], h, fx, fy);
     acelLocal[0] = float(fy), acelLocal[1] = float(fx);
     velAnterior[0] = vel[0], velAnterior[1] = vel[1];
-    RampaAV(LimitaAV(factorLong * acelLocal[1], maxAnguloLong), aceleracionLong, cabeceoAcel, rampaCabeceo,
-            pasoCabeceo, objetivoCabeceo);
+    RampaAV(LimitaAV(factorLong * acelLocal[1], maxAnguloLong), aceleracionLong, cabeceoAcel, rampaCabeceo, pasoCabeceo,
+            objetivoCabeceo);
     RampaAV(LimitaAV(-(factorTrans * acelLocal[0]), maxAnguloTrans), aceleracionTrans, balanceoAcel, rampaBalanceo,
             pasoBalanceo, objetivoBalanceo);
     cabeceoPendiente = balanceoPendiente = 0.0f;
@@ -235,10 +236,10 @@ void GestorAnimBarco::Bamboleo() {
     }
     // A lever of no length gives no rocking.
     for (int k = 0; k < 2; k++)
-        bamboleo[k] = longBamboleo[k] != 0.0f ? float(std::atan2(std::sin(double(fase[k]) * kBinARadAB) *
-                                                                     alturaMaxBamboleo[k] / longBamboleo[k],
-                                                                 1.0))
-                                              : 0.0f;
+        bamboleo[k] = longBamboleo[k] != 0.0f
+                          ? float(std::atan2(
+                                std::sin(double(fase[k]) * kBinARadAB) * alturaMaxBamboleo[k] / longBamboleo[k], 1.0))
+                          : 0.0f;
     bamboleo[2] = float(std::sin(double(fase[2]) * kBinARadAB) * alturaMaxBamboleo[2]);
 }
 
@@ -348,7 +349,9 @@ void GestorAnimBarco::PreparaRafaga() {
     GiraAB(dx, dy, double(int32_t(barridoTotal)) * kBinARadAB / 2, ix, iy);
     dirInicio[0] = float(ix), dirInicio[1] = float(iy);
     const double intervalo = double(ticksEntreBalas) * 266.0 / g;
-    intervaloBalas = intervalo >= double(INT_MAX) ? INT_MAX : intervalo <= double(INT_MIN) ? INT_MIN : int32_t(intervalo);
+    intervaloBalas = intervalo >= double(INT_MAX)   ? INT_MAX
+                     : intervalo <= double(INT_MIN) ? INT_MIN
+                                                    : int32_t(intervalo);
 }
 
 void GestorAnimBarco::PasoRafaga() {
@@ -421,8 +424,8 @@ void GestorAnimBarco::Destruccion() {
         float p[3] = {barco->pos[0], barco->pos[1], barco->pos[2]};
         if (barco->volumen) p[2] += barco->volumen->GetAltura() * 0.5f;
         if (g_Mundo) g_Mundo->AddEfectoExplosion(p, barco->poligono, kTipoExplosionBarco);
-        PlaySonidoEnPos(ClaveAnimVehiculo("EXB2"), Vec3{barco->pos[0], barco->pos[1], barco->pos[2]},
-                        barco->escenario, barco->GetNombreToken(), 0.75f);
+        PlaySonidoEnPos(ClaveAnimVehiculo("EXB2"), Vec3{barco->pos[0], barco->pos[1], barco->pos[2]}, barco->escenario,
+                        barco->GetNombreToken(), 0.75f);
         return;
     }
     SecuenciaHundimiento();
