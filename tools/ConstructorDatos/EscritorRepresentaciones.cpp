@@ -503,10 +503,11 @@ int EscribeRepresentaciones(const std::string& dir) {
     figuraAnimal.huesos = {"Bip01", "Bip01 Pelvis", "Bip01 Spine1", "Bip01 Head"};
     figuraAnimal.animaciones = {{"QUIETO_DE_PIE", 10}, {"ANDAR", 12}, {"CORRER", 8}, {"NADAR", 14}};
     const std::pair<const char*, const DescripcionFigura*> modelos[] = {
-        {"HUMANO.ABI", &figuraHumano},     {"CAMION.ABI", &figuraCamion},  {"PERRO.ABI", &figuraAnimal},
-        {"LOBO.ABI", &figuraAnimal},       {"JEEP.ABI", &figuraJeep},      {"BOTE.ABI", &figuraBote},
-        {"TANQUE.ABI", &figuraTanque},     {"SACO.ABI", &figuraSaco},      {"LANCHA.ABI", &figuraLancha}, {"PATRULLERA.ABI", &figuraPatrullera}, {"BARCAZA.ABI", &figuraBarcaza},
-        {"ASCENSOR.ABI", &figuraAscensor}, {"ASIENTO.ABI", &figuraAsiento}};
+        {"HUMANO.ABI", &figuraHumano},         {"CAMION.ABI", &figuraCamion},   {"PERRO.ABI", &figuraAnimal},
+        {"LOBO.ABI", &figuraAnimal},           {"JEEP.ABI", &figuraJeep},       {"BOTE.ABI", &figuraBote},
+        {"TANQUE.ABI", &figuraTanque},         {"SACO.ABI", &figuraSaco},       {"LANCHA.ABI", &figuraLancha},
+        {"PATRULLERA.ABI", &figuraPatrullera}, {"BARCAZA.ABI", &figuraBarcaza}, {"ASCENSOR.ABI", &figuraAscensor},
+        {"ASIENTO.ABI", &figuraAsiento}};
     for (const auto& [nombre, figura] : modelos) {
         const std::vector<uint8_t> b = EscribeModelo(ModeloFigura(*figura));
         if (!EscribeFicheroDatos(carpeta + "ABI/" + nombre, b.data(), b.size())) return 1;
