@@ -224,6 +224,29 @@ TEST_F(VehiculosLinea, LaLanchaCruzaElAguaYSeParaEnLaOrilla) {
     EXPECT_EQ(lancha[10], "3"); // failed at the shore
 }
 
+// Under the bridge the patrol boat and the barge float on the deep water; the script sends
+// PATRULLERA1 120 toward the far bank: it ends the order within reach of the point, afloat 45
+// below the shores, and the barge stays where it lies.
+TEST_F(VehiculosLinea, LaPatrulleraVaAlPuntoDelAgua) {
+    constexpr double kPatrullaX = 100, kPatrullaY = 250, kDestinoY = 370, kAguaZ = -45;
+    std::string informe = Corre({"-Warp", "PUERTO", "-Mensajes", kScriptVehiculos, "-Ticks", "0"}, "i0.txt");
+    std::vector<std::string> patrulla = LineaInforme(informe, "BICHO", "PATRULLERA1");
+    ASSERT_EQ(patrulla.size(), 11u) << informe;
+    EXPECT_LT(Distancia(patrulla, kPatrullaX, kPatrullaY), 0.01);
+    EXPECT_EQ(patrulla[10], "0");
+    const std::vector<std::string> barcaza = LineaInforme(informe, "BICHO", "BARCAZA1");
+    ASSERT_EQ(barcaza.size(), 11u) << informe;
+    informe = Corre({"-Warp", "PUERTO", "-Mensajes", kScriptVehiculos, "-Ticks", "150"}, "i.txt");
+    patrulla = LineaInforme(informe, "BICHO", "PATRULLERA1");
+    ASSERT_EQ(patrulla.size(), 11u) << informe;
+    EXPECT_DOUBLE_EQ(std::stod(patrulla[5]), kAguaZ);
+    EXPECT_LT(std::fabs(std::stod(patrulla[3]) - kPatrullaX), 1.0);
+    EXPECT_GT(std::stod(patrulla[4]), kDestinoY - 41);
+    EXPECT_LT(std::stod(patrulla[4]), kDestinoY);
+    EXPECT_EQ(patrulla[10], "2"); // the go-to order done
+    EXPECT_EQ(LineaInforme(informe, "BICHO", "BARCAZA1"), barcaza) << informe;
+}
+
 // A messages file with an unknown line, a bad tick or a name the demo lacks, or one that cannot be
 // read, and a report that cannot be written, stop the run with exit 1 naming the file and line.
 TEST_F(VehiculosLinea, EntradasMalasSalenConUno) {

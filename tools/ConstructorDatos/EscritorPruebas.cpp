@@ -8,12 +8,14 @@ namespace {
 // "-Mensajes": COMANDO boards JEEP1 in the yard, drives it east by keys past the lamp, hands it a
 // point 350 ahead of its start (message 7's record: x, y, z, a spare word, the speed mode) and gets
 // out once it has stopped there. Meanwhile BOTE1 is inflated and sent 120 north across the deep water.
-// LANCHA1, east of the bridge, is sent 120 north too.
+// LANCHA1, east of the bridge, is sent 120 north too; PATRULLERA1, under the bridge,
+// is sent 120 north.
 const char* const kVehiculosMsj = "# COMANDO drives JEEP1 east along the yard and leaves it; BOTE1 crosses the water.\n"
                                   "10 SUBE COMANDO JEEP1\n"
                                   "12 MENSAJE BOTE1 42\n"
                                   "14 MENSAJE BOTE1 7 40.0 360.0 -45.0 0 0\n"
                                   "15 MENSAJE LANCHA1 7 160.0 360.0 -45.0 0 0\n"
+                                  "15 MENSAJE PATRULLERA1 7 100.0 370.0 -45.0 0 0\n"
                                   "16 MENSAJE JEEP1 16\n"
                                   "20 TECLAS JEEP1 ADELANTE\n"
                                   "60 TECLAS JEEP1 -\n"

@@ -404,6 +404,14 @@ int EscribeRepresentaciones(const std::string& dir) {
     lancha.figraf = "LANCHA.ABI";
     lancha.filtro = "LANCHA_MOTORA";
     lancha.listas.push_back({"", {".SEC QUIETO"}});
+    DescripcionRepresentacion patrullera;
+    patrullera.figraf = "PATRULLERA.ABI";
+    patrullera.filtro = "PATRULLERA";
+    patrullera.listas.push_back({"", {".SEC QUIETO", ".SEC PATRULLERA_DISPARANDO .PONERYOLVIDAR 1"}});
+    DescripcionRepresentacion barcaza;
+    barcaza.figraf = "BARCAZA.ABI";
+    barcaza.filtro = "BARCAZA";
+    barcaza.listas.push_back({"", {".SEC QUIETO"}});
     DescripcionRepresentacion ascensor;
     ascensor.figraf = "ASCENSOR.ABI";
     ascensor.filtro = "ASCENSOR";
@@ -432,6 +440,8 @@ int EscribeRepresentaciones(const std::string& dir) {
         {"CANION.ANI", &canion},
         {"BOTE.ANI", &bote},
         {"LANCHA.ANI", &lancha},
+        {"PATRULLERA.ANI", &patrullera},
+        {"BARCAZA.ANI", &barcaza},
         {"ASCENSOR.ANI", &ascensor},
         {"ASIENTO.ANI", &asiento},
         {"QUEMADO.ANI", &quemado},
@@ -488,6 +498,14 @@ int EscribeRepresentaciones(const std::string& dir) {
     DescripcionFigura figuraLancha;
     figuraLancha.huesos = {"LANCHA"};
     figuraLancha.animaciones = {{"QUIETO", 1}};
+    // The patrol boat's hull, its turret amidships and the two muzzle flashes on its gun.
+    DescripcionFigura figuraPatrullera;
+    figuraPatrullera.huesos = {"Casco", "Torreta", "Fogonazo1", "Fogonazo2"};
+    figuraPatrullera.posiciones = {{0, 0, 0}, {20, 0, 15}, {45, 4, 24}, {45, -4, 24}};
+    figuraPatrullera.animaciones = {{"QUIETO", 1}, {"PATRULLERA_DISPARANDO", 12}};
+    DescripcionFigura figuraBarcaza;
+    figuraBarcaza.huesos = {"Root"};
+    figuraBarcaza.animaciones = {{"QUIETO", 1}};
     DescripcionFigura figuraAscensor;
     figuraAscensor.huesos = {"ASCENSOR", "PUERTA_IZ", "PUERTA_DER"};
     figuraAscensor.animaciones = {{"QUIETO", 1}};
@@ -501,10 +519,11 @@ int EscribeRepresentaciones(const std::string& dir) {
     figuraAnimal.huesos = {"Bip01", "Bip01 Pelvis", "Bip01 Spine1", "Bip01 Head"};
     figuraAnimal.animaciones = {{"QUIETO_DE_PIE", 10}, {"ANDAR", 12}, {"CORRER", 8}, {"NADAR", 14}};
     const std::pair<const char*, const DescripcionFigura*> modelos[] = {
-        {"HUMANO.ABI", &figuraHumano},     {"CAMION.ABI", &figuraCamion},   {"PERRO.ABI", &figuraAnimal},
-        {"LOBO.ABI", &figuraAnimal},       {"JEEP.ABI", &figuraJeep},       {"BOTE.ABI", &figuraBote},
-        {"TANQUE.ABI", &figuraTanque},     {"SACO.ABI", &figuraSaco},       {"LANCHA.ABI", &figuraLancha},
-        {"ASCENSOR.ABI", &figuraAscensor}, {"ASIENTO.ABI", &figuraAsiento}, {"CANION.ABI", &figuraCanion}};
+        {"HUMANO.ABI", &figuraHumano},         {"CAMION.ABI", &figuraCamion},   {"PERRO.ABI", &figuraAnimal},
+        {"LOBO.ABI", &figuraAnimal},           {"JEEP.ABI", &figuraJeep},       {"BOTE.ABI", &figuraBote},
+        {"TANQUE.ABI", &figuraTanque},         {"SACO.ABI", &figuraSaco},       {"LANCHA.ABI", &figuraLancha},
+        {"PATRULLERA.ABI", &figuraPatrullera}, {"BARCAZA.ABI", &figuraBarcaza}, {"ASCENSOR.ABI", &figuraAscensor},
+        {"ASIENTO.ABI", &figuraAsiento},       {"CANION.ABI", &figuraCanion}};
     for (const auto& [nombre, figura] : modelos) {
         const std::vector<uint8_t> b = EscribeModelo(ModeloFigura(*figura));
         if (!EscribeFicheroDatos(carpeta + "ABI/" + nombre, b.data(), b.size())) return 1;

@@ -55,6 +55,7 @@
 #include "Juego/Comportamientos/ComporExplosionGas.h"
 #include "Juego/Comportamientos/ComporExplotable.h"
 #include "Juego/Comportamientos/ComporExplosionMolotov.h"
+#include "Juego/Comportamientos/ComporEmbarcacion.h"
 #include "Juego/Comportamientos/ComporFogata.h"
 #include "Juego/Comportamientos/ComporGranadaGranadero.h"
 #include "Juego/Comportamientos/ComporUtensilios.h"

@@ -202,8 +202,8 @@
     X(ComporExplotable, R)                                                                                             \
     X(ComporEsconditeFosa, R)                                                                                          \
     X(ComporBarril, R)                                                                                                 \
-    X(ComporPatrullera, P)                                                                                             \
-    X(ComporBarcaza, P)                                                                                                \
+    X(ComporPatrullera, R)                                                                                             \
+    X(ComporBarcaza, R)                                                                                                \
     X(ComporInterruptor, R)                                                                                            \
     X(ComporVapor, P)                                                                                                  \
     X(ComporConductorPatrullera, P)                                                                                    \

@@ -91,11 +91,11 @@ protected:
 
 TEST_F(BichosDemo, CarganComoSeDescriben) {
     // With the quay's lamp and its lever, pistol, magazine, the searchlight, the yard's jeep and tank, the
-    // barracks yard's three soldiers, the harbour's inflatable and motor boats, the quay's door into
-    // the warehouse, the quay's ladder, the smoke pots beside the grenades, the quay's foxhole, and
-    // the quay's lift, bench and crate seat, the harbour radio, the two telephones, the beacon, the
-    // quay's gun, and the dog food and sleeping pills beside the stacks.
-    ASSERT_EQ(bichos.size(), 38u);
+    // barracks yard's three soldiers, the harbour's inflatable and motor boats, patrol boat and barge,
+    // the quay's door into the warehouse, the quay's ladder, the smoke pots beside the grenades, the
+    // quay's foxhole, and the quay's lift, bench and crate seat, the harbour radio, the two
+    // telephones, the beacon, the quay's gun, and the dog food and sleeping pills beside the stacks.
+    ASSERT_EQ(bichos.size(), 40u);
     Bicho* comando = Busca("COMANDO");
     ASSERT_NE(comando, nullptr);
     EXPECT_EQ(comando->permisosConduccion, 0x80000009u);

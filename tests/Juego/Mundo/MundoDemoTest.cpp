@@ -34,9 +34,9 @@ TEST_F(MundoPuerto, PuertoCargaCorreMilTicksYSeVacia) {
     // first tick), the soldier's rifle and uniform, the squad
     // member's knife and mine detector, the five of the patrol on the platform with their weapons and uniforms, the
     // yard's jeep and tank, the barracks yard's three soldiers with their rifles and uniforms, its grenadier with his
-    // grenades, weapon and uniform, and the harbour's two boats, the quay's lift, bench and crate seat, the harbour
+    // grenades, weapon and uniform, and the harbour's four boats, the quay's lift, bench and crate seat, the harbour
     // radio, the two telephones, the alarm beacon, the quay's gun, and the dog food and pills.
-    EXPECT_EQ(mundo.bichos.miembros.GetNumElementos(), 80);
+    EXPECT_EQ(mundo.bichos.miembros.GetNumElementos(), 82);
     // The loft ladder: 120 up the store's west wall, its edge pair closed, an access at each end.
     Bicho* altillo = mundo.FindBicho("ES_ALTILLO");
     ASSERT_NE(altillo, nullptr);
@@ -98,9 +98,9 @@ TEST_F(MundoPuerto, PuertoCargaCorreMilTicksYSeVacia) {
     EXPECT_EQ(pila->datosTipo->palabras[6], 3);
     EXPECT_EQ(pila->datosTipo->palabras[9 + 2], pila->datosTipo->palabras[9]);
     EXPECT_EQ(pila->datosTipo->palabras[9 + 3], 38);
-    // EJEC: three, the patrol, the jeep and tank, the barracks yard's three soldiers and grenadier, the two boats, the
+    // EJEC: three, the patrol, the jeep and tank, the barracks yard's three soldiers and grenadier, the four boats, the
     // lift, the harbour radio, the two telephones and the quay's gun.
-    EXPECT_EQ(mundo.categorias[6].miembros.GetNumElementos(), 21);
+    EXPECT_EQ(mundo.categorias[6].miembros.GetNumElementos(), 23);
     EXPECT_EQ(mundo.anguloInteresantes, 357913941u); // half of 60 degrees
     ASSERT_NE(mundo.mision, nullptr);
     EXPECT_EQ(mundo.mision->GetZonas()->FindZona("muelle"), 0);
