@@ -200,7 +200,7 @@ void ComporCamion::Mensaje(int32_t evento, intptr_t parametro) {
         return;
     }
     if (!operativo || !pasajeros) return;
-    if (MensajeConduccion(evento, parametro, ARRANQUE_SANO)) return;
+    if (MensajeConduccion(evento, parametro, ARRANQUE_SANO) || MensajeControlDirecto(evento, parametro)) return;
     switch (evento) {
         case EV_IMPACTO: Impacto(reinterpret_cast<const AvisoImpacto*>(parametro)); break;
         case EV_SUBE:

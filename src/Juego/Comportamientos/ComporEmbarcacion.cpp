@@ -322,14 +322,9 @@ void ComporEmbarcacion::PasoFuego() {
 void ComporEmbarcacion::Mensaje(int32_t evento, intptr_t parametro) {
     if (!activo || !bicho || !operativo || !pasajeros || !barcoAnim) return;
     const bool armada = patrullera && torreta;
+    if (MensajeConduccion(evento, parametro, ARRANQUE_SANO)) return;
     switch (evento) {
         case EV_IMPACTO: Impacto(reinterpret_cast<const AvisoImpacto*>(parametro)); break;
-        case EV_IR_A:
-            if (!estropeado) IrA(reinterpret_cast<const int32_t*>(parametro));
-            break;
-        case EV_PARA:
-            if (!estropeado) Para();
-            break;
         case EV_DISPARA:
             if (armada && !estropeado) Dispara(reinterpret_cast<const float*>(parametro));
             break;
@@ -348,22 +343,6 @@ void ComporEmbarcacion::Mensaje(int32_t evento, intptr_t parametro) {
             estadoFuego = FUEGO_NADA;
             ParaSonidoTorreta();
             break;
-        case EV_RUTA:
-            if (!estropeado && parametro) RutaVehiculo(*reinterpret_cast<const int32_t*>(parametro));
-            break;
-        case EV_CONDUCTOR: {
-            const Bicho* quien = reinterpret_cast<const Bicho*>(parametro);
-            if (!bicho->fantasma && !estropeado && quien && bicho->habitaculo &&
-                bicho->habitaculo->CanConducir(quien) && estados.GetEstado() == GEE::ST_INACTIVO)
-                estados.CambiaEstado(GEE::ST_ARRANCANDO);
-            break;
-        }
-        case EV_SALE_CONDUCTOR: {
-            const auto* o = reinterpret_cast<const OcupanteHabitaculo*>(parametro);
-            if (o && o->plaza && o->plaza->conduciendo && estados.GetEstado() != GEE::ST_INACTIVO)
-                estados.CambiaEstado(GEE::ST_APAGANDO);
-            break;
-        }
         case EV_SUBE:
         case EV_SUBE_CANCELA:
         case EV_SUBE_B: pasajeros->SubePasajero(reinterpret_cast<const AvisoSubida*>(parametro), false); break;

@@ -14,21 +14,12 @@
 
 class ComporEmbarcacion : public ComporVehiculo {
 public:
-    enum Evento : int32_t {
-        EV_IMPACTO = 5,
-        EV_IR_A = 7,
-        EV_PARA = 9,
+    // Its own messages beside the shared ones.
+    enum : int32_t {
         EV_DISPARA = 11,
         EV_SUELTA_TORRETA = 12,
         EV_GIRA_TORRETA = 13,
         EV_PARA_TORRETA = 14,
-        EV_RUTA = 19,
-        EV_CONDUCTOR = 20,
-        EV_SALE_CONDUCTOR = 21,
-        EV_SUBE = 32,
-        EV_SUBE_CANCELA = 33,
-        EV_SUBE_B = 34,
-        EV_BAJA = 35,
     };
     // Firing states.
     enum : int32_t { FUEGO_NADA = 0, FUEGO_GIRANDO = 1, FUEGO_RAFAGA = 2 };
@@ -82,8 +73,8 @@ private:
     bool Moviendose() const;
     void AnimParado();
     void AnimMovil();
-    void IrA(const int32_t* registro);
-    void Para();
+    void IrA(const int32_t* registro) override;
+    void Para() override;
     void Impacto(const AvisoImpacto* aviso);
     void Dispara(const float* p);
     void PasoFuego();

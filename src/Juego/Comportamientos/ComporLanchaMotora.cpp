@@ -198,7 +198,7 @@ void ComporLanchaMotora::Mensaje(int32_t evento, intptr_t parametro) {
         return;
     }
     if (!operativo || !pasajeros) return;
-    if (MensajeConduccion(evento, parametro, ARRANQUE_SIEMPRE)) return;
+    if (MensajeConduccion(evento, parametro, ARRANQUE_SIEMPRE) || MensajeControlDirecto(evento, parametro)) return;
     switch (evento) {
         case EV_IMPACTO: Impacto(reinterpret_cast<const AvisoImpacto*>(parametro)); break;
         case EV_SUBE:

@@ -485,7 +485,7 @@ void ComporTanque::Mensaje(int32_t evento, intptr_t parametro) {
         default: break;
     }
     if (!pasajeros) return;
-    if (MensajeConduccion(evento, parametro, ARRANQUE_SANO)) return;
+    if (MensajeConduccion(evento, parametro, ARRANQUE_SANO) || MensajeControlDirecto(evento, parametro)) return;
     switch (evento) {
         case EV_SUBE:
         case EV_SUBE_B: pasajeros->SubePasajero(reinterpret_cast<const AvisoSubida*>(parametro), false); break;

@@ -71,7 +71,6 @@ bool PresenciaVehiculo(int grabar, bool hay, uint32_t& palabra, StreamGrabacion*
 uint32_t ComporVehiculo::GiroDeGrados(float grados) { return uint32_t(int64_t(double(grados) * kGradosABinario)); }
 
 bool ComporVehiculo::MensajeConduccion(int32_t evento, intptr_t parametro, Arranque arranque) {
-    Motor* m = bicho ? bicho->motor : nullptr;
     switch (evento) {
         case EV_IR_A:
             if (!estropeado) IrA(reinterpret_cast<const int32_t*>(parametro));
@@ -79,21 +78,9 @@ bool ComporVehiculo::MensajeConduccion(int32_t evento, intptr_t parametro, Arran
         case EV_PARA:
             if (!estropeado) Para();
             return true;
-        case EV_CONTROL_DIRECTO:
-            manual = 1;
-            if (m) m->SetVelocidadVehiculo(giro, normal, rapida, superRapida, 0);
-            return true;
-        case EV_TECLAS:
-            if (!estropeado) Teclas(reinterpret_cast<const uint8_t*>(parametro));
-            return true;
-        case EV_FIN_CONTROL:
-            manual = 0;
-            if (m) m->TestAndClearFlag10();
-            return true;
         case EV_RUTA:
             if (!estropeado && parametro) Ruta(*reinterpret_cast<const int32_t*>(parametro));
             return true;
-        case EV_REPARADO: estropeado = 0; return true;
         default: break;
     }
     if (arranque == SIN_ARRANQUE) return false;
@@ -112,6 +99,25 @@ bool ComporVehiculo::MensajeConduccion(int32_t evento, intptr_t parametro, Arran
         return true;
     }
     return false;
+}
+
+bool ComporVehiculo::MensajeControlDirecto(int32_t evento, intptr_t parametro) {
+    Motor* m = bicho ? bicho->motor : nullptr;
+    switch (evento) {
+        case EV_CONTROL_DIRECTO:
+            manual = 1;
+            if (m) m->SetVelocidadVehiculo(giro, normal, rapida, superRapida, 0);
+            return true;
+        case EV_TECLAS:
+            if (!estropeado) Teclas(reinterpret_cast<const uint8_t*>(parametro));
+            return true;
+        case EV_FIN_CONTROL:
+            manual = 0;
+            if (m) m->TestAndClearFlag10();
+            return true;
+        case EV_REPARADO: estropeado = 0; return true;
+        default: return false;
+    }
 }
 
 void ComporVehiculo::Libera() {

@@ -77,10 +77,13 @@ public:
 protected:
     // Whether a driver getting in and out starts and stops the engine (messages 20 and 21).
     enum Arranque { SIN_ARRANQUE, ARRANQUE_SANO, ARRANQUE_SIEMPRE };
-    // The driving messages: go to, stop, direct control with its keys and its end, route codes and
-    // repaired; a broken vehicle takes no driving order. With `arranque` also the driver getting in
-    // (ARRANQUE_SANO: unless broken) and out. False for any other message.
+    // The driving orders: go to, stop and route codes, which a broken vehicle does not take; with
+    // `arranque` also the driver getting in (ARRANQUE_SANO: unless broken) and out. False for any
+    // other message.
     bool MensajeConduccion(int32_t evento, intptr_t parametro, Arranque arranque);
+    // Direct control taken, its keys (not while broken) and its end; repaired. False for any other
+    // message.
+    bool MensajeControlDirecto(int32_t evento, intptr_t parametro);
     // The vehicle's own answers to the driving messages.
     virtual void IrA(const int32_t* registro) { IrAVehiculo(registro); }
     virtual void Para() {}

@@ -317,7 +317,7 @@ void ComporZodiac::Mensaje(int32_t evento, intptr_t parametro) {
         return;
     }
     if (!operativo || !pasajeros) return;
-    if (MensajeConduccion(evento, parametro, SIN_ARRANQUE)) return;
+    if (MensajeConduccion(evento, parametro, SIN_ARRANQUE) || MensajeControlDirecto(evento, parametro)) return;
     switch (evento) {
         case EV_IMPACTO: Impacto(reinterpret_cast<const AvisoImpacto*>(parametro)); break;
         case EV_SUBE:
