@@ -58,13 +58,14 @@ struct Pared {
     Pared() {
         tabla = CargaFuenteSector(kSuelo);
         if (!tabla || parser.Init()) std::abort();
-        doc = parser.ParseTexto(kMuro, nullptr);
-        if (!doc || muro.Load(doc->GetRaiz())) std::abort();
         PoligonoSuelo* suelo = tabla->GetSector(0)->GetPoligono(0);
         mundo.tablaSectores = tabla.get();
         mundo.nombresEscenarios = {"PRUEBA"};
         mundo.gestorSndFis = &sonidos;
         g_Mundo = &mundo;
+        // The wall names its scenario: loaded once the world knows it.
+        doc = parser.ParseTexto(kMuro, nullptr);
+        if (!doc || muro.Load(doc->GetRaiz())) std::abort();
         for (int i = 0; i < kTrepadores; i++) {
             const std::string token = "TREPA" + std::to_string(i);
             auto t = std::make_unique<Trepador>(token.c_str());
