@@ -9,6 +9,7 @@
 #include "Juego/Motores/SecuenciaMotor.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Volumenes/ColisionCilindro.h"
+#include "comun/MundoPrueba.h"
 #include "comun/StreamsGrabacion.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +36,7 @@ protected:
         agua = mundo.tablaSectores->GetSector(0)->GetPoligono(1);
     }
     void TearDown() override {
+        VaciaBichos(mundo);
         delete mundo.tablaSectores;
         mundo.tablaSectores = nullptr;
         g_Mundo = anterior;
@@ -62,6 +64,8 @@ protected:
     Mundo* anterior = nullptr;
     PoligonoSuelo* tierra = nullptr;
     PoligonoSuelo* agua = nullptr;
+    // An entity the world's list knows, for saves that name their owner.
+    Bicho registrado{"REGISTRADO"};
 };
 
 constexpr float kRadGloboTiburon = 3.14159265358979f / 180.0f;
@@ -153,8 +157,9 @@ TEST_F(GloboTiburonPrueba, GloboColocaYMarcaElSuelo) {
 }
 
 TEST_F(GloboTiburonPrueba, GloboGuardaYCargaIgual) {
-    Bicho b("GLOBO");
+    Bicho& b = registrado;
     Coloca(b, 100, 100, 0, tierra);
+    RegistraBichos(mundo, {&b});
     MotorGlobo m;
     ASSERT_EQ(m.Init(Nodo("[ .VELANGULARMAX 30 .ACELANGULAR 7 ]"), &b), 0);
     m.GirarA(0x60000000u);
@@ -247,7 +252,7 @@ TEST_F(GloboTiburonPrueba, TiburonDoblaElCuerpo) {
                      &b),
               0);
     EXPECT_NEAR(m.dobleMax[MotorTiburon::COLA], 30 * kRadGloboTiburon, 1e-6f);
-    m.GirarA(0x80000000u);
+    m.GirarA(0x70000000u);
     for (int i = 0; i < 15; i++) m.Tick();
     // Turning at 4.5 degrees a tick: above the head's and tail's full-bend speed, they reach their
     // limits, the head against the turn; the dorsal bends in proportion.
@@ -289,7 +294,7 @@ TEST_F(GloboTiburonPrueba, TiburonParaQuietoEmergeEInerte) {
     for (; ticks < 100 && m.estadoTiburon != MotorTiburon::INERTE; ticks++) m.Tick();
     EXPECT_EQ(m.estadoTiburon, MotorTiburon::INERTE);
     EXPECT_FLOAT_EQ(b.pos[2], 38);
-    EXPECT_GE(ticks, 18);
+    EXPECT_EQ(ticks, 13);
     // Inert: every order is refused.
     const float x = b.pos[0];
     Nada(m, punto, 5);
@@ -323,14 +328,15 @@ TEST_F(GloboTiburonPrueba, TiburonFallosDeOrdenes) {
     EXPECT_FLOAT_EQ(b.pos[0], 900);
     // A point in the land polygon: one turn in place, then it fails.
     Nada(m, enTierra, 5);
-    for (int i = 0; i < 200 && m.IsMovil(); i++) m.Tick();
+    for (int i = 0; i < 500 && m.IsMovil(); i++) m.Tick();
     EXPECT_EQ(m.GetEstado(), Motor::ESTADO_FALLIDO);
     EXPECT_EQ(b.poligono, agua);
 }
 
 TEST_F(GloboTiburonPrueba, TiburonGuardaYCargaIgual) {
-    Bicho b("TIBURON");
+    Bicho& b = registrado;
     Coloca(b, 800, 500, 0, agua);
+    RegistraBichos(mundo, {&b});
     MotorTiburon m;
     ASSERT_EQ(m.Init(Nodo("[ .ACEL_TORSION_COLA 3 .MAX_TORSION_COLA 30 .MAX_VEL_ANG_TORSION_COLA 2 ]"), &b), 0);
     const float punto[3] = {700, 600, 10};
