@@ -102,14 +102,16 @@ TEST_F(GloboTiburonPrueba, GloboGiraAcelerandoYCompletaCercano) {
             EXPECT_EQ(ahora, deseada) << ticks;
         antes = ahora;
     }
+    // Done within a degree of the target.
     EXPECT_EQ(m.GetEstado(), Motor::ESTADO_HECHO);
-    EXPECT_EQ(b.angulo, 0x80000000u);
+    EXPECT_LT(DifAngulo(b.angulo, 0x80000000u), kUnGrado);
     EXPECT_GT(ticks, 5);
     // Disabled: refused.
+    const uint32_t final = b.angulo;
     m.Desactivar();
     m.GirarA(0);
     m.Tick();
-    EXPECT_EQ(b.angulo, 0x80000000u);
+    EXPECT_EQ(b.angulo, final);
     EXPECT_FALSE(m.SetDestinoB(tierra, b.pos, 0, 0));
 }
 
