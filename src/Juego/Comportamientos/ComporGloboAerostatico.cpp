@@ -214,7 +214,14 @@ bool ComporGloboAerostatico::PuedeAterrizar(const float punto[3]) const {
             p->tipoSuelo == 2)
             return false;
     }
-    // The motor's own test of the place comes with the motors.
+    // The motor refuses a place another moving body occupies.
+    if (bicho->motor) {
+        PasoMotor paso;
+        std::memcpy(paso.pos, punto, sizeof paso.pos);
+        paso.poligono = inicio;
+        paso.angulo = bicho->angulo;
+        if (bicho->motor->TestChoqueBichos(&paso)) return false;
+    }
     return true;
 }
 

@@ -86,12 +86,12 @@
     X(MotorRailes, R)                                                                                                  \
     X(MotorPuntos, R)                                                                                                  \
     X(MotorMina, R)                                                                                                    \
-    X(MotorTiburon, P)                                                                                                 \
+    X(MotorTiburon, R)                                                                                                 \
     X(MotorRebote, R)                                                                                                  \
     X(MotorAnimal, R)                                                                                                  \
     X(MotorLanchaMotora, R)                                                                                            \
     X(MotorMaquinaTren, P)                                                                                             \
-    X(MotorGlobo, P)
+    X(MotorGlobo, R)
 
 // RegistroModelos3d (22)
 #define KSTV_CLASES_MODELOS3D(X, N)                                                                                    \

@@ -158,9 +158,10 @@ TEST_F(MotorBase, OperacionesAjenasSonNeutras) {
     uint32_t rumbo = 7;
     m->GetRumboObjetivo(&rumbo);
     EXPECT_EQ(rumbo, 0u);
+    // Stopping and disabling are the balloon's own: both report the order done.
     m->Stop();
     m->Desactivar();
-    EXPECT_EQ(m->GetEstado(), 0);
+    EXPECT_EQ(m->GetEstado(), Motor::ESTADO_HECHO);
 }
 
 TEST_F(MotorBase, ConversionesDeVelocidades) {
