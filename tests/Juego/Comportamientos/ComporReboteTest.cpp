@@ -3,6 +3,7 @@
 #include "comun/MundoPrueba.h"
 #include "comun/StreamsGrabacion.h"
 #include "Juego/Animacion/ObjetoGrafico.h"
+#include "Juego/Animacion/RepresentacionObjeto.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Comportamientos/ComporRebote.h"
 #include "Juego/Motores/Motor.h"
@@ -62,8 +63,14 @@ TEST_F(ReboteMundo, FollowsWhileMovingThenLiesAndGoes) {
     EXPECT_EQ(c.estado, ComporRebote::kTirado);
     EXPECT_EQ(c.grafico->tipoLista, 2);
     EXPECT_FLOAT_EQ(c.grafico->pos[0], 40) << "a stopped piece keeps its last place";
-    // Not drawn in the last frame: it goes.
+    // Kept while drawn in the last frame; not drawn, it goes.
+    const int32_t sello = GetSelloRepresentaciones();
+    SetSelloRepresentaciones(c.grafico->selloDibujo);
     c.Update();
+    EXPECT_FALSE(mundo.bichosABorrar.Contiene(&pieza));
+    SetSelloRepresentaciones(c.grafico->selloDibujo + 1);
+    c.Update();
+    SetSelloRepresentaciones(sello);
     EXPECT_TRUE(mundo.bichosABorrar.Contiene(&pieza));
 }
 
