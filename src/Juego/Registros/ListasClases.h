@@ -192,7 +192,7 @@
     X(ComporBombillaMovil, R)                                                                                          \
     X(ComporCache, P)                                                                                                  \
     X(ComporCopilotoAleman, P)                                                                                         \
-    X(ComporRebote, P)                                                                                                 \
+    X(ComporRebote, R)                                                                                                 \
     X(ComporDoberman, R)                                                                                               \
     X(ComporComidaPerro, R)                                                                                            \
     X(ComporBancoPeces, P)                                                                                             \
@@ -205,7 +205,7 @@
     X(ComporPatrullera, R)                                                                                             \
     X(ComporBarcaza, R)                                                                                                \
     X(ComporInterruptor, R)                                                                                            \
-    X(ComporVapor, P)                                                                                                  \
+    X(ComporVapor, R)                                                                                                  \
     X(ComporConductorPatrullera, P)                                                                                    \
     X(ComporMorsa, P)                                                                                                  \
     X(ComporCepo, R)                                                                                                   \
