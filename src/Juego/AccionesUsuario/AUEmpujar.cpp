@@ -30,7 +30,7 @@ void AUEmpujar::Limpia() {
 
 bool AUEmpujar::Empujable() const {
     const Bicho* v = GetVictima();
-    return AUAcuchillar::AdmiteCuerpoACuerpo(v);
+    return v && (v->flagsControl & AUAcuchillar::kBitCuerpoACuerpo);
 }
 
 bool AUEmpujar::OnEvento(const Orden& o) {
