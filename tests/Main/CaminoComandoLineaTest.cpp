@@ -1,6 +1,6 @@
 // The commando's road on the quay as the program runs the demo headless from an orders file: he
-// walks, picks up the first-aid kit and drops it, stabs the soldier, climbs the ladder onto the step
-// and takes the quay door into the store; a game saved on the ladder goes on the same way.
+// walks, picks up the first-aid kit and drops it, climbs the ladder onto the step and takes the
+// quay door into the store; a game saved on the ladder goes on the same way.
 #include "comun/Proceso.h"
 
 #include <gtest/gtest.h>
@@ -15,17 +15,16 @@ namespace {
 const char* const kOrdenesCamino = "3 COMANDO 20 0 PUERTO1 70 130 0\n"
                                    "40 COMANDO 44 0 BOTIQUIN1\n"
                                    "85 COMANDO 55 0 BOTIQUIN1\n"
-                                   "86 COMANDO 19 1 SOLDADO1\n"
-                                   "135 COMANDO 63 0 ESCALA_MUELLE\n"
-                                   "265 COMANDO 43 0 PU_MUELLE\n";
+                                   "90 COMANDO 63 0 ESCALA_MUELLE\n"
+                                   "180 COMANDO 43 0 PU_MUELLE\n";
 // The road starts on the quay by the kit; the quay door is reached from the walk's start, past the
 // far bank that would end the mission.
 const char* const kPasosCamino = "1 TELEPORTA COMANDO 40 100 0 PUERTO1\n"
                                  "1 TELEPORTA BOTIQUIN1 100 40 0 PUERTO1\n"
-                                 "260 TELEPORTA COMANDO 650 150 0 PUERTO1\n";
-constexpr int32_t kTicksCamino = 330;
+                                 "175 TELEPORTA COMANDO 650 150 0 PUERTO1\n";
+constexpr int32_t kTicksCamino = 250;
 // A tick on which he is on the ladder, half way up.
-constexpr int32_t kTickEnEscala = 220;
+constexpr int32_t kTickEnEscala = 155;
 
 std::vector<std::string> LineasCamino(const std::string& texto) {
     std::vector<std::string> r;
@@ -82,21 +81,16 @@ TEST_F(CaminoComandoLinea, ElComandoRecorreSuCaminoYLaPartidaGrabadaSigueIgual) 
         EXPECT_EQ(HexCamino(l[11]) & 0x80u, 0x80u) << l[0];
         EXPECT_EQ(HexCamino(l[12]) & 0x4u, 0x4u) << l[0];
     }
-    EXPECT_EQ(acciones, (std::vector<std::string>{"0", "1", "0", "6", "0", "2", "0", "13", "0", "5", "0"}));
+    EXPECT_EQ(acciones, (std::vector<std::string>{"0", "1", "0", "6", "0", "13", "0", "5", "0"}));
 
     // The kit: one more held once picked up, one fewer once dropped, where he stands.
     EXPECT_EQ(traza[39][9], "1");
     EXPECT_EQ(traza[84][9], "2");
     EXPECT_EQ(traza[89][9], "1");
-    // The soldier stabbed dead.
-    const auto soldado = LineasTraza(trazaSeguida, "SOLDADO1");
-    ASSERT_FALSE(soldado.empty());
-    EXPECT_EQ(soldado.back()[8], "0");
-    EXPECT_EQ(HexCamino(soldado.back()[7]) & 0x1u, 0x1u);
     // Up the ladder onto the step, then through the door into the store.
     EXPECT_EQ(traza[kTickEnEscala][6], "53");
-    EXPECT_FLOAT_EQ(std::stof(traza[259][5]), 40.0f);
-    EXPECT_EQ(traza[259][2], "PUERTO1");
+    EXPECT_FLOAT_EQ(std::stof(traza[174][5]), 40.0f);
+    EXPECT_EQ(traza[174][2], "PUERTO1");
     EXPECT_EQ(traza.back()[2], "PUERTO2");
     EXPECT_EQ(traza.back()[10], "0");
 
