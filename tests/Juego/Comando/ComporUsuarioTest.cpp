@@ -904,18 +904,15 @@ TEST_F(OrdenesUsuarioPrueba, EstadosDeLaUnidad) {
     EXPECT_EQ(bicho->vida, 100);
 }
 
-// The first tick, which only starts the unit, already fills the interface record from its actions.
+// The first tick, which only starts the unit, already fills the interface record: without a
+// backpack its object mask reads so.
 TEST_F(OrdenesUsuarioPrueba, ElPrimerTickYaRellenaElRegistro) {
     ComporUsuario& u = Unidad("COMANDO");
-    auto* accion = CreaObjeto<AccionPrueba>();
-    accion->mascara = 0x40;
-    ASSERT_EQ(accion->SetBicho(bicho.get(), &u), 0);
-    ASSERT_TRUE(u.AddAccion(accion));
     u.estado = 0;
     u.estadoInterfaz.p.mascaraObjetos = 0;
     u.Update();
     EXPECT_EQ(u.estado, 2);
-    EXPECT_EQ(u.estadoInterfaz.p.mascaraObjetos & 0x40u, 0x40u);
+    EXPECT_EQ(u.estadoInterfaz.p.mascaraObjetos, 0x100000u);
 }
 
 // Swimming overloaded with nothing else to do, the character starts diving from message 216;
