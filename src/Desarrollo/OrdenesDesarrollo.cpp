@@ -103,7 +103,13 @@ bool OrdenesDesarrollo::ConstruyeOrden(const std::vector<std::string>& p, Bicho*
                 motivo = "no entity " + p[3];
                 return false;
             }
-            orden.SetRef(0, otro);
+            // Kind 13 names the character the item leaves, then the item.
+            if (t->clase == 13) {
+                orden.SetRef(0, bicho);
+                orden.SetRef(4, otro);
+            } else {
+                orden.SetRef(0, otro);
+            }
             break;
         }
         default: break;

@@ -1,5 +1,8 @@
 // The orders file of a developer run, read before any world is there.
+#include "comun/MundoPrueba.h"
 #include "Desarrollo/OrdenesDesarrollo.h"
+#include "Juego/Bichos/Bicho.h"
+#include "Juego/Mundo/Mundo.h"
 #include "Juego/Ordenes/TablaTiposOrden.h"
 
 #include <gtest/gtest.h>
@@ -86,6 +89,33 @@ TEST(OrdenesDesarrollo, SinMundoNingunNombreSeResuelve) {
     int32_t dadas = 0;
     EXPECT_EQ(o.Da(100, [&](Bicho*, const Orden&) { ++dadas; }), 0);
     EXPECT_EQ(dadas, 0);
+}
+
+// Against a world the names become the order's words: the target of kind 2 first; for kind 13 the
+// character the item leaves, then the item.
+TEST(OrdenesDesarrollo, LosNombresVanALasPalabrasDeSuClase) {
+    Mundo mundo;
+    Mundo* anterior = g_Mundo;
+    g_Mundo = &mundo;
+    Bicho comando("COMANDO"), soldado("SOLDADO1"), botiquin("BOTIQUIN1");
+    RegistraBichos(mundo, {&comando, &soldado, &botiquin});
+    OrdenesDesarrollo o;
+    std::string error;
+    ASSERT_TRUE(o.LeeTexto("o.txt", "1 COMANDO 19 0 SOLDADO1\n2 COMANDO 55 0 BOTIQUIN1\n", error)) << error;
+    EXPECT_TRUE(o.Resuelve(error)) << error;
+    std::vector<Orden> dadas;
+    EXPECT_EQ(o.Da(2,
+                   [&](Bicho* b, const Orden& orden) {
+                       EXPECT_EQ(b, &comando);
+                       dadas.push_back(orden);
+                   }),
+              2);
+    ASSERT_EQ(dadas.size(), 2u);
+    EXPECT_EQ(dadas[0].GetRef<Bicho>(0), &soldado);
+    EXPECT_EQ(dadas[1].GetRef<Bicho>(0), &comando);
+    EXPECT_EQ(dadas[1].GetRef<Bicho>(4), &botiquin);
+    VaciaBichos(mundo);
+    g_Mundo = anterior;
 }
 
 // Lines built from pieces of good and bad ones, and bytes changed at random: a read either keeps

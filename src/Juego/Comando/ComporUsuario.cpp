@@ -937,7 +937,11 @@ void ComporUsuario::Update() {
         }
         if (estado >= 2 && esperaMotor) esperaMotor = IsEsperandoMotor() ? 1 : 0;
         switch (estado) {
-            case 0: UpdateInicio(); break;
+            case 0:
+                // The record is read after every tick, the first one too.
+                UpdateInicio();
+                if (estado != 0) ActualizaEstadoInterfaz();
+                break;
             case 1: ActualizaEstadoInterfaz(); break;
             case 2:
                 ActualizaEstadoInterfaz();

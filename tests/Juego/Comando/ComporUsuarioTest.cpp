@@ -904,6 +904,17 @@ TEST_F(OrdenesUsuarioPrueba, EstadosDeLaUnidad) {
     EXPECT_EQ(bicho->vida, 100);
 }
 
+// The first tick, which only starts the unit, already fills the interface record: without a
+// backpack its object mask reads so.
+TEST_F(OrdenesUsuarioPrueba, ElPrimerTickYaRellenaElRegistro) {
+    ComporUsuario& u = Unidad("COMANDO");
+    u.estado = 0;
+    u.estadoInterfaz.p.mascaraObjetos = 0;
+    u.Update();
+    EXPECT_EQ(u.estado, 2);
+    EXPECT_EQ(u.estadoInterfaz.p.mascaraObjetos, 0x100000u);
+}
+
 // Swimming overloaded with nothing else to do, the character starts diving from message 216;
 // not on foot, not while an action runs.
 TEST_F(OrdenesUsuarioPrueba, NadarSobrecargadoBucea) {
