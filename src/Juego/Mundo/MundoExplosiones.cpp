@@ -11,6 +11,7 @@
 #include "Juego/Mundo/Escenario.h"
 #include "Juego/Mundo/Explosion.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/ObjetosMundo/GestoresMapa.h"
 #include "Juego/Partida/EstadoPartida.h"
 #include "Juego/Volumenes/VolColision.h"
 #include "utils/ParametrosGlobales.h"
@@ -128,6 +129,7 @@ void Mundo::ActualizaExplosiones() {
             ExplosionAfectaFarolas(*e);
             ExplosionAfectaPuertas(*e);
             ExplosionAfectaDetectores(*e);
+            if (gestoresMapa && gestoresMapa->paredesRompibles) gestoresMapa->paredesRompibles->OnExplosion(*e);
             it.Next();
         }
     }

@@ -55,7 +55,8 @@ bool TextoHijo(const NodoMsb* n, const char* clave, std::string& texto) {
 
 } // namespace
 
-int Mundo::LoadDetectoresExplosion(const NodoMsb* nodo) { return LoadLista(nodo, detectoresExplosion); }
+// A refused entry (2) is dropped without failing the section.
+int Mundo::LoadDetectoresExplosion(const NodoMsb* nodo) { return LoadLista(nodo, detectoresExplosion) == 1 ? 1 : 0; }
 
 int Mundo::LoadFarolas(const NodoMsb* nodo) { return LoadLista(nodo, farolas); }
 

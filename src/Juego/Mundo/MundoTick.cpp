@@ -173,6 +173,7 @@ void Mundo::ActualizaVisibilidad(bool forzar) {
 
 void Mundo::PreparaDibujo() {
     if (!gestorEscenarios) return;
+    if (gestoresMapa && gestoresMapa->paredesRompibles) gestoresMapa->paredesRompibles->Coloca();
     gestorEscenarios->InicioDibujo();
     gestorEscenarios->PreparaDibujo();
 }

@@ -5,9 +5,11 @@
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Grabacion/SerializaCampos.h"
+#include "Juego/Mundo/Escenario.h"
 #include "Juego/Mundo/Explosion.h"
 #include "Juego/Mundo/LeePosMundo.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/ObjetosMundo/GestoresMapa.h"
 #include "Juego/Registros/RegistrosClases.h"
 #include "Juego/Volumenes/ColisionCilindro.h"
 #include "Juego/Volumenes/VolColision.h"
@@ -15,6 +17,7 @@
 #include "utils/StreamGrabacion.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <algorithm>
 
@@ -26,6 +29,12 @@ int32_t ClaveCuatro(const NodoMsb* n) {
     if (!t || std::strlen(t) != 4) return -1;
     return int32_t(uint32_t(uint8_t(t[0])) << 24 | uint32_t(uint8_t(t[1])) << 16 | uint32_t(uint8_t(t[2])) << 8 |
                    uint32_t(uint8_t(t[3])));
+}
+
+// An entry without a position or an intensity is refused: reported, dropped, the section goes on.
+int Rechaza(const char* falta) {
+    std::fprintf(stderr, "kstv2: explosion detector without %s: dropped\n", falta);
+    return 2;
 }
 
 } // namespace
@@ -52,7 +61,7 @@ int GestorDetectoresExplosion::Load(const NodoMsb* nodo) {
     Init();
     if (!nodo) return 1;
     nodo->GetCadenaTag("TOKEN", token, sizeof token, "");
-    if (!LeePosMundo(*nodo, pos, escenario)) return 1;
+    if (!LeePosMundo(*nodo, pos, escenario)) return Rechaza("POSMUNDO");
     if (const NodoMsb* v = nodo->FindTag("VOLCOLISION")) {
         const NodoMsb* clase = v->GetElemento(0);
         const char* nombre = clase ? clase->GetCadena() : nullptr;
@@ -67,14 +76,20 @@ int GestorDetectoresExplosion::Load(const NodoMsb* nodo) {
             static_cast<ColisionCilindro*>(volumen)->Set(nodo->GetFloatTag("ALTURA", 0), nodo->GetFloatTag("RADIO", 0));
     }
     const NodoMsb* in = nodo->FindTag("INTENSIDAD_DETECCION");
-    if (!in) return 1;
+    if (!in) return Rechaza("INTENSIDAD_DETECCION");
     const char* t = in->GetCadena();
     static const char* const kClases[3] = {"EXPLOSION_MENOR", "EXPLOSION_MEDIANA", "EXPLOSION_MAYOR"};
     for (int32_t i = 0; t && i < 3; i++)
         if (std::strcmp(t, kClases[i]) == 0) sensibilidad = i;
-    // The 3D background names no objects yet: every name is one the scene does not have.
-    if (const NodoMsb* d = nodo->FindTag("DESTRUCCIONES_MAPA"))
-        objetosEscena.assign(size_t(std::max<int32_t>(d->GetNumElementos(), 0)), -1);
+    // Names the scenario's scene does not have (or a scene not loaded) keep -1.
+    if (const NodoMsb* d = nodo->FindTag("DESTRUCCIONES_MAPA")) {
+        const Escenario* esc = g_Mundo ? g_Mundo->GetEscenario(escenario) : nullptr;
+        for (int32_t i = 0; i < d->GetNumElementos(); i++) {
+            const NodoMsb* n = d->GetElemento(i);
+            const char* nombre = n ? n->GetCadena() : nullptr;
+            objetosEscena.push_back(esc && nombre ? esc->FindObjetoEscena(nombre) : -1);
+        }
+    }
     claveDestrozoLogico = ClaveCuatro(nodo->FindTag("FLI_DESTRUCCION_LOGICA"));
     claveDestrozoGrafico = ClaveCuatro(nodo->FindTag("FLI_DESTRUCCION_GRAFICA"));
     claveEventos = ClaveCuatro(nodo->FindTag("FLI_SCRIPT_EVENTOS"));
@@ -108,7 +123,20 @@ bool GestorDetectoresExplosion::Alcanza(const Explosion& e) const {
     return s && s->TestLineaVision(e.pos, hasta, e.poligono);
 }
 
-void GestorDetectoresExplosion::Dispara() { estado = DISPARADO; }
+void GestorDetectoresExplosion::Dispara() {
+    estado = DISPARADO;
+    if (!g_Mundo) return;
+    Sector* s = g_Mundo->GetSector(uint32_t(escenario));
+    if (PoligonoSuelo* pol = s ? s->FindPoligonoZ(pos[0], pos[1], pos[2]) : nullptr)
+        g_Mundo->AddEfectoExplosion(pos, pol, 2);
+    if (Escenario* esc = g_Mundo->GetEscenario(escenario))
+        for (int32_t i : objetosEscena) esc->SetBloqueEncendido(i, true);
+    GestoresMapa* g = g_Mundo->gestoresMapa;
+    if (!g) return;
+    if (claveDestrozoLogico != -1 && g->destrozosLogicos) g->destrozosLogicos->Activa(claveDestrozoLogico);
+    if (claveDestrozoGrafico != -1 && g->destrozosGraficos) g->destrozosGraficos->Activa(claveDestrozoGrafico);
+    if (claveEventos != -1 && g->eventosDestruccion) g->eventosDestruccion->Lanza(claveEventos);
+}
 
 int GestorDetectoresExplosion::Serializa(int grabar, StreamGrabacion* s) {
     if (!s) return 1;

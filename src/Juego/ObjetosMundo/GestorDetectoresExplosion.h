@@ -22,13 +22,15 @@ public:
     GestorDetectoresExplosion& operator=(const GestorDetectoresExplosion&) = delete;
 
     void Init();
-    // Reads one entry: 0 on success, 1 without POSMUNDO or INTENSIDAD_DETECCION.
+    // Reads one entry: 0 on success, 1 without a node, 2 (entry refused, reported) without
+    // POSMUNDO or INTENSIDAD_DETECCION.
     int Load(const NodoMsb* nodo);
     void Free();
     // State 1 becomes 2; the old state minus 1.
     int32_t AvanzaEstado();
     // Whether the explosion reaches the armed detector.
     bool Alcanza(const Explosion& e) const;
+    // The blast at its position, its scene objects shown, its three keys fired; state 1.
     void Dispara();
     // Two-way save: the 72-byte block, the volume's class and block, the scene-object indices.
     int Serializa(int grabar, StreamGrabacion* s);

@@ -26,19 +26,21 @@ public:
     }
 };
 
-class TransfersHermanos : public GestorMapaProvisional {};      // sibling transfers
-class GestorParticulas : public GestorMapaProvisional {};       // map particle emitters
-class GestorDestrozosLogicos : public GestorMapaProvisional {}; // logical destruction
-// Graphic destruction; Activa applies the destruction of a key (none is read yet).
-class GestorDestrozosGraficos : public GestorMapaProvisional {
+class TransfersHermanos : public GestorMapaProvisional {}; // sibling transfers
+class GestorParticulas : public GestorMapaProvisional {};  // map particle emitters
+// Destructions; Activa only notes the key it was asked to fire (none is read yet).
+class GestorDestrozosProvisional : public GestorMapaProvisional {
 public:
-    void Activa(int32_t) {}
+    void Activa(int32_t clave) { activadas.push_back(clave); }
+    std::vector<int32_t> activadas;
 };
-class GestorParedesRompibles : public GestorMapaProvisional {}; // breakable wall lines
+class GestorDestrozosLogicos : public GestorDestrozosProvisional {};  // logical destruction
+class GestorDestrozosGraficos : public GestorDestrozosProvisional {}; // graphic destruction
 // Destruction event scripts; Lanza fires the script of a key (none is read yet).
 class GestorEventosDestruccion : public GestorMapaProvisional {
 public:
-    void Lanza(int32_t) {}
+    void Lanza(int32_t clave) { lanzadas.push_back(clave); }
+    std::vector<int32_t> lanzadas;
 };
 // Per-scenario masks, noises and effects. Stand-in: every scenario's kind mask holds every kind and
 // its hearing flag is set, so the tests answer from the entity's own masks and senses.
@@ -60,6 +62,7 @@ public:
 #include "Juego/ObjetosMundo/BancoPosiciones.h"
 #include "Juego/ObjetosMundo/GestorAtropellos.h"
 #include "Juego/ObjetosMundo/GestorGruposScript.h"
+#include "Juego/ObjetosMundo/GestorParedesRompibles.h"
 #include "Juego/ObjetosMundo/GestorPuertas.h"
 #include "Juego/ObjetosMundo/ListasEscenario.h"
 #include "Juego/ObjetosMundo/ListasMundo.h"

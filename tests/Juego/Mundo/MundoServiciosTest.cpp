@@ -14,6 +14,7 @@
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/ObjetosMundo/Farola.h"
 #include "Juego/ObjetosMundo/GestorDetectoresExplosion.h"
+#include "Juego/ObjetosMundo/GestoresMapa.h"
 #include "Juego/ObjetosMundo/ZonaPuerta.h"
 #include "Juego/Volumenes/ColisionCilindro.h"
 
@@ -222,9 +223,44 @@ TEST_F(MundoServicios, DetectoresPorIntensidadYUnaSolaVez) {
     EXPECT_EQ(mundo.detectoresExplosion.GetNumElementos(), 1);
     EXPECT_EQ(mundo.detectoresExplosion.GetPrimero()->estado, GestorDetectoresExplosion::ARMADO);
 
-    // Missing position or intensity: the entry fails and ends the section.
-    EXPECT_EQ(mundo.LoadDetectoresExplosion(Nodo("( [ .TOKEN X .INTENSIDAD_DETECCION EXPLOSION_MENOR ] [ ] )")), 1);
-    EXPECT_EQ(mundo.detectoresExplosion.GetNumElementos(), 1);
+    // Missing position or intensity: each such entry is refused and the section goes on.
+    EXPECT_EQ(
+        mundo.LoadDetectoresExplosion(
+            Nodo("( [ .TOKEN X .INTENSIDAD_DETECCION EXPLOSION_MENOR ] [ ]\n"
+                 "  [ .TOKEN Y .POSMUNDO [ .XYZ ( 50 50 0 ) .ESC MUELLE1 ] .RADIO 5 .ALTURA 5 ]\n"
+                 "  [ .TOKEN Z .POSMUNDO [ .XYZ ( 50 50 0 ) .ESC MUELLE1 ] .INTENSIDAD_DETECCION EXPLOSION_MENOR ] )")),
+        0);
+    ASSERT_EQ(mundo.detectoresExplosion.GetNumElementos(), 2);
+    EXPECT_STREQ(mundo.detectoresExplosion.GetUltimo()->token, "Z");
+}
+
+TEST_F(MundoServicios, DetectorDisparadoLanzaSusClaves) {
+    GestoresMapa g;
+    g.destrozosLogicos = std::make_unique<GestorDestrozosLogicos>();
+    g.destrozosGraficos = std::make_unique<GestorDestrozosGraficos>();
+    g.eventosDestruccion = std::make_unique<GestorEventosDestruccion>();
+    mundo.gestoresMapa = &g;
+    // Both blasts reach both detectors; only the first names keys, and a volumeless one is never fired.
+    ASSERT_EQ(mundo.LoadDetectoresExplosion(
+                  Nodo("( [ .POSMUNDO [ .XYZ ( 150 50 0 ) .ESC MUELLE1 ] .RADIO 20 .ALTURA 30\n"
+                       "    .INTENSIDAD_DETECCION EXPLOSION_MENOR .DESTRUCCIONES_MAPA ( BRECHA )\n"
+                       "    .FLI_DESTRUCCION_LOGICA BRCH .FLI_DESTRUCCION_GRAFICA GRAF .FLI_SCRIPT_EVENTOS EVNT ]\n"
+                       "  [ .POSMUNDO [ .XYZ ( 160 50 0 ) .ESC MUELLE1 ] .RADIO 20 .ALTURA 30\n"
+                       "    .INTENSIDAD_DETECCION EXPLOSION_MENOR .FLI_DESTRUCCION_LOGICA BR ]\n"
+                       "  [ .POSMUNDO [ .XYZ ( 150 50 0 ) .ESC MUELLE1 ] .INTENSIDAD_DETECCION EXPLOSION_MENOR ] )")),
+              0);
+    ASSERT_EQ(mundo.detectoresExplosion.GetNumElementos(), 3);
+    EXPECT_EQ(mundo.detectoresExplosion.GetPrimero()->objetosEscena, std::vector<int32_t>{-1});
+    Explota(150, 3);
+    Explota(155, 3);
+    mundo.ActualizaExplosiones();
+    mundo.ActualizaDetectoresExplosion();
+    EXPECT_EQ(g.destrozosLogicos->activadas, std::vector<int32_t>{0x42524348});  // "BRCH"
+    EXPECT_EQ(g.destrozosGraficos->activadas, std::vector<int32_t>{0x47524146}); // "GRAF"
+    EXPECT_EQ(g.eventosDestruccion->lanzadas, std::vector<int32_t>{0x45564E54}); // "EVNT"
+    ASSERT_EQ(mundo.detectoresExplosion.GetNumElementos(), 1);
+    EXPECT_EQ(mundo.detectoresExplosion.GetPrimero()->volumen, nullptr);
+    mundo.gestoresMapa = nullptr;
 }
 
 TEST_F(MundoServicios, DetectorGuardadoIgualConYSinForma) {
