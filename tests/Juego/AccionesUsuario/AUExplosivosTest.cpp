@@ -1,6 +1,6 @@
 // Explosives in the world: the detector's sweep while walking with it out, putting it away before
 // another order, sea mines deactivated or left armed and detonators disabled, and the saved blocks.
-#include "UnidadAccionesPrueba.h"
+#include "UnidadPrueba.h"
 
 #include "comun/StreamsGrabacion.h"
 
@@ -77,7 +77,7 @@ TEST_F(AUExplosivosPrueba, BarridoAlSacarYAlAndar) {
 
     OrdenaPunto(AUDetectarExplosivos::V_RASTREA, 600, 300);
     ASSERT_EQ(detectar->estado, AUDetectarExplosivos::RASTREANDO);
-    EXPECT_EQ(gestor->ordenes.back(), GestorMovimiento::GO_POS_DIRECTO);
+    EXPECT_EQ(gestor->ordenes.back().tipo, GestorMovimiento::GO_POS_DIRECTO);
     EXPECT_EQ(bicho->accionEnCurso, 1);
     for (int i = 0; i < 3; i++) Tick(GestorMovimiento::EN_CURSO);
     EXPECT_EQ(Senales(), (std::vector<int32_t>{4, 0, 4}));
@@ -283,12 +283,12 @@ TEST_F(AUExplosivosPrueba, DetonadorDesactivado) {
     Ordena(AUDesactivarDetonador::V_DESACTIVA_DETONADOR, d);
     Tick(GestorMovimiento::HECHO);
     EXPECT_EQ(detonador->estado, AUDesactivarDetonador::GIRANDO);
-    EXPECT_EQ(gestor->ordenes.back(), GestorMovimiento::GIRA_POS);
+    EXPECT_EQ(gestor->ordenes.back().tipo, GestorMovimiento::GIRA_POS);
     Ordena(AUDesactivarDetonador::V_DEJA_DE_IR);
     EXPECT_FALSE(detonador->IsActiva());
 
     for (const bool rechaza : {true, false}) {
-        gestor->rechaza = rechaza ? 1 : 0;
+        gestor->respuesta = rechaza ? 1 : 0;
         d->flagsControl = rechaza ? AUDesactivarDetonador::kFlagDetonador : 0;
         detonador->gestoRetrato = 0;
         Ordena(AUDesactivarDetonador::V_DESACTIVA_DETONADOR, d);

@@ -11,7 +11,7 @@
 #include "Juego/Comportamientos/ComporPuerta.h"
 #include "Juego/Interacciones/RelacionesBichos.h"
 
-#include "UnidadAccionPrueba.h"
+#include "UnidadPrueba.h"
 
 namespace {
 
@@ -194,11 +194,11 @@ TEST_F(AUHerramientasPrueba, Reparar) {
     EXPECT_FALSE(reparar->IsActiva());
 
     bicho->tipoMotor = AccionCuerpoACuerpo::kEstadoAgachado;
-    gestor->posturas.clear();
+    gestor->ordenes.clear();
     Ordena(AUReparar::kOrdenReparar, &timon.bicho);
     Tick(GestorMovimiento::HECHO);
     ASSERT_EQ(reparar->estado, AUReparar::LEVANTANDOSE);
-    EXPECT_EQ(gestor->posturas, (std::vector<int32_t>{0}));
+    EXPECT_EQ(gestor->Posturas(), (std::vector<int32_t>{0}));
     Tick(GestorMovimiento::HECHO);
     EXPECT_FALSE(reparar->IsActiva());
     bicho->tipoMotor = 1;

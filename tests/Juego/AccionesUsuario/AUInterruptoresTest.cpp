@@ -1,7 +1,7 @@
 // Switches, objects acted on and characters interacted with: the walk or the turn alone when within
 // reach, the one event each sends, the kinds mask, the token list resolved at set-up, the tied
 // character approached at what holds it, and the saved blocks.
-#include "UnidadAccionesPrueba.h"
+#include "UnidadPrueba.h"
 
 #include "comun/StreamsGrabacion.h"
 
@@ -62,7 +62,7 @@ TEST_F(AUInterruptoresPrueba, InterruptorAvisadoUnaVez) {
         ASSERT_EQ(gestor->ordenes.size(), 1u);
         if (cerca) {
             EXPECT_EQ(usar->estado, AUUsarInterruptor::GIRANDO);
-            EXPECT_EQ(gestor->ordenes[0], GestorMovimiento::GIRA_ANGULO);
+            EXPECT_EQ(gestor->ordenes[0].tipo, GestorMovimiento::GIRA_ANGULO);
             EXPECT_EQ(usar->gestoRetrato, 0);
         } else {
             EXPECT_EQ(usar->estado, AUUsarInterruptor::ANDANDO);
@@ -91,7 +91,7 @@ TEST_F(AUInterruptoresPrueba, InterruptorAvisadoUnaVez) {
     // No switch, or a refused walk: gesture 5.
     Ordena(AUUsarInterruptor::V_USA_INTERRUPTOR);
     EXPECT_EQ(usar->gestoRetrato, 5);
-    gestor->rechaza = 1;
+    gestor->respuesta = 1;
     usar->gestoRetrato = 0;
     Ordena(AUUsarInterruptor::V_USA_INTERRUPTOR, Interruptor(800));
     EXPECT_FALSE(usar->IsActiva());
@@ -140,7 +140,7 @@ TEST_F(AUInterruptoresPrueba, ActuarSobreObjetosDeLaLista) {
     ASSERT_EQ(actuar->estado, AUActuarSobre::ANDANDO);
     EXPECT_EQ(actuar->gestoRetrato, 2);
     actuar->Update();
-    gestor->dado = GestorMovimiento::HECHO;
+    gestor->estado = GestorMovimiento::HECHO;
     actuar->Update();
     ASSERT_EQ(actuar->estado, AUActuarSobre::GIRANDO);
     actuar->Update();
@@ -150,7 +150,7 @@ TEST_F(AUInterruptoresPrueba, ActuarSobreObjetosDeLaLista) {
     // Diving, no gesture is given.
     bicho->tipoMotor = 6;
     actuar->gestoRetrato = 0;
-    gestor->dado = GestorMovimiento::EN_CURSO;
+    gestor->estado = GestorMovimiento::EN_CURSO;
     actuar->OnEvento(o);
     EXPECT_EQ(actuar->gestoRetrato, 0);
     actuar->Terminar(TERMINA_ORDEN);
@@ -174,7 +174,7 @@ TEST_F(AUInterruptoresPrueba, InteractuarConAtadoYBloqueado) {
     EXPECT_EQ(interactuar->objetivo, preso);
     Tick(GestorMovimiento::HECHO);
     ASSERT_EQ(interactuar->estado, AUInteractuar::GIRANDO);
-    EXPECT_EQ(gestor->ordenes.back(), GestorMovimiento::GIRA_POS);
+    EXPECT_EQ(gestor->ordenes.back().tipo, GestorMovimiento::GIRA_POS);
     Tick(GestorMovimiento::HECHO);
     EXPECT_FALSE(interactuar->IsActiva());
     EXPECT_EQ(Oyente(preso).Cuenta(AUInteractuar::kEventoInteractuar), 1);

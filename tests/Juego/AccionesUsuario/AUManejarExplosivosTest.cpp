@@ -8,7 +8,7 @@
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Comando/EstadoInterfazUnidad.h"
 
-#include "UnidadAccionPrueba.h"
+#include "UnidadPrueba.h"
 
 namespace {
 

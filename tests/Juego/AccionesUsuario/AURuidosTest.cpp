@@ -1,6 +1,6 @@
 // Noises that draw soldiers: the knock on a wall (walked to or slid to along it) and the one noise it
 // makes however it ends, the trumpet and the barking with their tick budgets, and the saved blocks.
-#include "UnidadAccionesPrueba.h"
+#include "UnidadPrueba.h"
 
 #include "comun/ParametrosPrueba.h"
 #include "comun/StreamsGrabacion.h"
@@ -102,7 +102,7 @@ TEST_F(AURuidosPrueba, GolpeUnSoloRuido) {
         EXPECT_EQ(golpear->gestoRetrato, 2);
         Tick(GestorMovimiento::HECHO);
         ASSERT_EQ(golpear->estado, AUGolpearPared::GIRANDO);
-        EXPECT_EQ(gestor->ordenes.back(), GestorMovimiento::GIRA_ANGULO);
+        EXPECT_EQ(gestor->ordenes.back().tipo, GestorMovimiento::GIRA_ANGULO);
         // A wall along x faces -90 degrees.
         EXPECT_EQ(golpear->rumboPared, 0xC0000000u);
         Tick(GestorMovimiento::HECHO);

@@ -1,7 +1,7 @@
 // Tripwires: the walk to the first point and the stretch, the cable taken back or told it cannot
 // be, explosives attached to a laid trap (one off a stack), refusals, the trap's own refusal and
 // the saved blocks.
-#include "UnidadAccionesPrueba.h"
+#include "UnidadPrueba.h"
 
 #include "comun/Proceso.h"
 
@@ -273,7 +273,7 @@ TEST_F(AUTrampaCablePrueba, ExplosivoAsociado) {
         EXPECT_EQ(bomba->sigueContenedor, 1);
         EXPECT_EQ(Oyente(trampa).eventos.front(),
                   (std::pair<int32_t, intptr_t>{AUAsociarBombaATrampa::kEventoAsociando, intptr_t(bicho.get())}));
-        EXPECT_EQ(gestor->ordenes.back(), GestorMovimiento::GIRA_POS);
+        EXPECT_EQ(gestor->ordenes.back().tipo, GestorMovimiento::GIRA_POS);
         EXPECT_EQ(anim->empezadas.back(), FindIdAnimacion("SOLTAR"));
         EXPECT_EQ(motor.flag, 0);
         unidad->Update();

@@ -1,7 +1,7 @@
 // Foot traps and pits: the pit's token and its description read back by the parser, the walk, the
 // animation and the trap completed however it ends, the shovel wearing out, unsuitable floors, and
 // the saved blocks.
-#include "UnidadAccionesPrueba.h"
+#include "UnidadPrueba.h"
 
 #include "comun/StreamsGrabacion.h"
 

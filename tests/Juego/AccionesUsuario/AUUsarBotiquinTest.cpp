@@ -7,7 +7,7 @@
 #include "Juego/Comando/EstadoInterfazUnidad.h"
 #include "Juego/Partida/EstadoPartida.h"
 
-#include "UnidadAccionPrueba.h"
+#include "UnidadPrueba.h"
 
 namespace {
 
@@ -108,7 +108,7 @@ TEST_F(AUUsarBotiquinPrueba, AgachadoSeLevantaYVuelveAAgacharse) {
     for (const int32_t p : {int32_t(EL_AGACHADO), int32_t(EL_NORMAL)}) {
         SCOPED_TRACE(p);
         postura.actual = p;
-        gestor->posturas.clear();
+        gestor->ordenes.clear();
         herido.bicho.vida = 10;
         Ordena(AUUsarBotiquin::kOrdenCurar, &herido.bicho);
         Tick(GestorMovimiento::HECHO);
@@ -123,20 +123,20 @@ TEST_F(AUUsarBotiquinPrueba, AgachadoSeLevantaYVuelveAAgacharse) {
         EXPECT_GT(herido.bicho.vida, 10);
         EXPECT_FALSE(accion->IsActiva());
         if (p == EL_AGACHADO)
-            EXPECT_EQ(gestor->posturas, (std::vector<int32_t>{EL_NORMAL, EL_AGACHADO}));
+            EXPECT_EQ(gestor->Posturas(), (std::vector<int32_t>{EL_NORMAL, EL_AGACHADO}));
         else
-            EXPECT_TRUE(gestor->posturas.empty());
+            EXPECT_TRUE(gestor->Posturas().empty());
     }
 }
 
 // A walk refused or failed ends the action with no dose used; a new order during the walk turns it
 // to the new patient.
 TEST_F(AUUsarBotiquinPrueba, FallosYCambioDePaciente) {
-    gestor->rechaza = 1;
+    gestor->respuesta = 1;
     Ordena(AUUsarBotiquin::kOrdenCurar, &herido.bicho);
     EXPECT_EQ(Gesto(*accion), 5);
     EXPECT_FALSE(accion->IsActiva());
-    gestor->rechaza = 0;
+    gestor->respuesta = 0;
 
     Ordena(AUUsarBotiquin::kOrdenCurar, &herido.bicho);
     Tick(GestorMovimiento::FALLIDO);

@@ -31,12 +31,6 @@ public:
     int32_t elige = 0;
 };
 
-class ReproductorGarfioDoble : public ReproductorUnidadPruebaDoble {
-public:
-    void SetAnimacionBase(int32_t a) override { bases.push_back(a); }
-    std::vector<int32_t> bases;
-};
-
 class MotorGarfioDoble : public Motor {
 public:
     int32_t GetEstado() override { return dado; }
@@ -102,7 +96,7 @@ protected:
         gestorGarfio = new GestorGarfioDoble;
         unidad->SetGestorMovimiento(gestorGarfio);
         gestor = gestorGarfio;
-        anim = new ReproductorGarfioDoble;
+        anim = new ReproductorUnidadPruebaDoble;
         unidad->SetReproductorAnim(anim);
         reproductor = anim;
         accion = CreaAccion<AUUsarGarfio>("AUUsarGarfio");
@@ -179,7 +173,7 @@ protected:
     AristaPoligono* pared = nullptr;
     MotorGarfioDoble motor;
     GestorGarfioDoble* gestorGarfio = nullptr;
-    ReproductorGarfioDoble* anim = nullptr;
+    ReproductorUnidadPruebaDoble* anim = nullptr;
     RegistroGancho registro;
     ComporVentana cvVentana, cvClon;
     BichoEscucha* ventana = nullptr;
