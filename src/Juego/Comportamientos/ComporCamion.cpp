@@ -36,24 +36,8 @@ ComporCamion::~ComporCamion() {
 }
 
 void ComporCamion::Limpia() {
-    LiberaPartes();
-    estados.Reset();
-    empiezaFantasma = 0;
-    normal = rapida = superRapida = 0;
-    giro = 0;
-    manual = 0;
-    modoVelocidad = tipoReceptor = 0;
-    haciaAtras = 0;
-    std::memset(ultimaPos, 0, sizeof ultimaPos);
-    ultimoAngulo = 0;
-    cuentaPeticion = ticksPeticion = 0;
-    peticion = bajaAMoviendose = operativo = destruyendo = 0;
-    estadoRecordado = 0;
-    atrasRecordado = railes = 0;
-    datos = DatosEspecificos();
-    comienzaArrancado = cuentaReposoActiva = 0;
-    cuentaReposo = 0;
-    enReposo = estropeado = desapareceAlMorir = 0;
+    LimpiaVehiculo();
+    empiezaFantasma = haciaAtras = destruyendo = railes = comienzaArrancado = desapareceAlMorir = 0;
 }
 
 int ComporCamion::Init(NodoMsb* p) {

@@ -77,23 +77,8 @@ void ComporEmbarcacion::LiberaPartes() {
 }
 
 void ComporEmbarcacion::Limpia() {
-    LiberaPartes();
-    estados.Reset();
-    normal = rapida = superRapida = 0;
-    giro = 0;
-    manual = 0;
-    modoVelocidad = tipoReceptor = 0;
-    haciaAtras = 0;
-    std::memset(ultimaPos, 0, sizeof ultimaPos);
-    ultimoAngulo = 0;
-    cuentaPeticion = ticksPeticion = 0;
-    peticion = bajaAMoviendose = operativo = 0;
-    estadoRecordado = 0;
-    atrasRecordado = railes = comienzaArrancado = quitaListas = hundido = 0;
-    datos = DatosEspecificos();
-    cuentaReposoActiva = 0;
-    cuentaReposo = 0;
-    enReposo = estropeado = 0;
+    LimpiaVehiculo();
+    haciaAtras = railes = comienzaArrancado = quitaListas = hundido = 0;
     estelaAtras = 0;
     std::memset(posTorreta, 0, sizeof posTorreta);
     umbralDisparo = 1.0f;

@@ -46,23 +46,8 @@ void ComporLanchaMotora::LiberaPartes() {
 }
 
 void ComporLanchaMotora::Limpia() {
-    LiberaPartes();
-    estados.Reset();
-    normal = rapida = superRapida = 0;
-    giro = 0;
-    manual = 0;
-    modoVelocidad = tipoReceptor = 0;
-    haciaAtras = 0;
-    std::memset(ultimaPos, 0, sizeof ultimaPos);
-    ultimoAngulo = 0;
-    cuentaPeticion = ticksPeticion = 0;
-    peticion = bajaAMoviendose = operativo = hundiendose = 0;
-    estadoRecordado = 0;
-    atrasRecordado = railes = 0;
-    datos = DatosEspecificos();
-    comienzaArrancado = cuentaReposoActiva = 0;
-    cuentaReposo = 0;
-    enReposo = estropeado = 0;
+    LimpiaVehiculo();
+    haciaAtras = hundiendose = railes = comienzaArrancado = 0;
     estelaAtras = 0;
     palabraLibre = 0;
 }

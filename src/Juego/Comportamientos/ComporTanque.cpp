@@ -73,34 +73,22 @@ void ComporTanque::Libera() {
 }
 
 void ComporTanque::Limpia() {
-    LiberaPartes();
+    LimpiaVehiculo();
     LiberaTanque();
-    estados.Reset();
     torreta.Reset(), canion.Reset();
-    normal = rapida = superRapida = 0;
-    giro = 0;
-    manual = 0;
-    modoVelocidad = tipoReceptor = 0;
     std::memset(posTorreta, 0, sizeof posTorreta);
     umbralDisparo = 1.0f;
     std::memset(objetivo, 0, sizeof objetivo);
     std::memset(posApuntado, 0, sizeof posApuntado);
     anguloApuntado = 0;
     direccionMostrada = 0;
-    std::memset(ultimaPos, 0, sizeof ultimaPos);
-    ultimoAngulo = ultimoGiroTorreta = 0;
+    ultimoGiroTorreta = 0;
     apuntando = apuntePendiente = sonidoTorreta = giroTorretaMas = 0;
-    cuentaPeticion = ticksPeticion = 0;
-    peticion = bajaAMoviendose = operativo = 0;
     cuentaDisparo = ticksNuevoDisparo = 0;
     autocentrado = 0;
     minDistDisparo = 70.0f, maxAngInclinacion = 8.0f;
-    estadoRecordado = 0;
-    atrasRecordado = railes = 0;
-    datos = DatosEspecificos();
-    comienzaArrancado = cuentaReposoActiva = 0;
-    cuentaReposo = 0;
-    enReposo = estropeado = quitaPendiente = explotado = 0;
+    railes = comienzaArrancado = 0;
+    quitaPendiente = explotado = 0;
     cuentaCentrado = 0;
     miradaAgua = 0;
     alturaColision = 70.0f;

@@ -120,6 +120,25 @@ bool ComporVehiculo::MensajeControlDirecto(int32_t evento, intptr_t parametro) {
     }
 }
 
+void ComporVehiculo::LimpiaVehiculo() {
+    LiberaPartes();
+    estados.Reset();
+    normal = rapida = superRapida = 0;
+    giro = 0;
+    manual = 0;
+    modoVelocidad = tipoReceptor = 0;
+    std::memset(ultimaPos, 0, sizeof ultimaPos);
+    ultimoAngulo = 0;
+    cuentaPeticion = ticksPeticion = 0;
+    peticion = bajaAMoviendose = operativo = 0;
+    estadoRecordado = 0;
+    atrasRecordado = 0;
+    datos = DatosEspecificos();
+    cuentaReposoActiva = 0;
+    cuentaReposo = 0;
+    enReposo = estropeado = 0;
+}
+
 void ComporVehiculo::Libera() {
     LiberaPartes();
     operativo = 0;

@@ -92,6 +92,8 @@ protected:
 
     // Drops the receiver and the managers.
     virtual void LiberaPartes();
+    // Drops the parts and resets the engine states and every shared field.
+    void LimpiaVehiculo();
     // The entity lets go of the kind-specific record when it still points at this one.
     void SueltaTipo();
     OcupanteHabitaculo* Conductor() const;

@@ -69,25 +69,11 @@ void ComporZodiac::LiberaPartes() {
 }
 
 void ComporZodiac::Limpia() {
-    LiberaPartes();
-    estados.Reset();
-    normal = rapida = superRapida = 0;
-    giro = 0;
-    manual = 0;
-    modoVelocidad = tipoReceptor = 0;
+    LimpiaVehiculo();
     direccionAnim = peticionAnim = DIR_QUIETO;
-    std::memset(ultimaPos, 0, sizeof ultimaPos);
-    ultimoAngulo = 0;
-    cuentaPeticion = ticksPeticion = 0;
-    peticion = bajaAMoviendose = operativo = hundiendose = 0;
-    estadoRecordado = 0;
+    hundiendose = 0;
     direccionRecordada = DIR_QUIETO;
-    datos = DatosEspecificos();
-    cuentaReposoActiva = 0;
-    cuentaReposo = 0;
-    enReposo = 0;
     haciaAtras = 1;
-    estropeado = 0;
     factorTodaPastilla = 1.5f;
     alturaAgua = 0;
     pasoAlturaAgua = 0.4f;
