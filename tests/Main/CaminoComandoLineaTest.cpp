@@ -83,10 +83,11 @@ TEST_F(CaminoComandoLinea, ElComandoRecorreSuCaminoYLaPartidaGrabadaSigueIgual) 
     }
     EXPECT_EQ(acciones, (std::vector<std::string>{"0", "1", "0", "6", "0", "13", "0", "5", "0"}));
 
-    // The kit: one more held once picked up, one fewer once dropped, where he stands.
-    EXPECT_EQ(traza[39][9], "1");
-    EXPECT_EQ(traza[84][9], "2");
-    EXPECT_EQ(traza[89][9], "1");
+    // The kit: one more held once picked up, one fewer once dropped, where he stands (he also
+    // carries his knife and mine detector).
+    EXPECT_EQ(traza[39][9], "2");
+    EXPECT_EQ(traza[84][9], "3");
+    EXPECT_EQ(traza[89][9], "2");
     // Up the ladder onto the step, then through the door into the store.
     EXPECT_EQ(traza[kTickEnEscala][6], "53");
     EXPECT_FLOAT_EQ(std::stof(traza[174][5]), 40.0f);
