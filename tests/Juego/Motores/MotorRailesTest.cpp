@@ -1,6 +1,6 @@
 // The rail motor on a small network on the harbour's quay: placing, running to a parameter,
 // switching edges, collisions, the slide of a disabled vehicle, pausing and the saved form.
-#include "utils/MsbPrueba.h"
+#include "Juego/Vehiculos/PruebaRailes.h"
 
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Caminos/TramoRed.h"
@@ -28,44 +28,16 @@ constexpr uint32_t kMedioGiroRailes = 0x80000000u;
 // A body that never gives way.
 class MotorRailesObstaculo : public Motor {};
 
-// Nodes 1 (20, 100), 2 (100, 100), 3 (180, 100) and 4 (180, 180) on the quay; straight edges 10
-// (1 to 2) and 11 (2 to 3) running east, and 12 from 4 down to 3 running south.
-class MotorRailesPrueba : public PruebaMsb {
+// The rail lorry of the routes' fixture, its motor read again with a turning limit and run-over.
+class MotorRailesPrueba : public PruebaRailes {
 protected:
     void SetUp() override {
-        PruebaMsb::SetUp();
-        sectores = CargaFuenteSector(FuentePuerto());
-        ASSERT_TRUE(sectores);
-        muelle = sectores->GetSector(0)->GetPoligono(kMuelle);
-        grafo = lista.AddGrafo(0);
-        const float pos[4][2] = {{20, 100}, {100, 100}, {180, 100}, {180, 180}};
-        for (int32_t i = 0; i < 4; i++) grafo->AddNodo(i + 1)->SetPos(pos[i][0], pos[i][1], 0);
-        const float este[2] = {80, 0}, sur[2] = {0, -80};
-        ASSERT_TRUE(grafo->AddTramo(10, 1, 2, este, este));
-        ASSERT_TRUE(grafo->AddTramo(11, 2, 3, este, este));
-        ASSERT_TRUE(grafo->AddTramo(12, 4, 3, sur, sur));
-        mundo.grafosManiobras = &lista;
-        mundo.tablaSectores = sectores.get();
-        anterior = g_Mundo;
-        g_Mundo = &mundo;
-        RegistraBichos(mundo, {&camion});
-        camion.pos[0] = 20, camion.pos[1] = 100;
-        camion.poligono = muelle;
-        camion.motor = &m;
+        PruebaRailes::SetUp();
         ASSERT_EQ(m.Init(Nodo("[ .VELANGULARMAX 3 .ATROPELLA_SIEMPRE 1 ]"), &camion), 0);
     }
     void TearDown() override {
-        camion.motor = nullptr;
         mundo.categorias[3].miembros.Vacia();
-        VaciaBichos(mundo);
-        g_Mundo = anterior;
-        mundo.grafosManiobras = nullptr;
-        mundo.tablaSectores = nullptr;
-        PruebaMsb::TearDown();
-    }
-    NodoMsb* Nodo(const char* texto) {
-        DocumentoMsb* d = Parse(texto);
-        return d ? d->GetRaiz() : nullptr;
+        PruebaRailes::TearDown();
     }
     int Corre(int maximo = 200) {
         int ticks = 0;
@@ -86,14 +58,7 @@ protected:
         m.CambiaRail(a);
     }
 
-    std::unique_ptr<TablaSectores> sectores;
-    PoligonoSuelo* muelle = nullptr;
-    Mundo mundo;
-    Mundo* anterior = nullptr;
-    ListaGrafosManiobras lista;
-    GrafoManiobras* grafo = nullptr;
-    Bicho camion{"CAMION_RAIL"};
-    MotorRailes m;
+    MotorRailes& m = motor;
 };
 
 } // namespace
