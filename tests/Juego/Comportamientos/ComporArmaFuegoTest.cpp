@@ -1,5 +1,6 @@
 // Weapon items: their keys by kind, the stack and bullet limits, the info texts, joining and
 // leaving an owner, and their saved blocks.
+#include "comun/ComporRegistrado.h"
 #include "Juego/Comportamientos/ComporArmaFuego.h"
 #include "Juego/Comportamientos/ComporLanzallamas.h"
 #include "Juego/Comportamientos/ComporTirachinas.h"
@@ -21,9 +22,7 @@
 
 namespace {
 
-struct DestruyeArma {
-    void operator()(Compor* c) const { RegistroCompor::Destruye(c); }
-};
+using DestruyeArma = DestruyeComporRegistrado;
 using PtrArma = std::unique_ptr<ComporArmaFuego, DestruyeArma>;
 
 PtrArma CreaArma(const char* clase) {

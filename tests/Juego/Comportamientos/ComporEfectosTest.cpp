@@ -1,5 +1,6 @@
 // The buoy, the fire bottle's burning area and the impact notifier: what each does per tick or
 // message, and their saved blocks.
+#include "comun/ComporRegistrado.h"
 #include "Juego/Comportamientos/ComporBoya.h"
 #include "Juego/Comportamientos/ComporExplosionMolotov.h"
 #include "Juego/Comportamientos/ComporNotificadorImpacto.h"
@@ -42,9 +43,7 @@ public:
     std::vector<int32_t> plantillas;
 };
 
-struct DestruyeEfecto {
-    void operator()(Compor* c) const { RegistroCompor::Destruye(c); }
-};
+using DestruyeEfecto = DestruyeComporRegistrado;
 using PtrEfecto = std::unique_ptr<Compor, DestruyeEfecto>;
 
 std::vector<uint8_t> GrabaEfecto(Compor& c) {

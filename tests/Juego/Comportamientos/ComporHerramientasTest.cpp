@@ -1,5 +1,6 @@
 // Tools and lures: the marks they leave on their entity, the blowtorch's text, the detector's reach,
 // fish food portions, the bottle's flight and drugging, the whistle's dog and the saved blocks.
+#include "comun/ComporRegistrado.h"
 #include "comun/MundoPrueba.h"
 #include "comun/NodosMsb.h"
 #include "comun/ParametrosPrueba.h"
@@ -49,9 +50,7 @@ protected:
     Bicho objeto{"OBJETO"}, comando{"COMANDO"}, perro{"PERRO_1"};
 };
 
-struct BorraHerramienta {
-    void operator()(Compor* c) const { RegistroCompor::Destruye(c); }
-};
+using BorraHerramienta = DestruyeComporRegistrado;
 
 } // namespace
 

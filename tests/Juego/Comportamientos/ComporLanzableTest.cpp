@@ -1,5 +1,6 @@
 // Thrown items, the gas cloud and the time bomb: flights and landings, the entities made where a
 // throw lands, the cloud's delay, the bomb's events, and the saved blocks.
+#include "comun/ComporRegistrado.h"
 #include "Juego/Comportamientos/ComporBombaRetardo.h"
 #include "Juego/Comportamientos/ComporExplosionGas.h"
 #include "Juego/Comportamientos/ComporLanzable.h"
@@ -52,9 +53,7 @@ public:
     std::vector<std::vector<float>> explosiones;
 };
 
-struct DestruyeLanzable {
-    void operator()(Compor* c) const { RegistroCompor::Destruye(c); }
-};
+using DestruyeLanzable = DestruyeComporRegistrado;
 using PtrLanzable = std::unique_ptr<Compor, DestruyeLanzable>;
 
 std::vector<uint8_t> GrabaLanzable(Compor& c) {

@@ -1,5 +1,6 @@
 // The food, drug and medicine stacks: their counts from the description and the stack limits,
 // their texts, drugging a crate of bottles, spending a first-aid dose, and their saved blocks.
+#include "comun/ComporRegistrado.h"
 #include "comun/MundoPrueba.h"
 #include "comun/NodosMsb.h"
 #include "comun/ParametrosPrueba.h"
@@ -21,9 +22,7 @@
 
 namespace {
 
-struct ProvisionesDestruye {
-    void operator()(Compor* c) const { RegistroCompor::Destruye(c); }
-};
+using ProvisionesDestruye = DestruyeComporRegistrado;
 using ProvisionesPtr = std::unique_ptr<Compor, ProvisionesDestruye>;
 
 // A mission event receiver that keeps what it is told.

@@ -1,5 +1,6 @@
 // Tools and gear: what each gives its entity, the spade's text, the backpack's owner, the leg-hold
 // trap's catch, and their saved blocks.
+#include "comun/ComporRegistrado.h"
 #include "comun/MundoPrueba.h"
 #include "comun/NodosMsb.h"
 #include "comun/StreamsGrabacion.h"
@@ -19,9 +20,7 @@
 
 namespace {
 
-struct HerramientasDestruye {
-    void operator()(Compor* c) const { RegistroCompor::Destruye(c); }
-};
+using HerramientasDestruye = DestruyeComporRegistrado;
 using HerramientasPtr = std::unique_ptr<Compor, HerramientasDestruye>;
 
 // A character that keeps the impacts it receives.

@@ -1,4 +1,5 @@
 // Saved blocks of the scenery and item behaviours and the type codes they give their owner.
+#include "comun/ComporRegistrado.h"
 #include "comun/MundoPrueba.h"
 #include "comun/SectoresPrueba.h"
 #include "comun/StreamsGrabacion.h"
@@ -22,9 +23,7 @@ std::vector<uint8_t> Graba(Compor& c) {
     return BytesEscritos(w);
 }
 
-struct Destruye {
-    void operator()(Compor* c) const { RegistroCompor::Destruye(c); }
-};
+using Destruye = DestruyeComporRegistrado;
 
 const char* const kClases[] = {"ComporEscala",    "ComporValla",        "ComporSenuelo",     "ComporPisada",
                                "ComporBotiquin",  "ComporLanzallamas",  "ComporLlama",       "ComporBazooka",

@@ -1,5 +1,6 @@
 // The item frame: type codes and category bits given on joining, the stack rule once active, a
 // refused attach, and the saved block of the item stand-ins.
+#include "comun/ComporRegistrado.h"
 #include "comun/MundoPrueba.h"
 #include "comun/ParametrosPrueba.h"
 #include "comun/StreamsGrabacion.h"
@@ -16,9 +17,7 @@
 
 namespace {
 
-struct DestruyeObjeto {
-    void operator()(Compor* c) const { RegistroCompor::Destruye(c); }
-};
+using DestruyeObjeto = DestruyeComporRegistrado;
 using PtrCompor = std::unique_ptr<Compor, DestruyeObjeto>;
 
 std::vector<uint8_t> GrabaObjeto(Compor& c) {
