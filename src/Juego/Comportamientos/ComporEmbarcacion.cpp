@@ -6,6 +6,7 @@
 #include "Juego/Bichos/Habitaculo.h"
 #include "Juego/Bichos/PlantillaOrden.h"
 #include "Juego/Bichos/TablasBicho.h"
+#include "Juego/Caminos/RutaNodos.h"
 #include "Juego/Comportamientos/EstelaVehiculo.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
@@ -22,6 +23,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -66,8 +68,19 @@ ComporEmbarcacion::~ComporEmbarcacion() {
     DestroyBase();
 }
 
+void ComporEmbarcacion::LiberaRuta() {
+    if (!ruta) return;
+    if (RutaNodos::GetVivo(ruta->indiceTabla) == ruta) {
+        RutaNodos::Destruye(&ruta);
+        return;
+    }
+    delete ruta;
+    ruta = nullptr;
+}
+
 void ComporEmbarcacion::LiberaPartes() {
     ComporVehiculo::LiberaPartes();
+    LiberaRuta();
     if (barcoAnim) barcoAnim->Release();
     barcoAnim.reset();
     torreta.reset();
@@ -130,6 +143,7 @@ int ComporEmbarcacion::Init(NodoMsb* p) {
                 error = "TORRETA";
         }
     }
+    if (!error && railes && (RutaNodos::Crea(&ruta) || ruta->Init())) error = "RAILES";
     if (!error) error = LeePartes(p, false);
     // The barge keeps no turning speed.
     if (!patrullera) giro = 0;
@@ -154,6 +168,7 @@ void ComporEmbarcacion::Enlaza() {
 
 int ComporEmbarcacion::SetBicho(Bicho* dueno) {
     if (EnlazaBicho(dueno, 1) != 0) return 1;
+    if (ruta && ruta->SetBicho(dueno)) return 1;
     if (barcoAnim) barcoAnim->SetBicho(dueno);
     Enlaza();
     quitaListas = 1;
@@ -163,13 +178,21 @@ int ComporEmbarcacion::SetBicho(Bicho* dueno) {
 
 void ComporEmbarcacion::QuitaBicho() {
     ComporVehiculo::QuitaBicho();
+    if (ruta) ruta->ClearBicho();
     if (barcoAnim) barcoAnim->ClearBicho(), barcoAnim->ClearTorreta();
 }
 
 void ComporEmbarcacion::PostInit() {
     if (comienzaArrancado) estados.CambiaEstado(GEE::ST_ARRANCANDO);
     if (barcoAnim) barcoAnim->CapturaPosicion();
-    // Stand-in: a boat on rails waits for the rail routes to place its motor on the nearest rail.
+    // On rails the motor starts on the rail nearest to the boat.
+    if (railes && bicho && bicho->motor) {
+        ArgsMotor a;
+        a.v[0] = reinterpret_cast<intptr_t>(bicho->pos);
+        a.v[1] = reinterpret_cast<intptr_t>(bicho->poligono);
+        a.v[2] = intptr_t(bicho->angulo);
+        bicho->motor->SetRutaRailDesdePunto(a);
+    }
 }
 
 bool ComporEmbarcacion::Moviendose() const {
@@ -199,15 +222,26 @@ void ComporEmbarcacion::AnimMovil() {
 void ComporEmbarcacion::IrA(const int32_t* registro) {
     if (!registro) return;
     if (railes) {
-        // Stand-in: a route over the rail network waits for the node routes; the order is dropped.
+        // Planned over the network to the floor under the point, at the speed of the order's mode.
+        const Sector* s = bicho->poligono ? bicho->poligono->GetSector() : nullptr;
+        float punto[3];
+        std::memcpy(punto, registro, sizeof punto);
+        PoligonoSuelo* pol = s ? s->FindPoligonoDesde(bicho->pos, punto, bicho->poligono) : nullptr;
+        int32_t modo = registro[4];
+        if (modo < 0 || modo > 2) modo = 0;
+        const float velocidades[3] = {normal, rapida, superRapida};
+        if (pol && ruta) ruta->CalculaRuta(pol, punto, velocidades[modo], 0);
         return;
     }
     IrAVehiculo(registro);
 }
 
 void ComporEmbarcacion::Para() {
-    // Stand-in: on rails only the route would stop, and there is none yet.
-    if (railes) return;
+    // On rails only the route stops.
+    if (railes) {
+        if (ruta) ruta->Para();
+        return;
+    }
     if (!Moviendose()) return;
     modoVelocidad = 0;
     if (bicho->motor) bicho->motor->Stop();
@@ -375,6 +409,7 @@ void ComporEmbarcacion::Hundimiento() {
 void ComporEmbarcacion::Update() {
     if (!activo || !bicho) return;
     Motor* m = bicho->motor;
+    if (ruta) ruta->Avanza();
     if (operativo && barcoAnim && pasajeros) {
         datos.flag = patrullera && (estadoFuego == FUEGO_GIRANDO || estadoFuego == FUEGO_RAFAGA) ? 1 : 0;
         if (m && m->GetVelocidadMax() != 0.0f)
@@ -412,12 +447,13 @@ int ComporEmbarcacion::Serializa(int grabar, StreamGrabacion* s) {
     const char tag[4] = {patrullera ? 'P' : 'B', patrullera ? 'A' : 'a', patrullera ? 'T' : 'r',
                          patrullera ? 'R' : 'c'};
     bool ok = SerializaEtiqueta(grabar, s, tag);
-    // The route over the rail network is not built yet: always absent.
+    if (!grabar) LiberaRuta();
     uint32_t hayRuta = 0;
-    ok = ok && PresenciaVehiculo(grabar, false, hayRuta, s);
+    ok = ok && PresenciaVehiculo(grabar, ruta != nullptr, hayRuta, s);
     if (ok && hayRuta) {
-        s->MarcaError("boat rail route not supported");
-        ok = false;
+        // The route comes back at its saved slot of the table of live routes.
+        if (!grabar) ruta = new (std::nothrow) RutaNodos;
+        ok = ruta && ruta->Serializa(grabar, s) == 0;
     }
     if (ok && patrullera) {
         uint32_t hay = 0;

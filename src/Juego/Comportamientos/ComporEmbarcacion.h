@@ -12,6 +12,8 @@
 #include <memory>
 #include <vector>
 
+class RutaNodos;
+
 class ComporEmbarcacion : public ComporVehiculo {
 public:
     // Its own messages beside the shared ones.
@@ -38,6 +40,8 @@ public:
     bool IsPatrullera() const { return patrullera; }
 
     std::unique_ptr<GestorAnimBarco> barcoAnim;
+    // On rails: the route over the network that drive orders plan (in the table of live routes).
+    RutaNodos* ruta = nullptr;
     uint8_t haciaAtras = 0;
     uint8_t railes = 0;
     uint8_t comienzaArrancado = 0;
@@ -84,6 +88,7 @@ private:
     void Estela();
     void Reposo();
     void Enlaza();
+    void LiberaRuta();
 
     bool patrullera = false;
 };

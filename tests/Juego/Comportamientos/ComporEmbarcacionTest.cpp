@@ -8,11 +8,14 @@
 #include "Juego/Bichos/Habitaculo.h"
 #include "Juego/Bichos/PlantillaOrden.h"
 #include "Juego/Bichos/TablasBicho.h"
+#include "Juego/Caminos/BuscadorRed.h"
+#include "Juego/Caminos/RutaNodos.h"
 #include "Juego/Comportamientos/ComporEmbarcacion.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/TablaSectores.h"
 #include "Juego/Motores/MotorLanchaMotora.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/ObjetosMundo/GrafoManiobras.h"
 #include "Juego/Sonidos/GestorRuidos.h"
 #include "comun/MundoPrueba.h"
 #include "comun/SectoresPrueba.h"
@@ -38,7 +41,12 @@ public:
     float GetVelocidadMax() override { return velocidad; }
     bool IsMovil() override { return velocidad != 0; }
     int32_t GetEstado() override { return 0; }
+    intptr_t SetRutaRailDesdePunto(const ArgsMotor& a) override {
+        colocadoEn = reinterpret_cast<const float*>(a.v[0]);
+        return 0;
+    }
     float velocidad = 0;
+    const float* colocadoEn = nullptr;
     int ordenes = 0;
     int paradas = 0;
 };
@@ -74,6 +82,7 @@ protected:
         g_Mundo = &mundo;
         RegistraBichos(mundo, {&barco, &marinero});
         ASSERT_EQ(InstalaSectoresPrueba(tabla, {{1, 0, 8}}), 0);
+        ASSERT_EQ(RutaNodos::InitTabla(RutaNodos::kCapacidadMision), 0);
         barco.poligono = tabla.GetSector(0)->GetPoligono(0);
         barco.animador = &animador;
         barco.habitaculo = &hab;
@@ -87,6 +96,7 @@ protected:
     }
     void TearDown() override {
         c.reset();
+        RutaNodos::LiberaTabla();
         barco.animador = nullptr;
         barco.habitaculo = nullptr;
         barco.motor = nullptr;
@@ -254,7 +264,66 @@ TEST_F(Embarcaciones, ConRailesParaSinTocarElMotor) {
         motor.ordenes = 0;
         c->Mensaje(ComporEmbarcacion::EV_IR_A, intptr_t(registro));
         EXPECT_EQ(motor.ordenes, railes ? 0 : 1);
+        // On rails the boat owns a network route and its motor starts on the nearest rail.
+        EXPECT_EQ(c->ruta != nullptr, railes);
+        EXPECT_EQ(motor.colocadoEn, railes ? barco.pos : nullptr);
+        motor.colocadoEn = nullptr;
     }
+}
+
+TEST_F(Embarcaciones, ConRailesLaOrdenPlaneaLaRutaYLaParadaSoloLaPara) {
+    // Two nodes across the boat's floor and the boat on the edge between them.
+    ListaGrafosManiobras grafos;
+    GrafoManiobras* g = grafos.AddGrafo(0);
+    const float este[2] = {8, 0};
+    g->AddNodo(1)->SetPos(-4, 0, 0);
+    g->AddNodo(2)->SetPos(4, 0, 0);
+    ASSERT_TRUE(g->AddTramo(7, 1, 2, este, este));
+    mundo.grafosManiobras = &grafos;
+    mundo.tablaSectores = &tabla;
+    ASSERT_EQ(BuscadorRed::InitNodos(8), 0);
+    barco.tramoRed = g->FindArista(7);
+    barco.paramRed = 0.1f;
+    barco.direccionRed = 1;
+    barco.pos[0] = -3.2f;
+    Crea(true, ".RAILES 1");
+    ASSERT_NE(c->ruta, nullptr);
+    c->estados.estado = GE::ST_MOVIENDOSE;
+    int32_t registro[5] = {};
+    const float punto[3] = {3, 0, 0};
+    std::memcpy(registro, punto, sizeof punto);
+    registro[4] = 1;
+    c->Mensaje(ComporEmbarcacion::EV_IR_A, intptr_t(registro));
+    EXPECT_EQ(motor.ordenes, 0);
+    EXPECT_EQ(c->ruta->enMovimiento, 1) << "the route runs";
+    EXPECT_FLOAT_EQ(c->ruta->ejecutor->velocidad, 3.0f) << "the fast mode's speed";
+    c->Update();
+    const uint8_t moviendo = c->ruta->enMovimiento;
+    // The saved block carries the route.
+    StreamGrabacionEscritura w(256, 256);
+    ASSERT_EQ(c->Serializa(1, &w), 0);
+    const std::vector<uint8_t> bytes = BytesEscritos(w);
+    c->Mensaje(ComporEmbarcacion::EV_PARA, 0);
+    EXPECT_EQ(c->ruta->enMovimiento, 0);
+    EXPECT_EQ(c->estados.GetEstado(), GE::ST_MOVIENDOSE) << "the engine state stays";
+    barco.compor = nullptr;
+    c.reset();
+    EXPECT_EQ(RutaNodos::GetNumVivos(), 0);
+    ComporPatrullera cargada;
+    auto r = Lector(bytes);
+    ASSERT_EQ(cargada.Serializa(0, r.get()), 0) << r->GetError();
+    ASSERT_NE(cargada.ruta, nullptr);
+    EXPECT_EQ(RutaNodos::GetVivo(0), cargada.ruta);
+    EXPECT_EQ(cargada.ruta->enMovimiento, moviendo);
+    StreamGrabacionEscritura w2(256, 256);
+    ASSERT_EQ(cargada.Serializa(1, &w2), 0);
+    EXPECT_EQ(BytesEscritos(w2), bytes);
+    cargada.Libera();
+    EXPECT_EQ(RutaNodos::GetNumVivos(), 0);
+    barco.tramoRed = nullptr;
+    mundo.grafosManiobras = nullptr;
+    mundo.tablaSectores = nullptr;
+    BuscadorRed::LiberaNodos();
 }
 
 TEST_F(Embarcaciones, ConductorArrancaYApaga) {
