@@ -3,6 +3,7 @@
 #include "Juego/Vehiculos/RecPatrullaRail.h"
 
 #include "Juego/Bichos/DatosEspecificos.h"
+#include "Juego/Bichos/Habitaculo.h"
 #include "Juego/Comportamientos/MensajesCompor.h"
 #include "Juego/Grabacion/SerializaCampos.h"
 #include "Juego/Mision/Mision.h"
@@ -243,6 +244,44 @@ TEST_F(RecPatrullaRailPrueba, RunsEveryOrderKindToTheEndOfTheRoute) {
     Tick();
     EXPECT_EQ(vehiculo.eventos.size(), antes) << "a finished route stays quiet";
     testigo.compor = nullptr;
+}
+
+TEST_F(RecPatrullaRailPrueba, TheDriverHearsTheAwaitedEventsAndStartsTheEngine) {
+    Mision mision;
+    ASSERT_EQ(mision.Load(nullptr), 0);
+    mundo.mision = &mision;
+    Bicho soldado{"CONDUCTOR"};
+    ComporOyentePatrullaRail oido;
+    soldado.compor = &oido;
+    Habitaculo hab;
+    hab.cargado = 1;
+    hab.dueno = &camion;
+    hab.numPlazas = 1;
+    hab.plazas.resize(1);
+    OcupanteHabitaculo o;
+    o.bicho = &soldado;
+    o.plaza = &hab.plazas[0];
+    hab.plazas[0].ocupada = hab.plazas[0].conduciendo = 1;
+    hab.plazas[0].ocupante = &o;
+    camion.habitaculo = &hab;
+    ASSERT_EQ(Carga("[ .RECPATRULLA_RAIL [ .RUTAS ( [ .NOMBRE IDA .ESCALAS ( ( ESPERA_EVENTO [ .FLI_EVENTO VAMOS ] )\n"
+                    "  ( ESPERA [ .TIEMPO 9 ] ) ) ] [ .NOMBRE OTRA .ESCALAS ( ( ESPERA_EVENTO [ .FLI_EVENTO ALTO ] ) ) "
+                    "] ) ] ]"),
+              0);
+    patrulla.Reanudar();
+    ASSERT_EQ(vehiculo.De(20).size(), 1u) << "the engine starts for the driver";
+    EXPECT_EQ(vehiculo.De(20)[0], int64_t(reinterpret_cast<intptr_t>(&soldado)));
+    ASSERT_EQ(patrulla.GetEstado(), RecPatrullaRail::ESPERANDO_EVENTO);
+    // The driver hears the events of every route; it hands them on to the patrol.
+    mision.LanzaEvento(IdCuatroLetras("ALTO"));
+    mision.LanzaEvento(IdCuatroLetras("VAMO"));
+    EXPECT_EQ(oido.De(MSG_EVENTO_MISION), (std::vector<int64_t>{IdCuatroLetras("ALTO"), IdCuatroLetras("VAMO")}));
+    for (const auto& e : oido.eventos) patrulla.OnMensaje(e.first, intptr_t(e.second));
+    Tick();
+    EXPECT_EQ(patrulla.GetEstado(), RecPatrullaRail::ESPERANDO);
+    camion.habitaculo = nullptr;
+    hab.plazas[0].ocupante = nullptr;
+    soldado.compor = nullptr;
 }
 
 TEST_F(RecPatrullaRailPrueba, LoopsRestartAtTheFirstValidOrderAndALapOfNothingEnds) {
