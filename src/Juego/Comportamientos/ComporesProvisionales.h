@@ -36,6 +36,8 @@
 #include "Juego/Comportamientos/ComporHerramientas.h"
 #include "Juego/Comportamientos/ComporPisada.h"
 #include "Juego/Comportamientos/ComporProvisiones.h"
+#include "Juego/Comportamientos/ComporDocumentos.h"
+#include "Juego/Comportamientos/ComporJaulasBambu.h"
 
 #include "Juego/Comportamientos/ComporArmaFuego.h"
 #include "Juego/Comportamientos/ComporAnimalMontado.h"

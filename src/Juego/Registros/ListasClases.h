@@ -214,7 +214,7 @@
     X(ComporPinguino, P)                                                                                               \
     X(ComporTrampaCable, R)                                                                                            \
     X(ComporRampa, P)                                                                                                  \
-    X(ComporCajaDelOro, P)                                                                                             \
+    X(ComporCajaDelOro, R)                                                                                             \
     X(ComporTraje, R)                                                                                                  \
     X(ComporMochila, R)                                                                                                \
     X(ComporAmpolla, R)                                                                                                \
@@ -223,18 +223,18 @@
     X(ComporTirachinas, R)                                                                                             \
     X(ComporCaballo, R)                                                                                                \
     X(ComporCocodrilo, P)                                                                                              \
-    X(ComporEnigma, P)                                                                                                 \
+    X(ComporEnigma, R)                                                                                                 \
     X(ComporMuneco, R)                                                                                                 \
     X(ComporPuertaGaraje, R)                                                                                           \
-    X(ComporDocsEnigma, P)                                                                                             \
-    X(ComporSantoYSena, P)                                                                                             \
+    X(ComporDocsEnigma, R)                                                                                             \
+    X(ComporSantoYSena, R)                                                                                             \
     X(ComporGranadaGranadero, R)                                                                                       \
     X(ComporActivador, R)                                                                                              \
     X(ComporLataComida, R)                                                                                             \
     X(ComporArmario, R)                                                                                                \
     X(ComporAsiento, R)                                                                                                \
-    X(ComporCodigosRadio, P)                                                                                           \
-    X(ComporMapaInv, P)                                                                                                \
+    X(ComporCodigosRadio, R)                                                                                           \
+    X(ComporMapaInv, R)                                                                                                \
     X(ComporLanchaMotora, R)                                                                                           \
     X(ComporLanzaEvento, R)                                                                                            \
     X(ComporTelefono, R)                                                                                               \
@@ -245,9 +245,9 @@
     X(ComporVagonTren, P)                                                                                              \
     X(ComporRadioSimple, R)                                                                                            \
     X(ComporGancho, R)                                                                                                 \
-    X(ComporEspejo, P)                                                                                                 \
+    X(ComporEspejo, R)                                                                                                 \
     X(ComporAsientoEscondite, R)                                                                                       \
-    X(ComporCarcelBambu, P)                                                                                            \
+    X(ComporCarcelBambu, R)                                                                                            \
     X(ComporBombaHumo, R)                                                                                              \
     X(ComporColumnaHumo, R)                                                                                            \
     X(ComporTrapo, R)                                                                                                  \
@@ -257,17 +257,17 @@
     X(ComporBoteHumo, P)                                                                                               \
     X(ComporMoribundo, P)                                                                                              \
     X(ComporGloboAerostatico, R)                                                                                       \
-    X(ComporRodillosEnigma, P)                                                                                         \
+    X(ComporRodillosEnigma, R)                                                                                         \
     X(ComporPajaro, P)                                                                                                 \
     X(ComporBombaRetardo, R)                                                                                           \
-    X(ComporJaulaBambuAcuatica, P)                                                                                     \
-    X(ComporMonoOro, P)                                                                                                \
+    X(ComporJaulaBambuAcuatica, R)                                                                                     \
+    X(ComporMonoOro, R)                                                                                                \
     X(ComporExplosionMolotov, R)                                                                                       \
     X(ComporFogata, R)                                                                                                 \
     X(ComporNotificadorImpacto, R)                                                                                     \
-    X(ComporChichinabo, P)                                                                                             \
+    X(ComporChichinabo, R)                                                                                             \
     X(ComporGenerico, R)                                                                                               \
-    X(ComporDocsZezidiv, P)                                                                                            \
+    X(ComporDocsZezidiv, R)                                                                                            \
     X(ComporBoya, R)                                                                                                   \
     X(ComporDetonadorAlicates, R)                                                                                      \
     X(ComporZeroMovil, P)                                                                                              \
