@@ -4,6 +4,8 @@
 
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Comportamientos/MensajesCompor.h"
+#include "Juego/Efectos/EfectosHumo.h"
+#include "Juego/Efectos/MundoEfectos.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/SectoresFuente.h"
 #include "Juego/Motores/MotorMaquinaTren.h"
@@ -70,12 +72,12 @@ protected:
         documentos.push_back(doc);
         return const_cast<NodoMsb*>(doc->GetRaiz());
     }
-    // From (200, 500) to the end point at 50 a tick, whistling 300 from the start, two wagons behind.
-    void Crea(const std::string& fin = "1200 500 0", const std::string& vagones = "( VAGON1 VAGON2 )",
+    // From (300, 500) to the end point at 50 a tick, whistling 300 from the start, two wagons behind.
+    void Crea(const std::string& fin = "1300 500 0", const std::string& vagones = "( VAGON1 VAGON2 )",
               const std::string& offsets = "( -100 -200 )") {
         c = std::make_unique<ComporMaquinaTren>();
-        ASSERT_EQ(c->Init(Nodo(".FLI_SALIDA_TREN SALE .POS_A ( 200 500 0 ) .POS_B ( " + fin +
-                               " ) .POS_PITIDO ( 500 500 0 ) .VEL 50 .TIEMPO_ESPERA 7 .VAGONES " + vagones +
+        ASSERT_EQ(c->Init(Nodo(".FLI_SALIDA_TREN SALE .POS_A ( 300 500 0 ) .POS_B ( " + fin +
+                               " ) .POS_PITIDO ( 600 500 0 ) .VEL 50 .TIEMPO_ESPERA 7 .VAGONES " + vagones +
                                " .OFFSETS " + offsets)),
                   0);
         ASSERT_EQ(c->SetBicho(&tren), 0);
@@ -139,9 +141,9 @@ TEST_F(TrenPrueba, UnRecorridoConVagonesPitidoHumoYLlegada) {
     // The start tick: everyone at the start, the loops at the engine and the last wagon.
     c->Update();
     EXPECT_EQ(c->enMarcha, 1);
-    EXPECT_FLOAT_EQ(tren.pos[0], 200.0f);
-    EXPECT_FLOAT_EQ(vagon1.pos[0], 100.0f);
-    EXPECT_FLOAT_EQ(vagon2.pos[0], 0.0f);
+    EXPECT_FLOAT_EQ(tren.pos[0], 300.0f);
+    EXPECT_FLOAT_EQ(vagon1.pos[0], 200.0f);
+    EXPECT_FLOAT_EQ(vagon2.pos[0], 100.0f);
     EXPECT_FLOAT_EQ(vagon2.pos[1], 500.0f);
     EXPECT_NE(snd.FindLoop(c->loopMaquina), nullptr);
     EXPECT_NE(snd.FindLoop(c->loopCola), nullptr);
@@ -161,53 +163,59 @@ TEST_F(TrenPrueba, UnRecorridoConVagonesPitidoHumoYLlegada) {
     // It stops on the end point, 20 steps on, with its loops gone.
     EXPECT_EQ(c->enMarcha, 0);
     EXPECT_EQ(c->salir, 0);
-    EXPECT_FLOAT_EQ(tren.pos[0], 1200.0f);
-    EXPECT_FLOAT_EQ(vagon2.pos[0], 1000.0f);
+    EXPECT_FLOAT_EQ(tren.pos[0], 1300.0f);
+    EXPECT_FLOAT_EQ(vagon2.pos[0], 1100.0f);
     EXPECT_EQ(c->loopMaquina, 0);
     EXPECT_EQ(snd.FindLoop(loops[0]), nullptr);
     EXPECT_EQ(snd.FindLoop(loops[1]), nullptr);
     // The engine's motor tells the last step as its speed.
     EXPECT_FLOAT_EQ(motores[0].GetVelocidadMax(), 50.0f);
     for (int i = 0; i < 10; i++) c->Update();
-    EXPECT_FLOAT_EQ(tren.pos[0], 1200.0f);
+    EXPECT_FLOAT_EQ(tren.pos[0], 1300.0f);
 }
 
 TEST_F(TrenPrueba, OtroEventoLoVuelveAEmpezarYVuelveAPitarUnaVez) {
     Crea();
     c->Mensaje(MSG_EVENTO_MISION, kEventoTren);
-    Corre();
+    c->Update();
+    EXPECT_EQ(Corre(), 20);
     EXPECT_EQ(c->enMarcha, 0);
+    EXPECT_EQ(Pitidos(), 1);
+    // The first whistle ends; the sound layer lets a whistle sound once a mission, so it is reset.
+    Mezcla();
+    ReiniciaTablaTiposSonido();
+    EXPECT_EQ(Pitidos(), 0);
     // An event during a run changes nothing; after the arrival it starts again from the start.
     c->Mensaje(MSG_EVENTO_MISION, kEventoTren);
     c->Update();
     EXPECT_EQ(c->enMarcha, 1);
-    EXPECT_FLOAT_EQ(tren.pos[0], 200.0f);
-    EXPECT_FLOAT_EQ(vagon1.pos[0], 100.0f);
+    EXPECT_FLOAT_EQ(tren.pos[0], 300.0f);
+    EXPECT_FLOAT_EQ(vagon1.pos[0], 200.0f);
     EXPECT_EQ(c->pitado, 0);
     c->Mensaje(MSG_EVENTO_MISION, kEventoTren);
     EXPECT_EQ(Corre(), 20);
-    EXPECT_FLOAT_EQ(tren.pos[0], 1200.0f);
-    EXPECT_EQ(Pitidos(), 2);
+    EXPECT_FLOAT_EQ(tren.pos[0], 1300.0f);
+    EXPECT_EQ(Pitidos(), 1);
 }
 
 TEST_F(TrenPrueba, UnPasoQueRebasaElFinalLlegaAEl) {
     // 20 steps leave it 30 short; the next would pass the end point by 20.
-    Crea("1230 500 0");
+    Crea("1330 500 0");
     c->Mensaje(MSG_EVENTO_MISION, kEventoTren);
     c->Update();
     EXPECT_EQ(Corre(), 21);
-    EXPECT_FLOAT_EQ(tren.pos[0], 1230.0f);
-    EXPECT_FLOAT_EQ(vagon1.pos[0], 1130.0f);
-    EXPECT_FLOAT_EQ(vagon2.pos[0], 1030.0f);
+    EXPECT_FLOAT_EQ(tren.pos[0], 1330.0f);
+    EXPECT_FLOAT_EQ(vagon1.pos[0], 1230.0f);
+    EXPECT_FLOAT_EQ(vagon2.pos[0], 1130.0f);
     EXPECT_FLOAT_EQ(motores[0].GetVelocidadMax(), 30.0f);
 }
 
 TEST_F(TrenPrueba, ListaDeVagonesConMasDeCincoNombresQueFaltanYLargos) {
     const std::string largo(25, 'X');
-    Crea("1200 500 0", "( VAGON1 NADIE VAGON2 D E F " + largo + " )", "( -100 -150 -200 -250 -300 -350 -400 )");
+    Crea("1300 500 0", "( VAGON1 NADIE VAGON2 D E F " + largo + " )", "( -100 -150 -200 -250 -300 -350 -400 )");
     // Past the fifth name nothing is read.
     EXPECT_EQ(c->numVagones, 5);
-    EXPECT_STREQ(c->nombresVagones[4], "F");
+    EXPECT_STREQ(c->nombresVagones[4], "E");
     EXPECT_EQ(c->offsets[4], -300);
     // A name that finds no entity leaves that wagon out; the others keep their offsets.
     EXPECT_EQ(c->vagones[0], &vagon1);
@@ -215,9 +223,9 @@ TEST_F(TrenPrueba, ListaDeVagonesConMasDeCincoNombresQueFaltanYLargos) {
     EXPECT_EQ(c->vagones[2], &vagon2);
     c->Mensaje(MSG_EVENTO_MISION, kEventoTren);
     c->Update();
-    EXPECT_FLOAT_EQ(vagon2.pos[0], 0.0f);
+    EXPECT_FLOAT_EQ(vagon2.pos[0], 100.0f);
     c->Update();
-    EXPECT_FLOAT_EQ(vagon2.pos[0], 50.0f);
+    EXPECT_FLOAT_EQ(vagon2.pos[0], 150.0f);
     // A long name is cut to 19 characters.
     ComporMaquinaTren corto;
     ASSERT_EQ(corto.Init(Nodo(".VAGONES ( " + largo + " )")), 0);
@@ -348,7 +356,7 @@ TEST_F(TrenPrueba, SeGuardaEnMarchaYSigueTrasCargar) {
     EXPECT_EQ(std::memcmp(&bytes[kInicioBloqueTren + 212], "VAGON1", 7), 0);
     float x = 0;
     std::memcpy(&x, &bytes[kInicioBloqueTren + 12], 4);
-    EXPECT_FLOAT_EQ(x, 1200.0f);
+    EXPECT_FLOAT_EQ(x, 1300.0f);
     const int32_t viejos[2] = {c->loopMaquina, c->loopCola};
     c.reset();
     for (int32_t l : viejos) StopSonidoLoop(l);
@@ -368,7 +376,7 @@ TEST_F(TrenPrueba, SeGuardaEnMarchaYSigueTrasCargar) {
     EXPECT_NE(snd.FindLoop(r->loopCola), nullptr);
     c = std::move(r);
     EXPECT_EQ(Corre(), 13);
-    EXPECT_FLOAT_EQ(tren.pos[0], 1200.0f);
+    EXPECT_FLOAT_EQ(tren.pos[0], 1300.0f);
     EXPECT_EQ(Pitidos(), 1);
 }
 
@@ -407,4 +415,37 @@ TEST_F(TrenPrueba, UnBloqueDanadoNoSeCarga) {
     ComporMaquinaTren r;
     EXPECT_EQ(r.Serializa(0, Lector(corto).get()), 1);
     EXPECT_FALSE(r.IsActivo());
+}
+
+namespace {
+using HumoTrenPrueba = MundoEfectos;
+} // namespace
+
+TEST_F(HumoTrenPrueba, UnaBocanadaCadaCincoTicksDelanteYArriba) {
+    // An engine standing in scenario 1 with nowhere to go: its motor-less steps still puff.
+    Bicho maquina("MAQUINA");
+    maquina.escenario = 1;
+    maquina.pos[0] = 100, maquina.pos[1] = 200;
+    ComporMaquinaTren c;
+    ASSERT_EQ(c.Init(nullptr), 0);
+    ASSERT_EQ(c.SetBicho(&maquina), 0);
+    c.posB[1] = 1000;
+    c.velocidad[1] = 4;
+    c.enMarcha = 1;
+    for (int tick = 1; tick <= 14; tick++) {
+        c.Update();
+        ASSERT_EQ(mundo.chuminadas.size(), size_t(tick / 5)) << tick;
+    }
+    auto* humo = dynamic_cast<HUMO*>(mundo.chuminadas[1]);
+    ASSERT_NE(humo, nullptr);
+    EXPECT_EQ(humo->escenario, 1);
+    EXPECT_FLOAT_EQ(humo->pos.x, 100.0f);
+    EXPECT_FLOAT_EQ(humo->pos.y, 320.0f);
+    EXPECT_FLOAT_EQ(humo->pos.z, 126.0f);
+    EXPECT_EQ(humo->valor1, 5);
+    EXPECT_EQ(humo->flag, 1);
+    EXPECT_EQ(humo->cuenta, 60);
+    ASSERT_TRUE(humo->derivaOn);
+    EXPECT_FLOAT_EQ(humo->deriva.y, 4.0f);
+    c.ClearBicho();
 }
