@@ -15,6 +15,7 @@
 #include "utils/NodoMsb.h"
 #include "utils/StreamGrabacion.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 
@@ -98,7 +99,11 @@ int ComporMaquinaTren::Init(NodoMsb* p) {
     p->GetVector3Tag("POS_A", posA[0], posA[1], posA[2], 0, 0, 0);
     p->GetVector3Tag("POS_B", posB[0], posB[1], posB[2], 0, 0, 0);
     p->GetVector3Tag("POS_PITIDO", pitido[0], pitido[1], pitido[2], 0, 0, 0);
+    // A point that is no number reads as absent; a whistle out of any reach never sounds.
+    for (float* v : {posA, posB, pitido})
+        if (!FinitosTren(v, 3)) v[0] = v[1] = v[2] = 0.0f;
     distanciaPitido = DistanciaTren(posA, pitido);
+    if (!std::isfinite(distanciaPitido)) distanciaPitido = FLT_MAX;
     const float vel = p->GetFloatTag("VEL", 0.0f);
     float dir[3];
     Direccion(dir);

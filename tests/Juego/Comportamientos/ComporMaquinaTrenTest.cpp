@@ -238,6 +238,18 @@ TEST_F(TrenPrueba, ListaDeVagonesConMasDeCincoNombresQueFaltanYLargos) {
     EXPECT_EQ(vacio.numVagones, 0);
     EXPECT_EQ(vacio.cuentaHumo, 5);
     EXPECT_EQ(vacio.velocidad[0], 0.0f);
+    // Points and speeds that are no numbers leave a train that stands still and still saves.
+    ComporMaquinaTren raro;
+    ASSERT_EQ(raro.Init(Nodo(".POS_A ( 1e39 0 0 ) .POS_B ( -3e38 0 0 ) .POS_PITIDO ( 3e38 0 0 ) .VEL 5")), 0);
+    EXPECT_EQ(raro.posA[0], 0.0f);
+    EXPECT_EQ(raro.velocidad[0], 0.0f);
+    EXPECT_GT(raro.distanciaPitido, 1e38f);
+    ASSERT_EQ(raro.SetBicho(&tren), 0);
+    const std::vector<uint8_t> bytes = GrabaBloque(raro);
+    ComporMaquinaTren leido;
+    EXPECT_EQ(leido.Serializa(0, Lector(bytes).get()), 0);
+    raro.ClearBicho();
+    leido.ClearBicho();
 }
 
 TEST_F(TrenPrueba, ElVagonEsPasivo) {
