@@ -67,6 +67,7 @@
 #include "Juego/Comportamientos/ComporLanzable.h"
 #include "Juego/Comportamientos/ComporLanzallamas.h"
 #include "Juego/Comportamientos/ComporLlama.h"
+#include "Juego/Comportamientos/ComporMaquinaTren.h"
 #include "Juego/Comportamientos/ComporMina.h"
 #include "Juego/Comportamientos/ComporMinaSubmarina.h"
 #include "Juego/Comportamientos/ComporNino.h"

@@ -90,7 +90,7 @@
     X(MotorRebote, R)                                                                                                  \
     X(MotorAnimal, R)                                                                                                  \
     X(MotorLanchaMotora, R)                                                                                            \
-    X(MotorMaquinaTren, P)                                                                                             \
+    X(MotorMaquinaTren, R)                                                                                             \
     X(MotorGlobo, R)
 
 // RegistroModelos3d (22)
@@ -241,8 +241,8 @@
     X(ComporNarcoticos, R)                                                                                             \
     X(ComporCajaDeBotellas, R)                                                                                         \
     X(ComporLuzAlarma, R)                                                                                              \
-    X(ComporMaquinaTren, P)                                                                                            \
-    X(ComporVagonTren, P)                                                                                              \
+    X(ComporMaquinaTren, R)                                                                                            \
+    X(ComporVagonTren, R)                                                                                              \
     X(ComporRadioSimple, R)                                                                                            \
     X(ComporGancho, R)                                                                                                 \
     X(ComporEspejo, R)                                                                                                 \

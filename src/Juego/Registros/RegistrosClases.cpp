@@ -97,6 +97,7 @@
 #include "Juego/Motores/Motor.h"
 #include "Juego/Motores/MotorAnimal.h"
 #include "Juego/Motores/MotorGlobo.h"
+#include "Juego/Motores/MotorMaquinaTren.h"
 #include "Juego/Motores/MotorMina.h"
 #include "Juego/Motores/MotorObjeto.h"
 #include "Juego/Motores/MotorOrugas.h"

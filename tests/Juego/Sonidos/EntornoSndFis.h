@@ -34,8 +34,8 @@ class EntornoSndFis : public testing::Test {
 protected:
     // Keys with a one-shot sound (1000 samples) and keys with a looping one.
     static constexpr const char* kCortos[] = {"PIST", "ALRM", "FASE", "DISP", "TRN1", "TRN2", "TRN3",
-                                              "PFC1", "PFC2", "PFC3", "PFC4", "PFC5", "BOTO"};
-    static constexpr const char* kLargos[] = {"LLV1", "RIOS", "MOTO"};
+                                              "PFC1", "PFC2", "PFC3", "PFC4", "PFC5", "BOTO", "TRPI"};
+    static constexpr const char* kLargos[] = {"LLV1", "RIOS", "MOTO", "TRMA"};
 
     void SetUp() override {
         std::string lista;
