@@ -146,7 +146,8 @@ void ComporBoteHumo::PasoDesliza() {
         estado = kHumeando;
         return;
     }
-    const float m = poligono->GetAlturaEn(r.punto[0], r.punto[1]);
+    // The ground's height where the move ends, on the polygon it reaches.
+    const float m = r.poligono->GetAlturaEn(r.punto[0], r.punto[1]);
     const float z = pos[2];
     if (m < z) {
         // The ground drops away: it falls from here.

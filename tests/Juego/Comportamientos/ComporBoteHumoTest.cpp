@@ -134,7 +134,9 @@ TEST_F(BoteHumoMundo, ContraLaParedHumeaEnSuSitio) {
             pares.push_back(t);
         }
     }
-    EXPECT_EQ(pares, (std::vector<int>{12, 24, 36}));
+    // A pair every 12 ticks; the first waits one more, as twelve float steps of 1.0833334 fall just
+    // short of 13.
+    EXPECT_EQ(pares, (std::vector<int>{13, 25, 37}));
     for (AnimadorEscenario* a : mundo.chuminadas) {
         auto* h = dynamic_cast<HUMO_BOTE*>(a);
         ASSERT_NE(h, nullptr);
@@ -182,8 +184,8 @@ TEST_F(BoteHumoMundo, CaeDelBordeYSigueDeslizando) {
 
 TEST_F(BoteHumoMundo, ElHumoTapaLaVistaHastaQuePasaLaDuracion) {
     Lanza(40, 50, 0);
-    c.Update();
-    c.Update();
+    for (int t = 0; t < 3; t++) c.Update();
+    ASSERT_EQ(c.estado, ComporBoteHumo::kDeslizando);
     ASSERT_FALSE(c.volumenes.empty());
     EXPECT_EQ(mundo.volumenesEspeciales.size(), c.volumenes.size());
     // The first volume grew forward from its square.
