@@ -82,6 +82,7 @@ int Escribe(const std::string& dir) {
     ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/LPBASE.AN2", kAnimacionBaseLineaAltura) && ok;
     ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/MINASUBMARINA.AN2", kAnimacionMinaSubmarina) && ok;
     ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/CABLEMINA.AN2", kAnimacionCableMina) && ok;
+    ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/BOMBAHUMO.AN2", kAnimacionBoteHumo) && ok;
     ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/LuzDetonador.an2", kAnimacionLuzDetonador) && ok;
     ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/VALLAELEC.AN2", kAnimacionVallaElectrica) && ok;
     ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/ALAMBRADA.AN2", kAnimacionAlambrada) && ok;
@@ -152,6 +153,12 @@ const char* const kAnimacionMinaSubmarina = "[ .LIBRERIA \"FARO.GRL\"\r\n"
 const char* const kAnimacionCableMina = "[ .LIBRERIA \"FARO.GRL\"\r\n"
                                         "  .SECUENCIAS ( [ .NOMBRE \"CABLE\" .FRAMES ( ( \"Haz\" ) ) ] )\r\n"
                                         "]\r\n";
+
+// The smoke pot tumbling as it slides.
+const char* const kAnimacionBoteHumo =
+    "[ .LIBRERIA \"FARO.GRL\"\r\n"
+    "  .SECUENCIAS ( [ .NOMBRE \"BOTE\" .FRAMES ( ( \"Luz1\" ) ( \"Luz2\" ) ) ] )\r\n"
+    "]\r\n";
 
 // The pliers detonator's light: lit, dark.
 const char* const kAnimacionLuzDetonador =

@@ -25,6 +25,8 @@ extern const char* const kAnimacionSombras;
 extern const char* const kAnimacionBaseLineaAltura;
 extern const char* const kAnimacionMinaSubmarina;
 extern const char* const kAnimacionCableMina;
+// The thrown smoke pot, BOMBAHUMO.AN2.
+extern const char* const kAnimacionBoteHumo;
 // The pliers detonator's blinking light.
 extern const char* const kAnimacionLuzDetonador;
 // The electrified fence standing and cut.

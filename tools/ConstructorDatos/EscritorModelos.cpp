@@ -293,6 +293,9 @@ int EscribeDemo(const std::string& dir) {
                                                            {"1060", "/DATA/ANIMS/ABI/FAROLA1.ABI"},
                                                            // Scenery drawn as graphic objects.
                                                            {"1060", "/DATA/ANIMS/ABI/FAROLA_PIE.ABI"},
+                                                           // A fallen lamp's pole and lantern.
+                                                           {"1060", "/DATA/ANIMS/ABI/FAROLA_POSTE.ABI"},
+                                                           {"1060", "/DATA/ANIMS/ABI/FAROLA_FAROL.ABI"},
                                                            {"1060", "/DATA/ANIMS/ABI/GRUA.ABI"},
                                                            {"1060", "/DATA/ANIMS/ABI/PUERTA_ALMACEN.ABI"},
                                                            {"1060", "/DATA/ANIMS/ABI/PUERTA_CARGA.ABI"},

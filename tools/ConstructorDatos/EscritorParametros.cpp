@@ -111,6 +111,9 @@ const ParametrosDemo& ParametrosGlobalesDemo() {
             {"MAXGRANADASFUSIONABLES", "INT", "5"},
             {"MAXMINASFUSIONABLES", "INT", "3"},
             {"RADIO_DETECTOR_MINAS", "FLOAT", "150.0"},
+            // How far a thrown smoke pot slides, and how long its smoke lasts.
+            {"DISTANCIA_MAXIMA_BOTEHUMO", "FLOAT", "150.0"},
+            {"FRAMES_DURACION_BOTE_HUMO", "INT", "400"},
             // The grenade's reach by difficulty.
             {"RADIO_GRANADA_MODO_FACIL", "FLOAT", "60.0"},
             {"RADIO_GRANADA_MODO_NORMAL", "FLOAT", "80.0"},

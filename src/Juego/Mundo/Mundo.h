@@ -598,7 +598,9 @@ public:
     };
     // 0, or the failing entry's result (a result of 1 ends the section).
     int LoadDetectoresExplosion(const NodoMsb* nodo);
-    int LoadFarolas(const NodoMsb* nodo);
+    // A refused lamp ends the section; entrada, when given, receives its place and missing key
+    // ("FAROLAS[i] ABI").
+    int LoadFarolas(const NodoMsb* nodo, std::string* entrada = nullptr);
     void BorraDetectoresExplosion();
     void BorraFarolas();
     // Fired groups move on; those done are freed (tick step).

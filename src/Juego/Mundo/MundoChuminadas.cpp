@@ -3,7 +3,7 @@
 #include "Juego/Mundo/Mundo.h"
 
 #include "Juego/Bichos/Bicho.h"
-#include "Juego/Comportamientos/Compor.h"
+#include "Juego/Comportamientos/ComporBoteHumo.h"
 #include "Juego/Efectos/EfectosHumo.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
@@ -94,11 +94,14 @@ Bicho* Mundo::CreaBoteHumo(const float p[3], PoligonoSuelo* poligono, uint32_t a
     b->poligono = poligono;
     b->angulo = angulo;
     b->flagsEstado |= kEstadoBoteHumo;
-    Compor* c = RegistroCompor::Create("ComporBoteHumo");
-    if (!c || c->Reset() != 0) {
-        RegistroCompor::Destruye(c);
-        return b;
+    Compor* creado = RegistroCompor::Create("ComporBoteHumo");
+    auto* c = dynamic_cast<ComporBoteHumo*>(creado);
+    if (!c || c->InitCreado() != 0) {
+        RegistroCompor::Destruye(creado);
+        delete b;
+        return nullptr;
     }
+    c->representacion.InitCilindro(b->escenario, 5.0f, 5.0f, "BOMBAHUMO.AN2", 1);
     b->SetComportamiento(c);
     b->Activa();
     AddBicho(b);

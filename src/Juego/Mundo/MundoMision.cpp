@@ -276,7 +276,7 @@ int Mundo::LoadMision(const NodoMsb* m, const NodoMsb* b, const char* rutaBase) 
     g.particulas = std::make_unique<GestorParticulas>();
     if (Hijo(m, "PARTICULAS")) g.particulas->Load(Hijo(m, "PARTICULAS"));
     if (LoadDetectoresExplosion(Hijo(m, "DETECTORES_EXPLOSION"))) return Vaciado("DETECTORES_EXPLOSION");
-    if (LoadFarolas(Preferente(m, b, "FAROLAS"))) return Vaciado("FAROLAS");
+    if (std::string farola; LoadFarolas(Preferente(m, b, "FAROLAS"), &farola)) return Vaciado(farola.c_str());
     if (LoadChuminadas(Hijo(m, "CHUMINADAS"))) return Vaciado("CHUMINADAS");
     if (LoadHuellas(Hijo(m, "HUELLAS"))) return Vaciado("HUELLAS");
     alias = uint8_t(m->GetBoolTag("PINTAR_ALIAS_PIES_BICHOS_EN_ORILLA", true) ? 1 : 0);

@@ -58,7 +58,25 @@ bool TextoHijo(const NodoMsb* n, const char* clave, std::string& texto) {
 // A refused entry (2) is dropped without failing the section.
 int Mundo::LoadDetectoresExplosion(const NodoMsb* nodo) { return LoadLista(nodo, detectoresExplosion) == 1 ? 1 : 0; }
 
-int Mundo::LoadFarolas(const NodoMsb* nodo) { return LoadLista(nodo, farolas); }
+int Mundo::LoadFarolas(const NodoMsb* nodo, std::string* entrada) {
+    if (!nodo) return 0;
+    for (int32_t i = 0; i < nodo->GetNumElementos(); i++) {
+        auto* f = new (std::nothrow) Farola;
+        if (!f) return 1;
+        const NodoMsb* e = nodo->GetElemento(i);
+        const int r = f->Load(e);
+        if (r == 0 && farolas.Add(f)) continue;
+        delete f;
+        if (r == 1) {
+            if (entrada) {
+                const char* falta = !e || !e->FindTag("POSMUNDO") ? "POSMUNDO" : "ABI";
+                *entrada = "FAROLAS[" + std::to_string(i) + "] " + falta;
+            }
+            return 1;
+        }
+    }
+    return 0;
+}
 
 void Mundo::BorraDetectoresExplosion() { BorraLista(detectoresExplosion); }
 

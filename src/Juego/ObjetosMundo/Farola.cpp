@@ -2,15 +2,17 @@
 #include "Juego/ObjetosMundo/Farola.h"
 
 #include "Juego/Bichos/Bicho.h"
-#include "Juego/Comportamientos/Compor.h"
+#include "Juego/Comportamientos/ComporRebote.h"
 #include "Juego/Efectos/PegableYDesaparecible.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Grabacion/SerializaCampos.h"
+#include "Juego/Mision/GestorActivaciones.h"
 #include "Juego/Motores/MotorRebote.h"
 #include "Juego/Mundo/LeePosMundo.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/ObjetosMundo/GeneradorNombres.h"
+#include "Juego/ObjetosMundo/GestoresMapa.h"
 #include "Juego/Registros/RegistrosClases.h"
 #include "Juego/Sonidos/SonidosJuego.h"
 #include "utils/NodoMsb.h"
@@ -69,13 +71,21 @@ int Farola::Load(const NodoMsb* nodo) {
     if (!abi[0] || objeto.Crea(escenario, abi, ObjetoGrafico::SOMBRA_NORMAL)) return 1;
     objeto.SetCilindro(int32_t(radio), int32_t(altura));
     objeto.SetPosicion(pos, 0);
+    objeto.SetLuces(1);
     if (nodo->FindTag("INIT_ANG")) angulo1 = Grados(nodo->GetFloatTag("INIT_ANG", 0));
     angulo2 = angulo1 + (nodo->FindTag("OFFSET_ANG") ? Grados(nodo->GetFloatTag("OFFSET_ANG", 0)) : 0u);
     const Sector* s = (g_Mundo && escenario >= 0) ? g_Mundo->GetSector(uint32_t(escenario)) : nullptr;
     poligono = s ? s->FindPoligonoZ(pos[0], pos[1], pos[2]) : nullptr;
     if (poligono) {
-        poligono->flags |= kFlagBaseFarola;
-        poligono->flags &= ~PoligonoSuelo::kTransitable;
+        // Recorded for saved games when the world keeps its flag changes.
+        if (GestorActivaciones* a =
+                g_Mundo && g_Mundo->gestoresMapa ? g_Mundo->gestoresMapa->activaciones.get() : nullptr) {
+            a->SetFlags(poligono, kFlagBaseFarola);
+            a->ClearFlags(poligono, PoligonoSuelo::kTransitable);
+        } else {
+            poligono->flags |= kFlagBaseFarola;
+            poligono->flags &= ~PoligonoSuelo::kTransitable;
+        }
     }
     // The crash of a falling lamp.
     PrecargaSonido(kSonidoCaida);
@@ -164,8 +174,15 @@ Bicho* Farola::CreaFarol(const char* nombreFarol, const float (&p)[3], PoligonoS
     b->poligono = pol;
     b->angulo = angulo;
     b->flagsEstado |= kColocadoDirecto;
-    // The bouncing behaviour; the entity owns it from here, and drops it with itself on failure.
-    if (b->SetComportamiento(RegistroCompor::Create("ComporRebote")) != 0) {
+    // The bouncing behaviour, restarted with the lantern's model; the entity owns it from here,
+    // and drops it with itself on failure.
+    auto* rebote = dynamic_cast<ComporRebote*>(RegistroCompor::Create("ComporRebote"));
+    if (!rebote) {
+        delete b;
+        return nullptr;
+    }
+    rebote->Reinicia("FAROLA_FAROL.ABI");
+    if (b->SetComportamiento(rebote) != 0) {
         delete b;
         return nullptr;
     }

@@ -190,7 +190,7 @@
     X(ComporRadio, R)                                                                                                  \
     X(ComporBombilla, R)                                                                                               \
     X(ComporBombillaMovil, R)                                                                                          \
-    X(ComporCache, P)                                                                                                  \
+    X(ComporCache, R)                                                                                                  \
     X(ComporCopilotoAleman, P)                                                                                         \
     X(ComporRebote, R)                                                                                                 \
     X(ComporDoberman, R)                                                                                               \
@@ -213,7 +213,7 @@
     X(ComporTrampaFoso, R)                                                                                             \
     X(ComporPinguino, P)                                                                                               \
     X(ComporTrampaCable, R)                                                                                            \
-    X(ComporRampa, P)                                                                                                  \
+    X(ComporRampa, R)                                                                                                  \
     X(ComporCajaDelOro, R)                                                                                             \
     X(ComporTraje, R)                                                                                                  \
     X(ComporMochila, R)                                                                                                \
@@ -254,7 +254,7 @@
     X(ComporSpriteConRuta, R)                                                                                          \
     X(ComporBombaGas, R)                                                                                               \
     X(ComporExplosionGas, R)                                                                                           \
-    X(ComporBoteHumo, P)                                                                                               \
+    X(ComporBoteHumo, R)                                                                                               \
     X(ComporMoribundo, P)                                                                                              \
     X(ComporGloboAerostatico, R)                                                                                       \
     X(ComporRodillosEnigma, R)                                                                                         \

@@ -29,7 +29,7 @@ const char* const kClases[] = {"ComporEscala",    "ComporValla",        "ComporS
                                "ComporBotiquin",  "ComporLanzallamas",  "ComporLlama",       "ComporBazooka",
                                "ComporPoste",     "ComporAccesoEscala", "ComporBombilla",    "ComporPuertaGaraje",
                                "ComporLuzAlarma", "ComporGancho",       "ComporColumnaHumo", "ComporFogata",
-                               "ComporCaja",      "ComporCajaFuerte"};
+                               "ComporCaja",      "ComporCajaFuerte",   "ComporCache"};
 
 class ComporesEscenario : public ::testing::Test {
 protected:
@@ -153,4 +153,15 @@ TEST_F(ComporesEscenario, PuertaGarajeConservaSusSectoresEnOrden) {
         EXPECT_TRUE(k.GetPoligonosTransfer().empty());
         EXPECT_FALSE(k.IsActivo());
     }
+}
+
+TEST_F(ComporesEscenario, CacheSueltaSuMarcaAlDejarAlDueno) {
+    ComporCache c;
+    ASSERT_EQ(c.Reset(), 0);
+    ASSERT_EQ(c.SetBicho(&dueno), 0);
+    dueno.flagsB |= ComporCache::kFlagCache | 0x1;
+    c.QuitaBicho();
+    EXPECT_EQ(dueno.flagsB & (ComporCache::kFlagCache | 0x1), 0x1u);
+    EXPECT_EQ(c.GetBicho(), nullptr);
+    dueno.flagsB = 0;
 }

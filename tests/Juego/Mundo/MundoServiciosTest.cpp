@@ -6,6 +6,7 @@
 #include "comun/MundoPuerto.h"
 #include "comun/StreamsGrabacion.h"
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Comportamientos/ComporRebote.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Geometria/SectoresFuente.h"
@@ -327,6 +328,10 @@ TEST_F(MundoServicios, FarolasCaenConLaExplosionYSeGuardan) {
     ASSERT_EQ(mundo.bichos.miembros.GetNumElementos(), 1);
     const Bicho* farol = mundo.bichos.miembros.GetPrimero();
     EXPECT_NE(dynamic_cast<MotorRebote*>(farol->motor), nullptr);
+    const auto* rebote = dynamic_cast<const ComporRebote*>(farol->compor);
+    ASSERT_NE(rebote, nullptr);
+    EXPECT_STREQ(rebote->animacion, "FAROLA_FAROL.ABI");
+    EXPECT_TRUE(rebote->IsActivo());
     EXPECT_EQ(farol->poligono, p[2]);
     EXPECT_FLOAT_EQ(farol->pos[2], 70.0f);
     const int32_t choque[3] = {Farola::IMPACTO_CHOQUE, 0, 0};
@@ -340,9 +345,16 @@ TEST_F(MundoServicios, FarolasCaenConLaExplosionYSeGuardan) {
     EXPECT_EQ(copia.poligono, p[2]);
     EXPECT_EQ(copia.derribada, 1);
     EXPECT_EQ(Graba(copia), a);
-    // A lamp without its graphic file fails to read and ends the section.
-    EXPECT_EQ(mundo.LoadFarolas(Nodo("( [ .POSMUNDO [ .XYZ ( 50 50 0 ) .ESC MUELLE1 ] ] )")), 1);
-    EXPECT_EQ(mundo.farolas.GetNumElementos(), 2);
+    // A lamp without its graphic file or its place fails to read, ends the section and is named.
+    std::string entrada;
+    EXPECT_EQ(mundo.LoadFarolas(Nodo("( [ .POSMUNDO [ .XYZ ( 50 50 0 ) .ESC MUELLE1 ] ] )"), &entrada), 1);
+    EXPECT_EQ(entrada, "FAROLAS[0] ABI");
+    EXPECT_EQ(mundo.LoadFarolas(Nodo("( [ .POSMUNDO [ .XYZ ( 50 50 0 ) .ESC MUELLE1 ] .ABI F.ABI ]\n"
+                                     "  [ .ABI F.ABI ] [ .ABI F.ABI ] )"),
+                                &entrada),
+              1);
+    EXPECT_EQ(entrada, "FAROLAS[1] POSMUNDO");
+    EXPECT_EQ(mundo.farolas.GetNumElementos(), 3);
 }
 
 TEST_F(MundoServicios, ZonaDePuertaGuardada) {
