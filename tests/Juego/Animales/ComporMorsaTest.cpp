@@ -145,6 +145,10 @@ TEST_F(MorsaPrueba, UnGolpeLaVuelveHaciaElTiradorYLuegoSeCalma) {
     Corre(1);
     EXPECT_EQ(c.GetEstado(), ComporMorsa::EMR_ENCARA_GOLPE);
     EXPECT_EQ(c.posGolpe.x, 100.0f);
+    // The watcher waits for the body's turn.
+    Corre(10);
+    EXPECT_EQ(c.GetEstado(), ComporMorsa::EMR_ENCARA_GOLPE);
+    g->dado = GestorMovimiento::HECHO;
     Corre(100);
     EXPECT_EQ(c.GetEstado(), ComporMorsa::EMR_DESCANSA);
     EXPECT_FALSE(g->destinos.empty());

@@ -131,6 +131,7 @@ protected:
     void TearDown() override {
         otro.SetComportamiento(nullptr);
         animal.SetVista(nullptr);
+        for (Bicho* b : {&animal, &otro, &tercero}) b->volumen = nullptr;
         VaciaBichos(mundo);
         mundo.gestorRuidos = nullptr;
         mundo.tablaSectores = nullptr;
