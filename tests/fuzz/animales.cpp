@@ -1,6 +1,10 @@
-// Fuzz target: the guard dog's and the shark's saved blocks loaded from arbitrary bytes, one after
-// the other, against a small world whose entities the references may name.
+// Fuzz target: the guard dog's, the shark's, the penguin's, the walrus's and the crocodile's saved
+// blocks loaded from arbitrary bytes, one after the other, against a small world whose entities
+// the references may name.
+#include "Juego/Animales/ComporCocodrilo.h"
 #include "Juego/Animales/ComporDoberman.h"
+#include "Juego/Animales/ComporMorsa.h"
+#include "Juego/Animales/ComporPinguino.h"
 #include "Juego/Animales/ComporTiburon.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Caminos/PathTool.h"
@@ -22,12 +26,13 @@ struct MundoFuzz {
     Mundo mundo;
     TablaSectores sectores;
     Bicho perro{"PERRO1"}, tiburon{"TIBURON1"}, presa{"BUZO"};
+    Bicho pinguino{"PINGUINO1"}, morsa{"MORSA1"}, cocodrilo{"COCODRILO1"};
     MundoFuzz() {
         InstalaSectoresPrueba(sectores, {{2, 0, 4}, {1, 1, 3}});
         mundo.tablaSectores = &sectores;
         g_Mundo = &mundo;
         PathTool::InitTabla(PathTool::kCapacidadMision);
-        RegistraBichos(mundo, {&perro, &tiburon, &presa});
+        RegistraBichos(mundo, {&perro, &tiburon, &presa, &pinguino, &morsa, &cocodrilo});
     }
 };
 
@@ -45,6 +50,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
         ComporTiburon tiburon;
         if (!tiburon.Serializa(0, &r) && tiburon.GetBicho()) tiburon.Update();
         tiburon.QuitaBicho();
+    }
+    {
+        ComporPinguino pinguino;
+        if (!pinguino.Serializa(0, &r) && pinguino.GetBicho()) pinguino.Update();
+        pinguino.QuitaBicho();
+    }
+    {
+        ComporMorsa morsa;
+        if (!morsa.Serializa(0, &r) && morsa.GetBicho()) morsa.Update();
+        morsa.QuitaBicho();
+    }
+    {
+        ComporCocodrilo cocodrilo;
+        if (!cocodrilo.Serializa(0, &r) && cocodrilo.GetBicho()) cocodrilo.Update();
+        cocodrilo.QuitaBicho();
     }
     return 0;
 }

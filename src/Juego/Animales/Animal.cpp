@@ -3,7 +3,14 @@
 
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/PlantillaOrden.h"
+#include "Juego/Bichos/EstadoLogico.h"
+#include "Juego/Geometria/PoligonoSuelo.h"
+#include "Juego/Grabacion/PasadaCampos.h"
+#include "Juego/Grabacion/SerializaCampos.h"
 #include "Juego/Sentidos/Vista.h"
+#include "Juego/Vehiculos/ListaBichos.h"
+
+#include <vector>
 
 namespace Animal {
 
@@ -38,6 +45,55 @@ void ApagaVista(Vista* v) {
     v->flags &= ~Vista::FL_ACTIVA;
     v->percibidos.clear();
     v->dummiesPercibidos.clear();
+}
+
+PosMundo PosDe(const Bicho* b) {
+    PosMundo p;
+    if (!b) return p;
+    p.x = b->pos[0], p.y = b->pos[1], p.z = b->pos[2];
+    p.poligono = b->poligono;
+    return p;
+}
+
+bool EnAguaProfunda(const Bicho* b) { return b && b->poligono && b->poligono->tipoSuelo == 4; }
+
+int32_t PosturaLogica(const Bicho* b) { return b && b->estadoLogico ? b->estadoLogico->actual : 0; }
+
+void PurgaIgnorados(ListaBichos& l) {
+    l.Purga();
+    l.Recorre([](ListaBichos::Entrada& e) {
+        if (e.valor > 1) e.valor--;
+    });
+}
+
+void SerializaIgnorados(PasadaCampos& c, ListaBichos& l, const char* motivo) {
+    std::vector<ListaBichos::Entrada> entradas;
+    if (c.g) l.Recorre([&](const ListaBichos::Entrada& e) { entradas.push_back(e); });
+    int32_t n = int32_t(entradas.size());
+    if (!c.Sigue()) return;
+    // An entry holds at least an empty name's length word and its value.
+    if (!SerializaCuenta(c.g, c.s, n, 8, kMaxIgnorados)) return c.Falla(motivo);
+    if (!c.g) entradas.resize(size_t(n));
+    for (ListaBichos::Entrada& e : entradas) {
+        c.Ref(e.bicho);
+        c.I32(e.valor);
+        if (!c.g && c.Sigue() && (e.valor < 1 || e.valor > ListaBichos::kValorInicial)) c.Falla(motivo);
+    }
+    uint8_t cerrada = l.IsCerrada() ? 1 : 0;
+    c.U8(cerrada);
+    if (c.g || !c.Sigue()) return;
+    if (cerrada > 1) return c.Falla(motivo);
+    if (cerrada)
+        l.PurgaYBloquea();
+    else
+        l.PurgaYDesbloquea();
+    l.Clear();
+    for (const ListaBichos::Entrada& e : entradas) {
+        if (!e.bicho || !l.Add(e.bicho)) continue;
+        ListaBichos::Entrada* ultima = nullptr;
+        l.Recorre([&](ListaBichos::Entrada& x) { ultima = &x; });
+        if (ultima) ultima->valor = e.valor;
+    }
 }
 
 void AvisaEstado(const Bicho* b, int32_t estado, int32_t anterior) {

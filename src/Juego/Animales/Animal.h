@@ -2,10 +2,14 @@
 // table's rows), the entity kind bits they read, and the report of their state changes.
 #pragma once
 
+#include "Juego/Geometria/PosMundo.h"
+
 #include <cstdint>
 
 class Bicho;
+class ListaBichos;
 class Vista;
+struct PasadaCampos;
 
 namespace Animal {
 
@@ -19,6 +23,22 @@ void PonBitTipo(Bicho* b, int n, bool activo);
 
 // The vision off at once, both its perceived lists emptied; nothing without a vision.
 void ApagaVista(Vista* v);
+
+// The entity's place as a world position.
+PosMundo PosDe(const Bicho* b);
+// Whether the entity's floor polygon is deep water (ground kind 4).
+bool EnAguaProfunda(const Bicho* b);
+// The current logical posture; 0 without a posture record.
+int32_t PosturaLogica(const Bicho* b);
+
+// One tick of a list of entities given up: the entries at 1 leave, the others count down, so that
+// an entry added with 100 leaves at the 100th call after.
+void PurgaIgnorados(ListaBichos& l);
+// The list's saved form: a count (bounded by what the stream holds and by kMaxIgnorados), each
+// entry's entity reference and value, then the closed byte. A load replaces the list; an entry
+// whose value is not 1..100 fails it.
+void SerializaIgnorados(PasadaCampos& c, ListaBichos& l, const char* motivo);
+constexpr int32_t kMaxIgnorados = 1024;
 
 // Told of every state change of an animal (the test switches' report); null when nobody asks.
 extern void (*s_CambioEstado)(const Bicho* b, int32_t estado, int32_t anterior);

@@ -207,11 +207,11 @@
     X(ComporInterruptor, R)                                                                                            \
     X(ComporVapor, R)                                                                                                  \
     X(ComporConductorPatrullera, P)                                                                                    \
-    X(ComporMorsa, P)                                                                                                  \
+    X(ComporMorsa, R)                                                                                                  \
     X(ComporCepo, R)                                                                                                   \
     X(ComporPala, R)                                                                                                   \
     X(ComporTrampaFoso, R)                                                                                             \
-    X(ComporPinguino, P)                                                                                               \
+    X(ComporPinguino, R)                                                                                               \
     X(ComporTrampaCable, R)                                                                                            \
     X(ComporRampa, R)                                                                                                  \
     X(ComporCajaDelOro, R)                                                                                             \
@@ -222,7 +222,7 @@
     X(ComporLlave, R)                                                                                                  \
     X(ComporTirachinas, R)                                                                                             \
     X(ComporCaballo, R)                                                                                                \
-    X(ComporCocodrilo, P)                                                                                              \
+    X(ComporCocodrilo, R)                                                                                              \
     X(ComporEnigma, R)                                                                                                 \
     X(ComporMuneco, R)                                                                                                 \
     X(ComporPuertaGaraje, R)                                                                                           \
