@@ -1,6 +1,7 @@
 // The commando's road on the quay as the program runs the demo headless from an orders file: he
-// walks, picks up the first-aid kit and drops it, climbs the ladder onto the step and takes the
-// quay door into the store; a game saved on the ladder goes on the same way.
+// walks, picks up the first-aid kit and drops it, stabs the soldier, climbs the ladder onto the step
+// and back down, and takes the quay door into the store; games saved before the stab and on the
+// ladder go on the same way.
 #include "comun/Proceso.h"
 
 #include <gtest/gtest.h>
@@ -15,16 +16,19 @@ namespace {
 const char* const kOrdenesCamino = "3 COMANDO 20 0 PUERTO1 70 130 0\n"
                                    "40 COMANDO 44 0 BOTIQUIN1\n"
                                    "85 COMANDO 55 0 BOTIQUIN1\n"
-                                   "90 COMANDO 63 0 ESCALA_MUELLE\n"
-                                   "180 COMANDO 43 0 PU_MUELLE\n";
+                                   "86 COMANDO 19 1 SOLDADO1\n"
+                                   "135 COMANDO 63 0 ESCALA_MUELLE\n"
+                                   "235 COMANDO 63 0 ESCALA_MUELLE\n"
+                                   "320 COMANDO 43 0 PU_MUELLE\n";
 // The road starts on the quay by the kit; the quay door is reached from the walk's start, past the
 // far bank that would end the mission.
 const char* const kPasosCamino = "1 TELEPORTA COMANDO 40 100 0 PUERTO1\n"
                                  "1 TELEPORTA BOTIQUIN1 100 40 0 PUERTO1\n"
-                                 "175 TELEPORTA COMANDO 650 150 0 PUERTO1\n";
-constexpr int32_t kTicksCamino = 250;
-// A tick on which he is on the ladder, half way up.
-constexpr int32_t kTickEnEscala = 155;
+                                 "315 TELEPORTA COMANDO 650 150 0 PUERTO1\n";
+constexpr int32_t kTicksCamino = 360;
+// The tick the stab is ordered on, and one on which he is on the ladder, half way up.
+constexpr int32_t kTickCuchillo = 86;
+constexpr int32_t kTickEnEscala = 220;
 
 std::vector<std::string> LineasCamino(const std::string& texto) {
     std::vector<std::string> r;
@@ -81,35 +85,44 @@ TEST_F(CaminoComandoLinea, ElComandoRecorreSuCaminoYLaPartidaGrabadaSigueIgual) 
         EXPECT_EQ(HexCamino(l[11]) & 0x80u, 0x80u) << l[0];
         EXPECT_EQ(HexCamino(l[12]) & 0x4u, 0x4u) << l[0];
     }
-    EXPECT_EQ(acciones, (std::vector<std::string>{"0", "1", "0", "6", "0", "13", "0", "5", "0"}));
+    EXPECT_EQ(acciones, (std::vector<std::string>{"0", "1", "0", "6", "0", "2", "0", "13", "0", "13", "0", "5", "0"}));
 
     // The kit: one more held once picked up, one fewer once dropped, where he stands (he also
     // carries his knife and mine detector).
     EXPECT_EQ(traza[39][9], "2");
     EXPECT_EQ(traza[84][9], "3");
     EXPECT_EQ(traza[89][9], "2");
-    // Up the ladder onto the step, then through the door into the store.
+    // The soldier stabbed dead.
+    const auto soldado = LineasTraza(trazaSeguida, "SOLDADO1");
+    ASSERT_FALSE(soldado.empty());
+    EXPECT_EQ(soldado.back()[8], "0");
+    EXPECT_EQ(HexCamino(soldado.back()[7]) & 0x1u, 0x1u);
+    // Up the ladder onto the step, down it again onto the quay, then through the door into the store.
     EXPECT_EQ(traza[kTickEnEscala][6], "53");
-    EXPECT_FLOAT_EQ(std::stof(traza[174][5]), 40.0f);
-    EXPECT_EQ(traza[174][2], "PUERTO1");
+    EXPECT_FLOAT_EQ(std::stof(traza[234][5]), 40.0f);
+    EXPECT_FLOAT_EQ(std::stof(traza[314][5]), 0.0f);
+    EXPECT_EQ(traza[314][2], "PUERTO1");
     EXPECT_EQ(traza.back()[2], "PUERTO2");
     EXPECT_EQ(traza.back()[10], "0");
 
-    // Saved on the ladder: loaded and saved at once, the same bytes; loaded and run on with the same
-    // orders, the same trace lines and the same final save.
-    ASSERT_NO_FATAL_FAILURE(Ejecuta(
-        ConOrdenes({"-Warp", "PUERTO", "-Ticks", std::to_string(kTickEnEscala), "-GrabaPartida", "escala.sav"})));
-    ASSERT_NO_FATAL_FAILURE(Ejecuta({"-CargaPartida", "escala.sav", "-Ticks", "0", "-GrabaPartida", "otra.sav"}));
-    const std::string enEscala = LeeFichero(dir / "escala.sav");
-    ASSERT_FALSE(enEscala.empty());
-    EXPECT_TRUE(LeeFichero(dir / "otra.sav") == enEscala);
-    ASSERT_NO_FATAL_FAILURE(
-        Ejecuta(ConOrdenes({"-CargaPartida", "escala.sav", "-Traza", "t2.txt", "-Ticks",
-                            std::to_string(kTicksCamino - kTickEnEscala), "-GrabaPartida", "s2.sav"})));
-    std::vector<std::string> resto;
-    for (const std::string& l : LineasCamino(trazaSeguida))
-        if (!l.empty() && std::stoi(l) >= kTickEnEscala) resto.push_back(l);
-    ASSERT_FALSE(resto.empty());
-    EXPECT_EQ(LineasCamino(LeeFichero(dir / "t2.txt")), resto);
-    EXPECT_TRUE(LeeFichero(dir / "s2.sav") == LeeFichero(dir / "s.sav"));
+    // Saved before the stab and on the ladder: loaded and saved at once, the same bytes; loaded and
+    // run on with the same orders, the same trace lines (the soldier falls to the same stab) and the
+    // same final save.
+    for (const int32_t tick : {kTickCuchillo, kTickEnEscala}) {
+        SCOPED_TRACE(tick);
+        ASSERT_NO_FATAL_FAILURE(
+            Ejecuta(ConOrdenes({"-Warp", "PUERTO", "-Ticks", std::to_string(tick), "-GrabaPartida", "g.sav"})));
+        ASSERT_NO_FATAL_FAILURE(Ejecuta({"-CargaPartida", "g.sav", "-Ticks", "0", "-GrabaPartida", "otra.sav"}));
+        const std::string guardada = LeeFichero(dir / "g.sav");
+        ASSERT_FALSE(guardada.empty());
+        EXPECT_TRUE(LeeFichero(dir / "otra.sav") == guardada);
+        ASSERT_NO_FATAL_FAILURE(Ejecuta(ConOrdenes({"-CargaPartida", "g.sav", "-Traza", "t2.txt", "-Ticks",
+                                                    std::to_string(kTicksCamino - tick), "-GrabaPartida", "s2.sav"})));
+        std::vector<std::string> resto;
+        for (const std::string& l : LineasCamino(trazaSeguida))
+            if (!l.empty() && std::stoi(l) >= tick) resto.push_back(l);
+        ASSERT_FALSE(resto.empty());
+        EXPECT_EQ(LineasCamino(LeeFichero(dir / "t2.txt")), resto);
+        EXPECT_TRUE(LeeFichero(dir / "s2.sav") == LeeFichero(dir / "s.sav"));
+    }
 }

@@ -101,7 +101,7 @@ void AUAcuchillar::IniciaAtaque(const Orden& o) {
     golpeDado = 0;
     animacion = -1;
     Bicho* v = o.GetRef<Bicho>(0);
-    if (!v || v == bicho || !(v->flagsControl & kBitCuerpoACuerpo)) {
+    if (!v || v == bicho || !AdmiteCuerpoACuerpo(v)) {
         MarcaOrdenRechazada(bicho, 3);
         Terminar(TERMINA_PROPIA);
         return;

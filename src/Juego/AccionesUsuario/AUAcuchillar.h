@@ -17,8 +17,12 @@ public:
         CUELLO = 5,
         PARANDO = 6,
     };
-    // The order's character may be stabbed while its flagsControl has this bit.
+    // The order's character may be stabbed or pushed while its flagsControl has this bit, or its
+    // behaviour's interaction mask (a soldier keeps the bit there).
     static constexpr uint32_t kBitCuerpoACuerpo = 0x4;
+    static bool AdmiteCuerpoACuerpo(const Bicho* v) {
+        return v && ((v->flagsControl | v->mascaraInteraccion) & kBitCuerpoACuerpo);
+    }
     // The neck stab's limits: facing within 23 degrees, heights less than 10 apart.
     static constexpr uint32_t kMaxAnguloCuello = uint32_t((uint64_t(1) << 31) * 23 / 180);
     static constexpr float kMaxAlturaCuello = 10.0f;

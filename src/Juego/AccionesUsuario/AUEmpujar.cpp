@@ -30,7 +30,7 @@ void AUEmpujar::Limpia() {
 
 bool AUEmpujar::Empujable() const {
     const Bicho* v = GetVictima();
-    return v && (v->flagsControl & AUAcuchillar::kBitCuerpoACuerpo);
+    return AUAcuchillar::AdmiteCuerpoACuerpo(v);
 }
 
 bool AUEmpujar::OnEvento(const Orden& o) {

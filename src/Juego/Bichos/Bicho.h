@@ -656,6 +656,7 @@ public:
     uint32_t flagsPersonaje = 0;
     uint32_t flagsCautivo = 0;
     uint32_t flagsEstado2 = 0;
+    // The behaviours' words below (all but the killer) are saved at the end of the entity's block.
     // Movement and alert bits (0x10 invading).
     uint32_t flagsMarcha = 0;
     // Condition: 0 ghost or dead, 2 normal, 3 dying or knocked out, 4 drugged.

@@ -28,6 +28,10 @@ namespace {
 constexpr int64_t kMaxAcciones = 256;
 constexpr int64_t kMaxEntradas = 1024;
 constexpr int32_t kRangoMaximo = 3;
+// Highest condition (4 drugged), control source (5 own routine) and life phase (5).
+constexpr int32_t kEstadoAtontadoMaximo = 4;
+constexpr int32_t kFuenteControlMaxima = 5;
+constexpr int32_t kFaseVidaMaxima = 5;
 
 bool Falla(StreamGrabacion* s, const char* mensaje) {
     s->MarcaError(mensaje);
@@ -384,6 +388,20 @@ int Bicho::Serializa(int g, StreamGrabacion* s) {
         s->SerializaUint8(g, colorFlashDefinido);
         s->SerializaUint32(g, modoSilueta);
         s->SerializaInt32(g, indiceVoz);
+        // The behaviours' words on the entity: march bits, condition, interaction mask, control
+        // source, life phase, body state, class bits, then who claimed the alarm over the body.
+        s->SerializaUint32(g, flagsMarcha);
+        s->SerializaInt32(g, estadoAtontado);
+        s->SerializaUint32(g, mascaraInteraccion);
+        s->SerializaInt32(g, fuenteControl);
+        s->SerializaInt32(g, faseVida);
+        s->SerializaUint32(g, estadoCuerpo);
+        s->SerializaUint32(g, flagsClase);
+        if (s->HayError()) return 1;
+        if (!g && (estadoAtontado < 0 || estadoAtontado > kEstadoAtontadoMaximo || fuenteControl < 0 ||
+                   fuenteControl > kFuenteControlMaxima || faseVida < 0 || faseVida > kFaseVidaMaxima))
+            return Falla(s, "saved condition, control source or life phase out of range"), 1;
+        if (SerializaRefSeguraBicho(g, descubridor, s)) return 1;
         return s->HayError() ? 1 : 0;
     };
     int r = cuerpo();

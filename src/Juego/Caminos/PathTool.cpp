@@ -14,6 +14,7 @@
 #include "Juego/Geometria/AristaPoligono.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/PosMundo.h"
+#include "Juego/Geometria/Sector.h"
 #include "Juego/Grabacion/SerializaCampos.h"
 #include "Juego/Volumenes/VolColision.h"
 #include "utils/StreamGrabacion.h"
@@ -53,6 +54,23 @@ int32_t SlotParaCarga(int32_t guardado) {
         if (!g_tabla[i]) return i;
     }
     return -1;
+}
+
+// Whether an occupant other than the owner holds the point: the owner never stands in his own way,
+// so a target within his own volume (a ladder's end a step away) stays reachable.
+bool OcupadoPorOtro(const PoligonoSuelo* poligono, const float punto[3], const Bicho* dueno) {
+    if (!(poligono->flags & PoligonoSuelo::kConOcupantes)) return false;
+    const int32_t sector = poligono->GetSector() ? poligono->GetSector()->GetIndice() : -1;
+    const float p[2] = {punto[0], punto[1]};
+    for (const Ocupante& o : poligono->ocupantes) {
+        if ((dueno && o.GetBicho() == dueno) || o.GetIndiceSector() != sector) continue;
+        VolColision* v = o.GetVolumen();
+        if (!v) continue;
+        float pos[3];
+        o.GetPosicion(pos);
+        if (VolColision::ContienePunto(p, v, pos, o.GetAngulo())) return true;
+    }
+    return false;
 }
 
 template <class F> void ParaCadaVivo(F f) {
@@ -279,7 +297,7 @@ int32_t PathTool::Comprueba(PoligonoSuelo* poligono, const float punto[3], Petic
         p.tipo = TMOV_ALEMAN_BUCEANDO;
         p.opciones |= FL_USA_MODO_3D;
     }
-    if (!punto || !poligono || poligono->FindOcupanteEnPunto(punto[0], punto[1]).IsValido()) return 1;
+    if (!punto || !poligono || OcupadoPorOtro(poligono, punto, b)) return 1;
     if (!SalDeLaPuerta(b, p.tipo)) return 1;
     const TipoMovimiento* tm = GetTipoMovimiento(p.tipo);
     p.ajusta = !tm || !(tm->modo & 4);
@@ -507,7 +525,7 @@ int PathTool::IniciaRuta(int32_t tipo, float velocidad, uint8_t corre, uint32_t 
 int PathTool::AddTramo(PoligonoSuelo* poligono, const float punto[3]) {
     Bicho* b = GetBicho();
     if (!listo || !b || !modoRuta || !poligono || !punto || !poligonoInicioRuta) return 1;
-    if (poligono->FindOcupanteEnPunto(punto[0], punto[1]).IsValido()) return 1;
+    if (OcupadoPorOtro(poligono, punto, b)) return 1;
     const bool permiteBloqueado =
         (opciones & FL_USA_SECTORES_FUERA_MAPA) || (poligonoInicioRuta->flags & PoligonoSuelo::kBloqueado);
     const bool alcanzable =

@@ -586,7 +586,9 @@ void MotorPeaton::TerminaEntradaDesdeArriba() {
     dueno->ClearPuntoMirada();
     StopAnim();
     if (RegistroEscala* r = Registro(escala)) {
-        const float en[3] = {dueno->pos[0], dueno->pos[1], r->puntoArriba[2] - (SobreValla(r) ? 37.82f : 54.1f)};
+        // A ladder shorter than the mount's drop starts at its foot, never below it.
+        const float z = r->puntoArriba[2] - (SobreValla(r) ? 37.82f : 54.1f);
+        const float en[3] = {dueno->pos[0], dueno->pos[1], std::max(z, puntoDestino[2])};
         SetPosicionBicho(en, r->poligonoAbajo ? r->poligonoAbajo : dueno->poligono);
         estadoFisico = estadoBicho = 2;
         peticionAnim.SetAvance(AvanceEscala(false));

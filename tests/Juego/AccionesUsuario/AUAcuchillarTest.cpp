@@ -452,6 +452,19 @@ TEST_F(AUAcuchillarPrueba, RechazosNoEmpiezanLaAccion) {
     }
 }
 
+// A soldier keeps the close-combat bit in his interaction mask, not in flagsControl: he may be
+// stabbed all the same.
+TEST_F(AUAcuchillarPrueba, LaMascaraDeInteraccionDelSoldadoAdmiteElCuchillo) {
+    victima->flagsControl = 0;
+    victima->mascaraInteraccion = 0x2206;
+    Ordena(19, victima.get());
+    EXPECT_TRUE(accion->IsActiva());
+    EXPECT_EQ(unidad->accionActual, accion);
+    EXPECT_TRUE(AUAcuchillar::AdmiteCuerpoACuerpo(victima.get()));
+    victima->mascaraInteraccion = 0x2000;
+    EXPECT_FALSE(AUAcuchillar::AdmiteCuerpoACuerpo(victima.get()));
+}
+
 TEST_F(AUAcuchillarPrueba, ParadaYFallosDeLaAproximacion) {
     // Stop while approaching standing: the walk is aborted and the action ends once it stops.
     Ordena(19, victima.get(), 1);

@@ -166,3 +166,59 @@ TEST_F(GrabacionBicho, RangoEnUnByte) {
     EXPECT_EQ(copia.Serializa(0, rm.get()), 1);
     EXPECT_EQ(copia.cargado, 0);
 }
+
+// The behaviours' words travel at the block's end, the alarm's claimer by name: they come back as
+// they were, and a condition, control source or life phase out of range fails the load.
+TEST_F(GrabacionBicho, PalabrasDeLosComportamientosVuelven) {
+    PreparaCamion();
+    soldado.flagsMarcha = 0x10;
+    soldado.estadoAtontado = 3;
+    soldado.mascaraInteraccion = 0x2206;
+    soldado.fuenteControl = 5;
+    soldado.faseVida = 4;
+    soldado.estadoCuerpo = 0x1;
+    soldado.flagsClase = 0x5;
+    RefSegura::Set(&soldado.descubridor, &camion);
+    const std::vector<uint8_t> a = Graba(soldado);
+    Bicho otro;
+    auto r = Lector(a);
+    ASSERT_EQ(otro.Serializa(0, r.get()), 0) << r->GetError();
+    EXPECT_EQ(otro.flagsMarcha, 0x10u);
+    EXPECT_EQ(otro.estadoAtontado, 3);
+    EXPECT_EQ(otro.mascaraInteraccion, 0x2206u);
+    EXPECT_EQ(otro.fuenteControl, 5);
+    EXPECT_EQ(otro.faseVida, 4);
+    EXPECT_EQ(otro.estadoCuerpo, 0x1u);
+    EXPECT_EQ(otro.flagsClase, 0x5u);
+    EXPECT_EQ(GetObjetivo<Bicho>(otro.descubridor), &camion);
+    EXPECT_EQ(Graba(otro), a);
+    otro.ReleaseSiCargado();
+    RefSegura::Set(&soldado.descubridor, nullptr);
+
+    // The words lie before the claimer's name ("CAMION1": a length word and 8 bytes) and the tag.
+    const size_t palabras = a.size() - 4 - 4 - 8 - 28;
+    auto palabra = [&](size_t desplazamiento) {
+        uint32_t v = 0;
+        std::memcpy(&v, &a[palabras + desplazamiento], 4);
+        return v;
+    };
+    EXPECT_EQ(palabra(0), 0x10u);
+    EXPECT_EQ(palabra(8), 0x2206u);
+    EXPECT_EQ(palabra(24), 0x5u);
+    struct Caso {
+        size_t desplazamiento;
+        uint32_t valor;
+        int resultado;
+    };
+    for (const Caso& c : {Caso{4, 4, 0}, Caso{4, 5, 1}, Caso{4, 0xFFFFFFFFu, 1}, Caso{12, 0, 0}, Caso{12, 6, 1},
+                          Caso{16, 5, 0}, Caso{16, 6, 1}, Caso{16, 0x80000000u, 1}}) {
+        SCOPED_TRACE(c.desplazamiento);
+        SCOPED_TRACE(c.valor);
+        std::vector<uint8_t> b = a;
+        std::memcpy(&b[palabras + c.desplazamiento], &c.valor, 4);
+        auto rb = Lector(b);
+        EXPECT_EQ(copia.Serializa(0, rb.get()), c.resultado);
+        EXPECT_EQ(copia.cargado, c.resultado ? 0 : 1);
+        copia.ReleaseSiCargado();
+    }
+}

@@ -527,6 +527,38 @@ TEST_F(PathToolRutaTest, SaleDeLaZonaDeUnaPuerta) {
     puerta.volumen = nullptr;
 }
 
+// The owner never stands in his own way: a target inside his own volume (a ladder's end a step
+// away) is a route candidate and a destination; inside someone else's volume it is neither.
+TEST_F(PathToolRutaTest, ElPropioVolumenNoOcupaElDestino) {
+    ColisionCilindro suyo, ajeno;
+    suyo.Set(20, 20);
+    ajeno.Set(10, 20);
+    bicho.volumen = &suyo;
+    Bicho otro("OTRO");
+    otro.volumen = &ajeno;
+    otro.pos[0] = 80, otro.pos[1] = 80;
+    otro.escenario = bicho.escenario = tabla->GetSector(0)->GetIndice();
+    Ocupante propio, segundo;
+    propio.SetBicho(&bicho);
+    segundo.SetBicho(&otro);
+    P(0)->ocupantes = {propio, segundo};
+    P(0)->flags |= PoligonoSuelo::kConOcupantes;
+    const float cerca[3] = {62, 50, 0}, ajena[3] = {82, 80, 0};
+    ASSERT_EQ(tool->IniciaRuta(TMOV_ALIADO, 3.5f, 0, 0, 0.0f, 0), 0);
+    EXPECT_EQ(tool->AddTramo(P(0), cerca), 0);
+    EXPECT_EQ(tool->AddTramo(P(0), ajena), 1);
+    int32_t indice = -1;
+    EXPECT_NE(tool->GetTramoActual(0, &indice), nullptr);
+    EXPECT_EQ(indice, 0);
+    tool->VaciaTramos();
+    EXPECT_EQ(tool->PideCamino(P(0), ajena, 3.5f, TMOV_ALIADO, 0, 0, 0.0f, 0), 1);
+    EXPECT_EQ(tool->PideCamino(P(0), cerca, 3.5f, TMOV_ALIADO, 0, 0, 0.0f, 0), 0);
+    tool->Para();
+    P(0)->ocupantes.clear();
+    P(0)->flags &= ~PoligonoSuelo::kConOcupantes;
+    bicho.volumen = nullptr;
+}
+
 TEST_F(PathToolRutaTest, GrabaLaRutaYLasConsultas) {
     // Route candidates, one of them unreachable, and both query results.
     ASSERT_EQ(tool->IniciaRuta(TMOV_ALIADO, 3.5f, 1, 0, 2.0f, 0), 0);
