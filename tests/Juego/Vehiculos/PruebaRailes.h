@@ -22,10 +22,15 @@
 #include <utility>
 #include <vector>
 
-// Records every event with its word.
+// Records every event with its word; event 19 carries a pointer to its value, read as the
+// vehicle reads it, and a plain number in its place fails the test.
 class ComporOyenteRailes : public Compor {
 public:
     void Mensaje(int32_t evento, intptr_t parametro) override {
+        if (evento == 19) {
+            EXPECT_GT(uintptr_t(parametro), uintptr_t(0xFFFF)) << "event 19 without a pointer";
+            if (uintptr_t(parametro) > 0xFFFF) parametro = *reinterpret_cast<const int32_t*>(parametro);
+        }
         eventos.emplace_back(evento, parametro);
         if (evento == 11 && parametro) {
             const auto* p = reinterpret_cast<const float*>(parametro);
