@@ -63,6 +63,8 @@
 #include "Juego/Comportamientos/ComporExplotable.h"
 #include "Juego/Comportamientos/ComporExplosionMolotov.h"
 #include "Juego/Comportamientos/ComporEmbarcacion.h"
+#include "Juego/Comportamientos/ComporConductorAleman.h"
+#include "Juego/Comportamientos/ComporConductorPatrullera.h"
 #include "Juego/Comportamientos/ComporFogata.h"
 #include "Juego/Comportamientos/ComporGranadaGranadero.h"
 #include "Juego/Comportamientos/ComporUtensilios.h"

@@ -158,7 +158,7 @@
     X(ComporAsientoArtillero, R)                                                                                       \
     X(ComporEscotilla, R)                                                                                              \
     X(ComporBotiquin, R)                                                                                               \
-    X(ComporConductorAleman, P)                                                                                        \
+    X(ComporConductorAleman, R)                                                                                        \
     X(ComporTenazas, R)                                                                                                \
     X(ComporAscensor, R)                                                                                               \
     X(ComporAlambrada, R)                                                                                              \
@@ -206,7 +206,7 @@
     X(ComporBarcaza, R)                                                                                                \
     X(ComporInterruptor, R)                                                                                            \
     X(ComporVapor, R)                                                                                                  \
-    X(ComporConductorPatrullera, P)                                                                                    \
+    X(ComporConductorPatrullera, R)                                                                                    \
     X(ComporMorsa, R)                                                                                                  \
     X(ComporCepo, R)                                                                                                   \
     X(ComporPala, R)                                                                                                   \

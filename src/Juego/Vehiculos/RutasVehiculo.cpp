@@ -107,7 +107,8 @@ void RutasVehiculo::ClearVehiculo() {
 }
 
 void RutasVehiculo::Avisa(int32_t valor) {
-    if (vehiculo) vehiculo->NotifyEvento(kEventoRuta, valor);
+    // The vehicle reads the word behind the pointer while the call lasts.
+    if (vehiculo) vehiculo->NotifyEvento(kEventoRuta, reinterpret_cast<intptr_t>(&valor));
 }
 
 int32_t RutasVehiculo::IndiceDeNombre(const char* nombre) const {

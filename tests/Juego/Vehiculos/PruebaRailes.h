@@ -10,10 +10,13 @@
 #include "Juego/Caminos/BuscadorRed.h"
 #include "Juego/Caminos/RutaNodos.h"
 #include "Juego/Comportamientos/Compor.h"
+#include "Juego/Comportamientos/MensajesCompor.h"
 #include "Juego/Geometria/SectoresFuente.h"
 #include "Juego/Motores/MotorRailes.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/ObjetosMundo/GrafoManiobras.h"
+#include "Juego/Vehiculos/ControlGiro.h"
+#include "Juego/Vehiculos/TorretaRail.h"
 #include "comun/MundoPrueba.h"
 
 #include <gtest/gtest.h>
@@ -22,10 +25,15 @@
 #include <utility>
 #include <vector>
 
-// Records every event with its word.
+// Records every event with its word; event 19 carries a pointer to its value, read as the
+// vehicle reads it, and a plain number in its place fails the test.
 class ComporOyenteRailes : public Compor {
 public:
     void Mensaje(int32_t evento, intptr_t parametro) override {
+        if (evento == 19) {
+            EXPECT_GT(uintptr_t(parametro), uintptr_t(0xFFFF)) << "event 19 without a pointer";
+            if (uintptr_t(parametro) > 0xFFFF) parametro = *reinterpret_cast<const int32_t*>(parametro);
+        }
         eventos.emplace_back(evento, parametro);
         if (evento == 11 && parametro) {
             const auto* p = reinterpret_cast<const float*>(parametro);
@@ -41,6 +49,40 @@ public:
     }
     std::vector<std::pair<int32_t, intptr_t>> eventos;
     std::vector<std::vector<float>> puntos;
+};
+
+// A binary angle of so many degrees.
+inline uint32_t GradosPatrullaRail(double grados) { return uint32_t(int64_t(grados * 4294967296.0 / 360.0)); }
+
+// The lorry as a patrol vehicle, for the rail patrol and its drivers: its turret turns as the
+// patrol boat's does, and every event is kept with its value read out.
+class ComporOyentePatrullaRail : public Compor {
+public:
+    void Mensaje(int32_t evento, intptr_t p) override {
+        int64_t v = int64_t(p);
+        if (evento == 19 && p) v = *reinterpret_cast<const int32_t*>(p);
+        if (evento == 13 && p) {
+            v = reinterpret_cast<const TorretaRail::Giro*>(p)->angulo;
+            EXPECT_FLOAT_EQ(reinterpret_cast<const TorretaRail::Giro*>(p)->velocidad, 5.0f);
+            if (control) control->SetObjetivo(uint32_t(v), 1);
+        }
+        if (evento == 14 && control) control->Stop();
+        if (evento == 11 && p) {
+            const auto* f = reinterpret_cast<const float*>(p);
+            disparos.push_back({f[0], f[1], f[2]});
+        }
+        if (evento == MSG_EVENTO_MISION) v = int32_t(p);
+        eventos.emplace_back(evento, v);
+    }
+    std::vector<int64_t> De(int32_t evento) const {
+        std::vector<int64_t> r;
+        for (const auto& e : eventos)
+            if (e.first == evento) r.push_back(e.second);
+        return r;
+    }
+    ControlGiro* control = nullptr;
+    std::vector<std::pair<int32_t, int64_t>> eventos;
+    std::vector<std::vector<float>> disparos;
 };
 
 class PruebaRailes : public PruebaMsb {

@@ -18,40 +18,6 @@
 
 namespace {
 
-// A binary angle of so many degrees.
-uint32_t GradosPatrullaRail(double grados) { return uint32_t(int64_t(grados * 4294967296.0 / 360.0)); }
-
-// The lorry as a patrol vehicle: its turret turns as the patrol boat's does, and every event is
-// kept with its value read out.
-class ComporOyentePatrullaRail : public Compor {
-public:
-    void Mensaje(int32_t evento, intptr_t p) override {
-        int64_t v = int64_t(p);
-        if (evento == 19 && p) v = *reinterpret_cast<const int32_t*>(p);
-        if (evento == 13 && p) {
-            v = reinterpret_cast<const TorretaRail::Giro*>(p)->angulo;
-            EXPECT_FLOAT_EQ(reinterpret_cast<const TorretaRail::Giro*>(p)->velocidad, 5.0f);
-            if (control) control->SetObjetivo(uint32_t(v), 1);
-        }
-        if (evento == 14 && control) control->Stop();
-        if (evento == 11 && p) {
-            const auto* f = reinterpret_cast<const float*>(p);
-            disparos.push_back({f[0], f[1], f[2]});
-        }
-        if (evento == MSG_EVENTO_MISION) v = int32_t(p);
-        eventos.emplace_back(evento, v);
-    }
-    std::vector<int64_t> De(int32_t evento) const {
-        std::vector<int64_t> r;
-        for (const auto& e : eventos)
-            if (e.first == evento) r.push_back(e.second);
-        return r;
-    }
-    ControlGiro* control = nullptr;
-    std::vector<std::pair<int32_t, int64_t>> eventos;
-    std::vector<std::vector<float>> disparos;
-};
-
 class RecPatrullaRailPrueba : public PruebaRailes {
 protected:
     void SetUp() override {
