@@ -71,7 +71,7 @@ int ComporMoribundo::Init(NodoMsb* p) {
 int ComporMoribundo::SetBicho(Bicho* dueno) {
     const int r = Compor::SetBicho(dueno);
     if (!bicho) return r;
-    bicho->flagsA |= kFlagInteractuable;
+    bicho->flagsControl |= kFlagInteractuable;
     bicho->SetAnimacion(MORIBUNDO_QUIETO, -1.0f, 1.0f);
     cuentaAnimacion = bicho->GetFramesAnimacion(MORIBUNDO_QUIETO);
     cuentaFase = kCiclosPorFase;
@@ -126,7 +126,7 @@ void ComporMoribundo::Mensaje(int32_t codigo, intptr_t parametro) {
     // Only the first tending counts: a dead man fires nothing more.
     if (codigo != kMensajeInteraccion || muerto) return;
     if (evento && g_Mundo && g_Mundo->mision) g_Mundo->mision->LanzaEvento(evento);
-    bicho->flagsA &= ~kFlagInteractuable;
+    bicho->flagsControl &= ~kFlagInteractuable;
     if (perro) perro->NotifyEvento(kMensajeAlPerro, parametro);
     bicho->SetAnimacion(MORIBUNDO_MORIR, -1.0f, 1.0f);
     bicho->AddGraficoEscena();

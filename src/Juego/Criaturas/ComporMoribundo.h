@@ -15,7 +15,7 @@ public:
     static constexpr int32_t kCiclosPorFase = 2;
     static constexpr int32_t kNumGemidos = 3;
     static constexpr int kLargoNombre = 32;
-    // Bit of the owner's first flags word while the man can be tended to.
+    // The interactable bit of the owner's control flags, held while the man can be tended to.
     static constexpr uint32_t kFlagInteractuable = 0x800;
     static constexpr float kVolumenGemido = 0.75f;
 

@@ -89,7 +89,7 @@ protected:
 TEST_F(ComporMoribundoPrueba, GimeAlCambiarDeFaseEnElOrdenDeLosGemidos) {
     ComporMoribundo& c = Crea("[ .EVENTO MUERTE ]");
     EXPECT_TRUE(hombre.visibleDeseado);
-    EXPECT_TRUE(hombre.flagsA & ComporMoribundo::kFlagInteractuable);
+    EXPECT_TRUE(hombre.flagsControl & ComporMoribundo::kFlagInteractuable);
     EXPECT_EQ(c.fase, ComporMoribundo::FASE_QUIETO);
     // Without an animator each animation lasts one frame: the phase changes every second tick.
     const std::vector<int32_t> esperados = {IdCuatroLetras("MOD1"), IdCuatroLetras("MOTO"), IdCuatroLetras("MOQU"),
@@ -121,7 +121,7 @@ TEST_F(ComporMoribundoPrueba, MuereUnaSolaVezAlAtenderloYAvisaAlPerro) {
     EXPECT_EQ(oyente.eventos, std::vector<int32_t>{kMuerteMoribundo});
     ASSERT_EQ(perro.mensajes.size(), 1u);
     EXPECT_EQ(perro.mensajes[0], std::make_pair(ComporMoribundo::kMensajeAlPerro, quien));
-    EXPECT_FALSE(hombre.flagsA & ComporMoribundo::kFlagInteractuable);
+    EXPECT_FALSE(hombre.flagsControl & ComporMoribundo::kFlagInteractuable);
     EXPECT_EQ(c.muerto, 1);
     // Dead: no more moans, and tending to him again fires nothing.
     EXPECT_TRUE(Gemidos(10).empty());
