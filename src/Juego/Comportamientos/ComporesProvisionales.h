@@ -41,6 +41,7 @@
 #include "Juego/Comportamientos/ComporProvisiones.h"
 #include "Juego/Comportamientos/ComporDocumentos.h"
 #include "Juego/Comportamientos/ComporJaulasBambu.h"
+#include "Juego/Criaturas/ComporMoribundo.h"
 
 #include "Juego/Comportamientos/ComporArmaFuego.h"
 #include "Juego/Comportamientos/ComporAnimalMontado.h"

@@ -255,7 +255,7 @@
     X(ComporBombaGas, R)                                                                                               \
     X(ComporExplosionGas, R)                                                                                           \
     X(ComporBoteHumo, R)                                                                                               \
-    X(ComporMoribundo, P)                                                                                              \
+    X(ComporMoribundo, R)                                                                                              \
     X(ComporGloboAerostatico, R)                                                                                       \
     X(ComporRodillosEnigma, R)                                                                                         \
     X(ComporPajaro, P)                                                                                                 \
