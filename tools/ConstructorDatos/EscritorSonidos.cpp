@@ -195,6 +195,9 @@ int EscribeSonidosDemo(const std::string& dir) {
         entradas.push_back({voz, {"PUERTA"}});
     // A placed bomb's ticking.
     entradas.push_back({"TCTC", {"CLIC"}});
+    // The scripted plane's engine start and its flight loop.
+    entradas.push_back({"AVAR", {"MOTOR_ARRANQUE"}});
+    entradas.push_back({"AVVO", {"MOTOR_MARCHA"}});
     if (!EscribeFicheroDatos(carpeta + "SONIDOS.LIS", TextoSonidosLis(entradas))) return 1;
 
     DatosWAV clic;
