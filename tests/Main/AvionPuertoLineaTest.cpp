@@ -26,7 +26,7 @@ std::vector<std::string> LineaAvion(const std::string& informe, const std::strin
 }
 
 // The mission trace's lines of that event code.
-int CuentaEventos(const std::string& traza, const std::string& codigo) {
+int CuentaEventosAvion(const std::string& traza, const std::string& codigo) {
     std::istringstream in(traza);
     int n = 0;
     for (std::string l; std::getline(in, l);) {
@@ -79,7 +79,7 @@ TEST_F(AvionPuertoLinea, ApareceEnSuPuntoYVuelaSusOrdenes) {
 TEST_F(AvionPuertoLinea, ElTimonSaboteadoApagaElAvionUnaVez) {
     ASSERT_TRUE(EscribeFichero(dir / "m.msj", "30 MENSAJE TIMON1 46\n32 MENSAJE TIMON1 46\n"));
     const std::vector<std::string> antes = Corre(40, {"-Mensajes", "m.msj", "-TrazaMision", "t.txt"});
-    EXPECT_EQ(CuentaEventos(LeeFichero(dir / "t.txt"), "SABO"), 1);
+    EXPECT_EQ(CuentaEventosAvion(LeeFichero(dir / "t.txt"), "SABO"), 1);
     const std::vector<std::string> despues = Corre(80, {"-Mensajes", "m.msj"});
     ASSERT_GE(antes.size(), 7u);
     ASSERT_GE(despues.size(), 7u);

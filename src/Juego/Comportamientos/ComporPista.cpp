@@ -15,18 +15,17 @@
 
 namespace {
 
-// Radians to a binary angle, truncated to 32 bits.
-constexpr double kRadianesABinario = 683565256.5544953;
+constexpr double kPistaPi = 3.14159265358979323846;
 
 // Bytes a saved user or point takes at least: a reference and two words, or three floats and a
 // polygon reference.
-constexpr int32_t kBytesUsuario = 12;
-constexpr int32_t kBytesPunto = 16;
+constexpr int32_t kPistaBytesUsuario = 12;
+constexpr int32_t kPistaBytesPunto = 16;
 
 // The points of a PUNTOS_DELANTE or PUNTOS_DETRAS list. An element is x y z and, optionally, a
 // scenario name whose sector gives the point's polygon; an element whose polygon is not found
 // there, or with fewer than three values, is left out.
-void LeePuntos(const NodoMsb* lista, std::vector<PosMundo>& puntos) {
+void LeePuntosPista(const NodoMsb* lista, std::vector<PosMundo>& puntos) {
     for (int32_t i = 0; lista && i < lista->GetNumElementos(); i++) {
         const NodoMsb* e = lista->GetElemento(i);
         if (!e || e->GetNumElementos() < 3) continue;
@@ -47,20 +46,20 @@ void LeePuntos(const NodoMsb* lista, std::vector<PosMundo>& puntos) {
 }
 
 // The x and y of a vector of two or three values; a height is not kept.
-void LeeXY(const NodoMsb* v, float (&xy)[2]) {
+void LeeXYPista(const NodoMsb* v, float (&xy)[2]) {
     if (!v || v->GetNumElementos() < 2 || v->GetNumElementos() > 3) return;
     for (int32_t i = 0; i < 2; i++)
         if (const NodoMsb* e = v->GetElemento(i)) xy[i] = e->GetFloat();
 }
 
-bool SerializaPuntos(int grabar, StreamGrabacion* s, std::vector<PosMundo>& puntos, int32_t numero) {
+bool SerializaPuntosPista(int grabar, StreamGrabacion* s, std::vector<PosMundo>& puntos, int32_t numero) {
     uint32_t hay = puntos.empty() ? 0 : 1;
     s->SerializaUint32(grabar, hay);
     if (s->HayError() || hay > 1) return false;
     if (!grabar) {
         puntos.clear();
         if (hay) {
-            if (numero <= 0 || int64_t(numero) * kBytesPunto > s->GetRestante()) return false;
+            if (numero <= 0 || int64_t(numero) * kPistaBytesPunto > s->GetRestante()) return false;
             puntos.resize(size_t(numero));
         }
     }
@@ -94,10 +93,10 @@ int ComporPista::Init(NodoMsb* parametros) {
     Limpia();
     if (Compor::Init(parametros)) return 1;
     if (!parametros) return 0;
-    LeeXY(parametros->FindTag("PUNTO_INICIAL"), datos.inicio);
-    LeeXY(parametros->FindTag("PUNTO_FINAL"), datos.fin);
-    LeePuntos(parametros->FindTag("PUNTOS_DELANTE"), datos.delante);
-    LeePuntos(parametros->FindTag("PUNTOS_DETRAS"), datos.detras);
+    LeeXYPista(parametros->FindTag("PUNTO_INICIAL"), datos.inicio);
+    LeeXYPista(parametros->FindTag("PUNTO_FINAL"), datos.fin);
+    LeePuntosPista(parametros->FindTag("PUNTOS_DELANTE"), datos.delante);
+    LeePuntosPista(parametros->FindTag("PUNTOS_DETRAS"), datos.detras);
     datos.numDelante = int32_t(datos.delante.size());
     datos.numDetras = int32_t(datos.detras.size());
     return 0;
@@ -132,7 +131,8 @@ void ComporPista::PostInit() {
 
 uint32_t ComporPista::GetAnguloEje() const {
     const double a = std::atan2(double(datos.inicio[1] - datos.fin[1]), double(datos.inicio[0] - datos.fin[0]));
-    return std::isfinite(a) ? uint32_t(int64_t(a * kRadianesABinario)) : 0;
+    // Radians to a binary angle exactly, so that a half turn is 2^31.
+    return std::isfinite(a) ? uint32_t(int64_t(a * 2147483648.0 / kPistaPi)) : 0;
 }
 
 int32_t ComporPista::GetDireccion(uint32_t rumbo) const {
@@ -205,7 +205,7 @@ int ComporPista::Serializa(int grabar, StreamGrabacion* s) {
     bool ok = !s->HayError() && datos.numDelante >= 0 && datos.numDelante <= kMaxPuntos && datos.numDetras >= 0 &&
               datos.numDetras <= kMaxPuntos;
     int32_t n = int32_t(datos.usuarios.size());
-    ok = ok && SerializaCuenta(grabar, s, n, kBytesUsuario, kMaxUsuarios);
+    ok = ok && SerializaCuenta(grabar, s, n, kPistaBytesUsuario, kMaxUsuarios);
     if (ok && !grabar) datos.usuarios.assign(size_t(n), UsuarioPista{});
     for (UsuarioPista& u : datos.usuarios) {
         if (!ok) break;
@@ -214,8 +214,8 @@ int ComporPista::Serializa(int grabar, StreamGrabacion* s) {
         s->SerializaInt32(grabar, u.direccion);
         ok = ok && !s->HayError() && u.edad >= 0 && u.edad <= kEdadMaxima && (u.direccion == 0 || u.direccion == 1);
     }
-    ok = ok && SerializaPuntos(grabar, s, datos.delante, datos.numDelante) &&
-         SerializaPuntos(grabar, s, datos.detras, datos.numDetras);
+    ok = ok && SerializaPuntosPista(grabar, s, datos.delante, datos.numDelante) &&
+         SerializaPuntosPista(grabar, s, datos.detras, datos.numDetras);
     if (ok && !grabar) {
         // A present array holds its count; an absent one counts nothing.
         datos.numDelante = int32_t(datos.delante.size());

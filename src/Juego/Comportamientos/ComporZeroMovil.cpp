@@ -22,35 +22,35 @@
 
 namespace {
 
-constexpr int32_t kSinSonido = 0x2D2D2D2D; // "----"
-constexpr double kPi = 3.14159265358979323846;
-constexpr const char* kPrefijoMisiones = "DATA\\MISIONES\\";
-constexpr uint32_t kMovido = 0x4000; // flagsEstado
+constexpr int32_t kZeroSinSonido = 0x2D2D2D2D; // "----"
+constexpr double kZeroPi = 3.14159265358979323846;
+constexpr const char* kZeroPrefijoMisiones = "DATA\\MISIONES\\";
+constexpr uint32_t kZeroMovido = 0x4000; // flagsEstado
 
 // The crash's five explosions, as offsets from the crash point.
-constexpr float kExplosiones[5][2] = {{0, 0}, {-39, 35}, {-77, 66}, {-123, 68}, {-167, 68}};
+constexpr float kZeroExplosiones[5][2] = {{0, 0}, {-39, 35}, {-77, 66}, {-123, 68}, {-167, 68}};
 
-float VolumenEfectos() { return g_Opciones ? g_Opciones->volEfectosJuego : 1.0f; }
+float VolumenEfectosZero() { return g_Opciones ? g_Opciones->volEfectosJuego : 1.0f; }
 
 // Degrees to a binary angle; a value that is no number turns nothing.
-uint32_t Binario(float grados) {
+uint32_t BinarioZero(float grados) {
     if (!std::isfinite(grados)) return 0;
     const double g = std::fmod(double(grados), 360.0);
     return uint32_t(int64_t(g * 4294967296.0 / 360.0));
 }
 
-double Radianes(uint32_t angulo) { return double(angulo) * (2.0 * kPi / 4294967296.0); }
+double RadianesZero(uint32_t angulo) { return double(angulo) * (2.0 * kZeroPi / 4294967296.0); }
 
 // A four-character code of a text of up to four characters; 0 when empty.
-int32_t Codigo(const NodoMsb* n, const char* tag) {
+int32_t CodigoZero(const NodoMsb* n, const char* tag) {
     char t[5] = {};
     n->GetCadenaTag(tag, t, int32_t(sizeof t), "");
     return IdCuatroLetras(t);
 }
 
-Sector* PrimerSector() { return g_Mundo ? g_Mundo->GetSector(0) : nullptr; }
+Sector* PrimerSectorZero() { return g_Mundo ? g_Mundo->GetSector(0) : nullptr; }
 
-Vec3 V(const float p[3]) { return Vec3{p[0], p[1], p[2]}; }
+Vec3 VecZero(const float p[3]) { return Vec3{p[0], p[1], p[2]}; }
 
 } // namespace
 
@@ -117,9 +117,9 @@ void ComporZeroMovil::ParaSonido() {
 }
 
 bool ComporZeroMovil::RutaZeros(const char* rutaMision, char* ruta, int32_t tamano) {
-    const size_t largoPrefijo = std::strlen(kPrefijoMisiones);
+    const size_t largoPrefijo = std::strlen(kZeroPrefijoMisiones);
     if (!rutaMision || !ruta || tamano <= 0 || std::strlen(rutaMision) <= largoPrefijo ||
-        !EmpiezaTextoSinCaso(rutaMision, kPrefijoMisiones))
+        !EmpiezaTextoSinCaso(rutaMision, kZeroPrefijoMisiones))
         return false;
     char carpeta[260] = {};
     std::snprintf(carpeta, sizeof carpeta, "%s", rutaMision + largoPrefijo);
@@ -127,7 +127,7 @@ bool ComporZeroMovil::RutaZeros(const char* rutaMision, char* ruta, int32_t tama
     if (n && carpeta[n - 1] == '\\') carpeta[--n] = '\0';
     // One plain folder name: no separators, no way up.
     if (!n || std::strpbrk(carpeta, "\\/:") || std::strstr(carpeta, "..")) return false;
-    const int w = std::snprintf(ruta, size_t(tamano), "%s%s\\%s", kPrefijoMisiones, carpeta, "ZEROS.MSB");
+    const int w = std::snprintf(ruta, size_t(tamano), "%s%s\\%s", kZeroPrefijoMisiones, carpeta, "ZEROS.MSB");
     return w > 0 && w < tamano;
 }
 
@@ -172,8 +172,8 @@ void ComporZeroMovil::LeeMovimiento(const NodoMsb* raiz, const char* nombre) {
         char wav[8] = {};
         e->GetCadenaTag("LANZAR_WAV", wav, int32_t(sizeof wav), "");
         o.haySonido = std::strlen(wav) == 4 ? 1 : 0;
-        o.sonido = o.haySonido ? IdCuatroLetras(wav) : kSinSonido;
-        o.evento = Codigo(e, "EVENTO");
+        o.sonido = o.haySonido ? IdCuatroLetras(wav) : kZeroSinSonido;
+        o.evento = CodigoZero(e, "EVENTO");
         ordenes.push_back(o);
     }
     numOrdenes = int32_t(ordenes.size());
@@ -193,8 +193,8 @@ int ComporZeroMovil::Init(NodoMsb* parametros) {
             g_ParserMsb->FreeDocumento(doc);
         }
     }
-    eventoActivacion = Codigo(parametros, "EVENTO_ACTIVACION");
-    eventoDesactivacion = Codigo(parametros, "EVENTO_DESACTIVACION");
+    eventoActivacion = CodigoZero(parametros, "EVENTO_ACTIVACION");
+    eventoDesactivacion = CodigoZero(parametros, "EVENTO_DESACTIVACION");
     return r;
 }
 
@@ -254,7 +254,7 @@ void ComporZeroMovil::CambiaOrden(const OrdenZero* anterior, const OrdenZero& nu
         ticksFrecuencia = nueva.ticksFrecuencia;
         frecRestantes = ticksFrecuencia > 0 ? ticksFrecuencia : 0;
     }
-    if (nueva.haySonido) PlaySonidoSimple(nueva.sonido, VolumenEfectos(), 0.0f);
+    if (nueva.haySonido) PlaySonidoSimple(nueva.sonido, VolumenEfectosZero(), 0.0f);
 }
 
 void ComporZeroMovil::SecuenciaOrdenes() {
@@ -272,7 +272,7 @@ void ComporZeroMovil::SecuenciaOrdenes() {
     }
     if (indiceOrden == ordenTeleporte && bicho) {
         std::memcpy(bicho->pos, posTeleporte, sizeof posTeleporte);
-        bicho->angulo = Binario(angTeleporte);
+        bicho->angulo = BinarioZero(angTeleporte);
         velocidad = velTeleporte;
     }
     const OrdenZero& nueva = ordenes[size_t(indiceOrden)];
@@ -299,10 +299,10 @@ void ComporZeroMovil::PasoVuelo() {
             v = 0;
         Actual(c) = v;
     }
-    const uint32_t rumbo = rumboAntes + Binario(giro);
-    anguloAlabeo += Binario(alabeo);
-    anguloCabeceo += Binario(cabeceo);
-    const double a0 = Radianes(rumboAntes), a1 = Radianes(rumbo);
+    const uint32_t rumbo = rumboAntes + BinarioZero(giro);
+    anguloAlabeo += BinarioZero(alabeo);
+    anguloCabeceo += BinarioZero(cabeceo);
+    const double a0 = RadianesZero(rumboAntes), a1 = RadianesZero(rumbo);
     const float p[3] = {
         float(bicho->pos[0] + velocidadAntes * std::cos(a0) + velocidad * std::cos(a1)),
         float(bicho->pos[1] + velocidadAntes * std::sin(a0) + velocidad * std::sin(a1)),
@@ -314,7 +314,7 @@ void ComporZeroMovil::PasoVuelo() {
 void ComporZeroMovil::Coloca(const float p[3], uint32_t rumbo) {
     // Below 0 it is hidden but still moves, so that a fast dive still crashes.
     if (p[2] < 0.0f) bicho->SetVisible(false);
-    Sector* s = PrimerSector();
+    Sector* s = PrimerSectorZero();
     PoligonoSuelo* pol = s && p[2] >= 0.0f ? s->FindPoligonoZ(p[0], p[1], p[2]) : nullptr;
     if (!pol) pol = ultimoPoligono;
     ultimoPoligono = pol;
@@ -331,7 +331,7 @@ void ComporZeroMovil::ColocaSombra() {
 
 void ComporZeroMovil::PasoSonido() {
     if (!sonido) return;
-    SetPosSonidoLoop(sonido, V(bicho->pos), bicho->escenario, VolumenEfectos());
+    SetPosSonidoLoop(sonido, VecZero(bicho->pos), bicho->escenario, VolumenEfectosZero());
     if (frecRestantes <= 0) return;
     frecRestantes--;
     const int32_t pasados = ticksFrecuencia - frecRestantes;
@@ -348,20 +348,20 @@ void ComporZeroMovil::Update() {
             if (contadorAparicion == 0) {
                 const float lejos[3] = {kLejos, kLejos, kLejos};
                 std::memcpy(bicho->pos, lejos, sizeof lejos);
-                bicho->flagsEstado |= kMovido;
+                bicho->flagsEstado |= kZeroMovido;
                 bicho->SetPosModeloAux(kLejos, kLejos, kLejos);
             } else if (contadorAparicion == 1) {
                 Coloca(puntoActivacion, bicho->angulo);
                 ColocaSombra();
                 if (arrancarMotor) {
-                    PlaySonidoEnPos(IdCuatroLetras("AVAR"), V(puntoActivacion), bicho->escenario,
-                                    bicho->GetNombreToken(), VolumenEfectos());
+                    PlaySonidoEnPos(IdCuatroLetras("AVAR"), VecZero(puntoActivacion), bicho->escenario,
+                                    bicho->GetNombreToken(), VolumenEfectosZero());
                     retardoMotor = kRetardoMotor;
                     estado = ESPERANDO_MOTOR;
                 } else {
                     ParaSonido();
-                    sonido = PlaySonidoLoopEnPosSimple(IdCuatroLetras("AVVO"), V(bicho->pos), bicho->escenario,
-                                                       VolumenEfectos());
+                    sonido = PlaySonidoLoopEnPosSimple(IdCuatroLetras("AVVO"), VecZero(bicho->pos), bicho->escenario,
+                                                       VolumenEfectosZero());
                     estado = VOLANDO;
                 }
             }
@@ -373,8 +373,8 @@ void ComporZeroMovil::Update() {
                 return;
             }
             ParaSonido();
-            sonido =
-                PlaySonidoLoopEnPosSimple(IdCuatroLetras("AVVO"), V(bicho->pos), bicho->escenario, VolumenEfectos());
+            sonido = PlaySonidoLoopEnPosSimple(IdCuatroLetras("AVVO"), VecZero(bicho->pos), bicho->escenario,
+                                               VolumenEfectosZero());
             estado = VOLANDO;
             return;
         case VOLANDO: break;
@@ -396,11 +396,11 @@ void ComporZeroMovil::Choca() {
     ParaSonido();
     estado = OCULTO;
     const float p[3] = {bicho->pos[0], bicho->pos[1], bicho->pos[2]};
-    PlaySonidoEnPosCategoria(IdCuatroLetras("ZAMB"), V(p), bicho->escenario, 2, bicho->GetNombreToken(), 0.75f);
+    PlaySonidoEnPosCategoria(IdCuatroLetras("ZAMB"), VecZero(p), bicho->escenario, 2, bicho->GetNombreToken(), 0.75f);
     AddRuido(IdCuatroLetras("CHP2"), p, bicho->poligono, bicho);
     if (!g_Mundo) return;
-    Sector* s = PrimerSector();
-    for (const auto& d : kExplosiones) {
+    Sector* s = PrimerSectorZero();
+    for (const auto& d : kZeroExplosiones) {
         const float e[3] = {p[0] + d[0], p[1] + d[1], p[2]};
         PoligonoSuelo* pol = s ? s->FindPoligonoZ(e[0], e[1], e[2]) : nullptr;
         if (!pol) pol = bicho->poligono;
@@ -423,7 +423,7 @@ void ComporZeroMovil::Activa() {
     estado = APARECIENDO;
     const float lejos[3] = {kLejos, kLejos, kLejos};
     std::memcpy(bicho->pos, lejos, sizeof lejos);
-    bicho->flagsEstado |= kMovido;
+    bicho->flagsEstado |= kZeroMovido;
     if (bicho->pos[2] > kAlturaSombra) bicho->SetPosModeloAux(kLejos, kLejos, kLejos);
 }
 

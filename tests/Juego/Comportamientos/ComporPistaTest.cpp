@@ -26,7 +26,7 @@ constexpr const char* kPistaDelante = "[ .PUNTO_INICIAL ( 0 0 5 ) .PUNTO_FINAL (
 constexpr const char* kPistaAmbas = "[ .PUNTO_INICIAL ( 0 0 ) .PUNTO_FINAL ( 100 0 ) "
                                     ".PUNTOS_DELANTE ( ( 10 10 0 ) ) .PUNTOS_DETRAS ( ( 90 10 0 ) ( 80 10 0 ) ) ]";
 
-constexpr uint32_t kMedioGiro = 0x80000000u;
+constexpr uint32_t kMedioGiroPista = 0x80000000u;
 
 class PistaPrueba : public PruebaNodosMsb {
 protected:
@@ -107,33 +107,33 @@ TEST_F(PistaPrueba, LeePuntosYLosCompletaConElSuelo) {
 
 TEST_F(PistaPrueba, ElEjeDeCeroACienEsMedioGiroYElMismoRumboVaDelante) {
     Crea(kPistaAmbas);
-    EXPECT_EQ(c->GetAnguloEje(), kMedioGiro);
-    EXPECT_EQ(c->GetDireccion(kMedioGiro), ComporPista::DELANTE);
-    EXPECT_EQ(c->GetDireccion(kMedioGiro - 1), ComporPista::DELANTE);
-    EXPECT_EQ(c->GetDireccion(kMedioGiro + 1), ComporPista::DETRAS);
-    Toca(aliado, kMedioGiro + 0x100000);
+    EXPECT_EQ(c->GetAnguloEje(), kMedioGiroPista);
+    EXPECT_EQ(c->GetDireccion(kMedioGiroPista), ComporPista::DELANTE);
+    EXPECT_EQ(c->GetDireccion(kMedioGiroPista - 1), ComporPista::DELANTE);
+    EXPECT_EQ(c->GetDireccion(kMedioGiroPista + 1), ComporPista::DETRAS);
+    Toca(aliado, kMedioGiroPista + 0x100000);
     ASSERT_TRUE(c->FindEntrada(&aliado));
     EXPECT_EQ(c->FindEntrada(&aliado)->direccion, ComporPista::DETRAS);
     // Turned round: the track re-reads every heading.
-    aliado.angulo = kMedioGiro - 0x100000;
+    aliado.angulo = kMedioGiroPista - 0x100000;
     c->RecalculaDirecciones();
     EXPECT_EQ(c->FindEntrada(&aliado)->direccion, ComporPista::DELANTE);
 }
 
 TEST_F(PistaPrueba, SoloGuardaAliadosYLosOlvidaEnLaActualizacion76) {
     Crea(kPistaDelante);
-    Toca(enemigo, kMedioGiro);
+    Toca(enemigo, kMedioGiroPista);
     EXPECT_EQ(c->FindEntrada(&enemigo), nullptr);
     EXPECT_FALSE(EnListas());
 
     // Touched every tick it stays.
     for (int i = 0; i < 200; i++) {
-        Toca(aliado, kMedioGiro);
+        Toca(aliado, kMedioGiroPista);
         c->Update();
     }
     ASSERT_TRUE(c->FindEntrada(&aliado));
     EXPECT_TRUE(EnListas());
-    Toca(aliado, kMedioGiro);
+    Toca(aliado, kMedioGiroPista);
     EXPECT_EQ(c->FindEntrada(&aliado)->edad, 0);
     for (int i = 1; i <= 75; i++) {
         c->Update();
@@ -147,25 +147,25 @@ TEST_F(PistaPrueba, SoloGuardaAliadosYLosOlvidaEnLaActualizacion76) {
 
 TEST_F(PistaPrueba, SinPuntosDetrasQuienVaAtrasNoEntraYQuienSeVuelveSale) {
     Crea(kPistaDelante);
-    Toca(aliado, kMedioGiro + 0x1000);
+    Toca(aliado, kMedioGiroPista + 0x1000);
     EXPECT_EQ(c->FindEntrada(&aliado), nullptr);
     EXPECT_FALSE(EnListas());
-    Toca(aliado, kMedioGiro);
+    Toca(aliado, kMedioGiroPista);
     ASSERT_TRUE(c->FindEntrada(&aliado));
-    Toca(aliado, kMedioGiro + 0x1000);
+    Toca(aliado, kMedioGiroPista + 0x1000);
     EXPECT_EQ(c->FindEntrada(&aliado), nullptr);
     EXPECT_FALSE(EnListas());
 
     // A track with no points at all never keeps anyone.
     c->QuitaBicho();
     Crea("[ .PUNTO_INICIAL ( 0 0 ) .PUNTO_FINAL ( 100 0 ) ]");
-    for (uint32_t rumbo : {0u, kMedioGiro, kMedioGiro + 1}) Toca(aliado, rumbo);
+    for (uint32_t rumbo : {0u, kMedioGiroPista, kMedioGiroPista + 1}) Toca(aliado, rumbo);
     EXPECT_EQ(c->FindEntrada(&aliado), nullptr);
 }
 
 TEST_F(PistaPrueba, ElBloqueGuardaUsuariosYPuntosYRechazaCuentasFalsas) {
     Crea(kPistaAmbas);
-    Toca(aliado, kMedioGiro + 0x1000);
+    Toca(aliado, kMedioGiroPista + 0x1000);
     c->Update();
     c->Update();
     const std::vector<uint8_t> bytes = GrabaBloque(*c);

@@ -38,7 +38,7 @@ public:
 };
 
 // A movement file with one movement, VUELO, whose orders the test gives.
-std::string Zeros(const std::string& cabecera, const std::string& ordenes) {
+std::string ZerosPrueba(const std::string& cabecera, const std::string& ordenes) {
     return "[ .MOVIMIENTOS_AVIONES [ .OTRO [ .VELINI 99 ] .VUELO [ " + cabecera + " .LISTA_ORDENES ( " + ordenes +
            " ) ] ] ]";
 }
@@ -138,11 +138,12 @@ TEST(ZeroMovilRuta, SoloBajoUnaCarpetaDeMisionSencilla) {
 }
 
 TEST_F(ZeroMovilPrueba, LeeElMovimientoConSusValoresPorDefecto) {
-    Crea(Zeros(".VELINI 4 .TRAN_ACEL_TRAS 3 .TRAN_ACEL_GIRO 20 .TELETRANSPORTE 2 .POS_TELETRANSPORTE ( 1 2 3 ) "
-               ".ANG_TELETRANSPORTE 90 .VELOCIDAD_AL_TELETRANSPORTAR 7 .ARRANCAR_MOTOR SI",
-               "[ .TICKS 10 .GIRO 2 .LANZAR_WAV AVVO .EVENTO EVA ] "
-               "[ .TICKS 2 .ACEL 1 .TRAN_ACEL_TRAS 5 .ROZ_GIRO 0.5 .LANZAR_WAV ABC .FREQ_ORIGEN 1 .FREQ_DESTINO 2 ] "
-               "[ .FREQ_ORIGEN 1 .FREQ_DESTINO 2 .TICKS_CAMBIO_FREQ 30 .EVENTO \"\" ]"));
+    Crea(ZerosPrueba(
+        ".VELINI 4 .TRAN_ACEL_TRAS 3 .TRAN_ACEL_GIRO 20 .TELETRANSPORTE 2 .POS_TELETRANSPORTE ( 1 2 3 ) "
+        ".ANG_TELETRANSPORTE 90 .VELOCIDAD_AL_TELETRANSPORTAR 7 .ARRANCAR_MOTOR 1",
+        "[ .TICKS 10 .GIRO 2 .LANZAR_WAV AVVO .EVENTO EVA ] "
+        "[ .TICKS 2 .ACEL 1 .TRAN_ACEL_TRAS 5 .ROZ_GIRO 0.5 .LANZAR_WAV ABC .FREQ_ORIGEN 1 .FREQ_DESTINO 2 ] "
+        "[ .FREQ_ORIGEN 1 .FREQ_DESTINO 2 .TICKS_CAMBIO_FREQ 30 .EVENTO \"\" ]"));
     EXPECT_FLOAT_EQ(c->velIni, 4.0f);
     EXPECT_EQ(c->tranDefecto[ComporZeroMovil::GIRO], 20);
     EXPECT_EQ(c->ordenTeleporte, 2);
@@ -167,7 +168,9 @@ TEST_F(ZeroMovilPrueba, LeeElMovimientoConSusValoresPorDefecto) {
     EXPECT_EQ(c->ordenes[2].ticksFrecuencia, 30);
     EXPECT_EQ(c->ordenes[2].evento, 0);
     EXPECT_EQ(avion.tipo, ComporZeroMovil::kTipo);
-    EXPECT_EQ(avion.visibleDeseado, 0);
+    // Without an activation event it appears at once.
+    EXPECT_EQ(c->estado, ComporZeroMovil::APARECIENDO);
+    EXPECT_EQ(avion.visibleDeseado, 1);
 }
 
 TEST_F(ZeroMovilPrueba, SinMovimientoNoHayOrdenesYNoAparece) {
@@ -190,7 +193,7 @@ TEST_F(ZeroMovilPrueba, SinMovimientoNoHayOrdenesYNoAparece) {
 }
 
 TEST_F(ZeroMovilPrueba, ApareceEnSuPuntoYConMotorVuelaEnElTick66) {
-    Crea(Zeros(".ARRANCAR_MOTOR SI", "[ .TICKS 1000 ]"), ".EVENTO_ACTIVACION AVON");
+    Crea(ZerosPrueba(".ARRANCAR_MOTOR 1", "[ .TICKS 1000 ]"), ".EVENTO_ACTIVACION AVON");
     EXPECT_EQ(c->estado, ComporZeroMovil::OCULTO);
     Ticks(3);
     EXPECT_EQ(c->estado, ComporZeroMovil::OCULTO);
@@ -219,7 +222,7 @@ TEST_F(ZeroMovilPrueba, ApareceEnSuPuntoYConMotorVuelaEnElTick66) {
 TEST_F(ZeroMovilPrueba, LaRampaDuraLosTicksDeLaOrdenYRozMenosUnoConservaElRozamiento) {
     // The first order holds the turn still; the second ramps to 2 over TRAN_ACEL_GIRO 20, cut to
     // its TICKS 10; ROZ -1 keeps the 0.25 speed friction.
-    Crea(Zeros(".VELINI 10", "[ .TICKS 3 .ROZ_ACE 0.25 .ROZ_GIRO 0 ] [ .TICKS 10 .GIRO 2 .TRAN_ACEL_GIRO 20 ]"));
+    Crea(ZerosPrueba(".VELINI 10", "[ .TICKS 3 .ROZ_ACE 0.25 .ROZ_GIRO 0 ] [ .TICKS 10 .GIRO 2 .TRAN_ACEL_GIRO 20 ]"));
     EXPECT_EQ(c->ordenes[1].tran[ComporZeroMovil::GIRO], 10);
     Ticks(2);
     ASSERT_EQ(c->estado, ComporZeroMovil::VOLANDO);
@@ -241,9 +244,9 @@ TEST_F(ZeroMovilPrueba, LaRampaDuraLosTicksDeLaOrdenYRozMenosUnoConservaElRozami
 }
 
 TEST_F(ZeroMovilPrueba, VuelaSusOrdenesYTrasLaUltimaSigueOcultoYCallado) {
-    Crea(Zeros(".VELINI 5 .TELETRANSPORTE 1 .POS_TELETRANSPORTE ( 0 0 900 ) .ANG_TELETRANSPORTE 90 "
-               ".VELOCIDAD_AL_TELETRANSPORTAR 3",
-               "[ .TICKS 2 ] [ .TICKS 2 .EVENTO SEGU ] [ .TICKS 1 ]"));
+    Crea(ZerosPrueba(".VELINI 5 .TELETRANSPORTE 1 .POS_TELETRANSPORTE ( 0 0 900 ) .ANG_TELETRANSPORTE 90 "
+                     ".VELOCIDAD_AL_TELETRANSPORTAR 3",
+                     "[ .TICKS 2 ] [ .TICKS 2 .EVENTO SEGU ] [ .TICKS 1 ]"));
     ASSERT_EQ(mision.AddReceptorEvento(IdCuatroLetras("SEGU"), &oyente), 0);
     Ticks(2);
     ASSERT_EQ(c->estado, ComporZeroMovil::VOLANDO);
@@ -273,7 +276,7 @@ TEST_F(ZeroMovilPrueba, VuelaSusOrdenesYTrasLaUltimaSigueOcultoYCallado) {
 }
 
 TEST_F(ZeroMovilPrueba, ChocaBajoCienYExplotaAlrededorDelPuntoDeChoque) {
-    Crea(Zeros(".VELINI 0", "[ .TICKS 1000 .TREPADA -50 ]"));
+    Crea(ZerosPrueba(".VELINI 0", "[ .TICKS 1000 .TREPADA -50 ]"));
     Ticks(2);
     int ticks = 0;
     while (c->estado == ComporZeroMovil::VOLANDO && ticks++ < 100) c->Update();
@@ -293,7 +296,7 @@ TEST_F(ZeroMovilPrueba, ChocaBajoCienYExplotaAlrededorDelPuntoDeChoque) {
 }
 
 TEST_F(ZeroMovilPrueba, SinSueloConservaElUltimoPoligono) {
-    Crea(Zeros(".VELINI 2000", "[ .TICKS 1000 ]"));
+    Crea(ZerosPrueba(".VELINI 2000", "[ .TICKS 1000 ]"));
     Ticks(3);
     ASSERT_EQ(avion.poligono, suelo);
     Ticks(5);
@@ -302,7 +305,7 @@ TEST_F(ZeroMovilPrueba, SinSueloConservaElUltimoPoligono) {
 }
 
 TEST_F(ZeroMovilPrueba, SeApagaConSuEventoYUnaSegundaActivacionApareceOtraVez) {
-    Crea(Zeros(".VELINI 1", "[ .TICKS 5 ] [ .TICKS 5 ]"), ".EVENTO_ACTIVACION AVON .EVENTO_DESACTIVACION AVOF");
+    Crea(ZerosPrueba(".VELINI 1", "[ .TICKS 5 ] [ .TICKS 5 ]"), ".EVENTO_ACTIVACION AVON .EVENTO_DESACTIVACION AVOF");
     mision.LanzaEvento(IdCuatroLetras("AVON"));
     Ticks(12);
     EXPECT_EQ(c->indiceOrden, 1);
@@ -321,7 +324,7 @@ TEST_F(ZeroMovilPrueba, SeApagaConSuEventoYUnaSegundaActivacionApareceOtraVez) {
 }
 
 TEST_F(ZeroMovilPrueba, ElBloqueGuardaElVueloYRechazaCuentasFalsas) {
-    Crea(Zeros(".VELINI 3 .TRAN_ACEL_GIRO 4", "[ .TICKS 3 .GIRO 1 ] [ .TICKS 50 .GIRO -1 .LANZAR_WAV AVVO ]"));
+    Crea(ZerosPrueba(".VELINI 3 .TRAN_ACEL_GIRO 4", "[ .TICKS 3 .GIRO 1 ] [ .TICKS 50 .GIRO -1 .LANZAR_WAV AVVO ]"));
     Ticks(8);
     const std::vector<uint8_t> bytes = GrabaBloque(*c);
     ComporZeroMovil cargado;
