@@ -613,7 +613,7 @@ std::string TextoBichosDemo() {
            "NEUTRAL\n"
            "    .ANIMADOR ( AnimadorVehiculo [ .ANIM AVION.ANI .VOL ( Cilindro [ .RADIO 30 .ALTURA 15 ] ) ] )\n"
            "    .COMPORTAMIENTO ( ComporZeroMovil [ .MOVIMIENTOS_AVION VUELO1 .POSICION_ACTIVACION ( 400 300 700 )\n"
-           "      .EVENTO_DESACTIVACION SABO ] ) ]\n"
+           "      .EVENTO_ACTIVACION \"\" .EVENTO_DESACTIVACION SABO ] ) ]\n"
            "  # A helm on the quay that a character with wire cutters can sabotage once.\n"
            "  [ .TOKEN TIMON1 .LISTAS ( SELE ) .POS [ .ESC PUERTO1 .XYZ ( 120 60 0 ) ] .ANGULO 0 .BANDO NEUTRAL\n"
            "    .VOLCOLISION ( Cilindro [ .RADIO 5 .ALTURA 20 ] ) .ZONASELECCION ( )\n"

@@ -446,10 +446,7 @@ void ComporZeroMovil::Mensaje(int32_t evento, intptr_t parametro) {
 
 int ComporZeroMovil::Serializa(int grabar, StreamGrabacion* s) {
     int r = 1;
-    if (!grabar && s) {
-        ParaSonido();
-        ClearBicho();
-    }
+    if (!grabar && s) ClearBicho();
     if (!AbreBloque(grabar, s, r, [this] { Limpia(); })) return r;
     auto F = [&](float& f) { s->SerializaFloat(grabar, f); };
     auto I = [&](int32_t& i) { s->SerializaInt32(grabar, i); };
@@ -483,8 +480,7 @@ int ComporZeroMovil::Serializa(int grabar, StreamGrabacion* s) {
               contadorAparicion >= 0 && retardoMotor >= 0 && ticksFrecuencia >= 0 && frecRestantes >= 0 &&
               frecRestantes <= ticksFrecuencia;
     if (ok && !grabar) {
-        // The loop of the saving run is gone; the plane flies on silent.
-        sonido = 0;
+        // The loop itself comes back with the sound manager's block, under the same id.
         ok = int64_t(numOrdenes) * kBytesOrden <= s->GetRestante();
         if (ok) ordenes.assign(size_t(numOrdenes), OrdenZero{});
     }

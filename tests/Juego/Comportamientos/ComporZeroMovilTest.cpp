@@ -338,9 +338,7 @@ TEST_F(ZeroMovilPrueba, ElBloqueGuardaElVueloYRechazaCuentasFalsas) {
     ASSERT_EQ(cargado.numOrdenes, 2);
     EXPECT_EQ(cargado.ordenes[1].sonido, IdCuatroLetras("AVVO"));
     EXPECT_EQ(cargado.ordenes[1].tran[ComporZeroMovil::GIRO], 4);
-    // The loop of the saving run is not carried over.
-    EXPECT_EQ(cargado.sonido, 0);
-    cargado.sonido = c->sonido;
+    EXPECT_EQ(cargado.sonido, c->sonido);
     EXPECT_EQ(GrabaBloque(cargado), bytes);
     // Two orders of 92 bytes close the block, after their presence word.
     const size_t cuenta = bytes.size() - 2 * 92 - 4;
