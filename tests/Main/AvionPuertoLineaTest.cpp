@@ -1,6 +1,6 @@
-// The demo's scripted plane run headless: with no activation event it appears at its activation
-// point above the harbour and flies VUELO1 of the mission's ZEROS.MSB; sabotaging the quay's helm
-// fires its event once, which switches the plane off where it is.
+// The demo's scripted plane run headless: when its activation event fires it appears at its
+// activation point above the harbour and flies VUELO1 of the mission's ZEROS.MSB; sabotaging the
+// quay's helm fires its event once, which switches the plane off where it is.
 #include "comun/Proceso.h"
 
 #include <gtest/gtest.h>
@@ -40,10 +40,14 @@ int CuentaEventosAvion(const std::string& traza, const std::string& codigo) {
 
 class AvionPuertoLinea : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(PreparaJuego(dir, entorno)); }
-    // The plane's report line after that many ticks.
-    std::vector<std::string> Corre(int ticks, std::vector<std::string> extra = {}) {
+    void SetUp() override {
+        ASSERT_TRUE(PreparaJuego(dir, entorno));
+        ASSERT_TRUE(EscribeFichero(dir / "p.txt", "1 EVENTO AVON\n"));
+    }
+    // The plane's report line after that many ticks, its event fired on tick 1 unless told not to.
+    std::vector<std::string> Corre(int ticks, std::vector<std::string> extra = {}, bool activa = true) {
         std::vector<std::string> args = {"-Warp", "PUERTO", "-Ticks", std::to_string(ticks), "-Informe", "i.txt"};
+        if (activa) args.insert(args.end(), {"-Pasos", "p.txt"});
         args.insert(args.end(), extra.begin(), extra.end());
         const ResultadoProceso r = EjecutaProceso(KSTV_BINARIO, args, dir.Ruta(), entorno, 0, 15, 300);
         EXPECT_EQ(r.codigo, 0) << r.salida;
@@ -60,7 +64,13 @@ protected:
 
 // Report words: BICHO token scenario x y z heading ...
 TEST_F(AvionPuertoLinea, ApareceEnSuPuntoYVuelaSusOrdenes) {
-    const std::vector<std::string> a = Corre(2);
+    // Without its event it stays hidden where it was placed.
+    const std::vector<std::string> quieto = Corre(3, {}, false);
+    ASSERT_GE(quieto.size(), 7u);
+    EXPECT_EQ(quieto[3] + " " + quieto[4], "400.000 300.000");
+    EXPECT_NE(quieto[5], "700.000");
+    // Fired on tick 1: far away on the next tick, at its point on the one after.
+    const std::vector<std::string> a = Corre(3);
     ASSERT_GE(a.size(), 7u);
     EXPECT_EQ(a[2], "PUERTO1");
     EXPECT_EQ(a[3] + " " + a[4] + " " + a[5], "400.000 300.000 700.000");
