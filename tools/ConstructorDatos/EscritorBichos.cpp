@@ -607,6 +607,17 @@ std::string TextoBichosDemo() {
            "    .VOLCOLISION ( Cilindro [ .RADIO 15 .ALTURA 10 ] ) .ZONASELECCION ( )\n"
            "    .COMPORTAMIENTO ( ComporEsconditeFosa [ .CUANTOS_CABEN 2 .AGACHARSE 1 .CUADRICULA 0\n"
            "      .SOLO_CANIJOS 0 ] ) ]\n"
+           "  # A scripted plane: when the event AVON fires it appears 700 above the harbour and flies\n"
+           "  # VUELO1 of the mission's ZEROS.MSB; the helm's sabotage switches it off.\n"
+           "  [ .TOKEN AVION1 .LISTAS ( VISI EJEC ) .POS [ .ESC PUERTO1 .XYZ ( 400 300 0 ) ] .ANGULO 0 .BANDO "
+           "NEUTRAL\n"
+           "    .ANIMADOR ( AnimadorVehiculo [ .ANIM AVION.ANI .VOL ( Cilindro [ .RADIO 30 .ALTURA 15 ] ) ] )\n"
+           "    .COMPORTAMIENTO ( ComporZeroMovil [ .MOVIMIENTOS_AVION VUELO1 .POSICION_ACTIVACION ( 400 300 700 )\n"
+           "      .EVENTO_ACTIVACION AVON .EVENTO_DESACTIVACION SABO ] ) ]\n"
+           "  # A helm on the quay that a character with wire cutters can sabotage once.\n"
+           "  [ .TOKEN TIMON1 .LISTAS ( SELE ) .POS [ .ESC PUERTO1 .XYZ ( 120 60 0 ) ] .ANGULO 0 .BANDO NEUTRAL\n"
+           "    .VOLCOLISION ( Cilindro [ .RADIO 5 .ALTURA 20 ] ) .ZONASELECCION ( )\n"
+           "    .COMPORTAMIENTO ( ComporTimonZeroSaboteable [ .EVENTO_A_LANZAR SABO ] ) ]\n"
            "  # Stacks of items as their macros describe them, on the quay beside the kit.\n" +
            PilasObjetosDemo() +
            "  # A window of the warehouse onto the quay, usable from both sides.\n"

@@ -404,6 +404,11 @@ int EscribeRepresentaciones(const std::string& dir) {
     lancha.figraf = "LANCHA.ABI";
     lancha.filtro = "LANCHA_MOTORA";
     lancha.listas.push_back({"", {".SEC QUIETO"}});
+    // The scripted plane: its body node takes roll and pitch.
+    DescripcionRepresentacion avion;
+    avion.figraf = "AVION.ABI";
+    avion.filtro = "AVION_CAZA";
+    avion.listas.push_back({"", {".SEC QUIETO"}});
     DescripcionRepresentacion patrullera;
     patrullera.figraf = "PATRULLERA.ABI";
     patrullera.filtro = "PATRULLERA";
@@ -440,6 +445,7 @@ int EscribeRepresentaciones(const std::string& dir) {
         {"CANION.ANI", &canion},
         {"BOTE.ANI", &bote},
         {"LANCHA.ANI", &lancha},
+        {"AVION.ANI", &avion},
         {"PATRULLERA.ANI", &patrullera},
         {"BARCAZA.ANI", &barcaza},
         {"ASCENSOR.ANI", &ascensor},
@@ -498,6 +504,9 @@ int EscribeRepresentaciones(const std::string& dir) {
     DescripcionFigura figuraLancha;
     figuraLancha.huesos = {"LANCHA"};
     figuraLancha.animaciones = {{"QUIETO", 1}};
+    DescripcionFigura figuraAvion;
+    figuraAvion.huesos = {"LANCHA"};
+    figuraAvion.animaciones = {{"QUIETO", 1}};
     // The patrol boat's hull, its turret amidships and the two muzzle flashes on its gun.
     DescripcionFigura figuraPatrullera;
     figuraPatrullera.huesos = {"Casco", "Torreta", "Fogonazo1", "Fogonazo2"};
@@ -523,7 +532,7 @@ int EscribeRepresentaciones(const std::string& dir) {
         {"LOBO.ABI", &figuraAnimal},           {"JEEP.ABI", &figuraJeep},       {"BOTE.ABI", &figuraBote},
         {"TANQUE.ABI", &figuraTanque},         {"SACO.ABI", &figuraSaco},       {"LANCHA.ABI", &figuraLancha},
         {"PATRULLERA.ABI", &figuraPatrullera}, {"BARCAZA.ABI", &figuraBarcaza}, {"ASCENSOR.ABI", &figuraAscensor},
-        {"ASIENTO.ABI", &figuraAsiento},       {"CANION.ABI", &figuraCanion}};
+        {"ASIENTO.ABI", &figuraAsiento},       {"CANION.ABI", &figuraCanion},   {"AVION.ABI", &figuraAvion}};
     for (const auto& [nombre, figura] : modelos) {
         const std::vector<uint8_t> b = EscribeModelo(ModeloFigura(*figura));
         if (!EscribeFicheroDatos(carpeta + "ABI/" + nombre, b.data(), b.size())) return 1;

@@ -195,6 +195,11 @@ int EscribeSonidosDemo(const std::string& dir) {
         entradas.push_back({voz, {"PUERTA"}});
     // A placed bomb's ticking.
     entradas.push_back({"TCTC", {"CLIC"}});
+    // The scripted plane's engine start and its flight loop, and the roar its flight plays once (a
+    // kind that plays once a run, so that it leaves no time in a saved game).
+    entradas.push_back({"AVAR", {"MOTOR_ARRANQUE"}});
+    entradas.push_back({"AVVO", {"MOTOR_MARCHA"}});
+    entradas.push_back({"MOTO", {"MOTOR_MARCHA"}});
     if (!EscribeFicheroDatos(carpeta + "SONIDOS.LIS", TextoSonidosLis(entradas))) return 1;
 
     DatosWAV clic;

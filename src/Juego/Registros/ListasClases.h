@@ -178,7 +178,7 @@
     X(ComporGanzua, R)                                                                                                 \
     X(ComporJeringuilla, R)                                                                                            \
     X(ComporTiburon, R)                                                                                                \
-    X(ComporPista, P)                                                                                                  \
+    X(ComporPista, R)                                                                                                  \
     X(ComporEscondite, R)                                                                                              \
     X(ComporPuertaSector, R)                                                                                           \
     X(ComporPuertaCorrediza, R)                                                                                        \
@@ -270,8 +270,8 @@
     X(ComporDocsZezidiv, R)                                                                                            \
     X(ComporBoya, R)                                                                                                   \
     X(ComporDetonadorAlicates, R)                                                                                      \
-    X(ComporZeroMovil, P)                                                                                              \
-    X(ComporTimonZeroSaboteable, P)
+    X(ComporZeroMovil, R)                                                                                              \
+    X(ComporTimonZeroSaboteable, R)
 
 // RegistroAreas (8)
 #define KSTV_CLASES_AREAS(X, N)                                                                                        \

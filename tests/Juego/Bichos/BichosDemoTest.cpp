@@ -94,8 +94,15 @@ TEST_F(BichosDemo, CarganComoSeDescriben) {
     // barracks yard's three soldiers, the harbour's inflatable and motor boats, patrol boat and barge,
     // the quay's door into the warehouse, the quay's ladder, the smoke pots beside the grenades, the
     // quay's foxhole, and the quay's lift, bench and crate seat, the harbour radio, the two
-    // telephones, the beacon, the quay's gun, and the dog food and sleeping pills beside the stacks.
-    ASSERT_EQ(bichos.size(), 40u);
+    // telephones, the beacon, the quay's gun, the dog food and sleeping pills beside the stacks, and
+    // the scripted plane and the quay's helm.
+    ASSERT_EQ(bichos.size(), 42u);
+    // Hidden until it appears; the helm offers its sabotage.
+    ASSERT_NE(Busca("AVION1"), nullptr);
+    EXPECT_EQ(Busca("AVION1")->tipo, 128u);
+    EXPECT_EQ(Busca("AVION1")->visibleDeseado, 0);
+    ASSERT_NE(Busca("TIMON1"), nullptr);
+    EXPECT_EQ(Busca("TIMON1")->tipo, 129u);
     Bicho* comando = Busca("COMANDO");
     ASSERT_NE(comando, nullptr);
     EXPECT_EQ(comando->permisosConduccion, 0x80000009u);

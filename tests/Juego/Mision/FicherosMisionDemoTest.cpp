@@ -3,6 +3,7 @@
 #include "EngineGrafico/EntornoEscena.h"
 #include "EngineGrafico/GECargadorDinamico.h"
 #include "EngineGrafico/GEEscena.h"
+#include "Juego/Comportamientos/ComporZeroMovil.h"
 #include "Juego/Geometria/CargadorSectores.h"
 #include "Main/PantallaProgreso.h"
 #include "Pantalla/AtajoEscenarios/AtajosEscenario.h"
@@ -41,6 +42,14 @@ const struct Lector {
     {"PUERTO.MIS", [] { return Msb("PUERTO.MIS"); }},
     {"PUERTO.BAS", [] { return Msb("PUERTO.BAS"); }},
     {"LIBRETA.TXT", [] { return Msb("LIBRETA.TXT"); }},
+    {"ZEROS.MSB",
+     [] {
+         DocumentoMsb* d = g_ParserMsb->LoadFichero((kDir + "ZEROS.MSB").c_str(), nullptr);
+         ComporZeroMovil avion;
+         if (d) avion.LeeMovimiento(d->GetRaiz(), "VUELO1");
+         if (d) g_ParserMsb->FreeDocumento(d);
+         return avion.numOrdenes == 3;
+     }},
     {"PUERTO.STR", [] { return TablaCadenas().Load(kDir.c_str(), "PUERTO.STR") == 0; }},
     {"PUERTO00.SEC",
      [] {

@@ -35,8 +35,9 @@ TEST_F(MundoPuerto, PuertoCargaCorreMilTicksYSeVacia) {
     // member's knife and mine detector, the five of the patrol on the platform with their weapons and uniforms, the
     // yard's jeep and tank, the barracks yard's three soldiers with their rifles and uniforms, its grenadier with his
     // grenades, weapon and uniform, and the harbour's four boats, the quay's lift, bench and crate seat, the harbour
-    // radio, the two telephones, the alarm beacon, the quay's gun, and the dog food and pills.
-    EXPECT_EQ(mundo.bichos.miembros.GetNumElementos(), 82);
+    // radio, the two telephones, the alarm beacon, the quay's gun, the dog food and pills, and the
+    // scripted plane and the quay's helm.
+    EXPECT_EQ(mundo.bichos.miembros.GetNumElementos(), 84);
     // The loft ladder: 120 up the store's west wall, its edge pair closed, an access at each end.
     Bicho* altillo = mundo.FindBicho("ES_ALTILLO");
     ASSERT_NE(altillo, nullptr);
@@ -99,8 +100,8 @@ TEST_F(MundoPuerto, PuertoCargaCorreMilTicksYSeVacia) {
     EXPECT_EQ(pila->datosTipo->palabras[9 + 2], pila->datosTipo->palabras[9]);
     EXPECT_EQ(pila->datosTipo->palabras[9 + 3], 38);
     // EJEC: three, the patrol, the jeep and tank, the barracks yard's three soldiers and grenadier, the four boats, the
-    // lift, the harbour radio, the two telephones and the quay's gun.
-    EXPECT_EQ(mundo.categorias[6].miembros.GetNumElementos(), 23);
+    // lift, the harbour radio, the two telephones, the quay's gun and the scripted plane.
+    EXPECT_EQ(mundo.categorias[6].miembros.GetNumElementos(), 24);
     EXPECT_EQ(mundo.anguloInteresantes, 357913941u); // half of 60 degrees
     ASSERT_NE(mundo.mision, nullptr);
     EXPECT_EQ(mundo.mision->GetZonas()->FindZona("muelle"), 0);
