@@ -851,7 +851,8 @@ static std::string TextoAnimalesFortinDemo() {
            "    .ZONASELECCION ( )\n"
            "    .COMPORTAMIENTO ( ComporPinguino [ .GESTOR_MOVIMIENTO [ ]\n" +
            vigilador +
-           "      .MUERTE [ ] ] ) ]\n"
+           "      .MUERTE [ ] ] )\n"
+           "    .ANIMADOR ( AnimadorAnimal [ .ANIM PINGUINO.ANI .VOL ( Cilindro [ .RADIO 6 .ALTURA 20 ] ) ] ) ]\n"
            "  # A walrus resting on the quay: it chases and bites what comes within its reach.\n"
            "  [ .TOKEN MORSA1 .LISTAS ( VISI CHOC EJEC ) .POS [ .ESC PUERTO1 .XYZ ( 240 200 0 ) ] .ANGULO 180 "
            ".BANDO NEUTRAL .VIDA 150\n"
@@ -860,7 +861,8 @@ static std::string TextoAnimalesFortinDemo() {
            "    .ZONASELECCION ( )\n"
            "    .COMPORTAMIENTO ( ComporMorsa [ .GESTOR_MOVIMIENTO [ ]\n" +
            vigilador +
-           "      .MUERTE [ ] ] ) ]\n"
+           "      .MUERTE [ ] ] )\n"
+           "    .ANIMADOR ( AnimadorAnimal [ .ANIM MORSA.ANI .VOL ( Cilindro [ .RADIO 14 .ALTURA 25 ] ) ] ) ]\n"
            "  # A crocodile swimming its round along the basin's north side, by the quay.\n"
            "  [ .TOKEN COCODRILO1 .LISTAS ( VISI CHOC EJEC ) .POS [ .ESC PUERTO1 .XYZ ( 40 215 0 ) ] .ANGULO 0 "
            ".BANDO NEUTRAL .VIDA 200\n"
@@ -868,7 +870,9 @@ static std::string TextoAnimalesFortinDemo() {
            "    .MOTOR ( MotorPeaton [ ] ) .VOLCOLISION ( Cilindro [ .RADIO 14 .ALTURA 20 ] ) .TIPOCOLISION PEATON\n"
            "    .ZONASELECCION ( )\n"
            "    .COMPORTAMIENTO ( ComporCocodrilo [ .GESTOR_MOVIMIENTO [ .PATRULLAJE [ .RECPATRULLA " +
-           TextoRecPatrullaCocodriloDemo() + " ] ]\n" + vigilador + "      ] ) ]\n";
+           TextoRecPatrullaCocodriloDemo() + " ] ]\n" + vigilador +
+           "      ] )\n"
+           "    .ANIMADOR ( AnimadorAnimal [ .ANIM COCODRILO.ANI .VOL ( Cilindro [ .RADIO 14 .ALTURA 20 ] ) ] ) ]\n";
 }
 
 std::string TextoMisionFortinDemo() {
