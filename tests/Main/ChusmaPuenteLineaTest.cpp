@@ -1,6 +1,7 @@
 // The bridge's crowd person carries out the demo's orders file headless: each order starts the
 // action mode, the walks reach their points, the radio is used and acted on, the ladder is climbed.
-// The bridge's guard dog walks its round and the shark takes up its own.
+// The bridge's guard dog walks its round and the shark takes up its own; the fort's sea animals
+// take up their lives.
 #include "comun/Proceso.h"
 
 #include <gtest/gtest.h>
@@ -146,6 +147,53 @@ TEST(AnimalesPuenteLinea, PerroYTiburonRecorrenSusRondas) {
     EXPECT_TRUE(pasaPor(180, 20));
     EXPECT_TRUE(pasaPor(180, 110));
     EXPECT_TRUE(pasaPor(20, 110));
+}
+
+// Report words: COMPOR tick token state 0. Trace words: tick token scenario x y z ...
+TEST(AnimalesFortinLinea, AnimalesDelPuertoEmpiezanSusVidas) {
+    DirTemporal dir;
+    std::map<std::string, std::string> entorno;
+    ASSERT_TRUE(PreparaJuego(dir, entorno));
+    const ResultadoProceso r =
+        EjecutaProceso(KSTV_BINARIO, {"-Warp", "FORTIN", "-Ticks", "600", "-Informe", "i.txt", "-Traza", "t.txt"},
+                       dir.Ruta(), entorno, 0, 15, 300);
+    ASSERT_EQ(r.codigo, 0) << r.salida;
+    const std::string informe = LeeFichero(dir / "i.txt");
+
+    // Each starts at once: the penguin stands (2), the walrus rests (2), the crocodile keeps its
+    // round (1).
+    struct Caso {
+        const char* token;
+        const char* estado;
+    };
+    for (const Caso& c : {Caso{"PINGUINO1", "2"}, Caso{"MORSA1", "2"}, Caso{"COCODRILO1", "1"}}) {
+        SCOPED_TRACE(c.token);
+        const Lineas estados = Filtra(informe, "COMPOR", 2, c.token);
+        ASSERT_FALSE(estados.empty());
+        EXPECT_EQ(estados[0][3], c.estado);
+        EXPECT_LE(std::stoi(estados[0][1]), 2);
+    }
+    // The penguin takes flight (4) from what comes near, and calms down (5) after.
+    bool huye = false, calma = false;
+    for (const auto& l : Filtra(informe, "COMPOR", 2, "PINGUINO1")) {
+        huye = huye || l[3] == "4";
+        calma = calma || (huye && l[3] == "5");
+    }
+    EXPECT_TRUE(huye);
+    EXPECT_TRUE(calma);
+
+    // The crocodile swims both ends of its round and comes back.
+    const Lineas traza = Filtra(LeeFichero(dir / "t.txt"), "", 1, "COCODRILO1");
+    ASSERT_EQ(traza.size(), 600u);
+    size_t este = traza.size(), vuelta = traza.size();
+    for (size_t i = 0; i < traza.size(); ++i) {
+        const float x = std::stof(traza[i][3]);
+        EXPECT_NEAR(std::stof(traza[i][4]), 215.0f, 10.0f) << i;
+        if (este == traza.size() && x > 140.0f) este = i;
+        if (este < i && vuelta == traza.size() && x < 60.0f) vuelta = i;
+    }
+    EXPECT_LT(este, traza.size());
+    EXPECT_LT(vuelta, traza.size());
 }
 
 // The radio approach of a person that stays crouched (it crouches, walks crouched and is sent to

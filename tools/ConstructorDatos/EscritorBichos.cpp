@@ -849,6 +849,52 @@ std::string TextoMisionPuenteDemo() {
     return t;
 }
 
+// FORTIN's animals: the harbour's sea creatures on the quay and by the basin. Further animals
+// join this list.
+static std::string TextoAnimalesFortinDemo() {
+    const std::string vigilador = "      .VIGILADOR [ .LONG_CORTA 150 .LONG_NORMAL 300 .LONG_LARGA 301 .AMPL_CORTA 60 "
+                                  ".AMPL_NORMAL 90 .AMPL_LARGA 120 .MAX_ANG_BARRIDO 45 ]\n";
+    return "  # A penguin standing on the quay: it flees what comes near, squawking.\n"
+           "  [ .TOKEN PINGUINO1 .LISTAS ( VISI CHOC EJEC ) .POS [ .ESC PUERTO1 .XYZ ( 60 180 0 ) ] .ANGULO 0 "
+           ".BANDO NEUTRAL .VIDA 20\n"
+           "    .VISTA ( VistaTriangular [ .AMPLITUD 120 ] ) .OIDO Oido\n"
+           "    .MOTOR ( MotorPeaton [ ] ) .VOLCOLISION ( Cilindro [ .RADIO 6 .ALTURA 20 ] ) .TIPOCOLISION PEATON\n"
+           "    .ZONASELECCION ( )\n"
+           "    .COMPORTAMIENTO ( ComporPinguino [ .GESTOR_MOVIMIENTO [ ]\n" +
+           vigilador +
+           "      .MUERTE [ ] ] )\n"
+           "    .ANIMADOR ( AnimadorAnimal [ .ANIM PINGUINO.ANI .VOL ( Cilindro [ .RADIO 6 .ALTURA 20 ] ) ] ) ]\n"
+           "  # A walrus resting on the quay: it chases and bites what comes within its reach.\n"
+           "  [ .TOKEN MORSA1 .LISTAS ( VISI CHOC EJEC ) .POS [ .ESC PUERTO1 .XYZ ( 240 200 0 ) ] .ANGULO 180 "
+           ".BANDO NEUTRAL .VIDA 150\n"
+           "    .VISTA ( VistaTriangular [ .AMPLITUD 90 ] ) .OIDO Oido\n"
+           "    .MOTOR ( MotorPeaton [ ] ) .VOLCOLISION ( Cilindro [ .RADIO 14 .ALTURA 25 ] ) .TIPOCOLISION PEATON\n"
+           "    .ZONASELECCION ( )\n"
+           "    .COMPORTAMIENTO ( ComporMorsa [ .GESTOR_MOVIMIENTO [ ]\n" +
+           vigilador +
+           "      .MUERTE [ ] ] )\n"
+           "    .ANIMADOR ( AnimadorAnimal [ .ANIM MORSA.ANI .VOL ( Cilindro [ .RADIO 14 .ALTURA 25 ] ) ] ) ]\n"
+           "  # A crocodile swimming its round along the basin's north side, by the quay.\n"
+           "  [ .TOKEN COCODRILO1 .LISTAS ( VISI CHOC EJEC ) .POS [ .ESC PUERTO1 .XYZ ( 40 215 0 ) ] .ANGULO 0 "
+           ".BANDO NEUTRAL .VIDA 200\n"
+           "    .VISTA ( VistaTriangular [ .AMPLITUD 90 ] ) .OIDO Oido\n"
+           "    .MOTOR ( MotorPeaton [ ] ) .VOLCOLISION ( Cilindro [ .RADIO 14 .ALTURA 20 ] ) .TIPOCOLISION PEATON\n"
+           "    .ZONASELECCION ( )\n"
+           "    .COMPORTAMIENTO ( ComporCocodrilo [ .GESTOR_MOVIMIENTO [ .PATRULLAJE [ .RECPATRULLA " +
+           TextoRecPatrullaCocodriloDemo() + " ] ]\n" + vigilador +
+           "      ] )\n"
+           "    .ANIMADOR ( AnimadorAnimal [ .ANIM COCODRILO.ANI .VOL ( Cilindro [ .RADIO 14 .ALTURA 20 ] ) ] ) ]\n";
+}
+
+std::string TextoMisionFortinDemo() {
+    std::string t = TextoMisionDemo();
+    // The animals close the entity list.
+    const std::string bichos = TextoBichosDemo();
+    const size_t i = t.find(bichos);
+    if (i != std::string::npos) t.insert(i + bichos.size() - 2, TextoAnimalesFortinDemo());
+    return t;
+}
+
 std::string TextoMisionDemo() {
     return "# The demo mission: its world with the entities in it, the viewers and the game screen's files.\n"
            "[\n  .BAS \"PUERTO.BAS\"\n"

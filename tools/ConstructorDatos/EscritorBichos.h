@@ -10,5 +10,7 @@ std::string TextoBichosDemo();
 std::string TextoMisionDemo();
 // The bridge's mission file: the demo's, with a crowd person who takes orders and a radio.
 std::string TextoMisionPuenteDemo();
+// The fort's mission file: the demo's, with the harbour's animals.
+std::string TextoMisionFortinDemo();
 // The demo mission's base file (PUERTO.BAS): one more scenario.
 std::string TextoBaseDemo();

@@ -430,6 +430,18 @@ int EscribeRepresentaciones(const std::string& dir) {
     perro.listas.push_back(MacroCuadrupedo());
     DescripcionRepresentacion lobo = perro;
     lobo.figraf = "LOBO.ABI";
+    // The harbour's sea animals: the dog's gaits in a list of their own (the dog's shared list keeps
+    // its own model's indices); the walrus and the crocodile bite on land, swimming and diving.
+    DescripcionRepresentacion pinguino;
+    pinguino.figraf = "PINGUINO.ABI";
+    pinguino.listas.push_back({"", {".SEC QUIETO_DE_PIE .CICLICA 1"}});
+    for (const std::string& sec : MacroCuadrupedo().secuencias) pinguino.listas[0].secuencias.push_back(sec);
+    DescripcionRepresentacion morsa = pinguino;
+    morsa.figraf = "MORSA.ABI";
+    for (const char* sec : {".SEC ATACAR_EN_TIERRA", ".SEC ATACAR_NADANDO", ".SEC ATACAR_BUCEANDO"})
+        morsa.listas[0].secuencias.push_back(sec);
+    DescripcionRepresentacion cocodrilo = morsa;
+    cocodrilo.figraf = "COCODRILO.ABI";
     // A burning character keeps the human figure; a body left as remains becomes a sack.
     DescripcionRepresentacion quemado = humano;
     DescripcionRepresentacion saco;
@@ -440,6 +452,9 @@ int EscribeRepresentaciones(const std::string& dir) {
         {"CAMION.ANI", &camion},
         {"PERRO.ANI", &perro},
         {"LOBO.ANI", &lobo},
+        {"PINGUINO.ANI", &pinguino},
+        {"MORSA.ANI", &morsa},
+        {"COCODRILO.ANI", &cocodrilo},
         {"JEEP.ANI", &jeep},
         {"TANQUE.ANI", &tanque},
         {"CANION.ANI", &canion},
@@ -527,7 +542,11 @@ int EscribeRepresentaciones(const std::string& dir) {
     DescripcionFigura figuraAnimal;
     figuraAnimal.huesos = {"Bip01", "Bip01 Pelvis", "Bip01 Spine1", "Bip01 Head"};
     figuraAnimal.animaciones = {{"QUIETO_DE_PIE", 10}, {"ANDAR", 12}, {"CORRER", 8}, {"NADAR", 14}};
+    DescripcionFigura figuraMordedor = figuraAnimal;
+    figuraMordedor.animaciones.insert(figuraMordedor.animaciones.end(),
+                                      {{"ATACAR_EN_TIERRA", 10}, {"ATACAR_NADANDO", 10}, {"ATACAR_BUCEANDO", 10}});
     const std::pair<const char*, const DescripcionFigura*> modelos[] = {
+        {"PINGUINO.ABI", &figuraAnimal},       {"MORSA.ABI", &figuraMordedor},  {"COCODRILO.ABI", &figuraMordedor},
         {"HUMANO.ABI", &figuraHumano},         {"CAMION.ABI", &figuraCamion},   {"PERRO.ABI", &figuraAnimal},
         {"LOBO.ABI", &figuraAnimal},           {"JEEP.ABI", &figuraJeep},       {"BOTE.ABI", &figuraBote},
         {"TANQUE.ABI", &figuraTanque},         {"SACO.ABI", &figuraSaco},       {"LANCHA.ABI", &figuraLancha},

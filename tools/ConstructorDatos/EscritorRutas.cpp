@@ -68,6 +68,15 @@ RutaTexto RutaTiburonDemo() {
                       {"IR_A_PUNTO", ".XYZ ( 160 360 -45 ) .ESC PUERTO1"}}};
 }
 
+RutaTexto RutaCocodriloDemo() {
+    // Up and down the basin's north side, along the quay.
+    return RutaTexto{
+        "RONDA_COCODRILO",
+        "LOOP",
+        2.0f,
+        {{"IR_A_PUNTO", ".XYZ ( 40 215 0 ) .ESC PUERTO1"}, {"IR_A_PUNTO", ".XYZ ( 160 215 0 ) .ESC PUERTO1"}}};
+}
+
 } // namespace
 
 std::string TextoBancoRutasPuenteDemo() {
@@ -89,4 +98,9 @@ std::string TextoBancoRutasDemo() { return "[ .RUTAS (\n    " + TextoRuta(RutaPa
 std::string TextoRecPatrullaDemo() {
     const RutaTexto patrulla = RutaPatrullaDemo();
     return "[ .RUTA_POR_DEFECTO " + patrulla.nombre + " .RUTAS (\n        " + TextoRuta(patrulla) + " ) ]";
+}
+
+std::string TextoRecPatrullaCocodriloDemo() {
+    const RutaTexto ronda = RutaCocodriloDemo();
+    return "[ .RUTA_POR_DEFECTO " + ronda.nombre + " .RUTAS (\n        " + TextoRuta(ronda) + " ) ]";
 }

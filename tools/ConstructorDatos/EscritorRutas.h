@@ -30,3 +30,5 @@ std::string TextoPatrullaPatioDemo();
 std::string TextoBancoRutasPuenteDemo();
 // The guard dog's route bank (RECPATRULLA): its round on the quay, chosen by default.
 std::string TextoRecPatrullaPerroDemo();
+// The crocodile's route bank (RECPATRULLA): its round along the basin, chosen by default.
+std::string TextoRecPatrullaCocodriloDemo();

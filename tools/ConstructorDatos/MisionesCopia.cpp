@@ -1,5 +1,5 @@
-// The campaign's second and third missions in the demo: the harbour's mission folder copied under
-// their own folder and name, so the bonus mission and the bridge load as the harbour does.
+// The campaign's missions after the first in the demo: the harbour's mission folder copied under
+// their own folder and name, so the bonus mission, the bridge and the fort load as the harbour does.
 #include "ConstructorDatos/EscritorBichos.h"
 #include "ConstructorDatos/Ordenes.h"
 
@@ -21,8 +21,11 @@ struct Copia {
     std::string (*mision)();
 };
 
-// The bonus mission PUERTO_B lives in PUERTOB; the bridge in PUENTE, with its crowd person.
-const Copia kCopias[] = {{"PUERTOB", "PUERTO_B", nullptr}, {"PUENTE", "PUENTE", TextoMisionPuenteDemo}};
+// The bonus mission PUERTO_B lives in PUERTOB; the bridge in PUENTE, with its crowd person; the
+// fort in FORTIN, with the harbour's animals.
+const Copia kCopias[] = {{"PUERTOB", "PUERTO_B", nullptr},
+                         {"PUENTE", "PUENTE", TextoMisionPuenteDemo},
+                         {"FORTIN", "FORTIN", TextoMisionFortinDemo}};
 const char* const kOrigen = "PUERTO";
 
 bool LeeFichero(const fs::path& ruta, std::vector<uint8_t>& datos) {
