@@ -67,6 +67,7 @@
 #include "utils/Utilidades.h"
 #include "utils/Servicio.h"
 
+#include <cfloat>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -488,6 +489,22 @@ bool GestorAplicacion::GetAngulosCamara(uint32_t& inclinacion, uint32_t& giro) {
     inclinacion = uint32_t(e.inclinacion);
     giro = uint32_t(e.giro);
     return true;
+}
+
+void GestorAplicacion::FijaCamara(int32_t escenario, const float* punto, const float* puntoMovido, int32_t indiceCamara,
+                                  float zoom) {
+    GestorVisores* v = g_SupraInterfaz ? g_SupraInterfaz->GetGestorVisores() : nullptr;
+    if (!v || !punto) return;
+    v->SetLayout(0, false, nullptr);
+    Visor* principal = v->GetVisorPrincipal();
+    if (!principal) return;
+    if (principal->escenario != escenario) {
+        principal->Open(escenario, punto, indiceCamara, FLT_MAX, FLT_MAX, -1.0f, nullptr, 1);
+        principal->SetZoomEnPunto(punto, zoom);
+        principal->SetSucio(1);
+        return;
+    }
+    principal->SetZoomEnPunto(puntoMovido ? puntoMovido : punto, zoom);
 }
 
 void GestorAplicacion::PideImagenEspecial(const char* fichero) {

@@ -274,6 +274,8 @@ public:
     bool IsEscenarioInterior(int32_t escenario) override;
     // The game screen's main viewer's camera.
     bool GetAngulosCamara(uint32_t& inclinacion, uint32_t& giro) override;
+    void FijaCamara(int32_t escenario, const float* punto, const float* puntoMovido, int32_t indiceCamara,
+                    float zoom) override;
     void EnviaEstado(int32_t valor);
     bool ConsumeTick() override;
     // The developer walk's hooks (Desarrollo/PaseoDesarrollo.h).

@@ -3,6 +3,7 @@
 // character on such a polygon.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -27,6 +28,12 @@ public:
         for (const Entrada& e : entradas)
             if (e.origen == origen) return &e.enlace;
         return nullptr;
+    }
+    // Drops the polygon's link.
+    void Quita(const PoligonoSuelo* origen) {
+        entradas.erase(
+            std::remove_if(entradas.begin(), entradas.end(), [&](const Entrada& e) { return e.origen == origen; }),
+            entradas.end());
     }
     void Vacia() { entradas.clear(); }
     int32_t GetNumEnlaces() const { return int32_t(entradas.size()); }

@@ -113,6 +113,8 @@ public:
     bool IsMarcaActual() const;
     int32_t GetMarca() const { return marca_; }
     void SetMarca(int32_t m) { marca_ = m; }
+    // Sets or clears the active flag (FACHADA_ACTIVA).
+    void SetMarcaPuerta(bool on) { flags = on ? (flags | FACHADA_ACTIVA) : (flags & ~FACHADA_ACTIVA); }
     bool IsPuntoEnFachada(const float* p) const { return mapa_ && mapa_->IsPuntoEnFachada(p); }
 
     // Climbing queries; points out are 12 in front of the wall unless said otherwise.

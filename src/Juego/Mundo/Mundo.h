@@ -598,6 +598,10 @@ public:
     };
     // 0, or the failing entry's result (a result of 1 ends the section).
     int LoadDetectoresExplosion(const NodoMsb* nodo);
+    // Fire a prepared destruction or start the destruction scripts of a key; nothing without them.
+    void ActivaDestrozoLogico(int32_t clave);
+    void ActivaDestrozoGrafico(int32_t clave);
+    void LanzaEventoDestruccion(int32_t clave);
     // A refused lamp ends the section; entrada, when given, receives its place and missing key
     // ("FAROLAS[i] ABI").
     int LoadFarolas(const NodoMsb* nodo, std::string* entrada = nullptr);

@@ -315,7 +315,7 @@ int Mundo::LoadMision(const NodoMsb* m, const NodoMsb* b, const char* rutaBase) 
         if (g.paredesRompibles->Load(n)) return Vaciado("LINEAS_PAREDES_ROMPIBLES");
     }
     if (const NodoMsb* n = Hijo(m, "SCRIPTS_EVENTOS_DESTRUCCION")) {
-        g.eventosDestruccion = std::make_unique<GestorEventosDestruccion>();
+        g.eventosDestruccion = std::make_unique<GestorScriptsDestruccion>();
         if (g.eventosDestruccion->Load(n)) return Vaciado("SCRIPTS_EVENTOS_DESTRUCCION");
     }
     LoadFueraDeJuego(Hijo(m, "FUERA_DE_JUEGO"));

@@ -9,6 +9,7 @@
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/ObjetosMundo/Farola.h"
 #include "Juego/ObjetosMundo/GestorDetectoresExplosion.h"
+#include "Juego/ObjetosMundo/GestoresMapa.h"
 #include "Juego/ObjetosMundo/ZonaPuerta.h"
 #include "Juego/Volumenes/VolColision.h"
 #include "utils/NodoMsb.h"
@@ -94,6 +95,18 @@ void Mundo::ActualizaDetectoresExplosion() {
         }
         it.Next();
     }
+}
+
+void Mundo::ActivaDestrozoLogico(int32_t clave) {
+    if (gestoresMapa && gestoresMapa->destrozosLogicos) gestoresMapa->destrozosLogicos->Activa(clave);
+}
+
+void Mundo::ActivaDestrozoGrafico(int32_t clave) {
+    if (gestoresMapa && gestoresMapa->destrozosGraficos) gestoresMapa->destrozosGraficos->Activa(clave);
+}
+
+void Mundo::LanzaEventoDestruccion(int32_t clave) {
+    if (gestoresMapa && gestoresMapa->eventosDestruccion) gestoresMapa->eventosDestruccion->Lanza(clave);
 }
 
 void Mundo::ExplosionAfectaDetectores(Explosion& e) {

@@ -28,20 +28,6 @@ public:
 
 class TransfersHermanos : public GestorMapaProvisional {}; // sibling transfers
 class GestorParticulas : public GestorMapaProvisional {};  // map particle emitters
-// Destructions; Activa only notes the key it was asked to fire (none is read yet).
-class GestorDestrozosProvisional : public GestorMapaProvisional {
-public:
-    void Activa(int32_t clave) { activadas.push_back(clave); }
-    std::vector<int32_t> activadas;
-};
-class GestorDestrozosLogicos : public GestorDestrozosProvisional {};  // logical destruction
-class GestorDestrozosGraficos : public GestorDestrozosProvisional {}; // graphic destruction
-// Destruction event scripts; Lanza fires the script of a key (none is read yet).
-class GestorEventosDestruccion : public GestorMapaProvisional {
-public:
-    void Lanza(int32_t clave) { lanzadas.push_back(clave); }
-    std::vector<int32_t> lanzadas;
-};
 // Per-scenario masks, noises and effects. Stand-in: every scenario's kind mask holds every kind and
 // its hearing flag is set, so the tests answer from the entity's own masks and senses.
 class Bicho;
@@ -61,6 +47,8 @@ public:
 #include "Juego/Mision/GestorActivaciones.h"
 #include "Juego/ObjetosMundo/BancoPosiciones.h"
 #include "Juego/ObjetosMundo/GestorAtropellos.h"
+#include "Juego/ObjetosMundo/GestorDestrozos.h"
+#include "Juego/ObjetosMundo/GestorScriptsDestruccion.h"
 #include "Juego/ObjetosMundo/GestorGruposScript.h"
 #include "Juego/ObjetosMundo/GestorParedesRompibles.h"
 #include "Juego/ObjetosMundo/GestorPuertas.h"
@@ -95,7 +83,7 @@ struct GestoresMapa {
     std::unique_ptr<GestorDestrozosLogicos> destrozosLogicos;
     std::unique_ptr<GestorDestrozosGraficos> destrozosGraficos;
     std::unique_ptr<GestorParedesRompibles> paredesRompibles;
-    std::unique_ptr<GestorEventosDestruccion> eventosDestruccion;
+    std::unique_ptr<GestorScriptsDestruccion> eventosDestruccion;
     std::unique_ptr<GestorAutoTransfers> autoTransfers;
     std::unique_ptr<GestorTestigos> testigos;
     std::unique_ptr<PaseBichos> pase;

@@ -55,6 +55,9 @@ struct ServiciosPartida {
     virtual void EnfocaBichoPos2(Bicho*, const float*) {}
     virtual void EnfocaPosicion(const float*, const PosMundo&, uint32_t) {}
     virtual void EnfocaPosicion2(const float*, const PosMundo&, uint32_t) {}
+    // Holds the main viewer (layout 0) on a point: a viewer on another scenario opens there on the
+    // camera index and zooms about the point; one already there zooms about the moved point.
+    virtual void FijaCamara(int32_t, const float*, const float*, int32_t, float) {}
     // The main view on the character from the scenario given (-1: its own).
     virtual void EnfocaBichoEscenario(Bicho*, int32_t) {}
     // Sets or clears the keyboard-driving mark of the panel showing the character (with the first

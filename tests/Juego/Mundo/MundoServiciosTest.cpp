@@ -239,7 +239,11 @@ TEST_F(MundoServicios, DetectorDisparadoLanzaSusClaves) {
     GestoresMapa g;
     g.destrozosLogicos = std::make_unique<GestorDestrozosLogicos>();
     g.destrozosGraficos = std::make_unique<GestorDestrozosGraficos>();
-    g.eventosDestruccion = std::make_unique<GestorEventosDestruccion>();
+    g.eventosDestruccion = std::make_unique<GestorScriptsDestruccion>();
+    g.destrozosLogicos->Load(Nodo("( [ .FLI BRCH ] [ .FLI OTRA ] )"));
+    g.destrozosGraficos->Load(Nodo("( [ .FLI GRAF ] )"));
+    g.eventosDestruccion->Load(
+        Nodo("( [ .FLI EVNT .LISTA_EVENTOS ( [ .TIPO DESTRUCCION_LOGICA .FLI OTRA .TICK 9 ] ) ] )"));
     mundo.gestoresMapa = &g;
     // Both blasts reach both detectors; only the first names keys, and a volumeless one is never fired.
     ASSERT_EQ(mundo.LoadDetectoresExplosion(
@@ -256,9 +260,12 @@ TEST_F(MundoServicios, DetectorDisparadoLanzaSusClaves) {
     Explota(155, 3);
     mundo.ActualizaExplosiones();
     mundo.ActualizaDetectoresExplosion();
-    EXPECT_EQ(g.destrozosLogicos->activadas, std::vector<int32_t>{0x42524348});  // "BRCH"
-    EXPECT_EQ(g.destrozosGraficos->activadas, std::vector<int32_t>{0x47524146}); // "GRAF"
-    EXPECT_EQ(g.eventosDestruccion->lanzadas, std::vector<int32_t>{0x45564E54}); // "EVNT"
+    // "BRCH" and "GRAF" fired and gone, "EVNT" started.
+    ASSERT_EQ(g.destrozosLogicos->entradas.size(), 1u);
+    EXPECT_EQ(g.destrozosLogicos->entradas[0].clave, int32_t(0x4F545241)); // "OTRA"
+    EXPECT_TRUE(g.destrozosGraficos->entradas.empty());
+    ASSERT_EQ(g.eventosDestruccion->scripts.size(), 1u);
+    EXPECT_EQ(g.eventosDestruccion->scripts[0]->activo, 1);
     ASSERT_EQ(mundo.detectoresExplosion.GetNumElementos(), 1);
     EXPECT_EQ(mundo.detectoresExplosion.GetPrimero()->volumen, nullptr);
     mundo.gestoresMapa = nullptr;
