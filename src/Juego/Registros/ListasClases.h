@@ -258,7 +258,7 @@
     X(ComporMoribundo, P)                                                                                              \
     X(ComporGloboAerostatico, R)                                                                                       \
     X(ComporRodillosEnigma, P)                                                                                         \
-    X(ComporPajaro, P)                                                                                                 \
+    X(ComporPajaro, R)                                                                                                 \
     X(ComporBombaRetardo, R)                                                                                           \
     X(ComporJaulaBambuAcuatica, P)                                                                                     \
     X(ComporMonoOro, P)                                                                                                \

@@ -84,6 +84,7 @@
 #include "Juego/Animacion/SOLDADO.h"
 #include "Juego/Bichos/Ente.h"
 #include "Juego/Animales/ComporDoberman.h"
+#include "Juego/Animales/ComporPajaro.h"
 #include "Juego/Animales/ComporTiburon.h"
 #include "Juego/Comando/ComporUsuario.h"
 #include "Juego/Comportamientos/ComporConductorRailes.h"
