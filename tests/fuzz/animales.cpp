@@ -1,6 +1,7 @@
-// Fuzz target: the guard dog's and the shark's saved blocks loaded from arbitrary bytes, one after
-// the other, against a small world whose entities the references may name.
+// Fuzz target: the guard dog's, the shark's and the bird's saved blocks loaded from arbitrary
+// bytes, one after the other, against a small world whose entities the references may name.
 #include "Juego/Animales/ComporDoberman.h"
+#include "Juego/Animales/ComporPajaro.h"
 #include "Juego/Animales/ComporTiburon.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Caminos/PathTool.h"
@@ -45,6 +46,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
         ComporTiburon tiburon;
         if (!tiburon.Serializa(0, &r) && tiburon.GetBicho()) tiburon.Update();
         tiburon.QuitaBicho();
+    }
+    {
+        ComporPajaro pajaro;
+        if (!pajaro.Serializa(0, &r) && pajaro.GetBicho()) pajaro.Update();
+        pajaro.QuitaBicho();
     }
     return 0;
 }
