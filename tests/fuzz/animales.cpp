@@ -1,9 +1,10 @@
-// Fuzz target: the guard dog's, the shark's, the penguin's, the walrus's and the crocodile's saved
-// blocks loaded from arbitrary bytes, one after the other, against a small world whose entities
-// the references may name.
+// Fuzz target: the guard dog's, the shark's, the penguin's, the walrus's, the crocodile's and the
+// bird's saved blocks loaded from arbitrary bytes, one after the other, against a small world whose
+// entities the references may name.
 #include "Juego/Animales/ComporCocodrilo.h"
 #include "Juego/Animales/ComporDoberman.h"
 #include "Juego/Animales/ComporMorsa.h"
+#include "Juego/Animales/ComporPajaro.h"
 #include "Juego/Animales/ComporPinguino.h"
 #include "Juego/Animales/ComporTiburon.h"
 #include "Juego/Bichos/Bicho.h"
@@ -65,6 +66,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
         ComporCocodrilo cocodrilo;
         if (!cocodrilo.Serializa(0, &r) && cocodrilo.GetBicho()) cocodrilo.Update();
         cocodrilo.QuitaBicho();
+    }
+    {
+        ComporPajaro pajaro;
+        if (!pajaro.Serializa(0, &r) && pajaro.GetBicho()) pajaro.Update();
+        pajaro.QuitaBicho();
     }
     return 0;
 }

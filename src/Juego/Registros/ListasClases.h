@@ -258,7 +258,7 @@
     X(ComporMoribundo, R)                                                                                              \
     X(ComporGloboAerostatico, R)                                                                                       \
     X(ComporRodillosEnigma, R)                                                                                         \
-    X(ComporPajaro, P)                                                                                                 \
+    X(ComporPajaro, R)                                                                                                 \
     X(ComporBombaRetardo, R)                                                                                           \
     X(ComporJaulaBambuAcuatica, R)                                                                                     \
     X(ComporMonoOro, R)                                                                                                \

@@ -86,6 +86,7 @@
 #include "Juego/Animales/ComporCocodrilo.h"
 #include "Juego/Animales/ComporDoberman.h"
 #include "Juego/Animales/ComporMorsa.h"
+#include "Juego/Animales/ComporPajaro.h"
 #include "Juego/Animales/ComporPinguino.h"
 #include "Juego/Animales/ComporTiburon.h"
 #include "Juego/Comando/ComporUsuario.h"
