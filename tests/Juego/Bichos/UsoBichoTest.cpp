@@ -254,7 +254,8 @@ TEST(UsoBicho, ContactoDentroDelRadioDeManejo) {
 }
 
 // A character standing on the floor occupies it: touching him is not blocked by his own body, but
-// a third one standing between the two still is.
+// a third one standing between the two still is; a body without a motor (a door, a window) is
+// judged as before.
 TEST(UsoBicho, ContactoConQuienOcupaElSuelo) {
     auto t = CargaFuenteSector("VERSION 0\nV 0 0\nV 100 0\nV 100 100\nV 0 100\n"
                                "POLIGONO 0 1 2 3 ALTURA 0 FLAGS TRANSITABLE\n");
@@ -280,9 +281,13 @@ TEST(UsoBicho, ContactoConQuienOcupaElSuelo) {
     oc.SetBicho(&c);
     suelo->ocupantes.push_back(ob);
     suelo->flags |= PoligonoSuelo::kConOcupantes;
+    EXPECT_FALSE(a.TestContacto(&b));
+    MotorQuieto m;
+    b.motor = &m;
     EXPECT_TRUE(a.TestContacto(&b));
     suelo->ocupantes.push_back(oc);
     EXPECT_FALSE(a.TestContacto(&b));
+    b.motor = nullptr;
     suelo->ocupantes.clear();
     suelo->flags &= ~PoligonoSuelo::kConOcupantes;
     a.volumen = b.volumen = c.volumen = nullptr;
