@@ -16,7 +16,7 @@ namespace {
 const char* const kOrdenesCamino = "3 COMANDO 20 0 PUERTO1 70 130 0\n"
                                    "40 COMANDO 44 0 BOTIQUIN1\n"
                                    "85 COMANDO 55 0 BOTIQUIN1\n"
-                                   "86 COMANDO 19 1 SOLDADO1\n"
+                                   "86 COMANDO 19 0 SOLDADO1\n"
                                    "135 COMANDO 63 0 ESCALA_MUELLE\n"
                                    "235 COMANDO 63 0 ESCALA_MUELLE\n"
                                    "320 COMANDO 43 0 PU_MUELLE\n";

@@ -117,8 +117,11 @@ bool Bicho::TestContacto(const Bicho* otro) const {
         default: return false;
     }
     if (!(d2 <= radioManejo * radioManejo)) return false;
+    // The segment ends at the other's centre: a moving character's own body, where he occupies the
+    // floor, is what is touched, not something in the way.
+    Bicho* propio = otro->motor ? const_cast<Bicho*>(otro) : nullptr;
     const Sector* s = g_Mundo->GetSector(uint32_t(escenario));
-    return s && s->TestSegmentoFiltro(pos, otro->pos, poligono, 100.0f, 100.0f, IsPoligonoBorde, nullptr);
+    return s && s->TestSegmentoFiltro(pos, otro->pos, poligono, 100.0f, 100.0f, IsPoligonoBorde, propio, nullptr);
 }
 
 float Bicho::GetDistanciaAprox(int n) const {

@@ -6,6 +6,8 @@
 #include "Juego/Comportamientos/Compor.h"
 #include "Juego/Comportamientos/ComporPuerta.h"
 #include "Juego/Comportamientos/ComporVentana.h"
+#include "Juego/Geometria/Ocupante.h"
+#include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/SectoresFuente.h"
 #include "Juego/Motores/Motor.h"
 #include "Juego/Mundo/Mundo.h"
@@ -247,6 +249,48 @@ TEST(UsoBicho, ContactoDentroDelRadioDeManejo) {
         EXPECT_EQ(a.TestContacto(&b), c.esperado);
         a.volumen = b.volumen = nullptr;
     }
+    mundo.tablaSectores = nullptr;
+    g_Mundo = anterior;
+}
+
+// A character standing on the floor occupies it: touching him is not blocked by his own body, but
+// a third one standing between the two still is; a body without a motor (a door, a window) is
+// judged as before.
+TEST(UsoBicho, ContactoConQuienOcupaElSuelo) {
+    auto t = CargaFuenteSector("VERSION 0\nV 0 0\nV 100 0\nV 100 100\nV 0 100\n"
+                               "POLIGONO 0 1 2 3 ALTURA 0 FLAGS TRANSITABLE\n");
+    ASSERT_TRUE(t);
+    Mundo mundo;
+    Mundo* anterior = g_Mundo;
+    g_Mundo = &mundo;
+    mundo.tablaSectores = t.get();
+    PoligonoSuelo* suelo = t->GetSector(0)->GetPoligono(0);
+    ColisionCilindro cuerpo, delgado;
+    cuerpo.Set(60, 12);
+    delgado.Set(60, 1);
+    Bicho a("A"), b("B"), c("C");
+    a.volumen = b.volumen = &cuerpo;
+    c.volumen = &delgado;
+    a.radioManejo = 5;
+    a.pos[0] = 20, a.pos[1] = 50;
+    b.pos[0] = 47, b.pos[1] = 50; // 3 apart between the bodies
+    c.pos[0] = 33.5f, c.pos[1] = 50;
+    a.poligono = b.poligono = c.poligono = suelo;
+    Ocupante ob, oc;
+    ob.SetBicho(&b);
+    oc.SetBicho(&c);
+    suelo->ocupantes.push_back(ob);
+    suelo->flags |= PoligonoSuelo::kConOcupantes;
+    EXPECT_FALSE(a.TestContacto(&b));
+    MotorQuieto m;
+    b.motor = &m;
+    EXPECT_TRUE(a.TestContacto(&b));
+    suelo->ocupantes.push_back(oc);
+    EXPECT_FALSE(a.TestContacto(&b));
+    b.motor = nullptr;
+    suelo->ocupantes.clear();
+    suelo->flags &= ~PoligonoSuelo::kConOcupantes;
+    a.volumen = b.volumen = c.volumen = nullptr;
     mundo.tablaSectores = nullptr;
     g_Mundo = anterior;
 }
