@@ -2,6 +2,7 @@
 // BRCH, which fires the prepared destructions and runs its seven kinds of event.
 #include "comun/MundoPuerto.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
+#include "Juego/Mundo/Escenario.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/ObjetosMundo/GestorDestrozos.h"
 #include "Juego/ObjetosMundo/GestorDetectoresExplosion.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -25,6 +27,9 @@ TEST_F(MundoPuerto, ElMuroDelAlmacenLanzaSuScriptDeDestruccion) {
     std::set<int32_t> tipos;
     for (const auto& e : g->eventosDestruccion->scripts[0]->eventos) {
         tipos.insert(e->tipo);
+        if (e->tipo == EV_DESTRUCCION_MAPA) {
+            EXPECT_GE(e->objeto, 0) << "no block MURO1 in the scene";
+        }
         if (e->tipo == EV_CREA_EXPLOSION) {
             EXPECT_EQ(e->escenario, puerto1);
             EXPECT_NE(e->poligono, nullptr) << "the second blast stands on no floor";
@@ -45,6 +50,13 @@ TEST_F(MundoPuerto, ElMuroDelAlmacenLanzaSuScriptDeDestruccion) {
     g->eventosDestruccion->Update();
     EXPECT_TRUE(g->destrozosLogicos->entradas.empty());
     EXPECT_TRUE(g->destrozosGraficos->entradas.empty());
+    // The wall's breach is switched on in the scene.
+    const Escenario* esc = mundo.GetEscenario(puerto1);
+    ASSERT_NE(esc, nullptr);
+    ASSERT_TRUE(esc->escena);
+    const int32_t muro = esc->FindObjetoEscena("MURO1");
+    EXPECT_NE(std::find(esc->bloquesEncendidos.begin(), esc->bloquesEncendidos.end(), muro),
+              esc->bloquesEncendidos.end());
     // The held camera lasts 50 ticks; the script is gone after it.
     for (int i = 1; i <= 50; i++) g->eventosDestruccion->Update();
     EXPECT_TRUE(g->eventosDestruccion->scripts.empty());
