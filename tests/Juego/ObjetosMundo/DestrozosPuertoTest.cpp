@@ -1,0 +1,65 @@
+// The demo harbour's breakable warehouse wall: a medium blast at its detector starts the script
+// BRCH, which fires the prepared destructions and runs its seven kinds of event.
+#include "comun/MundoPuerto.h"
+#include "Juego/Geometria/PoligonoSuelo.h"
+#include "Juego/Mundo/Escenario.h"
+#include "Juego/Geometria/Sector.h"
+#include "Juego/ObjetosMundo/GestorDestrozos.h"
+#include "Juego/ObjetosMundo/GestorDetectoresExplosion.h"
+#include "Juego/ObjetosMundo/GestorScriptsDestruccion.h"
+#include "Juego/ObjetosMundo/GestoresMapa.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+namespace {
+
+TEST_F(MundoPuerto, ElMuroDelAlmacenLanzaSuScriptDeDestruccion) {
+    GestoresMapa* g = mundo.gestoresMapa;
+    ASSERT_NE(g, nullptr);
+    ASSERT_TRUE(g->eventosDestruccion && g->destrozosLogicos && g->destrozosGraficos);
+    ASSERT_EQ(g->eventosDestruccion->scripts.size(), 1u);
+    const int32_t puerto1 = mundo.FindIndiceEscenario("PUERTO1");
+    ASSERT_GE(puerto1, 0);
+    EXPECT_EQ(g->eventosDestruccion->scripts[0]->activo, 0);
+    std::set<int32_t> tipos;
+    for (const auto& e : g->eventosDestruccion->scripts[0]->eventos) {
+        tipos.insert(e->tipo);
+        if (e->tipo == EV_DESTRUCCION_MAPA) {
+            EXPECT_GE(e->objeto, 0) << "no block MURO1 in the scene";
+        }
+        if (e->tipo == EV_CREA_EXPLOSION) {
+            EXPECT_EQ(e->escenario, puerto1);
+            EXPECT_NE(e->poligono, nullptr) << "the second blast stands on no floor";
+        }
+    }
+    EXPECT_EQ(tipos.size(), size_t(EV_NUM_TIPOS));
+    EXPECT_EQ(g->destrozosLogicos->entradas.size(), 1u);
+    EXPECT_EQ(g->destrozosGraficos->entradas.size(), 1u);
+
+    const float pos[3] = {750, 95, 0};
+    PoligonoSuelo* suelo = mundo.GetSector(uint32_t(puerto1))->FindPoligonoZ(pos[0], pos[1], pos[2]);
+    ASSERT_NE(suelo, nullptr);
+    ASSERT_EQ(mundo.AddExplosion(pos, suelo, 3, nullptr), 0);
+    mundo.ActualizaExplosiones();
+    mundo.ActualizaDetectoresExplosion();
+    ASSERT_EQ(g->eventosDestruccion->scripts.size(), 1u);
+    EXPECT_EQ(g->eventosDestruccion->scripts[0]->activo, 1);
+    g->eventosDestruccion->Update();
+    EXPECT_TRUE(g->destrozosLogicos->entradas.empty());
+    EXPECT_TRUE(g->destrozosGraficos->entradas.empty());
+    // The wall's breach is switched on in the scene.
+    const Escenario* esc = mundo.GetEscenario(puerto1);
+    ASSERT_NE(esc, nullptr);
+    ASSERT_TRUE(esc->escena);
+    const int32_t muro = esc->FindObjetoEscena("MURO1");
+    EXPECT_NE(std::find(esc->bloquesEncendidos.begin(), esc->bloquesEncendidos.end(), muro),
+              esc->bloquesEncendidos.end());
+    // The held camera lasts 50 ticks; the script is gone after it.
+    for (int i = 1; i <= 50; i++) g->eventosDestruccion->Update();
+    EXPECT_TRUE(g->eventosDestruccion->scripts.empty());
+}
+
+} // namespace
