@@ -47,6 +47,13 @@ void ApagaVista(Vista* v) {
     v->dummiesPercibidos.clear();
 }
 
+void MarcaDueno(Bicho* b, uint32_t tipo) {
+    b->flagsSeleccion |= 0x2;
+    b->tipo = tipo;
+    b->datosTipo = nullptr;
+    b->flagsEstado |= 0x10000000u;
+}
+
 PosMundo PosDe(const Bicho* b) {
     PosMundo p;
     if (!b) return p;

@@ -26,6 +26,8 @@ void ApagaVista(Vista* v);
 
 // The entity's place as a world position.
 PosMundo PosDe(const Bicho* b);
+// Marks an owner as an animal of type tipo: selectable, no type data, bit 0x10000000 of its state.
+void MarcaDueno(Bicho* b, uint32_t tipo);
 // Whether the entity's floor polygon is deep water (ground kind 4).
 bool EnAguaProfunda(const Bicho* b);
 // The current logical posture; 0 without a posture record.

@@ -85,11 +85,8 @@ int ComporCocodrilo::SetBicho(Bicho* dueno) {
         r = partes.Ata(dueno);
         if (partes.gestor) partes.gestor->SetParamsPatrulla(0, 10);
     }
-    dueno->flagsSeleccion |= 0x2;
     if (dueno->vista) dueno->vista->mascara |= kMascaraVistaCocodrilo;
-    dueno->tipo = TPB_COCODRILO;
-    dueno->datosTipo = nullptr;
-    dueno->flagsEstado |= 0x10000000u;
+    Animal::MarcaDueno(dueno, TPB_COCODRILO);
     return r;
 }
 

@@ -56,10 +56,7 @@ void ComporMorsa::Limpia() {
 int ComporMorsa::Init(NodoMsb* parametros) {
     Limpia();
     if (Compor::Init(parametros)) return 1;
-    if (partes.Crea(parametros ? parametros->FindTag("GESTOR_MOVIMIENTO") : nullptr,
-                    parametros ? parametros->FindTag("VIGILADOR") : nullptr,
-                    parametros ? parametros->FindTag("MUERTE") : nullptr, true))
-        return 1;
+    if (partes.CreaDesde(parametros, true)) return 1;
     PrecargaSonido(kClaveMorsa);
     estado = EMR_INICIO;
     return 0;
@@ -70,10 +67,7 @@ int ComporMorsa::SetBicho(Bicho* dueno) {
     if (!dueno) return 0;
     if (partes.Ata(dueno)) return 1;
     dueno->flagsControl |= kControlMorsa;
-    dueno->tipo = kTipoBicho;
-    dueno->datosTipo = nullptr;
-    dueno->flagsEstado |= 0x10000000u;
-    dueno->flagsSeleccion |= 0x2;
+    Animal::MarcaDueno(dueno, kTipoBicho);
     posCasa = Animal::PosDe(dueno);
     anguloCasa = dueno->angulo;
     if (partes.gestor) partes.gestor->SetParamsPatrulla(0, 10);

@@ -59,10 +59,7 @@ int ComporPinguino::Init(NodoMsb* parametros) {
     Limpia();
     estado = 0;
     if (Compor::Init(parametros)) return 1;
-    const int r = partes.Crea(parametros ? parametros->FindTag("GESTOR_MOVIMIENTO") : nullptr,
-                              parametros ? parametros->FindTag("VIGILADOR") : nullptr,
-                              parametros ? parametros->FindTag("MUERTE") : nullptr, true);
-    if (r) return 1;
+    if (partes.CreaDesde(parametros, true)) return 1;
     PrecargaSonido(kClaveGraznido);
     estado = EPG_INICIO;
     return 0;
@@ -73,10 +70,7 @@ int ComporPinguino::SetBicho(Bicho* dueno) {
     if (!dueno) return 0;
     if (partes.Ata(dueno)) return 1;
     dueno->flagsControl |= kControlPinguino;
-    dueno->tipo = kTipoBicho;
-    dueno->datosTipo = nullptr;
-    dueno->flagsEstado |= 0x10000000u;
-    dueno->flagsSeleccion |= 0x2;
+    Animal::MarcaDueno(dueno, kTipoBicho);
     posCasa = Animal::PosDe(dueno);
     anguloCasa = dueno->angulo;
     if (partes.gestor) partes.gestor->SetParamsPatrulla(0, 10);

@@ -6,6 +6,7 @@
 #include "Juego/UtilesCompor/Muerte.h"
 #include "Juego/UtilesCompor/ReproductorAnim.h"
 #include "Juego/UtilesCompor/Vigilador.h"
+#include "utils/NodoMsb.h"
 
 #include <new>
 
@@ -24,6 +25,12 @@ int PartesAnimal::Crea(NodoMsb* nodoGestor, NodoMsb* nodoVigilador, NodoMsb* nod
     muerte.reset(new (std::nothrow) Muerte);
     if (!muerte || muerte->Init(nodoMuerte, quema)) return 1;
     return 0;
+}
+
+int PartesAnimal::CreaDesde(NodoMsb* parametros, bool quema) {
+    if (!parametros) return Crea(nullptr, nullptr, nullptr, quema);
+    return Crea(parametros->FindTag("GESTOR_MOVIMIENTO"), parametros->FindTag("VIGILADOR"),
+                parametros->FindTag("MUERTE"), quema);
 }
 
 int PartesAnimal::Ata(Bicho* b) {

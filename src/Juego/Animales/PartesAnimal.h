@@ -22,6 +22,8 @@ struct PartesAnimal {
 
     // Each part made and set up only when the one before succeeded; the first failure (1).
     int Crea(NodoMsb* nodoGestor, NodoMsb* nodoVigilador, NodoMsb* nodoMuerte, bool quema);
+    // Crea from a description's GESTOR_MOVIMIENTO, VIGILADOR and MUERTE nodes (none without one).
+    int CreaDesde(NodoMsb* parametros, bool quema);
     // Attaches every part there is; the watcher and the death component get the manager. The
     // first failure (1).
     int Ata(Bicho* b);
