@@ -520,10 +520,7 @@ bool GestorAnimBarco::Bloque2(int grabar, uint8_t* d) {
 
 bool GestorAnimBarco::Bloque3(int grabar, uint8_t* d) {
     CamposBloque c(grabar, d, kBloque3);
-    aniExplotando[100] = 0;
-    c.Bytes(reinterpret_cast<uint8_t*>(aniExplotando), 100);
-    // An unterminated name is cut.
-    aniExplotando[99] = 0;
+    c.Nombre(aniExplotando, 100);
     c.B(cambiarAni), c.Cero(3), c.I(frameInicio), c.I(contadorHundimiento), c.I(secExplotando), c.I(framesExplosion);
     return c.Completo();
 }

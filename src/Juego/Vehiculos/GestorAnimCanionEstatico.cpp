@@ -477,10 +477,7 @@ bool GestorAnimCanionEstatico::CamposBloque2(int grabar, uint8_t* d) {
 
 bool GestorAnimCanionEstatico::CamposBloque3(int grabar, uint8_t* d) {
     CamposBloque c(grabar, d, kBloque3);
-    aniExplotando[100] = 0;
-    c.Bytes(reinterpret_cast<uint8_t*>(aniExplotando), 100);
-    // An unterminated name is cut.
-    aniExplotando[99] = 0;
+    c.Nombre(aniExplotando, 100);
     c.B(cambiarAni), c.Cero(2), c.I(frameInicio), c.I(ticksExplosion), c.I(secExplotando), c.I(framesExplosion);
     return c.Completo();
 }

@@ -81,6 +81,11 @@ public:
             std::memcpy(v, datos + pos, size_t(n));
         pos += n;
     }
+    // A name in a fixed field of n bytes; an unterminated one is cut to n - 1 characters.
+    void Nombre(char* t, int32_t n) {
+        Bytes(reinterpret_cast<uint8_t*>(t), n);
+        t[n - 1] = 0;
+    }
     // Zero bytes when saving, skipped when loading.
     void Cero(int32_t n) {
         if (!Cabe(n)) return;
