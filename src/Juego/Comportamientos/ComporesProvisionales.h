@@ -65,6 +65,7 @@
 #include "Juego/Comportamientos/ComporExplosionMolotov.h"
 #include "Juego/Comportamientos/ComporEmbarcacion.h"
 #include "Juego/Comportamientos/ComporConductorAleman.h"
+#include "Juego/Comportamientos/ComporCopilotoAleman.h"
 #include "Juego/Comportamientos/ComporConductorPatrullera.h"
 #include "Juego/Comportamientos/ComporFogata.h"
 #include "Juego/Comportamientos/ComporGranadaGranadero.h"

@@ -6,6 +6,7 @@
 #include "Juego/Caminos/EstadoAccionCamino.h"
 #include "Juego/Caminos/BuscadorRed.h"
 #include "Juego/Caminos/RutaNodos.h"
+#include "Juego/Comportamientos/ComporCopilotoAleman.h"
 #include "Juego/Bichos/Ente.h"
 #include "Juego/Criaturas/TablasChusma.h"
 #include "Juego/Partida/EstadoPartida.h"
@@ -98,6 +99,8 @@ constexpr CodigoLista kCodigosListas[] = {
 int Mundo::LoadMision(const NodoMsb* m, const NodoMsb* b, const char* rutaBase) {
     Reset();
     generadorNombres.Reinicia();
+    // The co-pilots' shared pace starts again, so that a replay sends the same vehicle messages.
+    ComporCopilotoAleman::ReiniciaCuentaCompartida();
     margenRadio = -10000.0f;
     bool fallo = false;
     auto Falla = [&](const char* seccion) {

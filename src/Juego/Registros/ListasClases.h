@@ -191,7 +191,7 @@
     X(ComporBombilla, R)                                                                                               \
     X(ComporBombillaMovil, R)                                                                                          \
     X(ComporCache, R)                                                                                                  \
-    X(ComporCopilotoAleman, P)                                                                                         \
+    X(ComporCopilotoAleman, R)                                                                                         \
     X(ComporRebote, R)                                                                                                 \
     X(ComporDoberman, R)                                                                                               \
     X(ComporComidaPerro, R)                                                                                            \
