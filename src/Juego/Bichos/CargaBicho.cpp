@@ -682,8 +682,12 @@ void Bicho::CargaBichosAnidados(const NodoMsb* lista) {
             continue;
         }
         g_Mundo->AddBicho(b);
-        // A holder with contents carries it: in the backpack when it has a backpack size.
-        if (contenido && !habitaculo) {
+        // A holder with a compartment seats it on its first tick (it rides with its own lists); a
+        // holder with contents carries it: in the backpack when it has a backpack size.
+        if (habitaculo) {
+            g_Mundo->LoadListasBicho(lista->GetElemento(i), b);
+            if (b->interaccion) b->interaccion->SetBicho(this);
+        } else if (contenido) {
             if (b->GetDimCuad())
                 AddContenido(b);
             else

@@ -331,6 +331,31 @@ TEST_F(CargaBicho, BichosAnidadosDeUnContenedorVanASuContenido) {
     mundo.BorraBichos();
 }
 
+TEST_F(CargaBicho, BichosAnidadosDeUnHabitaculoSeSientanAlActivarse) {
+    // A holder with a compartment (and contents) seats its nested character, which keeps its own
+    // lists; one without a compartment user record stays outside.
+    ASSERT_EQ(
+        Carga(".CONTENEDOR 1 .HABITACULO [ .TIPO CAMION .PERMITE_ALEMANES 1 .DATOS ( [ .FLAGS ( COND ) ] [ ] [ ] ) ]"
+              " .BICHOS ( [ .TOKEN COPILOTO .LISTAS ( VISI EJEC ) .BANDO ALEMAN .PUEDE_CONDUCIR ( CAMION )"
+              " .USAHAB [ ] ] [ .TOKEN BULTO ] )"),
+        0);
+    mundo.AplicaColas();
+    Bicho* h = mundo.FindBicho("COPILOTO");
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(h->listasMundo, LISTA_VISI | LISTA_EJEC);
+    EXPECT_EQ(h->dentroDe, nullptr) << "seated on activation, not while loading";
+    ASSERT_NE(h->interaccion, nullptr);
+    h->Activa();
+    EXPECT_EQ(h->dentroDe, &b);
+    EXPECT_NE(b.habitaculo->FindOcupante(h), nullptr);
+    Bicho* bulto = mundo.FindBicho("BULTO");
+    ASSERT_NE(bulto, nullptr);
+    EXPECT_EQ(bulto->contenedor, nullptr);
+    EXPECT_EQ(bulto->dentroDe, nullptr);
+    b.ReleaseSiCargado();
+    mundo.BorraBichos();
+}
+
 TEST_F(CargaBicho, PuertaFijaTomaSusParametrosDelTextoFijo) {
     // Without a parameters element any other entity fails; this one takes the fixed outline.
     NodoMsb* n = Nodo("[ .TOKEN pus_hld14_8 .POS [ .ESC PUERTO .XYZ ( 0 0 0 ) ] .ZONASELECCION ( Puertas ) ]");
