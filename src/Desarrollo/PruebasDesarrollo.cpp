@@ -6,6 +6,7 @@
 #include "Juego/Comando/ComporUsuario.h"
 #include "Juego/Bichos/Habitaculo.h"
 #include "Juego/Comportamientos/ComporCamion.h"
+#include "Juego/Comportamientos/ComporCopilotoAleman.h"
 #include "Juego/Animales/Animal.h"
 #include "Juego/Criaturas/ComporAliadoScript.h"
 #include "Juego/Comportamientos/ComporLanchaMotora.h"
@@ -297,6 +298,11 @@ void PruebasDesarrollo::Fin() {
         }
     for (NodoLista* m = l.GetPrimerNodo(); m; m = l.GetSiguiente(m))
         if (const Bicho* b = ListaEnlazada<Bicho*>::GetElemento(m)) {
+            const std::string v = LineaCopiloto(*b);
+            if (!v.empty()) informe_.Linea(v);
+        }
+    for (NodoLista* m = l.GetPrimerNodo(); m; m = l.GetSiguiente(m))
+        if (const Bicho* b = ListaEnlazada<Bicho*>::GetElemento(m)) {
             const std::string v = LineaMina(*b);
             if (!v.empty()) informe_.Linea(v);
         }
@@ -363,6 +369,12 @@ std::string PruebasDesarrollo::LineaSoldado(const Bicho& b) {
     if (!s) return {};
     return "SOLDADO " + TokenPrueba(&b) + " " + std::to_string(s->modo) + " " + std::to_string(s->instruccion) + " " +
            std::to_string(s->faseInstruccion) + " " + std::to_string(s->animAccion);
+}
+
+std::string PruebasDesarrollo::LineaCopiloto(const Bicho& b) {
+    const auto* c = dynamic_cast<const ComporCopilotoAleman*>(b.compor);
+    if (!c) return {};
+    return "COPILOTO " + TokenPrueba(&b) + " " + std::to_string(c->estado) + " " + TokenPrueba(c->vehiculo);
 }
 
 std::string PruebasDesarrollo::LineaMina(const Bicho& b) {

@@ -1,7 +1,7 @@
 // The bridge's crowd person carries out the demo's orders file headless: each order starts the
 // action mode, the walks reach their points, the radio is used and acted on, the ladder is climbed.
 // The bridge's guard dog walks its round and the shark takes up its own; the fort's sea animals
-// take up their lives.
+// and its parrot take up their lives, and the parrot's perch wakes the co-pilot in the lorry.
 #include "comun/Proceso.h"
 
 #include <gtest/gtest.h>
@@ -154,9 +154,10 @@ TEST(AnimalesFortinLinea, AnimalesDelPuertoEmpiezanSusVidas) {
     DirTemporal dir;
     std::map<std::string, std::string> entorno;
     ASSERT_TRUE(PreparaJuego(dir, entorno));
-    const ResultadoProceso r =
-        EjecutaProceso(KSTV_BINARIO, {"-Warp", "FORTIN", "-Ticks", "600", "-Informe", "i.txt", "-Traza", "t.txt"},
-                       dir.Ruta(), entorno, 0, 15, 300);
+    const ResultadoProceso r = EjecutaProceso(
+        KSTV_BINARIO,
+        {"-Warp", "FORTIN", "-Ticks", "600", "-Informe", "i.txt", "-Traza", "t.txt", "-TrazaMision", "m.txt"},
+        dir.Ruta(), entorno, 0, 15, 300);
     ASSERT_EQ(r.codigo, 0) << r.salida;
     const std::string informe = LeeFichero(dir / "i.txt");
 
@@ -194,6 +195,32 @@ TEST(AnimalesFortinLinea, AnimalesDelPuertoEmpiezanSusVidas) {
     }
     EXPECT_LT(este, traza.size());
     EXPECT_LT(vuelta, traza.size());
+
+    // The parrot flies (2) from the start, lands (6) on its perch, sits (1) and flies on, more
+    // than once in 600 ticks; reaching the perch raises LORO.
+    const Lineas pajaro = Filtra(informe, "COMPOR", 2, "PAJARO1");
+    ASSERT_FALSE(pajaro.empty());
+    EXPECT_EQ(pajaro[0][3], "2");
+    EXPECT_LE(std::stoi(pajaro[0][1]), 2);
+    std::string estados;
+    for (const auto& l : pajaro) estados += l[3];
+    EXPECT_NE(estados.find("2612"), std::string::npos) << estados;
+    EXPECT_NE(estados.find("2612612"), std::string::npos) << estados;
+    const Lineas loro = Filtra(LeeFichero(dir / "m.txt"), "", 2, "LORO");
+    ASSERT_GE(loro.size(), 2u);
+    for (const auto& l : pajaro)
+        if (l[3] == "6") {
+            EXPECT_LE(std::stoi(loro[0][0]), std::stoi(l[1]));
+            break;
+        }
+    // The co-pilot rides in the lorry; a ghost at first, LORO woke him and he watches (1).
+    const Lineas copiloto = Filtra(informe, "COPILOTO", 1, "COPILOTO1");
+    ASSERT_EQ(copiloto.size(), 1u);
+    EXPECT_EQ(copiloto[0][2], "1");
+    EXPECT_EQ(copiloto[0][3], "CAMION2");
+    const Lineas bicho = Filtra(informe, "BICHO", 1, "COPILOTO1");
+    ASSERT_EQ(bicho.size(), 1u);
+    EXPECT_EQ(bicho[0][9], "CAMION2");
 }
 
 // The radio approach of a person that stays crouched (it crouches, walks crouched and is sent to

@@ -886,12 +886,64 @@ static std::string TextoAnimalesFortinDemo() {
            "    .ANIMADOR ( AnimadorAnimal [ .ANIM COCODRILO.ANI .VOL ( Cilindro [ .RADIO 14 .ALTURA 20 ] ) ] ) ]\n";
 }
 
+// FORTIN's parrot, dying man and lorry. The parrot flies its round over the quay and, perching by
+// the quay's west end, raises LORO: the dying man shows up and the ghost co-pilot riding in the
+// lorry wakes.
+static std::string TextoPersonasFortinDemo() {
+    return "  # A green parrot flying its round over the quay; scared off, it takes its second route.\n"
+           "  [ .TOKEN PAJARO1 .LISTAS ( VISI EJEC ) .POS [ .ESC PUERTO1 .XYZ ( 100 100 80 ) ] .ANGULO 0 "
+           ".BANDO NEUTRAL .VIDA 5\n"
+           "    .OIDO Oido .VOLCOLISION ( Cilindro [ .RADIO 4 .ALTURA 6 ] ) .ZONASELECCION ( )\n"
+           "    .COMPORTAMIENTO ( ComporPajaro [ .TIPO_PAJARO LORO_VERDE .RUTA VUELO_PAJARO .RUTA2 HUIDA_PAJARO\n"
+           "      .FLI_NORMAL LORO .FLI_ASUSTADO LOAS .FLI_MURIENDO LOMU ] )\n"
+           "    .ANIMADOR ( AnimadorAnimal [ .ANIM PAJARO.ANI .VOL ( Cilindro [ .RADIO 4 .ALTURA 6 ] ) ] ) ]\n"
+           "  # A dying man lying on the quay's south-west corner, out of sight until LORO.\n"
+           "  [ .TOKEN MORIBUNDO1 .LISTAS ( SELE VISI EJEC ) .POS [ .ESC PUERTO1 .XYZ ( 30 30 0 ) ] .ANGULO 90 "
+           ".BANDO NEUTRAL .VIDA 10\n"
+           "    .VOLCOLISION ( Cilindro [ .RADIO 12 .ALTURA 20 ] ) .ZONASELECCION ( )\n"
+           "    .COMPORTAMIENTO ( ComporMoribundo [ .EVENTOAPARECER LORO .EVENTO MURI ] )\n"
+           "    .ANIMADOR ( AnimadorAnimal [ .ANIM MORIBUNDO.ANI .VOL ( Cilindro [ .RADIO 12 .ALTURA 20 ] ) ] ) ]\n";
+}
+
+// The lorry beside the quay's patrol walk: the demo's lorry with a ghost co-pilot riding in it,
+// who wakes on LORO.
+static std::string TextoCamionFortinDemo() {
+    const std::string bichos = TextoBichosDemo();
+    const std::string inicio = "  [ .TOKEN CAMION1 ";
+    const std::string fin = "      .DESAPARECE_AL_MORIR 0 ] ) ]\n";
+    const size_t a = bichos.find(inicio);
+    const size_t b = a == std::string::npos ? a : bichos.find(fin, a);
+    if (b == std::string::npos) return "";
+    std::string camion = bichos.substr(a, b + fin.size() - a);
+    camion.replace(0, inicio.size(), "  [ .TOKEN CAMION2 ");
+    const std::string pos = ".XYZ ( 300 400 0 ) ]";
+    const size_t p = camion.find(pos);
+    if (p != std::string::npos) camion.replace(p, pos.size(), ".XYZ ( 100 120 0 ) ] .ANGULO 0");
+    camion.insert(
+        camion.size() - 2,
+        "\n    # The co-pilot riding in it, a ghost until LORO.\n"
+        "    .BICHOS ( [ .TOKEN COPILOTO1 .LISTAS ( VISI CHOC EJEC ) .BANDO ALEMAN .VIDA 40\n"
+        "      .VISTA ( VistaTriangular [ .AMPLITUD 60 ] ) .OIDO Oido .USAHAB [ ]\n"
+        "      .MOTOR ( MotorPeaton [ ] ) .VOLCOLISION ( Cilindro [ .RADIO 12 .ALTURA 60 ] )\n"
+        "      .TIPOCOLISION PEATON .ZONASELECCION ( ) .CONTENEDOR 1 .TIPOTRAZA ALEMAN .PUEDE_CONDUCIR ( CAMION )\n"
+        "      .COMPORTAMIENTO ( ComporCopilotoAleman [ .EMPIEZA_FANTASMA 1 .EVENTO_REACCION LORO\n"
+        "        .ANIMACION ALEMET .DISPARADOR [ ] .GESTOR_MOVIMIENTO [ ] ] )\n"
+        "      .ANIMADOR ( AnimadorHumano [ .ANIM ALEMET.ANI .VOL ( Cilindro [ .RADIO 12 .ALTURA 60 ] ) ] ) "
+        "] )");
+    return camion;
+}
+
 std::string TextoMisionFortinDemo() {
     std::string t = TextoMisionDemo();
     // The animals close the entity list.
     const std::string bichos = TextoBichosDemo();
     const size_t i = t.find(bichos);
+    // The parrot, the dying man and the lorry come last; the parrot's routes join the mission's.
+    if (i != std::string::npos) t.insert(i + bichos.size() - 2, TextoPersonasFortinDemo() + TextoCamionFortinDemo());
     if (i != std::string::npos) t.insert(i + bichos.size() - 2, TextoAnimalesFortinDemo());
+    const std::string rutas = ".BANCORUTAS [ .RUTAS (";
+    const size_t j = t.find(rutas);
+    if (j != std::string::npos) t.insert(j + rutas.size(), "\n    " + TextoRutasPajaroFortinDemo());
     return t;
 }
 

@@ -474,6 +474,19 @@ int EscribeRepresentaciones(const std::string& dir) {
         {"ALEMET.ANI", &humano}};
     for (const auto& f : ficheros)
         if (!EscribeFicheroDatos(carpeta + f.first, TextoRepresentacion(*f.second))) return 1;
+    // The parrot perches and flies; the dying man lies still, writhes and dies.
+    DescripcionRepresentacion pajaro;
+    pajaro.figraf = "PAJARO.ABI";
+    pajaro.listas.push_back(
+        {"", {".SEC QUIETO_DE_PIE .CICLICA 1", ".SEC VOLAR .CICLICA 1", ".SEC POSARSE .PONERYOLVIDAR 1"}});
+    DescripcionRepresentacion moribundo;
+    moribundo.figraf = "MORIBUNDO.ABI";
+    moribundo.listas.push_back({"",
+                                {".SEC MORIBUNDO_QUIETO .CICLICA 1", ".SEC MORIBUNDO_INQUIETO .CICLICA 1",
+                                 ".SEC MORIBUNDO_MORIR .PONERYOLVIDAR 1"}});
+    if (!EscribeFicheroDatos(carpeta + "PAJARO.ANI", TextoRepresentacion(pajaro)) ||
+        !EscribeFicheroDatos(carpeta + "MORIBUNDO.ANI", TextoRepresentacion(moribundo)))
+        return 1;
 
     // The model files the representations name, with an animation for each of their states.
     const DescripcionFigura figuraHumano = FiguraHumanoDemo();
@@ -553,6 +566,17 @@ int EscribeRepresentaciones(const std::string& dir) {
         {"PATRULLERA.ABI", &figuraPatrullera}, {"BARCAZA.ABI", &figuraBarcaza}, {"ASCENSOR.ABI", &figuraAscensor},
         {"ASIENTO.ABI", &figuraAsiento},       {"CANION.ABI", &figuraCanion},   {"AVION.ABI", &figuraAvion}};
     for (const auto& [nombre, figura] : modelos) {
+        const std::vector<uint8_t> b = EscribeModelo(ModeloFigura(*figura));
+        if (!EscribeFicheroDatos(carpeta + "ABI/" + nombre, b.data(), b.size())) return 1;
+    }
+    DescripcionFigura figuraPajaro;
+    figuraPajaro.huesos = {"Bip01", "Bip01 Head"};
+    figuraPajaro.animaciones = {{"QUIETO_DE_PIE", 10}, {"VOLAR", 8}, {"POSARSE", 12}};
+    DescripcionFigura figuraMoribundo;
+    figuraMoribundo.huesos = {"Bip01", "Bip01 Pelvis", "Bip01 Spine1", "Bip01 Head"};
+    figuraMoribundo.animaciones = {{"MORIBUNDO_QUIETO", 10}, {"MORIBUNDO_INQUIETO", 12}, {"MORIBUNDO_MORIR", 16}};
+    for (const auto& [nombre, figura] : {std::pair<const char*, const DescripcionFigura*>{"PAJARO.ABI", &figuraPajaro},
+                                         {"MORIBUNDO.ABI", &figuraMoribundo}}) {
         const std::vector<uint8_t> b = EscribeModelo(ModeloFigura(*figura));
         if (!EscribeFicheroDatos(carpeta + "ABI/" + nombre, b.data(), b.size())) return 1;
     }

@@ -77,7 +77,34 @@ RutaTexto RutaCocodriloDemo() {
         {{"IR_A_PUNTO", ".XYZ ( 40 215 0 ) .ESC PUERTO1"}, {"IR_A_PUNTO", ".XYZ ( 160 215 0 ) .ESC PUERTO1"}}};
 }
 
+RutaTexto RutaVueloPajaroDemo() {
+    // Over the quay at 80, down to a perch by its west end (where it waits and raises LORO), and
+    // up again.
+    return RutaTexto{"VUELO_PAJARO",
+                     "LOOP",
+                     4.0f,
+                     {{"IR_A_PUNTO", ".XYZ ( 100 100 80 ) .ESC PUERTO1"},
+                      {"IR_A_PUNTO", ".XYZ ( 180 60 80 ) .ESC PUERTO1"},
+                      {"IR_A_PUNTO", ".XYZ ( 40 150 0 ) .ESC PUERTO1"},
+                      {"ESPERAR", ".TIEMPO 60"},
+                      {"LANZAR_TRIGGER", ".TRIGGER LORO"},
+                      {"IR_A_PUNTO", ".XYZ ( 60 60 80 ) .ESC PUERTO1"}}};
+}
+
+RutaTexto RutaHuidaPajaroDemo() {
+    // High over the quay's two far corners.
+    return RutaTexto{
+        "HUIDA_PAJARO",
+        "LOOP",
+        6.0f,
+        {{"IR_A_PUNTO", ".XYZ ( 20 20 140 ) .ESC PUERTO1"}, {"IR_A_PUNTO", ".XYZ ( 180 180 140 ) .ESC PUERTO1"}}};
+}
+
 } // namespace
+
+std::string TextoRutasPajaroFortinDemo() {
+    return TextoRuta(RutaVueloPajaroDemo()) + "\n    " + TextoRuta(RutaHuidaPajaroDemo());
+}
 
 std::string TextoBancoRutasPuenteDemo() {
     return "[ .RUTAS (\n    " + TextoRuta(RutaPatrullaDemo()) + "\n    " + TextoRuta(RutaTiburonDemo()) + " ) ]";

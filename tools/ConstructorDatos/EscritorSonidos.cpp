@@ -193,6 +193,8 @@ int EscribeSonidosDemo(const std::string& dir) {
          {"HERI", "MUE1", "AL11", "AL14", "JP11", "JP14", "BUJ1", "BUJ2", "BUJ3", "BUJ4", "BUJ5", "BUJ6",
           "MPL1", "MPL2", "MPL3", "MPL4", "MPJ1", "MPJ2", "MPJ3", "MORS", "PNGN", "PER1", "PER2"})
         entradas.push_back({voz, {"PUERTA"}});
+    // The dying man's moans and the parrot's calls (at rest, scared, dying).
+    for (const char* voz : {"MOD1", "MOQU", "MOD2", "LORO", "LOAS", "LOMU"}) entradas.push_back({voz, {"PUERTA"}});
     // A placed bomb's ticking.
     entradas.push_back({"TCTC", {"CLIC"}});
     // The scripted plane's engine start and its flight loop, and the roar its flight plays once (a
