@@ -66,12 +66,13 @@ protected:
         PruebaAnimales::SetUp();
         ASSERT_EQ(parser.Init(), 0);
         mundo.nombresEscenarios = {"ESC0"};
-        for (Bicho* b : {&misionero, &nino2, &soldadoLejos}) {
+        for (Bicho* b : {&misionero, &nino2, &soldadoLejos, &ruta1, &ruta2}) {
             b->poligono = tierra;
             b->pos[0] = b->pos[1] = 500;
         }
         misionero.pos[0] = 600;
-        RegistraBichos(mundo, {&misionero, &nino2, &soldadoLejos});
+        ruta1.pos[1] = 300, ruta2.pos[1] = 700;
+        RegistraBichos(mundo, {&misionero, &nino2, &soldadoLejos, &ruta1, &ruta2});
         animal.SetOido(&oido);
         oido.SetBicho(&animal);
         otro.SetComportamiento(nullptr);
@@ -112,7 +113,7 @@ protected:
     ParserMsb parser;
     std::vector<DocumentoMsb*> documentos;
     Oido oido;
-    Bicho misionero{"MISIONERO1"}, nino2{"NINO2"}, soldadoLejos{"SOLDADO8"};
+    Bicho misionero{"MISIONERO1"}, nino2{"NINO2"}, soldadoLejos{"SOLDADO8"}, ruta1{"RUTA1"}, ruta2{"RUTA2"};
     SoldadoNinoOyente oyente, oyenteLejos;
     GestorNinoDoble* g = nullptr;
     std::unique_ptr<ComporNino> c;
@@ -176,8 +177,9 @@ TEST_F(ComporNinoPrueba, CadaTokenSacaSuSecuenciaYLaMismaEnDosPartidas) {
     auto circulo = [&](Bicho& b) {
         auto n = Nino(b);
         n->EntraEstado(ComporNino::ENI_CIRCULO);
-        auto r = std::make_tuple(n->radio, n->pasoAngulo, n->sentidoCirculo, n->cuentaCirculo, n->aleatorio.Next(),
-                                 n->aleatorio.Next());
+        const int32_t a = n->aleatorio.Next();
+        const int32_t b2 = n->aleatorio.Next();
+        auto r = std::make_tuple(n->radio, n->pasoAngulo, n->sentidoCirculo, n->cuentaCirculo, a, b2);
         n->QuitaBicho();
         mundo.ninos.clear();
         return r;
@@ -234,7 +236,6 @@ TEST_F(ComporNinoPrueba, SeguirEnSuZonaDeHuidaSeIgnoraYFueraVaJuntoAlMisionero) 
 
 TEST_F(ComporNinoPrueba, UnaSegundaRutaSeAnadeSinReiniciarElEstado) {
     Prepara();
-    Bicho ruta1("RUTA1"), ruta2("RUTA2");
     c->Mensaje(ComporNino::kMensajeRuta, reinterpret_cast<intptr_t>(&ruta1));
     EXPECT_EQ(c->GetEstado(), ComporNino::ENI_QUIETO) << "only while following";
     c->Mensaje(ComporNino::kMensajeSeguir, 0);
@@ -352,8 +353,6 @@ TEST_F(ComporNinoPrueba, UnCuerpoVistoLoHaceHuirYSinSoldadoCorreAlConfinamiento)
 
 TEST_F(ComporNinoPrueba, ElBloqueGuardadoVuelveIgualYElDanadoSeRechaza) {
     Prepara();
-    Bicho ruta1("RUTA1"), ruta2("RUTA2");
-    RegistraBichos(mundo, {&ruta1, &ruta2});
     c->Mensaje(ComporNino::kMensajeSeguir, 0);
     c->Mensaje(ComporNino::kMensajeRuta, reinterpret_cast<intptr_t>(&ruta1));
     c->Mensaje(ComporNino::kMensajeRuta, reinterpret_cast<intptr_t>(&ruta2));
@@ -387,6 +386,22 @@ TEST_F(ComporNinoPrueba, ElBloqueGuardadoVuelveIgualYElDanadoSeRechaza) {
         }
         ASSERT_LT(inicio + ComporNino::kTamanoBloque, base.size());
     }
+    auto palabra = [&](size_t o) {
+        uint32_t v = 0;
+        std::memcpy(&v, &base[inicio + o], 4);
+        return v;
+    };
+    auto real = [&](size_t o) {
+        float v = 0;
+        std::memcpy(&v, &base[inicio + o], 4);
+        return v;
+    };
+    EXPECT_EQ(palabra(0), uint32_t(ComporNino::ENI_RUTA));
+    EXPECT_EQ(std::memcmp(&base[inicio + 8], "MISIONERO1", 11), 0);
+    EXPECT_EQ(palabra(76), 0xFFFFFFFFu) << "no escape zone";
+    EXPECT_EQ(palabra(164), 0u) << "the confinement position's scenario";
+    EXPECT_EQ(real(228), 2.0f);
+    EXPECT_EQ(real(232), 5.5f);
     auto carga = [&](std::vector<uint8_t> b) {
         ComporNino x;
         auto rr = Lector(b);
