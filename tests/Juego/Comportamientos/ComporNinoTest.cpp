@@ -426,6 +426,12 @@ TEST_F(ComporNinoPrueba, ElBloqueGuardadoVuelveIgualYElDanadoSeRechaza) {
         dana(&b[inicio]);
         EXPECT_EQ(carga(b), 1);
     }
+    // Any byte changed loads or fails, never more.
+    for (size_t i = 0; i < base.size(); i++) {
+        std::vector<uint8_t> b = base;
+        b[i] ^= 0xFF;
+        carga(b);
+    }
     // Every cut of the block fails the load.
     for (size_t largo = 0; largo < base.size(); largo += 5)
         EXPECT_EQ(carga({base.begin(), base.begin() + long(largo)}), 1) << largo;
