@@ -437,3 +437,33 @@ TEST_F(ComporNinoPrueba, ElBloqueGuardadoVuelveIgualYElDanadoSeRechaza) {
         EXPECT_EQ(carga({base.begin(), base.begin() + long(largo)}), 1) << largo;
     animal.datosTipo = &c->datos;
 }
+
+TEST_F(ComporNinoPrueba, UnObstaculoMovilLoHaceEsperarOHuir) {
+    Prepara();
+    // The fixture's cylinder: radius 10; the near ring reaches 5 x 5.5 + 10 + 100 = 137.5.
+    mundo.obstaculos.Add(&tercero);
+    tercero.pos[0] = 600;
+    c->cuentaObstaculos = 0;
+    c->Update();
+    EXPECT_EQ(c->GetEstado(), ComporNino::ENI_ESPERA_OBSTACULO);
+    EXPECT_EQ(c->posPeligro.x, 600.0f);
+    // Walking to the missionary, the child only orders its way again while the order holds.
+    c->Mensaje(ComporNino::kMensajeSeguir, 0);
+    g->dado = GestorMovimiento::EN_CURSO;
+    const size_t ordenes = g->destinos.size();
+    c->cuentaObstaculos = 0;
+    c->cuentaDistancia = 5;
+    c->Update();
+    EXPECT_EQ(c->GetEstado(), ComporNino::ENI_A_MISIONERO);
+    ASSERT_EQ(g->destinos.size(), ordenes + 1);
+    EXPECT_EQ(g->destinos.back().x, c->destino.x);
+    // Inside the obstacle's radius it flees, away from it.
+    tercero.pos[0] = 505;
+    c->cuentaObstaculos = 0;
+    c->Update();
+    EXPECT_EQ(c->GetEstado(), ComporNino::ENI_HUYE_OBSTACULO);
+    EXPECT_LT(g->destinos.back().x, 500.0f);
+    // Checked every fifth tick only, and not while waiting or fleeing.
+    EXPECT_EQ(c->cuentaObstaculos, 4);
+    mundo.obstaculos.Vacia();
+}
