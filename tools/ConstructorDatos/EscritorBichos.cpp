@@ -836,12 +836,30 @@ static std::string TextoAnimalesPuenteDemo() {
            "    .COMPORTAMIENTO ( ComporTiburon [ .RUTA RONDA_TIBURON ] ) ]\n";
 }
 
+// A child on the quay who plays around CIVIL1, its missionary, hides from shots and tells the
+// nearest soldier where it saw one of the player's characters. The north bank is its escape zone.
+static std::string TextoNinoPuenteDemo() {
+    return "  # A child playing around the civilian on the quay; it runs to (160, 60) when lost.\n"
+           "  [ .TOKEN NINO1 .LISTAS ( VISI CHOC EJEC ) .POS [ .ESC PUERTO1 .XYZ ( 140 120 0 ) ] .ANGULO 0 "
+           ".BANDO NEUTRAL .VIDA 40\n"
+           "    .VISTA ( VistaTriangular [ .AMPLITUD 90 ] ) .OIDO Oido\n"
+           "    .VOLCOLISION ( Cilindro [ .RADIO 8 .ALTURA 40 ] ) .TIPOCOLISION PEATON .ZONASELECCION ( )\n"
+           "    .MOTOR ( MotorPeaton [ ] )\n"
+           "    .COMPORTAMIENTO ( ComporNino [ .MISIONERO CIVIL1 .EMPIEZOCONMISIONERO 0 .VELANDAR 2 .VELCORRER 5.5\n"
+           "      .POS_CONFINAMIENTO [ .XYZ ( 160 60 0 ) .ESC PUERTO1 ] .ZONA_HUIDA SALIDA\n"
+           "      .VIGILADOR [ .LONG_CORTA 200 .LONG_NORMAL 400 .LONG_LARGA 401 .AMPL_CORTA 30 .AMPL_NORMAL 60\n"
+           "        .AMPL_LARGA 90 .MAX_ANG_BARRIDO 45 ] .GESTOR_MOVIMIENTO [ ] ] )\n"
+           "    .ANIMADOR ( AnimadorHumano [ .ANIM NINO.ANI .VOL ( Cilindro [ .RADIO 8 .ALTURA 40 ] )\n"
+           "      .ORDENACION_PREFERENTE 0 .MOTIONBLUR_CORRIENDO 0 ] ) ]\n";
+}
+
 std::string TextoMisionPuenteDemo() {
     std::string t = TextoMisionDemo();
-    // The crowd person, the radio and the animals close the entity list.
+    // The crowd person, the radio, the animals and the child close the entity list.
     const std::string bichos = TextoBichosDemo();
     const size_t i = t.find(bichos);
-    if (i != std::string::npos) t.insert(i + bichos.size() - 2, TextoChusmaPuenteDemo() + TextoAnimalesPuenteDemo());
+    if (i != std::string::npos)
+        t.insert(i + bichos.size() - 2, TextoChusmaPuenteDemo() + TextoAnimalesPuenteDemo() + TextoNinoPuenteDemo());
     // The shark's round joins the mission's routes.
     const std::string banco = TextoBancoRutasDemo();
     const size_t j = t.find(banco);

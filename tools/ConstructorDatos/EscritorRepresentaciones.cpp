@@ -442,6 +442,8 @@ int EscribeRepresentaciones(const std::string& dir) {
         morsa.listas[0].secuencias.push_back(sec);
     DescripcionRepresentacion cocodrilo = morsa;
     cocodrilo.figraf = "COCODRILO.ABI";
+    // The child moves on the human figure's sequences.
+    DescripcionRepresentacion nino = humano;
     // A burning character keeps the human figure; a body left as remains becomes a sack.
     DescripcionRepresentacion quemado = humano;
     DescripcionRepresentacion saco;
@@ -471,7 +473,8 @@ int EscribeRepresentaciones(const std::string& dir) {
         {"SACOQUEMADO.ANI", &saco},
         // The patrol's sergeant and soldiers wear the human figure.
         {"ALECABO.ANI", &humano},
-        {"ALEMET.ANI", &humano}};
+        {"ALEMET.ANI", &humano},
+        {"NINO.ANI", &nino}};
     for (const auto& f : ficheros)
         if (!EscribeFicheroDatos(carpeta + f.first, TextoRepresentacion(*f.second))) return 1;
     // The parrot perches and flies; the dying man lies still, writhes and dies.

@@ -63,9 +63,15 @@ bool AccionListada(int32_t tipoAccion) { return GetInteraccionAccion(tipoAccion,
 bool BarrilSinNinos(const Bicho* b) {
     if (!IsBarrilOCajaCargada(b) || !g_Mundo) return true;
     float r = GetRadioBarril(b) + 100.0f;
+    g_Mundo->BloqueaNinos();
+    bool libre = true;
     for (const Bicho* n : g_Mundo->ninos)
-        if (n && Distancia2Bichos(b, n) <= r * r) return false;
-    return true;
+        if (n && Distancia2Bichos(b, n) <= r * r) {
+            libre = false;
+            break;
+        }
+    g_Mundo->DesbloqueaNinos();
+    return libre;
 }
 
 int32_t Columna(const Bicho* b) { return GetColumnaComando(GetIndiceComando(b)); }

@@ -46,9 +46,15 @@ bool SegmentoMovimiento(const float desde[3], PoligonoSuelo* inicio, const float
 
 template <typename F> bool BuscaNino(F&& cuenta) {
     if (!g_Mundo) return false;
+    g_Mundo->BloqueaNinos();
+    bool hallado = false;
     for (Bicho* n : g_Mundo->ninos)
-        if (n && cuenta(n)) return true;
-    return false;
+        if (n && cuenta(n)) {
+            hallado = true;
+            break;
+        }
+    g_Mundo->DesbloqueaNinos();
+    return hallado;
 }
 
 } // namespace

@@ -190,6 +190,7 @@ void Mundo::BorraBichosPendientes() {
         }
         // The nearness tests walk the children: a deleted one leaves at once.
         ninos.erase(std::remove(ninos.begin(), ninos.end(), c), ninos.end());
+        ninosPendientes.erase(std::remove(ninosPendientes.begin(), ninosPendientes.end(), c), ninosPendientes.end());
         EncolaBaja(c, animados);
         EncolaBaja(c, alemanes);
         EncolaBaja(c, aliados);

@@ -396,8 +396,11 @@ public:
     const EnlaceTransfer* FindEnlaceTransfer(const PoligonoSuelo* poligono) const {
         return enlacesTransfer.Find(poligono);
     }
-    // 0, or 1 for no entity or one already listed.
+    // 0, or 1 for no entity or one already listed. While the list is walked the child waits and
+    // joins it when the last walk ends.
     int AddNino(Bicho* b);
+    void BloqueaNinos() { bloqueoNinos++; }
+    void DesbloqueaNinos();
     int AddVolumenEspecial(VolumenEspecial* v);
     int QuitaVolumenEspecial(VolumenEspecial* v);
     // Deferred polygon flag changes (MundoCambiosPoligono.cpp): a closing door's polygon loses its
@@ -446,6 +449,8 @@ public:
     ListaEnlazada<Bicho*> proximidad;
     // The children the child behaviour registers; searched in order by the nearness tests.
     std::vector<Bicho*> ninos;
+    std::vector<Bicho*> ninosPendientes;
+    int32_t bloqueoNinos = 0;
     std::vector<LuzDinamica*> luces;
     std::vector<Cable*> cables;
     std::vector<DescFachada*> fachadas;

@@ -74,6 +74,7 @@ void Mundo::PreparaCargaPartida() {
     if (gestoresMapa && gestoresMapa->tramosPared) gestoresMapa->tramosPared->Release();
     VaciaListasBichos();
     ninos.clear();
+    ninosPendientes.clear();
     // The scenarios' lists of windows, doors and fences fill again as the behaviours come back.
     for (int32_t i = 0; i < GetNumEscenarios(); i++)
         if (Escenario* e = GetEscenario(i)) {

@@ -38,9 +38,18 @@ void Mundo::CopiaEstadosPuertas(const GestorPuertas& tabla) {
 }
 
 int Mundo::AddNino(Bicho* b) {
-    if (!b || std::find(ninos.begin(), ninos.end(), b) != ninos.end()) return 1;
-    ninos.push_back(b);
+    if (!b || std::find(ninos.begin(), ninos.end(), b) != ninos.end() ||
+        std::find(ninosPendientes.begin(), ninosPendientes.end(), b) != ninosPendientes.end())
+        return 1;
+    (bloqueoNinos > 0 ? ninosPendientes : ninos).push_back(b);
     return 0;
+}
+
+void Mundo::DesbloqueaNinos() {
+    if (bloqueoNinos > 0 && --bloqueoNinos == 0) {
+        ninos.insert(ninos.end(), ninosPendientes.begin(), ninosPendientes.end());
+        ninosPendientes.clear();
+    }
 }
 
 int Mundo::AddVolumenEspecial(VolumenEspecial* v) {
