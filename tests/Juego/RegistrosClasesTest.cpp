@@ -42,7 +42,7 @@ std::unique_ptr<StreamGrabacionLectura> LectorDeEscrito(const StreamGrabacionEsc
     return r;
 }
 
-// Calls "f" with each registry in the order start-up fills them, then the decorative effects.
+// Calls "f" with each registry in the order start-up fills them.
 template <class F> void ParaCadaRegistro(F&& f) {
     f(RegistroAU(), "RegistroAU", 96u);
     f(RegistroAS(), "RegistroAS", 9u);
@@ -68,25 +68,20 @@ class ComporDerivado : public ComporPuerta {};
 
 } // namespace
 
-// The effects' identities are global and filled by any earlier Create in the same process: the
-// test clears them first so that it holds in any order.
-TEST(RegistrosClases, ArranqueIdentificaDieciseisRegistrosYNoLosEfectos) {
+// Identities are global and filled by any earlier Create in the same process: the test clears
+// the effects' first, so that the start-up pass must name even a kind never created by name.
+TEST(RegistrosClases, ArranqueIdentificaLosDiecisieteRegistros) {
     for (uint32_t i = 0; i < RegistroChuminadas::GetNumClases(); i++)
         RegistroChuminadas::FindEntrada(RegistroChuminadas::GetNombre(i))->identidad = nullptr;
     InitRegistrosClases();
     ParaCadaRegistro([](auto registro, const char* nombreRegistro, uint32_t) {
         using R = decltype(registro);
-        bool efectos = std::string(nombreRegistro) == "RegistroChuminadas";
         for (uint32_t i = 0; i < R::GetNumClases(); i++) {
             const char* nombre = R::GetNombre(i);
             SCOPED_TRACE(std::string(nombreRegistro) + " " + nombre);
             // An object made by the factory itself, not by Create, which would fill the identity.
             auto* objeto = R::FindEntrada(nombre)->fabrica();
             ASSERT_NE(objeto, nullptr);
-            if (efectos) {
-                EXPECT_EQ(R::GetNombreDe(objeto), nullptr);
-                R::Destruye(R::Create(nombre));
-            }
             EXPECT_STREQ(R::GetNombreDe(objeto), nombre);
             R::Destruye(objeto);
         }
@@ -112,6 +107,10 @@ TEST(RegistrosClases, TamanosYExtremosDeCadaTabla) {
     EXPECT_STREQ(RegistroVolumenes::GetNombre(15), "Linea");
     EXPECT_STREQ(RegistroModelos3d::GetNombre(21), "AVION_CAZA");
     EXPECT_STREQ(RegistroChuminadas::GetNombre(7), "PEGABLE_Y_DESAPARECIBLE");
+    EXPECT_STREQ(RegistroChuminadas::GetNombre(0), "CHUMINADA");
+    EXPECT_STREQ(RegistroChuminadas::GetNombre(8), "HUIDA_HIDROAVION");
+    EXPECT_STREQ(RegistroChuminadas::GetNombre(11), "AVIONETA_HIELO");
+    EXPECT_EQ(RegistroChuminadas::GetNombre(12), nullptr);
 }
 
 TEST(RegistrosClases, CadaNombreCreaSuClaseYLaNombraIgual) {
@@ -144,6 +143,10 @@ TEST(RegistrosClases, NombresExactos) {
         EXPECT_EQ(RegistroCompor::FindEntrada(c), nullptr);
     }
     EXPECT_EQ(RegistroCompor::Create(nullptr), nullptr);
+    for (const char* c : {"humo", "Humo", "HUMO ", "chuminada", "ANIM2D"}) {
+        SCOPED_TRACE(c);
+        EXPECT_EQ(RegistroChuminadas::Create(c), nullptr);
+    }
     // The binders, as the motors, take their names in any letter case.
     FiltroModelo3d* f = RegistroModelos3d::Create("soldado");
     ASSERT_NE(f, nullptr);

@@ -96,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
     AnimadorEscenario* a = RegistroChuminadas::Create(kClases[datos[0] % (n + 2)]);
     if (!a) return 0;
     if (a->Serializa(0, &r) == 0) {
-        for (int i = 0; i < 3 && !a->IsTerminado(); i++) a->Update();
+        for (int i = 0; i < 3 && !a->HaTerminado(); i++) a->Update();
         Escritor w;
         a->Serializa(1, &w);
     }

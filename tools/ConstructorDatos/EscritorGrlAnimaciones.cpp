@@ -87,6 +87,10 @@ int Escribe(const std::string& dir) {
     ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/VALLAELEC.AN2", kAnimacionVallaElectrica) && ok;
     ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/ALAMBRADA.AN2", kAnimacionAlambrada) && ok;
     ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/PORTON.AN2", kAnimacionPorton) && ok;
+    for (const char* parte : {"HIDROAVION_AGUA", "HIDROAVION_AGUA_ALA", "HIDROAVION_SOMBRA_AGUA"})
+        ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/" + parte + ".AN2", kAnimacionAvionHuida) && ok;
+    ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/HIDROAVION_HELICE.AN2", kAnimacionHeliceHuida) && ok;
+    ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/HELICESAVIONHIELO.AN2", kAnimacionHeliceHuida) && ok;
     ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/SECUENCIAS3D.MSB", kSecuencias3dDemo) && ok;
     ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/ABI/CARA.ABI", cara.data(), cara.size()) && ok;
     return ok ? 0 : 1;
@@ -180,6 +184,15 @@ const char* const kAnimacionAlambrada = "[ .LIBRERIA \"FARO.GRL\"\r\n"
 const char* const kAnimacionPorton = "[ .LIBRERIA \"FARO.GRL\"\r\n"
                                      "  .SECUENCIAS ( [ .NOMBRE \"HOJA\" .FRAMES ( ( \"Haz\" ) ) ] )\r\n"
                                      "]\r\n";
+
+const char* const kAnimacionAvionHuida = "[ .LIBRERIA \"FARO.GRL\"\r\n"
+                                         "  .SECUENCIAS ( [ .NOMBRE \"QUIETO\" .FRAMES ( ( \"Haz\" ) ) ] )\r\n"
+                                         "]\r\n";
+
+const char* const kAnimacionHeliceHuida =
+    "[ .LIBRERIA \"FARO.GRL\"\r\n"
+    "  .SECUENCIAS ( [ .NOMBRE \"GIRA\" .FRAMES ( ( \"Luz0\" ) ( \"Luz1\" ) ( \"Luz2\" ) ) ] )\r\n"
+    "]\r\n";
 
 const char* const kSecuencias3dDemo =
     "[ .SECUENCIAS (\r\n"

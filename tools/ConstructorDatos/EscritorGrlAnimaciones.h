@@ -35,6 +35,10 @@ extern const char* const kAnimacionVallaElectrica;
 extern const char* const kAnimacionAlambrada;
 // A sliding gate's leaf.
 extern const char* const kAnimacionPorton;
+// The escape aircraft's body, wing and shadow (one still frame) and their propellers (a looping
+// turn of three frames).
+extern const char* const kAnimacionAvionHuida;
+extern const char* const kAnimacionHeliceHuida;
 // DATA\ANIMS\SECUENCIAS3D.MSB: two faces whose 2D images are in CARASSELECC.GRL, both on CARA.ABI.
 extern const char* const kSecuencias3dDemo;
 // The head: animations "HABLAR" of 6 frames and "PARPADEAR" of 4.

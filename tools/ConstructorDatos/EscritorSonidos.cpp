@@ -202,6 +202,8 @@ int EscribeSonidosDemo(const std::string& dir) {
     entradas.push_back({"AVAR", {"MOTOR_ARRANQUE"}});
     entradas.push_back({"AVVO", {"MOTOR_MARCHA"}});
     entradas.push_back({"MOTO", {"MOTOR_MARCHA"}});
+    // The escape aircraft's propeller start (its engine plays the motor boat's idle loop).
+    entradas.push_back({"ARRH", {"MOTOR_ARRANQUE"}});
     if (!EscribeFicheroDatos(carpeta + "SONIDOS.LIS", TextoSonidosLis(entradas))) return 1;
 
     DatosWAV clic;

@@ -65,6 +65,7 @@ void ComporEsconditeFosa::PostInit() {
 }
 
 void ComporEsconditeFosa::PostCargaPartida() {
+    gestor.lista.ResuelveReferencias();
     if (bicho) bicho->UpdateZonaSeleccion();
     AjustaZonaCama();
 }

@@ -139,7 +139,7 @@ void ComporTrampaFoso::Update() {
     if (!bicho) return;
     if (polvo) {
         polvo->Update();
-        if (polvo->IsTerminado()) {
+        if (polvo->HaTerminado()) {
             ParaEfecto(polvo);
             Muestra("TAPADO");
         }

@@ -27,7 +27,7 @@ int EfectoEscenario::Lanza(int32_t esc, const float (&pos)[3], uint32_t angulo, 
     return 0;
 }
 
-int EfectoEscenario::Init(const NodoMsb* nodo) {
+int EfectoEscenario::Load(const NodoMsb* nodo) {
     Para();
     activo = 1;
     if (!nodo) return 1;
@@ -49,7 +49,7 @@ int EfectoEscenario::Init(const NodoMsb* nodo) {
 
 void EfectoEscenario::Update() { grafico.Update(0); }
 
-bool EfectoEscenario::IsTerminado() {
+bool EfectoEscenario::HaTerminado() {
     if (grafico.IsSecuenciaCiclica()) return false;
     if (terminado) return true;
     const float f = grafico.frame;

@@ -13,11 +13,11 @@ public:
     ~EfectoEscenario() override;
     // "ESC", "XYZ", "ANG", "AN2", "ALTURA", "RADIO", "FRAME_INICIAL"; 1 when the graphic cannot be
     // built.
-    int Init(const NodoMsb* nodo) override;
+    int Load(const NodoMsb* nodo) override;
     // Restarts the end detection of an active object.
     void Para() override;
     void Update() override;
-    bool IsTerminado() override;
+    bool HaTerminado() override;
     // The base, the graphic's block, the finished and first-check bytes.
     int Serializa(int grabar, StreamGrabacion* s) override;
 

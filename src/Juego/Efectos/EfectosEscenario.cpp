@@ -88,7 +88,7 @@ void FUEGO::Update() {
     efecto->Avanza();
 }
 
-bool FUEGO::IsTerminado() { return !efecto || efecto->IsAcabado(); }
+bool FUEGO::HaTerminado() { return !efecto || efecto->IsAcabado(); }
 
 int FUEGO::Serializa(int grabar, StreamGrabacion* s) {
     if (!grabar) Libera();
@@ -112,7 +112,7 @@ int FUEGO::Serializa(int grabar, StreamGrabacion* s) {
 DUCHA::DUCHA() = default;
 DUCHA::~DUCHA() = default;
 
-int DUCHA::Init(const NodoMsb* nodo) {
+int DUCHA::Load(const NodoMsb* nodo) {
     Para();
     if (!nodo) return 1;
     float p[3] = {};
@@ -250,7 +250,7 @@ void ARPON::Update() {
     }
 }
 
-bool ARPON::IsTerminado() { return !emisor || emisor->IsAcabado(); }
+bool ARPON::HaTerminado() { return !emisor || emisor->IsAcabado(); }
 
 int ARPON::Serializa(int grabar, StreamGrabacion* s) {
     if (!grabar) {

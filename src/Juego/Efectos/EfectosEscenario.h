@@ -23,7 +23,7 @@ public:
                       const float (&velocidad)[3]);
     void Para() override;
     void Update() override;
-    bool IsTerminado() override;
+    bool HaTerminado() override;
     int Serializa(int grabar, StreamGrabacion* s) override;
 
     int32_t escenario = 0;
@@ -43,12 +43,12 @@ public:
     DUCHA();
     ~DUCHA() override;
     // "POS" and "ESC"; 0, or 1 when the emitter cannot be made.
-    int Init(const NodoMsb* nodo) override;
+    int Load(const NodoMsb* nodo) override;
     virtual int Lanza(int32_t escenario, const float (&pos)[3]);
     void Para() override;
     // Only while the scenario is shown in a viewer.
     void Update() override;
-    bool IsTerminado() override { return false; }
+    bool HaTerminado() override { return false; }
     int Serializa(int grabar, StreamGrabacion* s) override;
 
     std::unique_ptr<EmisorParticulas> emisor;
@@ -70,7 +70,7 @@ public:
     virtual int Lanza(Bicho* tirador, const float (&destino)[3]);
     void Para() override;
     void Update() override;
-    bool IsTerminado() override;
+    bool HaTerminado() override;
     int Serializa(int grabar, StreamGrabacion* s) override;
     Bicho* GetTirador() const;
 

@@ -59,7 +59,7 @@ class AnimadorHumo : public AnimadorEscenario {
 public:
     ~AnimadorHumo() override { AnimadorHumo::Para(); }
     void Para() override;
-    bool IsTerminado() override { return cuerpo.IsAcabado(); }
+    bool HaTerminado() override { return cuerpo.IsAcabado(); }
 
     int32_t escenario = 0;
     Vec3 pos;

@@ -32,7 +32,7 @@ void PEGABLE_Y_DESAPARECIBLE::Update() {
     grafico.SetFrame(2);
 }
 
-bool PEGABLE_Y_DESAPARECIBLE::IsTerminado() {
+bool PEGABLE_Y_DESAPARECIBLE::HaTerminado() {
     if (!pegado) return false;
     // It goes on a fixed tick, never on what was drawn: every machine and every run, drawn or
     // not, removes it on the same tick.

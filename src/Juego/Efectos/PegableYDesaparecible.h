@@ -13,7 +13,7 @@ public:
     ~PEGABLE_Y_DESAPARECIBLE() override { grafico.Libera(); }
     void Para() override { activo = 0; }
     void Update() override;
-    bool IsTerminado() override;
+    bool HaTerminado() override;
     // The base, the stuck byte, the countdown, the graphic's fields and its own block.
     int Serializa(int grabar, StreamGrabacion* s) override;
 

@@ -275,6 +275,8 @@ public:
     void ActualizaTramosPared();
     void VaciaChuminadas();
     std::vector<AnimadorEscenario*> chuminadas;
+    // The number the next decorative effect takes; 1 again when the world is emptied.
+    int32_t siguienteIdChuminada = 1;
     // The unique names of what the world makes; started anew with each mission and saved.
     GeneradorNombres generadorNombres;
     // Reads the script groups from the mission's world node and starts them; desdePartida reads only

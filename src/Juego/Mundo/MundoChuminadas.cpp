@@ -23,7 +23,7 @@ int Mundo::LoadChuminadas(const NodoMsb* nodo) {
         if (const NodoMsb* n = e->GetElemento(0)) n->CopyCadena(clase, int32_t(sizeof clase));
         AnimadorEscenario* a = RegistroChuminadas::Create(clase);
         if (!a) return 1;
-        if (a->Init(e->GetElemento(1))) {
+        if (a->Load(e->GetElemento(1))) {
             RegistroChuminadas::Destruye(a);
             return 1;
         }
@@ -44,7 +44,7 @@ void Mundo::ActualizaChuminadas() {
         AnimadorEscenario* a = chuminadas[i];
         if (i < n) {
             a->Update();
-            if (a->IsTerminado()) {
+            if (a->HaTerminado()) {
                 RegistroChuminadas::Destruye(a);
                 continue;
             }

@@ -129,6 +129,7 @@ void Mundo::Vacia() {
     // Whatever holds a scene object (decorative effects and their emitters, effects, projectiles)
     // lets go of it first; characters' animators go with the characters, still before the scenes.
     VaciaChuminadas();
+    siguienteIdChuminada = 1;
     BorraEfectos();
     if (gestoresMapa) gestoresMapa->tramosPared.reset();
     if (gestoresMapa && gestoresMapa->indicadorVista) gestoresMapa->indicadorVista->Release();

@@ -31,6 +31,7 @@
 #include "Juego/ObjetosMundo/GrafoManiobras.h"
 #include "utils/TextoSinCaso.h"
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -445,7 +446,11 @@ int Mundo::SerializaChuminadas(int grabar, StreamGrabacion* s) {
             if (!grabar) RegistroChuminadas::Destruye(a);
             return Falla(s, "a decorative effect's block failed");
         }
-        if (!grabar) AddChuminada(a);
+        if (!grabar) {
+            AddChuminada(a);
+            // Effects made after the load take numbers past the restored ones.
+            if (a->id >= siguienteIdChuminada) siguienteIdChuminada = a->id == INT32_MAX ? 1 : a->id + 1;
+        }
     }
     return s->HayError() ? 1 : 0;
 }

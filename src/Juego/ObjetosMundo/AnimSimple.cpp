@@ -33,7 +33,7 @@ int ANIM_SIMPLE::Lanza(const char* animacion, const char* secuencia, int32_t esc
     return 0;
 }
 
-int ANIM_SIMPLE::Init(const NodoMsb* nodo) {
+int ANIM_SIMPLE::Load(const NodoMsb* nodo) {
     if (!nodo) return 1;
     float pos[3] = {};
     nodo->GetVector3Tag("XYZ", pos[0], pos[1], pos[2], 0.0f, 0.0f, 0.0f);

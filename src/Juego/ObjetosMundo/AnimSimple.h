@@ -11,7 +11,7 @@ public:
     ~ANIM_SIMPLE() override { ANIM_SIMPLE::Para(); }
     // Keys XYZ, ANG, ABI, SECUENCIA, SOMBRA, FRAMEINICIAL, ALTURA, RADIO, ESC; 1 when the
     // animation cannot be created (the object is then inactive).
-    int Init(const NodoMsb* nodo) override;
+    int Load(const NodoMsb* nodo) override;
     void Para() override;
     void Update() override;
 

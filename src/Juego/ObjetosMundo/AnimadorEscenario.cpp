@@ -1,14 +1,29 @@
 // The effect objects' base: the id counter and the saved head.
 #include "Juego/ObjetosMundo/AnimadorEscenario.h"
 
+#include "Juego/Mundo/Mundo.h"
 #include "utils/StreamGrabacion.h"
 
-namespace {
-uint32_t g_SiguienteId = 1;
-}
+#include <cstdint>
 
-int32_t GeneraIdAnimadorEscenario() { return int32_t(g_SiguienteId++ & 0x7FFFFFFFu); }
-void ReiniciaIdsAnimadorEscenario() { g_SiguienteId = 1; }
+namespace {
+int32_t g_SiguienteId = 1;
+
+// Positive ids only: past the largest the count starts again at 1.
+int32_t Toma(int32_t& contador) {
+    if (contador < 1) contador = 1;
+    const int32_t id = contador;
+    contador = id == INT32_MAX ? 1 : id + 1;
+    return id;
+}
+} // namespace
+
+int32_t GeneraIdAnimadorEscenario() { return Toma(g_Mundo ? g_Mundo->siguienteIdChuminada : g_SiguienteId); }
+
+void ReiniciaIdsAnimadorEscenario() {
+    if (g_Mundo) g_Mundo->siguienteIdChuminada = 1;
+    g_SiguienteId = 1;
+}
 
 AnimadorEscenario::AnimadorEscenario() : id(GeneraIdAnimadorEscenario()) {}
 

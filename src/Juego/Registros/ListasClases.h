@@ -418,7 +418,7 @@
 
 // RegistroChuminadas (12)
 #define KSTV_CLASES_CHUMINADAS(X, N)                                                                                   \
-    X(CHUMINADA, P)                                                                                                    \
+    X(CHUMINADA, R)                                                                                                    \
     N(EfectoEscenario, ANIM_2D, R)                                                                                     \
     X(ANIM_SIMPLE, R)                                                                                                  \
     X(HUMO, R)                                                                                                         \
@@ -426,7 +426,7 @@
     X(HUMO_GAS, R)                                                                                                     \
     X(ARPON, R)                                                                                                        \
     X(PEGABLE_Y_DESAPARECIBLE, R)                                                                                      \
-    X(HUIDA_HIDROAVION, P)                                                                                             \
+    N(HuidaHidroavion, HUIDA_HIDROAVION, R)                                                                            \
     X(FUEGO, R)                                                                                                        \
     X(DUCHA, R)                                                                                                        \
-    X(AVIONETA_HIELO, P)
+    N(HuidaAvioneta, AVIONETA_HIELO, R)

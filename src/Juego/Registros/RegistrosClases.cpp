@@ -116,6 +116,8 @@
 #include "Juego/Efectos/EfectoEscenario.h"
 #include "Juego/Efectos/EfectosEscenario.h"
 #include "Juego/Efectos/EfectosHumo.h"
+#include "Juego/Efectos/HuidaAvioneta.h"
+#include "Juego/Efectos/HuidaHidroavion.h"
 #include "Juego/Efectos/PegableYDesaparecible.h"
 #include "Juego/ObjetosMundo/AnimSimple.h"
 #include "Juego/ObjetosMundo/AnimadorEscenario.h"
@@ -307,4 +309,5 @@ void InitRegistrosClases() {
     RegistroVolumenes::InitIdentidades();
     RegistroCond::InitIdentidades();
     RegistroOper::InitIdentidades();
+    RegistroChuminadas::InitIdentidades();
 }

@@ -98,6 +98,5 @@ extern template class RegistroClases<AccionScript>;
 extern template class RegistroClases<AccionUsuario>;
 extern template class RegistroClases<AnimadorEscenario>;
 
-// Fills the identities of sixteen registries at start-up; the decorative effects' registry fills
-// its own as its Create makes them.
+// Fills the identities of the seventeen registries at start-up.
 void InitRegistrosClases();

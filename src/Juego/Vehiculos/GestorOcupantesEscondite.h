@@ -2,6 +2,7 @@
 // list flags it had, and the saved form of that list.
 #pragma once
 
+#include "EngineGrafico/GEProyeccion.h"
 #include "Juego/Geometria/PosMundo.h"
 
 #include <cstdint>
@@ -19,6 +20,8 @@ public:
     struct Pasajero {
         Bicho* bicho = nullptr;
         uint16_t flags = 0;
+        // The name a load read, kept until the references are resolved again.
+        char nombre[32] = {};
     };
 
     // The order template an occupant's share of an impact comes in.
@@ -32,10 +35,19 @@ public:
     // Hides the character inside: it leaves its world lists (kept in its record) and gets the
     // owner as container. 0, or 1 when it is already inside or none.
     int AddPasajero(Bicho* b);
-    // Lets the character out at the place with the heading, visible and back in the lists it
-    // left. 1 when it is not inside.
+    // Lets the character out at the place with the heading, in the scenario of the place's polygon,
+    // visible, marked as just placed (flagsEstado 0x4000) and back in the lists it left. 1 when it
+    // is not inside.
     int SacaPasajero(Bicho* b, const PosMundo& sitio, uint32_t angulo, int32_t flag);
     Pasajero* FindPasajero(const Bicho* b);
+    // Where the character leaves the hiding place towards a clicked screen point: the point taken
+    // to the ground (height 0) through the projection of the viewer that shows "escenarioVisor",
+    // then the first edge of the hiding place's floor polygon that the line from the polygon's
+    // centre to it crosses; the polygon beyond must admit the character. The heading points from
+    // the centre to the clicked point. False when the hiding place is not in that scenario or
+    // there is no such exit.
+    static bool PuntoSalida(PosMundo& salida, uint32_t& angulo, const Bicho* escondite, const Bicho* b,
+                            const Vec2& pantalla, const GEProyeccion& proyeccion, int32_t escenarioVisor);
     const std::vector<Pasajero>& GetLista() const { return pasajeros; }
     void Clear() { pasajeros.clear(); }
     void VaciaRegistros() { pasajeros.clear(); }
@@ -47,11 +59,16 @@ public:
 
     // On load the list is cleared first; a failure clears it and its active byte. 0, or 1.
     int Serializa(int grabar, StreamGrabacion* s);
+    // After a whole saved game is loaded: the owner and the occupants named in the save but not
+    // found while the list loaded (made later in the load) are looked up again; occupants still
+    // missing are dropped.
+    void ResuelveReferencias();
     void Vacia() { pasajeros.clear(); }
 
     uint8_t activo = 0;
     Bicho* dueno = nullptr;
     std::vector<Pasajero> pasajeros;
+    char nombreDueno[32] = {};
 };
 
 class GestorOcupantesEscondite {

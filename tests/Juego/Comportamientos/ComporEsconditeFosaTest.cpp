@@ -5,6 +5,7 @@
 #include "comun/NodosMsb.h"
 #include "comun/StreamsGrabacion.h"
 
+#include "EngineGrafico/GEProyeccion.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/ContadoresBicho.h"
 #include "Juego/Bichos/PlantillaOrden.h"
@@ -16,7 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -188,10 +191,13 @@ TEST_F(Fosas, QuienSaleVuelveASusListasYOtroBando) {
     EXPECT_FALSE(HayOcupanteDeOtroBando(&fosa, BANDO_ALIADO));
     // The hideout's own query does not take a foxhole.
     EXPECT_FALSE(Escondite::HayOcupanteAjeno(&fosa, BANDO_ALEMAN));
+    gente[0].escenario = 5;
     Sale(gente[0]);
     mundo.AplicaColas();
     EXPECT_EQ(gente[0].visible, 1);
     EXPECT_EQ(gente[0].listasMundo, antes);
+    EXPECT_TRUE(gente[0].flagsEstado & 0x4000u) << "marked as just placed";
+    EXPECT_EQ(gente[0].escenario, 0) << "in the scenario of the exit polygon's sector";
     EXPECT_FALSE(HayOcupanteDeOtroBando(&fosa, BANDO_ALEMAN));
 }
 
@@ -219,6 +225,40 @@ TEST_F(Fosas, GuardadaVuelveIgualYCortadaFalla) {
         auto corto = Lector(std::vector<uint8_t>(bytes.begin(), bytes.begin() + std::ptrdiff_t(n)));
         EXPECT_EQ(e.Serializa(0, corto.get()), 1) << n;
     }
+}
+
+TEST_F(Fosas, LosOcupantesCargadosAntesQueEllosSeResuelvenDespues) {
+    ListaPasajeros dentro;
+    dentro.SetDueno(&fosa);
+    ASSERT_EQ(dentro.AddPasajero(&gente[0]), 0);
+    ASSERT_EQ(dentro.AddPasajero(&gente[2]), 0);
+    StreamGrabacionEscritura w(64, 64);
+    ASSERT_EQ(dentro.Serializa(1, &w), 0);
+    // Loaded while the world holds no characters yet, as a save restores its lists first.
+    Mundo vacio;
+    g_Mundo = &vacio;
+    ListaPasajeros l;
+    auto r = Lector(BytesEscritos(w));
+    ASSERT_EQ(l.Serializa(0, r.get()), 0);
+    ASSERT_EQ(l.pasajeros.size(), 2u);
+    EXPECT_EQ(l.pasajeros[0].bicho, nullptr);
+    EXPECT_EQ(l.dueno, nullptr);
+    g_Mundo = &mundo;
+    l.ResuelveReferencias();
+    EXPECT_EQ(l.dueno, &fosa);
+    ASSERT_EQ(l.pasajeros.size(), 2u);
+    EXPECT_EQ(l.pasajeros[1].bicho, &gente[2]);
+    EXPECT_EQ(l.pasajeros[0].flags, dentro.pasajeros[0].flags);
+    // One that no longer exists is dropped.
+    ListaPasajeros m;
+    g_Mundo = &vacio;
+    auto r2 = Lector(BytesEscritos(w));
+    ASSERT_EQ(m.Serializa(0, r2.get()), 0);
+    std::strcpy(m.pasajeros[0].nombre, "NADIE");
+    g_Mundo = &mundo;
+    m.ResuelveReferencias();
+    ASSERT_EQ(m.pasajeros.size(), 1u);
+    EXPECT_EQ(m.pasajeros[0].bicho, &gente[2]);
 }
 
 TEST_F(Fosas, CamasFijas) {
@@ -253,4 +293,45 @@ TEST_F(Fosas, ArmarioTextoTipoYGuardado) {
     x = RegistroCompor::Create("ComporArmario");
     EXPECT_NE(dynamic_cast<ComporArmario*>(x), nullptr);
     RegistroCompor::Destruye(x);
+}
+
+TEST(ListaPasajerosSalida, HaciaElPuntoPulsadoPorLaPrimeraAristaCruzada) {
+    struct Caso {
+        const char* segundo; // the flags of the square beyond x = 100
+        float x, y;          // the clicked ground point
+        int32_t escenarioVisor;
+        bool hay;
+    };
+    const Caso casos[] = {
+        {"FLAGS TRANSITABLE", 300.0f, 50.0f, 0, true},   {"", 300.0f, 50.0f, 0, false}, // closed to the character
+        {"FLAGS TRANSITABLE", -100.0f, 50.0f, 0, false}, // through an edge with nothing beyond
+        {"FLAGS TRANSITABLE", 300.0f, 50.0f, 1, false},  // another scenario shown
+        {"FLAGS TRANSITABLE", 60.0f, 50.0f, 0, false},   // a click inside crosses no edge
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.segundo) + " " + std::to_string(c.x) + " " + std::to_string(c.escenarioVisor));
+        auto tabla = CargaFuenteSector(std::string("VERSION 0\nV 0 0\nV 100 0\nV 100 100\nV 0 100\nV 200 0\n"
+                                                   "V 200 100\nPOLIGONO 0 1 2 3 ALTURA 0 FLAGS TRANSITABLE\n"
+                                                   "POLIGONO 1 4 5 2 ALTURA 10 ") +
+                                       c.segundo + "\n");
+        ASSERT_TRUE(tabla);
+        Bicho escondite{"FOSA"}, b{"UNO"};
+        escondite.escenario = 0;
+        escondite.poligono = tabla->GetSector(0)->FindPoligono(50, 50);
+        ASSERT_NE(escondite.poligono, nullptr);
+        GEProyeccion proyeccion;
+        ASSERT_EQ(proyeccion.Init(ANGULO_30, ANGULO_45, Vec3{10.0f, 20.0f, 0.0f}), 0);
+        Vec2 pantalla;
+        proyeccion.Proyecta(pantalla, Vec3{c.x, c.y, 0.0f});
+        PosMundo salida;
+        uint32_t angulo = 7;
+        ASSERT_EQ(ListaPasajeros::PuntoSalida(salida, angulo, &escondite, &b, pantalla, proyeccion, c.escenarioVisor),
+                  c.hay);
+        if (!c.hay) continue;
+        EXPECT_EQ(salida.poligono, tabla->GetSector(0)->FindPoligono(150, 50));
+        EXPECT_NEAR(salida.x, 100.0f, 0.1f);
+        EXPECT_NEAR(salida.y, 50.0f, 0.01f);
+        EXPECT_FLOAT_EQ(salida.z, 10.0f) << "the level edge's height";
+        EXPECT_LT(angulo + 0x100000u, 0x200000u) << "heading east: " << angulo;
+    }
 }

@@ -62,7 +62,7 @@ TEST_F(EfectoEscenarioPuerto, UnaAnimacionQueNoSeCargaFalla) {
     }
     EfectoEscenario e;
     EXPECT_EQ(e.Lanza(0, kPos, 0, 5.0f, 1.0f, 0.0f, nullptr, 5), 1);
-    EXPECT_EQ(e.Init(nullptr), 1);
+    EXPECT_EQ(e.Load(nullptr), 1);
 }
 
 TEST_F(EfectoEscenarioPuerto, SeGuardaYSeRecuperaConSuAnimacion) {
@@ -70,7 +70,7 @@ TEST_F(EfectoEscenarioPuerto, SeGuardaYSeRecuperaConSuAnimacion) {
     const uint32_t angulo = 0x40000000u;
     ASSERT_EQ(e.Lanza(0, kPos, angulo, 5.0f, 2.0f, 0.0f, "DESTELLO.MSB", 5), 0);
     e.Update();
-    EXPECT_FALSE(e.IsTerminado());
+    EXPECT_FALSE(e.HaTerminado());
     StreamBytes s;
     ASSERT_EQ(e.Serializa(1, &s), 0);
 

@@ -71,7 +71,7 @@ TEST_F(EfectosEscenario, DuchaSoloAvanzaConSuEscenarioMostrado) {
     mundo.escenariosMostrados[0] = 1;
     d.Update();
     EXPECT_NE(d.emisor->GetParticula(0)->efecto, nullptr);
-    EXPECT_FALSE(d.IsTerminado());
+    EXPECT_FALSE(d.HaTerminado());
 }
 
 TEST_F(EfectosEscenario, FinDeLaLineaDelArpon) {
@@ -117,7 +117,7 @@ TEST_F(EfectosEscenario, ArponSinTiradorNoSeCarga) {
     ARPON c;
     EXPECT_EQ(c.Serializa(0, &s), 1);
     EXPECT_FALSE(c.IsActivo());
-    EXPECT_TRUE(c.IsTerminado());
+    EXPECT_TRUE(c.HaTerminado());
 }
 
 TEST_F(EfectosEscenario, SeccionChuminadas) {
@@ -145,7 +145,7 @@ TEST_F(EfectosEscenario, SeccionChuminadas) {
     DocumentoMsb* d = parser.ParseTexto("[ .POS ( 1 2 3 ) .ESC NINGUNO ]", nullptr);
     ASSERT_NE(d, nullptr);
     DUCHA ducha;
-    EXPECT_EQ(ducha.Init(d->GetRaiz()), 1);
+    EXPECT_EQ(ducha.Load(d->GetRaiz()), 1);
     EXPECT_FALSE(ducha.IsActivo());
     parser.FreeDocumento(d);
     parser.Free();

@@ -148,7 +148,7 @@ TEST_F(HumoTest, GasGuardadoParadoTerminaAlCargar) {
     HUMO_GAS c;
     ASSERT_EQ(c.Serializa(0, &s), 0);
     c.Update();
-    EXPECT_TRUE(c.IsTerminado());
+    EXPECT_TRUE(c.HaTerminado());
 }
 
 } // namespace

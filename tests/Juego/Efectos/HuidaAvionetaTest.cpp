@@ -1,4 +1,10 @@
+// The ice aircraft's escape: the propeller's run-up, its fixed start delay, the repeated end event
+// and the saved form.
 #include "Juego/Efectos/HuidaAvioneta.h"
+
+#include "Juego/Registros/RegistrosClases.h"
+#include "comun/MundoPuerto.h"
+#include "comun/StreamBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +12,8 @@ namespace {
 
 struct AvionetaContada : HuidaAvioneta {
     void SuenaMotor() override { sonidos++; }
-    int sonidos = 0;
+    void LanzaFin() override { fines++; }
+    int sonidos = 0, fines = 0;
 };
 
 TEST(HuidaAvioneta, ElArranqueDuraElRetardoMasDoscientosDosTicksYSuenaUnaVez) {
@@ -53,12 +60,82 @@ TEST(HuidaAvioneta, UnPasoYaAlMaximoTerminaEnEsaLlamada) {
 
 TEST(HuidaAvioneta, ElRetardoSaleDelNombreDelEfectoEntreDiezYCientoCincuenta) {
     AvionetaContada a, b;
-    a.EmpiezaArranque();
-    b.EmpiezaArranque();
-    EXPECT_EQ(a.estado, HuidaAvioneta::ARRANCANDO);
+    a.CreaHelice();
+    b.CreaHelice();
     EXPECT_GE(a.helice.retardo, 10);
     EXPECT_LE(a.helice.retardo, 150);
     EXPECT_EQ(a.helice.retardo, b.helice.retardo) << "the same seed every escape";
+    EXPECT_FLOAT_EQ(a.helice.pos[0], -1968.0f);
+}
+
+using HuidaAvionetaPuerto = MundoPuerto;
+
+TEST_F(HuidaAvionetaPuerto, DespegaEsperaYRepiteSuFinSinIrse) {
+    AvionetaContada a;
+    a.Update();
+    EXPECT_EQ(a.estado, HuidaAvioneta::ESPERANDO) << "inactive until started";
+    ASSERT_EQ(a.Activa(), 0);
+    a.Update();
+    EXPECT_EQ(a.estado, HuidaAvioneta::ESPERANDO) << "waits for the take-off order";
+    a.Despega();
+    a.Update();
+    ASSERT_EQ(a.estado, HuidaAvioneta::ARRANCANDO);
+    EXPECT_TRUE(a.helice.grafico.creado);
+    const int32_t retardo = a.helice.retardo;
+    int ticks = 0;
+    while (a.estado != HuidaAvioneta::TERMINADA && ticks < 2000) {
+        EXPECT_FALSE(a.HaTerminado());
+        a.Update();
+        ticks++;
+    }
+    // The delay, the start, 200 steps of the run-up, its end and the wait of 100.
+    EXPECT_EQ(ticks, retardo + 202 + 100);
+    EXPECT_EQ(a.fines, 0);
+    EXPECT_FALSE(a.HaTerminado());
+    EXPECT_FALSE(a.HaTerminado());
+    EXPECT_EQ(a.fines, 2) << "the event at every end query";
+    const float frame = a.helice.grafico.frame;
+    a.Update();
+    EXPECT_NE(a.helice.grafico.frame, frame) << "the propeller keeps turning";
+}
+
+TEST_F(HuidaAvionetaPuerto, SeGuardaConSuHelice) {
+    AvionetaContada inactiva;
+    StreamBytes s0;
+    ASSERT_EQ(inactiva.Serializa(1, &s0), 0);
+    EXPECT_EQ(s0.datos.size(), 1u);
+
+    AvionetaContada a;
+    ASSERT_EQ(a.Activa(), 0);
+    StreamBytes sinHelice;
+    ASSERT_EQ(a.Serializa(1, &sinHelice), 0);
+    EXPECT_EQ(sinHelice.datos.size(), size_t(9 + HuidaAvioneta::kBytesCampos + HuidaAvioneta::kBytesHelice + 4));
+    a.Despega();
+    for (int i = 0; i < 30; i++) a.Update();
+    StreamBytes s;
+    ASSERT_EQ(a.Serializa(1, &s), 0);
+    AvionetaContada c;
+    ASSERT_EQ(c.Serializa(0, &s), 0);
+    EXPECT_EQ(s.GetRestante(), 0);
+    EXPECT_EQ(c.estado, a.estado);
+    EXPECT_EQ(c.helice.retardo, a.helice.retardo);
+    EXPECT_EQ(c.helice.paso, a.helice.paso);
+    EXPECT_TRUE(c.helice.grafico.creado);
+
+    StreamBytes d;
+    d.datos = s.datos;
+    d.datos[9 + 8] = 4; // no state 4
+    AvionetaContada m;
+    EXPECT_EQ(m.Serializa(0, &d), 1);
+    EXPECT_FALSE(m.IsActivo());
+    EXPECT_FALSE(m.helice.grafico.creado);
+}
+
+TEST(HuidaAvioneta, ElRegistroLoCreaYLoNombra) {
+    AnimadorEscenario* a = RegistroChuminadas::Create("AVIONETA_HIELO");
+    ASSERT_NE(dynamic_cast<HuidaAvioneta*>(a), nullptr);
+    EXPECT_STREQ(RegistroChuminadas::GetNombreDe(a), "AVIONETA_HIELO");
+    RegistroChuminadas::Destruye(a);
 }
 
 } // namespace

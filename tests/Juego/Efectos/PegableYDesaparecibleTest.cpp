@@ -37,14 +37,14 @@ TEST(PegableYDesaparecible, SePegaYDesapareceCienTicksDespues) {
         EXPECT_EQ(p.grafico.radio, 8);
         EXPECT_EQ(p.grafico.altura, 70);
         EXPECT_EQ(p.grafico.luces, 0);
-        EXPECT_FALSE(p.IsTerminado()); // still falling
+        EXPECT_FALSE(p.HaTerminado()); // still falling
         p.Update();
         ASSERT_EQ(p.pegado, 1);
         EXPECT_EQ(p.grafico.luces, 1);
         EXPECT_EQ(p.grafico.tipoLista, 2);
         p.grafico.selloDibujo = c.sello;
         int ticks = 0;
-        while (!p.IsTerminado() && ticks < 1000) {
+        while (!p.HaTerminado() && ticks < 1000) {
             p.Update();
             ticks++;
         }

@@ -4,6 +4,7 @@
 #include "comun/NodosMsb.h"
 #include "comun/StreamsGrabacion.h"
 
+#include "Juego/Mundo/Mundo.h"
 #include "Juego/Registros/RegistrosClases.h"
 #include "utils/UtilesMotor.h"
 
@@ -29,7 +30,7 @@ TEST_F(PruebaAnimSimple, LeeSusClavesYAvanza) {
                       ".FRAMEINICIAL 3.5 .ALTURA 40 .RADIO 12 .ESC 1 ]");
     ASSERT_NE(n, nullptr);
     ANIM_SIMPLE a;
-    ASSERT_EQ(a.Init(n), 0);
+    ASSERT_EQ(a.Load(n), 0);
     EXPECT_EQ(a.activo, 1);
     EXPECT_STREQ(a.objeto.nombre, "FAROL.AN2");
     EXPECT_STREQ(a.objeto.secuencia, "LUZ");
@@ -44,12 +45,12 @@ TEST_F(PruebaAnimSimple, LeeSusClavesYAvanza) {
     a.Update();
     a.Update();
     EXPECT_EQ(a.objeto.avances, 2);
-    EXPECT_FALSE(a.IsTerminado());
+    EXPECT_FALSE(a.HaTerminado());
 }
 
 TEST_F(PruebaAnimSimple, SinFicheroQuedaInactivaYNoAvanza) {
     ANIM_SIMPLE a;
-    ASSERT_EQ(a.Init(Nodo("[ .XYZ ( 1 2 3 ) ]")), 1);
+    ASSERT_EQ(a.Load(Nodo("[ .XYZ ( 1 2 3 ) ]")), 1);
     EXPECT_EQ(a.activo, 0);
     a.Update();
     EXPECT_EQ(a.objeto.avances, 0);
@@ -91,4 +92,42 @@ TEST(AnimadorEscenario, GrabaElActivoYElId) {
     ASSERT_EQ(b.Serializa(0, r.get()), 0);
     EXPECT_EQ(b.activo, 1);
     EXPECT_EQ(b.id, 0x01020304);
+}
+
+TEST(AnimadorEscenario, ElEfectoInerteSeGuardaEnUnByteYTomaLosNumerosDelMundo) {
+    Mundo mundo;
+    Mundo* anterior = g_Mundo;
+    g_Mundo = &mundo;
+    AnimadorEscenario* a = RegistroChuminadas::Create("CHUMINADA");
+    AnimadorEscenario* b = RegistroChuminadas::Create("CHUMINADA");
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(a->id, 1) << "each world counts from 1";
+    EXPECT_EQ(b->id, 2);
+    EXPECT_FALSE(a->HaTerminado());
+    StreamGrabacionEscritura w(64, 64);
+    ASSERT_EQ(a->Serializa(1, &w), 0);
+    EXPECT_EQ(BytesEscritos(w), std::vector<uint8_t>{0});
+    EXPECT_EQ(a->Load(nullptr), 0);
+    EXPECT_TRUE(a->IsActivo());
+
+    // A saved list restores its numbers; the effects made after it take the next ones.
+    b->activo = 1;
+    b->id = 40;
+    mundo.AddChuminada(a);
+    mundo.AddChuminada(b);
+    StreamGrabacionEscritura lista(256, 256);
+    ASSERT_EQ(mundo.SerializaChuminadas(1, &lista), 0);
+    mundo.VaciaChuminadas();
+    mundo.siguienteIdChuminada = 1;
+    auto r = Lector(BytesEscritos(lista));
+    ASSERT_EQ(mundo.SerializaChuminadas(0, r.get()), 0);
+    ASSERT_EQ(mundo.chuminadas.size(), 2u);
+    EXPECT_STREQ(RegistroChuminadas::GetNombreDe(mundo.chuminadas[1]), "CHUMINADA");
+    EXPECT_EQ(mundo.chuminadas[1]->id, 40);
+    AnimadorEscenario* c = RegistroChuminadas::Create("CHUMINADA");
+    EXPECT_EQ(c->id, 41);
+    RegistroChuminadas::Destruye(c);
+    mundo.VaciaChuminadas();
+    g_Mundo = anterior;
 }
