@@ -343,8 +343,11 @@ std::string PruebasDesarrollo::LineaTraza(int32_t tick, const Bicho& b) {
     if (!u && !m && !t) return {};
     std::string s = std::to_string(tick) + " " + TokenPrueba(&b) + " " + TextoEscenario(b.escenario) + " " +
                     RealDos(b.pos[0]) + " " + RealDos(b.pos[1]) + " " + RealDos(b.pos[2]) + " " +
-                    (m ? std::to_string(m->estadoPeaton) : t ? std::to_string(t->estadoTiburon) : "-") + " " + HexPrueba(b.flagsEstado) + " " +
-                    std::to_string(b.vida) + " " + std::to_string(b.GetNumContenidos()) + " ";
+                    (m   ? std::to_string(m->estadoPeaton)
+                     : t ? std::to_string(t->estadoTiburon)
+                         : "-") +
+                    " " + HexPrueba(b.flagsEstado) + " " + std::to_string(b.vida) + " " +
+                    std::to_string(b.GetNumContenidos()) + " ";
     if (!u) return s + "0 - - - -";
     const int32_t accion = u->accionActual ? u->accionActual->GetCodigo() : 0;
     const EstadoInterfazUnidad& e = u->estadoInterfaz;
