@@ -387,8 +387,8 @@ TEST_F(Perro, LaComidaQueNoSePudreLoAtraeYLaAgotadaOPodridaNo) {
         int32_t bocados, pudrirse;
         bool atrae;
     };
-    for (const Caso& k : {Caso{1, -1, true}, Caso{-1, -1, true}, Caso{2, 40, true}, Caso{0, -1, false},
-                          Caso{1, 0, false}}) {
+    for (const Caso& k :
+         {Caso{1, -1, true}, Caso{-1, -1, true}, Caso{2, 40, true}, Caso{0, -1, false}, Caso{1, 0, false}}) {
         SCOPED_TRACE(testing::Message() << k.bocados << " " << k.pudrirse);
         DatosEspecificos datos;
         datos.palabras[0] = k.bocados, datos.palabras[1] = k.pudrirse;
