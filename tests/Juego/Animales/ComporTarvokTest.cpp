@@ -29,7 +29,7 @@ public:
     int32_t ordenes = 0;
 };
 
-// The dog (ANIMAL1) on the land square at (100, 500); its master COMANDO (radius 20) elsewhere.
+// The dog (ANIMAL1) on the land square at (100, 500); its master COMANDO (radius 10) elsewhere.
 class TarvokPrueba : public PruebaAnimales {
 protected:
     void SetUp() override {
@@ -70,7 +70,7 @@ TEST_F(TarvokPrueba, ValoresPorDefectoYMarcas) {
     EXPECT_TRUE(animal.flagsEstado & 0x400000);
 }
 
-// The path to the master ends at the edge of its body (radius 20, one unit of margin): beyond 100
+// The path to the master ends at the edge of its body (radius 10, one unit of margin): beyond 100
 // units the master is far, beyond about 141 the dog runs.
 TEST_F(TarvokPrueba, CorreSoloCuandoElCaminoPasaDeUnos141) {
     Resuelve();
@@ -78,7 +78,7 @@ TEST_F(TarvokPrueba, CorreSoloCuandoElCaminoPasaDeUnos141) {
         float distancia;
         bool lejos, corre;
     };
-    for (const Caso& k : {Caso{90, false, false}, Caso{130, true, false}, Caso{159, true, false}, Caso{165, true, true},
+    for (const Caso& k : {Caso{90, false, false}, Caso{130, true, false}, Caso{150, true, false}, Caso{155, true, true},
                           Caso{400, true, true}}) {
         SCOPED_TRACE(k.distancia);
         otro.pos[0] = animal.pos[0] + k.distancia, otro.pos[1] = animal.pos[1];
@@ -123,7 +123,9 @@ TEST_F(TarvokPrueba, LaOrdenDeSentarseSegunElEstado) {
         perro.Mensaje(ComporTarvok::kMensajeSentarse, 0);
         EXPECT_EQ(perro.GetEstado(), k.despues);
     }
-    // Sitting on command, it stays down until told again; then it stands up and plays.
+    // Sitting on command, it stays down until told again; then it stands up and, its master where
+    // it was, plays.
+    std::memcpy(perro.posAmo, otro.pos, sizeof perro.posAmo);
     perro.estado = ComporTarvok::ETV_SENTADO_ORDEN;
     for (int i = 0; i < 20; i++) perro.Update();
     EXPECT_EQ(perro.GetEstado(), ComporTarvok::ETV_SENTADO_ORDEN);
