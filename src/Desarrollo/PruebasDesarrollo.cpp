@@ -15,6 +15,7 @@
 #include "Juego/ObjetosMundo/Farola.h"
 #include "Juego/AccionesUsuario/AccionUsuario.h"
 #include "Juego/Motores/Motor.h"
+#include "Juego/Motores/MotorTiburon.h"
 #include "Juego/MotorPeaton/MotorPeaton.h"
 #include "Juego/Mision/FlagsMision.h"
 #include "Juego/Mision/InfoJugador.h"
@@ -344,11 +345,15 @@ std::string PruebasDesarrollo::LineaPanel(PanelMochila& p) {
 std::string PruebasDesarrollo::LineaTraza(int32_t tick, const Bicho& b) {
     const auto* u = dynamic_cast<const ComporUsuario*>(b.compor);
     const auto* m = dynamic_cast<const MotorPeaton*>(b.motor);
-    if (!u && !m) return {};
+    const auto* t = dynamic_cast<const MotorTiburon*>(b.motor);
+    if (!u && !m && !t) return {};
     std::string s = std::to_string(tick) + " " + TokenPrueba(&b) + " " + TextoEscenario(b.escenario) + " " +
                     RealDos(b.pos[0]) + " " + RealDos(b.pos[1]) + " " + RealDos(b.pos[2]) + " " +
-                    (m ? std::to_string(m->estadoPeaton) : "-") + " " + HexPrueba(b.flagsEstado) + " " +
-                    std::to_string(b.vida) + " " + std::to_string(b.GetNumContenidos()) + " ";
+                    (m   ? std::to_string(m->estadoPeaton)
+                     : t ? std::to_string(t->estadoTiburon)
+                         : "-") +
+                    " " + HexPrueba(b.flagsEstado) + " " + std::to_string(b.vida) + " " +
+                    std::to_string(b.GetNumContenidos()) + " ";
     if (!u) return s + "0 - - - -";
     const int32_t accion = u->accionActual ? u->accionActual->GetCodigo() : 0;
     const EstadoInterfazUnidad& e = u->estadoInterfaz;

@@ -1,6 +1,6 @@
 // The headless test switches that read timed lines and write reports around the world tick:
 // "-Ordenes F" (orders through the dispatcher), "-Pasos F" (steps on the mission), "-Traza F" (one line per squad
-// member or walker after every tick), "-Informe F" (orders delivered and crowd persons' mode changes as they
+// member, walker or shark after every tick), "-Informe F" (orders delivered and crowd persons' mode changes as they
 // go, the entities and the open dialogs at the end), "-Entrada F" (clicks on the developer dialogs' controls) and
 // "-Mensajes F" (entities boarding and leaving vehicles, behaviour events and held keys).
 #pragma once
@@ -51,7 +51,7 @@ public:
     bool IsMisionTerminada() const { return misionTerminada_; }
 
     // The trace line of an entity after tick "tick": empty for one with neither a player unit nor a
-    // pedestrian motor.
+    // pedestrian or shark's motor.
     static std::string LineaTraza(int32_t tick, const Bicho& b);
     // The report's line of an entity at the end.
     static std::string LineaBicho(const Bicho& b);

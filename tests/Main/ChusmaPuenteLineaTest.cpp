@@ -1,7 +1,8 @@
 // The bridge's crowd person carries out the demo's orders file headless: each order starts the
 // action mode, the walks reach their points, the radio is used and acted on, the ladder is climbed.
-// The bridge's guard dog walks its round and the shark takes up its own; the fort's sea animals
-// and its parrot take up their lives, and the parrot's perch wakes the co-pilot in the lorry.
+// The bridge's guard dog and shark walk their rounds and the squad dog keeps near the commando;
+// the fort's sea animals and its parrot take up their lives, and the parrot's perch wakes the
+// co-pilot in the lorry.
 #include "comun/Proceso.h"
 
 #include <gtest/gtest.h>
@@ -126,27 +127,51 @@ TEST(AnimalesPuenteLinea, PerroYTiburonRecorrenSusRondas) {
                        dir.Ruta(), entorno, 0, 15, 300);
     ASSERT_EQ(r.codigo, 0) << r.salida;
     const std::string informe = LeeFichero(dir / "i.txt");
+    const std::string trazas = LeeFichero(dir / "t.txt");
 
-    // Both start and take up their round (state 1) at once.
+    // Both keep their round (state 1) from the second tick on; the dog may first try for the
+    // quay's dog food, out of its reach in the water.
     for (const char* token : {"PERRO1", "TIBURON1"}) {
         SCOPED_TRACE(token);
         const Lineas estados = Filtra(informe, "COMPOR", 2, token);
         ASSERT_FALSE(estados.empty());
-        EXPECT_EQ(estados[0][3], "1");
-        EXPECT_LE(std::stoi(estados[0][1]), 2);
+        EXPECT_EQ(estados.back()[3], "1");
+        EXPECT_LE(std::stoi(estados.back()[1]), 2);
     }
 
-    // The dog passes the far corners of its round.
-    const Lineas traza = Filtra(LeeFichero(dir / "t.txt"), "", 1, "PERRO1");
-    ASSERT_EQ(traza.size(), 600u);
-    const auto pasaPor = [&](float x, float y) {
-        for (const auto& l : traza)
-            if (std::hypot(std::stof(l[3]) - x, std::stof(l[4]) - y) < 10.0f) return true;
-        return false;
+    // Each passes its round's points again and again to the end: the dog's four corners, the
+    // shark's three points in the basin.
+    struct Ronda {
+        const char* token;
+        std::vector<std::pair<float, float>> puntos;
+        int veces;
     };
-    EXPECT_TRUE(pasaPor(180, 20));
-    EXPECT_TRUE(pasaPor(180, 110));
-    EXPECT_TRUE(pasaPor(20, 110));
+    for (const Ronda& ronda : {Ronda{"PERRO1", {{20, 75}, {140, 75}, {140, 95}, {20, 95}}, 4},
+                               Ronda{"TIBURON1", {{40, 300}, {170, 285}, {160, 360}}, 2}}) {
+        SCOPED_TRACE(ronda.token);
+        const Lineas traza = Filtra(trazas, "", 1, ronda.token);
+        ASSERT_EQ(traza.size(), 600u);
+        std::vector<int> veces(ronda.puntos.size(), 0);
+        int ultimo = -1, tickUltimo = 0;
+        for (const auto& l : traza)
+            for (size_t k = 0; k < ronda.puntos.size(); ++k)
+                if (std::hypot(std::stof(l[3]) - ronda.puntos[k].first, std::stof(l[4]) - ronda.puntos[k].second) <
+                        10.0f &&
+                    ultimo != int(k)) {
+                    veces[k]++;
+                    ultimo = int(k);
+                    tickUltimo = std::stoi(l[0]);
+                }
+        for (size_t k = 0; k < veces.size(); ++k) EXPECT_GE(veces[k], ronda.veces) << k;
+        EXPECT_GT(tickUltimo, 450);
+    }
+
+    // The squad dog keeps near the commando, waiting, playing, sitting, coming closer.
+    const Lineas perro = Filtra(informe, "COMPOR", 2, "VAZIRI");
+    EXPECT_GE(perro.size(), 3u);
+    const Lineas traza = Filtra(trazas, "", 1, "VAZIRI");
+    ASSERT_EQ(traza.size(), 600u);
+    for (const auto& l : traza) EXPECT_LT(std::hypot(std::stof(l[3]) - 650, std::stof(l[4]) - 150), 300.0f) << l[0];
 }
 
 // Report words: COMPOR tick token state 0. Trace words: tick token scenario x y z ...

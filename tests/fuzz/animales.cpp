@@ -1,11 +1,12 @@
-// Fuzz target: the guard dog's, the shark's, the penguin's, the walrus's, the crocodile's and the
-// bird's saved blocks loaded from arbitrary bytes, one after the other, against a small world whose
-// entities the references may name.
+// Fuzz target: the guard dog's, the shark's, the penguin's, the walrus's, the crocodile's, the
+// bird's and the squad dog's saved blocks loaded from arbitrary bytes, one after the other, against
+// a small world whose entities the references may name.
 #include "Juego/Animales/ComporCocodrilo.h"
 #include "Juego/Animales/ComporDoberman.h"
 #include "Juego/Animales/ComporMorsa.h"
 #include "Juego/Animales/ComporPajaro.h"
 #include "Juego/Animales/ComporPinguino.h"
+#include "Juego/Animales/ComporTarvok.h"
 #include "Juego/Animales/ComporTiburon.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Caminos/PathTool.h"
@@ -28,12 +29,13 @@ struct MundoFuzz {
     TablaSectores sectores;
     Bicho perro{"PERRO1"}, tiburon{"TIBURON1"}, presa{"BUZO"};
     Bicho pinguino{"PINGUINO1"}, morsa{"MORSA1"}, cocodrilo{"COCODRILO1"};
+    Bicho vaziri{"VAZIRI"}, amo{"COMANDO"};
     MundoFuzz() {
         InstalaSectoresPrueba(sectores, {{2, 0, 4}, {1, 1, 3}});
         mundo.tablaSectores = &sectores;
         g_Mundo = &mundo;
         PathTool::InitTabla(PathTool::kCapacidadMision);
-        RegistraBichos(mundo, {&perro, &tiburon, &presa, &pinguino, &morsa, &cocodrilo});
+        RegistraBichos(mundo, {&perro, &tiburon, &presa, &pinguino, &morsa, &cocodrilo, &vaziri, &amo});
     }
 };
 
@@ -71,6 +73,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
         ComporPajaro pajaro;
         if (!pajaro.Serializa(0, &r) && pajaro.GetBicho()) pajaro.Update();
         pajaro.QuitaBicho();
+    }
+    {
+        ComporTarvok tarvok;
+        if (!tarvok.Serializa(0, &r) && tarvok.GetBicho()) tarvok.Update();
+        tarvok.QuitaBicho();
     }
     return 0;
 }

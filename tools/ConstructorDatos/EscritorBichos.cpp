@@ -819,7 +819,11 @@ static std::string TextoChusmaPuenteDemo() {
 }
 
 static std::string TextoAnimalesPuenteDemo() {
-    return "  # A guard dog walking its round on the quay: it barks at intruders, chases and bites them.\n"
+    auto pos = [](int x, int y) {
+        return "[ .ESC PUERTO1 .XYZ ( " + std::to_string(x) + " " + std::to_string(y) + " 0 ) ]";
+    };
+    return std::string() +
+           "  # A guard dog walking its round on the quay: it barks at intruders, chases and bites them.\n"
            "  [ .TOKEN PERRO1 .LISTAS ( VISI CHOC EJEC ) .POS [ .ESC PUERTO1 .XYZ ( 20 20 0 ) ] .ANGULO 0 "
            ".BANDO ALEMAN .VIDA 60\n"
            "    .VISTA ( VistaTriangular [ .AMPLITUD 90 .VELGIROCABEZA 2 ] ) .OIDO Oido\n"
@@ -833,7 +837,18 @@ static std::string TextoAnimalesPuenteDemo() {
            "  [ .TOKEN TIBURON1 .LISTAS ( VISI CHOC EJEC ) .POS [ .ESC PUERTO1 .XYZ ( 40 300 -45 ) ] .ANGULO 0 "
            ".BANDO NEUTRAL .VIDA 100\n"
            "    .VISTA ( VistaTriangular [ .AMPLITUD 60 ] ) .MOTOR ( MotorTiburon [ ] )\n"
-           "    .COMPORTAMIENTO ( ComporTiburon [ .RUTA RONDA_TIBURON ] ) ]\n";
+           "    .COMPORTAMIENTO ( ComporTiburon [ .RUTA RONDA_TIBURON ] ) ]\n"
+           "  # The squad's dog beside the commando: it keeps near him, follows and runs after him, sits\n"
+           "  # and barks, and sits or goes where it is sent.\n"
+           "  [ .TOKEN VAZIRI .LISTAS ( VISI CHOC EJEC ) .POS [ .ESC PUERTO1 .XYZ ( 620 170 0 ) ] .ANGULO 0 "
+           ".BANDO ALIADO .VIDA 60\n"
+           "    .MOTOR ( MotorPeaton [ ] ) .VOLCOLISION ( Cilindro [ .RADIO 10 .ALTURA 30 ] ) .TIPOCOLISION PEATON\n"
+           "    .ZONASELECCION ( )\n"
+           "    .COMPORTAMIENTO ( ComporTarvok [ .DUENO COMANDO .VELANDAR 2 .VELCORRER 5.5 ] ) ]\n"
+           // Dog food for the player to throw, beyond the smell's reach of the guard dog's round: one
+           // to be eaten and one to be drugged with the pills first.
+           + ExpandeMacro("COMIDAPERRO", {{"Token", "COMIDA1"}, {"PosMundo", pos(760, 30)}, {"Bocados", "1"}}) +
+           ExpandeMacro("COMIDAPERRO", {{"Token", "COMIDA2"}, {"PosMundo", pos(785, 30)}, {"Bocados", "1"}});
 }
 
 // A child on the quay who plays around CIVIL1, its missionary, hides from shots and tells the

@@ -48,23 +48,24 @@ RutaTexto RutaPatioDemo() {
 }
 
 RutaTexto RutaPerroDemo() {
-    // The dog trots round the quay's south half.
+    // The dog trots round the quay between the soldier's round and the bench, clear of the lamp
+    // at its start, the crate and the telephones: a blocked walk would turn its round back.
     return RutaTexto{"RONDA_PERRO",
                      "LOOP",
                      4.0f,
-                     {{"IR_A_PUNTO", ".XYZ ( 20 20 0 ) .ESC PUERTO1"},
-                      {"IR_A_PUNTO", ".XYZ ( 180 20 0 ) .ESC PUERTO1"},
-                      {"IR_A_PUNTO", ".XYZ ( 180 110 0 ) .ESC PUERTO1"},
-                      {"IR_A_PUNTO", ".XYZ ( 20 110 0 ) .ESC PUERTO1"}}};
+                     {{"IR_A_PUNTO", ".XYZ ( 20 75 0 ) .ESC PUERTO1"},
+                      {"IR_A_PUNTO", ".XYZ ( 140 75 0 ) .ESC PUERTO1"},
+                      {"IR_A_PUNTO", ".XYZ ( 140 95 0 ) .ESC PUERTO1"},
+                      {"IR_A_PUNTO", ".XYZ ( 20 95 0 ) .ESC PUERTO1"}}};
 }
 
 RutaTexto RutaTiburonDemo() {
-    // Three points in the basin under the bridge.
+    // Three points in the basin east of the bridge, clear of the boats moored at its south end.
     return RutaTexto{"RONDA_TIBURON",
                      "LOOP",
                      2.5f,
                      {{"IR_A_PUNTO", ".XYZ ( 40 300 -45 ) .ESC PUERTO1"},
-                      {"IR_A_PUNTO", ".XYZ ( 160 240 -45 ) .ESC PUERTO1"},
+                      {"IR_A_PUNTO", ".XYZ ( 170 285 -45 ) .ESC PUERTO1"},
                       {"IR_A_PUNTO", ".XYZ ( 160 360 -45 ) .ESC PUERTO1"}}};
 }
 

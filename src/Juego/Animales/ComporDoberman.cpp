@@ -51,8 +51,10 @@ PosMundo PosDe(const float p[3], PoligonoSuelo* pol) {
     return r;
 }
 
-// The food's two data words: the first is 0 once used up, the second positive while it may be eaten.
+// The food's two data words: bites left (0 used up) and rot ticks left (0 rotten; -1 never rots).
 int32_t PalabraComida(const Bicho* c, int i) { return c && c->datosTipo ? c->datosTipo->palabras[i] : 0; }
+// Food that is neither used up nor rotten may be eaten: food that never rots draws the dog too.
+bool Comestible(const Bicho* c) { return PalabraComida(c, 0) != 0 && PalabraComida(c, 1) != 0; }
 
 } // namespace
 
@@ -96,6 +98,7 @@ void ComporDoberman::Limpia() {
     RefSegura::Reset(&enemigo);
     RefSegura::Reset(&comida);
     RefSegura::Reset(&objetoVisto);
+    RefSegura::Reset(&comidaInalcanzable);
 }
 
 int ComporDoberman::Init(NodoMsb* parametros) {
@@ -449,7 +452,9 @@ bool ComporDoberman::Reacciona() {
             Anima(LADRANDO_ENEMIGO);
             return true;
         case 4:
-            if (estado == EDB_VA_A_COMIDA || estado == EDB_COME || PalabraComida(p.bicho, 1) <= 0) return false;
+            if (estado == EDB_VA_A_COMIDA || estado == EDB_COME || !Comestible(p.bicho) ||
+                p.bicho == GetObjetivo<Bicho>(comidaInalcanzable))
+                return false;
             RefSegura::Set(&comida, p.bicho);
             posComida = p.pos;
             SalDeEstado(EDB_VA_A_COMIDA);
@@ -572,6 +577,8 @@ void ComporDoberman::PasoEstado() {
             }
         case EDB_MUERDE: Muerde(); return;
         case EDB_VA_A_COMIDA:
+            // Food it cannot reach would draw it back every tick: it is left alone from now on.
+            if (mov == GestorMovimiento::FALLIDO) RefSegura::Set(&comidaInalcanzable, GetComida());
             if (!PalabraComida(GetComida(), 0) || mov == GestorMovimiento::FALLIDO)
                 Descansa();
             else if (mov == GestorMovimiento::HECHO)

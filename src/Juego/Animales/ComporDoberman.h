@@ -121,6 +121,8 @@ public:
     RefSegura enemigo;
     RefSegura comida;
     RefSegura objetoVisto;
+    // The last food it failed to reach; not saved, so a loaded game may try it once more.
+    RefSegura comidaInalcanzable;
     PosMundo posObjetivo;
     PosMundo posGiro;
     PosMundo posEnemigo;

@@ -6,6 +6,7 @@
 #include "Juego/Caminos/NodoCamino.h"
 #include "Juego/Motores/Motor.h"
 #include "Juego/Motores/PasoMotor.h"
+#include "Juego/Motores/SecuenciaMotor.h"
 #include "Juego/MotorPeaton/MotorPeaton.h"
 #include "Juego/Partida/EstadoPartida.h"
 
@@ -34,14 +35,27 @@ void MotorAvanzarA(Bicho* b, const float punto[3], PoligonoSuelo* poligono, Aris
     peaton->AvanzarAExt(punto, poligono, arista, velocidad, nullptr, flags);
 }
 
+// Other motors that swim under water (the shark's) take the dive as their generic swim orders:
+// to a point (point, speed) and through an edge (point, edge, speed).
 void MotorBucearA(Bicho* b, const float punto[3], float velocidad) {
-    if (auto* peaton = b ? dynamic_cast<MotorPeaton*>(b->motor) : nullptr) peaton->BucearA(punto, velocidad);
+    if (!b || !b->motor || !punto) return;
+    if (auto* peaton = dynamic_cast<MotorPeaton*>(b->motor)) return peaton->BucearA(punto, velocidad);
+    ArgsMotor a;
+    a.v[0] = reinterpret_cast<intptr_t>(punto);
+    a.v[1] = SecuenciaMotor::PalabraFloat(velocidad);
+    b->motor->GirarHacia(a);
 }
 
 void MotorBucearAExt(Bicho* b, const float punto[3], PoligonoSuelo* poligono, AristaPoligono* arista, float velocidad) {
-    auto* peaton = b ? dynamic_cast<MotorPeaton*>(b->motor) : nullptr;
-    if (!peaton || !poligono || !arista) return MotorBucearA(b, punto, velocidad);
-    peaton->BucearAExt(punto, poligono, arista, velocidad);
+    if (!b || !b->motor || !punto) return;
+    auto* peaton = dynamic_cast<MotorPeaton*>(b->motor);
+    if (!poligono || !arista) return MotorBucearA(b, punto, velocidad);
+    if (peaton) return peaton->BucearAExt(punto, poligono, arista, velocidad);
+    ArgsMotor a;
+    a.v[0] = reinterpret_cast<intptr_t>(punto);
+    a.v[1] = reinterpret_cast<intptr_t>(arista);
+    a.v[2] = SecuenciaMotor::PalabraFloat(velocidad);
+    b->motor->GirarHaciaExt(a);
 }
 
 void MotorCambiaEstadoBicho(Bicho* b, int32_t codigo) {

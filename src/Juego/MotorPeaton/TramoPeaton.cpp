@@ -170,6 +170,15 @@ void MotorPeaton::PasoEstado36() {
         return;
     }
     if (pasoMov.poligono == dueno->poligono) {
+        // A body without a turn animation steps while it turns: at the leg's last point it would
+        // circle it for ever, never facing it within the limit, so it ends there.
+        if (!animGiro && puntosCamino.size() < 2 && Dist2(pasoMov.pos, puntoDestino) < 4) {
+            if (!PasoFinalTramo(false)) return Abortar();
+            AplicaPosicionDestino();
+            StopAnim();
+            SetEstadoQuieto();
+            return;
+        }
         if (puntosCamino.size() >= 2 && Dist2(pasoMov.pos, puntoDestino) < 4) SiguientePuntoCamino();
     } else {
         SiguientePuntoCamino();

@@ -270,10 +270,14 @@ void MotorTiburon::Resincroniza() {
     paso.angulo = dueno->angulo;
     std::memcpy(paso.pos, dueno->pos, sizeof paso.pos);
     paso.poligono = dueno->poligono;
-    paso.velocidadGiro = 0;
-    paso.dx = paso.dy = 0;
-    giroActual = 0;
-    QuietoAhora();
+    // A shark loaded while it swims keeps its turn, stride and swimming animation, so that the
+    // loaded game goes on as the saved one did and saving it again gives the same block.
+    if (!IsMovil()) {
+        paso.velocidadGiro = 0;
+        paso.dx = paso.dy = 0;
+        giroActual = 0;
+        QuietoAhora();
+    }
     dueno->tipoMotor = kEstadoBajoAgua;
 }
 

@@ -152,7 +152,7 @@
     X(ComporAliadoScript, R)                                                                                           \
     X(ComporCajaFuerte, R)                                                                                             \
     X(ComporTrampolin, R)                                                                                              \
-    X(ComporTarvok, P)                                                                                                 \
+    X(ComporTarvok, R)                                                                                                 \
     X(ComporInteriorVehiculo, R)                                                                                       \
     X(ComporAsientoConductor, R)                                                                                       \
     X(ComporAsientoArtillero, R)                                                                                       \

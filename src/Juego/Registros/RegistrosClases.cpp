@@ -88,6 +88,7 @@
 #include "Juego/Animales/ComporMorsa.h"
 #include "Juego/Animales/ComporPajaro.h"
 #include "Juego/Animales/ComporPinguino.h"
+#include "Juego/Animales/ComporTarvok.h"
 #include "Juego/Animales/ComporTiburon.h"
 #include "Juego/Comando/ComporUsuario.h"
 #include "Juego/Comportamientos/ComporConductorRailes.h"

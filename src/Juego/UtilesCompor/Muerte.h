@@ -87,7 +87,7 @@ public:
     uint8_t cargado = 0;
     // The owner's kind mask: the entities carry none yet, so the component keeps it.
     uint64_t mascaraTipos = 0;
-    // Set by an animal that fell asleep on drugged food; not saved (the animal's own state says it).
+    // Set by an animal that fell asleep on drugged food; saved in the block's first spare byte.
     uint8_t narcotizado = 0;
 
 private:

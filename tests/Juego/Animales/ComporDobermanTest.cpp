@@ -380,6 +380,50 @@ TEST_F(Perro, LaComidaNarcotizadaLoDejaTumbadoYLaNormalLoDevuelveALaGuardia) {
     }
 }
 
+// Food draws the dog while it has bites and has not rotted: food that never rots (-1) too; used up
+// (0 bites) or rotten (0 rot ticks) it does not.
+TEST_F(Perro, LaComidaQueNoSePudreLoAtraeYLaAgotadaOPodridaNo) {
+    struct Caso {
+        int32_t bocados, pudrirse;
+        bool atrae;
+    };
+    for (const Caso& k :
+         {Caso{1, -1, true}, Caso{-1, -1, true}, Caso{2, 40, true}, Caso{0, -1, false}, Caso{1, 0, false}}) {
+        SCOPED_TRACE(testing::Message() << k.bocados << " " << k.pudrirse);
+        DatosEspecificos datos;
+        datos.palabras[0] = k.bocados, datos.palabras[1] = k.pudrirse;
+        comida.datosTipo = &datos;
+        c.estado = ComporDoberman::EDB_GUARDIA;
+        vista.percibidos.clear();
+        Ve(&comida, 60, 23);
+        g->dado = GestorMovimiento::EN_CURSO;
+        c.Update();
+        EXPECT_EQ(c.GetEstado() == ComporDoberman::EDB_VA_A_COMIDA, k.atrae);
+        comida.datosTipo = nullptr;
+    }
+}
+
+// Food it fails to reach is left alone from then on: it does not draw it back every tick.
+TEST_F(Perro, LaComidaInalcanzableSeDejaEnPaz) {
+    DatosEspecificos datos;
+    datos.palabras[0] = 1, datos.palabras[1] = -1;
+    comida.datosTipo = &datos;
+    c.estado = ComporDoberman::EDB_GUARDIA;
+    Ve(&comida, 60, 23);
+    g->dado = GestorMovimiento::EN_CURSO;
+    c.Update();
+    ASSERT_EQ(c.GetEstado(), ComporDoberman::EDB_VA_A_COMIDA);
+    g->dado = GestorMovimiento::FALLIDO;
+    c.Update();
+    EXPECT_EQ(c.GetEstado(), ComporDoberman::EDB_GUARDIA);
+    g->dado = GestorMovimiento::EN_CURSO;
+    for (int i = 0; i < 5; i++) {
+        c.Update();
+        EXPECT_EQ(c.GetEstado(), ComporDoberman::EDB_GUARDIA);
+    }
+    comida.datosTipo = nullptr;
+}
+
 TEST_F(Perro, ImpactosDerribanOMatan) {
     c.Update();
     PlantillaOrden p;

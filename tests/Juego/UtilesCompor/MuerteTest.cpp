@@ -241,6 +241,7 @@ TEST_F(MuertePrueba, BloqueGuardadoIdaYVueltaYValoresFueraDeRango) {
     w.modoFuego = 2;
     w.tipoImpactoMortal = 8;
     w.guardaCadaveres = 0;
+    w.narcotizado = 1;
     StreamGrabacionEscritura e(64, 64);
     ASSERT_EQ(w.Serializa(1, &e), 0);
     const std::vector<uint8_t> bytes = BytesEscritos(e);
@@ -256,6 +257,7 @@ TEST_F(MuertePrueba, BloqueGuardadoIdaYVueltaYValoresFueraDeRango) {
         EXPECT_EQ(r.quema, 0);
         EXPECT_EQ(r.guardaCadaveres, 0);
         EXPECT_EQ(r.tipoImpactoMortal, 8);
+        EXPECT_EQ(r.narcotizado, 1);
     }
     // The fixed block is the last 73 bytes: vital state at 0, report at 4, death kind at 8, the
     // second burn mode at 60.
@@ -274,6 +276,17 @@ TEST_F(MuertePrueba, BloqueGuardadoIdaYVueltaYValoresFueraDeRango) {
         EXPECT_EQ(r.Serializa(0, l.get()), 1);
         EXPECT_EQ(r.cargado, 0);
         EXPECT_TRUE(l->HayError());
+    }
+    // The drugged byte at 42 is 0 or 1; the spare byte after it stays zero.
+    {
+        std::vector<uint8_t> malos = bytes;
+        EXPECT_EQ(malos[bloque + 42], 1);
+        EXPECT_EQ(malos[bloque + 43], 0);
+        malos[bloque + 42] = 2;
+        Muerte r;
+        auto l = Lector(malos);
+        EXPECT_EQ(r.Serializa(0, l.get()), 1);
+        EXPECT_EQ(r.cargado, 0);
     }
     // The burn mode travels twice, at 12 and at 60: both go into the one field, the later wins.
     {
