@@ -69,7 +69,7 @@ bool Cuenta(int grabar, StreamGrabacion* s, int32_t& n, int32_t bytesCada) {
     return SerializaCuenta(grabar, s, n, bytesCada, ComporPuerta::kMaxLista);
 }
 
-bool ListaBichos(int grabar, StreamGrabacion* s, std::vector<Bicho*>& v) {
+bool SerializaListaPuerta(int grabar, StreamGrabacion* s, std::vector<Bicho*>& v) {
     int32_t n = int32_t(v.size());
     if (!Cuenta(grabar, s, n, 4)) return false;
     if (!grabar) v.assign(std::size_t(n), nullptr);
@@ -772,12 +772,12 @@ int ComporPuerta::Serializa(int grabar, StreamGrabacion* s) {
     bool ok = SerializaEstado(grabar, s) && datos.SerializaCabeza(grabar, s) &&
               SerializaRefSector(grabar, datos.poligono, s) == 0 && datos.SerializaBloque(grabar, s) &&
               SerializaRefBicho(grabar, datos.gemela, s) == 0 && SerializaRefBicho(grabar, datos.yo, s) == 0 &&
-              ListaBichos(grabar, s, datos.aproximandose) && SerializaPosMundo(grabar, datos.frente, s) == 0 &&
+              SerializaListaPuerta(grabar, s, datos.aproximandose) && SerializaPosMundo(grabar, datos.frente, s) == 0 &&
               SerializaPosMundo(grabar, datos.delante, s) == 0;
     if (ok) {
         ok = aproximaciones.Serializa(grabar, s, kMaxLista);
     }
-    ok = ok && ListaBichos(grabar, s, otrosBichos) && SerializaRefBicho(grabar, bichoRetenido, s) == 0 &&
+    ok = ok && SerializaListaPuerta(grabar, s, otrosBichos) && SerializaRefBicho(grabar, bichoRetenido, s) == 0 &&
          SerializaIndiceMundo(grabar, ruidoAlarma, s) == 0;
     if (ok) {
         s->SerializaInt32(grabar, numUsuarios);
