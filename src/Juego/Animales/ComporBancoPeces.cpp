@@ -22,6 +22,7 @@
 #include "utils/UtilesMotor.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 #include <cstring>
 
@@ -532,7 +533,7 @@ void ComporBancoPeces::Deriva() {
         const float l = LargoBanco(d);
         if (l > 0)
             for (int k = 0; k < 3; k++) p.deriva[k] = d[k] / l * s;
-        p.ticksDeriva = int32_t(l / s);
+        p.ticksDeriva = int32_t(std::min(l / s, 1e6f));
     }
 }
 
@@ -686,7 +687,35 @@ constexpr int32_t kBytesTramoBanco = 4 + 16 + 4;
 
 bool FueraDeBanco(int32_t v, int32_t a, int32_t b) { return v < a || v > b; }
 
+// A loaded value the shoal can compute with: finite and within the world's reach.
+bool SanoBanco(float v) { return std::isfinite(v) && std::fabs(v) <= 1e7f; }
+bool SanosBanco(const float* v, int n) {
+    for (int k = 0; k < n; k++)
+        if (!SanoBanco(v[k])) return false;
+    return true;
+}
+
 } // namespace
+
+bool ComporBancoPeces::ValoresSanos() const {
+    const float sueltos[] = {progresoRuta,  velocidadBanco, velocidadHuyendo, velocidadComiendo,
+                             progresoRecta, inversaRecta,   velocidadRecta,   mezclaEntrada,
+                             mezclaSalida,  volumenOcupado, radioFormacion};
+    if (!SanosBanco(sueltos, int(std::size(sueltos)))) return false;
+    for (const float* v : {centro, movimiento, inicioRecta, finRecta, destinoFinal})
+        if (!SanosBanco(v, 3)) return false;
+    for (const auto& p : puntos)
+        if (!SanosBanco(p.data(), 3)) return false;
+    for (const TramoRuta& t : tramos)
+        if (!SanoBanco(t.inversaLongitud)) return false;
+    for (const MultiPez& p : peces) {
+        const float f[] = {p.factorRadio, p.mezclaCirculo, p.pasoMezcla};
+        if (!SanosBanco(f, 3) || FueraDeBanco(p.ticksDeriva, -1, 1000000)) return false;
+        for (const float* v : {p.pos, p.posAnterior, p.desplazamiento, p.deriva, p.posCirculo})
+            if (!SanosBanco(v, 3)) return false;
+    }
+    return true;
+}
 
 int ComporBancoPeces::Serializa(int grabar, StreamGrabacion* s) {
     int resultado = 1;
@@ -841,8 +870,11 @@ int ComporBancoPeces::Serializa(int grabar, StreamGrabacion* s) {
         modo = modoGuardado;
         const bool tramoValido = nt == 0 ? tramoActual == 0 : !FueraDeBanco(tramoActual, 0, nt - 1);
         if (FueraDeBanco(modo, 0, 5) || FueraDeBanco(tipoMovimiento, 0, 4) || FueraDeBanco(formacion, 0, 3) ||
-            !tramoValido || FueraDeBanco(piranyas, 0, 1) || preparado > 1 || tiempoComiendo < 0)
+            !tramoValido || FueraDeBanco(piranyas, 0, 1) || preparado > 1 || tiempoComiendo < 0 || cuentaComer < 0 ||
+            FueraDeBanco(cuentaMordisco, -1, kTicksMordisco) || FueraDeBanco(esperaHuida, 0, kEsperaHuida))
             c.Falla("fish shoal: a state or index out of range");
+        else if (!ValoresSanos())
+            c.Falla("fish shoal: a value out of reach");
     }
     if (!c.Cierra()) {
         LiberaPeces();

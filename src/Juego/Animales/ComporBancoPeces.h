@@ -169,6 +169,8 @@ public:
 private:
     void Limpia();
     void LiberaPeces();
+    // Every loaded number the shoal computes with is finite and within reach.
+    bool ValoresSanos() const;
     void PonModo(int32_t m);
     float Azar();
     // The segment whose start point is nearest the centre (0 without segments).

@@ -307,3 +307,27 @@ TEST_F(BancoPecesPrueba, SuBloqueGuardadoVuelveIgualYRechazaCuentasFalsas) {
     ComporBancoPeces q;
     EXPECT_EQ(q.Serializa(0, Lector(corto).get()), 1);
 }
+
+// Every byte of a saved block overwritten, and every cut of it: the load either fails cleanly or
+// gives a shoal that ticks and saves again.
+TEST_F(BancoPecesPrueba, CualquierByteCambiadoCargaOFallaLimpio) {
+    Inicia(".TIPOPECES PIRANYAS");
+    Corre(5);
+    const std::vector<uint8_t> bytes = GrabaBloque(c);
+    const auto prueba = [&](const std::vector<uint8_t>& b) {
+        ComporBancoPeces p;
+        if (p.Serializa(0, Lector(b).get()) == 0 && p.GetBicho()) {
+            for (int i = 0; i < 3; i++) p.Update();
+            StreamGrabacionEscritura w(64, 64);
+            EXPECT_EQ(p.Serializa(1, &w), 0);
+        }
+        p.QuitaBicho();
+    };
+    for (size_t i = 0; i < bytes.size(); i++)
+        for (uint8_t v : {uint8_t(0xFF), uint8_t(0x7F)}) {
+            std::vector<uint8_t> malo = bytes;
+            malo[i] = v;
+            prueba(malo);
+        }
+    for (size_t n = 0; n < bytes.size(); n += 7) prueba(std::vector<uint8_t>(bytes.begin(), bytes.begin() + long(n)));
+}
