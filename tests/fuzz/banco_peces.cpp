@@ -21,13 +21,14 @@ namespace {
 struct MundoFuzzBanco {
     Mundo mundo;
     TablaSectores sectores;
-    Bicho banco{"BANCOPECES1"}, piranas{"PIRANAS1"}, buzo{"BUZO"};
+    // The tokens the seeds' references name: the shoal, its food or victim, a bystander.
+    Bicho banco{"ANIMAL1"}, victima{"COMANDO"}, otro{"SOLDADO9"};
     MundoFuzzBanco() {
         InstalaSectoresPrueba(sectores, {{2, 0, 4}, {1, 1, 3}});
         mundo.tablaSectores = &sectores;
         g_Mundo = &mundo;
         PathTool::InitTabla(PathTool::kCapacidadMision);
-        RegistraBichos(mundo, {&banco, &piranas, &buzo});
+        RegistraBichos(mundo, {&banco, &victima, &otro});
     }
 };
 
