@@ -300,7 +300,11 @@ int EscribeDemo(const std::string& dir) {
                                                            {"1060", "/DATA/ANIMS/ABI/PUERTA_ALMACEN.ABI"},
                                                            {"1060", "/DATA/ANIMS/ABI/PUERTA_CARGA.ABI"},
                                                            {"1060", "/DATA/ANIMS/ABI/HOJA_SECTOR.ABI"},
-                                                           {"1060", "/DATA/ANIMS/ABI/HOJA"}};
+                                                           {"1060", "/DATA/ANIMS/ABI/HOJA"},
+                                                           // The fish of the shoals and the piranhas.
+                                                           {"1060", "/DATA/ANIMS/ABI/BANCOA.ABI"},
+                                                           {"1060", "/DATA/ANIMS/ABI/BANCOB.ABI"},
+                                                           {"1060", "/DATA/ANIMS/ABI/PIRANIAS.ABI"}};
     for (const auto& [version, ruta] : modelos) {
         std::vector<uint8_t> b = EscribeModelo(ModeloDemo(version));
         if (!EscribeFicheroDatos(dir + ruta, b.data(), b.size())) return 1;

@@ -215,6 +215,8 @@ const ParametrosDemo& ParametrosGlobalesDemo() {
             {"TRECARGARIFLECORTODIFICIL", "INT", "30"},
             {"TRECARGATIRACHINASDIFICIL", "INT", "15"},
             {"TRECARGABAZOOKADIFICIL", "INT", "60"},
+            // Ticks a fish shoal feeds on what it is given.
+            {"TIEMPO_PECES_COMIENDO", "INT", "200"},
         },
     };
     return p;

@@ -25,7 +25,7 @@ const int32_t kCocodriloEnTierra = FindIdAnimacion("ATACAR_EN_TIERRA");
 const int32_t kCocodriloNadando = FindIdAnimacion("ATACAR_NADANDO");
 const int32_t kCocodriloBuceando = FindIdAnimacion("ATACAR_BUCEANDO");
 constexpr uint32_t kMascaraVistaCocodrilo = 0x1000431Bu;
-constexpr double kDiezGrados = 119304647.11111112;
+constexpr double kDiezGradosCocodrilo = 119304647.11111112;
 
 bool AguaCocodrilo(const PoligonoSuelo* p) {
     return p && (p->tipoSuelo == 2 || p->tipoSuelo == 3 || p->tipoSuelo == 4);
@@ -249,7 +249,7 @@ void ComporCocodrilo::Huye() {
     const int32_t tipo = TipoMovimiento();
     double a = std::atan2(double(bicho->pos[1] - posAnimal.y), double(bicho->pos[0] - posAnimal.x)) * kRadianesABinario;
     for (int32_t i = 0; i < kIntentosHuida; i++) {
-        a += (i % 2 ? 1.0 : -1.0) * i * kDiezGrados;
+        a += (i % 2 ? 1.0 : -1.0) * i * kDiezGradosCocodrilo;
         const double r = a / kRadianesABinario;
         const float punto[3] = {bicho->pos[0] + kDistanciaHuida * float(std::cos(r)),
                                 bicho->pos[1] + kDistanciaHuida * float(std::sin(r)), bicho->pos[2]};

@@ -195,7 +195,7 @@
     X(ComporRebote, R)                                                                                                 \
     X(ComporDoberman, R)                                                                                               \
     X(ComporComidaPerro, R)                                                                                            \
-    X(ComporBancoPeces, P)                                                                                             \
+    X(ComporBancoPeces, R)                                                                                             \
     X(ComporComidaPeces, R)                                                                                            \
     X(ComporArpon, R)                                                                                                  \
     X(ComporMinaContraCarro, R)                                                                                        \

@@ -83,6 +83,7 @@
 #include "Juego/Animacion/SDK.h"
 #include "Juego/Animacion/SOLDADO.h"
 #include "Juego/Bichos/Ente.h"
+#include "Juego/Animales/ComporBancoPeces.h"
 #include "Juego/Animales/ComporCocodrilo.h"
 #include "Juego/Animales/ComporDoberman.h"
 #include "Juego/Animales/ComporMorsa.h"
