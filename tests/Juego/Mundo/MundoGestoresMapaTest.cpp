@@ -4,16 +4,24 @@
 #include "Juego/Efectos/Rastro.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
+#include "Juego/Geometria/TablaSectores.h"
 #include "Juego/Geometria/Transfer.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/ObjetosMundo/GestoresMapa.h"
 #include "Juego/Soldados/ComporAlemanScript.h"
+#include "Juego/Sonidos/GestorRuidos.h"
+#include "comun/FicheroMemoria.h"
 #include "comun/MundoPuerto.h"
+#include "comun/Proceso.h"
+#include "comun/SectoresPrueba.h"
 #include "comun/StreamsGrabacion.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -110,4 +118,72 @@ TEST_F(MundoPuerto, LaPartidaGuardaRastrosYTablasYLeeOtraVezLoDemas) {
     EXPECT_NE(o.rastros->FindPorNombre(nombre.c_str()), nullptr);
     otro.Vacia();
     g_Mundo = &mundo;
+}
+
+namespace {
+
+// The small world of the saved-game fuzz target: two sectors whose files lie in its mission folder.
+void PreparaMundoSemilla(Mundo& m) {
+    std::strcpy(m.rutaMision, "DATA\\MISIONES\\FUZZ\\");
+    m.tablaSectores = new TablaSectores;
+    ASSERT_EQ(InstalaSectoresPrueba(*m.tablaSectores, {{1, 0, 4}, {1, 0, 4}}), 0);
+    std::strcpy(m.tablaSectores->GetSector(0)->fichero, "DATA\\MISIONES\\FUZZ\\A.SEC");
+    std::strcpy(m.tablaSectores->GetSector(1)->fichero, "DATA\\MISIONES\\FUZZ\\B.SEC");
+}
+
+} // namespace
+
+// The saved-game fuzz target's seed of the map managers' blocks (bank, tables, traces) loads into
+// its small world and saves again to the same bytes. KSTV_SEMILLA_MUNDO names a file to write the
+// seed to anew when the saved form changes.
+TEST(MundoGestoresMapa, LaSemillaDeFuzzCargaYSeGuardaIgual) {
+    Mundo* anterior = g_Mundo;
+    Mundo origen;
+    g_Mundo = &origen;
+    PreparaMundoSemilla(origen);
+    origen.gestoresMapa = new GestoresMapa;
+    GestoresMapa& g = *origen.gestoresMapa;
+    g.bancoPosiciones = std::make_unique<BancoPosiciones>();
+    ASSERT_EQ(g.bancoPosiciones->Load(nullptr), 0);
+    g.mascaras = std::make_unique<TablaEscenarios>(TablaEscenarios::MASCARAS);
+    g.ruidos = std::make_unique<TablaEscenarios>(TablaEscenarios::RUIDOS);
+    ASSERT_EQ(g.mascaras->InitMascaras(2), 0);
+    ASSERT_EQ(g.ruidos->InitRuidos(2), 0);
+    Ruido ruido;
+    ruido.poligono = origen.GetSector(1)->GetPoligono(0);
+    g.ruidos->UpdateRuidos({&ruido});
+    g.rastros = std::make_unique<ListaRastros>();
+    ASSERT_EQ(g.rastros->Init(), 0);
+    const float p[3] = {1, 2, 3};
+    ASSERT_NE(g.rastros->Add(nullptr, p, origen.GetSector(0)->GetPoligono(0), 5, 6, 40), nullptr);
+    StreamGrabacionEscritura w(4096, 4096);
+    ASSERT_EQ(origen.SerializaPartida(1, &w), 0) << w.GetError();
+    FicheroMemoria f;
+    ASSERT_EQ(w.SaveBloque(&f), 0);
+    if (const char* ruta = std::getenv("KSTV_SEMILLA_MUNDO")) {
+        std::FILE* s = std::fopen(ruta, "wb");
+        std::fwrite(f.Datos().data(), 1, f.Datos().size(), s);
+        std::fclose(s);
+    }
+    origen.Vacia();
+
+    const std::string leido = LeeFichero(std::string(KSTV_DIR_TESTS) + "/fuzz/semillas/mundo_partida/gestores_mapa");
+    EXPECT_EQ(std::vector<uint8_t>(leido.begin(), leido.end()), f.Datos()) << "the seed is the world saved above";
+    FicheroMemoria semilla(std::vector<uint8_t>(leido.begin(), leido.end()));
+    StreamGrabacionLectura r;
+    ASSERT_EQ(r.LoadBloque(&semilla), 0);
+    Mundo cargado;
+    g_Mundo = &cargado;
+    PreparaMundoSemilla(cargado);
+    ASSERT_EQ(cargado.CargaPartidaConContexto(nullptr, 0, &r), 0) << r.GetError();
+    ASSERT_NE(cargado.gestoresMapa, nullptr);
+    ASSERT_NE(cargado.gestoresMapa->ruidos, nullptr);
+    EXPECT_EQ(cargado.gestoresMapa->ruidos->GetRuido(1), 1);
+    ASSERT_NE(cargado.gestoresMapa->rastros, nullptr);
+    EXPECT_EQ(cargado.gestoresMapa->rastros->GetNumRastros(), 1);
+    StreamGrabacionEscritura w2(4096, 4096);
+    ASSERT_EQ(cargado.SerializaPartida(1, &w2), 0) << w2.GetError();
+    EXPECT_EQ(BytesEscritos(w2), BytesEscritos(w));
+    cargado.Vacia();
+    g_Mundo = anterior;
 }
