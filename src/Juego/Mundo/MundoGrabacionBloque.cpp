@@ -269,7 +269,8 @@ int Mundo::Serializa(int grabar, StreamGrabacion* s) {
             g.puntosDisimulo.reset();
             if (const NodoMsb* seccion = contextoCarga->FindTag("PUNTOS_HUIDA_DISIMULO")) {
                 g.puntosDisimulo = std::make_unique<PuntosHuidaDisimulo>();
-                if (g.puntosDisimulo->Load(seccion)) return Falla(s, "the mission's PUNTOS_HUIDA_DISIMULO cannot be read");
+                if (g.puntosDisimulo->Load(seccion))
+                    return Falla(s, "the mission's PUNTOS_HUIDA_DISIMULO cannot be read");
             }
         }
 
@@ -306,7 +307,8 @@ int Mundo::Serializa(int grabar, StreamGrabacion* s) {
         if (!grabar && contextoCarga) {
             g.zonasPerdidas.reset();
             const NodoMsb* seccion = contextoCarga->FindTag("ZONAS_PERDIDAS_ALEMANES");
-            if (seccion && LoadZonasPerdidas(seccion)) return Falla(s, "the mission's ZONAS_PERDIDAS_ALEMANES cannot be read");
+            if (seccion && LoadZonasPerdidas(seccion))
+                return Falla(s, "the mission's ZONAS_PERDIDAS_ALEMANES cannot be read");
         }
 
         // The manoeuvre graph comes from the mission file too; the save keeps its number of
