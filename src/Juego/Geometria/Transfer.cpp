@@ -169,6 +169,10 @@ void Transfer::AjustaPosicionVentana() {
     pos_.poligono = asociado_->poligono;
 }
 
+void Transfer::AjustaAlturaPoligono() {
+    if (pos_.poligono) pos_.z = pos_.poligono->GetAlturaEn(pos_.x, pos_.y);
+}
+
 int Transfer::SerializaEntrada(int grabar, StreamGrabacion* s) {
     // The fixed block, field by field: three bytes, three names, a zero padding byte, three words.
     uint8_t relleno = 0;

@@ -28,6 +28,8 @@ public:
     void Deja(Bicho* b);
     void ResuelveReferencias();
     void AjustaPosicionVentana();
+    // On a floor polygon: the height is the polygon's at the place.
+    void AjustaAlturaPoligono();
 
     // The whole save block: the fixed 112 bytes, the place, the associated entity's name, then
     // Serializa. 0, or 1 on a stream failure.

@@ -283,6 +283,8 @@ public:
     // their definitions, for a saved game's block to restore into (the restore starts them).
     int LoadGruposScript(const NodoMsb* mision, bool desdePartida = false);
     void LoadFueraDeJuego(const NodoMsb* fuera);
+    // The lost zones anew from their section; the reader's result.
+    int LoadZonasPerdidas(const NodoMsb* seccion);
     // The section that failed the last read; empty after a good one.
     const char* GetSeccionFallida() const { return seccionFallida; }
     void PostCarga();
@@ -527,8 +529,6 @@ public:
     // Filled by the automatic transfers when they are read.
     MapaEnlacesTransfer enlacesTransfer;
     std::vector<uint8_t> escenariosMostrados;
-    std::vector<uint32_t> mascarasEscenarios; // two words per scenario
-    std::vector<uint8_t> ruidosEscenarios;
     std::vector<ListaEnlazada<Bicho*>*> listasSector;
     std::vector<ZonaAviso> zonasAviso;
     int32_t siguienteZonaAviso = 0;

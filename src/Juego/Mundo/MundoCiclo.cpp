@@ -73,6 +73,7 @@ void Mundo::PreparaMapa() {
     ActualizaTramosPared();
     if (gestoresMapa && gestoresMapa->puntosHuida)
         gestoresMapa->puntosHuida->Resuelve(gestoresMapa->bancoPosiciones.get());
+    if (gestoresMapa && gestoresMapa->bancoPosiciones) gestoresMapa->bancoPosiciones->Prepara();
     for (int32_t i = 0; i < GetNumEscenarios(); i++)
         if (Escenario* e = GetEscenario(i)) e->ResuelveResonantes();
     if (gestoresMapa && gestoresMapa->carceles) gestoresMapa->carceles->Resuelve();
@@ -181,8 +182,6 @@ void Mundo::Vacia() {
     BorraTodos(objetos);
     objetosAliados.clear();
     escenariosMostrados.clear();
-    mascarasEscenarios.clear();
-    ruidosEscenarios.clear();
     Borra(tablaBichos);
     Borra(tablaEntes);
     cargado = 0;

@@ -61,6 +61,18 @@ template <class T> int Gestor(int grabar, std::unique_ptr<T>& gestor, StreamGrab
     return 0;
 }
 
+// A per-scenario table: its presence word, then its block; a load makes it of its kind when the word
+// is set and drops it when clear.
+int Tabla(int grabar, std::unique_ptr<TablaEscenarios>& t, TablaEscenarios::Tipo tipo, StreamGrabacion* s) {
+    if (!Presencia(grabar, t != nullptr, s)) {
+        if (!grabar && !s->HayError()) t.reset();
+        return s->HayError() ? 1 : 0;
+    }
+    if (!grabar) t.reset(new (std::nothrow) TablaEscenarios(tipo));
+    if (!t) return Falla(s, "no memory for a scenario table");
+    return t->Serializa(grabar, s);
+}
+
 // A world position kept as three floats and a polygon.
 int Posicion(int grabar, float (&p)[3], PoligonoSuelo*& poligono, StreamGrabacion* s) {
     PosMundo m;
@@ -252,6 +264,16 @@ int Mundo::Serializa(int grabar, StreamGrabacion* s) {
         }
         // The world keeps no hittable walls yet.
         if (NingunoGuardado(grabar, s)) return 1;
+        // The disguise points are not saved: a load with the mission's node reads them again from
+        // it; without one they stay as the mission read that made this world left them.
+        if (!grabar && contextoCarga) {
+            g.puntosDisimulo.reset();
+            if (const NodoMsb* seccion = contextoCarga->FindTag("PUNTOS_HUIDA_DISIMULO")) {
+                g.puntosDisimulo = std::make_unique<PuntosHuidaDisimulo>();
+                if (g.puntosDisimulo->Load(seccion))
+                    return Falla(s, "the mission's PUNTOS_HUIDA_DISIMULO cannot be read");
+            }
+        }
 
         // The route network's nodes and edges come from the mission file: its tags appear exactly
         // when it is there, around its loaded byte and the edges' state.
@@ -282,6 +304,13 @@ int Mundo::Serializa(int grabar, StreamGrabacion* s) {
             if (SerializaMision(grabar, s)) return 1;
         }
         if (s->HayError()) return 1;
+        // Nor are the lost zones.
+        if (!grabar && contextoCarga) {
+            g.zonasPerdidas.reset();
+            const NodoMsb* seccion = contextoCarga->FindTag("ZONAS_PERDIDAS_ALEMANES");
+            if (seccion && LoadZonasPerdidas(seccion))
+                return Falla(s, "the mission's ZONAS_PERDIDAS_ALEMANES cannot be read");
+        }
 
         // The manoeuvre graph comes from the mission file too; the save keeps its number of
         // networks, the disabled keyed edges and each network's taken edges.
@@ -341,31 +370,9 @@ int Mundo::Serializa(int grabar, StreamGrabacion* s) {
         if (s->HayError()) return 1;
 
         // The per-scenario masks (two words each) and noise bytes.
-        for (int t = 0; t < 2; t++) {
-            const size_t ancho = t == 0 ? 8 : 1;
-            const int32_t escenarios = int32_t(t == 0 ? mascarasEscenarios.size() / 2 : ruidosEscenarios.size());
-            if (!Presencia(grabar, true, s)) return Falla(s, "saved world without its scenario tables");
-            uint8_t activa = 1;
-            s->SerializaUint8(grabar, activa);
-            if (s->HayError()) return 1;
-            if (!activa) continue;
-            int32_t k = escenarios;
-            if (!Cuenta(grabar, s, k, 0, kMaxEscenarios)) return 1;
-            if (!Presencia(grabar, k > 0, s)) {
-                if (!grabar && t == 0) mascarasEscenarios.clear();
-                if (!grabar && t == 1) ruidosEscenarios.clear();
-                if (s->HayError()) return 1;
-                continue;
-            }
-            if (!grabar && int64_t(k) * int64_t(ancho) > s->GetRestante()) return Falla(s, "saved table too long");
-            if (t == 0) {
-                if (!grabar) mascarasEscenarios.assign(size_t(k) * 2, 0);
-                for (uint32_t& m : mascarasEscenarios) s->SerializaUint32(grabar, m);
-            } else {
-                if (!grabar) ruidosEscenarios.assign(size_t(k), 0);
-                for (uint8_t& r : ruidosEscenarios) s->SerializaUint8(grabar, r);
-            }
-        }
+        if (Tabla(grabar, g.mascaras, TablaEscenarios::MASCARAS, s) ||
+            Tabla(grabar, g.ruidos, TablaEscenarios::RUIDOS, s))
+            return 1;
         return s->HayError() ? 1 : 0;
     };
     if (campos()) {
@@ -500,9 +507,7 @@ int Mundo::SerializaEstado(int grabar, StreamGrabacion* s) {
             return 1;
         InitRegistroAliados();
         // Every character exists again: the bank's places find their occupants.
-        if (!grabar && g.bancoPosiciones)
-            for (int32_t i = 0; i < g.bancoPosiciones->GetNumTransfers(); i++)
-                g.bancoPosiciones->GetTransfer(i)->ResuelveReferencias();
+        if (!grabar && g.bancoPosiciones) g.bancoPosiciones->PostCarga();
         // ... and the motors find what they saved by position.
         if (!grabar)
             for (NodoLista* n = bichos.miembros.GetPrimerNodo(); n; n = bichos.miembros.GetSiguiente(n))
@@ -511,7 +516,7 @@ int Mundo::SerializaEstado(int grabar, StreamGrabacion* s) {
             Gestor(grabar, g.listaA, s) || Gestor(grabar, g.activaciones, s))
             return 1;
         if (SerializaExplosiones(grabar, s) || SerializaChuminadas(grabar, s)) return 1;
-        return Gestor(grabar, g.tablaEscenarios, s);
+        return Gestor(grabar, g.rastros, s);
     };
     const int r = filas();
     if (!grabar) ActualizaVisibilidad(true);

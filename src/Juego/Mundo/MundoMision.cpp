@@ -31,6 +31,7 @@
 #include "Juego/ObjetosMundo/GeneradorNombres.h"
 #include "Juego/ObjetosMundo/GrafoManiobras.h"
 #include "Juego/ObjetosMundo/ParedGolpeableDesc.h"
+#include "Juego/ObjetosMundo/TransfersHermanos.h"
 #include "Juego/Registros/RegistrosClases.h"
 #include "Juego/Sonidos/AmbientesEscenarios.h"
 #include "Juego/Volumenes/AreaFachada.h"
@@ -200,6 +201,13 @@ int Mundo::LoadMision(const NodoMsb* m, const NodoMsb* b, const char* rutaBase) 
         g.carceles = std::make_unique<ListaCarceles>();
         if (g.carceles->Load(Hijo(m, "GESTOR_CARCELES"))) Falla("GESTOR_CARCELES");
     }
+    if (!fallo) {
+        g.puntosDisimulo.reset();
+        if (const NodoMsb* n = Hijo(m, "PUNTOS_HUIDA_DISIMULO")) {
+            g.puntosDisimulo = std::make_unique<PuntosHuidaDisimulo>();
+            if (g.puntosDisimulo->Load(n)) Falla("PUNTOS_HUIDA_DISIMULO");
+        }
+    }
     if (!fallo && Hijo(m, "GESTOR_PUNTOS_HUIDA_DENTRO_DEL_MAPA")) {
         g.puntosHuida = std::make_unique<GestorPuntosHuida>();
         if (g.puntosHuida->Load(Hijo(m, "GESTOR_PUNTOS_HUIDA_DENTRO_DEL_MAPA"))) Falla("GESTOR_PUNTOS_HUIDA");
@@ -221,7 +229,7 @@ int Mundo::LoadMision(const NodoMsb* m, const NodoMsb* b, const char* rutaBase) 
     if (!fallo && Hijo(b, "BICHOS") && LoadBichos(Hijo(b, "BICHOS"), nullptr)) Falla("BICHOS");
     if (!fallo && Entera(m, b, "TRANSFERS_HERMANOS")) {
         TransfersHermanos transfers;
-        if (transfers.Load(Entera(m, b, "TRANSFERS_HERMANOS"))) Falla("TRANSFERS_HERMANOS");
+        if (transfers.Load(Entera(m, b, "TRANSFERS_HERMANOS")) || !transfers.IsActivo()) Falla("TRANSFERS_HERMANOS");
     }
     if (!fallo && Hijo(m, "ENTES") && LoadEntes(Hijo(m, "ENTES"))) Falla("ENTES");
     if (!fallo && Hijo(m, "INTENDENCIA")) {
@@ -229,6 +237,8 @@ int Mundo::LoadMision(const NodoMsb* m, const NodoMsb* b, const char* rutaBase) 
         mision = new Mision;
         mision->Load(Hijo(m, "INTENDENCIA"), rutaMision);
     }
+    if (!fallo && Hijo(m, "ZONAS_PERDIDAS_ALEMANES") && LoadZonasPerdidas(Hijo(m, "ZONAS_PERDIDAS_ALEMANES")))
+        Falla("ZONAS_PERDIDAS_ALEMANES");
     if (!fallo && Hijo(m, "SONIDOSAMBIENTE")) {
         delete ambientes;
         ambientes = new AmbientesEscenarios;
@@ -299,8 +309,8 @@ int Mundo::LoadMision(const NodoMsb* m, const NodoMsb* b, const char* rutaBase) 
         maxTramos = std::max(maxTramos, grafosManiobras->GetGrafo(i)->GetNumTramos());
     BuscadorRed::InitNodos(2 * maxTramos);
     BuscadorAccion::InitNodos(2 * int32_t(fachadas.size()));
-    g.tablaEscenarios = std::make_unique<TablaEscenarios>();
-    if (g.tablaEscenarios->Init()) return Vaciado("EFECTOS");
+    g.rastros = std::make_unique<ListaRastros>();
+    if (g.rastros->Init()) return Vaciado("EFECTOS");
     g.zonasAlarma = std::make_unique<ZonasAlarmaDinamicas>();
     g.granadas = std::make_unique<ListaGranadas>();
     g.zonasAlarma->Init();
@@ -326,8 +336,9 @@ int Mundo::LoadMision(const NodoMsb* m, const NodoMsb* b, const char* rutaBase) 
     const size_t n = size_t(GetNumEscenarios());
     listasSector.assign(n, nullptr);
     for (auto& l : listasSector) l = new ListaEnlazada<Bicho*>;
-    mascarasEscenarios.assign(n * 2, 0);
-    ruidosEscenarios.assign(n, 0);
+    g.mascaras = std::make_unique<TablaEscenarios>(TablaEscenarios::MASCARAS);
+    g.ruidos = std::make_unique<TablaEscenarios>(TablaEscenarios::RUIDOS);
+    if (g.mascaras->InitMascaras(int32_t(n)) || g.ruidos->InitRuidos(int32_t(n))) return Vaciado("TABLAS_ESCENARIOS");
     escenariosMostrados.assign(n, 0);
     seccionFallida[0] = '\0';
     cargado = 1;
@@ -352,6 +363,12 @@ int Mundo::LoadGruposScript(const NodoMsb* m, bool desdePartida) {
     if (doc) g_ParserMsb->FreeDocumento(doc);
     if (r == 0 && !desdePartida) r = gestoresMapa->gruposScript->Start();
     return r;
+}
+
+int Mundo::LoadZonasPerdidas(const NodoMsb* seccion) {
+    if (!gestoresMapa) return 1;
+    gestoresMapa->zonasPerdidas = std::make_unique<ZonasPerdidas>();
+    return gestoresMapa->zonasPerdidas->Load(seccion);
 }
 
 void Mundo::LoadFueraDeJuego(const NodoMsb* fuera) {

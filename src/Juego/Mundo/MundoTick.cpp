@@ -54,7 +54,7 @@ constexpr const char* kNombresAliados[9] = {
 void Mundo::Actualiza() {
     GestoresMapa* g = gestoresMapa;
     tickJuego++;
-    std::fill(mascarasEscenarios.begin(), mascarasEscenarios.end(), 0u);
+    if (g && g->mascaras) g->mascaras->Update(categorias[2].miembros); // VISI
     std::fill(escenariosMostrados.begin(), escenariosMostrados.end(), uint8_t(0));
     eventos.Swap();
     if (g_VistaCompartida.IsActiva()) g_VistaCompartida.Update();
@@ -64,7 +64,7 @@ void Mundo::Actualiza() {
     if (gestorRuidos) gestorRuidos->Update();
     ActualizaRuidosEscenarios();
     if (gestorSndFis) gestorSndFis->Update();
-    if (g && g->tablaEscenarios) g->tablaEscenarios->Actualiza();
+    if (g && g->rastros) g->rastros->Update();
     ActualizaZonasOcupadas();
     AplicaCambiosAplazados();
     for (LuzDinamica* l : luces) l->Actualiza();
@@ -143,17 +143,9 @@ void Mundo::RellenaRejillasBichos() {
 
 // Per scenario: 2 everywhere while a continuous noise runs, else 1 where a noise lies.
 void Mundo::ActualizaRuidosEscenarios() {
-    std::fill(ruidosEscenarios.begin(), ruidosEscenarios.end(), uint8_t(0));
-    if (!gestorRuidos) return;
-    for (const Ruido* r : gestorRuidos->GetActivos()) {
-        if (r->IsContinuo()) {
-            std::fill(ruidosEscenarios.begin(), ruidosEscenarios.end(), uint8_t(2));
-            return;
-        }
-        const Sector* s = r->poligono ? r->poligono->GetSector() : nullptr;
-        const int32_t i = s ? s->GetIndice() : -1;
-        if (i >= 0 && size_t(i) < ruidosEscenarios.size()) ruidosEscenarios[size_t(i)] = 1;
-    }
+    if (!gestoresMapa || !gestoresMapa->ruidos) return;
+    static const std::vector<Ruido*> ninguno;
+    gestoresMapa->ruidos->UpdateRuidos(gestorRuidos ? gestorRuidos->GetActivos() : ninguno);
 }
 
 void Mundo::ActualizaVisibilidad(bool forzar) {

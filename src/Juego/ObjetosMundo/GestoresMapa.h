@@ -1,4 +1,4 @@
-// Stand-in for the map's managers that the world creates, reads and ticks until they are built:
+// The map's managers the world holds. Stand-in base for those not built yet (the particle emitters):
 // each reads nothing, answers success and does nothing on its tick.
 #pragma once
 
@@ -26,19 +26,7 @@ public:
     }
 };
 
-class TransfersHermanos : public GestorMapaProvisional {}; // sibling transfers
-class GestorParticulas : public GestorMapaProvisional {};  // map particle emitters
-// Per-scenario masks, noises and effects. Stand-in: every scenario's kind mask holds every kind and
-// its hearing flag is set, so the tests answer from the entity's own masks and senses.
-class Bicho;
-class TablaEscenarios : public GestorMapaProvisional {
-public:
-    // The entity's vision is on and its kinds meet those of its scenario.
-    static bool TestMascaraBicho(const Bicho* b);
-    // The listener (the entity on a floor polygon, else what it occupies) has a polygon and its
-    // hearing on: the listener's scenario's hearing flag; else 0.
-    static uint8_t TestEscenarioBicho(const Bicho* b, const Bicho** oyente);
-};
+class GestorParticulas : public GestorMapaProvisional {}; // map particle emitters
 
 #include "Juego/Caminos/GestorAutoTransfers.h"
 #include "Juego/ObjetosMundo/CreadorTramosPared.h"
@@ -58,9 +46,13 @@ public:
 #include "Juego/ObjetosMundo/GestorTestigos.h"
 #include "Juego/ObjetosMundo/IndicadorVista.h"
 #include "Juego/ObjetosMundo/ListaGranadas.h"
+#include "Juego/ObjetosMundo/ListaRastros.h"
 #include "Juego/ObjetosMundo/PaseBichos.h"
+#include "Juego/ObjetosMundo/PuntosHuidaDisimulo.h"
+#include "Juego/ObjetosMundo/TablaEscenarios.h"
 #include "Juego/Soldados/PaseVision.h"
 #include "Juego/ObjetosMundo/ZonasAlarmaDinamicas.h"
+#include "Juego/ObjetosMundo/ZonasPerdidas.h"
 
 #include <memory>
 
@@ -75,6 +67,8 @@ struct GestoresMapa {
     std::unique_ptr<GestorAtropellos> atropellos;
     std::unique_ptr<ListaCarceles> carceles;
     std::unique_ptr<GestorPuntosHuida> puntosHuida;
+    std::unique_ptr<PuntosHuidaDisimulo> puntosDisimulo;
+    std::unique_ptr<ZonasPerdidas> zonasPerdidas;
     std::unique_ptr<BancoPosiciones> bancoPosiciones;
     std::unique_ptr<GestorGruposScript> gruposScript;
     std::unique_ptr<GestorParticulas> particulas;
@@ -90,7 +84,10 @@ struct GestoresMapa {
     // Holds no saved state: made by the mission reader and again by a restore.
     std::unique_ptr<PaseVision> paseVision;
     std::unique_ptr<ListasEscenario> listasEscenario;
-    std::unique_ptr<TablaEscenarios> tablaEscenarios;
+    // The timed traces; the two per-scenario tables.
+    std::unique_ptr<ListaRastros> rastros;
+    std::unique_ptr<TablaEscenarios> mascaras;
+    std::unique_ptr<TablaEscenarios> ruidos;
     std::unique_ptr<IndicadorVista> indicadorVista;
     std::unique_ptr<ListaLineasVision> lineasVision;
 };
