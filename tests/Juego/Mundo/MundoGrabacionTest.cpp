@@ -149,6 +149,7 @@ TEST_F(MundoPuerto, LaCuerdaVuelveConSuForma) {
     c.Reconstruye(true);
     ASSERT_NE(c.GetGeometria(), nullptr);
     const int32_t clave = o->GetClave();
+    const std::string nombreDueno = dueno->GetNombreToken();
 
     const std::vector<uint8_t> datos = Graba(mundo);
     auto r = Lector(datos);
@@ -160,7 +161,8 @@ TEST_F(MundoPuerto, LaCuerdaVuelveConSuForma) {
     EXPECT_EQ(v.GetTipo(), Cuerda::kTipoDibujada);
     EXPECT_EQ(v.GetEscenario(), puerto1);
     EXPECT_EQ(v.GetExtremoB()[0], 400.0f);
-    EXPECT_EQ(v.GetDueno(), mundo.FindBicho(dueno->GetNombreToken()));
+    ASSERT_NE(v.GetDueno(), nullptr);
+    EXPECT_EQ(v.GetDueno()->GetNombreToken(), nombreDueno);
     ASSERT_NE(v.GetGeometria(), nullptr);
     EXPECT_TRUE(v.GetGeometria()->IsConstruida());
     EXPECT_EQ(Graba(mundo), datos);

@@ -2,6 +2,7 @@
 // BRCH, which fires the prepared destructions and runs its seven kinds of event; the blasts break
 // the wall line there.
 #include "comun/MundoPuerto.h"
+#include "Juego/Animacion/GraficosAnimacion.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Mundo/Escenario.h"
 #include "Juego/Geometria/Sector.h"
@@ -18,7 +19,16 @@
 
 namespace {
 
+// The mission's animation graphics, which the broken-wall pieces' models need, for one test.
+struct GraficosParedRota {
+    GraficosParedRota() { ok = InitGraficosAnimacion() == 0; }
+    ~GraficosParedRota() { LiberaGraficosAnimacion(); }
+    bool ok = false;
+};
+
 TEST_F(MundoPuerto, ElMuroDelAlmacenLanzaSuScriptDeDestruccion) {
+    GraficosParedRota graficos;
+    ASSERT_TRUE(graficos.ok);
     GestoresMapa* g = mundo.gestoresMapa;
     ASSERT_NE(g, nullptr);
     ASSERT_TRUE(g->eventosDestruccion && g->destrozosLogicos && g->destrozosGraficos);
