@@ -1,8 +1,9 @@
-// Fuzz target: the prepared destructions and destruction scripts of any text are read against a
-// small world, every key is fired, the scripts run a few ticks, and what is left saves and loads
-// back to the same bytes.
+// Fuzz target: the prepared destructions, destruction scripts and breakable wall lines of any text
+// are read against a small world, every key is fired, the scripts run a few ticks, and what is
+// left saves and loads back to the same bytes.
 #include "Juego/Geometria/TablaSectores.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/ObjetosMundo/GestorParedesRompibles.h"
 #include "Juego/ObjetosMundo/GestoresMapa.h"
 #include "utils/DocumentoMsb.h"
 #include "utils/NodoMsb.h"
@@ -70,6 +71,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
     g.destrozosGraficos->Load(raiz ? raiz->FindTag("DESTROZOS_GRAFICOS") : nullptr);
     g.destrozosLogicos->Load(raiz ? raiz->FindTag("DESTROZOS_LOGICOS") : nullptr);
     g.eventosDestruccion->Load(raiz ? raiz->FindTag("SCRIPTS_EVENTOS_DESTRUCCION") : nullptr);
+    g.paredesRompibles = std::make_unique<GestorParedesRompibles>();
+    g.paredesRompibles->Load(raiz ? raiz->FindTag("LINEAS_PAREDES_ROMPIBLES") : nullptr);
+    IdaYVuelta(*g.paredesRompibles);
     IdaYVuelta(*g.destrozosGraficos);
     IdaYVuelta(*g.destrozosLogicos);
     std::vector<int32_t> claves;

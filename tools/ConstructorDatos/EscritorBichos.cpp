@@ -745,6 +745,15 @@ std::string TextoBichosDemo() {
            "  # The quay's alarm beacon, turned on and off by the harbour siren.\n"
            "  [ .TOKEN LUZ_ALARMA_PUERTO .POS [ .ESC PUERTO1 .XYZ ( 60 60 0 ) ] .ANGULO 0 .BANDO NEUTRAL\n"
            "    .COMPORTAMIENTO ( ComporLuzAlarma [ ] ) ]\n"
+           "  # In the yard's north-east corner, away from the vehicles' road: an explosive barrel and, beside\n"
+           "  # it, a crate that a medium blast blows apart.\n"
+           "  [ .TOKEN BARRIL_PATIO .POS [ .ESC PUERTO1 .XYZ ( 1000 770 0 ) ] .ANGULO 0 .BANDO NEUTRAL\n"
+           "    .VOLCOLISION ( Cilindro [ .RADIO 8 .ALTURA 25 ] ) .ZONASELECCION ( )\n"
+           "    .COMPORTAMIENTO ( ComporBarril [ ] ) ]\n"
+           "  [ .TOKEN CAJA_PATIO .POS [ .ESC PUERTO1 .XYZ ( 1030 770 0 ) ] .ANGULO 0 .BANDO NEUTRAL\n"
+           "    .VOLCOLISION ( Cilindro [ .RADIO 10 .ALTURA 20 ] ) .ZONASELECCION ( )\n"
+           "    .COMPORTAMIENTO ( ComporExplotable [ .INTENSIDAD_DETECCION EXPLOSION_MEDIANA .EVENTO \"\"\n"
+           "      .DESTROZOOGRAFICO \"\" .SCRIPTEVENTOS \"\" .ANIEXPLOSION \"\" .CACHE 0 ] ) ]\n"
            ")\n";
 }
 
@@ -1144,6 +1153,9 @@ std::string TextoMisionDemo() {
            "    # No scenario is destroyed and no floor zone falls: the quay stays walkable.\n"
            "    .DESTROZOS_LOGICOS ( [ .FLI BRCH .LISTA_ESCENARIOS ( ) .ZONA_SECTORES \"\"\n"
            "      .ESCENARIO_ZONA_SECTORES \"\" ] )\n"
+           "    # The same wall breaks where a blast reaches it.\n"
+           "    .LINEAS_PAREDES_ROMPIBLES ( [ .POS_INI ( 700 100 0 ) .POS_END ( 800 100 0 ) .ESCENARIO PUERTO1\n"
+           "      .ASPECTO ParedRota_LN .ALTURA 60 ] )\n"
            "    .SCRIPTS_EVENTOS_DESTRUCCION ( [ .FLI BRCH .LISTA_EVENTOS (\n"
            "      [ .TIPO DESTRUCCION_LOGICA .FLI BRCH ] [ .TIPO DESTRUCCION_GRAFICA .FLI BRCH ]\n"
            "      [ .TIPO SUSTITUCION_YUV .ESCENARIO PUERTO1 .ID 1 ]\n"

@@ -91,6 +91,9 @@ int Escribe(const std::string& dir) {
         ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/" + parte + ".AN2", kAnimacionAvionHuida) && ok;
     ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/HIDROAVION_HELICE.AN2", kAnimacionHeliceHuida) && ok;
     ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/HELICESAVIONHIELO.AN2", kAnimacionHeliceHuida) && ok;
+    ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/HOYO.AN2", kAnimacionHoyo) && ok;
+    ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/POLVO.AN2", kAnimacionPolvo) && ok;
+    ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/PIQUETA.AN2", kAnimacionPiqueta) && ok;
     ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/SECUENCIAS3D.MSB", kSecuencias3dDemo) && ok;
     ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/ABI/CARA.ABI", cara.data(), cara.size()) && ok;
     return ok ? 0 : 1;
@@ -193,6 +196,21 @@ const char* const kAnimacionHeliceHuida =
     "[ .LIBRERIA \"FARO.GRL\"\r\n"
     "  .SECUENCIAS ( [ .NOMBRE \"GIRA\" .FRAMES ( ( \"Luz0\" ) ( \"Luz1\" ) ( \"Luz2\" ) ) ] )\r\n"
     "]\r\n";
+
+const char* const kAnimacionHoyo = "[ .LIBRERIA \"FARO.GRL\"\r\n"
+                                   "  .SECUENCIAS ( [ .NOMBRE \"SEMITAPADO\" .FRAMES ( ( \"Luz1\" ) ) ]\r\n"
+                                   "    [ .NOMBRE \"TAPADO\" .FRAMES ( ( \"Luz0\" ) ) ]\r\n"
+                                   "    [ .NOMBRE \"BASE\" .FRAMES ( ( \"Luz2\" ) ) ] )\r\n"
+                                   "]\r\n";
+
+const char* const kAnimacionPolvo =
+    "[ .LIBRERIA \"FARO.GRL\"\r\n"
+    "  .SECUENCIAS ( [ .NOMBRE \"POLVO\" .LOOP 0 .FRAMES ( ( \"Luz2\" ) ( \"Luz1\" ) ( \"Luz0\" ) ) ] )\r\n"
+    "]\r\n";
+
+const char* const kAnimacionPiqueta = "[ .LIBRERIA \"FARO.GRL\"\r\n"
+                                      "  .SECUENCIAS ( [ .NOMBRE \"PIQUETA\" .FRAMES ( ( \"Haz\" ) ) ] )\r\n"
+                                      "]\r\n";
 
 const char* const kSecuencias3dDemo =
     "[ .SECUENCIAS (\r\n"

@@ -39,6 +39,11 @@ extern const char* const kAnimacionPorton;
 // turn of three frames).
 extern const char* const kAnimacionAvionHuida;
 extern const char* const kAnimacionHeliceHuida;
+// The pit trap's hole (half covered, covered, open), the dust it raises when sprung and the cable
+// trap's stake.
+extern const char* const kAnimacionHoyo;
+extern const char* const kAnimacionPolvo;
+extern const char* const kAnimacionPiqueta;
 // DATA\ANIMS\SECUENCIAS3D.MSB: two faces whose 2D images are in CARASSELECC.GRL, both on CARA.ABI.
 extern const char* const kSecuencias3dDemo;
 // The head: animations "HABLAR" of 6 frames and "PARPADEAR" of 4.

@@ -449,6 +449,10 @@ int EscribeRepresentaciones(const std::string& dir) {
     DescripcionRepresentacion saco;
     saco.figraf = "SACO.ABI";
     saco.listas.push_back({"", {".SEC MUERTO_QUIETO .CICLICA 1"}});
+    // A piece of broken wall left where a blast knocked a hole into a breakable wall line.
+    DescripcionRepresentacion paredRota;
+    paredRota.figraf = "PARED_ROTA.ABI";
+    paredRota.listas.push_back({"", {".SEC QUIETO .CICLICA 1"}});
     const std::pair<const char*, const DescripcionRepresentacion*> ficheros[] = {
         {"HUMANO.ANI", &humano},
         {"CAMION.ANI", &camion},
@@ -471,6 +475,7 @@ int EscribeRepresentaciones(const std::string& dir) {
         {"SACO.ANI", &saco},
         {"SACODESNUDO.ANI", &saco},
         {"SACOQUEMADO.ANI", &saco},
+        {"PARED_ROTA.ANI", &paredRota},
         // The patrol's sergeant and soldiers wear the human figure.
         {"ALECABO.ANI", &humano},
         {"ALEMET.ANI", &humano},
@@ -555,6 +560,9 @@ int EscribeRepresentaciones(const std::string& dir) {
     DescripcionFigura figuraSaco;
     figuraSaco.huesos = {"RAIZ"};
     figuraSaco.animaciones = {{"MUERTO_QUIETO", 1}};
+    DescripcionFigura figuraParedRota;
+    figuraParedRota.huesos = {"PARED"};
+    figuraParedRota.animaciones = {{"QUIETO", 1}};
     DescripcionFigura figuraAnimal;
     figuraAnimal.huesos = {"Bip01", "Bip01 Pelvis", "Bip01 Spine1", "Bip01 Head"};
     figuraAnimal.animaciones = {{"QUIETO_DE_PIE", 10}, {"ANDAR", 12}, {"CORRER", 8}, {"NADAR", 14}};
@@ -567,7 +575,8 @@ int EscribeRepresentaciones(const std::string& dir) {
         {"LOBO.ABI", &figuraAnimal},           {"JEEP.ABI", &figuraJeep},       {"BOTE.ABI", &figuraBote},
         {"TANQUE.ABI", &figuraTanque},         {"SACO.ABI", &figuraSaco},       {"LANCHA.ABI", &figuraLancha},
         {"PATRULLERA.ABI", &figuraPatrullera}, {"BARCAZA.ABI", &figuraBarcaza}, {"ASCENSOR.ABI", &figuraAscensor},
-        {"ASIENTO.ABI", &figuraAsiento},       {"CANION.ABI", &figuraCanion},   {"AVION.ABI", &figuraAvion}};
+        {"ASIENTO.ABI", &figuraAsiento},       {"CANION.ABI", &figuraCanion},   {"AVION.ABI", &figuraAvion},
+        {"PARED_ROTA.ABI", &figuraParedRota}};
     for (const auto& [nombre, figura] : modelos) {
         const std::vector<uint8_t> b = EscribeModelo(ModeloFigura(*figura));
         if (!EscribeFicheroDatos(carpeta + "ABI/" + nombre, b.data(), b.size())) return 1;

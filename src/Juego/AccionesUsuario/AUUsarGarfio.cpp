@@ -27,9 +27,6 @@ constexpr uint32_t kPeatonAgachadoGarfio = 11;
 constexpr uint32_t kPeatonEnCuerdaGarfio = 41;
 // The dramatic event of a look through a window.
 constexpr int32_t kDramaMiradaGarfio = 2;
-// The laid rope's colour and shadow.
-constexpr uint8_t kColorCuerda[3] = {120, 92, 56};
-constexpr uint8_t kSombraCuerda = 1;
 
 enum AnimGarfio { LANZAR, LANZAR_EN_TIERRA, SOLTAR, SOLTAR_EN_TIERRA, MIRAR };
 
@@ -67,7 +64,6 @@ void AUUsarGarfio::Limpia() {
     primera = segunda = sitio = PosMundo{};
     idEvento = -1;
     eventoEnCola = listo = enVentana = lanzar = 0;
-    forma.QuitaGeometria();
 }
 
 int AUUsarGarfio::Init(NodoMsb* definicion) {
@@ -150,8 +146,10 @@ void AUUsarGarfio::TiendeCuerda(bool elevada) {
     if (g_Mundo) cuerda = g_Mundo->CreaObjetoClave();
     if (cuerda) {
         const float a[3] = {primera.x, primera.y, primera.z + (elevada ? kAlturaCuerda : 0.0f)};
-        forma.InitGeometria(primera.poligono, a, a, bicho->escenario, kColorCuerda[0], kColorCuerda[1], kColorCuerda[2],
-                            kSombraCuerda);
+        Cuerda& c = cuerda->GetCuerda();
+        c.SetExtremos(a, a, bicho->escenario);
+        c.SetTipo(Cuerda::kTipoDibujada);
+        c.Reconstruye(true);
     }
     if (bicho->motor) bicho->motor->IniciaEstado43(ArgsGarfio(&segunda, &primera));
     estado = TENDIENDO;
@@ -163,11 +161,7 @@ void AUUsarGarfio::SigueCuerda() {
     if (!cuerda) return;
     const float a[3] = {primera.x, primera.y, primera.z + kAlturaCuerda};
     const float b[3] = {bicho->pos[0], bicho->pos[1], bicho->pos[2] + kAlturaCuerda};
-    if (forma.GetGeometria())
-        forma.MueveExtremos(primera.poligono, a, b);
-    else
-        forma.InitGeometria(primera.poligono, a, b, bicho->escenario, kColorCuerda[0], kColorCuerda[1], kColorCuerda[2],
-                            kSombraCuerda);
+    cuerda->GetCuerda().SetExtremos(a, b, bicho->escenario);
 }
 
 void AUUsarGarfio::QuitaCuerda(bool suelta) {
@@ -176,7 +170,6 @@ void AUUsarGarfio::QuitaCuerda(bool suelta) {
     if (cuerda || cuerdaTendida) {
         if (cuerda && g_Mundo) g_Mundo->QuitaObjetosClave(cuerda->GetClave());
         cuerda = nullptr;
-        forma.QuitaGeometria();
         cuerdaTendida = 0;
         if (bicho->motor) bicho->motor->TerminaEstado43(ArgsMotor{});
         bicho->SetMotorFlag(1);

@@ -6,7 +6,6 @@
 
 #include "Juego/AccionesUsuario/AccionUsuario.h"
 #include "Juego/Geometria/PosMundo.h"
-#include "Juego/ObjetosMundo/Cuerda.h"
 
 #include <cstdint>
 
@@ -110,8 +109,6 @@ public:
     uint8_t listo = 0;
     uint8_t enVentana = 0;
     uint8_t lanzar = 0;
-    // The laid rope's drawn shape; rebuilt from the ends, not saved.
-    Cuerda forma;
 
 private:
     void Limpia();

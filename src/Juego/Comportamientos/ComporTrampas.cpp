@@ -182,21 +182,24 @@ bool ComporTrampaFoso::SerializaItems(int grabar, StreamGrabacion* s) {
 
 ComporTrampaCable::ComporTrampaCable() = default;
 
-ComporTrampaCable::~ComporTrampaCable() { LiberaPropia(); }
+// A rope left in the world tells nobody once its trap is gone. The world may have dropped it
+// already at its own clean-up: it is looked for by address, never read before it is found.
+ComporTrampaCable::~ComporTrampaCable() {
+    if (cuerda && g_Mundo)
+        for (ObjetoMundo* o : g_Mundo->objetos)
+            if (o == cuerda && bicho && o->GetDueno() == bicho) o->SetDueno(nullptr);
+    LiberaPropia();
+}
 
 void ComporTrampaCable::QuitaCuerda() {
-    if (forma) forma->QuitaGeometria();
-    forma.reset();
     if (cuerda && g_Mundo) g_Mundo->QuitaObjetosClave(cuerda->GetClave());
     cuerda = nullptr;
 }
 
-// The world's rope object stays: the world owns it and removes it with itself.
+// The world's rope object stays: the world owns it.
 void ComporTrampaCable::LiberaPropia() {
     ParaEfecto(piquetas[0]);
     ParaEfecto(piquetas[1]);
-    if (forma) forma->QuitaGeometria();
-    forma.reset();
     cuerda = nullptr;
     datosCable = DatosTrampaCable();
     quitar = 0;
@@ -236,13 +239,17 @@ void ComporTrampaCable::Tiende(const float a[3], PoligonoSuelo* poligonoA, const
     const float extremo[3] = {b[0], b[1], b[2]};
     if (!datosCable.tendido) {
         LanzaPiqueta(0, a, poligonoA);
-        if (g_Mundo && (cuerda = g_Mundo->CreaObjetoClave())) cuerda->SetDueno(bicho);
-        forma.reset(new (std::nothrow) Cuerda);
-        // A rope that cannot be drawn still holds its key: the wire works without the picture.
-        if (forma && forma->InitGeometria(poligonoA, a, b, bicho->escenario, 120, 100, 60, 1)) forma.reset();
+        // A wire without its rope object still works as a wire; nothing trips it.
+        if (g_Mundo && (cuerda = g_Mundo->CreaObjetoClave())) {
+            Cuerda& c = cuerda->GetCuerda();
+            c.SetDueno(bicho);
+            c.SetExtremos(a, b, bicho->escenario);
+            c.SetTipo(Cuerda::kTipoDibujada);
+            c.Reconstruye(true);
+        }
         datosCable.tendido = 1;
-    } else if (forma) {
-        forma->MueveExtremos(poligonoA, a, b);
+    } else if (cuerda) {
+        cuerda->GetCuerda().SetExtremos(a, b, bicho->escenario);
     }
     bicho->SetZonaSeleccionPoligono(extremo);
 }
@@ -325,6 +332,8 @@ void ComporTrampaCable::Mensaje(int32_t evento, intptr_t parametro) {
             if (!m || !m->plantilla || m->plantilla->Get(d).tipo != kOrdenCorte) break;
             if (g_Mundo) g_Mundo->AddBichoABorrar(bicho);
             Dispara(nullptr);
+            // A cut wire trips no one.
+            QuitaCuerda();
             break;
         }
         case MSG_METIDO:

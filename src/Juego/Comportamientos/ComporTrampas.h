@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <memory>
 
-class Cuerda;
 class EfectoEscenario;
 class ObjetoMundo;
 
@@ -100,7 +99,6 @@ public:
 
     EfectoEscenario* GetPiqueta(int i) const { return piquetas[i].get(); }
     ObjetoMundo* GetCuerda() const { return cuerda; }
-    Cuerda* GetFormaCuerda() const { return forma.get(); }
 
     DatosTrampaCable datosCable;
     uint8_t quitar = 0;
@@ -122,5 +120,4 @@ private:
 
     std::unique_ptr<EfectoEscenario> piquetas[2];
     ObjetoMundo* cuerda = nullptr;
-    std::unique_ptr<Cuerda> forma;
 };

@@ -193,6 +193,10 @@ public:
     void FindBichosEnCono(std::vector<Bicho*>& lista, Bicho* c, float radio, uint32_t m1, uint32_t m2, uint32_t m3);
     // The characters of the sector's obstacle grid in the cells the segment crosses, each once.
     void FindBichosEnSegmento(const float p0[3], const float p1[3], int32_t sector, std::vector<Bicho*>& lista);
+    // Appends the walkers of the scenario's character grid in the cells the segment (x, y) crosses,
+    // marking each with the visit stamp; one already marked is skipped.
+    void RecogeBichosSegmento(const float p0[2], const float p1[2], int32_t escenario, uint32_t marca,
+                              std::vector<Bicho*>& lista);
     // Standing points of the fences (of the camera's scenario, near its height) and of the facades
     // of that scenario that the camera's facing region meets within the range (MundoCamara.cpp).
     void FindObjetosVisiblesCamara(std::vector<ResultadoContacto>& lista, const float camara[3],

@@ -353,3 +353,39 @@ void Mundo::FindBichosEnCono(std::vector<Bicho*>& lista, Bicho* c, float radio, 
         }
     }
 }
+
+void Mundo::RecogeBichosSegmento(const float p0[2], const float p1[2], int32_t escenario, uint32_t marca,
+                                 std::vector<Bicho*>& lista) {
+    Sector* s = escenario >= 0 ? GetSector(uint32_t(escenario)) : nullptr;
+    if (!s || !p0 || !p1 || !s->rejillasBichos[0].IsConstruida()) return;
+    const RejillaBichos& r = s->rejillasBichos[0];
+    int32_t c0 = 0, f0 = 0, c1 = 0, f1 = 0;
+    r.GetCeldaAcotada(std::min(p0[0], p1[0]), std::min(p0[1], p1[1]), c0, f0);
+    r.GetCeldaAcotada(std::max(p0[0], p1[0]), std::max(p0[1], p1[1]), c1, f1);
+    const float tam = float(1 << r.GetDesplazamiento());
+    const float dx = p1[0] - p0[0], dy = p1[1] - p0[1];
+    // Clips the segment to one axis' slab; the border cells reach out to hold what the grid clamps.
+    auto corta = [](float origen, float d, float lo, float hi, float& t0, float& t1) {
+        if (d == 0) return origen >= lo && origen <= hi;
+        float a = (lo - origen) / d, b = (hi - origen) / d;
+        if (a > b) std::swap(a, b);
+        t0 = std::max(t0, a), t1 = std::min(t1, b);
+        return t0 <= t1;
+    };
+    for (int32_t fila = f0; fila <= f1; fila++)
+        for (int32_t col = c0; col <= c1; col++) {
+            const CeldaBichos* c = r.GetCeldaEn(col, fila);
+            if (!c) continue;
+            const float x0 = col == 0 ? -HUGE_VALF : r.GetMinX() + float(col) * tam;
+            const float x1 = col == r.GetColumnas() - 1 ? HUGE_VALF : r.GetMinX() + float(col + 1) * tam;
+            const float y0 = fila == 0 ? -HUGE_VALF : r.GetMinY() + float(fila) * tam;
+            const float y1 = fila == r.GetFilas() - 1 ? HUGE_VALF : r.GetMinY() + float(fila + 1) * tam;
+            float t0 = 0, t1 = 1;
+            if (!corta(p0[0], dx, x0, x1, t0, t1) || !corta(p0[1], dy, y0, y1, t0, t1)) continue;
+            r.RecorreBichos(*c, [&](Bicho* b) {
+                if (b->marcaBusqueda == marca) return;
+                b->marcaBusqueda = marca;
+                lista.push_back(b);
+            });
+        }
+}

@@ -195,24 +195,25 @@ int Mundo::Serializa(int grabar, StreamGrabacion* s) {
         Progreso(2, 1, 100);
         Progreso(1, 3, 100);
 
-        // Ropes: the keyed objects, by name, key and owner.
+        // Ropes: the keyed objects, by name, then the rope's raw block, its owner and its drawn shape.
         int32_t n = int32_t(objetos.size());
         if (!Cuenta(grabar, s, n, 40)) return 1;
         for (int32_t i = 0; i < n; i++) {
             char nombre[32] = {};
-            int32_t clave = -1, reservado = 0;
-            Bicho* dueno = nullptr;
-            if (grabar) {
-                ObjetoMundo* o = objetos[size_t(i)];
-                std::memcpy(nombre, o->GetNombre(), strnlen(o->GetNombre(), 31));
-                clave = o->GetClave();
-                dueno = o->GetDueno();
-            }
+            ObjetoMundo* o = grabar ? objetos[size_t(i)] : nullptr;
+            if (grabar) std::memcpy(nombre, o->GetNombre(), strnlen(o->GetNombre(), 31));
             if (SerializaNombreFijo(grabar, nombre, s)) return 1;
-            s->SerializaInt32(grabar, clave);
-            s->SerializaInt32(grabar, reservado);
+            if (!grabar) {
+                o = new (std::nothrow) ObjetoMundo(nombre);
+                if (!o) return Falla(s, "no memory for a rope");
+                objetos.push_back(o);
+            }
+            Cuerda& c = o->GetCuerda();
+            Bicho* dueno = c.GetDueno();
+            if (c.SerializaBloque(grabar, s)) return Falla(s, "a rope's block is damaged");
             if (SerializaRefBicho(grabar, dueno, s)) return 1;
-            if (!grabar) objetos.push_back(new ObjetoMundo(nombre, clave, dueno));
+            c.SetDueno(dueno);
+            if (c.Serializa(grabar, s)) return Falla(s, "a rope's drawn shape cannot be restored");
         }
 
         n = int32_t(luces.size());

@@ -13,6 +13,7 @@
 #include "Juego/Motores/Motor.h"
 #include "Juego/Motores/ZonaAvisoAtropello.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/Mundo/ObjetoMundo.h"
 #include "Juego/ObjetosMundo/Farola.h"
 #include "Juego/Volumenes/Poligono.h"
 #include "Juego/Volumenes/VolColision.h"
@@ -372,4 +373,21 @@ void GestorAtropellos::Update() {
         if (d->bicho->tipo == kTpbMinaSubmarina) ContactosVolumen(d, movidos);
     }
     Huidas();
+    Cuerdas(m);
+}
+
+// Built ropes whose scenario has its grid test the walkers; found again by key, as a crossing may
+// take a rope away.
+void GestorAtropellos::Cuerdas(Mundo& m) {
+    claves.clear();
+    for (const ObjetoMundo* o : m.objetos)
+        if (o->GetCuerda().IsConstruida()) claves.push_back(o->GetClave());
+    for (int32_t clave : claves) {
+        ObjetoMundo* o = m.FindObjetoClave(clave);
+        if (!o) continue;
+        Cuerda& c = o->GetCuerda();
+        const int32_t e = c.GetEscenario();
+        Sector* sec = e >= 0 ? m.GetSector(uint32_t(e)) : nullptr;
+        if (c.IsValida() && c.IsConstruida() && sec && sec->rejillasBichos[0].IsConstruida()) c.Update();
+    }
 }

@@ -60,6 +60,7 @@ public:
     std::vector<Dummy*> volumenes;
     RegistroEscape escape;
     int32_t reservado = 0;
+    std::vector<int32_t> claves;
 
 private:
     void Clasifica();
@@ -69,6 +70,7 @@ private:
     void ContactosVolumen(Dummy* d, const std::vector<Bicho*>& lista);
     void Farolas(Bicho* v);
     void Huidas();
+    void Cuerdas(Mundo& m);
     // Sends event 160 with a copy of the escape record of its own.
     void Avisa(Bicho* w);
 };

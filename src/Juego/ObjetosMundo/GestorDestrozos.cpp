@@ -293,12 +293,12 @@ void GestorDestrozosLogicos::DestruyeObjetos(const DestrozoLogico& d) {
     }
 }
 
-void GestorDestrozosLogicos::QuitaAutoTransfers(const DestrozoLogico& d) {
+void GestorDestrozosLogicos::QuitaAutoTransfers(const std::vector<int32_t>& escenarios) {
     GestoresMapa* g = GestoresDz();
-    if (!g || !g->autoTransfers) return;
+    if (!g || !g->autoTransfers || escenarios.empty()) return;
     auto& lista = g->autoTransfers->transfers;
     auto fin = std::stable_partition(lista.begin(), lista.end(), [&](const AutoTransfer& t) {
-        return !ContieneDz(d.escenarios, EscenarioPoligonoDz(t.destino));
+        return !ContieneDz(escenarios, EscenarioPoligonoDz(t.destino));
     });
     for (auto it = fin; it != lista.end(); ++it) {
         if (g->activaciones && (it->flags & AutoTransfer::kPeatones))
@@ -317,7 +317,9 @@ void GestorDestrozosLogicos::Activa(int32_t clave) {
     DestrozoLogico d = std::move(*it);
     entradas.erase(it);
     DestruyeObjetos(d);
-    QuitaAutoTransfers(d);
+    QuitaAutoTransfers(d.escenarios);
+    for (int32_t e : d.escenarios)
+        if (e >= 0 && !ContieneDz(escenariosSinTransfers, e)) escenariosSinTransfers.push_back(e);
     for (DescFachada* f : d.fachadas) f->SetMarcaPuerta(false);
     GestoresMapa* g = GestoresDz();
     for (PoligonoSuelo* p : d.poligonos)
@@ -329,6 +331,7 @@ void GestorDestrozosLogicos::Activa(int32_t clave) {
 
 void GestorDestrozosLogicos::Libera() {
     entradas.clear();
+    escenariosSinTransfers.clear();
     activo = 0;
 }
 
@@ -388,7 +391,18 @@ int GestorDestrozosLogicos::Serializa(int grabar, StreamGrabacion* s) {
         // A door gone from the world has nothing left to make usable.
         if (!grabar) d.puertas.erase(std::remove(d.puertas.begin(), d.puertas.end(), nullptr), d.puertas.end());
     }
-    return s->HayError() ? falla(nullptr) : 0;
+    // The mission's auto-transfers are read again on load: those fired entries took go again.
+    int32_t nq = int32_t(escenariosSinTransfers.size());
+    if (!SerializaCuenta(grabar, s, nq, 4, numEscenarios)) return falla(nullptr);
+    if (!grabar) escenariosSinTransfers.assign(size_t(nq), -1);
+    for (int32_t& e : escenariosSinTransfers) {
+        s->SerializaInt32(grabar, e);
+        if (s->HayError()) return falla(nullptr);
+        if (!grabar && (e < 0 || e >= numEscenarios)) return falla("removed auto-transfers of a bad scenario");
+    }
+    if (s->HayError()) return falla(nullptr);
+    if (!grabar) QuitaAutoTransfers(escenariosSinTransfers);
+    return 0;
 }
 
 int GestorDestrozosLogicos::SerializaEnMundo(int grabar, StreamGrabacion* s) {

@@ -68,7 +68,9 @@ public:
     // deletes it; none, nothing.
     void Activa(int32_t clave);
     void Libera();
-    // Entry count, then each entry: key, scenarios, polygons, facades and doors. 0, or 1.
+    // Entry count, then each entry: key, scenarios, polygons, facades and doors; then the scenarios
+    // whose auto-transfers fired entries removed, removed again from the mission's list on load.
+    // 0, or 1.
     int Serializa(int grabar, StreamGrabacion* s);
     // The active byte twice, then Serializa.
     int SerializaEnMundo(int grabar, StreamGrabacion* s);
@@ -76,8 +78,10 @@ public:
     // The windows, doors, ladders and hooks of the entry's places, and the entities there told.
     static void DestruyeObjetos(const DestrozoLogico& d);
     // The world's auto-transfers into the entry's scenarios leave, their source flags cleared.
-    static void QuitaAutoTransfers(const DestrozoLogico& d);
+    static void QuitaAutoTransfers(const std::vector<int32_t>& escenarios);
 
     uint8_t activo = 0;
     std::vector<DestrozoLogico> entradas;
+    // Scenarios of the fired entries, in firing order, each once.
+    std::vector<int32_t> escenariosSinTransfers;
 };

@@ -206,8 +206,12 @@ TEST_F(AUUsarGarfioPrueba, TiendeSujetaYPierdeAgarre) {
     EXPECT_EQ(NumObjetos(), 1);
     EXPECT_EQ(motor.ida.x, 300);
     EXPECT_EQ(motor.vuelta.x, 120);
-    auto* forma = accion->forma.GetGeometria();
-    ASSERT_NE(forma, nullptr);
+    // A drawn rope, built, from the raised first position to the raised character.
+    Cuerda& c = accion->cuerda->GetCuerda();
+    EXPECT_EQ(c.GetTipo(), Cuerda::kTipoDibujada);
+    EXPECT_TRUE(c.IsConstruida());
+    EXPECT_NE(c.GetGeometria(), nullptr);
+    EXPECT_FLOAT_EQ(c.GetExtremoA()[2], AUUsarGarfio::kAlturaCuerda);
     bicho->pos[0] = 200;
     Paso(GestorMovimiento::HECHO);
     EXPECT_EQ(accion->estado, AUUsarGarfio::TENDIENDO);

@@ -203,9 +203,11 @@ TEST_F(Cuerdas, SinEscenaLosSegmentosQuedanVacios) {
 TEST_F(Cuerdas, ElBloqueGuardadoSeReconstruyeAlCargar) {
     const float a[3] = {50.0f, 50.0f, 40.0f}, b[3] = {250.0f, 50.0f, 60.0f};
     Cuerda cuerda;
-    ASSERT_EQ(cuerda.InitGeometria(P(0), a, b, 0, 7, 8, 9, 1), 0);
+    cuerda.Reset(0);
+    cuerda.SetExtremos(a, b, 0);
+    cuerda.SetTipo(Cuerda::kTipoDibujada);
     StreamBytes st;
-    ASSERT_EQ(cuerda.SerializaGeometria(1, &st), 0);
+    ASSERT_EQ(cuerda.Serializa(1, &st), 0);
     // Presence word, built byte, the 72-byte block and two polygon references.
     ASSERT_EQ(st.datos.size(), 4u + 1u + 72u + 8u + 8u);
     EXPECT_EQ(st.datos[4], 1);
@@ -215,10 +217,10 @@ TEST_F(Cuerdas, ElBloqueGuardadoSeReconstruyeAlCargar) {
     std::memcpy(&n, &st.datos[5 + 64], 4);
     EXPECT_EQ(n, 3); // rope segments
 
-    cuerda.QuitaGeometria();
+    cuerda.Release();
     EXPECT_EQ(Objetos(0), 0);
     Cuerda cargada;
-    ASSERT_EQ(cargada.SerializaGeometria(0, &st), 0);
+    ASSERT_EQ(cargada.Serializa(0, &st), 0);
     GeometriaCuerda* c = cargada.GetGeometria();
     ASSERT_NE(c, nullptr);
     EXPECT_TRUE(c->IsConstruida());
@@ -227,7 +229,7 @@ TEST_F(Cuerdas, ElBloqueGuardadoSeReconstruyeAlCargar) {
     EXPECT_EQ(Objetos(0), 3);
     EXPECT_EQ(Objetos(1), 3);
     EXPECT_FLOAT_EQ(c->GetSegmento(2)->posicion.x, 200.0f);
-    cargada.QuitaGeometria();
+    cargada.Reset(0);
 
     // A geometry never built saves its flag only; no geometry saves the presence word only.
     StreamBytes vacia;
@@ -235,7 +237,7 @@ TEST_F(Cuerdas, ElBloqueGuardadoSeReconstruyeAlCargar) {
     ASSERT_EQ(nueva.Serializa(1, &vacia), 0);
     EXPECT_EQ(vacia.datos.size(), 1u);
     Cuerda sinGeometria;
-    ASSERT_EQ(sinGeometria.SerializaGeometria(1, &vacia), 0);
+    ASSERT_EQ(sinGeometria.Serializa(1, &vacia), 0);
     EXPECT_EQ(vacia.datos.size(), 5u);
 }
 
@@ -268,7 +270,7 @@ TEST_F(Cuerdas, UnBloqueDanadoDejaLaGeometriaVacia) {
         std::vector<uint8_t> conPresencia = {1, 0, 0, 0};
         conPresencia.insert(conPresencia.end(), malo.datos.begin(), malo.datos.end());
         malo.datos = conPresencia;
-        EXPECT_EQ(cuerda.SerializaGeometria(0, &malo), 1);
+        EXPECT_EQ(cuerda.Serializa(0, &malo), 1);
         EXPECT_EQ(cuerda.GetGeometria(), nullptr);
         GeometriaCuerda directa;
         StreamBytes otra;

@@ -95,8 +95,8 @@ TEST_F(BichosDemo, CarganComoSeDescriben) {
     // the quay's door into the warehouse, the quay's ladder, the smoke pots beside the grenades, the
     // quay's foxhole, and the quay's lift, bench and crate seat, the harbour radio, the two
     // telephones, the beacon, the quay's gun, the dog food and sleeping pills beside the stacks, and
-    // the scripted plane and the quay's helm.
-    ASSERT_EQ(bichos.size(), 42u);
+    // the scripted plane and the quay's helm, and the yard's barrel and crate.
+    ASSERT_EQ(bichos.size(), 44u);
     // Hidden until it appears; the helm offers its sabotage.
     ASSERT_NE(Busca("AVION1"), nullptr);
     EXPECT_EQ(Busca("AVION1")->tipo, 128u);

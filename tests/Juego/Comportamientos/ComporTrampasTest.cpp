@@ -264,6 +264,10 @@ TEST_F(TrampasMundo, ElCableTendidoTieneCuerdaYAceptaSoloExplosivos) {
     ASSERT_NE(cuerda, nullptr);
     EXPECT_EQ(cuerda->GetDueno(), &cable);
     EXPECT_EQ(mundo.FindObjetoClave(cuerda->GetClave()), cuerda);
+    // The rope is drawn and watches between the stakes.
+    EXPECT_EQ(cuerda->GetCuerda().GetTipo(), Cuerda::kTipoDibujada);
+    EXPECT_TRUE(cuerda->GetCuerda().IsConstruida());
+    EXPECT_EQ(cuerda->GetCuerda().GetDueno(), &cable);
     // A later stretch moves the same rope.
     Tiende();
     EXPECT_EQ(c.GetCuerda(), cuerda);
@@ -377,10 +381,15 @@ TEST_F(TrampasMundo, CortarloLoBorraYRecogerloLoDesmontaEnElActo) {
     EXPECT_EQ(eco[1].Codigos(), std::vector<int32_t>{ComporTrampaCable::kMsgOcupada});
     EXPECT_EQ(eco[2].Codigos(),
               (std::vector<int32_t>{ComporTrampaCable::kMsgDesenlazado, ComporTrampaCable::kMsgTirado}));
+    // The cut wire's rope leaves the world.
+    EXPECT_EQ(c.GetCuerda(), nullptr);
+    EXPECT_TRUE(mundo.objetos.empty());
     mundo.bichosABorrar.Vacia();
     cable.marcasMundo &= ~FL_BICHO_A_BORRAR;
 
     // Picked up while laid: taken down at once, not shown.
+    c.datosCable.tendido = 0;
+    Tiende();
     c.datosCable.tendidoPor = &comando;
     eco[1].oidos.clear();
     const int32_t clave = c.GetCuerda()->GetClave();

@@ -36,8 +36,8 @@ TEST_F(MundoPuerto, PuertoCargaCorreMilTicksYSeVacia) {
     // yard's jeep and tank, the barracks yard's three soldiers with their rifles and uniforms, its grenadier with his
     // grenades, weapon and uniform, and the harbour's four boats, the quay's lift, bench and crate seat, the harbour
     // radio, the two telephones, the alarm beacon, the quay's gun, the dog food and pills, and the
-    // scripted plane and the quay's helm.
-    EXPECT_EQ(mundo.bichos.miembros.GetNumElementos(), 84);
+    // scripted plane and the quay's helm, and the yard's barrel and crate.
+    EXPECT_EQ(mundo.bichos.miembros.GetNumElementos(), 86);
     // The loft ladder: 120 up the store's west wall, its edge pair closed, an access at each end.
     Bicho* altillo = mundo.FindBicho("ES_ALTILLO");
     ASSERT_NE(altillo, nullptr);

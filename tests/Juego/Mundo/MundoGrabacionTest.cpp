@@ -13,6 +13,7 @@
 #include "Juego/Mision/Mision.h"
 #include "Juego/Motores/Motor.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/Mundo/ObjetoMundo.h"
 #include "Juego/ObjetosMundo/GrafoManiobras.h"
 #include "Juego/ObjetosMundo/GestoresMapa.h"
 #include "Juego/Soldados/ComporAlemanScript.h"
@@ -128,6 +129,60 @@ TEST_F(MundoPuerto, GrabarCargarYGrabarDaLosMismosBytes) {
     for (size_t i = 0; i < a.size(); ++i) ASSERT_EQ(b[i], a[i]) << "first difference at byte " << i;
     // New warning areas continue from the saved identifier.
     EXPECT_GT(mundo.AddZonaAviso(0, poligono, punto, 1.0f, 0), idSegunda);
+}
+
+// A cable trap's rope across the quay, drawn and watching, with its owner, comes back from a save
+// with its ends, key and drawn shape; a damaged rope block refuses the load.
+TEST_F(MundoPuerto, LaCuerdaVuelveConSuForma) {
+    mundo.AplicaColas();
+    NodoLista* primero = mundo.bichos.miembros.GetPrimerNodo();
+    ASSERT_NE(primero, nullptr);
+    Bicho* dueno = ListaEnlazada<Bicho*>::GetElemento(primero);
+    const int32_t puerto1 = mundo.FindIndiceEscenario("PUERTO1");
+    ObjetoMundo* o = mundo.CreaObjetoClave();
+    ASSERT_NE(o, nullptr);
+    Cuerda& c = o->GetCuerda();
+    c.SetDueno(dueno);
+    const float a[3] = {300, 150, 5}, b[3] = {400, 150, 5};
+    c.SetExtremos(a, b, puerto1);
+    c.SetTipo(Cuerda::kTipoDibujada);
+    c.Reconstruye(true);
+    ASSERT_NE(c.GetGeometria(), nullptr);
+    const int32_t clave = o->GetClave();
+    const std::string nombreDueno = dueno->GetNombreToken();
+
+    const std::vector<uint8_t> datos = Graba(mundo);
+    auto r = Lector(datos);
+    ASSERT_EQ(mundo.SerializaPartida(0, r.get()), 0) << r->GetError();
+    ObjetoMundo* vuelta = mundo.FindObjetoClave(clave);
+    ASSERT_NE(vuelta, nullptr);
+    const Cuerda& v = vuelta->GetCuerda();
+    EXPECT_TRUE(v.IsConstruida());
+    EXPECT_EQ(v.GetTipo(), Cuerda::kTipoDibujada);
+    EXPECT_EQ(v.GetEscenario(), puerto1);
+    EXPECT_EQ(v.GetExtremoB()[0], 400.0f);
+    ASSERT_NE(v.GetDueno(), nullptr);
+    EXPECT_EQ(v.GetDueno()->GetNombreToken(), nombreDueno);
+    ASSERT_NE(v.GetGeometria(), nullptr);
+    EXPECT_TRUE(v.GetGeometria()->IsConstruida());
+    EXPECT_EQ(Graba(mundo), datos);
+
+    // The rope's scenario made -2 (its block found by its flags and ends): the load is refused.
+    std::vector<uint8_t> malo = datos;
+    size_t bloque = std::string::npos;
+    for (size_t i = 0; i + 40 <= malo.size(); i++) {
+        float f[6];
+        std::memcpy(f, &malo[i + 4], sizeof f);
+        if (malo[i] == 1 && malo[i + 2] == 1 && f[0] == 300 && f[1] == 150 && f[3] == 400) {
+            bloque = i;
+            break;
+        }
+    }
+    ASSERT_NE(bloque, std::string::npos);
+    const int32_t menos2 = -2;
+    std::memcpy(&malo[bloque + 28], &menos2, 4);
+    auto r2 = Lector(malo);
+    EXPECT_EQ(mundo.SerializaPartida(0, r2.get()), 1);
 }
 
 TEST(MundoGrabacion, MundoSinBichosGuardaCuentasCero) {

@@ -1,11 +1,14 @@
 // The demo harbour's breakable warehouse wall: a medium blast at its detector starts the script
-// BRCH, which fires the prepared destructions and runs its seven kinds of event.
+// BRCH, which fires the prepared destructions and runs its seven kinds of event; the blasts break
+// the wall line there.
 #include "comun/MundoPuerto.h"
+#include "Juego/Animacion/GraficosAnimacion.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Mundo/Escenario.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/ObjetosMundo/GestorDestrozos.h"
 #include "Juego/ObjetosMundo/GestorDetectoresExplosion.h"
+#include "Juego/ObjetosMundo/GestorParedesRompibles.h"
 #include "Juego/ObjetosMundo/GestorScriptsDestruccion.h"
 #include "Juego/ObjetosMundo/GestoresMapa.h"
 
@@ -16,7 +19,16 @@
 
 namespace {
 
+// The mission's animation graphics, which the broken-wall pieces' models need, for one test.
+struct GraficosParedRota {
+    GraficosParedRota() { ok = InitGraficosAnimacion() == 0; }
+    ~GraficosParedRota() { LiberaGraficosAnimacion(); }
+    bool ok = false;
+};
+
 TEST_F(MundoPuerto, ElMuroDelAlmacenLanzaSuScriptDeDestruccion) {
+    GraficosParedRota graficos;
+    ASSERT_TRUE(graficos.ok);
     GestoresMapa* g = mundo.gestoresMapa;
     ASSERT_NE(g, nullptr);
     ASSERT_TRUE(g->eventosDestruccion && g->destrozosLogicos && g->destrozosGraficos);
@@ -57,8 +69,22 @@ TEST_F(MundoPuerto, ElMuroDelAlmacenLanzaSuScriptDeDestruccion) {
     const int32_t muro = esc->FindObjetoEscena("MURO1");
     EXPECT_NE(std::find(esc->bloquesEncendidos.begin(), esc->bloquesEncendidos.end(), muro),
               esc->bloquesEncendidos.end());
+    // The blasts broke the warehouse's wall line: one piece of broken wall stands in its middle.
+    ASSERT_TRUE(g->paredesRompibles);
+    ASSERT_EQ(g->paredesRompibles->lineas.size(), 1u);
+    for (int i = 0; i < 12; i++) {
+        mundo.ActualizaExplosiones();
+        g->eventosDestruccion->Update();
+    }
+    ASSERT_EQ(g->paredesRompibles->piezas.size(), 1u);
+    const ParedRota& pieza = *g->paredesRompibles->piezas[0];
+    EXPECT_EQ(pieza.escenario, puerto1);
+    EXPECT_NEAR(pieza.pos[1], 100.0f, 0.5f);
+    EXPECT_GT(pieza.pos[0], 700.0f);
+    EXPECT_LT(pieza.pos[0], 800.0f);
+    EXPECT_NE(pieza.animador, nullptr);
     // The held camera lasts 50 ticks; the script is gone after it.
-    for (int i = 1; i <= 50; i++) g->eventosDestruccion->Update();
+    for (int i = 13; i <= 50; i++) g->eventosDestruccion->Update();
     EXPECT_TRUE(g->eventosDestruccion->scripts.empty());
 }
 

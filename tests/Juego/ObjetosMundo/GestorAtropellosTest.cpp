@@ -10,6 +10,7 @@
 #include "Juego/Motores/MotorRebote.h"
 #include "Juego/Motores/ZonaAvisoAtropello.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/Mundo/ObjetoMundo.h"
 #include "Juego/ObjetosMundo/Farola.h"
 #include "Juego/ObjetosMundo/GestorAtropellos.h"
 #include "Juego/Volumenes/ColisionCilindro.h"
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -269,4 +271,119 @@ TEST_F(GestorAtropellosPrueba, BloqueGuardado) {
     GestorAtropellos roto;
     EXPECT_NE(roto.SerializaEnMundo(0, Lector(a).get()), 0);
     EXPECT_EQ(roto.cargado, 0);
+}
+
+// A rope on the ground (x 300 to 500 at y 500) or rising to 100 at its far end; walkers alone, or
+// two on one pass. Only a built rope watches, and only within 12 of the span between its ends, at
+// its height, and not a walker of motor kind 11.
+TEST_F(GestorAtropellosPrueba, LaCuerdaAvisaDeQuienLaCruza) {
+    struct Caso {
+        const char* nombre;
+        float x, y, z, altoB;
+        uint32_t tipoMotor;
+        bool construida, tocada;
+        float x2 = -1, y2 = -1; // a second walker, when x2 >= 0
+    };
+    const Caso casos[] = {
+        {"11 from the middle", 400, 511, 0, 0, 1, true, true},
+        {"13 from the middle", 400, 513, 0, 0, 1, true, false},
+        {"beyond an end, near it", 295, 500, 0, 0, 1, true, false},
+        {"beyond the other end", 505, 502, 0, 0, 1, true, false},
+        {"on a bridge above", 400, 500, 100, 0, 1, true, false},
+        {"height range holds the slope", 400, 505, 45, 100, 1, true, true},
+        {"above the slope", 400, 505, 60, 100, 1, true, false},
+        {"below the slope by more than its height", 400, 505, -10, 100, 1, true, false},
+        {"motor kind 11", 400, 500, 0, 0, 11, true, false},
+        {"rope not built", 400, 500, 0, 0, 1, false, false},
+        {"two at once", 350, 505, 0, 0, 1, true, true, 450, 495},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Cuerpo trampa("T", 900, 900, 5, 0);
+        Cuerpo w("W", c.x, c.y, 10, 4), w2("W2", c.x2 < 0 ? 50 : c.x2, c.x2 < 0 ? 50 : c.y2, 10, 4);
+        w.bicho.pos[2] = c.z;
+        w.bicho.tipoMotor = c.tipoMotor;
+        Pon(w);
+        if (c.x2 >= 0) Pon(w2);
+        ObjetoMundo* o = mundo.CreaObjetoClave();
+        ASSERT_NE(o, nullptr);
+        Cuerda& cuerda = o->GetCuerda();
+        cuerda.SetDueno(&trampa.bicho);
+        const float a[3] = {300, 500, 0}, b[3] = {500, 500, c.altoB};
+        cuerda.SetExtremos(a, b, 0);
+        cuerda.SetTipo(Cuerda::kTipoDibujada);
+        cuerda.Reconstruye(c.construida);
+        Pasada();
+        const int esperados = c.tocada ? 1 : 0;
+        EXPECT_EQ(w.compor.Cuenta(Cuerda::kEventoTocada), esperados);
+        EXPECT_EQ(w2.compor.Cuenta(Cuerda::kEventoTocada), c.x2 >= 0 ? esperados : 0);
+        EXPECT_EQ(trampa.compor.Cuenta(Cuerda::kEventoCruzada), c.x2 >= 0 ? 2 * esperados : esperados);
+        mundo.QuitaObjetosClave(o->GetClave());
+        mundo.categorias[3].miembros.Vacia();
+    }
+}
+
+// Its own pass answers whether one touched it; a rope in a scenario without a grid never looks.
+TEST_F(GestorAtropellosPrueba, LaCuerdaSinEscenarioNoMira) {
+    Cuerpo w("W", 400, 500, 10, 4);
+    Pon(w);
+    Cuerda cuerda;
+    cuerda.Reset(3);
+    const float a[3] = {300, 500, 0}, b[3] = {500, 500, 0};
+    cuerda.SetExtremos(a, b, 0);
+    cuerda.Reconstruye(true);
+    EXPECT_EQ(cuerda.GetGeometria(), nullptr); // kind 0 has no drawn shape but still watches
+    gestor.Update();
+    w.compor.eventos.clear();
+    EXPECT_TRUE(cuerda.Update());
+    cuerda.SetExtremos(a, b, 7);
+    EXPECT_FALSE(cuerda.Update());
+    EXPECT_EQ(w.compor.Cuenta(Cuerda::kEventoTocada), 1);
+    mundo.categorias[3].miembros.Vacia();
+}
+
+// The raw block goes back and forth; damaged flags, scenarios or ends refuse the load.
+TEST_F(GestorAtropellosPrueba, BloqueDeLaCuerda) {
+    Cuerda cuerda;
+    cuerda.Reset(4);
+    const float a[3] = {1, 2, 3}, b[3] = {4, 5, 6};
+    cuerda.SetExtremos(a, b, 0);
+    cuerda.Reconstruye(true);
+    StreamGrabacionEscritura w(64, 64);
+    ASSERT_EQ(cuerda.SerializaBloque(1, &w), 0);
+    const std::vector<uint8_t> bytes = BytesEscritos(w);
+    ASSERT_EQ(bytes.size(), size_t(Cuerda::kTamanoBloque));
+    EXPECT_EQ(bytes[0], 1);
+    EXPECT_EQ(bytes[1], 1);
+    EXPECT_EQ(bytes[2], 1);
+    EXPECT_EQ(bytes[3], 0);
+    Cuerda leida;
+    ASSERT_EQ(leida.SerializaBloque(0, Lector(bytes).get()), 0);
+    EXPECT_TRUE(leida.IsConstruida());
+    EXPECT_EQ(leida.GetClave(), 4);
+    EXPECT_EQ(leida.GetEscenario(), 0);
+    EXPECT_EQ(leida.GetExtremoB()[2], 6.0f);
+    struct Malo {
+        const char* nombre;
+        size_t desplaz;
+        uint32_t valor;
+    };
+    const float nan = std::nanf("");
+    uint32_t nanBits = 0;
+    std::memcpy(&nanBits, &nan, 4);
+    const Malo malos[] = {{"valid flag 2", 0, 2},
+                          {"built flag 7", 0, 0x00070101},
+                          {"scenario -2", 28, 0xfffffffe},
+                          {"an end not a number", 8, nanBits}};
+    for (const Malo& m : malos) {
+        SCOPED_TRACE(m.nombre);
+        auto roto = bytes;
+        std::memcpy(&roto[m.desplaz], &m.valor, 4);
+        Cuerda otra;
+        EXPECT_EQ(otra.SerializaBloque(0, Lector(roto).get()), 1);
+    }
+    auto corto = bytes;
+    corto.pop_back();
+    Cuerda otra;
+    EXPECT_EQ(otra.SerializaBloque(0, Lector(corto).get()), 1);
 }

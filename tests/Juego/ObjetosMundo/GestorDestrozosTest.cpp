@@ -238,6 +238,60 @@ TEST_F(DestrozosPrueba, LogicoQuitaSuelosFachadasYTransfersYAvisa) {
     mundo.bichos.miembros.Vacia();
 }
 
+// A load reads the auto-transfers from the mission again: those a fired entry removed go again,
+// with their flags and links; the saved list of scenarios is checked.
+TEST_F(DestrozosPrueba, LogicoTransfersQuitadosSiguenQuitadosTrasCargar) {
+    gestores.autoTransfers = std::make_unique<GestorAutoTransfers>();
+    EnlaceTransfer enlace;
+    auto DeLaMision = [&] {
+        gestores.autoTransfers->transfers.clear();
+        AutoTransfer t;
+        t.origen = p[0], t.destino = p[1], t.flags = AutoTransfer::kPeatones;
+        gestores.autoTransfers->transfers.push_back(t);
+        p[0]->flags |= GestorAutoTransfers::kFlagPoligono;
+        mundo.enlacesTransfer.Add(p[0], enlace);
+    };
+    DeLaMision();
+    GestorDestrozosLogicos g;
+    ASSERT_EQ(
+        g.Load(Nodo("( [ .FLI MUEL .LISTA_ESCENARIOS ( MUELLE ) ] [ .FLI ALMA .LISTA_ESCENARIOS ( ALMACEN ) ] )")), 0);
+    g.Activa(int32_t(0x4d55454c)); // MUEL
+    ASSERT_TRUE(gestores.autoTransfers->transfers.empty());
+    EXPECT_EQ(g.escenariosSinTransfers, std::vector<int32_t>{0});
+    const std::vector<uint8_t> datos = Graba(g);
+
+    DeLaMision();
+    GestorDestrozosLogicos h;
+    ASSERT_EQ(Carga(h, datos), 0);
+    EXPECT_EQ(h.entradas.size(), 1u);
+    EXPECT_TRUE(gestores.autoTransfers->transfers.empty());
+    EXPECT_EQ(p[0]->flags & GestorAutoTransfers::kFlagPoligono, 0u);
+    EXPECT_EQ(mundo.FindEnlaceTransfer(p[0]), nullptr);
+    EXPECT_EQ(Graba(h), datos);
+
+    // Nothing fired: the mission's transfers stay.
+    DeLaMision();
+    GestorDestrozosLogicos nuevo;
+    ASSERT_EQ(nuevo.Load(Nodo("( [ .FLI MUEL .LISTA_ESCENARIOS ( MUELLE ) ] )")), 0);
+    ASSERT_EQ(Carga(nuevo, Graba(nuevo)), 0);
+    EXPECT_EQ(gestores.autoTransfers->transfers.size(), 1u);
+
+    // The list's count and scenarios are checked: the last four bytes are the scenario.
+    for (int32_t malo : {-1, 2}) {
+        SCOPED_TRACE(malo);
+        std::vector<uint8_t> roto = datos;
+        std::memcpy(roto.data() + roto.size() - 4, &malo, 4);
+        GestorDestrozosLogicos m;
+        EXPECT_EQ(Carga(m, roto), 1);
+        EXPECT_TRUE(m.escenariosSinTransfers.empty());
+    }
+    std::vector<uint8_t> cuenta = datos;
+    const int32_t muchos = 3;
+    std::memcpy(cuenta.data() + cuenta.size() - 8, &muchos, 4);
+    GestorDestrozosLogicos m;
+    EXPECT_EQ(Carga(m, cuenta), 1);
+}
+
 TEST_F(DestrozosPrueba, LogicoGuardadoYComprobado) {
     mundo.fachadas.push_back(new DescFachada(7));
     Bicho puerta("PUERTA_1");
