@@ -163,6 +163,8 @@ DescripcionFigura FiguraHumanoDemo() {
                                                         {"SALTAR_PRECIPICIO_TIERRA", 12},
                                                         {"SALTAR_PRECIPICIO_AGUA", 12}};
     for (const auto& [nombre, frames] : aguaAire) figuraHumano.animaciones.push_back({nombre, frames});
+    // Rowing the inflatable boat, forward and back: one stroke each.
+    for (const char* nombre : {"REMAR_ZODIAK", "REMAR_ATRAS_ZODIAK"}) figuraHumano.animaciones.push_back({nombre, 12});
     // The window and hook rope set: jumping out, squeezing in, out to a ladder, the rope.
     const std::pair<const char*, int32_t> ventanaGarfio[] = {{"SALTO_VENTANA_T1", 12},
                                                              {"SALTO_VENTANA_T2", 8},
@@ -325,6 +327,12 @@ int EscribeRepresentaciones(const std::string& dir) {
                           ".SEC SALTAR_PRECIPICIO_TIERRA .PONERYOLVIDAR 1",
                           ".SEC SALTAR_PRECIPICIO_AGUA .PONERYOLVIDAR 1"})
         secuencias.secuencias.push_back(s);
+    // Rowing the inflatable boat: the paddle dips at one mark and sounds at the next, 20 to the
+    // rower's left (a quarter turn) and 10 down.
+    for (const char* s : {"REMAR_ZODIAK", "REMAR_ATRAS_ZODIAK"})
+        secuencias.secuencias.push_back(std::string(".SEC ") + s +
+                                        " .CICLICA 1 .POSRELGEN ( 90 20 -10 ) .MARCAS_TIEMPO ( "
+                                        "[ .NOMBRE CHAPUZON_REMO .POS 4 ] [ .NOMBRE SONIDO_REMAR .POS 6 ] )");
     // The hanging set. The pull-up onto a cable carries the height it climbs; the headfirst drop off
     // a cable its landing point ahead and below.
     for (const char* s :

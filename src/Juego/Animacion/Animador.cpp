@@ -399,6 +399,13 @@ int32_t Animador::GetFrameMarca(int32_t estado, const char* marca) const {
     return Representacion::GetPosMarca(GetDefinicion(estado), marca);
 }
 
+bool Animador::GetPosRelGeneral(int32_t estado, uint32_t* ang, float* distancia, float* alt) const {
+    const DefinicionAnimacion* d = GetDefinicion(estado);
+    if (!d) return false;
+    *ang = d->anguloRel, *distancia = d->distanciaRel, *alt = d->alturaRel;
+    return true;
+}
+
 int32_t Animador::FindPuntoAnimacion(int32_t estado, const char* nombre) const {
     const DefinicionAnimacion* d = GetDefinicion(estado);
     if (!d) return -1;

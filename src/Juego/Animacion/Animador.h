@@ -89,6 +89,8 @@ public:
     // POS of the named time mark (the first for null); -1 without one.
     int32_t GetFrameMarca(int32_t estado, const char* marca) const;
     int32_t GetFrameMarcaActual(const char* marca) const { return GetFrameMarca(estadoActual, marca); }
+    // The sequence's general relative position (angle, distance, height); false without a sequence.
+    bool GetPosRelGeneral(int32_t estado, uint32_t* ang, float* distancia, float* alt) const;
     bool IsEnFrame(int32_t estado, int32_t frame) const;
     bool IsEnMarca(int32_t estado) const;
     bool IsSecuenciaAlFinal() const;

@@ -11,6 +11,7 @@
 #include "Juego/Grabacion/SerializaCampos.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
+#include "Juego/Geometria/TablaSectores.h"
 #include "Juego/Motores/Motor.h"
 #include "Juego/Motores/VehiculoComun.h"
 #include "Juego/Mundo/Mundo.h"
@@ -141,6 +142,7 @@ void GestorAnimVehiculo::Update() {
     // Any other mode: nothing more this tick.
     if (modo != MODO_RAILES && modo != MODO_LIBRE) return;
     if (ConRuedas4() || tipo == TV_CAMION_JAPO || tipo == TV_LANCHA_MOTORA) UpdateVolante();
+    if (tipo == TV_ZODIAC && modo == MODO_LIBRE) UpdateRemo();
     if (tipo == TV_CAMION_JAPO) UpdateRuedas(true);
     if (ConRuedas4()) UpdateRuedas(false);
     if (ConRuedas4()) UpdateCarroceria();
@@ -319,6 +321,60 @@ void GestorAnimVehiculo::PasajeroSube(bool conduciendo, bool) {
     c->bicho->SetFraccionAnimacion(0.5f);
 }
 
+void GestorAnimVehiculo::PreparaRemo(bool conduciendo) {
+    if (tipo != TV_ZODIAC || !conduciendo || !vehiculo || !vehiculo->habitaculo) return;
+    const Habitaculo* h = vehiculo->habitaculo;
+    const OcupanteHabitaculo* c = h->GetConductor();
+    if (!c || !c->bicho || !c->bicho->animador) return;
+    const Animador* a = c->bicho->animador;
+    const int32_t anims[2] = {h->animDelante, h->animAtras};
+    for (int i = 0; i < 2; i++) {
+        frameSonidoRemo[i] = a->GetFrameMarca(anims[i], "SONIDO_REMAR");
+        frameChapuzonRemo[i] = a->GetFrameMarca(anims[i], "CHAPUZON_REMO");
+        anguloRemo[i] = 0, distanciaRemo[i] = alturaRemo[i] = 0.0f;
+        a->GetPosRelGeneral(anims[i], &anguloRemo[i], &distanciaRemo[i], &alturaRemo[i]);
+    }
+}
+
+void GestorAnimVehiculo::UpdateRemo() {
+    if (rapidezRumbo == 0.0f || !vehiculo || !vehiculo->habitaculo) return;
+    const Habitaculo* h = vehiculo->habitaculo;
+    const OcupanteHabitaculo* c = h->GetConductor();
+    Bicho* conductor = c ? c->bicho : nullptr;
+    if (!conductor || !conductor->animador) return;
+    const int i = rapidezRumbo > 0.0f ? 0 : 1;
+    const int32_t anim = i == 0 ? h->animDelante : h->animAtras;
+    const Animador* a = conductor->animador;
+    if (remoEnganchado[i]) {
+        if (!a->IsEnFrame(anim, frameEnganchado[i])) remoEnganchado[i] = 0;
+        return;
+    }
+    double x = 1, y = 0;
+    VectorRumbo(conductor->angulo + anguloRemo[i], x, y);
+    const float punto[3] = {conductor->pos[0] + float(x) * distanciaRemo[i],
+                            conductor->pos[1] + float(y) * distanciaRemo[i], conductor->pos[2] + alturaRemo[i]};
+    PoligonoSuelo* p = nullptr;
+    if (vehiculo->poligono)
+        if (const Sector* s = vehiculo->poligono->GetSector())
+            p = s->FindPoligonoDesde(vehiculo->pos, punto, vehiculo->poligono);
+    if (!p || !a->IsEnFrame(anim, frameSonidoRemo[i])) return;
+    remoEnganchado[i] = 1, frameEnganchado[i] = frameSonidoRemo[i];
+    AddRuido(ClaveAnimVehiculo("CHP1"), punto, p, conductor);
+    const Sector* s = p->GetSector();
+    const int32_t n =
+        s && g_Mundo && g_Mundo->tablaSectores && s->GetIndice() < g_Mundo->tablaSectores->GetNumSectores()
+            ? s->GetIndice()
+            : -1;
+    PlaySonidoEnPosCategoria(ClaveAnimVehiculo("REMR"), Vec3{punto[0], punto[1], punto[2]}, n, 1, nullptr, 0.75f);
+}
+
+// The rowing fields as they lie in the second block: 52 bytes.
+void GestorAnimVehiculo::CamposRemo(CamposBloque& c) {
+    c.I(frameSonidoRemo[0]), c.I(frameSonidoRemo[1]), c.I(frameChapuzonRemo[0]), c.I(frameChapuzonRemo[1]);
+    for (int i = 0; i < 2; i++) c.U(anguloRemo[i]), c.F(distanciaRemo[i]), c.F(alturaRemo[i]);
+    c.B(remoEnganchado[0]), c.B(remoEnganchado[1]), c.Cero(2), c.I(frameEnganchado[0]), c.I(frameEnganchado[1]);
+}
+
 void GestorAnimVehiculo::GetInclinacionPasajeros(float* longitudinal, float* transversal) const {
     if (!cargado) return;
     *longitudinal = (cabeceoSuelo + cabeceoAcel + anguloLongDefecto) * kPiAV / 180.0f;
@@ -490,14 +546,16 @@ int GestorAnimVehiculo::Serializa(int grabar, StreamGrabacion* s) {
         aniExplotando[sizeof aniExplotando - 1] = 0;
         c2.Bytes(reinterpret_cast<uint8_t*>(aniExplotando), int32_t(sizeof aniExplotando));
         c2.B(cambiarAni), c2.Cero(3), c2.I(secExplotando), c2.I(framesExplosion), c2.I(retardoCambioAni),
-            c2.I(retardoExplosion), c2.Bytes(bloqueRemo, int32_t(sizeof bloqueRemo));
+            c2.I(retardoExplosion);
+        CamposRemo(c2);
     }
     s->Serializa(grabar, b2, kBloque2);
     if (!grabar) {
         c2.Bytes(reinterpret_cast<uint8_t*>(aniExplotando), int32_t(sizeof aniExplotando));
         aniExplotando[sizeof aniExplotando - 1] = 0; // an unterminated name is cut
         c2.B(cambiarAni), c2.Cero(3), c2.I(secExplotando), c2.I(framesExplosion), c2.I(retardoCambioAni),
-            c2.I(retardoExplosion), c2.Bytes(bloqueRemo, int32_t(sizeof bloqueRemo));
+            c2.I(retardoExplosion);
+        CamposRemo(c2);
     }
     if (!c2.Completo()) return falla();
     s->Serializa(grabar, bloqueDerrape, kBloque3);

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class Bicho;
+class CamposBloque;
 class GestorEstadosVehiculo;
 class NodoMsb;
 class StreamGrabacion;
@@ -62,9 +63,18 @@ struct DatosAnimVehiculo {
     int32_t retardoCambioAni = 0;
     int32_t retardoExplosion = 0;
 
-    // Stand-in: the rowing, skid and bobbing fields, kept as they lie in their saved blocks until
-    // the rowing, skid and bobbing steps exist.
-    uint8_t bloqueRemo[52] = {};
+    // Rowing, per driving animation (0 forward, 1 reverse): the frames of the paddle's sound and
+    // splash marks (-1 without one), the paddle's place relative to the driver, and the stroke latch
+    // with the frame it latched.
+    int32_t frameSonidoRemo[2] = {-1, -1};
+    int32_t frameChapuzonRemo[2] = {-1, -1};
+    uint32_t anguloRemo[2] = {};
+    float distanciaRemo[2] = {}, alturaRemo[2] = {};
+    uint8_t remoEnganchado[2] = {};
+    int32_t frameEnganchado[2] = {};
+
+    // Stand-in: the skid and bobbing fields, kept as they lie in their saved blocks until the skid
+    // and bobbing steps exist.
     uint8_t bloqueDerrape[124] = {};
     uint8_t bloqueMamboleo[68] = {};
 
@@ -112,11 +122,16 @@ public:
     // the acceleration's and the resting one, the roll not turned for boats; untouched unloaded.
     void PasajeroSube(bool conduciendo, bool animado);
     void GetInclinacionPasajeros(float* longitudinal, float* transversal) const;
+    // On the inflatable boat with a driver: where in its two driving animations the paddle sounds
+    // and where the paddle is.
+    void PreparaRemo(bool conduciendo);
 
 private:
     bool ConRuedas4() const;
     void LeeMotor();
     void UpdateVolante();
+    void UpdateRemo();
+    void CamposRemo(CamposBloque& c);
     float GetFraccionVolanteLibre() const;
     void DeslizaVolante(float objetivo);
     void UpdateRuedas(bool japo);

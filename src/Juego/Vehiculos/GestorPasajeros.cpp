@@ -165,6 +165,7 @@ int GestorPasajeros::SubeDirecto(const AvisoSubida* aviso, bool cancelar) {
     vehiculo->habitaculo->EnlazaAnimadorOcupante(o);
     if (b->interaccion) b->interaccion->Cancela(cancelar);
     if (fisica) fisica->PasajeroSube(conduce, false);
+    if (fisica) fisica->PreparaRemo(p.conduciendo != 0);
     AvisaConductor(o, b);
     b->SetVisible(p.pintada != 0);
     if (p.pintada) {
@@ -319,6 +320,7 @@ void GestorPasajeros::TerminaEntrada(PasajeroEntrando& r) {
     const PlazaHabitaculo& p = *o->plaza;
     h->EnlazaAnimadorOcupante(o);
     if (b->interaccion) b->interaccion->Cancela(false);
+    if (fisica) fisica->PreparaRemo(p.conduciendo != 0);
     AvisaConductor(o, b);
     b->SetVisible(p.pintada != 0);
     if (p.pintada) {
