@@ -3,7 +3,10 @@
 #include "comun/MundoPrueba.h"
 #include "comun/NodosMsb.h"
 
+#include "EngineGrafico/GEEscena.h"
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/TablasBicho.h"
+#include "Juego/Comportamientos/ComporVentana.h"
 #include "Juego/Geometria/AristaPoligono.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
@@ -252,16 +255,44 @@ TEST_F(RecortadorPrueba, ElIndicadorOlvidaUnaVistaApagadaYColoreaPorBando) {
     escenarios.escenarios[0].colorVistaAlemanFijado[1] = 1;
     struct Caso {
         int32_t bando;
+        uint32_t flagsEstado;
         uint16_t colores[3];
     };
-    const Caso casos[] = {
-        {BANDO_NEUTRAL, {16945, 6381, 2123}}, {BANDO_ALEMAN, {100, 555, 102}}, {BANDO_ALIADO, {103, 104, 105}}};
+    const Caso casos[] = {{BANDO_NEUTRAL, 0x10, {16945, 6381, 2123}},
+                          {BANDO_ALEMAN, 0, {100, 555, 102}},
+                          {BANDO_ALIADO, 0, {103, 104, 105}},
+                          {BANDO_ALEMAN, 0x10, {35368, 26851, 22593}},
+                          {BANDO_ALIADO, 0x10, {35368, 26851, 22593}}};
     for (const Caso& c : casos) {
         soldado.bandoOriginal = c.bando;
+        soldado.flagsEstado = c.flagsEstado;
         uint16_t col[3] = {};
         IndicadorVista::GetColores(&soldado, 0, col);
         for (int i = 0; i < 3; ++i) EXPECT_EQ(col[i], c.colores[i]) << c.bando << " " << i;
     }
+    soldado.flagsEstado = 0;
+}
+
+// The pieces are drawn only while a viewer shows the watched character's scenario.
+TEST_F(RecortadorPrueba, ElIndicadorDibujaSoloSiSuEscenarioEstaEnPantalla) {
+    Monta("TRANSITABLE");
+    escenarios.escenarios[0].escena = std::make_unique<GEEscena>();
+    escenarios.escenarios[0].escena->CreaVacia(1, 4);
+    IndicadorVista ind;
+    ind.Init();
+    ind.Reset();
+    ind.SetBicho(&soldado);
+    ind.Update();
+    EXPECT_EQ(ind.GetNumPiezas(), 0);
+    EXPECT_EQ(ind.GetRecortador()->GetNumCalculos(), 0);
+    escenarios.visibles.resize(1);
+    escenarios.visibles[0].escenario = &escenarios.escenarios[0];
+    escenarios.numVisibles = 1;
+    ind.Update();
+    EXPECT_GT(ind.GetNumPiezas(), 0);
+    EXPECT_EQ(ind.GetNumPiezas(), int32_t(ind.GetRecortador()->GetSalidas().size()));
+    ind.Release();
+    escenarios.numVisibles = 0;
 }
 
 // Whether the point lies inside a convex piece (either turn).
@@ -445,6 +476,57 @@ TEST_F(RecortadorPrueba, LasBandasSegunLosFlagsDeLaVista) {
     }
     vista.noche = vista.pleno = 0;
     vista.CalculaDistancias();
+}
+
+// The wide-near mode: the area starts at the line through the two near side points, 10 ahead of
+// the eye.
+TEST_F(RecortadorPrueba, ElModoAnchoEmpiezaEnElTrapecio) {
+    Monta("TRANSITABLE");
+    vista.SetModo(VistaTriangular::MODO_CONO_ANCHO);
+    RecortadorPoligonos r;
+    ASSERT_EQ(r.SetVista(&vista), 0);
+    ASSERT_EQ(r.Recorta(), 1);
+    ASSERT_FALSE(r.GetSalidas().empty());
+    float minX = 1e9f, lejos = 0;
+    for (const PiezaVista& p : r.GetSalidas())
+        for (int32_t i = 0; i < p.n; ++i) {
+            minX = std::min(minX, p.p[i][0]);
+            lejos = std::max(lejos, std::hypot(p.p[i][0] - 1000, p.p[i][1] - 2000));
+        }
+    EXPECT_NEAR(minX, 1010.0f, 0.05f);
+    // The bands are arcs round the apex, 20 behind the eye, with the reach grown by 20.
+    EXPECT_LE(lejos, alcance + 20.5f);
+    EXPECT_GE(lejos, alcance - 0.5f);
+    vista.SetModo(VistaTriangular::MODO_CONO);
+}
+
+// From a window of level 1 with window clipping on, 200 above the floor, the ground at the foot of
+// the wall is cut off: the plane falls from 150 by 2 a unit, so the floor shows from 75 out.
+TEST_F(RecortadorPrueba, DesdeUnaVentanaAltaNoSeVeElPieDelMuro) {
+    Monta("TRANSITABLE");
+    Bicho ventana("VENTANA1");
+    ventana.tipo = TPB_VENTANA;
+    DatosVentana datos;
+    datos.pos[0] = 1000, datos.pos[1] = 2000, datos.pos[2] = 200;
+    datos.poligono = soldado.poligono;
+    ventana.datosTipo = &datos;
+    soldado.ventana = &ventana;
+    vista.recorteVentana = 1;
+    for (int32_t piso : {0, 1}) {
+        SCOPED_TRACE(piso);
+        datos.piso = piso;
+        RecortadorPoligonos r;
+        ASSERT_EQ(r.SetVista(&vista), 0);
+        ASSERT_EQ(r.Recorta(), 1);
+        ASSERT_FALSE(r.GetSalidas().empty());
+        float minX = 1e9f;
+        for (const PiezaVista& p : r.GetSalidas())
+            for (int32_t i = 0; i < p.n; ++i) minX = std::min(minX, p.p[i][0]);
+        EXPECT_NEAR(minX, piso ? 1075.0f : 1000.0f, 0.05f);
+    }
+    vista.recorteVentana = 0;
+    soldado.ventana = nullptr;
+    ventana.datosTipo = nullptr;
 }
 
 } // namespace
