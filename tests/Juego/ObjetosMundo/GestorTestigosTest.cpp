@@ -82,6 +82,27 @@ TEST(GestorTestigos, ElMarcadorVisitaCadaTestigoSegunCuantosHay) {
     }
 }
 
+// One witness marked again after it was shown is visited anew on the hundredth tick.
+TEST(GestorTestigos, ConUnTestigoMarcadoElPasoEsCadaCienTicks) {
+    Vigias v(1);
+    GestorTestigos g;
+    g.Load();
+    g.Muestra();
+    g.AddTestigo(v.bichos[0].get());
+    g.Actualiza();
+    ASSERT_EQ(g.GetActual(), v.bichos[0].get());
+    EXPECT_EQ(g.GetNumMarcados(), 0);
+    g.AddTestigo(v.bichos[0].get());
+    EXPECT_EQ(g.GetPeriodo(), 100);
+    for (int t = 2; t <= 100; t++) {
+        g.Actualiza();
+        ASSERT_EQ(g.GetNumMarcados(), 1) << t;
+    }
+    g.Actualiza();
+    EXPECT_EQ(g.GetNumMarcados(), 0) << "shown again on tick 101";
+    EXPECT_EQ(g.GetActual(), v.bichos[0].get());
+}
+
 TEST(GestorTestigos, OlvidaAlQueDejaDeVerElPunto) {
     Vigias v(2);
     GestorTestigos g;
