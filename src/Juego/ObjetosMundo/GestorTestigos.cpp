@@ -100,7 +100,6 @@ int GestorTestigos::Load() {
     testigos.clear();
     libreria.reset(new (std::nothrow) GELibreriaGrafica);
     if (libreria && libreria->Carga("DATA\\INTERFAZ\\TESTIGO.GRL") != 0) libreria.reset();
-    CreaObjeto();
     mostrado = 0;
     cargado = 1;
     return 0;
@@ -118,6 +117,9 @@ void GestorTestigos::Libera() {
 
 void GestorTestigos::Muestra() {
     mostrado = 1;
+    // The scene object is made the first time the marker shows, so that a world that never
+    // observes a point keeps its scenes as the mission made them.
+    if (!objeto && cargado) CreaObjeto();
     Oculta(false);
     ticks = 0;
     actual = nullptr;
@@ -255,7 +257,10 @@ int GestorTestigos::Serializa(int grabar, StreamGrabacion* s) {
         }
         // The saved marked count (nm) is recounted from the records kept.
         ticks = t, actual = a, escenario = e;
-        if (mostrado) ColocaObjeto();
+        if (mostrado) {
+            CreaObjeto();
+            ColocaObjeto();
+        }
         Oculta(!mostrado);
     }
     return 0;

@@ -27,12 +27,13 @@ public:
 
     // Empty, not loaded.
     int Init();
-    // Ready to show, hidden: the marker's object in the scene of its scenario (without a drawing
-    // when the library or its image is missing).
+    // Ready to show, hidden; loads the marker's library.
     int Load();
     // Removes the marker's object and frees its library.
     void Libera();
-    // Shows the marker anew: no current witness, no witnesses.
+    // Shows the marker anew: no current witness, no witnesses. The marker's object is made in the
+    // scene of its scenario the first time (without a drawing when the library or its image is
+    // missing).
     void Muestra();
     void SetPos(const float punto[3], PoligonoSuelo* poligono);
     // Hides the marker and forgets the witnesses.

@@ -219,6 +219,8 @@ TEST(GestorTestigos, ElMarcadorEsLaImagenTestigoEnLaEscenaDelPunto) {
     GestorTestigos g;
     g.Init();
     ASSERT_EQ(g.Load(), 0);
+    EXPECT_EQ(g.GetObjeto(), nullptr) << "made when first shown";
+    g.Muestra();
     GEObjeto3D* o = g.GetObjeto();
     ASSERT_NE(o, nullptr);
     EXPECT_TRUE(m.escenarios[0].escena->GetListaTipo(0)->Contiene(o));
@@ -226,14 +228,13 @@ TEST(GestorTestigos, ElMarcadorEsLaImagenTestigoEnLaEscenaDelPunto) {
     const auto* efecto = dynamic_cast<const GEObjetoEfecto*>(o->GetObjeto(0));
     ASSERT_NE(efecto, nullptr);
     EXPECT_NE(efecto->imagen, nullptr);
-    EXPECT_TRUE(o->flags & GEObjeto3D::FLAG_OCULTO);
+    EXPECT_FALSE(o->flags & GEObjeto3D::FLAG_OCULTO);
 
     Sector sector;
     sector.indice = 1;
     PoligonoSuelo poligono;
     poligono.sector = &sector;
     const float punto[3] = {30, 40, 5};
-    g.Muestra();
     g.SetPos(punto, &poligono);
     EXPECT_FALSE(o->flags & GEObjeto3D::FLAG_OCULTO);
     EXPECT_EQ(g.GetEscenario(), 1);
@@ -249,9 +250,9 @@ TEST(GestorTestigos, ElMarcadorEsLaImagenTestigoEnLaEscenaDelPunto) {
     // Without the library the marker has no drawing, and everything else works.
     std::remove(ruta.c_str());
     ASSERT_EQ(g.Load(), 0);
+    g.Muestra();
     ASSERT_NE(g.GetObjeto(), nullptr);
     EXPECT_EQ(g.GetObjeto()->GetObjeto(0), nullptr);
-    g.Muestra();
     g.SetPos(punto, &poligono);
     EXPECT_TRUE(g.IsMostrado());
 }
