@@ -68,6 +68,8 @@ int Escribe(const std::string& dir) {
     const std::vector<uint8_t> faro = GrlFaro();
     const std::vector<uint8_t> cara = EscribeModelo(ModeloCaraDemo());
     bool ok = EscribeFicheroDatos(dir + "/DATA/INTERFAZ/CURMUNDO.GRL", cursor.data(), cursor.size());
+    const std::vector<uint8_t> testigo = GrlTestigo();
+    ok = EscribeFicheroDatos(dir + "/DATA/INTERFAZ/TESTIGO.GRL", testigo.data(), testigo.size()) && ok;
     ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/GRL/FARO.GRL", faro.data(), faro.size()) && ok;
     const std::vector<uint8_t> garaje = GrlGaraje();
     ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/GRL/GARAJE.GRL", garaje.data(), garaje.size()) && ok;
@@ -218,6 +220,26 @@ const char* const kSecuencias3dDemo =
     "    [ .ID \"CARAESPIA\" .GRL \"ESPIA\" .ABI \"CARA\" ]\r\n"
     "  )\r\n"
     "]\r\n";
+
+std::vector<uint8_t> GrlTestigo() {
+    ImagenGrl im;
+    im.nombre = "Testigo";
+    im.ancho = 24;
+    im.alto = 32;
+    im.puntoX = 12;
+    im.puntoY = 31;
+    im.indices.assign(24 * 32, TRANSPARENTE);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 24; ++x) {
+            uint8_t& c = im.indices[size_t(y * 24 + x)];
+            // An eye: an almond of ink round a lit pupil.
+            const double ex = (x - 11.5) / 11.0, ey = (y - 8.0) / 6.0;
+            if (ex * ex + ey * ey * (1.0 + 2.0 * ex * ex) <= 1.0) c = std::hypot(x - 11.5, y - 8.0) < 3.0 ? HAZ : TINTA;
+            // A pointer down to the point.
+            if (y >= 16 && std::fabs(x - 11.5) <= (31 - y) * 0.4) c = LUZ;
+        }
+    return EscribeGrl({Paleta("Testigo")}, {im});
+}
 
 std::vector<uint8_t> GrlCursorMundo() {
     std::vector<ImagenGrl> imagenes;

@@ -10,6 +10,8 @@
 
 // "CurMundo00".."CurMundo14": a ring that turns.
 std::vector<uint8_t> GrlCursorMundo();
+// "Testigo": the witness marker, an eye over a pointer, in DATA\INTERFAZ\TESTIGO.GRL.
+std::vector<uint8_t> GrlTestigo();
 // The beacon's images "Luz0".."Luz2" and "Haz".
 std::vector<uint8_t> GrlFaro();
 // DATA\ANIMS\FARO.MSB: two sequences over FARO.GRL, "GIRA" looping and "APAGADO" played once.

@@ -127,7 +127,8 @@ bool ListaLineasVision::IsViendo(const EntradaLineaVision& e) const {
 }
 
 void ListaLineasVision::Update() {
-    tramos.clear();
+    if (!paseEmpezado) tramos.clear();
+    paseEmpezado = 0;
     recorriendo = 1;
     QuitaSi([](const EntradaLineaVision& e) {
         if (!e.GetObservador()) return true;

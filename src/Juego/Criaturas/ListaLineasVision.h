@@ -72,8 +72,16 @@ public:
     // Remove every entry of the watcher and the entity, or the watcher and the point.
     void Has(const Bicho* observador, const Bicho* b);
     void Remove(const Bicho* observador, const PuntoManejo* punto);
-    // The world's tick: frees stale entries and draws the lines of the targets seen.
+    // The world's tick: frees stale entries and draws the lines of the targets seen. The lines
+    // of a pass begun this tick stay.
     void Update();
+    // The enemy watchers' pass of this tick begins: last tick's lines go.
+    void EmpiezaPase() {
+        tramos.clear();
+        paseEmpezado = 1;
+    }
+    // Whether the scenario's scene, or its second scene, is shown in some viewer.
+    bool IsEnPantalla(int32_t escenario) const;
     void Actualiza() { Update(); }
     // The count of entries, then each one's references and kind; 1 on failure.
     int Serializa(int grabar, StreamGrabacion* s);
@@ -95,7 +103,6 @@ public:
 
 private:
     bool IsViendo(const EntradaLineaVision& e) const;
-    bool IsEnPantalla(int32_t escenario) const;
     void CreaBanda(const float objetivo[3], const OrigenVista& o, float bajada, uint16_t color);
     void CreaTramo(const float origen[3], const float u[3], const float l[3], float t0, float t1,
                    const PoligonoSuelo* p, uint16_t color, int32_t escenario);
@@ -106,4 +113,5 @@ private:
     std::vector<TramoLineaVision> tramos;
     ServiciosLineasVision* servicios = nullptr;
     uint8_t recorriendo = 0;
+    uint8_t paseEmpezado = 0;
 };

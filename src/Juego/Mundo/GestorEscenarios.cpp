@@ -234,6 +234,13 @@ void GestorEscenarios::Vacia() {
     Libera();
 }
 
+bool GestorEscenarios::IsEnPantalla(int32_t escenario) const {
+    const Escenario* e = GetEscenario(escenario);
+    for (int32_t i = 0; e && i < numVisibles && i < int32_t(visibles.size()); i++)
+        if (visibles[size_t(i)].escenario == e) return true;
+    return false;
+}
+
 int32_t GestorEscenarios::FindEscenario(const char* nombre) const {
     if (!nombre) return -1;
     for (int32_t i = 0; escenarios && i < numEscenarios; i++)

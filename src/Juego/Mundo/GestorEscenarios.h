@@ -60,6 +60,8 @@ public:
     void Vacia();
 
     int32_t FindEscenario(const char* nombre) const;
+    // Whether a viewer listed the scenario as shown this frame.
+    bool IsEnPantalla(int32_t escenario) const;
     Escenario* FindEscenarioRegistro(const char* nombre) const;
     Escenario* GetEscenario(int32_t i) const;
     int32_t GetNumEscenarios() const { return numEscenarios; }

@@ -134,6 +134,7 @@ void Mundo::Vacia() {
     BorraEfectos();
     if (gestoresMapa) gestoresMapa->tramosPared.reset();
     if (gestoresMapa && gestoresMapa->indicadorVista) gestoresMapa->indicadorVista->Release();
+    if (gestoresMapa && gestoresMapa->testigos) gestoresMapa->testigos->Libera();
     // Every list that points at characters goes before the characters do.
     VaciaListasBichos();
     estadosPuertas.clear();

@@ -100,7 +100,7 @@ void Mundo::Actualiza() {
     ActualizaDetectoresExplosion();
     if (mapaInvasion) mapaInvasion->Actualiza();
     ActualizaChuminadas();
-    if (g) ActualizaVistasAlemanes(g->paseVision.get(), alemanes);
+    if (g) ActualizaVistasAlemanes(g->paseVision.get(), alemanes, g->lineasVision.get());
     if (g && g->lineasVision) g->lineasVision->Actualiza();
     BorraBichosPendientes();
     BorraEntesPendientes();

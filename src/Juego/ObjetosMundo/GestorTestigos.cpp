@@ -1,14 +1,21 @@
 // The witness marker.
 #include "Juego/ObjetosMundo/GestorTestigos.h"
 
+#include "EngineGrafico/GEEscena.h"
+#include "EngineGrafico/GEObjeto3D.h"
+#include "EngineGrafico/GEObjetoEfecto.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Geometria/PosMundo.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Grabacion/SerializaCampos.h"
+#include "Juego/Mundo/Escenario.h"
+#include "Juego/Mundo/Mundo.h"
 #include "Juego/Sentidos/Sentidos.h"
+#include "LibreriaGrafica/GELibreriaGrafica.h"
 #include "utils/StreamGrabacion.h"
 
 #include <algorithm>
+#include <new>
 
 namespace {
 // Name reference at least 4, then 8 bytes.
@@ -17,7 +24,64 @@ constexpr int32_t kMaxTestigos = 100000;
 constexpr int32_t kMaxFallos = 5;
 
 bool VistaActiva(const Bicho* b) { return b && b->vista && b->vista->IsActiva(); }
+
+GEEscena* EscenaTestigo(int32_t escenario) {
+    if (!g_Mundo || escenario < 0 || escenario >= g_Mundo->GetNumEscenarios()) return nullptr;
+    Escenario* e = g_Mundo->GetEscenario(escenario);
+    return e ? e->escena.get() : nullptr;
+}
 } // namespace
+
+GestorTestigos::GestorTestigos() = default;
+GestorTestigos::~GestorTestigos() { QuitaObjeto(); }
+
+void GestorTestigos::QuitaObjeto() {
+    if (objeto)
+        if (GEEscena* e = EscenaTestigo(escenarioObjeto)) e->QuitaObjeto(objeto);
+    objeto = nullptr;
+}
+
+void GestorTestigos::CreaObjeto() {
+    QuitaObjeto();
+    escenarioObjeto = escenario;
+    GEEscena* e = EscenaTestigo(escenarioObjeto);
+    if (!e) return;
+    objeto = e->CreaObjeto(0);
+    if (!objeto) return;
+    if (objeto->SetNumObjetos(1) != 0) {
+        QuitaObjeto();
+        return;
+    }
+    objeto->volumen.SetCilindro(20.0f, 2.0f);
+    GEBitmap* imagen = libreria ? libreria->GetBitmap("Testigo") : nullptr;
+    auto* d = imagen ? new (std::nothrow) GEObjetoEfecto : nullptr;
+    if (d && d->Init() == 0) {
+        d->imagen = imagen;
+        objeto->SetObjeto(d, 0);
+    } else {
+        delete d;
+    }
+    objeto->flags |= GEObjeto3D::FLAG_OCULTO;
+    objeto->posicion = objeto->posicionVolumen = Vec3{0.0f, 0.0f, 0.0f};
+}
+
+void GestorTestigos::ColocaObjeto() {
+    if (!objeto) return;
+    if (escenario != escenarioObjeto) {
+        GEEscena* origen = EscenaTestigo(escenarioObjeto);
+        GEEscena* destino = EscenaTestigo(escenario);
+        if (origen && destino && origen->PasaObjetoAEscena(destino, objeto) == 0) escenarioObjeto = escenario;
+    }
+    objeto->posicion = objeto->posicionVolumen = Vec3{pos[0], pos[1], pos[2]};
+}
+
+void GestorTestigos::Oculta(bool oculto) {
+    if (!objeto) return;
+    if (oculto)
+        objeto->flags |= GEObjeto3D::FLAG_OCULTO;
+    else
+        objeto->flags &= ~uint32_t(GEObjeto3D::FLAG_OCULTO);
+}
 
 int GestorTestigos::Init() {
     testigos.clear();
@@ -34,12 +98,16 @@ int GestorTestigos::Load() {
     ticks = numMarcados = 0;
     actual = nullptr;
     testigos.clear();
+    libreria.reset(new (std::nothrow) GELibreriaGrafica);
+    if (libreria && libreria->Carga("DATA\\INTERFAZ\\TESTIGO.GRL") != 0) libreria.reset();
     mostrado = 0;
     cargado = 1;
     return 0;
 }
 
 void GestorTestigos::Libera() {
+    QuitaObjeto();
+    libreria.reset();
     testigos.clear();
     numMarcados = 0;
     actual = nullptr;
@@ -49,6 +117,10 @@ void GestorTestigos::Libera() {
 
 void GestorTestigos::Muestra() {
     mostrado = 1;
+    // The scene object is made the first time the marker shows, so that a world that never
+    // observes a point keeps its scenes as the mission made them.
+    if (!objeto && cargado) CreaObjeto();
+    Oculta(false);
     ticks = 0;
     actual = nullptr;
     testigos.clear();
@@ -60,10 +132,12 @@ void GestorTestigos::SetPos(const float punto[3], PoligonoSuelo* p) {
     poligono = p;
     const Sector* s = p ? p->GetSector() : nullptr;
     if (s) escenario = s->GetIndice();
+    ColocaObjeto();
 }
 
 void GestorTestigos::Reset() {
     mostrado = 0;
+    Oculta(true);
     ticks = 0;
     actual = nullptr;
     testigos.clear();
@@ -183,6 +257,11 @@ int GestorTestigos::Serializa(int grabar, StreamGrabacion* s) {
         }
         // The saved marked count (nm) is recounted from the records kept.
         ticks = t, actual = a, escenario = e;
+        if (mostrado) {
+            CreaObjeto();
+            ColocaObjeto();
+        }
+        Oculta(!mostrado);
     }
     return 0;
 }

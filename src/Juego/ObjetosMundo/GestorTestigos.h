@@ -1,11 +1,14 @@
 // The witness marker: the enemy watchers that see the point the player observes, visited in turn by
-// one marker.
+// one marker, the image "Testigo" of DATA\INTERFAZ\TESTIGO.GRL shown at the point.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class Bicho;
+class GELibreriaGrafica;
+class GEObjeto3D;
 class PoligonoSuelo;
 class StreamGrabacion;
 
@@ -17,12 +20,20 @@ struct RegistroTestigo {
 
 class GestorTestigos {
 public:
+    GestorTestigos();
+    ~GestorTestigos();
+    GestorTestigos(const GestorTestigos&) = delete;
+    GestorTestigos& operator=(const GestorTestigos&) = delete;
+
     // Empty, not loaded.
     int Init();
-    // Ready to show, hidden.
+    // Ready to show, hidden; loads the marker's library.
     int Load();
+    // Removes the marker's object and frees its library.
     void Libera();
-    // Shows the marker anew: no current witness, no witnesses.
+    // Shows the marker anew: no current witness, no witnesses. The marker's object is made in the
+    // scene of its scenario the first time (without a drawing when the library or its image is
+    // missing).
     void Muestra();
     void SetPos(const float punto[3], PoligonoSuelo* poligono);
     // Hides the marker and forgets the witnesses.
@@ -48,6 +59,9 @@ public:
     // The observed point.
     const float* GetPos() const { return pos; }
     PoligonoSuelo* GetPoligono() const { return poligono; }
+    // The marker in its scene; null without one.
+    GEObjeto3D* GetObjeto() const { return objeto; }
+    int32_t GetEscenario() const { return escenarioObjeto; }
 
 private:
     float pos[3] = {};
@@ -59,4 +73,14 @@ private:
     Bicho* actual = nullptr;
     int32_t escenario = 0;
     uint8_t cargado = 0;
+    GEObjeto3D* objeto = nullptr;
+    std::unique_ptr<GELibreriaGrafica> libreria;
+    // The scenario whose scene holds the object.
+    int32_t escenarioObjeto = 0;
+
+    void CreaObjeto();
+    void QuitaObjeto();
+    // Moves the object to the scene of the point's scenario and to the point.
+    void ColocaObjeto();
+    void Oculta(bool oculto);
 };

@@ -5,8 +5,10 @@
 #include "EngineGrafico/GEObjeto3D.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
+#include "Juego/Geometria/Sector.h"
 #include "Juego/Grabacion/SerializaCampos.h"
 #include "Juego/Mundo/Escenario.h"
+#include "Juego/Mundo/GestorEscenarios.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/ObjetosMundo/RecortadorPoligonos.h"
 #include "Juego/Sentidos/Sentidos.h"
@@ -15,6 +17,9 @@
 #include <new>
 
 namespace {
+
+// A watched character whose state flags hold this bit is drawn in the fixed grey set.
+constexpr uint32_t kFlagColoresFijos = 0x10;
 
 bool VistaVisible(const Bicho* b) { return b && b->vista && b->vista->IsActiva() && b->vista->tipo == 1; }
 
@@ -76,7 +81,8 @@ void IndicadorVista::Update() {
         return;
     }
     const int32_t escenario = GetEscenario();
-    if (!EscenaDe(escenario)) return;
+    if (!EscenaDe(escenario) || !g_Mundo->gestorEscenarios || !g_Mundo->gestorEscenarios->IsEnPantalla(escenario))
+        return;
     if (!recortador->Recorta()) {
         QuitaPiezas();
         return;
@@ -87,11 +93,23 @@ void IndicadorVista::Update() {
     calculosDibujados = recortador->GetNumCalculos();
 }
 
-int32_t IndicadorVista::GetEscenario() const { return bicho ? bicho->escenario : -1; }
+int32_t IndicadorVista::GetEscenario() const {
+    if (!bicho) return -1;
+    if (!bicho->ventana || !bicho->vista) return bicho->escenario;
+    // At a window: the sector of the window's point.
+    OrigenVista o;
+    bicho->vista->GetOrigen(o);
+    const Sector* s = o.poligono ? o.poligono->GetSector() : nullptr;
+    return s ? s->GetIndice() : -1;
+}
 
 void IndicadorVista::GetColores(const Bicho* b, int32_t escenario, uint16_t (&c)[3]) {
     if (!b || b->bandoOriginal == BANDO_NEUTRAL) {
         c[0] = 16945, c[1] = 6381, c[2] = 2123;
+        return;
+    }
+    if (b->flagsEstado & kFlagColoresFijos) {
+        c[0] = 35368, c[1] = 26851, c[2] = 22593;
         return;
     }
     if (!g_Mundo) {

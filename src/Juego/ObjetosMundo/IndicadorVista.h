@@ -39,8 +39,8 @@ public:
     void ReleaseB();
     // Switches the watched character; one without an active vision of kind 1 is not taken.
     void SetBicho(Bicho* b);
-    // Per tick: forgets a character whose vision is no longer active, else redraws the area when
-    // the clipper recomputed it.
+    // Per tick: forgets a character whose vision is no longer active, else, while a viewer shows
+    // its scenario, redraws the area when the clipper recomputed it.
     void Update();
     Bicho* GetBicho() const { return bicho; }
     // The scenario of the watched character, or -1.
@@ -49,8 +49,9 @@ public:
     // The pieces drawn now.
     int32_t GetNumPiezas() const { return int32_t(objetos.size()); }
     const RecortadorPoligonos* GetRecortador() const { return recortador.get(); }
-    // The near, far and focus colours for a character: by its starting side and the scenario's
-    // COLORVISTA* keys.
+    // The near, far and focus colours for a character: a fixed set for a neutral one and another
+    // for one whose state flags hold 0x10, else by its starting side and the scenario's COLORVISTA*
+    // keys.
     static void GetColores(const Bicho* b, int32_t escenario, uint16_t (&colores)[3]);
     // Loaded byte; when loaded the watched character. 0, or 1 on failure.
     int Serializa(int grabar, StreamGrabacion* s);

@@ -40,7 +40,9 @@ bool ZonaPuerta::Toca(Bicho* b) {
     if (!activo || !b || !b->volumen || b->escenario != sector) return false;
     // Vertical overlap of the two upright prisms, then their ground shapes.
     if (b->pos[2] > pos[2] + volumen.GetAltura() || b->pos[2] + b->volumen->GetAltura() < pos[2]) return false;
-    return VolColision::IntersectaCirculo(pos, volumen.radio, b->volumen, b->pos, b->angulo);
+    // A light vehicle is caught at twice the zone's usual reach.
+    const float radio = b->tipoColision == kTipoColisionVehiculo ? kRadioVehiculo : volumen.radio;
+    return VolColision::IntersectaCirculo(pos, radio, b->volumen, b->pos, b->angulo);
 }
 
 int ZonaPuerta::Serializa(int grabar, StreamGrabacion* s) {

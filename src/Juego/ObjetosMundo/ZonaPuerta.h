@@ -13,6 +13,10 @@ class StreamGrabacion;
 
 class ZonaPuerta {
 public:
+    // The run-over kind of light vehicles, and the zone's radius while one is tested.
+    static constexpr uint32_t kTipoColisionVehiculo = 3;
+    static constexpr float kRadioVehiculo = 60.0f;
+
     ZonaPuerta() = default;
     ZonaPuerta(const ZonaPuerta&) = delete;
     ZonaPuerta& operator=(const ZonaPuerta&) = delete;
@@ -27,7 +31,8 @@ public:
     bool AddBicho(Bicho* b);
     bool Contiene(const Bicho* b) const;
     void Desactiva() { activo = 0; }
-    // Whether the creature's volume at its position touches the zone (same sector only).
+    // Whether the creature's volume at its position touches the zone (same sector only); a light
+    // vehicle is tested against a radius of 60.
     bool Toca(Bicho* b);
     // Two-way save: a 24-byte block, the cylinder, the creatures and the floor polygon.
     int Serializa(int grabar, StreamGrabacion* s);

@@ -192,6 +192,14 @@ TEST_F(MundoServicios, ZonasDePuertaRecogenCriaturas) {
     mundo.VaciaZonasPuerta();
     EXPECT_TRUE(z0->bichos.IsVacia());
     EXPECT_TRUE(z1->bichos.IsVacia());
+
+    // A light vehicle 55 from the first zone's centre: out of its reach of 30 + 10, within 60 + 10.
+    Caminante coche("COCHE", 55, p[0]);
+    for (uint32_t tipo : {6u, 3u}) {
+        SCOPED_TRACE(tipo);
+        coche.bicho.tipoColision = tipo;
+        EXPECT_EQ(z0->Toca(&coche.bicho), tipo == 3);
+    }
 }
 
 TEST_F(MundoServicios, DetectoresPorIntensidadYUnaSolaVez) {

@@ -1,5 +1,10 @@
 // The witness marker: its pace over the marked witnesses, forgetting watchers that stop seeing the
 // point, and its saved block; the view indicator follows only an active vision.
+#include "ConstructorDatos/EscritorGrlAnimaciones.h"
+#include "ConstructorDatos/Ordenes.h"
+#include "EngineGrafico/GEEscena.h"
+#include "EngineGrafico/GEObjeto3D.h"
+#include "EngineGrafico/GEObjetoEfecto.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Mundo/Mundo.h"
@@ -7,11 +12,14 @@
 #include "Juego/ObjetosMundo/GestorTestigos.h"
 #include "Juego/ObjetosMundo/IndicadorVista.h"
 #include "Juego/Sentidos/Sentidos.h"
+#include "Pantalla/SupraInterfaz/VisoresPrueba.h"
+#include "comun/FicherosTemporales.h"
 #include "comun/MundoPuerto.h"
 #include "comun/StreamsGrabacion.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -72,6 +80,27 @@ TEST(GestorTestigos, ElMarcadorVisitaCadaTestigoSegunCuantosHay) {
             EXPECT_EQ(cambios[2] - cambios[1], c.periodo);
         }
     }
+}
+
+// One witness marked again after it was shown is visited anew on the hundredth tick.
+TEST(GestorTestigos, ConUnTestigoMarcadoElPasoEsCadaCienTicks) {
+    Vigias v(1);
+    GestorTestigos g;
+    g.Load();
+    g.Muestra();
+    g.AddTestigo(v.bichos[0].get());
+    g.Actualiza();
+    ASSERT_EQ(g.GetActual(), v.bichos[0].get());
+    EXPECT_EQ(g.GetNumMarcados(), 0);
+    g.AddTestigo(v.bichos[0].get());
+    EXPECT_EQ(g.GetPeriodo(), 100);
+    for (int t = 2; t <= 100; t++) {
+        g.Actualiza();
+        ASSERT_EQ(g.GetNumMarcados(), 1) << t;
+    }
+    g.Actualiza();
+    EXPECT_EQ(g.GetNumMarcados(), 0) << "shown again on tick 101";
+    EXPECT_EQ(g.GetActual(), v.bichos[0].get());
 }
 
 TEST(GestorTestigos, OlvidaAlQueDejaDeVerElPunto) {
@@ -178,4 +207,52 @@ TEST_F(MundoPuerto, ElTickPasaElTestigoActualAlPase) {
     EXPECT_EQ(pase->Get(), b) << "the current witness becomes the observed creature";
     g->Reset();
     b->vista = propia;
+}
+
+// The marker: the image "Testigo" of its library, hidden until shown, moved to the point's scene.
+TEST(GestorTestigos, ElMarcadorEsLaImagenTestigoEnLaEscenaDelPunto) {
+    FicherosTemporales ficheros;
+    const std::string ruta = ficheros.Dir().Ruta() + "/DATA/INTERFAZ/TESTIGO.GRL";
+    const std::vector<uint8_t> grl = GrlTestigo();
+    ASSERT_TRUE(EscribeFicheroDatos(ruta, grl.data(), grl.size()));
+    MundoVisores m;
+    GestorTestigos g;
+    g.Init();
+    ASSERT_EQ(g.Load(), 0);
+    EXPECT_EQ(g.GetObjeto(), nullptr) << "made when first shown";
+    g.Muestra();
+    GEObjeto3D* o = g.GetObjeto();
+    ASSERT_NE(o, nullptr);
+    EXPECT_TRUE(m.escenarios[0].escena->GetListaTipo(0)->Contiene(o));
+    EXPECT_FLOAT_EQ(o->volumen.radio, 20.0f);
+    const auto* efecto = dynamic_cast<const GEObjetoEfecto*>(o->GetObjeto(0));
+    ASSERT_NE(efecto, nullptr);
+    EXPECT_NE(efecto->imagen, nullptr);
+    EXPECT_FALSE(o->flags & GEObjeto3D::FLAG_OCULTO);
+
+    Sector sector;
+    sector.indice = 1;
+    PoligonoSuelo poligono;
+    poligono.sector = &sector;
+    const float punto[3] = {30, 40, 5};
+    g.SetPos(punto, &poligono);
+    EXPECT_FALSE(o->flags & GEObjeto3D::FLAG_OCULTO);
+    EXPECT_EQ(g.GetEscenario(), 1);
+    EXPECT_TRUE(m.escenarios[1].escena->GetListaTipo(0)->Contiene(o));
+    EXPECT_FLOAT_EQ(o->posicion.x, 30.0f);
+    EXPECT_FLOAT_EQ(o->posicionVolumen.z, 5.0f);
+    g.Reset();
+    EXPECT_TRUE(o->flags & GEObjeto3D::FLAG_OCULTO);
+    g.Libera();
+    EXPECT_EQ(g.GetObjeto(), nullptr);
+    EXPECT_FALSE(m.escenarios[1].escena->GetListaTipo(0)->Contiene(o));
+
+    // Without the library the marker has no drawing, and everything else works.
+    std::remove(ruta.c_str());
+    ASSERT_EQ(g.Load(), 0);
+    g.Muestra();
+    ASSERT_NE(g.GetObjeto(), nullptr);
+    EXPECT_EQ(g.GetObjeto()->GetObjeto(0), nullptr);
+    g.SetPos(punto, &poligono);
+    EXPECT_TRUE(g.IsMostrado());
 }

@@ -5,6 +5,7 @@
 #include "comun/NodosMsb.h"
 
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Criaturas/ListaLineasVision.h"
 #include "Juego/Mundo/Escenario.h"
 #include "Juego/Mundo/GestorEscenarios.h"
 #include "Juego/Mundo/Mundo.h"
@@ -114,4 +115,50 @@ TEST_F(PaseVisionPrueba, SoloMiranLosDespiertosConLaVistaActiva) {
         EXPECT_FLOAT_EQ(vista.apice[0], c.mira ? 3000.0f : 1000.0f);
         if (!c.enLista) mundo.AddAleman(&soldado), mundo.AplicaColas();
     }
+}
+
+namespace {
+struct PantallaPaseVision : ServiciosLineasVision {
+    bool mostrada = true;
+    bool IsEscenarioEnPantalla(int32_t) override { return mostrada; }
+};
+} // namespace
+
+// The pass draws a line to every ally the watcher sees, while the watcher's scenario is on screen;
+// the line list's own tick keeps them.
+TEST_F(PaseVisionPrueba, LasLineasMuestranALosAliadosQueVeUnVigiaEnPantalla) {
+    PaseVision pase;
+    pase.Init();
+    ListaLineasVision lineas;
+    lineas.Init();
+    PantallaPaseVision pantalla;
+    lineas.SetServicios(&pantalla);
+    Bicho visto("VISTO1");
+    visto.pos[0] = 1300, visto.pos[1] = 2000, visto.pos[2] = 0;
+    visto.poligono = soldado.poligono;
+    visto.escenario = 0;
+    vista.percibidos.emplace_back();
+    RefSegura::Set(&vista.percibidos.back().ref, &visto);
+    struct Caso {
+        const char* nombre;
+        int32_t bando;
+        bool mostrada;
+        bool linea;
+    } casos[] = {
+        {"aliado", BANDO_ALIADO, true, true},
+        {"aliado fuera de pantalla", BANDO_ALIADO, false, false},
+        {"neutral", BANDO_NEUTRAL, true, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        visto.bandoOriginal = visto.bando = c.bando;
+        pantalla.mostrada = c.mostrada;
+        ActualizaVistasAlemanes(&pase, mundo.alemanes, &lineas);
+        EXPECT_EQ(!lineas.GetTramos().empty(), c.linea);
+        lineas.Update();
+        EXPECT_EQ(!lineas.GetTramos().empty(), c.linea) << "kept by the list's tick";
+        lineas.Update();
+        EXPECT_TRUE(lineas.GetTramos().empty()) << "gone at the next tick without a pass";
+    }
+    vista.percibidos.clear();
 }
