@@ -120,6 +120,7 @@ void Mundo::VaciaListasBichos() {
     aliados.VaciaYAplica();
     proximidad.Vacia();
     volumenesEspeciales.clear();
+    objetosEventos.clear();
     obstaculos.Vacia();
     obstaculosGrid.Vacia();
     bichosABorrar.Vacia();
