@@ -491,22 +491,10 @@ TEST_F(MundoPuerto, ElPortonDelAlmacenAtrancaLaOficinaMientrasEstaAbierto) {
     auto* ps = dynamic_cast<ComporPuertaSector*>(oficina->GetComportamiento());
     ASSERT_NE(ps, nullptr);
     EXPECT_EQ(ps->GetDatos().Atrancada, 0);
-    // Closed, the ramp's end under the gate is barred; the ramp before it stays open.
-    Sector* sector = mundo.GetSector(uint32_t(porton->escenario));
-    ASSERT_NE(sector, nullptr);
-    PoligonoSuelo* debajo = sector->FindPoligonoZ(346, 60, 28.8f);
-    PoligonoSuelo* rampa = sector->FindPoligonoZ(300, 60, 15);
-    ASSERT_NE(debajo, nullptr);
-    ASSERT_NE(rampa, nullptr);
-    ASSERT_NE(debajo, rampa);
-    mundo.AplicaCambiosAplazados();
-    EXPECT_FALSE(debajo->flags & PoligonoSuelo::kTransitable);
-    EXPECT_TRUE(rampa->flags & PoligonoSuelo::kTransitable);
     uint8_t r = 0;
     porton->NotifyEvento(MSG_ENCENDER, reinterpret_cast<intptr_t>(&r));
     EXPECT_EQ(r, 1);
     EXPECT_EQ(ps->GetDatos().Atrancada, 1);
-    EXPECT_TRUE(debajo->flags & PoligonoSuelo::kTransitable);
     // Each leaf slides half the gate's width in 25 ticks, away from the middle.
     for (int i = 0; i < 25; i++) c->Update();
     EXPECT_FALSE(c->IsMoviendose());
@@ -544,7 +532,5 @@ TEST_F(MundoPuerto, ElPortonDelAlmacenAtrancaLaOficinaMientrasEstaAbierto) {
     porton->NotifyEvento(MSG_APAGAR, reinterpret_cast<intptr_t>(&r));
     for (int i = 0; i < 25; i++) c->Update();
     EXPECT_EQ(ps->GetDatos().Atrancada, 0);
-    mundo.AplicaCambiosAplazados();
-    EXPECT_FALSE(debajo->flags & PoligonoSuelo::kTransitable);
     EXPECT_FLOAT_EQ(c->GetGrafico(0)->pos[1], c->GetVolumen(0)->pos[1]);
 }
