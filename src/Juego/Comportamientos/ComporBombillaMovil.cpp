@@ -556,6 +556,11 @@ void ComporBombillaMovil::CambiaArista() {
     ConstruyeCurvas();
 }
 
+float ComporBombillaMovil::ElevacionFoco(const float pos[3], const float apunte[3]) {
+    const float dx = apunte[0] - pos[0], dy = apunte[1] - pos[1];
+    return -std::atan2(pos[2] + kAlturaLente - apunte[2], std::sqrt(dx * dx + dy * dy));
+}
+
 void ComporBombillaMovil::Orienta() {
     if (!bicho) return;
     const float dx = apunte[0] - bicho->pos[0], dy = apunte[1] - bicho->pos[1];
@@ -565,6 +570,8 @@ void ComporBombillaMovil::Orienta() {
         bicho->teleportPendiente = 0;
         bicho->flagsEstado |= kFlagMovido;
     }
+    // The lamp's joint of the searchlight's model binder.
+    bicho->SetArticulacion11(ElevacionFoco(bicho->pos, apunte));
     if (brillo) {
         float p[3] = {bicho->pos[0], bicho->pos[1], bicho->pos[2] + kAlturaBrillo};
         if (h > 0) {

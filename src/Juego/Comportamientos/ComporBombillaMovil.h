@@ -24,6 +24,10 @@ public:
     static constexpr float kRadioPorDefecto = 64.0f;
     static constexpr float kDistanciaPerdida = 64.0f;
     static constexpr int32_t kTicksEspera = 50;
+    // The lens stands this high above the entity's position.
+    static constexpr float kAlturaLente = 61.12f;
+    // The model's elevation joint (radians, negative downward) for a lens over pos aiming at apunte.
+    static float ElevacionFoco(const float pos[3], const float apunte[3]);
     // Bounds on what a description or a save may hold.
     static constexpr int32_t kMaxNodos = 256;
     static constexpr int32_t kMaxAristas = 256;

@@ -193,6 +193,7 @@ void ComporPuertaCorrediza::CreaVolumenes() {
         if (g_Mundo) g_Mundo->AddVolumenEspecial(v.get());
         volumenes[i] = std::move(v);
     }
+    ActualizaTramos();
 }
 
 void ComporPuertaCorrediza::CreaGraficos() {
@@ -210,11 +211,42 @@ void ComporPuertaCorrediza::CreaGraficos() {
     }
 }
 
+void ComporPuertaCorrediza::RegistraEventos() {
+    ActualizaTramos();
+    if (enEventos || !g_Mundo) return;
+    for (int i = 0; i < 2; i++)
+        if (volumenes[i]) g_Mundo->AddBichoEventos(&tramos[i]);
+    enEventos = true;
+}
+
+void ComporPuertaCorrediza::QuitaEventos() {
+    if (!enEventos) return;
+    for (TramoPared& t : tramos)
+        if (g_Mundo) g_Mundo->QuitaBichoEventos(&t);
+    enEventos = false;
+}
+
+void ComporPuertaCorrediza::ActualizaTramos() {
+    for (int i = 0; i < 2; i++) {
+        TramoPared& t = tramos[i];
+        const VolumenEspecial* v = volumenes[i].get();
+        t = TramoPared{};
+        if (!v) continue;
+        std::memcpy(t.posicion, v->pos, sizeof t.posicion);
+        t.angulo = v->angulo;
+        t.poligono = poligonosVolumen[i];
+        t.poligonoAlternativo = poligonosRespaldo[i];
+        t.volColision = &volumenes[i]->forma;
+    }
+}
+
 void ComporPuertaCorrediza::QuitaVolumenes() {
+    QuitaEventos();
     for (int i = 0; i < 2; i++) {
         if (volumenes[i] && g_Mundo) g_Mundo->QuitaVolumenEspecial(volumenes[i].get());
         volumenes[i].reset();
-        poligonosVolumen[i] = nullptr;
+        poligonosVolumen[i] = poligonosRespaldo[i] = nullptr;
+        tramos[i] = TramoPared{};
     }
 }
 
@@ -273,10 +305,14 @@ void ComporPuertaCorrediza::MueveHojas(int32_t n) {
         if (graficos[i]) graficos[i]->SetPosFlags(v->pos, &angulo);
         if (!s) continue;
         PoligonoSuelo* p = poligonosVolumen[i] ? s->FindPoligonoDesde(desde, v->pos, poligonosVolumen[i]) : nullptr;
-        // Lost: searched again from the door's own polygon.
-        if (!p && bicho && bicho->poligono) p = s->FindPoligonoDesde(bicho->pos, v->pos, bicho->poligono);
+        // Lost: searched again from the door's own polygon, and kept as the leaf's fallback.
+        if (!p && bicho && bicho->poligono) {
+            p = s->FindPoligonoDesde(bicho->pos, v->pos, bicho->poligono);
+            if (p) poligonosRespaldo[i] = p;
+        }
         if (p) poligonosVolumen[i] = p;
     }
+    ActualizaTramos();
 }
 
 int32_t ComporPuertaCorrediza::Mueve(uint8_t abrir) {
@@ -292,6 +328,7 @@ int32_t ComporPuertaCorrediza::Mueve(uint8_t abrir) {
     for (int k = 0; k < 3; k++) PasoA[k] = -PasoA[k], PasoB[k] = -PasoB[k];
     Moviendose = 1;
     TicksRestantes = TicksMovimiento() - TicksRestantes;
+    RegistraEventos();
     return 1;
 }
 
@@ -324,6 +361,7 @@ void ComporPuertaCorrediza::AvanzaHojas() {
         AplicaEstado();
         for (PoligonoSuelo* p : DebajoCerrada) QuitaFlagsPoligono(p, kFlagMoviendose);
     }
+    QuitaEventos();
 }
 
 void ComporPuertaCorrediza::Mensaje(int32_t evento, intptr_t parametro) {
@@ -437,7 +475,9 @@ bool ComporPuertaCorrediza::SerializaVolumen(int g, StreamGrabacion* s, int i) {
     FloatsCorrediza(g, s, v.pos, 3);
     s->SerializaUint32(g, v.angulo);
     s->SerializaInt32(g, v.sector);
-    if (s->HayError() || SerializaRefSector(g, poligonosVolumen[i], s)) return false;
+    if (s->HayError() || SerializaRefSector(g, poligonosVolumen[i], s) ||
+        SerializaRefSector(g, poligonosRespaldo[i], s))
+        return false;
     if (!g && g_Mundo) g_Mundo->AddVolumenEspecial(&v);
     return true;
 }
@@ -491,6 +531,10 @@ int ComporPuertaCorrediza::Serializa(int grabar, StreamGrabacion* s) {
     if (!grabar && bicho) {
         bicho->tipo = kTipo, bicho->datosTipo = &datos;
         CreaArcos();
+    }
+    if (!grabar) {
+        ActualizaTramos();
+        if (Moviendose) RegistraEventos();
     }
     return 0;
 }

@@ -54,6 +54,7 @@ class CargadorSectores;
 class Referenciable;
 class TablaBichos;
 class TablaEntes;
+class TramoPared;
 class VolumenEspecial;
 struct ResultadoContacto;
 
@@ -411,6 +412,11 @@ public:
     void DesbloqueaNinos();
     int AddVolumenEspecial(VolumenEspecial* v);
     int QuitaVolumenEspecial(VolumenEspecial* v);
+    // Moving wall pieces (a sliding door's leaves while they slide) that the wall-segment builder
+    // takes as occupants; 1 for none or one already (not) listed.
+    int AddBichoEventos(TramoPared* t);
+    int QuitaBichoEventos(TramoPared* t);
+    const std::vector<TramoPared*>& GetObjetosEventos() const { return objetosEventos; }
     // Deferred polygon flag changes (MundoCambiosPoligono.cpp): a closing door's polygon loses its
     // walkable flag and takes the flags once no moving entity stands on it. False while the list
     // is walked; the caller asks again later.
@@ -470,6 +476,7 @@ public:
     std::vector<LineaArea*> lineas;
     std::vector<std::pair<std::string, int32_t>> estadosPuertas;
     std::vector<VolumenEspecial*> volumenesEspeciales;
+    std::vector<TramoPared*> objetosEventos;
     struct CambioAplazado {
         PoligonoSuelo* poligono = nullptr;
         PoligonoSuelo* escape = nullptr;

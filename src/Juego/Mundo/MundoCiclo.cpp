@@ -121,6 +121,7 @@ void Mundo::VaciaListasBichos() {
     aliados.VaciaYAplica();
     proximidad.Vacia();
     volumenesEspeciales.clear();
+    objetosEventos.clear();
     obstaculos.Vacia();
     obstaculosGrid.Vacia();
     bichosABorrar.Vacia();

@@ -66,6 +66,21 @@ int Mundo::QuitaVolumenEspecial(VolumenEspecial* v) {
     return 0;
 }
 
+int Mundo::AddBichoEventos(TramoPared* t) {
+    if (!t || std::find(objetosEventos.begin(), objetosEventos.end(), t) != objetosEventos.end()) return 1;
+    objetosEventos.push_back(t);
+    if (gestoresMapa && gestoresMapa->tramosPared) gestoresMapa->tramosPared->AddObjeto(t);
+    return 0;
+}
+
+int Mundo::QuitaBichoEventos(TramoPared* t) {
+    auto it = std::find(objetosEventos.begin(), objetosEventos.end(), t);
+    if (it == objetosEventos.end()) return 1;
+    objetosEventos.erase(it);
+    if (gestoresMapa && gestoresMapa->tramosPared) gestoresMapa->tramosPared->QuitaObjeto(t);
+    return 0;
+}
+
 bool Mundo::CierraPuerta(Bicho* puerta) {
     return gestoresMapa && gestoresMapa->listaC && gestoresMapa->listaC->CierraPuerta(puerta);
 }

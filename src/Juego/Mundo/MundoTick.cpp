@@ -127,7 +127,7 @@ void Mundo::ActualizaTramosPared() {
     std::vector<Bicho*> lista;
     for (IteradorLista<Bicho*> it(bichos.miembros); !it.IsFin(); it.Next())
         if (!(it.Get()->listasMundo & LISTA_ESQU)) lista.push_back(it.Get());
-    gestoresMapa->tramosPared->Update(lista, {});
+    gestoresMapa->tramosPared->Update(lista, objetosEventos);
 }
 
 // Every sector's second character grid holds this tick's characters standing on a polygon.

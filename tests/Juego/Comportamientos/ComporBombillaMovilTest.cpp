@@ -244,6 +244,21 @@ TEST_F(Focos, UnaRutaCortaFrenaDesdeSuMitad) {
     f.Libera();
 }
 
+TEST(FocosElevacion, LaLenteMiraHaciaAbajoSegunLaDistancia) {
+    struct Caso {
+        float pos[3], apunte[3], esperado;
+    };
+    const float lente = Foco::kAlturaLente;
+    const Caso casos[] = {
+        {{0, 0, 0}, {lente, 0, 0}, -0.78539816f},       // as far as the lens is high: 45 degrees down
+        {{0, 0, 10}, {0, 3 * lente, 10}, -0.32175055f}, // three times as far, along y
+        {{0, 0, 0}, {100, 0, lente}, 0.0f},             // level with the lens
+        {{0, 0, 0}, {50, 0, lente + 50}, 0.78539816f},  // above it: upward
+        {{5, 5, 0}, {5, 5, 0}, -1.5707963f},            // straight below
+    };
+    for (const Caso& k : casos) EXPECT_NEAR(Foco::ElevacionFoco(k.pos, k.apunte), k.esperado, 1e-5f) << k.esperado;
+}
+
 TEST_F(Focos, SigueAlObjetivoLoPierdeEsperaYVuelve) {
     Crea(Texto(""));
     blanco.pos[0] = 40;

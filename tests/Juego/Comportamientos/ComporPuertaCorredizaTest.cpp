@@ -12,6 +12,7 @@
 #include "Juego/Comportamientos/MensajesCompor.h"
 #include "Juego/Geometria/DescFachada.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
+#include "Juego/Geometria/Sector.h"
 #include "Juego/Geometria/SectoresFuente.h"
 #include "Juego/Motores/Motor.h"
 #include "Juego/Mundo/Escenario.h"
@@ -19,6 +20,7 @@
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/ObjetosMundo/GestorPuertas.h"
 #include "Juego/ObjetosMundo/GestoresMapa.h"
+#include "Juego/ObjetosMundo/TramoPared.h"
 #include "Juego/Volumenes/VolumenEspecial.h"
 
 #include <gtest/gtest.h>
@@ -337,6 +339,63 @@ TEST_F(PuertasCorredizas, EmpiezaAbiertaConFachadasYEnclavamiento) {
     mundo.fachadas.clear();
 }
 
+TEST_F(PuertasCorredizas, SoloMientrasSeMuevenLasHojasSonTramosDelMundo) {
+    Crea(c, dueno, Puerta(".VEL_REC 10 .DOBLE 1"));
+    EXPECT_TRUE(mundo.GetObjetosEventos().empty());
+    EXPECT_FALSE(c.IsEnEventos());
+    EXPECT_EQ(Envia(c, MSG_ENCENDER), 1);
+    const std::vector<TramoPared*> hojas = {const_cast<TramoPared*>(&c.GetTramo(0)),
+                                            const_cast<TramoPared*>(&c.GetTramo(1))};
+    EXPECT_EQ(mundo.GetObjetosEventos(), hojas);
+    for (int i = 0; i < 3; i++) c.Update();
+    // A reversal mid-way keeps them listed once.
+    EXPECT_EQ(Envia(c, MSG_APAGAR), 1);
+    EXPECT_EQ(mundo.GetObjetosEventos(), hojas);
+    c.Update();
+    for (int i = 0; i < 2; i++) {
+        const TramoPared& t = c.GetTramo(i);
+        const VolumenEspecial* v = c.GetVolumen(i);
+        ASSERT_NE(v, nullptr) << i;
+        for (int k = 0; k < 3; k++) EXPECT_FLOAT_EQ(t.posicion[k], v->pos[k]) << i << k;
+        EXPECT_EQ(t.angulo, v->angulo) << i;
+        EXPECT_EQ(t.volColision, &v->forma) << i;
+        EXPECT_EQ(t.poligono, c.GetPoligonoVolumen(i)) << i;
+    }
+    EXPECT_EQ(TicksHastaParar(c), 2);
+    EXPECT_TRUE(mundo.GetObjetosEventos().empty());
+    // Refused moves register nothing.
+    EXPECT_EQ(Envia(c, MSG_APAGAR), 0);
+    EXPECT_TRUE(mundo.GetObjetosEventos().empty());
+    // Freed while moving: it leaves the world's list.
+    EXPECT_EQ(Envia(c, MSG_ENCENDER), 1);
+    c.Libera();
+    EXPECT_TRUE(mundo.GetObjetosEventos().empty());
+}
+
+TEST_F(PuertasCorredizas, HojaPerdidaSeBuscaDesdeLaPuertaYGuardaElRespaldo) {
+    // Below the floor the leaf has no polygon to follow at first.
+    Crea(c, dueno,
+         "[ .ESCENARIO PRUEBA .PUNTO_A ( 0 50 -5 ) .PUNTO_B ( 100 50 -5 ) .ALTURA 60 .GROSOR 2 .VEL_REC 10 " +
+             std::string(kListas) + " ]");
+    EXPECT_EQ(c.GetPoligonoVolumen(0), nullptr);
+    EXPECT_EQ(c.GetPoligonoRespaldo(0), nullptr);
+    EXPECT_EQ(Envia(c, MSG_ENCENDER), 1);
+    c.Update();
+    PoligonoSuelo* p = c.GetPoligonoRespaldo(0);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(c.GetPoligonoVolumen(0), p);
+    EXPECT_EQ(c.GetTramo(0).poligonoAlternativo, p);
+    // The fallback is saved with the leaf.
+    const std::vector<uint8_t> a = GrabaCorrediza(c);
+    Corrediza d;
+    auto r = Lector(a);
+    ASSERT_EQ(d.Serializa(0, r.get()), 0) << r->GetError();
+    EXPECT_EQ(d.GetPoligonoRespaldo(0), p);
+    EXPECT_EQ(d.GetTramo(0).poligonoAlternativo, p);
+    EXPECT_TRUE(d.IsEnEventos());
+    d.Libera();
+}
+
 TEST_F(PuertasCorredizas, BloqueGrabadoIdaYVuelta) {
     Crea(c, dueno, Puerta(".VEL_REC 10 .DOBLE 1 .HOJAS_OCLUSORAS 1 .FACHADAS ( 3 4 ) .PUERTA_ASOCIADA PS_X"));
     EXPECT_EQ(Envia(c, MSG_ENCENDER), 1);
@@ -353,6 +412,9 @@ TEST_F(PuertasCorredizas, BloqueGrabadoIdaYVuelta) {
     EXPECT_EQ(d.GetVolumen(1)->flags, 3u);
     EXPECT_EQ(d.GetDebajoCerrada(), c.GetDebajoCerrada());
     EXPECT_EQ(d.GetFachadas(), (std::vector<int32_t>{3, 4}));
+    // Loaded mid-move, its leaves join the world's moving pieces beside the saved door's.
+    EXPECT_TRUE(d.IsEnEventos());
+    EXPECT_EQ(mundo.GetObjetosEventos().size(), size_t(4));
     // The loaded door goes on where the saved one stood.
     d.Update();
     c.Update();
