@@ -14,19 +14,6 @@ namespace {
 
 using LineasBanco = std::vector<std::vector<std::string>>;
 
-// The lines whose first word is 'primera' (empty: any) and whose word 'i' is 'token'.
-LineasBanco FiltraBanco(const std::string& texto, const std::string& primera, size_t i, const std::string& token) {
-    LineasBanco r;
-    std::istringstream in(texto);
-    for (std::string l; std::getline(in, l);) {
-        std::vector<std::string> p;
-        std::istringstream li(l);
-        for (std::string w; li >> w;) p.push_back(w);
-        if (p.size() > i && p[i] == token && (primera.empty() || p[0] == primera)) r.push_back(p);
-    }
-    return r;
-}
-
 } // namespace
 
 // Report words: COMPOR tick token mode previous.
@@ -43,14 +30,14 @@ TEST(BancoPecesFortinLinea, LosPecesNadanSusRondasYHuyen) {
     // Both prepare their round on the first ticks (mode 0, from 4).
     for (const char* token : {"BANCOPECES1", "PIRANAS1"}) {
         SCOPED_TRACE(token);
-        const LineasBanco modos = FiltraBanco(informe, "COMPOR", 2, token);
+        const LineasBanco modos = LineasInforme(informe, "COMPOR", 2, token);
         ASSERT_FALSE(modos.empty());
         EXPECT_EQ(modos[0][3], "0");
         EXPECT_LE(std::stoi(modos[0][1]), 2);
     }
     // The shoal flees (1) from the animals swimming by and goes back to its round (0).
     bool huye = false, vuelve = false;
-    for (const auto& l : FiltraBanco(informe, "COMPOR", 2, "BANCOPECES1")) {
+    for (const auto& l : LineasInforme(informe, "COMPOR", 2, "BANCOPECES1")) {
         huye = huye || l[3] == "1";
         vuelve = vuelve || (huye && l[3] == "0");
     }

@@ -17,19 +17,6 @@ namespace {
 
 using Lineas = std::vector<std::vector<std::string>>;
 
-// The lines whose first word is 'primera' (empty: any) and whose word 'i' is 'token'.
-Lineas Filtra(const std::string& texto, const std::string& primera, size_t i, const std::string& token) {
-    Lineas r;
-    std::istringstream in(texto);
-    for (std::string l; std::getline(in, l);) {
-        std::vector<std::string> p;
-        std::istringstream li(l);
-        for (std::string w; li >> w;) p.push_back(w);
-        if (p.size() > i && p[i] == token && (primera.empty() || p[0] == primera)) r.push_back(p);
-    }
-    return r;
-}
-
 } // namespace
 
 // Report words: COMPOR tick token mode task; ORDEN tick token type. Trace words: tick token
@@ -46,8 +33,8 @@ TEST(ChusmaPuenteLinea, CivilCumpleLasOrdenesDelFichero) {
     const std::string informe = LeeFichero(dir / "i.txt");
 
     // Every order of the file reaches CIVIL1 and starts the action mode's task on that tick.
-    const Lineas ordenes = Filtra(informe, "ORDEN", 2, "CIVIL1");
-    const Lineas modos = Filtra(informe, "COMPOR", 2, "CIVIL1");
+    const Lineas ordenes = LineasInforme(informe, "ORDEN", 2, "CIVIL1");
+    const Lineas modos = LineasInforme(informe, "COMPOR", 2, "CIVIL1");
     std::vector<std::string> tipos;
     for (const auto& o : ordenes) {
         tipos.push_back(o[3]);
@@ -61,7 +48,7 @@ TEST(ChusmaPuenteLinea, CivilCumpleLasOrdenesDelFichero) {
     EXPECT_EQ(modos.back()[3], "3");
     EXPECT_GE(std::stoi(modos.back()[1]), 340);
 
-    const Lineas traza = Filtra(LeeFichero(dir / "t.txt"), "", 1, "CIVIL1");
+    const Lineas traza = LineasInforme(LeeFichero(dir / "t.txt"), "", 1, "CIVIL1");
     ASSERT_EQ(traza.size(), 380u);
     const auto en = [&](size_t tick, float x, float y, float z) {
         SCOPED_TRACE(tick);
@@ -77,7 +64,7 @@ TEST(ChusmaPuenteLinea, CivilCumpleLasOrdenesDelFichero) {
     EXPECT_NEAR(std::stof(traza.back()[5]), 40.0f, 0.5f);
 
     // The radio is used, then acted on: each time it raises its event.
-    const Lineas radio = Filtra(LeeFichero(dir / "m.txt"), "", 2, "RADI");
+    const Lineas radio = LineasInforme(LeeFichero(dir / "m.txt"), "", 2, "RADI");
     ASSERT_EQ(radio.size(), 2u);
     EXPECT_GT(std::stoi(radio[0][0]), 130);
     EXPECT_LT(std::stoi(radio[0][0]), 170);
@@ -104,15 +91,15 @@ TEST(ChusmaPuenteLinea, GrabadoEnModoAccionSigueIgual) {
     ASSERT_FALSE(a.empty());
     EXPECT_TRUE(a == LeeFichero(dir / "b.sav"));
 
-    const Lineas antes = Filtra(LeeFichero(dir / "antes.txt"), "COMPOR", 2, "CIVIL1");
+    const Lineas antes = LineasInforme(LeeFichero(dir / "antes.txt"), "COMPOR", 2, "CIVIL1");
     ASSERT_FALSE(antes.empty());
     EXPECT_EQ(antes.back()[3], "4");
     EXPECT_EQ(antes.back()[4], "1");
     // The first change after tick 70 in the unbroken run is the one the loaded run makes.
     Lineas entero;
-    for (const auto& l : Filtra(LeeFichero(dir / "entero.txt"), "COMPOR", 2, "CIVIL1"))
+    for (const auto& l : LineasInforme(LeeFichero(dir / "entero.txt"), "COMPOR", 2, "CIVIL1"))
         if (std::stoi(l[1]) > 70) entero.push_back(l);
-    const Lineas despues = Filtra(LeeFichero(dir / "despues.txt"), "COMPOR", 2, "CIVIL1");
+    const Lineas despues = LineasInforme(LeeFichero(dir / "despues.txt"), "COMPOR", 2, "CIVIL1");
     ASSERT_FALSE(entero.empty());
     EXPECT_EQ(despues, entero);
 }
@@ -133,7 +120,7 @@ TEST(AnimalesPuenteLinea, PerroYTiburonRecorrenSusRondas) {
     // quay's dog food, out of its reach in the water.
     for (const char* token : {"PERRO1", "TIBURON1"}) {
         SCOPED_TRACE(token);
-        const Lineas estados = Filtra(informe, "COMPOR", 2, token);
+        const Lineas estados = LineasInforme(informe, "COMPOR", 2, token);
         ASSERT_FALSE(estados.empty());
         EXPECT_EQ(estados.back()[3], "1");
         EXPECT_LE(std::stoi(estados.back()[1]), 2);
@@ -149,7 +136,7 @@ TEST(AnimalesPuenteLinea, PerroYTiburonRecorrenSusRondas) {
     for (const Ronda& ronda : {Ronda{"PERRO1", {{20, 75}, {140, 75}, {140, 95}, {20, 95}}, 4},
                                Ronda{"TIBURON1", {{40, 300}, {170, 285}, {160, 360}}, 2}}) {
         SCOPED_TRACE(ronda.token);
-        const Lineas traza = Filtra(trazas, "", 1, ronda.token);
+        const Lineas traza = LineasInforme(trazas, "", 1, ronda.token);
         ASSERT_EQ(traza.size(), 600u);
         std::vector<int> veces(ronda.puntos.size(), 0);
         int ultimo = -1, tickUltimo = 0;
@@ -167,9 +154,9 @@ TEST(AnimalesPuenteLinea, PerroYTiburonRecorrenSusRondas) {
     }
 
     // The squad dog keeps near the commando, waiting, playing, sitting, coming closer.
-    const Lineas perro = Filtra(informe, "COMPOR", 2, "VAZIRI");
+    const Lineas perro = LineasInforme(informe, "COMPOR", 2, "VAZIRI");
     EXPECT_GE(perro.size(), 3u);
-    const Lineas traza = Filtra(trazas, "", 1, "VAZIRI");
+    const Lineas traza = LineasInforme(trazas, "", 1, "VAZIRI");
     ASSERT_EQ(traza.size(), 600u);
     for (const auto& l : traza) EXPECT_LT(std::hypot(std::stof(l[3]) - 650, std::stof(l[4]) - 150), 300.0f) << l[0];
 }
@@ -194,14 +181,14 @@ TEST(AnimalesFortinLinea, AnimalesDelPuertoEmpiezanSusVidas) {
     };
     for (const Caso& c : {Caso{"PINGUINO1", "2"}, Caso{"MORSA1", "2"}, Caso{"COCODRILO1", "1"}}) {
         SCOPED_TRACE(c.token);
-        const Lineas estados = Filtra(informe, "COMPOR", 2, c.token);
+        const Lineas estados = LineasInforme(informe, "COMPOR", 2, c.token);
         ASSERT_FALSE(estados.empty());
         EXPECT_EQ(estados[0][3], c.estado);
         EXPECT_LE(std::stoi(estados[0][1]), 2);
     }
     // The penguin takes flight (4) from what comes near, and calms down (5) after.
     bool huye = false, calma = false;
-    for (const auto& l : Filtra(informe, "COMPOR", 2, "PINGUINO1")) {
+    for (const auto& l : LineasInforme(informe, "COMPOR", 2, "PINGUINO1")) {
         huye = huye || l[3] == "4";
         calma = calma || (huye && l[3] == "5");
     }
@@ -209,7 +196,7 @@ TEST(AnimalesFortinLinea, AnimalesDelPuertoEmpiezanSusVidas) {
     EXPECT_TRUE(calma);
 
     // The crocodile swims both ends of its round and comes back.
-    const Lineas traza = Filtra(LeeFichero(dir / "t.txt"), "", 1, "COCODRILO1");
+    const Lineas traza = LineasInforme(LeeFichero(dir / "t.txt"), "", 1, "COCODRILO1");
     ASSERT_EQ(traza.size(), 600u);
     size_t este = traza.size(), vuelta = traza.size();
     for (size_t i = 0; i < traza.size(); ++i) {
@@ -223,7 +210,7 @@ TEST(AnimalesFortinLinea, AnimalesDelPuertoEmpiezanSusVidas) {
 
     // The parrot flies (2) from the start, lands (6) on its perch, sits (1) and flies on, more
     // than once in 600 ticks; reaching the perch raises LORO.
-    const Lineas pajaro = Filtra(informe, "COMPOR", 2, "PAJARO1");
+    const Lineas pajaro = LineasInforme(informe, "COMPOR", 2, "PAJARO1");
     ASSERT_FALSE(pajaro.empty());
     EXPECT_EQ(pajaro[0][3], "2");
     EXPECT_LE(std::stoi(pajaro[0][1]), 2);
@@ -231,7 +218,7 @@ TEST(AnimalesFortinLinea, AnimalesDelPuertoEmpiezanSusVidas) {
     for (const auto& l : pajaro) estados += l[3];
     EXPECT_NE(estados.find("2612"), std::string::npos) << estados;
     EXPECT_NE(estados.find("2612612"), std::string::npos) << estados;
-    const Lineas loro = Filtra(LeeFichero(dir / "m.txt"), "", 2, "LORO");
+    const Lineas loro = LineasInforme(LeeFichero(dir / "m.txt"), "", 2, "LORO");
     ASSERT_GE(loro.size(), 2u);
     for (const auto& l : pajaro)
         if (l[3] == "6") {
@@ -239,11 +226,11 @@ TEST(AnimalesFortinLinea, AnimalesDelPuertoEmpiezanSusVidas) {
             break;
         }
     // The co-pilot rides in the lorry; a ghost at first, LORO woke him and he watches (1).
-    const Lineas copiloto = Filtra(informe, "COPILOTO", 1, "COPILOTO1");
+    const Lineas copiloto = LineasInforme(informe, "COPILOTO", 1, "COPILOTO1");
     ASSERT_EQ(copiloto.size(), 1u);
     EXPECT_EQ(copiloto[0][2], "1");
     EXPECT_EQ(copiloto[0][3], "CAMION2");
-    const Lineas bicho = Filtra(informe, "BICHO", 1, "COPILOTO1");
+    const Lineas bicho = LineasInforme(informe, "BICHO", 1, "COPILOTO1");
     ASSERT_EQ(bicho.size(), 1u);
     EXPECT_EQ(bicho[0][9], "CAMION2");
 }
@@ -264,12 +251,12 @@ TEST(ChusmaPuenteLinea, RadioAgachadoLlegaComoDePie) {
                                                    "t.txt", "-TrazaMision", "m.txt", "-Ticks", "200"},
                                                   dir.Ruta(), entorno, 0, 15, 300);
         EXPECT_EQ(p.codigo, 0) << p.salida;
-        const Lineas radio = Filtra(LeeFichero(dir / "m.txt"), "", 2, "RADI");
+        const Lineas radio = LineasInforme(LeeFichero(dir / "m.txt"), "", 2, "RADI");
         return radio.empty() ? -1 : std::stoi(radio[0][0]);
     };
     const int agachado = evento("AGACHADO.ORD");
     // Still crouched when the order comes.
-    const Lineas traza = Filtra(LeeFichero(dir / "t.txt"), "", 1, "CIVIL1");
+    const Lineas traza = LineasInforme(LeeFichero(dir / "t.txt"), "", 1, "CIVIL1");
     ASSERT_GT(traza.size(), 130u);
     EXPECT_TRUE(std::stoul(traza[130][7], nullptr, 16) & 0x80u) << traza[130][7];
     const int dePie = evento("DEPIE.ORD");

@@ -191,13 +191,18 @@ std::string LeeFichero(const std::string& ruta) {
 }
 
 std::vector<std::vector<std::string>> LineasTraza(const std::string& texto, const std::string& token) {
+    return LineasInforme(texto, "", 1, token);
+}
+
+std::vector<std::vector<std::string>> LineasInforme(const std::string& texto, const std::string& primera, size_t i,
+                                                    const std::string& token) {
     std::vector<std::vector<std::string>> r;
     std::istringstream in(texto);
     for (std::string l; std::getline(in, l);) {
         std::vector<std::string> p;
         std::istringstream li(l);
         for (std::string w; li >> w;) p.push_back(w);
-        if (p.size() > 1 && p[1] == token) r.push_back(p);
+        if (p.size() > i && p[i] == token && (primera.empty() || p[0] == primera)) r.push_back(p);
     }
     return r;
 }

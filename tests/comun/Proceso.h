@@ -74,4 +74,8 @@ bool PreparaJuego(const DirTemporal& dir, std::map<std::string, std::string>& en
 std::string LeeFichero(const std::string& ruta);
 // The words of each line whose second word is "token": the entity's lines of a -Traza report.
 std::vector<std::vector<std::string>> LineasTraza(const std::string& texto, const std::string& token);
+// The words of each line whose word "i" is "token" and, unless "primera" is empty, whose first
+// word is "primera": a kind of line of a report about one entity.
+std::vector<std::vector<std::string>> LineasInforme(const std::string& texto, const std::string& primera, size_t i,
+                                                    const std::string& token);
 bool EscribeFichero(const std::string& ruta, const std::string& contenido);
