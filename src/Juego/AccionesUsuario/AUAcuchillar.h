@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Juego/AccionesUsuario/AccionCuerpoACuerpo.h"
+#include "Juego/Bichos/Bicho.h"
 
 #include <cstdint>
 

@@ -27,7 +27,6 @@ public:
 };
 
 class TransfersHermanos : public GestorMapaProvisional {}; // sibling transfers
-class GestorParticulas : public GestorMapaProvisional {};  // map particle emitters
 // Per-scenario masks, noises and effects. Stand-in: every scenario's kind mask holds every kind and
 // its hearing flag is set, so the tests answer from the entity's own masks and senses.
 class Bicho;
@@ -51,6 +50,7 @@ public:
 #include "Juego/ObjetosMundo/GestorScriptsDestruccion.h"
 #include "Juego/ObjetosMundo/GestorGruposScript.h"
 #include "Juego/ObjetosMundo/GestorParedesRompibles.h"
+#include "Juego/ObjetosMundo/GestorParticulas.h"
 #include "Juego/ObjetosMundo/GestorPuertas.h"
 #include "Juego/ObjetosMundo/ListasEscenario.h"
 #include "Juego/ObjetosMundo/ListasMundo.h"
