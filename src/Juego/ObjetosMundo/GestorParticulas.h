@@ -1,6 +1,6 @@
 // The map's fixed particle emitters (fountains, splashes, sparks, steam): read from the mission's
 // PARTICULAS section, stepped every world tick and released with the world. Nothing is saved: a
-// saved game keeps the emitters its mission load made.
+// saved game's load releases them with the scenes.
 #pragma once
 
 #include "Juego/Animacion/EmisorParticulas.h"
