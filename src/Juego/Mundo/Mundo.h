@@ -321,6 +321,9 @@ public:
     int CreaPasosVallas();
     // A fence area for every fence not carried by another entity.
     void CreaAreasVallas();
+    // A climbable-wall area for every floor edge marked climbable (once for a wall marked on both
+    // sides); an edge whose wall cannot be built is left out.
+    void CreaMurosEscalables();
     // 1 when the character is no fence.
     int CreaPasosValla(Bicho* valla);
     // One side of a fence (1: the first-side byte's); false when no crossing is found.

@@ -66,6 +66,7 @@ void Mundo::PreparaMapa() {
     AplicaColas();
     CreaPasosVallas();
     CreaAreasVallas();
+    CreaMurosEscalables();
     for (IteradorLista<Bicho*> it(bichos.miembros); !it.IsFin(); it.Next()) it.Get()->Activa();
     // Facades: pending openings, connections, angles and groups under a new stamp.
     DescFachada::PreparaFachadas(fachadas, marcaFachadas);
@@ -134,6 +135,7 @@ void Mundo::Vacia() {
     siguienteIdChuminada = 1;
     BorraEfectos();
     if (gestoresMapa) gestoresMapa->tramosPared.reset();
+    if (gestoresMapa && gestoresMapa->particulas) gestoresMapa->particulas->Libera();
     if (gestoresMapa && gestoresMapa->indicadorVista) gestoresMapa->indicadorVista->Release();
     if (gestoresMapa && gestoresMapa->testigos) gestoresMapa->testigos->Libera();
     // Every list that points at characters goes before the characters do.

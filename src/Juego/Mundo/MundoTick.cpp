@@ -79,7 +79,7 @@ void Mundo::Actualiza() {
     ActualizaProyectiles();
     ActualizaSalpicaduras();
     if (g && g->gruposScript) g->gruposScript->Actualiza();
-    if (g && g->particulas) g->particulas->Actualiza();
+    if (g && g->particulas) g->particulas->Update();
     if (mision) mision->Update();
     if (ambientes) ambientes->Update();
     VaciaZonasPuerta();

@@ -1,32 +1,5 @@
-// The map's managers the world holds. Stand-in base for those not built yet (the particle emitters):
-// each reads nothing, answers success and does nothing on its tick.
+// The map's managers the world holds.
 #pragma once
-
-#include "utils/StreamGrabacion.h"
-
-#include <cstdint>
-#include <vector>
-
-class NodoMsb;
-
-class GestorMapaProvisional {
-public:
-    virtual ~GestorMapaProvisional() = default;
-    int Load(const NodoMsb*) { return 0; }
-    int Init() { return 0; }
-    int Reset() { return 0; }
-    void Actualiza() {}
-    // The block in the world's saved game: the active byte, always clear while the manager holds
-    // nothing; a set one cannot be restored and fails the load.
-    int SerializaEnMundo(int grabar, StreamGrabacion* s) {
-        uint8_t activo = 0;
-        s->SerializaUint8(grabar, activo);
-        if (!grabar && !s->HayError() && activo) s->MarcaError("saved manager state that cannot be restored");
-        return s->HayError() ? 1 : 0;
-    }
-};
-
-class GestorParticulas : public GestorMapaProvisional {}; // map particle emitters
 
 #include "Juego/Caminos/GestorAutoTransfers.h"
 #include "Juego/ObjetosMundo/CreadorTramosPared.h"
@@ -39,6 +12,7 @@ class GestorParticulas : public GestorMapaProvisional {}; // map particle emitte
 #include "Juego/ObjetosMundo/GestorScriptsDestruccion.h"
 #include "Juego/ObjetosMundo/GestorGruposScript.h"
 #include "Juego/ObjetosMundo/GestorParedesRompibles.h"
+#include "Juego/ObjetosMundo/GestorParticulas.h"
 #include "Juego/ObjetosMundo/GestorPuertas.h"
 #include "Juego/ObjetosMundo/ListasEscenario.h"
 #include "Juego/ObjetosMundo/ListasMundo.h"
@@ -54,7 +28,11 @@ class GestorParticulas : public GestorMapaProvisional {}; // map particle emitte
 #include "Juego/ObjetosMundo/ZonasAlarmaDinamicas.h"
 #include "Juego/ObjetosMundo/ZonasPerdidas.h"
 
+#include "utils/StreamGrabacion.h"
+
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 // The managers the world's mission reader creates, each null until its step runs.
 struct GestoresMapa {

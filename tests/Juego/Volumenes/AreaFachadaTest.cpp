@@ -20,6 +20,7 @@
 #include "Juego/Volumenes/AreaFachada.h"
 #include "Juego/Volumenes/Fachada.h"
 #include "Juego/Volumenes/MuroEscalable.h"
+#include "Juego/Volumenes/VolumenesMapa.h"
 #include "utils/DocumentoMsb.h"
 
 #include <gtest/gtest.h>
@@ -440,4 +441,55 @@ TEST_F(AreaFachadaPrueba, MuroEscalableSobreLaArista) {
     EXPECT_STREQ(RegistroVolumenes::GetNombreDe(m->volumen), "Pared");
     EXPECT_EQ(m->propio, 1);
     RegistroAreas::Destruye(m);
+}
+
+TEST_F(AreaFachadaPrueba, MurosEscalablesDeLasAristasMarcadas) {
+    auto Escalables = [&] {
+        std::vector<Area*> v;
+        for (Area* a : mundo.areas)
+            if (a->tipo == MuroEscalable::kTipo) v.push_back(a);
+        return v;
+    };
+    auto Arista = [](const Area* a) { return a->volumen ? static_cast<Pared*>(a->volumen)->arista : nullptr; };
+    ASSERT_TRUE(Escalables().empty()) << "the warehouse marks no edge climbable";
+    Sector* s = mundo.GetSector(0);
+    ASSERT_NE(s, nullptr);
+    PoligonoSuelo* almacen = s->FindPoligono(75, 60);
+    PoligonoSuelo* oficina = s->FindPoligono(200, 60);
+    ASSERT_TRUE(almacen && oficina);
+    AristaPoligono* arista = almacen->FindAristaHacia(oficina);
+    ASSERT_TRUE(arista && arista->gemela);
+
+    // Marked on both sides: one wall.
+    arista->flags |= 0x1;
+    arista->gemela->flags |= 0x1;
+    mundo.CreaMurosEscalables();
+    std::vector<Area*> muros = Escalables();
+    ASSERT_EQ(muros.size(), 1u);
+    EXPECT_STREQ(muros[0]->nombre, "MUROESCALABLE00000");
+    EXPECT_STREQ(RegistroAreas::GetNombreDe(muros[0]), "MuroEscalable");
+    AristaPoligono* sobre = Arista(muros[0]);
+    EXPECT_TRUE(sobre == arista || sobre == arista->gemela);
+
+    // Saved and restored over the same edge.
+    StreamGrabacionEscritura w(16, 16);
+    ASSERT_EQ(muros[0]->Serializa(1, &w), 0);
+    Area* b = RegistroAreas::Create("MuroEscalable");
+    ASSERT_NE(b, nullptr);
+    auto r = Lector(BytesEscritos(w));
+    EXPECT_EQ(b->Serializa(0, r.get()), 0);
+    EXPECT_EQ(b->tipo, MuroEscalable::kTipo);
+    EXPECT_STREQ(b->nombre, "MUROESCALABLE00000");
+    EXPECT_EQ(Arista(b), sobre);
+    RegistroAreas::Destruye(b);
+
+    // Marked on the far side only: a wall over that edge; names go on from the last.
+    arista->flags &= ~0x1u;
+    mundo.VaciaAreas();
+    mundo.CreaMurosEscalables();
+    muros = Escalables();
+    ASSERT_EQ(muros.size(), 1u);
+    EXPECT_STREQ(muros[0]->nombre, "MUROESCALABLE00001");
+    EXPECT_EQ(Arista(muros[0]), arista->gemela);
+    arista->gemela->flags &= ~0x1u;
 }

@@ -1,0 +1,110 @@
+// The map's fixed particle emitters.
+#include "Juego/ObjetosMundo/GestorParticulas.h"
+
+#include "Juego/Mundo/Mundo.h"
+#include "utils/NodoMsb.h"
+
+#include <cmath>
+#include <cstdio>
+#include <new>
+
+namespace {
+
+constexpr double kGradosABinario = 11930464.711111112; // 2^32 / 360
+constexpr double kBinarioARadianes = 6.283185307179586 / 4294967296.0;
+constexpr float kRadioEmisor = 300.0f;
+constexpr float kAlturaEmisor = 5.0f;
+
+// Degrees to a binary angle, wrapping at a full turn; a non-finite value gives 0.
+uint32_t AnguloBinario(float grados) {
+    if (!std::isfinite(grados)) return 0;
+    const double v = std::fmod(double(grados), 360.0) * kGradosABinario;
+    return uint32_t(int64_t(v));
+}
+
+bool LeeTres(const NodoMsb* nodo, float (&p)[3]) {
+    if (!nodo || nodo->GetNumElementos() != 3) return false;
+    nodo->GetVector3(p[0], p[1], p[2]);
+    return true;
+}
+
+} // namespace
+
+int GestorParticulas::Load(const NodoMsb* seccion) {
+    Libera();
+    const int32_t n = seccion ? seccion->GetNumElementos() : 0;
+    if (n <= 0) return 0;
+    emisores.reset(new (std::nothrow) EmisorParticulas[size_t(n)]);
+    if (!emisores) {
+        std::fprintf(stderr, "kstv2: no memory for the map's %d particle emitters\n", int(n));
+        return 0;
+    }
+    numEmisores = n;
+    for (int32_t i = 0; i < n; i++) {
+        const char* motivo = "";
+        if (LoadEmisor(seccion->GetElemento(i), emisores[size_t(i)], motivo)) {
+            emisores[size_t(i)].Libera();
+            std::fprintf(stderr, "kstv2: PARTICULAS emitter %d skipped: %s\n", int(i), motivo);
+        } else {
+            activo = 1;
+        }
+    }
+    return 0;
+}
+
+int GestorParticulas::LoadEmisor(const NodoMsb* nodo, EmisorParticulas& e, const char*& motivo) {
+    char esc[256] = {};
+    if (!nodo || !nodo->FindTag("ESC")) return motivo = "no ESC", 1;
+    nodo->GetCadenaTag("ESC", esc, int32_t(sizeof esc), "");
+    const int32_t escenario = g_Mundo ? g_Mundo->FindIndiceEscenario(esc) : -1;
+    if (escenario < 0) return motivo = "ESC names no scenario", 1;
+    float pos[3];
+    if (!LeeTres(nodo->FindTag("POSVOL"), pos)) return motivo = "POSVOL is not three numbers", 1;
+    const uint32_t angulo = AnguloBinario(nodo->GetFloatTag("ANGVOL", 0.0f));
+    const NodoMsb* mangueras = nodo->FindTag("MANGUERAS");
+    const int32_t numMangueras = mangueras ? mangueras->GetNumElementos() : 0;
+    if (numMangueras <= 0) return motivo = "no MANGUERAS", 1;
+    // Every hose is checked before the emitter takes a scene object.
+    for (int32_t j = 0; j < numMangueras; j++) {
+        const NodoMsb* m = mangueras->GetElemento(j);
+        float p[3];
+        if (!m || !LeeTres(m->FindTag("POS"), p)) return motivo = "a hose's POS is not three numbers", 1;
+    }
+    if (e.Init(escenario, pos, angulo, uint32_t(numMangueras), kRadioEmisor, kAlturaEmisor, true))
+        return motivo = "the emitter could not be made", 1;
+    for (int32_t j = 0; j < numMangueras; j++) {
+        const NodoMsb* m = mangueras->GetElemento(j);
+        float p[3];
+        LeeTres(m->FindTag("POS"), p);
+        int32_t tipo = CHAPOTEO_ESTELA_EMBARCACION;
+        if (m->FindTag("TIPO")) {
+            char nombre[64] = {};
+            m->GetCadenaTag("TIPO", nombre, int32_t(sizeof nombre), "");
+            tipo = GetTipoEmisorParticulas(nombre);
+        }
+        const uint32_t a = AnguloBinario(m->GetFloatTag("ANGREL", 0.0f)) + angulo;
+        const double r = double(a) * kBinarioARadianes;
+        const float vel = m->GetFloatTag("VEL", 1.0f);
+        const float v[3] = {float(vel * std::cos(r)), float(vel * std::sin(r)), 0.0f};
+        e.SetParticula(uint32_t(j), tipo, p, v, 0, -1);
+    }
+    return 0;
+}
+
+void GestorParticulas::Update() {
+    if (!activo) return;
+    for (int32_t i = 0; i < numEmisores; i++)
+        if (emisores[size_t(i)].IsCreado()) emisores[size_t(i)].Update();
+}
+
+void GestorParticulas::Libera() {
+    if (emisores)
+        for (int32_t i = 0; i < numEmisores; i++) emisores[size_t(i)].Libera();
+    emisores.reset();
+    numEmisores = 0;
+    activo = 0;
+}
+
+const EmisorParticulas* GestorParticulas::GetEmisor(int32_t i) const {
+    return i >= 0 && i < numEmisores ? &emisores[size_t(i)] : nullptr;
+}
