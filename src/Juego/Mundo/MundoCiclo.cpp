@@ -94,6 +94,7 @@ void Mundo::PreparaRestauracion() {
     CreaPasosVallas();
     for (IteradorLista<Bicho*> it(obstaculos); !it.IsFin(); it.Next()) AddObstaculoDinamicoGrid(it.Get());
     ActualizaTramosPared();
+    if (gestoresMapa && gestoresMapa->particulas) gestoresMapa->particulas->Recrea();
     // The groups and then the mission bind their names to the restored creatures; the mission's
     // first-tick pass does not run again.
     if (gestoresMapa && gestoresMapa->gruposScript) gestoresMapa->gruposScript->Start();

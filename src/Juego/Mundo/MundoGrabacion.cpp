@@ -93,8 +93,9 @@ void Mundo::PreparaCargaPartida() {
         if (g->listaA) g->listaA->Release();
         if (g->listaB) g->listaB->Release();
         if (g->listasEscenario) g->listasEscenario->Release();
-        // The map's emitters hold objects of the scenes the save replaces.
-        if (g->particulas) g->particulas->Libera();
+        // The map's emitters hold objects of the scenes the save replaces; the restore makes them
+        // again.
+        if (g->particulas) g->particulas->SueltaEmisores();
     }
     BorraBichos();
     // The lights' beams live in the scenes too; the save holds the lights again.

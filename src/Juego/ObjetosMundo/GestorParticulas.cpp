@@ -34,62 +34,76 @@ int GestorParticulas::Load(const NodoMsb* seccion) {
     Libera();
     const int32_t n = seccion ? seccion->GetNumElementos() : 0;
     if (n <= 0) return 0;
-    emisores.reset(new (std::nothrow) EmisorParticulas[size_t(n)]);
-    if (!emisores) {
-        std::fprintf(stderr, "kstv2: no memory for the map's %d particle emitters\n", int(n));
-        return 0;
-    }
-    numEmisores = n;
+    descripciones.resize(size_t(n));
     for (int32_t i = 0; i < n; i++) {
         const char* motivo = "";
-        if (LoadEmisor(seccion->GetElemento(i), emisores[size_t(i)], motivo)) {
-            emisores[size_t(i)].Libera();
+        if (LoadDescripcion(seccion->GetElemento(i), descripciones[size_t(i)], motivo)) {
+            descripciones[size_t(i)].mangueras.clear();
             std::fprintf(stderr, "kstv2: PARTICULAS emitter %d skipped: %s\n", int(i), motivo);
-        } else {
-            activo = 1;
         }
+    }
+    CreaEmisores();
+    return 0;
+}
+
+int GestorParticulas::LoadDescripcion(const NodoMsb* nodo, Descripcion& d, const char*& motivo) {
+    char esc[256] = {};
+    if (!nodo || !nodo->FindTag("ESC")) return motivo = "no ESC", 1;
+    nodo->GetCadenaTag("ESC", esc, int32_t(sizeof esc), "");
+    d.escenario = g_Mundo ? g_Mundo->FindIndiceEscenario(esc) : -1;
+    if (d.escenario < 0) return motivo = "ESC names no scenario", 1;
+    if (!LeeTres(nodo->FindTag("POSVOL"), d.pos)) return motivo = "POSVOL is not three numbers", 1;
+    d.angulo = AnguloBinario(nodo->GetFloatTag("ANGVOL", 0.0f));
+    const NodoMsb* mangueras = nodo->FindTag("MANGUERAS");
+    const int32_t numMangueras = mangueras ? mangueras->GetNumElementos() : 0;
+    if (numMangueras <= 0) return motivo = "no MANGUERAS", 1;
+    d.mangueras.resize(size_t(numMangueras));
+    for (int32_t j = 0; j < numMangueras; j++) {
+        const NodoMsb* m = mangueras->GetElemento(j);
+        Manguera& h = d.mangueras[size_t(j)];
+        if (!m || !LeeTres(m->FindTag("POS"), h.pos)) return motivo = "a hose's POS is not three numbers", 1;
+        h.tipo = CHAPOTEO_ESTELA_EMBARCACION;
+        if (m->FindTag("TIPO")) {
+            char nombre[64] = {};
+            m->GetCadenaTag("TIPO", nombre, int32_t(sizeof nombre), "");
+            h.tipo = GetTipoEmisorParticulas(nombre);
+        }
+        const uint32_t a = AnguloBinario(m->GetFloatTag("ANGREL", 0.0f)) + d.angulo;
+        const double r = double(a) * kBinarioARadianes;
+        const float vel = m->GetFloatTag("VEL", 1.0f);
+        h.vel[0] = float(vel * std::cos(r));
+        h.vel[1] = float(vel * std::sin(r));
+        h.vel[2] = 0.0f;
     }
     return 0;
 }
 
-int GestorParticulas::LoadEmisor(const NodoMsb* nodo, EmisorParticulas& e, const char*& motivo) {
-    char esc[256] = {};
-    if (!nodo || !nodo->FindTag("ESC")) return motivo = "no ESC", 1;
-    nodo->GetCadenaTag("ESC", esc, int32_t(sizeof esc), "");
-    const int32_t escenario = g_Mundo ? g_Mundo->FindIndiceEscenario(esc) : -1;
-    if (escenario < 0) return motivo = "ESC names no scenario", 1;
-    float pos[3];
-    if (!LeeTres(nodo->FindTag("POSVOL"), pos)) return motivo = "POSVOL is not three numbers", 1;
-    const uint32_t angulo = AnguloBinario(nodo->GetFloatTag("ANGVOL", 0.0f));
-    const NodoMsb* mangueras = nodo->FindTag("MANGUERAS");
-    const int32_t numMangueras = mangueras ? mangueras->GetNumElementos() : 0;
-    if (numMangueras <= 0) return motivo = "no MANGUERAS", 1;
-    // Every hose is checked before the emitter takes a scene object.
-    for (int32_t j = 0; j < numMangueras; j++) {
-        const NodoMsb* m = mangueras->GetElemento(j);
-        float p[3];
-        if (!m || !LeeTres(m->FindTag("POS"), p)) return motivo = "a hose's POS is not three numbers", 1;
+void GestorParticulas::CreaEmisores() {
+    SueltaEmisores();
+    const size_t n = descripciones.size();
+    if (n == 0) return;
+    emisores.reset(new (std::nothrow) EmisorParticulas[n]);
+    if (!emisores) {
+        std::fprintf(stderr, "kstv2: no memory for the map's %d particle emitters\n", int(n));
+        return;
     }
-    if (e.Init(escenario, pos, angulo, uint32_t(numMangueras), kRadioEmisor, kAlturaEmisor, true))
-        return motivo = "the emitter could not be made", 1;
-    for (int32_t j = 0; j < numMangueras; j++) {
-        const NodoMsb* m = mangueras->GetElemento(j);
-        float p[3];
-        LeeTres(m->FindTag("POS"), p);
-        int32_t tipo = CHAPOTEO_ESTELA_EMBARCACION;
-        if (m->FindTag("TIPO")) {
-            char nombre[64] = {};
-            m->GetCadenaTag("TIPO", nombre, int32_t(sizeof nombre), "");
-            tipo = GetTipoEmisorParticulas(nombre);
+    numEmisores = int32_t(n);
+    for (size_t i = 0; i < n; i++) {
+        const Descripcion& d = descripciones[i];
+        if (d.mangueras.empty()) continue;
+        EmisorParticulas& e = emisores[i];
+        if (e.Init(d.escenario, d.pos, d.angulo, uint32_t(d.mangueras.size()), kRadioEmisor, kAlturaEmisor, true)) {
+            e.Libera();
+            std::fprintf(stderr, "kstv2: PARTICULAS emitter %d skipped: the emitter could not be made\n", int(i));
+            continue;
         }
-        const uint32_t a = AnguloBinario(m->GetFloatTag("ANGREL", 0.0f)) + angulo;
-        const double r = double(a) * kBinarioARadianes;
-        const float vel = m->GetFloatTag("VEL", 1.0f);
-        const float v[3] = {float(vel * std::cos(r)), float(vel * std::sin(r)), 0.0f};
-        e.SetParticula(uint32_t(j), tipo, p, v, 0, -1);
+        for (size_t j = 0; j < d.mangueras.size(); j++)
+            e.SetParticula(uint32_t(j), d.mangueras[j].tipo, d.mangueras[j].pos, d.mangueras[j].vel, 0, -1);
+        activo = 1;
     }
-    return 0;
 }
+
+void GestorParticulas::Recrea() { CreaEmisores(); }
 
 void GestorParticulas::Update() {
     if (!activo) return;
@@ -98,6 +112,11 @@ void GestorParticulas::Update() {
 }
 
 void GestorParticulas::Libera() {
+    SueltaEmisores();
+    descripciones.clear();
+}
+
+void GestorParticulas::SueltaEmisores() {
     if (emisores)
         for (int32_t i = 0; i < numEmisores; i++) emisores[size_t(i)].Libera();
     emisores.reset();

@@ -1,12 +1,13 @@
 // The map's fixed particle emitters (fountains, splashes, sparks, steam): read from the mission's
 // PARTICULAS section, stepped every world tick and released with the world. Nothing is saved: a
-// saved game's load releases them with the scenes.
+// saved game's load lets the emitters go with the scenes and makes them again from what was read.
 #pragma once
 
 #include "Juego/Animacion/EmisorParticulas.h"
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class NodoMsb;
 
@@ -25,6 +26,10 @@ public:
     void Update();
     // Releases every emitter and empties the list.
     void Libera();
+    // Lets the emitters' scene objects go, keeping what was read; Recrea makes them again (a saved
+    // game's load replaces the scenes in between).
+    void SueltaEmisores();
+    void Recrea();
 
     bool IsActivo() const { return activo != 0; }
     int32_t GetNumEmisores() const { return numEmisores; }
@@ -32,9 +37,24 @@ public:
     const EmisorParticulas* GetEmisor(int32_t i) const;
 
 private:
+    struct Manguera {
+        int32_t tipo = 0;
+        float pos[3] = {};
+        float vel[3] = {};
+    };
+    // An emitter as read; a bad block gives one with no hoses.
+    struct Descripcion {
+        int32_t escenario = -1;
+        float pos[3] = {};
+        uint32_t angulo = 0;
+        std::vector<Manguera> mangueras;
+    };
     // 0, or 1 with the reason in "motivo".
-    int LoadEmisor(const NodoMsb* nodo, EmisorParticulas& e, const char*& motivo);
+    static int LoadDescripcion(const NodoMsb* nodo, Descripcion& d, const char*& motivo);
+    // Makes every well-read emitter; 'activo' tells whether any was made.
+    void CreaEmisores();
 
+    std::vector<Descripcion> descripciones;
     uint8_t activo = 0;
     std::unique_ptr<EmisorParticulas[]> emisores;
     int32_t numEmisores = 0;

@@ -153,3 +153,42 @@ TEST_F(GestorParticulasTest, UnaSegundaLecturaSueltaLaPrimera) {
 }
 
 } // namespace
+
+// A saved game's load lets the emitters go with the scenes and the restore makes them again, the
+// same hoses in the same directions; a bad block stays left out.
+TEST_F(GestorParticulasTest, SoltarYRehacerDevuelveLosMismosEmisores) {
+    const NodoMsb* s = Seccion("( [ .ESC mar .POSVOL ( 10 20 0 ) .ANGVOL 90 .MANGUERAS ("
+                               "  [ .POS ( 1 2 3 ) .ANGREL 90 .VEL 2 ] [ .POS ( 0 0 0 ) .TIPO HUMO_TREN ] ) ]"
+                               "  [ .ESC vacio .POSVOL ( 0 0 0 ) .MANGUERAS ( [ .POS ( 0 0 0 ) ] ) ]"
+                               "  [ .ESC dique .POSVOL ( 5 5 5 ) .MANGUERAS ( [ .POS ( 0 0 0 ) ] ) ] )");
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(particulas.Load(s), 0);
+    ASSERT_EQ(particulas.GetNumEmisores(), 3);
+    EXPECT_EQ(Objetos(0), 1);
+    EXPECT_EQ(Objetos(1), 1);
+
+    particulas.SueltaEmisores();
+    EXPECT_FALSE(particulas.IsActivo());
+    EXPECT_EQ(particulas.GetNumEmisores(), 0);
+    EXPECT_EQ(Objetos(0), 0);
+    EXPECT_EQ(Objetos(1), 0);
+
+    particulas.Recrea();
+    ASSERT_TRUE(particulas.IsActivo());
+    ASSERT_EQ(particulas.GetNumEmisores(), 3);
+    EXPECT_EQ(Objetos(0), 1);
+    EXPECT_EQ(Objetos(1), 1);
+    EXPECT_FALSE(particulas.GetEmisor(1)->IsCreado());
+    const EmisorParticulas* e = particulas.GetEmisor(0);
+    ASSERT_TRUE(e->IsCreado());
+    ASSERT_EQ(e->GetNumParticulas(), 2u);
+    EXPECT_NEAR(e->GetParticula(0)->vel[0], -2.0f, 1e-5f);
+    EXPECT_NEAR(e->GetParticula(0)->vel[1], 0.0f, 1e-5f);
+    EXPECT_EQ(particulas.GetEmisor(2)->GetEscenario(), 1);
+
+    // Released for good, nothing comes back.
+    particulas.Libera();
+    particulas.Recrea();
+    EXPECT_EQ(particulas.GetNumEmisores(), 0);
+    EXPECT_FALSE(particulas.IsActivo());
+}
