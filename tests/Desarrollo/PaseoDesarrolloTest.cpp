@@ -14,6 +14,7 @@
 #include "Juego/Mundo/Mundo.h"
 
 #include "comun/MundoPuerto.h"
+#include "comun/Proceso.h"
 #include "comun/StreamBytes.h"
 
 #include <gtest/gtest.h>
@@ -78,7 +79,8 @@ protected:
 
     // Runs the walk for a number of world ticks and the end of the run; the report's lines.
     std::vector<std::string> Camina(const std::string& palabras, int32_t ticks) {
-        const std::string ruta = testing::TempDir() + "paseo_desarrollo.txt";
+        const DirTemporal dir;
+        const std::string ruta = dir / "paseo_desarrollo.txt";
         std::vector<std::string> lineas;
         {
             InformeDesarrollo informe;
