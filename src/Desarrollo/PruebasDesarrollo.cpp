@@ -13,6 +13,8 @@
 #include "Juego/Comportamientos/ComporMina.h"
 #include "Juego/Comportamientos/ComporZodiac.h"
 #include "Juego/ObjetosMundo/Farola.h"
+#include "Juego/ObjetosMundo/GestorAtropellos.h"
+#include "Juego/ObjetosMundo/GestoresMapa.h"
 #include "Juego/AccionesUsuario/AccionUsuario.h"
 #include "Juego/Motores/Motor.h"
 #include "Juego/Motores/MotorTiburon.h"
@@ -313,6 +315,12 @@ void PruebasDesarrollo::Fin() {
             informe_.Linea("FAROLA " + std::to_string(i) + " " + TextoEscenario(f->escenario) + " " +
                            InformeDesarrollo::Real(f->pos[0]) + " " + InformeDesarrollo::Real(f->pos[1]) + " " +
                            InformeDesarrollo::Real(f->pos[2]) + " " + std::to_string(f->derribada));
+    if (const GestorAtropellos* g = g_Mundo->gestoresMapa ? g_Mundo->gestoresMapa->atropellos.get() : nullptr) {
+        const RegistroEscape& e = g->escape;
+        informe_.Linea("ATROPELLOS " + std::to_string(g->cargado) + " " + InformeDesarrollo::Real(e.pos[0]) + " " +
+                       InformeDesarrollo::Real(e.pos[1]) + " " + InformeDesarrollo::Real(e.pos[2]) + " " +
+                       std::to_string(int(e.poligono != nullptr)));
+    }
     if (g_SupraInterfaz && g_SupraInterfaz->gestorInterfaz)
         for (const auto& e : g_SupraInterfaz->gestorInterfaz->elementos)
             if (auto* p = dynamic_cast<PanelMochila*>(e.get())) informe_.Linea(LineaPanel(*p));

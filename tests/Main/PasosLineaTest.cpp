@@ -149,7 +149,8 @@ TEST(TrazaMisionLinea, EventosFinYEstadoDeLaMision) {
     EXPECT_GE(posicion("FLAG ALARMA_PUERTO 0"), 0);
     // The run stopped a frame after the end screen was asked for, far before its 1000 ticks.
     const std::string informe = LeeFichero(dir / "i.txt");
-    EXPECT_EQ(informe.rfind("TICK 6\n", 0), 0u) << informe.substr(0, 40);
+    // (Crowd persons' changes come first, as they happen.)
+    EXPECT_NE(("\n" + informe).find("\nTICK 6\n"), std::string::npos) << informe.substr(0, 200);
 
     r = EjecutaProceso(KSTV_BINARIO, {"-Warp", "PUERTO", "-TrazaMision", "/nonexistent/dir/m.txt", "-Ticks", "1"},
                        dir.Ruta(), entorno, 0, 15, 300);

@@ -1,11 +1,13 @@
 // The demo's yard jeep driven headless by the messages switch: boarded, driven by keys and to a
-// point past the lamp, left; the harbour's boats sent across the water and to the shore; the
-// report's vehicle lines; a game saved mid-drive; the quay's gun turned by message.
+// point past the lamp and the harbour worker it warns off its line, left; the harbour's boats sent
+// across the water and to the shore; the quay's lift ridden up; the report's vehicle lines; a game
+// saved mid-drive; the quay's gun turned by message.
 #include "comun/Proceso.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <sstream>
 #include <string>
@@ -14,8 +16,9 @@
 namespace {
 
 const char* const kScriptVehiculos = "DATA/PRUEBAS/VEHICULOS.MSJ";
-// Where the demo's jeep starts and where the script sends it.
+// Where the demo's jeep starts and where the script sends it; where the harbour worker stands.
 constexpr double kJeepX = 500, kJeepY = 650, kPuntoX = 850, kPuntoY = 650;
+constexpr double kPeatonX = 800, kPeatonY = 650;
 
 std::vector<std::string> PalabrasVehiculo(const std::string& linea) {
     std::vector<std::string> p;
@@ -36,6 +39,18 @@ std::vector<std::string> LineaInforme(const std::string& informe, const std::str
 
 double Distancia(const std::vector<std::string>& p, double x, double y) {
     return std::hypot(std::stod(p[3]) - x, std::stod(p[4]) - y);
+}
+
+// The report without the lines written as they go (orders, crowd changes) for ticks before that one.
+std::string InformeDesdeTick(const std::string& informe, int32_t tick) {
+    std::istringstream in(informe);
+    std::string r;
+    for (std::string l; std::getline(in, l);) {
+        const std::vector<std::string> p = PalabrasVehiculo(l);
+        if (p.size() >= 2 && (p[0] == "ORDEN" || p[0] == "COMPOR") && std::stoi(p[1]) < tick) continue;
+        r += l + "\n";
+    }
+    return r;
 }
 
 class VehiculosLinea : public ::testing::Test {
@@ -69,6 +84,14 @@ TEST_F(VehiculosLinea, ElPatioTieneElJeepYLaFarola) {
     EXPECT_EQ(LineaInforme(informe, "BICHO", "COMANDO").at(9), "-");
     EXPECT_EQ(LineaInforme(informe, "FAROLA", "1"),
               (std::vector<std::string>{"FAROLA", "1", "PUERTO1", "650.000", "650.000", "0.000", "0"}))
+        << informe;
+    // The harbour worker stands on the jeep's line 300 ahead, the lamp 150 ahead; nobody warned yet.
+    const std::vector<std::string> peaton = LineaInforme(informe, "BICHO", "PEATON1");
+    ASSERT_EQ(peaton.size(), 11u) << informe;
+    EXPECT_LT(Distancia(peaton, kPeatonX, kPeatonY), 0.01);
+    EXPECT_EQ(peaton[10], "0");
+    EXPECT_EQ(LineaInforme(informe, "ATROPELLOS", "1"),
+              (std::vector<std::string>{"ATROPELLOS", "1", "0.000", "0.000", "0.000", "0"}))
         << informe;
 }
 
@@ -133,6 +156,16 @@ TEST_F(VehiculosLinea, ConduceHastaElPuntoYSeBaja) {
     EXPECT_LT(Distancia(comando, std::stod(jeep[3]), std::stod(jeep[4])), 60.0);
     EXPECT_EQ(comando[9], "-");
     EXPECT_EQ(LineaInforme(informe, "FAROLA", "1").at(6), "1");
+    // The jeep's warning sent the harbour worker off its line, to the escape point the world's
+    // warning record still holds.
+    const std::vector<std::string> peaton = LineaInforme(informe, "BICHO", "PEATON1");
+    ASSERT_EQ(peaton.size(), 11u) << informe;
+    EXPECT_GT(Distancia(peaton, kPeatonX, kPeatonY), 20.0) << informe;
+    EXPECT_GT(std::fabs(std::stod(peaton[4]) - kJeepY), 25.0) << informe;
+    const std::vector<std::string> aviso = LineaInforme(informe, "ATROPELLOS", "1");
+    ASSERT_EQ(aviso.size(), 6u) << informe;
+    EXPECT_LT(std::hypot(std::stod(aviso[2]) - kPeatonX, std::stod(aviso[3]) - kPeatonY), 80.0) << informe;
+    EXPECT_EQ(aviso[5], "1");
     const std::vector<std::string> v = LineaInforme(informe, "VEHICULO", "JEEP1");
     ASSERT_EQ(v.size(), 11u) << informe;
     EXPECT_EQ(v[7], "0");
@@ -143,25 +176,49 @@ TEST_F(VehiculosLinea, ConduceHastaElPuntoYSeBaja) {
     EXPECT_EQ(v[10], "0,1,2,3,2,3,2,6,0");
 }
 
-// A game saved mid-drive loads and saves back the same bytes with COMANDO still in the jeep; run
-// on with the same script it reports what the straight run reports.
+// A game saved mid-drive (before the jeep warns anyone, and while the harbour worker runs from it)
+// loads and saves back the same bytes with COMANDO still in the jeep; run on with the same script
+// it reports what the straight run reports for the ticks it plays.
 TEST_F(VehiculosLinea, GrabadaAMitadDeMarchaSigueIgual) {
     // The first run keeps the mission's camera in the settings, which later runs read.
     Corre({"-Warp", "PUERTO", "-Ticks", "1"}, "i0.txt");
     const std::string seguida =
         Corre({"-Warp", "PUERTO", "-Mensajes", kScriptVehiculos, "-Ticks", "260"}, "seguida.txt");
-    Corre({"-Warp", "PUERTO", "-Mensajes", kScriptVehiculos, "-Ticks", "40", "-GrabaPartida", "a.sav"}, "i40.txt");
-    const std::string cargada = Corre({"-CargaPartida", "a.sav", "-Ticks", "0", "-GrabaPartida", "b.sav"}, "ib.txt");
-    const std::string a = LeeFichero(dir / "a.sav");
-    ASSERT_FALSE(a.empty());
-    EXPECT_TRUE(a == LeeFichero(dir / "b.sav"));
-    EXPECT_EQ(LineaInforme(cargada, "BICHO", "COMANDO").at(9), "JEEP1") << cargada;
-    EXPECT_GT(std::stod(LineaInforme(cargada, "BICHO", "JEEP1").at(3)), kJeepX);
+    for (const int32_t tick : {40, 62}) {
+        SCOPED_TRACE(tick);
+        const std::string t = std::to_string(tick);
+        Corre({"-Warp", "PUERTO", "-Mensajes", kScriptVehiculos, "-Ticks", t, "-GrabaPartida", "a.sav"}, "i.txt");
+        const std::string cargada =
+            Corre({"-CargaPartida", "a.sav", "-Ticks", "0", "-GrabaPartida", "b.sav"}, "ib.txt");
+        const std::string a = LeeFichero(dir / "a.sav");
+        ASSERT_FALSE(a.empty());
+        EXPECT_TRUE(a == LeeFichero(dir / "b.sav"));
+        EXPECT_EQ(LineaInforme(cargada, "BICHO", "COMANDO").at(9), "JEEP1") << cargada;
+        EXPECT_GT(std::stod(LineaInforme(cargada, "BICHO", "JEEP1").at(3)), kJeepX);
 
-    const std::string seguido =
-        Corre({"-CargaPartida", "a.sav", "-Mensajes", kScriptVehiculos, "-Ticks", "220"}, "c.txt");
-    EXPECT_EQ(LineaInforme(seguido, "TICK", "260").size(), 2u) << seguido;
-    EXPECT_EQ(seguido, seguida);
+        const std::string seguido = Corre(
+            {"-CargaPartida", "a.sav", "-Mensajes", kScriptVehiculos, "-Ticks", std::to_string(260 - tick)}, "c.txt");
+        EXPECT_EQ(LineaInforme(seguido, "TICK", "260").size(), 2u) << seguido;
+        EXPECT_EQ(seguido, InformeDesdeTick(seguida, tick));
+    }
+}
+
+// After the drive the script puts COMANDO into the quay's lift and sends it up: by 400 both stand
+// on the platform, 140 up, COMANDO still inside; BOTE1 has crossed more than 100 of the water and
+// floats there.
+TEST_F(VehiculosLinea, ElAscensorSubeAlComandoYElBoteSigueEnElAgua) {
+    const std::string informe = Corre({"-Warp", "PUERTO", "-Mensajes", kScriptVehiculos, "-Ticks", "400"}, "i400.txt");
+    const std::vector<std::string> ascensor = LineaInforme(informe, "BICHO", "ASCENSOR1");
+    const std::vector<std::string> comando = LineaInforme(informe, "BICHO", "COMANDO");
+    ASSERT_EQ(ascensor.size(), 11u) << informe;
+    ASSERT_EQ(comando.size(), 11u) << informe;
+    EXPECT_NEAR(std::stod(ascensor[5]), 140.0, 1.0) << informe;
+    EXPECT_NEAR(std::stod(comando[5]), 140.0, 1.0) << informe;
+    EXPECT_EQ(comando[9], "ASCENSOR1");
+    const std::vector<std::string> bote = LineaInforme(informe, "BICHO", "BOTE1");
+    ASSERT_EQ(bote.size(), 11u) << informe;
+    EXPECT_GT(Distancia(bote, 40, 240), 100.0) << informe;
+    EXPECT_DOUBLE_EQ(std::stod(bote[5]), -45.0);
 }
 
 // The script inflates BOTE1 on the deep water and sends it 120 ahead: it gets there (coasting a few

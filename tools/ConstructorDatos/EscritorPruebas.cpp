@@ -8,9 +8,11 @@ namespace {
 // "-Mensajes": COMANDO boards JEEP1 in the yard, drives it east by keys past the lamp, hands it a
 // point 350 ahead of its start (message 7's record: x, y, z, a spare word, the speed mode) and gets
 // out once it has stopped there. Meanwhile BOTE1 is inflated and sent 120 north across the deep water.
+// Then COMANDO gets into ASCENSOR1 on the quay and rides it up to the platform.
 // LANCHA1, east of the bridge, is sent 120 north too; PATRULLERA1, under the bridge,
 // is sent 120 north.
-const char* const kVehiculosMsj = "# COMANDO drives JEEP1 east along the yard and leaves it; BOTE1 crosses the water.\n"
+const char* const kVehiculosMsj = "# COMANDO drives JEEP1 east along the yard and leaves it; BOTE1 crosses the water;\n"
+                                  "# COMANDO rides ASCENSOR1 up.\n"
                                   "10 SUBE COMANDO JEEP1\n"
                                   "12 MENSAJE BOTE1 42\n"
                                   "14 MENSAJE BOTE1 7 40.0 360.0 -45.0 0 0\n"
@@ -21,7 +23,9 @@ const char* const kVehiculosMsj = "# COMANDO drives JEEP1 east along the yard an
                                   "60 TECLAS JEEP1 -\n"
                                   "60 MENSAJE JEEP1 18\n"
                                   "70 MENSAJE JEEP1 7 850.0 650.0 0.0 0 0\n"
-                                  "250 BAJA COMANDO\n";
+                                  "250 BAJA COMANDO\n"
+                                  "300 SUBE COMANDO ASCENSOR1\n"
+                                  "301 MENSAJE ASCENSOR1 27\n";
 
 // "-Mensajes": TANQUE1 in the yard, under direct control, is given the left-turn key alone.
 const char* const kTanqueMsj = "# TANQUE1 turns on the spot by keys.\n"
