@@ -85,6 +85,14 @@ TEST_F(VehiculosLinea, ElPatioTieneElJeepYLaFarola) {
     EXPECT_EQ(LineaInforme(informe, "FAROLA", "1"),
               (std::vector<std::string>{"FAROLA", "1", "PUERTO1", "650.000", "650.000", "0.000", "0"}))
         << informe;
+    // Nothing else of the yard stands within 60 of the jeep's line for 400 ahead.
+    std::istringstream lineas(informe);
+    for (std::string l; std::getline(lineas, l);) {
+        const std::vector<std::string> p = PalabrasVehiculo(l);
+        if (p.size() < 11 || p[0] != "BICHO" || p[2] != "PUERTO1" || p[1] == "JEEP1" || p[1] == "PEATON1") continue;
+        const double x = std::stod(p[3]), y = std::stod(p[4]);
+        EXPECT_FALSE(x > kJeepX - 30 && x < kJeepX + 430 && std::fabs(y - kJeepY) < 60) << l;
+    }
     // The harbour worker stands on the jeep's line 300 ahead, the lamp 150 ahead; nobody warned yet.
     const std::vector<std::string> peaton = LineaInforme(informe, "BICHO", "PEATON1");
     ASSERT_EQ(peaton.size(), 11u) << informe;
@@ -313,6 +321,9 @@ TEST_F(VehiculosLinea, EntradasMalasSalenConUno) {
     } casos[] = {
         {"10 SUBE COMANDO JEEP1\n11 ARRANCA JEEP1\n", "m.txt", "", "m.txt:2: unknown line \"ARRANCA\""},
         {"# start\n\n-5 BAJA COMANDO\n", "m.txt", "", "m.txt:3: the line must start with a tick from 0 up, not \"-5\""},
+        {"x1 BAJA COMANDO\n", "m.txt", "", "m.txt:1: the line must start with a tick from 0 up, not \"x1\""},
+        {"10 MENSAJE JEEP1 5000\n", "m.txt", "", "m.txt:1: message \"5000\" is not one of 0..1023"},
+        {"10 TECLAS JEEP1 ADELANTE VOLAR\n", "m.txt", "", "m.txt:1: unknown key \"VOLAR\""},
         {"10 SUBE COMANDO JEEP9\n", "m.txt", "", "m.txt:1: no entity JEEP9"},
         {"10 TECLAS JEEP1 ADELANTE\n12 TECLAS NADIE -\n", "m.txt", "", "m.txt:2: no entity NADIE"},
         {"", "nada.msj", "", "nada.msj: cannot be read"},
