@@ -19,6 +19,7 @@
 #include "Juego/Mision/RutasMision.h"
 #include "Juego/Motores/Motor.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/ObjetosMundo/GestorAtropellos.h"
 #include "Juego/Patrullas/UtilesPatrulla.h"
 #include "Juego/Sentidos/Oido.h"
 #include "Juego/Sentidos/Vista.h"
@@ -1325,7 +1326,13 @@ void ComporAliadoScript::MensajeReaccion(int32_t evento, intptr_t parametro) {
             Atonta(tiempoEmpujado);
             break;
         case 160:
-            if (parametro) Amenaza(*reinterpret_cast<const PosMundo*>(parametro));
+            // The run-over warnings send their escape record: the point and its floor polygon.
+            if (const auto* e = reinterpret_cast<const RegistroEscape*>(parametro)) {
+                PosMundo punto;
+                punto.x = e->pos[0], punto.y = e->pos[1], punto.z = e->pos[2];
+                punto.poligono = e->poligono;
+                Amenaza(punto);
+            }
             break;
         case 96: VigilaBicho(reinterpret_cast<Bicho*>(parametro)); break;
         case 205:

@@ -7,6 +7,7 @@
 #include "ConstructorDatos/EscritorBichos.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Motores/Motor.h"
+#include "Juego/Motores/ZonaAvisoAtropello.h"
 #include "Juego/Bichos/DatosEspecificos.h"
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Caminos/PathTool.h"
@@ -95,8 +96,16 @@ TEST_F(BichosDemo, CarganComoSeDescriben) {
     // the quay's door into the warehouse, the quay's ladder, the smoke pots beside the grenades, the
     // quay's foxhole, and the quay's lift, bench and crate seat, the harbour radio, the two
     // telephones, the beacon, the quay's gun, the dog food and sleeping pills beside the stacks, and
-    // the scripted plane and the quay's helm, and the yard's barrel and crate.
-    ASSERT_EQ(bichos.size(), 44u);
+    // the scripted plane and the quay's helm, the yard's barrel and crate, and the yard's harbour worker.
+    ASSERT_EQ(bichos.size(), 45u);
+    // The jeep's motor has both warning zones and both edge pairs, so it warns walkers in its way.
+    Bicho* jeep = Busca("JEEP1");
+    ASSERT_NE(jeep, nullptr);
+    ASSERT_NE(jeep->motor, nullptr);
+    ASSERT_NE(jeep->motor->zonasAviso, nullptr);
+    EXPECT_EQ(jeep->motor->zonasAviso->cargado, 1);
+    ASSERT_NE(Busca("PEATON1"), nullptr);
+    EXPECT_EQ(Busca("PEATON1")->tipoColision, 4u); // PEATON: a walker the warnings reach
     // Hidden until it appears; the helm offers its sabotage.
     ASSERT_NE(Busca("AVION1"), nullptr);
     EXPECT_EQ(Busca("AVION1")->tipo, 128u);

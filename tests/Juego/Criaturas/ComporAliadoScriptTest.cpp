@@ -13,6 +13,7 @@
 #include "Juego/Criaturas/AtencionChusma.h"
 #include "Juego/UtilesCompor/Vigilador.h"
 #include "Juego/UtilesCompor/GestorMovimiento.h"
+#include "Juego/ObjetosMundo/GestorAtropellos.h"
 #include "Juego/ObjetosMundo/GestoresMapa.h"
 #include "Juego/ObjetosMundo/GestorNombres.h"
 #include "Juego/Mision/Mision.h"
@@ -1111,8 +1112,8 @@ TEST_F(ScriptChusma, ImpactoPendienteYExcepciones) {
 // A civilian warned by a vehicle runs at once in the script mode, then counts five warnings before
 // running again; outside the script and flight modes, or for another kind of person, nothing.
 TEST_F(ScriptChusma, AmenazaDeVehiculo) {
-    PosMundo punto;
-    punto.x = 50;
+    RegistroEscape punto;
+    punto.pos[0] = 50;
     punto.poligono = &pol;
     const auto avisa = [&] { persona.Mensaje(160, reinterpret_cast<intptr_t>(&punto)); };
     avisa();

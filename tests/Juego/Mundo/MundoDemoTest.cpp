@@ -36,8 +36,8 @@ TEST_F(MundoPuerto, PuertoCargaCorreMilTicksYSeVacia) {
     // yard's jeep and tank, the barracks yard's three soldiers with their rifles and uniforms, its grenadier with his
     // grenades, weapon and uniform, and the harbour's four boats, the quay's lift, bench and crate seat, the harbour
     // radio, the two telephones, the alarm beacon, the quay's gun, the dog food and pills, and the
-    // scripted plane and the quay's helm, and the yard's barrel and crate.
-    EXPECT_EQ(mundo.bichos.miembros.GetNumElementos(), 86);
+    // scripted plane and the quay's helm, the yard's barrel and crate, and the yard's harbour worker.
+    EXPECT_EQ(mundo.bichos.miembros.GetNumElementos(), 87);
     // The loft ladder: 120 up the store's west wall, its edge pair closed, an access at each end.
     Bicho* altillo = mundo.FindBicho("ES_ALTILLO");
     ASSERT_NE(altillo, nullptr);
@@ -100,8 +100,8 @@ TEST_F(MundoPuerto, PuertoCargaCorreMilTicksYSeVacia) {
     EXPECT_EQ(pila->datosTipo->palabras[9 + 2], pila->datosTipo->palabras[9]);
     EXPECT_EQ(pila->datosTipo->palabras[9 + 3], 38);
     // EJEC: three, the patrol, the jeep and tank, the barracks yard's three soldiers and grenadier, the four boats, the
-    // lift, the harbour radio, the two telephones, the quay's gun and the scripted plane.
-    EXPECT_EQ(mundo.categorias[6].miembros.GetNumElementos(), 24);
+    // lift, the harbour radio, the two telephones, the quay's gun, the scripted plane and the yard's harbour worker.
+    EXPECT_EQ(mundo.categorias[6].miembros.GetNumElementos(), 25);
     EXPECT_EQ(mundo.anguloInteresantes, 357913941u); // half of 60 degrees
     ASSERT_NE(mundo.mision, nullptr);
     EXPECT_EQ(mundo.mision->GetZonas()->FindZona("muelle"), 0);
