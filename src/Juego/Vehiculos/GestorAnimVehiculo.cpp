@@ -46,8 +46,12 @@ constexpr char kEtiquetaAnim[4] = {'G', 'E', 'S', 'T'};
 
 constexpr uint32_t kMediaVueltaAV = 0x80000000u;
 
-// Degrees a tick as a binary angle, truncated; whole turns fall away first.
-uint32_t VelocidadMamboleoAV(float grados) { return uint32_t(int64_t(std::fmod(double(grados), 360.0) * kGradABinAV)); }
+// Degrees a tick as a binary angle, truncated; whole turns fall away first and a speed that is no
+// number gives none.
+uint32_t VelocidadMamboleoAV(float grados) {
+    if (!std::isfinite(grados)) return 0;
+    return uint32_t(int64_t(std::fmod(double(grados), 360.0) * kGradABinAV));
+}
 
 // The tilt of a wave of that height over that length at the phase; a wave without length is flat.
 float InclinacionOndaAV(uint32_t fase, float altura, float longitud) {

@@ -438,8 +438,9 @@ TEST_F(AnimVehiculo, MamboleoLeeSusClavesSoloEnBotes) {
     EXPECT_EQ(bote.velMamboleo[GestorAnimVehiculo::ONDA_BALANCEO], uint32_t(int64_t(double(8.59f) * kGradABinAV)));
     EXPECT_EQ(bote.velMamboleo[GestorAnimVehiculo::ONDA_ALTURA], GradosBinario(10)); // a whole turn falls away
     GestorAnimVehiculo lancha;
-    ASSERT_EQ(lancha.Init(Nodo(".TIPO LANCHA_MOTORA")), 0);
+    ASSERT_EQ(lancha.Init(Nodo(".TIPO LANCHA_MOTORA .VEL_MAMBOLEO_ALFA 1e999")), 0);
     EXPECT_EQ(lancha.longMamboleoAlfa, 134.0f);
+    EXPECT_EQ(lancha.velMamboleo[GestorAnimVehiculo::ONDA_CABECEO], 0u); // no number: no speed
     GestorAnimVehiculo coche;
     ASSERT_EQ(coche.Init(Nodo(".TIPO WILLIS .LONG_MAMBOLEO_ALFA 9")), 0);
     EXPECT_EQ(coche.longMamboleoAlfa, 0.0f);
