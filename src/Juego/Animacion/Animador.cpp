@@ -112,7 +112,7 @@ int Animador::Init(const char* token, NodoMsb* nodo, int32_t escena, uint8_t som
         char nombre[kTamanoNombreRepresentacion] = {};
         if (anim) anim->CopyCadena(nombre, sizeof nombre);
         if (!nodo || LeeVolumen(nodo->FindTag("VOL")) || !anim || LoadRepresentacion(nombre)) {
-            LiberaRecursos();
+            LiberaPartes();
             return 1;
         }
     }
@@ -129,7 +129,7 @@ int Animador::InitAnim(int32_t escena, const char* nombre, float radio, float al
     proyectaSombra = sombra;
     // A volume needs the model's scene object, which only a scenario's scene makes.
     if (CreaObjetoEscena() || LoadRepresentacion(nombre)) {
-        LiberaRecursos();
+        LiberaPartes();
         return 1;
     }
     SetCilindro(radio, altura);
@@ -144,12 +144,12 @@ int Animador::InitConPuntos(int32_t escena, const char* nombre, int32_t n, const
     escenario = escena;
     proyectaSombra = sombra;
     if (CreaObjetoEscena() || n < 3 || !vertices) {
-        LiberaRecursos();
+        LiberaPartes();
         return 1;
     }
     SetPoligono(n, vertices, altura);
     if (LoadRepresentacion(nombre)) {
-        LiberaRecursos();
+        LiberaPartes();
         return 1;
     }
     cargado = 1;
@@ -165,7 +165,7 @@ void Animador::SetLider(Bicho* b) { RefSegura::Set(&lider, b); }
 void Animador::Libera() {
     // An instance taken without an initialisation is freed too.
     if (!cargado && !instancia) return;
-    LiberaRecursos();
+    LiberaPartes();
     cargado = 0;
 }
 
@@ -293,7 +293,7 @@ void Animador::UpdateModeloVisible(uint32_t a, const float (&p)[3], PoligonoSuel
     if (s && s->animador) s->animador->UpdateModelo(s->angulo, s->pos, s->poligono, true);
 }
 
-void Animador::LiberaRecursos() {
+void Animador::LiberaPartes() {
     LiberaEfectos();
     LiberaAspecto();
     RemoveEnganche();

@@ -55,6 +55,9 @@ public:
                               float altura, uint8_t proyectaSombra);
     // When loaded: releases everything and clears the loaded byte; otherwise nothing.
     virtual void Libera();
+    // Releases the 3D parts: effects, emitters, looks, the hook, the scene object and the model.
+    // The animator stays loaded and draws nothing more; a save keeps it without a model.
+    void LiberaPartes();
     // Requests of the motor and the behaviour; the base ignores them.
     virtual void SetAnimHerido(int32_t) {}
     virtual void QuitaAnimHerido() {}
@@ -392,8 +395,6 @@ protected:
                        int forzar);
     // The scene object's placement; "avanza" also moves the fixed points and the visual angle.
     void ColocaObjeto(uint32_t a, float x, float y, float z, PoligonoSuelo* pol, int32_t escena, bool avanza);
-    // Frees what a loaded animator holds.
-    void LiberaRecursos();
     // The model's own part of the saved form.
     int SerializaModelo(int grabar, StreamGrabacion* s);
     // Rebuilds the visible mask from the current animation's lists and the forced lists.

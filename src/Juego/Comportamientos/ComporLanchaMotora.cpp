@@ -3,6 +3,7 @@
 
 #include "Juego/Comportamientos/EstelaVehiculo.h"
 
+#include "Juego/Animacion/Animador.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/ContadoresBicho.h"
 #include "Juego/Bichos/Habitaculo.h"
@@ -13,6 +14,7 @@
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Partida/EstadoPartida.h"
 #include "utils/NodoMsb.h"
+#include "utils/Opciones.h"
 #include "utils/StreamGrabacion.h"
 
 #include <algorithm>
@@ -27,8 +29,12 @@ using GEL = GestorEstadosVehiculo;
 constexpr uint32_t kListasHundidoLancha = 5;
 constexpr uint32_t kFlagFueraJuegoLancha = 0x1;
 constexpr double kPiLancha = 3.14159265358979323846;
+
+// Water bobbing runs only at the highest quality preset.
+bool CalidadAltaLancha() { return g_Opciones && g_Opciones->nivel == 2; }
+
 // The wake's area behind and beside the boat.
-constexpr AreaEstela kAreaEstelaLancha = {{-180, -100}, {80, -40}, {80, 40}, {-180, 100}};
+constexpr AreaEstela kAreaEstelaLancha = {{-200, -100}, {90, -40}, {90, 40}, {-200, 100}};
 
 } // namespace
 
@@ -239,7 +245,13 @@ void ComporLanchaMotora::Update() {
             haciaAtras = 0;
         }
         pasajeros->Update();
-        // Stand-in: the bobbing at the highest quality waits for the animation manager's bobbing step.
+        if (CalidadAltaLancha()) {
+            if (anim->explotando || anim->reservado) {
+                if (anim->modoMamboleo == GestorAnimVehiculo::MAMBOLEO_SI) anim->ParaMamboleo();
+            } else if (anim->modoMamboleo == GestorAnimVehiculo::MAMBOLEO_NO && !(m && m->IsMovil())) {
+                anim->EmpiezaMamboleo();
+            }
+        }
         anim->velocidadModo = modoVelocidad;
         anim->Update();
         estados.Update();
@@ -251,8 +263,10 @@ void ComporLanchaMotora::Update() {
     } else if (hundiendose) {
         if (anim) anim->Update();
         Estela();
-        // Stand-in: the model's 3D parts stay until the animator can release them.
-        if (!(anim && anim->explotando) && !estela) hundiendose = 0;
+        if (!(anim && anim->explotando) && !estela) {
+            if (bicho->animador) bicho->animador->LiberaPartes();
+            hundiendose = 0;
+        }
     }
     Reposo();
     datos.flagB = m && std::fabs(m->GetVelocidad()) > 0.5f ? 1 : 0;

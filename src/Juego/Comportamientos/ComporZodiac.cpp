@@ -1,15 +1,20 @@
 // The inflatable boat behaviour.
 #include "Juego/Comportamientos/ComporZodiac.h"
 
+#include "Juego/Comportamientos/EstelaVehiculo.h"
+
+#include "Juego/Animacion/Animador.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/ContadoresBicho.h"
 #include "Juego/Bichos/Habitaculo.h"
 #include "Juego/Bichos/TablasBicho.h"
+#include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Motores/Motor.h"
 #include "Juego/Motores/MotorZodiac.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Partida/EstadoPartida.h"
 #include "utils/NodoMsb.h"
+#include "utils/Opciones.h"
 #include "utils/StreamGrabacion.h"
 
 #include <cmath>
@@ -25,11 +30,16 @@ constexpr double kGradosABinarioZodiac = 11930464.711111112;
 constexpr double kPiZodiac = 3.14159265358979323846;
 // Wake points a list may hold.
 constexpr uint32_t kMaxPuntosEstelaZodiac = 64;
+// The wake's area behind and beside the boat.
+constexpr AreaEstela kAreaEstelaZodiac = {{-180, -100}, {80, -40}, {80, 40}, {-180, 100}};
 
 bool EsDireccionZodiac(int32_t d) {
     return d == ComporZodiac::DIR_ADELANTE || d == ComporZodiac::DIR_ATRAS || d == 2 || d == 3 ||
            d == ComporZodiac::DIR_QUIETO;
 }
+
+// Water bobbing runs only at the highest quality preset.
+bool CalidadAltaZodiac() { return g_Opciones && g_Opciones->nivel == 2; }
 
 double GradosDeBinarioZodiac(uint32_t a) { return double(int32_t(a)) / kGradosABinarioZodiac; }
 
@@ -147,7 +157,9 @@ int32_t ComporZodiac::Direccion() const {
 }
 
 void ComporZodiac::AnimParado() {
-    // Stand-in: the water bobbing at the highest quality waits for the animation manager's bobbing step.
+    if (CalidadAltaZodiac() && bicho->poligono && bicho->poligono->tipoSuelo == 2 &&
+        anim->modoMamboleo == GestorAnimVehiculo::MAMBOLEO_NO)
+        anim->EmpiezaMamboleo();
     if (!Moviendose()) return;
     if (OcupanteHabitaculo* c = Conductor()) {
         estados.CambiaEstado(GEZ::ST_RALENTI);
@@ -160,6 +172,7 @@ void ComporZodiac::AnimParado() {
 void ComporZodiac::AnimMovil() {
     OcupanteHabitaculo* c = Conductor();
     const Habitaculo* h = bicho->habitaculo;
+    if (CalidadAltaZodiac() && anim->modoMamboleo == GestorAnimVehiculo::MAMBOLEO_SI) anim->ParaMamboleo();
     if (Moviendose()) {
         if (peticionAnim == 3) return;
         const int32_t d = Direccion();
@@ -352,8 +365,8 @@ void ComporZodiac::Estela() {
         if (!estela && nIzq + nDer > 0) {
             auto e = std::make_unique<EmisorParticulas>();
             const float pos[3] = {bicho->pos[0], bicho->pos[1], bicho->pos[2]};
-            // Stand-in: the emitter's quadrilateral volume waits for polygon volumes in the emitter.
             if (e->Init(bicho->escenario, pos, bicho->angulo, uint32_t(nIzq + nDer), -1.0f, -1.0f, true) == 0) {
+                VolumenEstelaVehiculo(*e, kAreaEstelaZodiac);
                 const float cero[3] = {};
                 for (size_t i = 0; i < nIzq + nDer; i++)
                     e->SetParticula(uint32_t(i), CHAPOTEO_ESTELA_EMBARCACION, pos, cero, 0, -1);
@@ -436,7 +449,7 @@ void ComporZodiac::Update() {
             alturaAgua += pasoAlturaAgua;
             posHundido[2] += pasoZHundido;
         } else {
-            // Stand-in: the model's 3D parts stay until the animator can release them.
+            if (bicho->animador) bicho->animador->LiberaPartes();
             hundiendose = 0;
         }
     }

@@ -17,6 +17,13 @@ constexpr double kPiEV = 3.14159265358979323846;
 
 } // namespace
 
+void VolumenEstelaVehiculo(EmisorParticulas& e, const AreaEstela& area) {
+    GEVolumenObjeto* v = e.GetVolumen();
+    if (!v || v->SetPoligono(4, nullptr) != 0) return;
+    for (int i = 0; i < 4; i++) v->vertices[i] = Vec2{area[i][0], area[i][1]};
+    v->SetAltura(1.0f);
+}
+
 void PasoEstelaVehiculo(Bicho* b, std::unique_ptr<EmisorParticulas>& estela, uint8_t& atras,
                         const std::vector<float>& puntosIzq, const std::vector<float>& puntosDer,
                         const AreaEstela& area, bool emite) {
@@ -39,10 +46,7 @@ void PasoEstelaVehiculo(Bicho* b, std::unique_ptr<EmisorParticulas>& estela, uin
             auto e = std::make_unique<EmisorParticulas>();
             const float pos[3] = {b->pos[0], b->pos[1], b->pos[2]};
             if (e->Init(b->escenario, pos, b->angulo, uint32_t(2 * (nIzq + nDer)), -1.0f, -1.0f, true) == 0) {
-                if (GEVolumenObjeto* v = e->GetVolumen(); v && v->SetPoligono(4, nullptr) == 0) {
-                    for (int i = 0; i < 4; i++) v->vertices[i] = Vec2{area[i][0], area[i][1]};
-                    v->SetAltura(1.0f);
-                }
+                VolumenEstelaVehiculo(*e, area);
                 const float cero[3] = {};
                 for (size_t i = 0; i < nIzq + nDer; i++)
                     e->SetParticula(uint32_t(i), CHAPOTEO_ESTELA_EMBARCACION, pos, cero, 0, -1);

@@ -13,6 +13,9 @@ class Bicho;
 // The emitter's area: a quadrilateral in the hull frame, x and y of each corner.
 using AreaEstela = float[4][2];
 
+// Gives the emitter the area, 1 high, as its volume; the emitter keeps none when its vertices
+// cannot be had.
+void VolumenEstelaVehiculo(EmisorParticulas& e, const AreaEstela& area);
 // One tick of the wake. The point lists hold each side's forward points, then as many backward
 // points (three floats each, hull frame); a new emitter takes the area, 1 high, as its volume. With
 // emite clear, or without speed or turn, the wake is switched off and dies out; an emitter left in

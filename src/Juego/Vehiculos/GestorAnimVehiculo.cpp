@@ -44,6 +44,21 @@ bool EsBoteAV(int32_t t) { return t == TV_ZODIAC || t == TV_LANCHA_MOTORA; }
 
 constexpr char kEtiquetaAnim[4] = {'G', 'E', 'S', 'T'};
 
+constexpr uint32_t kMediaVueltaAV = 0x80000000u;
+
+// Degrees a tick as a binary angle, truncated; whole turns fall away first and a speed that is no
+// number gives none.
+uint32_t VelocidadMamboleoAV(float grados) {
+    if (!std::isfinite(grados)) return 0;
+    return uint32_t(int64_t(std::fmod(double(grados), 360.0) * kGradABinAV));
+}
+
+// The tilt of a wave of that height over that length at the phase; a wave without length is flat.
+float InclinacionOndaAV(uint32_t fase, float altura, float longitud) {
+    if (longitud == 0.0f) return 0.0f;
+    return std::atan(std::sin(float(double(fase) * (kPiAV / 2147483648.0))) * altura / longitud);
+}
+
 } // namespace
 
 void GestorAnimVehiculo::Reset() {
@@ -94,6 +109,16 @@ int GestorAnimVehiculo::Init(const NodoMsb* nodo) {
     anguloTransDefecto = nodo->GetFloatTag("ANGULO_TRANSVERSAL_DEFECTO", 0);
     numBrazosExplosion = nodo->GetIntTag("NUM_BRAZOS_EXPLOSION_VEHICULO", 0);
     if (!TipoConAnimAV(tipo)) return 1;
+    if (EsBoteAV(tipo)) {
+        longMamboleoAlfa = nodo->GetFloatTag("LONG_MAMBOLEO_ALFA", 134.0f);
+        longMamboleoBeta = nodo->GetFloatTag("LONG_MAMBOLEO_BETA", 45.0f);
+        alturaMamboleoAlfa = nodo->GetFloatTag("ALTURA_MAXIMA_MAMBOLEO_ALFA", 3.05f);
+        alturaMamboleoBeta = nodo->GetFloatTag("ALTURA_MAXIMA_MAMBOLEO_BETA", 2.28f);
+        alturaPlataformaMamboleo = nodo->GetFloatTag("ALTURA_MAXIMA_PLATAFORMA_MAMBOLEO", 2.28f);
+        velMamboleo[ONDA_CABECEO] = VelocidadMamboleoAV(nodo->GetFloatTag("VEL_MAMBOLEO_ALFA", 11.05f));
+        velMamboleo[ONDA_BALANCEO] = VelocidadMamboleoAV(nodo->GetFloatTag("VEL_MAMBOLEO_BETA", 8.59f));
+        velMamboleo[ONDA_ALTURA] = VelocidadMamboleoAV(nodo->GetFloatTag("VEL_MAMBOLEO_VERTICAL", 11.48f));
+    }
     cargado = 1;
     PrecargaSonido(ClaveAnimVehiculo("REMR"));
     return 0;
@@ -148,7 +173,9 @@ void GestorAnimVehiculo::Update() {
     if (ConRuedas4()) UpdateCarroceria();
     if (tipo == TV_CAMION_JAPO) UpdateCarroceriaJapo();
     if (tipo == TV_LANCHA_MOTORA) UpdateCarroceriaLancha();
+    if (EsBoteAV(tipo)) ValoresMamboleo();
     if (explotando) UpdateExplosion();
+    AvanzaMamboleo();
     UpdateOcupantes();
     AplicaModelo();
 }
@@ -368,6 +395,62 @@ void GestorAnimVehiculo::UpdateRemo() {
     PlaySonidoEnPosCategoria(ClaveAnimVehiculo("REMR"), Vec3{punto[0], punto[1], punto[2]}, n, 1, nullptr, 0.75f);
 }
 
+void GestorAnimVehiculo::EmpiezaMamboleo() {
+    modoMamboleo = MAMBOLEO_SI;
+    for (uint32_t& f : faseMamboleo) f = 0;
+}
+
+void GestorAnimVehiculo::ParaMamboleo() {
+    modoMamboleo = MAMBOLEO_PARANDO;
+    for (int i = 0; i < 3; i++) {
+        ladoParadaMamboleo[i] = faseMamboleo[i] > 0 && faseMamboleo[i] < kMediaVueltaAV ? 1 : 0;
+        paradoMamboleo[i] = 0;
+    }
+}
+
+void GestorAnimVehiculo::ValoresMamboleo() {
+    if (modoMamboleo == MAMBOLEO_NO) {
+        cabeceoMamboleo = balanceoMamboleo = alturaMamboleo = 0.0f;
+        return;
+    }
+    cabeceoMamboleo = InclinacionOndaAV(faseMamboleo[ONDA_CABECEO], alturaMamboleoAlfa, longMamboleoAlfa);
+    balanceoMamboleo = InclinacionOndaAV(faseMamboleo[ONDA_BALANCEO], alturaMamboleoBeta, longMamboleoBeta);
+    alturaMamboleo =
+        std::sin(float(double(faseMamboleo[ONDA_ALTURA]) * (kPiAV / 2147483648.0))) * alturaPlataformaMamboleo;
+}
+
+void GestorAnimVehiculo::AvanzaMamboleo() {
+    if (modoMamboleo == MAMBOLEO_SI) {
+        for (int i = 0; i < 3; i++) faseMamboleo[i] += velMamboleo[i];
+    } else if (modoMamboleo == MAMBOLEO_PARANDO) {
+        bool todas = true;
+        for (int i = 0; i < 3; i++) {
+            if (!paradoMamboleo[i]) {
+                faseMamboleo[i] += velMamboleo[i];
+                const bool pasada = faseMamboleo[i] >= kMediaVueltaAV;
+                if (ladoParadaMamboleo[i] ? pasada : !pasada) paradoMamboleo[i] = 1;
+            }
+            todas = todas && paradoMamboleo[i];
+        }
+        if (todas) modoMamboleo = MAMBOLEO_NO;
+    }
+}
+
+// The bobbing fields as they lie in the fourth block: 68 bytes; the three direction bytes are
+// always 1.
+void GestorAnimVehiculo::CamposMamboleo(CamposBloque& c) {
+    c.F(longMamboleoAlfa), c.F(longMamboleoBeta), c.F(alturaMamboleoAlfa), c.F(alturaMamboleoBeta),
+        c.F(alturaPlataformaMamboleo);
+    for (uint32_t& v : velMamboleo) c.U(v);
+    uint8_t sentido[3] = {1, 1, 1};
+    for (uint8_t& b : sentido) c.B(b);
+    for (uint8_t& b : ladoParadaMamboleo) c.B(b);
+    for (uint8_t& b : paradoMamboleo) c.B(b);
+    c.Cero(3);
+    for (uint32_t& f : faseMamboleo) c.U(f);
+    c.F(cabeceoMamboleo), c.F(balanceoMamboleo), c.F(alturaMamboleo);
+}
+
 // The rowing fields as they lie in the second block: 52 bytes.
 void GestorAnimVehiculo::CamposRemo(CamposBloque& c) {
     c.I(frameSonidoRemo[0]), c.I(frameSonidoRemo[1]), c.I(frameChapuzonRemo[0]), c.I(frameChapuzonRemo[1]);
@@ -405,8 +488,9 @@ void GestorAnimVehiculo::AplicaModelo() {
         for (int i = 0; i < 6; i++) vehiculo->SetArticulacion44(float(i), alturaRuedasJapo[i]);
     } else if (EsBoteAV(tipo)) {
         vehiculo->SetModoModelo(0);
-        vehiculo->SetArticulacion4(cab, bal);
-        vehiculo->SetArticulacion5(alturaCuerpo);
+        vehiculo->SetArticulacion4(BinarioRadianes(GetCabeceo() * kPiAV / 180.0f + cabeceoMamboleo),
+                                   BinarioRadianes(GetBalanceo() * kPiAV / 180.0f + balanceoMamboleo));
+        vehiculo->SetArticulacion5(alturaMamboleo + alturaCuerpo);
     }
 }
 
@@ -419,7 +503,7 @@ void GestorAnimVehiculo::UpdateOcupantes() {
         Bicho* b = o ? o->bicho : nullptr;
         if (!b || b == vehiculo) continue;
         if (sigue) {
-            b->SetArticulacion19(BinarioRadianes(cab), BinarioRadianes(bal));
+            b->SetArticulacion19(BinarioRadianes(cab + cabeceoMamboleo), BinarioRadianes(bal + balanceoMamboleo));
             if (b->escenario == vehiculo->escenario) {
                 std::memcpy(b->pos, vehiculo->pos, sizeof b->pos);
                 b->angulo = vehiculo->angulo;
@@ -559,12 +643,18 @@ int GestorAnimVehiculo::Serializa(int grabar, StreamGrabacion* s) {
     }
     if (!c2.Completo()) return falla();
     s->Serializa(grabar, bloqueDerrape, kBloque3);
-    s->Serializa(grabar, bloqueMamboleo, kBloque4);
+    uint8_t b4[kBloque4] = {};
+    CamposBloque c4(grabar, b4, kBloque4);
+    if (grabar) CamposMamboleo(c4);
+    s->Serializa(grabar, b4, kBloque4);
+    if (!grabar) CamposMamboleo(c4);
+    if (!c4.Completo()) return falla();
     if (s->HayError() || !etiqueta()) return falla();
     if (!grabar) {
         const bool valido = TipoConAnimAV(tipo) &&
                             (secExplotando == -1 || (secExplotando >= 0 && secExplotando < NUM_ANIMACIONES)) &&
-                            framesExplosion >= 0 && retardoExplosion >= 0 && retardoCambioAni >= 0 && explotando <= 1;
+                            framesExplosion >= 0 && retardoExplosion >= 0 && retardoCambioAni >= 0 && explotando <= 1 &&
+                            modoMamboleo >= MAMBOLEO_NO && modoMamboleo <= MAMBOLEO_PARANDO;
         if (!valido) {
             s->MarcaError("vehicle animation manager out of range");
             return falla();

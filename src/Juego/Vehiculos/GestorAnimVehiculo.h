@@ -73,10 +73,20 @@ struct DatosAnimVehiculo {
     uint8_t remoEnganchado[2] = {};
     int32_t frameEnganchado[2] = {};
 
-    // Stand-in: the skid and bobbing fields, kept as they lie in their saved blocks until the skid
-    // and bobbing steps exist.
+    // Stand-in: the skid fields, kept as they lie in their saved block until the skid step exists.
     uint8_t bloqueDerrape[124] = {};
-    uint8_t bloqueMamboleo[68] = {};
+
+    // Water bobbing (boats): three waves, pitch, roll and height, each a phase (binary angle) that
+    // grows by its speed a tick. Settling lets each phase run on to its next level crossing: the
+    // stop side is set when the phase lay in the rising half as settling began.
+    float longMamboleoAlfa = 0, longMamboleoBeta = 0;
+    float alturaMamboleoAlfa = 0, alturaMamboleoBeta = 0, alturaPlataformaMamboleo = 0;
+    uint32_t velMamboleo[3] = {};
+    uint8_t ladoParadaMamboleo[3] = {};
+    uint8_t paradoMamboleo[3] = {};
+    uint32_t faseMamboleo[3] = {};
+    // The waves' tilt (radians) and height, added to the body's.
+    float cabeceoMamboleo = 0, balanceoMamboleo = 0, alturaMamboleo = 0;
 
     // Controllers an owner may watch; the manager is not at rest while one runs.
     const uint8_t* vigilado1 = nullptr;
@@ -89,6 +99,10 @@ struct DatosAnimVehiculo {
 class GestorAnimVehiculo : public DatosAnimVehiculo {
 public:
     enum : int32_t { MODO_RAILES = 0, MODO_LIBRE = 1 };
+    // Bobbing modes.
+    enum : int32_t { MAMBOLEO_NO = 0, MAMBOLEO_SI = 1, MAMBOLEO_PARANDO = 2 };
+    // The waves' order in the bobbing arrays.
+    enum : int32_t { ONDA_CABECEO = 0, ONDA_BALANCEO = 1, ONDA_ALTURA = 2 };
     // Wheel order of the four-wheel records.
     enum : int32_t { RUEDA_TI = 0, RUEDA_DI = 1, RUEDA_DD = 2, RUEDA_TD = 3 };
 
@@ -125,6 +139,10 @@ public:
     // On the inflatable boat with a driver: where in its two driving animations the paddle sounds
     // and where the paddle is.
     void PreparaRemo(bool conduciendo);
+    // Bobbing starts from level; settling lets each wave run to its next level crossing, then
+    // the mode is back to none.
+    void EmpiezaMamboleo();
+    void ParaMamboleo();
 
 private:
     bool ConRuedas4() const;
@@ -132,6 +150,9 @@ private:
     void UpdateVolante();
     void UpdateRemo();
     void CamposRemo(CamposBloque& c);
+    void CamposMamboleo(CamposBloque& c);
+    void ValoresMamboleo();
+    void AvanzaMamboleo();
     float GetFraccionVolanteLibre() const;
     void DeslizaVolante(float objetivo);
     void UpdateRuedas(bool japo);

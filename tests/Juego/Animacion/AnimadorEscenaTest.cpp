@@ -610,3 +610,28 @@ TEST(AnimadorArticulaciones, CuarentaYTresReenviosQueSinFiltroDanCero) {
 }
 
 } // namespace
+
+// Releasing the 3D parts empties the scene and drops the model; the animator stays loaded, takes
+// its usual calls without drawing and saves and loads without a model.
+TEST_F(AnimadorEscena, LiberarLasPartesVaciaLaEscenaYSigueCargado) {
+    ASSERT_EQ(animador.InitAnim(0, "HUMANO.ANI", 2.0f, 10.0f, 1), 0);
+    animador.UpdateModelo(kAngulo90, {5.0f, 6.0f, 7.0f}, nullptr);
+    animador.LiberaPartes();
+    EXPECT_TRUE(animador.IsCargado());
+    EXPECT_EQ(animador.GetObjetoEscena(), nullptr);
+    EXPECT_EQ(animador.GetInstancia(), nullptr);
+    for (int l = 0; l < GEEscena::NUM_LISTAS; l++) EXPECT_EQ(Escena(0).GetLista(l).GetNumElementos(), 0) << l;
+    animador.SetAnimacion(1, -1.0f, 1.0f);
+    animador.UpdateModelo(0, {1.0f, 2.0f, 3.0f}, nullptr);
+    animador.SetPosicion(0, 1.0f, 2.0f, 3.0f, nullptr, 0);
+    EXPECT_EQ(Escena(0).GetLista(GEEscena::LISTA_TIPO0).GetNumElementos(), 0);
+    const std::vector<uint8_t> bytes = Graba(animador);
+    auto r = Lector(bytes);
+    ASSERT_EQ(otro.Serializa(0, r.get()), 0);
+    EXPECT_EQ(otro.GetInstancia(), nullptr);
+    EXPECT_EQ(Graba(otro), bytes);
+    // A second release finds nothing; the full one clears the loaded byte.
+    animador.LiberaPartes();
+    animador.Libera();
+    EXPECT_FALSE(animador.IsCargado());
+}

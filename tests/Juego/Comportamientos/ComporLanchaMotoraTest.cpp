@@ -1,7 +1,10 @@
 // The motor boat behaviour: reading, drive orders and keys turned into engine states, the driver's
-// animation, buoy bumps, the rest test, sinking and the saved block.
+// animation, buoy bumps, the rest test, water bobbing, the wake's volume, sinking and the saved
+// block.
 #include "Juego/Sonidos/EntornoSndFis.h"
 
+#include "EngineGrafico/GEEscena.h"
+#include "EngineGrafico/GEVolumenObjeto.h"
 #include "Juego/Animacion/Animador.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/TablasBicho.h"
@@ -9,6 +12,8 @@
 #include "Juego/Bichos/PlantillaOrden.h"
 #include "Juego/Comportamientos/ComporLanchaMotora.h"
 #include "Juego/Motores/MotorLanchaMotora.h"
+#include "Juego/Mundo/Escenario.h"
+#include "Juego/Mundo/GestorEscenarios.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Partida/EstadoPartida.h"
 #include "Juego/Registros/RegistrosClases.h"
@@ -16,6 +21,7 @@
 #include "Juego/Vehiculos/TipoVehiculo.h"
 #include "comun/MundoPrueba.h"
 #include "comun/StreamsGrabacion.h"
+#include "utils/Opciones.h"
 
 #include <algorithm>
 #include <cstring>
@@ -98,9 +104,14 @@ protected:
         for (auto& p : hab.plazas) p.pintada = 1, p.animDentro = 3;
         comando.bandoOriginal = comando.bando = BANDO_ALIADO;
         comando.animador = &patron;
+        opcionesPrevias = g_Opciones;
+        g_Opciones = &opciones;
+        opciones.nivel = 1;
     }
     void TearDown() override {
         c.reset();
+        mundo.gestorEscenarios = nullptr;
+        g_Opciones = opcionesPrevias;
         bote.animador = nullptr;
         bote.habitaculo = nullptr;
         bote.motor = nullptr;
@@ -158,6 +169,9 @@ protected:
         c->Mensaje(ComporLanchaMotora::EV_IMPACTO, intptr_t(&a));
     }
 
+    GestorEscenarios escenarios;
+    Opciones opciones;
+    Opciones* opcionesPrevias = nullptr;
     Mundo mundo;
     Mundo* anterior = nullptr;
     GestorRuidos ruidos;
@@ -506,4 +520,58 @@ TEST_F(Lanchas, GrabaCargaYGrabaIgual) {
     bote.compor = nullptr;
     c.reset();
     g.reset();
+}
+
+// At the highest quality a boat at a standstill starts bobbing and keeps it while moving; an
+// explosion lets the waves settle, and no new bobbing starts while it lasts.
+TEST_F(Lanchas, MeceConLaMejorCalidadHastaLaExplosion) {
+    Crea();
+    c->Update();
+    EXPECT_EQ(c->anim->modoMamboleo, GestorAnimVehiculo::MAMBOLEO_NO);
+    opciones.nivel = 2;
+    motor.velocidad = 2;
+    c->Update();
+    EXPECT_EQ(c->anim->modoMamboleo, GestorAnimVehiculo::MAMBOLEO_NO); // moving: nothing starts
+    motor.velocidad = 0;
+    c->Update();
+    EXPECT_EQ(c->anim->modoMamboleo, GestorAnimVehiculo::MAMBOLEO_SI);
+    motor.velocidad = 2;
+    c->Update();
+    EXPECT_EQ(c->anim->modoMamboleo, GestorAnimVehiculo::MAMBOLEO_SI);
+    for (uint8_t GestorAnimVehiculo::*byte : {&GestorAnimVehiculo::explotando, &GestorAnimVehiculo::reservado}) {
+        motor.velocidad = 0;
+        c->anim->modoMamboleo = GestorAnimVehiculo::MAMBOLEO_SI;
+        (*c->anim).*byte = 1;
+        c->Update();
+        EXPECT_EQ(c->anim->modoMamboleo, GestorAnimVehiculo::MAMBOLEO_PARANDO);
+        c->anim->modoMamboleo = GestorAnimVehiculo::MAMBOLEO_NO;
+        c->Update();
+        EXPECT_EQ(c->anim->modoMamboleo, GestorAnimVehiculo::MAMBOLEO_NO);
+        (*c->anim).*byte = 0;
+    }
+}
+
+// The wake's emitter gets the motor boat's quadrilateral behind and beside the hull, 1 high.
+TEST_F(Lanchas, LaEstelaTomaSuCuadrilatero) {
+    escenarios.escenarios = std::make_unique<Escenario[]>(1);
+    escenarios.numEscenarios = 1;
+    escenarios.escenarios[0].escena = std::make_unique<GEEscena>();
+    ASSERT_EQ(escenarios.escenarios[0].escena->CreaVacia(1, 1), 0);
+    escenarios.escenarios[0].tipo = Escenario::TIPO_3D;
+    mundo.gestorEscenarios = &escenarios;
+    bote.escenario = 0;
+    Crea(".POSICIONES_PARTICULAS_L_AVANZAR ( ( -50 20 0 ) ) .POSICIONES_PARTICULAS_L_RETROCEDER ( ( 50 20 0 ) )");
+    motor.velocidad = 2, motor.ultimoDesp[0] = 2;
+    c->Update();
+    ASSERT_TRUE(c->estela);
+    const GEVolumenObjeto* v = c->estela->GetVolumen();
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->GetTipo(), GEVolumenObjeto::TIPO_POLIGONO);
+    ASSERT_EQ(v->numVertices, 4);
+    const float esperado[4][2] = {{-200, -100}, {90, -40}, {90, 40}, {-200, 100}};
+    for (int i = 0; i < 4; i++) {
+        EXPECT_EQ(v->vertices[i].x, esperado[i][0]) << i;
+        EXPECT_EQ(v->vertices[i].y, esperado[i][1]) << i;
+    }
+    EXPECT_EQ(v->GetAlturaEn(0, 0), 1.0f);
 }

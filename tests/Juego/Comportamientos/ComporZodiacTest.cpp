@@ -1,13 +1,19 @@
 // The inflatable boat behaviour: reading, drive orders and keys turned into engine states,
-// inflating and deflating, the rest test, sinking and the saved block.
+// inflating and deflating, the rest test, water bobbing, the wake's volume, sinking and the saved
+// block.
 #include "Juego/Sonidos/EntornoSndFis.h"
 
+#include "EngineGrafico/GEEscena.h"
+#include "EngineGrafico/GEVolumenObjeto.h"
 #include "Juego/Animacion/Animador.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/Habitaculo.h"
 #include "Juego/Bichos/PlantillaOrden.h"
 #include "Juego/Comportamientos/ComporZodiac.h"
+#include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Motores/Motor.h"
+#include "Juego/Mundo/Escenario.h"
+#include "Juego/Mundo/GestorEscenarios.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Partida/EstadoPartida.h"
 #include "Juego/Registros/RegistrosClases.h"
@@ -15,6 +21,7 @@
 #include "Juego/Vehiculos/TipoVehiculo.h"
 #include "comun/MundoPrueba.h"
 #include "comun/StreamsGrabacion.h"
+#include "utils/Opciones.h"
 
 #include <algorithm>
 #include <cstring>
@@ -44,8 +51,10 @@ public:
     float GetVelocidad() override { return velocidad; }
     float GetVelocidadMax() override { return velocidad; }
     bool IsMovil() override { return velocidad != 0; }
+    const float* GetVectorVelocidad() override { return vector; }
 
     float velocidad = 0;
+    float vector[3] = {};
     float destino[3] = {};
     float velocidadDestino = -1;
     int rapidoDestino = -1;
@@ -92,9 +101,15 @@ protected:
         for (auto& p : hab.plazas) p.pintada = 1, p.animDentro = 3;
         comando.bandoOriginal = comando.bando = BANDO_ALIADO;
         comando.animador = &remero;
+        opcionesPrevias = g_Opciones;
+        g_Opciones = &opciones;
+        opciones.nivel = 1;
     }
     void TearDown() override {
         c.reset();
+        mundo.gestorEscenarios = nullptr;
+        g_Opciones = opcionesPrevias;
+        bote.poligono = nullptr;
         bote.animador = nullptr;
         bote.habitaculo = nullptr;
         bote.motor = nullptr;
@@ -113,9 +128,9 @@ protected:
         documentos.push_back(doc);
         return const_cast<NodoMsb*>(doc->GetRaiz());
     }
-    void Crea(const std::string& extra = "") {
+    void Crea(const std::string& extra = "", const std::string& base = kTextoBote) {
         c = std::make_unique<ComporZodiac>();
-        ASSERT_EQ(c->Init(Nodo(kTextoBote + extra)), 0);
+        ASSERT_EQ(c->Init(Nodo(base + extra)), 0);
         ASSERT_EQ(c->SetBicho(&bote), 0);
         bote.compor = c.get();
         c->PostInit();
@@ -152,6 +167,20 @@ protected:
         c->Mensaje(ComporZodiac::EV_IMPACTO, intptr_t(&a));
     }
 
+    // Scenario 0 with a scene, for the wake's emitter.
+    void ConEscena() {
+        escenarios.escenarios = std::make_unique<Escenario[]>(1);
+        escenarios.numEscenarios = 1;
+        escenarios.escenarios[0].escena = std::make_unique<GEEscena>();
+        ASSERT_EQ(escenarios.escenarios[0].escena->CreaVacia(1, 1), 0);
+        escenarios.escenarios[0].tipo = Escenario::TIPO_3D;
+        mundo.gestorEscenarios = &escenarios;
+        bote.escenario = 0;
+    }
+
+    GestorEscenarios escenarios;
+    Opciones opciones;
+    Opciones* opcionesPrevias = nullptr;
     Mundo mundo;
     Mundo* anterior = nullptr;
     GestorRuidos ruidos;
@@ -466,4 +495,64 @@ TEST_F(Botes, GrabaCargaYGrabaIgual) {
     bote.compor = nullptr;
     c.reset();
     g.reset();
+}
+
+// Standing on deep water at the highest quality the boat bobs; moving lets the waves settle, and
+// standing again waits for them before starting anew.
+TEST_F(Botes, MeceEnAguaQuietoYSoloConLaMejorCalidad) {
+    PoligonoSuelo agua;
+    bote.poligono = &agua;
+    std::string libre = kTextoBote;
+    libre.replace(libre.find("[ .TIPO ZODIAC ] .GESTOR_PASAJEROS"), 16, "[ .TIPO ZODIAC .MODO LIBRE ]");
+    Crea("", libre);
+    struct Caso {
+        int32_t nivel;
+        uint8_t suelo;
+        bool mece;
+    } casos[] = {{2, 2, true}, {1, 2, false}, {0, 2, false}, {2, 0, false}, {2, 4, false}};
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nivel * 10 + k.suelo);
+        opciones.nivel = k.nivel;
+        agua.tipoSuelo = k.suelo;
+        c->anim->modoMamboleo = GestorAnimVehiculo::MAMBOLEO_NO;
+        c->Update();
+        EXPECT_EQ(c->anim->modoMamboleo, k.mece ? GestorAnimVehiculo::MAMBOLEO_SI : GestorAnimVehiculo::MAMBOLEO_NO);
+    }
+    opciones.nivel = 2;
+    agua.tipoSuelo = 2;
+    c->Update();
+    ASSERT_EQ(c->anim->modoMamboleo, GestorAnimVehiculo::MAMBOLEO_SI);
+    motor.velocidad = 2;
+    c->Update();
+    EXPECT_EQ(c->anim->modoMamboleo, GestorAnimVehiculo::MAMBOLEO_PARANDO);
+    motor.velocidad = 0;
+    int ticks = 0;
+    while (c->anim->modoMamboleo == GestorAnimVehiculo::MAMBOLEO_PARANDO && ticks < 100) c->Update(), ticks++;
+    EXPECT_GT(ticks, 1);
+    c->Update();
+    EXPECT_EQ(c->anim->modoMamboleo, GestorAnimVehiculo::MAMBOLEO_SI);
+    EXPECT_EQ(c->anim->faseMamboleo[0], c->anim->velMamboleo[0]); // from level
+    // A bobbing boat is never at rest.
+    for (int i = 0; i < 12; i++) c->Update();
+    EXPECT_EQ(c->enReposo, 0);
+}
+
+// The wake's emitter gets the quadrilateral behind and beside the boat, 1 high.
+TEST_F(Botes, LaEstelaTomaSuCuadrilatero) {
+    ConEscena();
+    Crea(".POSICIONES_PARTICULAS_L ( ( -50 20 0 ) ) .POSICIONES_PARTICULAS_R ( ( -50 -20 0 ) )");
+    motor.velocidad = 2, motor.vector[0] = 2;
+    c->Update();
+    ASSERT_TRUE(c->estela);
+    EXPECT_EQ(c->estela->GetNumParticulas(), 2u);
+    const GEVolumenObjeto* v = c->estela->GetVolumen();
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->GetTipo(), GEVolumenObjeto::TIPO_POLIGONO);
+    ASSERT_EQ(v->numVertices, 4);
+    const float esperado[4][2] = {{-180, -100}, {80, -40}, {80, 40}, {-180, 100}};
+    for (int i = 0; i < 4; i++) {
+        EXPECT_EQ(v->vertices[i].x, esperado[i][0]) << i;
+        EXPECT_EQ(v->vertices[i].y, esperado[i][1]) << i;
+    }
+    EXPECT_EQ(v->GetAlturaEn(0, 0), 1.0f);
 }

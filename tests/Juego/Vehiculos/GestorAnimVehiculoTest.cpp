@@ -1,5 +1,5 @@
 // The vehicle animation manager: loading by type, attaching, the steering wheel in both modes, the
-// wheels' spin, the acceleration tilt, the seated occupants and the explosion.
+// wheels' spin, the acceleration tilt, the seated occupants, the explosion and the water bobbing.
 #include "Juego/Sonidos/EntornoSndFis.h"
 
 #include "Juego/Animacion/Animador.h"
@@ -10,6 +10,7 @@
 #include "Juego/Vehiculos/GestorEstadosVehiculo.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Vehiculos/TipoVehiculo.h"
+#include "Juego/Vehiculos/UtilesAnimVehiculo.h"
 #include "comun/FicheroMemoria.h"
 #include "comun/MundoPrueba.h"
 #include "comun/StreamsGrabacion.h"
@@ -422,4 +423,113 @@ TEST_F(AnimVehiculo, GuardaCargaYGuardaLosMismosBytes) {
     StreamGrabacionEscritura w3(64, 64);
     ASSERT_EQ(vacio.Serializa(1, &w3), 0);
     EXPECT_EQ(BytesEscritos(w3), std::vector<uint8_t>{0});
+}
+
+// Bobbing keys are read for boats only, with their defaults; the speeds become binary angles.
+TEST_F(AnimVehiculo, MamboleoLeeSusClavesSoloEnBotes) {
+    GestorAnimVehiculo bote;
+    ASSERT_EQ(bote.Init(Nodo(".TIPO ZODIAC .LONG_MAMBOLEO_BETA 50 .VEL_MAMBOLEO_VERTICAL 370")), 0);
+    EXPECT_EQ(bote.longMamboleoAlfa, 134.0f);
+    EXPECT_EQ(bote.longMamboleoBeta, 50.0f);
+    EXPECT_EQ(bote.alturaMamboleoAlfa, 3.05f);
+    EXPECT_EQ(bote.alturaMamboleoBeta, 2.28f);
+    EXPECT_EQ(bote.alturaPlataformaMamboleo, 2.28f);
+    EXPECT_EQ(bote.velMamboleo[GestorAnimVehiculo::ONDA_CABECEO], uint32_t(int64_t(double(11.05f) * kGradABinAV)));
+    EXPECT_EQ(bote.velMamboleo[GestorAnimVehiculo::ONDA_BALANCEO], uint32_t(int64_t(double(8.59f) * kGradABinAV)));
+    EXPECT_EQ(bote.velMamboleo[GestorAnimVehiculo::ONDA_ALTURA], GradosBinario(10)); // a whole turn falls away
+    GestorAnimVehiculo lancha;
+    ASSERT_EQ(lancha.Init(Nodo(".TIPO LANCHA_MOTORA .VEL_MAMBOLEO_ALFA 1e999")), 0);
+    EXPECT_EQ(lancha.longMamboleoAlfa, 134.0f);
+    EXPECT_EQ(lancha.velMamboleo[GestorAnimVehiculo::ONDA_CABECEO], 0u); // no number: no speed
+    GestorAnimVehiculo coche;
+    ASSERT_EQ(coche.Init(Nodo(".TIPO WILLIS .LONG_MAMBOLEO_ALFA 9")), 0);
+    EXPECT_EQ(coche.longMamboleoAlfa, 0.0f);
+    EXPECT_EQ(coche.velMamboleo[0], 0u);
+}
+
+// The waves run from level, settle at their next level crossing, and the boat is level once
+// the mode is back to none; settling a second time goes exactly as the first.
+TEST_F(AnimVehiculo, MamboleoEmpiezaSeAsientaYQuedaANivel) {
+    GestorAnimVehiculo g;
+    ASSERT_EQ(g.Init(Nodo(".TIPO ZODIAC .MODO LIBRE .VEL_MAMBOLEO_ALFA 90 .VEL_MAMBOLEO_BETA 100 "
+                          ".VEL_MAMBOLEO_VERTICAL 45")),
+              0);
+    g.SetBicho(&jeep, &estados);
+    g.Update();
+    EXPECT_EQ(g.cabeceoMamboleo, 0.0f);
+    EXPECT_TRUE(g.IsQuieto());
+    for (int vez = 0; vez < 2; vez++) {
+        SCOPED_TRACE(vez);
+        g.EmpiezaMamboleo();
+        EXPECT_EQ(g.modoMamboleo, GestorAnimVehiculo::MAMBOLEO_SI);
+        EXPECT_FALSE(g.IsQuieto());
+        g.Update(); // the values from level, then a step
+        EXPECT_EQ(g.cabeceoMamboleo, 0.0f);
+        EXPECT_EQ(g.faseMamboleo[0], GradosBinario(90));
+        g.Update();
+        EXPECT_FLOAT_EQ(g.cabeceoMamboleo, std::atan(3.05f / 134.0f));
+        EXPECT_NEAR(g.balanceoMamboleo, std::atan(std::sin(100 * 3.14159265f / 180) * 2.28f / 45.0f), 1e-6f);
+        EXPECT_NEAR(g.alturaMamboleo, std::sin(3.14159265f / 4) * 2.28f, 1e-5f);
+        // Now at 180, 200 and 90 degrees: only the height wave lies in the rising half.
+        g.ParaMamboleo();
+        EXPECT_EQ(g.modoMamboleo, GestorAnimVehiculo::MAMBOLEO_PARANDO);
+        EXPECT_EQ(g.ladoParadaMamboleo[0], 0);
+        EXPECT_EQ(g.ladoParadaMamboleo[1], 0);
+        EXPECT_EQ(g.ladoParadaMamboleo[2], 1);
+        EXPECT_TRUE(g.IsQuieto()); // settling does not keep the boat awake
+        int ticks = 0;
+        while (g.modoMamboleo != GestorAnimVehiculo::MAMBOLEO_NO && ticks < 20) g.Update(), ticks++;
+        // Pitch 270, 0 (stops past the full turn); roll 300, 40 (stops); height 135, 180 (stops).
+        EXPECT_EQ(ticks, 2);
+        EXPECT_EQ(g.faseMamboleo[0], 0u);
+        EXPECT_EQ(g.faseMamboleo[1], GradosBinario(100) * 4);
+        EXPECT_EQ(g.faseMamboleo[2], 0x80000000u);
+        EXPECT_NE(g.alturaMamboleo, 0.0f);
+        g.Update();
+        EXPECT_EQ(g.cabeceoMamboleo, 0.0f);
+        EXPECT_EQ(g.balanceoMamboleo, 0.0f);
+        EXPECT_EQ(g.alturaMamboleo, 0.0f);
+    }
+    // Settled right after starting: every phase stops after its first step.
+    g.EmpiezaMamboleo();
+    g.ParaMamboleo();
+    g.Update();
+    EXPECT_EQ(g.modoMamboleo, GestorAnimVehiculo::MAMBOLEO_NO);
+    EXPECT_EQ(g.faseMamboleo[2], GradosBinario(45));
+}
+
+// The bobbing block keeps the waves across a save; a bobbing mode beyond settling fails the load.
+TEST_F(AnimVehiculo, MamboleoSeGuardaYSeCarga) {
+    RegistraBichos(mundo, {&jeep});
+    GestorAnimVehiculo g;
+    ASSERT_EQ(g.Init(Nodo(".TIPO LANCHA_MOTORA .MODO LIBRE .ALTURA_MAXIMA_MAMBOLEO_ALFA 4")), 0);
+    g.SetBicho(&jeep, &estados);
+    g.EmpiezaMamboleo();
+    for (int i = 0; i < 3; i++) g.Update();
+    g.ParaMamboleo();
+    g.Update();
+    StreamGrabacionEscritura w(64, 64);
+    ASSERT_EQ(g.Serializa(1, &w), 0);
+    const std::vector<uint8_t> a = BytesEscritos(w);
+    const size_t inicioBloque4 = a.size() - 4 - 68;
+    EXPECT_EQ(a[inicioBloque4 + 32], 1); // direction bytes
+    GestorAnimVehiculo otro;
+    ASSERT_EQ(otro.Serializa(0, LeeBloqueAnim(a).get()), 0);
+    EXPECT_EQ(otro.modoMamboleo, GestorAnimVehiculo::MAMBOLEO_PARANDO);
+    EXPECT_EQ(otro.alturaMamboleoAlfa, 4.0f);
+    for (int i = 0; i < 3; i++) {
+        EXPECT_EQ(otro.faseMamboleo[i], g.faseMamboleo[i]);
+        EXPECT_EQ(otro.velMamboleo[i], g.velMamboleo[i]);
+        EXPECT_EQ(otro.ladoParadaMamboleo[i], g.ladoParadaMamboleo[i]);
+        EXPECT_EQ(otro.paradoMamboleo[i], g.paradoMamboleo[i]);
+    }
+    EXPECT_EQ(otro.cabeceoMamboleo, g.cabeceoMamboleo);
+    StreamGrabacionEscritura w2(64, 64);
+    ASSERT_EQ(otro.Serializa(1, &w2), 0);
+    EXPECT_EQ(BytesEscritos(w2), a);
+    std::vector<uint8_t> malo = a;
+    malo[1 + 4 + 10 + 8] = 3; // bobbing mode
+    GestorAnimVehiculo roto;
+    EXPECT_NE(roto.Serializa(0, LeeBloqueAnim(malo).get()), 0);
+    EXPECT_EQ(roto.cargado, 0);
 }
