@@ -41,12 +41,12 @@ int32_t ColorPorFlags(const PoligonoSuelo& p) {
     if (p.flags & 0x20000) return Color565(0, 0, 50);
     if (!(p.flags & PoligonoSuelo::kTransitable)) return Color565(16, 16, 16);
     switch (p.tipoSuelo) {
-    case 0: return Color565(255, 128, 0);
-    case 1: return Color565(255, 255, 255);
-    case 2: return Color565(0, 0, 255);
-    case 3: return Color565(15, 135, 255);
-    case 4: return Color565(16, 96, 112);
-    default: return Color565(255, 0, 0);
+        case 0: return Color565(255, 128, 0);
+        case 1: return Color565(255, 255, 255);
+        case 2: return Color565(0, 0, 255);
+        case 3: return Color565(15, 135, 255);
+        case 4: return Color565(16, 96, 112);
+        default: return Color565(255, 0, 0);
     }
 }
 
@@ -106,7 +106,8 @@ void CalculaCachePoligono(CachePoligono& r) {
         sx += double(c.a.x) + c.c.x, sy += double(c.a.y) + c.c.y, sz += double(c.a.z) + c.c.z;
     }
     r.centro = Vec3{float(sx / (2 * n)), float(sy / (2 * n)), float(sz / (2 * n))};
-    for (const AristaCacheTraza& c : r.aristas) r.radio = std::fmax(r.radio, std::fmax(Distancia(r.centro, c.a), Distancia(r.centro, c.c)));
+    for (const AristaCacheTraza& c : r.aristas)
+        r.radio = std::fmax(r.radio, std::fmax(Distancia(r.centro, c.a), Distancia(r.centro, c.c)));
 }
 
 CachePoligonosSector::Entrada* CachePoligonosSector::Get(const TablaSectores* tabla, int32_t sector) {
@@ -171,7 +172,8 @@ bool IsCacheEnPantalla(const GEAreaDibujo& area, const CamaraTraza& camara, cons
 
 void RegistraPoligonoTraza(ListaProyecciones& lista, int32_t modo, int32_t estilo, int32_t colorido,
                            const GEAreaDibujo& area, const CamaraTraza& camara, const Sector* sector,
-                           const CachePoligono& r, uint16_t color, bool paredes, uint32_t mascara, bool soloResaltados) {
+                           const CachePoligono& r, uint16_t color, bool paredes, uint32_t mascara,
+                           bool soloResaltados) {
     const PoligonoSuelo* p = r.poligono;
     if (!p || !IsCacheEnPantalla(area, camara, r)) return;
     int32_t c = color;
@@ -203,7 +205,8 @@ void RegistraOclusorTraza(float altura, ListaProyecciones& lista, int32_t modo, 
     const int32_t n = int32_t(r.aristas.size());
     if (n < 3) return;
     if (RegistroProyeccion* q = lista.Add(modo, uint8_t(estilo), n, Color565(50, 100, 50), Color565(128, 0, 0), 1))
-        for (int32_t i = 0; i < n; i++) q->puntos[size_t(i)] = Vec3{r.aristas[size_t(i)].a.x, r.aristas[size_t(i)].a.y, altura};
+        for (int32_t i = 0; i < n; i++)
+            q->puntos[size_t(i)] = Vec3{r.aristas[size_t(i)].a.x, r.aristas[size_t(i)].a.y, altura};
     if (!paredes) return;
     for (int32_t i = 0; i < n; i++) {
         const AristaPoligono& e = p->aristas[i];

@@ -16,7 +16,9 @@ int32_t Entero(float v) { return std::isfinite(v) && std::fabs(v) < 1e7f ? int32
 
 void Linea(GEAreaDibujo& area, const Vec2& a, const Vec2& b, uint16_t color) {
     // Points far off the surface (or not finite) are not drawn rather than wrapped.
-    auto fuera = [](const Vec2& p) { return !std::isfinite(p.x) || !std::isfinite(p.y) || std::fabs(p.x) > 1e6f || std::fabs(p.y) > 1e6f; };
+    auto fuera = [](const Vec2& p) {
+        return !std::isfinite(p.x) || !std::isfinite(p.y) || std::fabs(p.x) > 1e6f || std::fabs(p.y) > 1e6f;
+    };
     if (fuera(a) || fuera(b)) return;
     area.DrawLinea(Entero(a.x), Entero(a.y), Entero(b.x), Entero(b.y), color, DIBUJO_NORMAL);
 }

@@ -20,6 +20,7 @@ void TrazaSectores3D(int32_t valor, GEAreaDibujo& area, Visor& visor, int32_t id
 void TrazaOclusores(int32_t valor, GEAreaDibujo& area, Visor& visor, int32_t id);
 void TrazaObjetosEscena(int32_t valor, GEAreaDibujo& area, Visor& visor, int32_t id);
 void TrazaZonas3D(int32_t valor, GEAreaDibujo& area, Visor& visor, int32_t id);
+void TrazaRejillaHash(int32_t valor, GEAreaDibujo& area, Visor& visor, int32_t id);
 // One floor polygon: posts in cyan, the edge at its own level in red and at the neighbour's in
 // green (swapped where the neighbour lies higher), filled when relleno is not 0; nothing when its
 // centre is off the surface grown by its radius.

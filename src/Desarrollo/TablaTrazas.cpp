@@ -50,79 +50,79 @@ void DibujaAyuda(GEAreaDibujo& area, int32_t x, const char* texto) {
 
 // Handlers not built yet are null and draw nothing.
 EntradaTablaTrazas TablaTrazas[kNumTablaTrazas] = {
-    V(TrazaSectores),      // 0
-    V(TrazaSectoresId),    // 1
-    V(TrazaSectores3D),    // 2
-    V(TrazaSectores3D),    // 3
-    V(TrazaOclusores),     // 4
-    V(TrazaObjetosEscena), // 5
-    V(nullptr),            // 6
-    V(TrazaZonas3D),       // 7
-    V(nullptr),            // 8
-    V(nullptr),            // 9
-    V(nullptr),            // 10
-    V(nullptr),            // 11
-    V(nullptr),            // 12
-    V(nullptr),            // 13
-    V(nullptr),            // 14
-    V(nullptr),            // 15
-    V(nullptr),            // 16
-    V(nullptr),            // 17
-    V(nullptr),            // 18
-    V(nullptr),            // 19
-    V(nullptr),            // 20
-    V(nullptr),            // 21
-    V(TrazaTokensBichos),  // 22
-    V(nullptr),            // 23
-    V(nullptr),            // 24
-    V(nullptr),            // 25
-    V(nullptr),            // 26
-    V(nullptr),            // 27
-    V(nullptr),            // 28
-    V(nullptr),            // 29
-    V(nullptr),            // 30
-    V(nullptr),            // 31
-    V(nullptr),            // 32
-    V(nullptr),            // 33
-    V(nullptr),            // 34
-    V(nullptr),            // 35
-    V(nullptr),            // 36
-    V(nullptr),            // 37
-    V(nullptr),            // 38
-    V(nullptr),            // 39
-    V(nullptr),            // 40
-    V(nullptr),            // 41
-    V(nullptr),            // 42
-    V(nullptr),            // 43
-    V(nullptr),            // 44
-    V(nullptr),            // 45
-    V(TrazaHuesos),        // 46
-    V(nullptr),            // 47
-    V(nullptr),            // 48
-    V(nullptr),            // 49
-    V(nullptr),            // 50
-    V(nullptr),            // 51
-    V(nullptr),            // 52
-    V(nullptr),            // 53
-    V(nullptr),            // 54
-    V(TrazaCacheBuscador), // 55
-    V(nullptr),            // 56
-    S(TrazaFps),                 // S0
-    S(nullptr),                  // S1
-    S(nullptr),                  // S2
-    S(TrazaEstadisticaTiempos),  // S3
-    S(nullptr),                  // S4
-    S(TrazaNada),                // S5
-    S(nullptr),                  // S6
-    S(TrazaPaginaTeclas),        // S7
-    S(TrazaNada),                // S8
-    S(nullptr),                  // S9
-    S(TrazaNada),                // S10
-    S(nullptr),                  // S11
-    S(TrazaDificultad),          // S12
-    S(nullptr),                  // S13
-    S(nullptr),                  // S14
-    S(nullptr),                  // S15
+    V(TrazaSectores),           // 0
+    V(TrazaSectoresId),         // 1
+    V(TrazaSectores3D),         // 2
+    V(TrazaSectores3D),         // 3
+    V(TrazaOclusores),          // 4
+    V(TrazaObjetosEscena),      // 5
+    V(nullptr),                 // 6
+    V(TrazaZonas3D),            // 7
+    V(nullptr),                 // 8
+    V(nullptr),                 // 9
+    V(nullptr),                 // 10
+    V(nullptr),                 // 11
+    V(nullptr),                 // 12
+    V(nullptr),                 // 13
+    V(nullptr),                 // 14
+    V(nullptr),                 // 15
+    V(nullptr),                 // 16
+    V(nullptr),                 // 17
+    V(nullptr),                 // 18
+    V(nullptr),                 // 19
+    V(nullptr),                 // 20
+    V(nullptr),                 // 21
+    V(TrazaTokensBichos),       // 22
+    V(nullptr),                 // 23
+    V(nullptr),                 // 24
+    V(nullptr),                 // 25
+    V(nullptr),                 // 26
+    V(nullptr),                 // 27
+    V(nullptr),                 // 28
+    V(nullptr),                 // 29
+    V(nullptr),                 // 30
+    V(TrazaRejillaHash),        // 31
+    V(nullptr),                 // 32
+    V(nullptr),                 // 33
+    V(nullptr),                 // 34
+    V(nullptr),                 // 35
+    V(nullptr),                 // 36
+    V(nullptr),                 // 37
+    V(nullptr),                 // 38
+    V(nullptr),                 // 39
+    V(nullptr),                 // 40
+    V(nullptr),                 // 41
+    V(nullptr),                 // 42
+    V(nullptr),                 // 43
+    V(nullptr),                 // 44
+    V(nullptr),                 // 45
+    V(TrazaHuesos),             // 46
+    V(nullptr),                 // 47
+    V(nullptr),                 // 48
+    V(nullptr),                 // 49
+    V(nullptr),                 // 50
+    V(nullptr),                 // 51
+    V(nullptr),                 // 52
+    V(nullptr),                 // 53
+    V(nullptr),                 // 54
+    V(TrazaCacheBuscador),      // 55
+    V(nullptr),                 // 56
+    S(TrazaFps),                // S0
+    S(nullptr),                 // S1
+    S(nullptr),                 // S2
+    S(TrazaEstadisticaTiempos), // S3
+    S(nullptr),                 // S4
+    S(TrazaNada),               // S5
+    S(nullptr),                 // S6
+    S(TrazaPaginaTeclas),       // S7
+    S(TrazaNada),               // S8
+    S(nullptr),                 // S9
+    S(TrazaNada),               // S10
+    S(nullptr),                 // S11
+    S(TrazaDificultad),         // S12
+    S(nullptr),                 // S13
+    S(nullptr),                 // S14
+    S(nullptr),                 // S15
 };
 
 namespace {
@@ -191,8 +191,22 @@ const char* const TextosTrazasVisor[57] = {
 };
 
 const char* const TextosTrazasPantalla[16] = {
-    nullptr, nullptr, nullptr, nullptr, "1->Stream,  2->GestorDatos", nullptr, "1->Info adicional 2->Historial Simplificado",
-    "1->Alfabetico", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, "1->info 2d",
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    "1->Stream,  2->GestorDatos",
+    nullptr,
+    "1->Info adicional 2->Historial Simplificado",
+    "1->Alfabetico",
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    "1->info 2d",
 };
 
 void DibujaTrazasVisor(GEAreaDibujo& area, Visor& visor, int32_t id, int32_t valor) {

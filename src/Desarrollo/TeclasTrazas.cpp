@@ -23,11 +23,11 @@ template <class F> void EnVisores(SupraInterfaz* pantalla, F f) {
 
 // Shift+F8 and Ctrl+- are taken by the switches (the shortcut file and the developer panel).
 const TeclaTraza TablaTeclasTrazas[kNumTeclasTrazas] = {
-    {1, kF7, 0, false},  {3, kF7, 1, false},  {2, kF7, 2, false},  {4, kF7, 3, false},  {6, kF7, 4, false},
-    {4, 'Z', 6, false},  {2, 'Z', 7, false},  {1, kF9, 8, false},  {1, 'V', 18, false}, {1, kF5, 19, false},
+    {1, kF7, 0, false},  {3, kF7, 1, false},  {2, kF7, 2, false},  {4, kF7, 3, false},   {6, kF7, 4, false},
+    {4, 'Z', 6, false},  {2, 'Z', 7, false},  {1, kF9, 8, false},  {1, 'V', 18, false},  {1, kF5, 19, false},
     {1, kF6, 20, false}, {1, 'M', 21, false}, {1, '0', 22, false}, {1, kF10, 23, false}, {2, 'G', 25, false},
-    {4, 'F', 28, false}, {1, 'H', 31, false}, {1, 'E', 32, false}, {2, 'Q', 33, false}, {2, 'R', 34, false},
-    {4, 'M', 35, false}, {4, 'C', 37, false}, {1, 'I', 38, false}, {1, 'D', 39, false}, {4, 'C', 40, false},
+    {4, 'F', 28, false}, {1, 'H', 31, false}, {1, 'E', 32, false}, {2, 'Q', 33, false},  {2, 'R', 34, false},
+    {4, 'M', 35, false}, {4, 'C', 37, false}, {1, 'I', 38, false}, {1, 'D', 39, false},  {4, 'C', 40, false},
     {1, 'P', 41, false}, {2, 'X', 42, false}, {0, kF9, 1, true},   {1, kMenos, 3, true}, {2, 'J', 4, true},
 };
 

@@ -20,10 +20,18 @@ int32_t EnteroPixelBichos(float v) { return std::isfinite(v) && std::fabs(v) < 1
 int32_t ClaseTokenBicho(const Bicho& b) {
     if (b.IsAliadoOrControlado()) return 1;
     switch (b.tipo) {
-    case 8: case 22: case 28: case 30: case 46: case 62: case 74: case 75: return 1;
-    case 4: return 2;
-    case 1: case 2: return 3;
-    default: return 4;
+        case 8:
+        case 22:
+        case 28:
+        case 30:
+        case 46:
+        case 62:
+        case 74:
+        case 75: return 1;
+        case 4: return 2;
+        case 1:
+        case 2: return 3;
+        default: return 4;
     }
 }
 

@@ -48,10 +48,11 @@ std::vector<LineaTraza> LineasCacheBuscador(const TablaSectores* tabla) {
         CapacidadesMovimiento::Imprime(t->opciones, flags, 300, false);
         flags[300] = '\0';
         char texto[2600];
-        std::snprintf(texto, sizeof texto, "<%02d> Src --> %06d/%03d/%01d Dest --> %06d/%03d/%01d Mov --> %s Flags --> %s",
-                      n - i - 1, t->origen ? t->origen->GetIndice() : -1, IndiceSectorTraza(tabla, t->origen),
-                      t->grupoOrigen, t->destino ? t->destino->GetIndice() : -1, IndiceSectorTraza(tabla, t->destino),
-                      t->grupoDestino, tm && tm->nombre ? tm->nombre : "", flags);
+        std::snprintf(texto, sizeof texto,
+                      "<%02d> Src --> %06d/%03d/%01d Dest --> %06d/%03d/%01d Mov --> %s Flags --> %s", n - i - 1,
+                      t->origen ? t->origen->GetIndice() : -1, IndiceSectorTraza(tabla, t->origen), t->grupoOrigen,
+                      t->destino ? t->destino->GetIndice() : -1, IndiceSectorTraza(tabla, t->destino), t->grupoDestino,
+                      tm && tm->nombre ? tm->nombre : "", flags);
         const uint8_t v = i == 0 ? 0 : 255;
         l.push_back(LineaCache(y, 255, v, v, texto));
     }

@@ -40,7 +40,8 @@ uint32_t MascaraResaltados(GEAreaDibujo& area, int32_t opciones) {
     static const struct {
         const char* nombre;
         uint32_t flags;
-    } kFiltros[] = {{"VALLA", 0x2000}, {"HUELLAS", 0x400}, {"AGACHADO", 0x20}, {"ENTERRABLE", 0x100}, {"ESCALERAS", 0x200}};
+    } kFiltros[] = {
+        {"VALLA", 0x2000}, {"HUELLAS", 0x400}, {"AGACHADO", 0x20}, {"ENTERRABLE", 0x100}, {"ESCALERAS", 0x200}};
     uint32_t mascara = 0;
     for (int32_t i = 0; i < 5; i++) {
         if (!(opciones & (2 << i))) continue;
@@ -52,8 +53,7 @@ uint32_t MascaraResaltados(GEAreaDibujo& area, int32_t opciones) {
 
 } // namespace
 
-void DibujaPoligonoSueloTraza(GEAreaDibujo& area, const CamaraTraza& camara, const CachePoligono& r,
-                              uint16_t relleno) {
+void DibujaPoligonoSueloTraza(GEAreaDibujo& area, const CamaraTraza& camara, const CachePoligono& r, uint16_t relleno) {
     const PoligonoSuelo* p = r.poligono;
     if (!p || !IsCacheEnPantalla(area, camara, r)) return;
     const uint16_t rojo = area.GetColor(255, 0, 0), verde = area.GetColor(0, 255, 0), cian = area.GetColor(0, 255, 255);
@@ -149,4 +149,20 @@ void TrazaZonas3D(int32_t, GEAreaDibujo& area, Visor& visor, int32_t) {
         for (const CachePoligono& r : *registros)
             RegistraPoligonoTraza(lista, 3, 0, 2, area, s.camara, s.sector, r, 0, true, 0, false);
     lista.Draw(area);
+}
+
+void TrazaRejillaHash(int32_t, GEAreaDibujo& area, Visor& visor, int32_t) {
+    SectorTraza s;
+    if (!GetSectorTraza(visor, s)) return;
+    const RejillaPoligonos& r = s.sector->rejilla;
+    const float lado = float(RejillaPoligonos::GetTamCelda()), z = s.sector->minZ;
+    const uint16_t colores[4] = {area.GetColor(144, 144, 255), area.GetColor(32, 32, 255), area.GetColor(0, 0, 255),
+                                 area.GetColor(32, 32, 255)};
+    for (int32_t f = 0; f < r.GetFilas(); f++)
+        for (int32_t c = 0; c < r.GetColumnas(); c++) {
+            const float x0 = r.GetXCelda(c), y0 = r.GetYCelda(f), x1 = x0 + lado, y1 = y0 + lado;
+            const Vec3 esquinas[4] = {{x0, y0, z}, {x1, y0, z}, {x1, y1, z}, {x0, y1, z}};
+            for (int32_t i = 0; i < 4; i++)
+                DibujaSegmentoTraza(area, s.camara, esquinas[i], esquinas[(i + 1) % 4], colores[i]);
+        }
 }

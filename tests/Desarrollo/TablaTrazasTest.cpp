@@ -12,6 +12,7 @@
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Geometria/TablaSectores.h"
+#include "Juego/Mundo/Mundo.h"
 #include "Pantalla/SupraInterfaz/ListaProyecciones.h"
 #include "Pantalla/SupraInterfaz/ListasTrazas.h"
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
@@ -203,6 +204,24 @@ TEST_F(TablaTrazasTest, LaRuedaMueveLasPaginasDeLaPantalla) {
     EXPECT_EQ(PosicionesTextoTrazas[6].y, -12);
 }
 
+TEST_F(TablaTrazasTest, SinMundoNiVistaLosManejadoresNoDibujan) {
+    std::memcpy(TablaTrazas, guardada_, sizeof guardada_);
+    Mundo* anterior = g_Mundo;
+    g_Mundo = nullptr;
+    Visor v;
+    lienzo_.Llena(0x1234);
+    for (int32_t id = 0; id < kNumTrazasVisor; id++) {
+        OpcionesTrazasVisor[id] = -1; // every option on
+        // The path finder's cache page does not depend on the world.
+        if (id != 55) DibujaTrazasVisor(lienzo_.area, v, id, 0);
+    }
+    DibujaTrazasVentana(lienzo_.area, v);
+    const std::vector<uint16_t> p = lienzo_.Pixeles();
+    EXPECT_EQ(std::set<uint16_t>(p.begin(), p.end()), (std::set<uint16_t>{0x1234}));
+    g_Mundo = anterior;
+    SetClaseTokensTraza(1);
+}
+
 TEST_F(TablaTrazasTest, TeclasDeModoDesarrollo) {
     SupraInterfaz s;
     s.gestorVisores = std::make_unique<GestorVisores>();
@@ -360,7 +379,8 @@ TEST_F(CacheTrazasTest, SectorDibujaBordesPostesYCaja) {
     DibujaSectorTraza(lienzo_.area, CamaraPruebaTrazas(), *s_, e->registros1, e->registros2);
     std::set<uint16_t> c = Colores();
     GEAreaDibujo& a = lienzo_.area;
-    for (uint16_t color : {a.GetColor(255, 0, 0), a.GetColor(0, 255, 0), a.GetColor(0, 255, 255), a.GetColor(100, 200, 70)})
+    for (uint16_t color :
+         {a.GetColor(255, 0, 0), a.GetColor(0, 255, 0), a.GetColor(0, 255, 255), a.GetColor(100, 200, 70)})
         EXPECT_TRUE(c.count(color)) << std::hex << color;
     // A polygon whose centre lies beyond the grown surface is not drawn at all.
     lienzo_.Llena(0);
@@ -377,7 +397,8 @@ TEST_F(CacheTrazasTest, RegistradorColoresYResaltados) {
     ListaProyecciones l;
     l.Init(c.proyeccion, c.transformacion, 0, 0);
     // Only the highlighted ones with no mask: nothing.
-    for (const CachePoligono& r : e->registros1) RegistraPoligonoTraza(l, 3, 0, 1, lienzo_.area, c, s_, r, 0, true, 0, true);
+    for (const CachePoligono& r : e->registros1)
+        RegistraPoligonoTraza(l, 3, 0, 1, lienzo_.area, c, s_, r, 0, true, 0, true);
     EXPECT_EQ(l.GetNumRegistros(), 0);
     // Zones 0 and 1: red and green averaged as 5:6:5 pixels.
     s_->zonasUsadas = 2;

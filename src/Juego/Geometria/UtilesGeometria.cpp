@@ -41,8 +41,8 @@ bool PuntoEnRect(const GERectangulo& r, int32_t x, int32_t y) {
 }
 
 const TipoTraza TablaTiposTraza[kNumTiposTraza] = {
-    {0x00FFFFFF, "NODEFINIDO"}, {0x000000FF, "MUERTO"},  {0x0000FF00, "VEHICULO"},
-    {0x00FF0000, "ALEMAN"},     {0x0000FFFF, "ALIADO"},  {0x00FF00FF, "ALIADOCHUSMA"},
+    {0x00FFFFFF, "NODEFINIDO"}, {0x000000FF, "MUERTO"}, {0x0000FF00, "VEHICULO"},
+    {0x00FF0000, "ALEMAN"},     {0x0000FFFF, "ALIADO"}, {0x00FF00FF, "ALIADOCHUSMA"},
 };
 
 const TipoTraza TablaSubtiposTraza[kNumSubtiposTraza] = {

@@ -55,8 +55,7 @@ void RemoveOverlayLista(ListaEnlazada<ElementoOverlay>& lista, uint8_t tipo, int
 }
 
 bool HasOverlayLista(const ListaEnlazada<ElementoOverlay>& lista, int32_t id) {
-    for (IteradorLista<ElementoOverlay> it(const_cast<ListaEnlazada<ElementoOverlay>&>(lista)); !it.IsFin();
-         it.Next())
+    for (IteradorLista<ElementoOverlay> it(const_cast<ListaEnlazada<ElementoOverlay>&>(lista)); !it.IsFin(); it.Next())
         if (it.Get().id == id) return true;
     return false;
 }

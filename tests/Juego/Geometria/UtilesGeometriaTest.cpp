@@ -49,9 +49,15 @@ TEST(UtilesGeometriaTest, PuntoEnRectExcluyeLosBordesDerechoEInferior) {
         int32_t x, y;
         bool dentro;
     } casos[] = {
-        {{10, 20, 5, 5}, 10, 20, true},   {{10, 20, 5, 5}, 14, 24, true},  {{10, 20, 5, 5}, 15, 22, false},
-        {{10, 20, 5, 5}, 12, 25, false},  {{10, 20, 5, 5}, 9, 22, false},  {{10, 20, 0, 5}, 10, 20, false},
-        {{10, 20, 5, 0}, 10, 20, false},  {{10, 20, -5, 5}, 8, 22, false}, {{INT32_MAX - 1, 0, 100, 1}, INT32_MAX, 0, true},
+        {{10, 20, 5, 5}, 10, 20, true},
+        {{10, 20, 5, 5}, 14, 24, true},
+        {{10, 20, 5, 5}, 15, 22, false},
+        {{10, 20, 5, 5}, 12, 25, false},
+        {{10, 20, 5, 5}, 9, 22, false},
+        {{10, 20, 0, 5}, 10, 20, false},
+        {{10, 20, 5, 0}, 10, 20, false},
+        {{10, 20, -5, 5}, 8, 22, false},
+        {{INT32_MAX - 1, 0, 100, 1}, INT32_MAX, 0, true},
     };
     for (const Caso& c : casos)
         EXPECT_EQ(PuntoEnRect(c.r, c.x, c.y), c.dentro) << c.r.x << "," << c.r.ancho << " " << c.x << "," << c.y;
