@@ -359,7 +359,7 @@ void D_DEVELOPER::Sincroniza() {
     for (const CasillaOverlay& o : kOverlaysVisor)
         if (o.sincroniza) CheckItem(o.id, visor && visor->HasOverlay(o.overlay));
     if (pantalla)
-        for (const CasillaOverlay& o : kOverlaysPantalla) CheckItem(o.id, pantalla->HayOverlay(o.overlay));
+        for (const CasillaOverlay& o : kOverlaysPantalla) CheckItem(o.id, pantalla->HasOverlay(o.overlay));
     CheckItem(ID_LOCK_MARGENES, visor && visor->limites);
     CheckItem(ID_PASO_A_PASO, app && app->pasoAPaso);
     CheckItem(ID_VISUALIZAR_VISOR, visor && visor->dibujaMundo);

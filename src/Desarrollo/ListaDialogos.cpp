@@ -157,8 +157,8 @@ void ListaDialogos::Informe(InformeDesarrollo& informe) const {
     if (!g_SupraInterfaz) return;
     GestorVisores* g = g_SupraInterfaz->GetGestorVisores();
     if (Visor* v = g ? g->GetVisorPrincipal() : nullptr)
-        for (IteradorLista<ItemOverlay> it(v->overlays); !it.IsFin(); it.Next())
+        for (IteradorLista<ElementoOverlay> it(v->overlays); !it.IsFin(); it.Next())
             informe.Linea("OVERLAY V " + std::to_string(it.Get().id));
-    for (IteradorLista<ItemOverlay> it(g_SupraInterfaz->overlays); !it.IsFin(); it.Next())
+    for (IteradorLista<ElementoOverlay> it(g_SupraInterfaz->overlays); !it.IsFin(); it.Next())
         informe.Linea("OVERLAY S " + std::to_string(it.Get().id));
 }

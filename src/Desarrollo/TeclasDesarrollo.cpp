@@ -2,6 +2,7 @@
 #include "Desarrollo/TeclasDesarrollo.h"
 
 #include "Desarrollo/DialogoDesarrollo.h"
+#include "Desarrollo/TeclasTrazas.h"
 #include "Juego/Mision/Mision.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Ordenes/Orden.h"
@@ -142,6 +143,7 @@ bool TeclasDesarrollo::Update(const EventoInput& e, SupraInterfaz* pantalla, boo
         if (e.modificadores == MOD_SHIFT) VentanaAtajoEscenarios::GeneraAte(*pantalla);
         alguna = alguna || e.modificadores == 0 || e.modificadores == MOD_SHIFT;
     }
+    if (modoDesarrollo && !alguna) alguna = OnTeclaTrazas(e, pantalla);
     return alguna;
 }
 

@@ -286,7 +286,12 @@ const Programa::Paso Programa::kPasos[] = {
          if (g_ParametrosGlobales) g_ParametrosGlobales->Free();
          DestruyeObjeto(g_ParametrosGlobales);
      }},
-    {"trace tables", "", [](Programa&) { return 0; }, [](Programa&) { LiberaTablaTrazas(); }},
+    {"trace tables", "",
+     [](Programa&) {
+         InstalaTablaTrazas();
+         return 0;
+     },
+     [](Programa&) { LiberaTablaTrazas(); }},
     {"progress screen", "", [](Programa&) { return Crea(g_PantallaProgreso) ? 1 : g_PantallaProgreso->Init(); },
      [](Programa&) {
          if (g_PantallaProgreso) g_PantallaProgreso->Free();

@@ -79,7 +79,7 @@ TEST_F(DialogoDesarrolloTest, LasCasillasSiguenALosOverlays) {
     const CasillaOverlay* s = GetCasillasOverlayPantalla(n);
     for (int i = 0; i < n; i++) {
         d->Pulsa(s[i].id);
-        EXPECT_TRUE(pantalla_.HayOverlay(s[i].overlay)) << s[i].id;
+        EXPECT_TRUE(pantalla_.HasOverlay(s[i].overlay)) << s[i].id;
     }
     pantalla_.RemoveOverlay(3);
     lista_.Update();

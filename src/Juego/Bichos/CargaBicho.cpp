@@ -12,6 +12,7 @@
 #include "Juego/Bichos/TablasPersonajes.h"
 #include "Juego/Comportamientos/Compor.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
+#include "Juego/Geometria/UtilesGeometria.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Bichos/CuadriculaMochila.h"
 #include "Juego/Motores/Motor.h"
@@ -63,10 +64,6 @@ const NombreValor kPermisosConduccion[] = {
 const NombreValor kColoresPunto[] = {
     {"INDEFINIDO", 0},     {"ALIADO", 1}, {"ALEMAN", 2}, {"ALEMANINUTIL", 3},
     {"ALEMANATONTADO", 4}, {"ANIMAL", 5}, {"OBJETO", 6}, {"DEPENDEBANDO", 8},
-};
-
-const NombreValor kTiposTraza[] = {
-    {"NODEFINIDO", 0}, {"MUERTO", 1}, {"VEHICULO", 2}, {"ALEMAN", 3}, {"ALIADO", 4}, {"ALIADOCHUSMA", 5},
 };
 
 // Exact names; any other text is kind 5.
@@ -627,8 +624,7 @@ int Bicho::Load(NodoMsb* nodo, Bicho* modelo) {
     if (!claveMala) {
         char traza[256] = {};
         nodo->GetCadenaTag("TIPOTRAZA", traza, sizeof(traza), "");
-        uint32_t t = 0;
-        tipoTraza = BuscaSinCaso(kTiposTraza, traza, t) ? int32_t(t) : 0;
+        tipoTraza = traza[0] ? BuscaTipoTraza(traza) : 0;
         codigoAyuda = bandoOriginal == BANDO_ALIADO ? GetDatoComandoToken(GetNombreToken()) : 0;
         if (!codigoAyuda) {
             char htip[8] = {};

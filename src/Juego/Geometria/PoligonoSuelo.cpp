@@ -162,6 +162,7 @@ void PoligonoSuelo::SetCorriente(int32_t fuerza, uint32_t angulo) {
 void PoligonoSuelo::SetPlano(float h) {
     a = b = 0;
     c = h;
+    if (sector) ++sector->cambiosSuelo;
     for (int32_t i = 0; i < numAristas; i++) {
         AristaPoligono& e = aristas[i];
         e.h0 = e.h1 = h;

@@ -246,6 +246,8 @@ public:
     float minX = 0, minY = 0, maxX = 0, maxY = 0;
     float minZ = 0, maxZ = 0;
     int32_t marcaVisita = 0, marcaVisita2 = 0, marcaAristas = 0;
+    // Counts the changes the world made to the floor's heights, for drawings that keep them.
+    uint32_t cambiosSuelo = 0;
     char nombre[32] = {};
     char fichero[256] = {};
     RejillaPoligonos rejilla;

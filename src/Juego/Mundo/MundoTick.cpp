@@ -9,6 +9,7 @@
 #include "Juego/Geometria/TablaSectores.h"
 #include "Juego/Mundo/GestorEscenarios.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/Mundo/TablaTrazasHuesos.h"
 #include "Juego/Geometria/LuzDinamica.h"
 #include "Juego/Caminos/MapaInvasion.h"
 #include "Juego/Mision/Mision.h"
@@ -164,6 +165,7 @@ void Mundo::ActualizaVisibilidad(bool forzar) {
 }
 
 void Mundo::PreparaDibujo() {
+    TablaTrazasHuesos::Clear();
     if (!gestorEscenarios) return;
     if (gestoresMapa && gestoresMapa->paredesRompibles) gestoresMapa->paredesRompibles->Coloca();
     gestorEscenarios->InicioDibujo();

@@ -31,6 +31,12 @@ struct RegistroProyeccion {
 // A view point to a pixel: ((x - origin x) * scale, (y - origin y) * scale).
 struct TransformacionPixel {
     float origenX = 0.0f, origenY = 0.0f, escala = 1.0f;
+    // The float form of the transform (the viewer's integer one truncates).
+    Vec2& ProyectaReal(Vec2& out, const Vec2& p) const {
+        out.x = (p.x - origenX) * escala;
+        out.y = (p.y - origenY) * escala;
+        return out;
+    }
 };
 
 class ListaProyecciones {

@@ -2,6 +2,9 @@
 // objects, runs it tick by tick, draws its window tree, routes the player's input and closes the
 // mission in a fixed order.
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
+
+#include "Juego/Mundo/TablaTrazasHuesos.h"
+#include "Pantalla/SupraInterfaz/ListasTrazas.h"
 #include "Pantalla/AtajoEscenarios/VentanaAtajoEscenarios.h"
 
 #include "Juego/Animacion/GestorAnimacionesGRL.h"
@@ -156,6 +159,7 @@ void SupraInterfaz::ResetMision() {
     camaraInicio = RegistroCamara{};
     camaraDefecto = RegistroCamara{};
     frameRate = 25;
+    TablaTrazasHuesos::Init();
 }
 
 void SupraInterfaz::CierraMision() {
@@ -177,6 +181,8 @@ void SupraInterfaz::CierraMision() {
     tablaIconos.reset();
     overlays.Vacia();
     overlay3 = 0;
+    ReiniciaTrazasPantalla();
+    TablaTrazasHuesos::Free();
     if (gestorVentanas) gestorVentanas->Destroy();
     gestorVentanas.reset();
     LiberaDespachador();
@@ -472,6 +478,7 @@ void SupraInterfaz::Draw(GEAreaDibujo& area) {
         mundo->PreparaDibujo();
     }
     if (gestorVentanas) gestorVentanas->Draw(area);
+    if (g_PaseTrazasPantalla) g_PaseTrazasPantalla(area, *this);
     if (mundo) mundo->TerminaDibujo();
 }
 
@@ -522,34 +529,25 @@ void SupraInterfaz::ReiniciaVisores() {
 }
 
 void SupraInterfaz::AddOverlay(int32_t id, int32_t valor) {
-    overlays.Add(ItemOverlay{id, valor});
+    AddOverlayLista(overlays, kTrazaDePantalla, id, valor);
     if (id == 3) overlay3 = 1;
 }
 
-bool SupraInterfaz::HayOverlay(int32_t id) const {
-    IteradorLista<ItemOverlay> it(const_cast<ListaEnlazada<ItemOverlay>&>(overlays));
-    for (; !it.IsFin(); it.Next())
-        if (it.Get().id == id) return true;
-    return false;
-}
+bool SupraInterfaz::HasOverlay(int32_t id) const { return HasOverlayLista(overlays, id); }
 
 void SupraInterfaz::RemoveOverlay(int32_t id) {
-    ListaEnlazada<ItemOverlay> quedan;
-    IteradorLista<ItemOverlay> it(overlays);
-    for (; !it.IsFin(); it.Next())
-        if (it.Get().id != id) quedan.Add(it.Get());
-    overlays.Vacia();
-    IteradorLista<ItemOverlay> q(quedan);
-    for (; !q.IsFin(); q.Next()) overlays.Add(q.Get());
+    RemoveOverlayLista(overlays, kTrazaDePantalla, id);
     if (id == 3) overlay3 = 0;
 }
 
 void SupraInterfaz::ToggleOverlay(int32_t id) {
-    if (HayOverlay(id))
+    if (HasOverlay(id))
         RemoveOverlay(id);
     else
         AddOverlay(id, 0);
 }
+
+void SupraInterfaz::ToggleOpcionOverlay(uint32_t bit) { ToggleOpcionOverlayLista(overlays, kTrazaDePantalla, bit); }
 
 int32_t SupraInterfaz::GetCursor() const {
     return gestorVentanas && gestorVentanas->GetRaiz() ? gestorVentanas->GetRaiz()->GetCursor() : 0;

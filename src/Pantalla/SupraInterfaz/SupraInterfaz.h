@@ -3,6 +3,7 @@
 // mission in a fixed order.
 #pragma once
 
+#include "Pantalla/SupraInterfaz/ListasTrazas.h"
 #include "Pantalla/SupraInterfaz/Visor.h"
 #include "Sonido/EventoInput.h"
 #include "utils/ListaEnlazada.h"
@@ -93,10 +94,14 @@ public:
     void CreaPintorSonidos() { pintorSonidos = true; }
     bool pintorSonidos = false;
 
+    // The developer overlays drawn over the whole screen (ids 0-15); overlay 3 keeps the statistics
+    // flag overlay3. The option toggle flips bit n of the last one's word when a screen overlay was
+    // the last switched on.
     void AddOverlay(int32_t id, int32_t valor);
-    bool HayOverlay(int32_t id) const;
+    bool HasOverlay(int32_t id) const;
     void RemoveOverlay(int32_t id);
     void ToggleOverlay(int32_t id);
+    void ToggleOpcionOverlay(uint32_t bit);
     void SetFlags(uint32_t m) { estado |= m; }
     void ClearFlags(uint32_t m) { estado &= ~m; }
     void SetCuentaAtras(int32_t minutos, int32_t segundos, int32_t decimas, int32_t evento);
@@ -152,7 +157,7 @@ public:
     // The mission's collection screen (also reachable as g_Coleccionario while the mission runs).
     std::unique_ptr<Coleccionario> coleccionario;
     std::unique_ptr<ServiciosManualJuego> serviciosManual;
-    ListaEnlazada<ItemOverlay> overlays;
+    ListaEnlazada<ElementoOverlay> overlays;
     // The GRL library cache and animations live with the screen, filled per mission; the faces
     // are made with each mission.
     std::unique_ptr<GestorLibreriasGRL> libreriasGrl;

@@ -493,6 +493,7 @@ void Visor::Draw(GEAreaDibujo& area) {
             interior.FillRect({0, 0, interior.ancho, interior.alto}, 0, DIBUJO_NORMAL);
         }
         DibujaCables(interior);
+        if (g_PaseTrazasVisor) g_PaseTrazasVisor(interior, *this);
     }
     V_Ventana::Draw(area);
     if (principal && !presetPendiente && g_Opciones && vista) {
@@ -554,21 +555,12 @@ void Visor::FinTick() {
     }
 }
 
-void Visor::AddOverlay(int32_t idOverlay, int32_t valor) {
-    RemoveOverlay(idOverlay);
-    overlays.Add(ItemOverlay{idOverlay, valor});
-}
+void Visor::AddOverlay(int32_t idOverlay, int32_t valor) { AddOverlayLista(overlays, kTrazaDeVisor, idOverlay, valor); }
 
-void Visor::RemoveOverlay(int32_t idOverlay) {
-    ListaEnlazada<ItemOverlay> quedan;
-    for (IteradorLista<ItemOverlay> it(overlays); !it.IsFin(); it.Next())
-        if (it.Get().id != idOverlay) quedan.Add(it.Get());
-    overlays.Vacia();
-    for (IteradorLista<ItemOverlay> q(quedan); !q.IsFin(); q.Next()) overlays.Add(q.Get());
-}
+void Visor::RemoveOverlay(int32_t idOverlay) { RemoveOverlayLista(overlays, kTrazaDeVisor, idOverlay); }
 
-bool Visor::HasOverlay(int32_t idOverlay) const {
-    for (IteradorLista<ItemOverlay> it(const_cast<ListaEnlazada<ItemOverlay>&>(overlays)); !it.IsFin(); it.Next())
-        if (it.Get().id == idOverlay) return true;
-    return false;
-}
+bool Visor::HasOverlay(int32_t idOverlay) const { return HasOverlayLista(overlays, idOverlay); }
+
+void Visor::ToggleOverlay(int32_t idOverlay) { ToggleOverlayLista(overlays, kTrazaDeVisor, idOverlay); }
+
+void Visor::ToggleOpcionOverlay(uint32_t bit) { ToggleOpcionOverlayLista(overlays, kTrazaDeVisor, bit); }

@@ -6,6 +6,7 @@
 #include "Juego/Bichos/RefSegura.h"
 #include "Pantalla/SupraInterfaz/CamaraAutomatica.h"
 #include "Pantalla/SupraInterfaz/ControlCamara.h"
+#include "Pantalla/SupraInterfaz/ListasTrazas.h"
 #include "Pantalla/SupraInterfaz/PickVisor.h"
 #include "Ventanas/V_Ventana.h"
 #include "utils/ListaEnlazada.h"
@@ -29,12 +30,6 @@ class GEVista;
 class GestorVisores;
 class OverlayVisorOptico;
 class StreamGrabacion;
-
-// A debug overlay item: its id and the value handed to its drawing.
-struct ItemOverlay {
-    int32_t id;
-    int32_t valor;
-};
 
 // The start camera of a mission ("VISORES", "VISOR_POR_DEFECTO"); FLT_MAX means not given.
 struct RegistroCamara {
@@ -262,14 +257,18 @@ public:
     void GetAngulo(uint32_t& a) const override;
     float GetZoom() const override;
 
-    // The developer overlays drawn over the view: id and value, each id at most once.
+    // The developer overlays drawn over the view (ids 0-56), in the order they were added; an id
+    // added twice is drawn twice and one removal drops both. The option toggle flips bit n of the
+    // last one's word when a viewer overlay was the last switched on.
     void AddOverlay(int32_t id, int32_t valor);
     void RemoveOverlay(int32_t id);
     bool HasOverlay(int32_t id) const;
+    void ToggleOverlay(int32_t id);
+    void ToggleOpcionOverlay(uint32_t bit);
     void SetInfoRenderVisuals(bool v) { infoRenderVisuals = v; }
     void SetInfoRenderEscenario(bool v) { infoRenderEscenario = v; }
 
-    ListaEnlazada<ItemOverlay> overlays;
+    ListaEnlazada<ElementoOverlay> overlays;
     std::vector<MemoriaVistaEscenario> memoriaVistas;
     std::unique_ptr<ControlCamara> control;
     std::unique_ptr<OverlayVisorOptico> overlayOptico;

@@ -3,6 +3,7 @@
 #include "comun/StreamsGrabacion.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Geometria/Cable.h"
+#include "Juego/Geometria/UtilesGeometria.h"
 #include "Juego/Motores/Motor.h"
 #include "Juego/Mundo/Mundo.h"
 #include "utils/DocumentoMsb.h"
@@ -61,6 +62,15 @@ protected:
     ::Mundo* anterior = nullptr;
     std::vector<DocumentoMsb*> docs;
 };
+
+TEST_F(CablePrueba, SumaCamposTramoEsLaAlturaColgadaYCeroFueraDeLosNodos) {
+    auto c = Lee(std::string(kDosNodos) + "]");
+    ASSERT_EQ(c->GetNumNodos(), 2u);
+    EXPECT_FLOAT_EQ(SumaCamposTramo(*c, 0), c->GetNodo(0).z + 10);
+    EXPECT_FLOAT_EQ(SumaCamposTramo(*c, 1), c->GetNodo(1).z + 10);
+    EXPECT_EQ(SumaCamposTramo(*c, 2), 0.0f);
+    EXPECT_EQ(SumaCamposTramo(*c, -1), 0.0f);
+}
 
 TEST_F(CablePrueba, EntradasQueSeCarganYLasQueNo) {
     struct Caso {

@@ -164,13 +164,13 @@ TEST(SupraInterfaz, OverlayRepetidoSeQuitaDeUnaVez) {
     s.AddOverlay(3, 2);
     EXPECT_EQ(s.overlay3, 1);
     s.RemoveOverlay(3);
-    EXPECT_FALSE(s.HayOverlay(3));
-    EXPECT_TRUE(s.HayOverlay(5));
+    EXPECT_FALSE(s.HasOverlay(3));
+    EXPECT_TRUE(s.HasOverlay(5));
     EXPECT_EQ(s.overlay3, 0);
     s.ToggleOverlay(5);
-    EXPECT_FALSE(s.HayOverlay(5));
+    EXPECT_FALSE(s.HasOverlay(5));
     s.ToggleOverlay(5);
-    EXPECT_TRUE(s.HayOverlay(5));
+    EXPECT_TRUE(s.HasOverlay(5));
 }
 
 TEST(SupraInterfaz, NombresDeMisionRechazados) {

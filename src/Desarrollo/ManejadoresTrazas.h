@@ -1,0 +1,59 @@
+// The overlay handlers of the table, and the page builders they print, which tests read directly.
+#pragma once
+
+#include "Desarrollo/TablaTrazas.h"
+
+#include <cstdint>
+#include <vector>
+
+class GEAreaDibujo;
+class Sector;
+class TablaSectores;
+class Visor;
+struct CachePoligono;
+struct CamaraTraza;
+
+// Sector overlays.
+void TrazaSectores(int32_t valor, GEAreaDibujo& area, Visor& visor, int32_t id);
+void TrazaSectoresId(int32_t valor, GEAreaDibujo& area, Visor& visor, int32_t id);
+void TrazaSectores3D(int32_t valor, GEAreaDibujo& area, Visor& visor, int32_t id);
+void TrazaOclusores(int32_t valor, GEAreaDibujo& area, Visor& visor, int32_t id);
+void TrazaObjetosEscena(int32_t valor, GEAreaDibujo& area, Visor& visor, int32_t id);
+void TrazaZonas3D(int32_t valor, GEAreaDibujo& area, Visor& visor, int32_t id);
+void TrazaRejillaHash(int32_t valor, GEAreaDibujo& area, Visor& visor, int32_t id);
+// One floor polygon: posts in cyan, the edge at its own level in red and at the neighbour's in
+// green (swapped where the neighbour lies higher), filled when relleno is not 0; nothing when its
+// centre is off the surface grown by its radius.
+void DibujaPoligonoSueloTraza(GEAreaDibujo& area, const CamaraTraza& camara, const CachePoligono& r, uint16_t relleno);
+// V0 over a sector: every polygon of both arrays, then the bounding box.
+void DibujaSectorTraza(GEAreaDibujo& area, const CamaraTraza& camara, const Sector& sector,
+                       const std::vector<CachePoligono>& registros1, const std::vector<CachePoligono>& registros2);
+
+// Character overlays.
+void TrazaTokensBichos(int32_t valor, GEAreaDibujo& area, Visor& visor, int32_t id);
+// The token class chosen by options 1-4 (the highest set wins); clears them. The class persists.
+int32_t ActualizaClaseTokensTraza(int32_t& opciones);
+int32_t GetClaseTokensTraza();
+void SetClaseTokensTraza(int32_t clase);
+
+// Path overlays.
+void TrazaCacheBuscador(int32_t valor, GEAreaDibujo& area, Visor& visor, int32_t id);
+std::vector<LineaTraza> LineasCacheBuscador(const TablaSectores* tabla);
+
+// Bone traces.
+void TrazaHuesos(int32_t valor, GEAreaDibujo& area, Visor& visor, int32_t id);
+
+// Screen pages.
+void TrazaFps(int32_t valor, GEAreaDibujo& area, int32_t id);
+void TrazaEstadisticaTiempos(int32_t valor, GEAreaDibujo& area, int32_t id);
+void TrazaNada(int32_t valor, GEAreaDibujo& area, int32_t id);
+void TrazaDificultad(int32_t valor, GEAreaDibujo& area, int32_t id);
+struct DatosFps {
+    float fps = 0, msFrame = 0;
+    int32_t vuelta = 0;
+    const char* version = "";
+    bool adaptativo = true;
+    float dibujosPor25 = 25.0f, intervaloSalto = 25.0f;
+};
+std::vector<LineaTraza> LineasFps(const DatosFps& d, int32_t alto);
+std::vector<LineaTraza> LineasDificultad(int32_t dificultad);

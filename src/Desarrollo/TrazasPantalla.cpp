@@ -1,0 +1,68 @@
+// Screen pages: the frame rate, the statistics switch and the difficulty.
+#include "Desarrollo/ManejadoresTrazas.h"
+#include "Juego/Partida/EstadoPartida.h"
+#include "LibreriaGrafica/GEAreaDibujo.h"
+#include "Main/GestorAplicacion.h"
+#include "Main/SelloVersion.h"
+#include "Menus/Perfiles.h"
+#include "Pantalla/SupraInterfaz/ListasTrazas.h"
+#include "Pantalla/SupraInterfaz/SupraInterfaz.h"
+#include "utils/Opciones.h"
+
+#include <cstdio>
+
+namespace {
+
+LineaTraza LineaPagina(int32_t x, int32_t y, uint8_t r, uint8_t g, uint8_t b, const char* texto) {
+    LineaTraza l;
+    l.x = x, l.y = y, l.r = r, l.g = g, l.b = b;
+    l.texto = texto;
+    return l;
+}
+
+} // namespace
+
+std::vector<LineaTraza> LineasFps(const DatosFps& d, int32_t alto) {
+    std::vector<LineaTraza> l;
+    char texto[400];
+    std::snprintf(texto, sizeof texto, "FPS: %3.2f ( %3.2f ms) Vuelta: %ld", double(d.fps), double(d.msFrame),
+                  long(d.vuelta));
+    l.push_back(LineaPagina(10, alto - 20, 0, 255, 0, texto));
+    std::snprintf(texto, sizeof texto, "Version: %s", d.version ? d.version : "");
+    l.push_back(LineaPagina(10, alto - 35, 0, 255, 0, texto));
+    if (d.adaptativo) {
+        std::snprintf(texto, sizeof texto, "     De 25 Run`s Se Pintan %5.3f Draw`s cada %5.3f se salta uno",
+                      double(d.dibujosPor25), double(d.intervaloSalto));
+        l.push_back(LineaPagina(10, alto - 50, 0, 255, 0, texto));
+    }
+    return l;
+}
+
+std::vector<LineaTraza> LineasDificultad(int32_t dificultad) {
+    char texto[128];
+    std::snprintf(texto, sizeof texto, "DIFICULTAD: %s", GetNombreDificultad(unsigned(dificultad)));
+    return {LineaPagina(10, 50, 255, 255, 255, texto)};
+}
+
+void TrazaFps(int32_t, GEAreaDibujo& area, int32_t) {
+    if (!g_GestorAplicacion) return;
+    DatosFps d;
+    d.fps = g_GestorAplicacion->GetFramesPorSegundo();
+    d.msFrame = g_GestorAplicacion->GetTiempoFrame();
+    d.vuelta = g_SupraInterfaz ? g_SupraInterfaz->GetVueltaPrograma() : 0;
+    d.version = GetSelloEjecutable();
+    d.adaptativo = !g_Opciones || g_Opciones->GetFrameadoAdaptativo();
+    d.dibujosPor25 = g_GestorAplicacion->GetTemporizacion().K;
+    d.intervaloSalto = g_GestorAplicacion->GetTemporizacion().N;
+    DibujaLineasTraza(area, LineasFps(d, area.alto));
+}
+
+void TrazaEstadisticaTiempos(int32_t, GEAreaDibujo&, int32_t id) {
+    if (id >= 0 && id < kNumTrazasPantalla) PosicionesTextoTrazas[id] = PosicionTextoTraza{};
+}
+
+void TrazaNada(int32_t, GEAreaDibujo&, int32_t) {}
+
+void TrazaDificultad(int32_t, GEAreaDibujo& area, int32_t) {
+    DibujaLineasTraza(area, LineasDificultad(Perfiles::GetDificultadActual()));
+}
