@@ -349,8 +349,9 @@ int32_t GEEfectoConSprites::Prepara(int slot, const VistaDibujo& vista, GERectan
         for (uint32_t i = 0; i < canal.numParticulas; i++) {
             GEParticulaMovil& q = canal.particulas[i];
             if (!q.IsViva()) continue;
-            if (q.sprite < 0 || uint32_t(q.sprite) >= numImagenes)
-                q.sprite = int16_t(AzarEfectos() % int32_t(numImagenes));
+            // A negative image is the pick made at emission (GECanal::Emite).
+            if (q.sprite < 0) q.sprite = int16_t((-1 - int32_t(q.sprite)) % int32_t(numImagenes));
+            if (uint32_t(q.sprite) >= numImagenes) q.sprite = int16_t(q.sprite % int32_t(numImagenes));
             GEBitmap* b = imagenes[q.sprite];
             if (!b) continue;
             Vec2& s = q.pantalla[slot];

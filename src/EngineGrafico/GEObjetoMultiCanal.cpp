@@ -91,9 +91,13 @@ void GECanal::Emite(int32_t rafaga) {
                 angulo = float(a % 100) * 0.01f * 6.2831855f;
                 distancia = float(b % d.radioDisco);
             }
-            q.velocidad.x = float(AzarEfectos() % 101 - 50) * d.dispersion.x * 0.01f + d.velocidad.x;
-            q.velocidad.y = float(AzarEfectos() % 101 - 50) * d.dispersion.y * 0.01f + d.velocidad.y;
-            q.velocidad.z = float(AzarEfectos() % 101 - 50) * d.dispersion.z * 0.01f + d.velocidad.z;
+            const int32_t ax = AzarEfectos(), ay = AzarEfectos(), az = AzarEfectos();
+            q.velocidad.x = float(ax % 101 - 50) * d.dispersion.x * 0.01f + d.velocidad.x;
+            q.velocidad.y = float(ay % 101 - 50) * d.dispersion.y * 0.01f + d.velocidad.y;
+            q.velocidad.z = float(az % 101 - 50) * d.dispersion.z * 0.01f + d.velocidad.z;
+            // A particle of a random image takes its pick now, from the draws it already made: a
+            // pick at drawing time would make the effects' numbers hang on how many frames are drawn.
+            if (q.sprite < 0) q.sprite = int16_t(-1 - ((ax ^ (ay << 5) ^ (az << 10)) & 0x3fff));
             q.posicion = Vec3{d.posicion.x + distancia * std::cos(angulo), d.posicion.y + distancia * std::sin(angulo),
                               d.posicion.z};
             q.flags |= GEParticulaMovil::FLAG_VIVA;

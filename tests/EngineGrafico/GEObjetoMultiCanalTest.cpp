@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 uint32_t Vivas(const GEObjetoMultiCanal& e) {
@@ -24,6 +27,39 @@ GEDescriptorParticulas DescriptorSimple(uint32_t n, int32_t porTick, int32_t pau
     d.p.amortiguacion = Vec3{1.0f, 1.0f, 1.0f};
     d.p.flags = GEParametrosParticula::FLAG_DEGRADADO;
     return d;
+}
+
+// Drawing draws no random numbers: two runs of the same ticks, one drawn every tick and one never,
+// pick the same images and leave the effects' generator at the same place.
+TEST(GEObjetoMultiCanal, DibujarNoTocaLosNumerosDeLosEfectos) {
+    GEBitmapPlano a, b, c;
+    for (GEBitmapPlano* x : {&a, &b, &c}) x->Crea(2, 2, 16);
+    GEBitmap* lista[] = {&a, &b, &c};
+    GEProyeccion p;
+    VistaDibujo v{0, ANGULO_90, &p};
+    std::vector<int16_t> elegidas[2];
+    int32_t siguiente[2] = {};
+    for (int dibujada = 0; dibujada < 2; dibujada++) {
+        SiembraAzarEfectos();
+        GEEfectoSprites s;
+        ASSERT_EQ(s.Init(lista, 3, Vec3{}, Vec3{}, 0, 10), 0);
+        s.Arranca();
+        for (int t = 0; t < 5; t++) {
+            s.Avanza();
+            GERectangulo r;
+            if (dibujada) s.Prepara(0, v, r);
+        }
+        GERectangulo r;
+        s.Prepara(0, v, r);
+        for (uint32_t i = 0; i < s.canales[0].numParticulas; i++)
+            if (s.canales[0].particulas[i].IsViva()) elegidas[dibujada].push_back(s.canales[0].particulas[i].sprite);
+        siguiente[dibujada] = AzarEfectos();
+    }
+    ASSERT_FALSE(elegidas[0].empty());
+    EXPECT_EQ(elegidas[0], elegidas[1]);
+    EXPECT_EQ(siguiente[0], siguiente[1]);
+    // The picks are spread over the images, not all the first.
+    EXPECT_NE(std::count(elegidas[0].begin(), elegidas[0].end(), elegidas[0][0]), std::ptrdiff_t(elegidas[0].size()));
 }
 
 } // namespace

@@ -232,14 +232,21 @@ TEST(EjecucionDesarrollo, IdaYVueltaSinJugadorDaLosMismosBytes) {
     EXPECT_EQ(Le32(bmp, 22), 480u);
     EXPECT_EQ(uint8_t(bmp[28]), 24);
     // The loaded game shows what the saved one showed, characters and pointer-less view included,
-    // above the basin (the water's ripples are not in the save).
+    // above the basin (the water's ripples are not in the save) and away from the quay's outflow
+    // (its emitter stands at (620, 146) of this view; its particles are not in the save either).
     const std::string cargada = LeeFichero(dir / "b.bmp");
     ASSERT_EQ(cargada.size(), bmp.size());
     constexpr size_t kFila = 640 * 3, kFilaAgua = 320;
     const size_t datos = Le32(bmp, 10), tierra = datos + (480 - kFilaAgua) * kFila;
     ASSERT_EQ(Le32(cargada, 10), datos);
-    size_t distintos = 0;
-    for (size_t i = tierra; i < datos + 480 * kFila; i++) distintos += bmp[i] != cargada[i];
+    size_t distintos = 0, comparados = 0;
+    for (size_t i = tierra; i < datos + 480 * kFila; i++) {
+        const size_t x = (i - datos) % kFila / 3, y = 479 - (i - datos) / kFila;
+        if (x >= 580 && y >= 106 && y < 246) continue;
+        comparados++;
+        distintos += bmp[i] != cargada[i];
+    }
+    EXPECT_GT(comparados, kFilaAgua * kFila * 9 / 10);
     EXPECT_EQ(distintos, 0u);
 
     // A cut save is refused, naming the file, and the run leaves with 1 at once.

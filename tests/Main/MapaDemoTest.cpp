@@ -17,6 +17,7 @@
 #include "comun/Proceso.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/ObjetosMundo/GestoresMapa.h"
 
 #include <gtest/gtest.h>
 
@@ -84,6 +85,8 @@ struct Captura {
     float escala = 0;
     // Where the characters with a motor stand on the screen at the end.
     std::vector<Vec2> personajes;
+    // Where the map's particle emitters stand on the screen.
+    std::vector<Vec2> emisores;
 };
 
 // Whether the pixel lies where a character of either capture may be drawn: a box over its feet.
@@ -91,6 +94,15 @@ bool CercaDePersonaje(const Captura& a, const Captura& b, int32_t x, int32_t y) 
     for (const Captura* c : {&a, &b})
         for (const Vec2& p : c->personajes)
             if (float(x) > p.x - 24 && float(x) < p.x + 24 && float(y) > p.y - 64 && float(y) < p.y + 16) return true;
+    return false;
+}
+
+// Whether the pixel lies where a map emitter of either capture throws its particles, which, like
+// the water, move on with the ticks.
+bool CercaDeEmisor(const Captura& a, const Captura& b, int32_t x, int32_t y) {
+    for (const Captura* c : {&a, &b})
+        for (const Vec2& p : c->emisores)
+            if (float(x) > p.x - 40 && float(x) < p.x + 40 && float(y) > p.y - 40 && float(y) < p.y + 100) return true;
     return false;
 }
 
@@ -136,6 +148,13 @@ protected:
                     Vec2 p;
                     v->MundoAPantalla(p, Vec3{b->pos[0], b->pos[1], b->pos[2]});
                     c.personajes.push_back(p);
+                }
+            if (g_Mundo && g_Mundo->gestoresMapa && g_Mundo->gestoresMapa->particulas)
+                for (int32_t i = 0; i < g_Mundo->gestoresMapa->particulas->GetNumEmisores(); i++) {
+                    const EmisorParticulas* e = g_Mundo->gestoresMapa->particulas->GetEmisor(i);
+                    Vec2 p;
+                    v->MundoAPantalla(p, Vec3{e->pos[0], e->pos[1], e->pos[2]});
+                    c.emisores.push_back(p);
                 }
         }
         app.Apaga();
@@ -296,7 +315,7 @@ TEST_F(MapaDemo, MantenerDerechaDesplazaLaVistaHastaElBordeDelMapa) {
     size_t distintos = 0, comparados = 0;
     for (int32_t y = 0; y < filasTierra; y++)
         for (int32_t x = 0; x < kAncho; x++) {
-            if (CercaDePersonaje(borde, masAlla, x, y)) continue;
+            if (CercaDePersonaje(borde, masAlla, x, y) || CercaDeEmisor(borde, masAlla, x, y)) continue;
             comparados++;
             distintos += borde.pixels[size_t(y) * kAncho + size_t(x)] != masAlla.pixels[size_t(y) * kAncho + size_t(x)];
         }

@@ -3,6 +3,8 @@
 
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/TablasBicho.h"
+#include "Juego/Efectos/HuidaAvioneta.h"
+#include "Juego/Efectos/HuidaHidroavion.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Grabacion/SerializaCampos.h"
 #include "Juego/Mision/EstadisticasMision.h"
@@ -18,6 +20,7 @@
 #include "Juego/ObjetosMundo/GestorGruposScript.h"
 #include "Juego/ObjetosMundo/GestoresMapa.h"
 #include "Juego/Partida/EstadoPartida.h"
+#include "Juego/Registros/RegistrosClases.h"
 #include "utils/NodoMsb.h"
 #include "utils/StreamGrabacion.h"
 #include "utils/TablaCadenas.h"
@@ -25,6 +28,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <cstdio>
 #include <cstring>
 
 using grabacion_mision::Cuenta;
@@ -137,6 +141,109 @@ int LogicaMisionCZ::SerializaPropio(int grabar, StreamGrabacion* s) {
         s->SerializaInt32(grabar, d.evento);
     }
     return s->HayError() ? 1 : 0;
+}
+
+// --- HL and IS: the escape aircraft ---
+
+namespace {
+
+// The world's effect of that id when it is of that kind.
+template <class T> T* AvionDeClave(int32_t clave) {
+    if (!g_Mundo || clave == 0) return nullptr;
+    return dynamic_cast<T*>(g_Mundo->FindChuminadaClave(clave));
+}
+
+// Hands a started effect to the world and gives its id; 0 (the effect deleted) without a world.
+int32_t EntregaAlMundo(AnimadorEscenario* a) {
+    if (!g_Mundo) {
+        RegistroChuminadas::Destruye(a);
+        return 0;
+    }
+    g_Mundo->AddChuminada(a);
+    return a->GetId();
+}
+
+} // namespace
+
+int LogicaMisionHL::Init(const NodoMsb* local) {
+    LogicaMision::Init(local);
+    clave = 0;
+    auto* avion = dynamic_cast<HuidaAvioneta*>(RegistroChuminadas::Create("AVIONETA_HIELO"));
+    if (!avion || avion->Activa()) {
+        if (avion) RegistroChuminadas::Destruye(avion);
+        std::fprintf(stderr, "mission logic HL: the light aircraft cannot be made\n");
+        return 1;
+    }
+    clave = EntregaAlMundo(avion);
+    return clave ? 0 : 1;
+}
+
+void LogicaMisionHL::OnEvento(int32_t evento) {
+    if (evento == Id("TOCO")) {
+        if (HuidaAvioneta* a = AvionDeClave<HuidaAvioneta>(clave)) a->Despega();
+    } else if (evento == Id("CHAC")) {
+        clave = 0;
+        GetServiciosMision().NotificaEvento("AVION_HA_TERMINADO");
+    }
+}
+
+int LogicaMisionHL::SerializaPropio(int grabar, StreamGrabacion* s) {
+    s->SerializaInt32(grabar, clave);
+    return s->HayError() ? 1 : 0;
+}
+
+int LogicaMisionIS::Init(const NodoMsb* local) {
+    LogicaMision::Init(local);
+    clave = 0;
+    estado = ESPERANDO_TODO_CONSEGUIDO;
+    if (!local || !local->FindTag("PILOTO_LANCHA") || !local->FindTag("ZONA_MANDAR_LANCHA")) {
+        std::fprintf(stderr, "mission logic IS: PILOTO_LANCHA and ZONA_MANDAR_LANCHA are needed\n");
+        return 1;
+    }
+    local->GetCadenaTag("PILOTO_LANCHA", piloto, int32_t(sizeof piloto), "");
+    char nombreZona[64] = {};
+    local->GetCadenaTag("ZONA_MANDAR_LANCHA", nombreZona, int32_t(sizeof nombreZona), "");
+    const Mision* m = MisionActual();
+    zona = m && m->GetZonas() ? m->GetZonas()->FindZona(nombreZona) : -1;
+    const NodoMsb* dep = local->FindTag("DEPURACION");
+    helicesConEvu3 = dep && dep->GetBoolTag("ACTIVAR_HELICES_CON_EVU3", false) ? 1 : 0;
+    huidaConEvu4 = dep && dep->GetBoolTag("ACTIVAR_HUIDA_CON_EVU4", false) ? 1 : 0;
+    auto* avion = dynamic_cast<HuidaHidroavion*>(RegistroChuminadas::Create("HUIDA_HIDROAVION"));
+    if (!avion ||
+        avion->Lanza(local->GetIntTag("TICKS_RETROCEDER_AVION", 0), local->GetIntTag("TICKS_AVANZAR_AVION", 0))) {
+        if (avion) RegistroChuminadas::Destruye(avion);
+        std::fprintf(stderr, "mission logic IS: the water aircraft cannot be made\n");
+        return 1;
+    }
+    clave = EntregaAlMundo(avion);
+    return clave ? 0 : 1;
+}
+
+void LogicaMisionIS::OnEvento(int32_t evento) {
+    if (estado == ESPERANDO_TODO_CONSEGUIDO) {
+        if (evento == Id("TOCO") || (huidaConEvu4 && evento == Id("EVU4"))) {
+            if (HuidaHidroavion* a = AvionDeClave<HuidaHidroavion>(clave)) a->Despega();
+            estado = ESPERANDO_AVION_HUIDO;
+        }
+    } else if (evento == Id("CHAC")) {
+        clave = 0;
+        GetServiciosMision().NotificaEvento("MSG_HIDROAVION_SE_HA_IDO");
+    }
+}
+
+int LogicaMisionIS::SerializaPropio(int grabar, StreamGrabacion* s) {
+    if (grabar) piloto[31] = 0;
+    s->Serializa(grabar, piloto, 32);
+    piloto[31] = 0;
+    s->SerializaInt32(grabar, estado);
+    s->SerializaInt32(grabar, zona);
+    s->SerializaInt32(grabar, clave);
+    s->SerializaUint8(grabar, helicesConEvu3);
+    s->SerializaUint8(grabar, huidaConEvu4);
+    if (s->HayError()) return 1;
+    if (estado != ESPERANDO_TODO_CONSEGUIDO && estado != ESPERANDO_AVION_HUIDO)
+        return Falla(s, "mission logic IS: bad state");
+    return 0;
 }
 
 // --- SB ---

@@ -47,16 +47,44 @@ protected:
     int SerializaPropio(int grabar, StreamGrabacion* s) override;
 };
 
-// Stand-in: the ice aircraft's escape is not built; the class keeps its type code only.
+// The escape on the ice: Init sets the light aircraft waiting in the world; "TOCO" gives it the
+// take-off order and its "CHAC" tells the screen "AVION_HA_TERMINADO".
 class LogicaMisionHL : public LogicaMision {
 public:
+    // 0, or 1 when the aircraft cannot be made or started (the logic then keeps none).
+    int Init(const NodoMsb* local) override;
     int32_t GetTipo() const override { return 3; }
+    void OnEvento(int32_t evento) override;
+
+    // The aircraft's effect id in the world's list; 0 when none.
+    int32_t clave = 0;
+
+protected:
+    int SerializaPropio(int grabar, StreamGrabacion* s) override;
 };
 
-// Stand-in: the flying-boat escape is not built; the class keeps its type code only.
+// The flying-boat escape: Init sets the water aircraft waiting in the world; "TOCO" (or "EVU4"
+// when the debug switch allows) gives it the take-off order, and its "CHAC" tells the screen
+// "MSG_HIDROAVION_SE_HA_IDO".
 class LogicaMisionIS : public LogicaMision {
 public:
+    enum : int32_t { ESPERANDO_TODO_CONSEGUIDO = 0, ESPERANDO_AVION_HUIDO = 1 };
+    // 0, or 1 when PILOTO_LANCHA or ZONA_MANDAR_LANCHA is missing or the aircraft cannot be made
+    // or launched.
+    int Init(const NodoMsb* local) override;
     int32_t GetTipo() const override { return 4; }
+    void OnEvento(int32_t evento) override;
+
+    char piloto[32] = {};
+    int32_t estado = ESPERANDO_TODO_CONSEGUIDO;
+    // The zone's index among the mission's zones, -1 when it names none.
+    int32_t zona = -1;
+    int32_t clave = 0;
+    uint8_t helicesConEvu3 = 0;
+    uint8_t huidaConEvu4 = 0;
+
+protected:
+    int SerializaPropio(int grabar, StreamGrabacion* s) override;
 };
 
 class LogicaMisionKW : public LogicaMision {

@@ -1,6 +1,7 @@
 // The world's part of a saved game: its tags and counts, the names pass that lets references be
 // found again by name, the characters with their list memberships, the dummies, the entes, the
 // crowd tables with the shared vision, and the pending grenades with the destruction managers.
+#include "EngineGrafico/AzarEfectos.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/Dummy.h"
 #include "Juego/Bichos/Ente.h"
@@ -66,6 +67,8 @@ constexpr int kNumListasGuardadas = 13;
 } // namespace
 
 void Mundo::PreparaCargaPartida() {
+    // The effects are not saved: a restored game's start afresh from the first numbers.
+    SiembraAzarEfectos();
     // The restore makes every scene anew: what holds their objects lets go first, in the order
     // a teardown uses (decorative effects and their emitters, effects, projectiles).
     VaciaChuminadas();

@@ -1,6 +1,7 @@
 // The world's reading of a mission: the MUNDO sections of the mission and base files in their fixed
 // order, the map header (sector files, cables, facades, hittable walls, rails), the characters and
 // the entes.
+#include "EngineGrafico/AzarEfectos.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Caminos/BuscadorAccion.h"
 #include "Juego/Caminos/EstadoAccionCamino.h"
@@ -100,6 +101,9 @@ constexpr CodigoLista kCodigosListas[] = {
 int Mundo::LoadMision(const NodoMsb* m, const NodoMsb* b, const char* rutaBase) {
     Reset();
     generadorNombres.Reinicia();
+    // The effects' own numbers start again too: a mission's pictures hang on its ticks alone, not
+    // on what an earlier mission of the same process showed.
+    SiembraAzarEfectos();
     // The co-pilots' shared pace starts again, so that a replay sends the same vehicle messages.
     ComporCopilotoAleman::ReiniciaCuentaCompartida();
     margenRadio = -10000.0f;

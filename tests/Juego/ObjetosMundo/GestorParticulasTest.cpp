@@ -7,6 +7,8 @@
 #include "Juego/Mundo/Escenario.h"
 #include "Juego/Mundo/GestorEscenarios.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/ObjetosMundo/GestoresMapa.h"
+#include "comun/MundoPuerto.h"
 #include "utils/DocumentoMsb.h"
 
 #include <string>
@@ -150,6 +152,21 @@ TEST_F(GestorParticulasTest, UnaSegundaLecturaSueltaLaPrimera) {
     EXPECT_EQ(particulas.Load(Seccion("( [ .ESC NADA ] )")), 0);
     EXPECT_FALSE(particulas.IsActivo());
     EXPECT_EQ(Objetos(0), 0);
+}
+
+// The harbour's outflow: one emitter in PUERTO1 with its shower and steam hoses.
+TEST_F(MundoPuerto, LaSalidaDelMuelleEchaAguaYVapor) {
+    ASSERT_TRUE(mundo.gestoresMapa && mundo.gestoresMapa->particulas);
+    const GestorParticulas& g = *mundo.gestoresMapa->particulas;
+    EXPECT_TRUE(g.IsActivo());
+    ASSERT_EQ(g.GetNumEmisores(), 1);
+    const EmisorParticulas* e = g.GetEmisor(0);
+    ASSERT_TRUE(e->IsCreado());
+    EXPECT_EQ(e->GetEscenario(), mundo.FindIndiceEscenario("PUERTO1"));
+    ASSERT_EQ(e->GetNumParticulas(), 2u);
+    EXPECT_EQ(e->GetParticula(0)->tipo, CHAPOTEO_DUCHA);
+    EXPECT_NEAR(e->GetParticula(0)->vel[1], 2.0f, 1e-5f);
+    EXPECT_EQ(e->GetParticula(1)->tipo, HUMILLO);
 }
 
 } // namespace

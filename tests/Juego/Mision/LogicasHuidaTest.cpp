@@ -1,0 +1,125 @@
+// The escape missions' logic over the demo's world: the aircraft made at Init and handed to the
+// world, the take-off order on the mission's events, the closing notice and the saved forms.
+#include "Juego/Efectos/HuidaAvioneta.h"
+#include "Juego/Efectos/HuidaHidroavion.h"
+#include "Juego/Mision/LogicasMision.h"
+#include "Juego/Mision/ServiciosMision.h"
+#include "comun/MundoPuerto.h"
+#include "comun/StreamBytes.h"
+#include "utils/TablaCadenas.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct LogicasHuidaAvisos : ServiciosMision {
+    LogicasHuidaAvisos() { SetServiciosMision(this); }
+    ~LogicasHuidaAvisos() override { SetServiciosMision(nullptr); }
+    void NotificaEvento(const char* e) override { avisos.emplace_back(e); }
+    std::vector<std::string> avisos;
+};
+
+class LogicasHuida : public MundoPuerto {
+protected:
+    void TearDown() override {
+        for (DocumentoMsb* d : documentos) g_ParserMsb->FreeDocumento(d);
+        MundoPuerto::TearDown();
+    }
+    const NodoMsb* Nodo(const char* texto) {
+        DocumentoMsb* d = g_ParserMsb->ParseTexto(texto, nullptr);
+        if (!d) return nullptr;
+        documentos.push_back(d);
+        return d->GetRaiz();
+    }
+    static int32_t Id(const char* t) { return EmpaquetaIdTexto(t); }
+
+    std::vector<DocumentoMsb*> documentos;
+    LogicasHuidaAvisos avisos;
+};
+
+TEST_F(LogicasHuida, ElHidroavionEsperaEnElMundoYDespegaConToco) {
+    struct Caso {
+        const char* local;
+        const char* evento;
+        bool despega;
+        int32_t ticksAgua;
+    };
+    const Caso casos[] = {
+        {"[ .PILOTO_LANCHA PILOTO .ZONA_MANDAR_LANCHA Z .TICKS_RETROCEDER_AVION 30 .TICKS_AVANZAR_AVION 7 ]", "TOCO",
+         true, 30},
+        {"[ .PILOTO_LANCHA PILOTO .ZONA_MANDAR_LANCHA Z ]", "EVU4", false, 0},
+        {"[ .PILOTO_LANCHA PILOTO .ZONA_MANDAR_LANCHA Z .DEPURACION [ .ACTIVAR_HUIDA_CON_EVU4 1 ] ]", "EVU4", true, 0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.local) + c.evento);
+        LogicaMisionIS l;
+        ASSERT_EQ(l.Init(Nodo(c.local)), 0);
+        EXPECT_STREQ(l.piloto, "PILOTO");
+        auto* avion = dynamic_cast<HuidaHidroavion*>(mundo.FindChuminadaClave(l.clave));
+        ASSERT_NE(avion, nullptr) << "the world holds the aircraft";
+        EXPECT_TRUE(avion->IsActivo());
+        EXPECT_EQ(avion->estado, HuidaHidroavion::ESPERANDO);
+        EXPECT_EQ(avion->ticksAgua, c.ticksAgua);
+        l.OnEvento(Id("CHAC"));
+        EXPECT_TRUE(avisos.avisos.empty()) << "no end before the take-off";
+        l.OnEvento(Id(c.evento));
+        EXPECT_EQ(avion->despega, c.despega ? 1 : 0);
+        EXPECT_EQ(l.estado,
+                  c.despega ? LogicaMisionIS::ESPERANDO_AVION_HUIDO : LogicaMisionIS::ESPERANDO_TODO_CONSEGUIDO);
+    }
+}
+
+TEST_F(LogicasHuida, ElFinDelHidroavionAvisaUnaVezYSeGuarda) {
+    LogicaMisionIS l;
+    ASSERT_EQ(l.Init(Nodo("[ .PILOTO_LANCHA PILOTO .ZONA_MANDAR_LANCHA Z .TICKS_RETROCEDER_AVION 1 ]")), 0);
+    const int32_t clave = l.clave;
+    l.OnEvento(Id("TOCO"));
+    // Saved with its key and state, then read into a fresh logic.
+    StreamBytes s;
+    ASSERT_EQ(l.Serializa(1, &s), 0);
+    EXPECT_EQ(s.datos.size(), 2u + 32u + 12u + 2u);
+    LogicaMisionIS leida;
+    ASSERT_EQ(leida.Serializa(0, &s), 0);
+    EXPECT_EQ(leida.clave, clave);
+    EXPECT_EQ(leida.estado, LogicaMisionIS::ESPERANDO_AVION_HUIDO);
+    EXPECT_STREQ(leida.piloto, "PILOTO");
+    leida.OnEvento(Id("CHAC"));
+    EXPECT_EQ(avisos.avisos, std::vector<std::string>{"MSG_HIDROAVION_SE_HA_IDO"});
+    EXPECT_EQ(leida.clave, 0);
+}
+
+TEST_F(LogicasHuida, SinPilotoOZonaNoHayHuida) {
+    for (const char* local : {"[ .ZONA_MANDAR_LANCHA Z ]", "[ .PILOTO_LANCHA PILOTO ]"}) {
+        SCOPED_TRACE(local);
+        const size_t antes = mundo.chuminadas.size();
+        LogicaMisionIS l;
+        EXPECT_EQ(l.Init(Nodo(local)), 1);
+        EXPECT_EQ(l.clave, 0);
+        EXPECT_EQ(mundo.chuminadas.size(), antes);
+    }
+}
+
+TEST_F(LogicasHuida, LaAvionetaDespegaConTocoYSuFinAvisa) {
+    LogicaMisionHL l;
+    ASSERT_EQ(l.Init(Nodo("[ .MISION HL ]")), 0);
+    auto* avion = dynamic_cast<HuidaAvioneta*>(mundo.FindChuminadaClave(l.clave));
+    ASSERT_NE(avion, nullptr);
+    EXPECT_TRUE(avion->IsActivo());
+    l.OnEvento(Id("OTRO"));
+    EXPECT_EQ(avion->despega, 0);
+    l.OnEvento(Id("TOCO"));
+    EXPECT_EQ(avion->despega, 1);
+    StreamBytes s;
+    ASSERT_EQ(l.Serializa(1, &s), 0);
+    EXPECT_EQ(s.datos.size(), 2u + 4u);
+    LogicaMisionHL leida;
+    ASSERT_EQ(leida.Serializa(0, &s), 0);
+    EXPECT_EQ(leida.clave, l.clave);
+    // The light aircraft repeats its end event: each one is told.
+    leida.OnEvento(Id("CHAC"));
+    leida.OnEvento(Id("CHAC"));
+    EXPECT_EQ(avisos.avisos, (std::vector<std::string>{"AVION_HA_TERMINADO", "AVION_HA_TERMINADO"}));
+}
+
+} // namespace
