@@ -63,6 +63,8 @@ public:
     bool HasPunto() const { return punto.objetivo != nullptr; }
     // Empty of references: a target given only by a position is empty too.
     bool IsVacio() const { return !HasBicho() && !HasPunto(); }
+    // Set by SetPosicion: a handling point that went away leaves its owner's position behind, an
+    // entity that went away nothing where a point's would be.
     bool HasPosicion() const { return IsVacio() && posPunto.poligono != nullptr && posDueno.poligono == nullptr; }
     // An entity, a handling point or a position.
     bool HasAlgo() const { return !IsVacio() || HasPosicion(); }
