@@ -58,6 +58,12 @@ void Objetivo::SetPuntoManejoPos(PuntoManejo* p, const PosMundo& pos) {
     posDueno = PosicionDe(p->dueno);
 }
 
+void Objetivo::SetPosicion(const PosMundo& pos) {
+    Clear();
+    if (!pos.poligono) return;
+    posPunto = pos;
+}
+
 void Objetivo::SetFromRefBicho(const RefSegura& ref, const PosMundo& pos) {
     if (&ref == &bicho) {
         posicion = pos;
@@ -108,6 +114,9 @@ void Objetivo::Copy(const Objetivo& otro) {
         posPunto = otro.posPunto;
         posDueno = otro.posDueno;
         tipo = otro.tipo;
+    } else if (otro.HasPosicion()) {
+        posPunto = otro.posPunto;
+        tipo = otro.tipo;
     }
 }
 
@@ -152,7 +161,7 @@ Bicho* Objetivo::GetBicho() const {
 PuntoManejo* Objetivo::GetPuntoManejo() const { return static_cast<PuntoManejo*>(punto.objetivo); }
 
 int32_t Objetivo::GetEscenario() const {
-    if (IsVacio()) return -1;
+    if (!HasAlgo()) return -1;
     const PoligonoSuelo* p = HasBicho() ? posicion.poligono : posPunto.poligono;
     const TablaSectores* t = g_Mundo ? g_Mundo->GetTablaSectores() : nullptr;
     if (!p || !t) return -1;
@@ -164,5 +173,8 @@ int32_t Objetivo::GetEscenario() const {
 bool Objetivo::IsMismo(const Objetivo& otro) const {
     if (HasBicho()) return otro.bicho.objetivo == bicho.objetivo;
     if (HasPunto()) return otro.punto.objetivo == punto.objetivo;
-    return otro.IsVacio();
+    if (HasPosicion())
+        return otro.HasPosicion() && otro.posPunto.x == posPunto.x && otro.posPunto.y == posPunto.y &&
+               otro.posPunto.z == posPunto.z && otro.posPunto.poligono == posPunto.poligono;
+    return otro.IsVacio() && !otro.HasPosicion();
 }

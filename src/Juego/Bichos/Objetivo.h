@@ -36,6 +36,9 @@ public:
     void SetPuntoManejo(PuntoManejo* p);
     void SetBichoPos(Bicho* b, const PosMundo& pos);
     void SetPuntoManejoPos(PuntoManejo* p, const PosMundo& pos);
+    // A target given only by a position: no reference, the position where a handling point's would
+    // be (so that it is saved and read as one). A position without a floor polygon leaves it empty.
+    void SetPosicion(const PosMundo& pos);
     // The reference's entity (empty when it is empty) with the position that follows it.
     void SetFromRefBicho(const RefSegura& ref, const PosMundo& pos);
     // The reference's handling point with the point's and the owner's positions.
@@ -58,7 +61,13 @@ public:
     PuntoManejo* GetPuntoManejo() const;
     bool HasBicho() const { return bicho.objetivo != nullptr; }
     bool HasPunto() const { return punto.objetivo != nullptr; }
+    // Empty of references: a target given only by a position is empty too.
     bool IsVacio() const { return !HasBicho() && !HasPunto(); }
+    // Set by SetPosicion: a handling point that went away leaves its owner's position behind, an
+    // entity that went away nothing where a point's would be.
+    bool HasPosicion() const { return IsVacio() && posPunto.poligono != nullptr && posDueno.poligono == nullptr; }
+    // An entity, a handling point or a position.
+    bool HasAlgo() const { return !IsVacio() || HasPosicion(); }
     const PosMundo& GetPosicion() const { return HasBicho() ? posicion : posPunto; }
     const PosMundo& GetPosDueno() const { return HasBicho() ? posicion : posDueno; }
     // The index of the target polygon's sector in the world's sector table; -1 when empty, without

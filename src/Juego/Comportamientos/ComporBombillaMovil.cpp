@@ -413,7 +413,14 @@ void ComporBombillaMovil::PosObjetivo(float p[3]) const {
 }
 
 bool ComporBombillaMovil::Alcanza() const {
-    if (!luz || objetivo.IsVacio()) return false;
+    if (!luz) return false;
+    // A place is in no lit list: the beam reaches it once the aim is a step away.
+    if (objetivo.HasPosicion()) {
+        float p[3];
+        PosObjetivo(p);
+        return DistanciaFoco(apunte, p) <= pasos[0];
+    }
+    if (objetivo.IsVacio()) return false;
     ObjetivoLuz o;
     o.bicho = objetivo.GetBicho();
     if (!o.bicho) o.objeto = objetivo.GetPuntoManejo();
@@ -431,7 +438,7 @@ bool ComporBombillaMovil::Acerca(const float destino[3], float paso) {
 void ComporBombillaMovil::Update() {
     if (!activo || !bicho || !luz || estado == 0) return;
     if (espera > 0) espera--;
-    const bool hayObjetivo = !objetivo.IsVacio() && !Ignorado();
+    const bool hayObjetivo = objetivo.HasAlgo() && !Ignorado();
     float destino[3];
     switch (estado) {
         case EN_RUTA:

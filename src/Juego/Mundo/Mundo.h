@@ -428,6 +428,9 @@ public:
     void CancelaCambioAplazado(const PoligonoSuelo* poligono);
     void AplicaCambiosAplazados();
     int32_t GetNumCambiosAplazados() const { return int32_t(cambiosAplazados.size()); }
+    // The waiting changes in a saved game: a count, then per change its polygon and escape polygon
+    // (references), flags and mode. A load replaces the list; 0, or 1 on a damaged part.
+    int SerializaCambiosAplazados(int grabar, StreamGrabacion* s);
 
     ListaDiferida<Bicho*> bichos;
     // SELE, SELP, VISI, CHOC, OCLU, ESQU, EJEC, FLAS, FLAE, by bit order.

@@ -90,6 +90,9 @@ void Mundo::PreparaCargaPartida() {
     BorraDetectoresExplosion();
     BorraFarolas();
     BorraZonasPuerta();
+    // What the mission's doors asked for as they were made again belongs to the state the save
+    // replaces; the save brings the changes that were waiting.
+    cambiosAplazados.clear();
     // The door registers and the stimulus registry let go of the characters before they go.
     if (GestoresMapa* g = gestoresMapa) {
         if (g->listaC) g->listaC->Release();

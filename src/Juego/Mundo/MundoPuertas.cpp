@@ -5,6 +5,7 @@
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Mision/GestorActivaciones.h"
+#include "Juego/Mundo/MundoGrabacionComun.h"
 #include "Juego/ObjetosMundo/GestorPuertas.h"
 #include "Juego/ObjetosMundo/GestoresMapa.h"
 
@@ -123,6 +124,25 @@ void Mundo::CancelaCambioAplazado(const PoligonoSuelo* poligono) {
     cambiosAplazados.erase(std::remove_if(cambiosAplazados.begin(), cambiosAplazados.end(),
                                           [poligono](const CambioAplazado& c) { return c.poligono == poligono; }),
                            cambiosAplazados.end());
+}
+
+int Mundo::SerializaCambiosAplazados(int grabar, StreamGrabacion* s) {
+    using namespace grabacion_mundo;
+    if (!s) return 1;
+    int32_t n = int32_t(cambiosAplazados.size());
+    // Two polygon references of 8 bytes, the flags and the mode.
+    if (!Cuenta(grabar, s, n, 24)) return 1;
+    std::vector<CambioAplazado> lista = grabar ? cambiosAplazados : std::vector<CambioAplazado>(size_t(n));
+    for (CambioAplazado& c : lista) {
+        if (SerializaRefSector(grabar, c.poligono, s) || SerializaRefSector(grabar, c.escape, s)) return 1;
+        s->SerializaUint32(grabar, c.flags);
+        s->SerializaInt32(grabar, c.modo);
+        if (s->HayError()) return 1;
+        if (!grabar && !c.poligono) return Falla(s, "saved deferred change without its polygon");
+        if (!grabar && c.modo != 0 && c.modo != 1) return Falla(s, "saved deferred change of an unknown mode");
+    }
+    if (!grabar) cambiosAplazados.swap(lista);
+    return 0;
 }
 
 void Mundo::AplicaCambiosAplazados() {

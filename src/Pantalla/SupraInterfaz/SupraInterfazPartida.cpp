@@ -152,7 +152,8 @@ int SerializaPartidaMundo(int grabar, StreamGrabacion* s) {
 }
 
 // The tagged parts after the fixed ones, each its tag, a 32-bit length and that many bytes:
-// "TICK", the world's tick count, and while a developer walk runs "CAMI".
+// "APLZ", the world's waiting polygon changes, "TICK", the world's tick count, and while a
+// developer walk runs "CAMI".
 void EscribeParte(StreamGrabacion& w, const char* etiqueta, const uint8_t* datos, uint32_t n) {
     char t[4];
     std::memcpy(t, etiqueta, 4);
@@ -162,6 +163,14 @@ void EscribeParte(StreamGrabacion& w, const char* etiqueta, const uint8_t* datos
 }
 
 int GrabaPartesFinales(StreamGrabacion& w) {
+    if (g_Mundo) {
+        StreamGrabacionEscritura a(256, 256);
+        if (g_Mundo->SerializaCambiosAplazados(1, &a) != 0 || a.HayError()) {
+            w.MarcaError(a.HayError() ? a.GetError() : "the waiting polygon changes failed");
+            return 1;
+        }
+        EscribeParte(w, "APLZ", a.GetDatos(), uint32_t(a.GetTamano()));
+    }
     uint8_t tick[4];
     const uint32_t t = g_Mundo ? g_Mundo->tickJuego : 0;
     for (int i = 0; i < 4; ++i) tick[i] = uint8_t(t >> (8 * i));
@@ -205,6 +214,9 @@ int LeePartesFinales(StreamGrabacion& r, int32_t vueltas) {
             r.SerializaUint32(0, t);
             if (g_Mundo) g_Mundo->tickJuego = t;
             hayTick = true;
+        } else if (g_Mundo && std::memcmp(etiqueta, "APLZ", 4) == 0) {
+            if (g_Mundo->SerializaCambiosAplazados(0, &r) != 0 && !r.HayError())
+                r.MarcaError("the waiting polygon changes failed");
         } else if (ServiciosPantalla* s = GetServiciosPantalla(); s && std::memcmp(etiqueta, "CAMI", 4) == 0) {
             if (s->SerializaParteCamino(0, &r) != 0 && !r.HayError()) r.MarcaError("the walk part failed");
         } else {

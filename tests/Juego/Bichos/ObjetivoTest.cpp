@@ -7,6 +7,7 @@
 #include "Juego/Bichos/PuntoManejo.h"
 #include "Juego/Geometria/TablaSectores.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/Sentidos/Estimulo.h"
 #include "comun/FicheroMemoria.h"
 #include "comun/SectoresPrueba.h"
 #include "utils/Memoria.h"
@@ -142,6 +143,68 @@ TEST(Objetivo, EscenarioEsElIndiceDelSectorDelPoligono) {
     PoligonoSuelo suelto; // of no sector of the table
     o.SetBichoPos(&b, Pos(0, 0, 0, &suelto));
     EXPECT_EQ(o.GetEscenario(), -1);
+    g_Mundo = anterior;
+}
+
+// A target given only by a place: no reference, the place kept as a handling point's would be, and
+// saved and read back as that.
+TEST(Objetivo, UnLugarEsUnObjetivoSinReferencias) {
+    TablaSectores sectores;
+    ASSERT_EQ(InstalaSectoresPrueba(sectores, {{2, 0, 3}}), 0);
+    Mundo mundo;
+    mundo.tablaSectores = &sectores;
+    Mundo* anterior = g_Mundo;
+    g_Mundo = &mundo;
+    PoligonoSuelo* suelo = sectores.GetSector(0)->GetPoligono(1);
+
+    Objetivo o;
+    o.SetPosicion(Pos(4, 5, 6, suelo));
+    EXPECT_TRUE(o.IsVacio());
+    EXPECT_TRUE(o.HasPosicion());
+    EXPECT_TRUE(o.HasAlgo());
+    EXPECT_EQ(o.GetBicho(), nullptr);
+    EsperaPos(o.GetPosicion(), 4, 5, 6);
+    EXPECT_EQ(o.GetEscenario(), 0);
+    o.Update(); // nothing to follow
+    EsperaPos(o.GetPosicion(), 4, 5, 6);
+
+    Objetivo otro;
+    otro.Copy(o);
+    EXPECT_TRUE(otro.HasPosicion());
+    EXPECT_TRUE(otro.IsMismo(o));
+    otro.SetPosicion(Pos(4, 5, 7, suelo));
+    EXPECT_FALSE(otro.IsMismo(o));
+    EXPECT_FALSE(Objetivo().IsMismo(o));
+    EXPECT_FALSE(o.IsMismo(Objetivo()));
+    otro.CopyBicho(o); // a place is not an entity
+    EXPECT_FALSE(otro.HasAlgo());
+
+    // A place off every floor is none; an entity that went away leaves no place behind.
+    otro.SetPosicion(Pos(1, 2, 3));
+    EXPECT_FALSE(otro.HasAlgo());
+    {
+        Bicho b("B");
+        b.poligono = suelo;
+        otro.SetBicho(&b);
+    }
+    EXPECT_FALSE(otro.HasAlgo());
+    PuntoManejo p;
+    Bicho dueno("D");
+    dueno.poligono = suelo;
+    p.dueno = &dueno, p.pos = Pos(7, 8, 9, suelo);
+    otro.SetPuntoManejo(&p);
+    RefSegura::Reset(&otro.punto);
+    EXPECT_FALSE(otro.HasAlgo());
+
+    StreamGrabacionEscritura w(64, 64);
+    ASSERT_EQ(SerializaObjetivo(1, o, &w), 0);
+    auto r = Lector(w.GetDatos(), int32_t(w.GetTamano()));
+    Objetivo leido;
+    ASSERT_EQ(SerializaObjetivo(0, leido, r.get()), 0) << r->GetError();
+    EXPECT_TRUE(leido.HasPosicion());
+    EXPECT_TRUE(leido.IsMismo(o));
+    o.Clear();
+    EXPECT_FALSE(o.HasAlgo());
     g_Mundo = anterior;
 }
 

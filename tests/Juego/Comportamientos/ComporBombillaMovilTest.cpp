@@ -8,6 +8,7 @@
 #include "Juego/Comportamientos/ComporBombillaMovil.h"
 #include "Juego/Comportamientos/MensajesCompor.h"
 #include "Juego/Geometria/LuzDinamica.h"
+#include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Partida/EstadoPartida.h"
 
@@ -311,6 +312,36 @@ TEST_F(Focos, SigueAlObjetivoLoPierdeEsperaYVuelve) {
     dueno.bando = BANDO_ALIADO;
     Objetivo(&blanco);
     EXPECT_FALSE(c.objetivo.IsVacio());
+}
+
+// A report of a place with nobody there: the beam goes to it and stays on it, whatever the lit
+// lists hold, until the report is taken back.
+TEST_F(Focos, UnLugarSeAlumbraHastaQueLoQuitan) {
+    Crea(Texto(""));
+    PoligonoSuelo suelo;
+    ::Objetivo lugar;
+    PosMundo p;
+    p.x = 40, p.y = 30, p.poligono = &suelo;
+    lugar.SetPosicion(p);
+    c.Mensaje(Foco::MSG_OBJETIVO_FOCO, reinterpret_cast<intptr_t>(&lugar));
+    ASSERT_TRUE(c.objetivo.HasPosicion());
+    c.Update();
+    EXPECT_EQ(c.estado, Foco::HACIA_OBJETIVO);
+    int ticks = 0;
+    while (c.estado == Foco::HACIA_OBJETIVO && ticks < 100) c.Update(), ticks++;
+    EXPECT_EQ(c.estado, Foco::SIGUIENDO);
+    for (int i = 0; i < 200; i++) c.Update();
+    EXPECT_EQ(c.estado, Foco::SIGUIENDO);
+    EXPECT_EQ(c.luz->objetivo[0], 40.0f);
+    EXPECT_EQ(c.luz->objetivo[1], 30.0f);
+    EXPECT_EQ(c.luz->objetivo[2], 0.0f);
+    c.Mensaje(Foco::MSG_QUITA_OBJETIVO_FOCO, 0);
+    c.Update();
+    EXPECT_EQ(c.estado, Foco::ESPERANDO);
+    for (int i = 0; i < 50; i++) c.Update();
+    ticks = 0;
+    while (c.estado == Foco::VOLVIENDO && ticks < 100) c.Update(), ticks++;
+    EXPECT_EQ(c.estado, Foco::EN_RUTA);
 }
 
 TEST_F(Focos, ApagadoSigueLaRutaYRotoNoContesta) {

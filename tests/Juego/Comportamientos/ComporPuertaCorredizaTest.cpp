@@ -14,6 +14,7 @@
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Geometria/SectoresFuente.h"
+#include "Juego/Mision/GestorActivaciones.h"
 #include "Juego/Motores/Motor.h"
 #include "Juego/Mundo/Escenario.h"
 #include "Juego/Mundo/GestorEscenarios.h"
@@ -26,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -491,10 +493,22 @@ TEST_F(MundoPuerto, ElPortonDelAlmacenAtrancaLaOficinaMientrasEstaAbierto) {
     auto* ps = dynamic_cast<ComporPuertaSector*>(oficina->GetComportamiento());
     ASSERT_NE(ps, nullptr);
     EXPECT_EQ(ps->GetDatos().Atrancada, 0);
+    // Closed, the ramp's end under the gate is barred; the ramp before it stays open.
+    Sector* sector = mundo.GetSector(uint32_t(porton->escenario));
+    ASSERT_NE(sector, nullptr);
+    PoligonoSuelo* debajo = sector->FindPoligonoZ(346, 60, 28.8f);
+    PoligonoSuelo* rampa = sector->FindPoligonoZ(300, 60, 15);
+    ASSERT_NE(debajo, nullptr);
+    ASSERT_NE(rampa, nullptr);
+    ASSERT_NE(debajo, rampa);
+    mundo.AplicaCambiosAplazados();
+    EXPECT_FALSE(debajo->flags & PoligonoSuelo::kTransitable);
+    EXPECT_TRUE(rampa->flags & PoligonoSuelo::kTransitable);
     uint8_t r = 0;
     porton->NotifyEvento(MSG_ENCENDER, reinterpret_cast<intptr_t>(&r));
     EXPECT_EQ(r, 1);
     EXPECT_EQ(ps->GetDatos().Atrancada, 1);
+    EXPECT_TRUE(debajo->flags & PoligonoSuelo::kTransitable);
     // Each leaf slides half the gate's width in 25 ticks, away from the middle.
     for (int i = 0; i < 25; i++) c->Update();
     EXPECT_FALSE(c->IsMoviendose());
@@ -532,5 +546,66 @@ TEST_F(MundoPuerto, ElPortonDelAlmacenAtrancaLaOficinaMientrasEstaAbierto) {
     porton->NotifyEvento(MSG_APAGAR, reinterpret_cast<intptr_t>(&r));
     for (int i = 0; i < 25; i++) c->Update();
     EXPECT_EQ(ps->GetDatos().Atrancada, 0);
+    mundo.AplicaCambiosAplazados();
+    EXPECT_FALSE(debajo->flags & PoligonoSuelo::kTransitable);
     EXPECT_FLOAT_EQ(c->GetGrafico(0)->pos[1], c->GetVolumen(0)->pos[1]);
+}
+
+// The gate asks for its closing as the mission is read; a saved game carries the closings still
+// waiting, and reading them replaces whatever the world had waiting.
+TEST_F(MundoPuerto, LosCierresQueEsperanViajanEnLaPartida) {
+    mundo.AplicaColas();
+    Bicho* porton = mundo.FindBicho("PC_PORTON");
+    ASSERT_NE(porton, nullptr);
+    Sector* sector = mundo.GetSector(uint32_t(porton->escenario));
+    ASSERT_NE(sector, nullptr);
+    PoligonoSuelo* debajo = sector->FindPoligonoZ(346, 60, 28.8f);
+    PoligonoSuelo* rampa = sector->FindPoligonoZ(300, 60, 15);
+    ASSERT_NE(debajo, nullptr);
+    ASSERT_NE(rampa, nullptr);
+    const int32_t n = mundo.GetNumCambiosAplazados();
+    ASSERT_GE(n, 1);
+    EXPECT_TRUE(debajo->flags & PoligonoSuelo::kTransitable);
+    StreamGrabacionEscritura w(256, 256);
+    ASSERT_EQ(mundo.SerializaCambiosAplazados(1, &w), 0);
+    const std::vector<uint8_t> bytes = BytesEscritos(w);
+    ASSERT_EQ(bytes.size(), size_t(4 + 24 * n));
+    mundo.AplicaCambiosAplazados();
+    EXPECT_EQ(mundo.GetNumCambiosAplazados(), 0);
+    EXPECT_FALSE(debajo->flags & PoligonoSuelo::kTransitable);
+
+    // Walkable again, the saved list read back closes it once more.
+    PonFlagsPoligono(debajo, PoligonoSuelo::kTransitable);
+    mundo.AplazaCambioPoligono(rampa, nullptr, 0, 1);
+    auto r = Lector(bytes);
+    ASSERT_EQ(mundo.SerializaCambiosAplazados(0, r.get()), 0) << r->GetError();
+    EXPECT_EQ(mundo.GetNumCambiosAplazados(), n);
+    StreamGrabacionEscritura w2(256, 256);
+    ASSERT_EQ(mundo.SerializaCambiosAplazados(1, &w2), 0);
+    EXPECT_EQ(BytesEscritos(w2), bytes);
+    mundo.AplicaCambiosAplazados();
+    EXPECT_FALSE(debajo->flags & PoligonoSuelo::kTransitable);
+    EXPECT_TRUE(rampa->flags & PoligonoSuelo::kTransitable);
+
+    // An empty list read empties the world's.
+    mundo.AplazaCambioPoligono(rampa, nullptr, 0, 1);
+    auto vacia = Lector(std::vector<uint8_t>(4, 0));
+    ASSERT_EQ(mundo.SerializaCambiosAplazados(0, vacia.get()), 0);
+    EXPECT_EQ(mundo.GetNumCambiosAplazados(), 0);
+
+    // Damaged: a count beyond the block, a change without its polygon, an unknown mode.
+    struct Dano {
+        const char* caso;
+        size_t offset;
+        int32_t valor;
+    };
+    const Dano danos[] = {{"count", 0, n + 1}, {"polygon", 4, -1}, {"mode", 24, 2}};
+    for (const Dano& d : danos) {
+        SCOPED_TRACE(d.caso);
+        std::vector<uint8_t> v = bytes;
+        std::memcpy(v.data() + d.offset, &d.valor, 4);
+        if (d.offset == 4) std::memcpy(v.data() + 8, &d.valor, 4);
+        auto m = Lector(v);
+        EXPECT_EQ(mundo.SerializaCambiosAplazados(0, m.get()), 1);
+    }
 }

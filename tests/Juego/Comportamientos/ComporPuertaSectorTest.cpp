@@ -51,6 +51,8 @@ protected:
         MundoPuerto::SetUp();
         if (HasFatalFailure()) return;
         mundo.AplicaColas();
+        // The closings the mission's doors asked for at load, as the first tick applies them.
+        mundo.AplicaCambiosAplazados();
         bicho = mundo.FindBicho("PS_OFICINA");
         ASSERT_NE(bicho, nullptr);
         puerta = dynamic_cast<ComporPuertaSector*>(bicho->GetComportamiento());
