@@ -12,7 +12,7 @@
 #include "Juego/Volumenes/VolumenesDatos.h"
 #include "Ventanas/V_Ventana.h"
 
-#include "../tests/Pantalla/SupraInterfaz/VisoresPrueba.h"
+#include "Pantalla/SupraInterfaz/VisoresPrueba.h"
 #include "comun/FicherosTemporales.h"
 
 #include <benchmark/benchmark.h>

@@ -10,7 +10,7 @@
 #include "LibreriaGrafica/GESuperficie.h"
 #include "Ventanas/V_Ventana.h"
 
-#include "../tests/Pantalla/SupraInterfaz/VisoresPrueba.h"
+#include "Pantalla/SupraInterfaz/VisoresPrueba.h"
 #include "comun/FicherosTemporales.h"
 
 #include <benchmark/benchmark.h>

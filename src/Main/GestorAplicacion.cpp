@@ -653,7 +653,7 @@ void GestorAplicacion::DibujaContenido(GEAreaDibujo& area) {
         g_GestorEventosInput && g_GestorEventosInput->GetModoDemo() == GestorEventosInput::MODO_REPRODUCIENDO;
     if (reproduciendo && g_ReproductorInput) g_ReproductorInput->DrawRolling(area);
     const char* aviso = g_MensajePantalla ? g_MensajePantalla->GetTexto() : nullptr;
-    if (!reproduciendo && aviso && Servicio(g_Opciones).GetMensajeMomentaneo())
+    if (!reproduciendo && aviso && (g_MensajePantalla->IsParaJugador() || Servicio(g_Opciones).GetMensajeMomentaneo()))
         area.DrawTextoSistema(10, area.alto - 40, area.GetColor(255, 255, 255), 0, aviso);
 }
 
@@ -701,7 +701,7 @@ void GestorAplicacion::CargaMisionImpl(const char* directorio, const char* nombr
         const char* n = nombre && *nombre ? nombre : "?";
         const char* d = directorio && *directorio ? directorio : n;
         std::fprintf(stderr, "kstv2: mission \"%s\" could not be loaded (DATA\\MISIONES\\%s\\%s.MIS)\n", n, d, n);
-        MuestraAviso("Mission %s could not be loaded (DATA\\MISIONES\\%s\\%s.MIS)", n, d, n);
+        AvisaJugador("Mission %s could not be loaded (DATA\\MISIONES\\%s\\%s.MIS)", n, d, n);
         CambiaEstado(ESTADO_MENU_PRINCIPAL);
         SetEntrada(true);
         return;

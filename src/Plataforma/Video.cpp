@@ -5,7 +5,9 @@
 #include "Plataforma/ConversorPixeles.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <dirent.h>
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -135,6 +137,55 @@ int PresentaEnSuperficie(const void* pixeles, int32_t pitch, SDL_Rect& vista, SD
     return e != 0 ? 1 : 0;
 }
 
+// Under X a full-screen request is a message to the window manager; without one that follows the
+// desktop conventions nobody answers it, and the window is laid over its display here instead.
+// Xlib is the one SDL already loaded, looked up by name.
+void CubreEscritorioSinGestorVentanas() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(g_ventana, &info) || info.subsystem != SDL_SYSWM_X11 || !info.info.x11.display) return;
+    void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
+    if (!xlib) return;
+    using FInternAtom = Atom (*)(Display*, const char*, Bool);
+    using FRaiz = Window (*)(Display*);
+    using FPropiedad = int (*)(Display*, Window, Atom, long, long, Bool, Atom, Atom*, int*, unsigned long*,
+                               unsigned long*, unsigned char**);
+    using FLibera = int (*)(void*);
+    using FMueve = int (*)(Display*, Window, int, int, unsigned, unsigned);
+    using FDescarga = int (*)(Display*);
+    auto internAtom = reinterpret_cast<FInternAtom>(dlsym(xlib, "XInternAtom"));
+    auto raiz = reinterpret_cast<FRaiz>(dlsym(xlib, "XDefaultRootWindow"));
+    auto propiedad = reinterpret_cast<FPropiedad>(dlsym(xlib, "XGetWindowProperty"));
+    auto libera = reinterpret_cast<FLibera>(dlsym(xlib, "XFree"));
+    auto mueve = reinterpret_cast<FMueve>(dlsym(xlib, "XMoveResizeWindow"));
+    auto descarga = reinterpret_cast<FDescarga>(dlsym(xlib, "XFlush"));
+    if (internAtom && raiz && propiedad && libera && mueve && descarga) {
+        Display* d = info.info.x11.display;
+        bool gestor = false;
+        const Atom comprueba = internAtom(d, "_NET_SUPPORTING_WM_CHECK", True);
+        if (comprueba != 0) {
+            Atom tipo = 0;
+            int formato = 0;
+            unsigned long n = 0, resto = 0;
+            unsigned char* datos = nullptr;
+            if (propiedad(d, raiz(d), comprueba, 0, 1, False, 33 /* XA_WINDOW */, &tipo, &formato, &n, &resto,
+                          &datos) == 0 /* Success */) {
+                gestor = n == 1 && datos != nullptr;
+                if (datos) libera(datos);
+            }
+        }
+        int pantalla = SDL_GetWindowDisplayIndex(g_ventana);
+        SDL_Rect b;
+        if (!gestor && SDL_GetDisplayBounds(pantalla < 0 ? 0 : pantalla, &b) == 0 && b.w > 0 && b.h > 0) {
+            mueve(d, info.info.x11.window, b.x, b.y, unsigned(b.w), unsigned(b.h));
+            descarga(d);
+        }
+    }
+    dlclose(xlib);
+#endif
+}
+
 } // namespace
 
 int PlataformaVideoInicia() {
@@ -261,6 +312,7 @@ int PlataformaPantallaConfigura(int32_t ancho, int32_t alto, bool pantallaComple
     if (!g_ventana || ancho <= 0 || alto <= 0) return 1;
     if (pantallaCompleta) {
         if (SDL_SetWindowFullscreen(g_ventana, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return 1;
+        CubreEscritorioSinGestorVentanas();
     } else {
         SDL_SetWindowFullscreen(g_ventana, 0);
         SDL_SetWindowSize(g_ventana, ancho, alto);

@@ -446,4 +446,26 @@ TEST(EjecucionDesarrollo, WarpAUnaMisionQueNoExisteLaNombra) {
     EXPECT_NE(r.salida.find("DATA\\MISIONES\\NOEXISTE\\NOEXISTE.MIS"), std::string::npos) << r.salida;
 }
 
+// Each start of the demo mission registers it in the player's profile under its whole name: the
+// second and later starts find the record the first one wrote, and the file grows no more.
+TEST(EjecucionDesarrollo, ArranquesRepetidosNoAlarganLosPerfiles) {
+    DirTemporal dir;
+    std::map<std::string, std::string> entorno;
+    ASSERT_TRUE(PreparaJuego(dir, entorno));
+    const std::string perfiles = dir / "OUTPUT/PERFILES.DAT";
+    uintmax_t tras1 = 0;
+    for (int vez = 1; vez <= 4; vez++) {
+        SCOPED_TRACE(vez);
+        const ResultadoProceso r =
+            EjecutaProceso(KSTV_BINARIO, {"-Warp", "PUERTO", "-Ticks", "0"}, dir.Ruta(), entorno, 0, 15, 300);
+        ASSERT_EQ(r.codigo, 0) << r.salida;
+        ASSERT_TRUE(std::filesystem::exists(perfiles));
+        if (vez == 1)
+            tras1 = std::filesystem::file_size(perfiles);
+        else
+            EXPECT_EQ(std::filesystem::file_size(perfiles), tras1);
+    }
+    EXPECT_GT(tras1, 0u);
+}
+
 } // namespace

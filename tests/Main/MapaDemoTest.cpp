@@ -253,6 +253,24 @@ protected:
         return LeeBmp24(ruta);
     }
 
+    // The main menu's screenshot by Print Screen after a start with "args" (the intro videos
+    // removed) and some frames; whether the menu was the state shown.
+    std::vector<uint32_t> CapturaMenu(const char* args, bool& enMenu) {
+        for (const char* v : {"Data01.pop", "Data02.pop", "Datalogo.pop"})
+            std::filesystem::remove(dir_ / (std::string("DATA/WOFIP/") + v));
+        const std::string ruta = dir_ / "OUTPUT/CAPTURAS/CP000001.BMP";
+        std::filesystem::remove(ruta);
+        Aplicacion app;
+        if (!app.Arranca(args)) return {};
+        app.EjecutaFrames(20);
+        enMenu = g_GestorAplicacion && g_GestorAplicacion->GetNumEstadoActual() == ESTADO_MENU_PRINCIPAL;
+        PlataformaPostMensaje(app.GetVentana(), WM_KEYDOWN, uint64_t(kTeclaCaptura), 1);
+        PlataformaPostMensaje(app.GetVentana(), WM_KEYUP, uint64_t(kTeclaCaptura), int64_t(0xC0000001));
+        app.EjecutaFrames(3);
+        app.Apaga();
+        return LeeBmp24(ruta);
+    }
+
     DirTemporal dir_;
     int n_ = 0;
 };
@@ -525,3 +543,30 @@ TEST_F(MapaDemo, LasTeclasYLaRuedaCambianElZoomYLoDevuelven) {
 }
 
 } // namespace
+
+// A mission that cannot be found is named at the foot of the main menu, whatever the notice option
+// says; the menu shows under it, its first choice lit. A plain start writes nothing there.
+TEST_F(MapaDemo, UnaMisionQueNoExisteSeNombraBajoElMenu) {
+    const struct {
+        const char* args;
+        bool aviso;
+    } casos[] = {{"-Warp NOEXISTE", true}, {"", false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.args);
+        bool enMenu = false;
+        const std::vector<uint32_t> p = CapturaMenu(c.args, enMenu);
+        EXPECT_TRUE(enMenu);
+        ASSERT_EQ(p.size(), size_t(kAncho) * kAlto);
+        // The notice's white ink in its line, 40 rows above the bottom.
+        int32_t blancos = 0;
+        for (int32_t y = kAlto - 40; y < kAlto - 24; y++)
+            for (int32_t x = 0; x < kAncho; x++) blancos += p[size_t(y) * kAncho + size_t(x)] == 0xFFFFFF;
+        if (c.aviso)
+            EXPECT_GT(blancos, 100);
+        else
+            EXPECT_EQ(blancos, 0);
+        // The first choice's lit border.
+        const uint32_t borde = p[size_t(184 + 10) * kAncho + 206];
+        EXPECT_GT(borde >> 16 & 0xFF, 200u) << std::hex << borde;
+    }
+}

@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -51,6 +52,31 @@ bool LeeBmp24(const std::string& ruta, std::vector<uint32_t>& pixeles, int32_t& 
 bool Xdotool(const std::string& pantalla, const std::string& ordenes) {
     const std::string linea = "DISPLAY=" + pantalla + " xdotool " + ordenes + " >/dev/null 2>&1";
     return std::system(linea.c_str()) == 0;
+}
+
+// The size of the game's window as xdotool reports it ("1280x1024"); empty when there is none.
+std::string TamanoVentana(const std::string& pantalla) {
+    const std::string linea =
+        "DISPLAY=" + pantalla + " xdotool search --onlyvisible --name . getwindowgeometry 2>/dev/null";
+    std::string salida;
+    if (FILE* f = popen(linea.c_str(), "r")) {
+        char b[256];
+        while (std::fgets(b, sizeof b, f)) salida += b;
+        pclose(f);
+    }
+    const size_t i = salida.find("Geometry: ");
+    if (i == std::string::npos) return "";
+    const size_t fin = salida.find('\n', i);
+    return salida.substr(i + 10, fin == std::string::npos ? std::string::npos : fin - i - 10);
+}
+
+// Waits until the window has the size "tamano", as a window manager or the X server gets to it.
+bool EsperaTamano(const std::string& pantalla, const std::string& tamano) {
+    for (int intento = 0; intento < 300; ++intento) {
+        if (TamanoVentana(pantalla) == tamano) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
 }
 
 bool Cerca(uint32_t p, int r, int g, int b) {
@@ -195,4 +221,26 @@ TEST_F(MenuPrincipal, ElFondoAnimadoSeMueve) {
     EXPECT_TRUE(Xdotool(Pantalla(), "search --onlyvisible --name . windowfocus --sync key Return"));
     ResultadoProceso r = programa.Termina(60);
     EXPECT_EQ(r.codigo, 0) << r.salida;
+}
+
+// The option INICIAR_EN_FULL_SCREEN (on by default) lays the window over the whole screen, at the
+// desktop's own mode, though this X server has no window manager to honour the request; Alt+Enter
+// turns it to a 640x480 window and back, in the main menu and in a mission's briefing.
+TEST_F(MenuPrincipal, PantallaCompletaCubreLaPantallaYAltEnterLaAlterna) {
+    const std::string completa = "1280x1024", ventana = "640x480";
+    for (bool mision : {false, true}) {
+        SCOPED_TRACE(mision ? "mission" : "menu");
+        ProcesoHijo programa(KSTV_BINARIO,
+                             mision ? std::vector<std::string>{"-Warp", "PUERTO"} : std::vector<std::string>{},
+                             dir.Ruta(), ConAvisoListo(entorno, 10));
+        ASSERT_TRUE(programa.EsperaTexto(kLineaListo));
+        EXPECT_TRUE(EsperaTamano(Pantalla(), completa)) << TamanoVentana(Pantalla());
+        for (const std::string& tamano : {ventana, completa}) {
+            EXPECT_TRUE(Xdotool(Pantalla(), "search --onlyvisible --name . windowfocus --sync key alt+Return"));
+            EXPECT_TRUE(EsperaTamano(Pantalla(), tamano)) << TamanoVentana(Pantalla());
+        }
+        programa.Senal(SIGTERM);
+        ResultadoProceso r = programa.Termina(60);
+        EXPECT_EQ(r.codigo, 0) << r.salida;
+    }
 }

@@ -49,3 +49,26 @@ TEST(MensajePantalla, MuestraAvisoFormatea) {
     ASSERT_NE(m.GetTexto(), nullptr);
     EXPECT_STREQ(m.GetTexto(), "Abriendo DATA\\VAR.DAT (3)");
 }
+
+// A notice for the player lasts 250 updates and says so; ordinary notices do not replace it while
+// it shows, and show again once it is gone.
+TEST(MensajePantalla, AvisoAlJugadorDura250Actualizaciones) {
+    MensajePantalla m;
+    m.Init();
+    g_MensajePantalla = &m;
+    AvisaJugador("Mission %s could not be loaded", "NOEXISTE");
+    g_MensajePantalla = nullptr;
+    ASSERT_NE(m.GetTexto(), nullptr);
+    EXPECT_STREQ(m.GetTexto(), "Mission NOEXISTE could not be loaded");
+    EXPECT_TRUE(m.IsParaJugador());
+    for (int i = 0; i < 249; i++) m.Update();
+    m.SetTexto("DATA\\VAR.DAT");
+    EXPECT_TRUE(m.IsParaJugador());
+    EXPECT_STREQ(m.GetTexto(), "Mission NOEXISTE could not be loaded");
+    m.Update();
+    EXPECT_EQ(m.GetTexto(), nullptr);
+    EXPECT_FALSE(m.IsParaJugador());
+    m.SetTexto("b");
+    EXPECT_FALSE(m.IsParaJugador());
+    EXPECT_STREQ(m.GetTexto(), "b");
+}
