@@ -1,6 +1,7 @@
 // The developer list dialogs: the character filter, the entes, the mission list's button, and
 // the openers that focus an open dialog instead of making a second one.
 #include "comun/MundoPrueba.h"
+#include "comun/Proceso.h"
 #include "Desarrollo/DialogosListas.h"
 #include "Desarrollo/ListaDialogos.h"
 #include "Juego/Bichos/Bicho.h"
@@ -323,8 +324,7 @@ class DialogosRollingTest : public DialogosListasTest {
 protected:
     void SetUp() override {
         DialogosListasTest::SetUp();
-        raiz_ = fs::path(testing::TempDir()) / "dialogos_rolling";
-        fs::remove_all(raiz_);
+        raiz_ = fs::path(dir_.Ruta());
         fs::create_directories(raiz_ / "out" / "C.ROL");
         for (const char* f : {"B.ROL", "a.rol", "x.txt", "ROL"}) Toca(raiz_ / "out" / f);
         const fs::path m = raiz_ / "DATA" / "MISIONES";
@@ -347,11 +347,11 @@ protected:
         else
             unsetenv("KSTV2_OUTPUT");
         PlataformaOlvidaDirOutput();
-        fs::remove_all(raiz_);
         DialogosListasTest::TearDown();
     }
     static void Toca(const fs::path& p) { std::ofstream(p) << "x"; }
 
+    DirTemporal dir_;
     fs::path raiz_;
     RutasInstalacion rutas_;
     std::string salidaPrevia_;

@@ -2,6 +2,8 @@
 #include "Desarrollo/InformeDesarrollo.h"
 #include "Desarrollo/LineasTemporizadas.h"
 
+#include "comun/Proceso.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -103,7 +105,8 @@ TEST(InformeDesarrollo, RealesConTresDecimalesYPunto) {
 }
 
 TEST(InformeDesarrollo, EscribeLineasEnterasEnUnFichero) {
-    const std::string ruta = testing::TempDir() + "informe_desarrollo.txt";
+    const DirTemporal dir;
+    const std::string ruta = dir / "informe_desarrollo.txt";
     {
         InformeDesarrollo informe;
         ASSERT_TRUE(informe.Abre(ruta));

@@ -7,6 +7,8 @@
 #include "Plataforma/Mensajes.h"
 #include "Plataforma/VentanaDesarrollo.h"
 
+#include "comun/Proceso.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -283,7 +285,8 @@ TEST_F(ListaDialogosTest, LineasControlEInforme) {
     ASSERT_EQ(reg_.comandos.size(), 1u);
     EXPECT_EQ(reg_.comandos[0], std::make_pair(int32_t(BN_CLICKED), kCasilla));
 
-    const std::string ruta = testing::TempDir() + "informe_dialogos.txt";
+    const DirTemporal dir;
+    const std::string ruta = dir / "informe_dialogos.txt";
     {
         InformeDesarrollo informe;
         ASSERT_TRUE(informe.Abre(ruta));
@@ -372,21 +375,18 @@ TEST_F(ListaDialogosTest, UnClicEnLaVentanaLlegaAlDialogo) {
 
 namespace {
 
-std::string EscribeFichero(const char* nombre, const std::string& texto) {
-    const std::string ruta = testing::TempDir() + nombre;
+std::string EscribeEntradaDialogos(const DirTemporal& dir, const char* nombre, const std::string& texto) {
+    const std::string ruta = dir / nombre;
     std::ofstream(ruta) << texto;
     return ruta;
-}
-
-std::string LeeFichero(const std::string& ruta) {
-    std::ifstream in(ruta);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 // "-Entrada" clicks the open dialogs' controls on their ticks and stops the run at a click that
 // cannot be made; "-Informe" ends with the open dialogs, even without a world.
 TEST_F(ListaDialogosTest, EntradaEInformeDeLaEjecucion) {
-    const std::string mala = EscribeFichero("entrada_mala.txt", "0 CONTROL LISTA 101\n3 PULSA LISTA 100\n");
+    const DirTemporal dir;
+    const std::string mala =
+        EscribeEntradaDialogos(dir, "entrada_mala.txt", "0 CONTROL LISTA 101\n3 PULSA LISTA 100\n");
     PruebasDesarrollo p;
     std::string error;
     EXPECT_FALSE(p.Configura({"", "", "", "", "", mala}, error));
@@ -394,9 +394,9 @@ TEST_F(ListaDialogosTest, EntradaEInformeDeLaEjecucion) {
 
     DialogoPrueba* d = Abre("LISTA");
     d->ListAddString(kLista, "fila");
-    const std::string entrada =
-        EscribeFichero("entrada.txt", "# clicks\n0 CONTROL lista 101\n0 CONTROL LISTA 100\n4 CONTROL OTRO 100\n");
-    const std::string informe = testing::TempDir() + "informe_entrada.txt";
+    const std::string entrada = EscribeEntradaDialogos(
+        dir, "entrada.txt", "# clicks\n0 CONTROL lista 101\n0 CONTROL LISTA 100\n4 CONTROL OTRO 100\n");
+    const std::string informe = dir / "informe_entrada.txt";
     ASSERT_TRUE(p.Configura({"", "", "", informe, "", entrada}, error)) << error;
     EXPECT_TRUE(p.DaEntrada(0));
     EXPECT_TRUE(d->IsChecked(kCasilla));
