@@ -149,10 +149,8 @@ TEST_F(ObjetosPuertoLinea, MarcasMalasYEstadoSinEscribirSalenConUno) {
 }
 
 // The script's run saved, loaded and saved again gives the same bytes; saved at each mark,
-// loaded and run on with the same script it ends with the straight run's save. Both still
-// differ (the views' saved blocks after the commando has changed scenario; the world's part while
-// the breach's aftermath runs): kept off until that is mended.
-TEST_F(ObjetosPuertoLinea, DISABLED_GrabarCargarYSeguirDaLosMismosBytes) {
+// loaded and run on with the same script it ends with the straight run's save.
+TEST_F(ObjetosPuertoLinea, GrabarCargarYSeguirDaLosMismosBytes) {
     const int32_t n = guion_.ultimo + 100;
     ResultadoProceso r =
         Corre({"-Warp", "PUERTO", "-Ordenes", kOrdenesObjetos, "-Ticks", std::to_string(n), "-GrabaPartida", "a.sav"});
