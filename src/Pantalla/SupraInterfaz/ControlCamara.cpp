@@ -67,10 +67,9 @@ void ControlCamara::Aplica(float x, float y, float z) {
     zoom = z;
     GEVista& v = *visor->vista;
     const GestorVisores* g = visor->gestorVisores;
-    // Nor does it undo the picture's alignment of a still view (or a loaded one's saved origin).
-    if (!movida && vistaAplicada == &v) {
-    } else if (z == 1.0f && (!g || g->ajustePixel)) {
-        v.origen = Vec2{std::trunc(x), std::trunc(y)};
+    if (z == 1.0f && (!g || g->ajustePixel)) {
+        // Nor does it undo the pixel alignment of a still view (or a loaded one's saved origin).
+        if (movida || vistaAplicada != &v) v.origen = Vec2{std::trunc(x), std::trunc(y)};
     } else {
         v.origen = Vec2{x, y};
     }
