@@ -62,13 +62,19 @@ protected:
         ASSERT_TRUE(PreparaJuego(dir_, entorno_));
         guion_ = LeeGuionObjetos(LeeFichero(dir_ / kOrdenesObjetos));
         ASSERT_GT(guion_.ultimo, 0);
-        // The first run keeps the mission's camera in the settings, which later runs read.
-        const ResultadoProceso r = Corre({"-Warp", "PUERTO", "-Ticks", "1"});
+        // The first run keeps the mission's camera in the settings, which later runs read; each
+        // run leaves its own camera there, so every run starts from the first one's settings.
+        const ResultadoProceso r =
+            EjecutaProceso(KSTV_BINARIO, {"-Warp", "PUERTO", "-Ticks", "1"}, dir_.Ruta(), entorno_, 0, 15, 300);
         ASSERT_EQ(r.codigo, 0) << r.salida;
+        ajustes_ = LeeFichero(dir_ / "OUTPUT/KSTV2.CFG");
+        ASSERT_FALSE(ajustes_.empty());
     }
     ResultadoProceso Corre(const std::vector<std::string>& args) {
+        EXPECT_TRUE(EscribeFichero(dir_ / "OUTPUT/KSTV2.CFG", ajustes_));
         return EjecutaProceso(KSTV_BINARIO, args, dir_.Ruta(), entorno_, 0, 15, 300);
     }
+    std::string ajustes_;
     DirTemporal dir_;
     std::map<std::string, std::string> entorno_;
     GuionObjetos guion_;
@@ -76,8 +82,7 @@ protected:
 
 // Report words: BICHO token type scenario x y z visible carrier info.
 TEST_F(ObjetosPuertoLinea, ElGuionDejaElMundoComoDice) {
-    EXPECT_TRUE(guion_.marcas.count("EXPLOSION"));
-    EXPECT_TRUE(guion_.marcas.count("PUERTA"));
+    EXPECT_EQ(guion_.marcas.size(), 3u);
     const int32_t n = guion_.ultimo + 100;
     const ResultadoProceso r =
         Corre({"-Warp", "PUERTO", "-Ordenes", kOrdenesObjetos, "-Ticks", std::to_string(n), "-Estado", "a.txt"});
@@ -109,13 +114,23 @@ TEST_F(ObjetosPuertoLinea, ElGuionDejaElMundoComoDice) {
     EXPECT_EQ(comando[8], "-");
 }
 
-// At the blast's mark the report holds the explosion, the wall already broken.
-TEST_F(ObjetosPuertoLinea, EnLaMarcaDeLaExplosionHayExplosion) {
+// Stopped at the hiding mark, the commando lies unseen in the foxhole; at the blast's mark the
+// report holds the explosion, the detector already spent.
+TEST_F(ObjetosPuertoLinea, EnLasMarcasElEsconditeYLaExplosion) {
+    ASSERT_TRUE(guion_.marcas.count("ESCONDIDO"));
     ASSERT_TRUE(guion_.marcas.count("EXPLOSION"));
-    const ResultadoProceso r = Corre({"-Warp", "PUERTO", "-Ordenes", kOrdenesObjetos, "-Ticks",
-                                      std::to_string(guion_.marcas["EXPLOSION"]), "-Estado", "k.txt"});
+    ResultadoProceso r = Corre({"-Warp", "PUERTO", "-Ordenes", kOrdenesObjetos, "-Ticks",
+                                std::to_string(guion_.marcas["ESCONDIDO"]), "-Estado", "e.txt"});
     ASSERT_EQ(r.codigo, 0) << r.salida;
-    const std::string e = LeeFichero(dir_ / "k.txt");
+    std::string e = LeeFichero(dir_ / "e.txt");
+    const std::vector<std::string> comando = BichoObjetos(e, "COMANDO");
+    ASSERT_EQ(comando.size(), 10u) << e;
+    EXPECT_EQ(comando[7], "0");
+    EXPECT_EQ(comando[8], "FOSA_MUELLE");
+    r = Corre({"-Warp", "PUERTO", "-Ordenes", kOrdenesObjetos, "-Ticks", std::to_string(guion_.marcas["EXPLOSION"]),
+               "-Estado", "k.txt"});
+    ASSERT_EQ(r.codigo, 0) << r.salida;
+    e = LeeFichero(dir_ / "k.txt");
     EXPECT_FALSE(LineasObjetos(e, "EXPLOSION").empty()) << e;
     EXPECT_TRUE(LineasObjetos(e, "DETECTOR").empty()) << e;
 }
