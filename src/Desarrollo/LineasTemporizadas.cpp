@@ -1,6 +1,7 @@
 // The timed lines of a developer run's input files.
 #include "Desarrollo/LineasTemporizadas.h"
 
+#include <algorithm>
 #include <charconv>
 #include <fstream>
 #include <sstream>
@@ -21,6 +22,7 @@ bool LineasTemporizadas::Lee(const std::string& ruta, const Validador& valida, s
     if (!f) {
         error = ruta + ": cannot be read";
         lineas_.clear();
+        marcas_.clear();
         siguiente_ = 0;
         return false;
     }
@@ -32,8 +34,10 @@ bool LineasTemporizadas::Lee(const std::string& ruta, const Validador& valida, s
 bool LineasTemporizadas::LeeTexto(const std::string& nombre, const std::string& texto, const Validador& valida,
                                   std::string& error) {
     lineas_.clear();
+    marcas_.clear();
     siguiente_ = 0;
     std::vector<LineaTemporizada> leidas;
+    std::vector<MarcaLinea> marcas;
     std::istringstream in(texto);
     int32_t numero = 0;
     auto falla = [&](const std::string& motivo) {
@@ -45,7 +49,16 @@ bool LineasTemporizadas::LeeTexto(const std::string& nombre, const std::string& 
         if (!linea.empty() && linea.back() == '\r') linea.pop_back();
         if (linea.size() > kMaxLinea) return falla("a line longer than " + std::to_string(kMaxLinea) + " characters");
         std::vector<std::string> p = Palabras(linea);
-        if (p.empty() || p[0][0] == '#') continue;
+        if (p.empty()) continue;
+        if (p[0][0] == '#') {
+            const std::string marca = p[0].substr(1);
+            if (std::find(nombresMarca_.begin(), nombresMarca_.end(), marca) == nombresMarca_.end()) continue;
+            int32_t tick = 0;
+            if (p.size() != 2 || !LeeNumeroLinea(p[1], tick) || tick < 1)
+                return falla("the mark " + p[0] + " wants one tick from 1 up");
+            marcas.push_back(MarcaLinea{marca, tick, numero});
+            continue;
+        }
         int32_t tick = -1;
         const std::string& t = p[0];
         const auto [fin, ec] = std::from_chars(t.data(), t.data() + t.size(), tick);
@@ -59,6 +72,7 @@ bool LineasTemporizadas::LeeTexto(const std::string& nombre, const std::string& 
         leidas.push_back(LineaTemporizada{tick, numero, std::move(p)});
     }
     lineas_ = std::move(leidas);
+    marcas_ = std::move(marcas);
     return true;
 }
 

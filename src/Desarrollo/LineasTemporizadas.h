@@ -1,15 +1,17 @@
 // The timed lines of a developer run's input files: each line starts with the world tick it is
 // due at, then the words its switch reads; ticks never go back. Blank lines and lines starting
-// with '#' are skipped; a bad line (or one longer than 255 characters, never cut) names the file
-// and the line.
+// with '#' are skipped, save the marks a switch names ("#NAME TICK": a tick of the run worth
+// stopping at, from 1 up); a bad line (or one longer than 255 characters, never cut) names the
+// file and the line.
 #pragma once
 
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <functional>
-#include <type_traits>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 struct LineaTemporizada {
@@ -18,8 +20,18 @@ struct LineaTemporizada {
     std::vector<std::string> palabras;
 };
 
+// A "#NAME TICK" line the switch reads as a mark.
+struct MarcaLinea {
+    std::string nombre; // without the '#'
+    int32_t tick = 0;
+    int32_t numero = 0;
+};
+
 class LineasTemporizadas {
 public:
+    // The mark names (without '#') read from the next file; any other '#' line stays a comment.
+    void SetNombresMarca(std::vector<std::string> nombres) { nombresMarca_ = std::move(nombres); }
+
     // Checks the words after the tick of one line; false with the reason when the switch cannot
     // use them.
     using Validador = std::function<bool(const std::vector<std::string>& palabras, std::string& motivo)>;
@@ -37,9 +49,13 @@ public:
     std::vector<LineaTemporizada> Toma(int32_t tick);
     bool IsVacia() const { return siguiente_ >= lineas_.size(); }
     size_t GetNumLineas() const { return lineas_.size(); }
+    // The marks read, in file order.
+    const std::vector<MarcaLinea>& GetMarcas() const { return marcas_; }
 
 private:
     std::vector<LineaTemporizada> lineas_;
+    std::vector<MarcaLinea> marcas_;
+    std::vector<std::string> nombresMarca_;
     size_t siguiente_ = 0;
 };
 

@@ -117,6 +117,8 @@ bool OrdenesDesarrollo::ConstruyeOrden(const std::vector<std::string>& p, Bicho*
     return true;
 }
 
+std::vector<std::string> OrdenesDesarrollo::NombresMarca() { return {"ESCONDIDO", "PUERTA", "EXPLOSION"}; }
+
 void OrdenesDesarrollo::Reinicia() {
     lineas_ = LineasTemporizadas();
     nombre_.clear();
@@ -125,6 +127,7 @@ void OrdenesDesarrollo::Reinicia() {
 
 bool OrdenesDesarrollo::Lee(const std::string& ruta, std::string& error) {
     Reinicia();
+    lineas_.SetNombresMarca(NombresMarca());
     if (!lineas_.Lee(ruta, ValidaPalabras, error)) return false;
     nombre_ = ruta;
     configurado_ = true;
@@ -133,6 +136,7 @@ bool OrdenesDesarrollo::Lee(const std::string& ruta, std::string& error) {
 
 bool OrdenesDesarrollo::LeeTexto(const std::string& nombre, const std::string& texto, std::string& error) {
     Reinicia();
+    lineas_.SetNombresMarca(NombresMarca());
     if (!lineas_.LeeTexto(nombre, texto, ValidaPalabras, error)) return false;
     nombre_ = nombre;
     configurado_ = true;

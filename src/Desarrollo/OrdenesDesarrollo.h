@@ -1,7 +1,9 @@
 // The developer orders ("-Ordenes F"): lines "TICK TOKEN TYPE VALUE PARAMS..." each turned into an
 // order that reaches its character through the order dispatcher before the world tick TICK is
 // played. The parameters follow the type's parameter kind: none (kind 0), "ESC x y z" with the
-// floor polygon found there (kind 1), an entity token (kinds 2 and 13).
+// floor polygon found there (kind 1), an entity token (kinds 2 and 13). The marks "#ESCONDIDO T",
+// "#PUERTA T" and "#EXPLOSION T" name ticks of the run worth stopping at (a character hidden, a door
+// swinging, a blast running).
 #pragma once
 
 #include "Desarrollo/LineasTemporizadas.h"
@@ -30,6 +32,9 @@ public:
     bool Lee(const std::string& ruta, std::string& error);
     bool LeeTexto(const std::string& nombre, const std::string& texto, std::string& error);
     void Reinicia();
+    // The mark names the file may hold, without '#'.
+    static std::vector<std::string> NombresMarca();
+    const std::vector<MarcaLinea>& GetMarcas() const { return lineas_.GetMarcas(); }
     bool IsConfigurado() const { return configurado_; }
 
     // Every line against the loaded world, before the first tick; false with "FILE:LINE: reason".

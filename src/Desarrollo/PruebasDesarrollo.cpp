@@ -22,7 +22,14 @@
 #include "Juego/Mision/FlagsMision.h"
 #include "Juego/Mision/InfoJugador.h"
 #include "Juego/Mision/Mision.h"
+#include "Juego/Animacion/TablaAspectos.h"
+#include "Juego/Mundo/Escenario.h"
+#include "Juego/Mundo/Explosion.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/ObjetosMundo/GestorDetectoresExplosion.h"
+#include "Juego/ObjetosMundo/GestorParedesRompibles.h"
+#include "Juego/ObjetosMundo/GestoresMapa.h"
+#include "Juego/ObjetosMundo/ListaGranadas.h"
 #include "Juego/Ordenes/DespachadorOrdenes.h"
 #include "Juego/Sentidos/Vista.h"
 #include "Pantalla/AccionesInterfaz/AccionInterfaz.h"
@@ -31,9 +38,12 @@
 #include "Juego/Soldados/ComporAlemanScript.h"
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -92,7 +102,9 @@ void PruebasDesarrollo::Reinicia() {
     traza_.Cierra();
     informe_.Cierra();
     trazaMision_.Cierra();
-    hayTraza_ = hayInforme_ = hayTrazaMision_ = enTick_ = preparado_ = fallo_ = fin_ = misionTerminada_ = false;
+    estado_.Cierra();
+    hayTraza_ = hayInforme_ = hayTrazaMision_ = hayEstado_ = enTick_ = preparado_ = fallo_ = fin_ = misionTerminada_ =
+        false;
     vistos_.clear();
     tickEnCurso_ = 0;
     if (DespachadorOrdenes::s_Entregada == AvisaEntregada) DespachadorOrdenes::s_Entregada = nullptr;
@@ -127,6 +139,10 @@ bool PruebasDesarrollo::Configura(const Rutas& rutas, std::string& error) {
     if (!rutas.trazaMision.empty()) {
         if (!trazaMision_.Abre(rutas.trazaMision)) return falla(rutas.trazaMision + ": cannot be written");
         hayTrazaMision_ = true;
+    }
+    if (!rutas.estado.empty()) {
+        if (!estado_.Abre(rutas.estado)) return falla(rutas.estado + ": cannot be written");
+        hayEstado_ = true;
     }
     return true;
 }
@@ -274,6 +290,8 @@ void PruebasDesarrollo::Fin() {
         if (hayInforme_ && g_ListaDialogos) g_ListaDialogos->Informe(informe_);
         return;
     }
+    if (hayEstado_)
+        for (const std::string& l : LineasEstado()) estado_.Linea(l);
     if (hayTrazaMision_ && g_Mundo->mision) {
         if (const FlagsMision* f = g_Mundo->mision->GetFlags())
             for (const FlagsMision::Flag& x : f->flags)
@@ -375,6 +393,65 @@ std::string PruebasDesarrollo::LineaBicho(const Bicho& b) {
            " " + InformeDesarrollo::Real(b.pos[1]) + " " + InformeDesarrollo::Real(b.pos[2]) + " " +
            std::to_string(b.angulo) + " " + std::to_string(b.vida) + " " + std::to_string(b.bando) + " " +
            TokenPrueba(b.portador ? b.portador : b.dentroDe) + " " + (motor ? std::to_string(motor->GetEstado()) : "-");
+}
+
+std::string PruebasDesarrollo::LineaEstadoBicho(const Bicho& b) {
+    char texto[128] = {};
+    std::string info;
+    if (b.WriteInfoCompor(texto, int32_t(sizeof texto))) {
+        // Colour codes are a tab and three digits; any other blank becomes one '_'.
+        for (size_t i = 0; texto[i]; ++i) {
+            const char c = texto[i];
+            if (c == '\t' && std::isdigit(uint8_t(texto[i + 1])) && std::isdigit(uint8_t(texto[i + 2])) &&
+                std::isdigit(uint8_t(texto[i + 3]))) {
+                i += 3;
+                continue;
+            }
+            if (uint8_t(c) <= ' ') {
+                if (!info.empty() && info.back() != '_') info += '_';
+                continue;
+            }
+            info += c;
+        }
+        while (!info.empty() && info.back() == '_') info.pop_back();
+    }
+    const Bicho* portador = b.portador ? b.portador : b.dentroDe ? b.dentroDe : b.contenedor;
+    return "BICHO " + TokenPrueba(&b) + " " + std::to_string(b.tipo) + " " + TextoEscenario(b.escenario) + " " +
+           InformeDesarrollo::Real(b.pos[0]) + " " + InformeDesarrollo::Real(b.pos[1]) + " " +
+           InformeDesarrollo::Real(b.pos[2]) + " " + std::to_string(int(b.visible)) + " " +
+           (portador ? TokenPrueba(portador) : "-") + " " + (info.empty() ? "-" : info);
+}
+
+std::vector<std::string> PruebasDesarrollo::LineasEstado() {
+    std::vector<std::string> r;
+    if (!g_Mundo) return r;
+    const ListaEnlazada<Bicho*>& l = g_Mundo->bichos.miembros;
+    for (NodoLista* m = l.GetPrimerNodo(); m; m = l.GetSiguiente(m))
+        if (const Bicho* b = ListaEnlazada<Bicho*>::GetElemento(m)) r.push_back(LineaEstadoBicho(*b));
+    for (NodoLista* m = g_Mundo->explosiones.GetPrimerNodo(); m; m = g_Mundo->explosiones.GetSiguiente(m))
+        if (const Explosion* e = ListaEnlazada<Explosion*>::GetElemento(m))
+            r.push_back("EXPLOSION " + std::to_string(e->tipo) + " " + InformeDesarrollo::Real(e->radio) + " " +
+                        std::to_string(e->ticks));
+    const GestoresMapa* g = g_Mundo->gestoresMapa;
+    if (g && g->granadas)
+        for (const RegistroGranada& x : g->granadas->GetGranadas()) r.push_back("GRANADA " + std::to_string(x.cuenta));
+    if (g && g->paredesRompibles)
+        for (const auto& p : g->paredesRompibles->piezas) {
+            const char* aspecto = GetNombreAspecto(p->aspecto);
+            r.push_back("PAREDROTA " + TextoEscenario(p->escenario) + " " + InformeDesarrollo::Real(p->pos[0]) + " " +
+                        InformeDesarrollo::Real(p->pos[1]) + " " + InformeDesarrollo::Real(p->pos[2]) + " " +
+                        (aspecto && aspecto[0] ? std::string(aspecto) : std::to_string(p->aspecto)));
+        }
+    for (IteradorLista<GestorDetectoresExplosion*> it(g_Mundo->detectoresExplosion); !it.IsFin(); it.Next())
+        if (const GestorDetectoresExplosion* d = it.Get())
+            r.push_back("DETECTOR " + (d->token[0] ? std::string(d->token, strnlen(d->token, sizeof d->token)) : "-"));
+    for (int32_t i = 0; i < g_Mundo->GetNumEscenarios(); ++i)
+        if (const Escenario* e = g_Mundo->GetEscenario(i)) {
+            const int32_t n = std::clamp(e->numCambiosAplicados, 0, int32_t(std::size(e->cambiosAplicados)));
+            for (int32_t k = 0; k < n; ++k)
+                r.push_back("SUSTITUCION " + TextoEscenario(i) + " " + std::to_string(e->cambiosAplicados[k]));
+        }
+    return r;
 }
 
 std::string PruebasDesarrollo::LineaSoldado(const Bicho& b) {

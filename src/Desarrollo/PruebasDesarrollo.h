@@ -1,8 +1,9 @@
 // The headless test switches that read timed lines and write reports around the world tick:
 // "-Ordenes F" (orders through the dispatcher), "-Pasos F" (steps on the mission), "-Traza F" (one line per squad
 // member, walker or shark after every tick), "-Informe F" (orders delivered and crowd persons' mode changes as they
-// go, the entities and the open dialogs at the end), "-Entrada F" (clicks on the developer dialogs' controls) and
-// "-Mensajes F" (entities boarding and leaving vehicles, behaviour events and held keys).
+// go, the entities and the open dialogs at the end), "-Entrada F" (clicks on the developer dialogs' controls),
+// "-Mensajes F" (entities boarding and leaving vehicles, behaviour events and held keys) and "-Estado F" (the
+// world's state at the end: entities, explosions, grenades, broken walls, blast detectors, colour substitutions).
 #pragma once
 
 #include "Desarrollo/InformeDesarrollo.h"
@@ -15,6 +16,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 class Bicho;
 class PanelMochila;
@@ -23,7 +25,7 @@ struct Orden;
 class PruebasDesarrollo {
 public:
     struct Rutas {
-        std::string ordenes, pasos, traza, informe, trazaMision, entrada;
+        std::string ordenes, pasos, traza, informe, trazaMision, entrada, estado;
     };
 
     // Reads the input files and opens the outputs; false with the file named when one cannot be
@@ -69,6 +71,15 @@ public:
     static std::string LineaCopiloto(const Bicho& b);
     // "MINA token visible selectable detected" for a mine; empty for anything else.
     static std::string LineaMina(const Bicho& b);
+    // "BICHO token type scenario x y z visible carrier info" for the state report: the carrier is the
+    // entity that carries it, holds it inside or has it among its contents, "-" for none and for no
+    // info; the info is the behaviour's item text without its colour codes, blanks as '_'.
+    static std::string LineaEstadoBicho(const Bicho& b);
+    // The state report's lines for the running world, in order: entities, then explosions, pending
+    // grenades, broken-wall pieces, the blast detectors left and each scenario's substitutions.
+    static std::vector<std::string> LineasEstado();
+    // The marks of the "-Ordenes" file.
+    const std::vector<MarcaLinea>& GetMarcas() const { return ordenes_.GetMarcas(); }
     // An order handed to the dispatcher, for the report.
     void OrdenDada(const Bicho* b, const Orden& o);
     // "COMPOR tick token mode task": a crowd person's mode or the task of that mode changed, or an
@@ -95,8 +106,8 @@ private:
     void AnotaVistas();
     std::set<std::pair<std::string, std::string>> vistos_;
 
-    InformeDesarrollo traza_, informe_, trazaMision_;
-    bool hayTraza_ = false, hayInforme_ = false, hayTrazaMision_ = false, enTick_ = false;
+    InformeDesarrollo traza_, informe_, trazaMision_, estado_;
+    bool hayTraza_ = false, hayInforme_ = false, hayTrazaMision_ = false, hayEstado_ = false, enTick_ = false;
     bool preparado_ = false, fallo_ = false, fin_ = false, misionTerminada_ = false;
     int32_t tickEnCurso_ = 0;
 };

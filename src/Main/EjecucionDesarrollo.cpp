@@ -35,8 +35,9 @@ bool SwitchesDesarrollo::Lee(const OpcionesLinea& opciones) {
     const struct {
         const char* nombre;
         std::string* valor;
-    } ficheros[] = {{"Ordenes", &ordenes},         {"Pasos", &pasos},     {"Traza", &traza},      {"Informe", &informe},
-                    {"TrazaMision", &trazaMision}, {"Entrada", &entrada}, {"Mensajes", &mensajes}};
+    } ficheros[] = {
+        {"Ordenes", &ordenes},         {"Pasos", &pasos},     {"Traza", &traza},       {"Informe", &informe},
+        {"TrazaMision", &trazaMision}, {"Entrada", &entrada}, {"Mensajes", &mensajes}, {"Estado", &estado}};
     for (const auto& f : ficheros) {
         if (!opciones.Existe(f.nombre)) continue;
         *f.valor = ValorEntero(opciones, f.nombre);

@@ -15,9 +15,9 @@ struct SwitchesDesarrollo {
     std::string captura, grabaPartida, cargaPartida;
     // "-Camino TOKEN PLACE [CORRER] ...": its words; empty without the switch.
     std::vector<std::string> camino;
-    // "-Ordenes F", "-Pasos F", "-Traza F", "-Informe F", "-TrazaMision F", "-Entrada F", "-Mensajes F":
-    // each value whole (a path may hold '-').
-    std::string ordenes, pasos, traza, informe, trazaMision, entrada, mensajes;
+    // "-Ordenes F", "-Pasos F", "-Traza F", "-Informe F", "-TrazaMision F", "-Entrada F", "-Mensajes F",
+    // "-Estado F": each value whole (a path may hold '-').
+    std::string ordenes, pasos, traza, informe, trazaMision, entrada, mensajes, estado;
     // Read from the command line; false (with a message) when "-Ticks" is not a number >= 0 or
     // "-Camino" has no place.
     bool Lee(const OpcionesLinea& opciones);

@@ -503,7 +503,7 @@ bool Programa::AplicaOpciones() {
     }
     std::string errorPruebas;
     if (!GetPruebasDesarrollo().Configura({desarrollo.ordenes, desarrollo.pasos, desarrollo.traza, desarrollo.informe,
-                                           desarrollo.trazaMision, desarrollo.entrada},
+                                           desarrollo.trazaMision, desarrollo.entrada, desarrollo.estado},
                                           errorPruebas) ||
         !GetPruebasDesarrollo().ConfiguraMensajes(desarrollo.mensajes, errorPruebas)) {
         std::fprintf(stderr, "kstv2: %s\n", errorPruebas.c_str());

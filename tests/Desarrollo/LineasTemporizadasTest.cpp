@@ -95,6 +95,41 @@ TEST(LineasTemporizadas, TrasCargarSeSaltanLosTicksYaJugados) {
     EXPECT_EQ(l.Toma(151).size(), 1u);
 }
 
+// The marks a switch names are read with their ticks; any other '#' line, and every one for a
+// switch that names none, stays a comment. A mark without one tick from 1 up is a bad line.
+TEST(LineasTemporizadas, LasMarcasNombradasSeLeenYLasMalasNombranSuLinea) {
+    const std::string texto = "#ESCONDIDO 40\n# ESCONDIDO x\n#OTRA y\n5 A b\n#PUERTA 7\n";
+    LineasTemporizadas l;
+    std::string error;
+    l.SetNombresMarca({"ESCONDIDO", "PUERTA"});
+    ASSERT_TRUE(l.LeeTexto("o.txt", texto, DosPalabras, error)) << error;
+    EXPECT_EQ(l.GetNumLineas(), 1u);
+    ASSERT_EQ(l.GetMarcas().size(), 2u);
+    EXPECT_EQ(l.GetMarcas()[0].nombre, "ESCONDIDO");
+    EXPECT_EQ(l.GetMarcas()[0].tick, 40);
+    EXPECT_EQ(l.GetMarcas()[0].numero, 1);
+    EXPECT_EQ(l.GetMarcas()[1].nombre, "PUERTA");
+    EXPECT_EQ(l.GetMarcas()[1].tick, 7);
+    const struct {
+        const char* texto;
+        const char* error;
+    } casos[] = {
+        {"#PUERTA\n", "o.txt:1: the mark #PUERTA wants one tick from 1 up"},
+        {"1 A b\n#PUERTA 0\n", "o.txt:2: the mark #PUERTA wants one tick from 1 up"},
+        {"#ESCONDIDO -4\n", "o.txt:1: the mark #ESCONDIDO wants one tick from 1 up"},
+        {"#ESCONDIDO 4x\n", "o.txt:1: the mark #ESCONDIDO wants one tick from 1 up"},
+        {"#ESCONDIDO 4 5\n", "o.txt:1: the mark #ESCONDIDO wants one tick from 1 up"},
+    };
+    for (const auto& c : casos) {
+        EXPECT_FALSE(l.LeeTexto("o.txt", c.texto, DosPalabras, error)) << c.texto;
+        EXPECT_EQ(error, c.error);
+        EXPECT_TRUE(l.GetMarcas().empty());
+    }
+    LineasTemporizadas sin;
+    ASSERT_TRUE(sin.LeeTexto("o.txt", texto + "#PUERTA\n", DosPalabras, error)) << error;
+    EXPECT_TRUE(sin.GetMarcas().empty());
+}
+
 TEST(InformeDesarrollo, RealesConTresDecimalesYPunto) {
     const struct {
         double v;

@@ -389,7 +389,7 @@ TEST_F(ListaDialogosTest, EntradaEInformeDeLaEjecucion) {
         EscribeEntradaDialogos(dir, "entrada_mala.txt", "0 CONTROL LISTA 101\n3 PULSA LISTA 100\n");
     PruebasDesarrollo p;
     std::string error;
-    EXPECT_FALSE(p.Configura({"", "", "", "", "", mala}, error));
+    EXPECT_FALSE(p.Configura({"", "", "", "", "", mala, ""}, error));
     EXPECT_EQ(error, mala + ":2: expected CONTROL NAME ID");
 
     DialogoPrueba* d = Abre("LISTA");
@@ -397,7 +397,7 @@ TEST_F(ListaDialogosTest, EntradaEInformeDeLaEjecucion) {
     const std::string entrada = EscribeEntradaDialogos(
         dir, "entrada.txt", "# clicks\n0 CONTROL lista 101\n0 CONTROL LISTA 100\n4 CONTROL OTRO 100\n");
     const std::string informe = dir / "informe_entrada.txt";
-    ASSERT_TRUE(p.Configura({"", "", "", informe, "", entrada}, error)) << error;
+    ASSERT_TRUE(p.Configura({"", "", "", informe, "", entrada, ""}, error)) << error;
     EXPECT_TRUE(p.DaEntrada(0));
     EXPECT_TRUE(d->IsChecked(kCasilla));
     ASSERT_EQ(reg_.comandos.size(), 2u);

@@ -31,9 +31,9 @@ TEST(PruebasDesarrollo, ConfiguraSinMundo) {
     PruebasDesarrollo p;
     std::string error;
     EXPECT_TRUE(p.Prepara());
-    EXPECT_FALSE(p.Configura({"", "", "/nonexistent/dir/t.txt", "", "", ""}, error));
+    EXPECT_FALSE(p.Configura({"", "", "/nonexistent/dir/t.txt", "", "", "", ""}, error));
     EXPECT_EQ(error, "/nonexistent/dir/t.txt: cannot be written");
-    EXPECT_FALSE(p.Configura({"/nonexistent/dir/o.txt", "", "", "", "", ""}, error));
+    EXPECT_FALSE(p.Configura({"/nonexistent/dir/o.txt", "", "", "", "", "", ""}, error));
     EXPECT_EQ(error, "/nonexistent/dir/o.txt: cannot be read");
     EXPECT_TRUE(p.Configura({}, error));
     EXPECT_TRUE(p.Prepara());

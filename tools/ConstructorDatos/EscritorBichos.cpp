@@ -77,7 +77,8 @@ std::string PilasObjetosDemo() {
     std::string t;
     t += ExpandeMacro("BOTIQUIN", {{"Token", "BOTIQUINES"}, {"PosMundo", pos(170, 300)}, {"CantDeDosis", "3"}});
     t += ExpandeMacro("TABACO", {{"Token", "TABACO1"}, {"PosMundo", pos(190, 300)}, {"Paquetes", "3"}});
-    t += ExpandeMacro("GRANADA", {{"Token", "GRANADAS"}, {"PosMundo", pos(170, 320)}, {"Cantidad", "4"}});
+    // The grenades lie on the quay between the commando and the pistol, within his reach.
+    t += ExpandeMacro("GRANADA", {{"Token", "GRANADAS"}, {"PosMundo", pos(660, 40)}, {"Cantidad", "4"}});
     t += ExpandeMacro("BOMBAHUMO", {{"Token", "BOTES_HUMO"}, {"PosMundo", pos(150, 320)}, {"Cantidad", "2"}});
     t += ExpandeMacro("MINA", {{"Token", "MINAS"}, {"PosMundo", pos(190, 320)}, {"Minas", "2"}});
     // Dog food that a dog eats in two bites, and a box of sleeping pills to drug it with.
@@ -108,6 +109,7 @@ std::string TextoBichosDemo() {
            "        ( AUCoger [ ] ) ( AUDispararArma [ ] ) ( AUUsarTransfer [ ] ) ( AUUsarEscala [ ] )\n"
            "        ( AUColarsePorTransfer [ ] ) ( AUIrPegaoAPared [ ] ) ( AUUsarVehiculo [ .PUEDE_DISPARAR 0 ] )\n"
            "        ( AUUsarAscensor [ ] ) ( AUEsconderse [ ] ) ( AUDetectarExplosivos [ ] )\n"
+           "        ( AULanzarGranada [ ] ) ( AUUsarInterruptor [ ] ) ( AUAbrirPuertaInterior [ ] )\n"
            "        ( AUMirarPorTransfer [ .FACHADA 1 .CANALON 0 .CALLE 1 .CABLE 0 .MIRA_ESCALA 1 .GANCHO 0 .IMPULSO 0 "
            "] ) )\n"
            "      .ACCIONES2 ( ( AUUsarMuneco [ ] ) ) .EVENTO_AL_INTERACTUAR \"\" .EVENTO_PARA_HACERME_MANEJABLE \"\"\n"
@@ -618,8 +620,8 @@ std::string TextoBichosDemo() {
            "    .TRANSFERIBLEACHUSMA 0 .BICHO_ES_FANTASMA 0 .FLOTANDO 0 .SINMOCHILA 0 .RADIOEXTRAMANEJO 5\n"
            "    .CREA_CUADRICULA_A_PARTIR_DEL_ARMA 0 .NO_RECIBE_IMPACTOS_DE_BALA 0 .NUNCA_FLASHEABLE 0\n"
            "    .SILUETA_VIRTUAL_ZONA_SELECCION 0 .VELOCIDADES_PREFIJADAS 0 ]\n"
-           "  # A foxhole on the quay for two.\n"
-           "  [ .TOKEN FOSA_MUELLE .LISTAS ( SELE ) .POS [ .ESC PUERTO1 .XYZ ( 220 330 0 ) ] .BANDO NEUTRAL\n"
+           "  # A foxhole for two on the west quay, beside the warehouse's window.\n"
+           "  [ .TOKEN FOSA_MUELLE .LISTAS ( SELE ) .POS [ .ESC PUERTO1 .XYZ ( 60 170 0 ) ] .BANDO NEUTRAL\n"
            "    .VOLCOLISION ( Cilindro [ .RADIO 15 .ALTURA 10 ] ) .ZONASELECCION ( )\n"
            "    .COMPORTAMIENTO ( ComporEsconditeFosa [ .CUANTOS_CABEN 2 .AGACHARSE 1 .CUADRICULA 0\n"
            "      .SOLO_CANIJOS 0 ] ) ]\n"

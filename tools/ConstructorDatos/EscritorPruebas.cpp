@@ -50,11 +50,40 @@ const char* const kCivilOrd = "# CIVIL1 through its scripted steps.\n"
                               "210 CIVIL1 63 0 ESCALA_MUELLE\n"
                               "340 CIVIL1 218 0 PS_OFICINA\n";
 
+// "-Ordenes" in PUERTO: COMANDO takes the pistol and fires a shot along the quay out of SOLDADO1's
+// sight, puts it away, takes the grenades and breaches the warehouse wall line with one; he goes
+// into the warehouse by the quay's door and slips out through its window onto the west quay,
+// switches the lamp off, hides in the foxhole and comes out, slips back in through the window,
+// opens and closes the office's sector door, pulls the gate's lever on the ramp (which bars the
+// office door), comes back down and climbs to the loft. The marks give the ticks of the straight
+// run at which he lies hidden, the office door swings shut and the grenade's blast runs.
+const char* const kObjetosOrd = "# COMANDO through the quay's items and the warehouse's scenery.\n"
+                                "#EXPLOSION 272\n"
+                                "#ESCONDIDO 700\n"
+                                "#PUERTA 1105\n"
+                                "2 COMANDO 44 0 PISTOLA_MUELLE\n"
+                                "80 COMANDO 8 0 PUERTO1 615 200 0\n"
+                                "150 COMANDO 4 0\n"
+                                "170 COMANDO 44 0 GRANADAS\n"
+                                "250 COMANDO 116 0 PUERTO1 750 95 0\n"
+                                "320 COMANDO 43 0 PU_MUELLE\n"
+                                "400 COMANDO 173 0 C_VE_PUERTO_01\n"
+                                "460 COMANDO 236 0 SW_FAROL\n"
+                                "560 COMANDO 194 0 FOSA_MUELLE\n"
+                                "720 COMANDO 195 0\n"
+                                "780 COMANDO 173 0 VE_PUERTO_01\n"
+                                "900 COMANDO 218 0 PS_OFICINA\n"
+                                "1100 COMANDO 218 0 PS_OFICINA\n"
+                                "1300 COMANDO 236 0 SW_PORTON\n"
+                                "1460 COMANDO 20 0 PUERTO2 40 70 0\n"
+                                "1600 COMANDO 63 0 ES_ALTILLO\n";
+
 int EscribePruebasDemo(const std::string& dirDemo) {
     return EscribeFicheroDatos(dirDemo + "/DATA/PRUEBAS/VEHICULOS.MSJ", std::string(kVehiculosMsj)) &&
                    EscribeFicheroDatos(dirDemo + "/DATA/PRUEBAS/TANQUE.MSJ", std::string(kTanqueMsj)) &&
                    EscribeFicheroDatos(dirDemo + "/DATA/PRUEBAS/CANION.MSJ", std::string(kCanionMsj)) &&
-                   EscribeFicheroDatos(dirDemo + "/DATA/PRUEBAS/CIVIL.ORD", std::string(kCivilOrd))
+                   EscribeFicheroDatos(dirDemo + "/DATA/PRUEBAS/CIVIL.ORD", std::string(kCivilOrd)) &&
+                   EscribeFicheroDatos(dirDemo + "/DATA/MISIONES/PUERTO/OBJETOS.ORD", std::string(kObjetosOrd))
                ? 0
                : 1;
 }

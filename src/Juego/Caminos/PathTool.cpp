@@ -757,9 +757,10 @@ int PathTool::Serializa(int grabar, StreamGrabacion* s) {
     s->Serializa(grabar, etiqueta, 4);
     if (s->HayError()) return falla(nullptr);
     if (!grabar) {
+        // The follower's step may lie past the leg's end: a leg searched again since (a breach,
+        // a door) can be shorter than the one it was walking. It only indexes steps below the
+        // leg's count, so such a follower takes its last step, as it would have unsaved.
         if (refinador && tramo) refinador->SetTramo(tramo);
-        if (refinador && tramo && refinador->siguiente > tramo->numSegmentos)
-            return falla("saved path follower segment outside its leg");
         // Back into the table at the saved slot, or at a free one when another tool holds it.
         if (indice_ >= 0 && indice_ < g_capacidad && g_tabla[indice_] == this) {
             g_tabla[indice_] = nullptr;

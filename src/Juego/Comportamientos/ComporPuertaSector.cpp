@@ -617,8 +617,11 @@ void ComporPuertaSector::PostCargaPartida() {
     bicho->datosTipo = &datos;
     datos.BichoPuerta = bicho;
     CreaVolumenes();
-    // A closing whose polygon change was still waiting asks for it again.
-    if (EstadoPuerta == CERRANDO) PidePoligonoCerrado();
+    // A closing whose polygon change was still waiting asks for it again; one whose change was
+    // made before the save (the polygon shut and not walkable) has nothing left to ask.
+    const PoligonoSuelo* p = bicho->poligono;
+    const bool hecho = p && (p->flags & kPuertaCerrada) && !(p->flags & PoligonoSuelo::kTransitable);
+    if (EstadoPuerta == CERRANDO && !hecho) PidePoligonoCerrado();
     aleatorio.SetSemillaNombre(bicho->GetNombreToken());
 }
 

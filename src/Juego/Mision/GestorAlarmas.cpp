@@ -118,6 +118,12 @@ void Alarma::ResolveLuces() {
 }
 
 void Alarma::ReanudaSonido() {
+    // A restored game brings the saved loop back with the sounds: the alarm keeps it rather than
+    // sounding a second one.
+    if (estado != APAGADA && ExisteSonidoLoop(sonido)) {
+        SetVolumenSonidoLoop(sonido, sonidoActivo ? volumen : 0.0f);
+        return;
+    }
     sonido = 0;
     if (estado != APAGADA) sonido = PlaySonidoLoopSimple(EmpaquetaIdTexto("ALRM"), sonidoActivo ? volumen : 0.0f, 0.0f);
 }

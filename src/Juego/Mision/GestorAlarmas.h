@@ -30,7 +30,7 @@ public:
     void Tick();
     void SetSonido(bool on);
     void ResolveLuces();
-    // The loop again after a saved game was loaded.
+    // The loop again after a saved game was loaded: the restored one when the sounds hold it.
     void ReanudaSonido();
 
     int Serializa(int grabar, StreamGrabacion* s);

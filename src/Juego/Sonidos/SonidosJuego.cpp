@@ -94,6 +94,11 @@ bool IsSonandoLoop(int32_t id) {
     return s && s->IsSonandoLoop(id);
 }
 
+bool ExisteSonidoLoop(int32_t id) {
+    GestorSndFis* s = Snd();
+    return s && id && s->FindLoop(id);
+}
+
 int PrecargaSonido(int32_t clave) {
     GestorSndFis* s = Snd();
     return s ? s->PrecargaSonido(clave) : 1;

@@ -33,6 +33,8 @@ void SetPosSonidoLoop(int32_t id, const Vec3& p, int32_t escenario, float volume
 void SetFrecuenciaSonidoLoop(int32_t id, float factor);
 void SetVolumenSonidoLoop(int32_t id, float volumen);
 bool IsSonandoLoop(int32_t id);
+// Whether the physical-sound manager still holds the loop (a restored game keeps its saved loops).
+bool ExisteSonidoLoop(int32_t id);
 int PrecargaSonido(int32_t clave);
 
 int32_t PlaySonidoSimple(int32_t clave, float volumen, float pan);

@@ -68,7 +68,8 @@ void ControlCamara::Aplica(float x, float y, float z) {
     GEVista& v = *visor->vista;
     const GestorVisores* g = visor->gestorVisores;
     if (z == 1.0f && (!g || g->ajustePixel)) {
-        v.origen = Vec2{std::trunc(x), std::trunc(y)};
+        // Nor does it undo the pixel alignment of a still view (or a loaded one's saved origin).
+        if (movida || vistaAplicada != &v) v.origen = Vec2{std::trunc(x), std::trunc(y)};
     } else {
         v.origen = Vec2{x, y};
     }
@@ -77,6 +78,7 @@ void ControlCamara::Aplica(float x, float y, float z) {
     v.escalaInversa = inversa;
     v.anchoMundo = float(v.ancho) * inversa;
     v.altoMundo = float(v.alto) * inversa;
+    vistaAplicada = &v;
     if (movida) {
         framesDesdeCambio = 0;
         cambiado = 1;

@@ -8,6 +8,7 @@
 class Escenario;
 class GEAreaDibujo;
 class GEProyeccion;
+class GEVista;
 class Poligono2D;
 class Sector;
 class StreamGrabacion;
@@ -106,6 +107,8 @@ public:
     int32_t ancho = 0, alto = 0;
     int32_t framesDesdeCambio = 25;
     uint8_t cambiado = 0;
+    // The view the camera was last laid on (not saved): laying it again there keeps its origin.
+    const GEVista* vistaAplicada = nullptr;
     Visor* visor = nullptr;
     int32_t tipoLimite = 0;
     int32_t anchoMapa = 0, altoMapa = 0;

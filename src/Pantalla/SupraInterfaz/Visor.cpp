@@ -134,6 +134,7 @@ void Visor::Cierra() {
         if (vista->escena) vista->escena->QuitaVista(vista);
         vista = nullptr;
     }
+    if (control) control->vistaAplicada = nullptr;
     overlays.Vacia();
     memoriaVistas.clear();
     // A button in a window tree goes with the tree.
@@ -205,6 +206,7 @@ void Visor::SetFlagSinPadre(bool oculto) {
 void Visor::TomaEscenaEscenario() {
     if (vista && vista->escena) vista->escena->QuitaVista(vista);
     vista = nullptr;
+    if (control) control->vistaAplicada = nullptr;
     if (registroEscenario && registroEscenario->escena) {
         vista = registroEscenario->escena->CreaVista();
         if (vista)
@@ -379,6 +381,11 @@ void Visor::SetPadre(V_Ventana* p) {
 void Visor::SetRectVisor(const GERectangulo& r) {
     float centro[3];
     GetPuntoCentro(centro[0], centro[1], centro[2]);
+    // A flat view keeps the centre of its camera, not of the picture: the picture's origin may sit
+    // a pixel off (aligned for drawing), and centring on it would move a camera whose size stays.
+    const bool centroCamara = centroCache[0] == FLT_MAX && control && vista && !IsEscenario3d() && control->zoom > 0.0f;
+    const float centroPlano[2] = {centroCamara ? control->origenX + float(control->ancho) / control->zoom * 0.5f : 0.0f,
+                                  centroCamara ? control->origenY + float(control->alto) / control->zoom * 0.5f : 0.0f};
     rectVista = GERectangulo{Suma(r.x, borde), Suma(r.y, borde), Suma(r.ancho, -2 * int64_t(borde)),
                              Suma(r.alto, -2 * int64_t(borde))};
     if (rectVista.ancho < 0) rectVista.ancho = 0;
@@ -391,8 +398,8 @@ void Visor::SetRectVisor(const GERectangulo& r) {
     if (control) {
         control->TomaTamano();
         if (vista) {
-            Vec2 c;
-            vista->proyeccion.Proyecta(c, Vec3{centro[0], centro[1], centro[2]});
+            Vec2 c{centroPlano[0], centroPlano[1]};
+            if (!centroCamara) vista->proyeccion.Proyecta(c, Vec3{centro[0], centro[1], centro[2]});
             control->SetZoomEnPunto(c.x, c.y, control->zoom);
         }
     }

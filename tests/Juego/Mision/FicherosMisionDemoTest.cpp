@@ -95,7 +95,8 @@ const struct Lector {
          PantallaProgreso p;
          return p.Init() == 0 && p.CargaPantallaMision("PUERTO", "CARGA.DAT") == 0;
      }},
-    {"CARGA.GRL", nullptr}, // with CARGA.DAT
+    {"CARGA.GRL", nullptr},   // with CARGA.DAT
+    {"OBJETOS.ORD", nullptr}, // the "-Ordenes" switch's, run by the program's own tests
     {"PUERTO.ATE",
      [] {
          std::vector<uint8_t> datos;

@@ -90,6 +90,22 @@ TEST(ControlCamara, RectanguloDelMapa) {
     EXPECT_EQ(p.c->origenX, -640.0f);
 }
 
+// Laying the same camera again on its view (a loaded game's viewers laid out anew) is no move: the
+// view keeps the origin it was aligned to for drawing and the still frames go on counting.
+TEST(ControlCamara, LaMismaCamaraNoDeshaceLaAlineacion) {
+    VisorPrueba p(Escenario::TIPO_2D);
+    p.c->Aplica(639.5f, 0.0f, 1.0f);
+    EXPECT_EQ(p.v.vista->origen.x, 639.0f);
+    p.v.vista->origen.x = 638.0f;
+    p.c->framesDesdeCambio = 30;
+    p.c->Aplica(639.5f, 0.0f, 1.0f);
+    EXPECT_EQ(p.v.vista->origen.x, 638.0f);
+    EXPECT_EQ(p.c->framesDesdeCambio, 30);
+    p.c->Aplica(600.5f, 0.0f, 1.0f);
+    EXPECT_EQ(p.v.vista->origen.x, 600.0f);
+    EXPECT_EQ(p.c->framesDesdeCambio, 0);
+}
+
 TEST(ControlCamara, AjustePixelAZoomUno) {
     VisorPrueba p(Escenario::TIPO_2D);
     p.c->Aplica(12.7f, -3.2f, 1.0f);
