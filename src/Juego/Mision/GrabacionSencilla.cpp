@@ -176,12 +176,15 @@ bool GrabacionSencilla::LeePayload(const std::vector<uint8_t>& payload, bool (*n
 }
 
 int GrabacionSencilla::Save(const char* fichero, EnlaceGrabacionSencilla& enlace, const Mundo* mundo) const {
+    enlace.EmpiezaGrabacion();
     const std::vector<uint8_t> datos = Empaqueta(CreaPayload(enlace.GetCamara(), mundo));
+    int r = 0;
     if (!fichero || !fichero[0] || datos.empty() || GrabaFicheroRuta(fichero, datos.data(), datos.size()) != 0) {
         std::fprintf(stderr, "Cannot write the simple save %s\n", fichero ? fichero : "");
-        return 1;
+        r = 1;
     }
-    return 0;
+    enlace.TerminaGrabacion();
+    return r;
 }
 
 int GrabacionSencilla::Load(const char* fichero, EnlaceGrabacionSencilla& enlace, std::string* error) {

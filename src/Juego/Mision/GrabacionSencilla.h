@@ -23,6 +23,10 @@ struct EnlaceGrabacionSencilla {
     virtual std::vector<uint8_t> GetCamara() = 0;
     // Re-aims the main viewer with a block of kTamanoCamara bytes.
     virtual void SetCamara(const uint8_t* datos, size_t n) = 0;
+    // Around a save, whether it is written or not: the cursor hidden and the progress screen in
+    // its saving mode, then the screen gone and the cursor back.
+    virtual void EmpiezaGrabacion() {}
+    virtual void TerminaGrabacion() {}
 };
 
 // A payload as read, checked whole before anything is changed.

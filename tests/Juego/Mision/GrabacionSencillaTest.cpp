@@ -23,9 +23,18 @@ struct EnlacePrueba : EnlaceGrabacionSencilla {
         cargas.push_back(std::string(directorio) + "/" + nombre);
         return resultadoCarga;
     }
-    std::vector<uint8_t> GetCamara() override { return camara; }
+    std::vector<uint8_t> GetCamara() override {
+        llamadas.push_back("camara");
+        return camara;
+    }
     void SetCamara(const uint8_t* d, size_t n) override { camaraDada.assign(d, d + n); }
+    void EmpiezaGrabacion() override { llamadas.push_back("empieza"); }
+    void TerminaGrabacion() override {
+        llamadas.push_back(std::string("termina") + (LeeFichero(fichero).empty() ? "" : " escrito"));
+    }
 
+    std::string fichero;
+    std::vector<std::string> llamadas;
     std::vector<uint8_t> camara;
     std::vector<uint8_t> camaraDada;
     std::vector<std::string> cargas;
@@ -208,6 +217,31 @@ TEST(GrabacionSencilla, FicherosDanadosSeRechazan) {
         std::string error;
         EXPECT_FALSE(GrabacionSencilla::Desempaqueta(c.fichero.data(), c.fichero.size(), p, error));
         EXPECT_EQ(error, c.error);
+    }
+}
+
+// The save runs between its start and end calls (the progress screen and the cursor), written or
+// not.
+TEST(GrabacionSencilla, GrabarAvisaAlEmpezarYAlTerminar) {
+    DirTemporal dir;
+    // A folder that is a file refuses the save whoever runs the test.
+    ASSERT_TRUE(EscribeFichero(dir / "BLOQUEO", "x"));
+    const struct {
+        std::string fichero;
+        int resultado;
+        const char* fin;
+    } casos[] = {
+        {dir / "s.sav", 0, "termina escrito"},
+        {dir / "BLOQUEO/s.sav", 1, "termina"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.fichero);
+        EnlacePrueba enlace;
+        enlace.fichero = c.fichero;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Puerto().Save(c.fichero.c_str(), enlace, nullptr), c.resultado);
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(enlace.llamadas, (std::vector<std::string>{"empieza", "camara", c.fin}));
     }
 }
 
