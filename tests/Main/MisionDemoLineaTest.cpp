@@ -83,7 +83,10 @@ TEST_P(MisionDemoLineaExito, ElComandoHuyeAlaOrillaYLaMisionSeCumple) {
     // The walk from the quay's walk start takes a while; the run stops at the end, well before its ticks.
     EXPECT_GT(tickFin, 50);
     EXPECT_LT(tickFin, 3000);
-    EXPECT_EQ(tickSale, tickFin);
+    // The rule that sees him in the way out sets FL_SALIDA and raises SALE; the end, which waits on
+    // that flag, reads it on the next tick.
+    EXPECT_GT(tickSale, 0);
+    EXPECT_EQ(tickFin, tickSale + 1);
     EXPECT_TRUE(Contiene(traza, "FLAG FL_SALIDA 1"));
     EXPECT_TRUE(Contiene(traza, "INFO SALIR 1 1"));
     // The initial briefing comes first and its end event opens the mission.
