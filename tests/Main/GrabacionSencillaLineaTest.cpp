@@ -115,14 +115,15 @@ TEST(GrabacionSencillaLinea, CargarYGrabarDevuelveLoGrabado) {
         if (c.x != 0.0f) {
             EXPECT_EQ(x, c.x);
         }
-        // A window's clone and the loft ladder's two accesses join the world on the mission's first
-        // tick, so a load has none of them to move: every other record comes back as it was written,
-        // in the same order.
-        std::vector<RegistroSencillo> esperados;
-        for (const RegistroSencillo& x2 : s.registros)
-            if (!busca(inicio, x2.nombre.c_str()).empty()) esperados.push_back(x2);
-        EXPECT_GE(esperados.size(), s.registros.size() - 3);
-        EXPECT_EQ(t.registros, esperados);
+        // Every record comes back as it was written, in the same order, those of the window's clone
+        // and the loft ladder's two accesses too: the load makes them again, still queued to join
+        // the character list, and the save writes them. The two files are equal.
+        for (const char* hecho : {"C_VE_PUERTO_01", "EU_ES_ALTILLO", "ED_ES_ALTILLO"}) {
+            EXPECT_EQ(busca(inicio, hecho).size(), 20u) << hecho;
+            EXPECT_EQ(busca(t, hecho), busca(s, hecho)) << hecho;
+        }
+        EXPECT_EQ(t.registros, s.registros);
+        EXPECT_TRUE(LeeFichero(dir / "t.sav") == LeeFichero(dir / "s.sav"));
     }
 
     // A damaged file is refused, naming the file and the reason; no mission runs.

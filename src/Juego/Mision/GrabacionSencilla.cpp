@@ -44,9 +44,9 @@ std::vector<uint8_t> GrabacionSencilla::CreaPayload(const std::vector<uint8_t>& 
     w.EscribeUint8(uint8_t(n));
     w.EscribeBytes(camara.data(), n);
     if (mundo) {
-        const ListaEnlazada<Bicho*>& l = mundo->bichos.miembros;
-        for (NodoLista* nodo = l.GetPrimerNodo(); nodo; nodo = l.GetSiguiente(nodo)) {
-            const Bicho* b = ListaEnlazada<Bicho*>::GetElemento(nodo);
+        // With its queued changes: a character added since the last tick (a window's clone made as
+        // the mission loads) is in the world, and a load finds it by name.
+        for (const Bicho* b : mundo->bichos.MiembrosTrasCola()) {
             if (!b) continue;
             Bicho::PosAngulo p;
             if (b->GetPosAngulo(p) != int32_t(kTamanoPosicion)) continue;

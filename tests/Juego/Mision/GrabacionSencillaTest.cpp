@@ -136,6 +136,53 @@ TEST(GrabacionSencilla, RegistrosDePersonajesSeLeenComoSeEscriben) {
     VaciaBichos(mundo);
 }
 
+std::vector<std::string> NombresGrabacionSencilla(const std::vector<uint8_t>& p) {
+    ContenidoGrabacionSencilla c;
+    std::string error;
+    std::vector<std::string> r;
+    if (!GrabacionSencilla::LeePayload(p, nullptr, c, error)) return {"error: " + error};
+    for (const ContenidoGrabacionSencilla::Registro& x : c.bichos) r.push_back(x.nombre);
+    return r;
+}
+
+// The list is written as it stands with its queue applied, in order: a character added since the
+// last tick (a window's clone made as the mission loads) is written, one queued to leave is not; the
+// list itself does not change.
+TEST(GrabacionSencilla, LosCambiosEnColaDeLaListaSeEscriben) {
+    Mundo mundo;
+    Bicho a("COMANDO"), b("SOLDADO1"), c("C_VENTANA"), d("EU_ESCALA");
+    RegistraBichos(mundo, {&a, &b});
+    Bicho* const bichos[] = {&a, &b, &c, &d};
+    // Each case adds to the queue of the one before.
+    const struct {
+        const char* caso;
+        void (*cambia)(Mundo&, Bicho* const*);
+        std::vector<std::string> nombres;
+    } casos[] = {
+        {"aplicada", [](Mundo&, Bicho* const*) {}, {"COMANDO", "SOLDADO1"}},
+        {"un alta", [](Mundo& m, Bicho* const* v) { m.AddBicho(v[2]); }, {"COMANDO", "SOLDADO1", "C_VENTANA"}},
+        {"una baja tras el alta",
+         [](Mundo& m, Bicho* const* v) { Mundo::EncolaBaja(v[0], m.bichos); },
+         {"SOLDADO1", "C_VENTANA"}},
+        {"vaciada y otra alta",
+         [](Mundo& m, Bicho* const* v) {
+             m.bichos.Encola(CMD_LISTA_VACIA, nullptr);
+             m.AddBicho(v[3]);
+         },
+         {"EU_ESCALA"}},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.caso);
+        k.cambia(mundo, bichos);
+        EXPECT_EQ(NombresGrabacionSencilla(Puerto().CreaPayload({}, &mundo)), k.nombres);
+        EXPECT_EQ(mundo.bichos.miembros.GetNumElementos(), 2);
+    }
+    // Applied, the list is what was written.
+    mundo.AplicaColas();
+    EXPECT_EQ(NombresGrabacionSencilla(Puerto().CreaPayload({}, &mundo)), casos[3].nombres);
+    VaciaBichos(mundo);
+}
+
 TEST(GrabacionSencilla, PayloadsMalosSeRechazan) {
     std::vector<uint8_t> sinTerminar = Payload({}, {});
     std::memset(&sinTerminar[1], 'A', 260);
