@@ -105,7 +105,7 @@ void EjecucionDesarrollo::Configura(const SwitchesDesarrollo& s) {
     terminada_ = false;
     ticksGastados_ = false;
     juegoVisto_ = false;
-    framesEspera_ = framesEsperaJuego_ = 0;
+    framesEspera_ = framesEsperaJuego_ = framesFinMision_ = 0;
     codigo_ = 0;
 }
 
@@ -137,6 +137,17 @@ EjecucionDesarrollo::Paso EjecucionDesarrollo::TrasUpdate(bool misionCargada, in
     if (grabacionPendiente_) return Paso::Graba;
     terminada_ = true;
     return Paso::Fin;
+}
+
+EjecucionDesarrollo::Paso EjecucionDesarrollo::TrasFinMision(bool misionCargada) {
+    if (terminada_) return Paso::Fin;
+    // The frame that asked for the end screen has not drawn it yet.
+    if (framesFinMision_ < 1) {
+        framesFinMision_++;
+        return Paso::Sigue;
+    }
+    // The end screen is what the picture shows: the game's views are not waited for.
+    return TrasUpdate(misionCargada, 0, true, true);
 }
 
 void EjecucionDesarrollo::CapturaHecha(bool ok) {

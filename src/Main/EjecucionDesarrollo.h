@@ -43,6 +43,10 @@ public:
     // written; Graba: the game is saved now; Fin: the run ends with GetCodigo. With its ticks spent
     // the run still waits for the game screen once (a mission's briefing plays before its tick 0).
     Paso TrasUpdate(bool misionCargada, int32_t ticksPendientes, bool vistasPreparadas, bool enJuego = true);
+    // In place of TrasUpdate once the mission has asked for its end screen: the ticks left no
+    // longer count; after one frame of that screen the run writes its picture (that screen's),
+    // saves and ends as after its last tick.
+    Paso TrasFinMision(bool misionCargada);
     // The picture was written (or not): the run goes on to the save.
     void CapturaHecha(bool ok);
     // The save at the end was made (or failed); the run ends.
@@ -68,5 +72,6 @@ private:
     bool juegoVisto_ = false;
     int32_t framesEspera_ = 0;
     int32_t framesEsperaJuego_ = 0;
+    int32_t framesFinMision_ = 0;
     int codigo_ = 0;
 };

@@ -1083,6 +1083,14 @@ void GestorAplicacion::TerminaProgreso() {
     g_PantallaProgreso->FundidoFinal();
 }
 
+void GestorAplicacion::EmpiezaProgresoGrabacion() {
+    if (g_PantallaProgreso) g_PantallaProgreso->Empieza(PROGRESO_GRABA_PARTIDA);
+}
+
+void GestorAplicacion::TerminaProgresoGrabacion() {
+    if (g_PantallaProgreso) g_PantallaProgreso->Termina();
+}
+
 void GestorAplicacion::NotificaEvento(const char* texto) {
     if (EstadoAplicacion* e = GetEstadoActual()) e->NotificaEvento(texto);
 }

@@ -231,6 +231,9 @@ public:
     const GEFuente* GetFuentePequena() const override;
     void EmpiezaProgresoMision(const char* directorio, const char* nombre) override;
     void TerminaProgreso() override;
+    void EmpiezaProgresoGrabacion() override;
+    void TerminaProgresoGrabacion() override;
+    void MuestraCursorJuego(bool mostrar) override { ShowCursor(mostrar); }
     // The session state the simulation reads, from the profiles, the developer toggles and the
     // network mode; the frame's update starts with it.
     void PublicaEstadoPartida() const;

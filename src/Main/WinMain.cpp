@@ -160,7 +160,6 @@ public:
     int codigoSalida_ = 0; // the exit code of a run that started well
     EjecucionDesarrollo desarrollo_;
     bool finInformado_ = false;
-    int32_t framesTrasFin_ = 0; // frames since the mission asked for its end screen
 
     std::string linea_;
     std::string ficheroFallo_; // a step may name the file it failed on
@@ -524,9 +523,12 @@ EjecucionDesarrollo::Paso Programa::PasoDesarrollo() {
     const bool cargada = g_SupraInterfaz && g_SupraInterfaz->IsInicializado();
     GestorVisores* visores = cargada ? g_SupraInterfaz->GetGestorVisores() : nullptr;
     const int32_t estado = g_GestorAplicacion->GetNumEstadoActual();
-    EjecucionDesarrollo::Paso paso = desarrollo_.TrasUpdate(cargada, g_GestorAplicacion->GetPresupuestoTicks(),
-                                                            !visores || visores->IsVistasPreparadas(),
-                                                            estado == ESTADO_JUEGO || estado == ESTADO_JUEGO_RED);
+    // A run of ticks ends with its mission, once the end screen has had a frame.
+    EjecucionDesarrollo::Paso paso = GetPruebasDesarrollo().IsMisionTerminada()
+                                         ? desarrollo_.TrasFinMision(cargada)
+                                         : desarrollo_.TrasUpdate(cargada, g_GestorAplicacion->GetPresupuestoTicks(),
+                                                                  !visores || visores->IsVistasPreparadas(),
+                                                                  estado == ESTADO_JUEGO || estado == ESTADO_JUEGO_RED);
     if (paso == EjecucionDesarrollo::Paso::Graba) {
         const bool ok = g_SupraInterfaz->SavePartida(desarrollo_.GetSwitches().grabaPartida.c_str()) == 0;
         desarrollo_.GrabacionHecha(ok);
@@ -600,15 +602,6 @@ bool Programa::Frame() {
             GetPaseoDesarrollo().Fin();
             GetPruebasDesarrollo().Fin();
         }
-        finInformado_ = true;
-        codigoSalida_ = desarrollo_.GetCodigo();
-        PlataformaPostQuit(0);
-    }
-    // A run of ticks ends with its mission, once the end screen has had a frame.
-    if (desarrollo_.IsActiva() && !finInformado_ && GetPruebasDesarrollo().IsMisionTerminada() &&
-        ++framesTrasFin_ > 1) {
-        GetPaseoDesarrollo().Fin();
-        GetPruebasDesarrollo().Fin();
         finInformado_ = true;
         codigoSalida_ = desarrollo_.GetCodigo();
         PlataformaPostQuit(0);

@@ -133,6 +133,39 @@ TEST(EjecucionDesarrollo, CapturaYGrabacionCierranLaEjecucion) {
     EXPECT_EQ(e.TrasUpdate(true, 0, true), Paso::Fin);
 }
 
+// A mission that ends before its ticks are spent ends the run after one frame of the end screen:
+// the picture is that screen's and the save follows it, as after the last tick.
+TEST(EjecucionDesarrollo, ElFinDeLaMisionCierraLaEjecucionTrasUnFrame) {
+    const struct {
+        const char* nombre;
+        const char* captura;
+        const char* graba;
+        std::vector<Paso> pasos;
+    } casos[] = {
+        {"nothing more", "", "", {Paso::Sigue, Paso::Fin, Paso::Fin}},
+        {"save", "", "a.sav", {Paso::Sigue, Paso::Graba, Paso::Fin}},
+        {"picture and save", "r.bmp", "a.sav", {Paso::Sigue, Paso::Sigue, Paso::Captura, Paso::Graba, Paso::Fin}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        SwitchesDesarrollo s;
+        s.ticks = 3000;
+        s.captura = c.captura;
+        s.grabaPartida = c.graba;
+        EjecucionDesarrollo e;
+        e.Configura(s);
+        EXPECT_EQ(e.TrasUpdate(true, 2000, true), Paso::Sigue);
+        for (Paso esperado : c.pasos) {
+            const Paso p = e.TrasFinMision(true);
+            EXPECT_EQ(p, esperado);
+            if (p == Paso::Captura) e.CapturaHecha(true);
+            if (p == Paso::Graba) e.GrabacionHecha(true);
+        }
+        EXPECT_TRUE(e.IsTerminada());
+        EXPECT_EQ(e.GetCodigo(), 0);
+    }
+}
+
 // A game screen that never comes ends the wait: the run saves where it stands.
 TEST(EjecucionDesarrollo, LaEsperaDelJuegoTieneLimite) {
     SwitchesDesarrollo s;

@@ -10,6 +10,7 @@
 #include "Main/EstadoBriefing.h"
 #include "Main/EstadoFinMision.h"
 #include "Main/GestorAplicacion.h"
+#include "Main/PantallaProgreso.h"
 #include "Main/PeticionAplicacion.h"
 #include "Pantalla/AccionesInterfaz/GestorCursores.h"
 #include "Juego/Bichos/Bicho.h"
@@ -96,6 +97,24 @@ TEST_F(Gestor, ElFinDeMisionTomaLaImagenDeLaIntendencia) {
     fin->SetGraficoCursor("INTENDENCIA");
     ASSERT_NE(fin->GetFondo(), nullptr);
     EXPECT_EQ(fin->GetFondo(), gestor.GetGestorIntendencia()->GetImagen("INTENDENCIA"));
+}
+
+// A simple save runs with the cursor hidden and the progress screen in its saving mode.
+TEST_F(Gestor, LaGrabacionSencillaMuestraElProgresoDeGrabarSinCursor) {
+    PantallaProgreso pantalla;
+    g_PantallaProgreso = &pantalla;
+    ASSERT_EQ(pantalla.Init(), 0);
+    ServiciosPantalla& servicios = gestor;
+    servicios.MuestraCursorJuego(false);
+    servicios.EmpiezaProgresoGrabacion();
+    EXPECT_FALSE(gestor.IsCursorVisible());
+    EXPECT_EQ(pantalla.GetTipo(), PROGRESO_GRABA_PARTIDA);
+    servicios.TerminaProgresoGrabacion();
+    servicios.MuestraCursorJuego(true);
+    EXPECT_TRUE(gestor.IsCursorVisible());
+    EXPECT_EQ(pantalla.GetTipo(), -1);
+    pantalla.Free();
+    g_PantallaProgreso = nullptr;
 }
 
 // From Init to Destruye the manager serves the input layer, the window system, the simulation

@@ -5,6 +5,7 @@
 #include <zlib.h>
 
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -51,7 +52,7 @@ PartidaSencilla AbrePartidaSencilla(const std::string& f) {
 }
 
 // Saved after a run, loaded and saved again before any tick: the same mission and camera, every
-// character back where it stood.
+// character back where it stood; a damaged file is refused.
 TEST(GrabacionSencillaLinea, CargarYGrabarDevuelveLoGrabado) {
     DirTemporal dir;
     std::map<std::string, std::string> entorno;
@@ -63,49 +64,77 @@ TEST(GrabacionSencillaLinea, CargarYGrabarDevuelveLoGrabado) {
     ASSERT_NE(v, std::string::npos);
     variables.replace(v, 5, "true ");
     ASSERT_TRUE(EscribeFichero(dir / "DATA/VAR.DAT", variables));
-    ASSERT_TRUE(EscribeFichero(dir / "p.txt", "5 TELEPORTA COMANDO 700 150 0 PUERTO1 90\n"));
 
     ResultadoProceso r =
         EjecutaProceso(KSTV_BINARIO, {"-Warp", "PUERTO", "-Ticks", "0", "-GrabaPartida", "i.sav"}, dir.Ruta(), entorno);
     ASSERT_EQ(r.codigo, 0) << r.salida;
-    r = EjecutaProceso(KSTV_BINARIO, {"-Warp", "PUERTO", "-Pasos", "p.txt", "-Ticks", "400", "-GrabaPartida", "s.sav"},
-                       dir.Ruta(), entorno);
-    ASSERT_EQ(r.codigo, 0) << r.salida;
-    r = EjecutaProceso(KSTV_BINARIO, {"-CargaPartida", "s.sav", "-Ticks", "0", "-GrabaPartida", "t.sav"}, dir.Ruta(),
-                       entorno);
-    ASSERT_EQ(r.codigo, 0) << r.salida;
-
     const PartidaSencilla inicio = AbrePartidaSencilla(LeeFichero(dir / "i.sav"));
-    const PartidaSencilla s = AbrePartidaSencilla(LeeFichero(dir / "s.sav"));
-    const PartidaSencilla t = AbrePartidaSencilla(LeeFichero(dir / "t.sav"));
-    ASSERT_GT(s.payload.size(), 522u);
-    ASSERT_GT(t.payload.size(), 522u);
-    EXPECT_EQ(s.crcGuardado, s.crcCalculado);
-    EXPECT_EQ(t.crcGuardado, t.crcCalculado);
-    EXPECT_EQ(std::string(s.payload.c_str() + 1), "PUERTO");
-    // Mission, directory and the main viewer's 28-byte camera.
-    EXPECT_EQ(uint8_t(s.payload[521]), 28);
-    EXPECT_EQ(t.payload.substr(0, 550), s.payload.substr(0, 550));
-
     auto busca = [](const PartidaSencilla& g, const char* nombre) {
         for (const RegistroSencillo& x : g.registros)
             if (x.nombre == nombre) return x.datos;
         return std::string();
     };
-    // COMANDO was moved and turned; the load put it back there.
-    ASSERT_EQ(busca(s, "COMANDO").size(), 20u);
-    EXPECT_NE(busca(s, "COMANDO"), busca(inicio, "COMANDO"));
-    float x = 0;
-    std::memcpy(&x, busca(s, "COMANDO").data(), 4);
-    EXPECT_EQ(x, 700.0f);
-    // A window's clone and the loft ladder's two accesses join the world on the mission's first
-    // tick, so a load has none of them to move: every other record comes back as it was written,
-    // in the same order.
-    std::vector<RegistroSencillo> esperados;
-    for (const RegistroSencillo& x2 : s.registros)
-        if (!busca(inicio, x2.nombre.c_str()).empty()) esperados.push_back(x2);
-    EXPECT_GE(esperados.size(), s.registros.size() - 3);
-    EXPECT_EQ(t.registros, esperados);
+    // COMANDO moved and turned by a step, or walked to the way out, where the mission ends before the
+    // run's ticks and the save is made on its end screen.
+    const struct {
+        const char* pasos;
+        float x; // COMANDO's saved x; 0 for any
+    } casos[] = {
+        {"5 TELEPORTA COMANDO 700 150 0 PUERTO1 90\n", 700.0f},
+        {"1 IR COMANDO 100 430 0 PUERTO1\n", 0.0f},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.pasos);
+        ASSERT_TRUE(EscribeFichero(dir / "p.txt", c.pasos));
+        std::filesystem::remove(dir / "s.sav");
+        std::filesystem::remove(dir / "t.sav");
+        r = EjecutaProceso(KSTV_BINARIO,
+                           {"-Warp", "PUERTO", "-Pasos", "p.txt", "-Ticks", "400", "-GrabaPartida", "s.sav"},
+                           dir.Ruta(), entorno);
+        ASSERT_EQ(r.codigo, 0) << r.salida;
+        r = EjecutaProceso(KSTV_BINARIO, {"-CargaPartida", "s.sav", "-Ticks", "0", "-GrabaPartida", "t.sav"},
+                           dir.Ruta(), entorno);
+        ASSERT_EQ(r.codigo, 0) << r.salida;
+
+        const PartidaSencilla s = AbrePartidaSencilla(LeeFichero(dir / "s.sav"));
+        const PartidaSencilla t = AbrePartidaSencilla(LeeFichero(dir / "t.sav"));
+        ASSERT_GT(s.payload.size(), 522u);
+        ASSERT_GT(t.payload.size(), 522u);
+        EXPECT_EQ(s.crcGuardado, s.crcCalculado);
+        EXPECT_EQ(t.crcGuardado, t.crcCalculado);
+        EXPECT_EQ(std::string(s.payload.c_str() + 1), "PUERTO");
+        // Mission, directory and the main viewer's 28-byte camera.
+        EXPECT_EQ(uint8_t(s.payload[521]), 28);
+        EXPECT_EQ(t.payload.substr(0, 550), s.payload.substr(0, 550));
+
+        // COMANDO's record is not where he started; the load put him back where he was saved.
+        ASSERT_EQ(busca(s, "COMANDO").size(), 20u);
+        EXPECT_NE(busca(s, "COMANDO"), busca(inicio, "COMANDO"));
+        float x = 0;
+        std::memcpy(&x, busca(s, "COMANDO").data(), 4);
+        if (c.x != 0.0f) {
+            EXPECT_EQ(x, c.x);
+        }
+        // Every record comes back as it was written, in the same order, those of the window's clone
+        // and the loft ladder's two accesses too: the load makes them again, still queued to join
+        // the character list, and the save writes them. The two files are equal.
+        for (const char* hecho : {"C_VE_PUERTO_01", "EU_ES_ALTILLO", "ED_ES_ALTILLO"}) {
+            EXPECT_EQ(busca(inicio, hecho).size(), 20u) << hecho;
+            EXPECT_EQ(busca(t, hecho), busca(s, hecho)) << hecho;
+        }
+        EXPECT_EQ(t.registros, s.registros);
+        EXPECT_TRUE(LeeFichero(dir / "t.sav") == LeeFichero(dir / "s.sav"));
+    }
+
+    // A damaged file is refused, naming the file and the reason; no mission runs.
+    std::string danado = LeeFichero(dir / "t.sav");
+    ASSERT_GT(danado.size(), 4u);
+    danado[0] = char(danado[0] ^ 1);
+    ASSERT_TRUE(EscribeFichero(dir / "d.sav", danado));
+    r = EjecutaProceso(KSTV_BINARIO, {"-CargaPartida", "d.sav", "-Ticks", "0"}, dir.Ruta(), entorno);
+    EXPECT_EQ(r.codigo, 1);
+    EXPECT_NE(r.salida.find("Cannot load the simple save d.sav: the CRC does not match the data"), std::string::npos)
+        << r.salida;
 }
 
 } // namespace

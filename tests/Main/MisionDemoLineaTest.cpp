@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <map>
 #include <sstream>
 #include <string>
@@ -23,8 +24,29 @@ bool Contiene(const std::vector<std::string>& lineas, const std::string& linea) 
     return false;
 }
 
+// Whether a 24-bit 640x480 BMP shows a flat screen with its text: few colours, one of them over half
+// the picture. The drawn harbour has hundreds of colours, none over a fifth of it.
+bool EsPantallaFinMisionDemo(const std::string& bmp) {
+    const auto* b = reinterpret_cast<const uint8_t*>(bmp.data());
+    auto Le32 = [&](size_t o) {
+        return uint32_t(b[o]) | uint32_t(b[o + 1]) << 8 | uint32_t(b[o + 2]) << 16 | uint32_t(b[o + 3]) << 24;
+    };
+    constexpr size_t kPixels = 640 * 480;
+    if (bmp.size() < 54 || b[0] != 'B' || b[1] != 'M' || Le32(18) != 640 || Le32(22) != 480 || b[28] != 24 ||
+        bmp.size() < Le32(10) + kPixels * 3)
+        return false;
+    std::map<uint32_t, size_t> cuenta;
+    for (size_t i = 0; i < kPixels; ++i) {
+        const uint8_t* p = b + Le32(10) + 3 * i;
+        cuenta[uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16]++;
+    }
+    size_t mayor = 0;
+    for (const auto& [color, n] : cuenta) mayor = n > mayor ? n : mayor;
+    return cuenta.size() >= 2 && cuenta.size() < 32 && mayor > kPixels / 2;
+}
+
 // Walking to the far bank's shore, or to the bank west of its street lamp, achieves the way out and
-// ends the run with the success screen.
+// ends the run with the success screen, which the run's picture shows (no briefing takes its place).
 class MisionDemoLineaExito : public ::testing::TestWithParam<const char*> {};
 
 INSTANTIATE_TEST_SUITE_P(Destinos, MisionDemoLineaExito, ::testing::Values("230 430", "100 430"));
@@ -35,10 +57,12 @@ TEST_P(MisionDemoLineaExito, ElComandoHuyeAlaOrillaYLaMisionSeCumple) {
     ASSERT_TRUE(PreparaJuego(dir, entorno));
     ASSERT_TRUE(EscribeFichero(dir / "exito.txt", std::string("1 IR COMANDO ") + GetParam() + " 0 PUERTO1\n"));
     const ResultadoProceso r = EjecutaProceso(
-        KSTV_BINARIO, {"-Warp", "PUERTO", "-Ticks", "3000", "-Pasos", "exito.txt", "-TrazaMision", "a.txt"}, dir.Ruta(),
-        entorno, 0, 15, 600);
+        KSTV_BINARIO,
+        {"-Warp", "PUERTO", "-Ticks", "3000", "-Pasos", "exito.txt", "-TrazaMision", "a.txt", "-Captura", "fin.bmp"},
+        dir.Ruta(), entorno, 0, 15, 600);
     ASSERT_EQ(r.codigo, 0) << r.salida;
     EXPECT_EQ(r.salida.find("cannot walk there"), std::string::npos) << r.salida;
+    EXPECT_TRUE(EsPantallaFinMisionDemo(LeeFichero(dir / "fin.bmp")));
     const std::vector<std::string> traza = LineasMision(LeeFichero(dir / "a.txt"));
     int64_t tickFin = -1, tickSale = -1;
     std::string nueve;
@@ -59,13 +83,17 @@ TEST_P(MisionDemoLineaExito, ElComandoHuyeAlaOrillaYLaMisionSeCumple) {
     // The walk from the quay's walk start takes a while; the run stops at the end, well before its ticks.
     EXPECT_GT(tickFin, 50);
     EXPECT_LT(tickFin, 3000);
-    EXPECT_EQ(tickSale, tickFin);
+    // The rule that sees him in the way out sets FL_SALIDA and raises SALE; the end, which waits on
+    // that flag, reads it on the next tick.
+    EXPECT_GT(tickSale, 0);
+    EXPECT_EQ(tickFin, tickSale + 1);
     EXPECT_TRUE(Contiene(traza, "FLAG FL_SALIDA 1"));
     EXPECT_TRUE(Contiene(traza, "INFO SALIR 1 1"));
     // The initial briefing comes first and its end event opens the mission.
     ASSERT_GE(traza.size(), 2u);
     EXPECT_EQ(traza[0], "0 BRIEFING PUERTO_BRF.MSB");
     EXPECT_EQ(traza[1], "0 EVENTO BRFN");
+    for (size_t i = 1; i < traza.size(); ++i) EXPECT_EQ(traza[i].find(" BRIEFING "), std::string::npos) << traza[i];
 }
 
 // One line of the mission trace taken apart: its tick, its kind and the words after them.
@@ -88,7 +116,8 @@ std::vector<LineaTraza> Separa(const std::vector<std::string>& lineas) {
 }
 
 // The mission kills the commando with the event MATA: his death ends the run with the failure
-// screen (every VIP lost), after its delay and before the ticks run out.
+// screen (every VIP lost), after its delay and before the ticks run out. The patrol on the platform
+// has seen him before.
 TEST(MisionDemoLinea, LaMuerteDelComandoFallaLaMision) {
     DirTemporal dir;
     std::map<std::string, std::string> entorno;
@@ -96,19 +125,24 @@ TEST(MisionDemoLinea, LaMuerteDelComandoFallaLaMision) {
     // He stays on the quay's walk east, away from the way out.
     ASSERT_TRUE(EscribeFichero(dir / "fallo.txt", "1 IR COMANDO 650 250 0 PUERTO1\n300 EVENTO MATA\n"));
     const ResultadoProceso r = EjecutaProceso(
-        KSTV_BINARIO, {"-Warp", "PUERTO", "-Ticks", "3000", "-Pasos", "fallo.txt", "-TrazaMision", "a.txt"}, dir.Ruta(),
-        entorno, 0, 15, 600);
+        KSTV_BINARIO,
+        {"-Warp", "PUERTO", "-Ticks", "3000", "-Pasos", "fallo.txt", "-TrazaMision", "a.txt", "-Captura", "fin.bmp"},
+        dir.Ruta(), entorno, 0, 15, 600);
     ASSERT_EQ(r.codigo, 0) << r.salida;
     EXPECT_EQ(r.salida.find("cannot walk there"), std::string::npos) << r.salida;
     const std::string texto = LeeFichero(dir / "a.txt");
     const std::vector<LineaTraza> traza = Separa(LineasMision(texto));
-    int64_t tickMata = -1;
+    int64_t tickMata = -1, tickVisto = -1;
     std::vector<LineaTraza> fines;
     for (const LineaTraza& t : traza) {
         if (t.que == "EVENTO" && t.resto == std::vector<std::string>{"MATA"}) tickMata = t.tick;
         if (t.que == "FIN") fines.push_back(t);
+        if (t.que == "VE" && t.resto.size() == 2 && t.resto[1] == "COMANDO" && tickVisto < 0) tickVisto = t.tick;
     }
     EXPECT_EQ(tickMata, 300) << texto;
+    EXPECT_GE(tickVisto, 0) << texto;
+    EXPECT_LT(tickVisto, 300) << texto;
+    EXPECT_TRUE(EsPantallaFinMisionDemo(LeeFichero(dir / "fin.bmp")));
     ASSERT_EQ(fines.size(), 1u) << texto;
     ASSERT_GE(fines[0].resto.size(), 2u) << texto;
     EXPECT_EQ(fines[0].resto[0], "0") << texto;

@@ -137,10 +137,11 @@ TEST(TrazaMisionLinea, EventosFinYEstadoDeLaMision) {
     };
     EXPECT_GE(posicion("3 EVENTO 7"), 0) << LeeFichero(dir / "m.txt");
     EXPECT_GT(posicion("5 EVENTO SALE"), posicion("3 EVENTO 7"));
-    EXPECT_GE(posicion("5 FIN 2 "), 0);
+    // The end waits on the flag the way out's rule sets: it comes on the next tick.
+    EXPECT_GT(posicion("6 FIN 2 "), posicion("5 EVENTO SALE"));
     // The nine results close the end line.
-    if (posicion("5 FIN 2 ") >= 0) {
-        const std::string& fin = lineas[size_t(posicion("5 FIN 2 "))];
+    if (posicion("6 FIN 2 ") >= 0) {
+        const std::string& fin = lineas[size_t(posicion("6 FIN 2 "))];
         EXPECT_EQ(fin.substr(fin.size() - 18), " 0 0 0 0 0 0 0 0 0") << fin;
     }
     // Flags and objectives come last, after every timed line.
@@ -150,7 +151,7 @@ TEST(TrazaMisionLinea, EventosFinYEstadoDeLaMision) {
     // The run stopped a frame after the end screen was asked for, far before its 1000 ticks.
     const std::string informe = LeeFichero(dir / "i.txt");
     // (Crowd persons' changes come first, as they happen.)
-    EXPECT_NE(("\n" + informe).find("\nTICK 6\n"), std::string::npos) << informe.substr(0, 200);
+    EXPECT_NE(("\n" + informe).find("\nTICK 7\n"), std::string::npos) << informe.substr(0, 200);
 
     r = EjecutaProceso(KSTV_BINARIO, {"-Warp", "PUERTO", "-TrazaMision", "/nonexistent/dir/m.txt", "-Ticks", "1"},
                        dir.Ruta(), entorno, 0, 15, 300);

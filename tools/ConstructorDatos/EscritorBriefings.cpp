@@ -96,8 +96,10 @@ std::string TextoBriefingTutorialDemo() {
            "]\n";
 }
 
+// The voiced briefing follows the bridge hint's event. None follows the way out's SALE: a briefing
+// asked for in the tick the mission ends would take the place of the end screen.
 std::string SeccionBriefingPuertoDemo() {
-    return ".BRIEFING [ .INICIAL PUERTO_BRF.MSB .PREVIEW \"\" .EVENTOS ( [ .EV SALE .BRI PUERTO_INI.MSB ] ) ]";
+    return ".BRIEFING [ .INICIAL PUERTO_BRF.MSB .PREVIEW \"\" .EVENTOS ( [ .EV PUEN .BRI PUERTO_INI.MSB ] ) ]";
 }
 
 int EscribeBriefingsDemo(const std::string& dir) {

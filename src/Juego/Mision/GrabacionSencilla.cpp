@@ -44,9 +44,9 @@ std::vector<uint8_t> GrabacionSencilla::CreaPayload(const std::vector<uint8_t>& 
     w.EscribeUint8(uint8_t(n));
     w.EscribeBytes(camara.data(), n);
     if (mundo) {
-        const ListaEnlazada<Bicho*>& l = mundo->bichos.miembros;
-        for (NodoLista* nodo = l.GetPrimerNodo(); nodo; nodo = l.GetSiguiente(nodo)) {
-            const Bicho* b = ListaEnlazada<Bicho*>::GetElemento(nodo);
+        // With its queued changes: a character added since the last tick (a window's clone made as
+        // the mission loads) is in the world, and a load finds it by name.
+        for (const Bicho* b : mundo->bichos.MiembrosTrasCola()) {
             if (!b) continue;
             Bicho::PosAngulo p;
             if (b->GetPosAngulo(p) != int32_t(kTamanoPosicion)) continue;
@@ -176,12 +176,15 @@ bool GrabacionSencilla::LeePayload(const std::vector<uint8_t>& payload, bool (*n
 }
 
 int GrabacionSencilla::Save(const char* fichero, EnlaceGrabacionSencilla& enlace, const Mundo* mundo) const {
+    enlace.EmpiezaGrabacion();
     const std::vector<uint8_t> datos = Empaqueta(CreaPayload(enlace.GetCamara(), mundo));
+    int r = 0;
     if (!fichero || !fichero[0] || datos.empty() || GrabaFicheroRuta(fichero, datos.data(), datos.size()) != 0) {
         std::fprintf(stderr, "Cannot write the simple save %s\n", fichero ? fichero : "");
-        return 1;
+        r = 1;
     }
-    return 0;
+    enlace.TerminaGrabacion();
+    return r;
 }
 
 int GrabacionSencilla::Load(const char* fichero, EnlaceGrabacionSencilla& enlace, std::string* error) {

@@ -23,6 +23,10 @@ struct EnlaceGrabacionSencilla {
     virtual std::vector<uint8_t> GetCamara() = 0;
     // Re-aims the main viewer with a block of kTamanoCamara bytes.
     virtual void SetCamara(const uint8_t* datos, size_t n) = 0;
+    // Around a save, whether it is written or not: the cursor hidden and the progress screen in
+    // its saving mode, then the screen gone and the cursor back.
+    virtual void EmpiezaGrabacion() {}
+    virtual void TerminaGrabacion() {}
 };
 
 // A payload as read, checked whole before anything is changed.
@@ -62,7 +66,8 @@ public:
     // "error", nothing changed); otherwise the mission reload's result, 0 on success.
     int Load(const char* fichero, EnlaceGrabacionSencilla& enlace, std::string* error = nullptr);
 
-    // The payload for this mission, the camera block and the world's characters in list order.
+    // The payload for this mission, the camera block and the world's characters in list order, as
+    // the list stands with its queued additions and removals applied.
     std::vector<uint8_t> CreaPayload(const std::vector<uint8_t>& camara, const Mundo* mundo) const;
     // The file's bytes: the payload's CRC-32 (little-endian), then its raw DEFLATE at level 6.
     static std::vector<uint8_t> Empaqueta(const std::vector<uint8_t>& payload);

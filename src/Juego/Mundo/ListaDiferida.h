@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 enum ComandoListaDiferida : int32_t { CMD_LISTA_ALTA = 1, CMD_LISTA_BAJA = 2, CMD_LISTA_VACIA = 3 };
 
@@ -35,6 +36,30 @@ public:
             if (Elemento(c) == e) presente = c.comando == CMD_LISTA_ALTA;
         }
         return presente;
+    }
+
+    // The members as they will stand once the queue is applied, in the same order; the list and its
+    // queue stay as they are.
+    std::vector<T> MiembrosTrasCola() const {
+        std::vector<T> r;
+        for (NodoLista* m = miembros.GetPrimerNodo(); m; m = miembros.GetSiguiente(m))
+            r.push_back(ListaEnlazada<T>::GetElemento(m));
+        for (NodoLista* n = cola.GetPrimerNodo(); n; n = cola.GetSiguiente(n)) {
+            const ComandoCola c = ListaValores<ComandoCola>::GetValor(n);
+            if (c.comando == CMD_LISTA_ALTA) {
+                r.push_back(Elemento(c));
+            } else if (c.comando == CMD_LISTA_BAJA) {
+                // As the list's own removal: the first one that matches.
+                for (auto it = r.begin(); it != r.end(); ++it)
+                    if (*it == Elemento(c)) {
+                        r.erase(it);
+                        break;
+                    }
+            } else if (c.comando == CMD_LISTA_VACIA) {
+                r.clear();
+            }
+        }
+        return r;
     }
 
     int32_t CuentaMiembro(T e) const {

@@ -41,6 +41,11 @@ struct ServiciosPantalla {
     // The load screen of a mission, from its first step to its fade-out.
     virtual void EmpiezaProgresoMision(const char* directorio, const char* nombre) = 0;
     virtual void TerminaProgreso() = 0;
+    // The progress screen of a save, in its saving mode, and its end (no fade: the game shows
+    // again); the game's cursor shown or hidden.
+    virtual void EmpiezaProgresoGrabacion() {}
+    virtual void TerminaProgresoGrabacion() {}
+    virtual void MuestraCursorJuego(bool /*mostrar*/) {}
     // Around each world tick, and when the mission closes: a developer run's drivers.
     virtual void AntesTickMundo() {}
     virtual void TrasTickMundo() {}

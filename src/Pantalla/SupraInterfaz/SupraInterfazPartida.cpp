@@ -73,6 +73,18 @@ public:
         if (!std::isfinite(e.zoom) || e.zoom <= 0.0f || !std::isfinite(e.origenX) || !std::isfinite(e.origenY)) return;
         v->SetEstadoCamara(e);
     }
+    void EmpiezaGrabacion() override {
+        if (ServiciosPantalla* s = GetServiciosPantalla()) {
+            s->MuestraCursorJuego(false);
+            s->EmpiezaProgresoGrabacion();
+        }
+    }
+    void TerminaGrabacion() override {
+        if (ServiciosPantalla* s = GetServiciosPantalla()) {
+            s->TerminaProgresoGrabacion();
+            s->MuestraCursorJuego(true);
+        }
+    }
 
 private:
     SupraInterfaz& supra;

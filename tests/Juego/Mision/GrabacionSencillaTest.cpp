@@ -23,9 +23,18 @@ struct EnlacePrueba : EnlaceGrabacionSencilla {
         cargas.push_back(std::string(directorio) + "/" + nombre);
         return resultadoCarga;
     }
-    std::vector<uint8_t> GetCamara() override { return camara; }
+    std::vector<uint8_t> GetCamara() override {
+        llamadas.push_back("camara");
+        return camara;
+    }
     void SetCamara(const uint8_t* d, size_t n) override { camaraDada.assign(d, d + n); }
+    void EmpiezaGrabacion() override { llamadas.push_back("empieza"); }
+    void TerminaGrabacion() override {
+        llamadas.push_back(std::string("termina") + (LeeFichero(fichero).empty() ? "" : " escrito"));
+    }
 
+    std::string fichero;
+    std::vector<std::string> llamadas;
     std::vector<uint8_t> camara;
     std::vector<uint8_t> camaraDada;
     std::vector<std::string> cargas;
@@ -127,6 +136,53 @@ TEST(GrabacionSencilla, RegistrosDePersonajesSeLeenComoSeEscriben) {
     VaciaBichos(mundo);
 }
 
+std::vector<std::string> NombresGrabacionSencilla(const std::vector<uint8_t>& p) {
+    ContenidoGrabacionSencilla c;
+    std::string error;
+    std::vector<std::string> r;
+    if (!GrabacionSencilla::LeePayload(p, nullptr, c, error)) return {"error: " + error};
+    for (const ContenidoGrabacionSencilla::Registro& x : c.bichos) r.push_back(x.nombre);
+    return r;
+}
+
+// The list is written as it stands with its queue applied, in order: a character added since the
+// last tick (a window's clone made as the mission loads) is written, one queued to leave is not; the
+// list itself does not change.
+TEST(GrabacionSencilla, LosCambiosEnColaDeLaListaSeEscriben) {
+    Mundo mundo;
+    Bicho a("COMANDO"), b("SOLDADO1"), c("C_VENTANA"), d("EU_ESCALA");
+    RegistraBichos(mundo, {&a, &b});
+    Bicho* const bichos[] = {&a, &b, &c, &d};
+    // Each case adds to the queue of the one before.
+    const struct {
+        const char* caso;
+        void (*cambia)(Mundo&, Bicho* const*);
+        std::vector<std::string> nombres;
+    } casos[] = {
+        {"aplicada", [](Mundo&, Bicho* const*) {}, {"COMANDO", "SOLDADO1"}},
+        {"un alta", [](Mundo& m, Bicho* const* v) { m.AddBicho(v[2]); }, {"COMANDO", "SOLDADO1", "C_VENTANA"}},
+        {"una baja tras el alta",
+         [](Mundo& m, Bicho* const* v) { Mundo::EncolaBaja(v[0], m.bichos); },
+         {"SOLDADO1", "C_VENTANA"}},
+        {"vaciada y otra alta",
+         [](Mundo& m, Bicho* const* v) {
+             m.bichos.Encola(CMD_LISTA_VACIA, nullptr);
+             m.AddBicho(v[3]);
+         },
+         {"EU_ESCALA"}},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.caso);
+        k.cambia(mundo, bichos);
+        EXPECT_EQ(NombresGrabacionSencilla(Puerto().CreaPayload({}, &mundo)), k.nombres);
+        EXPECT_EQ(mundo.bichos.miembros.GetNumElementos(), 2);
+    }
+    // Applied, the list is what was written.
+    mundo.AplicaColas();
+    EXPECT_EQ(NombresGrabacionSencilla(Puerto().CreaPayload({}, &mundo)), casos[3].nombres);
+    VaciaBichos(mundo);
+}
+
 TEST(GrabacionSencilla, PayloadsMalosSeRechazan) {
     std::vector<uint8_t> sinTerminar = Payload({}, {});
     std::memset(&sinTerminar[1], 'A', 260);
@@ -208,6 +264,31 @@ TEST(GrabacionSencilla, FicherosDanadosSeRechazan) {
         std::string error;
         EXPECT_FALSE(GrabacionSencilla::Desempaqueta(c.fichero.data(), c.fichero.size(), p, error));
         EXPECT_EQ(error, c.error);
+    }
+}
+
+// The save runs between its start and end calls (the progress screen and the cursor), written or
+// not.
+TEST(GrabacionSencilla, GrabarAvisaAlEmpezarYAlTerminar) {
+    DirTemporal dir;
+    // A folder that is a file refuses the save whoever runs the test.
+    ASSERT_TRUE(EscribeFichero(dir / "BLOQUEO", "x"));
+    const struct {
+        std::string fichero;
+        int resultado;
+        const char* fin;
+    } casos[] = {
+        {dir / "s.sav", 0, "termina escrito"},
+        {dir / "BLOQUEO/s.sav", 1, "termina"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.fichero);
+        EnlacePrueba enlace;
+        enlace.fichero = c.fichero;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Puerto().Save(c.fichero.c_str(), enlace, nullptr), c.resultado);
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(enlace.llamadas, (std::vector<std::string>{"empieza", "camara", c.fin}));
     }
 }
 

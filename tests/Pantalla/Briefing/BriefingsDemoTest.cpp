@@ -17,7 +17,7 @@ TEST_F(BriefingsDemo, BriefingInicialYAjustes) {
     ASSERT_NE(ajustes.GetInicial(), nullptr);
     EXPECT_STREQ(ajustes.GetInicial(), "PUERTO_BRF.MSB");
     ASSERT_EQ(ajustes.GetEnlaces().size(), 1u);
-    EXPECT_EQ(ajustes.GetEnlaces()[0].codigo, CodigoCuatroLetras("SALE"));
+    EXPECT_EQ(ajustes.GetEnlaces()[0].codigo, CodigoCuatroLetras("PUEN"));
     EXPECT_EQ(ajustes.GetEnlaces()[0].fichero, "PUERTO_INI.MSB");
 
     ReproductorBriefing rep;

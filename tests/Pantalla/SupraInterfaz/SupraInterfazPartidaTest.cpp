@@ -6,6 +6,7 @@
 #include "Juego/Mundo/Mundo.h"
 #include "Pantalla/SupraInterfaz/GestorDrama.h"
 #include "Pantalla/SupraInterfaz/GestorVisores.h"
+#include "Pantalla/SupraInterfaz/ServiciosPantalla.h"
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 #include "Pantalla/SupraInterfaz/Visor.h"
 #include "comun/JuegoInstalado.h"
@@ -17,6 +18,8 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -195,4 +198,64 @@ TEST_F(PartidaPuerto, GrabarQueFallaLoDiceEnLaLineaDeAvisos) {
     }
     g_ParametrosGlobales = parametrosAnteriores;
     g_MensajePantalla = avisoAnterior;
+}
+
+namespace {
+
+// What the simple save asks of the application around its file, in order.
+struct ServiciosGrabacionSencilla : ServiciosPantalla {
+    bool GetModoVideo(GEModoVideo&) const override { return false; }
+    MapeadorInput* GetMapeador() const override { return nullptr; }
+    int32_t GetNumEstadoActual() const override { return 1; }
+    bool IsInterfazConsolas() const override { return false; }
+    bool ConsumeTick() override { return true; }
+    void PideMenuJuego() override {}
+    void SalDePaginas() override {}
+    const GEFuente* GetFuentePequena() const override { return nullptr; }
+    void EmpiezaProgresoMision(const char*, const char*) override {}
+    void TerminaProgreso() override {}
+    void EmpiezaProgresoGrabacion() override { log.push_back("progreso"); }
+    void TerminaProgresoGrabacion() override {
+        log.push_back(std::string("fin progreso") + (std::ifstream(fichero).good() ? " escrito" : ""));
+    }
+    void MuestraCursorJuego(bool mostrar) override { log.push_back(mostrar ? "cursor" : "sin cursor"); }
+    std::string fichero;
+    std::vector<std::string> log;
+};
+
+} // namespace
+
+// The simple save hides the cursor and shows the saving progress screen while it writes, and gives
+// both back whether it wrote or not.
+TEST_F(PartidaPuerto, GrabacionSencillaOcultaElCursorYMuestraElProgreso) {
+    ParametrosGlobales* parametrosAnteriores = g_ParametrosGlobales;
+    ParametrosGlobales sencilla;
+    EscribeBytes(Ruta("DATA/SENCILLA.DAT"), [] {
+        const std::string t = "[ .DATOS_POR_NOMBRE ( ( GRABACARGASENCILLO INT 1 ) ) ]";
+        return std::vector<uint8_t>(t.begin(), t.end());
+    }());
+    ASSERT_EQ(sencilla.Reload("SENCILLA.DAT"), 0);
+    g_ParametrosGlobales = &sencilla;
+    EscribeBytes(Ruta("BLOQUEO"), {1});
+    ServiciosPantalla* anteriores = GetServiciosPantalla();
+    const struct {
+        std::string fichero;
+        int resultado;
+        const char* fin;
+    } casos[] = {
+        {Ruta("S.SAV"), 0, "fin progreso escrito"},
+        {Ruta("BLOQUEO/S.SAV"), 1, "fin progreso"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.fichero);
+        ServiciosGrabacionSencilla servicios;
+        servicios.fichero = c.fichero;
+        SetServiciosPantalla(&servicios);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(supra.SavePartida(c.fichero.c_str()), c.resultado);
+        testing::internal::GetCapturedStderr();
+        SetServiciosPantalla(anteriores);
+        EXPECT_EQ(servicios.log, (std::vector<std::string>{"sin cursor", "progreso", c.fin, "cursor"}));
+    }
+    g_ParametrosGlobales = parametrosAnteriores;
 }
