@@ -4,9 +4,13 @@
 #include "Desarrollo/TablaTrazas.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
+class AristaPoligono;
 class GEAreaDibujo;
+struct EstadisticasMemoria;
+struct InfoCursorMundo;
 class Sector;
 class TablaSectores;
 class Visor;
@@ -44,6 +48,18 @@ std::vector<LineaTraza> LineasCacheBuscador(const TablaSectores* tabla);
 void TrazaHuesos(int32_t valor, GEAreaDibujo& area, Visor& visor, int32_t id);
 
 // Screen pages.
+void TrazaInfoCursorMundo(int32_t valor, GEAreaDibujo& area, int32_t id);
+void TrazaMemoria(int32_t valor, GEAreaDibujo& area, int32_t id);
+void TrazaFpsRed(int32_t valor, GEAreaDibujo& area, int32_t id);
+void TrazaJoystick(int32_t valor, GEAreaDibujo& area, int32_t id);
+// The cursor page and its parts; the wall text holds at most 255 bytes, cut between characters.
+std::string TextoInfoCursorMundo(const InfoCursorMundo& info);
+std::string TextoFlagsPoligonoTraza(uint32_t flags);
+std::string TextoTerrenoTraza(uint8_t tipoSuelo, uint8_t terreno);
+std::string TextoParedTraza(const AristaPoligono* arista, float z);
+// Appends t while s is shorter than limite bytes, cut to fit between UTF-8 characters.
+void AnadeAcotado(std::string& s, const char* t, size_t limite);
+std::vector<LineaTraza> LineasMemoria(const EstadisticasMemoria& e, float tiempoFrame, float tiempoDibujo);
 void TrazaFps(int32_t valor, GEAreaDibujo& area, int32_t id);
 void TrazaEstadisticaTiempos(int32_t valor, GEAreaDibujo& area, int32_t id);
 void TrazaNada(int32_t valor, GEAreaDibujo& area, int32_t id);

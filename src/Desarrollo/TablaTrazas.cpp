@@ -108,17 +108,17 @@ EntradaTablaTrazas TablaTrazas[kNumTablaTrazas] = {
     V(TrazaCacheBuscador),      // 55
     V(nullptr),                 // 56
     S(TrazaFps),                // S0
-    S(nullptr),                 // S1
-    S(nullptr),                 // S2
+    S(TrazaInfoCursorMundo),    // S1
+    S(TrazaMemoria),            // S2
     S(TrazaEstadisticaTiempos), // S3
     S(nullptr),                 // S4
     S(TrazaNada),               // S5
-    S(nullptr),                 // S6
+    S(TrazaFpsRed),             // S6
     S(TrazaPaginaTeclas),       // S7
     S(TrazaNada),               // S8
     S(nullptr),                 // S9
     S(TrazaNada),               // S10
-    S(nullptr),                 // S11
+    S(TrazaJoystick),           // S11
     S(TrazaDificultad),         // S12
     S(nullptr),                 // S13
     S(nullptr),                 // S14

@@ -1,10 +1,14 @@
-// Screen pages: the frame rate, the statistics switch and the difficulty.
+// Screen pages: the frame rate, the memory counters, the statistics switch, the network frame
+// page, the joystick page and the difficulty.
 #include "Desarrollo/ManejadoresTrazas.h"
 #include "Juego/Partida/EstadoPartida.h"
 #include "LibreriaGrafica/GEAreaDibujo.h"
 #include "Main/GestorAplicacion.h"
 #include "Main/SelloVersion.h"
 #include "Menus/Perfiles.h"
+#include "Red/PartidaRed.h"
+#include "utils/DispositivoJoystick.h"
+#include "utils/Memoria.h"
 #include "Pantalla/SupraInterfaz/ListasTrazas.h"
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 #include "utils/Opciones.h"
@@ -38,6 +42,23 @@ std::vector<LineaTraza> LineasFps(const DatosFps& d, int32_t alto) {
     return l;
 }
 
+std::vector<LineaTraza> LineasMemoria(const EstadisticasMemoria& e, float tiempoFrame, float tiempoDibujo) {
+    std::vector<LineaTraza> l;
+    char texto[600];
+    std::snprintf(texto, sizeof texto,
+                  "\t090Total de News \t990%ld\n\t090Total de Deletes \t990%ld\n\t090Punteros sin liberar "
+                  "\t990%ld\n\t090Maximo punteros pedidos a la vez \t990%ld\n\t090Memoria pedida actualmente "
+                  "\t990%5.3f Kb\n\t090Memoria maxima pedida \t990%5.3f Kb \n\n\n\t090Bloques Libres "
+                  "\t990%d\n\t090Bloques Liberados \t990%d\n",
+                  long(e.bloquesReservados), long(e.bloquesLiberados), long(e.bloquesVivos), long(e.maximoBloques),
+                  double(e.bytesVivos) / 1024.0, double(e.maximoBytes) / 1024.0, int(e.bloquesPoolLibres),
+                  int(e.bloquesPoolLiberados));
+    l.push_back(LineaPagina(10, 80, 255, 0, 0, texto));
+    std::snprintf(texto, sizeof texto, "\t090Timer \t990%f %f\n", double(tiempoFrame), double(tiempoDibujo));
+    l.push_back(LineaPagina(10, 65, 255, 0, 0, texto));
+    return l;
+}
+
 std::vector<LineaTraza> LineasDificultad(int32_t dificultad) {
     char texto[128];
     std::snprintf(texto, sizeof texto, "DIFICULTAD: %s", GetNombreDificultad(unsigned(dificultad)));
@@ -55,6 +76,25 @@ void TrazaFps(int32_t, GEAreaDibujo& area, int32_t) {
     d.dibujosPor25 = g_GestorAplicacion->GetTemporizacion().K;
     d.intervaloSalto = g_GestorAplicacion->GetTemporizacion().N;
     DibujaLineasTraza(area, LineasFps(d, area.alto));
+}
+
+void TrazaMemoria(int32_t, GEAreaDibujo& area, int32_t) {
+    EstadisticasMemoria e{};
+    GetEstadisticasMemoria(e);
+    const float frame = g_GestorAplicacion ? g_GestorAplicacion->GetTiempoFrame() : 0.0f;
+    // The main loop keeps the average of draw and present together.
+    const float dibujo = g_GestorAplicacion ? g_GestorAplicacion->GetTemporizacion().D : 0.0f;
+    DibujaLineasTraza(area, LineasMemoria(e, frame, dibujo));
+}
+
+void TrazaFpsRed(int32_t, GEAreaDibujo& area, int32_t id) {
+    if (PartidaRed* red = g_GestorAplicacion ? g_GestorAplicacion->GetPartidaRed() : nullptr)
+        red->DrawFps(area, OpcionesTrazasPantalla[id] & 1);
+    PosicionesTextoTrazas[id] = PosicionTextoTraza{};
+}
+
+void TrazaJoystick(int32_t, GEAreaDibujo& area, int32_t) {
+    if (g_DispositivoJoystick && area.superficie) g_DispositivoJoystick->DrawTrazas(area.superficie);
 }
 
 void TrazaEstadisticaTiempos(int32_t, GEAreaDibujo&, int32_t id) {
