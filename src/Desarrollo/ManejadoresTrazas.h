@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 class AristaPoligono;
@@ -52,6 +53,11 @@ void TrazaInfoCursorMundo(int32_t valor, GEAreaDibujo& area, int32_t id);
 void TrazaMemoria(int32_t valor, GEAreaDibujo& area, int32_t id);
 void TrazaFpsRed(int32_t valor, GEAreaDibujo& area, int32_t id);
 void TrazaJoystick(int32_t valor, GEAreaDibujo& area, int32_t id);
+void TrazaGanchoPantalla(int32_t valor, GEAreaDibujo& area, int32_t id);
+void TrazaEscenarios(int32_t valor, GEAreaDibujo& area, int32_t id);
+// The scenarios drawn this frame, and the loaded ones with their unload countdown in columns.
+std::vector<LineaTraza> LineasEscenariosTraza(const std::vector<std::string>& pintandose,
+                                              const std::vector<std::pair<std::string, int32_t>>& cargados);
 // The cursor page and its parts; the wall text holds at most 255 bytes, cut between characters.
 std::string TextoInfoCursorMundo(const InfoCursorMundo& info);
 std::string TextoFlagsPoligonoTraza(uint32_t flags);

@@ -120,9 +120,9 @@ EntradaTablaTrazas TablaTrazas[kNumTablaTrazas] = {
     S(TrazaNada),               // S10
     S(TrazaJoystick),           // S11
     S(TrazaDificultad),         // S12
-    S(nullptr),                 // S13
-    S(nullptr),                 // S14
-    S(nullptr),                 // S15
+    S(TrazaGanchoPantalla),     // S13
+    S(TrazaGanchoPantalla),     // S14
+    S(TrazaEscenarios),         // S15
 };
 
 namespace {

@@ -1,6 +1,9 @@
 // Screen pages: the frame rate, the memory counters, the statistics switch, the network frame
-// page, the joystick page and the difficulty.
+// page, the joystick page, the difficulty and the scenarios drawn and loaded.
 #include "Desarrollo/ManejadoresTrazas.h"
+#include "Juego/Mundo/Escenario.h"
+#include "Juego/Mundo/GestorEscenarios.h"
+#include "Juego/Mundo/Mundo.h"
 #include "Juego/Partida/EstadoPartida.h"
 #include "LibreriaGrafica/GEAreaDibujo.h"
 #include "Main/GestorAplicacion.h"
@@ -95,6 +98,46 @@ void TrazaFpsRed(int32_t, GEAreaDibujo& area, int32_t id) {
 
 void TrazaJoystick(int32_t, GEAreaDibujo& area, int32_t) {
     if (g_DispositivoJoystick && area.superficie) g_DispositivoJoystick->DrawTrazas(area.superficie);
+}
+
+std::vector<LineaTraza> LineasEscenariosTraza(const std::vector<std::string>& pintandose,
+                                              const std::vector<std::pair<std::string, int32_t>>& cargados) {
+    std::vector<LineaTraza> l;
+    l.push_back(LineaPagina(15, 40, 255, 0, 0, "Pintandose:"));
+    int32_t y = 60;
+    for (const std::string& n : pintandose) {
+        l.push_back(LineaPagina(15, y, 255, 0, 0, n.c_str()));
+        y += 20;
+    }
+    l.push_back(LineaPagina(200, 20, 255, 0, 0, "Cargados en memoria:"));
+    int32_t x = 200;
+    y = 40;
+    for (const auto& c : cargados) {
+        if (y > 400) x += 100, y = 40;
+        char texto[300];
+        std::snprintf(texto, sizeof texto, "%s %d", c.first.c_str(), int(c.second));
+        l.push_back(LineaPagina(x, y, 255, 0, 0, texto));
+        y += 20;
+    }
+    return l;
+}
+
+void TrazaEscenarios(int32_t, GEAreaDibujo& area, int32_t) {
+    const GestorEscenarios* g = g_Mundo ? g_Mundo->gestorEscenarios : nullptr;
+    if (!g) return;
+    std::vector<std::string> pintandose;
+    for (int32_t i = 0; i < g->numVisibles && i < int32_t(g->visibles.size()); i++)
+        if (const Escenario* e = g->visibles[size_t(i)].escenario) pintandose.push_back(e->nombre);
+    std::vector<std::pair<std::string, int32_t>> cargados;
+    for (int32_t i = 0; i < g->GetNumEscenarios(); i++)
+        if (const Escenario* e = g->GetEscenario(i); e && e->estadoGraficos[Escenario::GR_CARGADO])
+            cargados.emplace_back(e->nombre, e->contadorRetencion);
+    DibujaLineasTraza(area, LineasEscenariosTraza(pintandose, cargados));
+}
+
+// The special-events and game-screen hooks draw nothing: only the text offset goes back.
+void TrazaGanchoPantalla(int32_t, GEAreaDibujo&, int32_t id) {
+    if (id >= 0 && id < kNumTrazasPantalla) PosicionesTextoTrazas[id] = PosicionTextoTraza{};
 }
 
 void TrazaEstadisticaTiempos(int32_t, GEAreaDibujo&, int32_t id) {

@@ -166,4 +166,44 @@ TEST(TrazasCursorTest, PaginasDeOtrosSinSuDuenoNoDibujan) {
     EXPECT_GT(std::set<uint16_t>(q.begin(), q.end()).size(), 1u);
 }
 
+TEST(TrazasCursorTest, EscenariosEnDosColumnas) {
+    std::vector<std::pair<std::string, int32_t>> cargados;
+    for (int32_t i = 0; i < 25; i++) cargados.emplace_back("E" + std::to_string(i), i * 2);
+    auto l = LineasEscenariosTraza({"PUERTO", "MUELLE"}, cargados);
+    ASSERT_EQ(l.size(), 2u + 1u + 25u + 1u);
+    struct Caso {
+        size_t i;
+        int32_t x, y;
+        const char* texto;
+    } casos[] = {
+        {0, 15, 40, "Pintandose:"}, {2, 15, 80, "MUELLE"},    {3, 200, 20, "Cargados en memoria:"},
+        {4, 200, 40, "E0 0"},       {22, 200, 400, "E18 36"}, {23, 300, 40, "E19 38"},
+        {28, 300, 140, "E24 48"},
+    };
+    for (const Caso& c : casos) {
+        EXPECT_EQ(l[c.i].texto, c.texto) << c.i;
+        EXPECT_EQ(l[c.i].x, c.x) << c.i;
+        EXPECT_EQ(l[c.i].y, c.y) << c.i;
+        EXPECT_EQ(l[c.i].r, 255);
+        EXPECT_EQ(l[c.i].g, 0);
+    }
+    EXPECT_EQ(LineasEscenariosTraza({}, {}).size(), 2u);
+}
+
+TEST(TrazasCursorTest, GanchosVaciosSoloReponenLaPosicion) {
+    vista_prueba::LienzoMemoria lienzo{320, 240};
+    lienzo.Llena(0x1234);
+    for (int32_t id : {13, 14, 15}) {
+        PosicionesTextoTrazas[id] = PosicionTextoTraza{3, -40};
+        DibujaTrazasPantalla(lienzo.area, id, 0);
+    }
+    EXPECT_EQ(PosicionesTextoTrazas[13].y, 0);
+    EXPECT_EQ(PosicionesTextoTrazas[14].x, 0);
+    // The scenario page keeps its offset and, without a world, draws nothing.
+    EXPECT_EQ(PosicionesTextoTrazas[15].y, -40);
+    const std::vector<uint16_t> p = lienzo.Pixeles();
+    EXPECT_EQ(std::set<uint16_t>(p.begin(), p.end()), (std::set<uint16_t>{0x1234}));
+    PosicionesTextoTrazas[15] = PosicionTextoTraza{};
+}
+
 } // namespace
