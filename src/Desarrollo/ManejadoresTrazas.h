@@ -24,6 +24,15 @@ void TrazaSectoresId(int32_t valor, GEAreaDibujo& area, Visor& visor, int32_t id
 void TrazaSectores3D(int32_t valor, GEAreaDibujo& area, Visor& visor, int32_t id);
 void TrazaOclusores(int32_t valor, GEAreaDibujo& area, Visor& visor, int32_t id);
 void TrazaObjetosEscena(int32_t valor, GEAreaDibujo& area, Visor& visor, int32_t id);
+// V6: a page of zones (six, or one with option 3); option 1 advances, option 2 shows the sector's
+// own zones instead of the map's.
+void TrazaZonasSectores(int32_t valor, GEAreaDibujo& area, Visor& visor, int32_t id);
+int32_t AvanzaPaginaZonasTraza(int32_t inicio, int32_t largo, int32_t total);
+int32_t GetInicioPaginaZonasTraza(int32_t fisicas);
+// The array's polygons of the zone filled in colour row fila (modulo 6); unless hecho, the label at
+// the mean of their centres, which sets hecho.
+void DibujaZonaTraza(GEAreaDibujo& area, const CamaraTraza& camara, const std::vector<CachePoligono>& registros,
+                     int32_t zona, int32_t fila, const char* etiqueta, bool& hecho);
 void TrazaZonas3D(int32_t valor, GEAreaDibujo& area, Visor& visor, int32_t id);
 void TrazaRejillaHash(int32_t valor, GEAreaDibujo& area, Visor& visor, int32_t id);
 // One floor polygon: posts in cyan, the edge at its own level in red and at the neighbour's in

@@ -56,7 +56,7 @@ EntradaTablaTrazas TablaTrazas[kNumTablaTrazas] = {
     V(TrazaSectores3D),         // 3
     V(TrazaOclusores),          // 4
     V(TrazaObjetosEscena),      // 5
-    V(nullptr),                 // 6
+    V(TrazaZonasSectores),      // 6
     V(TrazaZonas3D),            // 7
     V(nullptr),                 // 8
     V(nullptr),                 // 9

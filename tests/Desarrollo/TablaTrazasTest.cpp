@@ -432,4 +432,37 @@ TEST_F(CacheTrazasTest, VentanaSinListaNoDibuja) {
     EXPECT_FALSE(HayListaProyeccionesTrazas());
 }
 
+TEST(TrazasZonasTest, LaPaginaAvanzaYVuelveAlPrincipio) {
+    struct Caso {
+        int32_t inicio, largo, total, esperado;
+    } casos[] = {{0, 6, 6, 0}, {0, 6, 7, 6}, {6, 6, 7, 0}, {0, 1, 3, 1}, {2, 1, 3, 0}, {0, 6, 0, 0}};
+    for (const Caso& c : casos)
+        EXPECT_EQ(AvanzaPaginaZonasTraza(c.inicio, c.largo, c.total), c.esperado) << c.inicio << " " << c.total;
+}
+
+TEST_F(CacheTrazasTest, ZonaRellenaSusPoligonosYRotulaUnaVez) {
+    s_->zonasUsadas = 8;
+    s_->GetPoligono(0)->SetZona(7);
+    s_->GetPoligono(2)->SetZona(7);
+    CachePoligonosSector::Entrada* e = g_CachePoligonosSector.Get(&tabla_, 0);
+    ASSERT_NE(e, nullptr);
+    GEAreaDibujo& a = lienzo_.area;
+    lienzo_.Llena(0);
+    bool hecho = false;
+    DibujaZonaTraza(a, CamaraPruebaTrazas(), e->registros1, 7, 8, "MUELLE", hecho);
+    EXPECT_TRUE(hecho);
+    std::set<uint16_t> c = Colores();
+    EXPECT_TRUE(c.count(a.GetColor(0, 255, 255))); // the members' posts
+    EXPECT_TRUE(c.count(0xFFFF));                  // the label
+    // Done already: the polygons again but no label; a zone nobody is in draws nothing.
+    lienzo_.Llena(0);
+    DibujaZonaTraza(a, CamaraPruebaTrazas(), e->registros1, 7, 7, "MUELLE", hecho);
+    EXPECT_FALSE(Colores().count(0xFFFF));
+    lienzo_.Llena(0);
+    hecho = false;
+    DibujaZonaTraza(a, CamaraPruebaTrazas(), e->registros1, 3, 3, "NADA", hecho);
+    EXPECT_FALSE(hecho);
+    EXPECT_EQ(Colores(), (std::set<uint16_t>{0}));
+}
+
 } // namespace
