@@ -9,6 +9,8 @@
 #include <vector>
 
 class AristaPoligono;
+class Bicho;
+struct Vec3;
 class GEAreaDibujo;
 struct EstadisticasMemoria;
 struct InfoCursorMundo;
@@ -49,6 +51,11 @@ void TrazaTokensBichos(int32_t valor, GEAreaDibujo& area, Visor& visor, int32_t 
 int32_t ActualizaClaseTokensTraza(int32_t& opciones);
 int32_t GetClaseTokensTraza();
 void SetClaseTokensTraza(int32_t clase);
+
+// V9: an X at the reference point of every window and door of the viewer's scenario.
+void TrazaVentanasPuertas(int32_t valor, GEAreaDibujo& area, Visor& visor, int32_t id);
+// A window's or door's reference point and scenario from its kind data; false for anything else.
+bool GetPuntoVentanaPuertaTraza(const Bicho& b, Vec3& punto, int32_t& escenario);
 
 // Path overlays.
 void TrazaCacheBuscador(int32_t valor, GEAreaDibujo& area, Visor& visor, int32_t id);

@@ -59,7 +59,7 @@ EntradaTablaTrazas TablaTrazas[kNumTablaTrazas] = {
     V(TrazaZonasSectores),      // 6
     V(TrazaZonas3D),            // 7
     V(nullptr),                 // 8
-    V(nullptr),                 // 9
+    V(TrazaVentanasPuertas),    // 9
     V(nullptr),                 // 10
     V(nullptr),                 // 11
     V(nullptr),                 // 12

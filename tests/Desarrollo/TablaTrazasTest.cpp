@@ -8,7 +8,11 @@
 #include "Desarrollo/ManejadoresTrazas.h"
 #include "Desarrollo/TablaTrazas.h"
 #include "Desarrollo/VentanaTrazas.h"
+#include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Caminos/BuscadorCaminos.h"
+#include "Juego/Comportamientos/ComporPuerta.h"
+#include "Juego/Comportamientos/ComporVentana.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Geometria/TablaSectores.h"
@@ -463,6 +467,35 @@ TEST_F(CacheTrazasTest, ZonaRellenaSusPoligonosYRotulaUnaVez) {
     DibujaZonaTraza(a, CamaraPruebaTrazas(), e->registros1, 3, 3, "NADA", hecho);
     EXPECT_FALSE(hecho);
     EXPECT_EQ(Colores(), (std::set<uint16_t>{0}));
+}
+
+TEST(TrazasBichosTest, PuntoDeVentanasYPuertas) {
+    DatosVentana ventana;
+    ventana.pos[0] = 12, ventana.escenario = 3;
+    DatosPuerta puerta;
+    puerta.pos[2] = -4, puerta.escenario = 1;
+    struct Caso {
+        uint32_t tipo;
+        DatosEspecificos* datos;
+        bool hay;
+        int32_t escenario;
+        float x, z;
+    } casos[] = {
+        {TPB_VENTANA, &ventana, true, 3, 12, 0}, {TPB_PUERTA, &puerta, true, 1, 0, -4},
+        {TPB_PUERTA, &ventana, false, -1, 0, 0}, // kind data of another kind
+        {TPB_VENTANA, nullptr, false, -1, 0, 0}, {TPB_VALLA, &puerta, false, -1, 0, 0},
+    };
+    for (const Caso& c : casos) {
+        Bicho b("VENTANA_1");
+        b.tipo = c.tipo, b.datosTipo = c.datos;
+        Vec3 p{};
+        int32_t escenario = -1;
+        EXPECT_EQ(GetPuntoVentanaPuertaTraza(b, p, escenario), c.hay) << c.tipo;
+        EXPECT_EQ(escenario, c.escenario);
+        EXPECT_FLOAT_EQ(p.x, c.x);
+        EXPECT_FLOAT_EQ(p.z, c.z);
+        b.datosTipo = nullptr;
+    }
 }
 
 } // namespace
