@@ -57,6 +57,11 @@ void TrazaVentanasPuertas(int32_t valor, GEAreaDibujo& area, Visor& visor, int32
 // A window's or door's reference point and scenario from its kind data; false for anything else.
 bool GetPuntoVentanaPuertaTraza(const Bicho& b, Vec3& punto, int32_t& escenario);
 
+// V37: rays at the four quarter turns (200 pixels, labelled at 225) and the three axes (150,
+// labelled at 175) from the world point at the viewer's centre.
+void TrazaCoordenadas(int32_t valor, GEAreaDibujo& area, Visor& visor, int32_t id);
+void DibujaCoordenadasTraza(GEAreaDibujo& area, const CamaraTraza& camara, const Vec3& centro);
+
 // Path overlays.
 void TrazaCacheBuscador(int32_t valor, GEAreaDibujo& area, Visor& visor, int32_t id);
 std::vector<LineaTraza> LineasCacheBuscador(const TablaSectores* tabla);

@@ -87,7 +87,7 @@ EntradaTablaTrazas TablaTrazas[kNumTablaTrazas] = {
     V(nullptr),                 // 34
     V(nullptr),                 // 35
     V(nullptr),                 // 36
-    V(nullptr),                 // 37
+    V(TrazaCoordenadas),        // 37
     V(nullptr),                 // 38
     V(nullptr),                 // 39
     V(nullptr),                 // 40

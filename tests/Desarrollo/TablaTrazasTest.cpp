@@ -498,4 +498,28 @@ TEST(TrazasBichosTest, PuntoDeVentanasYPuertas) {
     }
 }
 
+TEST(TrazasVisorTest, CoordenadasEnAzulYEjesEnAmarillo) {
+    vista_prueba::LienzoMemoria lienzo{400, 400};
+    GEAreaDibujo& a = lienzo.area;
+    CamaraTraza c = CamaraPruebaTrazas();
+    c.transformacion = TransformacionPixel{-200.0f, -200.0f, 0.5f};
+    auto colores = [&] {
+        const std::vector<uint16_t> p = lienzo.Pixeles();
+        return std::set<uint16_t>(p.begin(), p.end());
+    };
+    lienzo.Llena(0);
+    DibujaCoordenadasTraza(a, c, Vec3{0, 0, 0});
+    EXPECT_EQ(colores(), (std::set<uint16_t>{0, a.GetColor(0, 0, 255), a.GetColor(255, 255, 0)}));
+    // The 0-degree ray is 200 pixels long whatever the scale: it reaches x = 100 + 200 but not
+    // the labels beyond.
+    const std::vector<uint16_t> p = lienzo.Pixeles();
+    EXPECT_EQ(p[size_t(100 * 400 + 299)], a.GetColor(0, 0, 255));
+    for (float escala : {0.0f, -1.0f, NAN}) {
+        lienzo.Llena(0);
+        c.transformacion.escala = escala;
+        DibujaCoordenadasTraza(a, c, Vec3{0, 0, 0});
+        EXPECT_EQ(colores(), (std::set<uint16_t>{0}));
+    }
+}
+
 } // namespace

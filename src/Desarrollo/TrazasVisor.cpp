@@ -1,0 +1,38 @@
+// Viewer overlays about the view itself: the compass and axes at the viewer's centre.
+#include "Desarrollo/DibujoTrazas.h"
+#include "Desarrollo/ManejadoresTrazas.h"
+#include "LibreriaGrafica/GEAreaDibujo.h"
+#include "Pantalla/SupraInterfaz/Visor.h"
+
+#include <cmath>
+
+void DibujaCoordenadasTraza(GEAreaDibujo& area, const CamaraTraza& c, const Vec3& centro) {
+    const float escala = c.transformacion.escala;
+    if (!std::isfinite(escala) || !(escala > 0)) return;
+    // Pixel lengths as world lengths.
+    const float k = 1.0f / escala;
+    const uint16_t azul = area.GetColor(0, 0, 255), amarillo = area.GetColor(255, 255, 0);
+    static const char* const kGrados[4] = {"0", "90", "180", "270"};
+    for (uint32_t i = 0; i < 4; i++)
+        DibujaRadioTextoTraza(area, c, centro, i * 0x40000000u, 200 * k, 225 * k, azul, kGrados[i]);
+    const Vec3 ejes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    static const char* const kEjes[3] = {"X", "Y", "Z"};
+    for (int32_t i = 0; i < 3; i++) {
+        const Vec3& e = ejes[i];
+        DibujaSegmentoTraza(area, c, centro,
+                            Vec3{centro.x + 150 * k * e.x, centro.y + 150 * k * e.y, centro.z + 150 * k * e.z},
+                            amarillo);
+        const Vec2 t = ProyectaPuntoPantalla(
+            c, Vec3{centro.x + 175 * k * e.x, centro.y + 175 * k * e.y, centro.z + 175 * k * e.z});
+        if (std::isfinite(t.x) && std::isfinite(t.y) && std::fabs(t.x) < 1e7f && std::fabs(t.y) < 1e7f)
+            area.DrawTextoSistema(int32_t(t.x), int32_t(t.y), amarillo, 0, kEjes[i]);
+    }
+}
+
+void TrazaCoordenadas(int32_t, GEAreaDibujo& area, Visor& visor, int32_t) {
+    CamaraTraza c;
+    if (!GetCamaraTraza(visor, c)) return;
+    float centro[3] = {};
+    visor.GetCentro(centro, 0);
+    DibujaCoordenadasTraza(area, c, Vec3{centro[0], centro[1], centro[2]});
+}
