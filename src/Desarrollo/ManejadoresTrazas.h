@@ -62,6 +62,18 @@ bool GetPuntoVentanaPuertaTraza(const Bicho& b, Vec3& punto, int32_t& escenario)
 void TrazaCoordenadas(int32_t valor, GEAreaDibujo& area, Visor& visor, int32_t id);
 void DibujaCoordenadasTraza(GEAreaDibujo& area, const CamaraTraza& camara, const Vec3& centro);
 
+// An X 20 pixels wide at the point in colour 1 and, with linea, a line to 100 units above it in
+// colour 2.
+void DibujaMarcaTraza(GEAreaDibujo& area, const CamaraTraza& camara, const Vec3& p, uint16_t color1, uint16_t color2,
+                      bool linea);
+// V51: the clipboard marker, in white, when it lies in the viewer's scenario. Nothing sets it yet.
+struct MarcaPortapapelesTraza {
+    float punto[3] = {};
+    int32_t escenario = -1;
+};
+extern MarcaPortapapelesTraza g_MarcaPortapapelesTraza;
+void TrazaMarcaPortapapeles(int32_t valor, GEAreaDibujo& area, Visor& visor, int32_t id);
+
 // Path overlays.
 void TrazaCacheBuscador(int32_t valor, GEAreaDibujo& area, Visor& visor, int32_t id);
 std::vector<LineaTraza> LineasCacheBuscador(const TablaSectores* tabla);

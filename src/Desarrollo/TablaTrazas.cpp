@@ -101,7 +101,7 @@ EntradaTablaTrazas TablaTrazas[kNumTablaTrazas] = {
     V(nullptr),                 // 48
     V(nullptr),                 // 49
     V(nullptr),                 // 50
-    V(nullptr),                 // 51
+    V(TrazaMarcaPortapapeles),  // 51
     V(nullptr),                 // 52
     V(nullptr),                 // 53
     V(nullptr),                 // 54

@@ -1,4 +1,5 @@
-// Viewer overlays about the view itself: the compass and axes at the viewer's centre.
+// Viewer overlays about the view itself: the compass and axes at the viewer's centre, and the
+// clipboard marker.
 #include "Desarrollo/DibujoTrazas.h"
 #include "Desarrollo/ManejadoresTrazas.h"
 #include "LibreriaGrafica/GEAreaDibujo.h"
@@ -35,4 +36,24 @@ void TrazaCoordenadas(int32_t, GEAreaDibujo& area, Visor& visor, int32_t) {
     float centro[3] = {};
     visor.GetCentro(centro, 0);
     DibujaCoordenadasTraza(area, c, Vec3{centro[0], centro[1], centro[2]});
+}
+
+MarcaPortapapelesTraza g_MarcaPortapapelesTraza;
+
+void DibujaMarcaTraza(GEAreaDibujo& area, const CamaraTraza& c, const Vec3& p, uint16_t color1, uint16_t color2,
+                      bool linea) {
+    const Vec2 q = ProyectaPuntoPantalla(c, p);
+    if (!std::isfinite(q.x) || !std::isfinite(q.y) || std::fabs(q.x) > 1e7f || std::fabs(q.y) > 1e7f) return;
+    const int32_t x = int32_t(q.x), y = int32_t(q.y);
+    area.DrawLinea(x - 10, y + 10, x + 10, y - 10, color1, DIBUJO_NORMAL);
+    area.DrawLinea(x + 10, y + 10, x - 10, y - 10, color1, DIBUJO_NORMAL);
+    if (linea) DibujaSegmentoTraza(area, c, p, Vec3{p.x, p.y, p.z + 100}, color2);
+}
+
+void TrazaMarcaPortapapeles(int32_t, GEAreaDibujo& area, Visor& visor, int32_t) {
+    CamaraTraza c;
+    const MarcaPortapapelesTraza& m = g_MarcaPortapapelesTraza;
+    if (m.escenario < 0 || !GetCamaraTraza(visor, c) || m.escenario != c.escenario) return;
+    const uint16_t blanco = area.GetColor(255, 255, 255);
+    DibujaMarcaTraza(area, c, Vec3{m.punto[0], m.punto[1], m.punto[2]}, blanco, blanco, false);
 }

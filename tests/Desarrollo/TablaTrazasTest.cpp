@@ -522,4 +522,23 @@ TEST(TrazasVisorTest, CoordenadasEnAzulYEjesEnAmarillo) {
     }
 }
 
+TEST(TrazasVisorTest, MarcaConYSinLinea) {
+    vista_prueba::LienzoMemoria lienzo{200, 200};
+    GEAreaDibujo& a = lienzo.area;
+    CamaraTraza c = CamaraPruebaTrazas();
+    c.transformacion = TransformacionPixel{-100.0f, -100.0f, 1.0f};
+    lienzo.Llena(0);
+    DibujaMarcaTraza(a, c, Vec3{0, 0, 0}, 0xF800, 0x001F, false);
+    std::vector<uint16_t> p = lienzo.Pixeles();
+    EXPECT_EQ(p[size_t(95 * 200 + 95)], 0xF800); // both strokes of the X
+    EXPECT_EQ(p[size_t(95 * 200 + 105)], 0xF800);
+    EXPECT_EQ(p[size_t(100 * 200 + 115)], 0);
+    EXPECT_EQ(std::set<uint16_t>(p.begin(), p.end()), (std::set<uint16_t>{0, 0xF800}));
+    DibujaMarcaTraza(a, c, Vec3{0, 0, 0}, 0xF800, 0x001F, true);
+    p = lienzo.Pixeles();
+    EXPECT_EQ(p[size_t(60 * 200 + 100)], 0x001F); // 100 units above, up the screen
+    // The marker starts in no scenario, so its overlay draws nothing.
+    EXPECT_EQ(g_MarcaPortapapelesTraza.escenario, -1);
+}
+
 } // namespace
