@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Desarrollo/TablaTrazas.h"
+#include "Juego/Mundo/Mundo.h"
 
 #include <cstdint>
 #include <string>
@@ -73,6 +74,12 @@ struct MarcaPortapapelesTraza {
 };
 extern MarcaPortapapelesTraza g_MarcaPortapapelesTraza;
 void TrazaMarcaPortapapeles(int32_t valor, GEAreaDibujo& area, Visor& visor, int32_t id);
+
+// V50: a white marker at every exit point on the viewer's sector, numbered by its place in the
+// world's whole list.
+void TrazaPuntosSalida(int32_t valor, GEAreaDibujo& area, Visor& visor, int32_t id);
+void DibujaPuntosSalidaTraza(GEAreaDibujo& area, const CamaraTraza& camara,
+                             const std::vector<Mundo::PuntoSalida>& puntos, const Sector* sector);
 
 // Path overlays.
 void TrazaCacheBuscador(int32_t valor, GEAreaDibujo& area, Visor& visor, int32_t id);

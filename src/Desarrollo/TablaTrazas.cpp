@@ -100,7 +100,7 @@ EntradaTablaTrazas TablaTrazas[kNumTablaTrazas] = {
     V(nullptr),                 // 47
     V(nullptr),                 // 48
     V(nullptr),                 // 49
-    V(nullptr),                 // 50
+    V(TrazaPuntosSalida),       // 50
     V(TrazaMarcaPortapapeles),  // 51
     V(nullptr),                 // 52
     V(nullptr),                 // 53

@@ -1,7 +1,10 @@
 // Viewer overlays about the view itself: the compass and axes at the viewer's centre, and the
-// clipboard marker.
+// clipboard marker and the exit points.
 #include "Desarrollo/DibujoTrazas.h"
 #include "Desarrollo/ManejadoresTrazas.h"
+#include "Juego/Geometria/PoligonoSuelo.h"
+#include "Juego/Geometria/TablaSectores.h"
+#include "Juego/Mundo/Mundo.h"
 #include "LibreriaGrafica/GEAreaDibujo.h"
 #include "Pantalla/SupraInterfaz/Visor.h"
 
@@ -56,4 +59,27 @@ void TrazaMarcaPortapapeles(int32_t, GEAreaDibujo& area, Visor& visor, int32_t) 
     if (m.escenario < 0 || !GetCamaraTraza(visor, c) || m.escenario != c.escenario) return;
     const uint16_t blanco = area.GetColor(255, 255, 255);
     DibujaMarcaTraza(area, c, Vec3{m.punto[0], m.punto[1], m.punto[2]}, blanco, blanco, false);
+}
+
+void DibujaPuntosSalidaTraza(GEAreaDibujo& area, const CamaraTraza& c, const std::vector<Mundo::PuntoSalida>& puntos,
+                             const Sector* sector) {
+    if (!sector) return;
+    const uint16_t blanco = area.GetColor(255, 255, 255), cian = area.GetColor(0, 255, 255);
+    for (size_t i = 0; i < puntos.size(); i++) {
+        const Mundo::PuntoSalida& s = puntos[i];
+        if (!s.poligono || s.poligono->GetSector() != sector) continue;
+        const Vec3 p{s.pos[0], s.pos[1], s.pos[2]};
+        DibujaMarcaTraza(area, c, p, blanco, blanco, false);
+        const Vec2 q = ProyectaPuntoPantalla(c, p);
+        if (std::isfinite(q.x) && std::isfinite(q.y) && std::fabs(q.x) < 1e7f && std::fabs(q.y) < 1e7f)
+            area.PrintfSistema(int32_t(q.x) + 10, int32_t(q.y), cian, 0, "%d", int(i));
+    }
+}
+
+void TrazaPuntosSalida(int32_t, GEAreaDibujo& area, Visor& visor, int32_t) {
+    CamaraTraza c;
+    if (!g_Mundo || !GetCamaraTraza(visor, c)) return;
+    const TablaSectores* tabla = g_Mundo->GetTablaSectores();
+    if (!tabla || c.escenario < 0 || c.escenario >= tabla->GetNumSectores()) return;
+    DibujaPuntosSalidaTraza(area, c, g_Mundo->puntosSalida, tabla->GetSector(c.escenario));
 }

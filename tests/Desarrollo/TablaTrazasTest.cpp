@@ -541,4 +541,35 @@ TEST(TrazasVisorTest, MarcaConYSinLinea) {
     EXPECT_EQ(g_MarcaPortapapelesTraza.escenario, -1);
 }
 
+TEST_F(CacheTrazasTest, PuntosDeSalidaDelSectorConSuIndice) {
+    TablaSectores otra;
+    ASSERT_EQ(InstalaSectoresPrueba(otra, {{1, 0, 3}}), 0);
+    std::vector<Mundo::PuntoSalida> puntos(3);
+    puntos[0].poligono = otra.GetSector(0)->GetPoligono(0); // another sector: not drawn, still counted
+    puntos[1].poligono = s_->GetPoligono(1);
+    puntos[1].pos[0] = 100;
+    puntos[2].poligono = nullptr;
+    GEAreaDibujo& a = lienzo_.area;
+    CamaraTraza c = CamaraPruebaTrazas();
+    c.transformacion = TransformacionPixel{0.0f, -100.0f, 1.0f};
+    lienzo_.Llena(0);
+    DibujaPuntosSalidaTraza(a, c, puntos, s_);
+    EXPECT_EQ(Colores(), (std::set<uint16_t>{0, a.GetColor(255, 255, 255), a.GetColor(0, 255, 255)}));
+    // The number sits right of the marker at (100, 100); the other sector's point at (0, 100) has none.
+    const std::vector<uint16_t> p = lienzo_.Pixeles();
+    int32_t cianes = 0, cianesIzquierda = 0, blancosIzquierda = 0;
+    for (int32_t y = 0; y < 200; y++)
+        for (int32_t x = 0; x < 400; x++) {
+            const uint16_t v = p[size_t(y * 400 + x)];
+            if (v == a.GetColor(0, 255, 255)) cianes++, cianesIzquierda += x < 110;
+            if (v == 0xFFFF && x < 80) blancosIzquierda++;
+        }
+    EXPECT_GT(cianes, 0);
+    EXPECT_EQ(cianesIzquierda, 0);
+    EXPECT_EQ(blancosIzquierda, 0);
+    lienzo_.Llena(0);
+    DibujaPuntosSalidaTraza(a, c, puntos, nullptr);
+    EXPECT_EQ(Colores(), (std::set<uint16_t>{0}));
+}
+
 } // namespace
