@@ -2,11 +2,19 @@
 #pragma once
 
 #include "Desarrollo/TablaTrazas.h"
+#include "Juego/Mundo/Mundo.h"
 
 #include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
 
+class AristaPoligono;
+class Bicho;
+struct Vec3;
 class GEAreaDibujo;
+struct EstadisticasMemoria;
+struct InfoCursorMundo;
 class Sector;
 class TablaSectores;
 class Visor;
@@ -19,6 +27,15 @@ void TrazaSectoresId(int32_t valor, GEAreaDibujo& area, Visor& visor, int32_t id
 void TrazaSectores3D(int32_t valor, GEAreaDibujo& area, Visor& visor, int32_t id);
 void TrazaOclusores(int32_t valor, GEAreaDibujo& area, Visor& visor, int32_t id);
 void TrazaObjetosEscena(int32_t valor, GEAreaDibujo& area, Visor& visor, int32_t id);
+// V6: a page of zones (six, or one with option 3); option 1 advances, option 2 shows the sector's
+// own zones instead of the map's.
+void TrazaZonasSectores(int32_t valor, GEAreaDibujo& area, Visor& visor, int32_t id);
+int32_t AvanzaPaginaZonasTraza(int32_t inicio, int32_t largo, int32_t total);
+int32_t GetInicioPaginaZonasTraza(int32_t fisicas);
+// The array's polygons of the zone filled in colour row fila (modulo 6); unless hecho, the label at
+// the mean of their centres, which sets hecho.
+void DibujaZonaTraza(GEAreaDibujo& area, const CamaraTraza& camara, const std::vector<CachePoligono>& registros,
+                     int32_t zona, int32_t fila, const char* etiqueta, bool& hecho);
 void TrazaZonas3D(int32_t valor, GEAreaDibujo& area, Visor& visor, int32_t id);
 void TrazaRejillaHash(int32_t valor, GEAreaDibujo& area, Visor& visor, int32_t id);
 // One floor polygon: posts in cyan, the edge at its own level in red and at the neighbour's in
@@ -36,6 +53,34 @@ int32_t ActualizaClaseTokensTraza(int32_t& opciones);
 int32_t GetClaseTokensTraza();
 void SetClaseTokensTraza(int32_t clase);
 
+// V9: an X at the reference point of every window and door of the viewer's scenario.
+void TrazaVentanasPuertas(int32_t valor, GEAreaDibujo& area, Visor& visor, int32_t id);
+// A window's or door's reference point and scenario from its kind data; false for anything else.
+bool GetPuntoVentanaPuertaTraza(const Bicho& b, Vec3& punto, int32_t& escenario);
+
+// V37: rays at the four quarter turns (200 pixels, labelled at 225) and the three axes (150,
+// labelled at 175) from the world point at the viewer's centre.
+void TrazaCoordenadas(int32_t valor, GEAreaDibujo& area, Visor& visor, int32_t id);
+void DibujaCoordenadasTraza(GEAreaDibujo& area, const CamaraTraza& camara, const Vec3& centro);
+
+// An X 20 pixels wide at the point in colour 1 and, with linea, a line to 100 units above it in
+// colour 2.
+void DibujaMarcaTraza(GEAreaDibujo& area, const CamaraTraza& camara, const Vec3& p, uint16_t color1, uint16_t color2,
+                      bool linea);
+// V51: the clipboard marker, in white, when it lies in the viewer's scenario. Nothing sets it yet.
+struct MarcaPortapapelesTraza {
+    float punto[3] = {};
+    int32_t escenario = -1;
+};
+extern MarcaPortapapelesTraza g_MarcaPortapapelesTraza;
+void TrazaMarcaPortapapeles(int32_t valor, GEAreaDibujo& area, Visor& visor, int32_t id);
+
+// V50: a white marker at every exit point on the viewer's sector, numbered by its place in the
+// world's whole list.
+void TrazaPuntosSalida(int32_t valor, GEAreaDibujo& area, Visor& visor, int32_t id);
+void DibujaPuntosSalidaTraza(GEAreaDibujo& area, const CamaraTraza& camara,
+                             const std::vector<Mundo::PuntoSalida>& puntos, const Sector* sector);
+
 // Path overlays.
 void TrazaCacheBuscador(int32_t valor, GEAreaDibujo& area, Visor& visor, int32_t id);
 std::vector<LineaTraza> LineasCacheBuscador(const TablaSectores* tabla);
@@ -44,6 +89,23 @@ std::vector<LineaTraza> LineasCacheBuscador(const TablaSectores* tabla);
 void TrazaHuesos(int32_t valor, GEAreaDibujo& area, Visor& visor, int32_t id);
 
 // Screen pages.
+void TrazaInfoCursorMundo(int32_t valor, GEAreaDibujo& area, int32_t id);
+void TrazaMemoria(int32_t valor, GEAreaDibujo& area, int32_t id);
+void TrazaFpsRed(int32_t valor, GEAreaDibujo& area, int32_t id);
+void TrazaJoystick(int32_t valor, GEAreaDibujo& area, int32_t id);
+void TrazaGanchoPantalla(int32_t valor, GEAreaDibujo& area, int32_t id);
+void TrazaEscenarios(int32_t valor, GEAreaDibujo& area, int32_t id);
+// The scenarios drawn this frame, and the loaded ones with their unload countdown in columns.
+std::vector<LineaTraza> LineasEscenariosTraza(const std::vector<std::string>& pintandose,
+                                              const std::vector<std::pair<std::string, int32_t>>& cargados);
+// The cursor page and its parts; the wall text holds at most 255 bytes, cut between characters.
+std::string TextoInfoCursorMundo(const InfoCursorMundo& info);
+std::string TextoFlagsPoligonoTraza(uint32_t flags);
+std::string TextoTerrenoTraza(uint8_t tipoSuelo, uint8_t terreno);
+std::string TextoParedTraza(const AristaPoligono* arista, float z);
+// Appends t while s is shorter than limite bytes, cut to fit between UTF-8 characters.
+void AnadeAcotado(std::string& s, const char* t, size_t limite);
+std::vector<LineaTraza> LineasMemoria(const EstadisticasMemoria& e, float tiempoFrame, float tiempoDibujo);
 void TrazaFps(int32_t valor, GEAreaDibujo& area, int32_t id);
 void TrazaEstadisticaTiempos(int32_t valor, GEAreaDibujo& area, int32_t id);
 void TrazaNada(int32_t valor, GEAreaDibujo& area, int32_t id);

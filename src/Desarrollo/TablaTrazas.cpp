@@ -56,10 +56,10 @@ EntradaTablaTrazas TablaTrazas[kNumTablaTrazas] = {
     V(TrazaSectores3D),         // 3
     V(TrazaOclusores),          // 4
     V(TrazaObjetosEscena),      // 5
-    V(nullptr),                 // 6
+    V(TrazaZonasSectores),      // 6
     V(TrazaZonas3D),            // 7
     V(nullptr),                 // 8
-    V(nullptr),                 // 9
+    V(TrazaVentanasPuertas),    // 9
     V(nullptr),                 // 10
     V(nullptr),                 // 11
     V(nullptr),                 // 12
@@ -87,7 +87,7 @@ EntradaTablaTrazas TablaTrazas[kNumTablaTrazas] = {
     V(nullptr),                 // 34
     V(nullptr),                 // 35
     V(nullptr),                 // 36
-    V(nullptr),                 // 37
+    V(TrazaCoordenadas),        // 37
     V(nullptr),                 // 38
     V(nullptr),                 // 39
     V(nullptr),                 // 40
@@ -100,29 +100,29 @@ EntradaTablaTrazas TablaTrazas[kNumTablaTrazas] = {
     V(nullptr),                 // 47
     V(nullptr),                 // 48
     V(nullptr),                 // 49
-    V(nullptr),                 // 50
-    V(nullptr),                 // 51
+    V(TrazaPuntosSalida),       // 50
+    V(TrazaMarcaPortapapeles),  // 51
     V(nullptr),                 // 52
     V(nullptr),                 // 53
     V(nullptr),                 // 54
     V(TrazaCacheBuscador),      // 55
     V(nullptr),                 // 56
     S(TrazaFps),                // S0
-    S(nullptr),                 // S1
-    S(nullptr),                 // S2
+    S(TrazaInfoCursorMundo),    // S1
+    S(TrazaMemoria),            // S2
     S(TrazaEstadisticaTiempos), // S3
     S(nullptr),                 // S4
     S(TrazaNada),               // S5
-    S(nullptr),                 // S6
+    S(TrazaFpsRed),             // S6
     S(TrazaPaginaTeclas),       // S7
     S(TrazaNada),               // S8
     S(nullptr),                 // S9
     S(TrazaNada),               // S10
-    S(nullptr),                 // S11
+    S(TrazaJoystick),           // S11
     S(TrazaDificultad),         // S12
-    S(nullptr),                 // S13
-    S(nullptr),                 // S14
-    S(nullptr),                 // S15
+    S(TrazaGanchoPantalla),     // S13
+    S(TrazaGanchoPantalla),     // S14
+    S(TrazaEscenarios),         // S15
 };
 
 namespace {

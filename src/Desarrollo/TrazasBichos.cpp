@@ -1,7 +1,11 @@
-// Character overlays: the characters' tokens by class, and the bone traces recorded this frame.
+// Character overlays: the characters' tokens by class, the windows' and doors' reference points,
+// and the bone traces recorded this frame.
 #include "Desarrollo/DibujoTrazas.h"
 #include "Desarrollo/ManejadoresTrazas.h"
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/TablasBicho.h"
+#include "Juego/Comportamientos/ComporPuerta.h"
+#include "Juego/Comportamientos/ComporVentana.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Mundo/TablaTrazasHuesos.h"
 #include "LibreriaGrafica/GEAreaDibujo.h"
@@ -64,6 +68,34 @@ void TrazaTokensBichos(int32_t, GEAreaDibujo& area, Visor& visor, int32_t id) {
         if (!nombre) continue;
         const Vec2 q = ProyectaPuntoPantalla(c, Vec3{b->pos[0], b->pos[1], b->pos[2]});
         area.PrintfSistema(EnteroPixelBichos(q.x), EnteroPixelBichos(q.y), amarillo, 0, "%s", nombre);
+    }
+}
+
+bool GetPuntoVentanaPuertaTraza(const Bicho& b, Vec3& punto, int32_t& escenario) {
+    const float* p = nullptr;
+    if (b.tipo == TPB_VENTANA) {
+        if (const auto* d = dynamic_cast<const DatosVentana*>(b.datosTipo)) p = d->pos, escenario = d->escenario;
+    } else if (b.tipo == TPB_PUERTA) {
+        if (const auto* d = dynamic_cast<const DatosPuerta*>(b.datosTipo)) p = d->pos, escenario = d->escenario;
+    }
+    if (!p) return false;
+    punto = Vec3{p[0], p[1], p[2]};
+    return true;
+}
+
+void TrazaVentanasPuertas(int32_t, GEAreaDibujo& area, Visor& visor, int32_t) {
+    CamaraTraza c;
+    if (!g_Mundo || !GetCamaraTraza(visor, c)) return;
+    const uint16_t cian = area.GetColor(0, 255, 255);
+    for (IteradorLista<Bicho*> it(g_Mundo->bichos.miembros); !it.IsFin(); it.Next()) {
+        Vec3 p;
+        int32_t escenario = -1;
+        if (it.Get() && GetPuntoVentanaPuertaTraza(*it.Get(), p, escenario) && escenario == c.escenario) {
+            const Vec2 q = ProyectaPuntoPantalla(c, p);
+            const int32_t x = EnteroPixelBichos(q.x), y = EnteroPixelBichos(q.y);
+            area.DrawLinea(x - 5, y - 5, x + 5, y + 5, cian, DIBUJO_NORMAL);
+            area.DrawLinea(x + 5, y - 5, x - 5, y + 5, cian, DIBUJO_NORMAL);
+        }
     }
 }
 

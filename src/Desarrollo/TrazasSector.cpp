@@ -7,12 +7,16 @@
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Geometria/TablaSectores.h"
+#include "Juego/Geometria/ZonaSector.h"
+#include "Juego/Mision/Mision.h"
+#include "Juego/Mundo/ListaZonasMapa.h"
 #include "Juego/Mundo/Mundo.h"
 #include "LibreriaGrafica/GEAreaDibujo.h"
 #include "Pantalla/SupraInterfaz/ListaProyecciones.h"
 #include "Pantalla/SupraInterfaz/ListasTrazas.h"
 #include "Pantalla/SupraInterfaz/Visor.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -51,7 +55,75 @@ uint32_t MascaraResaltados(GEAreaDibujo& area, int32_t opciones) {
     return mascara;
 }
 
+// V6: where each page starts, supply zones first, then physical zones.
+int32_t g_InicioPaginaZonas[2] = {0, 0};
+
+constexpr uint8_t kColoresZonaTraza[6][3] = {{255, 0, 0},   {0, 255, 0},   {0, 0, 255},
+                                             {255, 255, 0}, {255, 0, 255}, {0, 255, 255}};
+
 } // namespace
+
+// The polygons of the array in the zone, filled in the row's colour; the label once per zone at the
+// mean of their centres.
+void DibujaZonaTraza(GEAreaDibujo& area, const CamaraTraza& camara, const std::vector<CachePoligono>& registros,
+                     int32_t zona, int32_t fila, const char* etiqueta, bool& hecho) {
+    const uint8_t* rgb = kColoresZonaTraza[uint32_t(fila) % 6];
+    const uint16_t color = area.GetColor(rgb[0], rgb[1], rgb[2]);
+    Vec3 suma{0, 0, 0};
+    int32_t n = 0;
+    for (const CachePoligono& r : registros) {
+        if (!r.poligono || !r.poligono->IsEnZona(zona)) continue;
+        DibujaPoligonoSueloTraza(area, camara, r, color);
+        suma.x += r.centro.x, suma.y += r.centro.y, suma.z += r.centro.z;
+        n++;
+    }
+    if (hecho || n == 0) return;
+    const Vec2 q = ProyectaPuntoPantalla(camara, Vec3{suma.x / float(n), suma.y / float(n), suma.z / float(n)});
+    area.DrawTextoSistema(EnteroPixel(q.x), EnteroPixel(q.y), 0xFFFF, 0, etiqueta ? etiqueta : "");
+    hecho = true;
+}
+
+int32_t AvanzaPaginaZonasTraza(int32_t inicio, int32_t largo, int32_t total) {
+    inicio += largo;
+    return inicio >= total ? 0 : inicio;
+}
+
+int32_t GetInicioPaginaZonasTraza(int32_t fisicas) { return g_InicioPaginaZonas[fisicas ? 1 : 0]; }
+
+void TrazaZonasSectores(int32_t, GEAreaDibujo& area, Visor& visor, int32_t id) {
+    SectorTraza s;
+    if (!GetSectorTraza(visor, s)) return;
+    int32_t& opciones = OpcionesTrazasVisor[id];
+    const bool avanza = opciones & 1;
+    opciones &= ~1;
+    const bool fisicas = opciones & 2;
+    const int32_t largo = (opciones & 4) ? 1 : 6;
+    int32_t& inicio = g_InicioPaginaZonas[fisicas ? 1 : 0];
+    const ListaZonasMapa* mapa = !fisicas && g_Mundo->mision ? g_Mundo->mision->GetZonas() : nullptr;
+    const int32_t total = fisicas ? s.sector->zonasUsadas : mapa ? int32_t(mapa->GetNumZonas()) : 0;
+    if (avanza) inicio = AvanzaPaginaZonasTraza(inicio, largo, total);
+    if (inicio >= total) inicio = 0;
+    const int32_t fin = std::min(inicio + largo, total);
+    const std::vector<CachePoligono>* const arrays[2] = {&s.cache->registros1, &s.cache->registros2};
+    for (int32_t z = inicio; z < fin; z++) {
+        if (fisicas) {
+            const ZonaSector* zs = s.sector->GetZona(z);
+            bool hecho = false;
+            for (const auto* registros : arrays)
+                DibujaZonaTraza(area, s.camara, *registros, z, z, zs ? zs->nombre : "", hecho);
+            continue;
+        }
+        for (uint32_t k = 0; k < mapa->GetNumPartes(uint32_t(z)); k++) {
+            if (mapa->GetSectorParte(uint32_t(z), k) != s.camara.escenario) continue;
+            bool hecho = false;
+            for (const auto* registros : arrays)
+                DibujaZonaTraza(area, s.camara, *registros, mapa->GetZonaParte(uint32_t(z), k), z,
+                                mapa->GetNombreZona(uint32_t(z)), hecho);
+        }
+    }
+    area.PrintfSistema(300, 0, 0xFFFF, 0, fisicas ? "Zonas 'Fisicas: %d-%d / %d'" : "Zonas Intendencia: %d-%d / %d",
+                       int(inicio + 1), int(fin), int(total));
+}
 
 void DibujaPoligonoSueloTraza(GEAreaDibujo& area, const CamaraTraza& camara, const CachePoligono& r, uint16_t relleno) {
     const PoligonoSuelo* p = r.poligono;

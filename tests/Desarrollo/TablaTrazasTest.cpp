@@ -8,7 +8,11 @@
 #include "Desarrollo/ManejadoresTrazas.h"
 #include "Desarrollo/TablaTrazas.h"
 #include "Desarrollo/VentanaTrazas.h"
+#include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Caminos/BuscadorCaminos.h"
+#include "Juego/Comportamientos/ComporPuerta.h"
+#include "Juego/Comportamientos/ComporVentana.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Geometria/TablaSectores.h"
@@ -430,6 +434,142 @@ TEST_F(CacheTrazasTest, VentanaSinListaNoDibuja) {
     EXPECT_TRUE(HayListaProyeccionesTrazas());
     DibujaTrazasVentana(lienzo_.area, v);
     EXPECT_FALSE(HayListaProyeccionesTrazas());
+}
+
+TEST(TrazasZonasTest, LaPaginaAvanzaYVuelveAlPrincipio) {
+    struct Caso {
+        int32_t inicio, largo, total, esperado;
+    } casos[] = {{0, 6, 6, 0}, {0, 6, 7, 6}, {6, 6, 7, 0}, {0, 1, 3, 1}, {2, 1, 3, 0}, {0, 6, 0, 0}};
+    for (const Caso& c : casos)
+        EXPECT_EQ(AvanzaPaginaZonasTraza(c.inicio, c.largo, c.total), c.esperado) << c.inicio << " " << c.total;
+}
+
+TEST_F(CacheTrazasTest, ZonaRellenaSusPoligonosYRotulaUnaVez) {
+    s_->zonasUsadas = 8;
+    s_->GetPoligono(0)->SetZona(7);
+    s_->GetPoligono(2)->SetZona(7);
+    CachePoligonosSector::Entrada* e = g_CachePoligonosSector.Get(&tabla_, 0);
+    ASSERT_NE(e, nullptr);
+    GEAreaDibujo& a = lienzo_.area;
+    lienzo_.Llena(0);
+    bool hecho = false;
+    DibujaZonaTraza(a, CamaraPruebaTrazas(), e->registros1, 7, 8, "MUELLE", hecho);
+    EXPECT_TRUE(hecho);
+    std::set<uint16_t> c = Colores();
+    EXPECT_TRUE(c.count(a.GetColor(0, 255, 255))); // the members' posts
+    EXPECT_TRUE(c.count(0xFFFF));                  // the label
+    // Done already: the polygons again but no label; a zone nobody is in draws nothing.
+    lienzo_.Llena(0);
+    DibujaZonaTraza(a, CamaraPruebaTrazas(), e->registros1, 7, 7, "MUELLE", hecho);
+    EXPECT_FALSE(Colores().count(0xFFFF));
+    lienzo_.Llena(0);
+    hecho = false;
+    DibujaZonaTraza(a, CamaraPruebaTrazas(), e->registros1, 3, 3, "NADA", hecho);
+    EXPECT_FALSE(hecho);
+    EXPECT_EQ(Colores(), (std::set<uint16_t>{0}));
+}
+
+TEST(TrazasBichosTest, PuntoDeVentanasYPuertas) {
+    DatosVentana ventana;
+    ventana.pos[0] = 12, ventana.escenario = 3;
+    DatosPuerta puerta;
+    puerta.pos[2] = -4, puerta.escenario = 1;
+    struct Caso {
+        uint32_t tipo;
+        DatosEspecificos* datos;
+        bool hay;
+        int32_t escenario;
+        float x, z;
+    } casos[] = {
+        {TPB_VENTANA, &ventana, true, 3, 12, 0}, {TPB_PUERTA, &puerta, true, 1, 0, -4},
+        {TPB_PUERTA, &ventana, false, -1, 0, 0}, // kind data of another kind
+        {TPB_VENTANA, nullptr, false, -1, 0, 0}, {TPB_VALLA, &puerta, false, -1, 0, 0},
+    };
+    for (const Caso& c : casos) {
+        Bicho b("VENTANA_1");
+        b.tipo = c.tipo, b.datosTipo = c.datos;
+        Vec3 p{};
+        int32_t escenario = -1;
+        EXPECT_EQ(GetPuntoVentanaPuertaTraza(b, p, escenario), c.hay) << c.tipo;
+        EXPECT_EQ(escenario, c.escenario);
+        EXPECT_FLOAT_EQ(p.x, c.x);
+        EXPECT_FLOAT_EQ(p.z, c.z);
+        b.datosTipo = nullptr;
+    }
+}
+
+TEST(TrazasVisorTest, CoordenadasEnAzulYEjesEnAmarillo) {
+    vista_prueba::LienzoMemoria lienzo{400, 400};
+    GEAreaDibujo& a = lienzo.area;
+    CamaraTraza c = CamaraPruebaTrazas();
+    c.transformacion = TransformacionPixel{-200.0f, -200.0f, 0.5f};
+    auto colores = [&] {
+        const std::vector<uint16_t> p = lienzo.Pixeles();
+        return std::set<uint16_t>(p.begin(), p.end());
+    };
+    lienzo.Llena(0);
+    DibujaCoordenadasTraza(a, c, Vec3{0, 0, 0});
+    EXPECT_EQ(colores(), (std::set<uint16_t>{0, a.GetColor(0, 0, 255), a.GetColor(255, 255, 0)}));
+    // The 0-degree ray is 200 pixels long whatever the scale: it reaches x = 100 + 200 but not
+    // the labels beyond.
+    const std::vector<uint16_t> p = lienzo.Pixeles();
+    EXPECT_EQ(p[size_t(100 * 400 + 299)], a.GetColor(0, 0, 255));
+    for (float escala : {0.0f, -1.0f, NAN}) {
+        lienzo.Llena(0);
+        c.transformacion.escala = escala;
+        DibujaCoordenadasTraza(a, c, Vec3{0, 0, 0});
+        EXPECT_EQ(colores(), (std::set<uint16_t>{0}));
+    }
+}
+
+TEST(TrazasVisorTest, MarcaConYSinLinea) {
+    vista_prueba::LienzoMemoria lienzo{200, 200};
+    GEAreaDibujo& a = lienzo.area;
+    CamaraTraza c = CamaraPruebaTrazas();
+    c.transformacion = TransformacionPixel{-100.0f, -100.0f, 1.0f};
+    lienzo.Llena(0);
+    DibujaMarcaTraza(a, c, Vec3{0, 0, 0}, 0xF800, 0x001F, false);
+    std::vector<uint16_t> p = lienzo.Pixeles();
+    EXPECT_EQ(p[size_t(95 * 200 + 95)], 0xF800); // both strokes of the X
+    EXPECT_EQ(p[size_t(95 * 200 + 105)], 0xF800);
+    EXPECT_EQ(p[size_t(100 * 200 + 115)], 0);
+    EXPECT_EQ(std::set<uint16_t>(p.begin(), p.end()), (std::set<uint16_t>{0, 0xF800}));
+    DibujaMarcaTraza(a, c, Vec3{0, 0, 0}, 0xF800, 0x001F, true);
+    p = lienzo.Pixeles();
+    EXPECT_EQ(p[size_t(60 * 200 + 100)], 0x001F); // 100 units above, up the screen
+    // The marker starts in no scenario, so its overlay draws nothing.
+    EXPECT_EQ(g_MarcaPortapapelesTraza.escenario, -1);
+}
+
+TEST_F(CacheTrazasTest, PuntosDeSalidaDelSectorConSuIndice) {
+    TablaSectores otra;
+    ASSERT_EQ(InstalaSectoresPrueba(otra, {{1, 0, 3}}), 0);
+    std::vector<Mundo::PuntoSalida> puntos(3);
+    puntos[0].poligono = otra.GetSector(0)->GetPoligono(0); // another sector: not drawn, still counted
+    puntos[1].poligono = s_->GetPoligono(1);
+    puntos[1].pos[0] = 100;
+    puntos[2].poligono = nullptr;
+    GEAreaDibujo& a = lienzo_.area;
+    CamaraTraza c = CamaraPruebaTrazas();
+    c.transformacion = TransformacionPixel{0.0f, -100.0f, 1.0f};
+    lienzo_.Llena(0);
+    DibujaPuntosSalidaTraza(a, c, puntos, s_);
+    EXPECT_EQ(Colores(), (std::set<uint16_t>{0, a.GetColor(255, 255, 255), a.GetColor(0, 255, 255)}));
+    // The number sits right of the marker at (100, 100); the other sector's point at (0, 100) has none.
+    const std::vector<uint16_t> p = lienzo_.Pixeles();
+    int32_t cianes = 0, cianesIzquierda = 0, blancosIzquierda = 0;
+    for (int32_t y = 0; y < 200; y++)
+        for (int32_t x = 0; x < 400; x++) {
+            const uint16_t v = p[size_t(y * 400 + x)];
+            if (v == a.GetColor(0, 255, 255)) cianes++, cianesIzquierda += x < 110;
+            if (v == 0xFFFF && x < 80) blancosIzquierda++;
+        }
+    EXPECT_GT(cianes, 0);
+    EXPECT_EQ(cianesIzquierda, 0);
+    EXPECT_EQ(blancosIzquierda, 0);
+    lienzo_.Llena(0);
+    DibujaPuntosSalidaTraza(a, c, puntos, nullptr);
+    EXPECT_EQ(Colores(), (std::set<uint16_t>{0}));
 }
 
 } // namespace

@@ -51,6 +51,8 @@ struct InfoCursorMundo {
     PoligonoSuelo* poligono = nullptr;
     Bicho* bicho = nullptr;
     void* area = nullptr;
+    // The area's name, null when it has none.
+    const char* nombreArea = nullptr;
     Dummy* dummy = nullptr;
     AristaPoligono* arista = nullptr;
     float distancia = 10000.0f;
