@@ -263,6 +263,26 @@ void MenuConfTeclado::OnMouse(int32_t contexto, const EventoInput& e) {
     } else if (e.tipo == EVT_RATON_MOVIDO) {
         const int32_t fila = GetFilaEn(e.a, e.b);
         if (fila >= 0) filaResaltada = fila;
+    } else if (e.tipo == EVT_RUEDA && e.c != 0 && IsEnLista(e.a, e.b)) {
+        // One row per turn, up for a positive turn.
+        MueveFilas(e.c > 0 ? -1 : 1);
     }
     V_Ventana::OnMouse(contexto, e);
+}
+
+bool MenuConfTeclado::IsEnLista(int32_t x, int32_t y) {
+    return x >= kXLista && x <= kFinXLista && y >= kYLista && y <= kFinYLista;
+}
+
+void MenuConfTeclado::Notifica(int32_t contexto, const EventoInput& e) {
+    if (e.tipo != EVT_USUARIO_PULSA) {
+        V_Ventana::Notifica(contexto, e);
+        return;
+    }
+    switch (e.a) {
+        case 1: ActivaFoco(); break;
+        case 4: MueveFilas(-1); break;
+        case 5: MueveFilas(1); break;
+        default: break;
+    }
 }

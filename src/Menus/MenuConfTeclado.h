@@ -2,8 +2,8 @@
 // actions' icons and its letter, and the letter bar. A click on a group asks for a key; a letter
 // that another group uses is swapped after a yes; anything but a letter is refused. The reset
 // button brings back the default letters; leaving writes the player's mapping and reloads it.
-// Not built yet: the panel of actions by character, the scroll bars and arrows, the wheel, the
-// tooltips and the controller codes.
+// The wheel over the list and the controller's up and down move it by a row. Not built yet: the
+// panel of actions by character, the scroll bars and arrows, and the tooltips.
 #pragma once
 
 #include "Menus/ConfiguracionTeclas.h"
@@ -31,6 +31,7 @@ public:
     void OnNotificaHija(V_Ventana* hija, int32_t codigo, int32_t valor) override;
     bool OnKey(int32_t contexto, const EventoInput& evento) override;
     void OnMouse(int32_t contexto, const EventoInput& evento) override;
+    void Notifica(int32_t contexto, const EventoInput& evento) override;
 
     // An action that never shows: its element number is one of the hidden ones.
     static bool IsOculta(int32_t elemento);
@@ -42,6 +43,8 @@ public:
     void EditaFila(int32_t fila);
     // The row of the page under a point of the surface, -1 outside the drawn rows.
     int32_t GetFilaEn(int32_t x, int32_t y) const;
+    // A point of the surface inside the group list's area.
+    static bool IsEnLista(int32_t x, int32_t y);
 
     ConfiguracionTeclas datos;
     // Group numbers with at least one shown entry, in group order: the list's rows.

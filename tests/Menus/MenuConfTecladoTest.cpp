@@ -190,4 +190,47 @@ TEST_F(MenuConfTecladoTest, UnClicEnUnaFilaDibujadaPreguntaLaTeclaYFueraNo) {
     p.Draw(lienzo.area);
 }
 
+TEST_F(MenuConfTecladoTest, LaRuedaSobreLaListaYElMandoMuevenUnaFila) {
+    MenuConfTeclado& p = Abre();
+    ASSERT_GE(p.filas.size(), 3u);
+    // A short page, so that the list scrolls.
+    p.filasPorPagina = 1;
+    const int32_t maximo = int32_t(p.filas.size()) - 1;
+    EventoInput rueda;
+    rueda.tipo = EVT_RUEDA;
+    rueda.a = MenuConfTeclado::kXLista + 10;
+    rueda.b = MenuConfTeclado::kYLista + 10;
+    EventoInput mando;
+    mando.tipo = EVT_USUARIO_PULSA;
+    const struct {
+        bool esRueda;
+        int32_t valor, x, desde, fila;
+    } casos[] = {
+        {true, -120, 0, 0, 1}, // down one row, whatever the size of the turn
+        {true, -480, 0, 1, 2},
+        {true, 240, 0, 2, 1},            // up one row
+        {true, 120, 0, 0, 0},            // not above the first row
+        {true, -120, 0, maximo, maximo}, // not below the last page
+        {true, 0, 0, 1, 1},              // no turn
+        {true, -120, 400, 1, 1},         // outside the list (the character panel)
+        {false, 5, 0, 0, 1},             // the controller's down
+        {false, 4, 0, 1, 0},             // and up
+        {false, 4, 0, 0, 0},
+        {false, 9, 0, 1, 1}, // other codes do nothing
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(::testing::Message() << c.esRueda << " " << c.valor << " " << c.x << " " << c.desde);
+        p.primeraFila = c.desde;
+        if (c.esRueda) {
+            rueda.c = c.valor;
+            rueda.a = c.x ? c.x : MenuConfTeclado::kXLista + 10;
+            p.OnMouse(0, rueda);
+        } else {
+            mando.a = c.valor;
+            p.Notifica(0, mando);
+        }
+        EXPECT_EQ(p.primeraFila, c.fila);
+    }
+}
+
 } // namespace
