@@ -10,6 +10,7 @@
 #include "Main/EstadoMenuPrincipal.h"
 #include "Main/FuentesAplicacion.h"
 #include "Menus/MenuConfTeclado.h"
+#include "Ventanas/V_Deslizador.h"
 #include "Pantalla/Interfaz/ElementosItems.h"
 #include "Ventanas/V_BotonGrafico.h"
 #include "comun/LienzoPrueba.h"
@@ -231,6 +232,51 @@ TEST_F(MenuConfTecladoTest, LaRuedaSobreLaListaYElMandoMuevenUnaFila) {
         }
         EXPECT_EQ(p.primeraFila, c.fila);
     }
+}
+
+TEST_F(MenuConfTecladoTest, LaBarraYSusFlechasMuevenLaListaYLaSiguen) {
+    MenuConfTeclado& p = Abre();
+    ASSERT_NE(p.barraLista, nullptr);
+    EXPECT_NE(p.barraLista->imagenPulgar, nullptr);
+    EXPECT_EQ(p.barraLista->maximo, std::max(0, int32_t(p.filas.size()) - p.filasPorPagina));
+    EXPECT_EQ(p.barraLista->valor, 0);
+    ASSERT_GE(p.filas.size(), 3u);
+    p.filasPorPagina = 1;
+    p.barraLista->SetRango(0, int32_t(p.filas.size()) - 1, 0);
+    // The bar sets the first visible row.
+    p.barraLista->valor = 2;
+    p.OnNotificaHija(p.barraLista, NOTIF_SLIDER_V_MUEVE, 0);
+    EXPECT_EQ(p.primeraFila, 2);
+    // The arrows and the keys move a row and the bar follows.
+    EventoInput clic;
+    clic.tipo = EVT_IZQ_ABAJO;
+    const struct {
+        int32_t x, y, fila;
+    } flechas[] = {{280, 95, 1}, {280, 95, 0}, {280, 95, 0}, {280, 390, 1}, {300, 390, 1}, {330, 200, 1}};
+    for (const auto& f : flechas) {
+        SCOPED_TRACE(::testing::Message() << f.x << "," << f.y);
+        clic.a = f.x;
+        clic.b = f.y;
+        p.OnMouse(0, clic);
+        EXPECT_EQ(p.primeraFila, f.fila);
+        EXPECT_EQ(p.barraLista->valor, f.fila);
+    }
+    EXPECT_EQ(TipoPendiente(p), -1);
+    EventoInput tecla;
+    tecla.tipo = EVT_TECLA_ABAJO;
+    tecla.a = 40;
+    p.OnKey(0, tecla);
+    EXPECT_EQ(p.barraLista->valor, 2);
+    // The reset lays the list out again from the top.
+    p.OnNotificaHija(p.botonReset, NOTIF_BOTON_ACTIVADO, 0);
+    EXPECT_EQ(p.primeraFila, 0);
+    EXPECT_EQ(p.barraLista->valor, 0);
+    // Leaving lets go of the thumb's image.
+    EventoInput dcho;
+    dcho.tipo = EVT_DCHO_ABAJO;
+    p.OnMouse(0, dcho);
+    ASSERT_EQ(principal_->GetPantallaActual(), principal_->pantallaOpciones);
+    EXPECT_EQ(p.barraLista->imagenPulgar, nullptr);
 }
 
 } // namespace
