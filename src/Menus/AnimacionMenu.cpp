@@ -1,11 +1,144 @@
-// The animated menu model's frame stepper, sheet capture and sheet tint.
+// Stand-in for the animated menu model: load, sheet, animation and draw; its frame stepper,
+// sheet capture and sheet tint.
 #include "Menus/AnimacionMenu.h"
 
 #include "EngineGrafico/Animacion/GEAnimacion3d.h"
+#include "EngineGrafico/Animacion/GEDatosAnimacion3d.h"
+#include "EngineGrafico/Animacion/GEObjetoMalla.h"
+#include "EngineGrafico/GestorMateriales.h"
+#include "LibreriaGrafica/GEAreaDibujo.h"
+#include "LibreriaGrafica/GEBitmap.h"
+#include "LibreriaGrafica/GEDispositivoVideo.h"
+#include "LibreriaGrafica/GEFormatoPixel.h"
+#include "LibreriaGrafica/GEInfoMaterial.h"
+#include "LibreriaGrafica/GEPaleta.h"
+#include "LibreriaGrafica/GESuperficie.h"
 #include "LibreriaGrafica/GETransformacionColor.h"
+#include "Main/VentanaPrincipal.h"
+#include "utils/TextoSinCaso.h"
 
 #include <algorithm>
 #include <cmath>
+#include <new>
+
+namespace {
+
+constexpr const char* kMaterialHoja = "HOJA.BMP";
+
+// The model's own sheet material (the material table may hold older ones of the same name).
+GEInfoMaterial* BuscaHoja(const GEDatosAnimacion3d& modelo) {
+    const GEObjetoMalla* malla = modelo.GetMalla();
+    GestorMateriales* gm = malla ? malla->GetMateriales() : nullptr;
+    if (!gm) return nullptr;
+    for (int32_t i : malla->mapaMateriales)
+        if (GEInfoMaterial* m = gm->GetMaterial(i); m && IgualTextoSinCaso(m->nombre, kMaterialHoja, sizeof m->nombre))
+            return m;
+    return nullptr;
+}
+
+// The model's sheet, greyed through the tint: its texels when it is a 256 x 256 material in rows.
+uint8_t* PreparaHoja(const GEDatosAnimacion3d& modelo) {
+    GEInfoMaterial* m = BuscaHoja(modelo);
+    if (!m || !m->texeles) return nullptr;
+    if (GEPaleta* paleta = m->paleta; paleta && paleta->rgb && paleta->numColores >= 256) {
+        for (int32_t i = 0; i < 256; i++)
+            for (int32_t c = 0; c < 3; c++) paleta->rgb[3 * i + c] = uint8_t(i);
+        GETransformacionColor tinta;
+        if (AnimacionMenu::CreaTintaHoja(tinta)) paleta->CalculaFilaTransformada(FormatoRGB565, 1.0f, tinta, 0);
+        paleta->Cambiada();
+    }
+    const bool entera = m->ancho == uint32_t(AnimacionMenu::kLadoHoja) &&
+                        m->alto == uint32_t(AnimacionMenu::kLadoHoja) && !(m->flags & GEInfoMaterial::FLAG_BANDAS);
+    if (!entera) return nullptr;
+    m->ancha.Invalida();
+    return m->texeles;
+}
+
+// The main window's back buffer onto the sheet; nothing without a 16-bit screen.
+void CapturaPantalla(uint8_t* hoja) {
+    if (!hoja || !g_VentanaPrincipal || !g_VentanaPrincipal->HayModoActual()) return;
+    GEDispositivoVideo& video = g_VentanaPrincipal->GetDispositivo();
+    GEDatosSuperficie* bloqueo = nullptr;
+    if (video.LockBackBuffer(bloqueo) != 0 || !bloqueo) return;
+    if (bloqueo->pixels && bloqueo->bytesPorPixel == 2 && bloqueo->pitch % 2 == 0)
+        AnimacionMenu::CapturaEnHoja(reinterpret_cast<const uint16_t*>(bloqueo->pixels), bloqueo->ancho, bloqueo->alto,
+                                     bloqueo->pitch / 2, hoja);
+    video.UnlockBackBuffer(bloqueo);
+}
+
+} // namespace
+
+AnimacionMenu::AnimacionMenu() = default;
+AnimacionMenu::~AnimacionMenu() { Libera(); }
+
+int AnimacionMenu::Init(const char* ruta, bool captura) {
+    Libera();
+    velocidad = 1.0f;
+    numRenders = 0;
+    if (ruta && ruta[0]) {
+        auto datos = std::unique_ptr<GEDatosAnimacion3d>(new (std::nothrow) GEDatosAnimacion3d);
+        auto anim = std::unique_ptr<GEAnimacion3d>(new (std::nothrow) GEAnimacion3d);
+        if (datos && anim && datos->Carga(ruta, 0) == 0) {
+            hoja = PreparaHoja(*datos);
+            if (captura) CapturaPantalla(hoja);
+            modelo = std::move(datos);
+            animacion = std::move(anim);
+            animacion->Init(modelo.get());
+            animacion->SetAnimacion(0, 0.0f, false);
+            Actualiza(true, 1.0f);
+        }
+    }
+    inicializado = 1;
+    return 0;
+}
+
+void AnimacionMenu::Libera() {
+    if (!inicializado) return;
+    imagen.reset();
+    if (animacion) animacion->Libera();
+    animacion.reset();
+    modelo.reset();
+    hoja = nullptr;
+    inicializado = 0;
+}
+
+void AnimacionMenu::Actualiza(bool forzar, float paso) {
+    if (!modelo || !animacion) return;
+    const float antes = animacion->canal1.frame;
+    // Both channels by the step (the second as its blend or transition asks), then one tick of a
+    // running transition.
+    animacion->AvanzaDelta(paso);
+    if (animacion->modo & GEAnimacion3d::MODO_TRANSICION) animacion->PasoMezcla();
+    if (!forzar && animacion->canal1.frame == antes) return;
+    Renderiza();
+}
+
+// Stand-in: the model is not drawn yet; the render only counts.
+void AnimacionMenu::Renderiza() { numRenders++; }
+
+void AnimacionMenu::Draw(GEAreaDibujo& area, int32_t x, int32_t y) const {
+    if (imagen) area.DrawBitmap(x, y, imagen.get());
+}
+
+int AnimacionMenu::SetAnimacion(int32_t i, float inicio, bool adelante) {
+    return animacion ? animacion->SetAnimacion(i, inicio, adelante) : 1;
+}
+
+int AnimacionMenu::SetAnimacionB(int32_t i, bool adelante) {
+    return animacion ? animacion->SetAnimacion(i, animacion->canal1.frame, adelante) : 1;
+}
+
+bool AnimacionMenu::IsFin() const {
+    const GECanalAnimacion3d* c = animacion ? &animacion->canal1 : nullptr;
+    return !c || !c->entrada || c->entrada->numFrames == 0 || IsFin(*c);
+}
+
+void AnimacionMenu::Salta() {
+    if (!animacion || !animacion->canal1.entrada) return;
+    const uint32_t n = animacion->canal1.entrada->numFrames;
+    animacion->Avanza(n > 0 ? float(n - 1) : 0.0f);
+    Renderiza();
+}
 
 float AnimacionMenu::Avanza(GECanalAnimacion3d& canal, float paso) {
     canal.frame = canal.IsAtras() ? canal.frame - paso : canal.frame + paso;

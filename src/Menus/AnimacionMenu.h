@@ -1,14 +1,55 @@
-// Stand-in for the animated menu model: its frame stepper, end test, screen capture onto the
-// paper sheet and the sheet's tint are built; the model load, the render and the draw are not.
+// Stand-in for the animated menu model: it loads the model, tints its paper sheet and copies the
+// screen onto it, plays the model's animations and draws its rendered image; the render itself
+// makes no image yet (it only counts).
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
+class GEAnimacion3d;
+class GEAreaDibujo;
+class GEBitmap;
 class GECanalAnimacion3d;
+class GEDatosAnimacion3d;
 class GETransformacionColor;
 
 class AnimacionMenu {
 public:
+    AnimacionMenu();
+    ~AnimacionMenu();
+    AnimacionMenu(const AnimacionMenu&) = delete;
+    AnimacionMenu& operator=(const AnimacionMenu&) = delete;
+
+    // Loads the model (none for an empty path or a file that does not load); with captura the
+    // current screen goes onto the model's "HOJA.BMP" sheet. Starts animation 0 at frame 0
+    // running backward and renders once. Always 0.
+    int Init(const char* ruta, bool captura);
+    // Advances the first channel (and a blend's second) by paso; renders when the frame moved or
+    // when forced.
+    void Actualiza(bool forzar, float paso);
+    // The rendered image at (x, y); nothing before the first render.
+    void Draw(GEAreaDibujo& area, int32_t x, int32_t y) const;
+    // Starts animation i on the first channel (inicio -1: its first frame forward, its last
+    // backward); 0, or 1 without a model or such an animation.
+    int SetAnimacion(int32_t i, float inicio, bool adelante);
+    // As SetAnimacion from the first channel's current frame.
+    int SetAnimacionB(int32_t i, bool adelante);
+    // The first channel stands on its last frame; true without a model, an animation or frames, so
+    // that nothing waits on an animation that cannot play.
+    bool IsFin() const;
+    // Puts the first channel on the last frame of its sequence.
+    void Salta();
+    void Libera();
+
+    bool IsModeloCargado() const { return modelo != nullptr; }
+    GEAnimacion3d* GetAnimacion() const { return animacion.get(); }
+    // The sheet's texels (256 x 256 bytes), null when the model has no "HOJA.BMP" of that size.
+    uint8_t* GetHoja() const { return hoja; }
+
+    uint8_t inicializado = 0;
+    float velocidad = 1.0f;
+    int32_t numRenders = 0;
+
     // The model's paper sheet: 256 x 256 bytes, 8 bits per pixel.
     static constexpr int32_t kLadoHoja = 256;
 
@@ -24,4 +65,12 @@ public:
     static void CapturaEnHoja(const uint16_t* pixeles, int32_t ancho, int32_t alto, int32_t pasoFila, uint8_t* hoja);
     // The sheet's tint: grey through four curves, one per channel selection 1, 2, 4 and 7.
     static bool CreaTintaHoja(GETransformacionColor& tinta);
+
+private:
+    void Renderiza();
+
+    std::unique_ptr<GEBitmap> imagen;
+    std::unique_ptr<GEDatosAnimacion3d> modelo;
+    std::unique_ptr<GEAnimacion3d> animacion;
+    uint8_t* hoja = nullptr;
 };

@@ -8,6 +8,7 @@
 #include "Main/FuentesAplicacion.h"
 #include "Main/GestorAplicacion.h"
 #include "Ventanas/V_BotonGrafico.h"
+#include "Ventanas/V_Deslizador.h"
 #include "utils/TablaCadenas.h"
 
 #include <algorithm>
@@ -37,6 +38,7 @@ void MenuConfTeclado::Free() {
     if (!inicializada) return;
     PantallaMenu::Free();
     botonReset = nullptr;
+    barraLista = nullptr;
     datos.Libera();
     filas.clear();
 }
@@ -49,6 +51,10 @@ int MenuConfTeclado::Init(EstadoAplicacion* nuevoDueno, int32_t nuevoTipo, const
     if (!botonReset) return 1;
     botonReset->Init(false, false);
     AddHija(botonReset);
+    barraLista = new (std::nothrow) V_DeslizadorV;
+    if (!barraLista) return 1;
+    barraLista->Init(30, 290, 6, 30, 23);
+    AddHija(barraLista);
     return 0;
 }
 
@@ -72,6 +78,7 @@ void MenuConfTeclado::CargaDatos(bool defecto) {
     CalculaLista();
     primeraFila = 0;
     filaResaltada = -1;
+    if (barraLista) barraLista->SetRango(0, std::max(0, int32_t(filas.size()) - filasPorPagina), 0);
 }
 
 void MenuConfTeclado::CalculaLista() {
@@ -94,7 +101,10 @@ void MenuConfTeclado::Abre() {
     CargaDatos(false);
     grupoEditado = -1;
     teclaCapturada = kSinTecla;
-    if (dueno) botonReset->SetGrafico(BuscaGrafico("RESET2"));
+    if (dueno) {
+        botonReset->SetGrafico(BuscaGrafico("RESET2"));
+        barraLista->imagenPulgar = BuscaGrafico("Movil");
+    }
     GERectangulo r{0, 0, 0, 0};
     GetModoMenu(r.ancho, r.alto);
     SetRect(r);
@@ -107,12 +117,14 @@ void MenuConfTeclado::Cierra() {
     datos.Libera();
     filas.clear();
     if (botonReset) botonReset->SetGrafico(nullptr);
+    if (barraLista) barraLista->imagenPulgar = nullptr;
 }
 
 void MenuConfTeclado::SetRect(const GERectangulo& r) {
     V_Ventana::SetRect(r);
     // This screen lays out in surface coordinates, without the centring offsets.
     if (botonReset) botonReset->SetPos(466, 434);
+    if (barraLista) barraLista->SetPos(265, 100);
 }
 
 uint8_t MenuConfTeclado::GetTeclaGrupo(int32_t grupo) const {
@@ -186,6 +198,10 @@ void MenuConfTeclado::OnNotificaHija(V_Ventana* hija, int32_t codigo, int32_t) {
         CargaDatos(true);
         return;
     }
+    if (hija && hija == barraLista && codigo == NOTIF_SLIDER_V_MUEVE) {
+        MueveFilas(barraLista->valor - primeraFila);
+        return;
+    }
     if (hija != this) return;
     if (codigo == AVISO_INVALIDA) {
         PideConfirmacion(PeticionConfirmacion::TIPO_ACEPTAR, IdCadena("IKEY"), this, AVISO_INVALIDA, 0);
@@ -234,6 +250,14 @@ void MenuConfTeclado::Vuelve() {
 void MenuConfTeclado::MueveFilas(int32_t delta) {
     const int32_t maximo = std::max(0, int32_t(filas.size()) - filasPorPagina);
     primeraFila = std::clamp(primeraFila + delta, 0, maximo);
+    if (barraLista) barraLista->SetValor(primeraFila);
+}
+
+int32_t MenuConfTeclado::GetFlechaEn(int32_t x, int32_t y) {
+    if (x < 273 || x > 290) return 0;
+    if (y >= 90 && y <= 107) return -1;
+    if (y >= 381 && y <= 398) return 1;
+    return 0;
 }
 
 bool MenuConfTeclado::OnKey(int32_t, const EventoInput& e) {
@@ -260,9 +284,33 @@ void MenuConfTeclado::OnMouse(int32_t contexto, const EventoInput& e) {
             EditaFila(fila);
             return;
         }
+        if (const int32_t flecha = GetFlechaEn(e.a, e.b); flecha != 0) {
+            MueveFilas(flecha);
+            return;
+        }
     } else if (e.tipo == EVT_RATON_MOVIDO) {
         const int32_t fila = GetFilaEn(e.a, e.b);
         if (fila >= 0) filaResaltada = fila;
+    } else if (e.tipo == EVT_RUEDA && e.c != 0 && IsEnLista(e.a, e.b)) {
+        // One row per turn, up for a positive turn.
+        MueveFilas(e.c > 0 ? -1 : 1);
     }
     V_Ventana::OnMouse(contexto, e);
+}
+
+bool MenuConfTeclado::IsEnLista(int32_t x, int32_t y) {
+    return x >= kXLista && x <= kFinXLista && y >= kYLista && y <= kFinYLista;
+}
+
+void MenuConfTeclado::Notifica(int32_t contexto, const EventoInput& e) {
+    if (e.tipo != EVT_USUARIO_PULSA) {
+        V_Ventana::Notifica(contexto, e);
+        return;
+    }
+    switch (e.a) {
+        case 1: ActivaFoco(); break;
+        case 4: MueveFilas(-1); break;
+        case 5: MueveFilas(1); break;
+        default: break;
+    }
 }

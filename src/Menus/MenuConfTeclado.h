@@ -2,8 +2,9 @@
 // actions' icons and its letter, and the letter bar. A click on a group asks for a key; a letter
 // that another group uses is swapped after a yes; anything but a letter is refused. The reset
 // button brings back the default letters; leaving writes the player's mapping and reloads it.
-// Not built yet: the panel of actions by character, the scroll bars and arrows, the wheel, the
-// tooltips and the controller codes.
+// The list's scroll bar, its arrows, the wheel over it and the controller's up and down move it.
+// Not built yet: the panel of actions by character (and its scroll bar and arrows) and the
+// tooltips.
 #pragma once
 
 #include "Menus/ConfiguracionTeclas.h"
@@ -12,6 +13,7 @@
 #include <vector>
 
 class V_BotonGrafico;
+class V_DeslizadorV;
 
 class MenuConfTeclado : public PantallaMenu {
 public:
@@ -31,6 +33,7 @@ public:
     void OnNotificaHija(V_Ventana* hija, int32_t codigo, int32_t valor) override;
     bool OnKey(int32_t contexto, const EventoInput& evento) override;
     void OnMouse(int32_t contexto, const EventoInput& evento) override;
+    void Notifica(int32_t contexto, const EventoInput& evento) override;
 
     // An action that never shows: its element number is one of the hidden ones.
     static bool IsOculta(int32_t elemento);
@@ -42,6 +45,10 @@ public:
     void EditaFila(int32_t fila);
     // The row of the page under a point of the surface, -1 outside the drawn rows.
     int32_t GetFilaEn(int32_t x, int32_t y) const;
+    // A point of the surface inside the group list's area.
+    static bool IsEnLista(int32_t x, int32_t y);
+    // The list's scroll arrow under a point of the surface: -1 up, 1 down, 0 none.
+    static int32_t GetFlechaEn(int32_t x, int32_t y);
 
     ConfiguracionTeclas datos;
     // Group numbers with at least one shown entry, in group order: the list's rows.
@@ -54,6 +61,8 @@ public:
     // Layout of the group list: column step, row height, margins, rows per page.
     int32_t pasoColumna = 0, altoFila = 16, margenIzquierdo = 0, margenSuperior = 0, filasPorPagina = 1;
     V_BotonGrafico* botonReset = nullptr;
+    // The list's scroll bar: its value is the first visible row.
+    V_DeslizadorV* barraLista = nullptr;
 
 private:
     // Loads the entries (the defaults when asked), numbers the groups and lays out the list.

@@ -7,6 +7,8 @@
 #include "Main/FuentesAplicacion.h"
 #include "Main/GestorAplicacion.h"
 #include "Menus/PantallaOpciones.h"
+#include "Pantalla/Interfaz/GestorInterfaz.h"
+#include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 #include "Ventanas/V_BotonGrafico.h"
 #include "Ventanas/V_Deslizador.h"
 #include "utils/Opciones.h"
@@ -140,6 +142,9 @@ void PantallaOpcionesJuego::OnNotificaHija(V_Ventana* hija, int32_t codigo, int3
         g_Opciones->Save();
     } else if (hija == calidad) {
         g_Opciones->SetCalidad(v);
+        // A running mission's interface takes the new preset.
+        if (g_SupraInterfaz && g_SupraInterfaz->IsInicializado() && g_SupraInterfaz->gestorInterfaz)
+            g_SupraInterfaz->gestorInterfaz->calidadNueva = 1;
     }
 }
 

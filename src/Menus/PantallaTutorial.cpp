@@ -13,6 +13,7 @@
 #include "utils/MensajePantalla.h"
 
 #include <cstdio>
+#include <new>
 #include <string>
 
 namespace {
@@ -54,11 +55,20 @@ void PantallaTutorial::ReproduceZoom(GEBitmap* imagen, float desde, float paso, 
     if (g_GestorAplicacion) g_GestorAplicacion->ShowCursor(true);
 }
 
+int PantallaTutorial::Init(EstadoAplicacion* d, int32_t tipo, const char* t, const GERectangulo* r) {
+    const int resultado = PantallaMenu::Init(d, tipo, t, r);
+    if (resultado != 0) return resultado;
+    mano.reset(new (std::nothrow) AnimacionMenu);
+    return mano ? 0 : 1;
+}
+
 void PantallaTutorial::Abre() {
     if (indice >= 0 && indice < kNumTutoriales) {
         const std::string libreria = std::string(kDirTutorial) + kTablaTutoriales[indice].libreria;
         CargaLibreria(libreria.c_str(), kFondo);
     }
+    // The hand takes the screen left behind onto its sheet, except before the first tutorial.
+    if (indice != indiceMostrado && mano) mano->Init(kFicheroMano, indice != 0);
     GERectangulo r{0, 0, 0, 0};
     GetModoMenu(r.ancho, r.alto);
     SetRect(r);
@@ -73,13 +83,21 @@ void PantallaTutorial::Cierra() {
     if (!saltaZoom && estado) ReproduceZoom(estado->imagenFondo, kEscalaZoomSalida, kPasoZoomSalida, kFramesZoomSalida);
     saltaZoom = false;
     SetEnfocada(nullptr);
+    if (mano) mano->Libera();
     indice++;
 }
 
 void PantallaTutorial::Update() {
     V_Ventana::Update();
-    // Without the hand's animation the next tutorial's replay starts at once.
-    if (indice != indiceMostrado) IniciaReplay();
+    if (indice == indiceMostrado) return;
+    // The next tutorial's replay starts when the hand has finished (at once without a hand).
+    if (mano) mano->Actualiza(false, 1.0f);
+    if (!mano || mano->IsFin()) IniciaReplay();
+}
+
+void PantallaTutorial::Draw(GEAreaDibujo& area) {
+    V_Ventana::Draw(area);
+    if (indice != indiceMostrado && mano) mano->Draw(area, kManoX, kManoY);
 }
 
 void PantallaTutorial::IniciaReplay() {
@@ -100,6 +118,14 @@ void PantallaTutorial::IniciaReplay() {
     if (g_SesionJuego) g_SesionJuego->LanzaRolling(replay.c_str(), kDirCapturas, 0, 1, 0, 1, 0);
 }
 
+void PantallaTutorial::PulsaIzquierdo() {
+    // On a presented desktop a click hurries the hand on; the replay starts when it has finished.
+    if (indice == indiceMostrado || !mano)
+        IniciaReplay();
+    else
+        mano->Salta();
+}
+
 void PantallaTutorial::VuelveLista() {
     saltaZoom = true;
     if (EstadoMenuPrincipal* estado = MenuDelEscritorio(*this)) MuestraPantalla(estado->pantallaTutoriales);
@@ -110,7 +136,7 @@ bool PantallaTutorial::OnKey(int32_t, const EventoInput& e) {
     switch (e.a) {
         case 13:
             ActivaFoco();
-            IniciaReplay();
+            PulsaIzquierdo();
             return true;
         case 27: VuelveLista(); return true;
         case 38:
@@ -124,7 +150,7 @@ void PantallaTutorial::OnMouse(int32_t contexto, const EventoInput& e) {
         VuelveLista();
         return;
     }
-    if (e.tipo == EVT_IZQ_ABAJO) IniciaReplay();
+    if (e.tipo == EVT_IZQ_ABAJO) PulsaIzquierdo();
     V_Ventana::OnMouse(contexto, e);
 }
 

@@ -1,12 +1,15 @@
 // The tutorial desktop: the picture of one tutorial; a click or Enter starts its replay. When a
 // replay ends the main menu comes back here on the next tutorial, whose replay starts by itself;
 // after the last one the main menu shows the tutorial list. Escape or the right button goes back
-// to the list. A desktop presented after a replay zooms in from its picture enlarged, and closing
-// it zooms its picture out, unless the player went back to the list. The hand animation is not
-// built.
+// to the list. A desktop presented after a replay zooms in from its picture enlarged and plays the
+// hand animation, whose end (or a click) starts the replay; closing it zooms its picture out, unless
+// the player went back to the list.
 #pragma once
 
+#include "Menus/AnimacionMenu.h"
 #include "Menus/PantallaMenu.h"
+
+#include <memory>
 
 class GEAreaDibujo;
 class GEBitmap;
@@ -16,10 +19,16 @@ public:
     static constexpr const char* kDirTutorial = "DATA\\TUTORIAL\\";
     static constexpr const char* kFondo = "ESCRITORIO";
     static constexpr const char* kDirCapturas = "OUTPUT\\CAPTURAS\\";
+    static constexpr const char* kFicheroMano = "DATA\\TUTORIAL\\MANOTUTO.ABI";
+    // Where the hand is drawn.
+    static constexpr int32_t kManoX = 77, kManoY = 762;
+
+    int Init(EstadoAplicacion* dueno, int32_t tipoDueno, const char* titulo, const GERectangulo* r) override;
 
     void Abre() override;
     void Cierra() override;
     void Update() override;
+    void Draw(GEAreaDibujo& area) override;
     bool OnKey(int32_t contexto, const EventoInput& evento) override;
     void OnMouse(int32_t contexto, const EventoInput& evento) override;
     void Notifica(int32_t contexto, const EventoInput& evento) override;
@@ -45,9 +54,12 @@ public:
     // The row to present, and the row whose replay the player starts himself.
     int32_t indice = 0;
     int32_t indiceMostrado = 0;
+    // The hand over a presented desktop.
+    std::unique_ptr<AnimacionMenu> mano;
     // Asks the desktop to close without its zoom.
     static bool saltaZoom;
 
 private:
+    void PulsaIzquierdo();
     void VuelveLista();
 };

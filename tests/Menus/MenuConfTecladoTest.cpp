@@ -10,6 +10,7 @@
 #include "Main/EstadoMenuPrincipal.h"
 #include "Main/FuentesAplicacion.h"
 #include "Menus/MenuConfTeclado.h"
+#include "Ventanas/V_Deslizador.h"
 #include "Pantalla/Interfaz/ElementosItems.h"
 #include "Ventanas/V_BotonGrafico.h"
 #include "comun/LienzoPrueba.h"
@@ -188,6 +189,94 @@ TEST_F(MenuConfTecladoTest, UnClicEnUnaFilaDibujadaPreguntaLaTeclaYFueraNo) {
     EXPECT_EQ(p.grupoEditado, p.filas[1]);
     EXPECT_EQ(TipoPendiente(p), PeticionConfirmacion::TIPO_TECLA);
     p.Draw(lienzo.area);
+}
+
+TEST_F(MenuConfTecladoTest, LaRuedaSobreLaListaYElMandoMuevenUnaFila) {
+    MenuConfTeclado& p = Abre();
+    ASSERT_GE(p.filas.size(), 3u);
+    // A short page, so that the list scrolls.
+    p.filasPorPagina = 1;
+    const int32_t maximo = int32_t(p.filas.size()) - 1;
+    EventoInput rueda;
+    rueda.tipo = EVT_RUEDA;
+    rueda.a = MenuConfTeclado::kXLista + 10;
+    rueda.b = MenuConfTeclado::kYLista + 10;
+    EventoInput mando;
+    mando.tipo = EVT_USUARIO_PULSA;
+    const struct {
+        bool esRueda;
+        int32_t valor, x, desde, fila;
+    } casos[] = {
+        {true, -120, 0, 0, 1}, // down one row, whatever the size of the turn
+        {true, -480, 0, 1, 2},
+        {true, 240, 0, 2, 1},            // up one row
+        {true, 120, 0, 0, 0},            // not above the first row
+        {true, -120, 0, maximo, maximo}, // not below the last page
+        {true, 0, 0, 1, 1},              // no turn
+        {true, -120, 400, 1, 1},         // outside the list (the character panel)
+        {false, 5, 0, 0, 1},             // the controller's down
+        {false, 4, 0, 1, 0},             // and up
+        {false, 4, 0, 0, 0},
+        {false, 9, 0, 1, 1}, // other codes do nothing
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(::testing::Message() << c.esRueda << " " << c.valor << " " << c.x << " " << c.desde);
+        p.primeraFila = c.desde;
+        if (c.esRueda) {
+            rueda.c = c.valor;
+            rueda.a = c.x ? c.x : MenuConfTeclado::kXLista + 10;
+            p.OnMouse(0, rueda);
+        } else {
+            mando.a = c.valor;
+            p.Notifica(0, mando);
+        }
+        EXPECT_EQ(p.primeraFila, c.fila);
+    }
+}
+
+TEST_F(MenuConfTecladoTest, LaBarraYSusFlechasMuevenLaListaYLaSiguen) {
+    MenuConfTeclado& p = Abre();
+    ASSERT_NE(p.barraLista, nullptr);
+    EXPECT_NE(p.barraLista->imagenPulgar, nullptr);
+    EXPECT_EQ(p.barraLista->maximo, std::max(0, int32_t(p.filas.size()) - p.filasPorPagina));
+    EXPECT_EQ(p.barraLista->valor, 0);
+    ASSERT_GE(p.filas.size(), 3u);
+    p.filasPorPagina = 1;
+    p.barraLista->SetRango(0, int32_t(p.filas.size()) - 1, 0);
+    // The bar sets the first visible row.
+    p.barraLista->valor = 2;
+    p.OnNotificaHija(p.barraLista, NOTIF_SLIDER_V_MUEVE, 0);
+    EXPECT_EQ(p.primeraFila, 2);
+    // The arrows and the keys move a row and the bar follows.
+    EventoInput clic;
+    clic.tipo = EVT_IZQ_ABAJO;
+    const struct {
+        int32_t x, y, fila;
+    } flechas[] = {{280, 95, 1}, {280, 95, 0}, {280, 95, 0}, {280, 390, 1}, {300, 390, 1}, {330, 200, 1}};
+    for (const auto& f : flechas) {
+        SCOPED_TRACE(::testing::Message() << f.x << "," << f.y);
+        clic.a = f.x;
+        clic.b = f.y;
+        p.OnMouse(0, clic);
+        EXPECT_EQ(p.primeraFila, f.fila);
+        EXPECT_EQ(p.barraLista->valor, f.fila);
+    }
+    EXPECT_EQ(TipoPendiente(p), -1);
+    EventoInput tecla;
+    tecla.tipo = EVT_TECLA_ABAJO;
+    tecla.a = 40;
+    p.OnKey(0, tecla);
+    EXPECT_EQ(p.barraLista->valor, 2);
+    // The reset lays the list out again from the top.
+    p.OnNotificaHija(p.botonReset, NOTIF_BOTON_ACTIVADO, 0);
+    EXPECT_EQ(p.primeraFila, 0);
+    EXPECT_EQ(p.barraLista->valor, 0);
+    // Leaving lets go of the thumb's image.
+    EventoInput dcho;
+    dcho.tipo = EVT_DCHO_ABAJO;
+    p.OnMouse(0, dcho);
+    ASSERT_EQ(principal_->GetPantallaActual(), principal_->pantallaOpciones);
+    EXPECT_EQ(p.barraLista->imagenPulgar, nullptr);
 }
 
 } // namespace

@@ -14,6 +14,8 @@
 #include "Menus/PantallaOpcionesJuego.h"
 #include "Menus/PantallaOpcionesSonido.h"
 #include "Menus/PantallaOpcionesVideo.h"
+#include "Pantalla/Interfaz/GestorInterfaz.h"
+#include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 #include "Ventanas/V_BotonGrafico.h"
 #include "Ventanas/V_BotonTexto.h"
 #include "Ventanas/V_Deslizador.h"
@@ -359,6 +361,29 @@ TEST_F(PantallaOpcionesTest, LosInterruptoresDeJuegoMuestranYGuardanSuSentido) {
     Mueve(p, p.cargaDinamica, 1);
     EXPECT_EQ(Leidas()->cargaDinamicaEscenarios3D, 1);
     EXPECT_EQ(Juego(DUENO_MENU_PRINCIPAL).tooltips->valor, 1);
+}
+
+TEST_F(PantallaOpcionesTest, LaCalidadNuevaSeAvisaALaMisionEnCurso) {
+    SupraInterfaz supra;
+    supra.gestorInterfaz = std::make_unique<GestorInterfaz>();
+    SupraInterfaz* anterior = g_SupraInterfaz;
+    g_SupraInterfaz = &supra;
+    PantallaOpcionesJuego& p = Juego(DUENO_MENU_PRINCIPAL);
+    // A game screen without a loaded mission is told nothing.
+    Mueve(p, p.calidad, 2);
+    EXPECT_EQ(opciones_.nivel, 2);
+    EXPECT_EQ(supra.gestorInterfaz->calidadNueva, 0);
+    supra.misionCargada = 1;
+    Mueve(p, p.calidad, 1);
+    EXPECT_EQ(opciones_.nivel, 1);
+    EXPECT_EQ(supra.gestorInterfaz->calidadNueva, 1);
+    supra.gestorInterfaz->Reset();
+    EXPECT_EQ(supra.gestorInterfaz->calidadNueva, 0);
+    // The other switches leave the flag alone.
+    Mueve(p, p.tooltips, 1);
+    EXPECT_EQ(supra.gestorInterfaz->calidadNueva, 0);
+    supra.misionCargada = 0;
+    g_SupraInterfaz = anterior;
 }
 
 TEST_F(PantallaOpcionesTest, LaPruebaDeRendimientoParaLaMusicaYVuelveALasOpcionesDeJuego) {

@@ -1,5 +1,5 @@
 // The tutorial list and the tutorial desktop inside the main menu state: the list's entries, the
-// chain of replays and the way back.
+// chain of replays, the desktop's hand and the way back.
 #include "Menus/EntornoMenus.h"
 
 #include "ConstructorDatos/EscritorFuentes.h"
@@ -7,6 +7,8 @@
 #include "Main/EstadoMenuPrincipal.h"
 #include "Main/FuentesAplicacion.h"
 #include "Main/PeticionAplicacion.h"
+#include "EngineGrafico/Animacion/GEAnimacion3d.h"
+#include "Menus/AnimacionMenu.h"
 #include "Menus/PantallaTutorial.h"
 #include "Menus/PantallaTutoriales.h"
 #include "Ventanas/V_BotonGrafico.h"
@@ -167,6 +169,100 @@ TEST_F(PantallaTutorialesTest, UnReplayDesdeLaListaLlevaAlSiguienteYElUltimoALaL
     // After the last one the list comes back.
     VuelveDelReplay();
     EXPECT_EQ(estado_->GetPantallaActual(), estado_->pantallaTutoriales);
+}
+
+TEST_F(PantallaTutorialesTest, LaManoCargaSuHojaYCorreHastaSuUltimoFrame) {
+    EscribeFicheroTutorial(dir_ / "DATA/TUTORIAL/MANOTUTO.ABI", ModeloManoTutorialDemo());
+    AnimacionMenu mano;
+    ASSERT_EQ(mano.Init(PantallaTutorial::kFicheroMano, false), 0);
+    ASSERT_TRUE(mano.IsModeloCargado());
+    // The sheet is the model's own 256 x 256 paper, untouched without a capture.
+    ASSERT_NE(mano.GetHoja(), nullptr);
+    EXPECT_EQ(mano.GetHoja()[0], 230);
+    // Started backward on frame 0, the ping-pong hand turns at once and renders once.
+    const GECanalAnimacion3d& canal = mano.GetAnimacion()->canal1;
+    EXPECT_FLOAT_EQ(canal.frame, 1.0f);
+    EXPECT_FALSE(canal.IsAtras());
+    EXPECT_EQ(mano.numRenders, 1);
+    int32_t pasos = 0;
+    while (!mano.IsFin() && pasos < 100) {
+        mano.Actualiza(false, 1.0f);
+        pasos++;
+    }
+    EXPECT_EQ(pasos, int32_t(kFramesManoTutorial) - 2);
+    EXPECT_EQ(mano.numRenders, 1 + pasos);
+    // A step that does not move the frame draws nothing new, unless forced.
+    mano.Actualiza(false, 0.0f);
+    EXPECT_EQ(mano.numRenders, 1 + pasos);
+    mano.Actualiza(true, 0.0f);
+    EXPECT_EQ(mano.numRenders, 2 + pasos);
+    // Animations: a missing index is refused; -1 backward is the last frame; B keeps the frame.
+    EXPECT_EQ(mano.SetAnimacion(1, 0.0f, true), 1);
+    EXPECT_EQ(mano.SetAnimacion(0, 3.0f, true), 0);
+    EXPECT_FLOAT_EQ(canal.frame, 3.0f);
+    EXPECT_EQ(mano.SetAnimacionB(0, false), 0);
+    EXPECT_FLOAT_EQ(canal.frame, 3.0f);
+    EXPECT_TRUE(canal.IsAtras());
+    EXPECT_EQ(mano.SetAnimacion(0, -1.0f, false), 0);
+    EXPECT_FLOAT_EQ(canal.frame, float(kFramesManoTutorial - 1));
+    EXPECT_TRUE(mano.IsFin());
+    mano.SetAnimacion(0, 0.0f, true);
+    mano.Salta();
+    EXPECT_TRUE(mano.IsFin());
+    mano.Libera();
+    EXPECT_FALSE(mano.IsModeloCargado());
+    EXPECT_EQ(mano.GetHoja(), nullptr);
+}
+
+TEST_F(PantallaTutorialesTest, SinModeloLaManoNoHaceEsperar) {
+    for (const char* ruta : {"", "DATA\\TUTORIAL\\NADA.ABI"}) {
+        SCOPED_TRACE(ruta);
+        AnimacionMenu mano;
+        EXPECT_EQ(mano.Init(ruta, true), 0);
+        EXPECT_EQ(mano.inicializado, 1);
+        EXPECT_FALSE(mano.IsModeloCargado());
+        EXPECT_TRUE(mano.IsFin());
+        mano.Actualiza(true, 1.0f);
+        EXPECT_EQ(mano.numRenders, 0);
+        EXPECT_EQ(mano.SetAnimacion(0, 0.0f, true), 1);
+    }
+}
+
+TEST_F(PantallaTutorialesTest, ElEscritorioPresentadoEsperaALaManoOAUnClic) {
+    EscribeFicheroTutorial(dir_ / "DATA/TUTORIAL/MANOTUTO.ABI", ModeloManoTutorialDemo());
+    for (int32_t k = 0; k < 3; k++) Replay(k);
+    auto hayReplay = [] { return dynamic_cast<const PeticionReproduceDemo*>(g_GestorAplicacion->GetPeticion()); };
+    for (bool clic : {false, true}) {
+        SCOPED_TRACE(clic);
+        PantallaTutoriales& l = Lista();
+        l.lista->SetSeleccion(1); // row 0
+        l.OnKey(0, EventoTutorial(EVT_TECLA_ABAJO, 13));
+        ASSERT_EQ(estado_->GetPantallaActual(), estado_->pantallaTutorial);
+        // Picked from the list the desktop has no hand.
+        EXPECT_FALSE(Escritorio().mano->IsModeloCargado());
+        Escritorio().OnMouse(0, EventoTutorial(EVT_IZQ_ABAJO));
+        EXPECT_EQ(ReplayPedido(), "DATA\\TUTORIAL\\RY01.ROL");
+        VuelveDelReplay();
+        ASSERT_EQ(estado_->GetPantallaActual(), estado_->pantallaTutorial);
+        ASSERT_TRUE(Escritorio().mano->IsModeloCargado());
+        estado_->Update();
+        EXPECT_FALSE(hayReplay());
+        int32_t updates = 1;
+        if (clic) {
+            // A click hurries the hand on: the next update starts the replay.
+            Escritorio().OnMouse(0, EventoTutorial(EVT_IZQ_ABAJO));
+            EXPECT_FALSE(hayReplay());
+        }
+        while (!hayReplay() && updates < 100) {
+            estado_->Update();
+            updates++;
+        }
+        EXPECT_EQ(updates, clic ? 2 : int32_t(kFramesManoTutorial) - 2);
+        EXPECT_EQ(ReplayPedido(), "DATA\\TUTORIAL\\RY02.ROL");
+        // Back to the list for the next round; the hand is let go with the desktop.
+        Escritorio().OnKey(0, EventoTutorial(EVT_TECLA_ABAJO, 27));
+        EXPECT_FALSE(Escritorio().mano->IsModeloCargado());
+    }
 }
 
 TEST_F(PantallaTutorialesTest, UnReplayQueFaltaSeNombraYElEscritorioSeQueda) {

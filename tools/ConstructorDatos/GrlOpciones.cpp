@@ -142,5 +142,7 @@ std::vector<uint8_t> GrlConfTecladoDemo() {
     Recuadro(fondo, 21, 100, 296, 321, nullptr);
     ImagenGrl reset = MarcoGrl("RESET2", 120, 32, OP_PANEL, OP_BORDE, 1);
     EscribeTextoGrl(reset, "RESET", OP_LUZ, 2, 0, 0);
-    return EscribeGrl({PaletaOpciones("ConfTeclado")}, {fondo, reset});
+    // The scroll bar's thumb.
+    ImagenGrl movil = MarcoGrl("Movil", 30, 23, OP_PANEL, OP_BORDE, 1);
+    return EscribeGrl({PaletaOpciones("ConfTeclado")}, {fondo, reset, movil});
 }

@@ -1,11 +1,14 @@
-// The demo's tutorial list library, tutorial desktops and tutorial replays.
+// The demo's tutorial list library, tutorial desktops, the desktop's hand and tutorial replays.
 #include "ConstructorDatos/GrlTutoriales.h"
 
 #include "ConstructorDatos/DibujoGrl.h"
 #include "ConstructorDatos/EscritorGrabacion.h"
 #include "ConstructorDatos/EscritorManual.h"
+#include "ConstructorDatos/EscritorModelos.h"
 #include "ConstructorDatos/Ordenes.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <string>
 
@@ -30,6 +33,8 @@ int PasoTutoriales(const std::string& dir) {
         const std::string ruta = dir + "/DATA/TUTORIAL/tutorial_" + std::to_string(n) + ".GRL";
         if (escritorio.empty() || !EscribeFicheroDatos(ruta, escritorio.data(), escritorio.size())) return 1;
     }
+    const std::vector<uint8_t> mano = ModeloManoTutorialDemo();
+    if (!EscribeFicheroDatos(dir + "/DATA/TUTORIAL/MANOTUTO.ABI", mano.data(), mano.size())) return 1;
     // Every tutorial replays the demo mission's recording, so the chain runs through all sixteen.
     ListaFrames frames;
     std::string error;
@@ -70,4 +75,20 @@ std::vector<uint8_t> GrlEscritorioTutorialDemo(int32_t n) {
     const std::string titulo = "TUTORIAL " + std::to_string(n);
     EscribeTextoGrl(fondo, titulo.c_str(), TT_TEXTO, 3, 0, 0);
     return GrlTutorial({fondo});
+}
+
+std::vector<uint8_t> ModeloManoTutorialDemo() {
+    DescripcionFigura d;
+    d.huesos = {"MANO", "DEDO"};
+    d.materiales = {"HOJA.BMP", "PIEL"};
+    d.animaciones = {{"MANO", kFramesManoTutorial}};
+    ModeloEscrito m = ModeloFigura(d);
+    // Ping-pong: started backward on frame 0, the hand turns and runs forward to its last frame.
+    m.animaciones[0].flags = 2;
+    // The sheet is a whole texture page of paper with faint ruled lines.
+    MaterialModeloEscrito& hoja = m.materiales[0];
+    hoja.ancho = hoja.alto = 256;
+    hoja.texeles.assign(256 * 256, 230);
+    for (size_t y = 16; y < 256; y += 16) std::fill_n(hoja.texeles.begin() + std::ptrdiff_t(y * 256), 256, 180);
+    return EscribeModelo(m);
 }

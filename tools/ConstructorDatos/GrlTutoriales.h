@@ -1,4 +1,4 @@
-// The demo's tutorial list library and tutorial desktops.
+// The demo's tutorial list library, tutorial desktops and the desktop's hand.
 #pragma once
 
 #include <cstdint>
@@ -8,3 +8,7 @@
 std::vector<uint8_t> GrlListaTutorialesDemo();
 // DATA\TUTORIAL\tutorial_<n>.GRL (n from 1 to 16): the desktop "ESCRITORIO" with its number.
 std::vector<uint8_t> GrlEscritorioTutorialDemo(int32_t n);
+// DATA\TUTORIAL\MANOTUTO.ABI: the hand over a tutorial desktop, its 256 x 256 paper sheet
+// "HOJA.BMP" and one ping-pong animation of kFramesManoTutorial frames.
+inline constexpr uint32_t kFramesManoTutorial = 25;
+std::vector<uint8_t> ModeloManoTutorialDemo();

@@ -113,6 +113,7 @@ void GestorInterfaz::Reset() {
     subInterfazActiva = nullptr;
     std::memset(grupos, 0, sizeof grupos);
     teclaSensible = teclaArmas = teclaVista = teclaCamara = teclaGiro = punteroMovido = seleccionTragada = 0;
+    calidadNueva = 0;
     ultimoX = ultimoY = giro = arrastreX = arrastreY = 0;
     visorCamara = nullptr;
     infoPuntero = InfoPuntero{};

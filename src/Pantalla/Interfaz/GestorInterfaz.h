@@ -236,6 +236,8 @@ public:
     uint8_t punteroMovido = 0;
     // A selection by DESACTIVAR_CURSOR_ACTIVO swallows the next one, or the next right release.
     uint8_t seleccionTragada = 0;
+    // Set when the options chose another quality preset while the mission runs.
+    uint8_t calidadNueva = 0;
     int32_t ultimoX = 0, ultimoY = 0;
     int32_t giro = 0, arrastreX = 0, arrastreY = 0;
     // The viewer under the pointer while a camera key is held.
