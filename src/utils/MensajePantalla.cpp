@@ -32,24 +32,32 @@ void MensajePantalla::Update() {
     if (framesRestantes_ > 0) framesRestantes_--;
 }
 
+namespace {
+
+// Formats a notice and hands it to the line through the given setter.
+__attribute__((format(printf, 2, 0))) void PonAviso(void (MensajePantalla::*poner)(const char*), const char* formato,
+                                                    va_list args) {
+    char texto[256];
+    std::vsnprintf(texto, sizeof texto, formato, args);
+    (g_MensajePantalla->*poner)(texto);
+}
+
+} // namespace
+
 void MuestraAviso(const char* formato, ...) {
     if (!g_MensajePantalla) return;
-    char texto[256];
     va_list args;
     va_start(args, formato);
-    std::vsnprintf(texto, sizeof texto, formato, args);
+    PonAviso(&MensajePantalla::SetTexto, formato, args);
     va_end(args);
-    g_MensajePantalla->SetTexto(texto);
 }
 
 void AvisaJugador(const char* formato, ...) {
     if (!g_MensajePantalla) return;
-    char texto[256];
     va_list args;
     va_start(args, formato);
-    std::vsnprintf(texto, sizeof texto, formato, args);
+    PonAviso(&MensajePantalla::SetTextoJugador, formato, args);
     va_end(args);
-    g_MensajePantalla->SetTextoJugador(texto);
 }
 
 int AbreConsola() { return 0; }
