@@ -261,6 +261,7 @@ TEST_F(CaminoCampanaTest, JugadoresRedEscapeYBotonDerecho) {
     estado_->pantallaJugadoresRed->OnKey(0, TeclaCamino(27));
     EXPECT_EQ(estado_->GetPantallaActual(), estado_->pantallaJugadoresRed);
     EXPECT_TRUE(IsSalirPedido());
+    if (!salirAntes) OlvidaSalirPedido();
 }
 
 TEST_F(CaminoCampanaTest, UnPerfilNuevoVeElPuertoYLasDosPrincipalesPorVenir) {
