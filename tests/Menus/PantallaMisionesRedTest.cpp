@@ -3,13 +3,18 @@
 #include "Menus/EntornoMenus.h"
 
 #include "ConstructorDatos/EscritorFuentes.h"
+#include "ConstructorDatos/GrlMenusRed.h"
 #include "Main/EstadoMenuPrincipal.h"
 #include "Main/FuentesAplicacion.h"
 #include "Menus/PantallaMisionesRed.h"
 #include "Red/ListaMisionesRed.h"
 #include "Red/PartidaRed.h"
 #include "Red/SesionRed.h"
+#include "Ventanas/V_BotonGrafico.h"
 #include "utils/ParserMsb.h"
+
+#include <filesystem>
+#include <fstream>
 
 #include <memory>
 #include <string>
@@ -34,6 +39,10 @@ protected:
         CargaCadenasPrueba(*g_TablaCadenas, {"MCSE", "NUSE"});
         ASSERT_EQ(EscribeFuentesDemo(dir_.Ruta()), 0);
         CargaFuentesAplicacion(false);
+        const std::vector<uint8_t> grl = GrlMisionesRedDemo();
+        std::filesystem::create_directories(dir_ / "DATA/MENUS");
+        std::ofstream(dir_ / "DATA/MENUS/missionsred.GRL", std::ios::binary)
+            .write(reinterpret_cast<const char*>(grl.data()), std::streamsize(grl.size()));
         ASSERT_EQ(g_Perfiles->Load(), 0);
         // Twenty opened cooperative rows, then a versus row and a cooperative row not opened.
         std::string texto = "(";
@@ -84,6 +93,9 @@ protected:
 
 TEST_F(PantallaMisionesRedTest, SoloLasCooperativasAbiertasYLaPrimeraRuedaBajaOnce) {
     PantallaMisionesRed& p = Pantalla();
+    // The builder's library gives the background and the button.
+    EXPECT_NE(p.botonStart->grafico, nullptr);
+    EXPECT_NE(estado_->GetGrafico(PantallaMisionesRed::kFondo), nullptr);
     ASSERT_EQ(p.lista->GetNumItems(), 20);
     for (int32_t i = 0; i < 20; ++i) EXPECT_EQ(static_cast<ItemMisionRed*>(p.lista->GetItem(i))->fila, i);
     p.lista->seleccionado = 0;
