@@ -355,7 +355,9 @@ std::string PruebasDesarrollo::LineaPanel(PanelMochila& p) {
     int32_t n = 0;
     p.GetElementos(n, e);
     for (int32_t i = 0; i < n; ++i) {
-        l += " " + std::string(GetNombreElemento(e[i].idElemento)) + ":";
+        l += ' ';
+        l += GetNombreElemento(e[i].idElemento);
+        l += ':';
         if (e[i].idElemento == ElementoPanel::kTriBarras)
             l += std::to_string(e[i].valores[0]) + "," + std::to_string(e[i].valores[1]) + "," +
                  std::to_string(e[i].valores[2]);

@@ -58,14 +58,19 @@ int EstadoMenuJuego::Init() {
     GERectangulo r{0, 0, 0, 0};
     GetModoMenu(r.ancho, r.alto);
     for (const DefPantallaJuego& d : kPantallasJuego) {
-        PantallaMenu* p = d.crea();
+        const bool inGame = d.campo == &EstadoMenuJuego::pantallaInGame;
+        PantallaMenu* p = inGame ? CreaPantallaInGame() : d.crea();
         if (!p) return 1;
         this->*d.campo = p;
         const char* titulo = g_TablaCadenas ? g_TablaCadenas->GetCadenaNombre(d.idTitulo) : "";
-        p->Init(this, DUENO_MENU_JUEGO, titulo, &r);
+        p->Init(this, inGame ? GetTipoDuenoInGame() : DUENO_MENU_JUEGO, titulo, &r);
     }
     return 0;
 }
+
+PantallaMenu* EstadoMenuJuego::CreaPantallaInGame() { return new (std::nothrow) PantallaInGame; }
+
+int32_t EstadoMenuJuego::GetTipoDuenoInGame() const { return DUENO_MENU_JUEGO; }
 
 void EstadoMenuJuego::LiberaFondo() {
     LiberaLibreriaFondo();

@@ -60,9 +60,14 @@ public:
     int32_t canalMusica = -1;
     bool modoVideoCambiado = false;
 
-private:
+protected:
+    // The in-game menu screen and its owner kind: the network game's state builds its own.
+    virtual PantallaMenu* CreaPantallaInGame();
+    virtual int32_t GetTipoDuenoInGame() const;
     void SetMusicaMenu(bool activa);
-    void LiberaFondo();
     // Background freed, screen closed, root emptied.
     void CierraTodo();
+
+private:
+    void LiberaFondo();
 };

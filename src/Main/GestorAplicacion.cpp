@@ -86,6 +86,7 @@ bool LogRollingPedido() {
 
 void PideSalir() { g_salirPedido = true; }
 bool IsSalirPedido() { return g_salirPedido; }
+void OlvidaSalirPedido() { g_salirPedido = false; }
 void PideCapturaPantalla() { g_capturaPedida = true; }
 bool TomaCapturaPedida() {
     bool pedida = g_capturaPedida;

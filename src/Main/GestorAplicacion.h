@@ -370,6 +370,8 @@ bool LogRollingPedido();
 // Quit at the end of the frame; the main loop ends when WM_QUIT is taken from the queue.
 void PideSalir();
 bool IsSalirPedido();
+// Drops a quit request not yet taken.
+void OlvidaSalirPedido();
 // The key that asks for a screenshot: Print Screen.
 constexpr int32_t kTeclaCaptura = 0x2C;
 void PideCapturaPantalla();

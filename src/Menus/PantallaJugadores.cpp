@@ -94,7 +94,7 @@ void PantallaJugadores::Abre() {
     if (lista && g_Perfiles) {
         for (int i = 0; i < g_Perfiles->GetNumPerfiles(); i++) {
             const Perfil* p = g_Perfiles->GetPerfil(i);
-            auto* item = new (std::nothrow) ItemJugador(p->nombre.c_str(), p->id, GetFuenteListaMenu());
+            ItemJugador* item = CreaItem(p->nombre.c_str(), p->id);
             if (item && !lista->AddItem(item)) delete item;
         }
     }
@@ -213,12 +213,16 @@ void PantallaJugadores::Acepta() {
         MuestraPantalla(static_cast<EstadoMenuPrincipal*>(dueno)->pantallaCampana);
 }
 
+ItemJugador* PantallaJugadores::CreaItem(const char* nombre, int32_t id) {
+    return new (std::nothrow) ItemJugador(nombre, id, GetFuenteListaMenu());
+}
+
 void PantallaJugadores::NuevoJugador(const char* nombre) {
     if (!g_Perfiles || !lista) return;
     const int32_t id = g_Perfiles->AddPerfil(nombre);
     const Perfil* p = g_Perfiles->FindPorId(id);
     if (!p) return;
-    auto* item = new (std::nothrow) ItemJugador(p->nombre.c_str(), p->id, GetFuenteListaMenu());
+    ItemJugador* item = CreaItem(p->nombre.c_str(), p->id);
     if (!item) return;
     if (!lista->AddItem(item)) {
         delete item;

@@ -45,7 +45,7 @@ public:
     void OnMouse(int32_t contexto, const EventoInput& evento) override;
     void Notifica(int32_t contexto, const EventoInput& evento) override;
 
-    void Acepta();
+    virtual void Acepta();
     void NuevoJugador(const char* nombre);
     bool IsEditando() const { return lista && lista->editado; }
 
@@ -56,10 +56,14 @@ public:
     V_ListaItems* lista = nullptr;
     V_VentanaPopUp* popUp = nullptr;
 
+protected:
+    // The list item of a profile.
+    virtual ItemJugador* CreaItem(const char* nombre, int32_t id);
+    void VuelvePrincipal();
+
 private:
     // The edit ended: with acceptance the profile takes the item's text as its name.
     void TerminaEdicion(bool aceptada);
-    void VuelvePrincipal();
     void QuitaLista();
 };
 

@@ -9,8 +9,10 @@
 #include "Main/EstadoMenuPrincipal.h"
 #include "Main/FuentesAplicacion.h"
 #include "Main/PeticionAplicacion.h"
+#include "Red/PartidaRed.h"
 #include "Menus/PantallaCampana.h"
 #include "Menus/PantallaJugadores.h"
+#include "Menus/PantallaJugadoresRed.h"
 #include "Menus/PantallaPrincipal.h"
 #include "Ventanas/GestorVentanas.h"
 #include "Menus/PantallaResultados.h"
@@ -202,6 +204,64 @@ TEST_F(CaminoCampanaTest, AbrirJugadoresOlvidaElPerfilDeLaSesion) {
     g_SesionJuego->idPerfil = g_Perfiles->GetPerfil(0)->id;
     Jugadores();
     EXPECT_EQ(g_SesionJuego->idPerfil, -1);
+}
+
+// The network profile screen: accepting leads into the network menus, from the menus through the
+// connection screen, from the command line straight to the host's or the client's screen.
+TEST_F(CaminoCampanaTest, JugadoresRedAceptarLlevaALaPantallaDeRed) {
+    struct Caso {
+        bool lineaOrdenes, servidor;
+        PantallaMenu* EstadoMenuPrincipal::*pantalla;
+    };
+    const Caso casos[] = {
+        {false, false, &EstadoMenuPrincipal::pantallaConexion},
+        {true, true, &EstadoMenuPrincipal::pantallaMisionesRed},
+        {true, false, &EstadoMenuPrincipal::pantallaEsperaServidor},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.lineaOrdenes * 2 + c.servidor);
+        PartidaRed& red = g_GestorAplicacion->partidaRed;
+        red.DesdeLineaOrdenes = c.lineaOrdenes;
+        red.ArrancaServidor = c.servidor;
+        estado_->SetVentana(estado_->pantallaJugadoresRed);
+        auto& j = *static_cast<PantallaJugadoresRed*>(estado_->pantallaJugadoresRed);
+        ASSERT_EQ(j.lista->GetNumItems(), 1);
+        auto* item = dynamic_cast<ItemJugadorRed*>(j.lista->GetItem(0));
+        ASSERT_NE(item, nullptr);
+        const int32_t id = item->id;
+        EXPECT_EQ(g_SesionJuego->idPerfil, -1);
+        j.OnKey(0, TeclaCamino(13));
+        EXPECT_EQ(g_SesionJuego->idPerfil, id);
+        EXPECT_EQ(estado_->GetPantallaActual(), (*estado_).*c.pantalla);
+        EXPECT_EQ(red.PantallaPedida, PantallaRedPedida::Ninguna);
+    }
+}
+
+TEST_F(CaminoCampanaTest, JugadoresRedEscapeYBotonDerecho) {
+    PartidaRed& red = g_GestorAplicacion->partidaRed;
+    // The quit request is sticky across the binary's tests.
+    const bool salirAntes = IsSalirPedido();
+    for (const EventoInput& e : {TeclaCamino(27), TeclaCamino(0, EVT_DCHO_ABAJO)}) {
+        SCOPED_TRACE(e.tipo);
+        red.DesdeLineaOrdenes = false;
+        estado_->SetVentana(estado_->pantallaJugadoresRed);
+        if (e.tipo == EVT_DCHO_ABAJO)
+            estado_->pantallaJugadoresRed->OnMouse(0, e);
+        else
+            estado_->pantallaJugadoresRed->OnKey(0, e);
+        EXPECT_EQ(estado_->GetPantallaActual(), estado_->pantallaPrincipal);
+        EXPECT_EQ(IsSalirPedido(), salirAntes);
+    }
+    // From the command line the right button stays and Escape quits.
+    red.DesdeLineaOrdenes = true;
+    estado_->SetVentana(estado_->pantallaJugadoresRed);
+    estado_->pantallaJugadoresRed->OnMouse(0, TeclaCamino(0, EVT_DCHO_ABAJO));
+    EXPECT_EQ(estado_->GetPantallaActual(), estado_->pantallaJugadoresRed);
+    EXPECT_EQ(IsSalirPedido(), salirAntes);
+    estado_->pantallaJugadoresRed->OnKey(0, TeclaCamino(27));
+    EXPECT_EQ(estado_->GetPantallaActual(), estado_->pantallaJugadoresRed);
+    EXPECT_TRUE(IsSalirPedido());
+    if (!salirAntes) OlvidaSalirPedido();
 }
 
 TEST_F(CaminoCampanaTest, UnPerfilNuevoVeElPuertoYLasDosPrincipalesPorVenir) {

@@ -1,5 +1,5 @@
-// The demo's libraries of the in-game menu (its panel and seven buttons) and of the load-game and
-// save-game screens.
+// The demo's libraries of the in-game menu (its panel, the network game's panel and seven buttons) and of the load-game
+// and save-game screens.
 #include "ConstructorDatos/GrlMenuJuego.h"
 
 #include "ConstructorDatos/DibujoGrl.h"
@@ -43,13 +43,17 @@ std::vector<uint8_t> GrlMenuJuegoDemo() {
                                   {36, 44, 64}, {235, 235, 235}, {255, 200, 80}};
     std::vector<ImagenGrl> im;
     // The panel behind the buttons, in the middle of the design area; the game shows around it.
-    ImagenGrl fondo = MarcoGrl("INGAME", 640, 480, MJ_TRANSPARENTE, MJ_TRANSPARENTE, 0);
-    ImagenGrl panel = MarcoGrl("", 330, 350, MJ_FONDO, MJ_BORDE, 2);
-    EscribeTextoGrl(panel, "MENU", MJ_TEXTO, 2, 0, 0);
-    for (int32_t y = 0; y < 350; y++)
-        for (int32_t x = 0; x < 330; x++)
-            fondo.indices[size_t(y + 70) * 640 + size_t(x + 155)] = panel.indices[size_t(y) * 330 + size_t(x)];
-    im.push_back(fondo);
+    // The network game's menu has its own background, titled apart.
+    const char* fondos[][2] = {{"INGAME", "MENU"}, {"INGAMERED", "MENU RED"}};
+    for (const auto& f : fondos) {
+        ImagenGrl fondo = MarcoGrl(f[0], 640, 480, MJ_TRANSPARENTE, MJ_TRANSPARENTE, 0);
+        ImagenGrl panel = MarcoGrl("", 330, 350, MJ_FONDO, MJ_BORDE, 2);
+        EscribeTextoGrl(panel, f[1], MJ_TEXTO, 2, 0, 0);
+        for (int32_t y = 0; y < 350; y++)
+            for (int32_t x = 0; x < 330; x++)
+                fondo.indices[size_t(y + 70) * 640 + size_t(x + 155)] = panel.indices[size_t(y) * 330 + size_t(x)];
+        im.push_back(fondo);
+    }
     const char* botones[][2] = {{"exit", "SALIR"},        {"ql", "CARGA RAPIDA"}, {"qs", "GRABA RAPIDA"},
                                 {"restart", "REINICIAR"}, {"load", "CARGAR"},     {"save", "GRABAR"},
                                 {"options", "OPCIONES"}};

@@ -16,8 +16,12 @@ PaletaGrl Paleta() {
 }
 
 int PasoMenusRed(const std::string& dir) {
-    std::vector<uint8_t> grl = GrlPartidaRedDemo();
-    return EscribeFicheroDatos(dir + "/DATA/MENUS/partidared.GRL", grl.data(), grl.size()) ? 0 : 1;
+    std::vector<uint8_t> partida = GrlPartidaRedDemo();
+    std::vector<uint8_t> misiones = GrlMisionesRedDemo();
+    return EscribeFicheroDatos(dir + "/DATA/MENUS/partidared.GRL", partida.data(), partida.size()) &&
+                   EscribeFicheroDatos(dir + "/DATA/MENUS/missionsred.GRL", misiones.data(), misiones.size())
+               ? 0
+               : 1;
 }
 
 const bool g_paso = RegistraPasoDemo({"network menu libraries", 33, PasoMenusRed});
@@ -28,4 +32,12 @@ std::vector<uint8_t> GrlPartidaRedDemo() {
     ImagenGrl fondo = MarcoGrl("partidared", 640, 480, FONDO, BORDE, 2);
     EscribeTextoGrl(fondo, "RED", TEXTO, 2, 0, -200);
     return EscribeGrl({Paleta()}, {fondo});
+}
+
+std::vector<uint8_t> GrlMisionesRedDemo() {
+    ImagenGrl fondo = MarcoGrl("missionsred", 640, 480, FONDO, BORDE, 2);
+    EscribeTextoGrl(fondo, "MISIONES EN RED", TEXTO, 2, 0, -200);
+    ImagenGrl start = MarcoGrl("start", 180, 32, FONDO, BORDE, 1);
+    EscribeTextoGrl(start, "EMPEZAR", TEXTO, 2, 0, 0);
+    return EscribeGrl({Paleta()}, {fondo, start});
 }
