@@ -24,6 +24,7 @@
 #include "Juego/Mision/Mision.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Ordenes/DespachadorOrdenes.h"
+#include "Juego/Patrullas/EntePatrulla.h"
 #include "Juego/Sentidos/Vista.h"
 #include "Pantalla/AccionesInterfaz/AccionInterfaz.h"
 #include "Pantalla/Interfaz/ElementosItems.h"
@@ -94,6 +95,8 @@ void PruebasDesarrollo::Reinicia() {
     trazaMision_.Cierra();
     hayTraza_ = hayInforme_ = hayTrazaMision_ = enTick_ = preparado_ = fallo_ = fin_ = misionTerminada_ = false;
     vistos_.clear();
+    soldados_.clear();
+    patrullas_.clear();
     tickEnCurso_ = 0;
     if (DespachadorOrdenes::s_Entregada == AvisaEntregada) DespachadorOrdenes::s_Entregada = nullptr;
     if (ComporAliadoScript::s_CambioModo == AvisaModoChusma) ComporAliadoScript::s_CambioModo = nullptr;
@@ -145,6 +148,11 @@ bool PruebasDesarrollo::Prepara() {
     pasos_.SaltaAntesDe(int32_t(g_Mundo->tickJuego));
     mensajes_.SaltaAntesDe(int32_t(g_Mundo->tickJuego));
     entrada_.SaltaAntesDe(int32_t(g_Mundo->tickJuego));
+    if (hayTrazaMision_) {
+        // The values the run starts from (a loaded game's included) are not news.
+        AnotaSoldados(false);
+        AnotaPatrullas(false);
+    }
     std::string error;
     if ((ordenes_.IsConfigurado() && !ordenes_.Resuelve(error)) ||
         (pasos_.IsConfigurado() && !pasos_.Resuelve(error)) ||
@@ -182,7 +190,11 @@ bool PruebasDesarrollo::DaEntrada(int32_t tick) {
 
 void PruebasDesarrollo::TrasTick() {
     enTick_ = false;
-    if (hayTrazaMision_ && g_Mundo && preparado_ && !fallo_) AnotaVistas();
+    if (hayTrazaMision_ && g_Mundo && preparado_ && !fallo_) {
+        AnotaVistas();
+        AnotaSoldados(true);
+        AnotaPatrullas(true);
+    }
     if (!hayTraza_ || !g_Mundo || !preparado_ || fallo_) return;
     const ListaEnlazada<Bicho*>& l = g_Mundo->bichos.miembros;
     for (NodoLista* m = l.GetPrimerNodo(); m; m = l.GetSiguiente(m)) {
@@ -205,6 +217,56 @@ void PruebasDesarrollo::AnotaVistas() {
             if (!vistos_.insert({TokenPrueba(b), TokenPrueba(visto)}).second) continue;
             trazaMision_.Linea(std::to_string(TickActual()) + " VE " + TokenPrueba(b) + " " + TokenPrueba(visto));
         }
+    }
+}
+
+void PruebasDesarrollo::AnotaSoldados(bool escribe) {
+    const ListaEnlazada<Bicho*>& l = g_Mundo->bichos.miembros;
+    for (NodoLista* m = l.GetPrimerNodo(); m; m = l.GetSiguiente(m)) {
+        const Bicho* b = ListaEnlazada<Bicho*>::GetElemento(m);
+        const auto* s = b ? dynamic_cast<const ComporAlemanScript*>(b->compor) : nullptr;
+        if (!s) continue;
+        const std::array<int32_t, 5> v{s->modo, s->accion, s->fase, s->instruccion, s->alertado};
+        const auto [it, nuevo] = soldados_.try_emplace(TokenPrueba(b), v);
+        if (!nuevo && it->second == v) continue;
+        it->second = v;
+        if (!escribe) continue;
+        std::string linea = std::to_string(TickActual()) + " SOLDADO " + it->first;
+        for (const int32_t x : v) linea += " " + std::to_string(x);
+        trazaMision_.Linea(linea);
+    }
+}
+
+namespace {
+
+// "%.1f" whatever the locale.
+std::string UnDecimal(float x) {
+    char texto[32];
+    const auto r = std::to_chars(texto, texto + sizeof texto, x, std::chars_format::fixed, 1);
+    return std::string(texto, r.ptr);
+}
+
+} // namespace
+
+void PruebasDesarrollo::AnotaPatrullas(bool escribe) {
+    const int64_t tick = TickActual();
+    const ListaEnlazada<Ente*>& entes = g_Mundo->entes;
+    for (NodoLista* n = entes.GetPrimerNodo(); n; n = entes.GetSiguiente(n)) {
+        const auto* p = dynamic_cast<const EntePatrulla*>(ListaEnlazada<Ente*>::GetElemento(n));
+        if (!p) continue;
+        const char* nombre = p->GetNombre();
+        const std::string token = nombre && nombre[0] ? nombre : "-";
+        const std::pair<int32_t, uint32_t> v{p->GetEstado(), p->GetVecesEstado()};
+        const auto [it, nuevo] = patrullas_.try_emplace(token, v);
+        const bool cambia = !nuevo && it->second != v;
+        it->second = v;
+        if (!escribe) continue;
+        if (cambia) trazaMision_.Linea(std::to_string(tick) + " PATRULLA " + token + " " + std::to_string(v.first));
+        if (!cambia && tick % 25 != 0) continue;
+        for (uint32_t i = 0; i < p->GetNumMiembros(); ++i)
+            if (const Bicho* b = p->GetMiembro(i))
+                trazaMision_.Linea(std::to_string(tick) + " POS " + TokenPrueba(b) + " " + UnDecimal(b->pos[0]) + " " +
+                                   UnDecimal(b->pos[1]) + " " + UnDecimal(b->pos[2]));
     }
 }
 

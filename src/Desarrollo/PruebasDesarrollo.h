@@ -11,7 +11,9 @@
 #include "Desarrollo/OrdenesDesarrollo.h"
 #include "Desarrollo/PasosDesarrollo.h"
 
+#include <array>
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -94,6 +96,13 @@ private:
     // "T VE OWNER TARGET" the first time an enemy's vision holds a character of a side.
     void AnotaVistas();
     std::set<std::pair<std::string, std::string>> vistos_;
+    // "T SOLDADO token mode action phase instruction alerted" when one of those changed since the
+    // tick before; "T PATRULLA token state" each time a patrol's state is set, with "T POS token x y z"
+    // per member, and the members' POS lines every 25 ticks. "escribe" false only takes the values.
+    void AnotaSoldados(bool escribe);
+    void AnotaPatrullas(bool escribe);
+    std::map<std::string, std::array<int32_t, 5>> soldados_;
+    std::map<std::string, std::pair<int32_t, uint32_t>> patrullas_;
 
     InformeDesarrollo traza_, informe_, trazaMision_;
     bool hayTraza_ = false, hayInforme_ = false, hayTrazaMision_ = false, enTick_ = false;

@@ -50,11 +50,16 @@ const char* const kCivilOrd = "# CIVIL1 through its scripted steps.\n"
                               "210 CIVIL1 63 0 ESCALA_MUELLE\n"
                               "340 CIVIL1 218 0 PS_OFICINA\n";
 
+// "-Pasos" in PUERTO: COMANDO is put down in the barracks yard, in front of its guard.
+const char* const kPatioAlarma = "# COMANDO appears in the yard before SOLDADO3.\n"
+                                 "100 TELEPORTA COMANDO 330 60 0 PUERTO3 0\n";
+
 int EscribePruebasDemo(const std::string& dirDemo) {
     return EscribeFicheroDatos(dirDemo + "/DATA/PRUEBAS/VEHICULOS.MSJ", std::string(kVehiculosMsj)) &&
                    EscribeFicheroDatos(dirDemo + "/DATA/PRUEBAS/TANQUE.MSJ", std::string(kTanqueMsj)) &&
                    EscribeFicheroDatos(dirDemo + "/DATA/PRUEBAS/CANION.MSJ", std::string(kCanionMsj)) &&
-                   EscribeFicheroDatos(dirDemo + "/DATA/PRUEBAS/CIVIL.ORD", std::string(kCivilOrd))
+                   EscribeFicheroDatos(dirDemo + "/DATA/PRUEBAS/CIVIL.ORD", std::string(kCivilOrd)) &&
+                   EscribeFicheroDatos(dirDemo + "/DATA/PRUEBAS/PATIO_ALARMA.TXT", std::string(kPatioAlarma))
                ? 0
                : 1;
 }
