@@ -32,6 +32,7 @@
 #include "Juego/Soldados/ComporAlemanScript.h"
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -97,6 +98,7 @@ void PruebasDesarrollo::Reinicia() {
     vistos_.clear();
     soldados_.clear();
     patrullas_.clear();
+    alarmasVistas_ = 0;
     tickEnCurso_ = 0;
     if (DespachadorOrdenes::s_Entregada == AvisaEntregada) DespachadorOrdenes::s_Entregada = nullptr;
     if (ComporAliadoScript::s_CambioModo == AvisaModoChusma) ComporAliadoScript::s_CambioModo = nullptr;
@@ -152,6 +154,7 @@ bool PruebasDesarrollo::Prepara() {
         // The values the run starts from (a loaded game's included) are not news.
         AnotaSoldados(false);
         AnotaPatrullas(false);
+        AnotaAlarmas(false);
     }
     std::string error;
     if ((ordenes_.IsConfigurado() && !ordenes_.Resuelve(error)) ||
@@ -194,6 +197,7 @@ void PruebasDesarrollo::TrasTick() {
         AnotaVistas();
         AnotaSoldados(true);
         AnotaPatrullas(true);
+        AnotaAlarmas(true);
     }
     if (!hayTraza_ || !g_Mundo || !preparado_ || fallo_) return;
     const ListaEnlazada<Bicho*>& l = g_Mundo->bichos.miembros;
@@ -268,6 +272,22 @@ void PruebasDesarrollo::AnotaPatrullas(bool escribe) {
                 trazaMision_.Linea(std::to_string(tick) + " POS " + TokenPrueba(b) + " " + UnDecimal(b->pos[0]) + " " +
                                    UnDecimal(b->pos[1]) + " " + UnDecimal(b->pos[2]));
     }
+}
+
+void PruebasDesarrollo::AnotaAlarmas(bool escribe) {
+    const GestoresMapa* g = g_Mundo->gestoresMapa;
+    const ZonasAlarmaDinamicas* z = g ? g->zonasAlarma.get() : nullptr;
+    if (!z) return;
+    const uint32_t n = z->GetNumAnadidas();
+    const size_t nuevas = n >= alarmasVistas_ ? n - alarmasVistas_ : n;
+    alarmasVistas_ = n;
+    if (!escribe) return;
+    const std::vector<ZonaAlarma>& zonas = z->GetZonas();
+    // Zones that expired in the same tick are gone: the newest ones still kept are written.
+    for (size_t i = zonas.size() - std::min(nuevas, zonas.size()); i < zonas.size(); ++i)
+        trazaMision_.Linea(std::to_string(TickActual()) + " ALARMA " + UnDecimal(zonas[i].centro[0]) + " " +
+                           UnDecimal(zonas[i].centro[1]) + " " + TextoEscenario(zonas[i].escenario) + " " +
+                           UnDecimal(zonas[i].radio));
 }
 
 void PruebasDesarrollo::ModoChusma(const Bicho* b, int32_t modo, int32_t tarea) {

@@ -101,6 +101,9 @@ private:
     // per member, and the members' POS lines every 25 ticks. "escribe" false only takes the values.
     void AnotaSoldados(bool escribe);
     void AnotaPatrullas(bool escribe);
+    // "T ALARMA x y scenario radius" per alarm zone added since the tick before.
+    void AnotaAlarmas(bool escribe);
+    uint32_t alarmasVistas_ = 0;
     std::map<std::string, std::array<int32_t, 5>> soldados_;
     std::map<std::string, std::pair<int32_t, uint32_t>> patrullas_;
 

@@ -1,8 +1,14 @@
 // The lines of the developer switches' reports that need no world.
 #include "Desarrollo/PruebasDesarrollo.h"
+#include "Juego/Mundo/Mundo.h"
+#include "Juego/ObjetosMundo/GestoresMapa.h"
+#include "comun/Proceso.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <memory>
 #include <string>
 
 namespace {
@@ -44,3 +50,41 @@ TEST(PruebasDesarrollo, ConfiguraSinMundo) {
 }
 
 } // namespace
+
+// Each alarm zone added during a tick gives one ALARMA line after it; the zones there before the
+// first tick (a loaded game's) give none.
+TEST(PruebasDesarrollo, CadaZonaDeAlarmaNuevaDaUnaLinea) {
+    DirTemporal dir;
+    Mundo mundo;
+    GestoresMapa gestores;
+    gestores.zonasAlarma = std::make_unique<ZonasAlarmaDinamicas>();
+    gestores.zonasAlarma->Init();
+    gestores.zonasAlarma->Start();
+    ASSERT_TRUE(gestores.zonasAlarma->IsActivo());
+    mundo.gestoresMapa = &gestores;
+    Mundo* antes = g_Mundo;
+    g_Mundo = &mundo;
+    const float cargada[3] = {1.0f, 2.0f, 0.0f};
+    gestores.zonasAlarma->AddZona(cargada, 0, 400.0f);
+    {
+        PruebasDesarrollo p;
+        std::string error;
+        ASSERT_TRUE(p.Configura({"", "", "", "", dir / "t.txt", ""}, error)) << error;
+        ASSERT_TRUE(p.Prepara());
+        for (int tick = 0; tick < 3; ++tick) {
+            p.AntesTick();
+            const float centro[3] = {100.25f, -50.0f, 3.0f};
+            for (int i = 0; i < tick; ++i) gestores.zonasAlarma->AddZona(centro, 2, 800.0f);
+            ++mundo.tickJuego;
+            p.TrasTick();
+        }
+        p.Fin();
+        p.Reinicia();
+    }
+    g_Mundo = antes;
+    mundo.gestoresMapa = nullptr;
+    std::ifstream f(dir / "t.txt");
+    const std::string traza((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(traza, "2 ALARMA 100.2 -50.0 2 800.0\n3 ALARMA 100.2 -50.0 2 800.0\n"
+                     "3 ALARMA 100.2 -50.0 2 800.0\n");
+}
