@@ -24,7 +24,9 @@
 #include "Juego/Mision/Mision.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Ordenes/DespachadorOrdenes.h"
+#include "Juego/Patrullas/ComporPatrullero.h"
 #include "Juego/Patrullas/EntePatrulla.h"
+#include "Juego/Sonidos/GestorRuidos.h"
 #include "Juego/Sentidos/Vista.h"
 #include "Pantalla/AccionesInterfaz/AccionInterfaz.h"
 #include "Pantalla/Interfaz/ElementosItems.h"
@@ -74,6 +76,7 @@ std::string HistoriaMotor(const GestorEstadosVehiculo& e) {
 }
 
 void AvisaEntregada(const Bicho* b, const Orden& o) { GetPruebasDesarrollo().OrdenDada(b, o); }
+void AvisaRuidoRegistrado(int32_t clave, const Bicho* fuente) { GetPruebasDesarrollo().RuidoRegistrado(clave, fuente); }
 void AvisaModoChusma(const Bicho* b, int32_t modo, int32_t tarea) { GetPruebasDesarrollo().ModoChusma(b, modo, tarea); }
 // An animal's new state, reported as its mode with task 0.
 void AvisaEstadoAnimal(const Bicho* b, int32_t estado, int32_t) { GetPruebasDesarrollo().ModoChusma(b, estado, 0); }
@@ -101,6 +104,7 @@ void PruebasDesarrollo::Reinicia() {
     alarmasVistas_ = 0;
     tickEnCurso_ = 0;
     if (DespachadorOrdenes::s_Entregada == AvisaEntregada) DespachadorOrdenes::s_Entregada = nullptr;
+    if (GestorRuidos::s_Registrado == AvisaRuidoRegistrado) GestorRuidos::s_Registrado = nullptr;
     if (ComporAliadoScript::s_CambioModo == AvisaModoChusma) ComporAliadoScript::s_CambioModo = nullptr;
     if (Animal::s_CambioEstado == AvisaEstadoAnimal) Animal::s_CambioEstado = nullptr;
 }
@@ -132,6 +136,7 @@ bool PruebasDesarrollo::Configura(const Rutas& rutas, std::string& error) {
     if (!rutas.trazaMision.empty()) {
         if (!trazaMision_.Abre(rutas.trazaMision)) return falla(rutas.trazaMision + ": cannot be written");
         hayTrazaMision_ = true;
+        GestorRuidos::s_Registrado = AvisaRuidoRegistrado;
     }
     return true;
 }
@@ -288,6 +293,14 @@ void PruebasDesarrollo::AnotaAlarmas(bool escribe) {
         trazaMision_.Linea(std::to_string(TickActual()) + " ALARMA " + UnDecimal(zonas[i].centro[0]) + " " +
                            UnDecimal(zonas[i].centro[1]) + " " + TextoEscenario(zonas[i].escenario) + " " +
                            UnDecimal(zonas[i].radio));
+}
+
+void PruebasDesarrollo::RuidoRegistrado(int32_t clave, const Bicho* fuente) {
+    if (!hayTrazaMision_ || !fuente) return;
+    if (!dynamic_cast<const ComporAlemanScript*>(fuente->compor) &&
+        !dynamic_cast<const ComporPatrullero*>(fuente->compor))
+        return;
+    trazaMision_.Linea(std::to_string(TickActual()) + " RUIDO " + TextoEvento(clave) + " " + TokenPrueba(fuente));
 }
 
 void PruebasDesarrollo::ModoChusma(const Bicho* b, int32_t modo, int32_t tarea) {

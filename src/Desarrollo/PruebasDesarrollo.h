@@ -79,6 +79,8 @@ public:
     // The mission's doings, for the mission trace: an event dispatched, a briefing asked for, an
     // end screen asked for (with its nine results, or none).
     void EventoDespachado(int32_t codigo);
+    // "T RUIDO CODE TOKEN" for a keyed noise an enemy soldier or patrol soldier registers.
+    void RuidoRegistrado(int32_t clave, const Bicho* fuente);
     void BriefingPedido(const char* fichero);
     void FinPedido(int32_t tipo, const char* texto, const int32_t* resultados);
     // An event code as its packed name when it is one (printable letters, then zero bytes), else

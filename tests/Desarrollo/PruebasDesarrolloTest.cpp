@@ -1,7 +1,10 @@
 // The lines of the developer switches' reports that need no world.
 #include "Desarrollo/PruebasDesarrollo.h"
+#include "Juego/Bichos/Bicho.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/ObjetosMundo/GestoresMapa.h"
+#include "Juego/Soldados/ComporAlemanScript.h"
+#include "Juego/Sonidos/GestorRuidos.h"
 #include "comun/Proceso.h"
 
 #include <gtest/gtest.h>
@@ -87,4 +90,29 @@ TEST(PruebasDesarrollo, CadaZonaDeAlarmaNuevaDaUnaLinea) {
     const std::string traza((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
     EXPECT_EQ(traza, "2 ALARMA 100.2 -50.0 2 800.0\n3 ALARMA 100.2 -50.0 2 800.0\n"
                      "3 ALARMA 100.2 -50.0 2 800.0\n");
+}
+
+// A keyed noise a soldier registers gives a RUIDO line with its code and the soldier's token; one
+// from another character gives none, and nothing is written once the switches are reset.
+TEST(PruebasDesarrollo, ElRuidoDeUnSoldadoDaUnaLinea) {
+    DirTemporal dir;
+    PruebasDesarrollo& p = GetPruebasDesarrollo();
+    std::string error;
+    ASSERT_TRUE(p.Configura({"", "", "", "", dir / "r.txt", ""}, error)) << error;
+    GestorRuidos ruidos;
+    ruidos.Init();
+    ComporAlemanScript soldado;
+    Bicho b, otro;
+    b.SetNombreToken("SOLDADO9");
+    b.compor = &soldado;
+    otro.SetNombreToken("CIVIL9");
+    const float pos[3] = {10.0f, 20.0f, 0.0f};
+    EXPECT_TRUE(ruidos.AddRuido(int32_t(0x414C4152u), pos, nullptr, &b)); // ALAR
+    EXPECT_TRUE(ruidos.AddRuido(int32_t(0x414C4152u), pos, nullptr, &otro));
+    p.Reinicia();
+    EXPECT_TRUE(ruidos.AddRuido(int32_t(0x414C4152u), pos, nullptr, &b));
+    b.compor = nullptr;
+    std::ifstream f(dir / "r.txt");
+    const std::string traza((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(traza, "0 RUIDO ALAR SOLDADO9\n");
 }
