@@ -31,6 +31,9 @@
 #include "Juego/ObjetosMundo/GestoresMapa.h"
 #include "Juego/ObjetosMundo/ListaGranadas.h"
 #include "Juego/Ordenes/DespachadorOrdenes.h"
+#include "Juego/Patrullas/ComporPatrullero.h"
+#include "Juego/Patrullas/EntePatrulla.h"
+#include "Juego/Sonidos/GestorRuidos.h"
 #include "Juego/Sentidos/Vista.h"
 #include "Pantalla/AccionesInterfaz/AccionInterfaz.h"
 #include "Pantalla/Interfaz/ElementosItems.h"
@@ -82,6 +85,7 @@ std::string HistoriaMotor(const GestorEstadosVehiculo& e) {
 }
 
 void AvisaEntregada(const Bicho* b, const Orden& o) { GetPruebasDesarrollo().OrdenDada(b, o); }
+void AvisaRuidoRegistrado(int32_t clave, const Bicho* fuente) { GetPruebasDesarrollo().RuidoRegistrado(clave, fuente); }
 void AvisaModoChusma(const Bicho* b, int32_t modo, int32_t tarea) { GetPruebasDesarrollo().ModoChusma(b, modo, tarea); }
 // An animal's new state, reported as its mode with task 0.
 void AvisaEstadoAnimal(const Bicho* b, int32_t estado, int32_t) { GetPruebasDesarrollo().ModoChusma(b, estado, 0); }
@@ -106,8 +110,12 @@ void PruebasDesarrollo::Reinicia() {
     hayTraza_ = hayInforme_ = hayTrazaMision_ = hayEstado_ = enTick_ = preparado_ = fallo_ = fin_ = misionTerminada_ =
         false;
     vistos_.clear();
+    soldados_.clear();
+    patrullas_.clear();
+    alarmasVistas_ = 0;
     tickEnCurso_ = 0;
     if (DespachadorOrdenes::s_Entregada == AvisaEntregada) DespachadorOrdenes::s_Entregada = nullptr;
+    if (GestorRuidos::s_Registrado == AvisaRuidoRegistrado) GestorRuidos::s_Registrado = nullptr;
     if (ComporAliadoScript::s_CambioModo == AvisaModoChusma) ComporAliadoScript::s_CambioModo = nullptr;
     if (Animal::s_CambioEstado == AvisaEstadoAnimal) Animal::s_CambioEstado = nullptr;
 }
@@ -139,6 +147,7 @@ bool PruebasDesarrollo::Configura(const Rutas& rutas, std::string& error) {
     if (!rutas.trazaMision.empty()) {
         if (!trazaMision_.Abre(rutas.trazaMision)) return falla(rutas.trazaMision + ": cannot be written");
         hayTrazaMision_ = true;
+        GestorRuidos::s_Registrado = AvisaRuidoRegistrado;
     }
     if (!rutas.estado.empty()) {
         if (!estado_.Abre(rutas.estado)) return falla(rutas.estado + ": cannot be written");
@@ -161,6 +170,12 @@ bool PruebasDesarrollo::Prepara() {
     pasos_.SaltaAntesDe(int32_t(g_Mundo->tickJuego));
     mensajes_.SaltaAntesDe(int32_t(g_Mundo->tickJuego));
     entrada_.SaltaAntesDe(int32_t(g_Mundo->tickJuego));
+    if (hayTrazaMision_) {
+        // The values the run starts from (a loaded game's included) are not news.
+        AnotaSoldados(false);
+        AnotaPatrullas(false);
+        AnotaAlarmas(false);
+    }
     std::string error;
     if ((ordenes_.IsConfigurado() && !ordenes_.Resuelve(error)) ||
         (pasos_.IsConfigurado() && !pasos_.Resuelve(error)) ||
@@ -198,7 +213,12 @@ bool PruebasDesarrollo::DaEntrada(int32_t tick) {
 
 void PruebasDesarrollo::TrasTick() {
     enTick_ = false;
-    if (hayTrazaMision_ && g_Mundo && preparado_ && !fallo_) AnotaVistas();
+    if (hayTrazaMision_ && g_Mundo && preparado_ && !fallo_) {
+        AnotaVistas();
+        AnotaSoldados(true);
+        AnotaPatrullas(true);
+        AnotaAlarmas(true);
+    }
     if (!hayTraza_ || !g_Mundo || !preparado_ || fallo_) return;
     const ListaEnlazada<Bicho*>& l = g_Mundo->bichos.miembros;
     for (NodoLista* m = l.GetPrimerNodo(); m; m = l.GetSiguiente(m)) {
@@ -222,6 +242,80 @@ void PruebasDesarrollo::AnotaVistas() {
             trazaMision_.Linea(std::to_string(TickActual()) + " VE " + TokenPrueba(b) + " " + TokenPrueba(visto));
         }
     }
+}
+
+void PruebasDesarrollo::AnotaSoldados(bool escribe) {
+    const ListaEnlazada<Bicho*>& l = g_Mundo->bichos.miembros;
+    for (NodoLista* m = l.GetPrimerNodo(); m; m = l.GetSiguiente(m)) {
+        const Bicho* b = ListaEnlazada<Bicho*>::GetElemento(m);
+        const auto* s = b ? dynamic_cast<const ComporAlemanScript*>(b->compor) : nullptr;
+        if (!s) continue;
+        const std::array<int32_t, 5> v{s->modo, s->accion, s->fase, s->instruccion, s->alertado};
+        const auto [it, nuevo] = soldados_.try_emplace(TokenPrueba(b), v);
+        if (!nuevo && it->second == v) continue;
+        it->second = v;
+        if (!escribe) continue;
+        std::string linea = std::to_string(TickActual()) + " SOLDADO " + it->first;
+        for (const int32_t x : v) linea += " " + std::to_string(x);
+        trazaMision_.Linea(linea);
+    }
+}
+
+namespace {
+
+// "%.1f" whatever the locale.
+std::string UnDecimal(float x) {
+    char texto[32];
+    const auto r = std::to_chars(texto, texto + sizeof texto, x, std::chars_format::fixed, 1);
+    return std::string(texto, r.ptr);
+}
+
+} // namespace
+
+void PruebasDesarrollo::AnotaPatrullas(bool escribe) {
+    const int64_t tick = TickActual();
+    const ListaEnlazada<Ente*>& entes = g_Mundo->entes;
+    for (NodoLista* n = entes.GetPrimerNodo(); n; n = entes.GetSiguiente(n)) {
+        const auto* p = dynamic_cast<const EntePatrulla*>(ListaEnlazada<Ente*>::GetElemento(n));
+        if (!p) continue;
+        const char* nombre = p->GetNombre();
+        const std::string token = nombre && nombre[0] ? nombre : "-";
+        const std::pair<int32_t, uint32_t> v{p->GetEstado(), p->GetVecesEstado()};
+        const auto [it, nuevo] = patrullas_.try_emplace(token, v);
+        const bool cambia = !nuevo && it->second != v;
+        it->second = v;
+        if (!escribe) continue;
+        if (cambia) trazaMision_.Linea(std::to_string(tick) + " PATRULLA " + token + " " + std::to_string(v.first));
+        if (!cambia && tick % 25 != 0) continue;
+        for (uint32_t i = 0; i < p->GetNumMiembros(); ++i)
+            if (const Bicho* b = p->GetMiembro(i))
+                trazaMision_.Linea(std::to_string(tick) + " POS " + TokenPrueba(b) + " " + UnDecimal(b->pos[0]) + " " +
+                                   UnDecimal(b->pos[1]) + " " + UnDecimal(b->pos[2]));
+    }
+}
+
+void PruebasDesarrollo::AnotaAlarmas(bool escribe) {
+    const GestoresMapa* g = g_Mundo->gestoresMapa;
+    const ZonasAlarmaDinamicas* z = g ? g->zonasAlarma.get() : nullptr;
+    if (!z) return;
+    const uint32_t n = z->GetNumAnadidas();
+    const size_t nuevas = n >= alarmasVistas_ ? n - alarmasVistas_ : n;
+    alarmasVistas_ = n;
+    if (!escribe) return;
+    const std::vector<ZonaAlarma>& zonas = z->GetZonas();
+    // Zones that expired in the same tick are gone: the newest ones still kept are written.
+    for (size_t i = zonas.size() - std::min(nuevas, zonas.size()); i < zonas.size(); ++i)
+        trazaMision_.Linea(std::to_string(TickActual()) + " ALARMA " + UnDecimal(zonas[i].centro[0]) + " " +
+                           UnDecimal(zonas[i].centro[1]) + " " + TextoEscenario(zonas[i].escenario) + " " +
+                           UnDecimal(zonas[i].radio));
+}
+
+void PruebasDesarrollo::RuidoRegistrado(int32_t clave, const Bicho* fuente) {
+    if (!hayTrazaMision_ || !fuente) return;
+    if (!dynamic_cast<const ComporAlemanScript*>(fuente->compor) &&
+        !dynamic_cast<const ComporPatrullero*>(fuente->compor))
+        return;
+    trazaMision_.Linea(std::to_string(TickActual()) + " RUIDO " + TextoEvento(clave) + " " + TokenPrueba(fuente));
 }
 
 void PruebasDesarrollo::ModoChusma(const Bicho* b, int32_t modo, int32_t tarea) {

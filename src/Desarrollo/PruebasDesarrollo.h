@@ -12,7 +12,9 @@
 #include "Desarrollo/OrdenesDesarrollo.h"
 #include "Desarrollo/PasosDesarrollo.h"
 
+#include <array>
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -88,6 +90,8 @@ public:
     // The mission's doings, for the mission trace: an event dispatched, a briefing asked for, an
     // end screen asked for (with its nine results, or none).
     void EventoDespachado(int32_t codigo);
+    // "T RUIDO CODE TOKEN" for a keyed noise an enemy soldier or patrol soldier registers.
+    void RuidoRegistrado(int32_t clave, const Bicho* fuente);
     void BriefingPedido(const char* fichero);
     void FinPedido(int32_t tipo, const char* texto, const int32_t* resultados);
     // An event code as its packed name when it is one (printable letters, then zero bytes), else
@@ -105,6 +109,16 @@ private:
     // "T VE OWNER TARGET" the first time an enemy's vision holds a character of a side.
     void AnotaVistas();
     std::set<std::pair<std::string, std::string>> vistos_;
+    // "T SOLDADO token mode action phase instruction alerted" when one of those changed since the
+    // tick before; "T PATRULLA token state" each time a patrol's state is set, with "T POS token x y z"
+    // per member, and the members' POS lines every 25 ticks. "escribe" false only takes the values.
+    void AnotaSoldados(bool escribe);
+    void AnotaPatrullas(bool escribe);
+    // "T ALARMA x y scenario radius" per alarm zone added since the tick before.
+    void AnotaAlarmas(bool escribe);
+    uint32_t alarmasVistas_ = 0;
+    std::map<std::string, std::array<int32_t, 5>> soldados_;
+    std::map<std::string, std::pair<int32_t, uint32_t>> patrullas_;
 
     InformeDesarrollo traza_, informe_, trazaMision_, estado_;
     bool hayTraza_ = false, hayInforme_ = false, hayTrazaMision_ = false, hayEstado_ = false, enTick_ = false;

@@ -1,8 +1,17 @@
 // The lines of the developer switches' reports that need no world.
 #include "Desarrollo/PruebasDesarrollo.h"
+#include "Juego/Bichos/Bicho.h"
+#include "Juego/Mundo/Mundo.h"
+#include "Juego/ObjetosMundo/GestoresMapa.h"
+#include "Juego/Soldados/ComporAlemanScript.h"
+#include "Juego/Sonidos/GestorRuidos.h"
+#include "comun/Proceso.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <memory>
 #include <string>
 
 namespace {
@@ -44,3 +53,66 @@ TEST(PruebasDesarrollo, ConfiguraSinMundo) {
 }
 
 } // namespace
+
+// Each alarm zone added during a tick gives one ALARMA line after it; the zones there before the
+// first tick (a loaded game's) give none.
+TEST(PruebasDesarrollo, CadaZonaDeAlarmaNuevaDaUnaLinea) {
+    DirTemporal dir;
+    Mundo mundo;
+    GestoresMapa gestores;
+    gestores.zonasAlarma = std::make_unique<ZonasAlarmaDinamicas>();
+    gestores.zonasAlarma->Init();
+    gestores.zonasAlarma->Start();
+    ASSERT_TRUE(gestores.zonasAlarma->IsActivo());
+    mundo.gestoresMapa = &gestores;
+    Mundo* antes = g_Mundo;
+    g_Mundo = &mundo;
+    const float cargada[3] = {1.0f, 2.0f, 0.0f};
+    gestores.zonasAlarma->AddZona(cargada, 0, 400.0f);
+    {
+        PruebasDesarrollo p;
+        std::string error;
+        ASSERT_TRUE(p.Configura({"", "", "", "", dir / "t.txt", ""}, error)) << error;
+        ASSERT_TRUE(p.Prepara());
+        for (int tick = 0; tick < 3; ++tick) {
+            p.AntesTick();
+            const float centro[3] = {100.25f, -50.0f, 3.0f};
+            for (int i = 0; i < tick; ++i) gestores.zonasAlarma->AddZona(centro, 2, 800.0f);
+            ++mundo.tickJuego;
+            p.TrasTick();
+        }
+        p.Fin();
+        p.Reinicia();
+    }
+    g_Mundo = antes;
+    mundo.gestoresMapa = nullptr;
+    std::ifstream f(dir / "t.txt");
+    const std::string traza((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(traza, "2 ALARMA 100.2 -50.0 2 800.0\n3 ALARMA 100.2 -50.0 2 800.0\n"
+                     "3 ALARMA 100.2 -50.0 2 800.0\n");
+}
+
+// A keyed noise a soldier registers gives a RUIDO line with its code and the soldier's token; one
+// from another character gives none, and nothing is written once the switches are reset.
+TEST(PruebasDesarrollo, ElRuidoDeUnSoldadoDaUnaLinea) {
+    DirTemporal dir;
+    PruebasDesarrollo& p = GetPruebasDesarrollo();
+    std::string error;
+    ASSERT_TRUE(p.Configura({"", "", "", "", dir / "r.txt", ""}, error)) << error;
+    GestorRuidos ruidos;
+    ruidos.Init();
+    ComporAlemanScript soldado;
+    Bicho b, otro;
+    b.SetNombreToken("SOLDADO9");
+    b.compor = &soldado;
+    otro.SetNombreToken("CIVIL9");
+    const float pos[3] = {10.0f, 20.0f, 0.0f};
+    EXPECT_TRUE(ruidos.AddRuido(int32_t(0x414C4152u), pos, nullptr, &b)); // ALAR
+    EXPECT_TRUE(ruidos.AddRuido(int32_t(0x414C4152u), pos, nullptr, &otro));
+    p.Reinicia();
+    EXPECT_TRUE(ruidos.AddRuido(int32_t(0x414C4152u), pos, nullptr, &b));
+    b.compor = nullptr;
+    std::ifstream f(dir / "r.txt");
+    const std::string traza((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(traza, "0 RUIDO ALAR SOLDADO9\n");
+}

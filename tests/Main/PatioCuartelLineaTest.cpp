@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <sstream>
@@ -56,4 +57,65 @@ TEST(PatioCuartelLinea, ElSoldadoDelPatioSigueEnSuPuestoArmadoYUniformado) {
         EXPECT_EQ(o[3], soldado[3]);
         EXPECT_EQ(o[4], soldado[4]);
     }
+}
+
+namespace {
+
+// The trace's lines after tick "desde", the end-of-run FLAG and INFO lines left out.
+std::string PatioCuartelLineasTras(const std::string& traza, int64_t desde) {
+    std::string r;
+    std::istringstream in(traza);
+    for (std::string l; std::getline(in, l);) {
+        int64_t tick = -1;
+        std::istringstream w(l);
+        if (w >> tick && tick > desde) r += l + "\n";
+    }
+    return r;
+}
+
+} // namespace
+
+// With COMANDO put down in the yard, the mission trace follows the soldiers and the patrol: each
+// soldier's first values at tick 1, PAT1's route steps in order with its five members' places beside
+// each step and every 25 ticks; two runs write the same trace, and a game saved at tick 300 and
+// loaded writes the straight run's lines after it.
+TEST(PatioCuartelLinea, LaTrazaSigueALosSoldadosYALaPatrullaTambienTrasCargar) {
+    DirTemporal dir;
+    std::map<std::string, std::string> entorno;
+    ASSERT_TRUE(PreparaJuego(dir, entorno));
+    auto corre = [&](const std::vector<std::string>& extra, const std::string& traza) {
+        std::vector<std::string> args = {"-Pasos", "DATA/PRUEBAS/PATIO_ALARMA.TXT", "-TrazaMision", traza};
+        args.insert(args.end(), extra.begin(), extra.end());
+        const ResultadoProceso r = EjecutaProceso(KSTV_BINARIO, args, dir.Ruta(), entorno, 0, 15, 300);
+        EXPECT_EQ(r.codigo, 0) << r.salida;
+        return LeeFichero(dir / traza);
+    };
+    const std::string a = corre({"-Warp", "PUERTO", "-Ticks", "600"}, "a.txt");
+    EXPECT_EQ(corre({"-Warp", "PUERTO", "-Ticks", "600"}, "b.txt"), a) << "two runs, one trace";
+
+    const auto soldado3 = LineasInforme(a, "", 2, "SOLDADO3");
+    ASSERT_FALSE(soldado3.empty()) << a;
+    EXPECT_EQ(soldado3[0][0], "1");
+    EXPECT_EQ(soldado3[0][1], "SOLDADO");
+    EXPECT_EQ(soldado3[0].size(), 8u) << "token, mode, action, phase, instruction, alerted";
+
+    // The route's steps: 42 (go to a point) is started again at each point, then 43 and 44.
+    std::vector<std::string> pasos;
+    std::map<std::string, int> posPorTick;
+    for (const auto& p : LineasInforme(a, "", 2, "PAT1")) pasos.push_back(p[3]);
+    for (const char* m : {"PAT1_S", "PAT1_0_0", "PAT1_0_1", "PAT1_1_0", "PAT1_1_1"})
+        for (const auto& p : LineasInforme(a, "", 2, m))
+            if (p[1] == "POS") ++posPorTick[p[0]];
+    const auto primero = [&](const std::string& e) { return std::find(pasos.begin(), pasos.end(), e) - pasos.begin(); };
+    EXPECT_GE(std::count(pasos.begin(), pasos.end(), "42"), 4) << a;
+    EXPECT_LT(primero("42"), primero("43"));
+    EXPECT_LT(primero("43"), primero("44"));
+    EXPECT_LT(primero("44"), std::ptrdiff_t(pasos.size()));
+    for (int t = 25; t <= 600; t += 25) EXPECT_EQ(posPorTick[std::to_string(t)], 5) << "tick " << t;
+    for (const auto& p : LineasInforme(a, "", 2, "PAT1")) EXPECT_EQ(posPorTick[p[0]], 5) << "tick " << p[0];
+
+    corre({"-Warp", "PUERTO", "-Ticks", "300", "-GrabaPartida", "m.sav"}, "c.txt");
+    const std::string d = corre({"-CargaPartida", "m.sav", "-Ticks", "300"}, "d.txt");
+    EXPECT_EQ(PatioCuartelLineasTras(d, 300), PatioCuartelLineasTras(a, 300));
+    EXPECT_FALSE(PatioCuartelLineasTras(a, 300).empty());
 }

@@ -77,13 +77,17 @@ const char* const kObjetosOrd = "# COMANDO through the quay's items and the ware
                                 "1300 COMANDO 236 0 SW_PORTON\n"
                                 "1460 COMANDO 20 0 PUERTO2 40 70 0\n"
                                 "1600 COMANDO 63 0 ES_ALTILLO\n";
+// "-Pasos" in PUERTO: COMANDO is put down in the barracks yard, in front of its guard.
+const char* const kPatioAlarma = "# COMANDO appears in the yard before SOLDADO3.\n"
+                                 "100 TELEPORTA COMANDO 330 60 0 PUERTO3 0\n";
 
 int EscribePruebasDemo(const std::string& dirDemo) {
     return EscribeFicheroDatos(dirDemo + "/DATA/PRUEBAS/VEHICULOS.MSJ", std::string(kVehiculosMsj)) &&
                    EscribeFicheroDatos(dirDemo + "/DATA/PRUEBAS/TANQUE.MSJ", std::string(kTanqueMsj)) &&
                    EscribeFicheroDatos(dirDemo + "/DATA/PRUEBAS/CANION.MSJ", std::string(kCanionMsj)) &&
                    EscribeFicheroDatos(dirDemo + "/DATA/PRUEBAS/CIVIL.ORD", std::string(kCivilOrd)) &&
-                   EscribeFicheroDatos(dirDemo + "/DATA/MISIONES/PUERTO/OBJETOS.ORD", std::string(kObjetosOrd))
+                   EscribeFicheroDatos(dirDemo + "/DATA/MISIONES/PUERTO/OBJETOS.ORD", std::string(kObjetosOrd)) &&
+                   EscribeFicheroDatos(dirDemo + "/DATA/PRUEBAS/PATIO_ALARMA.TXT", std::string(kPatioAlarma))
                ? 0
                : 1;
 }

@@ -42,6 +42,7 @@ bool ZonasAlarmaDinamicas::AddZona(const float centro[3], int32_t escenario, flo
     z.escenario = escenario;
     z.radio = radio;
     zonas.push_back(z);
+    ++numAnadidas;
     return true;
 }
 

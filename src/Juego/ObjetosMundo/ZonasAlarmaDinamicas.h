@@ -38,10 +38,13 @@ public:
     bool IsActivo() const { return activo != 0; }
     int32_t GetDuracion() const { return duracion; }
     const std::vector<ZonaAlarma>& GetZonas() const { return zonas; }
+    // Zones kept since the list was made or loaded (not saved); the newest are the list's last.
+    uint32_t GetNumAnadidas() const { return numAnadidas; }
 
 private:
     uint8_t activo = 0;
     uint8_t recorriendo = 0;
     int32_t duracion = 0;
+    uint32_t numAnadidas = 0;
     std::vector<ZonaAlarma> zonas;
 };

@@ -158,6 +158,7 @@ bool GestorRuidos::AddRuido(int32_t clave, const float pos[3], PoligonoSuelo* po
     if (!t) return false;
     Ruido* r = NuevoDeTipo(clave, *t, pos, poligono, fuente);
     if (!r) return false;
+    if (s_Registrado) s_Registrado(clave, fuente);
     AvisaRuido(r);
     Resuena(r);
     return true;
