@@ -72,7 +72,7 @@ TEST(PruebasDesarrollo, CadaZonaDeAlarmaNuevaDaUnaLinea) {
     {
         PruebasDesarrollo p;
         std::string error;
-        ASSERT_TRUE(p.Configura({"", "", "", "", dir / "t.txt", ""}, error)) << error;
+        ASSERT_TRUE(p.Configura({"", "", "", "", dir / "t.txt", "", ""}, error)) << error;
         ASSERT_TRUE(p.Prepara());
         for (int tick = 0; tick < 3; ++tick) {
             p.AntesTick();
@@ -98,7 +98,7 @@ TEST(PruebasDesarrollo, ElRuidoDeUnSoldadoDaUnaLinea) {
     DirTemporal dir;
     PruebasDesarrollo& p = GetPruebasDesarrollo();
     std::string error;
-    ASSERT_TRUE(p.Configura({"", "", "", "", dir / "r.txt", ""}, error)) << error;
+    ASSERT_TRUE(p.Configura({"", "", "", "", dir / "r.txt", "", ""}, error)) << error;
     GestorRuidos ruidos;
     ruidos.Init();
     ComporAlemanScript soldado;
