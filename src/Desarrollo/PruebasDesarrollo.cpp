@@ -5,12 +5,17 @@
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Comando/ComporUsuario.h"
 #include "Juego/Bichos/Habitaculo.h"
+#include "Juego/Comportamientos/ComporBombilla.h"
+#include "Juego/Comportamientos/ComporBombillaMovil.h"
 #include "Juego/Comportamientos/ComporCamion.h"
 #include "Juego/Comportamientos/ComporCopilotoAleman.h"
 #include "Juego/Animales/Animal.h"
 #include "Juego/Criaturas/ComporAliadoScript.h"
 #include "Juego/Comportamientos/ComporLanchaMotora.h"
+#include "Juego/Comportamientos/ComporLuzAlarma.h"
 #include "Juego/Comportamientos/ComporMina.h"
+#include "Juego/Comportamientos/ComporPuertaCorrediza.h"
+#include "Juego/Comportamientos/ComporPuertaSector.h"
 #include "Juego/Comportamientos/ComporZodiac.h"
 #include "Juego/ObjetosMundo/Farola.h"
 #include "Juego/ObjetosMundo/GestorAtropellos.h"
@@ -65,6 +70,25 @@ std::string RealDos(float v) {
 std::string TextoEscenario(int32_t i) {
     const char* n = g_Mundo ? g_Mundo->GetNombreEscenario(i) : nullptr;
     return n && n[0] ? std::string(n) : std::to_string(i);
+}
+
+// The state of a lamp, a switched light or a door, in one word; empty for other behaviours.
+std::string EstadoLuzPuerta(const Compor* c) {
+    if (const auto* l = dynamic_cast<const ComporBombilla*>(c))
+        return l->rota ? "ROTA" : l->encendida ? "ENCENDIDA" : "APAGADA";
+    if (const auto* l = dynamic_cast<const ComporBombillaMovil*>(c)) return l->encendida ? "ENCENDIDA" : "APAGADA";
+    if (const auto* l = dynamic_cast<const ComporLuzAlarma*>(c)) return l->encendida ? "ENCENDIDA" : "APAGADA";
+    if (const auto* p = dynamic_cast<const ComporPuertaSector*>(c)) {
+        static const char* const kEstados[] = {"ABRIENDO", "CERRANDO", "ABIERTA", "CERRADA", "FORZADA"};
+        const int32_t e = p->GetEstado();
+        std::string r = e >= 0 && e < int32_t(std::size(kEstados)) ? kEstados[e] : std::to_string(e);
+        return p->GetDatos().Atrancada ? r + "_ATRANCADA" : r;
+    }
+    if (const auto* p = dynamic_cast<const ComporPuertaCorrediza*>(c)) {
+        if (p->IsMoviendose()) return p->IsAbierta() ? "ABRIENDO" : "CERRANDO";
+        return p->IsAbierta() ? "ABIERTA" : "CERRADA";
+    }
+    return {};
 }
 
 std::string TokenPrueba(const Bicho* b) {
@@ -511,6 +535,7 @@ std::string PruebasDesarrollo::LineaEstadoBicho(const Bicho& b) {
         }
         while (!info.empty() && info.back() == '_') info.pop_back();
     }
+    if (info.empty()) info = EstadoLuzPuerta(b.GetComportamiento());
     const Bicho* portador = b.portador ? b.portador : b.dentroDe ? b.dentroDe : b.contenedor;
     return "BICHO " + TokenPrueba(&b) + " " + std::to_string(b.tipo) + " " + TextoEscenario(b.escenario) + " " +
            InformeDesarrollo::Real(b.pos[0]) + " " + InformeDesarrollo::Real(b.pos[1]) + " " +

@@ -105,6 +105,16 @@ TEST_F(ObjetosPuertoLinea, ElGuionDejaElMundoComoDice) {
     EXPECT_TRUE(LineasObjetos(e, "DETECTOR").empty()) << e;
     EXPECT_EQ(LineasObjetos(e, "SUSTITUCION"),
               (std::vector<std::vector<std::string>>{{"SUSTITUCION", "PUERTO1", "1"}}));
+    // The quay's lamp switched off; the office door barred shut by the gate, which stands open.
+    const std::vector<std::string> farol = BichoObjetos(e, "FAROL_MUELLE");
+    ASSERT_EQ(farol.size(), 10u) << e;
+    EXPECT_EQ(farol[9], "APAGADA");
+    const std::vector<std::string> oficina = BichoObjetos(e, "PS_OFICINA");
+    ASSERT_EQ(oficina.size(), 10u) << e;
+    EXPECT_EQ(oficina[9], "CERRADA_ATRANCADA");
+    const std::vector<std::string> porton = BichoObjetos(e, "PC_PORTON");
+    ASSERT_EQ(porton.size(), 10u) << e;
+    EXPECT_EQ(porton[9], "ABIERTA");
     // The commando stands on the loft, 120 above the warehouse floor.
     const std::vector<std::string> comando = BichoObjetos(e, "COMANDO");
     ASSERT_EQ(comando.size(), 10u) << e;
