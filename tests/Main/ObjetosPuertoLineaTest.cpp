@@ -125,7 +125,7 @@ TEST_F(ObjetosPuertoLinea, ElGuionDejaElMundoComoDice) {
 }
 
 // Stopped at the hiding mark, the commando lies unseen in the foxhole; at the blast's mark the
-// report holds the explosion, the detector already spent.
+// report holds the explosion, the detector already spent; at the door's mark the office door swings.
 TEST_F(ObjetosPuertoLinea, EnLasMarcasElEsconditeYLaExplosion) {
     ASSERT_TRUE(guion_.marcas.count("ESCONDIDO"));
     ASSERT_TRUE(guion_.marcas.count("EXPLOSION"));
@@ -143,6 +143,14 @@ TEST_F(ObjetosPuertoLinea, EnLasMarcasElEsconditeYLaExplosion) {
     e = LeeFichero(dir_ / "k.txt");
     EXPECT_FALSE(LineasObjetos(e, "EXPLOSION").empty()) << e;
     EXPECT_TRUE(LineasObjetos(e, "DETECTOR").empty()) << e;
+    ASSERT_TRUE(guion_.marcas.count("PUERTA"));
+    r = Corre({"-Warp", "PUERTO", "-Ordenes", kOrdenesObjetos, "-Ticks", std::to_string(guion_.marcas["PUERTA"]),
+               "-Estado", "p.txt"});
+    ASSERT_EQ(r.codigo, 0) << r.salida;
+    e = LeeFichero(dir_ / "p.txt");
+    const std::vector<std::string> puerta = BichoObjetos(e, "PS_OFICINA");
+    ASSERT_EQ(puerta.size(), 10u) << e;
+    EXPECT_TRUE(puerta[9] == "ABRIENDO" || puerta[9] == "CERRANDO") << puerta[9];
 }
 
 // A mark without a tick from 1 up stops start-up naming its line; any other '#' line is a
