@@ -1,16 +1,9 @@
 // One tick of 200 smoke columns (ten particles over forty ticks each) in a scenario's scene,
 // beside 200 passes of a plain accumulator and particle array of the same size; the two figures of
 // one run give the ratio.
-#include "comun/FicheroMemoria.h"
-#include "ConstructorDatos/EscritorGrl.h"
-#include "EngineGrafico/GEEfectosParticulas.h"
-#include "EngineGrafico/GEEscena.h"
+#include "EfectosBench.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Comportamientos/ComporColumnaHumo.h"
-#include "Juego/Mundo/Escenario.h"
-#include "Juego/Mundo/GestorEscenarios.h"
-#include "Juego/Mundo/Mundo.h"
-#include "LibreriaGrafica/GELibreriaGrafica.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,36 +16,8 @@ namespace {
 constexpr int kColumnas = 200;
 constexpr int kParticulas = 10;
 
-// A world of one shown scenario with a scene, and the demo's effects library.
-struct MundoColumnas {
-    GELibreriaGrafica lib;
-    GestorEscenarios escenarios;
-    Mundo mundo;
-    bool ok = false;
-    MundoColumnas() {
-        FicheroMemoria f(GrlEfectosDemo());
-        if (lib.CargaDeStream(&f)) return;
-        SetLibreriaEfectos(&lib);
-        escenarios.escenarios = std::make_unique<Escenario[]>(1);
-        escenarios.numEscenarios = 1;
-        Escenario& e = escenarios.escenarios[0];
-        e.escena = std::make_unique<GEEscena>();
-        if (e.escena->CreaVacia(1, 1)) return;
-        e.tipo = Escenario::TIPO_3D;
-        mundo.gestorEscenarios = &escenarios;
-        mundo.escenariosMostrados.assign(1, 1);
-        g_Mundo = &mundo;
-        ok = true;
-    }
-    ~MundoColumnas() {
-        g_Mundo = nullptr;
-        mundo.gestorEscenarios = nullptr;
-        SetLibreriaEfectos(nullptr);
-    }
-};
-
 void BM_ColumnasHumoTick(benchmark::State& estado) {
-    MundoColumnas m;
+    MundoEfectosBench m;
     if (!m.ok) {
         estado.SkipWithError("no scene or effects library");
         return;

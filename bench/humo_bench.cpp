@@ -1,14 +1,7 @@
 // One tick of 200 smoke objects in a scenario's scene, beside 200 passes of a plain particle
 // array of the same puff count (position += velocity); the two figures of one run give the ratio.
-#include "comun/FicheroMemoria.h"
-#include "ConstructorDatos/EscritorGrl.h"
-#include "EngineGrafico/GEEfectosParticulas.h"
-#include "EngineGrafico/GEEscena.h"
+#include "EfectosBench.h"
 #include "Juego/Efectos/EfectosHumo.h"
-#include "Juego/Mundo/Escenario.h"
-#include "Juego/Mundo/GestorEscenarios.h"
-#include "Juego/Mundo/Mundo.h"
-#include "LibreriaGrafica/GELibreriaGrafica.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,36 +12,8 @@ namespace {
 
 constexpr int kObjetos = 200;
 
-// A world of one scenario with a scene, and the demo's effects library.
-struct MundoHumo {
-    GELibreriaGrafica lib;
-    GestorEscenarios escenarios;
-    Mundo mundo;
-    bool ok = false;
-    MundoHumo() {
-        FicheroMemoria f(GrlEfectosDemo());
-        if (lib.CargaDeStream(&f)) return;
-        SetLibreriaEfectos(&lib);
-        escenarios.escenarios = std::make_unique<Escenario[]>(1);
-        escenarios.numEscenarios = 1;
-        Escenario& e = escenarios.escenarios[0];
-        e.escena = std::make_unique<GEEscena>();
-        if (e.escena->CreaVacia(1, 1)) return;
-        e.tipo = Escenario::TIPO_3D;
-        mundo.gestorEscenarios = &escenarios;
-        mundo.escenariosMostrados.assign(1, 1);
-        g_Mundo = &mundo;
-        ok = true;
-    }
-    ~MundoHumo() {
-        g_Mundo = nullptr;
-        mundo.gestorEscenarios = nullptr;
-        SetLibreriaEfectos(nullptr);
-    }
-};
-
 void BM_ActualizaHumos(benchmark::State& estado) {
-    MundoHumo m;
+    MundoEfectosBench m;
     if (!m.ok) {
         estado.SkipWithError("no scene or effects library");
         return;

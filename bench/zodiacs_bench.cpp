@@ -2,19 +2,12 @@
 // being sent on to the next, with a wake of splash particles along both sides of the stern in a
 // scenario's scene, beside the same 20 motors driven alone; the two figures of one run give what
 // the wakes cost.
-#include "comun/FicheroMemoria.h"
-#include "ConstructorDatos/EscritorGrl.h"
-#include "EngineGrafico/GEEfectosParticulas.h"
-#include "EngineGrafico/GEEscena.h"
+#include "EfectosBench.h"
 #include "Juego/Animacion/EmisorParticulas.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Geometria/SectoresFuente.h"
 #include "Juego/Motores/MotorZodiac.h"
-#include "Juego/Mundo/Escenario.h"
-#include "Juego/Mundo/GestorEscenarios.h"
-#include "Juego/Mundo/Mundo.h"
-#include "LibreriaGrafica/GELibreriaGrafica.h"
 
 #include <benchmark/benchmark.h>
 
@@ -31,9 +24,8 @@ constexpr float kEstelaDer[2][3] = {{-20, -12, 0}, {-30, -14, 0}};
 
 // One shown scenario with a scene, the demo's effects library, and a square of deep water 4000 wide.
 struct MundoZodiacs {
-    GELibreriaGrafica lib;
-    GestorEscenarios escenarios;
-    Mundo mundo;
+    MundoEfectosBench base;
+    Mundo& mundo = base.mundo;
     std::vector<std::unique_ptr<Bicho>> botes;
     std::vector<std::unique_ptr<MotorZodiac>> motores;
     std::vector<std::unique_ptr<EmisorParticulas>> estelas;
@@ -41,22 +33,11 @@ struct MundoZodiacs {
     bool ok = false;
 
     MundoZodiacs() {
-        g_Mundo = &mundo;
+        if (!base.ok) return;
         mundo.tablaSectores = CargaFuenteSector("V 0 0\nV 4000 0\nV 4000 4000\nV 0 4000\n"
                                                 "POLIGONO 0 1 2 3 ALTURA 0 SUELO 2 FLAGS TRANSITABLE\n")
                                   .release();
         if (!mundo.tablaSectores) return;
-        FicheroMemoria f(GrlEfectosDemo());
-        if (lib.CargaDeStream(&f)) return;
-        SetLibreriaEfectos(&lib);
-        escenarios.escenarios = std::make_unique<Escenario[]>(1);
-        escenarios.numEscenarios = 1;
-        Escenario& e = escenarios.escenarios[0];
-        e.escena = std::make_unique<GEEscena>();
-        if (e.escena->CreaVacia(1, 1)) return;
-        e.tipo = Escenario::TIPO_3D;
-        mundo.gestorEscenarios = &escenarios;
-        mundo.escenariosMostrados.assign(1, 1);
         for (int i = 0; i < kZodiacs; i++) {
             auto b = std::make_unique<Bicho>("BOTE");
             b->pos[0] = 600.0f + float((i % 5) * 700), b->pos[1] = 600.0f + float((i / 5) * 700);
@@ -76,9 +57,6 @@ struct MundoZodiacs {
     ~MundoZodiacs() {
         estelas.clear();
         for (auto& b : botes) b->motor = nullptr;
-        g_Mundo = nullptr;
-        mundo.gestorEscenarios = nullptr;
-        SetLibreriaEfectos(nullptr);
         delete mundo.tablaSectores;
         mundo.tablaSectores = nullptr;
     }
