@@ -1,0 +1,177 @@
+// The demo's orders script OBJETOS.ORD played in-process: the warehouse wall on screen before and
+// after the grenade breaches it, the main viewer laid on the same spot for both pictures.
+#include "Main/GestorAplicacion.h"
+#include "Main/WinMain.h"
+#include "Pantalla/SupraInterfaz/GestorVisores.h"
+#include "Pantalla/SupraInterfaz/SupraInterfaz.h"
+#include "Pantalla/SupraInterfaz/Visor.h"
+#include "Plataforma/Reloj.h"
+#include "Plataforma/Rutas.h"
+#include "comun/Proceso.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int32_t kAnchoBrecha = 640, kAltoBrecha = 480;
+
+// A 24-bit bottom-up BMP of the window's size as 0xRRGGBB pixels, top row first; empty when it is not one.
+std::vector<uint32_t> PixelsBrecha(const std::string& bytes) {
+    const auto* b = reinterpret_cast<const uint8_t*>(bytes.data());
+    auto Le32 = [&](size_t o) {
+        return uint32_t(b[o]) | uint32_t(b[o + 1]) << 8 | uint32_t(b[o + 2]) << 16 | uint32_t(b[o + 3]) << 24;
+    };
+    if (bytes.size() < 54 || b[0] != 'B' || b[1] != 'M' || Le32(18) != uint32_t(kAnchoBrecha) ||
+        Le32(22) != uint32_t(kAltoBrecha) || b[28] != 24)
+        return {};
+    const size_t datos = Le32(10), fila = size_t(kAnchoBrecha) * 3;
+    if (bytes.size() < datos + fila * kAltoBrecha) return {};
+    std::vector<uint32_t> p(size_t(kAnchoBrecha) * kAltoBrecha);
+    for (int32_t y = 0; y < kAltoBrecha; y++)
+        for (int32_t x = 0; x < kAnchoBrecha; x++) {
+            const uint8_t* q = b + datos + size_t(kAltoBrecha - 1 - y) * fila + size_t(x) * 3;
+            p[size_t(y) * kAnchoBrecha + size_t(x)] = uint32_t(q[2]) << 16 | uint32_t(q[1]) << 8 | q[0];
+        }
+    return p;
+}
+
+// The tick of the script's mark "#NAME TICK"; 0 when it has none.
+int32_t MarcaBrecha(const std::string& guion, const std::string& nombre) {
+    std::istringstream in(guion);
+    for (std::string l; std::getline(in, l);) {
+        std::istringstream w(l);
+        std::string marca;
+        int32_t tick = 0;
+        if (w >> marca >> tick && marca == "#" + nombre) return tick;
+    }
+    return 0;
+}
+
+struct RecuadroBrecha {
+    const char* que;
+    int32_t x0, y0, x1, y1;
+};
+
+// The pixels of the box that differ between the two pictures.
+int32_t DistintosBrecha(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, const RecuadroBrecha& r) {
+    int32_t n = 0;
+    for (int32_t y = r.y0; y < r.y1; y++)
+        for (int32_t x = r.x0; x < r.x1; x++)
+            n += a[size_t(y) * kAnchoBrecha + size_t(x)] != b[size_t(y) * kAnchoBrecha + size_t(x)];
+    return n;
+}
+
+// The box's summed green less its summed blue.
+int64_t VerdeMenosAzulBrecha(const std::vector<uint32_t>& p, const RecuadroBrecha& r) {
+    int64_t s = 0;
+    for (int32_t y = r.y0; y < r.y1; y++)
+        for (int32_t x = r.x0; x < r.x1; x++) {
+            const uint32_t c = p[size_t(y) * kAnchoBrecha + size_t(x)];
+            s += int64_t((c >> 8) & 0xFF) - int64_t(c & 0xFF);
+        }
+    return s;
+}
+
+class ObjetosPuertoBrecha : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(EjecutaDatos({"demo", dir_.Ruta()}));
+        for (const auto& [k, v] : EntornoJuego(dir_)) ::setenv(k.c_str(), v.c_str(), 1);
+        PlataformaOlvidaDirOutput();
+        PlataformaSetRelojManual(true);
+    }
+    void TearDown() override {
+        PlataformaSetRelojManual(false);
+        for (const auto& [k, v] : EntornoJuego(dir_)) ::unsetenv(k.c_str());
+        PlataformaOlvidaDirOutput();
+        PlataformaSetDirInstalacion("");
+    }
+    static Visor* Principal() {
+        GestorVisores* v = g_SupraInterfaz ? g_SupraInterfaz->GetGestorVisores() : nullptr;
+        Visor* p = v ? v->GetVisorPrincipal() : nullptr;
+        return p && p->vista ? p : nullptr;
+    }
+
+    // Plays the script for the ticks, then lays the main viewer back on the centre it showed a few
+    // ticks in and reads the captured frame. "movido" tells whether the viewer had left that centre.
+    std::vector<uint32_t> Ejecuta(int32_t ticks, bool& movido) {
+        const std::string ruta = dir_ / ("c" + std::to_string(ticks) + ".bmp");
+        Aplicacion app;
+        const std::string linea =
+            "-Warp PUERTO -Ordenes " + guion_ + " -Ticks " + std::to_string(ticks) + " -Captura " + ruta;
+        if (!app.Arranca(linea.c_str())) return {};
+        float inicio[2] = {}, fin[2] = {};
+        bool visto = false;
+        while (g_GestorAplicacion && g_GestorAplicacion->GetPresupuestoTicks() > 0) {
+            if (!app.EjecutaFrames(1)) return {};
+            // The start-up's first frames lay the view; a few ticks in it stands where the mission put it.
+            if (!visto && Principal() && g_GestorAplicacion->GetPresupuestoTicks() < ticks - 5) {
+                Principal()->GetCentroVista(inicio);
+                visto = true;
+            }
+        }
+        if (!visto || !Principal()) return {};
+        Principal()->GetCentroVista(fin);
+        movido = fin[0] != inicio[0] || fin[1] != inicio[1];
+        Principal()->CentraEnVista(inicio[0], inicio[1]);
+        // The run ends by itself once the capture is written.
+        for (int k = 0; k < 100 && app.EjecutaFrames(100); k++) {
+        }
+        if (app.Apaga() != 0) return {};
+        return PixelsBrecha(LeeFichero(ruta));
+    }
+
+    DirTemporal dir_;
+    std::string guion_ = dir_ / "DATA/MISIONES/PUERTO/OBJETOS.ORD";
+};
+
+// The blast holds the camera on the wall line far off; laid back on the quay's view, the
+// warehouse's wall shows the breach and the basin the quay's colour substitution, while the rest
+// of the wall and the sand around are as they were.
+TEST_F(ObjetosPuertoBrecha, LaCapturaMuestraLaBrechaEnElMuro) {
+    const int32_t explosion = MarcaBrecha(LeeFichero(guion_), "EXPLOSION");
+    ASSERT_GT(explosion, 20);
+    bool movidoAntes = true, movidoDespues = false;
+    const std::vector<uint32_t> antes = Ejecuta(explosion - 10, movidoAntes);
+    const std::vector<uint32_t> despues = Ejecuta(explosion + 100, movidoDespues);
+    ASSERT_EQ(antes.size(), size_t(kAnchoBrecha) * kAltoBrecha);
+    ASSERT_EQ(despues.size(), antes.size());
+    EXPECT_FALSE(movidoAntes);
+    EXPECT_TRUE(movidoDespues);
+    // The quay's view shows the map's pixels one to one: the breach is the wall's tile (2, 2) with a
+    // dark round opening in it; the rest of the wall and the sand around stay as they were.
+    const struct {
+        RecuadroBrecha r;
+        int32_t minimo, maximo;
+    } casos[] = {
+        {{"the wall's breached tile", 128, 128, 192, 192}, 1000, 64 * 64},
+        {{"the wall west of the tile", 100, 120, 128, 210}, 0, 0},
+        {{"the wall east of the tile", 192, 120, 280, 210}, 0, 0},
+        {{"the wall below the tile", 128, 192, 192, 210}, 0, 0},
+        {{"the sand west of the wall", 0, 100, 90, 310}, 0, 0},
+        {{"the sand below the wall", 100, 215, 280, 310}, 0, 0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.r.que);
+        const int32_t n = DistintosBrecha(antes, despues, c.r);
+        EXPECT_GE(n, c.minimo);
+        EXPECT_LE(n, c.maximo);
+    }
+    // The opening is dark where the wall was brick red.
+    const size_t hueco = size_t(168) * kAnchoBrecha + 160;
+    EXPECT_GT((antes[hueco] >> 16) & 0xFF, 100u);
+    EXPECT_LT((despues[hueco] >> 16) & 0xFF, 40u);
+    EXPECT_LT((despues[hueco] >> 8) & 0xFF, 40u);
+    // The basin's ripples move with the clock; its hue is what the substitution changes.
+    const RecuadroBrecha darsena{"the basin", 100, 330, 460, 470};
+    EXPECT_LT(VerdeMenosAzulBrecha(antes, darsena), 0);
+    EXPECT_GT(VerdeMenosAzulBrecha(despues, darsena), 0);
+}
+
+} // namespace
