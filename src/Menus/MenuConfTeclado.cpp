@@ -7,6 +7,7 @@
 #include "Main/EstadoMenuPrincipal.h"
 #include "Main/FuentesAplicacion.h"
 #include "Main/GestorAplicacion.h"
+#include "Ventanas/GestorVentanas.h"
 #include "Ventanas/V_BotonGrafico.h"
 #include "Ventanas/V_Deslizador.h"
 #include "utils/TablaCadenas.h"
@@ -21,6 +22,16 @@ enum : int32_t { PREGUNTA_TECLA = 100, PREGUNTA_USADA = 101, AVISO_INVALIDA = 10
 
 constexpr int32_t kOcultas[] = {5, 20, 54, 57};
 constexpr float kEscalaLista = 0.725f;
+constexpr float kEscalaPanel = 0.8f;
+
+// The panel's categories in drawing order: header image name and owner bit.
+constexpr struct {
+    const char* nombre;
+    int32_t bit;
+} kCategorias[MenuConfTeclado::kNumCategorias] = {
+    {"GRUPOS", 0x1},     {"COMANDO", 0x100}, {"FRANCOTIRADOR", 0x4}, {"LANCHERO", 0x8}, {"ARTIFICIERO", 0x80},
+    {"CONDUCTOR", 0x10}, {"ESPIA", 0x20},    {"RAVEVUR", 0x2},       {"RATERO", 0x40},  {"ALIADOS", 0x200},
+};
 
 bool IsLetra(int32_t c) { return c >= 'A' && c <= 'Z'; }
 
@@ -39,8 +50,13 @@ void MenuConfTeclado::Free() {
     PantallaMenu::Free();
     botonReset = nullptr;
     barraLista = nullptr;
+    barraPanel = nullptr;
     datos.Libera();
     filas.clear();
+    for (CategoriaPanel& c : categorias) {
+        c.cabecera = nullptr;
+        c.iconos.clear();
+    }
 }
 
 int MenuConfTeclado::Init(EstadoAplicacion* nuevoDueno, int32_t nuevoTipo, const char* tituloNuevo,
@@ -55,6 +71,14 @@ int MenuConfTeclado::Init(EstadoAplicacion* nuevoDueno, int32_t nuevoTipo, const
     if (!barraLista) return 1;
     barraLista->Init(30, 290, 6, 30, 23);
     AddHija(barraLista);
+    barraPanel = new (std::nothrow) V_DeslizadorV;
+    if (!barraPanel) return 1;
+    barraPanel->Init(30, 290, 6, 30, 23);
+    AddHija(barraPanel);
+    for (int32_t i = 0; i < kNumCategorias; i++) {
+        categorias[i].nombre = kCategorias[i].nombre;
+        categorias[i].bit = kCategorias[i].bit;
+    }
     return 0;
 }
 
@@ -76,9 +100,12 @@ void MenuConfTeclado::CargaDatos(bool defecto) {
         }
     }
     CalculaLista();
+    CalculaPanel();
     primeraFila = 0;
     filaResaltada = -1;
+    scrollPanel = 0;
     if (barraLista) barraLista->SetRango(0, std::max(0, int32_t(filas.size()) - filasPorPagina), 0);
+    if (barraPanel) barraPanel->SetRango(0, std::max(0, maxYPanel - kAltoPanel), 0);
 }
 
 void MenuConfTeclado::CalculaLista() {
@@ -95,15 +122,53 @@ void MenuConfTeclado::CalculaLista() {
     filasPorPagina = std::max(1, (318 - altoFila / 3) / altoFila);
 }
 
+void MenuConfTeclado::CalculaPanel() {
+    int32_t ancho = 0, alto = 0, anchoCab = 0, altoCab = 0;
+    for (const EntradaConfTecla& e : datos.entradas) {
+        if (!IsMostrada(e)) continue;
+        ancho = std::max(ancho, e.imagen->ancho);
+        alto = std::max(alto, e.imagen->alto);
+    }
+    for (const CategoriaPanel& c : categorias) {
+        if (!c.cabecera) continue;
+        anchoCab = std::max(anchoCab, c.cabecera->ancho);
+        altoCab = std::max(altoCab, c.cabecera->alto);
+    }
+    pasoIcono = std::max(1, int32_t(kEscalaPanel * float(ancho)));
+    altoLinea = int32_t(kEscalaPanel * float(alto)) + 10;
+    anchoCabecera = int32_t(kEscalaPanel * float(anchoCab));
+    pasoCabecera = int32_t(kEscalaPanel * float(altoCab)) + 10;
+    xIconos = anchoCabecera + pasoIcono / 2 + 364;
+    iconosPorLinea = std::max(1, (kFinXPanel - xIconos) / pasoIcono);
+    // The first line's icons have their whole box inside the panel; each category starts a header
+    // step below the last line of the one before.
+    int32_t y = altoLinea / 2;
+    maxYPanel = 0;
+    for (CategoriaPanel& c : categorias) {
+        c.iconos.clear();
+        for (size_t i = 0; i < datos.entradas.size(); i++) {
+            const EntradaConfTecla& e = datos.entradas[i];
+            if (!IsMostrada(e) || !(e.duenos & c.bit)) continue;
+            const int32_t n = int32_t(c.iconos.size());
+            c.iconos.push_back({int32_t(i), n % iconosPorLinea * pasoIcono, y + n / iconosPorLinea * altoLinea});
+        }
+        if (c.iconos.empty()) continue;
+        maxYPanel = c.iconos.back().y;
+        y = maxYPanel + pasoCabecera;
+    }
+}
+
 void MenuConfTeclado::Abre() {
     SetEnfocada(nullptr);
     if (dueno) CargaLibreria(kLibreria, kFondo);
+    for (CategoriaPanel& c : categorias) c.cabecera = dueno ? BuscaGrafico(c.nombre) : nullptr;
     CargaDatos(false);
     grupoEditado = -1;
     teclaCapturada = kSinTecla;
     if (dueno) {
         botonReset->SetGrafico(BuscaGrafico("RESET2"));
         barraLista->imagenPulgar = BuscaGrafico("Movil");
+        barraPanel->imagenPulgar = BuscaGrafico("Movil");
     }
     GERectangulo r{0, 0, 0, 0};
     GetModoMenu(r.ancho, r.alto);
@@ -116,8 +181,14 @@ void MenuConfTeclado::Cierra() {
     if (g_GestorAplicacion) g_GestorAplicacion->RecargaMapeo();
     datos.Libera();
     filas.clear();
+    for (CategoriaPanel& c : categorias) {
+        c.cabecera = nullptr;
+        c.iconos.clear();
+    }
+    if (gestor) gestor->SetTooltip(nullptr, this);
     if (botonReset) botonReset->SetGrafico(nullptr);
     if (barraLista) barraLista->imagenPulgar = nullptr;
+    if (barraPanel) barraPanel->imagenPulgar = nullptr;
 }
 
 void MenuConfTeclado::SetRect(const GERectangulo& r) {
@@ -125,6 +196,7 @@ void MenuConfTeclado::SetRect(const GERectangulo& r) {
     // This screen lays out in surface coordinates, without the centring offsets.
     if (botonReset) botonReset->SetPos(466, 434);
     if (barraLista) barraLista->SetPos(265, 100);
+    if (barraPanel) barraPanel->SetPos(584, 101);
 }
 
 uint8_t MenuConfTeclado::GetTeclaGrupo(int32_t grupo) const {
@@ -156,6 +228,7 @@ void MenuConfTeclado::Draw(GEAreaDibujo& area) {
         area.DrawRect({margenIzquierdo - pasoColumna / 2 + 23, y - altoFila / 2, 242, altoFila},
                       area.GetColor(192, 192, 192), DIBUJO_NORMAL);
     }
+    DrawPanel(area);
     if (!Fuente12Color) return;
     // The letter bar: lit when some shown action has the letter.
     int32_t x = 25;
@@ -166,6 +239,85 @@ void MenuConfTeclado::Draw(GEAreaDibujo& area) {
         area.DrawTexto(*Fuente12Color, x, 456, usada ? 0xFFFF : area.GetColor(255, 0, 255), texto, DIBUJO_NORMAL);
         x += Fuente12Color->GetAnchoTexto(texto) + 3;
     }
+}
+
+void MenuConfTeclado::DrawPanel(GEAreaDibujo& area) {
+    for (const CategoriaPanel& c : categorias) {
+        if (c.iconos.empty()) continue;
+        // Only lines wholly scrolled past or below the shown height are left out.
+        const int32_t yCabecera = c.iconos.front().y - scrollPanel;
+        if (c.cabecera && yCabecera >= 0 && yCabecera <= kAltoPanel)
+            area.DrawBitmapEscalado(float(kXCabeceras), float(kYPanel + yCabecera - altoLinea / 2), kEscalaPanel,
+                                    c.cabecera);
+        for (const IconoPanel& i : c.iconos) {
+            const int32_t y = i.y - scrollPanel;
+            if (y < 0 || y > kAltoPanel) continue;
+            const int32_t cx = xIconos + i.x, cy = kYPanel + y;
+            const EntradaConfTecla& e = datos.entradas[size_t(i.entrada)];
+            const GERectangulo caja{cx - pasoIcono / 2, cy - altoLinea / 2, pasoIcono, altoLinea};
+            if (!IsLetra(e.tecla)) area.FillRect(caja, area.GetColor(92, 92, 92), DIBUJO_NORMAL);
+            area.DrawBitmapEscalado(float(cx), float(cy), kEscalaPanel, e.imagen);
+            if (!IsLetra(e.tecla) || !Fuente6) continue;
+            const char texto[2] = {char(e.tecla), 0};
+            area.DrawTexto(*Fuente6, caja.x + caja.ancho - Fuente6->GetAnchoTexto(texto),
+                           caja.y + caja.alto - Fuente6->GetAltoTexto(texto), area.GetColor(192, 192, 192), texto,
+                           DIBUJO_NORMAL);
+        }
+    }
+}
+
+int32_t MenuConfTeclado::GetIconoPanelEn(int32_t x, int32_t y) const {
+    if (x < kXCabeceras || x > kFinXPanel) return -1;
+    for (const CategoriaPanel& c : categorias) {
+        for (const IconoPanel& i : c.iconos) {
+            const int32_t yi = i.y - scrollPanel;
+            if (yi < 0 || yi > kAltoPanel) continue;
+            const int32_t cx = xIconos + i.x, cy = kYPanel + yi;
+            if (x >= cx - pasoIcono / 2 && x < cx - pasoIcono / 2 + pasoIcono && y >= cy - altoLinea / 2 &&
+                y < cy - altoLinea / 2 + altoLinea)
+                return i.entrada;
+        }
+    }
+    return -1;
+}
+
+int32_t MenuConfTeclado::GetIconoListaEn(int32_t x, int32_t y) const {
+    const int32_t fila = GetFilaEn(x, y);
+    if (fila < 0) return -1;
+    // The row's icons are centred a column step apart from the left margin.
+    const int32_t columna = (x - (margenIzquierdo + kXLista - pasoColumna / 2)) / pasoColumna;
+    int32_t n = 0;
+    for (size_t i = 0; i < datos.entradas.size(); i++) {
+        const EntradaConfTecla& e = datos.entradas[i];
+        if (e.grupo != filas[size_t(fila)] || !IsMostrada(e)) continue;
+        if (n++ == columna) return int32_t(i);
+    }
+    return -1;
+}
+
+const char* MenuConfTeclado::GetTextoAyuda(int32_t entrada) const {
+    if (entrada < 0 || entrada >= int32_t(datos.entradas.size()) || !g_TablaCadenas) return nullptr;
+    const int32_t id = datos.entradas[size_t(entrada)].textoAyuda;
+    uint32_t falta = 0;
+    const char* texto = id ? g_TablaCadenas->GetCadena(uint32_t(id), &falta) : nullptr;
+    return texto && !falta ? texto : nullptr;
+}
+
+void MenuConfTeclado::ActualizaAyuda(int32_t x, int32_t y) {
+    if (!gestor) return;
+    int32_t entrada = GetIconoListaEn(x, y);
+    if (entrada < 0) entrada = GetIconoPanelEn(x, y);
+    gestor->SetTooltip(GetTextoAyuda(entrada), this);
+}
+
+void MenuConfTeclado::MuestraGrupo(int32_t grupo) {
+    const auto it = std::find(filas.begin(), filas.end(), grupo);
+    if (it == filas.end()) return;
+    const int32_t fila = int32_t(it - filas.begin());
+    const int32_t maximo = std::max(0, int32_t(filas.size()) - filasPorPagina);
+    primeraFila = std::clamp(fila - filasPorPagina / 2, 0, maximo);
+    filaResaltada = fila;
+    if (barraLista) barraLista->SetValor(primeraFila);
 }
 
 int32_t MenuConfTeclado::GetFilaEn(int32_t x, int32_t y) const {
@@ -200,6 +352,10 @@ void MenuConfTeclado::OnNotificaHija(V_Ventana* hija, int32_t codigo, int32_t) {
     }
     if (hija && hija == barraLista && codigo == NOTIF_SLIDER_V_MUEVE) {
         MueveFilas(barraLista->valor - primeraFila);
+        return;
+    }
+    if (hija && hija == barraPanel && codigo == NOTIF_SLIDER_V_MUEVE) {
+        MuevePanel(barraPanel->valor - scrollPanel);
         return;
     }
     if (hija != this) return;
@@ -253,6 +409,18 @@ void MenuConfTeclado::MueveFilas(int32_t delta) {
     if (barraLista) barraLista->SetValor(primeraFila);
 }
 
+void MenuConfTeclado::MuevePanel(int32_t delta) {
+    scrollPanel = std::clamp(scrollPanel + delta, 0, std::max(0, maxYPanel - kAltoPanel));
+    if (barraPanel) barraPanel->SetValor(scrollPanel);
+}
+
+int32_t MenuConfTeclado::GetFlechaPanelEn(int32_t x, int32_t y) {
+    if (x < 592 || x > 609) return 0;
+    if (y >= 90 && y <= 107) return -1;
+    if (y >= 381 && y <= 398) return 1;
+    return 0;
+}
+
 int32_t MenuConfTeclado::GetFlechaEn(int32_t x, int32_t y) {
     if (x < 273 || x > 290) return 0;
     if (y >= 90 && y <= 107) return -1;
@@ -284,16 +452,28 @@ void MenuConfTeclado::OnMouse(int32_t contexto, const EventoInput& e) {
             EditaFila(fila);
             return;
         }
+        if (const int32_t icono = GetIconoPanelEn(e.a, e.b); icono >= 0) {
+            MuestraGrupo(datos.entradas[size_t(icono)].grupo);
+            return;
+        }
         if (const int32_t flecha = GetFlechaEn(e.a, e.b); flecha != 0) {
             MueveFilas(flecha);
+            return;
+        }
+        if (const int32_t flecha = GetFlechaPanelEn(e.a, e.b); flecha != 0) {
+            MuevePanel(flecha * altoLinea);
             return;
         }
     } else if (e.tipo == EVT_RATON_MOVIDO) {
         const int32_t fila = GetFilaEn(e.a, e.b);
         if (fila >= 0) filaResaltada = fila;
-    } else if (e.tipo == EVT_RUEDA && e.c != 0 && IsEnLista(e.a, e.b)) {
-        // One row per turn, up for a positive turn.
-        MueveFilas(e.c > 0 ? -1 : 1);
+        ActualizaAyuda(e.a, e.b);
+    } else if (e.tipo == EVT_RUEDA && e.c != 0) {
+        // One row or one line of icons per turn, up for a positive turn.
+        if (IsEnLista(e.a, e.b))
+            MueveFilas(e.c > 0 ? -1 : 1);
+        else
+            MuevePanel(e.c > 0 ? -altoLinea : altoLinea);
     }
     V_Ventana::OnMouse(contexto, e);
 }

@@ -1,10 +1,11 @@
 // The keyboard configuration screen of the main menu: the key groups in a list, each with its
-// actions' icons and its letter, and the letter bar. A click on a group asks for a key; a letter
-// that another group uses is swapped after a yes; anything but a letter is refused. The reset
+// actions' icons and its letter, the panel of actions by character and the letter bar. A click on
+// a group asks for a key; a letter that another group uses is swapped after a yes; anything but a
+// letter is refused. A click on an icon of the panel brings its group into the list. The reset
 // button brings back the default letters; leaving writes the player's mapping and reloads it.
-// The list's scroll bar, its arrows, the wheel over it and the controller's up and down move it.
-// Not built yet: the panel of actions by character (and its scroll bar and arrows) and the
-// tooltips.
+// The list's scroll bar, its arrows, the wheel over it and the controller's up and down move it;
+// the panel has its own bar and arrows, and the wheel elsewhere moves it by one line of icons.
+// Resting the pointer on an action's icon shows its help text.
 #pragma once
 
 #include "Menus/ConfiguracionTeclas.h"
@@ -12,6 +13,7 @@
 
 #include <vector>
 
+class GEBitmap;
 class V_BotonGrafico;
 class V_DeslizadorV;
 
@@ -22,6 +24,24 @@ public:
     static constexpr uint8_t kSinTecla = 255;
     // The group list's area and the scale its icons are drawn at.
     static constexpr int32_t kXLista = 21, kYLista = 100, kFinXLista = 316, kFinYLista = 420;
+    // The character panel: the headers' column, the top, the height shown and the right edge.
+    static constexpr int32_t kXCabeceras = 344, kYPanel = 106, kAltoPanel = 215, kFinXPanel = 614;
+    static constexpr int32_t kNumCategorias = 10;
+
+    // An icon of the panel: the entry and its place in the panel's grid (its centre, from the
+    // first icon column and the panel's top).
+    struct IconoPanel {
+        int32_t entrada = 0;
+        int32_t x = 0, y = 0;
+    };
+    // A character category of the panel: its header image, taken from the screen's library by
+    // its name, and the shown entries that have its owner bit.
+    struct CategoriaPanel {
+        const char* nombre = "";
+        int32_t bit = 0;
+        GEBitmap* cabecera = nullptr;
+        std::vector<IconoPanel> iconos;
+    };
 
     ~MenuConfTeclado() override { MenuConfTeclado::Free(); }
     void Free() override;
@@ -49,6 +69,19 @@ public:
     static bool IsEnLista(int32_t x, int32_t y);
     // The list's scroll arrow under a point of the surface: -1 up, 1 down, 0 none.
     static int32_t GetFlechaEn(int32_t x, int32_t y);
+    // The panel's scroll arrow under a point of the surface: -1 up, 1 down, 0 none.
+    static int32_t GetFlechaPanelEn(int32_t x, int32_t y);
+    // The entry whose icon of the drawn panel lies under a point of the surface; -1 none.
+    int32_t GetIconoPanelEn(int32_t x, int32_t y) const;
+    // The entry whose icon of the drawn list rows lies under a point of the surface; -1 none.
+    int32_t GetIconoListaEn(int32_t x, int32_t y) const;
+    // The help text of an entry; null when it has none.
+    const char* GetTextoAyuda(int32_t entrada) const;
+    // Lays the panel out again from the entries: its steps, the categories' icons and their places.
+    void CalculaPanel();
+    // Scrolls the list so that the group's row shows, half a page from the top when it can, and
+    // highlights it.
+    void MuestraGrupo(int32_t grupo);
 
     ConfiguracionTeclas datos;
     // Group numbers with at least one shown entry, in group order: the list's rows.
@@ -63,13 +96,24 @@ public:
     V_BotonGrafico* botonReset = nullptr;
     // The list's scroll bar: its value is the first visible row.
     V_DeslizadorV* barraLista = nullptr;
+    CategoriaPanel categorias[kNumCategorias];
+    // Layout of the panel: icon step, line height, header width and step, the first icon
+    // column's x, icons per line and the lowest icon's y.
+    int32_t pasoIcono = 1, altoLinea = 10, anchoCabecera = 0, pasoCabecera = 10, xIconos = 0, iconosPorLinea = 1,
+            maxYPanel = 0;
+    // How far the panel is scrolled down, in pixels; the panel's bar holds it.
+    int32_t scrollPanel = 0;
+    V_DeslizadorV* barraPanel = nullptr;
 
 private:
     // Loads the entries (the defaults when asked), numbers the groups and lays out the list.
     void CargaDatos(bool defecto);
     void CalculaLista();
+    void DrawPanel(GEAreaDibujo& area);
     void AsignaTecla(int32_t grupo, uint8_t letra);
     void TerminaEdicion();
     void Vuelve();
     void MueveFilas(int32_t delta);
+    void MuevePanel(int32_t delta);
+    void ActualizaAyuda(int32_t x, int32_t y);
 };

@@ -144,5 +144,14 @@ std::vector<uint8_t> GrlConfTecladoDemo() {
     EscribeTextoGrl(reset, "RESET", OP_LUZ, 2, 0, 0);
     // The scroll bar's thumb.
     ImagenGrl movil = MarcoGrl("Movil", 30, 23, OP_PANEL, OP_BORDE, 1);
-    return EscribeGrl({PaletaOpciones("ConfTeclado")}, {fondo, reset, movil});
+    std::vector<ImagenGrl> im = {fondo, reset, movil};
+    // The character panel's headers, as tall as the action icons so that the categories' lines
+    // do not overlap.
+    for (const char* c : {"GRUPOS", "COMANDO", "FRANCOTIRADOR", "LANCHERO", "ARTIFICIERO", "CONDUCTOR", "ESPIA",
+                          "RAVEVUR", "RATERO", "ALIADOS"}) {
+        ImagenGrl cabecera = MarcoGrl(c, 110, 32, OP_PANEL, OP_BORDE, 1);
+        EscribeTextoGrl(cabecera, c, OP_LUZ, 1, 0, 0);
+        im.push_back(std::move(cabecera));
+    }
+    return EscribeGrl({PaletaOpciones("ConfTeclado")}, im);
 }
