@@ -1,5 +1,5 @@
-// Water kernels: texture positions stepped in 16.16, texels through the bound palette row, two
-// pixels to a 32-bit store. The one-row cache of the surface lets the calls for the next run of
+// Water kernels: texture positions stepped in 16.16, texels through the bound palette row, four
+// pixels to a 64-bit store. The one-row cache of the surface lets the calls for the next run of
 // the same row start at the span where the last one stopped.
 #include "EngineGrafico/KernelsAgua.h"
 
@@ -38,38 +38,50 @@ void PosicionFila(GESuperficieAgua& s, PoligonoAgua& p, int32_t fila, uint32_t& 
 
 template <bool Mezcla> inline uint16_t Pon(uint16_t d, uint16_t c) { return Mezcla ? MedioRGB565(d, c) : c; }
 
-inline uint16_t Texel(const GESuperficieAgua& s, uint32_t u, uint32_t v) {
-    return s.filaPaleta[s.textura[((v >> 8) & 0xFF00u) | ((u >> 16) & 0xFFu)]];
+inline uint16_t Texel(const uint8_t* textura, const uint16_t* paleta, uint32_t u, uint32_t v) {
+    return paleta[textura[((v >> 8) & 0xFF00u) | ((u >> 16) & 0xFFu)]];
 }
 
-// k pixels from (u, v) stepping (du, dv).
+// k pixels from (u, v) stepping (du, dv): four to a 64-bit store once the row is 32-bit aligned.
+// The positions and tables are kept in locals, which the stores cannot reach.
 template <bool Mezcla>
-void Pinta(const GESuperficieAgua& s, uint16_t*& d, int32_t k, uint32_t& u, uint32_t& v, uint32_t du, uint32_t dv) {
+void Pinta(const GESuperficieAgua& s, uint16_t*& destino, int32_t k, uint32_t& uRef, uint32_t& vRef, uint32_t du,
+           uint32_t dv) {
+    const uint8_t* const textura = s.textura;
+    const uint16_t* const paleta = s.filaPaleta;
+    uint16_t* d = destino;
+    uint32_t u = uRef, v = vRef;
     if (k > 0 && (reinterpret_cast<uintptr_t>(d) & 2)) {
-        *d = Pon<Mezcla>(*d, Texel(s, u, v));
+        *d = Pon<Mezcla>(*d, Texel(textura, paleta, u, v));
         ++d;
         u += du;
         v += dv;
         --k;
     }
-    for (; k >= 2; k -= 2, d += 2) {
-        const uint32_t a = Texel(s, u, v), b = Texel(s, u + du, v + dv);
-        uint32_t par = a | b << 16;
+    for (; k >= 4; k -= 4, d += 4) {
+        const uint64_t a = Texel(textura, paleta, u, v), b = Texel(textura, paleta, u + du, v + dv),
+                       c = Texel(textura, paleta, u + 2 * du, v + 2 * dv),
+                       e = Texel(textura, paleta, u + 3 * du, v + 3 * dv);
+        uint64_t cuatro = a | b << 16 | c << 32 | e << 48;
         if constexpr (Mezcla) {
-            uint32_t viejo;
-            std::memcpy(&viejo, d, 4);
-            par = MedioRGB565Doble(viejo, par);
+            // The half-way colour of each 16-bit lane: no bit crosses into the next lane.
+            uint64_t viejo;
+            std::memcpy(&viejo, d, 8);
+            constexpr uint64_t kMascara = 0x7BEF7BEF7BEF7BEFull;
+            cuatro = ((cuatro >> 1) & kMascara) + ((viejo >> 1) & kMascara);
         }
-        std::memcpy(d, &par, 4);
-        u += 2 * du;
-        v += 2 * dv;
+        std::memcpy(d, &cuatro, 8);
+        u += 4 * du;
+        v += 4 * dv;
     }
-    if (k > 0) {
-        *d = Pon<Mezcla>(*d, Texel(s, u, v));
-        ++d;
+    for (; k > 0; --k, ++d) {
+        *d = Pon<Mezcla>(*d, Texel(textura, paleta, u, v));
         u += du;
         v += dv;
     }
+    destino = d;
+    uRef = u;
+    vRef = v;
 }
 
 // The span of row fila where column x lies or that follows it: the cache's when it holds this

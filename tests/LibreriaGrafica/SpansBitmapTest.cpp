@@ -36,12 +36,14 @@ bool Referencia(Clase k, int modo, bool escalado, bool mascara, uint16_t d, uint
 }
 
 struct Imagenes {
-    static constexpr int32_t kAncho = 37, kAlto = 3;
+    static constexpr int32_t kAlto = 3;
+    const int32_t kAncho;
     GEBitmapPlano p16, p8;
     GEBitmapRLE rle;
     std::vector<FilaRLE> filas;
+    std::vector<std::vector<PixelRLE>> decodificadas;
     uint16_t paleta[256];
-    Imagenes() {
+    explicit Imagenes(int32_t ancho = 37) : kAncho(ancho) {
         Lcg a(7);
         p16.Crea(kAncho, kAlto, 16);
         p8.Crea(kAncho, kAlto, 8);
@@ -53,6 +55,7 @@ struct Imagenes {
             }
         for (uint16_t& c : paleta) c = uint16_t(a());
         for (int y = 0; y < kAlto; y++) filas.push_back(FilaRLEAleatoria(a, kAncho));
+        for (const FilaRLE& f : filas) decodificadas.push_back(DecodificaFila(f));
         CreaRLE(rle, kAncho, filas);
         // The decoded forms a draw caches: every pixel through the palette, with its run's class.
         for (int y = 0; y < kAlto; y++) {
@@ -81,7 +84,7 @@ struct Imagenes {
         trans = false;
         fin = false;
         if (k == RLE) {
-            std::vector<PixelRLE> f = DecodificaFila(filas[size_t(y)]);
+            const std::vector<PixelRLE>& f = decodificadas[size_t(y)];
             if (c >= int64_t(f.size())) {
                 fin = true;
                 return false;
@@ -108,6 +111,34 @@ struct Geometria {
     int desplazamiento; // destination start pixel within the buffer (odd = unaligned)
     int32_t cuenta, inicio, paso;
 };
+
+// Draws one span with f over a copy of fondo and compares every pixel with the reference; the
+// number of pixels that differ (the first three are reported).
+int FallosSpanBitmap(Imagenes& im, Clase k, int modo, bool escalado, bool mascara, FuncionSpan f, const Geometria& g,
+                     int y, const std::vector<uint8_t>& vis, const std::vector<uint16_t>& fondo) {
+    // 32-bit aligned buffer; the span starts at pixel desplazamiento.
+    std::vector<uint16_t> dst(fondo);
+    std::vector<uint16_t> esperado(fondo);
+    f(im.De(k), y, dst.data() + g.desplazamiento, g.cuenta, g.inicio, g.paso, im.paleta,
+      mascara ? vis.data() : nullptr);
+    for (int32_t i = 0; i < g.cuenta; i++) {
+        int64_t col = escalado ? (int64_t(g.inicio) + int64_t(i) * g.paso) >> 16 : g.inicio + i;
+        uint16_t s = 0;
+        bool trans, fin;
+        bool hay = im.Pixel(k, y, col, s, trans, fin);
+        if (fin) break;
+        if (!hay) continue;
+        uint8_t v = mascara ? vis[size_t(escalado ? col - (g.inicio >> 16) : i)] : 0;
+        uint16_t& p = esperado[size_t(g.desplazamiento + i)];
+        uint16_t r;
+        if (Referencia(k, modo, escalado, mascara, p, s, trans, v, r)) p = r;
+    }
+    int fallos = 0;
+    for (size_t i = 0; i < esperado.size(); i++)
+        if (dst[i] != esperado[i] && ++fallos <= 3)
+            ADD_FAILURE() << "pixel " << i << " = " << std::hex << dst[i] << ", expected " << esperado[i];
+    return fallos;
+}
 
 } // namespace
 
@@ -155,33 +186,40 @@ TEST(SpansBitmap, CadaEscritorIgualQueLaReferenciaPixelAPixel) {
                                              " count " + std::to_string(g.cuenta) + " from " +
                                              std::to_string(g.inicio) + " step " + std::to_string(g.paso) + " row " +
                                              std::to_string(y));
-                                // 32-bit aligned buffer; the span starts at pixel desplazamiento.
-                                alignas(4) uint16_t dst[200];
-                                std::memcpy(dst, fondo.data(), sizeof dst);
-                                std::vector<uint16_t> esperado(fondo.begin(), fondo.end());
-                                f(im.De(k), y, dst + g.desplazamiento, g.cuenta, g.inicio, g.paso, im.paleta,
-                                  mascara ? vis.data() : nullptr);
-                                for (int32_t i = 0; i < g.cuenta; i++) {
-                                    int64_t col =
-                                        escalado ? (int64_t(g.inicio) + int64_t(i) * g.paso) >> 16 : g.inicio + i;
-                                    uint16_t s = 0;
-                                    bool trans, fin;
-                                    bool hay = im.Pixel(k, y, col, s, trans, fin);
-                                    if (fin) break;
-                                    if (!hay) continue;
-                                    uint8_t v = mascara ? vis[size_t(escalado ? col - (g.inicio >> 16) : i)] : 0;
-                                    uint16_t& p = esperado[size_t(g.desplazamiento + i)];
-                                    uint16_t r;
-                                    if (Referencia(k, modo, escalado, mascara, p, s, trans, v, r)) p = r;
-                                }
-                                int fallos = 0;
-                                for (size_t i = 0; i < esperado.size(); i++)
-                                    if (dst[i] != esperado[i] && ++fallos <= 3)
-                                        ADD_FAILURE() << "pixel " << i << " = " << std::hex << dst[i] << ", expected "
-                                                      << esperado[i];
-                                if (fallos) return;
+                                if (FallosSpanBitmap(im, k, modo, escalado != 0, mascara != 0, f, g, y, vis, fondo))
+                                    return;
                             }
                     }
+}
+
+TEST(SpansBitmap, FilasRLEAnchasIgualQueLaReferencia) {
+    // Rows longer than the writers' work chunks, drawn whole and from inside, unscaled and scaled.
+    Imagenes im(700);
+    const Geometria sinEscala[] = {{0, 700, 0, 0}, {1, 600, 37, 0}, {0, 257, 255, 0}, {3, 513, 100, 0}};
+    const Geometria escalados[] = {
+        {0, 1400, 0, 0x8000}, {1, 900, 0x14000, 0xC000}, {2, 800, 0x7FFF, 0x13333}, {0, 300, 0x1000, 0x25000}};
+    Lcg a(5);
+    std::vector<uint8_t> vis(4096);
+    for (uint8_t& v : vis) v = uint8_t(a() % 3);
+    std::vector<uint16_t> fondo(1500);
+    for (uint16_t& v : fondo) v = uint16_t(a());
+    for (int32_t conjunto = 0; TablaSpansConjunto(conjunto, 0); conjunto++)
+        for (int modo = 1; modo <= 6; modo++)
+            for (int escalado = 0; escalado < 2; escalado++)
+                for (int mascara = 0; mascara < 2; mascara++) {
+                    FuncionSpan f = (*TablaSpansConjunto(conjunto, RLE))[size_t(IndiceSpan(modo, escalado, mascara))];
+                    for (const Geometria& g : escalado
+                                                  ? std::vector<Geometria>(std::begin(escalados), std::end(escalados))
+                                                  : std::vector<Geometria>(std::begin(sinEscala), std::end(sinEscala)))
+                        for (int y = 0; y < Imagenes::kAlto; y++) {
+                            SCOPED_TRACE(testing::Message()
+                                         << "set " << conjunto << " mode " << modo << (escalado ? " scaled" : "")
+                                         << (mascara ? " masked" : "") << " count " << g.cuenta << " from " << g.inicio
+                                         << " row " << y);
+                            if (FallosSpanBitmap(im, RLE, modo, escalado != 0, mascara != 0, f, g, y, vis, fondo))
+                                return;
+                        }
+                }
 }
 
 TEST(SpansBitmap, FilaRLEDeEjemplo) {
