@@ -235,7 +235,7 @@ int64_t D_ROLLINGREC::OnCommand(int32_t codigo, uint64_t wParam, int64_t /*lPara
     } else if (id == IDC_CAMBIA_FICHERO_REC) {
         PideRuta(IDC_FICHERO_REC, false);
     } else if (id == IDC_CONTINUA_QUICK && g_GestorAplicacion) {
-        g_GestorAplicacion->continuaGrabacionRolling = true;
+        g_GestorAplicacion->PideCargaRolling();
     }
     return 0;
 }

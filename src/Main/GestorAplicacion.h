@@ -95,8 +95,6 @@ public:
     int32_t contadorPasos = 0;
     bool aCubierto = false;
     bool IsACubierto() const { return aCubierto; }
-    // The developers' request to continue the quick-rolling recording; nothing acts on it yet.
-    bool continuaGrabacionRolling = false;
     // The screens re-lay themselves out for a new video mode.
     void NotificaModoVideo(const GEModoVideo& modo);
     void PideEstadoPruebas();
@@ -177,7 +175,10 @@ public:
     void CambiaModoVideo(int32_t ancho, int32_t alto) override;
     void CargaPartidaRed() {}
     void GrabaPartidaRed() {}
+    // The next update continues the recording from the rolling quick save (the recording
+    // dialog's "continue" button asks for it too).
     void PideCargaRolling() { cargaRollingPendiente_ = true; }
+    bool IsCargaRollingPendiente() const { return cargaRollingPendiente_; }
     void PideGrabaRolling() { grabaRollingPendiente_ = true; }
     void MuestraMensaje(const char* texto, int32_t vuelta, bool flag);
     void EntraEstado9(int32_t tipo, const char* texto);

@@ -7,6 +7,7 @@
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/Ente.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Main/GestorAplicacion.h"
 #include "Plataforma/Mensajes.h"
 #include "Plataforma/Rutas.h"
 #include "utils/RutasInstalacion.h"
@@ -403,8 +404,13 @@ TEST_F(DialogosRollingTest, MisionesDeLasCarpetasDeLaInstalacion) {
     ASSERT_TRUE(d->Pulsa(IDC_CAMBIA_FICHERO_REC));
     d->ResuelveEleccionRuta(true, "c:\\demos\\nueva.rol");
     EXPECT_EQ(Texto(*d, IDC_FICHERO_REC), "C:\\DEMOS\\NUEVA.ROL");
-    // The quick-rolling button leaves the dialog open.
+    // The quick-rolling button asks the next update to continue from the rolling quick save,
+    // and leaves the dialog open.
+    GestorAplicacion app;
+    g_GestorAplicacion = &app;
     ASSERT_TRUE(d->Pulsa(IDC_CONTINUA_QUICK));
+    g_GestorAplicacion = nullptr;
+    EXPECT_TRUE(app.IsCargaRollingPendiente());
     EXPECT_FALSE(lista_.IsPorBorrar(d));
     ASSERT_TRUE(d->Pulsa(IDC_ARRANCAR));
     EXPECT_TRUE(lista_.IsPorBorrar(d));
