@@ -489,7 +489,7 @@ void Visor::Draw(GEAreaDibujo& area) {
             if (registroEscenario->tipo == Escenario::TIPO_3D || vista->IsPreparada() || !vistaCambiada) {
                 OpcionesRender opciones;
                 opciones.forzar = estadoRender.forzar;
-                opciones.flags = uint32_t(estadoRender.a);
+                opciones.flags = GetFlagsRender();
                 vista->Render(interior, g_SupraInterfaz ? g_SupraInterfaz->GetContadorDibujo() : 0, &opciones);
                 vistaCambiada = 0;
             } else {
@@ -508,6 +508,14 @@ void Visor::Draw(GEAreaDibujo& area) {
         if (mision && *mision) g_Opciones->SetValores(mision, *this);
     }
     redibuja = 0;
+}
+
+uint32_t Visor::GetFlagsRender() const {
+    // A draw-flag bit off leaves its layer out: bit 1 the background, bit 2 the objects.
+    uint32_t f = uint32_t(estadoRender.a);
+    if (!(flagsDibujo & 2)) f |= OpcionesRender::SIN_FONDO;
+    if (!(flagsDibujo & 4)) f |= OpcionesRender::SIN_OBJETOS;
+    return f;
 }
 
 void Visor::InicioTick() {

@@ -114,6 +114,29 @@ TEST(Visor, FlagsDeRenderDelDetalleYLosInterruptores) {
     m.raiz.RemoveHija(&v);
 }
 
+// The developer panel's draw flags leave the background (bit 1) or the objects (bit 2) out of the
+// render; the recorded render flags go along.
+TEST(Visor, FlagsDeDibujoQuitanFondoUObjetos) {
+    Visor v;
+    const struct {
+        uint32_t dibujo;
+        int32_t grabados;
+        uint32_t esperados;
+    } casos[] = {
+        {6, 0, 0},
+        {4, 0, OpcionesRender::SIN_FONDO},
+        {2, 0, OpcionesRender::SIN_OBJETOS},
+        {0, 0, OpcionesRender::SIN_FONDO | OpcionesRender::SIN_OBJETOS},
+        {6, OpcionesRender::SIN_MASCARAS, OpcionesRender::SIN_MASCARAS},
+        {4, OpcionesRender::SIN_ORDEN, OpcionesRender::SIN_ORDEN | OpcionesRender::SIN_FONDO},
+    };
+    for (const auto& c : casos) {
+        v.flagsDibujo = c.dibujo;
+        v.estadoRender.a = c.grabados;
+        EXPECT_EQ(v.GetFlagsRender(), c.esperados) << c.dibujo << " " << c.grabados;
+    }
+}
+
 TEST(Visor, GrabarCargarGrabarDaLosMismosBytes) {
     MundoVisores m;
     GestorVisores g;
