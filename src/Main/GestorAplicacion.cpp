@@ -1109,6 +1109,13 @@ bool GestorAplicacion::ConsumeTick() {
     return true;
 }
 
+bool GestorAplicacion::TomaPasoMundo() {
+    if (!pasoAPaso || IsRed()) return true;
+    if (contadorPasos <= 0) return false;
+    --contadorPasos;
+    return true;
+}
+
 void GestorAplicacion::AntesTickMundo() {
     GetPaseoDesarrollo().AntesTick();
     GetPruebasDesarrollo().AntesTick();

@@ -90,9 +90,15 @@ public:
     void CambiaInterruptor(bool& interruptor, int32_t tipoRed);
 
     bool modoDesarrollo = false; // developer mode: hotkeys on Shift+Alt
-    // The developer panel's step-by-step mode and its step counter, and the under-cover switch.
+    // The developer panel's step-by-step mode: while it is on, outside network games, the world
+    // runs only the ticks asked for (PidePaso, Ctrl+Space), counted in contadorPasos.
     bool pasoAPaso = false;
     int32_t contadorPasos = 0;
+    void PidePaso() {
+        if (pasoAPaso && contadorPasos < 0x7FFFFFFF) ++contadorPasos;
+    }
+    bool TomaPasoMundo() override;
+    // The under-cover switch.
     bool aCubierto = false;
     bool IsACubierto() const { return aCubierto; }
     // The screens re-lay themselves out for a new video mode.

@@ -6,6 +6,7 @@
 #include "Main/GestorAplicacion.h"
 #include "Pantalla/Interfaz/GestorInterfaz.h"
 #include "Pantalla/SupraInterfaz/GestorVisores.h"
+#include "Pantalla/SupraInterfaz/ServiciosPantalla.h"
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 #include "Pantalla/SupraInterfaz/Visor.h"
 #include "Desarrollo/TeclasDesarrollo.h"
@@ -225,6 +226,44 @@ TEST_F(DialogoDesarrolloTest, LasTeclasAbrenElPanel) {
     EXPECT_EQ(lista_.FindPorNombre("DEVELOPER"), nullptr);
     EXPECT_TRUE(tecla(189, MOD_CONTROL));
     EXPECT_NE(lista_.FindPorNombre("DEVELOPER"), nullptr);
+}
+
+// Step by step, the world runs one tick per Ctrl+Space while the screen goes on; off, it runs
+// freely and Ctrl+Space is no switch.
+TEST_F(DialogoDesarrolloTest, PasoAPasoUnTickPorPulsacion) {
+    SetServiciosPantalla(&app_);
+    auto espacio = [&](uint32_t mods) {
+        EventoInput e;
+        e.tipo = EVT_TECLA_ABAJO;
+        e.a = ' ';
+        e.modificadores = mods;
+        bool modo = true;
+        return TeclasDesarrollo::Update(e, &pantalla_, false, modo);
+    };
+    auto ticks = [&](int n) {
+        const int32_t antes = pantalla_.vueltas;
+        for (int i = 0; i < n; i++) pantalla_.Update(1);
+        return pantalla_.vueltas - antes;
+    };
+    EXPECT_FALSE(espacio(MOD_CONTROL));
+    EXPECT_EQ(app_.contadorPasos, 0);
+    EXPECT_EQ(ticks(3), 3);
+    D_DEVELOPER* d = Abre();
+    ASSERT_NE(d, nullptr);
+    d->Pulsa(1052);
+    ASSERT_TRUE(app_.pasoAPaso);
+    EXPECT_EQ(ticks(3), 0);
+    EXPECT_TRUE(espacio(MOD_CONTROL));
+    EXPECT_TRUE(espacio(MOD_CONTROL));
+    EXPECT_FALSE(espacio(MOD_CONTROL | MOD_SHIFT));
+    EXPECT_EQ(ticks(5), 2);
+    // Steps asked for and not run are dropped when the mode is switched on again.
+    EXPECT_TRUE(espacio(MOD_CONTROL));
+    d->Pulsa(1052); // off
+    EXPECT_EQ(ticks(2), 2);
+    d->Pulsa(1052); // on
+    EXPECT_EQ(ticks(2), 0);
+    SetServiciosPantalla(nullptr);
 }
 
 } // namespace

@@ -46,6 +46,8 @@ struct ServiciosPantalla {
     virtual void EmpiezaProgresoGrabacion() {}
     virtual void TerminaProgresoGrabacion() {}
     virtual void MuestraCursorJuego(bool /*mostrar*/) {}
+    // Step-by-step mode: false while the world waits for a step to be asked for.
+    virtual bool TomaPasoMundo() { return true; }
     // Around each world tick, and when the mission closes: a developer run's drivers.
     virtual void AntesTickMundo() {}
     virtual void TrasTickMundo() {}

@@ -446,6 +446,8 @@ void SupraInterfaz::Update(int puedeTick) {
     if (ServiciosPantalla* s = GetServiciosPantalla(); s && !s->ConsumeTick()) return;
     if (dobleClickIzq > 0) --dobleClickIzq;
     if (dobleClickDcho > 0) --dobleClickDcho;
+    // Stepping, the world waits while the screen goes on (viewers, windows, interface).
+    if (puedeTick && GetServiciosPantalla() && !GetServiciosPantalla()->TomaPasoMundo()) puedeTick = 0;
     if (puedeTick) {
         // What the world reads of the screen is set before its tick.
         EstadoPartida& partida = GetEstadoPartida();
