@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -479,6 +480,25 @@ void Visor::DibujaCables(GEAreaDibujo& area) {
     }
 }
 
+void Visor::DibujaInfoRender(GEAreaDibujo& area) {
+    if (!vista || (!infoRenderVisuals && !infoRenderEscenario)) return;
+    const InfoRender& i = vista->infoRender;
+    char linea[96];
+    int32_t y = 4;
+    if (infoRenderVisuals) {
+        std::snprintf(linea, sizeof linea, "Visuals: %d de %d", int(i.dibujados), int(i.objetos));
+        area.DrawTextoSistema(4, y, 0xFFFF, 0, linea);
+        y += 16;
+    }
+    if (infoRenderEscenario) {
+        static const char* const kFondos[] = {"ninguno", "imagen", "buffer"};
+        std::snprintf(linea, sizeof linea, "Escenario: fondo %s, %d mascaras, detalle %d",
+                      kFondos[i.fondo <= InfoRender::FONDO_BUFFER ? i.fondo : 0], int(i.gruposMascaras),
+                      GEVista::GetNivelDetalle(vista->escala));
+        area.DrawTextoSistema(4, y, 0xFFFF, 0, linea);
+    }
+}
+
 void Visor::Draw(GEAreaDibujo& area) {
     ActualizaFlagsVista();
     if (gestorVisores && gestorVisores->layout == kLayoutLibre) area.FillFuera(rect, 0, DIBUJO_NORMAL);
@@ -501,6 +521,7 @@ void Visor::Draw(GEAreaDibujo& area) {
         }
         DibujaCables(interior);
         if (g_PaseTrazasVisor) g_PaseTrazasVisor(interior, *this);
+        DibujaInfoRender(interior);
     }
     V_Ventana::Draw(area);
     if (principal && !presetPendiente && g_Opciones && vista) {
