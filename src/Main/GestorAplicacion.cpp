@@ -1116,6 +1116,19 @@ bool GestorAplicacion::TomaPasoMundo() {
     return true;
 }
 
+uint32_t GestorAplicacion::GetLetrasDesarrollo() const {
+    if (!g_Opciones || !g_Opciones->invulnerableInvisible || IsRed() || IsEstadoMensaje()) return 0;
+    if (!g_GestorEventosInput || g_GestorEventosInput->GetModoDemo() == GestorEventosInput::MODO_REPRODUCIENDO)
+        return 0;
+    uint32_t letras = 0;
+    if (IsInvulnerable()) letras |= LETRA_INVULNERABLE;
+    if (IsInvulnerableProtas()) letras |= LETRA_PROTAS;
+    if (invisible) letras |= LETRA_INVISIBLE;
+    if (controlables) letras |= LETRA_CONTROLABLES;
+    if (IsACubierto()) letras |= LETRA_CUBIERTO;
+    return letras;
+}
+
 void GestorAplicacion::AntesTickMundo() {
     GetPaseoDesarrollo().AntesTick();
     GetPruebasDesarrollo().AntesTick();

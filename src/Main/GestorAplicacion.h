@@ -98,6 +98,9 @@ public:
         if (pasoAPaso && contadorPasos < 0x7FFFFFFF) ++contadorPasos;
     }
     bool TomaPasoMundo() override;
+    // The switches' status letters: with the option on, outside network games, message states and
+    // playbacks, while the input manager exists.
+    uint32_t GetLetrasDesarrollo() const override;
     // The under-cover switch.
     bool aCubierto = false;
     bool IsACubierto() const { return aCubierto; }

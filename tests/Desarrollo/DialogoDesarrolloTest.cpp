@@ -3,6 +3,7 @@
 #include "Desarrollo/DialogoDesarrollo.h"
 #include "Desarrollo/InformeDesarrollo.h"
 #include "Desarrollo/ListaDialogos.h"
+#include "comun/LienzoPrueba.h"
 #include "Main/GestorAplicacion.h"
 #include "Pantalla/Interfaz/GestorInterfaz.h"
 #include "Pantalla/SupraInterfaz/GestorVisores.h"
@@ -12,6 +13,8 @@
 #include "Desarrollo/TeclasDesarrollo.h"
 #include "Plataforma/Mensajes.h"
 #include "Sonido/EventoInput.h"
+#include "Sonido/GestorEventosInput.h"
+#include "utils/Opciones.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +23,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -263,6 +267,48 @@ TEST_F(DialogoDesarrolloTest, PasoAPasoUnTickPorPulsacion) {
     EXPECT_EQ(ticks(2), 2);
     d->Pulsa(1052); // on
     EXPECT_EQ(ticks(2), 0);
+    SetServiciosPantalla(nullptr);
+}
+
+// The game screen marks the developer switches with red letters at its bottom left, while the
+// option is on and no playback runs.
+TEST_F(DialogoDesarrolloTest, LasLetrasMarcanLosInterruptores) {
+    SetServiciosPantalla(&app_);
+    Opciones opciones;
+    Opciones* opcionesPrevias = g_Opciones;
+    g_Opciones = &opciones;
+    GestorEventosInput entrada;
+    GestorEventosInput* entradaPrevia = g_GestorEventosInput;
+    g_GestorEventosInput = &entrada;
+    vista_prueba::LienzoMemoria l(640, 480);
+    // Which of the letters' cells hold red: A (20, H-80), V (20, H-50), C (20, H-65).
+    auto marcadas = [&]() {
+        l.Llena(0);
+        pantalla_.Draw(l.area);
+        std::string r;
+        for (const auto& [letra, y] : {std::pair{'A', 80}, std::pair{'V', 50}, std::pair{'C', 65}}) {
+            bool roja = false;
+            for (int32_t j = 0; j < 14; j++)
+                for (int32_t i = 0; i < 8; i++) roja = roja || l.Pixel(20 + i, 480 - y + j) == 0xF800;
+            if (roja) r += letra;
+        }
+        return r;
+    };
+    D_DEVELOPER* d = Abre();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(marcadas(), "");
+    d->Pulsa(1100);
+    EXPECT_EQ(marcadas(), "A");
+    d->Pulsa(1088);
+    d->Pulsa(1097);
+    EXPECT_EQ(marcadas(), "AVC");
+    opciones.invulnerableInvisible = false;
+    EXPECT_EQ(marcadas(), "");
+    opciones.invulnerableInvisible = true;
+    g_GestorEventosInput = nullptr;
+    EXPECT_EQ(marcadas(), "");
+    g_GestorEventosInput = entradaPrevia;
+    g_Opciones = opcionesPrevias;
     SetServiciosPantalla(nullptr);
 }
 
