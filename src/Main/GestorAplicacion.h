@@ -81,7 +81,7 @@ public:
     // Every squad character may be selected, wherever it stands.
     bool IsControlables() const { return controlables; }
     bool controlables = false;
-    // The network lobby's invisibility switch; nothing reads it yet.
+    // The invisibility switch (developer key, network lobby); the game screen shows its letter.
     bool invisible = false;
     // The developer switches: toggled at once outside a network game; in one, asked of every
     // machine through the network runner's pending switch (kinds 2 and 3).
