@@ -128,6 +128,7 @@ bool TeclasDesarrollo::Update(const EventoInput& e, SupraInterfaz* pantalla, boo
         g_codigoIniciado = true;
     }
     if (e.tipo == EVT_TECLA_ARRIBA && !juegoRed && g_codigoDesarrollo.Avanza(char(e.a & 0xFF))) modoDesarrollo = true;
+    if (pantalla && pantalla->GetGestorVisores()) pantalla->GetGestorVisores()->OnModificadores(e.modificadores);
     if (e.tipo != EVT_TECLA_ABAJO && !(e.tipo == EVT_TECLA_ARRIBA && e.a == kTeclaImprimePantalla)) return false;
     const bool repeticion = (e.b & 0xFF) != 0;
     bool alguna = false;

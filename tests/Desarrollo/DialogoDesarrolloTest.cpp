@@ -232,6 +232,32 @@ TEST_F(DialogoDesarrolloTest, LasTeclasAbrenElPanel) {
     EXPECT_NE(lista_.FindPorNombre("DEVELOPER"), nullptr);
 }
 
+// Every key event hands its modifiers to the viewers, outside developer mode too: a modifier ends
+// the plain band, and anything but Shift+Alt the objects' band.
+TEST_F(DialogoDesarrolloTest, LosModificadoresTerminanLasBandas) {
+    Visor& v = Principal();
+    const struct {
+        uint32_t tipo, mods;
+        uint8_t banda, bandaObjetos;
+    } casos[] = {
+        {EVT_TECLA_ABAJO, 0, 1, 0},
+        {EVT_TECLA_ARRIBA, MOD_SHIFT | MOD_ALT, 0, 1},
+        {EVT_CARACTER, MOD_SHIFT | MOD_ALT | MOD_CONTROL, 0, 0},
+    };
+    for (const auto& c : casos) {
+        v.seleccionBanda = 1;
+        v.seleccionBandaObjetos = 1;
+        EventoInput e;
+        e.tipo = c.tipo;
+        e.a = 'Q';
+        e.modificadores = c.mods;
+        bool modo = false;
+        EXPECT_FALSE(TeclasDesarrollo::Update(e, &pantalla_, false, modo));
+        EXPECT_EQ(v.seleccionBanda, c.banda) << c.mods;
+        EXPECT_EQ(v.seleccionBandaObjetos, c.bandaObjetos) << c.mods;
+    }
+}
+
 // Step by step, the world runs one tick per Ctrl+Space while the screen goes on; off, it runs
 // freely and Ctrl+Space is no switch.
 TEST_F(DialogoDesarrolloTest, PasoAPasoUnTickPorPulsacion) {
