@@ -10,7 +10,11 @@
 #include "Main/VentanaPrincipal.h"
 #include "Menus/ListaMisiones.h"
 #include "Menus/SesionJuego.h"
+#include "Pantalla/SupraInterfaz/GestorVisores.h"
+#include "Pantalla/SupraInterfaz/SupraInterfaz.h"
+#include "Pantalla/SupraInterfaz/Visor.h"
 #include "Plataforma/Rutas.h"
+#include "utils/MensajePantalla.h"
 #include "utils/RutasInstalacion.h"
 #include "utils/VariablesTipadas.h"
 
@@ -235,7 +239,7 @@ int64_t D_ROLLINGREC::OnCommand(int32_t codigo, uint64_t wParam, int64_t /*lPara
     } else if (id == IDC_CAMBIA_FICHERO_REC) {
         PideRuta(IDC_FICHERO_REC, false);
     } else if (id == IDC_CONTINUA_QUICK && g_GestorAplicacion) {
-        g_GestorAplicacion->continuaGrabacionRolling = true;
+        g_GestorAplicacion->PideCargaRolling();
     }
     return 0;
 }
@@ -318,12 +322,32 @@ Bicho* D_BICHOS::BuscaSeleccionado() {
     return g_Mundo->FindBicho(token.c_str());
 }
 
+namespace {
+
+// Debug on a character: the main viewer shows its scenario centred on it, and the notice line
+// names it with its place.
+void MuestraBichoDepurado(const Bicho& b) {
+    Visor* visor = g_SupraInterfaz && g_SupraInterfaz->GetGestorVisores()
+                       ? g_SupraInterfaz->GetGestorVisores()->GetVisorPrincipal()
+                       : nullptr;
+    if (visor) {
+        if (visor->escenario != b.escenario) visor->SetEscenario(b.escenario);
+        if (visor->escenario == b.escenario) visor->CentraEn(b.pos);
+    }
+    const char* t = b.GetNombreToken();
+    MuestraAviso("%s: escenario %d, (%.0f, %.0f, %.0f)", t ? t : "", int(b.escenario), double(b.pos[0]),
+                 double(b.pos[1]), double(b.pos[2]));
+}
+
+} // namespace
+
 int64_t D_BICHOS::OnCommand(int32_t codigo, uint64_t wParam, int64_t /*lParam*/) {
     const int32_t id = PalabraBaja(wParam);
-    if (id >= IDC_VISIBLES && id <= IDC_EJECUTABLE)
+    if (id >= IDC_VISIBLES && id <= IDC_EJECUTABLE) {
         Rellena();
-    else if ((id == IDC_DEBUG && codigo == BN_CLICKED) || (id == IDC_LISTA_BICHOS && codigo == LBN_DBLCLK))
-        BuscaSeleccionado(); // found and left as it is: no debug action is defined on it
+    } else if ((id == IDC_DEBUG && codigo == BN_CLICKED) || (id == IDC_LISTA_BICHOS && codigo == LBN_DBLCLK)) {
+        if (const Bicho* b = BuscaSeleccionado()) MuestraBichoDepurado(*b);
+    }
     return 0;
 }
 
@@ -359,8 +383,11 @@ Ente* D_ENTES::BuscaSeleccionado() {
 
 int64_t D_ENTES::OnCommand(int32_t codigo, uint64_t wParam, int64_t /*lParam*/) {
     const int32_t id = PalabraBaja(wParam);
+    // An ente has no place to show: the notice line gives its kind and state.
     if ((id == IDC_DEBUG && codigo == BN_CLICKED) || (id == IDC_LISTA_ENTES && codigo == LBN_DBLCLK))
-        BuscaSeleccionado(); // found and left as it is: no debug action is defined on it
+        if (const Ente* e = BuscaSeleccionado())
+            MuestraAviso("%s: tipo %d, flags 0x%X%s", e->GetNombre() ? e->GetNombre() : "", int(e->tipo),
+                         unsigned(e->flags), e->IsCargado() ? "" : ", sin cargar");
     return 0;
 }
 

@@ -26,6 +26,7 @@ namespace {
 constexpr const char* kCodigoDesarrollo = "QUILVERTO";
 constexpr int32_t kTeclaImprimePantalla = 44;
 constexpr int32_t kTeclaF8 = 119;
+constexpr int32_t kTeclaEspacio = 32;
 
 CadenaTeclas g_codigoDesarrollo;
 int32_t g_posicionPagina = 0;
@@ -127,6 +128,7 @@ bool TeclasDesarrollo::Update(const EventoInput& e, SupraInterfaz* pantalla, boo
         g_codigoIniciado = true;
     }
     if (e.tipo == EVT_TECLA_ARRIBA && !juegoRed && g_codigoDesarrollo.Avanza(char(e.a & 0xFF))) modoDesarrollo = true;
+    if (pantalla && pantalla->GetGestorVisores()) pantalla->GetGestorVisores()->OnModificadores(e.modificadores);
     if (e.tipo != EVT_TECLA_ABAJO && !(e.tipo == EVT_TECLA_ARRIBA && e.a == kTeclaImprimePantalla)) return false;
     const bool repeticion = (e.b & 0xFF) != 0;
     bool alguna = false;
@@ -142,6 +144,12 @@ bool TeclasDesarrollo::Update(const EventoInput& e, SupraInterfaz* pantalla, boo
         if (e.modificadores == 0) VentanaAtajoEscenarios::Abre(*pantalla);
         if (e.modificadores == MOD_SHIFT) VentanaAtajoEscenarios::GeneraAte(*pantalla);
         alguna = alguna || e.modificadores == 0 || e.modificadores == MOD_SHIFT;
+    }
+    // Ctrl+Space asks for one world tick while the world is stepped (held, one per repeat).
+    if (modoDesarrollo && e.tipo == EVT_TECLA_ABAJO && e.a == kTeclaEspacio && e.modificadores == MOD_CONTROL &&
+        g_GestorAplicacion && g_GestorAplicacion->pasoAPaso) {
+        g_GestorAplicacion->PidePaso();
+        alguna = true;
     }
     if (modoDesarrollo && !alguna) alguna = OnTeclaTrazas(e, pantalla);
     return alguna;

@@ -292,6 +292,7 @@ void GEVista::PreparaFondo(const OpcionesRender* o) {
 
 void GEVista::Render(GEAreaDibujo& destino, int32_t valor, const OpcionesRender* opciones) {
     valorFrame = valor;
+    infoRender = InfoRender{};
     if (!escena) return;
     VistaActual actual(this);
     OpcionesRender porDefecto;
@@ -318,6 +319,7 @@ void GEVista::Ruta1(GEAreaDibujo& area, const OpcionesRender& o, int detalle) {
     bool conImagen = puntoVista && ((cache && cache->valido) || GetImagenPuntoVista());
     if (conImagen && !(o.flags & OpcionesRender::SIN_FONDO)) {
         DibujaFondo(area, GetImagenPuntoVista(), Vec2{});
+        infoRender.fondo = InfoRender::FONDO_IMAGEN;
     } else {
         area.FillRect(GERectangulo{0, 0, area.ancho, area.alto}, 0, DIBUJO_NORMAL);
     }
@@ -365,6 +367,7 @@ void GEVista::Ruta2(GEAreaDibujo& area, const OpcionesRender& o, int detalle) {
     if (b->HayImagen() && !(o.flags & OpcionesRender::SIN_FONDO)) {
         // The buffer's pixel (0, 0) lies at rect's corner in projected units.
         DibujaFondo(area, b->color.get(), Vec2{-float(b->rect.x), -float(b->rect.y)});
+        infoRender.fondo = InfoRender::FONDO_BUFFER;
     } else {
         area.FillRect(GERectangulo{0, 0, area.ancho, area.alto}, uint16_t(escena->colorFondo), DIBUJO_NORMAL);
     }
@@ -392,6 +395,7 @@ void GEVista::ReuneItems(const GERectangulo& rect) {
         GEConjuntoMascaras& g = puntoVista->grupos[i];
         if (g.numMascaras > 0 && Solapan(g.rect, rect)) items.push_back(&g);
     }
+    infoRender.gruposMascaras = int32_t(items.size());
 }
 
 ListaEnlazada<GEObjeto3D*>* GEVista::TomaListas() {
@@ -445,9 +449,11 @@ void GEVista::DibujaLista(GEAreaDibujo& area, GEBufferFondo* b, const VistaDibuj
     visibles_.clear();
     for (IteradorLista<GEObjeto3D*> it(lista); !it.IsFin(); it.Next()) {
         GEObjeto3D* o = it.Get();
+        if (o) infoRender.objetos++;
         if (!o || (o->flags & GEObjeto3D::FLAG_OCULTO) || o->ProyectaEnVista(hueco, vista, rect) != 0) continue;
         visibles_.push_back(o);
     }
+    infoRender.dibujados += int32_t(visibles_.size());
     const std::vector<GEObjeto3D*>* dibujo = &visibles_;
     if (ordenada && visibles_.size() > 1) {
         orden_.Ordena(visibles_.data(), int32_t(visibles_.size()), hueco, ordenados_);

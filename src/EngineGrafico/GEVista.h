@@ -28,6 +28,14 @@ class GEObjeto3D;
 class GEPuntoVista;
 
 // What a caller asks of one render; none given: forzar 1, flags 0.
+// What the last render did, for the developer's information lines: the objects listed and those
+// that projected into the view and were drawn, the mask groups gathered, and the background kind.
+struct InfoRender {
+    enum : uint8_t { FONDO_NINGUNO = 0, FONDO_IMAGEN = 1, FONDO_BUFFER = 2 };
+    int32_t objetos = 0, dibujados = 0, gruposMascaras = 0;
+    uint8_t fondo = FONDO_NINGUNO;
+};
+
 struct OpcionesRender {
     enum : uint32_t { SIN_ORDEN = 1, SIN_FONDO = 2, SIN_OBJETOS = 4, SIN_MASCARAS = 8 };
     uint8_t forzar = 1; // acknowledge a camera even when unchanged
@@ -147,6 +155,7 @@ public:
     std::unique_ptr<GECacheTiles> cache;
     uint8_t listaA = 0;
     int32_t valorFrame = 0;
+    InfoRender infoRender;
     std::unique_ptr<GELluvia> lluvia;
     uint8_t fondoSucio = 1;
     uint32_t regionesPedidas = 0;

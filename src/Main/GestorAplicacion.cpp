@@ -52,6 +52,7 @@
 #include "Red/ModoJuegoRed.h"
 #include "Menus/SesionJuego.h"
 #include "Plataforma/CajaMensaje.h"
+#include "Sonido/FicherosGrabacion.h"
 #include "Sonido/GestorEventosInput.h"
 #include "Sonido/GrabadorInput.h"
 #include "Sonido/MapeadorInput.h"
@@ -754,7 +755,28 @@ void GestorAplicacion::MuestraMensaje(const char* texto, int32_t vuelta, bool fl
     MuestraMensajeEn(IsRed(), texto, vuelta, flag);
 }
 
+namespace {
+
+// True when the recording file the recorder would write is already on disk.
+bool ExisteGrabacion(const char* fichero) {
+    std::string programa;
+    if (!fichero || !RutaGrabacion(fichero, "recording", programa)) return false;
+    FicheroDisco* f = GestorFicheros::OpenDisco(RutaCompletaGrabacion(programa).c_str(), 0);
+    if (!f) return false;
+    CloseFichero(f);
+    return true;
+}
+
+} // namespace
+
 void GestorAplicacion::GrabaDemo(const char* directorio, const char* nombre, const char* fichero, bool a, bool b) {
+    // An existing recording is written over only when the developer says yes.
+    if (ExisteGrabacion(fichero)) {
+        SetPantallaCompleta(false);
+        if (PlataformaCajaMensaje(fichero, " \xC2\xBF El fichero ya existe sobreescribirlo ?", BotonesCaja::SiNo) !=
+            RespuestaCaja::Si)
+            return;
+    }
     if (!g_Opciones || !g_Opciones->rollingEnVentana) SetPantallaCompleta(true);
     CargaMisionImpl(directorio, nombre, false, false, false);
     if (!g_SupraInterfaz || !g_GestorEventosInput) return;
@@ -1107,6 +1129,26 @@ bool GestorAplicacion::ConsumeTick() {
     if (presupuestoTicks_ == 0) return false;
     presupuestoTicks_--;
     return true;
+}
+
+bool GestorAplicacion::TomaPasoMundo() {
+    if (!pasoAPaso || IsRed()) return true;
+    if (contadorPasos <= 0) return false;
+    --contadorPasos;
+    return true;
+}
+
+uint32_t GestorAplicacion::GetLetrasDesarrollo() const {
+    if (!g_Opciones || !g_Opciones->invulnerableInvisible || IsRed() || IsEstadoMensaje()) return 0;
+    if (!g_GestorEventosInput || g_GestorEventosInput->GetModoDemo() == GestorEventosInput::MODO_REPRODUCIENDO)
+        return 0;
+    uint32_t letras = 0;
+    if (IsInvulnerable()) letras |= LETRA_INVULNERABLE;
+    if (IsInvulnerableProtas()) letras |= LETRA_PROTAS;
+    if (invisible) letras |= LETRA_INVISIBLE;
+    if (controlables) letras |= LETRA_CONTROLABLES;
+    if (IsACubierto()) letras |= LETRA_CUBIERTO;
+    return letras;
 }
 
 void GestorAplicacion::AntesTickMundo() {

@@ -81,7 +81,7 @@ public:
     // Every squad character may be selected, wherever it stands.
     bool IsControlables() const { return controlables; }
     bool controlables = false;
-    // The network lobby's invisibility switch; nothing reads it yet.
+    // The invisibility switch (developer key, network lobby); the game screen shows its letter.
     bool invisible = false;
     // The developer switches: toggled at once outside a network game; in one, asked of every
     // machine through the network runner's pending switch (kinds 2 and 3).
@@ -90,13 +90,20 @@ public:
     void CambiaInterruptor(bool& interruptor, int32_t tipoRed);
 
     bool modoDesarrollo = false; // developer mode: hotkeys on Shift+Alt
-    // The developer panel's step-by-step mode and its step counter, and the under-cover switch.
+    // The developer panel's step-by-step mode: while it is on, outside network games, the world
+    // runs only the ticks asked for (PidePaso, Ctrl+Space), counted in contadorPasos.
     bool pasoAPaso = false;
     int32_t contadorPasos = 0;
+    void PidePaso() {
+        if (pasoAPaso && contadorPasos < 0x7FFFFFFF) ++contadorPasos;
+    }
+    bool TomaPasoMundo() override;
+    // The switches' status letters: with the option on, outside network games, message states and
+    // playbacks, while the input manager exists.
+    uint32_t GetLetrasDesarrollo() const override;
+    // The under-cover switch.
     bool aCubierto = false;
     bool IsACubierto() const { return aCubierto; }
-    // The developers' request to continue the quick-rolling recording; nothing acts on it yet.
-    bool continuaGrabacionRolling = false;
     // The screens re-lay themselves out for a new video mode.
     void NotificaModoVideo(const GEModoVideo& modo);
     void PideEstadoPruebas();
@@ -177,7 +184,10 @@ public:
     void CambiaModoVideo(int32_t ancho, int32_t alto) override;
     void CargaPartidaRed() {}
     void GrabaPartidaRed() {}
+    // The next update continues the recording from the rolling quick save (the recording
+    // dialog's "continue" button asks for it too).
     void PideCargaRolling() { cargaRollingPendiente_ = true; }
+    bool IsCargaRollingPendiente() const { return cargaRollingPendiente_; }
     void PideGrabaRolling() { grabaRollingPendiente_ = true; }
     void MuestraMensaje(const char* texto, int32_t vuelta, bool flag);
     void EntraEstado9(int32_t tipo, const char* texto);

@@ -19,7 +19,20 @@ bool HayPantalla() {
 
 RespuestaCaja PlataformaCajaMensaje(const char* titulo, const char* texto, BotonesCaja botones) {
     std::fprintf(stderr, "%s: %s\n", titulo, texto);
-    if (!HayPantalla()) return botones == BotonesCaja::Aceptar ? RespuestaCaja::Aceptar : RespuestaCaja::Abortar;
+    if (!HayPantalla()) {
+        if (botones == BotonesCaja::Aceptar) return RespuestaCaja::Aceptar;
+        return botones == BotonesCaja::SiNo ? RespuestaCaja::No : RespuestaCaja::Abortar;
+    }
+    if (botones == BotonesCaja::SiNo) {
+        const SDL_MessageBoxButtonData siNo[] = {
+            {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "No"},
+            {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Yes"},
+        };
+        SDL_MessageBoxData datos{SDL_MESSAGEBOX_WARNING, nullptr, titulo, texto, 2, siNo, nullptr};
+        int elegido = -1;
+        if (SDL_ShowMessageBox(&datos, &elegido) != 0) return RespuestaCaja::No;
+        return elegido == 1 ? RespuestaCaja::Si : RespuestaCaja::No;
+    }
     if (botones == BotonesCaja::Aceptar) {
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, titulo, texto, nullptr);
         return RespuestaCaja::Aceptar;

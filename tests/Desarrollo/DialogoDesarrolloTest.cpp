@@ -3,14 +3,18 @@
 #include "Desarrollo/DialogoDesarrollo.h"
 #include "Desarrollo/InformeDesarrollo.h"
 #include "Desarrollo/ListaDialogos.h"
+#include "comun/LienzoPrueba.h"
 #include "Main/GestorAplicacion.h"
 #include "Pantalla/Interfaz/GestorInterfaz.h"
 #include "Pantalla/SupraInterfaz/GestorVisores.h"
+#include "Pantalla/SupraInterfaz/ServiciosPantalla.h"
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 #include "Pantalla/SupraInterfaz/Visor.h"
 #include "Desarrollo/TeclasDesarrollo.h"
 #include "Plataforma/Mensajes.h"
 #include "Sonido/EventoInput.h"
+#include "Sonido/GestorEventosInput.h"
+#include "utils/Opciones.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +23,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -225,6 +230,112 @@ TEST_F(DialogoDesarrolloTest, LasTeclasAbrenElPanel) {
     EXPECT_EQ(lista_.FindPorNombre("DEVELOPER"), nullptr);
     EXPECT_TRUE(tecla(189, MOD_CONTROL));
     EXPECT_NE(lista_.FindPorNombre("DEVELOPER"), nullptr);
+}
+
+// Every key event hands its modifiers to the viewers, outside developer mode too: a modifier ends
+// the plain band, and anything but Shift+Alt the objects' band.
+TEST_F(DialogoDesarrolloTest, LosModificadoresTerminanLasBandas) {
+    Visor& v = Principal();
+    const struct {
+        uint32_t tipo, mods;
+        uint8_t banda, bandaObjetos;
+    } casos[] = {
+        {EVT_TECLA_ABAJO, 0, 1, 0},
+        {EVT_TECLA_ARRIBA, MOD_SHIFT | MOD_ALT, 0, 1},
+        {EVT_CARACTER, MOD_SHIFT | MOD_ALT | MOD_CONTROL, 0, 0},
+    };
+    for (const auto& c : casos) {
+        v.seleccionBanda = 1;
+        v.seleccionBandaObjetos = 1;
+        EventoInput e;
+        e.tipo = c.tipo;
+        e.a = 'Q';
+        e.modificadores = c.mods;
+        bool modo = false;
+        EXPECT_FALSE(TeclasDesarrollo::Update(e, &pantalla_, false, modo));
+        EXPECT_EQ(v.seleccionBanda, c.banda) << c.mods;
+        EXPECT_EQ(v.seleccionBandaObjetos, c.bandaObjetos) << c.mods;
+    }
+}
+
+// Step by step, the world runs one tick per Ctrl+Space while the screen goes on; off, it runs
+// freely and Ctrl+Space is no switch.
+TEST_F(DialogoDesarrolloTest, PasoAPasoUnTickPorPulsacion) {
+    SetServiciosPantalla(&app_);
+    auto espacio = [&](uint32_t mods) {
+        EventoInput e;
+        e.tipo = EVT_TECLA_ABAJO;
+        e.a = ' ';
+        e.modificadores = mods;
+        bool modo = true;
+        return TeclasDesarrollo::Update(e, &pantalla_, false, modo);
+    };
+    auto ticks = [&](int n) {
+        const int32_t antes = pantalla_.vueltas;
+        for (int i = 0; i < n; i++) pantalla_.Update(1);
+        return pantalla_.vueltas - antes;
+    };
+    EXPECT_FALSE(espacio(MOD_CONTROL));
+    EXPECT_EQ(app_.contadorPasos, 0);
+    EXPECT_EQ(ticks(3), 3);
+    D_DEVELOPER* d = Abre();
+    ASSERT_NE(d, nullptr);
+    d->Pulsa(1052);
+    ASSERT_TRUE(app_.pasoAPaso);
+    EXPECT_EQ(ticks(3), 0);
+    EXPECT_TRUE(espacio(MOD_CONTROL));
+    EXPECT_TRUE(espacio(MOD_CONTROL));
+    EXPECT_FALSE(espacio(MOD_CONTROL | MOD_SHIFT));
+    EXPECT_EQ(ticks(5), 2);
+    // Steps asked for and not run are dropped when the mode is switched on again.
+    EXPECT_TRUE(espacio(MOD_CONTROL));
+    d->Pulsa(1052); // off
+    EXPECT_EQ(ticks(2), 2);
+    d->Pulsa(1052); // on
+    EXPECT_EQ(ticks(2), 0);
+    SetServiciosPantalla(nullptr);
+}
+
+// The game screen marks the developer switches with red letters at its bottom left, while the
+// option is on and no playback runs.
+TEST_F(DialogoDesarrolloTest, LasLetrasMarcanLosInterruptores) {
+    SetServiciosPantalla(&app_);
+    Opciones opciones;
+    Opciones* opcionesPrevias = g_Opciones;
+    g_Opciones = &opciones;
+    GestorEventosInput entrada;
+    GestorEventosInput* entradaPrevia = g_GestorEventosInput;
+    g_GestorEventosInput = &entrada;
+    vista_prueba::LienzoMemoria l(640, 480);
+    // Which of the letters' cells hold red: A (20, H-80), V (20, H-50), C (20, H-65).
+    auto marcadas = [&]() {
+        l.Llena(0);
+        pantalla_.Draw(l.area);
+        std::string r;
+        for (const auto& [letra, y] : {std::pair{'A', 80}, std::pair{'V', 50}, std::pair{'C', 65}}) {
+            bool roja = false;
+            for (int32_t j = 0; j < 14; j++)
+                for (int32_t i = 0; i < 8; i++) roja = roja || l.Pixel(20 + i, 480 - y + j) == 0xF800;
+            if (roja) r += letra;
+        }
+        return r;
+    };
+    D_DEVELOPER* d = Abre();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(marcadas(), "");
+    d->Pulsa(1100);
+    EXPECT_EQ(marcadas(), "A");
+    d->Pulsa(1088);
+    d->Pulsa(1097);
+    EXPECT_EQ(marcadas(), "AVC");
+    opciones.invulnerableInvisible = false;
+    EXPECT_EQ(marcadas(), "");
+    opciones.invulnerableInvisible = true;
+    g_GestorEventosInput = nullptr;
+    EXPECT_EQ(marcadas(), "");
+    g_GestorEventosInput = entradaPrevia;
+    g_Opciones = opcionesPrevias;
+    SetServiciosPantalla(nullptr);
 }
 
 } // namespace

@@ -2,11 +2,21 @@
 // the openers that focus an open dialog instead of making a second one.
 #include "comun/MundoPrueba.h"
 #include "comun/Proceso.h"
+#include "Pantalla/SupraInterfaz/CursorMundoPrueba.h"
 #include "Desarrollo/DialogosListas.h"
 #include "Desarrollo/ListaDialogos.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/Ente.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Ventanas/V_Ventana.h"
+#include "utils/MensajePantalla.h"
+#include "Pantalla/SupraInterfaz/Visor.h"
+#include "Pantalla/SupraInterfaz/SupraInterfaz.h"
+#include "Pantalla/SupraInterfaz/GestorVisores.h"
+#include "Juego/Mundo/GestorEscenarios.h"
+#include "Juego/Mundo/Escenario.h"
+#include "EngineGrafico/GEEscena.h"
+#include "Main/GestorAplicacion.h"
 #include "Plataforma/Mensajes.h"
 #include "Plataforma/Rutas.h"
 #include "utils/RutasInstalacion.h"
@@ -144,6 +154,67 @@ TEST_F(DialogosListasTest, EntesEnElOrdenDeLaLista) {
     d->ListSetCurSel(IDC_LISTA_ENTES, 1);
     EXPECT_EQ(d->BuscaSeleccionado(), &dos);
     mundo_.entes.Vacia();
+}
+
+// Debug on a character shows its scenario in the main viewer (centred on it, within the camera's
+// limits) and names it in the notice line; on an ente (no place) the line gives its kind and state.
+TEST_F(DialogosListasTest, DebugMuestraElBichoOElEnte) {
+    CursorMundoPrueba cursor;
+    GestorEscenarios gestor;
+    gestor.escenarios = std::make_unique<Escenario[]>(4);
+    gestor.numEscenarios = 4;
+    for (int i = 0; i < 4; ++i) {
+        gestor.escenarios[size_t(i)].escena = std::make_unique<GEEscena>();
+        gestor.escenarios[size_t(i)].escena->CreaVacia(i + 1, 4);
+        gestor.escenarios[size_t(i)].tipo = Escenario::TIPO_3D;
+    }
+    mundo_.gestorEscenarios = &gestor;
+    V_Ventana raiz;
+    GERectangulo r{0, 0, 640, 480};
+    raiz.Init(0, "RAIZ JUEGO", &r);
+    MensajePantalla aviso;
+    aviso.Init();
+    MensajePantalla* avisoPrevio = g_MensajePantalla;
+    g_MensajePantalla = &aviso;
+    {
+        SupraInterfaz pantalla;
+        pantalla.gestorVisores = std::make_unique<GestorVisores>();
+        pantalla.gestorVisores->SetRaiz(&raiz);
+        RegistroCamara inicio;
+        inicio.escenario = 0;
+        ASSERT_EQ(pantalla.gestorVisores->Load(&inicio), 0);
+        g_SupraInterfaz = &pantalla;
+        Visor* v = pantalla.gestorVisores->GetVisorPrincipal();
+        ASSERT_NE(v, nullptr);
+        choca_.pos[0] = 120.0f, choca_.pos[1] = 80.0f, choca_.pos[2] = 0.0f;
+
+        AbreDialogoBichos();
+        D_BICHOS* d = Abierto<D_BICHOS>("LISTABICHOS");
+        ASSERT_NE(d, nullptr);
+        d->ListSetCurSel(IDC_LISTA_BICHOS, 3);
+        ASSERT_TRUE(d->Pulsa(IDC_DEBUG));
+        EXPECT_EQ(v->escenario, 3);
+        ASSERT_NE(v->vista, nullptr);
+        ASSERT_NE(aviso.GetTexto(), nullptr);
+        EXPECT_STREQ(aviso.GetTexto(), "CHOCA: escenario 3, (120, 80, 0)");
+
+        Ente uno("UNO");
+        uno.tipo = 7;
+        uno.flags = FL_ENTE_ACTIVO;
+        mundo_.entes.Add(&uno);
+        AbreDialogoEntes();
+        D_ENTES* e = Abierto<D_ENTES>("LISTAENTES");
+        ASSERT_NE(e, nullptr);
+        ASSERT_TRUE(e->Pulsa(IDC_DEBUG));
+        EXPECT_STREQ(aviso.GetTexto(), "UNO: tipo 7, flags 0x1, sin cargar");
+        EXPECT_EQ(v->escenario, 3); // an ente moves no viewer
+        lista_.DestroyAll();
+        mundo_.entes.Vacia();
+        g_SupraInterfaz = nullptr;
+        pantalla.gestorVisores->Libera();
+    }
+    g_MensajePantalla = avisoPrevio;
+    mundo_.gestorEscenarios = nullptr;
 }
 
 // "Arrancar" closes the dialog even with nothing to start; it is found until the next frame and
@@ -403,8 +474,13 @@ TEST_F(DialogosRollingTest, MisionesDeLasCarpetasDeLaInstalacion) {
     ASSERT_TRUE(d->Pulsa(IDC_CAMBIA_FICHERO_REC));
     d->ResuelveEleccionRuta(true, "c:\\demos\\nueva.rol");
     EXPECT_EQ(Texto(*d, IDC_FICHERO_REC), "C:\\DEMOS\\NUEVA.ROL");
-    // The quick-rolling button leaves the dialog open.
+    // The quick-rolling button asks the next update to continue from the rolling quick save,
+    // and leaves the dialog open.
+    GestorAplicacion app;
+    g_GestorAplicacion = &app;
     ASSERT_TRUE(d->Pulsa(IDC_CONTINUA_QUICK));
+    g_GestorAplicacion = nullptr;
+    EXPECT_TRUE(app.IsCargaRollingPendiente());
     EXPECT_FALSE(lista_.IsPorBorrar(d));
     ASSERT_TRUE(d->Pulsa(IDC_ARRANCAR));
     EXPECT_TRUE(lista_.IsPorBorrar(d));

@@ -219,6 +219,31 @@ TEST_F(VistaDemo, Opciones) {
     EXPECT_EQ(l.Pixel(600, 10), 0);
 }
 
+// The render's information: objects listed and drawn (one lies far outside the view), the
+// background kind; the options that leave layers out show in it.
+TEST_F(VistaDemo, InfoRenderCuentaLoDibujado) {
+    PonSprite(escena, 0, Vec3{100.0f, 0.0f, 0.0f}, kVerde);
+    PonSprite(escena, 0, Vec3{100000.0f, 0.0f, 0.0f}, kRojo);
+    Lienzo l;
+    const struct {
+        uint32_t flags;
+        int32_t objetos, dibujados;
+        uint8_t fondo;
+    } casos[] = {
+        {0, 2, 1, InfoRender::FONDO_IMAGEN},
+        {OpcionesRender::SIN_FONDO, 2, 1, InfoRender::FONDO_NINGUNO},
+        {OpcionesRender::SIN_OBJETOS, 0, 0, InfoRender::FONDO_IMAGEN},
+    };
+    for (const auto& c : casos) {
+        OpcionesRender o;
+        o.flags = c.flags;
+        v->Render(l.area, 1, &o);
+        EXPECT_EQ(v->infoRender.objetos, c.objetos) << c.flags;
+        EXPECT_EQ(v->infoRender.dibujados, c.dibujados) << c.flags;
+        EXPECT_EQ(v->infoRender.fondo, c.fondo) << c.flags;
+    }
+}
+
 TEST_F(VistaDemo, OrdenadosDeAtrasAdelante) {
     // Listed nearest first, drawn farthest first: the nearer covers the overlap.
     SpritePrueba* cerca = PonSprite(escena, 0, Vec3{150.0f, -150.0f, 0.0f}, kRojo);

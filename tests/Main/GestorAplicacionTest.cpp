@@ -20,12 +20,17 @@
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 #include "Red/EntornoTurnosAplicacion.h"
 #include "Red/ModoJuegoRed.h"
+#include "Sonido/FicherosGrabacion.h"
+#include "utils/Fichero.h"
+#include "utils/GestorFicheros.h"
 #include "utils/Memoria.h"
 #include "utils/Opciones.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
+#include <string>
 
 namespace {
 
@@ -330,6 +335,28 @@ TEST_F(Gestor, MisionQueNoCargaVuelveAlMenuConLaEntradaActiva) {
     gestor.Update();
     EXPECT_EQ(gestor.GetNumEstadoActual(), 3);
     EXPECT_TRUE(gestor.IsEntradaActiva());
+}
+
+// Recording into a file that is already there asks first; without a display nobody says yes, so
+// neither the mission nor the recording starts and the file stays as it was.
+TEST_F(Gestor, GrabarEncimaDeUnaGrabacionPreguntaPrimero) {
+    std::filesystem::create_directories(juego.Dir().Ruta() + "/OUTPUT");
+    const std::string ruta = RutaCompletaGrabacion("OUTPUT\\EXISTE.ROL");
+    FicheroDisco* f = GestorFicheros::OpenDisco(ruta.c_str(), 1);
+    ASSERT_NE(f, nullptr);
+    f->Write("viejo", 5);
+    CloseFichero(f);
+    gestor.CambiaEstado(6);
+    gestor.GrabaDemo("M01", "M01", "\\Kstv2\\OUTPUT\\EXISTE.ROL", true, false);
+    EXPECT_EQ(gestor.GetNumEstadoActual(), 6);
+    f = GestorFicheros::OpenDisco(ruta.c_str(), 0);
+    ASSERT_NE(f, nullptr);
+    char b[8] = {};
+    EXPECT_EQ(f->Read(b, sizeof b), 5);
+    CloseFichero(f);
+    // A new file asks nothing: the mission is loaded (this one fails, back to the menu).
+    gestor.GrabaDemo("M01", "M01", "\\Kstv2\\OUTPUT\\NUEVA.ROL", true, false);
+    EXPECT_EQ(gestor.GetNumEstadoActual(), 3);
 }
 
 // Only bit 0 of the world's scenario record counts; indices outside the world and no world at

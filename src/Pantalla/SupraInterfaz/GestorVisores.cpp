@@ -319,6 +319,11 @@ void GestorVisores::EscenarioSiguiente() {
     if (principal && n > 0) principal->SetEscenario((principal->escenario + 1) % n);
 }
 
+void GestorVisores::OnModificadores(uint32_t modificadores) {
+    for (const std::unique_ptr<Visor>& v : visores)
+        if (v) v->CompruebaArrastre(modificadores);
+}
+
 void GestorVisores::EscenarioAnterior() {
     const int32_t n = g_Mundo ? g_Mundo->GetNumEscenarios() : 0;
     if (principal && n > 0) principal->SetEscenario((principal->escenario + n - 1) % n);

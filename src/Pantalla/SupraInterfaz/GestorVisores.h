@@ -115,6 +115,8 @@ public:
     void CamaraAnterior();
     void SiguienteVisorPrincipal();
     // The main viewer to the next or previous scenario of the world, wrapping.
+    // A key event's modifier set: the viewers end the mouse drags those modifiers break.
+    void OnModificadores(uint32_t modificadores);
     void EscenarioSiguiente();
     void EscenarioAnterior();
     bool AceptaRaton(Visor* v, const EventoInput& e);

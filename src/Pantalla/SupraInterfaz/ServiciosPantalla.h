@@ -46,6 +46,17 @@ struct ServiciosPantalla {
     virtual void EmpiezaProgresoGrabacion() {}
     virtual void TerminaProgresoGrabacion() {}
     virtual void MuestraCursorJuego(bool /*mostrar*/) {}
+    // The developer switches the screen marks with a red letter (LETRA_* bits); 0 where none is shown.
+    enum : uint32_t {
+        LETRA_INVULNERABLE = 1,
+        LETRA_PROTAS = 2,
+        LETRA_INVISIBLE = 4,
+        LETRA_CONTROLABLES = 8,
+        LETRA_CUBIERTO = 16,
+    };
+    virtual uint32_t GetLetrasDesarrollo() const { return 0; }
+    // Step-by-step mode: false while the world waits for a step to be asked for.
+    virtual bool TomaPasoMundo() { return true; }
     // Around each world tick, and when the mission closes: a developer run's drivers.
     virtual void AntesTickMundo() {}
     virtual void TrasTickMundo() {}

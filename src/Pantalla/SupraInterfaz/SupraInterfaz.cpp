@@ -446,6 +446,8 @@ void SupraInterfaz::Update(int puedeTick) {
     if (ServiciosPantalla* s = GetServiciosPantalla(); s && !s->ConsumeTick()) return;
     if (dobleClickIzq > 0) --dobleClickIzq;
     if (dobleClickDcho > 0) --dobleClickDcho;
+    // Stepping, the world waits while the screen goes on (viewers, windows, interface).
+    if (puedeTick && GetServiciosPantalla() && !GetServiciosPantalla()->TomaPasoMundo()) puedeTick = 0;
     if (puedeTick) {
         // What the world reads of the screen is set before its tick.
         EstadoPartida& partida = GetEstadoPartida();
@@ -479,7 +481,26 @@ void SupraInterfaz::Draw(GEAreaDibujo& area) {
     }
     if (gestorVentanas) gestorVentanas->Draw(area);
     if (g_PaseTrazasPantalla) g_PaseTrazasPantalla(area, *this);
+    if (const ServiciosPantalla* s = GetServiciosPantalla()) DibujaLetrasDesarrollo(area, s->GetLetrasDesarrollo());
     if (mundo) mundo->TerminaDibujo();
+}
+
+void SupraInterfaz::DibujaLetrasDesarrollo(GEAreaDibujo& area, uint32_t letras) {
+    if (!letras) return;
+    int32_t ancho = 0, alto = 0;
+    GetTamanoPaginas(ancho, alto);
+    const struct {
+        uint32_t bit;
+        int32_t x, y;
+        const char* letra;
+    } kLetras[] = {
+        {ServiciosPantalla::LETRA_INVULNERABLE, 20, 35, "I"}, {ServiciosPantalla::LETRA_PROTAS, 30, 50, "K"},
+        {ServiciosPantalla::LETRA_INVISIBLE, 20, 50, "V"},    {ServiciosPantalla::LETRA_CONTROLABLES, 20, 65, "C"},
+        {ServiciosPantalla::LETRA_CUBIERTO, 20, 80, "A"},
+    };
+    const uint16_t rojo = area.GetColor(255, 0, 0);
+    for (const auto& l : kLetras)
+        if (letras & l.bit) area.DrawTextoSistema(l.x, alto - l.y, rojo, 0, l.letra);
 }
 
 bool SupraInterfaz::OnEventoRaton(const EventoInput& e) {

@@ -77,6 +77,8 @@ public:
     void CierraMision();
     void Update(int puedeTick);
     void Draw(GEAreaDibujo& area);
+    // The developer switches' red letters at the bottom left (ServiciosPantalla::LETRA_* bits).
+    static void DibujaLetrasDesarrollo(GEAreaDibujo& area, uint32_t letras);
     bool OnEventoRaton(const EventoInput& e);
     bool OnEventoTecla(const EventoInput& e);
     void OnCambioModoVideo(int32_t ancho, int32_t alto);

@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -479,6 +480,25 @@ void Visor::DibujaCables(GEAreaDibujo& area) {
     }
 }
 
+void Visor::DibujaInfoRender(GEAreaDibujo& area) {
+    if (!vista || (!infoRenderVisuals && !infoRenderEscenario)) return;
+    const InfoRender& i = vista->infoRender;
+    char linea[96];
+    int32_t y = 4;
+    if (infoRenderVisuals) {
+        std::snprintf(linea, sizeof linea, "Visuals: %d de %d", int(i.dibujados), int(i.objetos));
+        area.DrawTextoSistema(4, y, 0xFFFF, 0, linea);
+        y += 16;
+    }
+    if (infoRenderEscenario) {
+        static const char* const kFondos[] = {"ninguno", "imagen", "buffer"};
+        std::snprintf(linea, sizeof linea, "Escenario: fondo %s, %d mascaras, detalle %d",
+                      kFondos[i.fondo <= InfoRender::FONDO_BUFFER ? i.fondo : 0], int(i.gruposMascaras),
+                      GEVista::GetNivelDetalle(vista->escala));
+        area.DrawTextoSistema(4, y, 0xFFFF, 0, linea);
+    }
+}
+
 void Visor::Draw(GEAreaDibujo& area) {
     ActualizaFlagsVista();
     if (gestorVisores && gestorVisores->layout == kLayoutLibre) area.FillFuera(rect, 0, DIBUJO_NORMAL);
@@ -489,7 +509,7 @@ void Visor::Draw(GEAreaDibujo& area) {
             if (registroEscenario->tipo == Escenario::TIPO_3D || vista->IsPreparada() || !vistaCambiada) {
                 OpcionesRender opciones;
                 opciones.forzar = estadoRender.forzar;
-                opciones.flags = uint32_t(estadoRender.a);
+                opciones.flags = GetFlagsRender();
                 vista->Render(interior, g_SupraInterfaz ? g_SupraInterfaz->GetContadorDibujo() : 0, &opciones);
                 vistaCambiada = 0;
             } else {
@@ -501,6 +521,7 @@ void Visor::Draw(GEAreaDibujo& area) {
         }
         DibujaCables(interior);
         if (g_PaseTrazasVisor) g_PaseTrazasVisor(interior, *this);
+        DibujaInfoRender(interior);
     }
     V_Ventana::Draw(area);
     if (principal && !presetPendiente && g_Opciones && vista) {
@@ -508,6 +529,14 @@ void Visor::Draw(GEAreaDibujo& area) {
         if (mision && *mision) g_Opciones->SetValores(mision, *this);
     }
     redibuja = 0;
+}
+
+uint32_t Visor::GetFlagsRender() const {
+    // A draw-flag bit off leaves its layer out: bit 1 the background, bit 2 the objects.
+    uint32_t f = uint32_t(estadoRender.a);
+    if (!(flagsDibujo & 2)) f |= OpcionesRender::SIN_FONDO;
+    if (!(flagsDibujo & 4)) f |= OpcionesRender::SIN_OBJETOS;
+    return f;
 }
 
 void Visor::InicioTick() {

@@ -144,6 +144,10 @@ public:
     void SetSucio(uint8_t sucio);
     void ActualizaVisibilidad();
     void ActualizaFlagsVista();
+    // The renderer's option flags of the next draw: the recorded ones and the draw flags' layers.
+    uint32_t GetFlagsRender() const;
+    // The render information lines the developer panel switches on, at the view's top left.
+    void DibujaInfoRender(GEAreaDibujo& area);
     void ColocaBotones();
     void GetRectVista(GERectangulo& r) const;
     void OlvidaCentro();

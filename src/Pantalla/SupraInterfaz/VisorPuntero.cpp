@@ -8,6 +8,7 @@
 #include "Juego/Mundo/Escenario.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Pantalla/SupraInterfaz/GestorVisores.h"
+#include "Pantalla/SupraInterfaz/ListasTrazas.h"
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 #include "Pantalla/SupraInterfaz/Visor.h"
 #include "Juego/Volumenes/Esfera.h"
@@ -258,6 +259,8 @@ void Visor::OnMouse(int32_t manejado, const EventoInput& e) {
         case EVT_IZQ_DOBLE:
         case EVT_MEDIO_DOBLE:
         case EVT_DCHO_DOBLE: gi->OnClick(paquete); return;
+        // The wheel moves the developer pages shown on the screen (a notch is 120).
+        case EVT_RUEDA: SetOpcionTraza(e.c / 120, g_SupraInterfaz, m & MOD_ALT, m & MOD_SHIFT); return;
         default: return;
     }
 }

@@ -4,6 +4,7 @@
 #include "Juego/Bichos/Bicho.h"
 #include "Pantalla/Interfaz/GestorInterfaz.h"
 #include "Pantalla/SupraInterfaz/GestorVisores.h"
+#include "Pantalla/SupraInterfaz/ListasTrazas.h"
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 #include "Juego/Volumenes/Esfera.h"
 #include "CursorMundoPrueba.h"
@@ -42,6 +43,9 @@ struct PunteroTest : ::testing::Test {
         return e;
     }
 };
+
+int32_t g_PunteroTestPasosPagina = 0;
+void PunteroTestDesplazaPagina(int32_t paso) { g_PunteroTestPasosPagina += paso; }
 
 } // namespace
 
@@ -118,4 +122,42 @@ TEST_F(PunteroTest, PickGuardaElMasCercano) {
     m.mundo.QuitaBichoDeListas(&cercano, 2);
     m.mundo.AplicaColas();
     lejano.zonaSeleccion = cercano.zonaSeleccion = nullptr;
+}
+
+// The wheel over a viewer moves the screen's developer texts by whole notches (Shift: ten times as
+// far, Alt: sideways) and scrolls the keys page first while it is shown.
+TEST_F(PunteroTest, LaRuedaMueveLasPaginasDeLaPantalla) {
+    DesplazaTrazaPantalla anteriorPagina = g_DesplazaTrazaPantalla7;
+    g_DesplazaTrazaPantalla7 = PunteroTestDesplazaPagina;
+    g_PunteroTestPasosPagina = 0;
+    const PosicionTextoTraza guardada = PosicionesTextoTrazas[3];
+    PosicionesTextoTrazas[3] = {100, 50};
+    Visor* v = g.GetVisorPrincipal();
+    ASSERT_NE(v, nullptr);
+    s.AddOverlay(3, 0);
+    auto rueda = [&](int32_t delta, uint32_t mods) {
+        EventoInput e = Evento(EVT_RUEDA, 5, 5, mods);
+        e.c = delta;
+        v->OnMouse(0, e);
+    };
+    rueda(240, 0);
+    EXPECT_EQ(PosicionesTextoTrazas[3].x, 100);
+    EXPECT_EQ(PosicionesTextoTrazas[3].y, 48);
+    rueda(-120, MOD_SHIFT);
+    EXPECT_EQ(PosicionesTextoTrazas[3].y, 58);
+    rueda(120, MOD_ALT);
+    EXPECT_EQ(PosicionesTextoTrazas[3].x, 96);
+    EXPECT_EQ(g_PunteroTestPasosPagina, 0); // the keys page is not shown
+    s.AddOverlay(7, 0);
+    rueda(-360, 0);
+    EXPECT_EQ(g_PunteroTestPasosPagina, -3);
+    // Without an in-game interface the wheel does nothing.
+    s.gestorInterfaz.reset();
+    rueda(120, 0);
+    EXPECT_EQ(g_PunteroTestPasosPagina, -3);
+    EXPECT_EQ(PosicionesTextoTrazas[3].y, 61);
+    s.RemoveOverlay(7);
+    s.RemoveOverlay(3);
+    PosicionesTextoTrazas[3] = guardada;
+    g_DesplazaTrazaPantalla7 = anteriorPagina;
 }

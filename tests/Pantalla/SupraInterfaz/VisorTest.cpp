@@ -114,6 +114,29 @@ TEST(Visor, FlagsDeRenderDelDetalleYLosInterruptores) {
     m.raiz.RemoveHija(&v);
 }
 
+// The developer panel's draw flags leave the background (bit 1) or the objects (bit 2) out of the
+// render; the recorded render flags go along.
+TEST(Visor, FlagsDeDibujoQuitanFondoUObjetos) {
+    Visor v;
+    const struct {
+        uint32_t dibujo;
+        int32_t grabados;
+        uint32_t esperados;
+    } casos[] = {
+        {6, 0, 0},
+        {4, 0, OpcionesRender::SIN_FONDO},
+        {2, 0, OpcionesRender::SIN_OBJETOS},
+        {0, 0, OpcionesRender::SIN_FONDO | OpcionesRender::SIN_OBJETOS},
+        {6, OpcionesRender::SIN_MASCARAS, OpcionesRender::SIN_MASCARAS},
+        {4, OpcionesRender::SIN_ORDEN, OpcionesRender::SIN_ORDEN | OpcionesRender::SIN_FONDO},
+    };
+    for (const auto& c : casos) {
+        v.flagsDibujo = c.dibujo;
+        v.estadoRender.a = c.grabados;
+        EXPECT_EQ(v.GetFlagsRender(), c.esperados) << c.dibujo << " " << c.grabados;
+    }
+}
+
 TEST(Visor, GrabarCargarGrabarDaLosMismosBytes) {
     MundoVisores m;
     GestorVisores g;
@@ -249,4 +272,38 @@ TEST(Visor, CablesDinamicosEnBlancoYRecortados) {
     for (int32_t y = 0; y < 160; y++)
         for (int32_t x = 0; x < 200; x++) ASSERT_EQ(l.Pixel(x, y), 0x1234) << x << " " << y;
     m.mundo.cables.clear();
+}
+
+// The developer panel's render information: one line per switch at the view's top left, nothing
+// with both off.
+TEST(Visor, InfoRenderEnLineasArriba) {
+    MundoVisores m;
+    Visor v;
+    RegistroCamara r;
+    r.escenario = 0;
+    ASSERT_EQ(v.Init(nullptr, 100, "VISOR MUNDO", &r, 0), 0);
+    ASSERT_NE(v.vista, nullptr);
+    v.vista->infoRender = InfoRender{12, 7, 3, InfoRender::FONDO_IMAGEN};
+    vista_prueba::LienzoMemoria l(400, 80);
+    const uint16_t blanco = l.area.GetColor(255, 255, 255);
+    auto filasBlancas = [&](int32_t y0, int32_t y1) {
+        int32_t n = 0;
+        for (int32_t y = y0; y < y1; y++)
+            for (int32_t x = 0; x < 400; x++) n += l.Pixel(x, y) == blanco;
+        return n;
+    };
+    const struct {
+        bool visuals, escenario;
+        bool primera, segunda;
+    } casos[] = {
+        {false, false, false, false}, {true, false, true, false}, {false, true, true, false}, {true, true, true, true}};
+    for (const auto& c : casos) {
+        l.Llena(0x1234);
+        v.infoRenderVisuals = c.visuals;
+        v.infoRenderEscenario = c.escenario;
+        v.DibujaInfoRender(l.area);
+        EXPECT_EQ(filasBlancas(4, 20) > 0, c.primera) << c.visuals << c.escenario;
+        EXPECT_EQ(filasBlancas(20, 36) > 0, c.segunda) << c.visuals << c.escenario;
+        EXPECT_EQ(filasBlancas(36, 80), 0);
+    }
 }
