@@ -4,6 +4,7 @@
 #include "Desarrollo/CachePoligonosTraza.h"
 #include "Desarrollo/ManejadoresTrazas.h"
 #include "Desarrollo/TeclasDesarrollo.h"
+#include "Desarrollo/TrazasBichos.h"
 #include "Desarrollo/VentanaTrazas.h"
 #include "LibreriaGrafica/GEAreaDibujo.h"
 #include "Main/GestorAplicacion.h"
@@ -60,14 +61,14 @@ EntradaTablaTrazas TablaTrazas[kNumTablaTrazas] = {
     V(TrazaZonas3D),            // 7
     V(nullptr),                 // 8
     V(TrazaVentanasPuertas),    // 9
-    V(nullptr),                 // 10
-    V(nullptr),                 // 11
-    V(nullptr),                 // 12
-    V(nullptr),                 // 13
-    V(nullptr),                 // 14
-    V(nullptr),                 // 15
-    V(nullptr),                 // 16
-    V(nullptr),                 // 17
+    V(TrazaBichosGeneral),      // 10
+    V(TrazaListaBichos),        // 11
+    V(TrazaListaBichos),        // 12
+    V(TrazaListaBichos),        // 13
+    V(TrazaListaBichos),        // 14
+    V(TrazaListaBichos),        // 15
+    V(TrazaListaBichos),        // 16
+    V(TrazaListaBichos),        // 17
     V(nullptr),                 // 18
     V(nullptr),                 // 19
     V(nullptr),                 // 20
@@ -76,9 +77,9 @@ EntradaTablaTrazas TablaTrazas[kNumTablaTrazas] = {
     V(nullptr),                 // 23
     V(nullptr),                 // 24
     V(nullptr),                 // 25
-    V(nullptr),                 // 26
-    V(nullptr),                 // 27
-    V(nullptr),                 // 28
+    V(TrazaRejillaBichos),      // 26
+    V(TrazaRejillaBichos),      // 27
+    V(TrazaFisica),             // 28
     V(nullptr),                 // 29
     V(nullptr),                 // 30
     V(TrazaRejillaHash),        // 31
@@ -89,7 +90,7 @@ EntradaTablaTrazas TablaTrazas[kNumTablaTrazas] = {
     V(nullptr),                 // 36
     V(TrazaCoordenadas),        // 37
     V(nullptr),                 // 38
-    V(nullptr),                 // 39
+    V(TrazaDummys),             // 39
     V(nullptr),                 // 40
     V(nullptr),                 // 41
     V(nullptr),                 // 42
@@ -104,7 +105,7 @@ EntradaTablaTrazas TablaTrazas[kNumTablaTrazas] = {
     V(TrazaMarcaPortapapeles),  // 51
     V(nullptr),                 // 52
     V(nullptr),                 // 53
-    V(nullptr),                 // 54
+    V(TrazaRadiosChocables),    // 54
     V(TrazaCacheBuscador),      // 55
     V(nullptr),                 // 56
     S(TrazaFps),                // S0

@@ -1,0 +1,252 @@
+// The character and volume overlays over a small world: the lists' crosses and volumes, the general
+// page's trace colours, the colliding radii, the character grids, the velocity arrows and the
+// dummies.
+#include "Desarrollo/TrazasBichos.h"
+
+#include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/Dummy.h"
+#include "Juego/Geometria/PoligonoSuelo.h"
+#include "Juego/Geometria/RejillaBichos.h"
+#include "Juego/Geometria/Sector.h"
+#include "Juego/Geometria/TablaSectores.h"
+#include "Juego/Motores/Motor.h"
+#include "Juego/Mundo/Mundo.h"
+#include "Juego/Volumenes/ColisionCilindro.h"
+#include "Juego/Volumenes/Poligono.h"
+#include "LibreriaGrafica/GEAreaDibujo.h"
+#include "comun/LienzoPrueba.h"
+#include "comun/MundoPrueba.h"
+#include "comun/SectoresPrueba.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+#include <vector>
+
+namespace {
+
+// Looks down: a world point (x, y, z) lands on pixel (x + 100, y - z + 100).
+CamaraTraza CamaraTrazasBichosPrueba() {
+    CamaraTraza c;
+    float m[9] = {1, 0, 0, 0, 0, 0, 0, 1, -1};
+    std::memcpy(c.proyeccion.m, m, sizeof m);
+    c.transformacion = TransformacionPixel{-100.0f, -100.0f, 1.0f};
+    c.escenario = 0;
+    return c;
+}
+
+// A motor that reports a fixed velocity.
+class MotorTrazasBichosPrueba : public Motor {
+public:
+    float GetVelocidad() override { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }
+    const float* GetVectorVelocidad() override { return v; }
+    float v[3] = {};
+};
+
+class TrazasBichosMundoTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(lienzo_.error, 0);
+        lienzo_.Llena(0);
+        cilindro_.Set(10, 20);
+        // A at pixel (100, 100) with a cylinder; B at (250, 100) without a volume; C in another
+        // scenario at (350, 100).
+        a_.volumen = &cilindro_;
+        b_.pos[0] = 150;
+        c_.pos[0] = 250;
+        c_.escenario = 1;
+        c_.volumen = &cilindro_;
+    }
+    void TearDown() override {
+        for (Bicho* b : {&a_, &b_, &c_}) b->volumen = nullptr, b->motor = nullptr;
+    }
+    // The colours within the pixel columns [x0, x1).
+    std::set<uint16_t> Colores(int32_t x0, int32_t x1) {
+        std::set<uint16_t> s;
+        for (int32_t y = 0; y < lienzo_.alto; y++)
+            for (int32_t x = x0; x < x1; x++) s.insert(lienzo_.Pixel(x, y));
+        return s;
+    }
+
+    Mundo mundo_;
+    ColisionCilindro cilindro_;
+    Bicho a_{"A"}, b_{"B"}, c_{"C"};
+    vista_prueba::LienzoMemoria lienzo_{400, 200};
+    GEAreaDibujo& area_ = lienzo_.area;
+};
+
+TEST_F(TrazasBichosMundoTest, CadaListaDibujaSusBichosEnSuColor) {
+    const std::set<uint16_t> vacio{0};
+    for (const ListaBichosTraza& l : kListasBichosTraza) {
+        ListaEnlazada<Bicho*>* lista = const_cast<ListaEnlazada<Bicho*>*>(GetListaBichosTraza(mundo_, l.id));
+        ASSERT_NE(lista, nullptr) << l.id;
+        for (Bicho* b : {&a_, &b_, &c_}) lista->Add(b);
+        const uint16_t color = area_.GetColor(l.r, l.g, l.b);
+        // Only this overlay's list holds them.
+        for (const ListaBichosTraza& otra : kListasBichosTraza) {
+            lienzo_.Llena(0);
+            DibujaListaBichosTraza(area_, CamaraTrazasBichosPrueba(), *GetListaBichosTraza(mundo_, otra.id), color);
+            if (otra.id != l.id) {
+                EXPECT_EQ(Colores(0, 400), vacio) << l.id << " " << otra.id;
+                continue;
+            }
+            // A: cross and cylinder (the ring reaches 20 pixels out); B: a cross only; C: nothing.
+            EXPECT_EQ(Colores(0, 160), (std::set<uint16_t>{0, color})) << l.id;
+            EXPECT_EQ(lienzo_.Pixel(120, 100), color) << l.id;
+            EXPECT_EQ(Colores(244, 257), (std::set<uint16_t>{0, color})) << l.id;
+            EXPECT_EQ(Colores(230, 244), vacio) << l.id;
+            EXPECT_EQ(Colores(300, 400), vacio) << l.id;
+        }
+        lista->Vacia();
+    }
+    EXPECT_EQ(GetListaBichosTraza(mundo_, 10), nullptr);
+    EXPECT_EQ(GetListaBichosTraza(mundo_, 18), nullptr);
+}
+
+TEST_F(TrazasBichosMundoTest, GeneralEnElColorDeSuTipoYSinContenidos) {
+    Bicho d{"D"};
+    d.pos[0] = 200;
+    d.contenedor = &a_;                  // held in A's contents
+    a_.tipoTraza = 3, a_.valorTraza = 2; // blue, with the green subtype on the top
+    b_.tipoTraza = 99;                   // an unknown type is the first one, white
+    d.volumen = &cilindro_;
+    RegistraBichos(mundo_, {&a_, &b_, &c_, &d});
+    DibujaBichosGeneralTraza(area_, CamaraTrazasBichosPrueba(), mundo_);
+    const uint16_t azul = area_.GetColor(0, 0, 255), verde = area_.GetColor(0, 255, 0);
+    EXPECT_EQ(Colores(0, 160), (std::set<uint16_t>{0, azul, verde}));
+    EXPECT_EQ(Colores(244, 257), (std::set<uint16_t>{0, 0xFFFF}));
+    EXPECT_EQ(Colores(270, 400), (std::set<uint16_t>{0}));
+    d.volumen = nullptr;
+    VaciaBichos(mundo_);
+}
+
+TEST_F(TrazasBichosMundoTest, VolumenPoligonoConBaseYTechoYOtrosTiposNada) {
+    Poligono p;
+    const Vertice2D q[4] = {{-10, -10}, {10, -10}, {10, 10}, {-10, 10}};
+    ASSERT_EQ(p.SetContorno(30, 4, q), 0);
+    const float pos[3] = {0, 0, 0};
+    DibujaVolumenTraza(area_, CamaraTrazasBichosPrueba(), &p, pos, 0, 0xF800, 0x001F);
+    EXPECT_EQ(lienzo_.Pixel(100, 110), 0xF800); // the base's near side
+    EXPECT_EQ(lienzo_.Pixel(100, 60), 0x001F);  // the top's far side, 30 up
+    EXPECT_EQ(lienzo_.Pixel(90, 95), 0xF800);   // a vertical edge
+    EXPECT_EQ(Colores(0, 400), (std::set<uint16_t>{0, 0xF800, 0x001F}));
+    // Without a second colour the top is in the first.
+    lienzo_.Llena(0);
+    DibujaVolumenTraza(area_, CamaraTrazasBichosPrueba(), &p, pos, 0, 0xF800, 0);
+    EXPECT_EQ(lienzo_.Pixel(100, 60), 0xF800);
+    // A plain volume of no drawn kind, and none at all.
+    lienzo_.Llena(0);
+    VolColision base;
+    DibujaVolumenTraza(area_, CamaraTrazasBichosPrueba(), &base, pos, 0, 0xF800, 0);
+    DibujaVolumenTraza(area_, CamaraTrazasBichosPrueba(), nullptr, pos, 0, 0xF800, 0);
+    EXPECT_EQ(Colores(0, 400), (std::set<uint16_t>{0}));
+}
+
+TEST_F(TrazasBichosMundoTest, RadiosDeLosChocablesConRadio) {
+    ColisionCilindro sinRadio;
+    sinRadio.Set(10, 0);
+    b_.volumen = &sinRadio;
+    ListaEnlazada<Bicho*>& chocables = const_cast<ListaEnlazada<Bicho*>&>(*GetListaBichosTraza(mundo_, 11));
+    for (Bicho* b : {&a_, &b_, &c_}) chocables.Add(b);
+    DibujaRadiosChocablesTraza(area_, CamaraTrazasBichosPrueba(), mundo_);
+    const uint16_t color = area_.GetColor(0, 128, 255);
+    EXPECT_EQ(Colores(0, 400), (std::set<uint16_t>{0, color}));
+    EXPECT_EQ(lienzo_.Pixel(120, 100), color);
+    EXPECT_EQ(lienzo_.Pixel(100, 100), 0); // a ring, not a cross
+    EXPECT_EQ(Colores(130, 400), (std::set<uint16_t>{0}));
+    chocables.Vacia();
+}
+
+TEST_F(TrazasBichosMundoTest, RejillaRellenaLasCeldasUsadasYCuenta) {
+    RejillaBichos r;
+    ASSERT_EQ(r.Init(-64, -64, 64, 64, 64), 0);
+    r.AddBicho(&a_); // at (0, 0): the cell from (0, 0) to (64, 64)
+    DibujaRejillaBichosTraza(area_, CamaraTrazasBichosPrueba(), r, 0);
+    const uint16_t borde = area_.GetColor(144, 144, 255);
+    EXPECT_EQ(lienzo_.Pixel(164, 120), borde);
+    EXPECT_NE(lienzo_.Pixel(130, 130), 0); // filled
+    EXPECT_EQ(lienzo_.Pixel(70, 70), 0);   // an empty cell
+    EXPECT_EQ(lienzo_.Pixel(240, 120), 0); // beyond the grid
+    EXPECT_EQ(TextoRejillaBichosTraza(r), "NumBichos:         1\nNumDummys:         0\nNum Celdas Usadas: 1");
+    // An unbuilt grid draws nothing.
+    lienzo_.Llena(0);
+    RejillaBichos nueva;
+    DibujaRejillaBichosTraza(area_, CamaraTrazasBichosPrueba(), nueva, 0);
+    EXPECT_EQ(Colores(0, 400), (std::set<uint16_t>{0}));
+}
+
+TEST_F(TrazasBichosMundoTest, FisicaPartidaSegunElRumbo) {
+    struct Caso {
+        int32_t tipoMotor;
+        float vx, vy;
+        uint32_t flagsEstado;
+        int32_t escenario;
+        bool cian, rojo, azul;
+    } casos[] = {
+        // Along or across the heading the part drawn last covers the whole arrow.
+        {0, 2, 0, 0, 0, false, true, false},       {1, 0, 2, 0, 0, false, false, true},
+        {5, 1.5f, -1.5f, 0, 0, true, true, true},  // both parts
+        {2, -2, 0.005f, 0, 0, false, true, false}, // a lateral part of 0.05 is not drawn
+        {4, 2, 0, 0, 0, false, false, false},      // a motor kind not shown
+        {6, 2, 0, 0, 0, false, false, false},      {0, 2, 0, 1, 0, false, false, false}, // deactivated
+        {0, 2, 0, 0, 1, false, false, false},                                            // another scenario
+        {0, 0.005f, 0, 0, 0, false, false, false},                                       // too slow
+    };
+    MotorTrazasBichosPrueba motor;
+    a_.motor = &motor;
+    RegistraBichos(mundo_, {&a_, &b_});
+    const uint16_t cian = area_.GetColor(0, 255, 255), rojo = area_.GetColor(255, 0, 0),
+                   azul = area_.GetColor(0, 0, 255);
+    for (const Caso& k : casos) {
+        motor.tipoMotor = k.tipoMotor;
+        motor.v[0] = k.vx, motor.v[1] = k.vy;
+        a_.flagsEstado = k.flagsEstado;
+        a_.escenario = k.escenario;
+        lienzo_.Llena(0);
+        DibujaFisicaTraza(area_, CamaraTrazasBichosPrueba(), mundo_);
+        const std::set<uint16_t> s = Colores(0, 400);
+        EXPECT_EQ(s.count(cian) > 0, k.cian) << k.tipoMotor << " " << k.vx << " " << k.vy;
+        EXPECT_EQ(s.count(rojo) > 0, k.rojo) << k.tipoMotor << " " << k.vx << " " << k.vy;
+        EXPECT_EQ(s.count(azul) > 0, k.azul) << k.tipoMotor << " " << k.vx << " " << k.vy;
+    }
+    // The arrow is the velocity times ten.
+    motor.tipoMotor = 0, motor.v[0] = 3, motor.v[1] = 0;
+    a_.flagsEstado = 0, a_.escenario = 0;
+    lienzo_.Llena(0);
+    DibujaFisicaTraza(area_, CamaraTrazasBichosPrueba(), mundo_);
+    EXPECT_EQ(lienzo_.Pixel(128, 100), rojo);
+    EXPECT_EQ(lienzo_.Pixel(135, 100), 0);
+    VaciaBichos(mundo_);
+}
+
+TEST_F(TrazasBichosMundoTest, DummysDelSectorConYSinVolumen) {
+    TablaSectores tabla;
+    ASSERT_EQ(InstalaSectoresPrueba(tabla, {{2, 0, 4}, {1, 0, 4}}), 0);
+    Dummy conVolumen, sinVolumen, otroSector, sinPoligono;
+    ColisionCilindro* v = new ColisionCilindro;
+    v->Set(10, 20);
+    conVolumen.volcolision = v;
+    conVolumen.poligono = tabla.GetSector(0)->GetPoligono(0);
+    sinVolumen.poligono = tabla.GetSector(0)->GetPoligono(1);
+    sinVolumen.pos[0] = 150;
+    otroSector.poligono = tabla.GetSector(1)->GetPoligono(0);
+    otroSector.pos[0] = 250;
+    sinPoligono.pos[0] = 250;
+    ListaEnlazada<Dummy*> lista;
+    for (Dummy* d : {&conVolumen, &sinVolumen, &otroSector, &sinPoligono}) lista.Add(d);
+    const uint16_t azul = area_.GetColor(0, 0, 255);
+    DibujaDummysTraza(area_, CamaraTrazasBichosPrueba(), lista, tabla.GetSector(0), azul);
+    EXPECT_EQ(Colores(0, 160), (std::set<uint16_t>{0, azul}));
+    EXPECT_EQ(lienzo_.Pixel(120, 100), azul);
+    std::set<uint16_t> elipse = Colores(240, 261);
+    EXPECT_GT(elipse.size(), 1u); // the small ellipse of the dummy without a volume
+    EXPECT_EQ(elipse.count(azul), 0u);
+    EXPECT_EQ(Colores(300, 400), (std::set<uint16_t>{0}));
+    lienzo_.Llena(0);
+    DibujaDummysTraza(area_, CamaraTrazasBichosPrueba(), lista, nullptr, azul);
+    EXPECT_EQ(Colores(0, 400), (std::set<uint16_t>{0}));
+    lista.Vacia();
+}
+
+} // namespace
