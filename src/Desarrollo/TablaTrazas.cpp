@@ -5,6 +5,7 @@
 #include "Desarrollo/ManejadoresTrazas.h"
 #include "Desarrollo/TeclasDesarrollo.h"
 #include "Desarrollo/TrazasBichos.h"
+#include "Desarrollo/TrazasParedes.h"
 #include "Desarrollo/VentanaTrazas.h"
 #include "LibreriaGrafica/GEAreaDibujo.h"
 #include "Main/GestorAplicacion.h"
@@ -80,14 +81,14 @@ EntradaTablaTrazas TablaTrazas[kNumTablaTrazas] = {
     V(TrazaRejillaBichos),      // 26
     V(TrazaRejillaBichos),      // 27
     V(TrazaFisica),             // 28
-    V(nullptr),                 // 29
-    V(nullptr),                 // 30
+    V(TrazaFachadas),           // 29
+    V(TrazaPanelFachada),       // 30
     V(TrazaRejillaHash),        // 31
     V(nullptr),                 // 32
     V(nullptr),                 // 33
     V(nullptr),                 // 34
     V(nullptr),                 // 35
-    V(nullptr),                 // 36
+    V(TrazaTramosParedes),      // 36
     V(TrazaCoordenadas),        // 37
     V(nullptr),                 // 38
     V(TrazaDummys),             // 39
@@ -98,7 +99,7 @@ EntradaTablaTrazas TablaTrazas[kNumTablaTrazas] = {
     V(nullptr),                 // 44
     V(nullptr),                 // 45
     V(TrazaHuesos),             // 46
-    V(nullptr),                 // 47
+    V(TrazaConectividad),       // 47
     V(nullptr),                 // 48
     V(nullptr),                 // 49
     V(TrazaPuntosSalida),       // 50
