@@ -100,8 +100,8 @@ EntradaTablaTrazas TablaTrazas[kNumTablaTrazas] = {
     V(nullptr),                 // 45
     V(TrazaHuesos),             // 46
     V(TrazaConectividad),       // 47
-    V(nullptr),                 // 48
-    V(nullptr),                 // 49
+    V(TrazaInteresantes),       // 48
+    V(TrazaInteresantes),       // 49
     V(TrazaPuntosSalida),       // 50
     V(TrazaMarcaPortapapeles),  // 51
     V(nullptr),                 // 52

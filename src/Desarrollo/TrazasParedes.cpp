@@ -12,11 +12,15 @@
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Geometria/UtilesGeometria.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/ObjetosMundo/ContactoMapa.h"
 #include "Juego/ObjetosMundo/TramoPared.h"
 #include "Juego/Volumenes/AreaFachada.h"
 #include "Juego/Volumenes/VolumenesMapa.h"
 #include "LibreriaGrafica/GEAreaDibujo.h"
+#include "Pantalla/Interfaz/GestorInterfaz.h"
+#include "Pantalla/Interfaz/SubInterfaz.h"
 #include "Pantalla/SupraInterfaz/ListasTrazas.h"
+#include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 #include "Pantalla/SupraInterfaz/Visor.h"
 
 #include <cmath>
@@ -307,4 +311,104 @@ void TrazaPanelFachada(int32_t, GEAreaDibujo& area, Visor& visor, int32_t) {
     const DescFachada* d = GetPickFachadaTraza(c, pick);
     FachadaTraza f;
     if (d && LeeFachadaTraza(*d, f)) DibujaPanelFachadaTraza(area, f, pick, area.ancho, area.alto);
+}
+
+namespace {
+
+constexpr double kRadianesParedes = 6.283185307179586 / 4294967296.0;
+// Degrees to binary angle units.
+constexpr uint32_t GradosParedes(double g) { return uint32_t(g * 11930464.711111112); }
+
+Vec3 EnAnguloParedes(const Vec3& o, uint32_t angulo, float d) {
+    const double a = double(angulo) * kRadianesParedes;
+    return Vec3{o.x + float(d * std::cos(a)), o.y + float(d * std::sin(a)), o.z};
+}
+
+// From p along the binary angle to where the line leaves the circle of squared radius r2 about o.
+void LineaHastaCirculoParedes(GEAreaDibujo& area, const CamaraTraza& c, const Vec3& o, const Vec3& p, uint32_t angulo,
+                              float r2, uint16_t color) {
+    const double a = double(angulo) * kRadianesParedes;
+    const double ux = std::cos(a), uy = std::sin(a), ax = p.x - o.x, ay = p.y - o.y;
+    // t^2 + b t + k = 0 with the start inside the circle: the positive root.
+    const double b = 2 * (ax * ux + ay * uy), k = ax * ax + ay * ay - double(r2);
+    const double disc = b * b - 4 * k;
+    if (!(disc >= 0)) return;
+    const double t = (-b + std::sqrt(disc)) / 2;
+    if (!(t > 0)) return;
+    DibujaSegmentoTraza(area, c, p, Vec3{p.x + float(t * ux), p.y + float(t * uy), p.z}, color);
+}
+
+} // namespace
+
+void DibujaInteresantesTraza(GEAreaDibujo& area, const CamaraTraza& c, const Bicho& b,
+                             const std::vector<ResultadoContacto>& resultados, bool fachadas) {
+    if (b.escenario != c.escenario) return;
+    const uint16_t rojo = area.GetColor(255, 0, 0), blanco = area.GetColor(255, 255, 255),
+                   azul = area.GetColor(0, 0, 255), verde = area.GetColor(0, 255, 0);
+    for (const ResultadoContacto& r : resultados) {
+        if (!r.objeto) continue;
+        if (fachadas) {
+            FachadaTraza f;
+            if (LeeFachadaTraza(*static_cast<const DescFachada*>(r.objeto), f))
+                DibujaFachadaTraza(area, c, f, false, false);
+        } else {
+            LineaContacto l;
+            if (ContactoMapa::leeLinea && ContactoMapa::leeLinea(static_cast<const Bicho*>(r.objeto), l))
+                DibujaSegmentoTraza(area, c, Vec3{l.p[0], l.p[1], l.p[2]}, Vec3{l.q[0], l.q[1], l.q[2]}, rojo);
+        }
+        const uint16_t marca = r.puntoSuperior ? rojo : blanco;
+        DibujaCruzTraza(area, c, Vec3{r.punto1[0], r.punto1[1], r.punto1[2]}, c.escenario, marca);
+        DibujaCruzTraza(area, c, Vec3{r.punto2[0], r.punto2[1], r.punto2[2]}, c.escenario, marca);
+    }
+    const Vec3 o{b.pos[0], b.pos[1], b.pos[2]};
+    DibujaSegmentoTraza(area, c, o, EnAnguloParedes(o, b.angulo, 100), blanco);
+    // The search wedge, its sides closing in from its ends, and the lines that bound the search.
+    const uint32_t medio = ContactoMapa::kSesentaGrados;
+    for (int32_t lado : {1, -1}) {
+        const uint32_t a = lado > 0 ? b.angulo + medio : b.angulo - medio;
+        const Vec3 extremo = EnAnguloParedes(o, a, 20);
+        DibujaSegmentoTraza(area, c, o, extremo, azul);
+        for (double g : {20.0, 10.0}) {
+            const uint32_t d = lado > 0 ? b.angulo + GradosParedes(g) : b.angulo - GradosParedes(g);
+            LineaHastaCirculoParedes(area, c, o, extremo, d, 39600.0f, verde);
+        }
+        // Drawn on from the wedge's end so that the wedge's side stays in sight.
+        DibujaSegmentoTraza(area, c, extremo, EnAnguloParedes(o, a, 200), rojo);
+    }
+}
+
+void DibujaFachadasInteresantesTraza(GEAreaDibujo& area, const CamaraTraza& c, Mundo& mundo, const Bicho& b) {
+    std::vector<ResultadoContacto> r;
+    mundo.FindObjetosVisiblesCamara2(r, b.pos, b.poligono, b.angulo, 200.0f);
+    DibujaInteresantesTraza(area, c, b, r, true);
+}
+
+void DibujaVallasInteresantesTraza(GEAreaDibujo& area, const CamaraTraza& c, Mundo& mundo, const Bicho& b) {
+    std::vector<ResultadoContacto> r;
+    mundo.FindObjetosVisiblesCamara(r, b.pos, b.poligono, b.angulo, 200.0f);
+    DibujaInteresantesTraza(area, c, b, r, false);
+}
+
+std::vector<Bicho*> GetSeleccionTraza() {
+    std::vector<Bicho*> r;
+    GestorInterfaz* g = g_SupraInterfaz ? g_SupraInterfaz->gestorInterfaz.get() : nullptr;
+    if (!g) return r;
+    const SubInterfaz* panel = g->GetPanelActivo();
+    if (const std::vector<Bicho*>* l = panel ? panel->GetListaBichos() : nullptr)
+        for (Bicho* b : *l)
+            if (b) r.push_back(b);
+    if (r.empty())
+        if (Bicho* b = g->GetBichoActivo()) r.push_back(b);
+    return r;
+}
+
+void TrazaInteresantes(int32_t, GEAreaDibujo& area, Visor& visor, int32_t id) {
+    CamaraTraza c;
+    if (!g_Mundo || !GetCamaraTraza(visor, c)) return;
+    for (Bicho* b : GetSeleccionTraza()) {
+        if (id == 48)
+            DibujaFachadasInteresantesTraza(area, c, *g_Mundo, *b);
+        else
+            DibujaVallasInteresantesTraza(area, c, *g_Mundo, *b);
+    }
 }

@@ -10,12 +10,14 @@
 #include <utility>
 #include <vector>
 
+class Bicho;
 class DescFachada;
 class GEAreaDibujo;
 class Mundo;
 class PoligonoSuelo;
 class Sector;
 class Visor;
+struct ResultadoContacto;
 
 // V36: every edge of the polygons: its wall segments in white with their numbers, or the edge in
 // magenta when it keeps no wall record; then the occupant contours in blue.
@@ -74,3 +76,14 @@ void TrazaFachadas(int32_t valor, GEAreaDibujo& area, Visor& visor, int32_t id);
 void DibujaPanelFachadaTraza(GEAreaDibujo& area, const FachadaTraza& f, const PickFachadaTraza& p, int32_t ancho,
                              int32_t alto);
 void TrazaPanelFachada(int32_t valor, GEAreaDibujo& area, Visor& visor, int32_t id);
+
+// V48, V49 for one character: what the query found (facades, or fences as red lines), with its two
+// standing points (red when marked as the upper one), the heading, the search wedge, its sides
+// closing in to the 199-unit circle, and the two 200-unit lines that bound the search.
+void DibujaInteresantesTraza(GEAreaDibujo& area, const CamaraTraza& c, const Bicho& b,
+                             const std::vector<ResultadoContacto>& resultados, bool fachadas);
+void DibujaFachadasInteresantesTraza(GEAreaDibujo& area, const CamaraTraza& c, Mundo& mundo, const Bicho& b);
+void DibujaVallasInteresantesTraza(GEAreaDibujo& area, const CamaraTraza& c, Mundo& mundo, const Bicho& b);
+// The interface's current selection group, or its current character alone when the group is empty.
+std::vector<Bicho*> GetSeleccionTraza();
+void TrazaInteresantes(int32_t valor, GEAreaDibujo& area, Visor& visor, int32_t id);

@@ -8,6 +8,7 @@
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Geometria/TablaSectores.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/ObjetosMundo/ContactoMapa.h"
 #include "Juego/ObjetosMundo/TramoPared.h"
 #include "Juego/Volumenes/VolumenesMapa.h"
 #include "LibreriaGrafica/GEAreaDibujo.h"
@@ -215,6 +216,51 @@ TEST_F(TrazasParedesFixture, PanelEnLaEsquinaUnPixelPorUnidad) {
     lienzo_.Llena(fondo);
     DibujaPanelFachadaTraza(area_, f, pick, 400, 200);
     EXPECT_EQ(Colores(249, 300, 160, 180).count(area_.GetColor(255, 0, 0)), 0u);
+}
+
+} // namespace
+
+namespace {
+
+// Fence lines for the test: along y = 50 from x = -50 to 50.
+bool LineaContactoParedesPrueba(const Bicho*, LineaContacto& l) {
+    l.p[0] = -50, l.p[1] = 50, l.q[0] = 50, l.q[1] = 50;
+    return true;
+}
+
+TEST_F(TrazasParedesFixture, VallasInteresantesConCunaYPuntos) {
+    Bicho comando{"COMANDO"}, valla{"VALLA"};
+    std::vector<ResultadoContacto> r(3);
+    r[0].objeto = &valla, r[0].puntoSuperior = 1, r[0].punto1[0] = -30, r[0].punto1[1] = -50;
+    r[1].objeto = &valla, r[1].punto1[0] = 60, r[1].punto1[1] = -60;
+    r[2].punto1[0] = -80, r[2].punto1[1] = -80; // no object: nothing of it
+    auto anterior = ContactoMapa::leeLinea;
+    ContactoMapa::leeLinea = LineaContactoParedesPrueba;
+    const uint16_t rojo = area_.GetColor(255, 0, 0), blanco = 0xFFFF, azul = area_.GetColor(0, 0, 255),
+                   verde = area_.GetColor(0, 255, 0);
+    DibujaInteresantesTraza(area_, CamaraTrazasParedesPrueba(), comando, r, false);
+    EXPECT_TRUE(Cerca(100, 150, rojo));  // the fence
+    EXPECT_TRUE(Cerca(70, 50, rojo));    // the marked standing point
+    EXPECT_TRUE(Cerca(160, 40, blanco)); // the other
+    EXPECT_FALSE(Cerca(20, 20, blanco));
+    EXPECT_TRUE(Cerca(150, 100, blanco)); // the heading, 100 long
+    EXPECT_FALSE(Cerca(210, 100, blanco));
+    EXPECT_TRUE(Cerca(105, 108, azul)); // the wedge's sides, 20 long at 60 degrees
+    EXPECT_TRUE(Cerca(105, 91, azul));
+    EXPECT_FALSE(Cerca(120, 134, azul));
+    EXPECT_TRUE(Cerca(120, 134, rojo));  // the search's bounds beyond them
+    EXPECT_TRUE(Cerca(204, 151, verde)); // from the wedge's end at 20 degrees
+    EXPECT_TRUE(Cerca(208, 135, verde)); // and at 10
+    EXPECT_TRUE(Cerca(204, 48, verde));
+    // The closing lines stop at the 199-unit circle.
+    EXPECT_TRUE(Cerca(274, 177, verde));
+    EXPECT_FALSE(Cerca(296, 185, verde));
+    // A character of another scenario shows nothing.
+    lienzo_.Llena(0);
+    comando.escenario = 1;
+    DibujaInteresantesTraza(area_, CamaraTrazasParedesPrueba(), comando, r, false);
+    EXPECT_EQ(Colores(0, 400), (std::set<uint16_t>{0}));
+    ContactoMapa::leeLinea = anterior;
 }
 
 } // namespace
