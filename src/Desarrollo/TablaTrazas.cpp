@@ -60,7 +60,7 @@ EntradaTablaTrazas TablaTrazas[kNumTablaTrazas] = {
     V(TrazaObjetosEscena),      // 5
     V(TrazaZonasSectores),      // 6
     V(TrazaZonas3D),            // 7
-    V(nullptr),                 // 8
+    V(TrazaZonasSeleccion),     // 8
     V(TrazaVentanasPuertas),    // 9
     V(TrazaBichosGeneral),      // 10
     V(TrazaListaBichos),        // 11

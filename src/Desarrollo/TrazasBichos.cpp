@@ -13,7 +13,11 @@
 #include "Juego/Geometria/RejillaBichos.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Geometria/UtilesGeometria.h"
+#include "Juego/Geometria/PoligonoLocal.h"
 #include "Juego/Motores/Motor.h"
+#include "Juego/ObjetosMundo/ContactoMapa.h"
+#include "Juego/Volumenes/Area.h"
+#include "Juego/Volumenes/Esfera.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Mundo/TablaTrazasHuesos.h"
 #include "LibreriaGrafica/GEAreaDibujo.h"
@@ -27,6 +31,7 @@
 #include <cmath>
 #include <cstdio>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -386,4 +391,64 @@ void TrazaDummys(int32_t, GEAreaDibujo& area, Visor& visor, int32_t) {
     Sector* sector = nullptr;
     if (GetSectorBichosTraza(visor, c, sector))
         DibujaDummysTraza(area, c, g_Mundo->dummies.miembros, sector, area.GetColor(0, 0, 255));
+}
+
+void DibujaZonaSeleccionTraza(GEAreaDibujo& area, const CamaraTraza& c, Esfera& zona, int32_t opciones,
+                              uint16_t color) {
+    PoligonoLocal contorno;
+    zona.GetContornoSeleccion(c.proyeccion, contorno);
+    const int32_t n = contorno.GetNumVertices();
+    std::vector<Vec2> puntos(size_t(n > 0 ? n : 0));
+    for (int32_t i = 0; i < n; i++) puntos[size_t(i)] = Vec2{contorno.GetVertices()[i].x, contorno.GetVertices()[i].y};
+    if (color == 0)
+        color = (opciones & 1) && zona.IsOcultoEnVista(c.proyeccion) ? area.GetColor(100, 0, 0)
+                                                                     : area.GetColor(0, 255, 255);
+    DibujaContornoTraza(area, c.transformacion, puntos.data(), n, color);
+    if (!(opciones & 2)) return;
+    Point q;
+    int32_t r = 0;
+    zona.GetPuntoPantallaEntero(c.proyeccion, r, q);
+    DibujaPoligonoRegularTraza(area, c.transformacion, Vec2{float(q.x), float(q.y)}, float(r), 20,
+                               area.GetColor(0, 100, 100));
+    if (!(opciones & 1)) return;
+    const int32_t m = zona.GetNumPuntosMuestra();
+    if (m <= 0 || m > Esfera::kMaxMuestrasPila) return;
+    std::vector<PuntoMuestra> muestras(static_cast<size_t>(m));
+    zona.GetPuntosMuestra(muestras.data(), c.proyeccion);
+    const uint16_t rojo = area.GetColor(255, 0, 0);
+    for (const PuntoMuestra& p : muestras) {
+        if (!EnRangoPixelBichos(p.x) || !EnRangoPixelBichos(p.y)) continue;
+        DibujaPoligonoRegularTraza(area, c.transformacion, Vec2{float(int32_t(p.x)), float(int32_t(p.y))}, 2, 5, rojo);
+    }
+}
+
+void DibujaZonasSeleccionTraza(GEAreaDibujo& area, const CamaraTraza& c, Mundo& mundo, int32_t opciones) {
+    if (ListaDiferida<Bicho*>* l = mundo.GetListaCategoria(LISTA_SELE))
+        for (IteradorLista<Bicho*> it(l->miembros); !it.IsFin(); it.Next()) {
+            Bicho* b = it.Get();
+            if (b && b->zonaSeleccion && b->escenario == c.escenario)
+                DibujaZonaSeleccionTraza(area, c, *b->zonaSeleccion, opciones, 0);
+        }
+    for (Area* a : mundo.areas)
+        if (a && a->volumen && a->escenario == c.escenario) DibujaZonaSeleccionTraza(area, c, *a->volumen, opciones, 0);
+    if (!(opciones & 4)) return;
+    // The interest cone of the commando: who it faces within 400 units, and the cone's sides.
+    Bicho* comando = mundo.FindBicho("COMANDO");
+    if (!comando) return;
+    std::vector<Bicho*> lista;
+    mundo.FindBichosEnCono(lista, comando, 400.0f, ~0u, ~0u, ~0u);
+    const uint16_t verde = area.GetColor(0, 255, 0);
+    for (Bicho* b : lista)
+        if (b && b->zonaSeleccion && b->escenario == c.escenario)
+            DibujaZonaSeleccionTraza(area, c, *b->zonaSeleccion, 0, verde);
+    if (comando->escenario != c.escenario) return;
+    const Vec3 o = PosBichoTraza(*comando);
+    const uint16_t celeste = area.GetColor(0, 128, 255);
+    for (uint32_t a : {comando->angulo - ContactoMapa::kSesentaGrados, comando->angulo + ContactoMapa::kSesentaGrados})
+        DibujaRadioTextoTraza(area, c, o, a, 400.0f, 0, celeste, nullptr);
+}
+
+void TrazaZonasSeleccion(int32_t, GEAreaDibujo& area, Visor& visor, int32_t id) {
+    CamaraTraza c;
+    if (g_Mundo && GetCamaraTraza(visor, c)) DibujaZonasSeleccionTraza(area, c, *g_Mundo, OpcionesTrazasVisor[id]);
 }

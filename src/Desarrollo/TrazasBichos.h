@@ -9,6 +9,7 @@
 
 class Bicho;
 class Dummy;
+class Esfera;
 class GEAreaDibujo;
 class Mundo;
 class RejillaBichos;
@@ -68,3 +69,12 @@ void TrazaFisica(int32_t valor, GEAreaDibujo& area, Visor& visor, int32_t id);
 void DibujaDummysTraza(GEAreaDibujo& area, const CamaraTraza& c, const ListaEnlazada<Dummy*>& dummies,
                        const Sector* sector, uint16_t color);
 void TrazaDummys(int32_t valor, GEAreaDibujo& area, Visor& visor, int32_t id);
+
+// V8: a selection volume's screen outline (cyan, or dark red when option 1 finds it hidden; the
+// given colour when not 0), with option 2 its radius ring and with options 1 and 2 its occlusion
+// samples.
+void DibujaZonaSeleccionTraza(GEAreaDibujo& area, const CamaraTraza& c, Esfera& zona, int32_t opciones, uint16_t color);
+// The selectable characters' and the areas' volumes of the scenario; option 3 the commando's
+// interest cone: the characters it faces within 400 units in green and the cone's sides.
+void DibujaZonasSeleccionTraza(GEAreaDibujo& area, const CamaraTraza& c, Mundo& mundo, int32_t opciones);
+void TrazaZonasSeleccion(int32_t valor, GEAreaDibujo& area, Visor& visor, int32_t id);

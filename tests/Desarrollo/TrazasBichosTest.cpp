@@ -11,7 +11,9 @@
 #include "Juego/Geometria/TablaSectores.h"
 #include "Juego/Motores/Motor.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/Volumenes/Area.h"
 #include "Juego/Volumenes/ColisionCilindro.h"
+#include "Juego/Volumenes/Esfera.h"
 #include "Juego/Volumenes/Poligono.h"
 #include "LibreriaGrafica/GEAreaDibujo.h"
 #include "comun/LienzoPrueba.h"
@@ -61,10 +63,10 @@ protected:
     void TearDown() override {
         for (Bicho* b : {&a_, &b_, &c_}) b->volumen = nullptr, b->motor = nullptr;
     }
-    // The colours within the pixel columns [x0, x1).
-    std::set<uint16_t> Colores(int32_t x0, int32_t x1) {
+    // The colours within the pixel columns [x0, x1) and rows [y0, y1).
+    std::set<uint16_t> Colores(int32_t x0, int32_t x1, int32_t y0 = 0, int32_t y1 = -1) {
         std::set<uint16_t> s;
-        for (int32_t y = 0; y < lienzo_.alto; y++)
+        for (int32_t y = y0; y < (y1 < 0 ? lienzo_.alto : y1); y++)
             for (int32_t x = x0; x < x1; x++) s.insert(lienzo_.Pixel(x, y));
         return s;
     }
@@ -247,6 +249,58 @@ TEST_F(TrazasBichosMundoTest, DummysDelSectorConYSinVolumen) {
     DibujaDummysTraza(area_, CamaraTrazasBichosPrueba(), lista, nullptr, azul);
     EXPECT_EQ(Colores(0, 400), (std::set<uint16_t>{0}));
     lista.Vacia();
+}
+
+TEST_F(TrazasBichosMundoTest, ZonasDeSeleccionSegunLasOpciones) {
+    // A's zone: a ring of 20 pixels around (100, 100); C's in another scenario; an area's at (250, 0).
+    Esfera zonaA, zonaC, zonaArea;
+    zonaA.radio = zonaC.radio = zonaArea.radio = 20;
+    zonaC.pos[0] = c_.pos[0];
+    zonaArea.pos[0] = 150;
+    a_.zonaSeleccion = &zonaA, c_.zonaSeleccion = &zonaC;
+    ListaEnlazada<Bicho*>& seleccionables = mundo_.GetListaCategoria(LISTA_SELE)->miembros;
+    for (Bicho* b : {&a_, &b_, &c_}) seleccionables.Add(b);
+    Area area;
+    area.volumen = &zonaArea;
+    mundo_.areas.push_back(&area);
+    const uint16_t cian = area_.GetColor(0, 255, 255), anillo = area_.GetColor(0, 100, 100),
+                   rojo = area_.GetColor(255, 0, 0);
+    struct Caso {
+        int32_t opciones;
+        uint16_t contorno; // the colour left on the ring
+        bool muestras;
+    } casos[] = {{0, cian, false}, {1, cian, false}, {2, anillo, false}, {3, anillo, true}};
+    for (const Caso& k : casos) {
+        lienzo_.Llena(0);
+        DibujaZonasSeleccionTraza(area_, CamaraTrazasBichosPrueba(), mundo_, k.opciones);
+        EXPECT_EQ(lienzo_.Pixel(100, 120), k.contorno) << k.opciones;
+        EXPECT_EQ(lienzo_.Pixel(250, 120), k.contorno) << k.opciones; // the area's
+        // The four occlusion samples, as small red pentagons on the ring's axes.
+        EXPECT_EQ(Colores(97, 104).count(rojo) > 0, k.muestras) << k.opciones;
+        EXPECT_EQ(Colores(300, 400), (std::set<uint16_t>{0})) << k.opciones;
+        EXPECT_EQ(Colores(130, 220), (std::set<uint16_t>{0})) << k.opciones; // B has no zone
+    }
+    // Option 3 without a commando draws only the zones.
+    lienzo_.Llena(0);
+    DibujaZonasSeleccionTraza(area_, CamaraTrazasBichosPrueba(), mundo_, 4);
+    const uint16_t verde = area_.GetColor(0, 255, 0), celeste = area_.GetColor(0, 128, 255);
+    EXPECT_EQ(Colores(0, 400), (std::set<uint16_t>{0, cian}));
+    // With one facing A from 50 units: A in green, and the cone's sides 400 long at 60 degrees.
+    Bicho comando{"COMANDO"};
+    comando.pos[0] = -50;
+    a_.flagsA = 1;
+    RegistraBichos(mundo_, {&comando});
+    lienzo_.Llena(0);
+    DibujaZonasSeleccionTraza(area_, CamaraTrazasBichosPrueba(), mundo_, 4);
+    EXPECT_EQ(lienzo_.Pixel(100, 120), verde);
+    EXPECT_EQ(lienzo_.Pixel(250, 120), cian); // the area is not a character
+    EXPECT_GT(Colores(74, 77, 140, 146).count(celeste), 0u);
+    EXPECT_GT(Colores(74, 77, 54, 60).count(celeste), 0u);
+    seleccionables.Vacia();
+    mundo_.areas.clear();
+    area.volumen = nullptr;
+    a_.zonaSeleccion = c_.zonaSeleccion = nullptr;
+    VaciaBichos(mundo_);
 }
 
 } // namespace
