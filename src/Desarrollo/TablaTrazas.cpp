@@ -70,7 +70,7 @@ EntradaTablaTrazas TablaTrazas[kNumTablaTrazas] = {
     V(TrazaListaBichos),        // 15
     V(TrazaListaBichos),        // 16
     V(TrazaListaBichos),        // 17
-    V(nullptr),                 // 18
+    V(TrazaVistas),             // 18
     V(nullptr),                 // 19
     V(nullptr),                 // 20
     V(nullptr),                 // 21

@@ -16,6 +16,7 @@
 #include "Juego/Geometria/PoligonoLocal.h"
 #include "Juego/Motores/Motor.h"
 #include "Juego/ObjetosMundo/ContactoMapa.h"
+#include "Juego/Sentidos/VistaTriangular.h"
 #include "Juego/Volumenes/Area.h"
 #include "Juego/Volumenes/Esfera.h"
 #include "Juego/Mundo/Mundo.h"
@@ -451,4 +452,122 @@ void DibujaZonasSeleccionTraza(GEAreaDibujo& area, const CamaraTraza& c, Mundo& 
 void TrazaZonasSeleccion(int32_t, GEAreaDibujo& area, Visor& visor, int32_t id) {
     CamaraTraza c;
     if (g_Mundo && GetCamaraTraza(visor, c)) DibujaZonasSeleccionTraza(area, c, *g_Mundo, OpcionesTrazasVisor[id]);
+}
+
+namespace {
+
+constexpr double kRadianesBichos = 6.283185307179586 / 4294967296.0;
+
+Vec3 EnAnguloBichos(const Vec3& o, uint32_t angulo, float d) {
+    const double a = double(angulo) * kRadianesBichos;
+    return Vec3{o.x + float(d * std::cos(a)), o.y + float(d * std::sin(a)), o.z};
+}
+
+// Where the ray from k along the binary angle meets the circle of radius r about o: the first root of
+// x^2 + 2 ((k - o) . u) x + (n^2 - r^2) = 0, else the second; false without a positive one.
+bool CorteAlcanceVista(const Vec3& o, const Vec3& k, uint32_t angulo, float n, float r, Vec3& p) {
+    const double a = double(angulo) * kRadianesBichos, ux = std::cos(a), uy = std::sin(a);
+    const double b = 2 * ((k.x - o.x) * ux + (k.y - o.y) * uy), c = double(n) * n - double(r) * r;
+    const double disc = b * b - 4 * c;
+    if (!(disc >= 0)) return false;
+    double x = (-b - std::sqrt(disc)) / 2;
+    if (!(x > 0)) x = (-b + std::sqrt(disc)) / 2;
+    if (!(x > 0)) return false;
+    p = Vec3{k.x + float(x * ux), k.y + float(x * uy), k.z};
+    return true;
+}
+
+} // namespace
+
+void DibujaVistaTraza(GEAreaDibujo& area, const CamaraTraza& c, VistaTriangular& v, int32_t opciones) {
+    OrigenVista origen;
+    v.GetOrigen(origen);
+    const Vec3 o{origen.pos[0], origen.pos[1], origen.pos[2]};
+    uint32_t direccion = 0, amplitud = 0, inclinacion = 0;
+    v.GetDireccion(direccion);
+    v.GetAmplitud(amplitud);
+    v.GetInclinacion(inclinacion);
+    const uint32_t a = origen.angulo + direccion;
+    const float r = v.GetAlcanceEfectivo();
+    const uint16_t celeste = area.GetColor(0, 128, 255);
+    if (!(opciones & 1)) {
+        const Vec3 f0 = EnAnguloBichos(o, a, r);
+        Vec3 f1 = f0;
+        const double t = double(inclinacion) * kRadianesBichos;
+        if (std::cos(t) > 0) f1.z += float(double(v.GetAlcance()) * std::sin(t));
+        DibujaSegmentoTraza(area, c, f1, o, area.GetColor(0, 0, 128));
+        DibujaSegmentoTraza(area, c, f0, o, area.GetColor(0, 0, 192));
+        DibujaSegmentoTraza(area, c, f1, f0, area.GetColor(0, 0, 164));
+        DibujaSegmentoTraza(area, c, o, EnAnguloBichos(o, origen.angulo, r), area.GetColor(0, 64, 255));
+        DibujaSegmentoTraza(area, c, o, f0, celeste);
+        const uint32_t mitad = amplitud / 2, cuarto = amplitud / 4;
+        if (v.GetModo() == VistaTriangular::MODO_CONO) {
+            DibujaSegmentoTraza(area, c, o, EnAnguloBichos(o, a + mitad, r), celeste);
+            DibujaSegmentoTraza(area, c, o, EnAnguloBichos(o, a - mitad, r), celeste);
+            DibujaArcoTraza(area, c, o, r, a + mitad, a + cuarto, celeste);
+            DibujaArcoTraza(area, c, o, r, a + cuarto, a, celeste);
+            DibujaArcoTraza(area, c, o, r, a - mitad, a - cuarto, celeste);
+            DibujaArcoTraza(area, c, o, r, a - cuarto, a, celeste);
+        } else if (v.GetModo() == VistaTriangular::MODO_CONO_ANCHO) {
+            float ka[2], kb[2];
+            v.GetVerticeA(ka);
+            v.GetVerticeB(kb);
+            const Vec3 k{ka[0], ka[1], o.z}, n{kb[0], kb[1], o.z};
+            const float cerca = v.GetDistanciaVertice();
+            DibujaSegmentoTraza(area, c, o, k, celeste);
+            DibujaSegmentoTraza(area, c, o, n, celeste);
+            Vec3 p, q;
+            const bool hayP = CorteAlcanceVista(o, k, a + mitad, cerca, r, p);
+            const bool hayQ = CorteAlcanceVista(o, n, a - mitad, cerca, r, q);
+            if (hayP) DibujaSegmentoTraza(area, c, k, p, celeste);
+            if (hayQ) DibujaSegmentoTraza(area, c, n, q, celeste);
+            const Vec3 izq = EnAnguloBichos(o, a + cuarto, r), der = EnAnguloBichos(o, a - cuarto, r);
+            if (hayP) DibujaSegmentoTraza(area, c, p, izq, celeste);
+            DibujaSegmentoTraza(area, c, izq, f0, celeste);
+            DibujaSegmentoTraza(area, c, f0, der, celeste);
+            if (hayQ) DibujaSegmentoTraza(area, c, der, q, celeste);
+        }
+    }
+    // The sight bands: from the eye to each seen character, between the lines to its foot and its top.
+    const Bicho* dueno = v.GetDueno();
+    const uint16_t banda =
+        dueno && dueno->bandoOriginal == BANDO_ALIADO ? area.GetColor(0, 192, 0) : area.GetColor(192, 0, 0);
+    for (const EntradaPercibida& e : v.percibidos) {
+        const Bicho* b = e.GetBicho();
+        if (!b) continue;
+        const Vec3 base = PosBichoTraza(*b);
+        const Vec3 alto{base.x, base.y, base.z + (b->volumen ? b->volumen->GetAltura() : 0.0f)};
+        GEVerticeArea q[3];
+        const Vec3 puntos[3] = {o, alto, base};
+        for (int32_t i = 0; i < 3; i++) {
+            const Vec2 s = ProyectaPuntoPantalla(c, puntos[i]);
+            q[i].x = s.x, q[i].y = s.y;
+        }
+        RellenaPoligonoTraza(area, q, 3, banda);
+        DibujaSegmentoTraza(area, c, o, alto, banda);
+    }
+}
+
+void DibujaVistasTraza(GEAreaDibujo& area, const CamaraTraza& c, const Mundo& mundo, const Sector* sector,
+                       int32_t opciones) {
+    for (IteradorLista<Bicho*> it(const_cast<Mundo&>(mundo).bichos.miembros); !it.IsFin(); it.Next()) {
+        Bicho* b = it.Get();
+        if (!b || (b->flagsEstado & 1) || !b->vista || b->vista->tipo != 1 || !b->vista->IsActiva()) continue;
+        auto* v = dynamic_cast<VistaTriangular*>(b->vista);
+        if (!v) continue;
+        OrigenVista o;
+        v->GetOrigen(o);
+        if (!SectorDelPoligonoBichos(o.poligono, sector)) continue;
+        v->CalculaDistancias();
+        v->CalculaConoActual();
+        DibujaVistaTraza(area, c, *v, opciones);
+    }
+}
+
+void TrazaVistas(int32_t, GEAreaDibujo& area, Visor& visor, int32_t id) {
+    CamaraTraza c;
+    Sector* sector = nullptr;
+    if (!GetSectorBichosTraza(visor, c, sector)) return;
+    area.PrintfSistema(0, 0, area.GetColor(0, 255, 255), 0, "%s", "Traz.Vis");
+    DibujaVistasTraza(area, c, *g_Mundo, sector, OpcionesTrazasVisor[id]);
 }

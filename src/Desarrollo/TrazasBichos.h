@@ -15,6 +15,7 @@ class Mundo;
 class RejillaBichos;
 class Sector;
 class Visor;
+class VistaTriangular;
 class VolColision;
 template <typename T> class ListaEnlazada;
 
@@ -78,3 +79,12 @@ void DibujaZonaSeleccionTraza(GEAreaDibujo& area, const CamaraTraza& c, Esfera& 
 // interest cone: the characters it faces within 400 units in green and the cone's sides.
 void DibujaZonasSeleccionTraza(GEAreaDibujo& area, const CamaraTraza& c, Mundo& mundo, int32_t opciones);
 void TrazaZonasSeleccion(int32_t valor, GEAreaDibujo& area, Visor& visor, int32_t id);
+
+// V18 for one vision: unless option 1 its cone (the far point and its tilt, the heading lines, and
+// the sides and chords of its mode), then a band from the eye to each character it sees, green for
+// an owner created on the allied side, red otherwise.
+void DibujaVistaTraza(GEAreaDibujo& area, const CamaraTraza& c, VistaTriangular& v, int32_t opciones);
+// Every active cone vision of a character in action whose eye stands in the sector, refreshed first.
+void DibujaVistasTraza(GEAreaDibujo& area, const CamaraTraza& c, const Mundo& mundo, const Sector* sector,
+                       int32_t opciones);
+void TrazaVistas(int32_t valor, GEAreaDibujo& area, Visor& visor, int32_t id);

@@ -11,6 +11,7 @@
 #include "Juego/Geometria/TablaSectores.h"
 #include "Juego/Motores/Motor.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/Sentidos/VistaTriangular.h"
 #include "Juego/Volumenes/Area.h"
 #include "Juego/Volumenes/ColisionCilindro.h"
 #include "Juego/Volumenes/Esfera.h"
@@ -300,6 +301,64 @@ TEST_F(TrazasBichosMundoTest, ZonasDeSeleccionSegunLasOpciones) {
     mundo_.areas.clear();
     area.volumen = nullptr;
     a_.zonaSeleccion = c_.zonaSeleccion = nullptr;
+    VaciaBichos(mundo_);
+}
+
+TEST_F(TrazasBichosMundoTest, VistaConoYBandasHastaLosVistos) {
+    TablaSectores tabla;
+    ASSERT_EQ(InstalaSectoresPrueba(tabla, {{1, 0, 4}, {1, 0, 4}}), 0);
+    // An allied watcher at (0, 0) facing 0, its head turned 22.5 degrees, a 90-degree cone 100 long.
+    Bicho vigia{"VIGIA"};
+    vigia.poligono = tabla.GetSector(0)->GetPoligono(0);
+    vigia.bandoOriginal = BANDO_ALIADO;
+    VistaTriangular v;
+    v.SetDueno(&vigia);
+    v.tipo = 1;
+    v.SetActiva(true);
+    v.SetLongitud(100);
+    v.SetAmplitud(0x40000000);
+    v.SetDireccion(0x10000000);
+    vigia.vista = &v;
+    // It sees A, moved to (60, -40) with its 10-high cylinder: a band from (100, 100) to (160, 50-60).
+    a_.pos[0] = 60, a_.pos[1] = -40;
+    v.percibidos.emplace_back();
+    RefSegura::Set(&v.percibidos.back().ref, &a_);
+    RegistraBichos(mundo_, {&vigia});
+    const uint16_t propio = area_.GetColor(0, 64, 255), celeste = area_.GetColor(0, 128, 255);
+    auto medio = [&](uint16_t c) { return uint16_t((c & 0xF7DE) >> 1); };
+    struct Caso {
+        int32_t opciones;
+        const Sector* sector;
+        uint32_t flagsEstado;
+        bool cono, banda;
+    } casos[] = {
+        {0, tabla.GetSector(0), 0, true, true},   {1, tabla.GetSector(0), 0, false, true},
+        {2, tabla.GetSector(0), 0, true, true},   {0, tabla.GetSector(1), 0, false, false},
+        {0, tabla.GetSector(0), 1, false, false},
+    };
+    for (const Caso& k : casos) {
+        vigia.flagsEstado = k.flagsEstado;
+        lienzo_.Llena(0);
+        DibujaVistasTraza(area_, CamaraTrazasBichosPrueba(), mundo_, k.sector, k.opciones);
+        const std::set<uint16_t> s = Colores(0, 400);
+        EXPECT_EQ(s.count(propio) > 0, k.cono) << k.opciones; // along the watcher's own facing
+        EXPECT_EQ(Colores(150, 153, 95, 105).count(propio) > 0, k.cono) << k.opciones;
+        EXPECT_EQ(Colores(117, 122, 143, 149).count(celeste) > 0, k.cono) << k.opciones; // the side at 67.5
+        EXPECT_EQ(lienzo_.Pixel(140, 70), k.banda ? medio(area_.GetColor(0, 192, 0)) : 0) << k.opciones;
+    }
+    // An owner of another side: the band in red.
+    vigia.flagsEstado = 0;
+    vigia.bandoOriginal = BANDO_ALEMAN;
+    lienzo_.Llena(0);
+    DibujaVistasTraza(area_, CamaraTrazasBichosPrueba(), mundo_, tabla.GetSector(0), 0);
+    EXPECT_EQ(lienzo_.Pixel(140, 70), medio(area_.GetColor(192, 0, 0)));
+    // An inactive vision draws nothing.
+    v.flags = 0;
+    lienzo_.Llena(0);
+    DibujaVistasTraza(area_, CamaraTrazasBichosPrueba(), mundo_, tabla.GetSector(0), 0);
+    EXPECT_EQ(Colores(0, 400), (std::set<uint16_t>{0}));
+    v.percibidos.clear();
+    vigia.vista = nullptr;
     VaciaBichos(mundo_);
 }
 
