@@ -4,6 +4,7 @@
 
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/TablasBicho.h"
+#include "Juego/Geometria/DescFachada.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Geometria/TablaSectores.h"
@@ -12,6 +13,8 @@
 #include "Juego/ObjetosMundo/TramoPared.h"
 #include "Juego/Volumenes/VolumenesMapa.h"
 #include "LibreriaGrafica/GEAreaDibujo.h"
+#include "utils/DocumentoMsb.h"
+#include "utils/ParserMsb.h"
 #include "comun/LienzoPrueba.h"
 #include "comun/MundoPrueba.h"
 #include "comun/SectoresPrueba.h"
@@ -261,6 +264,48 @@ TEST_F(TrazasParedesFixture, VallasInteresantesConCunaYPuntos) {
     DibujaInteresantesTraza(area_, CamaraTrazasParedesPrueba(), comando, r, false);
     EXPECT_EQ(Colores(0, 400), (std::set<uint16_t>{0}));
     ContactoMapa::leeLinea = anterior;
+}
+
+TEST_F(TrazasParedesFixture, LeeUnaFachadaCargadaComoSuMapa) {
+    Mundo mundo;
+    mundo.tablaSectores = &tabla_;
+    mundo.nombresEscenarios = {"A", "B"};
+    Mundo* anterior = g_Mundo;
+    g_Mundo = &mundo;
+    ParserMsb parser;
+    ASSERT_EQ(parser.Init(), 0);
+    DocumentoMsb* doc = parser.ParseTexto("[ .ID 4 .ESC B .LADOIZQ [ .ALTURAREAL 50 ] .LADODER [ .ALTURAREAL 40 ] "
+                                          ".BASE [ .BASEIZQ ( 0 0 0 ) .BASEDER ( 100 0 10 ) ] .RECTANGULOS ( ) ]",
+                                          nullptr);
+    ASSERT_NE(doc, nullptr);
+    DescFachada d;
+    ASSERT_EQ(d.Load(doc->GetRaiz()), 0);
+    FachadaTraza f;
+    ASSERT_TRUE(LeeFachadaTraza(d, f));
+    EXPECT_EQ(f.id, 4);
+    EXPECT_EQ(f.escenario, 1);
+    ASSERT_EQ(int32_t(f.puntos.size()), d.GetNumPuntos());
+    EXPECT_FLOAT_EQ(f.base1.x, 100);
+    EXPECT_FLOAT_EQ(f.base1.z, 10);
+    // The overlay places wall points on the base as the facade's own map does.
+    ASSERT_NE(d.GetMapa(), nullptr);
+    EXPECT_EQ(int32_t(f.contorno.size()), d.GetMapa()->GetNumContorno());
+    float m[3];
+    d.GetMapa()->ProyectaEnBase(Vertice2D{30, 20}, m);
+    const Vec3 p = f.ProyectaEnBase(Vertice2D{30, 20});
+    EXPECT_NEAR(p.x, m[0], 1e-4);
+    EXPECT_NEAR(p.y, m[1], 1e-4);
+    EXPECT_NEAR(p.z, m[2], 1e-4);
+    Vertice2D q;
+    d.GetMapa()->GetDistanciaAltura(m, q);
+    const Vertice2D r = f.GetDistanciaAltura(p);
+    EXPECT_NEAR(r.x, q.x, 1e-3);
+    EXPECT_NEAR(r.y, q.y, 1e-3);
+    DescFachada vacia;
+    EXPECT_FALSE(LeeFachadaTraza(vacia, f));
+    d.Libera();
+    parser.FreeDocumento(doc);
+    g_Mundo = anterior;
 }
 
 } // namespace
