@@ -280,7 +280,11 @@ void PruebasDesarrollo::AnotaSoldados(bool escribe) {
         it->second = v;
         if (!escribe) continue;
         std::string linea = std::to_string(TickActual()) + " SOLDADO " + it->first;
-        for (const int32_t x : v) linea += " " + std::to_string(x);
+        // Appended in two steps: GCC 12 warns falsely on " " + a temporary string in some batches.
+        for (const int32_t x : v) {
+            linea += ' ';
+            linea += std::to_string(x);
+        }
         trazaMision_.Linea(linea);
     }
 }

@@ -4,6 +4,8 @@
 #include "Desarrollo/CachePoligonosTraza.h"
 #include "Desarrollo/ManejadoresTrazas.h"
 #include "Desarrollo/TeclasDesarrollo.h"
+#include "Desarrollo/TrazasBichos.h"
+#include "Desarrollo/TrazasParedes.h"
 #include "Desarrollo/VentanaTrazas.h"
 #include "LibreriaGrafica/GEAreaDibujo.h"
 #include "Main/GestorAplicacion.h"
@@ -58,17 +60,17 @@ EntradaTablaTrazas TablaTrazas[kNumTablaTrazas] = {
     V(TrazaObjetosEscena),      // 5
     V(TrazaZonasSectores),      // 6
     V(TrazaZonas3D),            // 7
-    V(nullptr),                 // 8
+    V(TrazaZonasSeleccion),     // 8
     V(TrazaVentanasPuertas),    // 9
-    V(nullptr),                 // 10
-    V(nullptr),                 // 11
-    V(nullptr),                 // 12
-    V(nullptr),                 // 13
-    V(nullptr),                 // 14
-    V(nullptr),                 // 15
-    V(nullptr),                 // 16
-    V(nullptr),                 // 17
-    V(nullptr),                 // 18
+    V(TrazaBichosGeneral),      // 10
+    V(TrazaListaBichos),        // 11
+    V(TrazaListaBichos),        // 12
+    V(TrazaListaBichos),        // 13
+    V(TrazaListaBichos),        // 14
+    V(TrazaListaBichos),        // 15
+    V(TrazaListaBichos),        // 16
+    V(TrazaListaBichos),        // 17
+    V(TrazaVistas),             // 18
     V(nullptr),                 // 19
     V(nullptr),                 // 20
     V(nullptr),                 // 21
@@ -76,20 +78,20 @@ EntradaTablaTrazas TablaTrazas[kNumTablaTrazas] = {
     V(nullptr),                 // 23
     V(nullptr),                 // 24
     V(nullptr),                 // 25
-    V(nullptr),                 // 26
-    V(nullptr),                 // 27
-    V(nullptr),                 // 28
-    V(nullptr),                 // 29
-    V(nullptr),                 // 30
+    V(TrazaRejillaBichos),      // 26
+    V(TrazaRejillaBichos),      // 27
+    V(TrazaFisica),             // 28
+    V(TrazaFachadas),           // 29
+    V(TrazaPanelFachada),       // 30
     V(TrazaRejillaHash),        // 31
     V(nullptr),                 // 32
     V(nullptr),                 // 33
     V(nullptr),                 // 34
     V(nullptr),                 // 35
-    V(nullptr),                 // 36
+    V(TrazaTramosParedes),      // 36
     V(TrazaCoordenadas),        // 37
     V(nullptr),                 // 38
-    V(nullptr),                 // 39
+    V(TrazaDummys),             // 39
     V(nullptr),                 // 40
     V(nullptr),                 // 41
     V(nullptr),                 // 42
@@ -97,14 +99,14 @@ EntradaTablaTrazas TablaTrazas[kNumTablaTrazas] = {
     V(nullptr),                 // 44
     V(nullptr),                 // 45
     V(TrazaHuesos),             // 46
-    V(nullptr),                 // 47
-    V(nullptr),                 // 48
-    V(nullptr),                 // 49
+    V(TrazaConectividad),       // 47
+    V(TrazaInteresantes),       // 48
+    V(TrazaInteresantes),       // 49
     V(TrazaPuntosSalida),       // 50
     V(TrazaMarcaPortapapeles),  // 51
     V(nullptr),                 // 52
     V(nullptr),                 // 53
-    V(nullptr),                 // 54
+    V(TrazaRadiosChocables),    // 54
     V(TrazaCacheBuscador),      // 55
     V(nullptr),                 // 56
     S(TrazaFps),                // S0

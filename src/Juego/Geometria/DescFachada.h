@@ -109,6 +109,7 @@ public:
     int AddBicho(Bicho* b);
     int QuitaBicho(Bicho* b);
     int32_t GetNumBichos() const { return bichos_.GetNumElementos(); }
+    const ListaEnlazada<Bicho*>& GetBichos() const { return bichos_; }
     void ActualizaMarca();
     bool IsMarcaActual() const;
     int32_t GetMarca() const { return marca_; }

@@ -79,6 +79,8 @@ public:
     // Openings not yet frozen, for the reader's checks.
     int32_t GetNumAberturasEnConstruccion() const { return int32_t(enConstruccion_.size()); }
     int32_t GetNumTramos() const { return int32_t(tramos_.size() + tramosEnConstruccion_.size()); }
+    // The frozen base intervals (distance from, distance to).
+    const std::vector<std::pair<float, float>>& GetTramos() const { return tramos_; }
     float GetPendienteBase() const { return pendienteBase_; }
 
 private:
