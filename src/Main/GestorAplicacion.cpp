@@ -1095,6 +1095,7 @@ void GestorAplicacion::SalDePaginas() {
 }
 
 const GEFuente* GestorAplicacion::GetFuentePequena() const { return Fuente8; }
+const GEFuente* GestorAplicacion::GetFuenteBriefing() const { return Fuente14; }
 
 void GestorAplicacion::EmpiezaProgresoMision(const char* directorio, const char* nombre) {
     if (g_PantallaProgreso) g_PantallaProgreso->EmpiezaMision(PROGRESO_MISION, directorio, nombre);

@@ -239,6 +239,7 @@ public:
     bool GetModoVideo(GEModoVideo& modo) const override;
     void SalDePaginas() override;
     const GEFuente* GetFuentePequena() const override;
+    const GEFuente* GetFuenteBriefing() const override;
     void EmpiezaProgresoMision(const char* directorio, const char* nombre) override;
     void TerminaProgreso() override;
     void EmpiezaProgresoGrabacion() override;

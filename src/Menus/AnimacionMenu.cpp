@@ -1,10 +1,13 @@
-// Stand-in for the animated menu model: load, sheet, animation and draw; its frame stepper,
-// sheet capture and sheet tint.
+// The animated menu model: load, sheet, animation, render and draw; its frame stepper, sheet
+// capture and sheet tint.
 #include "Menus/AnimacionMenu.h"
 
 #include "EngineGrafico/Animacion/GEAnimacion3d.h"
 #include "EngineGrafico/Animacion/GEDatosAnimacion3d.h"
 #include "EngineGrafico/Animacion/GEObjetoMalla.h"
+#include "EngineGrafico/GEBitmapRLE16.h"
+#include "EngineGrafico/GEDibujante3D.h"
+#include "EngineGrafico/GEProyeccion.h"
 #include "EngineGrafico/GestorMateriales.h"
 #include "LibreriaGrafica/GEAreaDibujo.h"
 #include "LibreriaGrafica/GEBitmap.h"
@@ -113,8 +116,41 @@ void AnimacionMenu::Actualiza(bool forzar, float paso) {
     Renderiza();
 }
 
-// Stand-in: the model is not drawn yet; the render only counts.
-void AnimacionMenu::Renderiza() { numRenders++; }
+// The model posed on the first channel's frame, seen from the side through a camera kDistancia
+// away, drawn into the shared 3D drawer and packed into the image; no image when nothing of it
+// is drawn.
+void AnimacionMenu::Renderiza() {
+    numRenders++;
+    GEObjetoMalla* malla = animacion ? animacion->malla : nullptr;
+    if (!malla || !malla->GetGeometria() || !malla->GetMateriales()) {
+        imagen.reset();
+        return;
+    }
+    if (!GetBitmapColorEngine().datos && CreaBitmapsEngine() != 0) return;
+    const GEParametrosDibujo3D& prm = animacion->params;
+    const int32_t objeto = prm.filaObjeto >= 0 ? prm.filaObjeto : 0;
+    GEProyeccion proyeccion;
+    proyeccion.InitPunto(ANGULO_90, 0, Vec2{});
+    GEPerspectiva3D camara;
+    camara.perspectiva = 1;
+    camara.offZ = kDistancia;
+    GEDibujante3D dibujante;
+    auto nueva = std::unique_ptr<GEBitmapRLE16>(new (std::nothrow) GEBitmapRLE16);
+    if (!nueva || malla->CalculaPose(&prm, nodos, nullptr, objeto, nullptr) != 0 ||
+        malla->TransformaVertices(&prm, nodos, vertices, objeto, proyeccion, camara) != 0 ||
+        dibujante.Encuadra(vertices.minimo, vertices.maximo, false) != 0) {
+        imagen.reset();
+        return;
+    }
+    malla->CuantizaProfundidad(vertices.minimo, vertices.maximo, &prm, nodos, vertices, objeto);
+    malla->Dibuja(0, &prm, &vertices, nullptr, &dibujante, objeto, -1, 1, nullptr);
+    // Packing also cleans the shared work images for the next drawer.
+    if (dibujante.CreaBitmap(nueva.get(), 0, 1) == 1 && nueva->datos)
+        imagen = std::move(nueva);
+    else
+        imagen.reset();
+    dibujante.Libera();
+}
 
 void AnimacionMenu::Draw(GEAreaDibujo& area, int32_t x, int32_t y) const {
     if (imagen) area.DrawBitmap(x, y, imagen.get());

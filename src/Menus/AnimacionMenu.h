@@ -1,7 +1,9 @@
-// Stand-in for the animated menu model: it loads the model, tints its paper sheet and copies the
-// screen onto it, plays the model's animations and draws its rendered image; the render itself
-// makes no image yet (it only counts).
+// An animated 3D model in a menu screen: it loads the model, tints its paper sheet and copies the
+// screen onto it, plays the model's animations, renders the model into an image of its own and
+// draws that image.
 #pragma once
+
+#include "EngineGrafico/Animacion/GEObjetoMalla.h"
 
 #include <cstdint>
 #include <memory>
@@ -27,7 +29,8 @@ public:
     // Advances the first channel (and a blend's second) by paso; renders when the frame moved or
     // when forced.
     void Actualiza(bool forzar, float paso);
-    // The rendered image at (x, y); nothing before the first render.
+    // The rendered image with its hot point (the model's origin) at (x, y); nothing before the
+    // first render or when the model shows nothing.
     void Draw(GEAreaDibujo& area, int32_t x, int32_t y) const;
     // Starts animation i on the first channel (inicio -1: its first frame forward, its last
     // backward); 0, or 1 without a model or such an animation.
@@ -42,6 +45,8 @@ public:
     void Libera();
 
     bool IsModeloCargado() const { return modelo != nullptr; }
+    // The last render, null when there is none.
+    const GEBitmap* GetImagen() const { return imagen.get(); }
     GEAnimacion3d* GetAnimacion() const { return animacion.get(); }
     // The sheet's texels (256 x 256 bytes), null when the model has no "HOJA.BMP" of that size.
     uint8_t* GetHoja() const { return hoja; }
@@ -52,6 +57,8 @@ public:
 
     // The model's paper sheet: 256 x 256 bytes, 8 bits per pixel.
     static constexpr int32_t kLadoHoja = 256;
+    // How far in front of the model the camera stands.
+    static constexpr float kDistancia = 27.0f;
 
     // Moves the channel by the step (backward when it runs backward) through its chained
     // sequences and their loop, ping-pong and stop rules; returns the new frame.
@@ -73,4 +80,7 @@ private:
     std::unique_ptr<GEDatosAnimacion3d> modelo;
     std::unique_ptr<GEAnimacion3d> animacion;
     uint8_t* hoja = nullptr;
+    // The render's pose and posed vertices, kept between renders.
+    GEBufferNodos nodos;
+    GEMallaBuffer vertices;
 };

@@ -4,6 +4,7 @@
 #include "LibreriaGrafica/GEAreaDibujo.h"
 #include "LibreriaGrafica/GEBitmap.h"
 #include "LibreriaGrafica/GEDispositivoVideo.h"
+#include "LibreriaGrafica/GESuperficie.h"
 #include "Main/EstadoMenuPrincipal.h"
 #include "Main/GestorAplicacion.h"
 #include "Main/VentanaPrincipal.h"
@@ -55,6 +56,22 @@ void PantallaTutorial::ReproduceZoom(GEBitmap* imagen, float desde, float paso, 
     if (g_GestorAplicacion) g_GestorAplicacion->ShowCursor(true);
 }
 
+int PantallaTutorial::ComponeInicioZoom(GEBitmap* fondo, const AnimacionMenu* mano, GEBitmapPlano& destino) {
+    destino.Libera();
+    if (!fondo || fondo->ancho < 1 || fondo->alto < 1 || destino.Crea(fondo->ancho, fondo->alto, 16) != 0) return 1;
+    const int32_t pitch = destino.alto > 1 ? int32_t(destino.GetFila(1) - destino.GetFila(0)) : 2 * destino.ancho;
+    GESuperficieMemoria superficie;
+    GEAreaDibujo area;
+    if (superficie.SetMemoria(destino.datos, pitch, destino.ancho, destino.alto, 16, 0xF800, 0x07E0, 0x001F) != 0 ||
+        area.Init(&superficie) != 0) {
+        destino.Libera();
+        return 1;
+    }
+    area.DrawBitmap(0, 0, fondo);
+    if (mano) mano->Draw(area, kManoX, kManoY);
+    return 0;
+}
+
 int PantallaTutorial::Init(EstadoAplicacion* d, int32_t tipo, const char* t, const GERectangulo* r) {
     const int resultado = PantallaMenu::Init(d, tipo, t, r);
     if (resultado != 0) return resultado;
@@ -74,8 +91,13 @@ void PantallaTutorial::Abre() {
     SetRect(r);
     EnfocaActual();
     EstadoMenuPrincipal* estado = MenuDelEscritorio(*this);
-    if (indice != indiceMostrado && estado)
-        ReproduceZoom(estado->imagenFondo, kEscalaZoomEntrada, kPasoZoomEntrada, kFramesZoomEntrada);
+    if (indice != indiceMostrado && estado) {
+        // The zoom starts from the desktop with the hand's first frame over it.
+        GEBitmapPlano inicio;
+        GEBitmap* imagen = estado->imagenFondo;
+        if (ComponeInicioZoom(imagen, mano.get(), inicio) == 0) imagen = &inicio;
+        ReproduceZoom(imagen, kEscalaZoomEntrada, kPasoZoomEntrada, kFramesZoomEntrada);
+    }
 }
 
 void PantallaTutorial::Cierra() {

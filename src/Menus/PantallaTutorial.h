@@ -13,6 +13,7 @@
 
 class GEAreaDibujo;
 class GEBitmap;
+class GEBitmapPlano;
 
 class PantallaTutorial : public PantallaMenu {
 public:
@@ -50,6 +51,10 @@ public:
     // Shows the picture for that many frames on the main window, the scale moving by paso each
     // frame; nothing without a window showing a mode.
     static void ReproduceZoom(GEBitmap* imagen, float desde, float paso, int32_t frames);
+    // The zoom-in's first picture: the background with the hand's current image over it, in a
+    // 16-bit picture of the background's size. 0, or 1 (destino empty) without a background or
+    // memory.
+    static int ComponeInicioZoom(GEBitmap* fondo, const AnimacionMenu* mano, GEBitmapPlano& destino);
 
     // The row to present, and the row whose replay the player starts himself.
     int32_t indice = 0;

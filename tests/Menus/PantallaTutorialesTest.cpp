@@ -3,6 +3,7 @@
 #include "Menus/EntornoMenus.h"
 
 #include "ConstructorDatos/EscritorFuentes.h"
+#include "ConstructorDatos/EscritorModelos.h"
 #include "ConstructorDatos/GrlTutoriales.h"
 #include "Main/EstadoMenuPrincipal.h"
 #include "Main/FuentesAplicacion.h"
@@ -11,10 +12,14 @@
 #include "Menus/AnimacionMenu.h"
 #include "Menus/PantallaTutorial.h"
 #include "Menus/PantallaTutoriales.h"
+#include "LibreriaGrafica/GEAreaDibujo.h"
+#include "LibreriaGrafica/GEBitmap.h"
+#include "LibreriaGrafica/GESuperficie.h"
 #include "Ventanas/V_BotonGrafico.h"
 #include "utils/Opciones.h"
 #include "utils/ParserMsb.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -32,6 +37,39 @@ void EscribeFicheroTutorial(const std::string& ruta, const std::vector<uint8_t>&
     std::filesystem::create_directories(std::filesystem::path(ruta).parent_path());
     std::ofstream(ruta, std::ios::binary)
         .write(reinterpret_cast<const char*>(datos.data()), std::streamsize(datos.size()));
+}
+
+// A 640 x 480 desktop of one colour in 5:6:5.
+constexpr uint16_t kFondoEscritorioPrueba = 0x2104;
+void EscritorioPruebaTutorial(GEBitmapPlano& b) {
+    ASSERT_EQ(b.Crea(640, 480, 16), 0);
+    for (int32_t y = 0; y < b.alto; y++) {
+        uint16_t* fila = reinterpret_cast<uint16_t*>(b.GetFila(y));
+        std::fill_n(fila, b.ancho, kFondoEscritorioPrueba);
+    }
+}
+
+// The pixels of b that are not the desktop's colour, as (x, y) pairs in rows.
+std::vector<std::pair<int32_t, int32_t>> CambiosEscritorioTutorial(GEBitmapPlano& b) {
+    std::vector<std::pair<int32_t, int32_t>> r;
+    for (int32_t y = 0; y < b.alto; y++) {
+        const uint16_t* fila = reinterpret_cast<const uint16_t*>(b.GetFila(y));
+        for (int32_t x = 0; x < b.ancho; x++)
+            if (fila[x] != kFondoEscritorioPrueba) r.emplace_back(x, y);
+    }
+    return r;
+}
+
+// The hand's current image drawn where the desktop draws it, onto a desktop.
+std::vector<std::pair<int32_t, int32_t>> ManoSobreEscritorioTutorial(const AnimacionMenu& mano) {
+    GEBitmapPlano b;
+    EscritorioPruebaTutorial(b);
+    GESuperficieMemoria s;
+    GEAreaDibujo area;
+    EXPECT_EQ(s.SetMemoria(b.datos, 2 * b.ancho, b.ancho, b.alto, 16, 0xF800, 0x07E0, 0x001F), 0);
+    area.Init(&s);
+    mano.Draw(area, PantallaTutorial::kManoX, PantallaTutorial::kManoY);
+    return CambiosEscritorioTutorial(b);
 }
 
 class PantallaTutorialesTest : public EntornoMenus {
@@ -214,6 +252,67 @@ TEST_F(PantallaTutorialesTest, LaManoCargaSuHojaYCorreHastaSuUltimoFrame) {
     EXPECT_EQ(mano.GetHoja(), nullptr);
 }
 
+TEST_F(PantallaTutorialesTest, LaManoSeVeEnElEscritorioYSubeConSusFrames) {
+    EscribeFicheroTutorial(dir_ / "DATA/TUTORIAL/MANOTUTO.ABI", ModeloManoTutorialDemo());
+    AnimacionMenu mano;
+    ASSERT_EQ(mano.Init(PantallaTutorial::kFicheroMano, false), 0);
+    ASSERT_NE(mano.GetImagen(), nullptr);
+    const auto primero = ManoSobreEscritorioTutorial(mano);
+    // Drawn at its place, the hand covers a fair part of the lower left of the desktop.
+    ASSERT_GT(primero.size(), 1000u);
+    for (const auto& [x, y] : primero) {
+        EXPECT_LT(x, 400);
+        EXPECT_GT(y, 200);
+    }
+    mano.Salta();
+    const auto ultimo = ManoSobreEscritorioTutorial(mano);
+    ASSERT_FALSE(ultimo.empty());
+    // Between its first and last frames the hand rises (rows run top to bottom).
+    EXPECT_LT(ultimo.front().second, primero.front().second);
+    EXPECT_LT(ultimo.back().second, primero.back().second);
+    mano.Libera();
+    EXPECT_EQ(mano.GetImagen(), nullptr);
+}
+
+TEST_F(PantallaTutorialesTest, UnModeloSinHojaSeAnimaYSeVe) {
+    DescripcionFigura d;
+    d.huesos = {"MANO"};
+    d.posiciones = {{0.0f, 10.0f, 40.0f}};
+    d.animaciones = {{"MANO", 6}};
+    EscribeFicheroTutorial(dir_ / "DATA/TUTORIAL/SINHOJA.ABI", EscribeModelo(ModeloFigura(d)));
+    AnimacionMenu mano;
+    ASSERT_EQ(mano.Init("DATA\\TUTORIAL\\SINHOJA.ABI", true), 0);
+    ASSERT_TRUE(mano.IsModeloCargado());
+    EXPECT_EQ(mano.GetHoja(), nullptr);
+    ASSERT_NE(mano.GetImagen(), nullptr);
+    EXPECT_FALSE(ManoSobreEscritorioTutorial(mano).empty());
+    // Started backward on frame 0, a plain animation stands; run forward it moves and renders.
+    ASSERT_EQ(mano.SetAnimacion(0, 0.0f, true), 0);
+    mano.Actualiza(false, 1.0f);
+    EXPECT_EQ(mano.numRenders, 2);
+    EXPECT_FALSE(ManoSobreEscritorioTutorial(mano).empty());
+}
+
+TEST_F(PantallaTutorialesTest, ElZoomEmpiezaConLaManoSobreElEscritorio) {
+    EscribeFicheroTutorial(dir_ / "DATA/TUTORIAL/MANOTUTO.ABI", ModeloManoTutorialDemo());
+    GEBitmapPlano fondo, inicio;
+    EscritorioPruebaTutorial(fondo);
+    AnimacionMenu mano;
+    ASSERT_EQ(mano.Init(PantallaTutorial::kFicheroMano, false), 0);
+    // The hand's first frame over the desktop, pixel for pixel as the desktop draws it.
+    ASSERT_EQ(PantallaTutorial::ComponeInicioZoom(&fondo, &mano, inicio), 0);
+    ASSERT_EQ(inicio.ancho, 640);
+    ASSERT_EQ(inicio.alto, 480);
+    const auto conMano = CambiosEscritorioTutorial(inicio);
+    EXPECT_FALSE(conMano.empty());
+    EXPECT_EQ(conMano, ManoSobreEscritorioTutorial(mano));
+    // Without a hand the picture is the desktop alone; without a desktop there is none.
+    ASSERT_EQ(PantallaTutorial::ComponeInicioZoom(&fondo, nullptr, inicio), 0);
+    EXPECT_TRUE(CambiosEscritorioTutorial(inicio).empty());
+    EXPECT_EQ(PantallaTutorial::ComponeInicioZoom(nullptr, &mano, inicio), 1);
+    EXPECT_EQ(inicio.datos, nullptr);
+}
+
 TEST_F(PantallaTutorialesTest, SinModeloLaManoNoHaceEsperar) {
     for (const char* ruta : {"", "DATA\\TUTORIAL\\NADA.ABI"}) {
         SCOPED_TRACE(ruta);
@@ -224,6 +323,7 @@ TEST_F(PantallaTutorialesTest, SinModeloLaManoNoHaceEsperar) {
         EXPECT_TRUE(mano.IsFin());
         mano.Actualiza(true, 1.0f);
         EXPECT_EQ(mano.numRenders, 0);
+        EXPECT_EQ(mano.GetImagen(), nullptr);
         EXPECT_EQ(mano.SetAnimacion(0, 0.0f, true), 1);
     }
 }

@@ -82,7 +82,23 @@ std::vector<uint8_t> ModeloManoTutorialDemo() {
     d.huesos = {"MANO", "DEDO"};
     d.materiales = {"HOJA.BMP", "PIEL"};
     d.animaciones = {{"MANO", kFramesManoTutorial}};
+    // Seen from the side 27 units away and drawn with its origin at (77, 762), the hand stands in
+    // the lower left of a 640 x 480 desktop.
+    d.posiciones = {{0.0f, 30.0f, 58.0f}, {0.0f, 34.0f, 64.0f}};
     ModeloEscrito m = ModeloFigura(d);
+    // Each bone's box three times as large about its bone.
+    ObjetoModeloEscrito& cuerpo = m.objetos[0];
+    for (size_t h = 0; h < m.huesos.size(); h++) {
+        const float centro[3] = {m.huesos[h].x, m.huesos[h].y, m.huesos[h].z};
+        for (uint32_t v = cuerpo.rangos[2 * h]; v < cuerpo.rangos[2 * h + 1]; v++)
+            for (size_t c = 0; c < 3; c++) {
+                float& x = cuerpo.vertices[3 * v + c];
+                x = centro[c] + 3.0f * (x - centro[c]);
+            }
+    }
+    // The hand rises into place over its frames.
+    m.pistas[0].claves.front().p[2] = -10.0f;
+    m.pistas[0].claves.back().p[2] = 0.0f;
     // Ping-pong: started backward on frame 0, the hand turns and runs forward to its last frame.
     m.animaciones[0].flags = 2;
     // The sheet is a whole texture page of paper with faint ruled lines.

@@ -307,21 +307,21 @@ void BriefingMision::Ejecuta() {
         case OrdenBriefing::PON_MARCA_GRAFICA: {
             const float q[3] = {o.pos.x, o.pos.y, o.pos.z};
             auto e = std::make_unique<TareaPos>(q, o.hayPos ? o.pos.escenario : -1, o.bicho.Get());
-            e->nombre = o.nombre;
+            e->nombre = ElementoBriefing::CortaNombre(o.nombre);
             elementos.push_back(std::move(e));
             break;
         }
         case OrdenBriefing::PON_TEXTO: {
             const char* t = g_TablaCadenas ? g_TablaCadenas->GetCadena(uint32_t(o.codigo)) : "";
             auto e = std::make_unique<TareaTexto>(t);
-            e->nombre = o.nombre;
+            e->nombre = ElementoBriefing::CortaNombre(o.nombre);
             elementos.push_back(std::move(e));
             break;
         }
         case OrdenBriefing::LANZAR_WAV:
         case OrdenBriefing::LANZAR_WAV_LOOP: {
             auto e = std::make_unique<TareaStream>(o.texto.c_str(), o.tipo == OrdenBriefing::LANZAR_WAV_LOOP);
-            e->nombre = o.nombre;
+            e->nombre = ElementoBriefing::CortaNombre(o.nombre);
             elementos.push_back(std::move(e));
             break;
         }
@@ -374,13 +374,15 @@ void BriefingMision::CompruebaEspera() {
     }
 }
 
-ElementoBriefing* BriefingMision::FindElemento(const std::string& nombre) const {
+ElementoBriefing* BriefingMision::FindElemento(const std::string& n) const {
+    const std::string nombre = ElementoBriefing::CortaNombre(n);
     for (const auto& e : elementos)
         if (IgualTextoSinCaso(e->nombre.c_str(), nombre.c_str())) return e.get();
     return nullptr;
 }
 
-void BriefingMision::BorraElemento(const std::string& nombre) {
+void BriefingMision::BorraElemento(const std::string& n) {
+    const std::string nombre = ElementoBriefing::CortaNombre(n);
     for (size_t i = 0; i < elementos.size(); i++) {
         if (IgualTextoSinCaso(elementos[i]->nombre.c_str(), nombre.c_str())) {
             elementos.erase(elementos.begin() + std::ptrdiff_t(i));

@@ -7,6 +7,7 @@
 #include "Juego/Sonidos/GestorSndFis.h"
 #include "LibreriaGrafica/GEAreaDibujo.h"
 #include "Pantalla/SupraInterfaz/GestorVisores.h"
+#include "Pantalla/SupraInterfaz/ServiciosPantalla.h"
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 #include "Pantalla/SupraInterfaz/Visor.h"
 #include "utils/Opciones.h"
@@ -60,7 +61,15 @@ void TareaPos::Draw(GEAreaDibujo& area) {
     area.DrawLinea(x + 16, y - 16, x - 16, y + 16, 0xF800, DIBUJO_NORMAL);
 }
 
-void TareaTexto::Draw(GEAreaDibujo& area) { area.DrawTextoSistema(x, y, color, 0, texto.c_str()); }
+// The text as it stands (a '%' in it is drawn, not read as a format), in the briefing font; in the
+// built-in set while that font is not loaded.
+void TareaTexto::Draw(GEAreaDibujo& area) {
+    const ServiciosPantalla* s = GetServiciosPantalla();
+    if (const GEFuente* f = s ? s->GetFuenteBriefing() : nullptr)
+        area.DrawTexto(*f, x, y, color, texto.c_str(), DIBUJO_NORMAL);
+    else
+        area.DrawTextoSistema(x, y, color, 0, texto.c_str());
+}
 
 TareaStream::TareaStream(const char* fichero, bool l) : loop(l) {
     if (loop) {

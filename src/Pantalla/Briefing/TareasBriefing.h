@@ -3,6 +3,7 @@
 
 #include "Pantalla/Briefing/ComandosVisor.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -20,8 +21,12 @@ public:
     // True when a sound has finished; marks and texts never finish.
     virtual bool IsTerminado() const { return false; }
 
+    // A name keeps its first kMaxNombre characters; lookups cut theirs alike.
+    static constexpr size_t kMaxNombre = 31;
+    static std::string CortaNombre(const std::string& n) { return n.substr(0, kMaxNombre); }
+
     bool activo = true;
-    std::string nombre; // at most 31 characters
+    std::string nombre; // at most kMaxNombre characters
 };
 
 // A red cross on a world point (or on an entity), drawn while the main viewer shows its scenario.

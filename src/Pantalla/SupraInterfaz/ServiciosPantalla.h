@@ -38,6 +38,8 @@ struct ServiciosPantalla {
     virtual void SalDePaginas() = 0;
     // The application's small font; null when it is not loaded.
     virtual const GEFuente* GetFuentePequena() const = 0;
+    // The font of a briefing's texts; null when it is not loaded.
+    virtual const GEFuente* GetFuenteBriefing() const { return nullptr; }
     // The load screen of a mission, from its first step to its fade-out.
     virtual void EmpiezaProgresoMision(const char* directorio, const char* nombre) = 0;
     virtual void TerminaProgreso() = 0;

@@ -98,6 +98,18 @@ TEST_F(BriefingMisionTest, TextosYElementosPorNombre) {
     EXPECT_TRUE(b.GetElementos().empty());
 }
 
+TEST_F(BriefingMisionTest, LosNombresGuardanSusPrimeras31Letras) {
+    const std::string largo(40, 'N'), otro = std::string(31, 'N') + "XYZ";
+    ASSERT_EQ(Carga("$ PON_TEXTO " + largo + " HOLA $ PON_TEXTO CORTO HOLA $ QUITA_TEXTO " + otro), 0);
+    b.Update();
+    b.Update();
+    ASSERT_EQ(b.GetElementos().size(), 2u);
+    EXPECT_EQ(b.GetElementos()[0]->nombre, std::string(31, 'N'));
+    b.Update(); // a name that agrees in its first 31 letters finds it
+    ASSERT_EQ(b.GetElementos().size(), 1u);
+    EXPECT_EQ(b.GetElementos()[0]->nombre, "CORTO");
+}
+
 TEST_F(BriefingMisionTest, EsperasDeEventoYDeBichoAusente) {
     ASSERT_EQ(Carga("$ ESPERAR_EVENTO ABRE $ ESPERAR_BICHO_MUERTO NADIE $ PON_MARCA_GRAFICA M NADIE $ SI_CONTROLA"), 0);
     b.Update();
