@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Desarrollo/TablaTrazas.h"
+#include "EngineGrafico/GEProyeccion.h"
 #include "Juego/Mundo/Mundo.h"
 
 #include <cstdint>
@@ -10,6 +11,8 @@
 #include <vector>
 
 class AristaPoligono;
+class ListaGrafosManiobras;
+class MapaInvasion;
 class Bicho;
 struct Vec3;
 class GEAreaDibujo;
@@ -84,6 +87,30 @@ void DibujaPuntosSalidaTraza(GEAreaDibujo& area, const CamaraTraza& camara,
 // Path overlays.
 void TrazaCacheBuscador(int32_t valor, GEAreaDibujo& area, Visor& visor, int32_t id);
 std::vector<LineaTraza> LineasCacheBuscador(const TablaSectores* tabla);
+// V25: the live path requests of listed characters, the route-node walks and the path actions.
+void TrazaBuscadorCaminos(int32_t valor, GEAreaDibujo& area, Visor& visor, int32_t id);
+void DibujaPeticionesCaminoTraza(GEAreaDibujo& area, const CamaraTraza& camara, const Sector* sector);
+void DibujaRutasNodosTraza(GEAreaDibujo& area, const CamaraTraza& camara, const Sector* sector);
+void DibujaAccionesCaminoTraza(GEAreaDibujo& area, const CamaraTraza& camara);
+// V34: the segment network of the viewer's scenario. The first group's curves dropped onto the
+// floor are kept, made anew after a restart (the tick goes back) or for another mission.
+struct CacheRailesTraza {
+    bool existe = false, reconstruir = false;
+    std::vector<std::vector<Vec3>> puntos;
+    uint32_t tick = 0;
+    char mision[32] = {};
+    void Actualiza(const ListaGrafosManiobras& grafos, uint32_t tick, const char* mision);
+    void Libera();
+};
+extern CacheRailesTraza g_CacheRailesTraza;
+void TrazaRailes(int32_t valor, GEAreaDibujo& area, Visor& visor, int32_t id);
+void DibujaRailesTraza(GEAreaDibujo& area, const CamaraTraza& camara, const ListaGrafosManiobras& grafos,
+                       const TablaSectores& tabla, CacheRailesTraza& cache);
+// V35: the invasion map's edges whose ends lie in the sector, coloured by their timers, and the
+// nodes' tokens.
+void TrazaMapaInvasion(int32_t valor, GEAreaDibujo& area, Visor& visor, int32_t id);
+void DibujaMapaInvasionTraza(GEAreaDibujo& area, const CamaraTraza& camara, const MapaInvasion& mapa,
+                             const Sector* sector);
 
 // Bone traces.
 void TrazaHuesos(int32_t valor, GEAreaDibujo& area, Visor& visor, int32_t id);

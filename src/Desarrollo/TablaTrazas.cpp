@@ -75,7 +75,7 @@ EntradaTablaTrazas TablaTrazas[kNumTablaTrazas] = {
     V(TrazaTokensBichos),       // 22
     V(nullptr),                 // 23
     V(nullptr),                 // 24
-    V(nullptr),                 // 25
+    V(TrazaBuscadorCaminos),    // 25
     V(nullptr),                 // 26
     V(nullptr),                 // 27
     V(nullptr),                 // 28
@@ -84,8 +84,8 @@ EntradaTablaTrazas TablaTrazas[kNumTablaTrazas] = {
     V(TrazaRejillaHash),        // 31
     V(nullptr),                 // 32
     V(nullptr),                 // 33
-    V(nullptr),                 // 34
-    V(nullptr),                 // 35
+    V(TrazaRailes),             // 34
+    V(TrazaMapaInvasion),       // 35
     V(nullptr),                 // 36
     V(TrazaCoordenadas),        // 37
     V(nullptr),                 // 38
@@ -254,6 +254,7 @@ void ReiniciaTrazas() { ReiniciaTrazasPantalla(); }
 
 void LiberaTablaTrazas() {
     g_CachePoligonosSector.Libera();
+    g_CacheRailesTraza.Libera();
     LiberaListaProyeccionesTrazas();
     PilaTrazas.Vacia();
     g_PaseTrazasVisor = nullptr;
