@@ -3,15 +3,21 @@
 
 #include "Desarrollo/TablaTrazas.h"
 #include "EngineGrafico/GEProyeccion.h"
+#include "Juego/Geometria/Cable.h"
+#include "utils/ListaEnlazada.h"
 #include "Juego/Mundo/Mundo.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
 class AristaPoligono;
+class Explosion;
 class ListaGrafosManiobras;
+struct PiezaVista;
+struct Ruido;
 class MapaInvasion;
 class Bicho;
 struct Vec3;
@@ -83,6 +89,32 @@ void TrazaMarcaPortapapeles(int32_t valor, GEAreaDibujo& area, Visor& visor, int
 void TrazaPuntosSalida(int32_t valor, GEAreaDibujo& area, Visor& visor, int32_t id);
 void DibujaPuntosSalidaTraza(GEAreaDibujo& area, const CamaraTraza& camara,
                              const std::vector<Mundo::PuntoSalida>& puntos, const Sector* sector);
+
+// World object overlays. V19-V21: the scene view's volume, object-order and mask layers.
+void TrazaVolumenesEscenario(int32_t valor, GEAreaDibujo& area, Visor& visor, int32_t id);
+void TrazaVolumenesDinamicos(int32_t valor, GEAreaDibujo& area, Visor& visor, int32_t id);
+void TrazaMascaras(int32_t valor, GEAreaDibujo& area, Visor& visor, int32_t id);
+// V23: the active noises of the viewer's scenario: their reach, a mark and their kind.
+void TrazaSonidosLogicos(int32_t valor, GEAreaDibujo& area, Visor& visor, int32_t id);
+void DibujaRuidosTraza(GEAreaDibujo& area, const CamaraTraza& camara, const std::vector<Ruido*>& ruidos);
+// V24: the physical sound manager's looped sounds.
+void TrazaSonidosFisicosBuclados(int32_t valor, GEAreaDibujo& area, Visor& visor, int32_t id);
+// V32: the explosions on the sector, as cylinders of their radius and vertical reach.
+void TrazaExplosionesLogicas(int32_t valor, GEAreaDibujo& area, Visor& visor, int32_t id);
+void DibujaExplosionesTraza(GEAreaDibujo& area, const CamaraTraza& camara, ListaEnlazada<Explosion*>& explosiones,
+                            const Sector* sector);
+// V33: the view indicator's pieces filled by band, with its counts.
+void TrazaQuesitosVista(int32_t valor, GEAreaDibujo& area, Visor& visor, int32_t id);
+void DibujaPiezasVistaTraza(GEAreaDibujo& area, const CamaraTraza& camara, std::span<const PiezaVista> piezas,
+                            int32_t oclusoresSector, int32_t oclusoresPared, int32_t proyecciones);
+// V40: the cables of the viewer's scenario: posts, spans and the line through what hangs on them.
+void TrazaCables(int32_t valor, GEAreaDibujo& area, Visor& visor, int32_t id);
+void DibujaCableTraza(GEAreaDibujo& area, const CamaraTraza& camara, const Cable& cable);
+// The characters hanging on a cable put in the cable's order.
+void OrdenaBichosCableTraza(std::vector<Bicho*>& bichos);
+// The hanging line of a two-node cable: from the first hanging point round each character to the
+// second.
+std::vector<Vec3> PuntosCableTraza(const Cable::Nodo& n0, const Cable::Nodo& n1, const std::vector<Bicho*>& bichos);
 
 // Path overlays.
 void TrazaCacheBuscador(int32_t valor, GEAreaDibujo& area, Visor& visor, int32_t id);
