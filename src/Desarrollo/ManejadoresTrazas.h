@@ -15,6 +15,9 @@
 
 class AristaPoligono;
 class Explosion;
+class LineaRoce;
+class Poligono2D;
+class Transfer;
 class ListaGrafosManiobras;
 struct PiezaVista;
 struct Ruido;
@@ -115,6 +118,35 @@ void OrdenaBichosCableTraza(std::vector<Bicho*>& bichos);
 // The hanging line of a two-node cable: from the first hanging point round each character to the
 // second.
 std::vector<Vec3> PuntosCableTraza(const Cable::Nodo& n0, const Cable::Nodo& n1, const std::vector<Bicho*>& bichos);
+
+// Second-group viewer overlays. V38: the scenario's names, the view's offsets, zoom, angles and
+// turn centre (only the names with option 1), the turn pivots and the correspondence.
+struct DatosCamaraEscenarioTraza {
+    const char* nombre = nullptr; // null: no scenario shown
+    const char* fichero = nullptr;
+    int32_t indice = -1;
+    float offset[2] = {}, offsetCamara[2] = {};
+    float zoom = 1.0f;
+    uint32_t giro = 0, inclinacion = 0;
+    float centroGiro[3] = {};
+};
+std::vector<LineaTraza> LineasCamaraEscenarioTraza(const DatosCamaraEscenarioTraza& d, int32_t opciones);
+void TrazaCamaraEscenario(int32_t valor, GEAreaDibujo& area, Visor& visor, int32_t id);
+// V41: the positions on the sector: circle and heading; option 2 their zones, option 1 their
+// names, each on a dotted post.
+void TrazaPosiciones(int32_t valor, GEAreaDibujo& area, Visor& visor, int32_t id);
+void DibujaPosicionesTraza(GEAreaDibujo& area, const CamaraTraza& camara,
+                           const std::vector<const Transfer*>& posiciones, const Sector* sector, int32_t opciones);
+// V43: the front and rear run-over warning zones of the motors that keep them, as boxes 50 high.
+void TrazaZonasAvisoAtropello(int32_t valor, GEAreaDibujo& area, Visor& visor, int32_t id);
+void DibujaZonaAvisoTraza(GEAreaDibujo& area, const CamaraTraza& camara, const Poligono2D& zona, float z);
+// V45: the lit areas of the scenario's lights, their names and aims, by options.
+void TrazaZonasLuz(int32_t valor, GEAreaDibujo& area, Visor& visor, int32_t id);
+// V53: the scenario's vehicle friction lines with their normals and the turn they allow.
+void TrazaLineasRoce(int32_t valor, GEAreaDibujo& area, Visor& visor, int32_t id);
+void DibujaLineasRoceTraza(GEAreaDibujo& area, const CamaraTraza& camara, const std::vector<LineaRoce>& lineas);
+// V56: the scenario's explosion detectors: name and volume.
+void TrazaDetectoresExplosion(int32_t valor, GEAreaDibujo& area, Visor& visor, int32_t id);
 
 // Path overlays.
 void TrazaCacheBuscador(int32_t valor, GEAreaDibujo& area, Visor& visor, int32_t id);

@@ -280,7 +280,10 @@ void PruebasDesarrollo::AnotaSoldados(bool escribe) {
         it->second = v;
         if (!escribe) continue;
         std::string linea = std::to_string(TickActual()) + " SOLDADO " + it->first;
-        for (const int32_t x : v) linea += " " + std::to_string(x);
+        for (const int32_t x : v) {
+            linea += ' ';
+            linea += std::to_string(x);
+        }
         trazaMision_.Linea(linea);
     }
 }

@@ -88,14 +88,14 @@ EntradaTablaTrazas TablaTrazas[kNumTablaTrazas] = {
     V(TrazaMapaInvasion),           // 35
     V(nullptr),                     // 36
     V(TrazaCoordenadas),            // 37
-    V(nullptr),                     // 38
+    V(TrazaCamaraEscenario),        // 38
     V(nullptr),                     // 39
     V(TrazaCables),                 // 40
-    V(nullptr),                     // 41
+    V(TrazaPosiciones),             // 41
     V(nullptr),                     // 42
-    V(nullptr),                     // 43
+    V(TrazaZonasAvisoAtropello),    // 43
     V(nullptr),                     // 44
-    V(nullptr),                     // 45
+    V(TrazaZonasLuz),               // 45
     V(TrazaHuesos),                 // 46
     V(nullptr),                     // 47
     V(nullptr),                     // 48
@@ -103,10 +103,10 @@ EntradaTablaTrazas TablaTrazas[kNumTablaTrazas] = {
     V(TrazaPuntosSalida),           // 50
     V(TrazaMarcaPortapapeles),      // 51
     V(nullptr),                     // 52
-    V(nullptr),                     // 53
+    V(TrazaLineasRoce),             // 53
     V(nullptr),                     // 54
     V(TrazaCacheBuscador),          // 55
-    V(nullptr),                     // 56
+    V(TrazaDetectoresExplosion),    // 56
     S(TrazaFps),                    // S0
     S(TrazaInfoCursorMundo),        // S1
     S(TrazaMemoria),                // S2
