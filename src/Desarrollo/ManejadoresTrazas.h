@@ -15,6 +15,7 @@
 
 class AristaPoligono;
 class Explosion;
+class GestorDirectInput;
 class LineaRoce;
 class Poligono2D;
 class Transfer;
@@ -180,6 +181,12 @@ void DibujaMapaInvasionTraza(GEAreaDibujo& area, const CamaraTraza& camara, cons
 void TrazaHuesos(int32_t valor, GEAreaDibujo& area, Visor& visor, int32_t id);
 
 // Screen pages.
+// S4: the sound device's page, then the streams' (option 1) or the sound data's (option 2 lists
+// the sounds, at the overlay's text offset).
+void TrazaSonidosFisicos(int32_t valor, GEAreaDibujo& area, int32_t id);
+// S9: the input devices read directly.
+void TrazaDirectInput(int32_t valor, GEAreaDibujo& area, int32_t id);
+std::vector<LineaTraza> LineasDirectInputTraza(const GestorDirectInput* gestor);
 void TrazaInfoCursorMundo(int32_t valor, GEAreaDibujo& area, int32_t id);
 void TrazaMemoria(int32_t valor, GEAreaDibujo& area, int32_t id);
 void TrazaFpsRed(int32_t valor, GEAreaDibujo& area, int32_t id);

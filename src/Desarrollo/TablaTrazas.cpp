@@ -111,12 +111,12 @@ EntradaTablaTrazas TablaTrazas[kNumTablaTrazas] = {
     S(TrazaInfoCursorMundo),        // S1
     S(TrazaMemoria),                // S2
     S(TrazaEstadisticaTiempos),     // S3
-    S(nullptr),                     // S4
+    S(TrazaSonidosFisicos),         // S4
     S(TrazaNada),                   // S5
     S(TrazaFpsRed),                 // S6
     S(TrazaPaginaTeclas),           // S7
     S(TrazaNada),                   // S8
-    S(nullptr),                     // S9
+    S(TrazaDirectInput),            // S9
     S(TrazaNada),                   // S10
     S(TrazaJoystick),               // S11
     S(TrazaDificultad),             // S12
