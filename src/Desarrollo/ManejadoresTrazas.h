@@ -14,6 +14,7 @@
 #include <vector>
 
 class AristaPoligono;
+class EstadisticasSonido;
 class Explosion;
 class GestorDirectInput;
 class LineaRoce;
@@ -138,6 +139,10 @@ void TrazaCamaraEscenario(int32_t valor, GEAreaDibujo& area, Visor& visor, int32
 void TrazaPosiciones(int32_t valor, GEAreaDibujo& area, Visor& visor, int32_t id);
 void DibujaPosicionesTraza(GEAreaDibujo& area, const CamaraTraza& camara,
                            const std::vector<const Transfer*>& posiciones, const Sector* sector, int32_t opciones);
+// V42: the static sound manager's timing statistics (made on first use); with Ctrl held, 1-3
+// choose the table, G the history and C the slowest.
+void TrazaSonidosTardones(int32_t valor, GEAreaDibujo& area, Visor& visor, int32_t id);
+void TeclasEstadisticasSonidoTraza(EstadisticasSonido& e, bool (*pulsada)(uint32_t));
 // V43: the front and rear run-over warning zones of the motors that keep them, as boxes 50 high.
 void TrazaZonasAvisoAtropello(int32_t valor, GEAreaDibujo& area, Visor& visor, int32_t id);
 void DibujaZonaAvisoTraza(GEAreaDibujo& area, const CamaraTraza& camara, const Poligono2D& zona, float z);

@@ -92,7 +92,7 @@ EntradaTablaTrazas TablaTrazas[kNumTablaTrazas] = {
     V(nullptr),                     // 39
     V(TrazaCables),                 // 40
     V(TrazaPosiciones),             // 41
-    V(nullptr),                     // 42
+    V(TrazaSonidosTardones),        // 42
     V(TrazaZonasAvisoAtropello),    // 43
     V(nullptr),                     // 44
     V(TrazaZonasLuz),               // 45

@@ -1,7 +1,9 @@
 // The screen pages of the sound objects (S4) and of the input devices read directly (S9).
 #include "Desarrollo/ManejadoresTrazas.h"
 #include "Juego/Sonidos/GestorSndFis.h"
+#include "Plataforma/Entrada.h"
 #include "Sonido/DispositivoSonido.h"
+#include "Sonido/EstadisticasSonido.h"
 #include "Sonido/GestorDatosSonido.h"
 #include "Sonido/GestorDirectInput.h"
 #include "Sonido/GestorSonidosStream.h"
@@ -58,6 +60,45 @@ TEST(TrazasSonidoTest, PaginaDeDirectInput) {
     EXPECT_EQ(l[1].texto, "Joystick: NINGUNO");
     EXPECT_EQ(l[1].y, 22);
     EXPECT_TRUE(LineasDirectInputTraza(nullptr).empty());
+}
+
+std::vector<uint32_t> g_TeclasTrazasSonido;
+bool PulsadaTrazasSonido(uint32_t k) {
+    for (uint32_t t : g_TeclasTrazasSonido)
+        if (t == k) return true;
+    return false;
+}
+
+TEST(TrazasSonidoTest, EstadisticasConControlYTeclas) {
+    EstadisticasSonido e;
+    struct Caso {
+        std::vector<uint32_t> teclas;
+        int32_t tabla;
+        bool historial;
+    } casos[] = {
+        {{'3'}, 0, false}, // without Ctrl nothing changes
+        {{VK_CONTROL, '3'}, 2, false},
+        {{VK_CONTROL, 'G'}, 2, true},
+        {{VK_CONTROL, '2', 'C'}, 1, false},
+        {{VK_CONTROL, '1', 'G', 'C'}, 0, false},
+    };
+    for (const Caso& c : casos) {
+        g_TeclasTrazasSonido = c.teclas;
+        TeclasEstadisticasSonidoTraza(e, PulsadaTrazasSonido);
+        EXPECT_EQ(e.GetTabla(), c.tabla) << c.teclas.size();
+        EXPECT_EQ(e.IsHistorial(), c.historial) << c.teclas.size();
+    }
+    // The page: title, the table's header, and ten records at most.
+    e.SetTabla(1);
+    e.registrosTardones.resize(12);
+    std::vector<std::string> l = e.GetLineas();
+    ASSERT_EQ(l.size(), 12u);
+    EXPECT_EQ(l[0], " ...........los mas tardones.................");
+    EXPECT_EQ(l[1], " FLI VUELTAP TTotal TCrDSB TCrNotif TCopyPCM TSPlay TOtros TGestor");
+    e.SetHistorial(true);
+    l = e.GetLineas();
+    ASSERT_EQ(l.size(), 2u);
+    EXPECT_EQ(l[0], " ..................historial.................");
 }
 
 } // namespace
