@@ -192,7 +192,9 @@ void TrazaZonasAvisoAtropello(int32_t, GEAreaDibujo& area, Visor& visor, int32_t
     if (!g_Mundo || !GetCamaraTraza(visor, c)) return;
     for (IteradorLista<Bicho*> it(g_Mundo->bichos.miembros); !it.IsFin(); it.Next()) {
         Bicho* b = it.Get();
-        if (!b || b->escenario != c.escenario || !b->motor || !(b->motor->flags & Motor::kZonasAviso)) continue;
+        // Characters held inside another are hidden.
+        if (!b || b->escenario != c.escenario || b->contenedor || !b->motor || !(b->motor->flags & Motor::kZonasAviso))
+            continue;
         ZonaAvisoAtropello* z = b->motor->zonasAviso;
         if (!z) continue;
         z->TestDelante(b->pos, b->angulo);
