@@ -82,9 +82,15 @@ void TrazaSonidosLogicos(int32_t, GEAreaDibujo& area, Visor& visor, int32_t) {
 void TrazaSonidosFisicosBuclados(int32_t, GEAreaDibujo& area, Visor& visor, int32_t) {
     CamaraTraza c;
     if (!g_Mundo || !g_Mundo->GetGestorSndFis() || !GetCamaraTraza(visor, c)) return;
+    // The loops are drawn through a projection that lands on pixels: the view's projection
+    // followed by the viewer's pixel transform.
+    GEProyeccion pixeles = c.proyeccion;
+    const TransformacionPixel& t = c.transformacion;
+    for (int32_t i : {0, 1, 2, 6, 7, 8}) pixeles.m[i] *= t.escala;
+    pixeles.ox = (c.proyeccion.ox - t.origenX) * t.escala;
+    pixeles.oy = (c.proyeccion.oy - t.origenY) * t.escala;
     // The ground's squash: how much of a unit of depth the projection keeps upright.
-    const float aplastado = std::fabs(c.proyeccion.m[4]);
-    g_Mundo->GetGestorSndFis()->DrawLoops(area, c.proyeccion, c.transformacion.escala, aplastado);
+    g_Mundo->GetGestorSndFis()->DrawLoops(area, pixeles, t.escala, std::fabs(c.proyeccion.m[7]));
 }
 
 // ---- V32: the explosions ----
