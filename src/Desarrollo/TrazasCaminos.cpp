@@ -108,9 +108,9 @@ void DibujaPeticionesCaminoTraza(GEAreaDibujo& area, const CamaraTraza& c, const
         if (!tramo || !tramo->listo || !b || !(b->listasMundo & 0x40)) continue;
         const PoligonoSuelo* p0 = tramo->cabeza.objeto;
         Vec3 anterior{tramo->inicio[0], tramo->inicio[1], tramo->inicio[2]};
-        DibujaCruzTraza(area, c, anterior, c.escenario, verde);
-        if (p0) anterior.z = p0->GetAlturaEn(anterior.x, anterior.y);
         bool anteriorDentro = EnSectorCaminos(p0, sector);
+        if (anteriorDentro) DibujaCruzTraza(area, c, anterior, c.escenario, verde);
+        if (p0) anterior.z = p0->GetAlturaEn(anterior.x, anterior.y);
         for (uint32_t k = 0; k < tramo->numSegmentos; k++) {
             const SegmentoTramo* s = tramo->GetSegmento(k);
             const Vec3 p{s->punto[0], s->punto[1], s->punto[2]};
@@ -345,7 +345,7 @@ void DibujaMapaInvasionTraza(GEAreaDibujo& area, const CamaraTraza& c, const Map
             dentro = dentro && sectorExtremo[e] == sector;
         }
         if (!dentro) continue;
-        const uint8_t k = uint8_t(a->GetTimer() * 255 / AristaMapaInvasion::kTimerMax);
+        const uint8_t k = uint8_t(int64_t(a->GetTimer()) * 255 / AristaMapaInvasion::kTimerMax);
         const uint16_t color = area.GetColor(255, uint8_t(255 - k), uint8_t(255 - k));
         DibujaSegmentoTraza(area, c, extremo[0], extremo[1], color);
         if (a->GetTipoPaso() == PASO_POSICIONES)
