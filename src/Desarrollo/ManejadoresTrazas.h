@@ -2,14 +2,28 @@
 #pragma once
 
 #include "Desarrollo/TablaTrazas.h"
+#include "EngineGrafico/GEProyeccion.h"
+#include "Juego/Geometria/Cable.h"
+#include "utils/ListaEnlazada.h"
 #include "Juego/Mundo/Mundo.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
 class AristaPoligono;
+class EstadisticasSonido;
+class Explosion;
+class GestorDirectInput;
+class LineaRoce;
+class Poligono2D;
+class Transfer;
+class ListaGrafosManiobras;
+struct PiezaVista;
+struct Ruido;
+class MapaInvasion;
 class Bicho;
 struct Vec3;
 class GEAreaDibujo;
@@ -81,14 +95,103 @@ void TrazaPuntosSalida(int32_t valor, GEAreaDibujo& area, Visor& visor, int32_t 
 void DibujaPuntosSalidaTraza(GEAreaDibujo& area, const CamaraTraza& camara,
                              const std::vector<Mundo::PuntoSalida>& puntos, const Sector* sector);
 
+// World object overlays. V19-V21: the scene view's volume, object-order and mask layers.
+void TrazaVolumenesEscenario(int32_t valor, GEAreaDibujo& area, Visor& visor, int32_t id);
+void TrazaVolumenesDinamicos(int32_t valor, GEAreaDibujo& area, Visor& visor, int32_t id);
+void TrazaMascaras(int32_t valor, GEAreaDibujo& area, Visor& visor, int32_t id);
+// V23: the active noises of the viewer's scenario: their reach, a mark and their kind.
+void TrazaSonidosLogicos(int32_t valor, GEAreaDibujo& area, Visor& visor, int32_t id);
+void DibujaRuidosTraza(GEAreaDibujo& area, const CamaraTraza& camara, const std::vector<Ruido*>& ruidos);
+// V24: the physical sound manager's looped sounds.
+void TrazaSonidosFisicosBuclados(int32_t valor, GEAreaDibujo& area, Visor& visor, int32_t id);
+// V32: the explosions on the sector, as cylinders of their radius and vertical reach.
+void TrazaExplosionesLogicas(int32_t valor, GEAreaDibujo& area, Visor& visor, int32_t id);
+void DibujaExplosionesTraza(GEAreaDibujo& area, const CamaraTraza& camara, ListaEnlazada<Explosion*>& explosiones,
+                            const Sector* sector);
+// V33: the view indicator's pieces filled by band, with its counts.
+void TrazaQuesitosVista(int32_t valor, GEAreaDibujo& area, Visor& visor, int32_t id);
+void DibujaPiezasVistaTraza(GEAreaDibujo& area, const CamaraTraza& camara, std::span<const PiezaVista> piezas,
+                            int32_t oclusoresSector, int32_t oclusoresPared, int32_t proyecciones);
+// V40: the cables of the viewer's scenario: posts, spans and the line through what hangs on them.
+void TrazaCables(int32_t valor, GEAreaDibujo& area, Visor& visor, int32_t id);
+void DibujaCableTraza(GEAreaDibujo& area, const CamaraTraza& camara, const Cable& cable);
+// The characters hanging on a cable put in the cable's order.
+void OrdenaBichosCableTraza(std::vector<Bicho*>& bichos);
+// The hanging line of a two-node cable: from the first hanging point round each character to the
+// second.
+std::vector<Vec3> PuntosCableTraza(const Cable::Nodo& n0, const Cable::Nodo& n1, const std::vector<Bicho*>& bichos);
+
+// Second-group viewer overlays. V38: the scenario's names, the view's offsets, zoom, angles and
+// turn centre (only the names with option 1), the turn pivots and the correspondence.
+struct DatosCamaraEscenarioTraza {
+    const char* nombre = nullptr; // null: no scenario shown
+    const char* fichero = nullptr;
+    int32_t indice = -1;
+    float offset[2] = {}, offsetCamara[2] = {};
+    float zoom = 1.0f;
+    uint32_t giro = 0, inclinacion = 0;
+    float centroGiro[3] = {};
+};
+std::vector<LineaTraza> LineasCamaraEscenarioTraza(const DatosCamaraEscenarioTraza& d, int32_t opciones);
+void TrazaCamaraEscenario(int32_t valor, GEAreaDibujo& area, Visor& visor, int32_t id);
+// V41: the positions on the sector: circle and heading; option 2 their zones, option 1 their
+// names, each on a dotted post.
+void TrazaPosiciones(int32_t valor, GEAreaDibujo& area, Visor& visor, int32_t id);
+void DibujaPosicionesTraza(GEAreaDibujo& area, const CamaraTraza& camara,
+                           const std::vector<const Transfer*>& posiciones, const Sector* sector, int32_t opciones);
+// V42: the static sound manager's timing statistics (made on first use); with Ctrl held, 1-3
+// choose the table, G the history and C the slowest.
+void TrazaSonidosTardones(int32_t valor, GEAreaDibujo& area, Visor& visor, int32_t id);
+void TeclasEstadisticasSonidoTraza(EstadisticasSonido& e, bool (*pulsada)(uint32_t));
+// V43: the front and rear run-over warning zones of the motors that keep them, as boxes 50 high.
+void TrazaZonasAvisoAtropello(int32_t valor, GEAreaDibujo& area, Visor& visor, int32_t id);
+void DibujaZonaAvisoTraza(GEAreaDibujo& area, const CamaraTraza& camara, const Poligono2D& zona, float z);
+// V45: the lit areas of the scenario's lights, their names and aims, by options.
+void TrazaZonasLuz(int32_t valor, GEAreaDibujo& area, Visor& visor, int32_t id);
+// V53: the scenario's vehicle friction lines with their normals and the turn they allow.
+void TrazaLineasRoce(int32_t valor, GEAreaDibujo& area, Visor& visor, int32_t id);
+void DibujaLineasRoceTraza(GEAreaDibujo& area, const CamaraTraza& camara, const std::vector<LineaRoce>& lineas);
+// V56: the scenario's explosion detectors: name and volume.
+void TrazaDetectoresExplosion(int32_t valor, GEAreaDibujo& area, Visor& visor, int32_t id);
+
 // Path overlays.
 void TrazaCacheBuscador(int32_t valor, GEAreaDibujo& area, Visor& visor, int32_t id);
 std::vector<LineaTraza> LineasCacheBuscador(const TablaSectores* tabla);
+// V25: the live path requests of listed characters, the route-node walks and the path actions.
+void TrazaBuscadorCaminos(int32_t valor, GEAreaDibujo& area, Visor& visor, int32_t id);
+void DibujaPeticionesCaminoTraza(GEAreaDibujo& area, const CamaraTraza& camara, const Sector* sector);
+void DibujaRutasNodosTraza(GEAreaDibujo& area, const CamaraTraza& camara, const Sector* sector);
+void DibujaAccionesCaminoTraza(GEAreaDibujo& area, const CamaraTraza& camara);
+// V34: the segment network of the viewer's scenario. The first group's curves dropped onto the
+// floor are kept, made anew after a restart (the tick goes back) or for another mission.
+struct CacheRailesTraza {
+    bool existe = false, reconstruir = false;
+    std::vector<std::vector<Vec3>> puntos;
+    uint32_t tick = 0;
+    char mision[32] = {};
+    void Actualiza(const ListaGrafosManiobras& grafos, uint32_t tick, const char* mision);
+    void Libera();
+};
+extern CacheRailesTraza g_CacheRailesTraza;
+void TrazaRailes(int32_t valor, GEAreaDibujo& area, Visor& visor, int32_t id);
+void DibujaRailesTraza(GEAreaDibujo& area, const CamaraTraza& camara, const ListaGrafosManiobras& grafos,
+                       const TablaSectores& tabla, CacheRailesTraza& cache);
+// V35: the invasion map's edges whose ends lie in the sector, coloured by their timers, and the
+// nodes' tokens.
+void TrazaMapaInvasion(int32_t valor, GEAreaDibujo& area, Visor& visor, int32_t id);
+void DibujaMapaInvasionTraza(GEAreaDibujo& area, const CamaraTraza& camara, const MapaInvasion& mapa,
+                             const Sector* sector);
 
 // Bone traces.
 void TrazaHuesos(int32_t valor, GEAreaDibujo& area, Visor& visor, int32_t id);
 
 // Screen pages.
+// S4: the sound device's page, then the streams' (option 1) or the sound data's (option 2 lists
+// the sounds, at the overlay's text offset).
+void TrazaSonidosFisicos(int32_t valor, GEAreaDibujo& area, int32_t id);
+// S9: the input devices read directly.
+void TrazaDirectInput(int32_t valor, GEAreaDibujo& area, int32_t id);
+std::vector<LineaTraza> LineasDirectInputTraza(const GestorDirectInput* gestor);
 void TrazaInfoCursorMundo(int32_t valor, GEAreaDibujo& area, int32_t id);
 void TrazaMemoria(int32_t valor, GEAreaDibujo& area, int32_t id);
 void TrazaFpsRed(int32_t valor, GEAreaDibujo& area, int32_t id);

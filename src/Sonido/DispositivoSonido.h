@@ -80,6 +80,8 @@ public:
     int32_t GetFrecuencia() const { return frecuencia_; }
     // The mixer (null when not initialised): renders frames and reads buffers back.
     MezcladorAudio* GetMezclador() const { return mezclador_.get(); }
+    // The developer page: the format and volume, then each buffer's state.
+    std::vector<std::string> GetLineasEstado() const;
 
 private:
     int Inicia(int32_t frecuencia, int32_t bits, int32_t canales, bool conSalida);

@@ -75,6 +75,8 @@ public:
     }
     // Registers the entries of a list text (the scan of SONIDOS.LIS).
     void AnalizaLista(const char* texto);
+    // The developer page: the counts and folders; with lista, each loaded sound with its variants.
+    std::vector<std::string> GetLineasEstado(bool lista) const;
 
 private:
     EntradaListaSonidos* Busca(int32_t clave);

@@ -4,6 +4,8 @@
 #include "Plataforma/Joystick.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 struct MovimientoRaton {
     int32_t dx = 0;
@@ -32,6 +34,8 @@ public:
     static const char* GetNombreTipo(int tipo);
     // The kind of a device from its vendor and product ids.
     static int TipoDeIds(uint16_t vendedor, uint16_t producto);
+    // The developer page: whether it started and the joystick found.
+    std::vector<std::string> GetLineasTrazas() const;
 
 private:
     bool inicializado_ = false;

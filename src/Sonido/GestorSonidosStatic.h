@@ -3,8 +3,11 @@
 // of pause snapshots.
 #pragma once
 
+#include "Sonido/EstadisticasSonido.h"
+
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class DispositivoSonido;
@@ -40,6 +43,9 @@ struct CategoriaCanales {
 
 class GestorSonidosStatic {
 public:
+    // Replaces the statistics by new, empty ones (the developer page).
+    void CreaEstadisticas();
+    EstadisticasSonido* GetEstadisticas() const { return estadisticas_.get(); }
     enum { CAT_INDEFINIDOS = 0, CAT_MANEJADOS = 1, CAT_NO_MANEJADOS = 2, CAT_AMBIENTE = 3 };
     enum { FLAG_LOOP = 1 };
 
@@ -94,6 +100,7 @@ private:
     GestorDatosSonido* datos_ = nullptr;
     DispositivoSonido* dispositivo_ = nullptr;
     int32_t lineaEstado_ = 0;
+    std::unique_ptr<EstadisticasSonido> estadisticas_;
     int32_t contador_ = 1;
     std::vector<ReproduccionSonido> esperando_;
     std::vector<PausaStatic> pilaPausas_;

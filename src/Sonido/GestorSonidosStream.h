@@ -5,6 +5,7 @@
 #include "Sonido/FicheroWAV.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class DispositivoSonido;
@@ -56,6 +57,8 @@ public:
     const CanalStream* GetCanal(int32_t handle) const;
     int32_t GetLecturas() const { return lecturas_; }
     int32_t GetNumPausas() const { return int32_t(pilaPausas_.size()); }
+    // The developer page: the counts, then each open channel.
+    std::vector<std::string> GetLineasEstado() const;
     // Bytes in one half: about one second of the format, in whole kilobytes.
     static int32_t TamanoMitad(const FormatoSonido& formato);
     // Fills one half from the channel's file by the refill rule and advances its offset.

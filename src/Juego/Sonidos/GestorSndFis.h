@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
+class DispositivoSonido;
 class GEAreaDibujo;
+class GestorDatosSonido;
+class GestorSonidosStream;
 class StreamGrabacion;
 
 struct OyenteSonido {
@@ -94,6 +97,17 @@ public:
     // Developer overlay over a viewer: each positioned loop's points marked and joined, with its key.
     // `inclinacion` is the viewer's vertical squash of a ground circle (0 to 1).
     void DrawLoops(GEAreaDibujo& area, const GEProyeccion& proyeccion, float zoom, float inclinacion) const;
+    // The developer sound pages, 12 pixels a line from (10, 10): the device's, then the streams'
+    // (option 1) or else the sound data's (option 2 lists the sounds) moved by the offset.
+    struct LineaEstado {
+        int32_t x = 0, y = 0;
+        std::string texto;
+    };
+    static std::vector<LineaEstado> GetPaginaEstado(const DispositivoSonido* dispositivo,
+                                                    const GestorSonidosStream* streams, const GestorDatosSonido* datos,
+                                                    int32_t opciones, int32_t dx, int32_t dy);
+    // The pages of the program's sound objects, in white.
+    void DrawEstado(GEAreaDibujo& area, int32_t opciones, int32_t dx, int32_t dy) const;
 
     const LoopSonido* FindLoop(int32_t id) const;
     const std::vector<LoopSonido>& GetLoops() const { return loops; }

@@ -1,0 +1,108 @@
+// The second group of viewer overlays: the viewer's information page, the vehicle friction lines
+// and the run-over warning boxes.
+#include "Desarrollo/DibujoTrazas.h"
+#include "Desarrollo/ManejadoresTrazas.h"
+#include "Juego/Mundo/LineaRoce.h"
+#include "LibreriaGrafica/GEAreaDibujo.h"
+#include "comun/LienzoPrueba.h"
+#include "utils/Poligono2D.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Looking down: world (0, 0, 0) at pixel (100, 100), one unit a pixel, z up the screen.
+CamaraTraza CamaraEscenarioTrazasPrueba() {
+    CamaraTraza c;
+    float m[9] = {1, 0, 0, 0, 0, 0, 0, 1, -1};
+    std::memcpy(c.proyeccion.m, m, sizeof m);
+    c.transformacion = TransformacionPixel{-100.0f, -100.0f, 1.0f};
+    c.escenario = 0;
+    return c;
+}
+
+TEST(TrazasEscenarioTest, PaginaDelVisor) {
+    DatosCamaraEscenarioTraza d;
+    d.nombre = "MUELLE %s", d.fichero = "muelle.bmp", d.indice = 2;
+    d.offset[0] = 12.5f, d.offsetCamara[0] = 12;
+    d.zoom = 0.5f, d.giro = 0x40000000u;
+    d.centroGiro[0] = d.centroGiro[1] = d.centroGiro[2] = FLT_MAX;
+    struct Caso {
+        bool escenario;
+        int32_t opciones;
+        std::vector<int32_t> ys;
+    } casos[] = {
+        {true, 1, {145}}, // option 1 keeps the names alone
+        {true, 0, {145, 130, 160, 190}},
+        {false, 1, {130, 160, 190}}, // without a scenario the option changes nothing
+    };
+    for (const Caso& c : casos) {
+        DatosCamaraEscenarioTraza e = d;
+        if (!c.escenario) e.nombre = nullptr;
+        const std::vector<LineaTraza> l = LineasCamaraEscenarioTraza(e, c.opciones);
+        ASSERT_EQ(l.size(), c.ys.size()) << c.opciones;
+        for (size_t i = 0; i < l.size(); i++) {
+            EXPECT_EQ(l[i].y, c.ys[i]);
+            EXPECT_EQ(l[i].r, 255);
+            EXPECT_EQ(l[i].g, 0);
+        }
+    }
+    const std::vector<LineaTraza> l = LineasCamaraEscenarioTraza(d, 0);
+    EXPECT_EQ(l[0].texto, "\t090Nombre Escenario: \t990MUELLE %s  \t090Nombre file:\t990 muelle.bmp  \t090Num:\t990 2");
+    EXPECT_EQ(l[1].texto, "\t090Offset\t990(float)(12.50, 0.00) (int)(12.00, 0.00)");
+    EXPECT_EQ(l[2].texto, "\t090Zoom\t990 ( 0.50)\t090 Giro\t990 (90.00)\t090 Inclinacion\t990( 0.00)");
+    EXPECT_EQ(l[3].texto, "\t090Centro Giro:\t990 No Calculado.");
+    // Only all three at the largest float mean no centre.
+    d.centroGiro[1] = 3;
+    EXPECT_EQ(LineasCamaraEscenarioTraza(d, 0)[3].texto.find("No Calculado"), std::string::npos);
+    d.centroGiro[0] = 1, d.centroGiro[2] = -2;
+    EXPECT_EQ(LineasCamaraEscenarioTraza(d, 0)[3].texto, "\t090Centro Giro:\t990 ( 1.00,  3.00, -2.00)");
+}
+
+TEST(TrazasEscenarioTest, LineasDeRoceMarcanElGiroPermitido) {
+    vista_prueba::LienzoMemoria lienzo{300, 200};
+    GEAreaDibujo& a = lienzo.area;
+    const uint16_t blanco = 0xFFFF, verde = a.GetColor(25, 255, 25);
+    struct Caso {
+        int32_t giro;
+        uint16_t en140, en160; // before and after the middle of the line
+    } casos[] = {{LineaRoce::GIRO_HORARIO, verde, blanco},
+                 {LineaRoce::GIRO_ANTIHORARIO, blanco, verde},
+                 {LineaRoce::GIRO_AMBOS, blanco, blanco}};
+    const float p0[3] = {0, 0, 0}, p1[3] = {100, 0, 0};
+    for (const Caso& c : casos) {
+        std::vector<LineaRoce> lineas(2);
+        lineas[0].Init(p0, p1, c.giro, 0);
+        // A line never set up is passed over.
+        lienzo.Llena(0);
+        DibujaLineasRoceTraza(a, CamaraEscenarioTrazasPrueba(), lineas);
+        const std::vector<uint16_t> p = lienzo.Pixeles();
+        EXPECT_EQ(p[size_t(100 * 300 + 140)], c.en140) << c.giro;
+        EXPECT_EQ(p[size_t(100 * 300 + 160)], c.en160) << c.giro;
+        EXPECT_EQ(p[size_t(100 * 300 + 120)], blanco) << c.giro;
+    }
+}
+
+TEST(TrazasEscenarioTest, ZonaDeAvisoComoCajaDeCincuenta) {
+    vista_prueba::LienzoMemoria lienzo{200, 200};
+    GEAreaDibujo& a = lienzo.area;
+    Poligono2D zona;
+    ASSERT_EQ(zona.SetNumVertices(4), 0);
+    const float esquinas[4][2] = {{-10, -10}, {10, -10}, {10, 10}, {-10, 10}};
+    for (int32_t i = 0; i < 4; i++) zona.GetVertices()[i] = Vertice2D{esquinas[i][0], esquinas[i][1]};
+    lienzo.Llena(0);
+    DibujaZonaAvisoTraza(a, CamaraEscenarioTrazasPrueba(), zona, 0);
+    const std::vector<uint16_t> p = lienzo.Pixeles();
+    const uint16_t color = a.GetColor(92, 192, 78);
+    EXPECT_EQ(p[size_t(65 * 200 + 100)], color);  // the upper ring, 25 up
+    EXPECT_EQ(p[size_t(135 * 200 + 100)], color); // the lower ring, 25 down
+    EXPECT_EQ(p[size_t(100 * 200 + 90)], color);  // a corner's upright
+    EXPECT_EQ(p[size_t(100 * 200 + 100)], 0);
+}
+
+} // namespace
