@@ -5,6 +5,8 @@
 #include "Red/ColaMensajesRed.h"
 #include "Red/PartidaRed.h"
 #include "Red/SesionRed.h"
+#include "Ventanas/ServiciosVentanas.h"
+#include "utils/ConfigFuentes.h"
 
 #include <memory>
 
@@ -12,13 +14,31 @@ SesionRed* PantallaLobbyRed::GetSesion() { return sesion ? sesion : g_SesionRed;
 
 bool PantallaLobbyRed::IsServidor() const { return cola && cola->IsServidor(); }
 
+namespace {
+
+// The input method follows the lobby when the font configuration asks for one.
+void ImeLobbyRed(bool activa) {
+    ServiciosVentanas* s = GetServiciosVentanas();
+    if (!s || !g_ConfigFuentes || !g_ConfigFuentes->idiomaOriental) return;
+    if (activa)
+        s->ActivaIME();
+    else
+        s->DesactivaIME();
+}
+
+} // namespace
+
 void PantallaLobbyRed::Abre() {
     PartidaRed* p = GetPartida();
     cola = p ? p->Cola : nullptr;
     abierta = true;
+    ImeLobbyRed(true);
 }
 
-void PantallaLobbyRed::Cierra() { abierta = false; }
+void PantallaLobbyRed::Cierra() {
+    abierta = false;
+    ImeLobbyRed(false);
+}
 
 void PantallaLobbyRed::VuelveSesiones() {
     if (PartidaRed* p = GetPartida()) p->CierraCola();

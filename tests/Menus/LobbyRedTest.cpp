@@ -18,7 +18,9 @@
 #include "Red/SesionRed.h"
 #include "Ventanas/V_BotonGrafico.h"
 #include "Ventanas/V_BotonTexto.h"
+#include "Ventanas/ServiciosVentanas.h"
 #include "Ventanas/V_Deslizador.h"
+#include "utils/ConfigFuentes.h"
 
 #include <chrono>
 #include <functional>
@@ -240,6 +242,44 @@ TEST_F(LobbyRedTest, LaSesionPerdidaYEscapeCierranLaCola) {
     pp.OnMouse(0, EventoLobbyRed(EVT_DCHO_ABAJO));
     EXPECT_EQ(clienteP_.Cola, nullptr);
     EXPECT_TRUE(cliente_.GetCola()->Cerrada);
+}
+
+// Window services that only count the input method's switches.
+struct ImeLobbyRedContado : ServiciosVentanas {
+    bool IsRatonVisto() const override { return false; }
+    int32_t GetRatonX() const override { return 0; }
+    int32_t GetRatonY() const override { return 0; }
+    void SetCapturaRaton() override {}
+    void ReleaseCapturaRaton() override {}
+    void ShowCursor(bool) override {}
+    bool IsEstadoMensaje() const override { return false; }
+    void ActivaIME() override { ++activaciones; }
+    void DesactivaIME() override { ++desactivaciones; }
+    const GEFuente* GetFuenteVentanas(FuenteVentanas) const override { return nullptr; }
+    int activaciones = 0, desactivaciones = 0;
+};
+
+TEST_F(LobbyRedTest, ElMetodoDeEntradaSigueAlLobbySoloSiLaConfiguracionLoPide) {
+    ImeLobbyRedContado servicios;
+    SetServiciosVentanas(&servicios);
+    ConfigFuentes config;
+    ConfigFuentes* anterior = g_ConfigFuentes;
+    g_ConfigFuentes = &config;
+    for (bool oriental : {false, true}) {
+        SCOPED_TRACE(oriental);
+        config.idiomaOriental = oriental;
+        servicios.activaciones = servicios.desactivaciones = 0;
+        PantallaPartidaRed coop;
+        PantallaVersus versus;
+        for (PantallaLobbyRed* p : {static_cast<PantallaLobbyRed*>(&coop), static_cast<PantallaLobbyRed*>(&versus)}) {
+            Abre(*p, clienteP_, cliente_, "MFPC");
+            p->Cierra();
+        }
+        EXPECT_EQ(servicios.activaciones, oriental ? 2 : 0);
+        EXPECT_EQ(servicios.desactivaciones, oriental ? 2 : 0);
+    }
+    g_ConfigFuentes = anterior;
+    SetServiciosVentanas(g_GestorAplicacion);
 }
 
 } // namespace
