@@ -243,11 +243,11 @@ void EstadoMenuPrincipal::LanzaMisionRed(bool cargar) {
     actual = nullptr;
     if (gestor) gestor->SetRaiz(nullptr);
     if (g_ModoJuegoRed) g_ModoJuegoRed->RedActiva = true;
-    if (cargar) {
-        if (g_GestorAplicacion) g_GestorAplicacion->partidaRed.CargaPartidaRed();
-    } else if (g_SesionJuego) {
-        g_SesionJuego->LanzaMision(false);
-    }
+    if (!g_GestorAplicacion) return;
+    if (cargar)
+        g_GestorAplicacion->partidaRed.CargaPartidaRed();
+    else if (g_SesionJuego)
+        g_GestorAplicacion->PideMisionRed(g_SesionJuego->GetDirMision(), g_SesionJuego->GetNombreMision());
 }
 
 bool EstadoMenuPrincipal::CargaSlot(int32_t hueco) {

@@ -6,7 +6,9 @@
 #include "ConstructorDatos/EscritorFuentes.h"
 #include "ConstructorDatos/GrlMenusRed.h"
 #include "LibreriaGrafica/GELibreriaGrafica.h"
+#include "Main/EstadoMenuPrincipal.h"
 #include "Main/FuentesAplicacion.h"
+#include "Main/PeticionAplicacion.h"
 #include "Menus/PantallaConexion.h"
 #include "Menus/PantallaPartidaRed.h"
 #include "Menus/PantallaSesiones.h"
@@ -242,6 +244,22 @@ TEST_F(LobbyRedTest, LaSesionPerdidaYEscapeCierranLaCola) {
     pp.OnMouse(0, EventoLobbyRed(EVT_DCHO_ABAJO));
     EXPECT_EQ(clienteP_.Cola, nullptr);
     EXPECT_TRUE(cliente_.GetCola()->Cerrada);
+}
+
+TEST_F(LobbyRedTest, ElArranqueCargaLaMisionEnRedConservandoElReparto) {
+    EstadoMenuPrincipal estado;
+    ASSERT_EQ(estado.Init(), 0);
+    estado.SetVentana(estado.pantallaPartidaRed);
+    g_SesionJuego->SetMision("D0", "C0");
+    g_ModoJuegoRed->Controladores[2] = 5;
+    estado.LanzaMisionRed(false);
+    EXPECT_EQ(estado.GetPantallaActual(), nullptr);
+    EXPECT_TRUE(g_ModoJuegoRed->RedActiva);
+    EXPECT_EQ(g_ModoJuegoRed->Controladores[2], 5);
+    auto* pet = dynamic_cast<const PeticionCargaMisionRed*>(g_GestorAplicacion->GetPeticion());
+    ASSERT_NE(pet, nullptr);
+    EXPECT_STREQ(pet->directorio.Get(), "D0");
+    EXPECT_STREQ(pet->nombre.Get(), "C0");
 }
 
 // Window services that only count the input method's switches.
