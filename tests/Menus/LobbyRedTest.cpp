@@ -6,6 +6,8 @@
 #include "ConstructorDatos/EscritorFuentes.h"
 #include "ConstructorDatos/GrlMenusRed.h"
 #include "LibreriaGrafica/GELibreriaGrafica.h"
+#include "LibreriaGrafica/GEAreaDibujo.h"
+#include "LibreriaGrafica/GESuperficie.h"
 #include "Main/EstadoMenuPrincipal.h"
 #include "Main/FuentesAplicacion.h"
 #include "Main/PeticionAplicacion.h"
@@ -25,6 +27,7 @@
 #include "utils/ConfigFuentes.h"
 
 #include <chrono>
+#include <cstring>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -102,6 +105,20 @@ protected:
         }
         return false;
     }
+    // The lobby drawn on a 640 x 480 picture: the pixel at (x, y).
+    static uint16_t PixelLobby(PantallaLobbyRed& p, int32_t x, int32_t y) {
+        GESuperficieMemoria s;
+        if (s.CreaOffscreen(640, 480, 16, 0xF800, 0x07E0, 0x001F) != 0) return 0;
+        GEAreaDibujo area;
+        area.Init(&s);
+        p.Draw(area);
+        GEDatosSuperficie* d = nullptr;
+        if (s.Lock(d) != 0 || !d) return 0;
+        uint16_t v;
+        std::memcpy(&v, d->pixels + y * d->pitch + x * 2, 2);
+        s.Unlock(d);
+        return v;
+    }
     int32_t IdHost() { return host_.GetIdJugadorLocal(); }
     int32_t IdCliente() { return cliente_.GetIdJugadorLocal(); }
     static const char* Aviso(PantallaMenuRed& p) { return p.avisoAbierto && p.peticion.texto ? p.peticion.texto : ""; }
@@ -132,6 +149,14 @@ TEST_F(LobbyRedTest, CooperativoRepartoAvisosYArranque) {
     // The player takes the commando, and a second click frees it; then the host takes it over.
     pc.OnNotificaHija(pc.botonesPersonaje[2], NOTIF_BOTON_ACTIVADO, 0);
     ASSERT_TRUE(ambos(2, IdCliente()));
+    // The player's lobby frames the held face in the holder's colour and squares each name in it.
+    const JugadorRed* bea = clienteP_.FindJugador(uint32_t(IdCliente()));
+    const JugadorRed* ana = clienteP_.FindJugador(uint32_t(IdHost()));
+    ASSERT_TRUE(Bombea({&ph, &pc}, [&] { return bea->Color >= 0 && ana->Color >= 0; }));
+    EXPECT_NE(bea->Color, ana->Color);
+    const GERectangulo& cara = pc.botonesPersonaje[2]->rect;
+    EXPECT_EQ(PixelLobby(pc, cara.x - 3, cara.y - 3), GetColorJugador(bea->Color));
+    EXPECT_EQ(PixelLobby(pc, 80 - 21 + 8, 232 + 8), GetColorJugador(clienteP_.GetJugador(0)->Color));
     pc.OnNotificaHija(pc.botonesPersonaje[2], NOTIF_BOTON_DCHO, 0);
     ASSERT_TRUE(ambos(2, -1));
     ph.OnNotificaHija(ph.botonesPersonaje[2], NOTIF_BOTON_ACTIVADO, 0);
@@ -203,6 +228,9 @@ TEST_F(LobbyRedTest, VersusLosBandosYLaOpcionLleganATodos) {
         ASSERT_TRUE(
             Bombea({&ph, &pc}, [&] { return bando(hostP_, id) == esperado && bando(clienteP_, id) == esperado; }));
     }
+    // Each row shows its player's colour square.
+    for (int32_t i = 0; i < 2; ++i)
+        EXPECT_EQ(PixelLobby(pc, 53 + 8, 151 + 20 * i + 8), GetColorJugador(clienteP_.GetJugador(i)->Color)) << i;
     // The option, and a later change, reach the player.
     for (bool opcion : {true, false}) {
         ph.botonOpcion->marcado = opcion;
