@@ -1,12 +1,18 @@
-// The positions checksum of 2,000 characters and 50 patrols beside a plain XOR of the same bytes,
-// and one lockstep turn of 8 players with 5 orders each beside a plain read of the same orders.
+// The positions checksum of 2,000 characters and 50 patrols beside a plain XOR of the same bytes
+// (over the records alone, and gathered from a world holding them), and one lockstep turn of 8
+// players with 5 orders each beside a plain read of the same orders.
+#include "MundoBench.h"
+
+#include "Juego/Patrullas/EntePatrulla.h"
 #include "Red/ColaMensajesRed.h"
+#include "Red/EntornoTurnosAplicacion.h"
 #include "Red/PartidaRed.h"
 #include "utils/BufferMemoria.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -41,6 +47,55 @@ void BM_XorPlano2050(benchmark::State& st) {
     }
 }
 BENCHMARK(BM_XorPlano2050);
+
+// A world of 2,000 characters and 50 patrols (without soldiers: their records are zeros).
+struct MundoCrcRed {
+    MundoDemo demo{2000, "kstv_bench_crc_red"};
+    std::vector<std::unique_ptr<EntePatrulla>> patrullas;
+    bool listo = false;
+
+    MundoCrcRed() {
+        if (!demo.listo) return;
+        for (int i = 0; i < 50; ++i) {
+            patrullas.push_back(std::make_unique<EntePatrulla>());
+            if (demo.mundo.AddEnte(patrullas.back().get()) != 0) return;
+        }
+        listo = true;
+    }
+    ~MundoCrcRed() { demo.mundo.entes.Vacia(); }
+};
+
+// The runner's checksum: the records gathered from the world, then folded.
+void BM_CalculaCrcPosicionesMundo(benchmark::State& st) {
+    MundoCrcRed m;
+    if (!m.listo) return st.SkipWithError("the world could not be made");
+    EntornoTurnosAplicacion entorno;
+    PartidaRed partida;
+    partida.Entorno = &entorno;
+    for (auto _ : st) {
+        partida.CalculaCrcPosiciones();
+        benchmark::DoNotOptimize(partida.CrcPosiciones1);
+        benchmark::DoNotOptimize(partida.CrcPosiciones2);
+    }
+    st.counters["registros"] = double(partida.RegistrosCrc.size());
+}
+BENCHMARK(BM_CalculaCrcPosicionesMundo);
+
+// The same world's records gathered, then a plain XOR of their bytes.
+void BM_XorPlanoMundo(benchmark::State& st) {
+    MundoCrcRed m;
+    if (!m.listo) return st.SkipWithError("the world could not be made");
+    EntornoTurnosAplicacion entorno;
+    std::vector<PosicionCrc> v;
+    for (auto _ : st) {
+        entorno.GetPosicionesCrc(v);
+        uint8_t x = 0;
+        const uint8_t* p = reinterpret_cast<const uint8_t*>(v.data());
+        for (size_t i = 0; i < v.size() * sizeof(PosicionCrc); ++i) x ^= p[i];
+        benchmark::DoNotOptimize(x);
+    }
+}
+BENCHMARK(BM_XorPlanoMundo);
 
 class EnlaceMudo : public EnlaceSesionRed {
 public:

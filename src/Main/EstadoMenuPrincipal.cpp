@@ -235,6 +235,21 @@ void EstadoMenuPrincipal::LanzaMisionMenu(bool previa) {
     if (g_SesionJuego) g_SesionJuego->LanzaMision(previa);
 }
 
+void EstadoMenuPrincipal::LanzaMisionRed(bool cargar) {
+    SetMusicaMenu(false);
+    LiberaFondoAnimado();
+    CierraActual();
+    LiberaFondo();
+    actual = nullptr;
+    if (gestor) gestor->SetRaiz(nullptr);
+    if (g_ModoJuegoRed) g_ModoJuegoRed->RedActiva = true;
+    if (!g_GestorAplicacion) return;
+    if (cargar)
+        g_GestorAplicacion->partidaRed.CargaPartidaRed();
+    else if (g_SesionJuego)
+        g_GestorAplicacion->PideMisionRed(g_SesionJuego->GetDirMision(), g_SesionJuego->GetNombreMision());
+}
+
 bool EstadoMenuPrincipal::CargaSlot(int32_t hueco) {
     SetMusicaMenu(false);
     // The screen that stays keeps its library: its buttons draw from it.

@@ -36,6 +36,9 @@ public:
     void SetVolumenMusicaB(float volumen);
     // Closes the menus and launches the session's mission (previa: only opened, not marked).
     void LanzaMisionMenu(bool previa);
+    // Closes the menus and starts the session's network mission, afresh or from the network quick
+    // save, keeping the network mode the lobby set and switching the network game on.
+    void LanzaMisionRed(bool cargar);
     // Loads the session profile's saved-game slot; the menus close only when its file is there.
     bool CargaSlot(int32_t hueco);
     // Loads the quick save; without one the menu music comes back and the screen stays.

@@ -2,6 +2,7 @@
 #include "Main/VentanaPrincipal.h"
 
 #include "Main/GestorAplicacion.h"
+#include "Plataforma/Entrada.h"
 #include "Plataforma/Video.h"
 #include "Sonido/GestorEventosInput.h"
 #include "Sonido/GestorSonidosStatic.h"
@@ -57,6 +58,9 @@ void VentanaPrincipal::Destruye() {
 bool VentanaPrincipal::Suspende() { return dispositivo_.IsInicializado() && dispositivo_.Suspende() != 0; }
 
 bool VentanaPrincipal::Restaura() { return dispositivo_.IsInicializado() && dispositivo_.Restore() != 0; }
+
+void VentanaPrincipal::ActivaIME() { PlataformaActivaIme(true); }
+void VentanaPrincipal::DesactivaIME() { PlataformaActivaIme(false); }
 
 void VentanaPrincipal::SetCaptura() { PlataformaRatonCaptura(true); }
 

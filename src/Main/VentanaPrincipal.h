@@ -37,8 +37,8 @@ public:
     void SetCaptura();
     bool LiberaCaptura();
     bool TieneFoco() const;
-    void ActivaIME() {}
-    void DesactivaIME() {}
+    void ActivaIME();
+    void DesactivaIME();
     void ActualizaCursor();
     // Raises the window at another instance's request.
     void TraeAlFrente();

@@ -6,11 +6,6 @@
 #include "Red/PartidaRed.h"
 #include "Red/SesionRed.h"
 
-PartidaRed* PantallaEsperaServidor::GetPartida() {
-    if (partida) return partida;
-    return g_GestorAplicacion ? &g_GestorAplicacion->partidaRed : nullptr;
-}
-
 void PantallaEsperaServidor::Abre() {
     CargaLibreria(kLibreria, kFondo);
     GERectangulo r{0, 0, 0, 0};
@@ -21,7 +16,7 @@ void PantallaEsperaServidor::Abre() {
 }
 
 void PantallaEsperaServidor::Update() {
-    PantallaMenu::Update();
+    PantallaMenuRed::Update();
     if (!g_SesionRed) return;
     if (++frames >= kFramesBusqueda) {
         frames = 0;
@@ -40,13 +35,12 @@ bool PantallaEsperaServidor::Une() {
     }
     p->AbreSesion(s.Usuario1);
     if (!p->Cola) return false;
-    if (dueno && tipoDueno == DUENO_MENU_PRINCIPAL)
-        MuestraPantalla(static_cast<EstadoMenuPrincipal*>(dueno)->pantallaPartidaRed);
+    MuestraPantallaMenu(&EstadoMenuPrincipal::pantallaPartidaRed);
     return true;
 }
 
 void PantallaEsperaServidor::Draw(GEAreaDibujo& area) {
-    PantallaMenu::Draw(area);
+    PantallaMenuRed::Draw(area);
     // The waiting notice stays as long as the screen does.
     if (PartidaRed* p = GetPartida()) {
         p->AvisoTemporal = "ESPL";

@@ -3,11 +3,9 @@
 // versions are ours. Escape quits the program.
 #pragma once
 
-#include "Menus/PantallaMenu.h"
+#include "Menus/PantallaMenuRed.h"
 
-class PartidaRed;
-
-class PantallaEsperaServidor : public PantallaMenu {
+class PantallaEsperaServidor : public PantallaMenuRed {
 public:
     static constexpr const char* kLibreria = "DATA\\MENUS\\partidared.GRL";
     static constexpr const char* kFondo = "partidared";
@@ -23,9 +21,6 @@ public:
     // Joins the first session found and shows the lobby; a session of other versions ends the
     // program with "VJUI". False when nothing was joined.
     bool Une();
-    // The runner: the one given, else the application's.
-    PartidaRed* GetPartida();
 
-    PartidaRed* partida = nullptr;
     int32_t frames = 0;
 };

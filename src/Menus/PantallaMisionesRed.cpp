@@ -21,21 +21,16 @@ void ItemMisionRed::Draw(GEAreaDibujo& area, int32_t x, int32_t y, bool seleccio
     area.DrawTexto(*fuente, x, y, 0xFFFF, texto, DIBUJO_NORMAL);
 }
 
-PartidaRed* PantallaMisionesRed::GetPartida() {
-    if (partida) return partida;
-    return g_GestorAplicacion ? &g_GestorAplicacion->partidaRed : nullptr;
-}
-
 void PantallaMisionesRed::Free() {
     if (!inicializada) return;
-    PantallaMenu::Free();
+    PantallaMenuRed::Free();
     botonStart = nullptr;
     lista = nullptr;
 }
 
 int PantallaMisionesRed::Init(EstadoAplicacion* nuevoDueno, int32_t nuevoTipo, const char* tituloNuevo,
                               const GERectangulo* r) {
-    int error = PantallaMenu::Init(nuevoDueno, nuevoTipo, tituloNuevo, r);
+    int error = PantallaMenuRed::Init(nuevoDueno, nuevoTipo, tituloNuevo, r);
     if (error != 0) return error;
     botonStart = new (std::nothrow) V_BotonGrafico;
     if (!botonStart) return 1;
@@ -98,22 +93,18 @@ void PantallaMisionesRed::Empieza() {
     PartidaRed* p = GetPartida();
     if (!item || !p) return;
     const int32_t fila = item->fila;
-    auto* menu = dueno && tipoDueno == DUENO_MENU_PRINCIPAL ? static_cast<EstadoMenuPrincipal*>(dueno) : nullptr;
     if (p->DesdeLineaOrdenes) {
         p->AbreSesion(fila);
-        if (!p->Cola) return;
-        if (menu) MuestraPantalla(menu->pantallaPartidaRed);
+        if (p->Cola) MuestraPantallaMenu(&EstadoMenuPrincipal::pantallaPartidaRed);
         return;
     }
     if (p->AbreSesionEx(true, 0, fila) != 0) return;
     const MisionRed* m = g_ListaMisionesRed ? g_ListaMisionesRed->GetMision(fila) : nullptr;
-    if (menu) MuestraPantalla(m && m->Tipo == kMisionRedVersus ? menu->pantallaVersus : menu->pantallaPartidaRed);
+    MuestraPantallaMenu(m && m->Tipo == kMisionRedVersus ? &EstadoMenuPrincipal::pantallaVersus
+                                                         : &EstadoMenuPrincipal::pantallaPartidaRed);
 }
 
-void PantallaMisionesRed::Vuelve() {
-    if (dueno && tipoDueno == DUENO_MENU_PRINCIPAL)
-        MuestraPantalla(static_cast<EstadoMenuPrincipal*>(dueno)->pantallaSesiones);
-}
+void PantallaMisionesRed::Vuelve() { MuestraPantallaMenu(&EstadoMenuPrincipal::pantallaSesiones); }
 
 bool PantallaMisionesRed::OnKey(int32_t, const EventoInput& e) {
     if (e.tipo != EVT_TECLA_ABAJO || e.modificadores != 0) return false;

@@ -2,13 +2,12 @@
 // opened and hosts a session for the chosen one, then shows its lobby.
 #pragma once
 
-#include "Menus/PantallaMenu.h"
+#include "Menus/PantallaMenuRed.h"
 #include "Ventanas/V_ListaItems.h"
 
 #include <string>
 
 class GEFuente;
-class PartidaRed;
 class V_BotonGrafico;
 
 // One network mission: its title and its row in the network mission list.
@@ -24,7 +23,7 @@ public:
     GEFuente* fuente = nullptr;
 };
 
-class PantallaMisionesRed : public PantallaMenu {
+class PantallaMisionesRed : public PantallaMenuRed {
 public:
     static constexpr const char* kLibreria = "DATA\\MENUS\\missionsred.GRL";
     static constexpr const char* kFondo = "missionsred";
@@ -43,13 +42,10 @@ public:
 
     // Hosts the selected mission's session and shows its lobby; the screen stays when it fails.
     void Empieza();
-    // The runner: the one given, else the application's.
-    PartidaRed* GetPartida();
 
     V_BotonGrafico* botonStart = nullptr;
     V_ListaItems* lista = nullptr;
     bool ruedaUsada = false;
-    PartidaRed* partida = nullptr;
 
 private:
     void Vuelve();

@@ -58,6 +58,12 @@ void PlataformaLimpiaTeclas();
 // The longest time between two presses of a double click, in milliseconds.
 uint32_t PlataformaTiempoDobleClick();
 
+// The input method for double-byte text: while it is on, the system's text input is kept on and
+// typed characters outside the single-byte code page reach the window as WM_IME_CHAR with their
+// double-byte (Shift-JIS) code; while off they are dropped.
+void PlataformaActivaIme(bool activa);
+bool PlataformaIsImeActivo();
+
 // The relative mouse: while acquired, the movement and wheel of the mouse (wheel in units of 120
 // a notch, positive away from the user) add up until read.
 void PlataformaRatonAdquiere();

@@ -7,6 +7,7 @@
 #include "Plataforma/Video.h"
 
 #include <SDL.h>
+#include <iconv.h>
 
 #include <array>
 
@@ -195,11 +196,33 @@ void TraduceTecla(const SDL_KeyboardEvent& k, HVentana ventana) {
     }
 }
 
+bool g_ime = false;
+
+// One Unicode character as a double-byte Shift-JIS code; 0 when it has none.
+uint32_t ADobleByte(uint32_t c) {
+    static iconv_t conversor = iconv_open("CP932", "UTF-32LE");
+    if (conversor == iconv_t(-1)) return 0;
+    char entrada[4] = {char(c & 0xFF), char((c >> 8) & 0xFF), char((c >> 16) & 0xFF), char((c >> 24) & 0xFF)};
+    char salida[4] = {};
+    char* pe = entrada;
+    char* ps = salida;
+    size_t quedanEntrada = sizeof entrada, quedanSalida = sizeof salida;
+    iconv(conversor, nullptr, nullptr, nullptr, nullptr);
+    if (iconv(conversor, &pe, &quedanEntrada, &ps, &quedanSalida) == size_t(-1)) return 0;
+    if (sizeof salida - quedanSalida != 2) return 0;
+    return (uint32_t(uint8_t(salida[0])) << 8) | uint8_t(salida[1]);
+}
+
 void TraduceTexto(const SDL_TextInputEvent& t, HVentana ventana) {
     int64_t datos = g_ultimaRepeticion ? int64_t(1) | (int64_t(1) << 30) : 1;
     RecorreUtf8(t.text, [&](uint32_t c) {
         uint8_t b = ACp1252(c);
-        if (b) Posta(ventana, WM_CHAR, b, datos);
+        if (b) {
+            Posta(ventana, WM_CHAR, b, datos);
+            return;
+        }
+        const uint32_t doble = g_ime ? ADobleByte(c) : 0;
+        if (doble) Posta(ventana, WM_IME_CHAR, doble, datos);
     });
 }
 
@@ -244,6 +267,14 @@ void PlataformaLimpiaTeclas() {
 }
 
 uint32_t PlataformaTiempoDobleClick() { return 500; }
+
+void PlataformaActivaIme(bool activa) {
+    g_ime = activa;
+    // Plain typing needs the text input too: it is never switched off here.
+    if (activa && SDL_WasInit(SDL_INIT_VIDEO)) SDL_StartTextInput();
+}
+
+bool PlataformaIsImeActivo() { return g_ime; }
 
 bool PlataformaTraduceEntrada(const void* eventoSdl, HVentana ventana) {
     const SDL_Event& e = *static_cast<const SDL_Event*>(eventoSdl);

@@ -194,7 +194,7 @@ void PartidaRed::CierraCola() {
 }
 
 void PartidaRed::EmpiezaPartida(bool cargar) {
-    if (!g_SesionRed || !g_SesionRed->IsServidor() || !Cola) return;
+    if (!Cola || !Cola->IsServidor()) return;
     Cola->CierraANuevos();
     MensajeRed m;
     m.Init(EMPEZAR_PARTIDA, 0, 0);
@@ -241,7 +241,7 @@ void PartidaRed::ActualizaJugadores() {
     }
     Jugadores = std::move(nuevos);
     CompruebaPartidaGuardada();
-    if (g_SesionRed && g_SesionRed->IsServidor()) AsignaColores();
+    if (Cola && Cola->IsServidor()) AsignaColores();
 }
 
 void PartidaRed::AsignaColores() {

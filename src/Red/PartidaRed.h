@@ -119,6 +119,14 @@ public:
     void OnIdPartidaJugador(const MensajeRed& m);
     // A lobby's SET_DATOS_CHEATS: the invisibility and all-controllable switches.
     void OnDatosCheats(const MensajeRed& m);
+    // The lobbies' messages. Requests go to the host, the rest to every machine.
+    void EnviaAliadoEscogido(int32_t indice);
+    void EnviaDatosJugador(int32_t valor);
+    void EnviaDatosJugadorConfirmado(uint32_t idJugador, int32_t valor);
+    void EnviaColorJugador(uint32_t idJugador, int32_t color);
+    // Without a table every entry is -1.
+    void EnviaDatosPartida(bool versus, int32_t dificultad, const int32_t* asignacion);
+    void EnviaDatosCheats(int32_t turno);
     // While a mission runs, the load is asked for at a turn on every machine; otherwise the
     // network quick save loads now.
     void CargaPartidaRed();

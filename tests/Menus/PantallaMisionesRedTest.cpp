@@ -125,6 +125,12 @@ TEST_F(PantallaMisionesRedTest, SinPerfilAbiertoLaListaQuedaVacia) {
 
 TEST_F(PantallaMisionesRedTest, EscapeYBotonDerecho) {
     const bool salirAntes = IsSalirPedido();
+    // The session list probes on opening: it needs a connection to stay.
+    SesionRed conectada;
+    conectada.Init();
+    ASSERT_EQ(conectada.InicializaConexionTipo(ConexionRed::kDireccion, "127.0.0.1"), 0);
+    SesionRed* anterior = g_SesionRed;
+    g_SesionRed = &conectada;
     for (const EventoInput& e : {EventoMisionesRed(EVT_TECLA_ABAJO, 27), EventoMisionesRed(EVT_DCHO_ABAJO)}) {
         SCOPED_TRACE(e.tipo);
         estado_->SetVentana(estado_->pantallaMisionesRed);
@@ -142,6 +148,7 @@ TEST_F(PantallaMisionesRedTest, EscapeYBotonDerecho) {
     Pantalla().OnKey(0, EventoMisionesRed(EVT_TECLA_ABAJO, 27));
     EXPECT_TRUE(IsSalirPedido());
     if (!salirAntes) OlvidaSalirPedido();
+    g_SesionRed = anterior;
 }
 
 TEST_F(PantallaMisionesRedTest, EmpiezaAlojaLaSesionDeLaFilaYMuestraElLobby) {

@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -157,6 +158,33 @@ TEST_F(TraduccionEntrada, TextoUtf8EnBytesDeLaPaginaDeCodigos) {
     EXPECT_EQ(m[1].wParam, 0x80u);
     EXPECT_EQ(m[2].wParam, uint64_t('b'));
     for (const auto& x : m) EXPECT_EQ(x.mensaje, WM_CHAR);
+}
+
+TEST_F(TraduccionEntrada, ConElMetodoDeEntradaLosCaracteresDoblesLleganEnShiftJis) {
+    // ñ, 亜 (0x889F), 中 (0x9286), a character Shift-JIS lacks (Ʒ), b.
+    const char* texto = "\xC3\xB1\xE4\xBA\x9C\xE4\xB8\xAD\xC6\xB7"
+                        "b";
+    const struct {
+        bool ime;
+        std::vector<std::pair<uint32_t, uint64_t>> esperados;
+    } casos[] = {
+        {false, {{WM_CHAR, 0xF1}, {WM_CHAR, 'b'}}},
+        {true, {{WM_CHAR, 0xF1}, {WM_IME_CHAR, 0x889F}, {WM_IME_CHAR, 0x9286}, {WM_CHAR, 'b'}}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.ime);
+        PlataformaActivaIme(c.ime);
+        EXPECT_EQ(PlataformaIsImeActivo(), c.ime);
+        EXPECT_TRUE(SDL_IsTextInputActive()) << "plain typing keeps the text input";
+        Texto(texto);
+        auto m = Mensajes();
+        ASSERT_EQ(m.size(), c.esperados.size());
+        for (size_t i = 0; i < m.size(); ++i) {
+            EXPECT_EQ(m[i].mensaje, c.esperados[i].first) << i;
+            EXPECT_EQ(m[i].wParam, c.esperados[i].second) << i;
+        }
+    }
+    PlataformaActivaIme(false);
 }
 
 TEST_F(TraduccionEntrada, TeclasDeControlDanSuCaracter) {

@@ -15,13 +15,25 @@ PaletaGrl Paleta() {
     return PaletaGrlDeColores("Red", colores, sizeof colores / sizeof colores[0]);
 }
 
+// A button picture with its caption.
+ImagenGrl BotonRed(const char* nombre, const char* texto, int32_t ancho = 180) {
+    ImagenGrl boton = MarcoGrl(nombre, ancho, 32, FONDO, BORDE, 1);
+    EscribeTextoGrl(boton, texto, TEXTO, 2, 0, 0);
+    return boton;
+}
+
 int PasoMenusRed(const std::string& dir) {
-    std::vector<uint8_t> partida = GrlPartidaRedDemo();
-    std::vector<uint8_t> misiones = GrlMisionesRedDemo();
-    return EscribeFicheroDatos(dir + "/DATA/MENUS/partidared.GRL", partida.data(), partida.size()) &&
-                   EscribeFicheroDatos(dir + "/DATA/MENUS/missionsred.GRL", misiones.data(), misiones.size())
-               ? 0
-               : 1;
+    const struct {
+        const char* fichero;
+        std::vector<uint8_t> datos;
+    } ficheros[] = {
+        {"partidared.GRL", GrlPartidaRedDemo()}, {"missionsred.GRL", GrlMisionesRedDemo()},
+        {"CONECION.GRL", GrlConexionDemo()},     {"SESSION.GRL", GrlSesionesDemo()},
+        {"MULTIPLAYER.GRL", GrlVersusDemo()},
+    };
+    for (const auto& f : ficheros)
+        if (!EscribeFicheroDatos(dir + "/DATA/MENUS/" + f.fichero, f.datos.data(), f.datos.size())) return 1;
+    return 0;
 }
 
 const bool g_paso = RegistraPasoDemo({"network menu libraries", 33, PasoMenusRed});
@@ -31,6 +43,38 @@ const bool g_paso = RegistraPasoDemo({"network menu libraries", 33, PasoMenusRed
 std::vector<uint8_t> GrlPartidaRedDemo() {
     ImagenGrl fondo = MarcoGrl("partidared", 640, 480, FONDO, BORDE, 2);
     EscribeTextoGrl(fondo, "RED", TEXTO, 2, 0, -200);
+    std::vector<ImagenGrl> imagenes = {fondo, BotonRed("start", "EMPEZAR"), BotonRed("quickload", "CARGAR"),
+                                       MarcoGrl("BotonBarra", 15, 30, TEXTO, BORDE, 1)};
+    // One face per squad character; the last two characters share "Cara_Tarvok".
+    const char* caras[][2] = {{"Cara_Espia", "E"},         {"Cara_Ravevur", "RV"},   {"Cara_Comando", "C"},
+                              {"Cara_Francotirador", "F"}, {"Cara_Conductor", "CD"}, {"Cara_Artificiero", "A"},
+                              {"Cara_Lanchero", "L"},      {"Cara_Ratero", "R"},     {"Cara_Tarvok", "T"}};
+    for (const auto& c : caras) {
+        ImagenGrl cara = MarcoGrl(c[0], 64, 80, FONDO, BORDE, 2);
+        EscribeTextoGrl(cara, c[1], TEXTO, 3, 0, 0);
+        imagenes.push_back(cara);
+    }
+    return EscribeGrl({Paleta()}, imagenes);
+}
+
+std::vector<uint8_t> GrlConexionDemo() {
+    ImagenGrl fondo = MarcoGrl("CONECION", 640, 480, FONDO, BORDE, 2);
+    EscribeTextoGrl(fondo, "CONEXION", TEXTO, 2, 0, -200);
+    ImagenGrl etiqueta = MarcoGrl("CONECION_SERVER_ADDR", 80, 24, FONDO, BORDE, 1);
+    EscribeTextoGrl(etiqueta, "IP", TEXTO, 2, 0, 0);
+    return EscribeGrl({Paleta()}, {fondo, BotonRed("START", "CONECTAR"), etiqueta});
+}
+
+std::vector<uint8_t> GrlSesionesDemo() {
+    ImagenGrl fondo = MarcoGrl("SESSION", 640, 480, FONDO, BORDE, 2);
+    EscribeTextoGrl(fondo, "SESIONES", TEXTO, 2, 0, -200);
+    return EscribeGrl({Paleta()}, {fondo, BotonRed("JOIN", "UNIRSE", 170), BotonRed("CREATE", "CREAR", 150),
+                                   BotonRed("REFRESH", "BUSCAR", 150)});
+}
+
+std::vector<uint8_t> GrlVersusDemo() {
+    ImagenGrl fondo = MarcoGrl("PARTIDA VERSUS", 640, 480, FONDO, BORDE, 2);
+    EscribeTextoGrl(fondo, "VERSUS", TEXTO, 2, 0, -200);
     return EscribeGrl({Paleta()}, {fondo});
 }
 
