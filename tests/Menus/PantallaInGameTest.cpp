@@ -6,7 +6,6 @@
 #include "Main/EstadoMenuJuego.h"
 #include "Main/PeticionAplicacion.h"
 #include "Menus/PantallaInGame.h"
-#include "Menus/PantallaProvisional.h"
 #include "Ventanas/GestorVentanas.h"
 #include "Ventanas/V_BotonGrafico.h"
 
