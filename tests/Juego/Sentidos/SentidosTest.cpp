@@ -57,7 +57,7 @@ protected:
         for (int i = 0; i < 3; i++) {
             enemigos[i] = std::make_unique<Bicho>(("PROTA" + std::to_string(i)).c_str());
             enemigos[i]->bandoOriginal = enemigos[i]->bando = BANDO_ALIADO;
-            enemigos[i]->flagsVisibilidad = 0x2;
+            enemigos[i]->flagsPercepcion = 0x2;
         }
         RegistraBichos(mundo, {&soldado, enemigos[0].get(), enemigos[1].get(), enemigos[2].get()});
         ASSERT_EQ(vista.Load(nullptr, &soldado), 0);
@@ -184,7 +184,7 @@ TEST_F(SentidosPrueba, EmpatesYCompaniaLejana) {
     Ve({enemigos[2].get()});
     s.Update();
     EXPECT_EQ(s.estimuloTick.tipo, EST_NINGUNO);
-    enemigos[2]->flagsVisibilidad = 0x100;
+    enemigos[2]->flagsPercepcion = 0x100;
     s.modoVista = 1;
     vista.percibidos[0].claro = 1;
     s.Update();
@@ -193,7 +193,7 @@ TEST_F(SentidosPrueba, EmpatesYCompaniaLejana) {
 
 TEST_F(SentidosPrueba, CuerposYCuentasAtras) {
     Bicho& cuerpo = *enemigos[0];
-    cuerpo.flagsVisibilidad = 0x100000;
+    cuerpo.flagsPercepcion = 0x100000;
     Coloca(cuerpo, 1100, 2000);
     Ve({&cuerpo});
     s.Update();
@@ -206,7 +206,7 @@ TEST_F(SentidosPrueba, CuerposYCuentasAtras) {
 
     // A countdown of 2 lets the kind in again at the second update, the one that reaches 0.
     Bicho& otro = *enemigos[1];
-    otro.flagsVisibilidad = 0x100000;
+    otro.flagsPercepcion = 0x100000;
     Coloca(otro, 1100, 2100);
     Ve({&otro});
     s.SetCuentaAtras(EST_VISTO_CUERPO, 2);
