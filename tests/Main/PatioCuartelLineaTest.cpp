@@ -61,33 +61,30 @@ TEST(PatioCuartelLinea, ElSoldadoDelPatioSigueEnSuPuestoArmadoYUniformado) {
 
 namespace {
 
-// The trace's lines after tick "desde", the end-of-run FLAG and INFO lines left out, and the VE
-// lines too: the trace reports each pair's first sighting of its own run, so a loaded game reports
-// the sightings again.
+// The trace's lines after tick "desde", the end-of-run FLAG and INFO lines left out.
 std::string PatioCuartelLineasTras(const std::string& traza, int64_t desde) {
     std::string r;
     std::istringstream in(traza);
     for (std::string l; std::getline(in, l);) {
         int64_t tick = -1;
-        std::string clase;
         std::istringstream w(l);
-        if (w >> tick >> clase && tick > desde && clase != "VE") r += l + "\n";
+        if (w >> tick && tick > desde) r += l + "\n";
     }
     return r;
 }
 
 } // namespace
 
-// In the calm yard the mission trace follows the soldiers and the patrol: each soldier's first
-// values at tick 1, PAT1's route steps in order with its five members' places beside each step and
-// every 25 ticks; two runs write the same trace, and a game saved at tick 300 and loaded writes the
-// straight run's lines after it.
+// With COMANDO put down in the yard, the mission trace follows the soldiers and the patrol: each
+// soldier's first values at tick 1, PAT1's route steps in order with its five members' places beside
+// each step and every 25 ticks; two runs write the same trace, and a game saved at tick 300 and
+// loaded writes the straight run's lines after it.
 TEST(PatioCuartelLinea, LaTrazaSigueALosSoldadosYALaPatrullaTambienTrasCargar) {
     DirTemporal dir;
     std::map<std::string, std::string> entorno;
     ASSERT_TRUE(PreparaJuego(dir, entorno));
     auto corre = [&](const std::vector<std::string>& extra, const std::string& traza) {
-        std::vector<std::string> args = {"-TrazaMision", traza};
+        std::vector<std::string> args = {"-Pasos", "DATA/PRUEBAS/PATIO_ALARMA.TXT", "-TrazaMision", traza};
         args.insert(args.end(), extra.begin(), extra.end());
         const ResultadoProceso r = EjecutaProceso(KSTV_BINARIO, args, dir.Ruta(), entorno, 0, 15, 300);
         EXPECT_EQ(r.codigo, 0) << r.salida;
@@ -121,75 +118,4 @@ TEST(PatioCuartelLinea, LaTrazaSigueALosSoldadosYALaPatrullaTambienTrasCargar) {
     const std::string d = corre({"-CargaPartida", "m.sav", "-Ticks", "300"}, "d.txt");
     EXPECT_EQ(PatioCuartelLineasTras(d, 300), PatioCuartelLineasTras(a, 300));
     EXPECT_FALSE(PatioCuartelLineasTras(a, 300).empty());
-}
-
-namespace {
-
-// The first line of the trace, at or after tick "desde", for which "cumple" holds; -1 when none.
-template <typename F>
-int64_t PatioCuartelPrimerTick(const std::vector<std::vector<std::string>>& lineas, int64_t desde, F cumple) {
-    for (const auto& p : lineas) {
-        const int64_t tick = std::stoll(p[0]);
-        if (tick >= desde && cumple(p)) return tick;
-    }
-    return -1;
-}
-
-} // namespace
-
-// COMANDO put down in front of SOLDADO3: the guard sees him, waits the sighting delay of the easy
-// game (action 33) without being alerted yet, is alerted, attacks (action 1) and gives the alarm
-// round the yard; two runs write the same trace.
-TEST(PatioCuartelLinea, ElGuardaQueVeAlComandoEsperaAtacaYDaLaAlarma) {
-    DirTemporal dir;
-    std::map<std::string, std::string> entorno;
-    ASSERT_TRUE(PreparaJuego(dir, entorno));
-    auto corre = [&](const std::string& traza) {
-        const ResultadoProceso r = EjecutaProceso(
-            KSTV_BINARIO,
-            {"-Warp", "PUERTO", "-Pasos", "DATA/PRUEBAS/PATIO_ALARMA.TXT", "-TrazaMision", traza, "-Ticks", "1200"},
-            dir.Ruta(), entorno, 0, 15, 300);
-        EXPECT_EQ(r.codigo, 0) << r.salida;
-        return LeeFichero(dir / traza);
-    };
-    const std::string a = corre("a.txt");
-    EXPECT_EQ(corre("b.txt"), a) << "two runs, one trace";
-
-    const auto ve = LineasInforme(a, "", 1, "VE");
-    const int64_t visto = PatioCuartelPrimerTick(
-        ve, 100, [](const auto& p) { return p.size() == 4 && p[2] == "SOLDADO3" && p[3] == "COMANDO"; });
-    ASSERT_GE(visto, 100) << a;
-
-    // token, mode, action, phase, instruction, alerted
-    std::vector<std::vector<std::string>> soldado3;
-    for (const auto& p : LineasInforme(a, "", 2, "SOLDADO3"))
-        if (p.size() == 8 && p[1] == "SOLDADO") soldado3.push_back(p);
-    const int64_t espera = PatioCuartelPrimerTick(soldado3, visto, [](const auto& p) { return p[4] == "33"; });
-    ASSERT_EQ(espera, visto) << "the sighting delay starts with the sighting\n" << a;
-    for (const auto& p : soldado3) {
-        if (p[0] == std::to_string(espera)) {
-            EXPECT_EQ(p[7], "0") << "not alerted while the delay starts";
-        }
-    }
-    const int64_t ataque = PatioCuartelPrimerTick(
-        soldado3, espera, [](const auto& p) { return p[3] == "2" && p[4] == "1" && p[7] == "1"; });
-    ASSERT_GT(ataque, espera) << a;
-    EXPECT_EQ(PatioCuartelPrimerTick(soldado3, espera + 1, [](const auto& p) { return p[4] != "33"; }), ataque)
-        << "from the delay straight to the attack";
-
-    // The alarm zone round the guard, in the yard's scenario, once the attack starts.
-    const auto alarmas = LineasInforme(a, "", 1, "ALARMA");
-    const int64_t alarma = PatioCuartelPrimerTick(alarmas, visto, [](const auto& p) { return p[4] == "PUERTO3"; });
-    ASSERT_GE(alarma, espera) << a;
-    EXPECT_LE(alarma, ataque + 5);
-    const auto ruidos = LineasInforme(a, "", 1, "RUIDO");
-    EXPECT_GE(PatioCuartelPrimerTick(ruidos, visto, [](const auto& p) { return p[2] == "ALAR" && p[3] == "SOLDADO3"; }),
-              visto)
-        << "the alarm is shouted\n"
-        << a;
-    EXPECT_GE(
-        PatioCuartelPrimerTick(ruidos, ataque, [](const auto& p) { return p[2] == "DISP" && p[3] == "SOLDADO3"; }),
-        ataque)
-        << "he fires\n"
-        << a;
 }

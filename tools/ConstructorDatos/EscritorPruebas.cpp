@@ -79,7 +79,7 @@ const char* const kObjetosOrd = "# COMANDO through the quay's items and the ware
                                 "1600 COMANDO 63 0 ES_ALTILLO\n";
 // "-Pasos" in PUERTO: COMANDO is put down in the barracks yard, in front of its guard.
 const char* const kPatioAlarma = "# COMANDO appears in the yard before SOLDADO3.\n"
-                                 "100 TELEPORTA COMANDO 330 140 0 PUERTO3 0\n";
+                                 "100 TELEPORTA COMANDO 330 60 0 PUERTO3 0\n";
 
 int EscribePruebasDemo(const std::string& dirDemo) {
     return EscribeFicheroDatos(dirDemo + "/DATA/PRUEBAS/VEHICULOS.MSJ", std::string(kVehiculosMsj)) &&
