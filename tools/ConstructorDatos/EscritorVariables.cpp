@@ -62,6 +62,7 @@ std::vector<VariableTipada> VariablesDemo() {
         Bool("MOSTRAR_FPS", false),
         Bool("SOMBRAS", true),
         Bool("GRABACARGASENCILLO", false),
+        Int("TICKS_MIRANDO_DISTRAIDO", 100, 0, 10000),
         Cadena("MISION_PRUEBAS", "IS"),
     };
 }

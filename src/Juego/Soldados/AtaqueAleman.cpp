@@ -44,8 +44,8 @@ constexpr uint32_t kMirarDisparando = 146;
 constexpr uint32_t kControlApuntando = 0x400;
 constexpr uint32_t kControlNoPerseguir = 0x20;
 constexpr uint32_t kMarchaAlerta = 0x4;
-constexpr uint32_t kSentidosAlerta = 0x2;
-constexpr uint32_t kSentidosAtacando = 0x4;
+constexpr uint32_t kSentidosAlerta = 0x1;
+constexpr uint32_t kSentidosAtacando = 0x2;
 constexpr uint32_t kEstadoCorre = 0x10;
 
 // Stand-in: the entity keeps no byte yet for a script having made it act; none has.

@@ -46,6 +46,9 @@ constexpr uint32_t kBichoFrancotirador = 0x10000;
 constexpr uint32_t kBichoDesarmado = 0x40000;
 constexpr uint32_t kBichoGranadero = 0x1000000;
 constexpr uint32_t kBichoAvisoPendiente = 0x8000000;
+// The alerted bits of the senses' flag word and of the entity's march word.
+constexpr int32_t kSentidosAlertado = 0x1;
+constexpr uint32_t kMarchaAlertado = 0x4;
 
 uint32_t AnguloBinario(double grados) { return uint32_t(int64_t(grados * 2147483648.0 / 180.0)); }
 
@@ -620,7 +623,11 @@ void ComporAlemanScript::ActualizaTemporizadores() {
 
     if (ticksAlerta != 0 && ticksAlerta != -1 && modo != MSA_INVASION &&
         !(modo == MSA_ACCION && AccionMantieneAlerta(accion))) {
-        if (--ticksAlerta == 0) alertado = 0;
+        if (--ticksAlerta == 0) {
+            alertado = 0;
+            if (sentidos) sentidos->opciones &= ~kSentidosAlertado;
+            if (bicho) bicho->flagsMarcha &= ~kMarchaAlertado;
+        }
     }
 
     if (bicho && (bicho->flagsEstado & kBichoAvisoPendiente) && !(flags & FL_FUERA_DE_ACCION))
@@ -662,9 +669,12 @@ void ComporAlemanScript::Update() {
 
     if (sentidos) {
         sentidos->Update();
-        if (sentidos->nuevoEstimuloTick || latchAlerta) {
+        // Only a kind that skips the easy-mode wait alerts him: a plain sighting lets him wait first.
+        if (sentidos->sinEspera || latchAlerta) {
             alertado = 1;
             ticksAlerta = ticksCalma;
+            sentidos->opciones |= kSentidosAlertado;
+            if (bicho) bicho->flagsMarcha |= kMarchaAlertado;
         }
     }
 

@@ -6,7 +6,7 @@
 #include "Juego/UtilesCompor/GestorMovimiento.h"
 #include "Juego/UtilesCompor/Muerte.h"
 #include "Juego/UtilesCompor/Vigilador.h"
-#include "utils/ParametrosGlobales.h"
+#include "utils/VariablesTipadas.h"
 
 namespace distraccion_aleman {
 
@@ -21,8 +21,10 @@ constexpr float kVelocidadAndar = 3.0f;
 enum : int32_t { SIN_ORDEN = 0, ORDEN_MIRAR = 1, ORDEN_IR = 2 };
 enum : int32_t { DISTRAIDO_QUIETO = 0, DISTRAIDO_ANDANDO = 1, DISTRAIDO_MIRANDO = 2 };
 
+// The typed variable; without it (or negative) he looks for no time at all.
 int32_t TicksMirando() {
-    return g_ParametrosGlobales ? g_ParametrosGlobales->GetParametroInt("TICKS_MIRANDO_DISTRAIDO", 0) : 0;
+    const int32_t t = GetVariableInt("TICKS_MIRANDO_DISTRAIDO");
+    return t > 0 ? t : 0;
 }
 
 } // namespace distraccion_aleman

@@ -249,8 +249,10 @@ bool ComporAlemanScript::DecideReaccion() {
             if (ocupado || PuedeMoverse()) return false;
             return ApartaEstimulo(e.tipo, otro ? otro : e.GetObjeto());
         case kZonaSospechosa:
+            // Stand-in: a comrade seen undressed is not asked for his zone's points yet (event 233
+            // and the search of action 31 come later); without one the kind is set aside unaimed.
             if (!PuedeMoverse() || e.objetivo.GetBicho()) return false;
-            return ApartaEstimulo(e.tipo, otro ? otro : e.GetObjeto());
+            return ApartaEstimulo(e.tipo);
         case kBotellaVista:
             if (latchAlerta || ocupado || PuedeMoverse()) return false;
             return ApartaEstimulo(e.tipo, otro ? otro : e.GetObjeto());
@@ -274,8 +276,12 @@ bool ComporAlemanScript::DecideReaccion() {
             if (ocupado) return false;
             puntoInteres = e.pos, hayPuntoInteres = 1;
             return IniciaAccionPos(kAccionAcudir, e.pos);
-        case kRuidoLejano:
         case kRuidoLejano2:
+            // A shout heard from afar: even a busy shooter looks, unless the alarm is latched.
+            if (latchAlerta) return false;
+            puntoInteres = e.pos, hayPuntoInteres = 1;
+            return IniciaAccionPos(kAccionMirarRuido, e.pos);
+        case kRuidoLejano:
         case kRuidoLejano3:
             if (ocupado) return false;
             puntoInteres = e.pos, hayPuntoInteres = 1;

@@ -23,7 +23,7 @@ constexpr int32_t kTicksEntreAvisos = 100;
 constexpr int32_t kMensajeArtillero = 24;
 constexpr uint32_t kMirarEnemigo = 2;
 constexpr uint32_t kControlApuntando = 0x400;
-constexpr int32_t kSentidosConfirmado = 0x4;
+constexpr int32_t kSentidosConfirmado = 0x2;
 // Beyond 400 units the gunner fires; nearer the lookout fights.
 constexpr float kDistanciaCanonCuad = 160000.0f;
 

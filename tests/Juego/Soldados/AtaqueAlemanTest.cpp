@@ -146,13 +146,15 @@ TEST_F(AtaqueSoldado, VerUnEnemigoEmpiezaElAtaqueSoloArmadoLibreYConElEnAccion) 
         if (c.accion == 1) {
             EXPECT_EQ(s.objetivoAtaque.GetBicho(), enemigo);
             EXPECT_EQ(contadores.contadorC, 1);
-            EXPECT_TRUE(sen->opciones & 0x4);
+            EXPECT_TRUE(sen->opciones & 0x2);
             EXPECT_EQ(s.indicadorVisible, 1);
             EXPECT_EQ(s.ticksIndicador, 15);
         }
         Acaba();
         EXPECT_EQ(contadores.contadorC, 0) << "the pursuit count goes with the action";
-        EXPECT_FALSE(sen->opciones & 0x4);
+        // The attack clears its mark when it ends; the sighting from a post leaves it.
+        EXPECT_EQ((sen->opciones & 0x2) != 0, c.accion == 12);
+        sen->opciones = 0;
     }
     // Far away but already alerted: he attacks.
     s.EntraRutinaPorDefecto();

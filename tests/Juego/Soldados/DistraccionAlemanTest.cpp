@@ -17,6 +17,7 @@
 #include "comun/MundoPrueba.h"
 #include "comun/NodosMsb.h"
 #include "comun/ParametrosPrueba.h"
+#include "utils/VariablesTipadas.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +56,15 @@ class DistraccionSoldado : public PruebaNodosMsb {
 protected:
     void SetUp() override {
         PruebaNodosMsb::SetUp();
-        ASSERT_TRUE(parametros.Escribe("( TIEMPO_PARA_LA_CALMA INT 500 ) ( TICKS_MIRANDO_DISTRAIDO INT 3 )"));
+        ASSERT_TRUE(parametros.Escribe("( TIEMPO_PARA_LA_CALMA INT 500 )"));
+        ASSERT_EQ(LoadVariables("/nonexistent/VAR.DAT"), 0);
+        VariableTipada v;
+        v.nombre = "TICKS_MIRANDO_DISTRAIDO";
+        v.tipo = VAR_INT;
+        v.valorInt = 3;
+        v.maxInt = 10000;
+        const std::string texto = VariablesTipadas::Texto({v});
+        GetVariablesTipadas()->LoadTexto(texto.data(), texto.size());
         b.pos[0] = 10.0f, b.pos[1] = 20.0f;
         b.poligono = &pol;
         objeto.pos[0] = 50.0f;
@@ -74,6 +83,7 @@ protected:
     }
     void TearDown() override {
         s.Detach();
+        FreeVariables();
         PruebaNodosMsb::TearDown();
     }
     void Distrae() { s.Mensaje(85, intptr_t(&objeto)); }

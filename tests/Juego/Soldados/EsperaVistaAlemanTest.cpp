@@ -195,3 +195,53 @@ TEST_F(EsperaVista, LaReaccionContadaSumaUnaAlarma) {
         EXPECT_EQ(est->alarmas - antes, c.alarmas);
     }
 }
+
+// The whole tick: an enemy the senses are told of (a plain sighting) reaches the routine's reaction
+// as the far kind, so the soldier waits without being alerted; once the wait runs out he is alerted,
+// the senses stop making him wait and the next sighting sends him to the fight. The alert marks
+// the senses and the entity, and both marks go when the alert runs out.
+TEST_F(EsperaVista, ElAvistamientoDeLosSentidosLlegaALaReaccionDelTick) {
+    Parametros(20);
+    GetEstadoPartida().dificultad = 0;
+    enemigo.flagsPercepcion = 0x2;
+    enemigo.bando = BANDO_ALIADO;
+    s.alertado = 0;
+    Objetivo o;
+    o.SetBichoPos(&enemigo, PosMundo{enemigo.pos[0], enemigo.pos[1], enemigo.pos[2], enemigo.poligono});
+    auto tick = [&] {
+        sen->AddEstimuloRef(o);
+        s.Update();
+    };
+    tick();
+    ASSERT_TRUE(Esperando());
+    EXPECT_EQ(s.objetivoAvistado.GetBicho(), &enemigo);
+    EXPECT_EQ(s.alertado, 0) << "a plain sighting does not alert";
+    EXPECT_EQ(sen->opciones & 0x1, 0);
+    for (int i = 1; i < 20; i++) tick();
+    EXPECT_EQ(s.alertado, 0);
+    tick();
+    EXPECT_TRUE(Esperando());
+    EXPECT_EQ(s.alertado, 1);
+    EXPECT_EQ(sen->opciones & 0x1, 0x1);
+    tick();
+    EXPECT_EQ(s.modo, CAS::MSA_ACCION);
+    EXPECT_NE(s.accion, 33) << "alerted, the sighting starts the fight";
+
+    // The latch alerts in the tick itself; the marks go with the alert's countdown.
+    s.EntraRutinaPorDefecto();
+    sen->pendientes.Clear();
+    s.alertado = 0;
+    sen->opciones = 0;
+    b.flagsMarcha = 0;
+    s.latchAlerta = 1;
+    s.Update();
+    EXPECT_EQ(s.alertado, 1);
+    EXPECT_EQ(sen->opciones & 0x1, 0x1);
+    EXPECT_EQ(b.flagsMarcha & 0x4u, 0x4u);
+    s.latchAlerta = 0;
+    s.ticksAlerta = 1;
+    s.Update();
+    EXPECT_EQ(s.alertado, 0);
+    EXPECT_EQ(sen->opciones & 0x1, 0);
+    EXPECT_EQ(b.flagsMarcha & 0x4u, 0u);
+}

@@ -200,3 +200,59 @@ TEST_F(ReaccionSoldado, LasRutinasReaccionanAntesDeSuTrabajo) {
     EXPECT_EQ(s.modo, CAS::MSA_POR_DEFECTO);
     EXPECT_EQ(sen->nuevoEstimulo, 1) << "the filtered form clears no mark for a kind it passes over";
 }
+
+// A shooter aiming, lowering or raising, or firing refuses every kind but a shout heard from afar
+// (28, unless the alarm is latched), a suspect zone (33) and an intruder (8) for a soldier without a
+// weapon or with grenades.
+TEST_F(ReaccionSoldado, UnTiradorOcupadoSoloAtiendeGritoLejanoZonaEIntruso) {
+    constexpr int32_t kNinguna = -1;
+    struct Caso {
+        const char* nombre;
+        int32_t tipo;
+        bool conBicho;
+        uint32_t flags;   // besides "free to move"
+        int32_t granadas; // numGranadas, with the carrying bit on the entity when not 0
+        bool latch;       // latchAlerta
+        int32_t accion;   // the action started, kNinguna when none
+    };
+    const Caso casos[] = {
+        {"shout from afar", 28, false, 0, 0, false, 17},
+        {"shout from afar, alarm latched", 28, false, 0, 0, true, kNinguna},
+        {"suspect zone", 33, false, 0, 0, false, 42},
+        {"suspect zone with a comrade named", 33, true, 0, 0, false, kNinguna},
+        {"intruder, no weapon", 8, true, CAS::FL_SIN_ARMA_INICIAL, 0, false, 40},
+        {"intruder, grenades", 8, true, 0, 2, false, 10},
+        {"intruder, plain rifle", 8, true, 0, 0, false, kNinguna},
+        {"enemy seen", 4, true, 0, 0, false, kNinguna},
+        {"enemy seen far", 10, true, 0, 0, false, kNinguna},
+        {"noise", 26, false, 0, 0, false, kNinguna},
+        {"far noise", 27, false, 0, 0, false, kNinguna},
+        {"alarm point", 9, false, 0, 0, false, kNinguna},
+        {"fallen comrade", 37, true, 0, 0, false, kNinguna},
+        {"own place", 51, false, 0, 0, false, kNinguna},
+    };
+    for (int32_t disparo : {Disparador::DISP_DISPARANDO, Disparador::DISP_BAJANDO, Disparador::DISP_LEVANTANDO}) {
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(std::string(c.nombre) + " / state " + std::to_string(disparo));
+            Pon(c.tipo);
+            sen->pendientes.Clear();
+            Estimulo e;
+            e.tipo = c.tipo;
+            e.pos = PosMundo{60.0f, 20.0f, 0.0f, &pol};
+            if (c.conBicho) e.objetivo.SetBichoPos(&otro, e.pos);
+            ASSERT_TRUE(sen->pendientes.Add(e));
+            s.flags = (s.flags & ~CAS::FL_SIN_ARMA_INICIAL) | 0x4u | c.flags;
+            s.numGranadas = c.granadas;
+            b.flagsEstado = c.granadas ? 0x1000000u : 0u;
+            s.latchAlerta = c.latch ? 1 : 0;
+            s.GetDisparador()->estado = disparo;
+            EXPECT_EQ(s.ReaccionaEstimulo(false), c.accion != kNinguna);
+            s.GetDisparador()->estado = Disparador::DISP_NINGUNO;
+            s.latchAlerta = 0;
+            EXPECT_EQ(s.modo == CAS::MSA_ACCION ? s.accion : kNinguna, c.accion);
+            if (c.accion == 42) {
+                EXPECT_EQ(sen->estimulos[33].cuentaAtras, 3000);
+            }
+        }
+    }
+}
