@@ -56,6 +56,7 @@
 #include "Sonido/GestorEventosInput.h"
 #include "Sonido/GrabadorInput.h"
 #include "Sonido/MapeadorInput.h"
+#include "Sonido/PausaSonidos.h"
 #include "Sonido/ReproductorInput.h"
 #include "Plataforma/Reloj.h"
 #include "utils/ConfigFuentes.h"
@@ -207,11 +208,23 @@ bool GestorAplicacion::SetPantallaCompleta(bool activa) {
     return g_VentanaPrincipal ? g_VentanaPrincipal->SetPantallaCompleta(activa) : false;
 }
 
+void GestorAplicacion::PantallaCompletaRolling() {
+    if ((g_Opciones && g_Opciones->rollingEnVentana) || !g_VentanaPrincipal) return;
+    GEModoVideo m;
+    g_VentanaPrincipal->GetModoVideo(m);
+    if (m.pantallaCompleta) return;
+    if (elementoCursor_) elementoCursor_->ResetDibujo();
+    g_VentanaPrincipal->SetPantallaCompleta(true);
+}
+
 // ---- States, requests, missions and the cursor.
 
 namespace {
 
 template <class T> T* Estado(EstadoAplicacion* e) { return static_cast<T*>(e); }
+
+// The rolling checkpoint's saved game lies in the output folder, beside the recorder's two files.
+const char* const kPartidaRolling = "OUTPUT\\QLOADROL.SAV";
 
 // Creates and initialises one state; false on failure.
 template <class T> bool CreaEstado(EstadoAplicacion*& hueco) {
@@ -619,17 +632,19 @@ void GestorAplicacion::UpdateEstados() {
     }
     if (grabaRollingPendiente_) {
         grabaRollingPendiente_ = false;
-        SetEntrada(false);
-        bool grabada = g_SupraInterfaz && g_SupraInterfaz->SavePartida("QLOADROL.SAV") == 0;
-        SetEntrada(true);
-        // The recording's checkpoint goes with the saved game; the viewers keep no margin switch yet.
-        if (grabada && g_GestorEventosInput) g_GestorEventosInput->GrabaPartida("QLOAD.ROL", "ROLSTAT.DAT", false);
+        // The recording's checkpoint goes with the saved game, with the viewers' edge-scrolling switch.
+        if (GrabaPartidaRapida(kPartidaRolling) && g_GestorEventosInput)
+            g_GestorEventosInput->GrabaPartida("QLOAD.ROL", "ROLSTAT.DAT", g_SupraInterfaz->GetFlagVisores());
     }
     if (cargaRollingPendiente_) {
         cargaRollingPendiente_ = false;
         if (g_GestorEventosInput && g_GestorEventosInput->ContinuaGrabacion("QLOAD.ROL", "ROLSTAT.DAT") != 1) {
-            CargaPartida("QLOADROL.SAV");
-            if (g_SupraInterfaz) g_SupraInterfaz->SetTerminalVisible(g_GestorEventosInput->GetEstadoGrabador2());
+            PantallaCompletaRolling();
+            CargaPartida(kPartidaRolling);
+            if (g_SupraInterfaz) {
+                g_SupraInterfaz->SetTerminalVisible(g_GestorEventosInput->GetEstadoGrabador2());
+                g_SupraInterfaz->SetFlagVisores(g_GestorEventosInput->GetEstadoGrabador1() != 0);
+            }
         }
     }
     if (cursorVisible_ && gestorCursores_ && gestorCursores_->UpdateAnimacion(cursorActual_) && elementoCursor_)
@@ -777,7 +792,7 @@ void GestorAplicacion::GrabaDemo(const char* directorio, const char* nombre, con
             RespuestaCaja::Si)
             return;
     }
-    if (!g_Opciones || !g_Opciones->rollingEnVentana) SetPantallaCompleta(true);
+    PantallaCompletaRolling();
     CargaMisionImpl(directorio, nombre, false, false, false);
     if (!g_SupraInterfaz || !g_GestorEventosInput) return;
     if (g_GestorEventosInput->EmpiezaGrabacion(directorio, nombre, fichero, b, a, LogRollingPedido()) != 0)
@@ -789,7 +804,7 @@ void GestorAplicacion::ReproduceDemo(const char* fichero, const char* carpeta, b
                                      int32_t conLog, int32_t talCual, int32_t) {
     if (!g_GestorEventosInput) return;
     if (g_GestorEventosInput->EmpiezaReproduccion(fichero, carpeta, conLog != 0, talCual != 0) != 0) return;
-    if (!g_Opciones || !g_Opciones->rollingEnVentana) SetPantallaCompleta(true);
+    PantallaCompletaRolling();
     if (EstadoAplicacion* e = GetEstadoActual()) e->ParaMusica();
     CargaMisionImpl(g_GestorEventosInput->GetTextoReproductor2(), g_GestorEventosInput->GetTextoReproductor1(), false,
                     false, false);
@@ -869,9 +884,13 @@ void GestorAplicacion::CargaPartida(const char* fichero) {
 }
 
 bool GestorAplicacion::GrabaPartidaRapida(const char* fichero) {
-    SetEntrada(false);
-    // A failed save has told the player why.
-    const bool grabada = g_SupraInterfaz && g_SupraInterfaz->SavePartida(fichero ? fichero : "") == 0;
+    bool grabada = false;
+    {
+        PausaSonidos pausa;
+        SetEntrada(false);
+        // A failed save has told the player why.
+        grabada = g_SupraInterfaz && g_SupraInterfaz->SavePartida(fichero ? fichero : "") == 0;
+    }
     SetEntrada(true);
     return grabada;
 }

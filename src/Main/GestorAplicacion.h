@@ -322,6 +322,8 @@ public:
 private:
     // Before a mission or a saved game loads: input off, the game screen and its windows made anew.
     void NuevaSupraInterfaz();
+    // Demos are recorded and played full screen unless the options keep them in a window.
+    void PantallaCompletaRolling();
     // Stops being the services, unless another manager took over.
     void SueltaServicios();
     ServiciosMisionAplicacion serviciosMision_{*this};

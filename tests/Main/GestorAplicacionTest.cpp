@@ -12,15 +12,20 @@
 #include "Main/GestorAplicacion.h"
 #include "Main/PantallaProgreso.h"
 #include "Main/PeticionAplicacion.h"
+#include "Main/VentanaPrincipal.h"
 #include "Pantalla/AccionesInterfaz/GestorCursores.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Pantalla/Interfaz/GestorIntendencia.h"
 #include "Pantalla/Interfaz/GestorInterfaz.h"
 #include "Pantalla/Interfaz/SubInterfaz.h"
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
+#include "Plataforma/Mensajes.h"
+#include "Plataforma/Video.h"
 #include "Red/EntornoTurnosAplicacion.h"
 #include "Red/ModoJuegoRed.h"
 #include "Sonido/FicherosGrabacion.h"
+#include "Sonido/GestorEventosInput.h"
+#include "Sonido/GrabadorInput.h"
 #include "utils/Fichero.h"
 #include "utils/GestorFicheros.h"
 #include "utils/Memoria.h"
@@ -460,4 +465,81 @@ TEST(GestorCalibracion, PrimerArranqueSinMisionDeCalibracionMuestraElMenu) {
     g_GestorAplicacion = nullptr;
     g_Opciones = nullptr;
     FreeBase();
+}
+
+namespace {
+
+// A running demo mission being recorded, in a window.
+class GestorRolling : public Gestor {
+protected:
+    void SetUp() override {
+        Gestor::SetUp();
+        ASSERT_EQ(PlataformaInicia(), 0);
+        ASSERT_EQ(ventana.Crea({640, 480, 16, false}, &eventos), 0);
+        std::filesystem::create_directories(juego.Dir().Ruta() + "/OUTPUT");
+        grabadorAnterior = g_GrabadorInput;
+        eventosAnterior = g_GestorEventosInput;
+        g_GrabadorInput = &grabador;
+        g_GestorEventosInput = &eventos;
+        gestor.CargaMisionImpl("PUERTO", "PUERTO", false, false, false);
+        ASSERT_NE(g_SupraInterfaz, nullptr);
+        ASSERT_EQ(eventos.EmpiezaGrabacion("PUERTO", "PUERTO", "OUTPUT\\ROLLING.ROL", false, false, false), 0);
+    }
+    void TearDown() override {
+        eventos.TerminaGrabacion();
+        gestor.Destruye();
+        g_GrabadorInput = grabadorAnterior;
+        g_GestorEventosInput = eventosAnterior;
+        ventana.Destruye();
+        PlataformaVideoTermina();
+        PlataformaTermina();
+        Gestor::TearDown();
+    }
+    bool PantallaCompleta() const {
+        GEModoVideo m;
+        ventana.GetModoVideo(m);
+        return m.pantallaCompleta;
+    }
+
+    GrabadorInput grabador;
+    GestorEventosInput eventos;
+    VentanaPrincipal ventana;
+    GrabadorInput* grabadorAnterior = nullptr;
+    GestorEventosInput* eventosAnterior = nullptr;
+};
+
+} // namespace
+
+// The checkpoint keeps the viewers' edge-scrolling switch beside the saved game and its load puts
+// the recorder's byte back, over what the saved game holds; the load goes full screen unless the
+// options keep demos in a window.
+TEST_F(GestorRolling, ElPuntoDeControlLlevaElScrollPorBordesYLaCargaPasaAPantallaCompleta) {
+    const struct {
+        bool margen;
+        bool reescribe; // the companion files rewritten with the other byte after the save
+        bool enVentana;
+    } casos[] = {
+        {true, false, true},
+        {false, false, true},
+        {true, true, true},
+        {false, true, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(testing::Message() << "margin " << c.margen << ", rewritten " << c.reescribe << ", window "
+                                        << c.enVentana);
+        ASSERT_FALSE(ventana.SetPantallaCompleta(false));
+        opciones.rollingEnVentana = c.enVentana;
+        g_SupraInterfaz->SetFlagVisores(c.margen);
+        gestor.PideGrabaRolling();
+        gestor.Update();
+        ASSERT_TRUE(std::filesystem::exists(juego.Dir().Ruta() + "/OUTPUT/QLOADROL.SAV"));
+        if (c.reescribe) eventos.GrabaPartida("QLOAD.ROL", "ROLSTAT.DAT", !c.margen);
+        g_SupraInterfaz->SetFlagVisores(!c.margen);
+        gestor.PideCargaRolling();
+        gestor.Update();
+        ASSERT_NE(g_SupraInterfaz, nullptr);
+        EXPECT_EQ(g_SupraInterfaz->GetFlagVisores(), c.reescribe ? !c.margen : c.margen);
+        EXPECT_EQ(eventos.GetModoDemo(), GestorEventosInput::MODO_GRABANDO);
+        EXPECT_EQ(PantallaCompleta(), !c.enVentana);
+    }
 }
