@@ -92,6 +92,10 @@ public:
     void EventoDespachado(int32_t codigo);
     // "T RUIDO CODE TOKEN" for a keyed noise an enemy soldier or patrol soldier registers.
     void RuidoRegistrado(int32_t clave, const Bicho* fuente);
+    // "T VOZ TOKEN CODE" for a keyed voice line an enemy soldier or patrol soldier plays.
+    void VozDada(int32_t clave, const Bicho* b);
+    // "T DISPARO TOKEN TARGET" each time an enemy soldier or patrol soldier fires at a creature.
+    void DisparoDado(const Bicho* dueno, const Bicho* objetivo);
     void BriefingPedido(const char* fichero);
     void FinPedido(int32_t tipo, const char* texto, const int32_t* resultados);
     // An event code as its packed name when it is one (printable letters, then zero bytes), else
