@@ -149,8 +149,7 @@ bool PasosDesarrollo::Paso(const std::vector<std::string>& p, bool ejecuta, std:
         b->NotifyEvento(5, reinterpret_cast<intptr_t>(&ninguno));
         return true;
     }
-    // MENSAJE: one integer word is the message's value itself (a count of ticks, a code); more words, or
-    // a float, are handed as the address of the message's 32-bit words.
+    // MENSAJE: the data words as the message's 32-bit words.
     int32_t codigo = 0;
     LeeNumeroLinea(p[2], codigo);
     uint32_t datos[kMaxPalabrasMensaje] = {};
@@ -164,10 +163,6 @@ bool PasosDesarrollo::Paso(const std::vector<std::string>& p, bool ejecuta, std:
             LeeNumeroLinea(p[i], e);
             datos[i - 3] = uint32_t(e);
         }
-    }
-    if (p.size() == 4 && p[3].find('.') == std::string::npos) {
-        b->NotifyEvento(codigo, intptr_t(int32_t(datos[0])));
-        return true;
     }
     b->NotifyEvento(codigo, p.size() > 3 ? reinterpret_cast<intptr_t>(datos) : 0);
     return true;

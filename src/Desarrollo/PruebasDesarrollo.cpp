@@ -204,6 +204,7 @@ bool PruebasDesarrollo::Prepara() {
     entrada_.SaltaAntesDe(int32_t(g_Mundo->tickJuego));
     if (hayTrazaMision_) {
         // The values the run starts from (a loaded game's included) are not news.
+        AnotaVistas(false);
         AnotaSoldados(false);
         AnotaPatrullas(false);
         AnotaAlarmas(false);
@@ -246,7 +247,7 @@ bool PruebasDesarrollo::DaEntrada(int32_t tick) {
 void PruebasDesarrollo::TrasTick() {
     enTick_ = false;
     if (hayTrazaMision_ && g_Mundo && preparado_ && !fallo_) {
-        AnotaVistas();
+        AnotaVistas(true);
         AnotaSoldados(true);
         AnotaPatrullas(true);
         AnotaAlarmas(true);
@@ -261,7 +262,7 @@ void PruebasDesarrollo::TrasTick() {
     }
 }
 
-void PruebasDesarrollo::AnotaVistas() {
+void PruebasDesarrollo::AnotaVistas(bool escribe) {
     const ListaEnlazada<Bicho*>& l = g_Mundo->bichos.miembros;
     for (NodoLista* m = l.GetPrimerNodo(); m; m = l.GetSiguiente(m)) {
         const Bicho* b = ListaEnlazada<Bicho*>::GetElemento(m);
@@ -270,7 +271,7 @@ void PruebasDesarrollo::AnotaVistas() {
             const Bicho* visto = e.GetBicho();
             // Comrades on the soldier's own side are not news.
             if (!visto || visto->bandoOriginal == b->bandoOriginal || visto->bandoOriginal == BANDO_NEUTRAL) continue;
-            if (!vistos_.insert({TokenPrueba(b), TokenPrueba(visto)}).second) continue;
+            if (!vistos_.insert({TokenPrueba(b), TokenPrueba(visto)}).second || !escribe) continue;
             trazaMision_.Linea(std::to_string(TickActual()) + " VE " + TokenPrueba(b) + " " + TokenPrueba(visto));
         }
     }

@@ -110,8 +110,9 @@ private:
     std::string rutaEntrada_;
     // The tick the lines name: the one being played, or the count between ticks.
     int64_t TickActual() const;
-    // "T VE OWNER TARGET" the first time an enemy's vision holds a character of a side.
-    void AnotaVistas();
+    // "T VE OWNER TARGET" the first time an enemy's vision holds a character of a side; "escribe"
+    // false (a loaded game) only takes what the visions hold as seen.
+    void AnotaVistas(bool escribe);
     std::set<std::pair<std::string, std::string>> vistos_;
     // "T SOLDADO token mode action phase instruction alerted" when one of those changed since the
     // tick before; "T PATRULLA token state" each time a patrol's state is set, with "T POS token x y z"

@@ -75,8 +75,8 @@ TEST(PatioCalmaLinea, DormilonFumadorYSoldadoAtontadoQueBusca) {
         if (f.modo == 2 && f.accion == 27 && (fases.empty() || fases.back() != f.fase)) fases.push_back(f.fase);
     EXPECT_EQ(fases, (std::vector<int>{88, 89, 90})) << t;
 
-    // Knocked out at 600 for 400 ticks: mode 9 from 600, his voice AL03 as he gets up, then the
-    // search of the yard's points (action 31, the run 103 and the look round 104).
+    // Pushed over at 600 (knocked out for TIEMPO_EMPUJADO, 100 ticks): mode 9 from 600, his voice AL03 as he gets up,
+    // then the search of the yard's points (action 31, the run 103 and the look round 104).
     const auto soldado4 = SoldadoPatioCalma(t, "SOLDADO4");
     bool atontado = false, busca = false;
     int64_t primerAtontado = -1;
@@ -88,8 +88,8 @@ TEST(PatioCalmaLinea, DormilonFumadorYSoldadoAtontadoQueBusca) {
     EXPECT_TRUE(atontado) << t;
     EXPECT_EQ(primerAtontado, 601) << "the message of tick 600 shows after that tick";
     const int64_t voz = PrimeraPatioCalma(t, "VOZ", "SOLDADO4", "AL03");
-    EXPECT_GT(voz, 1000);
-    EXPECT_LT(voz, 1100);
+    EXPECT_GT(voz, 700);
+    EXPECT_LT(voz, 800);
     EXPECT_TRUE(busca) << t;
     for (const FilaPatioCalma& f : soldado4) {
         if (f.modo == 2 && f.accion == 31) {

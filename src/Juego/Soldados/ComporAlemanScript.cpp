@@ -72,8 +72,6 @@ ParametroSoldado g_parametros[] = {
     {"DISTANCIA_LANZAMIENTO_GRUPO"},
     {"DISTANCIA_LANZAMIENTO_VENTANA"},
     {"DISTANCIAGOLPEJAIMITO"},
-    {"TICKS_HASTA_FUMARSE_PITILLO"},
-    {"TIEMPO_FUMANDO_PITILLO"},
 };
 
 // The parameter at its kept index, looked up again when the table changed under it; null (and
@@ -433,8 +431,6 @@ void ComporAlemanScript::LeeParametrosGlobales() {
     distLanzamientoVentana = ValorFloat(*q++);
     const float golpe = ValorFloat(*q++);
     distGolpeJaimito2 = golpe * golpe;
-    ticksHastaFumar = ValorInt(*q++);
-    tiempoFumando = ValorInt(*q++);
 
     const int32_t dificultad = GetEstadoPartida().dificultad;
     if (dificultad == 1)

@@ -777,7 +777,7 @@ public:
     // Copied from the global parameters.
     int32_t tiempoSenuelo = 0, tiempoTabaco = 0, tiempoCadaver = 0, tiempoAtontadoFacil = 0, tiempoAtontado = 0;
     int32_t tiempoEmpujado = 0, tiempoGolpePared = 0, tiempoEsperaGmovFallado = 0, tiempoEnTrampaFoso = 0;
-    int32_t tiempoApuntandoFijo = 0, ticksEntreGolpesJaimito = 0, ticksHastaFumar = 0, tiempoFumando = 0;
+    int32_t tiempoApuntandoFijo = 0, ticksEntreGolpesJaimito = 0;
     float distLanzamientoGrupo = 0, distLanzamientoVentana = 0, distGolpeJaimito2 = 0;
 
 private:

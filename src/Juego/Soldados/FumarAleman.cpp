@@ -11,6 +11,7 @@
 #include "Juego/Soldados/ComporAlemanScript.h"
 #include "Juego/UtilesCompor/GestorMovimiento.h"
 #include "Juego/UtilesCompor/ReproductorAnim.h"
+#include "utils/ParametrosGlobales.h"
 
 namespace fumar_aleman {
 
@@ -65,6 +66,14 @@ bool Toca(const Bicho& b, const Bicho& o) {
     const float dx = o.pos[0] - b.pos[0], dy = o.pos[1] - b.pos[1];
     const float alcance = kRadioCuerpo + b.radioManejo;
     return dx * dx + dy * dy <= alcance * alcance;
+}
+
+// The global parameters, read when used: a loaded game reads them as a fresh one does.
+int32_t TicksHastaFumar() {
+    return g_ParametrosGlobales ? g_ParametrosGlobales->GetParametroInt("TICKS_HASTA_FUMARSE_PITILLO", 0) : 0;
+}
+int32_t TiempoFumando() {
+    return g_ParametrosGlobales ? g_ParametrosGlobales->GetParametroInt("TIEMPO_FUMANDO_PITILLO", 0) : 0;
 }
 
 // The entity's states (its state word) in which a soldier may smoke what he carries.
@@ -181,7 +190,7 @@ void ComporAlemanScript::ActualizaFumar() {
         case kFaseCoger:
             if (ticksEventoCoger-- == 0 && PuedeRecoger(objeto)) {
                 RecogeObjeto(objeto);
-                ticksEventoOcioso = ticksHastaFumar;
+                ticksEventoOcioso = TicksHastaFumar();
             }
             if (ticksTabaco-- == 0) AbandonaAccion();
             return;
@@ -193,7 +202,7 @@ void ComporAlemanScript::ActualizaFumar() {
                     ParaAnimAccionSiHay();
                     etapaFumar = 2;
                     IniciaAnimAccion(bicho ? AnimFumar(*bicho, 2) : -1);
-                    ticksTabaco = tiempoFumando;
+                    ticksTabaco = TiempoFumando();
                     return;
                 }
                 case 2: {

@@ -33,7 +33,6 @@ protected:
 
 TEST_F(FumarSoldado, AndaAlTabacoEsperaLoCogeYRearmaSuEventoOcioso) {
     ASSERT_EQ(s.tiempoTabaco, 3);
-    ASSERT_EQ(s.ticksHastaFumar, 40);
     s.PreparaAccion();
     s.IniciaFumar(&otro);
     ASSERT_TRUE(EnAccion(27));
