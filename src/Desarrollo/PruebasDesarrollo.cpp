@@ -11,6 +11,7 @@
 #include "Juego/Comportamientos/ComporCopilotoAleman.h"
 #include "Juego/Animales/Animal.h"
 #include "Juego/Criaturas/ComporAliadoScript.h"
+#include "Juego/Disparo/Disparador.h"
 #include "Juego/Comportamientos/ComporLanchaMotora.h"
 #include "Juego/Comportamientos/ComporLuzAlarma.h"
 #include "Juego/Comportamientos/ComporMina.h"
@@ -39,6 +40,7 @@
 #include "Juego/Patrullas/ComporPatrullero.h"
 #include "Juego/Patrullas/EntePatrulla.h"
 #include "Juego/Sonidos/GestorRuidos.h"
+#include "Juego/Sonidos/SonidosJuego.h"
 #include "Juego/Sentidos/Vista.h"
 #include "Pantalla/AccionesInterfaz/AccionInterfaz.h"
 #include "Pantalla/Interfaz/ElementosItems.h"
@@ -110,6 +112,8 @@ std::string HistoriaMotor(const GestorEstadosVehiculo& e) {
 
 void AvisaEntregada(const Bicho* b, const Orden& o) { GetPruebasDesarrollo().OrdenDada(b, o); }
 void AvisaRuidoRegistrado(int32_t clave, const Bicho* fuente) { GetPruebasDesarrollo().RuidoRegistrado(clave, fuente); }
+void AvisaVoz(int32_t clave, const Bicho* b) { GetPruebasDesarrollo().VozDada(clave, b); }
+void AvisaDisparo(const Bicho* dueno, const Bicho* objetivo) { GetPruebasDesarrollo().DisparoDado(dueno, objetivo); }
 void AvisaModoChusma(const Bicho* b, int32_t modo, int32_t tarea) { GetPruebasDesarrollo().ModoChusma(b, modo, tarea); }
 // An animal's new state, reported as its mode with task 0.
 void AvisaEstadoAnimal(const Bicho* b, int32_t estado, int32_t) { GetPruebasDesarrollo().ModoChusma(b, estado, 0); }
@@ -140,6 +144,8 @@ void PruebasDesarrollo::Reinicia() {
     tickEnCurso_ = 0;
     if (DespachadorOrdenes::s_Entregada == AvisaEntregada) DespachadorOrdenes::s_Entregada = nullptr;
     if (GestorRuidos::s_Registrado == AvisaRuidoRegistrado) GestorRuidos::s_Registrado = nullptr;
+    if (g_VozBicho == AvisaVoz) g_VozBicho = nullptr;
+    if (Disparador::s_DisparoABicho == AvisaDisparo) Disparador::s_DisparoABicho = nullptr;
     if (ComporAliadoScript::s_CambioModo == AvisaModoChusma) ComporAliadoScript::s_CambioModo = nullptr;
     if (Animal::s_CambioEstado == AvisaEstadoAnimal) Animal::s_CambioEstado = nullptr;
 }
@@ -172,6 +178,8 @@ bool PruebasDesarrollo::Configura(const Rutas& rutas, std::string& error) {
         if (!trazaMision_.Abre(rutas.trazaMision)) return falla(rutas.trazaMision + ": cannot be written");
         hayTrazaMision_ = true;
         GestorRuidos::s_Registrado = AvisaRuidoRegistrado;
+        g_VozBicho = AvisaVoz;
+        Disparador::s_DisparoABicho = AvisaDisparo;
     }
     if (!rutas.estado.empty()) {
         if (!estado_.Abre(rutas.estado)) return falla(rutas.estado + ": cannot be written");
@@ -196,6 +204,7 @@ bool PruebasDesarrollo::Prepara() {
     entrada_.SaltaAntesDe(int32_t(g_Mundo->tickJuego));
     if (hayTrazaMision_) {
         // The values the run starts from (a loaded game's included) are not news.
+        AnotaVistas(false);
         AnotaSoldados(false);
         AnotaPatrullas(false);
         AnotaAlarmas(false);
@@ -238,7 +247,7 @@ bool PruebasDesarrollo::DaEntrada(int32_t tick) {
 void PruebasDesarrollo::TrasTick() {
     enTick_ = false;
     if (hayTrazaMision_ && g_Mundo && preparado_ && !fallo_) {
-        AnotaVistas();
+        AnotaVistas(true);
         AnotaSoldados(true);
         AnotaPatrullas(true);
         AnotaAlarmas(true);
@@ -253,7 +262,7 @@ void PruebasDesarrollo::TrasTick() {
     }
 }
 
-void PruebasDesarrollo::AnotaVistas() {
+void PruebasDesarrollo::AnotaVistas(bool escribe) {
     const ListaEnlazada<Bicho*>& l = g_Mundo->bichos.miembros;
     for (NodoLista* m = l.GetPrimerNodo(); m; m = l.GetSiguiente(m)) {
         const Bicho* b = ListaEnlazada<Bicho*>::GetElemento(m);
@@ -262,7 +271,7 @@ void PruebasDesarrollo::AnotaVistas() {
             const Bicho* visto = e.GetBicho();
             // Comrades on the soldier's own side are not news.
             if (!visto || visto->bandoOriginal == b->bandoOriginal || visto->bandoOriginal == BANDO_NEUTRAL) continue;
-            if (!vistos_.insert({TokenPrueba(b), TokenPrueba(visto)}).second) continue;
+            if (!vistos_.insert({TokenPrueba(b), TokenPrueba(visto)}).second || !escribe) continue;
             trazaMision_.Linea(std::to_string(TickActual()) + " VE " + TokenPrueba(b) + " " + TokenPrueba(visto));
         }
     }
@@ -290,6 +299,12 @@ void PruebasDesarrollo::AnotaSoldados(bool escribe) {
 }
 
 namespace {
+
+// An enemy soldier or a patrol soldier: the creatures the mission trace follows.
+bool EsSoldado(const Bicho* b) {
+    return b &&
+           (dynamic_cast<const ComporAlemanScript*>(b->compor) || dynamic_cast<const ComporPatrullero*>(b->compor));
+}
 
 // "%.1f" whatever the locale.
 std::string UnDecimal(float x) {
@@ -339,11 +354,19 @@ void PruebasDesarrollo::AnotaAlarmas(bool escribe) {
 }
 
 void PruebasDesarrollo::RuidoRegistrado(int32_t clave, const Bicho* fuente) {
-    if (!hayTrazaMision_ || !fuente) return;
-    if (!dynamic_cast<const ComporAlemanScript*>(fuente->compor) &&
-        !dynamic_cast<const ComporPatrullero*>(fuente->compor))
-        return;
+    if (!hayTrazaMision_ || !EsSoldado(fuente)) return;
     trazaMision_.Linea(std::to_string(TickActual()) + " RUIDO " + TextoEvento(clave) + " " + TokenPrueba(fuente));
+}
+
+void PruebasDesarrollo::VozDada(int32_t clave, const Bicho* b) {
+    if (hayTrazaMision_ && EsSoldado(b))
+        trazaMision_.Linea(std::to_string(TickActual()) + " VOZ " + TokenPrueba(b) + " " + TextoEvento(clave));
+}
+
+void PruebasDesarrollo::DisparoDado(const Bicho* dueno, const Bicho* objetivo) {
+    if (hayTrazaMision_ && objetivo && EsSoldado(dueno))
+        trazaMision_.Linea(std::to_string(TickActual()) + " DISPARO " + TokenPrueba(dueno) + " " +
+                           TokenPrueba(objetivo));
 }
 
 void PruebasDesarrollo::ModoChusma(const Bicho* b, int32_t modo, int32_t tarea) {

@@ -92,6 +92,10 @@ public:
     void EventoDespachado(int32_t codigo);
     // "T RUIDO CODE TOKEN" for a keyed noise an enemy soldier or patrol soldier registers.
     void RuidoRegistrado(int32_t clave, const Bicho* fuente);
+    // "T VOZ TOKEN CODE" for a keyed voice line an enemy soldier or patrol soldier plays.
+    void VozDada(int32_t clave, const Bicho* b);
+    // "T DISPARO TOKEN TARGET" each time an enemy soldier or patrol soldier fires at a creature.
+    void DisparoDado(const Bicho* dueno, const Bicho* objetivo);
     void BriefingPedido(const char* fichero);
     void FinPedido(int32_t tipo, const char* texto, const int32_t* resultados);
     // An event code as its packed name when it is one (printable letters, then zero bytes), else
@@ -106,8 +110,9 @@ private:
     std::string rutaEntrada_;
     // The tick the lines name: the one being played, or the count between ticks.
     int64_t TickActual() const;
-    // "T VE OWNER TARGET" the first time an enemy's vision holds a character of a side.
-    void AnotaVistas();
+    // "T VE OWNER TARGET" the first time an enemy's vision holds a character of a side; "escribe"
+    // false (a loaded game) only takes what the visions hold as seen.
+    void AnotaVistas(bool escribe);
     std::set<std::pair<std::string, std::string>> vistos_;
     // "T SOLDADO token mode action phase instruction alerted" when one of those changed since the
     // tick before; "T PATRULLA token state" each time a patrol's state is set, with "T POS token x y z"

@@ -1,10 +1,12 @@
 // The lines of the developer switches' reports that need no world.
 #include "Desarrollo/PruebasDesarrollo.h"
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Disparo/Disparador.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/ObjetosMundo/GestoresMapa.h"
 #include "Juego/Soldados/ComporAlemanScript.h"
 #include "Juego/Sonidos/GestorRuidos.h"
+#include "Juego/Sonidos/SonidosJuego.h"
 #include "comun/Proceso.h"
 
 #include <gtest/gtest.h>
@@ -115,4 +117,32 @@ TEST(PruebasDesarrollo, ElRuidoDeUnSoldadoDaUnaLinea) {
     std::ifstream f(dir / "r.txt");
     const std::string traza((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
     EXPECT_EQ(traza, "0 RUIDO ALAR SOLDADO9\n");
+}
+
+// A soldier's keyed voice line gives a VOZ line and his firing at a creature a DISPARO line with the
+// target's token; another character's give none, and nothing is written once the switches are reset.
+TEST(PruebasDesarrollo, LaVozYElDisparoDeUnSoldadoDanUnaLinea) {
+    DirTemporal dir;
+    PruebasDesarrollo& p = GetPruebasDesarrollo();
+    std::string error;
+    ASSERT_TRUE(p.Configura({"", "", "", "", dir / "v.txt", "", ""}, error)) << error;
+    ComporAlemanScript soldado;
+    Bicho b, otro;
+    b.SetNombreToken("SOLDADO9");
+    b.compor = &soldado;
+    otro.SetNombreToken("COMANDO9");
+    constexpr int32_t kAL02 = int32_t(0x414C3032u);
+    PlayVozBicho(kAL02, b, 0.8f);
+    PlayVozBicho(kAL02, otro, 0.8f);
+    ASSERT_NE(Disparador::s_DisparoABicho, nullptr);
+    Disparador::s_DisparoABicho(&b, &otro);
+    Disparador::s_DisparoABicho(&otro, &b);
+    p.Reinicia();
+    EXPECT_EQ(g_VozBicho, nullptr);
+    EXPECT_EQ(Disparador::s_DisparoABicho, nullptr);
+    PlayVozBicho(kAL02, b, 0.8f);
+    b.compor = nullptr;
+    std::ifstream f(dir / "v.txt");
+    const std::string traza((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(traza, "0 VOZ SOLDADO9 AL02\n0 DISPARO SOLDADO9 COMANDO9\n");
 }

@@ -61,14 +61,16 @@ TEST(PatioCuartelLinea, ElSoldadoDelPatioSigueEnSuPuestoArmadoYUniformado) {
 
 namespace {
 
-// The trace's lines after tick "desde", the end-of-run FLAG and INFO lines left out.
+// The trace's lines after tick "desde", the end-of-run FLAG and INFO lines left out, and the VE lines:
+// a first sighting is first in its run, and a saved game does not carry the sightings made before it.
 std::string PatioCuartelLineasTras(const std::string& traza, int64_t desde) {
     std::string r;
     std::istringstream in(traza);
     for (std::string l; std::getline(in, l);) {
         int64_t tick = -1;
+        std::string clase;
         std::istringstream w(l);
-        if (w >> tick && tick > desde) r += l + "\n";
+        if (w >> tick >> clase && tick > desde && clase != "VE") r += l + "\n";
     }
     return r;
 }

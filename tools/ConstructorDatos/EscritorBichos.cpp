@@ -91,6 +91,54 @@ std::string PilasObjetosDemo() {
     return t;
 }
 
+// A rifleman of the barracks yard keeping his post; "dormilon" makes him a sleeper, "puede" adds to
+// what he may ride or lie in.
+std::string SoldadoPatioDemo(const char* token, int x, int y, int angulo, bool dormilon, const char* puede) {
+    return std::string("  [ .TOKEN ") + token + " .LISTAS ( VISI CHOC EJEC ) .POS [ .ESC PUERTO3 .XYZ ( " +
+           std::to_string(x) + " " + std::to_string(y) + " 0 ) ] .ANGULO " + std::to_string(angulo) +
+           " .BANDO ALEMAN .VIDA 100\n"
+           "    .VISTA ( VistaTriangular [ .AMPLITUD 60 .VELGIROCABEZA 2 .RECORTAR_VISTA_DUMMY_VENTANA 1 ] )\n"
+           "    .MOTOR ( MotorPeaton [ ] ) .PUEDE_CONDUCIR ( MONTA_ALEMAN " +
+           puede +
+           ")\n"
+           "    .VOLCOLISION ( Cilindro [ .RADIO 12 .ALTURA 60 ] ) .TIPOCOLISION PEATON .ZONASELECCION ( )\n"
+           "    .OIDO Oido .OLFATO Olfato .USAHAB [ ] .TIPOTRAZA ALEMAN .COLORPUNTOLIBRETA ALEMAN\n"
+           "    .HTIP SOLD .CONTENEDOR 1\n"
+           "    .COMPORTAMIENTO ( ComporAlemanScript [\n"
+           "      .VIGILADOR [ .LONG_CORTA 300 .LONG_NORMAL 600 .LONG_LARGA 601 .AMPL_CORTA 30 .AMPL_NORMAL 40\n"
+           "        .AMPL_LARGA 60 .MAX_ANG_BARRIDO 45 ] .MUERTE [ ]\n"
+           "      .DISPARADOR [ ] .GESTOR_MOVIMIENTO [ ]\n"
+           "      .QUEDARSE_EN_EL_SITIO 0 .PUEDE_VOLVER_A_RUTA 1 .NO_ESCANEAR 0 .NO_ESCUCHA_SONIDOS 0\n"
+           "      .EMPIEZA_FANTASMA 0 .ANIMACION \"AleFus.ani\" .POS_PREDEF_INICIAL \"\" .POSTURA_INICIAL NORMAL\n"
+           "      .EVENTOS_RUTA ( \"GUA3\" ) .SOY_BUZO 0 .NUM_GRANADAS 0\n"
+           "      .SOY_FRANCOTIRADOR 0 .SOY_VIGIA 0 .SOY_ARTILLERO 0 .SOY_TORTURADOR 0\n"
+           "      .SOY_CONDUCTOR_ARMA_ESTATICA 0 .SOY_UN_DORMILON " +
+           (dormilon ? "1" : "0") +
+           "\n"
+           "      .TENGO_LINTERNA 0 .TOKEN_FOCO_ASOCIADO \"\" .NO_MIRAR_AL_PERRO 0 .TOOLTIP \"\" ] ) ]\n";
+}
+
+// The yard's soldiers at ease: SOLDADO4 beside SOLDADO3, SOLDADO5 on the west side with a packet of
+// tobacco on the ground before him, and DORMILON1 asleep in his bed CAMA1 on the north side.
+std::string SoldadosPatioDemo() {
+    std::string t = "  # The yard's soldiers at ease.\n";
+    t += SoldadoPatioDemo("SOLDADO4", 270, 75, 90, false, "");
+    t += SoldadoPatioDemo("SOLDADO5", 100, 200, 0, false, "");
+    t += ExpandeMacro("TABACO", {{"Token", "TABACO_PATIO"}, {"PosMundo", "[ .ESC PUERTO3 .XYZ ( 140 200 0 ) ]"}});
+    t += "  # A bed on the yard's north side; its sleeper lies in it from the start.\n"
+         "  [ .TOKEN CAMA1 .LISTAS ( SELE ) .POS [ .ESC PUERTO3 .XYZ ( 60 370 0 ) ] .ANGULO 0 .BANDO NEUTRAL\n"
+         "    .VOLCOLISION ( Cilindro [ .RADIO 15 .ALTURA 20 ] ) .ZONASELECCION ( )\n"
+         "    .ANIMADOR ( AnimadorSimple [ .ANIM ASIENTO.ANI .VOL ( Cilindro [ .RADIO 15 .ALTURA 20 ] ) ] )\n"
+         "    .HABITACULO [ .TIPO CAMA .POS_DEFECTO_SALIDA ( 0 -25 0 ) .ANG_DEFECTO_SALIDA 270\n"
+         "      .PERMITE_ALIADOS 0 .PERMITE_ALEMANES 1 .DATOS ( [ .FLAGS ( PINT ) ] ) ]\n"
+         "    .COMPORTAMIENTO ( ComporAsiento [ .GESTOR_ANIMACIONES [ .SIN_ANIMADOR 0 .FLOTANTE 0 ]\n"
+         "      .GESTOR_PASAJEROS [ ] .SOLO_USABLE_UNA_VEZ 0 .NO_CHOCABLE_DENTRO 1 .ACERCAMIENTO_POR_LA_ESPALDA 0 ] )\n"
+         "    .BICHOS (\n";
+    t += SoldadoPatioDemo("DORMILON1", 60, 370, 0, true, "CAMA ");
+    t += "    ) ]\n";
+    return t;
+}
+
 } // namespace
 
 std::string TextoBichosDemo() {
@@ -187,7 +235,8 @@ std::string TextoBichosDemo() {
            "      .EVENTOS_RUTA ( \"GUA3\" ) .SOY_BUZO 0 .NUM_GRANADAS 0\n"
            "      .SOY_FRANCOTIRADOR 0 .SOY_VIGIA 0 .SOY_ARTILLERO 0 .SOY_TORTURADOR 0\n"
            "      .SOY_CONDUCTOR_ARMA_ESTATICA 0 .SOY_UN_DORMILON 0\n"
-           "      .TENGO_LINTERNA 0 .TOKEN_FOCO_ASOCIADO \"\" .NO_MIRAR_AL_PERRO 0 .TOOLTIP \"\" ] ) ]\n"
+           "      .TENGO_LINTERNA 0 .TOKEN_FOCO_ASOCIADO \"\" .NO_MIRAR_AL_PERRO 0 .TOOLTIP \"\" ] ) ]\n" +
+           SoldadosPatioDemo() +
            "  # A grenadier at his post in the barracks yard: two grenades to throw, his figure the human one.\n"
            "  [ .TOKEN GRANADERO1 .LISTAS ( VISI CHOC EJEC ) .POS [ .ESC PUERTO3 .XYZ ( 420 120 0 ) ] .ANGULO 90 "
            ".BANDO ALEMAN .VIDA 100\n"
@@ -1243,7 +1292,10 @@ std::string TextoBaseDemo() {
            "      .NO_MIRAR_CON_CAMARA_SUBJETIVA 0 .LIMITE3D \"\" ]\n"
            "      # The barracks yard.\n"
            "      [ .NOMBRE PUERTO3 .TIPO \"3D\" .SECTORES \"PUERTO02.SEC\" .NO_MIRAR_CON_CAMARA_SUBJETIVA 0\n"
-           "        .LIMITE3D \"\" ] )\n"
+           "        .LIMITE3D \"\"\n"
+           "        # Where a soldier who comes to himself searches: the yard's four corners.\n"
+           "        .PUNTOS_INTERESANTES ( [ .ESC PUERTO3 .XYZ ( 100 60 0 ) ] [ .ESC PUERTO3 .XYZ ( 500 60 0 ) ]\n"
+           "          [ .ESC PUERTO3 .XYZ ( 500 330 0 ) ] [ .ESC PUERTO3 .XYZ ( 100 330 0 ) ] ) ] )\n"
            "    # The two telephones are told of each other once, when the mission loads.\n"
            "    .TRANSFERS_HERMANOS ( ( TELEFONO_MUELLE TELEFONO_CASETA ) )\n"
            "    # The warehouse: two walls meeting at a corner, a window and a door in the first.\n"

@@ -78,6 +78,9 @@ const ParametrosDemo& ParametrosGlobalesDemo() {
             // The soldiers' waits in ticks and reaches in units.
             {"TIEMPO_SENUELO", "INT", "300"},
             {"TIEMPO_TABACO", "INT", "250"},
+            // From picking a packet up to lighting one, and the middle of the smoke.
+            {"TICKS_HASTA_FUMARSE_PITILLO", "INT", "300"},
+            {"TIEMPO_FUMANDO_PITILLO", "INT", "150"},
             {"TIEMPO_ATONTADO_FACIL", "INT", "750"},
             {"TIEMPO_ATONTADO", "INT", "500"},
             {"TIEMPO_EMPUJADO", "INT", "100"},

@@ -80,6 +80,12 @@ const char* const kObjetosOrd = "# COMANDO through the quay's items and the ware
 // "-Pasos" in PUERTO: COMANDO is put down in the barracks yard, in front of its guard.
 const char* const kPatioAlarma = "# COMANDO appears in the yard before SOLDADO3.\n"
                                  "100 TELEPORTA COMANDO 330 60 0 PUERTO3 0\n";
+// "-Pasos" in PUERTO: the yard at ease, until SOLDADO4 is pushed over (knocked out for TIEMPO_EMPUJADO
+// ticks) and SOLDADO5 dies. A message's data words travel as their address, so the knock-out message
+// 146 cannot be given its ticks from here.
+const char* const kPatioCalma = "# The barracks yard at ease, then a knock-out and a body.\n"
+                                "600 MENSAJE SOLDADO4 153\n"
+                                "1200 MATA SOLDADO5\n";
 
 int EscribePruebasDemo(const std::string& dirDemo) {
     return EscribeFicheroDatos(dirDemo + "/DATA/PRUEBAS/VEHICULOS.MSJ", std::string(kVehiculosMsj)) &&
@@ -87,7 +93,8 @@ int EscribePruebasDemo(const std::string& dirDemo) {
                    EscribeFicheroDatos(dirDemo + "/DATA/PRUEBAS/CANION.MSJ", std::string(kCanionMsj)) &&
                    EscribeFicheroDatos(dirDemo + "/DATA/PRUEBAS/CIVIL.ORD", std::string(kCivilOrd)) &&
                    EscribeFicheroDatos(dirDemo + "/DATA/MISIONES/PUERTO/OBJETOS.ORD", std::string(kObjetosOrd)) &&
-                   EscribeFicheroDatos(dirDemo + "/DATA/PRUEBAS/PATIO_ALARMA.TXT", std::string(kPatioAlarma))
+                   EscribeFicheroDatos(dirDemo + "/DATA/PRUEBAS/PATIO_ALARMA.TXT", std::string(kPatioAlarma)) &&
+                   EscribeFicheroDatos(dirDemo + "/DATA/PRUEBAS/PATIO_CALMA.TXT", std::string(kPatioCalma))
                ? 0
                : 1;
 }

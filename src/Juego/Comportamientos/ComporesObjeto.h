@@ -41,6 +41,8 @@ struct FichaObjeto {
     int8_t palabraUnidades = -1;
     // The word holding the bullets that the bullet rule cuts; -1: none.
     int8_t palabraBalas = -1;
+    // The perception bits others notice the item by (flagsPercepcion).
+    uint32_t percepcion = 0;
 };
 
 class ComporObjeto : public Compor {
@@ -78,6 +80,7 @@ private:
         Clase() : ComporObjeto(FichaObjeto{__VA_ARGS__}) {}                                                            \
     };
 // Cigarettes in word 0, packets in word 1.
-KSTV_COMPOR_OBJETO(ComporTabaco, TPB_TABACO, CATEG_TABACO, 1)
+// Soldiers notice tobacco by perception bit 0x1000000.
+KSTV_COMPOR_OBJETO(ComporTabaco, TPB_TABACO, CATEG_TABACO, 1, -1, 0x1000000)
 KSTV_COMPOR_OBJETO(ComporJeringuilla, TPB_JERINGUILLA, CATEG_USABLE, 0)
 #undef KSTV_COMPOR_OBJETO

@@ -332,6 +332,7 @@ bool Disparador::DispararABicho(Bicho* b) {
     puntoObjetivo = nullptr;
     ApuntaA(b);
     Empieza();
+    if (s_DisparoABicho) s_DisparoABicho(dueno, b);
     return true;
 }
 

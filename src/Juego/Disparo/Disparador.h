@@ -76,6 +76,8 @@ public:
     // when the weapon needs ammunition and its item has no loaded round (one is taken on success).
     bool DispararAlFrente();
     bool DispararABicho(Bicho* b);
+    // Hears each firing at a creature that started (the owner and the target): the mission trace.
+    static inline void (*s_DisparoABicho)(const Bicho* dueno, const Bicho* objetivo) = nullptr;
     bool DispararAObjetivo(const Objetivo& o);
     bool DispararAPosMundo(const PosMundo& p);
     bool DispararAPos(const PosMundo& p);

@@ -276,8 +276,7 @@ bool ComporPatrullero::DaAlarma(bool siOpcion) {
     const Bicho* donde = bicho->portador ? bicho->portador : bicho;
     const int32_t escenario = donde == bicho || donde->poligono ? donde->escenario : -1;
     if (bicho->hablaAL || bicho->hablaJP)
-        PlaySonidoEnPos(int32_t(bicho->hablaJP ? Codigo("JP02") : Codigo("AL02")),
-                        Vec3{bicho->pos[0], bicho->pos[1], bicho->pos[2]}, bicho->escenario, nullptr, 0.8f);
+        PlayVozBicho(int32_t(bicho->hablaJP ? Codigo("JP02") : Codigo("AL02")), *bicho, 0.8f);
     if (zonas->IsPosEnZona(donde->pos, escenario)) return false;
     zonas->AddZona(donde->pos, escenario, 800.0f);
     AddRuido(int32_t(Codigo("ALAR")), bicho->pos, bicho->poligono, bicho);

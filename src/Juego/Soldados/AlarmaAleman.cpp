@@ -45,9 +45,7 @@ bool Encara(const Bicho& b, const PosMundo& p) {
 // The intruder alarm: the noise every soldier within hearing perceives, and the voice.
 void Grita(Bicho& b) {
     AddRuido(int32_t(CodigoEventoRuta("ALAR")), b.pos, b.poligono, &b);
-    if (b.hablaAL || b.hablaJP)
-        PlaySonidoEnPos(int32_t(CodigoEventoRuta(b.hablaJP ? "JP02" : "AL02")), Vec3{b.pos[0], b.pos[1], b.pos[2]},
-                        b.escenario, nullptr, 0.8f);
+    if (b.hablaAL || b.hablaJP) PlayVozBicho(int32_t(CodigoEventoRuta(b.hablaJP ? "JP02" : "AL02")), b, 0.8f);
 }
 
 } // namespace alarma_aleman

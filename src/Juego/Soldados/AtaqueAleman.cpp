@@ -120,10 +120,8 @@ bool ComporAlemanScript::DaVozDeAlarma(bool comprobar) {
     GestoresMapa* gm = g_Mundo ? g_Mundo->gestoresMapa : nullptr;
     ZonasAlarmaDinamicas* zonas = gm ? gm->zonasAlarma.get() : nullptr;
     if (!bicho || !zonas || !zonas->IsActivo()) return false;
-    const Vec3 p{bicho->pos[0], bicho->pos[1], bicho->pos[2]};
     if (bicho->hablaAL || bicho->hablaJP)
-        PlaySonidoEnPos(int32_t(CodigoEventoRuta(bicho->hablaJP ? "JP02" : "AL02")), p, bicho->escenario, nullptr,
-                        0.9f);
+        PlayVozBicho(int32_t(CodigoEventoRuta(bicho->hablaJP ? "JP02" : "AL02")), *bicho, 0.9f);
     if (zonas->IsPosEnZona(bicho->pos, bicho->escenario)) return false;
     zonas->AddZona(bicho->pos, bicho->escenario, 800.0f);
     AddRuido(int32_t(CodigoEventoRuta("ALAR")), bicho->pos, bicho->poligono, bicho);
@@ -355,9 +353,7 @@ void ComporAlemanScript::EntraFaseAtaque(int32_t nueva) {
                 bicho->SetMotorFlag(0);
                 bicho->flagsControl |= kControlApuntando;
                 if (bicho->hablaAL || bicho->hablaJP)
-                    PlaySonidoEnPos(int32_t(CodigoEventoRuta(bicho->hablaJP ? "JP01" : "AL01")),
-                                    Vec3{bicho->pos[0], bicho->pos[1], bicho->pos[2]}, bicho->escenario, nullptr,
-                                    0.75f);
+                    PlayVozBicho(int32_t(CodigoEventoRuta(bicho->hablaJP ? "JP01" : "AL01")), *bicho, 0.75f);
             }
             ticksAviso = tiempoApuntandoFijo;
             AsignaContador(contadoB, 1, objetivoAtaque.GetBicho());

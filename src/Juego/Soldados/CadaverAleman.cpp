@@ -90,8 +90,7 @@ void ComporAlemanScript::IniciaCadaver(const Objetivo& cuerpo) {
     cadaver.SetBichoPos(muerto, c.GetPosicion());
     SetIndicadorSoldado(kIndicadorAlerta, kTicksIndicadorAlerta);
     if (bicho && muerto->bando == bicho->bando && !muerto->descubridor.objetivo && (bicho->hablaAL || bicho->hablaJP))
-        PlaySonidoEnPos(int32_t(CodigoEventoRuta(bicho->hablaJP ? "JP08" : "AL08")),
-                        Vec3{bicho->pos[0], bicho->pos[1], bicho->pos[2]}, bicho->escenario, nullptr, 0.75f);
+        PlayVozBicho(int32_t(CodigoEventoRuta(bicho->hablaJP ? "JP08" : "AL08")), *bicho, 0.75f);
     if (!PuedeMoverse()) {
         RegistraApuntado(muerto, kTicksApuntadoBreve);
         if (sentidos)

@@ -214,6 +214,19 @@ void ComporAlemanScript::Limpia() {
     nodoPuesto = nullptr;
     RefSegura::Reset(&focoAsociado);
     luzFocoAsociado = nullptr;
+    preso.Clear();
+    ticksLiberar = 0;
+    andandoHaciaPreso = presoMarcado = 0;
+    puntosZona.clear();
+    puntosZona.reserve(8);
+    puntosDeZona = 0;
+    ticksBusqueda = 0;
+    RefSegura::Reset(&tabaco);
+    fumaPropio = 0;
+    ticksTabaco = ticksEventoCoger = etapaFumar = 0;
+    RefSegura::Reset(&cama);
+    posRuidoDormilon = PosMundo{};
+    ticksDormilon = 0;
     posAlerta = PosMundo{};
     objetivoAtaque.Clear();
     datosAtaque = ObjetivoCacheado{};
@@ -558,6 +571,11 @@ void ComporAlemanScript::Mensaje(int32_t evento, intptr_t parametro) {
         case kMsjImpacto:
             if (parametro) MensajeGolpe(*reinterpret_cast<const MensajeImpacto*>(parametro));
             return;
+        // His idle event's drink and smoke reach his own senses as stimuli.
+        case kEventoBeber:
+        case kEventoFumar:
+            if (sentidos) sentidos->HandleMensaje(evento, parametro);
+            return;
         case kMsjAtonta:
             // A knocked-out soldier may be knocked out again; nobody else out of action.
             if (!(flags & FL_FUERA_DE_ACCION & ~FL_ATONTADO)) Atonta(int32_t(parametro));
@@ -633,7 +651,8 @@ void ComporAlemanScript::ActualizaTemporizadores() {
     if (bicho && (bicho->flagsEstado & kBichoAvisoPendiente) && !(flags & FL_FUERA_DE_ACCION))
         bicho->flagsEstado &= ~kBichoAvisoPendiente;
 
-    if (bicho && bicho->motor && EstadoOcioso(bicho->motor->GetEstado())) {
+    // The entity's state word (its physical state), not the motor's order status.
+    if (bicho && EstadoOcioso(int32_t(bicho->tipoMotor))) {
         if (ticksEventoOcioso > 0) ticksEventoOcioso--;
         if (ticksEventoOcioso == 0) {
             ticksEventoOcioso = kTicksEventoOcioso + aleatorio.Next() % 401;
@@ -642,8 +661,8 @@ void ComporAlemanScript::ActualizaTemporizadores() {
                 Bicho* botella = bicho->FindContenidoTipo(kTipoBotellaNarcotizada);
                 if (!botella) botella = bicho->FindContenidoTipo(kTipoBotella);
                 if (botella) bicho->NotifyEvento(kEventoBeber, reinterpret_cast<intptr_t>(botella));
-            } else if (Bicho* tabaco = bicho->FindContenidoTipo(TPB_TABACO)) {
-                bicho->NotifyEvento(kEventoFumar, reinterpret_cast<intptr_t>(tabaco));
+            } else if (Bicho* propio = bicho->FindContenidoTipo(TPB_TABACO)) {
+                bicho->NotifyEvento(kEventoFumar, reinterpret_cast<intptr_t>(propio));
             }
         }
     }

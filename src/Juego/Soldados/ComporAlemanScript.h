@@ -180,8 +180,22 @@ public:
     // the last; then the hit reaction.
     void MensajeGolpe(const MensajeImpacto& m);
     void RecibeImpacto(const MensajeImpacto& m);
-    // The search of his scenario's points after waking up.
+    // Action 31: the search of his scenario's points after coming to himself (back to normal when
+    // there are none), or of the points already in puntosZona: the run to the nearest (103), a
+    // 100-tick look round (104).
     void IniciaBuscarPuntosZona();
+    void IniciaBuscarPuntos();
+    void FaseBuscarPuntos(int32_t nuevaFase, bool cerrar);
+    void CierraFaseBuscarPuntos();
+    void ActualizaBuscarPuntos();
+    void SalBuscarPuntos();
+    // Appends the search points of the entity's scenario (indoors all, outdoors those nearer than
+    // 400); true when it added any. The list holds at most kMaxPuntosZona points.
+    static bool ListaPuntosZona(const Bicho& b, std::vector<PosMundo>& lista);
+    // Drops the points without a floor and takes out the nearest one in the entity's scenario (the
+    // first on a tie; points elsewhere count as farthest); no floor when none is left.
+    static PosMundo SiguientePuntoBusqueda(std::vector<PosMundo>& lista, const Bicho& b);
+    static constexpr int32_t kMaxPuntosZona = 64;
     // A soldier not undressed (any other kind: nor unarmed) may go back to his duties.
     bool PuedeSeguir() const;
     // The entity's motor is in a vehicle state.
@@ -381,6 +395,36 @@ public:
     void SalVigiaAvistar();
     // Farther than 400 units from the soldier.
     bool VigiaLejos(const PosMundo& p) const;
+    // Action 4, freeing a bound comrade: the run to him or the turn to face him (22), the freeing
+    // animation and message 148 (23); a comrade already being freed is only stood by for 69 ticks.
+    void IniciaLiberar(const Objetivo& companero);
+    void AcercaseAPreso();
+    void MiraPreso();
+    void EmpiezaLiberar();
+    void ActualizaLiberar();
+    void SalLiberar();
+    // Action 27, tobacco: the walk to a packet nobody holds (88), the wait (89), the pick-up (90);
+    // smoking his own packet in three stages (91). The exit frees a packet not his own (message 168).
+    void IniciaFumar(Bicho* objeto);
+    void FaseFumar(int32_t nuevaFase);
+    void CierraFaseFumar();
+    void ActualizaFumar();
+    void SalFumar();
+    // An item that is in action, lies free (nobody holds it) and fits his contents (any item when he
+    // has no backpack grid) or joins one he carries; the pick-up merges it with its like when he can.
+    bool PuedeRecoger(const Bicho* objeto) const;
+    void RecogeObjeto(Bicho* objeto);
+    // Action 32, the sleeper: the walk to his bed (105), asleep with his vision off (106), woken by a
+    // sighting, a noise, a knock, a decoy or flag 0x2000 he turns toward it in bed (107), runs there
+    // (108) and looks round for 100 ticks (109). The exit closes the phase.
+    void IniciaDormilon();
+    void FaseDormilon(int32_t nuevaFase, bool cerrar);
+    void ActualizaDormilon();
+    void SalDormilon();
+    // What he uses: the object he works, else the compartment he sits in (a bed).
+    Bicho* ObjetoUsado() const;
+    // Asleep: the head stimulus (or flag 0x2000) wakes him; posRuidoDormilon takes its place.
+    bool DespiertaDormilon();
     // Keeps watching a target while it stays in sight.
     void IniciaSeguirMirando(const Objetivo& objetivo);
     void ActualizaSeguirMirando();
@@ -667,6 +711,26 @@ public:
     // The watched spot: the character noticed and where; the watch's countdown.
     Objetivo lugarVigilado;
     int32_t ticksVigilarLugar = 0;
+    // The comrade being freed and where he was, the countdown, running to him, marked by this soldier.
+    Objetivo preso;
+    int32_t ticksLiberar = 0;
+    uint8_t andandoHaciaPreso = 0;
+    uint8_t presoMarcado = 0;
+    // The points still to search, whether they came from the scenario, the look round's countdown.
+    std::vector<PosMundo> puntosZona;
+    uint8_t puntosDeZona = 0;
+    int32_t ticksBusqueda = 0;
+    // Tobacco: the packet, smoking his own, the shared countdown, the pick-up's event frame and
+    // the smoking stage (0 none, 1 lighting up, 2 smoking, 3 finishing).
+    RefSegura tabaco;
+    uint8_t fumaPropio = 0;
+    int32_t ticksTabaco = 0;
+    int32_t ticksEventoCoger = 0;
+    int32_t etapaFumar = 0;
+    // The sleeper: his bed, where the stimulus that woke him came from, the look round's countdown.
+    RefSegura cama;
+    PosMundo posRuidoDormilon;
+    int32_t ticksDormilon = 0;
     // The entities counted as shot at (A), aimed at (B) and pursued (C).
     RefSegura contadoA, contadoB, contadoC;
 

@@ -14,7 +14,7 @@ namespace {
 
 constexpr char kEtiqueta[4] = {'A', 'L', 'E', 'S'};
 // Upper bounds of the lists the block carries; a load never sizes anything past them.
-constexpr int32_t kMaxPuntosZona = 64;
+constexpr int32_t kMaxPuntosZona = ComporAlemanScript::kMaxPuntosZona;
 constexpr int32_t kMaxAyudantes = 64;
 constexpr int32_t kMaxVerticesPoligono = 4096;
 constexpr int32_t kBytesPosMundo = 20;
@@ -174,9 +174,11 @@ int ComporAlemanScript::Serializa(int grabar, StreamGrabacion* s) {
          {&tiempoSenuelo, &tiempoTabaco, &tiempoCadaver, &tiempoAtontado, &tiempoAtontadoFacil, &tiempoEmpujado})
         p.I32(*v);
     // Smoking.
-    p.RefVacia();
-    p.I32s(3);
-    p.U8s(1);
+    p.RefSeg(tabaco);
+    p.I32(ticksTabaco);
+    p.I32(ticksEventoCoger);
+    p.I32(etapaFumar);
+    p.U8(fumaPropio);
     // Roles: sniper, lookout, gunner, torturer.
     p.I32(rol);
     p.U8(soyBuzo);
@@ -312,13 +314,17 @@ int ComporAlemanScript::Serializa(int grabar, StreamGrabacion* s) {
     p.I32(armaInicial);
     p.I32(armaAntesDeAtontar);
     // The zone's points.
-    p.I32s(1);
-    p.U8s(1);
-    p.ListaVacia(kBytesPosMundo, kMaxPuntosZona, "soldier: zone point count out of range", [&p] { p.PosVacia(); });
+    p.I32(ticksBusqueda);
+    p.U8(puntosDeZona);
+    int32_t numPuntos = int32_t(puntosZona.size());
+    if (p.Sigue() && !SerializaCuenta(grabar, s, numPuntos, kBytesPosMundo, kMaxPuntosZona))
+        p.Falla("soldier: zone point count out of range");
+    if (p.Sigue() && !grabar) puntosZona.assign(size_t(numPuntos), PosMundo{});
+    for (int32_t i = 0; i < numPuntos && p.Sigue(); i++) p.Pos(puntosZona[size_t(i)]);
     // The sleeper.
-    p.RefVacia();
-    p.PosVacia();
-    p.I32s(1);
+    p.RefSeg(cama);
+    p.Pos(posRuidoDormilon);
+    p.I32(ticksDormilon);
     p.U8s(1);
     // The sighting delay.
     p.ObjBicho(objetivoAvistado);
@@ -337,9 +343,10 @@ int ComporAlemanScript::Serializa(int grabar, StreamGrabacion* s) {
     p.I32(ticksSeguirMirando);
     p.ObjBicho(objetivoMirado);
     // Prisoner, second corpse.
-    p.RefConPosVacia();
-    p.I32s(1);
-    p.U8s(2);
+    p.RefConPos(preso);
+    p.I32(ticksLiberar);
+    p.U8(andandoHaciaPreso);
+    p.U8(presoMarcado);
     p.RefConPos(cadaver2);
 
     p.Propio(sentidos, [&](Sentidos& x) { return x.Serializa(grabar, s); });

@@ -144,8 +144,7 @@ void ComporAlemanScript::EmpiezaLanzamiento(const PosMundo& hacia, int32_t& tick
     using namespace granada_aleman;
     if (!bicho) return;
     if (bicho->hablaAL || bicho->hablaJP)
-        PlaySonidoEnPos(int32_t(CodigoEventoRuta(bicho->hablaAL ? "AL07" : "JP07")),
-                        Vec3{bicho->pos[0], bicho->pos[1], bicho->pos[2]}, bicho->escenario, nullptr, 0.75f);
+        PlayVozBicho(int32_t(CodigoEventoRuta(bicho->hablaAL ? "AL07" : "JP07")), *bicho, 0.75f);
     const int32_t id = FindIdAnimacion(bicho->tipoMotor == kTumbado ? "LANZA_GRANADA_EN_TIERRA" : "LANZA_GRANADA");
     if (comoAccion)
         IniciaAnimAccion(id);

@@ -60,8 +60,7 @@ void AnimaEstadoMotor(Bicho* b) {
 // The soldier's voice line ("AL" or "JP" and the number) at his place.
 void DiVoz(const Bicho& b, const char* numero, float volumen) {
     char codigo[5] = {b.hablaJP ? 'J' : 'A', b.hablaJP ? 'P' : 'L', numero[0], numero[1], 0};
-    PlaySonidoEnPos(int32_t(CodigoEventoRuta(codigo)), Vec3{b.pos[0], b.pos[1], b.pos[2]}, b.escenario, nullptr,
-                    volumen);
+    PlayVozBicho(int32_t(CodigoEventoRuta(codigo)), b, volumen);
 }
 
 } // namespace
@@ -535,9 +534,6 @@ void ComporAlemanScript::VuelveANormalidad() {
     AbandonaAccion();
     if (vigilador) vigilador->ActivaVista();
 }
-
-// Stand-in: the search over the scenario's points comes with its action; he goes back to normal.
-void ComporAlemanScript::IniciaBuscarPuntosZona() { VuelveANormalidad(); }
 
 void ComporAlemanScript::MensajeGolpe(const MensajeImpacto& m) {
     const int32_t tipo = m.plantilla ? m.plantilla->datos.tipo : 0;

@@ -456,8 +456,7 @@ void ComporAlemanScript::ActualizaTorturador() {
     static const int32_t kAnims[2] = {FindIdAnimacion("TORTURAR_1"), FindIdAnimacion("TORTURAR_2")};
     if (ticksTortura != 0) {
         if (ticksTortura == kTicksVozTortura && aleatorio.Next() % 9 < 2 && bicho && (bicho->hablaAL || bicho->hablaJP))
-            PlaySonidoEnPos(int32_t(CodigoEventoRuta(bicho->hablaJP ? "JP06" : "AL06")),
-                            Vec3{bicho->pos[0], bicho->pos[1], bicho->pos[2]}, bicho->escenario, nullptr, 0.75f);
+            PlayVozBicho(int32_t(CodigoEventoRuta(bicho->hablaJP ? "JP06" : "AL06")), *bicho, 0.75f);
         ticksTortura--;
         if (victima && reproductorAnim && reproductorAnim->IsEnEvento(kAnims[animTortura & 1], nullptr))
             victima->NotifyEvento(kEventoTortura, animTortura);

@@ -213,6 +213,10 @@ bool ComporAlemanScript::SalAccion(uint32_t opciones) {
             case 24: SalVigiaAvistar(); break;
             case 26: SalSeguirMirando(); break;
             case 33: SalEsperaVista(); break;
+            case 32: SalDormilon(); break;
+            case 27: SalFumar(); break;
+            case 31: SalBuscarPuntos(); break;
+            case 4: SalLiberar(); break;
             default: break;
         }
         if (bicho && (accion == 12 || accion == 25)) bicho->ResetOpcionModelo();
@@ -287,6 +291,10 @@ void ComporAlemanScript::EjecutaCambioPendiente() {
                 IniciaVigiaAvistar(Objetivo(objetivoVigia));
             else if (accionPendiente == 33)
                 IniciaEsperaVista(Objetivo(objetivoAvistado));
+            else if (accionPendiente == 27)
+                IniciaFumar(GetObjetivo<Bicho>(tabaco));
+            else if (accionPendiente == 4)
+                IniciaLiberar(Objetivo(preso));
             else
                 IniciaAccionSimple(accionPendiente);
             break;
@@ -392,8 +400,9 @@ void ComporAlemanScript::AbandonaAccion() {
 void ComporAlemanScript::ActualizaAccion() {
     // Stand-in: only the two fights, the grenades in the open and from a throwing point, the two looks, the bodies, the
     // fallen character, the watched spot, the three searches for an enemy, the noises, the alarms, the short alert, the
-    // sighting, the lookout's sighting, the sighting delay, the keep-watching look and the shrug have their ticks yet;
-    // an action number outside 1..42 does nothing either way.
+    // sighting, the lookout's sighting, the sighting delay, the keep-watching look, the shrug, the freeing of a
+    // comrade, the tobacco, the point search and the sleeper have their ticks yet; an action number outside 1..42 does
+    // nothing either way.
     switch (accion) {
         case 1: ActualizaAtacar(); break;
         case 37: ActualizaGolpear(); break;
@@ -421,6 +430,10 @@ void ComporAlemanScript::ActualizaAccion() {
         case 24: ActualizaVigiaAvistar(); break;
         case 26: ActualizaSeguirMirando(); break;
         case 33: ActualizaEsperaVista(); break;
+        case 32: ActualizaDormilon(); break;
+        case 27: ActualizaFumar(); break;
+        case 31: ActualizaBuscarPuntos(); break;
+        case 4: ActualizaLiberar(); break;
         default: break;
     }
 }
@@ -490,10 +503,12 @@ void ComporAlemanScript::PreparaAccion() {
 
 bool ComporAlemanScript::IniciaAccionSimple(int32_t numero) {
     PreparaAccion();
-    // Stand-in: the gunner, static weapon, point search, sleeper and poison actions are not built
+    // Stand-in: the gunner, static weapon and poison actions are not built
     // yet; an action not built starts nothing.
     switch (numero) {
         case 42: IniciaEncogerHombros(); return true;
+        case 32: IniciaDormilon(); return true;
+        case 31: IniciaBuscarPuntos(); return true;
         default: return false;
     }
 }
@@ -589,8 +604,9 @@ void ComporAlemanScript::ActualizaInicio() {
             IniciaAccionSimple(rol == ROL_ARTILLERO ? 28 : 30);
             break;
         case ROL_DORMILON:
-            // Stand-in: without the bed look-up there is nothing to lie on.
-            rol = -1;
+            // His bed is what he uses now; a sleeper without one is a plain soldier.
+            RefSegura::Set(&cama, ObjetoUsado());
+            if (!GetObjetivo<Bicho>(cama)) rol = -1;
             EntraRutinaPorDefecto();
             break;
         default:
@@ -684,8 +700,7 @@ void ComporAlemanScript::EntraBeodo(int32_t ticks) {
     if (bicho) bicho->mascaraInteraccion = BitsModo(MSA_BEODO);
     modo = MSA_BEODO;
     if (bicho && (bicho->hablaAL || bicho->hablaJP))
-        PlaySonidoEnPos(int32_t(CodigoEventoRuta(bicho->hablaJP ? "JP15" : "AL15")),
-                        Vec3{bicho->pos[0], bicho->pos[1], bicho->pos[2]}, bicho->escenario, nullptr, 0.75f);
+        PlayVozBicho(int32_t(CodigoEventoRuta(bicho->hablaJP ? "JP15" : "AL15")), *bicho, 0.75f);
     if (gestorMovimiento) gestorMovimiento->Stop();
     if (disparador) disparador->Cancelar();
     if (vigilador) {

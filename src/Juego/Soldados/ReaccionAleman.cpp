@@ -44,6 +44,9 @@ constexpr int32_t kTicksApuntadoBreve = 25;
 constexpr int32_t kAccionBichoCaido = 41;
 constexpr int32_t kBotellaVista = 46;
 constexpr int32_t kTabacoVisto = 47;
+// His idle event hands him his own tobacco.
+constexpr int32_t kFumarPropio = 50;
+constexpr int32_t kAccionFumar = 27;
 constexpr int32_t kPropiaPos = 51;
 constexpr int32_t kInstantanea = 39;
 constexpr int32_t kRuidoFuente = 25;
@@ -246,7 +249,13 @@ bool ComporAlemanScript::DecideReaccion() {
             IniciaBichoCaido(otro);
             return true;
         case kCompaneroAtado:
-            if (ocupado || PuedeMoverse()) return false;
+            if (ocupado) return false;
+            if (PuedeMoverse()) {
+                puntoInteres = e.objetivo.GetPosicion(), hayPuntoInteres = 1;
+                PreparaAccion();
+                IniciaLiberar(e.objetivo);
+                return true;
+            }
             return ApartaEstimulo(e.tipo, otro ? otro : e.GetObjeto());
         case kZonaSospechosa:
             // Stand-in: a comrade seen undressed is not asked for his zone's points yet (event 233
@@ -257,8 +266,20 @@ bool ComporAlemanScript::DecideReaccion() {
             if (latchAlerta || ocupado || PuedeMoverse()) return false;
             return ApartaEstimulo(e.tipo, otro ? otro : e.GetObjeto());
         case kTabacoVisto:
-            if (modo == MSA_ACCION || accion == 27 || latchAlerta || ocupado || PuedeMoverse()) return false;
+            if (modo == MSA_ACCION || accion == kAccionFumar || latchAlerta || ocupado) return false;
+            if (PuedeMoverse() && otro && PuedeRecoger(otro)) {
+                puntoInteres = e.objetivo.GetPosicion(), hayPuntoInteres = 1;
+                PreparaAccion();
+                IniciaFumar(otro);
+                return true;
+            }
             return ApartaEstimulo(e.tipo, otro ? otro : e.GetObjeto());
+        case kFumarPropio:
+            if (ocupado || forzarAlerta || latchAlerta || !otro) return false;
+            puntoInteres = e.objetivo.GetPosicion(), hayPuntoInteres = 1;
+            PreparaAccion();
+            IniciaFumar(otro);
+            return true;
         case kInstantanea: {
             if (ocupado || !PuedeMoverse()) return false;
             const DatosInstantanea& d = e.datosB;

@@ -116,6 +116,11 @@ int32_t PlaySonidoEnPos(int32_t clave, const Vec3& p, int32_t escenario, const c
     return PlaySonidoEnPosCategoria(clave, p, escenario, 0, nombre, volumen);
 }
 
+int32_t PlayVozBicho(int32_t clave, const Bicho& b, float volumen) {
+    if (g_VozBicho) g_VozBicho(clave, &b);
+    return PlaySonidoEnPos(clave, Vec3{b.pos[0], b.pos[1], b.pos[2]}, b.escenario, nullptr, volumen);
+}
+
 int32_t PlaySonidoLoopSimple(int32_t clave, float volumen, float pan) {
     return PlaySonidoLoopEscenario(clave, -1, 0, volumen, pan);
 }

@@ -40,6 +40,10 @@ int PrecargaSonido(int32_t clave);
 int32_t PlaySonidoSimple(int32_t clave, float volumen, float pan);
 int32_t PlaySonidoEscenarioSimple(int32_t clave, int32_t escenario, float volumen, float pan);
 int32_t PlaySonidoEnPos(int32_t clave, const Vec3& p, int32_t escenario, const char* nombre, float volumen);
+// A creature's keyed voice line at its place (as PlaySonidoEnPos); the hook, when set, hears each one
+// whether a sound plays or not.
+int32_t PlayVozBicho(int32_t clave, const Bicho& b, float volumen);
+inline void (*g_VozBicho)(int32_t clave, const Bicho* b) = nullptr;
 int32_t PlaySonidoLoopSimple(int32_t clave, float volumen, float pan);
 int32_t PlaySonidoLoopEscenarioSimple(int32_t clave, int32_t escenario, float volumen, float pan);
 int32_t PlaySonidoLoopEnPosSimple(int32_t clave, const Vec3& p, int32_t escenario, float volumen);

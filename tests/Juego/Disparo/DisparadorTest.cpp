@@ -14,6 +14,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -390,4 +392,34 @@ TEST_F(DisparadorTest, MensajesDeObjetoCambianElArma) {
     d.HandleMensaje(149, pistola);
     d.HandleMensaje(151, tirador);
     EXPECT_EQ(d.armasCambiadas, 0) << "other codes and items that are no weapon";
+}
+
+namespace {
+
+std::vector<std::pair<const Bicho*, const Bicho*>> g_DisparadorTestOidos;
+void DisparadorTestOye(const Bicho* dueno, const Bicho* objetivo) {
+    g_DisparadorTestOidos.push_back({dueno, objetivo});
+}
+
+} // namespace
+
+// The hook hears a firing at a creature that starts, with its owner and target; a refused one
+// (no weapon) is not heard.
+TEST_F(DisparadorTest, ElAvisoOyeCadaDisparoABichoQueEmpieza) {
+    g_DisparadorTestOidos.clear();
+    Disparador::s_DisparoABicho = DisparadorTestOye;
+    Blanco(300, 0);
+    Disparador sinArma;
+    Arma(sinArma);
+    EXPECT_FALSE(sinArma.DispararABicho(blanco));
+    EXPECT_TRUE(g_DisparadorTestOidos.empty());
+    mundo.Objeto("METRALLETA1", TPB_METRALLETA, tirador);
+    Disparador d;
+    Arma(d);
+    d.SetObjetivoForzado(&forzado);
+    ASSERT_TRUE(d.DispararABicho(blanco));
+    Disparador::s_DisparoABicho = nullptr;
+    ASSERT_EQ(g_DisparadorTestOidos.size(), 1u);
+    EXPECT_EQ(g_DisparadorTestOidos[0].first, tirador);
+    EXPECT_EQ(g_DisparadorTestOidos[0].second, blanco);
 }

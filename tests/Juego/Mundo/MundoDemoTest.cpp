@@ -36,8 +36,10 @@ TEST_F(MundoPuerto, PuertoCargaCorreMilTicksYSeVacia) {
     // yard's jeep and tank, the barracks yard's three soldiers with their rifles and uniforms, its grenadier with his
     // grenades, weapon and uniform, and the harbour's four boats, the quay's lift, bench and crate seat, the harbour
     // radio, the two telephones, the alarm beacon, the quay's gun, the dog food and pills, and the
-    // scripted plane and the quay's helm, the yard's barrel and crate, and the yard's harbour worker.
-    EXPECT_EQ(mundo.bichos.miembros.GetNumElementos(), 87);
+    // scripted plane and the quay's helm, the yard's barrel and crate, and the yard's harbour worker; the yard's
+    // soldiers at ease (SOLDADO4, SOLDADO5 and the sleeper DORMILON1, each with rifle and uniform), the packet
+    // of tobacco and the bed.
+    EXPECT_EQ(mundo.bichos.miembros.GetNumElementos(), 98);
     // The loft ladder: 120 up the store's west wall, its edge pair closed, an access at each end.
     Bicho* altillo = mundo.FindBicho("ES_ALTILLO");
     ASSERT_NE(altillo, nullptr);
@@ -101,8 +103,8 @@ TEST_F(MundoPuerto, PuertoCargaCorreMilTicksYSeVacia) {
     EXPECT_EQ(pila->datosTipo->palabras[9 + 3], 38);
     // EJEC: three, the patrol, the jeep and tank, the barracks yard's three soldiers and grenadier, the four boats, the
     // lift, the harbour radio, the two telephones, the quay's gun, the scripted plane, the yard's harbour worker, the
-    // quay lamp's switch and the ramp's gate and its lever.
-    EXPECT_EQ(mundo.categorias[6].miembros.GetNumElementos(), 28);
+    // quay lamp's switch and the ramp's gate and its lever, and the yard's three soldiers at ease.
+    EXPECT_EQ(mundo.categorias[6].miembros.GetNumElementos(), 31);
     EXPECT_EQ(mundo.anguloInteresantes, 357913941u); // half of 60 degrees
     ASSERT_NE(mundo.mision, nullptr);
     EXPECT_EQ(mundo.mision->GetZonas()->FindZona("muelle"), 0);

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -456,4 +458,59 @@ TEST_F(GrabacionSoldado, UnAtadoYSuAtontamientoVuelvenEnteros) {
     EXPECT_EQ(c.bajandoArma, 1);
     EXPECT_EQ(Graba(c), a);
     c.Detach();
+}
+
+// The sleeper's bed and noise, the packet of tobacco and its stage, the comrade being freed and the
+// points still to search come back whole; a point count beyond the bound refuses the block.
+TEST_F(GrabacionSoldado, DormilonTabacoPresoYPuntosVuelvenEnteros) {
+    Bicho otro{"CAMA9"};
+    RegistraBichos(mundo, {&otro});
+    Prepara(kDescripcion);
+    s.Update();
+    RefSegura::Set(&s.cama, &otro);
+    s.posRuidoDormilon = PosMundo{1, 2, 3, nullptr};
+    s.ticksDormilon = 42;
+    RefSegura::Set(&s.tabaco, &otro);
+    s.ticksTabaco = 7, s.ticksEventoCoger = 3, s.etapaFumar = 2, s.fumaPropio = 1;
+    s.preso.SetBichoPos(&otro, PosMundo{9, 8, 7, nullptr});
+    s.ticksLiberar = 69, s.andandoHaciaPreso = 1, s.presoMarcado = 1;
+    s.puntosZona = {PosMundo{10, 20, 0, nullptr}, PosMundo{30, 40, 0, nullptr}};
+    s.puntosDeZona = 1, s.ticksBusqueda = 55;
+    const std::vector<uint8_t> a = Graba(s);
+
+    CAS c;
+    ASSERT_EQ(Carga(c, a), 0);
+    EXPECT_EQ(GetObjetivo<Bicho>(c.cama), &otro);
+    EXPECT_EQ(c.posRuidoDormilon.z, 3.0f);
+    EXPECT_EQ(c.ticksDormilon, 42);
+    EXPECT_EQ(GetObjetivo<Bicho>(c.tabaco), &otro);
+    EXPECT_EQ(c.ticksTabaco, 7);
+    EXPECT_EQ(c.ticksEventoCoger, 3);
+    EXPECT_EQ(c.etapaFumar, 2);
+    EXPECT_EQ(c.fumaPropio, 1);
+    EXPECT_EQ(c.preso.GetBicho(), &otro);
+    EXPECT_EQ(c.preso.posicion.x, 9.0f);
+    EXPECT_EQ(c.ticksLiberar, 69);
+    EXPECT_EQ(c.andandoHaciaPreso, 1);
+    EXPECT_EQ(c.presoMarcado, 1);
+    ASSERT_EQ(c.puntosZona.size(), 2u);
+    EXPECT_EQ(c.puntosZona[1].y, 40.0f);
+    EXPECT_EQ(c.puntosDeZona, 1);
+    EXPECT_EQ(c.ticksBusqueda, 55);
+    EXPECT_EQ(Graba(c), a);
+    c.Detach();
+
+    // The count sits right after the search's countdown and flag: 65 points is beyond the bound.
+    const std::vector<uint8_t> cuenta = {2, 0, 0, 0};
+    auto it = std::search(a.begin(), a.end(), cuenta.begin(), cuenta.end());
+    while (it != a.end() &&
+           !(it - a.begin() >= 5 && a[size_t(it - a.begin()) - 1] == 1 && a[size_t(it - a.begin()) - 5] == 55))
+        it = std::search(it + 1, a.end(), cuenta.begin(), cuenta.end());
+    ASSERT_NE(it, a.end());
+    std::vector<uint8_t> d = a;
+    PonInt(d, size_t(it - a.begin()), 65);
+    CAS e;
+    std::string error;
+    EXPECT_EQ(Carga(e, d, &error), 1);
+    EXPECT_NE(error.find("zone point count"), std::string::npos) << error;
 }
