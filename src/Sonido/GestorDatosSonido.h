@@ -3,6 +3,7 @@
 #pragma once
 
 #include "utils/Aleatorio.h"
+#include "utils/ClaveCuatro.h"
 
 #include <cstdint>
 #include <memory>
@@ -10,10 +11,7 @@
 #include <vector>
 
 // A four-character key, first character in the most significant byte.
-constexpr int32_t ClaveSonido(const char (&c)[5]) {
-    return int32_t((uint32_t(uint8_t(c[0])) << 24) | (uint32_t(uint8_t(c[1])) << 16) | (uint32_t(uint8_t(c[2])) << 8) |
-                   uint32_t(uint8_t(c[3])));
-}
+constexpr int32_t ClaveSonido(const char (&c)[5]) { return ClaveCuatro(c); }
 
 // Sound records in existence (zeroed by the sound device's Init).
 extern int32_t g_NumSonidosCargados;

@@ -17,6 +17,7 @@
 #include "Juego/Sonidos/SonidosJuego.h"
 #include "Juego/Volumenes/VolColision.h"
 #include "utils/NodoMsb.h"
+#include "utils/ClaveCuatro.h"
 
 #include <cmath>
 #include <cstdio>
@@ -29,11 +30,7 @@ ID_ANIMACION(DE_PIE_A_SENTADO);
 ID_ANIMACION(SENTADO_A_DE_PIE);
 ID_ANIMACION(LADRAR_SENTADO);
 
-constexpr int32_t Clave(const char (&c)[5]) {
-    return int32_t(uint32_t(uint8_t(c[0])) << 24 | uint32_t(uint8_t(c[1])) << 16 | uint32_t(uint8_t(c[2])) << 8 |
-                   uint32_t(uint8_t(c[3])));
-}
-constexpr int32_t kLadrido1 = Clave("PER1"), kLadrido2 = Clave("PER2");
+constexpr int32_t kLadrido1 = ClaveCuatro("PER1"), kLadrido2 = ClaveCuatro("PER2");
 // The dog walks its paths as a squad member does.
 constexpr int32_t kTipoMovimiento = TMOV_ALIADO;
 constexpr float kVolumenLadrido = 0.75f;

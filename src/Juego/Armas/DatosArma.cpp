@@ -6,6 +6,7 @@
 #include "Juego/Bichos/TablasBicho.h"
 #include "utils/StreamGrabacion.h"
 #include "utils/TextoSinCaso.h"
+#include "utils/ClaveCuatro.h"
 
 #include <algorithm>
 #include <cstring>
@@ -13,10 +14,7 @@
 
 namespace {
 
-constexpr uint32_t C4(const char (&t)[5]) {
-    return uint32_t(uint8_t(t[0])) << 24 | uint32_t(uint8_t(t[1])) << 16 | uint32_t(uint8_t(t[2])) << 8 |
-           uint32_t(uint8_t(t[3]));
-}
+constexpr uint32_t C4(const char (&t)[5]) { return uint32_t(ClaveCuatro(t)); }
 
 enum Uniforme : int32_t {
     METRALLERO = 0,

@@ -5,13 +5,11 @@
 #include "Juego/Bichos/RegistroAliados.h"
 #include "Juego/Comportamientos/Personaje.h"
 #include "Juego/Partida/EstadoPartida.h"
+#include "utils/ClaveCuatro.h"
 
 namespace {
 
-constexpr uint32_t Cod(const char (&c)[5]) {
-    return (uint32_t(uint8_t(c[0])) << 24) | (uint32_t(uint8_t(c[1])) << 16) | (uint32_t(uint8_t(c[2])) << 8) |
-           uint32_t(uint8_t(c[3]));
-}
+constexpr uint32_t Cod(const char (&c)[5]) { return uint32_t(ClaveCuatro(c)); }
 
 constexpr int32_t kNumFilas = 12;
 

@@ -20,6 +20,7 @@
 #include "Juego/UtilesCompor/Vigilador.h"
 #include "Juego/Volumenes/VolColision.h"
 #include "utils/NodoMsb.h"
+#include "utils/ClaveCuatro.h"
 
 #include <cmath>
 #include <cstdio>
@@ -28,12 +29,7 @@
 
 namespace {
 
-constexpr int32_t Clave(const char (&c)[5]) {
-    return int32_t(uint32_t(uint8_t(c[0])) << 24 | uint32_t(uint8_t(c[1])) << 16 | uint32_t(uint8_t(c[2])) << 8 |
-                   uint32_t(uint8_t(c[3])));
-}
-
-constexpr int32_t kClaveDisparo = Clave("DISP");
+constexpr int32_t kClaveDisparo = ClaveCuatro("DISP");
 constexpr uint64_t kMascaraVista = 0x300002u;
 constexpr uint32_t kFlagsEstadoNino = 0x8000u | 0x100u;
 constexpr int32_t kFlagMotorNino = 0x4;
@@ -152,7 +148,7 @@ int ComporNino::Init(NodoMsb* p) {
     if (!pol) return 1;
     posConfinamiento = PosDe(xyz, pol);
     if (GestorSndFis* snd = g_Mundo ? g_Mundo->GetGestorSndFis() : nullptr)
-        if (snd->PrecargaSonido(Clave("PER1")) || snd->PrecargaSonido(Clave("PER2"))) return 1;
+        if (snd->PrecargaSonido(ClaveCuatro("PER1")) || snd->PrecargaSonido(ClaveCuatro("PER2"))) return 1;
     vigilador.reset(new (std::nothrow) Vigilador);
     if (!vigilador || vigilador->Init(p->FindTag("VIGILADOR"))) return 1;
     gestor.reset(new (std::nothrow) GestorMovimiento);

@@ -21,6 +21,7 @@
 #include "utils/NodoMsb.h"
 #include "utils/ParametrosGlobales.h"
 #include "utils/StreamGrabacion.h"
+#include "utils/ClaveCuatro.h"
 
 #include <cmath>
 #include <cstring>
@@ -45,11 +46,6 @@ template <std::size_t N> int32_t BuscaValor(const ValorTexto (&tabla)[N], const 
     for (const ValorTexto& v : tabla)
         if (std::strcmp(v.texto, texto) == 0) return v.valor;
     return porDefecto;
-}
-
-constexpr int32_t Codigo(const char (&c)[5]) {
-    return int32_t((uint32_t(uint8_t(c[0])) << 24) | (uint32_t(uint8_t(c[1])) << 16) | (uint32_t(uint8_t(c[2])) << 8) |
-                   uint32_t(uint8_t(c[3])));
 }
 
 double Radianes(uint32_t a) { return double(a) * (6.283185307179586 / 4294967296.0); }
@@ -233,7 +229,7 @@ int ComporPuerta::Init(NodoMsb* p) {
         }
     }
     for (const char(*c)[5] : {&"ABPT", &"CEPU", &"PTZO"})
-        if (int r = PrecargaSonido(Codigo(*c))) return r;
+        if (int r = PrecargaSonido(ClaveCuatro(*c))) return r;
     return 0;
 }
 
@@ -491,7 +487,7 @@ void ComporPuerta::Sonido(const char (&codigo)[5], float volumen3d, float volume
     if (g_Mundo)
         if (Escenario* e = g_Mundo->GetEscenario(bicho->escenario); e && e->tipo != Escenario::TIPO_3D)
             volumen = volumen2d;
-    PlaySonidoEnPos(Codigo(codigo), Vec3{bicho->pos[0], bicho->pos[1], bicho->pos[2]}, bicho->escenario, nullptr,
+    PlaySonidoEnPos(ClaveCuatro(codigo), Vec3{bicho->pos[0], bicho->pos[1], bicho->pos[2]}, bicho->escenario, nullptr,
                     volumen);
 }
 

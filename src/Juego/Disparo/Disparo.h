@@ -5,6 +5,7 @@
 
 #include "Juego/Geometria/PosMundo.h"
 #include "utils/Aleatorio.h"
+#include "utils/ClaveCuatro.h"
 
 #include <cstdint>
 #include <memory>
@@ -19,10 +20,7 @@ struct MensajeImpacto;
 struct PuntoManejo;
 
 // Four characters as one code, the first in the high byte.
-constexpr int32_t CodigoDisparo(const char (&c)[5]) {
-    return int32_t((uint32_t(uint8_t(c[0])) << 24) | (uint32_t(uint8_t(c[1])) << 16) | (uint32_t(uint8_t(c[2])) << 8) |
-                   uint32_t(uint8_t(c[3])));
-}
+constexpr int32_t CodigoDisparo(const char (&c)[5]) { return ClaveCuatro(c); }
 
 // Where a shot leaves: the shooter, or the window it uses (the shot then goes into the other
 // scenario).

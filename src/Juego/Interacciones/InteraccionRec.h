@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Juego/Interacciones/RelacionesBichos.h"
+#include "utils/ClaveCuatro.h"
 
 #include <cstdint>
 
@@ -26,10 +27,7 @@ constexpr int32_t LINEA_VISION = 1;
 constexpr int32_t LINEA_SUELO = 2;
 
 // Four characters as one code, the first in the high byte.
-constexpr int32_t CodigoInteraccion(const char (&c)[5]) {
-    return int32_t((uint32_t(uint8_t(c[0])) << 24) | (uint32_t(uint8_t(c[1])) << 16) | (uint32_t(uint8_t(c[2])) << 8) |
-                   uint32_t(uint8_t(c[3])));
-}
+constexpr int32_t CodigoInteraccion(const char (&c)[5]) { return ClaveCuatro(c); }
 
 struct InteraccionRec {
     int32_t numero = 0;

@@ -12,6 +12,7 @@
 #include "Juego/Mundo/Mundo.h"
 #include "utils/NodoMsb.h"
 #include "utils/TablaCadenas.h"
+#include "utils/ClaveCuatro.h"
 
 #include <cstring>
 #include <initializer_list>
@@ -24,20 +25,15 @@ constexpr int32_t kMaxCriaturas = 65536;
 constexpr uint32_t kMuerto = 0x1;
 constexpr uint32_t kIncapacitado = 0x800000;
 
-constexpr int32_t Codigo(const char (&t)[5]) {
-    return int32_t(uint32_t(uint8_t(t[0])) << 24 | uint32_t(uint8_t(t[1])) << 16 | uint32_t(uint8_t(t[2])) << 8 |
-                   uint32_t(uint8_t(t[3])));
-}
-
 // id, text, priority, kind, delay, queueable, once, mission text, used.
 const FinMision::Final kFinales[FinMision::kNumFinales] = {
-    {0, Codigo("IT00"), 0, 1, 0, 0, 0, 0, 0},    {1, Codigo("IT01"), 0, 1, 150, 0, 1, 0, 0},
-    {4, Codigo("IT04"), 0, 1, 100, 0, 1, 0, 0},  {6, Codigo("IT06"), 1, 1, 100, 1, 1, 0, 0},
-    {2, Codigo("IT02"), 2, 1, 100, 0, 1, 0, 0},  {5, Codigo("IT05"), 3, 0, 0, 0, 1, 0, 0},
-    {9, Codigo("IT07"), 3, 2, 0, 0, 1, 0, 0},    {7, Codigo("IT06"), 3, 0, 100, 0, 1, 0, 0},
-    {8, Codigo("----"), 4, 1, 100, 1, 1, 1, 0},  {3, Codigo("IT03"), 5, 0, 100, 1, 1, 0, 0},
-    {10, Codigo("IT08"), 3, 3, 100, 1, 1, 0, 0}, {11, Codigo("IT09"), 3, 3, 100, 1, 1, 0, 0},
-    {12, Codigo("IT10"), 3, 0, 100, 1, 1, 0, 0},
+    {0, ClaveCuatro("IT00"), 0, 1, 0, 0, 0, 0, 0},    {1, ClaveCuatro("IT01"), 0, 1, 150, 0, 1, 0, 0},
+    {4, ClaveCuatro("IT04"), 0, 1, 100, 0, 1, 0, 0},  {6, ClaveCuatro("IT06"), 1, 1, 100, 1, 1, 0, 0},
+    {2, ClaveCuatro("IT02"), 2, 1, 100, 0, 1, 0, 0},  {5, ClaveCuatro("IT05"), 3, 0, 0, 0, 1, 0, 0},
+    {9, ClaveCuatro("IT07"), 3, 2, 0, 0, 1, 0, 0},    {7, ClaveCuatro("IT06"), 3, 0, 100, 0, 1, 0, 0},
+    {8, ClaveCuatro("----"), 4, 1, 100, 1, 1, 1, 0},  {3, ClaveCuatro("IT03"), 5, 0, 100, 1, 1, 0, 0},
+    {10, ClaveCuatro("IT08"), 3, 3, 100, 1, 1, 0, 0}, {11, ClaveCuatro("IT09"), 3, 3, 100, 1, 1, 0, 0},
+    {12, ClaveCuatro("IT10"), 3, 0, 100, 1, 1, 0, 0},
 };
 
 void CopiaNombre(const NodoMsb* n, char (&destino)[FinMision::kLargoNombre]) {

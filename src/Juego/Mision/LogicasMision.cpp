@@ -25,6 +25,7 @@
 #include "utils/StreamGrabacion.h"
 #include "utils/TablaCadenas.h"
 #include "utils/TextoSinCaso.h"
+#include "utils/ClaveCuatro.h"
 
 #include <algorithm>
 #include <iterator>
@@ -37,11 +38,6 @@ using grabacion_mision::Presencia;
 using grabacion_mision::Relleno;
 
 namespace {
-
-constexpr int32_t Id(const char (&t)[5]) {
-    return int32_t(uint32_t(uint8_t(t[0])) << 24 | uint32_t(uint8_t(t[1])) << 16 | uint32_t(uint8_t(t[2])) << 8 |
-                   uint32_t(uint8_t(t[3])));
-}
 
 Mision* MisionActual() { return g_Mundo ? g_Mundo->mision : nullptr; }
 
@@ -76,7 +72,8 @@ int LogicaMisionBU::Init(const NodoMsb* local) {
 }
 
 void LogicaMisionBU::OnEvento(int32_t evento) {
-    if (estado == ESPERANDO_INICIAR_INVASION && (evento == Id("IINV") || (activarConEvu2 && evento == Id("EVU2"))))
+    if (estado == ESPERANDO_INICIAR_INVASION &&
+        (evento == ClaveCuatro("IINV") || (activarConEvu2 && evento == ClaveCuatro("EVU2"))))
         pedida = 1;
 }
 
@@ -91,7 +88,7 @@ void LogicaMisionBU::Update() {
         }
         for (Bicho* b : sueltos) grupos->CambiaMiembroDeGrupo(b, "INVASION_BICHOS_SUELTOS");
     }
-    Lanza(Id("IIBS"));
+    Lanza(ClaveCuatro("IIBS"));
     if (Mision* m = MisionActual())
         if (EstadisticasMision* e = m->GetEstadisticas()) e->ActualizaBajas();
     estado = INVASION_INICIADA;
@@ -111,7 +108,7 @@ int LogicaMisionBU::SerializaPropio(int grabar, StreamGrabacion* s) {
 
 LogicaMisionCZ::LogicaMisionCZ() {
     static const char* const nombres[3] = {"DOC_CODEBOOK", "DOC_MAP", "DOC_REF"};
-    static const int32_t eventos[3] = {Id("DOCC"), Id("DOCM"), Id("DOCR")};
+    static const int32_t eventos[3] = {ClaveCuatro("DOCC"), ClaveCuatro("DOCM"), ClaveCuatro("DOCR")};
     for (int i = 0; i < 3; i++) {
         documentos[i] = {};
         std::memcpy(documentos[i].nombre, nombres[i], std::strlen(nombres[i]));
@@ -179,9 +176,9 @@ int LogicaMisionHL::Init(const NodoMsb* local) {
 }
 
 void LogicaMisionHL::OnEvento(int32_t evento) {
-    if (evento == Id("TOCO")) {
+    if (evento == ClaveCuatro("TOCO")) {
         if (HuidaAvioneta* a = AvionDeClave<HuidaAvioneta>(clave)) a->Despega();
-    } else if (evento == Id("CHAC")) {
+    } else if (evento == ClaveCuatro("CHAC")) {
         clave = 0;
         GetServiciosMision().NotificaEvento("AVION_HA_TERMINADO");
     }
@@ -221,11 +218,11 @@ int LogicaMisionIS::Init(const NodoMsb* local) {
 
 void LogicaMisionIS::OnEvento(int32_t evento) {
     if (estado == ESPERANDO_TODO_CONSEGUIDO) {
-        if (evento == Id("TOCO") || (huidaConEvu4 && evento == Id("EVU4"))) {
+        if (evento == ClaveCuatro("TOCO") || (huidaConEvu4 && evento == ClaveCuatro("EVU4"))) {
             if (HuidaHidroavion* a = AvionDeClave<HuidaHidroavion>(clave)) a->Despega();
             estado = ESPERANDO_AVION_HUIDO;
         }
-    } else if (evento == Id("CHAC")) {
+    } else if (evento == ClaveCuatro("CHAC")) {
         clave = 0;
         GetServiciosMision().NotificaEvento("MSG_HIDROAVION_SE_HA_IDO");
     }
@@ -261,23 +258,23 @@ void LogicaMisionSB::OnBichoMuerto(Bicho* b) {
 }
 
 void LogicaMisionSB::OnEvento(int32_t evento) {
-    if (evento != Id("SUAC") || !g_Mundo) return;
+    if (evento != ClaveCuatro("SUAC") || !g_Mundo) return;
     for (const char* nombre : {"AMETRALLADORA_SUB_PROA", "AMETRALLADORA_SUB_POPA"})
         if (Bicho* b = g_Mundo->FindBicho(nombre)) b->SetVisible(false);
-    Lanza(Id("ABSU"));
+    Lanza(ClaveCuatro("ABSU"));
     GetServiciosMision().NotificaEvento("SUBMARINO_ZARPANDO");
 }
 
 // --- SB_NOCTURNA ---
 
 void LogicaMisionSBNocturna::OnEvento(int32_t evento) {
-    if (evento == Id("RALA")) ralaOcurrido = 1;
-    if (evento == Id("RANA")) ranaOcurrido = 1;
+    if (evento == ClaveCuatro("RALA")) ralaOcurrido = 1;
+    if (evento == ClaveCuatro("RANA")) ranaOcurrido = 1;
 }
 
 bool LogicaMisionSBNocturna::PuedeLanzarEvento(int32_t evento) {
-    if (evento == Id("RALA")) return !ranaOcurrido;
-    if (evento == Id("RANA")) return !ralaOcurrido;
+    if (evento == ClaveCuatro("RALA")) return !ranaOcurrido;
+    if (evento == ClaveCuatro("RANA")) return !ralaOcurrido;
     return true;
 }
 
@@ -301,7 +298,7 @@ int LogicaMisionSH::Init(const NodoMsb* local) {
 }
 
 void LogicaMisionSH::OnEvento(int32_t evento) {
-    if (evento == Id("LZE0")) {
+    if (evento == ClaveCuatro("LZE0")) {
         Mision* m = MisionActual();
         const ListaZonasMapa* zonas = m ? m->GetZonas() : nullptr;
         GestorGruposScript* grupos = Grupos();
@@ -322,9 +319,9 @@ void LogicaMisionSH::OnEvento(int32_t evento) {
                 contador++;
             }
         }
-        Lanza(contador < 1 ? Id("QUJA") : Id("SAJA"));
-    } else if (evento == Id("JALL")) {
-        if (--contador <= 0) Lanza(Id("QUJA"));
+        Lanza(contador < 1 ? ClaveCuatro("QUJA") : ClaveCuatro("SAJA"));
+    } else if (evento == ClaveCuatro("JALL")) {
+        if (--contador <= 0) Lanza(ClaveCuatro("QUJA"));
     }
 }
 
@@ -396,7 +393,7 @@ void LogicaMisionECL::Avanza(PoligonoSuelo* nuevo) {
     if (estado == EC_COMENZANDO_CARRERA) {
         if (actual && actual == puntosControl[0]) {
             estado = EC_SIGUIENDO_RUTA_CORRECTA;
-            Lanza(Id("INTI"));
+            Lanza(ClaveCuatro("INTI"));
         }
         return;
     }
@@ -411,7 +408,7 @@ void LogicaMisionECL::Avanza(PoligonoSuelo* nuevo) {
         siguiente = (siguiente + 1) % n;
         if (salida && ++vueltas == numVueltas) {
             estado = EC_CARRERA_COMPLETADA;
-            Lanza(Id("CACO"));
+            Lanza(ClaveCuatro("CACO"));
         }
         return;
     }
@@ -425,7 +422,7 @@ void LogicaMisionECL::Avanza(PoligonoSuelo* nuevo) {
 }
 
 void LogicaMisionECL::OnEvento(int32_t evento) {
-    if (evento != Id("TIAG") || estado == EC_CARRERA_COMPLETADA || estado == EC_CARRERA_FRACASADA) return;
+    if (evento != ClaveCuatro("TIAG") || estado == EC_CARRERA_COMPLETADA || estado == EC_CARRERA_FRACASADA) return;
     estado = EC_CARRERA_FRACASADA;
     PonFlag("FL_TIEMPO_AGOTADO");
     Termina(12);
@@ -463,7 +460,7 @@ int LogicaMisionECL::SerializaPropio(int grabar, StreamGrabacion* s) {
 // --- TU02 ---
 
 void LogicaMisionTU02::OnEvento(int32_t evento) {
-    if (evento == Id("ALMU")) Termina(12);
+    if (evento == ClaveCuatro("ALMU")) Termina(12);
 }
 
 // --- VERSUS ---

@@ -8,6 +8,7 @@
 #include "Juego/MotorPeaton/NombresAnimPeaton.h"
 #include "Juego/MotorPeaton/TablaEstadosBicho.h"
 #include "Juego/Sonidos/SonidosJuego.h"
+#include "utils/ClaveCuatro.h"
 #include "utils/NodoMsb.h"
 
 #include <cmath>
@@ -189,14 +190,8 @@ constexpr FilaEstadoPeaton kTablaEstados[MotorPeaton::kNumEstados] = {
 #undef E
 };
 
-// Four-character codes, first character in the high byte.
-constexpr int32_t CodigoPrecarga(const char (&c)[5]) {
-    return int32_t((uint32_t(uint8_t(c[0])) << 24) | (uint32_t(uint8_t(c[1])) << 16) | (uint32_t(uint8_t(c[2])) << 8) |
-                   uint32_t(uint8_t(c[3])));
-}
-
-const int32_t kSonidosPrecarga[] = {CodigoPrecarga("ZAMB"), CodigoPrecarga("SAHI"), CodigoPrecarga("NDR4"),
-                                    CodigoPrecarga("BUZ1"), CodigoPrecarga("BUZ3")};
+const int32_t kSonidosPrecarga[] = {ClaveCuatro("ZAMB"), ClaveCuatro("SAHI"), ClaveCuatro("NDR4"), ClaveCuatro("BUZ1"),
+                                    ClaveCuatro("BUZ3")};
 
 } // namespace
 

@@ -15,6 +15,7 @@
 #include "Juego/Sonidos/SonidosJuego.h"
 #include "Juego/Volumenes/VolColision.h"
 #include "utils/ParametrosGlobales.h"
+#include "utils/ClaveCuatro.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,11 +24,6 @@
 #include <cstring>
 
 namespace {
-
-constexpr int32_t CodigoTerreno(const char (&c)[5]) {
-    return int32_t((uint32_t(uint8_t(c[0])) << 24) | (uint32_t(uint8_t(c[1])) << 16) | (uint32_t(uint8_t(c[2])) << 8) |
-                   uint32_t(uint8_t(c[3])));
-}
 
 constexpr int32_t kEventoImpacto = 5;
 constexpr int32_t kPlantillaAvisoCaida = 23;
@@ -178,10 +174,10 @@ bool MotorPeaton::CaidaConRuido(float altura, const PasoMotor& paso) {
             g_ParametrosGlobales ? g_ParametrosGlobales->GetParametroFloat("DISTANCIA_CAIDA_CON_RUIDO", 60.0f) : 60.0f;
     if (distanciaCaidaConRuido <= altura) {
         const bool orilla = paso.poligono && paso.poligono->tipoSuelo == 3;
-        PlaySonidoEnPosCategoria(CodigoTerreno(orilla ? "NDR4" : "SAHI"), Vec3{paso.pos[0], paso.pos[1], paso.pos[2]},
+        PlaySonidoEnPosCategoria(ClaveCuatro(orilla ? "NDR4" : "SAHI"), Vec3{paso.pos[0], paso.pos[1], paso.pos[2]},
                                  IndiceSectorDe(paso.poligono), dueno->bando != BANDO_ALIADO ? 2 : 1, nullptr, 0.75f);
         // The landing noises the noise table knows; another code would raise nothing.
-        AddRuido(CodigoTerreno(orilla ? "CAAG" : "CAAL"), paso.pos, paso.poligono, dueno);
+        AddRuido(ClaveCuatro(orilla ? "CAAG" : "CAAL"), paso.pos, paso.poligono, dueno);
     }
     if (dueno->flagsControl & 0x21) return false;
     // The fall warning: the landing polygon may be fallen onto and the fall would hurt.
@@ -199,9 +195,9 @@ bool MotorPeaton::CaidaConRuido(float altura, const PasoMotor& paso) {
 
 void MotorPeaton::PlaySplash(const float* punto, PoligonoSuelo* poligono) {
     if (!dueno || !punto) return;
-    PlaySonidoEnPosCategoria(CodigoTerreno("ZAMB"), Vec3{punto[0], punto[1], punto[2]}, IndiceSectorDe(poligono),
+    PlaySonidoEnPosCategoria(ClaveCuatro("ZAMB"), Vec3{punto[0], punto[1], punto[2]}, IndiceSectorDe(poligono),
                              dueno->bando != BANDO_ALIADO ? 2 : 1, nullptr, 0.75f);
-    if (dueno->bando != BANDO_ALEMAN) AddRuido(CodigoTerreno("CHP2"), punto, poligono, dueno);
+    if (dueno->bando != BANDO_ALEMAN) AddRuido(ClaveCuatro("CHP2"), punto, poligono, dueno);
 }
 
 void MotorPeaton::AcumulaEmpuje(const float* v) {

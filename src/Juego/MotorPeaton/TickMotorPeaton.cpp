@@ -7,15 +7,11 @@
 #include "Juego/MotorPeaton/MotorPeaton.h"
 #include "Juego/MotorPeaton/TablaEstadosBicho.h"
 #include "Juego/Sonidos/SonidosJuego.h"
+#include "utils/ClaveCuatro.h"
 
 #include <new>
 
 namespace {
-
-constexpr int32_t CodigoTick(const char (&c)[5]) {
-    return int32_t((uint32_t(uint8_t(c[0])) << 24) | (uint32_t(uint8_t(c[1])) << 16) | (uint32_t(uint8_t(c[2])) << 8) |
-                   uint32_t(uint8_t(c[3])));
-}
 
 constexpr int32_t kTicksBurbujas = 75;
 
@@ -54,8 +50,8 @@ void MotorPeaton::Tick() {
         if (ticksBurbujas > kTicksBurbujas) ticksBurbujas = kTicksBurbujas;
         if (--ticksBurbujas < 0) {
             ticksBurbujas = kTicksBurbujas;
-            const int32_t clave = dueno->bando == BANDO_ALIADO   ? CodigoTick("BUZ1")
-                                  : dueno->bando == BANDO_ALEMAN ? CodigoTick("BUZ3")
+            const int32_t clave = dueno->bando == BANDO_ALIADO   ? ClaveCuatro("BUZ1")
+                                  : dueno->bando == BANDO_ALEMAN ? ClaveCuatro("BUZ3")
                                                                  : 0;
             if (clave)
                 PlaySonidoEnPos(clave, Vec3{dueno->pos[0], dueno->pos[1], dueno->pos[2]}, dueno->escenario, nullptr,

@@ -24,11 +24,6 @@ constexpr uint32_t kNoventaAnimal = 0x40000000u;
 const uint32_t kUmbralGiroAnimal = GradosAAnguloMotor(1.6);
 constexpr uint32_t kFlagsVetadosAnimal = 0x20000u | 0x20u | 0x40000000u | 0x20000000u;
 
-float Dist2Animal(const float* a, const float* b) {
-    const float x = a[0] - b[0], y = a[1] - b[1];
-    return x * x + y * y;
-}
-
 bool AguaProfunda(const PoligonoSuelo* p) { return p && p->tipoSuelo == 2; }
 
 bool SueloAnimal(const PoligonoSuelo* p, bool anfibio) {
@@ -128,7 +123,7 @@ void MotorAnimal::SetDestinoVehiculoB(const float* punto, float v) {
 
 void MotorAnimal::IrAPunto(const float* punto) {
     if (Desactivado() || !dueno || !punto) return;
-    const float d2 = Dist2Animal(dueno->pos, punto);
+    const float d2 = Dist2PlanoMotor(dueno->pos, punto);
     if (d2 <= 4) {
         SetEstadoMov(LLEGADO);
         return;
@@ -316,7 +311,7 @@ void MotorAnimal::PasoAvance(PasoMotor& p, bool frenando) {
         return;
     }
     // Blocked short of the target: refused; at the target or past it, the step ends at the block.
-    if (Dist2Animal(r.punto, objetivo) >= 4 && !Pasado(r.punto)) return;
+    if (Dist2PlanoMotor(r.punto, objetivo) >= 4 && !Pasado(r.punto)) return;
     std::memcpy(p.pos, r.punto, sizeof p.pos);
     p.poligono = r.poligono;
 }
@@ -411,7 +406,7 @@ void MotorAnimal::TomaPaso() {
             AplicaPaso(&paso);
             break;
         case RECTO:
-            if (Dist2Animal(paso.pos, objetivo) < 4 || Pasado(paso.pos)) SetEstadoMov(LLEGADO);
+            if (Dist2PlanoMotor(paso.pos, objetivo) < 4 || Pasado(paso.pos)) SetEstadoMov(LLEGADO);
             AplicaPaso(&paso);
             break;
         case DIRECTO:

@@ -34,13 +34,6 @@ constexpr float kLlegadaLancha2 = 1600.0f;
 constexpr float kCercaLancha2 = 90000.0f;
 constexpr float kDeslizaLateral = 0.025f;
 
-float Dist2Lancha(const float* a, const float* b) {
-    const float x = a[0] - b[0], y = a[1] - b[1];
-    return x * x + y * y;
-}
-
-int64_t AbsGiroLancha(uint32_t v) { return std::llabs(int64_t(int32_t(v))); }
-
 float FactorValido(float f) { return std::isfinite(f) && f > 0 ? f : 1.0f; }
 
 constexpr RoceVehiculo kRoceLancha = {1.5f, MotorLanchaMotora::kPausaSonidoDeslizado, 1.7f,
@@ -143,7 +136,7 @@ int MotorLanchaMotora::Init(NodoMsb* nodo, Bicho* b) {
 void MotorLanchaMotora::IrAPunto(const float* punto) {
     if (Desactivado() || !dueno || !punto) return;
     std::memcpy(inicio, dueno->pos, sizeof inicio);
-    if (Dist2Lancha(dueno->pos, punto) <= kLlegadaLancha2) {
+    if (Dist2PlanoMotor(dueno->pos, punto) <= kLlegadaLancha2) {
         SetEstadoMov(LLEGADO);
         return;
     }
@@ -159,7 +152,7 @@ void MotorLanchaMotora::IrAPunto(const float* punto) {
         SetEstadoMov(CRUCERO);
     } else {
         const float dz = punto[2] - dueno->pos[2];
-        const bool cerca = Dist2Lancha(dueno->pos, punto) + dz * dz < kCercaLancha2;
+        const bool cerca = Dist2PlanoMotor(dueno->pos, punto) + dz * dz < kCercaLancha2;
         SetEstadoMov(cerca && dif > kCuarentaYCincoLancha ? FRENANDO : DIRIGIENDO);
     }
     estado = ESTADO_EN_CURSO;
@@ -242,7 +235,7 @@ void MotorLanchaMotora::OrdenGiro(int signo) {
     teclaGiro = 1;
     // Backing up turns the boat the other way for the same key.
     const bool positivo = (Marcha(teclaSegunda) >= 0) == (signo > 0);
-    const uint32_t m = uint32_t(AbsGiroLancha(velGiroDeseada));
+    const uint32_t m = uint32_t(AbsGiroMotor(velGiroDeseada));
     velGiroDeseada = positivo ? m : uint32_t(-int64_t(m));
 }
 
@@ -313,7 +306,7 @@ void MotorLanchaMotora::Gobierna(uint32_t meta) {
     }
     const bool positivo = int32_t(meta - rumbo) > 0;
     const int64_t w = int32_t(velGiroActual);
-    const int64_t r = positivo ? AbsGiroLancha(velGiroDeseada) : -AbsGiroLancha(velGiroDeseada);
+    const int64_t r = positivo ? AbsGiroMotor(velGiroDeseada) : -AbsGiroMotor(velGiroDeseada);
     int64_t nuevo;
     if (double(std::llabs(r - w)) <= kTresDecimasGrado)
         nuevo = r;
@@ -445,7 +438,7 @@ void MotorLanchaMotora::CalculaPaso() {
 }
 
 bool MotorLanchaMotora::Llegado() const {
-    if (Dist2Lancha(paso.pos, objetivo) < kLlegadaLancha2) return true;
+    if (Dist2PlanoMotor(paso.pos, objetivo) < kLlegadaLancha2) return true;
     const float ax = inicio[0] - objetivo[0], ay = inicio[1] - objetivo[1];
     return ax * (paso.pos[0] - objetivo[0]) + ay * (paso.pos[1] - objetivo[1]) < 0;
 }

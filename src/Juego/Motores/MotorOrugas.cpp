@@ -23,16 +23,6 @@ constexpr uint32_t kDosGradosOrugas = 2 * kUnGrado;
 constexpr uint32_t kNoventaGradosOrugas = 0x40000000u;
 constexpr uint32_t kMedioGiroOrugas = 0x80000000u;
 
-float Dist2Plano(const float* a, const float* b) {
-    const float x = a[0] - b[0], y = a[1] - b[1];
-    return x * x + y * y;
-}
-
-float Dist3Orugas(const float* a, const float* b) {
-    const float x = a[0] - b[0], y = a[1] - b[1], z = a[2] - b[2];
-    return std::sqrt(x * x + y * y + z * z);
-}
-
 // The turning speed moved toward the wanted one by the acceleration, or the wanted one itself
 // within a degree.
 uint32_t AcercaGiro(uint32_t actual, uint32_t deseada, uint32_t acel, bool porSigno) {
@@ -120,7 +110,7 @@ int MotorOrugas::Init(NodoMsb* nodo, Bicho* b) {
 
 void MotorOrugas::IrAPunto(const float* punto) {
     if (Desactivado() || !dueno || !punto) return;
-    const float d2 = Dist2Plano(dueno->pos, punto);
+    const float d2 = Dist2PlanoMotor(dueno->pos, punto);
     if (d2 <= 2500) {
         SetEstadoMov(LLEGADO);
         return;
@@ -361,7 +351,7 @@ void MotorOrugas::TomaPaso() {
                                   (paso.pos[1] - objetivo[1]) * (paso.pos[1] - dueno->pos[1]);
             // A step that goes nowhere (the target square across the heading) passes nothing.
             const bool anda = paso.pos[0] != dueno->pos[0] || paso.pos[1] != dueno->pos[1];
-            if (Dist2Plano(paso.pos, objetivo) < 4 || (anda && delante >= 0))
+            if (Dist2PlanoMotor(paso.pos, objetivo) < 4 || (anda && delante >= 0))
                 SetEstadoMov(LLEGADO);
             else if (estadoMov == GIRA_LEJOS && DifAngulo(rumboObjetivo, paso.angulo) <= kDosGradosOrugas)
                 SetEstadoMov(RECTO);
@@ -397,7 +387,7 @@ void MotorOrugas::Agua(const float* inicial, bool aguaInicial) {
         orillaB[0] = float(dueno->pos[0] - 50 * c), orillaB[1] = float(dueno->pos[1] - 50 * s);
     }
     enAgua = ahora;
-    const float d = kHundimientoPorUnidad * std::sqrt(Dist2Plano(dueno->pos, inicial));
+    const float d = kHundimientoPorUnidad * std::sqrt(Dist2PlanoMotor(dueno->pos, inicial));
     if (d > 0) hundimiento = enAgua ? std::min(hundimiento + d, kHundimientoMax) : std::max(hundimiento - d, 0.0f);
     dueno->SetModoModelo(int32_t(hundimiento));
     const float grafico[3] = {dueno->pos[0], dueno->pos[1], dueno->pos[2] - hundimiento};
@@ -426,7 +416,7 @@ void MotorOrugas::Tick() {
             teclaMarcha = teclaGiro = teclaSegunda = 0;
         }
         AvanzaEstampaColision();
-        if (paso.poligono && Dist3Orugas(dueno->pos, paso.pos) > 0)
+        if (paso.poligono && Dist3Motor(dueno->pos, paso.pos) > 0)
             DesviaObstaculos(&paso, RumboDe(paso.pos[0] - dueno->pos[0], paso.pos[1] - dueno->pos[1]), &rumboObjetivo);
         if (TestPasoMapa(&paso) && !TestChoqueBichos(&paso))
             TomaPaso();

@@ -42,11 +42,6 @@ PoligonoSuelo* SueloEnPunto(const PuntoMotorPuntos& p, bool encima) {
     return pol;
 }
 
-float Dist3Puntos(const float* a, const float* b) {
-    const float x = a[0] - b[0], y = a[1] - b[1], z = a[2] - b[2];
-    return std::sqrt(x * x + y * y + z * z);
-}
-
 int32_t EscenarioDeNodo(const NodoMsb* n, const char* que) {
     char nombre[32];
     n->GetNombreTag("ESC", nombre, "Unknown");
@@ -417,7 +412,7 @@ void MotorPuntos::TomaPaso() {
     if (estadoMov != MOVIENDO) return;
     movido = 1;
     const PuntoMotorPuntos* meta = GetPunto(objetivo);
-    if (!meta || Dist3Puntos(paso.pos, meta->pos) >= kDistanciaLlegada) {
+    if (!meta || Dist3Motor(paso.pos, meta->pos) >= kDistanciaLlegada) {
         AplicaPaso(&paso);
         return;
     }

@@ -22,16 +22,6 @@ constexpr uint32_t kDosGradosRuedas = 2 * kUnGrado;
 constexpr uint32_t kNoventaGradosRuedas = 0x40000000u;
 constexpr uint32_t kMedioGiroRuedas = 0x80000000u;
 
-float Dist2Ruedas(const float* a, const float* b) {
-    const float x = a[0] - b[0], y = a[1] - b[1];
-    return x * x + y * y;
-}
-
-float Dist3Ruedas(const float* a, const float* b) {
-    const float x = a[0] - b[0], y = a[1] - b[1], z = a[2] - b[2];
-    return std::sqrt(x * x + y * y + z * z);
-}
-
 // The heading moved toward the aim by at most the allowed turn.
 uint32_t GiraHaciaRuedas(uint32_t rumbo, uint32_t meta, uint32_t permitido) {
     if (permitido > DifAngulo(meta, rumbo)) return meta;
@@ -113,7 +103,7 @@ int MotorRuedas::Init(NodoMsb* nodo, Bicho* b) {
 
 void MotorRuedas::IrAPunto(const float* punto) {
     if (Desactivado() || !dueno || !punto) return;
-    const float d2 = Dist2Ruedas(dueno->pos, punto);
+    const float d2 = Dist2PlanoMotor(dueno->pos, punto);
     if (d2 <= 4) {
         SetEstadoMov(LLEGADO);
         return;
@@ -392,7 +382,7 @@ void MotorRuedas::TomaPaso() {
             AplicaPaso(&paso);
             break;
         case RECTO: {
-            const float d2 = Dist2Ruedas(paso.pos, objetivo);
+            const float d2 = Dist2PlanoMotor(paso.pos, objetivo);
             const float delante = (paso.pos[0] - objetivo[0]) * (paso.pos[0] - dueno->pos[0]) +
                                   (paso.pos[1] - objetivo[1]) * (paso.pos[1] - dueno->pos[1]);
             if (d2 < 4 || delante >= 0) SetEstadoMov(LLEGADO);
@@ -436,7 +426,7 @@ void MotorRuedas::Tick() {
         teclaMarcha = teclaSegunda = teclaTercera = 0;
     }
     AvanzaEstampaColision();
-    const bool mueve = paso.poligono && Dist3Ruedas(dueno->pos, paso.pos) > 0;
+    const bool mueve = paso.poligono && Dist3Motor(dueno->pos, paso.pos) > 0;
     if (mueve)
         DesviaObstaculos(&paso, RumboDe(paso.pos[0] - dueno->pos[0], paso.pos[1] - dueno->pos[1]), &rumboObjetivo);
     if (!TestPasoMapa(&paso) || TestChoqueBichos(&paso)) {

@@ -13,11 +13,6 @@ namespace {
 
 constexpr uint32_t kDosGradosVehiculo = 2 * kUnGrado;
 
-float Dist3Vehiculo(const float* a, const float* b) {
-    const float x = a[0] - b[0], y = a[1] - b[1], z = a[2] - b[2];
-    return std::sqrt(x * x + y * y + z * z);
-}
-
 } // namespace
 
 bool FiltroAguaZodiac(const PoligonoSuelo* p) {
@@ -64,7 +59,7 @@ bool MotorVehiculo::TestColisionCon(PasoMotor* p, Bicho* e) { return e && TestCo
 
 void MotorVehiculo::ManejaBloqueo(const RoceVehiculo* roce, bool paraGiro) {
     if (DeslizaPaso(&paso)) {
-        const float d = Dist3Vehiculo(dueno->pos, paso.pos);
+        const float d = Dist3Motor(dueno->pos, paso.pos);
         if (roce && cuentaAtras <= 0 && d > roce->deslizado) {
             SuenaRozamiento(dueno, d);
             cuentaAtras = roce->pausaDeslizado;
@@ -75,7 +70,7 @@ void MotorVehiculo::ManejaBloqueo(const RoceVehiculo* roce, bool paraGiro) {
             return;
         }
     } else if (roce) {
-        const float d = Dist3Vehiculo(posAnterior, roce->hastaDueno ? dueno->pos : posActual);
+        const float d = Dist3Motor(posAnterior, roce->hastaDueno ? dueno->pos : posActual);
         if (cuentaAtras <= 0 && d > roce->bloqueado) {
             SuenaRozamiento(dueno, d);
             cuentaAtras = roce->pausaBloqueado;

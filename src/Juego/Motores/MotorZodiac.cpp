@@ -23,13 +23,6 @@ constexpr uint32_t kNoventaGradosZodiac = 0x40000000u;
 constexpr uint32_t kMedioGiroZodiac = 0x80000000u;
 constexpr float kInerciaZodiac = 0.82f;
 
-float Dist2Zodiac(const float* a, const float* b) {
-    const float x = a[0] - b[0], y = a[1] - b[1];
-    return x * x + y * y;
-}
-
-int64_t AbsGiro(uint32_t v) { return std::llabs(int64_t(int32_t(v))); }
-
 } // namespace
 
 void MotorZodiac::Limpia() {
@@ -123,7 +116,7 @@ int MotorZodiac::Init(NodoMsb* nodo, Bicho* b) {
 void MotorZodiac::IrAPunto(const float* punto) {
     if (Desactivado() || !dueno || !punto) return;
     objetivoConocido = 0;
-    if (Dist2Zodiac(dueno->pos, punto) <= 4) {
+    if (Dist2PlanoMotor(dueno->pos, punto) <= 4) {
         SetEstadoMov(LLEGADO);
         return;
     }
@@ -218,7 +211,7 @@ void MotorZodiac::OrdenGiro(int signo) {
     teclaGiro = 1;
     // Backing up turns the boat the other way for the same key.
     const bool positivo = (Marcha(teclaSegunda) >= 0) == (signo > 0);
-    const uint32_t m = uint32_t(AbsGiro(velGiroDeseada));
+    const uint32_t m = uint32_t(AbsGiroMotor(velGiroDeseada));
     velGiroDeseada = positivo ? m : uint32_t(-int64_t(m));
 }
 
@@ -282,7 +275,7 @@ void MotorZodiac::Gobierna(uint32_t meta) {
         return;
     }
     const bool positivo = int32_t(meta - rumbo) > 0;
-    const int64_t r = positivo ? AbsGiro(velGiroDeseada) : -AbsGiro(velGiroDeseada);
+    const int64_t r = positivo ? AbsGiroMotor(velGiroDeseada) : -AbsGiroMotor(velGiroDeseada);
     int64_t nuevo;
     if (std::llabs(r - w) <= int64_t(kCuatroGradosZodiac))
         nuevo = r;
@@ -412,7 +405,7 @@ void MotorZodiac::TomaPaso() {
             AplicaGiro(&paso);
             break;
         case DIRIGIENDO: {
-            if (Dist2Zodiac(paso.pos, objetivo) < 4 || ObjetivoPasado(paso)) {
+            if (Dist2PlanoMotor(paso.pos, objetivo) < 4 || ObjetivoPasado(paso)) {
                 SetEstadoMov(INERCIA);
             } else {
                 const uint32_t meta = marchaAtras ? rumboObjetivo + kMedioGiroZodiac : rumboObjetivo;
@@ -423,7 +416,7 @@ void MotorZodiac::TomaPaso() {
             break;
         }
         case RECTO:
-            if (Dist2Zodiac(paso.pos, objetivo) < 4 || ObjetivoPasado(paso)) SetEstadoMov(INERCIA);
+            if (Dist2PlanoMotor(paso.pos, objetivo) < 4 || ObjetivoPasado(paso)) SetEstadoMov(INERCIA);
             AplicaPaso(&paso);
             AplicaGiro(&paso);
             break;

@@ -5,7 +5,9 @@
 
 #include "Juego/Motores/PasoMotor.h"
 
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 
 class Bicho;
 class Motor;
@@ -24,6 +26,19 @@ bool FiltroSueloOrugas(const PoligonoSuelo* p);
 bool FiltroSueloAnfibio(const PoligonoSuelo* p);
 // Ground kinds 2, 3 and 4.
 bool EsSueloAgua(const PoligonoSuelo* p);
+
+// Squared distance on the ground (x, y) and distance in space between two points.
+inline float Dist2PlanoMotor(const float* a, const float* b) {
+    const float x = a[0] - b[0], y = a[1] - b[1];
+    return x * x + y * y;
+}
+inline float Dist3Motor(const float* a, const float* b) {
+    const float x = a[0] - b[0], y = a[1] - b[1], z = a[2] - b[2];
+    return std::sqrt(x * x + y * y + z * z);
+}
+
+// The size of a turn given as a signed binary angle (half a turn gives 2^31).
+inline int64_t AbsGiroMotor(uint32_t v) { return std::llabs(int64_t(int32_t(v))); }
 
 // The unit vector of a binary angle.
 void VectorRumbo(uint32_t angulo, double& x, double& y);

@@ -24,6 +24,7 @@
 #include "Juego/UtilesCompor/Vigilador.h"
 #include "utils/NodoMsb.h"
 #include "utils/ParametrosGlobales.h"
+#include "utils/ClaveCuatro.h"
 
 #include <algorithm>
 #include <cstring>
@@ -31,10 +32,7 @@
 
 namespace {
 
-constexpr uint32_t Codigo(const char (&t)[5]) {
-    return uint32_t(uint8_t(t[0])) << 24 | uint32_t(uint8_t(t[1])) << 16 | uint32_t(uint8_t(t[2])) << 8 |
-           uint32_t(uint8_t(t[3]));
-}
+constexpr uint32_t Codigo(const char (&t)[5]) { return uint32_t(ClaveCuatro(t)); }
 
 bool MismaPos(const PosMundo& a, const PosMundo& b) {
     return a.x == b.x && a.y == b.y && a.z == b.z && a.poligono == b.poligono;

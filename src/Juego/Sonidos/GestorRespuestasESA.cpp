@@ -10,6 +10,7 @@
 #include "utils/Opciones.h"
 #include "utils/ParserMsb.h"
 #include "utils/TextoSinCaso.h"
+#include "utils/ClaveCuatro.h"
 
 #include <algorithm>
 
@@ -40,11 +41,6 @@ const char* const kPersonajesVoz[GestorRespuestasESA::kNumVoces] = {"COMANDO",
                                                                     "PILOTO_HIDROAVION",
                                                                     "TRIPULANTE_SUBMARINO"};
 
-constexpr int32_t C(const char (&c)[5]) {
-    return int32_t((uint32_t(uint8_t(c[0])) << 24) | (uint32_t(uint8_t(c[1])) << 16) | (uint32_t(uint8_t(c[2])) << 8) |
-                   uint32_t(uint8_t(c[3])));
-}
-
 struct SonidoClave {
     int32_t id;
     int32_t cuenta;
@@ -54,18 +50,21 @@ struct SonidoClave {
 
 // Rotation indexes run for the whole program.
 SonidoClave g_sonidosClave[12] = {
-    {0, 3, 0, {C("TO01"), C("TO02"), C("TO03")}},
-    {1, 1, 0, {C("SMTO")}},
-    {2, 1, 0, {C("SMAC")}},
-    {3, 3, 0, {C("ESE1"), C("ESE2"), C("ESE3")}},
-    {4, 1, 0, {C("ESVA")}},
-    {5, 1, 0, {C("ESMA")}},
-    {6, 3, 0, {C("NAE1"), C("NAE2"), C("NAE3")}},
-    {7, 1, 0, {C("LARE")}},
-    {8, 2, 0, {C("PUC2"), C("PUC3")}},
-    {9, 5, 0, {C("PFC1"), C("PFC2"), C("PFC3"), C("PFC4"), C("PFC5")}},
-    {10, 3, 0, {C("PEC1"), C("PEC2"), C("PEC3")}},
-    {11, 3, 0, {C("PHC1"), C("PHC2"), C("PHC3")}},
+    {0, 3, 0, {ClaveCuatro("TO01"), ClaveCuatro("TO02"), ClaveCuatro("TO03")}},
+    {1, 1, 0, {ClaveCuatro("SMTO")}},
+    {2, 1, 0, {ClaveCuatro("SMAC")}},
+    {3, 3, 0, {ClaveCuatro("ESE1"), ClaveCuatro("ESE2"), ClaveCuatro("ESE3")}},
+    {4, 1, 0, {ClaveCuatro("ESVA")}},
+    {5, 1, 0, {ClaveCuatro("ESMA")}},
+    {6, 3, 0, {ClaveCuatro("NAE1"), ClaveCuatro("NAE2"), ClaveCuatro("NAE3")}},
+    {7, 1, 0, {ClaveCuatro("LARE")}},
+    {8, 2, 0, {ClaveCuatro("PUC2"), ClaveCuatro("PUC3")}},
+    {9,
+     5,
+     0,
+     {ClaveCuatro("PFC1"), ClaveCuatro("PFC2"), ClaveCuatro("PFC3"), ClaveCuatro("PFC4"), ClaveCuatro("PFC5")}},
+    {10, 3, 0, {ClaveCuatro("PEC1"), ClaveCuatro("PEC2"), ClaveCuatro("PEC3")}},
+    {11, 3, 0, {ClaveCuatro("PHC1"), ClaveCuatro("PHC2"), ClaveCuatro("PHC3")}},
 };
 
 } // namespace

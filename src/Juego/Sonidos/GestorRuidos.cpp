@@ -11,32 +11,58 @@
 #include "utils/ParametrosGlobales.h"
 #include "utils/PoolBloques.h"
 #include "utils/StreamGrabacion.h"
+#include "utils/ClaveCuatro.h"
 
 #include <new>
 
 namespace {
 
-constexpr int32_t C(const char (&c)[5]) {
-    return int32_t((uint32_t(uint8_t(c[0])) << 24) | (uint32_t(uint8_t(c[1])) << 16) | (uint32_t(uint8_t(c[2])) << 8) |
-                   uint32_t(uint8_t(c[3])));
-}
-
 constexpr TipoRuido kTiposIniciales[kNumTiposRuido] = {
-    {C("REAC"), 0, 100000000.0f, -1, 0}, {C("DECO"), 6, 250, -1, 1}, {C("VMUE"), 7, 250, 1, 0},
-    {C("VVEH"), 0, 600, -1, 0},          {C("PING"), 9, 80, 1, 0},   {C("MATA"), 0, 80, 1, 0},
-    {C("ALTO"), 11, 80, 1, 0},           {C("ALAR"), 5, 800, 1, 0},  {C("DISP"), 1, 600, 1, 0},
-    {C("PIST"), 1, 600, 1, 0},           {C("TANK"), 2, 1600, 1, 0}, {C("CANI"), 2, 800, 1, 0},
-    {C("METE"), 2, 800, 1, 0},           {C("METP"), 2, 800, 1, 0},  {C("FOGU"), 3, 600, 1, 0},
-    {C("CACU"), 12, 100, 1, 1},          {C("EXPL"), 8, 600, 1, 0},  {C("SAHI"), 4, 150, 1, 1},
-    {C("AN10"), 4, 100, -1, 1},          {C("AN20"), 4, 125, -1, 1}, {C("AN30"), 4, 150, -1, 1},
-    {C("NA10"), 4, 100, -1, 1},          {C("NA20"), 4, 125, -1, 1}, {C("NA30"), 4, 150, -1, 1},
-    {C("AR10"), 4, 75, -1, 1},           {C("CHP1"), 4, 180, 1, 1},  {C("CHP2"), 4, 270, 1, 1},
-    {C("PUNE"), 14, 100, 1, 1},          {C("PER2"), 13, 800, 1, 0}, {C("ARPN"), 4, 100, 1, 0},
-    {C("CAAL"), 4, 100, 1, 1},           {C("CAAG"), 4, 100, 1, 1},  {C("ATNT"), 4, 60, 1, 1},
-    {C("PNGN"), 4, 250, 1, 0},           {C("MORS"), 4, 250, 1, 0},  {C("PCHU"), 15, 600, -1, 0},
-    {C("RATA"), 4, 250, -1, 1},          {C("WHIS"), 4, 250, -1, 1}, {C("PUFU"), 14, 200, 1, 1},
-    {C("SQPL"), 4, 150, -1, 0},          {C("DPIN"), 4, 150, 1, 1},  {C("DPDE"), 4, 200, 1, 1},
-    {C("WILS"), 4, 250, -1, 1},          {C("PUAL"), 5, 800, -1, 0}, {C("PAPE"), 16, 125, -1, 1},
+    {ClaveCuatro("REAC"), 0, 100000000.0f, -1, 0},
+    {ClaveCuatro("DECO"), 6, 250, -1, 1},
+    {ClaveCuatro("VMUE"), 7, 250, 1, 0},
+    {ClaveCuatro("VVEH"), 0, 600, -1, 0},
+    {ClaveCuatro("PING"), 9, 80, 1, 0},
+    {ClaveCuatro("MATA"), 0, 80, 1, 0},
+    {ClaveCuatro("ALTO"), 11, 80, 1, 0},
+    {ClaveCuatro("ALAR"), 5, 800, 1, 0},
+    {ClaveCuatro("DISP"), 1, 600, 1, 0},
+    {ClaveCuatro("PIST"), 1, 600, 1, 0},
+    {ClaveCuatro("TANK"), 2, 1600, 1, 0},
+    {ClaveCuatro("CANI"), 2, 800, 1, 0},
+    {ClaveCuatro("METE"), 2, 800, 1, 0},
+    {ClaveCuatro("METP"), 2, 800, 1, 0},
+    {ClaveCuatro("FOGU"), 3, 600, 1, 0},
+    {ClaveCuatro("CACU"), 12, 100, 1, 1},
+    {ClaveCuatro("EXPL"), 8, 600, 1, 0},
+    {ClaveCuatro("SAHI"), 4, 150, 1, 1},
+    {ClaveCuatro("AN10"), 4, 100, -1, 1},
+    {ClaveCuatro("AN20"), 4, 125, -1, 1},
+    {ClaveCuatro("AN30"), 4, 150, -1, 1},
+    {ClaveCuatro("NA10"), 4, 100, -1, 1},
+    {ClaveCuatro("NA20"), 4, 125, -1, 1},
+    {ClaveCuatro("NA30"), 4, 150, -1, 1},
+    {ClaveCuatro("AR10"), 4, 75, -1, 1},
+    {ClaveCuatro("CHP1"), 4, 180, 1, 1},
+    {ClaveCuatro("CHP2"), 4, 270, 1, 1},
+    {ClaveCuatro("PUNE"), 14, 100, 1, 1},
+    {ClaveCuatro("PER2"), 13, 800, 1, 0},
+    {ClaveCuatro("ARPN"), 4, 100, 1, 0},
+    {ClaveCuatro("CAAL"), 4, 100, 1, 1},
+    {ClaveCuatro("CAAG"), 4, 100, 1, 1},
+    {ClaveCuatro("ATNT"), 4, 60, 1, 1},
+    {ClaveCuatro("PNGN"), 4, 250, 1, 0},
+    {ClaveCuatro("MORS"), 4, 250, 1, 0},
+    {ClaveCuatro("PCHU"), 15, 600, -1, 0},
+    {ClaveCuatro("RATA"), 4, 250, -1, 1},
+    {ClaveCuatro("WHIS"), 4, 250, -1, 1},
+    {ClaveCuatro("PUFU"), 14, 200, 1, 1},
+    {ClaveCuatro("SQPL"), 4, 150, -1, 0},
+    {ClaveCuatro("DPIN"), 4, 150, 1, 1},
+    {ClaveCuatro("DPDE"), 4, 200, 1, 1},
+    {ClaveCuatro("WILS"), 4, 250, -1, 1},
+    {ClaveCuatro("PUAL"), 5, 800, -1, 0},
+    {ClaveCuatro("PAPE"), 16, 125, -1, 1},
 };
 
 TipoRuido g_tipos[kNumTiposRuido] = {};

@@ -6,6 +6,7 @@
 #include "Juego/Partida/EstadoPartida.h"
 #include "Juego/Sonidos/GestorRuidos.h"
 #include "Juego/Sonidos/GestorSndFis.h"
+#include "utils/ClaveCuatro.h"
 
 uint8_t sonidosMisionPreparados = 0;
 int32_t dificultadMision = 1;
@@ -15,13 +16,10 @@ namespace {
 GestorRuidos* Ruidos() { return g_Mundo ? g_Mundo->GetGestorRuidos() : nullptr; }
 GestorSndFis* Snd() { return g_Mundo ? g_Mundo->GetGestorSndFis() : nullptr; }
 
-constexpr int32_t C(const char (&c)[5]) {
-    return int32_t((uint32_t(uint8_t(c[0])) << 24) | (uint32_t(uint8_t(c[1])) << 16) | (uint32_t(uint8_t(c[2])) << 8) |
-                   uint32_t(uint8_t(c[3])));
-}
-
-const int32_t kPrecargasMision[] = {C("PIST"), C("PING"), C("DMEL"), C("DMET"), C("DTNK"), C("EXB2"), C("DRFL"),
-                                    C("DRFS"), C("EXGR"), C("ARPN"), C("DMEP"), C("RS2E"), C("PIS2"), C("ROSA")};
+const int32_t kPrecargasMision[] = {ClaveCuatro("PIST"), ClaveCuatro("PING"), ClaveCuatro("DMEL"), ClaveCuatro("DMET"),
+                                    ClaveCuatro("DTNK"), ClaveCuatro("EXB2"), ClaveCuatro("DRFL"), ClaveCuatro("DRFS"),
+                                    ClaveCuatro("EXGR"), ClaveCuatro("ARPN"), ClaveCuatro("DMEP"), ClaveCuatro("RS2E"),
+                                    ClaveCuatro("PIS2"), ClaveCuatro("ROSA")};
 
 Vec3 V(const float p[3]) { return Vec3{p[0], p[1], p[2]}; }
 

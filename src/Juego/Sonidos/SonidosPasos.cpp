@@ -6,15 +6,11 @@
 #include "Juego/Interacciones/RelacionesBichos.h"
 #include "Juego/Sonidos/SonidosJuego.h"
 #include "utils/Aleatorio.h"
+#include "utils/ClaveCuatro.h"
 
 namespace {
 
 constexpr int32_t kNumFilas = 16;
-
-constexpr int32_t CodigoPaso(const char (&c)[5]) {
-    return int32_t(uint32_t(uint8_t(c[0])) << 24 | uint32_t(uint8_t(c[1])) << 16 | uint32_t(uint8_t(c[2])) << 8 |
-                   uint32_t(uint8_t(c[3])));
-}
 
 struct FilaPasos {
     int32_t terreno;
@@ -23,7 +19,7 @@ struct FilaPasos {
 
 #define KSTV_PASOS(T, P)                                                                                               \
     {                                                                                                                  \
-        T, { CodigoPaso(P "1"), CodigoPaso(P "2"), CodigoPaso(P "3"), CodigoPaso(P "4") }                              \
+        T, { ClaveCuatro(P "1"), ClaveCuatro(P "2"), ClaveCuatro(P "3"), ClaveCuatro(P "4") }                          \
     }
 constexpr FilaPasos kTablaPasos[kNumFilas] = {
     KSTV_PASOS(0, "PAT"),  KSTV_PASOS(1, "PAH"),  KSTV_PASOS(2, "PSF"),  KSTV_PASOS(3, "PSF"),

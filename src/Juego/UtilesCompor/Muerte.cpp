@@ -18,6 +18,7 @@
 #include "Juego/UtilesCompor/TablasMuerte.h"
 #include "Juego/Volumenes/VolColision.h"
 #include "utils/StreamGrabacion.h"
+#include "utils/ClaveCuatro.h"
 
 #include <cmath>
 
@@ -42,17 +43,12 @@ bool EsSoldado(const Bicho* b) { return b->tipo == TPB_PATRULLERO || b->tipo == 
 
 ArgsMotor Args() { return {}; }
 
-constexpr int32_t ClaveMuerte(const char (&c)[5]) {
-    return int32_t(uint32_t(uint8_t(c[0])) << 24 | uint32_t(uint8_t(c[1])) << 16 | uint32_t(uint8_t(c[2])) << 8 |
-                   uint32_t(uint8_t(c[3])));
-}
-
 } // namespace
 
 int Muerte::Init(NodoMsb*, bool quemaArg) {
     Reset();
-    for (int32_t clave : {ClaveMuerte("HERI"), ClaveMuerte("MUE1"), ClaveMuerte("AL11"), ClaveMuerte("AL14"),
-                          ClaveMuerte("JP11"), ClaveMuerte("JP14")})
+    for (int32_t clave : {ClaveCuatro("HERI"), ClaveCuatro("MUE1"), ClaveCuatro("AL11"), ClaveCuatro("AL14"),
+                          ClaveCuatro("JP11"), ClaveCuatro("JP14")})
         PrecargaSonido(clave);
     cargado = 1;
     estadoVital = VIVO;
@@ -481,7 +477,7 @@ void Muerte::SonidoMuerte(bool muriendo) {
     } else if (muriendo) {
         if (bicho->tipo != TPB_MORSA && bicho->tipo != TPB_PINGUINO && !BitMuerte(mascaraTipos, 22) &&
             !BitMuerte(mascaraTipos, 26))
-            AddRuido(ClaveMuerte("CACU"), lugar->pos, lugar->poligono, bicho);
+            AddRuido(ClaveCuatro("CACU"), lugar->pos, lugar->poligono, bicho);
         if (bicho->bando == BANDO_ALIADO)
             SelectBichoInterfaz(bicho, 6);
         else if (chusma)

@@ -5,15 +5,11 @@
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/TablasBicho.h"
 #include "utils/ParametrosGlobales.h"
+#include "utils/ClaveCuatro.h"
 
 #include <string>
 
 namespace {
-
-constexpr int32_t CodigoVoz(const char (&c)[5]) {
-    return int32_t(uint32_t(uint8_t(c[0])) << 24 | uint32_t(uint8_t(c[1])) << 16 | uint32_t(uint8_t(c[2])) << 8 |
-                   uint32_t(uint8_t(c[3])));
-}
 
 bool Bit(uint64_t m, int b) { return (m >> b) & 1u; }
 
@@ -24,13 +20,14 @@ struct Serie {
 };
 
 Serie g_series[5] = {
-    {{CodigoVoz("BUJ1"), CodigoVoz("BUJ2"), CodigoVoz("BUJ3"), CodigoVoz("BUJ4"), CodigoVoz("BUJ5"), CodigoVoz("BUJ6")},
+    {{ClaveCuatro("BUJ1"), ClaveCuatro("BUJ2"), ClaveCuatro("BUJ3"), ClaveCuatro("BUJ4"), ClaveCuatro("BUJ5"),
+      ClaveCuatro("BUJ6")},
      6,
      0},
-    {{CodigoVoz("MPL1"), CodigoVoz("MPL2"), CodigoVoz("MPL3"), CodigoVoz("MPL4")}, 4, 0},
-    {{CodigoVoz("MPJ1"), CodigoVoz("MPJ2"), CodigoVoz("MPJ3")}, 3, 0},
-    {{CodigoVoz("AL11"), CodigoVoz("AL14")}, 2, 0},
-    {{CodigoVoz("JP11"), CodigoVoz("JP14")}, 2, 0},
+    {{ClaveCuatro("MPL1"), ClaveCuatro("MPL2"), ClaveCuatro("MPL3"), ClaveCuatro("MPL4")}, 4, 0},
+    {{ClaveCuatro("MPJ1"), ClaveCuatro("MPJ2"), ClaveCuatro("MPJ3")}, 3, 0},
+    {{ClaveCuatro("AL11"), ClaveCuatro("AL14")}, 2, 0},
+    {{ClaveCuatro("JP11"), ClaveCuatro("JP14")}, 2, 0},
 };
 
 int32_t Id(const char* nombre) { return FindIdAnimacion(nombre); }
@@ -187,12 +184,12 @@ void ReiniciaSeriesSonido() {
 }
 
 int32_t CodigoSonidoHerido(const Bicho* b, uint64_t mascara) {
-    if (!b) return CodigoVoz("HERI");
-    if (IsSoldado(b)) return b->hablaAL ? CodigoVoz("AL14") : b->hablaJP ? CodigoVoz("JP14") : CodigoVoz("HERI");
-    if (b->tipo == TPB_MORSA) return CodigoVoz("MORS");
-    if (b->tipo == TPB_PINGUINO) return CodigoVoz("PNGN");
-    if (Bit(mascara, 22)) return CodigoVoz("PER1");
-    return Bit(mascara, 26) ? 0 : CodigoVoz("HERI");
+    if (!b) return ClaveCuatro("HERI");
+    if (IsSoldado(b)) return b->hablaAL ? ClaveCuatro("AL14") : b->hablaJP ? ClaveCuatro("JP14") : ClaveCuatro("HERI");
+    if (b->tipo == TPB_MORSA) return ClaveCuatro("MORS");
+    if (b->tipo == TPB_PINGUINO) return ClaveCuatro("PNGN");
+    if (Bit(mascara, 22)) return ClaveCuatro("PER1");
+    return Bit(mascara, 26) ? 0 : ClaveCuatro("HERI");
 }
 
 int32_t CodigoSonidoMuerte(const Bicho* b, uint64_t mascara, int32_t tipoMuerte) {
@@ -206,11 +203,11 @@ int32_t CodigoSonidoMuerte(const Bicho* b, uint64_t mascara, int32_t tipoMuerte)
         case 23: return SiguienteSonidoSerie(0);
         default: break;
     }
-    if (!b) return CodigoVoz("MUE1");
+    if (!b) return ClaveCuatro("MUE1");
     if (IsSoldado(b))
-        return b->hablaAL ? SiguienteSonidoSerie(3) : b->hablaJP ? SiguienteSonidoSerie(4) : CodigoVoz("MUE1");
+        return b->hablaAL ? SiguienteSonidoSerie(3) : b->hablaJP ? SiguienteSonidoSerie(4) : ClaveCuatro("MUE1");
     if (b->tipo == TPB_MORSA || b->tipo == TPB_PINGUINO || Bit(mascara, 22) || Bit(mascara, 26)) return 0;
-    return CodigoVoz("MUE1");
+    return ClaveCuatro("MUE1");
 }
 
 int32_t PorcentajeTrajeImpacto(int32_t t) {

@@ -440,3 +440,16 @@ TEST_F(Ruedas, DerrapeSoloEnTerceraConElGiroSostenido) {
         EXPECT_EQ(b.poligono, tierra);
     }
 }
+
+// The motors' shared measures: the ground distance ignores height; a turn's size is the same either
+// way round, half a turn included.
+TEST(VehiculoComunMedidas, DistanciasYGiros) {
+    const float a[3] = {1, 2, 50}, b[3] = {4, 6, -50};
+    EXPECT_FLOAT_EQ(Dist2PlanoMotor(a, b), 25.0f);
+    EXPECT_FLOAT_EQ(Dist3Motor(a, b), std::sqrt(10025.0f));
+    const struct {
+        uint32_t giro;
+        int64_t tamano;
+    } casos[] = {{0, 0}, {5, 5}, {0u - 5u, 5}, {0x7FFFFFFFu, 0x7FFFFFFF}, {0x80000000u, 0x80000000LL}};
+    for (const auto& c : casos) EXPECT_EQ(AbsGiroMotor(c.giro), c.tamano) << c.giro;
+}
