@@ -5,6 +5,7 @@
 
 #include <signal.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 namespace {
@@ -31,8 +32,57 @@ TEST(Arranque, SinLimiteDeFramesTambienTermina) {
     ResultadoProceso r = EjecutaHastaListo({"-NoLimitedFps"}, dir.Ruta(), Entorno(dir), 200);
     EXPECT_EQ(r.codigo, 0) << r.salida;
     EXPECT_NE(r.salida.find("kstv2: ready after 200 frames"), std::string::npos) << r.salida;
-    // The first start's calibration mission is not installed with the demo: nothing is said of it.
+}
+
+namespace {
+
+// The machine class the options file holds after a run, -1 without one.
+int TipoCpuArranque(const DirTemporal& dir) {
+    const std::string t = LeeFichero(dir / "OUTPUT/KSTV2.CFG");
+    const size_t p = t.find(".TIPOCPU ");
+    return p == std::string::npos ? -1 : std::atoi(t.c_str() + p + 9);
+}
+
+} // namespace
+
+// The first start times the calibration mission unseen for 500 frames; its result reaches the
+// options file and the main menu follows. A run cut short before then keeps no result, and so
+// does one whose calibration mission does not load.
+TEST(Arranque, PrimerArranqueCalibraConLaMisionIS) {
+    DirTemporal dir;
+    std::map<std::string, std::string> entorno;
+    ASSERT_TRUE(PreparaPrimerArranque(dir, entorno));
+    ResultadoProceso r = EjecutaHastaListo({"-NoLimitedFps"}, dir.Ruta(), entorno, 450);
+    ASSERT_EQ(r.codigo, 0) << r.salida;
+    ASSERT_NE(r.salida.find("kstv2: ready after 450 frames"), std::string::npos) << r.salida;
     EXPECT_EQ(r.salida.find("could not be loaded"), std::string::npos) << r.salida;
+    EXPECT_EQ(TipoCpuArranque(dir), 0);
+
+    r = EjecutaHastaListo({"-NoLimitedFps"}, dir.Ruta(), entorno, 520);
+    ASSERT_EQ(r.codigo, 0) << r.salida;
+    ASSERT_NE(r.salida.find("kstv2: ready after 520 frames"), std::string::npos) << r.salida;
+    // 1 slow, 2 middle, fast written as 4.
+    const int tipo = TipoCpuArranque(dir);
+    EXPECT_TRUE(tipo == 1 || tipo == 2 || tipo == 4) << tipo;
+    const std::string opciones = LeeFichero(dir / "OUTPUT/KSTV2.CFG");
+    // The matching quality preset was saved with it.
+    EXPECT_NE(opciones.find(".NIVEL " + std::to_string(tipo == 4 ? 2 : tipo - 1)), std::string::npos) << opciones;
+}
+
+TEST(Arranque, PrimerArranqueConMisionISRotaNoCalibra) {
+    for (const char* contenido : {"] roto [", ""}) {
+        SCOPED_TRACE(contenido);
+        DirTemporal dir;
+        std::map<std::string, std::string> entorno;
+        ASSERT_TRUE(PreparaPrimerArranque(dir, entorno));
+        ASSERT_TRUE(EscribeFichero(dir / "DATA/MISIONES/IS/IS.MIS", contenido));
+        ResultadoProceso r = EjecutaHastaListo({"-NoLimitedFps"}, dir.Ruta(), entorno, 520);
+        ASSERT_EQ(r.codigo, 0) << r.salida;
+        EXPECT_NE(r.salida.find("kstv2: ready after 520 frames"), std::string::npos) << r.salida;
+        EXPECT_NE(r.salida.find("mission \"IS\" could not be loaded"), std::string::npos) << r.salida;
+        // No result: the next start calibrates again.
+        EXPECT_EQ(TipoCpuArranque(dir), 0);
+    }
 }
 
 TEST(Arranque, FalloDeArranqueNombraElPasoYSaleConError) {
@@ -107,7 +157,8 @@ TEST(Arranque, ConEspecialArrancanLasDosInstancias) {
 
 TEST(Arranque, OpcionesSeCreanYSeConservan) {
     DirTemporal dir;
-    ASSERT_TRUE(EjecutaDatos({"demo", dir.Ruta()}));
+    std::map<std::string, std::string> entorno;
+    ASSERT_TRUE(PreparaPrimerArranque(dir, entorno));
     ResultadoProceso r = EjecutaHastaListo({}, dir.Ruta(), Entorno(dir));
     ASSERT_EQ(r.codigo, 0) << r.salida;
     std::string primera = LeeFichero(dir / "OUTPUT/KSTV2.CFG");
@@ -117,6 +168,11 @@ TEST(Arranque, OpcionesSeCreanYSeConservan) {
     size_t p = cambiada.find(".MODOVIDEO 0");
     ASSERT_NE(p, std::string::npos);
     cambiada.replace(p, 12, ".MODOVIDEO 1");
+    // With a calibration result kept, the next start runs no calibration mission that would move
+    // its stored view.
+    p = cambiada.find(".TIPOCPU 0");
+    ASSERT_NE(p, std::string::npos);
+    cambiada.replace(p, 10, ".TIPOCPU 2");
     ASSERT_TRUE(EscribeFichero(dir / "OUTPUT/KSTV2.CFG", cambiada));
     r = EjecutaHastaListo({}, dir.Ruta(), Entorno(dir));
     ASSERT_EQ(r.codigo, 0) << r.salida;

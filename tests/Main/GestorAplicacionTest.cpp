@@ -428,6 +428,7 @@ TEST_F(Gestor, LaVistaDePasoLlegaAlPanelDelPersonaje) {
 TEST(GestorCalibracion, PrimerArranqueSinMisionDeCalibracionMuestraElMenu) {
     JuegoInstalado juego;
     ASSERT_TRUE(juego.Ok());
+    std::filesystem::remove_all(juego.Dir() / "DATA/MISIONES/IS");
     ASSERT_EQ(InitBase(), 0);
     Opciones opciones;
     g_Opciones = &opciones;

@@ -167,7 +167,19 @@ ResultadoProceso EjecutaHastaListo(const std::vector<std::string>& args, const s
 bool EjecutaDatos(const std::vector<std::string>& args) {
     // Generous bound: the builder runs slowly under the sanitizers on a loaded machine.
     ResultadoProceso r = EjecutaProceso(KSTV_DATOS, args, "", {}, 0, 15, 900);
-    return r.codigo == 0;
+    if (r.codigo != 0) return false;
+    // A game installed from the demo starts as one that has already timed the machine: its first
+    // start would otherwise run the calibration mission before the menu.
+    if (args.size() == 2 && args[0] == "demo")
+        return EscribeFichero(args[1] + "/OUTPUT/KSTV2.CFG", std::string(kOpcionesCalibradas));
+    return true;
+}
+
+bool PreparaPrimerArranque(const DirTemporal& dir, std::map<std::string, std::string>& entorno) {
+    if (!PreparaJuego(dir, entorno)) return false;
+    std::error_code e;
+    std::filesystem::remove(dir / "OUTPUT/KSTV2.CFG", e);
+    return !e;
 }
 
 std::map<std::string, std::string> EntornoJuego(const DirTemporal& dir) {

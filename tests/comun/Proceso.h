@@ -62,14 +62,19 @@ std::map<std::string, std::string> ConAvisoListo(std::map<std::string, std::stri
 ResultadoProceso EjecutaHastaListo(const std::vector<std::string>& args, const std::string& dir,
                                    const std::map<std::string, std::string>& entorno, int frames = 1, int senal = 15);
 
-// Runs the data builder; true when it exits 0.
+// Runs the data builder; true when it exits 0. The demo ("demo", DIR) comes with an options file
+// that holds only a calibration result, so that its first start shows the menu at once.
 bool EjecutaDatos(const std::vector<std::string>& args);
+// That options file: the middle machine class.
+constexpr const char* kOpcionesCalibradas = "[ .TIPOCPU 2 ]\r\n";
 
 // The environment of a game installed in "dir" with its output in dir/OUTPUT, headless
 // (SDL's dummy video and audio drivers) unless the caller changes them.
 std::map<std::string, std::string> EntornoJuego(const DirTemporal& dir);
 // Writes the demo data into "dir" and returns the environment of a game installed there.
 bool PreparaJuego(const DirTemporal& dir, std::map<std::string, std::string>& entorno);
+// As PreparaJuego, without the options file: the game's first start, which times the machine.
+bool PreparaPrimerArranque(const DirTemporal& dir, std::map<std::string, std::string>& entorno);
 
 std::string LeeFichero(const std::string& ruta);
 // The words of each line whose second word is "token": the entity's lines of a -Traza report.

@@ -1,6 +1,8 @@
 // The campaign's missions after the first in the demo: the harbour's mission folder copied under
 // their own folder and name, so the bonus mission, the bridge and the fort load as the harbour does.
+// The first start's speed calibration runs a copy too.
 #include "ConstructorDatos/EscritorBichos.h"
+#include "ConstructorDatos/EscritorBriefings.h"
 #include "ConstructorDatos/Ordenes.h"
 
 #include <algorithm>
@@ -21,11 +23,22 @@ struct Copia {
     std::string (*mision)();
 };
 
+// The calibration mission IS: the harbour with no briefing (and, like the harbour, no tutorial and
+// no mission logic), so that it plays from its first frame while the first start times it.
+std::string TextoMisionCalibracionDemo() {
+    std::string t = TextoMisionDemo();
+    const std::string briefing = SeccionBriefingPuertoDemo();
+    const size_t i = t.find(briefing);
+    if (i != std::string::npos) t.replace(i, briefing.size(), ".BRIEFING [ .INICIAL \"\" .PREVIEW \"\" .EVENTOS ( ) ]");
+    return t;
+}
+
 // The bonus mission PUERTO_B lives in PUERTOB; the bridge in PUENTE, with its crowd person; the
-// fort in FORTIN, with the harbour's animals.
+// fort in FORTIN, with the harbour's animals; the calibration mission in IS.
 const Copia kCopias[] = {{"PUERTOB", "PUERTO_B", nullptr},
                          {"PUENTE", "PUENTE", TextoMisionPuenteDemo},
-                         {"FORTIN", "FORTIN", TextoMisionFortinDemo}};
+                         {"FORTIN", "FORTIN", TextoMisionFortinDemo},
+                         {"IS", "IS", TextoMisionCalibracionDemo}};
 const char* const kOrigen = "PUERTO";
 
 bool LeeFichero(const fs::path& ruta, std::vector<uint8_t>& datos) {
