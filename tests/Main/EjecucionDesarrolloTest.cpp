@@ -264,23 +264,30 @@ TEST(EjecucionDesarrollo, IdaYVueltaSinJugadorDaLosMismosBytes) {
     EXPECT_EQ(Le32(bmp, 18), 640u);
     EXPECT_EQ(Le32(bmp, 22), 480u);
     EXPECT_EQ(uint8_t(bmp[28]), 24);
-    // The loaded game shows what the saved one showed, characters and pointer-less view included,
-    // above the basin (the water's ripples are not in the save) and away from the quay's outflow
-    // (its emitter stands at (620, 146) of this view; its particles are not in the save either).
+    // The loaded game shows what the saved one showed, characters, quays and pointer-less view
+    // included, but for the basin's water (x 80-559 from row 320 down: its ripples step as they
+    // are drawn and are not in the save) and the quay's outflow (its emitter stands at (620, 146)
+    // of this view; its particles start afresh on a load).
     const std::string cargada = LeeFichero(dir / "b.bmp");
     ASSERT_EQ(cargada.size(), bmp.size());
-    constexpr size_t kFila = 640 * 3, kFilaAgua = 320;
-    const size_t datos = Le32(bmp, 10), tierra = datos + (480 - kFilaAgua) * kFila;
+    constexpr size_t kFila = 640 * 3;
+    const size_t datos = Le32(bmp, 10);
     ASSERT_EQ(Le32(cargada, 10), datos);
-    size_t distintos = 0, comparados = 0;
-    for (size_t i = tierra; i < datos + 480 * kFila; i++) {
+    size_t distintos = 0, comparados = 0, distintosAgua = 0;
+    for (size_t i = datos; i < datos + 480 * kFila; i++) {
         const size_t x = (i - datos) % kFila / 3, y = 479 - (i - datos) / kFila;
+        if (x >= 80 && x < 560 && y >= 320) {
+            distintosAgua += bmp[i] != cargada[i];
+            continue;
+        }
         if (x >= 580 && y >= 106 && y < 246) continue;
         comparados++;
         distintos += bmp[i] != cargada[i];
     }
-    EXPECT_GT(comparados, kFilaAgua * kFila * 9 / 10);
+    EXPECT_GT(comparados, 480 * kFila * 2 / 3);
     EXPECT_EQ(distintos, 0u);
+    // The water does differ: this picture would show it if the ripples came back with the save.
+    EXPECT_GT(distintosAgua, 0u);
 
     // A cut save is refused, naming the file, and the run leaves with 1 at once.
     ASSERT_TRUE(EscribeFichero(dir / "corta.sav", a.substr(0, a.size() / 2)));
