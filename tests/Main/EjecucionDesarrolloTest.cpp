@@ -374,6 +374,30 @@ TEST_F(MismaEjecucion, GrabadaEnElTickCeroCargaYGrabaIgual) {
     EXPECT_TRUE(a == b) << PrimeraDiferencia(a, b);
 }
 
+// A save made on tick 0, before the first tick has advanced anything, loaded and run on goes as
+// the run that never stopped: the animations started at the mission's load wait for their first
+// tick as they did, and the dog food's smell, made that tick, stays its own.
+TEST_F(MismaEjecucion, GrabadaEnElTickCeroYSeguidaEsComoNoParar) {
+    DirTemporal seguida, partida;
+    const std::string a = Graba(seguida, {"-Warp", "PUERTO", "-Ticks", "150"});
+    const std::string cero = Graba(partida, {"-Warp", "PUERTO", "-Ticks", "0"});
+    ASSERT_TRUE(EscribeFichero(partida / "cero.sav", cero));
+    const std::string b = Graba(partida, {"-CargaPartida", "cero.sav", "-Ticks", "150"}, false);
+    ASSERT_GT(a.size(), kPosVueltas + 4);
+    EXPECT_TRUE(a == b) << PrimeraDiferencia(a, b);
+
+    // The tick-0 save holds started animators: its "ANIM" part has bytes with bit 0 set.
+    const size_t anim = cero.rfind("ANIM");
+    ASSERT_NE(anim, std::string::npos);
+    const uint32_t n = Le32(cero, anim + 4);
+    ASSERT_LE(anim + 8 + n, cero.size());
+    ASSERT_GE(n, 4u);
+    const uint32_t bichos = Le32(cero, anim + 8);
+    ASSERT_LE(4 + bichos, n);
+    const std::string bits = cero.substr(anim + 12, bichos);
+    EXPECT_TRUE(std::any_of(bits.begin(), bits.end(), [](char c) { return (c & 1) != 0; }));
+}
+
 // The words of the report's lines that start with "primera".
 std::vector<std::vector<std::string>> LineasInforme(const std::string& informe, const std::string& primera) {
     std::vector<std::vector<std::string>> r;
