@@ -264,23 +264,30 @@ TEST(EjecucionDesarrollo, IdaYVueltaSinJugadorDaLosMismosBytes) {
     EXPECT_EQ(Le32(bmp, 18), 640u);
     EXPECT_EQ(Le32(bmp, 22), 480u);
     EXPECT_EQ(uint8_t(bmp[28]), 24);
-    // The loaded game shows what the saved one showed, characters and pointer-less view included,
-    // above the basin (the water's ripples are not in the save) and away from the quay's outflow
-    // (its emitter stands at (620, 146) of this view; its particles are not in the save either).
+    // The loaded game shows what the saved one showed, characters, quays and pointer-less view
+    // included, but for the basin's water (x 80-559 from row 320 down: its ripples step as they
+    // are drawn and are not in the save) and the quay's outflow (its emitter stands at (620, 146)
+    // of this view; its particles start afresh on a load).
     const std::string cargada = LeeFichero(dir / "b.bmp");
     ASSERT_EQ(cargada.size(), bmp.size());
-    constexpr size_t kFila = 640 * 3, kFilaAgua = 320;
-    const size_t datos = Le32(bmp, 10), tierra = datos + (480 - kFilaAgua) * kFila;
+    constexpr size_t kFila = 640 * 3;
+    const size_t datos = Le32(bmp, 10);
     ASSERT_EQ(Le32(cargada, 10), datos);
-    size_t distintos = 0, comparados = 0;
-    for (size_t i = tierra; i < datos + 480 * kFila; i++) {
+    size_t distintos = 0, comparados = 0, distintosAgua = 0;
+    for (size_t i = datos; i < datos + 480 * kFila; i++) {
         const size_t x = (i - datos) % kFila / 3, y = 479 - (i - datos) / kFila;
+        if (x >= 80 && x < 560 && y >= 320) {
+            distintosAgua += bmp[i] != cargada[i];
+            continue;
+        }
         if (x >= 580 && y >= 106 && y < 246) continue;
         comparados++;
         distintos += bmp[i] != cargada[i];
     }
-    EXPECT_GT(comparados, kFilaAgua * kFila * 9 / 10);
+    EXPECT_GT(comparados, 480 * kFila * 2 / 3);
     EXPECT_EQ(distintos, 0u);
+    // The water does differ: this picture would show it if the ripples came back with the save.
+    EXPECT_GT(distintosAgua, 0u);
 
     // A cut save is refused, naming the file, and the run leaves with 1 at once.
     ASSERT_TRUE(EscribeFichero(dir / "corta.sav", a.substr(0, a.size() / 2)));
@@ -365,6 +372,30 @@ TEST_F(MismaEjecucion, GrabadaEnElTickCeroCargaYGrabaIgual) {
     const std::string b = Graba(dir, {"-CargaPartida", "cero.sav", "-Ticks", "0", "-NoDraw"}, false);
     ASSERT_GT(a.size(), kPosVueltas + 4);
     EXPECT_TRUE(a == b) << PrimeraDiferencia(a, b);
+}
+
+// A save made on tick 0, before the first tick has advanced anything, loaded and run on goes as
+// the run that never stopped: the animations started at the mission's load wait for their first
+// tick as they did, and the dog food's smell, made that tick, stays its own.
+TEST_F(MismaEjecucion, GrabadaEnElTickCeroYSeguidaEsComoNoParar) {
+    DirTemporal seguida, partida;
+    const std::string a = Graba(seguida, {"-Warp", "PUERTO", "-Ticks", "150"});
+    const std::string cero = Graba(partida, {"-Warp", "PUERTO", "-Ticks", "0"});
+    ASSERT_TRUE(EscribeFichero(partida / "cero.sav", cero));
+    const std::string b = Graba(partida, {"-CargaPartida", "cero.sav", "-Ticks", "150"}, false);
+    ASSERT_GT(a.size(), kPosVueltas + 4);
+    EXPECT_TRUE(a == b) << PrimeraDiferencia(a, b);
+
+    // The tick-0 save holds started animators: its "ANIM" part has bytes with bit 0 set.
+    const size_t anim = cero.rfind("ANIM");
+    ASSERT_NE(anim, std::string::npos);
+    const uint32_t n = Le32(cero, anim + 4);
+    ASSERT_LE(anim + 8 + n, cero.size());
+    ASSERT_GE(n, 4u);
+    const uint32_t bichos = Le32(cero, anim + 8);
+    ASSERT_LE(4 + bichos, n);
+    const std::string bits = cero.substr(anim + 12, bichos);
+    EXPECT_TRUE(std::any_of(bits.begin(), bits.end(), [](char c) { return (c & 1) != 0; }));
 }
 
 // The words of the report's lines that start with "primera".

@@ -234,6 +234,13 @@ public:
     void DesactivaDibujo();
     // Whether the main or shadow object was drawn in the game screen's last drawn frame.
     bool IsPintado() const { return pintado != 0; }
+    // What a play left for the next tick: bit 0, the animation just started (the tick does not
+    // advance it); bit 1, a new animation (the placement takes its offsets). A saved game keeps it.
+    uint8_t GetArranque() const { return uint8_t((empezada ? 1 : 0) | (animacionNueva ? 2 : 0)); }
+    void SetArranque(uint8_t bits) {
+        empezada = bits & 1;
+        animacionNueva = (bits >> 1) & 1;
+    }
 
     // Scene objects: the main object in a draw list (0-4) of the scenario's scene, with the model
     // drawable in its part 1. 0 when one was made; 1 without a scene.

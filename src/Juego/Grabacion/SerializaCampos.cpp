@@ -284,15 +284,15 @@ int SerializaRefPathTool(int grabar, PathTool*& campo, StreamGrabacion* s) {
 int SerializaIndiceMundo(int grabar, Ruido*& campo, StreamGrabacion* s) {
     if (!s) return 1;
     GestorRuidos* ruidos = g_Mundo ? g_Mundo->GetGestorRuidos() : nullptr;
-    int32_t lugar = grabar && campo && ruidos ? ruidos->GetRuidoPorId(campo) : -1;
+    int32_t lugar = grabar && campo && ruidos ? ruidos->GetLugarGuardado(campo) : -1;
     s->SerializaInt32(grabar, lugar);
     if (grabar || s->HayError()) return Resultado(s);
     if (lugar < 0) {
         campo = nullptr;
         return 0;
     }
-    if (!ruidos || lugar >= ruidos->GetNumRuidos()) return Fallo(s, "saved noise outside the noise list");
-    campo = ruidos->GetRuido(lugar);
+    if (!ruidos || lugar >= ruidos->GetNumGuardados()) return Fallo(s, "saved noise outside the noise list");
+    campo = ruidos->GetRuidoGuardado(lugar);
     return 0;
 }
 

@@ -431,6 +431,11 @@ public:
     // The waiting changes in a saved game: a count, then per change its polygon and escape polygon
     // (references), flags and mode. A load replaces the list; 0, or 1 on a damaged part.
     int SerializaCambiosAplazados(int grabar, StreamGrabacion* s);
+    // The animators' start bits (Animador::GetArranque), which their saved blocks do not hold: the
+    // character count and a byte per character in the list's order, then the same for the
+    // dummies (0 for none without an animator). A load sets them on the restored world; a count
+    // other than the world's or a byte above 3 fails it.
+    int SerializaArranquesAnimadores(int grabar, StreamGrabacion* s);
 
     ListaDiferida<Bicho*> bichos;
     // SELE, SELP, VISI, CHOC, OCLU, ESQU, EJEC, FLAS, FLAE, by bit order.

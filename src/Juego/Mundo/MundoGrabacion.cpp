@@ -2,6 +2,7 @@
 // found again by name, the characters with their list memberships, the dummies, the entes, the
 // crowd tables with the shared vision, and the pending grenades with the destruction managers.
 #include "EngineGrafico/AzarEfectos.h"
+#include "Juego/Animacion/Animador.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/Dummy.h"
 #include "Juego/Bichos/Ente.h"
@@ -27,6 +28,7 @@
 #include <cstring>
 #include <new>
 #include <type_traits>
+#include <vector>
 
 using namespace grabacion_mundo;
 
@@ -63,6 +65,27 @@ ListaDiferida<Bicho*>* ListaGuardada(Mundo& m, int i) {
     }
 }
 constexpr int kNumListasGuardadas = 13;
+
+// The start bits of the animators of a list's members, a byte per member in the list's order.
+template <class T> int SerializaArranques(int grabar, ListaEnlazada<T*>& lista, StreamGrabacion* s) {
+    int32_t n = lista.GetNumElementos();
+    if (!Cuenta(grabar, s, n, 1)) return 1;
+    if (!grabar && n != lista.GetNumElementos()) return Falla(s, "animator start bits for another world");
+    std::vector<uint8_t> bits(size_t(n), 0);
+    size_t i = 0;
+    if (grabar)
+        for (NodoLista* nodo = lista.GetPrimerNodo(); nodo; nodo = lista.GetSiguiente(nodo), i++)
+            if (Animador* a = ListaEnlazada<T*>::GetElemento(nodo)->animador) bits[i] = a->GetArranque();
+    if (n) s->Serializa(grabar, bits.data(), n);
+    if (s->HayError()) return 1;
+    if (grabar) return 0;
+    i = 0;
+    for (NodoLista* nodo = lista.GetPrimerNodo(); nodo; nodo = lista.GetSiguiente(nodo), i++) {
+        if (bits[i] > 3) return Falla(s, "animator start bits out of range");
+        if (Animador* a = ListaEnlazada<T*>::GetElemento(nodo)->animador) a->SetArranque(bits[i]);
+    }
+    return 0;
+}
 
 } // namespace
 
@@ -205,6 +228,12 @@ int Mundo::SerializaPartida(int grabar, StreamGrabacion* s) {
         if (r == 0 && !s->HayError()) GestorAtropellos::LlenaRejillas(*this);
     }
     return r || s->HayError() ? 1 : 0;
+}
+
+int Mundo::SerializaArranquesAnimadores(int grabar, StreamGrabacion* s) {
+    if (!s) return 1;
+    if (grabar) AplicaColas();
+    return SerializaArranques(grabar, bichos.miembros, s) || SerializaArranques(grabar, dummies.miembros, s) ? 1 : 0;
 }
 
 int Mundo::SerializaNombres(int grabar, StreamGrabacion* s) {

@@ -286,6 +286,25 @@ Ruido* GestorRuidos::GetRuido(int32_t i) const {
     return i >= 0 && size_t(i) < activos.size() ? activos[size_t(i)] : nullptr;
 }
 
+int32_t GestorRuidos::GetLugarGuardado(const Ruido* r) const {
+    int32_t base = 0;
+    for (const std::vector<Ruido*>* l : {&activos, &nuevos, &terminados}) {
+        for (size_t i = 0; i < l->size(); i++)
+            if ((*l)[i] == r) return base + int32_t(i);
+        base += int32_t(l->size());
+    }
+    return -1;
+}
+
+Ruido* GestorRuidos::GetRuidoGuardado(int32_t lugar) const {
+    if (lugar < 0) return nullptr;
+    for (const std::vector<Ruido*>* l : {&activos, &nuevos, &terminados}) {
+        if (size_t(lugar) < l->size()) return (*l)[size_t(lugar)];
+        lugar -= int32_t(l->size());
+    }
+    return nullptr;
+}
+
 int GestorRuidos::Serializa(int grabar, StreamGrabacion* s) {
     if (!grabar) {
         ResetIds();

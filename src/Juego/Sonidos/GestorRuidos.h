@@ -71,6 +71,11 @@ public:
     int32_t GetRuidoPorId(const Ruido* r) const;
     Ruido* GetRuido(int32_t i) const;
     int32_t GetNumRuidos() const { return int32_t(activos.size()); }
+    // A noise's place in the saved lists taken one after another (active, new, ended), -1 when it
+    // is in none: a noise made this tick is still found by the one who made it.
+    int32_t GetLugarGuardado(const Ruido* r) const;
+    Ruido* GetRuidoGuardado(int32_t lugar) const;
+    int32_t GetNumGuardados() const { return int32_t(activos.size() + nuevos.size() + terminados.size()); }
     int Serializa(int grabar, StreamGrabacion* s);
 
     static float GetRadioRuidoTipo(int32_t clave);

@@ -164,8 +164,8 @@ int SerializaPartidaMundo(int grabar, StreamGrabacion* s) {
 }
 
 // The tagged parts after the fixed ones, each its tag, a 32-bit length and that many bytes:
-// "APLZ", the world's waiting polygon changes, "TICK", the world's tick count, and while a
-// developer walk runs "CAMI".
+// "APLZ", the world's waiting polygon changes, "ANIM", the animators' start bits, "TICK", the
+// world's tick count, and while a developer walk runs "CAMI".
 void EscribeParte(StreamGrabacion& w, const char* etiqueta, const uint8_t* datos, uint32_t n) {
     char t[4];
     std::memcpy(t, etiqueta, 4);
@@ -182,6 +182,12 @@ int GrabaPartesFinales(StreamGrabacion& w) {
             return 1;
         }
         EscribeParte(w, "APLZ", a.GetDatos(), uint32_t(a.GetTamano()));
+        StreamGrabacionEscritura m(256, 256);
+        if (g_Mundo->SerializaArranquesAnimadores(1, &m) != 0 || m.HayError()) {
+            w.MarcaError(m.HayError() ? m.GetError() : "the animators' start bits failed");
+            return 1;
+        }
+        EscribeParte(w, "ANIM", m.GetDatos(), uint32_t(m.GetTamano()));
     }
     uint8_t tick[4];
     const uint32_t t = g_Mundo ? g_Mundo->tickJuego : 0;
@@ -229,6 +235,9 @@ int LeePartesFinales(StreamGrabacion& r, int32_t vueltas) {
         } else if (g_Mundo && std::memcmp(etiqueta, "APLZ", 4) == 0) {
             if (g_Mundo->SerializaCambiosAplazados(0, &r) != 0 && !r.HayError())
                 r.MarcaError("the waiting polygon changes failed");
+        } else if (g_Mundo && std::memcmp(etiqueta, "ANIM", 4) == 0) {
+            if (g_Mundo->SerializaArranquesAnimadores(0, &r) != 0 && !r.HayError())
+                r.MarcaError("the animators' start bits failed");
         } else if (ServiciosPantalla* s = GetServiciosPantalla(); s && std::memcmp(etiqueta, "CAMI", 4) == 0) {
             if (s->SerializaParteCamino(0, &r) != 0 && !r.HayError()) r.MarcaError("the walk part failed");
         } else {

@@ -167,6 +167,38 @@ TEST_F(Ruidos, ContinuoDuraHastaQuitarloYSeLiberaTrasDiezActualizaciones) {
     EXPECT_FALSE(g.QuitaRuido(nullptr));
 }
 
+// A reference saved by its place counts the active, new and ended lists one after another: a
+// noise made this tick, not yet active, is found again in the restored manager.
+TEST_F(Ruidos, ElLugarGuardadoCuentaLasTresListas) {
+    Ruido* activo = g.AddRuidoContinuo(K("RATA"), origen, Pol(3), nullptr);
+    ASSERT_NE(activo, nullptr);
+    g.Update();
+    Ruido* nuevo = g.AddRuidoContinuo(K("PCHU"), origen, Pol(3), nullptr);
+    ASSERT_NE(nuevo, nullptr);
+    EXPECT_EQ(g.GetRuidoPorId(nuevo), -1);
+    EXPECT_EQ(g.GetLugarGuardado(activo), 0);
+    EXPECT_EQ(g.GetLugarGuardado(nuevo), 1);
+    EXPECT_EQ(g.GetLugarGuardado(nullptr), -1);
+
+    StreamGrabacionEscritura w(64, 64);
+    ASSERT_EQ(g.Serializa(1, &w), 0);
+    GestorRuidos otro;
+    auto r = Lector(BytesEscritos(w));
+    ASSERT_EQ(otro.Serializa(0, r.get()), 0);
+    ASSERT_EQ(otro.GetNumGuardados(), 2);
+    ASSERT_NE(otro.GetRuidoGuardado(1), nullptr);
+    EXPECT_EQ(otro.GetRuidoGuardado(1)->id, nuevo->id);
+    EXPECT_EQ(otro.GetRuidoGuardado(1)->clave, K("PCHU"));
+    for (int32_t fuera : {-1, 2, 1000}) EXPECT_EQ(otro.GetRuidoGuardado(fuera), nullptr) << fuera;
+
+    // Ended, the first goes after the one that became active.
+    EXPECT_TRUE(g.QuitaRuido(activo));
+    g.Update();
+    EXPECT_EQ(g.GetLugarGuardado(nuevo), 0);
+    EXPECT_EQ(g.GetLugarGuardado(activo), 1);
+    EXPECT_EQ(g.GetRuidoGuardado(1), activo);
+}
+
 TEST_F(Ruidos, FormaGuardadaVuelveIgual) {
     ASSERT_TRUE(g.AddRuido(K("PIST"), origen, Pol(0), nullptr));
     g.Update();
