@@ -816,6 +816,8 @@ void GestorAplicacion::ReproduceDemo(const char* fichero, const char* carpeta, b
         g_SesionJuego->SetMision(g_GestorEventosInput->GetTextoReproductor2(),
                                  g_GestorEventosInput->GetTextoReproductor1());
     g_SupraInterfaz->SetTerminalVisible(g_GestorEventosInput->GetEstadoReproductor2());
+    // The viewers scroll at the edges as they did when the recording was made.
+    g_SupraInterfaz->SetFlagVisores(g_GestorEventosInput->GetEstadoReproductor1() != 0);
     interfazReproduccion_ = terminal;
     ShowCursor(cursor);
 }

@@ -26,6 +26,7 @@
 #include "Sonido/FicherosGrabacion.h"
 #include "Sonido/GestorEventosInput.h"
 #include "Sonido/GrabadorInput.h"
+#include "Sonido/ReproductorInput.h"
 #include "utils/Fichero.h"
 #include "utils/GestorFicheros.h"
 #include "utils/Memoria.h"
@@ -479,8 +480,10 @@ protected:
         ASSERT_EQ(ventana.Crea({640, 480, 16, false}, &eventos), 0);
         std::filesystem::create_directories(juego.Dir().Ruta() + "/OUTPUT");
         grabadorAnterior = g_GrabadorInput;
+        reproductorAnterior = g_ReproductorInput;
         eventosAnterior = g_GestorEventosInput;
         g_GrabadorInput = &grabador;
+        g_ReproductorInput = &reproductor;
         g_GestorEventosInput = &eventos;
         gestor.CargaMisionImpl("PUERTO", "PUERTO", false, false, false);
         ASSERT_NE(g_SupraInterfaz, nullptr);
@@ -490,6 +493,7 @@ protected:
         eventos.TerminaGrabacion();
         gestor.Destruye();
         g_GrabadorInput = grabadorAnterior;
+        g_ReproductorInput = reproductorAnterior;
         g_GestorEventosInput = eventosAnterior;
         ventana.Destruye();
         PlataformaVideoTermina();
@@ -503,9 +507,11 @@ protected:
     }
 
     GrabadorInput grabador;
+    ReproductorInput reproductor;
     GestorEventosInput eventos;
     VentanaPrincipal ventana;
     GrabadorInput* grabadorAnterior = nullptr;
+    ReproductorInput* reproductorAnterior = nullptr;
     GestorEventosInput* eventosAnterior = nullptr;
 };
 
@@ -542,5 +548,21 @@ TEST_F(GestorRolling, ElPuntoDeControlLlevaElScrollPorBordesYLaCargaPasaAPantall
         EXPECT_EQ(g_SupraInterfaz->GetFlagVisores(), c.reescribe ? !c.margen : c.margen);
         EXPECT_EQ(eventos.GetModoDemo(), GestorEventosInput::MODO_GRABANDO);
         EXPECT_EQ(PantallaCompleta(), !c.enVentana);
+    }
+}
+
+// A recording played back hands its margin byte to the viewers, over what the mission starts with.
+TEST_F(GestorRolling, LaReproduccionDevuelveAlVisorElScrollPorBordesDeLaGrabacion) {
+    for (bool margen : {true, false}) {
+        SCOPED_TRACE(testing::Message() << "margin " << margen);
+        eventos.TerminaGrabacion();
+        ASSERT_EQ(eventos.EmpiezaGrabacion("PUERTO", "PUERTO", "OUTPUT\\MARGEN.ROL", margen, true, false), 0);
+        eventos.TerminaGrabacion();
+        gestor.ReproduceDemo("MARGEN.ROL", "", false, true, 0, 0, 0);
+        ASSERT_EQ(eventos.GetModoDemo(), GestorEventosInput::MODO_REPRODUCIENDO);
+        ASSERT_NE(g_SupraInterfaz, nullptr);
+        EXPECT_EQ(g_SupraInterfaz->GetFlagVisores(), margen);
+        EXPECT_TRUE(g_SupraInterfaz->IsTerminalVisible());
+        eventos.TerminaReproduccion();
     }
 }
