@@ -1,6 +1,7 @@
 // The character and volume overlays over a small world: the lists' crosses and volumes, the general
 // page's trace colours, the colliding radii, the character grids, the velocity arrows and the
 // dummies.
+#include "CamaraCenitalTrazas.h"
 #include "Desarrollo/TrazasBichos.h"
 
 #include "Juego/Bichos/Bicho.h"
@@ -28,16 +29,6 @@
 #include <vector>
 
 namespace {
-
-// Looks down: a world point (x, y, z) lands on pixel (x + 100, y - z + 100).
-CamaraTraza CamaraTrazasBichosPrueba() {
-    CamaraTraza c;
-    float m[9] = {1, 0, 0, 0, 0, 0, 0, 1, -1};
-    std::memcpy(c.proyeccion.m, m, sizeof m);
-    c.transformacion = TransformacionPixel{-100.0f, -100.0f, 1.0f};
-    c.escenario = 0;
-    return c;
-}
 
 // A motor that reports a fixed velocity.
 class MotorTrazasBichosPrueba : public Motor {
@@ -89,7 +80,7 @@ TEST_F(TrazasBichosMundoTest, CadaListaDibujaSusBichosEnSuColor) {
         // Only this overlay's list holds them.
         for (const ListaBichosTraza& otra : kListasBichosTraza) {
             lienzo_.Llena(0);
-            DibujaListaBichosTraza(area_, CamaraTrazasBichosPrueba(), *GetListaBichosTraza(mundo_, otra.id), color);
+            DibujaListaBichosTraza(area_, CamaraCenitalTrazas(), *GetListaBichosTraza(mundo_, otra.id), color);
             if (otra.id != l.id) {
                 EXPECT_EQ(Colores(0, 400), vacio) << l.id << " " << otra.id;
                 continue;
@@ -115,7 +106,7 @@ TEST_F(TrazasBichosMundoTest, GeneralEnElColorDeSuTipoYSinContenidos) {
     b_.tipoTraza = 99;                   // an unknown type is the first one, white
     d.volumen = &cilindro_;
     RegistraBichos(mundo_, {&a_, &b_, &c_, &d});
-    DibujaBichosGeneralTraza(area_, CamaraTrazasBichosPrueba(), mundo_);
+    DibujaBichosGeneralTraza(area_, CamaraCenitalTrazas(), mundo_);
     const uint16_t azul = area_.GetColor(0, 0, 255), verde = area_.GetColor(0, 255, 0);
     EXPECT_EQ(Colores(0, 160), (std::set<uint16_t>{0, azul, verde}));
     EXPECT_EQ(Colores(244, 257), (std::set<uint16_t>{0, 0xFFFF}));
@@ -129,20 +120,20 @@ TEST_F(TrazasBichosMundoTest, VolumenPoligonoConBaseYTechoYOtrosTiposNada) {
     const Vertice2D q[4] = {{-10, -10}, {10, -10}, {10, 10}, {-10, 10}};
     ASSERT_EQ(p.SetContorno(30, 4, q), 0);
     const float pos[3] = {0, 0, 0};
-    DibujaVolumenTraza(area_, CamaraTrazasBichosPrueba(), &p, pos, 0, 0xF800, 0x001F);
+    DibujaVolumenTraza(area_, CamaraCenitalTrazas(), &p, pos, 0, 0xF800, 0x001F);
     EXPECT_EQ(lienzo_.Pixel(100, 110), 0xF800); // the base's near side
     EXPECT_EQ(lienzo_.Pixel(100, 60), 0x001F);  // the top's far side, 30 up
     EXPECT_EQ(lienzo_.Pixel(90, 95), 0xF800);   // a vertical edge
     EXPECT_EQ(Colores(0, 400), (std::set<uint16_t>{0, 0xF800, 0x001F}));
     // Without a second colour the top is in the first.
     lienzo_.Llena(0);
-    DibujaVolumenTraza(area_, CamaraTrazasBichosPrueba(), &p, pos, 0, 0xF800, 0);
+    DibujaVolumenTraza(area_, CamaraCenitalTrazas(), &p, pos, 0, 0xF800, 0);
     EXPECT_EQ(lienzo_.Pixel(100, 60), 0xF800);
     // A plain volume of no drawn kind, and none at all.
     lienzo_.Llena(0);
     VolColision base;
-    DibujaVolumenTraza(area_, CamaraTrazasBichosPrueba(), &base, pos, 0, 0xF800, 0);
-    DibujaVolumenTraza(area_, CamaraTrazasBichosPrueba(), nullptr, pos, 0, 0xF800, 0);
+    DibujaVolumenTraza(area_, CamaraCenitalTrazas(), &base, pos, 0, 0xF800, 0);
+    DibujaVolumenTraza(area_, CamaraCenitalTrazas(), nullptr, pos, 0, 0xF800, 0);
     EXPECT_EQ(Colores(0, 400), (std::set<uint16_t>{0}));
 }
 
@@ -152,7 +143,7 @@ TEST_F(TrazasBichosMundoTest, RadiosDeLosChocablesConRadio) {
     b_.volumen = &sinRadio;
     ListaEnlazada<Bicho*>& chocables = const_cast<ListaEnlazada<Bicho*>&>(*GetListaBichosTraza(mundo_, 11));
     for (Bicho* b : {&a_, &b_, &c_}) chocables.Add(b);
-    DibujaRadiosChocablesTraza(area_, CamaraTrazasBichosPrueba(), mundo_);
+    DibujaRadiosChocablesTraza(area_, CamaraCenitalTrazas(), mundo_);
     const uint16_t color = area_.GetColor(0, 128, 255);
     EXPECT_EQ(Colores(0, 400), (std::set<uint16_t>{0, color}));
     EXPECT_EQ(lienzo_.Pixel(120, 100), color);
@@ -165,7 +156,7 @@ TEST_F(TrazasBichosMundoTest, RejillaRellenaLasCeldasUsadasYCuenta) {
     RejillaBichos r;
     ASSERT_EQ(r.Init(-64, -64, 64, 64, 64), 0);
     r.AddBicho(&a_); // at (0, 0): the cell from (0, 0) to (64, 64)
-    DibujaRejillaBichosTraza(area_, CamaraTrazasBichosPrueba(), r, 0);
+    DibujaRejillaBichosTraza(area_, CamaraCenitalTrazas(), r, 0);
     const uint16_t borde = area_.GetColor(144, 144, 255);
     EXPECT_EQ(lienzo_.Pixel(164, 120), borde);
     EXPECT_NE(lienzo_.Pixel(130, 130), 0); // filled
@@ -175,7 +166,7 @@ TEST_F(TrazasBichosMundoTest, RejillaRellenaLasCeldasUsadasYCuenta) {
     // An unbuilt grid draws nothing.
     lienzo_.Llena(0);
     RejillaBichos nueva;
-    DibujaRejillaBichosTraza(area_, CamaraTrazasBichosPrueba(), nueva, 0);
+    DibujaRejillaBichosTraza(area_, CamaraCenitalTrazas(), nueva, 0);
     EXPECT_EQ(Colores(0, 400), (std::set<uint16_t>{0}));
 }
 
@@ -207,7 +198,7 @@ TEST_F(TrazasBichosMundoTest, FisicaPartidaSegunElRumbo) {
         a_.flagsEstado = k.flagsEstado;
         a_.escenario = k.escenario;
         lienzo_.Llena(0);
-        DibujaFisicaTraza(area_, CamaraTrazasBichosPrueba(), mundo_);
+        DibujaFisicaTraza(area_, CamaraCenitalTrazas(), mundo_);
         const std::set<uint16_t> s = Colores(0, 400);
         EXPECT_EQ(s.count(cian) > 0, k.cian) << k.tipoMotor << " " << k.vx << " " << k.vy;
         EXPECT_EQ(s.count(rojo) > 0, k.rojo) << k.tipoMotor << " " << k.vx << " " << k.vy;
@@ -217,7 +208,7 @@ TEST_F(TrazasBichosMundoTest, FisicaPartidaSegunElRumbo) {
     motor.tipoMotor = 0, motor.v[0] = 3, motor.v[1] = 0;
     a_.flagsEstado = 0, a_.escenario = 0;
     lienzo_.Llena(0);
-    DibujaFisicaTraza(area_, CamaraTrazasBichosPrueba(), mundo_);
+    DibujaFisicaTraza(area_, CamaraCenitalTrazas(), mundo_);
     EXPECT_EQ(lienzo_.Pixel(128, 100), rojo);
     EXPECT_EQ(lienzo_.Pixel(135, 100), 0);
     VaciaBichos(mundo_);
@@ -239,7 +230,7 @@ TEST_F(TrazasBichosMundoTest, DummysDelSectorConYSinVolumen) {
     ListaEnlazada<Dummy*> lista;
     for (Dummy* d : {&conVolumen, &sinVolumen, &otroSector, &sinPoligono}) lista.Add(d);
     const uint16_t azul = area_.GetColor(0, 0, 255);
-    DibujaDummysTraza(area_, CamaraTrazasBichosPrueba(), lista, tabla.GetSector(0), azul);
+    DibujaDummysTraza(area_, CamaraCenitalTrazas(), lista, tabla.GetSector(0), azul);
     EXPECT_EQ(Colores(0, 160), (std::set<uint16_t>{0, azul}));
     EXPECT_EQ(lienzo_.Pixel(120, 100), azul);
     std::set<uint16_t> elipse = Colores(240, 261);
@@ -247,7 +238,7 @@ TEST_F(TrazasBichosMundoTest, DummysDelSectorConYSinVolumen) {
     EXPECT_EQ(elipse.count(azul), 0u);
     EXPECT_EQ(Colores(300, 400), (std::set<uint16_t>{0}));
     lienzo_.Llena(0);
-    DibujaDummysTraza(area_, CamaraTrazasBichosPrueba(), lista, nullptr, azul);
+    DibujaDummysTraza(area_, CamaraCenitalTrazas(), lista, nullptr, azul);
     EXPECT_EQ(Colores(0, 400), (std::set<uint16_t>{0}));
     lista.Vacia();
 }
@@ -273,7 +264,7 @@ TEST_F(TrazasBichosMundoTest, ZonasDeSeleccionSegunLasOpciones) {
     } casos[] = {{0, cian, false}, {1, cian, false}, {2, anillo, false}, {3, anillo, true}};
     for (const Caso& k : casos) {
         lienzo_.Llena(0);
-        DibujaZonasSeleccionTraza(area_, CamaraTrazasBichosPrueba(), mundo_, k.opciones);
+        DibujaZonasSeleccionTraza(area_, CamaraCenitalTrazas(), mundo_, k.opciones);
         EXPECT_EQ(lienzo_.Pixel(100, 120), k.contorno) << k.opciones;
         EXPECT_EQ(lienzo_.Pixel(250, 120), k.contorno) << k.opciones; // the area's
         // The four occlusion samples, as small red pentagons on the ring's axes.
@@ -283,7 +274,7 @@ TEST_F(TrazasBichosMundoTest, ZonasDeSeleccionSegunLasOpciones) {
     }
     // Option 3 without a commando draws only the zones.
     lienzo_.Llena(0);
-    DibujaZonasSeleccionTraza(area_, CamaraTrazasBichosPrueba(), mundo_, 4);
+    DibujaZonasSeleccionTraza(area_, CamaraCenitalTrazas(), mundo_, 4);
     const uint16_t verde = area_.GetColor(0, 255, 0), celeste = area_.GetColor(0, 128, 255);
     EXPECT_EQ(Colores(0, 400), (std::set<uint16_t>{0, cian}));
     // With one facing A from 50 units: A in green, and the cone's sides 400 long at 60 degrees.
@@ -292,7 +283,7 @@ TEST_F(TrazasBichosMundoTest, ZonasDeSeleccionSegunLasOpciones) {
     a_.flagsA = 1;
     RegistraBichos(mundo_, {&comando});
     lienzo_.Llena(0);
-    DibujaZonasSeleccionTraza(area_, CamaraTrazasBichosPrueba(), mundo_, 4);
+    DibujaZonasSeleccionTraza(area_, CamaraCenitalTrazas(), mundo_, 4);
     EXPECT_EQ(lienzo_.Pixel(100, 120), verde);
     EXPECT_EQ(lienzo_.Pixel(250, 120), cian); // the area is not a character
     EXPECT_GT(Colores(74, 77, 140, 146).count(celeste), 0u);
@@ -339,7 +330,7 @@ TEST_F(TrazasBichosMundoTest, VistaConoYBandasHastaLosVistos) {
     for (const Caso& k : casos) {
         vigia.flagsEstado = k.flagsEstado;
         lienzo_.Llena(0);
-        DibujaVistasTraza(area_, CamaraTrazasBichosPrueba(), mundo_, k.sector, k.opciones);
+        DibujaVistasTraza(area_, CamaraCenitalTrazas(), mundo_, k.sector, k.opciones);
         const std::set<uint16_t> s = Colores(0, 400);
         EXPECT_EQ(s.count(propio) > 0, k.cono) << k.opciones; // along the watcher's own facing
         EXPECT_EQ(Colores(150, 153, 95, 105).count(propio) > 0, k.cono) << k.opciones;
@@ -350,12 +341,12 @@ TEST_F(TrazasBichosMundoTest, VistaConoYBandasHastaLosVistos) {
     vigia.flagsEstado = 0;
     vigia.bandoOriginal = BANDO_ALEMAN;
     lienzo_.Llena(0);
-    DibujaVistasTraza(area_, CamaraTrazasBichosPrueba(), mundo_, tabla.GetSector(0), 0);
+    DibujaVistasTraza(area_, CamaraCenitalTrazas(), mundo_, tabla.GetSector(0), 0);
     EXPECT_EQ(lienzo_.Pixel(140, 70), medio(area_.GetColor(192, 0, 0)));
     // An inactive vision draws nothing.
     v.flags = 0;
     lienzo_.Llena(0);
-    DibujaVistasTraza(area_, CamaraTrazasBichosPrueba(), mundo_, tabla.GetSector(0), 0);
+    DibujaVistasTraza(area_, CamaraCenitalTrazas(), mundo_, tabla.GetSector(0), 0);
     EXPECT_EQ(Colores(0, 400), (std::set<uint16_t>{0}));
     v.percibidos.clear();
     vigia.vista = nullptr;

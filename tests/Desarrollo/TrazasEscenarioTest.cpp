@@ -1,5 +1,6 @@
 // The second group of viewer overlays: the viewer's information page, the vehicle friction lines
 // and the run-over warning boxes.
+#include "CamaraCenitalTrazas.h"
 #include "Desarrollo/DibujoTrazas.h"
 #include "Desarrollo/ManejadoresTrazas.h"
 #include "Juego/Mundo/LineaRoce.h"
@@ -15,16 +16,6 @@
 #include <vector>
 
 namespace {
-
-// Looking down: world (0, 0, 0) at pixel (100, 100), one unit a pixel, z up the screen.
-CamaraTraza CamaraEscenarioTrazasPrueba() {
-    CamaraTraza c;
-    float m[9] = {1, 0, 0, 0, 0, 0, 0, 1, -1};
-    std::memcpy(c.proyeccion.m, m, sizeof m);
-    c.transformacion = TransformacionPixel{-100.0f, -100.0f, 1.0f};
-    c.escenario = 0;
-    return c;
-}
 
 TEST(TrazasEscenarioTest, PaginaDelVisor) {
     DatosCamaraEscenarioTraza d;
@@ -80,7 +71,7 @@ TEST(TrazasEscenarioTest, LineasDeRoceMarcanElGiroPermitido) {
         lineas[0].Init(p0, p1, c.giro, 0);
         // A line never set up is passed over.
         lienzo.Llena(0);
-        DibujaLineasRoceTraza(a, CamaraEscenarioTrazasPrueba(), lineas);
+        DibujaLineasRoceTraza(a, CamaraCenitalTrazas(), lineas);
         const std::vector<uint16_t> p = lienzo.Pixeles();
         EXPECT_EQ(p[size_t(100 * 300 + 140)], c.en140) << c.giro;
         EXPECT_EQ(p[size_t(100 * 300 + 160)], c.en160) << c.giro;
@@ -96,7 +87,7 @@ TEST(TrazasEscenarioTest, ZonaDeAvisoComoCajaDeCincuenta) {
     const float esquinas[4][2] = {{-10, -10}, {10, -10}, {10, 10}, {-10, 10}};
     for (int32_t i = 0; i < 4; i++) zona.GetVertices()[i] = Vertice2D{esquinas[i][0], esquinas[i][1]};
     lienzo.Llena(0);
-    DibujaZonaAvisoTraza(a, CamaraEscenarioTrazasPrueba(), zona, 0);
+    DibujaZonaAvisoTraza(a, CamaraCenitalTrazas(), zona, 0);
     const std::vector<uint16_t> p = lienzo.Pixeles();
     const uint16_t color = a.GetColor(92, 192, 78);
     EXPECT_EQ(p[size_t(65 * 200 + 100)], color);  // the upper ring, 25 up

@@ -1,5 +1,6 @@
 // The world object overlays: the hanging line of a cable round its characters, the noises, the
 // explosions and the view indicator's pieces, over a small sector fixture.
+#include "CamaraCenitalTrazas.h"
 #include "Desarrollo/DibujoTrazas.h"
 #include "Desarrollo/ManejadoresTrazas.h"
 #include "Juego/Bichos/Bicho.h"
@@ -21,16 +22,6 @@
 #include <vector>
 
 namespace {
-
-// Looking down: world (0, 0, 0) at pixel (100, 100), one unit a pixel, z up the screen.
-CamaraTraza CamaraObjetosTrazasPrueba(int32_t escenario) {
-    CamaraTraza c;
-    float m[9] = {1, 0, 0, 0, 0, 0, 0, 1, -1};
-    std::memcpy(c.proyeccion.m, m, sizeof m);
-    c.transformacion = TransformacionPixel{-100.0f, -100.0f, 1.0f};
-    c.escenario = escenario;
-    return c;
-}
 
 TEST(TrazasObjetosTest, LineaDelCableRodeaASusBichos) {
     Cable::Nodo n0, n1;
@@ -91,7 +82,7 @@ TEST_F(TrazasObjetosSectorTest, RuidosDelEscenarioDelVisor) {
     for (int32_t escenario : {0, 1}) {
         fuente.escenario = escenario;
         lienzo_.Llena(0);
-        DibujaRuidosTraza(a, CamaraObjetosTrazasPrueba(0), ruidos);
+        DibujaRuidosTraza(a, CamaraCenitalTrazas(0), ruidos);
         const std::set<uint16_t> c = Colores();
         EXPECT_EQ(c.count(a.GetColor(255, 192, 192)) > 0, escenario == 0) << escenario;
         // The reach: the circle 40 pixels right of the noise.
@@ -109,11 +100,11 @@ TEST_F(TrazasObjetosSectorTest, ExplosionesDelSectorDelVisor) {
     lista.Add(&e);
     for (int32_t s : {0, 1}) {
         lienzo_.Llena(0);
-        DibujaExplosionesTraza(a, CamaraObjetosTrazasPrueba(s), lista, tabla_.GetSector(s));
+        DibujaExplosionesTraza(a, CamaraCenitalTrazas(s), lista, tabla_.GetSector(s));
         EXPECT_EQ(Colores().count(a.GetColor(255, 192, 0)) > 0, s == 0) << s;
     }
     lienzo_.Llena(0);
-    DibujaExplosionesTraza(a, CamaraObjetosTrazasPrueba(0), lista, nullptr);
+    DibujaExplosionesTraza(a, CamaraCenitalTrazas(0), lista, nullptr);
     EXPECT_EQ(Colores(), (std::set<uint16_t>{0}));
 }
 
@@ -126,7 +117,7 @@ TEST_F(TrazasObjetosSectorTest, PiezasDeLaVistaRellenasPorBanda) {
     piezas[1].n = 2; // too few points: not drawn
     piezas[1].p[1][0] = 60;
     lienzo_.Llena(0);
-    DibujaPiezasVistaTraza(a, CamaraObjetosTrazasPrueba(0), std::span<const PiezaVista>(piezas, 2), 3, 4, 5);
+    DibujaPiezasVistaTraza(a, CamaraCenitalTrazas(0), std::span<const PiezaVista>(piezas, 2), 3, 4, 5);
     const uint16_t banda1 = Pixel(110, 95);
     EXPECT_NE(banda1, 0);          // inside the filled piece
     EXPECT_EQ(Pixel(130, 100), 0); // the short piece draws nothing
@@ -137,7 +128,7 @@ TEST_F(TrazasObjetosSectorTest, PiezasDeLaVistaRellenasPorBanda) {
     // Another band, another colour of the palette.
     piezas[0].banda = 2;
     lienzo_.Llena(0);
-    DibujaPiezasVistaTraza(a, CamaraObjetosTrazasPrueba(0), std::span<const PiezaVista>(piezas, 1), 0, 0, 0);
+    DibujaPiezasVistaTraza(a, CamaraCenitalTrazas(0), std::span<const PiezaVista>(piezas, 1), 0, 0, 0);
     EXPECT_NE(Pixel(110, 95), 0);
     EXPECT_NE(Pixel(110, 95), banda1);
 }

@@ -1,5 +1,6 @@
 // The wall and facade overlays over small fixtures: wall segments against bare edges, fence frames
 // by option, facades by their switches and scenario, and the side panel in the corner.
+#include "CamaraCenitalTrazas.h"
 #include "Desarrollo/TrazasParedes.h"
 
 #include "Juego/Bichos/Bicho.h"
@@ -25,16 +26,6 @@
 #include <set>
 
 namespace {
-
-// Looks down: a world point (x, y, z) lands on pixel (x + 100, y - z + 100).
-CamaraTraza CamaraTrazasParedesPrueba() {
-    CamaraTraza c;
-    float m[9] = {1, 0, 0, 0, 0, 0, 0, 1, -1};
-    std::memcpy(c.proyeccion.m, m, sizeof m);
-    c.transformacion = TransformacionPixel{-100.0f, -100.0f, 1.0f};
-    c.escenario = 0;
-    return c;
-}
 
 class TrazasParedesFixture : public ::testing::Test {
 protected:
@@ -72,7 +63,7 @@ TEST_F(TrazasParedesFixture, TramosEnBlancoYAristasSinRegistroEnMagenta) {
     t.inicio[0] = 10, t.fin[0] = 5, t.fin[1] = 5, t.grupo = 7;
     o.aristas[0].tramos.push_back(t);
     o.contornos.push_back(ContornoOcupante{0, {{{-6, -2, -6, 2}}}, 0});
-    DibujaTramosParedesTraza(area_, CamaraTrazasParedesPrueba(), s_->GetPoligono(0), s_->GetNumPoligonos1());
+    DibujaTramosParedesTraza(area_, CamaraCenitalTrazas(), s_->GetPoligono(0), s_->GetNumPoligonos1());
     const uint16_t blanco = 0xFFFF, magenta = area_.GetColor(255, 0, 255), azul = area_.GetColor(0, 0, 255);
     EXPECT_TRUE(Cerca(107, 102, blanco));  // the segment
     EXPECT_FALSE(Cerca(95, 105, magenta)); // edge 1: a record without segments draws nothing
@@ -86,11 +77,11 @@ TEST_F(TrazasParedesFixture, TramosEnBlancoYAristasSinRegistroEnMagenta) {
     for (auto [x, y] : {std::pair{195, 95}, {205, 95}, {195, 105}, {205, 105}}) EXPECT_TRUE(Cerca(x, y, magenta));
     // The wall-segment drawer shows only the segments, in yellow.
     lienzo_.Llena(0);
-    DibujaSegmentosParedTraza(area_, CamaraTrazasParedesPrueba(), s_->GetPoligono(0), s_->GetNumPoligonos1());
+    DibujaSegmentosParedTraza(area_, CamaraCenitalTrazas(), s_->GetPoligono(0), s_->GetNumPoligonos1());
     EXPECT_EQ(Colores(0, 400), (std::set<uint16_t>{0, area_.GetColor(255, 255, 0)}));
     EXPECT_TRUE(Cerca(107, 102, area_.GetColor(255, 255, 0)));
     lienzo_.Llena(0);
-    DibujaTramosParedesTraza(area_, CamaraTrazasParedesPrueba(), nullptr, 3);
+    DibujaTramosParedesTraza(area_, CamaraCenitalTrazas(), nullptr, 3);
     EXPECT_EQ(Colores(0, 400), (std::set<uint16_t>{0}));
 }
 
@@ -125,7 +116,7 @@ TEST_F(TrazasParedesFixture, VallasYSegmentosSegunLasOpciones) {
     } casos[] = {{0, false, true}, {1, true, true}, {2, false, false}, {3, true, false}};
     for (const Caso& k : casos) {
         lienzo_.Llena(0);
-        DibujaConectividadTraza(area_, CamaraTrazasParedesPrueba(), mundo, *s_, k.opciones);
+        DibujaConectividadTraza(area_, CamaraCenitalTrazas(), mundo, *s_, k.opciones);
         EXPECT_EQ(Cerca(65, 160, amarillo), k.segmentos) << k.opciones;
         // Base, uprights and top of the fence in its sector.
         for (auto [x, y] : {std::pair{270, 150}, {250, 135}, {290, 135}, {270, 120}})
@@ -168,7 +159,7 @@ TEST_F(TrazasParedesFixture, FachadaSegunSusInterruptoresYEscenario) {
         FachadaTraza f = FachadaParedesPrueba();
         f.escenario = k.escenario;
         lienzo_.Llena(0);
-        DibujaFachadaTraza(area_, CamaraTrazasParedesPrueba(), f, k.soloId, k.sinLineas);
+        DibujaFachadaTraza(area_, CamaraCenitalTrazas(), f, k.soloId, k.sinLineas);
         EXPECT_EQ(Colores(150, 160, 75, 92).count(blanco) > 0, k.rotulo) << k.soloId << k.sinLineas;
         // "Id/Id Grupo 7/3" runs far right of the point; "7" does not.
         EXPECT_EQ(Colores(200, 400, 75, 92).count(blanco) > 0, k.largo) << k.soloId << k.sinLineas;
@@ -184,7 +175,7 @@ TEST_F(TrazasParedesFixture, FachadaSegunSusInterruptoresYEscenario) {
     FachadaTraza vacia;
     vacia.escenario = 0;
     lienzo_.Llena(0);
-    DibujaFachadaTraza(area_, CamaraTrazasParedesPrueba(), vacia, false, false);
+    DibujaFachadaTraza(area_, CamaraCenitalTrazas(), vacia, false, false);
     EXPECT_EQ(Colores(0, 400), (std::set<uint16_t>{0}));
 }
 
@@ -241,7 +232,7 @@ TEST_F(TrazasParedesFixture, VallasInteresantesConCunaYPuntos) {
     ContactoMapa::leeLinea = LineaContactoParedesPrueba;
     const uint16_t rojo = area_.GetColor(255, 0, 0), blanco = 0xFFFF, azul = area_.GetColor(0, 0, 255),
                    verde = area_.GetColor(0, 255, 0);
-    DibujaInteresantesTraza(area_, CamaraTrazasParedesPrueba(), comando, r, false);
+    DibujaInteresantesTraza(area_, CamaraCenitalTrazas(), comando, r, false);
     EXPECT_TRUE(Cerca(100, 150, rojo));  // the fence
     EXPECT_TRUE(Cerca(70, 50, rojo));    // the marked standing point
     EXPECT_TRUE(Cerca(160, 40, blanco)); // the other
@@ -261,7 +252,7 @@ TEST_F(TrazasParedesFixture, VallasInteresantesConCunaYPuntos) {
     // A character of another scenario shows nothing.
     lienzo_.Llena(0);
     comando.escenario = 1;
-    DibujaInteresantesTraza(area_, CamaraTrazasParedesPrueba(), comando, r, false);
+    DibujaInteresantesTraza(area_, CamaraCenitalTrazas(), comando, r, false);
     EXPECT_EQ(Colores(0, 400), (std::set<uint16_t>{0}));
     ContactoMapa::leeLinea = anterior;
 }

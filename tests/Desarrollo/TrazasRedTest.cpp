@@ -1,5 +1,6 @@
 // The path overlays: the segment network with its kept curves, the invasion map and the route-node
 // walks, over two small sectors.
+#include "CamaraCenitalTrazas.h"
 #include "Desarrollo/DibujoTrazas.h"
 #include "Desarrollo/ManejadoresTrazas.h"
 #include "Juego/Bichos/Bicho.h"
@@ -21,16 +22,6 @@
 #include <string>
 
 namespace {
-
-// Looking down: world (0, 0, 0) at pixel (100, 100), one unit a pixel.
-CamaraTraza CamaraRedTrazasPrueba(int32_t escenario) {
-    CamaraTraza c;
-    float m[9] = {1, 0, 0, 0, 0, 0, 0, 1, -1};
-    std::memcpy(c.proyeccion.m, m, sizeof m);
-    c.transformacion = TransformacionPixel{-100.0f, -100.0f, 1.0f};
-    c.escenario = escenario;
-    return c;
-}
 
 class TrazasRedTest : public ::testing::Test {
 protected:
@@ -81,9 +72,9 @@ TEST_F(TrazasRedTest, LaCacheDeRailesSeRehaceTrasReinicioUOtraMision) {
         ASSERT_EQ(cache_.puntos.size(), 1u);
         EXPECT_TRUE(cache_.puntos[0].empty());
         // While the viewer shows another group's scenario the rebuild waits.
-        DibujaRailesTraza(lienzo_.area, CamaraRedTrazasPrueba(0), grafos_, tabla_, cache_);
+        DibujaRailesTraza(lienzo_.area, CamaraCenitalTrazas(0), grafos_, tabla_, cache_);
         EXPECT_TRUE(cache_.reconstruir);
-        DibujaRailesTraza(lienzo_.area, CamaraRedTrazasPrueba(1), grafos_, tabla_, cache_);
+        DibujaRailesTraza(lienzo_.area, CamaraCenitalTrazas(1), grafos_, tabla_, cache_);
         EXPECT_FALSE(cache_.reconstruir);
         ASSERT_EQ(cache_.puntos[0].size(), 64u);
         EXPECT_FLOAT_EQ(cache_.puntos[0].back().x, 100);
@@ -98,7 +89,7 @@ TEST_F(TrazasRedTest, ManiobraSoloEnElGrupoCero) {
     } casos[] = {{1, true, true}, {0, true, false}, {2, false, false}, {-1, false, false}};
     for (const Caso& c : casos) {
         lienzo_.Llena(0);
-        DibujaRailesTraza(lienzo_.area, CamaraRedTrazasPrueba(c.escenario), grafos_, tabla_, cache_);
+        DibujaRailesTraza(lienzo_.area, CamaraCenitalTrazas(c.escenario), grafos_, tabla_, cache_);
         const std::set<uint16_t> colores = Colores();
         EXPECT_EQ(colores.count(Color(255, 0, 0)) > 0, c.dibuja) << c.escenario;
         EXPECT_EQ(colores.count(0xFFFF) > 0, c.dibuja) << c.escenario;
@@ -110,7 +101,7 @@ TEST_F(TrazasRedTest, ManiobraSoloEnElGrupoCero) {
     // Without the flag the first group shows only the segment's number.
     grafos_.GetGrafo(0)->GetTramo(0)->maniobra = 0;
     lienzo_.Llena(0);
-    DibujaRailesTraza(lienzo_.area, CamaraRedTrazasPrueba(1), grafos_, tabla_, cache_);
+    DibujaRailesTraza(lienzo_.area, CamaraCenitalTrazas(1), grafos_, tabla_, cache_);
     EXPECT_FALSE(Colores().count(Color(0, 255, 0)));
 }
 
@@ -131,7 +122,7 @@ TEST_F(TrazasRedTest, MapaInvasionPorTimerYSector) {
     for (const Caso& c : casos) {
         e->timer = c.timer;
         lienzo_.Llena(0);
-        DibujaMapaInvasionTraza(lienzo_.area, CamaraRedTrazasPrueba(0), mapa, s0);
+        DibujaMapaInvasionTraza(lienzo_.area, CamaraCenitalTrazas(0), mapa, s0);
         EXPECT_EQ(Pixel(150, 100), c.color) << c.timer;
         // The edge to the node of the other sector is not drawn.
         EXPECT_EQ(Pixel(100, 150), 0) << c.timer;
@@ -142,11 +133,11 @@ TEST_F(TrazasRedTest, MapaInvasionPorTimerYSector) {
     paso.pos[0] = 0, paso.pos[1] = 60, paso.poligono = s0->GetPoligono(2);
     otra->bichoPaso = &paso;
     lienzo_.Llena(0);
-    DibujaMapaInvasionTraza(lienzo_.area, CamaraRedTrazasPrueba(0), mapa, s0);
+    DibujaMapaInvasionTraza(lienzo_.area, CamaraCenitalTrazas(0), mapa, s0);
     EXPECT_NE(Pixel(100, 130), 0);
     otra->bichoPaso = nullptr;
     lienzo_.Llena(0);
-    DibujaMapaInvasionTraza(lienzo_.area, CamaraRedTrazasPrueba(0), mapa, nullptr);
+    DibujaMapaInvasionTraza(lienzo_.area, CamaraCenitalTrazas(0), mapa, nullptr);
     EXPECT_EQ(Colores(), (std::set<uint16_t>{0}));
 }
 
@@ -160,7 +151,7 @@ TEST_F(TrazasRedTest, RutaDeNodosSoloEnSuSector) {
     r->secuencia->nodos = {g->GetNodo(0), g->GetNodo(1)};
     for (int32_t escenario : {0, 1}) {
         lienzo_.Llena(0);
-        DibujaRutasNodosTraza(lienzo_.area, CamaraRedTrazasPrueba(escenario), tabla_.GetSector(escenario));
+        DibujaRutasNodosTraza(lienzo_.area, CamaraCenitalTrazas(escenario), tabla_.GetSector(escenario));
         EXPECT_EQ(Pixel(150, 100), escenario == 0 ? 0xFFFF : 0) << escenario;
     }
     RutaNodos::Destruye(&r);
