@@ -1,5 +1,6 @@
 // The program in-process: start-up and shut-down from one table, and the main loop stepped by
 // frames on a manual clock with queued input.
+#include "comun/DemoEnProceso.h"
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 #include "Main/EstadoMenuJuego.h"
 #include "Main/EstadoMenuPrincipal.h"
@@ -29,21 +30,8 @@ namespace {
 // Win32 virtual keys the main menu reads.
 constexpr uint64_t kVkReturn = 0x0D, kVkUp = 0x26, kVkEscape = 0x1B;
 
-class AplicacionEnProceso : public ::testing::Test {
+class AplicacionEnProceso : public DemoEnProceso {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(EjecutaDatos({"demo", dir_.Ruta()}));
-        for (const auto& [k, v] : EntornoJuego(dir_)) ::setenv(k.c_str(), v.c_str(), 1);
-        PlataformaOlvidaDirOutput();
-        PlataformaSetRelojManual(true);
-    }
-    void TearDown() override {
-        PlataformaSetRelojManual(false);
-        for (const auto& [k, v] : EntornoJuego(dir_)) ::unsetenv(k.c_str());
-        PlataformaOlvidaDirOutput();
-        PlataformaSetDirInstalacion("");
-    }
-
     // The start-up and shut-down halves of the trace, names only.
     static void Divide(const std::vector<std::string>& traza, std::vector<std::string>& arranque,
                        std::vector<std::string>& apagado) {
@@ -87,8 +75,6 @@ protected:
         }
         return -1;
     }
-
-    DirTemporal dir_;
 };
 
 TEST_F(AplicacionEnProceso, ApagadoRecorreElArranqueAlReves) {

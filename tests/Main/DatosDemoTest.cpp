@@ -1,6 +1,7 @@
 // The demo mission asks for nothing its data lacks: every data file, structured-text key read with
 // a default, string and global parameter the program asks for while it loads and runs the mission
 // is there.
+#include "comun/DemoEnProceso.h"
 #include "Juego/Animacion/AnimadorHumano.h"
 #include "Juego/Animacion/TablasAnimacion.h"
 #include "Juego/Bichos/Bicho.h"
@@ -72,23 +73,7 @@ private:
     std::string ultimoFichero_;
 };
 
-class DatosDemo : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(EjecutaDatos({"demo", dir_.Ruta()}));
-        for (const auto& [k, v] : EntornoJuego(dir_)) ::setenv(k.c_str(), v.c_str(), 1);
-        PlataformaOlvidaDirOutput();
-        PlataformaSetRelojManual(true);
-    }
-    void TearDown() override {
-        PlataformaSetRelojManual(false);
-        for (const auto& [k, v] : EntornoJuego(dir_)) ::unsetenv(k.c_str());
-        PlataformaOlvidaDirOutput();
-        PlataformaSetDirInstalacion("");
-    }
-
-    DirTemporal dir_;
-};
+class DatosDemo : public DemoEnProceso {};
 
 TEST_F(DatosDemo, LaMisionDemoNoPideNadaQueFalte) {
     Lecturas lecturas;

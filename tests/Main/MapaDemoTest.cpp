@@ -1,6 +1,7 @@
 // The demo mission on screen, in-process: the captured frame shows the pre-drawn map at the
 // viewer's point, steering the main viewer scrolls it until the map's border and zooms it, and the
 // game's pointer is drawn where the mouse is, in the mission and in the main menu.
+#include "comun/DemoEnProceso.h"
 #include "ConstructorDatos/EscritorTiles.h"
 #include "EngineGrafico/GEVista.h"
 #include "Pantalla/SupraInterfaz/GestorVisores.h"
@@ -106,21 +107,8 @@ bool CercaDeEmisor(const Captura& a, const Captura& b, int32_t x, int32_t y) {
     return false;
 }
 
-class MapaDemo : public ::testing::Test {
+class MapaDemo : public DemoEnProceso {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(EjecutaDatos({"demo", dir_.Ruta()}));
-        for (const auto& [k, v] : EntornoJuego(dir_)) ::setenv(k.c_str(), v.c_str(), 1);
-        PlataformaOlvidaDirOutput();
-        PlataformaSetRelojManual(true);
-    }
-    void TearDown() override {
-        PlataformaSetRelojManual(false);
-        for (const auto& [k, v] : EntornoJuego(dir_)) ::unsetenv(k.c_str());
-        PlataformaOlvidaDirOutput();
-        PlataformaSetDirInstalacion("");
-    }
-
     // Runs the demo mission for the given ticks with the main viewer steered by the action test
     // (none when null) and reads the captured frame and the view's final origin.
     Captura Ejecuta(int32_t ticks, bool (*accion)(int32_t)) {
@@ -271,7 +259,6 @@ protected:
         return LeeBmp24(ruta);
     }
 
-    DirTemporal dir_;
     int n_ = 0;
 };
 

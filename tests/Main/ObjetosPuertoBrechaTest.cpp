@@ -1,5 +1,6 @@
 // The demo's orders script OBJETOS.ORD played in-process: the warehouse wall on screen before and
 // after the grenade breaches it, the main viewer laid on the same spot for both pictures.
+#include "comun/DemoEnProceso.h"
 #include "Main/GestorAplicacion.h"
 #include "Main/WinMain.h"
 #include "Pantalla/SupraInterfaz/GestorVisores.h"
@@ -78,20 +79,8 @@ int64_t VerdeMenosAzulBrecha(const std::vector<uint32_t>& p, const RecuadroBrech
     return s;
 }
 
-class ObjetosPuertoBrecha : public ::testing::Test {
+class ObjetosPuertoBrecha : public DemoEnProceso {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(EjecutaDatos({"demo", dir_.Ruta()}));
-        for (const auto& [k, v] : EntornoJuego(dir_)) ::setenv(k.c_str(), v.c_str(), 1);
-        PlataformaOlvidaDirOutput();
-        PlataformaSetRelojManual(true);
-    }
-    void TearDown() override {
-        PlataformaSetRelojManual(false);
-        for (const auto& [k, v] : EntornoJuego(dir_)) ::unsetenv(k.c_str());
-        PlataformaOlvidaDirOutput();
-        PlataformaSetDirInstalacion("");
-    }
     static Visor* Principal() {
         GestorVisores* v = g_SupraInterfaz ? g_SupraInterfaz->GetGestorVisores() : nullptr;
         Visor* p = v ? v->GetVisorPrincipal() : nullptr;
@@ -127,7 +116,6 @@ protected:
         return PixelsBrecha(LeeFichero(ruta));
     }
 
-    DirTemporal dir_;
     std::string guion_ = dir_ / "DATA/MISIONES/PUERTO/OBJETOS.ORD";
 };
 
