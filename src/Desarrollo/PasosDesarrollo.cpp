@@ -11,11 +11,16 @@
 #include "Juego/ObjetosMundo/PaseBichos.h"
 #include "utils/TablaCadenas.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
 namespace {
+
+// The knock-outs whose value is the ticks themselves, not an address.
+constexpr int32_t kMsjAtontaTicks = 146;
+constexpr int32_t kMsjAtontaSiempreTicks = 257;
 
 bool Falla(std::string& motivo, const std::string& texto) {
     motivo = texto;
@@ -149,23 +154,33 @@ bool PasosDesarrollo::Paso(const std::vector<std::string>& p, bool ejecuta, std:
         b->NotifyEvento(5, reinterpret_cast<intptr_t>(&ninguno));
         return true;
     }
-    // MENSAJE: the data words as the message's 32-bit words.
+    uint32_t datos[kMaxPalabrasMensaje] = {};
     int32_t codigo = 0;
     LeeNumeroLinea(p[2], codigo);
-    uint32_t datos[kMaxPalabrasMensaje] = {};
-    for (size_t i = 3; i < p.size(); ++i) {
-        if (p[i].find('.') != std::string::npos) {
+    b->NotifyEvento(codigo, DatoMensaje(p, datos));
+    return true;
+}
+
+intptr_t PasosDesarrollo::DatoMensaje(const std::vector<std::string>& p, uint32_t (&datos)[kMaxPalabrasMensaje]) {
+    int32_t codigo = 0;
+    if (p.size() < 3 || !LeeNumeroLinea(p[2], codigo)) return 0;
+    const size_t n = std::min(p.size() - 3, kMaxPalabrasMensaje);
+    for (size_t i = 0; i < n; ++i) {
+        const std::string& w = p[i + 3];
+        if (w.find('.') != std::string::npos) {
             float f = 0.0f;
-            LeeNumeroLinea(p[i], f);
-            std::memcpy(&datos[i - 3], &f, 4);
+            LeeNumeroLinea(w, f);
+            std::memcpy(&datos[i], &f, 4);
         } else {
             int32_t e = 0;
-            LeeNumeroLinea(p[i], e);
-            datos[i - 3] = uint32_t(e);
+            LeeNumeroLinea(w, e);
+            datos[i] = uint32_t(e);
         }
     }
-    b->NotifyEvento(codigo, p.size() > 3 ? reinterpret_cast<intptr_t>(datos) : 0);
-    return true;
+    if (n == 0) return 0;
+    const bool porValor = codigo == kMsjAtontaTicks || codigo == kMsjAtontaSiempreTicks;
+    if (porValor && n == 1 && p[3].find('.') == std::string::npos) return intptr_t(int32_t(datos[0]));
+    return reinterpret_cast<intptr_t>(datos);
 }
 
 void PasosDesarrollo::Reinicia() {

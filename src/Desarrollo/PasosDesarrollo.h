@@ -3,7 +3,9 @@
 //   TICK IR TOKEN x y z ESC               the squad member walks there (its player unit)
 //   TICK EVENTO CODE                      the mission event (a number, or a name of up to 4 letters)
 //   TICK MENSAJE TOKEN N [w ...]          message N (0..1023) to the entity, the words its data
-//                                         (a word with a point a float, none: no data)
+//                                         (a word with a point a float, none: no data); the
+//                                         knock-outs 146 and 257 take their one word, the ticks,
+//                                         as the value itself
 //   TICK TELEPORTA TOKEN x y z ESC [deg]  the entity moved there at once
 //   TICK MATA TOKEN                       the entity killed as a mission script kills it
 //   TICK VISTA TOKEN                      the world's creature pass points at it; view cones shown
@@ -34,6 +36,11 @@ public:
     // Carries out the steps due by that tick; the number done. One whose names have gone since
     // is named on the error output and dropped.
     int32_t Da(int32_t tick);
+
+    // The value a MENSAJE line "TICK MENSAJE TOKEN N [w ...]" (p from MENSAJE on) hands with code N:
+    // the address of "datos", filled with the words, or 0 without words. A message that carries a
+    // count of ticks (the knock-outs 146 and 257) gets its one integer word itself.
+    static intptr_t DatoMensaje(const std::vector<std::string>& p, uint32_t (&datos)[kMaxPalabrasMensaje]);
 
     // One step against the world now: false with the reason when a name or point is not there.
     // With "ejecuta" false it is only checked.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -80,6 +81,44 @@ TEST(PasosDesarrollo, LineasMalasNombranFicheroYLinea) {
     ASSERT_TRUE(p.LeeTexto("p.txt", "3 MATA SOLDADO1\n", error));
     EXPECT_FALSE(p.Resuelve(error));
     EXPECT_EQ(error, "p.txt:1: no entity SOLDADO1");
+}
+
+// What a MENSAJE line hands the entity: the knock-outs' one integer word is the ticks themselves;
+// any other message, a float or more words go by the address of the words; no words give 0.
+TEST(PasosDesarrollo, DatoMensajePorValorOPorDireccion) {
+    const struct {
+        std::vector<std::string> p;
+        bool porValor;
+        intptr_t valor;
+    } casos[] = {
+        {{"MENSAJE", "SOLDADO4", "146", "400"}, true, 400},
+        {{"MENSAJE", "SOLDADO4", "257", "-7"}, true, -7},
+        {{"MENSAJE", "CANION1", "25", "536870912"}, false, 0},
+        {{"MENSAJE", "SOLDADO4", "146", "400.0"}, false, 0},
+        {{"MENSAJE", "SOLDADO4", "146", "400", "5"}, false, 0},
+        {{"MENSAJE", "JEEP1", "7", "850.0", "650.5", "0.0", "0", "2"}, false, 0},
+        {{"MENSAJE", "SOLDADO4", "146"}, true, 0},
+        {{"MENSAJE", "SOLDADO4", "153"}, true, 0},
+    };
+    for (const auto& c : casos) {
+        uint32_t datos[PasosDesarrollo::kMaxPalabrasMensaje] = {};
+        const intptr_t dato = PasosDesarrollo::DatoMensaje(c.p, datos);
+        if (c.porValor) {
+            EXPECT_EQ(dato, c.valor) << c.p[2];
+            continue;
+        }
+        ASSERT_EQ(dato, reinterpret_cast<intptr_t>(datos)) << c.p[2];
+        for (size_t i = 3; i < c.p.size(); ++i) {
+            uint32_t esperado = 0;
+            if (c.p[i].find('.') != std::string::npos) {
+                const float f = std::stof(c.p[i]);
+                std::memcpy(&esperado, &f, 4);
+            } else {
+                esperado = uint32_t(std::stol(c.p[i]));
+            }
+            EXPECT_EQ(datos[i - 3], esperado) << c.p[2] << " word " << i - 3;
+        }
+    }
 }
 
 TEST(PasosDesarrollo, EntradasAlAzarNoRompenLaLectura) {

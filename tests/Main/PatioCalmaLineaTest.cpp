@@ -75,21 +75,25 @@ TEST(PatioCalmaLinea, DormilonFumadorYSoldadoAtontadoQueBusca) {
         if (f.modo == 2 && f.accion == 27 && (fases.empty() || fases.back() != f.fase)) fases.push_back(f.fase);
     EXPECT_EQ(fases, (std::vector<int>{88, 89, 90})) << t;
 
-    // Pushed over at 600 (knocked out for TIEMPO_EMPUJADO, 100 ticks): mode 9 from 600, his voice AL03 as he gets up,
-    // then the search of the yard's points (action 31, the run 103 and the look round 104).
+    // Knocked out at 600 for 400 ticks (message 146): mode 9 from 600, his voice AL03 as he gets up once
+    // the fall, the 400 ticks and the lying still are over, then the search of the yard's points (action
+    // 31, the run 103 and the look round 104).
     const auto soldado4 = SoldadoPatioCalma(t, "SOLDADO4");
     bool atontado = false, busca = false;
     int64_t primerAtontado = -1;
     for (const FilaPatioCalma& f : soldado4) {
         if (f.modo == 9 && primerAtontado < 0) primerAtontado = f.tick;
         atontado = atontado || f.modo == 9;
+        if (f.tick > 601 && f.tick <= 1000) {
+            EXPECT_EQ(f.modo, 9) << "down until his ticks are over, at " << f.tick;
+        }
         busca = busca || (f.modo == 2 && f.accion == 31 && f.fase == 103);
     }
     EXPECT_TRUE(atontado) << t;
     EXPECT_EQ(primerAtontado, 601) << "the message of tick 600 shows after that tick";
     const int64_t voz = PrimeraPatioCalma(t, "VOZ", "SOLDADO4", "AL03");
-    EXPECT_GT(voz, 700);
-    EXPECT_LT(voz, 800);
+    EXPECT_GT(voz, 1000) << "the message's 400 ticks, not the push's 100";
+    EXPECT_LT(voz, 1100);
     EXPECT_TRUE(busca) << t;
     for (const FilaPatioCalma& f : soldado4) {
         if (f.modo == 2 && f.accion == 31) {

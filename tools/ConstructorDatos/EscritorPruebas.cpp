@@ -80,11 +80,9 @@ const char* const kObjetosOrd = "# COMANDO through the quay's items and the ware
 // "-Pasos" in PUERTO: COMANDO is put down in the barracks yard, in front of its guard.
 const char* const kPatioAlarma = "# COMANDO appears in the yard before SOLDADO3.\n"
                                  "100 TELEPORTA COMANDO 330 60 0 PUERTO3 0\n";
-// "-Pasos" in PUERTO: the yard at ease, until SOLDADO4 is pushed over (knocked out for TIEMPO_EMPUJADO
-// ticks) and SOLDADO5 dies. A message's data words travel as their address, so the knock-out message
-// 146 cannot be given its ticks from here.
+// "-Pasos" in PUERTO: the yard at ease, until SOLDADO4 is knocked out for 400 ticks and SOLDADO5 dies.
 const char* const kPatioCalma = "# The barracks yard at ease, then a knock-out and a body.\n"
-                                "600 MENSAJE SOLDADO4 153\n"
+                                "600 MENSAJE SOLDADO4 146 400\n"
                                 "1200 MATA SOLDADO5\n";
 
 int EscribePruebasDemo(const std::string& dirDemo) {
