@@ -7,6 +7,7 @@
 #include "Main/VentanaPrincipal.h"
 #include "Main/WinMain.h"
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
+#include "DemoBench.h"
 #include "RazonMemcpy.h"
 #include "comun/Proceso.h"
 
@@ -22,26 +23,12 @@ namespace {
 
 constexpr int32_t kTicksFrameDemo = 1000000;
 
-const DirTemporal* DatosFrameDemo() {
-    static std::unique_ptr<DirTemporal> dir = [] {
-        auto d = std::make_unique<DirTemporal>();
-        if (!EjecutaDatos({"demo", d->Ruta()})) return std::unique_ptr<DirTemporal>();
-        for (const auto& [k, v] : EntornoJuego(*d)) ::setenv(k.c_str(), v.c_str(), 1);
-        return d;
-    }();
-    return dir.get();
-}
-
 // The program with the demo mission loaded and its first ticks run and drawn (a run of ticks
 // draws every frame and presents none). Null when it could not be had.
 Aplicacion* ProgramaFrameDemo() {
     static Aplicacion* app = []() -> Aplicacion* {
-        if (!DatosFrameDemo()) return nullptr;
-        auto* a = new Aplicacion;
-        const std::string linea = "-Warp PUERTO -Ticks " + std::to_string(kTicksFrameDemo);
-        if (!a->Arranca(linea.c_str())) return nullptr;
-        for (int k = 0; k < 2000 && g_GestorAplicacion->GetPresupuestoTicks() > kTicksFrameDemo - 10; k++)
-            if (!a->EjecutaFrames(1)) return nullptr;
+        Aplicacion* a = ArrancaDemoBench("", kTicksFrameDemo);
+        if (!a) return nullptr;
         const bool listo = g_SupraInterfaz && g_SupraInterfaz->IsInicializado() && g_VentanaPrincipal &&
                            g_VentanaPrincipal->HayModoActual() && g_VentanaPrincipal->GetDispositivo().GetTrasera();
         return listo ? a : nullptr;

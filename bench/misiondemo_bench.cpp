@@ -1,6 +1,7 @@
 // The demo mission run headless in-process, as "-Warp PUERTO -Ticks N -NoDraw" runs it: the CPU of
 // one world tick with everything around it (ticks per second, and how many times faster than the
 // real 25 a second), beside the same world's own tick alone.
+#include "DemoBench.h"
 #include "Main/GestorAplicacion.h"
 #include "Main/WinMain.h"
 #include "Juego/Mundo/Mundo.h"
@@ -17,27 +18,12 @@ namespace {
 
 constexpr int32_t kTicks = 1000000;
 
-// The demo's data in a folder of its own, the program's environment pointing at it.
-const DirTemporal* Datos() {
-    static std::unique_ptr<DirTemporal> dir = [] {
-        auto d = std::make_unique<DirTemporal>();
-        if (!EjecutaDatos({"demo", d->Ruta()})) return std::unique_ptr<DirTemporal>();
-        for (const auto& [k, v] : EntornoJuego(*d)) ::setenv(k.c_str(), v.c_str(), 1);
-        return d;
-    }();
-    return dir.get();
-}
-
 // The program, started once for every benchmark here and left running: the demo mission loaded
 // and its first ticks run. Null when it could not be had.
 Aplicacion* Programa() {
     static Aplicacion* app = []() -> Aplicacion* {
-        if (!Datos()) return nullptr;
-        auto* a = new Aplicacion;
-        const std::string linea = "-Warp PUERTO -NoDraw -Ticks " + std::to_string(kTicks);
-        if (!a->Arranca(linea.c_str())) return nullptr;
-        for (int k = 0; k < 2000 && g_GestorAplicacion->GetPresupuestoTicks() > kTicks - 10; k++)
-            if (!a->EjecutaFrames(1)) return nullptr;
+        Aplicacion* a = ArrancaDemoBench("-NoDraw ", kTicks);
+        if (!a) return nullptr;
         return g_SupraInterfaz && g_SupraInterfaz->IsInicializado() && g_Mundo ? a : nullptr;
     }();
     return app;
