@@ -40,6 +40,7 @@ bool LineasTemporizadas::LeeTexto(const std::string& nombre, const std::string& 
     std::vector<MarcaLinea> marcas;
     std::istringstream in(texto);
     int32_t numero = 0;
+    int32_t ultimoTick = 0;
     auto falla = [&](const std::string& motivo) {
         error = nombre + ":" + std::to_string(numero) + ": " + motivo;
         return false;
@@ -59,13 +60,19 @@ bool LineasTemporizadas::LeeTexto(const std::string& nombre, const std::string& 
             marcas.push_back(MarcaLinea{marca, tick, numero});
             continue;
         }
+        if (std::find(palabrasSinTick_.begin(), palabrasSinTick_.end(), p[0]) != palabrasSinTick_.end()) {
+            std::string motivo;
+            if (valida && !valida(p, motivo)) return falla(motivo);
+            leidas.push_back(LineaTemporizada{LineaTemporizada::kSinTick, numero, std::move(p)});
+            continue;
+        }
         int32_t tick = -1;
         const std::string& t = p[0];
         const auto [fin, ec] = std::from_chars(t.data(), t.data() + t.size(), tick);
         if (ec != std::errc() || fin != t.data() + t.size() || tick < 0)
             return falla("the line must start with a tick from 0 up, not \"" + t + "\"");
-        if (!leidas.empty() && tick < leidas.back().tick)
-            return falla("tick " + t + " goes back from " + std::to_string(leidas.back().tick));
+        if (tick < ultimoTick) return falla("tick " + t + " goes back from " + std::to_string(ultimoTick));
+        ultimoTick = tick;
         p.erase(p.begin());
         std::string motivo;
         if (valida && !valida(p, motivo)) return falla(motivo);
@@ -77,11 +84,17 @@ bool LineasTemporizadas::LeeTexto(const std::string& nombre, const std::string& 
 }
 
 void LineasTemporizadas::SaltaAntesDe(int32_t tick) {
-    while (siguiente_ < lineas_.size() && lineas_[siguiente_].tick < tick) ++siguiente_;
+    while (siguiente_ < lineas_.size() && !lineas_[siguiente_].IsSinTick() && lineas_[siguiente_].tick < tick)
+        ++siguiente_;
 }
 
 std::vector<LineaTemporizada> LineasTemporizadas::Toma(int32_t tick) {
     std::vector<LineaTemporizada> r;
-    while (siguiente_ < lineas_.size() && lineas_[siguiente_].tick <= tick) r.push_back(lineas_[siguiente_++]);
+    while (siguiente_ < lineas_.size() && !lineas_[siguiente_].IsSinTick() && lineas_[siguiente_].tick <= tick)
+        r.push_back(lineas_[siguiente_++]);
     return r;
+}
+
+bool LineasTemporizadas::HaySinTick() const {
+    return std::any_of(lineas_.begin(), lineas_.end(), [](const LineaTemporizada& l) { return l.IsSinTick(); });
 }

@@ -130,7 +130,11 @@ void PruebasDesarrollo::Reinicia() {
     pasos_.Reinicia();
     mensajes_.Reinicia();
     entrada_ = LineasTemporizadas();
+    menus_.Reinicia();
     rutaEntrada_.clear();
+    frame_ = 0;
+    observado_ = false;
+    observacion_ = ObservacionMenus();
     traza_.Cierra();
     informe_.Cierra();
     trazaMision_.Cierra();
@@ -160,7 +164,13 @@ bool PruebasDesarrollo::Configura(const Rutas& rutas, std::string& error) {
     if (!rutas.ordenes.empty() && !ordenes_.Lee(rutas.ordenes, error)) return falla(error);
     if (!rutas.pasos.empty() && !pasos_.Lee(rutas.pasos, error)) return falla(error);
     if (!rutas.entrada.empty()) {
-        if (!entrada_.Lee(rutas.entrada, ListaDialogos::ValidaLineaControl, error)) return falla(error);
+        entrada_.SetPalabrasSinTick(EntradaMenus::GetPalabras());
+        const auto valida = [&rutas](const std::vector<std::string>& p, std::string& motivo) {
+            if (!p.empty() && EntradaMenus::IsPalabraMenu(p[0]))
+                return EntradaMenus::Valida(p, rutas.claseValida, motivo);
+            return ListaDialogos::ValidaLineaControl(p, motivo);
+        };
+        if (!entrada_.Lee(rutas.entrada, valida, error)) return falla(error);
         rutaEntrada_ = rutas.entrada;
     }
     if (!rutas.traza.empty()) {
@@ -242,6 +252,28 @@ bool PruebasDesarrollo::DaEntrada(int32_t tick) {
         return false;
     }
     return true;
+}
+
+bool PruebasDesarrollo::FrameMenus(const ObservacionMenus& o, PulsacionMenus& pulsacion) {
+    if (hayInforme_) {
+        if (!observado_ || o.estado != observacion_.estado)
+            informe_.Linea("ESTADO " + std::to_string(frame_) + " " + (o.estado.empty() ? "-" : o.estado));
+        if (!observado_ || o.pantalla != observacion_.pantalla)
+            informe_.Linea("PANTALLA " + std::to_string(frame_) + " " + (o.pantalla.empty() ? "-" : o.pantalla));
+    }
+    observado_ = true;
+    observacion_ = o;
+    if (fallo_) {
+        pulsacion = PulsacionMenus();
+        return false;
+    }
+    return menus_.Frame(entrada_, o, pulsacion);
+}
+
+void PruebasDesarrollo::MisionCargada(const char* directorio, const char* nombre) {
+    if (!hayInforme_) return;
+    informe_.Linea("MISION " + std::to_string(frame_) + " " + (directorio && directorio[0] ? directorio : "-") + " " +
+                   (nombre && nombre[0] ? nombre : "-"));
 }
 
 void PruebasDesarrollo::TrasTick() {
@@ -414,6 +446,7 @@ void PruebasDesarrollo::BriefingPedido(const char* fichero) {
 
 void PruebasDesarrollo::FinPedido(int32_t tipo, const char* texto, const int32_t* resultados) {
     misionTerminada_ = true;
+    if (hayInforme_) informe_.Linea("FIN " + std::to_string(frame_) + " " + std::to_string(tipo));
     if (!hayTrazaMision_) return;
     // Appended piece by piece: "x" + std::string trips a false -Wrestrict at -O3.
     std::string l = std::to_string(TickActual());

@@ -1,11 +1,13 @@
 // The headless test switches that read timed lines and write reports around the world tick:
 // "-Ordenes F" (orders through the dispatcher), "-Pasos F" (steps on the mission), "-Traza F" (one line per squad
 // member, walker or shark after every tick), "-Informe F" (orders delivered and crowd persons' mode changes as they
-// go, the entities and the open dialogs at the end), "-Entrada F" (clicks on the developer dialogs' controls),
+// go, the application state, menu screen and mission as they change, the entities and the open dialogs at the end),
+// "-Entrada F" (clicks on the developer dialogs' controls and the menu lines: waits, keys, the end),
 // "-Mensajes F" (entities boarding and leaving vehicles, behaviour events and held keys) and "-Estado F" (the
 // world's state at the end: entities, explosions, grenades, broken walls, blast detectors, colour substitutions).
 #pragma once
 
+#include "Desarrollo/EntradaMenus.h"
 #include "Desarrollo/InformeDesarrollo.h"
 #include "Desarrollo/LineasTemporizadas.h"
 #include "Desarrollo/MensajesDesarrollo.h"
@@ -14,6 +16,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -28,6 +31,8 @@ class PruebasDesarrollo {
 public:
     struct Rutas {
         std::string ordenes, pasos, traza, informe, trazaMision, entrada, estado;
+        // The class names an "-Entrada" ESPERA line may wait for; null takes any.
+        std::function<bool(const std::string&)> claseValida;
     };
 
     // Reads the input files and opens the outputs; false with the file named when one cannot be
@@ -48,6 +53,17 @@ public:
     // The "-Entrada" clicks due at "tick"; false (the run failed, the line named) at the first that
     // cannot be made.
     bool DaEntrada(int32_t tick);
+    // Whether the "-Entrada" file holds menu lines.
+    bool HayMenus() const { return entrada_.HaySinTick(); }
+    bool HayInforme() const { return hayInforme_; }
+    // The main loop's frame number, set as each frame starts: the report's frame lines use it.
+    void SetFrame(int64_t frame) { frame_ = frame; }
+    // A frame's end: "ESTADO frame CLASS" and "PANTALLA frame CLASS" ("-" for none) when the
+    // application state or the top menu screen changed, then the "-Entrada" menu lines due.
+    // True when they reached FIN.
+    bool FrameMenus(const ObservacionMenus& o, PulsacionMenus& pulsacion);
+    // "MISION frame DIR MIS" once a mission or a saved game has loaded.
+    void MisionCargada(const char* directorio, const char* nombre);
     // The end of the run: the report's closing lines.
     void Fin();
     bool HayFallo() const { return fallo_; }
@@ -107,7 +123,11 @@ private:
     PasosDesarrollo pasos_;
     MensajesDesarrollo mensajes_;
     LineasTemporizadas entrada_;
+    EntradaMenus menus_;
     std::string rutaEntrada_;
+    int64_t frame_ = 0;
+    bool observado_ = false;
+    ObservacionMenus observacion_;
     // The tick the lines name: the one being played, or the count between ticks.
     int64_t TickActual() const;
     // "T VE OWNER TARGET" the first time an enemy's vision holds a character of a side; "escribe"

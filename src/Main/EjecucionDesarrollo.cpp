@@ -105,6 +105,7 @@ void EjecucionDesarrollo::Configura(const SwitchesDesarrollo& s) {
     terminada_ = false;
     ticksGastados_ = false;
     juegoVisto_ = false;
+    esperaPrimeraMision_ = misionVista_ = false;
     framesEspera_ = framesEsperaJuego_ = framesFinMision_ = 0;
     codigo_ = 0;
 }
@@ -112,6 +113,8 @@ void EjecucionDesarrollo::Configura(const SwitchesDesarrollo& s) {
 EjecucionDesarrollo::Paso EjecucionDesarrollo::TrasUpdate(bool misionCargada, int32_t ticksPendientes,
                                                           bool vistasPreparadas, bool enJuego) {
     if (terminada_) return Paso::Fin;
+    if (!misionCargada && esperaPrimeraMision_ && !misionVista_) return Paso::Sigue;
+    misionVista_ = misionVista_ || misionCargada;
     if (!misionCargada) {
         // The load this run waited for failed (or there was none): nothing to tick.
         std::fprintf(stderr, "kstv2: -Ticks: no mission is running\n");

@@ -37,6 +37,8 @@ public:
     enum class Paso { Sigue, Captura, Graba, Fin };
 
     void Configura(const SwitchesDesarrollo& s);
+    // A run that starts in the menus: until a mission has loaded once, none running is no failure.
+    void SetEsperaPrimeraMision(bool espera) { esperaPrimeraMision_ = espera; }
     bool IsActiva() const { return s_.IsEjecucionTicks(); }
     // After the frame's update: whether the mission is there, the ticks left, whether every view
     // is ready and whether the game screen is the current one. Captura: this frame is drawn and
@@ -70,6 +72,8 @@ private:
     bool terminada_ = false;
     bool ticksGastados_ = false;
     bool juegoVisto_ = false;
+    bool esperaPrimeraMision_ = false;
+    bool misionVista_ = false;
     int32_t framesEspera_ = 0;
     int32_t framesEsperaJuego_ = 0;
     int32_t framesFinMision_ = 0;

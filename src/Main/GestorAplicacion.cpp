@@ -723,6 +723,7 @@ void GestorAplicacion::CargaMisionImpl(const char* directorio, const char* nombr
         SetEntrada(true);
         return;
     }
+    GetPruebasDesarrollo().MisionCargada(directorio, nombre);
     g_VentanaInventario = CreaObjeto<VentanaInventario>();
     if (g_VentanaInventario && g_VentanaInventario->Load() != 0) DestruyeObjeto(g_VentanaInventario);
     CreaVentanaManual(directorio, nombre);
@@ -876,6 +877,8 @@ void GestorAplicacion::CargaPartida(const char* fichero) {
         SetEntrada(true);
         return;
     }
+    GetPruebasDesarrollo().MisionCargada(g_SupraInterfaz->GetDirectorioMision(),
+                                         g_SupraInterfaz->GetNombreMisionFichero());
     int32_t objetivo = IsRed() ? ESTADO_JUEGO_RED : ESTADO_JUEGO;
     estados_[objetivo]->OnPartidaCargada();
     CambiaEstado(objetivo);

@@ -21,6 +21,7 @@
 #include "Desarrollo/InformeDesarrollo.h"
 #include "Desarrollo/PaseoDesarrollo.h"
 #include "Desarrollo/PruebasDesarrollo.h"
+#include "Main/ClasesMenus.h"
 #include "Main/EjecucionDesarrollo.h"
 #include "Main/GestorAplicacion.h"
 #include "Main/VentanaPrincipal.h"
@@ -28,6 +29,7 @@
 #include "Menus/Perfiles.h"
 #include "Menus/SesionJuego.h"
 #include "Plataforma/Instancia.h"
+#include "Plataforma/Entrada.h"
 #include "Plataforma/Mensajes.h"
 #include "Plataforma/Video.h"
 #include "Red/ModoJuegoRed.h"
@@ -502,7 +504,7 @@ bool Programa::AplicaOpciones() {
     }
     std::string errorPruebas;
     if (!GetPruebasDesarrollo().Configura({desarrollo.ordenes, desarrollo.pasos, desarrollo.traza, desarrollo.informe,
-                                           desarrollo.trazaMision, desarrollo.entrada, desarrollo.estado},
+                                           desarrollo.trazaMision, desarrollo.entrada, desarrollo.estado, IsClaseMenus},
                                           errorPruebas) ||
         !GetPruebasDesarrollo().ConfiguraMensajes(desarrollo.mensajes, errorPruebas)) {
         std::fprintf(stderr, "kstv2: %s\n", errorPruebas.c_str());
@@ -512,6 +514,8 @@ bool Programa::AplicaOpciones() {
     PlataformaIgnoraRaton(desarrollo.IsEjecucionTicks());
     if (desarrollo.IsEjecucionTicks()) {
         desarrollo_.Configura(desarrollo);
+        // From the menus the ticks count from the first mission's load.
+        desarrollo_.SetEsperaPrimeraMision(GetPruebasDesarrollo().HayMenus());
         g_GestorAplicacion->SetPresupuestoTicks(true, desarrollo.ticks);
         g_GestorAplicacion->limitarFps = false;
     }
@@ -543,6 +547,8 @@ void Programa::CapturaDesarrollo(const GEDatosSuperficie* datos) {
 // One frame of the main loop; false when the loop ends.
 bool Programa::Frame() {
     bool fin = false;
+    PruebasDesarrollo& pruebas = GetPruebasDesarrollo();
+    pruebas.SetFrame(frames_);
     // 1: messages, developer dialogs first; WM_QUIT ends the loop after this frame.
     MensajeVentana m;
     while (PlataformaSacaMensaje(m)) {
@@ -564,6 +570,21 @@ bool Programa::Frame() {
         Servicio(g_GestorEventosInput).UpdateTeclas();
         aplicacion.Update();
         g_ListaDialogos->Update();
+    }
+    if (pruebas.HayInforme() || pruebas.HayMenus()) {
+        PulsacionMenus pulsacion;
+        if (pruebas.FrameMenus(ObservaMenus(aplicacion), pulsacion) && !finInformado_) {
+            // FIN: the run ends here with 0, its report closed as at the end of a run of ticks.
+            GetPaseoDesarrollo().Fin();
+            pruebas.Fin();
+            finInformado_ = true;
+            codigoSalida_ = 0;
+            PlataformaPostQuit(0);
+        }
+        // The keys reach the game through the next frame's messages.
+        for (const auto& [vk, pulsada] : pulsacion.fija) PlataformaFijaTecla(vk, pulsada);
+        for (const PulsacionMenus::Mensaje& tecla : pulsacion.mensajes)
+            PlataformaPostMensaje(ventana_.GetHandle(), tecla.mensaje, tecla.wParam, tecla.lParam);
     }
     const EjecucionDesarrollo::Paso pasoDesarrollo = PasoDesarrollo();
 

@@ -85,6 +85,91 @@ const char* const kPatioCalma = "# The barracks yard at ease, then a knock-out a
                                 "600 MENSAJE SOLDADO4 146 400\n"
                                 "1200 MATA SOLDADO5\n";
 
+// "-Entrada" from the program's start: the main road through the menus around the demo mission,
+// with SALIDA.PAS winning PUERTO. Each key waits for its screen and a few frames more.
+const char* const kMenusEnt = "# Intro, main menu, players, campaign: PUERTO starts.\n"
+                              "ESPERA PantallaVideo\n"
+                              "TECLA ESCAPE\n"
+                              "ESPERA PantallaPrincipal\n"
+                              "TECLA ENTER\n"
+                              "ESPERA PantallaJugadores\n"
+                              "TECLA ENTER\n"
+                              "ESPERA PantallaCampana\n"
+                              "TECLA ENTER\n"
+                              "ESPERA EstadoBriefing\n"
+                              "TECLA ESCAPE\n"
+                              "# Won: mission complete, the collection, the score; then the next mission.\n"
+                              "ESPERA PantallaMisionCompleta\n"
+                              "FRAMES 5\n"
+                              "TECLA ENTER\n"
+                              "ESPERA PantallaColeccionario\n"
+                              "FRAMES 5\n"
+                              "TECLA ENTER\n"
+                              "ESPERA PantallaPuntos\n"
+                              "FRAMES 5\n"
+                              "TECLA ENTER\n"
+                              "ESPERA EstadoBriefing\n"
+                              "FRAMES 5\n"
+                              "TECLA ESCAPE\n"
+                              "# The in-game menu: save in slot 0, the options open and close, exit.\n"
+                              "ESPERA EstadoJuego\n"
+                              "FRAMES 5\n"
+                              "TECLA ESCAPE\n"
+                              "ESPERA PantallaInGame\n"
+                              "FRAMES 5\n"
+                              "TECLA DOWN\n"
+                              "TECLA DOWN\n"
+                              "TECLA DOWN\n"
+                              "TECLA DOWN\n"
+                              "TECLA DOWN\n"
+                              "TECLA ENTER\n"
+                              "ESPERA PantallaGrabarPartida\n"
+                              "FRAMES 5\n"
+                              "TECLA ENTER\n"
+                              "FRAMES 5\n"
+                              "TEXTO uno\n"
+                              "TECLA ENTER\n"
+                              "FRAMES 5\n"
+                              "TECLA ESCAPE\n"
+                              "ESPERA PantallaInGame\n"
+                              "FRAMES 5\n"
+                              "TECLA DOWN\n"
+                              "TECLA ENTER\n"
+                              "ESPERA PantallaOpciones\n"
+                              "FRAMES 5\n"
+                              "TECLA ESCAPE\n"
+                              "ESPERA PantallaInGame\n"
+                              "FRAMES 5\n"
+                              "TECLA UP\n"
+                              "TECLA UP\n"
+                              "TECLA UP\n"
+                              "TECLA UP\n"
+                              "TECLA UP\n"
+                              "TECLA UP\n"
+                              "TECLA ENTER\n"
+                              "# The question: yes.\n"
+                              "FRAMES 5\n"
+                              "TECLA ENTER\n"
+                              "# Back in the main menu: players, campaign, the saved games, slot 0.\n"
+                              "ESPERA PantallaPrincipal\n"
+                              "FRAMES 5\n"
+                              "TECLA ENTER\n"
+                              "ESPERA PantallaJugadores\n"
+                              "FRAMES 5\n"
+                              "TECLA ENTER\n"
+                              "ESPERA PantallaCampana\n"
+                              "FRAMES 5\n"
+                              "CLIC 70 300\n"
+                              "ESPERA PantallaCargarPartida\n"
+                              "FRAMES 5\n"
+                              "TECLA ENTER\n"
+                              "ESPERA EstadoJuego\n"
+                              "FRAMES 10\n"
+                              "FIN\n";
+// "-Pasos" with MENUS.ENT: COMANDO is put on the north bank's way out and PUERTO is won.
+const char* const kSalidaPas = "# COMANDO reaches the way out.\n"
+                               "5 TELEPORTA COMANDO 100 430 0 PUERTO1\n";
+
 int EscribePruebasDemo(const std::string& dirDemo) {
     return EscribeFicheroDatos(dirDemo + "/DATA/PRUEBAS/VEHICULOS.MSJ", std::string(kVehiculosMsj)) &&
                    EscribeFicheroDatos(dirDemo + "/DATA/PRUEBAS/TANQUE.MSJ", std::string(kTanqueMsj)) &&
@@ -92,7 +177,9 @@ int EscribePruebasDemo(const std::string& dirDemo) {
                    EscribeFicheroDatos(dirDemo + "/DATA/PRUEBAS/CIVIL.ORD", std::string(kCivilOrd)) &&
                    EscribeFicheroDatos(dirDemo + "/DATA/MISIONES/PUERTO/OBJETOS.ORD", std::string(kObjetosOrd)) &&
                    EscribeFicheroDatos(dirDemo + "/DATA/PRUEBAS/PATIO_ALARMA.TXT", std::string(kPatioAlarma)) &&
-                   EscribeFicheroDatos(dirDemo + "/DATA/PRUEBAS/PATIO_CALMA.TXT", std::string(kPatioCalma))
+                   EscribeFicheroDatos(dirDemo + "/DATA/PRUEBAS/PATIO_CALMA.TXT", std::string(kPatioCalma)) &&
+                   EscribeFicheroDatos(dirDemo + "/DATA/PRUEBAS/MENUS.ENT", std::string(kMenusEnt)) &&
+                   EscribeFicheroDatos(dirDemo + "/DATA/PRUEBAS/SALIDA.PAS", std::string(kSalidaPas))
                ? 0
                : 1;
 }

@@ -120,7 +120,7 @@ const std::vector<EntradaCadena>& CadenasDemo() {
         // The name of a wall that can be knocked on under the cursor.
         {"PAGO", "Pared"},
         // The profile made on the first run, and the campaign's mission titles.
-        {"DEFA", "Jugador"},
+        {"DEFA", "JUGADOR"},
         // The players and campaign missions screens and the mission-end screens.
         {"NUSE", "Nuevo jugador"},
         {"UNUS", "Sin usar"},

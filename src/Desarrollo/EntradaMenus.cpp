@@ -1,0 +1,216 @@
+// The menu lines of "-Entrada F".
+#include "Desarrollo/EntradaMenus.h"
+
+#include "Plataforma/Entrada.h"
+#include "Plataforma/Mensajes.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+constexpr uint32_t kModCtrl = 1, kModShift = 2, kModAlt = 4;
+
+const struct {
+    const char* nombre;
+    uint32_t vk;
+} kTeclasMenus[] = {
+    {"ENTER", VK_RETURN}, {"ESCAPE", VK_ESCAPE}, {"TAB", VK_TAB},           {"SPACE", VK_SPACE}, {"BACK", VK_BACK},
+    {"UP", VK_UP},        {"DOWN", VK_DOWN},     {"LEFT", VK_LEFT},         {"RIGHT", VK_RIGHT}, {"HOME", VK_HOME},
+    {"END", VK_END},      {"PRIOR", VK_PRIOR},   {"NEXT", VK_NEXT},         {"DELETE", 0x2E},    {"INSERT", 0x2D},
+    {"-", 0xBD},          {"PAUSE", VK_PAUSE},   {"SUBTRACT", VK_SUBTRACT},
+};
+
+bool LeeEnteroMenus(const std::string& w, int32_t& n) { return LeeNumeroLinea(w, n) && n >= 0; }
+
+} // namespace
+
+const std::vector<std::string>& EntradaMenus::GetPalabras() {
+    static const std::vector<std::string> palabras = {"FRAMES", "ESPERA", "TEXTO", "TECLA", "CLIC", "FIN"};
+    return palabras;
+}
+
+bool EntradaMenus::IsPalabraMenu(const std::string& w) {
+    const std::vector<std::string>& p = GetPalabras();
+    return std::find(p.begin(), p.end(), w) != p.end();
+}
+
+uint32_t EntradaMenus::LeeTecla(const std::string& w) {
+    for (const auto& t : kTeclasMenus)
+        if (w == t.nombre) return t.vk;
+    if (w.size() == 1 && std::isalnum(uint8_t(w[0]))) return uint32_t(std::toupper(uint8_t(w[0])));
+    if (w.size() >= 2 && w[0] == 'F' &&
+        std::all_of(w.begin() + 1, w.end(), [](char c) { return std::isdigit(uint8_t(c)); })) {
+        int32_t n = 0;
+        if (LeeNumeroLinea(w.substr(1), n) && n >= 1 && n <= 12) return VK_F1 + uint32_t(n - 1);
+        return 0;
+    }
+    // A virtual-key number, decimal or 0x hexadecimal.
+    uint32_t vk = 0;
+    if (w.size() > 2 && w[0] == '0' && (w[1] == 'x' || w[1] == 'X')) {
+        const auto [fin, ec] = std::from_chars(w.data() + 2, w.data() + w.size(), vk, 16);
+        if (ec != std::errc() || fin != w.data() + w.size()) return 0;
+    } else if (w.size() > 1 && !LeeNumeroLinea(w, vk)) {
+        return 0;
+    }
+    return vk >= 1 && vk <= 0xFE ? vk : 0;
+}
+
+bool EntradaMenus::LeeModificadores(const std::string& w, uint32_t& mods) {
+    mods = 0;
+    if (w == "-") return true;
+    size_t i = 0;
+    while (i <= w.size()) {
+        const size_t fin = std::min(w.find('+', i), w.size());
+        const std::string m = w.substr(i, fin - i);
+        if (m == "CTRL")
+            mods |= kModCtrl;
+        else if (m == "SHIFT")
+            mods |= kModShift;
+        else if (m == "ALT")
+            mods |= kModAlt;
+        else
+            return false;
+        i = fin + 1;
+    }
+    return true;
+}
+
+bool EntradaMenus::Valida(const std::vector<std::string>& p, const ClaseValida& valida, std::string& motivo) {
+    auto falla = [&](const std::string& m) {
+        motivo = m;
+        return false;
+    };
+    if (p.empty() || !IsPalabraMenu(p[0])) return falla("not a menu line");
+    const std::string& w = p[0];
+    int32_t n = 0;
+    if (w == "FIN") return p.size() == 1 || falla("FIN takes no words");
+    if (w == "FRAMES")
+        return (p.size() == 2 && LeeEnteroMenus(p[1], n)) || falla("FRAMES wants a number of frames from 0 up");
+    if (w == "ESPERA") {
+        if (p.size() == 3 && p[1] == "JUGADORES")
+            return LeeEnteroMenus(p[2], n) || falla("ESPERA JUGADORES wants a number of players from 0 up");
+        if (p.size() != 2) return falla("expected ESPERA CLASS or ESPERA JUGADORES n");
+        if (valida && !valida(p[1])) return falla(p[1] + " is no screen or application state");
+        return true;
+    }
+    if (w == "CLIC") {
+        int32_t x = 0, y = 0;
+        return (p.size() == 3 && LeeEnteroMenus(p[1], x) && LeeEnteroMenus(p[2], y) && x <= 0xFFFF && y <= 0xFFFF) ||
+               falla("CLIC wants a point x y from 0 up");
+    }
+    if (w == "TEXTO") {
+        if (p.size() != 2) return falla("TEXTO wants one word");
+        for (const char c : p[1])
+            if (!std::isalnum(uint8_t(c))) return falla("TEXTO types letters and digits only, not \"" + p[1] + "\"");
+        return true;
+    }
+    // TECLA
+    uint32_t mods = 0;
+    if (p.size() < 2 || p.size() > 3) return falla("expected TECLA KEY [MODIFIERS]");
+    if (LeeTecla(p[1]) == 0) return falla("unknown key \"" + p[1] + "\"");
+    if (p.size() == 3 && !LeeModificadores(p[2], mods))
+        return falla("modifiers are - or CTRL, SHIFT, ALT joined by +, not \"" + p[2] + "\"");
+    return true;
+}
+
+void EntradaMenus::Reinicia() {
+    cola_.clear();
+    framesEspera_ = 0;
+    fin_ = false;
+}
+
+void EntradaMenus::EncolaTecla(uint32_t vk, uint32_t mods, char caracter) {
+    const struct { uint32_t bit, vk; } kMods[] = {{kModCtrl, VK_CONTROL}, {kModShift, VK_SHIFT}, {kModAlt, VK_MENU}};
+    // With Alt held the keys come as system keys, as the keyboard brings them.
+    const bool alt = (mods & kModAlt) != 0;
+    const uint32_t abajo = alt ? WM_SYSKEYDOWN : WM_KEYDOWN, arriba = alt ? WM_SYSKEYUP : WM_KEYUP;
+    const int64_t contexto = alt ? int64_t(1) << 29 : 0;
+    PulsacionMenus baja, sube;
+    for (const auto& m : kMods)
+        if (mods & m.bit) {
+            baja.fija.emplace_back(m.vk, true);
+            baja.mensajes.push_back({abajo, m.vk, 1 | contexto});
+        }
+    baja.fija.emplace_back(vk, true);
+    baja.mensajes.push_back({abajo, vk, 1 | contexto});
+    if (caracter) baja.mensajes.push_back({WM_CHAR, uint64_t(uint8_t(caracter)), 1});
+    sube.fija.emplace_back(vk, false);
+    sube.mensajes.push_back({arriba, vk, int64_t(0xC0000001) | contexto});
+    for (const auto& m : kMods)
+        if (mods & m.bit) {
+            sube.fija.emplace_back(m.vk, false);
+            sube.mensajes.push_back({WM_KEYUP, m.vk, int64_t(0xC0000001)});
+        }
+    cola_.push_back(std::move(baja));
+    cola_.push_back(std::move(sube));
+}
+
+void EntradaMenus::EncolaClic(int32_t x, int32_t y) {
+    const int64_t punto = int64_t(x) | int64_t(y) << 16;
+    PulsacionMenus mueve, baja, sube;
+    mueve.mensajes.push_back({WM_MOUSEMOVE, 0, punto});
+    baja.fija.emplace_back(VK_LBUTTON, true);
+    baja.mensajes.push_back({WM_LBUTTONDOWN, MK_LBUTTON, punto});
+    sube.fija.emplace_back(VK_LBUTTON, false);
+    sube.mensajes.push_back({WM_LBUTTONUP, 0, punto});
+    cola_.push_back(std::move(mueve));
+    cola_.push_back(std::move(baja));
+    cola_.push_back(std::move(sube));
+}
+
+bool EntradaMenus::Frame(LineasTemporizadas& lineas, const ObservacionMenus& o, PulsacionMenus& pulsacion) {
+    pulsacion = PulsacionMenus();
+    if (fin_) return true;
+    if (!cola_.empty()) {
+        pulsacion = std::move(cola_.front());
+        cola_.pop_front();
+        if (!cola_.empty()) return false;
+    }
+    if (framesEspera_ > 0 && --framesEspera_ > 0) return false;
+    // Keys posted this frame reach the game in the next: the lines after them wait for that.
+    if (!pulsacion.mensajes.empty()) return false;
+    while (const LineaTemporizada* l = lineas.GetSiguiente()) {
+        if (!l->IsSinTick()) return false;
+        const std::vector<std::string>& p = l->palabras;
+        const std::string& w = p[0];
+        int32_t n = 0;
+        if (w == "FIN") {
+            lineas.Avanza();
+            fin_ = true;
+            return true;
+        }
+        if (w == "ESPERA") {
+            const bool hecha = p[1] == "JUGADORES" && p.size() == 3 ? LeeNumeroLinea(p[2], n) && o.jugadores >= n
+                                                                    : o.estado == p[1] || o.pantalla == p[1];
+            if (!hecha) return false;
+            lineas.Avanza();
+            continue;
+        }
+        lineas.Avanza();
+        if (w == "FRAMES") {
+            LeeNumeroLinea(p[1], n);
+            if (n > 0) {
+                framesEspera_ = n;
+                return false;
+            }
+            continue;
+        }
+        if (w == "CLIC") {
+            int32_t x = 0, y = 0;
+            LeeNumeroLinea(p[1], x);
+            LeeNumeroLinea(p[2], y);
+            EncolaClic(x, y);
+        } else if (w == "TEXTO") {
+            for (const char c : p[1]) EncolaTecla(uint32_t(std::toupper(uint8_t(c))), 0, c);
+        } else {
+            uint32_t mods = 0;
+            if (p.size() == 3) LeeModificadores(p[2], mods);
+            EncolaTecla(LeeTecla(p[1]), mods, 0);
+        }
+        pulsacion = std::move(cola_.front());
+        cola_.pop_front();
+        return false;
+    }
+    return false;
+}

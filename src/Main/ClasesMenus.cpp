@@ -1,0 +1,82 @@
+// The class names of the application states and the menu screens.
+#include "Main/ClasesMenus.h"
+
+#include "Main/EstadoConVentanas.h"
+#include "Main/GestorAplicacion.h"
+#include "Ventanas/GestorVentanas.h"
+#include "Ventanas/V_Ventana.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <typeinfo>
+
+namespace {
+
+const char* const kNombresEstados[NUM_ESTADOS + 1] = {
+    nullptr,
+    "EstadoJuego",
+    "EstadoJuegoRed",
+    "EstadoMenuPrincipal",
+    "EstadoMenuJuego",
+    "EstadoMenuJuegoRed",
+    "EstadoPantallaPrueba",
+    "EstadoInventario",
+    "EstadoInventarioRed",
+    "EstadoFinMision",
+    "EstadoBriefing",
+    "EstadoBriefingRed",
+    "EstadoTutorial",
+    "EstadoPausa",
+    "EstadoInterludio",
+    "EstadoManual",
+    "EstadoManualRed",
+    "EstadoAyuda",
+    "EstadoImagen",
+    "EstadoColeccionario",
+};
+
+// The screens the menu states and the mission-end state show.
+const char* const kNombresPantallas[] = {
+    "MenuConfTeclado",        "PantallaCampana",         "PantallaCargarPartida",  "PantallaColeccionario",
+    "PantallaConexion",       "PantallaCreditos",        "PantallaDificultad",     "PantallaEsperaServidor",
+    "PantallaFinMision",      "PantallaFondo",           "PantallaGrabarPartida",  "PantallaInGame",
+    "PantallaInGameRed",      "PantallaJugadores",       "PantallaJugadoresRed",   "PantallaLobbyRed",
+    "PantallaMisionCompleta", "PantallaMisionFracasada", "PantallaMisiones",       "PantallaMisionesRed",
+    "PantallaOpciones",       "PantallaOpcionesJuego",   "PantallaOpcionesSonido", "PantallaOpcionesVideo",
+    "PantallaPartidaRed",     "PantallaPrincipal",       "PantallaPuntos",         "PantallaSesiones",
+    "PantallaTutorial",       "PantallaTutoriales",      "PantallaVerPuntos",      "PantallaVersus",
+    "PantallaVideo",
+};
+
+} // namespace
+
+const char* GetNombreEstado(int32_t n) { return n >= 1 && n <= NUM_ESTADOS ? kNombresEstados[n] : nullptr; }
+
+std::string GetNombreClaseVentana(const V_Ventana* w) {
+    if (!w) return {};
+    const char* interno = typeid(*w).name();
+    int estado = 0;
+    char* legible = abi::__cxa_demangle(interno, nullptr, nullptr, &estado);
+    std::string r = estado == 0 && legible ? legible : interno;
+    std::free(legible);
+    return r;
+}
+
+bool IsClaseMenus(const std::string& nombre) {
+    for (int32_t i = 1; i <= NUM_ESTADOS; ++i)
+        if (nombre == kNombresEstados[i]) return true;
+    for (const char* p : kNombresPantallas)
+        if (nombre == p) return true;
+    return false;
+}
+
+ObservacionMenus ObservaMenus(GestorAplicacion& aplicacion) {
+    ObservacionMenus o;
+    const char* estado = GetNombreEstado(aplicacion.GetNumEstadoActual());
+    o.estado = estado ? estado : "";
+    if (const auto* e = dynamic_cast<const EstadoConVentanas*>(aplicacion.GetEstadoActual()); e && e->gestor)
+        o.pantalla = GetNombreClaseVentana(e->gestor->GetRaiz());
+    o.jugadores = aplicacion.partidaRed.GetNumJugadores();
+    return o;
+}
