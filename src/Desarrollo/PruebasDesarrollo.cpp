@@ -154,7 +154,8 @@ void PruebasDesarrollo::Reinicia() {
     if (Animal::s_CambioEstado == AvisaEstadoAnimal) Animal::s_CambioEstado = nullptr;
 }
 
-bool PruebasDesarrollo::Configura(const Rutas& rutas, std::string& error) {
+bool PruebasDesarrollo::Configura(const Rutas& rutas, std::string& error,
+                                  const EntradaMenus::ClaseValida& claseValida) {
     Reinicia();
     auto falla = [&](const std::string& e) {
         error = e;
@@ -165,9 +166,8 @@ bool PruebasDesarrollo::Configura(const Rutas& rutas, std::string& error) {
     if (!rutas.pasos.empty() && !pasos_.Lee(rutas.pasos, error)) return falla(error);
     if (!rutas.entrada.empty()) {
         entrada_.SetPalabrasSinTick(EntradaMenus::GetPalabras());
-        const auto valida = [&rutas](const std::vector<std::string>& p, std::string& motivo) {
-            if (!p.empty() && EntradaMenus::IsPalabraMenu(p[0]))
-                return EntradaMenus::Valida(p, rutas.claseValida, motivo);
+        const auto valida = [&claseValida](const std::vector<std::string>& p, std::string& motivo) {
+            if (!p.empty() && EntradaMenus::IsPalabraMenu(p[0])) return EntradaMenus::Valida(p, claseValida, motivo);
             return ListaDialogos::ValidaLineaControl(p, motivo);
         };
         if (!entrada_.Lee(rutas.entrada, valida, error)) return falla(error);

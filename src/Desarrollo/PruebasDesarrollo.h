@@ -16,7 +16,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -31,13 +30,12 @@ class PruebasDesarrollo {
 public:
     struct Rutas {
         std::string ordenes, pasos, traza, informe, trazaMision, entrada, estado;
-        // The class names an "-Entrada" ESPERA line may wait for; null takes any.
-        std::function<bool(const std::string&)> claseValida;
     };
 
     // Reads the input files and opens the outputs; false with the file named when one cannot be
     // read or written or holds a bad line. Nothing stays configured then.
-    bool Configura(const Rutas& rutas, std::string& error);
+    // "claseValida" tells the class names an "-Entrada" ESPERA line may wait for; null takes any.
+    bool Configura(const Rutas& rutas, std::string& error, const EntradaMenus::ClaseValida& claseValida = nullptr);
     // After Configura: the "-Mensajes" file; false (nothing left configured) when it cannot be read
     // or holds a bad line.
     bool ConfiguraMensajes(const std::string& ruta, std::string& error);

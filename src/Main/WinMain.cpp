@@ -504,8 +504,8 @@ bool Programa::AplicaOpciones() {
     }
     std::string errorPruebas;
     if (!GetPruebasDesarrollo().Configura({desarrollo.ordenes, desarrollo.pasos, desarrollo.traza, desarrollo.informe,
-                                           desarrollo.trazaMision, desarrollo.entrada, desarrollo.estado, IsClaseMenus},
-                                          errorPruebas) ||
+                                           desarrollo.trazaMision, desarrollo.entrada, desarrollo.estado},
+                                          errorPruebas, IsClaseMenus) ||
         !GetPruebasDesarrollo().ConfiguraMensajes(desarrollo.mensajes, errorPruebas)) {
         std::fprintf(stderr, "kstv2: %s\n", errorPruebas.c_str());
         return false;

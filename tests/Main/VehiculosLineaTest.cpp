@@ -41,13 +41,15 @@ double Distancia(const std::vector<std::string>& p, double x, double y) {
     return std::hypot(std::stod(p[3]) - x, std::stod(p[4]) - y);
 }
 
-// The report without the lines written as they go (orders, crowd changes) for ticks before that one.
+// The report without the lines written as they go (orders, crowd changes) for ticks before that one,
+// nor those that count the program's frames (states, screens, loads), which differ after a load.
 std::string InformeDesdeTick(const std::string& informe, int32_t tick) {
     std::istringstream in(informe);
     std::string r;
     for (std::string l; std::getline(in, l);) {
         const std::vector<std::string> p = PalabrasVehiculo(l);
         if (p.size() >= 2 && (p[0] == "ORDEN" || p[0] == "COMPOR") && std::stoi(p[1]) < tick) continue;
+        if (!p.empty() && (p[0] == "ESTADO" || p[0] == "PANTALLA" || p[0] == "MISION")) continue;
         r += l + "\n";
     }
     return r;
@@ -207,7 +209,7 @@ TEST_F(VehiculosLinea, GrabadaAMitadDeMarchaSigueIgual) {
         const std::string seguido = Corre(
             {"-CargaPartida", "a.sav", "-Mensajes", kScriptVehiculos, "-Ticks", std::to_string(260 - tick)}, "c.txt");
         EXPECT_EQ(LineaInforme(seguido, "TICK", "260").size(), 2u) << seguido;
-        EXPECT_EQ(seguido, InformeDesdeTick(seguida, tick));
+        EXPECT_EQ(InformeDesdeTick(seguido, 0), InformeDesdeTick(seguida, tick));
     }
 }
 

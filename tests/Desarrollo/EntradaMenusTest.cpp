@@ -1,0 +1,165 @@
+// The menu lines of "-Entrada": how they read, and what each frame hands the main window.
+#include "Desarrollo/EntradaMenus.h"
+#include "Desarrollo/LineasTemporizadas.h"
+#include "Plataforma/Entrada.h"
+#include "Plataforma/Mensajes.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+bool ClaseEntradaMenus(const std::string& c) { return c == "EstadoJuego" || c == "PantallaPrincipal"; }
+
+// A menu line or a click line, as the switch reads its file.
+bool ValidaEntradaMenus(const std::vector<std::string>& p, std::string& motivo) {
+    if (!p.empty() && EntradaMenus::IsPalabraMenu(p[0])) return EntradaMenus::Valida(p, ClaseEntradaMenus, motivo);
+    if (p.size() == 3 && p[0] == "CONTROL") return true;
+    motivo = "expected CONTROL NAME ID";
+    return false;
+}
+
+LineasTemporizadas LeeEntradaMenus(const std::string& texto) {
+    LineasTemporizadas l;
+    l.SetPalabrasSinTick(EntradaMenus::GetPalabras());
+    std::string error;
+    EXPECT_TRUE(l.LeeTexto("m.ent", texto, ValidaEntradaMenus, error)) << error;
+    return l;
+}
+
+TEST(EntradaMenus, LineasMalasNombranFicheroYLinea) {
+    const struct {
+        const char* texto;
+        const char* error;
+    } casos[] = {
+        {"FRAMES 2\nESPERA PantallaNada\n", "m.ent:2: PantallaNada is no screen or application state"},
+        {"ESPERA\n", "m.ent:1: expected ESPERA CLASS or ESPERA JUGADORES n"},
+        {"ESPERA JUGADORES dos\n", "m.ent:1: ESPERA JUGADORES wants a number of players from 0 up"},
+        {"FRAMES -1\n", "m.ent:1: FRAMES wants a number of frames from 0 up"},
+        {"FRAMES 1 2\n", "m.ent:1: FRAMES wants a number of frames from 0 up"},
+        {"TEXTO a-b\n", "m.ent:1: TEXTO types letters and digits only, not \"a-b\""},
+        {"TEXTO\n", "m.ent:1: TEXTO wants one word"},
+        {"TECLA ENTRAR\n", "m.ent:1: unknown key \"ENTRAR\""},
+        {"TECLA F13\n", "m.ent:1: unknown key \"F13\""},
+        {"TECLA 0x1FF\n", "m.ent:1: unknown key \"0x1FF\""},
+        {"TECLA A CTRL+META\n", "m.ent:1: modifiers are - or CTRL, SHIFT, ALT joined by +, not \"CTRL+META\""},
+        {"TECLA A CTRL+\n", "m.ent:1: modifiers are - or CTRL, SHIFT, ALT joined by +, not \"CTRL+\""},
+        {"CLIC 10\n", "m.ent:1: CLIC wants a point x y from 0 up"},
+        {"FIN ya\n", "m.ent:1: FIN takes no words"},
+        // A word that is neither a menu word nor a tick.
+        {"ESPERAR EstadoJuego\n", "m.ent:1: the line must start with a tick from 0 up, not \"ESPERAR\""},
+        // Timed lines still never go back, whatever stands between them.
+        {"5 CONTROL D 1\nFRAMES 1\n4 CONTROL D 1\n", "m.ent:3: tick 4 goes back from 5"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto);
+        LineasTemporizadas l;
+        l.SetPalabrasSinTick(EntradaMenus::GetPalabras());
+        std::string error;
+        EXPECT_FALSE(l.LeeTexto("m.ent", c.texto, ValidaEntradaMenus, error));
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(l.GetNumLineas(), 0u);
+    }
+}
+
+TEST(EntradaMenus, TeclasYModificadores) {
+    const struct {
+        const char* w;
+        uint32_t vk;
+    } teclas[] = {{"ENTER", VK_RETURN}, {"ESCAPE", VK_ESCAPE}, {"a", 'A'},     {"7", '7'},   {"F1", VK_F1},
+                  {"F12", VK_F12},      {"-", 0xBD},           {"0x6D", 0x6D}, {"189", 189}, {"0", '0'}};
+    for (const auto& t : teclas) EXPECT_EQ(EntradaMenus::LeeTecla(t.w), t.vk) << t.w;
+    uint32_t m = 99;
+    EXPECT_TRUE(EntradaMenus::LeeModificadores("-", m));
+    EXPECT_EQ(m, 0u);
+    EXPECT_TRUE(EntradaMenus::LeeModificadores("ALT+CTRL+SHIFT", m));
+    EXPECT_EQ(m, 7u);
+    EXPECT_FALSE(EntradaMenus::LeeModificadores("", m));
+}
+
+// FRAMES counts frames, ESPERA waits for what the menus show, and a timed line holds the lines
+// below it until the world's tick takes it.
+TEST(EntradaMenus, EsperasYLineasConTick) {
+    LineasTemporizadas l =
+        LeeEntradaMenus("FRAMES 3\nESPERA PantallaPrincipal\n2 CONTROL D 1\nESPERA EstadoJuego\nFIN\n");
+    EntradaMenus e;
+    PulsacionMenus p;
+    ObservacionMenus o{"EstadoMenuPrincipal", "PantallaVideo", 0};
+    // FRAMES 3 in the first frame; the ESPERA is looked at from the fourth on, every frame.
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(e.Frame(l, o, p));
+        ASSERT_NE(l.GetSiguiente(), nullptr);
+        EXPECT_EQ(l.GetSiguiente()->palabras[0], "ESPERA") << i;
+    }
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(e.Frame(l, o, p));
+    ASSERT_NE(l.GetSiguiente(), nullptr);
+    EXPECT_EQ(l.GetSiguiente()->palabras[0], "ESPERA");
+    o.pantalla = "PantallaPrincipal";
+    EXPECT_FALSE(e.Frame(l, o, p));
+    // The click line waits for its tick: the frames do not pass it, the world's tick takes it.
+    ASSERT_NE(l.GetSiguiente(), nullptr);
+    EXPECT_FALSE(l.GetSiguiente()->IsSinTick());
+    o.estado = "EstadoJuego";
+    EXPECT_FALSE(e.Frame(l, o, p));
+    EXPECT_TRUE(l.Toma(1).empty());
+    ASSERT_EQ(l.Toma(2).size(), 1u);
+    // Ticks never take an untimed line.
+    EXPECT_TRUE(l.Toma(100).empty());
+    EXPECT_TRUE(e.Frame(l, o, p));
+    EXPECT_TRUE(e.IsFinal());
+    EXPECT_TRUE(l.IsVacia());
+}
+
+// A key goes over two frames, down (with its character for TEXTO) while it and its modifiers are
+// held, then up; the line after it runs in the frame after the last key-up.
+TEST(EntradaMenus, TeclasEnDosFrames) {
+    LineasTemporizadas l = LeeEntradaMenus("TEXTO aB\nTECLA - CTRL\nCLIC 70 300\nFIN\n");
+    EntradaMenus e;
+    ObservacionMenus o;
+    std::vector<PulsacionMenus> frames;
+    for (int i = 0; i < 20 && !e.IsFinal(); ++i) {
+        PulsacionMenus p;
+        e.Frame(l, o, p);
+        frames.push_back(p);
+    }
+    ASSERT_TRUE(e.IsFinal());
+    // a down, a up, B down, B up, Ctrl+- down, up, the click's move, down, up, FIN.
+    ASSERT_EQ(frames.size(), 10u);
+    const PulsacionMenus& a = frames[0];
+    ASSERT_EQ(a.mensajes.size(), 2u);
+    EXPECT_EQ(a.mensajes[0].mensaje, uint32_t(WM_KEYDOWN));
+    EXPECT_EQ(a.mensajes[0].wParam, uint64_t('A'));
+    EXPECT_EQ(a.mensajes[1].mensaje, uint32_t(WM_CHAR));
+    EXPECT_EQ(a.mensajes[1].wParam, uint64_t('a'));
+    EXPECT_EQ(a.fija, (std::vector<std::pair<uint32_t, bool>>{{'A', true}}));
+    EXPECT_EQ(frames[1].mensajes.at(0).mensaje, uint32_t(WM_KEYUP));
+    EXPECT_EQ(frames[1].fija, (std::vector<std::pair<uint32_t, bool>>{{'A', false}}));
+    EXPECT_EQ(frames[2].mensajes.at(1).wParam, uint64_t('B'));
+    const PulsacionMenus& ctrl = frames[4];
+    ASSERT_EQ(ctrl.mensajes.size(), 2u);
+    EXPECT_EQ(ctrl.mensajes[0].wParam, uint64_t(VK_CONTROL));
+    EXPECT_EQ(ctrl.mensajes[1].wParam, 0xBDu);
+    EXPECT_EQ(ctrl.fija, (std::vector<std::pair<uint32_t, bool>>{{VK_CONTROL, true}, {0xBD, true}}));
+    EXPECT_EQ(frames[5].fija, (std::vector<std::pair<uint32_t, bool>>{{0xBD, false}, {VK_CONTROL, false}}));
+    EXPECT_EQ(frames[6].mensajes.at(0).mensaje, uint32_t(WM_MOUSEMOVE));
+    EXPECT_EQ(frames[7].mensajes.at(0).mensaje, uint32_t(WM_LBUTTONDOWN));
+    EXPECT_EQ(frames[7].mensajes.at(0).lParam, int64_t(70 | 300 << 16));
+    EXPECT_EQ(frames[8].mensajes.at(0).mensaje, uint32_t(WM_LBUTTONUP));
+    EXPECT_TRUE(frames[9].mensajes.empty());
+}
+
+// ESPERA JUGADORES waits for the session's count; FRAMES 0 waits for nothing.
+TEST(EntradaMenus, EsperaJugadores) {
+    LineasTemporizadas l = LeeEntradaMenus("FRAMES 0\nESPERA JUGADORES 2\nFIN\n");
+    EntradaMenus e;
+    PulsacionMenus p;
+    ObservacionMenus o{"EstadoMenuPrincipal", "PantallaLobbyRed", 1};
+    EXPECT_FALSE(e.Frame(l, o, p));
+    EXPECT_FALSE(e.Frame(l, o, p));
+    o.jugadores = 2;
+    EXPECT_TRUE(e.Frame(l, o, p));
+}
+
+} // namespace

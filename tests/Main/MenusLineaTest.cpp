@@ -1,0 +1,203 @@
+// The menu lines of "-Entrada" as the program runs them from its start without a player: the demo's
+// main road through the menus, a run of ticks started in the menus, and files that do not read.
+#include "comun/Proceso.h"
+
+#include "Menus/Perfil.h"
+#include "Menus/Perfiles.h"
+#include "Plataforma/Rutas.h"
+#include "utils/GestorFicheros.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The report's lines about the application as they happened: ESTADO, PANTALLA, MISION and FIN,
+// each without its frame; the frames, in the same order.
+void LineasAplicacionMenus(const std::string& informe, std::vector<std::string>& lineas, std::vector<int>& frames) {
+    std::istringstream in(informe);
+    for (std::string l; std::getline(in, l);) {
+        std::istringstream w(l);
+        std::string clase, frame, resto;
+        w >> clase >> frame;
+        if (clase != "ESTADO" && clase != "PANTALLA" && clase != "MISION" && clase != "FIN") continue;
+        std::getline(w, resto);
+        lineas.push_back(clase + resto);
+        frames.push_back(std::atoi(frame.c_str()));
+    }
+}
+
+// Whether "esperadas" come in that order in "lineas" (others may stand between them).
+::testing::AssertionResult EnOrdenMenus(const std::vector<std::string>& lineas,
+                                        const std::vector<std::string>& esperadas) {
+    size_t i = 0;
+    for (const std::string& l : lineas)
+        if (i < esperadas.size() && l == esperadas[i]) ++i;
+    if (i == esperadas.size()) return ::testing::AssertionSuccess();
+    std::string todas;
+    for (const std::string& l : lineas) todas += l + "\n";
+    return ::testing::AssertionFailure() << "missing \"" << esperadas[i] << "\" in order among:\n" << todas;
+}
+
+// The profiles the run left in its output folder, read as the game reads them.
+class PerfilesLeidosMenus {
+public:
+    explicit PerfilesLeidosMenus(const DirTemporal& dir) {
+        setenv("KSTV2_OUTPUT", (dir / "OUTPUT").c_str(), 1);
+        PlataformaOlvidaDirOutput();
+        PlataformaSetDirInstalacion(dir.Ruta());
+        g_GestorFicheros = new GestorFicheros;
+        g_GestorFicheros->SetDirectorio((dir.Ruta() + "/").c_str());
+        g_Perfiles = new Perfiles;
+        cargado_ = g_Perfiles->Load() == 0;
+    }
+    ~PerfilesLeidosMenus() {
+        delete g_Perfiles;
+        g_Perfiles = nullptr;
+        delete g_GestorFicheros;
+        g_GestorFicheros = nullptr;
+        PlataformaOlvidaDirOutput();
+        unsetenv("KSTV2_OUTPUT");
+    }
+    const Perfil* Primero() const {
+        return cargado_ && g_Perfiles->GetNumPerfiles() > 0 ? g_Perfiles->GetPerfil(0) : nullptr;
+    }
+
+private:
+    bool cargado_ = false;
+};
+
+// From the intro to a loaded saved game: PUERTO is started from the campaign and won, the score
+// leads to the session's next mission, where slot 0 is saved and the options open and close; the
+// exit question answered yes leads back to the main menu, and the campaign's saved games load
+// slot 0. The profile keeps the win and the next mission; the saved game loads on its own.
+TEST(MenusLinea, CaminoPrincipalDeLaDemo) {
+    DirTemporal dir;
+    std::map<std::string, std::string> entorno;
+    ASSERT_TRUE(PreparaJuego(dir, entorno));
+    ResultadoProceso r = EjecutaProceso(
+        KSTV_BINARIO, {"-Entrada", "DATA/PRUEBAS/MENUS.ENT", "-Pasos", "DATA/PRUEBAS/SALIDA.PAS", "-Informe", "r"},
+        dir.Ruta(), entorno, 0, 15, 300);
+    ASSERT_EQ(r.codigo, 0) << r.salida;
+    std::vector<std::string> lineas;
+    std::vector<int> frames;
+    LineasAplicacionMenus(LeeFichero(dir / "r"), lineas, frames);
+    EXPECT_TRUE(EnOrdenMenus(lineas, {"ESTADO EstadoMenuPrincipal",
+                                      "PANTALLA PantallaVideo",
+                                      "PANTALLA PantallaPrincipal",
+                                      "PANTALLA PantallaJugadores",
+                                      "PANTALLA PantallaCampana",
+                                      "MISION PUERTO PUERTO",
+                                      "ESTADO EstadoBriefing",
+                                      "ESTADO EstadoJuego",
+                                      "FIN 2",
+                                      "ESTADO EstadoFinMision",
+                                      "PANTALLA PantallaMisionCompleta",
+                                      "PANTALLA PantallaPuntos",
+                                      "MISION PUERTOB PUERTO_B",
+                                      "ESTADO EstadoJuego",
+                                      "ESTADO EstadoMenuJuego",
+                                      "PANTALLA PantallaInGame",
+                                      "PANTALLA PantallaGrabarPartida",
+                                      "PANTALLA PantallaInGame",
+                                      "PANTALLA PantallaOpciones",
+                                      "PANTALLA PantallaInGame",
+                                      "ESTADO EstadoMenuPrincipal",
+                                      "PANTALLA PantallaPrincipal",
+                                      "PANTALLA PantallaJugadores",
+                                      "PANTALLA PantallaCampana",
+                                      "PANTALLA PantallaCargarPartida",
+                                      "MISION PUERTOB PUERTO_B",
+                                      "ESTADO EstadoJuego"}));
+    // Frames never go back, and the first line is the first frame's.
+    ASSERT_FALSE(frames.empty());
+    EXPECT_EQ(frames[0], 0);
+    for (size_t i = 1; i < frames.size(); ++i) EXPECT_GE(frames[i], frames[i - 1]) << lineas[i];
+    // FIN ended the run where it stood: the loaded game's world closes the report.
+    EXPECT_EQ(lineas.back(), "PANTALLA -");
+
+    {
+        PerfilesLeidosMenus perfiles(dir);
+        const Perfil* p = perfiles.Primero();
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->nombre, "JUGADOR");
+        const RegistroMision* puerto = p->FindMision("PUERTO", "PUERTO");
+        ASSERT_NE(puerto, nullptr);
+        // Won at easy, with its results kept: the mission's time is its best time there, and
+        // there only (the campaign's first mission reads as reached at every difficulty anyway).
+        EXPECT_EQ(puerto->estado[0], kMisionAlcanzada);
+        for (int k = 0; k < 3; ++k) EXPECT_GE(puerto->mejorTiempo[0][k], 0) << k;
+        EXPECT_EQ(puerto->mejorTiempo[1][0], -1);
+        const RegistroMision* siguiente = p->FindMision("PUERTO_B", "PUERTOB");
+        ASSERT_NE(siguiente, nullptr);
+        EXPECT_NE(siguiente->estado[0], kMisionNoDisponible);
+        ASSERT_NE(p->GetHueco(0), nullptr);
+        EXPECT_TRUE(p->GetHueco(0)->descripcion.has_value());
+    }
+
+    ASSERT_TRUE(std::filesystem::exists(dir / "OUTPUT/P0000000.SAV"));
+    r = EjecutaProceso(KSTV_BINARIO, {"-CargaPartida", "OUTPUT/P0000000.SAV", "-Ticks", "1", "-Informe", "c"},
+                       dir.Ruta(), entorno, 0, 15, 300);
+    EXPECT_EQ(r.codigo, 0) << r.salida;
+    lineas.clear();
+    frames.clear();
+    LineasAplicacionMenus(LeeFichero(dir / "c"), lineas, frames);
+    EXPECT_TRUE(EnOrdenMenus(lineas, {"MISION PUERTOB PUERTO_B", "ESTADO EstadoJuego"}));
+}
+
+// From the menus a run of ticks counts from the first mission's load: the menus take frames
+// without failing the run, and the run ends after its ticks with 0.
+TEST(MenusLinea, LosTicksCuentanDesdeLaPrimeraMision) {
+    DirTemporal dir;
+    std::map<std::string, std::string> entorno;
+    ASSERT_TRUE(PreparaJuego(dir, entorno));
+    ASSERT_TRUE(EscribeFichero(dir / "m.ent", "ESPERA PantallaVideo\nTECLA ESCAPE\nESPERA PantallaPrincipal\n"
+                                              "FRAMES 3\nTECLA ENTER\nESPERA PantallaJugadores\nTECLA ENTER\n"
+                                              "ESPERA PantallaCampana\nTECLA ENTER\nESPERA EstadoBriefing\n"
+                                              "TECLA ESCAPE\n"));
+    const ResultadoProceso r = EjecutaProceso(KSTV_BINARIO, {"-Entrada", "m.ent", "-Ticks", "12", "-Informe", "r"},
+                                              dir.Ruta(), entorno, 0, 15, 300);
+    ASSERT_EQ(r.codigo, 0) << r.salida;
+    const std::string informe = LeeFichero(dir / "r");
+    std::vector<std::string> lineas;
+    std::vector<int> frames;
+    LineasAplicacionMenus(informe, lineas, frames);
+    EXPECT_TRUE(EnOrdenMenus(lineas, {"PANTALLA PantallaCampana", "MISION PUERTO PUERTO", "ESTADO EstadoJuego"}));
+    EXPECT_NE(informe.find("\nTICK 12\n"), std::string::npos) << informe;
+}
+
+// A menu line that does not read, or that waits for a class that is no screen or state, stops
+// the start before the first frame: exit 1, the file and line named, no report begun.
+TEST(MenusLinea, EntradaMalaSaleAntesDelPrimerFrame) {
+    DirTemporal dir;
+    std::map<std::string, std::string> entorno;
+    ASSERT_TRUE(PreparaJuego(dir, entorno));
+    const struct {
+        const char* entrada;
+        const char* mensaje;
+    } casos[] = {
+        {"FRAMES 2\nESPERA PantallaNinguna\n", "m-1.ent:2: PantallaNinguna is no screen or application state"},
+        {"TECLA ENTER\nTECLA\n", "m-1.ent:2: expected TECLA KEY [MODIFIERS]"},
+        {"# a comment\nFRAMES dos\n", "m-1.ent:2: FRAMES wants a number of frames from 0 up"},
+        {"ESPERA EstadoJuego\n10 CONTROL\n", "m-1.ent:2: expected CONTROL NAME ID"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.entrada);
+        ASSERT_TRUE(EscribeFichero(dir / "m-1.ent", c.entrada));
+        std::filesystem::remove(dir / "r");
+        const ResultadoProceso r = EjecutaProceso(KSTV_BINARIO, {"-Entrada", "m-1.ent", "-Informe", "r"}, dir.Ruta(),
+                                                  ConAvisoListo(entorno, 1), 0, 15, 300);
+        EXPECT_EQ(r.codigo, 1) << r.salida;
+        EXPECT_NE(r.salida.find(c.mensaje), std::string::npos) << r.salida;
+        EXPECT_EQ(r.salida.find(kLineaListo), std::string::npos) << r.salida;
+        EXPECT_FALSE(std::filesystem::exists(dir / "r"));
+    }
+}
+
+} // namespace
