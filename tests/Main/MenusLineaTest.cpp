@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -170,6 +171,56 @@ TEST(MenusLinea, LosTicksCuentanDesdeLaPrimeraMision) {
     LineasAplicacionMenus(informe, lineas, frames);
     EXPECT_TRUE(EnOrdenMenus(lineas, {"PANTALLA PantallaCampana", "MISION PUERTO PUERTO", "ESTADO EstadoJuego"}));
     EXPECT_NE(informe.find("\nTICK 12\n"), std::string::npos) << informe;
+}
+
+// The pixels of a 24-bit BMP close to 0xRRGGBB; -1 when the file is not one.
+int64_t CuentaColorBmpMenus(const std::string& ruta, uint32_t rgb) {
+    const std::string d = LeeFichero(ruta);
+    auto u32 = [&](size_t o) {
+        return uint32_t(uint8_t(d[o])) | uint32_t(uint8_t(d[o + 1])) << 8 | uint32_t(uint8_t(d[o + 2])) << 16 |
+               uint32_t(uint8_t(d[o + 3])) << 24;
+    };
+    if (d.size() < 54 || d[0] != 'B' || d[1] != 'M' || (u32(28) & 0xFFFF) != 24) return -1;
+    const int32_t ancho = int32_t(u32(18)), alto = std::abs(int32_t(u32(22)));
+    const size_t fila = (size_t(ancho) * 3 + 3) & ~size_t(3), datos = u32(10);
+    if (ancho <= 0 || datos > d.size() || (d.size() - datos) / fila < size_t(alto)) return -1;
+    int64_t n = 0;
+    for (int32_t y = 0; y < alto; ++y)
+        for (int32_t x = 0; x < ancho; ++x) {
+            const size_t o = datos + fila * size_t(y) + size_t(x) * 3;
+            const int b = uint8_t(d[o]), g = uint8_t(d[o + 1]), r = uint8_t(d[o + 2]);
+            n += std::abs(r - int(rgb >> 16 & 0xFF)) <= 16 && std::abs(g - int(rgb >> 8 & 0xFF)) <= 16 &&
+                 std::abs(b - int(rgb & 0xFF)) <= 16;
+        }
+    return n;
+}
+
+// The demo's panel run: in a window, the developers' code and Ctrl+- open the developer panel, and
+// three of its boxes open the character list (a row per entity) and switch on the viewer's sector
+// outlines and the screen's frame-rate page; the picture shows the outlines.
+TEST(MenusLinea, PanelDeDesarrolloPorTeclasYCasillas) {
+    DirTemporal dir;
+    std::map<std::string, std::string> entorno;
+    ASSERT_TRUE(PreparaJuego(dir, entorno));
+    ResultadoProceso r = EjecutaProceso(
+        KSTV_BINARIO,
+        {"-Warp", "PUERTO", "-Entrada", "DATA/PRUEBAS/PANEL.ENT", "-Ticks", "80", "-Captura", "p.bmp", "-Informe", "r"},
+        dir.Ruta(), entorno, 0, 15, 300);
+    ASSERT_EQ(r.codigo, 0) << r.salida;
+    const std::string informe = LeeFichero(dir / "r");
+    for (const char* l : {"\nDIALOGO DEVELOPER\n", "\nDIALOGO LISTABICHOS\n", "\nOVERLAY V 0\n", "\nOVERLAY S 0\n",
+                          "\nFILA LISTABICHOS COMANDO(0)\n"})
+        EXPECT_NE(informe.find(l), std::string::npos) << l << informe;
+    const size_t filas = LineasInforme(informe, "FILA", 1, "LISTABICHOS").size();
+    EXPECT_EQ(filas, LineasInforme(informe, "BICHO", 0, "BICHO").size()) << informe;
+    // The same run without the script draws no outlines.
+    r = EjecutaProceso(KSTV_BINARIO, {"-Warp", "PUERTO", "-Ticks", "80", "-Captura", "q.bmp"}, dir.Ruta(), entorno, 0,
+                       15, 300);
+    ASSERT_EQ(r.codigo, 0) << r.salida;
+    const int64_t rojo = CuentaColorBmpMenus(dir / "p.bmp", 0xFF0000),
+                  sinPanel = CuentaColorBmpMenus(dir / "q.bmp", 0xFF0000);
+    ASSERT_GE(sinPanel, 0);
+    EXPECT_GT(rojo, sinPanel + 200);
 }
 
 // A menu line that does not read, or that waits for a class that is no screen or state, stops

@@ -170,6 +170,17 @@ const char* const kMenusEnt = "# Intro, main menu, players, campaign: PUERTO sta
 const char* const kSalidaPas = "# COMANDO reaches the way out.\n"
                                "5 TELEPORTA COMANDO 100 430 0 PUERTO1\n";
 
+// "-Entrada" with "-Warp PUERTO": the game in a window, the developers' code, the developer panel
+// (Ctrl+-), then three of its boxes: the character list, the viewer's sector outlines and the
+// screen's frame-rate page.
+const char* const kPanelEnt = "ESPERA EstadoJuego\n"
+                              "TECLA ENTER ALT\n"
+                              "TEXTO QUILVERTO\n"
+                              "TECLA - CTRL\n"
+                              "40 CONTROL DEVELOPER 1071\n"
+                              "40 CONTROL DEVELOPER 1023\n"
+                              "40 CONTROL DEVELOPER 1022\n";
+
 int EscribePruebasDemo(const std::string& dirDemo) {
     return EscribeFicheroDatos(dirDemo + "/DATA/PRUEBAS/VEHICULOS.MSJ", std::string(kVehiculosMsj)) &&
                    EscribeFicheroDatos(dirDemo + "/DATA/PRUEBAS/TANQUE.MSJ", std::string(kTanqueMsj)) &&
@@ -179,7 +190,8 @@ int EscribePruebasDemo(const std::string& dirDemo) {
                    EscribeFicheroDatos(dirDemo + "/DATA/PRUEBAS/PATIO_ALARMA.TXT", std::string(kPatioAlarma)) &&
                    EscribeFicheroDatos(dirDemo + "/DATA/PRUEBAS/PATIO_CALMA.TXT", std::string(kPatioCalma)) &&
                    EscribeFicheroDatos(dirDemo + "/DATA/PRUEBAS/MENUS.ENT", std::string(kMenusEnt)) &&
-                   EscribeFicheroDatos(dirDemo + "/DATA/PRUEBAS/SALIDA.PAS", std::string(kSalidaPas))
+                   EscribeFicheroDatos(dirDemo + "/DATA/PRUEBAS/SALIDA.PAS", std::string(kSalidaPas)) &&
+                   EscribeFicheroDatos(dirDemo + "/DATA/PRUEBAS/PANEL.ENT", std::string(kPanelEnt))
                ? 0
                : 1;
 }
