@@ -111,6 +111,28 @@ TEST(EjecucionDesarrollo, SigueHastaElUltimoTickYLaCapturaConLasVistasListas) {
     }
 }
 
+// A run that starts in the menus: the frames before the first mission's load are no failure;
+// once a mission has loaded, none running fails the run as before.
+TEST(EjecucionDesarrollo, DesdeLosMenusSeEsperaLaPrimeraMision) {
+    SwitchesDesarrollo s;
+    s.ticks = 2;
+    EjecucionDesarrollo e;
+    e.Configura(s);
+    e.SetEsperaPrimeraMision(true);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(e.TrasUpdate(false, 2, true, false), Paso::Sigue) << i;
+    EXPECT_EQ(e.TrasUpdate(true, 1, true), Paso::Sigue);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(e.TrasUpdate(false, 1, true), Paso::Fin);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("no mission is running"), std::string::npos);
+    EXPECT_EQ(e.GetCodigo(), 1);
+    // Configura starts a run anew: without the wait, no mission at once is a failure.
+    e.Configura(s);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(e.TrasUpdate(false, 2, true, false), Paso::Fin);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(e.GetCodigo(), 1);
+}
+
 TEST(EjecucionDesarrollo, CapturaYGrabacionCierranLaEjecucion) {
     SwitchesDesarrollo s;
     s.ticks = 0;
