@@ -187,9 +187,17 @@ void EntornoTurnosAplicacion::GrabaPartida(const std::string& clave, const std::
 void EntornoTurnosAplicacion::CargaPartida() {
     std::string nombre = NombreCargaRapida();
     if (g_GestorAplicacion && !nombre.empty()) g_GestorAplicacion->CargaPartida(nombre.c_str());
+    DejaRedSinMision();
 }
 
 void EntornoTurnosAplicacion::ReiniciaMision() {
-    if (!g_GestorAplicacion || !g_SesionJuego || !g_SesionJuego->GetNombreMision()) return;
-    g_GestorAplicacion->ReiniciaMision(g_SesionJuego->GetDirMision(), g_SesionJuego->GetNombreMision());
+    if (g_GestorAplicacion && g_SesionJuego && g_SesionJuego->GetNombreMision())
+        g_GestorAplicacion->ReiniciaMision(g_SesionJuego->GetDirMision(), g_SesionJuego->GetNombreMision());
+    DejaRedSinMision();
+}
+
+void EntornoTurnosAplicacion::DejaRedSinMision() {
+    // A machine whose load or restart failed is back in the menus: it leaves the session rather
+    // than tell the host it is ready and keep the others waiting for its turns.
+    if (g_GestorAplicacion && !HayMision()) g_GestorAplicacion->partidaRed.Abandona();
 }

@@ -41,6 +41,8 @@ public:
 
 private:
     EstadoBriefingRed* GetBriefingRed();
+    // After a load or restart that failed: the network game is left.
+    void DejaRedSinMision();
 };
 
 // Whether an order of that player to the squad character of that name is to be delivered: a

@@ -4,11 +4,14 @@
 #include "EngineGrafico/GEEfectoCuadrado.h"
 #include "EngineGrafico/GEElementoVentana.h"
 #include "Juego/Mundo/Escenario.h"
+#include "LibreriaGrafica/GEAreaDibujo.h"
+#include "LibreriaGrafica/GESuperficie.h"
 #include "Juego/Mundo/GestorEscenarios.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Partida/EstadoPartida.h"
 #include "Main/EstadoBriefing.h"
 #include "Main/EstadoFinMision.h"
+#include "Main/EstadoMenuPrincipal.h"
 #include "Main/GestorAplicacion.h"
 #include "Main/PantallaProgreso.h"
 #include "Main/PeticionAplicacion.h"
@@ -578,16 +581,18 @@ namespace {
 // A player's end of the session that keeps the types it sends to the host.
 class EnlaceGestorTurnosRed : public EnlaceSesionRed {
 public:
-    bool IsServidor() const override { return false; }
-    int32_t GetIdJugadorLocal() const override { return 2; }
+    bool IsServidor() const override { return servidor; }
+    int32_t GetIdJugadorLocal() const override { return servidor ? 1 : 2; }
+    // The host alone, or the host and this player.
     int32_t EnumeraJugadores(JugadorSesion* lista) const override {
-        for (int32_t i = 0; i < 2; ++i) {
+        const int32_t n = servidor ? 1 : 2;
+        for (int32_t i = 0; i < n; ++i) {
             lista[i] = JugadorSesion{};
             lista[i].Id = uint32_t(i + 1);
             lista[i].Nombre[0] = char('A' + i);
             lista[i].Flags = i == 0 ? uint32_t{JugadorSesion::kServidor} : 0u;
         }
-        return 2;
+        return n;
     }
     int Recibe() override { return 0; }
     bool EnviaTodos(const MensajeRed&) override { return true; }
@@ -599,6 +604,7 @@ public:
     void CierraSesionANuevos() override {}
     int32_t Cuenta(int32_t tipo) const { return int32_t(std::count(enviados.begin(), enviados.end(), tipo)); }
     std::vector<int32_t> enviados;
+    bool servidor = false;
 };
 
 // A network game of one machine on the demo mission, with a profile and the game session as the
@@ -799,4 +805,91 @@ TEST_F(GestorTurnosRed, LasPantallasDeFinDejanLaRedOAvisanPronto) {
     auto* pet = dynamic_cast<const PeticionCambiaEstado*>(gestor.GetPeticion());
     ASSERT_NE(pet, nullptr);
     EXPECT_EQ(pet->estado, ESTADO_MENU_PRINCIPAL);
+}
+
+// The network in-game menu darkens the running mission behind it rather than hiding it: the
+// picture changes with the game under it.
+TEST_F(GestorTurnosRed, ElMenuDeRedDejaVerLaPartidaDetras) {
+    gestor.CambiaEstado(ESTADO_MENU_JUEGO_RED);
+    ASSERT_EQ(gestor.GetNumEstadoActual(), ESTADO_MENU_JUEGO_RED);
+    // The picture of the game alone, or of the menu's state, over black.
+    auto dibuja = [&](bool soloPartida, std::vector<uint16_t>& pixeles) {
+        GESuperficieMemoria sup;
+        ASSERT_EQ(sup.CreaOffscreen(640, 480, 16, 0xF800, 0x07E0, 0x001F), 0);
+        GEAreaDibujo area;
+        ASSERT_EQ(area.Init(&sup), 0);
+        area.FillRect({0, 0, 640, 480}, 0, DIBUJO_NORMAL);
+        if (soloPartida)
+            g_SupraInterfaz->Draw(area);
+        else
+            gestor.GetEstadoActual()->Draw(area);
+        GEDatosSuperficie* d = nullptr;
+        ASSERT_EQ(sup.Lock(d), 0);
+        for (int32_t y = 0; y < 480; ++y) {
+            const auto* fila = reinterpret_cast<const uint16_t*>(static_cast<const uint8_t*>(d->pixels) + y * d->pitch);
+            pixeles.insert(pixeles.end(), fila, fila + 640);
+        }
+        sup.Unlock(d);
+    };
+    std::vector<uint16_t> partida, conPartida, sinPartida;
+    dibuja(true, partida);
+    dibuja(false, conPartida);
+    SupraInterfaz* supra = g_SupraInterfaz;
+    g_SupraInterfaz = nullptr;
+    dibuja(false, sinPartida);
+    g_SupraInterfaz = supra;
+    ASSERT_EQ(conPartida.size(), sinPartida.size());
+    // Every pixel the game draws changes the menu's picture.
+    size_t dePartida = 0, vistos = 0;
+    for (size_t i = 0; i < partida.size(); ++i) {
+        if (partida[i] == 0) continue;
+        dePartida++;
+        vistos += conPartida[i] != sinPartida[i];
+    }
+    ASSERT_GT(dePartida, 0u);
+    EXPECT_EQ(vistos, dePartida);
+}
+
+// The lobby's start of a network mission, through to the mission running in turns: the engine is
+// primed when the mission loads and every frame of the game state runs one turn and one tick.
+TEST_F(GestorTurnosRed, ElArranqueDelLobbyLlevaAUnaMisionQueCorrePorTurnos) {
+    SinMision();
+    ASSERT_EQ(gestor.GetNumEstadoActual(), ESTADO_MENU_PRINCIPAL);
+    EnlaceGestorTurnosRed enlace;
+    enlace.servidor = true;
+    ColaMensajesRed cola;
+    ASSERT_EQ(cola.Init(&enlace), 0);
+    Red().Cola = &cola;
+    static_cast<EstadoMenuPrincipal*>(gestor.GetEstado(ESTADO_MENU_PRINCIPAL))->LanzaMisionRed(false);
+    gestor.Update();
+    ASSERT_NE(g_Mundo, nullptr);
+    ASSERT_TRUE(Red().IsTurnosActivos());
+    EXPECT_EQ(Red().EstadoServidor, SERVIDOR_NORMAL);
+    // The briefing, when the mission has one, is left at a turn like any request.
+    if (gestor.GetNumEstadoActual() == ESTADO_BRIEFING_RED) Red().PideRed(PETICION_SALIR_BRIEFING);
+    for (int32_t f = 0; f < 200 && !(gestor.GetNumEstadoActual() == ESTADO_JUEGO_RED && Red().NumeroTurno >= 10); ++f)
+        gestor.Update();
+    ASSERT_EQ(gestor.GetNumEstadoActual(), ESTADO_JUEGO_RED);
+    ASSERT_GE(Red().NumeroTurno, 10);
+    const uint32_t tick = g_Mundo->tickJuego;
+    const int32_t turno = Red().NumeroTurno;
+    for (int32_t f = 0; f < 5; ++f) gestor.Update();
+    EXPECT_EQ(Red().NumeroTurno, turno + 5);
+    EXPECT_EQ(g_Mundo->tickJuego, tick + 5);
+    EXPECT_EQ(Red().Descartados, 0);
+}
+
+// A restart whose mission does not load leaves the network game instead of telling the host this
+// machine is ready.
+TEST_F(GestorTurnosRed, UnReinicioQueNoCargaDejaLaRed) {
+    EnlaceGestorTurnosRed enlace;
+    ColaMensajesRed cola;
+    ASSERT_EQ(cola.Init(&enlace), 0);
+    Red().Cola = &cola;
+    sesion.SetMision("NADA", "NADA");
+    EjecutaEnTurno(RESTART_MISION);
+    EXPECT_EQ(g_SupraInterfaz, nullptr);
+    EXPECT_EQ(Red().Cola, nullptr);
+    EXPECT_EQ(enlace.Cuenta(MISION_RESTARTEADA), 0);
+    EXPECT_EQ(gestor.GetNumEstadoActual(), ESTADO_MENU_PRINCIPAL);
 }
