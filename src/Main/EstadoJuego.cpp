@@ -218,4 +218,10 @@ void EstadoJuegoRed::OnMisionReiniciada() {
     restauraVisores = true;
 }
 
-void EstadoJuegoRed::OnPartidaCargada() { sonidosPausados = false; }
+void EstadoJuegoRed::OnPartidaCargada() {
+    sonidosPausados = false;
+    // A game started from the network quick save starts the engine; the load the runner makes at
+    // a turn keeps it, waiting for the host's go.
+    PartidaRed* p = GetPartida();
+    if (p && !p->CargandoPartida) p->IniciaMision();
+}

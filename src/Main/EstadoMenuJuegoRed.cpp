@@ -35,7 +35,11 @@ void EstadoMenuJuegoRed::CierraHerramientas() {
 
 bool EstadoMenuJuegoRed::CargaRapidaRed() {
     SetMusicaMenu(false);
-    if (!g_SesionJuego || !g_SesionJuego->CargaRapida()) {
+    PartidaRed* p = GetPartida();
+    if (p) p->CargandoPartida = true;
+    bool pedida = g_SesionJuego && g_SesionJuego->CargaRapida();
+    if (p) p->CargandoPartida = false;
+    if (!pedida) {
         UpdateMusicaMenuC();
         return false;
     }

@@ -579,6 +579,16 @@ void GestorAplicacion::CambiaInterruptor(bool& interruptor, int32_t tipoRed) {
     partidaRed.PideRed(PETICION_SWITCH_CHEAT);
 }
 
+void GestorAplicacion::PausaRed() {
+    if (IsRed()) partidaRed.EnviaRefrescar();
+}
+
+void GestorAplicacion::ReanudaRed() {
+    if (IsRed()) partidaRed.EnviaMisionTerminada();
+}
+
+bool GestorAplicacion::IsRedListo() { return !IsRed() || partidaRed.MisionTerminada; }
+
 void GestorAplicacion::PideInterludio(const char* nombre, const int32_t* par) {
     GuardaPeticion(new (std::nothrow) PeticionInterludio(nombre, par), false);
 }

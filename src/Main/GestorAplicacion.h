@@ -182,8 +182,15 @@ public:
     void GrabaRapida() override;
     void CargaRapida() override;
     void CambiaModoVideo(int32_t ancho, int32_t alto) override;
-    void CargaPartidaRed() {}
-    void GrabaPartidaRed() {}
+    // The network requests' runs: the runner loads or saves the network quick save at a turn.
+    void CargaPartidaRed() { partidaRed.CargaPartidaRed(); }
+    void GrabaPartidaRed() { partidaRed.PideRed(PETICION_SALVAR); }
+    // In a network game: a loading machine tells the others it is busy; the end of the mission
+    // is announced; the mission may end once every machine reached it. Outside one: nothing, and
+    // always ready.
+    void PausaRed();
+    void ReanudaRed();
+    bool IsRedListo();
     // The next update continues the recording from the rolling quick save (the recording
     // dialog's "continue" button asks for it too).
     void PideCargaRolling() { cargaRollingPendiente_ = true; }

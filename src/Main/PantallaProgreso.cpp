@@ -221,8 +221,11 @@ void PantallaProgreso::SetProgreso(int32_t tipo, int32_t paso, int32_t porcentaj
         if (tabla_ && paso_ >= 0 && paso_ < numPasos_) parcial_ = porcentaje * tabla_[paso_].peso / 100;
         Dibuja();
     }
-    // The network pause message comes with the network game; only the progress is remembered.
-    if (pausa_ && base_ + parcial_ - ultimoInformado_ > 2) ultimoInformado_ = base_ + parcial_;
+    // In a network game the others learn that this machine is still loading.
+    if (pausa_ && base_ + parcial_ - ultimoInformado_ > 2) {
+        ultimoInformado_ = base_ + parcial_;
+        if (g_GestorAplicacion) g_GestorAplicacion->PausaRed();
+    }
 }
 
 void PantallaProgreso::SetPorcentaje(int32_t porcentaje) {

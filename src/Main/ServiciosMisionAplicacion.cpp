@@ -50,10 +50,10 @@ void ServiciosMisionAplicacion::PideMisionCompleta(int32_t tipo, const char* tex
     aplicacion_.PideEstadoParametros(3, texto, resultados);
 }
 
-// The network runner is not built: no game waits for it.
-bool ServiciosMisionAplicacion::IsRedListo() { return true; }
+// A network game ends once every machine's mission reached its end.
+bool ServiciosMisionAplicacion::IsRedListo() { return aplicacion_.IsRedListo(); }
 
-void ServiciosMisionAplicacion::ReanudaRed() {}
+void ServiciosMisionAplicacion::ReanudaRed() { aplicacion_.ReanudaRed(); }
 
 void ServiciosMisionAplicacion::PideInterludio(const EventoInterludio& e) {
     GestorVisores* visores = g_SupraInterfaz ? g_SupraInterfaz->GetGestorVisores() : nullptr;

@@ -82,7 +82,10 @@ EstadoFinMision* GetEstadoFinMision() {
 }
 
 void ContinuaTrasMision() {
-    if (g_GestorAplicacion) g_GestorAplicacion->PideVolverJuego();
+    if (!g_GestorAplicacion) return;
+    // Back in the network game, a slower player's wait shows at once for a while.
+    if (IsRedActiva()) g_GestorAplicacion->partidaRed.ActivaAvisoRapido();
+    g_GestorAplicacion->PideVolverJuego();
 }
 
 void ReintentaMision() {
@@ -320,6 +323,7 @@ void PantallaPuntos::Sale() {
     }
     if (!g_GestorAplicacion) return;
     if (IsRedActiva()) {
+        g_GestorAplicacion->partidaRed.Abandona();
         if (g_ModoJuegoRed) g_ModoJuegoRed->Clear();
         PideMenuPrincipal();
         return;

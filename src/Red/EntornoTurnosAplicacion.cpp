@@ -2,16 +2,21 @@
 #include "Red/EntornoTurnosAplicacion.h"
 
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Mision/GestorChichinabos.h"
+#include "Juego/Mision/Mision.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Patrullas/EntePatrulla.h"
 #include "Juego/Ordenes/DespachadorOrdenes.h"
 #include "Main/EstadoBriefingRed.h"
 #include "Main/GestorAplicacion.h"
+#include "Menus/Perfiles.h"
+#include "Menus/SesionJuego.h"
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 #include "Red/ModoJuegoRed.h"
 #include "utils/GestorFicheros.h"
 
 #include <bit>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -20,6 +25,15 @@ DespachadorOrdenes* Despachador() { return g_SupraInterfaz ? g_SupraInterfaz->Ge
 
 // Characters left out of the positions checksum.
 constexpr uint32_t kFlagFueraCrc = 0x20;
+
+Mision* MisionActual() { return g_Mundo ? g_Mundo->mision : nullptr; }
+
+// The network quick-save file's name; empty without the application.
+std::string NombreCargaRapida() {
+    char nombre[260] = {};
+    if (g_GestorAplicacion) g_GestorAplicacion->partidaRed.GetNombreCargaRapida(nombre, sizeof nombre);
+    return nombre;
+}
 
 } // namespace
 
@@ -144,4 +158,46 @@ void EntornoTurnosAplicacion::CambiaCheat(int32_t tipo) {
     if (!g_GestorAplicacion) return;
     if (tipo == 2) g_GestorAplicacion->invisible = !g_GestorAplicacion->invisible;
     if (tipo == 3) g_GestorAplicacion->controlables = !g_GestorAplicacion->controlables;
+}
+
+void EntornoTurnosAplicacion::LanzaEvento(int32_t evento) {
+    if (Mision* m = MisionActual()) m->LanzaEvento(evento);
+}
+
+void EntornoTurnosAplicacion::MarcaChichinabos() {
+    Mision* m = MisionActual();
+    if (GestorChichinabos* c = m ? m->GetGestorChichinabos() : nullptr) c->MarcaTodos();
+}
+
+void EntornoTurnosAplicacion::GrabaPartida(const std::string& clave, const std::string& mision) {
+    std::string nombre = NombreCargaRapida();
+    if (!g_GestorAplicacion || nombre.empty()) return;
+    // A save that failed has told the player why; the profile keeps naming the last good one.
+    if (!g_GestorAplicacion->GrabaPartidaRapida(nombre.c_str())) {
+        std::fprintf(stderr, "network: the quick save %s was not written\n", nombre.c_str());
+        return;
+    }
+    Perfil* p = g_SesionJuego ? g_SesionJuego->GetPerfil() : nullptr;
+    if (!p) return;
+    p->SetClavePartidaRed(clave.c_str());
+    p->SetMisionPartidaRed(mision.c_str());
+    if (g_Perfiles) g_Perfiles->Save();
+}
+
+void EntornoTurnosAplicacion::CargaPartida() {
+    std::string nombre = NombreCargaRapida();
+    if (g_GestorAplicacion && !nombre.empty()) g_GestorAplicacion->CargaPartida(nombre.c_str());
+    DejaRedSinMision();
+}
+
+void EntornoTurnosAplicacion::ReiniciaMision() {
+    if (g_GestorAplicacion && g_SesionJuego && g_SesionJuego->GetNombreMision())
+        g_GestorAplicacion->ReiniciaMision(g_SesionJuego->GetDirMision(), g_SesionJuego->GetNombreMision());
+    DejaRedSinMision();
+}
+
+void EntornoTurnosAplicacion::DejaRedSinMision() {
+    // A machine whose load or restart failed is back in the menus: it leaves the session rather
+    // than tell the host it is ready and keep the others waiting for its turns.
+    if (g_GestorAplicacion && !HayMision()) g_GestorAplicacion->partidaRed.Abandona();
 }

@@ -17,6 +17,7 @@
 #include "utils/ParametrosGlobales.h"
 #include "utils/TablaCadenas.h"
 #include "utils/TextoSinCaso.h"
+#include "utils/Utilidades.h"
 
 #include <cstdio>
 #include <cstring>
@@ -300,6 +301,16 @@ void PartidaRed::CargaPartidaRed() {
     char nombre[260];
     GetNombreCargaRapida(nombre, sizeof nombre);
     if (g_GestorAplicacion) g_GestorAplicacion->CargaPartida(nombre);
+}
+
+void PartidaRed::CreaIdGuardado(std::string& clave, std::string& mision) const {
+    char fecha[16] = {}, hora[16] = {};
+    GetFechaTexto(fecha);
+    GetHoraTexto(hora);
+    const Perfil* p = PerfilActualRed();
+    clave = (p ? p->nombre : std::string()) + fecha + hora;
+    const char* nombre = g_SesionJuego ? g_SesionJuego->GetNombreMision() : nullptr;
+    mision = nombre ? nombre : "";
 }
 
 void PartidaRed::GetNombreCargaRapida(char* buf, int len) const {

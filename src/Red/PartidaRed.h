@@ -170,6 +170,11 @@ public:
     void ActivaAvisoRapido();
     // A bodiless message of that type to the host.
     void EnviaAlServidor(int32_t tipo);
+    // A loading machine is busy: the others restart their waiting clocks when every player has
+    // sent one of these.
+    void EnviaRefrescar();
+    // The mission reached its end here; the host tells every machine once all have.
+    void EnviaMisionTerminada();
     bool CuentaPausa();
     void ReiniciaEspera();
     // Chat: the input line, the history and the last line received.
@@ -220,6 +225,8 @@ public:
     bool TodosFracasados = false;
     bool RestartPedido = false;
     bool MisionTerminada = false;
+    // A network quick load is under way: the states entered by the load leave the engine as it is.
+    bool CargandoPartida = false;
     std::vector<int32_t> Refrescos;
     std::vector<uint8_t> FinWave;
     bool EsperandoFinWave = false;
@@ -255,6 +262,9 @@ public:
     GEFuente* FuenteEstado = nullptr;
     // The identity of the next save, as the host announced it.
     std::string ClaveSalvado, MisionSalvado;
+    // The host's identity for a save made now: the current profile's name with the local date and
+    // time, and the game session's mission.
+    void CreaIdGuardado(std::string& clave, std::string& mision) const;
     int32_t CrcPosiciones1 = 0, CrcPosiciones2 = 0;
     int32_t CrcDatos1 = 0, CrcDatos2 = 0, NumCrcDatos = 0;
     std::vector<PosicionCrc> RegistrosCrc;

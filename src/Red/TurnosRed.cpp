@@ -291,7 +291,9 @@ void PartidaRed::EjecutaMensajesTurno() {
                 }
                 break;
             case CARGAR_PARTIDA: {
+                CargandoPartida = true;
                 Entorno->CargaPartida();
+                CargandoPartida = false;
                 EnviaAlServidor(PARTIDA_CARGADA);
                 EstadoCliente = ESPERANDO_REANUDAR_DESPUES_DE_PARTIDA_CARGADA;
                 ActivaAvisoRapido();
@@ -587,6 +589,14 @@ void PartidaRed::EnviaAlServidor(int32_t tipo) {
     if (Cola) Cola->EnviaServidor(r);
 }
 
+void PartidaRed::EnviaRefrescar() {
+    if (Cola) EnviaAlServidor(REFRESCAR);
+}
+
+void PartidaRed::EnviaMisionTerminada() {
+    if (Cola) EnviaAlServidor(MISION_TERMINADA);
+}
+
 bool PartidaRed::CuentaPausa() {
     if (AvisoEsperaLarga) FramesPausa++;
     return AvisoEsperaLarga;
@@ -621,7 +631,10 @@ void PartidaRed::DespachaMensaje(std::unique_ptr<MensajeRed> m) {
             return;
         }
         if (tipo == SALVAR_PARTIDA) {
-            Cola->Envia(MensajeRed::IdGuardado(ClaveSalvado, MisionSalvado));
+            // Every machine records the same identity for the save it is about to make.
+            std::string clave, mision;
+            CreaIdGuardado(clave, mision);
+            Cola->Envia(MensajeRed::IdGuardado(clave, mision));
         } else if (tipo == CARGAR_PARTIDA) {
             EstadoServidor = ESPERANDO_MENSAJES_PARTIDAS_CARGADAS;
             CargadosRecibidos = 0;

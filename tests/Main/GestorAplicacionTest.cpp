@@ -4,15 +4,21 @@
 #include "EngineGrafico/GEEfectoCuadrado.h"
 #include "EngineGrafico/GEElementoVentana.h"
 #include "Juego/Mundo/Escenario.h"
+#include "LibreriaGrafica/GEAreaDibujo.h"
+#include "LibreriaGrafica/GESuperficie.h"
 #include "Juego/Mundo/GestorEscenarios.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Partida/EstadoPartida.h"
 #include "Main/EstadoBriefing.h"
 #include "Main/EstadoFinMision.h"
+#include "Main/EstadoMenuPrincipal.h"
 #include "Main/GestorAplicacion.h"
 #include "Main/PantallaProgreso.h"
 #include "Main/PeticionAplicacion.h"
 #include "Main/VentanaPrincipal.h"
+#include "Menus/PantallaResultados.h"
+#include "Menus/Perfiles.h"
+#include "Menus/SesionJuego.h"
 #include "Pantalla/AccionesInterfaz/GestorCursores.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Pantalla/Interfaz/GestorIntendencia.h"
@@ -22,6 +28,7 @@
 #include "Plataforma/Mensajes.h"
 #include "Plataforma/Video.h"
 #include "Red/EntornoTurnosAplicacion.h"
+#include "Red/ColaMensajesRed.h"
 #include "Red/ModoJuegoRed.h"
 #include "Sonido/FicherosGrabacion.h"
 #include "Sonido/GestorEventosInput.h"
@@ -34,8 +41,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace {
@@ -565,4 +574,322 @@ TEST_F(GestorRolling, LaReproduccionDevuelveAlVisorElScrollPorBordesDeLaGrabacio
         EXPECT_TRUE(g_SupraInterfaz->IsTerminalVisible());
         eventos.TerminaReproduccion();
     }
+}
+
+namespace {
+
+// A player's end of the session that keeps the types it sends to the host.
+class EnlaceGestorTurnosRed : public EnlaceSesionRed {
+public:
+    bool IsServidor() const override { return servidor; }
+    int32_t GetIdJugadorLocal() const override { return servidor ? 1 : 2; }
+    // The host alone, or the host and this player.
+    int32_t EnumeraJugadores(JugadorSesion* lista) const override {
+        const int32_t n = servidor ? 1 : 2;
+        for (int32_t i = 0; i < n; ++i) {
+            lista[i] = JugadorSesion{};
+            lista[i].Id = uint32_t(i + 1);
+            lista[i].Nombre[0] = char('A' + i);
+            lista[i].Flags = i == 0 ? uint32_t{JugadorSesion::kServidor} : 0u;
+        }
+        return n;
+    }
+    int Recibe() override { return 0; }
+    bool EnviaTodos(const MensajeRed&) override { return true; }
+    bool EnviaServidor(const MensajeRed& m) override {
+        enviados.push_back(m.GetTipo());
+        return true;
+    }
+    void CierraSesion() override {}
+    void CierraSesionANuevos() override {}
+    int32_t Cuenta(int32_t tipo) const { return int32_t(std::count(enviados.begin(), enviados.end(), tipo)); }
+    std::vector<int32_t> enviados;
+    bool servidor = false;
+};
+
+// A network game of one machine on the demo mission, with a profile and the game session as the
+// menus leave them: the runner's requests at their turn reach the program through its view.
+class GestorTurnosRed : public Gestor {
+protected:
+    void SetUp() override {
+        Gestor::SetUp();
+        std::filesystem::create_directories(juego.Dir().Ruta() + "/OUTPUT");
+        perfilesAnteriores = g_Perfiles;
+        sesionAnterior = g_SesionJuego;
+        g_Perfiles = &perfiles;
+        g_SesionJuego = &sesion;
+        ASSERT_EQ(sesion.Init(), 0);
+        idPerfil = perfiles.AddPerfil("ANA");
+        SigueEnRed();
+        gestor.CargaMisionImpl("PUERTO", "PUERTO", true, false, false);
+        ASSERT_NE(g_SupraInterfaz, nullptr);
+        ASSERT_NE(g_Mundo, nullptr);
+    }
+    void TearDown() override {
+        gestor.partidaRed.Cola = nullptr;
+        gestor.Destruye();
+        PonRed(false);
+        g_SesionJuego = sesionAnterior;
+        g_Perfiles = perfilesAnteriores;
+        Gestor::TearDown();
+    }
+    // The profile, mission and network mode that opening the main menu forgets.
+    void SigueEnRed() {
+        sesion.idPerfil = idPerfil;
+        sesion.SetMision("PUERTO", "PUERTO");
+        PonRed(true);
+    }
+    // No mission runs any more; the network game goes on.
+    void SinMision() {
+        gestor.LiberaMision();
+        SigueEnRed();
+    }
+    PartidaRed& Red() { return gestor.partidaRed; }
+    EntornoTurnosRed& Vista() { return *gestor.partidaRed.Entorno; }
+    // The world's ticks as the turns give them.
+    void Ticks(int32_t n) {
+        for (int32_t i = 0; i < n; ++i) Vista().UpdateMundo(true);
+    }
+    // A confirmed request of that type run at the runner's current turn.
+    void EjecutaEnTurno(int32_t tipo) {
+        ASSERT_FALSE(Red().Turnos.empty());
+        auto m = std::make_unique<MensajeRed>();
+        m->Init(tipo, 0, 0);
+        m->SetConfirmado(true);
+        Red().Turnos[static_cast<size_t>(Red().TurnoActual)].Mensajes.push_back(std::move(m));
+        Red().EjecutaMensajesTurno();
+    }
+    std::string RutaCargaRapida() {
+        char nombre[260] = {};
+        Red().GetNombreCargaRapida(nombre, sizeof nombre);
+        std::string r = nombre;
+        for (char& c : r)
+            if (c == '\\') c = '/';
+        return juego.Dir().Ruta() + "/" + r;
+    }
+
+    Perfiles perfiles;
+    SesionJuego sesion;
+    int32_t idPerfil = -1;
+    Perfiles* perfilesAnteriores = nullptr;
+    SesionJuego* sesionAnterior = nullptr;
+};
+
+} // namespace
+
+// The save request writes the network quick save and, only once it is written, names it in the
+// profile, which is saved; without a running game nothing is written and the profile keeps its
+// last save.
+TEST_F(GestorTurnosRed, GrabarEscribeLaPartidaRapidaYLaNombraEnElPerfil) {
+    ASSERT_FALSE(std::filesystem::exists(RutaCargaRapida()));
+    Vista().GrabaPartida("ANA12/16/2610:00:00", "PUERTO");
+    EXPECT_TRUE(std::filesystem::exists(RutaCargaRapida()));
+    Perfiles leidos;
+    ASSERT_EQ(leidos.Load(), 0);
+    const Perfil* p = leidos.FindPorId(idPerfil);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->claveRed.value_or(""), "ANA12/16/2610:00:00");
+    EXPECT_EQ(p->misionRed.value_or(""), "PUERTO");
+
+    SinMision();
+    std::filesystem::remove(RutaCargaRapida());
+    Vista().GrabaPartida("OTRA", "OTRA");
+    EXPECT_FALSE(std::filesystem::exists(RutaCargaRapida()));
+    ASSERT_NE(perfiles.FindPorId(idPerfil), nullptr);
+    EXPECT_EQ(perfiles.FindPorId(idPerfil)->claveRed.value_or(""), "ANA12/16/2610:00:00");
+}
+
+// The load at a turn brings the saved world back while the runner keeps its engine waiting for the
+// host's go; a game started from the quick save outside a turn (the lobby's start) starts it.
+TEST_F(GestorTurnosRed, LaCargaEnUnTurnoNoReiniciaElMotor) {
+    Ticks(3);
+    const uint32_t grabado = g_Mundo->tickJuego;
+    Vista().GrabaPartida("ANA", "PUERTO");
+    ASSERT_TRUE(std::filesystem::exists(RutaCargaRapida()));
+    Ticks(4);
+    ASSERT_GT(g_Mundo->tickJuego, grabado);
+    Red().TurnosHechos = 9;
+    EjecutaEnTurno(CARGAR_PARTIDA);
+    ASSERT_NE(g_Mundo, nullptr);
+    EXPECT_EQ(g_Mundo->tickJuego, grabado);
+    EXPECT_EQ(gestor.GetNumEstadoActual(), ESTADO_JUEGO_RED);
+    EXPECT_FALSE(Red().CargandoPartida);
+    EXPECT_EQ(Red().EstadoCliente, ESPERANDO_REANUDAR_DESPUES_DE_PARTIDA_CARGADA);
+    EXPECT_EQ(Red().TurnosHechos, 9);
+
+    Red().CargaPartidaRed();
+    EXPECT_TRUE(Red().Peticion(PETICION_CARGAR)) << "a running mission asks for the load at a turn";
+    Red().LimpiaPeticiones();
+    SinMision();
+    Red().CargaPartidaRed();
+    ASSERT_NE(g_Mundo, nullptr);
+    EXPECT_EQ(g_Mundo->tickJuego, grabado);
+    EXPECT_EQ(Red().EstadoCliente, CLIENTE_NORMAL);
+    EXPECT_EQ(Red().TurnosHechos, 0);
+}
+
+// The restart at a turn starts the game session's mission again, the engine waiting for the host.
+TEST_F(GestorTurnosRed, ElReinicioEnUnTurnoVuelveAEmpezarLaMisionDeLaSesion) {
+    Ticks(5);
+    ASSERT_GE(g_Mundo->tickJuego, 5u);
+    Red().TurnosHechos = 9;
+    EjecutaEnTurno(RESTART_MISION);
+    ASSERT_NE(g_SupraInterfaz, nullptr);
+    ASSERT_NE(g_Mundo, nullptr);
+    EXPECT_LT(g_Mundo->tickJuego, 5u);
+    EXPECT_EQ(Red().EstadoCliente, ESPERANDO_REANUDAR_DESPUES_DE_RESTART_MISION);
+    EXPECT_EQ(Red().TurnosHechos, 9);
+}
+
+// A machine loading in a network game tells the host each time its bar moves by more than 2 points;
+// its mission's end is announced once and the end screens wait until every machine reached it.
+// Outside a network game neither is sent and nothing waits.
+TEST_F(GestorTurnosRed, LaCargaLentaYElFinDeMisionSeAvisanALaRed) {
+    EnlaceGestorTurnosRed enlace;
+    ColaMensajesRed cola;
+    ASSERT_EQ(cola.Init(&enlace), 0);
+    Red().Cola = &cola;
+    for (bool enRed : {false, true}) {
+        SCOPED_TRACE(enRed);
+        PonRed(enRed);
+        enlace.enviados.clear();
+        Red().MisionTerminada = false;
+        PantallaProgreso p;
+        ASSERT_EQ(p.Init(), 0);
+        p.Empieza(PROGRESO_MISION);
+        // 2, 5, 5 and 9 points: only the moves from 0 to 5 and from 5 to 9 are told.
+        const int32_t pasos[][2] = {{1, 40}, {1, 100}, {3, 0}, {3, 20}};
+        for (const auto& paso : pasos) p.SetProgreso(PROGRESO_MISION, paso[0], paso[1]);
+        p.Termina();
+        p.Free();
+        EXPECT_EQ(enlace.Cuenta(REFRESCAR), enRed ? 2 : 0);
+        EXPECT_EQ(gestor.IsRedListo(), !enRed);
+        gestor.ReanudaRed();
+        EXPECT_EQ(enlace.Cuenta(MISION_TERMINADA), enRed ? 1 : 0);
+        Red().MisionTerminada = true;
+        EXPECT_TRUE(gestor.IsRedListo());
+    }
+}
+
+// The quick save and load the menus and keys ask for in a network game become the runner's
+// requests, made at a turn on every machine.
+TEST_F(GestorTurnosRed, LasPeticionesRapidasPasanAlCorredor) {
+    gestor.PideGrabaPartidaRapida("OUTPUT\\QS.SAV");
+    gestor.Update();
+    EXPECT_TRUE(Red().Peticion(PETICION_SALVAR));
+    EXPECT_FALSE(std::filesystem::exists(juego.Dir().Ruta() + "/OUTPUT/QS.SAV"));
+    gestor.PideCargaPartida("OUTPUT\\QS.SAV");
+    gestor.Update();
+    EXPECT_TRUE(Red().Peticion(PETICION_CARGAR));
+}
+
+// After a network mission's score screen the network game is left and the main menu asked for;
+// going back to the game from the end-of-mission notice shows a slower player's wait at once.
+TEST_F(GestorTurnosRed, LasPantallasDeFinDejanLaRedOAvisanPronto) {
+    EnlaceGestorTurnosRed enlace;
+    ColaMensajesRed cola;
+    ASSERT_EQ(cola.Init(&enlace), 0);
+    Red().Cola = &cola;
+    Red().AvisoRapido = false;
+    ContinuaTrasMision();
+    EXPECT_TRUE(Red().AvisoRapido);
+    EXPECT_EQ(Red().CuentaAvisoRapido, 20);
+
+    EstadoFinMision fin;
+    ASSERT_EQ(fin.Init(), 0);
+    fin.pantallaPuntos->modo = PantallaPuntos::MODO_PUNTOS;
+    fin.pantallaPuntos->Sale();
+    EXPECT_EQ(Red().Cola, nullptr);
+    EXPECT_EQ(g_SupraInterfaz, nullptr);
+    EXPECT_FALSE(g_ModoJuegoRed->RedActiva);
+    auto* pet = dynamic_cast<const PeticionCambiaEstado*>(gestor.GetPeticion());
+    ASSERT_NE(pet, nullptr);
+    EXPECT_EQ(pet->estado, ESTADO_MENU_PRINCIPAL);
+}
+
+// The network in-game menu darkens the running mission behind it rather than hiding it: the
+// picture changes with the game under it.
+TEST_F(GestorTurnosRed, ElMenuDeRedDejaVerLaPartidaDetras) {
+    gestor.CambiaEstado(ESTADO_MENU_JUEGO_RED);
+    ASSERT_EQ(gestor.GetNumEstadoActual(), ESTADO_MENU_JUEGO_RED);
+    // The picture of the game alone, or of the menu's state, over black.
+    auto dibuja = [&](bool soloPartida, std::vector<uint16_t>& pixeles) {
+        GESuperficieMemoria sup;
+        ASSERT_EQ(sup.CreaOffscreen(640, 480, 16, 0xF800, 0x07E0, 0x001F), 0);
+        GEAreaDibujo area;
+        ASSERT_EQ(area.Init(&sup), 0);
+        area.FillRect({0, 0, 640, 480}, 0, DIBUJO_NORMAL);
+        if (soloPartida)
+            g_SupraInterfaz->Draw(area);
+        else
+            gestor.GetEstadoActual()->Draw(area);
+        GEDatosSuperficie* d = nullptr;
+        ASSERT_EQ(sup.Lock(d), 0);
+        for (int32_t y = 0; y < 480; ++y) {
+            const auto* fila = reinterpret_cast<const uint16_t*>(static_cast<const uint8_t*>(d->pixels) + y * d->pitch);
+            pixeles.insert(pixeles.end(), fila, fila + 640);
+        }
+        sup.Unlock(d);
+    };
+    std::vector<uint16_t> partida, conPartida, sinPartida;
+    dibuja(true, partida);
+    dibuja(false, conPartida);
+    SupraInterfaz* supra = g_SupraInterfaz;
+    g_SupraInterfaz = nullptr;
+    dibuja(false, sinPartida);
+    g_SupraInterfaz = supra;
+    ASSERT_EQ(conPartida.size(), sinPartida.size());
+    // Every pixel the game draws changes the menu's picture.
+    size_t dePartida = 0, vistos = 0;
+    for (size_t i = 0; i < partida.size(); ++i) {
+        if (partida[i] == 0) continue;
+        dePartida++;
+        vistos += conPartida[i] != sinPartida[i];
+    }
+    ASSERT_GT(dePartida, 0u);
+    EXPECT_EQ(vistos, dePartida);
+}
+
+// The lobby's start of a network mission, through to the mission running in turns: the engine is
+// primed when the mission loads and every frame of the game state runs one turn and one tick.
+TEST_F(GestorTurnosRed, ElArranqueDelLobbyLlevaAUnaMisionQueCorrePorTurnos) {
+    SinMision();
+    ASSERT_EQ(gestor.GetNumEstadoActual(), ESTADO_MENU_PRINCIPAL);
+    EnlaceGestorTurnosRed enlace;
+    enlace.servidor = true;
+    ColaMensajesRed cola;
+    ASSERT_EQ(cola.Init(&enlace), 0);
+    Red().Cola = &cola;
+    static_cast<EstadoMenuPrincipal*>(gestor.GetEstado(ESTADO_MENU_PRINCIPAL))->LanzaMisionRed(false);
+    gestor.Update();
+    ASSERT_NE(g_Mundo, nullptr);
+    ASSERT_TRUE(Red().IsTurnosActivos());
+    EXPECT_EQ(Red().EstadoServidor, SERVIDOR_NORMAL);
+    // The briefing, when the mission has one, is left at a turn like any request.
+    if (gestor.GetNumEstadoActual() == ESTADO_BRIEFING_RED) Red().PideRed(PETICION_SALIR_BRIEFING);
+    for (int32_t f = 0; f < 200 && !(gestor.GetNumEstadoActual() == ESTADO_JUEGO_RED && Red().NumeroTurno >= 10); ++f)
+        gestor.Update();
+    ASSERT_EQ(gestor.GetNumEstadoActual(), ESTADO_JUEGO_RED);
+    ASSERT_GE(Red().NumeroTurno, 10);
+    const uint32_t tick = g_Mundo->tickJuego;
+    const int32_t turno = Red().NumeroTurno;
+    for (int32_t f = 0; f < 5; ++f) gestor.Update();
+    EXPECT_EQ(Red().NumeroTurno, turno + 5);
+    EXPECT_EQ(g_Mundo->tickJuego, tick + 5);
+    EXPECT_EQ(Red().Descartados, 0);
+}
+
+// A restart whose mission does not load leaves the network game instead of telling the host this
+// machine is ready.
+TEST_F(GestorTurnosRed, UnReinicioQueNoCargaDejaLaRed) {
+    EnlaceGestorTurnosRed enlace;
+    ColaMensajesRed cola;
+    ASSERT_EQ(cola.Init(&enlace), 0);
+    Red().Cola = &cola;
+    sesion.SetMision("NADA", "NADA");
+    EjecutaEnTurno(RESTART_MISION);
+    EXPECT_EQ(g_SupraInterfaz, nullptr);
+    EXPECT_EQ(Red().Cola, nullptr);
+    EXPECT_EQ(enlace.Cuenta(MISION_RESTARTEADA), 0);
+    EXPECT_EQ(gestor.GetNumEstadoActual(), ESTADO_MENU_PRINCIPAL);
 }

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 inline constexpr uint32_t kIdBase = 100;
@@ -72,19 +73,36 @@ public:
     }
     void GetPosicionesCrc(std::vector<PosicionCrc>& registros) override {
         registros = posiciones;
+        // The world moves with its ticks: machines out of step give other words.
+        if (posicionSegunTicks)
+            for (PosicionCrc& r : registros) r.X += ticks;
         // A machine whose world drifted by one bit from a given tick on.
         if (desviaDesde >= 0 && ticks >= desviaDesde && !registros.empty()) registros.back().Z ^= 1;
+        int32_t crc1 = 0, crc2 = 0;
+        CrcPosiciones(registros, crc1, crc2);
+        crcs.emplace_back(crc1, crc2);
     }
     void GetCrcDatos(int32_t& crc1, int32_t& crc2) override {
         crc1 = crcDatos;
         crc2 = 7;
     }
-    void GrabaPartida(const std::string&, const std::string&) override { grabadas.push_back(ticks); }
-    void CargaPartida() override { cargadas++; }
+    // The save keeps the world's ticks and the identity it was given; a load brings the last
+    // save's ticks back and notes whether the runner marked the load as under way.
+    void GrabaPartida(const std::string& clave, const std::string& mision) override {
+        grabadas.push_back(ticks);
+        claves.emplace_back(clave, mision);
+    }
+    void CargaPartida() override {
+        cargadas++;
+        cargaMarcada = partida && partida->CargandoPartida;
+        if (!grabadas.empty()) ticks = grabadas.back();
+    }
     void ReiniciaMision() override {
         reinicios++;
         ticks = 0;
     }
+    void LanzaEvento(int32_t evento) override { eventos.push_back(evento); }
+    void MarcaChichinabos() override { chichinabos++; }
 
     int32_t ticks = 0;
     std::vector<PosicionCrc> posiciones = {{1, 2, 3, 4}, {-5, 6, 70000, 90}};
@@ -93,8 +111,16 @@ public:
     std::vector<int32_t> pendientes;
     std::vector<std::tuple<int32_t, int32_t, int32_t>> log;
     std::vector<int32_t> grabadas;
+    std::vector<std::pair<std::string, std::string>> claves;
     int32_t cargadas = 0;
+    bool cargaMarcada = false;
     int32_t reinicios = 0;
+    std::vector<int32_t> eventos;
+    int32_t chichinabos = 0;
+    bool posicionSegunTicks = false;
+    // The positions checksum's words of every turn run, in order.
+    std::vector<std::pair<int32_t, int32_t>> crcs;
+    const PartidaRed* partida = nullptr;
 };
 
 struct Maquina {
@@ -115,6 +141,7 @@ struct RedTurnosFalsa {
             m->cola.Init(&m->enlace);
             m->partida.Cola = &m->cola;
             m->partida.Entorno = &m->entorno;
+            m->entorno.partida = &m->partida;
         }
         for (auto& m : maquinas) m->partida.IniciaMision();
     }

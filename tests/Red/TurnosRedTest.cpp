@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -206,6 +207,49 @@ TEST(TurnosRed, CargaYReinicioVuelvenAlTurnoCero) {
     }
 }
 
+// The developer's mission actions at their turn on every machine: kind 5 fires the argument's
+// event, kind 6 marks the collectables, any other kind does nothing.
+TEST(TurnosRed, LasAccionesDeMisionCorrenEnElTurnoEnTodasLasMaquinas) {
+    const struct {
+        int32_t tipo, argumento;
+        std::vector<int32_t> eventos;
+        int32_t chichinabos;
+    } casos[] = {{5, 42, {42}, 0}, {6, 42, {}, 1}, {4, 42, {}, 0}, {7, 3, {}, 0}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tipo);
+        RedTurnosFalsa red(2, 2);
+        ASSERT_TRUE(red.FramesHasta([&] { return red.P(1).NumeroTurno == 3; }));
+        red.P(1).TipoCheat = c.tipo;
+        red.P(1).ArgumentoCheat = c.argumento;
+        red.P(1).PideRed(PETICION_SET_CHEAT);
+        ASSERT_TRUE(red.FramesHasta([&] { return red.P(0).NumeroTurno >= 8 && red.P(1).NumeroTurno >= 8; }));
+        for (size_t i = 0; i < 2; ++i) {
+            EXPECT_EQ(red.E(i).eventos, c.eventos) << i;
+            EXPECT_EQ(red.E(i).chichinabos, c.chichinabos) << i;
+        }
+    }
+}
+
+// The mission's end counts once every machine reached it: the host confirms on the last one and
+// every runner raises its flag then, not before.
+TEST(TurnosRed, LaMisionTerminaCuandoLlegaElUltimo) {
+    RedTurnosFalsa red(3, 2);
+    ASSERT_TRUE(red.FramesHasta([&] { return red.P(2).NumeroTurno >= 3; }));
+    for (size_t quien : {2u, 0u}) red.P(quien).EnviaMisionTerminada();
+    for (int32_t f = 0; f < 10; ++f) red.Frame();
+    for (size_t i = 0; i < 3; ++i) EXPECT_FALSE(red.P(i).MisionTerminada) << i;
+    EXPECT_EQ(red.P(0).TerminadosRecibidos, 2);
+    red.P(1).EnviaMisionTerminada();
+    ASSERT_TRUE(red.FramesHasta([&] {
+        for (size_t i = 0; i < 3; ++i)
+            if (!red.P(i).MisionTerminada) return false;
+        return true;
+    }));
+    // The next mission starts without it.
+    red.P(1).IniciaMision();
+    EXPECT_FALSE(red.P(1).MisionTerminada);
+}
+
 TEST(TurnosRed, TrasFracasarTodosElReinicioLoPideCualquiera) {
     RedTurnosFalsa red(3, 2);
     ASSERT_TRUE(red.FramesHasta([&] { return red.P(0).NumeroTurno >= 3; }));
@@ -295,6 +339,33 @@ TEST_F(TurnosRedReloj, ElJugadorQueVuelveQuitaElAviso) {
     EXPECT_NE(p.Cola, nullptr);
 }
 
+// Loading machines tell the others they are busy: once every player has reported, the host
+// confirms and every waiting clock starts again, so the long notice does not show.
+TEST_F(TurnosRedReloj, ElRefrescoDeTodosReiniciaLaEspera) {
+    for (bool refrescan : {false, true}) {
+        SCOPED_TRACE(refrescan);
+        RedTurnosFalsa red(2, 2);
+        PartidaRed& p = red.P(0);
+        red.maquinas[1]->parada = true;
+        ASSERT_TRUE(red.FramesHasta(
+            [&] { return p.NumeroTurno >= 2 && !p.Turnos[static_cast<size_t>(p.TurnoActual)].IsCompleto(); }));
+        AvanzaMs(29000);
+        red.Frame();
+        if (refrescan) {
+            // The slow one alone is not enough: every player must have reported.
+            red.P(1).EnviaRefrescar();
+            red.Frame();
+            EXPECT_EQ(p.Refrescos[1], 1);
+            p.EnviaRefrescar();
+            red.Frame();
+            EXPECT_EQ(p.Refrescos[0] + p.Refrescos[1], 0);
+        }
+        AvanzaMs(2000);
+        red.Frame();
+        EXPECT_EQ(p.AvisoEsperaLarga, !refrescan);
+    }
+}
+
 TEST(TurnosRed, SesionPerdidaSaleTrasCienFramesOAlMomentoSiAbandonaba) {
     for (bool abandonando : {false, true}) {
         RedTurnosFalsa red(2, 2);
@@ -361,6 +432,64 @@ TEST_F(TurnosRedCrc, UnBitDeDiferenciaDesincroniza) {
         red.P(0).VaciaTurnos();
         EXPECT_FALSE(red.P(0).Desincronizado);
     }
+}
+
+// A save, a load and a restart at a common turn: every machine writes the quick save with the
+// identity the host announced, loads it back with the load marked as under way, starts the mission
+// again, and the positions' checksum words stay equal on every machine after each.
+TEST_F(TurnosRedCrc, GrabarCargarYReiniciarDejanLasMaquinasAlPaso) {
+    RedTurnosFalsa red(2, 2);
+    for (size_t i = 0; i < 2; ++i) red.E(i).posicionSegunTicks = true;
+    // Both machines running again from the given turn on.
+    auto alPaso = [&](int32_t desde) {
+        return red.FramesHasta([&] {
+            for (size_t i = 0; i < 2; ++i)
+                if (red.P(i).EstadoCliente != CLIENTE_NORMAL || red.P(i).NumeroTurno < desde) return false;
+            return true;
+        });
+    };
+    // Every turn both ran gave the same words; the host compared them and found no difference.
+    auto compruebaIguales = [&] {
+        std::vector<std::pair<int32_t, int32_t>> a = red.E(0).crcs, b = red.E(1).crcs;
+        size_t n = std::min(a.size(), b.size());
+        ASSERT_GT(n, 0u);
+        a.resize(n);
+        b.resize(n);
+        EXPECT_EQ(a, b);
+        for (size_t i = 0; i < 2; ++i) EXPECT_FALSE(red.P(i).Desincronizado) << i;
+    };
+
+    ASSERT_TRUE(alPaso(4));
+    red.P(1).PideRed(PETICION_SALVAR);
+    ASSERT_TRUE(red.FramesHasta([&] { return red.E(0).grabadas.size() == 1 && red.E(1).grabadas.size() == 1; }));
+    EXPECT_EQ(red.E(0).grabadas, red.E(1).grabadas);
+    EXPECT_EQ(red.E(0).claves, red.E(1).claves);
+    EXPECT_FALSE(red.E(0).claves[0].first.empty());
+    for (size_t i = 0; i < 2; ++i) EXPECT_TRUE(red.P(i).PartidaGuardadaComun) << i;
+    ASSERT_TRUE(alPaso(12));
+    compruebaIguales();
+    const int32_t grabado = red.E(0).grabadas[0];
+    ASSERT_GT(red.E(0).ticks, grabado);
+
+    red.P(0).PideRed(PETICION_CARGAR);
+    ASSERT_TRUE(red.FramesHasta([&] { return red.E(0).cargadas == 1 && red.E(1).cargadas == 1; }));
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_TRUE(red.E(i).cargaMarcada) << i;
+        EXPECT_FALSE(red.P(i).CargandoPartida) << i;
+        EXPECT_EQ(red.E(i).ticks, grabado) << i;
+    }
+    ASSERT_TRUE(alPaso(5));
+    compruebaIguales();
+
+    ASSERT_TRUE(alPaso(12));
+    compruebaIguales();
+    const int32_t antes = red.E(0).ticks;
+    red.P(1).PideRed(PETICION_RESTART);
+    ASSERT_TRUE(red.FramesHasta([&] { return red.E(0).reinicios == 1 && red.E(1).reinicios == 1; }));
+    ASSERT_TRUE(alPaso(5));
+    compruebaIguales();
+    EXPECT_LT(red.E(0).ticks, antes);
+    for (size_t i = 0; i < 2; ++i) EXPECT_EQ(red.P(i).Descartados, 0) << i;
 }
 
 TEST_F(TurnosRedCrc, SinComprobacionNoSeEnviaNada) {
