@@ -15,6 +15,7 @@
 #include "utils/Opciones.h"
 #include "utils/OpcionesLinea.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -115,8 +116,13 @@ int GEEscena::Carga(const char* datos, int32_t idEscena, const char* fich, const
         GEPaleta* p = lib ? lib->GetPaleta(paleta) : nullptr;
         if (p && p->SetNumFilas(1) == 0) {
             p->CalculaFila(FormatoRGB565, 1.0f, 1.0f, 1.0f, 0);
-            paletaAguaNoche = static_cast<uint16_t*>(AllocMemoria(size_t(p->numColores) * 2));
-            if (paletaAguaNoche) std::memcpy(paletaAguaNoche, p->GetFilaDirecta(0), size_t(p->numColores) * 2);
+            // The water reads any of 256 colours: a shorter palette leaves the rest black.
+            const size_t colores = size_t(std::clamp(p->numColores, 0, 256));
+            paletaAguaNoche = static_cast<uint16_t*>(AllocMemoria(256 * 2));
+            if (paletaAguaNoche) {
+                std::memset(paletaAguaNoche, 0, 256 * 2);
+                std::memcpy(paletaAguaNoche, p->GetFilaDirecta(0), colores * 2);
+            }
         }
     }
 

@@ -6,6 +6,25 @@
 
 #include <algorithm>
 
+// GEParteObjeto::Compara, with the pairs of flat point footprints decided on the copied fields
+// in the same steps.
+[[gnu::always_inline]] inline int GEOrdenObjetos::Puntua(const Huella& p, const Huella& q) {
+    if (!p.punto || !q.punto) return p.parte && q.parte ? p.parte->Compara(*q.parte) : 0;
+    if (q.z >= p.tope) return (p.flags & GEParteObjeto::FLAG_R) ? -1 : 1;
+    if (p.z >= q.tope) return (q.flags & GEParteObjeto::FLAG_R) ? 1 : -1;
+    constexpr uint32_t kMarcas = GEParteObjeto::FLAG_SENTIDO_MAS | GEParteObjeto::FLAG_SENTIDO_MENOS;
+    if ((p.flags | q.flags) & kMarcas) {
+        const double dx = double(p.x) - q.x, dy = double(p.y) - q.y;
+        const double r = double(p.n) + q.n;
+        if (r * r > dx * dx + dy * dy) {
+            if (p.flags & GEParteObjeto::FLAG_SENTIDO_MAS) return 1;
+            if ((p.flags & GEParteObjeto::FLAG_SENTIDO_MENOS) || (q.flags & GEParteObjeto::FLAG_SENTIDO_MAS)) return -1;
+            return 1;
+        }
+    }
+    return p.y >= q.y ? -1 : 1;
+}
+
 bool GEOrdenObjetos::Solapan(int32_t a, int32_t b, int slot) const {
     const Registro &p = registros_[size_t(a)], &q = registros_[size_t(b)];
     (void)slot;
@@ -13,7 +32,7 @@ bool GEOrdenObjetos::Solapan(int32_t a, int32_t b, int slot) const {
     GEParteObjeto *pp = p.parte, *pq = q.parte;
     if (!pp || !pq) return false;
     // Rectangles apart: the common case, decided before the outlines.
-    const GERectangulo &a1 = pp->rect, &b1 = pq->rect;
+    const GERectangulo &a1 = p.rect, &b1 = q.rect;
     if (int64_t(a1.x) >= int64_t(b1.x) + b1.ancho || int64_t(b1.x) >= int64_t(a1.x) + a1.ancho ||
         int64_t(a1.y) >= int64_t(b1.y) + b1.alto || int64_t(b1.y) >= int64_t(a1.y) + a1.alto)
         return false;
@@ -32,23 +51,39 @@ void GEOrdenObjetos::Ordena(GEObjeto3D* const* objetos, int32_t n, int slot, std
         r.objeto = objetos[i];
         r.parte = r.objeto->GetParte(slot);
         r.marcaE = (r.objeto->flags & GEObjeto3D::FLAG_MARCA_E) ? 1 : 0;
-        if (r.parte) r.parte->solapa = 0;
+        if (r.parte) {
+            r.parte->solapa = 0;
+            r.rect = r.parte->rect;
+        }
+        const int64_t x0 = r.rect.x, y0 = r.rect.y, x1 = x0 + r.rect.ancho, y1 = y0 + r.rect.alto;
         // The first group with an overlapping member takes the record; later ones merge into it.
+        // A group whose bounds the rectangle misses has no member it overlaps.
         int32_t destino = -1, anterior = -1;
         for (int32_t g = grupos; g >= 0;) {
-            int32_t siguiente = registros_[size_t(g)].siguienteGrupo;
+            const Registro& cabeza = registros_[size_t(g)];
+            int32_t siguiente = cabeza.siguienteGrupo;
             bool toca = false;
-            for (int32_t m = g; m >= 0 && !toca; m = registros_[size_t(m)].siguiente) toca = Solapan(i, m, slot);
+            if (r.parte && x0 < cabeza.x1 && cabeza.x0 < x1 && y0 < cabeza.y1 && cabeza.y0 < y1)
+                for (int32_t m = g; m >= 0 && !toca; m = registros_[size_t(m)].siguiente) toca = Solapan(i, m, slot);
             if (toca && destino < 0) {
                 destino = g;
                 Registro& d = registros_[size_t(g)];
                 registros_[size_t(d.ultimo)].siguiente = i;
                 d.ultimo = i;
+                d.x0 = std::min(d.x0, x0);
+                d.y0 = std::min(d.y0, y0);
+                d.x1 = std::max(d.x1, x1);
+                d.y1 = std::max(d.y1, y1);
                 anterior = g;
             } else if (toca) {
                 Registro& d = registros_[size_t(destino)];
+                const Registro& o = registros_[size_t(g)];
                 registros_[size_t(d.ultimo)].siguiente = g;
-                d.ultimo = registros_[size_t(g)].ultimo;
+                d.ultimo = o.ultimo;
+                d.x0 = std::min(d.x0, o.x0);
+                d.y0 = std::min(d.y0, o.y0);
+                d.x1 = std::max(d.x1, o.x1);
+                d.y1 = std::max(d.y1, o.y1);
                 registros_[size_t(anterior)].siguienteGrupo = siguiente;
             } else {
                 anterior = g;
@@ -56,6 +91,12 @@ void GEOrdenObjetos::Ordena(GEObjeto3D* const* objetos, int32_t n, int slot, std
             g = siguiente;
         }
         if (destino < 0) {
+            if (r.parte) {
+                r.x0 = x0;
+                r.y0 = y0;
+                r.x1 = x1;
+                r.y1 = y1;
+            }
             r.ultimo = i;
             r.siguienteGrupo = grupos;
             grupos = i;
@@ -78,14 +119,34 @@ void GEOrdenObjetos::OrdenaGrupo(int32_t primero, int slot, std::vector<GEObjeto
     }
     auto Parte = [&](size_t k) { return registros_[size_t(miembros_[k])].parte; };
     if (n > size_t(kMaxPredecesores)) {
-        for (size_t q = 0; q < n; q++)
+        huellas_.resize(n);
+        puntos_.assign(n, 0);
+        for (size_t k = 0; k < n; k++) {
+            GEParteObjeto* p = Parte(k);
+            Huella& h = huellas_[k];
+            h = Huella{};
+            h.parte = p;
+            if (!p) continue;
+            h.x = p->base.x;
+            h.y = p->base.y;
+            h.z = p->base.z;
+            h.tope = -p->plano.d;
+            h.flags = p->flags;
+            h.n = p->n;
+            h.punto = p->GetTipo() == GEParteObjeto::TIPO_PUNTO && !(p->flags & GEParteObjeto::FLAG_INCLINADO);
+        }
+        for (size_t q = 0; q < n; q++) {
+            const Huella& a = huellas_[q];
+            int32_t suma = 0;
             for (size_t r = q + 1; r < n; r++) {
-                GEParteObjeto *a = Parte(q), *b = Parte(r);
-                int c = a && b ? a->Compara(*b) : 0;
+                const int c = Puntua(a, huellas_[r]);
                 // -1: the earlier goes down and is drawn sooner.
-                registros_[size_t(miembros_[q])].puntos += c;
-                registros_[size_t(miembros_[r])].puntos -= c;
+                suma += c;
+                puntos_[r] -= c;
             }
+            puntos_[q] += suma;
+        }
+        for (size_t k = 0; k < n; k++) registros_[size_t(miembros_[k])].puntos = puntos_[k];
         std::stable_sort(miembros_.begin(), miembros_.end(), [this](int32_t a, int32_t b) {
             return registros_[size_t(a)].puntos < registros_[size_t(b)].puntos;
         });

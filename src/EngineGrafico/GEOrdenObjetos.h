@@ -2,6 +2,8 @@
 // group is ordered by predecessors (up to 24 members) or by scores, and the groups are joined.
 #pragma once
 
+#include "LibreriaGrafica/GEAreaDibujo.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -22,6 +24,7 @@ private:
     struct Registro {
         GEObjeto3D* objeto = nullptr;
         GEParteObjeto* parte = nullptr;
+        GERectangulo rect; // the footprint's, kept here for the grouping's quick test
         uint8_t marcaE = 0;
         int32_t puntos = 0;
         int32_t indice = 0;
@@ -30,10 +33,24 @@ private:
         int32_t siguiente = -1;      // next record of the group
         int32_t ultimo = -1;         // the group's last record (on its first)
         int32_t siguienteGrupo = -1; // next group (on its first record)
+        // On a group's first record: the bounds of its members' rectangles, ends excluded.
+        int64_t x0 = INT64_MAX, y0 = INT64_MAX, x1 = INT64_MIN, y1 = INT64_MIN;
     };
     bool Solapan(int32_t a, int32_t b, int slot) const;
     void OrdenaGrupo(int32_t primero, int slot, std::vector<GEObjeto3D*>& salida);
 
+    // What the scores of a large group read of a footprint, side by side.
+    struct Huella {
+        float x = 0.0f, y = 0.0f, z = 0.0f, tope = 0.0f; // base and flat top
+        uint32_t flags = 0;
+        int32_t n = 0;
+        bool punto = false; // a flat point footprint, scored here
+        GEParteObjeto* parte = nullptr;
+    };
+    static int Puntua(const Huella& p, const Huella& q);
+
     std::vector<Registro> registros_;
     std::vector<int32_t> miembros_;
+    std::vector<Huella> huellas_;
+    std::vector<int32_t> puntos_;
 };

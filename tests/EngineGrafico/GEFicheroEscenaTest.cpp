@@ -207,12 +207,14 @@ TEST_F(Escena, PuntosDeVistaSeCarganYSeSueltanAlVueloSinReleer) {
 }
 
 TEST_F(Escena, LaPaletaNocturnaDelAguaSeCopiaDeSuLibreria) {
-    std::vector<PaletaGrl> paletas(2);
+    std::vector<PaletaGrl> paletas(3);
     paletas[0].nombre = "DIA";
     paletas[0].rgb.assign(768, 0);
     paletas[1].nombre = "NOCHE1";
     paletas[1].rgb.assign(768, 0);
     paletas[1].rgb[15] = 255; // colour 5: pure red
+    paletas[2].nombre = "CORTA";
+    paletas[2].rgb.assign(12, 255); // four white colours
     FicheroMemoria grl(EscribeGrl(paletas, {}));
     GELibreriaGrafica libreria;
     ASSERT_EQ(libreria.CargaDeStream(&grl), 0);
@@ -224,6 +226,14 @@ TEST_F(Escena, LaPaletaNocturnaDelAguaSeCopiaDeSuLibreria) {
     ASSERT_NE(e.paletaAguaNoche, nullptr);
     EXPECT_EQ(e.paletaAguaNoche[5], 0xF800);
     EXPECT_EQ(e.paletaAguaNoche[4], 0);
+
+    // The water reads any of 256 colours: those a short palette lacks are black.
+    GEEscena corta;
+    ASSERT_EQ(corta.Carga("N.ESC", 3, "", "CORTA", "", nullptr, 1), 0);
+    ASSERT_NE(corta.paletaAguaNoche, nullptr);
+    EXPECT_EQ(corta.paletaAguaNoche[3], 0xFFFF);
+    EXPECT_EQ(corta.paletaAguaNoche[4], 0);
+    EXPECT_EQ(corta.paletaAguaNoche[255], 0);
 
     GEEscena sinPaleta;
     ASSERT_EQ(sinPaleta.Carga("N.ESC", 2, "", "OTRA", "", nullptr, 1), 0);

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace {
@@ -242,4 +244,51 @@ TEST(GEOrdenObjetos, MasDeMilObjetosSeDibujanTodos) {
     std::vector<int> orden = l.Ordena();
     EXPECT_EQ(orden.size(), 1500u);
     EXPECT_GE(l.orden.Capacidad(), 1500u);
+}
+
+// A group of more than 24 members is ordered by each member's summed pairwise order (-1 for every
+// later member it goes under, +1 for every earlier one it goes under), ties kept in list order:
+// here points at three heights, with and without direction marks, among blocks and a ramp, all
+// over one spot so that they join one group in list order.
+TEST(GEOrdenObjetos, UnGrupoGrandeSigueLaSumaDeComparaciones) {
+    Lista l;
+    uint32_t semilla = 11;
+    auto Azar = [&semilla](int n) {
+        semilla = semilla * 1664525u + 1013904223u;
+        return int((semilla >> 8) % uint32_t(n));
+    };
+    const Plano rampa{0.0f, -0.5f, 1.0f, -3.0f};
+    for (int i = 0; i < 60; i++) {
+        GEObjeto3D* o = l.Pon(float(Azar(9)), float(Azar(9)), float(8 + Azar(6)));
+        // Heights 0, 5 and 10: a point of height 10 tops out where the highest ones stand.
+        o->posicionVolumen.z = float(Azar(3) * 5);
+        if (i % 7 == 3) o->volumen.SetSentido(i % 2 ? 1 : -1);
+        if (i % 11 == 5) {
+            // A block or a ramp under the whole spot.
+            const Plano plano{0.0f, 0.0f, 1.0f, -float(2 + Azar(8))};
+            ASSERT_EQ(o->volumen.SetPoligono(4, i % 22 == 5 ? &plano : &rampa), 0);
+            const float c = float(Azar(4));
+            const std::vector<Vec2> esquinas = Cuadrado(-20 + c, -20 + c, 30 - c, 30 - c, i % 3 == 0);
+            for (size_t k = 0; k < 4; k++) o->volumen.vertices[k] = esquinas[k];
+        }
+        ASSERT_EQ(o->ProyectaEnVista(0, l.vista.v, GERectangulo{-100000, -100000, 200000, 200000}), 0);
+    }
+    const size_t n = l.objetos.size();
+    std::vector<int> puntos(n, 0);
+    for (size_t q = 0; q < n; q++)
+        for (size_t r = q + 1; r < n; r++) {
+            const int c = l.objetos[q]->GetParte(0)->Compara(*l.objetos[r]->GetParte(0));
+            puntos[q] += c;
+            puntos[r] -= c;
+        }
+    std::vector<int> esperado(n);
+    for (size_t k = 0; k < n; k++) esperado[k] = int(k);
+    std::stable_sort(esperado.begin(), esperado.end(),
+                     [&](int a, int b) { return puntos[size_t(a)] < puntos[size_t(b)]; });
+    const std::vector<int> orden = l.Ordena();
+    EXPECT_EQ(orden, esperado);
+    // Every kind of pair met: points above and level, marked ones, blocks and ramps.
+    std::set<int> tipos;
+    for (const auto& o : l.objetos) tipos.insert(o->GetParte(0)->GetTipo() * 4 + ((o->GetParte(0)->flags >> 8) & 3));
+    EXPECT_GE(tipos.size(), 4u);
 }
