@@ -144,7 +144,8 @@ TEST_F(DatosDemo, ElPanelDeItemsMuestraLaPaginaGlobalYLasCaras) {
     // its bottom right corner and the static pictures found their library.
     V_Ventana* raiz = g_SupraInterfaz->GetGestorVentanas()->GetRaiz();
     ASSERT_NE(raiz, nullptr);
-    for (const char* n : {"OJO", "MAPA", "CARASELECCIONADA", "CARACOMANDO", "COLECCIONARIO", "FONDO_COLECCIONARIO"}) {
+    for (const char* n :
+         {"LIBRETA", "OJO", "MAPA", "CARASELECCIONADA", "CARACOMANDO", "COLECCIONARIO", "FONDO_COLECCIONARIO"}) {
         SCOPED_TRACE(n);
         const ControlTerminal* c = t->FindControl(0, GetIdElemento(n));
         ASSERT_NE(c, nullptr);

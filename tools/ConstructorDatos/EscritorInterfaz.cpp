@@ -35,9 +35,11 @@ int PasoInterfaz(const std::string& dir) {
     std::vector<uint8_t> grl = GrlBotonesDemo();
     std::vector<uint8_t> fondo = GrlFondoItemsDemo();
     std::vector<uint8_t> panel = GrlPanelDemo();
+    std::vector<uint8_t> libreta = GrlLibretaDemo();
     bool ok = EscribeFicheroDatos(dir + "/DATA/INTERFAZ/BOTONES.GRL", grl.data(), grl.size()) &&
               EscribeFicheroDatos(dir + "/DATA/INTERFAZ/FONDOITEMS.GRL", fondo.data(), fondo.size()) &&
               EscribeFicheroDatos(dir + "/DATA/INTERFAZ/" + std::string(kLibreriaPanel), panel.data(), panel.size()) &&
+              EscribeFicheroDatos(dir + "/DATA/MISIONES/PUERTO/LIBRETA.GRL", libreta.data(), libreta.size()) &&
               EscribeFicheroDatos(dir + "/DATA/INTERFAZ/INTERFAZ.MSB", TextoInterfaz(InterfazDemo())) &&
               EscribeFicheroDatos(dir + "/DATA/INTERFAZ/GRUPOSACCIONES.MSB", TextoGruposAcciones(GruposAccionesDemo()));
     return ok ? 0 : 1;
@@ -206,6 +208,17 @@ std::vector<uint8_t> GrlFondoItemsDemo() {
         {MarcoGrl("FONDOITEMS", 64, 64, 2, 1, 1), MarcoGrl("BotonPrincipalNormal", 32, 32, 2, 1, 1),
          MarcoGrl("BotonPrincipalPresionado", 32, 32, 1, 2, 1), MarcoGrl("BotonMultiDisponible", 32, 32, 2, 1, 1),
          MarcoGrl("BotonMultiIluminado", 32, 32, 3, 1, 1), MarcoGrl("BotonActivadorNormal", 32, 32, 2, 3, 1)});
+}
+
+std::vector<uint8_t> GrlLibretaDemo() {
+    const uint8_t colores[][3] = {{0, 0, 0}, {70, 60, 40}, {150, 130, 90}, {40, 90, 160}, {190, 170, 120}};
+    PaletaGrl paleta = PaletaGrlDeColores("Libreta", colores, sizeof colores / sizeof colores[0]);
+    // The map: the sea to the south (bottom), the quay band and the land to the north.
+    ImagenGrl mapa = MarcoGrl("LIBRETAMapa", 96, 96, 4, 2, 1);
+    for (int32_t y = 60; y < 95; ++y)
+        for (int32_t x = 1; x < 95; ++x) mapa.indices[size_t(y) * 96 + size_t(x)] = y < 66 ? 2 : 3;
+    EscribeTextoGrl(mapa, "N", 1, 1, 0, -30);
+    return EscribeGrl({paleta}, {MarcoGrl("LIBRETA", 112, 112, 1, 2, 2), mapa});
 }
 
 std::vector<uint8_t> GrlPanelDemo() {

@@ -43,3 +43,6 @@ std::vector<uint8_t> GrlBotonesDemo();
 std::vector<uint8_t> GrlFondoItemsDemo();
 // The panel's static pictures, gauges, glass and face pictures (DATA\INTERFAZ\PANEL.GRL).
 std::vector<uint8_t> GrlPanelDemo();
+// The demo mission's mini map: its background "LIBRETA" and the square map "LIBRETAMapa"
+// (DATA\MISIONES\PUERTO\LIBRETA.GRL).
+std::vector<uint8_t> GrlLibretaDemo();

@@ -4,6 +4,7 @@
 #include "Pantalla/Interfaz/ControlGestorCaras.h"
 #include "Pantalla/Interfaz/ControlMulti.h"
 #include "Pantalla/Interfaz/Terminal.h"
+#include "Pantalla/Interfaz/VentanaMapa.h"
 #include "Pantalla/Interfaz/VentanasTerminal.h"
 #include "utils/MacrosMsb.h"
 
@@ -25,6 +26,8 @@ std::unique_ptr<VentanaTerminal> ControlCaraSeleccionada::CreaVentana() {
 std::unique_ptr<VentanaTerminal> ControlTriBarra::CreaVentana() { return std::make_unique<VentanaTriBarra>(); }
 
 std::unique_ptr<VentanaTerminal> ControlBarra::CreaVentana() { return std::make_unique<VentanaBarra>(); }
+
+std::unique_ptr<VentanaTerminal> ControlLibreta::CreaVentana() { return std::make_unique<VentanaMapa>(); }
 
 std::unique_ptr<VentanaTerminal> ControlCara::CreaVentana() { return std::make_unique<VentanaCara>(); }
 

@@ -45,6 +45,7 @@ public:
 class ControlLibreta : public ControlTerminal {
 public:
     bool TieneVentana() const override { return true; }
+    std::unique_ptr<VentanaTerminal> CreaVentana() override;
 };
 
 class ControlCara : public ControlTerminal {

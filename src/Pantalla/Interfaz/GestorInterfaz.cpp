@@ -221,6 +221,7 @@ int GestorInterfaz::LoadTerminal() {
     terminal = std::make_unique<Terminal>();
     terminal->raizVentanas = raizTerminal;
     terminal->graficos = graficosTerminal;
+    terminal->libreta = libretaTerminal;
     terminal->SetOrigen(anchoPantalla, altoPantalla);
     if (terminal->Load(this) != 0) {
         terminal.reset();

@@ -22,6 +22,7 @@ class Bicho;
 class GestorLibreriasGraficas;
 class NodoMsb;
 class V_Ventana;
+struct RegistroLibreta;
 class StreamGrabacion;
 
 // An element of the interface (a portrait or a panel) with the character it belongs to.
@@ -146,6 +147,8 @@ public:
     void SetTamanoPantalla(int32_t ancho, int32_t alto);
     V_Ventana* raizTerminal = nullptr;
     GestorLibreriasGraficas* graficosTerminal = nullptr;
+    // The mission's map settings the mini map is made from; null for none.
+    const RegistroLibreta* libretaTerminal = nullptr;
     int32_t anchoPantalla = 0, altoPantalla = 0;
     // A click on an element of the items panel. Stand-in until element presses are built: the
     // last one is kept.

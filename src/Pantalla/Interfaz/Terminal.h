@@ -17,6 +17,7 @@ class GestorLibreriasGraficas;
 class GestorInterfaz;
 class StreamGrabacion;
 class V_Ventana;
+struct RegistroLibreta;
 struct EventoInput;
 
 // A BOTONES record: the graphic set a BMPS names, its frame sets (normal, hovered, pressed,
@@ -96,6 +97,8 @@ public:
     // loaded into and looked up in (the in-game screen's); null for none.
     V_Ventana* raizVentanas = nullptr;
     GestorLibreriasGraficas* graficos = nullptr;
+    // The mission's map settings for the mini map; null for none.
+    const RegistroLibreta* libreta = nullptr;
     uint8_t visible = 1;
     uint8_t oculto = 0;
     // The screen size added to the anchored windows, once FinCarga has run.

@@ -381,6 +381,7 @@ int SupraInterfaz::LoadMision(const char* directorio, const char* nombre) {
     }
     if (!fallo) {
         const NodoMsb* interfaz = raiz->FindTag("INTERFAZ");
+        gestorInterfaz->libretaTerminal = &libreta;
         if (raizVentanas)
             gestorInterfaz->SetVentanasTerminal(raizVentanas, graficosTerminal.get(), raizVentanas->rect.ancho,
                                                 raizVentanas->rect.alto);

@@ -9,6 +9,7 @@
 #include "LibreriaGrafica/GestorLibreriasGraficas.h"
 #include "Pantalla/Interfaz/ControlesTerminal.h"
 #include "Pantalla/Interfaz/GestorInterfaz.h"
+#include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 #include "Sonido/EventoInput.h"
 #include "Sonido/MapeadorInput.h"
 #include "comun/FicherosTemporales.h"
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -37,6 +39,10 @@ protected:
             ASSERT_TRUE(EscribeFicheroDatos(ficheros_.Dir() / ("DATA/INTERFAZ/" + std::string(nombre)), grl.data(),
                                             grl.size()));
         terminal_.graficos = &graficos_;
+        // The mini map takes a picture of the panel as its background.
+        ASSERT_NE(graficos_.GetLibreria("DATA\\INTERFAZ\\PANEL.GRL"), nullptr);
+        std::snprintf(libreta_.bmp, sizeof libreta_.bmp, "FONDO_OJO");
+        terminal_.libreta = &libreta_;
     }
     void TearDown() override {
         terminal_.Libera();
@@ -75,6 +81,7 @@ protected:
     ParserMsb* anterior_ = nullptr;
     InterfazEscrita interfaz_;
     GestorLibreriasGraficas graficos_;
+    RegistroLibreta libreta_;
     GestorInterfaz gestor_;
     Terminal terminal_;
 };
