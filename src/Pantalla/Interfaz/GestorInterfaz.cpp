@@ -367,7 +367,11 @@ int GestorInterfaz::Serializa(int grabar, StreamGrabacion* s) {
         if (!grabar) LiberaElementos();
         return 1;
     }
-    if (!grabar) cargado = 1;
+    if (!grabar) {
+        cargado = 1;
+        // On the game screen the items panel is built again for the loaded interface.
+        if (raizTerminal) LoadTerminal();
+    }
     return 0;
 }
 
