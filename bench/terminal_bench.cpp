@@ -22,7 +22,7 @@ struct Pagina {
     Pagina() {
         g_ParserMsb = &parser;
         for (int32_t id = 1; id <= kControles; ++id)
-            texto += std::string(" ( \"BARRA\" [ .ELEM \"") + GetNombreElemento(id) + "\" ] )";
+            texto += std::string(" ( \"CONTADOR\" [ .ELEM \"") + GetNombreElemento(id) + "\" .COORDS ( 0 0 ) ] )";
         texto += " ) ) ]";
         terminal.LoadDocumento(nullptr, parser.ParseTexto(texto.c_str(), nullptr));
         for (int32_t id = 1; id <= kControles; ++id) terminal.CreaElementoCodigo(1, 0, id);
@@ -32,7 +32,7 @@ struct Pagina {
         for (int32_t i = 0; i < kControles; ++i) {
             registros[size_t(i)].idElemento = kControles - i;
             registros[size_t(i)].disponible = 1;
-            registros[size_t(i)].relleno = i;
+            registros[size_t(i)].segundos = i;
         }
     }
     ~Pagina() {
@@ -57,7 +57,7 @@ void BM_BucleLlano(benchmark::State& estado) {
     for (auto _ : estado) {
         for (int32_t id = 1; id <= kControles; ++id)
             for (const ElementoPanel& e : p.registros)
-                if (e.idElemento == id) valores[size_t(id)] = e.relleno;
+                if (e.idElemento == id) valores[size_t(id)] = e.segundos;
         benchmark::DoNotOptimize(valores.data());
         benchmark::ClobberMemory();
     }

@@ -1130,6 +1130,8 @@ void GestorAplicacion::SalDePaginas() {
 
 const GEFuente* GestorAplicacion::GetFuentePequena() const { return Fuente8; }
 const GEFuente* GestorAplicacion::GetFuenteBriefing() const { return Fuente14; }
+const GEFuente* GestorAplicacion::GetFuenteMinima() const { return Fuente6; }
+const GEFuente* GestorAplicacion::GetFuenteContador() const { return Fuente19Color; }
 
 void GestorAplicacion::EmpiezaProgresoMision(const char* directorio, const char* nombre) {
     if (g_PantallaProgreso) g_PantallaProgreso->EmpiezaMision(PROGRESO_MISION, directorio, nombre);

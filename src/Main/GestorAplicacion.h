@@ -247,6 +247,8 @@ public:
     void SalDePaginas() override;
     const GEFuente* GetFuentePequena() const override;
     const GEFuente* GetFuenteBriefing() const override;
+    const GEFuente* GetFuenteMinima() const override;
+    const GEFuente* GetFuenteContador() const override;
     void EmpiezaProgresoMision(const char* directorio, const char* nombre) override;
     void TerminaProgreso() override;
     void EmpiezaProgresoGrabacion() override;

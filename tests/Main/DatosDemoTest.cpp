@@ -9,10 +9,12 @@
 #include "Main/WinMain.h"
 #include "Pantalla/Interfaz/GestorInterfaz.h"
 #include "Pantalla/Interfaz/Terminal.h"
+#include "Pantalla/Interfaz/VentanaTerminal.h"
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 #include "Plataforma/Reloj.h"
 #include "Plataforma/Rutas.h"
 #include "comun/Proceso.h"
+#include "Ventanas/GestorVentanas.h"
 #include "utils/RegistroLecturas.h"
 
 #include <gtest/gtest.h>
@@ -138,6 +140,21 @@ TEST_F(DatosDemo, ElPanelDeItemsMuestraLaPaginaGlobalYLasCaras) {
     }
     const ControlTerminal* cara = t->FindControl(0, GetIdElemento("CARACOMANDO"));
     EXPECT_EQ(cara->contenedor, t->FindControl(0, GetIdElemento("GESTORCARAS")));
+    // The shown controls' windows hang from the game screen's root; the collection button sits in
+    // its bottom right corner and the static pictures found their library.
+    V_Ventana* raiz = g_SupraInterfaz->GetGestorVentanas()->GetRaiz();
+    ASSERT_NE(raiz, nullptr);
+    for (const char* n :
+         {"LIBRETA", "OJO", "MAPA", "CARASELECCIONADA", "CARACOMANDO", "COLECCIONARIO", "FONDO_COLECCIONARIO"}) {
+        SCOPED_TRACE(n);
+        const ControlTerminal* c = t->FindControl(0, GetIdElemento(n));
+        ASSERT_NE(c, nullptr);
+        ASSERT_NE(c->ventana, nullptr);
+        EXPECT_EQ(c->ventana->padre, raiz);
+    }
+    const VentanaTerminal* coleccion = t->FindControl(0, GetIdElemento("COLECCIONARIO"))->ventana.get();
+    EXPECT_EQ(coleccion->rect.x + coleccion->rect.ancho, raiz->rect.ancho);
+    EXPECT_EQ(coleccion->rect.y + coleccion->rect.alto, raiz->rect.alto);
     EXPECT_EQ(app.Apaga(), 0);
 }
 

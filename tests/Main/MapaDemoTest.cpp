@@ -4,6 +4,8 @@
 #include "comun/DemoEnProceso.h"
 #include "ConstructorDatos/EscritorTiles.h"
 #include "EngineGrafico/GEVista.h"
+#include "Pantalla/Interfaz/GestorInterfaz.h"
+#include "Pantalla/Interfaz/Terminal.h"
 #include "Pantalla/SupraInterfaz/GestorVisores.h"
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 #include "Main/EstadoAplicacion.h"
@@ -80,6 +82,14 @@ double DiferenciaMedia(const std::vector<uint32_t>& a, const std::vector<uint32_
 // The first row of the demo picture's basin.
 constexpr int32_t kFilaAguaDemo = 320;
 
+// The items panel's windows are hidden: the pictures compared are the map's.
+void OcultaPanelMapaDemo() {
+    if (Terminal* t = g_SupraInterfaz && g_SupraInterfaz->gestorInterfaz
+                          ? g_SupraInterfaz->gestorInterfaz->GetTerminal()
+                          : nullptr)
+        t->oculto = 1;
+}
+
 struct Captura {
     std::vector<uint32_t> pixels;
     float origenX = 0, origenY = 0;
@@ -118,6 +128,7 @@ protected:
         const std::string linea = "-Warp PUERTO -Ticks " + std::to_string(ticks) + " -Captura " + ruta;
         if (!app.Arranca(linea.c_str())) return c;
         app.EjecutaFrames(2);
+        OcultaPanelMapaDemo();
         GestorVisores* visores = g_SupraInterfaz ? g_SupraInterfaz->GetGestorVisores() : nullptr;
         if (!visores || !visores->GetVisorPrincipal() || !visores->GetVisorPrincipal()->vista) return c;
         visores->accionActiva = accion;
@@ -171,6 +182,7 @@ protected:
         Visor* p = Principal();
         if (!p || !p->vista || !p->vista->IsPreparadaPara(1)) return c;
         p->CentraEnVista(float(kAnchoMapaDemo) / 2, float(kAltoMapaDemo) / 2);
+        OcultaPanelMapaDemo();
         if (!app.EjecutaFrames(2)) return c;
         for (bool acerca : pasos) {
             const float antes = p->vista->escala;

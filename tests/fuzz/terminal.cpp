@@ -1,7 +1,8 @@
 // Fuzz target: structured text of any bytes, taken as the interface definition, builds the items
 // panel's fixed elements and every element of every owner on two pages, runs a page update with
-// records of every id, and ends the creation phase.
+// records of every id, and ends the creation phase; shown windows hang from a root window.
 #include "Pantalla/Interfaz/Terminal.h"
+#include "Ventanas/V_Ventana.h"
 #include "utils/DocumentoMsb.h"
 #include "utils/ParserMsb.h"
 
@@ -17,7 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
     g_ParserMsb = &parser;
     DocumentoMsb* doc = parser.ParseTexto(texto.c_str(), nullptr);
     if (doc) {
+        V_Ventana raiz;
         Terminal t;
+        t.raizVentanas = &raiz;
         if (t.LoadDocumento(nullptr, doc) == 0) {
             for (int32_t dueno = 0; dueno < Terminal::kNumDuenos + 1; ++dueno)
                 for (int32_t id = 0; id < kNumElementosItems; ++id) {

@@ -1270,6 +1270,10 @@ std::string TextoMisionDemo() {
            "  .VISOR_POR_DEFECTO [ .ESC \"PUERTO1\" .XYZ ( 0 0 0 ) ]\n"
            "  .FICHEROS [ .STR \"PUERTO.STR\" ]\n"
            "  .MANUAL_LIBRETA \"LIBRETA.TXT\"\n"
+           "  # The mini map: its pictures' library and name, the map's place in it and the pixels of the\n"
+           "  # world origin and of the world point (1600, 0).\n"
+           "  .LIBRETA [ .BMP \"LIBRETA\" .OFFSETXMAPA 8 .OFFSETYMAPA 8 .P0 [ .LIBRETA ( 8 48 ) ]\n"
+           "    .P1 [ .LIBRETA ( 88 48 ) .MUNDO_X 1600 ] ]\n"
            "  .TUTORIAL \"\"\n"
            "  " +
            SeccionBriefingPuertoDemo() +

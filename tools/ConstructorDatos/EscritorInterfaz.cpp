@@ -12,6 +12,9 @@
 namespace {
 
 constexpr const char* kLayoutDueno = "BOTONDUENO";
+// The panel's static pictures, gauges, glass and face pictures.
+constexpr const char* kLibreriaPanel = "PANEL.GRL";
+constexpr const char* kEstaticos[] = {"FONDO_CARAS", "FONDO_OJO", "FONDO_BARRA", "FONDO_CAMINO", "FONDO_COLECCIONARIO"};
 
 std::string Cita(const std::string& v) {
     std::string c = "\"";
@@ -31,8 +34,12 @@ void Clave(std::string& t, const char* clave, const std::string& v) {
 int PasoInterfaz(const std::string& dir) {
     std::vector<uint8_t> grl = GrlBotonesDemo();
     std::vector<uint8_t> fondo = GrlFondoItemsDemo();
+    std::vector<uint8_t> panel = GrlPanelDemo();
+    std::vector<uint8_t> libreta = GrlLibretaDemo();
     bool ok = EscribeFicheroDatos(dir + "/DATA/INTERFAZ/BOTONES.GRL", grl.data(), grl.size()) &&
               EscribeFicheroDatos(dir + "/DATA/INTERFAZ/FONDOITEMS.GRL", fondo.data(), fondo.size()) &&
+              EscribeFicheroDatos(dir + "/DATA/INTERFAZ/" + std::string(kLibreriaPanel), panel.data(), panel.size()) &&
+              EscribeFicheroDatos(dir + "/DATA/MISIONES/PUERTO/LIBRETA.GRL", libreta.data(), libreta.size()) &&
               EscribeFicheroDatos(dir + "/DATA/INTERFAZ/INTERFAZ.MSB", TextoInterfaz(InterfazDemo())) &&
               EscribeFicheroDatos(dir + "/DATA/INTERFAZ/GRUPOSACCIONES.MSB", TextoGruposAcciones(GruposAccionesDemo()));
     return ok ? 0 : 1;
@@ -48,7 +55,8 @@ int OrdenInterfaz(int argc, char** argv) {
 
 const bool g_orden = RegistraOrdenDatos(
     {"interfaz",
-     "DIR: writes the demo's DATA/INTERFAZ/INTERFAZ.MSB, GRUPOSACCIONES.MSB, BOTONES.GRL and FONDOITEMS.GRL below DIR",
+     "DIR: writes the demo's DATA/INTERFAZ/INTERFAZ.MSB, GRUPOSACCIONES.MSB, BOTONES.GRL, FONDOITEMS.GRL and "
+     "PANEL.GRL below DIR",
      OrdenInterfaz});
 const bool g_paso = RegistraPasoDemo({"interface buttons", 15, PasoInterfaz});
 
@@ -61,10 +69,12 @@ std::string TextoInterfaz(const InterfazEscrita& interfaz) {
         t += "    [ .INFOBOTON ( " + Cita(b.nombre) + " ( ( " + Cita(b.imagen) + " ) ) ) .LIBRERIA " +
              Cita(b.libreria) + " .USARLIBRERIA 0 ]\n";
     // The owners' buttons share one place on the bottom edge.
-    t += "  )\n  .LAYOUT [ ." + std::string(kLayoutDueno) + " [ .COORDS ( 8 \"-SIZEY\" ) .SIZE ( 32 32 ) ]\n";
+    t += "  )\n  .LAYOUT [ ." + std::string(kLayoutDueno) +
+         " [ .COORDS ( 8 \"-SIZEY\" ) .SIZE ( 32 32 ) .TLE \"ESQUINA\" ]\n";
     // The faces: placed by their row, picked on the rectangle, a double click selects too.
     t += "    .CARA [ .COORDS ( 0 0 ) .SIZE ( 40 40 ) .MINICARA 1 .AREARECTANGULAR 1 .DOBLECLICKCOMOCLICK 1 .PESO 1 "
-         ".PINTARCENTRADO 0 ] ]\n";
+         ".PINTARCENTRADO 0 .MUERTO \"CARAMUERTA\" .DESPLAZAMIENTO ( 0 0 ) ] ]\n";
+    t += "  .POSLETRA [ .ESQUINA ( 2 1 ) ]\n";
     t += "  .DUENOS\n  (\n    (\n";
     for (const ElementoGlobal& e : interfaz.global) {
         t += "      ( " + Cita(e.tipo) + " [";
@@ -116,6 +126,8 @@ const InterfazEscrita& InterfazDemo() {
                              std::vector<std::pair<std::string, std::string>> mas = {}) {
             ElementoGlobal e{tipo, {{"ELEM", elem}, {"GRUPO", "GRUPO_PRINCIPAL"}, {"EMPIEZADISPONIBLE", "1"}}};
             if (bmps[0]) e.claves.push_back({"BMPS", bmps});
+            // Buttons draw their key letter at the top left corner.
+            if (std::string(tipo) == "BOTON") e.claves.push_back({"TLE", "ESQUINA"});
             for (auto& c : mas) e.claves.push_back(c);
             // Without a place of their own the windows sit in a row along the bottom edge, 32 pixels
             // square like the button pictures.
@@ -135,15 +147,21 @@ const InterfazEscrita& InterfazDemo() {
         elemento("BOTON", "SCROLLCARASIZDA", "BSCROLLIZDA", {{"CONTENIDOEN", "GESTORCARAS"}});
         elemento("BOTON", "SCROLLCARASDCHA", "BSCROLLDCHA", {{"CONTENIDOEN", "GESTORCARAS"}});
         elemento("CARASELECCIONADA", "CARASELECCIONADA", "");
-        elemento("STATIC", "FONDO_CARAS", "");
-        elemento("STATIC", "FONDO_OJO", "");
-        elemento("STATIC", "FONDO_BARRA", "");
+        auto estatico = [&elemento](const char* elem, std::vector<std::pair<std::string, std::string>> mas = {}) {
+            mas.insert(mas.begin(), {{"LIBRERIA", kLibreriaPanel}, {"BMP", elem}});
+            elemento("STATIC", elem, "", mas);
+        };
+        estatico("FONDO_CARAS");
+        estatico("FONDO_OJO");
+        estatico("FONDO_BARRA");
         elemento("BOTON", "CUADERNO", "BCUADERNO");
         elemento("BOTON", "INTERROGACION", "BINTERROGA");
         elemento("BOTON", "CAMINO", "BCAMINO");
-        elemento("BOTON", "COLECCIONARIO", "BCOLECCIONARIO");
-        elemento("STATIC", "FONDO_CAMINO", "");
-        elemento("STATIC", "FONDO_COLECCIONARIO", "");
+        // The collection button sits flush with the bottom right corner in every mode.
+        elemento("BOTON", "COLECCIONARIO", "BCOLECCIONARIO",
+                 {{"COORDS", "( \"-SIZEX\" \"-SIZEY\" )"}, {"SIZE", "( 32 32 )"}});
+        estatico("FONDO_CAMINO");
+        estatico("FONDO_COLECCIONARIO");
         elemento("CARA", "CARACOMANDO", "BCARACOMANDO", {{"CONTENIDOEN", "GESTORCARAS"}, {"LAYOUT", "CARA"}});
         elemento("CARA", "CARAESPIA", "BCARAESPIA", {{"CONTENIDOEN", "GESTORCARAS"}, {"LAYOUT", "CARA"}});
         r.duenos[0] = {
@@ -182,7 +200,46 @@ std::vector<uint8_t> GrlBotonesDemo() {
 }
 
 std::vector<uint8_t> GrlFondoItemsDemo() {
-    const uint8_t colores[][3] = {{0, 0, 0}, {90, 80, 60}, {40, 36, 28}};
+    const uint8_t colores[][3] = {{0, 0, 0}, {90, 80, 60}, {40, 36, 28}, {150, 140, 110}};
     PaletaGrl paleta = PaletaGrlDeColores("FondoItems", colores, sizeof colores / sizeof colores[0]);
-    return EscribeGrl({paleta}, {MarcoGrl("FONDOITEMS", 64, 64, 2, 1, 1)});
+    // The backgrounds of the backpack, main-list and activator buttons.
+    return EscribeGrl(
+        {paleta},
+        {MarcoGrl("FONDOITEMS", 64, 64, 2, 1, 1), MarcoGrl("BotonPrincipalNormal", 32, 32, 2, 1, 1),
+         MarcoGrl("BotonPrincipalPresionado", 32, 32, 1, 2, 1), MarcoGrl("BotonMultiDisponible", 32, 32, 2, 1, 1),
+         MarcoGrl("BotonMultiIluminado", 32, 32, 3, 1, 1), MarcoGrl("BotonActivadorNormal", 32, 32, 2, 3, 1)});
+}
+
+std::vector<uint8_t> GrlLibretaDemo() {
+    const uint8_t colores[][3] = {{0, 0, 0}, {70, 60, 40}, {150, 130, 90}, {40, 90, 160}, {190, 170, 120}};
+    PaletaGrl paleta = PaletaGrlDeColores("Libreta", colores, sizeof colores / sizeof colores[0]);
+    // The map: the sea to the south (bottom), the quay band and the land to the north.
+    ImagenGrl mapa = MarcoGrl("LIBRETAMapa", 96, 96, 4, 2, 1);
+    for (int32_t y = 60; y < 95; ++y)
+        for (int32_t x = 1; x < 95; ++x) mapa.indices[size_t(y) * 96 + size_t(x)] = y < 66 ? 2 : 3;
+    EscribeTextoGrl(mapa, "N", 1, 1, 0, -30);
+    return EscribeGrl({paleta}, {MarcoGrl("LIBRETA", 112, 112, 1, 2, 2), mapa});
+}
+
+std::vector<uint8_t> GrlPanelDemo() {
+    const uint8_t colores[][3] = {{0, 0, 0},      {50, 56, 64},  {120, 130, 140}, {40, 120, 220},
+                                  {220, 180, 40}, {200, 60, 50}, {170, 210, 230}, {60, 190, 70}};
+    PaletaGrl paleta = PaletaGrlDeColores("Panel", colores, sizeof colores / sizeof colores[0]);
+    std::vector<ImagenGrl> imagenes;
+    for (const char* n : kEstaticos) imagenes.push_back(MarcoGrl(n, 32, 32, 1, 2, 1));
+    // The condition gauges: a plate, three bars and the glass over them; the life gauge; the
+    // faces' mini life bar and the dead face.
+    imagenes.push_back(MarcoGrl("CHAPABARRAS", 12, 40, 1, 2, 1));
+    imagenes.push_back(MarcoGrl("BARRAOXIGENO", 12, 40, 3, 3, 1));
+    imagenes.push_back(MarcoGrl("BARRAESFUERZO", 12, 40, 4, 4, 1));
+    imagenes.push_back(MarcoGrl("BARRARESISTENCIA", 12, 40, 5, 5, 1));
+    imagenes.push_back(MarcoGrl("CRISTAL", 12, 40, 0, 6, 1));
+    imagenes.push_back(MarcoGrl("CHAPAVIDA", 8, 40, 1, 2, 1));
+    imagenes.push_back(MarcoGrl("BARRAVIDA", 8, 40, 7, 7, 1));
+    imagenes.push_back(MarcoGrl("MINIFONDOBARRAVIDA", 6, 30, 1, 2, 1));
+    imagenes.push_back(MarcoGrl("MINIBARRAVIDA", 4, 28, 7, 7, 1));
+    ImagenGrl muerta = MarcoGrl("CARAMUERTA", 40, 40, 1, 5, 2);
+    EscribeTextoGrl(muerta, "X", 5, 1, 0, 0);
+    imagenes.push_back(muerta);
+    return EscribeGrl({paleta}, imagenes);
 }

@@ -41,3 +41,8 @@ const std::vector<std::pair<std::string, int32_t>>& GruposAccionesDemo();
 std::vector<uint8_t> GrlBotonesDemo();
 // The items panel's backgrounds (DATA\INTERFAZ\FONDOITEMS.GRL).
 std::vector<uint8_t> GrlFondoItemsDemo();
+// The panel's static pictures, gauges, glass and face pictures (DATA\INTERFAZ\PANEL.GRL).
+std::vector<uint8_t> GrlPanelDemo();
+// The demo mission's mini map: its background "LIBRETA" and the square map "LIBRETAMapa"
+// (DATA\MISIONES\PUERTO\LIBRETA.GRL).
+std::vector<uint8_t> GrlLibretaDemo();

@@ -2,10 +2,17 @@
 #include "Pantalla/Interfaz/ControlMulti.h"
 
 #include "Pantalla/Interfaz/Terminal.h"
+#include "Pantalla/Interfaz/VentanasTerminal.h"
 
 #include <algorithm>
 
 ControlMulti::~ControlMulti() { ControlMulti::Libera(); }
+
+std::unique_ptr<VentanaTerminal> ControlMulti::CreaVentana() {
+    auto v = std::make_unique<VentanaBoton>();
+    v->multi = 1;
+    return v;
+}
 
 int ControlMulti::InitTipo(const NodoMsb*) {
     idPropio = idElemento;
@@ -20,6 +27,11 @@ void ControlMulti::Libera() {
     ControlTerminal::Libera();
 }
 
+void ControlMulti::SetListaAbierta(uint8_t v) {
+    listaAbierta = v;
+    if (auto* w = static_cast<VentanaBoton*>(ventana.get())) w->SetListaAbierta(v);
+}
+
 bool ControlMulti::IsAbierto() const {
     if (!terminal || terminal->GetMultiAbierto(pagina) != idPropio) return false;
     return cuentaCierre > 0;
@@ -29,7 +41,7 @@ void ControlMulti::Oculta() {
     ControlTerminal::Oculta();
     cuentaCierre = 0;
     if (terminal) terminal->CierraMulti(this);
-    listaAbierta = 0;
+    SetListaAbierta(0);
 }
 
 bool ControlMulti::Contiene(const ControlTerminal* hijo) const {
@@ -46,13 +58,20 @@ void ControlMulti::Elige(const ControlTerminal* hijo) {
     accion = hijo->accion;
     estado = hijo->estado;
     gris = hijo->gris;
+    // The window shows the chosen button's pictures and state.
+    VentanaBoton::Estado e;
+    if (ventana && hijo->ventana && hijo->ventana->GetEstado(&e, int32_t(sizeof e))) {
+        ventana->SetEstado(&e, int32_t(sizeof e));
+        if (auto* v = static_cast<VentanaBoton*>(ventana.get())) v->accion = hijo->letraTecla;
+    }
 }
 
 bool ControlMulti::ActualizaContenedor() {
-    if (ratonEncima && terminal && terminal->GetMultiAbierto(pagina) == idPropio) cuentaCierre = kCuentaCierre;
+    const bool encima = ratonEncima || (ventana && (ventana->flags & VentanaTerminal::RATON_ENCIMA));
+    if (encima && terminal && terminal->GetMultiAbierto(pagina) == idPropio) cuentaCierre = kCuentaCierre;
     if (cuentaCierre < 1) {
         if (terminal) terminal->CierraMulti(this);
-        listaAbierta = 0;
+        SetListaAbierta(0);
     } else {
         --cuentaCierre;
     }
@@ -76,7 +95,7 @@ void ControlMulti::Pulsa() {
         if (h->idElemento == eleccion) elegido = h;
     if (!elegido || elegido->gris) return;
     if (terminal) terminal->CierraMulti(this);
-    listaAbierta = 0;
+    SetListaAbierta(0);
     if (terminal) terminal->NotificaPulsado(pagina, eleccion);
     if (contenedor) contenedor->HijoPulsado(this);
 }
@@ -84,7 +103,7 @@ void ControlMulti::Pulsa() {
 void ControlMulti::PulsaDerecho() {
     if (IsAbierto()) {
         if (terminal) terminal->CierraMulti(this);
-        listaAbierta = 0;
+        SetListaAbierta(0);
         cuentaCierre = 0;
         return;
     }
@@ -92,7 +111,7 @@ void ControlMulti::PulsaDerecho() {
     int32_t n = 0;
     for (const ControlTerminal* h : hijos) n += h->disponible && h->IsPulsable();
     if (n >= 2 && terminal && terminal->AbreMulti(this)) {
-        listaAbierta = 1;
+        SetListaAbierta(1);
         cuentaCierre = kCuentaCierre;
     }
 }
@@ -100,7 +119,7 @@ void ControlMulti::PulsaDerecho() {
 void ControlMulti::HijoPulsado(ControlTerminal* hijo) {
     if (!hijo) return;
     if (terminal) terminal->CierraMulti(this);
-    listaAbierta = 0;
+    SetListaAbierta(0);
     cuentaCierre = 0;
     Elige(hijo);
     if (terminal) terminal->GuardaEleccionMulti(this, hijo->idElemento);

@@ -13,6 +13,8 @@ public:
     ~ControlMulti() override;
     bool TieneVentana() const override { return true; }
     bool VentanaDeLayout() const override { return true; }
+    // A button window in its multi form.
+    std::unique_ptr<VentanaTerminal> CreaVentana() override;
     int InitTipo(const NodoMsb* atributos) override;
     void Libera() override;
     void Oculta() override;
@@ -24,6 +26,7 @@ public:
     void HijoPulsado(ControlTerminal* hijo) override;
     bool IsHijoVisible(const ControlTerminal* hijo) const override;
     bool IsAbierto() const;
+    void SetListaAbierta(uint8_t v);
     // Takes the child as the current choice.
     void Elige(const ControlTerminal* hijo);
     bool Contiene(const ControlTerminal* hijo) const;
@@ -34,6 +37,6 @@ public:
     std::vector<ControlTerminal*> hijos;
     int32_t cuentaCierre = 0;
     uint8_t listaAbierta = 0;
-    // Stand-in for the window's hover test until the terminal windows are built.
+    // The pointer is over the MULTI (also when its window says so).
     uint8_t ratonEncima = 0;
 };

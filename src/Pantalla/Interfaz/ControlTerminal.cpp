@@ -20,7 +20,22 @@ ControlTerminal::~ControlTerminal() = default;
 void ControlTerminal::Libera() {
     inicializado = 0;
     mostrado = 0;
+    // Deleting the window takes it out of the root first.
     ventana.reset();
+}
+
+void ControlTerminal::Muestra() {
+    mostrado = ventana ? 1 : 0;
+    V_Ventana* raiz = terminal ? terminal->raizVentanas : nullptr;
+    if (ventana && raiz && ventana->padre != raiz) {
+        if (ventana->padre) ventana->padre->RemoveHija(ventana.get());
+        raiz->AddHija(ventana.get());
+    }
+}
+
+void ControlTerminal::Oculta() {
+    mostrado = 0;
+    if (ventana && ventana->padre) ventana->padre->RemoveHija(ventana.get());
 }
 
 std::unique_ptr<VentanaTerminal> ControlTerminal::CreaVentana() { return std::make_unique<VentanaTerminal>(); }
@@ -53,7 +68,7 @@ int ControlTerminal::Init(Terminal* t, int32_t p, const NodoMsb* attr, ControlTe
     int r = InitTipo(attr);
     if (r == 0 && TieneVentana()) {
         ventana = CreaVentana();
-        if (!ventana || ventana->Init(this, VentanaDeLayout() ? GetLayoutNodo() : attr) != 0) r = 1;
+        if (!ventana || ventana->InitVentana(this, VentanaDeLayout() ? GetLayoutNodo() : attr) != 0) r = 1;
     }
     atributos = nullptr;
     if (r != 0) {

@@ -26,8 +26,9 @@ public:
     int Init(Terminal* terminal, int32_t pagina, const NodoMsb* atributos, ControlTerminal* contenedor);
     virtual int InitTipo(const NodoMsb*) { return 0; }
     virtual void Libera();
-    virtual void Muestra() { mostrado = ventana ? 1 : 0; }
-    virtual void Oculta() { mostrado = 0; }
+    // A shown control's window is a child of the terminal's root window; a hidden one is in no tree.
+    virtual void Muestra();
+    virtual void Oculta();
     virtual bool IsPulsable() const { return true; }
     // The tooltip text, or null; valid until the next tooltip of its kind is built.
     virtual const char* GetTooltip();
@@ -77,8 +78,7 @@ public:
     int32_t accion = kSinAccion;
     int32_t tooltip = kSinTooltip;
     std::unique_ptr<VentanaTerminal> ventana;
-    // Stand-in for the kinds' own windows until they are built: whether the window is shown and
-    // the last state it was given.
+    // Whether the window is shown, and the last state record the control took.
     uint8_t mostrado = 0;
     ElementoPanel estado;
     uint8_t letraTecla = kSinAccion;

@@ -4,6 +4,8 @@
 #include "Pantalla/Interfaz/ControlGestorCaras.h"
 #include "Pantalla/Interfaz/ControlMulti.h"
 #include "Pantalla/Interfaz/Terminal.h"
+#include "Pantalla/Interfaz/VentanaMapa.h"
+#include "Pantalla/Interfaz/VentanasTerminal.h"
 #include "utils/MacrosMsb.h"
 
 #include <algorithm>
@@ -15,12 +17,38 @@ int32_t Porcentaje(int32_t v) { return std::clamp(v, 0, 100); }
 
 } // namespace
 
+std::unique_ptr<VentanaTerminal> ControlContador::CreaVentana() { return std::make_unique<VentanaContador>(); }
+
+std::unique_ptr<VentanaTerminal> ControlCaraSeleccionada::CreaVentana() {
+    return std::make_unique<VentanaCaraSeleccionada>();
+}
+
+std::unique_ptr<VentanaTerminal> ControlTriBarra::CreaVentana() { return std::make_unique<VentanaTriBarra>(); }
+
+std::unique_ptr<VentanaTerminal> ControlBarra::CreaVentana() { return std::make_unique<VentanaBarra>(); }
+
+std::unique_ptr<VentanaTerminal> ControlLibreta::CreaVentana() { return std::make_unique<VentanaMapa>(); }
+
+std::unique_ptr<VentanaTerminal> ControlCara::CreaVentana() { return std::make_unique<VentanaCara>(); }
+
+std::unique_ptr<VentanaTerminal> ControlStatic::CreaVentana() { return std::make_unique<VentanaStatic>(); }
+
+std::unique_ptr<VentanaTerminal> ControlBoton::CreaVentana() { return std::make_unique<VentanaBoton>(); }
+
+VentanaBoton* ControlBoton::GetVentanaBoton() const { return static_cast<VentanaBoton*>(ventana.get()); }
+
 void ControlContador::AplicaEstado(const ElementoPanel& e) {
     if (e.idElemento != idElemento) return;
     estado.minutos = e.minutos;
     estado.segundos = e.segundos;
     estado.decimas = e.decimas;
     estado.tresPartes = e.tresPartes;
+    if (auto* v = static_cast<VentanaContador*>(ventana.get())) {
+        v->minutos = e.minutos;
+        v->segundos = e.segundos;
+        v->decimas = e.decimas;
+        v->tresPartes = e.tresPartes;
+    }
     SetDisponible(e.disponible != 0);
 }
 
@@ -39,12 +67,25 @@ void ControlTriBarra::AplicaEstado(const ElementoPanel& e) {
         estado.posiciones[i] = e.posiciones[i];
         estado.mostradas[i] = e.mostradas[i];
     }
+    if (auto* v = static_cast<VentanaTriBarra*>(ventana.get())) {
+        v->cristal = e.cristal;
+        v->idUltimo = e.idElemento;
+        for (int i = 0; i < 3; ++i) {
+            v->porcentajes[i] = estado.valores[i];
+            v->posiciones[i] = e.posiciones[i];
+            v->mostradas[i] = e.mostradas[i];
+        }
+    }
     SetDisponible(e.disponible != 0);
 }
 
 void ControlBarra::AplicaEstado(const ElementoPanel& e) {
     if (e.idElemento != idElemento) return;
     estado.relleno = Porcentaje(e.relleno);
+    if (auto* v = static_cast<VentanaBarra*>(ventana.get())) {
+        v->porcentaje = estado.relleno;
+        v->idUltimo = e.idElemento;
+    }
     SetDisponible(e.disponible != 0);
 }
 
@@ -57,6 +98,13 @@ void ControlCara::AplicaEstado(const ElementoPanel& e) {
     estado.estadoNormal = e.estadoNormal;
     estado.tipoPersonaje = e.tipoPersonaje;
     estado.variante = e.variante;
+    if (auto* v = static_cast<VentanaCara*>(ventana.get())) {
+        v->vida = e.vida;
+        v->seleccionada = e.seleccionada;
+        v->estadoNormal = e.estadoNormal;
+        v->tipoPersonaje = e.tipoPersonaje;
+        v->variante = e.variante;
+    }
     SetDisponible(e.disponible != 0);
 }
 
@@ -71,6 +119,15 @@ void ControlBoton::AplicaEstado(const ElementoPanel& e) {
     estado.numeroRojo = e.numeroRojo;
     estado.gris = gris = e.gris;
     letraTecla = uint8_t(grupo == 3 || grupo == 5 ? accion : kSinAccion);
+    if (VentanaBoton* v = GetVentanaBoton()) {
+        v->juegoActual = juegoFrames;
+        v->numero = e.numero;
+        v->numeroRojo = e.numeroRojo;
+        v->marcado = e.marcado;
+        v->SetGris(e.gris != 0);
+        v->accion = letraTecla;
+        v->idUltimo = e.idElemento;
+    }
     SetDisponible(e.disponible != 0);
 }
 

@@ -4,9 +4,12 @@
 
 #include "Pantalla/Interfaz/ControlTerminal.h"
 
+class VentanaBoton;
+
 class ControlContador : public ControlTerminal {
 public:
     bool TieneVentana() const override { return true; }
+    std::unique_ptr<VentanaTerminal> CreaVentana() override;
     bool IsPulsable() const override { return false; }
     void AplicaEstado(const ElementoPanel& e) override;
 };
@@ -15,6 +18,7 @@ public:
 class ControlCaraSeleccionada : public ControlTerminal {
 public:
     bool TieneVentana() const override { return true; }
+    std::unique_ptr<VentanaTerminal> CreaVentana() override;
     static constexpr int32_t kEventoCara = 230;
     static constexpr int32_t kPalabrasPeticion = 8;
     void Notifica(int32_t evento, const int32_t* datos) override;
@@ -26,12 +30,14 @@ public:
 class ControlTriBarra : public ControlTerminal {
 public:
     bool TieneVentana() const override { return true; }
+    std::unique_ptr<VentanaTerminal> CreaVentana() override;
     void AplicaEstado(const ElementoPanel& e) override;
 };
 
 class ControlBarra : public ControlTerminal {
 public:
     bool TieneVentana() const override { return true; }
+    std::unique_ptr<VentanaTerminal> CreaVentana() override;
     void AplicaEstado(const ElementoPanel& e) override;
 };
 
@@ -39,11 +45,13 @@ public:
 class ControlLibreta : public ControlTerminal {
 public:
     bool TieneVentana() const override { return true; }
+    std::unique_ptr<VentanaTerminal> CreaVentana() override;
 };
 
 class ControlCara : public ControlTerminal {
 public:
     bool TieneVentana() const override { return true; }
+    std::unique_ptr<VentanaTerminal> CreaVentana() override;
     bool VentanaDeLayout() const override { return true; }
     int InitTipo(const NodoMsb* atributos) override;
     void AplicaEstado(const ElementoPanel& e) override;
@@ -52,12 +60,15 @@ public:
 class ControlStatic : public ControlTerminal {
 public:
     bool TieneVentana() const override { return true; }
+    std::unique_ptr<VentanaTerminal> CreaVentana() override;
     bool IsPulsable() const override { return false; }
 };
 
 class ControlBoton : public ControlTerminal {
 public:
     bool TieneVentana() const override { return true; }
+    std::unique_ptr<VentanaTerminal> CreaVentana() override;
+    VentanaBoton* GetVentanaBoton() const;
     bool VentanaDeLayout() const override { return true; }
     int InitTipo(const NodoMsb* atributos) override;
     void AplicaEstado(const ElementoPanel& e) override;

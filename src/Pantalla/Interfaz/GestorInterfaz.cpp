@@ -203,8 +203,26 @@ void GestorInterfaz::AplicaGrupos() {
         for (int32_t g = 1; g < 8; ++g) terminal->SetActivoGrupo(g, g == 2 || grupos[g] != 0);
 }
 
+void GestorInterfaz::SetVentanasTerminal(V_Ventana* raiz, GestorLibreriasGraficas* graficos, int32_t ancho,
+                                         int32_t alto) {
+    raizTerminal = raiz;
+    graficosTerminal = graficos;
+    anchoPantalla = ancho;
+    altoPantalla = alto;
+}
+
+void GestorInterfaz::SetTamanoPantalla(int32_t ancho, int32_t alto) {
+    anchoPantalla = ancho;
+    altoPantalla = alto;
+    if (terminal) terminal->SetOrigen(ancho, alto);
+}
+
 int GestorInterfaz::LoadTerminal() {
     terminal = std::make_unique<Terminal>();
+    terminal->raizVentanas = raizTerminal;
+    terminal->graficos = graficosTerminal;
+    terminal->libreta = libretaTerminal;
+    terminal->SetOrigen(anchoPantalla, altoPantalla);
     if (terminal->Load(this) != 0) {
         terminal.reset();
         Falla("INTERFAZ: DATA\\INTERFAZ\\INTERFAZ.MSB cannot be read");
@@ -349,7 +367,11 @@ int GestorInterfaz::Serializa(int grabar, StreamGrabacion* s) {
         if (!grabar) LiberaElementos();
         return 1;
     }
-    if (!grabar) cargado = 1;
+    if (!grabar) {
+        cargado = 1;
+        // On the game screen the items panel is built again for the loaded interface.
+        if (raizTerminal) LoadTerminal();
+    }
     return 0;
 }
 

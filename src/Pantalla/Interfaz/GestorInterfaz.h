@@ -19,7 +19,10 @@
 #include <vector>
 
 class Bicho;
+class GestorLibreriasGraficas;
 class NodoMsb;
+class V_Ventana;
+struct RegistroLibreta;
 class StreamGrabacion;
 
 // An element of the interface (a portrait or a panel) with the character it belongs to.
@@ -137,6 +140,16 @@ public:
     // the mission's characters; 0, or 1 when INTERFAZ.MSB cannot be read.
     int LoadTerminal();
     Terminal* GetTerminal() const { return terminal.get(); }
+    // Where the items panel's windows hang, the graphic set of their pictures and the screen size
+    // the anchored windows are placed by; taken by the next LoadTerminal.
+    void SetVentanasTerminal(V_Ventana* raiz, GestorLibreriasGraficas* graficos, int32_t ancho, int32_t alto);
+    // A new screen size: the anchored windows move with it.
+    void SetTamanoPantalla(int32_t ancho, int32_t alto);
+    V_Ventana* raizTerminal = nullptr;
+    GestorLibreriasGraficas* graficosTerminal = nullptr;
+    // The mission's map settings the mini map is made from; null for none.
+    const RegistroLibreta* libretaTerminal = nullptr;
+    int32_t anchoPantalla = 0, altoPantalla = 0;
     // A click on an element of the items panel. Stand-in until element presses are built: the
     // last one is kept.
     void OnPulsadoTerminal(int32_t pagina, int32_t idElemento, bool derecho) {

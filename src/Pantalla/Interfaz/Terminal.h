@@ -13,8 +13,11 @@
 class ControlMulti;
 class DocumentoMsb;
 class GELibreriaGrafica;
+class GestorLibreriasGraficas;
 class GestorInterfaz;
 class StreamGrabacion;
+class V_Ventana;
+struct RegistroLibreta;
 struct EventoInput;
 
 // A BOTONES record: the graphic set a BMPS names, its frame sets (normal, hovered, pressed,
@@ -90,6 +93,12 @@ public:
     std::vector<InfoBoton> botones;
     std::unique_ptr<GELibreriaGrafica> fondoItems;
     GestorInterfaz* dueno = nullptr;
+    // The window the shown controls' windows hang from, and the graphic set their pictures are
+    // loaded into and looked up in (the in-game screen's); null for none.
+    V_Ventana* raizVentanas = nullptr;
+    GestorLibreriasGraficas* graficos = nullptr;
+    // The mission's map settings for the mini map; null for none.
+    const RegistroLibreta* libreta = nullptr;
     uint8_t visible = 1;
     uint8_t oculto = 0;
     // The screen size added to the anchored windows, once FinCarga has run.

@@ -28,6 +28,8 @@ public:
 
     // Reads the placement keys of the node; 0, or 1 with the window released.
     int Init(ControlTerminal* dueno, const NodoMsb* nodo);
+    // The kind's own keys and pictures, then Init; 0, or 1 when the window cannot be made.
+    virtual int InitVentana(ControlTerminal* d, const NodoMsb* nodo) { return Init(d, nodo); }
 
     // Nothing while the terminal is switched off; else the children.
     void Draw(GEAreaDibujo& area) override {

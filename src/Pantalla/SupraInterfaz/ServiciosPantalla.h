@@ -40,6 +40,9 @@ struct ServiciosPantalla {
     virtual const GEFuente* GetFuentePequena() const = 0;
     // The font of a briefing's texts; null when it is not loaded.
     virtual const GEFuente* GetFuenteBriefing() const { return nullptr; }
+    // The smallest font (key letters) and the countdown's colour font; null when not loaded.
+    virtual const GEFuente* GetFuenteMinima() const { return nullptr; }
+    virtual const GEFuente* GetFuenteContador() const { return nullptr; }
     // The load screen of a mission, from its first step to its fade-out.
     virtual void EmpiezaProgresoMision(const char* directorio, const char* nombre) = 0;
     virtual void TerminaProgreso() = 0;

@@ -381,6 +381,10 @@ int SupraInterfaz::LoadMision(const char* directorio, const char* nombre) {
     }
     if (!fallo) {
         const NodoMsb* interfaz = raiz->FindTag("INTERFAZ");
+        gestorInterfaz->libretaTerminal = &libreta;
+        if (raizVentanas)
+            gestorInterfaz->SetVentanasTerminal(raizVentanas, graficosTerminal.get(), raizVentanas->rect.ancho,
+                                                raizVentanas->rect.alto);
         fallo = !interfaz || gestorInterfaz->Load(interfaz) != 0 || gestorInterfaz->LoadTerminal() != 0;
     }
     if (!fallo) {
@@ -531,6 +535,7 @@ bool SupraInterfaz::OnEventoTecla(const EventoInput& e) {
 
 void SupraInterfaz::OnCambioModoVideo(int32_t ancho, int32_t alto) {
     if (gestorVentanas && gestorVentanas->GetRaiz()) gestorVentanas->GetRaiz()->SetRect({0, 0, ancho, alto});
+    if (gestorInterfaz) gestorInterfaz->SetTamanoPantalla(ancho, alto);
     if (gestorVisores) gestorVisores->OnCambioModoVideo();
 }
 

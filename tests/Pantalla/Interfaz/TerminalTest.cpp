@@ -6,8 +6,10 @@
 #include "ConstructorDatos/Ordenes.h"
 #include "Pantalla/Interfaz/ControlGestorCaras.h"
 #include "Pantalla/Interfaz/ControlMulti.h"
+#include "LibreriaGrafica/GestorLibreriasGraficas.h"
 #include "Pantalla/Interfaz/ControlesTerminal.h"
 #include "Pantalla/Interfaz/GestorInterfaz.h"
+#include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 #include "Sonido/EventoInput.h"
 #include "Sonido/MapeadorInput.h"
 #include "comun/FicherosTemporales.h"
@@ -18,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -31,6 +34,15 @@ protected:
         anterior_ = g_ParserMsb;
         g_ParserMsb = &parser_;
         interfaz_ = InterfazDemo();
+        // The demo's pictures, looked up through the terminal's graphic set.
+        for (auto [nombre, grl] : {std::pair{"BOTONES.GRL", GrlBotonesDemo()}, std::pair{"PANEL.GRL", GrlPanelDemo()}})
+            ASSERT_TRUE(EscribeFicheroDatos(ficheros_.Dir() / ("DATA/INTERFAZ/" + std::string(nombre)), grl.data(),
+                                            grl.size()));
+        terminal_.graficos = &graficos_;
+        // The mini map takes a picture of the panel as its background.
+        ASSERT_NE(graficos_.GetLibreria("DATA\\INTERFAZ\\PANEL.GRL"), nullptr);
+        std::snprintf(libreta_.bmp, sizeof libreta_.bmp, "FONDO_OJO");
+        terminal_.libreta = &libreta_;
     }
     void TearDown() override {
         terminal_.Libera();
@@ -42,6 +54,12 @@ protected:
         ElementoGlobal e{tipo, {{"ELEM", elem}, {"EMPIEZADISPONIBLE", "1"}}};
         for (auto& c : mas) e.claves.push_back(c);
         // The windowed kinds need a place; the face row's own COORDS is tested as given.
+        // Gauges take the demo's pictures unless given their own.
+        if (std::string(tipo) == "BARRA" &&
+            std::none_of(mas.begin(), mas.end(), [](const auto& c) { return c.first == "NOMBRECHAPA"; }))
+            for (auto [k, v] : {std::pair{"LIBRERIA", "PANEL.GRL"}, std::pair{"NOMBRECHAPA", "CHAPAVIDA"},
+                                std::pair{"NOMBREBARRA", "BARRAVIDA"}})
+                e.claves.push_back({k, v});
         if (std::string(tipo) != "GESTORCARAS" &&
             std::none_of(mas.begin(), mas.end(), [](const auto& c) { return c.first == "COORDS"; }))
             e.claves.push_back({"COORDS", "( 0 0 )"});
@@ -62,6 +80,8 @@ protected:
     ParserMsb parser_;
     ParserMsb* anterior_ = nullptr;
     InterfazEscrita interfaz_;
+    GestorLibreriasGraficas graficos_;
+    RegistroLibreta libreta_;
     GestorInterfaz gestor_;
     Terminal terminal_;
 };
