@@ -29,7 +29,6 @@
 #include "Pantalla/SupraInterfaz/GestorVisores.h"
 #include "Pantalla/SupraInterfaz/Coleccionario.h"
 #include "Pantalla/SupraInterfaz/ServiciosEscenaJuego.h"
-#include "Pantalla/SupraInterfaz/ServiciosSonidosJuego.h"
 #include "Pantalla/SupraInterfaz/ServiciosManualJuego.h"
 #include "Pantalla/SupraInterfaz/ServiciosPantalla.h"
 #include "Pantalla/SupraInterfaz/VentanaManual.h"
@@ -92,8 +91,7 @@ SupraInterfaz::SupraInterfaz()
     : serviciosManual(std::make_unique<ServiciosManualJuego>(*this)),
       libreriasGrl(std::make_unique<GestorLibreriasGRL>()),
       animacionesGrl(std::make_unique<GestorAnimacionesGRL>(*libreriasGrl)),
-      serviciosEscena(std::make_unique<ServiciosEscenaJuego>(*libreriasGrl)),
-      serviciosSonidos(std::make_unique<ServiciosSonidosJuego>(*this)) {}
+      serviciosEscena(std::make_unique<ServiciosEscenaJuego>(*libreriasGrl)) {}
 
 SupraInterfaz::~SupraInterfaz() {
     Libera();
@@ -111,7 +109,6 @@ void SupraInterfaz::Libera() {
     SetSelloRepresentaciones(-1);
     animacionesGrl->Libera();
     serviciosEscena->Retira();
-    serviciosSonidos->Retira();
     libreriasGrl->Libera();
     overlays.Vacia();
 }
@@ -199,7 +196,6 @@ void SupraInterfaz::CierraMision() {
     SetSelloRepresentaciones(-1);
     animacionesGrl->Libera();
     serviciosEscena->Retira();
-    serviciosSonidos->Retira();
     libreriasGrl->Libera();
 }
 
@@ -297,7 +293,6 @@ int SupraInterfaz::LoadMision(const char* directorio, const char* nombre) {
         g_TablaIconosMision = tablaIconos.get();
         libreriasGrl->Init();
         serviciosEscena->Instala();
-        serviciosSonidos->Instala();
         animacionesGrl->Init();
         SetAnimacionesRepresentacion(animacionesGrl.get());
         const bool faltaGraficos = graficosTerminal->Activa() != 0 || graficosCaras->Activa() != 0;
