@@ -221,11 +221,9 @@ bool Bicho::UpdatePosGrafico() {
         animador->SetPosicion(angulo, pos[0], pos[1], pos[2], poligono, escenario);
         return true;
     }
-    if (animador2d) {
-        ColocaRepresentacion(animador2d, pos, angulo, escenario);
-        return true;
-    }
-    return false;
+    // A 2D representation is laid out by its own update each tick: its origin need not be the
+    // character's position (a fence's is the origin of its points).
+    return animador2d != nullptr;
 }
 
 bool Bicho::UpdateVisibilidad() {

@@ -1,5 +1,6 @@
 // The world's logic tick in its fixed order, the visibility re-check and the per-frame draw hooks.
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/Dummy.h"
 #include "Juego/Bichos/Ente.h"
 #include "Juego/UtilesCompor/VistaCompartida.h"
 #include "Juego/Bichos/RegistroAliados.h"
@@ -7,6 +8,7 @@
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Geometria/TablaSectores.h"
+#include "Juego/Mundo/Escenario.h"
 #include "Juego/Mundo/GestorEscenarios.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Mundo/TablaTrazasHuesos.h"
@@ -32,9 +34,9 @@ uint8_t recomprobarFlae = 0;
 
 // Walks the members of a queued list under its locks: additions and removals asked meanwhile wait
 // in its queue.
-template <class F> void Recorre(ListaDiferida<Bicho*>& lista, F f) {
+template <class T, class F> void Recorre(ListaDiferida<T*>& lista, F f) {
     lista.recorridos++;
-    for (IteradorLista<Bicho*> it(lista.miembros); !it.IsFin(); it.Next()) f(it.Get());
+    for (IteradorLista<T*> it(lista.miembros); !it.IsFin(); it.Next()) f(it.Get());
     lista.recorridos--;
 }
 
@@ -167,8 +169,19 @@ void Mundo::ActualizaVisibilidad(bool forzar) {
 void Mundo::PreparaDibujo() {
     TablaTrazasHuesos::Clear();
     if (!gestorEscenarios) return;
-    if (gestoresMapa && gestoresMapa->paredesRompibles) gestoresMapa->paredesRompibles->Coloca();
     gestorEscenarios->InicioDibujo();
+    // What the frame shows stands where the world last put it, ticked or not.
+    auto Mostrado = [this](int32_t i) {
+        const Escenario* e = gestorEscenarios->GetEscenario(i);
+        return e && e->estadoGraficos[Escenario::GR_VISTO2];
+    };
+    Recorre(animados, [&](Bicho* b) {
+        if (Mostrado(b->escenario)) b->UpdatePosGrafico();
+    });
+    Recorre(dummiesActivos, [&](Dummy* d) {
+        if (Mostrado(d->GetEscenario())) d->UpdateGrafico();
+    });
+    if (gestoresMapa && gestoresMapa->paredesRompibles) gestoresMapa->paredesRompibles->Coloca();
     gestorEscenarios->PreparaDibujo();
 }
 
