@@ -313,16 +313,23 @@ void Muerte::EmpiezaHerido() {
     PonAnimEstado();
 }
 
+void Muerte::PonMascaraTipos(uint64_t m) {
+    mascaraTipos = m;
+    if (!bicho) return;
+    bicho->flagsPercepcion = uint32_t(m);
+    bicho->flagsPercepcion2 = uint32_t(m >> 32);
+}
+
 void Muerte::EmpiezaMorir() {
     estado = kGolpeado;
     const int32_t dificultad = GetEstadoPartida().dificultad;
     const int32_t indice = GetIndiceComando(bicho);
     if (bicho->bando == BANDO_ALIADO || bicho->bando == BANDO_ALEMAN) {
         if (dificultad == 0 || indice == 9) {
-            mascaraGuardada = mascaraTipos;
+            mascaraGuardada = uint64_t(bicho->flagsPercepcion2) << 32 | bicho->flagsPercepcion;
             if (bicho->IsAliadoOrControlado()) bicho->flagsEstado |= kFlagRevivible;
         }
-        mascaraTipos = 0x4u | 0x100000u;
+        PonMascaraTipos(0x4u | 0x100000u);
     }
     if (tipoMuerte != 9 && g_Mundo) g_Mundo->QuitaBichoDeListas(bicho, 8);
     if (tipoMuerte != 21) {
@@ -366,7 +373,7 @@ void Muerte::Recupera() {
     if (!bicho || bicho->bandoOriginal != BANDO_ALIADO) return;
     bicho->flagsEstado &= ~(kFlagRevivible | kFlagMuerto | kFlagCaido);
     if (bicho->motor) bicho->motor->PlayAnimacionEstado(Args());
-    mascaraTipos = mascaraGuardada;
+    PonMascaraTipos(mascaraGuardada);
     if (tipoMuerte != 9 && g_Mundo) g_Mundo->AddBichoAListas(bicho, 8);
     if (tipoMuerte >= 13 && tipoMuerte <= 16) tipoMuerte = 0;
 }
@@ -442,7 +449,7 @@ void Muerte::ActualizaMuerto() {
     if (cuentaRestos >= 0) cuentaRestos--;
     if (antes == 0) {
         if (bicho->bando == BANDO_ALEMAN || bicho->bando == BANDO_ALIADO || bicho->tipo == TPB_CHUSMA)
-            mascaraTipos = 0x4u | 0x200000u;
+            PonMascaraTipos(0x4u | 0x200000u);
         if (g_Mundo) {
             g_Mundo->QuitaBichoDeListas(bicho, 256);
             g_Mundo->AddBichoAListas(bicho, 128);
