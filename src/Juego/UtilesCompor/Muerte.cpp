@@ -358,6 +358,7 @@ void Muerte::EmpiezaMuerto() {
     const bool avisa = indice == 0 || indice == 11 || indice == 12 || (indice != 9 && dificultad != 0);
     if (avisa && g_Mundo && g_Mundo->mision) g_Mundo->mision->OnBichoMuerto(bicho);
     bicho->flagsEstado |= kFlagMuerto;
+    if (g_Mundo) g_Mundo->CambiaOcupanteMuerto(bicho);
     if (bicho->volumen) bicho->volumen->altura = 10.0f;
     cuentaAnim = 0;
     if (tipoMuerte == 5 || (tipoMuerte == 10 && dificultad != 0)) colocarEnAgua = 1;
@@ -372,6 +373,7 @@ void Muerte::EmpiezaMuerto() {
 void Muerte::Recupera() {
     if (!bicho || bicho->bandoOriginal != BANDO_ALIADO) return;
     bicho->flagsEstado &= ~(kFlagRevivible | kFlagMuerto | kFlagCaido);
+    if (g_Mundo) g_Mundo->CambiaOcupanteMuerto(bicho);
     if (bicho->motor) bicho->motor->PlayAnimacionEstado(Args());
     PonMascaraTipos(mascaraGuardada);
     if (tipoMuerte != 9 && g_Mundo) g_Mundo->AddBichoAListas(bicho, 8);
