@@ -85,14 +85,14 @@ TEST(PatioCalmaLinea, DormilonFumadorYSoldadoAtontadoQueBusca) {
         }
 
     // A comrade who sees him lying frees him (action 4: the run 22, the freeing 23).
-    int64_t corre = -1, libera = -1;
+    int64_t acude = -1, libera = -1;
     for (const char* otro : {"SOLDADO3", "SOLDADO5", "DORMILON1", "GRANADERO1"})
         for (const FilaPatioCalma& f : SoldadoPatioCalma(t, otro)) {
-            if (f.modo == 2 && f.accion == 4 && f.fase == 22 && corre < 0) corre = f.tick;
+            if (f.modo == 2 && f.accion == 4 && f.fase == 22 && acude < 0) acude = f.tick;
             if (f.modo == 2 && f.accion == 4 && f.fase == 23 && libera < 0) libera = f.tick;
         }
-    EXPECT_GT(corre, 601) << t;
-    EXPECT_GT(libera, corre);
+    EXPECT_GT(acude, 601) << t;
+    EXPECT_GT(libera, acude);
 
     // Knocked out at 600 for 400 ticks (message 146): mode 9 from 600 until the comrade frees him, his
     // voice AL03 as he gets up before his 400 ticks are over, then the search of the yard's points
