@@ -588,6 +588,12 @@ int Muerte::Serializa(int grabar, StreamGrabacion* s) {
         if (modoFuego < 0 || modoFuego > 2) return falla("death: burn mode out of range");
         if (vidaPendiente < 0) return falla("death: pending life out of range");
         if (narcotizado > 1) return falla("death: drugged byte is not 0 or 1");
+        // The owner's perception words are not saved: a body is given its kind mask again.
+        const bool lado = bicho && (bicho->bando == BANDO_ALEMAN || bicho->bando == BANDO_ALIADO);
+        if (bicho && estadoVital == MUERTO && cuentaRestos == -1 && (lado || bicho->tipo == TPB_CHUSMA))
+            PonMascaraTipos(0x4u | 0x200000u);
+        else if (lado && (estadoVital == MURIENDO || estadoVital == MUERTO))
+            PonMascaraTipos(0x4u | 0x100000u);
     }
     return 0;
 }
