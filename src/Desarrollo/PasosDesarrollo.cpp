@@ -6,6 +6,7 @@
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Interacciones/RelacionesBichos.h"
 #include "Juego/Mision/Mision.h"
+#include "Juego/Mision/Operacion.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/ObjetosMundo/GestoresMapa.h"
 #include "Juego/ObjetosMundo/PaseBichos.h"
@@ -150,8 +151,7 @@ bool PasosDesarrollo::Paso(const std::vector<std::string>& p, bool ejecuta, std:
     }
     if (!ejecuta) return true;
     if (q == "MATA") {
-        const MensajeImpacto ninguno{};
-        b->NotifyEvento(5, reinterpret_cast<intptr_t>(&ninguno));
+        MataBichoMision(b);
         return true;
     }
     uint32_t datos[kMaxPalabrasMensaje] = {};

@@ -1,6 +1,8 @@
 // The barracks yard at ease (DATA/PRUEBAS/PATIO_CALMA.TXT): the sleeper asleep from his first tick,
-// the smoker fetching the packet before him, the soldier knocked out at 600 who comes to himself,
-// says so and searches the yard's points; two runs write the same trace.
+// the smoker fetching the packet before him and smoking it later, the soldier knocked out at 600
+// whom a comrade frees, who says so and searches the yard's points, and the body of the smoker killed
+// at 1200, which wakes the sleeper and over which a soldier raises the alarm; two runs write the
+// same trace.
 #include "comun/Proceso.h"
 
 #include <gtest/gtest.h>
@@ -69,35 +71,87 @@ TEST(PatioCalmaLinea, DormilonFumadorYSoldadoAtontadoQueBusca) {
     EXPECT_EQ(dormilon[0].accion, 32);
     EXPECT_EQ(dormilon[0].fase, 106);
 
-    // The smoker walks to the packet (88), waits (89) and picks it up (90), in that order.
+    // The smoker walks to the packet (88), waits (89) and picks it up (90), in that order; his idle
+    // event later has him smoke it (91), which no other soldier's claim or his own packet's sighting
+    // holds up.
     std::vector<int> fases;
     for (const FilaPatioCalma& f : SoldadoPatioCalma(t, "SOLDADO5"))
         if (f.modo == 2 && f.accion == 27 && (fases.empty() || fases.back() != f.fase)) fases.push_back(f.fase);
-    EXPECT_EQ(fases, (std::vector<int>{88, 89, 90})) << t;
+    EXPECT_EQ(fases, (std::vector<int>{88, 89, 90, 91})) << t;
+    // The packet is claimed: no other soldier walks to it.
+    for (const char* otro : {"SOLDADO3", "SOLDADO4", "DORMILON1"})
+        for (const FilaPatioCalma& f : SoldadoPatioCalma(t, otro)) {
+            EXPECT_FALSE(f.modo == 2 && f.accion == 27) << otro << " at " << f.tick;
+        }
 
-    // Knocked out at 600 for 400 ticks (message 146): mode 9 from 600, his voice AL03 as he gets up once
-    // the fall, the 400 ticks and the lying still are over, then the search of the yard's points (action
-    // 31, the run 103 and the look round 104).
+    // A comrade who sees him lying frees him (action 4: the run 22, the freeing 23).
+    int64_t acude = -1, libera = -1;
+    for (const char* otro : {"SOLDADO3", "SOLDADO5", "DORMILON1", "GRANADERO1"})
+        for (const FilaPatioCalma& f : SoldadoPatioCalma(t, otro)) {
+            if (f.modo == 2 && f.accion == 4 && f.fase == 22 && acude < 0) acude = f.tick;
+            if (f.modo == 2 && f.accion == 4 && f.fase == 23 && libera < 0) libera = f.tick;
+        }
+    EXPECT_GT(acude, 601) << t;
+    EXPECT_GT(libera, acude);
+
+    // Knocked out at 600 for 400 ticks (message 146): mode 9 from 600 until the comrade frees him, his
+    // voice AL03 as he gets up before his 400 ticks are over, then the search of the yard's points
+    // (action 31, the run 103 and the look round 104).
     const auto soldado4 = SoldadoPatioCalma(t, "SOLDADO4");
+    const int64_t voz = PrimeraPatioCalma(t, "VOZ", "SOLDADO4", "AL03");
     bool atontado = false, busca = false;
     int64_t primerAtontado = -1;
     for (const FilaPatioCalma& f : soldado4) {
         if (f.modo == 9 && primerAtontado < 0) primerAtontado = f.tick;
         atontado = atontado || f.modo == 9;
-        if (f.tick > 601 && f.tick <= 1000) {
-            EXPECT_EQ(f.modo, 9) << "down until his ticks are over, at " << f.tick;
+        if (f.tick > 601 && f.tick < voz) {
+            EXPECT_EQ(f.modo, 9) << "down until he is freed, at " << f.tick;
         }
         busca = busca || (f.modo == 2 && f.accion == 31 && f.fase == 103);
     }
     EXPECT_TRUE(atontado) << t;
     EXPECT_EQ(primerAtontado, 601) << "the message of tick 600 shows after that tick";
-    const int64_t voz = PrimeraPatioCalma(t, "VOZ", "SOLDADO4", "AL03");
-    EXPECT_GT(voz, 1000) << "the message's 400 ticks, not the push's 100";
-    EXPECT_LT(voz, 1100);
+    EXPECT_GE(voz, libera) << "freed, he gets up";
+    EXPECT_LT(voz, 1000) << "before the message's 400 ticks are over";
     EXPECT_TRUE(busca) << t;
     for (const FilaPatioCalma& f : soldado4) {
         if (f.modo == 2 && f.accion == 31) {
             EXPECT_GT(f.tick, voz) << "the search follows the getting up";
         }
     }
+
+    // Killed at 1200: the body wakes the sleeper (107, then the run 108) and a soldier finds it
+    // (action 6) and, having looked at it, shouts the alarm over it: AL02, the alarm zone of radius 800
+    // at the body and its noise.
+    std::vector<int> despierta;
+    for (const FilaPatioCalma& f : dormilon)
+        if (f.tick > 1200 && f.modo == 2 && f.accion == 32 && (f.fase == 107 || f.fase == 108) &&
+            (despierta.empty() || despierta.back() != f.fase))
+            despierta.push_back(f.fase);
+    ASSERT_GE(despierta.size(), 2u) << t;
+    EXPECT_EQ(despierta[0], 107);
+    EXPECT_EQ(despierta[1], 108);
+    bool cadaver = false;
+    for (const char* otro : {"SOLDADO3", "SOLDADO4", "DORMILON1", "GRANADERO1"})
+        for (const FilaPatioCalma& f : SoldadoPatioCalma(t, otro))
+            cadaver = cadaver || (f.tick > 1200 && f.modo == 2 && f.accion == 6);
+    EXPECT_TRUE(cadaver) << t;
+    int64_t alarma = -1, al02 = -1;
+    std::string quienGrita;
+    std::istringstream in(t);
+    for (std::string l; std::getline(in, l);) {
+        std::istringstream w(l);
+        int64_t tick = 0;
+        std::string que, a, b, c, d;
+        if (!(w >> tick >> que >> a >> b)) continue;
+        if (que == "VOZ" && b == "AL02" && al02 < 0) al02 = tick, quienGrita = a;
+        if (que == "ALARMA" && alarma < 0 && w >> c >> d) {
+            alarma = tick;
+            EXPECT_EQ(c, "PUERTO3");
+            EXPECT_EQ(d, "800.0");
+        }
+    }
+    EXPECT_GT(al02, 1200) << t;
+    EXPECT_GE(alarma, al02);
+    EXPECT_EQ(PrimeraPatioCalma(t, "RUIDO", "ALAR", quienGrita), al02);
 }

@@ -177,16 +177,7 @@ void ComporBotella::Mensaje(int32_t evento, intptr_t parametro) {
     if (evento != MSG_LANZADO || !parametro) return;
     const auto* r = reinterpret_cast<const RegistroLanzamiento*>(parametro);
     if (g_Mundo) g_Mundo->QuitaBichoDeListas(bicho, kListasBotella);
-    // Thrown through a window, the flight starts at the window's other side.
-    const float* desde = r->lanzador ? r->lanzador->pos : r->pos;
-    if (r->lanzador && r->lanzador->escenario != bicho->escenario && r->lanzador->ventana &&
-        r->lanzador->ventana->GetComportamiento())
-        if (const Bicho* otra = r->lanzador->ventana->GetComportamiento()->GetBichoPareja()) desde = otra->pos;
-    const float dx = r->pos[0] - desde[0], dy = r->pos[1] - desde[1], dz = r->pos[2] - desde[2];
-    const float ticks = std::sqrt(dx * dx + dy * dy + dz * dz) * kTicksPorUnidad;
-    // A flight beyond the count's range is cut, never undefined.
-    cuentaVuelo = std::isfinite(ticks) && ticks < 2.0e9f ? int32_t(ticks) : 2000000000;
-    if (cuentaVuelo == 0) cuentaVuelo = 1;
+    cuentaVuelo = CuentaVueloSenuelo(*bicho, *r);
 }
 
 const char* ComporBotella::GetTextoAyuda() {

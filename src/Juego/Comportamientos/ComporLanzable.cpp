@@ -2,6 +2,7 @@
 #include "Juego/Comportamientos/ComporLanzable.h"
 
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/Referenciable.h"
 #include "Juego/Bichos/RegistroAliados.h"
 #include "Juego/Comportamientos/MensajesCompor.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
@@ -245,5 +246,97 @@ int ComporBombaHumo::Serializa(int grabar, StreamGrabacion* s) {
         return 1;
     }
     if (!grabar && bicho) Marca(bicho);
+    return 0;
+}
+
+int32_t CuentaVueloSenuelo(const Bicho& senuelo, const RegistroLanzamiento& r) {
+    const float* desde = r.lanzador ? r.lanzador->pos : r.pos;
+    // Thrown through a window, the flight starts at the window's other side.
+    if (r.lanzador && r.lanzador->escenario != senuelo.escenario && r.lanzador->ventana &&
+        r.lanzador->ventana->GetComportamiento())
+        if (const Bicho* otra = r.lanzador->ventana->GetComportamiento()->GetBichoPareja()) desde = otra->pos;
+    const float dx = r.pos[0] - desde[0], dy = r.pos[1] - desde[1], dz = r.pos[2] - desde[2];
+    const float ticks = std::sqrt(dx * dx + dy * dy + dz * dz) * kTicksPorUnidad;
+    // A flight beyond the count's range is cut, never undefined.
+    const int32_t cuenta = std::isfinite(ticks) && ticks < 2.0e9f ? int32_t(ticks) : 2000000000;
+    return cuenta == 0 ? 1 : cuenta;
+}
+
+ComporTabaco::ComporTabaco() : ComporObjeto(FichaObjeto{TPB_TABACO, CATEG_TABACO, 1, -1, 0x1000000}) {}
+
+ComporTabaco::~ComporTabaco() { Limpia(); }
+
+Bicho* ComporTabaco::GetReclamante() const { return GetObjetivo<Bicho>(reclamante); }
+
+void ComporTabaco::Limpia() {
+    RefSegura::Reset(&reclamante);
+    cuentaVuelo = 0;
+}
+
+void ComporTabaco::Libera() {
+    Limpia();
+    ComporObjeto::Libera();
+}
+
+int ComporTabaco::Init(NodoMsb* parametros) {
+    Limpia();
+    return ComporObjeto::Init(parametros);
+}
+
+void ComporTabaco::QuitaBicho() {
+    if (bicho) bicho->flagsPercepcion2 &= ~kBitReclamado;
+    RefSegura::Reset(&reclamante);
+    ComporObjeto::QuitaBicho();
+}
+
+void ComporTabaco::Update() {
+    if (!bicho || cuentaVuelo <= 0) return;
+    if (--cuentaVuelo > 0) return;
+    bicho->SetVisible(true);
+    if (g_Mundo) g_Mundo->AddBichoAListas(bicho, LISTA_SELE | LISTA_VISI);
+}
+
+void ComporTabaco::Mensaje(int32_t evento, intptr_t parametro) {
+    if (!bicho) return;
+    switch (evento) {
+        case MSG_LANZADO:
+            if (!parametro) return;
+            QuitaDeListasDeMano(bicho);
+            cuentaVuelo = CuentaVueloSenuelo(*bicho, *reinterpret_cast<const RegistroLanzamiento*>(parametro));
+            return;
+        case kMsgReclamado:
+            RefSegura::Set(&reclamante, reinterpret_cast<Bicho*>(parametro));
+            bicho->flagsPercepcion2 |= kBitReclamado;
+            return;
+        case kMsgLibre:
+            RefSegura::Reset(&reclamante);
+            bicho->flagsPercepcion2 &= ~kBitReclamado;
+            return;
+        default: return;
+    }
+}
+
+int ComporTabaco::Serializa(int grabar, StreamGrabacion* s) {
+    int r = 1;
+    if (!AbreBloque(grabar, s, r, [this] {
+            datos = DatosEspecificos();
+            Limpia();
+        }))
+        return r;
+    s->SerializaInt32(grabar, datos.palabras[0]);
+    s->SerializaInt32(grabar, datos.palabras[1]);
+    const bool falla = SerializaRefSeguraBicho(grabar, reclamante, s) != 0;
+    if (!falla) s->SerializaInt32(grabar, cuentaVuelo);
+    if (falla || s->HayError() || (!grabar && cuentaVuelo < 0)) {
+        Libera();
+        return 1;
+    }
+    if (!grabar && bicho) {
+        Marca(bicho);
+        if (GetReclamante())
+            bicho->flagsPercepcion2 |= kBitReclamado;
+        else
+            bicho->flagsPercepcion2 &= ~kBitReclamado;
+    }
     return 0;
 }

@@ -2,6 +2,7 @@
 // target and land there; the smoke bomb is a plain stack of units.
 #pragma once
 
+#include "Juego/Bichos/RefSegura.h"
 #include "Juego/Comportamientos/ComporesObjeto.h"
 #include "Juego/Geometria/PosMundo.h"
 
@@ -76,6 +77,42 @@ class ComporBombaGas : public ComporLanzable {
 public:
     ComporBombaGas();
     void Update() override;
+};
+
+// The flight countdown of a lure thrown with message 129: 1/30 tick per unit of the 3D distance
+// from the thrower (from the other side of his window when he throws into another scenario) to the
+// target, at least 1.
+int32_t CuentaVueloSenuelo(const Bicho& senuelo, const RegistroLanzamiento& r);
+
+// A packet of cigarettes (word 0) in packets (word 1), a lure soldiers notice (perception bit
+// 0x1000000). A soldier who sets off for it claims it (167) and lets it go (168); while claimed
+// (flagsPercepcion2 0x800) no other soldier is drawn to it. Thrown (129), it lands as the bottle.
+class ComporTabaco : public ComporObjeto {
+public:
+    static constexpr int32_t kMsgReclamado = 167;
+    static constexpr int32_t kMsgLibre = 168;
+    static constexpr uint32_t kBitReclamado = 0x800; // owner's flagsPercepcion2
+
+    ComporTabaco();
+    ~ComporTabaco() override;
+    void Libera() override;
+    int Init(NodoMsb* parametros) override;
+    void QuitaBicho() override;
+    // The flight countdown; on landing the packet shows and joins its lists again.
+    void Update() override;
+    // 129 thrown; 167 claimed by the soldier given; 168 let go.
+    void Mensaje(int32_t evento, intptr_t parametro) override;
+    // The frame's block, cigarettes, packets, the claimant, the flight countdown.
+    int Serializa(int grabar, StreamGrabacion* s) override;
+
+    Bicho* GetReclamante() const;
+    int32_t GetCuentaVuelo() const { return cuentaVuelo; }
+
+private:
+    void Limpia();
+
+    RefSegura reclamante;
+    int32_t cuentaVuelo = 0;
 };
 
 // Units only; its effect belongs to its user action.

@@ -79,8 +79,5 @@ private:
     public:                                                                                                            \
         Clase() : ComporObjeto(FichaObjeto{__VA_ARGS__}) {}                                                            \
     };
-// Cigarettes in word 0, packets in word 1.
-// Soldiers notice tobacco by perception bit 0x1000000.
-KSTV_COMPOR_OBJETO(ComporTabaco, TPB_TABACO, CATEG_TABACO, 1, -1, 0x1000000)
 KSTV_COMPOR_OBJETO(ComporJeringuilla, TPB_JERINGUILLA, CATEG_USABLE, 0)
 #undef KSTV_COMPOR_OBJETO

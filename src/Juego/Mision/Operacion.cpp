@@ -223,17 +223,17 @@ int OperMataBicho::Load(const NodoMsb* nodo) {
     return 0;
 }
 
-void OperMataBicho::Run() {
-    if (Bicho* b = BuscaBicho(bicho)) {
-        // The kill by the mission: no attacker, and the template of kind 0, whose damage takes the
-        // whole life (a record without a template harms nobody).
-        PlantillaOrden mata;
-        mata.Set(0);
-        MensajeImpacto impacto{};
-        impacto.plantilla = &mata;
-        b->NotifyEvento(5, reinterpret_cast<intptr_t>(&impacto));
-    }
+void MataBichoMision(Bicho* b) {
+    if (!b) return;
+    // A record without a template harms nobody.
+    PlantillaOrden mata;
+    mata.Set(0);
+    MensajeImpacto impacto{};
+    impacto.plantilla = &mata;
+    b->NotifyEvento(5, reinterpret_cast<intptr_t>(&impacto));
 }
+
+void OperMataBicho::Run() { MataBichoMision(BuscaBicho(bicho)); }
 
 int OperLanzaEvento::Load(const NodoMsb* nodo) {
     valido = 1;

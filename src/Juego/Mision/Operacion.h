@@ -59,6 +59,10 @@ protected:
     bool SerializaBloque(int grabar, StreamGrabacion* s) override;
 };
 
+// The kill by the mission: no attacker, and the template of kind 0, whose damage takes the whole
+// life. Nothing for null.
+void MataBichoMision(Bicho* b);
+
 class OperMataBicho : public Operacion {
 public:
     int Load(const NodoMsb* nodo) override;

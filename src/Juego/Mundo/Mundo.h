@@ -276,8 +276,11 @@ public:
     // The world owns the object from here on.
     void AddChuminada(AnimadorEscenario* a);
     void ActualizaChuminadas();
-    // The wall-segment builder's pass over the characters outside ESQU, in list order.
+    // The wall-segment builder's pass over the characters outside ESQU, in list order; the dead
+    // (state flag 0x1) are bodies that the living walk up to, not occupants.
     void ActualizaTramosPared();
+    // A character that died or came back: the wall-segment builder drops or takes up its occupancy.
+    void CambiaOcupanteMuerto(Bicho* b);
     void VaciaChuminadas();
     std::vector<AnimadorEscenario*> chuminadas;
     // The number the next decorative effect takes; 1 again when the world is emptied.

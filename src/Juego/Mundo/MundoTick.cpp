@@ -28,6 +28,9 @@
 
 namespace {
 
+// The state flag of a dead character.
+constexpr uint32_t kFlagOcupanteMuerto = 0x1;
+
 // Re-test requests of the FLAS and FLAE groups; they outlive a mission.
 uint8_t recomprobarFlas = 0;
 uint8_t recomprobarFlae = 0;
@@ -129,8 +132,17 @@ void Mundo::ActualizaTramosPared() {
     if (!gestoresMapa || !gestoresMapa->tramosPared) return;
     std::vector<Bicho*> lista;
     for (IteradorLista<Bicho*> it(bichos.miembros); !it.IsFin(); it.Next())
-        if (!(it.Get()->listasMundo & LISTA_ESQU)) lista.push_back(it.Get());
+        if (!(it.Get()->listasMundo & LISTA_ESQU) && !(it.Get()->flagsEstado & kFlagOcupanteMuerto))
+            lista.push_back(it.Get());
     gestoresMapa->tramosPared->Update(lista, objetosEventos);
+}
+
+void Mundo::CambiaOcupanteMuerto(Bicho* b) {
+    if (!b || !gestoresMapa || !gestoresMapa->tramosPared || (b->listasMundo & LISTA_ESQU)) return;
+    if (b->flagsEstado & kFlagOcupanteMuerto)
+        gestoresMapa->tramosPared->QuitaBicho(b);
+    else
+        gestoresMapa->tramosPared->AddBicho(b);
 }
 
 // Every sector's second character grid holds this tick's characters standing on a polygon.

@@ -111,6 +111,11 @@ public:
     enum : int32_t { ROL_CONDUCTOR_ARMA_ESTATICA = 4, ROL_DORMILON = 5 };
     // The entity's control bit of a tied soldier.
     static constexpr uint32_t kBichoAtado = 0x8000000;
+    // The entity's control bit of a soldier out of action (knocked out, tripped, tied).
+    static constexpr uint32_t kBichoIncapacitado = 0x80000;
+    // Sets or clears those bits in the entity's control word and in the perception word the
+    // comrades notice him by (a comrade to free).
+    static void MarcaBichoFuera(Bicho* b, uint32_t bits, bool activa);
     static constexpr int32_t kLargoTexto = 32;
     // The soldier's walking speed.
     static constexpr float kVelocidadAndar = 3.0f;

@@ -6,6 +6,7 @@
 #include "Juego/Bichos/EstadoLogico.h"
 #include "Juego/Bichos/Referenciable.h"
 #include "Juego/Bichos/TablasBicho.h"
+#include "Juego/Comportamientos/ComporLanzable.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Sentidos/Sentidos.h"
 #include "Juego/Soldados/ComporAlemanScript.h"
@@ -76,6 +77,12 @@ int32_t TiempoFumando() {
     return g_ParametrosGlobales ? g_ParametrosGlobales->GetParametroInt("TIEMPO_FUMANDO_PITILLO", 0) : 0;
 }
 
+// The soldier the packet is claimed by (who set off for it), null when nobody claims it.
+const Bicho* Reclamante(const Bicho& o) {
+    const auto* t = dynamic_cast<const ComporTabaco*>(o.GetComportamiento());
+    return t ? t->GetReclamante() : nullptr;
+}
+
 // The entity's states (its state word) in which a soldier may smoke what he carries.
 bool PuedeFumarEnEstado(int32_t e) { return e == 1 || e == 11 || e == 16 || e == 17; }
 
@@ -113,6 +120,9 @@ void ComporAlemanScript::IniciaFumar(Bicho* objeto) {
         RegistraApuntado(GetObjetivo<Bicho>(tabaco), kTicksApuntado);
         if (sentidos) sentidos->SetCuentaAtras(kSenuelo, kTicksSenueloApartado);
         IniciaAccionSimple(kAccionEncoger);
+        return AbandonaAccion();
+    } else if (Reclamante(*objeto)) {
+        // Another soldier is on his way to it.
         return AbandonaAccion();
     }
     if (SalModo(0) == 1) {

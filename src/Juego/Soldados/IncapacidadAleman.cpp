@@ -27,7 +27,6 @@ namespace {
 
 constexpr uint32_t kMascaraSoldadoCaido = 0x216;
 constexpr uint32_t kMascaraSoldadoEnPie = 0x2206;
-constexpr uint32_t kSoldadoIncapacitado = 0x80000;
 constexpr uint32_t kSoldadoDesnudo = 0x20000;
 constexpr uint32_t kSoldadoNoSigue = 0x60000;
 constexpr uint32_t kSoldadoHuyendo = 0x800000;
@@ -113,7 +112,7 @@ void ComporAlemanScript::Atonta(int32_t duracion) {
     if (bicho && bicho->estadoLogico && bicho->estadoLogico->IsEnVentana() && gestorMovimiento)
         gestorMovimiento->CambiarPosturaB(1, nullptr);
     if (bicho) {
-        bicho->flagsControl |= kSoldadoIncapacitado;
+        MarcaBichoFuera(bicho, kBichoIncapacitado, true);
         bicho->SetMotorFlag(0);
     }
     if (sentidos) {
@@ -177,7 +176,7 @@ void ComporAlemanScript::ActualizaAtontado() {
             ticksAtontado = FramesAnim(reproductorAnim.get(), DESPERTAR_DE_ATONTADO);
             faseAtontado = 5;
             if (bicho) {
-                bicho->flagsControl &= ~kSoldadoIncapacitado;
+                MarcaBichoFuera(bicho, kBichoIncapacitado, false);
                 DiVoz(*bicho, "03", 0.8f);
             }
             if (disparador && armaAntesDeAtontar && disparador->TieneArma(armaAntesDeAtontar))
@@ -252,7 +251,7 @@ void ComporAlemanScript::CambiaFaseTropiezo(int32_t n) {
                 bicho->estadoAtontado = 4;
                 bicho->ResetOpcionModelo();
                 bicho->flagsVisibilidad |= kVisibleTropezado;
-                bicho->flagsControl |= kSoldadoIncapacitado;
+                MarcaBichoFuera(bicho, kBichoIncapacitado, true);
             }
             PlayAnimacionTabla(bicho, kAnimTablaTumbado);
             ticksTropiezo = kTicksEnElSuelo;
@@ -264,7 +263,7 @@ void ComporAlemanScript::CambiaFaseTropiezo(int32_t n) {
                 bicho->ResetOpcionModelo();
                 bicho->estadoAtontado = 2;
                 bicho->flagsVisibilidad &= ~kVisibleTropezado;
-                bicho->flagsControl &= ~kSoldadoIncapacitado;
+                MarcaBichoFuera(bicho, kBichoIncapacitado, false);
             }
             flags &= ~FL_TROPEZADO;
             if (sentidos) sentidos->percibe = 1;
@@ -306,6 +305,17 @@ void ComporAlemanScript::ActualizaTropiezo() {
     }
 }
 
+void ComporAlemanScript::MarcaBichoFuera(Bicho* b, uint32_t bits, bool activa) {
+    if (!b) return;
+    if (activa) {
+        b->flagsControl |= bits;
+        b->flagsPercepcion |= bits;
+    } else {
+        b->flagsControl &= ~bits;
+        b->flagsPercepcion &= ~bits;
+    }
+}
+
 void ComporAlemanScript::Ata() {
     if (modo != MSA_ATONTADO && modo != MSA_TROPEZADO) return;
     LimpiaModo(0);
@@ -336,7 +346,7 @@ void ComporAlemanScript::CambiaFaseAtado(int32_t n) {
             if (bicho) {
                 bicho->mascaraInteraccion = kMascaraSoldadoCaido;
                 bicho->SetMotorFlag(0);
-                bicho->flagsControl |= kBichoAtado;
+                MarcaBichoFuera(bicho, kBichoAtado, true);
                 bicho->flagsVisibilidad |= kVisibleAtado;
             }
             if (vigilador) vigilador->Detener();
@@ -405,7 +415,7 @@ void ComporAlemanScript::ActualizaAtado() {
             return;
         case 2:
             if (ticksAtado != 0 || !(bitsAtado & 0x1)) return;
-            if (bicho) bicho->flagsControl &= ~kBichoAtado;
+            if (bicho) MarcaBichoFuera(bicho, kBichoAtado, false);
             if (disparador && disparador->TieneArma(armaInicial)) disparador->SelectArma(armaInicial);
             CambiaFaseAtado(3);
             return;
@@ -438,7 +448,7 @@ void ComporAlemanScript::Despierta() {
             if (despiertoPorGolpe) return;
             if (bicho) {
                 bicho->estadoAtontado = 2;
-                bicho->flagsControl &= ~kSoldadoIncapacitado;
+                MarcaBichoFuera(bicho, kBichoIncapacitado, false);
             }
             despiertoPorGolpe = 1;
             QuitaIndicador();

@@ -18,7 +18,9 @@ constexpr int32_t kTicksEsperaSinMarca = 69;
 constexpr int32_t kMsjLiberar = 148;
 constexpr uint32_t kControlAtado = 0x80000;
 constexpr uint32_t kControl2Atado = 0x2;
-constexpr uint32_t kControlLiberandose = 0x8000000;
+// The comrade's state bit: somebody is freeing him (the tied bit of his control word has the same
+// value).
+constexpr uint32_t kEstadoLiberandose = 0x8000000;
 constexpr uint32_t kControlAgachado = 0x400;
 constexpr uint32_t kEstadoCorre = 0x10;
 constexpr uint32_t kMirarCompanero = 146;
@@ -84,8 +86,8 @@ void ComporAlemanScript::EmpiezaLiberar() {
     bicho->flagsControl &= ~kControlAgachado;
     SetFase(kFaseLiberar);
     bicho->SetMotorFlag(0);
-    if (!(c->flagsControl & kControlLiberandose)) {
-        c->flagsControl |= kControlLiberandose;
+    if (!(c->flagsEstado & kEstadoLiberandose)) {
+        c->flagsEstado |= kEstadoLiberandose;
         presoMarcado = 1;
     }
     ticksLiberar = kTicksEsperaSinMarca;
@@ -116,7 +118,7 @@ void ComporAlemanScript::ActualizaLiberar() {
     const Bicho* c = preso.GetBicho();
     switch (gestorMovimiento ? gestorMovimiento->GetEstado() : GestorMovimiento::FALLIDO) {
         case GestorMovimiento::EN_CURSO:
-            if (c && !Atado(*c) && !(c->flagsControl & kControlLiberandose)) {
+            if (c && !Atado(*c) && !(c->flagsEstado & kEstadoLiberandose)) {
                 if (gestorMovimiento) gestorMovimiento->Stop();
                 EmpiezaLiberar();
             }
@@ -133,7 +135,7 @@ void ComporAlemanScript::SalLiberar() {
     if (bicho) bicho->flagsControl &= ~kControlAgachado;
     if (presoMarcado) {
         presoMarcado = 0;
-        if (Bicho* c = preso.GetBicho()) c->flagsControl &= ~kControlLiberandose;
+        if (Bicho* c = preso.GetBicho()) c->flagsEstado &= ~kEstadoLiberandose;
     }
     preso.Clear();
     ParaAnimAccionSiHay();

@@ -474,7 +474,7 @@ void ComporAlemanScript::LimpiaModo(uint32_t opciones) {
             ParaAnimAccionSiHay();
             if (vigilador) vigilador->ActivaVista();
             if (bicho) {
-                bicho->flagsControl &= ~kBichoAtado;
+                MarcaBichoFuera(bicho, kBichoAtado, false);
                 bicho->flagsVisibilidad &= ~0x1u;
                 if (bicho->motor) bicho->motor->PlayAnimacionEstado(ArgsMotor{});
             }

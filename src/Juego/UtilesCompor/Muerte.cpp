@@ -313,16 +313,23 @@ void Muerte::EmpiezaHerido() {
     PonAnimEstado();
 }
 
+void Muerte::PonMascaraTipos(uint64_t m) {
+    mascaraTipos = m;
+    if (!bicho) return;
+    bicho->flagsPercepcion = uint32_t(m);
+    bicho->flagsPercepcion2 = uint32_t(m >> 32);
+}
+
 void Muerte::EmpiezaMorir() {
     estado = kGolpeado;
     const int32_t dificultad = GetEstadoPartida().dificultad;
     const int32_t indice = GetIndiceComando(bicho);
     if (bicho->bando == BANDO_ALIADO || bicho->bando == BANDO_ALEMAN) {
         if (dificultad == 0 || indice == 9) {
-            mascaraGuardada = mascaraTipos;
+            mascaraGuardada = uint64_t(bicho->flagsPercepcion2) << 32 | bicho->flagsPercepcion;
             if (bicho->IsAliadoOrControlado()) bicho->flagsEstado |= kFlagRevivible;
         }
-        mascaraTipos = 0x4u | 0x100000u;
+        PonMascaraTipos(0x4u | 0x100000u);
     }
     if (tipoMuerte != 9 && g_Mundo) g_Mundo->QuitaBichoDeListas(bicho, 8);
     if (tipoMuerte != 21) {
@@ -351,6 +358,7 @@ void Muerte::EmpiezaMuerto() {
     const bool avisa = indice == 0 || indice == 11 || indice == 12 || (indice != 9 && dificultad != 0);
     if (avisa && g_Mundo && g_Mundo->mision) g_Mundo->mision->OnBichoMuerto(bicho);
     bicho->flagsEstado |= kFlagMuerto;
+    if (g_Mundo) g_Mundo->CambiaOcupanteMuerto(bicho);
     if (bicho->volumen) bicho->volumen->altura = 10.0f;
     cuentaAnim = 0;
     if (tipoMuerte == 5 || (tipoMuerte == 10 && dificultad != 0)) colocarEnAgua = 1;
@@ -365,8 +373,9 @@ void Muerte::EmpiezaMuerto() {
 void Muerte::Recupera() {
     if (!bicho || bicho->bandoOriginal != BANDO_ALIADO) return;
     bicho->flagsEstado &= ~(kFlagRevivible | kFlagMuerto | kFlagCaido);
+    if (g_Mundo) g_Mundo->CambiaOcupanteMuerto(bicho);
     if (bicho->motor) bicho->motor->PlayAnimacionEstado(Args());
-    mascaraTipos = mascaraGuardada;
+    PonMascaraTipos(mascaraGuardada);
     if (tipoMuerte != 9 && g_Mundo) g_Mundo->AddBichoAListas(bicho, 8);
     if (tipoMuerte >= 13 && tipoMuerte <= 16) tipoMuerte = 0;
 }
@@ -442,7 +451,7 @@ void Muerte::ActualizaMuerto() {
     if (cuentaRestos >= 0) cuentaRestos--;
     if (antes == 0) {
         if (bicho->bando == BANDO_ALEMAN || bicho->bando == BANDO_ALIADO || bicho->tipo == TPB_CHUSMA)
-            mascaraTipos = 0x4u | 0x200000u;
+            PonMascaraTipos(0x4u | 0x200000u);
         if (g_Mundo) {
             g_Mundo->QuitaBichoDeListas(bicho, 256);
             g_Mundo->AddBichoAListas(bicho, 128);
@@ -579,6 +588,12 @@ int Muerte::Serializa(int grabar, StreamGrabacion* s) {
         if (modoFuego < 0 || modoFuego > 2) return falla("death: burn mode out of range");
         if (vidaPendiente < 0) return falla("death: pending life out of range");
         if (narcotizado > 1) return falla("death: drugged byte is not 0 or 1");
+        // The owner's perception words are not saved: a body is given its kind mask again.
+        const bool lado = bicho && (bicho->bando == BANDO_ALEMAN || bicho->bando == BANDO_ALIADO);
+        if (bicho && estadoVital == MUERTO && cuentaRestos == -1 && (lado || bicho->tipo == TPB_CHUSMA))
+            PonMascaraTipos(0x4u | 0x200000u);
+        else if (lado && (estadoVital == MURIENDO || estadoVital == MUERTO))
+            PonMascaraTipos(0x4u | 0x100000u);
     }
     return 0;
 }

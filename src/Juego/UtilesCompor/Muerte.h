@@ -85,12 +85,15 @@ public:
     uint8_t guardaCadaveres = 1;
     int32_t tipoImpactoMortal = 0;
     uint8_t cargado = 0;
-    // The owner's kind mask: the entities carry none yet, so the component keeps it.
+    // The owner's kind mask as the death sets it; the owner's perception words (first word low)
+    // take each mask set, so that the others notice a body and its remains.
     uint64_t mascaraTipos = 0;
     // Set by an animal that fell asleep on drugged food; saved in the block's first spare byte.
     uint8_t narcotizado = 0;
 
 private:
+    // The kind mask, written to the owner's perception words too.
+    void PonMascaraTipos(uint64_t m);
     void EmpiezaHerido();
     void EmpiezaMorir();
     void EmpiezaMuerto();

@@ -454,3 +454,70 @@ TEST_F(Lanzables, PilaYTextoDeLaBombaDeHumo) {
     ASSERT_EQ(h->Init(nullptr), 0);
     EXPECT_EQ(h->GetUnidades(), 1);
 }
+
+TEST_F(Lanzables, ElTabacoGuardaQuienLoReclamaYSuVuelo) {
+    Coloca(lanzador, 100, 100, 0);
+    auto* t = Crea<ComporTabaco>("ComporTabaco", nullptr);
+    ASSERT_NE(t, nullptr);
+    t->datos.palabras[0] = 20, t->datos.palabras[1] = 2;
+    EXPECT_EQ(item.tipo, uint32_t(TPB_TABACO));
+    EXPECT_NE(item.flagsPercepcion & 0x1000000u, 0u) << "soldiers notice it";
+
+    // Claimed by the soldier on his way (167), let go (168); the mark stops other soldiers.
+    item.NotifyEvento(ComporTabaco::kMsgReclamado, reinterpret_cast<intptr_t>(&lanzador));
+    EXPECT_EQ(t->GetReclamante(), &lanzador);
+    EXPECT_NE(item.flagsPercepcion2 & ComporTabaco::kBitReclamado, 0u);
+
+    // Saved: the frame's block, cigarettes, packets, the claimant by name, the flight countdown.
+    auto bytes = GrabaLanzable(*t);
+    EXPECT_EQ(bytes.size(), size_t(1 + 4 + 5 + 4 + 4 + 13 + 4));
+    item.flagsPercepcion2 = 0;
+    PtrLanzable b(RegistroCompor::Create("ComporTabaco"));
+    {
+        auto r = Lector(bytes);
+        ASSERT_EQ(b->Serializa(0, r.get()), 0);
+    }
+    auto* cargado = dynamic_cast<ComporTabaco*>(b.get());
+    EXPECT_EQ(cargado->GetReclamante(), &lanzador);
+    EXPECT_EQ(cargado->datos.palabras[1], 2);
+    EXPECT_NE(item.flagsPercepcion2 & ComporTabaco::kBitReclamado, 0u) << "the load marks it again";
+    EXPECT_EQ(GrabaLanzable(*b), bytes);
+    b->QuitaBicho();
+    EXPECT_EQ(item.flagsPercepcion2 & ComporTabaco::kBitReclamado, 0u);
+    // A cut block fails and leaves it inactive.
+    bytes.pop_back();
+    PtrLanzable d(RegistroCompor::Create("ComporTabaco"));
+    {
+        auto r = Lector(bytes);
+        EXPECT_EQ(d->Serializa(0, r.get()), 1);
+    }
+    EXPECT_FALSE(d->IsActivo());
+
+    t->Mensaje(ComporTabaco::kMsgLibre, reinterpret_cast<intptr_t>(&lanzador));
+    EXPECT_EQ(t->GetReclamante(), nullptr);
+    EXPECT_EQ(item.flagsPercepcion2 & ComporTabaco::kBitReclamado, 0u);
+
+    // A claimant that goes away leaves no dangling claimant.
+    {
+        Bicho pasajero{"PASAJERO"};
+        t->Mensaje(ComporTabaco::kMsgReclamado, reinterpret_cast<intptr_t>(&pasajero));
+        EXPECT_EQ(t->GetReclamante(), &pasajero);
+    }
+    EXPECT_EQ(t->GetReclamante(), nullptr);
+
+    // Thrown 95 units: 3 ticks out of the selectable and visible lists, then it shows where it fell.
+    mundo.AddBichoAListas(&item, LISTA_SELE | LISTA_VISI | LISTA_EJEC);
+    mundo.AplicaColas();
+    const RegistroLanzamiento r = Tiro(195, 100, 0);
+    t->Mensaje(MSG_LANZADO, reinterpret_cast<intptr_t>(&r));
+    EXPECT_EQ(t->GetCuentaVuelo(), 3);
+    mundo.AplicaColas();
+    EXPECT_EQ(item.listasMundo, LISTA_EJEC);
+    for (int i = 0; i < 2; i++) t->Update();
+    mundo.AplicaColas();
+    EXPECT_EQ(item.listasMundo, LISTA_EJEC);
+    t->Update();
+    mundo.AplicaColas();
+    EXPECT_EQ(item.listasMundo, LISTA_SELE | LISTA_VISI | LISTA_EJEC);
+    EXPECT_EQ(t->GetCuentaVuelo(), 0);
+}

@@ -3,10 +3,14 @@
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Geometria/SectoresFuente.h"
+#include "Juego/Mundo/Mundo.h"
+#include "Juego/ObjetosMundo/GestoresMapa.h"
 #include "Juego/ObjetosMundo/CreadorTramosPared.h"
 #include "Juego/ObjetosMundo/TramoPared.h"
 #include "Juego/Volumenes/ColisionCilindro.h"
 #include "Juego/Volumenes/Poligono.h"
+
+#include "comun/MundoPrueba.h"
 
 #include <gtest/gtest.h>
 
@@ -233,6 +237,31 @@ TEST_F(TramosPared, QuienSaleDeLasListasLiberaSusPoligonos) {
     creador.Update({&a.b, &b.b}, {});
     EXPECT_TRUE(Tiene(p[0], &a.b));
     EXPECT_TRUE(Tiene(p[1], &a.b));
+}
+
+TEST_F(TramosPared, UnMuertoNoOcupaYElRevividoVuelveAOcupar) {
+    // The world's pass leaves the dead out: the living walk up to a body.
+    Mundo mundo;
+    GestoresMapa gestores;
+    gestores.tramosPared = std::make_unique<CreadorTramosPared>();
+    mundo.gestoresMapa = &gestores;
+    Ocupado a(20);
+    a.Pon(100, 50, p[0]);
+    RegistraBichos(mundo, {&a.b});
+    mundo.ActualizaTramosPared();
+    ASSERT_TRUE(Tiene(p[0], &a.b));
+    a.b.flagsEstado |= 0x1u;
+    mundo.CambiaOcupanteMuerto(&a.b);
+    mundo.ActualizaTramosPared();
+    EXPECT_FALSE(Tiene(p[0], &a.b));
+    EXPECT_FALSE(Tiene(p[1], &a.b));
+    a.b.flagsEstado &= ~0x1u;
+    mundo.CambiaOcupanteMuerto(&a.b);
+    mundo.ActualizaTramosPared();
+    EXPECT_TRUE(Tiene(p[0], &a.b));
+    gestores.tramosPared->Release();
+    VaciaBichos(mundo);
+    mundo.gestoresMapa = nullptr;
 }
 
 TEST_F(TramosPared, ResetSueltaTodo) {

@@ -203,6 +203,18 @@ TEST_F(VistaPrueba, MemoriaCortaYMarcaDeVistoPorElEnemigo) {
     EXPECT_FALSE(objetivo.flagsEstado & 0x2) << "only an enemy's vision marks";
 }
 
+TEST_F(VistaPrueba, LoQueOtroLlevaEncimaNoSeVe) {
+    // An item in a creature's contents keeps its last position but is no longer among the seen.
+    Bicho portador{"PORTADOR"};
+    A(0.3f);
+    objetivo.contenedor = &portador;
+    Recalcula();
+    EXPECT_FALSE(Percibe());
+    objetivo.contenedor = nullptr;
+    Recalcula();
+    EXPECT_TRUE(Percibe());
+}
+
 TEST_F(VistaPrueba, ApagarSeSirveAlRecalcular) {
     A(0.3f);
     Recalcula();

@@ -4,6 +4,7 @@
 
 #include "Juego/Bichos/ContenidoBicho.h"
 #include "Juego/Bichos/TablasBicho.h"
+#include "Juego/Comportamientos/ComporLanzable.h"
 
 namespace {
 
@@ -125,4 +126,35 @@ TEST_F(FumarSoldado, TabacoAjenoOFallidoSeAbandona) {
     s.ActualizaAccion();
     EXPECT_FALSE(EnAccion(27));
     EXPECT_EQ(otro.contenedor, nullptr);
+}
+
+TEST_F(FumarSoldado, ElPaqueteReclamadoNoSeBuscaYElPropioSeSuelta) {
+    ComporTabaco paquete;
+    ASSERT_EQ(paquete.Init(nullptr), 0);
+    ASSERT_EQ(paquete.SetBicho(&otro), 0);
+    otro.compor = &paquete;
+    // Another soldier is on his way to it: nothing starts.
+    Bicho ajeno{"AJENO9"};
+    otro.NotifyEvento(ComporTabaco::kMsgReclamado, reinterpret_cast<intptr_t>(&ajeno));
+    s.PreparaAccion();
+    s.IniciaFumar(&otro);
+    EXPECT_FALSE(EnAccion(27));
+    EXPECT_EQ(gm->ordenes, 0);
+    EXPECT_EQ(paquete.GetReclamante(), &ajeno);
+
+    // Let go: he claims it as he sets off and lets it go when the action ends.
+    otro.NotifyEvento(ComporTabaco::kMsgLibre, reinterpret_cast<intptr_t>(&ajeno));
+    s.PreparaAccion();
+    s.IniciaFumar(&otro);
+    ASSERT_TRUE(EnAccion(27));
+    EXPECT_EQ(paquete.GetReclamante(), &b);
+    EXPECT_NE(otro.flagsPercepcion2 & ComporTabaco::kBitReclamado, 0u);
+    gm->estadoForzado = GM::FALLIDO;
+    s.ActualizaAccion();
+    EXPECT_FALSE(EnAccion(27));
+    EXPECT_EQ(paquete.GetReclamante(), nullptr);
+    EXPECT_EQ(otro.flagsPercepcion2 & ComporTabaco::kBitReclamado, 0u);
+    otro.compor = nullptr;
+    paquete.QuitaBicho();
+    otro.tipo = TPB_TABACO;
 }

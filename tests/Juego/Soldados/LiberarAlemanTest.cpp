@@ -59,20 +59,20 @@ TEST_F(LiberarSoldado, CorreAlCompaneroLoMarcaYLoLibera) {
     s.ActualizaAccion();
     ASSERT_EQ(s.fase, 23);
     EXPECT_EQ(s.presoMarcado, 1);
-    EXPECT_NE(otro.flagsControl & 0x8000000u, 0u);
+    EXPECT_NE(otro.flagsEstado & 0x8000000u, 0u);
     EXPECT_EQ(oyente.mensajes, std::vector<int32_t>{148});
     for (int i = 0; i < 68; ++i) s.ActualizaAccion();
     EXPECT_TRUE(EnAccion(4));
     s.ActualizaAccion();
     EXPECT_FALSE(EnAccion(4));
     EXPECT_EQ(oyente.mensajes, (std::vector<int32_t>{148, 148})) << "still bound at the end: told again";
-    EXPECT_EQ(otro.flagsControl & 0x8000000u, 0u) << "the exit clears the mark it set";
+    EXPECT_EQ(otro.flagsEstado & 0x8000000u, 0u) << "the exit clears the mark it set";
     EXPECT_EQ(s.preso.GetBicho(), nullptr);
 }
 
 TEST_F(LiberarSoldado, OtroLoEstaLiberandoOSeHaMovidoOYaEsLibre) {
     // Being freed by somebody else: he stands by 69 ticks, marks nothing, sends nothing.
-    otro.flagsControl |= 0x8000000u;
+    otro.flagsEstado |= 0x8000000u;
     s.PreparaAccion();
     s.IniciaLiberar(Companero());
     s.EmpiezaLiberar();
@@ -81,8 +81,8 @@ TEST_F(LiberarSoldado, OtroLoEstaLiberandoOSeHaMovidoOYaEsLibre) {
     for (int i = 0; i < 69; ++i) s.ActualizaAccion();
     EXPECT_FALSE(EnAccion(4));
     EXPECT_TRUE(oyente.mensajes.empty());
-    EXPECT_NE(otro.flagsControl & 0x8000000u, 0u) << "another's mark stays";
-    otro.flagsControl &= ~0x8000000u;
+    EXPECT_NE(otro.flagsEstado & 0x8000000u, 0u) << "another's mark stays";
+    otro.flagsEstado &= ~0x8000000u;
 
     // Moved 10 units from where he lay: abandoned without a message.
     s.PreparaAccion();
@@ -108,6 +108,21 @@ TEST_F(LiberarSoldado, OtroLoEstaLiberandoOSeHaMovidoOYaEsLibre) {
     gm->estadoForzado = GM::FALLIDO;
     s.ActualizaAccion();
     EXPECT_FALSE(EnAccion(4));
+}
+
+TEST_F(LiberarSoldado, UnAtadoSeMarcaYSeLibera) {
+    // Tied (his control word's tied bit, the value of the being-freed mark of his state word): the
+    // freeing still marks him and tells him.
+    otro.flagsControl |= CAS::kBichoAtado;
+    s.PreparaAccion();
+    s.IniciaLiberar(Companero());
+    s.EmpiezaLiberar();
+    ASSERT_EQ(s.fase, 23);
+    EXPECT_EQ(s.presoMarcado, 1);
+    EXPECT_EQ(oyente.mensajes, std::vector<int32_t>{148});
+    s.AbandonaAccion();
+    EXPECT_EQ(otro.flagsEstado & 0x8000000u, 0u);
+    EXPECT_NE(otro.flagsControl & CAS::kBichoAtado, 0u) << "his tied bit is his own";
 }
 
 TEST_F(LiberarSoldado, ElCompaneroAtadoVistoArrancaLaAccion) {
