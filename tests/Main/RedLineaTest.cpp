@@ -107,8 +107,8 @@ TEST(RedLinea, AnfitrionYClienteSeEncuentranEnLaSala) {
     ASSERT_TRUE(EscribeFichero(dir / "OUTPUT_CLIENTE/KSTV2.CFG", kOpcionesCalibradas));
     ASSERT_TRUE(EscribeFichero(dir / "h.ent", "ESPERA PantallaMisionesRed\nFRAMES 3\nTECLA ENTER\n"
                                               "ESPERA PantallaPartidaRed\nESPERA JUGADORES 2\nFRAMES 20\nFIN\n"));
-    ASSERT_TRUE(EscribeFichero(dir / "c.ent", "ESPERA PantallaEsperaServidor\nESPERA PantallaPartidaRed\n"
-                                              "ESPERA JUGADORES 2\nFRAMES 20\nFIN\n"));
+    // The client may find the host at its first look, before its wait screen is reported.
+    ASSERT_TRUE(EscribeFichero(dir / "c.ent", "ESPERA PantallaPartidaRed\nESPERA JUGADORES 2\nFRAMES 20\nFIN\n"));
     ProcesoHijo anfitrion(KSTV_BINARIO, {"-playername", "JUGADOR", "-host", "-Entrada", "h.ent", "-Informe", "h"},
                           dir.Ruta(), entorno);
     ProcesoHijo cliente(KSTV_BINARIO,
@@ -123,5 +123,40 @@ TEST(RedLinea, AnfitrionYClienteSeEncuentranEnLaSala) {
         const std::vector<std::string> pantallas = PantallasRedLinea(LeeFichero(dir / informe));
         ASSERT_FALSE(pantallas.empty());
         EXPECT_EQ(pantallas.back(), "PantallaPartidaRed");
+    }
+}
+
+// Past the lobby: each takes one of PUERTO's two characters, the host starts, both skip the
+// briefing and play the mission in step (both ends keep the same turn buffer) until they leave.
+TEST(RedLinea, AnfitrionYClienteJueganPuerto) {
+    DirTemporal dir;
+    std::map<std::string, std::string> entorno;
+    ASSERT_TRUE(PreparaJuego(dir, entorno));
+    entorno["KSTV2_PUERTO_RED"] = PuertoRedLinea();
+    std::map<std::string, std::string> entornoCliente = entorno;
+    entornoCliente["KSTV2_OUTPUT"] = dir / "OUTPUT_CLIENTE";
+    ASSERT_TRUE(EscribeFichero(dir / "OUTPUT_CLIENTE/KSTV2.CFG", kOpcionesCalibradas));
+    const std::string juego =
+        "ESPERA EstadoBriefingRed\nFRAMES 5\nTECLA ESCAPE\nESPERA EstadoJuegoRed\nFRAMES 100\nFIN\n";
+    ASSERT_TRUE(EscribeFichero(dir / "h.ent", "ESPERA PantallaMisionesRed\nFRAMES 3\nTECLA ENTER\n"
+                                              "ESPERA PantallaPartidaRed\nESPERA JUGADORES 2\nFRAMES 10\n"
+                                              "CLIC 69 157\nFRAMES 30\nCLIC 244 422\n" +
+                                                  juego));
+    ASSERT_TRUE(EscribeFichero(dir / "c.ent",
+                               "ESPERA PantallaPartidaRed\nESPERA JUGADORES 2\nFRAMES 10\nCLIC 146 157\n" + juego));
+    ProcesoHijo anfitrion(KSTV_BINARIO, {"-playername", "JUGADOR", "-host", "-Entrada", "h.ent", "-Informe", "h"},
+                          dir.Ruta(), entorno);
+    ProcesoHijo cliente(KSTV_BINARIO,
+                        {"-playername", "JUGADOR", "-ip", "127.0.0.1", "-Entrada", "c.ent", "-Informe", "c"},
+                        dir.Ruta(), entornoCliente);
+    const ResultadoProceso rh = anfitrion.Termina(300);
+    const ResultadoProceso rc = cliente.Termina(300);
+    EXPECT_EQ(rh.codigo, 0) << rh.salida;
+    EXPECT_EQ(rc.codigo, 0) << rc.salida;
+    for (const char* nombre : {"h", "c"}) {
+        SCOPED_TRACE(nombre);
+        const std::string informe = LeeFichero(dir / nombre);
+        EXPECT_NE(informe.find(" PUERTO PUERTO\n"), std::string::npos) << informe;
+        EXPECT_NE(informe.find(" EstadoJuegoRed\n"), std::string::npos) << informe;
     }
 }
