@@ -167,6 +167,29 @@ void EstadoMenuPrincipal::FreeGrl() {
 
 GEBitmap* EstadoMenuPrincipal::GetGrafico(const char* nombre) { return GraficoLibreriaFondo(nombre); }
 
+PantallaMenu* EstadoMenuPrincipal::TomaPantallaRedPedida() {
+    if (!g_GestorAplicacion) return nullptr;
+    PartidaRed& red = g_GestorAplicacion->partidaRed;
+    PantallaMenu* p = nullptr;
+    if (red.PantallaPedida == PantallaRedPedida::PerfilRed)
+        p = pantallaJugadoresRed;
+    else if (red.PantallaPedida == PantallaRedPedida::MisionesRed)
+        p = pantallaMisionesRed;
+    else if (red.PantallaPedida == PantallaRedPedida::EsperaServidor)
+        p = pantallaEsperaServidor;
+    red.PantallaPedida = PantallaRedPedida::Ninguna;
+    return p;
+}
+
+bool EstadoMenuPrincipal::MuestraPantallaRedPedida() {
+    PantallaMenu* p = TomaPantallaRedPedida();
+    if (!p) return false;
+    // The network start comes after the menu opened on the intro: the intro is left unseen.
+    vueltaIntro = false;
+    SetVentana(p);
+    return true;
+}
+
 void EstadoMenuPrincipal::Activa() {
     // The menus' resolution is the design size.
     CambiaModoVideo(kAnchoDisenoMenu, kAltoDisenoMenu);
@@ -186,16 +209,7 @@ void EstadoMenuPrincipal::Activa() {
     else if (vueltaPartidas)
         siguiente = pantallaCampana;
     // A network game started from the command line opens its own screen once.
-    if (g_GestorAplicacion) {
-        PartidaRed& red = g_GestorAplicacion->partidaRed;
-        if (red.PantallaPedida == PantallaRedPedida::PerfilRed)
-            siguiente = pantallaJugadoresRed;
-        else if (red.PantallaPedida == PantallaRedPedida::MisionesRed)
-            siguiente = pantallaMisionesRed;
-        else if (red.PantallaPedida == PantallaRedPedida::EsperaServidor)
-            siguiente = pantallaEsperaServidor;
-        red.PantallaPedida = PantallaRedPedida::Ninguna;
-    }
+    if (PantallaMenu* red = TomaPantallaRedPedida()) siguiente = red;
     SetVentana(siguiente);
     UpdateMusicaMenu();
     vueltaTutorial = vueltaTutoriales = vueltaOpciones = vueltaPartidas = vueltaIntro = false;

@@ -43,6 +43,9 @@ public:
     bool CargaSlot(int32_t hueco);
     // Loads the quick save; without one the menu music comes back and the screen stays.
     bool CargaRapidaMenu();
+    // Shows the screen a network game started from the command line asked for, once; false when
+    // none was asked for.
+    bool MuestraPantallaRedPedida();
 
     void SetVentana(V_Ventana* pantalla) override;
     void LoadGrl(const char* fichero, const char* nombre) override;
@@ -93,6 +96,8 @@ public:
     int32_t canalMusica = -1;
 
 private:
+    // The screen a network game started from the command line asked for, taken once.
+    PantallaMenu* TomaPantallaRedPedida();
     void CierraActual();
     void LiberaFondo();
     void LiberaFondoAnimado();

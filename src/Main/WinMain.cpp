@@ -23,6 +23,7 @@
 #include "Desarrollo/PruebasDesarrollo.h"
 #include "Main/ClasesMenus.h"
 #include "Main/EjecucionDesarrollo.h"
+#include "Main/EstadoMenuPrincipal.h"
 #include "Main/GestorAplicacion.h"
 #include "Main/VentanaPrincipal.h"
 #include "Menus/ListaMisiones.h"
@@ -416,7 +417,12 @@ const Programa::Paso Programa::kPasos[] = {
      [](Programa&) {
          // Without its library the notices lose their frame; the game goes on.
          g_GestorAplicacion->partidaRed.Start();
-         return g_GestorAplicacion->partidaRed.StartDesdeOpciones();
+         int r = g_GestorAplicacion->partidaRed.StartDesdeOpciones();
+         // The main menu opened before the network start: it shows the screen asked for now.
+         if (r == 0 && g_GestorAplicacion->GetNumEstadoActual() == ESTADO_MENU_PRINCIPAL)
+             if (auto* menu = dynamic_cast<EstadoMenuPrincipal*>(g_GestorAplicacion->GetEstadoActual()))
+                 menu->MuestraPantallaRedPedida();
+         return r;
      },
      [](Programa&) {
          if (g_GestorAplicacion) g_GestorAplicacion->partidaRed.Free();

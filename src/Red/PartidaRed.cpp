@@ -115,9 +115,9 @@ int PartidaRed::StartDesdeOpciones() {
         return 1;
     }
     g_SesionRed->Init();
-    // A host needs no address: it opens the local connection, which listens on every interface.
-    int r = host ? g_SesionRed->InicializaConexionTipo(ConexionRed::kLocal, nullptr)
-                 : g_SesionRed->InicializaConexionTipo(ConexionRed::kDireccion, DireccionServidor.c_str());
+    // Both ends take the address connection (a host with no address), so that both keep the same
+    // turn buffer.
+    int r = g_SesionRed->InicializaConexionTipo(ConexionRed::kDireccion, host ? nullptr : DireccionServidor.c_str());
     if (r != 0) {
         ErrorFatal("ECON");
         return r;

@@ -68,9 +68,10 @@ bool SesionRed::IsConexionDisponible(int32_t indice) const {
 int SesionRed::InicializaConexion(int32_t indice, const char* direccion) {
     if (!IsConexionDisponible(indice)) return 1;
     ConexionRed& c = Conexiones[indice];
+    // An address connection without an address is a host's: it listens and looks for no session.
     if (c.Tipo == ConexionRed::kDireccion) {
-        if (!direccion || ResuelveDireccionRed(direccion) == 0) return 1;
-        c.Direccion = direccion;
+        if (direccion && ResuelveDireccionRed(direccion) == 0) return 1;
+        c.Direccion = direccion ? direccion : "";
     }
     ConexionActual = indice;
     return 0;

@@ -46,6 +46,7 @@ public:
     // -1 past the table.
     int32_t GetTipoConexion(int32_t indice) const;
     bool IsConexionDisponible(int32_t indice) const;
+    // An address connection (kind 2) needs an address that resolves, except for hosting (none).
     int InicializaConexion(int32_t indice, const char* direccion);
     int InicializaConexionTipo(int32_t tipo, const char* direccion);
     bool EsConexionInternet() const;

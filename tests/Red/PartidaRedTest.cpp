@@ -111,7 +111,8 @@ TEST_F(PartidaRedTest, ArranqueDesdeLaLineaDeOrdenes) {
             EXPECT_TRUE(p.DesdeLineaOrdenes);
             EXPECT_EQ(p.ArrancaServidor, c.servidor);
             EXPECT_EQ(p.DireccionServidor, c.servidor ? "" : "127.0.0.1");
-            EXPECT_EQ(sesion_.EsConexionInternet(), !c.servidor);
+            // Both ends take the address connection: their turn buffers agree.
+            EXPECT_TRUE(sesion_.EsConexionInternet());
         }
         EXPECT_EQ(g_SesionJuego->GetPerfil() != nullptr, c.perfilElegido);
     }

@@ -105,7 +105,11 @@ TEST_F(Red, TablaDeConexiones) {
         EXPECT_EQ(s.IsConexionDisponible(c.indice), c.disponible) << c.indice;
     }
     EXPECT_NE(s.InicializaConexionTipo(0, nullptr), 0) << "kind 0 never initialises";
-    EXPECT_NE(s.InicializaConexionTipo(2, nullptr), 0) << "kind 2 needs an address";
+    EXPECT_NE(s.InicializaConexionTipo(2, ""), 0) << "kind 2 needs an address to join";
+    EXPECT_FALSE(s.EsConexionInternet());
+    ASSERT_EQ(s.InicializaConexionTipo(2, nullptr), 0) << "a host's kind 2 takes no address";
+    EXPECT_TRUE(s.EsConexionInternet());
+    ASSERT_EQ(s.InicializaConexionTipo(1, nullptr), 0);
     EXPECT_FALSE(s.EsConexionInternet());
     ASSERT_EQ(s.InicializaConexionTipo(2, "127.0.0.1"), 0);
     EXPECT_TRUE(s.EsConexionInternet());
