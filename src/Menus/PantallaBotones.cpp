@@ -18,10 +18,8 @@ void PantallaBotones::Free() {
 
 int PantallaBotones::CreaBotones(bool enNavegacion) {
     for (V_BotonGrafico*& b : botones_) {
-        b = new (std::nothrow) V_BotonGrafico;
+        b = CreaBotonGrafico();
         if (!b) return 1;
-        b->Init(false, false);
-        AddHija(b);
         if (enNavegacion) AddNavegable(b);
     }
     return 0;
