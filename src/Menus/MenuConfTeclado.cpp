@@ -63,10 +63,8 @@ int MenuConfTeclado::Init(EstadoAplicacion* nuevoDueno, int32_t nuevoTipo, const
                           const GERectangulo* r) {
     int error = PantallaMenu::Init(nuevoDueno, nuevoTipo, tituloNuevo, r);
     if (error != 0) return error;
-    botonReset = new (std::nothrow) V_BotonGrafico;
+    botonReset = CreaBotonGrafico();
     if (!botonReset) return 1;
-    botonReset->Init(false, false);
-    AddHija(botonReset);
     barraLista = new (std::nothrow) V_DeslizadorV;
     if (!barraLista) return 1;
     barraLista->Init(30, 290, 6, 30, 23);

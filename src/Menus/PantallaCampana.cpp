@@ -91,10 +91,8 @@ int PantallaCampana::Init(EstadoAplicacion* nuevoDueno, int32_t nuevoTipo, const
     if (error != 0) return error;
     for (V_BotonGrafico** b :
          {&botonStart, &botonPartidas, &botonFacil, &botonNormal, &botonDificil, &botonDecoraciones}) {
-        *b = new (std::nothrow) V_BotonGrafico;
+        *b = CreaBotonGrafico();
         if (!*b) return 1;
-        (*b)->Init(false, false);
-        AddHija(*b);
     }
     popUp = new (std::nothrow) V_VentanaPopUp;
     if (!popUp) return 1;
@@ -111,24 +109,16 @@ int PantallaCampana::Init(EstadoAplicacion* nuevoDueno, int32_t nuevoTipo, const
 
 void PantallaCampana::QuitaListas() {
     for (V_ListaItems** l : {&lista, &listaClave}) {
-        if (!*l) continue;
-        (*l)->EditaSeleccionado(false, false);
-        RemoveHija(*l);
-        delete *l;
-        *l = nullptr;
+        if (*l) (*l)->EditaSeleccionado(false, false);
+        BorraLista(*l);
     }
 }
 
 void PantallaCampana::Abre() {
     ruedaPendiente = true;
     QuitaListas();
-    lista = new (std::nothrow) V_ListaItems;
-    listaClave = new (std::nothrow) V_ListaItems;
-    for (V_ListaItems* l : {lista, listaClave}) {
-        if (!l) continue;
-        l->Init(GetAltoFilaMenu(), nullptr);
-        AddHija(l);
-    }
+    lista = CreaLista();
+    listaClave = CreaLista();
     if (listaClave) {
         auto* item = new (std::nothrow) ItemClave(GetFuenteListaMenu());
         if (item && !listaClave->AddItem(item)) delete item;

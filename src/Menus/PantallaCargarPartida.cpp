@@ -51,21 +51,15 @@ int PantallaCargarPartida::Init(EstadoAplicacion* nuevoDueno, int32_t nuevoTipo,
     int error = PantallaMenu::Init(nuevoDueno, nuevoTipo, tituloNuevo, r);
     if (error != 0) return error;
     for (V_BotonGrafico** b : {&botonCargar, &botonCargaRapida}) {
-        *b = new (std::nothrow) V_BotonGrafico;
+        *b = CreaBotonGrafico();
         if (!*b) return 1;
-        (*b)->Init(false, false);
-        AddHija(*b);
     }
     return 0;
 }
 
 void PantallaCargarPartida::Abre() {
     QuitaLista();
-    lista = new (std::nothrow) V_ListaItems;
-    if (lista) {
-        lista->Init(GetAltoFilaMenu(), nullptr);
-        AddHija(lista);
-    }
+    lista = CreaLista();
     if (tipoDueno == DUENO_MENU_PRINCIPAL || tipoDueno == DUENO_MENU_JUEGO) {
         CargaLibreria(kLibreria, kFondo);
         botonCargar->SetGrafico(BuscaGrafico("start"));
@@ -91,12 +85,7 @@ void PantallaCargarPartida::Abre() {
     SetEnfocada(nullptr);
 }
 
-void PantallaCargarPartida::QuitaLista() {
-    if (!lista) return;
-    RemoveHija(lista);
-    delete lista;
-    lista = nullptr;
-}
+void PantallaCargarPartida::QuitaLista() { BorraLista(lista); }
 
 void PantallaCargarPartida::Cierra() {
     QuitaLista();

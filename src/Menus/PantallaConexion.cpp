@@ -38,20 +38,14 @@ int PantallaConexion::Init(EstadoAplicacion* nuevoDueno, int32_t nuevoTipo, cons
                            const GERectangulo* r) {
     int error = PantallaMenuRed::Init(nuevoDueno, nuevoTipo, tituloNuevo, r);
     if (error != 0) return error;
-    botonStart = new (std::nothrow) V_BotonGrafico;
+    botonStart = CreaBotonGrafico();
     if (!botonStart) return 1;
-    botonStart->Init(false, false);
-    AddHija(botonStart);
     return editDireccion.Init(GetFuenteListaMenu(), 246, 394, kMaxDireccion, 300, " ", 0xFFFF, false);
 }
 
 void PantallaConexion::Abre() {
     QuitaLista();
-    lista = new (std::nothrow) V_ListaItems;
-    if (lista) {
-        lista->Init(GetAltoFilaMenu(), nullptr);
-        AddHija(lista);
-    }
+    lista = CreaLista();
     CargaLibreria(kLibreria, kFondo);
     botonStart->SetGrafico(BuscaGrafico("START"));
     delete libreria;
@@ -72,12 +66,7 @@ void PantallaConexion::Abre() {
     editActivo = nullptr;
 }
 
-void PantallaConexion::QuitaLista() {
-    if (!lista) return;
-    RemoveHija(lista);
-    delete lista;
-    lista = nullptr;
-}
+void PantallaConexion::QuitaLista() { BorraLista(lista); }
 
 void PantallaConexion::Cierra() {
     if (botonStart) botonStart->SetGrafico(nullptr);

@@ -69,20 +69,14 @@ int PantallaGrabarPartida::Init(EstadoAplicacion* nuevoDueno, int32_t nuevoTipo,
                                 const GERectangulo* r) {
     int error = PantallaMenu::Init(nuevoDueno, nuevoTipo, tituloNuevo, r);
     if (error != 0) return error;
-    botonGrabar = new (std::nothrow) V_BotonGrafico;
+    botonGrabar = CreaBotonGrafico();
     if (!botonGrabar) return 1;
-    botonGrabar->Init(false, false);
-    AddHija(botonGrabar);
     return 0;
 }
 
 void PantallaGrabarPartida::Abre() {
     QuitaLista();
-    lista = new (std::nothrow) V_ListaItems;
-    if (lista) {
-        lista->Init(GetAltoFilaMenu(), nullptr);
-        AddHija(lista);
-    }
+    lista = CreaLista();
     if (tipoDueno == DUENO_MENU_PRINCIPAL || tipoDueno == DUENO_MENU_JUEGO) {
         CargaLibreria(kLibreria, kFondo);
         botonGrabar->SetGrafico(BuscaGrafico("save"));
@@ -117,11 +111,8 @@ void PantallaGrabarPartida::Abre() {
 }
 
 void PantallaGrabarPartida::QuitaLista() {
-    if (!lista) return;
-    lista->EditaSeleccionado(false, false);
-    RemoveHija(lista);
-    delete lista;
-    lista = nullptr;
+    if (lista) lista->EditaSeleccionado(false, false);
+    BorraLista(lista);
 }
 
 void PantallaGrabarPartida::Cierra() {

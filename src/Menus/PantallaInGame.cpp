@@ -4,7 +4,6 @@
 #include "Main/EstadoMenuJuego.h"
 #include "Main/GestorAplicacion.h"
 #include "Menus/Perfiles.h"
-#include "Ventanas/V_BotonGrafico.h"
 #include "Ventanas/V_VentanaPopUp.h"
 #include "utils/ParametrosGlobales.h"
 #include "utils/TablaCadenas.h"
@@ -22,8 +21,7 @@ const int32_t PantallaInGame::kOrdenNavegacion[NUM_BOTONES] = {
 
 void PantallaInGame::Free() {
     if (!inicializada) return;
-    PantallaMenu::Free();
-    for (V_BotonGrafico*& b : botones) b = nullptr;
+    PantallaBotones::Free();
     popUp = nullptr;
 }
 
@@ -34,12 +32,7 @@ int PantallaInGame::Init(EstadoAplicacion* nuevoDueno, int32_t nuevoTipo, const 
         Free();
         return error;
     }
-    for (V_BotonGrafico*& b : botones) {
-        b = new (std::nothrow) V_BotonGrafico;
-        if (!b) return 1;
-        b->Init(false, false);
-        AddHija(b);
-    }
+    if (CreaBotones(false) != 0) return 1;
     popUp = new (std::nothrow) V_VentanaPopUp;
     if (!popUp) return 1;
     popUp->Init("CONFIRMACION", r ? *r : GERectangulo{0, 0, kAnchoDisenoMenu, kAltoDisenoMenu});
@@ -50,43 +43,16 @@ int PantallaInGame::Init(EstadoAplicacion* nuevoDueno, int32_t nuevoTipo, const 
 
 void PantallaInGame::Abre() {
     if (tipoDueno == DUENO_MENU_JUEGO) CargaLibreria(kLibreria, kFondo);
-    for (int i = 0; i < NUM_BOTONES; ++i)
-        if (botones[i]) botones[i]->SetGrafico(BuscaGrafico(kBotones[i].imagen));
-    GERectangulo r{0, 0, 0, 0};
-    GetModoMenu(r.ancho, r.alto);
-    SetRect(r);
-    EnfocaActual();
+    MuestraBotones();
     if (g_GestorAplicacion) g_GestorAplicacion->ShowCursor(true);
     if (g_Perfiles) g_Perfiles->Save();
 }
 
-void PantallaInGame::Cierra() {
-    for (V_BotonGrafico* b : botones)
-        if (b) b->SetGrafico(nullptr);
-    SetEnfocada(nullptr);
-}
-
-void PantallaInGame::SetRect(const GERectangulo& r) {
-    V_Ventana::SetRect(r);
-    for (int i = 0; i < NUM_BOTONES; ++i)
-        if (botones[i]) botones[i]->SetPos(offsetX + kBotones[i].x, offsetY + kBotones[i].y);
-}
-
-void PantallaInGame::VuelveJuego() {
+void PantallaInGame::Vuelve() {
     if (dueno && tipoDueno == DUENO_MENU_JUEGO) static_cast<EstadoMenuJuego*>(dueno)->Cierra();
 }
 
-void PantallaInGame::OnNotificaHija(V_Ventana* hija, int32_t codigo, int32_t) {
-    if (!hija || codigo != NOTIF_BOTON_ACTIVADO) return;
-    for (int i = 0; i < NUM_BOTONES; ++i) {
-        if (botones[i] == hija) {
-            Accion(i);
-            return;
-        }
-    }
-}
-
-void PantallaInGame::Accion(int32_t boton) {
+void PantallaInGame::Pulsa(int32_t boton) {
     if (!dueno || tipoDueno != DUENO_MENU_JUEGO) return;
     auto* estado = static_cast<EstadoMenuJuego*>(dueno);
     const auto pregunta = [&] {
@@ -107,39 +73,6 @@ void PantallaInGame::Accion(int32_t boton) {
         case BOTON_CARGAR: MuestraPantalla(estado->pantallaCargarPartida); break;
         case BOTON_GRABAR: MuestraPantalla(estado->pantallaGrabarPartida); break;
         case BOTON_OPCIONES: MuestraPantalla(estado->pantallaOpciones); break;
-        default: break;
-    }
-}
-
-bool PantallaInGame::OnKey(int32_t, const EventoInput& e) {
-    if (e.tipo != EVT_TECLA_ABAJO || e.modificadores != 0) return false;
-    switch (e.a) {
-        case 13: ActivaFoco(); return true;
-        case 27: VuelveJuego(); return true;
-        case 38:
-        case 40: Navega(e.a); return true;
-        default: return false;
-    }
-}
-
-void PantallaInGame::OnMouse(int32_t contexto, const EventoInput& e) {
-    if (e.tipo == EVT_DCHO_ABAJO) {
-        VuelveJuego();
-        return;
-    }
-    V_Ventana::OnMouse(contexto, e);
-}
-
-void PantallaInGame::Notifica(int32_t contexto, const EventoInput& e) {
-    if (e.tipo != EVT_USUARIO_PULSA) {
-        V_Ventana::Notifica(contexto, e);
-        return;
-    }
-    switch (e.a) {
-        case 0: VuelveJuego(); break;
-        case 1: ActivaFoco(); break;
-        case 4: Navega(38); break;
-        case 5: Navega(40); break;
         default: break;
     }
 }

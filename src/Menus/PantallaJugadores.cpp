@@ -66,10 +66,8 @@ int PantallaJugadores::Init(EstadoAplicacion* nuevoDueno, int32_t nuevoTipo, con
     int error = PantallaMenu::Init(nuevoDueno, nuevoTipo, tituloNuevo, r);
     if (error != 0) return error;
     for (const ImagenBoton& b : kBotonesJugadores) {
-        auto* boton = new (std::nothrow) V_BotonGrafico;
+        auto* boton = CreaBotonGrafico();
         if (!boton) return 1;
-        boton->Init(false, false);
-        AddHija(boton);
         this->*b.boton = boton;
     }
     popUp = new (std::nothrow) V_VentanaPopUp;
@@ -81,11 +79,7 @@ int PantallaJugadores::Init(EstadoAplicacion* nuevoDueno, int32_t nuevoTipo, con
 
 void PantallaJugadores::Abre() {
     QuitaLista();
-    lista = new (std::nothrow) V_ListaItems;
-    if (lista) {
-        lista->Init(GetAltoFilaMenu(), nullptr);
-        AddHija(lista);
-    }
+    lista = CreaLista();
     CargaLibreria(kLibreria, "PLAYERS");
     for (const ImagenBoton& b : kBotonesJugadores) (this->*b.boton)->SetGrafico(BuscaGrafico(b.imagen));
     GERectangulo r{0, 0, 0, 0};
@@ -103,11 +97,8 @@ void PantallaJugadores::Abre() {
 }
 
 void PantallaJugadores::QuitaLista() {
-    if (!lista) return;
-    lista->EditaSeleccionado(false, false);
-    RemoveHija(lista);
-    delete lista;
-    lista = nullptr;
+    if (lista) lista->EditaSeleccionado(false, false);
+    BorraLista(lista);
 }
 
 void PantallaJugadores::Cierra() {

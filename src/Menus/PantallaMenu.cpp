@@ -3,8 +3,13 @@
 
 #include "Main/EstadoAplicacion.h"
 #include "Main/VentanaPrincipal.h"
+#include "Menus/PantallaJugadores.h"
 #include "Sonido/GestorEventosInput.h"
+#include "Ventanas/V_BotonGrafico.h"
+#include "Ventanas/V_ListaItems.h"
 #include "utils/Opciones.h"
+
+#include <new>
 
 void PantallaMenu::Free() {
     if (!inicializada) return;
@@ -96,6 +101,29 @@ GEBitmap* PantallaMenu::BuscaGrafico(const char* nombre) {
         case DUENO_MENU_JUEGO_RED: return dueno->GetGraficoFondo(nombre);
         default: return nullptr;
     }
+}
+
+V_BotonGrafico* PantallaMenu::CreaBotonGrafico() {
+    auto* b = new (std::nothrow) V_BotonGrafico;
+    if (!b) return nullptr;
+    b->Init(false, false);
+    AddHija(b);
+    return b;
+}
+
+V_ListaItems* PantallaMenu::CreaLista() {
+    auto* l = new (std::nothrow) V_ListaItems;
+    if (!l) return nullptr;
+    l->Init(GetAltoFilaMenu(), nullptr);
+    AddHija(l);
+    return l;
+}
+
+void PantallaMenu::BorraLista(V_ListaItems*& lista) {
+    if (!lista) return;
+    RemoveHija(lista);
+    delete lista;
+    lista = nullptr;
 }
 
 void PantallaResultado::Free() {

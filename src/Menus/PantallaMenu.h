@@ -9,6 +9,8 @@
 
 class EstadoAplicacion;
 class GEBitmap;
+class V_BotonGrafico;
+class V_ListaItems;
 
 // Which kind of state built a screen: it picks the state operation a screen calls.
 enum : int32_t {
@@ -52,6 +54,14 @@ public:
     void MuestraPantalla(V_Ventana* pantalla);
     void CargaLibreria(const char* fichero, const char* fondo);
     GEBitmap* BuscaGrafico(const char* nombre);
+
+    // A graphic button, a child of the screen; null when it cannot be made.
+    V_BotonGrafico* CreaBotonGrafico();
+    // An empty item list with the menus' row height, a child of the screen; null when it cannot be
+    // made.
+    V_ListaItems* CreaLista();
+    // The list taken out of the screen and deleted; null after.
+    void BorraLista(V_ListaItems*& lista);
 
     EstadoAplicacion* dueno = nullptr;
     int32_t tipoDueno = DUENO_MENU_PRINCIPAL;

@@ -66,11 +66,7 @@ void PantallaMisiones::Abre() {
     if (g_Perfiles && g_SesionJuego && g_Perfiles->GetNumPerfiles() > 0)
         if (const Perfil* p = g_Perfiles->GetPerfil(0)) g_SesionJuego->idPerfil = p->id;
     QuitaLista();
-    lista = new (std::nothrow) V_ListaItems;
-    if (lista) {
-        lista->Init(GetAltoFilaMenu(), nullptr);
-        AddHija(lista);
-    }
+    lista = CreaLista();
     GERectangulo r{0, 0, 0, 0};
     GetModoMenu(r.ancho, r.alto);
     SetRect(r);
@@ -101,12 +97,7 @@ void PantallaMisiones::EscaneaMisiones() {
     }
 }
 
-void PantallaMisiones::QuitaLista() {
-    if (!lista) return;
-    RemoveHija(lista);
-    delete lista;
-    lista = nullptr;
-}
+void PantallaMisiones::QuitaLista() { BorraLista(lista); }
 
 void PantallaMisiones::Cierra() {
     QuitaLista();

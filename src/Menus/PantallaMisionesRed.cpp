@@ -32,20 +32,14 @@ int PantallaMisionesRed::Init(EstadoAplicacion* nuevoDueno, int32_t nuevoTipo, c
                               const GERectangulo* r) {
     int error = PantallaMenuRed::Init(nuevoDueno, nuevoTipo, tituloNuevo, r);
     if (error != 0) return error;
-    botonStart = new (std::nothrow) V_BotonGrafico;
+    botonStart = CreaBotonGrafico();
     if (!botonStart) return 1;
-    botonStart->Init(false, false);
-    AddHija(botonStart);
     return 0;
 }
 
 void PantallaMisionesRed::Abre() {
     QuitaLista();
-    lista = new (std::nothrow) V_ListaItems;
-    if (lista) {
-        lista->Init(GetAltoFilaMenu(), nullptr);
-        AddHija(lista);
-    }
+    lista = CreaLista();
     CargaLibreria(kLibreria, kFondo);
     botonStart->SetGrafico(BuscaGrafico("start"));
     GERectangulo r{0, 0, 0, 0};
@@ -64,12 +58,7 @@ void PantallaMisionesRed::Abre() {
     ruedaUsada = false;
 }
 
-void PantallaMisionesRed::QuitaLista() {
-    if (!lista) return;
-    RemoveHija(lista);
-    delete lista;
-    lista = nullptr;
-}
+void PantallaMisionesRed::QuitaLista() { BorraLista(lista); }
 
 void PantallaMisionesRed::Cierra() {
     if (botonStart) botonStart->SetGrafico(nullptr);

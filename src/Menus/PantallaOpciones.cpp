@@ -46,10 +46,8 @@ int PantallaOpciones::Init(EstadoAplicacion* nuevoDueno, int32_t nuevoTipo, cons
     const bool controles = tipoDueno == DUENO_MENU_PRINCIPAL && dueno;
     for (V_BotonGrafico** b : {&botonVideo, &botonControles, &botonSonido, &botonJuego}) {
         if (b == &botonControles && !controles) continue;
-        *b = new (std::nothrow) V_BotonGrafico;
+        *b = CreaBotonGrafico();
         if (!*b) return 1;
-        (*b)->Init(false, false);
-        AddHija(*b);
         if (b != &botonVideo) AddNavegable(*b);
     }
     return 0;

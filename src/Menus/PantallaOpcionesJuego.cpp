@@ -50,10 +50,8 @@ int PantallaOpcionesJuego::Init(EstadoAplicacion* nuevoDueno, int32_t nuevoTipo,
     const uint32_t extremos[2] = {IdCadena("PBAJ"), IdCadena("PALT")};
     cargaDinamica->SetTextos(extremos, 2, Fuente12Color, 0xFFFF);
     AddHija(cargaDinamica);
-    botonPrueba = new (std::nothrow) V_BotonGrafico;
+    botonPrueba = CreaBotonGrafico();
     if (!botonPrueba) return 1;
-    botonPrueba->Init(false, false);
-    AddHija(botonPrueba);
     calidad = new (std::nothrow) V_Deslizador;
     if (!calidad) return 1;
     calidad->Init(137, 30, 18, 18, 27, -9);

@@ -56,10 +56,8 @@ int PantallaPartidaRed::Init(EstadoAplicacion* nuevoDueno, int32_t nuevoTipo, co
     int error = PantallaLobbyRed::Init(nuevoDueno, nuevoTipo, tituloNuevo, r);
     if (error != 0) return error;
     for (V_BotonGrafico** b : {&botonStart, &botonQuickload}) {
-        *b = new (std::nothrow) V_BotonGrafico;
+        *b = CreaBotonGrafico();
         if (!*b) return 1;
-        (*b)->Init(false, false);
-        AddHija(*b);
     }
     if (editChat.Init(FuenteChat, 59, 403, 60, 560, " ", kColorChatLobby,
                       g_ConfigFuentes && g_ConfigFuentes->idiomaOriental) != 0)

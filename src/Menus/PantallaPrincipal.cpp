@@ -83,10 +83,8 @@ int PantallaPrincipal::Init(EstadoAplicacion* nuevoDueno, int32_t nuevoTipo, con
     if (grafico) {
         for (int i = 0; i < NUM_BOTONES; ++i) imagenesOff[i] = libreria->GetBitmap(kBotones[i].imagenOff);
         for (int i = 0; i < NUM_BOTONES; ++i) {
-            auto* b = new (std::nothrow) V_BotonGrafico;
+            auto* b = CreaBotonGrafico();
             if (!b) return 1;
-            b->Init(false, false);
-            AddHija(b);
             AddNavegable(b);
             botonesGraficos[i] = b;
         }

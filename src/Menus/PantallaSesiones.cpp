@@ -51,10 +51,8 @@ int PantallaSesiones::Init(EstadoAplicacion* nuevoDueno, int32_t nuevoTipo, cons
     int error = PantallaMenuRed::Init(nuevoDueno, nuevoTipo, tituloNuevo, r);
     if (error != 0) return error;
     for (const BotonSesiones& b : kBotonesSesiones) {
-        auto* boton = new (std::nothrow) V_BotonGrafico;
+        auto* boton = CreaBotonGrafico();
         if (!boton) return 1;
-        boton->Init(false, false);
-        AddHija(boton);
         this->*b.boton = boton;
     }
     return 0;
@@ -62,11 +60,7 @@ int PantallaSesiones::Init(EstadoAplicacion* nuevoDueno, int32_t nuevoTipo, cons
 
 void PantallaSesiones::Abre() {
     QuitaLista();
-    lista = new (std::nothrow) V_ListaItems;
-    if (lista) {
-        lista->Init(GetAltoFilaMenu(), nullptr);
-        AddHija(lista);
-    }
+    lista = CreaLista();
     CargaLibreria(kLibreria, kFondo);
     for (const BotonSesiones& b : kBotonesSesiones) (this->*b.boton)->SetGrafico(BuscaGrafico(b.imagen));
     GERectangulo r{0, 0, 0, 0};
@@ -77,12 +71,7 @@ void PantallaSesiones::Abre() {
     Refresca();
 }
 
-void PantallaSesiones::QuitaLista() {
-    if (!lista) return;
-    RemoveHija(lista);
-    delete lista;
-    lista = nullptr;
-}
+void PantallaSesiones::QuitaLista() { BorraLista(lista); }
 
 void PantallaSesiones::Cierra() {
     for (const BotonSesiones& b : kBotonesSesiones)

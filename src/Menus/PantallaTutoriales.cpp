@@ -57,20 +57,14 @@ int PantallaTutoriales::Init(EstadoAplicacion* nuevoDueno, int32_t nuevoTipo, co
                              const GERectangulo* r) {
     int error = PantallaMenu::Init(nuevoDueno, nuevoTipo, tituloNuevo, r);
     if (error != 0) return error;
-    botonStart = new (std::nothrow) V_BotonGrafico;
+    botonStart = CreaBotonGrafico();
     if (!botonStart) return 1;
-    botonStart->Init(false, false);
-    AddHija(botonStart);
     return 0;
 }
 
 void PantallaTutoriales::Abre() {
     QuitaLista();
-    lista = new (std::nothrow) V_ListaItems;
-    if (lista) {
-        lista->Init(GetAltoFilaMenu(), nullptr);
-        AddHija(lista);
-    }
+    lista = CreaLista();
     CargaLibreria(kLibreria, kFondo);
     if (botonStart) botonStart->SetGrafico(BuscaGrafico("start"));
     GERectangulo r{0, 0, 0, 0};
@@ -86,12 +80,7 @@ void PantallaTutoriales::Abre() {
                                                kTablaTutoriales[k].libreria, k, GetFuenteListaMenu()));
 }
 
-void PantallaTutoriales::QuitaLista() {
-    if (!lista) return;
-    RemoveHija(lista);
-    delete lista;
-    lista = nullptr;
-}
+void PantallaTutoriales::QuitaLista() { BorraLista(lista); }
 
 void PantallaTutoriales::Cierra() {
     QuitaLista();

@@ -12,6 +12,7 @@
 #include "Juego/Geometria/TablaSectores.h"
 #include "Juego/Motores/Motor.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/Registros/RegistrosClases.h"
 #include "Juego/Sentidos/VistaTriangular.h"
 #include "Juego/Volumenes/Area.h"
 #include "Juego/Volumenes/ColisionCilindro.h"
@@ -218,7 +219,9 @@ TEST_F(TrazasBichosMundoTest, DummysDelSectorConYSinVolumen) {
     TablaSectores tabla;
     ASSERT_EQ(InstalaSectoresPrueba(tabla, {{2, 0, 4}, {1, 0, 4}}), 0);
     Dummy conVolumen, sinVolumen, otroSector, sinPoligono;
-    ColisionCilindro* v = new ColisionCilindro;
+    // The dummy gives its volume back to the shapes' registry, which made it.
+    auto* v = dynamic_cast<ColisionCilindro*>(RegistroFormas::Create("Cilindro"));
+    ASSERT_NE(v, nullptr);
     v->Set(10, 20);
     conVolumen.volcolision = v;
     conVolumen.poligono = tabla.GetSector(0)->GetPoligono(0);

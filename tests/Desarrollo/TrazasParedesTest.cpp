@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 
@@ -38,6 +39,9 @@ protected:
     }
     std::set<uint16_t> Colores(int32_t x0, int32_t x1, int32_t y0 = 0, int32_t y1 = -1) {
         if (y1 < 0) y1 = lienzo_.alto;
+        // Only the canvas: a point on its edge has neighbours outside it.
+        x0 = std::max(x0, 0), y0 = std::max(y0, 0);
+        x1 = std::min(x1, lienzo_.ancho), y1 = std::min(y1, lienzo_.alto);
         std::set<uint16_t> s;
         for (int32_t y = y0; y < y1; y++)
             for (int32_t x = x0; x < x1; x++) s.insert(lienzo_.Pixel(x, y));

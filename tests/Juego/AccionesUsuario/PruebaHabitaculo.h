@@ -60,7 +60,9 @@ public:
         Evento e{evento, parametro, {}};
         // Only the relayed orders' records are read; the compartment's own events carry other things.
         const bool registro = evento == 7 || evento == 11 || evento == 17 || evento == 24 || evento == 263;
-        if (registro && parametro) std::memcpy(e.bytes, reinterpret_cast<const void*>(parametro), sizeof e.bytes);
+        // The keys' record (17) is 7 bytes; the others are at least as long as the copy.
+        const size_t n = evento == 17 ? 7 : sizeof e.bytes;
+        if (registro && parametro) std::memcpy(e.bytes, reinterpret_cast<const void*>(parametro), n);
         eventos.push_back(e);
     }
     // The codes received among those asked about, in order.
@@ -151,11 +153,12 @@ protected:
         bicho->interaccion = nullptr;
         bicho->volumen = nullptr;
         bicho->estadoLogico = nullptr;
+        // The compartment forgets its occupants' records while the character is still there.
+        hab.Release();
         bicho.reset();
         contenedor.compor = nullptr;
         contenedor.habitaculo = nullptr;
         contenedor.volumen = nullptr;
-        hab.Release();
         mundo.tablaSectores = nullptr;
         SetConsultasInterfaz(nullptr);
         g_Mundo = anterior;
