@@ -38,11 +38,16 @@ void EstadoBriefingRed::Activa() {
 void EstadoBriefingRed::Desactiva() {
     EstadoBriefing::Desactiva();
     QuitaVotoSalto(GetPartida());
-    if (g_BriefingRedActivo == this) {
-        g_BriefingRedActivo = nullptr;
-        ReproductorBriefing::s_EnRed = nullptr;
-        ReproductorBriefing::s_PideListo = nullptr;
-    }
+    SueltaEsperas();
+}
+
+EstadoBriefingRed::~EstadoBriefingRed() { SueltaEsperas(); }
+
+void EstadoBriefingRed::SueltaEsperas() {
+    if (g_BriefingRedActivo != this) return;
+    g_BriefingRedActivo = nullptr;
+    ReproductorBriefing::s_EnRed = nullptr;
+    ReproductorBriefing::s_PideListo = nullptr;
 }
 
 bool EstadoBriefingRed::UpdateBriefing() {

@@ -12,6 +12,7 @@ class PartidaRed;
 // its own.
 class EstadoBriefingRed : public EstadoBriefing {
 public:
+    ~EstadoBriefingRed() override;
     void Update() override;
     void Draw(GEAreaDibujo& area) override;
     void OnInput(const EventoInput& evento) override;
@@ -32,4 +33,8 @@ public:
     PartidaRed* partida = nullptr;
 
     int32_t vueltaActivacion = 0;
+
+private:
+    // The player's voice waits stop reporting to this state's runner.
+    void SueltaEsperas();
 };
