@@ -91,7 +91,8 @@ bool EntradaMenus::Valida(const std::vector<std::string>& p, const ClaseValida& 
     if (w == "ESPERA") {
         if (p.size() == 3 && p[1] == "JUGADORES")
             return LeeEnteroMenus(p[2], n) || falla("ESPERA JUGADORES wants a number of players from 0 up");
-        if (p.size() != 2) return falla("expected ESPERA CLASS or ESPERA JUGADORES n");
+        if (p.size() != 2) return falla("expected ESPERA CLASS, ESPERA JUGADORES n or ESPERA ESCOGIDOS");
+        if (p[1] == "ESCOGIDOS") return true;
         if (valida && !valida(p[1])) return falla(p[1] + " is no screen or application state");
         return true;
     }
@@ -182,8 +183,13 @@ bool EntradaMenus::Frame(LineasTemporizadas& lineas, const ObservacionMenus& o, 
             return true;
         }
         if (w == "ESPERA") {
-            const bool hecha = p[1] == "JUGADORES" && p.size() == 3 ? LeeNumeroLinea(p[2], n) && o.jugadores >= n
-                                                                    : o.estado == p[1] || o.pantalla == p[1];
+            bool hecha = false;
+            if (p[1] == "JUGADORES" && p.size() == 3)
+                hecha = LeeNumeroLinea(p[2], n) && o.jugadores >= n;
+            else if (p[1] == "ESCOGIDOS")
+                hecha = o.jugadores > 0 && o.escogidos >= o.jugadores;
+            else
+                hecha = o.estado == p[1] || o.pantalla == p[1];
             if (!hecha) return false;
             lineas.Avanza();
             continue;

@@ -3,6 +3,7 @@
 //   FRAMES n             the next lines n frames later
 //   ESPERA CLASS         until that application state or top menu screen shows
 //   ESPERA JUGADORES n   until the network session lists n players
+//   ESPERA ESCOGIDOS     until the network session lists players and each has a character
 //   TEXTO word           each letter (or digit) typed: key down and character, key up a frame later
 //   TECLA k [m]          key k (a name, a letter or digit, or a virtual-key number) with the
 //                        modifiers m held ("-", or CTRL, SHIFT, ALT joined by '+')
@@ -35,6 +36,7 @@ struct ObservacionMenus {
     std::string estado;   // the application state's class
     std::string pantalla; // the top menu screen's class, empty for none
     int32_t jugadores = 0;
+    int32_t escogidos = 0; // the players with a character
 };
 
 class EntradaMenus {

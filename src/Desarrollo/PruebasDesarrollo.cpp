@@ -46,7 +46,10 @@
 #include "Pantalla/Interfaz/ElementosItems.h"
 #include "Pantalla/Interfaz/PanelMochila.h"
 #include "Juego/Soldados/ComporAlemanScript.h"
+#include "Main/GestorAplicacion.h"
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
+#include "Red/ModoJuegoRed.h"
+#include "Red/PartidaRed.h"
 
 #include <algorithm>
 #include <cctype>
@@ -111,6 +114,8 @@ std::string HistoriaMotor(const GestorEstadosVehiculo& e) {
 }
 
 void AvisaEntregada(const Bicho* b, const Orden& o) { GetPruebasDesarrollo().OrdenDada(b, o); }
+void AvisaTurno(int32_t turno, int32_t crc1, int32_t crc2) { GetPruebasDesarrollo().TurnoJugado(turno, crc1, crc2); }
+void AvisaDesincronizacion(int32_t turno) { GetPruebasDesarrollo().Desincronizacion(turno); }
 void AvisaRuidoRegistrado(int32_t clave, const Bicho* fuente) { GetPruebasDesarrollo().RuidoRegistrado(clave, fuente); }
 void AvisaVoz(int32_t clave, const Bicho* b) { GetPruebasDesarrollo().VozDada(clave, b); }
 void AvisaDisparo(const Bicho* dueno, const Bicho* objetivo) { GetPruebasDesarrollo().DisparoDado(dueno, objetivo); }
@@ -146,7 +151,11 @@ void PruebasDesarrollo::Reinicia() {
     patrullas_.clear();
     alarmasVistas_ = 0;
     tickEnCurso_ = 0;
+    tickDesincroniza_ = -1;
+    tokenDesincroniza_.clear();
     if (DespachadorOrdenes::s_Entregada == AvisaEntregada) DespachadorOrdenes::s_Entregada = nullptr;
+    if (PartidaRed::s_TurnoJugado == AvisaTurno) PartidaRed::s_TurnoJugado = nullptr;
+    if (PartidaRed::s_Desincronizado == AvisaDesincronizacion) PartidaRed::s_Desincronizado = nullptr;
     if (GestorRuidos::s_Registrado == AvisaRuidoRegistrado) GestorRuidos::s_Registrado = nullptr;
     if (g_VozBicho == AvisaVoz) g_VozBicho = nullptr;
     if (Disparador::s_DisparoABicho == AvisaDisparo) Disparador::s_DisparoABicho = nullptr;
@@ -181,6 +190,8 @@ bool PruebasDesarrollo::Configura(const Rutas& rutas, std::string& error,
         if (!informe_.Abre(rutas.informe)) return falla(rutas.informe + ": cannot be written");
         hayInforme_ = true;
         DespachadorOrdenes::s_Entregada = AvisaEntregada;
+        PartidaRed::s_TurnoJugado = AvisaTurno;
+        PartidaRed::s_Desincronizado = AvisaDesincronizacion;
         ComporAliadoScript::s_CambioModo = AvisaModoChusma;
         Animal::s_CambioEstado = AvisaEstadoAnimal;
     }
@@ -202,6 +213,11 @@ bool PruebasDesarrollo::ConfiguraMensajes(const std::string& ruta, std::string& 
     if (ruta.empty() || mensajes_.Lee(ruta, error)) return true;
     Reinicia();
     return false;
+}
+
+void PruebasDesarrollo::ConfiguraDesincronizacion(int32_t tick, const std::string& token) {
+    tickDesincroniza_ = tick;
+    tokenDesincroniza_ = token;
 }
 
 bool PruebasDesarrollo::Prepara() {
@@ -227,6 +243,11 @@ bool PruebasDesarrollo::Prepara() {
         fallo_ = true;
         return false;
     }
+    if (tickDesincroniza_ >= 0 && !BuscaBicho(tokenDesincroniza_.c_str())) {
+        std::fprintf(stderr, "kstv2: -Desincroniza: no entity %s\n", tokenDesincroniza_.c_str());
+        fallo_ = true;
+        return false;
+    }
     return true;
 }
 
@@ -236,10 +257,19 @@ void PruebasDesarrollo::AntesTick() {
     enTick_ = true;
     if (pasos_.IsConfigurado()) pasos_.Da(tickEnCurso_);
     if (mensajes_.IsConfigurado()) mensajes_.Da(tickEnCurso_);
-    if (ordenes_.IsConfigurado())
-        ordenes_.Da(tickEnCurso_, [](Bicho* b, const Orden& o) {
-            if (g_SupraInterfaz) g_SupraInterfaz->DaOrden(b, o);
+    if (ordenes_.IsConfigurado()) {
+        // In a network game the lines are the local player's orders. An order given now is played
+        // with the turn the buffer's length ahead, so the lines go that many ticks early and every
+        // machine plays them on their own tick.
+        const bool red = DespachadorOrdenes::s_EnRed && DespachadorOrdenes::s_EnRed();
+        const int32_t adelanto = red && g_GestorAplicacion ? g_GestorAplicacion->partidaRed.Colchon : 0;
+        const int32_t jugador = red && g_ModoJuegoRed ? g_ModoJuegoRed->GetJugadorLocal() : 0;
+        ordenes_.Da(tickEnCurso_ + adelanto, [red, jugador](Bicho* b, const Orden& o) {
+            Orden dada = o;
+            if (red) dada.jugador = jugador;
+            if (g_SupraInterfaz) g_SupraInterfaz->DaOrden(b, dada);
         });
+    }
     if (!entrada_.IsVacia()) DaEntrada(tickEnCurso_);
 }
 
@@ -278,6 +308,11 @@ void PruebasDesarrollo::MisionCargada(const char* directorio, const char* nombre
 
 void PruebasDesarrollo::TrasTick() {
     enTick_ = false;
+    if (tickDesincroniza_ == tickEnCurso_ && preparado_ && !fallo_)
+        if (Bicho* b = BuscaBicho(tokenDesincroniza_.c_str())) {
+            const float p[3] = {b->pos[0] + 1.0f, b->pos[1], b->pos[2]};
+            b->Teleporta(p, b->angulo, b->escenario, b->poligono, 0);
+        }
     if (hayTrazaMision_ && g_Mundo && preparado_ && !fallo_) {
         AnotaVistas(true);
         AnotaSoldados(true);
@@ -412,6 +447,17 @@ void PruebasDesarrollo::OrdenDada(const Bicho* b, const Orden& o) {
     if (!hayInforme_) return;
     const int64_t tick = g_Mundo ? int64_t(g_Mundo->tickJuego) : 0;
     informe_.Linea("ORDEN " + std::to_string(tick) + " " + TokenPrueba(b) + " " + std::to_string(o.tipo));
+}
+
+void PruebasDesarrollo::TurnoJugado(int32_t turno, int32_t crc1, int32_t crc2) {
+    if (!hayInforme_) return;
+    const int64_t ticks = g_Mundo ? int64_t(g_Mundo->tickJuego) : 0;
+    informe_.Linea("TURNO " + std::to_string(turno) + " " + std::to_string(ticks) + " " + std::to_string(crc1) + " " +
+                   std::to_string(crc2));
+}
+
+void PruebasDesarrollo::Desincronizacion(int32_t turno) {
+    if (hayInforme_) informe_.Linea("DESINCRONIZACION " + std::to_string(turno));
 }
 
 int64_t PruebasDesarrollo::TickActual() const {

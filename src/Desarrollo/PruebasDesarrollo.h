@@ -1,8 +1,9 @@
 // The headless test switches that read timed lines and write reports around the world tick:
 // "-Ordenes F" (orders through the dispatcher), "-Pasos F" (steps on the mission), "-Traza F" (one line per squad
 // member, walker or shark after every tick), "-Informe F" (orders delivered and crowd persons' mode changes as they
-// go, the application state, menu screen and mission as they change, the entities and the open dialogs at the end),
-// "-Entrada F" (clicks on the developer dialogs' controls and the menu lines: waits, keys, the end),
+// go, the application state, menu screen and mission as they change, a network game's turns and desynchronisation,
+// the entities and the open dialogs at the end), "-Desincroniza TICK TOKEN" (one machine of a network game out of
+// step), "-Entrada F" (clicks on the developer dialogs' controls and the menu lines: waits, keys, the end),
 // "-Mensajes F" (entities boarding and leaving vehicles, behaviour events and held keys) and "-Estado F" (the
 // world's state at the end: entities, explosions, grenades, broken walls, blast detectors, colour substitutions).
 #pragma once
@@ -39,6 +40,9 @@ public:
     // After Configura: the "-Mensajes" file; false (nothing left configured) when it cannot be read
     // or holds a bad line.
     bool ConfiguraMensajes(const std::string& ruta, std::string& error);
+    // After Configura: "-Desincroniza TICK TOKEN", after world tick TICK the entity TOKEN moves 1
+    // unit east on this machine alone (the token is checked against the world in Prepara).
+    void ConfiguraDesincronizacion(int32_t tick, const std::string& token);
     void Reinicia();
 
     // Once a world is there, before its first tick: skips the lines a loaded game has played and
@@ -98,6 +102,11 @@ public:
     const std::vector<MarcaLinea>& GetMarcas() const { return ordenes_.GetMarcas(); }
     // An order handed to the dispatcher, for the report.
     void OrdenDada(const Bicho* b, const Orden& o);
+    // "TURNO turn ticks w1 w2": a network turn played with the positions checksum on, the world's
+    // tick count after it and the checksum's two words.
+    void TurnoJugado(int32_t turno, int32_t crc1, int32_t crc2);
+    // "DESINCRONIZACION turn": the first turn whose checksum words differ between two machines.
+    void Desincronizacion(int32_t turno);
     // "COMPOR tick token mode task": a crowd person's mode or the task of that mode changed, or an
     // animal's state (task 0).
     void ModoChusma(const Bicho* b, int32_t modo, int32_t tarea);
@@ -147,6 +156,8 @@ private:
     bool hayTraza_ = false, hayInforme_ = false, hayTrazaMision_ = false, hayEstado_ = false, enTick_ = false;
     bool preparado_ = false, fallo_ = false, fin_ = false, misionTerminada_ = false;
     int32_t tickEnCurso_ = 0;
+    int32_t tickDesincroniza_ = -1;
+    std::string tokenDesincroniza_;
 };
 
 // The program's switches.

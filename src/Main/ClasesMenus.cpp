@@ -78,5 +78,6 @@ ObservacionMenus ObservaMenus(GestorAplicacion& aplicacion) {
     if (const auto* e = dynamic_cast<const EstadoConVentanas*>(aplicacion.GetEstadoActual()); e && e->gestor)
         o.pantalla = GetNombreClaseVentana(e->gestor->GetRaiz());
     o.jugadores = aplicacion.partidaRed.GetNumJugadores();
+    for (const JugadorRed& j : aplicacion.partidaRed.Jugadores) o.escogidos += j.PersonajesAsignados > 0 ? 1 : 0;
     return o;
 }

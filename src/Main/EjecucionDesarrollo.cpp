@@ -5,6 +5,7 @@
 #include "LibreriaGrafica/ImagenesFichero.h"
 #include "utils/OpcionesLinea.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -59,6 +60,27 @@ bool SwitchesDesarrollo::Lee(const OpcionesLinea& opciones) {
             std::fprintf(stderr, "kstv2: -Camino wants a token and at least one place\n");
             return false;
         }
+    }
+    if (opciones.Existe("Desincroniza")) {
+        // A third buffer tells a value of more than two words.
+        char tick[64] = {}, token[64] = {}, mas[8] = {};
+        char* const buffers[] = {tick, token, mas};
+        const int tamanos[] = {int(sizeof tick), int(sizeof token), int(sizeof mas)};
+        int palabras = 0;
+        opciones.GetValores("Desincroniza", palabras, 3, buffers, tamanos);
+        int32_t n = -1;
+        const auto [fin, ec] = std::from_chars(tick, tick + std::strlen(tick), n);
+        if (palabras != 2 || ec != std::errc() || *fin != '\0' || n < 0 || !token[0]) {
+            std::fprintf(stderr, "kstv2: -Desincroniza wants a tick from 0 up and a token\n");
+            return false;
+        }
+        // The network start of the command line: a name with a session to host or join.
+        if (!opciones.Existe("playername") || !(opciones.Existe("host") || opciones.Existe("ip"))) {
+            std::fprintf(stderr, "kstv2: -Desincroniza runs only in a network game (-playername with -host or -ip)\n");
+            return false;
+        }
+        desincronizaTick = n;
+        desincronizaToken = token;
     }
     if (!opciones.Existe("Ticks")) return true;
     const std::string texto = ValorUnico(opciones, "Ticks");

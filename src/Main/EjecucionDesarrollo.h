@@ -18,8 +18,12 @@ struct SwitchesDesarrollo {
     // "-Ordenes F", "-Pasos F", "-Traza F", "-Informe F", "-TrazaMision F", "-Entrada F", "-Mensajes F",
     // "-Estado F": each value whole (a path may hold '-').
     std::string ordenes, pasos, traza, informe, trazaMision, entrada, mensajes, estado;
-    // Read from the command line; false (with a message) when "-Ticks" is not a number >= 0 or
-    // "-Camino" has no place.
+    // "-Desincroniza TICK TOKEN": -1 without the switch.
+    int32_t desincronizaTick = -1;
+    std::string desincronizaToken;
+    // Read from the command line; false (with a message) when "-Ticks" is not a number >= 0,
+    // "-Camino" has no place, or "-Desincroniza" is not a tick and a token or comes without the
+    // network start (-playername with -host or -ip).
     bool Lee(const OpcionesLinea& opciones);
     bool IsEjecucionTicks() const { return ticks >= 0; }
 };

@@ -1168,6 +1168,11 @@ bool GestorAplicacion::ConsumeTick() {
     return true;
 }
 
+bool GestorAplicacion::HayTicks() {
+    if (!GetPruebasDesarrollo().Prepara()) return false;
+    return !presupuestoActivo_ || presupuestoTicks_ > 0;
+}
+
 bool GestorAplicacion::TomaPasoMundo() {
     if (!pasoAPaso || IsRed()) return true;
     if (contadorPasos <= 0) return false;

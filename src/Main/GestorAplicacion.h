@@ -301,6 +301,7 @@ public:
                     float zoom) override;
     void EnviaEstado(int32_t valor);
     bool ConsumeTick() override;
+    bool HayTicks() override;
     // The developer walk's hooks (Desarrollo/PaseoDesarrollo.h).
     void AntesTickMundo() override;
     void TrasTickMundo() override;

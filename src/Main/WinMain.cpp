@@ -516,6 +516,8 @@ bool Programa::AplicaOpciones() {
         std::fprintf(stderr, "kstv2: %s\n", errorPruebas.c_str());
         return false;
     }
+    if (desarrollo.desincronizaTick >= 0)
+        GetPruebasDesarrollo().ConfiguraDesincronizacion(desarrollo.desincronizaTick, desarrollo.desincronizaToken);
     // A "-Ticks" run goes as fast as possible, the same whether a mouse is there or not.
     PlataformaIgnoraRaton(desarrollo.IsEjecucionTicks());
     if (desarrollo.IsEjecucionTicks()) {

@@ -45,7 +45,9 @@ bool PuedeOrdenarRed(const char* nombre, int32_t jugador) {
 
 bool EntornoTurnosAplicacion::HayMision() { return g_SupraInterfaz && g_Mundo; }
 
-bool EntornoTurnosAplicacion::ConsumeTick() { return g_GestorAplicacion && g_GestorAplicacion->ConsumeTick(); }
+// The tick itself is counted when the world plays it (SupraInterfaz::Update): a turn spent in the
+// briefing without a world tick takes none of a "-Ticks" run's.
+bool EntornoTurnosAplicacion::ConsumeTick() { return g_GestorAplicacion && g_GestorAplicacion->HayTicks(); }
 
 EstadoBriefingRed* EntornoTurnosAplicacion::GetBriefingRed() {
     if (!g_GestorAplicacion) return nullptr;

@@ -215,6 +215,11 @@ public:
     void EnviaCrc(int32_t turno, int32_t tipo, int32_t crc1, int32_t crc2);
     void OnCrc(const MensajeRed& m);
     static int32_t CalculaColchon(int32_t parametro) { return parametro > 0 ? parametro : 1; }
+    // Told of each turn played with the checksum on (its number and the positions' words after
+    // it), and of the turn whose words first differ between two machines; installed by a
+    // developer run's report.
+    static inline void (*s_TurnoJugado)(int32_t turno, int32_t crc1, int32_t crc2) = nullptr;
+    static inline void (*s_Desincronizado)(int32_t turno) = nullptr;
 
     EntornoTurnosRed* Entorno = nullptr;
     int32_t EstadoServidor = NO_SOY_SERVER;

@@ -218,7 +218,10 @@ void PartidaRed::ProcesaTurno() {
             } else {
                 Entorno->UpdateMundo(true);
             }
-            if (UsaCrc()) CalculaCrcPosiciones();
+            if (UsaCrc()) {
+                CalculaCrcPosiciones();
+                if (s_TurnoJugado) s_TurnoJugado(TurnosHechos, CrcPosiciones1, CrcPosiciones2);
+            }
             EnviaPeticiones(TurnosHechos + Colchon);
             EnviaOrdenes(TurnosHechos + Colchon);
             MarcaFinTurno();
@@ -447,6 +450,9 @@ void PartidaRed::OnCrc(const MensajeRed& m) {
         t->Crc2 = crc2;
         t->CrcRecibido = 1;
     } else if (t->Crc1 != crc1 || t->Crc2 != crc2) {
+        // The words of turn n travel labelled n + Colchon (they are sent with that turn's orders).
+        if (!Desincronizado && s_Desincronizado)
+            s_Desincronizado(m.LeeEntero(CamposMensajeRed::kTurno) - Colchon);
         Desincronizado = true;
     }
 }

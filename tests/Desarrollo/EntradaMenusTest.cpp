@@ -35,7 +35,8 @@ TEST(EntradaMenus, LineasMalasNombranFicheroYLinea) {
         const char* error;
     } casos[] = {
         {"FRAMES 2\nESPERA PantallaNada\n", "m.ent:2: PantallaNada is no screen or application state"},
-        {"ESPERA\n", "m.ent:1: expected ESPERA CLASS or ESPERA JUGADORES n"},
+        {"ESPERA\n", "m.ent:1: expected ESPERA CLASS, ESPERA JUGADORES n or ESPERA ESCOGIDOS"},
+        {"ESPERA ESCOGIDOS 2\n", "m.ent:1: expected ESPERA CLASS, ESPERA JUGADORES n or ESPERA ESCOGIDOS"},
         {"ESPERA JUGADORES dos\n", "m.ent:1: ESPERA JUGADORES wants a number of players from 0 up"},
         {"FRAMES -1\n", "m.ent:1: FRAMES wants a number of frames from 0 up"},
         {"FRAMES 1 2\n", "m.ent:1: FRAMES wants a number of frames from 0 up"},
@@ -160,6 +161,24 @@ TEST(EntradaMenus, EsperaJugadores) {
     EXPECT_FALSE(e.Frame(l, o, p));
     o.jugadores = 2;
     EXPECT_TRUE(e.Frame(l, o, p));
+}
+
+// ESPERA ESCOGIDOS waits until the session lists players and every one of them has a character:
+// an empty session is not ready, nor one a player of which has still to choose.
+TEST(EntradaMenus, EsperaEscogidos) {
+    const struct {
+        int32_t jugadores, escogidos;
+        bool sigue;
+    } casos[] = {{0, 0, false}, {2, 0, false}, {2, 1, false}, {1, 1, true}, {2, 2, true}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::to_string(c.jugadores) + " " + std::to_string(c.escogidos));
+        LineasTemporizadas l = LeeEntradaMenus("ESPERA ESCOGIDOS\nFIN\n");
+        EntradaMenus e;
+        PulsacionMenus p;
+        ObservacionMenus o{"EstadoMenuPrincipal", "PantallaPartidaRed", c.jugadores, c.escogidos};
+        EXPECT_EQ(e.Frame(l, o, p), c.sigue);
+        EXPECT_EQ(l.IsVacia(), c.sigue);
+    }
 }
 
 } // namespace

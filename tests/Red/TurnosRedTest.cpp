@@ -8,7 +8,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <set>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 TEST(TurnosRed, NombresDeEstados) {
@@ -471,6 +474,41 @@ TEST_F(TurnosRedCrc, UnBitDeDiferenciaDesincroniza) {
         if (desvia < 0) continue;
         red.P(0).VaciaTurnos();
         EXPECT_FALSE(red.P(0).Desincronizado);
+    }
+}
+
+namespace {
+std::vector<std::tuple<int32_t, int32_t, int32_t>> g_TurnosRedAvisados;
+std::vector<int32_t> g_TurnosRedDesincronizados;
+} // namespace
+
+// The report's hooks: every machine tells each turn played with its words, and the turn the
+// words first differ at once, the same turn on every machine (the turn played, not the later
+// turn its words travel with).
+TEST_F(TurnosRedCrc, LosAvisosNombranElTurnoJugado) {
+    g_TurnosRedAvisados.clear();
+    g_TurnosRedDesincronizados.clear();
+    PartidaRed::s_TurnoJugado = [](int32_t t, int32_t a, int32_t b) { g_TurnosRedAvisados.emplace_back(t, a, b); };
+    PartidaRed::s_Desincronizado = [](int32_t t) { g_TurnosRedDesincronizados.push_back(t); };
+    {
+        RedTurnosFalsa red(3, 2);
+        // Machine 2's words change from its sixth world tick: turn 5's.
+        red.E(2).desviaDesde = 6;
+        ASSERT_TRUE(red.FramesHasta([&] { return red.P(2).NumeroTurno >= 15; }));
+    }
+    PartidaRed::s_TurnoJugado = nullptr;
+    PartidaRed::s_Desincronizado = nullptr;
+    EXPECT_EQ(g_TurnosRedDesincronizados, (std::vector<int32_t>{5, 5, 5}));
+    for (int32_t turno : {4, 5}) {
+        std::set<std::pair<int32_t, int32_t>> palabras;
+        int32_t veces = 0;
+        for (const auto& [t, a, b] : g_TurnosRedAvisados)
+            if (t == turno) {
+                palabras.emplace(a, b);
+                veces++;
+            }
+        EXPECT_EQ(veces, 3) << turno;
+        EXPECT_EQ(palabras.size(), turno == 5 ? 2u : 1u) << turno;
     }
 }
 

@@ -21,6 +21,8 @@ struct ServiciosPantalla {
     virtual bool IsInterfazConsolas() const = 0;
     // A run held to a number of ticks: false once they are spent, and the screen stands still.
     virtual bool ConsumeTick() = 0;
+    // The same without taking one: whether such a run has ticks left.
+    virtual bool HayTicks() { return true; }
     // The in-game menu.
     virtual void PideMenuJuego() = 0;
     // The keyboard orders' requests: the quick save and its load (the network game's own load in a

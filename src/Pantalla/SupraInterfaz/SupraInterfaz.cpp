@@ -446,8 +446,9 @@ void SupraInterfaz::AvanzaCuentaAtras() {
 }
 
 void SupraInterfaz::Update(int puedeTick) {
-    // A run held to a number of ticks stands still once they are spent, the screen as the world.
-    if (ServiciosPantalla* s = GetServiciosPantalla(); s && !s->ConsumeTick()) return;
+    // A run held to a number of ticks stands still once they are spent, the screen as the world;
+    // a frame in which the world does not tick (a network turn still waited for) takes none.
+    if (ServiciosPantalla* s = GetServiciosPantalla(); s && !(puedeTick ? s->ConsumeTick() : s->HayTicks())) return;
     if (dobleClickIzq > 0) --dobleClickIzq;
     if (dobleClickDcho > 0) --dobleClickDcho;
     // Stepping, the world waits while the screen goes on (viewers, windows, interface).
