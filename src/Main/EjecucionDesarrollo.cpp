@@ -133,7 +133,7 @@ void EjecucionDesarrollo::Configura(const SwitchesDesarrollo& s) {
 }
 
 EjecucionDesarrollo::Paso EjecucionDesarrollo::TrasUpdate(bool misionCargada, int32_t ticksPendientes,
-                                                          bool vistasPreparadas, bool enJuego) {
+                                                          bool vistasPreparadas, bool enJuego, bool otrosPorTerminar) {
     if (terminada_) return Paso::Fin;
     if (!misionCargada && esperaPrimeraMision_ && !misionVista_) return Paso::Sigue;
     misionVista_ = misionVista_ || misionCargada;
@@ -147,6 +147,7 @@ EjecucionDesarrollo::Paso EjecucionDesarrollo::TrasUpdate(bool misionCargada, in
     if (ticksPendientes > 0) return Paso::Sigue;
     juegoVisto_ = juegoVisto_ || enJuego;
     if (!juegoVisto_ && ++framesEsperaJuego_ <= kFramesEsperaJuego) return Paso::Sigue;
+    if (otrosPorTerminar) return Paso::Sigue;
     if (capturaPendiente_) {
         // The views are judged after a frame drawn for the picture: a run that drew nothing has
         // not prepared them yet.

@@ -47,8 +47,11 @@ public:
     // After the frame's update: whether the mission is there, the ticks left, whether every view
     // is ready and whether the game screen is the current one. Captura: this frame is drawn and
     // written; Graba: the game is saved now; Fin: the run ends with GetCodigo. With its ticks spent
-    // the run still waits for the game screen once (a mission's briefing plays before its tick 0).
-    Paso TrasUpdate(bool misionCargada, int32_t ticksPendientes, bool vistasPreparadas, bool enJuego = true);
+    // the run still waits for the game screen once (a mission's briefing plays before its tick 0),
+    // and in a network game while the other machines have still to play the turns played here
+    // ("otrosPorTerminar": leaving before them would leave them waiting for this one's turns).
+    Paso TrasUpdate(bool misionCargada, int32_t ticksPendientes, bool vistasPreparadas, bool enJuego = true,
+                    bool otrosPorTerminar = false);
     // In place of TrasUpdate once the mission has asked for its end screen: the ticks left no
     // longer count; after one frame of that screen the run writes its picture (that screen's),
     // saves and ends as after its last tick.

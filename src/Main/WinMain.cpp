@@ -540,7 +540,8 @@ EjecucionDesarrollo::Paso Programa::PasoDesarrollo() {
                                          ? desarrollo_.TrasFinMision(cargada)
                                          : desarrollo_.TrasUpdate(cargada, g_GestorAplicacion->GetPresupuestoTicks(),
                                                                   !visores || visores->IsVistasPreparadas(),
-                                                                  estado == ESTADO_JUEGO || estado == ESTADO_JUEGO_RED);
+                                                                  estado == ESTADO_JUEGO || estado == ESTADO_JUEGO_RED,
+                                                                  g_GestorAplicacion->partidaRed.OtrosPorTerminar());
     if (paso == EjecucionDesarrollo::Paso::Graba) {
         const bool ok = g_SupraInterfaz->SavePartida(desarrollo_.GetSwitches().grabaPartida.c_str()) == 0;
         desarrollo_.GrabacionHecha(ok);

@@ -155,6 +155,10 @@ public:
     bool IsTurnosActivos() const { return Cola && Entorno && !Turnos.empty(); }
     // The lockstep turns. One network frame: what arrived, the host's waits, then at most one turn.
     void RunTurno();
+    // Once this machine has stopped playing turns: whether another one has still to play the turns
+    // played here (its orders sent after the last of them have not arrived), the session open and
+    // not silent for the long wait.
+    bool OtrosPorTerminar();
     void RecibeMensajes();
     void ActualizaServidor();
     void ProcesaTurno();

@@ -119,6 +119,13 @@ void PartidaRed::RunTurno() {
     ProcesaTurno();
 }
 
+bool PartidaRed::OtrosPorTerminar() {
+    if (!IsTurnosActivos() || Cola->Cerrada || AvisoEsperaLarga || TurnosHechos == 0) return false;
+    // Each machine sends its orders for turn n + Colchon once it has played turn n.
+    const TurnoRed* t = GetTurno(TurnosHechos - 1 + Colchon);
+    return t && !t->IsCompleto();
+}
+
 void PartidaRed::RecibeMensajes() {
     SesionPerdida = false;
     if (!Cola) return;

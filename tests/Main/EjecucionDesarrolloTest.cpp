@@ -62,6 +62,7 @@ struct Frame {
     bool preparadas;
     Paso paso;
     bool enJuego = true;
+    bool otros = false;
 };
 
 TEST(EjecucionDesarrollo, SigueHastaElUltimoTickYLaCapturaConLasVistasListas) {
@@ -95,6 +96,15 @@ TEST(EjecucionDesarrollo, SigueHastaElUltimoTickYLaCapturaConLasVistasListas) {
          "a.sav",
          {{true, 0, true, Paso::Sigue, false}, {true, 0, true, Paso::Sigue, false}, {true, 0, true, Paso::Graba}},
          0},
+        // A network game: the end waits while the other machines still play the turns played here.
+        {"network game waits for the others",
+         "",
+         "",
+         {{true, 1, true, Paso::Sigue, true, true},
+          {true, 0, true, Paso::Sigue, true, true},
+          {true, 0, true, Paso::Sigue, true, true},
+          {true, 0, true, Paso::Fin}},
+         0},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -105,7 +115,7 @@ TEST(EjecucionDesarrollo, SigueHastaElUltimoTickYLaCapturaConLasVistasListas) {
         EjecucionDesarrollo e;
         e.Configura(s);
         testing::internal::CaptureStderr();
-        for (const Frame& f : c.frames) EXPECT_EQ(e.TrasUpdate(f.cargada, f.ticks, f.preparadas, f.enJuego), f.paso);
+        for (const Frame& f : c.frames) EXPECT_EQ(e.TrasUpdate(f.cargada, f.ticks, f.preparadas, f.enJuego, f.otros), f.paso);
         testing::internal::GetCapturedStderr();
         EXPECT_EQ(e.GetCodigo(), c.codigo);
     }

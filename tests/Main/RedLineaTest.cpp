@@ -97,30 +97,40 @@ TEST(RedLinea, PantallaDeArranqueSinIntro) {
 
 namespace {
 
+// The options file with the network turns' positions checksum on.
+constexpr const char* kOpcionesCrcRedLinea = "[ .TIPOCPU 2 .INFORED [ .DEBUG [ .USAR_COMPROBACION_CRC 1 ] ] ]\r\n";
+
 // A host and a client on 127.0.0.1 over a port of their own, each with its own output folder,
 // each played by its own menu script; both must leave with 0.
 struct SalaRedLinea {
     DirTemporal dir;
     std::map<std::string, std::string> entorno;
 
-    bool Prepara() {
+    bool Prepara(const char* opciones = kOpcionesCalibradas) {
         if (!PreparaJuego(dir, entorno)) return false;
         entorno["KSTV2_PUERTO_RED"] = PuertoRedLinea();
-        return EscribeFichero(dir / "OUTPUT_CLIENTE/KSTV2.CFG", kOpcionesCalibradas);
+        return EscribeFichero(dir / "OUTPUT/KSTV2.CFG", opciones) &&
+               EscribeFichero(dir / "OUTPUT_CLIENTE/KSTV2.CFG", opciones);
     }
 
     void Juega(const std::string& guionAnfitrion, const std::string& guionCliente) {
         ASSERT_TRUE(EscribeFichero(dir / "h.ent", guionAnfitrion));
         ASSERT_TRUE(EscribeFichero(dir / "c.ent", guionCliente));
+        Lanza({"-Entrada", "h.ent"}, {"-Entrada", "c.ent"});
+    }
+
+    // Each side's switches after the network start; the reports are "h" and "c".
+    void Lanza(std::vector<std::string> anfitrion, std::vector<std::string> cliente) {
         std::map<std::string, std::string> entornoCliente = entorno;
         entornoCliente["KSTV2_OUTPUT"] = dir / "OUTPUT_CLIENTE";
-        ProcesoHijo anfitrion(KSTV_BINARIO, {"-playername", "JUGADOR", "-host", "-Entrada", "h.ent", "-Informe", "h"},
-                              dir.Ruta(), entorno);
-        ProcesoHijo cliente(KSTV_BINARIO,
-                            {"-playername", "JUGADOR", "-ip", "127.0.0.1", "-Entrada", "c.ent", "-Informe", "c"},
-                            dir.Ruta(), entornoCliente);
-        const ResultadoProceso rh = anfitrion.Termina(300);
-        const ResultadoProceso rc = cliente.Termina(300);
+        anfitrion.insert(anfitrion.begin(), {"-playername", "JUGADOR", "-host"});
+        anfitrion.insert(anfitrion.end(), {"-Informe", "h"});
+        cliente.insert(cliente.begin(), {"-playername", "JUGADOR", "-ip", "127.0.0.1"});
+        cliente.insert(cliente.end(), {"-Informe", "c"});
+        ProcesoHijo h(KSTV_BINARIO, anfitrion, dir.Ruta(), entorno);
+        ProcesoHijo c(KSTV_BINARIO, cliente, dir.Ruta(), entornoCliente);
+        const ResultadoProceso rh = h.Termina(300);
+        const ResultadoProceso rc = c.Termina(300);
         EXPECT_EQ(rh.codigo, 0) << rh.salida;
         EXPECT_EQ(rc.codigo, 0) << rc.salida;
     }
@@ -161,5 +171,99 @@ TEST(RedLinea, AnfitrionYClienteJueganPuerto) {
         const std::string informe = LeeFichero(sala.dir / nombre);
         EXPECT_NE(informe.find(" PUERTO PUERTO\n"), std::string::npos) << informe;
         EXPECT_NE(informe.find(" EstadoJuegoRed\n"), std::string::npos) << informe;
+    }
+}
+
+namespace {
+
+// The lines of a report that start with that word, whole.
+std::vector<std::string> LineasRedLinea(const std::string& informe, const std::string& clase) {
+    std::vector<std::string> r;
+    std::istringstream in(informe);
+    for (std::string l; std::getline(in, l);)
+        if (l.compare(0, clase.size() + 1, clase + " ") == 0) r.push_back(l);
+    return r;
+}
+
+// A TURNO line's words: turn, ticks after it, the two checksum words.
+std::vector<int64_t> TurnoRedLinea(const std::string& linea) {
+    std::istringstream w(linea);
+    std::string clase;
+    std::vector<int64_t> v(4, -1);
+    w >> clase >> v[0] >> v[1] >> v[2] >> v[3];
+    return v;
+}
+
+} // namespace
+
+// The demo's network runs: the host opens the lobby and starts once both players have chosen
+// (however fast the frames run), the client's orders from RED.ORD travel through the turns, and
+// both machines play the same turns, with the same checksum words, and deliver the same orders at
+// the same ticks. With the client's COMANDO moved a unit at tick 150 both report the turn of
+// tick 150 as the first desynchronised one, and their words part there.
+TEST(RedLinea, LasPartidasDeRedDeLaDemo) {
+    for (const bool desincroniza : {false, true}) {
+        SCOPED_TRACE(desincroniza);
+        SalaRedLinea sala;
+        ASSERT_TRUE(sala.Prepara(kOpcionesCrcRedLinea));
+        std::vector<std::string> cliente = {"-Entrada", "DATA/PRUEBAS/CLIENTE.ENT", "-Ordenes", "DATA/PRUEBAS/RED.ORD",
+                                            "-Ticks", "300"};
+        if (desincroniza) cliente.insert(cliente.end(), {"-Desincroniza", "150", "COMANDO"});
+        sala.Lanza({"-Entrada", "DATA/PRUEBAS/HOST.ENT", "-Ticks", "300"}, cliente);
+        const std::string h = LeeFichero(sala.dir / "h"), c = LeeFichero(sala.dir / "c");
+        for (const std::string* informe : {&h, &c}) {
+            EXPECT_NE(informe->find(" EstadoJuegoRed\n"), std::string::npos) << *informe;
+            EXPECT_NE(informe->find("\nTICK 300\n"), std::string::npos) << *informe;
+            EXPECT_EQ(LineasRedLinea(*informe, "ORDEN"),
+                      (std::vector<std::string>{"ORDEN 40 COMANDO 20", "ORDEN 160 COMANDO 20"}));
+        }
+        const std::vector<std::string> th = LineasRedLinea(h, "TURNO"), tc = LineasRedLinea(c, "TURNO");
+        ASSERT_FALSE(th.empty());
+        // One line a turn, from turn 0; the last turn has played the 300 ticks.
+        for (size_t i = 0; i < th.size(); ++i) ASSERT_EQ(TurnoRedLinea(th[i])[0], int64_t(i)) << th[i];
+        EXPECT_EQ(TurnoRedLinea(th.back())[1], 300);
+        const std::vector<std::string> dh = LineasRedLinea(h, "DESINCRONIZACION");
+        EXPECT_EQ(LineasRedLinea(c, "DESINCRONIZACION"), dh);
+        if (!desincroniza) {
+            EXPECT_EQ(th, tc);
+            EXPECT_TRUE(dh.empty());
+            continue;
+        }
+        ASSERT_EQ(dh.size(), 1u);
+        const int64_t turno = std::stoll(dh[0].substr(dh[0].find(' ') + 1));
+        ASSERT_EQ(th.size(), tc.size());
+        ASSERT_LT(size_t(turno), th.size());
+        // The turn that played tick 150 (151 ticks after it): equal words before, different there.
+        EXPECT_EQ(TurnoRedLinea(th[size_t(turno)])[1], 151) << th[size_t(turno)];
+        EXPECT_EQ(std::vector<std::string>(th.begin(), th.begin() + turno),
+                  std::vector<std::string>(tc.begin(), tc.begin() + turno));
+        EXPECT_NE(th[size_t(turno)], tc[size_t(turno)]);
+    }
+}
+
+// -Desincroniza wants a tick and a token, and a network game: otherwise the run stops before its
+// first frame, the switch named.
+TEST(RedLinea, DesincronizaMalDadoSaleConUno) {
+    DirTemporal dir;
+    std::map<std::string, std::string> entorno;
+    ASSERT_TRUE(PreparaJuego(dir, entorno));
+    const struct {
+        std::vector<std::string> linea;
+        const char* error;
+    } casos[] = {
+        {{"-Warp", "PUERTO", "-Desincroniza", "150", "COMANDO", "-Ticks", "5"}, "runs only in a network game"},
+        {{"-Desincroniza", "150", "COMANDO"}, "runs only in a network game"},
+        {{"-playername", "JUGADOR", "-host", "-Desincroniza", "diez", "COMANDO"}, "wants a tick from 0 up and a token"},
+        {{"-playername", "JUGADOR", "-host", "-Desincroniza", "-1", "COMANDO"}, "wants a tick from 0 up and a token"},
+        {{"-playername", "JUGADOR", "-host", "-Desincroniza", "150"}, "wants a tick from 0 up and a token"},
+        {{"-playername", "JUGADOR", "-host", "-Desincroniza", "150", "COMANDO", "X"},
+         "wants a tick from 0 up and a token"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.linea.size());
+        const ResultadoProceso r = EjecutaHastaListo(c.linea, dir.Ruta(), entorno, 1);
+        EXPECT_EQ(r.codigo, 1) << r.salida;
+        EXPECT_EQ(r.salida.find(kLineaListo), std::string::npos) << r.salida;
+        EXPECT_NE(r.salida.find(std::string("-Desincroniza ") + c.error), std::string::npos) << r.salida;
     }
 }

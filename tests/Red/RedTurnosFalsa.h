@@ -50,7 +50,9 @@ private:
 class EntornoTurnos : public EntornoTurnosRed {
 public:
     bool HayMision() override { return true; }
-    bool ConsumeTick() override { return true; }
+    // A run held to "tope" ticks (-1: none) plays no turn once they are spent.
+    bool ConsumeTick() override { return tope < 0 || ticks < tope; }
+    int32_t tope = -1;
     void UpdateMundo(bool puedeTick) override {
         if (puedeTick) ticks++;
     }

@@ -512,6 +512,28 @@ TEST_F(TurnosRedCrc, LosAvisosNombranElTurnoJugado) {
     }
 }
 
+// Two runs of ten ticks: the one that has played its ten waits while the other has not (that
+// one's orders sent after its tenth turn are missing), and neither waits once both have played
+// them; a closed session waits for nobody.
+TEST(TurnosRed, AlAcabarSusTicksEsperaALosOtros) {
+    RedTurnosFalsa red(2, 2);
+    red.E(0).tope = red.E(1).tope = 10;
+    EXPECT_FALSE(red.P(0).OtrosPorTerminar());
+    ASSERT_TRUE(red.FramesHasta([&] { return red.E(1).ticks >= 8; }));
+    red.maquinas[1]->parada = true;
+    ASSERT_TRUE(red.FramesHasta([&] { return red.E(0).ticks == 10; }));
+    for (int i = 0; i < 5; ++i) red.Frame();
+    EXPECT_EQ(red.E(0).ticks, 10);
+    EXPECT_TRUE(red.P(0).OtrosPorTerminar());
+    red.maquinas[0]->cola.Cerrada = true;
+    EXPECT_FALSE(red.P(0).OtrosPorTerminar());
+    red.maquinas[0]->cola.Cerrada = false;
+    red.maquinas[1]->parada = false;
+    ASSERT_TRUE(red.FramesHasta([&] { return !red.P(0).OtrosPorTerminar() && !red.P(1).OtrosPorTerminar(); }));
+    EXPECT_EQ(red.E(0).ticks, 10);
+    EXPECT_EQ(red.E(1).ticks, 10);
+}
+
 // A save, a load and a restart at a common turn: every machine writes the quick save with the
 // identity the host announced, loads it back with the load marked as under way, starts the mission
 // again, and the positions' checksum words stay equal on every machine after each.

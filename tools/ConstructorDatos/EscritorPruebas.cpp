@@ -181,6 +181,32 @@ const char* const kPanelEnt = "ESPERA EstadoJuego\n"
                               "40 CONTROL DEVELOPER 1023\n"
                               "40 CONTROL DEVELOPER 1022\n";
 
+// A network game of PUERTO over 127.0.0.1 ("-playername JUGADOR -host -Entrada HOST.ENT -Ticks N" and
+// "-playername JUGADOR -ip 127.0.0.1 -Entrada CLIENTE.ENT -Ordenes RED.ORD -Ticks N"): the host opens
+// the lobby and takes ESPIA, the client takes COMANDO; the host starts once both have chosen and
+// skips the briefing for both; the runs end with their ticks.
+const char* const kHostEnt = "ESPERA PantallaMisionesRed\n"
+                             "FRAMES 3\n"
+                             "TECLA ENTER\n"
+                             "ESPERA PantallaPartidaRed\n"
+                             "ESPERA JUGADORES 2\n"
+                             "FRAMES 10\n"
+                             "CLIC 146 157\n"
+                             "ESPERA ESCOGIDOS\n"
+                             "FRAMES 3\n"
+                             "CLIC 244 422\n"
+                             "ESPERA EstadoBriefingRed\n"
+                             "FRAMES 5\n"
+                             "TECLA ESCAPE\n";
+const char* const kClienteEnt = "ESPERA PantallaPartidaRed\n"
+                                "ESPERA JUGADORES 2\n"
+                                "FRAMES 10\n"
+                                "CLIC 69 157\n";
+// "-Ordenes" with CLIENTE.ENT: the client's orders to COMANDO, played at these ticks on both machines.
+const char* const kRedOrd = "# COMANDO walks south along the quay, then north.\n"
+                            "40 COMANDO 20 0 PUERTO1 650 250 0\n"
+                            "160 COMANDO 20 0 PUERTO1 650 100 0\n";
+
 int EscribePruebasDemo(const std::string& dirDemo) {
     return EscribeFicheroDatos(dirDemo + "/DATA/PRUEBAS/VEHICULOS.MSJ", std::string(kVehiculosMsj)) &&
                    EscribeFicheroDatos(dirDemo + "/DATA/PRUEBAS/TANQUE.MSJ", std::string(kTanqueMsj)) &&
@@ -191,7 +217,10 @@ int EscribePruebasDemo(const std::string& dirDemo) {
                    EscribeFicheroDatos(dirDemo + "/DATA/PRUEBAS/PATIO_CALMA.TXT", std::string(kPatioCalma)) &&
                    EscribeFicheroDatos(dirDemo + "/DATA/PRUEBAS/MENUS.ENT", std::string(kMenusEnt)) &&
                    EscribeFicheroDatos(dirDemo + "/DATA/PRUEBAS/SALIDA.PAS", std::string(kSalidaPas)) &&
-                   EscribeFicheroDatos(dirDemo + "/DATA/PRUEBAS/PANEL.ENT", std::string(kPanelEnt))
+                   EscribeFicheroDatos(dirDemo + "/DATA/PRUEBAS/PANEL.ENT", std::string(kPanelEnt)) &&
+                   EscribeFicheroDatos(dirDemo + "/DATA/PRUEBAS/HOST.ENT", std::string(kHostEnt)) &&
+                   EscribeFicheroDatos(dirDemo + "/DATA/PRUEBAS/CLIENTE.ENT", std::string(kClienteEnt)) &&
+                   EscribeFicheroDatos(dirDemo + "/DATA/PRUEBAS/RED.ORD", std::string(kRedOrd))
                ? 0
                : 1;
 }

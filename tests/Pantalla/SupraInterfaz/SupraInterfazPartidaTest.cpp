@@ -259,3 +259,38 @@ TEST_F(PartidaPuerto, GrabacionSencillaOcultaElCursorYMuestraElProgreso) {
     }
     g_ParametrosGlobales = parametrosAnteriores;
 }
+
+namespace {
+
+// A run held to a number of ticks, counting what the screen asks of it.
+struct ServiciosTicksContados : ServiciosGrabacionSencilla {
+    bool ConsumeTick() override {
+        if (ticks == 0) return false;
+        ticks--;
+        return true;
+    }
+    bool HayTicks() override { return ticks > 0; }
+    int32_t ticks = 1;
+};
+
+} // namespace
+
+// A frame without a world tick (a network turn still waited for) takes none of the run's ticks;
+// the one tick allowed is played, and after it the world stands still.
+TEST_F(PartidaPuerto, UnFrameSinTickNoGastaLosTicksDeLaEjecucion) {
+    ServiciosPantalla* anteriores = GetServiciosPantalla();
+    ServiciosTicksContados servicios;
+    SetServiciosPantalla(&servicios);
+    ASSERT_NE(g_Mundo, nullptr);
+    const auto inicio = g_Mundo->tickJuego;
+    for (int i = 0; i < 3; ++i) supra.Update(0);
+    EXPECT_EQ(servicios.ticks, 1);
+    EXPECT_EQ(g_Mundo->tickJuego, inicio);
+    supra.Update(1);
+    EXPECT_EQ(servicios.ticks, 0);
+    EXPECT_EQ(g_Mundo->tickJuego, inicio + 1);
+    supra.Update(1);
+    supra.Update(0);
+    EXPECT_EQ(g_Mundo->tickJuego, inicio + 1);
+    SetServiciosPantalla(anteriores);
+}
