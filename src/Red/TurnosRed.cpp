@@ -458,8 +458,7 @@ void PartidaRed::OnCrc(const MensajeRed& m) {
         t->CrcRecibido = 1;
     } else if (t->Crc1 != crc1 || t->Crc2 != crc2) {
         // The words of turn n travel labelled n + Colchon (they are sent with that turn's orders).
-        if (!Desincronizado && s_Desincronizado)
-            s_Desincronizado(m.LeeEntero(CamposMensajeRed::kTurno) - Colchon);
+        if (!Desincronizado && s_Desincronizado) s_Desincronizado(m.LeeEntero(CamposMensajeRed::kTurno) - Colchon);
         Desincronizado = true;
     }
 }

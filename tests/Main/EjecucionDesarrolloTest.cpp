@@ -115,7 +115,8 @@ TEST(EjecucionDesarrollo, SigueHastaElUltimoTickYLaCapturaConLasVistasListas) {
         EjecucionDesarrollo e;
         e.Configura(s);
         testing::internal::CaptureStderr();
-        for (const Frame& f : c.frames) EXPECT_EQ(e.TrasUpdate(f.cargada, f.ticks, f.preparadas, f.enJuego, f.otros), f.paso);
+        for (const Frame& f : c.frames)
+            EXPECT_EQ(e.TrasUpdate(f.cargada, f.ticks, f.preparadas, f.enJuego, f.otros), f.paso);
         testing::internal::GetCapturedStderr();
         EXPECT_EQ(e.GetCodigo(), c.codigo);
     }

@@ -206,8 +206,8 @@ TEST(RedLinea, LasPartidasDeRedDeLaDemo) {
         SCOPED_TRACE(desincroniza);
         SalaRedLinea sala;
         ASSERT_TRUE(sala.Prepara(kOpcionesCrcRedLinea));
-        std::vector<std::string> cliente = {"-Entrada", "DATA/PRUEBAS/CLIENTE.ENT", "-Ordenes", "DATA/PRUEBAS/RED.ORD",
-                                            "-Ticks", "300"};
+        std::vector<std::string> cliente = {
+            "-Entrada", "DATA/PRUEBAS/CLIENTE.ENT", "-Ordenes", "DATA/PRUEBAS/RED.ORD", "-Ticks", "300"};
         if (desincroniza) cliente.insert(cliente.end(), {"-Desincroniza", "150", "COMANDO"});
         sala.Lanza({"-Entrada", "DATA/PRUEBAS/HOST.ENT", "-Ticks", "300"}, cliente);
         const std::string h = LeeFichero(sala.dir / "h"), c = LeeFichero(sala.dir / "c");
