@@ -31,6 +31,7 @@ constexpr uint32_t kSoldadoIncapacitado = 0x80000;
 constexpr uint32_t kSoldadoDesnudo = 0x20000;
 constexpr uint32_t kSoldadoNoSigue = 0x60000;
 constexpr uint32_t kSoldadoHuyendo = 0x800000;
+// A tripped soldier is seen as a fallen comrade: bit 0x2 of the second perception word.
 constexpr uint32_t kVisibleTropezado = 0x2;
 constexpr uint32_t kVisibleAtado = 0x1;
 constexpr int32_t kAnimTablaTumbado = 4;
@@ -251,7 +252,7 @@ void ComporAlemanScript::CambiaFaseTropiezo(int32_t n) {
             if (bicho) {
                 bicho->estadoAtontado = 4;
                 bicho->ResetOpcionModelo();
-                bicho->flagsVisibilidad |= kVisibleTropezado;
+                bicho->flagsPercepcion2 |= kVisibleTropezado;
                 bicho->flagsControl |= kSoldadoIncapacitado;
             }
             PlayAnimacionTabla(bicho, kAnimTablaTumbado);
@@ -263,7 +264,7 @@ void ComporAlemanScript::CambiaFaseTropiezo(int32_t n) {
             if (bicho) {
                 bicho->ResetOpcionModelo();
                 bicho->estadoAtontado = 2;
-                bicho->flagsVisibilidad &= ~kVisibleTropezado;
+                bicho->flagsPercepcion2 &= ~kVisibleTropezado;
                 bicho->flagsControl &= ~kSoldadoIncapacitado;
             }
             flags &= ~FL_TROPEZADO;

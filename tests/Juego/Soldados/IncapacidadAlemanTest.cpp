@@ -171,12 +171,12 @@ TEST_F(IncapacidadSoldado, ElCableLoTumbaYSeLevantaSoloOSacudido) {
         // The entity has no motor: the trip ends at once and he lies for 200 ticks.
         s.Update();
         ASSERT_EQ(s.faseTropiezo, 3);
-        EXPECT_NE(b.flagsVisibilidad & 0x2u, 0u);
+        EXPECT_NE(b.flagsPercepcion2 & 0x2u, 0u);
         if (sacudido) s.Mensaje(kDespierta, 0);
         const int32_t n = TicksHasta([&] { return s.faseTropiezo == 4; }, 300);
         EXPECT_EQ(n, sacudido ? 1 : 200);
         EXPECT_EQ(s.flags & CAS::FL_TROPEZADO, 0u);
-        EXPECT_EQ(b.flagsVisibilidad & 0x2u, 0u);
+        EXPECT_EQ(b.flagsPercepcion2 & 0x2u, 0u);
         // He looks round alerted and goes back once the look is over.
         ASSERT_EQ(TicksHasta([&] { return s.faseTropiezo == 5; }, 5), 1);
         EXPECT_TRUE(s.GetVigilador()->IsOcupado());
