@@ -499,6 +499,11 @@ TEST_F(Patrulla, AlFinalDeUnaRutaParadaVuelveAlPuntoFinal) {
 }
 
 TEST_F(MundoPuerto, LaPatrullaDelAndenHaceSuRondaEnColumna) {
+    // The developer's invisibility: the patrol walks on without firing at COMANDO's start.
+    struct EntePatrullaInvisible {
+        EntePatrullaInvisible() { GetEstadoPartida().invisible = true; }
+        ~EntePatrullaInvisible() { GetEstadoPartida().invisible = false; }
+    } invisible;
     auto* p = dynamic_cast<EntePatrulla*>(mundo.FindEnte("PAT1"));
     ASSERT_NE(p, nullptr);
     ASSERT_EQ(p->GetNumMiembros(), 5u);
