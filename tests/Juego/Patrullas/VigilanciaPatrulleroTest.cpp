@@ -556,7 +556,7 @@ TEST_F(VigilanciaPatrullero, UnCuerpoHalladoSeDesvaneceEnCincuentaYUnTicks) {
     Tick(c, 60);
     EXPECT_TRUE(b->visible);
     b->NotifyEvento(271, 50);
-    EXPECT_EQ(b->flagsPercepcion, 0u);
+    EXPECT_EQ(b->flagsVisibilidad, 0u);
     Tick(c, 50);
     EXPECT_TRUE(b->visible);
     Tick(c);
@@ -659,7 +659,7 @@ TEST_F(VigilanciaPatrullero, UnImpactoDetieneAlSoldadoYLaPatrullaOyeAlAgresor) {
         c->flags = 0;
         Bicho agresor;
         agresor.tipo = tipo;
-        agresor.flagsPercepcion = 0x2;
+        agresor.flagsVisibilidad = 0x2;
         agresor.escenario = b->escenario;
         for (int k = 0; k < 3; k++) agresor.pos[k] = b->pos[k];
         agresor.pos[0] += 20.0f;
