@@ -96,6 +96,7 @@ const struct Lector {
          return p.Init() == 0 && p.CargaPantallaMision("PUERTO", "CARGA.DAT") == 0;
      }},
     {"CARGA.GRL", nullptr},   // with CARGA.DAT
+    {"LIBRETA.GRL", nullptr}, // the mini map's picture, with PUERTO.MIS's LIBRETA settings
     {"OBJETOS.ORD", nullptr}, // the "-Ordenes" switch's, run by the program's own tests
     {"PUERTO.ATE",
      [] {
