@@ -9,15 +9,45 @@
 #include "Red/PartidaRed.h"
 #include "Sonido/MapeadorInput.h"
 
+namespace {
+// The network briefing on screen: its player's voice waits report to this state's runner.
+EstadoBriefingRed* g_BriefingRedActivo = nullptr;
+
+PartidaRed* GetPartidaActiva() {
+    PartidaRed* p = g_BriefingRedActivo ? g_BriefingRedActivo->GetPartida() : nullptr;
+    return p && p->IsTurnosActivos() ? p : nullptr;
+}
+
+void QuitaVotoSalto(PartidaRed* p) {
+    if (p) p->Peticion(PETICION_SALIR_BRIEFING) = false;
+}
+} // namespace
+
 void EstadoBriefingRed::Activa() {
     ActivaBriefing(false);
-    votoSalto = false;
+    QuitaVotoSalto(GetPartida());
     if (g_SupraInterfaz) vueltaActivacion = g_SupraInterfaz->GetVueltaPrograma();
+    g_BriefingRedActivo = this;
+    // Without the runner's turns nobody answers a ready report: the waits then play as local ones.
+    ReproductorBriefing::s_EnRed = [] { return GetPartidaActiva() != nullptr; };
+    ReproductorBriefing::s_PideListo = [] {
+        if (PartidaRed* p = GetPartidaActiva()) p->PideListo();
+    };
 }
 
 void EstadoBriefingRed::Desactiva() {
     EstadoBriefing::Desactiva();
-    votoSalto = false;
+    QuitaVotoSalto(GetPartida());
+    SueltaEsperas();
+}
+
+EstadoBriefingRed::~EstadoBriefingRed() { SueltaEsperas(); }
+
+void EstadoBriefingRed::SueltaEsperas() {
+    if (g_BriefingRedActivo != this) return;
+    g_BriefingRedActivo = nullptr;
+    ReproductorBriefing::s_EnRed = nullptr;
+    ReproductorBriefing::s_PideListo = nullptr;
 }
 
 bool EstadoBriefingRed::UpdateBriefing() {
@@ -38,7 +68,7 @@ void EstadoBriefingRed::FinBriefing() {
 }
 
 void EstadoBriefingRed::MarcaVentana() {
-    if (reproductor) reproductor->pideFin = true;
+    if (reproductor) reproductor->continua = true;
 }
 
 void EstadoBriefingRed::Update() {
@@ -69,11 +99,9 @@ void EstadoBriefingRed::OnInput(const EventoInput& e) {
     }
     PartidaRed* p = GetPartida();
     if (e.tipo == EVT_TECLA_ABAJO && e.a == 27 && p) p->CuentaPausa();
-    if ((e.tipo == EVT_TECLA_ABAJO && e.a == 27) || e.tipo == EVT_DCHO_ABAJO) {
-        votoSalto = true;
-        // The vote goes out with the next turn's requests.
-        if (p) p->PideRed(PETICION_SALIR_BRIEFING);
-    }
+    // One player's skip leaves the briefing on every machine at the turn it is stamped for.
+    if (((e.tipo == EVT_TECLA_ABAJO && e.a == 27) || e.tipo == EVT_DCHO_ABAJO) && p)
+        p->PideRed(PETICION_SALIR_BRIEFING);
 }
 
 PartidaRed* EstadoBriefingRed::GetPartida() {

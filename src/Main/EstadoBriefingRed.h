@@ -12,6 +12,7 @@ class PartidaRed;
 // its own.
 class EstadoBriefingRed : public EstadoBriefing {
 public:
+    ~EstadoBriefingRed() override;
     void Update() override;
     void Draw(GEAreaDibujo& area) override;
     void OnInput(const EventoInput& evento) override;
@@ -24,7 +25,7 @@ public:
     bool IsVentanaLista() const;
     // The end-of-briefing message: the end event and the return state.
     void FinBriefing();
-    // Every player voted to skip.
+    // Every player reported the current voice wait over: the script goes on.
     void MarcaVentana();
 
     // The runner of the turns: the one given, else the application's while a network game runs.
@@ -32,5 +33,8 @@ public:
     PartidaRed* partida = nullptr;
 
     int32_t vueltaActivacion = 0;
-    bool votoSalto = false; // this machine's skip vote, sent with the next turn
+
+private:
+    // The player's voice waits stop reporting to this state's runner.
+    void SueltaEsperas();
 };

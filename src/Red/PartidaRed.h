@@ -142,6 +142,11 @@ public:
     // A request byte; the restart request is reinicioPedido.
     bool& Peticion(int32_t p) { return p == PETICION_RESTART ? reinicioPedido : Peticiones[p]; }
     void PideRed(int32_t p) { Peticion(p) = true; }
+    // The briefing's voice wait is over here: tell the others and wait for every player's report.
+    void PideListo() {
+        PideRed(PETICION_FIN_WAVE);
+        EsperandoFinWave = true;
+    }
     void LimpiaPeticiones() {
         for (int32_t p = 0; p < kNumPeticionesRed; ++p) Peticion(p) = false;
     }

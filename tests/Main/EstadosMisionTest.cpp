@@ -391,6 +391,38 @@ TEST_F(EstadosMision, ManualSinVentanaNoHaceNada) {
     EXPECT_EQ(gestor.GetPeticion(), nullptr);
 }
 
+// A voice wait of the network briefing reports this machine ready to the runner and holds until
+// every player has; a skip vote left from before is dropped when the briefing starts and ends.
+TEST_F(EstadosMision, BriefingDeRedEsperaALosJugadoresYOlvidaElVoto) {
+    auto* b = Estado<EstadoBriefingRed>(ESTADO_BRIEFING_RED);
+    ReproductorBriefing& r = *b->GetReproductor();
+    RedTurnosFalsa red(1, 1);
+    b->partida = &red.P(0);
+    red.P(0).PideRed(PETICION_SALIR_BRIEFING);
+    gestor.CambiaEstado(ESTADO_BRIEFING_RED);
+    EXPECT_FALSE(red.P(0).Peticion(PETICION_SALIR_BRIEFING));
+    ParserMsb parser;
+    ASSERT_EQ(parser.Init(), 0);
+    DocumentoMsb* doc =
+        parser.ParseTexto("[ .LINEAS ( ( WAITWAVE [ .TIMER 1 ] ) ( WAIT [ .TIMER 1000 ] ) ) ]", nullptr);
+    ASSERT_NE(doc, nullptr);
+    ASSERT_EQ(r.LoadDocumento(doc->GetRaiz(), "prueba"), 0);
+    parser.FreeDocumento(doc);
+    parser.Free();
+    for (int32_t f = 0; f < 5; ++f) EXPECT_FALSE(b->UpdateBriefing());
+    EXPECT_EQ(r.GetIndiceActual(), 0);
+    EXPECT_TRUE(red.P(0).Peticion(PETICION_FIN_WAVE));
+    EXPECT_TRUE(red.P(0).EsperandoFinWave);
+    b->MarcaVentana();
+    for (int32_t f = 0; f < 3; ++f) b->UpdateBriefing();
+    EXPECT_EQ(r.GetIndiceActual(), 1);
+    b->OnInput(Evento(EVT_DCHO_ABAJO, 0));
+    EXPECT_TRUE(red.P(0).Peticion(PETICION_SALIR_BRIEFING));
+    gestor.CambiaEstado(ESTADO_JUEGO);
+    EXPECT_FALSE(red.P(0).Peticion(PETICION_SALIR_BRIEFING));
+    b->partida = nullptr;
+}
+
 TEST_F(EstadosMision, AyudaMuestraLaImagenDeLaDemo) {
     auto* ayuda = Estado<EstadoAyuda>(ESTADO_AYUDA);
     ayuda->Activa();
@@ -426,7 +458,6 @@ TEST_F(EstadosMision, BriefingDeRedAvanzaEnLosTurnosDelRunner) {
     EXPECT_EQ(r.GetIndiceActual(), -1);
     EXPECT_GE(red.P(0).NumeroTurno, 4);
     b->OnInput(Evento(EVT_TECLA_ABAJO, 27));
-    EXPECT_TRUE(b->votoSalto);
     EXPECT_TRUE(red.P(0).Peticion(PETICION_SALIR_BRIEFING));
     // Without a runner the script plays every frame.
     b->partida = nullptr;

@@ -103,6 +103,10 @@ public:
     }
     void LanzaEvento(int32_t evento) override { eventos.push_back(evento); }
     void MarcaChichinabos() override { chichinabos++; }
+    bool IsBriefingRed() override { return briefing; }
+    // The briefing's ends and ready marks, logged with the turn they ran at.
+    void FinBriefing() override { finesBriefing.push_back(partida ? partida->NumeroTurno : -1); }
+    void MarcaVentana() override { marcasVentana.push_back(partida ? partida->NumeroTurno : -1); }
 
     int32_t ticks = 0;
     std::vector<PosicionCrc> posiciones = {{1, 2, 3, 4}, {-5, 6, 70000, 90}};
@@ -117,6 +121,8 @@ public:
     int32_t reinicios = 0;
     std::vector<int32_t> eventos;
     int32_t chichinabos = 0;
+    bool briefing = false;
+    std::vector<int32_t> finesBriefing, marcasVentana;
     bool posicionSegunTicks = false;
     // The positions checksum's words of every turn run, in order.
     std::vector<std::pair<int32_t, int32_t>> crcs;

@@ -181,6 +181,46 @@ TEST(TurnosRed, CargarSinPartidaComunSoloAvisa) {
     for (size_t i = 0; i < 2; ++i) EXPECT_EQ(red.E(i).cargadas, 0);
 }
 
+// The briefing's voice waits: one player's ready report only marks that player; the last one
+// goes on every machine at the same turn and clears the marks. A skip by either player leaves
+// the briefing everywhere at one turn and drops the marks already given.
+TEST(TurnosRed, ElBriefingSigueCuandoTodosEstanListos) {
+    RedTurnosFalsa red(2, 2);
+    for (size_t i = 0; i < 2; ++i) red.E(i).briefing = true;
+    ASSERT_TRUE(red.FramesHasta([&] { return red.P(0).NumeroTurno == 3 && red.P(1).NumeroTurno == 3; }));
+    auto marcado = [&](size_t jugador) { return red.P(0).FinWave[jugador] && red.P(1).FinWave[jugador]; };
+    red.P(1).PideListo();
+    EXPECT_TRUE(red.P(1).EsperandoFinWave);
+    ASSERT_TRUE(red.FramesHasta([&] { return marcado(1); }));
+    for (int32_t f = 0; f < 10; ++f) red.Frame();
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_TRUE(red.E(i).marcasVentana.empty()) << i;
+        EXPECT_TRUE(red.P(i).FinWave[1]) << i;
+    }
+    EXPECT_TRUE(red.P(1).EsperandoFinWave);
+    red.P(0).PideListo();
+    ASSERT_TRUE(red.FramesHasta([&] { return !red.E(0).marcasVentana.empty() && !red.E(1).marcasVentana.empty(); }));
+    for (int32_t f = 0; f < 10; ++f) red.Frame();
+    for (size_t i = 0; i < 2; ++i) {
+        ASSERT_EQ(red.E(i).marcasVentana.size(), 1u) << i;
+        EXPECT_EQ(red.E(i).marcasVentana[0], red.E(0).marcasVentana[0]) << i;
+        EXPECT_FALSE(red.P(i).EsperandoFinWave) << i;
+        EXPECT_FALSE(red.P(i).FinWave[0] || red.P(i).FinWave[1]) << i;
+    }
+    // A skip: the host's mark is dropped with the briefing, and no mark follows.
+    red.P(0).PideListo();
+    ASSERT_TRUE(red.FramesHasta([&] { return marcado(0); }));
+    red.P(1).PideRed(PETICION_SALIR_BRIEFING);
+    ASSERT_TRUE(red.FramesHasta([&] { return !red.E(0).finesBriefing.empty() && !red.E(1).finesBriefing.empty(); }));
+    for (int32_t f = 0; f < 10; ++f) red.Frame();
+    for (size_t i = 0; i < 2; ++i) {
+        ASSERT_EQ(red.E(i).finesBriefing.size(), 1u) << i;
+        EXPECT_EQ(red.E(i).finesBriefing[0], red.E(0).finesBriefing[0]) << i;
+        EXPECT_FALSE(red.P(i).FinWave[0]) << i;
+        EXPECT_EQ(red.E(i).marcasVentana.size(), 1u) << i;
+    }
+}
+
 // A load or a restart: every machine acts at the same turn, the host waits for all, then every
 // machine starts again from turn 0 with the buffer primed anew.
 TEST(TurnosRed, CargaYReinicioVuelvenAlTurnoCero) {

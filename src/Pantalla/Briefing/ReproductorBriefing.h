@@ -136,7 +136,6 @@ public:
     int32_t eventoFin = 0;    // four-character code
     bool tieneEventoFin = false;
     bool continua = false; // every network player finished the current wait
-    bool pideFin = false;  // every player voted to skip
     int32_t cara = kSinCara, secuenciaHabla = -1, ticksCara = 0;
     float volumenGuardado = -1.0f;
     CBVoz* musica = nullptr; // the STARTWAVEM command playing the briefing music
