@@ -13,11 +13,11 @@
 #include "Juego/ObjetosMundo/GrafoManiobras.h"
 #include "LibreriaGrafica/GEAreaDibujo.h"
 #include "Pantalla/SupraInterfaz/ListaProyecciones.h"
+#include "comun/CamaraCenitalTrazas.h"
 #include "comun/LienzoPrueba.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,14 +37,7 @@ std::unique_ptr<TablaSectores> CargaSectorTrazas() {
 }
 
 // The whole sector on a 1024 x 768 surface, looking down with z up the screen.
-CamaraTraza CamaraTrazasBench() {
-    CamaraTraza c;
-    float m[9] = {1, 0, 0, 0, 0, 0, 0, 1, -1};
-    std::memcpy(c.proyeccion.m, m, sizeof m);
-    c.transformacion = TransformacionPixel{-10.0f, -200.0f, 0.3f};
-    c.escenario = 0;
-    return c;
-}
+CamaraTraza CamaraTrazasBench() { return CamaraCenitalTrazas(0, {-10.0f, -200.0f, 0.3f}); }
 
 struct EscenaTrazas {
     std::unique_ptr<TablaSectores> tabla = CargaSectorTrazas();

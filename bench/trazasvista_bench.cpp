@@ -10,6 +10,7 @@
 #include "Juego/Sentidos/VistaTriangular.h"
 #include "Juego/Volumenes/ColisionCilindro.h"
 #include "LibreriaGrafica/GEAreaDibujo.h"
+#include "comun/CamaraCenitalTrazas.h"
 #include "comun/LienzoPrueba.h"
 #include "comun/SectoresPrueba.h"
 
@@ -17,7 +18,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -27,14 +27,7 @@ constexpr int kVigias = 100;
 constexpr int kVistos = 4;
 
 // Looks down over a 640 x 480 surface: world (x, y, z) on pixel (x + 320, y - z + 240).
-CamaraTraza CamaraBench() {
-    CamaraTraza c;
-    float m[9] = {1, 0, 0, 0, 0, 0, 0, 1, -1};
-    std::memcpy(c.proyeccion.m, m, sizeof m);
-    c.transformacion = TransformacionPixel{-320.0f, -240.0f, 1.0f};
-    c.escenario = 0;
-    return c;
-}
+CamaraTraza CamaraBench() { return CamaraCenitalTrazas(0, {-320.0f, -240.0f, 1.0f}); }
 
 struct Vigias {
     TablaSectores tabla;

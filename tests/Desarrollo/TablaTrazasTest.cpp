@@ -21,6 +21,7 @@
 #include "Pantalla/SupraInterfaz/ListasTrazas.h"
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 #include "Pantalla/SupraInterfaz/Visor.h"
+#include "comun/CamaraCenitalTrazas.h"
 #include "comun/LienzoPrueba.h"
 #include "comun/SectoresPrueba.h"
 
@@ -311,14 +312,7 @@ TEST(TrazasCaminosTest, CacheVaciaDaCabeceraYSinEntradas) {
 }
 
 // A camera that looks down with y towards the bottom and z raised up the screen.
-CamaraTraza CamaraPruebaTrazas() {
-    CamaraTraza c;
-    float m[9] = {1, 0, 0, 0, 0, 0, 0, 1, -1};
-    std::memcpy(c.proyeccion.m, m, sizeof m);
-    c.transformacion = TransformacionPixel{-60.0f, -60.0f, 1.0f};
-    c.escenario = 0;
-    return c;
-}
+CamaraTraza CamaraPruebaTrazas() { return CamaraCenitalTrazas(0, {-60.0f, -60.0f, 1.0f}); }
 
 class CacheTrazasTest : public ::testing::Test {
 protected:

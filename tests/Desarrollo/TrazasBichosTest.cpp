@@ -1,7 +1,7 @@
 // The character and volume overlays over a small world: the lists' crosses and volumes, the general
 // page's trace colours, the colliding radii, the character grids, the velocity arrows and the
 // dummies.
-#include "CamaraCenitalTrazas.h"
+#include "comun/CamaraCenitalTrazas.h"
 #include "Desarrollo/TrazasBichos.h"
 
 #include "Juego/Bichos/Bicho.h"

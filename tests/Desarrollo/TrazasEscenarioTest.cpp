@@ -1,6 +1,6 @@
 // The second group of viewer overlays: the viewer's information page, the vehicle friction lines
 // and the run-over warning boxes.
-#include "CamaraCenitalTrazas.h"
+#include "comun/CamaraCenitalTrazas.h"
 #include "Desarrollo/DibujoTrazas.h"
 #include "Desarrollo/ManejadoresTrazas.h"
 #include "Juego/Mundo/LineaRoce.h"

@@ -1,6 +1,6 @@
 // The world object overlays: the hanging line of a cable round its characters, the noises, the
 // explosions and the view indicator's pieces, over a small sector fixture.
-#include "CamaraCenitalTrazas.h"
+#include "comun/CamaraCenitalTrazas.h"
 #include "Desarrollo/DibujoTrazas.h"
 #include "Desarrollo/ManejadoresTrazas.h"
 #include "Juego/Bichos/Bicho.h"

@@ -1,6 +1,6 @@
 // The wall and facade overlays over small fixtures: wall segments against bare edges, fence frames
 // by option, facades by their switches and scenario, and the side panel in the corner.
-#include "CamaraCenitalTrazas.h"
+#include "comun/CamaraCenitalTrazas.h"
 #include "Desarrollo/TrazasParedes.h"
 
 #include "Juego/Bichos/Bicho.h"

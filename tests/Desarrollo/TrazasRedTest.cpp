@@ -1,6 +1,6 @@
 // The path overlays: the segment network with its kept curves, the invasion map and the route-node
 // walks, over two small sectors.
-#include "CamaraCenitalTrazas.h"
+#include "comun/CamaraCenitalTrazas.h"
 #include "Desarrollo/DibujoTrazas.h"
 #include "Desarrollo/ManejadoresTrazas.h"
 #include "Juego/Bichos/Bicho.h"

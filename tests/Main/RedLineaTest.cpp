@@ -95,32 +95,50 @@ TEST(RedLinea, PantallaDeArranqueSinIntro) {
     }
 }
 
-// Host and client, each with its own output folder, find each other on 127.0.0.1: both reach the
-// lobby, list two players and leave with 0.
-TEST(RedLinea, AnfitrionYClienteSeEncuentranEnLaSala) {
+namespace {
+
+// A host and a client on 127.0.0.1 over a port of their own, each with its own output folder,
+// each played by its own menu script; both must leave with 0.
+struct SalaRedLinea {
     DirTemporal dir;
     std::map<std::string, std::string> entorno;
-    ASSERT_TRUE(PreparaJuego(dir, entorno));
-    entorno["KSTV2_PUERTO_RED"] = PuertoRedLinea();
-    std::map<std::string, std::string> entornoCliente = entorno;
-    entornoCliente["KSTV2_OUTPUT"] = dir / "OUTPUT_CLIENTE";
-    ASSERT_TRUE(EscribeFichero(dir / "OUTPUT_CLIENTE/KSTV2.CFG", kOpcionesCalibradas));
-    ASSERT_TRUE(EscribeFichero(dir / "h.ent", "ESPERA PantallaMisionesRed\nFRAMES 3\nTECLA ENTER\n"
-                                              "ESPERA PantallaPartidaRed\nESPERA JUGADORES 2\nFRAMES 20\nFIN\n"));
+
+    bool Prepara() {
+        if (!PreparaJuego(dir, entorno)) return false;
+        entorno["KSTV2_PUERTO_RED"] = PuertoRedLinea();
+        return EscribeFichero(dir / "OUTPUT_CLIENTE/KSTV2.CFG", kOpcionesCalibradas);
+    }
+
+    void Juega(const std::string& guionAnfitrion, const std::string& guionCliente) {
+        ASSERT_TRUE(EscribeFichero(dir / "h.ent", guionAnfitrion));
+        ASSERT_TRUE(EscribeFichero(dir / "c.ent", guionCliente));
+        std::map<std::string, std::string> entornoCliente = entorno;
+        entornoCliente["KSTV2_OUTPUT"] = dir / "OUTPUT_CLIENTE";
+        ProcesoHijo anfitrion(KSTV_BINARIO, {"-playername", "JUGADOR", "-host", "-Entrada", "h.ent", "-Informe", "h"},
+                              dir.Ruta(), entorno);
+        ProcesoHijo cliente(KSTV_BINARIO,
+                            {"-playername", "JUGADOR", "-ip", "127.0.0.1", "-Entrada", "c.ent", "-Informe", "c"},
+                            dir.Ruta(), entornoCliente);
+        const ResultadoProceso rh = anfitrion.Termina(300);
+        const ResultadoProceso rc = cliente.Termina(300);
+        EXPECT_EQ(rh.codigo, 0) << rh.salida;
+        EXPECT_EQ(rc.codigo, 0) << rc.salida;
+    }
+};
+
+} // namespace
+
+// Host and client find each other: both reach the lobby, list two players and leave with 0.
+TEST(RedLinea, AnfitrionYClienteSeEncuentranEnLaSala) {
+    SalaRedLinea sala;
+    ASSERT_TRUE(sala.Prepara());
     // The client may find the host at its first look, before its wait screen is reported.
-    ASSERT_TRUE(EscribeFichero(dir / "c.ent", "ESPERA PantallaPartidaRed\nESPERA JUGADORES 2\nFRAMES 20\nFIN\n"));
-    ProcesoHijo anfitrion(KSTV_BINARIO, {"-playername", "JUGADOR", "-host", "-Entrada", "h.ent", "-Informe", "h"},
-                          dir.Ruta(), entorno);
-    ProcesoHijo cliente(KSTV_BINARIO,
-                        {"-playername", "JUGADOR", "-ip", "127.0.0.1", "-Entrada", "c.ent", "-Informe", "c"},
-                        dir.Ruta(), entornoCliente);
-    const ResultadoProceso rh = anfitrion.Termina(300);
-    const ResultadoProceso rc = cliente.Termina(300);
-    EXPECT_EQ(rh.codigo, 0) << rh.salida;
-    EXPECT_EQ(rc.codigo, 0) << rc.salida;
+    sala.Juega("ESPERA PantallaMisionesRed\nFRAMES 3\nTECLA ENTER\n"
+               "ESPERA PantallaPartidaRed\nESPERA JUGADORES 2\nFRAMES 20\nFIN\n",
+               "ESPERA PantallaPartidaRed\nESPERA JUGADORES 2\nFRAMES 20\nFIN\n");
     for (const char* informe : {"h", "c"}) {
         SCOPED_TRACE(informe);
-        const std::vector<std::string> pantallas = PantallasRedLinea(LeeFichero(dir / informe));
+        const std::vector<std::string> pantallas = PantallasRedLinea(LeeFichero(sala.dir / informe));
         ASSERT_FALSE(pantallas.empty());
         EXPECT_EQ(pantallas.back(), "PantallaPartidaRed");
     }
@@ -129,33 +147,18 @@ TEST(RedLinea, AnfitrionYClienteSeEncuentranEnLaSala) {
 // Past the lobby: each takes one of PUERTO's two characters, the host starts, both skip the
 // briefing and play the mission in step (both ends keep the same turn buffer) until they leave.
 TEST(RedLinea, AnfitrionYClienteJueganPuerto) {
-    DirTemporal dir;
-    std::map<std::string, std::string> entorno;
-    ASSERT_TRUE(PreparaJuego(dir, entorno));
-    entorno["KSTV2_PUERTO_RED"] = PuertoRedLinea();
-    std::map<std::string, std::string> entornoCliente = entorno;
-    entornoCliente["KSTV2_OUTPUT"] = dir / "OUTPUT_CLIENTE";
-    ASSERT_TRUE(EscribeFichero(dir / "OUTPUT_CLIENTE/KSTV2.CFG", kOpcionesCalibradas));
+    SalaRedLinea sala;
+    ASSERT_TRUE(sala.Prepara());
     const std::string juego =
         "ESPERA EstadoBriefingRed\nFRAMES 5\nTECLA ESCAPE\nESPERA EstadoJuegoRed\nFRAMES 100\nFIN\n";
-    ASSERT_TRUE(EscribeFichero(dir / "h.ent", "ESPERA PantallaMisionesRed\nFRAMES 3\nTECLA ENTER\n"
-                                              "ESPERA PantallaPartidaRed\nESPERA JUGADORES 2\nFRAMES 10\n"
-                                              "CLIC 69 157\nFRAMES 30\nCLIC 244 422\n" +
-                                                  juego));
-    ASSERT_TRUE(EscribeFichero(dir / "c.ent",
-                               "ESPERA PantallaPartidaRed\nESPERA JUGADORES 2\nFRAMES 10\nCLIC 146 157\n" + juego));
-    ProcesoHijo anfitrion(KSTV_BINARIO, {"-playername", "JUGADOR", "-host", "-Entrada", "h.ent", "-Informe", "h"},
-                          dir.Ruta(), entorno);
-    ProcesoHijo cliente(KSTV_BINARIO,
-                        {"-playername", "JUGADOR", "-ip", "127.0.0.1", "-Entrada", "c.ent", "-Informe", "c"},
-                        dir.Ruta(), entornoCliente);
-    const ResultadoProceso rh = anfitrion.Termina(300);
-    const ResultadoProceso rc = cliente.Termina(300);
-    EXPECT_EQ(rh.codigo, 0) << rh.salida;
-    EXPECT_EQ(rc.codigo, 0) << rc.salida;
+    sala.Juega("ESPERA PantallaMisionesRed\nFRAMES 3\nTECLA ENTER\n"
+               "ESPERA PantallaPartidaRed\nESPERA JUGADORES 2\nFRAMES 10\n"
+               "CLIC 69 157\nFRAMES 30\nCLIC 244 422\n" +
+                   juego,
+               "ESPERA PantallaPartidaRed\nESPERA JUGADORES 2\nFRAMES 10\nCLIC 146 157\n" + juego);
     for (const char* nombre : {"h", "c"}) {
         SCOPED_TRACE(nombre);
-        const std::string informe = LeeFichero(dir / nombre);
+        const std::string informe = LeeFichero(sala.dir / nombre);
         EXPECT_NE(informe.find(" PUERTO PUERTO\n"), std::string::npos) << informe;
         EXPECT_NE(informe.find(" EstadoJuegoRed\n"), std::string::npos) << informe;
     }
