@@ -77,16 +77,19 @@ std::string PatioCuartelLineasTras(const std::string& traza, int64_t desde) {
 
 } // namespace
 
-// With COMANDO put down in the yard, the mission trace follows the soldiers and the patrol: each
-// soldier's first values at tick 1, PAT1's route steps in order with its five members' places beside
-// each step and every 25 ticks; two runs write the same trace, and a game saved at tick 300 and
-// loaded writes the straight run's lines after it.
+// With COMANDO put down in the yard for a few ticks, and kept out of PAT1's round, the mission trace
+// follows the soldiers and the patrol: each soldier's first values at tick 1, PAT1's route steps in
+// order with its five members' places beside each step and every 25 ticks; two runs write the same
+// trace, and a game saved at tick 300 and loaded writes the straight run's lines after it.
 TEST(PatioCuartelLinea, LaTrazaSigueALosSoldadosYALaPatrullaTambienTrasCargar) {
     DirTemporal dir;
     std::map<std::string, std::string> entorno;
     ASSERT_TRUE(PreparaJuego(dir, entorno));
+    ASSERT_TRUE(EscribeFichero(dir / "patio.txt", "1 TELEPORTA COMANDO 100 100 0 PUERTO2\n"
+                                                  "100 TELEPORTA COMANDO 330 140 0 PUERTO3 0\n"
+                                                  "106 TELEPORTA COMANDO 100 100 0 PUERTO2\n"));
     auto corre = [&](const std::vector<std::string>& extra, const std::string& traza) {
-        std::vector<std::string> args = {"-Pasos", "DATA/PRUEBAS/PATIO_ALARMA.TXT", "-TrazaMision", traza};
+        std::vector<std::string> args = {"-Pasos", "patio.txt", "-TrazaMision", traza};
         args.insert(args.end(), extra.begin(), extra.end());
         const ResultadoProceso r = EjecutaProceso(KSTV_BINARIO, args, dir.Ruta(), entorno, 0, 15, 300);
         EXPECT_EQ(r.codigo, 0) << r.salida;
@@ -124,8 +127,9 @@ TEST(PatioCuartelLinea, LaTrazaSigueALosSoldadosYALaPatrullaTambienTrasCargar) {
 
 // COMANDO put down in front of SOLDADO3: the guard waits out his sighting delay (action 33), then
 // fights from the post he must keep (action 12) and fires; the yard hears the alarm voice and an
-// alarm zone is raised. Two runs write the same trace; a game saved 20 ticks after the first alarm
-// zone loads to the same bytes and writes the straight run's lines after it.
+// alarm zone is raised. Then PAT1 sees him at his start and fires. Two runs write the same trace; a
+// game saved 20 ticks after the first alarm zone loads to the same bytes and writes the straight
+// run's lines after it, the patrol's fire included.
 TEST(PatioCuartelLinea, ElGuardiaQueVeAlComandoDaLaAlarmaYDisparaTambienTrasCargar) {
     DirTemporal dir;
     std::map<std::string, std::string> entorno;
@@ -175,6 +179,28 @@ TEST(PatioCuartelLinea, ElGuardiaQueVeAlComandoDaLaAlarmaYDisparaTambienTrasCarg
     }
     EXPECT_TRUE(voz) << "the alarm voice AL02\n" << a;
     ASSERT_GT(primeraAlarma, 0) << "an alarm zone in the yard\n" << a;
+
+    // Back at his start, COMANDO comes into PAT1's sight: the patrol is alerted (4), attacks (5) and
+    // one of its soldiers fires at him, after the yard's alarm.
+    std::vector<std::string> estados;
+    for (const auto& p : LineasInforme(a, "", 2, "PAT1"))
+        if (p[1] == "PATRULLA" && (estados.empty() || estados.back() != p[3])) estados.push_back(p[3]);
+    const auto estado = [&](const std::string& x) {
+        return std::find(estados.begin(), estados.end(), x) - estados.begin();
+    };
+    ASSERT_LT(estado("4"), std::ptrdiff_t(estados.size())) << a;
+    EXPECT_EQ(estado("5"), estado("4") + 1) << a;
+    int64_t disparoPatrulla = -1;
+    std::istringstream lineas(a);
+    for (std::string l; std::getline(lineas, l) && disparoPatrulla < 0;) {
+        std::istringstream w(l);
+        int64_t tick = 0;
+        std::string clase, quien, blanco;
+        if (w >> tick >> clase >> quien >> blanco && clase == "DISPARO" && quien.rfind("PAT1_", 0) == 0 &&
+            blanco == "COMANDO")
+            disparoPatrulla = tick;
+    }
+    EXPECT_GT(disparoPatrulla, primeraAlarma) << "a PAT1 soldier fires at COMANDO\n" << a;
 
     const int64_t n = primeraAlarma + 20;
     seguida(int(n), "c.txt", {"-GrabaPartida", "a.sav"});
