@@ -121,7 +121,7 @@ struct Vistos {
             b.pos[0] = s->pos[0] + 30.0f + float(i), b.pos[1] = s->pos[1], b.pos[2] = s->pos[2];
             b.poligono = s->poligono;
             b.bandoOriginal = b.bando = BANDO_ALEMAN;
-            b.flagsPercepcion = i == 0 ? 0x20000u : 0u;
+            b.flagsVisibilidad = i == 0 ? 0x20000u : 0u;
             EntradaPercibida e;
             RefSegura::Set(&e.ref, &b);
             e.pos[0] = b.pos[0], e.pos[1] = b.pos[1], e.pos[2] = b.pos[2];

@@ -1094,6 +1094,7 @@ void GestorAplicacion::PublicaEstadoPartida() const {
     e.dificultad = Perfiles::GetDificultadActual();
     e.invulnerable = invulnerable;
     e.invulnerableProtas = invulnerableProtas;
+    e.invisible = invisible;
     e.controlables = controlables;
     const ModoJuegoRed* red = g_ModoJuegoRed;
     e.red = red && red->RedActiva;

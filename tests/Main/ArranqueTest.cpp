@@ -29,7 +29,7 @@ TEST(Arranque, SenalDeTerminarCierraEnOrdenConCodigoCero) {
 TEST(Arranque, SinLimiteDeFramesTambienTermina) {
     DirTemporal dir;
     ASSERT_TRUE(EjecutaDatos({"demo", dir.Ruta()}));
-    ResultadoProceso r = EjecutaHastaListo({"-NoLimitedFps"}, dir.Ruta(), Entorno(dir), 200);
+    ResultadoProceso r = EjecutaHastaListo({"-NoLimitedFps", "-Invisible"}, dir.Ruta(), Entorno(dir), 200);
     EXPECT_EQ(r.codigo, 0) << r.salida;
     EXPECT_NE(r.salida.find("kstv2: ready after 200 frames"), std::string::npos) << r.salida;
 }
@@ -52,13 +52,13 @@ TEST(Arranque, PrimerArranqueCalibraConLaMisionIS) {
     DirTemporal dir;
     std::map<std::string, std::string> entorno;
     ASSERT_TRUE(PreparaPrimerArranque(dir, entorno));
-    ResultadoProceso r = EjecutaHastaListo({"-NoLimitedFps"}, dir.Ruta(), entorno, 450);
+    ResultadoProceso r = EjecutaHastaListo({"-NoLimitedFps", "-Invisible"}, dir.Ruta(), entorno, 450);
     ASSERT_EQ(r.codigo, 0) << r.salida;
     ASSERT_NE(r.salida.find("kstv2: ready after 450 frames"), std::string::npos) << r.salida;
     EXPECT_EQ(r.salida.find("could not be loaded"), std::string::npos) << r.salida;
     EXPECT_EQ(TipoCpuArranque(dir), 0);
 
-    r = EjecutaHastaListo({"-NoLimitedFps"}, dir.Ruta(), entorno, 520);
+    r = EjecutaHastaListo({"-NoLimitedFps", "-Invisible"}, dir.Ruta(), entorno, 520);
     ASSERT_EQ(r.codigo, 0) << r.salida;
     ASSERT_NE(r.salida.find("kstv2: ready after 520 frames"), std::string::npos) << r.salida;
     // 1 slow, 2 middle, fast written as 4.
@@ -76,7 +76,7 @@ TEST(Arranque, PrimerArranqueConMisionISRotaNoCalibra) {
         std::map<std::string, std::string> entorno;
         ASSERT_TRUE(PreparaPrimerArranque(dir, entorno));
         ASSERT_TRUE(EscribeFichero(dir / "DATA/MISIONES/IS/IS.MIS", contenido));
-        ResultadoProceso r = EjecutaHastaListo({"-NoLimitedFps"}, dir.Ruta(), entorno, 520);
+        ResultadoProceso r = EjecutaHastaListo({"-NoLimitedFps", "-Invisible"}, dir.Ruta(), entorno, 520);
         ASSERT_EQ(r.codigo, 0) << r.salida;
         EXPECT_NE(r.salida.find("kstv2: ready after 520 frames"), std::string::npos) << r.salida;
         EXPECT_NE(r.salida.find("mission \"IS\" could not be loaded"), std::string::npos) << r.salida;

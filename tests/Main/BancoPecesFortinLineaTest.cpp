@@ -21,9 +21,9 @@ TEST(BancoPecesFortinLinea, LosPecesNadanSusRondasYHuyen) {
     DirTemporal dir;
     std::map<std::string, std::string> entorno;
     ASSERT_TRUE(PreparaJuego(dir, entorno));
-    const ResultadoProceso r = EjecutaProceso(
-        KSTV_BINARIO, {"-Warp", "FORTIN", "-Ticks", "600", "-Informe", "i.txt", "-GrabaPartida", "a.sav"}, dir.Ruta(),
-        entorno, 0, 15, 300);
+    const ResultadoProceso r =
+        EjecutaJuegoInvisible({"-Warp", "FORTIN", "-Ticks", "600", "-Informe", "i.txt", "-GrabaPartida", "a.sav"},
+                              dir.Ruta(), entorno, 0, 15, 300);
     ASSERT_EQ(r.codigo, 0) << r.salida;
     const std::string informe = LeeFichero(dir / "i.txt");
 
@@ -44,9 +44,8 @@ TEST(BancoPecesFortinLinea, LosPecesNadanSusRondasYHuyen) {
     EXPECT_TRUE(huye);
     EXPECT_TRUE(vuelve);
 
-    const ResultadoProceso c =
-        EjecutaProceso(KSTV_BINARIO, {"-CargaPartida", "a.sav", "-Ticks", "0", "-GrabaPartida", "b.sav"}, dir.Ruta(),
-                       entorno, 0, 15, 300);
+    const ResultadoProceso c = EjecutaJuegoInvisible(
+        {"-CargaPartida", "a.sav", "-Ticks", "0", "-GrabaPartida", "b.sav"}, dir.Ruta(), entorno, 0, 15, 300);
     ASSERT_EQ(c.codigo, 0) << c.salida;
     const std::string a = LeeFichero(dir / "a.sav");
     ASSERT_FALSE(a.empty());

@@ -51,7 +51,7 @@ protected:
         ASSERT_TRUE(EscribeFichero(dir / "p.txt", kPasosCamino));
     }
     void Ejecuta(std::vector<std::string> args) {
-        const ResultadoProceso r = EjecutaProceso(KSTV_BINARIO, args, dir.Ruta(), entorno, 0, 15, 300);
+        const ResultadoProceso r = EjecutaJuegoInvisible(args, dir.Ruta(), entorno, 0, 15, 300);
         ASSERT_EQ(r.codigo, 0) << r.salida;
     }
     std::vector<std::string> ConOrdenes(std::vector<std::string> args) const {

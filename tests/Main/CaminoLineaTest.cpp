@@ -45,7 +45,7 @@ TEST(CaminoLinea, ElSwitchDelPaseoYSusErrores) {
         {{"-Warp", "PUERTO", "-Camino", "COMANDO", "NO-HAY", "-Ticks", "3"}, 0, "no place NO-HAY", 0, 0},
     };
     for (const auto& c : casos) {
-        const ResultadoProceso r = EjecutaProceso(KSTV_BINARIO, c.args, dir.Ruta(), entorno, 0, 15, 300);
+        const ResultadoProceso r = EjecutaJuegoInvisible(c.args, dir.Ruta(), entorno, 0, 15, 300);
         EXPECT_EQ(r.codigo, c.codigo) << r.salida;
         if (c.mensaje) {
             EXPECT_NE(r.salida.find(c.mensaje), std::string::npos) << r.salida;
@@ -91,24 +91,23 @@ TEST(CaminoLinea, ElPaseoGrabadoAMitadSigueIgual) {
         a.insert(a.end(), extra.begin(), extra.end());
         return a;
     };
-    ResultadoProceso r = EjecutaProceso(KSTV_BINARIO, con({"-Ticks", "3000"}), dir.Ruta(), entorno, 0, 15, 300);
+    ResultadoProceso r = EjecutaJuegoInvisible(con({"-Ticks", "3000"}), dir.Ruta(), entorno, 0, 15, 300);
     ASSERT_EQ(r.codigo, 0) << r.salida;
     const std::vector<std::string> entero = LineasPaseo(r.salida, -1);
     ASSERT_GT(entero.size(), 200u);
     ASSERT_EQ(entero.back().rfind("FIN 3000 COMANDO ", 0), 0u) << entero.back();
     EXPECT_EQ(entero.back().substr(entero.back().size() - 4), " 2 0") << entero.back();
-    r = EjecutaProceso(KSTV_BINARIO, con({"-Ticks", "3000"}), dir.Ruta(), entorno, 0, 15, 300);
+    r = EjecutaJuegoInvisible(con({"-Ticks", "3000"}), dir.Ruta(), entorno, 0, 15, 300);
     EXPECT_EQ(LineasPaseo(r.salida, -1), entero);
 
-    r = EjecutaProceso(KSTV_BINARIO, con({"-Ticks", "150", "-GrabaPartida", "a.sav"}), dir.Ruta(), entorno, 0, 15, 300);
+    r = EjecutaJuegoInvisible(con({"-Ticks", "150", "-GrabaPartida", "a.sav"}), dir.Ruta(), entorno, 0, 15, 300);
     ASSERT_EQ(r.codigo, 0) << r.salida;
-    r = EjecutaProceso(KSTV_BINARIO, {"-CargaPartida", "a.sav", "-Ticks", "2850", "-NoDraw"}, dir.Ruta(), entorno, 0,
-                       15, 300);
+    r = EjecutaJuegoInvisible({"-CargaPartida", "a.sav", "-Ticks", "2850", "-NoDraw"}, dir.Ruta(), entorno, 0, 15, 300);
     ASSERT_EQ(r.codigo, 0) << r.salida;
     EXPECT_EQ(LineasPaseo(r.salida, 150), LineasPaseo(LineasTexto(entero), 150));
 
-    r = EjecutaProceso(KSTV_BINARIO, {"-CargaPartida", "a.sav", "-Ticks", "0", "-NoDraw", "-GrabaPartida", "b.sav"},
-                       dir.Ruta(), entorno, 0, 15, 300);
+    r = EjecutaJuegoInvisible({"-CargaPartida", "a.sav", "-Ticks", "0", "-NoDraw", "-GrabaPartida", "b.sav"},
+                              dir.Ruta(), entorno, 0, 15, 300);
     ASSERT_EQ(r.codigo, 0) << r.salida;
     const std::string a = LeeFichero(dir / "a.sav");
     EXPECT_GT(a.size(), 100u);
@@ -123,16 +122,16 @@ TEST(CaminoLinea, ElTickDelMundoSeGrabaYSigue) {
     DirTemporal dir;
     std::map<std::string, std::string> entorno;
     ASSERT_TRUE(PreparaJuego(dir, entorno));
-    ResultadoProceso r = EjecutaProceso(KSTV_BINARIO, {"-Warp", "PUERTO", "-Ticks", "30", "-GrabaPartida", "a.sav"},
-                                        dir.Ruta(), entorno, 0, 15, 300);
+    ResultadoProceso r = EjecutaJuegoInvisible({"-Warp", "PUERTO", "-Ticks", "30", "-GrabaPartida", "a.sav"},
+                                               dir.Ruta(), entorno, 0, 15, 300);
     ASSERT_EQ(r.codigo, 0) << r.salida;
     const std::string a = LeeFichero(dir / "a.sav");
     ASSERT_GT(a.size(), 20u);
     ASSERT_EQ(a.substr(a.size() - 12, 8), std::string("TICK\x04\0\0\0", 8));
     EXPECT_EQ(LeePalabraCola(a, a.size() - 4), 30u);
 
-    r = EjecutaProceso(KSTV_BINARIO, {"-CargaPartida", "a.sav", "-Ticks", "7", "-GrabaPartida", "b.sav"}, dir.Ruta(),
-                       entorno, 0, 15, 300);
+    r = EjecutaJuegoInvisible({"-CargaPartida", "a.sav", "-Ticks", "7", "-GrabaPartida", "b.sav"}, dir.Ruta(), entorno,
+                              0, 15, 300);
     ASSERT_EQ(r.codigo, 0) << r.salida;
     const std::string b = LeeFichero(dir / "b.sav");
     ASSERT_GT(b.size(), 12u);
@@ -146,8 +145,8 @@ TEST(CaminoLinea, ElTickDelMundoSeGrabaYSigue) {
         return d;
     };
     ASSERT_TRUE(EscribeFichero(dir / "vieja.sav", sinCola(a, 12, "")));
-    r = EjecutaProceso(KSTV_BINARIO, {"-CargaPartida", "vieja.sav", "-Ticks", "5", "-GrabaPartida", "c.sav"},
-                       dir.Ruta(), entorno, 0, 15, 300);
+    r = EjecutaJuegoInvisible({"-CargaPartida", "vieja.sav", "-Ticks", "5", "-GrabaPartida", "c.sav"}, dir.Ruta(),
+                              entorno, 0, 15, 300);
     ASSERT_EQ(r.codigo, 0) << r.salida;
     const std::string c = LeeFichero(dir / "c.sav");
     ASSERT_GT(c.size(), 12u);
@@ -163,7 +162,7 @@ TEST(CaminoLinea, ElTickDelMundoSeGrabaYSigue) {
     };
     for (const auto& m : malas) {
         ASSERT_TRUE(EscribeFichero(dir / "mala.sav", sinCola(a, 12, m.cola)));
-        r = EjecutaProceso(KSTV_BINARIO, {"-CargaPartida", "mala.sav", "-Ticks", "0"}, dir.Ruta(), entorno, 0, 15, 300);
+        r = EjecutaJuegoInvisible({"-CargaPartida", "mala.sav", "-Ticks", "0"}, dir.Ruta(), entorno, 0, 15, 300);
         EXPECT_EQ(r.codigo, 1) << m.caso << ": " << r.salida;
         EXPECT_NE(r.salida.find("Cannot load the saved game mala.sav"), std::string::npos) << m.caso;
     }
@@ -172,7 +171,7 @@ TEST(CaminoLinea, ElTickDelMundoSeGrabaYSigue) {
     std::string otra = LeeFichero(dir / "otra.sav");
     otra = sinCola(otra, 0, "");
     ASSERT_TRUE(EscribeFichero(dir / "otra.sav", otra));
-    r = EjecutaProceso(KSTV_BINARIO, {"-CargaPartida", "otra.sav", "-Ticks", "0"}, dir.Ruta(), entorno, 0, 15, 300);
+    r = EjecutaJuegoInvisible({"-CargaPartida", "otra.sav", "-Ticks", "0"}, dir.Ruta(), entorno, 0, 15, 300);
     EXPECT_EQ(r.codigo, 0) << r.salida;
 }
 

@@ -25,10 +25,10 @@ TEST(ChusmaPuenteLinea, CivilCumpleLasOrdenesDelFichero) {
     DirTemporal dir;
     std::map<std::string, std::string> entorno;
     ASSERT_TRUE(PreparaJuego(dir, entorno));
-    const ResultadoProceso r = EjecutaProceso(KSTV_BINARIO,
-                                              {"-Warp", "PUENTE", "-Ordenes", "DATA/PRUEBAS/CIVIL.ORD", "-Traza",
-                                               "t.txt", "-Informe", "i.txt", "-TrazaMision", "m.txt", "-Ticks", "380"},
-                                              dir.Ruta(), entorno, 0, 15, 300);
+    const ResultadoProceso r =
+        EjecutaJuegoInvisible({"-Warp", "PUENTE", "-Ordenes", "DATA/PRUEBAS/CIVIL.ORD", "-Traza", "t.txt", "-Informe",
+                               "i.txt", "-TrazaMision", "m.txt", "-Ticks", "380"},
+                              dir.Ruta(), entorno, 0, 15, 300);
     ASSERT_EQ(r.codigo, 0) << r.salida;
     const std::string informe = LeeFichero(dir / "i.txt");
 
@@ -79,7 +79,7 @@ TEST(ChusmaPuenteLinea, GrabadoEnModoAccionSigueIgual) {
     std::map<std::string, std::string> entorno;
     ASSERT_TRUE(PreparaJuego(dir, entorno));
     const auto corre = [&](std::vector<std::string> args) {
-        const ResultadoProceso r = EjecutaProceso(KSTV_BINARIO, args, dir.Ruta(), entorno, 0, 15, 300);
+        const ResultadoProceso r = EjecutaJuegoInvisible(args, dir.Ruta(), entorno, 0, 15, 300);
         EXPECT_EQ(r.codigo, 0) << r.salida;
     };
     corre({"-Warp", "PUENTE", "-Ordenes", "DATA/PRUEBAS/CIVIL.ORD", "-Ticks", "100", "-Informe", "entero.txt"});
@@ -109,9 +109,8 @@ TEST(AnimalesPuenteLinea, PerroYTiburonRecorrenSusRondas) {
     DirTemporal dir;
     std::map<std::string, std::string> entorno;
     ASSERT_TRUE(PreparaJuego(dir, entorno));
-    const ResultadoProceso r =
-        EjecutaProceso(KSTV_BINARIO, {"-Warp", "PUENTE", "-Ticks", "600", "-Informe", "i.txt", "-Traza", "t.txt"},
-                       dir.Ruta(), entorno, 0, 15, 300);
+    const ResultadoProceso r = EjecutaJuegoInvisible(
+        {"-Warp", "PUENTE", "-Ticks", "600", "-Informe", "i.txt", "-Traza", "t.txt"}, dir.Ruta(), entorno, 0, 15, 300);
     ASSERT_EQ(r.codigo, 0) << r.salida;
     const std::string informe = LeeFichero(dir / "i.txt");
     const std::string trazas = LeeFichero(dir / "t.txt");
@@ -166,8 +165,7 @@ TEST(AnimalesFortinLinea, AnimalesDelPuertoEmpiezanSusVidas) {
     DirTemporal dir;
     std::map<std::string, std::string> entorno;
     ASSERT_TRUE(PreparaJuego(dir, entorno));
-    const ResultadoProceso r = EjecutaProceso(
-        KSTV_BINARIO,
+    const ResultadoProceso r = EjecutaJuegoInvisible(
         {"-Warp", "FORTIN", "-Ticks", "600", "-Informe", "i.txt", "-Traza", "t.txt", "-TrazaMision", "m.txt"},
         dir.Ruta(), entorno, 0, 15, 300);
     ASSERT_EQ(r.codigo, 0) << r.salida;
@@ -246,10 +244,9 @@ TEST(ChusmaPuenteLinea, RadioAgachadoLlegaComoDePie) {
     ASSERT_TRUE(EscribeFichero(dir / "DATA/PRUEBAS/AGACHADO.ORD", comun + "130 CIVIL1 221 0 RADIO1\n"));
     ASSERT_TRUE(EscribeFichero(dir / "DATA/PRUEBAS/DEPIE.ORD", comun + "110 CIVIL1 25 0\n130 CIVIL1 221 0 RADIO1\n"));
     const auto evento = [&](const std::string& ordenes) {
-        const ResultadoProceso p = EjecutaProceso(KSTV_BINARIO,
-                                                  {"-Warp", "PUENTE", "-Ordenes", "DATA/PRUEBAS/" + ordenes, "-Traza",
-                                                   "t.txt", "-TrazaMision", "m.txt", "-Ticks", "200"},
-                                                  dir.Ruta(), entorno, 0, 15, 300);
+        const ResultadoProceso p = EjecutaJuegoInvisible({"-Warp", "PUENTE", "-Ordenes", "DATA/PRUEBAS/" + ordenes,
+                                                          "-Traza", "t.txt", "-TrazaMision", "m.txt", "-Ticks", "200"},
+                                                         dir.Ruta(), entorno, 0, 15, 300);
         EXPECT_EQ(p.codigo, 0) << p.salida;
         const Lineas radio = LineasInforme(LeeFichero(dir / "m.txt"), "", 2, "RADI");
         return radio.empty() ? -1 : std::stoi(radio[0][0]);

@@ -54,10 +54,9 @@ Corrida Ejecuta(const std::string& ordenes, int32_t ticks) {
     Corrida c;
     EXPECT_TRUE(PreparaJuego(dir, entorno));
     EXPECT_TRUE(EscribeFichero(dir / "o.txt", ordenes));
-    const ResultadoProceso r = EjecutaProceso(KSTV_BINARIO,
-                                              {"-Warp", "PUERTO", "-Ordenes", "o.txt", "-Traza", "t.txt", "-Informe",
-                                               "i.txt", "-Ticks", std::to_string(ticks)},
-                                              dir.Ruta(), entorno, 0, 15, 300);
+    const ResultadoProceso r = EjecutaJuegoInvisible({"-Warp", "PUERTO", "-Ordenes", "o.txt", "-Traza", "t.txt",
+                                                      "-Informe", "i.txt", "-Ticks", std::to_string(ticks)},
+                                                     dir.Ruta(), entorno, 0, 15, 300);
     EXPECT_EQ(r.codigo, 0) << r.salida;
     c.trazaComando = LineasDe(LeeFichero(dir / "t.txt"), "", "COMANDO");
     c.informe = LeeFichero(dir / "i.txt");

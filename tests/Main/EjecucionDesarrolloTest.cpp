@@ -271,13 +271,12 @@ TEST(EjecucionDesarrollo, IdaYVueltaSinJugadorDaLosMismosBytes) {
     DirTemporal dir;
     std::map<std::string, std::string> entorno;
     ASSERT_TRUE(PreparaJuego(dir, entorno));
-    ResultadoProceso r = EjecutaProceso(
-        KSTV_BINARIO, {"-Warp", "PUERTO", "-Ticks", "200", "-GrabaPartida", "a.sav", "-Captura", "ref.bmp"}, dir.Ruta(),
-        entorno, 0, 15, 300);
+    ResultadoProceso r =
+        EjecutaJuegoInvisible({"-Warp", "PUERTO", "-Ticks", "200", "-GrabaPartida", "a.sav", "-Captura", "ref.bmp"},
+                              dir.Ruta(), entorno, 0, 15, 300);
     ASSERT_EQ(r.codigo, 0) << r.salida;
-    r = EjecutaProceso(KSTV_BINARIO,
-                       {"-CargaPartida", "a.sav", "-Ticks", "0", "-GrabaPartida", "b.sav", "-Captura", "b.bmp"},
-                       dir.Ruta(), entorno, 0, 15, 300);
+    r = EjecutaJuegoInvisible({"-CargaPartida", "a.sav", "-Ticks", "0", "-GrabaPartida", "b.sav", "-Captura", "b.bmp"},
+                              dir.Ruta(), entorno, 0, 15, 300);
     ASSERT_EQ(r.codigo, 0) << r.salida;
     const std::string a = LeeFichero(dir / "a.sav"), b = LeeFichero(dir / "b.sav");
     ASSERT_GT(a.size(), kPosVueltas + 4);

@@ -38,8 +38,8 @@ TEST(EscoltaPatioLinea, MarchaALaCasetaFumaVigilaEsperaYVuelveAEmpezar) {
     for (const Paso p : {Paso{50, 1, false}, Paso{110, 20, true}, Paso{300, 2, true}, Paso{470, 20, true}}) {
         const std::string informe = "i" + std::to_string(p.ticks) + ".txt";
         ResultadoProceso r =
-            EjecutaProceso(KSTV_BINARIO, {"-Warp", "PUERTO", "-Ticks", std::to_string(p.ticks), "-Informe", informe},
-                           dir.Ruta(), entorno, 0, 15, 300);
+            EjecutaJuegoInvisible({"-Warp", "PUERTO", "-Ticks", std::to_string(p.ticks), "-Informe", informe},
+                                  dir.Ruta(), entorno, 0, 15, 300);
         ASSERT_EQ(r.codigo, 0) << r.salida;
         EXPECT_EQ(r.salida.find("GUARDIA_PATIO"), std::string::npos) << "the group does not fail: " << r.salida;
         const std::string texto = LeeFichero(dir / informe);

@@ -125,7 +125,7 @@ protected:
         Captura c;
         const std::string ruta = dir_.Ruta() + "/c" + std::to_string(n_++) + ".bmp";
         Aplicacion app;
-        const std::string linea = "-Warp PUERTO -Ticks " + std::to_string(ticks) + " -Captura " + ruta;
+        const std::string linea = "-Invisible -Warp PUERTO -Ticks " + std::to_string(ticks) + " -Captura " + ruta;
         if (!app.Arranca(linea.c_str())) return c;
         app.EjecutaFrames(2);
         OcultaPanelMapaDemo();
@@ -168,7 +168,7 @@ protected:
         Captura c;
         const std::string ruta = dir_.Ruta() + "/z" + std::to_string(n_++) + ".bmp";
         Aplicacion app;
-        const std::string linea = "-Warp PUERTO -Ticks 600 -Captura " + ruta;
+        const std::string linea = "-Invisible -Warp PUERTO -Ticks 600 -Captura " + ruta;
         if (!app.Arranca(linea.c_str())) return c;
         // In the game, with the pictures of the next zoom level out loaded.
         auto Principal = []() -> Visor* {
@@ -225,7 +225,7 @@ protected:
         Aplicacion app;
         std::string ruta = dir_.Ruta() + "/p" + std::to_string(n_++) + ".bmp";
         if (mision) {
-            if (!app.Arranca(("-Warp PUERTO -Ticks 30 -Captura " + ruta).c_str())) return {};
+            if (!app.Arranca(("-Invisible -Warp PUERTO -Ticks 30 -Captura " + ruta).c_str())) return {};
             // The run counts the mouse out unless it is put over the window.
             PlataformaIgnoraRaton(false);
             PlataformaRatonSobreVentana(x, y);
@@ -363,7 +363,8 @@ TEST_F(MapaDemo, LaMismaEjecucionDaLaMismaCapturaConCualquierCarga) {
     auto Foto = [&](bool cargada) {
         Aplicacion app;
         const std::string ruta = dir_.Ruta() + "/d" + std::to_string(n_++) + ".bmp";
-        if (!app.Arranca(("-Warp PUERTO -Ticks 200 -Captura " + ruta).c_str())) return std::vector<uint32_t>{};
+        if (!app.Arranca(("-Invisible -Warp PUERTO -Ticks 200 -Captura " + ruta).c_str()))
+            return std::vector<uint32_t>{};
         std::atomic<bool> parar{false};
         std::vector<std::thread> ocupados;
         if (cargada)
@@ -397,7 +398,7 @@ TEST_F(MapaDemo, LaMismaEjecucionDaLaMismaCapturaConCualquierCarga) {
 // in the middle it leaves the view where it came to rest.
 TEST_F(MapaDemo, ElRatonEnElBordeDeLaVentanaDesplazaLaVista) {
     Aplicacion app;
-    ASSERT_TRUE(app.Arranca("-Warp PUERTO"));
+    ASSERT_TRUE(app.Arranca("-Invisible -Warp PUERTO"));
     for (int k = 0; k < 500 && !(g_SupraInterfaz && g_SupraInterfaz->IsInicializado() && g_GestorAplicacion &&
                                  g_GestorAplicacion->GetNumEstadoActual() == ESTADO_JUEGO);
          k++)

@@ -93,7 +93,7 @@ protected:
         const std::string ruta = dir_ / ("c" + std::to_string(ticks) + ".bmp");
         Aplicacion app;
         const std::string linea =
-            "-Warp PUERTO -Ordenes " + guion_ + " -Ticks " + std::to_string(ticks) + " -Captura " + ruta;
+            "-Invisible -Warp PUERTO -Ordenes " + guion_ + " -Ticks " + std::to_string(ticks) + " -Captura " + ruta;
         if (!app.Arranca(linea.c_str())) return {};
         float inicio[2] = {}, fin[2] = {};
         bool visto = false;

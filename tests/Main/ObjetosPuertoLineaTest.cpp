@@ -65,14 +65,14 @@ protected:
         // The first run keeps the mission's camera in the settings, which later runs read; each
         // run leaves its own camera there, so every run starts from the first one's settings.
         const ResultadoProceso r =
-            EjecutaProceso(KSTV_BINARIO, {"-Warp", "PUERTO", "-Ticks", "1"}, dir_.Ruta(), entorno_, 0, 15, 300);
+            EjecutaJuegoInvisible({"-Warp", "PUERTO", "-Ticks", "1"}, dir_.Ruta(), entorno_, 0, 15, 300);
         ASSERT_EQ(r.codigo, 0) << r.salida;
         ajustes_ = LeeFichero(dir_ / "OUTPUT/KSTV2.CFG");
         ASSERT_FALSE(ajustes_.empty());
     }
     ResultadoProceso Corre(const std::vector<std::string>& args) {
         EXPECT_TRUE(EscribeFichero(dir_ / "OUTPUT/KSTV2.CFG", ajustes_));
-        return EjecutaProceso(KSTV_BINARIO, args, dir_.Ruta(), entorno_, 0, 15, 300);
+        return EjecutaJuegoInvisible(args, dir_.Ruta(), entorno_, 0, 15, 300);
     }
     std::string ajustes_;
     DirTemporal dir_;

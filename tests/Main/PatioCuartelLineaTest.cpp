@@ -77,16 +77,19 @@ std::string PatioCuartelLineasTras(const std::string& traza, int64_t desde) {
 
 } // namespace
 
-// With COMANDO put down in the yard, the mission trace follows the soldiers and the patrol: each
-// soldier's first values at tick 1, PAT1's route steps in order with its five members' places beside
-// each step and every 25 ticks; two runs write the same trace, and a game saved at tick 300 and
-// loaded writes the straight run's lines after it.
+// With COMANDO put down in the yard for a few ticks, and kept out of PAT1's round, the mission trace
+// follows the soldiers and the patrol: each soldier's first values at tick 1, PAT1's route steps in
+// order with its five members' places beside each step and every 25 ticks; two runs write the same
+// trace, and a game saved at tick 300 and loaded writes the straight run's lines after it.
 TEST(PatioCuartelLinea, LaTrazaSigueALosSoldadosYALaPatrullaTambienTrasCargar) {
     DirTemporal dir;
     std::map<std::string, std::string> entorno;
     ASSERT_TRUE(PreparaJuego(dir, entorno));
+    ASSERT_TRUE(EscribeFichero(dir / "patio.txt", "1 TELEPORTA COMANDO 100 100 0 PUERTO2\n"
+                                                  "100 TELEPORTA COMANDO 330 140 0 PUERTO3 0\n"
+                                                  "106 TELEPORTA COMANDO 100 100 0 PUERTO2\n"));
     auto corre = [&](const std::vector<std::string>& extra, const std::string& traza) {
-        std::vector<std::string> args = {"-Pasos", "DATA/PRUEBAS/PATIO_ALARMA.TXT", "-TrazaMision", traza};
+        std::vector<std::string> args = {"-Pasos", "patio.txt", "-TrazaMision", traza};
         args.insert(args.end(), extra.begin(), extra.end());
         const ResultadoProceso r = EjecutaProceso(KSTV_BINARIO, args, dir.Ruta(), entorno, 0, 15, 300);
         EXPECT_EQ(r.codigo, 0) << r.salida;
@@ -120,4 +123,94 @@ TEST(PatioCuartelLinea, LaTrazaSigueALosSoldadosYALaPatrullaTambienTrasCargar) {
     const std::string d = corre({"-CargaPartida", "m.sav", "-Ticks", "300"}, "d.txt");
     EXPECT_EQ(PatioCuartelLineasTras(d, 300), PatioCuartelLineasTras(a, 300));
     EXPECT_FALSE(PatioCuartelLineasTras(a, 300).empty());
+}
+
+// COMANDO put down in front of SOLDADO3: the guard waits out his sighting delay (action 33), then
+// fights from the post he must keep (action 12) and fires; the yard hears the alarm voice and an
+// alarm zone is raised. Then PAT1 sees him at his start and fires. Two runs write the same trace; a
+// game saved 20 ticks after the first alarm zone loads to the same bytes and writes the straight
+// run's lines after it, the patrol's fire included.
+TEST(PatioCuartelLinea, ElGuardiaQueVeAlComandoDaLaAlarmaYDisparaTambienTrasCargar) {
+    DirTemporal dir;
+    std::map<std::string, std::string> entorno;
+    ASSERT_TRUE(PreparaJuego(dir, entorno));
+    constexpr int kTicks = 400;
+    auto corre = [&](const std::vector<std::string>& args) {
+        const ResultadoProceso r = EjecutaProceso(KSTV_BINARIO, args, dir.Ruta(), entorno, 0, 15, 300);
+        EXPECT_EQ(r.codigo, 0) << r.salida;
+    };
+    const std::vector<std::string> pasos = {"-Pasos", "DATA/PRUEBAS/PATIO_ALARMA.TXT"};
+    auto seguida = [&](int ticks, const std::string& traza, std::vector<std::string> extra) {
+        std::vector<std::string> args = {"-Warp", "PUERTO", "-Ticks", std::to_string(ticks), "-TrazaMision", traza};
+        args.insert(args.end(), pasos.begin(), pasos.end());
+        args.insert(args.end(), extra.begin(), extra.end());
+        corre(args);
+        return LeeFichero(dir / traza);
+    };
+    const std::string a = seguida(kTicks, "a.txt", {});
+    EXPECT_EQ(seguida(kTicks, "b.txt", {}), a) << "two runs, one trace";
+
+    // SOLDADO3's actions in order: the sighting delay first, then the fight from his post.
+    std::vector<std::string> acciones;
+    for (const auto& p : LineasInforme(a, "", 2, "SOLDADO3"))
+        if (p[1] == "SOLDADO" && (acciones.empty() || acciones.back() != p[4])) acciones.push_back(p[4]);
+    const auto en = [&](const std::string& x) {
+        return std::find(acciones.begin(), acciones.end(), x) - acciones.begin();
+    };
+    ASSERT_LT(en("33"), std::ptrdiff_t(acciones.size())) << a;
+    EXPECT_LT(en("33"), en("12")) << a;
+    EXPECT_LT(en("12"), std::ptrdiff_t(acciones.size())) << a;
+    const auto disparos = LineasInforme(a, "", 2, "SOLDADO3");
+    EXPECT_TRUE(std::any_of(disparos.begin(), disparos.end(), [](const auto& p) {
+        return p[1] == "DISPARO" && p.size() == 4 && p[3] == "COMANDO";
+    })) << a;
+    int64_t primeraAlarma = -1;
+    bool voz = false;
+    std::istringstream in(a);
+    for (std::string l; std::getline(in, l);) {
+        std::istringstream w(l);
+        std::vector<std::string> p;
+        for (std::string x; w >> x;) p.push_back(x);
+        if (p.size() == 4 && p[1] == "VOZ" && p[3] == "AL02") voz = true;
+        if (p.size() == 6 && p[1] == "ALARMA" && p[4] == "PUERTO3" && primeraAlarma < 0) {
+            primeraAlarma = std::stoll(p[0]);
+            EXPECT_EQ(p[5], "800.0") << l;
+        }
+    }
+    EXPECT_TRUE(voz) << "the alarm voice AL02\n" << a;
+    ASSERT_GT(primeraAlarma, 0) << "an alarm zone in the yard\n" << a;
+
+    // Back at his start, COMANDO comes into PAT1's sight: the patrol is alerted (4), attacks (5) and
+    // one of its soldiers fires at him, after the yard's alarm.
+    std::vector<std::string> estados;
+    for (const auto& p : LineasInforme(a, "", 2, "PAT1"))
+        if (p[1] == "PATRULLA" && (estados.empty() || estados.back() != p[3])) estados.push_back(p[3]);
+    const auto estado = [&](const std::string& x) {
+        return std::find(estados.begin(), estados.end(), x) - estados.begin();
+    };
+    ASSERT_LT(estado("4"), std::ptrdiff_t(estados.size())) << a;
+    EXPECT_EQ(estado("5"), estado("4") + 1) << a;
+    int64_t disparoPatrulla = -1;
+    std::istringstream lineas(a);
+    for (std::string l; std::getline(lineas, l) && disparoPatrulla < 0;) {
+        std::istringstream w(l);
+        int64_t tick = 0;
+        std::string clase, quien, blanco;
+        if (w >> tick >> clase >> quien >> blanco && clase == "DISPARO" && quien.rfind("PAT1_", 0) == 0 &&
+            blanco == "COMANDO")
+            disparoPatrulla = tick;
+    }
+    EXPECT_GT(disparoPatrulla, primeraAlarma) << "a PAT1 soldier fires at COMANDO\n" << a;
+
+    const int64_t n = primeraAlarma + 20;
+    seguida(int(n), "c.txt", {"-GrabaPartida", "a.sav"});
+    corre({"-CargaPartida", "a.sav", "-Ticks", "0", "-GrabaPartida", "b.sav"});
+    const std::string grabada = LeeFichero(dir / "a.sav"), otra = LeeFichero(dir / "b.sav");
+    ASSERT_FALSE(grabada.empty());
+    EXPECT_TRUE(grabada == otra) << "a save of the loaded game differs from the save it loaded";
+    std::vector<std::string> carga = {"-CargaPartida", "a.sav", "-Ticks", std::to_string(kTicks - n),
+                                      "-TrazaMision",  "d.txt"};
+    carga.insert(carga.end(), pasos.begin(), pasos.end());
+    corre(carga);
+    EXPECT_EQ(PatioCuartelLineasTras(LeeFichero(dir / "d.txt"), n), PatioCuartelLineasTras(a, n));
 }

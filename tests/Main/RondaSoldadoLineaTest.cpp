@@ -39,8 +39,8 @@ TEST(RondaSoldadoLinea, ElSoldadoDelMuelleRecorreSuRonda) {
     DirTemporal dir;
     std::map<std::string, std::string> entorno;
     ASSERT_TRUE(PreparaJuego(dir, entorno));
-    const ResultadoProceso r = EjecutaProceso(KSTV_BINARIO, {"-Warp", "PUERTO", "-Traza", "t.txt", "-Ticks", "400"},
-                                              dir.Ruta(), entorno, 0, 15, 300);
+    const ResultadoProceso r =
+        EjecutaJuegoInvisible({"-Warp", "PUERTO", "-Traza", "t.txt", "-Ticks", "400"}, dir.Ruta(), entorno, 0, 15, 300);
     ASSERT_EQ(r.codigo, 0) << r.salida;
     const std::vector<PuntoRonda> ronda = RondaDe(LeeFichero(dir / "t.txt"));
     ASSERT_EQ(ronda.size(), 400u);

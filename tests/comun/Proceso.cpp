@@ -84,6 +84,14 @@ ResultadoProceso EjecutaProceso(const std::string& programa, const std::vector<s
     return r;
 }
 
+ResultadoProceso EjecutaJuegoInvisible(const std::vector<std::string>& args, const std::string& dir,
+                                       const std::map<std::string, std::string>& entorno, double segundosSenal,
+                                       int senal, double segundosMax) {
+    std::vector<std::string> todos = {"-Invisible"};
+    todos.insert(todos.end(), args.begin(), args.end());
+    return EjecutaProceso(KSTV_BINARIO, todos, dir, entorno, segundosSenal, senal, segundosMax);
+}
+
 ProcesoHijo::ProcesoHijo(const std::string& programa, const std::vector<std::string>& args, const std::string& dir,
                          const std::map<std::string, std::string>& entorno) {
     int tubo[2];

@@ -27,6 +27,11 @@ struct ResultadoProceso {
 ResultadoProceso EjecutaProceso(const std::string& programa, const std::vector<std::string>& args,
                                 const std::string& dir, const std::map<std::string, std::string>& entorno,
                                 double segundosSenal = 0, int senal = 15, double segundosMax = 600);
+// The game run as above with "-Invisible" first: the enemy side sees and hears nobody, so the
+// guards leave the walkers of a run alone.
+ResultadoProceso EjecutaJuegoInvisible(const std::vector<std::string>& args, const std::string& dir,
+                                       const std::map<std::string, std::string>& entorno, double segundosSenal = 0,
+                                       int senal = 15, double segundosMax = 600);
 
 // A child process the test talks to while it runs: it waits for what the program writes instead of
 // guessing how long start-up takes on a loaded machine.

@@ -77,11 +77,19 @@ const char* const kObjetosOrd = "# COMANDO through the quay's items and the ware
                                 "1300 COMANDO 236 0 SW_PORTON\n"
                                 "1460 COMANDO 20 0 PUERTO2 40 70 0\n"
                                 "1600 COMANDO 63 0 ES_ALTILLO\n";
-// "-Pasos" in PUERTO: COMANDO is put down in the barracks yard, in front of its guard.
-const char* const kPatioAlarma = "# COMANDO appears in the yard before SOLDADO3.\n"
-                                 "100 TELEPORTA COMANDO 330 60 0 PUERTO3 0\n";
-// "-Pasos" in PUERTO: the yard at ease, until SOLDADO4 is knocked out for 400 ticks and SOLDADO5 dies.
+// "-Pasos" in PUERTO: COMANDO waits in the warehouse, is put down in the barracks yard in front of its
+// guard, then back at his start, where the patrol's round brings him into its sight, and taken back
+// inside before the patrol's fire kills him.
+const char* const kPatioAlarma = "# COMANDO appears in the yard before SOLDADO3, then back at his start where\n"
+                                 "# PAT1 comes to see him, and goes again before the shots kill him.\n"
+                                 "1 TELEPORTA COMANDO 100 100 0 PUERTO2\n"
+                                 "100 TELEPORTA COMANDO 330 140 0 PUERTO3 0\n"
+                                 "106 TELEPORTA COMANDO 650 150 0 PUERTO1\n"
+                                 "160 TELEPORTA COMANDO 100 100 0 PUERTO2\n";
+// "-Pasos" in PUERTO: the yard at ease (COMANDO waits in the warehouse, out of the patrol's sight),
+// until SOLDADO4 is knocked out for 400 ticks and SOLDADO5 dies.
 const char* const kPatioCalma = "# The barracks yard at ease, then a knock-out and a body.\n"
+                                "1 TELEPORTA COMANDO 100 100 0 PUERTO2\n"
                                 "600 MENSAJE SOLDADO4 146 400\n"
                                 "1200 MATA SOLDADO5\n";
 

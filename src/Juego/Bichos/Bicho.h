@@ -638,9 +638,8 @@ public:
     uint8_t noSeleccionable = 0;
     int32_t indiceVoz = -1;
     uint8_t fantasma = 0;
-    // What others notice about the entity (bits the behaviours set; the soldiers' senses read them)
-    // and the word that ranks seen enemies. Not saved: the behaviours set them again.
-    uint32_t flagsPercepcion = 0;
+    // The second word of what others notice about the entity (the first is flagsVisibilidad) and
+    // the word that ranks seen enemies. Not saved: the behaviours set them again.
     uint32_t flagsPercepcion2 = 0;
     uint32_t prioridadBicho = 0;
     // The player unit's interface record while a unit is attached (not saved: the unit sets it).
@@ -652,6 +651,10 @@ public:
 
     // Flag words the player unit and its actions use besides flagsA..flagsD; saved after flagsD.
     uint32_t flagsExtra = 0;
+    // What others notice about the entity, the word the soldiers' senses and the patrols read: 0x2
+    // an enemy to the soldiers (a detectable player character), 0x20 detained, 0x40 a door or
+    // window, 0x100 the spy, 0x200 disguised, 0x100000 a dead character ... (the player unit, the
+    // items and the soldiers set their bits).
     uint32_t flagsVisibilidad = 0;
     uint32_t flagsPersonaje = 0;
     uint32_t flagsCautivo = 0;

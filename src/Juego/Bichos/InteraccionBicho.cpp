@@ -134,7 +134,14 @@ void InteraccionBicho::Update() {
 
 void InteraccionBicho::UpdateAproximacion() {
     if (!activo || !dueno) return;
+    // The container seats the owner again, but the place and facing saved are the ones the game had:
+    // an occupant turned inside (a sleeper woken in his bed) keeps his facing.
+    float pos[3];
+    std::memcpy(pos, dueno->pos, sizeof pos);
+    const uint32_t angulo = dueno->angulo;
     Avisa(33);
+    std::memcpy(dueno->pos, pos, sizeof pos);
+    dueno->angulo = angulo;
 }
 
 bool InteraccionBicho::Start(Bicho* contenedor, bool dentroYa) {

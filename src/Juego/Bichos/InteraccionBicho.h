@@ -44,7 +44,8 @@ public:
     void SetBicho(Bicho* contenedor);
     // The entity's first activation: enters a pending container, then tells owner and container.
     void Update();
-    // After a saved game is loaded: finds the occupant record again and tells owner and container.
+    // After a saved game is loaded: finds the occupant record again and tells owner and container;
+    // the saved place and facing stand.
     void UpdateAproximacion();
     void MarcaFin() { fin = 1; }
 

@@ -30,7 +30,7 @@ void ComporObjeto::Marca(Bicho* dueno) {
     dueno->tipo = ficha_.tipo;
     dueno->datosTipo = &datos;
     dueno->flagsC |= ficha_.categoria;
-    dueno->flagsPercepcion |= ficha_.percepcion;
+    dueno->flagsVisibilidad |= ficha_.percepcion;
 }
 
 int ComporObjeto::SetBicho(Bicho* dueno) {
@@ -43,7 +43,7 @@ void ComporObjeto::QuitaBicho() {
     if (bicho) {
         if (bicho->datosTipo == &datos) bicho->datosTipo = nullptr;
         bicho->flagsC &= ~ficha_.categoria;
-        bicho->flagsPercepcion &= ~ficha_.percepcion;
+        bicho->flagsVisibilidad &= ~ficha_.percepcion;
     }
     Compor::QuitaBicho();
 }

@@ -41,7 +41,7 @@ struct FichaObjeto {
     int8_t palabraUnidades = -1;
     // The word holding the bullets that the bullet rule cuts; -1: none.
     int8_t palabraBalas = -1;
-    // The perception bits others notice the item by (flagsPercepcion).
+    // The perception bits others notice the item by (flagsVisibilidad).
     uint32_t percepcion = 0;
 };
 

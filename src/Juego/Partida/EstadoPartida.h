@@ -12,6 +12,8 @@ struct EstadoPartida {
     // The developer's invulnerability toggles: while on, no rule refuses and nothing is spent.
     bool invulnerable = false;
     bool invulnerableProtas = false;
+    // The developer's invisibility: the enemy side sees and hears nothing.
+    bool invisible = false;
     // Every squad character may be selected, wherever it stands.
     bool controlables = false;
     // The network mode: a network game runs, each character belongs to one side, players fight.

@@ -206,7 +206,7 @@ void ComporPatrullero::Desnuda() {
 
 void ComporPatrullero::Desvanece(int32_t ticks) {
     if (!bicho) return;
-    bicho->flagsPercepcion = 0;
+    bicho->flagsVisibilidad = 0;
     bicho->flagsPercepcion2 = 0;
     if (g_Mundo) g_Mundo->QuitaBichoDeListas(bicho, 0x1BF, 1);
     ticksDesvanecer = ticksDesvanecerTotal = ticks;

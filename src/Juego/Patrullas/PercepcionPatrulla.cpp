@@ -5,13 +5,13 @@
 #include "Juego/Bichos/PuntoManejo.h"
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
+#include "Juego/Partida/EstadoPartida.h"
 #include "Juego/Patrullas/ComporPatrullero.h"
 #include "Juego/Patrullas/EntePatrulla.h"
 #include "Juego/Patrullas/UtilesPatrulla.h"
 #include "Juego/Sentidos/Sentidos.h"
 #include "Juego/Sentidos/Vista.h"
 #include "Juego/Sonidos/GestorRuidos.h"
-#include "utils/Opciones.h"
 #include "utils/ParametrosGlobales.h"
 
 #include <algorithm>
@@ -29,7 +29,7 @@ bool TeatrilloActivoPat() { return g_ParametrosGlobales && g_ParametrosGlobales-
 bool ActorEnEscenaPat(const Bicho* e) { return (e->flagsEstado & 0x10) && TeatrilloActivoPat(); }
 
 // The entity's condition words; a handling point is judged by its owner's.
-uint32_t PalabraPercepcion(const Bicho* e) { return e ? e->flagsPercepcion : 0; }
+uint32_t PalabraPercepcion(const Bicho* e) { return e ? e->flagsVisibilidad : 0; }
 uint32_t PalabraPercepcion2(const Bicho* e) { return e ? e->flagsPercepcion2 : 0; }
 
 bool EstaCaidoPat(const Bicho* e) { return (e->flagsEstado & Bicho::kFueraDeAccion) != 0; }
@@ -354,8 +354,7 @@ EstimuloPatrulla PercepcionPatrulla::ClasificaMensaje(int32_t codigo, intptr_t d
             break;
         case 38: {
             Bicho* b = reinterpret_cast<Bicho*>(datos);
-            if (b && !(g_Opciones && g_Opciones->invulnerableInvisible) && !IsConocido(b))
-                AnadeSiNueva(ClasificaBicho(b, PosDeBicho(b)));
+            if (b && !GetEstadoPartida().invisible && !IsConocido(b)) AnadeSiNueva(ClasificaBicho(b, PosDeBicho(b)));
             break;
         }
         case 50: {

@@ -154,7 +154,7 @@ bool EntePatrulla::ProcesaEstimulos() {
             case 9:
             case 12:
             case 13:
-                if (const Bicho* b = estimulo.GetBicho(); b && (b->flagsPercepcion & 0x20)) {
+                if (const Bicho* b = estimulo.GetBicho(); b && (b->flagsVisibilidad & 0x20)) {
                     sigue = true;
                     break;
                 }

@@ -83,7 +83,7 @@ void Oido::Update() {
     }
     if (!IsActivo()) return;
     oidos.clear();
-    if (!bicho || !g_Mundo) return;
+    if (!bicho || !g_Mundo || (GetEstadoPartida().invisible && bicho->bando == BANDO_ALEMAN)) return;
     const Bicho* oyente = nullptr;
     if (!TablaEscenarios::TestEscenarioBicho(bicho, &oyente) || !oyente) return;
     const GestorRuidos* ruidos = g_Mundo->GetGestorRuidos();

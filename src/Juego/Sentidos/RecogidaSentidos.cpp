@@ -4,6 +4,7 @@
 #include "Juego/Bichos/PuntoManejo.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/ObjetosMundo/GestoresMapa.h"
+#include "Juego/Partida/EstadoPartida.h"
 #include "Juego/Sentidos/Sentidos.h"
 #include "Juego/Sonidos/GestorRuidos.h"
 #include "Juego/UtilesCompor/VistaCompartida.h"
@@ -118,7 +119,7 @@ void Sentidos::RecogeDiferidos() {
 }
 
 void Sentidos::EnemigoVisto(Bicho* e, const PosMundo& pos, bool conPuerta, bool con172, bool conCompania) {
-    if (con172 && (e->flagsPercepcion & 0x2000000)) e->NotifyEvento(172, intptr_t(bicho));
+    if (con172 && (e->flagsVisibilidad & 0x2000000)) e->NotifyEvento(172, intptr_t(bicho));
     if (conPuerta && !Puerta(EST_VISTO_ENEMIGO)) return;
     if (!e->poligono) return;
     if (!Ofrece(EST_VISTO_ENEMIGO, EMPATE_PALABRA, DistanciaBicho(bicho, e), e->prioridadBicho, false)) return;
@@ -145,7 +146,7 @@ void Sentidos::Cuerpo(Bicho* e, const PosMundo& pos, int32_t primero, int32_t ya
 }
 
 void Sentidos::RecogeVista(Bicho* e, uint8_t claro, const PosMundo& pos) {
-    const uint32_t f = e->flagsPercepcion, g = e->flagsPercepcion2;
+    const uint32_t f = e->flagsVisibilidad, g = e->flagsPercepcion2;
     const bool sinCuerpos = (opciones & OPCION_SIN_CUERPOS) != 0;
     const float d = DistanciaBicho(bicho, e);
     // A plain kind about the seen entity.
@@ -338,7 +339,9 @@ void Sentidos::HandleMensaje(int32_t evento, intptr_t objeto) {
     const PosMundo* p = reinterpret_cast<const PosMundo*>(objeto);
     switch (evento) {
         case 38:
-            if (!b || b->bando != BANDO_ALIADO || !(b->flagsPercepcion & 0x2) || b == GetExcluido()) return;
+            if (!b || b->bando != BANDO_ALIADO || !(b->flagsVisibilidad & 0x2) || b == GetExcluido() ||
+                GetEstadoPartida().invisible)
+                return;
             e.tipo = EST_CONTACTO, e.clase = CLASE_BICHO;
             e.objetivo.SetBicho(b);
             break;
@@ -378,7 +381,7 @@ void Sentidos::HandleMensaje(int32_t evento, intptr_t objeto) {
 void Sentidos::AddEstimuloRef(const Objetivo& o) {
     if (o.IsVacio()) return;
     const Bicho* t = o.GetBicho();
-    if (!t || !(t->tipo == kTipoChusma || (t->flagsPercepcion & 0x2) || (t->flagsPercepcion & 0x100))) return;
+    if (!t || !(t->tipo == kTipoChusma || (t->flagsVisibilidad & 0x2) || (t->flagsVisibilidad & 0x100))) return;
     Estimulo e;
     e.tipo = o.HasBicho() ? EST_VISTO_ENEMIGO : EST_VISTO_ENEMIGO_DUMMY;
     e.clase = o.HasBicho() ? CLASE_BICHO : CLASE_PUNTO;

@@ -11,6 +11,7 @@
 #include "Juego/Mundo/Escenario.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/ObjetosMundo/GestoresMapa.h"
+#include "Juego/Partida/EstadoPartida.h"
 #include "Juego/Sonidos/GestorRuidos.h"
 #include "Juego/Volumenes/VolColision.h"
 #include "utils/NodoMsb.h"
@@ -438,6 +439,7 @@ void VistaTriangular::Recalcula() {
     noche = e && e->modoVisual == Escenario::MODO_NOCHE ? 1 : 0;
     CalculaDistancias();
     CalculaCono(o);
+    if (GetEstadoPartida().invisible && dueno->bandoOriginal == BANDO_ALEMAN) return;
     BuscaBichos(o);
     BuscaDummies(o);
 }

@@ -547,11 +547,6 @@ void ComporAlemanScript::Detach() {
 
 void ComporAlemanScript::PostCargaPartida() {
     PublicaTipo();
-    // The perception words are not saved: a living soldier down or tied shows it again.
-    if (bicho && !(GetMuerte() && GetMuerte()->estadoVital != Muerte::VIVO)) {
-        const uint32_t m = kBichoIncapacitado | kBichoAtado;
-        bicho->flagsPercepcion = (bicho->flagsPercepcion & ~m) | (bicho->flagsControl & m);
-    }
     if (script && bicho) script->SetYo(bicho);
 }
 

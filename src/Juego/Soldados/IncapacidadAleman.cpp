@@ -30,6 +30,7 @@ constexpr uint32_t kMascaraSoldadoEnPie = 0x2206;
 constexpr uint32_t kSoldadoDesnudo = 0x20000;
 constexpr uint32_t kSoldadoNoSigue = 0x60000;
 constexpr uint32_t kSoldadoHuyendo = 0x800000;
+// A tripped soldier is seen as a fallen comrade: bit 0x2 of the second perception word.
 constexpr uint32_t kVisibleTropezado = 0x2;
 constexpr uint32_t kVisibleAtado = 0x1;
 constexpr int32_t kAnimTablaTumbado = 4;
@@ -250,7 +251,7 @@ void ComporAlemanScript::CambiaFaseTropiezo(int32_t n) {
             if (bicho) {
                 bicho->estadoAtontado = 4;
                 bicho->ResetOpcionModelo();
-                bicho->flagsVisibilidad |= kVisibleTropezado;
+                bicho->flagsPercepcion2 |= kVisibleTropezado;
                 MarcaBichoFuera(bicho, kBichoIncapacitado, true);
             }
             PlayAnimacionTabla(bicho, kAnimTablaTumbado);
@@ -262,7 +263,7 @@ void ComporAlemanScript::CambiaFaseTropiezo(int32_t n) {
             if (bicho) {
                 bicho->ResetOpcionModelo();
                 bicho->estadoAtontado = 2;
-                bicho->flagsVisibilidad &= ~kVisibleTropezado;
+                bicho->flagsPercepcion2 &= ~kVisibleTropezado;
                 MarcaBichoFuera(bicho, kBichoIncapacitado, false);
             }
             flags &= ~FL_TROPEZADO;
@@ -309,10 +310,10 @@ void ComporAlemanScript::MarcaBichoFuera(Bicho* b, uint32_t bits, bool activa) {
     if (!b) return;
     if (activa) {
         b->flagsControl |= bits;
-        b->flagsPercepcion |= bits;
+        b->flagsVisibilidad |= bits;
     } else {
         b->flagsControl &= ~bits;
-        b->flagsPercepcion &= ~bits;
+        b->flagsVisibilidad &= ~bits;
     }
 }
 

@@ -464,7 +464,7 @@ void ComporAlemanScript::LimpiaModo(uint32_t opciones) {
             if (vigilador) vigilador->ActivaVista();
             if (bicho) {
                 if (bicho->motor) bicho->motor->PlayAnimacionEstado(ArgsMotor{});
-                bicho->flagsVisibilidad &= ~0x2u;
+                bicho->flagsPercepcion2 &= ~0x2u;
                 bicho->flagsControl &= ~kFlagFueraDeJuego;
             }
             flags &= ~(FL_NARCOTIZADO | FL_ATONTADO | FL_EMPUJADO);

@@ -316,7 +316,7 @@ void Muerte::EmpiezaHerido() {
 void Muerte::PonMascaraTipos(uint64_t m) {
     mascaraTipos = m;
     if (!bicho) return;
-    bicho->flagsPercepcion = uint32_t(m);
+    bicho->flagsVisibilidad = uint32_t(m);
     bicho->flagsPercepcion2 = uint32_t(m >> 32);
 }
 
@@ -326,7 +326,7 @@ void Muerte::EmpiezaMorir() {
     const int32_t indice = GetIndiceComando(bicho);
     if (bicho->bando == BANDO_ALIADO || bicho->bando == BANDO_ALEMAN) {
         if (dificultad == 0 || indice == 9) {
-            mascaraGuardada = uint64_t(bicho->flagsPercepcion2) << 32 | bicho->flagsPercepcion;
+            mascaraGuardada = uint64_t(bicho->flagsPercepcion2) << 32 | bicho->flagsVisibilidad;
             if (bicho->IsAliadoOrControlado()) bicho->flagsEstado |= kFlagRevivible;
         }
         PonMascaraTipos(0x4u | 0x100000u);
@@ -588,12 +588,6 @@ int Muerte::Serializa(int grabar, StreamGrabacion* s) {
         if (modoFuego < 0 || modoFuego > 2) return falla("death: burn mode out of range");
         if (vidaPendiente < 0) return falla("death: pending life out of range");
         if (narcotizado > 1) return falla("death: drugged byte is not 0 or 1");
-        // The owner's perception words are not saved: a body is given its kind mask again.
-        const bool lado = bicho && (bicho->bando == BANDO_ALEMAN || bicho->bando == BANDO_ALIADO);
-        if (bicho && estadoVital == MUERTO && cuentaRestos == -1 && (lado || bicho->tipo == TPB_CHUSMA))
-            PonMascaraTipos(0x4u | 0x200000u);
-        else if (lado && (estadoVital == MURIENDO || estadoVital == MUERTO))
-            PonMascaraTipos(0x4u | 0x100000u);
     }
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "Pantalla/SupraInterfaz/GestorVisores.h"
 #include "utils/StreamGrabacion.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -75,10 +76,15 @@ int GestorVisores::Serializa(int grabar, StreamGrabacion* s) {
         ok = !s->HayError();
     }
     if (ok && !grabar) {
+        int32_t ultimoId = -1;
         for (int32_t i = 0; i < kNumVisores; ++i) {
             Muestra(visores[i].get(), i < numMostrados);
             if (visores[i]) visores[i]->orden = i;
+            if (visores[i]) ultimoId = std::max(ultimoId, visores[i]->id);
         }
+        if (dramatico) ultimoId = std::max(ultimoId, dramatico->id);
+        // The viewers made on the way (the screen's own, then these) took ids of their own.
+        Visor::SiguienteIdTras(ultimoId);
         if (dramaticaMostrada && dramatico) Muestra(dramatico.get(), true);
         cargado = 1;
         principal = nullptr;

@@ -65,6 +65,11 @@ void AngulosPorDefecto3D(const Escenario* e, float& giro, float& inclinacion) {
 
 Visor::Visor() : id(g_SiguienteIdVisor++) { flagsSinVista = FLAG_VISOR_SIN_PADRE; }
 
+void Visor::SiguienteIdTras(int32_t ultimo) {
+    // A loaded id may be any value: the counter never steps past the top.
+    if (ultimo < INT32_MAX) g_SiguienteIdVisor = std::max(ultimo + 1, 0);
+}
+
 Visor::~Visor() {
     if (inicializada) {
         Cierra();

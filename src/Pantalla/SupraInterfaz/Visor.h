@@ -117,6 +117,9 @@ class Visor : public V_Ventana, public VisorOpciones {
 public:
     Visor();
     ~Visor() override;
+    // After a load: the next viewer made takes the id after the highest one loaded (the counter is
+    // not saved; the viewers the load made on the way must not push it on).
+    static void SiguienteIdTras(int32_t ultimo);
 
     void Free() override;
     void Draw(GEAreaDibujo& area) override;

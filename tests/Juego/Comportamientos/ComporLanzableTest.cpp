@@ -461,7 +461,7 @@ TEST_F(Lanzables, ElTabacoGuardaQuienLoReclamaYSuVuelo) {
     ASSERT_NE(t, nullptr);
     t->datos.palabras[0] = 20, t->datos.palabras[1] = 2;
     EXPECT_EQ(item.tipo, uint32_t(TPB_TABACO));
-    EXPECT_NE(item.flagsPercepcion & 0x1000000u, 0u) << "soldiers notice it";
+    EXPECT_NE(item.flagsVisibilidad & 0x1000000u, 0u) << "soldiers notice it";
 
     // Claimed by the soldier on his way (167), let go (168); the mark stops other soldiers.
     item.NotifyEvento(ComporTabaco::kMsgReclamado, reinterpret_cast<intptr_t>(&lanzador));

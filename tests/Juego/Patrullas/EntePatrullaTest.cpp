@@ -499,6 +499,11 @@ TEST_F(Patrulla, AlFinalDeUnaRutaParadaVuelveAlPuntoFinal) {
 }
 
 TEST_F(MundoPuerto, LaPatrullaDelAndenHaceSuRondaEnColumna) {
+    // The developer's invisibility: the patrol walks on without firing at COMANDO's start.
+    struct EntePatrullaInvisible {
+        EntePatrullaInvisible() { GetEstadoPartida().invisible = true; }
+        ~EntePatrullaInvisible() { GetEstadoPartida().invisible = false; }
+    } invisible;
     auto* p = dynamic_cast<EntePatrulla*>(mundo.FindEnte("PAT1"));
     ASSERT_NE(p, nullptr);
     ASSERT_EQ(p->GetNumMiembros(), 5u);
@@ -698,7 +703,7 @@ TEST_F(Patrulla, UnIntrusoVistoDaLaAlertaYSinDetieneLaPersecucion) {
     OlvidaAvisos();
     Bicho intruso;
     JuntoA(intruso, p.GetMiembro(2), 20, 0, true);
-    intruso.flagsPercepcion = 0x2;
+    intruso.flagsVisibilidad = 0x2;
     intruso.bandoOriginal = BANDO_ALIADO;
     // The soldiers report what they see every tick.
     auto informa = [&] {
@@ -808,7 +813,7 @@ TEST_F(Patrulla, UnCuerpoFijaSuNivelYElSargentoLoMiraYLoRecuerda) {
         p.SetEstado(EPAT_PATRULLANDO);
         Bicho cuerpo;
         JuntoA(cuerpo, p.GetMiembro(0), 60, 0, true);
-        cuerpo.flagsPercepcion = 0x4;
+        cuerpo.flagsVisibilidad = 0x4;
         cuerpo.bandoOriginal = cuerpo.bando = c.bando;
         Ve(p, cuerpo);
         p.Update();
@@ -1051,7 +1056,7 @@ TEST_F(Patrulla, UnIntrusoLejanoHaceEsperarYLuegoDaLaAlerta) {
     p.SetEstado(EPAT_PATRULLANDO);
     Bicho intruso;
     JuntoA(intruso, p.GetMiembro(0), 400, 0, true);
-    intruso.flagsPercepcion = 0x2;
+    intruso.flagsVisibilidad = 0x2;
     intruso.bandoOriginal = BANDO_ALIADO;
     Ve(p, intruso);
     p.Update();

@@ -38,6 +38,15 @@ size_t InicioCrudo(const std::vector<uint8_t>& a) {
 
 class GrabacionPatrulla : public MundoPuerto {
 protected:
+    // The developer's invisibility: the patrol walks its round without firing at COMANDO's start.
+    void SetUp() override {
+        GetEstadoPartida().invisible = true;
+        MundoPuerto::SetUp();
+    }
+    void TearDown() override {
+        MundoPuerto::TearDown();
+        GetEstadoPartida().invisible = false;
+    }
     // PAT1 walked for some ticks, so that its sergeant is on his way to a corner.
     EntePatrulla* EnMarcha(int ticks) {
         auto* p = dynamic_cast<EntePatrulla*>(mundo.FindEnte("PAT1"));

@@ -3,6 +3,7 @@
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
+#include "Juego/Partida/EstadoPartida.h"
 #include "Juego/Patrullas/PercepcionPatrulla.h"
 #include "Juego/Sentidos/Vista.h"
 #include "Juego/Sonidos/GestorRuidos.h"
@@ -46,7 +47,7 @@ protected:
     }
     // A body of that side lying on the floor.
     void Cuerpo(Bicho& b, int32_t bando) {
-        b.flagsPercepcion = 0x4;
+        b.flagsVisibilidad = 0x4;
         b.bandoOriginal = bando;
         b.poligono = &suelo;
     }
@@ -208,12 +209,12 @@ TEST_F(PercepcionComun, LosObjetivosConocidosSonAliadosSinRepetir) {
     // Seen without an alarm and far from any member: kind 46 for an enemy in the open.
     Bicho aliado, neutral, detenido;
     for (Bicho* b : {&aliado, &neutral, &detenido}) {
-        b->flagsPercepcion = 0x2;
+        b->flagsVisibilidad = 0x2;
         b->poligono = &suelo;
         b->bandoOriginal = BANDO_ALIADO;
     }
     neutral.bandoOriginal = BANDO_NEUTRAL;
-    detenido.flagsPercepcion |= 0x20;
+    detenido.flagsVisibilidad |= 0x20;
     Ve(aliado);
     Ve(neutral);
     Ve(detenido);
@@ -225,6 +226,24 @@ TEST_F(PercepcionComun, LosObjetivosConocidosSonAliadosSinRepetir) {
     EXPECT_EQ(p.GetObjetivosConocidos()[0].objetivo.GetBicho(), &aliado);
     p.Vacia();
     EXPECT_TRUE(p.GetObjetivosConocidos().empty());
+}
+
+// A body met (message 38) is classified as a sighting, unless the developer's invisibility is on.
+TEST_F(PercepcionComun, UnChoqueSeClasificaSalvoInvisible) {
+    Bicho intruso;
+    intruso.flagsVisibilidad = 0x2;
+    intruso.poligono = &suelo;
+    intruso.bandoOriginal = BANDO_ALIADO;
+    for (const bool invisible : {false, true}) {
+        SCOPED_TRACE(invisible);
+        p.Vacia();
+        GetEstadoPartida().invisible = invisible;
+        p.RecibeMensaje(38, intptr_t(&intruso));
+        GetEstadoPartida().invisible = false;
+        const std::vector<int32_t> esperados =
+            invisible ? std::vector<int32_t>{EPT_NINGUNO} : std::vector<int32_t>{EPT_NINGUNO, 46};
+        EXPECT_EQ(Tipos(), esperados);
+    }
 }
 
 TEST_F(PercepcionComun, LoQueHablaDeUnBichoIdoSeTiraEnElPreTick) {

@@ -556,7 +556,7 @@ TEST_F(VigilanciaPatrullero, UnCuerpoHalladoSeDesvaneceEnCincuentaYUnTicks) {
     Tick(c, 60);
     EXPECT_TRUE(b->visible);
     b->NotifyEvento(271, 50);
-    EXPECT_EQ(b->flagsPercepcion, 0u);
+    EXPECT_EQ(b->flagsVisibilidad, 0u);
     Tick(c, 50);
     EXPECT_TRUE(b->visible);
     Tick(c);
@@ -659,7 +659,7 @@ TEST_F(VigilanciaPatrullero, UnImpactoDetieneAlSoldadoYLaPatrullaOyeAlAgresor) {
         c->flags = 0;
         Bicho agresor;
         agresor.tipo = tipo;
-        agresor.flagsPercepcion = 0x2;
+        agresor.flagsVisibilidad = 0x2;
         agresor.escenario = b->escenario;
         for (int k = 0; k < 3; k++) agresor.pos[k] = b->pos[k];
         agresor.pos[0] += 20.0f;
@@ -799,11 +799,11 @@ TEST_F(VigilanciaPatrullero, AvisadoPorUnVehiculoSeApartaYSigue) {
         uint8_t enPatrulla;
         bool desnudo;
         int32_t estado; // -1: his order again
-        float lado;     // across the quay, back and forth
+        float dx, dy;   // clear of the column's file at the platform's east side
     } casos[] = {
-        {"in the column", 1, false, -1, 40.0f},
-        {"out of it and fit", 0, false, ComporPatrullero::EPR_VOLVIENDO, -40.0f},
-        {"out of it and stripped", 0, true, ComporPatrullero::EPR_MARCHANDOSE, 40.0f},
+        {"in the column", 1, false, -1, 0.0f, 40.0f},
+        {"out of it and fit", 0, false, ComporPatrullero::EPR_VOLVIENDO, -40.0f, 0.0f},
+        {"out of it and stripped", 0, true, ComporPatrullero::EPR_MARCHANDOSE, 0.0f, 40.0f},
     };
     for (const auto& k : casos) {
         SCOPED_TRACE(k.caso);
@@ -811,8 +811,8 @@ TEST_F(VigilanciaPatrullero, AvisadoPorUnVehiculoSeApartaYSigue) {
         bool quieto = true;
         c->enPatrulla = k.enPatrulla;
         if (k.desnudo) b->flagsEstado |= ComporPatrullero::kEstadoDesnudo;
-        const float y0 = b->pos[1];
-        escape.pos[0] = b->pos[0], escape.pos[1] = y0 + k.lado, escape.pos[2] = b->pos[2];
+        const float x0 = b->pos[0], y0 = b->pos[1];
+        escape.pos[0] = x0 + k.dx, escape.pos[1] = y0 + k.dy, escape.pos[2] = b->pos[2];
         escape.poligono = b->poligono;
         b->NotifyEvento(160, intptr_t(&escape));
         ASSERT_TRUE(c->flags & ComporPatrullero::kEsquivando);
@@ -827,7 +827,8 @@ TEST_F(VigilanciaPatrullero, AvisadoPorUnVehiculoSeApartaYSigue) {
         }
         EXPECT_TRUE(quieto) << "an order given while running waits for the run";
         EXPECT_FALSE(c->flags & ComporPatrullero::kEsquivando);
-        EXPECT_NEAR(b->pos[1], y0 + k.lado, 8.0f);
+        EXPECT_NEAR(b->pos[0], x0 + k.dx, 8.0f);
+        EXPECT_NEAR(b->pos[1], y0 + k.dy, 8.0f);
         if (k.estado == -1) {
             // His order starts again where he stands.
             EXPECT_NE(c->estado, ComporPatrullero::EPR_VOLVIENDO);

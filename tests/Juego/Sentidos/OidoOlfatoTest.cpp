@@ -9,6 +9,7 @@
 #include "Juego/Comportamientos/ComporVentana.h"
 #include "Juego/Geometria/TablaSectores.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/Partida/EstadoPartida.h"
 #include "Juego/Sentidos/Oido.h"
 #include "Juego/Sentidos/Olfato.h"
 #include "Juego/Sonidos/GestorRuidos.h"
@@ -91,6 +92,28 @@ TEST_F(Percepcion, OyeLoQueLlegaYNoLoPropio) {
     EXPECT_FALSE(Oye(propio)) << "never its own";
     EXPECT_FALSE(Oye(otro)) << "another scenario";
     EXPECT_TRUE(Oye(continuo)) << "a continuous noise anywhere in its scenario";
+}
+
+// The developer's invisibility deafens the listeners of the enemy side (by their side now) and
+// empties what they heard; the others hear on.
+TEST_F(Percepcion, InvisibilidadEnsordeceAlBandoEnemigo) {
+    Ruido* cerca = Ruidoso(0, 90, 100, &fuente);
+    struct Caso {
+        const char* nombre;
+        int32_t bando;
+        bool oye;
+    };
+    for (const Caso& c : {Caso{"enemy side", BANDO_ALEMAN, false}, Caso{"player's side", BANDO_ALIADO, true},
+                          Caso{"neutral", BANDO_NEUTRAL, true}}) {
+        SCOPED_TRACE(c.nombre);
+        soldado.bando = c.bando;
+        oido.Update();
+        ASSERT_TRUE(Oye(cerca));
+        GetEstadoPartida().invisible = true;
+        oido.Update();
+        EXPECT_EQ(Oye(cerca), c.oye);
+        GetEstadoPartida().invisible = false;
+    }
 }
 
 TEST_F(Percepcion, DesdeLaVentanaYDesdeElVehiculo) {

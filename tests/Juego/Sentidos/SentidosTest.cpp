@@ -57,7 +57,7 @@ protected:
         for (int i = 0; i < 3; i++) {
             enemigos[i] = std::make_unique<Bicho>(("PROTA" + std::to_string(i)).c_str());
             enemigos[i]->bandoOriginal = enemigos[i]->bando = BANDO_ALIADO;
-            enemigos[i]->flagsPercepcion = 0x2;
+            enemigos[i]->flagsVisibilidad = 0x2;
         }
         RegistraBichos(mundo, {&soldado, enemigos[0].get(), enemigos[1].get(), enemigos[2].get()});
         ASSERT_EQ(vista.Load(nullptr, &soldado), 0);
@@ -184,7 +184,7 @@ TEST_F(SentidosPrueba, EmpatesYCompaniaLejana) {
     Ve({enemigos[2].get()});
     s.Update();
     EXPECT_EQ(s.estimuloTick.tipo, EST_NINGUNO);
-    enemigos[2]->flagsPercepcion = 0x100;
+    enemigos[2]->flagsVisibilidad = 0x100;
     s.modoVista = 1;
     vista.percibidos[0].claro = 1;
     s.Update();
@@ -193,7 +193,7 @@ TEST_F(SentidosPrueba, EmpatesYCompaniaLejana) {
 
 TEST_F(SentidosPrueba, CuerposYCuentasAtras) {
     Bicho& cuerpo = *enemigos[0];
-    cuerpo.flagsPercepcion = 0x100000;
+    cuerpo.flagsVisibilidad = 0x100000;
     Coloca(cuerpo, 1100, 2000);
     Ve({&cuerpo});
     s.Update();
@@ -206,7 +206,7 @@ TEST_F(SentidosPrueba, CuerposYCuentasAtras) {
 
     // A countdown of 2 lets the kind in again at the second update, the one that reaches 0.
     Bicho& otro = *enemigos[1];
-    otro.flagsPercepcion = 0x100000;
+    otro.flagsVisibilidad = 0x100000;
     Coloca(otro, 1100, 2100);
     Ve({&otro});
     s.SetCuentaAtras(EST_VISTO_CUERPO, 2);
@@ -247,6 +247,39 @@ TEST_F(SentidosPrueba, DisparoOidoVuelveDelRegistro) {
     EXPECT_EQ(e.compartido, 1);
     EXPECT_EQ(e.GetObjeto(), enemigos[0].get());
     EXPECT_TRUE(s.ruidosDiferidos.empty());
+}
+
+// Bodies touching (event 38): only a detectable character of the player's side, not the excluded
+// one, and never while the developer's invisibility is on.
+TEST_F(SentidosPrueba, ContactoConUnDetectableSalvoInvisible) {
+    struct Caso {
+        const char* nombre;
+        int32_t bando;
+        uint32_t visibilidad;
+        bool invisible;
+        int32_t frente;
+    };
+    const Caso casos[] = {
+        {"detectable", BANDO_ALIADO, 0x2, false, EST_CONTACTO},
+        {"invisible", BANDO_ALIADO, 0x2, true, -1},
+        {"not detectable", BANDO_ALIADO, 0x20, false, -1},
+        {"a comrade", BANDO_ALEMAN, 0x2, false, -1},
+    };
+    Bicho& otro = *enemigos[0];
+    Coloca(otro, 1010, 2000);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        s.pendientes.Clear();
+        otro.bando = c.bando, otro.flagsVisibilidad = c.visibilidad;
+        GetEstadoPartida().invisible = c.invisible;
+        s.HandleMensaje(38, intptr_t(&otro));
+        s.Update();
+        GetEstadoPartida().invisible = false;
+        EXPECT_EQ(Frente(), c.frente);
+        if (c.frente == EST_CONTACTO) {
+            EXPECT_EQ(FrenteBicho(), &otro);
+        }
+    }
 }
 
 TEST_F(SentidosPrueba, FusionEnLaCola) {

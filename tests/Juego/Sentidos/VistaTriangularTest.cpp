@@ -9,6 +9,7 @@
 #include "Juego/Mundo/Escenario.h"
 #include "Juego/Mundo/GestorEscenarios.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/Partida/EstadoPartida.h"
 #include "Juego/Sentidos/CadenaTeclas.h"
 #include "Juego/Sentidos/ColoresLineaVista.h"
 #include "Juego/Sentidos/VistaTriangular.h"
@@ -229,6 +230,46 @@ TEST_F(VistaPrueba, ApagarSeSirveAlRecalcular) {
     vista.SetActiva(true);
     Recalcula();
     EXPECT_TRUE(Percibe());
+}
+
+// The developer's invisibility: an enemy-side vision adds nobody new while it is on (what it holds
+// runs out by its countdown), whatever its side now; a vision of the player's side still sees.
+TEST_F(VistaPrueba, InvisibilidadCiegaSoloAlBandoEnemigo) {
+    struct Caso {
+        const char* nombre;
+        int32_t bandoOriginal, bando;
+        bool ve;
+    };
+    const Caso casos[] = {
+        {"an enemy soldier", BANDO_ALEMAN, BANDO_ALEMAN, false},
+        {"an enemy soldier gone over", BANDO_ALEMAN, BANDO_ALIADO, false},
+        {"a player's character", BANDO_ALIADO, BANDO_ALIADO, true},
+    };
+    A(0.3f);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        soldado.bandoOriginal = c.bandoOriginal, soldado.bando = c.bando;
+        vista.SetActiva(false);
+        Recalcula();
+        vista.SetActiva(true);
+        ASSERT_FALSE(Percibe());
+        GetEstadoPartida().invisible = true;
+        Recalcula();
+        EXPECT_EQ(Percibe(), c.ve);
+        GetEstadoPartida().invisible = false;
+        Recalcula();
+        EXPECT_TRUE(Percibe()) << "seen again once it is off";
+    }
+    // Switched on while the target is held: the entry runs out by its countdown.
+    soldado.bandoOriginal = soldado.bando = BANDO_ALEMAN;
+    GetEstadoPartida().invisible = true;
+    int ticks = 0;
+    while (Percibe() && ticks < 10) {
+        vista.Update();
+        ticks++;
+    }
+    GetEstadoPartida().invisible = false;
+    EXPECT_EQ(ticks, 4);
 }
 
 TEST_F(VistaPrueba, GiroDeCabeza) {

@@ -203,7 +203,7 @@ TEST_F(EsperaVista, LaReaccionContadaSumaUnaAlarma) {
 TEST_F(EsperaVista, ElAvistamientoDeLosSentidosLlegaALaReaccionDelTick) {
     Parametros(20);
     GetEstadoPartida().dificultad = 0;
-    enemigo.flagsPercepcion = 0x2;
+    enemigo.flagsVisibilidad = 0x2;
     enemigo.bando = BANDO_ALIADO;
     s.alertado = 0;
     Objetivo o;

@@ -74,7 +74,7 @@ TEST_F(IncapacidadSoldado, ElAtontamientoDuraSegunLaDificultadYVuelveALaRutina) 
         EXPECT_EQ(s.modo, CAS::MSA_ATONTADO);
         EXPECT_EQ(s.flags & 0x80200u, 0x80200u);
         EXPECT_NE(b.flagsControl & 0x80000u, 0u);
-        EXPECT_NE(b.flagsPercepcion & 0x80000u, 0u) << "his comrades notice him down";
+        EXPECT_NE(b.flagsVisibilidad & 0x80000u, 0u) << "his comrades notice him down";
         EXPECT_EQ(b.mascaraInteraccion, 0x216u);
         EXPECT_EQ(b.estadoAtontado, 4);
         EXPECT_EQ(s.GetSentidos()->percibe, 0);
@@ -90,7 +90,7 @@ TEST_F(IncapacidadSoldado, ElAtontamientoDuraSegunLaDificultadYVuelveALaRutina) 
         EXPECT_GE(n, c.tiempo);
         EXPECT_LE(n, c.tiempo + 25);
         EXPECT_EQ(b.flagsControl & 0x80000u, 0u);
-        EXPECT_EQ(b.flagsPercepcion & 0x80000u, 0u);
+        EXPECT_EQ(b.flagsVisibilidad & 0x80000u, 0u);
         EXPECT_EQ(s.flags & 0x400600u, 0u);
         EXPECT_EQ(b.mascaraInteraccion, 0x2206u);
         EXPECT_EQ(s.GetSentidos()->percibe, 1);
@@ -148,7 +148,7 @@ TEST_F(IncapacidadSoldado, SoloSeAtaAlAtontadoOTropezadoYUnCompaneroLoLibera) {
     ASSERT_EQ(s.modo, CAS::MSA_ATADO);
     EXPECT_EQ(s.faseAtado, 1);
     EXPECT_NE(b.flagsControl & CAS::kBichoAtado, 0u);
-    EXPECT_EQ(b.flagsPercepcion & 0x8080000u, 0x8080000u) << "noticed tied and down";
+    EXPECT_EQ(b.flagsVisibilidad & 0x8080000u, 0x8080000u) << "noticed tied and down";
     EXPECT_NE(b.flagsVisibilidad & 0x1u, 0u);
     EXPECT_EQ(b.mascaraInteraccion, 0x216u);
 
@@ -158,7 +158,7 @@ TEST_F(IncapacidadSoldado, SoloSeAtaAlAtontadoOTropezadoYUnCompaneroLoLibera) {
     s.Mensaje(kDespierta, 0);
     ASSERT_EQ(TicksHasta([&] { return s.faseAtado == 4; }, 5), 2);
     EXPECT_EQ(b.flagsControl & CAS::kBichoAtado, 0u);
-    EXPECT_EQ(b.flagsPercepcion & CAS::kBichoAtado, 0u);
+    EXPECT_EQ(b.flagsVisibilidad & CAS::kBichoAtado, 0u);
     EXPECT_EQ(b.flagsVisibilidad & 0x1u, 0u);
     EXPECT_EQ(s.flags & (CAS::FL_ATADO | CAS::FL_INCAPACITADO), 0u);
     EXPECT_EQ(TicksHasta([&] { return s.modo == CAS::MSA_POR_DEFECTO; }, 200), 100);
@@ -175,12 +175,12 @@ TEST_F(IncapacidadSoldado, ElCableLoTumbaYSeLevantaSoloOSacudido) {
         // The entity has no motor: the trip ends at once and he lies for 200 ticks.
         s.Update();
         ASSERT_EQ(s.faseTropiezo, 3);
-        EXPECT_NE(b.flagsVisibilidad & 0x2u, 0u);
+        EXPECT_NE(b.flagsPercepcion2 & 0x2u, 0u);
         if (sacudido) s.Mensaje(kDespierta, 0);
         const int32_t n = TicksHasta([&] { return s.faseTropiezo == 4; }, 300);
         EXPECT_EQ(n, sacudido ? 1 : 200);
         EXPECT_EQ(s.flags & CAS::FL_TROPEZADO, 0u);
-        EXPECT_EQ(b.flagsVisibilidad & 0x2u, 0u);
+        EXPECT_EQ(b.flagsPercepcion2 & 0x2u, 0u);
         // He looks round alerted and goes back once the look is over.
         ASSERT_EQ(TicksHasta([&] { return s.faseTropiezo == 5; }, 5), 1);
         EXPECT_TRUE(s.GetVigilador()->IsOcupado());

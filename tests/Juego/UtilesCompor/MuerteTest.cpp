@@ -235,7 +235,7 @@ TEST_F(MuertePrueba, ReviveSoloAliadosYSegunLaDificultad) {
 TEST_F(MuertePrueba, ElMuertoSeNotaComoCuerpoYElRevividoComoAntes) {
     // A soldier out of action dies: his perception words tell only a body (0x4 | 0x100000).
     soldado.bandoOriginal = soldado.bando = BANDO_ALEMAN;
-    soldado.flagsPercepcion = 0x400u | 0x80000u;
+    soldado.flagsVisibilidad = 0x400u | 0x80000u;
     soldado.flagsPercepcion2 = 0x2u;
     GetEstadoPartida().dificultad = 1;
     m.Init(nullptr, true);
@@ -243,13 +243,13 @@ TEST_F(MuertePrueba, ElMuertoSeNotaComoCuerpoYElRevividoComoAntes) {
     m.RecibeImpacto(Impacto(0, DANO_MATA, 0));
     for (int t = 0; t < 4; t++) m.Update();
     ASSERT_EQ(m.estadoVital, Muerte::MUERTO);
-    EXPECT_EQ(soldado.flagsPercepcion, 0x100004u);
+    EXPECT_EQ(soldado.flagsVisibilidad, 0x100004u);
     EXPECT_EQ(soldado.flagsPercepcion2, 0u);
 
     // An ally revived on easy is noticed as he was before.
     Bicho aliado("COMANDO");
     aliado.bandoOriginal = aliado.bando = BANDO_ALIADO;
-    aliado.flagsPercepcion = 0x2u;
+    aliado.flagsVisibilidad = 0x2u;
     aliado.flagsPercepcion2 = 0x10u;
     GetEstadoPartida().dificultad = 0;
     Muerte d;
@@ -258,10 +258,10 @@ TEST_F(MuertePrueba, ElMuertoSeNotaComoCuerpoYElRevividoComoAntes) {
     d.RecibeImpacto(Impacto(0, DANO_MATA, 0));
     for (int t = 0; t < 4; t++) d.Update();
     ASSERT_EQ(d.estadoVital, Muerte::MUERTO);
-    EXPECT_EQ(aliado.flagsPercepcion, 0x100004u);
+    EXPECT_EQ(aliado.flagsVisibilidad, 0x100004u);
     d.HandleMensaje(Muerte::MSG_REVIVIR, nullptr);
     ASSERT_EQ(d.estadoVital, Muerte::VIVO);
-    EXPECT_EQ(aliado.flagsPercepcion, 0x2u);
+    EXPECT_EQ(aliado.flagsVisibilidad, 0x2u);
     EXPECT_EQ(aliado.flagsPercepcion2, 0x10u);
 }
 
