@@ -1,8 +1,8 @@
 // The barracks yard at ease (DATA/PRUEBAS/PATIO_CALMA.TXT): the sleeper asleep from his first tick,
 // the smoker fetching the packet before him and smoking it later, the soldier knocked out at 600
-// whom a comrade frees, who says so and searches the yard's points, and the body of the smoker killed
-// at 1200, which wakes the sleeper and over which a soldier raises the alarm; two runs write the
-// same trace.
+// whom the gate's guard frees, who says so and searches the yard's points, and the body of the smoker
+// killed at 1200, which wakes the sleeper (who runs to the noise and looks round) and over which a
+// soldier raises the alarm; two runs write the same trace.
 #include "comun/Proceso.h"
 
 #include <gtest/gtest.h>
@@ -70,6 +70,10 @@ TEST(PatioCalmaLinea, DormilonFumadorYSoldadoAtontadoQueBusca) {
     EXPECT_EQ(dormilon[0].modo, 2);
     EXPECT_EQ(dormilon[0].accion, 32);
     EXPECT_EQ(dormilon[0].fase, 106);
+    // The sniper stands at his post in the yard's corner from the first tick.
+    const auto francotirador = SoldadoPatioCalma(t, "FRANCOTIRADOR1");
+    ASSERT_FALSE(francotirador.empty()) << t;
+    EXPECT_EQ(francotirador[0].tick, 1);
 
     // The smoker walks to the packet (88), waits (89) and picks it up (90), in that order; his idle
     // event later has him smoke it (91), which no other soldier's claim or his own packet's sighting
@@ -84,7 +88,8 @@ TEST(PatioCalmaLinea, DormilonFumadorYSoldadoAtontadoQueBusca) {
             EXPECT_FALSE(f.modo == 2 && f.accion == 27) << otro << " at " << f.tick;
         }
 
-    // A comrade who sees him lying frees him (action 4: the run 22, the freeing 23).
+    // A comrade who sees him lying frees him (action 4: the run 22, the freeing 23); SOLDADO3, the
+    // guard at his side, leaves his post for it.
     int64_t acude = -1, libera = -1;
     for (const char* otro : {"SOLDADO3", "SOLDADO5", "DORMILON1", "GRANADERO1"})
         for (const FilaPatioCalma& f : SoldadoPatioCalma(t, otro)) {
@@ -93,6 +98,11 @@ TEST(PatioCalmaLinea, DormilonFumadorYSoldadoAtontadoQueBusca) {
         }
     EXPECT_GT(acude, 601) << t;
     EXPECT_GT(libera, acude);
+    std::vector<int> liberaSoldado3;
+    for (const FilaPatioCalma& f : SoldadoPatioCalma(t, "SOLDADO3"))
+        if (f.tick > 601 && f.modo == 2 && f.accion == 4 && (liberaSoldado3.empty() || liberaSoldado3.back() != f.fase))
+            liberaSoldado3.push_back(f.fase);
+    EXPECT_EQ(liberaSoldado3, (std::vector<int>{22, 23})) << t;
 
     // Knocked out at 600 for 400 ticks (message 146): mode 9 from 600 until the comrade frees him, his
     // voice AL03 as he gets up before his 400 ticks are over, then the search of the yard's points
@@ -111,7 +121,8 @@ TEST(PatioCalmaLinea, DormilonFumadorYSoldadoAtontadoQueBusca) {
     }
     EXPECT_TRUE(atontado) << t;
     EXPECT_EQ(primerAtontado, 601) << "the message of tick 600 shows after that tick";
-    EXPECT_GE(voz, libera) << "freed, he gets up";
+    // A SOLDADO line shows a tick's change after that tick; the voice is heard within it.
+    EXPECT_GE(voz, libera - 1) << "freed, he gets up";
     EXPECT_LT(voz, 1000) << "before the message's 400 ticks are over";
     EXPECT_TRUE(busca) << t;
     for (const FilaPatioCalma& f : soldado4) {
@@ -120,17 +131,18 @@ TEST(PatioCalmaLinea, DormilonFumadorYSoldadoAtontadoQueBusca) {
         }
     }
 
-    // Killed at 1200: the body wakes the sleeper (107, then the run 108) and a soldier finds it
+    // Killed at 1200: the death's noise wakes the sleeper (107), he runs to it (108) and looks round
+    // there (109), the noise that woke him starting nothing else on the way; a soldier finds the body
     // (action 6) and, having looked at it, shouts the alarm over it: AL02, the alarm zone of radius 800
     // at the body and its noise.
     std::vector<int> despierta;
-    for (const FilaPatioCalma& f : dormilon)
-        if (f.tick > 1200 && f.modo == 2 && f.accion == 32 && (f.fase == 107 || f.fase == 108) &&
-            (despierta.empty() || despierta.back() != f.fase))
-            despierta.push_back(f.fase);
-    ASSERT_GE(despierta.size(), 2u) << t;
-    EXPECT_EQ(despierta[0], 107);
-    EXPECT_EQ(despierta[1], 108);
+    for (const FilaPatioCalma& f : dormilon) {
+        if (f.tick <= 1200) continue;
+        if (f.modo != 2 || f.accion != 32) break;
+        if (despierta.empty() || despierta.back() != f.fase) despierta.push_back(f.fase);
+    }
+    ASSERT_GE(despierta.size(), 3u) << t;
+    EXPECT_EQ(std::vector<int>(despierta.begin(), despierta.begin() + 3), (std::vector<int>{107, 108, 109})) << t;
     bool cadaver = false;
     for (const char* otro : {"SOLDADO3", "SOLDADO4", "DORMILON1", "GRANADERO1"})
         for (const FilaPatioCalma& f : SoldadoPatioCalma(t, otro))

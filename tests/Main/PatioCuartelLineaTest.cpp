@@ -126,7 +126,7 @@ TEST(PatioCuartelLinea, LaTrazaSigueALosSoldadosYALaPatrullaTambienTrasCargar) {
 }
 
 // COMANDO put down in front of SOLDADO3: the guard waits out his sighting delay (action 33), then
-// fights from the post he must keep (action 12) and fires; the yard hears the alarm voice and an
+// attacks (action 1: he may leave his post) and fires; the yard hears the alarm voice and an
 // alarm zone is raised. Then PAT1 sees him at his start and fires. Two runs write the same trace; a
 // game saved 20 ticks after the first alarm zone loads to the same bytes and writes the straight
 // run's lines after it, the patrol's fire included.
@@ -150,7 +150,7 @@ TEST(PatioCuartelLinea, ElGuardiaQueVeAlComandoDaLaAlarmaYDisparaTambienTrasCarg
     const std::string a = seguida(kTicks, "a.txt", {});
     EXPECT_EQ(seguida(kTicks, "b.txt", {}), a) << "two runs, one trace";
 
-    // SOLDADO3's actions in order: the sighting delay first, then the fight from his post.
+    // SOLDADO3's actions in order: the sighting delay first, then the attack.
     std::vector<std::string> acciones;
     for (const auto& p : LineasInforme(a, "", 2, "SOLDADO3"))
         if (p[1] == "SOLDADO" && (acciones.empty() || acciones.back() != p[4])) acciones.push_back(p[4]);
@@ -158,8 +158,8 @@ TEST(PatioCuartelLinea, ElGuardiaQueVeAlComandoDaLaAlarmaYDisparaTambienTrasCarg
         return std::find(acciones.begin(), acciones.end(), x) - acciones.begin();
     };
     ASSERT_LT(en("33"), std::ptrdiff_t(acciones.size())) << a;
-    EXPECT_LT(en("33"), en("12")) << a;
-    EXPECT_LT(en("12"), std::ptrdiff_t(acciones.size())) << a;
+    EXPECT_LT(en("33"), en("1")) << a;
+    EXPECT_LT(en("1"), std::ptrdiff_t(acciones.size())) << a;
     const auto disparos = LineasInforme(a, "", 2, "SOLDADO3");
     EXPECT_TRUE(std::any_of(disparos.begin(), disparos.end(), [](const auto& p) {
         return p[1] == "DISPARO" && p.size() == 4 && p[3] == "COMANDO";

@@ -119,7 +119,8 @@ std::string SoldadoPatioDemo(const char* token, int x, int y, int angulo, bool d
 }
 
 // The yard's soldiers at ease: SOLDADO4 beside SOLDADO3, SOLDADO5 on the west side with a packet of
-// tobacco on the ground before him, and DORMILON1 asleep in his bed CAMA1 on the north side.
+// tobacco on the ground before him, DORMILON1 asleep in his bed CAMA1 on the north side, and the
+// sniper FRANCOTIRADOR1 in the north-east corner.
 std::string SoldadosPatioDemo() {
     std::string t = "  # The yard's soldiers at ease.\n";
     t += SoldadoPatioDemo("SOLDADO4", 270, 75, 90, false, "");
@@ -136,6 +137,29 @@ std::string SoldadosPatioDemo() {
          "    .BICHOS (\n";
     t += SoldadoPatioDemo("DORMILON1", 60, 370, 0, true, "CAMA ");
     t += "    ) ]\n";
+    // His figure names the sniper's rifle he is given (and a pistol); his long view sweeps the east
+    // approach, away from the yard.
+    t += "  # A sniper at his post in the yard's north-east corner, watching the east approach.\n"
+         "  [ .TOKEN FRANCOTIRADOR1 .LISTAS ( VISI CHOC EJEC ) .POS [ .ESC PUERTO3 .XYZ ( 580 380 0 ) ] .ANGULO 0\n"
+         "    .BANDO ALEMAN .VIDA 100\n"
+         "    .VISTA ( VistaTriangular [ .AMPLITUD 60 .VELGIROCABEZA 2 .RECORTAR_VISTA_DUMMY_VENTANA 1 ] )\n"
+         "    .MOTOR ( MotorPeaton [ ] ) .PUEDE_CONDUCIR ( MONTA_ALEMAN )\n"
+         "    .VOLCOLISION ( Cilindro [ .RADIO 12 .ALTURA 60 ] ) .TIPOCOLISION PEATON .ZONASELECCION ( )\n"
+         "    .OIDO Oido .OLFATO Olfato .USAHAB [ ] .TIPOTRAZA ALEMAN .COLORPUNTOLIBRETA ALEMAN\n"
+         "    .HTIP SOLD .CONTENEDOR 1\n"
+         "    .COMPORTAMIENTO ( ComporAlemanScript [\n"
+         "      .VIGILADOR [ .LONG_CORTA 300 .LONG_NORMAL 600 .LONG_LARGA 601 .AMPL_CORTA 30 .AMPL_NORMAL 40\n"
+         "        .AMPL_LARGA 60 .MAX_ANG_BARRIDO 45 ] .MUERTE [ ]\n"
+         "      .DISPARADOR [ ] .GESTOR_MOVIMIENTO [ ]\n"
+         "      .QUEDARSE_EN_EL_SITIO 1 .PUEDE_VOLVER_A_RUTA 1 .NO_ESCANEAR 0 .NO_ESCUCHA_SONIDOS 0\n"
+         "      .EMPIEZA_FANTASMA 0 .ANIMACION \"AleFrancot.ani\" .POS_PREDEF_INICIAL \"\" .POSTURA_INICIAL NORMAL\n"
+         "      .EVENTOS_RUTA ( \"GUA3\" ) .SOY_BUZO 0 .NUM_GRANADAS 0\n"
+         "      .SOY_FRANCOTIRADOR 1 .SOY_VIGIA 0 .SOY_ARTILLERO 0 .SOY_TORTURADOR 0\n"
+         "      .SOY_CONDUCTOR_ARMA_ESTATICA 0 .SOY_UN_DORMILON 0\n"
+         "      # The long view: 15 degrees wide, 1000 long, sweeping 45 degrees either side.\n"
+         "      .VISTA_ESPECIAL_ANG_DEG 15 .VISTA_ESPECIAL_DISTANCIA 1000 .VISTA_ESPECIAL_ANG_DEG_BARRIDO 45\n"
+         "      .VISTA_ESPECIAL_ANG_DEG_VELOCIDAD_BARRIDO 45\n"
+         "      .TENGO_LINTERNA 0 .TOKEN_FOCO_ASOCIADO \"\" .NO_MIRAR_AL_PERRO 0 .TOOLTIP \"\" ] ) ]\n";
     return t;
 }
 
@@ -212,9 +236,9 @@ std::string TextoBichosDemo() {
            "    .COMPORTAMIENTO ( ComporAlemanScript [\n"
            "      .VIGILADOR [ .LONG_CORTA 300 .LONG_NORMAL 600 .LONG_LARGA 601 .AMPL_CORTA 30 .AMPL_NORMAL 40\n"
            "        .AMPL_LARGA 60 .MAX_ANG_BARRIDO 45 ] .MUERTE [ ]\n"
-           "      # No route: he keeps his post.\n"
+           "      # No route: he stands at his post, but may leave it (to free a comrade, to give chase).\n"
            "      .DISPARADOR [ ] .GESTOR_MOVIMIENTO [ ]\n"
-           "      .QUEDARSE_EN_EL_SITIO 1 .PUEDE_VOLVER_A_RUTA 1 .NO_ESCANEAR 0 .NO_ESCUCHA_SONIDOS 0\n"
+           "      .QUEDARSE_EN_EL_SITIO 0 .PUEDE_VOLVER_A_RUTA 1 .NO_ESCANEAR 0 .NO_ESCUCHA_SONIDOS 0\n"
            "      .EMPIEZA_FANTASMA 0 .ANIMACION \"AleFus.ani\" .POS_PREDEF_INICIAL \"\" .POSTURA_INICIAL NORMAL\n"
            "      .EVENTOS_RUTA ( \"GUA3\" ) .SOY_BUZO 0 .NUM_GRANADAS 0\n"
            "      .SOY_FRANCOTIRADOR 0 .SOY_VIGIA 0 .SOY_ARTILLERO 0 .SOY_TORTURADOR 0\n"

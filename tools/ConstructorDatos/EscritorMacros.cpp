@@ -21,7 +21,8 @@ struct Objeto {
 // Word 0..: as the stacking rules read them (counts, ammunition, weapon type numbers).
 const Objeto kObjetos[] = {
     {"BOTIQUIN", "ComporBotiquin", "* PARAM CantDeDosis 1\n", ".CANT_DE_DOSIS $CantDeDosis", 500, 1, 1},
-    {"TABACO", "ComporTabaco", "* PARAM NumCigarros 20\n* PARAM Paquetes 1\n", "$NumCigarros $Paquetes", 50, 1, 1},
+    {"TABACO", "ComporTabaco", "* PARAM NumCigarros 20\n* PARAM Paquetes 1\n",
+     ".NUMCIGARROS $NumCigarros .NUMUNIDADES $Paquetes", 50, 1, 1},
     {"GRANADA", "ComporGranada", "* PARAM Cantidad 1\n", ".NUMUNIDADES $Cantidad", 600, 1, 1},
     // Mines: the seven explosion keys are required.
     {"MINA", "ComporMina", "* PARAM Minas 1\n",

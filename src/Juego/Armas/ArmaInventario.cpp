@@ -70,7 +70,17 @@ Bicho* CreaItemPortado(Bicho* dueno, const char* macro, const char* prefijo, uin
 bool DaArmaInventario(Bicho* b, int32_t arma, bool japones, Bicho** salida, uint32_t marca) {
     if (salida) *salida = nullptr;
     if (!b || GetTipoItemArmaBando(b, arma, japones, marca) == 0) return true;
-    Bicho* item = CreaItemPortado(b, GetNombreItemArmaBando(b, arma, japones, marca), "A_", 69);
+    // A second weapon made for the same character (a sniper's pistol beside his rifle) takes "A2_",
+    // and so on: saved games name entities by token, so two items of one name would load as one.
+    char prefijo[8] = "A_";
+    const char* token = b->GetNombreToken();
+    for (int n = 2; g_Mundo && token && n < 100; n++) {
+        char nombre[160];
+        std::snprintf(nombre, sizeof nombre, "%s%s", prefijo, token);
+        if (!g_Mundo->FindBicho(nombre)) break;
+        std::snprintf(prefijo, sizeof prefijo, "A%d_", n);
+    }
+    Bicho* item = CreaItemPortado(b, GetNombreItemArmaBando(b, arma, japones, marca), prefijo, 69);
     if (!item) return true;
     if (salida) *salida = item;
     return false;

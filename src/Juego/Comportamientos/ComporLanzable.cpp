@@ -280,7 +280,12 @@ void ComporTabaco::Libera() {
 
 int ComporTabaco::Init(NodoMsb* parametros) {
     Limpia();
-    return ComporObjeto::Init(parametros);
+    // The base's Init releases again: the keys are read after it.
+    if (int r = Compor::Init(parametros)) return r;
+    datos = DatosEspecificos();
+    datos.palabras[0] = parametros ? parametros->GetIntTag("NUMCIGARROS", 0) : 0;
+    datos.palabras[1] = parametros ? parametros->GetIntTag("NUMUNIDADES", 1) : 1;
+    return 0;
 }
 
 void ComporTabaco::QuitaBicho() {

@@ -96,6 +96,7 @@ public:
     ComporTabaco();
     ~ComporTabaco() override;
     void Libera() override;
+    // NUMCIGARROS (default 0) and NUMUNIDADES, the packets (default 1).
     int Init(NodoMsb* parametros) override;
     void QuitaBicho() override;
     // The flight countdown; on landing the packet shows and joins its lists again.

@@ -116,16 +116,16 @@ bool ComporAlemanScript::DespiertaDormilon() {
     if (!sentidos || sentidos->pendientes.IsVacia()) return false;
     Estimulo e;
     sentidos->pendientes.GetActual(e);
-    if (e.tipo == kEnemigoVisto) {
-        posRuidoDormilon = e.objetivo.GetPosicion();
-        return true;
-    }
     // The decoy's own record (kicked three times, its position) is not kept: every decoy wakes him.
-    if ((e.tipo >= kPrimerRuido && e.tipo <= kUltimoRuido) || e.tipo == kGolpePared || e.tipo == kSenuelo) {
+    if (e.tipo == kEnemigoVisto)
+        posRuidoDormilon = e.objetivo.GetPosicion();
+    else if ((e.tipo >= kPrimerRuido && e.tipo <= kUltimoRuido) || e.tipo == kGolpePared || e.tipo == kSenuelo)
         posRuidoDormilon = e.pos;
-        return true;
-    }
-    return false;
+    else
+        return false;
+    // What woke him is taken: the run to it does not start a reaction to the same stimulus again.
+    sentidos->nuevoEstimulo = sentidos->releer = 0;
+    return true;
 }
 
 void ComporAlemanScript::ActualizaDormilon() {

@@ -119,6 +119,26 @@ TEST_F(ArmasEnInventario, ElRifleDelEnemigoEntraEnSuContenido) {
     soldado.contenido = nullptr;
 }
 
+// Each weapon made for one character gets a name of its own (a save names entities by token).
+TEST_F(ArmasEnInventario, CadaArmaDelMismoDuenoTieneSuNombre) {
+    Dueno soldado{BANDO_ALEMAN};
+    ContenidoBicho contenido;
+    contenido.Init(&soldado);
+    soldado.contenido = &contenido;
+    Bicho *rifle = nullptr, *pistola = nullptr, *otro = nullptr;
+    ASSERT_FALSE(DaArmaInventario(&soldado, 7, false, &rifle, 0));
+    ASSERT_FALSE(DaArmaInventario(&soldado, 2, false, &pistola, 0));
+    ASSERT_FALSE(DaArmaInventario(&soldado, 7, false, &otro, 0));
+    ASSERT_NE(rifle, nullptr);
+    ASSERT_NE(pistola, nullptr);
+    ASSERT_NE(otro, nullptr);
+    EXPECT_STREQ(rifle->GetNombreToken(), "A_SOLDADO3");
+    EXPECT_STREQ(pistola->GetNombreToken(), "A2_SOLDADO3");
+    EXPECT_STREQ(otro->GetNombreToken(), "A3_SOLDADO3");
+    EXPECT_EQ(mundo.FindBicho("A2_SOLDADO3"), pistola);
+    soldado.contenido = nullptr;
+}
+
 TEST_F(ArmasEnInventario, SinFilaONombreInseguroNoHayItem) {
     Dueno neutral{BANDO_NEUTRAL};
     Dueno espacio{BANDO_ALEMAN, 0, "MAL TOKEN"};

@@ -97,8 +97,9 @@ TEST_F(BichosDemo, CarganComoSeDescriben) {
     // quay's foxhole, and the quay's lift, bench and crate seat, the harbour radio, the two
     // telephones, the beacon, the quay's gun, the dog food and sleeping pills beside the stacks, and
     // the scripted plane and the quay's helm, the yard's barrel and crate, and the yard's harbour worker;
-    // SOLDADO4, SOLDADO5, the packet of tobacco before him and the bed CAMA1 (its sleeper inside it).
-    ASSERT_EQ(bichos.size(), 49u);
+    // SOLDADO4, SOLDADO5, the packet of tobacco before him, the bed CAMA1 (its sleeper inside it) and
+    // the sniper FRANCOTIRADOR1.
+    ASSERT_EQ(bichos.size(), 50u);
     // The jeep's motor has both warning zones and both edge pairs, so it warns walkers in its way.
     Bicho* jeep = Busca("JEEP1");
     ASSERT_NE(jeep, nullptr);

@@ -67,7 +67,7 @@ protected:
     void SetUp() override {
         PruebaNodosMsb::SetUp();
         ASSERT_TRUE(parametros.Escribe("( TICKS_EXPLOSION_GAS INT 5 ) ( MAXGRANADASFUSIONABLES INT 4 )"
-                                       " ( MAXBOMBASHUMOFUSIONABLES INT 3 )"));
+                                       " ( MAXBOMBASHUMOFUSIONABLES INT 3 ) ( MAXTABACOSFUSIONABLES INT 4 )"));
         tabla = CargaFuenteSector("VERSION 0\nV 0 0\nV 2000 0\nV 2000 2000\nV 0 2000\n"
                                   "POLIGONO 0 1 2 3 ALTURA 0 FLAGS TRANSITABLE\n");
         ASSERT_TRUE(tabla);
@@ -453,6 +453,36 @@ TEST_F(Lanzables, PilaYTextoDeLaBombaDeHumo) {
     EXPECT_STREQ(texto, "\t9993/3");
     ASSERT_EQ(h->Init(nullptr), 0);
     EXPECT_EQ(h->GetUnidades(), 1);
+}
+
+// The packet's keys: its cigarettes and its packets, the packets cut to the stack rule once active.
+TEST_F(Lanzables, ClavesDelTabaco) {
+    struct CasoTabaco {
+        const char* texto; // null: no node
+        int32_t cigarros, paquetes, paquetesActivo;
+    } casosTabaco[] = {
+        {nullptr, 0, 1, 1},
+        {"[ ]", 0, 1, 1},
+        {"[ .NUMCIGARROS 20 ]", 20, 1, 1},
+        {"[ .NUMCIGARROS 15 .NUMUNIDADES 3 ]", 15, 3, 3},
+        {"[ .NUMUNIDADES 0 ]", 0, 0, 1},
+        {"[ .NUMUNIDADES -2 ]", 0, -2, 1},
+        {"[ .NUMUNIDADES 9 .NUMCIGARROS 7 ]", 7, 9, 4},
+    };
+    for (const CasoTabaco& k : casosTabaco) {
+        SCOPED_TRACE(k.texto ? k.texto : "none");
+        PtrLanzable a(RegistroCompor::Create("ComporTabaco"));
+        auto* t = dynamic_cast<ComporTabaco*>(a.get());
+        ASSERT_NE(t, nullptr);
+        t->datos.palabras[2] = 77;
+        ASSERT_EQ(t->Init(k.texto ? Nodo(k.texto) : nullptr), 0);
+        EXPECT_EQ(t->datos.palabras[0], k.cigarros);
+        EXPECT_EQ(t->datos.palabras[1], k.paquetes);
+        EXPECT_EQ(t->datos.palabras[2], 0) << "no word beyond the two";
+        t->PostInit();
+        EXPECT_EQ(t->datos.palabras[0], k.cigarros) << "the rule counts packets, not cigarettes";
+        EXPECT_EQ(t->datos.palabras[1], k.paquetesActivo);
+    }
 }
 
 TEST_F(Lanzables, ElTabacoGuardaQuienLoReclamaYSuVuelo) {

@@ -38,8 +38,8 @@ TEST_F(MundoPuerto, PuertoCargaCorreMilTicksYSeVacia) {
     // radio, the two telephones, the alarm beacon, the quay's gun, the dog food and pills, and the
     // scripted plane and the quay's helm, the yard's barrel and crate, and the yard's harbour worker; the yard's
     // soldiers at ease (SOLDADO4, SOLDADO5 and the sleeper DORMILON1, each with rifle and uniform), the packet
-    // of tobacco and the bed.
-    EXPECT_EQ(mundo.bichos.miembros.GetNumElementos(), 98);
+    // of tobacco and the bed, and the yard's sniper with his sniper's rifle, pistol and uniform.
+    EXPECT_EQ(mundo.bichos.miembros.GetNumElementos(), 102);
     // The loft ladder: 120 up the store's west wall, its edge pair closed, an access at each end.
     Bicho* altillo = mundo.FindBicho("ES_ALTILLO");
     ASSERT_NE(altillo, nullptr);
@@ -103,8 +103,8 @@ TEST_F(MundoPuerto, PuertoCargaCorreMilTicksYSeVacia) {
     EXPECT_EQ(pila->datosTipo->palabras[9 + 3], 38);
     // EJEC: three, the patrol, the jeep and tank, the barracks yard's three soldiers and grenadier, the four boats, the
     // lift, the harbour radio, the two telephones, the quay's gun, the scripted plane, the yard's harbour worker, the
-    // quay lamp's switch and the ramp's gate and its lever, and the yard's three soldiers at ease.
-    EXPECT_EQ(mundo.categorias[6].miembros.GetNumElementos(), 31);
+    // quay lamp's switch and the ramp's gate and its lever, the yard's three soldiers at ease and its sniper.
+    EXPECT_EQ(mundo.categorias[6].miembros.GetNumElementos(), 32);
     EXPECT_EQ(mundo.anguloInteresantes, 357913941u); // half of 60 degrees
     ASSERT_NE(mundo.mision, nullptr);
     EXPECT_EQ(mundo.mision->GetZonas()->FindZona("muelle"), 0);
@@ -200,4 +200,31 @@ TEST_F(MundoPuerto, ElGranaderoLlevaDosGranadas) {
     Bicho* s = mundo.FindBicho("SOLDADO3");
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->flagsEstado & 0x1000000u, 0u);
+}
+
+// The yard's soldiers as the calm run needs them: SOLDADO3 may leave his post at the gate (he runs
+// to free a comrade), the sniper keeps his with his rifle and long view, and the packet before
+// SOLDADO5 holds 20 cigarettes in one packet.
+TEST_F(MundoPuerto, LosSoldadosDelPatioYElPaqueteDeTabaco) {
+    const int32_t patio = mundo.FindIndiceEscenario("PUERTO3");
+    auto soldado = [&](const char* token) -> ComporAlemanScript* {
+        Bicho* b = mundo.FindBicho(token);
+        if (!b) return nullptr;
+        EXPECT_EQ(b->escenario, patio) << token;
+        return dynamic_cast<ComporAlemanScript*>(b->GetComportamiento());
+    };
+    ComporAlemanScript* guardia = soldado("SOLDADO3");
+    ASSERT_NE(guardia, nullptr);
+    EXPECT_TRUE(guardia->PuedeSalirDelSitio());
+    ComporAlemanScript* francotirador = soldado("FRANCOTIRADOR1");
+    ASSERT_NE(francotirador, nullptr);
+    EXPECT_EQ(francotirador->rol, ComporAlemanScript::ROL_FRANCOTIRADOR);
+    EXPECT_FALSE(francotirador->PuedeSalirDelSitio());
+    EXPECT_EQ(francotirador->armaLarga, 8) << "the sniper's rifle";
+    EXPECT_NE(francotirador->GetBicho()->flagsEstado & 0x10000u, 0u) << "marked a sniper";
+    Bicho* tabaco = mundo.FindBicho("TABACO_PATIO");
+    ASSERT_NE(tabaco, nullptr);
+    ASSERT_NE(tabaco->datosTipo, nullptr);
+    EXPECT_EQ(tabaco->datosTipo->palabras[0], 20);
+    EXPECT_EQ(tabaco->datosTipo->palabras[1], 1);
 }

@@ -68,6 +68,41 @@ TEST_F(DormilonSoldado, EnLaCamaDuermeDesdeSuPrimerTickYSoloLoDespiertaLoQueDebe
     EXPECT_EQ(gm->bichoDestino, &otro);
 }
 
+// The noise that woke him stays at the head of his senses' list, read: his run goes to it and the
+// look round follows, without a second reaction to it (a look at the noise) on the way.
+TEST_F(DormilonSoldado, ElRuidoQueLoDespiertaNoLoDesviaEnLaCarrera) {
+    s.rol = CAS::ROL_DORMILON;
+    b.dentroDe = &otro;
+    s.Update();
+    ASSERT_EQ(s.fase, 106);
+    for (int32_t tipo : {26, 27, 28}) {
+        SCOPED_TRACE(tipo);
+        b.dentroDe = &otro;
+        ASSERT_TRUE(s.IniciaAccionSimple(32));
+        ASSERT_EQ(s.fase, 106);
+        PonEstimulo(tipo, Punto(400, 120));
+        s.ActualizaAccion();
+        ASSERT_EQ(s.fase, 107);
+        EXPECT_EQ(sen->nuevoEstimulo, 0);
+        EXPECT_EQ(sen->releer, 0);
+        b.dentroDe = nullptr;
+        s.ActualizaAccion();
+        ASSERT_EQ(s.fase, 108);
+        gm->estadoForzado = GM::EN_CURSO;
+        for (int i = 0; i < 5; ++i) s.ActualizaAccion();
+        ASSERT_TRUE(EnAccion(32)) << "no look at the same noise";
+        EXPECT_EQ(s.fase, 108);
+        EXPECT_EQ(sen->pendientes.GetNumElementos(), 1);
+        gm->estadoForzado = GM::HECHO;
+        s.ActualizaAccion();
+        EXPECT_EQ(s.fase, 109);
+        // A new noise on the look round is heard again.
+        PonEstimulo(26, Punto(200, 100));
+        s.ActualizaAccion();
+        EXPECT_FALSE(EnAccion(32));
+    }
+}
+
 TEST_F(DormilonSoldado, CadaClaseQueDespiertaDaSuPunto) {
     struct Caso {
         int32_t tipo;
