@@ -116,7 +116,7 @@ int VentanaCaraSeleccionada::InitVentana(ControlTerminal* d, const NodoMsb* nodo
 
 void VentanaCaraSeleccionada::Draw(GEAreaDibujo& area) {
     if (!IsDibujable()) return;
-    if (AnimadorCara::IsCaras3D()) {
+    if (animacion.Is3d()) {
         animacion.x = rect.x + rect.ancho / 2;
         animacion.y = rect.y + rect.alto - 15;
     } else {
@@ -191,7 +191,7 @@ void VentanaBarra::Draw(GEAreaDibujo& area) {
 
 int VentanaCara::InitVentana(ControlTerminal* d, const NodoMsb* nodo) {
     if (!nodo) return 1;
-    caras3D = uint8_t(AnimadorCara::IsCaras3D());
+    caras3D = uint8_t(AnimacionCara::IsOpcionCaras3d());
     if (caras3D) {
         if (Init(d, nodo) != 0) return 1;
         nodo->GetParIntTagEx("DESPLAZAMIENTO", desplazamientoX, desplazamientoY, nullptr, 0, 0);
@@ -240,10 +240,8 @@ void VentanaCara::Draw(GEAreaDibujo& area) {
         const int32_t secuencia = GetSecuenciaCara(tipoPersonaje, animo);
         DrawBarraVida(area);
         const bool interrumpe = uint8_t(animo) != ultimoAnimo;
-        // A request equal to the last one queued is not queued again.
-        const auto& cola = animacion.GetCola();
-        const bool igual = !cola.empty() && cola.back().cara == clave && cola.back().secuencia == secuencia;
-        if (clave >= 0 && secuencia >= 0 && (interrumpe || !igual)) animacion.Play(clave, secuencia, false, interrumpe);
+        // The player drops a request equal to the last one queued.
+        if (clave >= 0 && secuencia >= 0) animacion.Pide(clave, secuencia, 0, 0, uint8_t(interrumpe), 0);
         animacion.x = rect.x + rect.ancho / 2 + 2;
         animacion.y = rect.y + rect.alto - 21;
         animacion.Draw(area);
@@ -376,7 +374,7 @@ void VentanaBoton::SetEstado(const void* buffer, int32_t tamano) {
 GEBitmap* VentanaBoton::GetImagen(int32_t& fila) {
     fila = FILA_NORMAL;
     if (dueno && (dueno->idElemento == kIdScrollIzquierda || dueno->idElemento == kIdScrollDerecha) &&
-        AnimadorCara::IsCaras3D() && frames.size() > 1)
+        AnimacionCara::IsOpcionCaras3d() && frames.size() > 1)
         juegoActual = 1;
     if (juegoActual < 0 || juegoActual >= int32_t(frames.size())) return nullptr;
     const auto& f = frames[size_t(juegoActual)];

@@ -3,7 +3,7 @@
 // window base.
 #pragma once
 
-#include "Pantalla/Caras/AnimadorCara.h"
+#include "Pantalla/Caras/AnimacionCara.h"
 #include "Pantalla/Interfaz/VentanaTerminal.h"
 
 #include <array>
@@ -39,7 +39,7 @@ public:
     int InitVentana(ControlTerminal* dueno, const NodoMsb* nodo) override;
     void Draw(GEAreaDibujo& area) override;
 
-    AnimadorCara animacion;
+    AnimacionCara animacion;
 };
 
 // Three condition bars drawn at one place, in the order of their drawing positions, under a glass.
@@ -92,7 +92,7 @@ public:
     // 2D faces: the picture for the window state (dead, pressed, hovered, normal).
     GEBitmap* GetRetrato() const;
 
-    AnimadorCara animacion;
+    AnimacionCara animacion;
     int32_t variante = 0;
     uint8_t estadoNormal = 1, ultimoAnimo = 0, caras3D = 0;
     int32_t vida = 100, tipoPersonaje = 0;
