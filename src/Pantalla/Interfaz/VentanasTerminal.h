@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Pantalla/Caras/AnimacionCara.h"
+#include "Pantalla/Caras/CaraRetrato.h"
 #include "Pantalla/Interfaz/VentanaTerminal.h"
 
 #include <array>
@@ -80,27 +81,28 @@ public:
 };
 
 // A character's face in the face row: with 3D faces the animated face over a mini life bar; with
-// 2D faces the portrait pictures of its BMPS record.
+// 2D faces a portrait face built from the BMPS frames, the MUERTO picture and the ABI head.
 class VentanaCara : public VentanaTerminal {
 public:
+    static constexpr float kVelocidadCara = 0.6f;
+
     int InitVentana(ControlTerminal* dueno, const NodoMsb* nodo) override;
     void Draw(GEAreaDibujo& area) override;
+    void Update() override;
     // The mini life bar at the window origin.
     void DrawBarraVida(GEAreaDibujo& area);
     // The mood the face is drawn with: 9 out of the normal state above the easiest difficulty, else 1.
     int32_t GetAnimo() const;
-    // 2D faces: the picture for the window state (dead, pressed, hovered, normal).
-    GEBitmap* GetRetrato() const;
+    // 2D faces: the portrait takes the window's state (life, normal state, selection, pointer).
+    void SincronizaRetrato();
 
     AnimacionCara animacion;
+    CaraRetrato retrato;
     int32_t variante = 0;
     uint8_t estadoNormal = 1, ultimoAnimo = 0, caras3D = 0;
     int32_t vida = 100, tipoPersonaje = 0;
     int32_t desplazamientoX = 0, desplazamientoY = 0;
     uint8_t seleccionada = 0;
-    // 2D faces: normal, hovered and pressed portraits and the dead picture.
-    GEBitmap* retratos[3] = {};
-    GEBitmap* muerto = nullptr;
 };
 
 class VentanaStatic : public VentanaTerminal {
