@@ -2,21 +2,32 @@
 // shown in, and the world installed as the running one.
 #pragma once
 
+#include "ConstructorDatos/EscritorInterfaz.h"
+#include "ConstructorDatos/Ordenes.h"
 #include "EngineGrafico/GEEscena.h"
 #include "Juego/Mundo/Escenario.h"
 #include "Juego/Mundo/GestorEscenarios.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Ventanas/V_Ventana.h"
+#include "comun/FicherosTemporales.h"
 
 #include <memory>
+#include <vector>
 
 struct MundoVisores {
+    // The drama manager's binocular window needs its pictures: in the test's own folder when it
+    // has one, else in a folder of its own.
+    std::unique_ptr<FicherosTemporales> ficheros;
     GestorEscenarios gestor;
     Mundo mundo;
     Escenario* escenarios = nullptr;
     V_Ventana raiz;
 
     MundoVisores() {
+        if (!g_GestorFicheros) ficheros = std::make_unique<FicherosTemporales>();
+        const std::vector<uint8_t> info = GrlInfoPrismaticosDemo();
+        EscribeFicheroDatos(g_GestorFicheros->GetDirectorio() + "DATA/INTERFAZ/InfoPrismaticos.grl", info.data(),
+                            info.size());
         const char* nombres[] = {"MUELLE", "ALMACEN"};
         gestor.escenarios = std::make_unique<Escenario[]>(2);
         gestor.numEscenarios = 2;
