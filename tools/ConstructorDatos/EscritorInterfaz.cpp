@@ -37,7 +37,8 @@ int PasoInterfaz(const std::string& dir) {
     std::vector<uint8_t> panel = GrlPanelDemo();
     std::vector<uint8_t> libreta = GrlLibretaDemo();
     std::vector<uint8_t> prismaticos = GrlInfoPrismaticosDemo();
-    bool ok = EscribeFicheroDatos(dir + "/DATA/INTERFAZ/InfoPrismaticos.grl", prismaticos.data(), prismaticos.size()) && EscribeFicheroDatos(dir + "/DATA/INTERFAZ/BOTONES.GRL", grl.data(), grl.size()) &&
+    bool ok = EscribeFicheroDatos(dir + "/DATA/INTERFAZ/InfoPrismaticos.grl", prismaticos.data(), prismaticos.size()) &&
+              EscribeFicheroDatos(dir + "/DATA/INTERFAZ/BOTONES.GRL", grl.data(), grl.size()) &&
               EscribeFicheroDatos(dir + "/DATA/INTERFAZ/FONDOITEMS.GRL", fondo.data(), fondo.size()) &&
               EscribeFicheroDatos(dir + "/DATA/INTERFAZ/" + std::string(kLibreriaPanel), panel.data(), panel.size()) &&
               EscribeFicheroDatos(dir + "/DATA/MISIONES/PUERTO/LIBRETA.GRL", libreta.data(), libreta.size()) &&

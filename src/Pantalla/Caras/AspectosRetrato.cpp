@@ -68,8 +68,8 @@ int AspectosRetrato::Load(const char* fichero, const char* carpeta) {
         const std::string ruta = std::string(carpeta ? carpeta : "") + fichero;
         if (modelo.Carga(ruta.c_str(), 0) == 0) {
             reproductor.Init(&modelo);
-            DocumentoMsb* doc = g_ParserMsb ? g_ParserMsb->LoadFichero(GetRutaAspectos(fichero).c_str(), nullptr)
-                                            : nullptr;
+            DocumentoMsb* doc =
+                g_ParserMsb ? g_ParserMsb->LoadFichero(GetRutaAspectos(fichero).c_str(), nullptr) : nullptr;
             if (doc) {
                 LeeAspectos(doc->GetRaiz());
                 g_ParserMsb->FreeDocumento(doc);

@@ -85,5 +85,6 @@ void VentanaInfoPrismaticos::Draw(GEAreaDibujo& area) {
     // The bar is cut on the right in proportion to the life left.
     r.y = y - int32_t(uint32_t(barraVida->alto) / 2) + 75;
     GEAreaDibujo recorte;
-    if (recorte.InitSubArea(sub, r) == 0) recorte.DrawBitmap(sub.x + r.x - recorte.x, sub.y + r.y - recorte.y, barraVida);
+    if (recorte.InitSubArea(sub, r) == 0)
+        recorte.DrawBitmap(sub.x + r.x - recorte.x, sub.y + r.y - recorte.y, barraVida);
 }

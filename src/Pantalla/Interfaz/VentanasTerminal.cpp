@@ -508,3 +508,27 @@ void VentanaBoton::Draw(GEAreaDibujo& area) {
     if (accion != kSinAccion) DrawLetra(a.sub, a.x, a.y, mueve);
     V_Ventana::Draw(area);
 }
+
+// --- Key texts ---
+
+namespace {
+
+int32_t IdControl(const ControlTerminal* d) { return d ? d->idElemento : 0; }
+
+} // namespace
+
+char* VentanaContador::GetClave(char* buffer, int32_t tamano) const {
+    return TextoClave(IdControl(dueno), buffer, tamano);
+}
+
+char* VentanaTriBarra::GetClave(char* buffer, int32_t tamano) const { return TextoClave(idUltimo, buffer, tamano); }
+
+char* VentanaBarra::GetClave(char* buffer, int32_t tamano) const { return TextoClave(idUltimo, buffer, tamano); }
+
+char* VentanaStatic::GetClave(char* buffer, int32_t tamano) const {
+    return TextoClave(IdControl(dueno), buffer, tamano);
+}
+
+char* VentanaBoton::GetClave(char* buffer, int32_t tamano) const {
+    return TextoClave(idUltimo ? idUltimo : IdControl(dueno), buffer, tamano);
+}

@@ -30,6 +30,7 @@ public:
     void Draw(GEAreaDibujo& area) override;
     // The text drawn and its offset from the window origin.
     void GetTexto(char* buffer, int32_t tamano, int32_t& dx) const;
+    char* GetClave(char* buffer, int32_t tamano) const override;
 
     int32_t minutos = 0, segundos = 0, decimas = 0;
     uint8_t tresPartes = 0;
@@ -51,6 +52,7 @@ public:
     void Draw(GEAreaDibujo& area) override;
     int32_t GetAnchoDefecto() const override;
     int32_t GetAltoDefecto() const override;
+    char* GetClave(char* buffer, int32_t tamano) const override;
     // The bars in drawing order: those shown with a picture, by position 0, 1, 2.
     int32_t GetOrdenDibujo(int32_t orden[3]) const;
     bool AlgunaMostrada() const { return mostradas[0] || mostradas[1] || mostradas[2]; }
@@ -72,6 +74,7 @@ public:
     void Draw(GEAreaDibujo& area) override;
     int32_t GetAnchoDefecto() const override;
     int32_t GetAltoDefecto() const override;
+    char* GetClave(char* buffer, int32_t tamano) const override;
 
     GEBitmap* chapa = nullptr;
     GEBitmap* barra = nullptr;
@@ -112,6 +115,7 @@ public:
     bool IsPixelOpaco(int32_t x, int32_t y) const override;
     int32_t GetAnchoDefecto() const override;
     int32_t GetAltoDefecto() const override;
+    char* GetClave(char* buffer, int32_t tamano) const override;
 
     GEBitmap* imagen = nullptr;
 };
@@ -130,6 +134,7 @@ public:
     bool IsPixelOpaco(int32_t x, int32_t y) const override;
     int32_t GetAnchoDefecto() const override;
     int32_t GetAltoDefecto() const override;
+    char* GetClave(char* buffer, int32_t tamano) const override;
     bool GetEstado(void* buffer, int32_t tamano) const override;
     void SetEstado(const void* buffer, int32_t tamano) override;
     virtual void SetListaAbierta(uint8_t v) { listaAbierta = v; }

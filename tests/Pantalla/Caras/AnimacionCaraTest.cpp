@@ -7,6 +7,7 @@
 #include "EngineGrafico/Animacion/GEObjetoMalla.h"
 #include "EngineGrafico/GestorMateriales.h"
 #include "Pantalla/Caras/AspectosRetrato.h"
+#include "Pantalla/Caras/RepresentacionesComando.h"
 #include "comun/FicherosTemporales.h"
 #include "comun/LienzoPrueba.h"
 #include "utils/DocumentoMsb.h"
@@ -112,8 +113,8 @@ TEST_F(AnimacionCaraPrueba, InterrumpirVaciaLaColaYSoloFundeEntreSecuenciasDeUna
         int32_t claveAnterior;
     } casos[] = {
         {kCaraComando, kB, AnimacionCara::kFramesMezcla, kCaraComando}, // same face, other sequence
-        {kCaraComando, kA, 0, kCaraComando},                           // the same sequence again
-        {kCaraEspia, kB, 0, -1},                                       // another face: no fade
+        {kCaraComando, kA, 0, kCaraComando},                            // the same sequence again
+        {kCaraEspia, kB, 0, -1},                                        // another face: no fade
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.clave * 10 + c.indice);
@@ -309,4 +310,20 @@ TEST(AnimacionCaraIds, IdentificadoresDeCara) {
     for (const auto& c : casos) EXPECT_EQ(GetIdAspectoRetrato(c.texto), c.id) << c.texto;
     EXPECT_STREQ(GetNombreAspectoRetrato(2), "CARAARTIFICIERO");
     EXPECT_EQ(GetNombreAspectoRetrato(12), nullptr);
+}
+
+TEST(AnimacionCaraRepresentaciones, TiposDeLasRepresentacionesYDeLosAliados) {
+    EXPECT_EQ(GetNumAliados(), 32);
+    const struct {
+        const char* fichero;
+        int32_t tipo;
+    } ficheros[] = {{"ALI2.ANI", 8}, {"kestrova.ani", 0}, {"amsubofi.ani", 16}, {"otro.ani", -1}, {nullptr, -1}};
+    for (const auto& f : ficheros)
+        EXPECT_EQ(FindRepresentacionComando(f.fichero), f.tipo) << (f.fichero ? f.fichero : "");
+    const struct { int32_t indice, tipo; } aliados[] = {{1, 0}, {6, 2}, {9, -1}, {10, 14}, {0, -1}, {11, -1}};
+    for (const auto& a : aliados) EXPECT_EQ(GetTipoComandoDeIndice(a.indice), a.tipo) << a.indice;
+    EXPECT_STREQ(GetNombreTipoComando(17), "GHURKA");
+    EXPECT_EQ(GetTipoRepresentacion(25), 13);
+    EXPECT_EQ(GetNombreTipoComando(32), nullptr);
+    EXPECT_EQ(GetTipoRepresentacion(-1), -1);
 }

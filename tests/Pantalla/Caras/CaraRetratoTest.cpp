@@ -26,11 +26,11 @@ class CaraRetratoPrueba : public ::testing::Test {
 protected:
     void SetUp() override {
         const uint8_t colores[][3] = {{0, 0, 0}, {200, 0, 0}, {0, 200, 0}, {0, 0, 100}, {200, 200, 0}, {200, 200, 200}};
-        const std::vector<uint8_t> grl = EscribeGrl(
-            {PaletaGrlDeColores("RETRATO", colores, 6)},
-            {LlenaRetrato("CARACHAP", 100, 45, kChapa), LlenaRetrato("VIDA", 8, 40, kVida),
-             LlenaRetrato("CARA", 30, 30, kCara), LlenaRetrato("VAZIRI", 30, 30, kCara),
-             LlenaRetrato("MUERTA", 30, 30, kMuerta), LlenaRetrato("MARCOCARA", 100, 10, kMarco)});
+        const std::vector<uint8_t> grl =
+            EscribeGrl({PaletaGrlDeColores("RETRATO", colores, 6)},
+                       {LlenaRetrato("CARACHAP", 100, 45, kChapa), LlenaRetrato("VIDA", 8, 40, kVida),
+                        LlenaRetrato("CARA", 30, 30, kCara), LlenaRetrato("VAZIRI", 30, 30, kCara),
+                        LlenaRetrato("MUERTA", 30, 30, kMuerta), LlenaRetrato("MARCOCARA", 100, 10, kMarco)});
         ASSERT_TRUE(EscribeFicheroDatos(ficheros.Dir().Ruta() + "/DATA/INTERFAZ/RETRATO.GRL", grl.data(), grl.size()));
         ASSERT_EQ(graficos.Activa(), 0);
         ASSERT_NE(graficos.GetLibreria("DATA\\INTERFAZ\\RETRATO.GRL"), nullptr);
@@ -66,7 +66,8 @@ TEST_F(CaraRetratoPrueba, LaBarraDeVidaCreceDesdeAbajoConLaVida) {
     for (const auto& k : casos) {
         c.vida = k.vida;
         Dibuja(c);
-        for (int32_t y = 0; y < 40; ++y) ASSERT_EQ(Color(56, y), y >= k.primeraFila ? vida : chapa) << k.vida << " " << y;
+        for (int32_t y = 0; y < 40; ++y)
+            ASSERT_EQ(Color(56, y), y >= k.primeraFila ? vida : chapa) << k.vida << " " << y;
     }
     // The frame lies 45 below.
     EXPECT_EQ(Color(50, 46), Color(1, 46));
@@ -80,7 +81,7 @@ TEST_F(CaraRetratoPrueba, LaCaraMuertaSoloFueraDelEstadoNormalYSobreLaDificultad
         int32_t dificultad;
         bool muerta;
     } casos[] = {
-        {"CARA", 1, 2, false}, {"CARA", 0, 0, false},   {"CARA", 0, 1, true},
+        {"CARA", 1, 2, false},   {"CARA", 0, 0, false},   {"CARA", 0, 1, true},
         {"VAZIRI", 0, 2, false}, {"vaziri", 0, 2, false}, // the dog never shows the dead look
     };
     for (const auto& k : casos) {

@@ -19,8 +19,8 @@ class InfoPrismaticosPrueba : public ::testing::Test {
 protected:
     void SetUp() override {
         const std::vector<uint8_t> grl = GrlInfoPrismaticosDemo();
-        ASSERT_TRUE(EscribeFicheroDatos(ficheros.Dir().Ruta() + "/DATA/INTERFAZ/InfoPrismaticos.grl", grl.data(),
-                                        grl.size()));
+        ASSERT_TRUE(
+            EscribeFicheroDatos(ficheros.Dir().Ruta() + "/DATA/INTERFAZ/InfoPrismaticos.grl", grl.data(), grl.size()));
     }
     // Pixels that differ between two canvases.
     static int32_t Distintos(const std::vector<uint16_t>& a, const std::vector<uint16_t>& b) {
@@ -47,8 +47,8 @@ TEST_F(InfoPrismaticosPrueba, SinLibreriaOSinSusDibujosNoSeInicia) {
 
     // A library without the life bar, and no library at all.
     const std::vector<uint8_t> otra = GrlPanelDemo();
-    ASSERT_TRUE(EscribeFicheroDatos(ficheros.Dir().Ruta() + "/DATA/INTERFAZ/InfoPrismaticos.grl", otra.data(),
-                                    otra.size()));
+    ASSERT_TRUE(
+        EscribeFicheroDatos(ficheros.Dir().Ruta() + "/DATA/INTERFAZ/InfoPrismaticos.grl", otra.data(), otra.size()));
     VentanaInfoPrismaticos sinDibujos;
     EXPECT_EQ(sinDibujos.Init(100), 1);
     FicherosTemporales vacio;
@@ -88,9 +88,7 @@ TEST_F(InfoPrismaticosPrueba, LaBarraDeVidaSeCortaPorLaDerecha) {
     soldado.vidaMaxima = 200;
     const int32_t w = v.barraVida->ancho, h = v.barraVida->alto;
     const int32_t yBarra = 10 + 75 - h / 2;
-    const struct {
-        int32_t vida, ancho;
-    } casos[] = {{200, w}, {100, w / 2}, {1, 0}, {0, 0}, {300, w}};
+    const struct { int32_t vida, ancho; } casos[] = {{200, w}, {100, w / 2}, {1, 0}, {0, 0}, {300, w}};
     for (const auto& c : casos) {
         soldado.vida = c.vida;
         v.SetBicho(&soldado);

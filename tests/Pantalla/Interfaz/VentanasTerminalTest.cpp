@@ -365,3 +365,35 @@ TEST_F(VentanasTerminalTest, LasVentanasMostradasCuelganDeLaRaiz) {
     t.Libera();
     EXPECT_EQ(raiz.hijas.GetNumElementos(), 0);
 }
+
+TEST_F(VentanasTerminalTest, TextoDeClaveSegunElTipoDeVentana) {
+    // 66 names "MOLOTOV", 47 "LANZALLAMAS"; 5000 names nothing.
+    control_.idElemento = 66;
+    VentanaContador contador;
+    contador.dueno = &control_;
+    VentanaBarra barra;
+    barra.dueno = &control_;
+    VentanaBoton boton;
+    boton.dueno = &control_;
+    VentanaCara cara;
+    cara.dueno = &control_;
+    VentanaStatic estatico;
+    estatico.dueno = &control_;
+    char b[32];
+    EXPECT_STREQ(contador.GetClave(b, sizeof b), "MOLOTOV");
+    EXPECT_STREQ(estatico.GetClave(b, sizeof b), "MOLOTOV");
+    EXPECT_STREQ(cara.GetClave(b, sizeof b), "");
+    // Gauges and buttons name the element of their last record; a button without one its own.
+    barra.idUltimo = 47;
+    EXPECT_STREQ(barra.GetClave(b, sizeof b), "LANZALLAMAS");
+    EXPECT_STREQ(boton.GetClave(b, sizeof b), "MOLOTOV");
+    boton.idUltimo = 47;
+    EXPECT_STREQ(boton.GetClave(b, sizeof b), "LANZALLAMAS");
+    barra.idUltimo = 5000;
+    EXPECT_STREQ(barra.GetClave(b, sizeof b), "");
+    // The text is cut to the buffer.
+    char corto[4];
+    EXPECT_STREQ(contador.GetClave(corto, sizeof corto), "MOL");
+    EXPECT_EQ(contador.GetClave(nullptr, 0), nullptr);
+    control_.idElemento = 0;
+}
