@@ -22,9 +22,15 @@ constexpr float kPesoPaso = 0.2f;
 
 } // namespace
 
-LibreriaSecuencias3d::LibreriaSecuencias3d(GestorLibreriasGraficas* g) : graficos(g) { aspectos.reserve(8); }
+LibreriaSecuencias3d::LibreriaSecuencias3d(GestorLibreriasGraficas* g) : graficos(g) {
+    aspectos.reserve(8);
+    ++cambios;
+}
 
-LibreriaSecuencias3d::~LibreriaSecuencias3d() { LibreriaSecuencias3d::Libera(); }
+LibreriaSecuencias3d::~LibreriaSecuencias3d() {
+    LibreriaSecuencias3d::Libera();
+    ++cambios;
+}
 
 void LibreriaSecuencias3d::Libera() {
     if (!cargada) return;

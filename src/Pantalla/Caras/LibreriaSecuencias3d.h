@@ -47,7 +47,8 @@ public:
     // sequence.
     int Serializa(int grabar, StreamGrabacion* s);
 
-    // Grows whenever a picture handed out before may have been freed.
+    // Grows whenever a picture handed out before by any library may have been freed (a library
+    // made or released counts too).
     uint32_t GetCambios() const { return cambios; }
     bool IsCargada() const { return cargada != 0; }
     bool IsCarasTresD() const { return carasTresD != 0; }
@@ -85,5 +86,5 @@ private:
     uint8_t aspectosAplicados = 0;
     std::vector<int32_t> aspectos;
     uint8_t cargada = 0;
-    uint32_t cambios = 0;
+    static inline uint32_t cambios = 0;
 };
