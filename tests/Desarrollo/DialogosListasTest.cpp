@@ -3,6 +3,8 @@
 #include "comun/MundoPrueba.h"
 #include "comun/Proceso.h"
 #include "Pantalla/SupraInterfaz/CursorMundoPrueba.h"
+#include "ConstructorDatos/EscritorInterfaz.h"
+#include "ConstructorDatos/Ordenes.h"
 #include "Desarrollo/DialogosListas.h"
 #include "Desarrollo/ListaDialogos.h"
 #include "Juego/Bichos/Bicho.h"
@@ -160,6 +162,10 @@ TEST_F(DialogosListasTest, EntesEnElOrdenDeLaLista) {
 // limits) and names it in the notice line; on an ente (no place) the line gives its kind and state.
 TEST_F(DialogosListasTest, DebugMuestraElBichoOElEnte) {
     CursorMundoPrueba cursor;
+    // The viewers' drama manager needs the binocular window's pictures, beside the cursor's.
+    const std::vector<uint8_t> info = GrlInfoPrismaticosDemo();
+    ASSERT_TRUE(EscribeFicheroDatos(cursor.ficheros.Dir().Ruta() + "/DATA/INTERFAZ/InfoPrismaticos.grl", info.data(),
+                                    info.size()));
     GestorEscenarios gestor;
     gestor.escenarios = std::make_unique<Escenario[]>(4);
     gestor.numEscenarios = 4;

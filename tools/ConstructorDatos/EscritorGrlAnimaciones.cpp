@@ -98,6 +98,7 @@ int Escribe(const std::string& dir) {
     ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/PIQUETA.AN2", kAnimacionPiqueta) && ok;
     ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/SECUENCIAS3D.MSB", kSecuencias3dDemo) && ok;
     ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/ABI/CARA.ABI", cara.data(), cara.size()) && ok;
+    ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/CARA.FAC", kAspectosCaraDemo) && ok;
     return ok ? 0 : 1;
 }
 
@@ -108,7 +109,7 @@ int Orden(int argc, char** argv) {
 
 const bool g_orden = RegistraOrdenDatos({"animgrl",
                                          "DIR: writes the world cursor, a GRL animation and its library, "
-                                         "SECUENCIAS3D.MSB and its head model below DIR",
+                                         "SECUENCIAS3D.MSB and its head model with its aspects below DIR",
                                          Orden});
 const bool g_paso = RegistraPasoDemo({"GRL animations and faces", 52, EscribeGrlAnimacionesDemo});
 
@@ -261,6 +262,16 @@ std::vector<uint8_t> GrlFaro() {
     imagenes.push_back(MarcoGrl("Haz", 48, 8, HAZ, HAZ, 1));
     return EscribeGrl({Paleta("Faro")}, imagenes);
 }
+
+// The head's skin turns to its cloth colour when wounded, and the two swap when badly wounded.
+const char* const kAspectosCaraDemo = "[ .ASPECTOS (\r\n"
+                                      "    [ .NOMBRE \"Normal\" ]\r\n"
+                                      "    [ .NOMBRE \"Herido\" .TRADUCCIONES ( ( \"Piel\" \"Ropa\" ) ) ]\r\n"
+                                      "    [ .NOMBRE \"Muy_Herido\"\r\n"
+                                      "      .TRADUCCIONES ( ( \"Piel\" \"Ropa\" ) ( \"Ropa\" \"Piel\" ) ) ]\r\n"
+                                      "    [ .NOMBRE \"Ahogado\" .TRADUCCIONES ( ( \"Ropa\" \"Piel\" ) ) ]\r\n"
+                                      "    [ .NOMBRE \"Congelado\" .TRADUCCIONES ( ( \"Ropa\" \"Piel\" ) ) ]\r\n"
+                                      "  ) ]\r\n";
 
 ModeloEscrito ModeloCaraDemo() {
     DescripcionFigura d;

@@ -48,6 +48,8 @@ extern const char* const kAnimacionPolvo;
 extern const char* const kAnimacionPiqueta;
 // DATA\ANIMS\SECUENCIAS3D.MSB: two faces whose 2D images are in CARASSELECC.GRL, both on CARA.ABI.
 extern const char* const kSecuencias3dDemo;
+// DATA\ANIMS\CARA.FAC: the head's five aspects as material translations.
+extern const char* const kAspectosCaraDemo;
 // The head: animations "HABLAR" of 6 frames and "PARPADEAR" of 4.
 ModeloEscrito ModeloCaraDemo();
 // Writes every file above below dir; 0 on success.

@@ -36,7 +36,9 @@ int PasoInterfaz(const std::string& dir) {
     std::vector<uint8_t> fondo = GrlFondoItemsDemo();
     std::vector<uint8_t> panel = GrlPanelDemo();
     std::vector<uint8_t> libreta = GrlLibretaDemo();
-    bool ok = EscribeFicheroDatos(dir + "/DATA/INTERFAZ/BOTONES.GRL", grl.data(), grl.size()) &&
+    std::vector<uint8_t> prismaticos = GrlInfoPrismaticosDemo();
+    bool ok = EscribeFicheroDatos(dir + "/DATA/INTERFAZ/InfoPrismaticos.grl", prismaticos.data(), prismaticos.size()) &&
+              EscribeFicheroDatos(dir + "/DATA/INTERFAZ/BOTONES.GRL", grl.data(), grl.size()) &&
               EscribeFicheroDatos(dir + "/DATA/INTERFAZ/FONDOITEMS.GRL", fondo.data(), fondo.size()) &&
               EscribeFicheroDatos(dir + "/DATA/INTERFAZ/" + std::string(kLibreriaPanel), panel.data(), panel.size()) &&
               EscribeFicheroDatos(dir + "/DATA/MISIONES/PUERTO/LIBRETA.GRL", libreta.data(), libreta.size()) &&
@@ -55,8 +57,8 @@ int OrdenInterfaz(int argc, char** argv) {
 
 const bool g_orden = RegistraOrdenDatos(
     {"interfaz",
-     "DIR: writes the demo's DATA/INTERFAZ/INTERFAZ.MSB, GRUPOSACCIONES.MSB, BOTONES.GRL, FONDOITEMS.GRL and "
-     "PANEL.GRL below DIR",
+     "DIR: writes the demo's DATA/INTERFAZ/INTERFAZ.MSB, GRUPOSACCIONES.MSB, BOTONES.GRL, FONDOITEMS.GRL, "
+     "PANEL.GRL and InfoPrismaticos.grl below DIR",
      OrdenInterfaz});
 const bool g_paso = RegistraPasoDemo({"interface buttons", 15, PasoInterfaz});
 
@@ -238,8 +240,23 @@ std::vector<uint8_t> GrlPanelDemo() {
     imagenes.push_back(MarcoGrl("BARRAVIDA", 8, 40, 7, 7, 1));
     imagenes.push_back(MarcoGrl("MINIFONDOBARRAVIDA", 6, 30, 1, 2, 1));
     imagenes.push_back(MarcoGrl("MINIBARRAVIDA", 4, 28, 7, 7, 1));
+    // The portrait face's background, life bar and frame.
+    imagenes.push_back(MarcoGrl("CARACHAP", 40, 45, 1, 2, 1));
+    imagenes.push_back(MarcoGrl("VIDA", 6, 40, 7, 7, 1));
+    imagenes.push_back(MarcoGrl("MARCOCARA", 40, 6, 2, 2, 1));
     ImagenGrl muerta = MarcoGrl("CARAMUERTA", 40, 40, 1, 5, 2);
     EscribeTextoGrl(muerta, "X", 5, 1, 0, 0);
     imagenes.push_back(muerta);
     return EscribeGrl({paleta}, imagenes);
+}
+
+std::vector<uint8_t> GrlInfoPrismaticosDemo() {
+    const uint8_t colores[][3] = {{0, 0, 0}, {200, 190, 150}, {90, 80, 60}, {200, 40, 30}};
+    PaletaGrl paleta = PaletaGrlDeColores("InfoPrismaticos", colores, sizeof colores / sizeof colores[0]);
+    // A paper label with a title band, and the life bar laid over its foot.
+    ImagenGrl fondo = MarcoGrl("FondoInfoPrismaticos", 150, 84, 1, 2, 1);
+    for (int32_t y = 1; y < 20; ++y)
+        for (int32_t x = 1; x < 149; ++x) fondo.indices[size_t(y) * 150 + size_t(x)] = 2;
+    EscribeTextoGrl(fondo, "INFO", 1, 1, 0, -32);
+    return EscribeGrl({paleta}, {fondo, MarcoGrl("BarraVidaInfoPrismaticos", 140, 6, 3, 3, 1)});
 }

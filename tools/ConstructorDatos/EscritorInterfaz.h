@@ -46,3 +46,6 @@ std::vector<uint8_t> GrlPanelDemo();
 // The demo mission's mini map: its background "LIBRETA" and the square map "LIBRETAMapa"
 // (DATA\MISIONES\PUERTO\LIBRETA.GRL).
 std::vector<uint8_t> GrlLibretaDemo();
+// The binocular information window's background "FondoInfoPrismaticos" and life bar
+// "BarraVidaInfoPrismaticos" (DATA\INTERFAZ\InfoPrismaticos.grl).
+std::vector<uint8_t> GrlInfoPrismaticosDemo();

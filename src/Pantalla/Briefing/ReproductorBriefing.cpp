@@ -6,7 +6,7 @@
 #include "Pantalla/Briefing/ComandosSonido.h"
 #include "Pantalla/Briefing/ComandosVisor.h"
 #include "Pantalla/Briefing/EscenaInterludio.h"
-#include "Pantalla/Caras/AnimadorCara.h"
+#include "Pantalla/Caras/AnimacionCara.h"
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 #include "Juego/Mision/FlagsMision.h"
 #include "Juego/Mision/Mision.h"
@@ -416,8 +416,8 @@ int ReproductorBriefing::LoadDocumento(const NodoMsb* raiz, const char* origen) 
     volumenGuardado = -1.0f;
     musica = nullptr;
     videoPrecargado.reset();
-    animadorCara = std::make_unique<AnimadorCara>();
-    if (AnimadorCara::IsCaras3D())
+    animadorCara = std::make_unique<AnimacionCara>();
+    if (AnimacionCara::IsOpcionCaras3d())
         animadorCara->Init(100, 100);
     else
         animadorCara->Init(70, 15);
@@ -628,8 +628,8 @@ void ReproductorBriefing::SetCara(int32_t c, int32_t habla, int32_t espera, int3
         return;
     }
     if (animadorCara) {
-        animadorCara->Play(c, habla, true, true);
-        if (espera != -1) animadorCara->Play(c, espera, true, false);
+        // The speaking face at once, then its waiting face.
+        animadorCara->PideConSiguiente(c, habla, 0, 0, 1, espera, 0, 0);
     }
     cara = c;
     secuenciaHabla = habla;
@@ -637,7 +637,7 @@ void ReproductorBriefing::SetCara(int32_t c, int32_t habla, int32_t espera, int3
 }
 
 void ReproductorBriefing::QuitaCara() {
-    if (animadorCara) animadorCara->Stop();
+    if (animadorCara) animadorCara->Vacia();
     cara = kSinCara;
 }
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-class AnimadorCara;
+class AnimacionCara;
 class CBVoz;
 class GEAreaDibujo;
 class GEDispositivoVideo;
@@ -122,7 +122,7 @@ public:
     void SetVideoPrecargado(std::unique_ptr<GEVideoStream> video);
     // The viewers the commands act on: the set ones, else the game screen's.
     GestorVisores* GetGestorVisores() const;
-    AnimadorCara* GetAnimadorCara() const { return animadorCara.get(); }
+    AnimacionCara* GetAnimacionCara() const { return animadorCara.get(); }
 
     int32_t GetNumComandos() const { return int32_t(comandos.size()); }
     ComandoBriefing* GetComando(int32_t i) const { return comandos[size_t(i)].get(); }
@@ -158,5 +158,5 @@ private:
     int32_t indice = -1;
     int32_t salto = -1;
     ComandoBriefing* actual = nullptr;
-    std::unique_ptr<AnimadorCara> animadorCara;
+    std::unique_ptr<AnimacionCara> animadorCara;
 };

@@ -22,12 +22,19 @@ constexpr float kPesoPaso = 0.2f;
 
 } // namespace
 
-LibreriaSecuencias3d::LibreriaSecuencias3d(GestorLibreriasGraficas* g) : graficos(g) { aspectos.reserve(8); }
+LibreriaSecuencias3d::LibreriaSecuencias3d(GestorLibreriasGraficas* g) : graficos(g) {
+    aspectos.reserve(8);
+    ++cambios;
+}
 
-LibreriaSecuencias3d::~LibreriaSecuencias3d() { LibreriaSecuencias3d::Libera(); }
+LibreriaSecuencias3d::~LibreriaSecuencias3d() {
+    LibreriaSecuencias3d::Libera();
+    ++cambios;
+}
 
 void LibreriaSecuencias3d::Libera() {
     if (!cargada) return;
+    ++cambios;
     secuencias.clear();
     cargada = 0;
 }
@@ -141,6 +148,7 @@ void LibreriaSecuencias3d::VaciaCaches(int32_t id) {
     for (auto& s : secuencias)
         for (auto& v : s->variantes)
             if (v->id == id) {
+                if (!v->cache.empty() || !v->cacheOtro.empty()) ++cambios;
                 v->cache.clear();
                 v->cacheOtro.clear();
             }
@@ -198,6 +206,7 @@ GEBitmap* LibreriaSecuencias3d::GetImagen(PeticionSecuencia3d& peticion, Peticio
                                                  float(peticion.pasosTransicion) * kPesoPaso, float(anterior.frame),
                                                  float(peticion.frame), true);
             }
+            if (cara.TomaImagen(true)) ++cambios;
             cara.Dibuja(valor);
             r = cara.TomaImagen(true);
         } else {
@@ -206,6 +215,7 @@ GEBitmap* LibreriaSecuencias3d::GetImagen(PeticionSecuencia3d& peticion, Peticio
                 r = cache[x].get();
             } else {
                 cara.reproductor.SetAnimacion(int32_t(peticion.variante), float(peticion.frame), true);
+                if (cara.TomaImagen(true)) ++cambios;
                 cara.Dibuja(valor);
                 if (x == cache.size()) {
                     std::unique_ptr<GEBitmap> im(cara.TomaImagen(false));

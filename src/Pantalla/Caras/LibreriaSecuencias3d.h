@@ -47,6 +47,9 @@ public:
     // sequence.
     int Serializa(int grabar, StreamGrabacion* s);
 
+    // Grows whenever a picture handed out before by any library may have been freed (a library
+    // made or released counts too).
+    uint32_t GetCambios() const { return cambios; }
     bool IsCargada() const { return cargada != 0; }
     bool IsCarasTresD() const { return carasTresD != 0; }
     int32_t GetNumSecuencias() const { return int32_t(secuencias.size()); }
@@ -83,4 +86,5 @@ private:
     uint8_t aspectosAplicados = 0;
     std::vector<int32_t> aspectos;
     uint8_t cargada = 0;
+    static inline uint32_t cambios = 0;
 };

@@ -56,6 +56,14 @@ void ControlCaraSeleccionada::Notifica(int32_t evento, const int32_t* datos) {
     if (evento != kEventoCara || !datos) return;
     std::memcpy(peticion, datos, sizeof peticion);
     ++peticiones;
+    // Words: key, sequence, carried byte and word, interrupt, follow-up sequence, its byte and word.
+    if (auto* v = static_cast<VentanaCaraSeleccionada*>(ventana.get())) {
+        const int32_t* p = peticion;
+        if (p[5] != -1)
+            v->animacion.PideConSiguiente(p[0], p[1], uint8_t(p[2]), p[3], uint8_t(p[4]), p[5], uint8_t(p[6]), p[7]);
+        else
+            v->animacion.Pide(p[0], p[1], uint8_t(p[2]), p[3], uint8_t(p[4]), 0);
+    }
     SetDisponible(true);
 }
 

@@ -1,6 +1,7 @@
 // The window base of the items panel's controls.
 #include "Pantalla/Interfaz/VentanaTerminal.h"
 
+#include "Juego/Comando/ComporUsuario.h"
 #include "Pantalla/Interfaz/ControlTerminal.h"
 #include "Pantalla/Interfaz/Terminal.h"
 #include "Ventanas/GestorVentanas.h"
@@ -137,6 +138,18 @@ bool VentanaTerminal::IsDibujable() const {
 void VentanaTerminal::DesplazaAnclaje(int32_t ancho, int32_t alto, int32_t signo) {
     if (flags & ANCLADA_DERECHA) rect.x += signo * ancho;
     if (flags & ANCLADA_ABAJO) rect.y += signo * alto;
+}
+
+char* VentanaTerminal::TextoClave(int32_t id, char* buffer, int32_t tamano) {
+    if (!buffer || tamano <= 0) return buffer;
+    const char* t = BuscaTextoClave(id);
+    std::snprintf(buffer, size_t(tamano), "%s", t ? t : "");
+    return buffer;
+}
+
+char* VentanaTerminal::GetClave(char* buffer, int32_t tamano) const {
+    if (buffer && tamano > 0) buffer[0] = '\0';
+    return buffer;
 }
 
 const char* GetTextoRango(int32_t rango) {

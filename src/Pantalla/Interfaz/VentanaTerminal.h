@@ -50,6 +50,10 @@ public:
     virtual bool IsPixelOpaco(int32_t, int32_t) const { return false; }
     virtual int32_t GetAnchoDefecto() const { return 0; }
     virtual int32_t GetAltoDefecto() const { return 0; }
+    // The window's key text, at most tamano - 1 characters (empty in the base); the buffer.
+    virtual char* GetClave(char* buffer, int32_t tamano) const;
+    // The key name of an element id into the buffer (empty for an id without one).
+    static char* TextoClave(int32_t id, char* buffer, int32_t tamano);
 
     // Drawn only while the owner's terminal is visible and not hidden.
     bool IsDibujable() const;

@@ -11,6 +11,8 @@
 #include "Pantalla/Interfaz/TablasComando.h"
 #include "Pantalla/Interfaz/Terminal.h"
 #include "Pantalla/SupraInterfaz/ServiciosPantalla.h"
+#include "Pantalla/SupraInterfaz/SupraInterfaz.h"
+#include "Pantalla/Caras/LibreriaSecuencias3d.h"
 #include "Sonido/MapeadorInput.h"
 #include "utils/NodoMsb.h"
 
@@ -116,7 +118,7 @@ int VentanaCaraSeleccionada::InitVentana(ControlTerminal* d, const NodoMsb* nodo
 
 void VentanaCaraSeleccionada::Draw(GEAreaDibujo& area) {
     if (!IsDibujable()) return;
-    if (AnimadorCara::IsCaras3D()) {
+    if (animacion.Is3d()) {
         animacion.x = rect.x + rect.ancho / 2;
         animacion.y = rect.y + rect.alto - 15;
     } else {
@@ -191,7 +193,7 @@ void VentanaBarra::Draw(GEAreaDibujo& area) {
 
 int VentanaCara::InitVentana(ControlTerminal* d, const NodoMsb* nodo) {
     if (!nodo) return 1;
-    caras3D = uint8_t(AnimadorCara::IsCaras3D());
+    caras3D = uint8_t(AnimacionCara::IsOpcionCaras3d());
     if (caras3D) {
         if (Init(d, nodo) != 0) return 1;
         nodo->GetParIntTagEx("DESPLAZAMIENTO", desplazamientoX, desplazamientoY, nullptr, 0, 0);
@@ -201,21 +203,32 @@ int VentanaCara::InitVentana(ControlTerminal* d, const NodoMsb* nodo) {
     const Terminal* t = TerminalDe(d);
     const InfoBoton* info = d ? d->GetInfoBoton() : nullptr;
     if (info) CargaLibreriaTerminal(t, info->libreria.c_str());
-    char texto[64];
-    nodo->GetCadenaTag("MUERTO", texto, sizeof texto, "");
-    if (!texto[0]) return 1;
-    muerto = GraficoTerminal(t, texto);
-    if (info && !info->frames.empty())
-        for (int32_t i = 0; i < 3; ++i) retratos[i] = GraficoTerminal(t, info->frames[0][size_t(i)].c_str());
+    char muerto[64], cabeza[64];
+    nodo->GetCadenaTag("MUERTO", muerto, sizeof muerto, "");
+    if (!muerto[0]) return 1;
+    nodo->GetCadenaTag("ABI", cabeza, sizeof cabeza, "");
+    const bool conFrames = info && !info->frames.empty();
+    retrato.Init(conFrames ? info->frames[0][0].c_str() : "", conFrames ? info->frames[0][1].c_str() : "",
+                 conFrames ? info->frames[0][2].c_str() : "", muerto, cabeza, t ? t->graficos : nullptr);
     return Init(d, nodo);
 }
 
 int32_t VentanaCara::GetAnimo() const { return !estadoNormal && GetEstadoPartida().dificultad != 0 ? 9 : 1; }
 
-GEBitmap* VentanaCara::GetRetrato() const {
-    if (vida <= 0 && muerto) return muerto;
-    GEBitmap* r = (flags & PULSADA) ? retratos[2] : (flags & RATON_ENCIMA) ? retratos[1] : nullptr;
-    return r ? r : retratos[0];
+void VentanaCara::SincronizaRetrato() {
+    retrato.vida = vida;
+    retrato.estadoNormal = estadoNormal;
+    retrato.SetSeleccionada(seleccionada != 0);
+    retrato.encima = uint8_t((flags & RATON_ENCIMA) != 0);
+    retrato.pulsada = uint8_t((flags & PULSADA) != 0);
+}
+
+void VentanaCara::Update() {
+    if (!caras3D && retrato.IsValida()) {
+        SincronizaRetrato();
+        retrato.Avanza(false);
+    }
+    VentanaTerminal::Update();
 }
 
 void VentanaCara::DrawBarraVida(GEAreaDibujo& area) {
@@ -239,18 +252,21 @@ void VentanaCara::Draw(GEAreaDibujo& area) {
         const int32_t clave = GetClaveSecuenciaCara(tipoPersonaje, animo);
         const int32_t secuencia = GetSecuenciaCara(tipoPersonaje, animo);
         DrawBarraVida(area);
+        if (g_SupraInterfaz && g_SupraInterfaz->secuencias3d && clave >= 0)
+            g_SupraInterfaz->secuencias3d->SetAspecto(clave, variante);
         const bool interrumpe = uint8_t(animo) != ultimoAnimo;
-        // A request equal to the last one queued is not queued again.
-        const auto& cola = animacion.GetCola();
-        const bool igual = !cola.empty() && cola.back().cara == clave && cola.back().secuencia == secuencia;
-        if (clave >= 0 && secuencia >= 0 && (interrumpe || !igual)) animacion.Play(clave, secuencia, false, interrumpe);
+        // The player drops a request equal to the last one queued.
+        if (clave >= 0 && secuencia >= 0) animacion.Pide(clave, secuencia, 0, 0, uint8_t(interrumpe), 0);
         animacion.x = rect.x + rect.ancho / 2 + 2;
         animacion.y = rect.y + rect.alto - 21;
+        animacion.SetVelocidad(kVelocidadCara);
         animacion.Draw(area);
         ultimoAnimo = uint8_t(animo);
-    } else if (GEBitmap* r = GetRetrato()) {
-        AreaVentana a(*this, area);
-        a.sub.DrawBitmap(a.x, a.y, r);
+    } else if (retrato.IsValida()) {
+        SincronizaRetrato();
+        GEAreaDibujo sub;
+        if (sub.InitSubArea(area, rect) == 0)
+            retrato.Draw(sub, area.x + rect.x - sub.x, area.y + rect.y - sub.y, rect.ancho, rect.alto);
     }
     V_Ventana::Draw(area);
 }
@@ -376,7 +392,7 @@ void VentanaBoton::SetEstado(const void* buffer, int32_t tamano) {
 GEBitmap* VentanaBoton::GetImagen(int32_t& fila) {
     fila = FILA_NORMAL;
     if (dueno && (dueno->idElemento == kIdScrollIzquierda || dueno->idElemento == kIdScrollDerecha) &&
-        AnimadorCara::IsCaras3D() && frames.size() > 1)
+        AnimacionCara::IsOpcionCaras3d() && frames.size() > 1)
         juegoActual = 1;
     if (juegoActual < 0 || juegoActual >= int32_t(frames.size())) return nullptr;
     const auto& f = frames[size_t(juegoActual)];
@@ -491,4 +507,28 @@ void VentanaBoton::Draw(GEAreaDibujo& area) {
     if (numero > 0) DrawNumero(a.sub, a.x, a.y);
     if (accion != kSinAccion) DrawLetra(a.sub, a.x, a.y, mueve);
     V_Ventana::Draw(area);
+}
+
+// --- Key texts ---
+
+namespace {
+
+int32_t IdControl(const ControlTerminal* d) { return d ? d->idElemento : 0; }
+
+} // namespace
+
+char* VentanaContador::GetClave(char* buffer, int32_t tamano) const {
+    return TextoClave(IdControl(dueno), buffer, tamano);
+}
+
+char* VentanaTriBarra::GetClave(char* buffer, int32_t tamano) const { return TextoClave(idUltimo, buffer, tamano); }
+
+char* VentanaBarra::GetClave(char* buffer, int32_t tamano) const { return TextoClave(idUltimo, buffer, tamano); }
+
+char* VentanaStatic::GetClave(char* buffer, int32_t tamano) const {
+    return TextoClave(IdControl(dueno), buffer, tamano);
+}
+
+char* VentanaBoton::GetClave(char* buffer, int32_t tamano) const {
+    return TextoClave(idUltimo ? idUltimo : IdControl(dueno), buffer, tamano);
 }

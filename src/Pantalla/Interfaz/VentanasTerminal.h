@@ -3,7 +3,8 @@
 // window base.
 #pragma once
 
-#include "Pantalla/Caras/AnimadorCara.h"
+#include "Pantalla/Caras/AnimacionCara.h"
+#include "Pantalla/Caras/CaraRetrato.h"
 #include "Pantalla/Interfaz/VentanaTerminal.h"
 
 #include <array>
@@ -29,6 +30,7 @@ public:
     void Draw(GEAreaDibujo& area) override;
     // The text drawn and its offset from the window origin.
     void GetTexto(char* buffer, int32_t tamano, int32_t& dx) const;
+    char* GetClave(char* buffer, int32_t tamano) const override;
 
     int32_t minutos = 0, segundos = 0, decimas = 0;
     uint8_t tresPartes = 0;
@@ -39,7 +41,7 @@ public:
     int InitVentana(ControlTerminal* dueno, const NodoMsb* nodo) override;
     void Draw(GEAreaDibujo& area) override;
 
-    AnimadorCara animacion;
+    AnimacionCara animacion;
 };
 
 // Three condition bars drawn at one place, in the order of their drawing positions, under a glass.
@@ -50,6 +52,7 @@ public:
     void Draw(GEAreaDibujo& area) override;
     int32_t GetAnchoDefecto() const override;
     int32_t GetAltoDefecto() const override;
+    char* GetClave(char* buffer, int32_t tamano) const override;
     // The bars in drawing order: those shown with a picture, by position 0, 1, 2.
     int32_t GetOrdenDibujo(int32_t orden[3]) const;
     bool AlgunaMostrada() const { return mostradas[0] || mostradas[1] || mostradas[2]; }
@@ -71,6 +74,7 @@ public:
     void Draw(GEAreaDibujo& area) override;
     int32_t GetAnchoDefecto() const override;
     int32_t GetAltoDefecto() const override;
+    char* GetClave(char* buffer, int32_t tamano) const override;
 
     GEBitmap* chapa = nullptr;
     GEBitmap* barra = nullptr;
@@ -80,27 +84,28 @@ public:
 };
 
 // A character's face in the face row: with 3D faces the animated face over a mini life bar; with
-// 2D faces the portrait pictures of its BMPS record.
+// 2D faces a portrait face built from the BMPS frames, the MUERTO picture and the ABI head.
 class VentanaCara : public VentanaTerminal {
 public:
+    static constexpr float kVelocidadCara = 0.6f;
+
     int InitVentana(ControlTerminal* dueno, const NodoMsb* nodo) override;
     void Draw(GEAreaDibujo& area) override;
+    void Update() override;
     // The mini life bar at the window origin.
     void DrawBarraVida(GEAreaDibujo& area);
     // The mood the face is drawn with: 9 out of the normal state above the easiest difficulty, else 1.
     int32_t GetAnimo() const;
-    // 2D faces: the picture for the window state (dead, pressed, hovered, normal).
-    GEBitmap* GetRetrato() const;
+    // 2D faces: the portrait takes the window's state (life, normal state, selection, pointer).
+    void SincronizaRetrato();
 
-    AnimadorCara animacion;
+    AnimacionCara animacion;
+    CaraRetrato retrato;
     int32_t variante = 0;
     uint8_t estadoNormal = 1, ultimoAnimo = 0, caras3D = 0;
     int32_t vida = 100, tipoPersonaje = 0;
     int32_t desplazamientoX = 0, desplazamientoY = 0;
     uint8_t seleccionada = 0;
-    // 2D faces: normal, hovered and pressed portraits and the dead picture.
-    GEBitmap* retratos[3] = {};
-    GEBitmap* muerto = nullptr;
 };
 
 class VentanaStatic : public VentanaTerminal {
@@ -110,6 +115,7 @@ public:
     bool IsPixelOpaco(int32_t x, int32_t y) const override;
     int32_t GetAnchoDefecto() const override;
     int32_t GetAltoDefecto() const override;
+    char* GetClave(char* buffer, int32_t tamano) const override;
 
     GEBitmap* imagen = nullptr;
 };
@@ -128,6 +134,7 @@ public:
     bool IsPixelOpaco(int32_t x, int32_t y) const override;
     int32_t GetAnchoDefecto() const override;
     int32_t GetAltoDefecto() const override;
+    char* GetClave(char* buffer, int32_t tamano) const override;
     bool GetEstado(void* buffer, int32_t tamano) const override;
     void SetEstado(const void* buffer, int32_t tamano) override;
     virtual void SetListaAbierta(uint8_t v) { listaAbierta = v; }

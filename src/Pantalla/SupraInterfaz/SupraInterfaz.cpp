@@ -15,6 +15,7 @@
 #include "Juego/Partida/ServiciosPartida.h"
 #include "LibreriaGrafica/GEModoVideo.h"
 #include "Pantalla/Caras/LibreriaSecuencias3d.h"
+#include "Pantalla/Interfaz/TablasComando.h"
 #include "Pantalla/Interfaz/GestorInterfaz.h"
 #include "Pantalla/Interfaz/VentanaInventario.h"
 #include "Juego/Mision/AjustesMision.h"
@@ -370,6 +371,8 @@ int SupraInterfaz::LoadMision(const char* directorio, const char* nombre) {
     if (!fallo) {
         secuencias3d = std::make_unique<LibreriaSecuencias3d>(graficosCaras.get());
         secuencias3d->Load(true);
+        // The panels' faces look their sequences up in this table.
+        InitTablaSecuenciasCara(secuencias3d.get());
     }
     if (!fallo) {
         coleccionario = std::make_unique<Coleccionario>();

@@ -2,13 +2,17 @@
 // countdown, key-letter place and the windows hanging from the root while shown.
 #include "Pantalla/Interfaz/VentanasTerminal.h"
 
+#include "ConstructorDatos/EscritorModelos.h"
 #include "ConstructorDatos/EscritorInterfaz.h"
 #include "ConstructorDatos/Ordenes.h"
 #include "LibreriaGrafica/GEPaleta.h"
 #include "LibreriaGrafica/GestorLibreriasGraficas.h"
+#include "Pantalla/Caras/LibreriaSecuencias3d.h"
 #include "Pantalla/Interfaz/ControlTerminal.h"
 #include "Pantalla/Interfaz/ControlesTerminal.h"
+#include "Pantalla/Interfaz/TablasComando.h"
 #include "Pantalla/Interfaz/Terminal.h"
+#include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 #include "Ventanas/GestorVentanas.h"
 #include "comun/FicherosTemporales.h"
 #include "comun/LienzoPrueba.h"
@@ -364,4 +368,74 @@ TEST_F(VentanasTerminalTest, LasVentanasMostradasCuelganDeLaRaiz) {
     EXPECT_EQ(raiz.hijas.GetNumElementos(), 2);
     t.Libera();
     EXPECT_EQ(raiz.hijas.GetNumElementos(), 0);
+}
+
+TEST_F(VentanasTerminalTest, TextoDeClaveSegunElTipoDeVentana) {
+    // 66 names "MOLOTOV", 47 "LANZALLAMAS"; 5000 names nothing.
+    control_.idElemento = 66;
+    VentanaContador contador;
+    contador.dueno = &control_;
+    VentanaBarra barra;
+    barra.dueno = &control_;
+    VentanaBoton boton;
+    boton.dueno = &control_;
+    VentanaCara cara;
+    cara.dueno = &control_;
+    VentanaStatic estatico;
+    estatico.dueno = &control_;
+    char b[32];
+    EXPECT_STREQ(contador.GetClave(b, sizeof b), "MOLOTOV");
+    EXPECT_STREQ(estatico.GetClave(b, sizeof b), "MOLOTOV");
+    EXPECT_STREQ(cara.GetClave(b, sizeof b), "");
+    // Gauges and buttons name the element of their last record; a button without one its own.
+    barra.idUltimo = 47;
+    EXPECT_STREQ(barra.GetClave(b, sizeof b), "LANZALLAMAS");
+    EXPECT_STREQ(boton.GetClave(b, sizeof b), "MOLOTOV");
+    boton.idUltimo = 47;
+    EXPECT_STREQ(boton.GetClave(b, sizeof b), "LANZALLAMAS");
+    barra.idUltimo = 5000;
+    EXPECT_STREQ(barra.GetClave(b, sizeof b), "");
+    // The text is cut to the buffer.
+    char corto[4];
+    EXPECT_STREQ(contador.GetClave(corto, sizeof corto), "MOL");
+    EXPECT_EQ(contador.GetClave(nullptr, 0), nullptr);
+    control_.idElemento = 0;
+}
+
+TEST_F(VentanasTerminalTest, CaraTresDDibujaLaCabezaDelPersonaje) {
+    Opciones opciones;
+    opciones.caras3D = true;
+    opciones.frameadoAdaptativo = false;
+    Opciones* antes = g_Opciones;
+    g_Opciones = &opciones;
+    DescripcionFigura d;
+    d.huesos = {"Cabeza"};
+    d.animaciones = {{"QUIETO", 4}};
+    const std::vector<uint8_t> abi = EscribeModelo(ModeloFigura(d));
+    ASSERT_TRUE(EscribeFicheroDatos(ficheros_.Dir() / "DATA/ANIMS/ABI/QUIETA.ABI", abi.data(), abi.size()));
+    ASSERT_TRUE(EscribeFicheroDatos(ficheros_.Dir() / "DATA/ANIMS/SECUENCIAS3D.MSB",
+                                    std::string("[ .SECUENCIAS ( [ .ID \"CARACOMANDO\" .ABI \"QUIETA\" ] ) ]")));
+    SupraInterfaz supra;
+    SupraInterfaz* anterior = g_SupraInterfaz;
+    g_SupraInterfaz = &supra;
+    supra.secuencias3d = std::make_unique<LibreriaSecuencias3d>();
+    ASSERT_EQ(supra.secuencias3d->Load(true), 0);
+    InitTablaSecuenciasCara(supra.secuencias3d.get());
+    // The commando's resting face is its head's QUIETO.
+    ASSERT_GE(GetSecuenciaCara(1, 1), 0);
+    terminal_.visible = 1;
+    VentanaCara v;
+    ASSERT_EQ(Init(v, ".COORDS ( 20 20 ) .SIZE ( 40 40 )"), 0);
+    v.tipoPersonaje = 1;
+    vista_prueba::LienzoMemoria lienzo(100, 100);
+    ASSERT_EQ(lienzo.error, 0);
+    v.Draw(lienzo.area);
+    ASSERT_NE(v.animacion.GetActual(), nullptr);
+    EXPECT_EQ(v.animacion.GetActual()->id, GetClaveSecuenciaCara(1, 1));
+    EXPECT_FLOAT_EQ(v.animacion.GetVelocidad(), VentanaCara::kVelocidadCara);
+    ASSERT_NE(v.animacion.GetImagen(), nullptr);
+    EXPECT_GT(Cambiados(lienzo, {0, 0, 100, 100}), 0);
+    v.Free();
+    g_SupraInterfaz = anterior;
+    g_Opciones = antes;
 }

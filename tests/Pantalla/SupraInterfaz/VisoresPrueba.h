@@ -7,16 +7,35 @@
 #include "Juego/Mundo/GestorEscenarios.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Ventanas/V_Ventana.h"
+// The test programs see the data builder; the fuzz targets do not, and go without the pictures.
+#if __has_include("ConstructorDatos/EscritorInterfaz.h")
+#include "ConstructorDatos/EscritorInterfaz.h"
+#include "ConstructorDatos/Ordenes.h"
+#include "comun/FicherosTemporales.h"
+#define KSTV_VISORES_CON_FICHEROS 1
+#endif
 
 #include <memory>
+#include <vector>
 
 struct MundoVisores {
+#ifdef KSTV_VISORES_CON_FICHEROS
+    // The drama manager's binocular window needs its pictures: in the test's own folder when it
+    // has one, else in a folder of its own.
+    std::unique_ptr<FicherosTemporales> ficheros;
+#endif
     GestorEscenarios gestor;
     Mundo mundo;
     Escenario* escenarios = nullptr;
     V_Ventana raiz;
 
     MundoVisores() {
+#ifdef KSTV_VISORES_CON_FICHEROS
+        if (!g_GestorFicheros) ficheros = std::make_unique<FicherosTemporales>();
+        const std::vector<uint8_t> info = GrlInfoPrismaticosDemo();
+        EscribeFicheroDatos(g_GestorFicheros->GetDirectorio() + "DATA/INTERFAZ/InfoPrismaticos.grl", info.data(),
+                            info.size());
+#endif
         const char* nombres[] = {"MUELLE", "ALMACEN"};
         gestor.escenarios = std::make_unique<Escenario[]>(2);
         gestor.numEscenarios = 2;
