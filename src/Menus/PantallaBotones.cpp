@@ -1,7 +1,6 @@
 // The fixed-button screen base.
 #include "Menus/PantallaBotones.h"
 
-#include "Sonido/EventoInput.h"
 #include "Ventanas/V_BotonGrafico.h"
 
 #include <algorithm>
@@ -53,38 +52,5 @@ void PantallaBotones::OnNotificaHija(V_Ventana* hija, int32_t codigo, int32_t) {
             Pulsa(int32_t(i));
             return;
         }
-    }
-}
-
-bool PantallaBotones::OnKey(int32_t, const EventoInput& e) {
-    if (e.tipo != EVT_TECLA_ABAJO || e.modificadores != 0) return false;
-    switch (e.a) {
-        case 13: ActivaFoco(); return true;
-        case 27: Vuelve(); return true;
-        case 38:
-        case 40: Navega(e.a); return true;
-        default: return false;
-    }
-}
-
-void PantallaBotones::OnMouse(int32_t contexto, const EventoInput& e) {
-    if (e.tipo == EVT_DCHO_ABAJO) {
-        Vuelve();
-        return;
-    }
-    V_Ventana::OnMouse(contexto, e);
-}
-
-void PantallaBotones::NotificaMando(int32_t contexto, const EventoInput& e) {
-    if (e.tipo != EVT_USUARIO_PULSA) {
-        V_Ventana::Notifica(contexto, e);
-        return;
-    }
-    switch (e.a) {
-        case 0: Vuelve(); break;
-        case 1: ActivaFoco(); break;
-        case 4: Navega(38); break;
-        case 5: Navega(40); break;
-        default: break;
     }
 }

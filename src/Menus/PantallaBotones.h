@@ -1,15 +1,15 @@
 // The base of the screens that are a background and a fixed table of graphic buttons: the buttons
-// are made, pictured and placed from the table; Enter, Escape, up and down and the right button act
-// as in every menu, and a button pressed calls Pulsa with its place in the table.
+// are made, pictured and placed from the table, and a button pressed calls Pulsa with its place in
+// the table.
 #pragma once
 
-#include "Menus/PantallaMenu.h"
+#include "Menus/PantallaNavegable.h"
 
 #include <span>
 
 class V_BotonGrafico;
 
-class PantallaBotones : public PantallaMenu {
+class PantallaBotones : public PantallaNavegable {
 public:
     struct Boton {
         const char* imagen;
@@ -20,8 +20,6 @@ public:
     void Cierra() override;
     void SetRect(const GERectangulo& r) override;
     void OnNotificaHija(V_Ventana* hija, int32_t codigo, int32_t valor) override;
-    bool OnKey(int32_t contexto, const EventoInput& evento) override;
-    void OnMouse(int32_t contexto, const EventoInput& evento) override;
 
 protected:
     // The screen's own button array and its table, of the same length.
@@ -33,12 +31,7 @@ protected:
     // The buttons take their pictures from the loaded library; the screen is placed on the display
     // and the focus set.
     void MuestraBotones();
-    // The pad's presses: back, activate, up and down.
-    void NotificaMando(int32_t contexto, const EventoInput& evento);
-
     virtual void Pulsa(int32_t boton) = 0;
-    // Escape, the right button or the pad's back.
-    virtual void Vuelve() = 0;
 
 private:
     std::span<V_BotonGrafico*> botones_;

@@ -141,22 +141,8 @@ void PantallaOpciones::OnNotificaHija(V_Ventana* hija, int32_t codigo, int32_t) 
     if (destino) MuestraPantalla(destino);
 }
 
-bool PantallaOpciones::OnKey(int32_t, const EventoInput& e) {
-    if (e.tipo != EVT_TECLA_ABAJO || e.modificadores != 0) return false;
-    switch (e.a) {
-        case 13: ActivaFoco(); return true;
-        case 27: Vuelve(); return true;
-        case 38:
-        case 40: Navega(e.a); return true;
-        default: return false;
-    }
-}
-
 void PantallaOpciones::OnMouse(int32_t contexto, const EventoInput& e) {
-    if (e.tipo == EVT_DCHO_ABAJO) {
-        Vuelve();
-        return;
-    }
+    // The arrows step the resolution; the rest acts as in every menu.
     if (e.tipo == EVT_IZQ_ABAJO || e.tipo == EVT_IZQ_DOBLE) {
         const int32_t x = e.a - offsetX, y = e.b - offsetY;
         const bool enY = y >= kYFlecha && y < kYFlecha + kAltoFlecha;
@@ -165,5 +151,5 @@ void PantallaOpciones::OnMouse(int32_t contexto, const EventoInput& e) {
         else if (enY && x >= kXFlechaDerecha && x < kXFlechaDerecha + kAnchoFlecha)
             CambiaModo(modoVideo == 0 ? 1 : 2);
     }
-    V_Ventana::OnMouse(contexto, e);
+    PantallaNavegable::OnMouse(contexto, e);
 }

@@ -3,11 +3,11 @@
 // owner's first screen.
 #pragma once
 
-#include "Menus/PantallaMenu.h"
+#include "Menus/PantallaNavegable.h"
 
 class V_BotonGrafico;
 
-class PantallaOpciones : public PantallaMenu {
+class PantallaOpciones : public PantallaNavegable {
 public:
     static constexpr const char* kLibreria = "DATA\\MENUS\\OPTIONS.GRL";
     static constexpr const char* kFondo = "OPTIONS";
@@ -27,7 +27,6 @@ public:
     void SetRect(const GERectangulo& r) override;
     void Draw(GEAreaDibujo& area) override;
     void OnNotificaHija(V_Ventana* hija, int32_t codigo, int32_t valor) override;
-    bool OnKey(int32_t contexto, const EventoInput& evento) override;
     void OnMouse(int32_t contexto, const EventoInput& evento) override;
 
     // The resolution's string-table name for a display-mode index; null past 2.
@@ -41,7 +40,7 @@ public:
     int32_t modoVideo = 0;
 
 private:
-    void Vuelve();
+    void Vuelve() override;
     void CambiaModo(int32_t nuevo);
 };
 

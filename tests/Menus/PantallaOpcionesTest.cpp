@@ -234,6 +234,27 @@ TEST_F(PantallaOpcionesTest, ElTecladoDelHubRecorreSusPuertasEnOrden) {
     EXPECT_EQ(juego_->GetPantallaActual(), juego_->pantallaOpcionesJuego);
 }
 
+TEST_F(PantallaOpcionesTest, ElHubDejaPasarLasTeclasQueNoSonDelMenu) {
+    // A modified key, a key going up or a key the menus do not use is not the hub's: it stays open.
+    const struct {
+        int32_t tipo, tecla, modificadores;
+        bool suya;
+    } casos[] = {
+        {EVT_TECLA_ABAJO, 27, MOD_SHIFT, false}, {EVT_TECLA_ARRIBA, 27, 0, false}, {EVT_TECLA_ABAJO, 65, 0, false},
+        {EVT_TECLA_ABAJO, 40, MOD_SHIFT, false}, {EVT_TECLA_ABAJO, 40, 0, true},
+    };
+    for (int32_t tipo : kTiposDueno) {
+        for (const auto& c : casos) {
+            SCOPED_TRACE(testing::Message() << tipo << ": " << c.tipo << " " << c.tecla << " " << c.modificadores);
+            PantallaOpciones& hub = Hub(tipo);
+            EventoInput e = EventoOpciones(c.tipo, c.tecla);
+            e.modificadores = c.modificadores;
+            EXPECT_EQ(hub.OnKey(0, e), c.suya);
+            EXPECT_EQ(Actual(tipo), HubDe(tipo));
+        }
+    }
+}
+
 TEST_F(PantallaOpcionesTest, LasOpcionesDeVideoGuardanLaResolucionSoloSiSeMovio) {
     for (int32_t tipo : kTiposDueno) {
         SCOPED_TRACE(tipo);

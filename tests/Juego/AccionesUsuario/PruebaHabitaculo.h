@@ -60,8 +60,9 @@ public:
         Evento e{evento, parametro, {}};
         // Only the relayed orders' records are read; the compartment's own events carry other things.
         const bool registro = evento == 7 || evento == 11 || evento == 17 || evento == 24 || evento == 263;
-        // The keys' record (17) is 7 bytes; the others are at least as long as the copy.
-        const size_t n = evento == 17 ? 7 : sizeof e.bytes;
+        // The keys' record (17) is 7 bytes and the static weapon's aim point (24) three floats; the
+        // others are at least as long as the copy.
+        const size_t n = evento == 17 ? 7 : evento == 24 ? 3 * sizeof(float) : sizeof e.bytes;
         if (registro && parametro) std::memcpy(e.bytes, reinterpret_cast<const void*>(parametro), n);
         eventos.push_back(e);
     }

@@ -56,6 +56,11 @@ protected:
         if (f.GetBicho()) f.QuitaBicho();
         if (c.GetBicho()) c.QuitaBicho();
         foso.compor = cable.compor = nullptr;
+        // The test world is never loaded: it frees neither the rope object it made nor the cable's
+        // selection zone.
+        for (ObjetoMundo* o : mundo.objetos) delete o;
+        mundo.objetos.clear();
+        LiberaPartesCreadas(cable);
         VaciaBichos(mundo);
         g_Mundo = anterior;
         PruebaNodosMsb::TearDown();
