@@ -102,10 +102,32 @@ int GestorLibreriasGRL::Serializa(int grabar, StreamGrabacion* s) {
 }
 
 void GestorLibreriasGRL::CopiaRutas(const GestorLibreriasGRL& o) {
-    Vacia();
+    // A library already loaded under one of the paths is kept: what was made meanwhile may
+    // hold it. Loaded libraries the other cache does not list follow, for the same reason.
+    std::vector<std::unique_ptr<Entrada>> previas = std::move(entradas);
+    entradas.clear();
     for (const auto& e : o.entradas) {
-        auto copia = std::make_unique<Entrada>();
-        std::memcpy(copia->ruta, e->ruta, sizeof copia->ruta);
+        std::unique_ptr<Entrada> copia;
+        for (auto& p : previas)
+            if (p && p->libreria && std::strcmp(p->ruta, e->ruta) == 0) {
+                copia = std::move(p);
+                break;
+            }
+        if (!copia) {
+            copia = std::make_unique<Entrada>();
+            std::memcpy(copia->ruta, e->ruta, sizeof copia->ruta);
+        }
         entradas.push_back(std::move(copia));
+    }
+    for (auto& p : previas)
+        if (p && p->libreria) entradas.push_back(std::move(p));
+}
+
+void GestorLibreriasGRL::CargaFaltantes() {
+    for (size_t i = 0; i < entradas.size(); ++i) {
+        Entrada& e = *entradas[i];
+        if (e.libreria) continue;
+        e.libreria.reset(new (std::nothrow) GELibreriaGrafica);
+        if (e.libreria && e.libreria->Carga(e.ruta) != 0) e.libreria.reset();
     }
 }

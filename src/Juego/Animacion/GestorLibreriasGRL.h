@@ -32,8 +32,11 @@ public:
     // Initialised flag, count and the 256-character paths; a load makes the entries again without
     // libraries, for Recarga to load.
     int Serializa(int grabar, StreamGrabacion* s);
-    // Another cache's paths, without libraries.
+    // Takes another cache's paths in its order; a library already loaded under a path is kept,
+    // and so are loaded libraries the other does not list (after its paths).
     void CopiaRutas(const GestorLibreriasGRL& o);
+    // Loads the library of every entry that has none; loaded ones are left as they are.
+    void CargaFaltantes();
 
     bool IsIniciado() const { return iniciado != 0; }
     int32_t GetNumEntradas() const { return int32_t(entradas.size()); }

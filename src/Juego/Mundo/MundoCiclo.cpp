@@ -18,6 +18,7 @@
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Mundo/ObjetoMundo.h"
 #include "Juego/Mundo/TablasNombres.h"
+#include "Juego/ObjetosMundo/GestorParedesRompibles.h"
 #include "Juego/ObjetosMundo/GestoresMapa.h"
 #include "Juego/ObjetosMundo/ParedGolpeableDesc.h"
 #include "Juego/ObjetosMundo/GrafoManiobras.h"
@@ -135,6 +136,8 @@ void Mundo::Vacia() {
     VaciaChuminadas();
     siguienteIdChuminada = 1;
     BorraEfectos();
+    // Broken-wall pieces keep effect objects in their scenario's scene.
+    if (gestoresMapa && gestoresMapa->paredesRompibles) gestoresMapa->paredesRompibles->Libera();
     if (gestoresMapa) gestoresMapa->tramosPared.reset();
     if (gestoresMapa && gestoresMapa->particulas) gestoresMapa->particulas->Libera();
     if (gestoresMapa && gestoresMapa->indicadorVista) gestoresMapa->indicadorVista->Release();

@@ -411,7 +411,7 @@ int SupraInterfaz::LoadPartida(const char* fichero) {
         if (!ok) r.MarcaError("the saved mission cannot be loaded");
         if (ok) {
             CopiaCabecera(guardado);
-            libreriasGrl->Recarga();
+            libreriasGrl->CargaFaltantes();
         }
     }
     if (ok && (SerializaPartes(0, &r) != 0 || LeePartesFinales(r, vueltas) != 0)) ok = false;

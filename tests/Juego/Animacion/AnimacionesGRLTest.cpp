@@ -228,3 +228,32 @@ TEST_F(AnimacionesGRL, UnaRecargaFallidaDejaLaEntradaSinLibreria) {
     EXPECT_NE(librerias.GetLibreria("FARO.GRL"), nullptr);
     EXPECT_EQ(librerias.GetNumEntradas(), 2);
 }
+
+// A loaded game takes the saved cache's paths over the one its mission filled: a library the
+// mission already loaded stays where it is (what the mission made holds it), the saved order is
+// taken, and only the paths without a library are loaded.
+TEST_F(AnimacionesGRL, TomarLasRutasGuardadasConservaLasLibreriasCargadas) {
+    GestorLibreriasGRL guardada;
+    ASSERT_NE(guardada.GetLibreria("GARAJE.GRL"), nullptr);
+    ASSERT_NE(guardada.GetLibreria("FARO.GRL"), nullptr);
+    GestorLibreriasGRL rutas;
+    rutas.CopiaRutas(guardada);
+    ASSERT_EQ(rutas.GetNumEntradas(), 2);
+
+    GELibreriaGrafica* faro = librerias.GetLibreria("FARO.GRL");
+    GELibreriaGrafica* baliza = librerias.GetLibreria("LUZALARMA.GRL");
+    ASSERT_NE(faro, nullptr);
+    ASSERT_NE(baliza, nullptr);
+    librerias.CopiaRutas(rutas);
+    librerias.CargaFaltantes();
+    ASSERT_EQ(librerias.GetNumEntradas(), 3);
+    EXPECT_STREQ(librerias.GetRuta(0), "DATA\\ANIMS\\GRL\\GARAJE.GRL");
+    EXPECT_STREQ(librerias.GetRuta(1), "DATA\\ANIMS\\GRL\\FARO.GRL");
+    EXPECT_STREQ(librerias.GetRuta(2), "DATA\\ANIMS\\GRL\\LUZALARMA.GRL");
+    EXPECT_EQ(librerias.GetLibreria("FARO.GRL"), faro);
+    EXPECT_EQ(librerias.GetLibreria("LUZALARMA.GRL"), baliza);
+    EXPECT_NE(faro->GetBitmap("Luz2"), nullptr);
+    EXPECT_NE(librerias.GetLibreria("GARAJE.GRL"), nullptr);
+    EXPECT_EQ(librerias.GetNumEntradas(), 3);
+    guardada.Libera();
+}
