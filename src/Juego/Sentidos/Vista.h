@@ -143,6 +143,6 @@ protected:
     Bicho* dueno = nullptr;
 };
 
-// The 64-bit kind mask of an entity, which the visions' masks must meet: every kind until the
-// entities carry one of their own.
+// The 64-bit kind mask of an entity (Bicho::GetBitsTipo), which the visions' masks must meet; 0
+// for no entity.
 uint64_t GetMascaraTiposBicho(const Bicho* b);
