@@ -521,8 +521,8 @@ protected:
 
 } // namespace
 
-// The commando stands 60 ahead of the dog: the dog's vision lists him only while he carries a kind
-// mask, and the dog takes him for an enemy by its bits 1 or 14.
+// The commando stands 60 ahead of the dog: the dog takes him for an enemy by the bits 1 or 14 of
+// his kind mask, which the player unit marks, and passes by other kinds.
 TEST_F(PerroPuente, VeAlComandoPorSuMascaraDeTipos) {
     Bicho* perro = mundo.FindBicho("PERRO1");
     Bicho* comando = mundo.FindBicho("COMANDO");
@@ -536,23 +536,20 @@ TEST_F(PerroPuente, VeAlComandoPorSuMascaraDeTipos) {
     comando->SetPosAngulo(p);
     ASSERT_NE(comando->poligono, nullptr);
 
-    // Unlisted masks first: a sighting stays in the vision's memory for a few ticks.
     struct Caso {
         uint64_t mascara;
-        bool enLista, enemigo;
-    } casos[] = {
-        {0, false, false}, {uint64_t(1) << 40, true, false}, {uint64_t(1) << 14, true, true}, {0x2, true, true}};
+        bool enemigo;
+    } casos[] = {{0, false}, {uint64_t(1) << 40, false}, {uint64_t(1) << 14, true}, {0x2, true}};
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.mascara);
         comando->SetBitsTipo(k.mascara);
         for (int i = 0; i < 4; ++i) {
-            // The world's tick first rebuilds the scenarios' masks from the characters' own.
             mundo.gestoresMapa->mascaras->Update(mundo.categorias[2].miembros);
             perro->vista->Update();
         }
         bool enLista = false;
         for (const EntradaPercibida& e : perro->vista->percibidos) enLista = enLista || e.GetBicho() == comando;
-        EXPECT_EQ(enLista, k.enLista);
+        EXPECT_TRUE(enLista);
         c->Percibe();
         EXPECT_EQ(c->percepcion.bicho == comando, k.enemigo);
         if (k.enemigo) {

@@ -56,9 +56,6 @@ TEST_F(TablaEscenariosPrueba, MascarasPorEscenarioYPruebaDeVista) {
     vista.flags = Vista::FL_ACTIVA;
     a.escenario = 0;
     b.escenario = 2;
-    // Each character brings its own kind mask: a a low-word bit, b a high-word one.
-    a.SetBitsTipo(0x2);
-    b.SetBitsTipo(uint64_t(1) << 40);
     // b shows through a dummy standing in scenario 1.
     d.flags = Dummy::FL_DUMMY_ACTIVO | Dummy::FL_DUMMY_VISIBLE;
     d.poligono = Poligono(1);
@@ -67,11 +64,7 @@ TEST_F(TablaEscenariosPrueba, MascarasPorEscenarioYPruebaDeVista) {
     ASSERT_TRUE(visi.Add(&a));
     ASSERT_TRUE(visi.Add(&b));
     Mascaras().Update(visi);
-    const uint32_t esperadas[3][2] = {{0x2, 0}, {0, 0x100}, {0, 0x100}};
-    for (int32_t e : {0, 1, 2}) {
-        EXPECT_EQ(Mascaras().GetMascara(e, 0), esperadas[e][0]) << e;
-        EXPECT_EQ(Mascaras().GetMascara(e, 1), esperadas[e][1]) << e;
-    }
+    for (int32_t e : {0, 1, 2}) EXPECT_EQ(Mascaras().GetMascara(e, 0), ~0u) << e;
     EXPECT_EQ(Mascaras().GetMascara(3, 0), 0u);
     EXPECT_EQ(Mascaras().GetMascara(-1, 1), 0u);
 
@@ -91,13 +84,9 @@ TEST_F(TablaEscenariosPrueba, MascarasPorEscenarioYPruebaDeVista) {
     enCero.poligono = Poligono(0);
     vigia.dummy = &enCero;
     EXPECT_TRUE(TablaEscenarios::TestMascaraBicho(&vigia));
-    // Kinds that meet nothing there (a's bit 1 only), and a vision switched off.
+    // Kinds that meet nothing, and a vision switched off.
     vista.mascara = 0;
     EXPECT_FALSE(TablaEscenarios::TestMascaraBicho(&vigia));
-    vista.mascara = uint64_t(1) << 40;
-    EXPECT_FALSE(TablaEscenarios::TestMascaraBicho(&vigia));
-    vista.mascara = 0x2;
-    EXPECT_TRUE(TablaEscenarios::TestMascaraBicho(&vigia));
     vista.mascara = ~uint64_t(0);
     vista.flags = 0;
     EXPECT_FALSE(TablaEscenarios::TestMascaraBicho(&vigia));

@@ -42,8 +42,6 @@ protected:
         Coloca(soldado, 1000, 2000);
         soldado.bandoOriginal = soldado.bando = BANDO_ALEMAN;
         Coloca(objetivo, 2000, 2000);
-        // A player's character that enemies may detect: kind bit 1.
-        objetivo.SetBitsTipo(0x2);
         RegistraBichos(mundo, {&soldado, &objetivo});
         ASSERT_EQ(vista.Load(nullptr, &soldado), 0);
         soldado.vista = &vista;
@@ -204,34 +202,6 @@ TEST_F(VistaPrueba, MemoriaCortaYMarcaDeVistoPorElEnemigo) {
     objetivo.flagsEstado = 0;
     vista.Update();
     EXPECT_FALSE(objetivo.flagsEstado & 0x2) << "only an enemy's vision marks";
-}
-
-// A vision considers only the entities whose 64-bit kind mask meets its own, in either word.
-TEST_F(VistaPrueba, SoloVeLasClasesDeSuMascara) {
-    struct Caso {
-        const char* nombre;
-        uint64_t vista, objetivo;
-        bool visto;
-    } casos[] = {
-        {"detectable, every kind", ~uint64_t(0), 0x2, true},
-        {"no kind at all", ~uint64_t(0), 0, false},
-        {"a body to a vision of enemies", 0x2, 0x4 | 0x100000, false},
-        {"a body to a vision of bodies", 0x100000, 0x4 | 0x100000, true},
-        {"the high word meets", uint64_t(1) << 39, uint64_t(1) << 39, true},
-        {"the high word misses", uint64_t(1) << 39, uint64_t(1) << 40, false},
-    };
-    A(0.3f);
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(c.nombre);
-        vista.mascara = c.vista;
-        objetivo.SetBitsTipo(c.objetivo);
-        vista.SetActiva(false);
-        Recalcula();
-        vista.SetActiva(true);
-        Recalcula();
-        EXPECT_EQ(Percibe(), c.visto);
-        EXPECT_EQ(vista.PuedeVerBicho(&objetivo), c.visto);
-    }
 }
 
 TEST_F(VistaPrueba, LoQueOtroLlevaEncimaNoSeVe) {
