@@ -1,5 +1,6 @@
-// Test fixture: the installed demo and the PUERTO mission's world read from its mission and base
-// files, installed as the running world; the documents, parameters and world go at tear-down.
+// Test fixture: the installed demo and the PUERTO mission's world (or the one a subclass names in
+// "dirMision") read from its mission and base files, installed as the running world; the
+// documents, parameters and world go at tear-down.
 #pragma once
 
 #include "comun/JuegoInstalado.h"
@@ -19,16 +20,16 @@ protected:
         parametrosAnteriores = g_ParametrosGlobales;
         g_ParametrosGlobales = &parametros;
         ASSERT_EQ(parametros.Reload(), 0);
-        mision = g_ParserMsb->LoadFichero("DATA\\MISIONES\\PUERTO\\PUERTO.MIS", nullptr);
+        const std::string dir = "DATA\\MISIONES\\" + dirMision + "\\";
+        mision = g_ParserMsb->LoadFichero((dir + dirMision + ".MIS").c_str(), nullptr);
         ASSERT_NE(mision, nullptr);
         char bas[64] = {};
         mision->GetRaiz()->GetCadenaTag("BAS", bas, sizeof bas, "");
-        base = g_ParserMsb->LoadFichero((std::string("DATA\\MISIONES\\PUERTO\\") + bas).c_str(), nullptr);
+        base = g_ParserMsb->LoadFichero((dir + bas).c_str(), nullptr);
         ASSERT_NE(base, nullptr);
         anterior = g_Mundo;
         g_Mundo = &mundo;
-        ASSERT_EQ(mundo.LoadMision(mision->GetRaiz()->FindTag("MUNDO"), base->GetRaiz()->FindTag("MUNDO"),
-                                   "DATA\\MISIONES\\PUERTO\\"),
+        ASSERT_EQ(mundo.LoadMision(mision->GetRaiz()->FindTag("MUNDO"), base->GetRaiz()->FindTag("MUNDO"), dir.c_str()),
                   0)
             << mundo.GetSeccionFallida();
     }
@@ -40,6 +41,7 @@ protected:
         g_ParametrosGlobales = parametrosAnteriores;
     }
 
+    std::string dirMision = "PUERTO";
     JuegoInstalado juego;
     ParametrosGlobales parametros;
     ParametrosGlobales* parametrosAnteriores = nullptr;

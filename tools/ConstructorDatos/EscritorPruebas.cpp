@@ -215,6 +215,18 @@ const char* const kRedOrd = "# COMANDO walks south along the quay, then north.\n
                             "40 COMANDO 20 0 PUERTO1 650 250 0\n"
                             "160 COMANDO 20 0 PUERTO1 650 100 0\n";
 
+// "-Pasos" in PUENTE: SOLDADO1 is put in the warehouse, out of the way; COMANDO is put on the
+// guard dog's round, ahead of it on its walk east, for the dog to see, bark at, chase and bite.
+const char* const kPerroPas = "# PERRO1 finds COMANDO on its round.\n"
+                              "1 TELEPORTA SOLDADO1 100 100 0 PUERTO2\n"
+                              "20 TELEPORTA COMANDO 130 85 0 PUERTO1 180\n";
+
+// "-Ordenes" in PUENTE: COMANDO takes the quay's pistol and shoots SOLDADO1 on his round, where
+// CIVIL1 sees it.
+const char* const kDisparoOrd = "# COMANDO shoots SOLDADO1 dead before CIVIL1.\n"
+                                "2 COMANDO 44 0 PISTOLA_MUELLE\n"
+                                "120 COMANDO 5 0 SOLDADO1\n";
+
 int EscribePruebasDemo(const std::string& dirDemo) {
     return EscribeFicheroDatos(dirDemo + "/DATA/PRUEBAS/VEHICULOS.MSJ", std::string(kVehiculosMsj)) &&
                    EscribeFicheroDatos(dirDemo + "/DATA/PRUEBAS/TANQUE.MSJ", std::string(kTanqueMsj)) &&
@@ -228,7 +240,9 @@ int EscribePruebasDemo(const std::string& dirDemo) {
                    EscribeFicheroDatos(dirDemo + "/DATA/PRUEBAS/PANEL.ENT", std::string(kPanelEnt)) &&
                    EscribeFicheroDatos(dirDemo + "/DATA/PRUEBAS/HOST.ENT", std::string(kHostEnt)) &&
                    EscribeFicheroDatos(dirDemo + "/DATA/PRUEBAS/CLIENTE.ENT", std::string(kClienteEnt)) &&
-                   EscribeFicheroDatos(dirDemo + "/DATA/PRUEBAS/RED.ORD", std::string(kRedOrd))
+                   EscribeFicheroDatos(dirDemo + "/DATA/PRUEBAS/RED.ORD", std::string(kRedOrd)) &&
+                   EscribeFicheroDatos(dirDemo + "/DATA/PRUEBAS/PERRO.PAS", std::string(kPerroPas)) &&
+                   EscribeFicheroDatos(dirDemo + "/DATA/PRUEBAS/DISPARO.ORD", std::string(kDisparoOrd))
                ? 0
                : 1;
 }

@@ -30,14 +30,12 @@ void Muerde(Bicho* animal, Bicho* victima, int32_t plantilla) {
     victima->NotifyEvento(5, reinterpret_cast<intptr_t>(&r));
 }
 
-bool TieneBitTipo(const Bicho* b, int n) { return b && n >= 0 && n < 64 && (b->bitsTipo >> n) & 1u; }
+bool TieneBitTipo(const Bicho* b, int n) { return b && n >= 0 && n < 64 && (b->GetBitsTipo() >> n) & 1u; }
 
 void PonBitTipo(Bicho* b, int n, bool activo) {
     if (!b || n < 0 || n >= 64) return;
-    if (activo)
-        b->bitsTipo |= uint64_t(1) << n;
-    else
-        b->bitsTipo &= ~(uint64_t(1) << n);
+    const uint64_t bit = uint64_t(1) << n;
+    b->SetBitsTipo(activo ? b->GetBitsTipo() | bit : b->GetBitsTipo() & ~bit);
 }
 
 void ApagaVista(Vista* v) {

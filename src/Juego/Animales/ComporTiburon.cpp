@@ -286,7 +286,7 @@ void ComporTiburon::Muere() {
     PonEstado(ETB_MURIENDO);
     if (pathTool) pathTool->Para();
     if (Vista* v = bicho->vista) Animal::ApagaVista(v);
-    bicho->bitsTipo = 0;
+    bicho->SetBitsTipo(0);
     bicho->vida = 0;
     bicho->flagsSeleccion &= ~0x2u;
     bicho->flagsEstado |= 0x01;

@@ -523,9 +523,14 @@ public:
     uint32_t valorE = 0;
     uint32_t flagsFlash = 0;
     uint32_t flagsEstado = 0;
-    // The 64-bit marker word (the kind bits the animals read, a crewed tank's status marker; not
-    // saved yet), and the byte that makes the entity a shark's preferred prey.
-    uint64_t bitsTipo = 0;
+    // The 64-bit kind mask others' senses read (visions, the animals, a crewed tank's status
+    // marker): flagsVisibilidad is its low word and flagsPercepcion2 its high one.
+    uint64_t GetBitsTipo() const { return uint64_t(flagsPercepcion2) << 32 | flagsVisibilidad; }
+    void SetBitsTipo(uint64_t m) {
+        flagsVisibilidad = uint32_t(m);
+        flagsPercepcion2 = uint32_t(m >> 32);
+    }
+    // The byte that makes the entity a shark's preferred prey.
     uint8_t presaPreferente = 0;
     // The state bits of an entity out of action, either kind.
     static constexpr uint32_t kFueraDeAccion = 0x01 | 0x20;
@@ -638,8 +643,8 @@ public:
     uint8_t noSeleccionable = 0;
     int32_t indiceVoz = -1;
     uint8_t fantasma = 0;
-    // The second word of what others notice about the entity (the first is flagsVisibilidad) and
-    // the word that ranks seen enemies. Not saved: the behaviours set them again.
+    // The second word of what others notice about the entity (the high word of the kind mask; the
+    // first is flagsVisibilidad) and the word that ranks seen enemies.
     uint32_t flagsPercepcion2 = 0;
     uint32_t prioridadBicho = 0;
     // The player unit's interface record while a unit is attached (not saved: the unit sets it).

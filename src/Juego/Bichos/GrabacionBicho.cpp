@@ -402,6 +402,13 @@ int Bicho::Serializa(int g, StreamGrabacion* s) {
                    fuenteControl > kFuenteControlMaxima || faseVida < 0 || faseVida > kFaseVidaMaxima))
             return Falla(s, "saved condition, control source or life phase out of range"), 1;
         if (SerializaRefSeguraBicho(g, descubridor, s)) return 1;
+        // The kind mask's high word (its low word is flagsVisibilidad, above), the priority word
+        // and the preferred-prey byte with three zero bytes.
+        s->SerializaUint32(g, flagsPercepcion2);
+        s->SerializaUint32(g, prioridadBicho);
+        s->SerializaUint8(g, presaPreferente);
+        uint8_t relleno[3] = {0, 0, 0};
+        s->Serializa(g, relleno, 3);
         return s->HayError() ? 1 : 0;
     };
     int r = cuerpo();

@@ -184,14 +184,15 @@ void ComporInteriorVehiculo::Update() {
         modo = kModoAnimado;
         Publica();
         bicho->flagsA |= kBitEntraA, bicho->flagsC |= kBitEntraC;
-        bicho->bitsTipo = 0;
+        bicho->SetBitsTipo(0);
         estado = LISTO;
     } else if (estado == EMBARCANDO) {
         Embarca();
         if (rampa.activa) rampa.Paso(bicho);
     }
     if (!ocupantes.empty()) CompruebaOcupantes();
-    if (bicho->bitsTipo == kMarcaAbandonada && !(bicho->contadores && bicho->contadores->HasC())) bicho->bitsTipo = 0;
+    if (bicho->GetBitsTipo() == kMarcaAbandonada && !(bicho->contadores && bicho->contadores->HasC()))
+        bicho->SetBitsTipo(0);
     if (estados) estados->Update();
     if (canion) canion->Update();
     if (torreta) torreta->Update();
@@ -252,7 +253,7 @@ void ComporInteriorVehiculo::FinEmbarque() {
 
 void ComporInteriorVehiculo::AddOcupante(Bicho* b) {
     if (b->bando == BANDO_ALIADO) {
-        bicho->bitsTipo = kMarcaTripulada;
+        bicho->SetBitsTipo(kMarcaTripulada);
         bicho->SetBando(BANDO_ALIADO);
         numAliados++;
     }
@@ -266,7 +267,7 @@ void ComporInteriorVehiculo::QuitaOcupante(Bicho* b) {
     if (b->dentroDe == bicho) b->dentroDe = nullptr;
     numOcupantes--;
     if (b->bando == BANDO_ALIADO && numAliados > 0 && --numAliados == 0) {
-        bicho->bitsTipo = bicho->contadores && bicho->contadores->HasC() ? kMarcaAbandonada : 0;
+        bicho->SetBitsTipo(bicho->contadores && bicho->contadores->HasC() ? kMarcaAbandonada : 0);
         bicho->SetBando(BANDO_NEUTRAL);
     }
     bicho->flagsA |= kBitEntraA, bicho->flagsC |= kBitEntraC;
@@ -297,7 +298,7 @@ void ComporInteriorVehiculo::Impacto(const MensajeImpacto* aviso) {
     const std::vector<Bicho*> lista = ocupantes;
     for (Bicho* b : lista) b->NotifyEvento(EV_IMPACTO, reinterpret_cast<intptr_t>(&copia));
     estado = INUTIL;
-    bicho->bitsTipo = kMarcaDestruida;
+    bicho->SetBitsTipo(kMarcaDestruida);
 }
 
 void ComporInteriorVehiculo::Mensaje(int32_t evento, intptr_t parametro) {
@@ -403,8 +404,8 @@ int ComporInteriorVehiculo::Serializa(int grabar, StreamGrabacion* s) {
         // Before its first tick the tank has published nothing yet.
         if (estado != SIN_ENLAZAR) Publica();
         // The entity does not keep its marker in its own block: the crew and the wreck give it back.
-        if (bicho && numAliados > 0) bicho->bitsTipo = kMarcaTripulada;
-        if (bicho && estado == INUTIL && bicho->vida <= 0) bicho->bitsTipo = kMarcaDestruida;
+        if (bicho && numAliados > 0) bicho->SetBitsTipo(kMarcaTripulada);
+        if (bicho && estado == INUTIL && bicho->vida <= 0) bicho->SetBitsTipo(kMarcaDestruida);
     }
     return 0;
 }

@@ -143,6 +143,6 @@ protected:
     Bicho* dueno = nullptr;
 };
 
-// The 64-bit kind mask of an entity, which the visions' masks must meet: every kind until the
-// entities carry one of their own.
+// The 64-bit kind mask of an entity, which the visions' masks must meet: every kind until every
+// character a vision must see carries one of its own (Bicho::GetBitsTipo; plain soldiers set none).
 uint64_t GetMascaraTiposBicho(const Bicho* b);

@@ -39,6 +39,9 @@ constexpr uint32_t kAngulosGiro[7] = {0u, 0x0AAAAAABu, 0x15555555u, 0x20000000u,
 
 bool BitMuerte(uint64_t m, int n) { return (m >> n) & 1u; }
 
+// The owner's kind mask, or the component's own copy without an owner.
+uint64_t MascaraDueno(const Bicho* b, uint64_t copia) { return b ? b->GetBitsTipo() : copia; }
+
 bool EsSoldado(const Bicho* b) { return b->tipo == TPB_PATRULLERO || b->tipo == TPB_SOLDADO; }
 
 ArgsMotor Args() { return {}; }
@@ -104,7 +107,7 @@ int32_t Muerte::CalculaDanio(const RegistroImpacto& impacto, int32_t* reaccion) 
     situacion.estadoFisico = int32_t(bicho->tipoMotor);
     situacion.aguaProfunda = bicho->poligono && bicho->poligono->tipoSuelo == 4;
     situacion.dentroDe = bicho->dentroDe != nullptr;
-    situacion.mascara = mascaraTipos;
+    situacion.mascara = MascaraDueno(bicho, mascaraTipos);
     bool sinVida = false;
     const int32_t tipo = GetTipoMuerte(d.tipo, situacion, &sinVida);
     if (reaccion) *reaccion = tipo;
@@ -139,9 +142,9 @@ void Muerte::RecibeImpacto(const RegistroImpacto& impacto) {
     }
     tipoMuerte = tipo;
     if (tipoMuerte == 13 && quema) {
-        if (BitMuerte(mascaraTipos, 19) || BitMuerte(mascaraTipos, 33))
+        if (BitMuerte(MascaraDueno(bicho, mascaraTipos), 19) || BitMuerte(MascaraDueno(bicho, mascaraTipos), 33))
             modoFuego = 2;
-        else if (BitMuerte(mascaraTipos, 27))
+        else if (BitMuerte(MascaraDueno(bicho, mascaraTipos), 27))
             modoFuego = 1;
         else
             modoFuego = 0;
@@ -316,8 +319,7 @@ void Muerte::EmpiezaHerido() {
 void Muerte::PonMascaraTipos(uint64_t m) {
     mascaraTipos = m;
     if (!bicho) return;
-    bicho->flagsVisibilidad = uint32_t(m);
-    bicho->flagsPercepcion2 = uint32_t(m >> 32);
+    bicho->SetBitsTipo(m);
 }
 
 void Muerte::EmpiezaMorir() {
@@ -326,7 +328,7 @@ void Muerte::EmpiezaMorir() {
     const int32_t indice = GetIndiceComando(bicho);
     if (bicho->bando == BANDO_ALIADO || bicho->bando == BANDO_ALEMAN) {
         if (dificultad == 0 || indice == 9) {
-            mascaraGuardada = uint64_t(bicho->flagsPercepcion2) << 32 | bicho->flagsVisibilidad;
+            mascaraGuardada = bicho->GetBitsTipo();
             if (bicho->IsAliadoOrControlado()) bicho->flagsEstado |= kFlagRevivible;
         }
         PonMascaraTipos(0x4u | 0x100000u);
@@ -482,24 +484,24 @@ void Muerte::SonidoMuerte(bool muriendo) {
         if (bicho->bando == BANDO_ALIADO)
             SelectBichoInterfaz(bicho, 7);
         else if (bicho->bando == BANDO_ALEMAN)
-            codigo = CodigoSonidoMuerte(bicho, mascaraTipos, tipoMuerte);
+            codigo = CodigoSonidoMuerte(bicho, MascaraDueno(bicho, mascaraTipos), tipoMuerte);
     } else if (muriendo) {
-        if (bicho->tipo != TPB_MORSA && bicho->tipo != TPB_PINGUINO && !BitMuerte(mascaraTipos, 22) &&
-            !BitMuerte(mascaraTipos, 26))
+        if (bicho->tipo != TPB_MORSA && bicho->tipo != TPB_PINGUINO &&
+            !BitMuerte(MascaraDueno(bicho, mascaraTipos), 22) && !BitMuerte(MascaraDueno(bicho, mascaraTipos), 26))
             AddRuido(ClaveCuatro("CACU"), lugar->pos, lugar->poligono, bicho);
         if (bicho->bando == BANDO_ALIADO)
             SelectBichoInterfaz(bicho, 6);
         else if (chusma)
             codigo = SiguienteSonidoSerie(3);
         else if (bicho->bando == BANDO_ALEMAN)
-            codigo = CodigoSonidoMuerte(bicho, mascaraTipos, tipoMuerte);
+            codigo = CodigoSonidoMuerte(bicho, MascaraDueno(bicho, mascaraTipos), tipoMuerte);
     } else {
         if (bicho->bando == BANDO_ALIADO)
             SelectBichoInterfaz(bicho, 5);
         else if (chusma)
             codigo = SiguienteSonidoSerie(3);
         else if (bicho->bando == BANDO_ALEMAN)
-            codigo = CodigoSonidoHerido(bicho, mascaraTipos);
+            codigo = CodigoSonidoHerido(bicho, MascaraDueno(bicho, mascaraTipos));
     }
     if (codigo && (EsSoldado(bicho) || chusma)) PlaySonidoEnPos(codigo, p, bicho->escenario, nullptr, 0.75f);
 }

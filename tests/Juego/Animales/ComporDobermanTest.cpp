@@ -1,6 +1,7 @@
 // The guard dog: what it perceives and prefers, how it chases, bites, eats and sleeps, what the
 // soldiers and the vehicles learn from it, and its saved block.
 #include "comun/MundoPrueba.h"
+#include "comun/MundoPuerto.h"
 #include "comun/SectoresPrueba.h"
 #include "comun/StreamsGrabacion.h"
 
@@ -15,7 +16,9 @@
 #include "Juego/Caminos/PathTool.h"
 #include "Juego/Geometria/TablaSectores.h"
 #include "Juego/Interacciones/RelacionesBichos.h"
+#include "Juego/ObjetosMundo/GestoresMapa.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/ObjetosMundo/TablaEscenarios.h"
 #include "Juego/Registros/RegistrosClases.h"
 #include "Juego/Sentidos/Oido.h"
 #include "Juego/Sentidos/Vista.h"
@@ -225,7 +228,8 @@ TEST_F(Perro, LaPercepcionPrefiereClaseBajaYEntreIgualesLaMasCercana) {
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.nombre);
         vista.percibidos.clear();
-        enemigo.bitsTipo = otro.bitsTipo = 0;
+        enemigo.SetBitsTipo(0);
+        otro.SetBitsTipo(0);
         Ve(&enemigo, k.xA, k.bitA);
         Ve(&otro, k.xB, k.bitB);
         ASSERT_TRUE(c.Percibe());
@@ -234,7 +238,7 @@ TEST_F(Perro, LaPercepcionPrefiereClaseBajaYEntreIgualesLaMasCercana) {
     }
     // An entity without any of the read bits gives nothing.
     vista.percibidos.clear();
-    enemigo.bitsTipo = 0;
+    enemigo.SetBitsTipo(0);
     Ve(&enemigo, 10, 40);
     EXPECT_FALSE(c.Percibe());
 }
@@ -504,5 +508,52 @@ TEST_F(Perro, ElBloqueGuardadoVuelveIgualYElDanadoSeRechaza) {
         auto rr = Lector(std::vector<uint8_t>(bytes.begin(), bytes.begin() + long(largo)));
         EXPECT_EQ(x.Serializa(0, rr.get()), 1) << largo;
         EXPECT_FALSE(x.gestorMovimiento);
+    }
+}
+
+namespace {
+
+// The bridge mission's world as it is read: its guard dog and the commando.
+class PerroPuente : public MundoPuerto {
+protected:
+    PerroPuente() { dirMision = "PUENTE"; }
+};
+
+} // namespace
+
+// The commando stands 60 ahead of the dog: the dog takes him for an enemy by the bits 1 or 14 of
+// his kind mask, which the player unit marks, and passes by other kinds.
+TEST_F(PerroPuente, VeAlComandoPorSuMascaraDeTipos) {
+    Bicho* perro = mundo.FindBicho("PERRO1");
+    Bicho* comando = mundo.FindBicho("COMANDO");
+    ASSERT_TRUE(perro && comando && perro->vista);
+    auto* c = dynamic_cast<ComporDoberman*>(perro->GetComportamiento());
+    ASSERT_NE(c, nullptr);
+    EXPECT_TRUE(comando->GetBitsTipo() & 0x2) << "the player unit marks the commando detectable";
+    Bicho::PosAngulo p;
+    perro->GetPosAngulo(p);
+    p.pos[0] += 60;
+    comando->SetPosAngulo(p);
+    ASSERT_NE(comando->poligono, nullptr);
+
+    struct Caso {
+        uint64_t mascara;
+        bool enemigo;
+    } casos[] = {{0, false}, {uint64_t(1) << 40, false}, {uint64_t(1) << 14, true}, {0x2, true}};
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.mascara);
+        comando->SetBitsTipo(k.mascara);
+        for (int i = 0; i < 4; ++i) {
+            mundo.gestoresMapa->mascaras->Update(mundo.categorias[2].miembros);
+            perro->vista->Update();
+        }
+        bool enLista = false;
+        for (const EntradaPercibida& e : perro->vista->percibidos) enLista = enLista || e.GetBicho() == comando;
+        EXPECT_TRUE(enLista);
+        c->Percibe();
+        EXPECT_EQ(c->percepcion.bicho == comando, k.enemigo);
+        if (k.enemigo) {
+            EXPECT_EQ(c->percepcion.clase, 0);
+        }
     }
 }

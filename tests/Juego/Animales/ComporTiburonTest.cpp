@@ -120,7 +120,8 @@ TEST_F(Tiburon, EligeLaPrimeraDeLaClaseMasAltaYDejaLaQueSaleDeLaVista) {
     EXPECT_EQ(c.EligePresa(), &buzo);
     // A higher class farther away is not taken.
     vista.percibidos.clear();
-    buzo.bitsTipo = otro.bitsTipo = 0;
+    buzo.SetBitsTipo(0);
+    otro.SetBitsTipo(0);
     Ve(&buzo, 50, 1);
     Ve(&otro, 300, 0);
     EXPECT_EQ(c.EligePresa(), &buzo);
@@ -175,7 +176,7 @@ TEST_F(Tiburon, UnImpactoLoMataEnCualquierEstadoYNoHayAletaSinSuperficie) {
         EXPECT_EQ(tiburon.flagsEstado & 0x1, 0x1u);
         EXPECT_EQ(tiburon.flagsSeleccion & 0x2, 0u);
         EXPECT_FALSE(vista.IsActiva());
-        EXPECT_EQ(tiburon.bitsTipo, 0u);
+        EXPECT_EQ(tiburon.GetBitsTipo(), 0u);
     }
     // The dying animation runs out, then it lies dead.
     for (int i = 0; i < 5; i++) c.Update();

@@ -195,8 +195,9 @@ TEST_F(GrabacionBicho, PalabrasDeLosComportamientosVuelven) {
     otro.ReleaseSiCargado();
     RefSegura::Set(&soldado.descubridor, nullptr);
 
-    // The words lie before the claimer's name ("CAMION1": a length word and 8 bytes) and the tag.
-    const size_t palabras = a.size() - 4 - 4 - 8 - 28;
+    // The words lie before the claimer's name ("CAMION1": a length word and 8 bytes), the 12 bytes
+    // of the kind mask's high word, the priority word and the prey byte, and the tag.
+    const size_t palabras = a.size() - 4 - 12 - 4 - 8 - 28;
     auto palabra = [&](size_t desplazamiento) {
         uint32_t v = 0;
         std::memcpy(&v, &a[palabras + desplazamiento], 4);
@@ -221,4 +222,31 @@ TEST_F(GrabacionBicho, PalabrasDeLosComportamientosVuelven) {
         EXPECT_EQ(copia.cargado, c.resultado ? 0 : 1);
         copia.ReleaseSiCargado();
     }
+}
+
+// The whole 64-bit kind mask (its low word among the flag words, its high word after the claimer),
+// the priority word and the preferred-prey byte come back as they were, at their documented places.
+TEST_F(GrabacionBicho, MascaraDeTiposPrioridadYPresaVuelven) {
+    PreparaCamion();
+    soldado.SetBitsTipo(uint64_t(0x80) << 32 | 0x4002);
+    soldado.prioridadBicho = 0x1234;
+    soldado.presaPreferente = 1;
+    const std::vector<uint8_t> a = Graba(soldado);
+    Bicho otro;
+    auto r = Lector(a);
+    ASSERT_EQ(otro.Serializa(0, r.get()), 0) << r->GetError();
+    EXPECT_EQ(otro.GetBitsTipo(), uint64_t(0x80) << 32 | 0x4002);
+    EXPECT_EQ(otro.flagsVisibilidad, 0x4002u);
+    EXPECT_EQ(otro.prioridadBicho, 0x1234u);
+    EXPECT_EQ(otro.presaPreferente, 1);
+    EXPECT_EQ(Graba(otro), a);
+    otro.ReleaseSiCargado();
+    const size_t fin = a.size() - 4 - 12;
+    uint32_t alta = 0, prioridad = 0;
+    std::memcpy(&alta, &a[fin], 4);
+    std::memcpy(&prioridad, &a[fin + 4], 4);
+    EXPECT_EQ(alta, 0x80u);
+    EXPECT_EQ(prioridad, 0x1234u);
+    EXPECT_EQ(a[fin + 8], 1);
+    EXPECT_EQ(std::vector<uint8_t>(a.begin() + long(fin) + 9, a.begin() + long(fin) + 12), std::vector<uint8_t>(3, 0));
 }

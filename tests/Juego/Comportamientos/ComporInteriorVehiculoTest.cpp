@@ -204,11 +204,11 @@ TEST_F(Interiores, ElBandoYLaOfertaSiguenALosOcupantes) {
     Crea(2);
     ASSERT_GT(Embarca(&enemigo), 0);
     EXPECT_EQ(tanque.bando, BANDO_NEUTRAL);
-    EXPECT_EQ(tanque.bitsTipo, 0u);
+    EXPECT_EQ(tanque.GetBitsTipo(), 0u);
     EXPECT_TRUE(OfreceEntrar());
     ASSERT_GT(Embarca(&aliado), 0);
     EXPECT_EQ(tanque.bando, BANDO_ALIADO);
-    EXPECT_EQ(tanque.bitsTipo, CIV::kMarcaTripulada);
+    EXPECT_EQ(tanque.GetBitsTipo(), CIV::kMarcaTripulada);
     // Full: no more offer, and a request is refused.
     EXPECT_FALSE(OfreceEntrar());
     EXPECT_EQ(Pide(&aliado), 1);
@@ -218,7 +218,7 @@ TEST_F(Interiores, ElBandoYLaOfertaSiguenALosOcupantes) {
     EXPECT_EQ(c->GetOcupantes(), std::vector<Bicho*>{&enemigo});
     EXPECT_EQ(aliado.dentroDe, nullptr);
     EXPECT_EQ(tanque.bando, BANDO_NEUTRAL);
-    EXPECT_EQ(tanque.bitsTipo, 0u);
+    EXPECT_EQ(tanque.GetBitsTipo(), 0u);
     EXPECT_TRUE(OfreceEntrar());
     // A character out of action is taken off the list too.
     enemigo.flagsEstado |= 0x1;
@@ -260,7 +260,7 @@ TEST_F(Interiores, ImpactosPorClaseDeDano) {
         c->Mensaje(CIV::EV_IMPACTO, reinterpret_cast<intptr_t>(&m));
         EXPECT_EQ(tanque.vida, k.vida);
         EXPECT_EQ(c->estado == CIV::INUTIL, k.destruido);
-        EXPECT_EQ(tanque.bitsTipo == CIV::kMarcaDestruida, k.destruido);
+        EXPECT_EQ(tanque.GetBitsTipo() == CIV::kMarcaDestruida, k.destruido);
         EXPECT_EQ(oyenteE.eventos, k.destruido ? std::vector<int32_t>{CIV::EV_IMPACTO} : std::vector<int32_t>{});
         if (k.destruido) {
             EXPECT_EQ(oyenteE.modo, GetFilaPlantillaOrden(10).modoDano);
@@ -289,7 +289,7 @@ TEST_F(Interiores, GuardaYCargaConSusOcupantes) {
     ASSERT_EQ(c->Serializa(1, &w), 0);
     const std::vector<uint8_t> a = BytesEscritos(w);
     // The entity's marker word is not in its own block: the crew gives it back.
-    tanque.bitsTipo = 0;
+    tanque.SetBitsTipo(0);
     CIV otro;
     ASSERT_EQ(otro.Serializa(0, LeeInterior(a).get()), 0);
     EXPECT_EQ(otro.GetBicho(), &tanque);
@@ -297,7 +297,7 @@ TEST_F(Interiores, GuardaYCargaConSusOcupantes) {
     EXPECT_EQ(otro.embarcando, &enemigo);
     EXPECT_EQ(otro.GetOcupantes(), std::vector<Bicho*>{&aliado});
     EXPECT_EQ(otro.numAliados, 1);
-    EXPECT_EQ(tanque.bitsTipo, CIV::kMarcaTripulada);
+    EXPECT_EQ(tanque.GetBitsTipo(), CIV::kMarcaTripulada);
     EXPECT_EQ(tanque.datosTipo, &otro.GetDatos());
     ASSERT_NE(otro.tanque, nullptr);
     EXPECT_EQ(otro.tanque->torreta, otro.torreta.get());
