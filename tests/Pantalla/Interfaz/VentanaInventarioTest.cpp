@@ -1,7 +1,11 @@
 // The inventory window: its controls' geometry and clicks, where a dragged item lands, the lock
 // while an order is pending, the partner leaving, the network split's magazine and a missing
 // library.
+#include "comun/FicherosTemporales.h"
 #include "comun/MundoPrueba.h"
+
+#include "ConstructorDatos/GrlInventario.h"
+#include "ConstructorDatos/Ordenes.h"
 
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/ContenidoBicho.h"
@@ -517,4 +521,50 @@ TEST_F(PruebaVentanaInventario, SinLaLibreriaDelInventarioLaCargaFallaNombrandol
     // An invalid window opens nothing and answers the arrow cursor.
     h.Abre(&dueno.bicho, nullptr);
     EXPECT_EQ(h.GetCursor(), 0);
+}
+
+TEST_F(PruebaVentanaInventario, LaCargaTomaLasLibreriasDeRejillasEIconosDelMundo) {
+    FicherosTemporales ficheros;
+    const auto escribe = [&ficheros](const std::string& nombre, const std::vector<uint8_t>& grl) {
+        return EscribeFicheroDatos(ficheros.Dir() / ("DATA/INTERFAZ/" + nombre + ".GRL"), grl.data(), grl.size());
+    };
+    ASSERT_TRUE(escribe("INVENTARIO", GrlInventarioDemo()));
+    ASSERT_TRUE(escribe("CUADRIC", GrlCuadriculaDemo("CUADRIC")));
+    // A pistol's icon and its magazine's companion icon.
+    const uint32_t icono = FindIconoCuad("CPISTOLA");
+    ASSERT_LT(icono, kNumIconosCuad);
+    const uint32_t cargador = GetIconoCuadTipo(icono);
+    ASSERT_LT(cargador, kNumIconosCuad);
+    ASSERT_TRUE(escribe("CPISTOLA", GrlIconoDemo("CPISTOLA")));
+    Bicho* pistola = Item(dueno, 2, 1, 0, 0, TPB_PISTOLA);
+    dims.back()->icono = int32_t(icono);
+    RegistraBichos(mundo, {&dueno.bicho, pistola});
+    {
+        VentanaInventario h;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(h.Load(), 1);
+        const std::string salida = testing::internal::GetCapturedStderr();
+        const std::string falta = std::string(NombreIconoCuad(cargador)) + ".GRL";
+        EXPECT_NE(salida.find(falta), std::string::npos) << salida;
+        EXPECT_FALSE(h.IsInicializado());
+    }
+    ASSERT_TRUE(escribe(NombreIconoCuad(cargador), GrlIconoDemo(NombreIconoCuad(cargador))));
+    VentanaInventario h;
+    ASSERT_EQ(h.Load(), 0) << h.GetError();
+    EXPECT_TRUE(h.IsInicializado());
+    GestorLibreriasGraficas* g = h.GetGraficos();
+    for (const char* n : {"Salir", "SalirA", "SalirI", "CellCuadGrid", "EsqSupI", "EsqInfD", "CDOCMAP", "CDOCREF",
+                          "CCODEBOOK", "Cuadfusil", "Cuadpistola", "Cuadbazooka", "CUADRIC", "CPISTOLA"})
+        EXPECT_NE(g->FindGrafico(n), nullptr) << n;
+    InventarioIntercambio* w = h.GetVentana();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->botones[InventarioIntercambio::BOTON_SALIR - 1]->rect.x, 8);
+    EXPECT_EQ(w->botones[InventarioIntercambio::BOTON_SALIR - 1]->rect.y, 100);
+    EXPECT_GT(w->botones[InventarioIntercambio::BOTON_SALIR - 1]->rect.ancho, 0);
+    h.Abre(&dueno.bicho, nullptr);
+    ASSERT_NE(w->rejillaDueno, nullptr);
+    // The grid control takes its background's size, room for the owner's six columns and four rows.
+    EXPECT_GE(w->rejillaDueno->rect.ancho, 15 + 5 * 50);
+    EXPECT_GE(w->rejillaDueno->rect.alto, 18 + 4 * 50);
+    w->Cierra();
 }
