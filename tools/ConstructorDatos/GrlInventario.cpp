@@ -14,8 +14,8 @@ namespace {
 enum : uint8_t { TRANSPARENTE = 0, BORDE = 1, PANEL = 2, BOTON = 3, ACTIVO = 4, TEXTO = 5, ENCIMA = 6, FIJO = 7 };
 
 PaletaGrl Paleta(const char* nombre) {
-    const uint8_t colores[][3] = {{0, 0, 0},       {200, 180, 120}, {36, 44, 40},  {70, 84, 70},
-                                  {150, 130, 60},  {255, 255, 255}, {100, 120, 100}, {90, 30, 30}};
+    const uint8_t colores[][3] = {{0, 0, 0},      {200, 180, 120}, {36, 44, 40},    {70, 84, 70},
+                                  {150, 130, 60}, {255, 255, 255}, {100, 120, 100}, {90, 30, 30}};
     return PaletaGrlDeColores(nombre, colores, sizeof colores / sizeof colores[0]);
 }
 

@@ -263,7 +263,8 @@ void RejillaInventario::Draw(GEAreaDibujo& area) {
         const char* nombre = nullptr;
         constexpr uint32_t kTipoSinNombre = 28;
         if (d->tipo != kTipoSinNombre)
-            if (const uint32_t texto = GetDatoComando(d)) nombre = g_TablaCadenas ? g_TablaCadenas->GetCadena(texto) : nullptr;
+            if (const uint32_t texto = GetDatoComando(d))
+                nombre = g_TablaCadenas ? g_TablaCadenas->GetCadena(texto) : nullptr;
         if (!nombre) nombre = d->GetTextoAyuda();
         if (nombre) {
             const int32_t ancho = f->GetAnchoTexto(nombre);
@@ -391,8 +392,8 @@ void DibujaDocumento(GEAreaDibujo& area, GestorLibreriasGraficas* graficos, cons
         if (GEBitmap* b = graficos->FindGrafico(partes[i])) area.DrawBitmap(x, y, b);
 }
 
-void DibujaIconoObjeto(GEAreaDibujo& area, GestorLibreriasGraficas* graficos, const Bicho* objeto, int32_t x,
-                       int32_t y, ModoDibujo modo) {
+void DibujaIconoObjeto(GEAreaDibujo& area, GestorLibreriasGraficas* graficos, const Bicho* objeto, int32_t x, int32_t y,
+                       ModoDibujo modo) {
     if (!graficos || !objeto) return;
     if (objeto->tipo == TPB_DOCS_ZEZIDIV) {
         DibujaDocumento(area, graficos, objeto, x, y);

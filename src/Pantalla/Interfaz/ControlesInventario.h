@@ -118,5 +118,5 @@ int32_t GetPartesDocumento(uint8_t dato, const char* nombres[3]);
 void DibujaDocumento(GEAreaDibujo& area, GestorLibreriasGraficas* graficos, const Bicho* documento, int32_t x,
                      int32_t y);
 // The item's icon, or a document's parts, at (x, y).
-void DibujaIconoObjeto(GEAreaDibujo& area, GestorLibreriasGraficas* graficos, const Bicho* objeto, int32_t x,
-                       int32_t y, ModoDibujo modo);
+void DibujaIconoObjeto(GEAreaDibujo& area, GestorLibreriasGraficas* graficos, const Bicho* objeto, int32_t x, int32_t y,
+                       ModoDibujo modo);

@@ -21,6 +21,7 @@
 #include "LibreriaGrafica/GestorLibreriasGraficas.h"
 #include "Pantalla/Interfaz/ControlesInventario.h"
 #include "Pantalla/Interfaz/GestorInterfaz.h"
+#include "Pantalla/Interfaz/PanelMultiple.h"
 #include "Pantalla/Interfaz/SubInterfaz.h"
 #include "Pantalla/Interfaz/TablasComando.h"
 #include "Pantalla/SupraInterfaz/ServiciosPantalla.h"
@@ -67,8 +68,8 @@ struct RectMinimo {
     bool Contiene(int32_t dx, int32_t dy) const { return dx > x0 && dx < x1 && dy > y0 && dy < y1; }
 };
 constexpr RectMinimo kCargadores[9] = {
-    {0, 0, 0, 0},      {0, 15, 15, 50},  {90, 120, 30, 50}, {90, 120, 30, 50}, {10, 30, 40, 80},
-    {0, 0, 0, 0},      {0, 0, 0, 0},     {130, 180, 30, 50}, {0, 0, 0, 0},
+    {0, 0, 0, 0}, {0, 15, 15, 50}, {90, 120, 30, 50},  {90, 120, 30, 50}, {10, 30, 40, 80},
+    {0, 0, 0, 0}, {0, 0, 0, 0},    {130, 180, 30, 50}, {0, 0, 0, 0},
 };
 constexpr RectMinimo kTrapo = {60, 90, 60, 90};
 
@@ -294,9 +295,8 @@ bool InventarioIntercambio::IsCandidato(const Bicho* b) const {
     if (!dueno || !b || b == dueno) return false;
     bool califica = false;
     if (EnSuelo(dueno) && EnSuelo(b)) {
-        califica = EstaCercaParaIntercambio(dueno, b) &&
-                   (IsComando(b) || (b->flagsSeleccion & kBitsCandidato) ||
-                    (b->bando == BANDO_ALIADO && (b->flagsEstado & 0x1)));
+        califica = EstaCercaParaIntercambio(dueno, b) && (IsComando(b) || (b->flagsSeleccion & kBitsCandidato) ||
+                                                          (b->bando == BANDO_ALIADO && (b->flagsEstado & 0x1)));
     } else {
         califica = dueno->dentroDe && dueno->dentroDe == b->dentroDe && IsComando(dueno) && IsComando(b);
     }
@@ -316,9 +316,9 @@ void InventarioIntercambio::Actualiza() {
     GestorInterfaz* gi = g_SupraInterfaz ? g_SupraInterfaz->gestorInterfaz.get() : nullptr;
     if (gi)
         for (const auto& e : gi->elementos) {
+            // The character panels: the MULTIPLE panel lists several.
             auto* panel = dynamic_cast<SubInterfaz*>(e.get());
-            if (!panel || static_cast<ElementoInterfaz*>(panel) == reinterpret_cast<ElementoInterfaz*>(gi->panelMultiple))
-                continue;
+            if (!panel || dynamic_cast<PanelMultiple*>(panel)) continue;
             Bicho* b = panel->GetBicho();
             if (b && b != dueno && IsCandidato(b)) candidatos.push_back(b);
         }
@@ -552,7 +552,8 @@ void InventarioIntercambio::OnClickCelda(RejillaInventario* r, const EventoInput
             if (r != rejillaDueno || !PuedoControlar(dueno)) return;
             Bicho* o = ObjetoEn(r, columna, fila);
             if (o && (o->tipo == TPB_BOTIQUIN || o->tipo == TPB_LATA_COMIDA) && dueno->vida < dueno->vidaMaxima) {
-                Orden orden = NuevaOrden(o->tipo == TPB_BOTIQUIN ? "V_CURATE_DESDE_INVENTARIO" : "V_COME_DESDE_INVENTARIO");
+                Orden orden =
+                    NuevaOrden(o->tipo == TPB_BOTIQUIN ? "V_CURATE_DESDE_INVENTARIO" : "V_COME_DESDE_INVENTARIO");
                 orden.SetRef(0, o);
                 MarcaPendiente(o);
                 bloqueado = 1;
@@ -572,7 +573,7 @@ void InventarioIntercambio::OnClickCelda(RejillaInventario* r, const EventoInput
 }
 
 void InventarioIntercambio::OnClickDerechoCelda(RejillaInventario* r, const EventoInput&, int32_t columna,
-                                               int32_t fila) {
+                                                int32_t fila) {
     if (bloqueado || !r) return;
     if (modo != MODO_NADA) {
         if (modo == MODO_ARRASTRE || modo == MODO_MANDO) return;
@@ -636,8 +637,9 @@ InventarioIntercambio::EvaluacionDestino InventarioIntercambio::EvaluaDestino() 
                 const ColocacionMochila* c = g->GetColocacionEnExcepto(ev.columna + i, ev.fila + j, o, nullptr);
                 cubreSoloIgual = !c || c->objeto == igual;
             }
-        const bool junta = PuedeJuntarObjetos(igual, o) &&
-                           (PuedenJuntarse(igual, o) || (cubreSoloIgual && g->Cabe(o, ev.columna, ev.fila, false, &otra, nullptr)));
+        const bool junta =
+            PuedeJuntarObjetos(igual, o) &&
+            (PuedenJuntarse(igual, o) || (cubreSoloIgual && g->Cabe(o, ev.columna, ev.fila, false, &otra, nullptr)));
         ev.destino = junta ? DESTINO_JUNTA : DESTINO_RECHAZO;
         ev.rechazado = !junta;
         ev.otro = igual;
@@ -731,7 +733,7 @@ void InventarioIntercambio::Suelta(RejillaInventario*, Bicho*) {
 }
 
 void InventarioIntercambio::DaOrdenMovimiento(Bicho* panelDe, Bicho* objeto, int32_t columna, int32_t fila,
-                                             int32_t flag, Bicho* origen, Bicho* destino) {
+                                              int32_t flag, Bicho* origen, Bicho* destino) {
     const int32_t split = division;
     division = DIVISION_NINGUNA;
     if (!panelDe || !objeto) return;
@@ -778,8 +780,8 @@ bool InventarioIntercambio::PuedeSoltarAlSuelo(const Bicho* objeto) const {
     if (!temporal && (!objeto->sigueContenedor || objeto->tipo == TPB_TRAPOS)) return false;
     Bicho* cosa = const_cast<Bicho*>(objeto);
     const int32_t busqueda = (objeto->habitaculo && (objeto->flagsControl & kFlagCompartimento)) ? 5
-                             : d->tipoMotor == kTipoBuceando                                       ? 0
-                                                                                                   : 4;
+                             : d->tipoMotor == kTipoBuceando                                     ? 0
+                                                                                                 : 4;
     float punto[3] = {};
     PoligonoSuelo* pol = nullptr;
     if (!FindPosicionLibreCerca(d, cosa, punto, &pol, busqueda, nullptr, false, d->angulo)) return false;

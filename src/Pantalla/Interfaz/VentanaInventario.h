@@ -33,7 +33,14 @@ public:
 
 class InventarioIntercambio {
 public:
-    enum Modo { MODO_NADA = 0, MODO_EXAMINAR = 1, MODO_INTERCAMBIO = 2, MODO_USAR = 3, MODO_ARRASTRE = 4, MODO_MANDO = 5 };
+    enum Modo {
+        MODO_NADA = 0,
+        MODO_EXAMINAR = 1,
+        MODO_INTERCAMBIO = 2,
+        MODO_USAR = 3,
+        MODO_ARRASTRE = 4,
+        MODO_MANDO = 5
+    };
     enum Tipo { TIPO_DUENO_ALIADO = 1, TIPO_DUENO_AJENO = 2, TIPO_PAREJA_ALIADA = 3, TIPO_PAREJA_AJENA = 4 };
     enum Boton { BOTON_INTERCAMBIAR = 1, BOTON_EXAMINAR = 2, BOTON_SALIR = 3, BOTON_USAR = 4 };
     enum Division { DIVISION_NINGUNA = 0, DIVISION_UNIDAD = 1, DIVISION_CARGADOR = 2 };

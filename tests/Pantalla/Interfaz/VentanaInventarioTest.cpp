@@ -20,6 +20,7 @@
 #include "LibreriaGrafica/GestorLibreriasGraficas.h"
 #include "Pantalla/Interfaz/ControlesInventario.h"
 #include "Pantalla/Interfaz/GestorInterfaz.h"
+#include "Pantalla/Interfaz/PanelMochila.h"
 #include "Pantalla/Interfaz/VentanaInventario.h"
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 #include "Ventanas/GestorVentanas.h"
@@ -496,7 +497,8 @@ TEST_F(PruebaVentanaInventario, ElIntercambioPasaElObjetoALaPareja) {
     v.SetCompanero(&pareja.bicho);
     Bicho* o = Item(dueno, 1, 2, 0, 0);
     ClickDueno(0, 0);
-    v.OnRatonArrastre(InventarioIntercambio::kXRejillaPareja + 15 + 50 + 25, InventarioIntercambio::kYRejillas + 18 + 50);
+    v.OnRatonArrastre(InventarioIntercambio::kXRejillaPareja + 15 + 50 + 25,
+                      InventarioIntercambio::kYRejillas + 18 + 50);
     v.OnClickCelda(v.rejillaPareja, Evento(EVT_IZQ_ABAJO, 0, 0), 1, 1);
     ASSERT_EQ(NumOrdenes("V_PASA_OBJETO"), 1);
     const Orden& ord = g_OrdenesInventario.back().orden;
@@ -567,4 +569,45 @@ TEST_F(PruebaVentanaInventario, LaCargaTomaLasLibreriasDeRejillasEIconosDelMundo
     EXPECT_GE(w->rejillaDueno->rect.ancho, 15 + 5 * 50);
     EXPECT_GE(w->rejillaDueno->rect.alto, 18 + 4 * 50);
     w->Cierra();
+}
+
+TEST_F(PruebaVentanaInventario, LaFilaDeRetratosSigueALosCompanerosCercanos) {
+    PoligonoSuelo suelo;
+    PortadorInventario cerca{"CERCAINV", 2, 2}, lejos{"LEJOSINV", 2, 2};
+    for (Bicho* b : {&dueno.bicho, &cerca.bicho, &lejos.bicho}) b->poligono = &suelo;
+    // Fallen allies by the owner, one of them out of range; the owner's own panel is skipped.
+    cerca.bicho.flagsEstado |= 0x1, lejos.bicho.flagsEstado |= 0x1;
+    cerca.bicho.pos[0] = 30.0f;
+    lejos.bicho.pos[0] = 90.0f;
+    for (Bicho* b : {&dueno.bicho, &lejos.bicho, &cerca.bicho}) {
+        auto panel = std::make_unique<PanelMochila>();
+        panel->bicho = b;
+        supra.gestorInterfaz->elementos.push_back(std::move(panel));
+    }
+    v.SetDueno(&dueno.bicho, true, true);
+    v.Actualiza();
+    ASSERT_EQ(v.retratos.size(), 2u);
+    EXPECT_EQ(v.retratos[0]->bicho, &dueno.bicho);
+    EXPECT_EQ(v.retratos[1]->bicho, &cerca.bicho);
+    EXPECT_EQ(v.retratos[1]->rect.x, RetratoInventario::kAncho);
+    EXPECT_EQ(v.retratos[0]->seleccionado, 1);
+    EXPECT_EQ(g_SonidosInventario.back(), ClaveCuatro("MOCH"));
+    // A frame with nothing changed keeps the row; one coming near rebuilds it in panel order.
+    const size_t sonidos = g_SonidosInventario.size();
+    v.Actualiza();
+    EXPECT_EQ(g_SonidosInventario.size(), sonidos);
+    lejos.bicho.pos[0] = 20.0f;
+    v.Actualiza();
+    ASSERT_EQ(v.retratos.size(), 3u);
+    EXPECT_EQ(v.retratos[1]->bicho, &lejos.bicho);
+    EXPECT_EQ(v.retratos[2]->bicho, &cerca.bicho);
+    // In exchange mode a portrait's click makes its character the partner.
+    v.OnBoton(InventarioIntercambio::BOTON_INTERCAMBIAR);
+    v.OnClickRetrato(&cerca.bicho);
+    EXPECT_EQ(v.pareja, &cerca.bicho);
+    EXPECT_EQ(v.modo, InventarioIntercambio::MODO_NADA);
+    EXPECT_EQ(v.retratos[2]->seleccionado, 1);
+    v.Libera();
+    supra.gestorInterfaz->elementos.clear();
+    for (Bicho* b : {&dueno.bicho, &cerca.bicho, &lejos.bicho}) b->poligono = nullptr;
 }
