@@ -98,6 +98,13 @@ Bicho* ObjetoEn(const RejillaInventario* r, int32_t columna, int32_t fila) {
     return c ? c->objeto : nullptr;
 }
 
+// The character's panel; the active panel for none.
+SubInterfaz* PanelDe(const Bicho* b) {
+    GestorInterfaz* gi = g_SupraInterfaz ? g_SupraInterfaz->gestorInterfaz.get() : nullptr;
+    if (!gi) return nullptr;
+    return b ? dynamic_cast<SubInterfaz*>(gi->FindElementoDeBicho(b)) : gi->GetPanelActivo();
+}
+
 // The item may be taken out of its container and is not held fast there.
 bool IsCogible(const Bicho* o) { return o && !o->bloqueadoEnContenedor && IsCogibleDeContenedor(o); }
 
@@ -177,9 +184,7 @@ void InventarioIntercambio::Sonido(int32_t clave) {
 
 bool InventarioIntercambio::DaOrden(Bicho* panelDe, const Orden& o) {
     if (s_Orden) return s_Orden(panelDe, o);
-    GestorInterfaz* gi = g_SupraInterfaz ? g_SupraInterfaz->gestorInterfaz.get() : nullptr;
-    if (!gi) return false;
-    SubInterfaz* panel = panelDe ? dynamic_cast<SubInterfaz*>(gi->FindElementoDeBicho(panelDe)) : gi->GetPanelActivo();
+    SubInterfaz* panel = PanelDe(panelDe);
     if (!panel) return false;
     panel->OnOrden(o, 0);
     return true;
@@ -1111,6 +1116,14 @@ void VentanaInventario::Libera() {
 void VentanaInventario::Abre(Bicho* dueno, Bicho* pareja) {
     if (!valido || !ventana || !dueno) return;
     ventana->SetDueno(dueno, true, true);
+    if (!ventana->IsAbierta()) {
+        // An owner without a backpack grid shows nothing: back to the game, without examining.
+        Orden o;
+        o.tipo = GetTipoOrdenDeNombre("V_DEJA_DE_EXAMINAR");
+        if (SubInterfaz* panel = PanelDe(dueno)) panel->OnOrden(o, 0);
+        if (ServiciosPantalla* s = GetServiciosPantalla()) s->PideVolverJuego();
+        return;
+    }
     if (pareja) ventana->SetCompanero(pareja);
 }
 

@@ -563,6 +563,10 @@ TEST_F(PruebaVentanaInventario, LaCargaTomaLasLibreriasDeRejillasEIconosDelMundo
     EXPECT_EQ(w->botones[InventarioIntercambio::BOTON_SALIR - 1]->rect.x, 8);
     EXPECT_EQ(w->botones[InventarioIntercambio::BOTON_SALIR - 1]->rect.y, 100);
     EXPECT_GT(w->botones[InventarioIntercambio::BOTON_SALIR - 1]->rect.ancho, 0);
+    // An owner without a backpack grid opens nothing.
+    Bicho sinMochila("SINMOCHILAINV");
+    h.Abre(&sinMochila, nullptr);
+    EXPECT_FALSE(w->IsAbierta());
     h.Abre(&dueno.bicho, nullptr);
     ASSERT_NE(w->rejillaDueno, nullptr);
     // The grid control takes its background's size, room for the owner's six columns and four rows.
