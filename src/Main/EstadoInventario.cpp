@@ -2,6 +2,7 @@
 #include "Main/EstadoJuego.h"
 #include "Main/EstadoInventario.h"
 
+#include "Pantalla/Interfaz/GestorInterfaz.h"
 #include "Pantalla/Interfaz/VentanaInventario.h"
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 #include "Main/EstadoInventarioRed.h"
@@ -31,6 +32,12 @@ void EstadoInventario::OnInput(const EventoInput& e) {
 void EstadoInventario::Activa() {
     if (g_Opciones) CambiaModoVideo(g_Opciones->GetAnchoPantalla(), g_Opciones->GetAltoPantalla());
     ReanudaSonidosMundo();
+    // An opening hands the owner and partner the interface kept to the window; a return from the
+    // manual or a picture finds none and leaves the window as it was.
+    GestorInterfaz* gi = g_SupraInterfaz ? g_SupraInterfaz->gestorInterfaz.get() : nullptr;
+    if (!gi || !gi->inventarioDueno) return;
+    if (g_VentanaInventario) g_VentanaInventario->Abre(gi->inventarioDueno, gi->inventarioPareja);
+    gi->inventarioDueno = gi->inventarioPareja = nullptr;
 }
 
 int32_t EstadoInventario::GetCursor() { return g_VentanaInventario ? g_VentanaInventario->GetCursor() : 0; }
@@ -39,10 +46,8 @@ void EstadoInventarioRed::Update() {
     if (g_VentanaInventario) g_VentanaInventario->Open();
 }
 
-void EstadoInventarioRed::Draw(GEAreaDibujo& area) {
-    if (g_SupraInterfaz) g_SupraInterfaz->Draw(area);
-    EstadoInventario::Draw(area);
-}
+// The window draws the game screen under it.
+void EstadoInventarioRed::Draw(GEAreaDibujo& area) { EstadoInventario::Draw(area); }
 
 void EstadoInventarioRed::OnInput(const EventoInput& e) {
     if (IsAltEnter(e) && g_GestorAplicacion) g_GestorAplicacion->AlternaPantallaCompleta();

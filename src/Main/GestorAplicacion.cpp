@@ -400,8 +400,22 @@ void GestorAplicacion::SelectBicho(Bicho* b, int32_t tipoSeleccion) {
 }
 
 void GestorAplicacion::AbreExamen(Bicho* examinador, Bicho* examinado) {
-    if (g_SupraInterfaz && g_SupraInterfaz->gestorInterfaz)
-        g_SupraInterfaz->gestorInterfaz->AbreExamen(examinador, examinado);
+    if (!g_SupraInterfaz || !g_SupraInterfaz->gestorInterfaz) return;
+    g_SupraInterfaz->gestorInterfaz->AbreExamen(examinador, examinado);
+    // The inventory state hands the pair to the window when it starts.
+    if (g_VentanaInventario && g_VentanaInventario->IsInicializado()) PideInventario();
+}
+
+void GestorAplicacion::TerminaOrdenInventario() {
+    if (g_VentanaInventario) g_VentanaInventario->TerminaUso();
+}
+
+bool GestorAplicacion::IsInventarioAbierto() {
+    return g_VentanaInventario && g_VentanaInventario->GetVentana() && g_VentanaInventario->GetVentana()->IsAbierta();
+}
+
+void GestorAplicacion::CierraVentanaInventario() {
+    if (IsInventarioAbierto()) g_VentanaInventario->GetVentana()->Cierra();
 }
 
 void GestorAplicacion::EnfocaBichoDesde(Bicho* b, Bicho* paso, int32_t modo) { ::EnfocaBichoDesde(b, paso, modo != 0); }
@@ -713,8 +727,9 @@ void GestorAplicacion::ReiniciaMision(const char* directorio, const char* nombre
 void GestorAplicacion::NuevaSupraInterfaz() {
     invulnerable2_ = false;
     SetEntrada(false);
-    DestruyeObjeto(g_SupraInterfaz);
+    // The inventory window's controls hang in the game screen's tree: the window goes first.
     DestruyeObjeto(g_VentanaInventario);
+    DestruyeObjeto(g_SupraInterfaz);
     DestruyeObjeto(g_VentanaManual);
     g_SupraInterfaz = CreaObjeto<SupraInterfaz>();
 }
@@ -933,8 +948,8 @@ void GestorAplicacion::EntraInterludio(const char* nombre, int32_t a, int32_t b)
 }
 
 void GestorAplicacion::LiberaMision() {
-    DestruyeObjeto(g_SupraInterfaz);
     DestruyeObjeto(g_VentanaInventario);
+    DestruyeObjeto(g_SupraInterfaz);
     DestruyeObjeto(g_VentanaManual);
     CambiaEstado(ESTADO_MENU_PRINCIPAL);
 }

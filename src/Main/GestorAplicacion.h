@@ -144,9 +144,9 @@ public:
     // a pending end-of-mission or message request alone.
     const PeticionAplicacion* GetPeticion() const { return peticion_; }
     void PideEstado(int32_t n);
-    void PideVolverJuego();
+    void PideVolverJuego() override;
     void PideMenuJuego() override; // replaceable only
-    void PideInventario();
+    void PideInventario() override;
     void PideManual() override;
     // The chat line opens only while a network game runs.
     void AbreChat() override;
@@ -262,6 +262,10 @@ public:
     void NotificaEvento(const char* texto) override;
     void SelectBicho(Bicho* b, int32_t tipoSeleccion) override;
     void AbreExamen(Bicho* examinador, Bicho* examinado) override;
+    // The inventory window: an order of it was carried out; whether it is open; its closing.
+    void TerminaOrdenInventario() override;
+    bool IsInventarioAbierto() override;
+    void CierraVentanaInventario() override;
     // The view turns of the game screen's viewers (Pantalla/EnfoqueVista).
     void EnfocaBichoDesde(Bicho* b, Bicho* paso, int32_t modo) override;
     void EnfocaDesdeEscala(Bicho* b, Bicho* escala) override;

@@ -197,6 +197,8 @@ int EscribeSonidosDemo(const std::string& dir) {
     for (const char* voz : {"MOD1", "MOQU", "MOD2", "LORO", "LOAS", "LOMU"}) entradas.push_back({voz, {"PUERTA"}});
     // A placed bomb's ticking.
     entradas.push_back({"TCTC", {"CLIC"}});
+    // The inventory window: a button, the portraits and closing, a pick-up, a refusal, a drop.
+    for (const char* clave : {"BOTO", "MOCH", "ENGN", "DEEN", "SOLL"}) entradas.push_back({clave, {"CLIC"}});
     // The scripted plane's engine start and its flight loop, and the roar its flight plays once (a
     // kind that plays once a run, so that it leaves no time in a saved game).
     entradas.push_back({"AVAR", {"MOTOR_ARRANQUE"}});

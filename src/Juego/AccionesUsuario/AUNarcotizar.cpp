@@ -12,6 +12,7 @@
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Ordenes/Orden.h"
 #include "Juego/Partida/EstadoPartida.h"
+#include "Juego/Partida/ServiciosPartida.h"
 #include "Juego/UtilesCompor/GestorMovimiento.h"
 #include "Juego/UtilesCompor/ReproductorAnim.h"
 #include "utils/StreamGrabacion.h"
@@ -112,6 +113,9 @@ void AUNarcotizar::UsaInventario(const Orden& o) {
         compor->SetAccionEnCurso(1);
         Narcotiza(narcoticos, otro);
     }
+    // The inventory window that gave the order unlocks.
+    if (o.jugador == GetEstadoPartida().jugadorLocal)
+        if (ServiciosPartida* s = GetServiciosPartida()) s->TerminaOrdenInventario();
 }
 
 int AUNarcotizar::Update() {

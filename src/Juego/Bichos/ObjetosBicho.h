@@ -17,6 +17,8 @@ bool EsArmaConMunicion(const Bicho* b);
 bool EsTipo80Sub4(const Bicho* b);
 bool EsObjetoApilable(const Bicho* b);
 bool IsDivisible(const Bicho* b);
+// Whether the item may be taken out of its container, by the container's state and side.
+bool IsCogibleDeContenedor(const Bicho* o);
 // Whether "otro" can be merged into "b".
 bool PuedeJuntarObjetos(const Bicho* b, const Bicho* otro);
 bool PuedenJuntarse(const Bicho* b, const Bicho* otro);

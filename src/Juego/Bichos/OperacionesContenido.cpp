@@ -31,8 +31,10 @@ bool TipoEn(uint32_t t, std::initializer_list<uint32_t> tipos) {
     return false;
 }
 
+} // namespace
+
 bool IsCogibleDeContenedor(const Bicho* o) {
-    const Bicho* c = o->contenedor;
+    const Bicho* c = o ? o->contenedor : nullptr;
     if (!c || o->tipo == 99) return false;
     const bool reglaTipo = !TipoEn(o->tipo, {11, 12, 13, 14, 15, 35, 36, 56, 80});
     if ((c->flagsEstado & FL_FUERA_DE_COMBATE) || (c->flagsControl & 0x8000000))
@@ -41,8 +43,6 @@ bool IsCogibleDeContenedor(const Bicho* o) {
     if ((c->flagsControl & 0x80000) || (c->flagsControl2 & 0x2)) return reglaTipo;
     return true;
 }
-
-} // namespace
 
 void Bicho::ReglaFusil() {
     const int32_t i = GetIndiceComandoToken(GetNombreToken());

@@ -38,6 +38,12 @@
 
 namespace {
 
+// The local player's inventory window hears that its order was carried out.
+void TerminaOrdenInventario(const Orden& o) {
+    if (o.jugador != GetEstadoPartida().jugadorLocal) return;
+    if (ServiciosPartida* s = GetServiciosPartida()) s->TerminaOrdenInventario();
+}
+
 constexpr uint32_t kSonidoCaida = ('C' << 24) | ('C' << 16) | ('A' << 8) | 'E';
 
 template <class T> void Borra(T*& p) {
@@ -570,13 +576,20 @@ void ComporUsuario::OnOrden(const Orden& o) {
     }
     if (o.tipo >= 53 && o.tipo <= 61) {
         OrdenMochila(o);
+        TerminaOrdenInventario(o);
         return;
     }
     switch (o.tipo) {
-        case 62: RotaUniforme(o.GetRef<Bicho>(0)); return;
+        case 62:
+            RotaUniforme(o.GetRef<Bicho>(0));
+            TerminaOrdenInventario(o);
+            return;
         case 157:
         case 286:
-        case 287: CuraDesdeObjeto(o); return;
+        case 287:
+            CuraDesdeObjeto(o);
+            TerminaOrdenInventario(o);
+            return;
         case 97: DejaDeExaminar(o); return;
         case 342: MarcaObjetoMision(o.GetRef<Bicho>(0)); return;
         case 343: AbreInventario(o); return;

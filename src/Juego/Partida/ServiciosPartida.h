@@ -72,6 +72,9 @@ struct ServiciosPartida {
     virtual void NotificaEventoBicho(Bicho*, int32_t) {}
     // The inventory view of the two characters (GestorInterfaz::AbreExamen).
     virtual void AbreExamen(Bicho*, Bicho*) {}
+    // The character carried out an order of the inventory window (a move, drop, split, use or
+    // drugging from the backpack): the window unlocks.
+    virtual void TerminaOrdenInventario() {}
     // The drama manager's queue: the id of the queued event (-1 when none), and its removal.
     virtual int32_t AddEventoDrama(Bicho*, int32_t, Bicho*) { return -1; }
     virtual void RemoveEventoDrama(int32_t) {}

@@ -118,8 +118,8 @@ public:
     Bicho* recordado = nullptr;
     Bicho* anotado = nullptr;
     Bicho* resaltado = nullptr;
-    // Stand-in for the inventory view of two characters until the inventory window is built: the
-    // pair is kept as the view's owner and partner.
+    // The owner and partner of the inventory window about to open, kept until the inventory state
+    // hands them to the window.
     void AbreExamen(Bicho* examinador, Bicho* examinado) {
         inventarioDueno = examinador;
         inventarioPareja = examinado;

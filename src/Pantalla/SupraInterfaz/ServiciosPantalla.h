@@ -38,6 +38,9 @@ struct ServiciosPantalla {
     // A page screen (the manual, the collection) closes: back to the inventory when it was opened
     // from there, else to the game.
     virtual void SalDePaginas() = 0;
+    // The inventory window's state over the game, and back to the game.
+    virtual void PideInventario() {}
+    virtual void PideVolverJuego() {}
     // The application's small font; null when it is not loaded.
     virtual const GEFuente* GetFuentePequena() const = 0;
     // The font of a briefing's texts; null when it is not loaded.

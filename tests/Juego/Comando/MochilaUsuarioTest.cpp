@@ -18,6 +18,7 @@
 #include "Juego/Comportamientos/ComporTraje.h"
 #include "Juego/Ordenes/Orden.h"
 #include "Juego/Partida/EstadoPartida.h"
+#include "Juego/Partida/ServiciosPartida.h"
 #include "Juego/Registros/RegistrosClases.h"
 
 #include <gtest/gtest.h>
@@ -267,4 +268,41 @@ TEST_F(MochilaUsuario, GirarUnUniformeTomaElAspectoDeSuTipo) {
     EXPECT_EQ(d->EsJapones(), 0);
     ASSERT_EQ(mundo.bichosABorrar.GetNumElementos(), 1);
     EXPECT_NE(mundo.bichosABorrar.GetPrimero(), pila);
+}
+
+namespace {
+
+// Counts the inventory window's "order carried out" reports.
+struct ServiciosMochilaUsuario : ServiciosPartida {
+    void PideManual(const char*) override {}
+    void PideImagenEspecial(const char*) override {}
+    void NotificaEvento(const char*) override {}
+    void GrabaPerfil() override {}
+    void Progreso(int32_t, int32_t, int32_t) override {}
+    void TerminaOrdenInventario() override { ++terminadas; }
+    int32_t terminadas = 0;
+};
+
+} // namespace
+
+// Every backpack order of the local player reports itself done, so the inventory window unlocks;
+// another player's order does not.
+TEST_F(MochilaUsuario, LasOrdenesDeMochilaAvisanALaVentanaDelInventario) {
+    ServiciosMochilaUsuario servicios;
+    ServiciosPartida* anteriores = GetServiciosPartida();
+    SetServiciosPartida(&servicios);
+    Bicho* pila = CreaGranada(true);
+    ASSERT_NE(pila, nullptr);
+    W(pila, 0) = 1;
+    ASSERT_EQ(a.bicho.AddContenido(pila), 0);
+    Ordena(OrdenDe(54, {&a.bicho, pila}, {2, 1}));
+    EXPECT_EQ(servicios.terminadas, 1);
+    // Nothing to eat still ends the use.
+    Ordena(OrdenDe(287, {}));
+    EXPECT_EQ(servicios.terminadas, 2);
+    Orden ajena = OrdenDe(54, {&a.bicho, pila}, {3, 1});
+    ajena.jugador = GetEstadoPartida().jugadorLocal + 1;
+    Ordena(ajena);
+    EXPECT_EQ(servicios.terminadas, 2);
+    SetServiciosPartida(anteriores);
 }
