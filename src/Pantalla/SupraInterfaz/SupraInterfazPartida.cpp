@@ -8,6 +8,7 @@
 #include "Pantalla/Interfaz/GestorInterfaz.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Sonidos/GestorMusica.h"
+#include "Juego/Sonidos/GestorSndFis.h"
 #include "Pantalla/SupraInterfaz/GestorVisores.h"
 #include "Pantalla/SupraInterfaz/ServiciosPantalla.h"
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
@@ -16,6 +17,7 @@
 #include "utils/GestorFicheros.h"
 #include "utils/LectorBytes.h"
 #include "utils/MensajePantalla.h"
+#include "utils/Opciones.h"
 #include "utils/ParametrosGlobales.h"
 #include "utils/ParserMsb.h"
 #include "utils/StreamGrabacionEscritura.h"
@@ -422,6 +424,12 @@ int SupraInterfaz::LoadPartida(const char* fichero) {
         if (misionCargada) CierraMision();
         misionCargada = 0;
         return 1;
+    }
+    // The world's loops and streams sound again from their saved places.
+    if (GestorSndFis* snd = g_Mundo ? g_Mundo->GetGestorSndFis() : nullptr) {
+        if (g_Opciones) snd->SetVolumenGeneral(g_Opciones->volEfectosJuego);
+        snd->SetTick(g_Mundo->tickJuego);
+        snd->RestauraLoops();
     }
     return 0;
 }
