@@ -1,6 +1,7 @@
 // The world's sound manager.
 #include "Juego/Sonidos/GestorSndFis.h"
 
+#include "Juego/Mundo/Mundo.h"
 #include "Juego/Sonidos/ServiciosSonidos.h"
 #include "LibreriaGrafica/GEAreaDibujo.h"
 #include "Sonido/GestorDatosSonido.h"
@@ -44,6 +45,7 @@ int GestorSndFis::Carga() {
 }
 
 void GestorSndFis::LiberaListas() {
+    unicos.clear();
     loops.clear();
     precargas.clear();
     streams.clear();
@@ -160,11 +162,20 @@ bool GestorSndFis::AdmiteInicio(TipoSonidoFisico& t) const {
 bool GestorSndFis::IsTipoSonando(const TipoSonidoFisico& t) const {
     for (const LoopSonido& l : loops)
         if (l.clave == t.clave) return true;
-    const SonidoCargado* s = g_GestorDatosSonido ? g_GestorDatosSonido->GetPrimeraVariante(t.clave) : nullptr;
+    return int64_t(reloj - t.ultimaVez) < DuracionMs(t.clave);
+}
+
+int64_t GestorSndFis::DuracionMs(int32_t clave) {
+    const SonidoCargado* s = g_GestorDatosSonido ? g_GestorDatosSonido->GetPrimeraVariante(clave) : nullptr;
     const int64_t bytesSegundo = s ? int64_t(s->frecuencia) * s->canales * (s->bits / 8) : 0;
-    if (bytesSegundo <= 0) return false;
-    const int64_t duracion = int64_t(s->longitud) * 1000 / bytesSegundo;
-    return int64_t(reloj - t.ultimaVez) < duracion;
+    return bytesSegundo > 0 ? int64_t(s->longitud) * 1000 / bytesSegundo : 0;
+}
+
+bool GestorSndFis::IsSonandoUnico(int32_t handle) const {
+    if (handle == 0) return false;
+    for (const SonidoUnico& u : unicos)
+        if (u.canal == handle) return int64_t(reloj - u.inicio) < DuracionMs(u.clave);
+    return false;
 }
 
 int32_t GestorSndFis::AvanzaPosicion(int32_t posicion, int32_t bytesSegundo, int32_t longitud, int32_t inicioLoop) {
@@ -197,7 +208,9 @@ int32_t GestorSndFis::PlaySonido(int32_t clave, int32_t escenario, float volumen
     if (v < kVolumenMinimo) return 0;
     if (!AdmiteInicio(*t)) return 0;
     if (!g_GestorSonidosStatic) return 0;
-    return g_GestorSonidosStatic->Play(clave, categoria, 0, pan, v, "", 1.0f, 0);
+    const int32_t h = g_GestorSonidosStatic->Play(clave, categoria, 0, pan, v, "", 1.0f, 0);
+    if (h) unicos.push_back({h, clave, reloj});
+    return h;
 }
 
 int32_t GestorSndFis::PlaySonidoEnPos(int32_t clave, const Vec3& p, int32_t escenario, float volumen, int32_t categoria,
@@ -209,7 +222,10 @@ int32_t GestorSndFis::PlaySonidoEnPos(int32_t clave, const Vec3& p, int32_t esce
     if (v * volumenGeneral < kVolumenMinimo) return 0;
     TipoSonidoFisico* t = FindTipoSonido(clave);
     if (!t || !AdmiteInicio(*t) || !g_GestorSonidosStatic) return 0;
-    return g_GestorSonidosStatic->Play(clave, categoria, 0, pan, v * volumenGeneral, nombre ? nombre : "", 1.0f, 0);
+    const int32_t h =
+        g_GestorSonidosStatic->Play(clave, categoria, 0, pan, v * volumenGeneral, nombre ? nombre : "", 1.0f, 0);
+    if (h) unicos.push_back({h, clave, reloj});
+    return h;
 }
 
 int32_t GestorSndFis::PlaySonidoLoop(int32_t clave, int32_t escenario, float volumen, float pan, int32_t categoria) {
@@ -404,6 +420,7 @@ void GestorSndFis::Update() {
             t.ultimaVez = 0;
         }
     }
+    std::erase_if(unicos, [this](const SonidoUnico& u) { return !IsSonandoUnico(u.canal); });
     for (LoopSonido& l : loops) {
         if (!pausado) {
             const SonidoCargado* s = g_GestorDatosSonido ? g_GestorDatosSonido->GetPrimeraVariante(l.clave) : nullptr;
@@ -613,7 +630,11 @@ void StopCanal(int32_t handle) {
     if (g_GestorSonidosStatic) g_GestorSonidosStatic->Stop(handle);
 }
 
-bool IsSonandoCanal(int32_t handle) { return g_GestorSonidosStatic && g_GestorSonidosStatic->IsSonando(handle); }
+bool IsSonandoCanal(int32_t handle) {
+    // The world's one-shot sounds end by its clock, not when the device has mixed them.
+    if (const GestorSndFis* s = g_Mundo ? g_Mundo->GetGestorSndFis() : nullptr) return s->IsSonandoUnico(handle);
+    return g_GestorSonidosStatic && g_GestorSonidosStatic->IsSonando(handle);
+}
 
 int32_t PlayStream(const char* nombre, float volumen) { return PlayEfectoStream(nombre, volumen, 0); }
 

@@ -87,6 +87,9 @@ public:
     void SetPanLoop(int32_t id, int32_t escenario, float volumen, float pan);
     void SetPosLoop(int32_t id, const Vec3& p, int32_t escenario, float volumen);
     bool IsSonandoLoop(int32_t id) const;
+    // Whether a one-shot sound this manager started still plays by the world's clock (the length of
+    // its first recording); false for a handle it did not start or that has ended.
+    bool IsSonandoUnico(int32_t handle) const;
     int PrecargaSonido(int32_t clave);
     static bool ExisteTipoSonido(int32_t clave) { return FindTipoSonido(clave) != nullptr; }
 
@@ -139,6 +142,8 @@ private:
     // A kind still sounds while one of its loops runs or, after its last start, for the length of
     // its first recording.
     bool IsTipoSonando(const TipoSonidoFisico& t) const;
+    // The length of the key's first recording in milliseconds; 0 when it has none.
+    static int64_t DuracionMs(int32_t clave);
     // The loop's play position one tick on, wrapping at the end of its first recording.
     static int32_t AvanzaPosicion(int32_t posicion, int32_t bytesSegundo, int32_t longitud, int32_t inicioLoop);
     float FactorEscenario(int32_t escenario) const;
@@ -156,6 +161,13 @@ private:
     std::vector<LoopSonido> loops;
     std::vector<int32_t> precargas;
     std::vector<StreamMundo> streams;
+    struct SonidoUnico {
+        int32_t canal = 0;
+        int32_t clave = 0;
+        uint32_t inicio = 0;
+    };
+    // The one-shot sounds started and not yet ended by the clock.
+    std::vector<SonidoUnico> unicos;
     uint32_t reloj = 0;
 };
 
