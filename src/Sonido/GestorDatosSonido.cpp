@@ -123,6 +123,13 @@ void GestorDatosSonido::Carga(EntradaListaSonidos& e) {
     }
 }
 
+const SonidoCargado* GestorDatosSonido::GetPrimeraVariante(int32_t clave) {
+    EntradaListaSonidos* e = Busca(clave);
+    if (!e) return nullptr;
+    if (e->numVariantes == 0) Carga(*e);
+    return e->numVariantes > 0 ? e->variantes[0].get() : nullptr;
+}
+
 SonidoCargado* GestorDatosSonido::GetSonido(int32_t clave) {
     EntradaListaSonidos* e = Busca(clave);
     if (!e) return nullptr;

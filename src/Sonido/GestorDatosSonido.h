@@ -55,6 +55,9 @@ public:
     // A variant of the key, loading its files the first time; null when there is none.
     SonidoCargado* GetSonido(int32_t clave);
     void Precarga(int32_t clave);
+    // The key's first recording, loading its files the first time but choosing no variant; null
+    // when it has none.
+    const SonidoCargado* GetPrimeraVariante(int32_t clave);
     // Frees every loaded variant; the keys and names stay.
     void DescargaSonidos();
     // The key's first file name; empty when the key is not registered or has none.

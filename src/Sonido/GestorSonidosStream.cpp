@@ -114,6 +114,7 @@ int32_t GestorSonidosStream::Play(const char* nombre, int32_t flags, float volum
     c.leido = inicio;
     c.longitud = f.longitud;
     c.inicioLoop = f.inicioLoop;
+    c.bytesSegundo = f.frecuencia * f.canales * (f.bits / 8);
     c.relleno = f.bits == 8 ? 128 : 0;
     c.pausado = false;
     c.mitad = TamanoMitad(f);

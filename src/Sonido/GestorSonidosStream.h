@@ -23,6 +23,7 @@ struct CanalStream {
     int32_t longitud = 0; // playable bytes
     uint8_t relleno = 0;  // silence
     int32_t inicioLoop = 0;
+    int32_t bytesSegundo = 0; // of the file's format
     char nombre[36] = {};
     FicheroWAV fichero;
 };

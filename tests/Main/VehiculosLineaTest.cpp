@@ -181,9 +181,10 @@ TEST_F(VehiculosLinea, ConduceHastaElPuntoYSeBaja) {
     EXPECT_EQ(v[7], "0");
     EXPECT_EQ(v[8], "-");
     EXPECT_EQ(v[9], "0");
-    // Inactive, starting, idling, moving by keys, idling, moving to the point, idling there,
-    // stopping once the driver is out, inactive.
-    EXPECT_EQ(v[10], "0,1,2,3,2,3,2,6,0");
+    // Inactive, starting (the keys move it on before its start sound has ended by the world's
+    // clock), moving by keys, idling, moving to the point, idling there, stopping once the driver
+    // is out, inactive.
+    EXPECT_EQ(v[10], "0,1,3,2,3,2,6,0");
 }
 
 // A game saved mid-drive (before the jeep warns anyone, and while the harbour worker runs from it)

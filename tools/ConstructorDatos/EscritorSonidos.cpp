@@ -113,6 +113,7 @@ int EscribeSonidosDemo(const std::string& dir) {
                                                {"ALRM", {"ALARMA"}},
                                                {"MUS1", {"MUSICA1"}},
                                                {"LLV1", {"LLUVIA"}},
+                                               {"RIOS", {"LLUVIA"}},
                                                {"TRN1", {"TRUENO1"}},
                                                {"TRN2", {"TRUENO2"}},
                                                {"TRN3", {"TRUENO1", "TRUENO2"}},

@@ -13,6 +13,7 @@
 #include "Juego/Geometria/TablaSectores.h"
 #include "Juego/Grabacion/SerializaCampos.h"
 #include "Juego/Mundo/MundoGrabacionComun.h"
+#include "Juego/Sonidos/AmbientesEscenarios.h"
 #include "Juego/Mision/Mision.h"
 #include "Juego/Motores/Motor.h"
 #include "Juego/Mundo/Explosion.h"
@@ -227,8 +228,15 @@ int Mundo::Serializa(int grabar, StreamGrabacion* s) {
             if (luces[size_t(i)]->SerializaEnMundo(grabar, s)) return 1;
         }
 
-        // The ambient sound groups are read again from the mission; no state of theirs is saved.
-        if (Presencia(grabar, false, s)) return Falla(s, "saved ambient sounds cannot be restored");
+        // The ambient sound groups: a load replaces those the mission file gave.
+        if (Presencia(grabar, ambientes != nullptr, s)) {
+            if (!grabar && !ambientes) ambientes = new (std::nothrow) AmbientesEscenarios;
+            if (!ambientes) return Falla(s, "no memory for the ambient sounds");
+            if (ambientes->Serializa(grabar, s)) return 1;
+        } else if (!grabar && !s->HayError()) {
+            delete ambientes;
+            ambientes = nullptr;
+        }
         if (s->HayError()) return 1;
         // The position bank is the world's name list.
         const int bancoFalla = Gestor(grabar, g.bancoPosiciones, s);

@@ -69,7 +69,10 @@ void Mundo::Actualiza() {
     if (gestorEscenarios) gestorEscenarios->Actualiza();
     if (gestorRuidos) gestorRuidos->Update();
     ActualizaRuidosEscenarios();
-    if (gestorSndFis) gestorSndFis->Update();
+    if (gestorSndFis) {
+        gestorSndFis->SetTick(tickJuego);
+        gestorSndFis->Update();
+    }
     if (g && g->rastros) g->rastros->Update();
     ActualizaZonasOcupadas();
     AplicaCambiosAplazados();

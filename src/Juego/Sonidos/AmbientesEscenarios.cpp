@@ -6,12 +6,22 @@
 #include "Juego/Sonidos/ServiciosSonidos.h"
 #include "Sonido/GestorSonidosStatic.h"
 #include "utils/NodoMsb.h"
+#include "utils/StreamGrabacion.h"
 
 namespace {
 
 GestorSndFis* Snd() { return g_Mundo ? g_Mundo->GetGestorSndFis() : nullptr; }
 
 constexpr int32_t kCategoria = GestorSonidosStatic::CAT_AMBIENTE;
+constexpr int32_t kMaxEscenariosGuardados = 4096;
+constexpr int32_t kTamFuente = 36;
+
+// A presence word: non-zero when the table has entries.
+bool PresenciaTabla(int grabar, bool hay, StreamGrabacion* s) {
+    uint32_t p = hay ? 1 : 0;
+    s->SerializaUint32(grabar, p);
+    return !s->HayError() && p != 0;
+}
 
 // The scenario a source element names; -1 when none.
 int32_t EscenarioDe(const NodoMsb* nodo) {
@@ -190,4 +200,87 @@ void AmbientesEscenarios::Libera() {
         for (FuenteAmbiente& f : g) f.Libera();
     grupos.clear();
     cargado = 0;
+}
+
+int FuenteAmbiente::Serializa(int grabar, StreamGrabacion* s) {
+    s->SerializaUint8(grabar, cargado);
+    s->SerializaUint8(grabar, omnipresente);
+    s->SerializaUint8(grabar, continuo);
+    uint8_t relleno = 0;
+    s->SerializaUint8(grabar, relleno);
+    s->SerializaFloat(grabar, volumen);
+    s->SerializaInt32(grabar, cuenta);
+    s->SerializaInt32(grabar, clave);
+    s->SerializaInt32(grabar, escenario);
+    s->SerializaInt32(grabar, numRetardos);
+    s->SerializaInt32(grabar, indiceRetardo);
+    s->SerializaInt32(grabar, loop);
+    s->SerializaInt32(grabar, numPuntos);
+    if (s->HayError()) return 1;
+    if (!grabar) {
+        if (numRetardos < 0 || numRetardos > s->GetRestante() / 4 || numPuntos < 0 ||
+            numPuntos > s->GetRestante() / 12 || indiceRetardo < 0 ||
+            (numRetardos > 0 && indiceRetardo >= numRetardos)) {
+            s->MarcaError("bad counts of an ambient source");
+            return 1;
+        }
+        retardos.assign(size_t(numRetardos), 0);
+        puntos.assign(size_t(numPuntos), Vec3{});
+    }
+    if (PresenciaTabla(grabar, numRetardos > 0, s) != (numRetardos > 0)) {
+        if (!s->HayError()) s->MarcaError("an ambient source's delays out of step");
+        return 1;
+    }
+    for (int32_t& r : retardos) s->SerializaInt32(grabar, r);
+    if (PresenciaTabla(grabar, numPuntos > 0, s) != (numPuntos > 0)) {
+        if (!s->HayError()) s->MarcaError("an ambient source's points out of step");
+        return 1;
+    }
+    for (Vec3& p : puntos) {
+        s->SerializaFloat(grabar, p.x);
+        s->SerializaFloat(grabar, p.y);
+        s->SerializaFloat(grabar, p.z);
+    }
+    return s->HayError() ? 1 : 0;
+}
+
+int AmbientesEscenarios::Serializa(int grabar, StreamGrabacion* s) {
+    if (!grabar) Libera();
+    s->SerializaUint8(grabar, cargado);
+    uint8_t relleno[3] = {0, 0, 0};
+    s->Serializa(grabar, relleno, 3);
+    s->SerializaInt32(grabar, activo);
+    s->SerializaInt32(grabar, numEscenarios);
+    s->SerializaUint8(grabar, silenciado);
+    auto falla = [&](const char* m) {
+        if (!s->HayError()) s->MarcaError(m);
+        if (!grabar) {
+            Libera();
+            numEscenarios = 0;
+            activo = -1;
+        }
+        return 1;
+    };
+    if (s->HayError()) return falla("a cut ambient sounds' block");
+    if (!grabar &&
+        (numEscenarios < 0 || numEscenarios > kMaxEscenariosGuardados || activo < -1 || activo >= numEscenarios))
+        return falla("bad ambient sounds' header");
+    const bool hayGrupos = PresenciaTabla(grabar, !grupos.empty(), s);
+    if (s->HayError()) return falla("a cut ambient sounds' block");
+    if (!grabar) {
+        // The groups are indexed by scenario: one each, or none at all.
+        if (hayGrupos != (numEscenarios > 0)) return falla("ambient groups out of step");
+        grupos.assign(size_t(numEscenarios), {});
+    }
+    for (std::vector<FuenteAmbiente>& g : grupos) {
+        int32_t n = int32_t(g.size());
+        s->SerializaInt32(grabar, n);
+        if (!grabar && (n < 0 || n > s->GetRestante() / (kTamFuente + 8))) return falla("bad count of ambient sources");
+        if (PresenciaTabla(grabar, n > 0, s) != (n > 0)) return falla("ambient sources out of step");
+        if (!grabar) g.resize(size_t(n));
+        for (FuenteAmbiente& f : g)
+            if (f.Serializa(grabar, s)) return falla("a damaged ambient source");
+    }
+    if (!grabar) cargado = cargado ? 1 : 0;
+    return s->HayError() ? falla("a cut ambient sounds' block") : 0;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 class NodoMsb;
+class StreamGrabacion;
 
 class FuenteAmbiente {
 public:
@@ -20,6 +21,9 @@ public:
     void Para();
     void Silencia(bool silencio);
     void Libera();
+    // The saved form: 36 bytes of fields, then the delays and the points, each behind a presence
+    // word. 0 on success; a load checks the counts against what the stream holds.
+    int Serializa(int grabar, StreamGrabacion* s);
 
     uint8_t cargado = 0;
     uint8_t omnipresente = 0;
@@ -47,6 +51,10 @@ public:
     void RestauraTodas();
     void SetSilencio(bool silencio);
     void Libera();
+    // The saved form (a 13-byte header, then the groups and their sources); a load replaces the
+    // groups read from the mission, and the running loops keep their ids in the sound manager's own
+    // save. 0 on success; a failed load leaves no group.
+    int Serializa(int grabar, StreamGrabacion* s);
 
     const std::vector<FuenteAmbiente>& GetGrupo(int32_t escenario) const { return grupos[size_t(escenario)]; }
 

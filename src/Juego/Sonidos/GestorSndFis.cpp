@@ -1,11 +1,12 @@
 // The world's sound manager.
 #include "Juego/Sonidos/GestorSndFis.h"
 
+#include "Juego/Mundo/Mundo.h"
 #include "Juego/Sonidos/ServiciosSonidos.h"
 #include "LibreriaGrafica/GEAreaDibujo.h"
-#include "Plataforma/Reloj.h"
 #include "Sonido/GestorDatosSonido.h"
 #include "Sonido/GestorSonidosStatic.h"
+#include "Sonido/GestorSonidosStream.h"
 #include "Sonido/Musica.h"
 #include "utils/StreamGrabacion.h"
 
@@ -35,13 +36,6 @@ void SerializaRelleno(int grabar, uint8_t& b, StreamGrabacion* s) {
 
 } // namespace
 
-uint32_t MilisegundosSonido() {
-    int64_t f = PlataformaFrecuencia();
-    if (f <= 0) return 0;
-    int64_t c = PlataformaContador();
-    return uint32_t(uint64_t(c / f) * 1000u + uint64_t((c % f) * 1000 / f));
-}
-
 int GestorSndFis::Carga() {
     if (inicializado) Vacia();
     Reset();
@@ -51,6 +45,7 @@ int GestorSndFis::Carga() {
 }
 
 void GestorSndFis::LiberaListas() {
+    unicos.clear();
     loops.clear();
     precargas.clear();
     streams.clear();
@@ -152,17 +147,45 @@ void GestorSndFis::CalculaLinea(const Vec3* p, int32_t n, int32_t escenario, flo
     CalculaVolumenPos(*o, punto, v, volumen, pan);
 }
 
-bool GestorSndFis::AdmiteInicio(TipoSonidoFisico& t) {
-    uint32_t ahora = MilisegundosSonido();
+bool GestorSndFis::AdmiteInicio(TipoSonidoFisico& t) const {
     if (!t.repetible) {
         if (t.sonado) return false;
-        t.sonado = 1;
-        return true;
+    } else if (t.sonado && reloj - t.ultimaVez < t.intervalo) {
+        return false;
     }
-    if (t.sonado && ahora - t.ultimaVez < t.intervalo) return false;
-    t.ultimaVez = ahora;
+    // A once-only kind keeps its start time too: its played flag clears by it.
+    t.ultimaVez = reloj;
     t.sonado = 1;
     return true;
+}
+
+bool GestorSndFis::IsTipoSonando(const TipoSonidoFisico& t) const {
+    for (const LoopSonido& l : loops)
+        if (l.clave == t.clave) return true;
+    return int64_t(reloj - t.ultimaVez) < DuracionMs(t.clave);
+}
+
+int64_t GestorSndFis::DuracionMs(int32_t clave) {
+    const SonidoCargado* s = g_GestorDatosSonido ? g_GestorDatosSonido->GetPrimeraVariante(clave) : nullptr;
+    const int64_t bytesSegundo = s ? int64_t(s->frecuencia) * s->canales * (s->bits / 8) : 0;
+    return bytesSegundo > 0 ? int64_t(s->longitud) * 1000 / bytesSegundo : 0;
+}
+
+bool GestorSndFis::IsSonandoUnico(int32_t handle) const {
+    if (handle == 0) return false;
+    for (const SonidoUnico& u : unicos)
+        if (u.canal == handle) return int64_t(reloj - u.inicio) < DuracionMs(u.clave);
+    return false;
+}
+
+int32_t GestorSndFis::AvanzaPosicion(int32_t posicion, int32_t bytesSegundo, int32_t longitud, int32_t inicioLoop) {
+    if (bytesSegundo <= 0 || longitud <= 0) return posicion;
+    // Whole sample frames: the bytes a second hold a whole number of them.
+    const int64_t paso = int64_t(bytesSegundo) * kMilisegundosTick / 1000;
+    int64_t p = int64_t(std::clamp(posicion, 0, longitud)) + paso;
+    if (p < longitud) return int32_t(p);
+    const int64_t inicio = inicioLoop > 0 && inicioLoop < longitud ? inicioLoop : 0;
+    return int32_t(inicio + (p - longitud) % (longitud - inicio));
 }
 
 float GestorSndFis::FactorEscenario(int32_t escenario) const {
@@ -185,7 +208,9 @@ int32_t GestorSndFis::PlaySonido(int32_t clave, int32_t escenario, float volumen
     if (v < kVolumenMinimo) return 0;
     if (!AdmiteInicio(*t)) return 0;
     if (!g_GestorSonidosStatic) return 0;
-    return g_GestorSonidosStatic->Play(clave, categoria, 0, pan, v, "", 1.0f, 0);
+    const int32_t h = g_GestorSonidosStatic->Play(clave, categoria, 0, pan, v, "", 1.0f, 0);
+    if (h) unicos.push_back({h, clave, reloj});
+    return h;
 }
 
 int32_t GestorSndFis::PlaySonidoEnPos(int32_t clave, const Vec3& p, int32_t escenario, float volumen, int32_t categoria,
@@ -197,7 +222,10 @@ int32_t GestorSndFis::PlaySonidoEnPos(int32_t clave, const Vec3& p, int32_t esce
     if (v * volumenGeneral < kVolumenMinimo) return 0;
     TipoSonidoFisico* t = FindTipoSonido(clave);
     if (!t || !AdmiteInicio(*t) || !g_GestorSonidosStatic) return 0;
-    return g_GestorSonidosStatic->Play(clave, categoria, 0, pan, v * volumenGeneral, nombre ? nombre : "", 1.0f, 0);
+    const int32_t h =
+        g_GestorSonidosStatic->Play(clave, categoria, 0, pan, v * volumenGeneral, nombre ? nombre : "", 1.0f, 0);
+    if (h) unicos.push_back({h, clave, reloj});
+    return h;
 }
 
 int32_t GestorSndFis::PlaySonidoLoop(int32_t clave, int32_t escenario, float volumen, float pan, int32_t categoria) {
@@ -207,7 +235,7 @@ int32_t GestorSndFis::PlaySonidoLoop(int32_t clave, int32_t escenario, float vol
     LoopSonido l;
     if (g_GestorSonidosStatic) {
         l.canal = g_GestorSonidosStatic->Play(clave, categoria, GestorSonidosStatic::FLAG_LOOP, pan, v, "", 1.0f, 0);
-        l.posicionCanal = g_GestorSonidosStatic->GetPosicion(l.canal);
+        l.conCanal = l.canal != 0 ? 1 : 0;
     }
     l.clave = clave;
     l.id = SiguienteId(siguienteIdLoop);
@@ -229,7 +257,7 @@ int32_t GestorSndFis::PlaySonidoLoopEnPosiciones(int32_t clave, const Vec3* p, i
     if (g_GestorSonidosStatic) {
         l.canal = g_GestorSonidosStatic->Play(clave, categoria, GestorSonidosStatic::FLAG_LOOP, pan, v * volumenGeneral,
                                               "", 1.0f, 0);
-        l.posicionCanal = g_GestorSonidosStatic->GetPosicion(l.canal);
+        l.conCanal = l.canal != 0 ? 1 : 0;
     }
     l.clave = clave;
     l.id = SiguienteId(siguienteIdLoop);
@@ -318,6 +346,7 @@ int32_t GestorSndFis::PlayStream(const char* nombre, float volumen) {
     st.id = SiguienteId(siguienteIdStream);
     st.volumen = volumen;
     st.nombre = nombre ? nombre : "";
+    MideStream(st);
     streams.push_back(std::move(st));
     return streams.back().id;
 }
@@ -386,13 +415,19 @@ void GestorSndFis::Update() {
     TipoSonidoFisico* tabla = GetTablaTiposSonido();
     for (int32_t i = 0; i < kNumTiposSonidoFisico; i++) {
         TipoSonidoFisico& t = tabla[i];
-        if (t.sonado && !(g && g->IsClaveSonando(t.clave))) {
+        if (t.sonado && !IsTipoSonando(t)) {
             t.sonado = 0;
             t.ultimaVez = 0;
         }
     }
+    std::erase_if(unicos, [this](const SonidoUnico& u) { return !IsSonandoUnico(u.canal); });
     for (LoopSonido& l : loops) {
-        if (g) l.posicionCanal = g->GetPosicion(l.canal);
+        if (!pausado) {
+            const SonidoCargado* s = g_GestorDatosSonido ? g_GestorDatosSonido->GetPrimeraVariante(l.clave) : nullptr;
+            if (s)
+                l.posicionCanal = AvanzaPosicion(l.posicionCanal, s->frecuencia * s->canales * (s->bits / 8),
+                                                 s->longitud, s->inicioLoop);
+        }
         if (l.posicionado) {
             float v = 0.0f, pan = 0.0f;
             Vec2 punto;
@@ -408,7 +443,8 @@ void GestorSndFis::Update() {
         }
     }
     for (StreamMundo& st : streams) {
-        st.posicionLectura = GetPosicionStream(st.canal);
+        if (!pausado && !st.pausado)
+            st.posicionLectura = AvanzaPosicion(st.posicionLectura, st.bytesSegundo, st.longitud, st.inicioLoop);
         SetVolumenMusica(st.canal, st.volumen);
     }
 }
@@ -464,7 +500,10 @@ int GestorSndFis::Serializa(int grabar, StreamGrabacion* s) {
         if (!grabar) loops.emplace_back();
         LoopSonido& l = loops[size_t(i)];
         s->SerializaInt32(grabar, l.clave);
-        s->SerializaInt32(grabar, l.canal);
+        // The play handle belongs to this run: saved as a presence word, restarted by RestauraLoops.
+        int32_t canal = l.conCanal;
+        s->SerializaInt32(grabar, canal);
+        if (!grabar) l.conCanal = canal != 0 ? 1 : 0;
         s->SerializaInt32(grabar, l.id);
         s->SerializaFloat(grabar, l.volumen);
         SerializaRelleno(grabar, l.posicionado, s);
@@ -509,7 +548,9 @@ int GestorSndFis::Serializa(int grabar, StreamGrabacion* s) {
     for (int32_t i = 0; i < n && !s->HayError(); i++) {
         if (!grabar) streams.emplace_back();
         StreamMundo& st = streams[size_t(i)];
-        s->SerializaInt32(grabar, st.canal);
+        // Every recorded stream started with a handle; the handle itself is this run's.
+        int32_t canal = 1;
+        s->SerializaInt32(grabar, canal);
         s->SerializaInt32(grabar, st.id);
         s->SerializaFloat(grabar, st.volumen);
         SerializaRelleno(grabar, st.pausado, s);
@@ -529,7 +570,7 @@ int GestorSndFis::Serializa(int grabar, StreamGrabacion* s) {
                 st.nombre.assign(texto.c_str());
             }
         }
-        if (!grabar && st.canal == 0) return falla("world stream without a handle");
+        if (!grabar && canal == 0) return falla("world stream without a handle");
     }
     s->Serializa(grabar, marca, 4);
     if (s->HayError()) {
@@ -552,7 +593,17 @@ void GestorSndFis::RestauraLoops() {
     for (StreamMundo& st : streams) {
         st.canal = PlayMusica(st.nombre.c_str(), st.pausado ? 0.0f : st.volumen, st.posicionLectura);
         if (st.pausado) PausaMusica(st.canal);
+        MideStream(st);
     }
+}
+
+void GestorSndFis::MideStream(StreamMundo& st) {
+    const CanalStream* c = g_GestorSonidosStream ? g_GestorSonidosStream->GetCanal(st.canal) : nullptr;
+    // A stream that did not start again keeps its saved place.
+    if (!c) return;
+    st.bytesSegundo = c->bytesSegundo;
+    st.longitud = c->longitud;
+    st.inicioLoop = c->inicioLoop;
 }
 
 void GestorSndFis::DrawLoops(GEAreaDibujo& area, const GEProyeccion& proyeccion, float zoom, float inclinacion) const {
@@ -579,7 +630,11 @@ void StopCanal(int32_t handle) {
     if (g_GestorSonidosStatic) g_GestorSonidosStatic->Stop(handle);
 }
 
-bool IsSonandoCanal(int32_t handle) { return g_GestorSonidosStatic && g_GestorSonidosStatic->IsSonando(handle); }
+bool IsSonandoCanal(int32_t handle) {
+    // The world's one-shot sounds end by its clock, not when the device has mixed them.
+    if (const GestorSndFis* s = g_Mundo ? g_Mundo->GetGestorSndFis() : nullptr) return s->IsSonandoUnico(handle);
+    return g_GestorSonidosStatic && g_GestorSonidosStatic->IsSonando(handle);
+}
 
 int32_t PlayStream(const char* nombre, float volumen) { return PlayEfectoStream(nombre, volumen, 0); }
 

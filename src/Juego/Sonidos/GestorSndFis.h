@@ -37,6 +37,8 @@ struct LoopSonido {
     uint8_t marcaLoop = 1;
     float puntoPantalla[2] = {0.0f, 0.0f};
     std::vector<Vec3> posiciones;
+    // 1 when the loop was given a play handle as it started (what the save keeps of `canal`).
+    uint8_t conCanal = 0;
 };
 
 struct StreamMundo {
@@ -46,11 +48,18 @@ struct StreamMundo {
     uint8_t pausado = 0;
     int32_t posicionLectura = 0;
     std::string nombre;
+    // The file's measures while it plays (0 when unknown): bytes a second, playable bytes, loop start.
+    int32_t bytesSegundo = 0;
+    int32_t longitud = 0;
+    int32_t inicioLoop = 0;
 };
 
 class GestorSndFis {
 public:
     static constexpr int32_t kNumOyentes = 2;
+    // The sounds' clock runs with the world's ticks, not with the device: what is saved (the repeat
+    // rule's times and played flags, the loops' and streams' positions) follows the simulation alone.
+    static constexpr uint32_t kMilisegundosTick = 40;
 
     int Carga();
     void Vacia();
@@ -78,6 +87,9 @@ public:
     void SetPanLoop(int32_t id, int32_t escenario, float volumen, float pan);
     void SetPosLoop(int32_t id, const Vec3& p, int32_t escenario, float volumen);
     bool IsSonandoLoop(int32_t id) const;
+    // Whether a one-shot sound this manager started still plays by the world's clock (the length of
+    // its first recording); false for a handle it did not start or that has ended.
+    bool IsSonandoUnico(int32_t handle) const;
     int PrecargaSonido(int32_t clave);
     static bool ExisteTipoSonido(int32_t clave) { return FindTipoSonido(clave) != nullptr; }
 
@@ -90,6 +102,9 @@ public:
 
     void PausaTodo();
     void ReanudaTodo();
+    // The world's tick: the clock of the repeat rule, set before each `Update`.
+    void SetTick(uint32_t tick) { reloj = tick * kMilisegundosTick; }
+    uint32_t GetReloj() const { return reloj; }
     void Update();
     // 0 on success; a failed load leaves the manager empty and not initialised.
     int Serializa(int grabar, StreamGrabacion* s);
@@ -123,7 +138,14 @@ public:
 
 private:
     // The repeat rule; true when the kind may start now.
-    static bool AdmiteInicio(TipoSonidoFisico& t);
+    bool AdmiteInicio(TipoSonidoFisico& t) const;
+    // A kind still sounds while one of its loops runs or, after its last start, for the length of
+    // its first recording.
+    bool IsTipoSonando(const TipoSonidoFisico& t) const;
+    // The length of the key's first recording in milliseconds; 0 when it has none.
+    static int64_t DuracionMs(int32_t clave);
+    // The loop's play position one tick on, wrapping at the end of its first recording.
+    static int32_t AvanzaPosicion(int32_t posicion, int32_t bytesSegundo, int32_t longitud, int32_t inicioLoop);
     float FactorEscenario(int32_t escenario) const;
     // Volume and pan of a line of points for the scenario's listener; the screen point used.
     void CalculaLinea(const Vec3* p, int32_t n, int32_t escenario, float v, float& volumen, float& pan,
@@ -133,10 +155,20 @@ private:
     StreamMundo* BuscaStream(int32_t id);
     const StreamMundo* BuscaStream(int32_t id) const;
     void LiberaListas();
+    // Takes the playing stream's file measures for its place.
+    static void MideStream(StreamMundo& st);
 
     std::vector<LoopSonido> loops;
     std::vector<int32_t> precargas;
     std::vector<StreamMundo> streams;
+    struct SonidoUnico {
+        int32_t canal = 0;
+        int32_t clave = 0;
+        uint32_t inicio = 0;
+    };
+    // The one-shot sounds started and not yet ended by the clock.
+    std::vector<SonidoUnico> unicos;
+    uint32_t reloj = 0;
 };
 
 // Sounds the world does not track: play handles of the static manager, and stream handles.
@@ -146,6 +178,3 @@ int32_t PlayStream(const char* nombre, float volumen);
 void StopStream(int32_t handle);
 bool IsSonandoStream(int32_t handle);
 void SetVolumenStreamSimple(int32_t handle, float volumen);
-
-// The milliseconds of the repeat rule (the platform clock).
-uint32_t MilisegundosSonido();

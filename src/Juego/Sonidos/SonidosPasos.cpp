@@ -63,6 +63,8 @@ void ReproduceSonidoPasos(const float pos[3], PoligonoSuelo* poligono, uint8_t s
 
 int32_t GetNumPasosPedidos() { return g_pasosPedidos; }
 
+int SerializaSonidosPasos(int grabar, StreamGrabacion* s) { return g_aleatorio.Serializa(grabar, s); }
+
 int32_t GetUltimoSonidoPasos() { return g_ultimo; }
 
 bool GetSonidosPasos(int32_t terreno, int32_t (&codigos)[4]) {

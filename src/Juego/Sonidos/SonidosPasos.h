@@ -4,6 +4,7 @@
 #include <cstdint>
 
 class PoligonoSuelo;
+class StreamGrabacion;
 
 // Seeds the footstep generator from its fixed name and preloads every footstep sound; 0.
 int CargaSonidosPasos();
@@ -15,3 +16,6 @@ int32_t GetNumPasosPedidos();
 int32_t GetUltimoSonidoPasos();
 // The four sound codes of a terrain kind (0..15); false for another kind.
 bool GetSonidosPasos(int32_t terreno, int32_t (&codigos)[4]);
+// The footstep generator's state, which a saved game keeps so that a loaded run steps as the
+// unbroken one; 0 on success.
+int SerializaSonidosPasos(int grabar, StreamGrabacion* s);

@@ -7,6 +7,7 @@
 #include "Juego/Animacion/GestorCursoresMundo.h"
 #include "Juego/Mundo/Escenario.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/Sonidos/GestorSndFis.h"
 #include "LibreriaGrafica/GEModoVideo.h"
 #include "Pantalla/AccionesInterfaz/GestorCursores.h"
 #include "Pantalla/SupraInterfaz/GestorDrama.h"
@@ -22,6 +23,7 @@
 #include "utils/ParametrosGlobales.h"
 #include "utils/StreamGrabacion.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -448,6 +450,26 @@ int32_t GestorVisores::LlenaVisibles(GestorEscenarios& gestor, EscenarioVisible*
     for (const std::unique_ptr<Visor>& v : visores) Lista(v.get());
     Lista(dramatico.get());
     return n;
+}
+
+void GestorVisores::ActualizaOyentes() {
+    GestorSndFis* s = g_Mundo ? g_Mundo->GetGestorSndFis() : nullptr;
+    if (!s) return;
+    auto Oyente = [s](int32_t i, const Visor* v, bool mostrado) {
+        const GEVista* vista = v ? v->vista : nullptr;
+        if (!mostrado || !vista || v->IsCiego()) {
+            s->SetOyente(i, false, GEProyeccion{}, nullptr, 1.0f, -1);
+            return;
+        }
+        // The part of the projected world the view shows.
+        auto Entero = [](float f) { return int32_t(std::clamp(double(f), -2147483648.0, 2147483647.0)); };
+        const int32_t rect[4] = {Entero(vista->origen.x), Entero(vista->origen.y),
+                                 Entero(float(vista->ancho) * vista->escalaInversa),
+                                 Entero(float(vista->alto) * vista->escalaInversa)};
+        s->SetOyente(i, true, vista->proyeccion, rect, vista->escala, v->escenario);
+    };
+    Oyente(0, principal, true);
+    Oyente(1, dramatico.get(), dramatico && dramatico->padre);
 }
 
 bool GestorVisores::IsAccion(int32_t accion) const {

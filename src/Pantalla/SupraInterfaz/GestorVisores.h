@@ -106,7 +106,9 @@ public:
     bool IsVistasPreparadas() const;
     // Lists the scenarios the shown viewers show this frame and marks them shown.
     int32_t LlenaVisibles(GestorEscenarios& gestor, EscenarioVisible* huecos, int32_t max) override;
-    void ActualizaOyentes() {}
+    // The world's sounds hear through the main viewer (listener 0) and the dramatic one when shown
+    // (listener 1); an absent or blind one listens to nothing.
+    void ActualizaOyentes();
 
     void SetVisorPrincipal(Visor* v);
     // The main viewer to the next or previous camera of its scenario, wrapping; nothing for a free

@@ -30,6 +30,7 @@
 #include "Pantalla/SupraInterfaz/GestorVisores.h"
 #include "Pantalla/SupraInterfaz/Coleccionario.h"
 #include "Pantalla/SupraInterfaz/ServiciosEscenaJuego.h"
+#include "Pantalla/SupraInterfaz/ServiciosSonidosJuego.h"
 #include "Pantalla/SupraInterfaz/ServiciosManualJuego.h"
 #include "Pantalla/SupraInterfaz/ServiciosPantalla.h"
 #include "Pantalla/SupraInterfaz/VentanaManual.h"
@@ -37,6 +38,7 @@
 #include "LibreriaGrafica/GestorLibreriasGraficas.h"
 #include "Pantalla/SupraInterfaz/OrdenesTeclado.h"
 #include "Juego/Sonidos/GestorMusica.h"
+#include "Juego/Sonidos/GestorSndFis.h"
 #include "Ventanas/GestorVentanas.h"
 #include "Ventanas/V_Ventana.h"
 #include "utils/DocumentoMsb.h"
@@ -92,7 +94,8 @@ SupraInterfaz::SupraInterfaz()
     : serviciosManual(std::make_unique<ServiciosManualJuego>(*this)),
       libreriasGrl(std::make_unique<GestorLibreriasGRL>()),
       animacionesGrl(std::make_unique<GestorAnimacionesGRL>(*libreriasGrl)),
-      serviciosEscena(std::make_unique<ServiciosEscenaJuego>(*libreriasGrl)) {}
+      serviciosEscena(std::make_unique<ServiciosEscenaJuego>(*libreriasGrl)),
+      serviciosSonidos(std::make_unique<ServiciosSonidosJuego>(*this)) {}
 
 SupraInterfaz::~SupraInterfaz() {
     Libera();
@@ -110,6 +113,7 @@ void SupraInterfaz::Libera() {
     SetSelloRepresentaciones(-1);
     animacionesGrl->Libera();
     serviciosEscena->Retira();
+    serviciosSonidos->Retira();
     libreriasGrl->Libera();
     overlays.Vacia();
 }
@@ -197,6 +201,7 @@ void SupraInterfaz::CierraMision() {
     SetSelloRepresentaciones(-1);
     animacionesGrl->Libera();
     serviciosEscena->Retira();
+    serviciosSonidos->Retira();
     libreriasGrl->Libera();
 }
 
@@ -294,6 +299,7 @@ int SupraInterfaz::LoadMision(const char* directorio, const char* nombre) {
         g_TablaIconosMision = tablaIconos.get();
         libreriasGrl->Init();
         serviciosEscena->Instala();
+        serviciosSonidos->Instala();
         animacionesGrl->Init();
         SetAnimacionesRepresentacion(animacionesGrl.get());
         const bool faltaGraficos = graficosTerminal->Activa() != 0 || graficosCaras->Activa() != 0;
@@ -368,6 +374,9 @@ int SupraInterfaz::LoadMision(const char* directorio, const char* nombre) {
         fallo = gestorVisores->Load(&camaraInicio) != 0;
     }
     if (!fallo) fallo = musica->Carga(raiz->FindTag("MUSICA")) != 0;
+    // The world's sounds play at the options' effects volume.
+    if (GestorSndFis* snd = !fallo && g_Mundo && g_Opciones ? g_Mundo->GetGestorSndFis() : nullptr)
+        snd->SetVolumenGeneral(g_Opciones->volEfectosJuego);
     if (!fallo) {
         secuencias3d = std::make_unique<LibreriaSecuencias3d>(graficosCaras.get());
         secuencias3d->Load(true);

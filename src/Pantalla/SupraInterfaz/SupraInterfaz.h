@@ -29,6 +29,7 @@ class LibreriaSecuencias3d;
 class Mundo;
 class NodoMsb;
 class ServiciosManualJuego;
+class ServiciosSonidosJuego;
 class ServiciosEscenaJuego;
 class StreamGrabacion;
 class TablaCadenas;
@@ -167,6 +168,7 @@ public:
     // What the mission's scenes ask of the game (the libraries above), installed while one loads
     // and runs.
     std::unique_ptr<ServiciosEscenaJuego> serviciosEscena;
+    std::unique_ptr<ServiciosSonidosJuego> serviciosSonidos;
     std::unique_ptr<LibreriaSecuencias3d> secuencias3d;
     // The developers' scenario shortcut window, while one was opened or its file built.
     std::unique_ptr<VentanaAtajoEscenarios> atajoEscenarios;

@@ -8,6 +8,8 @@
 #include "Pantalla/Interfaz/GestorInterfaz.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Sonidos/GestorMusica.h"
+#include "Juego/Sonidos/GestorSndFis.h"
+#include "Juego/Sonidos/SonidosPasos.h"
 #include "Pantalla/SupraInterfaz/GestorVisores.h"
 #include "Pantalla/SupraInterfaz/ServiciosPantalla.h"
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
@@ -16,6 +18,7 @@
 #include "utils/GestorFicheros.h"
 #include "utils/LectorBytes.h"
 #include "utils/MensajePantalla.h"
+#include "utils/Opciones.h"
 #include "utils/ParametrosGlobales.h"
 #include "utils/ParserMsb.h"
 #include "utils/StreamGrabacionEscritura.h"
@@ -165,7 +168,7 @@ int SerializaPartidaMundo(int grabar, StreamGrabacion* s) {
 
 // The tagged parts after the fixed ones, each its tag, a 32-bit length and that many bytes:
 // "APLZ", the world's waiting polygon changes, "ANIM", the animators' start bits, "TICK", the
-// world's tick count, and while a developer walk runs "CAMI".
+// world's tick count, "PASO", the footstep generator, and while a developer walk runs "CAMI".
 void EscribeParte(StreamGrabacion& w, const char* etiqueta, const uint8_t* datos, uint32_t n) {
     char t[4];
     std::memcpy(t, etiqueta, 4);
@@ -188,6 +191,14 @@ int GrabaPartesFinales(StreamGrabacion& w) {
             return 1;
         }
         EscribeParte(w, "ANIM", m.GetDatos(), uint32_t(m.GetTamano()));
+    }
+    {
+        StreamGrabacionEscritura p(16, 16);
+        if (SerializaSonidosPasos(1, &p) != 0 || p.HayError()) {
+            w.MarcaError("the footstep generator failed");
+            return 1;
+        }
+        EscribeParte(w, "PASO", p.GetDatos(), uint32_t(p.GetTamano()));
     }
     uint8_t tick[4];
     const uint32_t t = g_Mundo ? g_Mundo->tickJuego : 0;
@@ -238,6 +249,8 @@ int LeePartesFinales(StreamGrabacion& r, int32_t vueltas) {
         } else if (g_Mundo && std::memcmp(etiqueta, "ANIM", 4) == 0) {
             if (g_Mundo->SerializaArranquesAnimadores(0, &r) != 0 && !r.HayError())
                 r.MarcaError("the animators' start bits failed");
+        } else if (std::memcmp(etiqueta, "PASO", 4) == 0) {
+            if (SerializaSonidosPasos(0, &r) != 0 && !r.HayError()) r.MarcaError("the footstep generator failed");
         } else if (ServiciosPantalla* s = GetServiciosPantalla(); s && std::memcmp(etiqueta, "CAMI", 4) == 0) {
             if (s->SerializaParteCamino(0, &r) != 0 && !r.HayError()) r.MarcaError("the walk part failed");
         } else {
@@ -422,6 +435,12 @@ int SupraInterfaz::LoadPartida(const char* fichero) {
         if (misionCargada) CierraMision();
         misionCargada = 0;
         return 1;
+    }
+    // The world's loops and streams sound again from their saved places.
+    if (GestorSndFis* snd = g_Mundo ? g_Mundo->GetGestorSndFis() : nullptr) {
+        if (g_Opciones) snd->SetVolumenGeneral(g_Opciones->volEfectosJuego);
+        snd->SetTick(g_Mundo->tickJuego);
+        snd->RestauraLoops();
     }
     return 0;
 }

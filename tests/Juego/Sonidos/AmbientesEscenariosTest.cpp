@@ -1,9 +1,11 @@
 // Ambient sources: grouping by scenario, occasional sources' delay cycle, loops started and stopped
-// with the main viewer's scenario, muting, and sources of no scenario or without delays.
+// with the main viewer's scenario, muting, sources of no scenario or without delays, and the saved
+// form.
 #include "Juego/Sonidos/AmbientesEscenarios.h"
 
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Sonidos/EntornoSndFis.h"
+#include "comun/StreamsGrabacion.h"
 #include "utils/DocumentoMsb.h"
 #include "utils/TextoSinCaso.h"
 
@@ -46,7 +48,7 @@ protected:
                 if (cs.activo && !cs.reproduccion.loop && cs.reproduccion.claveSonido == clave) ticks.push_back(t);
             }
             Mezcla();
-            snd.Update();
+            PasaTicks(2);
         }
         return ticks;
     }
@@ -113,4 +115,55 @@ TEST_F(Ambientes, ContinuasArrancanYParanConElVisor) {
     a.SetSilencio(false);
     a.Update();
     EXPECT_NE(a.GetGrupo(1)[0].loop, 0);
+}
+
+// Saved halfway through a delay, loaded elsewhere: the same bytes, the running loop's id, and the
+// occasional source plays on its old cycle; bad counts fail and leave no group.
+TEST_F(Ambientes, FormaGuardadaSigueDondeIba) {
+    Carga("( [ .ESC BOSQUE .FLISONIDO BOTO .OMNIPRESENTE 1 .RETARDOS ( 100 50 ) ] "
+          "[ .ESC BOSQUE .FLISONIDO RIOS .CONTINUO 1 .XYZ ( ( -100 0 0 ) ( 100 0 0 ) ) .VOL 0.8 ] )");
+    Suena(120, ClaveSonido("BOTO"));
+    const int32_t loop = a.GetGrupo(0)[1].loop;
+    ASSERT_NE(loop, 0);
+    const std::vector<uint8_t> bytes = GrabaBloque(a);
+    // Header 13, groups' presence 4; group 0: count and presence 8, then the first source's 36.
+    ASSERT_GE(bytes.size(), 13u + 4 + 8 + 36);
+    EXPECT_EQ(bytes[0], 1);
+    EXPECT_EQ(bytes[8], 2); // the scenario count
+
+    AmbientesEscenarios b;
+    auto r = Lector(bytes);
+    ASSERT_EQ(b.Serializa(0, r.get()), 0);
+    EXPECT_EQ(GrabaBloque(b), bytes);
+    ASSERT_EQ(b.GetGrupo(0).size(), 2u);
+    EXPECT_EQ(b.GetGrupo(0)[1].loop, loop);
+    EXPECT_EQ(b.GetGrupo(0)[1].numPuntos, 2);
+    EXPECT_EQ(b.GetGrupo(0)[0].cuenta, a.GetGrupo(0)[0].cuenta);
+    // The loaded groups go on as the saved ones would: no new loop, the next sound at tick 150.
+    a = std::move(b);
+    EXPECT_EQ(Suena(40, ClaveSonido("BOTO")), (std::vector<int32_t>{30}));
+    EXPECT_EQ(a.GetGrupo(0)[1].loop, loop);
+
+    struct Caso {
+        const char* nombre;
+        size_t offset;
+        int32_t valor;
+    };
+    const Caso casos[] = {{"scenarios", 8, 100000},    {"active", 4, 7},
+                          {"sources", 17, 1000000},    {"delays", 25 + 20, -1},
+                          {"delay index", 25 + 24, 9}, {"points", 25 + 32, 1 << 28},
+                          {"cut", bytes.size() - 3, 0}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        std::vector<uint8_t> roto = bytes;
+        if (c.offset + 4 <= roto.size() - 3)
+            for (int i = 0; i < 4; i++) roto[c.offset + size_t(i)] = uint8_t(uint32_t(c.valor) >> (8 * i));
+        else
+            roto.resize(c.offset);
+        AmbientesEscenarios m;
+        auto l = Lector(roto);
+        EXPECT_NE(m.Serializa(0, l.get()), 0);
+        EXPECT_EQ(m.numEscenarios, 0);
+        EXPECT_EQ(m.activo, -1);
+    }
 }

@@ -77,6 +77,12 @@ protected:
         snd.SetOyente(i, true, GEProyeccion{}, rect, zoom, escenario);
     }
     void AvanzaMs(int64_t ms) { PlataformaAvanzaReloj(PlataformaFrecuencia() * ms / 1000); }
+    // The world's clock n ticks on (40 ms each), then the manager's update of that tick.
+    void PasaTicks(uint32_t n = 1) {
+        tickMundo += n;
+        snd.SetTick(tickMundo);
+        snd.Update();
+    }
     // Mixes enough for every one-shot sound to end.
     void Mezcla(int32_t frames = 2000) {
         RenderIzq(*d.GetMezclador(), frames);
@@ -97,4 +103,5 @@ protected:
     std::vector<DocumentoMsb*> documentos;
     ServiciosSonidosPrueba servicios;
     GestorSndFis snd;
+    uint32_t tickMundo = 0;
 };

@@ -127,7 +127,7 @@ TEST_F(Respuestas, SonidoClaveRota) {
             if (estatico.GetCanalStatic(c).activo)
                 claves.push_back(estatico.GetCanalStatic(c).reproduccion.claveSonido);
         Mezcla();
-        snd.Update();
+        PasaTicks(2);
     }
     GestorRespuestasESA::PlaySonidoClave(nullptr, 9);
     GestorRespuestasESA::PlaySonidoClave(&uno, 12);

@@ -81,13 +81,13 @@ TEST_F(SndFis, DisparoEnPosicionSuenaSegunSuDistanciaAlCentro) {
     ASSERT_NE(h, 0);
     EXPECT_NEAR(Reproduccion(h)->volumen, 0.8f, 1e-6f);
     Mezcla();
-    snd.Update();
+    PasaTicks(2);
     h = snd.PlaySonidoEnPos(kPist, Vec3{400, 0, 0}, 0, 1.0f, 0, "");
     ASSERT_NE(h, 0);
     EXPECT_NEAR(Reproduccion(h)->volumen, 0.4f, 1e-6f);
     EXPECT_NEAR(Reproduccion(h)->pan, 0.5f, 1e-6f);
     Mezcla();
-    snd.Update();
+    PasaTicks(2);
     EXPECT_EQ(snd.PlaySonidoEnPos(kPist, Vec3{801, 0, 0}, 0, 1.0f, 0, ""), 0);
     // Another scenario is heard only through a view that holds its scene.
     EXPECT_EQ(snd.PlaySonidoEnPos(kPist, Vec3{0, 0, 0}, 3, 1.0f, 0, ""), 0);
@@ -115,14 +115,22 @@ TEST_F(SndFis, EscenarioSinVistaNoSeOyeYElMenosUnoSeOyeEnTodas) {
 }
 
 TEST_F(SndFis, ReglaDeRepeticion) {
-    // PIST: 250 ms apart while it sounds; at once after it ended and a tick passed.
+    // PIST: 250 ms apart while it sounds (its recording lasts 1000 samples at 22050 Hz, 45 ms); at
+    // once after it ended and a tick passed. The clock is the world's, 40 ms a tick.
     EXPECT_NE(snd.PlaySonido(kPist, -1, 1.0f, 0.0f, 0), 0);
-    AvanzaMs(249);
+    snd.SetTick(6);
     EXPECT_EQ(snd.PlaySonido(kPist, -1, 1.0f, 0.0f, 0), 0);
-    AvanzaMs(1);
+    snd.SetTick(7);
     EXPECT_NE(snd.PlaySonido(kPist, -1, 1.0f, 0.0f, 0), 0);
+    EXPECT_EQ(FindTipoSonido(kPist)->ultimaVez, 280u);
+    // One tick on it still sounds by its length, whatever the mixer did; two ticks on it has ended.
     Mezcla();
+    snd.SetTick(8);
     snd.Update();
+    EXPECT_TRUE(FindTipoSonido(kPist)->sonado);
+    snd.SetTick(9);
+    snd.Update();
+    EXPECT_FALSE(FindTipoSonido(kPist)->sonado);
     EXPECT_NE(snd.PlaySonido(kPist, -1, 1.0f, 0.0f, 0), 0);
     // ALRM: interval 0, both play.
     EXPECT_NE(snd.PlaySonido(ClaveSonido("ALRM"), -1, 1.0f, 0.0f, 0), 0);
@@ -130,12 +138,20 @@ TEST_F(SndFis, ReglaDeRepeticion) {
     // FASE: once, again only after it ended and a tick passed.
     const int32_t fase = ClaveSonido("FASE");
     EXPECT_NE(snd.PlaySonido(fase, -1, 1.0f, 0.0f, 0), 0);
-    AvanzaMs(60000);
+    snd.SetTick(1500);
     EXPECT_EQ(snd.PlaySonido(fase, -1, 1.0f, 0.0f, 0), 0);
     Mezcla();
     EXPECT_EQ(snd.PlaySonido(fase, -1, 1.0f, 0.0f, 0), 0);
     snd.Update();
     EXPECT_NE(snd.PlaySonido(fase, -1, 1.0f, 0.0f, 0), 0);
+    // A loop's kind sounds until the loop stops, however long ago it started.
+    const int32_t moto = ClaveSonido("MOTO");
+    const int32_t id = snd.PlaySonidoLoop(moto, -1, 1.0f, 0.0f, 3);
+    snd.SetTick(3000);
+    snd.Update();
+    EXPECT_TRUE(FindTipoSonido(moto)->sonado);
+    snd.StopSonidoLoop(id);
+    EXPECT_FALSE(FindTipoSonido(moto)->sonado);
 }
 
 TEST_F(SndFis, LoopEnLineaSuenaComoSuPuntoMasCercano) {
@@ -196,8 +212,11 @@ TEST_F(SndFis, FormaGuardadaVuelveIgualYLosLoopsVuelvenEnSuPosicion) {
     const Vec3 linea[2] = {{-100, 0, 0}, {100, 0, 0}};
     int32_t l1 = snd.PlaySonidoLoopEnPosiciones(ClaveSonido("RIOS"), linea, 2, 0, 0.9f, 3);
     int32_t l2 = snd.PlaySonidoLoop(ClaveSonido("LLV1"), -1, 0.6f, 0.0f, 3);
-    Mezcla(500);
-    snd.Update();
+    // The loops' places come from the ticks, not from the mixer: 882 bytes a tick (22050 Hz, 8 bits,
+    // mono), wrapping from the end (4000 bytes) to the loop start (1000).
+    Mezcla(2000);
+    for (int i = 0; i < 5; i++) PasaTicks();
+    EXPECT_EQ(snd.FindLoop(l2)->posicionCanal, 5 * 882 - 4000 + 1000);
     std::vector<uint8_t> a = Graba(snd);
     ASSERT_GT(a.size(), 0u);
     EXPECT_EQ(std::string(a.begin() + 1 + 4 + 2 * 77 + 8, a.begin() + 1 + 4 + 2 * 77 + 12), "GEST");
@@ -211,10 +230,51 @@ TEST_F(SndFis, FormaGuardadaVuelveIgualYLosLoopsVuelvenEnSuPosicion) {
     snd.Vacia();
     otro.RestauraLoops();
     const LoopSonido* r = otro.FindLoop(l2);
-    EXPECT_EQ(estatico.GetPosicion(r->canal), 500);
+    EXPECT_EQ(estatico.GetPosicion(r->canal), 5 * 882 - 4000 + 1000);
     EXPECT_FLOAT_EQ(Reproduccion(r->canal)->volumen, 0.0f);
     otro.Update();
     EXPECT_NEAR(Reproduccion(r->canal)->volumen, 0.6f, 1e-6f);
+}
+
+// Two managers given the same calls save the same bytes whatever their sound device did: one mixes
+// between ticks, the other has no static manager to play them.
+TEST_F(SndFis, LoMismoPedidoGrabaLoMismoConOSinDispositivo) {
+    auto Juega = [this](GestorSndFis& g, bool mezcla) {
+        const Vec3 linea[2] = {{-100, 0, 0}, {100, 0, 0}};
+        g.PlaySonidoLoopEnPosiciones(ClaveSonido("RIOS"), linea, 2, 0, 0.9f, 3);
+        for (uint32_t t = 1; t <= 30; t++) {
+            g.SetTick(t);
+            if (t % 3 == 1) g.PlaySonido(kPist, -1, 1.0f, 0.0f, 0);
+            if (t == 5) g.PlaySonido(ClaveSonido("FASE"), -1, 1.0f, 0.0f, 0);
+            if (t == 10) g.PlaySonidoLoop(ClaveSonido("LLV1"), -1, 0.6f, 0.0f, 3);
+            if (mezcla) Mezcla(int32_t(1 + t * 37 % 900));
+            g.Update();
+        }
+    };
+    Juega(snd, true);
+    const std::vector<uint8_t> conDispositivo = Graba(snd);
+    snd.Vacia();
+    ReiniciaTablaTiposSonido();
+    GestorSonidosStatic* estaticoAntes = g_GestorSonidosStatic;
+    g_GestorSonidosStatic = nullptr;
+    GestorSndFis otro;
+    otro.Carga();
+    const int32_t rect[4] = {-400, -300, 800, 600};
+    otro.SetOyente(0, true, GEProyeccion{}, rect, 1.0f, 0);
+    Juega(otro, false);
+    // Without a static manager no loop holds a handle: only that word differs.
+    std::vector<uint8_t> sinDispositivo = Graba(otro);
+    g_GestorSonidosStatic = estaticoAntes;
+    ASSERT_EQ(sinDispositivo.size(), conDispositivo.size());
+    const size_t loops = 1 + 4 + 2 * 77 + 8 + 4 + 4;
+    size_t desde = loops + 4;
+    for (int i = 0; i < 2; i++) {
+        EXPECT_EQ(sinDispositivo[desde + 4], 0);
+        sinDispositivo[desde + 4] = 1;
+        const uint32_t n = uint32_t(conDispositivo[desde + 24]);
+        desde += 48 + 4 + 12 * n;
+    }
+    EXPECT_EQ(sinDispositivo, conDispositivo);
 }
 
 TEST_F(SndFis, FormaGuardadaRotaFallaYDejaElGestorVacio) {

@@ -160,6 +160,7 @@ TEST_F(EstadosMotor, ArranqueYRalenti) {
     g.Update();
     EXPECT_EQ(g.estado, GEV::ST_ARRANCANDO);
     Mezcla();
+    PasaTicks(2);
     g.Update();
     EXPECT_EQ(g.estado, GEV::ST_RALENTI);
     EXPECT_EQ(g.sonidoEsLoop, 1);
@@ -205,6 +206,7 @@ TEST_F(EstadosMotor, SoloSonidoInicialSinBucles) {
     g.CambiaEstado(GEV::ST_ARRANCANDO);
     EXPECT_NE(g.hSonido, 0);
     Mezcla();
+    PasaTicks(2);
     g.Update();
     EXPECT_EQ(g.estado, GEV::ST_RALENTI);
     EXPECT_EQ(g.hSonido, 0);
@@ -216,6 +218,7 @@ TEST_F(EstadosMotor, SoloSonidoInicialSinBucles) {
     g.Update();
     EXPECT_EQ(g.estado, GEV::ST_APAGANDO);
     Mezcla();
+    PasaTicks(2);
     g.Update();
     EXPECT_EQ(g.estado, GEV::ST_INACTIVO);
     EXPECT_TRUE(snd.GetLoops().empty());
@@ -227,6 +230,7 @@ TEST_F(EstadosMotor, RampasDeFrecuencia) {
              ".FREQ_MOV_SRAP 2 .VEL_MOV_SRAP_MOV_RAP 0.05 .FREQ_FINAL_RAL_A_MOV_SRAP 2");
     g.CambiaEstado(GEV::ST_ARRANCANDO);
     Mezcla();
+    PasaTicks(2);
     g.Update();
     ASSERT_EQ(g.estado, GEV::ST_RALENTI);
     // Idle to moving: the idle loop climbs 0.1 a tick to 1.5, then the moving loop at 1.6.
@@ -264,6 +268,7 @@ TEST_F(EstadosMotor, FrecuenciaDinamica) {
     Carga(g, ".FLAGS ( SONIDO ) .CONTROL_DINAMICO_FRECUENCIA 1 .FACTOR_FRECUENCIA_DINAMICA 0.2 .FREQ_MOV 2");
     g.CambiaEstado(GEV::ST_ARRANCANDO);
     Mezcla();
+    PasaTicks(2);
     g.Update();
     g.estado = GEV::ST_MOVIENDOSE;
     g.frecuencia = 2;
@@ -320,9 +325,11 @@ TEST_F(EstadosMotor, BoteHinchableSinSonido) {
     g.CambiaEstado(GEV::ST_PINCHADO);
     EXPECT_NE(g.hSonido, 0);
     Mezcla();
+    PasaTicks(2);
     g.Update();
     EXPECT_EQ(g.estado, GEV::ST_DESINFLANDO);
     Mezcla();
+    PasaTicks(2);
     g.Update();
     EXPECT_EQ(g.estado, GEV::ST_INACTIVO);
 }
@@ -332,6 +339,7 @@ TEST_F(EstadosMotor, GuardaCargaYGuardaSinUsarLosHandlesLeidos) {
     Carga(g, ".FLAGS ( SONIDO ) .FREQ_MOV 1.25");
     g.CambiaEstado(GEV::ST_ARRANCANDO);
     Mezcla();
+    PasaTicks(2);
     g.Update();
     g.ActivaExtra(GEV::STX_DERRAPANDO);
     StreamGrabacionEscritura w(64, 64);
