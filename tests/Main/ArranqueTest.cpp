@@ -52,9 +52,11 @@ TEST(Arranque, PrimerArranqueCalibraConLaMisionIS) {
     DirTemporal dir;
     std::map<std::string, std::string> entorno;
     ASSERT_TRUE(PreparaPrimerArranque(dir, entorno));
-    ResultadoProceso r = EjecutaHastaListo({"-NoLimitedFps", "-Invisible"}, dir.Ruta(), entorno, 450);
+    // The run goes on unlimited between its ready line and the stop signal: on a loaded machine
+    // that can be tens of frames, so the cut comes well before the 500th.
+    ResultadoProceso r = EjecutaHastaListo({"-NoLimitedFps", "-Invisible"}, dir.Ruta(), entorno, 100);
     ASSERT_EQ(r.codigo, 0) << r.salida;
-    ASSERT_NE(r.salida.find("kstv2: ready after 450 frames"), std::string::npos) << r.salida;
+    ASSERT_NE(r.salida.find("kstv2: ready after 100 frames"), std::string::npos) << r.salida;
     EXPECT_EQ(r.salida.find("could not be loaded"), std::string::npos) << r.salida;
     EXPECT_EQ(TipoCpuArranque(dir), 0);
 
