@@ -121,35 +121,7 @@ void AnimacionMenu::Actualiza(bool forzar, float paso) {
 // is drawn.
 void AnimacionMenu::Renderiza() {
     numRenders++;
-    GEObjetoMalla* malla = animacion ? animacion->malla : nullptr;
-    if (!malla || !malla->GetGeometria() || !malla->GetMateriales()) {
-        imagen.reset();
-        return;
-    }
-    if (!GetBitmapColorEngine().datos && CreaBitmapsEngine() != 0) return;
-    const GEParametrosDibujo3D& prm = animacion->params;
-    const int32_t objeto = prm.filaObjeto >= 0 ? prm.filaObjeto : 0;
-    GEProyeccion proyeccion;
-    proyeccion.InitPunto(ANGULO_90, 0, Vec2{});
-    GEPerspectiva3D camara;
-    camara.perspectiva = 1;
-    camara.offZ = kDistancia;
-    GEDibujante3D dibujante;
-    auto nueva = std::unique_ptr<GEBitmapRLE16>(new (std::nothrow) GEBitmapRLE16);
-    if (!nueva || malla->CalculaPose(&prm, nodos, nullptr, objeto, nullptr) != 0 ||
-        malla->TransformaVertices(&prm, nodos, vertices, objeto, proyeccion, camara) != 0 ||
-        dibujante.Encuadra(vertices.minimo, vertices.maximo, false) != 0) {
-        imagen.reset();
-        return;
-    }
-    malla->CuantizaProfundidad(vertices.minimo, vertices.maximo, &prm, nodos, vertices, objeto);
-    malla->Dibuja(0, &prm, &vertices, nullptr, &dibujante, objeto, -1, 1, nullptr);
-    // Packing also cleans the shared work images for the next drawer.
-    if (dibujante.CreaBitmap(nueva.get(), 0, 1) == 1 && nueva->datos)
-        imagen = std::move(nueva);
-    else
-        imagen.reset();
-    dibujante.Libera();
+    imagen = animacion ? render.Renderiza(*animacion, kDistancia) : nullptr;
 }
 
 void AnimacionMenu::Draw(GEAreaDibujo& area, int32_t x, int32_t y) const {

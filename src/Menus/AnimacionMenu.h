@@ -3,7 +3,7 @@
 // draws that image.
 #pragma once
 
-#include "EngineGrafico/Animacion/GEObjetoMalla.h"
+#include "EngineGrafico/Animacion/GERenderModelo.h"
 
 #include <cstdint>
 #include <memory>
@@ -80,7 +80,5 @@ private:
     std::unique_ptr<GEDatosAnimacion3d> modelo;
     std::unique_ptr<GEAnimacion3d> animacion;
     uint8_t* hoja = nullptr;
-    // The render's pose and posed vertices, kept between renders.
-    GEBufferNodos nodos;
-    GEMallaBuffer vertices;
+    GERenderModelo render;
 };

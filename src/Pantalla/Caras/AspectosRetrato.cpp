@@ -187,7 +187,7 @@ void AspectosRetrato::Avanza(float) {
 }
 
 void AspectosRetrato::Dibuja(float valor) {
-    imagen = render.Renderiza(reproductor);
+    imagen = render.Renderiza(reproductor, kDistanciaCabeza);
     ultimoValor = valor;
     ++numDibujos;
 }

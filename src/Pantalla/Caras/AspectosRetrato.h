@@ -5,7 +5,7 @@
 
 #include "EngineGrafico/Animacion/GEAnimacion3d.h"
 #include "EngineGrafico/Animacion/GEDatosAnimacion3d.h"
-#include "Pantalla/Caras/RenderCabeza.h"
+#include "EngineGrafico/Animacion/GERenderModelo.h"
 
 #include <cstdint>
 #include <memory>
@@ -14,6 +14,9 @@
 
 class GEBitmap;
 class NodoMsb;
+
+// How far in front of a face's head its camera stands.
+constexpr float kDistanciaCabeza = 27.0f;
 
 // The face id of a face name: 0 for "", 1-11 for the known faces, 12 for any other text (case
 // matters).
@@ -82,5 +85,5 @@ private:
     std::vector<int32_t> traducciones;
     int32_t bases[kNumAspectos] = {-1, -1, -1, -1, -1};
     int32_t numMateriales = 0;
-    RenderCabeza render;
+    GERenderModelo render;
 };

@@ -2,6 +2,7 @@
 #include "Pantalla/Caras/CaraRetrato.h"
 
 #include "Juego/Partida/EstadoPartida.h"
+#include "Pantalla/Caras/AspectosRetrato.h"
 #include "LibreriaGrafica/GEAreaDibujo.h"
 #include "LibreriaGrafica/GEBitmap.h"
 #include "LibreriaGrafica/GEPaleta.h"
@@ -79,7 +80,7 @@ void CaraRetrato::Avanza(bool forzar) {
     cabeza->AvanzaDelta(1.0f);
     if (cabeza->modo & GEAnimacion3d::MODO_TRANSICION) cabeza->PasoMezcla();
     if (!forzar && cabeza->canal1.frame == antes) return;
-    imagenCabeza = render.Renderiza(*cabeza);
+    imagenCabeza = render.Renderiza(*cabeza, kDistanciaCabeza);
     ++numRenders;
 }
 

@@ -4,7 +4,7 @@
 
 #include "EngineGrafico/Animacion/GEAnimacion3d.h"
 #include "EngineGrafico/Animacion/GEDatosAnimacion3d.h"
-#include "Pantalla/Caras/RenderCabeza.h"
+#include "EngineGrafico/Animacion/GERenderModelo.h"
 
 #include <cstdint>
 #include <memory>
@@ -62,6 +62,6 @@ private:
     std::unique_ptr<GEBitmap> imagenCabeza;
     std::unique_ptr<GEDatosAnimacion3d> modelo;
     std::unique_ptr<GEAnimacion3d> cabeza;
-    RenderCabeza render;
+    GERenderModelo render;
     int32_t numRenders = 0;
 };

@@ -1,5 +1,5 @@
-// A face's head drawn into a picture.
-#include "Pantalla/Caras/RenderCabeza.h"
+// A 3D model drawn into a picture of its own.
+#include "EngineGrafico/Animacion/GERenderModelo.h"
 
 #include "EngineGrafico/Animacion/GEAnimacion3d.h"
 #include "EngineGrafico/GEBitmapRLE16.h"
@@ -8,14 +8,7 @@
 
 #include <new>
 
-namespace {
-
-// How far in front of the head the camera stands.
-constexpr float kDistancia = 27.0f;
-
-} // namespace
-
-std::unique_ptr<GEBitmap> RenderCabeza::Renderiza(GEAnimacion3d& animacion) {
+std::unique_ptr<GEBitmap> GERenderModelo::Renderiza(GEAnimacion3d& animacion, float distancia) {
     GEObjetoMalla* malla = animacion.malla;
     if (!malla || !malla->GetGeometria() || !malla->GetMateriales()) return nullptr;
     if (!GetBitmapColorEngine().datos && CreaBitmapsEngine() != 0) return nullptr;
@@ -25,7 +18,7 @@ std::unique_ptr<GEBitmap> RenderCabeza::Renderiza(GEAnimacion3d& animacion) {
     proyeccion.InitPunto(ANGULO_90, 0, Vec2{});
     GEPerspectiva3D camara;
     camara.perspectiva = 1;
-    camara.offZ = kDistancia;
+    camara.offZ = distancia;
     GEDibujante3D dibujante;
     auto imagen = std::unique_ptr<GEBitmapRLE16>(new (std::nothrow) GEBitmapRLE16);
     if (!imagen || malla->CalculaPose(&prm, nodos, nullptr, objeto, nullptr) != 0 ||
