@@ -87,7 +87,7 @@ void BotonInventario::OnMouseLeave() {
     V_Ventana::OnMouseLeave();
 }
 
-void BotonInventario::OnMouse(int32_t, const EventoInput& e) {
+void PulsableInventario::OnMouse(int32_t, const EventoInput& e) {
     switch (e.tipo) {
         case EVT_IZQ_ABAJO:
             pulsado = 1;
@@ -101,7 +101,7 @@ void BotonInventario::OnMouse(int32_t, const EventoInput& e) {
             if (!pulsado) break;
             if (gestor) gestor->ReleaseCaptura(this);
             pulsado = 0;
-            if (IsInside(e.a, e.b) && ventana) ventana->OnBoton(id);
+            if (IsInside(e.a, e.b) && ventana) OnClick();
             break;
         case EVT_DCHO_ARRIBA:
             if (gestor) gestor->ReleaseCaptura(this);
@@ -109,6 +109,8 @@ void BotonInventario::OnMouse(int32_t, const EventoInput& e) {
         default: break;
     }
 }
+
+void BotonInventario::OnClick() { ventana->OnBoton(id); }
 
 const char* BotonInventario::GetTooltip(int32_t, int32_t) {
     static const char* const kTextos[4] = {"BIIN", "BIEX", "BISA", "BIUS"};
@@ -143,28 +145,7 @@ int RetratoInventario::Init(int32_t capaNueva, InventarioIntercambio* v, Bicho* 
     return 0;
 }
 
-void RetratoInventario::OnMouse(int32_t, const EventoInput& e) {
-    switch (e.tipo) {
-        case EVT_IZQ_ABAJO:
-            pulsado = 1;
-            if (gestor) gestor->SetCaptura(this);
-            break;
-        case EVT_DCHO_ABAJO:
-            if (gestor) gestor->SetCaptura(this);
-            if (ventana) ventana->CancelaModo();
-            break;
-        case EVT_IZQ_ARRIBA:
-            if (!pulsado) break;
-            pulsado = 0;
-            if (gestor) gestor->ReleaseCaptura(this);
-            if (IsInside(e.a, e.b) && ventana) ventana->OnClickRetrato(bicho);
-            break;
-        case EVT_DCHO_ARRIBA:
-            if (gestor) gestor->ReleaseCaptura(this);
-            break;
-        default: break;
-    }
-}
+void RetratoInventario::OnClick() { ventana->OnClickRetrato(bicho); }
 
 void RetratoInventario::Draw(GEAreaDibujo& area) {
     // The face's name in a frame, lit when selected or pressed; the 3D face over it.

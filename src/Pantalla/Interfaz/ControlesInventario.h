@@ -20,7 +20,22 @@ constexpr int32_t kLadoCeldaInventario = 50;
 constexpr int32_t kMargenXRejilla = 15;
 constexpr int32_t kMargenYRejilla = 18;
 
-class BotonInventario : public V_Ventana {
+// A control pressed with the left button: it holds the pointer while pressed and reports a click
+// when released over it; a right press cancels the window's mode.
+class PulsableInventario : public V_Ventana {
+public:
+    void OnMouse(int32_t contexto, const EventoInput& evento) override;
+    void OnPierdeCaptura() override { pulsado = 0; }
+
+    InventarioIntercambio* ventana = nullptr;
+    uint8_t pulsado = 0;
+
+protected:
+    // A left press released over the control.
+    virtual void OnClick() = 0;
+};
+
+class BotonInventario : public PulsableInventario {
 public:
     enum { IMAGEN_NORMAL = 0, IMAGEN_ACTIVA = 1, IMAGEN_ENCIMA = 2 };
 
@@ -28,8 +43,6 @@ public:
     void Draw(GEAreaDibujo& area) override;
     void OnMouseEnter() override { encima = 1; }
     void OnMouseLeave() override;
-    void OnMouse(int32_t contexto, const EventoInput& evento) override;
-    void OnPierdeCaptura() override { pulsado = 0; }
     const char* GetTooltip(int32_t x, int32_t y) override;
 
     // The three images from the window's graphic set (a missing one stays null), placed at (x, y)
@@ -41,11 +54,13 @@ public:
 
     GEBitmap* imagenes[3] = {};
     int32_t id = 0;
-    InventarioIntercambio* ventana = nullptr;
-    uint8_t pulsado = 0, activo = 0, encima = 0;
+    uint8_t activo = 0, encima = 0;
+
+protected:
+    void OnClick() override;
 };
 
-class RetratoInventario : public V_Ventana {
+class RetratoInventario : public PulsableInventario {
 public:
     static constexpr int32_t kAncho = 70;
     static constexpr int32_t kAlto = 100;
@@ -55,19 +70,19 @@ public:
     RetratoInventario();
     ~RetratoInventario() override;
     void Draw(GEAreaDibujo& area) override;
-    void OnMouse(int32_t contexto, const EventoInput& evento) override;
-    void OnPierdeCaptura() override { pulsado = 0; }
 
     // At (x, y), 70 x 100 pixels; an allied character (index 1 to 10) gets its own face with its
     // calm sequence while alive, on the easy difficulty or when it is VAZIRI, else the generic face.
     int Init(int32_t capa, InventarioIntercambio* ventana, Bicho* bicho, int32_t x, int32_t y, const char* nombreCara);
 
     Bicho* bicho = nullptr;
-    InventarioIntercambio* ventana = nullptr;
     std::unique_ptr<AnimacionCara> animacion;
     int32_t cara = kCaraGenerica;
     char nombreCara[32] = {};
-    uint8_t pulsado = 0, seleccionado = 0;
+    uint8_t seleccionado = 0;
+
+protected:
+    void OnClick() override;
 };
 
 class RejillaInventario : public V_Ventana {
