@@ -406,6 +406,35 @@ void GestorAplicacion::AbreExamen(Bicho* examinador, Bicho* examinado) {
     if (g_VentanaInventario && g_VentanaInventario->IsInicializado()) PideInventario();
 }
 
+namespace {
+
+// The name of the network player with that controller number; empty when unknown.
+const char* NombreControlador(PartidaRed* p, int32_t controlador) {
+    const JugadorRed* j = p && controlador >= 0 ? p->FindJugador(uint32_t(controlador)) : nullptr;
+    return j ? j->Nombre.c_str() : "";
+}
+
+} // namespace
+
+// The asking machine waits on its proposal; the asked one answers the request.
+void GestorAplicacion::AbrePeticionIntercambio(Bicho* pide, Bicho* pedido, int32_t controlador) {
+    if (g_SupraInterfaz)
+        g_SupraInterfaz->AbrePopUpIntercambio(true, pide, pedido, NombreControlador(GetPartidaRed(), controlador));
+}
+
+void GestorAplicacion::AbrePropuestaIntercambio(Bicho* pide, Bicho* pedido, int32_t controlador) {
+    if (g_SupraInterfaz)
+        g_SupraInterfaz->AbrePopUpIntercambio(false, pide, pedido, NombreControlador(GetPartidaRed(), controlador));
+}
+
+void GestorAplicacion::CierraPeticionIntercambio() {
+    if (g_SupraInterfaz) g_SupraInterfaz->CierraPopUpIntercambio(true);
+}
+
+void GestorAplicacion::CierraPropuestaIntercambio() {
+    if (g_SupraInterfaz) g_SupraInterfaz->CierraPopUpIntercambio(false);
+}
+
 void GestorAplicacion::TerminaOrdenInventario() {
     if (g_VentanaInventario) g_VentanaInventario->TerminaUso();
 }

@@ -262,6 +262,10 @@ public:
     void NotificaEvento(const char* texto) override;
     void SelectBicho(Bicho* b, int32_t tipoSeleccion) override;
     void AbreExamen(Bicho* examinador, Bicho* examinado) override;
+    void AbrePeticionIntercambio(Bicho* pide, Bicho* pedido, int32_t controlador) override;
+    void AbrePropuestaIntercambio(Bicho* pide, Bicho* pedido, int32_t controlador) override;
+    void CierraPeticionIntercambio() override;
+    void CierraPropuestaIntercambio() override;
     // The inventory window: an order of it was carried out; whether it is open; its closing.
     void TerminaOrdenInventario() override;
     bool IsInventarioAbierto() override;

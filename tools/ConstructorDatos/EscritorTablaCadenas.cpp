@@ -127,6 +127,9 @@ const std::vector<EntradaCadena>& CadenasDemo() {
         // The yes/no question of deleting a profile, leaving or restarting a mission, overwriting a slot.
         {"CONF", "\xBF"
                  "Est\xE1s seguro?"},
+        // The network exchange pop-ups: the waiting proposal and the request.
+        {"PDCA", "Esperando respuesta a la propuesta de intercambio"},
+        {"PDIN", "Otro jugador propone un intercambio de objetos"},
         {"KERR", "Esa clave no abre ninguna misi\xF3n"},
         {"PREV", "PR\xD3XIMA"},
         {"PROM", "Ascenso"},

@@ -17,8 +17,8 @@ PaletaGrl Paleta() {
     return PaletaGrlDeColores("Confirmacion", colores, sizeof colores / sizeof colores[0]);
 }
 
-ImagenGrl Boton(const std::string& nombre, const char* texto, bool pulsado) {
-    ImagenGrl im = MarcoGrl(nombre.c_str(), 72, 28, pulsado ? BOTON_PULSADO : BOTON, BORDE, 1);
+ImagenGrl Boton(const std::string& nombre, const char* texto, bool pulsado, int32_t ancho = 72, int32_t alto = 28) {
+    ImagenGrl im = MarcoGrl(nombre.c_str(), ancho, alto, pulsado ? BOTON_PULSADO : BOTON, BORDE, 1);
     // A pressed button shows its caption one pixel lower and to the right.
     EscribeTextoGrl(im, texto, TEXTO, 1, pulsado ? 1 : 0, pulsado ? 1 : 0);
     return im;
@@ -46,6 +46,11 @@ std::vector<uint8_t> GrlConfirmacionDemo() {
     for (const auto& b : botones) {
         imagenes.push_back(Boton(std::string(b.nombre) + "1", b.texto, false));
         imagenes.push_back(Boton(std::string(b.nombre) + "2", b.texto, true));
+    }
+    // The exchange request's smaller Yes and No, normal and lit.
+    for (const auto& b : {botones[0], botones[1]}) {
+        imagenes.push_back(Boton(std::string("Peque") + b.nombre + "1", b.texto, false, 48, 22));
+        imagenes.push_back(Boton(std::string("Peque") + b.nombre + "2", b.texto, true, 48, 22));
     }
     return EscribeGrl({Paleta()}, imagenes);
 }

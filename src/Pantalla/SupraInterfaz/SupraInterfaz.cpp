@@ -18,6 +18,7 @@
 #include "Pantalla/Interfaz/TablasComando.h"
 #include "Pantalla/Interfaz/GestorInterfaz.h"
 #include "Pantalla/Interfaz/VentanaInventario.h"
+#include "Pantalla/Interfaz/VentanaPeticionInventario.h"
 #include "Juego/Mision/AjustesMision.h"
 #include "Juego/Mision/FicheroOpcional.h"
 #include "Juego/Mision/LimitesInventario.h"
@@ -136,6 +137,8 @@ int SupraInterfaz::DaOrden(Bicho* bicho, const Orden& orden) {
 void SupraInterfaz::ResetMision() {
     macros.reset();
     LiberaDespachador();
+    CierraPopUpIntercambio(true);
+    CierraPopUpIntercambio(false);
     gestorVentanas.reset();
     gestorInterfaz.reset();
     gestorVisores.reset();
@@ -174,6 +177,8 @@ void SupraInterfaz::CierraMision() {
     if (g_Coleccionario == coleccionario.get()) g_Coleccionario = nullptr;
     coleccionario.reset();
     serviciosManual->LiberaVisoresGuardados();
+    CierraPopUpIntercambio(true);
+    CierraPopUpIntercambio(false);
     gestorInterfaz.reset();
     // The viewers leave the window tree before the tree goes.
     gestorVisores.reset();
@@ -590,6 +595,34 @@ void SupraInterfaz::ToggleOpcionOverlay(uint32_t bit) { ToggleOpcionOverlayLista
 
 int32_t SupraInterfaz::GetCursor() const {
     return gestorVentanas && gestorVentanas->GetRaiz() ? gestorVentanas->GetRaiz()->GetCursor() : 0;
+}
+
+void SupraInterfaz::AbrePopUpIntercambio(bool peticion, Bicho* pide, Bicho* pedido, const char* nombreJugador) {
+    CierraPopUpIntercambio(peticion);
+    std::unique_ptr<PopUpIntercambio> v;
+    if (peticion)
+        v = std::make_unique<VentanaPeticionInventario>();
+    else
+        v = std::make_unique<VentanaPopUp2>();
+    if (v->Create() != 0) return;
+    v->SetBichos(pide, pedido);
+    v->SetNombreJugador(nombreJugador);
+    if (V_Ventana* raiz = gestorVentanas ? gestorVentanas->GetRaiz() : nullptr) raiz->AddHija(v.get());
+    if (peticion)
+        ventanaPeticion.reset(static_cast<VentanaPeticionInventario*>(v.release()));
+    else
+        ventanaPopUp2.reset(static_cast<VentanaPopUp2*>(v.release()));
+}
+
+void SupraInterfaz::CierraPopUpIntercambio(bool peticion) {
+    PopUpIntercambio* v = peticion ? static_cast<PopUpIntercambio*>(ventanaPeticion.get()) : ventanaPopUp2.get();
+    if (!v) return;
+    if (v->padre) v->padre->RemoveHija(v);
+    v->Free();
+    if (peticion)
+        ventanaPeticion.reset();
+    else
+        ventanaPopUp2.reset();
 }
 
 void SupraInterfaz::SetTerminalVisible(bool visible) {

@@ -22,6 +22,8 @@ class GestorAnimacionesGRL;
 class GestorInterfaz;
 class GestorLibreriasGRL;
 class GestorLibreriasGraficas;
+class VentanaPeticionInventario;
+class VentanaPopUp2;
 class GestorMusica;
 class GestorVentanas;
 class GestorVisores;
@@ -112,6 +114,10 @@ public:
 
     bool IsInicializado() const { return misionCargada != 0; }
     int32_t GetCursor() const;
+    // The network exchange pop-ups, at most one of each kind, hung in the window tree: the
+    // asking player's waiting proposal (peticion) or the asked player's request.
+    void AbrePopUpIntercambio(bool peticion, Bicho* pide, Bicho* pedido, const char* nombreJugador);
+    void CierraPopUpIntercambio(bool peticion);
     void SetTerminalVisible(bool visible);
     void SetInterfazVisores(bool visible);
     bool IsTerminalVisible() const;
@@ -155,6 +161,8 @@ public:
     std::unique_ptr<TablaIconos> tablaIconos;
     std::unique_ptr<AjustesMision> ajustes;
     std::unique_ptr<GestorVentanas> gestorVentanas;
+    std::unique_ptr<VentanaPeticionInventario> ventanaPeticion;
+    std::unique_ptr<VentanaPopUp2> ventanaPopUp2;
     std::unique_ptr<GestorMusica> musica;
     std::unique_ptr<TablaMacros> macros;
     // The mission's collection screen (also reachable as g_Coleccionario while the mission runs).

@@ -172,11 +172,14 @@ int Visor::Init(GestorVisores* dueno, int32_t capaVisor, const char* tituloVisor
             const float p[3] = {};
             Open(0, p, -1, FLT_MAX, FLT_MAX, -1.0f, nullptr, 1);
         }
-        botonCamara = std::make_unique<BotonVisor>(0, "CamaraV");
+        botonCamara = std::make_unique<BotonVisor>();
+        botonCamara->Init(this, 0, capaVisor + 1, "CamaraV");
         secundario = conBotones;
         if (conBotones) {
-            botonCerrar = std::make_unique<BotonVisor>(1, "CloseV");
-            botonIr = std::make_unique<BotonVisor>(2, "GoV");
+            botonCerrar = std::make_unique<BotonVisor>();
+            botonCerrar->Init(this, 1, capaVisor + 1, "CloseV");
+            botonIr = std::make_unique<BotonVisor>();
+            botonIr->Init(this, 2, capaVisor + 1, "GoV");
         }
         if (!vista) {
             V_Ventana::Free();
@@ -429,6 +432,20 @@ void Visor::ColocaBotones() {
             botonIr->rect.x = Suma(rect.x, botonCerrar->rect.ancho);
             botonIr->rect.y = botonCerrar->rect.y;
         }
+    }
+}
+
+void Visor::OnBoton(int32_t valor) {
+    switch (valor) {
+        case 0:
+            BorraViaje();
+            if (gestorVisores) gestorVisores->SetVisorPrincipal(this);
+            break;
+        case 1:
+        case 2:
+            if (gestorVisores) gestorVisores->CierraVistaDramatica();
+            break;
+        default: break;
     }
 }
 

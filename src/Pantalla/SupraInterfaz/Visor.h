@@ -152,6 +152,9 @@ public:
     // The render information lines the developer panel switches on, at the view's top left.
     void DibujaInfoRender(GEAreaDibujo& area);
     void ColocaBotones();
+    // A frame button's click: 0 locks nothing more and makes this the main viewer, 1 closes the
+    // dramatic view, 2 closes it too.
+    void OnBoton(int32_t valor);
     void GetRectVista(GERectangulo& r) const;
     void OlvidaCentro();
     void GuardaVistaEscenario();

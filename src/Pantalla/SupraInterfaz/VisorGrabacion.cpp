@@ -190,9 +190,13 @@ int Visor::Serializa(int grabar, StreamGrabacion* s, GestorVisores* gestorDueno)
     const bool hayCerrar = SerializaPresencia(grabar, s, botonCerrar != nullptr);
     if (s->HayError()) return 1;
     if (!grabar) {
-        if (hayIr) botonIr = std::make_unique<BotonVisor>(2, "GoV");
-        if (hayCerrar) botonCerrar = std::make_unique<BotonVisor>(1, "CloseV");
-        botonCamara = std::make_unique<BotonVisor>(0, "CamaraV");
+        auto boton = [&](std::unique_ptr<BotonVisor>& b, int32_t valor, const char* nombre) {
+            b = std::make_unique<BotonVisor>();
+            b->Init(this, valor, capa + 1, nombre);
+        };
+        if (hayIr) boton(botonIr, 2, "GoV");
+        if (hayCerrar) boton(botonCerrar, 1, "CloseV");
+        boton(botonCamara, 0, "CamaraV");
         ColocaBotones();
         registroEscenario = g_Mundo ? g_Mundo->GetEscenario(escenario) : nullptr;
         TomaEscenaEscenario();
