@@ -45,6 +45,9 @@ GEBitmap* Imagen(GELibreriaGrafica* l, const char* nombre) { return l && nombre 
 constexpr int32_t kTeclaEnter = 13, kTeclaEscape = 27, kTeclaIzquierda = 37, kTeclaDerecha = 39;
 constexpr int32_t kBotonPad1 = 1, kBotonPad6 = 6, kBotonPad7 = 7;
 
+// Pad buttons other than the ones a pop-up answers are swallowed, not passed on.
+bool IsEventoPad(const EventoInput& e) { return e.tipo == EVT_USUARIO_PULSA || e.tipo == EVT_USUARIO_SUELTA; }
+
 } // namespace
 
 // ---- Shared.
@@ -182,8 +185,11 @@ void VentanaPeticionInventario::OnMouse(int32_t contexto, const EventoInput& e) 
 }
 
 void VentanaPeticionInventario::Notifica(int32_t a, const EventoInput& e) {
+    if (!IsEventoPad(e)) {
+        V_Ventana::Notifica(a, e);
+        return;
+    }
     if (e.tipo == EVT_USUARIO_PULSA && e.a == kBotonPad1) Cancela();
-    (void)a;
 }
 
 // ---- The request.
@@ -251,7 +257,10 @@ void VentanaPopUp2::OnMouse(int32_t contexto, const EventoInput& e) {
 }
 
 void VentanaPopUp2::Notifica(int32_t a, const EventoInput& e) {
-    (void)a;
+    if (!IsEventoPad(e)) {
+        V_Ventana::Notifica(a, e);
+        return;
+    }
     if (e.tipo != EVT_USUARIO_PULSA) return;
     if (e.a == kBotonPad1)
         Elige(siLuce != 0);
