@@ -2,14 +2,18 @@
 // a default, string and global parameter the program asks for while it loads and runs the mission
 // is there.
 #include "comun/DemoEnProceso.h"
+#include "comun/LienzoPrueba.h"
 #include "Juego/Animacion/AnimadorHumano.h"
 #include "Juego/Animacion/TablasAnimacion.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Main/WinMain.h"
+#include "Pantalla/Caras/LibreriaSecuencias3d.h"
 #include "Pantalla/Interfaz/GestorInterfaz.h"
+#include "Pantalla/Interfaz/TablasComando.h"
 #include "Pantalla/Interfaz/Terminal.h"
 #include "Pantalla/Interfaz/VentanaTerminal.h"
+#include "Pantalla/Interfaz/VentanasTerminal.h"
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 #include "Plataforma/Reloj.h"
 #include "Plataforma/Rutas.h"
@@ -155,6 +159,59 @@ TEST_F(DatosDemo, ElPanelDeItemsMuestraLaPaginaGlobalYLasCaras) {
     const VentanaTerminal* coleccion = t->FindControl(0, GetIdElemento("COLECCIONARIO"))->ventana.get();
     EXPECT_EQ(coleccion->rect.x + coleccion->rect.ancho, raiz->rect.ancho);
     EXPECT_EQ(coleccion->rect.y + coleccion->rect.alto, raiz->rect.alto);
+    EXPECT_EQ(app.Apaga(), 0);
+}
+
+// The squad member's face window in the items panel plays his head's resting face over its mini
+// life bar: drawn alone on a blank canvas it covers pixels beyond the bar.
+TEST_F(DatosDemo, LaVentanaDeCaraDelPanelDibujaLaCaraQuietaDelComando) {
+    Aplicacion app;
+    ASSERT_TRUE(app.Arranca("-Warp PUERTO -Ticks 200"));
+    VentanaCara* v = nullptr;
+    // The face is asked for as the panel draws: wait for the first frame that shows it.
+    for (int k = 0; k < 100 && !(v && v->animacion.GetImagen()); k++) {
+        ASSERT_TRUE(app.EjecutaFrames(1));
+        ASSERT_NE(g_SupraInterfaz, nullptr);
+        const Terminal* t = g_SupraInterfaz->gestorInterfaz ? g_SupraInterfaz->gestorInterfaz->GetTerminal() : nullptr;
+        const ControlTerminal* c = t ? t->FindControl(0, GetIdElemento("CARACOMANDO")) : nullptr;
+        v = c ? dynamic_cast<VentanaCara*>(c->ventana.get()) : nullptr;
+    }
+    ASSERT_NE(v, nullptr);
+    ASSERT_EQ(v->caras3D, 1);
+    ASSERT_NE(v->animacion.GetActual(), nullptr);
+    const int32_t clave = GetClaveSecuenciaCara(1, 1);
+    EXPECT_EQ(v->animacion.GetActual()->id, clave);
+    EXPECT_EQ(int32_t(v->animacion.GetActual()->variante), g_SupraInterfaz->secuencias3d->Find(clave, "QUIETO"));
+    ASSERT_NE(v->animacion.GetImagen(), nullptr);
+    const V_Ventana* raiz = g_SupraInterfaz->GetGestorVentanas()->GetRaiz();
+    ASSERT_NE(raiz, nullptr);
+    vista_prueba::LienzoMemoria lienzo(raiz->rect.ancho, raiz->rect.alto);
+    ASSERT_EQ(lienzo.error, 0);
+    v->Draw(lienzo.area);
+    // The mini bar's background is 6 pixels wide at the window's corner.
+    int32_t bar = 0, cara = 0;
+    for (int32_t y = 0; y < lienzo.alto; y++)
+        for (int32_t x = 0; x < lienzo.ancho; x++) {
+            if (lienzo.Pixel(x, y) == 0x1234) continue;
+            const bool enBarra = x >= v->rect.x && x < v->rect.x + 6 && y >= v->rect.y && y < v->rect.y + 30;
+            (enBarra ? bar : cara)++;
+        }
+    EXPECT_GT(bar, 0);
+    EXPECT_GT(cara, 100);
+    // The interface's record gives the window its character, his life and, once he is out of
+    // action, the face's abnormal state; the face stays in the row.
+    EXPECT_EQ(v->tipoPersonaje, 1);
+    EXPECT_EQ(v->vida, 100);
+    EXPECT_EQ(v->estadoNormal, 1);
+    Bicho* comando = g_Mundo ? g_Mundo->FindBicho("COMANDO") : nullptr;
+    ASSERT_NE(comando, nullptr);
+    comando->flagsEstado |= 0x20;
+    for (int k = 0; k < 10 && v->estadoNormal; k++) ASSERT_TRUE(app.EjecutaFrames(1));
+    EXPECT_EQ(v->estadoNormal, 0);
+    const ControlTerminal* control =
+        g_SupraInterfaz->gestorInterfaz->GetTerminal()->FindControl(0, GetIdElemento("CARACOMANDO"));
+    ASSERT_NE(control, nullptr);
+    EXPECT_TRUE(control->disponible);
     EXPECT_EQ(app.Apaga(), 0);
 }
 

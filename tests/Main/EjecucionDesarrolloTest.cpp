@@ -298,8 +298,9 @@ TEST(EjecucionDesarrollo, IdaYVueltaSinJugadorDaLosMismosBytes) {
     EXPECT_EQ(uint8_t(bmp[28]), 24);
     // The loaded game shows what the saved one showed, characters, quays and pointer-less view
     // included, but for the basin's water (x 80-559 from row 320 down: its ripples step as they
-    // are drawn and are not in the save) and the quay's outflow (its emitter stands at (620, 146)
-    // of this view; its particles start afresh on a load).
+    // are drawn and are not in the save), the quay's outflow (its emitter stands at (620, 146)
+    // of this view; its particles start afresh on a load) and the commando's head in the face
+    // row (x 48-95, rows 0-63: the face player starts its sequence afresh on a load).
     const std::string cargada = LeeFichero(dir / "b.bmp");
     ASSERT_EQ(cargada.size(), bmp.size());
     constexpr size_t kFila = 640 * 3;
@@ -313,6 +314,7 @@ TEST(EjecucionDesarrollo, IdaYVueltaSinJugadorDaLosMismosBytes) {
             continue;
         }
         if (x >= 580 && y >= 106 && y < 246) continue;
+        if (x >= 48 && x < 96 && y < 64) continue;
         comparados++;
         distintos += bmp[i] != cargada[i];
     }

@@ -276,7 +276,8 @@ const char* const kAspectosCaraDemo = "[ .ASPECTOS (\r\n"
 ModeloEscrito ModeloCaraDemo() {
     DescripcionFigura d;
     d.huesos = {"Cabeza", "Mandibula", "Parpados"};
-    d.animaciones = {{"HABLAR", 6}, {"PARPADEAR", 4}};
+    // QUIETO is the resting face the face windows and the inventory portraits ask for.
+    d.animaciones = {{"HABLAR", 6}, {"PARPADEAR", 4}, {"QUIETO", 8}};
     return ModeloFigura(d);
 }
 

@@ -50,7 +50,7 @@ extern const char* const kAnimacionPiqueta;
 extern const char* const kSecuencias3dDemo;
 // DATA\ANIMS\CARA.FAC: the head's five aspects as material translations.
 extern const char* const kAspectosCaraDemo;
-// The head: animations "HABLAR" of 6 frames and "PARPADEAR" of 4.
+// The head: animations "HABLAR" of 6 frames, "PARPADEAR" of 4 and the resting "QUIETO" of 8.
 ModeloEscrito ModeloCaraDemo();
 // Writes every file above below dir; 0 on success.
 int EscribeGrlAnimacionesDemo(const std::string& dir);

@@ -13,6 +13,7 @@
 #include "LibreriaGrafica/GEFuente.h"
 #include "LibreriaGrafica/GestorLibreriasGraficas.h"
 #include "Pantalla/Caras/AnimacionCara.h"
+#include "Pantalla/Caras/CaraRetrato.h"
 #include "Pantalla/Interfaz/TablasComando.h"
 #include "Pantalla/Interfaz/VentanaInventario.h"
 #include "Pantalla/SupraInterfaz/ServiciosPantalla.h"
@@ -130,6 +131,9 @@ int RetratoInventario::Init(int32_t capaNueva, InventarioIntercambio* v, Bicho* 
     std::snprintf(nombreCara, sizeof nombreCara, "%s", nombre ? nombre : "");
     const GERectangulo r{x, y, kAncho, kAlto};
     if (int error = V_Ventana::Init(capaNueva, nombreCara, &r)) return error;
+    // The face picture is named by the face text; the token goes in the unused hovered slot.
+    retrato = std::make_unique<CaraRetrato>();
+    retrato->Init(nombreCara, b ? b->GetNombreToken() : "", "", "", "");
     animacion.reset();
     cara = kCaraGenerica;
     const int32_t indice = b ? GetIndiceComandoDeToken(b->GetNombreToken()) : 0;
@@ -148,13 +152,12 @@ int RetratoInventario::Init(int32_t capaNueva, InventarioIntercambio* v, Bicho* 
 void RetratoInventario::OnClick() { ventana->OnClickRetrato(bicho); }
 
 void RetratoInventario::Draw(GEAreaDibujo& area) {
-    // The face's name in a frame, lit when selected or pressed; the 3D face over it.
-    const uint16_t marco = seleccionado || pulsado ? area.GetColor(255, 255, 255) : area.GetColor(90, 90, 90);
-    area.DrawMarco(rect, marco, 1, DIBUJO_NORMAL);
-    if (const GEFuente* f = FuenteInterfaz(); f && nombreCara[0]) {
-        const int32_t ancho = f->GetAnchoTexto(nombreCara);
-        area.DrawTexto(*f, rect.x + (rect.ancho - ancho) / 2, rect.y + rect.alto - 15, marco, nombreCara,
-                       DIBUJO_NORMAL);
+    // The portrait face, lit when selected or pressed; the 3D face over it.
+    GEAreaDibujo sub;
+    if (retrato && sub.InitSubArea(area, rect) == 0) {
+        retrato->SetSeleccionada(seleccionado != 0);
+        retrato->pulsada = pulsado;
+        retrato->Draw(sub, area.x + rect.x - sub.x, area.y + rect.y - sub.y, rect.ancho, rect.alto);
     }
     if (animacion) animacion->Draw(area);
     V_Ventana::Draw(area);

@@ -10,6 +10,7 @@
 
 class AnimacionCara;
 class Bicho;
+class CaraRetrato;
 class CuadriculaMochila;
 class GEBitmap;
 class GestorLibreriasGraficas;
@@ -71,11 +72,13 @@ public:
     ~RetratoInventario() override;
     void Draw(GEAreaDibujo& area) override;
 
-    // At (x, y), 70 x 100 pixels; an allied character (index 1 to 10) gets its own face with its
-    // calm sequence while alive, on the easy difficulty or when it is VAZIRI, else the generic face.
+    // At (x, y), 70 x 100 pixels, with the portrait face of the named face picture; an allied
+    // character (index 1 to 10) also gets its own 3D face with its calm sequence while alive, on the
+    // easy difficulty or when it is VAZIRI, else the generic face.
     int Init(int32_t capa, InventarioIntercambio* ventana, Bicho* bicho, int32_t x, int32_t y, const char* nombreCara);
 
     Bicho* bicho = nullptr;
+    std::unique_ptr<CaraRetrato> retrato;
     std::unique_ptr<AnimacionCara> animacion;
     int32_t cara = kCaraGenerica;
     char nombreCara[32] = {};

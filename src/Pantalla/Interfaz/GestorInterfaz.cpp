@@ -4,8 +4,11 @@
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/RegistroAliados.h"
 #include "Juego/Bichos/TablasBicho.h"
+#include "Juego/Criaturas/UtilesBicho.h"
 #include "Juego/Partida/EstadoPartida.h"
 #include "Juego/Grabacion/SerializaCampos.h"
+#include "Pantalla/Interfaz/ElementoPanel.h"
+#include "Pantalla/Interfaz/ElementosItems.h"
 #include "Pantalla/Interfaz/LoteOrdenes.h"
 #include "Pantalla/Interfaz/PanelMochila.h"
 #include "Pantalla/Interfaz/PanelMultiple.h"
@@ -243,7 +246,32 @@ int GestorInterfaz::LoadTerminal() {
 }
 
 void GestorInterfaz::Update() {
-    if (terminal) terminal->ActualizaPagina(0, nullptr, 0);
+    if (!terminal) return;
+    // The faces' records, one per MOCHILA panel: a player character or one out of action shows.
+    std::vector<ElementoPanel> caras;
+    for (const auto& e : elementos) {
+        const auto* panel = dynamic_cast<const PanelMochila*>(e.get());
+        const Bicho* b = e->bicho.Get();
+        char nombre[48];
+        std::snprintf(nombre, sizeof nombre, "CARA%s", e->nombre);
+        const int32_t id = GetIdElemento(nombre);
+        if (!panel || !b || !id) continue;
+        ElementoPanel c;
+        c.idElemento = id;
+        c.estadoNormal = 1;
+        const bool fuera = (b->flagsEstado & 0x21) != 0;
+        if (b->interfaz || fuera) {
+            c.disponible = 1;
+            c.seleccionada = uint8_t(elementoActivo && elementoActivo == panelMultiple ? panelMultiple->Contiene(b)
+                                                                                       : elementoActivo == e.get());
+            c.estadoNormal = uint8_t(!fuera);
+        }
+        c.vida = b->vidaMaxima > 0 ? int32_t(std::clamp(b->GetPorcentajeVida(), -100.0f, 100.0f)) : 0;
+        c.tipoPersonaje = panel->indiceAliado;
+        c.variante = GetNivelVida(b);
+        caras.push_back(c);
+    }
+    terminal->ActualizaPagina(0, caras.data(), int32_t(caras.size()));
 }
 
 void GestorInterfaz::ToggleInterfaz() {

@@ -90,15 +90,18 @@ TEST_F(Secuencias3d, SinCarasTresDCadaCaraEsSuImagen) {
     EXPECT_EQ(lib.GetImagen(p, anterior, 1.0f), nullptr);
 }
 
-TEST_F(Secuencias3d, LaDemoTieneDosCarasConDosVariantes) {
+TEST_F(Secuencias3d, LaDemoTieneDosCarasConTresVariantes) {
     LibreriaSecuencias3d lib(&graficos);
     ASSERT_EQ(lib.Load(true), 0);
     EXPECT_EQ(lib.GetAspectos(), (std::vector<int32_t>{0, 0}));
-    EXPECT_EQ(lib.GetNumVariantes(kComando), 2);
-    EXPECT_EQ(lib.GetNumVariantes(kEspia), 2);
+    EXPECT_EQ(lib.GetNumVariantes(kComando), 3);
+    EXPECT_EQ(lib.GetNumVariantes(kEspia), 3);
     EXPECT_EQ(lib.Get(kComando, 0), 6);
     EXPECT_EQ(lib.Get(kComando, 1), 4);
     EXPECT_EQ(lib.Find(kEspia, "parpadear"), 1);
+    // The resting face the face windows ask for first.
+    EXPECT_EQ(lib.Find(kComando, "QUIETO"), 2);
+    EXPECT_EQ(lib.Get(kComando, 2), 8);
     EXPECT_EQ(lib.Find(kEspia, "NADA"), -1);
     EXPECT_EQ(lib.GetDesplazamientoX(kComando), 2);
     EXPECT_EQ(lib.GetDesplazamientoY(kComando), -3);
@@ -264,8 +267,8 @@ TEST_F(Secuencias3d, FicherosQueFaltanONombresMalos) {
     const Caso casos[] = {
         {nullptr, 0, 0, 0},
         {"[ .OTRA 1 ]", 0, 0, 0},
-        {"[ .SECUENCIAS ( [ .ID \"NADIE\" .ABI \"CARA\" ] ) ]", 1, 12, 2},
-        {"[ .SECUENCIAS ( [ .ABI \"CARA\" ] ) ]", 1, 0, 2},
+        {"[ .SECUENCIAS ( [ .ID \"NADIE\" .ABI \"CARA\" ] ) ]", 1, 12, 3},
+        {"[ .SECUENCIAS ( [ .ABI \"CARA\" ] ) ]", 1, 0, 3},
         {"[ .SECUENCIAS ( [ .ID \"CARAESPIA\" .ABI \"..\\\\ABI\\\\CARA\" ] ) ]", 1, kEspia, 0},
         {"[ .SECUENCIAS ( [ .ID \"CARAESPIA\" .ABI \"FALTA\" ] ) ]", 1, kEspia, 0},
     };

@@ -1,9 +1,11 @@
-// The inventory window: its controls' geometry and clicks, where a dragged item lands, the lock
-// while an order is pending, the partner leaving, the network split's magazine and a missing
-// library.
+// The inventory window: its controls' geometry and clicks, the portraits' faces, where a dragged
+// item lands, the lock while an order is pending, the partner leaving, the network split's magazine
+// and a missing library.
 #include "comun/FicherosTemporales.h"
+#include "comun/LienzoPrueba.h"
 #include "comun/MundoPrueba.h"
 
+#include "ConstructorDatos/DibujoGrl.h"
 #include "ConstructorDatos/GrlInventario.h"
 #include "ConstructorDatos/Ordenes.h"
 
@@ -614,4 +616,60 @@ TEST_F(PruebaVentanaInventario, LaFilaDeRetratosSigueALosCompanerosCercanos) {
     v.Libera();
     supra.gestorInterfaz->elementos.clear();
     for (Bicho* b : {&dueno.bicho, &cerca.bicho, &lejos.bicho}) b->poligono = nullptr;
+}
+
+// A portrait draws its face through the game screen's portrait face: the plate, the face picture
+// named by its face text, brighter while pressed or selected, and the frame below.
+TEST_F(PruebaVentanaInventario, ElRetratoDibujaSuCaraYLaIluminaAlPulsarla) {
+    FicherosTemporales ficheros;
+    const uint8_t colores[][3] = {{0, 0, 0}, {120, 0, 0}, {0, 100, 0}, {0, 0, 100}, {100, 100, 100}};
+    const std::vector<uint8_t> grl =
+        EscribeGrl({PaletaGrlDeColores("RETRATOINV", colores, 5)},
+                   {MarcoGrl("CARACHAP", 40, 45, 1, 1, 1), MarcoGrl("DUENOINV", 30, 30, 2, 2, 1),
+                    MarcoGrl("ALEMAN", 30, 30, 3, 3, 1), MarcoGrl("MARCOCARA", 40, 6, 4, 4, 1)});
+    ASSERT_TRUE(EscribeFicheroDatos(ficheros.Dir() / "DATA/INTERFAZ/RETRATOINV.GRL", grl.data(), grl.size()));
+    supra.graficosTerminal = std::make_unique<GestorLibreriasGraficas>();
+    ASSERT_EQ(supra.graficosTerminal->Activa(), 0);
+    ASSERT_NE(supra.graficosTerminal->GetLibreria("DATA\\INTERFAZ\\RETRATOINV.GRL"), nullptr);
+    constexpr int32_t kX = 10, kY = 20;
+    vista_prueba::LienzoMemoria lienzo(100, 140);
+    ASSERT_EQ(lienzo.error, 0);
+    const auto dibuja = [&lienzo](RetratoInventario& r) {
+        lienzo.Llena(0x1234);
+        r.Draw(lienzo.area);
+    };
+    PortadorInventario soldado{"SOLDADOINV", 2, 2};
+    soldado.bicho.bando = soldado.bicho.bandoOriginal = BANDO_ALEMAN;
+    uint16_t caras[2] = {};
+    const struct {
+        Bicho* bicho;
+        const char* cara;
+    } casos[] = {{&dueno.bicho, "DUENOINV"}, {&soldado.bicho, "ALEMAN"}};
+    for (size_t i = 0; i < std::size(casos); ++i) {
+        SCOPED_TRACE(casos[i].cara);
+        RetratoInventario r;
+        ASSERT_EQ(r.Init(0, &v, casos[i].bicho, kX, kY, casos[i].cara), 0);
+        ASSERT_NE(r.retrato, nullptr);
+        dibuja(r);
+        // The plate shows below the face, the face 6 in from the corner, the frame 45 down.
+        const uint16_t chapa = lienzo.Pixel(kX + 2, kY + 40), cara = lienzo.Pixel(kX + 20, kY + 15);
+        EXPECT_NE(chapa, 0x1234);
+        EXPECT_NE(cara, chapa);
+        EXPECT_EQ(lienzo.Pixel(kX + 5, kY + 15), chapa);
+        EXPECT_NE(lienzo.Pixel(kX + 2, kY + 47), 0x1234);
+        EXPECT_NE(lienzo.Pixel(kX + 2, kY + 47), chapa);
+        EXPECT_EQ(lienzo.Pixel(kX + 50, kY + 15), 0x1234);
+        caras[i] = cara;
+        for (int paso = 0; paso < 2; ++paso) {
+            r.pulsado = uint8_t(paso == 0), r.seleccionado = uint8_t(paso == 1);
+            dibuja(r);
+            EXPECT_NE(lienzo.Pixel(kX + 20, kY + 15), cara) << paso;
+            EXPECT_EQ(lienzo.Pixel(kX + 2, kY + 40), chapa) << paso;
+        }
+        r.pulsado = r.seleccionado = 0;
+        dibuja(r);
+        EXPECT_EQ(lienzo.Pixel(kX + 20, kY + 15), cara);
+    }
+    EXPECT_NE(caras[0], caras[1]);
+    supra.graficosTerminal.reset();
 }
