@@ -1,5 +1,6 @@
 // The bridge's runs headless: the guard dog finds the commando on its round (PERRO.PAS), sees him,
-// chases him and bites him, and his life falls; the shot file (DISPARO.ORD) reaches the commando.
+// chases him and bites him, and his life falls; the shot file (DISPARO.ORD) reaches the commando,
+// who shoots SOLDADO1 dead where CIVIL1 sees the body and escapes across the bridge.
 #include "comun/Proceso.h"
 
 #include <gtest/gtest.h>
@@ -50,18 +51,51 @@ TEST(PerroPuenteLinea, VeAlComandoLoPersigueYLoMuerde) {
     EXPECT_LT(std::stoi(comando.back()[8]), std::stoi(comando.front()[8]));
 }
 
-// Report words: ORDEN tick token type. Both orders reach COMANDO on their ticks: the pistol taken,
-// then the shot at SOLDADO1.
-TEST(PerroPuenteLinea, LasOrdenesDelDisparoLleganAlComando) {
+// Report words: ORDEN tick token type; COMPOR tick token mode task. Trace words: tick token scenario
+// x y z pedstate flags life. The orders reach COMANDO on their ticks: the pistol taken, his place on
+// the quay, three shots at SOLDADO1. SOLDADO1 dies; CIVIL1, deciding on its own until then, escapes
+// (mode 3, task 11) only after that, runs across the bridge and stops on the far bank, the way out,
+// unhurt.
+TEST(PerroPuenteLinea, ElDisparoHaceHuirAlCivil) {
     DirTemporal dir;
     std::map<std::string, std::string> entorno;
     ASSERT_TRUE(PreparaJuego(dir, entorno));
-    const ResultadoProceso r = EjecutaProceso(
-        KSTV_BINARIO, {"-Warp", "PUENTE", "-Ordenes", "DATA/PRUEBAS/DISPARO.ORD", "-Ticks", "900", "-Informe", "i.txt"},
-        dir.Ruta(), entorno, 0, 15, 300);
+    const ResultadoProceso r = EjecutaProceso(KSTV_BINARIO,
+                                              {"-Warp", "PUENTE", "-Ordenes", "DATA/PRUEBAS/DISPARO.ORD", "-Ticks",
+                                               "900", "-Informe", "i.txt", "-Traza", "t.txt"},
+                                              dir.Ruta(), entorno, 0, 15, 300);
     ASSERT_EQ(r.codigo, 0) << r.salida;
-    const LineasPerroPuente ordenes = LineasInforme(LeeFichero(dir / "i.txt"), "ORDEN", 2, "COMANDO");
-    ASSERT_EQ(ordenes.size(), 2u);
-    EXPECT_EQ(ordenes[0], (std::vector<std::string>{"ORDEN", "2", "COMANDO", "44"}));
-    EXPECT_EQ(ordenes[1], (std::vector<std::string>{"ORDEN", "120", "COMANDO", "5"}));
+    const std::string informe = LeeFichero(dir / "i.txt");
+    const LineasPerroPuente ordenes = LineasInforme(informe, "ORDEN", 2, "COMANDO");
+    const LineasPerroPuente esperadas = {{"ORDEN", "2", "COMANDO", "44"},
+                                         {"ORDEN", "70", "COMANDO", "26"},
+                                         {"ORDEN", "80", "COMANDO", "5"},
+                                         {"ORDEN", "95", "COMANDO", "5"},
+                                         {"ORDEN", "110", "COMANDO", "5"}};
+    EXPECT_EQ(ordenes, esperadas);
+
+    const std::string traza = LeeFichero(dir / "t.txt");
+    const LineasPerroPuente soldado = LineasTraza(traza, "SOLDADO1");
+    const auto muerto = std::find_if(soldado.begin(), soldado.end(), [](const auto& l) { return l[8] == "0"; });
+    ASSERT_NE(muerto, soldado.end()) << "SOLDADO1 never died";
+    const int tickMuerte = std::stoi((*muerto)[0]);
+
+    const LineasPerroPuente modos = LineasInforme(informe, "COMPOR", 2, "CIVIL1");
+    const auto huida =
+        std::find_if(modos.begin(), modos.end(), [](const auto& l) { return l[3] == "3" && l[4] == "11"; });
+    ASSERT_NE(huida, modos.end()) << "CIVIL1 never escaped";
+    EXPECT_GE(std::stoi((*huida)[1]), tickMuerte) << "escaped before the body lay there";
+    for (auto l = modos.begin(); l != huida; ++l) EXPECT_EQ((*l)[3], "3") << "no other mode before the escape";
+    EXPECT_EQ(huida + 1, modos.end()) << "the escape is its last task";
+
+    // It runs north over the bridge and ends on the far bank (y 400 to 460), unhurt.
+    const LineasPerroPuente civil = LineasTraza(traza, "CIVIL1");
+    ASSERT_FALSE(civil.empty());
+    const auto& fin = civil.back();
+    EXPECT_GT(std::stof(fin[4]), 400.0f);
+    EXPECT_LT(std::stof(fin[4]), 460.0f);
+    EXPECT_EQ(fin[8], civil.front()[8]);
+    bool enElPuente = false;
+    for (const auto& l : civil) enElPuente = enElPuente || (std::stof(l[4]) > 250.0f && std::stof(l[4]) < 350.0f);
+    EXPECT_TRUE(enElPuente) << "never crossed the bridge";
 }

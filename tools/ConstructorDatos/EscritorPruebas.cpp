@@ -221,11 +221,15 @@ const char* const kPerroPas = "# PERRO1 finds COMANDO on its round.\n"
                               "1 TELEPORTA SOLDADO1 100 100 0 PUERTO2\n"
                               "20 TELEPORTA COMANDO 130 85 0 PUERTO1 180\n";
 
-// "-Ordenes" in PUENTE: COMANDO takes the quay's pistol and shoots SOLDADO1 on his round, where
-// CIVIL1 sees it.
+// "-Ordenes" in PUENTE: COMANDO takes the quay's pistol, is placed on the quay across the water
+// (the way round passes the far bank, the mission's way out) and shoots SOLDADO1 dead at the end
+// of his round, where CIVIL1 sees the body and escapes.
 const char* const kDisparoOrd = "# COMANDO shoots SOLDADO1 dead before CIVIL1.\n"
                                 "2 COMANDO 44 0 PISTOLA_MUELLE\n"
-                                "120 COMANDO 5 0 SOLDADO1\n";
+                                "70 COMANDO 26 0 PUERTO1 180 120 0\n"
+                                "80 COMANDO 5 0 SOLDADO1\n"
+                                "95 COMANDO 5 0 SOLDADO1\n"
+                                "110 COMANDO 5 0 SOLDADO1\n";
 
 int EscribePruebasDemo(const std::string& dirDemo) {
     return EscribeFicheroDatos(dirDemo + "/DATA/PRUEBAS/VEHICULOS.MSJ", std::string(kVehiculosMsj)) &&

@@ -107,6 +107,11 @@ public:
     // A tied prisoner (EMPIEZA_ATADO) lies tied until a liberation (message 205) frees it; then it
     // attacks, investigates or goes back to its own life.
     void IniciaAtado();
+    // Autonomous task 11: a civilian runs to the first escape point of the map that takes it (its
+    // own place when none does) and, once there, leaves the map: out of the world's lists and
+    // invisible, it takes no further part.
+    void IniciaHuida();
+    void Sale();
     // Message 96: looks at the entity and fires at its position (autonomous task 7).
     void VigilaBicho(Bicho* vigilado);
     bool IsDefendiendo() const;
@@ -240,6 +245,9 @@ public:
     // The autonomous tasks of defending and manning a post.
     static constexpr int32_t kTareaDefensa = 2;
     static constexpr int32_t kTareaPuesto = 3;
+    static constexpr int32_t kTareaHuida = 11;
+    // The path options of a run to an escape point.
+    static constexpr int32_t kOpcionesHuida = 203;
     // Armed, in the state word.
     static constexpr uint32_t kArmado = 0x2;
     // A new defence heading must differ from the current one by 4 degrees.
@@ -293,6 +301,7 @@ private:
     void FaseAtado(int32_t f);
     void TickAtado();
     void TickVigilaBicho();
+    void TickHuida();
     void FinAtontado();
     // Starts the animation; its frames (0 without one).
     int32_t LanzaAnimacion(int32_t id);

@@ -20,6 +20,7 @@
 #include "Juego/Motores/Motor.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/ObjetosMundo/GestorAtropellos.h"
+#include "Juego/ObjetosMundo/GestoresMapa.h"
 #include "Juego/Patrullas/UtilesPatrulla.h"
 #include "Juego/Sentidos/Oido.h"
 #include "Juego/Sentidos/Vista.h"
@@ -402,6 +403,10 @@ void ComporAliadoScript::TickApuntado() {
 }
 
 void ComporAliadoScript::UpdateScript() {
+    if ((tipoPersona == 7 || tipoPersona == 8) && TipoEleccion() == AtencionChusma::AT_ENEMIGO) {
+        IniciaHuida();
+        return;
+    }
     const int32_t mov = GetEstadoMovimiento();
     switch (tareaScript) {
         case TS_DECIDIR: DecideScript(); break;
@@ -575,8 +580,12 @@ void ComporAliadoScript::SetFaseAuto(int32_t f) {
 void ComporAliadoScript::DecideAutonomo() {
     const int32_t t = TipoEleccion();
     if (!t) return;
-    // Civilians flee (their flight comes with the life tasks); they never attack.
-    if (tipoPersona == 7 || tipoPersona == 8 || !IsCombatiente()) return;
+    // Civilians never attack: a body or a fallen person in sight makes them escape.
+    if (tipoPersona == 7 || tipoPersona == 8) {
+        if (t == AtencionChusma::AT_ENEMIGO) IniciaHuida();
+        return;
+    }
+    if (!IsCombatiente()) return;
     if (t == AtencionChusma::AT_DANO || t == AtencionChusma::AT_VEHICULO_OIDO)
         IniciaInvestiga(atencion->pos);
     else if (t >= AtencionChusma::AT_ENEMIGO && t <= AtencionChusma::AT_SENTIDO)
@@ -946,6 +955,7 @@ void ComporAliadoScript::UpdateAutonomo() {
         case TA_INVESTIGA: TickInvestiga(); break;
         case 7: TickVigilaBicho(); break;
         case 10: TickAtado(); break;
+        case kTareaHuida: TickHuida(); break;
         case TA_MIRAR_FIJO: {
             const int32_t c = ClaseVigilador(vigilador.get());
             if (c == 1 || c == 2) {
@@ -1433,4 +1443,33 @@ void ComporAliadoScript::TickVigilaBicho() {
     } else if (faseAuto == FV_DISPARA && disparador && disparador->GetEstado() == Disparador::DISP_LEVANTADO) {
         disparador->DispararAPos(p);
     }
+}
+
+// The civilian's escape.
+
+void ComporAliadoScript::IniciaHuida() {
+    IniciaTareaAutonoma(kTareaHuida);
+    if (vigilador) vigilador->Detener();
+    PararAnim();
+    if (!gestorMovimiento) return;
+    const float v = VelocidadPaso(true, false);
+    const GestorPuntosHuida* g = g_Mundo && g_Mundo->gestoresMapa ? g_Mundo->gestoresMapa->puntosHuida.get() : nullptr;
+    if (g)
+        for (Transfer* t : g->GetPuntos())
+            if (t && !gestorMovimiento->GoToPos(t->GetPosicion(), v, 1, 0, 0, PosturaPaso(), kOpcionesHuida)) return;
+    // No escape point takes it: it runs to its own place and leaves from there.
+    if (bicho) gestorMovimiento->GoToPos(PosDeBicho(bicho), v, 1, 0, 0, 7, 75);
+}
+
+void ComporAliadoScript::TickHuida() {
+    // Gone from sight, it has left the map.
+    if (!bicho || !bicho->visibleDeseado) return;
+    const int32_t e = GetEstadoMovimiento();
+    if (e == GestorMovimiento::HECHO || e == GestorMovimiento::FALLIDO) Sale();
+}
+
+void ComporAliadoScript::Sale() {
+    if (g_Mundo && bicho) g_Mundo->QuitaBichoDeListas(bicho, bicho->listasMundo, 0);
+    if (bicho) bicho->SetVisible(false);
+    if (vigilador) vigilador->Detener();
 }

@@ -21,6 +21,9 @@
 #include "Juego/Bichos/EstadoLogico.h"
 #include "Juego/Criaturas/ComporAliadoScript.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
+#include "Juego/Geometria/Transfer.h"
+#include "Juego/ObjetosMundo/BancoPosiciones.h"
+#include "Juego/ObjetosMundo/GestorPuntosHuida.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Ordenes/Orden.h"
 #include "Juego/Registros/RegistrosClases.h"
@@ -941,8 +944,9 @@ TEST_F(CombateChusma, AtencionDanoPendienteUnaVez) {
     EXPECT_FALSE(a.Update());
 }
 
-// The autonomous decision: a combatant attacks what it sees and investigates a hit; a civilian or
-// a person that does not fight stays deciding.
+// The autonomous decision: a combatant attacks what it sees and investigates a hit; a civilian
+// escapes from what it sees (task 11) and never investigates; a person that does not fight stays
+// deciding.
 TEST_F(CombateChusma, DecisionAutonoma) {
     struct Caso {
         const char* que;
@@ -951,9 +955,9 @@ TEST_F(CombateChusma, DecisionAutonoma) {
         int32_t tarea, fase;
     };
     const Caso casos[] = {
-        {"sees an enemy", 2, true, true, false, 4, 19}, {"hit", 2, true, false, true, 9, 29},
-        {"civilian", 7, true, true, false, 1, 0},       {"not fighting", 2, false, true, false, 1, 0},
-        {"nothing", 2, true, false, false, 1, 0},
+        {"sees an enemy", 2, true, true, false, 4, 19},    {"hit", 2, true, false, true, 9, 29},
+        {"civilian escapes", 7, true, true, false, 11, 0}, {"civilian hit", 7, true, false, true, 1, 0},
+        {"not fighting", 2, false, true, false, 1, 0},     {"nothing", 2, true, false, false, 1, 0},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.que);
@@ -1200,4 +1204,126 @@ TEST_F(ScriptChusma, VigilaUnBicho) {
     persona.IniciaAutonomo();
     EXPECT_FALSE(b.flagsEstado & 0x10u);
     persona.bichoVigilado = nullptr;
+}
+
+namespace {
+
+// A movement manager that answers each walking request from a list (accepted when the list runs
+// out) and keeps each request's destination and options.
+struct GestorHuidaChusmaDoble : GestorChusmaDoble {
+    int GoToPos(const PosMundo& p, float, uint8_t corre, int32_t, uint8_t, int32_t tipo, int32_t flags) override {
+        pedidos.push_back({&p, p.x, corre, tipo, flags});
+        const size_t i = pedidos.size() - 1;
+        return i < rechazos.size() ? rechazos[i] : 0;
+    }
+    struct Pedido {
+        const PosMundo* destino;
+        float x;
+        uint8_t corriendo;
+        int32_t tipo, flags;
+    };
+    std::vector<Pedido> pedidos;
+    std::vector<int> rechazos;
+};
+
+class HuidaChusma : public CombateChusma {
+protected:
+    void SetUp() override {
+        CombateChusma::SetUp();
+        persona.civil = 1;
+        persona.tipoPersona = 7;
+        persona.atencion->esCivil = 1;
+        huida.SetBicho(&b);
+        persona.gestorMovimiento = &huida;
+        ASSERT_EQ(banco.Load(Nodo("( [ .NOMBRE AGUA ] [ .NOMBRE ORILLA ] )")), 0);
+        mundo.gestoresMapa->puntosHuida = std::make_unique<GestorPuntosHuida>();
+        ASSERT_EQ(mundo.gestoresMapa->puntosHuida->Load(Nodo("[ .POSICIONES ( AGUA ORILLA ) ]")), 0);
+        mundo.gestoresMapa->puntosHuida->Resuelve(&banco);
+        ASSERT_EQ(mundo.gestoresMapa->puntosHuida->GetPuntos().size(), 2u);
+        mundo.AddBichoAListas(&b, 0x41);
+        ASSERT_EQ(b.listasMundo, 0x41);
+    }
+    void TearDown() override {
+        persona.gestorMovimiento = &gm;
+        CombateChusma::TearDown();
+    }
+    const PosMundo* Punto(size_t i) const { return &mundo.gestoresMapa->puntosHuida->GetPuntos()[i]->GetPosicion(); }
+
+    BancoPosiciones banco;
+    GestorHuidaChusmaDoble huida;
+};
+
+} // namespace
+
+// A civilian that sees a body runs to the first escape point that takes it, running, with the
+// escape options; it stays visible and in the world's lists until the run is over, then leaves the
+// map (out of the lists, invisible) and takes no further part.
+TEST_F(HuidaChusma, HuyeAlPrimerPuntoQueLoAdmiteYSale) {
+    struct Caso {
+        const char* que;
+        std::vector<int> rechazos;
+        int32_t final;
+        size_t pedidos;
+        int punto; // -1: its own place
+    };
+    const Caso casos[] = {
+        {"first point", {}, GM::HECHO, 1, 0},
+        {"first refused, second taken", {1}, GM::HECHO, 2, 1},
+        {"run fails on the way", {}, GM::FALLIDO, 1, 0},
+        {"none takes it: its own place", {1, 1}, GM::HECHO, 3, -1},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        b.SetVisible(true);
+        mundo.AddBichoAListas(&b, 0x41);
+        huida.pedidos.clear();
+        huida.rechazos = c.rechazos;
+        huida.estadoForzado = GM::PARADO;
+        persona.IniciaAutonomo();
+        Ve({&enemigo, &caido});
+        persona.Update();
+        ASSERT_EQ(persona.tareaAuto, 11);
+        ASSERT_EQ(huida.pedidos.size(), c.pedidos);
+        const auto& ultimo = huida.pedidos.back();
+        EXPECT_EQ(ultimo.corriendo, 1);
+        if (c.punto >= 0) {
+            EXPECT_EQ(ultimo.destino, Punto(size_t(c.punto)));
+            EXPECT_EQ(ultimo.flags, 203);
+        } else {
+            EXPECT_EQ(ultimo.x, b.pos[0]);
+            EXPECT_EQ(ultimo.tipo, 7);
+            EXPECT_EQ(ultimo.flags, 75);
+        }
+        // Still running: in sight and in the lists.
+        huida.estadoForzado = GM::EN_CURSO;
+        persona.Update();
+        EXPECT_TRUE(b.visibleDeseado);
+        EXPECT_EQ(b.listasMundo, 0x41);
+        huida.estadoForzado = c.final;
+        persona.Update();
+        EXPECT_FALSE(b.visibleDeseado);
+        EXPECT_EQ(b.listasMundo, 0);
+        EXPECT_EQ(persona.tareaAuto, 11);
+        // Gone, it no longer decides, even with another body in sight.
+        for (int i = 0; i < 3; i++) persona.Update();
+        EXPECT_EQ(persona.modo, 3);
+        EXPECT_EQ(persona.tareaAuto, 11);
+        EXPECT_EQ(huida.pedidos.size(), c.pedidos);
+    }
+}
+
+// A civilian in its script escapes from a body in sight; one that sees only enemies goes on.
+TEST_F(HuidaChusma, EnElScriptHuyeDeUnCuerpo) {
+    Lanza("! ESPERAR_INFINITO");
+    persona.Update();
+    ASSERT_EQ(persona.modo, 2);
+    Ve({&enemigo, &otro});
+    for (int i = 0; i < 3; i++) persona.Update();
+    EXPECT_EQ(persona.modo, 2);
+    Ve({&caido});
+    persona.Update();
+    EXPECT_EQ(persona.modo, 3);
+    EXPECT_EQ(persona.tareaAuto, 11);
+    ASSERT_EQ(huida.pedidos.size(), 1u);
+    EXPECT_EQ(huida.pedidos[0].destino, Punto(0));
 }

@@ -211,7 +211,7 @@ TEST_F(MundoPuerto, ElPuertoTraeSusCablesYTransfers) {
     ASSERT_NE(mundo.gestoresMapa, nullptr);
     BancoPosiciones* banco = mundo.gestoresMapa->bancoPosiciones.get();
     ASSERT_NE(banco, nullptr);
-    ASSERT_EQ(banco->GetNumTransfers(), 5); // the guards' two and the quay walk's three
+    ASSERT_EQ(banco->GetNumTransfers(), 6); // the guards' two, the quay walk's three and the far bank's escape point
     Transfer* ventana = banco->FindTransfer("pos_ventana_puerto");
     ASSERT_NE(ventana, nullptr);
     Bicho* v = mundo.FindBicho("VE_PUERTO_01");

@@ -62,7 +62,7 @@ TEST_F(GestorPuntosHuidaTest, ResuelveEnElBancoYSaltaLosDesconocidos) {
 TEST_F(MundoPuerto, PuntosHuidaSobrevivenALaPartida) {
     GestorPuntosHuida* g = mundo.gestoresMapa ? mundo.gestoresMapa->puntosHuida.get() : nullptr;
     ASSERT_NE(g, nullptr);
-    ASSERT_EQ(g->GetPuntos().size(), 2u);
+    ASSERT_EQ(g->GetPuntos().size(), 3u);
     StreamGrabacionEscritura w(256, 256);
     ASSERT_EQ(g->Serializa(1, &w), 0);
     const std::vector<uint8_t> d = BytesEscritos(w);
