@@ -259,7 +259,7 @@ void GestorInterfaz::Update() {
         ElementoPanel c;
         c.idElemento = id;
         c.estadoNormal = 1;
-        const bool fuera = (b->flagsEstado & 0x21) != 0;
+        const bool fuera = (b->flagsEstado & Bicho::kFueraDeAccion) != 0;
         if (b->interfaz || fuera) {
             c.disponible = 1;
             c.seleccionada = uint8_t(elementoActivo && elementoActivo == panelMultiple ? panelMultiple->Contiene(b)
