@@ -3,6 +3,7 @@
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/EstadoLogico.h"
 #include "Juego/Disparo/Disparador.h"
+#include "Juego/Geometria/Sector.h"
 #include "Juego/Mision/Mision.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/ObjetosMundo/GestoresMapa.h"
@@ -53,6 +54,11 @@ bool ActuoScript(const Bicho*) { return false; }
 
 bool EsEstadoVentana(int32_t e) {
     return e == EL_VENTANA_ABAJO || e == EL_VENTANA_LATERAL || e == EL_VIGILANDO_VENTANA || e == EL_BUSCANDO_EN_VENTANA;
+}
+
+const ZonasPerdidas* ZonasPerdidasMision() {
+    const GestoresMapa* g = g_Mundo ? g_Mundo->gestoresMapa : nullptr;
+    return g ? g->zonasPerdidas.get() : nullptr;
 }
 
 bool FueraDeAccion(const Bicho* b) { return b && (b->flagsEstado & Bicho::kFueraDeAccion); }
@@ -264,7 +270,7 @@ void ComporAlemanScript::ApuntaObjetivo() {
 
 void ComporAlemanScript::Persigue(bool sinZonas, bool sinPrevision) {
     using namespace ataque_aleman;
-    (void)sinZonas; // Stand-in: the mission keeps no lost zones yet, nor automatic transfers.
+    // Stand-in: the mission keeps no automatic transfers yet.
     // An enemy gone from the world leaves nobody to chase.
     Bicho* enemigo = objetivoAtaque.GetBicho();
     if (!enemigo || (enemigo->flagsControl & kControlNoPerseguir)) {
@@ -272,6 +278,16 @@ void ComporAlemanScript::Persigue(bool sinZonas, bool sinPrevision) {
         return;
     }
     if (bicho) bicho->SetMotorFlag(1);
+    // An enemy last placed in a lost zone is followed along the zone's way out.
+    int32_t zona = 0;
+    const ZonasPerdidas* zonas = ZonasPerdidasMision();
+    if (!sinZonas && zonas && zonas->FindZonaPoligono(objetivoAtaque.GetPosicion().poligono, zona)) {
+        EntraFaseAtaque(FASE_ZONA);
+        zonaPerdida = zona;
+        puntoZona = 0;
+        if (!SiguientePuntoZonaPerdida()) EntraFaseAtaque(FASE_PERDIDO);
+        return;
+    }
     EntraFaseAtaque(FASE_CORRIENDO);
     auto corre = [&](const PosMundo& p) {
         if (!gestorMovimiento) return 1;
@@ -285,6 +301,24 @@ void ComporAlemanScript::Persigue(bool sinZonas, bool sinPrevision) {
         if (prevista.poligono && corre(prevista) == 0) return;
     }
     if (corre(objetivoAtaque.GetPosicion()) != 0) EntraFaseAtaque(FASE_MIRANDO);
+}
+
+bool ComporAlemanScript::SiguientePuntoZonaPerdida() {
+    using namespace ataque_aleman;
+    const ZonasPerdidas* zonas = ZonasPerdidasMision();
+    const ZonaPerdida* z = zonas ? zonas->GetEntrada(zonaPerdida) : nullptr;
+    if (!z || !gestorMovimiento) return false;
+    const Sector* sector = g_Mundo && z->escenario >= 0 ? g_Mundo->GetSector(uint32_t(z->escenario)) : nullptr;
+    // A point without a floor under it is passed over.
+    while (puntoZona >= 0 && puntoZona < z->GetNumPuntos()) {
+        const float* xyz = zonas->GetZona(zonaPerdida, puntoZona++);
+        PoligonoSuelo* suelo = sector && xyz ? sector->FindPoligonoZ(xyz[0], xyz[1], xyz[2]) : nullptr;
+        if (!suelo) continue;
+        gestorMovimiento->GoToPos(PosMundo{xyz[0], xyz[1], xyz[2], suelo}, kVelocidadCarrera, 1, 0, 0,
+                                  GestorMovimiento::kTipoMovimientoDefecto, kOpcionCamino);
+        return true;
+    }
+    return false;
 }
 
 void ComporAlemanScript::CierraFaseAtaque(int32_t siguiente) {
@@ -557,8 +591,18 @@ void ComporAlemanScript::ActualizaAtacar() {
             break;
         case FASE_RUTA:
         case FASE_PISTA:
-        case FASE_ZONA:
             if (acabado) EntraFaseAtaque(FASE_PERDIDO);
+            break;
+        case FASE_ZONA:
+            if (!acabado) break;
+            if (!SiguientePuntoZonaPerdida()) {
+                EntraFaseAtaque(FASE_PERDIDO);
+                break;
+            }
+            // A run that ends at once leaves him at the zone's edge.
+            if (const int32_t m = gestorMovimiento->GetEstado();
+                m == GestorMovimiento::HECHO || m == GestorMovimiento::FALLIDO)
+                EntraFaseAtaque(FASE_PERDIDO);
             break;
         case FASE_AVISANDO:
             if (ticksAviso > 0) {

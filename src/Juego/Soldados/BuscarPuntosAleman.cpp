@@ -2,6 +2,8 @@
 // for 100 ticks and goes on to the next, until none is left within a path of 600. The list is his
 // scenario's search points (after coming to himself) or a point he was given.
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Comportamientos/ComporPuerta.h"
+#include "Juego/Comportamientos/ComporVentana.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Mundo/Escenario.h"
 #include "Juego/Mundo/Mundo.h"
@@ -34,6 +36,13 @@ float Distancia2(const PosMundo& p, const Bicho& b) {
     return dx * dx + dy * dy + dz * dz;
 }
 
+// The entity a door's or window's record refers to: the same passage seen from the other side.
+const Bicho* OtroLado(const Bicho& x) {
+    if (const auto* v = dynamic_cast<const DatosVentana*>(x.datosTipo)) return v->gemela;
+    if (const auto* p = dynamic_cast<const DatosPuerta*>(x.datosTipo)) return p->gemela;
+    return nullptr;
+}
+
 } // namespace buscar_puntos_aleman
 
 bool ComporAlemanScript::ListaPuntosZona(const Bicho& b, std::vector<PosMundo>& lista) {
@@ -43,10 +52,16 @@ bool ComporAlemanScript::ListaPuntosZona(const Bicho& b, std::vector<PosMundo>& 
     if (!e) return false;
     const bool todos = e->tipo == Escenario::TIPO_3D;
     const size_t antes = lista.size();
-    // Stand-in: the entities of an indoor scenario add no points of the entities they refer to.
     for (const PosMundo& p : e->puntosInteresantes) {
         if (lista.size() >= size_t(kMaxPuntosZona)) break;
         if (todos || Distancia2(p, b) < kCercaFuera2) lista.push_back(p);
+    }
+    // Indoors, the doors and windows of the scenario add where their other sides stand.
+    for (IteradorLista<Bicho*> it(g_Mundo->bichos.miembros); todos && !it.IsFin(); it.Next()) {
+        if (lista.size() >= size_t(kMaxPuntosZona)) break;
+        const Bicho* x = it.Get();
+        const Bicho* otro = x && x->escenario == i ? OtroLado(*x) : nullptr;
+        if (otro && otro->poligono) lista.push_back(PosMundo{otro->pos[0], otro->pos[1], otro->pos[2], otro->poligono});
     }
     return lista.size() != antes;
 }

@@ -194,8 +194,9 @@ public:
     void CierraFaseBuscarPuntos();
     void ActualizaBuscarPuntos();
     void SalBuscarPuntos();
-    // Appends the search points of the entity's scenario (indoors all, outdoors those nearer than
-    // 400); true when it added any. The list holds at most kMaxPuntosZona points.
+    // Appends the search points of the entity's scenario (indoors all, with where the other sides
+    // of its doors and windows stand; outdoors those nearer than 400); true when it added any. The
+    // list holds at most kMaxPuntosZona points.
     static bool ListaPuntosZona(const Bicho& b, std::vector<PosMundo>& lista);
     // Drops the points without a floor and takes out the nearest one in the entity's scenario (the
     // first on a tie; points elsewhere count as farthest); no floor when none is left.
@@ -635,6 +636,9 @@ public:
     uint8_t cambiandoPostura = 0;
     int32_t cuentaGiro = 0;
     int32_t ticksAviso = 0;
+    // The lost zone the enemy entered (its number in the mission's list) and its next point.
+    int32_t zonaPerdida = 0;
+    int32_t puntoZona = 0;
     // The fight with fists and feet: the enemy and his last sighting, the tick's event bits, the
     // blow's countdown and the countdown of the stare, the alert and the alarm.
     Objetivo objetivoGolpeado;
@@ -808,6 +812,8 @@ private:
     bool CompruebaEscenarioAtaque();
     void MiraEnemigo();
     void Persigue(bool sinZonas, bool sinPrevision);
+    // Runs to the next point of the lost zone being searched; false when none is left.
+    bool SiguientePuntoZonaPerdida();
     void CierraFaseAtaque(int32_t siguiente);
     bool LeeEventosGolpear();
     bool TransicionGolpear();

@@ -427,7 +427,8 @@ int ComporAlemanScript::Serializa(int grabar, StreamGrabacion* s) {
     p.I32(posturaInicial);
     p.U8(cambiandoPostura);
     p.U8s(1);
-    p.I32s(2);
+    p.I32(zonaPerdida);
+    p.I32(puntoZona);
     p.U8(apuntarAntes);
     p.U8(cambiandoPosturaGolpe);
     p.I32(tiempoGolpePared);

@@ -5,10 +5,12 @@
 #include "Juego/Disparo/Disparador.h"
 #include "Juego/Mision/Mision.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/Patrullas/EntePatrulla.h"
 #include "Juego/Sentidos/Sentidos.h"
 #include "Juego/Soldados/ComporAlemanScript.h"
 
 #include <bit>
+#include <cstddef>
 
 namespace reaccion_aleman {
 
@@ -46,6 +48,8 @@ constexpr int32_t kBotellaVista = 46;
 constexpr int32_t kTabacoVisto = 47;
 // His idle event hands him his own tobacco.
 constexpr int32_t kFumarPropio = 50;
+constexpr int32_t kBeberPropio = 49;
+constexpr int32_t kTelefono = 42;
 constexpr int32_t kAccionFumar = 27;
 constexpr int32_t kPropiaPos = 51;
 constexpr int32_t kInstantanea = 39;
@@ -60,6 +64,11 @@ constexpr int32_t kAccionMirarRuido = 17;
 constexpr int32_t kAccionAcudir = 22;
 constexpr int32_t kAccionAcudirFuente = 23;
 constexpr int32_t kUltimoTipo = 51;
+// A comrade is asked where he was undressed: answered with a position and taken as a helper.
+constexpr int32_t kEventoPreguntaZona = 233;
+constexpr uint32_t kRespuestaConZona = 3;
+constexpr size_t kPuntosZonaIniciales = 8;
+constexpr int32_t kAccionBuscarPuntos = 31;
 // A grenadier is asked to throw at a point.
 constexpr int32_t kEventoGranadaVentana = 208;
 constexpr uint32_t kEstadoGranadas = 0x1000000;
@@ -139,7 +148,8 @@ bool ComporAlemanScript::DecideReaccion() {
         hayPuntoInteres = 1;
         return IniciaReaccionEnemigo(e.objetivo);
     };
-    // Stand-in: the kinds whose actions are not built start nothing.
+    // Stand-in: the kinds whose actions are not built (the telephone, the bottle, the sniper's
+    // post, the child's warning, the decoy, the chats) start nothing.
     switch (e.tipo) {
         case kEnemigoVisto:
         case kEnemigoAvisado:
@@ -257,11 +267,22 @@ bool ComporAlemanScript::DecideReaccion() {
                 return true;
             }
             return ApartaEstimulo(e.tipo, otro ? otro : e.GetObjeto());
-        case kZonaSospechosa:
-            // Stand-in: a comrade seen undressed is not asked for his zone's points yet (event 233
-            // and the search of action 31 come later); without one the kind is set aside unaimed.
-            if (!PuedeMoverse() || e.objetivo.GetBicho()) return false;
-            return ApartaEstimulo(e.tipo);
+        case kZonaSospechosa: {
+            if (!PuedeMoverse()) return false;
+            // Without a comrade named the kind is set aside unaimed.
+            if (!otro) return ApartaEstimulo(e.tipo);
+            // The comrade seen undressed gives the place he was stripped to at most three askers.
+            PreguntaPosicion q;
+            q.quien = bicho;
+            otro->NotifyEvento(kEventoPreguntaZona, reinterpret_cast<intptr_t>(&q));
+            if (q.flags != kRespuestaConZona) return false;
+            puntosZona.clear();
+            puntosZona.shrink_to_fit();
+            puntosZona.reserve(kPuntosZonaIniciales);
+            puntosZona.push_back(q.pos);
+            puntoInteres = q.pos, hayPuntoInteres = 1;
+            return IniciaAccionSimple(kAccionBuscarPuntos);
+        }
         case kBotellaVista:
             if (latchAlerta || ocupado || PuedeMoverse()) return false;
             return ApartaEstimulo(e.tipo, otro ? otro : e.GetObjeto());
@@ -275,11 +296,18 @@ bool ComporAlemanScript::DecideReaccion() {
             }
             return ApartaEstimulo(e.tipo, otro ? otro : e.GetObjeto());
         case kFumarPropio:
+            // Started in place: the current mode is not left first.
             if (ocupado || forzarAlerta || latchAlerta || !otro) return false;
             puntoInteres = e.objetivo.GetPosicion(), hayPuntoInteres = 1;
-            PreparaAccion();
             IniciaFumar(otro);
             return true;
+        case kBeberPropio:
+            // Stand-in: the bottle's action is not built; his own bottle starts nothing.
+            return false;
+        case kTelefono:
+            // Stand-in: the telephone's action is not built; a call starts nothing and leaves the
+            // call flag clear.
+            return false;
         case kInstantanea: {
             if (ocupado || !PuedeMoverse()) return false;
             const DatosInstantanea& d = e.datosB;

@@ -1,6 +1,8 @@
 // The enemy soldier's fight with an enemy: which sightings start it, turning, warning and shooting
 // with the weapon raised first, the chase and its end, the counts kept on the enemy, and the start
-// parked while the weapon comes down.
+// parked while the weapon comes down, and the search of a lost zone the enemy entered.
+#include "SoldadoPatio.h"
+
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/ContadoresBicho.h"
 #include "Juego/Bichos/TablasBicho.h"
@@ -8,6 +10,8 @@
 #include "Juego/Disparo/Disparador.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
+#include "Juego/ObjetosMundo/GestoresMapa.h"
+#include "Juego/ObjetosMundo/ZonasPerdidas.h"
 #include "Juego/Sentidos/Sentidos.h"
 #include "Juego/Soldados/ComporAlemanScript.h"
 #include "Juego/UtilesCompor/GestorMovimiento.h"
@@ -19,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -539,4 +544,151 @@ TEST_F(AtaqueSoldado, SinEnemigoAlQuePerseguirAcabaElAtaque) {
     fugaz.reset();
     s.ActualizaAccion();
     EXPECT_FALSE(Atacando());
+}
+
+namespace {
+
+// A movement manager whose runs go on once ordered, unless the test says they end at once.
+struct GestorZonaPerdida : GestorSoldadoPatio {
+    int GoToPos(const PosMundo& p, float v, uint8_t c, int32_t a, uint8_t d, int32_t t, int32_t f) override {
+        estadoForzado = estadoTrasOrden;
+        return GestorSoldadoPatio::GoToPos(p, v, c, a, d, t, f);
+    }
+    int32_t estadoTrasOrden = GM::EN_CURSO;
+};
+
+// The yard split in two: the west half, where the soldier stands, and the east half, the lost zone
+// MUELLE. The soldier faces east and the enemy, out of his sight, stands in the zone.
+class ZonaPerdidaAtaque : public SoldadoPatio {
+protected:
+    std::string FuenteSuelo() const override {
+        return "ZONA MUELLE\nV 0 0\nV 1000 0\nV 2000 0\nV 0 2000\nV 1000 2000\nV 2000 2000\n"
+               "POLIGONO 0 1 4 3 ALTURA 0 FLAGS TRANSITABLE\n"
+               "POLIGONO 1 2 5 4 ALTURA 0 FLAGS TRANSITABLE ZONAS MUELLE\n";
+    }
+    void SetUp() override {
+        SoldadoPatio::SetUp();
+        s.gestorMovimiento->Release();
+        s.gestorMovimiento.reset(gm = zona = new GestorZonaPerdida);
+        gm->SetBicho(&b);
+        gm->SetDisparador(s.GetDisparador());
+        s.GetVigilador()->SetGestorMovimiento(gm);
+        s.GetMuerte()->SetGestorMovimiento(gm);
+        muelle = tabla->GetSector(0)->GetPoligono(1);
+        escenarios.escenarios[0].nombre = "PATIO";
+        mundo.gestoresMapa = &gestores;
+        gestores.zonasPerdidas = std::make_unique<ZonasPerdidas>();
+        // The second entry is the yard's: the first names no known scenario.
+        CargaZonas("( [ .ZONA MUELLE .ESC NINGUNO .PUNTOS ( ( 1 1 0 ) ) ]"
+                   "  [ .ZONA MUELLE .ESC PATIO .PUNTOS ( ( 1200 100 0 ) ( 5000 5000 0 ) ( 1800 1900 0 ) ) ] )");
+        s.Update();
+        ASSERT_EQ(s.modo, CAS::MSA_POR_DEFECTO);
+        otro.bando = otro.bandoOriginal = BANDO_ALIADO;
+        Situa(otro, 1500, 100);
+        otro.poligono = muelle;
+    }
+    void TearDown() override {
+        mundo.gestoresMapa = nullptr;
+        SoldadoPatio::TearDown();
+    }
+    void CargaZonas(const char* texto) { ASSERT_EQ(gestores.zonasPerdidas->Load(Nodo(texto)), 0); }
+    Objetivo Enemigo() {
+        Objetivo o;
+        o.SetBichoPos(&otro, PosMundo{otro.pos[0], otro.pos[1], otro.pos[2], otro.poligono});
+        return o;
+    }
+    // Facing the enemy without seeing him: the attack goes straight to the chase.
+    void Persigue() { s.IniciaAtacar(Enemigo()); }
+    void Acaba() {
+        if (s.modo == CAS::MSA_ACCION) s.AbandonaAccion();
+        gm->estadoForzado = GM::EN_CURSO;
+        zona->estadoTrasOrden = GM::EN_CURSO;
+    }
+
+    GestoresMapa gestores;
+    GestorZonaPerdida* zona = nullptr;
+    PoligonoSuelo* muelle = nullptr;
+};
+
+} // namespace
+
+TEST_F(ZonaPerdidaAtaque, ElEnemigoEnUnaZonaPerdidaSeBuscaPorSusPuntos) {
+    Persigue();
+    ASSERT_TRUE(EnAccion(1));
+    ASSERT_EQ(s.fase, 9);
+    EXPECT_EQ(s.zonaPerdida, 1);
+    EXPECT_EQ(s.puntoZona, 1);
+    EXPECT_EQ(gm->destino.x, 1200.0f);
+    EXPECT_EQ(gm->destino.y, 100.0f);
+    EXPECT_EQ(gm->destino.poligono, muelle);
+    EXPECT_EQ(gm->corre, 1);
+    EXPECT_EQ(gm->velocidadOrden, 5.5f);
+    EXPECT_EQ(gm->flagsOrden, 0x4B);
+    // On the way.
+    s.ActualizaAccion();
+    EXPECT_EQ(s.fase, 9);
+    // There: the next point, passing over the one without a floor.
+    gm->estadoForzado = GM::HECHO;
+    s.ActualizaAccion();
+    EXPECT_EQ(s.fase, 9);
+    EXPECT_EQ(s.puntoZona, 3);
+    EXPECT_EQ(gm->destino.x, 1800.0f);
+    EXPECT_EQ(gm->destino.y, 1900.0f);
+    // A failed run also goes on; with no point left he stands alert.
+    gm->estadoForzado = GM::FALLIDO;
+    s.ActualizaAccion();
+    EXPECT_EQ(s.fase, 3);
+    EXPECT_EQ(s.indicadorVisible, 1);
+
+    // A run that ends as it is ordered leaves him alert at once.
+    Acaba();
+    Persigue();
+    ASSERT_EQ(s.fase, 9);
+    zona->estadoTrasOrden = GM::HECHO;
+    gm->estadoForzado = GM::HECHO;
+    s.ActualizaAccion();
+    EXPECT_EQ(s.fase, 3);
+    EXPECT_EQ(s.puntoZona, 3);
+    EXPECT_EQ(gm->destino.x, 1800.0f) << "the last point was ordered";
+}
+
+TEST_F(ZonaPerdidaAtaque, SinPuntosFueraDeLaZonaOSinZonasNoSeBuscaLaZona) {
+    // A zone without points: straight to the alert.
+    CargaZonas("( [ .ZONA MUELLE .ESC PATIO ] )");
+    int antes = gm->ordenes;
+    Persigue();
+    EXPECT_EQ(s.fase, 3);
+    EXPECT_EQ(gm->ordenes, antes);
+
+    // Points without any floor: the same.
+    Acaba();
+    CargaZonas("( [ .ZONA MUELLE .ESC PATIO .PUNTOS ( ( 5000 5000 0 ) ( -10 -10 0 ) ) ] )");
+    antes = gm->ordenes;
+    Persigue();
+    EXPECT_EQ(s.fase, 3);
+    EXPECT_EQ(gm->ordenes, antes);
+
+    // An enemy outside the zone is chased as ever.
+    Acaba();
+    CargaZonas("( [ .ZONA MUELLE .ESC PATIO .PUNTOS ( ( 1200 100 0 ) ) ] )");
+    Situa(otro, 800, 100);
+    Persigue();
+    EXPECT_EQ(s.fase, 2);
+    EXPECT_EQ(gm->destino.poligono, suelo);
+
+    // A shout from the enemy in the zone during the chase: chased again, past the zone.
+    Situa(otro, 1500, 100);
+    otro.poligono = muelle;
+    sen->pendientes.Clear();
+    Estimulo e;
+    e.tipo = 27;
+    e.pos = PosMundo{1500.0f, 100.0f, 0.0f, muelle};
+    RefSegura::Set(&e.objeto, &otro);
+    ASSERT_TRUE(sen->pendientes.Add(e));
+    sen->nuevoEstimulo = sen->releer = 1;
+    s.ActualizaAccion();
+    EXPECT_EQ(s.fase, 2);
+    EXPECT_EQ(s.objetivoAtaque.GetPosicion().x, 1500.0f);
+    RefSegura::Reset(&e.objeto);
+    sen->pendientes.Clear();
 }

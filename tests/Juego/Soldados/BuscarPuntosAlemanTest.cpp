@@ -1,6 +1,11 @@
 // The search of a scenario's points: which points the list takes indoors and outdoors, the nearest
-// first, the run and the look round at each, refused runs, and an empty list.
+// first, the run and the look round at each, refused runs, an empty list, and the one point an
+// undressed comrade gives.
 #include "SoldadoPatio.h"
+
+#include "Juego/Comportamientos/ComporPuerta.h"
+#include "Juego/Comportamientos/ComporVentana.h"
+#include "Juego/Patrullas/EntePatrulla.h"
 
 #include <vector>
 
@@ -104,4 +109,109 @@ TEST_F(BuscarPuntosSoldado, UnPuntoDadoOSinPuntosOTodosRechazados) {
     s.IniciaBuscarPuntosZona();
     EXPECT_FALSE(EnAccion(31));
     EXPECT_EQ(gm->ordenes - antes, 2);
+}
+
+// Indoors the doors and windows of his scenario add where their other sides stand: not one without
+// a floor, nor a passage of another scenario; outdoors none.
+TEST_F(BuscarPuntosSoldado, DentroSumaElOtroLadoDePuertasYVentanas) {
+    Bicho ventana{"VENTANA9"}, fuera{"FUERA9"}, puerta{"PUERTA9"}, sinSuelo{"SINSUELO9"}, ajena{"AJENA9"};
+    DatosVentana datosVentana, datosAjena;
+    DatosPuerta datosPuerta;
+    Situa(fuera, 700, 800);
+    datosVentana.gemela = &fuera;
+    ventana.datosTipo = &datosVentana;
+    datosPuerta.gemela = &sinSuelo;
+    puerta.datosTipo = &datosPuerta;
+    datosAjena.gemela = &fuera;
+    ajena.datosTipo = &datosAjena;
+    ajena.escenario = 1;
+    RegistraBichos(mundo, {&ventana, &puerta, &ajena, &fuera, &sinSuelo});
+    Puntos() = {Punto(100, 1100)};
+
+    std::vector<PosMundo> lista;
+    EXPECT_FALSE(CAS::ListaPuntosZona(b, lista)) << "outdoors: a point 1000 away and no passages";
+    escenarios.escenarios[0].tipo = Escenario::TIPO_3D;
+    EXPECT_TRUE(CAS::ListaPuntosZona(b, lista));
+    EXPECT_EQ(lista.size(), 2u);
+    if (lista.size() == 2) {
+        EXPECT_EQ(lista[1].x, 700.0f);
+        EXPECT_EQ(lista[1].y, 800.0f);
+        EXPECT_EQ(lista[1].poligono, suelo);
+    }
+    // Without search points the passages alone make a list.
+    Puntos().clear();
+    lista.clear();
+    EXPECT_TRUE(CAS::ListaPuntosZona(b, lista));
+    EXPECT_EQ(lista.size(), 1u);
+    for (Bicho* x : {&ventana, &puerta, &ajena, &fuera, &sinSuelo}) QuitaBicho(mundo, x);
+    ventana.datosTipo = puerta.datosTipo = ajena.datosTipo = nullptr;
+}
+
+namespace {
+
+// A comrade who answers event 233 with a reply code and the place he was stripped, and keeps who
+// asked.
+class CompaneroDesnudoBuscar : public Compor {
+public:
+    void Mensaje(int32_t evento, intptr_t datos) override {
+        if (evento != 233) return;
+        auto* q = reinterpret_cast<PreguntaPosicion*>(datos);
+        preguntas++;
+        quien = q->quien;
+        q->flags = respuesta;
+        if (respuesta & 1) q->pos = donde;
+    }
+    uint32_t respuesta = 0;
+    PosMundo donde;
+    int preguntas = 0;
+    Bicho* quien = nullptr;
+};
+
+} // namespace
+
+// A comrade seen undressed (kind 33) is asked where: with the place given and this soldier taken as
+// a helper, that place alone is searched; any other answer starts nothing and keeps the list.
+TEST_F(BuscarPuntosSoldado, ElCompaneroDesnudoDaElUnicoPuntoABuscar) {
+    CompaneroDesnudoBuscar companero;
+    otro.compor = &companero;
+    companero.donde = Punto(600, 100);
+    struct Caso {
+        const char* nombre;
+        uint32_t respuesta;
+        bool movil;
+        bool busca;
+    };
+    const Caso casos[] = {
+        {"taken as a helper", 3, true, true},  {"already three helpers", 2, true, false},
+        {"not undressed", 0, true, false},     {"a place without the answered mark", 1, true, false},
+        {"tied to his post", 3, false, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        s.EntraRutinaPorDefecto();
+        companero.respuesta = c.respuesta;
+        companero.preguntas = 0;
+        s.flags = c.movil ? (s.flags | 0x4u) : (s.flags & ~0x4u);
+        s.puntosZona = {Punto(150, 100), Punto(160, 100)};
+        s.hayPuntoInteres = 0;
+        PonEstimulo(33, Punto(150, 100), &otro);
+        EXPECT_EQ(s.ReaccionaEstimulo(false), c.busca);
+        EXPECT_EQ(companero.preguntas, c.movil ? 1 : 0);
+        if (!c.busca) {
+            EXPECT_EQ(s.modo, CAS::MSA_POR_DEFECTO);
+            EXPECT_EQ(s.puntosZona.size(), 2u);
+            EXPECT_EQ(s.hayPuntoInteres, 0);
+            continue;
+        }
+        EXPECT_EQ(companero.quien, &b);
+        EXPECT_TRUE(EnAccion(31));
+        EXPECT_EQ(s.fase, 103);
+        EXPECT_EQ(s.puntosDeZona, 0);
+        EXPECT_TRUE(s.puntosZona.empty()) << "his old points are gone; the given one is taken";
+        EXPECT_EQ(gm->destino.x, 600.0f);
+        EXPECT_EQ(gm->flagsOrden, 0x41);
+        EXPECT_EQ(s.hayPuntoInteres, 1);
+        EXPECT_EQ(s.puntoInteres.x, 600.0f);
+    }
+    otro.compor = nullptr;
 }

@@ -1,10 +1,12 @@
 // The smoker: the walk to a packet nobody holds, the wait, the pick-up that re-arms his idle event,
-// the three smoking stages on his own packet, the refusals, and the packet in the saved block.
+// the three smoking stages on his own packet, the idle smoke started in place, the refusals, and
+// the packet in the saved block.
 #include "SoldadoPatio.h"
 
 #include "Juego/Bichos/ContenidoBicho.h"
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Comportamientos/ComporLanzable.h"
+#include "Juego/Disparo/Disparador.h"
 
 namespace {
 
@@ -157,4 +159,40 @@ TEST_F(FumarSoldado, ElPaqueteReclamadoNoSeBuscaYElPropioSeSuelta) {
     otro.compor = nullptr;
     paquete.QuitaBicho();
     otro.tipo = TPB_TABACO;
+}
+
+// His idle smoke (kind 50) starts in place, without the preparation that leaves his mode first; an
+// alert, a forced alert or a busy shooter keeps him from it.
+TEST_F(FumarSoldado, SuTabacoOciosoEmpiezaSinDejarSuModo) {
+    ASSERT_EQ(contenido.Add(&otro), 0);
+    struct Caso {
+        const char* nombre;
+        bool latch, forzar;
+        int32_t disparo;
+        bool fuma;
+    };
+    const Caso casos[] = {
+        {"at ease", false, false, Disparador::DISP_NINGUNO, true},
+        {"alert latched", true, false, Disparador::DISP_NINGUNO, false},
+        {"alert forced", false, true, Disparador::DISP_NINGUNO, false},
+        {"firing", false, false, Disparador::DISP_DISPARANDO, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        s.EntraRutinaPorDefecto();
+        ASSERT_EQ(b.fuenteControl, 5);
+        s.latchAlerta = c.latch ? 1 : 0;
+        s.forzarAlerta = c.forzar ? 1 : 0;
+        s.GetDisparador()->estado = c.disparo;
+        PonEstimulo(50, Punto(100, 100), &otro);
+        EXPECT_EQ(s.ReaccionaEstimulo(false), c.fuma);
+        s.GetDisparador()->estado = Disparador::DISP_NINGUNO;
+        s.latchAlerta = s.forzarAlerta = 0;
+        EXPECT_EQ(EnAccion(27), c.fuma);
+        EXPECT_EQ(b.fuenteControl, 5) << "the routine's control source stays";
+        if (c.fuma) {
+            EXPECT_EQ(s.fase, 91);
+            s.AbandonaAccion();
+        }
+    }
 }

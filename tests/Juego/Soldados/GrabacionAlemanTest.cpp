@@ -321,6 +321,8 @@ TEST_F(GrabacionSoldado, UnAtaqueEnCursoYUnaAlarmaVuelvenEnteros) {
     s.datosAtaque.posicion[0] = 90.0f;
     s.datosAtaque.posicionAnterior[1] = 3.0f;
     s.ticksSinVer = 6, s.ticksAviso = 9, s.cuentaGiro = 77, s.apuntarAntes = 1, s.cambiandoPostura = 1;
+    // A lost zone searched before, kept with its next point.
+    s.zonaPerdida = 2, s.puntoZona = 5;
     RefSegura::Set(&s.contadoB, &enemigo);
     RefSegura::Set(&s.contadoC, &enemigo);
     // An alarm shouted before, kept with it.
@@ -343,6 +345,8 @@ TEST_F(GrabacionSoldado, UnAtaqueEnCursoYUnaAlarmaVuelvenEnteros) {
     EXPECT_EQ(c.cuentaGiro, 77);
     EXPECT_EQ(c.apuntarAntes, 1);
     EXPECT_EQ(c.cambiandoPostura, 1);
+    EXPECT_EQ(c.zonaPerdida, 2);
+    EXPECT_EQ(c.puntoZona, 5);
     EXPECT_EQ(GetObjetivo<Bicho>(c.contadoA), nullptr);
     EXPECT_EQ(GetObjetivo<Bicho>(c.contadoB), &enemigo);
     EXPECT_EQ(GetObjetivo<Bicho>(c.contadoC), &enemigo);

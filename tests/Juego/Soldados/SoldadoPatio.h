@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 // A movement manager whose status the test sets; it counts the orders it takes.
 struct GestorSoldadoPatio : GestorMovimiento {
@@ -49,8 +50,7 @@ protected:
         PruebaNodosMsb::SetUp();
         ASSERT_TRUE(parametros.Escribe("( TIEMPO_PARA_LA_CALMA INT 500 ) ( TIEMPO_TABACO INT 3 ) "
                                        "( TICKS_HASTA_FUMARSE_PITILLO INT 40 ) ( TIEMPO_FUMANDO_PITILLO INT 6 )"));
-        tabla = CargaFuenteSector("V 0 0\nV 2000 0\nV 2000 2000\nV 0 2000\nPOLIGONO 0 1 2 3 ALTURA 0 FLAGS "
-                                  "TRANSITABLE\n");
+        tabla = CargaFuenteSector(FuenteSuelo());
         ASSERT_TRUE(tabla);
         suelo = tabla->GetSector(0)->GetPoligono(0);
         escenarios.escenarios = std::make_unique<Escenario[]>(1);
@@ -73,6 +73,10 @@ protected:
         s.GetVigilador()->SetGestorMovimiento(gm);
         s.GetMuerte()->SetGestorMovimiento(gm);
         sen = s.GetSentidos();
+    }
+    // The floor's sector source; its first polygon is the soldier's floor.
+    virtual std::string FuenteSuelo() const {
+        return "V 0 0\nV 2000 0\nV 2000 2000\nV 0 2000\nPOLIGONO 0 1 2 3 ALTURA 0 FLAGS TRANSITABLE\n";
     }
     void TearDown() override {
         s.Detach();
