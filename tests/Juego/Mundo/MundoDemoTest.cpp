@@ -16,6 +16,7 @@
 #include "Juego/Geometria/TablaSectores.h"
 #include "Juego/Mision/LimitesInventario.h"
 #include "Juego/Mision/Mision.h"
+#include "Juego/Mundo/Escenario.h"
 #include "Juego/Mundo/ListaZonasMapa.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Soldados/ComporAlemanScript.h"
@@ -24,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <vector>
 
 TEST_F(MundoPuerto, PuertoCargaCorreMilTicksYSeVacia) {
     ASSERT_EQ(mundo.GetNumEscenarios(), 3);
@@ -227,4 +229,21 @@ TEST_F(MundoPuerto, LosSoldadosDelPatioYElPaqueteDeTabaco) {
     ASSERT_NE(tabaco->datosTipo, nullptr);
     EXPECT_EQ(tabaco->datosTipo->palabras[0], 20);
     EXPECT_EQ(tabaco->datosTipo->palabras[1], 1);
+}
+
+// The yard is of scenario kind 1 ("3D"): all four of its search points count, even for the sniper
+// in its far corner, to whom the near-west corner lies more than 400 units away.
+TEST_F(MundoPuerto, ElPatioEsDeTipoUnoYCuentaTodosSusPuntos) {
+    const Escenario* patio = mundo.GetEscenario(mundo.FindIndiceEscenario("PUERTO3"));
+    ASSERT_NE(patio, nullptr);
+    EXPECT_EQ(patio->tipo, Escenario::TIPO_3D);
+    ASSERT_EQ(patio->puntosInteresantes.size(), 4u);
+    for (const PosMundo& p : patio->puntosInteresantes) EXPECT_NE(p.poligono, nullptr) << p.x << "," << p.y;
+    Bicho* francotirador = mundo.FindBicho("FRANCOTIRADOR1");
+    ASSERT_NE(francotirador, nullptr);
+    std::vector<PosMundo> lista;
+    ASSERT_TRUE(ComporAlemanScript::ListaPuntosZona(*francotirador, lista));
+    ASSERT_GE(lista.size(), 4u);
+    EXPECT_EQ(lista[0].x, 100.0f);
+    EXPECT_EQ(lista[0].y, 60.0f);
 }
