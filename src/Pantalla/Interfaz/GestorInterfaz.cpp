@@ -178,7 +178,7 @@ int GestorInterfaz::Load(const NodoMsb* interfaz) {
     }
     OrdenaPaneles();
     multiple = std::make_unique<PanelMultiple>();
-    multiple->Init(uint32_t(n + 1), "MULTIPLE");
+    multiple->Init(uint32_t(n + 1), interfaz);
     panelMultiple = multiple.get();
     static constexpr int32_t kCursores[kNumCursores] = {1, 11, 25, 14, 14, 19, 2, 21};
     std::memcpy(cursores, kCursores, sizeof cursores);
@@ -302,7 +302,7 @@ void GestorInterfaz::DesactivaPanel() {
     siguiendo = 0;
     recordado = panel->GetBicho();
     panel->Hide();
-    if (panel == multiple.get()) multiple->entradas.clear();
+    if (panel == multiple.get()) multiple->Suelta();
     elementoActivo = subInterfazActiva = nullptr;
     tipoActivo = kNinguno;
     mochilaMostrada = activadoresMostrados = globalMostrado = 0;
@@ -360,7 +360,7 @@ void GestorInterfaz::SeleccionaPorTecla(char digito, bool conMultiple) {
             return;
         }
         DesactivaPanel();
-        multiple->entradas = {anterior, b};
+        multiple->PonBichos({anterior, b});
         ActivaPanel(multiple.get());
         return;
     }
@@ -370,10 +370,11 @@ void GestorInterfaz::SeleccionaPorTecla(char digito, bool conMultiple) {
             Bicho* otro = lista[0] == b ? lista[1] : lista[0];
             if (auto* p = dynamic_cast<SubInterfaz*>(FindElementoDeBicho(otro))) SeleccionaPanel(p, false, true);
         } else {
-            lista.erase(std::find(lista.begin(), lista.end(), b));
+            multiple->QuitaBicho(b);
         }
     } else if (int32_t(lista.size()) < kMaxSeleccion) {
-        lista.push_back(b);
+        multiple->PurgaMuertos();
+        multiple->AddBicho(b);
     }
 }
 

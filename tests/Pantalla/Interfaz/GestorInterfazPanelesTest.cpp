@@ -344,7 +344,9 @@ TEST_F(PanelesInterfaz, PartesDanadasFallanLaCarga) {
         ASSERT_EQ(Panel(gi, i)->Serializa(1, &w), 0);
         bloquesMochila += size_t(w.GetTamano());
     }
-    const size_t nombreActivo = numPaneles + 4 + bloquesMochila + 2 * (4 + bloque) + 4;
+    StreamGrabacionEscritura wm(256, 256);
+    ASSERT_EQ(gi.panelMultiple->Serializa(1, &wm), 0);
+    const size_t nombreActivo = numPaneles + 4 + bloquesMochila + (4 + size_t(wm.GetTamano())) + (4 + bloque) + 4;
     ASSERT_EQ(std::string(reinterpret_cast<const char*>(&buenos[nombreActivo])), "ESPIA");
 
     auto pon32 = [](std::vector<uint8_t>& b, size_t i, uint32_t v) { std::memcpy(&b[i], &v, 4); };
