@@ -6,6 +6,7 @@
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Partida/EstadoPartida.h"
 #include "Pantalla/Interfaz/GestorInterfaz.h"
+#include "Pantalla/Interfaz/PanelChusma.h"
 #include "Pantalla/Interfaz/PanelMochila.h"
 #include "Pantalla/Interfaz/PanelMultiple.h"
 #include "Pantalla/SupraInterfaz/GestorVisores.h"
@@ -288,7 +289,7 @@ int32_t GestorInterfaz::SeleccionaVehiculo(Bicho* v) { return SeleccionaAliado(O
 
 int32_t GestorInterfaz::SeleccionaChusma(Bicho* b) {
     if (!b || teclaSensible || !chusma || !IsAliadoSeleccionable(b)) return 0;
-    chusma->bicho = b;
+    chusma->SetBicho(b);
     SeleccionaPanel(chusma.get(), false, false);
     if (RespuestaPermitida(b)) SelectBicho(b, 0);
     return 1;
@@ -355,7 +356,7 @@ void GestorInterfaz::SeleccionaLista(std::vector<Bicho*>& lista) {
     Bicho* b = lista.front();
     if (EsChusma(b)) {
         if (!chusma) return;
-        chusma->bicho = b;
+        chusma->SetBicho(b);
         SeleccionaPanel(chusma.get(), false, false);
     } else if (auto* panel = dynamic_cast<SubInterfaz*>(FindElementoDeBicho(b))) {
         SeleccionaPanel(panel, false, false);

@@ -10,6 +10,7 @@
 #include "Pantalla/Interfaz/ElementoPanel.h"
 #include "Pantalla/Interfaz/ElementosItems.h"
 #include "Pantalla/Interfaz/LoteOrdenes.h"
+#include "Pantalla/Interfaz/PanelChusma.h"
 #include "Pantalla/Interfaz/PanelMochila.h"
 #include "Pantalla/Interfaz/PanelMultiple.h"
 #include "Pantalla/Interfaz/Terminal.h"
@@ -173,7 +174,8 @@ int GestorInterfaz::Load(const NodoMsb* interfaz) {
                 return 1;
             }
             chusma = std::make_unique<PanelChusma>();
-            chusma->Init(indice);
+            // A crowd panel without TOKEN stays, nameless and with no items.
+            chusma->Init(indice, definicion);
         }
     }
     OrdenaPaneles();

@@ -7,6 +7,7 @@
 #include "Juego/Partida/EstadoPartida.h"
 #include "Pantalla/Interfaz/GestorInterfaz.h"
 #include "Pantalla/Interfaz/LoteOrdenes.h"
+#include "Pantalla/Interfaz/PanelChusma.h"
 #include "Pantalla/Interfaz/PanelMochila.h"
 #include "Pantalla/Interfaz/PanelMultiple.h"
 #include "comun/MundoPrueba.h"
@@ -337,7 +338,6 @@ TEST_F(PanelesInterfaz, PartesDanadasFallanLaCarga) {
     ASSERT_EQ(buenos[numPaneles], 2);
     // Two character panel blocks, the MULTIPLE and CHUSMA presence words and blocks, the active
     // presence word.
-    const size_t bloque = size_t(SubInterfaz::kBytesBloqueComun);
     size_t bloquesMochila = 0;
     for (size_t i = 0; i < 2; ++i) {
         StreamGrabacionEscritura w(256, 256);
@@ -346,7 +346,10 @@ TEST_F(PanelesInterfaz, PartesDanadasFallanLaCarga) {
     }
     StreamGrabacionEscritura wm(256, 256);
     ASSERT_EQ(gi.panelMultiple->Serializa(1, &wm), 0);
-    const size_t nombreActivo = numPaneles + 4 + bloquesMochila + (4 + size_t(wm.GetTamano())) + (4 + bloque) + 4;
+    StreamGrabacionEscritura wc(256, 256);
+    ASSERT_EQ(gi.GetPanelChusma()->Serializa(1, &wc), 0);
+    const size_t nombreActivo =
+        numPaneles + 4 + bloquesMochila + (4 + size_t(wm.GetTamano())) + (4 + size_t(wc.GetTamano())) + 4;
     ASSERT_EQ(std::string(reinterpret_cast<const char*>(&buenos[nombreActivo])), "ESPIA");
 
     auto pon32 = [](std::vector<uint8_t>& b, size_t i, uint32_t v) { std::memcpy(&b[i], &v, 4); };
