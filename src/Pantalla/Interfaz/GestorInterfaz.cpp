@@ -247,7 +247,33 @@ int GestorInterfaz::LoadTerminal() {
     return 0;
 }
 
+namespace {
+
+// While the MULTIPLE panel is active: characters out of action leave it; none left closes it, one
+// left switches to that character's own panel (the crowd panel for a crowd member).
+void MantieneMultiple(GestorInterfaz& gi) {
+    PanelMultiple* m = gi.panelMultiple;
+    if (!m || gi.GetPanelActivo() != m) return;
+    m->PurgaMuertos();
+    if (m->entradas.empty()) {
+        gi.DesactivaPanel();
+        return;
+    }
+    if (m->entradas.size() != 1) return;
+    Bicho* b = m->entradas.front();
+    if (auto* p = dynamic_cast<SubInterfaz*>(gi.FindElementoDeBicho(b))) {
+        gi.SeleccionaPanel(p, false, false);
+    } else if (PanelChusma* c = gi.GetPanelChusma()) {
+        gi.DesactivaPanel();
+        c->SetBicho(b);
+        gi.SeleccionaPanel(c, false, false);
+    }
+}
+
+} // namespace
+
 void GestorInterfaz::Update() {
+    MantieneMultiple(*this);
     if (!terminal) return;
     // The faces' records, one per MOCHILA panel: a player character or one out of action shows.
     std::vector<ElementoPanel> caras;

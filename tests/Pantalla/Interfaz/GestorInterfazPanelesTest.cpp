@@ -155,6 +155,38 @@ TEST_F(PanelesInterfaz, ActivarCambiarYDesactivar) {
     for (int g : {3, 4, 5, 6}) EXPECT_EQ(gi.grupos[g], 1) << g;
 }
 
+// The MULTIPLE panel's upkeep each tick: a character put out of action leaves it, and the survivor's
+// own panel is active after that one tick; a crowd member goes to the crowd panel; none left closes it.
+TEST_F(PanelesInterfaz, MultipleSeReduceAlSuperviviente) {
+    GestorInterfaz gi;
+    Carga(gi);
+    gi.panelMultiple->PonBichos({&comando, &espia});
+    gi.SeleccionaPanel(gi.panelMultiple, false, false);
+    ASSERT_EQ(gi.tipoActivo, GestorInterfaz::kMultiple);
+    gi.Update();
+    EXPECT_EQ(gi.tipoActivo, GestorInterfaz::kMultiple);
+    espia.flagsEstado |= 0x01;
+    gi.Update();
+    EXPECT_EQ(gi.GetPanelActivo(), gi.FindElementoDeBicho(&comando));
+    espia.flagsEstado = 0;
+
+    Bicho chusma("CHUSMA");
+    gi.panelMultiple->PonBichos({&chusma, &espia});
+    gi.SeleccionaPanel(gi.panelMultiple, false, false);
+    espia.flagsEstado |= 0x20;
+    gi.Update();
+    EXPECT_EQ(gi.GetPanelActivo(), gi.GetPanelChusma());
+    EXPECT_EQ(gi.GetPanelChusma()->GetBicho(), &chusma);
+    gi.DesactivaPanel();
+
+    gi.panelMultiple->PonBichos({&espia, &comando});
+    gi.SeleccionaPanel(gi.panelMultiple, false, false);
+    comando.flagsEstado |= 0x01;
+    gi.Update();
+    EXPECT_EQ(gi.GetPanelActivo(), nullptr);
+    espia.flagsEstado = comando.flagsEstado = 0;
+}
+
 // The simulation's multiple-selection query, answered by the installed interface: true only while
 // the MULTIPLE panel is the active one; false with no interface or once it is gone.
 TEST_F(PanelesInterfaz, ConsultaDeSeleccionMultiple) {
