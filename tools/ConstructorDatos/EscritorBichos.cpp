@@ -1317,7 +1317,9 @@ std::string TextoMisionDemo() {
            "  # The squad member's panel.\n"
            "  .INTERFAZ [ .SUBINTERFACES ( ( MOCHILA [ .TOKEN COMANDO\n"
            "    .ITEMS_BASICOS ( IT_AGACHARSE_S IT_LEVANTARSE_NORMAL_S )\n"
-           "    .ITEMS ( IT_PISTOLA_S IT_CUCHILLO_S IT_LATA_COMIDA_S ) ] ) ) ]\n"
+           "    .ITEMS ( IT_PISTOLA_S IT_CUCHILLO_S IT_LATA_COMIDA_S ) ] ) )\n"
+           "    # The group page: posture buttons for several characters at once.\n"
+           "    .MULTIPLE [ .ITEMS_BASICOS ( IT_AGACHARSE_M IT_LEVANTARSE_M IT_AGACHARSE_LEVANTARSE_M ) ] ]\n"
            "]\n";
 }
 

@@ -1,8 +1,5 @@
-// The start-up tables of the interface actions and, as a stand-in until the group orders are
-// built, of the group orders.
+// The start-up tables of the interface actions and of the group orders.
 #pragma once
 
 #include "Pantalla/AccionesInterfaz/AccionInterfaz.h"
-
-int InitOrdenesGrupo();
-void FreeOrdenesGrupo();
+#include "Pantalla/AccionesInterfaz/OrdenesGrupo.h"

@@ -6,6 +6,7 @@
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Partida/EstadoPartida.h"
 #include "Pantalla/Interfaz/GestorInterfaz.h"
+#include "Pantalla/Interfaz/PanelChusma.h"
 #include "Pantalla/Interfaz/PanelMochila.h"
 #include "Pantalla/Interfaz/PanelMultiple.h"
 #include "Pantalla/SupraInterfaz/GestorVisores.h"
@@ -260,20 +261,21 @@ int32_t GestorInterfaz::SeleccionaAliado(Bicho* b) {
         auto& lista = multiple->entradas;
         if (subInterfazActiva == multiple.get()) {
             if (multiple->Contiene(b)) {
-                lista.erase(std::find(lista.begin(), lista.end(), b));
+                multiple->QuitaBicho(b);
                 if (lista.size() == 1)
                     if (auto* p = dynamic_cast<SubInterfaz*>(FindElementoDeBicho(lista.front())))
                         SeleccionaPanel(p, false, false);
                 return 1;
             }
             if (int32_t(lista.size()) >= kMaxSeleccionados) return 0;
-            lista.push_back(b);
+            multiple->PurgaMuertos();
+            multiple->AddBicho(b);
             return 1;
         }
         Bicho* anterior = subInterfazActiva->GetBicho();
         if (anterior && anterior != b) {
             DesactivaPanel();
-            multiple->entradas = {anterior, b};
+            multiple->PonBichos({anterior, b});
             SeleccionaPanel(multiple.get(), false, false);
             return 1;
         }
@@ -287,7 +289,7 @@ int32_t GestorInterfaz::SeleccionaVehiculo(Bicho* v) { return SeleccionaAliado(O
 
 int32_t GestorInterfaz::SeleccionaChusma(Bicho* b) {
     if (!b || teclaSensible || !chusma || !IsAliadoSeleccionable(b)) return 0;
-    chusma->bicho = b;
+    chusma->SetBicho(b);
     SeleccionaPanel(chusma.get(), false, false);
     if (RespuestaPermitida(b)) SelectBicho(b, 0);
     return 1;
@@ -309,10 +311,11 @@ void GestorInterfaz::SeleccionaPorCara(int32_t indiceAliado) {
                     if (auto* p = dynamic_cast<SubInterfaz*>(FindElementoDeBicho(otro)))
                         SeleccionaPanel(p, false, false);
                 } else {
-                    lista.erase(std::find(lista.begin(), lista.end(), b));
+                    multiple->QuitaBicho(b);
                 }
             } else if (int32_t(lista.size()) < kMaxSeleccionados) {
-                lista.push_back(b);
+                multiple->PurgaMuertos();
+                multiple->AddBicho(b);
             }
             return;
         }
@@ -323,7 +326,7 @@ void GestorInterfaz::SeleccionaPorCara(int32_t indiceAliado) {
         }
         if (anterior) {
             DesactivaPanel();
-            multiple->entradas = {anterior, b};
+            multiple->PonBichos({anterior, b});
             ActivaPanel(multiple.get());
             return;
         }
@@ -345,7 +348,7 @@ void GestorInterfaz::SeleccionaLista(std::vector<Bicho*>& lista) {
     DesactivaPanel();
     if (lista.size() > 1) {
         const size_t n = std::min(lista.size(), size_t(kMaxSeleccionados));
-        multiple->entradas.assign(lista.begin(), lista.begin() + std::ptrdiff_t(n));
+        multiple->PonBichos(std::vector<Bicho*>(lista.begin(), lista.begin() + std::ptrdiff_t(n)));
         ActivaPanel(multiple.get());
         if (RespuestaPermitida(lista[n - 1])) SelectBicho(lista[n - 1], 0);
         return;
@@ -353,7 +356,7 @@ void GestorInterfaz::SeleccionaLista(std::vector<Bicho*>& lista) {
     Bicho* b = lista.front();
     if (EsChusma(b)) {
         if (!chusma) return;
-        chusma->bicho = b;
+        chusma->SetBicho(b);
         SeleccionaPanel(chusma.get(), false, false);
     } else if (auto* panel = dynamic_cast<SubInterfaz*>(FindElementoDeBicho(b))) {
         SeleccionaPanel(panel, false, false);

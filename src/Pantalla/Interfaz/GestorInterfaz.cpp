@@ -10,6 +10,7 @@
 #include "Pantalla/Interfaz/ElementoPanel.h"
 #include "Pantalla/Interfaz/ElementosItems.h"
 #include "Pantalla/Interfaz/LoteOrdenes.h"
+#include "Pantalla/Interfaz/PanelChusma.h"
 #include "Pantalla/Interfaz/PanelMochila.h"
 #include "Pantalla/Interfaz/PanelMultiple.h"
 #include "Pantalla/Interfaz/Terminal.h"
@@ -173,12 +174,13 @@ int GestorInterfaz::Load(const NodoMsb* interfaz) {
                 return 1;
             }
             chusma = std::make_unique<PanelChusma>();
-            chusma->Init(indice);
+            // A crowd panel without TOKEN stays, nameless and with no items.
+            chusma->Init(indice, definicion);
         }
     }
     OrdenaPaneles();
     multiple = std::make_unique<PanelMultiple>();
-    multiple->Init(uint32_t(n + 1), "MULTIPLE");
+    multiple->Init(uint32_t(n + 1), interfaz);
     panelMultiple = multiple.get();
     static constexpr int32_t kCursores[kNumCursores] = {1, 11, 25, 14, 14, 19, 2, 21};
     std::memcpy(cursores, kCursores, sizeof cursores);
@@ -245,7 +247,33 @@ int GestorInterfaz::LoadTerminal() {
     return 0;
 }
 
+namespace {
+
+// While the MULTIPLE panel is active: characters out of action leave it; none left closes it, one
+// left switches to that character's own panel (the crowd panel for a crowd member).
+void MantieneMultiple(GestorInterfaz& gi) {
+    PanelMultiple* m = gi.panelMultiple;
+    if (!m || gi.GetPanelActivo() != m) return;
+    m->PurgaMuertos();
+    if (m->entradas.empty()) {
+        gi.DesactivaPanel();
+        return;
+    }
+    if (m->entradas.size() != 1) return;
+    Bicho* b = m->entradas.front();
+    if (auto* p = dynamic_cast<SubInterfaz*>(gi.FindElementoDeBicho(b))) {
+        gi.SeleccionaPanel(p, false, false);
+    } else if (PanelChusma* c = gi.GetPanelChusma()) {
+        gi.DesactivaPanel();
+        c->SetBicho(b);
+        gi.SeleccionaPanel(c, false, false);
+    }
+}
+
+} // namespace
+
 void GestorInterfaz::Update() {
+    MantieneMultiple(*this);
     if (!terminal) return;
     // The faces' records, one per MOCHILA panel: a player character or one out of action shows.
     std::vector<ElementoPanel> caras;
@@ -302,7 +330,7 @@ void GestorInterfaz::DesactivaPanel() {
     siguiendo = 0;
     recordado = panel->GetBicho();
     panel->Hide();
-    if (panel == multiple.get()) multiple->entradas.clear();
+    if (panel == multiple.get()) multiple->Suelta();
     elementoActivo = subInterfazActiva = nullptr;
     tipoActivo = kNinguno;
     mochilaMostrada = activadoresMostrados = globalMostrado = 0;
@@ -360,7 +388,7 @@ void GestorInterfaz::SeleccionaPorTecla(char digito, bool conMultiple) {
             return;
         }
         DesactivaPanel();
-        multiple->entradas = {anterior, b};
+        multiple->PonBichos({anterior, b});
         ActivaPanel(multiple.get());
         return;
     }
@@ -370,10 +398,11 @@ void GestorInterfaz::SeleccionaPorTecla(char digito, bool conMultiple) {
             Bicho* otro = lista[0] == b ? lista[1] : lista[0];
             if (auto* p = dynamic_cast<SubInterfaz*>(FindElementoDeBicho(otro))) SeleccionaPanel(p, false, true);
         } else {
-            lista.erase(std::find(lista.begin(), lista.end(), b));
+            multiple->QuitaBicho(b);
         }
     } else if (int32_t(lista.size()) < kMaxSeleccion) {
-        lista.push_back(b);
+        multiple->PurgaMuertos();
+        multiple->AddBicho(b);
     }
 }
 

@@ -1,7 +1,6 @@
 // Stand-in for the in-game interface's character panels until they are built: a MOCHILA panel is
 // its character's token, allied index and character, its item entries with the armed one, the
-// batch buttons and its saved block; the CHUSMA panel is the crowd character's and saves the
-// common panel block only.
+// batch buttons and its saved block.
 #pragma once
 
 #include "Pantalla/AccionesInterfaz/AccionNombrada.h"
@@ -145,9 +144,4 @@ private:
     void ReeligeAccion();
     // Asks the action for a cursor for the pointer record.
     void PideCursor(const InfoPuntero* info);
-};
-
-class PanelChusma : public SubInterfaz {
-public:
-    int Init(uint32_t i) { return SubInterfaz::Init(i, nullptr); }
 };

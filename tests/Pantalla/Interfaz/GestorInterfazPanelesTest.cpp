@@ -7,6 +7,7 @@
 #include "Juego/Partida/EstadoPartida.h"
 #include "Pantalla/Interfaz/GestorInterfaz.h"
 #include "Pantalla/Interfaz/LoteOrdenes.h"
+#include "Pantalla/Interfaz/PanelChusma.h"
 #include "Pantalla/Interfaz/PanelMochila.h"
 #include "Pantalla/Interfaz/PanelMultiple.h"
 #include "comun/MundoPrueba.h"
@@ -152,6 +153,38 @@ TEST_F(PanelesInterfaz, ActivarCambiarYDesactivar) {
     for (int g : {3, 4, 5, 6}) EXPECT_EQ(gi.grupos[g], 0) << g;
     gi.ToggleInterfaz();
     for (int g : {3, 4, 5, 6}) EXPECT_EQ(gi.grupos[g], 1) << g;
+}
+
+// The MULTIPLE panel's upkeep each tick: a character put out of action leaves it, and the survivor's
+// own panel is active after that one tick; a crowd member goes to the crowd panel; none left closes it.
+TEST_F(PanelesInterfaz, MultipleSeReduceAlSuperviviente) {
+    GestorInterfaz gi;
+    Carga(gi);
+    gi.panelMultiple->PonBichos({&comando, &espia});
+    gi.SeleccionaPanel(gi.panelMultiple, false, false);
+    ASSERT_EQ(gi.tipoActivo, GestorInterfaz::kMultiple);
+    gi.Update();
+    EXPECT_EQ(gi.tipoActivo, GestorInterfaz::kMultiple);
+    espia.flagsEstado |= 0x01;
+    gi.Update();
+    EXPECT_EQ(gi.GetPanelActivo(), gi.FindElementoDeBicho(&comando));
+    espia.flagsEstado = 0;
+
+    Bicho chusma("CHUSMA");
+    gi.panelMultiple->PonBichos({&chusma, &espia});
+    gi.SeleccionaPanel(gi.panelMultiple, false, false);
+    espia.flagsEstado |= 0x20;
+    gi.Update();
+    EXPECT_EQ(gi.GetPanelActivo(), gi.GetPanelChusma());
+    EXPECT_EQ(gi.GetPanelChusma()->GetBicho(), &chusma);
+    gi.DesactivaPanel();
+
+    gi.panelMultiple->PonBichos({&espia, &comando});
+    gi.SeleccionaPanel(gi.panelMultiple, false, false);
+    comando.flagsEstado |= 0x01;
+    gi.Update();
+    EXPECT_EQ(gi.GetPanelActivo(), nullptr);
+    espia.flagsEstado = comando.flagsEstado = 0;
 }
 
 // The simulation's multiple-selection query, answered by the installed interface: true only while
@@ -337,14 +370,18 @@ TEST_F(PanelesInterfaz, PartesDanadasFallanLaCarga) {
     ASSERT_EQ(buenos[numPaneles], 2);
     // Two character panel blocks, the MULTIPLE and CHUSMA presence words and blocks, the active
     // presence word.
-    const size_t bloque = size_t(SubInterfaz::kBytesBloqueComun);
     size_t bloquesMochila = 0;
     for (size_t i = 0; i < 2; ++i) {
         StreamGrabacionEscritura w(256, 256);
         ASSERT_EQ(Panel(gi, i)->Serializa(1, &w), 0);
         bloquesMochila += size_t(w.GetTamano());
     }
-    const size_t nombreActivo = numPaneles + 4 + bloquesMochila + 2 * (4 + bloque) + 4;
+    StreamGrabacionEscritura wm(256, 256);
+    ASSERT_EQ(gi.panelMultiple->Serializa(1, &wm), 0);
+    StreamGrabacionEscritura wc(256, 256);
+    ASSERT_EQ(gi.GetPanelChusma()->Serializa(1, &wc), 0);
+    const size_t nombreActivo =
+        numPaneles + 4 + bloquesMochila + (4 + size_t(wm.GetTamano())) + (4 + size_t(wc.GetTamano())) + 4;
     ASSERT_EQ(std::string(reinterpret_cast<const char*>(&buenos[nombreActivo])), "ESPIA");
 
     auto pon32 = [](std::vector<uint8_t>& b, size_t i, uint32_t v) { std::memcpy(&b[i], &v, 4); };
