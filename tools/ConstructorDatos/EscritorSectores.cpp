@@ -395,17 +395,17 @@ V 176 436
 V 184 436
 V 184 444
 V 176 444
-# The platform's passage to the barracks yard (polygon 27), off the platform's edge at y 200.
-V 300 200
-V 340 200
-V 340 212
-V 300 212
+# The platform's passage to the barracks yard (polygon 27), off the platform's east edge.
+V 400 150
+V 400 190
+V 412 150
+V 412 190
 # 0: the quay, its north side the shore
 POLIGONO 0 1 2 3 4 5 ALTURA 0 FLAGS TRANSITABLE ZONAS MUELLE TERRENO 1
 # 1: a step of 40, climbable from the quay; its wall up to the platform is climbable
 POLIGONO 1 6 7 2 ALTURA 40 FLAGS TRANSITABLE ZONAS MUELLE TERRENO 1 ARISTA 6 7 1
 # 2: the platform, a wall of 100 above the step and a drop down to it, climbable down
-POLIGONO 6 8 9 29 28 7 ALTURA 140 FLAGS TRANSITABLE ZONAS PLATAFORMA TERRENO 2 ARISTA 6 7 1
+POLIGONO 6 8 28 29 9 7 ALTURA 140 FLAGS TRANSITABLE ZONAS PLATAFORMA TERRENO 2 ARISTA 6 7 1
 # 3: deep water 45 below the shores
 POLIGONO 5 4 3 2 10 21 20 11 12 13 ALTURA -45 SUELO 2 FLAGS TRANSITABLE ZONAS AGUA
 # 4: the far bank west of its street lamp's base (the rest of the bank is 23 to 26)
@@ -487,9 +487,9 @@ POLIGONO 21 10 14 23 26 25 ALTURA 0 FLAGS TRANSITABLE ZONAS ORILLA_NORTE TERRENO
 POLIGONO 20 21 25 24 ALTURA 0 FLAGS TRANSITABLE ZONAS ORILLA_NORTE TERRENO 1
 POLIGONO 27 26 23 22 ALTURA 0 FLAGS TRANSITABLE ZONAS ORILLA_NORTE TERRENO 1
 POLIGONO 24 25 26 27 ALTURA 0 FLAGS TRANSITABLE ZONAS ORILLA_NORTE TERRENO 1
-# 27: the platform's passage to the barracks yard, off its edge at y 200 where its round does not
-# go; its automatic transfer leads into the yard (PUERTO3)
-POLIGONO 28 29 30 31 ALTURA 140 FLAGS TRANSITABLE ZONAS PLATAFORMA TERRENO 2
+# 27: the platform's passage to the barracks yard, off its east edge beyond its round; its automatic
+# transfer leads into the yard (PUERTO3)
+POLIGONO 28 30 31 29 ALTURA 140 FLAGS TRANSITABLE ZONAS PLATAFORMA TERRENO 2
 )"},
         {"DATA\\MISIONES\\PUERTO\\PUERTO01.SEC",
          R"(# The harbour's warehouse: the store, a low office, a ramp to the loading door and, through a
