@@ -2,11 +2,13 @@
 // the smoker fetching the packet before him and smoking it later, the soldier knocked out at 600
 // whom the gate's guard frees, who says so and searches the yard's points, and the body of the smoker
 // killed at 1200, which wakes the sleeper (who runs to the noise and looks round) and over which a
-// soldier raises the alarm; two runs write the same trace.
+// soldier raises the alarm, and which PAT1 finds on its round through the yard; two runs write the
+// same trace.
 #include "comun/Proceso.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <sstream>
 #include <string>
@@ -166,4 +168,26 @@ TEST(PatioCalmaLinea, DormilonFumadorYSoldadoAtontadoQueBusca) {
     EXPECT_GT(al02, 1200) << t;
     EXPECT_GE(alarma, al02);
     EXPECT_EQ(PrimeraPatioCalma(t, "RUIDO", "ALAR", quienGrita), al02);
+
+    // PAT1's round goes down from the harbour's platform into the yard and back: after the death
+    // the patrol finds the body and goes through its corpse states (11, 12, 13), in that order.
+    std::vector<int> cadaverPatrulla;
+    std::istringstream patrulla(t);
+    for (std::string l; std::getline(patrulla, l);) {
+        std::istringstream w(l);
+        int64_t tick = 0;
+        std::string que, quien;
+        int estado = 0;
+        if (!(w >> tick >> que >> quien >> estado) || que != "PATRULLA" || quien != "PAT1" || tick <= 1200) continue;
+        if (estado >= 11 && estado <= 13 &&
+            std::find(cadaverPatrulla.begin(), cadaverPatrulla.end(), estado) == cadaverPatrulla.end())
+            cadaverPatrulla.push_back(estado);
+    }
+    EXPECT_EQ(cadaverPatrulla, (std::vector<int>{11, 12, 13})) << t;
+    // Its round took it into the yard before: the sergeant walks PUERTO3's floor (height 0), off the
+    // platform (140).
+    bool enPatio = false;
+    for (const auto& p : LineasInforme(t, "", 2, "PAT1_S"))
+        enPatio = enPatio || (p[1] == "POS" && p.size() == 6 && p[5] == "0.0" && std::stoll(p[0]) < 1200);
+    EXPECT_TRUE(enPatio) << t;
 }

@@ -46,14 +46,19 @@ protected:
 
 } // namespace
 
+// The stairs come first; the platform's passage and the yard's east gate lead between the harbour
+// and the barracks yard, each to the other's scenario.
 TEST_F(PaseoPuerto, LaEscaleraLlevaAlMuelleBajo) {
     const GestorAutoTransfers* g = mundo.gestoresMapa->autoTransfers.get();
     ASSERT_NE(g, nullptr);
-    ASSERT_EQ(g->GetNumTransfers(), 1);
-    const AutoTransfer& t = g->transfers[0];
-    EXPECT_EQ(t.destino, fin.poligono);
-    EXPECT_TRUE(t.origen->flags & GestorAutoTransfers::kFlagPoligono);
-    EXPECT_EQ(g->FindAutoTransfer(t.origen), &t);
+    ASSERT_EQ(g->GetNumTransfers(), 3);
+    EXPECT_EQ(g->transfers[0].destino, fin.poligono);
+    for (const AutoTransfer& t : g->transfers) {
+        EXPECT_TRUE(t.origen->flags & GestorAutoTransfers::kFlagPoligono);
+        EXPECT_EQ(g->FindAutoTransfer(t.origen), &t);
+    }
+    EXPECT_NE(g->transfers[1].escenario, g->transfers[0].escenario) << "the passage leads into the yard";
+    EXPECT_EQ(g->transfers[2].escenario, g->transfers[0].escenario) << "the gate leads back to the harbour";
 }
 
 TEST_F(PaseoPuerto, DelInicioAlFinPorLaEscalera) {

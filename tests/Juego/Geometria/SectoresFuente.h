@@ -76,5 +76,7 @@ enum PoligonoPuerto {
     kOrillaSurFarola = 23,
     kOrillaNorteFarola = 24,
     kBaseFarolaOrilla = 25,
-    kPuente = 26
+    // The platform's passage to the barracks yard.
+    kPasajePlataforma = 26,
+    kPuente = 27
 };
