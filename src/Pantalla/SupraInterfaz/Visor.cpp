@@ -450,6 +450,17 @@ void Visor::ColocaBotones() {
     muestra(botonIr.get(), muestraCerrarIr != 0);
 }
 
+ProyeccionPanel Visor::GetTransformacionPantalla() const {
+    ProyeccionPanel p;
+    if (control && control->zoom > 0.0f) {
+        p.origenX = control->origenX;
+        p.origenY = control->origenY;
+        p.escala = control->zoom;
+        p.escalaInversa = 1.0f / control->zoom;
+    }
+    return p;
+}
+
 void Visor::SetTipoOverlayOptico(int32_t tipo) {
     if (overlayOptico) overlayOptico->SetTipo(tipo);
 }

@@ -8,6 +8,7 @@
 #include "Pantalla/SupraInterfaz/ControlCamara.h"
 #include "Pantalla/SupraInterfaz/ListasTrazas.h"
 #include "Pantalla/SupraInterfaz/PickVisor.h"
+#include "Pantalla/SupraInterfaz/ProyeccionPanel.h"
 #include "Ventanas/V_Ventana.h"
 #include "utils/ListaEnlazada.h"
 #include "utils/Opciones.h"
@@ -153,6 +154,8 @@ public:
     void DibujaInfoRender(GEAreaDibujo& area);
     // Places the frame buttons and hangs in the manager's button window those to show.
     void ColocaBotones();
+    // View coordinates to the pixels of the picture: the camera's origin and zoom.
+    ProyeccionPanel GetTransformacionPantalla() const;
     // The optical overlay drawn over the view: 0 none, 1 binoculars, 2 rifle scope.
     void SetTipoOverlayOptico(int32_t tipo);
     // A frame button's click: 0 ends the lock and makes this the main viewer, 1 closes the
