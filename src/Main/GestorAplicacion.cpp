@@ -14,6 +14,7 @@
 #include "Pantalla/EnfoqueVista/EnfoqueVista.h"
 #include "Pantalla/Interfaz/GestorIntendencia.h"
 #include "Pantalla/Interfaz/GestorInterfaz.h"
+#include "Pantalla/Interfaz/OverlayVisorOptico.h"
 #include "Pantalla/Interfaz/SubInterfaz.h"
 #include "Pantalla/Interfaz/VentanaInventario.h"
 #include "Pantalla/SupraInterfaz/GestorVisores.h"
@@ -253,6 +254,7 @@ int GestorAplicacion::InitEstados() {
     GetPoolChunk3k();
     lentes_ = new (std::nothrow) GEEfectosLente;
     if (lentes_ && lentes_->Init() != 0) Borra(lentes_);
+    OverlayVisorOptico::s_Lente = lentes_ ? &lentes_->prismatico : nullptr;
     interfazConsolas_ = g_ParametrosGlobales && g_ParametrosGlobales->interfazConsolas;
     modoEspecial_ = g_Opciones && g_Opciones->GetEspecial();
     if (modoEspecial_) interruptores_[2] = true;
@@ -321,6 +323,7 @@ void GestorAplicacion::Libera() {
     if (elementoCursor_) elementoCursor_->Libera();
     Borra(elementoCursor_);
     Borra(gestorCursores_);
+    OverlayVisorOptico::s_Lente = nullptr;
     Borra(lentes_);
     LiberaFuentesAplicacion();
     Borra(peticion_);

@@ -1,5 +1,6 @@
-// The demo's game screen data: the progress screen's library, the terminal and portrait
-// libraries, the harbour mission's loading screen and its mission file.
+// The demo's game screen data: the progress screen's library, the terminal (with the viewers'
+// frame buttons), portrait and optical overlay libraries, the harbour mission's loading screen and
+// its mission file.
 #include "ConstructorDatos/GrlPartida.h"
 
 #include "ConstructorDatos/DibujoGrl.h"
@@ -26,6 +27,45 @@ ImagenGrl Caja(const char* nombre, int32_t ancho, int32_t alto, uint8_t relleno,
                int32_t escala = 1) {
     ImagenGrl im = MarcoGrl(nombre, ancho, alto, relleno, MARCO, 1);
     if (texto) EscribeTextoGrl(im, texto, TEXTO, escala, 0, 0);
+    return im;
+}
+
+// A viewer's frame button: a framed caption with its corner pixels cut away.
+ImagenGrl BotonVisorDemo(const char* nombre, int32_t ancho, const char* texto) {
+    constexpr int32_t alto = 14;
+    ImagenGrl im = Caja(nombre, ancho, alto, FONDO, texto);
+    for (int32_t y : {0, alto - 1})
+        for (int32_t x : {0, ancho - 1}) im.indices[size_t(y * ancho + x)] = TRANSPARENTE;
+    return im;
+}
+
+// The optical overlays, sized for the dramatic view's middle size (320 x 240): black around
+// transparent holes, two side by side for the binoculars' eyepieces, one with a cross for the scope.
+ImagenGrl Optica(const char* nombre, bool prismaticos) {
+    constexpr int32_t ancho = 320, alto = 240;
+    ImagenGrl im;
+    im.nombre = nombre;
+    im.ancho = ancho;
+    im.alto = alto;
+    im.indices.assign(size_t(ancho * alto), FONDO);
+    struct Hueco {
+        int32_t x, y, r;
+    };
+    const Hueco prism[] = {{ancho / 2 - 37, alto / 2, 37}, {ancho / 2 + 37, alto / 2, 37}};
+    const Hueco mirilla[] = {{ancho / 2, alto / 2, 100}};
+    const Hueco* huecos = prismaticos ? prism : mirilla;
+    const int32_t n = prismaticos ? 2 : 1;
+    for (int32_t y = 0; y < alto; ++y)
+        for (int32_t x = 0; x < ancho; ++x)
+            for (int32_t i = 0; i < n; ++i) {
+                const int32_t dx = x - huecos[i].x, dy = y - huecos[i].y;
+                if (dx * dx + dy * dy <= huecos[i].r * huecos[i].r) im.indices[size_t(y * ancho + x)] = TRANSPARENTE;
+            }
+    if (!prismaticos)
+        for (int32_t d = -100; d <= 100; ++d) {
+            im.indices[size_t((alto / 2) * ancho + ancho / 2 + d)] = MARCO;
+            im.indices[size_t((alto / 2 + d) * ancho + ancho / 2)] = MARCO;
+        }
     return im;
 }
 
@@ -99,7 +139,8 @@ std::vector<uint8_t> GrlProgresoDemo() {
 int EscribePartidaDemo(const std::string& dir) {
     const std::vector<uint8_t> progreso = GrlProgresoDemo();
     std::vector<ImagenGrl> imagenesTerminal = {Caja("CONTORNOLUPA", 64, 64, TRANSPARENTE),
-                                               Caja("PARAPETO", 32, 16, MUELLE)};
+                                               Caja("PARAPETO", 32, 16, MUELLE), BotonVisorDemo("CamaraV", 20, "C"),
+                                               BotonVisorDemo("CloseV", 20, "X"), BotonVisorDemo("GoV", 28, "GO")};
     // The head icons, every frame of every row once.
     std::vector<std::string> iconos;
     for (int32_t fila = 0; fila < TablaIconos::kNumFilas; fila++) {
@@ -112,9 +153,13 @@ int EscribePartidaDemo(const std::string& dir) {
     const std::vector<uint8_t> caras =
         EscribeGrl({Paleta("Caras")}, {Caja("COMANDO", 48, 56, FONDO, "C"), Caja("ESPIA", 48, 56, FONDO, "E")});
     const std::vector<uint8_t> carga = GrlCarga();
+    const std::vector<uint8_t> prismaticos = EscribeGrl({Paleta("Prismaticos")}, {Optica("PRISMATICOS", true)});
+    const std::vector<uint8_t> mirilla = EscribeGrl({Paleta("Mirilla")}, {Optica("MIRILLA", false)});
     bool ok = EscribeFicheroDatos(dir + "/DATA/INTERFAZ/SAVELOAD.GRL", progreso.data(), progreso.size());
     ok = EscribeFicheroDatos(dir + "/DATA/INTERFAZ/TERMINAL.GRL", terminal.data(), terminal.size()) && ok;
     ok = EscribeFicheroDatos(dir + "/DATA/INTERFAZ/CARASSELECC.GRL", caras.data(), caras.size()) && ok;
+    ok = EscribeFicheroDatos(dir + "/DATA/INTERFAZ/PRISMATICOS.GRL", prismaticos.data(), prismaticos.size()) && ok;
+    ok = EscribeFicheroDatos(dir + "/DATA/INTERFAZ/MIRILLA.GRL", mirilla.data(), mirilla.size()) && ok;
     ok = EscribeFicheroDatos(dir + "/DATA/MISIONES/PUERTO/CARGA.GRL", carga.data(), carga.size()) && ok;
     ok = EscribeFicheroDatos(dir + "/DATA/MISIONES/PUERTO/CARGA.DAT", kCargaPuerto) && ok;
     // The mission's name, then its objectives and hint by the first four letters of their entry names.

@@ -167,6 +167,7 @@ void GestorVisores::Muestra(Visor* v, bool mostrar) {
     if (!v || !raiz) return;
     if (mostrar && v->padre != raiz) raiz->AddHija(v);
     if (!mostrar && v->padre == raiz) raiz->RemoveHija(v);
+    v->ColocaBotones();
 }
 
 void GestorVisores::ActualizaHover() {
@@ -401,6 +402,19 @@ void GestorVisores::AbreVistaDramatica(const PeticionVistaDramatica& p) {
 
 void GestorVisores::ApuntaVistaDramatica(const PeticionVistaDramatica& p) {
     if (dramatico) dramatico->Open(p.escenario, p.punto, p.vista, p.inclinacion, p.giro, p.zoom, nullptr, 1);
+}
+
+void GestorVisores::AbreVisorPrincipalEn(int32_t escenario, const float centro[3], int32_t puntoVista,
+                                         float inclinacion, float giro) {
+    if (!principal) return;
+    principal->Open(escenario, centro, puntoVista, inclinacion, giro, -1.0f, nullptr, 1);
+    principal->SetSucio(1);
+    ActualizaHover();
+}
+
+void GestorVisores::SetOverlayDramatica(int32_t overlay) {
+    overlayDramatica = overlay;
+    if (dramatico) dramatico->SetTipoOverlayOptico(overlay);
 }
 
 void GestorVisores::CierraVistaDramatica() {

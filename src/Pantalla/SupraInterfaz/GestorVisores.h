@@ -132,17 +132,23 @@ public:
     void ZoomIn(float factor);
     void ZoomOut(float factor);
 
+    // The main viewer opens at a scenario, centre, viewpoint, tilt and turn (degrees).
+    void AbreVisorPrincipalEn(int32_t escenario, const float centro[3], int32_t puntoVista, float inclinacion,
+                              float giro);
     void AbreVistaDramatica(const PeticionVistaDramatica& p);
     void CierraVistaDramatica();
     // Re-aims the open dramatic viewer; nothing when it is closed.
     void ApuntaVistaDramatica(const PeticionVistaDramatica& p);
-    void SetOverlayDramatica(int32_t overlay) { overlayDramatica = overlay; }
+    void SetOverlayDramatica(int32_t overlay);
     int32_t overlayDramatica = 0;
     void SetCursorMundoVisible(uint8_t v);
 
     // The window the viewers are shown in (the game screen's root).
     void SetRaiz(V_Ventana* r) { raiz = r; }
     V_Ventana* GetRaiz() const { return raiz; }
+    // The game screen's window the viewers' frame buttons hang in (not owned).
+    void SetVentanaBotones(V_Ventana* v) { ventanaBotones = v; }
+    V_Ventana* GetVentanaBotones() const { return ventanaBotones; }
     // The available screen size (the display mode's, 640 x 480 without one).
     void GetTamanoPantalla(int32_t& ancho, int32_t& alto) const;
 
@@ -186,4 +192,5 @@ private:
     void ScrollBordes(Visor* v, float velocidad);
 
     V_Ventana* raiz = nullptr;
+    V_Ventana* ventanaBotones = nullptr;
 };

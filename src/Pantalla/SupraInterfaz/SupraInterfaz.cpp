@@ -34,6 +34,7 @@
 #include "Pantalla/SupraInterfaz/ServiciosSonidosJuego.h"
 #include "Pantalla/SupraInterfaz/ServiciosManualJuego.h"
 #include "Pantalla/SupraInterfaz/ServiciosPantalla.h"
+#include "Pantalla/SupraInterfaz/VentanaBotonesVisor.h"
 #include "Pantalla/SupraInterfaz/VentanaManual.h"
 #include "LibreriaGrafica/GEAreaDibujo.h"
 #include "LibreriaGrafica/GestorLibreriasGraficas.h"
@@ -154,6 +155,7 @@ void SupraInterfaz::ResetMision() {
     ratonVisores = controlCamara = dibujoActivo = 1;
     nombreMision[0] = directorioMision[0] = ficheroCadenas[0] = manualLibreta[0] = '\0';
     libreta = RegistroLibreta{};
+    ventanaBotones = nullptr;
     pausaSentidos = focoDrama = rectFoco = bloqueoCamara = 0;
     posRaton[0] = posRaton[1] = 0;
     cuentaActiva = 0;
@@ -195,6 +197,7 @@ void SupraInterfaz::CierraMision() {
     TablaTrazasHuesos::Free();
     if (gestorVentanas) gestorVentanas->Destroy();
     gestorVentanas.reset();
+    ventanaBotones = nullptr;
     LiberaDespachador();
     if (g_Mundo == mundoMision.get()) g_Mundo = nullptr;
     mundoMision.reset();
@@ -356,6 +359,9 @@ int SupraInterfaz::LoadMision(const char* directorio, const char* nombre) {
         GERectangulo r{0, 0, ancho, alto};
         raizVentanas->Init(0, "RAIZ JUEGO", &r);
         gestorVentanas->SetRaiz(raizVentanas);
+        ventanaBotones = new VentanaBotonesVisor;
+        ventanaBotones->Init(r);
+        raizVentanas->AddHija(ventanaBotones);
     }
     if (graficosTerminal) {
         const bool consola = servicios && servicios->IsInterfazConsolas();
@@ -376,6 +382,7 @@ int SupraInterfaz::LoadMision(const char* directorio, const char* nombre) {
         fallo = LoadCamaraDefecto(raiz->FindTag("VISOR_POR_DEFECTO")) != 0;
     if (!fallo) {
         gestorVisores->SetRaiz(raizVentanas);
+        gestorVisores->SetVentanaBotones(ventanaBotones);
         fallo = gestorVisores->Load(&camaraInicio) != 0;
     }
     if (!fallo) fallo = musica->Carga(raiz->FindTag("MUSICA")) != 0;

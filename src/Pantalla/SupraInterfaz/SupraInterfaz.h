@@ -38,6 +38,7 @@ class TablaCadenas;
 class TablaIconos;
 class TablaMacros;
 class VentanaAtajoEscenarios;
+class VentanaBotonesVisor;
 struct GEModoVideo;
 struct Orden;
 
@@ -161,6 +162,8 @@ public:
     std::unique_ptr<TablaIconos> tablaIconos;
     std::unique_ptr<AjustesMision> ajustes;
     std::unique_ptr<GestorVentanas> gestorVentanas;
+    // The viewers' button window, a child of the root (the tree owns it).
+    VentanaBotonesVisor* ventanaBotones = nullptr;
     std::unique_ptr<VentanaPeticionInventario> ventanaPeticion;
     std::unique_ptr<VentanaPopUp2> ventanaPopUp2;
     std::unique_ptr<GestorMusica> musica;

@@ -143,9 +143,9 @@ void Visor::Cierra() {
     if (control) control->vistaAplicada = nullptr;
     overlays.Vacia();
     memoriaVistas.clear();
-    // A button in a window tree goes with the tree.
+    // The buttons leave the button window before they go.
     for (std::unique_ptr<BotonVisor>* b : {&botonCamara, &botonCerrar, &botonIr})
-        if (*b && (*b)->padre) (void)b->release();
+        if (*b && (*b)->padre) (*b)->padre->RemoveHija(b->get());
     botonCamara.reset();
     botonCerrar.reset();
     botonIr.reset();
@@ -164,6 +164,7 @@ int Visor::Init(GestorVisores* dueno, int32_t capaVisor, const char* tituloVisor
         control = std::make_unique<ControlCamara>();
         control->Init(this);
         overlayOptico = std::make_unique<OverlayVisorOptico>();
+        overlayOptico->Init();
         SetTitulo(tituloVisor);
         if (inicio) {
             const float p[3] = {inicio->x, inicio->y, inicio->z};
@@ -417,8 +418,6 @@ void Visor::SetRectVisor(const GERectangulo& r) {
 }
 
 void Visor::ColocaBotones() {
-    // The buttons live in the game screen's button window, which comes with the interface;
-    // until then they only keep their place.
     if (botonCamara) {
         const int32_t ancho = botonCamara->rect.ancho, alto = botonCamara->rect.alto;
         const bool derecha = gestorVisores && gestorVisores->botonesDerecha;
@@ -433,6 +432,37 @@ void Visor::ColocaBotones() {
             botonIr->rect.y = botonCerrar->rect.y;
         }
     }
+    // The buttons hang in the game screen's button window, and only while this viewer is shown.
+    V_Ventana* ventana = gestorVisores ? gestorVisores->GetVentanaBotones() : nullptr;
+    const bool enArbol = ventana && padre;
+    auto muestra = [&](BotonVisor* b, bool si) {
+        if (!b) return;
+        if (si && enArbol) {
+            if (b->padre == ventana) return;
+            if (b->padre) b->padre->RemoveHija(b);
+            ventana->AddHija(b);
+        } else if (b->padre) {
+            b->padre->RemoveHija(b);
+        }
+    };
+    muestra(botonCamara.get(), bloqueoCamara && g_Opciones && g_Opciones->camaraVisor);
+    muestra(botonCerrar.get(), muestraCerrarIr != 0);
+    muestra(botonIr.get(), muestraCerrarIr != 0);
+}
+
+ProyeccionPanel Visor::GetTransformacionPantalla() const {
+    ProyeccionPanel p;
+    if (control && control->zoom > 0.0f) {
+        p.origenX = control->origenX;
+        p.origenY = control->origenY;
+        p.escala = control->zoom;
+        p.escalaInversa = 1.0f / control->zoom;
+    }
+    return p;
+}
+
+void Visor::SetTipoOverlayOptico(int32_t tipo) {
+    if (overlayOptico) overlayOptico->SetTipo(tipo);
 }
 
 void Visor::OnBoton(int32_t valor) {
@@ -442,8 +472,17 @@ void Visor::OnBoton(int32_t valor) {
             if (gestorVisores) gestorVisores->SetVisorPrincipal(this);
             break;
         case 1:
-        case 2:
             if (gestorVisores) gestorVisores->CierraVistaDramatica();
+            break;
+        case 2:
+            if (gestorVisores) {
+                float centro[3];
+                GetPuntoCentro(centro[0], centro[1], centro[2]);
+                gestorVisores->AbreVisorPrincipalEn(escenario, centro, puntoVista, GetInclinacionGrados(),
+                                                    GetGiroGrados());
+                // This viewer may be the dramatic one: nothing of it is touched after this.
+                gestorVisores->CierraVistaDramatica();
+            }
             break;
         default: break;
     }
@@ -544,6 +583,7 @@ void Visor::Draw(GEAreaDibujo& area) {
         DibujaCables(interior);
         if (g_PaseTrazasVisor) g_PaseTrazasVisor(interior, *this);
         DibujaInfoRender(interior);
+        if (overlayOptico) overlayOptico->Draw(interior);
     }
     V_Ventana::Draw(area);
     if (principal && !presetPendiente && g_Opciones && vista) {

@@ -8,6 +8,7 @@
 #include "Pantalla/SupraInterfaz/ControlCamara.h"
 #include "Pantalla/SupraInterfaz/ListasTrazas.h"
 #include "Pantalla/SupraInterfaz/PickVisor.h"
+#include "Pantalla/SupraInterfaz/ProyeccionPanel.h"
 #include "Ventanas/V_Ventana.h"
 #include "utils/ListaEnlazada.h"
 #include "utils/Opciones.h"
@@ -151,9 +152,14 @@ public:
     uint32_t GetFlagsRender() const;
     // The render information lines the developer panel switches on, at the view's top left.
     void DibujaInfoRender(GEAreaDibujo& area);
+    // Places the frame buttons and hangs in the manager's button window those to show.
     void ColocaBotones();
-    // A frame button's click: 0 locks nothing more and makes this the main viewer, 1 closes the
-    // dramatic view, 2 closes it too.
+    // View coordinates to the pixels of the picture: the camera's origin and zoom.
+    ProyeccionPanel GetTransformacionPantalla() const;
+    // The optical overlay drawn over the view: 0 none, 1 binoculars, 2 rifle scope.
+    void SetTipoOverlayOptico(int32_t tipo);
+    // A frame button's click: 0 ends the lock and makes this the main viewer, 1 closes the
+    // dramatic view, 2 opens the main viewer where this one looks, then closes the dramatic view.
     void OnBoton(int32_t valor);
     void GetRectVista(GERectangulo& r) const;
     void OlvidaCentro();
