@@ -108,6 +108,20 @@ TEST_F(ModelosPuerto, UnPersonajeMovidoSinTickSeColocaAlDibujar) {
     EXPECT_EQ(oc->posicion.x, camion->pos[0]);
 }
 
+// From the world's first tick on, the scenario the main viewer shows is marked shown for the
+// effects that run only in sight.
+TEST_F(ModelosPuerto, ElTickMarcaElEscenarioDelVisor) {
+    for (int f = 0; f < 200 && g_Mundo->tickJuego == 0; f++) {
+        PlataformaAvanzaReloj(PlataformaFrecuencia() / 50);
+        ASSERT_TRUE(app_.EjecutaFrames(1));
+    }
+    ASSERT_GT(g_Mundo->tickJuego, 0u);
+    const int32_t e = VisorModelos()->escenario;
+    ASSERT_GE(e, 0);
+    ASSERT_LT(size_t(e), g_Mundo->escenariosMostrados.size());
+    EXPECT_EQ(g_Mundo->escenariosMostrados[size_t(e)], 1);
+}
+
 // A 24-bit bottom-up BMP of 640 x 480 as 0xRRGGBB pixels, top row first; empty when it is not one.
 constexpr int32_t kAnchoModelosPuerto = 640, kAltoModelosPuerto = 480;
 std::vector<uint32_t> LeeBmpModelosPuerto(const std::string& ruta) {
