@@ -299,8 +299,10 @@ TEST(EjecucionDesarrollo, IdaYVueltaSinJugadorDaLosMismosBytes) {
     // The loaded game shows what the saved one showed, characters, quays and pointer-less view
     // included, but for the basin's water (x 80-559 from row 320 down: its ripples step as they
     // are drawn and are not in the save), the quay's outflow (its emitter stands at (620, 146)
-    // of this view; its particles start afresh on a load) and the commando's head in the face
-    // row (x 48-95, rows 0-63: the face player starts its sequence afresh on a load).
+    // of this view; its particles start afresh on a load), the shower's spray (it stands at
+    // (500, 98) of this view and runs while its scenario is shown; its drops start afresh with
+    // the first tick after a load) and the commando's head in the face row (x 48-95, rows 0-63:
+    // the face player starts its sequence afresh on a load).
     const std::string cargada = LeeFichero(dir / "b.bmp");
     ASSERT_EQ(cargada.size(), bmp.size());
     constexpr size_t kFila = 640 * 3;
@@ -314,6 +316,7 @@ TEST(EjecucionDesarrollo, IdaYVueltaSinJugadorDaLosMismosBytes) {
             continue;
         }
         if (x >= 580 && y >= 106 && y < 246) continue;
+        if (x >= 470 && x < 530 && y >= 80 && y < 200) continue;
         if (x >= 48 && x < 96 && y < 64) continue;
         comparados++;
         distintos += bmp[i] != cargada[i];

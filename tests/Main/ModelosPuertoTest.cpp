@@ -1,5 +1,6 @@
 // The demo's figures stand on screen where they stand in the world: the scene object of a model
-// follows its character at each drawn frame, whether the world ticked or not.
+// follows its character at each drawn frame, whether the world ticked or not, and the captured
+// frame shows each model's pixels at its character's projected point, whichever way it faces.
 #include "comun/DemoEnProceso.h"
 #include "EngineGrafico/GEObjeto3D.h"
 #include "EngineGrafico/GEVista.h"
@@ -13,6 +14,13 @@
 #include "Plataforma/Reloj.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -98,6 +106,116 @@ TEST_F(ModelosPuerto, UnPersonajeMovidoSinTickSeColocaAlDibujar) {
     g_Mundo->PreparaDibujo();
     g_Mundo->TerminaDibujo();
     EXPECT_EQ(oc->posicion.x, camion->pos[0]);
+}
+
+// From the world's first tick on, the scenario the main viewer shows is marked shown for the
+// effects that run only in sight.
+TEST_F(ModelosPuerto, ElTickMarcaElEscenarioDelVisor) {
+    for (int f = 0; f < 200 && g_Mundo->tickJuego == 0; f++) {
+        PlataformaAvanzaReloj(PlataformaFrecuencia() / 50);
+        ASSERT_TRUE(app_.EjecutaFrames(1));
+    }
+    ASSERT_GT(g_Mundo->tickJuego, 0u);
+    const int32_t e = VisorModelos()->escenario;
+    ASSERT_GE(e, 0);
+    ASSERT_LT(size_t(e), g_Mundo->escenariosMostrados.size());
+    EXPECT_EQ(g_Mundo->escenariosMostrados[size_t(e)], 1);
+}
+
+// A 24-bit bottom-up BMP of 640 x 480 as 0xRRGGBB pixels, top row first; empty when it is not one.
+constexpr int32_t kAnchoModelosPuerto = 640, kAltoModelosPuerto = 480;
+std::vector<uint32_t> LeeBmpModelosPuerto(const std::string& ruta) {
+    constexpr int32_t w = kAnchoModelosPuerto, h = kAltoModelosPuerto;
+    std::ifstream f(ruta, std::ios::binary);
+    std::vector<uint8_t> b((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    auto Le32 = [&](size_t o) {
+        return uint32_t(b[o]) | uint32_t(b[o + 1]) << 8 | uint32_t(b[o + 2]) << 16 | uint32_t(b[o + 3]) << 24;
+    };
+    if (b.size() < 54 || b[0] != 'B' || b[1] != 'M' || Le32(18) != uint32_t(w) || Le32(22) != uint32_t(h) ||
+        b[28] != 24)
+        return {};
+    const size_t datos = Le32(10), fila = size_t(w) * 3;
+    if (b.size() < datos + fila * h) return {};
+    std::vector<uint32_t> p(size_t(w) * h);
+    for (int32_t y = 0; y < h; y++)
+        for (int32_t x = 0; x < w; x++) {
+            const uint8_t* q = &b[datos + size_t(h - 1 - y) * fila + size_t(x) * 3];
+            p[size_t(y) * w + x] = uint32_t(q[2]) << 16 | uint32_t(q[1]) << 8 | q[0];
+        }
+    return p;
+}
+
+class ModelosPuertoCaptura : public DemoEnProceso {
+protected:
+    struct Foto {
+        std::vector<uint32_t> pixels;
+        // Where each character stands on the screen at the end, by token.
+        std::vector<std::pair<std::string, Point>> puntos;
+        int32_t angulo = 0;
+    };
+    // The demo after 50 ticks; the model of "oculto" (none when empty) is hidden from the start.
+    Foto Captura(const std::string& oculto) {
+        Foto c;
+        const std::string ruta = dir_.Ruta() + "/m" + oculto + ".bmp";
+        Aplicacion app;
+        if (!app.Arranca(("-Invisible -Warp PUERTO -Ticks 50 -Captura " + ruta).c_str())) return c;
+        for (int k = 0; k < 400 && !(g_Mundo && g_Mundo->FindBicho("SOLDADO1")); k++)
+            if (!app.EjecutaFrames(1)) return c;
+        if (!oculto.empty()) {
+            Bicho* b = g_Mundo ? g_Mundo->FindBicho(oculto.c_str()) : nullptr;
+            if (!b) return c;
+            b->SetVisible(false);
+        }
+        // The run ends by itself once the capture is written.
+        for (int k = 0; k < 100 && app.EjecutaFrames(100); k++) {
+        }
+        GestorVisores* v = g_SupraInterfaz ? g_SupraInterfaz->GetGestorVisores() : nullptr;
+        const GEVista* vista = v && v->GetVisorPrincipal() ? v->GetVisorPrincipal()->vista : nullptr;
+        if (vista && g_Mundo)
+            for (const char* token : {"COMANDO", "SOLDADO1", "CAMION1"})
+                if (const Bicho* b = g_Mundo->FindBicho(token)) {
+                    Point p;
+                    vista->MundoAPantalla(p, Vec3{b->pos[0], b->pos[1], b->pos[2]});
+                    c.puntos.emplace_back(token, p);
+                }
+        app.Apaga();
+        c.pixels = LeeBmpModelosPuerto(ruta);
+        return c;
+    }
+};
+
+// Hiding one figure changes only the pixels around its own point: the soldier, who faces away from
+// the camera (180 degrees), shows as the truck does, and neither where the other stands.
+TEST_F(ModelosPuertoCaptura, CadaModeloCambiaLosPixelesDeSuPunto) {
+    const Foto todos = Captura("");
+    ASSERT_EQ(todos.pixels.size(), size_t(kAnchoModelosPuerto * kAltoModelosPuerto));
+    ASSERT_EQ(todos.puntos.size(), 3u);
+    for (const char* token : {"SOLDADO1", "CAMION1"}) {
+        SCOPED_TRACE(token);
+        const Foto sin = Captura(token);
+        ASSERT_EQ(sin.pixels.size(), todos.pixels.size());
+        ASSERT_EQ(sin.puntos.size(), todos.puntos.size());
+        int32_t x0 = kAnchoModelosPuerto, y0 = kAltoModelosPuerto, x1 = -1, y1 = -1, n = 0;
+        for (int32_t y = 0; y < kAltoModelosPuerto; y++)
+            for (int32_t x = 0; x < kAnchoModelosPuerto; x++)
+                if (todos.pixels[size_t(y) * kAnchoModelosPuerto + x] !=
+                    sin.pixels[size_t(y) * kAnchoModelosPuerto + x]) {
+                    n++;
+                    x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+                }
+        EXPECT_GE(n, 30);
+        // The changed pixels gather around the figure's own point (within the snapping of its
+        // image to whole pixels), and nowhere near the other's.
+        for (const auto& [nombre, p] : todos.puntos) {
+            if (p.x < 0 || p.y < 0 || p.x >= kAnchoModelosPuerto || p.y >= kAltoModelosPuerto) continue;
+            const bool dentro = p.x >= x0 - 2 && p.x <= x1 + 2 && p.y >= y0 - 2 && p.y <= y1 + 2;
+            EXPECT_EQ(dentro, nombre == token) << nombre << " at " << p.x << "," << p.y << " changed box " << x0 << ","
+                                               << y0 << " - " << x1 << "," << y1;
+        }
+        // Not a large patch: the figure is small at the demo's scale.
+        EXPECT_LT(x1 - x0, 60);
+        EXPECT_LT(y1 - y0, 60);
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "ConstructorDatos/Ordenes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -257,6 +258,11 @@ ModeloEscrito ModeloFigura(const DescripcionFigura& d) {
         p.material = (h < d.materialHueso.size() ? d.materialHueso[h] : h) % numMateriales;
         p.vertices = {{base, 0, 0}, {base + 1, 1, 0}, {base + 3, 1, 1}, {base + 2, 0, 1}};
         cuerpo.poligonos.push_back(p);
+        // The drawer fills one side of a polygon: the same quad wound the other way shows the
+        // part from behind, so a figure turned away from the camera is still drawn.
+        PoligonoModeloEscrito detras = p;
+        std::reverse(detras.vertices.begin(), detras.vertices.end());
+        cuerpo.poligonos.push_back(detras);
         cuerpo.rangos.insert(cuerpo.rangos.end(), {base, base + 4});
         m.huesos.push_back({h == 0 ? -1 : 0, q[0], q[1], q[2], d.huesos[h], 0});
     }

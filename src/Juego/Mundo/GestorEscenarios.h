@@ -28,11 +28,14 @@ struct BichoRetenido {
     int32_t escenarioPortador = -1; // held by the entity that carries it
 };
 
-// Fills the shown slots each frame (the viewers); returns how many it filled.
+// The viewers as the scenario manager and the world see them: they fill the shown slots each
+// frame (returning how many they filled) and mark, once a tick, the scenarios they show.
 class FuenteEscenariosVisibles {
 public:
     virtual ~FuenteEscenariosVisibles() = default;
     virtual int32_t LlenaVisibles(GestorEscenarios& gestor, EscenarioVisible* huecos, int32_t max) = 0;
+    // Sets marks[i] for every scenario a shown viewer shows (one entry per scenario).
+    virtual void MarcaMostrados(const GestorEscenarios&, std::vector<uint8_t>&) {}
 };
 
 // The three colour transformations shared by every scene: darkening, visual mode and the third.

@@ -308,6 +308,8 @@ public:
     void TerminaDibujo();
     void LiberaSiCargado();
     void SetModoGestorEscenarios(uint8_t modo);
+    // Clears marks and sets those of the scenarios the viewers show (nothing without viewers).
+    void MarcaEscenariosEnVisores(std::vector<uint8_t>& marcas) const;
 
     // Life of the mission's world (MundoCiclo.cpp).
     void Reset();

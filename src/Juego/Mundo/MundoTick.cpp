@@ -61,7 +61,7 @@ void Mundo::Actualiza() {
     GestoresMapa* g = gestoresMapa;
     tickJuego++;
     if (g && g->mascaras) g->mascaras->Update(categorias[2].miembros); // VISI
-    std::fill(escenariosMostrados.begin(), escenariosMostrados.end(), uint8_t(0));
+    MarcaEscenariosEnVisores(escenariosMostrados);
     eventos.Swap();
     if (g_VistaCompartida.IsActiva()) g_VistaCompartida.Update();
     if (g && g->zonasAlarma) g->zonasAlarma->Update();
@@ -179,6 +179,12 @@ void Mundo::ActualizaVisibilidad(bool forzar) {
     Recorre(flash, [&](Bicho* b) {
         if (!b->UpdateVisibilidad() && b->ticksFlash == 0) QuitaBichoFlash(b);
     });
+}
+
+void Mundo::MarcaEscenariosEnVisores(std::vector<uint8_t>& marcas) const {
+    std::fill(marcas.begin(), marcas.end(), uint8_t(0));
+    if (gestorEscenarios && gestorEscenarios->fuenteVisibles)
+        gestorEscenarios->fuenteVisibles->MarcaMostrados(*gestorEscenarios, marcas);
 }
 
 void Mundo::PreparaDibujo() {

@@ -466,6 +466,15 @@ int32_t GestorVisores::LlenaVisibles(GestorEscenarios& gestor, EscenarioVisible*
     return n;
 }
 
+void GestorVisores::MarcaMostrados(const GestorEscenarios& gestor, std::vector<uint8_t>& marcas) {
+    auto Marca = [&](const Visor* v) {
+        if (!v || !v->padre || v->IsCiego()) return;
+        gestor.MarcaEscenariosVisor(v->escenario, v->vista ? v->vista->inclinacion : 0u, marcas);
+    };
+    for (const std::unique_ptr<Visor>& v : visores) Marca(v.get());
+    Marca(dramatico.get());
+}
+
 void GestorVisores::ActualizaOyentes() {
     GestorSndFis* s = g_Mundo ? g_Mundo->GetGestorSndFis() : nullptr;
     if (!s) return;

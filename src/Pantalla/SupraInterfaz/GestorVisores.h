@@ -106,6 +106,9 @@ public:
     bool IsVistasPreparadas() const;
     // Lists the scenarios the shown viewers show this frame and marks them shown.
     int32_t LlenaVisibles(GestorEscenarios& gestor, EscenarioVisible* huecos, int32_t max) override;
+    // Every viewer in its window and not blind, then the dramatic one when shown, marks its
+    // scenario and the linked ones it sees at its camera's tilt.
+    void MarcaMostrados(const GestorEscenarios& gestor, std::vector<uint8_t>& marcas) override;
     // The world's sounds hear through the main viewer (listener 0) and the dramatic one when shown
     // (listener 1); an absent or blind one listens to nothing.
     void ActualizaOyentes();

@@ -288,3 +288,45 @@ TEST_F(GestorVisoresTest, TeclasDesplazanDentroDelMapaYPasanNivelesDeZoom) {
     EXPECT_FLOAT_EQ(c.zoom, 1.0f);
     g.accionActiva = nullptr;
 }
+
+// The world's shown-scenario marks come from the viewers: the main viewer's scenario and the linked
+// ones it sees at its tilt; a blind or unshown viewer marks nothing, and stale marks are cleared.
+TEST_F(GestorVisoresTest, LosVisoresMarcanLosEscenariosMostrados) {
+    Visor* v = g.GetVisor(0);
+    ASSERT_NE(v, nullptr);
+    ASSERT_NE(v->vista, nullptr);
+    const uint32_t inclinacion = v->vista->inclinacion;
+    m.gestor.fuenteVisibles = &g;
+    auto Marcas = [&] {
+        std::vector<uint8_t> marcas{1, 1};
+        m.mundo.MarcaEscenariosEnVisores(marcas);
+        return marcas;
+    };
+    using M = std::vector<uint8_t>;
+    EXPECT_EQ(Marcas(), (M{1, 0}));
+
+    // Scenario 1 linked to the shown one: seen unless the camera's tilt lies within its arc.
+    m.escenarios[0].adicionales.push_back(EscenarioAdicional{1, nullptr});
+    EXPECT_EQ(Marcas(), (M{1, 1}));
+    auto r = std::make_unique<RestriccionVista>();
+    r->angulosFijados = 1;
+    r->angulo0 = inclinacion - 0x1000000u;
+    r->angulo1 = inclinacion + 0x1000000u;
+    m.escenarios[0].adicionales.back().restriccion = std::move(r);
+    EXPECT_EQ(Marcas(), (M{1, 0}));
+    m.escenarios[0].adicionales.back().restriccion->angulo0 = inclinacion + 0x1000000u;
+    m.escenarios[0].adicionales.back().restriccion->angulo1 = inclinacion + 0x2000000u;
+    EXPECT_EQ(Marcas(), (M{1, 1}));
+    m.escenarios[0].adicionales.clear();
+
+    // A viewer out of the layout shows nothing; a blind one neither.
+    g.GetVisor(1)->escenario = 1;
+    EXPECT_EQ(Marcas(), (M{1, 0}));
+    v->ciego = 1;
+    EXPECT_EQ(Marcas(), (M{0, 0}));
+    v->ciego = 0;
+
+    // Without viewers the world marks nothing.
+    m.gestor.fuenteVisibles = nullptr;
+    EXPECT_EQ(Marcas(), (M{0, 0}));
+}
