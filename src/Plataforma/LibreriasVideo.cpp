@@ -29,6 +29,15 @@ int32_t g_poseedores = 0;
 bool g_fallo = false;
 std::mutex g_cerrojo;
 
+// Under AddressSanitizer a closed library stays mapped: the libraries these pull in (OpenMP, pixman)
+// keep what they allocate on loading in their own data, and the leak check at exit sees those
+// blocks as leaked once that data is unmapped, from a module it can no longer name.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kModoApertura = RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE;
+#else
+constexpr int kModoApertura = RTLD_NOW | RTLD_LOCAL;
+#endif
+
 void Cierra() {
     g_funciones = LibreriasVideo();
     // Dependents first.
@@ -45,7 +54,7 @@ bool Abre() {
         Soname("avformat", LIBAVFORMAT_VERSION_MAJOR),
     };
     for (int i = 0; i < kNumLibrerias; i++) {
-        g_asas[i] = dlopen(sonames[i].c_str(), RTLD_NOW | RTLD_LOCAL);
+        g_asas[i] = dlopen(sonames[i].c_str(), kModoApertura);
         if (!g_asas[i]) {
             const char* e = dlerror();
             std::fprintf(stderr, "kstv2: videos cannot play: %s\n", e ? e : sonames[i].c_str());
