@@ -93,6 +93,8 @@ void GestorInterfaz::LiberaElementos() {
     multiple.reset();
     chusma.reset();
     lotes.clear();
+    adicionales.clear();
+    accionElemento = nullptr;
     aleatorio.reset();
     terminal.reset();
     cargado = 0;
@@ -141,6 +143,7 @@ void GestorInterfaz::OrdenaPaneles() {
 int GestorInterfaz::Load(const NodoMsb* interfaz) {
     if (cargado) LiberaElementos();
     Reset();
+    LoadElementos(interfaz);
     const NodoMsb* subs = interfaz ? interfaz->FindTag("SUBINTERFACES") : nullptr;
     if (!subs) {
         Falla("INTERFAZ: no SUBINTERFACES");
@@ -238,6 +241,8 @@ int GestorInterfaz::LoadTerminal() {
         const int32_t id = GetIdElemento(cara);
         if (id) terminal->CreaElementoCodigo(0, 0, id);
     }
+    for (const ElementoSupra& e : adicionales)
+        if (e.idElemento) terminal->CreaElementoCodigo(0, 0, e.idElemento);
     terminal->FinCarga();
     AplicaGrupos();
     // The face row places the faces made after the terminal's own first update.
@@ -246,9 +251,11 @@ int GestorInterfaz::LoadTerminal() {
 }
 
 void GestorInterfaz::Update() {
+    DesbloqueaAdicionales();
     if (!terminal) return;
-    // The faces' records, one per MOCHILA panel: a player character or one out of action shows.
     std::vector<ElementoPanel> caras;
+    AnadeElementosAdicionales(caras);
+    // The faces' records, one per MOCHILA panel: a player character or one out of action shows.
     for (const auto& e : elementos) {
         const auto* panel = dynamic_cast<const PanelMochila*>(e.get());
         const Bicho* b = e->bicho.Get();
@@ -437,18 +444,20 @@ int GestorInterfaz::SerializaCampos(int grabar, StreamGrabacion* s) {
         if (!aleatorio) aleatorio = std::make_unique<Aleatorio>();
         if (aleatorio->Serializa(grabar, s)) return 1;
     }
-    // No additional elements are kept yet.
-    int32_t numAdicionales = 0;
-    s->SerializaInt32(grabar, numAdicionales);
-    if (s->HayError()) return 1;
-    if (numAdicionales != 0) {
-        s->MarcaError("interface part: additional elements not supported");
-        return 1;
-    }
+    if (SerializaAdicionales(grabar, s)) return 1;
     s->SerializaInt32(grabar, cuentaRespuesta);
     s->SerializaUint8(grabar, accionElementoArmada);
     s->SerializaInt32(grabar, elementoArmado);
     s->SerializaInt32(grabar, cuentaMarca);
+    if (!grabar && accionElementoArmada) {
+        // The armed action is taken again from the element's row; an element with none is damage.
+        accionElementoArmada = 1;
+        if (!GetAccionDeElemento(elementoArmado)) {
+            s->MarcaError("interface part: the armed element arms no action");
+            return 1;
+        }
+        accionElemento = GetAccionInterfaz(GetAccionDeElemento(elementoArmado));
+    }
     if (s->HayError() || SerializaPaneles(grabar, s) || SerializaLotes(grabar, s)) return 1;
     // No guide arrow yet.
     if (Presencia(grabar, false, s)) {

@@ -18,6 +18,7 @@ class GestorVentanas;
 class InventarioIntercambio;
 class RejillaInventario;
 class RetratoInventario;
+class V_Ventana;
 struct GEModoVideo;
 struct Orden;
 

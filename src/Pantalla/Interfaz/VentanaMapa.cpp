@@ -14,6 +14,7 @@
 #include "Pantalla/SupraInterfaz/GestorVisores.h"
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 #include "Pantalla/SupraInterfaz/Visor.h"
+#include "utils/NodoMsb.h"
 
 #include <cstring>
 #include <string>
