@@ -252,9 +252,9 @@ int GestorInterfaz::LoadTerminal() {
 
 void GestorInterfaz::Update() {
     DesbloqueaAdicionales();
-    if (!terminal) return;
     std::vector<ElementoPanel> caras;
     AnadeElementosAdicionales(caras);
+    if (!terminal) return;
     // The faces' records, one per MOCHILA panel: a player character or one out of action shows.
     for (const auto& e : elementos) {
         const auto* panel = dynamic_cast<const PanelMochila*>(e.get());
