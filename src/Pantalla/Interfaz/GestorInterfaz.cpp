@@ -13,6 +13,10 @@
 #include "Pantalla/Interfaz/PanelMochila.h"
 #include "Pantalla/Interfaz/PanelMultiple.h"
 #include "Pantalla/Interfaz/Terminal.h"
+#include "Pantalla/EnfoqueVista/EnfoqueVista.h"
+#include "Pantalla/SupraInterfaz/GestorVisores.h"
+#include "Pantalla/SupraInterfaz/SupraInterfaz.h"
+#include "Pantalla/SupraInterfaz/Visor.h"
 #include "utils/NodoMsb.h"
 #include "utils/StreamGrabacion.h"
 
@@ -54,6 +58,12 @@ uint32_t Presencia(int grabar, bool hay, StreamGrabacion* s) {
     uint32_t v = grabar && hay ? 1u : 0u;
     s->SerializaUint32(grabar, v);
     return v;
+}
+
+// The main viewer; null without a game screen.
+const Visor* GetVisorPrincipalInterfaz() {
+    GestorVisores* gv = g_SupraInterfaz ? g_SupraInterfaz->GetGestorVisores() : nullptr;
+    return gv ? gv->GetVisorPrincipal() : nullptr;
 }
 
 } // namespace
@@ -316,16 +326,39 @@ void GestorInterfaz::DesactivaPanel() {
     AplicaGrupos();
 }
 
-void GestorInterfaz::SeleccionaPanel(SubInterfaz* panel, bool, bool) {
-    if (!panel) return;
-    if (!subInterfazActiva) {
+void GestorInterfaz::SeleccionaPanel(SubInterfaz* panel, bool enfoca, bool sinReset) {
+    bool otraVez = true, fuera = false;
+    auto fueraDeVista = [](const Bicho* b) {
+        const Visor* v = GetVisorPrincipalInterfaz();
+        return b && v && !(v->escenario == b->escenario && v->IsPuntoVisible(b->pos));
+    };
+    if (panel && !subInterfazActiva) {
         ActivaPanel(panel);
-    } else if (panel == subInterfazActiva) {
-        if (panel == chusma.get()) ActivaPanel(panel);
-    } else {
+        otraVez = panel->IsControlando();
+        if (!sinReset) fuera = fueraDeVista(panel->GetBicho());
+    } else if (panel && panel == subInterfazActiva) {
+        if (panel == chusma.get())
+            ActivaPanel(panel);
+        else if (panel->IsControlando())
+            otraVez = false;
+    } else if (panel) {
         DesactivaPanel();
         ActivaPanel(panel);
         siguiendo = 0;
+        otraVez = false;
+        if (!sinReset) fuera = fueraDeVista(panel->GetBicho());
+    }
+    // The remembered character's scenario, through the container it is in.
+    int32_t escenario = -1;
+    if ((otraVez || fuera) && recordado) escenario = (recordado->dentroDe ? recordado->dentroDe : recordado)->escenario;
+    SubInterfaz* actual = subInterfazActiva;
+    if (!actual) return;
+    actual->Destella();
+    Bicho* b = actual->GetBicho();
+    if (actual != multiple.get() && (enfoca || fuera) && (otraVez || fuera) && b) {
+        anotado = b;
+        EnfocaBichoEscenario(b, escenario);
+        if (actual->GetBicho() != anotado) actual->TransicionZoom();
     }
 }
 

@@ -407,6 +407,28 @@ TEST_F(AdicionalesInterfaz, ElBotonGlobalDeLotesArrancaOParaLosQueTienenOrdenes)
     EXPECT_FALSE(gi.GetLote(0)->IsReproduciendo());
 }
 
+// A selection key places the camera on its character when pressed again, not the first time; a
+// switch without the focus flag never does.
+TEST_F(AdicionalesInterfaz, ElSegundoToqueDeTeclaAnotaAlPersonajeParaLaCamara) {
+    GestorInterfaz gi;
+    Carga(gi);
+    gi.SeleccionaPorTecla('6', false);
+    EXPECT_EQ(gi.GetBichoActivo(), &espia);
+    EXPECT_EQ(gi.anotado, nullptr);
+    gi.SeleccionaPorTecla('6', false);
+    EXPECT_EQ(gi.anotado, &espia);
+    gi.SeleccionaPanel(dynamic_cast<SubInterfaz*>(gi.FindElementoDeBicho(&comando)), false, false);
+    EXPECT_EQ(gi.GetBichoActivo(), &comando);
+    EXPECT_EQ(gi.anotado, &espia);
+    // Another panel taking over with focus is not placed either: only a repeated one.
+    gi.SeleccionaPorTecla('6', false);
+    EXPECT_EQ(gi.anotado, &espia);
+    gi.SeleccionaPorTecla('1', false);
+    EXPECT_EQ(gi.anotado, &espia);
+    gi.SeleccionaPorTecla('1', false);
+    EXPECT_EQ(gi.anotado, &comando);
+}
+
 TEST(BuscaPuntoLibreInterfaz, CadaIntentoGiraMasYOchoFallosDejanElPuntoDadoVuelto) {
     // The try that finds a floor, and the turn of the angle it ends with, in degrees.
     const struct {
