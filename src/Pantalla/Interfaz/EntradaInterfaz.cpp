@@ -7,6 +7,7 @@
 #include "Juego/Ordenes/Orden.h"
 #include "Juego/Ordenes/TablaTiposOrden.h"
 #include "Juego/Partida/EstadoPartida.h"
+#include "Pantalla/EnfoqueVista/EnfoqueVista.h"
 #include "Pantalla/Interfaz/GestorInterfaz.h"
 #include "Pantalla/Interfaz/LoteOrdenes.h"
 #include "Pantalla/Interfaz/PanelMochila.h"
@@ -379,6 +380,7 @@ void GestorInterfaz::SeleccionaLista(std::vector<Bicho*>& lista) {
 void GestorInterfaz::OnAccionesInput(const EventoInput& e) {
     if (consola) return;
     if (IsAccionEnEvento(TOGGLE_INTERFAZ, e)) ToggleInterfaz();
+    OnTeclasGrupo(e);
     if (IsAccionEnEvento(DESACTIVAR_CURSOR_ACTIVO, e)) {
         if (seleccionTragada) {
             seleccionTragada = 0;
@@ -539,4 +541,68 @@ void GestorInterfaz::OnElementoDerecho(int32_t indicePanel, int32_t id) {
     Orden o;
     o.tipo = GetTipoOrdenDeNombre("V_ABRE_INVENTARIO");
     panel->OnOrden(o, 0);
+}
+
+namespace {
+
+// CREAR_GRUPO_1..9 and SELECCIONAR_GRUPO_1..9.
+constexpr int32_t CREAR_GRUPO_1 = 172, SELECCIONAR_GRUPO_1 = 181;
+
+} // namespace
+
+void GestorInterfaz::OnTeclasGrupo(const EventoInput& e) {
+    if (!gruposSeleccion) return;
+    for (int32_t g = 0; g < GruposSeleccion::kNumGrupos; g++)
+        if (IsAccionEnEvento(CREAR_GRUPO_1 + g, e)) {
+            CreaGrupo(g);
+            return;
+        }
+    for (int32_t g = 0; g < GruposSeleccion::kNumGrupos; g++)
+        if (IsAccionEnEvento(SELECCIONAR_GRUPO_1 + g, e)) {
+            SeleccionaGrupo(g);
+            return;
+        }
+}
+
+void GestorInterfaz::CreaGrupo(int32_t g) {
+    if (!gruposSeleccion || !subInterfazActiva) return;
+    gruposSeleccion->Vacia(g);
+    if (subInterfazActiva == multiple.get()) {
+        for (Bicho* b : multiple->entradas) gruposSeleccion->Add(b, g);
+    } else if (Bicho* b = subInterfazActiva->GetBicho()) {
+        gruposSeleccion->Add(b, g);
+    }
+}
+
+void GestorInterfaz::SeleccionaGrupo(int32_t g) {
+    if (!gruposSeleccion || g < 0 || g >= GruposSeleccion::kNumGrupos) return;
+    const std::vector<Bicho*>& lista = gruposSeleccion->GetGrupo(g);
+    if (lista.empty()) return;
+    SubInterfaz* destino = nullptr;
+    if (lista.size() == 1) {
+        Bicho* m = gruposSeleccion->SelectPrimero(g);
+        if (EsChusma(m)) {
+            if (chusma) {
+                chusma->bicho = m;
+                destino = chusma.get();
+            }
+        } else {
+            destino = dynamic_cast<SubInterfaz*>(FindElementoDeBicho(m));
+        }
+    } else {
+        const std::vector<Bicho*>* miembros = gruposSeleccion->SelectLista(g);
+        // The MULTIPLE panel lets its selection go and takes the group's.
+        multiple->entradas.clear();
+        for (Bicho* b : *miembros)
+            if (b && int32_t(multiple->entradas.size()) < kMaxSeleccionados) multiple->entradas.push_back(b);
+        if (!multiple->entradas.empty()) destino = multiple.get();
+    }
+    if (!destino) return;
+    SeleccionaPanel(destino, false, false);
+    Bicho* respuesta = destino == multiple.get() ? multiple->entradas.front() : destino->GetBicho();
+    if (RespuestaPermitida(respuesta)) SelectBicho(respuesta, 0);
+    if (gruposSeleccion->grupoActual != g || !subInterfazActiva) return;
+    EnfocaBichoEscenario(gruposSeleccion->GetMiembroActual(g), -1);
+    subInterfazActiva->TransicionZoom();
+    subInterfazActiva->MarcaVisto();
 }

@@ -105,6 +105,7 @@ void GestorInterfaz::LiberaElementos() {
     lotes.clear();
     adicionales.clear();
     accionElemento = nullptr;
+    gruposSeleccion.reset();
     aleatorio.reset();
     terminal.reset();
     cargado = 0;
@@ -193,6 +194,8 @@ int GestorInterfaz::Load(const NodoMsb* interfaz) {
     multiple = std::make_unique<PanelMultiple>();
     multiple->Init(uint32_t(n + 1), "MULTIPLE");
     panelMultiple = multiple.get();
+    gruposSeleccion = std::make_unique<GruposSeleccion>();
+    gruposSeleccion->Init();
     static constexpr int32_t kCursores[kNumCursores] = {1, 11, 25, 14, 14, 19, 2, 21};
     std::memcpy(cursores, kCursores, sizeof cursores);
     cargado = 1;
@@ -327,30 +330,36 @@ void GestorInterfaz::DesactivaPanel() {
 }
 
 void GestorInterfaz::SeleccionaPanel(SubInterfaz* panel, bool enfoca, bool sinReset) {
-    bool otraVez = true, fuera = false;
+    bool otraVez = true, fuera = false, cambiado = false;
     auto fueraDeVista = [](const Bicho* b) {
         const Visor* v = GetVisorPrincipalInterfaz();
         return b && v && !(v->escenario == b->escenario && v->IsPuntoVisible(b->pos));
     };
     if (panel && !subInterfazActiva) {
         ActivaPanel(panel);
+        cambiado = true;
         otraVez = panel->IsControlando();
         if (!sinReset) fuera = fueraDeVista(panel->GetBicho());
     } else if (panel && panel == subInterfazActiva) {
-        if (panel == chusma.get())
+        if (panel == chusma.get()) {
             ActivaPanel(panel);
-        else if (panel->IsControlando())
+        } else if (panel->IsControlando()) {
             otraVez = false;
+            cambiado = true;
+        }
     } else if (panel) {
         DesactivaPanel();
         ActivaPanel(panel);
         siguiendo = 0;
         otraVez = false;
+        cambiado = true;
         if (!sinReset) fuera = fueraDeVista(panel->GetBicho());
     }
     // The remembered character's scenario, through the container it is in.
     int32_t escenario = -1;
     if ((otraVez || fuera) && recordado) escenario = (recordado->dentroDe ? recordado->dentroDe : recordado)->escenario;
+    // A new selection is no stored group's any more.
+    if (cambiado && gruposSeleccion) gruposSeleccion->grupoActual = -1;
     SubInterfaz* actual = subInterfazActiva;
     if (!actual) return;
     actual->Destella();
@@ -504,11 +513,7 @@ int GestorInterfaz::SerializaCampos(int grabar, StreamGrabacion* s) {
     int32_t palabraReservada = 0;
     s->SerializaInt32(grabar, palabraReservada);
     s->SerializaInt32(grabar, cursorChusma);
-    // No selection groups yet.
-    if (Presencia(grabar, false, s)) {
-        s->MarcaError("interface part: selection groups not supported");
-        return 1;
-    }
+    if (SerializaGrupos(grabar, s)) return 1;
     if (SerializaRefBicho(grabar, inventarioDueno, s) || SerializaRefBicho(grabar, inventarioPareja, s) ||
         SerializaRefBicho(grabar, ascensorSeguido, s))
         return 1;
@@ -583,6 +588,30 @@ int GestorInterfaz::SerializaPaneles(int grabar, StreamGrabacion* s) {
     elementoActivo = subInterfazActiva = panel;
     ResetEstadoCara();
     tipoActivo = panel == chusma.get() ? kChusma : panel == multiple.get() ? kMultiple : kMochila;
+    return 0;
+}
+
+int GestorInterfaz::SerializaGrupos(int grabar, StreamGrabacion* s) {
+    if (!Presencia(grabar, gruposSeleccion != nullptr, s)) {
+        if (!grabar) gruposSeleccion.reset();
+        return s->HayError() ? 1 : 0;
+    }
+    if (!gruposSeleccion) gruposSeleccion = std::make_unique<GruposSeleccion>();
+    GruposSeleccion& g = *gruposSeleccion;
+    if (!grabar) g.Clear();
+    s->SerializaUint8(grabar, g.valido);
+    if (s->HayError()) return 1;
+    if (!g.valido) return 0;
+    g.valido = 1;
+    s->SerializaInt32(grabar, g.grupoActual);
+    if (!grabar && (g.grupoActual < -1 || g.grupoActual >= GruposSeleccion::kNumGrupos)) {
+        s->MarcaError("interface part: bad current selection group");
+        return 1;
+    }
+    if (s->HayError() || g.Serializa(grabar, s)) {
+        if (!grabar) gruposSeleccion.reset();
+        return 1;
+    }
     return 0;
 }
 

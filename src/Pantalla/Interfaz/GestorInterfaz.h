@@ -1,12 +1,13 @@
 // The in-game interface manager: the panels of the mission's "INTERFAZ" section (one MOCHILA panel
 // per player character, the CHUSMA and MULTIPLE panels), which one is active, the group visibility
 // the mission's additional elements and the saved "SUPR" part; it loads the items panel (Terminal)
-// with the mission. The help pointer, arrow, selection groups and replies are not built: their
-// saved blocks are absent, and the items panel's saved words are not in the part yet.
+// with the mission, and the selection groups. The help pointer, arrow and replies are not built:
+// the arrow's saved block is absent, and the items panel's saved words are not in the part yet.
 #pragma once
 
 #include "Juego/Partida/ConsultasInterfaz.h"
 #include "Pantalla/Interfaz/ElementoSupra.h"
+#include "Pantalla/Interfaz/GruposSeleccion.h"
 #include "Pantalla/AccionesInterfaz/AccionInterfaz.h"
 #include "Pantalla/Interfaz/RefBichoInterfaz.h"
 #include "Pantalla/SupraInterfaz/PickVisor.h"
@@ -187,6 +188,12 @@ public:
     static inline bool (*s_EsClienteRed)() = nullptr;
     std::vector<ElementoSupra> adicionales;
     AccionInterfaz* accionElemento = nullptr;
+    // The group keys of a mapped event: CREAR_GRUPO_n stores the selection, else SELECCIONAR_GRUPO_n
+    // recalls it (again: the camera goes to the group's next member).
+    void OnTeclasGrupo(const EventoInput& e);
+    void CreaGrupo(int32_t grupo);
+    void SeleccionaGrupo(int32_t grupo);
+    std::unique_ptr<GruposSeleccion> gruposSeleccion;
     int32_t pulsadoPagina = -1, pulsadoElemento = 0, pulsaciones = 0;
     bool pulsadoDerecho = false;
     void SetTerminalVisible(bool v) { terminalVisible = v; }
@@ -317,6 +324,7 @@ private:
     int SerializaPaneles(int grabar, StreamGrabacion* s);
     int SerializaLotes(int grabar, StreamGrabacion* s);
     int SerializaAdicionales(int grabar, StreamGrabacion* s);
+    int SerializaGrupos(int grabar, StreamGrabacion* s);
     // The interface's own element requests: the additional elements'.
     void AnadeElementosAdicionales(std::vector<ElementoPanel>& lista);
     void DesbloqueaAdicionales();

@@ -1,6 +1,7 @@
 // The interface's additional elements (reading, mission events, presses, the countdown, their saved
-// block), its element presses and the free point the guide arrow stands on.
+// block), its element presses, the selection groups and the free point the guide arrow stands on.
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Bichos/RegistroAliados.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Ordenes/Orden.h"
@@ -35,7 +36,7 @@ constexpr const char* kInterfazAdicionales =
     "    [ .ELEM CAMINO .EVENTO_INICIALIZA CUEN .EVENTO_LANZA LANZ ]\n"
     "    [ .ELEM RADIO_PARACAIDAS .EVENTO_INICIALIZA RADI .EVENTO_LANZA SALT .XYZ ( 10 20 0 ) ]\n"
     "    [ .ELEM MAPA .CONDICION_DESBLOQUEO LLAVE ] ) ]\n"
-    "  .SUBINTERFACES ( ( MOCHILA [ .TOKEN ESPIA ] ) ( MOCHILA [ .TOKEN COMANDO ] ) ) ]";
+    "  .SUBINTERFACES ( ( MOCHILA [ .TOKEN ESPIA ] ) ( MOCHILA [ .TOKEN COMANDO ] ) ( CHUSMA [ ] ) ) ]";
 
 // A panel that keeps the orders and element presses it is given.
 class PanelAdicionalesPrueba : public SubInterfaz {
@@ -427,6 +428,137 @@ TEST_F(AdicionalesInterfaz, ElSegundoToqueDeTeclaAnotaAlPersonajeParaLaCamara) {
     EXPECT_EQ(gi.anotado, &espia);
     gi.SeleccionaPorTecla('1', false);
     EXPECT_EQ(gi.anotado, &comando);
+}
+
+// The group key the mapped event carries in these tests.
+int32_t g_accionGrupoPrueba = 0;
+bool AccionGrupoPrueba(int32_t accion, const EventoInput&) { return accion == g_accionGrupoPrueba; }
+
+class GruposInterfaz : public AdicionalesInterfaz {
+protected:
+    void SetUp() override {
+        AdicionalesInterfaz::SetUp();
+        GestorInterfaz::s_AccionEnEvento = AccionGrupoPrueba;
+    }
+    void TearDown() override {
+        GestorInterfaz::s_AccionEnEvento = nullptr;
+        AdicionalesInterfaz::TearDown();
+    }
+    // CREAR_GRUPO_n is 171 + n, SELECCIONAR_GRUPO_n 180 + n.
+    static void Tecla(GestorInterfaz& gi, int32_t accion) {
+        g_accionGrupoPrueba = accion;
+        gi.OnAccionesInput(EventoInput{});
+        g_accionGrupoPrueba = 0;
+    }
+};
+
+TEST_F(GruposInterfaz, RecordarUnGrupoLoSeleccionaYLuegoPaseaLaCamaraPorSusMiembros) {
+    GestorInterfaz gi;
+    Carga(gi);
+    ASSERT_NE(gi.gruposSeleccion, nullptr);
+    // Storing with nothing selected changes nothing.
+    Tecla(gi, 173);
+    EXPECT_TRUE(gi.gruposSeleccion->GetGrupo(1).empty());
+    gi.SeleccionaPorTecla('1', false);
+    gi.SeleccionaPorTecla('6', true);
+    ASSERT_TRUE(gi.IsSeleccionMultiple());
+    Tecla(gi, 173);
+    EXPECT_EQ(gi.gruposSeleccion->GetGrupo(1), (std::vector<Bicho*>{&comando, &espia}));
+    gi.SeleccionaPorTecla('1', false);
+    // The first recall selects the group; each further one moves to the next member.
+    Tecla(gi, 182);
+    EXPECT_TRUE(gi.IsSeleccionMultiple());
+    EXPECT_EQ(gi.panelMultiple->entradas, (std::vector<Bicho*>{&comando, &espia}));
+    EXPECT_EQ(gi.gruposSeleccion->grupoActual, -1);
+    const struct {
+        int32_t grupoActual;
+        Bicho* miembro;
+    } pulsaciones[] = {{1, &comando}, {1, &espia}, {1, &comando}};
+    for (const auto& p : pulsaciones) {
+        Tecla(gi, 182);
+        EXPECT_EQ(gi.gruposSeleccion->grupoActual, p.grupoActual);
+        EXPECT_EQ(gi.gruposSeleccion->GetMiembroActual(1), p.miembro);
+    }
+    // A stored key wins over a recall key; storing again replaces the group.
+    gi.SeleccionaPorTecla('6', false);
+    Tecla(gi, 173);
+    EXPECT_EQ(gi.gruposSeleccion->GetGrupo(1), std::vector<Bicho*>{&espia});
+    // One member: its own panel.
+    gi.SeleccionaPorTecla('1', false);
+    Tecla(gi, 182);
+    EXPECT_EQ(gi.GetBichoActivo(), &espia);
+    EXPECT_FALSE(gi.IsSeleccionMultiple());
+    // A member that dies leaves every group; an empty group ignores its key.
+    gi.gruposSeleccion->Add(&espia, 4);
+    gi.gruposSeleccion->RemoveBicho(&espia);
+    EXPECT_TRUE(gi.gruposSeleccion->GetGrupo(1).empty());
+    EXPECT_TRUE(gi.gruposSeleccion->GetGrupo(4).empty());
+    gi.SeleccionaPorTecla('1', false);
+    Tecla(gi, 182);
+    EXPECT_EQ(gi.GetBichoActivo(), &comando);
+}
+
+TEST_F(GruposInterfaz, UnGrupoDeUnMiembroDeLaChusmaVaAlPanelDeChusma) {
+    GestorInterfaz gi;
+    Carga(gi);
+    Bicho civil{"CIVIL"};
+    civil.tipo = TPB_CHUSMA;
+    gi.gruposSeleccion->Add(&civil, 0);
+    Tecla(gi, 181);
+    EXPECT_EQ(gi.GetPanelActivo(), gi.GetPanelChusma());
+    EXPECT_EQ(gi.GetBichoActivo(), &civil);
+    gi.DesactivaPanel();
+}
+
+TEST_F(GruposInterfaz, LaParteGuardadaLlevaLosGruposSinLosMiembrosActuales) {
+    GestorInterfaz gi;
+    Carga(gi);
+    gi.gruposSeleccion->Add(&comando, 0);
+    gi.gruposSeleccion->Add(&espia, 0);
+    gi.gruposSeleccion->Add(&espia, 8);
+    gi.gruposSeleccion->Select(0);
+    gi.gruposSeleccion->Select(0);
+    ASSERT_EQ(gi.gruposSeleccion->GetMiembroActual(0), &espia);
+    const std::vector<uint8_t> bytes = Graba(gi);
+    GestorInterfaz otra;
+    auto r = Lector(bytes);
+    ASSERT_EQ(otra.Serializa(0, r.get()), 0) << r->GetError();
+    ASSERT_NE(otra.gruposSeleccion, nullptr);
+    EXPECT_EQ(otra.gruposSeleccion->valido, 1);
+    EXPECT_EQ(otra.gruposSeleccion->grupoActual, 0);
+    EXPECT_EQ(otra.gruposSeleccion->GetGrupo(0), (std::vector<Bicho*>{&comando, &espia}));
+    EXPECT_EQ(otra.gruposSeleccion->GetGrupo(8), std::vector<Bicho*>{&espia});
+    EXPECT_EQ(otra.gruposSeleccion->GetMiembroActual(0), nullptr);
+    EXPECT_EQ(Graba(otra), bytes);
+
+    // The block sits before the last three (empty, five-byte) references and the closing tag; the
+    // groups' counts follow the presence word, the valid byte and the current group.
+    GestorInterfaz vacia;
+    Carga(vacia);
+    const std::vector<uint8_t> sinMiembros = Graba(vacia);
+    const size_t bloque = sinMiembros.size() - 4 - 3 * 5 - 9 * 4;
+    int32_t n = 0;
+    std::memcpy(&n, &sinMiembros[bloque], 4);
+    ASSERT_EQ(n, 0);
+    std::memcpy(&n, &sinMiembros[bloque - 4], 4);
+    ASSERT_EQ(n, -1);
+    const struct {
+        const char* nombre;
+        size_t donde;
+        int32_t valor;
+    } casos[] = {{"negative count", bloque + 8, -1},
+                 {"more members than bytes", bloque + 8, 1000},
+                 {"current group past nine", bloque - 4, 9},
+                 {"current group below none", bloque - 4, -2}};
+    for (const auto& c : casos) {
+        std::vector<uint8_t> b = sinMiembros;
+        std::memcpy(&b[c.donde], &c.valor, 4);
+        GestorInterfaz mala;
+        auto rm = Lector(b);
+        EXPECT_EQ(mala.Serializa(0, rm.get()), 1) << c.nombre;
+        EXPECT_EQ(mala.cargado, 0) << c.nombre;
+        EXPECT_EQ(mala.gruposSeleccion, nullptr) << c.nombre;
+    }
 }
 
 TEST(BuscaPuntoLibreInterfaz, CadaIntentoGiraMasYOchoFallosDejanElPuntoDadoVuelto) {
