@@ -15,9 +15,7 @@
 namespace {
 
 // The one element that arms an action: the parachute radio, the parachute landing.
-constexpr struct {
-    int32_t elemento, accion;
-} kAccionesElemento[] = {{ElementoSupra::kIdRadioParacaidas, 84}};
+constexpr struct { int32_t elemento, accion; } kAccionesElemento[] = {{ElementoSupra::kIdRadioParacaidas, 84}};
 
 constexpr const char* kTiemposDificultad[] = {"TIEMPO_NIVEL_FACIL", "TIEMPO_NIVEL_NORMAL", "TIEMPO_NIVEL_DIFICIL"};
 
@@ -102,8 +100,8 @@ int ElementoSupra::Serializa(int grabar, StreamGrabacion* s) {
     return SerializaPosMundo(grabar, posicion, s) || s->HayError() ? 1 : 0;
 }
 
-PuntoLibre BuscaPuntoLibre(float x, float y, float z, const void* poligono, uint32_t angulo,
-                           BuscaPoligonoPunto busca, const void* contexto) {
+PuntoLibre BuscaPuntoLibre(float x, float y, float z, const void* poligono, uint32_t angulo, BuscaPoligonoPunto busca,
+                           const void* contexto) {
     PuntoLibre r{x, y, z, poligono, angulo};
     uint32_t a = angulo;
     for (uint32_t intento = 1; intento <= 8; intento++) {

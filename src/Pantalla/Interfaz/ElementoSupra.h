@@ -46,5 +46,5 @@ struct PuntoLibre {
     uint32_t angulo = 0;
 };
 using BuscaPoligonoPunto = const void* (*)(const void* contexto, float x, float y, float z);
-PuntoLibre BuscaPuntoLibre(float x, float y, float z, const void* poligono, uint32_t angulo,
-                           BuscaPoligonoPunto busca, const void* contexto);
+PuntoLibre BuscaPuntoLibre(float x, float y, float z, const void* poligono, uint32_t angulo, BuscaPoligonoPunto busca,
+                           const void* contexto);

@@ -19,7 +19,9 @@
 namespace {
 
 // A network client locks what it starts and unlocks nothing: the host decides.
-bool EsClienteRed() { return GetEstadoPartida().red && GestorInterfaz::s_EsClienteRed && GestorInterfaz::s_EsClienteRed(); }
+bool EsClienteRed() {
+    return GetEstadoPartida().red && GestorInterfaz::s_EsClienteRed && GestorInterfaz::s_EsClienteRed();
+}
 
 } // namespace
 

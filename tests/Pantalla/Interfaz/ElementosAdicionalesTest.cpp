@@ -140,10 +140,20 @@ TEST_F(AdicionalesInterfaz, LosIdsDeLosElementosPropiosSonLosDelVocabulario) {
     const struct {
         int32_t id;
         const char* nombre;
-    } casos[] = {{82, "OJO"},       {83, "CAMINO"},        {84, "COLECCIONARIO"},    {87, "CAMARA"},
-                 {88, "MAPA"},      {92, "CUADERNO"},      {94, "CARACOMANDO"},      {99, "CARAESPIA"},
-                 {102, "CARASMITH"}, {106, "INTERROGACION"}, {124, "CARASELECCIONADA"}, {134, "PLAYBATCHGLOBAL"},
-                 {153, "RADIO_PARACAIDAS"}, {164, "CONTADOR"}};
+    } casos[] = {{82, "OJO"},
+                 {83, "CAMINO"},
+                 {84, "COLECCIONARIO"},
+                 {87, "CAMARA"},
+                 {88, "MAPA"},
+                 {92, "CUADERNO"},
+                 {94, "CARACOMANDO"},
+                 {99, "CARAESPIA"},
+                 {102, "CARASMITH"},
+                 {106, "INTERROGACION"},
+                 {124, "CARASELECCIONADA"},
+                 {134, "PLAYBATCHGLOBAL"},
+                 {153, "RADIO_PARACAIDAS"},
+                 {164, "CONTADOR"}};
     for (const auto& c : casos) EXPECT_EQ(GetIdElemento(c.nombre), c.id) << c.nombre;
     EXPECT_EQ(GetAccionDeElemento(153), 84);
     EXPECT_EQ(GetAccionDeElemento(164), 0);

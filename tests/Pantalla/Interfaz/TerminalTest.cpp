@@ -67,7 +67,8 @@ protected:
         auto& g = interfaz_.global;
         g.erase(std::remove_if(g.begin(), g.end(),
                                [elem](const ElementoGlobal& x) {
-                                   return !x.claves.empty() && x.claves[0].first == "ELEM" && x.claves[0].second == elem;
+                                   return !x.claves.empty() && x.claves[0].first == "ELEM" &&
+                                          x.claves[0].second == elem;
                                }),
                 g.end());
         g.push_back(e);
