@@ -163,11 +163,11 @@ TEST_F(DatosDemo, ElPanelDeItemsMuestraLaPaginaGlobalYLasCaras) {
     EXPECT_EQ(app.Apaga(), 0);
 }
 
-// The harbour's countdown: a minute and a half, shown in the items panel once the bridge clue's
-// event starts it and hidden again when the way out is reached.
-TEST_F(DatosDemo, ElContadorDelPuertoEmpiezaConLaPistaDelPuente) {
+// The harbour's countdown: a minute and a half, shown in the items panel once the first briefing's
+// end event starts it and hidden again when the way out is reached.
+TEST_F(DatosDemo, ElContadorDelPuertoEmpiezaAlAcabarElBriefing) {
     Aplicacion app;
-    ASSERT_TRUE(app.Arranca("-Warp PUERTO -Ticks 40"));
+    ASSERT_TRUE(app.Arranca("-Warp PUERTO -Ticks 400"));
     ASSERT_TRUE(app.EjecutaFrames(1));
     ASSERT_NE(g_SupraInterfaz, nullptr);
     GestorInterfaz* gi = g_SupraInterfaz->gestorInterfaz.get();
@@ -183,15 +183,17 @@ TEST_F(DatosDemo, ElContadorDelPuertoEmpiezaConLaPistaDelPuente) {
     EXPECT_EQ(c->disponible, 0);
     ASSERT_NE(g_Mundo, nullptr);
     ASSERT_NE(g_Mundo->mision, nullptr);
-    g_Mundo->mision->LanzaEvento(int32_t(CodigoEventoElemento("PUEN")));
+    g_Mundo->mision->LanzaEvento(int32_t(CodigoEventoElemento("BRFN")));
     EXPECT_EQ(e.mostrado, 1);
     int32_t m = 0, s = 0, d = 0;
     ASSERT_TRUE(g_SupraInterfaz->GetCuentaAtras(m, s, d));
     EXPECT_EQ(m, 1);
-    ASSERT_TRUE(app.EjecutaFrames(2));
+    // The interface sends its records as the screen ticks: wait for the first one that counts.
+    for (int k = 0; k < 300 && !c->disponible; k++) ASSERT_TRUE(app.EjecutaFrames(1));
     EXPECT_EQ(c->disponible, 1);
-    g_Mundo->mision->LanzaEvento(int32_t(CodigoEventoElemento("SALI")));
-    ASSERT_TRUE(app.EjecutaFrames(2));
+    g_Mundo->mision->LanzaEvento(int32_t(CodigoEventoElemento("SALE")));
+    EXPECT_EQ(e.mostrado, 0);
+    for (int k = 0; k < 300 && c->disponible; k++) ASSERT_TRUE(app.EjecutaFrames(1));
     EXPECT_EQ(c->disponible, 0);
     EXPECT_FALSE(g_SupraInterfaz->GetCuentaAtras(m, s, d));
     EXPECT_EQ(app.Apaga(), 0);

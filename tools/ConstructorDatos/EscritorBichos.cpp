@@ -1314,12 +1314,12 @@ std::string TextoMisionDemo() {
            "  " +
            SeccionColeccionarioDemo() +
            "\n"
-           "  # The squad member's panel; a minute and a half counted down from the bridge clue until the\n"
-           "  # way out is reached.\n"
+           "  # The squad member's panel; a minute and a half counted down from the end of the first\n"
+           "  # briefing until the way out is reached.\n"
            "  .INTERFAZ [ .SUBINTERFACES ( ( MOCHILA [ .TOKEN COMANDO\n"
            "    .ITEMS_BASICOS ( IT_AGACHARSE_S IT_LEVANTARSE_NORMAL_S )\n"
            "    .ITEMS ( IT_PISTOLA_S IT_CUCHILLO_S IT_LATA_COMIDA_S ) ] ) )\n"
-           "    .SUPRAINTERFAZ [ .ELEMENTOS ( [ .ELEM CONTADOR .EVENTO_INICIALIZA PUEN .EVENTO_FINALIZA SALI\n"
+           "    .SUPRAINTERFAZ [ .ELEMENTOS ( [ .ELEM CONTADOR .EVENTO_INICIALIZA BRFN .EVENTO_FINALIZA SALE\n"
            "      .TIEMPO 90 ] ) ] ]\n"
            "]\n";
 }
