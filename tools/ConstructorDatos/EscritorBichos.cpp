@@ -1320,7 +1320,8 @@ std::string TextoMisionDemo() {
            "    .ITEMS_BASICOS ( IT_AGACHARSE_S IT_LEVANTARSE_NORMAL_S )\n"
            "    .ITEMS ( IT_PISTOLA_S IT_CUCHILLO_S IT_LATA_COMIDA_S ) ] ) )\n"
            "    .SUPRAINTERFAZ [ .ELEMENTOS ( [ .ELEM CONTADOR .EVENTO_INICIALIZA BRFN .EVENTO_FINALIZA SALE\n"
-           "      .TIEMPO 90 ] ) ] ]\n"
+           "      .EVENTO_LANZA \"\" .CONDICION_DESBLOQUEO \"\" .TIEMPO_NIVEL_FACIL 0 .TIEMPO_NIVEL_NORMAL 0\n"
+           "      .TIEMPO_NIVEL_DIFICIL 0 .TIEMPO 90 ] ) ] ]\n"
            "]\n";
 }
 

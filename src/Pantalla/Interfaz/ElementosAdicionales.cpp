@@ -112,7 +112,7 @@ void GestorInterfaz::DesbloqueaAdicionales() {
         if (e.bloqueado && m && m->GetDatoInterfaz(e.condicion)) e.bloqueado = 0;
 }
 
-void GestorInterfaz::AnadeElementosAdicionales(std::vector<ElementoPanel>& lista) {
+void GestorInterfaz::AnadeElementosAdicionales(std::vector<ElementoPanel>& lista, bool paraCuenta) {
     for (const ElementoSupra& e : adicionales) {
         if (e.idElemento == ElementoSupra::kIdContador) {
             ElementoPanel c;
@@ -125,7 +125,7 @@ void GestorInterfaz::AnadeElementosAdicionales(std::vector<ElementoPanel>& lista
             c.decimas = d;
             c.tresPartes = e.hayMinutos;
             // Hidden while it runs: the countdown stops with it.
-            if (!c.disponible && e.iniciado && g_SupraInterfaz) g_SupraInterfaz->ParaCuentaAtras();
+            if (paraCuenta && !c.disponible && e.iniciado && g_SupraInterfaz) g_SupraInterfaz->ParaCuentaAtras();
             lista.push_back(c);
             continue;
         }

@@ -258,15 +258,24 @@ int GestorInterfaz::LoadTerminal() {
         if (e.idElemento) terminal->CreaElementoCodigo(0, 0, e.idElemento);
     terminal->FinCarga();
     AplicaGrupos();
-    // The face row places the faces made after the terminal's own first update.
+    // The face row places the faces made after the terminal's own first update; the additional
+    // elements show as they were (a loaded game's before its first tick).
     terminal->ActualizaPagina(0, nullptr, 0);
+    std::vector<ElementoPanel> adicionalesIniciales;
+    AnadeElementosAdicionales(adicionalesIniciales, false);
+    if (!adicionalesIniciales.empty())
+        terminal->ActualizaPagina(0, adicionalesIniciales.data(), int32_t(adicionalesIniciales.size()));
     return 0;
 }
 
 void GestorInterfaz::Update() {
     DesbloqueaAdicionales();
+    EnviaElementos(true);
+}
+
+void GestorInterfaz::EnviaElementos(bool paraCuenta) {
     std::vector<ElementoPanel> caras;
-    AnadeElementosAdicionales(caras);
+    AnadeElementosAdicionales(caras, paraCuenta);
     if (!terminal) return;
     // The faces' records, one per MOCHILA panel: a player character or one out of action shows.
     for (const auto& e : elementos) {

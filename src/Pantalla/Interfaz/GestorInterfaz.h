@@ -326,7 +326,10 @@ private:
     int SerializaAdicionales(int grabar, StreamGrabacion* s);
     int SerializaGrupos(int grabar, StreamGrabacion* s);
     // The interface's own element requests: the additional elements'.
-    void AnadeElementosAdicionales(std::vector<ElementoPanel>& lista);
+    void AnadeElementosAdicionales(std::vector<ElementoPanel>& lista, bool paraCuenta = true);
+    // The additional elements' and faces' records to the items panel; a countdown hidden by its
+    // element is stopped only when asked.
+    void EnviaElementos(bool paraCuenta);
     void DesbloqueaAdicionales();
     void ResetEstadoCara();
     void OrdenaPaneles();
