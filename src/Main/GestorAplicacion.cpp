@@ -121,6 +121,8 @@ int GestorAplicacion::Init() {
     SetServiciosPartida(this);
     SetServiciosPantalla(this);
     serviciosMision_.Instala();
+    // The interface's additional elements lock on a network client.
+    GestorInterfaz::s_EsClienteRed = [] { return g_ModoJuegoRed && !g_ModoJuegoRed->SoyServidor(); };
     int n =
         g_ParametrosGlobales ? g_ParametrosGlobales->GetInt("GESTOR_APLICACION", "NUMEROMAXIMODERUNSINPINTAR", 24) : 24;
     tiempos_.kMin = CalculaKminSalto(n);

@@ -154,7 +154,7 @@ public:
     void PideManual(const char* pagina) override;
     void PideAyuda();
     void PideImagenEspecial(const char* fichero) override;
-    void PideColeccion();
+    void PideColeccion() override;
     void PideCalibracion();
     void LanzaMision(const char* directorio, const char* nombre, bool previa);
     void PideMisionRed(const char* directorio, const char* nombre);

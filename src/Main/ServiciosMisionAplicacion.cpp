@@ -4,6 +4,7 @@
 #include "Desarrollo/PruebasDesarrollo.h"
 #include "Juego/Mision/AjustesMision.h"
 #include "Juego/Mision/Mision.h"
+#include "Pantalla/Interfaz/GestorInterfaz.h"
 #include "Pantalla/SupraInterfaz/Coleccionario.h"
 #include "Pantalla/SupraInterfaz/GestorVisores.h"
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
@@ -26,6 +27,11 @@ void ServiciosMisionAplicacion::EnviaEstado(int32_t codigo) {
 }
 
 void ServiciosMisionAplicacion::NotificaEvento(const char* texto) { aplicacion_.NotificaEvento(texto); }
+
+void ServiciosMisionAplicacion::OnEventoInterfaz(int32_t codigo) {
+    GestorInterfaz* gi = g_SupraInterfaz ? g_SupraInterfaz->gestorInterfaz.get() : nullptr;
+    if (gi && gi->cargado) gi->OnEventoMision(codigo);
+}
 
 void ServiciosMisionAplicacion::OnEventoAjustes(int32_t codigo) {
     if (AjustesMision* a = g_SupraInterfaz ? g_SupraInterfaz->GetAjustes() : nullptr) a->OnEvento(codigo);

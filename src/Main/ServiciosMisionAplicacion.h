@@ -33,6 +33,7 @@ public:
     void OlvidaSeleccionEscenario(int32_t escenario) override;
     void NotificaEvento(const char* texto) override;
     void OnEventoAjustes(int32_t codigo) override;
+    void OnEventoInterfaz(int32_t codigo) override;
     void PideBriefing(const char* fichero) override;
     bool IsEstadoMensaje() override;
 

@@ -6,6 +6,7 @@
 #include "Juego/Animacion/AnimadorHumano.h"
 #include "Juego/Animacion/TablasAnimacion.h"
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Mision/Mision.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Main/WinMain.h"
 #include "Pantalla/Caras/LibreriaSecuencias3d.h"
@@ -159,6 +160,42 @@ TEST_F(DatosDemo, ElPanelDeItemsMuestraLaPaginaGlobalYLasCaras) {
     const VentanaTerminal* coleccion = t->FindControl(0, GetIdElemento("COLECCIONARIO"))->ventana.get();
     EXPECT_EQ(coleccion->rect.x + coleccion->rect.ancho, raiz->rect.ancho);
     EXPECT_EQ(coleccion->rect.y + coleccion->rect.alto, raiz->rect.alto);
+    EXPECT_EQ(app.Apaga(), 0);
+}
+
+// The harbour's countdown: a minute and a half, shown in the items panel once the first briefing's
+// end event starts it and hidden again when the way out is reached.
+TEST_F(DatosDemo, ElContadorDelPuertoEmpiezaAlAcabarElBriefing) {
+    Aplicacion app;
+    ASSERT_TRUE(app.Arranca("-Warp PUERTO -Ticks 400"));
+    ASSERT_TRUE(app.EjecutaFrames(1));
+    ASSERT_NE(g_SupraInterfaz, nullptr);
+    GestorInterfaz* gi = g_SupraInterfaz->gestorInterfaz.get();
+    ASSERT_NE(gi, nullptr);
+    ASSERT_EQ(gi->adicionales.size(), 1u);
+    const ElementoSupra& e = gi->adicionales[0];
+    EXPECT_EQ(e.idElemento, GetIdElemento("CONTADOR"));
+    EXPECT_EQ(e.minutos, 1);
+    EXPECT_EQ(e.segundos, 30);
+    EXPECT_EQ(e.hayMinutos, 1);
+    const ControlTerminal* c = gi->GetTerminal()->FindControl(0, GetIdElemento("CONTADOR"));
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->disponible, 0);
+    ASSERT_NE(g_Mundo, nullptr);
+    ASSERT_NE(g_Mundo->mision, nullptr);
+    g_Mundo->mision->LanzaEvento(int32_t(CodigoEventoElemento("BRFN")));
+    EXPECT_EQ(e.mostrado, 1);
+    int32_t m = 0, s = 0, d = 0;
+    ASSERT_TRUE(g_SupraInterfaz->GetCuentaAtras(m, s, d));
+    EXPECT_EQ(m, 1);
+    // The interface sends its records as the screen ticks: wait for the first one that counts.
+    for (int k = 0; k < 300 && !c->disponible; k++) ASSERT_TRUE(app.EjecutaFrames(1));
+    EXPECT_EQ(c->disponible, 1);
+    g_Mundo->mision->LanzaEvento(int32_t(CodigoEventoElemento("SALE")));
+    EXPECT_EQ(e.mostrado, 0);
+    for (int k = 0; k < 300 && c->disponible; k++) ASSERT_TRUE(app.EjecutaFrames(1));
+    EXPECT_EQ(c->disponible, 0);
+    EXPECT_FALSE(g_SupraInterfaz->GetCuentaAtras(m, s, d));
     EXPECT_EQ(app.Apaga(), 0);
 }
 

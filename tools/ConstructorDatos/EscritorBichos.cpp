@@ -1319,12 +1319,16 @@ std::string TextoMisionDemo() {
            "  " +
            SeccionColeccionarioDemo() +
            "\n"
-           "  # The squad member's panel.\n"
+           "  # The squad member's panel; a minute and a half counted down from the end of the first\n"
+           "  # briefing until the way out is reached.\n"
            "  .INTERFAZ [ .SUBINTERFACES ( ( MOCHILA [ .TOKEN COMANDO\n"
            "    .ITEMS_BASICOS ( IT_AGACHARSE_S IT_LEVANTARSE_NORMAL_S )\n"
            "    .ITEMS ( IT_PISTOLA_S IT_CUCHILLO_S IT_LATA_COMIDA_S ) ] ) )\n"
            "    # The group page: posture buttons for several characters at once.\n"
-           "    .MULTIPLE [ .ITEMS_BASICOS ( IT_AGACHARSE_M IT_LEVANTARSE_M IT_AGACHARSE_LEVANTARSE_M ) ] ]\n"
+           "    .MULTIPLE [ .ITEMS_BASICOS ( IT_AGACHARSE_M IT_LEVANTARSE_M IT_AGACHARSE_LEVANTARSE_M ) ]\n"
+           "    .SUPRAINTERFAZ [ .ELEMENTOS ( [ .ELEM CONTADOR .EVENTO_INICIALIZA BRFN .EVENTO_FINALIZA SALE\n"
+           "      .EVENTO_LANZA \"\" .CONDICION_DESBLOQUEO \"\" .TIEMPO_NIVEL_FACIL 0 .TIEMPO_NIVEL_NORMAL 0\n"
+           "      .TIEMPO_NIVEL_DIFICIL 0 .TIEMPO 90 ] ) ] ]\n"
            "]\n";
 }
 

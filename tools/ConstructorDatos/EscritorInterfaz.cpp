@@ -166,6 +166,13 @@ const InterfazEscrita& InterfazDemo() {
         estatico("FONDO_COLECCIONARIO");
         elemento("CARA", "CARACOMANDO", "BCARACOMANDO", {{"CONTENIDOEN", "GESTORCARAS"}, {"LAYOUT", "CARA"}});
         elemento("CARA", "CARAESPIA", "BCARAESPIA", {{"CONTENIDOEN", "GESTORCARAS"}, {"LAYOUT", "CARA"}});
+        // A mission's countdown, shown while it runs.
+        r.global.push_back({"CONTADOR",
+                            {{"ELEM", "CONTADOR"},
+                             {"GRUPO", "GRUPO_ELEMS_ADICIONALES"},
+                             {"EMPIEZADISPONIBLE", "0"},
+                             {"SIZE", "( 64 16 )"},
+                             {"COORDS", "( \"-SIZEX\" 8 )"}}});
         r.duenos[0] = {
             {"BOTON", "BOTON_CUCHILLO", "BCUCHILLO", "CUCHILLO", "HCUC", {"COMANDO"}},
             {"BOTON", "BOTON_PISTOLA", "BPISTOLA", "PISTOLA", "HPIS", {"TODOS"}},

@@ -4,14 +4,20 @@
 #include "Juego/Bichos/Habitaculo.h"
 #include "Juego/Bichos/RegistroAliados.h"
 #include "Juego/Bichos/TablasBicho.h"
+#include "Juego/Ordenes/Orden.h"
+#include "Juego/Ordenes/TablaTiposOrden.h"
 #include "Juego/Partida/EstadoPartida.h"
+#include "Pantalla/EnfoqueVista/EnfoqueVista.h"
 #include "Pantalla/Interfaz/GestorInterfaz.h"
+#include "Pantalla/Interfaz/LoteOrdenes.h"
 #include "Pantalla/Interfaz/PanelChusma.h"
 #include "Pantalla/Interfaz/PanelMochila.h"
 #include "Pantalla/Interfaz/PanelMultiple.h"
+#include "Pantalla/Interfaz/Terminal.h"
 #include "Pantalla/SupraInterfaz/GestorVisores.h"
 #include "Pantalla/SupraInterfaz/ServiciosPantalla.h"
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
+#include "Pantalla/SupraInterfaz/Visor.h"
 #include "Sonido/EventoInput.h"
 #include "Sonido/MapeadorInput.h"
 
@@ -148,8 +154,11 @@ bool GestorInterfaz::OnRatonVisor(const MensajeRaton& m) {
     if ((c == MensajeRaton::kIzquierdoPulsado || c == MensajeRaton::kIzquierdoDoble) && m.info && PickValido(*m.info) &&
         m.info->bicho)
         m.info->bicho->SetFlashTemporal();
-    // An element's action takes the event; none is armed until the elements are built.
-    if (accionElementoArmada) return false;
+    // An armed element's action takes the event.
+    if (accionElementoArmada) {
+        if (accionElemento) accionElemento->OnRaton(m, GetBichoActivo());
+        return false;
+    }
     if (modo == 0 || modo == 2) {
         SubInterfaz* panel = subInterfazActiva;
         if (!panel) return false;
@@ -197,6 +206,11 @@ int32_t GestorInterfaz::GetCursor() {
     if (consola) return 0;
     if (teclasArrastre) return cursores[6];
     const PickVisor* pick = GetPickPrincipal();
+    if (accionElementoArmada && accionElemento) {
+        InfoPuntero i;
+        if (pick) InfoDesdePick(*pick, i);
+        return accionElemento->GetCursor(i, GetBichoActivo());
+    }
     const Bicho* b = pick ? pick->bicho : nullptr;
     int32_t candidato = cursores[0];
     if (IsSeleccionableComando(b) || IsVehiculoSeleccionable(b))
@@ -369,6 +383,7 @@ void GestorInterfaz::SeleccionaLista(std::vector<Bicho*>& lista) {
 void GestorInterfaz::OnAccionesInput(const EventoInput& e) {
     if (consola) return;
     if (IsAccionEnEvento(TOGGLE_INTERFAZ, e)) ToggleInterfaz();
+    OnTeclasGrupo(e);
     if (IsAccionEnEvento(DESACTIVAR_CURSOR_ACTIVO, e)) {
         if (seleccionTragada) {
             seleccionTragada = 0;
@@ -396,4 +411,201 @@ void GestorInterfaz::OnAccionesInput(const EventoInput& e) {
             r = SeleccionaVehiculo(i.bicho);
         seleccionTragada = uint8_t(r);
     }
+}
+
+namespace {
+
+// The interface's own elements.
+enum : int32_t {
+    kElemOjo = 82,
+    kElemCamino = 83,
+    kElemColeccionario = 84,
+    kElemCamara = 87,
+    kElemMapa = 88,
+    kElemCuaderno = 92,
+    kElemInterrogacion = 106,
+    kElemCaraSeleccionada = 124,
+    kElemCaraSinDefinir = 126,
+    kElemPlayBatchGlobal = 134,
+};
+constexpr int32_t ACTIVAR_CHIVATO = 23;
+
+// The allied index of a face element (94 to 104 but 102); 0 for any other element.
+int32_t IndiceDeCara(int32_t id) {
+    static constexpr int32_t kIndices[] = {1, 4, 2, 3, 6, 5, 7, 8, 0, 9, 10};
+    return id >= 94 && id <= 104 ? kIndices[id - 94] : 0;
+}
+
+void ParaCamaraPrincipal() {
+    GestorVisores* gv = g_SupraInterfaz ? g_SupraInterfaz->GetGestorVisores() : nullptr;
+    if (Visor* v = gv ? gv->GetVisorPrincipal() : nullptr) v->StopCamara();
+}
+
+} // namespace
+
+void GestorInterfaz::OnElemento(int32_t indicePanel, int32_t id) {
+    if (indicePanel != 0) {
+        if (!subInterfazActiva) return;
+        modoAnterior = modo;
+        modo = 0;
+        if (uint32_t(indicePanel) == subInterfazActiva->indice) subInterfazActiva->OnElemento(id);
+        return;
+    }
+    // Toggles a mode an element chose; leaving it through the element puts the default cursor back.
+    auto alterna = [this](int32_t m) {
+        modoAnterior = modo;
+        if (modo == m) {
+            modo = 0;
+            cursores[0] = 1;
+            return false;
+        }
+        modo = m;
+        return true;
+    };
+    if (const int32_t indice = IndiceDeCara(id)) {
+        SeleccionaPorCara(indice);
+        return;
+    }
+    switch (id) {
+        case kElemOjo:
+            if (IsAccion(ACTIVAR_CHIVATO)) break;
+            ojoFijado = uint8_t(alterna(3));
+            break;
+        case kElemCamino: break;
+        case kElemColeccionario:
+            if (ServiciosPantalla* s = GetServiciosPantalla()) s->PideColeccion();
+            break;
+        case kElemCamara:
+            if (siguiendo) break;
+            camaraFijada = uint8_t(alterna(1));
+            if (!camaraFijada) ParaCamaraPrincipal();
+            break;
+        case kElemMapa: alterna(2); break;
+        case kElemCuaderno:
+            if (ServiciosPantalla* s = GetServiciosPantalla()) s->PideManual();
+            break;
+        case kElemInterrogacion:
+            if (modo != 4) {
+                modoAnterior = modo;
+                modo = 4;
+            }
+            break;
+        case kElemCaraSeleccionada:
+        case kElemCaraSinDefinir:
+            carasMostradas = !carasMostradas;
+            grupos[1] = mostrado && carasMostradas;
+            if (terminal) terminal->SetActivoGrupo(1, carasMostradas != 0);
+            break;
+        case kElemPlayBatchGlobal: {
+            bool enUso = false, todosSuenan = true;
+            for (const auto& l : lotes)
+                if (l->GetNumOrdenes() > 0) {
+                    enUso = true;
+                    todosSuenan = todosSuenan && l->IsReproduciendo();
+                }
+            if (!enUso) break;
+            for (const auto& l : lotes)
+                if (todosSuenan)
+                    l->Para();
+                else if (l->GetNumOrdenes() > 0)
+                    l->Reproduce();
+            break;
+        }
+        default: break;
+    }
+    PulsaElementoAdicional(id);
+}
+
+void GestorInterfaz::OnElementoDerecho(int32_t indicePanel, int32_t id) {
+    if (indicePanel != 0) {
+        if (subInterfazActiva && subInterfazActiva != multiple.get()) subInterfazActiva->OnElementoSecundario(id, 0);
+        return;
+    }
+    Bicho* b = nullptr;
+    if (const int32_t indice = IndiceDeCara(id))
+        b = GetBichoComando(indice);
+    else if (id == kElemCaraSeleccionada && subInterfazActiva && subInterfazActiva != multiple.get())
+        b = subInterfazActiva->GetBicho();
+    else if (id == kElemCamara) {
+        if (!siguiendo) ParaCamaraPrincipal();
+        return;
+    } else if (id == kElemCamino || id == kElemOjo) {
+        // The witness display and the guide arrow are not kept by the interface yet.
+        if (id == kElemOjo) ParaCamaraPrincipal();
+        return;
+    } else {
+        ParaCamaraPrincipal();
+        return;
+    }
+    if (!b || !IsBichoSeleccionable(b) || !b->contenido || !b->cuadricula || !ControlaLocal(b)) return;
+    if (FueraDeCombate(b) && GetEstadoPartida().dificultad != 0) return;
+    auto* panel = dynamic_cast<SubInterfaz*>(FindElementoDeBicho(b));
+    if (!panel) return;
+    Orden o;
+    o.tipo = GetTipoOrdenDeNombre("V_ABRE_INVENTARIO");
+    panel->OnOrden(o, 0);
+}
+
+namespace {
+
+// CREAR_GRUPO_1..9 and SELECCIONAR_GRUPO_1..9.
+constexpr int32_t CREAR_GRUPO_1 = 172, SELECCIONAR_GRUPO_1 = 181;
+
+} // namespace
+
+void GestorInterfaz::OnTeclasGrupo(const EventoInput& e) {
+    if (!gruposSeleccion) return;
+    for (int32_t g = 0; g < GruposSeleccion::kNumGrupos; g++)
+        if (IsAccionEnEvento(CREAR_GRUPO_1 + g, e)) {
+            CreaGrupo(g);
+            return;
+        }
+    for (int32_t g = 0; g < GruposSeleccion::kNumGrupos; g++)
+        if (IsAccionEnEvento(SELECCIONAR_GRUPO_1 + g, e)) {
+            SeleccionaGrupo(g);
+            return;
+        }
+}
+
+void GestorInterfaz::CreaGrupo(int32_t g) {
+    if (!gruposSeleccion || !subInterfazActiva) return;
+    gruposSeleccion->Vacia(g);
+    if (subInterfazActiva == multiple.get()) {
+        for (Bicho* b : multiple->entradas) gruposSeleccion->Add(b, g);
+    } else if (Bicho* b = subInterfazActiva->GetBicho()) {
+        gruposSeleccion->Add(b, g);
+    }
+}
+
+void GestorInterfaz::SeleccionaGrupo(int32_t g) {
+    if (!gruposSeleccion || g < 0 || g >= GruposSeleccion::kNumGrupos) return;
+    const std::vector<Bicho*>& lista = gruposSeleccion->GetGrupo(g);
+    if (lista.empty()) return;
+    SubInterfaz* destino = nullptr;
+    if (lista.size() == 1) {
+        Bicho* m = gruposSeleccion->SelectPrimero(g);
+        if (EsChusma(m)) {
+            if (chusma) {
+                chusma->bicho = m;
+                destino = chusma.get();
+            }
+        } else {
+            destino = dynamic_cast<SubInterfaz*>(FindElementoDeBicho(m));
+        }
+    } else {
+        const std::vector<Bicho*>* miembros = gruposSeleccion->SelectLista(g);
+        // The MULTIPLE panel lets its selection go and takes the group's.
+        multiple->entradas.clear();
+        for (Bicho* b : *miembros)
+            if (b && int32_t(multiple->entradas.size()) < kMaxSeleccionados) multiple->entradas.push_back(b);
+        if (!multiple->entradas.empty()) destino = multiple.get();
+    }
+    if (!destino) return;
+    SeleccionaPanel(destino, false, false);
+    Bicho* respuesta = destino == multiple.get() ? multiple->entradas.front() : destino->GetBicho();
+    if (RespuestaPermitida(respuesta)) SelectBicho(respuesta, 0);
+    if (gruposSeleccion->grupoActual != g || !subInterfazActiva) return;
+    EnfocaBichoEscenario(gruposSeleccion->GetMiembroActual(g), -1);
+    subInterfazActiva->TransicionZoom();
+    subInterfazActiva->MarcaVisto();
 }

@@ -14,6 +14,10 @@
 #include "Pantalla/Interfaz/PanelMochila.h"
 #include "Pantalla/Interfaz/PanelMultiple.h"
 #include "Pantalla/Interfaz/Terminal.h"
+#include "Pantalla/EnfoqueVista/EnfoqueVista.h"
+#include "Pantalla/SupraInterfaz/GestorVisores.h"
+#include "Pantalla/SupraInterfaz/SupraInterfaz.h"
+#include "Pantalla/SupraInterfaz/Visor.h"
 #include "utils/NodoMsb.h"
 #include "utils/StreamGrabacion.h"
 
@@ -57,6 +61,12 @@ uint32_t Presencia(int grabar, bool hay, StreamGrabacion* s) {
     return v;
 }
 
+// The main viewer; null without a game screen.
+const Visor* GetVisorPrincipalInterfaz() {
+    GestorVisores* gv = g_SupraInterfaz ? g_SupraInterfaz->GetGestorVisores() : nullptr;
+    return gv ? gv->GetVisorPrincipal() : nullptr;
+}
+
 } // namespace
 
 GestorInterfaz::GestorInterfaz() { Reset(); }
@@ -94,6 +104,9 @@ void GestorInterfaz::LiberaElementos() {
     multiple.reset();
     chusma.reset();
     lotes.clear();
+    adicionales.clear();
+    accionElemento = nullptr;
+    gruposSeleccion.reset();
     aleatorio.reset();
     terminal.reset();
     cargado = 0;
@@ -142,6 +155,7 @@ void GestorInterfaz::OrdenaPaneles() {
 int GestorInterfaz::Load(const NodoMsb* interfaz) {
     if (cargado) LiberaElementos();
     Reset();
+    LoadElementos(interfaz);
     const NodoMsb* subs = interfaz ? interfaz->FindTag("SUBINTERFACES") : nullptr;
     if (!subs) {
         Falla("INTERFAZ: no SUBINTERFACES");
@@ -182,6 +196,8 @@ int GestorInterfaz::Load(const NodoMsb* interfaz) {
     multiple = std::make_unique<PanelMultiple>();
     multiple->Init(uint32_t(n + 1), interfaz);
     panelMultiple = multiple.get();
+    gruposSeleccion = std::make_unique<GruposSeleccion>();
+    gruposSeleccion->Init();
     static constexpr int32_t kCursores[kNumCursores] = {1, 11, 25, 14, 14, 19, 2, 21};
     std::memcpy(cursores, kCursores, sizeof cursores);
     cargado = 1;
@@ -240,10 +256,17 @@ int GestorInterfaz::LoadTerminal() {
         const int32_t id = GetIdElemento(cara);
         if (id) terminal->CreaElementoCodigo(0, 0, id);
     }
+    for (const ElementoSupra& e : adicionales)
+        if (e.idElemento) terminal->CreaElementoCodigo(0, 0, e.idElemento);
     terminal->FinCarga();
     AplicaGrupos();
-    // The face row places the faces made after the terminal's own first update.
+    // The face row places the faces made after the terminal's own first update; the additional
+    // elements show as they were (a loaded game's before its first tick).
     terminal->ActualizaPagina(0, nullptr, 0);
+    std::vector<ElementoPanel> adicionalesIniciales;
+    AnadeElementosAdicionales(adicionalesIniciales, false);
+    if (!adicionalesIniciales.empty())
+        terminal->ActualizaPagina(0, adicionalesIniciales.data(), int32_t(adicionalesIniciales.size()));
     return 0;
 }
 
@@ -274,9 +297,15 @@ void MantieneMultiple(GestorInterfaz& gi) {
 
 void GestorInterfaz::Update() {
     MantieneMultiple(*this);
+    DesbloqueaAdicionales();
+    EnviaElementos(true);
+}
+
+void GestorInterfaz::EnviaElementos(bool paraCuenta) {
+    std::vector<ElementoPanel> caras;
+    AnadeElementosAdicionales(caras, paraCuenta);
     if (!terminal) return;
     // The faces' records, one per MOCHILA panel: a player character or one out of action shows.
-    std::vector<ElementoPanel> caras;
     for (const auto& e : elementos) {
         const auto* panel = dynamic_cast<const PanelMochila*>(e.get());
         const Bicho* b = e->bicho.Get();
@@ -337,16 +366,45 @@ void GestorInterfaz::DesactivaPanel() {
     AplicaGrupos();
 }
 
-void GestorInterfaz::SeleccionaPanel(SubInterfaz* panel, bool, bool) {
-    if (!panel) return;
-    if (!subInterfazActiva) {
+void GestorInterfaz::SeleccionaPanel(SubInterfaz* panel, bool enfoca, bool sinReset) {
+    bool otraVez = true, fuera = false, cambiado = false;
+    auto fueraDeVista = [](const Bicho* b) {
+        const Visor* v = GetVisorPrincipalInterfaz();
+        return b && v && !(v->escenario == b->escenario && v->IsPuntoVisible(b->pos));
+    };
+    if (panel && !subInterfazActiva) {
         ActivaPanel(panel);
-    } else if (panel == subInterfazActiva) {
-        if (panel == chusma.get()) ActivaPanel(panel);
-    } else {
+        cambiado = true;
+        otraVez = panel->IsControlando();
+        if (!sinReset) fuera = fueraDeVista(panel->GetBicho());
+    } else if (panel && panel == subInterfazActiva) {
+        if (panel == chusma.get()) {
+            ActivaPanel(panel);
+        } else if (panel->IsControlando()) {
+            otraVez = false;
+            cambiado = true;
+        }
+    } else if (panel) {
         DesactivaPanel();
         ActivaPanel(panel);
         siguiendo = 0;
+        otraVez = false;
+        cambiado = true;
+        if (!sinReset) fuera = fueraDeVista(panel->GetBicho());
+    }
+    // The remembered character's scenario, through the container it is in.
+    int32_t escenario = -1;
+    if ((otraVez || fuera) && recordado) escenario = (recordado->dentroDe ? recordado->dentroDe : recordado)->escenario;
+    // A new selection is no stored group's any more.
+    if (cambiado && gruposSeleccion) gruposSeleccion->grupoActual = -1;
+    SubInterfaz* actual = subInterfazActiva;
+    if (!actual) return;
+    actual->Destella();
+    Bicho* b = actual->GetBicho();
+    if (actual != multiple.get() && (enfoca || fuera) && (otraVez || fuera) && b) {
+        anotado = b;
+        EnfocaBichoEscenario(b, escenario);
+        if (actual->GetBicho() != anotado) actual->TransicionZoom();
     }
 }
 
@@ -466,18 +524,20 @@ int GestorInterfaz::SerializaCampos(int grabar, StreamGrabacion* s) {
         if (!aleatorio) aleatorio = std::make_unique<Aleatorio>();
         if (aleatorio->Serializa(grabar, s)) return 1;
     }
-    // No additional elements are kept yet.
-    int32_t numAdicionales = 0;
-    s->SerializaInt32(grabar, numAdicionales);
-    if (s->HayError()) return 1;
-    if (numAdicionales != 0) {
-        s->MarcaError("interface part: additional elements not supported");
-        return 1;
-    }
+    if (SerializaAdicionales(grabar, s)) return 1;
     s->SerializaInt32(grabar, cuentaRespuesta);
     s->SerializaUint8(grabar, accionElementoArmada);
     s->SerializaInt32(grabar, elementoArmado);
     s->SerializaInt32(grabar, cuentaMarca);
+    if (!grabar && accionElementoArmada) {
+        // The armed action is taken again from the element's row; an element with none is damage.
+        accionElementoArmada = 1;
+        if (!GetAccionDeElemento(elementoArmado)) {
+            s->MarcaError("interface part: the armed element arms no action");
+            return 1;
+        }
+        accionElemento = GetAccionInterfaz(GetAccionDeElemento(elementoArmado));
+    }
     if (s->HayError() || SerializaPaneles(grabar, s) || SerializaLotes(grabar, s)) return 1;
     // No guide arrow yet.
     if (Presencia(grabar, false, s)) {
@@ -491,11 +551,7 @@ int GestorInterfaz::SerializaCampos(int grabar, StreamGrabacion* s) {
     int32_t palabraReservada = 0;
     s->SerializaInt32(grabar, palabraReservada);
     s->SerializaInt32(grabar, cursorChusma);
-    // No selection groups yet.
-    if (Presencia(grabar, false, s)) {
-        s->MarcaError("interface part: selection groups not supported");
-        return 1;
-    }
+    if (SerializaGrupos(grabar, s)) return 1;
     if (SerializaRefBicho(grabar, inventarioDueno, s) || SerializaRefBicho(grabar, inventarioPareja, s) ||
         SerializaRefBicho(grabar, ascensorSeguido, s))
         return 1;
@@ -570,6 +626,30 @@ int GestorInterfaz::SerializaPaneles(int grabar, StreamGrabacion* s) {
     elementoActivo = subInterfazActiva = panel;
     ResetEstadoCara();
     tipoActivo = panel == chusma.get() ? kChusma : panel == multiple.get() ? kMultiple : kMochila;
+    return 0;
+}
+
+int GestorInterfaz::SerializaGrupos(int grabar, StreamGrabacion* s) {
+    if (!Presencia(grabar, gruposSeleccion != nullptr, s)) {
+        if (!grabar) gruposSeleccion.reset();
+        return s->HayError() ? 1 : 0;
+    }
+    if (!gruposSeleccion) gruposSeleccion = std::make_unique<GruposSeleccion>();
+    GruposSeleccion& g = *gruposSeleccion;
+    if (!grabar) g.Clear();
+    s->SerializaUint8(grabar, g.valido);
+    if (s->HayError()) return 1;
+    if (!g.valido) return 0;
+    g.valido = 1;
+    s->SerializaInt32(grabar, g.grupoActual);
+    if (!grabar && (g.grupoActual < -1 || g.grupoActual >= GruposSeleccion::kNumGrupos)) {
+        s->MarcaError("interface part: bad current selection group");
+        return 1;
+    }
+    if (s->HayError() || g.Serializa(grabar, s)) {
+        if (!grabar) gruposSeleccion.reset();
+        return 1;
+    }
     return 0;
 }
 

@@ -1,11 +1,13 @@
 // The in-game interface manager: the panels of the mission's "INTERFAZ" section (one MOCHILA panel
 // per player character, the CHUSMA and MULTIPLE panels), which one is active, the group visibility
-// and the saved "SUPR" part; it loads the items panel (Terminal) with the mission. The help
-// pointer, additional elements, arrow, selection groups and replies are not built: their saved
-// blocks are empty or absent, and the items panel's saved words are not in the part yet.
+// the mission's additional elements and the saved "SUPR" part; it loads the items panel (Terminal)
+// with the mission, and the selection groups. The help pointer, arrow and replies are not built:
+// the arrow's saved block is absent, and the items panel's saved words are not in the part yet.
 #pragma once
 
 #include "Juego/Partida/ConsultasInterfaz.h"
+#include "Pantalla/Interfaz/ElementoSupra.h"
+#include "Pantalla/Interfaz/GruposSeleccion.h"
 #include "Pantalla/AccionesInterfaz/AccionInterfaz.h"
 #include "Pantalla/Interfaz/RefBichoInterfaz.h"
 #include "Pantalla/SupraInterfaz/PickVisor.h"
@@ -18,10 +20,12 @@
 #include <memory>
 #include <vector>
 
+class AccionInterfaz;
 class Bicho;
 class GestorLibreriasGraficas;
 class NodoMsb;
 class V_Ventana;
+struct ElementoPanel;
 struct RegistroLibreta;
 class StreamGrabacion;
 
@@ -150,14 +154,46 @@ public:
     // The mission's map settings the mini map is made from; null for none.
     const RegistroLibreta* libretaTerminal = nullptr;
     int32_t anchoPantalla = 0, altoPantalla = 0;
-    // A click on an element of the items panel. Stand-in until element presses are built: the
-    // last one is kept.
+    // A click on an element of the items panel: the last one is kept, then it is pressed.
     void OnPulsadoTerminal(int32_t pagina, int32_t idElemento, bool derecho) {
         pulsadoPagina = pagina;
         pulsadoElemento = idElemento;
         pulsadoDerecho = derecho;
         ++pulsaciones;
+        if (!cargado) return;
+        if (derecho)
+            OnElementoDerecho(pagina, idElemento);
+        else
+            OnElemento(pagina, idElemento);
     }
+    // An element press: a panel's page (index non-zero) goes to the active panel; else the mode
+    // buttons, the faces and the batches' play button, then the additional elements.
+    void OnElemento(int32_t indicePanel, int32_t idElemento);
+    // A right click: a panel's page goes to the active panel (not the MULTIPLE one); else the face
+    // buttons open the inventory of their character.
+    void OnElementoDerecho(int32_t indicePanel, int32_t idElemento);
+
+    // The additional elements of INTERFAZ / SUPRAINTERFAZ / ELEMENTOS in file order; neither node is
+    // required.
+    void LoadElementos(const NodoMsb* interfaz);
+    // A mission event: starts, launches or ends the additional elements it names.
+    void OnEventoMision(int32_t codigo);
+    // A press on an additional element: its launch event as an order of the first panel, or the
+    // interface action it arms.
+    void PulsaElementoAdicional(int32_t idElemento);
+    // The armed element's action ended: the element stays shown unless the action was carried out.
+    void DesarmaElemento(bool hecha);
+    void OcultaRadioParacaidas();
+    // In a network game, whether this machine is a client (not the host); null answers no.
+    static inline bool (*s_EsClienteRed)() = nullptr;
+    std::vector<ElementoSupra> adicionales;
+    AccionInterfaz* accionElemento = nullptr;
+    // The group keys of a mapped event: CREAR_GRUPO_n stores the selection, else SELECCIONAR_GRUPO_n
+    // recalls it (again: the camera goes to the group's next member).
+    void OnTeclasGrupo(const EventoInput& e);
+    void CreaGrupo(int32_t grupo);
+    void SeleccionaGrupo(int32_t grupo);
+    std::unique_ptr<GruposSeleccion> gruposSeleccion;
     int32_t pulsadoPagina = -1, pulsadoElemento = 0, pulsaciones = 0;
     bool pulsadoDerecho = false;
     void SetTerminalVisible(bool v) { terminalVisible = v; }
@@ -287,6 +323,14 @@ private:
     int SerializaCampos(int grabar, StreamGrabacion* s);
     int SerializaPaneles(int grabar, StreamGrabacion* s);
     int SerializaLotes(int grabar, StreamGrabacion* s);
+    int SerializaAdicionales(int grabar, StreamGrabacion* s);
+    int SerializaGrupos(int grabar, StreamGrabacion* s);
+    // The interface's own element requests: the additional elements'.
+    void AnadeElementosAdicionales(std::vector<ElementoPanel>& lista, bool paraCuenta = true);
+    // The additional elements' and faces' records to the items panel; a countdown hidden by its
+    // element is stopped only when asked.
+    void EnviaElementos(bool paraCuenta);
+    void DesbloqueaAdicionales();
     void ResetEstadoCara();
     void OrdenaPaneles();
     void Falla(const char* mensaje);

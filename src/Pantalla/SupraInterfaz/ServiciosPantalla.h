@@ -32,6 +32,8 @@ struct ServiciosPantalla {
     virtual void CargaRapida() {}
     virtual void PidePausa() {}
     virtual void PideManual() {}
+    // The collection window, from the interface's collection button.
+    virtual void PideColeccion() {}
     virtual void AlternaPantallaCompleta() {}
     virtual void CambiaModoVideo(int32_t /*ancho*/, int32_t /*alto*/) {}
     virtual void AbreChat() {}

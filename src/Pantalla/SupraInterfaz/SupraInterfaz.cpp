@@ -22,6 +22,7 @@
 #include "Juego/Mision/AjustesMision.h"
 #include "Juego/Mision/FicheroOpcional.h"
 #include "Juego/Mision/LimitesInventario.h"
+#include "Juego/Mision/Mision.h"
 #include "Juego/Mision/TablaIconos.h"
 #include "Juego/Motores/VehiculoComun.h"
 #include "Juego/Mundo/Mundo.h"
@@ -464,8 +465,11 @@ void SupraInterfaz::AvanzaCuentaAtras() {
         --cuentaMinutos;
     } else {
         cuentaActiva = 0;
-        // The mission's events come with the mission scripts; the event is kept for them.
-        if (cuentaEvento != 0) ultimoEventoCuenta = cuentaEvento;
+        // At zero the countdown raises its event through the mission.
+        if (cuentaEvento != 0) {
+            ultimoEventoCuenta = cuentaEvento;
+            if (g_Mundo && g_Mundo->mision) g_Mundo->mision->LanzaEvento(cuentaEvento);
+        }
     }
 }
 

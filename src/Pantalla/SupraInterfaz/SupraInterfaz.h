@@ -112,6 +112,7 @@ public:
     void ClearFlags(uint32_t m) { estado &= ~m; }
     void SetCuentaAtras(int32_t minutos, int32_t segundos, int32_t decimas, int32_t evento);
     bool GetCuentaAtras(int32_t& minutos, int32_t& segundos, int32_t& decimas) const;
+    void ParaCuentaAtras() { cuentaActiva = 0; }
 
     bool IsInicializado() const { return misionCargada != 0; }
     int32_t GetCursor() const;

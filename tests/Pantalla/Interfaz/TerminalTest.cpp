@@ -63,7 +63,15 @@ protected:
         if (std::string(tipo) != "GESTORCARAS" &&
             std::none_of(mas.begin(), mas.end(), [](const auto& c) { return c.first == "COORDS"; }))
             e.claves.push_back({"COORDS", "( 0 0 )"});
-        interfaz_.global.push_back(e);
+        // The test's entry stands for the demo's of the same element.
+        auto& g = interfaz_.global;
+        g.erase(std::remove_if(g.begin(), g.end(),
+                               [elem](const ElementoGlobal& x) {
+                                   return !x.claves.empty() && x.claves[0].first == "ELEM" &&
+                                          x.claves[0].second == elem;
+                               }),
+                g.end());
+        g.push_back(e);
     }
     int Carga() {
         EXPECT_TRUE(EscribeFicheroDatos(ficheros_.Dir() / "DATA/INTERFAZ/INTERFAZ.MSB", TextoInterfaz(interfaz_)));
