@@ -82,7 +82,6 @@ int AUApostarse::SetBicho(Bicho* b, ComporUsuario* c) {
         vigilador->SetGestorMovimiento(c->GetGestorMovimiento());
     }
     ApagaVista();
-    if (b && b->vista) b->vista->mascara |= kTiposVista;
     return 0;
 }
 
@@ -96,7 +95,6 @@ int AUApostarse::ClearBicho() {
 
 void AUApostarse::PostCargaPartida() {
     if (vigilador && compor) vigilador->SetGestorMovimiento(compor->GetGestorMovimiento());
-    if (bicho && bicho->vista) bicho->vista->mascara |= kTiposVista;
 }
 
 ArmaEnMano* AUApostarse::Arma() const { return compor ? compor->GetArmaEnMano() : nullptr; }
@@ -143,8 +141,6 @@ bool AUApostarse::Prepara() {
     const bool ok = arma->ConfirmaArma() == 0 || arma->SeleccionaPistola() == 0;
     if (!ok) return false;
     if (bicho->vista) {
-        // With the bazooka it looks for vehicles, else for soldiers.
-        bicho->vista->mascara = arma->tipoActual == ArmaEnMano::BAZOOKA ? kTiposVistaBazooka : kTiposVista;
         bicho->vista->SetActiva(true);
         arma->CambiaArma();
     }
