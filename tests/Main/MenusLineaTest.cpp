@@ -1,6 +1,7 @@
 // The menu lines of "-Entrada" as the program runs them from its start without a player: the demo's
 // main road through the menus, a run of ticks started in the menus, and files that do not read.
 #include "comun/Proceso.h"
+#include "comun/ServidorXvfb.h"
 
 #include "Menus/Perfil.h"
 #include "Menus/Perfiles.h"
@@ -9,12 +10,18 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -221,6 +228,70 @@ TEST(MenusLinea, PanelDeDesarrolloPorTeclasYCasillas) {
                   sinPanel = CuentaColorBmpMenus(dir / "q.bmp", 0xFF0000);
     ASSERT_GE(sinPanel, 0);
     EXPECT_GT(rojo, sinPanel + 200);
+}
+
+namespace {
+
+// The place and size of the visible window of that title on the display, as xdotool reports them;
+// false when there is none yet.
+bool GeometriaVentanaMenus(const std::string& pantalla, const char* titulo, int (&g)[4]) {
+    const std::string linea =
+        "DISPLAY=" + pantalla + " xdotool search --onlyvisible --name '" + titulo + "' getwindowgeometry 2>/dev/null";
+    std::string salida;
+    if (FILE* f = popen(linea.c_str(), "r")) {
+        char b[256];
+        while (std::fgets(b, sizeof b, f)) salida += b;
+        pclose(f);
+    }
+    const size_t p = salida.find("Position: "), t = salida.find("Geometry: ");
+    if (p == std::string::npos || t == std::string::npos) return false;
+    return std::sscanf(salida.c_str() + p, "Position: %d,%d", &g[0], &g[1]) == 2 &&
+           std::sscanf(salida.c_str() + t, "Geometry: %dx%d", &g[2], &g[3]) == 2 && g[2] > 0 && g[3] > 0;
+}
+
+} // namespace
+
+// Under an X server the panel run shows the developer panel in its own "Developer" window: the
+// window comes up beside the game's and ImGui draws the panel over the window's background.
+TEST(MenusLinea, PanelDeDesarrolloEnLaVentanaDeveloperConXvfb) {
+    if (std::system("command -v xdotool >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no xdotool: the Developer window cannot be found on the display";
+    DirTemporal dir;
+    ServidorXvfb x(dir.Ruta());
+    if (x.Pantalla().empty()) GTEST_SKIP() << "no Xvfb: the Developer window is checked only under an X server";
+    std::map<std::string, std::string> entorno;
+    ASSERT_TRUE(PreparaJuego(dir, entorno));
+    entorno["DISPLAY"] = x.Pantalla();
+    entorno["SDL_VIDEODRIVER"] = "x11";
+    entorno["LSAN_OPTIONS"] = kEntornoSinFugasX;
+    ProcesoHijo programa(KSTV_BINARIO, {"-Warp", "PUERTO", "-Entrada", "DATA/PRUEBAS/PANEL.ENT", "-Informe", "r"},
+                         dir.Ruta(), entorno);
+    // The screen as the server shows it, read until the window shows the panel (bounded): the
+    // panel covers the window's background (its clear colour, or black before the first frame)
+    // and shows its captions in white.
+    constexpr uint32_t kFondo = 0x181820, kTexto = 0xFFFFFF;
+    std::vector<uint32_t> p;
+    int32_t w = 0, h = 0;
+    int g[4] = {};
+    int64_t panel = 0, texto = 0;
+    bool visto = false;
+    for (int intento = 0; intento < 1200 && !visto; ++intento) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (!GeometriaVentanaMenus(x.Pantalla(), "^Developer$", g) || !x.LeePantalla(p, w, h)) continue;
+        panel = texto = 0;
+        for (int y = std::max(g[1], 0); y < std::min(g[1] + g[3], h); ++y)
+            for (int c = std::max(g[0], 0); c < std::min(g[0] + g[2], w); ++c) {
+                const uint32_t v = p[size_t(y) * size_t(w) + size_t(c)] & 0xFFFFFF;
+                panel += v != kFondo && v != 0;
+                texto += v == kTexto;
+            }
+        visto = panel > int64_t(g[2]) * g[3] / 2 && texto > 500;
+    }
+    programa.Senal(SIGTERM);
+    const ResultadoProceso r = programa.Termina();
+    EXPECT_TRUE(visto) << "window " << g[0] << "," << g[1] << " " << g[2] << "x" << g[3] << ": " << panel
+                       << " panel pixels, " << texto << " caption pixels";
+    EXPECT_EQ(r.codigo, 0) << r.salida;
 }
 
 // A menu line that does not read, or that waits for a class that is no screen or state, stops

@@ -97,19 +97,20 @@ TEST(RedLinea, PantallaDeArranqueSinIntro) {
 
 namespace {
 
-// The options file with the network turns' positions checksum on.
-constexpr const char* kOpcionesCrcRedLinea = "[ .TIPOCPU 2 .INFORED [ .DEBUG [ .USAR_COMPROBACION_CRC 1 ] ] ]\r\n";
-
 // A host and a client on 127.0.0.1 over a port of their own, each with its own output folder,
 // each played by its own menu script; both must leave with 0.
 struct SalaRedLinea {
     DirTemporal dir;
     std::map<std::string, std::string> entorno;
 
-    bool Prepara(const char* opciones = kOpcionesCalibradas) {
+    // With the demo's options file for the network runs, as README tells to copy it, when
+    // "opcionesDemo"; else the calibrated defaults.
+    bool Prepara(bool opcionesDemo = false) {
         if (!PreparaJuego(dir, entorno)) return false;
         entorno["KSTV2_PUERTO_RED"] = PuertoRedLinea();
-        return EscribeFichero(dir / "OUTPUT/KSTV2.CFG", opciones) &&
+        const std::string opciones =
+            opcionesDemo ? LeeFichero(dir / "DATA/PRUEBAS/RED.CFG") : std::string(kOpcionesCalibradas);
+        return !opciones.empty() && EscribeFichero(dir / "OUTPUT/KSTV2.CFG", opciones) &&
                EscribeFichero(dir / "OUTPUT_CLIENTE/KSTV2.CFG", opciones);
     }
 
@@ -196,16 +197,16 @@ std::vector<int64_t> TurnoRedLinea(const std::string& linea) {
 
 } // namespace
 
-// The demo's network runs: the host opens the lobby and starts once both players have chosen
-// (however fast the frames run), the client's orders from RED.ORD travel through the turns, and
-// both machines play the same turns, with the same checksum words, and deliver the same orders at
-// the same ticks. With the client's COMANDO moved a unit at tick 150 both report the turn of
-// tick 150 as the first desynchronised one, and their words part there.
+// The demo's network runs, with the demo's options file: the host opens the lobby and starts once both players have
+// chosen (however fast the frames run), the client's orders from RED.ORD travel through the turns, and both machines
+// play the same turns, with the same checksum words, and deliver the same orders at the same ticks. With the client's
+// COMANDO moved a unit at tick 150 both report the turn of tick 150 as the first desynchronised one, and their words
+// part there.
 TEST(RedLinea, LasPartidasDeRedDeLaDemo) {
     for (const bool desincroniza : {false, true}) {
         SCOPED_TRACE(desincroniza);
         SalaRedLinea sala;
-        ASSERT_TRUE(sala.Prepara(kOpcionesCrcRedLinea));
+        ASSERT_TRUE(sala.Prepara(true));
         std::vector<std::string> cliente = {
             "-Entrada", "DATA/PRUEBAS/CLIENTE.ENT", "-Ordenes", "DATA/PRUEBAS/RED.ORD", "-Ticks", "300"};
         if (desincroniza) cliente.insert(cliente.end(), {"-Desincroniza", "150", "COMANDO"});

@@ -408,7 +408,7 @@ std::string TextoBichosDemo() {
            ".BANDO NEUTRAL .VIDA 100\n"
            "    .VOLCOLISION ( Cilindro [ .RADIO 12 .ALTURA 60 ] ) .TIPOCOLISION PEATON .ZONASELECCION ( )\n"
            "    .MOTOR ( MotorPeaton [ ] )\n"
-           "    .COMPORTAMIENTO ( ComporAliadoScript [ .CIVIL 1 .POSTURA_INICIAL NORMAL .SOY_NINO 0\n"
+           "    .COMPORTAMIENTO ( ComporAliadoScript [ .CIVIL 1 .POSTURA_INICIAL NORMAL .SOY_NINO 0 .HUIDA_LOCAL 0\n"
            "      .EVENTO_CURACION \"\" .GESTOR_MOVIMIENTO [ ] .ACCIONES ( ( ASGoTo [ ] ) )\n"
            "      .VIGILADOR [ .LONG_CORTA 300 .LONG_NORMAL 600 .LONG_LARGA 601 .AMPL_CORTA 30 .AMPL_NORMAL 40\n"
            "        .AMPL_LARGA 60 .MAX_ANG_BARRIDO 45 ] ] )\n"

@@ -210,6 +210,10 @@ const char* const kClienteEnt = "ESPERA PantallaPartidaRed\n"
                                 "ESPERA JUGADORES 2\n"
                                 "FRAMES 10\n"
                                 "CLIC 69 157\n";
+// The options file for the network runs, copied as KSTV2.CFG into each machine's output folder:
+// the machine counts as timed (no calibration mission) and each turn's positions checksum is on, so
+// both write their TURNO lines.
+const char* const kRedCfg = "[ .TIPOCPU 2 .INFORED [ .DEBUG [ .USAR_COMPROBACION_CRC 1 ] ] ]\r\n";
 // "-Ordenes" with CLIENTE.ENT: the client's orders to COMANDO, played at these ticks on both machines.
 const char* const kRedOrd = "# COMANDO walks south along the quay, then north.\n"
                             "40 COMANDO 20 0 PUERTO1 650 250 0\n"
@@ -245,6 +249,7 @@ int EscribePruebasDemo(const std::string& dirDemo) {
                    EscribeFicheroDatos(dirDemo + "/DATA/PRUEBAS/HOST.ENT", std::string(kHostEnt)) &&
                    EscribeFicheroDatos(dirDemo + "/DATA/PRUEBAS/CLIENTE.ENT", std::string(kClienteEnt)) &&
                    EscribeFicheroDatos(dirDemo + "/DATA/PRUEBAS/RED.ORD", std::string(kRedOrd)) &&
+                   EscribeFicheroDatos(dirDemo + "/DATA/PRUEBAS/RED.CFG", std::string(kRedCfg)) &&
                    EscribeFicheroDatos(dirDemo + "/DATA/PRUEBAS/PERRO.PAS", std::string(kPerroPas)) &&
                    EscribeFicheroDatos(dirDemo + "/DATA/PRUEBAS/DISPARO.ORD", std::string(kDisparoOrd))
                ? 0

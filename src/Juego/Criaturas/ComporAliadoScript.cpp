@@ -26,7 +26,9 @@
 #include "utils/ParametrosGlobales.h"
 #include "utils/StreamGrabacion.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <new>
 
 namespace {
@@ -124,7 +126,8 @@ int ComporAliadoScript::Init(NodoMsb* parametros) {
     Libera();
     Compor::Init(parametros);
     estado = 0x1000;
-    quiereCombatir = civil = opcionModelo = 0;
+    quiereCombatir = civil = opcionModelo = huidaLocal = 0;
+    std::fill(std::begin(posHuida), std::end(posHuida), '\0');
     continuarScript = sinVuelta = avanzar = 0;
     scriptArrancado = saltarAvance = girarAlFinal = pararAlFinal = 0;
     esperaScript = duracionAnim = flagsEntidad = posturaDestino = 0;
@@ -188,6 +191,10 @@ void ComporAliadoScript::LeeClaves(NodoMsb* p) {
     posturaInicial = postura[0] ? GetEstadoLogico(postura) : -1;
     if (p->GetIntTag("EMPIEZA_ATADO", 0)) estado |= 0x1 | 0x8;
     if (p->GetIntTag("SOY_NINO", 0)) estado |= 0x400000;
+    if (p->GetIntTag("HUIDA_LOCAL", 0)) {
+        huidaLocal = 1;
+        p->GetCadenaTag("POS_HUIDA", posHuida, kLargoTextoChusma, "");
+    }
     // The first kind that is on wins; the first three are civilians; a tied person of no kind is 4.
     if (estado & 0x1) tipoPersona = 4;
     static constexpr struct {
@@ -847,8 +854,8 @@ void ComporAliadoScript::SerializaCampos(PasadaCampos& p) {
     p.I32s(1);
     p.U8s(kBytesReservados);
     p.I32(contadorAmenaza);
-    p.U8s(1);
-    p.TextoVacio(); // flight position
+    p.U8(huidaLocal);
+    p.Texto(posHuida);
     p.TextoVacio(); // armed animation set
     p.I32s(1);
     p.U8(saltarAvance);

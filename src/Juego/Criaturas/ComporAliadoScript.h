@@ -183,6 +183,10 @@ public:
     uint8_t avanzar = 0;
     uint8_t opcionModelo = 0;
     uint8_t civil = 0;
+    // HUIDA_LOCAL: the escape runs to a named position (POS_HUIDA first, then the map's in order)
+    // and the person decides again there instead of leaving the map.
+    uint8_t huidaLocal = 0;
+    char posHuida[32] = {};
     int32_t tipoPersona = 0;
     // POSTURA_INICIAL as a logical posture; -1 none.
     int32_t posturaInicial = -1;

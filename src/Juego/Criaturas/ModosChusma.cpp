@@ -19,6 +19,7 @@
 #include "Juego/Mision/RutasMision.h"
 #include "Juego/Motores/Motor.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/ObjetosMundo/BancoPosiciones.h"
 #include "Juego/ObjetosMundo/GestorAtropellos.h"
 #include "Juego/ObjetosMundo/GestoresMapa.h"
 #include "Juego/Patrullas/UtilesPatrulla.h"
@@ -1453,6 +1454,21 @@ void ComporAliadoScript::IniciaHuida() {
     PararAnim();
     if (!gestorMovimiento) return;
     const float v = VelocidadPaso(true, false);
+    if (huidaLocal) {
+        // A refuge of its own: POS_HUIDA first, then the map's named positions in order.
+        const BancoPosiciones* banco =
+            g_Mundo && g_Mundo->gestoresMapa ? g_Mundo->gestoresMapa->bancoPosiciones.get() : nullptr;
+        if (banco) {
+            Transfer* propia = posHuida[0] ? banco->FindTransfer(posHuida) : nullptr;
+            if (propia && !gestorMovimiento->GoToObjeto(propia, v, 1, 0, PosturaPaso(), 75)) return;
+            for (int32_t i = 0; i < banco->GetNumTransfers(); i++)
+                if (Transfer* t = banco->GetTransfer(i);
+                    t && !gestorMovimiento->GoToObjeto(t, v, 1, 0, PosturaPaso(), 75))
+                    return;
+        }
+        if (bicho) gestorMovimiento->GoToPos(PosDeBicho(bicho), v, 1, 0, 0, 7, 75);
+        return;
+    }
     const GestorPuntosHuida* g = g_Mundo && g_Mundo->gestoresMapa ? g_Mundo->gestoresMapa->puntosHuida.get() : nullptr;
     if (g)
         for (Transfer* t : g->GetPuntos())
@@ -1465,7 +1481,12 @@ void ComporAliadoScript::TickHuida() {
     // Gone from sight, it has left the map.
     if (!bicho || !bicho->visibleDeseado) return;
     const int32_t e = GetEstadoMovimiento();
-    if (e == GestorMovimiento::HECHO || e == GestorMovimiento::FALLIDO) Sale();
+    if (e != GestorMovimiento::HECHO && e != GestorMovimiento::FALLIDO) return;
+    // At its refuge it stays in the map and decides again.
+    if (huidaLocal)
+        IniciaAutonomo();
+    else
+        Sale();
 }
 
 void ComporAliadoScript::Sale() {

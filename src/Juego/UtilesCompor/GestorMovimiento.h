@@ -154,8 +154,8 @@ public:
     // Map positions: taken up after walking there (kind 8, or 9 when the owner already stands
     // exactly on its point), where the owner stands (9), or at once without an animation (10).
     // The position's heading is kept within 35 degrees of its window's or door's back.
-    int GoToObjeto(Transfer* p, float velocidad, uint8_t corriendo, int32_t estadoLogico, int32_t tipoMovimiento,
-                   int32_t flagsMovimiento);
+    virtual int GoToObjeto(Transfer* p, float velocidad, uint8_t corriendo, int32_t estadoLogico,
+                           int32_t tipoMovimiento, int32_t flagsMovimiento);
     int UsarObjeto(Transfer* p);
     int UsarObjetoB(Transfer* p);
     virtual uint32_t GirarA(uint32_t angulo, int32_t modo = 0);

@@ -32,7 +32,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -1209,10 +1211,15 @@ TEST_F(ScriptChusma, VigilaUnBicho) {
 namespace {
 
 // A movement manager that answers each walking request from a list (accepted when the list runs
-// out) and keeps each request's destination and options.
+// out) and keeps each request's destination and options (and the named position, for a walk to one).
 struct GestorHuidaChusmaDoble : GestorChusmaDoble {
     int GoToPos(const PosMundo& p, float, uint8_t corre, int32_t, uint8_t, int32_t tipo, int32_t flags) override {
-        pedidos.push_back({&p, p.x, corre, tipo, flags});
+        pedidos.push_back({&p, p.x, corre, tipo, flags, nullptr});
+        const size_t i = pedidos.size() - 1;
+        return i < rechazos.size() ? rechazos[i] : 0;
+    }
+    int GoToObjeto(Transfer* t, float, uint8_t corre, int32_t, int32_t tipo, int32_t flags) override {
+        pedidos.push_back({t ? &t->GetPosicion() : nullptr, 0.0f, corre, tipo, flags, t});
         const size_t i = pedidos.size() - 1;
         return i < rechazos.size() ? rechazos[i] : 0;
     }
@@ -1221,6 +1228,7 @@ struct GestorHuidaChusmaDoble : GestorChusmaDoble {
         float x;
         uint8_t corriendo;
         int32_t tipo, flags;
+        Transfer* objeto;
     };
     std::vector<Pedido> pedidos;
     std::vector<int> rechazos;
@@ -1326,4 +1334,72 @@ TEST_F(HuidaChusma, EnElScriptHuyeDeUnCuerpo) {
     EXPECT_EQ(persona.tareaAuto, 11);
     ASSERT_EQ(huida.pedidos.size(), 1u);
     EXPECT_EQ(huida.pedidos[0].destino, Punto(0));
+}
+
+// HUIDA_LOCAL: the escape runs to POS_HUIDA first, then to the map's named positions in order,
+// through the walk to a position; at its refuge the person stays in the map and decides again.
+// Without a refuge it leaves, as above. The keys travel in the saved block.
+TEST_F(HuidaChusma, HuidaLocalAUnaPosicionConNombre) {
+    mundo.gestoresMapa->bancoPosiciones = std::make_unique<BancoPosiciones>();
+    BancoPosiciones& nombradas = *mundo.gestoresMapa->bancoPosiciones;
+    ASSERT_EQ(nombradas.Load(Nodo("( [ .NOMBRE AGUA ] [ .NOMBRE ORILLA ] [ .NOMBRE REFUGIO ] )")), 0);
+    struct Caso {
+        const char* que;
+        const char* posHuida;
+        std::vector<int> rechazos;
+        std::vector<const char*> destinos; // nullptr: its own place
+    };
+    const Caso casos[] = {
+        {"its own refuge", "refugio", {}, {"REFUGIO"}},
+        {"refuge refused: the map's first", "REFUGIO", {1}, {"REFUGIO", "AGUA"}},
+        {"no refuge named: the map's first", "", {}, {"AGUA"}},
+        {"unknown refuge: the map's second", "NINGUNO", {1}, {"AGUA", "ORILLA"}},
+        {"none takes it: its own place", "REFUGIO", {1, 1, 1, 1}, {"REFUGIO", "AGUA", "ORILLA", "REFUGIO", nullptr}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        ComporAliadoScript leida;
+        const std::string texto = std::string("[ .CIVIL 1 .HUIDA_LOCAL 1 .POS_HUIDA \"") + c.posHuida + "\" ]";
+        ASSERT_EQ(leida.Init(Nodo(texto.c_str())), 0);
+        EXPECT_EQ(leida.huidaLocal, 1);
+        EXPECT_STREQ(leida.posHuida, c.posHuida);
+        persona.huidaLocal = leida.huidaLocal;
+        std::copy(std::begin(leida.posHuida), std::end(leida.posHuida), std::begin(persona.posHuida));
+        b.SetVisible(true);
+        mundo.AddBichoAListas(&b, 0x41);
+        huida.pedidos.clear();
+        huida.rechazos = c.rechazos;
+        huida.estadoForzado = GM::PARADO;
+        persona.IniciaAutonomo();
+        Ve({&enemigo, &caido});
+        persona.Update();
+        ASSERT_EQ(persona.tareaAuto, 11);
+        ASSERT_EQ(huida.pedidos.size(), c.destinos.size());
+        for (size_t i = 0; i < c.destinos.size(); i++) {
+            const auto& p = huida.pedidos[i];
+            EXPECT_EQ(p.corriendo, 1);
+            EXPECT_EQ(p.flags, 75);
+            if (c.destinos[i])
+                EXPECT_EQ(p.objeto, nombradas.FindTransfer(c.destinos[i])) << i;
+            else
+                EXPECT_EQ(p.x, b.pos[0]);
+        }
+        huida.estadoForzado = GM::EN_CURSO;
+        persona.Update();
+        EXPECT_EQ(persona.tareaAuto, 11);
+        // There it stays in sight and in the lists, and decides again.
+        Ve({});
+        huida.estadoForzado = GM::HECHO;
+        persona.Update();
+        EXPECT_TRUE(b.visibleDeseado);
+        EXPECT_EQ(b.listasMundo, 0x41);
+        EXPECT_EQ(persona.modo, 3);
+        EXPECT_EQ(persona.tareaAuto, 1);
+    }
+    // The switch and the refuge's name go through the saved block.
+    ComporAliadoScript otra;
+    IdaYVuelta(otra);
+    EXPECT_EQ(otra.huidaLocal, 1);
+    EXPECT_STREQ(otra.posHuida, "REFUGIO");
+    otra.Libera();
 }
