@@ -1,6 +1,7 @@
 // The viewer manager: layouts, borders, priorities, steering speeds, screen edges, the dramatic
 // viewer and its saved part.
 #include "Pantalla/SupraInterfaz/GestorVisores.h"
+#include "EngineGrafico/GEVista.h"
 
 #include "CursorMundoPrueba.h"
 #include "VisoresPrueba.h"
