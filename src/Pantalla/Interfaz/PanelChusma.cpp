@@ -9,6 +9,7 @@
 #include "Juego/Partida/EstadoPartida.h"
 #include "Pantalla/AccionesInterfaz/AccionesAndar.h"
 #include "Pantalla/Interfaz/GestorInterfaz.h"
+#include "Pantalla/Interfaz/ItemsPanel.h"
 #include "Pantalla/Interfaz/TablasItems.h"
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 #include "utils/NodoMsb.h"
@@ -100,16 +101,7 @@ int PanelChusma::Init(uint32_t i, const NodoMsb* definicion) {
 }
 
 int PanelChusma::LoadItems(const NodoMsb* lista) {
-    if (!lista) return 0;
-    for (int32_t i = 0; i < lista->GetNumElementos(); ++i) {
-        const NodoMsb* hijo = lista->GetElemento(i);
-        char item[41] = {};
-        if (hijo) hijo->CopyCadena(item, sizeof item);
-        std::unique_ptr<AccionNombrada> e = CreaAccionNombrada(item);
-        if (!e) return 1;
-        items.push_back(std::move(e));
-    }
-    return 0;
+    return CargaItemsPanel(lista, items, [](const char* n) { return CreaAccionNombrada(n); });
 }
 
 void PanelChusma::Libera() {
@@ -371,46 +363,7 @@ int PanelChusma::Serializa(int grabar, StreamGrabacion* s) {
 }
 
 int PanelChusma::SerializaItems(int grabar, StreamGrabacion* s) {
-    int32_t num = int32_t(items.size());
-    s->SerializaInt32(grabar, num);
-    if (s->HayError()) return 1;
-    if (!grabar && (num < 0 || int64_t(num) * kBytesItemChusma > s->GetRestante())) {
-        s->MarcaError("CHUSMA panel: bad item count");
-        return 1;
-    }
-    if (grabar) {
-        for (const auto& e : items) {
-            int32_t id = e->id;
-            s->SerializaInt32(grabar, id);
-            if (e->Serializa(grabar, s)) return 1;
-        }
-    } else {
-        for (int32_t i = 0; i < num; ++i) {
-            int32_t id = 0;
-            s->SerializaInt32(grabar, id);
-            if (s->HayError()) return 1;
-            std::unique_ptr<AccionNombrada> e = CreaAccionNombradaDeId(id);
-            if (!e) {
-                s->MarcaError("CHUSMA panel: unknown item");
-                return 1;
-            }
-            if (e->Serializa(grabar, s)) return 1;
-            if (!e->valida) e->id = id;
-            items.push_back(std::move(e));
-        }
-    }
-    int32_t hayArmada = armada ? 1 : 0;
-    s->SerializaInt32(grabar, hayArmada);
-    if (s->HayError()) return 1;
-    if (!hayArmada) return 0;
-    int32_t idArmada = armada ? armada->id : 0;
-    s->SerializaInt32(grabar, idArmada);
-    if (s->HayError()) return 1;
-    if (!grabar)
-        for (const auto& e : items)
-            if (e->id == idArmada) {
-                armada = e.get();
-                break;
-            }
-    return 0;
+    return SerializaItemsPanel(
+        grabar, s, items, armada, kBytesItemChusma, "CHUSMA panel",
+        [](int32_t id) { return CreaAccionNombradaDeId(id); }, [](const AccionNombrada&) { return true; });
 }

@@ -11,6 +11,7 @@
 #include "Juego/Partida/EstadoPartida.h"
 #include "Pantalla/AccionesInterfaz/AccionInterfaz.h"
 #include "Pantalla/AccionesInterfaz/AccionesAndar.h"
+#include "Pantalla/Interfaz/ItemsPanel.h"
 #include "Pantalla/Interfaz/LoteOrdenes.h"
 #include "Pantalla/Interfaz/TablasItems.h"
 #include "Pantalla/SupraInterfaz/GestorDrama.h"
@@ -215,17 +216,7 @@ void PanelMochila::ActivaZoom() {
 void PanelMochila::RestauraZoom() { zoomado = 0; }
 
 int PanelMochila::LoadItems(const NodoMsb* lista) {
-    if (!lista) return 0;
-    const int32_t n = lista->GetNumElementos();
-    for (int32_t i = 0; i < n; ++i) {
-        const NodoMsb* hijo = lista->GetElemento(i);
-        char item[41] = {};
-        if (hijo) hijo->CopyCadena(item, sizeof item);
-        std::unique_ptr<AccionNombrada> e = CreaAccionNombrada(item);
-        if (!e) return 1;
-        items.push_back(std::move(e));
-    }
-    return 0;
+    return CargaItemsPanel(lista, items, [](const char* n) { return CreaAccionNombrada(n); });
 }
 
 void PanelMochila::Libera() {
@@ -394,48 +385,11 @@ int PanelMochila::Serializa(int grabar, StreamGrabacion* s) {
 }
 
 int PanelMochila::SerializaItems(int grabar, StreamGrabacion* s) {
-    int32_t num = int32_t(items.size());
-    s->SerializaInt32(grabar, num);
-    if (s->HayError()) return 1;
-    if (!grabar && (num < 0 || num * kBytesEntradaMinimos > s->GetRestante())) {
-        s->MarcaError("character panel: bad item count");
-        return 1;
-    }
-    if (grabar) {
-        for (const auto& e : items) {
-            int32_t id = e->id;
-            s->SerializaInt32(grabar, id);
-            if (e->Serializa(grabar, s)) return 1;
-        }
-    } else {
-        for (int32_t i = 0; i < num; ++i) {
-            int32_t id = 0;
-            s->SerializaInt32(grabar, id);
-            if (s->HayError()) return 1;
-            std::unique_ptr<AccionNombrada> e = CreaAccionNombradaDeId(id);
-            if (!e) continue;
-            if (e->Serializa(grabar, s)) return 1;
-            // An invalid entry's block holds no id: it keeps the one it was saved under.
-            if (!e->valida) e->id = id;
-            items.push_back(std::move(e));
-        }
-    }
-    int32_t hayArmada = armada ? 1 : 0;
-    s->SerializaInt32(grabar, hayArmada);
-    if (s->HayError()) return 1;
-    if (!hayArmada) return 0;
-    int32_t idArmada = armada ? armada->id : 0;
-    s->SerializaInt32(grabar, idArmada);
-    if (s->HayError()) return 1;
-    if (!grabar) {
-        for (const auto& e : items)
-            if (e->id == idArmada) {
-                // An entry whose action the table lacks is never armed.
-                if (GetAccionInterfaz(e->GetIndiceAccion())) armada = e.get();
-                break;
-            }
-    }
-    return 0;
+    // An unknown id is skipped; an entry whose action the table lacks is never armed.
+    return SerializaItemsPanel(
+        grabar, s, items, armada, kBytesEntradaMinimos, "character panel",
+        [](int32_t id) { return CreaAccionNombradaDeId(id); },
+        [](const AccionNombrada& e) { return GetAccionInterfaz(e.GetIndiceAccion()) != nullptr; }, true);
 }
 
 int PanelMochila::FallaCarga(int grabar, StreamGrabacion* s, const char* motivo) {

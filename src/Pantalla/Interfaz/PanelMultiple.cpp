@@ -14,6 +14,7 @@
 #include "Pantalla/AccionesInterfaz/AccionesDesplazar.h"
 #include "Pantalla/AccionesInterfaz/OrdenesGrupo.h"
 #include "Pantalla/Interfaz/GestorInterfaz.h"
+#include "Pantalla/Interfaz/ItemsPanel.h"
 #include "Pantalla/Interfaz/TablasItems.h"
 #include "Pantalla/SupraInterfaz/GestorVisores.h"
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
@@ -125,14 +126,9 @@ int PanelMultiple::Init(uint32_t i, const NodoMsb* interfaz) {
 }
 
 int PanelMultiple::LoadItems(const NodoMsb* lista) {
-    if (!lista) return 0;
-    for (int32_t i = 0; i < lista->GetNumElementos(); ++i) {
-        const NodoMsb* hijo = lista->GetElemento(i);
-        char item[41] = {};
-        if (hijo) hijo->CopyCadena(item, sizeof item);
-        if (std::unique_ptr<AccionNombradaB> e = CreaAccionNombradaB(item, this)) items.push_back(std::move(e));
-    }
-    return 0;
+    // Names the table does not know are left out.
+    return CargaItemsPanel(
+        lista, items, [this](const char* n) { return CreaAccionNombradaB(n, this); }, true);
 }
 
 void PanelMultiple::Libera() {
@@ -734,47 +730,12 @@ int PanelMultiple::Serializa(int grabar, StreamGrabacion* s) {
 }
 
 int PanelMultiple::SerializaItems(int grabar, StreamGrabacion* s) {
-    int32_t num = int32_t(items.size());
-    s->SerializaInt32(grabar, num);
-    if (s->HayError()) return 1;
-    if (!grabar && (num < 0 || int64_t(num) * kBytesItemMinimos > s->GetRestante())) {
-        s->MarcaError("MULTIPLE panel: bad item count");
-        return 1;
-    }
-    if (grabar) {
-        for (const auto& e : items) {
-            int32_t id = e->id;
-            s->SerializaInt32(grabar, id);
-            if (e->Serializa(grabar, s)) return 1;
-        }
-    } else {
-        for (int32_t i = 0; i < num; ++i) {
-            int32_t id = 0;
-            s->SerializaInt32(grabar, id);
-            if (s->HayError()) return 1;
+    return SerializaItemsPanel(
+        grabar, s, items, armada, kBytesItemMinimos, "MULTIPLE panel",
+        [this](int32_t id) {
             std::unique_ptr<AccionNombradaB> e = CreaAccionNombradaBDeId(id);
-            if (!e) {
-                s->MarcaError("MULTIPLE panel: unknown item");
-                return 1;
-            }
-            if (e->Serializa(grabar, s)) return 1;
-            if (!e->valida) e->id = id;
-            e->panel = this;
-            items.push_back(std::move(e));
-        }
-    }
-    int32_t hayArmada = armada ? 1 : 0;
-    s->SerializaInt32(grabar, hayArmada);
-    if (s->HayError()) return 1;
-    if (!hayArmada) return 0;
-    int32_t idArmada = armada ? armada->id : 0;
-    s->SerializaInt32(grabar, idArmada);
-    if (s->HayError()) return 1;
-    if (!grabar)
-        for (const auto& e : items)
-            if (e->id == idArmada) {
-                armada = e.get();
-                break;
-            }
-    return 0;
+            if (e) e->panel = this;
+            return e;
+        },
+        [](const AccionNombradaB&) { return true; });
 }
