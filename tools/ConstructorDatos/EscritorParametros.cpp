@@ -81,6 +81,8 @@ const ParametrosDemo& ParametrosGlobalesDemo() {
             // From picking a packet up to lighting one, and the middle of the smoke.
             {"TICKS_HASTA_FUMARSE_PITILLO", "INT", "300"},
             {"TIEMPO_FUMANDO_PITILLO", "INT", "150"},
+            // From picking a bottle up to drinking it.
+            {"TICKS_HASTA_BEBER_DE_LA_BOTELLA", "INT", "300"},
             {"TIEMPO_ATONTADO_FACIL", "INT", "750"},
             {"TIEMPO_ATONTADO", "INT", "500"},
             {"TIEMPO_EMPUJADO", "INT", "100"},

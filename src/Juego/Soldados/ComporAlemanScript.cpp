@@ -6,6 +6,7 @@
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/NombresEstadoLogico.h"
 #include "Juego/Bichos/TablasBicho.h"
+#include "Juego/Comportamientos/ComporTelefono.h"
 #include "Juego/Disparo/Disparador.h"
 #include "Juego/Mision/GrupoScript.h"
 #include "Juego/Mision/ListaMiembros.h"
@@ -224,6 +225,11 @@ void ComporAlemanScript::Limpia() {
     RefSegura::Reset(&tabaco);
     fumaPropio = 0;
     ticksTabaco = ticksEventoCoger = etapaFumar = 0;
+    RefSegura::Reset(&telefono);
+    posTrasLlamada = PosMundo{};
+    ticksTelefono = 0;
+    botella.Clear();
+    ticksBotella = 0;
     RefSegura::Reset(&cama);
     posRuidoDormilon = PosMundo{};
     ticksDormilon = 0;
@@ -576,6 +582,22 @@ void ComporAlemanScript::Mensaje(int32_t evento, intptr_t parametro) {
         case kEventoFumar:
             if (sentidos) sentidos->HandleMensaje(evento, parametro);
             return;
+        // A telephone calls him, unless he is dead, out of action or already on a call; the call ends
+        // or sends him somewhere.
+        case ComporTelefono::kMsgVeAContestar:
+            if (modo != MSA_MUERTO && !(flags & (FL_FUERA_DE_ACCION | FL_LLAMADA_EN_CURSO)) && sentidos)
+                sentidos->HandleMensaje(evento, parametro);
+            return;
+        case ComporTelefono::kMsgLlamadaTerminada:
+            flags &= ~(FL_LLAMADA_EN_CURSO | FL_IR_TRAS_LLAMADA);
+            posTrasLlamada = PosMundo{};
+            return;
+        case ComporTelefono::kMsgVeAPosicion:
+            if ((flags & FL_LLAMADA_EN_CURSO) && parametro) {
+                flags |= FL_IR_TRAS_LLAMADA;
+                posTrasLlamada = *reinterpret_cast<const PosMundo*>(parametro);
+            }
+            return;
         case kMsjAtonta:
             // A knocked-out soldier may be knocked out again; nobody else out of action.
             if (!(flags & FL_FUERA_DE_ACCION & ~FL_ATONTADO)) Atonta(int32_t(parametro));
@@ -658,9 +680,9 @@ void ComporAlemanScript::ActualizaTemporizadores() {
             ticksEventoOcioso = kTicksEventoOcioso + aleatorio.Next() % 401;
             if (flags & FL_BEBIDA_NARCOTIZADA) {
                 flags &= ~FL_BEBIDA_NARCOTIZADA;
-                Bicho* botella = bicho->FindContenidoTipo(kTipoBotellaNarcotizada);
-                if (!botella) botella = bicho->FindContenidoTipo(kTipoBotella);
-                if (botella) bicho->NotifyEvento(kEventoBeber, reinterpret_cast<intptr_t>(botella));
+                Bicho* bebida = bicho->FindContenidoTipo(kTipoBotellaNarcotizada);
+                if (!bebida) bebida = bicho->FindContenidoTipo(kTipoBotella);
+                if (bebida) bicho->NotifyEvento(kEventoBeber, reinterpret_cast<intptr_t>(bebida));
             } else if (Bicho* propio = bicho->FindContenidoTipo(TPB_TABACO)) {
                 bicho->NotifyEvento(kEventoFumar, reinterpret_cast<intptr_t>(propio));
             }

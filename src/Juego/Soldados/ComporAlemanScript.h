@@ -99,6 +99,8 @@ public:
         FL_MANTENER_ANIM = 0x1000,
         FL_TROPEZADO = 0x8000,
         FL_INCAPACITADO = 0x80000,
+        FL_LLAMADA_EN_CURSO = 0x100000,
+        FL_IR_TRAS_LLAMADA = 0x200000,
         FL_NARCOTIZADO = 0x400000,
         FL_BEBIDA_NARCOTIZADA = 0x1000000,
         FL_ATONTAR_PENDIENTE = 0x4000000,
@@ -420,6 +422,25 @@ public:
     // has no backpack grid) or joins one he carries; the pick-up merges it with its like when he can.
     bool PuedeRecoger(const Bicho* objeto) const;
     void RecogeObjeto(Bicho* objeto);
+    // He touches the item: the handling test, or for an item without a volume his handling reach.
+    bool TocaObjeto(const Bicho* objeto) const;
+    // Action 35, the telephone: the run to it (116), the turn (117), lifting the receiver (118), the
+    // talk that tells the telephone he answers (119), hanging up and waiting while the call is on
+    // (120); sent off by the call, the walk (121) and 1000 ticks standing there (122). The exit tells
+    // the telephone he left (message 237) and clears the call.
+    void IniciaTelefono(Bicho* aparato);
+    void SetFaseTelefono(int32_t nuevaFase, bool cerrarAnterior);
+    void CierraFaseTelefono();
+    void ActualizaTelefono();
+    void SalTelefono();
+    // Action 36, the bottle: the walk to one lying free, reserving it (123), a 50-tick wait (124), the
+    // pick-up on the animation's event frame that arms his idle drink (125); on his own bottle the
+    // drink (126), after which he is drunk, or knocked out by a drugged one, and the bottle is gone.
+    void IniciaBeberBotella(const Objetivo& objetivo);
+    void FaseBeberBotella(int32_t nuevaFase, bool cerrar);
+    void CierraFaseBeberBotella();
+    void ActualizaBeberBotella();
+    void SalBeberBotella();
     // Action 32, the sleeper: the walk to his bed (105), asleep with his vision off (106), woken by a
     // sighting, a noise, a knock, a decoy or flag 0x2000 he turns toward it in bed (107), runs there
     // (108) and looks round for 100 ticks (109). The exit closes the phase.
@@ -736,6 +757,13 @@ public:
     int32_t ticksTabaco = 0;
     int32_t ticksEventoCoger = 0;
     int32_t etapaFumar = 0;
+    // The telephone: the one that called, where it sends him after the call, the countdown.
+    RefSegura telefono;
+    PosMundo posTrasLlamada;
+    int32_t ticksTelefono = 0;
+    // The bottle and the countdown of its phases (the pick-up's event frame is ticksEventoCoger).
+    Objetivo botella;
+    int32_t ticksBotella = 0;
     // The sleeper: his bed, where the stimulus that woke him came from, the look round's countdown.
     RefSegura cama;
     PosMundo posRuidoDormilon;

@@ -96,6 +96,10 @@ bool ComporAlemanScript::PuedeRecoger(const Bicho* objeto) const {
     return bicho->FindContenidoIgual(objeto) != nullptr;
 }
 
+bool ComporAlemanScript::TocaObjeto(const Bicho* objeto) const {
+    return bicho && objeto && fumar_aleman::Toca(*bicho, *objeto);
+}
+
 void ComporAlemanScript::RecogeObjeto(Bicho* objeto) {
     if (!bicho || !objeto || !bicho->contenido) return;
     if (bicho->FindContenidoIgual(objeto)) {

@@ -512,12 +512,13 @@ int ComporAlemanScript::Serializa(int grabar, StreamGrabacion* s) {
     p.I32s(4);
     p.RefVacia();
     p.I32s(3);
-    // Telephone, bottle, hits.
-    p.RefVacia();
-    p.PosVacia();
+    // Telephone, bottle (its countdown and a reserved word), hits.
+    p.RefSegRef(telefono);
+    p.Pos(posTrasLlamada);
+    p.I32(ticksTelefono);
+    p.ObjBicho(botella);
+    p.I32(ticksBotella);
     p.I32s(1);
-    p.ObjetivoVacio();
-    p.I32s(2);
     // The fight with fists and feet.
     p.U32(bitsGolpear);
     p.I32(ticksGolpe);

@@ -200,7 +200,11 @@ bool ComporAlemanScript::SalAccion(uint32_t opciones) {
                 if (accion == 11) SalLanzarGranada();
                 if (bicho && numGranadas == 0) bicho->flagsEstado &= ~0x1000000u;
                 break;
-            case 35: flags &= ~0x300000u; break;
+            case 35: SalTelefono(); break;
+            case 36:
+                QuitaApuntado();
+                SalBeberBotella();
+                break;
             case 41:
                 QuitaApuntado();
                 SalBichoCaido();
@@ -295,6 +299,10 @@ void ComporAlemanScript::EjecutaCambioPendiente() {
                 IniciaFumar(GetObjetivo<Bicho>(tabaco));
             else if (accionPendiente == 4)
                 IniciaLiberar(Objetivo(preso));
+            else if (accionPendiente == 35)
+                IniciaTelefono(GetObjetivo<Bicho>(telefono));
+            else if (accionPendiente == 36)
+                IniciaBeberBotella(Objetivo(botella));
             else
                 IniciaAccionSimple(accionPendiente);
             break;
@@ -401,8 +409,8 @@ void ComporAlemanScript::ActualizaAccion() {
     // Stand-in: only the two fights, the grenades in the open and from a throwing point, the two looks, the bodies, the
     // fallen character, the watched spot, the three searches for an enemy, the noises, the alarms, the short alert, the
     // sighting, the lookout's sighting, the sighting delay, the keep-watching look, the shrug, the freeing of a
-    // comrade, the tobacco, the point search and the sleeper have their ticks yet; an action number outside 1..42 does
-    // nothing either way.
+    // comrade, the tobacco, the telephone, the bottle, the point search and the sleeper have their ticks yet; an action
+    // number outside 1..42 does nothing either way.
     switch (accion) {
         case 1: ActualizaAtacar(); break;
         case 37: ActualizaGolpear(); break;
@@ -434,6 +442,8 @@ void ComporAlemanScript::ActualizaAccion() {
         case 27: ActualizaFumar(); break;
         case 31: ActualizaBuscarPuntos(); break;
         case 4: ActualizaLiberar(); break;
+        case 35: ActualizaTelefono(); break;
+        case 36: ActualizaBeberBotella(); break;
         default: break;
     }
 }

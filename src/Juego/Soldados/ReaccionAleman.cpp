@@ -148,8 +148,8 @@ bool ComporAlemanScript::DecideReaccion() {
         hayPuntoInteres = 1;
         return IniciaReaccionEnemigo(e.objetivo);
     };
-    // Stand-in: the kinds whose actions are not built (the telephone, the bottle, the sniper's
-    // post, the child's warning, the decoy, the chats) start nothing.
+    // Stand-in: the kinds whose actions are not built (the sniper's post, the child's warning, the
+    // decoy, the chats) start nothing.
     switch (e.tipo) {
         case kEnemigoVisto:
         case kEnemigoAvisado:
@@ -284,7 +284,13 @@ bool ComporAlemanScript::DecideReaccion() {
             return IniciaAccionSimple(kAccionBuscarPuntos);
         }
         case kBotellaVista:
-            if (latchAlerta || ocupado || PuedeMoverse()) return false;
+            if (latchAlerta || ocupado) return false;
+            if (PuedeMoverse() && otro && PuedeRecoger(otro)) {
+                puntoInteres = e.objetivo.GetPosicion(), hayPuntoInteres = 1;
+                PreparaAccion();
+                IniciaBeberBotella(e.objetivo);
+                return true;
+            }
             return ApartaEstimulo(e.tipo, otro ? otro : e.GetObjeto());
         case kTabacoVisto:
             if (modo == MSA_ACCION || accion == kAccionFumar || latchAlerta || ocupado) return false;
@@ -302,12 +308,19 @@ bool ComporAlemanScript::DecideReaccion() {
             IniciaFumar(otro);
             return true;
         case kBeberPropio:
-            // Stand-in: the bottle's action is not built; his own bottle starts nothing.
-            return false;
-        case kTelefono:
-            // Stand-in: the telephone's action is not built; a call starts nothing and leaves the
-            // call flag clear.
-            return false;
+            // Started in place: the current mode is not left first.
+            if (ocupado || forzarAlerta || latchAlerta || e.objetivo.IsVacio()) return false;
+            IniciaBeberBotella(e.objetivo);
+            return true;
+        case kTelefono: {
+            // Answered even by a busy shooter; a call without its telephone starts nothing.
+            Bicho* aparato = otro ? otro : e.GetObjeto();
+            if (!aparato) return false;
+            flags |= FL_LLAMADA_EN_CURSO;
+            PreparaAccion();
+            IniciaTelefono(aparato);
+            return true;
+        }
         case kInstantanea: {
             if (ocupado || !PuedeMoverse()) return false;
             const DatosInstantanea& d = e.datosB;

@@ -150,6 +150,10 @@ bool ComporAlemanScript::IniciaAccionBicho(int32_t numero, Bicho* otro, int32_t 
             IniciaBuscar(otro, PosMundo{otro->pos[0], otro->pos[1], otro->pos[2], otro->poligono});
             return true;
         case 14: IniciaBuscarAlrededor(otro); return true;
+        case 35:
+            if (!otro) return false;
+            IniciaTelefono(otro);
+            return true;
         case 6: {
             if (!otro) return false;
             Objetivo cuerpo;

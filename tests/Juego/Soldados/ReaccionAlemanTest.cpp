@@ -202,8 +202,8 @@ TEST_F(ReaccionSoldado, LasRutinasReaccionanAntesDeSuTrabajo) {
 }
 
 // A shooter aiming, lowering or raising, or firing refuses every kind but a shout heard from afar
-// (28, unless the alarm is latched), a suspect zone (33) and an intruder (8) for a soldier without a
-// weapon or with grenades.
+// (28, unless the alarm is latched), a suspect zone (33), a telephone's call (42) and an intruder (8)
+// for a soldier without a weapon or with grenades.
 TEST_F(ReaccionSoldado, UnTiradorOcupadoSoloAtiendeGritoLejanoZonaEIntruso) {
     constexpr int32_t kNinguna = -1;
     struct Caso {
@@ -230,6 +230,7 @@ TEST_F(ReaccionSoldado, UnTiradorOcupadoSoloAtiendeGritoLejanoZonaEIntruso) {
         {"alarm point", 9, false, 0, 0, false, kNinguna},
         {"fallen comrade", 37, true, 0, 0, false, kNinguna},
         {"own place", 51, false, 0, 0, false, kNinguna},
+        {"telephone", 42, true, 0, 0, false, 35},
     };
     for (int32_t disparo : {Disparador::DISP_DISPARANDO, Disparador::DISP_BAJANDO, Disparador::DISP_LEVANTANDO}) {
         for (const Caso& c : casos) {

@@ -1,6 +1,6 @@
 // A soldier at ease on a 2000-unit square floor (one scenario, its vision loaded), a movement
 // manager whose status the test sets, and a second creature: the shared ground of the tests of the
-// sleeper, the smoker, the point search and the freeing of a comrade.
+// sleeper, the smoker, the drinker, the telephone, the point search and the freeing of a comrade.
 #pragma once
 
 #include "Juego/Bichos/Bicho.h"
@@ -49,7 +49,8 @@ protected:
     void SetUp() override {
         PruebaNodosMsb::SetUp();
         ASSERT_TRUE(parametros.Escribe("( TIEMPO_PARA_LA_CALMA INT 500 ) ( TIEMPO_TABACO INT 3 ) "
-                                       "( TICKS_HASTA_FUMARSE_PITILLO INT 40 ) ( TIEMPO_FUMANDO_PITILLO INT 6 )"));
+                                       "( TICKS_HASTA_FUMARSE_PITILLO INT 40 ) ( TIEMPO_FUMANDO_PITILLO INT 6 ) "
+                                       "( TICKS_HASTA_BEBER_DE_LA_BOTELLA INT 30 )"));
         tabla = CargaFuenteSector(FuenteSuelo());
         ASSERT_TRUE(tabla);
         suelo = tabla->GetSector(0)->GetPoligono(0);
