@@ -3,7 +3,7 @@
 // whom the gate's guard frees, who says so and searches the yard's points, and the body of the smoker
 // killed at 1200, which wakes the sleeper (who runs to the noise and looks round) and over which a
 // soldier raises the alarm, and which PAT1 finds on its round through the yard; two runs write the
-// same trace.
+// same trace; the patrol takes up its round again after the body.
 #include "comun/Proceso.h"
 
 #include <gtest/gtest.h>
@@ -170,8 +170,11 @@ TEST(PatioCalmaLinea, DormilonFumadorYSoldadoAtontadoQueBusca) {
     EXPECT_EQ(PrimeraPatioCalma(t, "RUIDO", "ALAR", quienGrita), al02);
 
     // PAT1's round goes down from the harbour's platform into the yard and back: after the death
-    // the patrol finds the body and goes through its corpse states (11, 12, 13), in that order.
+    // the patrol finds the body and goes through its corpse states (11, 12, 13), in that order, then
+    // regroups (8) and takes up its round again (a route step, 42): the rear soldier whose place
+    // lies on his sergeant does not keep it waiting.
     std::vector<int> cadaverPatrulla;
+    int64_t finCadaver = -1, vuelveARonda = -1;
     std::istringstream patrulla(t);
     for (std::string l; std::getline(patrulla, l);) {
         std::istringstream w(l);
@@ -179,11 +182,14 @@ TEST(PatioCalmaLinea, DormilonFumadorYSoldadoAtontadoQueBusca) {
         std::string que, quien;
         int estado = 0;
         if (!(w >> tick >> que >> quien >> estado) || que != "PATRULLA" || quien != "PAT1" || tick <= 1200) continue;
+        if (estado == 13 && finCadaver < 0) finCadaver = tick;
+        if (estado == 42 && finCadaver >= 0 && vuelveARonda < 0) vuelveARonda = tick;
         if (estado >= 11 && estado <= 13 &&
             std::find(cadaverPatrulla.begin(), cadaverPatrulla.end(), estado) == cadaverPatrulla.end())
             cadaverPatrulla.push_back(estado);
     }
     EXPECT_EQ(cadaverPatrulla, (std::vector<int>{11, 12, 13})) << t;
+    EXPECT_GT(vuelveARonda, finCadaver) << "back on its round after the body\n" << t;
     // Its round took it into the yard before: the sergeant walks PUERTO3's floor (height 0), off the
     // platform (140).
     bool enPatio = false;

@@ -154,6 +154,11 @@ bool MotorPeaton::EsquivaEnCamino() {
         if (!EsObstaculoEsquiva(b, personajeEnDestino())) continue;
         float c[2], r = 0;
         CirculoCuerpoEsquiva(b, c, &r);
+        // One whose body would overlap the walker's on the walk's last point cannot be gone round:
+        // the way there ends at him (a walk to a point notes him at the start, a leg walk does not).
+        const PosMundo& meta = puntosCamino.back();
+        const float m[2] = {meta.x - c[0], meta.y - c[1]};
+        if (m[0] * m[0] + m[1] * m[1] < (r + radioCuerpo) * (r + radioCuerpo)) continue;
         r += radioCuerpo + 1;
         // Where the way meets the grown circle: a circle behind the owner is not in the way.
         const float w[2] = {c[0] - o[0], c[1] - o[1]};

@@ -340,3 +340,29 @@ TEST_F(EsquivarPeaton, ElAvanceRectoRodeaElContornoDeUnaCaja) {
     suelo->ocupantes.clear();
     o.volumen = nullptr;
 }
+
+TEST_F(EsquivarPeaton, QuienEstaSobreLaMetaDeUnaPiernaNoSeRodea) {
+    // A walk to a point taken as a path leg notes nobody at its target; one standing so near the
+    // point that the two bodies would overlap there cannot be gone round (a detour beside him would
+    // come back to him for ever): the walker heads straight for the point.
+    struct Caso {
+        const char* que;
+        float x; // the other, on the way's line
+        bool desvio;
+    } casos[] = {
+        {"on the point", 400, false},
+        {"13 short of the point, as a sergeant before his rear row's place", 387, false},
+        {"his body just clear of the walker's at the point", 376, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        Coloca(w, 100, 150, 0);
+        Coloca(o, c.x, 150, 180);
+        const float p[3] = {400, 150, 0};
+        m.IrAExt(p, suelo, 3, nullptr, 0);
+        ASSERT_EQ(m.estado, Motor::ESTADO_EN_CURSO);
+        EXPECT_EQ(m.puntosCamino.size(), c.desvio ? 2u : 1u);
+        EXPECT_EQ(m.personajeEnCamino(), c.desvio ? &o : nullptr);
+        EXPECT_FLOAT_EQ(m.puntosCamino.back().x, 400);
+    }
+}
