@@ -3,6 +3,7 @@
 #include "Pantalla/SupraInterfaz/GestorVisores.h"
 
 #include "CursorMundoPrueba.h"
+#include "EngineGrafico/GEVista.h"
 #include "VisoresPrueba.h"
 #include "comun/StreamsGrabacion.h"
 
