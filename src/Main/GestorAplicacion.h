@@ -254,6 +254,7 @@ public:
     void EmpiezaProgresoGrabacion() override;
     void TerminaProgresoGrabacion() override;
     void MuestraCursorJuego(bool mostrar) override { ShowCursor(mostrar); }
+    const GestorCursores* GetCursoresJuego() const override { return gestorCursores_; }
     // The session state the simulation reads, from the profiles, the developer toggles and the
     // network mode; the frame's update starts with it.
     void PublicaEstadoPartida() const;

@@ -2,9 +2,12 @@
 #include "Pantalla/Interfaz/Terminal.h"
 
 #include "LibreriaGrafica/GELibreriaGrafica.h"
+#include "LibreriaGrafica/GestorLibreriasGraficas.h"
 #include "Pantalla/Interfaz/ControlMulti.h"
 #include "Pantalla/Interfaz/ControlesTerminal.h"
 #include "Pantalla/Interfaz/GestorInterfaz.h"
+#include "Pantalla/Interfaz/PanelesConsola.h"
+#include "Pantalla/SupraInterfaz/ServiciosPantalla.h"
 #include "utils/DocumentoMsb.h"
 #include "utils/GestorFicheros.h"
 #include "utils/MacrosMsb.h"
@@ -56,6 +59,9 @@ void Terminal::Reset() {
 }
 
 void Terminal::Free() {
+    panelCaras.reset();
+    for (auto& c : panelesCursores) c.reset();
+    for (auto& e : panelesElementos) e.reset();
     // Controls first: a MULTI takes itself out of its page's list as it goes.
     for (int32_t p = 0; p < kNumPaginas; ++p) {
         std::vector<std::unique_ptr<ControlTerminal>> controles = std::move(paginas[p]);
@@ -100,6 +106,10 @@ int Terminal::LoadDocumento(GestorInterfaz* d, DocumentoMsb* doc) {
     documento = doc;
     raiz = doc ? doc->GetRaiz() : nullptr;
     if (!raiz) {
+        Free();
+        return 1;
+    }
+    if (ModoConsola() && CreaPanelesConsola() != 0) {
         Free();
         return 1;
     }
@@ -186,9 +196,77 @@ int Terminal::CreaElementoCodigo(int32_t pagina, int32_t d, int32_t id) {
     if (!raiz) return 1;
     if (!PaginaValida(pagina)) return 0;
     const NodoMsb* entrada = FindEntradaDueno(pagina, d, id);
-    // The console panels are not built: in console mode nothing is created.
-    if (entrada && !ModoConsola()) CreaElemento(pagina, d, entrada);
+    if (!entrada) return 0;
+    if (ModoConsola())
+        CreaElementoConsola(entrada);
+    else
+        CreaElemento(pagina, d, entrada);
     return 0;
+}
+
+int Terminal::CreaPanelesConsola() {
+    if (!cursores)
+        if (const ServiciosPantalla* s = GetServiciosPantalla()) cursores = s->GetCursoresJuego();
+    panelCaras = std::make_unique<PanelCarasConsola>();
+    if (const int e = panelCaras->Init(graficos, raizVentanas)) return e;
+    panelesCursores[0] = std::make_unique<PanelCursoresConsola>(true, cursores);
+    if (const int e = panelesCursores[0]->Init(graficos, raizVentanas)) return e;
+    panelesElementos[0] = std::make_unique<PanelElementosConsola>();
+    if (const int e = panelesElementos[0]->Init(graficos, raizVentanas)) return e;
+    panelesCursores[1] = std::make_unique<PanelCursoresConsola>(false, cursores);
+    if (const int e = panelesCursores[1]->Init(graficos, raizVentanas)) return e;
+    panelesElementos[1] = std::make_unique<PanelElementosConsola>();
+    return panelesElementos[1]->Init(graficos, raizVentanas);
+}
+
+bool Terminal::CreaElementoConsola(const NodoMsb* entrada) {
+    const std::string tipo = TextoDe(Item(entrada, 0));
+    const NodoMsb* attr = Item(entrada, 1);
+    if (!attr) return false;
+    const int32_t id = GetIdElemento(TextoDe(attr->FindTag("ELEM")).c_str());
+    const InfoBoton* info = FindInfoBoton(TextoDe(attr->FindTag("BMPS")).c_str());
+    if (id <= 0 || !info || info->frames.empty() || info->frames[0][0].empty()) return false;
+    if (tipo == "CARA") {
+        GEBitmap* cara = graficos ? graficos->FindGrafico(info->frames[0][0].c_str()) : nullptr;
+        return panelCaras && panelCaras->Registra(id, cara);
+    }
+    if (tipo != "BOTON") return false;
+    if (graficos) {
+        const std::string libreria = info->usarLibreria ? info->libreria : std::string("ITEMSMOCHILA.GRL");
+        if (!libreria.empty()) graficos->GetLibreria(("DATA\\INTERFAZ\\" + libreria).c_str());
+    }
+    GEBitmap* icono = graficos ? graficos->FindGrafico(info->frames[0][0].c_str()) : nullptr;
+    for (auto& e : panelesElementos)
+        if (e) e->Registra(id, icono);
+    return true;
+}
+
+void Terminal::MuestraCaras(const int32_t* claves, int32_t n, int32_t seleccion) {
+    if (panelCaras) panelCaras->Muestra(claves, n, seleccion, {320, 0});
+}
+
+void Terminal::MuestraCursores(const int32_t* c, int32_t n, int32_t seleccion, const PuntoVentana& p) {
+    if (panelesCursores[0]) panelesCursores[0]->Muestra(c, n, seleccion, p);
+}
+
+void Terminal::MuestraElementos(const int32_t* e, int32_t n, int32_t seleccion, const PuntoVentana& p) {
+    if (panelesElementos[0]) panelesElementos[0]->Muestra(e, n, seleccion, p);
+}
+
+void Terminal::MuestraCursor(int32_t cursor, const PuntoVentana& p) {
+    if (panelesCursores[1]) panelesCursores[1]->Muestra(&cursor, 1, -1, p);
+}
+
+void Terminal::QuitaCursor() {
+    if (panelesCursores[1]) panelesCursores[1]->Muestra(nullptr, 0, -1, {0, 0});
+}
+
+void Terminal::MuestraElemento(int32_t elemento) {
+    if (panelesElementos[1]) panelesElementos[1]->Muestra(&elemento, 1, -1, {10000, -10000});
+}
+
+void Terminal::QuitaElemento() {
+    if (panelesElementos[1]) panelesElementos[1]->Muestra(nullptr, 0, -1, {0, 0});
 }
 
 ControlTerminal* Terminal::CreaElemento(int32_t pagina, int32_t d, const NodoMsb* entrada) {

@@ -12,6 +12,10 @@
 
 class ControlMulti;
 class DocumentoMsb;
+class GestorCursores;
+class PanelCarasConsola;
+class PanelCursoresConsola;
+class PanelElementosConsola;
 class GELibreriaGrafica;
 class GestorLibreriasGraficas;
 class GestorInterfaz;
@@ -19,6 +23,7 @@ class StreamGrabacion;
 class V_Ventana;
 struct RegistroLibreta;
 struct EventoInput;
+struct PuntoVentana;
 
 // A BOTONES record: the graphic set a BMPS names, its frame sets (normal, hovered, pressed,
 // disabled; empty for none) and the library that holds them.
@@ -74,6 +79,20 @@ public:
     void Notifica(int32_t pagina, int32_t idElemento, int32_t evento, const int32_t* datos);
     void SetOrigen(int32_t ancho, int32_t alto);
 
+    // Console mode's rows; each does nothing outside console mode.
+    void MuestraCaras(const int32_t* claves, int32_t n, int32_t seleccion);
+    void MuestraCursores(const int32_t* cursores, int32_t n, int32_t seleccion, const PuntoVentana& p);
+    void MuestraElementos(const int32_t* elementos, int32_t n, int32_t seleccion, const PuntoVentana& p);
+    void MuestraCursor(int32_t cursor, const PuntoVentana& p);
+    void QuitaCursor();
+    void MuestraElemento(int32_t elemento);
+    void QuitaElemento();
+    // Registers a CARA entry's face or a BOTON entry's item icon in the console panels.
+    bool CreaElementoConsola(const NodoMsb* entrada);
+    PanelCarasConsola* GetPanelCaras() const { return panelCaras.get(); }
+    PanelElementosConsola* GetPanelElementos(int32_t i) const { return panelesElementos[i & 1].get(); }
+    PanelCursoresConsola* GetPanelCursores(int32_t i) const { return panelesCursores[i & 1].get(); }
+
     // From the controls.
     void NotificaPulsado(int32_t pagina, int32_t idElemento);
     void NotificaPulsadoDerecho(int32_t pagina, int32_t idElemento);
@@ -97,6 +116,8 @@ public:
     // loaded into and looked up in (the in-game screen's); null for none.
     V_Ventana* raizVentanas = nullptr;
     GestorLibreriasGraficas* graficos = nullptr;
+    // The cursor pictures the console's cursor rows show; null for none.
+    const GestorCursores* cursores = nullptr;
     // The mission's map settings for the mini map; null for none.
     const RegistroLibreta* libreta = nullptr;
     uint8_t visible = 1;
@@ -111,6 +132,7 @@ private:
     void LoadBotones();
     const NodoMsb* FindSeccion(const char* seccion, const char* nombre) const;
     int LoadFijos();
+    int CreaPanelesConsola();
 
     std::vector<std::unique_ptr<ControlTerminal>> paginas[kNumPaginas];
     std::vector<ControlMulti*> multis[kNumPaginas];
@@ -119,6 +141,10 @@ private:
     int32_t eleccionesMulti[kNumPaginas][kNumElementosItems] = {};
     DocumentoMsb* documento = nullptr;
     const NodoMsb* raiz = nullptr;
+    // Console mode only: faces, cursors with background, items, one cursor, one item.
+    std::unique_ptr<PanelCarasConsola> panelCaras;
+    std::unique_ptr<PanelCursoresConsola> panelesCursores[2];
+    std::unique_ptr<PanelElementosConsola> panelesElementos[2];
     // Entries being created, to refuse a CONTENIDOEN cycle.
     std::vector<const NodoMsb*> enCreacion;
 };

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class GEFuente;
+class GestorCursores;
 class MapeadorInput;
 class StreamGrabacion;
 struct GEModoVideo;
@@ -58,6 +59,8 @@ struct ServiciosPantalla {
     virtual void EmpiezaProgresoGrabacion() {}
     virtual void TerminaProgresoGrabacion() {}
     virtual void MuestraCursorJuego(bool /*mostrar*/) {}
+    // The cursor pictures (the console's cursor rows show them); null for none.
+    virtual const GestorCursores* GetCursoresJuego() const { return nullptr; }
     // The developer switches the screen marks with a red letter (LETRA_* bits); 0 where none is shown.
     enum : uint32_t {
         LETRA_INVULNERABLE = 1,

@@ -9,12 +9,14 @@
 #include "LibreriaGrafica/GestorLibreriasGraficas.h"
 #include "Pantalla/Interfaz/ControlesTerminal.h"
 #include "Pantalla/Interfaz/GestorInterfaz.h"
+#include "Pantalla/Interfaz/PanelesConsola.h"
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 #include "Sonido/EventoInput.h"
 #include "Sonido/MapeadorInput.h"
 #include "comun/FicherosTemporales.h"
 #include "comun/StreamBytes.h"
 #include "utils/Opciones.h"
+#include "utils/ParametrosGlobales.h"
 #include "utils/ParserMsb.h"
 
 #include <gtest/gtest.h>
@@ -422,4 +424,67 @@ TEST_F(TerminalTest, BotonesMoradosYRegistrosMalos) {
         EXPECT_EQ(m->frames[0][1], noVioletas ? "H1" : "");
     }
     g_Opciones = antes;
+}
+
+// Console mode builds no controls: the faces and buttons register their pictures in the five icon
+// panels, whose rows the console entry points show; outside console mode those do nothing.
+TEST_F(TerminalTest, ModoConsolaRegistraCarasEIconosEnLosPaneles) {
+    ASSERT_TRUE(EscribeFicheroDatos(ficheros_.Dir() / "DATA/PARGLOBAL.DAT",
+                                    std::string("[ .GESTOR_APLICACION [ .INTERFAZ_CONSOLAS 1 ] ]")));
+    ParametrosGlobales consola;
+    ASSERT_EQ(consola.Reload("PARGLOBAL.DAT"), 0);
+    ParametrosGlobales* anteriores = g_ParametrosGlobales;
+    g_ParametrosGlobales = &consola;
+    ASSERT_NE(graficos_.GetLibreria("DATA\\INTERFAZ\\BOTONES.GRL"), nullptr);
+    V_Ventana raiz;
+    const GERectangulo r{0, 0, 640, 480};
+    raiz.Init(0, "RAIZ JUEGO", &r);
+    terminal_.raizVentanas = &raiz;
+
+    ASSERT_EQ(Carga(), 0);
+    EXPECT_TRUE(terminal_.GetControles(0).empty());
+    ASSERT_NE(terminal_.GetPanelCaras(), nullptr);
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_NE(terminal_.GetPanelElementos(i), nullptr);
+        ASSERT_NE(terminal_.GetPanelCursores(i), nullptr);
+    }
+    const int32_t ojo = GetIdElemento("OJO"), cara = GetIdElemento("CARACOMANDO");
+    GEBitmap* iconoOjo = graficos_.FindGrafico("BOJO");
+    ASSERT_NE(iconoOjo, nullptr);
+    EXPECT_EQ(terminal_.GetPanelElementos(0)->GetIcono(ojo), iconoOjo);
+    EXPECT_EQ(terminal_.GetPanelElementos(1)->GetIcono(ojo), iconoOjo);
+    EXPECT_EQ(terminal_.CreaElementoCodigo(0, 0, cara), 0);
+    EXPECT_EQ(terminal_.GetPanelCaras()->FindCara(cara), graficos_.FindGrafico("BCARACOMANDO"));
+    EXPECT_TRUE(terminal_.GetControles(0).empty());
+
+    terminal_.MuestraCaras(&cara, 1, 0);
+    const VentanaIconosConsola* caras = terminal_.GetPanelCaras()->GetIconos();
+    EXPECT_EQ(caras->rect.y, 0);
+    EXPECT_EQ(caras->rect.x, 320 - (caras->rect.ancho + 1) / 2);
+    EXPECT_EQ(caras->GetSeleccion(), 0);
+    terminal_.MuestraElemento(ojo);
+    const VentanaIconosConsola* uno = terminal_.GetPanelElementos(1)->GetIconos();
+    EXPECT_EQ(uno->GetImagen(0), iconoOjo);
+    EXPECT_EQ(uno->rect.x, 640 - terminal_.GetPanelElementos(1)->GetAnchoCelda() - 1);
+    EXPECT_EQ(uno->rect.y, 0);
+    terminal_.MuestraCursor(3, {100, 100});
+    EXPECT_EQ(terminal_.GetPanelCursores(1)->GetIconos()->GetColumnas(), 1);
+    EXPECT_EQ(terminal_.GetPanelCursores(1)->GetFondos()->GetImagen(0), nullptr); // no tiles
+    terminal_.QuitaCursor();
+    terminal_.QuitaElemento();
+    EXPECT_EQ(terminal_.GetPanelCursores(1)->GetIconos()->rect.ancho, 0);
+    EXPECT_EQ(uno->GetColumnas(), 0);
+
+    // Released with the terminal; the windows leave the root.
+    terminal_.Libera();
+    EXPECT_EQ(terminal_.GetPanelCaras(), nullptr);
+    EXPECT_EQ(raiz.hijas.GetNumElementos(), 0);
+    g_ParametrosGlobales = anteriores;
+    terminal_.raizVentanas = nullptr;
+
+    ASSERT_EQ(Carga(), 0);
+    EXPECT_EQ(terminal_.GetPanelCaras(), nullptr);
+    terminal_.MuestraCaras(&cara, 1, 0);
+    terminal_.MuestraElemento(ojo);
+    terminal_.QuitaCursor();
 }

@@ -4,6 +4,7 @@
 #include "EngineGrafico/GEVista.h"
 
 #include "CursorMundoPrueba.h"
+#include "EngineGrafico/GEVista.h"
 #include "VisoresPrueba.h"
 #include "comun/StreamsGrabacion.h"
 
