@@ -1,7 +1,6 @@
 // The viewer manager: layouts, borders, priorities, steering speeds, screen edges, the dramatic
 // viewer and its saved part.
 #include "Pantalla/SupraInterfaz/GestorVisores.h"
-#include "EngineGrafico/GEVista.h"
 
 #include "CursorMundoPrueba.h"
 #include "EngineGrafico/GEVista.h"
