@@ -103,7 +103,7 @@ struct SalaRedLinea {
     DirTemporal dir;
     std::map<std::string, std::string> entorno;
 
-    // With the demo's options file for the network runs, as README tells to copy it, when
+    // With the demo's options file for the network runs, copied as docs/mision-demo.md tells, when
     // "opcionesDemo"; else the calibrated defaults.
     bool Prepara(bool opcionesDemo = false) {
         if (!PreparaJuego(dir, entorno)) return false;
