@@ -16,7 +16,7 @@ constexpr float kDistanciaCercana2 = 4900.0f; // 70 units, squared
 constexpr int32_t kAngulo90 = 0x40000000, kAngulo45 = 0x20000000;
 constexpr float kPasoPalanca = 0.15625f; // pixels per stick unit and tick
 constexpr float kDistanciaCursorLibre = 70.0f;
-constexpr int32_t kBotonPad1 = 1;
+constexpr int32_t kBotonElige = 1; // pad button 1 gives the order
 
 int32_t Envuelve(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v))); }
 
@@ -195,7 +195,7 @@ void SelectorObjetivo::Fin() {
 
 void SelectorObjetivo::OnEvento(const EventoInput& e) {
     if (!valido) return;
-    if (e.tipo == EVT_USUARIO_SUELTA && e.a == kBotonPad1) {
+    if (e.tipo == EVT_USUARIO_SUELTA && e.a == kBotonElige) {
         if (estado == ELIGIENDO && (eleccion.bicho || eleccion.dummy))
             DaOrdenObjetivo(eleccion);
         else if (estado == CURSOR_LIBRE)
