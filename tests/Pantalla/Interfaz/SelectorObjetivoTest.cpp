@@ -114,7 +114,9 @@ TEST(SelectorObjetivoAngulos, DelanteDentroDe90CercaY45Lejos) {
         const float dx = c.distancia * static_cast<float>(std::cos(a));
         const float dy = c.distancia * static_cast<float>(std::sin(a));
         EXPECT_EQ(IsEnAnguloObjetivo(orientacion, dx, dy), c.dentro);
-        EXPECT_NEAR(-AnguloRelativoObjetivo(orientacion, dx, dy) / grado, c.grados == 180 ? -180 : c.grados, 0.01);
+        // Straight behind may come out as either end of the range.
+        const double rel = -double(AnguloRelativoObjetivo(orientacion, dx, dy)) / grado;
+        EXPECT_NEAR(c.grados == 180 ? std::fabs(rel) : rel, c.grados, 0.01);
     }
     // Straight behind wraps to the lowest angle rather than overflowing.
     EXPECT_EQ(AnguloBinarioHacia(-1.0f, 0.0f), INT32_MIN);
