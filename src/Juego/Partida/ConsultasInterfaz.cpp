@@ -25,3 +25,7 @@ void TerminaControlTecladoInterfaz(Bicho* b) {
 void ActualizaControlTecladoInterfaz() {
     if (ConsultasInterfaz* c = GetConsultasInterfaz()) c->ActualizaControlTeclado();
 }
+
+void QuitaBichoMuertoInterfaz(Bicho* b) {
+    if (ConsultasInterfaz* c = GetConsultasInterfaz()) c->QuitaBichoMuerto(b);
+}

@@ -13,6 +13,8 @@ struct ConsultasInterfaz {
     virtual void TerminaControlTeclado(Bicho*) {}
     // With the multiple panel current, keyboard driving of its selected character follows its seat.
     virtual void ActualizaControlTeclado() {}
+    // A character died: it leaves the selection groups.
+    virtual void QuitaBichoMuerto(Bicho*) {}
     virtual ~ConsultasInterfaz() = default;
 };
 
@@ -26,3 +28,4 @@ bool IsSeleccionMultipleInterfaz();
 void EmpiezaControlTecladoInterfaz(Bicho* b);
 void TerminaControlTecladoInterfaz(Bicho* b);
 void ActualizaControlTecladoInterfaz();
+void QuitaBichoMuertoInterfaz(Bicho* b);

@@ -11,6 +11,7 @@
 #include "Juego/Mision/Mision.h"
 #include "Juego/Motores/Motor.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/Partida/ConsultasInterfaz.h"
 #include "Juego/Partida/EstadoPartida.h"
 #include "Juego/Partida/ServiciosPartida.h"
 #include "Juego/Sonidos/SonidosJuego.h"
@@ -287,7 +288,10 @@ void Muerte::SetEstadoVital(int32_t s) {
             break;
         case HERIDO: EmpiezaHerido(); break;
         case MURIENDO: EmpiezaMorir(); break;
-        default: EmpiezaMuerto(); break;
+        default:
+            EmpiezaMuerto();
+            QuitaBichoMuertoInterfaz(bicho);
+            break;
     }
 }
 

@@ -1,20 +1,37 @@
 // The interface's additional elements: reading them, their mission events, presses, locks, their
-// requests to the items panel and their block of the saved part.
+// requests to the items panel and their block of the saved part; the guide arrow.
+#include "Juego/Bichos/Bicho.h"
+#include "Juego/Caminos/BuscadorCaminos.h"
+#include "Juego/Caminos/ResultadoCamino.h"
+#include "Juego/Caminos/TiposMovimiento.h"
+#include "Juego/Geometria/PoligonoSuelo.h"
+#include "Juego/Geometria/Sector.h"
 #include "Juego/Mision/Mision.h"
+#include "Juego/Mundo/Escenario.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Ordenes/Orden.h"
 #include "Juego/Ordenes/TablaTiposOrden.h"
 #include "Juego/Partida/EstadoPartida.h"
 #include "Pantalla/AccionesInterfaz/AccionInterfaz.h"
+#include "Pantalla/EnfoqueVista/EnfoqueVista.h"
 #include "Pantalla/Interfaz/ElementoPanel.h"
+#include "Pantalla/Interfaz/FlechaGuia.h"
 #include "Pantalla/Interfaz/GestorInterfaz.h"
+#include "Pantalla/Interfaz/PanelMultiple.h"
 #include "Pantalla/Interfaz/SubInterfaz.h"
 #include "Pantalla/Interfaz/Terminal.h"
 #include "Pantalla/SupraInterfaz/GestorVisores.h"
+#include "Pantalla/SupraInterfaz/PaginasManual.h"
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
+#include "Pantalla/SupraInterfaz/VentanaManual.h"
 #include "Pantalla/SupraInterfaz/Visor.h"
 #include "utils/NodoMsb.h"
 #include "utils/StreamGrabacion.h"
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -148,4 +165,117 @@ int GestorInterfaz::SerializaAdicionales(int grabar, StreamGrabacion* s) {
     for (ElementoSupra& e : adicionales)
         if (e.Serializa(grabar, s)) return 1;
     return 0;
+}
+
+bool GestorInterfaz::GetObjetivoFlecha(int32_t& escenario, float pos[3]) {
+    if (s_ObjetivoFlecha) return s_ObjetivoFlecha(escenario, pos);
+    if (!g_VentanaManual) return false;
+    const ObjetivoDestino& d = g_VentanaManual->GetDestino();
+    if (!d.valido) return false;
+    escenario = d.indiceEscenario;
+    for (int i = 0; i < 3; i++) pos[i] = d.pos[i];
+    return true;
+}
+
+bool GestorInterfaz::BuscaCaminoFlecha(Bicho* b, const float destino[3], PoligonoSuelo* poligono,
+                                       std::vector<PasoFlecha>& pasos) {
+    if (s_CaminoFlecha) return s_CaminoFlecha(b, destino, poligono, pasos);
+    if (!b || !b->poligono || !poligono) return false;
+    // The character's own movement rules over every kind of passage.
+    constexpr uint32_t kOpcionesFlecha = 1919;
+    CapacidadesMovimiento capacidades;
+    CapacidadesMovimiento::AjustaABicho(b, &capacidades, kOpcionesFlecha);
+    ResultadoCamino r;
+    r.Reset();
+    if (BuscadorCaminos::BuscaCamino(b, b->poligono, b->pos, poligono, destino, r, TMOV_ALIADO_SIGUIENTE_OBJETIVO,
+                                     kOpcionesFlecha, &capacidades, 1, 0, -1.0f) != 0)
+        return false;
+    PasosDeCamino(r, pasos);
+    return true;
+}
+
+bool GestorInterfaz::QuitaFlecha() {
+    if (!flecha) return false;
+    flecha->Para();
+    flecha.reset();
+    return true;
+}
+
+void GestorInterfaz::MuestraFlecha() {
+    QuitaFlecha();
+    int32_t escenario = -1;
+    float destino[3] = {};
+    if (!subInterfazActiva || !GetObjetivoFlecha(escenario, destino)) return;
+    Bicho* b = nullptr;
+    if (subInterfazActiva == multiple.get())
+        b = multiple->entradas.empty() ? nullptr : multiple->entradas.front();
+    else
+        b = subInterfazActiva->GetBicho();
+    Sector* sector = g_Mundo && escenario >= 0 ? g_Mundo->GetSector(uint32_t(escenario)) : nullptr;
+    PoligonoSuelo* poligono = sector ? sector->FindPoligono(destino[0], destino[1]) : nullptr;
+    if (!b || !poligono) return;
+    std::vector<PasoFlecha> pasos;
+    LugarFlecha lugar;
+    if (BuscaCaminoFlecha(b, destino, poligono, pasos)) lugar = PuntoSalidaCamino(pasos, BuscaSueloFlecha);
+    if (!lugar.poligono) {
+        // No path, or no leg leaves: a free point near the objective, turned as seen from the character.
+        const PuntoLibre l = BuscaPuntoLibre(destino[0], destino[1], destino[2], poligono,
+                                             AnguloFlecha(b->pos, destino), BuscaSueloFlecha, poligono);
+        lugar.pos[0] = l.x, lugar.pos[1] = l.y, lugar.pos[2] = l.z;
+        lugar.poligono = l.poligono;
+        lugar.angulo = l.angulo;
+    }
+    const auto* suelo = static_cast<const PoligonoSuelo*>(lugar.poligono);
+    if (!suelo || !suelo->GetSector()) return;
+    EnfocaFlecha(PosMundo{lugar.pos[0], lugar.pos[1], lugar.pos[2], const_cast<PoligonoSuelo*>(suelo)}, lugar.angulo);
+    flecha = std::make_unique<FlechaGuia>();
+    flecha->Lanza(suelo->GetSector()->GetIndice(), lugar.pos, lugar.angulo);
+}
+
+void GestorInterfaz::EnfocaFlecha(const PosMundo& lugar, uint32_t angulo) {
+    Visor* v = GetVisorPrincipalJuego();
+    if (!v || !lugar.poligono || !lugar.poligono->GetSector()) return;
+    uint32_t giroCamara = GetAnguloCamara(), inclinacionCamara = GetCamaraValor();
+    const float punto[3] = {lugar.x, lugar.y, lugar.z};
+    PosMundo desde = lugar;
+    if (GetEscenario3D(GetEscenarioPadrePoligono(lugar.poligono))) {
+        if (EnfocaPosicionAngulos(punto, lugar, giroCamara, inclinacionCamara, false, false)) return;
+        uint32_t g = giroCamara, i = inclinacionCamara;
+        BuscaPuntoVistaGiro(lugar, giroCamara, inclinacionCamara, g, i);
+        giroCamara = g, inclinacionCamara = i;
+    } else {
+        if (TestVistaPosicion(lugar, giroCamara, inclinacionCamara) ||
+            EnfocaPosicionAngulos(punto, lugar, giroCamara, inclinacionCamara, false, false))
+            return;
+        AlejaPunto(desde, angulo, giroCamara, inclinacionCamara);
+    }
+    const int32_t sector = lugar.poligono->GetSector()->GetIndice();
+    const Escenario* e = GetEscenario(sector);
+    const float grados = BinarioAGrados(inclinacionCamara);
+    const float en[3] = {desde.x, desde.y, desde.z};
+    v->Open(sector, en, e ? e->FindVistaPorAngulo(grados) : -1, grados, BinarioAGrados(giroCamara), -1.0f);
+}
+
+void GestorInterfaz::AlejaPunto(PosMundo& lugar, uint32_t angulo, uint32_t& giroCamara, uint32_t& inclinacionCamara) {
+    const Sector* sector = lugar.poligono ? lugar.poligono->GetSector() : nullptr;
+    if (!sector) return;
+    // Steps of 30 units times 1.1, 1.1 x 1.2, 1.1 x 1.2 x 1.3... up to ten times.
+    constexpr double kPasoAlejaFlecha = 30.0;
+    const double rad = double(int32_t(angulo)) / 683565256.5544953;
+    double factor = 1.0;
+    for (double crece = 1.1; factor * crece <= 10.0; crece += 0.1) {
+        factor *= crece;
+        const float x = float(lugar.x - kPasoAlejaFlecha * factor * std::cos(rad));
+        const float y = float(lugar.y - kPasoAlejaFlecha * factor * std::sin(rad));
+        PoligonoSuelo* p = sector->FindPoligonoZ(x, y, lugar.z);
+        if (!p) return;
+        const PosMundo candidato{x, y, lugar.z, p};
+        uint32_t g = giroCamara, i = inclinacionCamara;
+        BuscaPuntoVistaRed(candidato, g, i);
+        if (g != giroCamara || i != inclinacionCamara) {
+            lugar = candidato;
+            giroCamara = g, inclinacionCamara = i;
+            return;
+        }
+    }
 }

@@ -10,6 +10,7 @@
 #include "Pantalla/EnfoqueVista/EnfoqueVista.h"
 #include "Pantalla/Interfaz/GestorInterfaz.h"
 #include "Pantalla/Interfaz/LoteOrdenes.h"
+#include "Pantalla/Interfaz/ManejadorModal.h"
 #include "Pantalla/Interfaz/PanelChusma.h"
 #include "Pantalla/Interfaz/PanelMochila.h"
 #include "Pantalla/Interfaz/PanelMultiple.h"
@@ -20,6 +21,7 @@
 #include "Pantalla/SupraInterfaz/Visor.h"
 #include "Sonido/EventoInput.h"
 #include "Sonido/MapeadorInput.h"
+#include "Ventanas/GestorVentanas.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -39,6 +41,7 @@ enum : int32_t {
     CURSOR_CAMARA_RIGHT = 21,
     QUITAPONUNO_MULTISELECCION = 24,
     DESACTIVAR_CURSOR_ACTIVO = 25,
+    USAR_CURSOR_ACTIVO = 27,
 };
 
 constexpr int32_t kMaxSeleccionados = 10;
@@ -223,6 +226,7 @@ int32_t GestorInterfaz::GetCursor() {
         case 3: return cursores[7] = IsExaminable(b) ? 22 : 21;
         case 0:
         case 2: return subInterfazActiva && !seleccion ? subInterfazActiva->GetCursor() : candidato;
+        case 4: return PunteroAyuda::kCursorAyuda;
         default: return candidato;
     }
 }
@@ -265,6 +269,54 @@ bool GestorInterfaz::IsExaminable(const Bicho* b) const {
             return b->tipo == TPB_VEHICULO && b->habitaculo && b->habitaculo->GetNumAliados() > 0;
         default: return false;
     }
+}
+
+bool GestorInterfaz::IsApuntable(const Bicho* b) const {
+    if (!b || modo == 4) return false;
+    if (modo == 1 || modo == 3 || !subInterfazActiva) return IsExaminable(b);
+    if (modo != 0 && modo != 2) return false;
+    if (EsPersonaje(b) || EsChusma(b)) {
+        if (teclaSensible || b == subInterfazActiva->GetBicho()) return subInterfazActiva->IsAplicable(b);
+        return true;
+    }
+    if (b->tipo == TPB_VEHICULO && b->habitaculo && b->habitaculo->GetNumAliados() > 0) {
+        const OcupanteHabitaculo* c = b->habitaculo->GetConductor();
+        const Bicho* o = c && c->bicho && ControlaLocal(c->bicho) ? c->bicho : OcupanteSeleccionable(b);
+        return o != subInterfazActiva->GetBicho();
+    }
+    return subInterfazActiva->IsAplicable(b);
+}
+
+void GestorInterfaz::SeleccionaComando(int32_t indiceAliado) {
+    QuitaModal();
+    Bicho* b = GetBichoComando(indiceAliado);
+    if (!b || !ControlaLocal(b)) return;
+    SubInterfaz* panel = FindPanelPorIndice(indiceAliado);
+    Bicho* suyo = panel ? panel->GetBicho() : nullptr;
+    if (!suyo) return;
+    if (FueraDeCombate(suyo))
+        EnfocaBichoEscenario(suyo, -1);
+    else
+        SeleccionaPanel(panel, true, false);
+}
+
+void GestorInterfaz::QuitaBicho(Bicho* b) {
+    if (!b || !subInterfazActiva) return;
+    if (subInterfazActiva == multiple.get()) {
+        if (!multiple->Contiene(b)) return;
+        auto& lista = multiple->entradas;
+        if (lista.size() == 2) {
+            Bicho* otro = lista[0] == b ? lista[1] : lista[0];
+            if (auto* p = dynamic_cast<SubInterfaz*>(FindElementoDeBicho(otro))) {
+                SeleccionaPanel(p, false, false);
+                return;
+            }
+        }
+        multiple->QuitaBicho(b);
+        if (lista.empty()) DesactivaPanel();
+        return;
+    }
+    if (subInterfazActiva->GetBicho() == b) DesactivaPanel();
 }
 
 int32_t GestorInterfaz::SeleccionaAliado(Bicho* b) {
@@ -383,34 +435,78 @@ void GestorInterfaz::SeleccionaLista(std::vector<Bicho*>& lista) {
 void GestorInterfaz::OnAccionesInput(const EventoInput& e) {
     if (consola) return;
     if (IsAccionEnEvento(TOGGLE_INTERFAZ, e)) ToggleInterfaz();
+    if (IsAccionEnEvento(CURSOR_CAMARA_LEFT, e)) CambiaVistaCamara(false);
+    if (IsAccionEnEvento(CURSOR_CAMARA_RIGHT, e)) CambiaVistaCamara(true);
     OnTeclasGrupo(e);
-    if (IsAccionEnEvento(DESACTIVAR_CURSOR_ACTIVO, e)) {
-        if (seleccionTragada) {
-            seleccionTragada = 0;
-            return;
-        }
-        if (modo >= 1 && modo <= 4) {
-            if (modo == 1 && siguiendo) return;
-            if (modo == 1) camaraFijada = 0;
-            if (modo == 3) ojoFijado = 0;
-            modoAnterior = modo;
-            modo = 0;
-            return;
-        }
-        const PickVisor* p = GetPickPrincipal();
-        if (!p) return;
-        InfoPuntero i;
-        InfoDesdePick(*p, i);
-        if (!PickValido(i) || !i.bicho) return;
-        int32_t r = 0;
-        if (IsSeleccionableComando(i.bicho))
-            r = SeleccionaAliado(i.bicho);
-        else if (IsChusmaSeleccionable(i.bicho))
-            r = SeleccionaChusma(i.bicho);
-        else if (IsVehiculoSeleccionable(i.bicho))
-            r = SeleccionaVehiculo(i.bicho);
-        seleccionTragada = uint8_t(r);
+    if (IsAccionEnEvento(DESACTIVAR_CURSOR_ACTIVO, e)) DesactivaCursorActivo();
+    if (IsAccionEnEvento(USAR_CURSOR_ACTIVO, e)) UsaCursorActivo();
+}
+
+void GestorInterfaz::CambiaVistaCamara(bool siguiente) {
+    const PickVisor* p = GetPickPrincipal();
+    GestorVisores* gv = g_SupraInterfaz ? g_SupraInterfaz->GetGestorVisores() : nullptr;
+    Visor* v = p && gv ? gv->FindVisorPorId(p->idVisor) : nullptr;
+    if (!v) return;
+    visorCamara = v;
+    // A 2D scenario steps through its viewpoints; a 3D camera turns to the next preset angle.
+    if (v->IsEscenario2d()) {
+        if (siguiente)
+            v->PuntoVistaSiguiente();
+        else
+            v->PuntoVistaAnterior();
+    } else if (siguiente) {
+        v->AnguloPresetSiguiente();
+    } else {
+        v->AnguloPresetAnterior();
     }
+}
+
+void GestorInterfaz::DesactivaCursorActivo() {
+    if (seleccionTragada) {
+        seleccionTragada = 0;
+        return;
+    }
+    if (modo >= 1 && modo <= 4) {
+        if (modo == 1 && siguiendo) return;
+        if (modo == 1) camaraFijada = 0;
+        if (modo == 3) ojoFijado = 0;
+        // The help pointer lets the mouse go with its mode.
+        if (modo == 4) QuitaModal();
+        modoAnterior = modo;
+        modo = 0;
+        return;
+    }
+    const PickVisor* p = GetPickPrincipal();
+    if (!p) return;
+    InfoPuntero i;
+    InfoDesdePick(*p, i);
+    if (!PickValido(i) || !i.bicho) return;
+    int32_t r = 0;
+    if (IsSeleccionableComando(i.bicho))
+        r = SeleccionaAliado(i.bicho);
+    else if (IsChusmaSeleccionable(i.bicho))
+        r = SeleccionaChusma(i.bicho);
+    else if (IsVehiculoSeleccionable(i.bicho))
+        r = SeleccionaVehiculo(i.bicho);
+    seleccionTragada = uint8_t(r);
+}
+
+void GestorInterfaz::UsaCursorActivo() {
+    // The eye form needs the world's witness marks, which it does not keep yet.
+    if (modo != 1 || siguiendo) return;
+    const PickVisor* p = GetPickPrincipal();
+    GestorVisores* gv = g_SupraInterfaz ? g_SupraInterfaz->GetGestorVisores() : nullptr;
+    Visor* principal = gv ? gv->GetVisorPrincipal() : nullptr;
+    if (!p || !principal || p->idVisor == principal->id) return;
+    InfoPuntero i;
+    InfoDesdePick(*p, i);
+    if (!PickValido(i)) return;
+    // What another viewer shows: the main camera follows it, or travels to the point.
+    constexpr float kAceleracionCursor = 4.0f, kVelocidadCursor = 40.0f;
+    if (i.bicho && IsExaminable(i.bicho))
+        principal->SetCamaraSigueBicho(i.bicho, 1, kAceleracionCursor, kVelocidadCursor);
+    else
+        principal->MoveCamaraA(i.mundo, kAceleracionCursor, kVelocidadCursor);
 }
 
 namespace {
@@ -443,7 +539,17 @@ void ParaCamaraPrincipal() {
 
 } // namespace
 
+void GestorInterfaz::QuitaModal() {
+    if (GestorVentanas* g = g_SupraInterfaz ? g_SupraInterfaz->GetGestorVentanas() : nullptr) g->SetModal(nullptr);
+}
+
 void GestorInterfaz::OnElemento(int32_t indicePanel, int32_t id) {
+    // Any element press leaves help mode and lets the mouse go back to the windows.
+    if (modo == 4 || modoAnterior == 4) QuitaModal();
+    if (modo == 4) {
+        modoAnterior = 4;
+        modo = 0;
+    }
     if (indicePanel != 0) {
         if (!subInterfazActiva) return;
         modoAnterior = modo;
@@ -471,7 +577,7 @@ void GestorInterfaz::OnElemento(int32_t indicePanel, int32_t id) {
             if (IsAccion(ACTIVAR_CHIVATO)) break;
             ojoFijado = uint8_t(alterna(3));
             break;
-        case kElemCamino: break;
+        case kElemCamino: MuestraFlecha(); break;
         case kElemColeccionario:
             if (ServiciosPantalla* s = GetServiciosPantalla()) s->PideColeccion();
             break;
@@ -484,12 +590,15 @@ void GestorInterfaz::OnElemento(int32_t indicePanel, int32_t id) {
         case kElemCuaderno:
             if (ServiciosPantalla* s = GetServiciosPantalla()) s->PideManual();
             break;
-        case kElemInterrogacion:
-            if (modo != 4) {
-                modoAnterior = modo;
-                modo = 4;
-            }
+        case kElemInterrogacion: {
+            modoAnterior = modo;
+            modo = 4;
+            if (!punteroAyuda) punteroAyuda = std::make_unique<PunteroAyuda>();
+            punteroAyuda->Init();
+            if (GestorVentanas* g = g_SupraInterfaz ? g_SupraInterfaz->GetGestorVentanas() : nullptr)
+                g->SetModal(punteroAyuda.get());
             break;
+        }
         case kElemCaraSeleccionada:
         case kElemCaraSinDefinir:
             carasMostradas = !carasMostradas;
@@ -529,9 +638,12 @@ void GestorInterfaz::OnElementoDerecho(int32_t indicePanel, int32_t id) {
     else if (id == kElemCamara) {
         if (!siguiendo) ParaCamaraPrincipal();
         return;
-    } else if (id == kElemCamino || id == kElemOjo) {
-        // The witness display and the guide arrow are not kept by the interface yet.
-        if (id == kElemOjo) ParaCamaraPrincipal();
+    } else if (id == kElemCamino) {
+        QuitaFlecha();
+        return;
+    } else if (id == kElemOjo) {
+        // The witness display is not kept by the interface yet.
+        ParaCamaraPrincipal();
         return;
     } else {
         ParaCamaraPrincipal();

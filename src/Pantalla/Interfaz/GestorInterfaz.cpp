@@ -9,7 +9,9 @@
 #include "Juego/Grabacion/SerializaCampos.h"
 #include "Pantalla/Interfaz/ElementoPanel.h"
 #include "Pantalla/Interfaz/ElementosItems.h"
+#include "Pantalla/Interfaz/FlechaGuia.h"
 #include "Pantalla/Interfaz/LoteOrdenes.h"
+#include "Pantalla/Interfaz/ManejadorModal.h"
 #include "Pantalla/Interfaz/PanelChusma.h"
 #include "Pantalla/Interfaz/PanelMochila.h"
 #include "Pantalla/Interfaz/PanelMultiple.h"
@@ -18,6 +20,7 @@
 #include "Pantalla/SupraInterfaz/GestorVisores.h"
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 #include "Pantalla/SupraInterfaz/Visor.h"
+#include "Ventanas/GestorVentanas.h"
 #include "utils/NodoMsb.h"
 #include "utils/StreamGrabacion.h"
 
@@ -74,7 +77,15 @@ GestorInterfaz::GestorInterfaz() { Reset(); }
 GestorInterfaz::~GestorInterfaz() {
     if (GetConsultasInterfaz() == this) SetConsultasInterfaz(nullptr);
     if (cargado) LiberaElementos();
+    SueltaPunteroAyuda();
     elementos.clear();
+}
+
+void GestorInterfaz::SueltaPunteroAyuda() {
+    if (!punteroAyuda) return;
+    GestorVentanas* g = g_SupraInterfaz ? g_SupraInterfaz->GetGestorVentanas() : nullptr;
+    if (g && g->manejadorModal == punteroAyuda.get()) g->SetModal(nullptr);
+    punteroAyuda.reset();
 }
 
 bool GestorInterfaz::IsSeleccionMultiple() const { return subInterfazActiva && subInterfazActiva == multiple.get(); }
@@ -106,6 +117,8 @@ void GestorInterfaz::LiberaElementos() {
     lotes.clear();
     adicionales.clear();
     accionElemento = nullptr;
+    QuitaFlecha();
+    SueltaPunteroAyuda();
     gruposSeleccion.reset();
     aleatorio.reset();
     terminal.reset();
@@ -118,6 +131,7 @@ void GestorInterfaz::ResetEstadoCara() {
 }
 
 void GestorInterfaz::Reset() {
+    QuitaFlecha();
     cargado = mostrado = carasMostradas = mochilaMostrada = activadoresMostrados = globalMostrado = adicionalMostrado =
         0;
     cuentaRespuesta = rotacionRespuesta = consola = modo = modoAnterior = tipoActivo = 0;
@@ -296,6 +310,7 @@ void MantieneMultiple(GestorInterfaz& gi) {
 } // namespace
 
 void GestorInterfaz::Update() {
+    if (flecha) flecha->Update();
     MantieneMultiple(*this);
     DesbloqueaAdicionales();
     EnviaElementos(true);
@@ -421,6 +436,7 @@ const char* GestorInterfaz::GetTokenComandoDeTecla(char digito) {
 }
 
 void GestorInterfaz::SeleccionaPorTecla(char digito, bool conMultiple) {
+    QuitaModal();
     const char* token = GetTokenComandoDeTecla(digito);
     auto* panel = dynamic_cast<SubInterfaz*>(token ? FindElementoPorNombre(token) : nullptr);
     Bicho* b = panel ? panel->GetBicho() : nullptr;
@@ -539,10 +555,9 @@ int GestorInterfaz::SerializaCampos(int grabar, StreamGrabacion* s) {
         accionElemento = GetAccionInterfaz(GetAccionDeElemento(elementoArmado));
     }
     if (s->HayError() || SerializaPaneles(grabar, s) || SerializaLotes(grabar, s)) return 1;
-    // No guide arrow yet.
-    if (Presencia(grabar, false, s)) {
-        s->MarcaError("interface part: guide arrow not supported");
-        return 1;
+    if (Presencia(grabar, flecha != nullptr, s)) {
+        if (!flecha) flecha = std::make_unique<FlechaGuia>();
+        if (flecha->Serializa(grabar, s)) return 1;
     }
     if (SerializaRefBicho(grabar, resaltado, s) || SerializaRefBicho(grabar, recordado, s) ||
         SerializaRefBicho(grabar, anotado, s))

@@ -1,8 +1,8 @@
 // The in-game interface manager: the panels of the mission's "INTERFAZ" section (one MOCHILA panel
 // per player character, the CHUSMA and MULTIPLE panels), which one is active, the group visibility
 // the mission's additional elements and the saved "SUPR" part; it loads the items panel (Terminal)
-// with the mission, and the selection groups. The help pointer, arrow and replies are not built:
-// the arrow's saved block is absent, and the items panel's saved words are not in the part yet.
+// with the mission, the selection groups, the guide arrow and the help pointer. The replies are not
+// built, and the items panel's saved words are not in the part yet.
 #pragma once
 
 #include "Juego/Partida/ConsultasInterfaz.h"
@@ -40,8 +40,12 @@ struct ElementoInterfaz {
     float angulos[2] = {};
 };
 
+class FlechaGuia;
 class LoteOrdenes;
 class PanelChusma;
+class PoligonoSuelo;
+class PunteroAyuda;
+struct PasoFlecha;
 class Terminal;
 class PanelMultiple;
 class SubInterfaz;
@@ -81,6 +85,12 @@ public:
     // voice replies yet.
     void SeleccionaPorTecla(char digito, bool multiple);
     void Deselecciona() { DesactivaPanel(); }
+    // The character of that allied index selected alone, with focus; one out of action only gets
+    // the main camera.
+    void SeleccionaComando(int32_t indiceAliado);
+    // The entity leaves the selection: the MULTIPLE panel loses it (with two selected the other one
+    // is selected alone), a single panel showing it is deactivated.
+    void QuitaBicho(Bicho* b);
     // The token of the first character with that key present in the mission; null for none.
     static const char* GetTokenComandoDeTecla(char digito);
     SubInterfaz* GetPanelActivo() const { return subInterfazActiva; }
@@ -90,6 +100,10 @@ public:
     // lists the character; set only when the local player may control the character.
     void EmpiezaControlTeclado(Bicho* b) override;
     void TerminaControlTeclado(Bicho* b) override;
+    // A dead character leaves every selection group.
+    void QuitaBichoMuerto(Bicho* b) override {
+        if (gruposSeleccion) gruposSeleccion->RemoveBicho(b);
+    }
     Bicho* GetBichoActivo() const;
     PanelChusma* GetPanelChusma() const { return chusma.get(); }
     int32_t GetNumLotes() const { return int32_t(lotes.size()); }
@@ -188,6 +202,30 @@ public:
     static inline bool (*s_EsClienteRed)() = nullptr;
     std::vector<ElementoSupra> adicionales;
     AccionInterfaz* accionElemento = nullptr;
+    // The guide arrow where the active character's path toward the objective leaves its scenario
+    // (near the objective when there is no path), the main camera turned to it.
+    void MuestraFlecha();
+    // Stops and deletes the arrow; true when there was one.
+    bool QuitaFlecha();
+    // Turns the main camera to the place: its angles when they see it, else searched around it.
+    void EnfocaFlecha(const PosMundo& lugar, uint32_t angulo);
+    // Moves the place back along the angle, each step longer, until the scenario's preset views
+    // give other angles or the place leaves the floor.
+    static void AlejaPunto(PosMundo& lugar, uint32_t angulo, uint32_t& giroCamara, uint32_t& inclinacionCamara);
+    std::unique_ptr<FlechaGuia> flecha;
+    // The help pointer, made when help mode is first entered; while it is the window manager's
+    // modal handler it takes the mouse.
+    std::unique_ptr<PunteroAyuda> punteroAyuda;
+    // The game screen's window manager drops its modal handler.
+    static void QuitaModal();
+    // The objectives window's guide target (scenario and point); false when it holds none.
+    static bool GetObjetivoFlecha(int32_t& escenario, float pos[3]);
+    // The path's legs from the character to the target; false when no path was found.
+    static bool BuscaCaminoFlecha(Bicho* b, const float destino[3], PoligonoSuelo* poligono,
+                                  std::vector<PasoFlecha>& pasos);
+    static inline bool (*s_ObjetivoFlecha)(int32_t& escenario, float pos[3]) = nullptr;
+    static inline bool (*s_CaminoFlecha)(Bicho* b, const float destino[3], PoligonoSuelo* poligono,
+                                         std::vector<PasoFlecha>& pasos) = nullptr;
     // The group keys of a mapped event: CREAR_GRUPO_n stores the selection, else SELECCIONAR_GRUPO_n
     // recalls it (again: the camera goes to the group's next member).
     void OnTeclasGrupo(const EventoInput& e);
@@ -216,9 +254,17 @@ public:
     // Pointer moves on the world: turn and drag while their keys are held, else the mode's cursor or
     // the active panel.
     void OnMueveVisor(const MensajeRaton& m);
-    // The mapped input actions of a keyboard event: TOGGLE_INTERFAZ, DESACTIVAR_CURSOR_ACTIVO and
-    // USAR_CURSOR_ACTIVO's eye form.
+    // The mapped input actions of a keyboard event: TOGGLE_INTERFAZ, the camera keys, the group
+    // keys, DESACTIVAR_CURSOR_ACTIVO and USAR_CURSOR_ACTIVO's camera form.
     void OnAccionesInput(const EventoInput& e);
+    // CURSOR_CAMARA_LEFT / RIGHT: the viewer under the pointer becomes the camera viewer and shows
+    // its scenario's previous or next viewpoint (a 3D camera: preset angle).
+    void CambiaVistaCamara(bool siguiente);
+    // Leaves modes 1-4; in mode 0 selects what lies under the pointer, swallowing the next one.
+    void DesactivaCursorActivo();
+    // In camera mode, with the pointer over another viewer: the main camera follows the entity
+    // shown there, or travels to the point.
+    void UsaCursorActivo();
     // The key bytes from the held input actions; mode 1 is left unless latched.
     void ResetModificadores();
     // The rectangle selection: up to 10 controllable characters of the list, which loses the others.
@@ -243,7 +289,10 @@ public:
     static const PickVisor* GetPickPrincipal();
     void SetSeleccionBanda(const std::vector<Bicho*>& l) { seleccionBanda = l; }
     void SetObjetosBanda(const std::vector<Bicho*>& l) { objetosBanda = l; }
-    bool AceptaObjetivo(const Bicho*) const { return true; }
+    // Whether the pointer may pick the entity: none in help mode; in camera and eye modes, and with
+    // no panel active, what may be examined; else what the active panel may act on, allies and
+    // vehicles with allies always (but the panel's own character only when it applies).
+    bool IsApuntable(const Bicho* b) const;
     bool AceptaEnte(const void*) const { return true; }
     // The cursor for the viewer under the pointer.
     int32_t GetCursor();
@@ -320,6 +369,8 @@ public:
 private:
     // The panel that carries a character's keyboard mark.
     SubInterfaz* PanelTeclado(const Bicho* b) const;
+    // Deletes the help pointer, taking it from the window manager when it is the modal handler.
+    void SueltaPunteroAyuda();
     int SerializaCampos(int grabar, StreamGrabacion* s);
     int SerializaPaneles(int grabar, StreamGrabacion* s);
     int SerializaLotes(int grabar, StreamGrabacion* s);

@@ -17,6 +17,7 @@
 #include "Pantalla/Caras/LibreriaSecuencias3d.h"
 #include "Pantalla/Interfaz/TablasComando.h"
 #include "Pantalla/Interfaz/GestorInterfaz.h"
+#include "Pantalla/Interfaz/ManejadorModal.h"
 #include "Pantalla/Interfaz/VentanaInventario.h"
 #include "Pantalla/Interfaz/VentanaPeticionInventario.h"
 #include "Juego/Mision/AjustesMision.h"
@@ -605,6 +606,9 @@ void SupraInterfaz::ToggleOverlay(int32_t id) {
 void SupraInterfaz::ToggleOpcionOverlay(uint32_t bit) { ToggleOpcionOverlayLista(overlays, kTrazaDePantalla, bit); }
 
 int32_t SupraInterfaz::GetCursor() const {
+    // A modal handler of the interface gives the cursor while it holds the mouse.
+    if (auto* m = gestorVentanas ? dynamic_cast<ManejadorModal*>(gestorVentanas->manejadorModal) : nullptr)
+        return m->GetCursor();
     return gestorVentanas && gestorVentanas->GetRaiz() ? gestorVentanas->GetRaiz()->GetCursor() : 0;
 }
 

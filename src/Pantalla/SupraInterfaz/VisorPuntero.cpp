@@ -80,7 +80,7 @@ Bicho* Visor::BuscaBicho(const GEProyeccion& p, float x, float y, int32_t l, boo
         float menor = 0.0f;
         RecorreCategoria(bit, [&](Bicho* b) {
             if (b->escenario != l || !VolumenEnPunto(p, b, x, y)) return;
-            if (conInterfaz && gi && !gi->AceptaObjetivo(b)) return;
+            if (conInterfaz && gi && !gi->IsApuntable(b)) return;
             const float d = Profundidad(p, b->pos);
             if (!mejor || (cercano && d < menor)) mejor = b, menor = d;
         });

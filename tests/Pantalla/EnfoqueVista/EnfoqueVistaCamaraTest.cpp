@@ -18,10 +18,12 @@
 #include "Pantalla/Interfaz/GestorInterfaz.h"
 #include "Pantalla/Interfaz/PanelMultiple.h"
 #include "Pantalla/SupraInterfaz/GestorVisores.h"
+#include "Pantalla/SupraInterfaz/PickVisor.h"
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/ObjetosMundo/GestoresMapa.h"
 #include "Pantalla/SupraInterfaz/Visor.h"
+#include "Sonido/EventoInput.h"
 
 #include <gtest/gtest.h>
 
@@ -509,6 +511,78 @@ TEST(EnfoqueVistaRuta, PuntoCercaDeUnTramoDibujado) {
         const float p[2] = {c.x, c.y};
         EXPECT_EQ(TestRutaPoligonos(p, proyeccion, ruta, c.puntos), c.cerca);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EnfoqueCamara, LaFlechaSeMiraConLosAngulosQueLaVen) {
+    const float centro[3] = {50, 50, 0};
+    // Seen from where the camera turns: placed there with its own angles.
+    Principal()->Open(1, centro, -1, BinarioAGrados(kBajo), 20.0f);
+    si.gestorInterfaz->EnfocaFlecha(PosMundo{50, 50, 0, Poligono(1, 0)}, 0);
+    EXPECT_EQ(Principal()->escenario, 1);
+    EXPECT_NEAR(GiroPrincipal(), 20.0f, 0.01f);
+    // Behind the wall at the current turn: the turn is swept until one sees it.
+    Principal()->Open(1, centro, -1, BinarioAGrados(kBajo), 0.0f);
+    si.gestorInterfaz->EnfocaFlecha(PosMundo{150, 50, 10, Poligono(0, 1)}, 0);
+    EXPECT_EQ(Principal()->escenario, 0);
+    EXPECT_NEAR(GiroPrincipal(), 60.0f, 0.01f);
+}
+
+} // namespace
+
+namespace {
+
+int32_t g_accionCamara = 0;
+bool AccionCamaraPrueba(int32_t accion, const EventoInput&) { return accion == g_accionCamara; }
+
+TEST_F(EnfoqueCamara, TeclasDeCamaraYCursorActivoEnModoCamara) {
+    GestorInterfaz& gi = *si.gestorInterfaz;
+    GestorInterfaz::s_AccionEnEvento = AccionCamaraPrueba;
+    EventoInput e;
+    e.tipo = EVT_ACCIONES;
+    PickVisor& pick = si.gestorVisores->pickRaton;
+    pick.idVisor = Principal()->id;
+    // CURSOR_CAMARA_RIGHT / LEFT: the viewer under the pointer takes the camera; a 3D camera turns
+    // to the next or previous preset angle.
+    m.escenarios[0].camaras = {{0, 40}, {90, 40}, {180, 40}};
+    const float centro[3] = {50, 50, 0};
+    Principal()->Open(0, centro, -1, 40.0f, 0.0f);
+    g_accionCamara = 21;
+    gi.OnAccionesInput(e);
+    EXPECT_EQ(gi.visorCamara, Principal());
+    EXPECT_NEAR(GiroPrincipal(), 90.0f, 0.01f);
+    g_accionCamara = 20;
+    gi.OnAccionesInput(e);
+    gi.OnAccionesInput(e);
+    EXPECT_NEAR(GiroPrincipal(), 180.0f, 0.01f);
+
+    // USAR_CURSOR_ACTIVO in camera mode, over an entity in another viewer: the main camera follows it.
+    g_accionCamara = 27;
+    gi.modo = 1;
+    gi.camaraFijada = 1;
+    pick.poligono = Poligono(1, 0);
+    pick.mundo[0] = pick.mundo[1] = 50;
+    pick.bicho = &a;
+    gi.OnAccionesInput(e);
+    EXPECT_EQ(Principal()->siguiendo, 0) << "a pick in the main viewer itself";
+    pick.idVisor = Principal()->id + 1;
+    gi.modo = 0;
+    gi.OnAccionesInput(e);
+    EXPECT_EQ(Principal()->siguiendo, 0) << "outside camera mode";
+    gi.modo = 1;
+    gi.OnAccionesInput(e);
+    EXPECT_EQ(Principal()->siguiendo, 1);
+    // Over the floor only: the camera travels to the point.
+    Principal()->StopCamara();
+    Principal()->siguiendo = 0;
+    pick.bicho = nullptr;
+    gi.OnAccionesInput(e);
+    EXPECT_NE(Principal()->viaje, nullptr);
+    EXPECT_EQ(Principal()->siguiendo, 0);
+    GestorInterfaz::s_AccionEnEvento = nullptr;
 }
 
 } // namespace

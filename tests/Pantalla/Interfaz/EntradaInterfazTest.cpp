@@ -8,14 +8,20 @@
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Ordenes/DespachadorOrdenes.h"
+#include "Juego/Partida/ConsultasInterfaz.h"
 #include "Juego/Partida/EstadoPartida.h"
+#include "Juego/Partida/ServiciosPartida.h"
+#include "Juego/UtilesCompor/Muerte.h"
 #include "Pantalla/AccionesInterfaz/AccionesMiembros.h"
 #include "Pantalla/Interfaz/GestorInterfaz.h"
+#include "Pantalla/Interfaz/ManejadorModal.h"
 #include "Pantalla/Interfaz/PanelMochila.h"
 #include "Pantalla/Interfaz/PanelMultiple.h"
 #include "Pantalla/SupraInterfaz/GestorVisores.h"
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 #include "Sonido/EventoInput.h"
+#include "Ventanas/GestorVentanas.h"
+#include "Ventanas/V_Ventana.h"
 #include "comun/MundoPrueba.h"
 #include "comun/NodosMsb.h"
 
@@ -23,6 +29,8 @@
 
 #include <climits>
 #include <cstdint>
+#include <cstring>
+#include <string>
 #include <memory>
 #include <set>
 #include <vector>
@@ -313,4 +321,181 @@ TEST_F(EntradaInterfaz, MovimientosGiranArrastranOPasanAlPanel) {
     EXPECT_EQ(PanelDe(comando)->GetCursor(), 1);
     mueve(0, 0);
     EXPECT_EQ(PanelDe(comando)->GetCursor(), IndiceCursor("SalEsc0"));
+}
+
+namespace {
+
+// A window with a help text of its own.
+class VentanaConAyuda : public V_Ventana {
+public:
+    char* GetTexto(char* buffer) override {
+        std::strcpy(buffer, "PAGINA_RADIO");
+        return buffer;
+    }
+};
+
+// The manual requests the help pointer makes.
+class ServiciosManualPrueba : public ServiciosPartida {
+public:
+    void PideManual(const char* pagina) override { paginas.push_back(pagina ? pagina : "(null)"); }
+    void PideImagenEspecial(const char*) override {}
+    void NotificaEvento(const char*) override {}
+    void GrabaPerfil() override {}
+    void Progreso(int32_t, int32_t, int32_t) override {}
+    std::vector<std::string> paginas;
+};
+
+} // namespace
+
+TEST_F(EntradaInterfaz, ElPunteroDeAyudaTomaElRatonHastaQueSeSuelta) {
+    supra.gestorVentanas = std::make_unique<GestorVentanas>();
+    GestorVentanas& gv = *supra.gestorVentanas;
+    ASSERT_EQ(gv.Init(), 0);
+    auto* raiz = new V_Ventana;
+    GERectangulo r{0, 0, 640, 480}, rh{100, 100, 50, 50};
+    raiz->Init(0, "RAIZ", &r);
+    auto* hija = new VentanaConAyuda;
+    hija->Init(1, "HIJA", &rh);
+    raiz->AddHija(hija);
+    gv.SetRaiz(raiz);
+    ServiciosManualPrueba servicios;
+    ServiciosPartida* serviciosAnteriores = GetServiciosPartida();
+    SetServiciosPartida(&servicios);
+    auto raton = [&](int32_t tipo, int32_t x, int32_t y) {
+        EventoInput e;
+        e.tipo = tipo;
+        e.a = x, e.b = y;
+        gv.OnMouse(0, e);
+    };
+
+    gi->OnElemento(0, 106);
+    EXPECT_EQ(gi->modo, 4);
+    ASSERT_NE(gi->punteroAyuda, nullptr);
+    EXPECT_EQ(gv.manejadorModal, gi->punteroAyuda.get());
+    EXPECT_EQ(supra.GetCursor(), PunteroAyuda::kCursorAyuda);
+    EXPECT_TRUE(gv.manejadorModal->TooltipInmediato());
+    // A left press opens the manual at the page of the window under the pointer; over a window
+    // without help text the page name stays empty.
+    raton(EVT_IZQ_ABAJO, 120, 120);
+    raton(EVT_IZQ_ABAJO, 10, 10);
+    EXPECT_EQ(servicios.paginas, (std::vector<std::string>{"PAGINA_RADIO", ""}));
+    // A right press lets the mouse go, but help mode stays until a right release in a viewer.
+    raton(EVT_DCHO_ABAJO, 10, 10);
+    EXPECT_EQ(gv.manejadorModal, nullptr);
+    EXPECT_EQ(gi->modo, 4);
+    EXPECT_EQ(gi->GetCursor(), PunteroAyuda::kCursorAyuda);
+    Clic(MensajeRaton::kDerechoSoltado);
+    EXPECT_EQ(gi->modo, 0);
+
+    // Any element press, or DESACTIVAR_CURSOR_ACTIVO, leaves help mode and frees the mouse.
+    gi->OnElemento(0, 106);
+    gi->OnElemento(0, 88);
+    EXPECT_EQ(gv.manejadorModal, nullptr);
+    EXPECT_EQ(gi->modo, 2);
+    gi->OnElemento(0, 106);
+    g_accionesEvento = {25};
+    EventoInput e;
+    e.tipo = EVT_ACCIONES;
+    gi->OnAccionesInput(e);
+    EXPECT_EQ(gv.manejadorModal, nullptr);
+    EXPECT_EQ(gi->modo, 0);
+    // Releasing the interface takes the pointer from the window manager.
+    gi->OnElemento(0, 106);
+    gi->LiberaElementos();
+    EXPECT_EQ(gv.manejadorModal, nullptr);
+    SetServiciosPartida(serviciosAnteriores);
+    supra.gestorVentanas.reset();
+}
+
+TEST_F(EntradaInterfaz, QuitarUnPersonajeYSeleccionarPorIndice) {
+    Bicho otro{"RATERO"};
+    // Two in the MULTIPLE selection: the other one is left alone in its own panel.
+    gi->panelMultiple->PonBichos({&comando, &espia});
+    gi->ActivaPanel(gi->panelMultiple);
+    gi->QuitaBicho(&espia);
+    EXPECT_EQ(gi->GetPanelActivo(), PanelDe(comando));
+    // More than two: it is only removed; one not selected changes nothing.
+    gi->panelMultiple->PonBichos({&comando, &espia, &otro});
+    gi->ActivaPanel(gi->panelMultiple);
+    gi->QuitaBicho(&otro);
+    EXPECT_EQ(gi->GetPanelActivo(), gi->panelMultiple);
+    EXPECT_EQ(gi->panelMultiple->entradas, (std::vector<Bicho*>{&comando, &espia}));
+    gi->QuitaBicho(&otro);
+    EXPECT_EQ(gi->panelMultiple->entradas.size(), 2u);
+    // A single panel: only its own character deactivates it.
+    gi->SeleccionaPanel(PanelDe(comando), false, false);
+    gi->QuitaBicho(&espia);
+    EXPECT_EQ(gi->GetPanelActivo(), PanelDe(comando));
+    gi->QuitaBicho(&comando);
+    EXPECT_EQ(gi->GetPanelActivo(), nullptr);
+
+    gi->SeleccionaComando(GetIndiceComandoToken("ESPIA"));
+    EXPECT_EQ(gi->GetPanelActivo(), PanelDe(espia));
+    // Out of action: only the camera would go to it; another player's character: nothing.
+    comando.flagsEstado = 0x1;
+    gi->SeleccionaComando(1);
+    EXPECT_EQ(gi->GetPanelActivo(), PanelDe(espia));
+    comando.flagsEstado = 0;
+    GetEstadoPartida().controlPorPersonaje = true;
+    GetEstadoPartida().bandoLocal = comando.bando + 1;
+    gi->SeleccionaComando(1);
+    EXPECT_EQ(gi->GetPanelActivo(), PanelDe(espia));
+    GetEstadoPartida() = EstadoPartida{};
+}
+
+TEST_F(EntradaInterfaz, QuePuedeSenalarElPuntero) {
+    Bicho soldado{"SOLDADO"};
+    struct Caso {
+        const char* nombre;
+        int32_t modo;
+        bool conPanel;
+        Bicho* bicho;
+        bool esperado;
+    };
+    const Caso casos[] = {
+        {"help mode: nothing", 4, false, &espia, false},
+        {"no panel: an ally may be examined", 0, false, &espia, true},
+        {"no panel: a soldier may not", 0, false, &soldado, false},
+        {"camera mode: anything", 1, true, &soldado, true},
+        {"a panel: another ally", 0, true, &espia, true},
+        {"a panel: nothing", 0, true, nullptr, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        if (c.conPanel)
+            gi->SeleccionaPanel(PanelDe(comando), false, false);
+        else
+            gi->DesactivaPanel();
+        gi->modo = c.modo;
+        gi->camaraFijada = c.modo == 1;
+        EXPECT_EQ(gi->IsApuntable(c.bicho), c.esperado);
+    }
+    // With a panel, the panel's own character and any other entity are what its action applies to.
+    gi->modo = 0;
+    gi->SeleccionaPanel(PanelDe(comando), false, false);
+    EXPECT_EQ(gi->IsApuntable(&comando), PanelDe(comando)->IsAplicable(&comando));
+    EXPECT_EQ(gi->IsApuntable(&soldado), PanelDe(comando)->IsAplicable(&soldado));
+    // The sensitive key leaves allies to the action too.
+    g_accionesPulsadas = {14};
+    gi->ResetModificadores();
+    EXPECT_EQ(gi->IsApuntable(&espia), PanelDe(comando)->IsAplicable(&espia));
+}
+
+TEST_F(EntradaInterfaz, UnPersonajeMuertoDejaLosGrupos) {
+    ASSERT_NE(gi->gruposSeleccion, nullptr);
+    gi->panelMultiple->PonBichos({&comando, &espia});
+    gi->ActivaPanel(gi->panelMultiple);
+    gi->CreaGrupo(0);
+    gi->SeleccionaPanel(PanelDe(espia), false, false);
+    gi->CreaGrupo(1);
+    gi->SeleccionaPanel(PanelDe(comando), false, false);
+    gi->CreaGrupo(2);
+    SetConsultasInterfaz(gi);
+    Muerte muerte;
+    muerte.bicho = &espia;
+    muerte.SetEstadoVital(Muerte::MUERTO);
+    SetConsultasInterfaz(nullptr);
+    EXPECT_EQ(gi->gruposSeleccion->GetGrupo(0), std::vector<Bicho*>{&comando});
+    EXPECT_TRUE(gi->gruposSeleccion->GetGrupo(1).empty());
+    EXPECT_EQ(gi->gruposSeleccion->GetGrupo(2), std::vector<Bicho*>{&comando});
 }

@@ -103,6 +103,10 @@ TEST_F(PunteroTest, PickGuardaElMasCercano) {
     for (int i = 0; i < 3; i++) lejano.pos[i] = 0.0f, cercano.pos[i] = -5.0f * d[i];
     lejano.marcasMundo |= FL_BICHO_REGISTRADO;
     cercano.marcasMundo |= FL_BICHO_REGISTRADO;
+    // In camera mode the pointer may pick any entity; in plain mode with nothing selected, only
+    // what may be examined.
+    gi->modo = 1;
+    gi->camaraFijada = 1;
     ASSERT_EQ(m.mundo.AddBichoAListas(&lejano, 2), 0);
     ASSERT_EQ(m.mundo.AddBichoAListas(&cercano, 2), 0);
     m.mundo.AplicaColas();
@@ -117,6 +121,10 @@ TEST_F(PunteroTest, PickGuardaElMasCercano) {
     EXPECT_EQ(b, &lejano); // the first listed
     // Away from both: nobody.
     v->Pick(r, int32_t(q.x + 150.0f), int32_t(q.y + 100.0f));
+    EXPECT_EQ(r.bicho, nullptr);
+    // Plain entities are no one's to examine: with nothing selected the pointer passes over them.
+    gi->modo = 0;
+    v->Pick(r, int32_t(q.x + 100.0f), int32_t(q.y + 100.0f));
     EXPECT_EQ(r.bicho, nullptr);
     m.mundo.QuitaBichoDeListas(&lejano, 2);
     m.mundo.QuitaBichoDeListas(&cercano, 2);
