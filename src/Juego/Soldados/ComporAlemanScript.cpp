@@ -610,8 +610,8 @@ void ComporAlemanScript::Mensaje(int32_t evento, intptr_t parametro) {
         case kMsjContacto: {
             Bicho* otro = reinterpret_cast<Bicho*>(parametro);
             if (!bicho || (bicho->flagsEstado & kBichoAbatido) || SoldadoFueraDeAccion() || !sentidos) return;
-            const bool perseguido = otro && otro == GetObjetivo<Bicho>(contadoC) &&
-                                    otro != GetObjetivo<Bicho>(bichoConPruebaVision);
+            const bool perseguido =
+                otro && otro == GetObjetivo<Bicho>(contadoC) && otro != GetObjetivo<Bicho>(bichoConPruebaVision);
             if (perseguido || TestPosicionVision(otro, bicho)) sentidos->HandleMensaje(evento, parametro);
             return;
         }

@@ -307,11 +307,11 @@ TEST_F(AtaqueSoldado, UnToqueLlegaASusSentidosDeFrenteOSiEsSuPerseguido) {
     enemigo->flagsVisibilidad |= 0x2u;
     struct Caso {
         const char* nombre;
-        uint32_t angulo;    // the soldier's heading; the toucher stands east of him
-        bool perseguido;    // counted as pursuing him
-        bool prueba;        // named by message 98
-        uint32_t estado;    // the soldier's state flags
-        uint32_t flags;     // the behaviour's flags
+        uint32_t angulo; // the soldier's heading; the toucher stands east of him
+        bool perseguido; // counted as pursuing him
+        bool prueba;     // named by message 98
+        uint32_t estado; // the soldier's state flags
+        uint32_t flags;  // the behaviour's flags
         bool llega;
     };
     const Caso casos[] = {
