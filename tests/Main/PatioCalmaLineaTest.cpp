@@ -3,12 +3,13 @@
 // whom the gate's guard frees, who says so and searches the yard's points, and the body of the smoker
 // killed at 1200, which wakes the sleeper (who runs to the noise and looks round) and over which a
 // soldier raises the alarm, and which PAT1 finds on its round through the yard; two runs write the
-// same trace; the patrol takes up its round again after the body.
+// same trace; the patrol walks its round as one column and takes it up again after the body.
 #include "comun/Proceso.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <sstream>
 #include <string>
@@ -190,6 +191,33 @@ TEST(PatioCalmaLinea, DormilonFumadorYSoldadoAtontadoQueBusca) {
     }
     EXPECT_EQ(cadaverPatrulla, (std::vector<int>{11, 12, 13})) << t;
     EXPECT_GT(vuelveARonda, finCadaver) << "back on its round after the body\n" << t;
+    // The column walks together: whenever PAT1 walks its round (route step 42) with its five members
+    // on one floor, each soldier keeps within 120 units of his sergeant; the rear row follows the
+    // front row instead of waiting at the platform's edge.
+    std::map<std::string, std::vector<std::string>> sitio;
+    int estadoRonda = 0, vistos = 0;
+    std::istringstream ronda(t);
+    for (std::string l; std::getline(ronda, l);) {
+        std::istringstream w(l);
+        std::vector<std::string> p;
+        for (std::string x; w >> x;) p.push_back(x);
+        if (p.size() == 4 && p[1] == "PATRULLA" && p[2] == "PAT1") estadoRonda = std::stoi(p[3]);
+        if (p.size() != 6 || p[1] != "POS" || p[2].rfind("PAT1_", 0) != 0) continue;
+        sitio[p[2]] = p;
+        if (p[2] != "PAT1_1_1" || estadoRonda != 42 || sitio.size() != 5) continue;
+        const auto& s = sitio["PAT1_S"];
+        if (s[0] != p[0]) continue;
+        bool unSuelo = true;
+        for (const auto& [quien, q] : sitio) unSuelo = unSuelo && q[0] == p[0] && q[5] == s[5];
+        if (!unSuelo) continue;
+        vistos++;
+        for (const auto& [quien, q] : sitio) {
+            const double dx = std::stod(q[3]) - std::stod(s[3]), dy = std::stod(q[4]) - std::stod(s[4]);
+            EXPECT_LE(std::hypot(dx, dy), 120.0) << quien << " at " << p[0];
+        }
+    }
+    EXPECT_GT(vistos, 40) << t;
+
     // Its round took it into the yard before: the sergeant walks PUERTO3's floor (height 0), off the
     // platform (140).
     bool enPatio = false;

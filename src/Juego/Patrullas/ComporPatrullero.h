@@ -190,6 +190,9 @@ public:
     // The route object of a running follow-route order.
     Bicho* GetRutaSeguida() const { return aviso.tipo == 6 && !(flags & kHecho) ? aviso.bicho : nullptr; }
     EntePatrulla* GetPatrulla() const { return patrulla; }
+    // A formation point inside someone else's body moved to where his straight way to it meets that
+    // body, his own girth short of it; the length of the way left out, 0 when the point is free.
+    float AntesDeOtroCuerpo(PosMundo& destino) const;
     GestorMovimiento* GetGestorMovimiento() const { return gestorMovimiento.get(); }
     Disparador* GetDisparador() const { return disparador.get(); }
     Muerte* GetMuerte() const { return muerte.get(); }

@@ -11,6 +11,8 @@
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Comportamientos/MensajesCompor.h"
 #include "Juego/Disparo/Disparador.h"
+#include "Juego/Geometria/Ocupante.h"
+#include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Interacciones/RelacionesBichos.h"
 #include "Juego/Mision/Mision.h"
@@ -25,9 +27,11 @@
 #include "Juego/UtilesCompor/GestorMovimiento.h"
 #include "Juego/UtilesCompor/ReproductorAnim.h"
 #include "Juego/UtilesCompor/Vigilador.h"
+#include "Juego/Volumenes/VolColision.h"
 #include "utils/ListaEnlazada.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -122,15 +126,57 @@ void ComporPatrullero::OpcionesRuta() {
         gestorMovimiento->SetOpcionesRuta(int32_t(patrulla->GetMedioAnchoColumna()));
 }
 
+// While the column walks, a soldier's formation point is the very spot of the comrade ahead of him,
+// and a path to a point inside someone else is refused.
+float ComporPatrullero::AntesDeOtroCuerpo(PosMundo& destino) const {
+    PoligonoSuelo* poligono = destino.poligono;
+    if (!bicho || !poligono || !(poligono->flags & PoligonoSuelo::kConOcupantes)) return 0.0f;
+    const Sector* sector = poligono->GetSector();
+    const int32_t indice = sector ? sector->GetIndice() : -1;
+    const float punto[2] = {destino.x, destino.y};
+    for (const Ocupante& o : poligono->ocupantes) {
+        if (o.GetBicho() == bicho || o.GetIndiceSector() != indice) continue;
+        VolColision* v = o.GetVolumen();
+        if (!v) continue;
+        float pos[3];
+        o.GetPosicion(pos);
+        if (!VolColision::ContienePunto(punto, v, pos, o.GetAngulo())) continue;
+        const float origen[2] = {bicho->pos[0], bicho->pos[1]};
+        const float d[2] = {destino.x - origen[0], destino.y - origen[1]};
+        const float largo = std::sqrt(d[0] * d[0] + d[1] * d[1]);
+        float t[2] = {0.0f, 0.0f};
+        const int32_t cortes = VolColision::IntersectaRayo(origen, d, v, pos, o.GetAngulo(), t);
+        // No crossing: he already stands against or inside that body.
+        const float entrada = cortes == 1 ? t[0] : cortes == 2 ? std::fmin(t[0], t[1]) : 0.0f;
+        const float holgura = (bicho->volumen ? bicho->volumen->GetRadio() : 0.0f) + 1.0f;
+        const float k = largo > holgura ? std::max(entrada - holgura / largo, 0.0f) : 0.0f;
+        if (k <= 0.0f) {
+            destino = PosMundo{bicho->pos[0], bicho->pos[1], bicho->pos[2], bicho->poligono};
+            return largo;
+        }
+        const float p[3] = {origen[0] + k * d[0], origen[1] + k * d[1], destino.z};
+        const float desde[3] = {destino.x, destino.y, destino.z};
+        PoligonoSuelo* q = sector ? sector->FindPoligonoDesde(desde, p, poligono) : nullptr;
+        // Off the floor that body stands on: the point stays as it was, and the walk is refused.
+        if (!q) return 0.0f;
+        destino = PosMundo{p[0], p[1], p[2], q};
+        return largo * (1.0f - k);
+    }
+    return 0.0f;
+}
+
 void ComporPatrullero::Formacion() {
     GestorMovimiento* gm = gestorMovimiento.get();
     OpcionesRuta();
+    PosMundo destino = aviso.posicion;
+    const float resto = AntesDeOtroCuerpo(destino);
     float v = GetVelocidadAviso(aviso);
-    if (!EsSargento() && patrulla) v = patrulla->GetSeparacion(gm->GetDistanciaA(aviso.posicion, 7, 75));
+    // The spacing counts the whole way to the formation point.
+    if (!EsSargento() && patrulla) v = patrulla->GetSeparacion(gm->GetDistanciaA(destino, 7, 75) + resto);
     const float nominal = aviso.marca ? 6.5f : 3.5f;
     v = std::min(v, nominal * 1.18f);
     if (v > (aviso.marca ? 2.0f : 0.5f)) {
-        if (gm->GoToPos(aviso.posicion, v, aviso.marca, aviso.parametro, 1, 7, 75)) flags |= kFallido;
+        if (gm->GoToPos(destino, v, aviso.marca, aviso.parametro, 1, 7, 75)) flags |= kFallido;
     } else {
         flags |= kHecho;
     }

@@ -7,6 +7,7 @@
 #include "Juego/Bichos/NombresEstadoLogico.h"
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Comportamientos/ComporTelefono.h"
+#include "Juego/Criaturas/UtilesBicho.h"
 #include "Juego/Disparo/Disparador.h"
 #include "Juego/Mision/GrupoScript.h"
 #include "Juego/Mision/ListaMiembros.h"
@@ -40,6 +41,12 @@ constexpr int32_t kMsjCorreAPos = 160;
 constexpr int32_t kMsjCable = 186;
 constexpr int32_t kMsjCable2 = 253;
 constexpr int32_t kMsjAtontaSiempre = 257;
+// A body touched him; a comrade's touch is taken as seen or not (98, 99).
+constexpr int32_t kMsjContacto = 38;
+constexpr int32_t kMsjPruebaVision = 98;
+constexpr int32_t kMsjSinPruebaVision = 99;
+// Dead or down.
+constexpr uint32_t kBichoAbatido = 0x21;
 
 // Entity flag bits this behaviour sets.
 constexpr uint32_t kBichoApuntando = 0x8;
@@ -283,7 +290,7 @@ void ComporAlemanScript::Limpia() {
     ticksEsperaVista = ticksSinEstimulo = ticksSeguirMirando = 0;
     ticksCadaver = 0;
     cadaverVisto = alarmaTrasCadaver = vigilandoPosGuardada = 0;
-    for (RefSegura* r : {&contadoA, &contadoB, &contadoC}) RefSegura::Reset(r);
+    for (RefSegura* r : {&contadoA, &contadoB, &contadoC, &bichoConPruebaVision}) RefSegura::Reset(r);
     tiempoSenuelo = tiempoTabaco = tiempoCadaver = tiempoAtontadoFacil = tiempoAtontado = 0;
     tiempoEmpujado = tiempoGolpePared = tiempoEsperaGmovFallado = tiempoEnTrampaFoso = 0;
     tiempoApuntandoFijo = ticksEntreGolpesJaimito = 0;
@@ -598,6 +605,18 @@ void ComporAlemanScript::Mensaje(int32_t evento, intptr_t parametro) {
                 posTrasLlamada = *reinterpret_cast<const PosMundo*>(parametro);
             }
             return;
+        // A touch reaches his senses from in front of him, or from the enemy he pursues unless that
+        // one was named for the look test.
+        case kMsjContacto: {
+            Bicho* otro = reinterpret_cast<Bicho*>(parametro);
+            if (!bicho || (bicho->flagsEstado & kBichoAbatido) || SoldadoFueraDeAccion() || !sentidos) return;
+            const bool perseguido =
+                otro && otro == GetObjetivo<Bicho>(contadoC) && otro != GetObjetivo<Bicho>(bichoConPruebaVision);
+            if (perseguido || TestPosicionVision(otro, bicho)) sentidos->HandleMensaje(evento, parametro);
+            return;
+        }
+        case kMsjPruebaVision: RefSegura::Set(&bichoConPruebaVision, reinterpret_cast<Bicho*>(parametro)); return;
+        case kMsjSinPruebaVision: RefSegura::Reset(&bichoConPruebaVision); return;
         case kMsjAtonta:
             // A knocked-out soldier may be knocked out again; nobody else out of action.
             if (!(flags & FL_FUERA_DE_ACCION & ~FL_ATONTADO)) Atonta(int32_t(parametro));

@@ -770,6 +770,8 @@ public:
     int32_t ticksDormilon = 0;
     // The entities counted as shot at (A), aimed at (B) and pursued (C).
     RefSegura contadoA, contadoB, contadoC;
+    // The comrade whose touch is taken only when he stands in front (messages 98, 99).
+    RefSegura bichoConPruebaVision;
 
     // The script instance and the step record its stop fills.
     std::unique_ptr<InstanciaScript> script;

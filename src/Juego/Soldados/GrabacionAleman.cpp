@@ -307,7 +307,7 @@ int ComporAlemanScript::Serializa(int grabar, StreamGrabacion* s) {
     p.I32(tipoInvasion);
     p.I32(faseInvasion);
     p.RefVacia();
-    p.RefVacia();
+    p.RefSegRef(bichoConPruebaVision);
     p.U8s(1);
     p.I32s(1);
     p.I32(numGranadas);

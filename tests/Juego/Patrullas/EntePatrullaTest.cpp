@@ -1,10 +1,13 @@
 // The patrol: soldiers made from the macro in column order, the start state, the per-state table,
 // the column's notices and the members kept in order.
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Geometria/Ocupante.h"
+#include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Patrullas/ComporPatrullero.h"
 #include "Juego/Patrullas/EntePatrulla.h"
 #include "Juego/Patrullas/UtilesPatrulla.h"
 #include "Juego/Sentidos/Vista.h"
+#include "Juego/Volumenes/VolColision.h"
 #include "Juego/Rutas/PasoRuta.h"
 #include "Juego/Sonidos/GestorRuidos.h"
 #include "Juego/Mision/Mision.h"
@@ -338,6 +341,69 @@ TEST_F(Patrulla, OrdenesDelSoldado) {
     c->RecibeAviso(formacion);
     EXPECT_EQ(c->aviso.tipo, 7);
     EXPECT_NE(c->flags & ComporPatrullero::kHecho, 0u);
+}
+
+// While the column walks, a rear soldier's formation point is the spot of the comrade ahead of him,
+// inside that comrade's body, where a path is refused: he walks instead to where his straight way
+// meets that body, his own girth short of it, and the order keeps its point; a free point, or one
+// inside his own body, is walked to as given.
+TEST_F(Patrulla, LaFilaDeAtrasSigueAlDeDelanteSinMeterseEnSuCuerpo) {
+    // On the quay's floor, facing east: the rear soldier 45 units behind the one ahead.
+    ASSERT_EQ(Carga(".TOKEN PB .NSOLDADOSCOLUMNA 2 .NCOLUMNAS 1 .ESC A .XYZ ( 200 100 0 ) .ANGULO 0"), 0);
+    mundo.ActualizaTramosPared();
+    const Bicho* delante = p.GetMiembro(1);
+    const Bicho* detras = p.GetMiembro(2);
+    ComporPatrullero* c = p.GetComporMiembro(2);
+    ASSERT_NE(c, nullptr);
+    ASSERT_NE(delante->poligono, nullptr);
+    ASSERT_NE(delante->volumen, nullptr);
+    ASSERT_NE(detras->volumen, nullptr);
+    ASSERT_EQ(delante->poligono->FindOcupanteEnPunto(delante->pos[0], delante->pos[1]).GetBicho(), delante)
+        << "the body ahead stands in his floor's way";
+    const float holgura = delante->volumen->GetRadio() + detras->volumen->GetRadio();
+    struct Caso {
+        const char* nombre;
+        float x, y;   // the formation point
+        bool recorta; // cut short of the body ahead
+    };
+    const Caso casos[] = {
+        {"on the comrade ahead", delante->pos[0], delante->pos[1], true},
+        {"beside the comrade ahead, inside his body", delante->pos[0] - 3.0f, delante->pos[1] - 4.0f, true},
+        {"free floor between them", delante->pos[0] - 25.0f, delante->pos[1], false},
+        {"a step beyond his own spot", detras->pos[0] + 2.0f, detras->pos[1], false},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        PosMundo d{k.x, k.y, delante->pos[2], delante->poligono};
+        const float resto = c->AntesDeOtroCuerpo(d);
+        if (k.recorta) {
+            // On his way to the point, his girth and the other's short of it, on the floor.
+            EXPECT_GE(Distancia2D(delante->pos, d.x, d.y), holgura);
+            EXPECT_LT(Distancia2D(delante->pos, d.x, d.y), holgura + 2.0f);
+            EXPECT_NEAR(Distancia2D(detras->pos, d.x, d.y) + resto, Distancia2D(detras->pos, k.x, k.y), 1e-3);
+            EXPECT_NE(d.poligono, nullptr);
+        } else {
+            EXPECT_EQ(resto, 0.0f);
+            EXPECT_EQ(d.x, k.x);
+            EXPECT_EQ(d.y, k.y);
+        }
+    }
+    // Closer to the comrade than their two girths: he stays where he is.
+    PosMundo d{delante->pos[0], delante->pos[1], delante->pos[2], delante->poligono};
+    Bicho* junto = p.GetMiembro(2);
+    const float antes[3] = {junto->pos[0], junto->pos[1], junto->pos[2]};
+    junto->pos[0] = delante->pos[0] - holgura + 4.0f;
+    junto->pos[1] = delante->pos[1];
+    EXPECT_GT(c->AntesDeOtroCuerpo(d), 0.0f);
+    EXPECT_EQ(d.x, junto->pos[0]);
+    EXPECT_EQ(d.y, junto->pos[1]);
+    EXPECT_EQ(d.poligono, junto->poligono);
+    for (int i = 0; i < 3; i++) junto->pos[i] = antes[i];
+    // The order's own point is what a comrade's notice named.
+    Aviso a;
+    AvisoPosFormacion(a, PosMundo{delante->pos[0], delante->pos[1], delante->pos[2], delante->poligono}, 0, 0, -1);
+    c->RecibeAviso(a);
+    EXPECT_EQ(c->aviso.posicion.x, delante->pos[0]);
 }
 
 TEST(UtilesPatrulla, SenoYCosenoDeAngulosBinarios) {

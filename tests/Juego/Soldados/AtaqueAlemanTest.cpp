@@ -13,6 +13,8 @@
 #include "Juego/ObjetosMundo/GestoresMapa.h"
 #include "Juego/ObjetosMundo/ZonasPerdidas.h"
 #include "Juego/Sentidos/Sentidos.h"
+#include "Juego/Sentidos/TablaEstimulos.h"
+#include "Juego/Sonidos/SonidosJuego.h"
 #include "Juego/Soldados/ComporAlemanScript.h"
 #include "Juego/UtilesCompor/GestorMovimiento.h"
 #include "Juego/UtilesCompor/Muerte.h"
@@ -22,8 +24,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -286,6 +290,98 @@ TEST_F(AtaqueSoldado, DeFrenteAvisaODisparaYSinVerloLoPersigue) {
     EXPECT_EQ(s.fase, 8);
     Acaba();
     EXPECT_EQ(contadores.contadorA + contadores.contadorB + contadores.contadorC, 0);
+}
+
+namespace {
+
+std::vector<int32_t> g_vocesTocado;
+void OyeVozTocado(int32_t clave, const Bicho*) { g_vocesTocado.push_back(clave); }
+
+} // namespace
+
+// A touch (message 38) reaches his senses as a touch by that body when it comes from in front of him,
+// or from the enemy he pursues unless that one was named for the look test (98, 99); never while he
+// is dead, down or out of action.
+TEST_F(AtaqueSoldado, UnToqueLlegaASusSentidosDeFrenteOSiEsSuPerseguido) {
+    sector.indice = 0;
+    enemigo->flagsVisibilidad |= 0x2u;
+    struct Caso {
+        const char* nombre;
+        uint32_t angulo; // the soldier's heading; the toucher stands east of him
+        bool perseguido; // counted as pursuing him
+        bool prueba;     // named by message 98
+        uint32_t estado; // the soldier's state flags
+        uint32_t flags;  // the behaviour's flags
+        bool llega;
+    };
+    const Caso casos[] = {
+        {"in front", 0, false, false, 0, 0, true},
+        {"beside, toward his front", 0x3F000000u, false, false, 0, 0, true},
+        {"behind", 0x80000000u, false, false, 0, 0, false},
+        {"beside, toward his back", 0x41000000u, false, false, 0, 0, false},
+        {"behind, the one he pursues", 0x80000000u, true, false, 0, 0, true},
+        {"behind, pursued but named for the look test", 0x80000000u, true, true, 0, 0, false},
+        {"in front, named for the look test", 0, false, true, 0, 0, true},
+        {"dead", 0, false, false, 0x1u, 0, false},
+        {"down", 0, true, false, 0x20u, 0, false},
+        {"knocked out", 0, true, false, 0, 0x200u, false},
+        {"tied", 0, false, false, 0, 0x8000u, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        b->angulo = c.angulo;
+        b->flagsEstado = c.estado;
+        const uint32_t antes = s.flags;
+        s.flags |= c.flags;
+        if (c.perseguido)
+            RefSegura::Set(&s.contadoC, enemigo);
+        else
+            RefSegura::Reset(&s.contadoC);
+        s.Mensaje(c.prueba ? 98 : 99, c.prueba ? intptr_t(enemigo) : 0);
+        sen->avisos.clear();
+        s.Mensaje(38, intptr_t(enemigo));
+        ASSERT_EQ(sen->avisos.size(), c.llega ? 1u : 0u);
+        if (c.llega) {
+            EXPECT_EQ(sen->avisos[0].tipo, EST_CONTACTO);
+            EXPECT_EQ(sen->avisos[0].objetivo.GetBicho(), enemigo);
+        }
+        s.flags = antes;
+    }
+    b->flagsEstado = 0;
+    RefSegura::Reset(&s.contadoC);
+    s.Mensaje(99, 0);
+    EXPECT_EQ(GetObjetivo<Bicho>(s.bichoConPruebaVision), nullptr);
+    // Nobody touching him: nothing.
+    sen->avisos.clear();
+    s.Mensaje(38, 0);
+    EXPECT_TRUE(sen->avisos.empty());
+}
+
+// Touched from in front, a calm soldier turns on the toucher with the warning AL01; alerted, he
+// shoots at once without it.
+TEST_F(AtaqueSoldado, TocadoEnCalmaAvisaConAL01YAlertadoDisparaSinAviso) {
+    sector.indice = 0;
+    enemigo->flagsVisibilidad |= 0x2u;
+    b->hablaAL = 1;
+    s.flags |= 0x4u;
+    Ve(true);
+    const int32_t al01 = int32_t(CodigoEventoRuta("AL01"));
+    g_VozBicho = OyeVozTocado;
+    for (const bool alerta : {false, true}) {
+        SCOPED_TRACE(alerta ? "alerted" : "calm");
+        if (alerta) Acaba();
+        s.GetDisparador()->estado = D::DISP_TERMINADO;
+        s.alertado = alerta ? 1 : 0;
+        g_vocesTocado.clear();
+        s.Mensaje(38, intptr_t(enemigo));
+        for (int tick = 0; tick < 10 && !Atacando(); tick++) s.Update();
+        ASSERT_TRUE(Atacando());
+        EXPECT_EQ(s.objetivoAtaque.GetBicho(), enemigo);
+        const bool avisa = std::count(g_vocesTocado.begin(), g_vocesTocado.end(), al01) == 1;
+        EXPECT_EQ(avisa, !alerta);
+        EXPECT_EQ(s.fase, alerta ? 5 : 7);
+    }
+    g_VozBicho = nullptr;
 }
 
 TEST_F(AtaqueSoldado, ElAvisoCuentaAtrasYAcabaDisparando) {
