@@ -285,14 +285,9 @@ bool ComporAlemanScript::PreparaApuntar() {
     apuntarAntes = 0;
     const int32_t logico = bicho && bicho->estadoLogico ? bicho->estadoLogico->actual : -1;
     if (ataque_aleman::EsEstadoVentana(logico)) {
-        // At a window he first takes up the posture to fire from it.
-        if (EnEscenarioPropio(objetivoAtaque.GetPosicion())) {
-            if (gestorMovimiento) gestorMovimiento->CambiarPostura(1, nullptr);
-            cambiandoPostura = 1;
-        } else if (!bicho->ventana) {
-            PreparaArma();
-            apuntarAntes = 1;
-        }
+        // Stand-in: window posture changes come with the window actions; the weapon is raised.
+        PreparaArma();
+        apuntarAntes = 1;
         return true;
     }
     if (!CompruebaEscenarioAtaque()) return false;

@@ -462,3 +462,16 @@ TEST_F(PersecucionSoldado, SinArmaUtilGuardaElArma) {
     EXPECT_FALSE(s.PuedeDisparar());
     EXPECT_EQ(s.modo, CAS::MSA_GUARDA_ARMA);
 }
+
+// A grenade coming at him during the chase hands over to the grenade action; one naming nothing does
+// not.
+TEST_F(PersecucionSoldado, UnaGranadaDuranteLaPersecucionPasaALaAccionDeGranada) {
+    Persigue();
+    PonEstimulo(3, Punto(1500, 100));
+    s.ActualizaAccion();
+    EXPECT_TRUE(EnAccion(1));
+    PonEstimulo(3, Punto(1500, 100), &otro);
+    s.ActualizaAccion();
+    EXPECT_TRUE(EnAccion(10));
+    Acaba();
+}
