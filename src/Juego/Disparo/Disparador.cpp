@@ -170,6 +170,12 @@ bool Disparador::SelectMejorArma() {
     return true;
 }
 
+bool Disparador::GetMejorArma() {
+    Revalida();
+    ParArma p;
+    return lista.GetMejor(p);
+}
+
 bool Disparador::AseguraArma() {
     ParArma p;
     if (!lista.GetMejor(p)) return false;

@@ -55,6 +55,8 @@ public:
 
     bool SelectArma(int32_t tipo);
     bool SelectMejorArma();
+    // Whether a usable weapon is left; the selection stays as it is.
+    bool GetMejorArma();
     bool AseguraArma();
     bool TieneArma(int32_t tipo);
     bool TieneMunicion() const;

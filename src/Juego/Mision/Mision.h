@@ -125,6 +125,9 @@ public:
     uint8_t cargada = 0;
     uint8_t iniciada = 0;
     uint8_t alarmaAlVerAliado = 0;
+    // Alarms switched off: the soldiers' alarm calls that ask the mission raise none. No mission
+    // data sets it yet.
+    uint8_t alarmasDesactivadas = 0;
     uint8_t hayEventoFinal = 0;
     int32_t eventoFinal = kSinEventoFinal;
     ModoDemo demo;

@@ -3,6 +3,7 @@
 #include "Juego/Sentidos/Sentidos.h"
 
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Comportamientos/ComporPista.h"
 #include "Juego/Grabacion/SerializaCampos.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/ObjetosMundo/GestoresMapa.h"
@@ -182,8 +183,15 @@ Bicho* Sentidos::FindEnListaA(const Bicho* b) const {
     return nullptr;
 }
 
-Bicho* Sentidos::FindEnListaB(const Bicho*, int32_t) const {
-    // Clues keep no records of whom they saw yet.
+Bicho* Sentidos::FindEnListaB(const Bicho* b, int32_t limite) const {
+    // A tick that already holds a stimulus of a track's weight or more looks at no track.
+    if (!b || GetPrioridadEstimulo(estimuloTick.tipo) >= GetPrioridadEstimulo(EST_LIBRE_18)) return nullptr;
+    for (const RefSeguraConValor& e : pistasVistas.elementos) {
+        Bicho* p = GetObjetivo<Bicho>(e.ref);
+        const auto* c = p ? dynamic_cast<const ComporPista*>(p->GetComportamiento()) : nullptr;
+        const UsuarioPista* u = c ? c->FindEntrada(b) : nullptr;
+        if (u && u->edad < ComporPista::kEdadMaxima && u->edad < limite) return p;
+    }
     return nullptr;
 }
 

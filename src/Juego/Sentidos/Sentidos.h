@@ -75,7 +75,8 @@ public:
     // An entity event the owner forwards, as a posted stimulus.
     void HandleMensaje(int32_t evento, intptr_t objeto);
     void AddEstimuloRef(const Objetivo& objetivo);
-    // A seen door or window the entity uses; a seen clue (none until clues keep records); a seen
+    // A seen door or window the entity uses; a seen track that kept the entity's mark for fewer
+    // than limite ticks (none while the tick holds a stimulus of a track's weight or more); a seen
     // hiding place that holds the entity.
     Bicho* FindEnListaA(const Bicho* b) const;
     Bicho* FindEnListaB(const Bicho* b, int32_t limite) const;

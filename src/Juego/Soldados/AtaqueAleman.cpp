@@ -2,12 +2,23 @@
 // keeps shooting while he sees it and chases it when it disappears.
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/EstadoLogico.h"
+#include "Juego/Bichos/TablasBicho.h"
+#include "Juego/Caminos/GestorAutoTransfers.h"
+#include "Juego/Comportamientos/ComporEscondite.h"
+#include "Juego/Comportamientos/ComporEsconditeFosa.h"
+#include "Juego/Comportamientos/ComporPista.h"
+#include "Juego/Comportamientos/ComporPuerta.h"
+#include "Juego/Comportamientos/ComporVentana.h"
 #include "Juego/Disparo/Disparador.h"
+#include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Mision/Mision.h"
+#include "Juego/Mundo/ListaZonasMapa.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/ObjetosMundo/GestorDestrozos.h"
 #include "Juego/ObjetosMundo/GestoresMapa.h"
 #include "Juego/Sentidos/Sentidos.h"
+#include "Juego/Soldados/AvisoZona.h"
 #include "Juego/Soldados/ComporAlemanScript.h"
 #include "Juego/Sonidos/SonidosJuego.h"
 #include "Juego/UtilesCompor/GestorMovimiento.h"
@@ -61,6 +72,40 @@ const ZonasPerdidas* ZonasPerdidasMision() {
     return g ? g->zonasPerdidas.get() : nullptr;
 }
 
+// The automatic transfer that starts at the polygon; null when it starts none.
+const AutoTransfer* AutoTransferAtaque(const PoligonoSuelo* p) {
+    const GestoresMapa* g = g_Mundo ? g_Mundo->gestoresMapa : nullptr;
+    if (!p || !(p->flags & GestorAutoTransfers::kFlagPoligono) || !g || !g->autoTransfers) return nullptr;
+    return g->autoTransfers->FindAutoTransfer(p);
+}
+
+// The scenario lost its automatic transfers to a destruction: nobody leaves it through a window.
+bool EscenarioSinTransfers(int32_t escenario) {
+    const GestoresMapa* g = g_Mundo ? g_Mundo->gestoresMapa : nullptr;
+    if (!g || !g->destrozosLogicos) return false;
+    for (int32_t e : g->destrozosLogicos->escenariosSinTransfers)
+        if (e == escenario) return true;
+    return false;
+}
+
+const ComporPista* PistaDe(const Bicho* b) {
+    return b ? dynamic_cast<const ComporPista*>(b->GetComportamiento()) : nullptr;
+}
+
+// The passage records the door and window entities publish.
+const DatosPuerta* DatosDePuerta(const Bicho* b) { return dynamic_cast<const DatosPuerta*>(b->datosTipo); }
+const DatosVentana* DatosDeVentana(const Bicho* b) { return dynamic_cast<const DatosVentana*>(b->datosTipo); }
+
+bool EsEscondite(const Bicho* b) {
+    return b && (b->tipo == ComporEscondite::kTipo || b->tipo == ComporEsconditeFosa::kTipoFosa);
+}
+
+// A door shut by the map or by a blowtorch lets nobody through.
+bool PuertaCerrada(const Bicho* puerta) {
+    const DatosPuerta* d = DatosDePuerta(puerta);
+    return !d || d->cerradaMapa || d->cerradaSoplete;
+}
+
 bool FueraDeAccion(const Bicho* b) { return b && (b->flagsEstado & Bicho::kFueraDeAccion); }
 
 bool Persiguiendo(int32_t f) { return f == FASE_CORRIENDO || f == FASE_PERDIDO || f == FASE_PISTA || f == FASE_RUTA; }
@@ -112,17 +157,20 @@ void ComporAlemanScript::PreparaArma() {
         disparador->SetEstado6();
 }
 
-// Stand-in: putting the weapon away when none is usable comes with mode 15; the answer only says
-// whether a weapon is selected.
 bool ComporAlemanScript::DisparoOcupado() const {
     const int32_t e = disparador ? disparador->GetEstado() : Disparador::DISP_NINGUNO;
     return e == Disparador::DISP_DISPARANDO || e == Disparador::DISP_BAJANDO || e == Disparador::DISP_LEVANTANDO;
 }
 
-bool ComporAlemanScript::PuedeDisparar() const { return disparador && disparador->GetTipoArma() != 0; }
+bool ComporAlemanScript::PuedeDisparar() {
+    if (disparador && disparador->GetMejorArma()) return true;
+    GuardaArma();
+    return false;
+}
 
 bool ComporAlemanScript::DaVozDeAlarma(bool comprobar) {
-    (void)comprobar; // Stand-in: the mission keeps no switch that disables its alarms yet.
+    const Mision* mision = g_Mundo ? g_Mundo->mision : nullptr;
+    if (comprobar && mision && mision->alarmasDesactivadas) return false;
     GestoresMapa* gm = g_Mundo ? g_Mundo->gestoresMapa : nullptr;
     ZonasAlarmaDinamicas* zonas = gm ? gm->zonasAlarma.get() : nullptr;
     if (!bicho || !zonas || !zonas->IsActivo()) return false;
@@ -270,7 +318,6 @@ void ComporAlemanScript::ApuntaObjetivo() {
 
 void ComporAlemanScript::Persigue(bool sinZonas, bool sinPrevision) {
     using namespace ataque_aleman;
-    // Stand-in: the mission keeps no automatic transfers yet.
     // An enemy gone from the world leaves nobody to chase.
     Bicho* enemigo = objetivoAtaque.GetBicho();
     if (!enemigo || (enemigo->flagsControl & kControlNoPerseguir)) {
@@ -278,6 +325,11 @@ void ComporAlemanScript::Persigue(bool sinZonas, bool sinPrevision) {
         return;
     }
     if (bicho) bicho->SetMotorFlag(1);
+    // An enemy last seen on an automatic transfer is looked for where it leads.
+    if (const AutoTransfer* t = AutoTransferAtaque(objetivoAtaque.GetPosicion().poligono); t && t->destino) {
+        objetivoAtaque.SetBichoPos(enemigo, PosMundo{t->pos[0], t->pos[1], t->pos[2], t->destino});
+        datosAtaque.Update(objetivoAtaque);
+    }
     // An enemy last placed in a lost zone is followed along the zone's way out.
     int32_t zona = 0;
     const ZonasPerdidas* zonas = ZonasPerdidasMision();
@@ -321,6 +373,109 @@ bool ComporAlemanScript::SiguientePuntoZonaPerdida() {
     return false;
 }
 
+bool ComporAlemanScript::SiguientePuntoPista() {
+    using namespace ataque_aleman;
+    const ComporPista* c = PistaDe(GetObjetivo<Bicho>(pista));
+    if (!c || !gestorMovimiento) return false;
+    if (puntoPista == 0) {
+        const UsuarioPista* u = c->FindEntrada(objetivoAtaque.GetBicho());
+        if (!u) return false;
+        carrilPista = u->direccion;
+    }
+    // A point without a floor under it is passed over.
+    while (puntoPista >= 0 && puntoPista < c->GetPunto(carrilPista)) {
+        const PosMundo* p = c->GetPuntoCarril(carrilPista, puntoPista++);
+        if (!p || !p->poligono) continue;
+        gestorMovimiento->GoToPos(*p, kVelocidadCarrera, 1, 0, 0, GestorMovimiento::kTipoMovimientoDefecto,
+                                  kOpcionCamino);
+        return true;
+    }
+    return false;
+}
+
+void ComporAlemanScript::AvisaZonaMapa() {
+    Bicho* enemigo = objetivoAtaque.GetBicho();
+    Mision* mision = g_Mundo ? g_Mundo->mision : nullptr;
+    ListaZonasMapa* zonas = mision ? mision->GetZonas() : nullptr;
+    if (!enemigo || !zonas) return;
+    const int32_t zona = zonas->FindZonaPoligono(enemigo->poligono, 1);
+    ListaEnlazada<Referenciable*>* lista = zona >= 0 ? zonas->GetListaZona(uint32_t(zona)) : nullptr;
+    if (!lista) return;
+    AvisoZona aviso;
+    aviso.enemigo = enemigo;
+    // Each object answers with whom it hands the warning on; none, or the enemy himself, ends it.
+    for (IteradorLista<Referenciable*> it(*lista); !it.IsFin(); it.Next()) {
+        Referenciable* r = it.Get();
+        if (!r) continue;
+        aviso.respuesta = nullptr;
+        r->NotifyEvento(AvisoZona::kEvento, intptr_t(&aviso));
+        if (!aviso.respuesta || aviso.respuesta == enemigo) break;
+    }
+}
+
+bool ComporAlemanScript::BuscaRastroEnemigo(Bicho* enemigo) {
+    using namespace ataque_aleman;
+    const bool ve = VeObjetivo(objetivoAtaque);
+    if (!ve && enemigo && sentidos && fase != FASE_PISTA) {
+        if (Bicho* candidata = sentidos->FindEnListaB(enemigo, ticksSinVer)) {
+            EntraFaseAtaque(FASE_PISTA);
+            if (bicho) bicho->SetMotorFlag(1);
+            RefSegura::Set(&pista, candidata);
+            puntoPista = 0;
+            if (!SiguientePuntoPista()) EntraFaseAtaque(FASE_PERDIDO);
+            return true;
+        }
+    }
+    if (!ve && enemigo && sentidos && fase != FASE_RUTA) {
+        if (Bicho* paso = sentidos->FindEnListaA(enemigo)) {
+            if (paso->tipo == TPB_VENTANA) {
+                const DatosVentana* d = DatosDeVentana(paso);
+                if (!d || !d->poligono || !bicho || EscenarioSinTransfers(bicho->escenario)) {
+                    Persigue(false, false);
+                } else {
+                    // He is looked for on the far side of the window.
+                    objetivoAtaque.posicion = PosMundo{d->pos[0], d->pos[1], d->pos[2], d->poligono};
+                    Persigue(false, true);
+                }
+                return true;
+            }
+            if (paso->tipo == TPB_PUERTA && !PuertaCerrada(paso)) {
+                EntraFaseAtaque(FASE_RUTA);
+                if (bicho) bicho->SetMotorFlag(1);
+                RefSegura::Set(&rutaSeguida, paso);
+                if (gestorMovimiento)
+                    gestorMovimiento->SeguirRuta(paso, kVelocidadCarrera, 1, 0, 0,
+                                                 GestorMovimiento::kTipoMovimientoDefecto, kOpcionCamino);
+                return true;
+            }
+        }
+    }
+    // An enemy who boarded something is fought in it.
+    if (!ve && enemigo && enemigo->portador && !enemigo->poligono) {
+        Bicho* portador = enemigo->portador;
+        if (disparador) disparador->Cancelar();
+        Objetivo o;
+        o.SetBicho(portador);
+        IniciaAtacar(o);
+        return true;
+    }
+    if (enemigo && (enemigo->flagsControl & kControlEscondido)) {
+        if (disparador) disparador->Cancelar();
+        IniciaBuscarAlrededor(enemigo);
+        return true;
+    }
+    if (!ve && enemigo && sentidos && fase != FASE_RUTA) {
+        if (Bicho* escondite = sentidos->FindEnListaC(enemigo); EsEscondite(escondite)) {
+            if (disparador) disparador->Cancelar();
+            Objetivo o;
+            o.SetBicho(escondite);
+            IniciaAtacar(o);
+            return true;
+        }
+    }
+    return false;
+}
+
 void ComporAlemanScript::CierraFaseAtaque(int32_t siguiente) {
     using namespace ataque_aleman;
     if (bicho) bicho->flagsControl &= ~kControlApuntando;
@@ -340,6 +495,7 @@ void ComporAlemanScript::CierraFaseAtaque(int32_t siguiente) {
             ticksAviso = tiempoApuntandoFijo;
             QuitaIndicador();
             break;
+        case FASE_PISTA: RefSegura::Reset(&pista); break;
         default: break;
     }
 }
@@ -392,7 +548,7 @@ void ComporAlemanScript::EntraFaseAtaque(int32_t nueva) {
             ticksAviso = tiempoApuntandoFijo;
             AsignaContador(contadoB, 1, objetivoAtaque.GetBicho());
             if (!CompruebaEscenarioAtaque()) return;
-            // Stand-in: the map zones' warning comes with the objects that answer it.
+            AvisaZonaMapa();
             PreparaArma();
             apuntarAntes = 1;
             MiraEnemigo();
@@ -439,9 +595,10 @@ bool ComporAlemanScript::EstimuloAtaque() {
             AbandonaAccion();
             return true;
         case 3:
-            // Stand-in: the grenade comes later; the stimulus waits.
             consume();
-            return false;
+            if (ocupado || e.objetivo.IsVacio()) return false;
+            IniciaGranada(e.objetivo);
+            return true;
         case 4:
         case 6:
         case 7:
@@ -511,12 +668,7 @@ void ComporAlemanScript::ActualizaAtacar() {
     if (modo != MSA_ACCION || accion != kAccionAtacar) return;
 
     Bicho* enemigo = objetivoAtaque.GetBicho();
-    // Stand-in: tracks, passages and hiding places come later.
-    if (enemigo && (enemigo->flagsControl & kControlEscondido)) {
-        if (disparador) disparador->Cancelar();
-        IniciaBuscarAlrededor(enemigo);
-        return;
-    }
+    if (BuscaRastroEnemigo(enemigo)) return;
     const int32_t disparo = disparador ? disparador->GetEstado() : Disparador::DISP_NINGUNO;
     const int32_t mov = gestorMovimiento ? gestorMovimiento->GetEstado() : GestorMovimiento::FALLIDO;
     const bool acabado = mov == GestorMovimiento::HECHO || mov == GestorMovimiento::FALLIDO;
@@ -590,8 +742,10 @@ void ComporAlemanScript::ActualizaAtacar() {
             }
             break;
         case FASE_RUTA:
-        case FASE_PISTA:
             if (acabado) EntraFaseAtaque(FASE_PERDIDO);
+            break;
+        case FASE_PISTA:
+            if (acabado && !SiguientePuntoPista()) EntraFaseAtaque(FASE_PERDIDO);
             break;
         case FASE_ZONA:
             if (!acabado) break;

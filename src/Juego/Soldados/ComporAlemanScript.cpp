@@ -256,6 +256,9 @@ void ComporAlemanScript::Limpia() {
     ticksGranadaVentana = 0;
     idEventoMundo = ticksEventoMundo = -1;
     ticksSinVer = cuentaGiro = ticksAviso = 0;
+    zonaPerdida = puntoZona = carrilPista = puntoPista = 0;
+    RefSegura::Reset(&pista);
+    RefSegura::Reset(&rutaSeguida);
     apuntarAntes = cambiandoPostura = bajandoArma = 0;
     faseAtontado = ticksAtontado = duracionAtontado = armaAntesDeAtontar = 0;
     despiertoPorGolpe = 0;

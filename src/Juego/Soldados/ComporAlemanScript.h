@@ -466,7 +466,8 @@ public:
     void QuitaIndicador();
     bool VeObjetivo(const Objetivo& objetivo) const;
     void PreparaArma();
-    bool PuedeDisparar() const;
+    // A usable weapon is left; without one he starts putting his weapon away (mode 15).
+    bool PuedeDisparar();
     // The shooter is firing, lowering or raising the weapon: most reactions wait.
     bool DisparoOcupado() const;
     // The alarm call at the soldier's place: true when it opened a new alarm zone.
@@ -660,6 +661,12 @@ public:
     // The lost zone the enemy entered (its number in the mission's list) and its next point.
     int32_t zonaPerdida = 0;
     int32_t puntoZona = 0;
+    // The track the enemy left his mark on: its line (0 ahead, 1 behind) and the next point; the
+    // door he went through.
+    RefSegura pista;
+    int32_t carrilPista = 0;
+    int32_t puntoPista = 0;
+    RefSegura rutaSeguida;
     // The fight with fists and feet: the enemy and his last sighting, the tick's event bits, the
     // blow's countdown and the countdown of the stare, the alert and the alarm.
     Objetivo objetivoGolpeado;
@@ -844,6 +851,13 @@ private:
     void Persigue(bool sinZonas, bool sinPrevision);
     // Runs to the next point of the lost zone being searched; false when none is left.
     bool SiguientePuntoZonaPerdida();
+    // Runs to the next point of the followed track's line; false when none is left.
+    bool SiguientePuntoPista();
+    // Tells the objects of the first map zone holding the enemy's floor (message 224).
+    void AvisaZonaMapa();
+    // The tick's look for where the unseen enemy went: a track, a door or window, a carrier, a
+    // hiding place; true when the tick ends.
+    bool BuscaRastroEnemigo(Bicho* enemigo);
     void CierraFaseAtaque(int32_t siguiente);
     bool LeeEventosGolpear();
     bool TransicionGolpear();

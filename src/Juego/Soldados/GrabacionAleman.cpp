@@ -158,8 +158,9 @@ int ComporAlemanScript::Serializa(int grabar, StreamGrabacion* s) {
     p.I32(tiempoApuntandoFijo);
     p.I32(ticksAviso);
     // The track.
-    p.RefVacia();
-    p.I32s(2);
+    p.RefSeg(pista);
+    p.I32(carrilPista);
+    p.I32(puntoPista);
     p.I32(ticksSinVer);
     p.I32(cuentaGiro);
     // The lamp and the linked searchlight.
@@ -363,7 +364,7 @@ int ComporAlemanScript::Serializa(int grabar, StreamGrabacion* s) {
     p.RefVacia();
     p.I32s(1);
     p.I32(tiempoEsperaGmovFallado);
-    p.RefVacia();
+    p.RefSeg(rutaSeguida);
     p.U8(bajandoArma);
     p.U8(bajandoArmaBusqueda);
     p.DatosPosicionVacios();
