@@ -345,7 +345,11 @@ void ComporAlemanScript::CierraFaseAtaque(int32_t siguiente) {
 }
 
 void ComporAlemanScript::DisparaAtaque() {
-    // Stand-in: the static weapon's action comes later; its operator shoots like anyone else.
+    // A static-weapon operator hands a valid target to his weapon.
+    if (rol == ROL_CONDUCTOR_ARMA_ESTATICA && TestObjetivoArma(objetivoAtaque.GetBicho()) == 1) {
+        IniciaAccionPos(30, objetivoAtaque.GetPosicion());
+        return;
+    }
     if (disparador) disparador->DispararABicho(objetivoAtaque.GetBicho());
     apuntarAntes = 0;
 }
@@ -374,6 +378,7 @@ void ComporAlemanScript::EntraFaseAtaque(int32_t nueva) {
                 apuntarAntes = 1;
             } else {
                 DisparaAtaque();
+                if (modo != MSA_ACCION || accion != 1) break;
             }
             if (bicho) {
                 bicho->flagsControl |= kControlApuntando;
@@ -392,6 +397,10 @@ void ComporAlemanScript::EntraFaseAtaque(int32_t nueva) {
             ticksAviso = tiempoApuntandoFijo;
             AsignaContador(contadoB, 1, objetivoAtaque.GetBicho());
             if (!CompruebaEscenarioAtaque()) return;
+            if (rol == ROL_CONDUCTOR_ARMA_ESTATICA && TestObjetivoArma(objetivoAtaque.GetBicho()) == 1) {
+                IniciaAccionSimple(30);
+                return;
+            }
             // Stand-in: the map zones' warning comes with the objects that answer it.
             PreparaArma();
             apuntarAntes = 1;
