@@ -135,8 +135,8 @@ void ComporAlemanScript::ActualizaArtillero() { ReaccionaEstimulo(true); }
 
 void ComporAlemanScript::SalArtillero() {
     if (!bicho) return;
-    PonModoPuesto(hayPuntoInteres != 0, hayPuntoInteres ? arma_estatica_aleman::RumboArmaEstatica(*bicho, puntoInteres)
-                                                         : 0u);
+    PonModoPuesto(hayPuntoInteres != 0,
+                  hayPuntoInteres ? arma_estatica_aleman::RumboArmaEstatica(*bicho, puntoInteres) : 0u);
 }
 
 void ComporAlemanScript::IniciaOcuparArma() {

@@ -132,12 +132,12 @@ TEST_F(ArmaEstaticaSoldado, ElObjetivoDelArmaSeJuzgaPorDistanciaYZona) {
         bool zona;
         int32_t esperado;
     } casos[] = {
-        {250, 100, false, 1},  // exactly 150 away: a target
-        {249, 100, false, 2},  // nearer: fought on foot
-        {100, 400, false, 1},  // no zone record: anywhere counts as inside
-        {250, 100, true, 1},   // ahead, inside the zone
-        {100, 400, true, 3},   // far but outside the zone
-        {100, 200, true, 2},   // near and outside: nearness first
+        {250, 100, false, 1}, // exactly 150 away: a target
+        {249, 100, false, 2}, // nearer: fought on foot
+        {100, 400, false, 1}, // no zone record: anywhere counts as inside
+        {250, 100, true, 1},  // ahead, inside the zone
+        {100, 400, true, 3},  // far but outside the zone
+        {100, 200, true, 2},  // near and outside: nearness first
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " zona " << c.zona);
@@ -481,4 +481,45 @@ TEST_F(ArmaEstaticaSoldado, ElPuntoDadoSobreviveALaEsperaDelArmaPropia) {
     EXPECT_EQ(s.fase, 102);
     ASSERT_EQ(escucha.Cuenta(25), 1);
     EXPECT_EQ(escucha.Ultima(25)->rumbo, 0x40000000u);
+}
+
+// Held at his place and facing an enemy he sees with his own weapon up, an operator hands a valid
+// target to the static weapon (turned to the enemy's place, once his own weapon is down) where
+// anyone else fires himself; a target too close stays his own.
+TEST_F(ArmaEstaticaSoldado, AlAvistarElOperadorPasaElObjetivoASuArma) {
+    struct Caso {
+        int32_t rol;
+        float x;
+        int32_t accion;
+    } casos[] = {
+        {CAS::ROL_CONDUCTOR_ARMA_ESTATICA, 400, 30}, {CAS::ROL_CONDUCTOR_ARMA_ESTATICA, 200, 12}, {-1, 400, 12}};
+    b.dentroDe = &arma;
+    RefSegura::Set(&s.armaEstatica, &arma);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.rol << " " << c.x);
+        s.rol = c.rol;
+        b.angulo = 0;
+        Situa(otro, c.x, 100);
+        vista.percibidos.clear();
+        vista.percibidos.emplace_back();
+        RefSegura::Set(&vista.percibidos.back().ref, &otro);
+        s.GetDisparador()->levantada = 1;
+        Objetivo enemigo;
+        enemigo.SetBichoPos(&otro, Punto(c.x, 100));
+        s.IniciaAvistar(enemigo);
+        if (c.accion == 30) {
+            // His own weapon comes down first.
+            ASSERT_EQ(s.modo, CAS::MSA_ESPERA_ARMA);
+            EXPECT_EQ(s.accionPendiente, 30);
+            s.GetDisparador()->levantada = 0;
+            s.EjecutaCambioPendiente();
+            EXPECT_EQ(s.fase, 102);
+            EXPECT_EQ(s.posArmaEstatica.x, 400.0f);
+        }
+        EXPECT_TRUE(EnAccion(c.accion));
+        vista.percibidos.clear();
+        s.GetDisparador()->levantada = 0;
+        s.SalModo(1);
+        s.modo = CAS::MSA_POR_DEFECTO;
+    }
 }
