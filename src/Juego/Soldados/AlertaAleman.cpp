@@ -69,6 +69,7 @@ bool ComporAlemanScript::IniciaAccionPos(int32_t numero, const PosMundo& pos) {
         case 23: IniciaAcudirRuidoFuente(pos); return true;
         case 38: IniciaAlertaBreve(pos); return true;
         case 39: IniciaDarAlarma(pos); return true;
+        case 30: IniciaArmaEstaticaPos(pos); return true;
         default: return false;
     }
 }

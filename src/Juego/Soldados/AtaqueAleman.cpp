@@ -501,7 +501,11 @@ void ComporAlemanScript::CierraFaseAtaque(int32_t siguiente) {
 }
 
 void ComporAlemanScript::DisparaAtaque() {
-    // Stand-in: the static weapon's action comes later; its operator shoots like anyone else.
+    // A static-weapon operator hands a valid target to his weapon.
+    if (rol == ROL_CONDUCTOR_ARMA_ESTATICA && TestObjetivoArma(objetivoAtaque.GetBicho()) == 1) {
+        IniciaAccionPos(30, objetivoAtaque.GetPosicion());
+        return;
+    }
     if (disparador) disparador->DispararABicho(objetivoAtaque.GetBicho());
     apuntarAntes = 0;
 }
@@ -530,6 +534,7 @@ void ComporAlemanScript::EntraFaseAtaque(int32_t nueva) {
                 apuntarAntes = 1;
             } else {
                 DisparaAtaque();
+                if (modo != MSA_ACCION || accion != 1) break;
             }
             if (bicho) {
                 bicho->flagsControl |= kControlApuntando;
@@ -548,6 +553,10 @@ void ComporAlemanScript::EntraFaseAtaque(int32_t nueva) {
             ticksAviso = tiempoApuntandoFijo;
             AsignaContador(contadoB, 1, objetivoAtaque.GetBicho());
             if (!CompruebaEscenarioAtaque()) return;
+            if (rol == ROL_CONDUCTOR_ARMA_ESTATICA && TestObjetivoArma(objetivoAtaque.GetBicho()) == 1) {
+                IniciaAccionSimple(30);
+                return;
+            }
             AvisaZonaMapa();
             PreparaArma();
             apuntarAntes = 1;

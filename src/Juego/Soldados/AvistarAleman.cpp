@@ -138,8 +138,12 @@ void ComporAlemanScript::EntraDisparoAvistar() {
     if (bicho) bicho->flagsControl |= kControlApuntando;
 }
 
-// Stand-in: the static weapon's action comes later; its operator fires his own weapon.
+// A static-weapon operator hands a valid target to his weapon; anyone else fires his own.
 void ComporAlemanScript::DisparaAvistar() {
+    if (rol == ROL_CONDUCTOR_ARMA_ESTATICA && TestObjetivoArma(objetivoDisparo.GetBicho()) == 1) {
+        IniciaAccionPos(30, objetivoDisparo.GetPosicion());
+        return;
+    }
     if (disparador) disparador->DispararABicho(objetivoDisparo.GetBicho());
 }
 

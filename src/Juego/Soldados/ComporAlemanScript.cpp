@@ -47,6 +47,8 @@ constexpr int32_t kMsjPruebaVision = 98;
 constexpr int32_t kMsjSinPruebaVision = 99;
 // Dead or down.
 constexpr uint32_t kBichoAbatido = 0x21;
+constexpr int32_t kMsjDisparaArmaMontada = 24;
+constexpr int32_t kAccionAvistarPuesto = 12;
 
 // Entity flag bits this behaviour sets.
 constexpr uint32_t kBichoApuntando = 0x8;
@@ -289,6 +291,13 @@ void ComporAlemanScript::Limpia() {
     ticksObjetivo = 0;
     objetivoVigia.Clear();
     ticksPerdido = ticksAvisoArtillero = 0;
+    RefSegura::Reset(&armaEstatica);
+    anguloReposoArma = 0;
+    posArmaEstatica = PosMundo{};
+    objetivoArma.Clear();
+    objetivoArmaVisto.Clear();
+    ticksArma = 0;
+    armaApuntada = 0;
     objetivoMirado.Clear();
     ticksEsperaVista = ticksSinEstimulo = ticksSeguirMirando = 0;
     ticksCadaver = 0;
@@ -630,6 +639,13 @@ void ComporAlemanScript::Mensaje(int32_t evento, intptr_t parametro) {
             if (modo == MSA_ATONTADO) flags |= FL_EMPUJADO;
             return;
         case kMsjAtontaSiempre: Atonta(int32_t(parametro)); return;
+        // A lookout's order to fire goes on to the weapon he rides, unless he is sighting from a post,
+        // dead or out of action.
+        case kMsjDisparaArmaMontada:
+            if (!(modo == MSA_ACCION && accion == kAccionAvistarPuesto) && modo != MSA_MUERTO &&
+                !SoldadoFueraDeAccion())
+                if (Bicho* arma = ObjetoUsado()) arma->NotifyEvento(evento, parametro);
+            return;
         case kMsjAta:
             if (modo == MSA_ATONTADO || modo == MSA_TROPEZADO) Ata();
             return;

@@ -293,8 +293,8 @@ public:
     void IniciaGolpePared(const DatosEstimulo& datos);
     void ActualizaGolpePared();
     void SalRuido();
-    // The starts that take a position: 17, 22 and 23 the noises, 38 the short alert, 39 the alarm.
-    // Other actions start nothing.
+    // The starts that take a position: 17, 22 and 23 the noises, 30 the static weapon turned to it, 38
+    // the short alert, 39 the alarm. Other actions start nothing.
     bool IniciaAccionPos(int32_t numero, const PosMundo& pos);
     // The fight with an enemy: the reaction that picks it, the start, and its tick and exit.
     bool IniciaReaccionEnemigo(const Objetivo& objetivo);
@@ -403,6 +403,33 @@ public:
     void SalVigiaAvistar();
     // Farther than 400 units from the soldier.
     bool VigiaLejos(const PosMundo& p) const;
+    // The gunner at his gun (28; leaving it he gets off facing his point of interest), taking it
+    // (29: the run there, seated, the gun turned to rest); the static-weapon operator (30): the walk
+    // to his weapon (95), idle (96), turning it to an enemy (97), firing (98, 99 for 40 ticks), a
+    // 50-tick wait that reports an enemy given up (100), back to rest (101) and a 50-tick turn to a
+    // point (102). The start with a point turns the weapon to it once seated.
+    void IniciaArtillero();
+    void ActualizaArtillero();
+    void SalArtillero();
+    void IniciaOcuparArma();
+    void ActualizaOcuparArma();
+    void IniciaArmaEstatica();
+    void IniciaArmaEstaticaPos(const PosMundo& pos);
+    void CambiaFaseArma(int32_t nuevaFase, const PosMundo* punto = nullptr);
+    void ActualizaArmaEstatica();
+    void SalArmaEstatica();
+    // Takes what he uses as his weapon and its angle as the rest angle; false when he uses nothing.
+    bool TomaPuestoArma();
+    // A target for the weapon: 0 no creature or no weapon, 2 nearer than 150 to the weapon, 3
+    // outside the weapon's zone, 1 a valid target.
+    int32_t TestObjetivoArma(const Bicho* objetivo) const;
+    // Turns the weapon toward a point unless he already faces it within 5 degrees; armaApuntada
+    // says whether he did.
+    void ApuntaArmaA(const PosMundo& pos);
+    // Message 25 to the weapon when the point lies more than 5 degrees off his facing; true when sent.
+    bool GiraArmaHacia(const PosMundo& pos);
+    // Gets off what he uses on foot, turning to the angle when asked.
+    void PonModoPuesto(bool conPunto, uint32_t angulo);
     // Action 4, freeing a bound comrade: the run to him or the turn to face him (22), the freeing
     // animation and message 148 (23); a comrade already being freed is only stood by for 69 ticks.
     void IniciaLiberar(const Objetivo& companero);
@@ -695,6 +722,16 @@ public:
     Objetivo objetivoVigia;
     int32_t ticksPerdido = 0;
     int32_t ticksAvisoArtillero = 0;
+    // The gunner's and the static-weapon operator's weapon and its rest angle, the point to turn it
+    // to at the start, the enemy aimed at this tick and the last one, the countdown, aimed within 5
+    // degrees.
+    RefSegura armaEstatica;
+    uint32_t anguloReposoArma = 0;
+    PosMundo posArmaEstatica;
+    Objetivo objetivoArma;
+    Objetivo objetivoArmaVisto;
+    int32_t ticksArma = 0;
+    uint8_t armaApuntada = 0;
     // The sighting delay and the keep-watching look.
     Objetivo objetivoAvistado;
     int32_t ticksEsperaVista = 0;

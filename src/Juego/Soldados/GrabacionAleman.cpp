@@ -200,13 +200,14 @@ int ComporAlemanScript::Serializa(int grabar, StreamGrabacion* s) {
     p.I32(ticksPerdido);
     p.Texto(zonaDisparoCanon);
     p.I32s(1);
-    p.RefVacia();
-    p.I32s(1);
-    p.ObjetivoVacio();
-    p.ObjetivoVacio();
-    p.PosVacia();
-    p.I32s(1);
-    p.U8s(1);
+    // The gunner and the static weapon.
+    p.RefSeg(armaEstatica);
+    p.U32(anguloReposoArma);
+    p.ObjBicho(objetivoArma);
+    p.ObjBicho(objetivoArmaVisto);
+    p.Pos(posArmaEstatica);
+    p.I32(ticksArma);
+    p.U8(armaApuntada);
     p.U8(escuchaSonidos);
     p.I32(ticksTortura);
     p.RefSegRef(torturado);

@@ -221,6 +221,8 @@ bool ComporAlemanScript::SalAccion(uint32_t opciones) {
             case 27: SalFumar(); break;
             case 31: SalBuscarPuntos(); break;
             case 4: SalLiberar(); break;
+            case 28: SalArtillero(); break;
+            case 30: SalArmaEstatica(); break;
             default: break;
         }
         if (bicho && (accion == 12 || accion == 25)) bicho->ResetOpcionModelo();
@@ -303,6 +305,8 @@ void ComporAlemanScript::EjecutaCambioPendiente() {
                 IniciaTelefono(GetObjetivo<Bicho>(telefono));
             else if (accionPendiente == 36)
                 IniciaBeberBotella(Objetivo(botella));
+            else if (accionPendiente == 30)
+                IniciaArmaEstaticaPos(PosMundo(posArmaEstatica));
             else
                 IniciaAccionSimple(accionPendiente);
             break;
@@ -409,8 +413,8 @@ void ComporAlemanScript::ActualizaAccion() {
     // Stand-in: only the two fights, the grenades in the open and from a throwing point, the two looks, the bodies, the
     // fallen character, the watched spot, the three searches for an enemy, the noises, the alarms, the short alert, the
     // sighting, the lookout's sighting, the sighting delay, the keep-watching look, the shrug, the freeing of a
-    // comrade, the tobacco, the telephone, the bottle, the point search and the sleeper have their ticks yet; an action
-    // number outside 1..42 does nothing either way.
+    // comrade, the tobacco, the telephone, the bottle, the point search, the sleeper, the gunner and the static weapon
+    // have their ticks yet; an action number outside 1..42 does nothing either way.
     switch (accion) {
         case 1: ActualizaAtacar(); break;
         case 37: ActualizaGolpear(); break;
@@ -444,6 +448,9 @@ void ComporAlemanScript::ActualizaAccion() {
         case 4: ActualizaLiberar(); break;
         case 35: ActualizaTelefono(); break;
         case 36: ActualizaBeberBotella(); break;
+        case 28: ActualizaArtillero(); break;
+        case 29: ActualizaOcuparArma(); break;
+        case 30: ActualizaArmaEstatica(); break;
         default: break;
     }
 }
@@ -513,12 +520,14 @@ void ComporAlemanScript::PreparaAccion() {
 
 bool ComporAlemanScript::IniciaAccionSimple(int32_t numero) {
     PreparaAccion();
-    // Stand-in: the gunner, static weapon and poison actions are not built
-    // yet; an action not built starts nothing.
+    // Stand-in: the poison action is not built yet; an action not built starts nothing.
     switch (numero) {
         case 42: IniciaEncogerHombros(); return true;
         case 32: IniciaDormilon(); return true;
         case 31: IniciaBuscarPuntos(); return true;
+        case 28: IniciaArtillero(); return true;
+        case 29: IniciaOcuparArma(); return true;
+        case 30: IniciaArmaEstatica(); return true;
         default: return false;
     }
 }
@@ -610,6 +619,12 @@ void ComporAlemanScript::ActualizaInicio() {
             break;
         case ROL_ARTILLERO:
         case ROL_CONDUCTOR_ARMA_ESTATICA:
+            // What he uses now is his weapon; without one he is a plain soldier.
+            if (!TomaPuestoArma()) {
+                rol = -1;
+                EntraRutinaPorDefecto();
+                break;
+            }
             PreparaAccion();
             IniciaAccionSimple(rol == ROL_ARTILLERO ? 28 : 30);
             break;

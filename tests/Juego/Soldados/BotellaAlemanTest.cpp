@@ -6,6 +6,7 @@
 #include "Juego/Bichos/ContenidoBicho.h"
 #include "Juego/Bichos/EstadoLogico.h"
 #include "Juego/Bichos/TablasBicho.h"
+#include "Juego/Disparo/Disparador.h"
 #include "Juego/Volumenes/ColisionCilindro.h"
 #include "comun/StreamsGrabacion.h"
 

@@ -272,7 +272,7 @@ TEST_F(RutinaSoldado, ElEncogimientoDuraLoQueSuAnimacionYNoSeRepite) {
     s.Update();
     EXPECT_EQ(s.modo, CAS::MSA_POR_DEFECTO);
     // An action this start does not list starts nothing.
-    EXPECT_FALSE(s.IniciaAccionSimple(28));
+    EXPECT_FALSE(s.IniciaAccionSimple(1));
     EXPECT_EQ(s.modo, CAS::MSA_POR_DEFECTO);
 }
 
