@@ -221,6 +221,14 @@ bool ComporAlemanScript::SalAccion(uint32_t opciones) {
             case 27: SalFumar(); break;
             case 31: SalBuscarPuntos(); break;
             case 4: SalLiberar(); break;
+            case 18:
+                QuitaApuntado();
+                SalPatada();
+                QuitaIndicador();
+                break;
+            case 19: SalInformeNino(); break;
+            case 20: SalCharla(); break;
+            case 21: SalCharla2(); break;
             default: break;
         }
         if (bicho && (accion == 12 || accion == 25)) bicho->ResetOpcionModelo();
@@ -303,6 +311,16 @@ void ComporAlemanScript::EjecutaCambioPendiente() {
                 IniciaTelefono(GetObjetivo<Bicho>(telefono));
             else if (accionPendiente == 36)
                 IniciaBeberBotella(Objetivo(botella));
+            else if (accionPendiente == 18) {
+                DatosEstimulo d = datosPatada;
+                d.fuente = GetObjetivo<Bicho>(senuelo);
+                IniciaPatada(d);
+            } else if (accionPendiente == 19)
+                IniciaInformeNino(GetObjetivo<Bicho>(informante), Objetivo(objetivoInforme));
+            else if (accionPendiente == 20)
+                IniciaCharla(Objetivo(companeroCharla));
+            else if (accionPendiente == 21)
+                IniciaCharla2(Objetivo(companeroCharla2));
             else
                 IniciaAccionSimple(accionPendiente);
             break;
@@ -409,8 +427,8 @@ void ComporAlemanScript::ActualizaAccion() {
     // Stand-in: only the two fights, the grenades in the open and from a throwing point, the two looks, the bodies, the
     // fallen character, the watched spot, the three searches for an enemy, the noises, the alarms, the short alert, the
     // sighting, the lookout's sighting, the sighting delay, the keep-watching look, the shrug, the freeing of a
-    // comrade, the tobacco, the telephone, the bottle, the point search and the sleeper have their ticks yet; an action
-    // number outside 1..42 does nothing either way.
+    // comrade, the tobacco, the telephone, the bottle, the point search and the sleeper have their ticks yet (and the
+    // decoy, the child's report and the chats); an action number outside 1..42 does nothing either way.
     switch (accion) {
         case 1: ActualizaAtacar(); break;
         case 37: ActualizaGolpear(); break;
@@ -444,6 +462,10 @@ void ComporAlemanScript::ActualizaAccion() {
         case 4: ActualizaLiberar(); break;
         case 35: ActualizaTelefono(); break;
         case 36: ActualizaBeberBotella(); break;
+        case 18: ActualizaPatada(); break;
+        case 19: ActualizaInformeNino(); break;
+        case 20: ActualizaCharla(); break;
+        case 21: ActualizaCharla2(); break;
         default: break;
     }
 }
