@@ -114,7 +114,10 @@ DescripcionFigura FiguraHumanoDemo() {
                                 {"GOLPEAR_PATADA", 14},
                                 {"LANZA_GRANADA", 16},
                                 {"LANZA_GRANADA_EN_TIERRA", 16},
-                                {"BUSCAR", 30}};
+                                {"BUSCAR", 30},
+                                // A soldier's kick at a decoy and his chat.
+                                {"PATADA", 14},
+                                {"ECHAR_CHARLA", 40}};
     // The climbing set: ladders, climbable walls, the wounded fall and facades.
     const std::pair<const char*, int32_t> trepar[] = {{"SUBIR_ESCALA", 8},
                                                       {"BAJAR_ESCALA", 8},
@@ -266,7 +269,10 @@ int EscribeRepresentaciones(const std::string& dir) {
           ".SEC GOLPEAR .PONERYOLVIDAR 1 .MARCAS_TIEMPO ( [ .NOMBRE GOLPE .POS 6 ] )",
           ".SEC GOLPEAR_2 .PONERYOLVIDAR 1", ".SEC GOLPEAR_PATADA .PONERYOLVIDAR 1",
           ".SEC LANZA_GRANADA .PONERYOLVIDAR 1", ".SEC LANZA_GRANADA_EN_TIERRA .PONERYOLVIDAR 1",
-          ".SEC BUSCAR .PONERYOLVIDAR 1"}});
+          ".SEC BUSCAR .PONERYOLVIDAR 1",
+          // The kick lands on the decoy at its mark.
+          ".SEC PATADA .PONERYOLVIDAR 1 .MARCAS_TIEMPO ( [ .NOMBRE GOLPE .POS 7 ] )",
+          ".SEC ECHAR_CHARLA .PONERYOLVIDAR 1"}});
     // The climbing set. The exits over the top carry the height they climb.
     ListaSecuencias& secuencias = humano.listas.back();
     for (const char* s :

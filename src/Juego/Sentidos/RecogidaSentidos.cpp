@@ -2,6 +2,7 @@
 // stimuli raise, the snapshot and the noises coming back from the shared registry.
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/PuntoManejo.h"
+#include "Juego/Comportamientos/ComporNino.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/ObjetosMundo/GestoresMapa.h"
 #include "Juego/Partida/EstadoPartida.h"
@@ -345,6 +346,15 @@ void Sentidos::HandleMensaje(int32_t evento, intptr_t objeto) {
             e.tipo = EST_CONTACTO, e.clase = CLASE_BICHO;
             e.objetivo.SetBicho(b);
             break;
+        case ComporNino::kMensajeAviso: {
+            // A child's report: whom it saw, and the child itself.
+            const AvisoNino* aviso = reinterpret_cast<const AvisoNino*>(objeto);
+            if (!aviso) return;
+            e.tipo = EST_AVISO_NINO, e.clase = CLASE_BICHO;
+            e.objetivo = aviso->objetivo;
+            e.SetObjeto(aviso->emisor);
+            break;
+        }
         case 207:
             if (!p || !bicho || !(bicho->flagsEstado & 0x10000)) return;
             e.tipo = EST_EVENTO_207, e.clase = CLASE_POSICION, e.pos = *p;

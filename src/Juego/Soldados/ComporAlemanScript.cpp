@@ -6,6 +6,7 @@
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/NombresEstadoLogico.h"
 #include "Juego/Bichos/TablasBicho.h"
+#include "Juego/Comportamientos/ComporNino.h"
 #include "Juego/Comportamientos/ComporTelefono.h"
 #include "Juego/Criaturas/UtilesBicho.h"
 #include "Juego/Disparo/Disparador.h"
@@ -55,6 +56,8 @@ constexpr uint32_t kBichoApuntando = 0x8;
 constexpr uint32_t kBichoFrancotirador = 0x10000;
 constexpr uint32_t kBichoDesarmado = 0x40000;
 constexpr uint32_t kBichoGranadero = 0x1000000;
+// The entity's state bits of the dead and of those out of play.
+constexpr uint32_t kBichoMuertoOFuera = 0x21;
 constexpr uint32_t kBichoAvisoPendiente = 0x8000000;
 // The alerted bits of the senses' flag word and of the entity's march word.
 constexpr int32_t kSentidosAlertado = 0x1;
@@ -242,6 +245,15 @@ void ComporAlemanScript::Limpia() {
     RefSegura::Reset(&cama);
     posRuidoDormilon = PosMundo{};
     ticksDormilon = 0;
+    datosPatada.Clear();
+    for (RefSegura* r : {&senuelo, &informante}) RefSegura::Reset(r);
+    posSenuelo = PosMundo{};
+    encaradoPatada = buscandoSenuelo = senueloAgotado = 0;
+    ticksPatada = numPatadas = ticksInforme = 0;
+    objetivoInforme.Clear();
+    companeroCharla.Clear();
+    companeroCharla2.Clear();
+    charlaTerminada = charlaTerminada2 = andandoHaciaCompanero = 0;
     posAlerta = PosMundo{};
     objetivoAtaque.Clear();
     datosAtaque = ObjetivoCacheado{};
@@ -605,6 +617,11 @@ void ComporAlemanScript::Mensaje(int32_t evento, intptr_t parametro) {
         // or sends him somewhere.
         case ComporTelefono::kMsgVeAContestar:
             if (modo != MSA_MUERTO && !(flags & (FL_FUERA_DE_ACCION | FL_LLAMADA_EN_CURSO)) && sentidos)
+                sentidos->HandleMensaje(evento, parametro);
+            return;
+        // A child's report, unless he is dead or out.
+        case ComporNino::kMensajeAviso:
+            if (bicho && !(bicho->flagsEstado & kBichoMuertoOFuera) && sentidos)
                 sentidos->HandleMensaje(evento, parametro);
             return;
         case ComporTelefono::kMsgLlamadaTerminada:

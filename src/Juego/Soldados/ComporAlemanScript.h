@@ -479,6 +479,31 @@ public:
     Bicho* ObjetoUsado() const;
     // Asleep: the head stimulus (or flag 0x2000) wakes him; posRuidoDormilon takes its place.
     bool DespiertaDormilon();
+    // Action 18, a decoy: the turn to it (67), the walk 20 units past it (68), a wait there (69), the
+    // walk back to it and the search (70); the third time he is drawn, the kick that breaks it (71).
+    // Not free to move, he only turns to it and shrugs.
+    void IniciaPatada(const DatosEstimulo& datos);
+    void CierraFasePatada();
+    void ActualizaPatada();
+    void SalPatada();
+    // Action 19, a child's report: the turn to the child (72), 15 ticks listening (73), then the
+    // chase of the reported character. Actions 20 and 21, chats: the walk to the partner (74, 76)
+    // or the turn to him (76), and the chat animation (75, 77). The partner hears 113 and 116 when
+    // it starts, 114 when the chat begins and 115 once when it is over or cut off.
+    void IniciaInformeNino(Bicho* nino, const Objetivo& reportado);
+    void ActualizaInformeNino();
+    void SalInformeNino();
+    void IniciaCharla(const Objetivo& companero);
+    void ActualizaCharla();
+    void SalCharla();
+    void IniciaCharla2(const Objetivo& companero);
+    void ActualizaCharla2();
+    void SalCharla2();
+    // The phase change of the three: the control bit 0x400 cleared, the motor given back when the
+    // phase left held it.
+    void SetFaseCharla(int32_t nuevaFase);
+    void MiraCompanero2();
+    void EmpiezaCharla2();
     // Keeps watching a target while it stays in sight.
     void IniciaSeguirMirando(const Objetivo& objetivo);
     void ActualizaSeguirMirando();
@@ -812,6 +837,26 @@ public:
     RefSegura cama;
     PosMundo posRuidoDormilon;
     int32_t ticksDormilon = 0;
+    // The decoy: the stimulus' noise record (its source kept apart in senuelo), where it was, facing
+    // it, the countdown, searching it; the times he was drawn by one, and worn out after three.
+    DatosEstimulo datosPatada;
+    RefSegura senuelo;
+    PosMundo posSenuelo;
+    uint8_t encaradoPatada = 0;
+    int32_t ticksPatada = 0;
+    uint8_t buscandoSenuelo = 0;
+    int32_t numPatadas = 0;
+    uint8_t senueloAgotado = 0;
+    // The child's report: the child, the reported character, the listening countdown. The chats:
+    // the partners, the closing message sent, walking to the partner of action 21.
+    RefSegura informante;
+    Objetivo objetivoInforme;
+    int32_t ticksInforme = 0;
+    uint8_t charlaTerminada = 0;
+    Objetivo companeroCharla;
+    Objetivo companeroCharla2;
+    uint8_t charlaTerminada2 = 0;
+    uint8_t andandoHaciaCompanero = 0;
     // The entities counted as shot at (A), aimed at (B) and pursued (C).
     RefSegura contadoA, contadoB, contadoC;
     // The comrade whose touch is taken only when he stands in front (messages 98, 99).

@@ -83,11 +83,16 @@ struct Paso : PasadaCampos {
         PosVacia();
         I32s(1);
     }
-    // Five words, a position, an entity.
-    void DatosPosicionVacios() {
-        I32s(5);
-        PosVacia();
-        RefVacia();
+    // The decoy's record (five words, the point, the decoy), facing it, the countdown.
+    void Patada(ComporAlemanScript& a) {
+        DatosEstimulo& d = a.datosPatada;
+        for (int32_t* v : {&d.primera, &d.codigo, &d.clase}) I32(*v);
+        F32(d.radio2);
+        I32(d.duracion);
+        Pos(d.pos);
+        RefSegRef(a.senuelo);
+        U8(a.encaradoPatada);
+        I32(a.ticksPatada);
     }
     void NombreConPosVacio() {
         RefVacia();
@@ -368,9 +373,7 @@ int ComporAlemanScript::Serializa(int grabar, StreamGrabacion* s) {
     p.RefSeg(rutaSeguida);
     p.U8(bajandoArma);
     p.U8(bajandoArmaBusqueda);
-    p.DatosPosicionVacios();
-    p.U8s(1);
-    p.I32s(1);
+    p.Patada(*this);
     // Go-to of the script; a parked route travels empty (routes are no named entries).
     p.Pos(posIrA);
     p.I32(posturaIrA);
@@ -393,14 +396,13 @@ int ComporAlemanScript::Serializa(int grabar, StreamGrabacion* s) {
     }
     for (int32_t i = 0; i < n && presente && p.Sigue(); i++) p.U32(eventosRuta[size_t(i)]);
 
-    p.DatosPosicionVacios();
-    p.U8s(1);
-    p.I32s(1);
+    // The decoy's record a second time; a load reads it into the same fields.
+    p.Patada(*this);
     // Decoy, kicks.
-    p.U8s(1);
-    p.PosVacia();
-    p.U8s(1);
-    p.I32s(1);
+    p.U8(buscandoSenuelo);
+    p.Pos(posSenuelo);
+    p.U8(senueloAgotado);
+    p.I32(numPatadas);
     // Going to a noise, and to a noise's source.
     p.Pos(posAcudir);
     p.I32(ticksAcudir);
@@ -438,13 +440,14 @@ int ComporAlemanScript::Serializa(int grabar, StreamGrabacion* s) {
     p.Pos(posMirarRuido);
     p.U8(invasion);
     // Informer and chat.
-    p.RefVacia();
-    p.RefConPosVacia();
-    p.I32s(1);
-    p.U8s(2);
-    p.RefConPosVacia();
-    p.U8s(1);
-    p.RefConPosVacia();
+    p.RefSegRef(informante);
+    p.RefConPos(objetivoInforme);
+    p.I32(ticksInforme);
+    p.U8(charlaTerminada2);
+    p.U8(charlaTerminada);
+    p.RefConPos(companeroCharla);
+    p.U8(andandoHaciaCompanero);
+    p.RefConPos(companeroCharla2);
     p.ListaVacia(kBytesNombre, kMaxAyudantes, "soldier: helper count out of range", [&p] { p.RefVacia(); });
     p.PosVacia();
     p.I32s(1);

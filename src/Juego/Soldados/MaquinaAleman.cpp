@@ -223,6 +223,14 @@ bool ComporAlemanScript::SalAccion(uint32_t opciones) {
             case 4: SalLiberar(); break;
             case 28: SalArtillero(); break;
             case 30: SalArmaEstatica(); break;
+            case 18:
+                QuitaApuntado();
+                SalPatada();
+                QuitaIndicador();
+                break;
+            case 19: SalInformeNino(); break;
+            case 20: SalCharla(); break;
+            case 21: SalCharla2(); break;
             default: break;
         }
         if (bicho && (accion == 12 || accion == 25)) bicho->ResetOpcionModelo();
@@ -307,6 +315,16 @@ void ComporAlemanScript::EjecutaCambioPendiente() {
                 IniciaBeberBotella(Objetivo(botella));
             else if (accionPendiente == 30)
                 IniciaArmaEstaticaPos(PosMundo(posArmaEstatica));
+            else if (accionPendiente == 18) {
+                DatosEstimulo d = datosPatada;
+                d.fuente = GetObjetivo<Bicho>(senuelo);
+                IniciaPatada(d);
+            } else if (accionPendiente == 19)
+                IniciaInformeNino(GetObjetivo<Bicho>(informante), Objetivo(objetivoInforme));
+            else if (accionPendiente == 20)
+                IniciaCharla(Objetivo(companeroCharla));
+            else if (accionPendiente == 21)
+                IniciaCharla2(Objetivo(companeroCharla2));
             else
                 IniciaAccionSimple(accionPendiente);
             break;
@@ -414,7 +432,8 @@ void ComporAlemanScript::ActualizaAccion() {
     // fallen character, the watched spot, the three searches for an enemy, the noises, the alarms, the short alert, the
     // sighting, the lookout's sighting, the sighting delay, the keep-watching look, the shrug, the freeing of a
     // comrade, the tobacco, the telephone, the bottle, the point search, the sleeper, the gunner and the static weapon
-    // have their ticks yet; an action number outside 1..42 does nothing either way.
+    // have their ticks yet (and the decoy, the child's report and the chats); an action number outside 1..42 does
+    // nothing either way.
     switch (accion) {
         case 1: ActualizaAtacar(); break;
         case 37: ActualizaGolpear(); break;
@@ -451,6 +470,10 @@ void ComporAlemanScript::ActualizaAccion() {
         case 28: ActualizaArtillero(); break;
         case 29: ActualizaOcuparArma(); break;
         case 30: ActualizaArmaEstatica(); break;
+        case 18: ActualizaPatada(); break;
+        case 19: ActualizaInformeNino(); break;
+        case 20: ActualizaCharla(); break;
+        case 21: ActualizaCharla2(); break;
         default: break;
     }
 }

@@ -3,6 +3,7 @@
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/EstadoLogico.h"
 #include "Juego/Disparo/Disparador.h"
+#include "Juego/Interacciones/RelacionesBichos.h"
 #include "Juego/Mision/Mision.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Patrullas/EntePatrulla.h"
@@ -64,6 +65,14 @@ constexpr int32_t kAccionMirarRuido = 17;
 constexpr int32_t kAccionAcudir = 22;
 constexpr int32_t kAccionAcudirFuente = 23;
 constexpr int32_t kUltimoTipo = 51;
+// A child's report, a decoy, the two chats; a partner busy elsewhere is not chatted with.
+constexpr int32_t kAvisoNino = 38;
+constexpr int32_t kSenuelo = 43;
+constexpr int32_t kCharla2 = 44;
+constexpr int32_t kCharla = 45;
+constexpr uint32_t kEstadoOcupadoCharla = 0x200;
+// Held at his place, he chats only with a partner of his sector nearer than 300 units.
+constexpr float kCerca2Charla = 90000.0f;
 // A comrade is asked where he was undressed: answered with a position and taken as a helper.
 constexpr int32_t kEventoPreguntaZona = 233;
 constexpr uint32_t kRespuestaConZona = 3;
@@ -148,8 +157,7 @@ bool ComporAlemanScript::DecideReaccion() {
         hayPuntoInteres = 1;
         return IniciaReaccionEnemigo(e.objetivo);
     };
-    // Stand-in: the kinds whose actions are not built (the sniper's post, the child's warning, the
-    // decoy, the chats) start nothing.
+    // Stand-in: the kinds whose actions are not built (the sniper's post) start nothing.
     switch (e.tipo) {
         case kEnemigoVisto:
         case kEnemigoAvisado:
@@ -378,6 +386,34 @@ bool ComporAlemanScript::DecideReaccion() {
             puntoInteres = PosMundo{bicho->pos[0], bicho->pos[1], bicho->pos[2], bicho->poligono};
             hayPuntoInteres = 1;
             IniciaAlertaBreve(puntoInteres);
+            return true;
+        case kAvisoNino:
+            if (ocupado) return false;
+            puntoInteres = e.objetivo.GetPosicion(), hayPuntoInteres = 1;
+            PreparaAccion();
+            IniciaInformeNino(e.GetObjeto(), e.objetivo);
+            return true;
+        case kSenuelo:
+            if (ocupado || senueloAgotado) return false;
+            puntoInteres = e.ruido.pos, hayPuntoInteres = 1;
+            PreparaAccion();
+            IniciaPatada(e.ruido);
+            return true;
+        case kCharla2: {
+            if (ocupado || !otro || (otro->flagsEstado & kEstadoOcupadoCharla)) return false;
+            if (!PuedeMoverse() && !(Distancia2BichoPos(bicho, PosMundo{otro->pos[0], otro->pos[1], otro->pos[2],
+                                                                        otro->poligono}) < kCerca2Charla))
+                return false;
+            puntoInteres = e.objetivo.GetPosicion(), hayPuntoInteres = 1;
+            PreparaAccion();
+            IniciaCharla2(e.objetivo);
+            return true;
+        }
+        case kCharla:
+            if (!PuedeMoverse() || ocupado || !otro) return false;
+            puntoInteres = e.objetivo.GetPosicion(), hayPuntoInteres = 1;
+            PreparaAccion();
+            IniciaCharla(e.objetivo);
             return true;
         default: return false;
     }
