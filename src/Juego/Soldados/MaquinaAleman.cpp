@@ -582,6 +582,8 @@ void ComporAlemanScript::EntraModoInvasion(int32_t tipo) {
 void ComporAlemanScript::ActualizaInicio() {
     if (bicho) {
         bicho->flagsControl |= 0x1;
+        // The soldier's kind bit, which the visions of others look for.
+        bicho->flagsVisibilidad |= 0x1;
         bicho->faseVida = 3;
     }
     // What his vision reacts to: the low word of the mask, then the high one.
