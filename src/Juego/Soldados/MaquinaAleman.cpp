@@ -485,7 +485,7 @@ void ComporAlemanScript::LimpiaModo(uint32_t opciones) {
             if (vigilador) vigilador->ActivaVista();
             if (bicho) {
                 MarcaBichoFuera(bicho, kBichoAtado, false);
-                bicho->flagsVisibilidad &= ~0x1u;
+                SueltaVisibleAtado(bicho);
                 if (bicho->motor) bicho->motor->PlayAnimacionEstado(ArgsMotor{});
             }
             flags &= ~FL_ATADO;
