@@ -1,6 +1,6 @@
 // The fort's fish headless: the shoal and the piranhas take up their rounds in the basin, the
-// shoal scatters from what swims near and comes back, and a save taken while they swim loads and
-// saves again to the same bytes.
+// shoal scatters from the soldier who comes near and comes back, and a save taken while they swim
+// loads and saves again to the same bytes.
 #include "comun/Proceso.h"
 
 #include <gtest/gtest.h>
@@ -35,7 +35,8 @@ TEST(BancoPecesFortinLinea, LosPecesNadanSusRondasYHuyen) {
         EXPECT_EQ(modos[0][3], "0");
         EXPECT_LE(std::stoi(modos[0][1]), 2);
     }
-    // The shoal flees (1) from the animals swimming by and goes back to its round (0).
+    // The shoal flees (1) from what its vision looks for, SOLDADO1 walking the quay by the basin, and
+    // goes back to its round (0).
     bool huye = false, vuelve = false;
     for (const auto& l : LineasInforme(informe, "COMPOR", 2, "BANCOPECES1")) {
         huye = huye || l[3] == "1";

@@ -82,6 +82,7 @@ int AUApostarse::SetBicho(Bicho* b, ComporUsuario* c) {
         vigilador->SetGestorMovimiento(c->GetGestorMovimiento());
     }
     ApagaVista();
+    if (b && b->vista) b->vista->mascara |= kTiposVista;
     return 0;
 }
 
@@ -95,6 +96,7 @@ int AUApostarse::ClearBicho() {
 
 void AUApostarse::PostCargaPartida() {
     if (vigilador && compor) vigilador->SetGestorMovimiento(compor->GetGestorMovimiento());
+    if (bicho && bicho->vista) bicho->vista->mascara |= kTiposVista;
 }
 
 ArmaEnMano* AUApostarse::Arma() const { return compor ? compor->GetArmaEnMano() : nullptr; }
@@ -141,6 +143,8 @@ bool AUApostarse::Prepara() {
     const bool ok = arma->ConfirmaArma() == 0 || arma->SeleccionaPistola() == 0;
     if (!ok) return false;
     if (bicho->vista) {
+        // With the bazooka it looks for vehicles, else for soldiers.
+        bicho->vista->mascara = arma->tipoActual == ArmaEnMano::BAZOOKA ? kTiposVistaBazooka : kTiposVista;
         bicho->vista->SetActiva(true);
         arma->CambiaArma();
     }

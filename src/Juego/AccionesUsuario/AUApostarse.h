@@ -47,6 +47,9 @@ public:
     // 4 degrees as a binary angle: the drift from the guard heading that is corrected.
     static constexpr uint32_t kDerivaGuardia = 47721858;
     static constexpr uint32_t kApostado = 0x80000;
+    // The kinds its vision looks for: soldiers and patrol soldiers; vehicles with the bazooka.
+    static constexpr uint64_t kTiposVista = 0x10000019;
+    static constexpr uint64_t kTiposVistaBazooka = 0x10000;
     static constexpr uint32_t kFlagsMirar = 73;
 
     AUApostarse();

@@ -650,7 +650,9 @@ void ComporBancoPeces::Update() {
     }
     switch (modo) {
         case MBP_HUYENDO:
-            if (llegado) VuelveARuta();
+            // A flight held short of its end by the water's edge is over as well: waiting to
+            // arrive would keep the shoal off its round for good.
+            if (llegado || terminado) VuelveARuta();
             break;
         case MBP_COMIENDO: Come(); break;
         case MBP_ATACANDO: AtacaPiranyas(); break;

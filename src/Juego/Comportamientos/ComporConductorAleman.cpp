@@ -256,7 +256,7 @@ void ComporConductorAleman::Enlaza() {
         torreta->Init(vehiculo, bicho);
         patrulla->SetTorreta(torreta.get());
     }
-    if (bicho->vista) bicho->vista->flags |= kFlagsVista;
+    if (bicho->vista) bicho->vista->mascara |= kFlagsVista;
     if (torreta) torreta->Centrar();
     if (empiezaFantasma) {
         mascaraVehiculo = vehiculo->listasMundo;

@@ -124,7 +124,7 @@ void ComporConductorPatrullera::PostCargaPartida() {
 
 void ComporConductorPatrullera::PostInit() {
     if (!activo || !bicho) return;
-    if (bicho->vista) bicho->vista->flags |= kFlagsVista;
+    if (bicho->vista) bicho->vista->mascara |= kFlagsVista;
     barco = bicho->dentroDe;
     if (!barco || !ruta || !torreta || !patrulla) return;
     ruta->SetBicho(barco);

@@ -201,7 +201,7 @@ void ComporConductorRailes::Update() {
     if (primerTick) {
         primerTick = 0;
         rutas->SeleccionaRuta(0);
-        if (Vista* v = VistaConductor(bicho)) v->flags |= kFlagsVistaConductor;
+        if (Vista* v = VistaConductor(bicho)) v->mascara |= kFlagsVistaConductor;
         return;
     }
     rutas->Update();

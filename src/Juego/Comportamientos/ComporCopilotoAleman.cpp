@@ -164,7 +164,7 @@ void ComporCopilotoAleman::Empieza() {
         vigilador->SetBicho(bicho);
         vigilador->SetGestorMovimiento(gestorMovimiento.get());
     }
-    if (bicho && bicho->vista) bicho->vista->flags |= kFlagsVista;
+    if (bicho && bicho->vista) bicho->vista->mascara |= kFlagsVista;
     if (empiezaFantasma) {
         SentidosActivos(false);
         estado = FANTASMA;

@@ -16,6 +16,7 @@
 #include "Juego/Mision/Mision.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Registros/RegistrosClases.h"
+#include "Juego/Sentidos/Vista.h"
 #include "Juego/UtilesCompor/GestorMovimiento.h"
 #include "Juego/UtilesCompor/Muerte.h"
 #include "Juego/UtilesCompor/ReproductorAnim.h"
@@ -127,6 +128,7 @@ int ComporAliadoScript::Init(NodoMsb* parametros) {
     Compor::Init(parametros);
     estado = 0x1000;
     quiereCombatir = civil = opcionModelo = huidaLocal = 0;
+    bitsPropios = 0;
     std::fill(std::begin(posHuida), std::end(posHuida), '\0');
     continuarScript = sinVuelta = avanzar = 0;
     scriptArrancado = saltarAvance = girarAlFinal = pararAlFinal = 0;
@@ -262,7 +264,31 @@ int ComporAliadoScript::SetBicho(Bicho* dueno) {
     }
     if (!r && gestorPropio) r = gestorPropio->SetBicho(dueno);
     if (aleatorio) aleatorio->SetSemillaNombre(dueno ? dueno->GetNombreToken() : "");
+    AplicaTipos();
     return r;
+}
+
+// A German soldier is a soldier (0x1) and looks for the player's characters and allied persons; an
+// allied soldier (unless unseen until its first order), a freed person and SMITH are allied persons
+// (0x4000) and, armed, look for soldiers and patrol soldiers; a tied person is a prisoner (bit 31);
+// a civilian looks for bodies and fallen people; a civilian with inventory carries bit 42.
+void ComporAliadoScript::AplicaTipos() {
+    const uint64_t armado = estado & kArmado ? 0x9u : 0u;
+    uint64_t vista = 0;
+    switch (tipoPersona) {
+        case 1: bitsPropios = 0x1, vista = 0x4002; break;
+        case 2: bitsPropios = estado & 0x8000 ? 0 : 0x4000, vista = armado | 0x80000000u; break;
+        case 4: bitsPropios = 0x80000000u; break;
+        case 5:
+        case 6: bitsPropios = 0x4000, vista = armado | 0x80000000u; break;
+        case 7:
+        case 8: bitsPropios = 0, vista = 0x8380004; break;
+        case 10: bitsPropios = uint64_t(0x400) << 32; break;
+        default: bitsPropios = 0; break;
+    }
+    if (!bicho) return;
+    bicho->SetBitsTipo(bitsPropios);
+    if (bicho->vista) bicho->vista->mascara = vista;
 }
 
 void ComporAliadoScript::EnlazaComponentes(Bicho* dueno) {
@@ -814,8 +840,11 @@ void ComporAliadoScript::SerializaCampos(PasadaCampos& p) {
     p.U8(avanzar);
     p.TextoVacio(); // initial predefined position
     p.I32(posturaInicial);
-    p.U8s(1);  // carries a bazooka
-    p.I32s(2); // own kind bits
+    p.U8s(1); // carries a bazooka
+    uint32_t bits[2] = {uint32_t(bitsPropios), uint32_t(bitsPropios >> 32)};
+    p.U32(bits[0]);
+    p.U32(bits[1]);
+    bitsPropios = uint64_t(bits[0]) | uint64_t(bits[1]) << 32;
     p.I32(tipoPersona);
     p.U32(estado);
     p.TextoVacio(); // crowd type

@@ -186,6 +186,8 @@ public:
     // HUIDA_LOCAL: the escape runs to a named position (POS_HUIDA first, then the map's in order)
     // and the person decides again there instead of leaving the map.
     uint8_t huidaLocal = 0;
+    // The kind bits the person gives its entity (Bicho::GetBitsTipo), by its kind.
+    uint64_t bitsPropios = 0;
     char posHuida[32] = {};
     int32_t tipoPersona = 0;
     // POSTURA_INICIAL as a logical posture; -1 none.
@@ -262,6 +264,8 @@ public:
 
 private:
     void LiberaPasos();
+    // By the person's kind: its own kind bits into the entity, and the kinds its vision looks for.
+    void AplicaTipos();
     // The task of the current mode, as the report shows it.
     int32_t TareaDeModo() const;
     // Reports the mode and task when they differ from the last reported pair.

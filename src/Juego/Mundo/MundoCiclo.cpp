@@ -85,6 +85,9 @@ void Mundo::PreparaMapa() {
         if (Animador* a = it.Get()->animador) a->PreparaEnganche();
     // The door changes are applied once, when the map is ready.
     if (gestoresMapa) gestoresMapa->puertas.reset();
+    // What the steps above queued (a sleeper lying down leaves VISI and CHOC) takes effect now, as
+    // a save made before the first tick applies it: the first tick walks the same lists either way.
+    AplicaColas();
 }
 
 void Mundo::PreparaRestauracion() {

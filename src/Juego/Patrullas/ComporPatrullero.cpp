@@ -625,6 +625,8 @@ void ComporPatrullero::Update() {
     datosTipo.palabras[1] = armaActual;
     if (flags & kIniciando) {
         bicho->flagsControl |= kControlCondicion;
+        // The patrol soldier's kind bit, which the visions of others look for.
+        bicho->flagsVisibilidad |= kControlCondicion;
         if (vigilador) {
             vigilador->ActivaVista();
             if (uint64_t* m = vigilador->GetDatosVista()) *m |= kMascaraVista;

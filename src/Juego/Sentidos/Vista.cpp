@@ -54,7 +54,7 @@ EntradaPercibida::EntradaPercibida(const EntradaPercibida& o)
 Bicho* EntradaPercibida::GetBicho() const { return GetObjetivo<Bicho>(ref); }
 Dummy* EntradaPercibida::GetDummy() const { return static_cast<Dummy*>(ref.objetivo); }
 
-uint64_t GetMascaraTiposBicho(const Bicho*) { return ~uint64_t(0); }
+uint64_t GetMascaraTiposBicho(const Bicho* b) { return b ? b->GetBitsTipo() : 0; }
 
 Vista::Vista() {
     percibidos.reserve(8);
@@ -80,7 +80,7 @@ void Vista::ResetVista() {
     apagar = 0;
     alturaOjos = 0;
     cambiada = 0;
-    mascara = ~uint64_t(0);
+    mascara = 0;
     colores.clear();
     bloqueoColores = 0;
     VaciaPercibidos();

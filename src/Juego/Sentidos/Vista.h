@@ -127,7 +127,7 @@ public:
     float alturaOjos = 0;
     uint8_t cambiada = 0;
     // The kinds of entity the vision considers.
-    uint64_t mascara = ~uint64_t(0);
+    uint64_t mascara = 0;
     std::list<ColorBicho> colores;
     int32_t bloqueoColores = 0;
     std::vector<EntradaPercibida> percibidos;
@@ -143,6 +143,5 @@ protected:
     Bicho* dueno = nullptr;
 };
 
-// The 64-bit kind mask of an entity, which the visions' masks must meet: every kind until every
-// character a vision must see carries one of its own (Bicho::GetBitsTipo; plain soldiers set none).
+// The 64-bit kind mask of an entity (Bicho::GetBitsTipo), which a vision's mask must meet.
 uint64_t GetMascaraTiposBicho(const Bicho* b);

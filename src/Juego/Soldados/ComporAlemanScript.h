@@ -118,6 +118,9 @@ public:
     // Sets or clears those bits in the entity's control word and in the perception word the
     // comrades notice him by (a comrade to free).
     static void MarcaBichoFuera(Bicho* b, uint32_t bits, bool activa);
+    // Freed, he is no longer noticed tied (perception bit 0x1), unless that bit is his own kind: a
+    // soldier past his first tick (control bit 0x1) carries it for good.
+    static void SueltaVisibleAtado(Bicho* b);
     static constexpr int32_t kLargoTexto = 32;
     // The soldier's walking speed.
     static constexpr float kVelocidadAndar = 3.0f;

@@ -317,6 +317,10 @@ void ComporAlemanScript::MarcaBichoFuera(Bicho* b, uint32_t bits, bool activa) {
     }
 }
 
+void ComporAlemanScript::SueltaVisibleAtado(Bicho* b) {
+    if (b && !(b->flagsControl & 0x1)) b->flagsVisibilidad &= ~kVisibleAtado;
+}
+
 void ComporAlemanScript::Ata() {
     if (modo != MSA_ATONTADO && modo != MSA_TROPEZADO) return;
     LimpiaModo(0);
@@ -372,7 +376,7 @@ void ComporAlemanScript::CambiaFaseAtado(int32_t n) {
             QuitaIndicador();
             if (bicho) {
                 bicho->mascaraInteraccion = (bicho->mascaraInteraccion & ~kMascaraSoldadoCaido) | kMascaraSoldadoEnPie;
-                bicho->flagsVisibilidad &= ~kVisibleAtado;
+                SueltaVisibleAtado(bicho);
                 bicho->SetMotorFlag(1);
             }
             IniciaAnimAccion(SER_LIBERADO);

@@ -515,7 +515,7 @@ void ComporAlemanScript::LimpiaModo(uint32_t opciones) {
             if (vigilador) vigilador->ActivaVista();
             if (bicho) {
                 MarcaBichoFuera(bicho, kBichoAtado, false);
-                bicho->flagsVisibilidad &= ~0x1u;
+                SueltaVisibleAtado(bicho);
                 if (bicho->motor) bicho->motor->PlayAnimacionEstado(ArgsMotor{});
             }
             flags &= ~FL_ATADO;
@@ -614,6 +614,8 @@ void ComporAlemanScript::EntraModoInvasion(int32_t tipo) {
 void ComporAlemanScript::ActualizaInicio() {
     if (bicho) {
         bicho->flagsControl |= 0x1;
+        // The soldier's kind bit, which the visions of others look for.
+        bicho->flagsVisibilidad |= 0x1;
         bicho->faseVida = 3;
     }
     // What his vision reacts to: the low word of the mask, then the high one.

@@ -331,3 +331,25 @@ TEST_F(BancoPecesPrueba, CualquierByteCambiadoCargaOFallaLimpio) {
         }
     for (size_t n = 0; n < bytes.size(); n += 7) prueba(std::vector<uint8_t>(bytes.begin(), bytes.begin() + long(n)));
 }
+
+// A flight held short of its end (the water's edge stops the centre) is over when its move ends:
+// the shoal goes back to its round instead of fleeing for good.
+TEST_F(BancoPecesPrueba, UnaHuidaQueNoLlegaAlFinVuelveALaRonda) {
+    Inicia();
+    c.Update();
+    Ve(&otro, c.centro[0] - 60.0f, c.centro[1]);
+    otro.pos[2] = c.centro[2];
+    c.Update();
+    ASSERT_EQ(c.GetModo(), ComporBancoPeces::MBP_HUYENDO);
+    NoVe();
+    // Its end moved out of reach: the centre cannot come within a unit of it in time.
+    c.desvioPendiente = 0;
+    c.finRecta[0] += 1000.0f;
+    int ticks = 0;
+    for (; ticks < 200 && !c.terminado; ticks++) c.Update();
+    ASSERT_TRUE(c.terminado);
+    EXPECT_EQ(c.llegado, 0);
+    c.Update();
+    EXPECT_EQ(c.GetModo(), ComporBancoPeces::MBP_RUTA);
+    EXPECT_EQ(c.tipoMovimiento, ComporBancoPeces::MOV_RUTA);
+}

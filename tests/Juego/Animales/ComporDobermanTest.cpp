@@ -521,8 +521,9 @@ protected:
 
 } // namespace
 
-// The commando stands 60 ahead of the dog: the dog takes him for an enemy by the bits 1 or 14 of
-// his kind mask, which the player unit marks, and passes by other kinds.
+// The commando stands 60 ahead of the dog: the dog's vision holds him only by the bits 1 or 14 of
+// his kind mask, which the player unit marks, and the dog takes him for an enemy; other kinds it
+// does not see.
 TEST_F(PerroPuente, VeAlComandoPorSuMascaraDeTipos) {
     Bicho* perro = mundo.FindBicho("PERRO1");
     Bicho* comando = mundo.FindBicho("COMANDO");
@@ -547,9 +548,10 @@ TEST_F(PerroPuente, VeAlComandoPorSuMascaraDeTipos) {
             mundo.gestoresMapa->mascaras->Update(mundo.categorias[2].miembros);
             perro->vista->Update();
         }
+        // The dog's vision looks only for the kinds it reacts to.
         bool enLista = false;
         for (const EntradaPercibida& e : perro->vista->percibidos) enLista = enLista || e.GetBicho() == comando;
-        EXPECT_TRUE(enLista);
+        EXPECT_EQ(enLista, k.enemigo);
         c->Percibe();
         EXPECT_EQ(c->percepcion.bicho == comando, k.enemigo);
         if (k.enemigo) {

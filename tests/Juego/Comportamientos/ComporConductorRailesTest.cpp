@@ -104,7 +104,7 @@ TEST_F(ConductorRailesPrueba, PlacesTheLorryAndStartsTheFirstRouteOnTheFirstTick
     c.Update();
     EXPECT_FALSE(c.primerTick);
     EXPECT_EQ(oyente.Avisos(), std::vector<intptr_t>{RutasVehiculo::RUTA_EMPEZADA});
-    EXPECT_EQ(vista.flags & 0x802u, 0x802u);
+    EXPECT_EQ(vista.mascara, 0x802u) << "what its vision looks for";
     EXPECT_TRUE(c.rutas->siguiendo);
     EXPECT_EQ(c.rutas->rutaActual, 0);
 

@@ -121,7 +121,7 @@ TEST_F(ComporCopilotoAlemanPrueba, ReadsItsKeysAndTakesItsSeatOnTheFirstTick) {
     c.Update();
     EXPECT_EQ(c.vehiculo, &camion);
     EXPECT_EQ(c.estado, ComporCopilotoAleman::VIGILANDO);
-    EXPECT_EQ(vista.flags & ComporCopilotoAleman::kFlagsVista, ComporCopilotoAleman::kFlagsVista);
+    EXPECT_EQ(vista.mascara, ComporCopilotoAleman::kFlagsVista) << "what its vision looks for";
 }
 
 TEST_F(ComporCopilotoAlemanPrueba, AGhostWakesOnItsReactionEventAndIsNotHurtMeanwhile) {

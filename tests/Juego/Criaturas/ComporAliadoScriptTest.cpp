@@ -1403,3 +1403,44 @@ TEST_F(HuidaChusma, HuidaLocalAUnaPosicionConNombre) {
     EXPECT_STREQ(otra.posHuida, "REFUGIO");
     otra.Libera();
 }
+
+// By its kind a person gives its entity its own kind bits and its vision the kinds it looks for:
+// a German soldier is a soldier looking for the player's characters and allied persons; an armed
+// allied soldier an allied person looking for soldiers; a tied person a prisoner; a civilian
+// looks for bodies and fallen people. The bits go through the saved block.
+TEST_F(ScriptChusma, TiposPropiosYLosQueBuscaSuVista) {
+    struct Caso {
+        const char* descripcion;
+        uint64_t propios, busca;
+    };
+    const Caso casos[] = {
+        {"[ .SOLDADO_ALEMAN 1 ]", 0x1, 0x4002},
+        {"[ .SOLDADO_ALIADO 1 ]", 0x4000, 0x80000009u},
+        {"[ .EMPIEZA_ATADO 1 ]", 0x80000000u, 0},
+        {"[ .CIVIL 1 ]", 0, 0x8380004},
+        {"[ .CIVIL_CON_INVENTARIO 1 ]", uint64_t(0x400) << 32, 0},
+        {"[ .SOY_NINO 1 ]", 0, 0},
+    };
+    Vista propia;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.descripcion);
+        Bicho otro{"PERSONA2"};
+        otro.poligono = &pol;
+        otro.vista = &propia;
+        otro.SetBitsTipo(~uint64_t(0));
+        propia.mascara = ~uint64_t(0);
+        ComporAliadoScript p;
+        ASSERT_EQ(p.Init(Nodo(c.descripcion)), 0);
+        p.SetBicho(&otro);
+        EXPECT_EQ(p.bitsPropios, c.propios);
+        EXPECT_EQ(otro.GetBitsTipo(), c.propios);
+        EXPECT_EQ(propia.mascara, c.busca);
+        p.QuitaBicho();
+        otro.vista = nullptr;
+    }
+    persona.bitsPropios = uint64_t(0x400) << 32 | 0x4000;
+    ComporAliadoScript leida;
+    IdaYVuelta(leida);
+    EXPECT_EQ(leida.bitsPropios, persona.bitsPropios);
+    leida.Libera();
+}

@@ -32,16 +32,17 @@ TEST_F(MundoPuerto, PuertoCargaCorreMilTicksYSeVacia) {
     EXPECT_EQ(mundo.FindIndiceEscenario("PUERTO2"), 1);
     EXPECT_EQ(mundo.FindIndiceEscenario("PUERTO3"), 2);
     EXPECT_EQ(mundo.tablaSectores->GetNumSectores(), 3);
-    // Twenty on the quay, sixteen in the warehouse (the loft ladder's two accesses join at the
-    // first tick), the soldier's rifle and uniform, the squad
+    // Twenty on the quay, sixteen in the warehouse, the soldier's rifle and uniform, the squad
     // member's knife and mine detector, the five of the patrol on the platform with their weapons and uniforms, the
     // yard's jeep and tank, the barracks yard's three soldiers with their rifles and uniforms, its grenadier with his
     // grenades, weapon and uniform, and the harbour's four boats, the quay's lift, bench and crate seat, the harbour
     // radio, the two telephones, the alarm beacon, the quay's gun, the dog food and pills, and the
     // scripted plane and the quay's helm, the yard's barrel and crate, and the yard's harbour worker; the yard's
     // soldiers at ease (SOLDADO4, SOLDADO5 and the sleeper DORMILON1, each with rifle and uniform), the packet
-    // of tobacco and the bed, and the yard's sniper with his sniper's rifle, pistol and uniform.
-    EXPECT_EQ(mundo.bichos.miembros.GetNumElementos(), 102);
+    // of tobacco and the bed, and the yard's sniper with his sniper's rifle, pistol and uniform. The
+    // loft ladder's two accesses and the warehouse window's clone, made as the map is made ready,
+    // are in as soon as the load ends.
+    EXPECT_EQ(mundo.bichos.miembros.GetNumElementos(), 105);
     // The loft ladder: 120 up the store's west wall, its edge pair closed, an access at each end.
     Bicho* altillo = mundo.FindBicho("ES_ALTILLO");
     ASSERT_NE(altillo, nullptr);

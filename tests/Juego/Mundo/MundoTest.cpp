@@ -308,3 +308,39 @@ TEST(Mundo, GetSectorSoloBajoLaCuenta) {
 }
 
 } // namespace
+
+namespace {
+
+// An entity object that, made ready with the map, takes a character out of two lists (as a sleeper
+// lying down in his bed does).
+class EnteQueRetira : public Ente {
+public:
+    EnteQueRetira(Bicho* b) : Ente("RETIRA"), retirado(b) {}
+    void PostInit() override {
+        if (g_Mundo) g_Mundo->QuitaBichoDeListas(retirado, LISTA_VISI | LISTA_CHOC);
+    }
+    Bicho* retirado;
+};
+
+} // namespace
+
+// What the map's preparation queues takes effect before it ends, as a save made before the first
+// tick applies it: the first tick walks the same lists whether or not the game was saved.
+TEST_F(MundoListas, PrepararElMapaNoDejaOrdenesEnCola) {
+    Bicho b("DORMIDO");
+    Registra(b);
+    ASSERT_EQ(mundo.AddBichoAListas(&b, LISTA_VISI | LISTA_CHOC | LISTA_EJEC), 0);
+    mundo.AplicaColas();
+    EnteQueRetira e(&b);
+    ASSERT_EQ(mundo.AddEnte(&e), 0);
+    mundo.PreparaMapa();
+    for (uint16_t lista : {LISTA_VISI, LISTA_CHOC}) {
+        SCOPED_TRACE(lista);
+        EXPECT_EQ(mundo.GetListaCategoria(lista)->CuentaMiembro(&b), 0);
+        EXPECT_EQ(mundo.GetListaCategoria(lista)->cola.GetNumElementos(), 0);
+    }
+    EXPECT_EQ(mundo.GetListaCategoria(LISTA_EJEC)->CuentaMiembro(&b), 1);
+    mundo.entes.RemoveElemento(&e);
+    mundo.QuitaBichoDeListas(&b, b.listasMundo);
+    mundo.AplicaColas();
+}

@@ -54,6 +54,10 @@ TEST_F(TablaEscenariosPrueba, MascarasPorEscenarioYPruebaDeVista) {
     Dummy d;
     Vista vista;
     vista.flags = Vista::FL_ACTIVA;
+    vista.mascara = 0x2;
+    // Each scenario's mask is the union of its entities' kind masks, word by word.
+    a.SetBitsTipo(0x2);
+    b.SetBitsTipo(uint64_t(0x1) << 33 | 0x4);
     a.escenario = 0;
     b.escenario = 2;
     // b shows through a dummy standing in scenario 1.
@@ -64,7 +68,12 @@ TEST_F(TablaEscenariosPrueba, MascarasPorEscenarioYPruebaDeVista) {
     ASSERT_TRUE(visi.Add(&a));
     ASSERT_TRUE(visi.Add(&b));
     Mascaras().Update(visi);
-    for (int32_t e : {0, 1, 2}) EXPECT_EQ(Mascaras().GetMascara(e, 0), ~0u) << e;
+    EXPECT_EQ(Mascaras().GetMascara(0, 0), 0x2u);
+    EXPECT_EQ(Mascaras().GetMascara(0, 1), 0u);
+    for (int32_t e : {1, 2}) {
+        EXPECT_EQ(Mascaras().GetMascara(e, 0), 0x4u) << e;
+        EXPECT_EQ(Mascaras().GetMascara(e, 1), 0x2u) << e;
+    }
     EXPECT_EQ(Mascaras().GetMascara(3, 0), 0u);
     EXPECT_EQ(Mascaras().GetMascara(-1, 1), 0u);
 
@@ -133,6 +142,7 @@ TEST_F(TablaEscenariosPrueba, SinTablasDelMundoLasPruebasNoFiltran) {
     Bicho b;
     Vista vista;
     vista.flags = Vista::FL_ACTIVA;
+    vista.mascara = 0x2;
     Oido oido;
     oido.estado = 1;
     b.vista = &vista;

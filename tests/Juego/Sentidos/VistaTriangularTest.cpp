@@ -24,6 +24,7 @@
 namespace {
 
 constexpr float kAlcance = 700.0f;
+constexpr uint64_t kTipoPrueba = 0x2;
 
 // A 4000-unit square floor; a soldier at (1000, 2000) looking along +x with a loaded vision.
 class VistaPrueba : public PruebaNodosMsb {
@@ -45,6 +46,9 @@ protected:
         RegistraBichos(mundo, {&soldado, &objetivo});
         ASSERT_EQ(vista.Load(nullptr, &soldado), 0);
         soldado.vista = &vista;
+        // The target is a player's character, the kind the soldier's vision looks for.
+        objetivo.flagsVisibilidad = kTipoPrueba;
+        vista.mascara = kTipoPrueba;
     }
     void TearDown() override {
         soldado.vista = nullptr;
@@ -407,4 +411,38 @@ TEST(CadenaTeclas, ReinicioYRepeticion) {
     c.Init(largo.c_str());
     for (int i = 0; i < CadenaTeclas::kMaxLargo - 1; i++) EXPECT_FALSE(c.Avanza('Q'));
     EXPECT_TRUE(c.Avanza('Q')) << "51 characters are kept";
+}
+
+// A vision sees only the entities whose kind mask meets its own, in both words; an entity of no
+// kind is seen by none. A load starts with no kinds, which the owner's behaviour then gives.
+TEST_F(VistaPrueba, SoloVeLosTiposQueBusca) {
+    struct Caso {
+        uint64_t tipos, busca;
+        bool visto;
+    };
+    const Caso casos[] = {
+        {0x2, 0x2, true},
+        {0x3, 0x2D3EDBE6, true},
+        {0x1, 0x2D3EDBE6, false},
+        {0, ~uint64_t(0), false},
+        {uint64_t(1) << 44, uint64_t(1) << 44 | 0x1, true},
+        {uint64_t(1) << 44, 0xFFFFFFFFu, false},
+    };
+    A(0.3f);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tipos);
+        objetivo.SetBitsTipo(c.tipos);
+        vista.mascara = c.busca;
+        vista.percibidos.clear();
+        Recalcula();
+        EXPECT_EQ(Percibe(), c.visto);
+        EXPECT_EQ(vista.PuedeVerBicho(&objetivo), c.visto);
+    }
+    vista.mascara = ~uint64_t(0);
+    ASSERT_EQ(vista.Load(nullptr, &soldado), 0);
+    EXPECT_EQ(vista.mascara, 0u);
+    objetivo.SetBitsTipo(kTipoPrueba);
+    vista.percibidos.clear();
+    Recalcula();
+    EXPECT_FALSE(Percibe()) << "looking for no kind, it sees nobody";
 }

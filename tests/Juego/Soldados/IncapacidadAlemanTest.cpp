@@ -159,7 +159,8 @@ TEST_F(IncapacidadSoldado, SoloSeAtaAlAtontadoOTropezadoYUnCompaneroLoLibera) {
     ASSERT_EQ(TicksHasta([&] { return s.faseAtado == 4; }, 5), 2);
     EXPECT_EQ(b.flagsControl & CAS::kBichoAtado, 0u);
     EXPECT_EQ(b.flagsVisibilidad & CAS::kBichoAtado, 0u);
-    EXPECT_EQ(b.flagsVisibilidad & 0x1u, 0u);
+    // Bit 0x1 is also his kind since his first tick: visions that look for soldiers see him still.
+    EXPECT_NE(b.flagsVisibilidad & 0x1u, 0u);
     EXPECT_EQ(s.flags & (CAS::FL_ATADO | CAS::FL_INCAPACITADO), 0u);
     EXPECT_EQ(TicksHasta([&] { return s.modo == CAS::MSA_POR_DEFECTO; }, 200), 100);
 }

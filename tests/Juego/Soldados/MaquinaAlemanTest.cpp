@@ -4,6 +4,7 @@
 #include "Juego/Disparo/Disparador.h"
 #include "Juego/Motores/Motor.h"
 #include "Juego/Sentidos/Sentidos.h"
+#include "Juego/Sentidos/Vista.h"
 #include "Juego/Sentidos/VistaTriangular.h"
 #include "Juego/Soldados/ComporAlemanScript.h"
 #include "Juego/UtilesCompor/Muerte.h"
@@ -102,6 +103,49 @@ TEST_F(MaquinaSoldado, ElPrimerTickAmpliaLaMascaraDeSuVista) {
         EXPECT_EQ(vista.mascara, c.despues);
         otro.Detach();
     }
+}
+
+// After his first tick a soldier carries his kind (0x1) and his vision looks for the commando and
+// for comrades stunned, tied or dead; a comrade going about his rounds it passes by, and so do the
+// other visions that do not look for soldiers.
+TEST_F(MaquinaSoldado, SuVistaBuscaAlComandoYALosCompanerosCaidos) {
+    VistaTriangular vista;
+    b.vista = &vista;
+    Prepara("[ ]");
+    Bicho companero{"SOLDADO5"};
+    CAS otro;
+    NodoMsb* n = Nodo("[ ]");
+    ASSERT_NE(n, nullptr);
+    ASSERT_EQ(otro.LoadDescripcion(n), 0);
+    ASSERT_EQ(otro.Attach(&companero), 0);
+    s.Update();
+    otro.Update();
+    EXPECT_EQ(b.GetBitsTipo() & 0x1u, 0x1u);
+    EXPECT_EQ(companero.GetBitsTipo(), 0x1u);
+    struct Caso {
+        const char* quien;
+        uint64_t tipos;
+        bool visto;
+    };
+    const Caso casos[] = {
+        {"the commando", 0x2, true},
+        {"a comrade on his rounds", companero.GetBitsTipo(), false},
+        {"a stunned comrade", companero.GetBitsTipo() | 0x80000, true},
+        {"a tied comrade", companero.GetBitsTipo() | 0x8000000, true},
+        {"a dead comrade", companero.GetBitsTipo() | 0x100000, true},
+        {"nothing to notice", 0, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.quien);
+        Bicho x{"X"};
+        x.SetBitsTipo(c.tipos);
+        EXPECT_EQ((GetMascaraTiposBicho(&x) & vista.mascara) != 0, c.visto);
+    }
+    // A vision that looks only for the player's characters passes the soldier by.
+    EXPECT_EQ(GetMascaraTiposBicho(&b) & 0x2u, 0u);
+    otro.Detach();
+    s.Detach();
+    b.vista = nullptr;
 }
 
 TEST_F(MaquinaSoldado, ConElArmaEnAltoElCambioEsperaAQueBaje) {
