@@ -26,7 +26,7 @@ const char* const kSeleccion[11] = {
     nullptr,          "COMANDO_SELEC", "FRANCOTIRADOR_SELEC", "CONDUCTOR_SELEC", "ARTIFICIERO_SELEC", "ESPIA_SELEC",
     "LANCHERO_SELEC", "RAVEVUR_SELEC", "RATERO_SELEC",        "TARVOK_SELEC",    "RARUVU_SELEC"};
 
-const char* const kTextosArma[kNumTiposArma] = {"ANUL", "ARMZ", "APIS", "A2PI", "APIS", "AFUS", "APIS", "AFUS",
+const char* const kTextosArma[kNumTiposArmaTexto] = {"ANUL", "ARMZ", "APIS", "A2PI", "APIS", "AFUS", "APIS", "AFUS",
                                                 "ARIF", "AFUS", "ABAZ", "AARP", "AARP", "AGRA", "AGRA", "APIS",
                                                 "AFUS", "ARMZ", "ARIF", "AARP", "ABAZ", "AGRA"};
 
@@ -106,7 +106,7 @@ void DrawTextoAjustado(GEAreaDibujo& area, const GEFuente& fuente, int32_t x, in
     }
 }
 
-const char* GetIdTextoArma(int32_t tipo) { return kTextosArma[tipo >= 0 && tipo < kNumTiposArma ? tipo : 0]; }
+const char* GetIdTextoArma(int32_t tipo) { return kTextosArma[tipo >= 0 && tipo < kNumTiposArmaTexto ? tipo : 0]; }
 
 const char* GetTextoArma(int32_t tipo) {
     static TablaCadenas vacia;
