@@ -291,7 +291,8 @@ void InterfazConsola::TickPersonaje() {
             if (!mueve) return;
             o.tipo = VC_AVANZA_SEGUN_PAD;
             o.valor = magnitud > radioCorrer ? 1 : 0;
-            o.SetPalabra(0, static_cast<int32_t>(servicios->GetAnguloVisor() + static_cast<uint32_t>(AnguloPalanca(*m))));
+            o.SetPalabra(0,
+                         static_cast<int32_t>(servicios->GetAnguloVisor() + static_cast<uint32_t>(AnguloPalanca(*m))));
             DaOrdenMovimiento(o, true);
             return;
     }
@@ -752,8 +753,7 @@ void InterfazConsola::ConstruyeAcciones() {
         for (bool fin : {false, true}) {
             Bicho* v = e->cable->GetVentana(fin);
             const auto* ventana = v ? dynamic_cast<const ComporVentana*>(v->GetComportamiento()) : nullptr;
-            if (ventana && !ventana->IsAbierta() && Distancia2Bichos(v, c) < kDistanciaPareja2)
-                candidatos.push_back(v);
+            if (ventana && !ventana->IsAbierta() && Distancia2Bichos(v, c) < kDistanciaPareja2) candidatos.push_back(v);
         }
     }
     servicios->FindBichosEnCono(c, mascaraB, mascaraC, candidatos);

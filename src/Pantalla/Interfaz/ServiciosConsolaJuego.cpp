@@ -47,9 +47,9 @@ struct PruebasObjetivoConsola {
 };
 
 constexpr PruebasObjetivoConsola kPruebasObjetivo[] = {
-    {"PISTOLA", 2, 19, 32},          {"METRALLETA", 3, 20, 34},        {"RIFLECORTO", 9, 24, 51},
-    {"RIFLE", 7, 22, 47},            {"BAZOOKA", 5, 17, 60},           {"ARPON", 0, 15, 30},
-    {"GRANADA", kPasa, kPasa, 57},   {"BOMBA_GAS", kPasa, kPasa, 57}, {"LANZARTABACO", kPasa, kPasa, 67},
+    {"PISTOLA", 2, 19, 32},        {"METRALLETA", 3, 20, 34},       {"RIFLECORTO", 9, 24, 51},
+    {"RIFLE", 7, 22, 47},          {"BAZOOKA", 5, 17, 60},          {"ARPON", 0, 15, 30},
+    {"GRANADA", kPasa, kPasa, 57}, {"BOMBA_GAS", kPasa, kPasa, 57}, {"LANZARTABACO", kPasa, kPasa, 67},
 };
 
 PruebasObjetivoConsola PruebasDe(int32_t tipo) {
@@ -58,9 +58,7 @@ PruebasObjetivoConsola PruebasDe(int32_t tipo) {
     return {nullptr, kPasa, kPasa, kFalla};
 }
 
-int32_t ColumnaActor(const Bicho* actor) {
-    return actor ? GetColumnaComando(GetIndiceComando(actor)) : 0;
-}
+int32_t ColumnaActor(const Bicho* actor) { return actor ? GetColumnaComando(GetIndiceComando(actor)) : 0; }
 
 GestorVisores* VisoresConsola() { return g_SupraInterfaz ? g_SupraInterfaz->GetGestorVisores() : nullptr; }
 

@@ -66,12 +66,12 @@ bool TestAccionCercanaDisponible(const FilaAccionCercana& f, const Bicho* person
 // Which test an item row's availability runs.
 enum TestObjetoConsola : int32_t {
     TOC_NINGUNO,
-    TOC_SITUACION_4,   // bit 2 of flag word A
-    TOC_SITUACION_8,   // bit 3 of flag word A
-    TOC_TRAJE_1,       // suit word 1
-    TOC_TRAJE_0,       // suit word 0
-    TOC_MARCA_40,      // bit 6 of flag word B
-    TOC_MARCA_80,      // bit 7 of flag word B
+    TOC_SITUACION_4, // bit 2 of flag word A
+    TOC_SITUACION_8, // bit 3 of flag word A
+    TOC_TRAJE_1,     // suit word 1
+    TOC_TRAJE_0,     // suit word 0
+    TOC_MARCA_40,    // bit 6 of flag word B
+    TOC_MARCA_80,    // bit 7 of flag word B
 };
 
 struct FilaObjetoConsola {

@@ -27,8 +27,8 @@ const char* const kSeleccion[11] = {
     "LANCHERO_SELEC", "RAVEVUR_SELEC", "RATERO_SELEC",        "TARVOK_SELEC",    "RARUVU_SELEC"};
 
 const char* const kTextosArma[kNumTiposArmaTexto] = {"ANUL", "ARMZ", "APIS", "A2PI", "APIS", "AFUS", "APIS", "AFUS",
-                                                "ARIF", "AFUS", "ABAZ", "AARP", "AARP", "AGRA", "AGRA", "APIS",
-                                                "AFUS", "ARMZ", "ARIF", "AARP", "ABAZ", "AGRA"};
+                                                     "ARIF", "AFUS", "ABAZ", "AARP", "AARP", "AGRA", "AGRA", "APIS",
+                                                     "AFUS", "ARMZ", "ARIF", "AARP", "ABAZ", "AGRA"};
 
 // Appends n bytes of texto to salida[largo..] while the terminator still fits; false when cut.
 bool Anade(char* salida, int32_t tamano, int32_t& largo, const char* texto, int32_t n) {

@@ -203,10 +203,10 @@ TEST_F(MundoGeometria, ObjetivosEnAnguloDelActor) {
         int32_t escenario;
         bool tomado;
     } casos[] = {
-        {"DELANTE80", 80, 0, 0x2, aqui, true},      {"LADO80", 80, 50, 0x2, aqui, false},
-        {"LADO80B", 80, -44, 0x2, aqui, true},      {"LADO60", 60, 89, 0x2, aqui, true},
-        {"LADO60B", 60, -91, 0x2, aqui, false},     {"LEJOS", 5000, 10, 0x2, aqui, true}, // no distance limit
-        {"MASCARA", 50, 0, 0x4, aqui, false},       {"OTRO", 50, 0, 0x2, aqui + 1, false},
+        {"DELANTE80", 80, 0, 0x2, aqui, true},  {"LADO80", 80, 50, 0x2, aqui, false},
+        {"LADO80B", 80, -44, 0x2, aqui, true},  {"LADO60", 60, 89, 0x2, aqui, true},
+        {"LADO60B", 60, -91, 0x2, aqui, false}, {"LEJOS", 5000, 10, 0x2, aqui, true}, // no distance limit
+        {"MASCARA", 50, 0, 0x4, aqui, false},   {"OTRO", 50, 0, 0x2, aqui + 1, false},
     };
     std::vector<std::unique_ptr<Bicho>> bichos;
     ASSERT_EQ(mundo.AddBicho(&actor), 0);

@@ -111,9 +111,7 @@ struct ServiciosConsolaPrueba : ServiciosConsola {
     PuntoVentana ProyectaDelante(Bicho*, float d) override { return {static_cast<int32_t>(d), 0}; }
     void GetRectVisor(GERectangulo& r) override { r = {0, 0, 640, 480}; }
     void GetPosActor(Bicho*, float pos[3]) override { pos[0] = pos[1] = pos[2] = 0; }
-    bool BuscaBajoCursor(const PuntoVentana&, Bicho*, int32_t, uint32_t, CandidatoObjetivo&) override {
-        return false;
-    }
+    bool BuscaBajoCursor(const PuntoVentana&, Bicho*, int32_t, uint32_t, CandidatoObjetivo&) override { return false; }
     bool BuscaSueloBajoCursor(const PuntoVentana&, Bicho*, int32_t, float[3], PoligonoSuelo*&) override {
         return false;
     }
@@ -414,14 +412,14 @@ TEST_F(InterfazConsolaTest, MovimientoPorPalanca) {
         double grados, magnitud;
         int32_t orden, valor; // -1: no order
     } casos[] = {
-        {1, 0, 40, -1, 0},    // at or below the walking radius: nothing
-        {1, 0, 50, -1, 0},    {1, 0, 80, 22, 0}, // between the radii: walk
-        {1, 0, 121, 22, 1},   // above both: run
-        {2, 90, 80, 66, 0},   // a ladder: up
-        {2, 180, 80, 66, 0},  // exactly left still climbs
-        {2, 200, 80, 67, 0},  // below the horizontal: down
-        {2, 0, 10, 65, 0},    // resting: pause
-        {20, 270, 80, 115, 0}, // a pole: down
+        {1, 0, 40, -1, 0},                        // at or below the walking radius: nothing
+        {1, 0, 50, -1, 0},     {1, 0, 80, 22, 0}, // between the radii: walk
+        {1, 0, 121, 22, 1},                       // above both: run
+        {2, 90, 80, 66, 0},                       // a ladder: up
+        {2, 180, 80, 66, 0},                      // exactly left still climbs
+        {2, 200, 80, 67, 0},                      // below the horizontal: down
+        {2, 0, 10, 65, 0},                        // resting: pause
+        {20, 270, 80, 115, 0},                    // a pole: down
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(testing::Message() << c.estado << " " << c.grados << " " << c.magnitud);
@@ -487,9 +485,8 @@ TEST_F(InterfazConsolaTest, TeclasDeCamara) {
         // Pressing 4 steps the zoom in 2D only.
         Pulsa(4);
         servicios.mando.botones[4] = 0;
-        const std::vector<std::string> esperado =
-            tresD ? std::vector<std::string>{"para", "zoom/105", "zoom*105"}
-                  : std::vector<std::string>{"para", "zoom/105", "paso+"};
+        const std::vector<std::string> esperado = tresD ? std::vector<std::string>{"para", "zoom/105", "zoom*105"}
+                                                        : std::vector<std::string>{"para", "zoom/105", "paso+"};
         EXPECT_EQ(servicios.camara, esperado);
         Suelta(10);
     }
@@ -510,8 +507,8 @@ TEST_F(InterfazConsolaTest, TeclasDeCamara) {
     servicios.camara.clear();
     servicios.mando.x = 60;
     consola.Update();
-    EXPECT_EQ(servicios.camara, (std::vector<std::string>{"gira" + std::to_string(static_cast<int32_t>(
-                                                               2.0 * 4294967296.0 / 360.0))}));
+    EXPECT_EQ(servicios.camara,
+              (std::vector<std::string>{"gira" + std::to_string(static_cast<int32_t>(2.0 * 4294967296.0 / 360.0))}));
 }
 
 TEST_F(InterfazConsolaTest, FilaDeCompanerosNoEligeAlPersonaje) {
