@@ -3,6 +3,7 @@
 #include "Main/EstadoInventario.h"
 
 #include "Pantalla/Interfaz/GestorInterfaz.h"
+#include "Pantalla/Interfaz/InterfazConsola.h"
 #include "Pantalla/Interfaz/VentanaInventario.h"
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 #include "Main/EstadoInventarioRed.h"
@@ -38,6 +39,13 @@ void EstadoInventario::Activa() {
     if (!gi || !gi->inventarioDueno) return;
     if (g_VentanaInventario) g_VentanaInventario->Abre(gi->inventarioDueno, gi->inventarioPareja);
     gi->inventarioDueno = gi->inventarioPareja = nullptr;
+}
+
+void EstadoInventario::Desactiva() {
+    GestorInterfaz* gi = g_SupraInterfaz ? g_SupraInterfaz->gestorInterfaz.get() : nullptr;
+    InterfazConsola* consola = gi ? gi->GetInterfazConsola() : nullptr;
+    const InventarioIntercambio* v = g_VentanaInventario ? g_VentanaInventario->GetVentana() : nullptr;
+    if (consola && !(v && v->IsAbierta())) consola->ReiniciaModo();
 }
 
 int32_t EstadoInventario::GetCursor() { return g_VentanaInventario ? g_VentanaInventario->GetCursor() : 0; }

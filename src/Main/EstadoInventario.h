@@ -9,6 +9,8 @@ public:
     void Draw(GEAreaDibujo& area) override;
     void OnInput(const EventoInput& evento) override;
     void Activa() override;
+    // A closed window sends the pad interface back to its character.
+    void Desactiva() override;
     int32_t GetCursor() override;
 
 protected:

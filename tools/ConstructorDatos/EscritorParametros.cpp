@@ -116,6 +116,11 @@ const ParametrosDemo& ParametrosGlobalesDemo() {
             {"MAXGRANADASFUSIONABLES", "INT", "5"},
             {"MAXMINASFUSIONABLES", "INT", "3"},
             {"RADIO_DETECTOR_MINAS", "FLOAT", "150.0"},
+            // The game pad's stick: the magnitudes beyond which a character walks and runs, and
+            // whether the nearby-action row keeps to the first thing that offers an action.
+            {"MINIMO_RADIO_MOVERSE", "FLOAT", "50.0"},
+            {"MINIMO_RADIO_CORRER", "FLOAT", "120.0"},
+            {"UN_SOLO_BICHO_INTERESANTE", "BOOL", "0"},
             // How far a thrown smoke pot slides, and how long its smoke lasts.
             {"DISTANCIA_MAXIMA_BOTEHUMO", "FLOAT", "150.0"},
             {"FRAMES_DURACION_BOTE_HUMO", "INT", "400"},

@@ -150,6 +150,16 @@ int EscribePartidaDemo(const std::string& dir) {
     }
     for (const std::string& n : iconos) imagenesTerminal.push_back(Caja(n.c_str(), 16, 16, BARRA));
     const std::vector<uint8_t> terminal = EscribeGrl({Paleta("Terminal")}, imagenesTerminal);
+    // The pad interface's set: the same pictures, the face cells' tile and the two frames of the
+    // blinking cell cursor, each held by its centre as the rows draw them.
+    std::vector<ImagenGrl> imagenesConsola = imagenesTerminal;
+    for (ImagenGrl im : {Caja("FONDOCARA", 78, 74, FONDO), MarcoGrl("CURSORCARAS1", 78, 74, TRANSPARENTE, BARRA, 3),
+                         MarcoGrl("CURSORCARAS2", 78, 74, TRANSPARENTE, CHISPA, 3)}) {
+        im.puntoX = im.ancho / 2;
+        im.puntoY = im.alto / 2;
+        imagenesConsola.push_back(im);
+    }
+    const std::vector<uint8_t> terminalConsola = EscribeGrl({Paleta("Terminal")}, imagenesConsola);
     const std::vector<uint8_t> caras =
         EscribeGrl({Paleta("Caras")}, {Caja("COMANDO", 48, 56, FONDO, "C"), Caja("ESPIA", 48, 56, FONDO, "E")});
     const std::vector<uint8_t> carga = GrlCarga();
@@ -157,6 +167,9 @@ int EscribePartidaDemo(const std::string& dir) {
     const std::vector<uint8_t> mirilla = EscribeGrl({Paleta("Mirilla")}, {Optica("MIRILLA", false)});
     bool ok = EscribeFicheroDatos(dir + "/DATA/INTERFAZ/SAVELOAD.GRL", progreso.data(), progreso.size());
     ok = EscribeFicheroDatos(dir + "/DATA/INTERFAZ/TERMINAL.GRL", terminal.data(), terminal.size()) && ok;
+    ok = EscribeFicheroDatos(dir + "/DATA/INTERFAZ/TERMINALCONSOLA.GRL", terminalConsola.data(),
+                             terminalConsola.size()) &&
+         ok;
     ok = EscribeFicheroDatos(dir + "/DATA/INTERFAZ/CARASSELECC.GRL", caras.data(), caras.size()) && ok;
     ok = EscribeFicheroDatos(dir + "/DATA/INTERFAZ/PRISMATICOS.GRL", prismaticos.data(), prismaticos.size()) && ok;
     ok = EscribeFicheroDatos(dir + "/DATA/INTERFAZ/MIRILLA.GRL", mirilla.data(), mirilla.size()) && ok;

@@ -155,6 +155,12 @@ public:
     // Characters (and their active dummies) of the camera's scenario in front of it.
     void FindBichosEnVista(std::vector<Bicho*>& bichos, std::vector<Dummy*>& dummies, const float camara[3],
                            const PoligonoSuelo* poligonoCamara, uint32_t direccion, uint32_t mascara);
+    // What the actor may aim at: the characters of its scenario whose class word A shares a bit with
+    // the mask, and their active dummies in that scenario, each within 90 degrees of the actor's
+    // facing up to 70 units away and within 45 degrees farther (no distance limit). The actor
+    // itself is left out, and a character in both category lists is taken once.
+    void FindObjetivosEnAngulo(std::vector<Bicho*>& lista, std::vector<Dummy*>& listaDummies, const Bicho* actor,
+                               uint32_t mascara);
     // Ladders and hooks placed at an edge: 0 when the events went to the ladder or hook, 1 when a
     // check failed. The records live for the call only; a ladder hears the far side's edge and the
     // meeting point at the far side's height (ArgsEscalaPared).

@@ -160,6 +160,30 @@ void Mundo::FindBichosEnVista(std::vector<Bicho*>& vistos, std::vector<Dummy*>& 
     }
 }
 
+void Mundo::FindObjetivosEnAngulo(std::vector<Bicho*>& lista, std::vector<Dummy*>& listaDummies, const Bicho* actor,
+                                  uint32_t mascara) {
+    if (!actor || !mascara) return;
+    const size_t primeroBicho = lista.size(), primeroDummy = listaDummies.size();
+    for (uint32_t bit : {0x2u, 0x1u}) {
+        ListaDiferida<Bicho*>* categoria = GetListaCategoria(bit);
+        if (!categoria) continue;
+        for (NodoLista* m = categoria->miembros.GetPrimerNodo(); m; m = categoria->miembros.GetSiguiente(m)) {
+            Bicho* x = ListaEnlazada<Bicho*>::GetElemento(m);
+            if (!x || x == actor || !(mascara & x->flagsA)) continue;
+            if (x->escenario == actor->escenario &&
+                EnVistaCamara(x->pos[0] - actor->pos[0], x->pos[1] - actor->pos[1], actor->angulo) &&
+                std::find(lista.begin() + std::ptrdiff_t(primeroBicho), lista.end(), x) == lista.end())
+                lista.push_back(x);
+            Dummy* d = x->dummy;
+            if (d && (d->flags & Dummy::FL_DUMMY_ACTIVO) && d->GetEscenario() == actor->escenario &&
+                EnVistaCamara(d->pos[0] - actor->pos[0], d->pos[1] - actor->pos[1], actor->angulo) &&
+                std::find(listaDummies.begin() + std::ptrdiff_t(primeroDummy), listaDummies.end(), d) ==
+                    listaDummies.end())
+                listaDummies.push_back(d);
+        }
+    }
+}
+
 void Mundo::FindBichosEnSegmento(const float p0[3], const float p1[3], int32_t indice, std::vector<Bicho*>& lista) {
     Sector* s = indice >= 0 ? GetSector(uint32_t(indice)) : nullptr;
     if (!s || !p0 || !p1) return;

@@ -10,11 +10,13 @@
 #include "Pantalla/Interfaz/ElementoPanel.h"
 #include "Pantalla/Interfaz/ElementosItems.h"
 #include "Pantalla/Interfaz/FlechaGuia.h"
+#include "Pantalla/Interfaz/InterfazConsola.h"
 #include "Pantalla/Interfaz/LoteOrdenes.h"
 #include "Pantalla/Interfaz/ManejadorModal.h"
 #include "Pantalla/Interfaz/PanelChusma.h"
 #include "Pantalla/Interfaz/PanelMochila.h"
 #include "Pantalla/Interfaz/PanelMultiple.h"
+#include "Pantalla/Interfaz/ServiciosConsolaJuego.h"
 #include "Pantalla/Interfaz/Terminal.h"
 #include "Pantalla/EnfoqueVista/EnfoqueVista.h"
 #include "Pantalla/SupraInterfaz/GestorVisores.h"
@@ -22,6 +24,7 @@
 #include "Pantalla/SupraInterfaz/Visor.h"
 #include "Ventanas/GestorVentanas.h"
 #include "utils/NodoMsb.h"
+#include "utils/ParametrosGlobales.h"
 #include "utils/StreamGrabacion.h"
 
 #include <algorithm>
@@ -108,6 +111,9 @@ void GestorInterfaz::TerminaControlTeclado(Bicho* b) {
 void GestorInterfaz::Falla(const char* mensaje) { std::snprintf(error, sizeof error, "%s", mensaje); }
 
 void GestorInterfaz::LiberaElementos() {
+    if (interfazConsola) interfazConsola->Libera();
+    interfazConsola.reset();
+    serviciosConsola.reset();
     elementoActivo = nullptr;
     subInterfazActiva = nullptr;
     panelMultiple = nullptr;
@@ -220,7 +226,21 @@ int GestorInterfaz::Load(const NodoMsb* interfaz) {
     ToggleInterfaz();
     aleatorio = std::make_unique<Aleatorio>();
     aleatorio->SetSemillaNombre("POR_EJEMPLO");
+    if (g_ParametrosGlobales && g_ParametrosGlobales->interfazConsolas) CreaInterfazConsola();
     return 0;
+}
+
+void GestorInterfaz::CreaInterfazConsola() {
+    serviciosConsola = std::make_unique<ServiciosConsolaJuego>(this);
+    interfazConsola = std::make_unique<InterfazConsola>(serviciosConsola.get());
+    std::vector<SubInterfaz*> paneles;
+    for (const auto& e : elementos)
+        if (auto* p = dynamic_cast<PanelMochila*>(e.get())) paneles.push_back(p);
+    interfazConsola->Init(paneles);
+}
+
+void GestorInterfaz::OnEventoPad(const EventoInput& e) {
+    if (cargado && interfazConsola) interfazConsola->OnEvento(e);
 }
 
 LoteOrdenes* GestorInterfaz::GetLote(int32_t i) const {
@@ -314,6 +334,7 @@ void GestorInterfaz::Update() {
     MantieneMultiple(*this);
     DesbloqueaAdicionales();
     EnviaElementos(true);
+    if (interfazConsola) interfazConsola->Update();
 }
 
 void GestorInterfaz::EnviaElementos(bool paraCuenta) {

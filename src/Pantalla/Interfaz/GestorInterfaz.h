@@ -41,11 +41,13 @@ struct ElementoInterfaz {
 };
 
 class FlechaGuia;
+class InterfazConsola;
 class LoteOrdenes;
 class PanelChusma;
 class PoligonoSuelo;
 class PunteroAyuda;
 struct PasoFlecha;
+class ServiciosConsola;
 class Terminal;
 class PanelMultiple;
 class SubInterfaz;
@@ -362,6 +364,11 @@ public:
         return nullptr;
     }
 
+    // The game pad interface, made by Load when the console interface flag is set; null otherwise.
+    InterfazConsola* GetInterfazConsola() const { return interfazConsola.get(); }
+    // A pad event the game screen did not take (1025 pressed, 1026 released).
+    void OnEventoPad(const EventoInput& e);
+
     // The saved "SUPR" part. 0, or 1 after a failure (the stream says why), which releases the
     // interface.
     int Serializa(int grabar, StreamGrabacion* s);
@@ -389,6 +396,9 @@ private:
     std::unique_ptr<PanelMultiple> multiple;
     std::unique_ptr<PanelChusma> chusma;
     std::unique_ptr<Terminal> terminal;
+    std::unique_ptr<ServiciosConsola> serviciosConsola;
+    std::unique_ptr<InterfazConsola> interfazConsola;
+    void CreaInterfazConsola();
     std::vector<std::unique_ptr<LoteOrdenes>> lotes;
     char error[160] = {};
 };

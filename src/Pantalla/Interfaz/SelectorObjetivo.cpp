@@ -151,7 +151,7 @@ void SelectorObjetivo::MueveCursor(int32_t x, int32_t y) {
         return;
     }
     float pos[3];
-    int32_t poligono = 0;
+    PoligonoSuelo* poligono = nullptr;
     consola->MuestraCursor(consola->BuscaSueloBajoCursor(posCursor, actor, tipo, pos, poligono), posCursor);
 }
 
@@ -177,14 +177,14 @@ void SelectorObjetivo::DaOrdenCursor() {
         return;
     }
     float pos[3];
-    int32_t poligono = 0;
+    PoligonoSuelo* poligono = nullptr;
     if (!consola->BuscaSueloBajoCursor(posCursor, actor, tipo, pos, poligono)) return;
     Orden o;
     o.tipo = GetOrdenObjetivoConsola(tipo, OBJETIVO_POSICION);
     o.SetFloat(0, pos[0]);
     o.SetFloat(4, pos[1]);
     o.SetFloat(8, pos[2]);
-    o.SetPalabra(12, poligono);
+    o.SetRef(12, poligono);
     consola->DaOrden(o);
 }
 

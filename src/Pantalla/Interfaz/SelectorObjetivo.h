@@ -10,6 +10,7 @@
 
 class Bicho;
 class Dummy;
+class PoligonoSuelo;
 struct EventoInput;
 struct GERectangulo;
 struct Orden;
@@ -50,7 +51,7 @@ public:
     // The floor point under a screen point that the kind's floor test accepts (none when the
     // viewer shows no scenario).
     virtual bool BuscaSueloBajoCursor(const PuntoVentana& p, Bicho* actor, int32_t tipo, float pos[3],
-                                      int32_t& poligono) = 0;
+                                      PoligonoSuelo*& poligono) = 0;
     virtual void MuestraCursor(bool posible, const PuntoVentana& p) = 0;
     virtual void QuitaCursor() = 0;
     virtual void GetPalanca(int32_t& x, int32_t& y) = 0;

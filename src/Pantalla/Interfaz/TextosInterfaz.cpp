@@ -26,9 +26,9 @@ const char* const kSeleccion[11] = {
     nullptr,          "COMANDO_SELEC", "FRANCOTIRADOR_SELEC", "CONDUCTOR_SELEC", "ARTIFICIERO_SELEC", "ESPIA_SELEC",
     "LANCHERO_SELEC", "RAVEVUR_SELEC", "RATERO_SELEC",        "TARVOK_SELEC",    "RARUVU_SELEC"};
 
-const char* const kTextosArma[kNumTiposArma] = {"ANUL", "ARMZ", "APIS", "A2PI", "APIS", "AFUS", "APIS", "AFUS",
-                                                "ARIF", "AFUS", "ABAZ", "AARP", "AARP", "AGRA", "AGRA", "APIS",
-                                                "AFUS", "ARMZ", "ARIF", "AARP", "ABAZ", "AGRA"};
+const char* const kTextosArma[kNumTiposArmaTexto] = {"ANUL", "ARMZ", "APIS", "A2PI", "APIS", "AFUS", "APIS", "AFUS",
+                                                     "ARIF", "AFUS", "ABAZ", "AARP", "AARP", "AGRA", "AGRA", "APIS",
+                                                     "AFUS", "ARMZ", "ARIF", "AARP", "ABAZ", "AGRA"};
 
 // Appends n bytes of texto to salida[largo..] while the terminator still fits; false when cut.
 bool Anade(char* salida, int32_t tamano, int32_t& largo, const char* texto, int32_t n) {
@@ -106,7 +106,7 @@ void DrawTextoAjustado(GEAreaDibujo& area, const GEFuente& fuente, int32_t x, in
     }
 }
 
-const char* GetIdTextoArma(int32_t tipo) { return kTextosArma[tipo >= 0 && tipo < kNumTiposArma ? tipo : 0]; }
+const char* GetIdTextoArma(int32_t tipo) { return kTextosArma[tipo >= 0 && tipo < kNumTiposArmaTexto ? tipo : 0]; }
 
 const char* GetTextoArma(int32_t tipo) {
     static TablaCadenas vacia;

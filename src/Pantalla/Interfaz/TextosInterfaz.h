@@ -9,7 +9,7 @@ class GEAreaDibujo;
 class GEFuente;
 
 constexpr int32_t kNumGruposElementos = 8;
-constexpr int32_t kNumTiposArma = 22;
+constexpr int32_t kNumTiposArmaTexto = 22;
 
 // The id 1..7 of an element-group name, compared without case; 0 for none or the empty name.
 int32_t GetIdGrupo(const char* nombre);

@@ -550,7 +550,10 @@ bool SupraInterfaz::OnEventoRaton(const EventoInput& e) {
     if (e.tipo & kEventoTecla) return gestorVentanas && gestorVentanas->OnKey(0, e);
     if (e.tipo & kEventoNotificacion) {
         if (gestorVentanas) gestorVentanas->Notifica(0, e);
-        if (e.tipo == EVT_USUARIO_PULSA) return OrdenesTeclado::OnEventoModo(e);
+        if (e.tipo == EVT_USUARIO_PULSA && OrdenesTeclado::OnEventoModo(e)) return true;
+        // The rest of the pad goes to the pad interface, when the interface has one.
+        if ((e.tipo == EVT_USUARIO_PULSA || e.tipo == EVT_USUARIO_SUELTA) && gestorInterfaz)
+            gestorInterfaz->OnEventoPad(e);
     }
     return false;
 }

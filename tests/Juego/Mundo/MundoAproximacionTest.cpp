@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -181,6 +182,94 @@ TEST_F(MundoGeometria, DummiesActivosEnVista) {
         Mundo::EncolaBaja(&b, mundo.bichos);
         mundo.AplicaColas();
     }
+}
+
+TEST_F(MundoGeometria, ObjetivosEnAnguloDelActor) {
+    auto t = CargaFuenteSector("VERSION 0\nV -500 -500\nV 500 -500\nV 500 500\nV -500 500\n"
+                               "POLIGONO 0 1 2 3 ALTURA 0 FLAGS TRANSITABLE\n");
+    ASSERT_TRUE(t);
+    PoligonoSuelo* p = t->GetSector(0)->GetPoligono(0);
+    const int32_t aqui = t->GetSector(0)->GetIndice();
+    // The actor at (100, 100) faces +y; each target by distance and degrees off its facing.
+    Bicho actor("ACTOR");
+    actor.pos[0] = 100, actor.pos[1] = 100;
+    actor.angulo = 0x40000000u;
+    actor.escenario = aqui;
+    actor.flagsA = 0x2; // an actor that the mask would take is still left out
+    struct Caso {
+        const char* nombre;
+        float distancia, grados;
+        uint32_t flagsA;
+        int32_t escenario;
+        bool tomado;
+    } casos[] = {
+        {"DELANTE80", 80, 0, 0x2, aqui, true},  {"LADO80", 80, 50, 0x2, aqui, false},
+        {"LADO80B", 80, -44, 0x2, aqui, true},  {"LADO60", 60, 89, 0x2, aqui, true},
+        {"LADO60B", 60, -91, 0x2, aqui, false}, {"LEJOS", 5000, 10, 0x2, aqui, true}, // no distance limit
+        {"MASCARA", 50, 0, 0x4, aqui, false},   {"OTRO", 50, 0, 0x2, aqui + 1, false},
+    };
+    std::vector<std::unique_ptr<Bicho>> bichos;
+    ASSERT_EQ(mundo.AddBicho(&actor), 0);
+    mundo.AplicaColas();
+    ASSERT_EQ(mundo.AddBichoAListas(&actor, 0x1), 0);
+    for (const Caso& c : casos) {
+        bichos.push_back(std::make_unique<Bicho>(c.nombre));
+        Bicho* b = bichos.back().get();
+        const double r = (90.0 + c.grados) * 3.14159265358979 / 180;
+        b->pos[0] = 100 + float(c.distancia * std::cos(r)), b->pos[1] = 100 + float(c.distancia * std::sin(r));
+        b->escenario = c.escenario;
+        b->flagsA = c.flagsA;
+        ASSERT_EQ(mundo.AddBicho(b), 0);
+    }
+    mundo.AplicaColas();
+    // The first target is in both category lists: it is taken once.
+    ASSERT_EQ(mundo.AddBichoAListas(bichos[0].get(), 0x3), 0);
+    for (size_t i = 1; i < bichos.size(); ++i) ASSERT_EQ(mundo.AddBichoAListas(bichos[i].get(), 0x2), 0);
+    // A dummy ahead whose owner stands behind, and an inactive one.
+    Dummy activo, inactivo;
+    activo.flags = Dummy::FL_DUMMY_ACTIVO;
+    activo.pos[0] = 100, activo.pos[1] = 300;
+    activo.poligono = p;
+    inactivo.pos[0] = 100, inactivo.pos[1] = 200;
+    inactivo.poligono = p;
+    Bicho detras("DETRAS"), detras2("DETRAS2");
+    for (Bicho* b : {&detras, &detras2}) {
+        b->pos[0] = 100, b->pos[1] = 0;
+        b->escenario = aqui;
+        b->flagsA = 0x2;
+        ASSERT_EQ(mundo.AddBicho(b), 0);
+    }
+    detras.dummy = &activo;
+    detras2.dummy = &inactivo;
+    mundo.AplicaColas();
+    ASSERT_EQ(mundo.AddBichoAListas(&detras, 0x1), 0);
+    ASSERT_EQ(mundo.AddBichoAListas(&detras2, 0x1), 0);
+    mundo.AplicaColas();
+
+    std::vector<Bicho*> tomados;
+    std::vector<Dummy*> dummies;
+    mundo.FindObjetivosEnAngulo(tomados, dummies, &actor, 0x2);
+    std::vector<std::string> nombres;
+    for (Bicho* b : tomados) nombres.push_back(b->GetNombreToken());
+    std::vector<std::string> esperados;
+    for (const Caso& c : casos)
+        if (c.tomado) esperados.push_back(c.nombre);
+    std::sort(nombres.begin(), nombres.end());
+    std::sort(esperados.begin(), esperados.end());
+    EXPECT_EQ(nombres, esperados);
+    EXPECT_EQ(dummies, std::vector<Dummy*>{&activo});
+    // A mask of 0 takes nothing; without an actor nothing either.
+    tomados.clear(), dummies.clear();
+    mundo.FindObjetivosEnAngulo(tomados, dummies, &actor, 0);
+    mundo.FindObjetivosEnAngulo(tomados, dummies, nullptr, 0x2);
+    EXPECT_TRUE(tomados.empty());
+    EXPECT_TRUE(dummies.empty());
+    detras.dummy = detras2.dummy = nullptr;
+    for (Bicho* b : {&actor, &detras, &detras2}) mundo.QuitaBichoDeListas(b, 0x3);
+    for (auto& b : bichos) mundo.QuitaBichoDeListas(b.get(), 0x3);
+    for (Bicho* b : {&actor, &detras, &detras2}) Mundo::EncolaBaja(b, mundo.bichos);
+    for (auto& b : bichos) Mundo::EncolaBaja(b.get(), mundo.bichos);
+    mundo.AplicaColas();
 }
 
 TEST_F(MundoGeometria, PuntoPasoPuertaAlOtroLado) {

@@ -2,9 +2,12 @@
 // cell's blinking cursor, the face table's limit, and cells cut to a panel's capacity.
 #include "Pantalla/Interfaz/PanelesConsola.h"
 
+#include "ConstructorDatos/GrlPartida.h"
 #include "LibreriaGrafica/GEAreaDibujo.h"
 #include "LibreriaGrafica/GEBitmap.h"
+#include "LibreriaGrafica/GestorLibreriasGraficas.h"
 #include "Ventanas/V_Ventana.h"
+#include "comun/FicherosTemporales.h"
 
 #include <gtest/gtest.h>
 
@@ -122,4 +125,21 @@ TEST_F(PanelesConsolaTest, FilasMasLargasQueLaCapacidadSeCortanYElementosFueraDe
     caras.Muestra(muchas.data(), 40, 39, {320, 0});
     EXPECT_EQ(caras.GetIconos()->GetColumnas(), PanelCarasConsola::kMaxCaras);
     EXPECT_EQ(caras.GetIconos()->GetSeleccion(), -1); // the selection was cut off
+}
+
+TEST_F(PanelesConsolaTest, LaLibreriaDeConsolaDelConstructorDaCeldaFondoYCursor) {
+    FicherosTemporales ficheros;
+    ASSERT_EQ(EscribePartidaDemo(ficheros.Dir().Ruta()), 0);
+    GestorLibreriasGraficas graficos;
+    ASSERT_NE(graficos.GetLibreria("DATA\\INTERFAZ\\TERMINALCONSOLA.GRL"), nullptr);
+    PanelCarasConsola caras;
+    ASSERT_EQ(caras.Init(&graficos, &raiz), 0);
+    EXPECT_EQ(caras.GetAnchoCelda(), 78);
+    EXPECT_EQ(caras.GetAltoCelda(), 74);
+    const int32_t clave = 5;
+    caras.Muestra(&clave, 1, 0, {320, 0});
+    // The tile lies under the cell and the selected cell's cursor blinks between two frames.
+    EXPECT_NE(caras.GetFondos()->GetImagen(0), nullptr);
+    ASSERT_NE(caras.GetIconos()->GetFrameCursor(0), nullptr);
+    EXPECT_NE(caras.GetIconos()->GetFrameCursor(0), caras.GetIconos()->GetFrameCursor(8));
 }

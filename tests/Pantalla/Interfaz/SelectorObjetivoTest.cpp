@@ -43,11 +43,11 @@ struct EntornoSelectorObjetivoPrueba : EntornoSelectorObjetivo {
         r = bajoCursor;
         return r.bicho || r.dummy;
     }
-    bool BuscaSueloBajoCursor(const PuntoVentana& p, Bicho*, int32_t, float pos[3], int32_t& poligono) override {
+    bool BuscaSueloBajoCursor(const PuntoVentana& p, Bicho*, int32_t, float pos[3], PoligonoSuelo*& poligono) override {
         pos[0] = static_cast<float>(p.x);
         pos[1] = static_cast<float>(p.y);
         pos[2] = 5.0f;
-        poligono = 3;
+        poligono = reinterpret_cast<PoligonoSuelo*>(static_cast<uintptr_t>(0x3000));
         return sueloBajoCursor;
     }
     void MuestraCursor(bool posible, const PuntoVentana& p) override {
@@ -231,7 +231,8 @@ TEST_F(SelectorObjetivoTest, LaPalancaSoloPasaAlCursorLibreConArmasDeFuego) {
     EXPECT_EQ(o.tipo, 10);
     EXPECT_EQ(o.GetFloat(0), static_cast<float>(selector.GetPosCursor().x));
     EXPECT_EQ(o.GetFloat(8), 5.0f);
-    EXPECT_EQ(o.GetPalabra(12), 3);
+    // The floor polygon goes as the reference the order's readers take.
+    EXPECT_EQ(o.GetRef<PoligonoSuelo>(12), reinterpret_cast<PoligonoSuelo*>(static_cast<uintptr_t>(0x3000)));
 
     // An entity under the cursor wins over the floor.
     selector.Empieza(GetIdElemento("RIFLE"), actor);
