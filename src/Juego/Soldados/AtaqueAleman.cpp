@@ -170,8 +170,10 @@ bool ComporAlemanScript::IniciaReaccionEnemigo(const Objetivo& objetivo) {
 
 bool ComporAlemanScript::ReaccionaConArma(const Objetivo& objetivo) {
     using namespace ataque_aleman;
-    // Stand-in: the sniper's shot comes later and starts nothing.
-    if (rol == ROL_FRANCOTIRADOR && francotiradorApostado) return false;
+    if (rol == ROL_FRANCOTIRADOR && francotiradorApostado) {
+        IniciaFrancotiradorDisparo(objetivo);
+        return true;
+    }
     if (rol == ROL_VIGIA) {
         if (VigiaLejos(objetivo.GetPosicion())) {
             IniciaVigiaAvistar(objetivo);

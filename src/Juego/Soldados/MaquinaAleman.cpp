@@ -189,9 +189,15 @@ bool ComporAlemanScript::SalAccion(uint32_t opciones) {
                 if (bicho) bicho->SetMotorFlag(1);
                 break;
             case 25:
+                SalFrancotiradorDisparo();
                 if (bicho) bicho->SetMotorFlag(1);
                 break;
-            case 8: francotiradorApostado = 0; break;
+            case 8:
+                SalFrancotiradorPosicion();
+                QuitaIndicador();
+                if (sentidos) sentidos->SetModoVista(0);
+                francotiradorApostado = 0;
+                break;
             case 9:
             case 10:
             case 11:
@@ -303,6 +309,10 @@ void ComporAlemanScript::EjecutaCambioPendiente() {
                 IniciaTelefono(GetObjetivo<Bicho>(telefono));
             else if (accionPendiente == 36)
                 IniciaBeberBotella(Objetivo(botella));
+            else if (accionPendiente == 25)
+                IniciaFrancotiradorDisparo(Objetivo(objetivoDisparo));
+            else if (accionPendiente == 8)
+                IniciaFrancotiradorPosicion(PosMundo(posFrancotirador), PosMundo(posFrancotirador2));
             else
                 IniciaAccionSimple(accionPendiente);
             break;
@@ -409,8 +419,8 @@ void ComporAlemanScript::ActualizaAccion() {
     // Stand-in: only the two fights, the grenades in the open and from a throwing point, the two looks, the bodies, the
     // fallen character, the watched spot, the three searches for an enemy, the noises, the alarms, the short alert, the
     // sighting, the lookout's sighting, the sighting delay, the keep-watching look, the shrug, the freeing of a
-    // comrade, the tobacco, the telephone, the bottle, the point search and the sleeper have their ticks yet; an action
-    // number outside 1..42 does nothing either way.
+    // comrade, the tobacco, the telephone, the bottle, the point search, the sleeper and the sniper's aimed shot and
+    // post have their ticks yet; an action number outside 1..42 does nothing either way.
     switch (accion) {
         case 1: ActualizaAtacar(); break;
         case 37: ActualizaGolpear(); break;
@@ -444,6 +454,8 @@ void ComporAlemanScript::ActualizaAccion() {
         case 4: ActualizaLiberar(); break;
         case 35: ActualizaTelefono(); break;
         case 36: ActualizaBeberBotella(); break;
+        case 25: ActualizaFrancotiradorDisparo(); break;
+        case 8: ActualizaFrancotiradorPosicion(); break;
         default: break;
     }
 }
