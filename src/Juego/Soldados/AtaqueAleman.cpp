@@ -1,6 +1,7 @@
 // The enemy soldier's fight with an enemy he has a firearm for: he turns to it, warns or shoots,
 // keeps shooting while he sees it and chases it when it disappears.
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Comportamientos/LineaVision.h"
 #include "Juego/Bichos/EstadoLogico.h"
 #include "Juego/Disparo/Disparador.h"
 #include "Juego/Geometria/Sector.h"
@@ -101,6 +102,9 @@ bool ComporAlemanScript::VeObjetivo(const Objetivo& o) const {
     if (o.IsVacio()) return false;
     if (vigilador && vigilador->IsPercibido(o)) return true;
     if (tieneFocoAsociado && bicho && o.HasBicho() && bicho->IsViendo(o.GetBicho())) return true;
+    // A sniper at his rifle sees as far as a clear line of sight reaches.
+    if (rol == ROL_FRANCOTIRADOR && francotiradorApostado && o.HasBicho() && !o.GetBicho()->dentroDe)
+        return TestLineaVisionBichos(bicho, o);
     return false;
 }
 

@@ -7,6 +7,7 @@
 #include "EngineGrafico/GEObjeto3D.h"
 #include "EngineGrafico/GEObjetoContador.h"
 #include "EngineGrafico/GEObjetoEfecto.h"
+#include "Juego/Bichos/ContadoresBicho.h"
 #include "Juego/Bichos/ContenidoBicho.h"
 #include "Juego/Bichos/DatosEspecificos.h"
 #include "Juego/Bichos/TablasBicho.h"
@@ -29,10 +30,27 @@ using D = Disparador;
 constexpr int32_t kDisparo = 25;
 constexpr int32_t kPuesto = 8;
 
+// The walk to a post taken as it is asked: refused only toward a point without a floor.
+struct GestorFrancotirador : GestorSoldadoPatio {
+    int GoToPosYGirar(const PosMundo& p, float v, uint8_t c, int32_t e, uint8_t, int32_t, int32_t f) override {
+        destino = p, ordenes++, flagsOrden = f, corre = c, velocidadOrden = v, postura = e;
+        return p.poligono ? 0 : 1;
+    }
+    int32_t postura = -1;
+};
+
 class Francotirador : public SoldadoPatio {
 protected:
     void SetUp() override {
         SoldadoPatio::SetUp();
+        s.gestorMovimiento->Release();
+        s.gestorMovimiento.reset(gm = gf = new GestorFrancotirador);
+        gm->SetBicho(&b);
+        gm->SetDisparador(s.GetDisparador());
+        s.GetVigilador()->SetGestorMovimiento(gm);
+        s.GetMuerte()->SetGestorMovimiento(gm);
+        contadores.Init();
+        otro.contadores = &contadores;
         otro.bandoOriginal = otro.bando = BANDO_ALIADO;
         Situa(otro, 400, 100); // 300 east of him, straight ahead
         b.angulo = 0;
@@ -44,8 +62,9 @@ protected:
             item->datosTipo = &datos.emplace_back();
             RegistraBichos(mundo, {item});
             contenido.Add(item);
+            mundo.AplicaColas();
+            s.Mensaje(151, reinterpret_cast<intptr_t>(item)); // an item came to him
         }
-        mundo.AplicaColas();
         s.rol = CAS::ROL_FRANCOTIRADOR;
         s.Update();
         ASSERT_EQ(s.modo, CAS::MSA_POR_DEFECTO);
@@ -65,6 +84,8 @@ protected:
         s.DestruyeMarcaPunteria();
         vista.percibidos.clear();
         b.contenido = nullptr;
+        otro.contadores = nullptr;
+        otro.dentroDe = nullptr;
         for (Bicho* item : {&rifle, &pistola}) item->datosTipo = nullptr;
         contenido.Destroy();
         SoldadoPatio::TearDown();
@@ -87,6 +108,8 @@ protected:
     }
     ListaEnlazada<GEObjeto3D*>* Marcas() { return escenarios.escenarios[0].escena->GetListaTipo(4); }
 
+    GestorFrancotirador* gf = nullptr;
+    ContadoresBicho contadores;
     ContenidoBicho contenido;
     std::deque<DatosEspecificos> datos;
     Bicho rifle{"RIFLE9"};
@@ -153,6 +176,7 @@ TEST_F(Francotirador, AMenosDeDoscientosDejaElRifle) {
     for (const Caso& c : {Caso{200.0f, true}, Caso{199.9f, false}}) {
         SCOPED_TRACE(c.distancia);
         s.GetDisparador()->levantada = 0;
+        s.GetDisparador()->estado = D::DISP_NINGUNO;
         s.AbandonaAccion();
         s.CogeFusilFrancotirador();
         Situa(otro, 100 + c.distancia, 100);
@@ -220,15 +244,19 @@ TEST_F(Francotirador, LaMarcaEsUnObjetoDeEscenaConContadorYEfecto) {
     EXPECT_EQ(efecto->imagen, &imagen);
     EXPECT_EQ(m->posicion.x, m->posicionVolumen.x);
     EXPECT_EQ(m->posicion.z, m->posicionVolumen.z);
-    // The target lost from sight: the watch keeps a marker at full sway, then the action ends
-    // and takes it away.
-    Ve(false);
+    // The target gets into something, out of the rifle's sight: the watch keeps a marker at full
+    // sway, then the action ends and takes it away.
+    otro.dentroDe = &pistola;
     Tick(1);
     EXPECT_EQ(s.fase, 16);
     EXPECT_EQ(s.primerDisparoHecho, 0);
     Tick(1);
     EXPECT_EQ(Marcas()->GetNumElementos(), 1) << "one marker, built again for the watch";
-    Tick(40);
+    // The watcher has turned to where the target was: the watch counts down.
+    s.GetVigilador()->estado = Vigilador::NORMAL;
+    Tick(30);
+    EXPECT_TRUE(EnAccion(kDisparo)) << "30 ticks of watching";
+    Tick(1);
     EXPECT_FALSE(EnAccion(kDisparo));
     EXPECT_EQ(s.marcaPunteria, nullptr);
     EXPECT_EQ(Marcas()->GetNumElementos(), 0);
@@ -282,17 +310,6 @@ TEST_F(Francotirador, SinElRifleEnLaManoNoHayDisparoApuntado) {
     EXPECT_FALSE(EnAccion(kDisparo));
 }
 
-// A movement manager that refuses the walk to one point.
-struct GestorPuesto : GestorSoldadoPatio {
-    int GoToPos(const PosMundo& p, float v, uint8_t c, int32_t e, uint8_t o, int32_t t, int32_t f) override {
-        posturas.push_back(e);
-        GestorSoldadoPatio::GoToPos(p, v, c, e, o, t, f);
-        return p.x == rechazado ? 1 : 0;
-    }
-    float rechazado = -1.0f;
-    std::vector<int32_t> posturas;
-};
-
 // Stimulus kind 12 sends a sniper with his rifle to the post; the watch lasts 200 ticks.
 TEST_F(Francotirador, LaPosicionDeFrancotiradorVigilaDoscientosTicks) {
     s.francotiradorApostado = 0;
@@ -308,6 +325,8 @@ TEST_F(Francotirador, LaPosicionDeFrancotiradorVigilaDoscientosTicks) {
     EXPECT_EQ(s.GetDisparador()->GetTipoArma(), 8);
     EXPECT_EQ(s.posFrancotirador.x, 700.0f);
     EXPECT_EQ(s.posFrancotirador2.poligono, nullptr);
+    EXPECT_EQ(gf->destino.x, 700.0f);
+    EXPECT_EQ(gf->postura, 5);
     gm->estadoForzado = GM::EN_CURSO;
     Tick(5);
     EXPECT_EQ(s.fase, 35);
