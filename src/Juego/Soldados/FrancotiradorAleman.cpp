@@ -169,8 +169,8 @@ void ComporAlemanScript::EntraVigilarFrancotirador() {
     if (gestorMovimiento) gestorMovimiento->Stop();
     // At a window he watches from the scenario his double stands in.
     const PoligonoSuelo* suelo = bicho && bicho->ventana && bicho->dummy ? bicho->dummy->poligono
-                                 : bicho                                  ? bicho->poligono
-                                                                          : nullptr;
+                                 : bicho                                 ? bicho->poligono
+                                                                         : nullptr;
     if (EscenarioDePoligono(suelo) != EscenarioDePoligono(objetivoDisparo.GetPosicion().poligono)) {
         AbandonaAccion();
         return;
@@ -327,7 +327,8 @@ void ComporAlemanScript::ApuntaFrancotirador() {
         }
     }
     Bicho* enemigo = objetivoDisparo.GetBicho();
-    if (!VeObjetivo(objetivoDisparo) || (enemigo && enemigo->habitaculo && enemigo->habitaculo->GetNumOcupantes() == 0)) {
+    if (!VeObjetivo(objetivoDisparo) ||
+        (enemigo && enemigo->habitaculo && enemigo->habitaculo->GetNumOcupantes() == 0)) {
         primerDisparoHecho = 0;
         ticksPunteria = 0;
         EntraVigilarFrancotirador();
@@ -366,8 +367,8 @@ void ComporAlemanScript::ApuntaFrancotirador() {
         primerDisparoHecho = 1;
         ticksPunteria = kTicksCiclo;
         // A creature in a vehicle or off its feet is fired at as a creature, one standing at its place.
-        const bool comoBicho = enemigo && (enemigo->habitaculo || !enemigo->motor ||
-                                           !enemigo->motor->IsParadoEnSuelo(ArgsMotor{}));
+        const bool comoBicho =
+            enemigo && (enemigo->habitaculo || !enemigo->motor || !enemigo->motor->IsParadoEnSuelo(ArgsMotor{}));
         if (disparador) {
             if (comoBicho)
                 disparador->DispararABicho(enemigo);
@@ -491,10 +492,9 @@ void ComporAlemanScript::SetFaseFrancotiradorPosicion(int32_t nuevaFase) {
     SetFase(nuevaFase);
     if (nuevaFase == FASE_IR_A_PUESTO) {
         if (bicho && modo != MSA_SCRIPT) bicho->flagsEstado &= ~kEstadoCorre;
-        if (gestorMovimiento &&
-            gestorMovimiento->GoToPosYGirar(posFrancotirador, kVelocidadAndar, 0, kPosturaPuesto, 0,
-                                            GestorMovimiento::kTipoMovimientoDefecto,
-                                            GestorMovimiento::kFlagsMovimientoDefecto) == 1) {
+        if (gestorMovimiento && gestorMovimiento->GoToPosYGirar(posFrancotirador, kVelocidadAndar, 0, kPosturaPuesto, 0,
+                                                                GestorMovimiento::kTipoMovimientoDefecto,
+                                                                GestorMovimiento::kFlagsMovimientoDefecto) == 1) {
             if (!posFrancotirador2.poligono) {
                 AbandonaAccion();
                 return;
