@@ -69,6 +69,21 @@ ImagenGrl Optica(const char* nombre, bool prismaticos) {
     return im;
 }
 
+// The sniper's aim marker: a ring with a cross through it.
+ImagenGrl Punteria() {
+    constexpr int32_t lado = 17, c = lado / 2;
+    ImagenGrl im;
+    im.nombre = TablaIconos::kNombrePunteria;
+    im.ancho = im.alto = lado;
+    im.indices.assign(size_t(lado * lado), TRANSPARENTE);
+    for (int32_t y = 0; y < lado; ++y)
+        for (int32_t x = 0; x < lado; ++x) {
+            const int32_t d2 = (x - c) * (x - c) + (y - c) * (y - c);
+            if (x == c || y == c || (d2 >= 36 && d2 <= 64)) im.indices[size_t(y * lado + x)] = BARRA;
+        }
+    return im;
+}
+
 // A round spark whose size grows with its number.
 ImagenGrl Chispa(int n) {
     char nombre[16];
@@ -149,6 +164,7 @@ int EscribePartidaDemo(const std::string& dir) {
             if (std::find(iconos.begin(), iconos.end(), nombre) == iconos.end()) iconos.push_back(nombre);
     }
     for (const std::string& n : iconos) imagenesTerminal.push_back(Caja(n.c_str(), 16, 16, BARRA));
+    imagenesTerminal.push_back(Punteria());
     const std::vector<uint8_t> terminal = EscribeGrl({Paleta("Terminal")}, imagenesTerminal);
     // The pad interface's set: the same pictures, the face cells' tile and the two frames of the
     // blinking cell cursor, each held by its centre as the rows draw them.

@@ -49,12 +49,14 @@ int TablaIconos::Load(GestorLibreriasGraficas* librerias) {
         f.ticks = f.frame = 0;
         f.info = i == 6 ? 5 : 1;
     }
+    punteria = librerias ? librerias->FindGrafico(kNombrePunteria) : nullptr;
     cargada = 1;
     return 0;
 }
 
 void TablaIconos::Free() {
     for (Fila& f : filas) f = Fila{};
+    punteria = nullptr;
     cargada = 0;
 }
 

@@ -36,10 +36,16 @@ public:
 
     // The image name of frame "frame" of row "fila" into nombre; false past the row's frames.
     static bool GetNombreFrame(int32_t fila, int32_t frame, char* nombre, int32_t tamano);
+    // The aim marker's image, shared by every sniper's marker; null when the library lacks it.
+    // Load finds it by name; it may also be given.
+    GEBitmap* GetPunteria() const { return punteria; }
+    void SetPunteria(GEBitmap* imagen) { punteria = imagen; }
+    static constexpr const char* kNombrePunteria = "Punteria";
 
 private:
     uint8_t cargada = 0;
     Fila filas[kNumFilas];
+    GEBitmap* punteria = nullptr;
 };
 
 // The running mission's table, owned by the game screen; null outside a mission.

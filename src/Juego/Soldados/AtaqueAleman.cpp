@@ -1,6 +1,7 @@
 // The enemy soldier's fight with an enemy he has a firearm for: he turns to it, warns or shoots,
 // keeps shooting while he sees it and chases it when it disappears.
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Comportamientos/LineaVision.h"
 #include "Juego/Bichos/EstadoLogico.h"
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Caminos/GestorAutoTransfers.h"
@@ -146,6 +147,9 @@ bool ComporAlemanScript::VeObjetivo(const Objetivo& o) const {
     if (o.IsVacio()) return false;
     if (vigilador && vigilador->IsPercibido(o)) return true;
     if (tieneFocoAsociado && bicho && o.HasBicho() && bicho->IsViendo(o.GetBicho())) return true;
+    // A sniper at his rifle sees as far as a clear line of sight reaches.
+    if (rol == ROL_FRANCOTIRADOR && francotiradorApostado && o.HasBicho() && !o.GetBicho()->dentroDe)
+        return TestLineaVisionBichos(bicho, o);
     return false;
 }
 
@@ -218,8 +222,10 @@ bool ComporAlemanScript::IniciaReaccionEnemigo(const Objetivo& objetivo) {
 
 bool ComporAlemanScript::ReaccionaConArma(const Objetivo& objetivo) {
     using namespace ataque_aleman;
-    // Stand-in: the sniper's shot comes later and starts nothing.
-    if (rol == ROL_FRANCOTIRADOR && francotiradorApostado) return false;
+    if (rol == ROL_FRANCOTIRADOR && francotiradorApostado) {
+        IniciaFrancotiradorDisparo(objetivo);
+        return true;
+    }
     if (rol == ROL_VIGIA) {
         if (VigiaLejos(objetivo.GetPosicion())) {
             IniciaVigiaAvistar(objetivo);

@@ -50,6 +50,7 @@ constexpr int32_t kMsjSinPruebaVision = 99;
 constexpr uint32_t kBichoAbatido = 0x21;
 constexpr int32_t kMsjDisparaArmaMontada = 24;
 constexpr int32_t kAccionAvistarPuesto = 12;
+constexpr int32_t kMsjSaleDelJuego = 2;
 
 // Entity flag bits this behaviour sets.
 constexpr uint32_t kBichoApuntando = 0x8;
@@ -301,6 +302,14 @@ void ComporAlemanScript::Limpia() {
     objetivoAvistado.Clear();
     objetivoDisparo.Clear();
     ticksObjetivo = 0;
+    // A marker left by the soldier's previous life leaves its scene.
+    DestruyeMarcaPunteria();
+    ticksPunteria = indiceHistorial = 0;
+    primerDisparoHecho = 0;
+    for (float(&h)[3] : historialPosObjetivo) h[0] = h[1] = h[2] = 0.0f;
+    fasePunteria = 0.0f;
+    posFrancotirador = posFrancotirador2 = PosMundo{};
+    ticksFrancotirador = 0;
     objetivoVigia.Clear();
     ticksPerdido = ticksAvisoArtillero = 0;
     RefSegura::Reset(&armaEstatica);
@@ -605,6 +614,10 @@ void ComporAlemanScript::Mensaje(int32_t evento, intptr_t parametro) {
     }
     if (MensajeDistraccion(evento, parametro)) return;
     switch (evento) {
+        case kMsjSaleDelJuego:
+            // Stand-in: of leaving play only the aim marker's removal is built.
+            DestruyeMarcaPunteria();
+            return;
         case kMsjImpacto:
             if (parametro) MensajeGolpe(*reinterpret_cast<const MensajeImpacto*>(parametro));
             return;

@@ -21,6 +21,7 @@
 
 class Disparador;
 class EntradaNombre;
+class GEObjeto3D;
 class GestorMovimiento;
 class LuzDinamica;
 struct MensajeImpacto;
@@ -399,6 +400,26 @@ public:
     void SalAvistar();
     // The position lies within five degrees of his facing.
     bool DeFrenteA(const PosMundo& p) const;
+    // Action 25, the sniper's aimed shot with his rifle: the turn (15), the watch with the aim marker
+    // at full sway (16), aim cycles of 125 ticks that each end in a shot (17), weapon down and a
+    // posture change at a window (18), back to weapon 2 when the target comes within 200 (19).
+    void IniciaFrancotiradorDisparo(const Objetivo& objetivo);
+    void ActualizaFrancotiradorDisparo();
+    void SalFrancotiradorDisparo();
+    void ApuntaFrancotirador();
+    // The marker that sways over the target in its scenario's scene, around where the target stood
+    // "retraso" (0..3) marker updates ago, scaled by "escala"; built on the first call, and again on
+    // the next call when it could not be.
+    void ActualizaMarcaPunteria(float escala, int32_t retraso);
+    void DestruyeMarcaPunteria();
+    // Action 8, the sniper's firing post: with his rifle he walks to the first position, or the
+    // second when the first cannot be reached (35), and watches the first for 200 ticks (36).
+    void IniciaFrancotiradorPosicion(const PosMundo& pos1, const PosMundo& pos2);
+    void SetFaseFrancotiradorPosicion(int32_t nuevaFase);
+    void ActualizaFrancotiradorPosicion();
+    void SalFrancotiradorPosicion();
+    // Takes the sniper's rifle with its long view when he has one, else goes back to weapon 2.
+    void CogeFusilFrancotirador();
     // The lookout's sighting of an enemy beyond 400 units: watched, confirmed, and fired at by his
     // gunner every 100 ticks while far and inside the cannon zone; lost for 30 ticks, reported.
     void IniciaVigiaAvistar(const Objetivo& objetivo);
@@ -746,6 +767,19 @@ public:
     // The sighting: its target and countdown.
     Objetivo objetivoDisparo;
     int32_t ticksObjetivo = 0;
+    // The sniper's aimed shot: the aim countdown, the first shot fired, the marker with its scenario
+    // (-1 none; neither saved), the last four target positions and the next slot, the sway's phase.
+    int32_t ticksPunteria = 0;
+    uint8_t primerDisparoHecho = 0;
+    GEObjeto3D* marcaPunteria = nullptr;
+    int32_t escenarioMarca = -1;
+    float historialPosObjetivo[4][3] = {};
+    int32_t indiceHistorial = 0;
+    float fasePunteria = 0;
+    // The sniper's post: where he goes, where he goes instead (no floor: nowhere), the watch's ticks.
+    PosMundo posFrancotirador;
+    PosMundo posFrancotirador2;
+    int32_t ticksFrancotirador = 0;
     // The lookout's sighting.
     Objetivo objetivoVigia;
     int32_t ticksPerdido = 0;
@@ -924,6 +958,11 @@ private:
     void EntraVigilarAvistar();
     void EntraDisparoAvistar();
     void DisparaAvistar();
+    // Leaves the running phase of the aimed shot; the aiming bit stays when asked.
+    void CierraFaseFrancotirador(bool limpiaControl = true);
+    void EncaraFrancotirador();
+    void EntraVigilarFrancotirador();
+    void EntraApuntarFrancotirador();
     void PublicaTipo();
     void ActualizaImpactoYModo();
     void ActualizaIndicador();

@@ -189,11 +189,11 @@ int ComporAlemanScript::Serializa(int grabar, StreamGrabacion* s) {
     p.I32(rol);
     p.U8(soyBuzo);
     p.U8(francotiradorApostado);
-    p.I32s(1);
-    p.I32s(12); // aim history
-    p.I32s(1);
-    p.F32Vacio();
-    p.U8s(1);
+    p.I32(ticksPunteria);
+    for (float(&h)[3] : historialPosObjetivo) p.F32(h[0]), p.F32(h[1]), p.F32(h[2]);
+    p.I32(indiceHistorial);
+    p.F32(fasePunteria);
+    p.U8(primerDisparoHecho);
     p.I32s(1);
     p.U8s(1);
     p.I32s(2);
@@ -259,9 +259,9 @@ int ComporAlemanScript::Serializa(int grabar, StreamGrabacion* s) {
     p.RefConPos(lugarVigilado);
     p.RefVacia();
     p.I32(ticksVigilarLugar);
-    p.PosVacia(), p.PosVacia();
-    p.PosVacia(), p.PosVacia();
-    p.I32s(1);
+    p.Pos(posFrancotirador), p.PosVacia();
+    p.Pos(posFrancotirador2), p.PosVacia();
+    p.I32(ticksFrancotirador);
     // Grenades.
     p.F32(distLanzamientoVentana);
     p.ObjBicho(objetivoGranadaVentana);

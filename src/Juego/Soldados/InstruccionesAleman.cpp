@@ -263,10 +263,13 @@ void ComporAlemanScript::EjecutaInstruccion() {
             break;
         case INS_PONTE_EN_MODO_ESPECIAL:
             switch (is.GetArgModo()) {
-                // Stand-in: the lookout's watch and the sniper's post are not built; both wait the
-                // ticks given.
-                case ROL_VIGIA:
-                case ROL_FRANCOTIRADOR: IniciaEspera(is.GetArgEntero(1), -1); break;
+                // Stand-in: the lookout's watch is not built; he waits the ticks given.
+                case ROL_VIGIA: IniciaEspera(is.GetArgEntero(1), -1); break;
+                // The sniper takes his rifle, then waits the ticks given.
+                case ROL_FRANCOTIRADOR:
+                    CogeFusilFrancotirador();
+                    IniciaEspera(is.GetArgEntero(1), -1);
+                    break;
                 case ROL_TORTURADOR: IniciaTorturador(); break;
                 default: break; // the other modes leave him as he is
             }

@@ -189,9 +189,15 @@ bool ComporAlemanScript::SalAccion(uint32_t opciones) {
                 if (bicho) bicho->SetMotorFlag(1);
                 break;
             case 25:
+                SalFrancotiradorDisparo();
                 if (bicho) bicho->SetMotorFlag(1);
                 break;
-            case 8: francotiradorApostado = 0; break;
+            case 8:
+                SalFrancotiradorPosicion();
+                QuitaIndicador();
+                if (sentidos) sentidos->SetModoVista(0);
+                francotiradorApostado = 0;
+                break;
             case 9:
             case 10:
             case 11:
@@ -325,6 +331,10 @@ void ComporAlemanScript::EjecutaCambioPendiente() {
                 IniciaCharla(Objetivo(companeroCharla));
             else if (accionPendiente == 21)
                 IniciaCharla2(Objetivo(companeroCharla2));
+            else if (accionPendiente == 25)
+                IniciaFrancotiradorDisparo(Objetivo(objetivoDisparo));
+            else if (accionPendiente == 8)
+                IniciaFrancotiradorPosicion(PosMundo(posFrancotirador), PosMundo(posFrancotirador2));
             else
                 IniciaAccionSimple(accionPendiente);
             break;
@@ -431,9 +441,9 @@ void ComporAlemanScript::ActualizaAccion() {
     // Stand-in: only the two fights, the grenades in the open and from a throwing point, the two looks, the bodies, the
     // fallen character, the watched spot, the three searches for an enemy, the noises, the alarms, the short alert, the
     // sighting, the lookout's sighting, the sighting delay, the keep-watching look, the shrug, the freeing of a
-    // comrade, the tobacco, the telephone, the bottle, the point search, the sleeper, the gunner and the static weapon
-    // have their ticks yet (and the decoy, the child's report and the chats); an action number outside 1..42 does
-    // nothing either way.
+    // comrade, the tobacco, the telephone, the bottle, the point search, the sleeper, the gunner, the static weapon,
+    // the sniper's aimed shot and post, the decoy, the child's report and the chats have their ticks yet; an action
+    // number outside 1..42 does nothing either way.
     switch (accion) {
         case 1: ActualizaAtacar(); break;
         case 37: ActualizaGolpear(); break;
@@ -474,6 +484,8 @@ void ComporAlemanScript::ActualizaAccion() {
         case 19: ActualizaInformeNino(); break;
         case 20: ActualizaCharla(); break;
         case 21: ActualizaCharla2(); break;
+        case 25: ActualizaFrancotiradorDisparo(); break;
+        case 8: ActualizaFrancotiradorPosicion(); break;
         default: break;
     }
 }

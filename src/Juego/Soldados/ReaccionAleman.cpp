@@ -32,6 +32,9 @@ constexpr int32_t kIntruso = 8;
 constexpr int32_t kGranadaPos = 14;
 constexpr int32_t kGranadaDesdePunto = 15;
 constexpr int32_t kAlarmaPos = 9;
+constexpr int32_t kPosFrancotirador = 12;
+constexpr uint32_t kEstadoFrancotirador = 0x10000;
+constexpr int32_t kArmaFrancotirador = 8;
 constexpr int32_t kAccionDarAlarma = 39;
 constexpr int32_t kAccionGritarAlarma = 40;
 constexpr int32_t kEnemigoLejano = 10;
@@ -157,7 +160,6 @@ bool ComporAlemanScript::DecideReaccion() {
         hayPuntoInteres = 1;
         return IniciaReaccionEnemigo(e.objetivo);
     };
-    // Stand-in: the kinds whose actions are not built (the sniper's post) start nothing.
     switch (e.tipo) {
         case kEnemigoVisto:
         case kEnemigoAvisado:
@@ -235,6 +237,13 @@ bool ComporAlemanScript::DecideReaccion() {
             IniciaGranadaEnPos(p);
             return true;
         }
+        case kPosFrancotirador:
+            // Started in place, toward the stimulus' position with no second one.
+            if (ocupado || !(bicho->flagsEstado & kEstadoFrancotirador) || !disparador ||
+                !disparador->TieneArma(kArmaFrancotirador))
+                return false;
+            IniciaFrancotiradorPosicion(e.pos, PosMundo{});
+            return true;
         case kAlarmaPos:
             if (ocupado || (modo == MSA_ACCION && accion == kAccionDarAlarma)) return false;
             return IniciaAccionPos(kAccionDarAlarma, e.objetivo.GetPosicion());

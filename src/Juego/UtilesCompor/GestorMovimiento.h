@@ -131,8 +131,8 @@ public:
     // status word).
     virtual int GoToPos(const PosMundo& p, float velocidad, uint8_t corriendo, int32_t estadoLogico,
                         uint8_t opcionCamino, int32_t tipoMovimiento, int32_t flagsMovimiento);
-    int GoToPosYGirar(const PosMundo& p, float velocidad, uint8_t corriendo, int32_t estadoLogico, uint8_t opcionCamino,
-                      int32_t tipoMovimiento, int32_t flagsMovimiento);
+    virtual int GoToPosYGirar(const PosMundo& p, float velocidad, uint8_t corriendo, int32_t estadoLogico,
+                              uint8_t opcionCamino, int32_t tipoMovimiento, int32_t flagsMovimiento);
     int GoToPosYEncarar(const PosMundo& p, uint32_t angulo, float velocidad, uint8_t corriendo, int32_t estadoLogico,
                         uint8_t opcionCamino, int32_t tipoMovimiento, int32_t flagsMovimiento);
     // Swims to a place to stand, climbs out, then goes to the point (kind 4); goes to a water entry,
