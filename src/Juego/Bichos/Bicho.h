@@ -534,6 +534,8 @@ public:
     uint8_t presaPreferente = 0;
     // The state bits of an entity out of action, either kind.
     static constexpr uint32_t kFueraDeAccion = 0x01 | 0x20;
+    // True for an entity out of action; false for none.
+    static bool FueraDeAccion(const Bicho* b) { return b && (b->flagsEstado & kFueraDeAccion); }
     uint32_t flagsZona = 0;
     uint32_t tipoMotor = 1;
     Habitaculo* habitaculo = nullptr;

@@ -107,8 +107,6 @@ bool PuertaCerrada(const Bicho* puerta) {
     return !d || d->cerradaMapa || d->cerradaSoplete;
 }
 
-bool FueraDeAccion(const Bicho* b) { return b && (b->flagsEstado & Bicho::kFueraDeAccion); }
-
 bool Persiguiendo(int32_t f) { return f == FASE_CORRIENDO || f == FASE_PERDIDO || f == FASE_PISTA || f == FASE_RUTA; }
 
 bool EnFasePersecucion(int32_t f) { return Persiguiendo(f) || f == FASE_ZONA; }
@@ -270,7 +268,7 @@ void ComporAlemanScript::IniciaAtacar(const Objetivo& objetivo) {
     }
     Bicho* enemigo = objetivoAtaque.GetBicho();
     // Stand-in: a soldier at a window is treated as one on the floor.
-    if (enemigo && EnEscenarioPropio(objetivoAtaque.GetPosicion()) && !FueraDeAccion(enemigo))
+    if (enemigo && EnEscenarioPropio(objetivoAtaque.GetPosicion()) && !Bicho::FueraDeAccion(enemigo))
         ApuntaObjetivo();
     else
         Persigue(false, false);
@@ -627,7 +625,7 @@ bool ComporAlemanScript::EstimuloAtaque() {
                 if (ocupado || !otro) return false;
                 return IniciaReaccionEnemigo(e.objetivo) || true;
             }
-            if (ocupado || !otro || FueraDeAccion(otro)) return false;
+            if (ocupado || !otro || Bicho::FueraDeAccion(otro)) return false;
             return IniciaReaccionEnemigo(e.objetivo) || true;
         case 19:
         case 20:
@@ -635,14 +633,14 @@ bool ComporAlemanScript::EstimuloAtaque() {
         case 23:
         case 24:
             consume();
-            if (delEnemigo && !FueraDeAccion(otro) && EnFasePersecucion(fase)) RefrescaEnemigo(e.objetivo);
+            if (delEnemigo && !Bicho::FueraDeAccion(otro) && EnFasePersecucion(fase)) RefrescaEnemigo(e.objetivo);
             if (ocupado || !otro) return false;
             return IniciaReaccionEnemigo(e.objetivo) || true;
         case 27:
         case 28:
             consume();
             if (e.tipo == 28 && latchAlerta) return false;
-            if (Bicho* fuente = e.GetObjeto(); fuente && fuente == enemigo && !FueraDeAccion(fuente)) {
+            if (Bicho* fuente = e.GetObjeto(); fuente && fuente == enemigo && !Bicho::FueraDeAccion(fuente)) {
                 objetivoAtaque.SetBichoPos(fuente, e.pos);
                 datosAtaque.Update(objetivoAtaque);
                 ticksSinVer = 0;
@@ -702,7 +700,7 @@ void ComporAlemanScript::ActualizaAtacar() {
                     MiraEnemigo();
                 }
             } else if (VigiladorLibre(vigilador.get())) {
-                if (!enemigo || FueraDeAccion(enemigo) || !VeObjetivo(objetivoAtaque)) {
+                if (!enemigo || Bicho::FueraDeAccion(enemigo) || !VeObjetivo(objetivoAtaque)) {
                     Persigue(false, false);
                 } else {
                     objetivoAtaque.Update();
@@ -741,7 +739,7 @@ void ComporAlemanScript::ActualizaAtacar() {
             } else if ((disparo == Disparador::DISP_TERMINADO || disparo == Disparador::DISP_LEVANTADO ||
                         disparo == Disparador::DISP_PERDIDO) &&
                        PuedeDisparar()) {
-                if (enemigo && !FueraDeAccion(enemigo)) {
+                if (enemigo && !Bicho::FueraDeAccion(enemigo)) {
                     if (VeObjetivo(objetivoAtaque))
                         EntraFaseAtaque(FASE_DISPARANDO);
                     else
@@ -785,7 +783,7 @@ void ComporAlemanScript::ActualizaAtacar() {
             if (!apuntarAntes) {
                 if (alertado == 1 || (enemigo && ActuoScript(enemigo))) {
                     AlertaSoldado();
-                    if (!enemigo || FueraDeAccion(enemigo))
+                    if (!enemigo || Bicho::FueraDeAccion(enemigo))
                         Persigue(false, false);
                     else
                         ApuntaObjetivo();

@@ -32,9 +32,35 @@ constexpr int32_t kEstadoTumbado = 3;
 // Five degrees as a binary angle.
 constexpr int64_t kToleranciaGiro = 59652323;
 
-bool FueraDeAccion(const Bicho* b) { return b && (b->flagsEstado & Bicho::kFueraDeAccion); }
-
 } // namespace avistar_aleman
+
+void ComporAlemanScript::PasoGiroHaciaObjetivo(EntradaFase apunta, EntradaFase vigila) {
+    if (cambiandoPostura) {
+        if (!gestorMovimiento || gestorMovimiento->GetEstado() != GestorMovimiento::HECHO) return;
+        cambiandoPostura = 0;
+        if (!EnEscenarioPropio(objetivoDisparo.GetPosicion())) {
+            AbandonaAccion();
+            return;
+        }
+        if (vigilador) vigilador->MirarBicho(objetivoDisparo, avistar_aleman::kMirarEnemigo);
+        return;
+    }
+    const int32_t clase = vigilador ? vigilador->GetClaseEstado() : 1;
+    if (clase != 1 && clase != 2) return;
+    TomaObjetivoVisto(apunta, vigila);
+}
+
+void ComporAlemanScript::TomaObjetivoVisto(EntradaFase apunta, EntradaFase vigila) {
+    if (VeObjetivo(objetivoDisparo)) {
+        objetivoDisparo.Update();
+        ticksSinVer = 0;
+        if (!Bicho::FueraDeAccion(objetivoDisparo.GetBicho())) {
+            (this->*apunta)();
+            return;
+        }
+    }
+    (this->*vigila)();
+}
 
 bool ComporAlemanScript::DeFrenteA(const PosMundo& p) const {
     if (!bicho) return false;
@@ -92,7 +118,7 @@ void ComporAlemanScript::EncaraAvistar() {
     if (DeFrenteA(p) && VeObjetivo(objetivoDisparo)) {
         objetivoDisparo.Update();
         ticksSinVer = 0;
-        if (!FueraDeAccion(objetivoDisparo.GetBicho()))
+        if (!Bicho::FueraDeAccion(objetivoDisparo.GetBicho()))
             EntraDisparoAvistar();
         else
             EntraVigilarAvistar();
@@ -183,7 +209,7 @@ void ComporAlemanScript::ActualizaAvistar() {
                 break;
             case 25: {
                 Bicho* fuente = e.GetObjeto();
-                if (ocupado || !fuente || FueraDeAccion(fuente)) break;
+                if (ocupado || !fuente || Bicho::FueraDeAccion(fuente)) break;
                 if (fuente == objetivoDisparo.GetBicho()) {
                     objetivoDisparo.CopyBicho(e.objetivo);
                     if (fase == FASE_VIGILANDO || fase == FASE_ULTIMOS) {
@@ -200,27 +226,7 @@ void ComporAlemanScript::ActualizaAvistar() {
     if (!continuar) return;
     switch (fase) {
         case FASE_GIRANDO: {
-            if (cambiandoPostura) {
-                if (!gestorMovimiento || gestorMovimiento->GetEstado() != GestorMovimiento::HECHO) return;
-                cambiandoPostura = 0;
-                if (!EnEscenarioPropio(objetivoDisparo.GetPosicion())) {
-                    AbandonaAccion();
-                    return;
-                }
-                if (vigilador) vigilador->MirarBicho(objetivoDisparo, kMirarEnemigo);
-                return;
-            }
-            const int32_t clase = vigilador ? vigilador->GetClaseEstado() : 1;
-            if (clase != 1 && clase != 2) return;
-            if (VeObjetivo(objetivoDisparo)) {
-                objetivoDisparo.Update();
-                ticksSinVer = 0;
-                if (!FueraDeAccion(objetivoDisparo.GetBicho())) {
-                    EntraDisparoAvistar();
-                    return;
-                }
-            }
-            EntraVigilarAvistar();
+            PasoGiroHaciaObjetivo(&ComporAlemanScript::EntraDisparoAvistar, &ComporAlemanScript::EntraVigilarAvistar);
             return;
         }
         case FASE_VIGILANDO:
@@ -245,7 +251,7 @@ void ComporAlemanScript::ActualizaAvistar() {
             }
             if ((disparo != Disparador::DISP_TERMINADO && disparo != Disparador::DISP_PERDIDO) || !PuedeDisparar())
                 return;
-            if (FueraDeAccion(objetivoDisparo.GetBicho()))
+            if (Bicho::FueraDeAccion(objetivoDisparo.GetBicho()))
                 AbandonaAccion();
             else
                 EncaraAvistar();

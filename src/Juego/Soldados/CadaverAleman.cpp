@@ -46,8 +46,6 @@ constexpr int32_t kFaseMirarAcercarse = 24;
 constexpr int32_t kFaseMirarMuerto = 25;
 constexpr int32_t kFaseMirarAlerta = 26;
 
-bool FueraDeAccion(const Bicho* b) { return b && (b->flagsEstado & Bicho::kFueraDeAccion); }
-
 PosMundo PosDe(const Bicho& b) { return PosMundo{b.pos[0], b.pos[1], b.pos[2], b.poligono}; }
 
 bool Animando(int32_t anim, const ReproductorAnim* r) {
@@ -142,7 +140,7 @@ void ComporAlemanScript::AvisaCuerposCercanos() {
     std::vector<Bicho*> avisados;
     for (IteradorLista<Bicho*> it(g_Mundo->bichos.miembros); !it.IsFin(); it.Next()) {
         Bicho* b = it.Get();
-        if (!FueraDeAccion(b) || !b->poligono || b->poligono->GetSector() != sector) continue;
+        if (!Bicho::FueraDeAccion(b) || !b->poligono || b->poligono->GetSector() != sector) continue;
         const float dx = b->pos[0] - muerto->pos[0], dy = b->pos[1] - muerto->pos[1], dz = b->pos[2] - muerto->pos[2];
         if (dx * dx + dy * dy + dz * dz <= kRadioAviso * kRadioAviso) avisados.push_back(b);
     }
@@ -155,7 +153,7 @@ void ComporAlemanScript::GritaSobreCadaver() {
     Bicho* muerto = cadaver.GetBicho();
     if (!muerto) return AbandonaAccion();
     Bicho* previo = GetObjetivo<Bicho>(muerto->descubridor);
-    if (!previo || FueraDeAccion(previo))
+    if (!previo || Bicho::FueraDeAccion(previo))
         RefSegura::Set(&muerto->descubridor, bicho);
     else if (previo != bicho)
         return AbandonaAccion();

@@ -958,6 +958,13 @@ private:
     void EntraVigilarAvistar();
     void EntraDisparoAvistar();
     void DisparaAvistar();
+    using EntradaFase = void (ComporAlemanScript::*)();
+    // The turn toward the target to shoot at, while it lasts: once a posture change is over, a target
+    // outside his scenario ends the action, else the watcher looks at it; once the watcher has turned,
+    // as TomaObjetivoVisto.
+    void PasoGiroHaciaObjetivo(EntradaFase apunta, EntradaFase vigila);
+    // The target to shoot at, seen and in action, is aimed at (`apunta`); else watched (`vigila`).
+    void TomaObjetivoVisto(EntradaFase apunta, EntradaFase vigila);
     // Leaves the running phase of the aimed shot; the aiming bit stays when asked.
     void CierraFaseFrancotirador(bool limpiaControl = true);
     void EncaraFrancotirador();

@@ -62,8 +62,6 @@ constexpr float kRadioMarca = 50.0f;
 constexpr float kAlturaMarca = 10.0f;
 constexpr float kAlturaSobreObjetivo = 20.0f;
 
-bool FueraDeAccionFt(const Bicho* b) { return b && (b->flagsEstado & Bicho::kFueraDeAccion); }
-
 GEEscena* EscenaMarca(int32_t indice) {
     if (!g_Mundo || indice < 0 || indice >= g_Mundo->GetNumEscenarios()) return nullptr;
     Escenario* e = g_Mundo->GetEscenario(indice);
@@ -144,15 +142,8 @@ void ComporAlemanScript::EncaraFrancotirador() {
         return;
     }
     if (DeFrenteA(p)) {
-        if (VeObjetivo(objetivoDisparo)) {
-            objetivoDisparo.Update();
-            ticksSinVer = 0;
-            if (!FueraDeAccionFt(objetivoDisparo.GetBicho())) {
-                EntraApuntarFrancotirador();
-                return;
-            }
-        }
-        EntraVigilarFrancotirador();
+        TomaObjetivoVisto(&ComporAlemanScript::EntraApuntarFrancotirador,
+                          &ComporAlemanScript::EntraVigilarFrancotirador);
         return;
     }
     if (EnEscenarioPropio(p)) {
@@ -256,27 +247,8 @@ void ComporAlemanScript::ActualizaFrancotiradorDisparo() {
     if (!continuar || modo != MSA_ACCION || accion != kAccionDisparo) return;
     switch (fase) {
         case FASE_GIRAR: {
-            if (cambiandoPostura) {
-                if (!gestorMovimiento || gestorMovimiento->GetEstado() != GestorMovimiento::HECHO) return;
-                cambiandoPostura = 0;
-                if (!EnEscenarioPropio(objetivoDisparo.GetPosicion())) {
-                    AbandonaAccion();
-                    return;
-                }
-                if (vigilador) vigilador->MirarBicho(objetivoDisparo, kMirarEnemigo);
-                return;
-            }
-            const int32_t clase = vigilador ? vigilador->GetClaseEstado() : 1;
-            if (clase != 1 && clase != 2) return;
-            if (VeObjetivo(objetivoDisparo)) {
-                objetivoDisparo.Update();
-                ticksSinVer = 0;
-                if (!FueraDeAccionFt(objetivoDisparo.GetBicho())) {
-                    EntraApuntarFrancotirador();
-                    return;
-                }
-            }
-            EntraVigilarFrancotirador();
+            PasoGiroHaciaObjetivo(&ComporAlemanScript::EntraApuntarFrancotirador,
+                                  &ComporAlemanScript::EntraVigilarFrancotirador);
             return;
         }
         case FASE_VIGILAR: {
@@ -348,7 +320,7 @@ void ComporAlemanScript::ApuntaFrancotirador() {
         // The next cycle waits for the last shot.
         const int32_t disparo = disparador ? disparador->GetEstado() : Disparador::DISP_NINGUNO;
         if ((disparo != Disparador::DISP_TERMINADO && disparo != Disparador::DISP_PERDIDO) || !PuedeDisparar()) return;
-        if (FueraDeAccionFt(enemigo)) {
+        if (Bicho::FueraDeAccion(enemigo)) {
             primerDisparoHecho = 0;
             AbandonaAccion();
             return;
@@ -358,7 +330,7 @@ void ComporAlemanScript::ApuntaFrancotirador() {
     }
     if (ticksPunteria-- != 1) return;
     // Stand-in: the shooter keeps no burst mode yet, so the cycle's end does not set it to 1.
-    if (FueraDeAccionFt(enemigo)) {
+    if (Bicho::FueraDeAccion(enemigo)) {
         primerDisparoHecho = 0;
         AbandonaAccion();
         return;

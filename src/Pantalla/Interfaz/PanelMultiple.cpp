@@ -50,8 +50,6 @@ constexpr uint8_t kAgachado = 0x80;
 constexpr int32_t kBytesSeguimiento = 8;
 constexpr int32_t kBytesItemMinimos = 5;
 
-bool FueraDeAccion(const Bicho* b) { return b && (b->flagsEstado & Bicho::kFueraDeAccion); }
-
 bool EsChusmaMultiple(const Bicho* b) { return b && b->tipo == TPB_CHUSMA; }
 
 uint32_t Condicion(const Bicho* b) { return b && b->interfaz ? b->interfaz->p.flagsSituacion : 0; }
@@ -418,17 +416,17 @@ void PanelMultiple::Hide() {
 
 void PanelMultiple::MarcaIndicadores() {
     for (Bicho* b : entradas)
-        if (!FueraDeAccion(b)) b->SetIndicadorOpcion(2);
+        if (!Bicho::FueraDeAccion(b)) b->SetIndicadorOpcion(2);
 }
 
 void PanelMultiple::QuitaIndicadores() {
     for (Bicho* b : entradas)
-        if (!FueraDeAccion(b)) b->SetIndicadorOpcion(0);
+        if (!Bicho::FueraDeAccion(b)) b->SetIndicadorOpcion(0);
 }
 
 void PanelMultiple::Destella() {
     for (Bicho* b : entradas)
-        if (!FueraDeAccion(b)) (b->dentroDe ? b->dentroDe : b)->SetFlashFijo();
+        if (!Bicho::FueraDeAccion(b)) (b->dentroDe ? b->dentroDe : b)->SetFlashFijo();
 }
 
 void PanelMultiple::Suelta() {
@@ -470,7 +468,7 @@ void PanelMultiple::SetModoC(uint8_t m, bool recalcula, const InfoPuntero* info)
 void PanelMultiple::PurgaMuertos() {
     std::vector<Bicho*> quitados;
     for (Bicho* b : entradas)
-        if (FueraDeAccion(b)) quitados.push_back(b);
+        if (Bicho::FueraDeAccion(b)) quitados.push_back(b);
     for (Bicho* b : quitados) {
         entradas.erase(std::find(entradas.begin(), entradas.end(), b));
         b->SetIndicadorOpcion(0);
@@ -547,7 +545,7 @@ void PanelMultiple::GetElementos(int32_t& cuenta, ElementoPanel* elementos) {
     uint32_t mascara = kTodosHabitaculo | kTodosNadando | kTodosBuceando | kTodosEscalando | kTodosOtro;
     for (size_t i = 0; i < entradas.size();) {
         Bicho* b = entradas[i];
-        if (FueraDeAccion(b)) {
+        if (Bicho::FueraDeAccion(b)) {
             entradas.erase(entradas.begin() + std::ptrdiff_t(i));
             VaciaSeguimientos(b);
             continue;
