@@ -4,6 +4,7 @@
 #include "Main/EstadoMenuJuego.h"
 #include "Main/GestorAplicacion.h"
 #include "Menus/Perfiles.h"
+#include "Ventanas/V_BotonGrafico.h"
 #include "Ventanas/V_VentanaPopUp.h"
 #include "utils/ParametrosGlobales.h"
 #include "utils/TablaCadenas.h"

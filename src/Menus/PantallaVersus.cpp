@@ -2,6 +2,7 @@
 #include "Menus/PantallaVersus.h"
 
 #include "LibreriaGrafica/GEAreaDibujo.h"
+#include "LibreriaGrafica/GEFuente.h"
 #include "Main/EstadoMenuPrincipal.h"
 #include "Menus/PantallaJugadores.h"
 #include "Menus/SesionJuego.h"

@@ -11,6 +11,7 @@
 #include "Juego/Disparo/Disparador.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Grabacion/PasadaCampos.h"
+#include "Juego/Interacciones/RelacionesBichos.h"
 #include "Juego/Mision/Mision.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Sentidos/Oido.h"

@@ -5,12 +5,12 @@
 #include "EngineGrafico/Animacion/GEAnimacion3d.h"
 #include "EngineGrafico/Animacion/GEDatosAnimacion3d.h"
 #include "EngineGrafico/Animacion/GERenderModelo.h"
+#include "LibreriaGrafica/GEBitmap.h"
 
 #include <cstdint>
 #include <memory>
 
 class GEAreaDibujo;
-class GEBitmap;
 class GestorLibreriasGraficas;
 
 // Draws "CARACHAP" at (x, y) and the frame "MARCOCARA" at (x, y + 45), looked up in the set (the

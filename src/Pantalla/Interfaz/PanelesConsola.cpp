@@ -1,6 +1,7 @@
 // The console interface's icon panels.
 #include "Pantalla/Interfaz/PanelesConsola.h"
 
+#include "LibreriaGrafica/GEBitmap.h"
 #include "LibreriaGrafica/GestorLibreriasGraficas.h"
 #include "Pantalla/AccionesInterfaz/GestorCursores.h"
 

@@ -9,6 +9,7 @@
 #include "Juego/Bichos/ContenidoBicho.h"
 #include "Juego/Comportamientos/ComporComidaPerro.h"
 #include "Juego/Comportamientos/ComporLanzable.h"
+#include "Juego/Comportamientos/MensajesCompor.h"
 #include "Juego/Geometria/TablaSectores.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Sonidos/GestorRuidos.h"

@@ -10,6 +10,7 @@
 #include "Juego/Bichos/PlantillaOrden.h"
 #include "Juego/Caminos/PathTool.h"
 #include "Juego/Comportamientos/MensajesCompor.h"
+#include "Juego/Interacciones/RelacionesBichos.h"
 #include "Juego/Mision/Mision.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Sentidos/Oido.h"

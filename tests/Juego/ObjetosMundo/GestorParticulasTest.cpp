@@ -4,6 +4,7 @@
 
 #include "EngineGrafico/GEEscena.h"
 #include "Juego/Animacion/DemoModelos.h"
+#include "Juego/Animacion/GraficosAnimacion.h"
 #include "Juego/Mundo/Escenario.h"
 #include "Juego/Mundo/GestorEscenarios.h"
 #include "Juego/Mundo/Mundo.h"

@@ -14,6 +14,7 @@
 #include "Juego/Vehiculos/GestorAnimVehiculo.h"
 #include "Juego/Vehiculos/GestorEstadosVehiculo.h"
 #include "Juego/Vehiculos/TipoVehiculo.h"
+#include "utils/DocumentoMsb.h"
 #include "EngineGrafico/GEEscena.h"
 
 #include <cmath>
