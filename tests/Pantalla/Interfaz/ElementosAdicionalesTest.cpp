@@ -12,6 +12,7 @@
 #include "Pantalla/Interfaz/ElementosItems.h"
 #include "Pantalla/Interfaz/GestorInterfaz.h"
 #include "Pantalla/Interfaz/LoteOrdenes.h"
+#include "Pantalla/Interfaz/PanelChusma.h"
 #include "Pantalla/Interfaz/PanelMultiple.h"
 #include "Pantalla/Interfaz/SubInterfaz.h"
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
