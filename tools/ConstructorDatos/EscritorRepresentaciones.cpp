@@ -117,7 +117,11 @@ DescripcionFigura FiguraHumanoDemo() {
                                 {"BUSCAR", 30},
                                 // A soldier's kick at a decoy and his chat.
                                 {"PATADA", 14},
-                                {"ECHAR_CHARLA", 40}};
+                                {"ECHAR_CHARLA", 40},
+                                // A poisoned soldier staggering standing, kneeling and lying.
+                                {"TAMBALEO_BORRACHO", 20},
+                                {"TAMBALEO_BORRACHO_ARROD", 20},
+                                {"TAMBALEO_BORRACHO_TUMB", 20}};
     // The climbing set: ladders, climbable walls, the wounded fall and facades.
     const std::pair<const char*, int32_t> trepar[] = {{"SUBIR_ESCALA", 8},
                                                       {"BAJAR_ESCALA", 8},
@@ -272,7 +276,10 @@ int EscribeRepresentaciones(const std::string& dir) {
           ".SEC BUSCAR .PONERYOLVIDAR 1",
           // The kick lands on the decoy at its mark.
           ".SEC PATADA .PONERYOLVIDAR 1 .MARCAS_TIEMPO ( [ .NOMBRE GOLPE .POS 7 ] )",
-          ".SEC ECHAR_CHARLA .PONERYOLVIDAR 1"}});
+          ".SEC ECHAR_CHARLA .PONERYOLVIDAR 1",
+          // A poisoned soldier staggers until he comes round.
+          ".SEC TAMBALEO_BORRACHO .CICLICA 1", ".SEC TAMBALEO_BORRACHO_ARROD .CICLICA 1",
+          ".SEC TAMBALEO_BORRACHO_TUMB .CICLICA 1"}});
     // The climbing set. The exits over the top carry the height they climb.
     ListaSecuencias& secuencias = humano.listas.back();
     for (const char* s :
@@ -493,6 +500,9 @@ int EscribeRepresentaciones(const std::string& dir) {
         // The patrol's sergeant and soldiers wear the human figure.
         {"ALECABO.ANI", &humano},
         {"ALEMET.ANI", &humano},
+        // An undressed soldier, of either voice, keeps the human figure.
+        {"DESNUDO.ANI", &humano},
+        {"DESNUDOJAPO.ANI", &humano},
         {"NINO.ANI", &nino}};
     for (const auto& f : ficheros)
         if (!EscribeFicheroDatos(carpeta + f.first, TextoRepresentacion(*f.second))) return 1;

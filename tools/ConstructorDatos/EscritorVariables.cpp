@@ -63,6 +63,9 @@ std::vector<VariableTipada> VariablesDemo() {
         Bool("SOMBRAS", true),
         Bool("GRABACARGASENCILLO", false),
         Int("TICKS_MIRANDO_DISTRAIDO", 100, 0, 10000),
+        // How long a poisoned soldier staggers after a first dose, and lies after a second.
+        Int("TICKS_DURACION_PRIMERA_DOSIS_VENENO", 250, 0, 10000),
+        Int("TICKS_DURACION_SEGUNDA_DOSIS_VENENO", 500, 0, 10000),
         Cadena("MISION_PRUEBAS", "IS"),
     };
 }

@@ -36,7 +36,6 @@ constexpr int32_t kEventoFumar = 249;
 constexpr int32_t kMsjImpacto = 5;
 constexpr int32_t kMsjAtonta = 146;
 constexpr int32_t kMsjAta = 147;
-constexpr int32_t kMsjDespierta = 148;
 constexpr int32_t kMsjEmpuja = 153;
 constexpr int32_t kMsjCorreAPos = 160;
 constexpr int32_t kMsjCable = 186;
@@ -50,7 +49,6 @@ constexpr int32_t kMsjSinPruebaVision = 99;
 constexpr uint32_t kBichoAbatido = 0x21;
 constexpr int32_t kMsjDisparaArmaMontada = 24;
 constexpr int32_t kAccionAvistarPuesto = 12;
-constexpr int32_t kMsjSaleDelJuego = 2;
 
 // Entity flag bits this behaviour sets.
 constexpr uint32_t kBichoApuntando = 0x8;
@@ -145,6 +143,18 @@ const char* const kSonidosAleman[] = {"ALAR", "AL01", "AL02", "AL03", "AL04", "A
                                       "AL06", "AL07", "AL08", "AL09", "AL10", "AL15"};
 const char* const kSonidosJapo[] = {"JPAL", "JP01", "JP02", "JP03", "JP04", "JP05",
                                     "JP06", "JP07", "JP08", "JP09", "JP10", "JP15"};
+
+// The long-weapon code of an item type: rifle 7, sniper's rifle 8, machine gun 1, harpoon 11; 0 for
+// any other.
+int32_t CodigoArmaLarga(uint32_t tipo) {
+    switch (tipo) {
+        case TPB_RIFLE: return 7;
+        case TPB_RIFLE_FRANCO: return 8;
+        case TPB_METRALLETA: return 1;
+        case TPB_ARPON: return 11;
+        default: return 0;
+    }
+}
 
 } // namespace
 
@@ -324,6 +334,14 @@ void ComporAlemanScript::Limpia() {
     ticksCadaver = 0;
     cadaverVisto = alarmaTrasCadaver = vigilandoPosGuardada = 0;
     for (RefSegura* r : {&contadoA, &contadoB, &contadoC, &bichoConPruebaVision}) RefSegura::Reset(r);
+    bichoCombate.Clear();
+    dosisVeneno = ticksVeneno = 0;
+    desnudo = 0;
+    posDesnudo = PosMundo{};
+    ayudantes.clear();
+    numAvisados = 0;
+    cadaverLlevado = 0;
+    RefSegura::Reset(&portadorCadaver);
     tiempoSenuelo = tiempoTabaco = tiempoCadaver = tiempoAtontadoFacil = tiempoAtontado = 0;
     tiempoEmpujado = tiempoGolpePared = tiempoEsperaGmovFallado = tiempoEnTrampaFoso = 0;
     tiempoApuntandoFijo = ticksEntreGolpesJaimito = 0;
@@ -594,6 +612,8 @@ void ComporAlemanScript::Detach() {
 void ComporAlemanScript::PostCargaPartida() {
     PublicaTipo();
     if (script && bicho) script->SetYo(bicho);
+    // A body being carried follows its carrier's animator again.
+    if (bicho && cadaverLlevado) bicho->SetAnimadorEnlace(GetObjetivo<Bicho>(portadorCadaver));
 }
 
 void ComporAlemanScript::PostInit() {
@@ -608,16 +628,21 @@ bool ComporAlemanScript::PuedeSalirDelSitio() const { return forzarAlerta || (fl
 
 void ComporAlemanScript::Mensaje(int32_t evento, intptr_t parametro) {
     if (evento >= 150 && evento <= 152) {
+        Bicho* objeto = reinterpret_cast<Bicho*>(parametro);
+        // A plain uniform taken off him undresses him; his long weapon shows in his hands or not.
+        if (evento == 150 && objeto && objeto->tipo == TPB_TRAJEGENERICO) return Desnuda();
+        if (objeto && bicho && evento != 152 && armaLarga && CodigoArmaLarga(objeto->tipo) == armaLarga) {
+            if (evento == 150)
+                bicho->HideParteCompor();
+            else
+                bicho->ShowParteCompor();
+        }
         if (disparador) disparador->HandleMensaje(evento, reinterpret_cast<Bicho*>(parametro));
         revisarArmas = 1;
         return;
     }
-    if (MensajeDistraccion(evento, parametro)) return;
+    if (MensajeDistraccion(evento, parametro) || MensajeSoldado(evento, parametro)) return;
     switch (evento) {
-        case kMsjSaleDelJuego:
-            // Stand-in: of leaving play only the aim marker's removal is built.
-            DestruyeMarcaPunteria();
-            return;
         case kMsjImpacto:
             if (parametro) MensajeGolpe(*reinterpret_cast<const MensajeImpacto*>(parametro));
             return;
@@ -678,9 +703,6 @@ void ComporAlemanScript::Mensaje(int32_t evento, intptr_t parametro) {
             return;
         case kMsjAta:
             if (modo == MSA_ATONTADO || modo == MSA_TROPEZADO) Ata();
-            return;
-        case kMsjDespierta:
-            if (SoldadoFueraDeAccion()) Despierta();
             return;
         case kMsjCorreAPos:
             if (parametro && !EnVehiculo(bicho) && !SoldadoFueraDeAccion())

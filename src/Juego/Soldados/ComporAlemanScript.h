@@ -16,6 +16,7 @@
 #include "utils/Poligono2D.h"
 
 #include <cstdint>
+#include <list>
 #include <memory>
 #include <vector>
 
@@ -26,6 +27,8 @@ class GestorMovimiento;
 class LuzDinamica;
 struct MensajeImpacto;
 class Muerte;
+struct PreguntaPosicion;
+struct RespuestaAlerta;
 class ReproductorAnim;
 class Ruta;
 class Sentidos;
@@ -58,6 +61,12 @@ struct AnimCostumbrista {
     int32_t outro = -1;
 };
 static_assert(sizeof(AnimCostumbrista) == 48);
+
+// The record of a target reply (messages 83 and 84), the caller's: a kind and the target named.
+struct RespuestaObjetivo {
+    int32_t tipo = 0;
+    Objetivo objetivo;
+};
 
 // The state bits and the weapon in hand; the entity's type data carries them in words 0 and 1.
 struct EstadoSoldado {
@@ -187,6 +196,40 @@ public:
     void GuardaArma();
     void ActualizaGuardaArma();
     void VuelveANormalidad();
+    // Action 34, the poisoned soldier: the first dose staggers (112) and he comes round alert (115),
+    // the second knocks him out (113), the third and any later one kill him (114).
+    void IniciaVeneno();
+    void SetFaseVeneno(int32_t nuevaFase, bool saliendo);
+    void ActualizaVeneno();
+    // Message 215, a dose: out of action it lengthens the knock-out or the trip (the third kills
+    // through an impact); otherwise it starts action 34.
+    void MensajeVeneno();
+    // The stagger animation of a posture: standing, crouched, lying; -1 for any other.
+    static int32_t AnimTambaleo(int32_t postura);
+    // The two doses' durations from the typed variables; a missing or negative one is 0.
+    static int32_t TicksPrimeraDosis();
+    static int32_t TicksSegundaDosis();
+    // Leaving play, undressing, being carried, the comrades' questions and the target replies;
+    // true when the code was one of them.
+    bool MensajeSoldado(int32_t evento, intptr_t parametro);
+    void SaleDelJuego();
+    // Messages 149 and 150 with a uniform: the undressed set of animations and the place he was
+    // stripped, told to three comrades at most.
+    void Desnuda();
+    bool EstaDesnudo() const;
+    // Empties his contents: weapons with limited rounds, bazookas and plain uniforms go with him,
+    // the rest is put down where he stands (or where what he is in stands).
+    void SueltaObjetos();
+    // Message 81: what he is after, into the caller's record.
+    void RespondeAlerta(RespuestaAlerta& r) const;
+    // Messages 83 and 84: the target of his attack or sighting, into the caller's record.
+    void RespondeObjetivo(int32_t evento, RespuestaObjetivo& r) const;
+    // Message 233: where he was undressed, for a comrade not told yet.
+    void PreguntaDesnudo(PreguntaPosicion& q);
+    // Messages 197-202: picked up by a carrier and put down.
+    void MensajeCarga(int32_t evento, Bicho* portador);
+    bool EsAyudante(const Bicho* b) const;
+    void AddAyudante(Bicho* b);
     // Message 5: a hit, unless dead (only fire goes on) or hit by a plain blow within 10 ticks of
     // the last; then the hit reaction.
     void MensajeGolpe(const MensajeImpacto& m);
@@ -898,6 +941,19 @@ public:
     RefSegura contadoA, contadoB, contadoC;
     // The comrade whose touch is taken only when he stands in front (messages 98, 99).
     RefSegura bichoConPruebaVision;
+    // The attacker of the last hit taken in action, with where he was.
+    Objetivo bichoCombate;
+    // The poison: doses taken in his whole life, ticks left of the phase.
+    int32_t dosisVeneno = 0;
+    int32_t ticksVeneno = 0;
+    // Undressed; where; the comrades who came to wake him or were told where, how many were told.
+    uint8_t desnudo = 0;
+    PosMundo posDesnudo;
+    std::list<RefSegura> ayudantes;
+    int32_t numAvisados = 0;
+    // Carried off as a body, and by whom.
+    uint8_t cadaverLlevado = 0;
+    RefSegura portadorCadaver;
 
     // The script instance and the step record its stop fills.
     std::unique_ptr<InstanciaScript> script;

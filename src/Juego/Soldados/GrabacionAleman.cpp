@@ -224,14 +224,14 @@ int ComporAlemanScript::Serializa(int grabar, StreamGrabacion* s) {
     p.Pos(objetivoMirada.posicion);
     p.U8(continuarScriptTrasMirar);
     p.U8(miradaSinBicho);
-    p.RefConPosVacia();
+    p.RefConPos(bichoCombate);
     p.RefDobleVacia();
     // Incapacitation.
     p.U8(despiertoPorGolpe);
     for (int32_t* v : {&ticksAtontado, &faseAtontado, &duracionAtontado, &faseTropiezo, &bitsTropiezo, &ticksTropiezo,
                        &faseAtado, &bitsAtado, &ticksAtado})
         p.I32(*v);
-    p.U8s(1);
+    p.U8(desnudo);
     p.U8(revisarArmas);
     p.I32s(1); // reserved
     // Distraction.
@@ -340,8 +340,8 @@ int ComporAlemanScript::Serializa(int grabar, StreamGrabacion* s) {
     // Counted targets, carried corpse, script waits.
     p.RefSeg(contadoC), p.RefSeg(contadoB), p.RefSeg(contadoA);
     p.U8(volviendoAPuesto);
-    p.U8s(1);
-    p.RefVacia();
+    p.U8(cadaverLlevado);
+    p.RefSegRef(portadorCadaver);
     p.I32(ticksEsperaScript);
     p.I32(animEsperaScript);
     p.U8(esperaInfinita);
@@ -448,9 +448,19 @@ int ComporAlemanScript::Serializa(int grabar, StreamGrabacion* s) {
     p.RefConPos(companeroCharla);
     p.U8(andandoHaciaCompanero);
     p.RefConPos(companeroCharla2);
-    p.ListaVacia(kBytesNombre, kMaxAyudantes, "soldier: helper count out of range", [&p] { p.RefVacia(); });
-    p.PosVacia();
-    p.I32s(1);
+    // The helpers: a count, then each (entity by token); a load appends each one found.
+    int32_t numAyudantes = int32_t(ayudantes.size());
+    if (p.Sigue() && !SerializaCuenta(grabar, s, numAyudantes, kBytesNombre, kMaxAyudantes))
+        p.Falla("soldier: helper count out of range");
+    if (!grabar) ayudantes.clear();
+    auto ayudante = ayudantes.begin();
+    for (int32_t i = 0; i < numAyudantes && p.Sigue(); i++) {
+        RefSegura& r = grabar ? *ayudante++ : ayudantes.emplace_back();
+        p.RefSegRef(r);
+    }
+    if (!grabar) ayudantes.remove_if([](const RefSegura& r) { return !r.objetivo; });
+    p.Pos(posDesnudo);
+    p.I32(numAvisados);
     p.I32(ticksEventoOcioso);
     p.I32(animAccion);
     p.U8(sinVozDeImpacto);
@@ -516,7 +526,9 @@ int ComporAlemanScript::Serializa(int grabar, StreamGrabacion* s) {
     p.I32(tiempoEnTrampaFoso);
     p.I32s(4);
     p.RefVacia();
-    p.I32s(3);
+    p.I32s(1);
+    p.I32(ticksVeneno);
+    p.I32(dosisVeneno);
     // Telephone, bottle (its countdown and a reserved word), hits.
     p.RefSegRef(telefono);
     p.Pos(posTrasLlamada);

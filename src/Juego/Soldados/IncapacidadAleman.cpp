@@ -478,7 +478,8 @@ void ComporAlemanScript::Huye() {
     }
     modo = MSA_HUYENDO;
     if (vigilador) vigilador->Detener();
-    // Stand-in: the carried items are not dropped yet; they leave the world with him.
+    // What he carries stays behind at his feet.
+    SueltaObjetos();
     if (!bicho) return;
     if (gestorMovimiento) CorreAPuntoDeHuida(*gestorMovimiento, *bicho, true);
     bicho->flagsEstado |= kSoldadoHuyendo;
@@ -568,6 +569,11 @@ void ComporAlemanScript::RecibeImpacto(const MensajeImpacto& m) {
     flags |= FL_IMPACTO;
     alertado = 1;
     ticksAlerta = ticksCalma;
+    // The attacker is kept for the comrades' questions while the soldier is in action.
+    if (SoldadoFueraDeAccion() || !m.tirador || m.tirador == bicho)
+        bichoCombate.Clear();
+    else
+        bichoCombate.SetBicho(m.tirador);
     const RegistroImpacto impacto = RegistroDeImpacto(m);
     const bool enPie = !muerte || muerte->CalculaDanio(impacto, nullptr) > 0;
     if (enPie) {

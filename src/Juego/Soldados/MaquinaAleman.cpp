@@ -486,6 +486,7 @@ void ComporAlemanScript::ActualizaAccion() {
         case 21: ActualizaCharla2(); break;
         case 25: ActualizaFrancotiradorDisparo(); break;
         case 8: ActualizaFrancotiradorPosicion(); break;
+        case 34: ActualizaVeneno(); break;
         default: break;
     }
 }
@@ -555,8 +556,9 @@ void ComporAlemanScript::PreparaAccion() {
 
 bool ComporAlemanScript::IniciaAccionSimple(int32_t numero) {
     PreparaAccion();
-    // Stand-in: the poison action is not built yet; an action not built starts nothing.
+    // An action not built starts nothing.
     switch (numero) {
+        case 34: IniciaVeneno(); return true;
         case 42: IniciaEncogerHombros(); return true;
         case 32: IniciaDormilon(); return true;
         case 31: IniciaBuscarPuntos(); return true;
@@ -770,12 +772,7 @@ void ComporAlemanScript::EntraBeodo(int32_t ticks) {
         vigilador->Detener();
     }
     if (bicho && reproductorAnim) {
-        const int32_t postura = bicho->estadoLogico ? bicho->estadoLogico->actual : -1;
-        const char* nombre = postura == 0                     ? "TAMBALEO_BORRACHO"
-                             : postura == 1                   ? "TAMBALEO_BORRACHO_ARROD"
-                             : (postura == 2 || postura == 5) ? "TAMBALEO_BORRACHO_TUMB"
-                                                              : nullptr;
-        const int32_t id = nombre ? FindIdAnimacion(nombre) : -1;
+        const int32_t id = AnimTambaleo(bicho->estadoLogico ? bicho->estadoLogico->actual : -1);
         if (id >= 0) {
             reproductorAnim->Start(id);
             animAccion = id;

@@ -518,3 +518,40 @@ TEST_F(GrabacionSoldado, DormilonTabacoPresoYPuntosVuelvenEnteros) {
     EXPECT_EQ(Carga(e, d, &error), 1);
     EXPECT_NE(error.find("zone point count"), std::string::npos) << error;
 }
+
+// The poison, the undressing with its helpers, the carrier and the last attacker come back whole; a
+// helper who went away before the save loads as none and is left out.
+TEST_F(GrabacionSoldado, VenenoDesnudoAyudantesYPortadorVuelvenEnteros) {
+    Bicho c1{"COMPANERO1"}, portador{"COMANDO"};
+    RegistraBichos(mundo, {&c1, &portador});
+    Prepara(kDescripcion);
+    s.Update();
+    s.dosisVeneno = 2, s.ticksVeneno = 33;
+    s.Mensaje(149, 0);
+    s.posDesnudo = PosMundo{4, 5, 6, nullptr};
+    s.AddAyudante(&c1);
+    {
+        Bicho ido{"IDO"};
+        s.AddAyudante(&ido);
+    }
+    s.numAvisados = 2;
+    s.cadaverLlevado = 1;
+    RefSegura::Set(&s.portadorCadaver, &portador);
+    s.bichoCombate.SetBichoPos(&portador, PosMundo{7, 8, 9, nullptr});
+    const std::vector<uint8_t> a = Graba(s);
+
+    CAS c;
+    ASSERT_EQ(Carga(c, a), 0);
+    EXPECT_EQ(c.dosisVeneno, 2);
+    EXPECT_EQ(c.ticksVeneno, 33);
+    EXPECT_EQ(c.desnudo, 1);
+    EXPECT_EQ(c.posDesnudo.z, 6.0f);
+    ASSERT_EQ(c.ayudantes.size(), 1u);
+    EXPECT_TRUE(c.EsAyudante(&c1));
+    EXPECT_EQ(c.numAvisados, 2);
+    EXPECT_EQ(c.cadaverLlevado, 1);
+    EXPECT_EQ(GetObjetivo<Bicho>(c.portadorCadaver), &portador);
+    EXPECT_EQ(c.bichoCombate.GetBicho(), &portador);
+    EXPECT_EQ(c.bichoCombate.posicion.y, 8.0f);
+    c.Detach();
+}
