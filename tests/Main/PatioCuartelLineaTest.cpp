@@ -157,8 +157,7 @@ TEST(PatioCuartelLinea, ElGuardiaQueVeAlComandoDaLaAlarmaYDisparaTambienTrasCarg
     int64_t aviso = -1, tiro = -1, al01 = -1, al02 = -1, disparo = -1;
     for (const auto& p : soldado3) {
         const int64_t t = std::stoll(p[0]);
-        if (p[1] == "SOLDADO" && p.size() == 8 && p[3] == "2" && p[4] == "1" && p[5] == "7" && p[7] == "0" &&
-            aviso < 0)
+        if (p[1] == "SOLDADO" && p.size() == 8 && p[3] == "2" && p[4] == "1" && p[5] == "7" && p[7] == "0" && aviso < 0)
             aviso = t;
         if (p[1] == "SOLDADO" && p.size() == 8 && p[3] == "2" && p[4] == "1" && p[5] == "5" && tiro < 0) {
             tiro = t;
