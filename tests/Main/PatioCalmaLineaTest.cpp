@@ -191,31 +191,42 @@ TEST(PatioCalmaLinea, DormilonFumadorYSoldadoAtontadoQueBusca) {
     }
     EXPECT_EQ(cadaverPatrulla, (std::vector<int>{11, 12, 13})) << t;
     EXPECT_GT(vuelveARonda, finCadaver) << "back on its round after the body\n" << t;
-    // The column walks together: whenever PAT1 walks its round (route step 42) with its five members
-    // on one floor, each soldier keeps within 120 units of his sergeant; the rear row follows the
-    // front row instead of waiting at the platform's edge.
+    // The column walks together over the whole run: at each of its places in the trace every soldier
+    // keeps within 120 units of his sergeant. Between the platform (height 140) and the yard the way
+    // goes through the platform's passage or the yard's east gate, each of which carries a walker at
+    // once: it is measured to the transfer and on from its far end.
+    struct PasoPatio {
+        double desde[2], hasta[2];
+    };
+    const PasoPatio bajada{{406, 170}, {575, 75}}, subida{{607, 75}, {385, 170}};
+    const auto camino = [&](const std::vector<std::string>& q, const std::vector<std::string>& s) {
+        const double a[2] = {std::stod(q[3]), std::stod(q[4])}, b[2] = {std::stod(s[3]), std::stod(s[4])};
+        const double za = std::stod(q[5]), zb = std::stod(s[5]);
+        if (za == zb) return std::hypot(a[0] - b[0], a[1] - b[1]);
+        const PasoPatio& p = za > zb ? bajada : subida;
+        return std::hypot(a[0] - p.desde[0], a[1] - p.desde[1]) + std::hypot(p.hasta[0] - b[0], p.hasta[1] - b[1]);
+    };
     std::map<std::string, std::vector<std::string>> sitio;
-    int estadoRonda = 0, vistos = 0;
+    int vistos = 0, entrePisos = 0;
     std::istringstream ronda(t);
     for (std::string l; std::getline(ronda, l);) {
         std::istringstream w(l);
         std::vector<std::string> p;
         for (std::string x; w >> x;) p.push_back(x);
-        if (p.size() == 4 && p[1] == "PATRULLA" && p[2] == "PAT1") estadoRonda = std::stoi(p[3]);
         if (p.size() != 6 || p[1] != "POS" || p[2].rfind("PAT1_", 0) != 0) continue;
         sitio[p[2]] = p;
-        if (p[2] != "PAT1_1_1" || estadoRonda != 42 || sitio.size() != 5) continue;
+        if (p[2] != "PAT1_1_1" || sitio.size() != 5) continue;
         const auto& s = sitio["PAT1_S"];
-        if (s[0] != p[0]) continue;
-        bool unSuelo = true;
-        for (const auto& [quien, q] : sitio) unSuelo = unSuelo && q[0] == p[0] && q[5] == s[5];
-        if (!unSuelo) continue;
+        bool juntos = true;
+        for (const auto& [quien, q] : sitio) juntos = juntos && q[0] == p[0];
+        if (!juntos) continue;
         vistos++;
         for (const auto& [quien, q] : sitio) {
-            const double dx = std::stod(q[3]) - std::stod(s[3]), dy = std::stod(q[4]) - std::stod(s[4]);
-            EXPECT_LE(std::hypot(dx, dy), 120.0) << quien << " at " << p[0];
+            entrePisos += q[5] != s[5];
+            EXPECT_LE(camino(q, s), 120.0) << quien << " at " << p[0];
         }
     }
+    EXPECT_GT(entrePisos, 0) << "the column seen on its way between the platform and the yard\n" << t;
     EXPECT_GT(vistos, 40) << t;
 
     // Its round took it into the yard before: the sergeant walks PUERTO3's floor (height 0), off the

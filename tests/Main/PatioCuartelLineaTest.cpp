@@ -125,9 +125,10 @@ TEST(PatioCuartelLinea, LaTrazaSigueALosSoldadosYALaPatrullaTambienTrasCargar) {
     EXPECT_FALSE(PatioCuartelLineasTras(a, 300).empty());
 }
 
-// COMANDO put down in front of SOLDADO3: the guard waits out his sighting delay (action 33), then
-// attacks (action 1: he may leave his post) and fires; the yard hears the alarm voice and an
-// alarm zone is raised. Then PAT1 sees him at his start and fires. Two runs write the same trace; a
+// COMANDO put down against SOLDADO3's side, out of his sight: the touch makes the calm guard attack
+// (action 1: he may leave his post) and, turned to him, warn him (AL01) before he is alerted; put
+// in front of him, COMANDO is shot at, the yard hears the alarm voice (AL02) and an alarm zone is
+// raised. Then PAT1 sees him at his start and fires. Two runs write the same trace; a
 // game saved 20 ticks after the first alarm zone loads to the same bytes and writes the straight
 // run's lines after it, the patrol's fire included.
 TEST(PatioCuartelLinea, ElGuardiaQueVeAlComandoDaLaAlarmaYDisparaTambienTrasCargar) {
@@ -150,34 +151,49 @@ TEST(PatioCuartelLinea, ElGuardiaQueVeAlComandoDaLaAlarmaYDisparaTambienTrasCarg
     const std::string a = seguida(kTicks, "a.txt", {});
     EXPECT_EQ(seguida(kTicks, "b.txt", {}), a) << "two runs, one trace";
 
-    // SOLDADO3's actions in order: the sighting delay first, then the attack.
-    std::vector<std::string> acciones;
-    for (const auto& p : LineasInforme(a, "", 2, "SOLDADO3"))
-        if (p[1] == "SOLDADO" && (acciones.empty() || acciones.back() != p[4])) acciones.push_back(p[4]);
-    const auto en = [&](const std::string& x) {
-        return std::find(acciones.begin(), acciones.end(), x) - acciones.begin();
-    };
-    ASSERT_LT(en("33"), std::ptrdiff_t(acciones.size())) << a;
-    EXPECT_LT(en("33"), en("1")) << a;
-    EXPECT_LT(en("1"), std::ptrdiff_t(acciones.size())) << a;
-    const auto disparos = LineasInforme(a, "", 2, "SOLDADO3");
-    EXPECT_TRUE(std::any_of(disparos.begin(), disparos.end(), [](const auto& p) {
-        return p[1] == "DISPARO" && p.size() == 4 && p[3] == "COMANDO";
-    })) << a;
-    int64_t primeraAlarma = -1;
-    bool voz = false;
+    // SOLDADO3's attack: started calm by the touch, it warns (phase 7, not alerted) before it shoots
+    // (phase 5, alerted); no other action comes between.
+    const auto soldado3 = LineasInforme(a, "", 2, "SOLDADO3");
+    int64_t aviso = -1, tiro = -1, al01 = -1, al02 = -1, disparo = -1;
+    for (const auto& p : soldado3) {
+        const int64_t t = std::stoll(p[0]);
+        if (p[1] == "SOLDADO" && p.size() == 8 && p[3] == "2" && p[4] == "1" && p[5] == "7" && p[7] == "0" && aviso < 0)
+            aviso = t;
+        if (p[1] == "SOLDADO" && p.size() == 8 && p[3] == "2" && p[4] == "1" && p[5] == "5" && tiro < 0) {
+            tiro = t;
+            EXPECT_EQ(p[7], "1") << "alerted when he shoots";
+        }
+        if (p[1] == "VOZ" && p.size() == 4 && p[3] == "AL01" && al01 < 0) al01 = t;
+        if (p[1] == "VOZ" && p.size() == 4 && p[3] == "AL02" && al02 < 0) al02 = t;
+        if (p[1] == "DISPARO" && p.size() == 4 && p[3] == "COMANDO" && disparo < 0) disparo = t;
+    }
+    ASSERT_GT(aviso, 0) << "the warning phase of the attack\n" << a;
+    EXPECT_GT(tiro, aviso) << a;
+    for (const auto& p : soldado3) {
+        const int64_t t = std::stoll(p[0]);
+        if (p[1] == "SOLDADO" && p.size() == 8 && t >= aviso && t <= tiro) {
+            EXPECT_EQ(p[4], "1") << "still attacking at " << t;
+        }
+    }
+    // A SOLDADO line shows a tick's change after that tick; the voice is heard within it.
+    EXPECT_EQ(al01, aviso - 1) << "the warning voice as he takes aim\n" << a;
+    EXPECT_GT(al02, al01) << a;
+    EXPECT_GE(disparo, al02) << a;
+    int64_t primeraAlarma = -1, primerAL01 = -1, primerAL02 = -1;
     std::istringstream in(a);
     for (std::string l; std::getline(in, l);) {
         std::istringstream w(l);
         std::vector<std::string> p;
         for (std::string x; w >> x;) p.push_back(x);
-        if (p.size() == 4 && p[1] == "VOZ" && p[3] == "AL02") voz = true;
+        if (p.size() == 4 && p[1] == "VOZ" && p[3] == "AL01" && primerAL01 < 0) primerAL01 = std::stoll(p[0]);
+        if (p.size() == 4 && p[1] == "VOZ" && p[3] == "AL02" && primerAL02 < 0) primerAL02 = std::stoll(p[0]);
         if (p.size() == 6 && p[1] == "ALARMA" && p[4] == "PUERTO3" && primeraAlarma < 0) {
             primeraAlarma = std::stoll(p[0]);
             EXPECT_EQ(p[5], "800.0") << l;
         }
     }
-    EXPECT_TRUE(voz) << "the alarm voice AL02\n" << a;
+    EXPECT_EQ(primerAL01, al01) << "SOLDADO3's warning is the run's first\n" << a;
+    EXPECT_GT(primerAL02, primerAL01) << "the alarm voice AL02 after the warning\n" << a;
     ASSERT_GT(primeraAlarma, 0) << "an alarm zone in the yard\n" << a;
 
     // Back at his start, COMANDO comes into PAT1's sight: the patrol is alerted (4), attacks (5) and

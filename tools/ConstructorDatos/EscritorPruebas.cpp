@@ -77,12 +77,14 @@ const char* const kObjetosOrd = "# COMANDO through the quay's items and the ware
                                 "1300 COMANDO 236 0 SW_PORTON\n"
                                 "1460 COMANDO 20 0 PUERTO2 40 70 0\n"
                                 "1600 COMANDO 63 0 ES_ALTILLO\n";
-// "-Pasos" in PUERTO: COMANDO waits in the warehouse, is put down in the barracks yard in front of its
-// guard, then back at his start, where the patrol's round brings him into its sight, and taken back
-// inside before the patrol's fire kills him.
-const char* const kPatioAlarma = "# COMANDO appears in the yard before SOLDADO3, then back at his start where\n"
-                                 "# PAT1 comes to see him, and goes again before the shots kill him.\n"
+// "-Pasos" in PUERTO: COMANDO waits in the warehouse, is put down in the barracks yard against its
+// guard's right side, where the guard feels him before he sees him, then in front of him, then back
+// at his start, where the patrol's round brings him into its sight, and taken back inside before
+// the patrol's fire kills him.
+const char* const kPatioAlarma = "# COMANDO touches SOLDADO3 unseen, appears before him, then goes back to his\n"
+                                 "# start where PAT1 comes to see him, and goes again before the shots kill him.\n"
                                  "1 TELEPORTA COMANDO 100 100 0 PUERTO2\n"
+                                 "85 TELEPORTA COMANDO 318 80 0 PUERTO3 90\n"
                                  "100 TELEPORTA COMANDO 330 140 0 PUERTO3 0\n"
                                  "106 TELEPORTA COMANDO 650 150 0 PUERTO1\n"
                                  "160 TELEPORTA COMANDO 100 100 0 PUERTO2\n";
