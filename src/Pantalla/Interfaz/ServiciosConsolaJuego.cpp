@@ -6,6 +6,7 @@
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/Dummy.h"
 #include "Juego/Bichos/RegistroAliados.h"
+#include "Juego/Comando/ComporUsuario.h"
 #include "Juego/Comportamientos/LineaVision.h"
 #include "Juego/Interacciones/InteraccionRec.h"
 #include "Juego/Interacciones/RelacionesBichos.h"
@@ -38,6 +39,7 @@ namespace {
 constexpr float kAlcanceCercanos = 100.0f;
 constexpr float kAlturaDummyDefecto = 50.0f;
 constexpr float kAlturaSobreBichoConsola = 55.0f;
+constexpr float kDistanciaCompanero2 = 5000.0f;
 constexpr int32_t kPasa = -1, kFalla = -2;
 
 // The interaction tests of each picking kind: on an entity, a dummy and a floor point.
@@ -115,7 +117,12 @@ void ServiciosConsolaJuego::SetCompaneroInventario(Bicho* b) {
         v->SetCompanero(b);
 }
 
-bool ServiciosConsolaJuego::TestCercaYVisible(Bicho* a, Bicho* b) { return ::TestCercaYVisible(a, b, 0, 5000.0f); }
+bool ServiciosConsolaJuego::TestCercaYVisible(Bicho* a, Bicho* b) {
+    // With the character's own movement mode when it is a unit.
+    if (const auto* u = a ? dynamic_cast<const ComporUsuario*>(a->GetComportamiento()) : nullptr)
+        return u->TestCercaYVisible(b, kDistanciaCompanero2);
+    return ::TestCercaYVisible(a, b, 0, kDistanciaCompanero2);
+}
 
 void ServiciosConsolaJuego::MuestraCaras(const int32_t* claves, int32_t n, int32_t seleccion) {
     if (Terminal* t = gestor ? gestor->GetTerminal() : nullptr) t->MuestraCaras(claves, n, seleccion);
@@ -181,7 +188,7 @@ bool ServiciosConsolaJuego::IsVisor3d() {
 
 bool ServiciosConsolaJuego::PuedeZoomPaso() {
     Visor* v = Principal();
-    return v && v->IsEscenario2d();
+    return v && v->IsEscenario2d() && v->zoomHabilitado && !v->zoomBloqueado;
 }
 
 void ServiciosConsolaJuego::ZoomPaso(bool acerca) {
@@ -338,18 +345,45 @@ void ServiciosConsolaJuego::GetPosActor(Bicho* actor, float pos[3]) {
 bool ServiciosConsolaJuego::BuscaBajoCursor(const PuntoVentana& p, Bicho* actor, int32_t tipo, uint32_t mascara,
                                             CandidatoObjetivo& r) {
     Visor* v = Principal();
-    if (!v || !actor) return false;
-    Bicho* b = nullptr;
-    void* objeto = nullptr;
-    v->GetObjetosEn(p.x, p.y, b, objeto);
-    if (!b || b == actor || b->escenario != actor->escenario || !(b->flagsA & mascara) || !IsBichoVisible(b))
-        return false;
+    if (!v || !v->vista || !actor || !g_Mundo) return false;
+    float punto[2];
+    v->PantallaAVista(punto, p.x, p.y);
+    const float x = std::trunc(punto[0]), y = std::trunc(punto[1]);
+    const GEProyeccion& proyeccion = v->vista->proyeccion;
     const PruebasObjetivoConsola pruebas = PruebasDe(tipo);
-    if (pruebas.bicho >= 0 && !TestInteraccion(pruebas.bicho, actor, b, ColumnaActor(actor), 0, 1.0f)) return false;
-    r = CandidatoObjetivo{};
-    r.bicho = b;
-    std::memcpy(r.pos, b->pos, sizeof r.pos);
-    return true;
+    const int32_t columna = ColumnaActor(actor);
+    // The first entity of the two categories, in list order.
+    for (uint32_t bit : {2u, 1u}) {
+        ListaDiferida<Bicho*>* l = g_Mundo->GetListaCategoria(bit);
+        for (NodoLista* n = l ? l->miembros.GetPrimerNodo() : nullptr; n; n = l->miembros.GetSiguiente(n)) {
+            Bicho* b = ListaEnlazada<Bicho*>::GetElemento(n);
+            if (!b || b == actor || b->escenario != actor->escenario || !(b->flagsA & mascara)) continue;
+            if (!VolumenEnPuntoVista(proyeccion, b->zonaSeleccion, b->pos, b->escenario, x, y)) continue;
+            if (!IsBichoVisible(b)) continue;
+            if (pruebas.bicho >= 0 && !TestInteraccion(pruebas.bicho, actor, b, columna, 0, 1.0f)) continue;
+            r = CandidatoObjetivo{};
+            r.bicho = b;
+            std::memcpy(r.pos, b->pos, sizeof r.pos);
+            return true;
+        }
+    }
+    // Else the first active dummy of the world's.
+    for (NodoLista* n = g_Mundo->dummies.miembros.GetPrimerNodo(); n; n = g_Mundo->dummies.miembros.GetSiguiente(n)) {
+        Dummy* d = ListaEnlazada<Dummy*>::GetElemento(n);
+        if (!d || !(d->flags & Dummy::FL_DUMMY_ACTIVO) || !d->bicho || d->bicho == actor ||
+            !(d->bicho->flagsA & mascara))
+            continue;
+        const int32_t escenario = d->GetEscenario();
+        if (escenario != actor->escenario) continue;
+        if (!VolumenEnPuntoVista(proyeccion, d->volumen, d->pos, escenario, x, y)) continue;
+        if (!IsDummyVisible(d)) continue;
+        if (pruebas.dummy >= 0 && !TestInteraccionC(pruebas.dummy, actor, d, columna, 0, 1.0f)) continue;
+        r = CandidatoObjetivo{};
+        r.dummy = d;
+        std::memcpy(r.pos, d->pos, sizeof r.pos);
+        return true;
+    }
+    return false;
 }
 
 bool ServiciosConsolaJuego::BuscaSueloBajoCursor(const PuntoVentana& p, Bicho* actor, int32_t tipo, float pos[3],

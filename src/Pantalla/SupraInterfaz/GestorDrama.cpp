@@ -9,6 +9,8 @@
 #include "Pantalla/EnfoqueVista/EnfoqueVista.h"
 #include "Juego/Geometria/PosMundo.h"
 #include "Pantalla/Interfaz/GestorInterfaz.h"
+#include "Pantalla/Interfaz/InterfazConsola.h"
+#include "Pantalla/Interfaz/SubInterfaz.h"
 #include "Pantalla/Interfaz/VentanaInfoPrismaticos.h"
 #include "Juego/Mundo/Escenario.h"
 #include "Juego/Mundo/Mundo.h"
@@ -46,6 +48,27 @@ const ElementoInterfaz* GetElementoActivo() {
 }
 
 bool Consolas() { return g_ParametrosGlobales && g_ParametrosGlobales->interfazConsolas; }
+
+// A signed binary angle (an offset either way) in degrees.
+float GradosDeDesvio(int32_t a) { return float(double(a) * (180.0 / 2147483648.0)); }
+
+// The player's turn and tilt offsets for the dramatic view, in degrees: the pad interface's look
+// offsets, else those of the event's panel (only the backpack panel has any).
+void AjusteVistaJugador(const ElementoInterfaz* elemento, float& giro, float& inclinacion) {
+    int32_t dg = 0, di = 0;
+    if (Consolas()) {
+        const GestorInterfaz* gi = GetInterfaz();
+        if (const InterfazConsola* c = gi ? gi->GetInterfazConsola() : nullptr) {
+            c->GetDesvioGiro(dg);
+            c->GetDesvioInclinacion(di);
+        }
+    } else if (const auto* panel = dynamic_cast<const SubInterfaz*>(elemento)) {
+        panel->GetDesvioGiro(dg);
+        panel->GetDesvioInclinacion(di);
+    }
+    giro += GradosDeDesvio(dg);
+    inclinacion += GradosDeDesvio(di);
+}
 
 GERectangulo GetRectDramatico(const GestorVisores* v) {
     Visor* d = v ? v->GetVisorDramatico() : nullptr;
@@ -334,6 +357,7 @@ void GestorDrama::Abre(const Plano& p, float zoom, int32_t vista, bool nuevo) {
 void GestorDrama::MuestraEventoAccion() {
     Plano p;
     if (!GetPlanoAccion(p)) return;
+    AjusteVistaJugador(actual.elemento, p.giro, p.inclinacion);
     const bool nuevo = IsNuevo();
     if (nuevo) QuitaInfo();
     Abre(p, 1.0f, -1, nuevo || !vistaActiva);

@@ -27,6 +27,7 @@ class TransicionZoomDentro;
 class TransicionZoomFuera;
 class ViajeCamara;
 class Escenario;
+class Esfera;
 class GEVista;
 class GestorVisores;
 class OverlayVisorOptico;
@@ -303,6 +304,8 @@ public:
     uint8_t dibujaMundo = 1;
     uint8_t interruptores[3] = {}; // render flags 0x20, 0x40, 0x10
     uint8_t camaraLibre = 0;
+    // The pad's stepped zoom asks for the zoom enabled and not locked.
+    uint8_t zoomHabilitado = 1, zoomBloqueado = 0;
     // The developer panel's switches: what the view draws (2 background, 4 dynamic objects) and
     // the renderer's information lines.
     uint32_t flagsDibujo = 6;
@@ -381,6 +384,14 @@ private:
     void TomaEscenaEscenario();
     int SerializaVista(int grabar, StreamGrabacion* s);
 };
+
+// Whether a picking volume standing at pos holds a view-space point: within its radius of its
+// projected point, inside its outline, and not hidden by the floor (only tested when the volume
+// lies in scenario l, the scenario of its owner).
+bool VolumenEnPuntoVista(const GEProyeccion& p, Esfera* v, const float pos[3], int32_t l, float x, float y);
+// Whether a picking volume standing at pos meets a view-space band {x, y, width, height}: its
+// projected point inside, its outline meeting the band, and not hidden by the floor (tested as above).
+bool VolumenEnBandaVista(const GEProyeccion& p, Esfera* v, const float pos[3], int32_t l, const float banda[4]);
 
 // The turn and tilt a 3D scenario's view takes for angles not given.
 void AngulosPorDefecto3D(const Escenario* e, float& giro, float& inclinacion);

@@ -2,6 +2,7 @@
 // the right-button band selections, the tooltip and the cursor.
 #include "EngineGrafico/GEVista.h"
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/RegistroAliados.h"
 #include "Pantalla/Interfaz/GestorInterfaz.h"
 #include "Pantalla/Interfaz/MovimientosCamara.h"
 #include "Juego/Geometria/Sector.h"
@@ -24,25 +25,18 @@ GestorInterfaz* Interfaz() { return g_SupraInterfaz ? g_SupraInterfaz->gestorInt
 
 float Profundidad(const GEProyeccion& p, const float v[3]) { return p.m[3] * v[0] + p.m[4] * v[1] + p.m[5] * v[2]; }
 
-// The picking volume's tests, cheapest first: the radius around its screen point, its outline,
-// then the floor hiding it (only when the volume lies in the entity's own scenario).
+// The picking volume's tests for the entity's volume at its position.
 bool VolumenEnPunto(const GEProyeccion& p, const Bicho* b, float x, float y) {
-    Esfera* v = b->zonaSeleccion;
-    if (!v) return false;
-    v->SetPosicion(b->pos, v->tamano);
-    const Point q{RedondeaAbajo(x), RedondeaAbajo(y)};
-    Point s;
-    v->GetPuntoPantalla(s, p);
-    const int64_t r = v->radio, dx = int64_t(q.x) - s.x, dy = int64_t(q.y) - s.y;
-    if (r * r < dx * dx + dy * dy) return false;
-    if (!v->TestPuntoContorno(p, q, s)) return false;
-    return v->sector != b->escenario || !v->IsOcultoEnVista(p);
+    return VolumenEnPuntoVista(p, b->zonaSeleccion, b->pos, b->escenario, x, y);
 }
 
-bool PuntoEnBanda(const GEProyeccion& p, const Bicho* b, const float banda[4]) {
-    Vec2 q;
-    p.Proyecta(q, Vec3{b->pos[0], b->pos[1], b->pos[2]});
-    return q.x >= banda[0] && q.y >= banda[1] && q.x <= banda[0] + banda[2] && q.y <= banda[1] + banda[3];
+bool VolumenEnBanda(const GEProyeccion& p, const Bicho* b, const float banda[4]) {
+    return VolumenEnBandaVista(p, b->zonaSeleccion, b->pos, b->escenario, banda);
+}
+
+// An entity the player may take into a band selection: a selectable ally, or a character.
+bool SeleccionableEnBanda(const Bicho* b) {
+    return ((b->flagsA & 0x40) && IsAliadoSeleccionable(b)) || (b->flagsA & 0x01);
 }
 
 template <class F> void RecorreCategoria(uint32_t bit, F f) {
@@ -61,6 +55,35 @@ void RectDesdePuntos(const float a[2], const float b[2], float r[4]) {
 }
 
 } // namespace
+
+// The cheapest tests first: the radius around the volume's screen point, its outline, then the
+// floor hiding it.
+bool VolumenEnPuntoVista(const GEProyeccion& p, Esfera* v, const float pos[3], int32_t l, float x, float y) {
+    if (!v) return false;
+    v->SetPosicion(pos, v->tamano);
+    const Point q{RedondeaAbajo(x), RedondeaAbajo(y)};
+    Point s;
+    v->GetPuntoPantalla(s, p);
+    const int64_t r = v->radio, dx = int64_t(q.x) - s.x, dy = int64_t(q.y) - s.y;
+    if (r * r < dx * dx + dy * dy) return false;
+    if (!v->TestPuntoContorno(p, q, s)) return false;
+    return v->sector != l || !v->IsOcultoEnVista(p);
+}
+
+bool VolumenEnBandaVista(const GEProyeccion& p, Esfera* v, const float pos[3], int32_t l, const float banda[4]) {
+    if (!v) return false;
+    v->SetPosicion(pos, v->tamano);
+    Point s;
+    v->GetPuntoPantalla(s, p);
+    if (float(s.x) < banda[0] || float(s.y) < banda[1] || float(s.x) > banda[0] + banda[2] ||
+        float(s.y) > banda[1] + banda[3])
+        return false;
+    RectPantalla r;
+    r.x = RedondeaAbajo(banda[0]), r.y = RedondeaAbajo(banda[1]);
+    r.ancho = RedondeaAbajo(banda[2]), r.alto = RedondeaAbajo(banda[3]);
+    if (!v->TestRectanguloContorno(p, r, s)) return false;
+    return v->sector != l || !v->IsOcultoEnVista(p);
+}
 
 void Visor::InvalidaPick() {
     pickCache[0] = pickCache[1] = -1;
@@ -266,8 +289,8 @@ void Visor::OnMouse(int32_t manejado, const EventoInput& e) {
 }
 
 bool Visor::IsVisibleEnBanda(const Bicho* b, const float banda[4]) const {
-    if (!b || !b->contenedor || !vista) return false;
-    return b->contenedor->escenario == escenario && PuntoEnBanda(vista->proyeccion, b->contenedor, banda);
+    if (!b || !b->contenedor || !vista || !SeleccionableEnBanda(b)) return false;
+    return b->contenedor->escenario == escenario && VolumenEnBanda(vista->proyeccion, b->contenedor, banda);
 }
 
 void Visor::SeleccionaEnBanda(const float banda[4]) {
@@ -276,8 +299,8 @@ void Visor::SeleccionaEnBanda(const float banda[4]) {
     for (uint32_t bit : {2u, 1u})
         RecorreCategoria(bit, [&](Bicho* b) {
             if (b->escenario == escenario) {
-                if ((b->flagsA & 0x41) && PuntoEnBanda(vista->proyeccion, b, banda)) lista.push_back(b);
-            } else if (bit == 1u && IsVisibleEnBanda(b, banda) && (b->flagsA & 0x41)) {
+                if (SeleccionableEnBanda(b) && VolumenEnBanda(vista->proyeccion, b, banda)) lista.push_back(b);
+            } else if (bit == 1u && IsVisibleEnBanda(b, banda)) {
                 lista.push_back(b);
             }
         });
@@ -290,7 +313,7 @@ void Visor::SeleccionaObjetosEnBanda(const float banda[4]) {
     std::vector<Bicho*> lista;
     for (uint32_t bit : {2u, 1u})
         RecorreCategoria(bit, [&](Bicho* b) {
-            if (b->escenario == escenario && PuntoEnBanda(vista->proyeccion, b, banda)) lista.push_back(b);
+            if (b->escenario == escenario && VolumenEnBanda(vista->proyeccion, b, banda)) lista.push_back(b);
         });
     if (GestorInterfaz* gi = Interfaz()) gi->SetObjetosBanda(lista);
 }

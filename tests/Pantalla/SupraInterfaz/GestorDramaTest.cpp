@@ -8,12 +8,14 @@
 #include "Juego/Geometria/SectoresFuente.h"
 #include "Juego/Geometria/Sector.h"
 #include "Pantalla/Interfaz/GestorInterfaz.h"
+#include "Pantalla/Interfaz/SubInterfaz.h"
 #include "Pantalla/Interfaz/VentanaInfoPrismaticos.h"
 #include "Pantalla/SupraInterfaz/GestorVisores.h"
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 #include "CursorMundoPrueba.h"
 #include "VisoresPrueba.h"
 #include "comun/StreamsGrabacion.h"
+#include "utils/ParametrosGlobales.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +23,14 @@
 #include <cstring>
 
 namespace {
+
+// A panel whose player has dragged the view: turn and tilt offsets as binary angles.
+class PanelMiradaDrama : public SubInterfaz {
+public:
+    int32_t giro = 0, inclinacion = 0;
+    int32_t& GetDesvioGiro(int32_t& d) const override { return d = giro; }
+    int32_t& GetDesvioInclinacion(int32_t& d) const override { return d = inclinacion; }
+};
 
 struct GestorDramaTest : ::testing::Test {
     CursorMundoPrueba cursor;
@@ -294,4 +304,55 @@ TEST_F(GestorDramaTest, PlanoDelPersonajeYEventosQueLoTienen) {
     EXPECT_TRUE(Drama()->HasBicho(&a));
     EXPECT_FALSE(Drama()->HasBicho(&b));
     EXPECT_FALSE(Drama()->HasBicho(nullptr));
+}
+
+// An action event's view takes the player's offsets: the event's panel's, which may turn either way;
+// under the pad interface the panel's are not used.
+TEST_F(GestorDramaTest, LaVistaDeUnaAccionSumaLosDesviosDelJugador) {
+    auto t = CargaFuenteSector("V 0 0\nV 100 0\nV 0 100\nV 100 100\nPOLIGONO 0 1 3 2 ALTURA 0 FLAGS TRANSITABLE\n");
+    ASSERT_TRUE(t);
+    ventana.poligono = t->GetSector(0)->GetPoligono(0);
+    ventana.escenario = 0;
+    ventana.pos[0] = 50, ventana.pos[1] = 50;
+    ventana.angulo = 0;
+    Bicho tirador("TIRADOR");
+    m.mundo.AddBicho(&tirador);
+    auto panel = std::make_unique<PanelMiradaDrama>();
+    std::snprintf(panel->nombre, sizeof panel->nombre, "CARA TIRADOR");
+    panel->bicho = &tirador;
+    PanelMiradaDrama* mirada = panel.get();
+    si.gestorInterfaz->elementos.push_back(std::move(panel));
+    ParametrosGlobales parametros;
+    ParametrosGlobales* anteriores = g_ParametrosGlobales;
+    g_ParametrosGlobales = &parametros;
+    auto Giro = [&] { return std::fmod(visores.GetVisorDramatico()->GetGiroGrados() + 360.0f, 360.0f); };
+    struct Caso {
+        bool consola;
+        float giro, inclinacion;    // the panel's offsets, degrees
+        float giroVista, inclVista; // what the view shows
+    };
+    // A window seen from inside: turn 270, tilt 10.
+    const Caso casos[] = {
+        {false, 0.0f, 0.0f, 270.0f, 10.0f},
+        {false, -10.0f, 6.0f, 260.0f, 16.0f},
+        {false, 20.0f, -4.0f, 290.0f, 6.0f},
+        {true, 20.0f, -4.0f, 270.0f, 10.0f},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(::testing::Message() << c.consola << " " << c.giro << " " << c.inclinacion);
+        ASSERT_EQ(Drama()->Init(), 0);
+        parametros.interfazConsolas = c.consola;
+        mirada->giro = int32_t(GradosABinario(c.giro));
+        mirada->inclinacion = int32_t(GradosABinario(c.inclinacion));
+        Drama()->AddEvento(&tirador, EventoDrama::ACCION, &ventana);
+        Drama()->Update();
+        ASSERT_NE(visores.GetVisorDramatico(), nullptr);
+        EXPECT_NEAR(Giro(), c.giroVista, 0.01f);
+        EXPECT_NEAR(visores.GetVisorDramatico()->GetInclinacionGrados(), c.inclVista, 0.01f);
+        Drama()->RemoveEvento(-1);
+        Drama()->Init();
+        Drama()->Update();
+    }
+    g_ParametrosGlobales = anteriores;
+    ventana.poligono = nullptr;
 }

@@ -12,6 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+#include <vector>
+
 namespace {
 
 struct PunteroTest : ::testing::Test {
@@ -130,6 +134,49 @@ TEST_F(PunteroTest, PickGuardaElMasCercano) {
     m.mundo.QuitaBichoDeListas(&cercano, 2);
     m.mundo.AplicaColas();
     lejano.zonaSeleccion = cercano.zonaSeleccion = nullptr;
+}
+
+// A band takes a character by its picking volume (its projected point, its outline and the floor
+// not hiding it), not by where its feet stand; a character without a volume, or an entity that is
+// no character, is never taken.
+TEST_F(PunteroTest, LaBandaTomaLaZonaDeSeleccionNoLaPosicion) {
+    Visor* v = g.GetVisorPrincipal();
+    ASSERT_NE(v, nullptr);
+    v->control->Aplica(-200.0f, -200.0f, 1.0f);
+    Esfera zona;
+    zona.InitRadio(10);
+    zona.tamano = 200.0f; // the volume's point stands 100 above the feet
+    zona.sector = -1;
+    Bicho comando("COMANDO"), sinZona("SINZONA"), cosa("COSA");
+    comando.zonaSeleccion = &zona;
+    comando.flagsA = sinZona.flagsA = 0x01;
+    for (Bicho* b : {&comando, &sinZona, &cosa}) {
+        b->marcasMundo |= FL_BICHO_REGISTRADO;
+        ASSERT_EQ(m.mundo.AddBichoAListas(b, 2), 0);
+    }
+    m.mundo.AplicaColas();
+    const GEProyeccion& p = v->vista->proyeccion;
+    Vec2 pies, arriba;
+    p.Proyecta(pies, Vec3{0, 0, 0});
+    p.Proyecta(arriba, Vec3{0, 0, 100});
+    ASSERT_GT(std::fabs(arriba.y - pies.y) + std::fabs(arriba.x - pies.x), 20.0f);
+    const auto banda = [](const Vec2& c) {
+        std::array<float, 4> b = {std::floor(c.x) - 5.0f, std::floor(c.y) - 5.0f, 10.0f, 10.0f};
+        return b;
+    };
+    // Around the feet: nobody, where positions alone would have taken both characters.
+    v->SeleccionaEnBanda(banda(pies).data());
+    EXPECT_TRUE(gi->seleccionBanda.empty());
+    // Around the volume's point: the character with the volume only.
+    v->SeleccionaEnBanda(banda(arriba).data());
+    EXPECT_EQ(gi->seleccionBanda, std::vector<Bicho*>{&comando});
+    // The object band takes what stands in the scenario shown by the same tests, characters or not.
+    cosa.zonaSeleccion = &zona;
+    v->SeleccionaObjetosEnBanda(banda(arriba).data());
+    EXPECT_EQ(gi->objetosBanda, (std::vector<Bicho*>{&comando, &cosa}));
+    for (Bicho* b : {&comando, &sinZona, &cosa}) m.mundo.QuitaBichoDeListas(b, 2);
+    m.mundo.AplicaColas();
+    comando.zonaSeleccion = cosa.zonaSeleccion = nullptr;
 }
 
 // The wheel over a viewer moves the screen's developer texts by whole notches (Shift: ten times as
