@@ -880,7 +880,7 @@ static std::string TextoIntendenciaDemo() {
            "        .OBJETIVOS_ESPECIALES [ .FLAG_CONSEGUIDO FL_SALIDA ] ]\n"
            "      .EVENTOS [ .ESPECIALES ( [ .EVENTO SALI .REPETIR 0 ]\n"
            "        [ .EVENTO PUEN .REPETIR 1 .TIEMPO_NO_REPETIR 100 ] ) ]\n"
-           "      .EVENTO_CHEAT_FINAL FINM .DAR_ALARMA_AL_VER_ALIADO 0\n"
+           "      .EVENTO_CHEAT_FINAL FINM .DAR_ALARMA_AL_VER_ALIADO 1\n"
            "      .LOCAL [ .MISION NINGUNA ]\n"
            "      # The harbour siren: the warehouse window lights up and the quay's beacon turns while it rings.\n"
            "      .ALARMAS [ .LISTA_ALARMAS ( [ .NOMBRE SIRENA_PUERTO .TIEMPO 500 .LUCES ( VE_PUERTO_01 "

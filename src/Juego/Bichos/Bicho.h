@@ -532,6 +532,8 @@ public:
     }
     // The byte that makes the entity a shark's preferred prey.
     uint8_t presaPreferente = 0;
+    // Set once a script group has made the character act: soldiers fight him without a warning.
+    uint8_t actuoScript = 0;
     // The state bits of an entity out of action, either kind.
     static constexpr uint32_t kFueraDeAccion = 0x01 | 0x20;
     // True for an entity out of action; false for none.

@@ -402,14 +402,17 @@ int Bicho::Serializa(int g, StreamGrabacion* s) {
                    fuenteControl > kFuenteControlMaxima || faseVida < 0 || faseVida > kFaseVidaMaxima))
             return Falla(s, "saved condition, control source or life phase out of range"), 1;
         if (SerializaRefSeguraBicho(g, descubridor, s)) return 1;
-        // The kind mask's high word (its low word is flagsVisibilidad, above), the priority word
-        // and the preferred-prey byte with three zero bytes.
+        // The kind mask's high word (its low word is flagsVisibilidad, above), the priority word,
+        // the preferred-prey byte, the acted-by-a-script byte and two zero bytes.
         s->SerializaUint32(g, flagsPercepcion2);
         s->SerializaUint32(g, prioridadBicho);
         s->SerializaUint8(g, presaPreferente);
-        uint8_t relleno[3] = {0, 0, 0};
-        s->Serializa(g, relleno, 3);
-        return s->HayError() ? 1 : 0;
+        s->SerializaUint8(g, actuoScript);
+        uint8_t relleno[2] = {0, 0};
+        s->Serializa(g, relleno, 2);
+        if (s->HayError()) return 1;
+        if (!g && actuoScript > 1) return Falla(s, "saved acted-by-a-script byte above 1"), 1;
+        return 0;
     };
     int r = cuerpo();
     Etiqueta(g, "BICH", s);

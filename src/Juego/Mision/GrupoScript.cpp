@@ -1,6 +1,7 @@
 // Script groups: their program, their members' launches, their handlers and their saved form.
 #include "Juego/Mision/GrupoScript.h"
 
+#include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/Referenciable.h"
 #include "Juego/Mision/FlagsMision.h"
 #include "Juego/Mision/Mision.h"
@@ -301,6 +302,8 @@ bool GrupoScript::LanzaScriptEnMiembro(int32_t script, const RefMiembro& miembro
     p.mantenerAnterior = mantenerAnterior;
     p.aTodaCosta = comando >= 0 && programa.GetATodaCosta(comando) ? 1 : 0;
     objeto->NotifyEvento(kEventoLanzaScript, reinterpret_cast<intptr_t>(&p));
+    // A creature a script made act stays marked for the soldiers who meet him.
+    if (p.iniciada && miembro.clase == 0 && miembro.bicho) miembro.bicho->actuoScript = 1;
     return p.iniciada != 0;
 }
 

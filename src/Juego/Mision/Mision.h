@@ -105,6 +105,9 @@ public:
 
     bool IsCargada() const { return cargada != 0; }
     bool IsIniciada() const { return iniciada != 0; }
+    // A loaded mission without DAR_ALARMA_AL_VER_ALIADO: the soldiers' alarm calls that ask the
+    // mission raise none.
+    bool AlarmasDesactivadas() const { return cargada && !alarmaAlVerAliado; }
     FlagsMision* GetFlags() const { return flags.get(); }
     VariablesMision* GetVariables() const { return variables.get(); }
     ListaZonasMapa* GetZonas() const { return zonas.get(); }
@@ -124,10 +127,8 @@ public:
 
     uint8_t cargada = 0;
     uint8_t iniciada = 0;
+    // DAR_ALARMA_AL_VER_ALIADO: a soldier who fights one of the player's side may raise the alarm.
     uint8_t alarmaAlVerAliado = 0;
-    // Alarms switched off: the soldiers' alarm calls that ask the mission raise none. No mission
-    // data sets it yet.
-    uint8_t alarmasDesactivadas = 0;
     uint8_t hayEventoFinal = 0;
     int32_t eventoFinal = kSinEventoFinal;
     ModoDemo demo;

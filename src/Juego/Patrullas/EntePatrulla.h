@@ -84,7 +84,9 @@ public:
     // What the mission and the soldiers tell the patrol goes to its perception.
     void NotifyEvento(int32_t evento, intptr_t parametro) override { GetDato(evento, parametro); }
     // Event 93 is answered with the script-data record; a script launch (event 94) is taken and
-    // comes back as a stimulus of kind 5; anything else goes to the perception.
+    // comes back as a stimulus of kind 5; a soldier's warning to the call zone (224) gives the
+    // perception the enemy as seen, or, while the patrol is busy with another, is handed on with
+    // its leader as the answer; anything else goes to the perception.
     void GetDato(int32_t codigo, intptr_t datos);
     void Update();
 

@@ -11,10 +11,14 @@
 #include "Juego/Patrullas/UtilesPatrulla.h"
 #include "Juego/Rutas/PasoRuta.h"
 #include "Juego/Rutas/Ruta.h"
+#include "Juego/Soldados/AvisoZona.h"
 
 #include <cstring>
 
 namespace {
+
+// The message of an entity seen, as the soldiers pass it on to the perception.
+constexpr int32_t kMensajeVistoPorAviso = 38;
 
 // The instructions the patrol carries out, by the code character of their keyword.
 enum : int32_t {
@@ -68,6 +72,18 @@ void EntePatrulla::GetDato(int32_t codigo, intptr_t datos) {
             hayPeticionScript = 1;
             p->iniciada = 1;
             percepcion.RecibeMensaje(5, p->valor);
+            return;
+        }
+        case AvisoZona::kEvento: {
+            // A soldier aiming at an enemy in the patrol's call zone: the patrol takes the enemy as
+            // seen, unless it is already busy with another, when it hands the warning on.
+            auto* aviso = reinterpret_cast<AvisoZona*>(datos);
+            if (!aviso || !aviso->enemigo) return;
+            if (EnAlerta() && !percepcion.IsConocido(aviso->enemigo)) {
+                aviso->respuesta = GetLider();
+                return;
+            }
+            percepcion.RecibeMensaje(kMensajeVistoPorAviso, intptr_t(aviso->enemigo));
             return;
         }
         default: percepcion.RecibeMensaje(codigo, datos); return;

@@ -60,9 +60,11 @@ constexpr uint32_t kMarchaAlerta = 0x4;
 constexpr uint32_t kSentidosAlerta = 0x1;
 constexpr uint32_t kSentidosAtacando = 0x2;
 constexpr uint32_t kEstadoCorre = 0x10;
+// The posture ordered at a window to aim from it.
+constexpr int32_t kPosturaVentana = 1;
 
-// Stand-in: the entity keeps no byte yet for a script having made it act; none has.
-bool ActuoScript(const Bicho*) { return false; }
+// A character a script made act is fought without a warning.
+bool ActuoScript(const Bicho* b) { return b && b->actuoScript != 0; }
 
 bool EsEstadoVentana(int32_t e) {
     return e == EL_VENTANA_ABAJO || e == EL_VENTANA_LATERAL || e == EL_VIGILANDO_VENTANA || e == EL_BUSCANDO_EN_VENTANA;
@@ -172,7 +174,7 @@ bool ComporAlemanScript::PuedeDisparar() {
 
 bool ComporAlemanScript::DaVozDeAlarma(bool comprobar) {
     const Mision* mision = g_Mundo ? g_Mundo->mision : nullptr;
-    if (comprobar && mision && mision->alarmasDesactivadas) return false;
+    if (comprobar && mision && mision->AlarmasDesactivadas()) return false;
     GestoresMapa* gm = g_Mundo ? g_Mundo->gestoresMapa : nullptr;
     ZonasAlarmaDinamicas* zonas = gm ? gm->zonasAlarma.get() : nullptr;
     if (!bicho || !zonas || !zonas->IsActivo()) return false;
@@ -267,7 +269,14 @@ void ComporAlemanScript::IniciaAtacar(const Objetivo& objetivo) {
         if (alertado == 1) DaVozDeAlarma(true);
     }
     Bicho* enemigo = objetivoAtaque.GetBicho();
-    // Stand-in: a soldier at a window is treated as one on the floor.
+    // At a window he aims at an enemy beyond it, in his double's scenario.
+    if (bicho && bicho->ventana && EnEscenarioDoble(objetivoAtaque.GetPosicion())) {
+        if (Bicho::FueraDeAccion(enemigo))
+            AbandonaAccion();
+        else
+            ApuntaObjetivo();
+        return;
+    }
     if (enemigo && EnEscenarioPropio(objetivoAtaque.GetPosicion()) && !Bicho::FueraDeAccion(enemigo))
         ApuntaObjetivo();
     else
@@ -289,9 +298,15 @@ bool ComporAlemanScript::PreparaApuntar() {
     apuntarAntes = 0;
     const int32_t logico = bicho && bicho->estadoLogico ? bicho->estadoLogico->actual : -1;
     if (ataque_aleman::EsEstadoVentana(logico)) {
-        // Stand-in: window posture changes come with the window actions; the weapon is raised.
-        PreparaArma();
-        apuntarAntes = 1;
+        // At a window he takes up the aiming posture; low by one without using it, he raises his
+        // weapon.
+        if (EnEscenarioPropio(objetivoAtaque.GetPosicion())) {
+            if (gestorMovimiento) gestorMovimiento->CambiarPostura(ataque_aleman::kPosturaVentana, nullptr);
+            cambiandoPostura = 1;
+        } else if (!bicho->ventana) {
+            PreparaArma();
+            apuntarAntes = 1;
+        }
         return true;
     }
     if (!CompruebaEscenarioAtaque()) return false;

@@ -643,8 +643,11 @@ public:
     // Events 94 and 97: a script group launches a script on the soldier or stops it.
     void LanzaScript(PeticionScript& peticion);
     void ParaScript();
-    // The position's floor polygon lies in the soldier's scenario.
+    // The position's floor polygon lies in the soldier's scenario, or, while he uses a window, in
+    // that of his double on its far side.
     bool EnEscenarioPropio(const PosMundo& p) const;
+    // He uses a window and the position lies in the scenario of his double beyond it.
+    bool EnEscenarioDoble(const PosMundo& p) const;
     void EntraModoInvasion(int32_t tipo);
     bool EsAccionDeAlerta() const;
     bool ParaAnimAccionSiHay();

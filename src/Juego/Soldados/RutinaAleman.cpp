@@ -1,6 +1,7 @@
 // The enemy soldier's own routine (keeping his post, standing still, his route) and the look at a
 // creature or at the point ahead of him.
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/Dummy.h"
 #include "Juego/Bichos/Referenciable.h"
 #include "Juego/Disparo/Disparador.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
@@ -33,9 +34,14 @@ bool MismoPunto(const PosMundo& a, const PosMundo& b) { return a.x == b.x && a.y
 using namespace rutina_aleman;
 
 bool ComporAlemanScript::EnEscenarioPropio(const PosMundo& p) const {
-    // Stand-in: a soldier at a window does not yet see into his double's scenario.
-    if (!p.poligono || !bicho || !bicho->poligono) return false;
-    return p.poligono->GetSector() == bicho->poligono->GetSector();
+    if (!p.poligono || !bicho) return false;
+    if (bicho->poligono && p.poligono->GetSector() == bicho->poligono->GetSector()) return true;
+    return EnEscenarioDoble(p);
+}
+
+bool ComporAlemanScript::EnEscenarioDoble(const PosMundo& p) const {
+    if (!p.poligono || !bicho || !bicho->ventana || !bicho->dummy || !bicho->dummy->poligono) return false;
+    return p.poligono->GetSector() == bicho->dummy->poligono->GetSector();
 }
 
 void ComporAlemanScript::VuelveAPuesto(uint8_t girar) {

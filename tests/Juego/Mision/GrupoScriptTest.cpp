@@ -3,6 +3,7 @@
 
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Mision/Mision.h"
+#include "Juego/Mision/RefMiembro.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/ObjetosMundo/GestoresMapa.h"
 #include "comun/EventosMision.h"
@@ -30,7 +31,7 @@ public:
             auto* r = reinterpret_cast<PeticionScript*>(p);
             lanzados.push_back(r->programa);
             comandos.push_back(r->valor);
-            r->iniciada = 1;
+            r->iniciada = rechaza ? 0 : 1;
             estado.programaActual = r->programa;
             if (alLanzar) alLanzar();
         }
@@ -44,6 +45,8 @@ public:
     std::vector<Script*> lanzados;
     std::vector<int32_t> comandos;
     int32_t paradas = 0;
+    // Takes no launch.
+    bool rechaza = false;
     std::function<void()> alLanzar;
 };
 
@@ -116,6 +119,23 @@ TEST_F(GruposScript, LanzarScriptYFinLanzaUnaVez) {
     EXPECT_EQ(soldado.lanzados[0], grupo.GetScript(0));
     EXPECT_EQ(soldado.comandos[0], 0);
     EXPECT_TRUE(grupo.terminado);
+}
+
+// A creature a launched script makes act is marked for good (the soldiers then fight him without a
+// warning); one that does not take the launch, or a reference to nobody, marks nothing.
+TEST_F(GruposScript, QuienActuaPorUnScriptQuedaMarcado) {
+    Carga("! ESPERAR_INFINITO");
+    RefMiembro ref;
+    ref.clase = 0;
+    ref.bicho = &soldado;
+    soldado.rechaza = true;
+    EXPECT_FALSE(grupo.LanzaScriptEnMiembro(0, ref, -1, 0, nullptr));
+    EXPECT_EQ(soldado.actuoScript, 0);
+    soldado.rechaza = false;
+    EXPECT_TRUE(grupo.LanzaScriptEnMiembro(0, ref, -1, 0, nullptr));
+    EXPECT_EQ(soldado.actuoScript, 1);
+    RefMiembro nadie;
+    EXPECT_FALSE(grupo.LanzaScriptEnMiembro(0, nadie, -1, 0, nullptr));
 }
 
 TEST_F(GruposScript, FinalizarScriptParaALosElegidos) {

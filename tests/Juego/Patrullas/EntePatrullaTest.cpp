@@ -9,6 +9,7 @@
 #include "Juego/Sentidos/Vista.h"
 #include "Juego/Volumenes/VolColision.h"
 #include "Juego/Rutas/PasoRuta.h"
+#include "Juego/Soldados/AvisoZona.h"
 #include "Juego/Sonidos/GestorRuidos.h"
 #include "Juego/Mision/Mision.h"
 #include "Juego/Mundo/ListaZonasMapa.h"
@@ -1199,4 +1200,59 @@ TEST_F(Patrulla, ConDetieneAtiendeSuZonaDeLlamada) {
     p.Release();
     EXPECT_EQ(muelle->GetNumElementos(), 0);
     mundo.mision = nullptr;
+}
+
+// A soldier's warning to the call zone (224) of an enemy he aims at: a patrol about its round keeps
+// it and takes the enemy as seen; one busy with another enemy hands it on with its leader; one busy
+// with that very enemy keeps it.
+TEST_F(Patrulla, ElAvisoDeSuZonaLeDaElEnemigoOLoPasaSiEstaOcupada) {
+    ASSERT_EQ(Carga(".TOKEN PA .NSOLDADOSCOLUMNA 1 .NCOLUMNAS 1 .ESC A .DETIENE 1"), 0);
+    p.Arranca();
+    PoligonoSuelo suelo;
+    Bicho intruso{"INTRUSO1"};
+    intruso.flagsVisibilidad = 0x2;
+    intruso.bando = intruso.bandoOriginal = BANDO_ALIADO;
+    intruso.poligono = &suelo;
+    // Beside the sergeant, so the patrol takes him as an intruder close by.
+    ASSERT_NE(p.GetLider(), nullptr);
+    intruso.escenario = p.GetLider()->escenario;
+    intruso.pos[0] = p.GetLider()->pos[0] + 10, intruso.pos[1] = p.GetLider()->pos[1];
+    intruso.pos[2] = p.GetLider()->pos[2];
+    auto avisa = [&] {
+        AvisoZona aviso;
+        aviso.enemigo = &intruso;
+        p.NotifyEvento(AvisoZona::kEvento, intptr_t(&aviso));
+        return aviso.respuesta;
+    };
+    auto sobreIntruso = [&] {
+        size_t n = 0;
+        for (const EstimuloPatrulla& e : p.percepcion.GetCola()) n += e.GetBicho() == &intruso;
+        return n;
+    };
+    const struct {
+        const char* nombre;
+        int32_t estado;
+        bool conocido;
+        bool pasa; // hands it on with the leader
+    } casos[] = {
+        {"on its round", EPAT_PATRULLANDO, false, false},
+        {"chasing another", EPAT_PERSECUCION, false, true},
+        {"chasing him", EPAT_PERSECUCION, true, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        p.percepcion.Vacia();
+        p.SetEstado(c.estado);
+        if (c.conocido) p.percepcion.AnadeConocido(&intruso);
+        EXPECT_EQ(avisa(), c.pasa ? p.GetLider() : nullptr);
+        EXPECT_EQ(sobreIntruso(), c.pasa || c.conocido ? 0u : 1u);
+    }
+    // A warning naming nobody changes nothing.
+    p.percepcion.Vacia();
+    p.SetEstado(EPAT_PATRULLANDO);
+    const size_t antes = p.percepcion.GetCola().size();
+    AvisoZona vacio;
+    p.NotifyEvento(AvisoZona::kEvento, intptr_t(&vacio));
+    EXPECT_EQ(vacio.respuesta, nullptr);
+    EXPECT_EQ(p.percepcion.GetCola().size(), antes);
 }

@@ -5,6 +5,8 @@
 
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/ContadoresBicho.h"
+#include "Juego/Bichos/Dummy.h"
+#include "Juego/Bichos/EstadoLogico.h"
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Disparo/ApoyoDisparo.h"
 #include "Juego/Disparo/Disparador.h"
@@ -35,10 +37,15 @@ using CAS = ComporAlemanScript;
 using GM = GestorMovimiento;
 using D = Disparador;
 
-// A movement manager whose status and order result the test sets.
+// A movement manager whose status and order result the test sets; it keeps the posture ordered.
 struct GestorAtaque : GestorMovimiento {
     int32_t GetEstado() const override { return estadoForzado; }
+    uint32_t CambiarPostura(int32_t postura, Bicho*) override {
+        posturaOrdenada = postura;
+        return 0;
+    }
     int32_t estadoForzado = GM::EN_CURSO;
+    int32_t posturaOrdenada = -1;
 };
 
 class AtaqueSoldado : public PruebaNodosMsb {
@@ -403,6 +410,118 @@ TEST_F(AtaqueSoldado, ElAvisoCuentaAtrasYAcabaDisparando) {
     EXPECT_EQ(s.fase, 5);
     EXPECT_EQ(contadores.contadorB, 0);
     EXPECT_EQ(contadores.contadorA, 1);
+}
+
+// An enemy a script made act is shot at without a warning, even by a calm soldier, and one marked
+// while he is being warned is shot at as soon as the weapon is up.
+TEST_F(AtaqueSoldado, AQuienActuoPorUnScriptSeLeDisparaSinAviso) {
+    Ve(true);
+    const struct {
+        uint8_t alertado, actuo;
+        int32_t fase;
+    } casos[] = {{0, 0, 7}, {0, 1, 5}, {1, 0, 5}, {1, 1, 5}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(testing::Message() << int(c.alertado) << int(c.actuo));
+        s.alertado = c.alertado;
+        enemigo->actuoScript = c.actuo;
+        s.GetDisparador()->estado = D::DISP_TERMINADO;
+        s.IniciaAtacar(Enemigo());
+        ASSERT_TRUE(Atacando());
+        EXPECT_EQ(s.fase, c.fase);
+        Acaba();
+    }
+    s.alertado = 0;
+    enemigo->actuoScript = 0;
+    s.IniciaAtacar(Enemigo());
+    ASSERT_EQ(s.fase, 7);
+    enemigo->actuoScript = 1;
+    s.GetDisparador()->estado = D::DISP_LEVANTADO;
+    int ticks = 0;
+    while (s.fase == 7 && ticks < 20) {
+        s.ActualizaAccion();
+        ticks++;
+    }
+    // One tick for the weapon to come up, the next aims and fires, well before the warning's four.
+    EXPECT_EQ(ticks, 2);
+    EXPECT_EQ(s.fase, 5);
+    EXPECT_EQ(s.alertado, 1);
+    enemigo->actuoScript = 0;
+}
+
+// At a window the soldier aims at an enemy beyond it, in the scenario of his double, and takes up
+// the window's aiming posture instead of only raising his weapon; an enemy beyond it already down
+// ends the attack; in a window posture without a window, an enemy beyond is chased and the weapon
+// raised.
+TEST_F(AtaqueSoldado, EnLaVentanaApuntaAlOtroLadoYTomaSuPostura) {
+    Sector fuera;
+    PoligonoSuelo polFuera;
+    polFuera.sector = &fuera;
+    EstadoLogico logico;
+    ASSERT_EQ(logico.Init(nullptr), 0);
+    logico.actual = logico.pendiente = EL_VENTANA_ABAJO;
+    Bicho ventana{"VENTANA1"};
+    Dummy doble;
+    doble.poligono = &polFuera;
+    // Whatever happens, the soldier and the enemy lose what lives only in this test.
+    struct Restaura {
+        Bicho* b;
+        Bicho* enemigo;
+        PoligonoSuelo* pol;
+        ~Restaura() {
+            b->estadoLogico = nullptr, b->dummy = nullptr, b->ventana = nullptr;
+            enemigo->poligono = pol;
+            enemigo->flagsEstado &= ~0x20u;
+        }
+    } restaura{b, enemigo, &pol};
+    b->estadoLogico = &logico;
+    b->dummy = &doble;
+    // A manager whose stop leaves the posture alone (this soldier has no motor to keep it).
+    struct GestorVentana : GestorAtaque {
+        void Stop() override {}
+    };
+    s.gestorMovimiento->Release();
+    s.gestorMovimiento.reset(gm = new GestorVentana);
+    gm->SetBicho(b);
+    gm->SetDisparador(s.GetDisparador());
+    s.GetVigilador()->SetGestorMovimiento(gm);
+    s.GetMuerte()->SetGestorMovimiento(gm);
+    const struct {
+        const char* nombre;
+        bool usaVentana, enemigoFuera, enemigoCaido;
+        bool ataca;
+        int32_t fase, postura, apuntarAntes;
+    } casos[] = {
+        {"at the window, the enemy beyond it", true, true, false, true, 1, 1, 0},
+        {"at the window, the enemy in his room", true, false, false, true, 1, 1, 0},
+        {"at the window, the enemy beyond it down", true, true, true, false, 0, -1, 0},
+        {"window posture without a window, the enemy beyond", false, true, false, true, 8, -1, 1},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        b->ventana = c.usaVentana ? &ventana : nullptr;
+        enemigo->poligono = c.enemigoFuera ? &polFuera : &pol;
+        enemigo->flagsEstado = c.enemigoCaido ? enemigo->flagsEstado | 0x20u : enemigo->flagsEstado & ~0x20u;
+        gm->posturaOrdenada = -1;
+        gm->estadoForzado = GM::EN_CURSO;
+        b->angulo = 0x40000000u;
+        s.GetDisparador()->estado = D::DISP_TERMINADO;
+        s.IniciaAtacar(Enemigo());
+        EXPECT_EQ(Atacando(), c.ataca);
+        EXPECT_EQ(gm->posturaOrdenada, c.postura);
+        if (c.ataca) {
+            EXPECT_EQ(s.fase, c.fase);
+            EXPECT_EQ(s.cambiandoPostura, c.postura == 1 ? 1 : 0);
+            EXPECT_EQ(s.apuntarAntes, c.apuntarAntes);
+        }
+        if (c.postura == 1) {
+            // The posture taken, he keeps aiming: the enemy still counts as in his own scenario.
+            gm->estadoForzado = GM::HECHO;
+            s.ActualizaAccion();
+            EXPECT_EQ(s.cambiandoPostura, 0);
+            EXPECT_TRUE(Atacando());
+        }
+        if (Atacando()) Acaba();
+    }
 }
 
 TEST_F(AtaqueSoldado, LaPersecucionAcabaAlertaYVuelveASuRutina) {

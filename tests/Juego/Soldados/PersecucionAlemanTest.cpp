@@ -436,23 +436,40 @@ TEST_F(PersecucionSoldado, ElAvisoLlegaALaZonaDelEnemigoHastaQueAlguienLoCorta) 
     zonas->QuitaBichoZona(1, &otraZona);
 }
 
-// A mission with its alarms switched off hears no alarm from a call that asks it; one that does not
-// ask still raises it.
+// A mission that does not let the soldiers raise the alarm over one of the player's side
+// (DAR_ALARMA_AL_VER_ALIADO absent or 0) hears no alarm from a call that asks it; a call that does
+// not ask still raises it, and without a loaded mission nothing stops it.
 TEST_F(PersecucionSoldado, LaMisionSinAlarmasCallaLaVozQueLaConsulta) {
     ASSERT_TRUE(parametros.Escribe("( TIEMPO_PARA_LA_CALMA INT 500 ) ( TICKS_DURACION_ZONA_ALARMA INT 1000 )"));
     gestores.zonasAlarma = std::make_unique<ZonasAlarmaDinamicas>();
-    ASSERT_EQ(gestores.zonasAlarma->Start(), 0);
-    Mision mision;
-    mundo.mision = &mision;
-    mision.alarmasDesactivadas = 1;
-    EXPECT_FALSE(s.DaVozDeAlarma(true));
-    EXPECT_TRUE(gestores.zonasAlarma->GetZonas().empty());
-    EXPECT_TRUE(s.DaVozDeAlarma(false));
-    gestores.zonasAlarma->Free();
-    ASSERT_EQ(gestores.zonasAlarma->Start(), 0);
-    mision.alarmasDesactivadas = 0;
-    EXPECT_TRUE(s.DaVozDeAlarma(true));
-    EXPECT_EQ(gestores.zonasAlarma->GetZonas().size(), 1u);
+    const struct {
+        const char* mision; // null: a mission never loaded
+        bool alarma;        // the call that asks the mission raises one
+    } casos[] = {
+        {nullptr, true},
+        {"[ .EVENTO_CHEAT_FINAL FINM ]", false},
+        {"[ .DAR_ALARMA_AL_VER_ALIADO 0 ]", false},
+        {"[ .DAR_ALARMA_AL_VER_ALIADO 1 ]", true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.mision ? c.mision : "not loaded");
+        Mision mision;
+        if (c.mision) {
+            NodoMsb* n = Nodo(c.mision);
+            ASSERT_NE(n, nullptr);
+            ASSERT_EQ(mision.Load(n), 0);
+        }
+        mundo.mision = &mision;
+        ASSERT_EQ(gestores.zonasAlarma->Start(), 0);
+        EXPECT_EQ(s.DaVozDeAlarma(true), c.alarma);
+        EXPECT_EQ(gestores.zonasAlarma->GetZonas().size(), c.alarma ? 1u : 0u);
+        gestores.zonasAlarma->Free();
+        ASSERT_EQ(gestores.zonasAlarma->Start(), 0);
+        EXPECT_TRUE(s.DaVozDeAlarma(false));
+        EXPECT_EQ(gestores.zonasAlarma->GetZonas().size(), 1u);
+        gestores.zonasAlarma->Free();
+        mundo.mision = nullptr;
+    }
 }
 
 // Without any usable weapon left, asking whether he can fire puts his weapon away (mode 15).
