@@ -405,7 +405,8 @@ void GestorAplicacion::SelectBicho(Bicho* b, int32_t tipoSeleccion) {
 }
 
 void GestorAplicacion::NotificaEventoBicho(Bicho* b, int32_t evento) {
-    if (g_SupraInterfaz && g_SupraInterfaz->gestorInterfaz) g_SupraInterfaz->gestorInterfaz->NotifyEventoBicho(b, evento);
+    if (g_SupraInterfaz && g_SupraInterfaz->gestorInterfaz)
+        g_SupraInterfaz->gestorInterfaz->NotifyEventoBicho(b, evento);
 }
 
 void GestorAplicacion::AbreExamen(Bicho* examinador, Bicho* examinado) {

@@ -718,8 +718,7 @@ TEST_F(RespuestasInterfaz, QuienCallaYCuando) {
     g_respuestas.clear();
     gi->cuentaRespuesta = 0;
     GetEstadoPartida().personajesControlables = 0;
-    for (int32_t t : {GestorRespuestasESA::HERIDO, GestorRespuestasESA::SELECCION})
-        gi->SelectBicho(&comando, t);
+    for (int32_t t : {GestorRespuestasESA::HERIDO, GestorRespuestasESA::SELECCION}) gi->SelectBicho(&comando, t);
     EXPECT_TRUE(g_respuestas.empty());
 }
 
