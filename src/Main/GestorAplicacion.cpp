@@ -404,6 +404,11 @@ void GestorAplicacion::SelectBicho(Bicho* b, int32_t tipoSeleccion) {
         g_SupraInterfaz->gestorInterfaz->SelectBicho(b, tipoSeleccion);
 }
 
+void GestorAplicacion::NotificaEventoBicho(Bicho* b, int32_t evento) {
+    if (g_SupraInterfaz && g_SupraInterfaz->gestorInterfaz)
+        g_SupraInterfaz->gestorInterfaz->NotifyEventoBicho(b, evento);
+}
+
 void GestorAplicacion::AbreExamen(Bicho* examinador, Bicho* examinado) {
     if (!g_SupraInterfaz || !g_SupraInterfaz->gestorInterfaz) return;
     g_SupraInterfaz->gestorInterfaz->AbreExamen(examinador, examinado);

@@ -262,6 +262,7 @@ public:
     // Other.
     void NotificaEvento(const char* texto) override;
     void SelectBicho(Bicho* b, int32_t tipoSeleccion) override;
+    void NotificaEventoBicho(Bicho* b, int32_t evento) override;
     void AbreExamen(Bicho* examinador, Bicho* examinado) override;
     void AbrePeticionIntercambio(Bicho* pide, Bicho* pedido, int32_t controlador) override;
     void AbrePropuestaIntercambio(Bicho* pide, Bicho* pedido, int32_t controlador) override;

@@ -1,6 +1,9 @@
 #include "ConstructorDatos/EscritorModelos.h"
 #include "ConstructorDatos/Ordenes.h"
+#include "EngineGrafico/Animacion/GEAnimacion3d.h"
 #include "EngineGrafico/Animacion/GEBibliotecaModelos.h"
+#include "EngineGrafico/Animacion/GEDatosAnimacion3d.h"
+#include "EngineGrafico/Animacion/GETablaAnimaciones.h"
 #include "comun/FicherosTemporales.h"
 
 #include <gtest/gtest.h>
@@ -97,6 +100,21 @@ TEST_F(BibliotecaModelos, GetAnimacionCompartelosDatos) {
     EXPECT_NE(a.get(), b.get());
     EXPECT_EQ(a->modelo, bib.GetDatos("MUNECO.ABI", 0));
     EXPECT_NE(a->malla, nullptr);
+}
+
+// The guide arrow the builder writes loads with its "BASE" animation and a mesh to draw.
+TEST_F(BibliotecaModelos, LaFlechaGuiaCargaConSuAnimacionBase) {
+    std::vector<uint8_t> b = EscribeModelo(ModeloFlecha());
+    ASSERT_TRUE(EscribeFicheroDatos(Ruta("FLECHA.ABI"), b.data(), b.size()));
+    GEDatosAnimacion3d* a = bib.GetDatos("FLECHA.ABI", 0);
+    ASSERT_NE(a, nullptr);
+    ASSERT_TRUE(a->IsCargado());
+    EXPECT_NE(a->GetMalla(), nullptr);
+    EXPECT_EQ(a->GetNumAnimaciones(), 1u);
+    EXPECT_GE(a->GetAnimaciones()->Find("BASE"), 0);
+    std::unique_ptr<GEAnimacion3d> anim(bib.GetAnimacion("FLECHA.ABI"));
+    ASSERT_NE(anim, nullptr);
+    EXPECT_NE(anim->malla, nullptr);
 }
 
 TEST_F(BibliotecaModelos, NombresPeligrososSeRechazan) {

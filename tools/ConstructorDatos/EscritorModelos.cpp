@@ -234,6 +234,44 @@ ModeloEscrito ModeloDemo(const std::string& version) {
     return m;
 }
 
+ModeloEscrito ModeloFlecha() {
+    ModeloEscrito m;
+    MaterialModeloEscrito t;
+    t.ancho = t.alto = 16;
+    t.nombre = "Flecha";
+    for (int i = 0; i < 256; i++) t.paleta.insert(t.paleta.end(), {255, uint8_t(128 + i / 2), 0});
+    for (uint32_t y = 0; y < 16; y++)
+        for (uint32_t x = 0; x < 16; x++) t.texeles.push_back(uint8_t(x + y < 4 || x + y > 26 ? 0 : 160));
+    m.materiales.push_back(t);
+    ObjetoModeloEscrito o;
+    o.nombre = "Flecha";
+    o.vertices = {-12, -3, 1, 4, -3, 1, 4, 3, 1, -12, 3, 1, 4, -8, 1, 16, 0, 1, 4, 8, 1};
+    PoligonoModeloEscrito asta;
+    asta.vertices = {{0, 0, 0}, {1, 1, 0}, {2, 1, 1}, {3, 0, 1}};
+    PoligonoModeloEscrito punta;
+    punta.vertices = {{4, 0, 0}, {5, 1, 0.5f}, {6, 0, 1}};
+    for (PoligonoModeloEscrito p : {asta, punta}) {
+        o.poligonos.push_back(p);
+        // The other side, for a camera below the ground's plane or a model turned over.
+        std::reverse(p.vertices.begin(), p.vertices.end());
+        o.poligonos.push_back(p);
+    }
+    o.rangos = {0, 7};
+    m.objetos.push_back(o);
+    m.huesos = {{-1, 0, 0, 0, "Flecha", 0}};
+    ClaveModeloEscrita abajo, arriba, fin;
+    arriba.tiempo = 10;
+    arriba.p[2] = 4;
+    fin.tiempo = 19;
+    m.pistas.push_back({{abajo, arriba, fin}});
+    AnimacionModeloEscrita base;
+    base.nombre = "BASE";
+    base.f = 19;
+    base.pares = {{0, 0}};
+    m.animaciones = {base};
+    return m;
+}
+
 ModeloEscrito ModeloFigura(const DescripcionFigura& d) {
     ModeloEscrito m;
     for (size_t k = 0; k < d.materiales.size(); k++) {
@@ -315,7 +353,8 @@ int EscribeDemo(const std::string& dir) {
         std::vector<uint8_t> b = EscribeModelo(ModeloDemo(version));
         if (!EscribeFicheroDatos(dir + ruta, b.data(), b.size())) return 1;
     }
-    return 0;
+    const std::vector<uint8_t> flecha = EscribeModelo(ModeloFlecha());
+    return EscribeFicheroDatos(dir + "/DATA/ANIMS/ABI/FLECHA.ABI", flecha.data(), flecha.size()) ? 0 : 1;
 }
 
 int OrdenModelo(int argc, char** argv) {

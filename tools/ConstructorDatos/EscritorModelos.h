@@ -1,5 +1,5 @@
 // Writer of "LDMB" model files in their six versions (full keys up to "1040", packed keys from
-// "1050"), and the demo's two models in DATA\ANIMS\ABI\.
+// "1050"), and the demo's models in DATA\ANIMS\ABI\.
 #pragma once
 
 #include <array>
@@ -75,6 +75,11 @@ std::vector<uint8_t> EscribeModelo(const ModeloEscrito& m);
 // The demo figure: one 64 x 64 material, a body of three boxes on three bones and a shadow quad;
 // animation "ANDAR" of 10 frames and "PARAR" of 5. In "1040" the keys are full keys.
 ModeloEscrito ModeloDemo(const std::string& version);
+
+// The guide arrow: a flat yellow arrow on the ground pointing along +x (angle 0), its shaft from
+// x -12 to 4 and its head to x 16, seen from above and below, on one bone "Flecha"; animation
+// "BASE" of 20 frames lifts it 4 units and lets it down.
+ModeloEscrito ModeloFlecha();
 
 // A generated figure: one small box per bone in the geometry "Cuerpo", a flat quad "SOMBRA", two
 // materials, and each animation of that many frames with its root bone bobbing.

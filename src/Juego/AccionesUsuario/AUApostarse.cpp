@@ -14,6 +14,7 @@
 #include "Juego/Criaturas/UtilesBicho.h"
 #include "Juego/Grabacion/SerializaCampos.h"
 #include "Juego/Interacciones/RelacionesBichos.h"
+#include "Juego/Mundo/Mundo.h"
 #include "Juego/Ordenes/Orden.h"
 #include "Juego/Sentidos/Vista.h"
 #include "Juego/UtilesCompor/GestorMovimiento.h"
@@ -146,6 +147,7 @@ bool AUApostarse::Prepara() {
         // With the bazooka it looks for vehicles, else for soldiers.
         bicho->vista->mascara = arma->tipoActual == ArmaEnMano::BAZOOKA ? kTiposVistaBazooka : kTiposVista;
         bicho->vista->SetActiva(true);
+        if (g_Mundo) g_Mundo->SetBichoObservado(bicho);
         arma->CambiaArma();
     }
     compor->SetAccionEnCurso(1);

@@ -642,6 +642,17 @@ public:
     void ActivaDestrozoLogico(int32_t clave);
     void ActivaDestrozoGrafico(int32_t clave);
     void LanzaEventoDestruccion(int32_t clave);
+    // The witness display: the observed creature, whose view cone the world shows, and the witness
+    // marker. Each does nothing without its object. The creature becomes the observed one (priority
+    // 1) and the marker hides.
+    void SetBichoObservado(Bicho* b);
+    // Hides the witness marker and forgets its witnesses.
+    void LimpiaTestigos();
+    // Shows the marker at the point, its witnesses gathered anew; no creature is observed meanwhile.
+    void MarcaTestigosPunto(const float punto[3], PoligonoSuelo* poligono);
+    // Mode 1 lets the observed record fall back on its candidates; mode 0 resets the display: nothing
+    // is observed until the next request, and no fallback.
+    void SetModoTestigos(int32_t modo);
     // A refused lamp ends the section; entrada, when given, receives its place and missing key
     // ("FAROLAS[i] ABI").
     int LoadFarolas(const NodoMsb* nodo, std::string* entrada = nullptr);

@@ -1,5 +1,5 @@
 // The world's services read from the mission or placed by behaviours: explosion detectors, street
-// lamps, door zones, floating zones and exit points.
+// lamps, door zones, floating zones and exit points; the witness display.
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
@@ -10,6 +10,8 @@
 #include "Juego/ObjetosMundo/Farola.h"
 #include "Juego/ObjetosMundo/GestorDetectoresExplosion.h"
 #include "Juego/ObjetosMundo/GestoresMapa.h"
+#include "Juego/ObjetosMundo/GestorTestigos.h"
+#include "Juego/ObjetosMundo/PaseBichos.h"
 #include "Juego/ObjetosMundo/ZonaPuerta.h"
 #include "Juego/Volumenes/VolColision.h"
 #include "utils/NodoMsb.h"
@@ -107,6 +109,32 @@ void Mundo::ActivaDestrozoGrafico(int32_t clave) {
 
 void Mundo::LanzaEventoDestruccion(int32_t clave) {
     if (gestoresMapa && gestoresMapa->eventosDestruccion) gestoresMapa->eventosDestruccion->Lanza(clave);
+}
+
+void Mundo::SetBichoObservado(Bicho* b) {
+    if (!gestoresMapa) return;
+    if (gestoresMapa->testigos) gestoresMapa->testigos->Reset();
+    if (gestoresMapa->pase) gestoresMapa->pase->Init(b, 1);
+}
+
+void Mundo::LimpiaTestigos() {
+    if (gestoresMapa && gestoresMapa->testigos) gestoresMapa->testigos->Reset();
+}
+
+void Mundo::MarcaTestigosPunto(const float punto[3], PoligonoSuelo* poligono) {
+    if (!gestoresMapa || !punto) return;
+    if (gestoresMapa->testigos) {
+        gestoresMapa->testigos->Muestra();
+        gestoresMapa->testigos->SetPos(punto, poligono);
+    }
+    if (gestoresMapa->pase) gestoresMapa->pase->Clear();
+}
+
+void Mundo::SetModoTestigos(int32_t modo) {
+    PaseBichos* pase = gestoresMapa ? gestoresMapa->pase.get() : nullptr;
+    if (!pase) return;
+    pase->SetPermitirLista(modo != 0 ? 1 : 0);
+    if (modo == 0) pase->Clear();
 }
 
 void Mundo::ExplosionAfectaDetectores(Explosion& e) {

@@ -4,6 +4,7 @@
 #include "Juego/Bichos/Habitaculo.h"
 #include "Juego/Bichos/RegistroAliados.h"
 #include "Juego/Bichos/TablasBicho.h"
+#include "Juego/Mundo/Mundo.h"
 #include "Juego/Ordenes/Orden.h"
 #include "Juego/Ordenes/TablaTiposOrden.h"
 #include "Juego/Partida/EstadoPartida.h"
@@ -22,6 +23,7 @@
 #include "Sonido/EventoInput.h"
 #include "Sonido/MapeadorInput.h"
 #include "Ventanas/GestorVentanas.h"
+#include "utils/Opciones.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -492,7 +494,10 @@ void GestorInterfaz::DesactivaCursorActivo() {
 }
 
 void GestorInterfaz::UsaCursorActivo() {
-    // The eye form needs the world's witness marks, which it does not keep yet.
+    if (modo == 3) {
+        ObservaConCursor();
+        return;
+    }
     if (modo != 1 || siguiendo) return;
     const PickVisor* p = GetPickPrincipal();
     GestorVisores* gv = g_SupraInterfaz ? g_SupraInterfaz->GetGestorVisores() : nullptr;
@@ -507,6 +512,25 @@ void GestorInterfaz::UsaCursorActivo() {
         principal->SetCamaraSigueBicho(i.bicho, 1, kAceleracionCursor, kVelocidadCursor);
     else
         principal->MoveCamaraA(i.mundo, kAceleracionCursor, kVelocidadCursor);
+}
+
+void GestorInterfaz::ObservaConCursor() {
+    const PickVisor* p = GetPickPrincipal();
+    if (!p || !g_Mundo) return;
+    InfoPuntero i;
+    InfoDesdePick(*p, i);
+    // A vehicle is observed through its driver.
+    Bicho* b = i.bicho;
+    if (b && b->habitaculo) {
+        const OcupanteHabitaculo* c = b->habitaculo->GetConductor();
+        b = c ? c->bicho : nullptr;
+    }
+    if (b && IsExaminable(b)) {
+        g_Mundo->SetBichoObservado(b);
+        g_Mundo->LimpiaTestigos();
+    } else if (PickValido(i)) {
+        g_Mundo->MarcaTestigosPunto(i.mundo, i.poligono);
+    }
 }
 
 namespace {
@@ -524,7 +548,7 @@ enum : int32_t {
     kElemCaraSinDefinir = 126,
     kElemPlayBatchGlobal = 134,
 };
-constexpr int32_t ACTIVAR_CHIVATO = 23;
+constexpr int32_t DESACTIVAR_CHIVATO = 22, ACTIVAR_CHIVATO = 23;
 
 // The allied index of a face element (94 to 104 but 102); 0 for any other element.
 int32_t IndiceDeCara(int32_t id) {
@@ -574,7 +598,12 @@ void GestorInterfaz::OnElemento(int32_t indicePanel, int32_t id) {
     }
     switch (id) {
         case kElemOjo:
-            if (IsAccion(ACTIVAR_CHIVATO)) break;
+            if (IsAccion(ACTIVAR_CHIVATO)) {
+                // The enemies' views show by themselves.
+                if (g_Mundo) g_Mundo->SetModoTestigos(1);
+                if (g_Opciones) g_Opciones->permiteVistasAlemanes = true;
+                break;
+            }
             ojoFijado = uint8_t(alterna(3));
             break;
         case kElemCamino: MuestraFlecha(); break;
@@ -642,8 +671,13 @@ void GestorInterfaz::OnElementoDerecho(int32_t indicePanel, int32_t id) {
         QuitaFlecha();
         return;
     } else if (id == kElemOjo) {
-        // The witness display is not kept by the interface yet.
         ParaCamaraPrincipal();
+        if (g_Mundo) g_Mundo->SetModoTestigos(0);
+        // DESACTIVAR_CHIVATO also switches the enemies' views off, on the next tick.
+        if (IsAccion(DESACTIVAR_CHIVATO))
+            reinicioTestigo = 1;
+        else if (g_Mundo)
+            g_Mundo->LimpiaTestigos();
         return;
     } else {
         ParaCamaraPrincipal();

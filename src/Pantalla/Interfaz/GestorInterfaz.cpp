@@ -6,6 +6,7 @@
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Criaturas/UtilesBicho.h"
 #include "Juego/Partida/EstadoPartida.h"
+#include "Juego/Sonidos/GestorRespuestasESA.h"
 #include "Juego/Grabacion/SerializaCampos.h"
 #include "Pantalla/Interfaz/ElementoPanel.h"
 #include "Pantalla/Interfaz/ElementosItems.h"
@@ -24,6 +25,7 @@
 #include "Pantalla/SupraInterfaz/Visor.h"
 #include "Ventanas/GestorVentanas.h"
 #include "utils/NodoMsb.h"
+#include "utils/Opciones.h"
 #include "utils/ParametrosGlobales.h"
 #include "utils/StreamGrabacion.h"
 
@@ -126,6 +128,7 @@ void GestorInterfaz::LiberaElementos() {
     QuitaFlecha();
     SueltaPunteroAyuda();
     gruposSeleccion.reset();
+    respuestas.reset();
     aleatorio.reset();
     terminal.reset();
     cargado = 0;
@@ -224,6 +227,7 @@ int GestorInterfaz::Load(const NodoMsb* interfaz) {
     mostrado = uint8_t(consola);
     carasMostradas = mochilaMostrada = activadoresMostrados = globalMostrado = adicionalMostrado = 0;
     ToggleInterfaz();
+    CreaRespuestas();
     aleatorio = std::make_unique<Aleatorio>();
     aleatorio->SetSemillaNombre("POR_EJEMPLO");
     if (g_ParametrosGlobales && g_ParametrosGlobales->interfazConsolas) CreaInterfazConsola();
@@ -332,9 +336,15 @@ void MantieneMultiple(GestorInterfaz& gi) {
 void GestorInterfaz::Update() {
     if (flecha) flecha->Update();
     MantieneMultiple(*this);
+    // The options' enemy views go off the tick after a right click on the eye asked it.
+    if (reinicioTestigo) {
+        if (g_Opciones) g_Opciones->permiteVistasAlemanes = false;
+        reinicioTestigo = 0;
+    }
     DesbloqueaAdicionales();
     EnviaElementos(true);
     if (interfazConsola) interfazConsola->Update();
+    if (respuestas) respuestas->Update();
 }
 
 void GestorInterfaz::EnviaElementos(bool paraCuenta) {
@@ -501,6 +511,37 @@ void GestorInterfaz::SeleccionaPorTecla(char digito, bool conMultiple) {
     }
 }
 
+namespace {
+
+bool ControlableRed(const Bicho* b) { return b && GetEstadoPartida().PuedeControlar(b->GetNombreToken()); }
+
+} // namespace
+
+void GestorInterfaz::RevisaControlRed() {
+    if (!GetEstadoPartida().red || !subInterfazActiva) return;
+    if (subInterfazActiva != multiple.get()) {
+        if (subInterfazActiva != chusma.get() && !ControlableRed(subInterfazActiva->GetBicho())) DesactivaPanel();
+        return;
+    }
+    std::vector<Bicho*> ajenos;
+    for (Bicho* b : multiple->entradas)
+        if (b && b->tipo != TPB_CHUSMA && !ControlableRed(b)) ajenos.push_back(b);
+    for (Bicho* b : ajenos) multiple->QuitaBicho(b);
+    MantieneMultiple(*this);
+}
+
+void GestorInterfaz::RevisaPerroRed(const Bicho* b) {
+    if (!GetEstadoPartida().red || !b || ControlableRed(b) || !subInterfazActiva) return;
+    if (subInterfazActiva == multiple.get()) {
+        for (Bicho* m : std::vector<Bicho*>(multiple->entradas))
+            if (m && IgualesSinMayusculas(m->GetNombreToken(), "VAZIRI")) multiple->QuitaBicho(m);
+        if (multiple->entradas.size() == 1) MantieneMultiple(*this);
+        return;
+    }
+    const Bicho* suyo = subInterfazActiva->GetBicho();
+    if (suyo && IgualesSinMayusculas(suyo->GetNombreToken(), "VAZIRI")) DesactivaPanel();
+}
+
 Bicho* GestorInterfaz::GetBichoActivo() const { return subInterfazActiva ? subInterfazActiva->GetBicho() : nullptr; }
 
 int GestorInterfaz::Serializa(int grabar, StreamGrabacion* s) {
@@ -521,6 +562,8 @@ int GestorInterfaz::Serializa(int grabar, StreamGrabacion* s) {
     }
     if (!grabar) {
         cargado = 1;
+        CreaRespuestas();
+        RevisaControlRed();
         // On the game screen the items panel is built again for the loaded interface.
         if (raizTerminal) LoadTerminal();
     }

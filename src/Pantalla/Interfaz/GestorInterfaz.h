@@ -1,8 +1,8 @@
 // The in-game interface manager: the panels of the mission's "INTERFAZ" section (one MOCHILA panel
 // per player character, the CHUSMA and MULTIPLE panels), which one is active, the group visibility
 // the mission's additional elements and the saved "SUPR" part; it loads the items panel (Terminal)
-// with the mission, the selection groups, the guide arrow and the help pointer. The replies are not
-// built, and the items panel's saved words are not in the part yet.
+// with the mission, the selection groups, the guide arrow, the help pointer and the characters' voice
+// replies. The items panel's saved words are not in the part yet.
 #pragma once
 
 #include "Juego/Partida/ConsultasInterfaz.h"
@@ -23,6 +23,7 @@
 class AccionInterfaz;
 class Bicho;
 class GestorLibreriasGraficas;
+class GestorRespuestasESA;
 class NodoMsb;
 class V_Ventana;
 struct ElementoPanel;
@@ -93,6 +94,12 @@ public:
     // The entity leaves the selection: the MULTIPLE panel loses it (with two selected the other one
     // is selected alone), a single panel showing it is deactivated.
     void QuitaBicho(Bicho* b);
+    // In a network game, after a saved game is loaded: the selection loses the characters the local
+    // player may not control (one left is selected alone, none closes the panel).
+    void RevisaControlRed();
+    // In a network game, when the local player may no longer control the entity: the dog leaves the
+    // MULTIPLE selection, or its own panel closes.
+    void RevisaPerroRed(const Bicho* b);
     // The token of the first character with that key present in the mission; null for none.
     static const char* GetTokenComandoDeTecla(char digito);
     SubInterfaz* GetPanelActivo() const { return subInterfazActiva; }
@@ -257,7 +264,7 @@ public:
     // the active panel.
     void OnMueveVisor(const MensajeRaton& m);
     // The mapped input actions of a keyboard event: TOGGLE_INTERFAZ, the camera keys, the group
-    // keys, DESACTIVAR_CURSOR_ACTIVO and USAR_CURSOR_ACTIVO's camera form.
+    // keys, DESACTIVAR_CURSOR_ACTIVO and USAR_CURSOR_ACTIVO.
     void OnAccionesInput(const EventoInput& e);
     // CURSOR_CAMARA_LEFT / RIGHT: the viewer under the pointer becomes the camera viewer and shows
     // its scenario's previous or next viewpoint (a 3D camera: preset angle).
@@ -265,8 +272,11 @@ public:
     // Leaves modes 1-4; in mode 0 selects what lies under the pointer, swallowing the next one.
     void DesactivaCursorActivo();
     // In camera mode, with the pointer over another viewer: the main camera follows the entity
-    // shown there, or travels to the point.
+    // shown there, or travels to the point. In eye mode: ObservaConCursor.
     void UsaCursorActivo();
+    // The entity under the pointer (a vehicle's driver) becomes the world's observed one when it may
+    // be examined; else the world marks the witnesses of the pointed place.
+    void ObservaConCursor();
     // The key bytes from the held input actions; mode 1 is left unless latched.
     void ResetModificadores();
     // The rectangle selection: up to 10 controllable characters of the list, which loses the others.
@@ -300,14 +310,22 @@ public:
     int32_t GetCursor();
     bool IsActivo() const { return activo; }
     int32_t GetModo() const { return modo; }
-    // A player character into the selection group of that kind: kept as asked until the selection
-    // groups are built.
-    void SelectBicho(Bicho* b, int32_t tipoSeleccion) {
-        bichoSeleccionado = b;
-        tipoSeleccionado = tipoSeleccion;
-    }
+    // A voice reply of that kind (0 selection ... 9 no more weight) about the character: it speaks,
+    // or with the MULTIPLE panel active the next member in rotation that is neither the dog nor out
+    // of action. The last request is kept.
+    void SelectBicho(Bicho* b, int32_t tipoSeleccion);
     Bicho* bichoSeleccionado = nullptr;
     int32_t tipoSeleccionado = 0;
+    // The character's keyed sound of that code (0 to 11).
+    void NotifyEventoBicho(Bicho* b, int32_t codigo);
+    // Stops the reply that is playing.
+    void StopRespuesta();
+    // The reply manager, made with the interface; null before.
+    GestorRespuestasESA* GetRespuestas() const { return respuestas.get(); }
+    // Where the replies are played; through the hook when set (speaker, kind, cautious, several
+    // selected, free).
+    static inline void (*s_PlayRespuesta)(Bicho* hablante, int32_t tipo, bool precavido, bool multiple,
+                                          bool libre) = nullptr;
     // The keyboard orders: the player character bound to a digit's character code ('1'..'9')
     // selected alone (0) or added to the group (1), and the selection emptied. The last request is
     // kept for the keys' tests.
@@ -393,6 +411,9 @@ private:
     void OrdenaPaneles();
     void Falla(const char* mensaje);
 
+    // Makes the reply manager and lets it read its file, unless it is there.
+    void CreaRespuestas();
+    std::unique_ptr<GestorRespuestasESA> respuestas;
     std::unique_ptr<PanelMultiple> multiple;
     std::unique_ptr<PanelChusma> chusma;
     std::unique_ptr<Terminal> terminal;

@@ -5,6 +5,7 @@
 #include "Juego/Bichos/TablasPersonajes.h"
 #include "Juego/Comando/EstadoInterfazUnidad.h"
 #include "Juego/Grabacion/SerializaCampos.h"
+#include "Juego/Mundo/Mundo.h"
 #include "Juego/Ordenes/Orden.h"
 #include "Juego/Partida/EstadoPartida.h"
 #include "Pantalla/AccionesInterfaz/AccionesAndar.h"
@@ -122,6 +123,11 @@ void PanelChusma::SetBicho(Bicho* b) {
     QuitaIndicadores();
     SueltaArmada();
     bicho = b;
+    // A crowd member that watches becomes the world's observed one.
+    if (b && b->GetVistaActiva() && g_Mundo) {
+        g_Mundo->SetBichoObservado(b);
+        g_Mundo->LimpiaTestigos();
+    }
     escenarioSeguido = b ? b->escenario : -1;
     seguimientoArmado = 0;
     EligeAccion();

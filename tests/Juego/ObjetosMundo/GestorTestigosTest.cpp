@@ -6,11 +6,13 @@
 #include "EngineGrafico/GEObjeto3D.h"
 #include "EngineGrafico/GEObjetoEfecto.h"
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/ObjetosMundo/GestoresMapa.h"
 #include "Juego/ObjetosMundo/GestorTestigos.h"
 #include "Juego/ObjetosMundo/IndicadorVista.h"
+#include "Juego/ObjetosMundo/PaseBichos.h"
 #include "Juego/Sentidos/Sentidos.h"
 #include "Pantalla/SupraInterfaz/VisoresPrueba.h"
 #include "comun/FicherosTemporales.h"
@@ -255,4 +257,57 @@ TEST(GestorTestigos, ElMarcadorEsLaImagenTestigoEnLaEscenaDelPunto) {
     EXPECT_EQ(g.GetObjeto()->GetObjeto(0), nullptr);
     g.SetPos(punto, &poligono);
     EXPECT_TRUE(g.IsMostrado());
+}
+
+// The world's witness display: observing a creature hides the marker, marking a point observes no
+// creature, and the display mode lets the record fall back on its candidates or resets it.
+TEST(GestorTestigos, ElMundoObservaUnBichoOMarcaLosTestigosDeUnPunto) {
+    Mundo mundo;
+    mundo.SetBichoObservado(nullptr); // nothing to do without the world's objects
+    mundo.LimpiaTestigos();
+    mundo.SetModoTestigos(1);
+    GestoresMapa gestores;
+    gestores.testigos = std::make_unique<GestorTestigos>();
+    gestores.testigos->Init();
+    gestores.pase = std::make_unique<PaseBichos>();
+    gestores.pase->Reset();
+    mundo.gestoresMapa = &gestores;
+    struct Suelta {
+        Mundo& m;
+        ~Suelta() { m.gestoresMapa = nullptr; }
+    } suelta{mundo};
+    Vigias v(2);
+    Bicho* observado = v.bichos[0].get();
+    Bicho* candidato = v.bichos[1].get();
+    Sector sector;
+    sector.indice = 3;
+    PoligonoSuelo poligono;
+    poligono.sector = &sector;
+    const float punto[3] = {12, 34, 5};
+
+    mundo.MarcaTestigosPunto(punto, &poligono);
+    EXPECT_TRUE(gestores.testigos->IsMostrado());
+    EXPECT_FLOAT_EQ(gestores.testigos->GetPos()[1], 34.0f);
+    EXPECT_EQ(gestores.testigos->GetPoligono(), &poligono);
+    gestores.testigos->AddTestigo(candidato);
+    EXPECT_EQ(gestores.testigos->GetTestigos().size(), 1u);
+
+    mundo.SetBichoObservado(observado);
+    EXPECT_FALSE(gestores.testigos->IsMostrado()) << "observing a creature hides the marker";
+    EXPECT_TRUE(gestores.testigos->GetTestigos().empty());
+    EXPECT_EQ(gestores.pase->Get(), observado);
+    mundo.MarcaTestigosPunto(punto, &poligono);
+    EXPECT_EQ(gestores.pase->Get(), nullptr) << "while a point is marked no creature is observed";
+    mundo.LimpiaTestigos();
+    EXPECT_FALSE(gestores.testigos->IsMostrado());
+
+    // Mode 0 resets the display: nothing observed, no fallback on the candidates; mode 1 falls back.
+    mundo.SetBichoObservado(observado);
+    mundo.SetModoTestigos(0);
+    EXPECT_EQ(gestores.pase->Get(), nullptr);
+    gestores.pase->AddCandidato(candidato);
+    gestores.pase->Quita(observado);
+    EXPECT_EQ(gestores.pase->Get(), nullptr) << "no fallback in mode 0";
+    mundo.SetModoTestigos(1);
+    EXPECT_EQ(gestores.pase->Get(), candidato);
 }

@@ -1,16 +1,20 @@
 // The interface's input: a click on the world reaching the selected character as an order, the
 // modes that keep clicks from the panel, and selecting by the cursor key, face and rectangle.
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/Habitaculo.h"
 #include "Juego/Bichos/RegistroAliados.h"
 #include "Juego/Comando/ComporUsuario.h"
 #include "Juego/Comando/EstadoInterfazUnidad.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/ObjetosMundo/GestoresMapa.h"
 #include "Juego/Ordenes/DespachadorOrdenes.h"
 #include "Juego/Partida/ConsultasInterfaz.h"
 #include "Juego/Partida/EstadoPartida.h"
 #include "Juego/Partida/ServiciosPartida.h"
+#include "Juego/Sentidos/Vista.h"
+#include "Juego/Sonidos/GestorRespuestasESA.h"
 #include "Juego/UtilesCompor/Muerte.h"
 #include "Pantalla/AccionesInterfaz/AccionesMiembros.h"
 #include "Pantalla/Interfaz/GestorInterfaz.h"
@@ -22,6 +26,7 @@
 #include "Sonido/EventoInput.h"
 #include "Ventanas/GestorVentanas.h"
 #include "Ventanas/V_Ventana.h"
+#include "utils/Opciones.h"
 #include "comun/MundoPrueba.h"
 #include "comun/NodosMsb.h"
 
@@ -498,4 +503,246 @@ TEST_F(EntradaInterfaz, UnPersonajeMuertoDejaLosGrupos) {
     EXPECT_EQ(gi->gruposSeleccion->GetGrupo(0), std::vector<Bicho*>{&comando});
     EXPECT_TRUE(gi->gruposSeleccion->GetGrupo(1).empty());
     EXPECT_EQ(gi->gruposSeleccion->GetGrupo(2), std::vector<Bicho*>{&comando});
+}
+
+// The eye: with ACTIVAR_CHIVATO the enemies' views show by themselves; else eye mode, where the
+// active cursor observes what may be examined (a vehicle through its driver) or marks the witnesses
+// of the place; a right click resets the display and clears the marks, or with DESACTIVAR_CHIVATO
+// switches the views off on the next tick.
+TEST_F(EntradaInterfaz, ElOjoObservaMarcaTestigosYSeApaga) {
+    GestoresMapa gestores;
+    gestores.testigos = std::make_unique<GestorTestigos>();
+    gestores.testigos->Init();
+    gestores.pase = std::make_unique<PaseBichos>();
+    gestores.pase->Reset();
+    mundo.gestoresMapa = &gestores;
+    Opciones opciones;
+    opciones.permiteVistasAlemanes = false;
+    Opciones* opcionesAnteriores = g_Opciones;
+    g_Opciones = &opciones;
+    struct Restaura {
+        Mundo& m;
+        Opciones* o;
+        ~Restaura() {
+            m.gestoresMapa = nullptr;
+            g_Opciones = o;
+        }
+    } restaura{mundo, opcionesAnteriores};
+    PaseBichos& pase = *gestores.pase;
+    GestorTestigos& testigos = *gestores.testigos;
+
+    Bicho vigia{"VIGIA"};
+    pase.SetPermitirLista(0);
+    pase.AddCandidato(&vigia);
+    g_accionesPulsadas = {23};
+    gi->OnElemento(0, 82);
+    EXPECT_EQ(gi->modo, 0);
+    EXPECT_TRUE(opciones.permiteVistasAlemanes);
+    EXPECT_EQ(pase.Get(), &vigia) << "the display falls back on its candidates";
+    pase.Remove(&vigia);
+    g_accionesPulsadas.clear();
+    gi->OnElemento(0, 82);
+    EXPECT_EQ(gi->modo, 3);
+    EXPECT_EQ(gi->ojoFijado, 1);
+
+    supra.gestorVisores = std::make_unique<GestorVisores>();
+    PickVisor& pick = supra.gestorVisores->pickRaton;
+    pick.poligono = &suelo;
+    pick.mundo[0] = 70, pick.mundo[1] = 80;
+    Vista vista;
+    vista.flags = Vista::FL_ACTIVA, vista.tipo = 1;
+    vigia.vista = &vista;
+    Bicho ciego{"CIEGO"};
+    Habitaculo sinConductor;
+    Bicho camion{"CAMION"};
+    camion.vista = &vista;
+    camion.habitaculo = &sinConductor;
+    g_accionesEvento = {27};
+    EventoInput e;
+    e.tipo = EVT_ACCIONES;
+    struct Caso {
+        Bicho* apuntado;
+        Bicho* observado; // null: the place's witnesses are marked
+    };
+    const Caso casos[] = {{&vigia, &vigia}, {&ciego, nullptr}, {&camion, nullptr}, {nullptr, nullptr}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.apuntado ? c.apuntado->GetNombreToken() : "nada");
+        testigos.Reset();
+        pase.Init(nullptr, 0);
+        pick.bicho = c.apuntado;
+        gi->OnAccionesInput(e);
+        if (c.observado) {
+            EXPECT_EQ(pase.Get(), c.observado);
+            EXPECT_FALSE(testigos.IsMostrado());
+        } else {
+            EXPECT_EQ(pase.Get(), nullptr);
+            EXPECT_TRUE(testigos.IsMostrado());
+            EXPECT_FLOAT_EQ(testigos.GetPos()[0], 70.0f);
+            EXPECT_EQ(testigos.GetPoligono(), &suelo);
+        }
+    }
+    // Without a place nothing is marked.
+    testigos.Reset();
+    pick.bicho = nullptr;
+    pick.poligono = nullptr;
+    pick.mundo[0] = pick.mundo[1] = 0;
+    gi->OnAccionesInput(e);
+    EXPECT_FALSE(testigos.IsMostrado());
+    vigia.vista = camion.vista = nullptr;
+    camion.habitaculo = nullptr;
+
+    // The right click with DESACTIVAR_CHIVATO keeps the marks and the views go off on the next tick.
+    const float punto[3] = {1, 2, 3};
+    mundo.MarcaTestigosPunto(punto, &suelo);
+    g_accionesPulsadas = {22};
+    gi->OnElementoDerecho(0, 82);
+    EXPECT_EQ(gi->reinicioTestigo, 1);
+    EXPECT_TRUE(opciones.permiteVistasAlemanes);
+    EXPECT_TRUE(testigos.IsMostrado());
+    gi->Update();
+    EXPECT_FALSE(opciones.permiteVistasAlemanes);
+    EXPECT_EQ(gi->reinicioTestigo, 0);
+    // Without it the marks go at once; the observed creature is forgotten either way.
+    g_accionesPulsadas.clear();
+    mundo.SetBichoObservado(&vigia);
+    mundo.MarcaTestigosPunto(punto, &suelo);
+    gi->OnElementoDerecho(0, 82);
+    EXPECT_FALSE(testigos.IsMostrado());
+    EXPECT_EQ(gi->reinicioTestigo, 0);
+    EXPECT_EQ(pase.Get(), nullptr);
+}
+
+namespace {
+
+struct RespuestaOida {
+    Bicho* hablante;
+    int32_t tipo;
+    bool multiple, libre;
+};
+std::vector<RespuestaOida> g_respuestas;
+void OyeRespuesta(Bicho* hablante, int32_t tipo, bool, bool multiple, bool libre) {
+    g_respuestas.push_back({hablante, tipo, multiple, libre});
+}
+
+class RespuestasInterfaz : public EntradaInterfaz {
+protected:
+    void SetUp() override {
+        EntradaInterfaz::SetUp();
+        RegistroAliados[9].bicho = &perro;
+        GestorInterfaz::s_PlayRespuesta = OyeRespuesta;
+        g_respuestas.clear();
+        ASSERT_NE(gi->GetRespuestas(), nullptr);
+    }
+    void TearDown() override {
+        GestorInterfaz::s_PlayRespuesta = nullptr;
+        GetEstadoPartida() = EstadoPartida{};
+        EntradaInterfaz::TearDown();
+    }
+    void SeleccionMultiple(const std::vector<Bicho*>& miembros) {
+        gi->DesactivaPanel();
+        gi->panelMultiple->PonBichos(miembros);
+        gi->ActivaPanel(gi->panelMultiple);
+    }
+    std::vector<Bicho*> Hablantes() const {
+        std::vector<Bicho*> v;
+        for (const RespuestaOida& r : g_respuestas) v.push_back(r.hablante);
+        return v;
+    }
+    Bicho perro{"VAZIRI"};
+};
+
+} // namespace
+
+// With several selected, the replies rotate over the members, past the dog, which never speaks;
+// the countdown keeps the other members' turns.
+TEST_F(RespuestasInterfaz, LasRespuestasRotanSaltandoseAlPerro) {
+    SeleccionMultiple({&perro, &comando, &espia});
+    for (int i = 0; i < 4; i++) gi->SelectBicho(&comando, GestorRespuestasESA::MOVIMIENTO);
+    EXPECT_EQ(Hablantes(), (std::vector<Bicho*>{&comando, &espia, &comando, &espia}));
+    for (const RespuestaOida& r : g_respuestas) {
+        EXPECT_TRUE(r.multiple);
+        EXPECT_TRUE(r.libre);
+    }
+    EXPECT_EQ(gi->cuentaRespuesta, 2) << "three members, none skipped on the last turn";
+    gi->SelectBicho(&comando, GestorRespuestasESA::SELECCION);
+    EXPECT_EQ(gi->cuentaRespuesta, -1) << "a selection reply: 0, one less for the dog skipped";
+    // The dog asked about never makes a reply.
+    g_respuestas.clear();
+    gi->SelectBicho(&perro, GestorRespuestasESA::SELECCION);
+    EXPECT_TRUE(g_respuestas.empty());
+
+    // With every member the dog or out of action, ten tries: the last member taken speaks.
+    espia.flagsEstado = 0x20;
+    SeleccionMultiple({&perro, &espia});
+    gi->rotacionRespuesta = 0;
+    gi->SelectBicho(&comando, GestorRespuestasESA::MOVIMIENTO);
+    EXPECT_EQ(Hablantes(), (std::vector<Bicho*>{&espia}));
+    EXPECT_EQ(gi->rotacionRespuesta, 10);
+    espia.flagsEstado = 0;
+}
+
+// A diving speaker only answers kind 7; a character with state bit 2 or 5 makes no reply but counts
+// the countdown down; one the local player does not control, out of the main view, never speaks.
+TEST_F(RespuestasInterfaz, QuienCallaYCuando) {
+    gi->SeleccionaPanel(PanelDe(comando), false, false);
+    comando.tipoMotor = 6;
+    for (int32_t t = 0; t < GestorRespuestasESA::kNumTipos; t++) gi->SelectBicho(&comando, t);
+    ASSERT_EQ(g_respuestas.size(), 1u);
+    EXPECT_EQ(g_respuestas[0].tipo, GestorRespuestasESA::MUERTO_BUCEANDO);
+    EXPECT_FALSE(g_respuestas[0].libre) << "a death reply does not wait for the reply manager";
+    comando.tipoMotor = 1;
+
+    g_respuestas.clear();
+    gi->cuentaRespuesta = 3;
+    for (uint32_t bits : {0x4u, 0x20u}) {
+        comando.flagsEstado = bits;
+        gi->SelectBicho(&comando, GestorRespuestasESA::SELECCION);
+    }
+    comando.flagsEstado = 0;
+    EXPECT_TRUE(g_respuestas.empty());
+    EXPECT_EQ(gi->cuentaRespuesta, 1);
+
+    // Busy: the speaker of the reply playing waits its turn, another speaks at once.
+    GestorRespuestasESA& r = *gi->GetRespuestas();
+    r.espera = 150;
+    r.bichoActual = &comando;
+    gi->SelectBicho(&comando, GestorRespuestasESA::MOVIMIENTO);
+    EXPECT_TRUE(g_respuestas.empty());
+    gi->SelectBicho(&espia, GestorRespuestasESA::MOVIMIENTO);
+    ASSERT_EQ(Hablantes(), (std::vector<Bicho*>{&espia}));
+    EXPECT_FALSE(g_respuestas[0].libre);
+    r.espera = 0;
+    r.bichoActual = nullptr;
+
+    // Not the local player's and not in sight: neither wounded nor any other kind.
+    g_respuestas.clear();
+    gi->cuentaRespuesta = 0;
+    GetEstadoPartida().personajesControlables = 0;
+    for (int32_t t : {GestorRespuestasESA::HERIDO, GestorRespuestasESA::SELECCION}) gi->SelectBicho(&comando, t);
+    EXPECT_TRUE(g_respuestas.empty());
+}
+
+// In a network game a loaded selection keeps only what the local player controls, and the dog the
+// player loses leaves the selection; outside one nothing changes.
+TEST_F(RespuestasInterfaz, ElControlDeRedRevisaLaSeleccion) {
+    const uint32_t sinEspia = ~(1u << GetIndicePersonajeRed("ESPIA")) & ((1u << kNumPersonajesRed) - 1);
+    SeleccionMultiple({&comando, &espia, &perro});
+    GetEstadoPartida().personajesControlables = sinEspia;
+    gi->RevisaControlRed();
+    EXPECT_EQ(gi->panelMultiple->entradas.size(), 3u) << "not a network game";
+    GetEstadoPartida().red = true;
+    gi->RevisaControlRed();
+    EXPECT_EQ(gi->panelMultiple->entradas, (std::vector<Bicho*>{&comando, &perro}));
+    GetEstadoPartida().personajesControlables &= ~(1u << GetIndicePersonajeRed("VAZIRI"));
+    gi->RevisaPerroRed(&perro);
+    EXPECT_EQ(gi->GetPanelActivo(), PanelDe(comando)) << "one left: its own panel";
+
+    // A single panel whose character the player lost closes.
+    GetEstadoPartida().personajesControlables = sinEspia;
+    gi->SeleccionaPanel(PanelDe(espia), false, false);
+    gi->RevisaControlRed();
+    EXPECT_EQ(gi->GetPanelActivo(), nullptr);
+    SeleccionMultiple({&comando, &espia});
+    gi->RevisaControlRed();
+    EXPECT_EQ(gi->GetPanelActivo(), PanelDe(comando));
 }
