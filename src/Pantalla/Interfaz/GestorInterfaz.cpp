@@ -122,6 +122,7 @@ void GestorInterfaz::LiberaElementos() {
     chusma.reset();
     lotes.clear();
     adicionales.clear();
+    registros.clear();
     accionElemento = nullptr;
     QuitaFlecha();
     SueltaPunteroAyuda();
@@ -156,6 +157,7 @@ void GestorInterfaz::Reset() {
     infoPuntero = InfoPuntero{};
     hayInfoPuntero = 0;
     ResetEstadoCara();
+    registros.clear();
     error[0] = 0;
 }
 
@@ -183,6 +185,8 @@ int GestorInterfaz::Load(const NodoMsb* interfaz) {
         return 1;
     }
     const int32_t n = subs->GetNumElementos();
+    // The console interface shows no backpack pages.
+    const bool enConsola = g_ParametrosGlobales && g_ParametrosGlobales->interfazConsolas;
     for (int32_t i = 0; i < n; i++) {
         const NodoMsb* entrada = subs->GetElemento(i);
         const NodoMsb* nodoTipo = entrada ? entrada->GetElemento(0) : nullptr;
@@ -198,7 +202,14 @@ int GestorInterfaz::Load(const NodoMsb* interfaz) {
             lote->Init(token);
             // A panel without a character to show is left out; its batch stays.
             auto panel = std::make_unique<PanelMochila>();
-            if (panel->Init(indice, definicion) != 0 || !panel->GetBicho()) continue;
+            panel->gestor = this;
+            int r = panel->Init(indice, definicion);
+            for (int32_t id : {79, 127, 128, 129, 130})
+                if (r == 0 && !enConsola) r = RegistraElemento(int32_t(indice), kDuenoMochila, id);
+            if (r != 0 || !panel->GetBicho()) {
+                std::erase_if(registros, [indice](const RegistroElemento& e) { return e.indice == int32_t(indice); });
+                continue;
+            }
             panel->SetLoteOrdenes(lote);
             elementos.push_back(std::move(panel));
         } else if (IgualesSinMayusculas(tipo, "CHUSMA")) {
@@ -208,13 +219,17 @@ int GestorInterfaz::Load(const NodoMsb* interfaz) {
                 return 1;
             }
             chusma = std::make_unique<PanelChusma>();
+            chusma->gestor = this;
             // A crowd panel without TOKEN stays, nameless and with no items.
             chusma->Init(indice, definicion);
+            if (!enConsola) RegistraElemento(int32_t(indice), kDuenoChusma, 80);
         }
     }
     OrdenaPaneles();
     multiple = std::make_unique<PanelMultiple>();
+    multiple->gestor = this;
     multiple->Init(uint32_t(n + 1), interfaz);
+    if (!enConsola) RegistraElemento(n + 1, kDuenoMultiple, 79);
     panelMultiple = multiple.get();
     gruposSeleccion = std::make_unique<GruposSeleccion>();
     gruposSeleccion->Init();
@@ -290,10 +305,14 @@ int GestorInterfaz::LoadTerminal() {
         const int32_t id = GetIdElemento(cara);
         if (id) terminal->CreaElementoCodigo(0, 0, id);
     }
+    // The panels' pages, as the panels registered them.
+    for (const RegistroElemento& r : registros) terminal->CreaElementoCodigo(r.indice, r.dueno, r.idElemento);
     for (const ElementoSupra& e : adicionales)
         if (e.idElemento) terminal->CreaElementoCodigo(0, 0, e.idElemento);
     terminal->FinCarga();
     AplicaGrupos();
+    // A loaded game's active panel shows its page.
+    if (subInterfazActiva) terminal->SetPaginaActiva(int32_t(subInterfazActiva->indice), true);
     // The face row places the faces made after the terminal's own first update; the additional
     // elements show as they were (a loaded game's before its first tick).
     terminal->ActualizaPagina(0, nullptr, 0);
@@ -333,12 +352,15 @@ void GestorInterfaz::Update() {
     if (flecha) flecha->Update();
     MantieneMultiple(*this);
     DesbloqueaAdicionales();
+    if (subInterfazActiva && tipoActivo == kMochila) PasoEstadoCara();
+    EnviaElementosPanel();
     EnviaElementos(true);
     if (interfazConsola) interfazConsola->Update();
 }
 
 void GestorInterfaz::EnviaElementos(bool paraCuenta) {
     std::vector<ElementoPanel> caras;
+    if (paraCuenta) AnadeElementosModo(caras);
     AnadeElementosAdicionales(caras, paraCuenta);
     if (!terminal) return;
     // The faces' records, one per MOCHILA panel: a player character or one out of action shows.
@@ -364,6 +386,7 @@ void GestorInterfaz::EnviaElementos(bool paraCuenta) {
         c.variante = GetNivelVida(b);
         caras.push_back(c);
     }
+    caras.push_back(ElementoPanel::Boton(124, tipoActivo == kMochila, -1, false, false, false));
     terminal->ActualizaPagina(0, caras.data(), int32_t(caras.size()));
 }
 
@@ -382,6 +405,7 @@ void GestorInterfaz::ActivaPanel(SubInterfaz* panel) {
     elementoActivo = subInterfazActiva = panel;
     ResetEstadoCara();
     panel->Show();
+    if (terminal) terminal->SetPaginaActiva(int32_t(panel->indice), true);
     modoAnterior = modo;
     modo = 0;
     tipoActivo = panel == chusma.get() ? kChusma : panel == multiple.get() ? kMultiple : kMochila;
@@ -395,6 +419,7 @@ void GestorInterfaz::DesactivaPanel() {
     siguiendo = 0;
     recordado = panel->GetBicho();
     panel->Hide();
+    if (terminal) terminal->SetPaginaActiva(int32_t(panel->indice), false);
     if (panel == multiple.get()) multiple->Suelta();
     elementoActivo = subInterfazActiva = nullptr;
     tipoActivo = kNinguno;
@@ -521,6 +546,7 @@ int GestorInterfaz::Serializa(int grabar, StreamGrabacion* s) {
     }
     if (!grabar) {
         cargado = 1;
+        RegistraPaginas();
         // On the game screen the items panel is built again for the loaded interface.
         if (raizTerminal) LoadTerminal();
     }
