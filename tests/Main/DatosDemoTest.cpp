@@ -156,7 +156,8 @@ TEST_F(DatosDemo, ElPanelDeItemsMuestraLaPaginaGlobalYLasCaras) {
     gi->SeleccionaPanel(panel, false, true);
     gi->OnElemento(0, GetIdElemento("MAPA"));
     ASSERT_EQ(gi->GetModo(), 2);
-    ASSERT_TRUE(app.EjecutaFrames(2));
+    const ControlTerminal* libreta = t->FindControl(0, GetIdElemento("LIBRETA"));
+    for (int k = 0; k < 100 && !libreta->mostrado; k++) ASSERT_TRUE(app.EjecutaFrames(1));
     for (const char* n : {"LIBRETA", "OJO", "MAPA", "CARASELECCIONADA", "CARACOMANDO"}) {
         SCOPED_TRACE(n);
         const ControlTerminal* c = t->FindControl(0, GetIdElemento(n));

@@ -313,13 +313,10 @@ int GestorInterfaz::LoadTerminal() {
     AplicaGrupos();
     // A loaded game's active panel shows its page.
     if (subInterfazActiva) terminal->SetPaginaActiva(int32_t(subInterfazActiva->indice), true);
-    // The face row places the faces made after the terminal's own first update; the additional
-    // elements show as they were (a loaded game's before its first tick).
+    // The face row places the faces made after the terminal's own first update; page 0 shows as it
+    // was (a loaded game's before its first tick).
     terminal->ActualizaPagina(0, nullptr, 0);
-    std::vector<ElementoPanel> adicionalesIniciales;
-    AnadeElementosAdicionales(adicionalesIniciales, false);
-    if (!adicionalesIniciales.empty())
-        terminal->ActualizaPagina(0, adicionalesIniciales.data(), int32_t(adicionalesIniciales.size()));
+    EnviaElementos(false);
     return 0;
 }
 
@@ -360,11 +357,13 @@ void GestorInterfaz::Update() {
 
 void GestorInterfaz::EnviaElementos(bool paraCuenta) {
     std::vector<ElementoPanel> caras;
-    if (paraCuenta) AnadeElementosModo(caras);
+    AnadeElementosModo(caras, paraCuenta);
     AnadeElementosAdicionales(caras, paraCuenta);
     if (!terminal) return;
     // The faces' records, one per MOCHILA panel: a player character or one out of action shows.
+    // A new items panel's faces wait for the first tick, as the face player does.
     for (const auto& e : elementos) {
+        if (!paraCuenta) break;
         const auto* panel = dynamic_cast<const PanelMochila*>(e.get());
         const Bicho* b = e->bicho.Get();
         char nombre[48];

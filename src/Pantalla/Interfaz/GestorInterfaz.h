@@ -399,14 +399,15 @@ private:
     int SerializaGrupos(int grabar, StreamGrabacion* s);
     // The interface's own element requests: the additional elements'.
     void AnadeElementosAdicionales(std::vector<ElementoPanel>& lista, bool paraCuenta = true);
-    // The mode buttons (when the mode changed), LIBRETA, PLAYBATCHGLOBAL, CAMINO and COLECCIONARIO.
-    void AnadeElementosModo(std::vector<ElementoPanel>& lista);
+    // The mode buttons (when the mode changed; for a new items panel the current one), LIBRETA,
+    // PLAYBATCHGLOBAL, CAMINO and COLECCIONARIO.
+    void AnadeElementosModo(std::vector<ElementoPanel>& lista, bool paraTick);
     // The selected face's request for this tick, from the active MOCHILA panel's face state.
     void PasoEstadoCara();
     // The active panel's page: its element requests.
     void EnviaElementosPanel();
-    // The additional elements' and faces' records to the items panel; a countdown hidden by its
-    // element is stopped only when asked.
+    // Page 0's records to the items panel; paraTick: a tick's (the countdown hidden by its element
+    // is stopped), else a new items panel's.
     void EnviaElementos(bool paraCuenta);
     void DesbloqueaAdicionales();
     void ResetEstadoCara();

@@ -68,8 +68,12 @@ void GestorInterfaz::RegistraPaginas() {
     }
 }
 
-void GestorInterfaz::AnadeElementosModo(std::vector<ElementoPanel>& lista) {
-    if (modo != modoAnterior) {
+void GestorInterfaz::AnadeElementosModo(std::vector<ElementoPanel>& lista, bool paraTick) {
+    if (!paraTick) {
+        // A new items panel: the current mode's button marked, the previous mode left as it is.
+        if (const int32_t actual = ElementoDeModo(modo))
+            lista.push_back(ElementoPanel::Boton(actual, true, -1, false, true, false));
+    } else if (modo != modoAnterior) {
         const int32_t anterior = ElementoDeModo(modoAnterior), actual = ElementoDeModo(modo);
         if (anterior && !(modoAnterior == 1 && siguiendo))
             lista.push_back(ElementoPanel::Boton(anterior, true, -1, false, false, false));
@@ -88,7 +92,7 @@ void GestorInterfaz::AnadeElementosModo(std::vector<ElementoPanel>& lista) {
     const bool objetivo = GetObjetivoFlecha(escenario, destino);
     lista.push_back(ElementoPanel::Boton(83, objetivo, -1, false, false, !(objetivo && subInterfazActiva)));
     lista.push_back(ElementoPanel::Boton(84, g_Coleccionario && g_Coleccionario->HasTrozos(), -1, false, false, false));
-    modoAnterior = modo;
+    if (paraTick) modoAnterior = modo;
 }
 
 void GestorInterfaz::EnviaElementosPanel() {
