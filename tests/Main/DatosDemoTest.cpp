@@ -10,7 +10,9 @@
 #include "Juego/Mundo/Mundo.h"
 #include "Main/WinMain.h"
 #include "Pantalla/Caras/LibreriaSecuencias3d.h"
+#include "Pantalla/Interfaz/ControlesTerminal.h"
 #include "Pantalla/Interfaz/GestorInterfaz.h"
+#include "Pantalla/Interfaz/SubInterfaz.h"
 #include "Pantalla/Interfaz/TablasComando.h"
 #include "Pantalla/Interfaz/Terminal.h"
 #include "Pantalla/Interfaz/VentanaTerminal.h"
@@ -127,16 +129,35 @@ TEST_F(DatosDemo, ElComandoLlevaElAnimadorHumano) {
 }
 
 // The items panel is built with the mission: page 0 shown, its fixed elements, the selected face
-// and the face of the squad member in the face row.
+// and the face of the squad member in the face row. The mini map shows in map mode, the selected
+// face while a squad member is selected.
 TEST_F(DatosDemo, ElPanelDeItemsMuestraLaPaginaGlobalYLasCaras) {
     Aplicacion app;
     ASSERT_TRUE(app.Arranca("-Warp PUERTO -Ticks 10"));
     ASSERT_TRUE(app.EjecutaFrames(1));
     ASSERT_NE(g_SupraInterfaz, nullptr);
-    ASSERT_NE(g_SupraInterfaz->gestorInterfaz, nullptr);
-    const Terminal* t = g_SupraInterfaz->gestorInterfaz->GetTerminal();
+    GestorInterfaz* gi = g_SupraInterfaz->gestorInterfaz.get();
+    ASSERT_NE(gi, nullptr);
+    const Terminal* t = gi->GetTerminal();
     ASSERT_NE(t, nullptr);
     EXPECT_TRUE(t->IsPaginaActiva(0));
+    // Once the interface sends its records (wait for the first tick that does) they hide.
+    for (const char* n : {"LIBRETA", "CARASELECCIONADA"}) {
+        SCOPED_TRACE(n);
+        const ControlTerminal* c = t->FindControl(0, GetIdElemento(n));
+        ASSERT_NE(c, nullptr);
+        for (int k = 0; k < 100 && c->mostrado; k++) ASSERT_TRUE(app.EjecutaFrames(1));
+        EXPECT_FALSE(c->mostrado);
+    }
+    gi->OnElemento(0, GetIdElemento("MAPA"));
+    ASSERT_EQ(gi->GetModo(), 2);
+    auto* panel = dynamic_cast<SubInterfaz*>(gi->FindElementoPorNombre("COMANDO"));
+    ASSERT_NE(panel, nullptr);
+    gi->SeleccionaPanel(panel, false, true);
+    gi->OnElemento(0, GetIdElemento("MAPA"));
+    ASSERT_EQ(gi->GetModo(), 2);
+    const ControlTerminal* libreta = t->FindControl(0, GetIdElemento("LIBRETA"));
+    for (int k = 0; k < 100 && !libreta->mostrado; k++) ASSERT_TRUE(app.EjecutaFrames(1));
     for (const char* n : {"LIBRETA", "OJO", "MAPA", "CARASELECCIONADA", "CARACOMANDO"}) {
         SCOPED_TRACE(n);
         const ControlTerminal* c = t->FindControl(0, GetIdElemento(n));
@@ -160,6 +181,51 @@ TEST_F(DatosDemo, ElPanelDeItemsMuestraLaPaginaGlobalYLasCaras) {
     const VentanaTerminal* coleccion = t->FindControl(0, GetIdElemento("COLECCIONARIO"))->ventana.get();
     EXPECT_EQ(coleccion->rect.x + coleccion->rect.ancho, raiz->rect.ancho);
     EXPECT_EQ(coleccion->rect.y + coleccion->rect.alto, raiz->rect.alto);
+    EXPECT_EQ(app.Apaga(), 0);
+}
+
+// With the squad member selected his backpack page shows its items, batch buttons and
+// background, and the selected face plays his resting face.
+TEST_F(DatosDemo, ConElComandoElegidoSuPaginaYSuCaraSeleccionadaSeMuestran) {
+    Aplicacion app;
+    ASSERT_TRUE(app.Arranca("-Warp PUERTO -Ticks 200"));
+    ASSERT_TRUE(app.EjecutaFrames(1));
+    ASSERT_NE(g_SupraInterfaz, nullptr);
+    GestorInterfaz* gi = g_SupraInterfaz->gestorInterfaz.get();
+    ASSERT_NE(gi, nullptr);
+    auto* panel = dynamic_cast<SubInterfaz*>(gi->FindElementoPorNombre("COMANDO"));
+    ASSERT_NE(panel, nullptr);
+    if (gi->GetPanelActivo() != panel) gi->SeleccionaPanel(panel, false, true);
+    const Terminal* t = gi->GetTerminal();
+    ASSERT_NE(t, nullptr);
+    const auto* control = dynamic_cast<const ControlCaraSeleccionada*>(t->FindControl(0, 124));
+    ASSERT_NE(control, nullptr);
+    const auto* ventana = dynamic_cast<const VentanaCaraSeleccionada*>(control->ventana.get());
+    ASSERT_NE(ventana, nullptr);
+    // The face is asked for as the interface ticks: wait for the first tick that asks.
+    for (int k = 0; k < 100 && !ventana->animacion.GetActual(); k++) ASSERT_TRUE(app.EjecutaFrames(1));
+    ASSERT_NE(ventana->animacion.GetActual(), nullptr);
+    EXPECT_EQ(ventana->animacion.GetActual()->id, GetClaveSecuenciaCara(1, 1));
+    EXPECT_TRUE(control->mostrado);
+    // The page of the panel: shown, its windows under the game screen's root.
+    const int32_t pagina = int32_t(panel->indice);
+    EXPECT_TRUE(t->IsPaginaActiva(pagina));
+    V_Ventana* raiz = g_SupraInterfaz->GetGestorVentanas()->GetRaiz();
+    // The pistol's button is there, unavailable while he carries none.
+    EXPECT_NE(t->FindControl(pagina, GetIdElemento("PISTOLA")), nullptr);
+    for (const char* n : {"MOCHILA", "AGACHARSE", "RECBATCH", "TRIBARRAS"}) {
+        SCOPED_TRACE(n);
+        const ControlTerminal* c = t->FindControl(pagina, GetIdElemento(n));
+        ASSERT_NE(c, nullptr);
+        ASSERT_NE(c->ventana, nullptr);
+        EXPECT_EQ(c->ventana->padre, raiz);
+        if (std::string(n) != "TRIBARRAS") {
+            EXPECT_TRUE(c->mostrado) << int(c->disponible) << int(c->activo);
+        }
+    }
+    gi->DesactivaPanel();
+    EXPECT_FALSE(t->IsPaginaActiva(pagina));
+    EXPECT_FALSE(t->FindControl(pagina, GetIdElemento("MOCHILA"))->mostrado);
     EXPECT_EQ(app.Apaga(), 0);
 }
 

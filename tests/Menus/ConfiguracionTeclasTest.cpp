@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -57,7 +58,11 @@ protected:
 
 TEST_F(ConfTeclas, EntradasDeLosTresFicheros) {
     ASSERT_EQ(conf_.Carga(false), 0);
-    ASSERT_EQ(conf_.entradas.size(), 6u);
+    // The entries with an input action: the configurable buttons, not the panels' page elements.
+    std::vector<const EntradaConfTecla*> conAccion;
+    for (const EntradaConfTecla& e : conf_.entradas)
+        if (!e.accion.empty()) conAccion.push_back(&e);
+    ASSERT_EQ(conAccion.size(), 6u);
     const struct {
         const char* accion;
         uint8_t tecla;
@@ -76,7 +81,7 @@ TEST_F(ConfTeclas, EntradasDeLosTresFicheros) {
     };
     for (size_t i = 0; i < 6; ++i) {
         SCOPED_TRACE(casos[i].accion);
-        const EntradaConfTecla& e = conf_.entradas[i];
+        const EntradaConfTecla& e = *conAccion[i];
         EXPECT_EQ(e.accion, casos[i].accion);
         EXPECT_EQ(e.tecla, casos[i].tecla);
         EXPECT_EQ(e.grupo, casos[i].grupo);
@@ -117,6 +122,7 @@ TEST_F(ConfTeclas, ElBotonRepetidoTomaLaUltimaImagenYSinBmpsNoHayMas) {
     i.botones.push_back({"BCUCHILLO", "BMAPA", "BOTONES.GRL"});
     i.duenos[2][1].bmps.clear();
     i.duenos[2].push_back({"SIN", "", "", "", "", {}}); // an entry with nothing at all
+    for (auto& p : i.paneles) p.clear();                // the configurable buttons alone
     ASSERT_TRUE(Escribe("DATA/INTERFAZ/INTERFAZ.MSB", TextoInterfaz(i)));
     ASSERT_EQ(conf_.Carga(false), 0);
     ASSERT_EQ(conf_.entradas.size(), 7u);

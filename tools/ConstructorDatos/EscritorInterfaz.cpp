@@ -11,9 +11,30 @@
 
 namespace {
 
-constexpr const char* kLayoutDueno = "BOTONDUENO";
 // The panel's static pictures, gauges, glass and face pictures.
 constexpr const char* kLibreriaPanel = "PANEL.GRL";
+constexpr const char* kLibreriaBotones = "BOTONES.GRL";
+// The panels' pages: item buttons, backgrounds and section marks.
+constexpr const char* kLibreriaItems = "ITEMSMOCHILA.GRL";
+// The owners' button row: 32 pixels square, 36 apart, 76 pixels above the bottom edge.
+constexpr int32_t kYFilaDuenos = -76;
+constexpr int32_t kPasoFilaDuenos = 36;
+
+// The LAYOUT record of an owner's button slot.
+std::string LayoutDueno(size_t dueno, size_t hueco) {
+    return "DUENO" + std::to_string(dueno) + "_" + std::to_string(hueco);
+}
+
+// A panel page entry that takes a slot of its owner's row: a button without a LAYOUT of its own.
+bool TomaHueco(const ElementoGlobal& e) {
+    return e.tipo == "BOTON" &&
+           std::none_of(e.claves.begin(), e.claves.end(), [](const auto& c) { return c.first == "LAYOUT"; });
+}
+// The demo panels' item buttons and batch buttons, by element name.
+constexpr const char* kBotonesItems[] = {"AGACHARSE",   "LEVANTARSE_NORMAL",    "LATA_COMIDA", "AGACHARSEM",
+                                         "LEVANTARSEM", "AGACHARSE_LEVANTARSE", "RECBATCH",    "PLAYBATCH"};
+// The backpack page's section marks.
+constexpr const char* kMarcasMochila[] = {"MOCHILAARMAS", "MOCHILAACTUAR", "MOCHILASOLTAR", "MOCHILAACCION"};
 constexpr const char* kEstaticos[] = {"FONDO_CARAS", "FONDO_OJO", "FONDO_BARRA", "FONDO_CAMINO", "FONDO_COLECCIONARIO"};
 
 std::string Cita(const std::string& v) {
@@ -34,12 +55,14 @@ void Clave(std::string& t, const char* clave, const std::string& v) {
 int PasoInterfaz(const std::string& dir) {
     std::vector<uint8_t> grl = GrlBotonesDemo();
     std::vector<uint8_t> fondo = GrlFondoItemsDemo();
+    std::vector<uint8_t> items = GrlItemsMochilaDemo();
     std::vector<uint8_t> panel = GrlPanelDemo();
     std::vector<uint8_t> libreta = GrlLibretaDemo();
     std::vector<uint8_t> prismaticos = GrlInfoPrismaticosDemo();
     bool ok = EscribeFicheroDatos(dir + "/DATA/INTERFAZ/InfoPrismaticos.grl", prismaticos.data(), prismaticos.size()) &&
               EscribeFicheroDatos(dir + "/DATA/INTERFAZ/BOTONES.GRL", grl.data(), grl.size()) &&
               EscribeFicheroDatos(dir + "/DATA/INTERFAZ/FONDOITEMS.GRL", fondo.data(), fondo.size()) &&
+              EscribeFicheroDatos(dir + "/DATA/INTERFAZ/" + std::string(kLibreriaItems), items.data(), items.size()) &&
               EscribeFicheroDatos(dir + "/DATA/INTERFAZ/" + std::string(kLibreriaPanel), panel.data(), panel.size()) &&
               EscribeFicheroDatos(dir + "/DATA/MISIONES/PUERTO/LIBRETA.GRL", libreta.data(), libreta.size()) &&
               EscribeFicheroDatos(dir + "/DATA/INTERFAZ/INTERFAZ.MSB", TextoInterfaz(InterfazDemo())) &&
@@ -58,27 +81,32 @@ int OrdenInterfaz(int argc, char** argv) {
 const bool g_orden = RegistraOrdenDatos(
     {"interfaz",
      "DIR: writes the demo's DATA/INTERFAZ/INTERFAZ.MSB, GRUPOSACCIONES.MSB, BOTONES.GRL, FONDOITEMS.GRL, "
-     "PANEL.GRL and InfoPrismaticos.grl below DIR",
+     "ITEMSMOCHILA.GRL, PANEL.GRL and InfoPrismaticos.grl below DIR",
      OrdenInterfaz});
 const bool g_paso = RegistraPasoDemo({"interface buttons", 15, PasoInterfaz});
 
 } // namespace
 
 std::string TextoInterfaz(const InterfazEscrita& interfaz) {
-    std::string t =
-        "# Interface buttons: pictures and the configurable buttons of each owner list.\n[\n  .BOTONES\n  (\n";
+    std::string t = "# Interface buttons: pictures, the global interface and each owner's configurable buttons and "
+                    "page.\n[\n  .BOTONES\n  (\n";
     for (const BotonInterfaz& b : interfaz.botones)
         t += "    [ .INFOBOTON ( " + Cita(b.nombre) + " ( ( " + Cita(b.imagen) + " ) ) ) .LIBRERIA " +
              Cita(b.libreria) + " .USARLIBRERIA 0 ]\n";
-    // The owners' buttons share one place on the bottom edge.
-    t += "  )\n  .LAYOUT [ ." + std::string(kLayoutDueno) +
-         " [ .COORDS ( 8 \"-SIZEY\" ) .SIZE ( 32 32 ) .TLE \"ESQUINA\" ]\n";
+    t += "  )\n  .LAYOUT [";
+    // Each owner's buttons in a row above the global one, a slot each.
+    for (size_t d = 0; d < 3; ++d) {
+        const size_t huecos = interfaz.duenos[d].size() +
+                              size_t(std::count_if(interfaz.paneles[d].begin(), interfaz.paneles[d].end(), TomaHueco));
+        for (size_t k = 0; k < huecos; ++k)
+            t += " ." + LayoutDueno(d + 1, k) + " [ .COORDS ( " + std::to_string(8 + kPasoFilaDuenos * int32_t(k)) +
+                 " " + std::to_string(kYFilaDuenos) + " ) .SIZE ( 32 32 ) .PESO 2 .TLE \"ESQUINA\" ]\n";
+    }
     // The faces: placed by their row, picked on the rectangle, a double click selects too.
     t += "    .CARA [ .COORDS ( 0 0 ) .SIZE ( 40 40 ) .MINICARA 1 .AREARECTANGULAR 1 .DOBLECLICKCOMOCLICK 1 .PESO 1 "
          ".PINTARCENTRADO 0 .MUERTO \"CARAMUERTA\" .DESPLAZAMIENTO ( 0 0 ) ] ]\n";
     t += "  .POSLETRA [ .ESQUINA ( 2 1 ) ]\n";
-    t += "  .DUENOS\n  (\n    (\n";
-    for (const ElementoGlobal& e : interfaz.global) {
+    auto entrada = [&t](const ElementoGlobal& e, const std::string& layout) {
         t += "      ( " + Cita(e.tipo) + " [";
         for (const auto& c : e.claves) {
             if (!c.second.empty() && (c.second[0] == '(' || std::isdigit(uint8_t(c.second[0]))))
@@ -86,18 +114,22 @@ std::string TextoInterfaz(const InterfazEscrita& interfaz) {
             else
                 Clave(t, ("." + c.first).c_str(), c.second);
         }
+        if (!layout.empty()) Clave(t, ".LAYOUT", layout);
         t += " ] )\n";
-    }
+    };
+    t += "  .DUENOS\n  (\n    (\n";
+    for (const ElementoGlobal& e : interfaz.global) entrada(e, "");
     t += "    )\n";
-    for (const auto& lista : interfaz.duenos) {
+    for (size_t o = 0; o < 3; ++o) {
         t += "    (\n";
-        for (const DescripcionBoton& d : lista) {
+        size_t hueco = 0;
+        for (const DescripcionBoton& d : interfaz.duenos[o]) {
             t += "      ( " + Cita(d.nombre) + " [";
             if (!d.jvkey.empty()) Clave(t, ".JVKEY", d.jvkey);
             if (!d.bmps.empty()) Clave(t, ".BMPS", d.bmps);
             if (!d.elem.empty()) Clave(t, ".ELEM", d.elem);
             if (!d.htip.empty()) Clave(t, ".HTIP", d.htip);
-            Clave(t, ".LAYOUT", kLayoutDueno);
+            Clave(t, ".LAYOUT", LayoutDueno(o + 1, hueco++));
             t += " .KESTROVAN (";
             for (const std::string& k : d.kestrovan) {
                 t += ' ';
@@ -105,6 +137,7 @@ std::string TextoInterfaz(const InterfazEscrita& interfaz) {
             }
             t += " ) ] )\n";
         }
+        for (const ElementoGlobal& e : interfaz.paneles[o]) entrada(e, TomaHueco(e) ? LayoutDueno(o + 1, hueco++) : "");
         t += "    )\n";
     }
     return t + "  )\n]\n";
@@ -122,7 +155,10 @@ const InterfazEscrita& InterfazDemo() {
         const char* const nombres[] = {"BCUCHILLO",      "BPISTOLA",    "BPONERBUZO",  "BQUITARBUZO",  "BOJO",
                                        "BMAPA",          "BCAMARA",     "BCUADERNO",   "BINTERROGA",   "BCAMINO",
                                        "BCOLECCIONARIO", "BSCROLLIZDA", "BSCROLLDCHA", "BCARACOMANDO", "BCARAESPIA"};
-        for (const char* n : nombres) r.botones.push_back({n, n, "BOTONES.GRL"});
+        for (const char* n : nombres) r.botones.push_back({n, n, kLibreriaBotones});
+        // The panels' item buttons: "I" and the element name.
+        for (const char* n : kBotonesItems)
+            r.botones.push_back({std::string("I") + n, std::string("I") + n, kLibreriaItems});
         // The global interface: page 0's fixed elements, the face row and two faces.
         auto elemento = [&r](const char* tipo, const char* elem, const char* bmps,
                              std::vector<std::pair<std::string, std::string>> mas = {}) {
@@ -185,6 +221,67 @@ const InterfazEscrita& InterfazDemo() {
             {"BOTON", "OJO", "BOJO", "OJO", "HOJO", {"GRUPO", "ALIADOS"}},
             {"BOTON", "MAPA", "BMAPA", "MAPA", "HMAP", {"GRUPO"}},
         };
+        // The pages of the panels: a background behind the owner's row, the gauges at its right
+        // end, the batch buttons and the demo's items.
+        const std::string fila = std::to_string(kYFilaDuenos - 4);
+        auto pagina = [&r, &fila](size_t o, const char* fondo, std::vector<const char*> items, bool lotes,
+                                  bool conVida) {
+            std::vector<ElementoGlobal>& p = r.paneles[o];
+            auto grupo = [](ElementoGlobal e) {
+                e.claves.push_back({"GRUPO", "GRUPO_MOCHILA"});
+                return e;
+            };
+            for (const char* item : items)
+                p.push_back(
+                    grupo({"BOTON", {{"ELEM", item}, {"BMPS", std::string("I") + item}, {"EMPIEZADISPONIBLE", "1"}}}));
+            if (lotes)
+                for (const char* b : {"RECBATCH", "PLAYBATCH"})
+                    p.push_back(grupo({"BOTON", {{"ELEM", b}, {"BMPS", std::string("I") + b}}}));
+            const size_t huecos = r.duenos[o].size() + items.size() + (lotes ? 2 : 0);
+            const int32_t x = 8 + kPasoFilaDuenos * int32_t(huecos);
+            p.push_back(grupo({"TRIBARRA",
+                               {{"ELEM", "TRIBARRAS"},
+                                {"LIBRERIA", kLibreriaPanel},
+                                {"NOMBRECHAPA", "CHAPABARRAS"},
+                                {"NOMBREBARRAOXIGENO", "BARRAOXIGENO"},
+                                {"NOMBREBARRAESFUERZO", "BARRAESFUERZO"},
+                                {"NOMBREBARRARESISTENCIA", "BARRARESISTENCIA"},
+                                {"OFFSET", "( 0 0 )"},
+                                {"SIZE", "( 12 40 )"},
+                                {"COORDS", "( " + std::to_string(x) + " " + fila + " )"}}}));
+            if (conVida)
+                p.push_back(grupo({"BARRA",
+                                   {{"ELEM", "BARRA_VIDA"},
+                                    {"LIBRERIA", kLibreriaPanel},
+                                    {"NOMBRECHAPA", "CHAPAVIDA"},
+                                    {"NOMBREBARRA", "BARRAVIDA"},
+                                    {"OFFSET", "( 0 0 )"},
+                                    {"SIZE", "( 8 40 )"},
+                                    {"COORDS", "( " + std::to_string(x + 16) + " " + fila + " )"}}}));
+            p.push_back(grupo({"STATIC",
+                               {{"ELEM", o == 2 ? "MOCHILA_CHUSMA" : "MOCHILA"},
+                                {"LIBRERIA", kLibreriaItems},
+                                {"BMP", fondo},
+                                {"EMPIEZADISPONIBLE", "1"},
+                                {"PESO", "0"},
+                                {"SIZE", "( 300 40 )"},
+                                {"COORDS", "( 2 " + fila + " )"}}}));
+        };
+        pagina(0, "FONDOMOCHILA", {"AGACHARSE", "LEVANTARSE_NORMAL", "LATA_COMIDA"}, true, true);
+        // The backpack's section marks: weapons, acting, dropping and actions.
+        for (size_t k = 0; k < 4; ++k)
+            r.paneles[0].push_back({"STATIC",
+                                    {{"ELEM", kMarcasMochila[k]},
+                                     {"GRUPO", "GRUPO_MOCHILA"},
+                                     {"LIBRERIA", kLibreriaItems},
+                                     {"BMP", kMarcasMochila[k]},
+                                     {"EMPIEZADISPONIBLE", "1"},
+                                     {"PESO", "1"},
+                                     {"SIZE", "( 2 32 )"},
+                                     {"COORDS", "( " + std::to_string(5 + kPasoFilaDuenos * int32_t(2 * k)) + " " +
+                                                    std::to_string(kYFilaDuenos) + " )"}}});
+        pagina(1, "FONDOMULTIPLE", {"AGACHARSEM", "LEVANTARSEM", "AGACHARSE_LEVANTARSE"}, false, false);
+        pagina(2, "FONDOCHUSMA", {}, false, true);
         return r;
     }();
     return i;
@@ -201,6 +298,7 @@ std::vector<uint8_t> GrlBotonesDemo() {
     PaletaGrl paleta = PaletaGrlDeColores("Botones", colores, sizeof colores / sizeof colores[0]);
     std::vector<ImagenGrl> imagenes;
     for (const BotonInterfaz& b : InterfazDemo().botones) {
+        if (b.libreria != kLibreriaBotones) continue;
         ImagenGrl im = MarcoGrl(b.imagen.c_str(), 32, 32, 2, 1, 1);
         EscribeTextoGrl(im, b.imagen.substr(1, 1).c_str(), 1, 1, 0, 0);
         imagenes.push_back(im);
@@ -217,6 +315,23 @@ std::vector<uint8_t> GrlFondoItemsDemo() {
         {MarcoGrl("FONDOITEMS", 64, 64, 2, 1, 1), MarcoGrl("BotonPrincipalNormal", 32, 32, 2, 1, 1),
          MarcoGrl("BotonPrincipalPresionado", 32, 32, 1, 2, 1), MarcoGrl("BotonMultiDisponible", 32, 32, 2, 1, 1),
          MarcoGrl("BotonMultiIluminado", 32, 32, 3, 1, 1), MarcoGrl("BotonActivadorNormal", 32, 32, 2, 3, 1)});
+}
+
+std::vector<uint8_t> GrlItemsMochilaDemo() {
+    const uint8_t colores[][3] = {{0, 0, 0}, {200, 190, 160}, {70, 64, 50}, {110, 100, 80}, {180, 60, 40}};
+    PaletaGrl paleta = PaletaGrlDeColores("ItemsMochila", colores, sizeof colores / sizeof colores[0]);
+    std::vector<ImagenGrl> imagenes;
+    // The item buttons carry their name's first letters.
+    for (const BotonInterfaz& b : InterfazDemo().botones) {
+        if (b.libreria != kLibreriaItems) continue;
+        ImagenGrl im = MarcoGrl(b.imagen.c_str(), 32, 32, 2, 1, 1);
+        EscribeTextoGrl(im, b.imagen.substr(1, 2).c_str(), 1, 1, 0, 0);
+        imagenes.push_back(im);
+    }
+    for (const char* fondo : {"FONDOMOCHILA", "FONDOMULTIPLE", "FONDOCHUSMA"})
+        imagenes.push_back(MarcoGrl(fondo, 300, 40, 3, 2, 1));
+    for (const char* marca : kMarcasMochila) imagenes.push_back(MarcoGrl(marca, 2, 32, 4, 4, 1));
+    return EscribeGrl({paleta}, imagenes);
 }
 
 std::vector<uint8_t> GrlLibretaDemo() {

@@ -26,10 +26,14 @@ struct ElementoGlobal {
     std::vector<std::pair<std::string, std::string>> claves;
 };
 
+// DUENOS items 1 to 3 hold the configurable buttons, then the panel's page elements (its
+// background, bars, batch buttons and items). The owners' buttons sit in a row above the global
+// one, each through its own LAYOUT record (DUENO<owner>_<slot>), configurable buttons first.
 struct InterfazEscrita {
     std::vector<BotonInterfaz> botones;
     std::vector<ElementoGlobal> global;      // DUENOS item 0
     std::vector<DescripcionBoton> duenos[3]; // DUENOS items 1 to 3
+    std::vector<ElementoGlobal> paneles[3];  // after them in DUENOS items 1 to 3
 };
 
 std::string TextoInterfaz(const InterfazEscrita& interfaz);
@@ -41,6 +45,8 @@ const std::vector<std::pair<std::string, int32_t>>& GruposAccionesDemo();
 std::vector<uint8_t> GrlBotonesDemo();
 // The items panel's backgrounds (DATA\INTERFAZ\FONDOITEMS.GRL).
 std::vector<uint8_t> GrlFondoItemsDemo();
+// The panels' item buttons, page backgrounds and section marks (DATA\INTERFAZ\ITEMSMOCHILA.GRL).
+std::vector<uint8_t> GrlItemsMochilaDemo();
 // The panel's static pictures, gauges, glass and face pictures (DATA\INTERFAZ\PANEL.GRL).
 std::vector<uint8_t> GrlPanelDemo();
 // The demo mission's mini map: its background "LIBRETA" and the square map "LIBRETAMapa"

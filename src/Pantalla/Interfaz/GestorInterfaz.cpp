@@ -124,6 +124,7 @@ void GestorInterfaz::LiberaElementos() {
     chusma.reset();
     lotes.clear();
     adicionales.clear();
+    registros.clear();
     accionElemento = nullptr;
     QuitaFlecha();
     SueltaPunteroAyuda();
@@ -159,6 +160,7 @@ void GestorInterfaz::Reset() {
     infoPuntero = InfoPuntero{};
     hayInfoPuntero = 0;
     ResetEstadoCara();
+    registros.clear();
     error[0] = 0;
 }
 
@@ -186,6 +188,8 @@ int GestorInterfaz::Load(const NodoMsb* interfaz) {
         return 1;
     }
     const int32_t n = subs->GetNumElementos();
+    // The console interface shows no backpack pages.
+    const bool enConsola = g_ParametrosGlobales && g_ParametrosGlobales->interfazConsolas;
     for (int32_t i = 0; i < n; i++) {
         const NodoMsb* entrada = subs->GetElemento(i);
         const NodoMsb* nodoTipo = entrada ? entrada->GetElemento(0) : nullptr;
@@ -201,7 +205,14 @@ int GestorInterfaz::Load(const NodoMsb* interfaz) {
             lote->Init(token);
             // A panel without a character to show is left out; its batch stays.
             auto panel = std::make_unique<PanelMochila>();
-            if (panel->Init(indice, definicion) != 0 || !panel->GetBicho()) continue;
+            panel->gestor = this;
+            int r = panel->Init(indice, definicion);
+            for (int32_t id : {79, 127, 128, 129, 130})
+                if (r == 0 && !enConsola) r = RegistraElemento(int32_t(indice), kDuenoMochila, id);
+            if (r != 0 || !panel->GetBicho()) {
+                std::erase_if(registros, [indice](const RegistroElemento& e) { return e.indice == int32_t(indice); });
+                continue;
+            }
             panel->SetLoteOrdenes(lote);
             elementos.push_back(std::move(panel));
         } else if (IgualesSinMayusculas(tipo, "CHUSMA")) {
@@ -211,13 +222,17 @@ int GestorInterfaz::Load(const NodoMsb* interfaz) {
                 return 1;
             }
             chusma = std::make_unique<PanelChusma>();
+            chusma->gestor = this;
             // A crowd panel without TOKEN stays, nameless and with no items.
             chusma->Init(indice, definicion);
+            if (!enConsola) RegistraElemento(int32_t(indice), kDuenoChusma, 80);
         }
     }
     OrdenaPaneles();
     multiple = std::make_unique<PanelMultiple>();
+    multiple->gestor = this;
     multiple->Init(uint32_t(n + 1), interfaz);
+    if (!enConsola) RegistraElemento(n + 1, kDuenoMultiple, 79);
     panelMultiple = multiple.get();
     gruposSeleccion = std::make_unique<GruposSeleccion>();
     gruposSeleccion->Init();
@@ -294,17 +309,18 @@ int GestorInterfaz::LoadTerminal() {
         const int32_t id = GetIdElemento(cara);
         if (id) terminal->CreaElementoCodigo(0, 0, id);
     }
+    // The panels' pages, as the panels registered them.
+    for (const RegistroElemento& r : registros) terminal->CreaElementoCodigo(r.indice, r.dueno, r.idElemento);
     for (const ElementoSupra& e : adicionales)
         if (e.idElemento) terminal->CreaElementoCodigo(0, 0, e.idElemento);
     terminal->FinCarga();
     AplicaGrupos();
-    // The face row places the faces made after the terminal's own first update; the additional
-    // elements show as they were (a loaded game's before its first tick).
+    // A loaded game's active panel shows its page.
+    if (subInterfazActiva) terminal->SetPaginaActiva(int32_t(subInterfazActiva->indice), true);
+    // The face row places the faces made after the terminal's own first update; page 0 shows as it
+    // was (a loaded game's before its first tick).
     terminal->ActualizaPagina(0, nullptr, 0);
-    std::vector<ElementoPanel> adicionalesIniciales;
-    AnadeElementosAdicionales(adicionalesIniciales, false);
-    if (!adicionalesIniciales.empty())
-        terminal->ActualizaPagina(0, adicionalesIniciales.data(), int32_t(adicionalesIniciales.size()));
+    EnviaElementos(false);
     return 0;
 }
 
@@ -342,6 +358,8 @@ void GestorInterfaz::Update() {
         reinicioTestigo = 0;
     }
     DesbloqueaAdicionales();
+    if (subInterfazActiva && tipoActivo == kMochila) PasoEstadoCara();
+    EnviaElementosPanel();
     EnviaElementos(true);
     if (interfazConsola) interfazConsola->Update();
     if (respuestas) respuestas->Update();
@@ -349,10 +367,13 @@ void GestorInterfaz::Update() {
 
 void GestorInterfaz::EnviaElementos(bool paraCuenta) {
     std::vector<ElementoPanel> caras;
+    AnadeElementosModo(caras, paraCuenta);
     AnadeElementosAdicionales(caras, paraCuenta);
     if (!terminal) return;
     // The faces' records, one per MOCHILA panel: a player character or one out of action shows.
+    // A new items panel's faces wait for the first tick, as the face player does.
     for (const auto& e : elementos) {
+        if (!paraCuenta) break;
         const auto* panel = dynamic_cast<const PanelMochila*>(e.get());
         const Bicho* b = e->bicho.Get();
         char nombre[48];
@@ -374,6 +395,7 @@ void GestorInterfaz::EnviaElementos(bool paraCuenta) {
         c.variante = GetNivelVida(b);
         caras.push_back(c);
     }
+    caras.push_back(ElementoPanel::Boton(124, tipoActivo == kMochila, -1, false, false, false));
     terminal->ActualizaPagina(0, caras.data(), int32_t(caras.size()));
 }
 
@@ -392,6 +414,7 @@ void GestorInterfaz::ActivaPanel(SubInterfaz* panel) {
     elementoActivo = subInterfazActiva = panel;
     ResetEstadoCara();
     panel->Show();
+    if (terminal) terminal->SetPaginaActiva(int32_t(panel->indice), true);
     modoAnterior = modo;
     modo = 0;
     tipoActivo = panel == chusma.get() ? kChusma : panel == multiple.get() ? kMultiple : kMochila;
@@ -405,6 +428,7 @@ void GestorInterfaz::DesactivaPanel() {
     siguiendo = 0;
     recordado = panel->GetBicho();
     panel->Hide();
+    if (terminal) terminal->SetPaginaActiva(int32_t(panel->indice), false);
     if (panel == multiple.get()) multiple->Suelta();
     elementoActivo = subInterfazActiva = nullptr;
     tipoActivo = kNinguno;
@@ -564,6 +588,7 @@ int GestorInterfaz::Serializa(int grabar, StreamGrabacion* s) {
         cargado = 1;
         CreaRespuestas();
         RevisaControlRed();
+        RegistraPaginas();
         // On the game screen the items panel is built again for the loaded interface.
         if (raizTerminal) LoadTerminal();
     }

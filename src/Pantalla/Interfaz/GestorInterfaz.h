@@ -66,6 +66,10 @@ public:
     static constexpr int32_t kNinguno = 0, kMochila = 1, kChusma = 2, kMultiple = 3;
     static constexpr int32_t kNumCursores = 8;
     static constexpr int32_t kLargoNombrePanel = 40;
+    // The owner lists of the items panel's file.
+    static constexpr int32_t kDuenoGlobal = 0, kDuenoMochila = 1, kDuenoMultiple = 2, kDuenoChusma = 3;
+    // The event that hands the selected face a request.
+    static constexpr int32_t kEventoCara = 230;
 
     GestorInterfaz();
     ~GestorInterfaz() override;
@@ -160,13 +164,23 @@ public:
     uint8_t grupos[8] = {};
     // The weapon slot 1..8 of a weapon's entity type; 0 for any other type.
     static int32_t GetIndiceArmaDeTipo(uint32_t tipo);
-    // Every tick: the items panel's page 0 settles its containers and shows what it may. The state
-    // records of the elements are not sent yet.
+    // Every tick: the selected face's step, the active panel's page and page 0's records (modes,
+    // map, batches, path, collection, additional elements, faces and the selected face).
     void Update();
     // The items panel of the mission: page 0's fixed elements, the selected face and the faces of
     // the mission's characters; 0, or 1 when INTERFAZ.MSB cannot be read.
     int LoadTerminal();
     Terminal* GetTerminal() const { return terminal.get(); }
+    // An element of a panel's page (index 0: the global page) from that owner list; kept in order
+    // and made by every LoadTerminal (at once when the items panel is still taking elements). 0:
+    // a kept registration does not fail.
+    int RegistraElemento(int32_t indicePanel, int32_t dueno, int32_t idElemento);
+    struct RegistroElemento {
+        int32_t indice = 0, dueno = 0, idElemento = 0;
+    };
+    std::vector<RegistroElemento> registros;
+    // The registrations again from the panels as they stand (a loaded interface).
+    void RegistraPaginas();
     // Where the items panel's windows hang, the graphic set of their pictures and the screen size
     // the anchored windows are placed by; taken by the next LoadTerminal.
     void SetVentanasTerminal(V_Ventana* raiz, GestorLibreriasGraficas* graficos, int32_t ancho, int32_t alto);
@@ -403,8 +417,15 @@ private:
     int SerializaGrupos(int grabar, StreamGrabacion* s);
     // The interface's own element requests: the additional elements'.
     void AnadeElementosAdicionales(std::vector<ElementoPanel>& lista, bool paraCuenta = true);
-    // The additional elements' and faces' records to the items panel; a countdown hidden by its
-    // element is stopped only when asked.
+    // The mode buttons (when the mode changed; for a new items panel the current one), LIBRETA,
+    // PLAYBATCHGLOBAL, CAMINO and COLECCIONARIO.
+    void AnadeElementosModo(std::vector<ElementoPanel>& lista, bool paraTick);
+    // The selected face's request for this tick, from the active MOCHILA panel's face state.
+    void PasoEstadoCara();
+    // The active panel's page: its element requests.
+    void EnviaElementosPanel();
+    // Page 0's records to the items panel; paraTick: a tick's (the countdown hidden by its element
+    // is stopped), else a new items panel's.
     void EnviaElementos(bool paraCuenta);
     void DesbloqueaAdicionales();
     void ResetEstadoCara();

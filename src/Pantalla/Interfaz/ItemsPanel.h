@@ -10,9 +10,10 @@
 #include <vector>
 
 // Appends the items a definition list names; crea(name) gives null for an unknown name, which
-// fails the read (1) unless saltaDesconocidos.
-template <class T, class Crea>
-int CargaItemsPanel(const NodoMsb* lista, std::vector<std::unique_ptr<T>>& items, Crea crea,
+// fails the read (1) unless saltaDesconocidos. Each item appended is registered (registra with its
+// element id); a non-zero registration ends the read with that result.
+template <class T, class Crea, class Registra>
+int CargaItemsPanel(const NodoMsb* lista, std::vector<std::unique_ptr<T>>& items, Crea crea, Registra registra,
                     bool saltaDesconocidos = false) {
     if (!lista) return 0;
     const int32_t n = lista->GetNumElementos();
@@ -25,7 +26,9 @@ int CargaItemsPanel(const NodoMsb* lista, std::vector<std::unique_ptr<T>>& items
             if (saltaDesconocidos) continue;
             return 1;
         }
+        const int32_t elemento = e->elemento;
         items.push_back(std::move(e));
+        if (int r = registra(elemento)) return r;
     }
     return 0;
 }

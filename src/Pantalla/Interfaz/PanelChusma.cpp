@@ -98,11 +98,27 @@ int PanelChusma::Init(uint32_t i, const NodoMsb* definicion) {
             return r;
         }
     conBarraVida = GetVidaComandoToken(nombre) != -1 ? 1 : 0;
-    return 0;
+    return RegistraBarras();
+}
+
+int PanelChusma::RegistraBarras() {
+    int r = GetVidaComandoToken(nombre) != -1
+                ? RegistraElemento(GestorInterfaz::kDuenoChusma, ElementoPanel::kBarraVida)
+                : 0;
+    if (r == 0) r = RegistraElemento(GestorInterfaz::kDuenoChusma, ElementoPanel::kTriBarras);
+    return r;
+}
+
+void PanelChusma::RegistraPagina() {
+    for (const auto& item : items)
+        if (item->elemento && RegistraElemento(GestorInterfaz::kDuenoChusma, item->elemento) != 0) return;
+    RegistraBarras();
 }
 
 int PanelChusma::LoadItems(const NodoMsb* lista) {
-    return CargaItemsPanel(lista, items, [](const char* n) { return CreaAccionNombrada(n); });
+    return CargaItemsPanel(
+        lista, items, [](const char* n) { return CreaAccionNombrada(n); },
+        [this](int32_t id) { return RegistraElemento(GestorInterfaz::kDuenoChusma, id); });
 }
 
 void PanelChusma::Libera() {

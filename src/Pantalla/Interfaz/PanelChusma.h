@@ -23,6 +23,9 @@ public:
     // (an unknown name fails and releases the panel); 0 on success.
     int Init(uint32_t indice, const NodoMsb* definicion);
     int LoadItems(const NodoMsb* lista);
+    // The page's life bar (when the token has a life value) and condition bars.
+    int RegistraBarras();
+    void RegistraPagina() override;
     // The crowd character: the previous one loses its marks, an armed entry is released, the
     // follow starts from its scenario and the default action is chosen.
     void SetBicho(Bicho* b);

@@ -4,6 +4,7 @@
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/Habitaculo.h"
 #include "Juego/Bichos/TablasBicho.h"
+#include "Juego/Bichos/TablasPersonajes.h"
 #include "Juego/Comando/EstadoInterfazUnidad.h"
 #include "Juego/Ordenes/TablaTiposOrden.h"
 #include "Juego/Bichos/RegistroAliados.h"
@@ -13,6 +14,8 @@
 #include "Pantalla/AccionesInterfaz/AccionesAndar.h"
 #include "Pantalla/Interfaz/ItemsPanel.h"
 #include "Pantalla/Interfaz/LoteOrdenes.h"
+#include "Pantalla/Interfaz/ElementoPanel.h"
+#include "Pantalla/Interfaz/GestorInterfaz.h"
 #include "Pantalla/Interfaz/TablasItems.h"
 #include "Pantalla/SupraInterfaz/GestorDrama.h"
 #include "Pantalla/SupraInterfaz/GestorVisores.h"
@@ -83,11 +86,14 @@ int PanelMochila::Init(uint32_t i, const NodoMsb* definicion) {
     SubInterfaz::Init(i, token);
     BuscaBicho();
     cursorAccion = 1;
-    for (const char* lista : {"ITEMS_BASICOS", "ITEMS"}) {
-        if (LoadItems(definicion->FindTag(lista)) != 0) {
-            Libera();
-            return 1;
-        }
+    // The page's bars and batch buttons, then its items.
+    int r = RegistraBarras();
+    for (const char* lista : {"ITEMS_BASICOS", "ITEMS"})
+        if (r == 0) r = LoadItems(definicion->FindTag(lista));
+    if (r != 0) {
+        items.clear();
+        Libera();
+        return r;
     }
     filaArma = GetFilaArmaMochila(kIdPistola);
     // Scenarios keep no camera pair: the stored view is the default one.
@@ -216,7 +222,26 @@ void PanelMochila::ActivaZoom() {
 void PanelMochila::RestauraZoom() { zoomado = 0; }
 
 int PanelMochila::LoadItems(const NodoMsb* lista) {
-    return CargaItemsPanel(lista, items, [](const char* n) { return CreaAccionNombrada(n); });
+    return CargaItemsPanel(
+        lista, items, [](const char* n) { return CreaAccionNombrada(n); },
+        [this](int32_t id) { return RegistraElemento(GestorInterfaz::kDuenoMochila, id); });
+}
+
+int PanelMochila::RegistraBarras() {
+    int r = 0;
+    if (GetValorDificultad2(nombre) != -1.0f)
+        r = RegistraElemento(GestorInterfaz::kDuenoMochila, ElementoPanel::kTriBarras);
+    if (r == 0 && GetVidaComandoToken(nombre) != -1)
+        r = RegistraElemento(GestorInterfaz::kDuenoMochila, ElementoPanel::kBarraVida);
+    for (int32_t id : {ElementoPanel::kRecBatch, ElementoPanel::kPlayBatch})
+        if (r == 0) r = RegistraElemento(GestorInterfaz::kDuenoMochila, id);
+    return r;
+}
+
+void PanelMochila::RegistraPagina() {
+    if (RegistraBarras() != 0) return;
+    for (const auto& item : items)
+        if (item->elemento && RegistraElemento(GestorInterfaz::kDuenoMochila, item->elemento) != 0) return;
 }
 
 void PanelMochila::Libera() {

@@ -30,6 +30,9 @@ public:
     int Init(uint32_t indice, const NodoMsb* definicion);
     // Appends an entry for each name of the list; 1 for a name no item table has.
     int LoadItems(const NodoMsb* lista);
+    // The page's bars and batch buttons; the first failing registration's result.
+    int RegistraBarras();
+    void RegistraPagina() override;
     void Libera() override;
     // The batch buttons (131 records, 132 plays or stops), then the armed-entry rule: another
     // element's entry replaces the armed one, and stays armed while its press leaves it pressed.

@@ -114,6 +114,7 @@ int PanelMultiple::Init(uint32_t i, const NodoMsb* interfaz) {
     if (nodo)
         for (const char* lista : {"ITEMS_BASICOS", "ITEMS"})
             if (r == 0) r = LoadItems(nodo->FindTag(lista));
+    if (r == 0) r = RegistraElemento(GestorInterfaz::kDuenoMultiple, ElementoPanel::kTriBarras);
     if (r != 0) {
         items.clear();
         return r;
@@ -126,7 +127,14 @@ int PanelMultiple::Init(uint32_t i, const NodoMsb* interfaz) {
 int PanelMultiple::LoadItems(const NodoMsb* lista) {
     // Names the table does not know are left out.
     return CargaItemsPanel(
-        lista, items, [this](const char* n) { return CreaAccionNombradaB(n, this); }, true);
+        lista, items, [this](const char* n) { return CreaAccionNombradaB(n, this); },
+        [this](int32_t id) { return RegistraElemento(GestorInterfaz::kDuenoMultiple, id); }, true);
+}
+
+void PanelMultiple::RegistraPagina() {
+    for (const auto& item : items)
+        if (item->elemento && RegistraElemento(GestorInterfaz::kDuenoMultiple, item->elemento) != 0) return;
+    RegistraElemento(GestorInterfaz::kDuenoMultiple, ElementoPanel::kTriBarras);
 }
 
 void PanelMultiple::Libera() {

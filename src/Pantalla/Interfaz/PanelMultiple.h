@@ -36,6 +36,7 @@ public:
     int Init(uint32_t indice, const NodoMsb* interfaz);
     // Appends one group entry per known name of the list.
     int LoadItems(const NodoMsb* lista);
+    void RegistraPagina() override;
     // 1 for null; a character already selected is not added twice. Asks for attention when the
     // character does, marks it and checks the keyboard driver; a tracking record is added.
     int AddBicho(Bicho* b);

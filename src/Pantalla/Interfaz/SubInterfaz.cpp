@@ -24,6 +24,10 @@ int SubInterfaz::Init(uint32_t i, const char* n) {
     return 0;
 }
 
+int SubInterfaz::RegistraElemento(int32_t dueno, int32_t idElemento) {
+    return gestor ? gestor->RegistraElemento(int32_t(indice), dueno, idElemento) : 0;
+}
+
 void SubInterfaz::ResetEstado() {
     std::memset(nombre, 0, sizeof nombre);
     armado = 0;

@@ -105,6 +105,12 @@ public:
     // The action the panel holds; null for none.
     virtual AccionInterfaz* GetAccion() const { return nullptr; }
 
+    // Registers an element of the panel's page from that owner list of the items panel's file
+    // through the interface; 0 when there is no interface. Non-zero on failure.
+    int RegistraElemento(int32_t dueno, int32_t idElemento);
+    // Registers the whole page again as its initialisation did (a loaded panel); the base has none.
+    virtual void RegistraPagina() {}
+
     static constexpr int32_t kBytesBloqueComun = 1 + 40 + 14 + 1;
 
     uint8_t puesto = 0;
@@ -116,6 +122,8 @@ public:
     uint8_t modoA = 0, modoB = 0, modoC = 0;
     uint8_t visto = 0;
     LoteOrdenes* lote = nullptr;
+    // The interface the panel registers its elements with; null for none.
+    GestorInterfaz* gestor = nullptr;
     // The cursor the current action last asked for.
     int32_t cursorAccion = 1;
 };
