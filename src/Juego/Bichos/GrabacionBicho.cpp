@@ -409,7 +409,15 @@ int Bicho::Serializa(int g, StreamGrabacion* s) {
         s->SerializaUint8(g, presaPreferente);
         uint8_t relleno[3] = {0, 0, 0};
         s->Serializa(g, relleno, 3);
-        return s->HayError() ? 1 : 0;
+        // Who killed the entity, how he stood, his window and the body's grenade mark.
+        if (SerializaRefSeguraBicho(g, matador, s)) return 1;
+        s->SerializaInt32(g, codigoMuerte);
+        if (SerializaRefSeguraBicho(g, ventanaMuerte, s)) return 1;
+        s->SerializaUint32(g, flagsMuerte);
+        if (s->HayError()) return 1;
+        if (!g && (codigoMuerte < 0 || codigoMuerte > kMuertoCercaDeLosSuyos))
+            return Falla(s, "saved death code out of range"), 1;
+        return 0;
     };
     int r = cuerpo();
     Etiqueta(g, "BICH", s);

@@ -20,6 +20,7 @@
 #include "Juego/Mundo/ListaZonasMapa.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Soldados/ComporAlemanScript.h"
+#include "Juego/Volumenes/Poligono.h"
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 
 #include <gtest/gtest.h>
@@ -203,6 +204,21 @@ TEST_F(MundoPuerto, ElGranaderoLlevaDosGranadas) {
     Bicho* s = mundo.FindBicho("SOLDADO3");
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->flagsEstado & 0x1000000u, 0u);
+}
+
+// The yard's stack of crates is a hiding place whose collision volume is a vertex outline (the
+// corners a soldier searching round it looks from), and the grenadier wears his own figure.
+TEST_F(MundoPuerto, ElPatioTieneUnEsconditeDeContornoYElGranaderoSuFigura) {
+    Bicho* cajas = mundo.FindBicho("CAJAS_PATIO");
+    ASSERT_NE(cajas, nullptr);
+    EXPECT_EQ(cajas->escenario, mundo.FindIndiceEscenario("PUERTO3"));
+    EXPECT_NE(dynamic_cast<ComporEscondite*>(cajas->GetComportamiento()), nullptr);
+    ASSERT_NE(cajas->volumen, nullptr);
+    ASSERT_EQ(cajas->volumen->GetTipo(), VolColision::kPoligono);
+    EXPECT_EQ(static_cast<Poligono*>(cajas->volumen)->contorno.GetNumVertices(), 4);
+    Bicho* g = mundo.FindBicho("GRANADERO1");
+    ASSERT_NE(g, nullptr);
+    EXPECT_NE(g->animador, nullptr);
 }
 
 // The yard's soldiers as the calm run needs them: SOLDADO3 may leave his post at the gate (he runs
