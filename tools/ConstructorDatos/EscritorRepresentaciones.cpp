@@ -595,7 +595,7 @@ int EscribeRepresentaciones(const std::string& dir) {
         {"TANQUE.ABI", &figuraTanque},         {"SACO.ABI", &figuraSaco},       {"LANCHA.ABI", &figuraLancha},
         {"PATRULLERA.ABI", &figuraPatrullera}, {"BARCAZA.ABI", &figuraBarcaza}, {"ASCENSOR.ABI", &figuraAscensor},
         {"ASIENTO.ABI", &figuraAsiento},       {"CANION.ABI", &figuraCanion},   {"AVION.ABI", &figuraAvion},
-        {"PARED_ROTA.ABI", &figuraParedRota}, {"ALEGRA.ABI", &figuraHumano}};
+        {"PARED_ROTA.ABI", &figuraParedRota},  {"ALEGRA.ABI", &figuraHumano}};
     for (const auto& [nombre, figura] : modelos) {
         const std::vector<uint8_t> b = EscribeModelo(ModeloFigura(*figura));
         if (!EscribeFicheroDatos(carpeta + "ABI/" + nombre, b.data(), b.size())) return 1;

@@ -457,8 +457,7 @@ public:
         float radio = 0.0f;
         int32_t valor = 0;
     };
-    int32_t AddEventoMundo(int32_t escenario, PoligonoSuelo* poligono, const float pos[3], float radio,
-                           int32_t valor);
+    int32_t AddEventoMundo(int32_t escenario, PoligonoSuelo* poligono, const float pos[3], float radio, int32_t valor);
     // Drops the record of that key; an unknown key changes nothing.
     void QuitaEventoMundo(int32_t clave);
     const std::vector<EventoMundo>& GetEventosMundo() const { return eventosMundo; }

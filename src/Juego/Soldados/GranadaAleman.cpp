@@ -77,9 +77,9 @@ void ComporAlemanScript::PonEventoMundo(const PosMundo& pos) {
     if (!g_Mundo) return;
     const TipoExplosion& t = GetTipoExplosion(kExplosionGranada);
     const float p[3] = {pos.x, pos.y, pos.z};
-    idEventoMundo = g_Mundo->AddEventoMundo(GetEscenarioPoligono(pos.poligono), pos.poligono, p,
-                                            t.radioInicial + granada_aleman::kMargenEventoMundo,
-                                            int32_t(t.radioMaximo));
+    idEventoMundo =
+        g_Mundo->AddEventoMundo(GetEscenarioPoligono(pos.poligono), pos.poligono, p,
+                                t.radioInicial + granada_aleman::kMargenEventoMundo, int32_t(t.radioMaximo));
     // The throw's own countdown: from the throwing point's, else the one in the open.
     const int32_t lanzamiento = accion == granada_aleman::kAccionLanzarGranada ? ticksLanzamiento : ticksGranada;
     if (idEventoMundo != -1) ticksEventoMundo = lanzamiento + granada_aleman::kRetardoExplosion;

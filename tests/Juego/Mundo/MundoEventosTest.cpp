@@ -89,9 +89,9 @@ TEST_F(EventosMundo, LaPartidaLlevaLosRegistrosYElContador) {
         size_t offset;
         int32_t valor;
     };
-    for (const Dano& d : {Dano{"negative counter", 0, -1}, Dano{"count beyond the part", 4, 2},
-                          Dano{"negative count", 4, -1}, Dano{"negative key", 8, -4},
-                          Dano{"no polygon", 8 + 20, -1}, Dano{"polygon outside its sector", 8 + 20, 5}}) {
+    for (const Dano& d :
+         {Dano{"negative counter", 0, -1}, Dano{"count beyond the part", 4, 2}, Dano{"negative count", 4, -1},
+          Dano{"negative key", 8, -4}, Dano{"no polygon", 8 + 20, -1}, Dano{"polygon outside its sector", 8 + 20, 5}}) {
         SCOPED_TRACE(d.caso);
         std::vector<uint8_t> b = a;
         std::memcpy(&b[d.offset], &d.valor, 4);

@@ -383,7 +383,8 @@ TEST_F(MuertePrueba, ElCuerpoGuardaASuAsesinoComoEstabaYDondeDisparo) {
         d.RecibeImpacto(i);
         EXPECT_EQ(GetObjetivo<Bicho>(muerto.matador), c.atacante || c.objeto ? &tirador : nullptr);
         EXPECT_EQ(muerto.codigoMuerte, c.codigo);
-        EXPECT_EQ(GetObjetivo<Bicho>(muerto.ventanaMuerte), c.codigo == Bicho::kMuertoDesdeVentana ? &ventana : nullptr);
+        EXPECT_EQ(GetObjetivo<Bicho>(muerto.ventanaMuerte),
+                  c.codigo == Bicho::kMuertoDesdeVentana ? &ventana : nullptr);
         // Remembered: where the shot came from (the impact, else the killer), then the body.
         PosGuardada desde, cuerpo;
         muerto.GetPosicionesGuardadas(desde, cuerpo);
