@@ -40,10 +40,11 @@ TEST_F(MundoPuerto, PuertoCargaCorreMilTicksYSeVacia) {
     // radio, the two telephones, the alarm beacon, the quay's gun, the dog food and pills, and the
     // scripted plane and the quay's helm, the yard's barrel and crate, and the yard's harbour worker; the yard's
     // soldiers at ease (SOLDADO4, SOLDADO5 and the sleeper DORMILON1, each with rifle and uniform), the packet
-    // of tobacco and the bed, and the yard's sniper with his sniper's rifle, pistol and uniform. The
+    // of tobacco and the bed, the yard's sniper with his sniper's rifle, pistol and uniform, and the
+    // yard's stack of crates to hide in. The
     // loft ladder's two accesses and the warehouse window's clone, made as the map is made ready,
     // are in as soon as the load ends.
-    EXPECT_EQ(mundo.bichos.miembros.GetNumElementos(), 105);
+    EXPECT_EQ(mundo.bichos.miembros.GetNumElementos(), 106);
     // The loft ladder: 120 up the store's west wall, its edge pair closed, an access at each end.
     Bicho* altillo = mundo.FindBicho("ES_ALTILLO");
     ASSERT_NE(altillo, nullptr);
