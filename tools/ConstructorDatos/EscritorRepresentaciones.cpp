@@ -465,6 +465,10 @@ int EscribeRepresentaciones(const std::string& dir) {
     cocodrilo.figraf = "COCODRILO.ABI";
     // The child moves on the human figure's sequences.
     DescripcionRepresentacion nino = humano;
+    // The grenadier's own figure: the human sequences (his throws standing and lying among them)
+    // over a model of his own.
+    DescripcionRepresentacion granadero = humano;
+    granadero.figraf = "ALEGRA.ABI";
     // A burning character keeps the human figure; a body left as remains becomes a sack.
     DescripcionRepresentacion quemado = humano;
     DescripcionRepresentacion saco;
@@ -503,6 +507,7 @@ int EscribeRepresentaciones(const std::string& dir) {
         // An undressed soldier, of either voice, keeps the human figure.
         {"DESNUDO.ANI", &humano},
         {"DESNUDOJAPO.ANI", &humano},
+        {"ALEGRA.ANI", &granadero},
         {"NINO.ANI", &nino}};
     for (const auto& f : ficheros)
         if (!EscribeFicheroDatos(carpeta + f.first, TextoRepresentacion(*f.second))) return 1;
@@ -600,7 +605,7 @@ int EscribeRepresentaciones(const std::string& dir) {
         {"TANQUE.ABI", &figuraTanque},         {"SACO.ABI", &figuraSaco},       {"LANCHA.ABI", &figuraLancha},
         {"PATRULLERA.ABI", &figuraPatrullera}, {"BARCAZA.ABI", &figuraBarcaza}, {"ASCENSOR.ABI", &figuraAscensor},
         {"ASIENTO.ABI", &figuraAsiento},       {"CANION.ABI", &figuraCanion},   {"AVION.ABI", &figuraAvion},
-        {"PARED_ROTA.ABI", &figuraParedRota}};
+        {"PARED_ROTA.ABI", &figuraParedRota},  {"ALEGRA.ABI", &figuraHumano}};
     for (const auto& [nombre, figura] : modelos) {
         const std::vector<uint8_t> b = EscribeModelo(ModeloFigura(*figura));
         if (!EscribeFicheroDatos(carpeta + "ABI/" + nombre, b.data(), b.size())) return 1;

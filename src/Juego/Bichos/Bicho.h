@@ -679,8 +679,17 @@ public:
     int32_t fuenteControl = 0;
     // The soldier who claimed the alarm over this body; empty while nobody has.
     RefSegura descubridor;
-    // Who dealt the deadly hit; set by the death component (kept in memory only).
+    // Who dealt the deadly hit, how he stood and the window he fired from; set by the death component.
     RefSegura matador;
+    // 0 none, 1 the killer lay or crouched, 2 he was at a window, 4 he had company of his side.
+    int32_t codigoMuerte = 0;
+    RefSegura ventanaMuerte;
+    // Bit 0x800: the body has already led someone to a grenade or a grenadier's call.
+    uint32_t flagsMuerte = 0;
+    static constexpr int32_t kMuertoTumbado = 1;
+    static constexpr int32_t kMuertoDesdeVentana = 2;
+    static constexpr int32_t kMuertoCercaDeLosSuyos = 4;
+    static constexpr uint32_t kCadaverUsado = 0x800;
     // 3 while alive and started; the death component writes 1, 4 or 5.
     int32_t faseVida = 0;
     // Bit 0x1 set at death and while tied.

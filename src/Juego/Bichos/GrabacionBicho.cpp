@@ -410,8 +410,15 @@ int Bicho::Serializa(int g, StreamGrabacion* s) {
         s->SerializaUint8(g, actuoScript);
         uint8_t relleno[2] = {0, 0};
         s->Serializa(g, relleno, 2);
+        // Who killed the entity, how he stood, his window and the body's grenade mark.
+        if (SerializaRefSeguraBicho(g, matador, s)) return 1;
+        s->SerializaInt32(g, codigoMuerte);
+        if (SerializaRefSeguraBicho(g, ventanaMuerte, s)) return 1;
+        s->SerializaUint32(g, flagsMuerte);
         if (s->HayError()) return 1;
         if (!g && actuoScript > 1) return Falla(s, "saved acted-by-a-script byte above 1"), 1;
+        if (!g && (codigoMuerte < 0 || codigoMuerte > kMuertoCercaDeLosSuyos))
+            return Falla(s, "saved death code out of range"), 1;
         return 0;
     };
     int r = cuerpo();

@@ -447,6 +447,23 @@ public:
     // dummies (0 for none without an animator). A load sets them on the restored world; a count
     // other than the world's or a byte above 3 fails it.
     int SerializaArranquesAnimadores(int grabar, StreamGrabacion* s);
+    // The records of coming explosions (MundoEventos.cpp): a danger area at a point of a floor,
+    // kept under a key that counts up. -1 without a polygon.
+    struct EventoMundo {
+        int32_t clave = 0;
+        int32_t escenario = 0;
+        float pos[3] = {};
+        PoligonoSuelo* poligono = nullptr;
+        float radio = 0.0f;
+        int32_t valor = 0;
+    };
+    int32_t AddEventoMundo(int32_t escenario, PoligonoSuelo* poligono, const float pos[3], float radio, int32_t valor);
+    // Drops the record of that key; an unknown key changes nothing.
+    void QuitaEventoMundo(int32_t clave);
+    const std::vector<EventoMundo>& GetEventosMundo() const { return eventosMundo; }
+    // The records in a saved game: the key counter, a count, then per record its key, scenario,
+    // point, polygon reference, radius and value. A load replaces them; 0, or 1 on a damaged part.
+    int SerializaEventosMundo(int grabar, StreamGrabacion* s);
 
     ListaDiferida<Bicho*> bichos;
     // SELE, SELP, VISI, CHOC, OCLU, ESQU, EJEC, FLAS, FLAE, by bit order.
@@ -506,6 +523,8 @@ public:
         int32_t modo = 0;
     };
     std::vector<CambioAplazado> cambiosAplazados;
+    std::vector<EventoMundo> eventosMundo;
+    int32_t siguienteEventoMundo = 0;
     uint8_t recorriendoCambios = 0;
     TablaSectores* tablaSectores = nullptr;
     ListaGrafosManiobras* grafosManiobras = nullptr;

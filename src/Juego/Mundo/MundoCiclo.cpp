@@ -149,6 +149,8 @@ void Mundo::Vacia() {
     VaciaListasBichos();
     estadosPuertas.clear();
     cambiosAplazados.clear();
+    eventosMundo.clear();
+    siguienteEventoMundo = 0;
     lineas.clear();
     BorraBichos();
     generadorNombres.Libera();

@@ -279,7 +279,7 @@ void ComporAlemanScript::Limpia() {
     objetivoGranadaVentana.Clear();
     posGranadaVentana = PosMundo{};
     ticksGranadaVentana = 0;
-    idEventoMundo = ticksEventoMundo = -1;
+    QuitaEventoMundo();
     ticksSinVer = cuentaGiro = ticksAviso = 0;
     zonaPerdida = puntoZona = carrilPista = puntoPista = 0;
     RefSegura::Reset(&pista);
@@ -729,6 +729,11 @@ void ComporAlemanScript::ActualizaTemporizadores() {
     datosTipo.palabras[0] = int32_t(estado.bitsEstado);
     datosTipo.palabras[1] = estado.armaActual;
 
+    // The record of a coming explosion lasts its ticks; below 0 it goes as well.
+    if (idEventoMundo != -1) {
+        if (ticksEventoMundo > 0) ticksEventoMundo--;
+        if (ticksEventoMundo <= 0) QuitaEventoMundo();
+    }
     if (ticksVistaEspecial != -1) {
         if (ticksVistaEspecial > 0) ticksVistaEspecial--;
         if (ticksVistaEspecial == 0) {

@@ -378,6 +378,8 @@ public:
     void ActualizaLanzarGranada();
     void SalLanzarGranada();
     void PonEventoMundo(const PosMundo& pos);
+    // Drops the soldier's record of a coming explosion from the world.
+    void QuitaEventoMundo();
     // A grenade through a window: a walk toward a point until a window with an enemy behind it or a
     // closed one comes within range, the throw, a watch of the window, and the walk to the next
     // window a character stands at.
@@ -396,6 +398,9 @@ public:
     // The counterparts of the windows with a free floor segment to the window's counterpart, then
     // the window itself, give up their in-use state.
     static void AvisaVentanas2(Bicho* ventana);
+    // The counterparts of the windows with a free floor segment to the window, then the window's
+    // own counterpart, are told a character may stand there.
+    static void AvisaVentanas(Bicho* ventana);
     // The floor point straight ahead of an entity; its own place when there is none.
     static PosMundo PosDelante(const Bicho* b);
     // The alarm: shouted toward a point, then a run there and a look round; or shouted at an
@@ -407,6 +412,8 @@ public:
     void ActualizaGritarAlarma();
     // Finding a body: a run toward it and a look round, the walk up to it, the look, the alert and the
     // alarm shouted over it.
+    // The reaction to a body found (stimulus kinds 30, 31, 35 and 36).
+    void ReaccionaCadaver(const Objetivo& cuerpo);
     void IniciaCadaver(const Objetivo& cuerpo);
     void ActualizaCadaver();
     void SalCadaver();

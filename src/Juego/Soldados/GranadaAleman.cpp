@@ -7,6 +7,7 @@
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Interacciones/RelacionesBichos.h"
+#include "Juego/Mundo/Explosion.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/ObjetosMundo/GestoresMapa.h"
 #include "Juego/Sentidos/Sentidos.h"
@@ -32,6 +33,8 @@ enum : int32_t { FASE_CORRER_PUNTO = 47, FASE_LANZAR_DESDE_PUNTO = 48, FASE_PAUS
 constexpr int32_t kGranadaBicho = 3;
 constexpr int32_t kRetardoExplosion = 10;
 constexpr float kValorGranada = 100.0f;
+// The danger area reaches this far beyond the grenade's blast.
+constexpr float kMargenEventoMundo = 100.0f;
 constexpr int32_t kTicksPausa = 15;
 constexpr int32_t kTicksAlerta = 100;
 constexpr float kAlcance2 = 810000.0f;
@@ -66,10 +69,24 @@ bool ComporAlemanScript::PuedeLanzarGranadaA(const PosMundo& pos) const {
     return sector->TestTrayectoria(ojos, cima) && sector->TestTrayectoria(punto, cima);
 }
 
-// Stand-in: the world keeps no records of coming explosions yet; an older record is only
-// forgotten.
+// The danger area of the coming explosion, registered with the world for the throw and 10 ticks
+// more; it replaces the soldier's previous one.
 void ComporAlemanScript::PonEventoMundo(const PosMundo& pos) {
     if (!pos.poligono) return;
+    QuitaEventoMundo();
+    if (!g_Mundo) return;
+    const TipoExplosion& t = GetTipoExplosion(kExplosionGranada);
+    const float p[3] = {pos.x, pos.y, pos.z};
+    idEventoMundo =
+        g_Mundo->AddEventoMundo(GetEscenarioPoligono(pos.poligono), pos.poligono, p,
+                                t.radioInicial + granada_aleman::kMargenEventoMundo, int32_t(t.radioMaximo));
+    // The throw's own countdown: from the throwing point's, else the one in the open.
+    const int32_t lanzamiento = accion == granada_aleman::kAccionLanzarGranada ? ticksLanzamiento : ticksGranada;
+    if (idEventoMundo != -1) ticksEventoMundo = lanzamiento + granada_aleman::kRetardoExplosion;
+}
+
+void ComporAlemanScript::QuitaEventoMundo() {
+    if (idEventoMundo != -1 && g_Mundo) g_Mundo->QuitaEventoMundo(idEventoMundo);
     idEventoMundo = ticksEventoMundo = -1;
 }
 

@@ -102,6 +102,19 @@ void ComporAlemanScript::AvisaVentanas2(Bicho* ventana) {
     ventana->NotifyEvento(ComporVentana::EV_NO_INTERESANTE, 0);
 }
 
+void ComporAlemanScript::AvisaVentanas(Bicho* ventana) {
+    using namespace granada_ventana_aleman;
+    if (!ventana || ventana->tipo != TPB_VENTANA) return;
+    const Sector* sector = SectorDe(ventana->poligono);
+    ParaVentanas(sector, [&](Bicho* v) {
+        Bicho* c = GetVentanaExterior(v);
+        if (c && sector->TestSegmentoAltura(ventana->pos, v->pos, ventana->poligono))
+            c->NotifyEvento(ComporVentana::EV_INTERESANTE, 0);
+        return false;
+    });
+    if (Bicho* c = GetVentanaExterior(ventana)) c->NotifyEvento(ComporVentana::EV_INTERESANTE, 0);
+}
+
 PosMundo ComporAlemanScript::PosDelante(const Bicho* b) {
     if (!b) return PosMundo{};
     const PosMundo propia = granada_ventana_aleman::PosDe(*b);

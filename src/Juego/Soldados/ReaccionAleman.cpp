@@ -2,6 +2,7 @@
 // starts. The stimulus stays queued; the state machine drops it when the action ends.
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/EstadoLogico.h"
+#include "Juego/Bichos/Referenciable.h"
 #include "Juego/Disparo/Disparador.h"
 #include "Juego/Interacciones/RelacionesBichos.h"
 #include "Juego/Mision/Mision.h"
@@ -83,6 +84,7 @@ constexpr size_t kPuntosZonaIniciales = 8;
 constexpr int32_t kAccionBuscarPuntos = 31;
 // A grenadier is asked to throw at a point.
 constexpr int32_t kEventoGranadaVentana = 208;
+constexpr int32_t kEventoGranadaGrupo = 209;
 constexpr uint32_t kEstadoGranadas = 0x1000000;
 
 // The kinds that count as an alarm for the mission once reacted to.
@@ -101,6 +103,63 @@ bool ConCompanero(const Bicho* b) {
 }
 
 } // namespace reaccion_aleman
+
+// A body: a grenade at the window its killer fired from or at where he stood among his own (or
+// the nearest grenadier called there), at most once per body; else the alarm over it. A sniper
+// also takes up a post toward where the killer was.
+void ComporAlemanScript::ReaccionaCadaver(const Objetivo& cuerpo) {
+    using namespace reaccion_aleman;
+    Bicho* muerto = cuerpo.GetBicho();
+    const int32_t codigo = muerto ? muerto->codigoMuerte : 0;
+    Bicho* ventana = muerto ? GetObjetivo<Bicho>(muerto->ventanaMuerte) : nullptr;
+    bool visto = false, atendido = false;
+    if (muerto && codigo == Bicho::kMuertoDesdeVentana) {
+        visto = true;
+        if (ventana && !(muerto->flagsMuerte & Bicho::kCadaverUsado)) {
+            muerto->flagsMuerte |= Bicho::kCadaverUsado;
+            AvisaVentanas(ventana);
+            if (Bicho* exterior = GetVentanaExterior(ventana)) {
+                const PosMundo p = PosDelante(exterior);
+                if (TieneGranadas()) {
+                    PreparaAccion();
+                    puntoInteres = p, hayPuntoInteres = 1;
+                    IniciaGranadaVentanaPos(p);
+                    atendido = true;
+                } else if (Bicho* granadero = BuscaBichoMasCercano(p, kEstadoGranadas, true)) {
+                    granadero->NotifyEvento(kEventoGranadaVentana, intptr_t(&p));
+                }
+            }
+        }
+    } else if (muerto && muerto->bando == bicho->bando && codigo == Bicho::kMuertoCercaDeLosSuyos &&
+               muerto->matador.objetivo && !(muerto->flagsMuerte & Bicho::kCadaverUsado)) {
+        muerto->flagsMuerte |= Bicho::kCadaverUsado;
+        const PosGuardada g = muerto->GetPosicionGuardada();
+        const PosMundo p{g.pos[0], g.pos[1], g.pos[2], g.poligono};
+        if (numGranadas != 0) {
+            puntoInteres = p, hayPuntoInteres = 1;
+            PreparaAccion();
+            IniciaGranadaEnPos(p);
+            atendido = true;
+        } else if (Bicho* granadero = BuscaBichoMasCercano(p, kEstadoGranadas, true)) {
+            granadero->NotifyEvento(kEventoGranadaGrupo, intptr_t(&p));
+        }
+    }
+    if (!atendido) {
+        puntoInteres = cuerpo.GetPosicion(), hayPuntoInteres = 1;
+        PreparaAccion();
+        IniciaCadaver(cuerpo);
+    }
+    if (latchAlerta && codigo == Bicho::kMuertoTumbado) visto = true;
+    if (!visto || rol != ROL_FRANCOTIRADOR || !muerto) return;
+    const PosGuardada g = muerto->GetPosicionGuardada();
+    const PosMundo asesino{g.pos[0], g.pos[1], g.pos[2], g.poligono};
+    if (codigo == Bicho::kMuertoDesdeVentana && ventana && ventana->poligono && bicho &&
+        GetEscenarioPoligono(ventana->poligono) == bicho->escenario)
+        IniciaFrancotiradorPosicion(PosMundo{ventana->pos[0], ventana->pos[1], ventana->pos[2], ventana->poligono},
+                                    asesino);
+    else
+        IniciaFrancotiradorPosicion(asesino, PosMundo{});
+}
 
 bool ComporAlemanScript::PuedeMoverse() {
     bool puede;
@@ -261,11 +320,7 @@ bool ComporAlemanScript::DecideReaccion() {
         case kCadaver3:
         case kCadaver4: {
             if (ocupado || e.objetivo.IsVacio()) return false;
-            // Stand-in: the grenade at the killer's window or group and the sniper's post come later.
-            const Objetivo cuerpo(e.objetivo);
-            puntoInteres = cuerpo.GetPosicion(), hayPuntoInteres = 1;
-            PreparaAccion();
-            IniciaCadaver(cuerpo);
+            ReaccionaCadaver(Objetivo(e.objetivo));
             return true;
         }
         case kBichoCaido:

@@ -3,6 +3,8 @@
 
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/Dummy.h"
+#include "Juego/Bichos/EstadoLogico.h"
+#include "Juego/Bichos/ProximidadBicho.h"
 #include "Juego/Bichos/RegistroAliados.h"
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Bichos/TablasPersonajes.h"
@@ -137,7 +139,6 @@ void Muerte::RecibeImpacto(const RegistroImpacto& impacto) {
     vidaPendiente = nueva;
     if (nueva == 0) {
         RegistraAsesino(impacto);
-        RefSegura::Set(&bicho->matador, impacto.segundo ? impacto.segundo : impacto.atacante);
         tipoImpactoMortal = tipoImpacto;
         bicho->flagsEstado |= kFlagCaido;
     }
@@ -200,19 +201,35 @@ void Muerte::HuyeArdiendo() {
 }
 
 void Muerte::RegistraAsesino(const RegistroImpacto& impacto) {
+    // The shooter, else the entity behind the object that hit.
+    Bicho* asesino = impacto.atacante ? impacto.atacante : impacto.segundo;
+    bicho->codigoMuerte = 0;
+    RefSegura::Reset(&bicho->ventanaMuerte);
+    if (!asesino) {
+        RefSegura::Reset(&bicho->matador);
+        return;
+    }
+    const int32_t postura = asesino->estadoLogico ? asesino->estadoLogico->actual : -1;
+    if (postura == 2 || postura == 5) {
+        bicho->codigoMuerte = Bicho::kMuertoTumbado;
+    } else if (asesino->ventana) {
+        bicho->codigoMuerte = Bicho::kMuertoDesdeVentana;
+        RefSegura::Set(&bicho->ventanaMuerte, asesino->ventana);
+    } else if (MarcaBichosCerca(asesino)) {
+        bicho->codigoMuerte = Bicho::kMuertoCercaDeLosSuyos;
+    }
     PosGuardada a, b;
     if (impacto.atacante) {
         for (int i = 0; i < 3; i++) a.pos[i] = impacto.pos[i];
         a.poligono = impacto.poligono;
-    } else if (impacto.segundo) {
-        for (int i = 0; i < 3; i++) a.pos[i] = impacto.segundo->pos[i];
-        a.poligono = impacto.segundo->poligono;
     } else {
-        return;
+        for (int i = 0; i < 3; i++) a.pos[i] = asesino->pos[i];
+        a.poligono = asesino->poligono;
     }
     for (int i = 0; i < 3; i++) b.pos[i] = bicho->pos[i];
     b.poligono = bicho->poligono;
     bicho->SetPosicionesGuardadas(a, b);
+    RefSegura::Set(&bicho->matador, asesino);
 }
 
 bool Muerte::MotorTerminado() const {

@@ -167,8 +167,9 @@ int SerializaPartidaMundo(int grabar, StreamGrabacion* s) {
 }
 
 // The tagged parts after the fixed ones, each its tag, a 32-bit length and that many bytes:
-// "APLZ", the world's waiting polygon changes, "ANIM", the animators' start bits, "TICK", the
-// world's tick count, "PASO", the footstep generator, and while a developer walk runs "CAMI".
+// "APLZ", the world's waiting polygon changes, "ANIM", the animators' start bits, "EVMU", the
+// world's records of coming explosions, "TICK", the world's tick count, "PASO", the footstep
+// generator, and while a developer walk runs "CAMI".
 void EscribeParte(StreamGrabacion& w, const char* etiqueta, const uint8_t* datos, uint32_t n) {
     char t[4];
     std::memcpy(t, etiqueta, 4);
@@ -191,6 +192,12 @@ int GrabaPartesFinales(StreamGrabacion& w) {
             return 1;
         }
         EscribeParte(w, "ANIM", m.GetDatos(), uint32_t(m.GetTamano()));
+        StreamGrabacionEscritura e(64, 64);
+        if (g_Mundo->SerializaEventosMundo(1, &e) != 0 || e.HayError()) {
+            w.MarcaError(e.HayError() ? e.GetError() : "the explosion records failed");
+            return 1;
+        }
+        EscribeParte(w, "EVMU", e.GetDatos(), uint32_t(e.GetTamano()));
     }
     {
         StreamGrabacionEscritura p(16, 16);
@@ -249,6 +256,9 @@ int LeePartesFinales(StreamGrabacion& r, int32_t vueltas) {
         } else if (g_Mundo && std::memcmp(etiqueta, "ANIM", 4) == 0) {
             if (g_Mundo->SerializaArranquesAnimadores(0, &r) != 0 && !r.HayError())
                 r.MarcaError("the animators' start bits failed");
+        } else if (g_Mundo && std::memcmp(etiqueta, "EVMU", 4) == 0) {
+            if (g_Mundo->SerializaEventosMundo(0, &r) != 0 && !r.HayError())
+                r.MarcaError("the explosion records failed");
         } else if (std::memcmp(etiqueta, "PASO", 4) == 0) {
             if (SerializaSonidosPasos(0, &r) != 0 && !r.HayError()) r.MarcaError("the footstep generator failed");
         } else if (ServiciosPantalla* s = GetServiciosPantalla(); s && std::memcmp(etiqueta, "CAMI", 4) == 0) {

@@ -27,6 +27,10 @@ const char* const kCamion =
     "12 .ALTURA 10 ] ) ] ) .JPG camion.jpg .COLOR_FLASHEABLE ( 1 "
     "2 3 ) .BICHOENCUAD [ .GFX X ] ]";
 
+// What the death left on an entity without a killer: two empty names (a length word and the
+// terminator each), the death code and the mark word.
+constexpr size_t kMuerteVacia = 5 + 4 + 5 + 4;
+
 class GrabacionBicho : public PruebaNodosMsb {
 protected:
     JuegoInstalado juego; // the 2D animator's animation
@@ -196,8 +200,9 @@ TEST_F(GrabacionBicho, PalabrasDeLosComportamientosVuelven) {
     RefSegura::Set(&soldado.descubridor, nullptr);
 
     // The words lie before the claimer's name ("CAMION1": a length word and 8 bytes), the 12 bytes
-    // of the kind mask's high word, the priority word and the prey byte, and the tag.
-    const size_t palabras = a.size() - 4 - 12 - 4 - 8 - 28;
+    // of the kind mask's high word, the priority word and the prey byte, what the death left (no
+    // killer) and the tag.
+    const size_t palabras = a.size() - 4 - kMuerteVacia - 12 - 4 - 8 - 28;
     auto palabra = [&](size_t desplazamiento) {
         uint32_t v = 0;
         std::memcpy(&v, &a[palabras + desplazamiento], 4);
@@ -241,7 +246,7 @@ TEST_F(GrabacionBicho, MascaraDeTiposPrioridadYPresaVuelven) {
     EXPECT_EQ(otro.presaPreferente, 1);
     EXPECT_EQ(Graba(otro), a);
     otro.ReleaseSiCargado();
-    const size_t fin = a.size() - 4 - 12;
+    const size_t fin = a.size() - 4 - kMuerteVacia - 12;
     uint32_t alta = 0, prioridad = 0;
     std::memcpy(&alta, &a[fin], 4);
     std::memcpy(&prioridad, &a[fin + 4], 4);
@@ -249,4 +254,47 @@ TEST_F(GrabacionBicho, MascaraDeTiposPrioridadYPresaVuelven) {
     EXPECT_EQ(prioridad, 0x1234u);
     EXPECT_EQ(a[fin + 8], 1);
     EXPECT_EQ(std::vector<uint8_t>(a.begin() + long(fin) + 9, a.begin() + long(fin) + 12), std::vector<uint8_t>(3, 0));
+}
+
+// A body's killer, how he stood, his window and the body's grenade mark come back with it, so a
+// loaded game still knows who killed whom; a death code out of its range fails the load.
+TEST_F(GrabacionBicho, ElAsesinoDelCuerpoYSuVentanaVuelven) {
+    PreparaCamion();
+    RefSegura::Set(&soldado.matador, &camion);
+    soldado.codigoMuerte = Bicho::kMuertoDesdeVentana;
+    RefSegura::Set(&soldado.ventanaMuerte, &camion);
+    soldado.flagsMuerte = Bicho::kCadaverUsado;
+    const std::vector<uint8_t> a = Graba(soldado);
+    RefSegura::Reset(&soldado.matador);
+    RefSegura::Reset(&soldado.ventanaMuerte);
+    Bicho otro;
+    auto r = Lector(a);
+    ASSERT_EQ(otro.Serializa(0, r.get()), 0) << r->GetError();
+    EXPECT_EQ(GetObjetivo<Bicho>(otro.matador), &camion);
+    EXPECT_EQ(otro.codigoMuerte, Bicho::kMuertoDesdeVentana);
+    EXPECT_EQ(GetObjetivo<Bicho>(otro.ventanaMuerte), &camion);
+    EXPECT_EQ(otro.flagsMuerte, Bicho::kCadaverUsado);
+    EXPECT_EQ(Graba(otro), a);
+    RefSegura::Reset(&otro.matador);
+    RefSegura::Reset(&otro.ventanaMuerte);
+    otro.ReleaseSiCargado();
+    // The code lies after the killer's name ("CAMION1": 12 bytes), before the window's and the mark.
+    const size_t codigo = a.size() - 4 - 4 - 12 - 4;
+    struct Caso {
+        int32_t valor;
+        int resultado;
+    };
+    for (const Caso& c : {Caso{4, 0}, Caso{1, 0}, Caso{5, 1}, Caso{-1, 1}}) {
+        SCOPED_TRACE(c.valor);
+        std::vector<uint8_t> b = a;
+        std::memcpy(&b[codigo], &c.valor, 4);
+        auto rb = Lector(b);
+        EXPECT_EQ(copia.Serializa(0, rb.get()), c.resultado);
+        if (c.resultado == 0) {
+            EXPECT_EQ(copia.codigoMuerte, c.valor);
+        }
+        RefSegura::Reset(&copia.matador);
+        RefSegura::Reset(&copia.ventanaMuerte);
+        copia.ReleaseSiCargado();
+    }
 }

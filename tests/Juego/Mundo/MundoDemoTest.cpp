@@ -20,6 +20,7 @@
 #include "Juego/Mundo/ListaZonasMapa.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Soldados/ComporAlemanScript.h"
+#include "Juego/Volumenes/Poligono.h"
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 
 #include <gtest/gtest.h>
@@ -39,10 +40,11 @@ TEST_F(MundoPuerto, PuertoCargaCorreMilTicksYSeVacia) {
     // radio, the two telephones, the alarm beacon, the quay's gun, the dog food and pills, and the
     // scripted plane and the quay's helm, the yard's barrel and crate, and the yard's harbour worker; the yard's
     // soldiers at ease (SOLDADO4, SOLDADO5 and the sleeper DORMILON1, each with rifle and uniform), the packet
-    // of tobacco and the bed, and the yard's sniper with his sniper's rifle, pistol and uniform. The
+    // of tobacco and the bed, the yard's sniper with his sniper's rifle, pistol and uniform, and the
+    // yard's stack of crates to hide in. The
     // loft ladder's two accesses and the warehouse window's clone, made as the map is made ready,
     // are in as soon as the load ends.
-    EXPECT_EQ(mundo.bichos.miembros.GetNumElementos(), 105);
+    EXPECT_EQ(mundo.bichos.miembros.GetNumElementos(), 106);
     // The loft ladder: 120 up the store's west wall, its edge pair closed, an access at each end.
     Bicho* altillo = mundo.FindBicho("ES_ALTILLO");
     ASSERT_NE(altillo, nullptr);
@@ -203,6 +205,21 @@ TEST_F(MundoPuerto, ElGranaderoLlevaDosGranadas) {
     Bicho* s = mundo.FindBicho("SOLDADO3");
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->flagsEstado & 0x1000000u, 0u);
+}
+
+// The yard's stack of crates is a hiding place whose collision volume is a vertex outline (the
+// corners a soldier searching round it looks from), and the grenadier wears his own figure.
+TEST_F(MundoPuerto, ElPatioTieneUnEsconditeDeContornoYElGranaderoSuFigura) {
+    Bicho* cajas = mundo.FindBicho("CAJAS_PATIO");
+    ASSERT_NE(cajas, nullptr);
+    EXPECT_EQ(cajas->escenario, mundo.FindIndiceEscenario("PUERTO3"));
+    EXPECT_NE(dynamic_cast<ComporEscondite*>(cajas->GetComportamiento()), nullptr);
+    ASSERT_NE(cajas->volumen, nullptr);
+    ASSERT_EQ(cajas->volumen->GetTipo(), VolColision::kPoligono);
+    EXPECT_EQ(static_cast<Poligono*>(cajas->volumen)->contorno.GetNumVertices(), 4);
+    Bicho* g = mundo.FindBicho("GRANADERO1");
+    ASSERT_NE(g, nullptr);
+    EXPECT_NE(g->animador, nullptr);
 }
 
 // The yard's soldiers as the calm run needs them: SOLDADO3 may leave his post at the gate (he runs

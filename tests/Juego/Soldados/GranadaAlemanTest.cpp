@@ -2,7 +2,8 @@
 // pause and the throw again, the range of an enemy met on the way, the throw from the ground, the
 // single throw at a point, and the stimuli that start them. The grenade through a window: the range,
 // the throw into the building, the watch and the walk to the next window, the closed window at the
-// point, and the stimuli that start it.
+// point, and the stimuli that start it. The danger area each throw leaves with the world, and the
+// grenade or the grenadier's call a body leads to.
 #include "Juego/Animacion/TablasAnimacion.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/PuntoManejo.h"
@@ -11,6 +12,7 @@
 #include "Juego/Comportamientos/ComporVentana.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Geometria/SectoresFuente.h"
+#include "Juego/Mundo/Explosion.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/ObjetosMundo/GestoresMapa.h"
 #include "Juego/Sentidos/Sentidos.h"
@@ -25,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -512,4 +515,143 @@ TEST_F(GranadaVentanaSoldado, LosEstimulosQueEmpiezanElLanzamientoPorLaVentana) 
             EXPECT_FLOAT_EQ(gm->ordenes.back().x, 301.0f);
         }
     }
+}
+
+TEST_F(GranadaSoldado, CadaLanzamientoDejaEnElMundoSuZonaDePeligroMientrasDura) {
+    const auto& eventos = mundo.GetEventosMundo();
+    // A point without a floor registers nothing.
+    s.PonEventoMundo(PosMundo{300.0f, 40.0f, 0.0f, nullptr});
+    EXPECT_TRUE(eventos.empty());
+    EXPECT_EQ(s.idEventoMundo, -1);
+    // The throw at a point registers the area where the grenade falls: the blast's radius and 100
+    // more, for the throw and the explosion's 10 ticks.
+    s.IniciaGranadaEnPos(PosMundo{300.0f, 40.0f, 0.0f, suelo});
+    ASSERT_EQ(s.fase, 44);
+    ASSERT_EQ(eventos.size(), 1u);
+    const TipoExplosion& t = GetTipoExplosion(kExplosionGranada);
+    EXPECT_EQ(eventos[0].clave, s.idEventoMundo);
+    EXPECT_FLOAT_EQ(eventos[0].pos[0], 300.0f);
+    EXPECT_FLOAT_EQ(eventos[0].pos[1], 40.0f);
+    EXPECT_EQ(eventos[0].poligono, suelo);
+    EXPECT_FLOAT_EQ(eventos[0].radio, t.radioInicial + 100.0f);
+    EXPECT_EQ(eventos[0].valor, int32_t(t.radioMaximo));
+    EXPECT_EQ(s.ticksEventoMundo, s.ticksGranada + 10);
+    // A second throw replaces the soldier's area under a new key.
+    const int32_t primera = s.idEventoMundo;
+    s.PonEventoMundo(PosMundo{320.0f, 40.0f, 0.0f, suelo});
+    ASSERT_EQ(eventos.size(), 1u);
+    EXPECT_NE(s.idEventoMundo, primera);
+    EXPECT_FLOAT_EQ(eventos[0].pos[0], 320.0f);
+    // Counted down each tick; gone on the tick its count reaches 0.
+    const int32_t ticks = s.ticksEventoMundo;
+    ASSERT_GT(ticks, 1);
+    for (int32_t i = 1; i < ticks; i++) s.ActualizaTemporizadores();
+    EXPECT_EQ(eventos.size(), 1u);
+    EXPECT_EQ(s.ticksEventoMundo, 1);
+    s.ActualizaTemporizadores();
+    EXPECT_TRUE(eventos.empty());
+    EXPECT_EQ(s.idEventoMundo, -1);
+    EXPECT_EQ(s.ticksEventoMundo, -1);
+    // A count already at 0 or below (a damaged save) ends at once.
+    s.PonEventoMundo(PosMundo{320.0f, 40.0f, 0.0f, suelo});
+    s.ticksEventoMundo = -5;
+    s.ActualizaTemporizadores();
+    EXPECT_TRUE(eventos.empty());
+}
+
+TEST_F(GranadaSoldado, DesdeUnPuntoDeLanzamientoLaZonaDuraSuLanzamientoYDiezTicks) {
+    s.IniciaLanzarGranada(
+        DatosDosPosiciones{PosMundo{100.0f, 20.0f, 0.0f, suelo}, PosMundo{250.0f, 30.0f, 0.0f, suelo}});
+    gm->estadoForzado = GM::HECHO;
+    s.ActualizaAccion();
+    ASSERT_EQ(s.fase, 48);
+    ASSERT_EQ(mundo.GetEventosMundo().size(), 1u);
+    EXPECT_FLOAT_EQ(mundo.GetEventosMundo()[0].pos[0], 250.0f);
+    EXPECT_EQ(s.ticksEventoMundo, s.ticksLanzamiento + 10);
+}
+
+TEST_F(GranadaVentanaSoldado, UnCadaverLlevaUnaVezALaGranadaOAlGranaderoDondeEstabaSuAsesino) {
+    Bicho muerto{"MUERTO1"};
+    ComporOido granadero;
+    RegistraBichos(mundo, {&muerto});
+    Coloca(muerto, 200, 20);
+    b.bando = BANDO_ALEMAN;
+    muerto.flagsEstado |= 0x1;
+    // The grenadier: a comrade carrying grenades, nearer the points than the soldier.
+    companero.compor = &granadero;
+    companero.bando = b.bando;
+    Coloca(companero, 320, 40);
+    companero.flagsEstado |= 0x1000000u;
+    // The killer stood by the inner window; among his own, he stood at 700,20.
+    PosGuardada lugar;
+    lugar.pos[0] = 700.0f, lugar.pos[1] = 20.0f, lugar.poligono = suelo;
+    muerto.SetPosicionesGuardadas(lugar, lugar);
+    struct Caso {
+        const char* nombre;
+        int32_t codigo;
+        bool ventana, matador, suyo, granadas, marcado;
+        int32_t accion; // the action started
+        float destino;  // x of the walk, for the grenades
+        int32_t evento; // sent to the grenadier, 0 none
+    };
+    const Caso casos[] = {
+        {"from a window, with grenades", 2, true, true, true, true, false, 9, 301.0f, 0},
+        {"from a window, no grenades", 2, true, true, true, false, false, 6, 0.0f, 208},
+        {"from a window, already used", 2, true, true, true, true, true, 6, 0.0f, 0},
+        {"from a window that is not kept", 2, false, true, true, true, false, 6, 0.0f, 0},
+        {"among his own, with grenades", 4, false, true, true, true, false, 10, 700.0f, 0},
+        {"among his own, no grenades", 4, false, true, true, false, false, 6, 0.0f, 209},
+        {"among his own, no killer kept", 4, false, false, true, true, false, 6, 0.0f, 0},
+        {"among his own, an enemy's body", 4, false, true, false, true, false, 6, 0.0f, 0},
+        {"killer lying", 1, false, true, true, true, false, 6, 0.0f, 0},
+        {"nothing known", 0, false, false, true, true, false, 6, 0.0f, 0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        s.EntraRutinaPorDefecto();
+        gm->ordenes.clear();
+        granadero.eventos.clear();
+        oFuera.eventos.clear();
+        s.numGranadas = c.granadas ? 2 : 0;
+        if (c.granadas)
+            b.flagsEstado |= 0x1000000u;
+        else
+            b.flagsEstado &= ~0x1000000u;
+        muerto.codigoMuerte = c.codigo;
+        muerto.bando = c.suyo ? b.bando : BANDO_ALIADO;
+        muerto.flagsMuerte = c.marcado ? Bicho::kCadaverUsado : 0u;
+        if (c.ventana)
+            RefSegura::Set(&muerto.ventanaMuerte, &dentro);
+        else
+            RefSegura::Reset(&muerto.ventanaMuerte);
+        if (c.matador)
+            RefSegura::Set(&muerto.matador, &enemigo);
+        else
+            RefSegura::Reset(&muerto.matador);
+        Objetivo cuerpo;
+        cuerpo.SetBichoPos(&muerto, PosMundo{200.0f, 20.0f, 0.0f, suelo});
+        Pon(30, cuerpo);
+        EXPECT_TRUE(s.ReaccionaEstimulo(false));
+        EXPECT_TRUE(EnAccion(c.accion));
+        // Through the window: the walk to the floor before its outer side. At the group: the throw at
+        // where the killer stood, from where the soldier is.
+        if (c.accion == 9) {
+            ASSERT_FALSE(gm->ordenes.empty());
+            EXPECT_FLOAT_EQ(gm->ordenes.back().x, c.destino);
+        }
+        if (c.accion == 10) {
+            EXPECT_FLOAT_EQ(s.posGranada.x, c.destino);
+        }
+        EXPECT_EQ(granadero.eventos, c.evento ? std::vector<int32_t>{c.evento} : std::vector<int32_t>{});
+        // A grenade or a call marks the body; the windows near the killer's are told of him.
+        const bool usado = c.accion != 6 || c.evento != 0;
+        EXPECT_EQ((muerto.flagsMuerte & Bicho::kCadaverUsado) != 0, usado || c.marcado);
+        const bool avisadas = c.codigo == 2 && c.ventana && !c.marcado;
+        EXPECT_EQ(std::count(oFuera.eventos.begin(), oFuera.eventos.end(), 231) > 0, avisadas);
+    }
+    s.EntraRutinaPorDefecto();
+    companero.compor = nullptr;
+    RefSegura::Reset(&muerto.matador);
+    RefSegura::Reset(&muerto.ventanaMuerte);
+    VaciaBichos(mundo);
 }

@@ -1,8 +1,10 @@
 // The death component: the starting life, a cable's fatal impacts, half-life damage, delayed
-// impacts, the vital states, burning, revival and the saved block.
+// impacts, the vital states, burning, revival, the killer a body keeps and the saved block.
 #include "Juego/UtilesCompor/Muerte.h"
 
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/EstadoLogico.h"
+#include "Juego/Bichos/Referenciable.h"
 #include "Juego/Bichos/PlantillaOrden.h"
 #include "Juego/Partida/EstadoPartida.h"
 #include "Juego/UtilesCompor/GestorMovimiento.h"
@@ -344,3 +346,53 @@ TEST_F(MuertePrueba, BloqueGuardadoIdaYVueltaYValoresFueraDeRango) {
 }
 
 } // namespace
+
+TEST_F(MuertePrueba, ElCuerpoGuardaASuAsesinoComoEstabaYDondeDisparo) {
+    struct Caso {
+        const char* nombre;
+        bool atacante, objeto; // the shooter, the entity behind the object that hit
+        int32_t postura;       // the killer's logical state
+        bool enVentana;
+        int32_t codigo;
+    };
+    const Caso casos[] = {
+        {"standing alone", true, false, 0, false, 0},
+        {"lying", true, false, 2, false, Bicho::kMuertoTumbado},
+        {"crouching, even at a window", true, false, 5, true, Bicho::kMuertoTumbado},
+        {"at a window", true, false, 0, true, Bicho::kMuertoDesdeVentana},
+        {"behind the object that hit", false, true, 0, true, Bicho::kMuertoDesdeVentana},
+        {"nobody", false, false, 0, false, 0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Bicho muerto("MUERTO");
+        Bicho tirador("TIRADOR"), ventana("VENTANA");
+        EstadoLogico postura;
+        postura.Init(nullptr);
+        postura.actual = c.postura;
+        tirador.estadoLogico = &postura;
+        tirador.pos[0] = 50.0f;
+        if (c.enVentana) tirador.ventana = &ventana;
+        muerto.pos[0] = 10.0f;
+        Muerte d;
+        d.SetBicho(&muerto);
+        RegistroImpacto i = Impacto(0, DANO_MATA, 0);
+        if (c.atacante) i.atacante = &tirador;
+        if (c.objeto) i.segundo = &tirador;
+        i.pos[0] = 40.0f;
+        d.RecibeImpacto(i);
+        EXPECT_EQ(GetObjetivo<Bicho>(muerto.matador), c.atacante || c.objeto ? &tirador : nullptr);
+        EXPECT_EQ(muerto.codigoMuerte, c.codigo);
+        EXPECT_EQ(GetObjetivo<Bicho>(muerto.ventanaMuerte),
+                  c.codigo == Bicho::kMuertoDesdeVentana ? &ventana : nullptr);
+        // Remembered: where the shot came from (the impact, else the killer), then the body.
+        PosGuardada desde, cuerpo;
+        muerto.GetPosicionesGuardadas(desde, cuerpo);
+        if (c.atacante || c.objeto) {
+            EXPECT_FLOAT_EQ(desde.pos[0], c.atacante ? 40.0f : 50.0f);
+            EXPECT_FLOAT_EQ(cuerpo.pos[0], 10.0f);
+        }
+        RefSegura::Reset(&muerto.matador);
+        RefSegura::Reset(&muerto.ventanaMuerte);
+    }
+}
