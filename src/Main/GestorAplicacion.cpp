@@ -2,6 +2,7 @@
 #include "Main/GestorAplicacion.h"
 
 #include "EngineGrafico/GEEfectoCuadrado.h"
+#include "EngineGrafico/GEObjetoBanda.h"
 #include "EngineGrafico/GEElementoVentana.h"
 #include "EngineGrafico/PoolChunk3k.h"
 #include "Juego/Comportamientos/ComporInterruptor.h"
@@ -257,6 +258,8 @@ int GestorAplicacion::InitEstados() {
     lentes_ = new (std::nothrow) GEEfectosLente;
     if (lentes_ && lentes_->Init() != 0) Borra(lentes_);
     OverlayVisorOptico::s_Lente = lentes_ ? &lentes_->prismatico : nullptr;
+    // The scenes' magnifiers show the first lens.
+    SetLenteAplicacion(lentes_ ? &lentes_->cursor : nullptr);
     interfazConsolas_ = g_ParametrosGlobales && g_ParametrosGlobales->interfazConsolas;
     modoEspecial_ = g_Opciones && g_Opciones->GetEspecial();
     if (modoEspecial_) interruptores_[2] = true;
@@ -326,6 +329,7 @@ void GestorAplicacion::Libera() {
     Borra(elementoCursor_);
     Borra(gestorCursores_);
     OverlayVisorOptico::s_Lente = nullptr;
+    if (lentes_ && GetLenteAplicacion() == &lentes_->cursor) SetLenteAplicacion(nullptr);
     Borra(lentes_);
     LiberaFuentesAplicacion();
     Borra(peticion_);
@@ -568,6 +572,13 @@ void GestorAplicacion::FijaCamara(int32_t escenario, const float* punto, const f
         return;
     }
     principal->SetZoomEnPunto(puntoMovido ? puntoMovido : punto, zoom);
+}
+
+void GestorAplicacion::TiemblaCamara(int32_t escenario, const float*) {
+    // About half a second at the mission's tick rate.
+    constexpr int32_t kTicksTemblor = 12;
+    if (GestorVisores* v = g_SupraInterfaz ? g_SupraInterfaz->GetGestorVisores() : nullptr)
+        v->TiemblaEscenario(escenario, kTicksTemblor);
 }
 
 void GestorAplicacion::PideImagenEspecial(const char* fichero) {

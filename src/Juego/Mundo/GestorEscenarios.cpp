@@ -361,6 +361,7 @@ void GestorEscenarios::AplicaCambioColor(int32_t escenario, int32_t cambio) {
         if (e->numCambiosAplicados < Escenario::kMaxCambiosColor)
             e->cambiosAplicados[e->numCambiosAplicados++] = cambio;
     }
+    if (fuenteVisibles) fuenteVisibles->MarcaRedibujo(escenario);
 }
 
 int32_t GestorEscenarios::GetDestinoBuceo(int32_t i) const {

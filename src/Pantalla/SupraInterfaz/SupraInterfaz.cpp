@@ -39,6 +39,7 @@
 #include "Pantalla/SupraInterfaz/VentanaBotonesVisor.h"
 #include "Pantalla/SupraInterfaz/VentanaManual.h"
 #include "LibreriaGrafica/GEAreaDibujo.h"
+#include "EngineGrafico/GEOndasAgua.h"
 #include "LibreriaGrafica/GestorLibreriasGraficas.h"
 #include "Pantalla/SupraInterfaz/OrdenesTeclado.h"
 #include "Juego/Sonidos/GestorMusica.h"
@@ -98,11 +99,12 @@ SupraInterfaz::SupraInterfaz()
     : serviciosManual(std::make_unique<ServiciosManualJuego>(*this)),
       libreriasGrl(std::make_unique<GestorLibreriasGRL>()),
       animacionesGrl(std::make_unique<GestorAnimacionesGRL>(*libreriasGrl)),
-      serviciosEscena(std::make_unique<ServiciosEscenaJuego>(*libreriasGrl)),
+      serviciosEscena(std::make_unique<ServiciosEscenaJuego>(*libreriasGrl, [this] { return uint32_t(vueltas); })),
       serviciosSonidos(std::make_unique<ServiciosSonidosJuego>(*this)) {}
 
 SupraInterfaz::~SupraInterfaz() {
     Libera();
+    if (GetOndasAgua() == ondasAgua.get()) SetOndasAgua(nullptr);
     if (g_Mundo == mundoMision.get()) g_Mundo = nullptr;
     if (g_TablaCadenasMision == cadenasMision.get()) g_TablaCadenasMision = nullptr;
 }
@@ -120,6 +122,14 @@ void SupraInterfaz::Libera() {
     serviciosSonidos->Retira();
     libreriasGrl->Libera();
     overlays.Vacia();
+}
+
+void SupraInterfaz::CreaOndasAgua() {
+    if (ondasAgua) return;
+    ondasAgua = std::make_unique<GEOndasAgua>();
+    // Without "ONDAS.GRL" the noises draw no ripple.
+    if (ondasAgua->Init() == 0) ondasAgua->Carga();
+    SetOndasAgua(ondasAgua.get());
 }
 
 void SupraInterfaz::TerminaMision() {
@@ -176,6 +186,9 @@ void SupraInterfaz::ResetMision() {
 
 void SupraInterfaz::CierraMision() {
     if (ServiciosPantalla* s = GetServiciosPantalla()) s->MisionCerrada();
+    serviciosEscena->VaciaSalpicaduras();
+    if (GetOndasAgua() == ondasAgua.get()) SetOndasAgua(nullptr);
+    ondasAgua.reset();
     if (musica) musica->Libera();
     musica.reset();
     if (g_Coleccionario == coleccionario.get()) g_Coleccionario = nullptr;
@@ -310,6 +323,7 @@ int SupraInterfaz::LoadMision(const char* directorio, const char* nombre) {
         libreriasGrl->Init();
         serviciosEscena->Instala();
         serviciosSonidos->Instala();
+        CreaOndasAgua();
         animacionesGrl->Init();
         SetAnimacionesRepresentacion(animacionesGrl.get());
         const bool faltaGraficos = graficosTerminal->Activa() != 0 || graficosCaras->Activa() != 0;
@@ -491,6 +505,7 @@ void SupraInterfaz::Update(int puedeTick) {
         if (servicios) servicios->AntesTickMundo();
         if (g_Mundo) g_Mundo->Actualiza();
         ++vueltas;
+        serviciosEscena->AvanzaSalpicaduras();
         if (servicios) servicios->TrasTickMundo();
         AvanzaCuentaAtras();
     }

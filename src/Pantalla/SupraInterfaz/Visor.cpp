@@ -571,7 +571,16 @@ void Visor::Draw(GEAreaDibujo& area) {
                 OpcionesRender opciones;
                 opciones.forzar = estadoRender.forzar;
                 opciones.flags = GetFlagsRender();
+                // A shake moves the camera for this picture only.
+                const Vec2 origen = vista->origen;
+                int32_t dx = 0, dy = 0;
+                GetDesplazamientoTembleque(dx, dy);
+                if (vista->escala > 0.0f) {
+                    vista->origen.x += float(dx) / vista->escala;
+                    vista->origen.y += float(dy) / vista->escala;
+                }
                 vista->Render(interior, g_SupraInterfaz ? g_SupraInterfaz->GetContadorDibujo() : 0, &opciones);
+                vista->origen = origen;
                 vistaCambiada = 0;
             } else {
                 // The previous picture stays until the new view's tiles have come.
@@ -591,6 +600,22 @@ void Visor::Draw(GEAreaDibujo& area) {
         if (mision && *mision) g_Opciones->SetValores(mision, *this);
     }
     redibuja = 0;
+}
+
+void Visor::Tiembla(int32_t ticks) {
+    if (ticks > tembleque) tembleque = ticks;
+    SetSucio(1);
+}
+
+void Visor::GetDesplazamientoTembleque(int32_t& dx, int32_t& dy) const {
+    // Up and down, left and right, dying away as the shake ends.
+    static constexpr int8_t kPasos[8][2] = {{3, -2}, {-3, 2}, {2, 3}, {-2, -3}, {3, 1}, {-3, -1}, {1, -3}, {-1, 3}};
+    dx = dy = 0;
+    if (tembleque <= 0) return;
+    const int32_t fuerza = std::min(tembleque, 8);
+    dx = kPasos[tembleque % 8][0] * fuerza / 8;
+    dy = kPasos[tembleque % 8][1] * fuerza / 8;
+    if (dx == 0 && dy == 0) dx = 1;
 }
 
 uint32_t Visor::GetFlagsRender() const {

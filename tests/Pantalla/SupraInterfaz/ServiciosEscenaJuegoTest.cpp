@@ -64,4 +64,38 @@ TEST(ServiciosEscenaJuego, ElAguaDeUnEscenarioNocturnoTomaSuPaletaDeLosDatos) {
     g_Opciones = opcionesAnteriores;
 }
 
+TEST(ServiciosEscenaJuego, UnaGotaSalpicaSoloDondeHaySuelo) {
+    Mundo mundo;
+    Mundo* mundoAnterior = g_Mundo;
+    TablaSectores tabla;
+    ASSERT_EQ(InstalaSectoresPrueba(tabla, {{2, 0, 4}}), 0);
+    mundo.tablaSectores = &tabla;
+    GestorLibreriasGRL librerias;
+    librerias.Init();
+    uint32_t ticks = 7;
+    ServiciosEscenaJuego servicios(librerias, [&ticks] { return ticks; });
+    EXPECT_EQ(servicios.GetTickMundo(), 7u);
+    // Looking straight down, a screen point is the floor point under it.
+    GEProyeccion vista;
+    struct Caso {
+        const char* nombre;
+        int32_t sector;
+        Vec2 punto;
+        bool suelo;
+    } casos[] = {
+        {"on the first polygon", 0, {0, 0}, true}, {"on the second", 0, {100, 2}, true},
+        {"between them", 0, {50, 0}, false},       {"no such sector", 3, {0, 0}, false},
+        {"a negative sector", -1, {0, 0}, false},
+    };
+    g_Mundo = &mundo;
+    for (const Caso& c : casos) EXPECT_EQ(servicios.SalpicaLluvia(c.sector, vista, c.punto), c.suelo) << c.nombre;
+    // Without a world no drop lands.
+    g_Mundo = nullptr;
+    EXPECT_FALSE(servicios.SalpicaLluvia(0, vista, Vec2{0, 0}));
+    EXPECT_EQ(servicios.GetEscenaMundo(0), nullptr);
+    servicios.VaciaSalpicaduras();
+    EXPECT_EQ(servicios.GetNumSalpicaduras(), 0);
+    g_Mundo = mundoAnterior;
+}
+
 } // namespace
