@@ -308,8 +308,6 @@ public:
     bool GetAngulosCamara(uint32_t& inclinacion, uint32_t& giro) override;
     void FijaCamara(int32_t escenario, const float* punto, const float* puntoMovido, int32_t indiceCamara,
                     float zoom) override;
-    // The viewers on the scenario shake (an explosion there).
-    void TiemblaCamara(int32_t escenario, const float* punto) override;
     void EnviaEstado(int32_t valor);
     bool ConsumeTick() override;
     bool HayTicks() override;

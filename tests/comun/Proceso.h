@@ -68,11 +68,10 @@ ResultadoProceso EjecutaHastaListo(const std::vector<std::string>& args, const s
                                    const std::map<std::string, std::string>& entorno, int frames = 1, int senal = 15);
 
 // Runs the data builder; true when it exits 0. The demo ("demo", DIR) comes with an options file
-// that holds a calibration result, so that its first start shows the menu at once, and the
-// weather switched off, so that the pictures of the rainy harbour compare across runs.
+// that holds only a calibration result, so that its first start shows the menu at once.
 bool EjecutaDatos(const std::vector<std::string>& args);
-// That options file: the middle machine class, no weather.
-constexpr const char* kOpcionesCalibradas = "[ .TIPOCPU 2 .QUARN [ .EFECTOS_ATMOSFERICOS 0 ] ]\r\n";
+// That options file: the middle machine class.
+constexpr const char* kOpcionesCalibradas = "[ .TIPOCPU 2 ]\r\n";
 
 // The environment of a game installed in "dir" with its output in dir/OUTPUT, headless
 // (SDL's dummy video and audio drivers) unless the caller changes them.

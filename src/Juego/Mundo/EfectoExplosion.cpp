@@ -8,9 +8,9 @@
 #include "Juego/Efectos/ObjetoEfectoEscena.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
+#include "Juego/Mundo/AvisosVisores.h"
 #include "Juego/Mundo/Explosion.h"
 #include "Juego/Mundo/Mundo.h"
-#include "Juego/Partida/ServiciosPartida.h"
 #include "Juego/Registros/RegistrosClases.h"
 #include "LibreriaGrafica/GELibreriaGrafica.h"
 #include "LibreriaGrafica/PixelesRGB565.h"
@@ -125,7 +125,7 @@ int CreaEfectoExplosion(const float p[3], PoligonoSuelo* poligono, int32_t taman
         if (GELibreriaGrafica* lib = GetLibreriaEfectos())
             if (GEBitmap* marca = lib->GetBitmap("GrndDark72"))
                 escena->objetosFondo.AddSprite(Vec3{p[0], p[1], p[2]}, marca, GEFondoObjetos::kVidaSprite);
-    if (ServiciosPartida* s = GetServiciosPartida()) s->TiemblaCamara(escenario, p);
+    if (AvisosVisores* a = GetAvisosVisores()) a->Tiembla(escenario, p);
     if (plan.humo != 0 && g_Mundo)
         r = g_Mundo->AddHumo(escenario, p, plan.humo, kHumoValor2, kHumoFlag, kHumoCuenta, nullptr);
     if (!plan.fuego) return r;

@@ -36,8 +36,6 @@ public:
     virtual int32_t LlenaVisibles(GestorEscenarios& gestor, EscenarioVisible* huecos, int32_t max) = 0;
     // Sets marks[i] for every scenario a shown viewer shows (one entry per scenario).
     virtual void MarcaMostrados(const GestorEscenarios&, std::vector<uint8_t>&) {}
-    // The viewers showing the scenario draw it again (its colours changed).
-    virtual void MarcaRedibujo(int32_t) {}
 };
 
 // The three colour transformations shared by every scene: darkening, visual mode and the third.

@@ -58,8 +58,6 @@ struct ServiciosPartida {
     // Holds the main viewer (layout 0) on a point: a viewer on another scenario opens there on the
     // camera index and zooms about the point; one already there zooms about the moved point.
     virtual void FijaCamara(int32_t, const float*, const float*, int32_t, float) {}
-    // An explosion at the point of the scenario: the viewers showing it shake for a moment.
-    virtual void TiemblaCamara(int32_t, const float*) {}
     // The main view on the character from the scenario given (-1: its own).
     virtual void EnfocaBichoEscenario(Bicho*, int32_t) {}
     // Sets or clears the keyboard-driving mark of the panel showing the character (with the first

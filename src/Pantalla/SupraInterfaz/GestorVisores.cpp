@@ -548,18 +548,6 @@ bool GestorVisores::OnAccionesZoom(const EventoInput& e) {
     return true;
 }
 
-void GestorVisores::MarcaRedibujo(int32_t escenario) {
-    for (std::unique_ptr<Visor>& v : visores)
-        if (v && v->escenario == escenario) v->redibuja = 1;
-}
-
-void GestorVisores::TiemblaEscenario(int32_t escenario, int32_t ticks) {
-    if (escenario < 0) return;
-    for (std::unique_ptr<Visor>& v : visores)
-        if (v && v->escenario == escenario) v->Tiembla(ticks);
-    if (dramatico && dramatico->escenario == escenario) dramatico->Tiembla(ticks);
-}
-
 void GestorVisores::Update() {
     const bool reproduce = g_GestorEventosInput && g_GestorEventosInput->GetEstadoReproductor2();
     const bool dirigible = reproduce || PlataformaVentanaTieneFoco() || accionActiva;

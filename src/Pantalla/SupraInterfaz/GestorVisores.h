@@ -83,8 +83,6 @@ public:
     void Vacia();
     void Reset();
     void SetLayout(int32_t n, bool ordena, const GERectangulo* r);
-    // The viewers showing the scenario shake for that many screen ticks.
-    void TiemblaEscenario(int32_t escenario, int32_t ticks);
     void AplicaLayout(int32_t n);
     void AplicaRect(const GERectangulo& r);
     void AlineaSecundarios();
@@ -108,8 +106,6 @@ public:
     bool IsVistasPreparadas() const;
     // Lists the scenarios the shown viewers show this frame and marks them shown.
     int32_t LlenaVisibles(GestorEscenarios& gestor, EscenarioVisible* huecos, int32_t max) override;
-    // The six viewers on the scenario are marked for redrawing.
-    void MarcaRedibujo(int32_t escenario) override;
     // Every viewer in its window and not blind, then the dramatic one when shown, marks its
     // scenario and the linked ones it sees at its camera's tilt.
     void MarcaMostrados(const GestorEscenarios& gestor, std::vector<uint8_t>& marcas) override;

@@ -36,6 +36,7 @@
 #include "Pantalla/SupraInterfaz/ServiciosSonidosJuego.h"
 #include "Pantalla/SupraInterfaz/ServiciosManualJuego.h"
 #include "Pantalla/SupraInterfaz/ServiciosPantalla.h"
+#include "Pantalla/SupraInterfaz/TemblorVisores.h"
 #include "Pantalla/SupraInterfaz/VentanaBotonesVisor.h"
 #include "Pantalla/SupraInterfaz/VentanaManual.h"
 #include "LibreriaGrafica/GEAreaDibujo.h"
@@ -87,6 +88,26 @@ struct Documento {
 
 } // namespace
 
+namespace {
+
+// The noises' ripple frames of the running mission (one game screen at a time).
+std::unique_ptr<GEOndasAgua> ondasMision;
+
+void CreaOndasMision() {
+    if (ondasMision) return;
+    ondasMision = std::make_unique<GEOndasAgua>();
+    // Without "ONDAS.GRL" the noises draw no ripple.
+    if (ondasMision->Init() == 0) ondasMision->Carga();
+    SetOndasAgua(ondasMision.get());
+}
+
+void LiberaOndasMision() {
+    if (GetOndasAgua() == ondasMision.get()) SetOndasAgua(nullptr);
+    ondasMision.reset();
+}
+
+} // namespace
+
 bool IsNombreMisionValido(const char* texto) {
     if (!texto || !*texto || std::strlen(texto) > 64) return false;
     if (std::strstr(texto, "..")) return false;
@@ -104,7 +125,6 @@ SupraInterfaz::SupraInterfaz()
 
 SupraInterfaz::~SupraInterfaz() {
     Libera();
-    if (GetOndasAgua() == ondasAgua.get()) SetOndasAgua(nullptr);
     if (g_Mundo == mundoMision.get()) g_Mundo = nullptr;
     if (g_TablaCadenasMision == cadenasMision.get()) g_TablaCadenasMision = nullptr;
 }
@@ -122,14 +142,6 @@ void SupraInterfaz::Libera() {
     serviciosSonidos->Retira();
     libreriasGrl->Libera();
     overlays.Vacia();
-}
-
-void SupraInterfaz::CreaOndasAgua() {
-    if (ondasAgua) return;
-    ondasAgua = std::make_unique<GEOndasAgua>();
-    // Without "ONDAS.GRL" the noises draw no ripple.
-    if (ondasAgua->Init() == 0) ondasAgua->Carga();
-    SetOndasAgua(ondasAgua.get());
 }
 
 void SupraInterfaz::TerminaMision() {
@@ -187,8 +199,8 @@ void SupraInterfaz::ResetMision() {
 void SupraInterfaz::CierraMision() {
     if (ServiciosPantalla* s = GetServiciosPantalla()) s->MisionCerrada();
     serviciosEscena->VaciaSalpicaduras();
-    if (GetOndasAgua() == ondasAgua.get()) SetOndasAgua(nullptr);
-    ondasAgua.reset();
+    LiberaOndasMision();
+    ReiniciaTemblorVisores();
     if (musica) musica->Libera();
     musica.reset();
     if (g_Coleccionario == coleccionario.get()) g_Coleccionario = nullptr;
@@ -323,7 +335,7 @@ int SupraInterfaz::LoadMision(const char* directorio, const char* nombre) {
         libreriasGrl->Init();
         serviciosEscena->Instala();
         serviciosSonidos->Instala();
-        CreaOndasAgua();
+        CreaOndasMision();
         animacionesGrl->Init();
         SetAnimacionesRepresentacion(animacionesGrl.get());
         const bool faltaGraficos = graficosTerminal->Activa() != 0 || graficosCaras->Activa() != 0;
@@ -512,6 +524,7 @@ void SupraInterfaz::Update(int puedeTick) {
     if (gestorVentanas) gestorVentanas->Update();
     if (gestorInterfaz) gestorInterfaz->Update();
     if (gestorVisores) gestorVisores->Update();
+    AvanzaTemblorVisores();
     if (musica) musica->Update();
     if (tablaIconos) tablaIconos->Avanza();
     if (ajustes) ajustes->LanzaPendiente();

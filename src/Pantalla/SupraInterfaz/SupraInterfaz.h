@@ -18,7 +18,6 @@ class Coleccionario;
 class DespachadorOrdenes;
 class GEAreaDibujo;
 class GEBitmap;
-class GEOndasAgua;
 class GestorAnimacionesGRL;
 class GestorInterfaz;
 class GestorLibreriasGRL;
@@ -67,8 +66,6 @@ public:
 
     void Libera();
     void TerminaMision();
-    // Makes and loads the noises' ripple frames when there are none yet.
-    void CreaOndasAgua();
     // 0 when the mission is loaded, 1 when it failed (nothing of it is left alive).
     int LoadMision(const char* directorio, const char* nombre);
     // The saved game. Load: 0 when the saved mission runs, 1 when it failed (no mission is left;
@@ -184,8 +181,6 @@ public:
     // and runs.
     std::unique_ptr<ServiciosEscenaJuego> serviciosEscena;
     std::unique_ptr<ServiciosSonidosJuego> serviciosSonidos;
-    // The noises' ripple frames, while a mission is loaded.
-    std::unique_ptr<GEOndasAgua> ondasAgua;
     std::unique_ptr<LibreriaSecuencias3d> secuencias3d;
     // The developers' scenario shortcut window, while one was opened or its file built.
     std::unique_ptr<VentanaAtajoEscenarios> atajoEscenarios;

@@ -146,12 +146,6 @@ public:
 
     void SetCiego(uint8_t ciego);
     void SetSucio(uint8_t sucio);
-    // The picture shakes for that many screen ticks (an explosion in the scenario shown); a longer
-    // shake already running is kept.
-    void Tiembla(int32_t ticks);
-    int32_t GetTembleque() const { return tembleque; }
-    // The picture's offset in screen pixels at this point of the shake; (0, 0) when still.
-    void GetDesplazamientoTembleque(int32_t& dx, int32_t& dy) const;
     void ActualizaVisibilidad();
     void ActualizaFlagsVista();
     // The renderer's option flags of the next draw: the recorded ones and the draw flags' layers.
@@ -295,8 +289,6 @@ public:
     std::unique_ptr<ControlCamara> control;
     std::unique_ptr<OverlayVisorOptico> overlayOptico;
     GEVista* vista = nullptr;
-    // Screen ticks of shaking left (the screen's, never saved).
-    int32_t tembleque = 0;
     GestorVisores* gestorVisores = nullptr;
     uint8_t principal = 0;
     int32_t puntoVista = 1;

@@ -685,7 +685,6 @@ void Visor::AplicaCamaraAutomatica() {
 }
 
 void Visor::Update() {
-    if (tembleque > 0 && --tembleque == 0) SetSucio(1);
     // A follow restored from a saved game starts again.
     if (Bicho* b = static_cast<Bicho*>(static_cast<Referenciable*>(bichoSeguir.objetivo))) {
         const uint8_t bloqueo = bloqueoRestaurar;

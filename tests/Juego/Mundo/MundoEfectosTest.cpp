@@ -14,13 +14,13 @@
 #include "Juego/Efectos/EfectosHumo.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/SectoresFuente.h"
+#include "Juego/Mundo/AvisosVisores.h"
 #include "Juego/Mundo/Escenario.h"
 #include "Juego/Mundo/Explosion.h"
 #include "Juego/Mundo/GestorEscenarios.h"
 #include "Juego/Motores/Motor.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/ObjetosMundo/AnimadorEscenario.h"
-#include "Juego/Partida/ServiciosPartida.h"
 #include "Juego/Proyectiles/BalaExplosiva.h"
 #include "Juego/Registros/RegistrosClases.h"
 #include "Juego/Volumenes/ColisionCilindro.h"
@@ -328,21 +328,15 @@ TEST_F(MundoEfectosLista, EfectoDeExplosionEnLaEscena) {
 }
 
 TEST_F(MundoEfectosLista, UnaExplosionDejaSuMarcaEnElSueloYHaceTemblarLaCamara) {
-    struct Temblores : ServiciosPartida {
-        void PideManual(const char*) override {}
-        void PideImagenEspecial(const char*) override {}
-        void NotificaEvento(const char*) override {}
-        void GrabaPerfil() override {}
-        void Progreso(int32_t, int32_t, int32_t) override {}
-        void TiemblaCamara(int32_t e, const float* p) override {
+    struct Temblores : AvisosVisores {
+        void Tiembla(int32_t e, const float* p) override {
             escenarios.push_back(e);
             x.push_back(p ? p[0] : -1.0f);
         }
         std::vector<int32_t> escenarios;
         std::vector<float> x;
     } temblores;
-    ServiciosPartida* anteriores = GetServiciosPartida();
-    SetServiciosPartida(&temblores);
+    SetAvisosVisores(&temblores);
     GEFondoObjetos& marcas = Escena()->objetosFondo;
     ASSERT_TRUE(marcas.iniciado);
     // Dry ground: a scorch of 500 ticks where it burst.
@@ -361,7 +355,7 @@ TEST_F(MundoEfectosLista, UnaExplosionDejaSuMarcaEnElSueloYHaceTemblarLaCamara) 
     // The mark fades with the scene's ticks and goes.
     for (int32_t i = 0; i < GEFondoObjetos::kVidaSprite; i++) Escena()->Update();
     EXPECT_EQ(marcas.GetNumSprites(), 0);
-    SetServiciosPartida(anteriores);
+    SetAvisosVisores(nullptr);
 }
 
 TEST_F(MundoEfectosLista, LasPisadasDeUnAndarinQuedanEnElSueloDeSuEscenario) {
