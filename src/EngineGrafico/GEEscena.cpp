@@ -476,6 +476,8 @@ void GEEscena::Update() {
     BorraLista(listas[LISTA_B]);
     agua.Update();
     ticks++;
+    // The ground marks fade and go with the world's ticks.
+    if (objetosFondo.iniciado) objetosFondo.Avanza(1);
     if (tormenta) tiempoTormenta += 3.7f;
     if (ambiente) ambiente->Update();
     GEPuntoVista* vistos[kMaxHuecos] = {};

@@ -5,6 +5,7 @@
 #include "EngineGrafico/GECacheTiles.h"
 #include "EngineGrafico/GEClima.h"
 #include "EngineGrafico/GEEscena.h"
+#include "EngineGrafico/GEFondoObjetos.h"
 #include "EngineGrafico/GEImagenFondo.h"
 #include "EngineGrafico/GEMascaraGraficaDelta.h"
 #include "EngineGrafico/GEObjeto3D.h"
@@ -48,6 +49,21 @@ struct VistaActual {
     ~VistaActual() { g_vistaActual = nullptr; }
     VistaActual(const VistaActual&) = delete;
     VistaActual& operator=(const VistaActual&) = delete;
+};
+
+// The rows of the masks a view gathered for a ground mark's picture at rect.
+class MascarasFilaDecal : public GEMascarasFila {
+public:
+    MascarasFilaDecal(GEElementoGraficoBuffer& lista, const GERectangulo& rect) : lista_(lista), rect_(rect) {}
+    bool LlenaFila(int32_t fila, int32_t x, int32_t n, uint8_t* buffer) override {
+        if (lista_.mascaras.empty()) return false;
+        lista_.LeeFilaEscalada(fila - rect_.y, x - rect_.x, n, buffer, 1.0f);
+        return true;
+    }
+
+private:
+    GEElementoGraficoBuffer& lista_;
+    GERectangulo rect_;
 };
 
 } // namespace
@@ -331,7 +347,7 @@ void GEVista::Ruta1(GEAreaDibujo& area, const OpcionesRender& o, int detalle) {
         DibujaSpritesPuntoVista(area);
         if (listaA) DibujaLista(area, nullptr, vista, rect, l[L_A], false, conMascaras, detalle);
         DibujaLista(area, nullptr, vista, rect, l[L_TIPO2], false, conMascaras, detalle);
-        DibujaObjetosFondo(area);
+        DibujaObjetosFondo(area, conMascaras);
         DibujaLista(area, nullptr, vista, rect, l[L_B], false, conMascaras, detalle);
         DibujaLista(area, nullptr, vista, rect, l[L_TIPO1], ordena, conMascaras, detalle);
         const int64_t inicio = PlataformaContador();
@@ -467,20 +483,22 @@ void GEVista::DibujaLista(GEAreaDibujo& area, GEBufferFondo* b, const VistaDibuj
     }
 }
 
-void GEVista::AddMascarasDelante(GEObjeto3D* objeto, const GERectangulo& r, const VistaDibujo& vista) {
-    GEParteObjeto* parte = objeto->GetParte(hueco);
+void GEVista::AddMascarasDelante(GEObjeto3D* objeto, const GERectangulo& r, const VistaDibujo&) {
+    if (GEParteObjeto* parte = objeto->GetParte(hueco)) AddMascarasDelanteParte(*parte, r);
+}
+
+void GEVista::AddMascarasDelanteParte(const GEParteObjeto& parte, const GERectangulo& r) {
     int pv = escena->GetIndicePuntoVista(puntoVista);
-    if (!parte || pv < 0) return;
+    if (pv < 0) return;
     GEProyeccion p;
     p.InitPunto(puntoVista->giro, puntoVista->inclinacion, Vec2{puntoVista->offsetX, puntoVista->offsetY});
     VistaDibujo vistaPunto{puntoVista->giro, puntoVista->inclinacion, &p};
-    (void)vista;
     for (GEConjuntoMascaras* g : items) {
         if (!Solapan(g->rect, r) || g->objeto >= escena->numVolumenes || !escena->volumenes) continue;
         GEVolumenFondo& v = escena->volumenes[g->objeto];
         v.AseguraParte(pv, vistaPunto);
         GEParteObjeto* pf = v.GetParte(pv);
-        if (!pf || !parte->Solapa(*pf) || parte->Compara(*pf) != -1) continue;
+        if (!pf || !parte.Solapa(*pf) || parte.Compara(*pf) != -1) continue;
         for (uint32_t k = 0; k < g->numMascaras; k++) {
             GEMascaraGraficaDelta* m = g->GetMascara(k);
             if (m && Solapan(m->rect, r)) AddMascara(m);
@@ -602,15 +620,30 @@ void GEVista::DibujaSpritesPuntoVista(GEAreaDibujo& area) {
     }
 }
 
-void GEVista::DibujaObjetosFondo(GEAreaDibujo& area) {
+void GEVista::DibujaObjetosFondo(GEAreaDibujo& area, bool conMascaras) {
     if (!escena || !escena->objetosFondo.iniciado) return;
     // A view without its own slot shares the first one.
     const int slot = hueco >= 0 && hueco < GEObjetoFondo::kHuecos ? hueco : 0;
     GEFondoObjetos& f = escena->objetosFondo;
+    const VistaDibujo vista = GetVistaDibujo();
     auto Dibuja = [&](GEObjetoFondo* o) {
         if (!o->partes[slot].existe || !o->partes[slot].imagen) {
             o->Coloca(slot, proyeccion, giro);
-            if (!o->Construye(slot, nullptr)) {
+            const GERectangulo rect = o->partes[slot].rect;
+            MascarasFilaDecal filas(*this, rect);
+            GEMascarasFila* mascarasDecal = nullptr;
+            Vacia();
+            if (conMascaras && puntoVista) {
+                // The mark lies flat at its point: the scenery drawn after that point covers it.
+                GEVolumenObjeto punto;
+                punto.SetCilindro(1.0f, 0.0f);
+                GEParteObjeto parte;
+                if (punto.Proyecta(parte, vista, o->pos, 0) == 0) AddMascarasDelanteParte(parte, rect);
+                if (!mascaras.empty() && Prepara(rect) == 0) mascarasDecal = &filas;
+            }
+            const bool hecho = o->Construye(slot, mascarasDecal);
+            Vacia();
+            if (!hecho) {
                 o->LiberaParte(slot);
                 return;
             }

@@ -21,6 +21,7 @@ class GEBitmap;
 class GECacheTiles;
 class GECamara;
 class GEConjuntoMascaras;
+class GEParteObjeto;
 class GEEscena;
 class GELluvia;
 class GENieve;
@@ -175,10 +176,13 @@ private:
     ListaEnlazada<GEObjeto3D*>* TomaListas();
     void LiberaTemporales();
     void DibujaSpritesPuntoVista(GEAreaDibujo& area);
-    void DibujaObjetosFondo(GEAreaDibujo& area);
+    // The ground marks, their pictures clipped by the scenery in front when conMascaras.
+    void DibujaObjetosFondo(GEAreaDibujo& area, bool conMascaras);
     void DibujaClima(GEAreaDibujo& area);
     GEBitmap* GetImagenPuntoVista() const;
     void AddMascarasDelante(GEObjeto3D* objeto, const GERectangulo& r, const VistaDibujo& vista);
+    // The masks over r of the scenery volumes drawn after a footprint.
+    void AddMascarasDelanteParte(const GEParteObjeto& parte, const GERectangulo& r);
     void ConstruyeProyeccion();
 
     ListaEnlazada<GEObjeto3D*> temporales_[NUM_TEMPORALES];

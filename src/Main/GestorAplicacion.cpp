@@ -2,8 +2,10 @@
 #include "Main/GestorAplicacion.h"
 
 #include "EngineGrafico/GEEfectoCuadrado.h"
+#include "EngineGrafico/GEObjetoBanda.h"
 #include "EngineGrafico/GEElementoVentana.h"
 #include "EngineGrafico/PoolChunk3k.h"
+#include "Juego/Mundo/AvisosVisores.h"
 #include "Juego/Comportamientos/ComporInterruptor.h"
 #include "Juego/Mundo/Escenario.h"
 #include "Juego/Mundo/Mundo.h"
@@ -21,6 +23,7 @@
 #include "Pantalla/SupraInterfaz/GestorDrama.h"
 #include "Pantalla/SupraInterfaz/ServiciosManualJuego.h"
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
+#include "Pantalla/SupraInterfaz/TemblorVisores.h"
 #include "Pantalla/SupraInterfaz/VentanaManual.h"
 #include "Pantalla/SupraInterfaz/Visor.h"
 #include "LibreriaGrafica/GEAreaDibujo.h"
@@ -244,6 +247,25 @@ template <class T> void Borra(T*& p) {
 
 } // namespace
 
+namespace {
+
+// What the world tells the game screen's viewers: redraw a scenario, shake its viewers.
+struct AvisosVisoresJuego : AvisosVisores {
+    void MarcaRedibujo(int32_t escenario) override {
+        GestorVisores* g = g_SupraInterfaz ? g_SupraInterfaz->GetGestorVisores() : nullptr;
+        for (int32_t i = 0; g && i < GestorVisores::kNumVisores; i++)
+            if (Visor* v = g->GetVisor(i); v && v->escenario == escenario) v->redibuja = 1;
+    }
+    void Tiembla(int32_t escenario, const float*) override {
+        // About half a second at the mission's tick rate.
+        constexpr int32_t kTicksTemblor = 12;
+        TiemblaEscenarioVisores(escenario, kTicksTemblor);
+    }
+};
+AvisosVisoresJuego avisosVisoresJuego;
+
+} // namespace
+
 int GestorAplicacion::InitEstados() {
     if (iniciado_) Libera();
     for (bool& b : interruptores_) b = false;
@@ -257,6 +279,9 @@ int GestorAplicacion::InitEstados() {
     lentes_ = new (std::nothrow) GEEfectosLente;
     if (lentes_ && lentes_->Init() != 0) Borra(lentes_);
     OverlayVisorOptico::s_Lente = lentes_ ? &lentes_->prismatico : nullptr;
+    // The scenes' magnifiers show the first lens.
+    SetLenteAplicacion(lentes_ ? &lentes_->cursor : nullptr);
+    SetAvisosVisores(&avisosVisoresJuego);
     interfazConsolas_ = g_ParametrosGlobales && g_ParametrosGlobales->interfazConsolas;
     modoEspecial_ = g_Opciones && g_Opciones->GetEspecial();
     if (modoEspecial_) interruptores_[2] = true;
@@ -326,6 +351,8 @@ void GestorAplicacion::Libera() {
     Borra(elementoCursor_);
     Borra(gestorCursores_);
     OverlayVisorOptico::s_Lente = nullptr;
+    if (lentes_ && GetLenteAplicacion() == &lentes_->cursor) SetLenteAplicacion(nullptr);
+    if (GetAvisosVisores() == &avisosVisoresJuego) SetAvisosVisores(nullptr);
     Borra(lentes_);
     LiberaFuentesAplicacion();
     Borra(peticion_);

@@ -7,6 +7,7 @@
 #include "EngineGrafico/GECacheTiles.h"
 #include "EngineGrafico/GEClima.h"
 #include "EngineGrafico/GEEscena.h"
+#include "EngineGrafico/GEFondoObjetos.h"
 #include "EngineGrafico/GEImagenFondo.h"
 #include "EngineGrafico/GEMascaraGraficaDelta.h"
 #include "EngineGrafico/GEObjeto3D.h"
@@ -293,6 +294,37 @@ TEST_F(VistaDemo, LasMascarasTapanLoQueQuedaDetrasDelMuro) {
             escena.puntosVista[0].grupos[g].GetMascara(k)->activa = 0;
     v->Render(l.area, 3, nullptr);
     EXPECT_EQ(l.Pixel(r.x + 5, r.y + r.alto - 3), kRojo);
+}
+
+TEST_F(VistaDemo, UnaHuellaDetrasDelMuroQuedaRecortada) {
+    // Two footprints where the sprites above stand: behind the warehouse wall and in front of it.
+    ASSERT_EQ(escena.objetosFondo.AddPunto(Vec3{-130.0f, 150.0f, 0.0f}, 0, 4, 200), 0);
+    ASSERT_EQ(escena.objetosFondo.AddPunto(Vec3{-130.0f, 20.0f, 0.0f}, 0, 4, 200), 0);
+    auto Pixeles = [](const GEObjetoFondo& o, int slot) {
+        GEBitmapPlano* im = o.partes[slot].imagen.get();
+        int32_t n = 0;
+        for (int32_t y = 0; im && y < im->alto; y++)
+            for (int32_t x = 0; x < im->ancho; x++) n += im->GetFila(y)[x] > 1 ? 1 : 0;
+        return n;
+    };
+    Lienzo l;
+    v->Render(l.area, 1, nullptr);
+    const int slot = v->hueco >= 0 && v->hueco < GEObjetoFondo::kHuecos ? v->hueco : 0;
+    const GEHuellaFondo* detras = escena.objetosFondo.GetHuella(0);
+    const GEHuellaFondo* delante = escena.objetosFondo.GetHuella(1);
+    ASSERT_TRUE(detras && detras->partes[slot].imagen && delante && delante->partes[slot].imagen);
+    EXPECT_EQ(Pixeles(*detras, slot), 0) << "the wall covers it";
+    EXPECT_GT(Pixeles(*delante, slot), 0) << "nothing in front of it";
+
+    // Without masks the pictures are built whole.
+    escena.objetosFondo.Libera();
+    ASSERT_EQ(escena.objetosFondo.Init(), 0);
+    ASSERT_EQ(escena.objetosFondo.AddPunto(Vec3{-130.0f, 150.0f, 0.0f}, 0, 4, 200), 0);
+    OpcionesRender o;
+    o.flags = OpcionesRender::SIN_MASCARAS;
+    v->Render(l.area, 2, &o);
+    ASSERT_NE(escena.objetosFondo.GetHuella(0), nullptr);
+    EXPECT_GT(Pixeles(*escena.objetosFondo.GetHuella(0), slot), 0);
 }
 
 TEST_F(VistaDemo, TiposCuatroYTresConMascarasCruzadasEntreRutas) {

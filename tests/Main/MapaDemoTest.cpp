@@ -356,6 +356,25 @@ TEST_F(MapaDemo, ElAguaDeLaDarsenaSeMueve) {
     EXPECT_LT(fuera, distintos / 10) << "what moves is the water";
 }
 
+// It rains on the harbour: with the weather on, the drops and their splashes change the picture,
+// and, seeded by name, they fall the same way on every run.
+TEST_F(MapaDemo, LaLluviaDelPuertoSeVeConLosEfectosAtmosfericos) {
+    const Captura seca = Ejecuta(50, Nada);
+    ASSERT_EQ(seca.pixels.size(), size_t(kAncho) * kAlto);
+    ASSERT_TRUE(
+        EscribeFichero(dir_.Ruta() + "/OUTPUT/KSTV2.CFG", "[ .TIPOCPU 2 .QUARN [ .EFECTOS_ATMOSFERICOS 1 ] ]\r\n"));
+    const Captura lluvia = Ejecuta(50, Nada), otra = Ejecuta(50, Nada);
+    ASSERT_EQ(lluvia.pixels.size(), seca.pixels.size());
+    ASSERT_EQ(otra.pixels.size(), seca.pixels.size());
+    size_t mojados = 0, distintos = 0;
+    for (size_t i = 0; i < seca.pixels.size(); i++) {
+        mojados += seca.pixels[i] != lluvia.pixels[i];
+        distintos += otra.pixels[i] != lluvia.pixels[i];
+    }
+    EXPECT_GE(mojados, 500u);
+    EXPECT_EQ(distintos, 0u);
+}
+
 // A run of ticks draws from its ticks alone: the same run gives the same picture, the basin and
 // the characters included, whether its frames follow each other on a processor kept busy or come
 // with a pause between them that lets every background job finish.

@@ -108,8 +108,9 @@ struct SalaRedLinea {
     bool Prepara(bool opcionesDemo = false) {
         if (!PreparaJuego(dir, entorno)) return false;
         entorno["KSTV2_PUERTO_RED"] = PuertoRedLinea();
-        const std::string opciones =
-            opcionesDemo ? LeeFichero(dir / "DATA/PRUEBAS/RED.CFG") : std::string(kOpcionesCalibradas);
+        const std::string opciones = opcionesDemo
+                                         ? LeeFichero(dir / "DATA/PRUEBAS/RED.CFG")
+                                         : std::string("[ .TIPOCPU 2 .QUARN [ .EFECTOS_ATMOSFERICOS 0 ] ]\r\n");
         return !opciones.empty() && EscribeFichero(dir / "OUTPUT/KSTV2.CFG", opciones) &&
                EscribeFichero(dir / "OUTPUT_CLIENTE/KSTV2.CFG", opciones);
     }

@@ -85,6 +85,7 @@ int Escribe(const std::string& dir) {
     ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/MINASUBMARINA.AN2", kAnimacionMinaSubmarina) && ok;
     ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/CABLEMINA.AN2", kAnimacionCableMina) && ok;
     ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/BOMBAHUMO.AN2", kAnimacionBoteHumo) && ok;
+    ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/GOTA.AN2", kAnimacionGota) && ok;
     ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/LuzDetonador.an2", kAnimacionLuzDetonador) && ok;
     ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/VALLAELEC.AN2", kAnimacionVallaElectrica) && ok;
     ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/ALAMBRADA.AN2", kAnimacionAlambrada) && ok;
@@ -168,6 +169,12 @@ const char* const kAnimacionCableMina = "[ .LIBRERIA \"FARO.GRL\"\r\n"
 const char* const kAnimacionBoteHumo =
     "[ .LIBRERIA \"FARO.GRL\"\r\n"
     "  .SECUENCIAS ( [ .NOMBRE \"BOTE\" .FRAMES ( ( \"Luz1\" ) ( \"Luz2\" ) ) ] )\r\n"
+    "]\r\n";
+
+// A raindrop's splash on the floor: a flash that fades, played once.
+const char* const kAnimacionGota =
+    "[ .LIBRERIA \"FARO.GRL\"\r\n"
+    "  .SECUENCIAS ( [ .NOMBRE \"GOTA\" .FRAMES ( ( \"Luz2\" ) ( \"Luz1\" ) ( \"Luz0\" ) ) ] )\r\n"
     "]\r\n";
 
 // The pliers detonator's light: lit, dark.

@@ -29,6 +29,7 @@ extern const char* const kAnimacionMinaSubmarina;
 extern const char* const kAnimacionCableMina;
 // The thrown smoke pot, BOMBAHUMO.AN2.
 extern const char* const kAnimacionBoteHumo;
+extern const char* const kAnimacionGota;
 // The pliers detonator's blinking light.
 extern const char* const kAnimacionLuzDetonador;
 // The electrified fence standing and cut.

@@ -214,8 +214,9 @@ const char* const kClienteEnt = "ESPERA PantallaPartidaRed\n"
                                 "CLIC 69 157\n";
 // The options file for the network runs, copied as KSTV2.CFG into each machine's output folder:
 // the machine counts as timed (no calibration mission) and each turn's positions checksum is on, so
-// both write their TURNO lines.
-const char* const kRedCfg = "[ .TIPOCPU 2 .INFORED [ .DEBUG [ .USAR_COMPROBACION_CRC 1 ] ] ]\r\n";
+// both write their TURNO lines; the weather is off (the rain's sounds follow what each machine shows).
+const char* const kRedCfg =
+    "[ .TIPOCPU 2 .QUARN [ .EFECTOS_ATMOSFERICOS 0 ] .INFORED [ .DEBUG [ .USAR_COMPROBACION_CRC 1 ] ] ]\r\n";
 // "-Ordenes" with CLIENTE.ENT: the client's orders to COMANDO, played at these ticks on both machines.
 const char* const kRedOrd = "# COMANDO walks south along the quay, then north.\n"
                             "40 COMANDO 20 0 PUERTO1 650 250 0\n"

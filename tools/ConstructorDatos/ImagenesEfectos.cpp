@@ -158,7 +158,7 @@ namespace {
 
 int PasoOndas(const std::string& dir) {
     std::vector<uint8_t> grl = GrlOndasDemo();
-    return EscribeFicheroDatos(dir + "/DATA/FX/ONDAS.GRL", grl.data(), grl.size()) ? 0 : 1;
+    return EscribeFicheroDatos(dir + "/DATA/ANIMS/GRL/ONDAS.GRL", grl.data(), grl.size()) ? 0 : 1;
 }
 
 const bool g_pasoOndas = RegistraPasoDemo({"ripple frames", 21, PasoOndas});

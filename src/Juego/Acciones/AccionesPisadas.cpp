@@ -2,9 +2,13 @@
 // and their saved state.
 #include "Juego/Acciones/AccionesPisadas.h"
 
+#include "EngineGrafico/GEEscena.h"
+#include "EngineGrafico/GEFondoObjetos.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Comportamientos/ComporPisada.h"
+#include "Juego/Efectos/ObjetoEfectoEscena.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
+#include "Juego/Geometria/Sector.h"
 #include "Juego/Motores/Motor.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/ObjetosMundo/GeneradorNombres.h"
@@ -149,8 +153,13 @@ void Ac_DejarPisadasGraficas::Update() {
     std::memcpy(anterior, bicho->pos, sizeof anterior);
 }
 
-// The scenario's 3D background is not reachable from the world yet.
-void Ac_DejarPisadasGraficas::ImprimeMarca(const float*, uint32_t, int32_t) {}
+void Ac_DejarPisadasGraficas::ImprimeMarca(const float p[3], uint32_t angulo, int32_t clase) {
+    const PoligonoSuelo* poligono = bicho ? bicho->poligono : nullptr;
+    const Sector* sector = poligono ? poligono->GetSector() : nullptr;
+    GEEscena* escena = GetEscenaEscenario(sector ? sector->GetIndice() : -1);
+    if (!escena || !escena->objetosFondo.iniciado) return;
+    escena->objetosFondo.AddPunto(Vec3{p[0], p[1], p[2]}, angulo, clase, GEFondoObjetos::kVidaHuella);
+}
 
 int Ac_DejarPisadasGraficas::Serializa(int grabar, StreamGrabacion* s) {
     if (!s) return 1;

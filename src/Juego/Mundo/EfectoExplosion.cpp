@@ -1,13 +1,18 @@
 // An explosion's look: the effect row of its size, the ground effects chosen by the terrain under
 // it, the smoke and the ring of fires.
+#include "EngineGrafico/GEEfectosParticulas.h"
 #include "EngineGrafico/GEEfectosSuelo.h"
+#include "EngineGrafico/GEEscena.h"
+#include "EngineGrafico/GEFondoObjetos.h"
 #include "Juego/Efectos/EfectosEscenario.h"
 #include "Juego/Efectos/ObjetoEfectoEscena.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
+#include "Juego/Mundo/AvisosVisores.h"
 #include "Juego/Mundo/Explosion.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Registros/RegistrosClases.h"
+#include "LibreriaGrafica/GELibreriaGrafica.h"
 #include "LibreriaGrafica/PixelesRGB565.h"
 
 #include <new>
@@ -115,6 +120,12 @@ int CreaEfectoExplosion(const float p[3], PoligonoSuelo* poligono, int32_t taman
     const PlanEfectoExplosion plan = PlanificaEfectoExplosion(poligono->terreno, poligono->tipoSuelo, tamano);
     int r = 0;
     for (int32_t i = 0; i < plan.numPasos; i++) r = LanzaPaso(escena, p, plan.pasos[i]);
+    // The scorch left on the ground, and the viewers on the scenario shake.
+    if (plan.marca && escena->objetosFondo.iniciado)
+        if (GELibreriaGrafica* lib = GetLibreriaEfectos())
+            if (GEBitmap* marca = lib->GetBitmap("GrndDark72"))
+                escena->objetosFondo.AddSprite(Vec3{p[0], p[1], p[2]}, marca, GEFondoObjetos::kVidaSprite);
+    if (AvisosVisores* a = GetAvisosVisores()) a->Tiembla(escenario, p);
     if (plan.humo != 0 && g_Mundo)
         r = g_Mundo->AddHumo(escenario, p, plan.humo, kHumoValor2, kHumoFlag, kHumoCuenta, nullptr);
     if (!plan.fuego) return r;

@@ -256,8 +256,9 @@ void Escenario::ResuelveResonantes() {
     }
     if (lloviendo || nevando) {
         ambiente = std::make_unique<AmbienteTormenta>();
-        ambiente->Init(indice, false);
+        ambiente->Init(indice, meteoEnBriefing);
         ambiente->SetTipo(lloviendo ? AmbienteTormenta::TIPO_LLUVIA : AmbienteTormenta::TIPO_NIEVE);
+        if (primerTickLluvia != -1) ambiente->primerTickLluvia = primerTickLluvia;
         if (g_Opciones && !g_Opciones->efectosAtmosfericos) ambiente->Desactiva();
         if (escena) escena->SetAmbienteTormenta(ambiente.get());
     }

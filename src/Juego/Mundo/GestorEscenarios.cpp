@@ -6,6 +6,7 @@
 #include "EngineGrafico/GEEscena.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Geometria/Sector.h"
+#include "Juego/Mundo/AvisosVisores.h"
 #include "Juego/Mundo/Mundo.h"
 #include "LibreriaGrafica/GETransformacionColor.h"
 #include "utils/GestorFicheros.h"
@@ -361,6 +362,7 @@ void GestorEscenarios::AplicaCambioColor(int32_t escenario, int32_t cambio) {
         if (e->numCambiosAplicados < Escenario::kMaxCambiosColor)
             e->cambiosAplicados[e->numCambiosAplicados++] = cambio;
     }
+    if (AvisosVisores* a = GetAvisosVisores()) a->MarcaRedibujo(escenario);
 }
 
 int32_t GestorEscenarios::GetDestinoBuceo(int32_t i) const {
@@ -388,3 +390,10 @@ int32_t GestorEscenarios::GetDestinoZonaBuceo(int32_t i, int32_t n) const {
     const Escenario* e = GetEscenario(i);
     return e && n >= 0 && n < int32_t(e->zonasBuceo.size()) ? e->zonasBuceo[size_t(n)].destino : 0;
 }
+
+namespace {
+AvisosVisores* g_avisosVisores = nullptr;
+} // namespace
+
+void SetAvisosVisores(AvisosVisores* avisos) { g_avisosVisores = avisos; }
+AvisosVisores* GetAvisosVisores() { return g_avisosVisores; }

@@ -1,9 +1,66 @@
 // The scenes' services during a mission.
 #include "Pantalla/SupraInterfaz/ServiciosEscenaJuego.h"
 
+#include "EngineGrafico/GEEscena.h"
 #include "Juego/Animacion/GestorLibreriasGRL.h"
+#include "Juego/Efectos/EfectoEscenario.h"
+#include "Juego/Geometria/Sector.h"
+#include "Juego/Mundo/Escenario.h"
+#include "Juego/Mundo/GestorEscenarios.h"
+#include "Juego/Mundo/Mundo.h"
+#include "Juego/Registros/RegistrosClases.h"
 #include "utils/Ayudantes.h"
+
+ServiciosEscenaJuego::~ServiciosEscenaJuego() {
+    VaciaSalpicaduras();
+    Retira();
+}
 
 GELibreriaGrafica* ServiciosEscenaJuego::GetLibreria(const char* nombre) { return librerias_.GetLibreria(nombre); }
 
 void ServiciosEscenaJuego::NotificaProgreso(int porcentaje) { AvanzaProgreso(porcentaje); }
+
+GEEscena* ServiciosEscenaJuego::GetEscenaMundo(int i) {
+    if (!g_Mundo || !g_Mundo->gestorEscenarios) return nullptr;
+    Escenario* e = g_Mundo->gestorEscenarios->GetEscenario(i);
+    return e ? e->escena.get() : nullptr;
+}
+
+bool ServiciosEscenaJuego::SalpicaLluvia(int32_t sector, const GEProyeccion& vista, const Vec2& p) {
+    Sector* s = g_Mundo && sector >= 0 ? g_Mundo->GetSector(uint32_t(sector)) : nullptr;
+    if (!s) return false;
+    ResultadoPick r;
+    if (!s->PickSuelo(p.x, p.y, vista, r) || !r.poligono) return false;
+    // The drop has landed; a splash shows it while there is room and the animation can be had.
+    if (int32_t(salpicaduras_.size()) >= kMaxSalpicaduras) return true;
+    // The splash takes no id from the world's count: the world stays as an undrawn run leaves it.
+    const int32_t siguienteId = g_Mundo->siguienteIdChuminada;
+    AnimadorEscenario* a = RegistroChuminadas::Create("ANIM_2D");
+    g_Mundo->siguienteIdChuminada = siguienteId;
+    auto* efecto = dynamic_cast<EfectoEscenario*>(a);
+    const float pos[3] = {r.punto[0], r.punto[1], r.punto[2]};
+    if (!efecto || efecto->Lanza(s->GetIndice(), pos, 0, 5.0f, 1.0f, 0.0f, "GOTA.AN2", 1) != 0) {
+        RegistroChuminadas::Destruye(a);
+        return true;
+    }
+    salpicaduras_.push_back(a);
+    return true;
+}
+
+void ServiciosEscenaJuego::AvanzaSalpicaduras() {
+    size_t quedan = 0;
+    for (AnimadorEscenario* a : salpicaduras_) {
+        a->Update();
+        if (a->HaTerminado()) {
+            RegistroChuminadas::Destruye(a);
+            continue;
+        }
+        salpicaduras_[quedan++] = a;
+    }
+    salpicaduras_.resize(quedan);
+}
+
+void ServiciosEscenaJuego::VaciaSalpicaduras() {
+    for (AnimadorEscenario* a : salpicaduras_) RegistroChuminadas::Destruye(a);
+    salpicaduras_.clear();
+}

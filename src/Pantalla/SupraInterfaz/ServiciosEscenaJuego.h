@@ -1,15 +1,24 @@
 // What the in-game screen gives the scenes while a mission is loaded: its GRL library manager
-// (the night water palettes, "PALETASNOCHEAGUA.GRL") and the load progress.
+// (the night water palettes, "PALETASNOCHEAGUA.GRL"), the load progress, the world's tick count,
+// the scenarios' scenes and the rain's splashes.
 #pragma once
 
 #include "EngineGrafico/ServiciosEscena.h"
 
+#include <cstdint>
+#include <functional>
+#include <utility>
+#include <vector>
+
+class AnimadorEscenario;
 class GestorLibreriasGRL;
 
 class ServiciosEscenaJuego : public ServiciosEscena {
 public:
-    explicit ServiciosEscenaJuego(GestorLibreriasGRL& librerias) : librerias_(librerias) {}
-    ~ServiciosEscenaJuego() override { Retira(); }
+    // tick answers the world ticks run since the mission began; none reads 0.
+    explicit ServiciosEscenaJuego(GestorLibreriasGRL& librerias, std::function<uint32_t()> tick = {})
+        : librerias_(librerias), tick_(std::move(tick)) {}
+    ~ServiciosEscenaJuego() override;
     ServiciosEscenaJuego(const ServiciosEscenaJuego&) = delete;
     ServiciosEscenaJuego& operator=(const ServiciosEscenaJuego&) = delete;
 
@@ -19,11 +28,26 @@ public:
         if (GetServiciosEscena() == this) SetServiciosEscena(nullptr);
     }
 
-    // The world keeps no tick counter of its own for the scenes yet.
-    uint32_t GetTickMundo() const override { return 0; }
+    uint32_t GetTickMundo() const override { return tick_ ? tick_() : 0; }
     GELibreriaGrafica* GetLibreria(const char* nombre) override;
     void NotificaProgreso(int porcentaje) override;
+    // The scene of the world's scenario i (its tile substitutions redraw its views).
+    GEEscena* GetEscenaMundo(int i) override;
+    // Looks the floor up under the point in the scenario's sector; on a floor a splash ("GOTA.AN2")
+    // plays there. The splashes are the screen's, not the world's: a drawn run and an undrawn one
+    // keep the same world.
+    bool SalpicaLluvia(int32_t sector, const GEProyeccion& vista, const Vec2& p) override;
+
+    // Steps the splashes once a world tick; those played out go.
+    void AvanzaSalpicaduras();
+    // Drops every splash (before the world and its scenes go).
+    void VaciaSalpicaduras();
+    int32_t GetNumSalpicaduras() const { return int32_t(salpicaduras_.size()); }
+
+    static constexpr int32_t kMaxSalpicaduras = 64;
 
 private:
     GestorLibreriasGRL& librerias_;
+    std::function<uint32_t()> tick_;
+    std::vector<AnimadorEscenario*> salpicaduras_;
 };

@@ -36,9 +36,11 @@
 #include "Pantalla/SupraInterfaz/ServiciosSonidosJuego.h"
 #include "Pantalla/SupraInterfaz/ServiciosManualJuego.h"
 #include "Pantalla/SupraInterfaz/ServiciosPantalla.h"
+#include "Pantalla/SupraInterfaz/TemblorVisores.h"
 #include "Pantalla/SupraInterfaz/VentanaBotonesVisor.h"
 #include "Pantalla/SupraInterfaz/VentanaManual.h"
 #include "LibreriaGrafica/GEAreaDibujo.h"
+#include "EngineGrafico/GEOndasAgua.h"
 #include "LibreriaGrafica/GestorLibreriasGraficas.h"
 #include "Pantalla/SupraInterfaz/OrdenesTeclado.h"
 #include "Juego/Sonidos/GestorMusica.h"
@@ -86,6 +88,26 @@ struct Documento {
 
 } // namespace
 
+namespace {
+
+// The noises' ripple frames of the running mission (one game screen at a time).
+std::unique_ptr<GEOndasAgua> ondasMision;
+
+void CreaOndasMision() {
+    if (ondasMision) return;
+    ondasMision = std::make_unique<GEOndasAgua>();
+    // Without "ONDAS.GRL" the noises draw no ripple.
+    if (ondasMision->Init() == 0) ondasMision->Carga();
+    SetOndasAgua(ondasMision.get());
+}
+
+void LiberaOndasMision() {
+    if (GetOndasAgua() == ondasMision.get()) SetOndasAgua(nullptr);
+    ondasMision.reset();
+}
+
+} // namespace
+
 bool IsNombreMisionValido(const char* texto) {
     if (!texto || !*texto || std::strlen(texto) > 64) return false;
     if (std::strstr(texto, "..")) return false;
@@ -98,7 +120,7 @@ SupraInterfaz::SupraInterfaz()
     : serviciosManual(std::make_unique<ServiciosManualJuego>(*this)),
       libreriasGrl(std::make_unique<GestorLibreriasGRL>()),
       animacionesGrl(std::make_unique<GestorAnimacionesGRL>(*libreriasGrl)),
-      serviciosEscena(std::make_unique<ServiciosEscenaJuego>(*libreriasGrl)),
+      serviciosEscena(std::make_unique<ServiciosEscenaJuego>(*libreriasGrl, [this] { return uint32_t(vueltas); })),
       serviciosSonidos(std::make_unique<ServiciosSonidosJuego>(*this)) {}
 
 SupraInterfaz::~SupraInterfaz() {
@@ -176,6 +198,9 @@ void SupraInterfaz::ResetMision() {
 
 void SupraInterfaz::CierraMision() {
     if (ServiciosPantalla* s = GetServiciosPantalla()) s->MisionCerrada();
+    serviciosEscena->VaciaSalpicaduras();
+    LiberaOndasMision();
+    ReiniciaTemblorVisores();
     if (musica) musica->Libera();
     musica.reset();
     if (g_Coleccionario == coleccionario.get()) g_Coleccionario = nullptr;
@@ -310,6 +335,7 @@ int SupraInterfaz::LoadMision(const char* directorio, const char* nombre) {
         libreriasGrl->Init();
         serviciosEscena->Instala();
         serviciosSonidos->Instala();
+        CreaOndasMision();
         animacionesGrl->Init();
         SetAnimacionesRepresentacion(animacionesGrl.get());
         const bool faltaGraficos = graficosTerminal->Activa() != 0 || graficosCaras->Activa() != 0;
@@ -491,12 +517,14 @@ void SupraInterfaz::Update(int puedeTick) {
         if (servicios) servicios->AntesTickMundo();
         if (g_Mundo) g_Mundo->Actualiza();
         ++vueltas;
+        serviciosEscena->AvanzaSalpicaduras();
         if (servicios) servicios->TrasTickMundo();
         AvanzaCuentaAtras();
     }
     if (gestorVentanas) gestorVentanas->Update();
     if (gestorInterfaz) gestorInterfaz->Update();
     if (gestorVisores) gestorVisores->Update();
+    AvanzaTemblorVisores();
     if (musica) musica->Update();
     if (tablaIconos) tablaIconos->Avanza();
     if (ajustes) ajustes->LanzaPendiente();

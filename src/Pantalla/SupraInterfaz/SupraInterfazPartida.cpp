@@ -13,6 +13,7 @@
 #include "Pantalla/SupraInterfaz/GestorVisores.h"
 #include "Pantalla/SupraInterfaz/ServiciosPantalla.h"
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
+#include "Pantalla/SupraInterfaz/ServiciosEscenaJuego.h"
 #include "Plataforma/Rutas.h"
 #include "utils/EscrituraSegura.h"
 #include "utils/GestorFicheros.h"
@@ -403,6 +404,8 @@ int SupraInterfaz::LoadPartida(const char* fichero) {
         GrabacionSencilla sencilla;
         sencilla.Activa();
         EnlaceSencillo enlace(*this);
+        // The rain's splashes belong to the scenes the load may rebuild.
+        serviciosEscena->VaciaSalpicaduras();
         // A refused file leaves the running mission as it was.
         const int r = sencilla.Load(fichero, enlace, &ultimoErrorPartida);
         if (gestorVisores) gestorVisores->OnCambioModoVideo();

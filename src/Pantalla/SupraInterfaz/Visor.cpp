@@ -18,6 +18,7 @@
 #include "Pantalla/SupraInterfaz/GestorVisores.h"
 #include "Pantalla/SupraInterfaz/ServiciosPantalla.h"
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
+#include "Pantalla/SupraInterfaz/TemblorVisores.h"
 #include "Ventanas/GestorVentanas.h"
 #include "utils/Opciones.h"
 #include "utils/StreamGrabacion.h"
@@ -571,7 +572,16 @@ void Visor::Draw(GEAreaDibujo& area) {
                 OpcionesRender opciones;
                 opciones.forzar = estadoRender.forzar;
                 opciones.flags = GetFlagsRender();
+                // A shake moves the camera for this picture only.
+                const Vec2 origen = vista->origen;
+                int32_t dx = 0, dy = 0;
+                GetTemblorVisor(escenario, dx, dy);
+                if (vista->escala > 0.0f) {
+                    vista->origen.x += float(dx) / vista->escala;
+                    vista->origen.y += float(dy) / vista->escala;
+                }
                 vista->Render(interior, g_SupraInterfaz ? g_SupraInterfaz->GetContadorDibujo() : 0, &opciones);
+                vista->origen = origen;
                 vistaCambiada = 0;
             } else {
                 // The previous picture stays until the new view's tiles have come.
@@ -591,6 +601,38 @@ void Visor::Draw(GEAreaDibujo& area) {
         if (mision && *mision) g_Opciones->SetValores(mision, *this);
     }
     redibuja = 0;
+}
+
+namespace {
+// The one shake running: its scenario and the screen ticks left.
+int32_t temblorEscenario = -1, temblorTicks = 0;
+} // namespace
+
+void TiemblaEscenarioVisores(int32_t escenario, int32_t ticks) {
+    if (escenario < 0 || ticks <= 0) return;
+    if (escenario == temblorEscenario && temblorTicks >= ticks) return;
+    temblorEscenario = escenario;
+    temblorTicks = ticks;
+}
+
+void AvanzaTemblorVisores() {
+    if (temblorTicks > 0 && --temblorTicks == 0) temblorEscenario = -1;
+}
+
+void ReiniciaTemblorVisores() {
+    temblorEscenario = -1;
+    temblorTicks = 0;
+}
+
+void GetTemblorVisor(int32_t escenario, int32_t& dx, int32_t& dy) {
+    // Up and down, left and right, dying away as the shake ends.
+    static constexpr int8_t kPasos[8][2] = {{3, -2}, {-3, 2}, {2, 3}, {-2, -3}, {3, 1}, {-3, -1}, {1, -3}, {-1, 3}};
+    dx = dy = 0;
+    if (temblorTicks <= 0 || escenario != temblorEscenario) return;
+    const int32_t fuerza = std::min(temblorTicks, 8);
+    dx = kPasos[temblorTicks % 8][0] * fuerza / 8;
+    dy = kPasos[temblorTicks % 8][1] * fuerza / 8;
+    if (dx == 0 && dy == 0) dx = 1;
 }
 
 uint32_t Visor::GetFlagsRender() const {

@@ -2,6 +2,7 @@
 // changes and the keeping and dropping of 3D backgrounds per drawn frame.
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Geometria/TablaSectores.h"
+#include "Juego/Mundo/AvisosVisores.h"
 #include "Juego/Mundo/GestorEscenarios.h"
 #include "Juego/Mundo/Mundo.h"
 #include "LibreriaGrafica/GETransformacionColor.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -175,6 +177,20 @@ TEST_F(GestorEscenariosPrueba, CambiosDeColorAplicadosHastaOcho) {
     EXPECT_EQ(e.numCambiosAplicados, Escenario::kMaxCambiosColor);
     EXPECT_EQ(e.cambiosAplicados[7], 107);
     gestor.AplicaCambioColor(7, 1); // no such scenario: nothing happens
+}
+
+TEST_F(GestorEscenariosPrueba, UnCambioDeColorMarcaLosVisoresDelEscenario) {
+    struct Visores : AvisosVisores {
+        void MarcaRedibujo(int32_t e) override { marcados.push_back(e); }
+        std::vector<int32_t> marcados;
+    } visores;
+    ASSERT_EQ(gestor.Load(Lista({"A", "B"}), nullptr, "", 0, nullptr), 0);
+    SetAvisosVisores(&visores);
+    gestor.AplicaCambioColor(1, 5);
+    gestor.AplicaCambioColor(0, 6);
+    gestor.AplicaCambioColor(9, 7); // no such scenario: no viewer is marked
+    EXPECT_EQ(visores.marcados, (std::vector<int32_t>{1, 0}));
+    SetAvisosVisores(nullptr);
 }
 
 } // namespace

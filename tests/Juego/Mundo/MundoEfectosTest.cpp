@@ -6,15 +6,19 @@
 #include "EngineGrafico/GEEfectosParticulas.h"
 #include "EngineGrafico/GEEfectosSuelo.h"
 #include "EngineGrafico/GEEscena.h"
+#include "EngineGrafico/GEFondoObjetos.h"
+#include "Juego/Acciones/AccionesPisadas.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Efectos/EfectoSalpicadura.h"
 #include "Juego/Efectos/EfectosEscenario.h"
 #include "Juego/Efectos/EfectosHumo.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/SectoresFuente.h"
+#include "Juego/Mundo/AvisosVisores.h"
 #include "Juego/Mundo/Escenario.h"
 #include "Juego/Mundo/Explosion.h"
 #include "Juego/Mundo/GestorEscenarios.h"
+#include "Juego/Motores/Motor.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/ObjetosMundo/AnimadorEscenario.h"
 #include "Juego/Proyectiles/BalaExplosiva.h"
@@ -28,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -320,6 +325,66 @@ TEST_F(MundoEfectosLista, EfectoDeExplosionEnLaEscena) {
         EXPECT_EQ(ObjetosEscena(), 0);
         if (c.poligono >= 0) pol[c.poligono]->terreno = 0;
     }
+}
+
+TEST_F(MundoEfectosLista, UnaExplosionDejaSuMarcaEnElSueloYHaceTemblarLaCamara) {
+    struct Temblores : AvisosVisores {
+        void Tiembla(int32_t e, const float* p) override {
+            escenarios.push_back(e);
+            x.push_back(p ? p[0] : -1.0f);
+        }
+        std::vector<int32_t> escenarios;
+        std::vector<float> x;
+    } temblores;
+    SetAvisosVisores(&temblores);
+    GEFondoObjetos& marcas = Escena()->objetosFondo;
+    ASSERT_TRUE(marcas.iniciado);
+    // Dry ground: a scorch of 500 ticks where it burst.
+    const float seco[3] = {50, 50, 0};
+    mundo.AddEfectoExplosion(seco, pol[0], 2);
+    ASSERT_EQ(marcas.GetNumSprites(), 1);
+    EXPECT_EQ(marcas.GetSprite(0)->vida, GEFondoObjetos::kVidaSprite);
+    EXPECT_EQ(marcas.GetSprite(0)->pos.x, 50.0f);
+    // Water keeps no mark, a size without one leaves none; both shake the camera.
+    const float agua[3] = {300, 50, 0};
+    mundo.AddEfectoExplosion(agua, pol[1], 2);
+    mundo.AddEfectoExplosion(seco, pol[0], 3);
+    EXPECT_EQ(marcas.GetNumSprites(), 1);
+    EXPECT_EQ(temblores.escenarios, (std::vector<int32_t>{0, 0, 0}));
+    EXPECT_EQ(temblores.x, (std::vector<float>{50.0f, 300.0f, 50.0f}));
+    // The mark fades with the scene's ticks and goes.
+    for (int32_t i = 0; i < GEFondoObjetos::kVidaSprite; i++) Escena()->Update();
+    EXPECT_EQ(marcas.GetNumSprites(), 0);
+    SetAvisosVisores(nullptr);
+}
+
+TEST_F(MundoEfectosLista, LasPisadasDeUnAndarinQuedanEnElSueloDeSuEscenario) {
+    struct MotorAndando : Motor {
+        float GetVelocidad() override { return 1.0f; }
+    } motor;
+    Bicho andarin("COMANDO");
+    pol[0]->flags |= 0x400;
+    andarin.poligono = pol[0];
+    andarin.motor = &motor;
+    andarin.tipoMotor = 1;
+    andarin.pos[0] = 10;
+    andarin.pos[1] = 50;
+    Ac_DejarPisadasGraficas pisadas;
+    ASSERT_EQ(pisadas.Init(nullptr), 0);
+    ASSERT_EQ(pisadas.SetBicho(&andarin), 0);
+    pisadas.Activa();
+    for (int i = 0; i < 65; i++) {
+        andarin.pos[0] += 1;
+        pisadas.Tick();
+    }
+    // A mark every 20 units, 6 units to either side of the path.
+    GEFondoObjetos& marcas = Escena()->objetosFondo;
+    ASSERT_EQ(marcas.GetNumHuellas(), 3);
+    EXPECT_EQ(marcas.GetHuella(0)->vida, GEFondoObjetos::kVidaHuella);
+    EXPECT_NEAR(std::fabs(marcas.GetHuella(0)->pos.y - 50.0f), 6.0f, 1e-3);
+    EXPECT_NEAR(marcas.GetHuella(0)->pos.y + marcas.GetHuella(1)->pos.y, 100.0f, 1e-3);
+    andarin.motor = nullptr;
+    pol[0]->flags &= ~0x400u;
 }
 
 TEST_F(MundoEfectosLista, ProyectilesGuardadosVuelvenPorSuTipo) {

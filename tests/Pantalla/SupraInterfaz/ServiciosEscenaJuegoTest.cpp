@@ -2,6 +2,7 @@
 // night palette from the game's library manager, which finds it among the demo's data.
 #include "EngineGrafico/GEEscena.h"
 #include "Juego/Animacion/GestorLibreriasGRL.h"
+#include "Juego/Geometria/SectoresFuente.h"
 #include "Juego/Geometria/TablaSectores.h"
 #include "Juego/Mundo/Escenario.h"
 #include "Juego/Mundo/GestorEscenarios.h"
@@ -13,6 +14,8 @@
 #include "utils/Opciones.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -62,6 +65,52 @@ TEST(ServiciosEscenaJuego, ElAguaDeUnEscenarioNocturnoTomaSuPaletaDeLosDatos) {
     EXPECT_EQ(GetServiciosEscena(), nullptr);
     g_Mundo = mundoAnterior;
     g_Opciones = opcionesAnteriores;
+}
+
+TEST(ServiciosEscenaJuego, UnaGotaSalpicaSoloDondeHaySuelo) {
+    Mundo mundo;
+    Mundo* mundoAnterior = g_Mundo;
+    // A quay (0..200 x 0..100) and a landing 300..400 x 0..100, 30 units up.
+    std::unique_ptr<TablaSectores> tabla = CargaFuenteSector("V 0 0\nV 200 0\nV 0 100\nV 200 100\n"
+                                                             "V 300 0\nV 400 0\nV 300 100\nV 400 100\n"
+                                                             "POLIGONO 0 1 3 2 ALTURA 0 FLAGS TRANSITABLE\n"
+                                                             "POLIGONO 4 5 7 6 ALTURA 30 FLAGS TRANSITABLE\n");
+    ASSERT_TRUE(tabla);
+    mundo.tablaSectores = tabla.get();
+    GestorLibreriasGRL librerias;
+    librerias.Init();
+    uint32_t ticks = 7;
+    ServiciosEscenaJuego servicios(librerias, [&ticks] { return ticks; });
+    EXPECT_EQ(servicios.GetTickMundo(), 7u);
+    // A tilted view: the screen point of a world point is where its drop lands.
+    GEProyeccion vista;
+    vista.Init(0x10000000u, 0x20000000u, Vec3{320, 240, 0});
+    auto Pantalla = [&vista](float x, float y, float z) {
+        Vec2 s;
+        vista.Proyecta(s, Vec3{x, y, z});
+        return s;
+    };
+    struct Caso {
+        const char* nombre;
+        int32_t sector;
+        Vec2 punto;
+        bool suelo;
+    } casos[] = {
+        {"on the quay", 0, Pantalla(50, 50, 0), true},
+        {"on the landing", 0, Pantalla(350, 50, 30), true},
+        {"in the gap between them", 0, Pantalla(250, 50, 0), false},
+        {"no such sector", 3, Pantalla(50, 50, 0), false},
+        {"a negative sector", -1, Pantalla(50, 50, 0), false},
+    };
+    g_Mundo = &mundo;
+    for (const Caso& c : casos) EXPECT_EQ(servicios.SalpicaLluvia(c.sector, vista, c.punto), c.suelo) << c.nombre;
+    // Without a world no drop lands.
+    g_Mundo = nullptr;
+    EXPECT_FALSE(servicios.SalpicaLluvia(0, vista, Vec2{0, 0}));
+    EXPECT_EQ(servicios.GetEscenaMundo(0), nullptr);
+    servicios.VaciaSalpicaduras();
+    EXPECT_EQ(servicios.GetNumSalpicaduras(), 0);
+    g_Mundo = mundoAnterior;
 }
 
 } // namespace
