@@ -17,7 +17,7 @@
 namespace avistar_aleman {
 
 constexpr int32_t kAccionAvistar = 12;
-enum : int32_t { FASE_GIRANDO = 10, FASE_VIGILANDO = 11, FASE_DISPARANDO = 12, FASE_ULTIMOS = 14 };
+enum : int32_t { FASE_GIRANDO = 10, FASE_VIGILANDO = 11, FASE_DISPARANDO = 12, FASE_VENTANA = 13, FASE_ULTIMOS = 14 };
 constexpr int32_t kIndicadorAtaque = 21;
 constexpr int32_t kTicksIndicadorAtaque = 15;
 constexpr int32_t kIndicadorPerdido = 22;
@@ -62,6 +62,33 @@ void ComporAlemanScript::TomaObjetivoVisto(EntradaFase apunta, EntradaFase vigil
     (this->*vigila)();
 }
 
+bool ComporAlemanScript::EnVentanaConObjetivoDentro() const {
+    Bicho* enemigo = objetivoDisparo.GetBicho();
+    return bicho && bicho->ventana && enemigo && enemigo->escenario == bicho->escenario;
+}
+
+void ComporAlemanScript::BajaArmaEnVentana() {
+    if (disparador && disparador->levantada == 1) {
+        bajandoArma = 1;
+        disparador->Bajar();
+    } else if (disparador && disparador->GetEstado() == Disparador::DISP_LEVANTANDO) {
+        bajandoArma = 1;
+    } else {
+        bajandoArma = 0;
+        if (gestorMovimiento) gestorMovimiento->CambiarPostura(0, nullptr);
+    }
+}
+
+void ComporAlemanScript::PasoBajaArmaEnVentana(EntradaFase encara) {
+    if (bajandoArma) {
+        if (!disparador || disparador->GetEstado() != Disparador::DISP_BAJADO) return;
+        if (gestorMovimiento) gestorMovimiento->CambiarPostura(0, nullptr);
+        bajandoArma = 0;
+        return;
+    }
+    if (gestorMovimiento && gestorMovimiento->GetEstado() == GestorMovimiento::HECHO) (this->*encara)();
+}
+
 bool ComporAlemanScript::DeFrenteA(const PosMundo& p) const {
     if (!bicho) return false;
     const double a = std::atan2(double(p.y) - double(bicho->pos[1]), double(p.x) - double(bicho->pos[0]));
@@ -86,8 +113,13 @@ void ComporAlemanScript::IniciaAvistar(const Objetivo& objetivo) {
         if (Bicho* foco = GetObjetivo<Bicho>(focoAsociado)) foco->NotifyEvento(kEventoFoco, intptr_t(&objetivoDisparo));
     if (sentidos) sentidos->opciones |= int32_t(kSentidosAtacando);
     if (!yaAtacando) SetIndicadorSoldado(kIndicadorAtaque, kTicksIndicadorAtaque);
-    // Stand-in: a soldier at a window is treated as one on the floor.
-    EncaraAvistar();
+    if (EnVentanaConObjetivoDentro()) {
+        CierraFaseAvistar();
+        SetFase(FASE_VENTANA);
+        BajaArmaEnVentana();
+    } else {
+        EncaraAvistar();
+    }
     if (bicho) {
         bicho->SetMotorFlag(0);
         bicho->ApplyOpcionModelo();
@@ -257,6 +289,7 @@ void ComporAlemanScript::ActualizaAvistar() {
                 EncaraAvistar();
             return;
         }
+        case FASE_VENTANA: PasoBajaArmaEnVentana(&ComporAlemanScript::EncaraAvistar); return;
         case FASE_ULTIMOS:
             if (ticksObjetivo <= 0) {
                 if (!objetivoDisparo.IsVacio())

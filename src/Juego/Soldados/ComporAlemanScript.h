@@ -1031,6 +1031,11 @@ private:
     void PasoGiroHaciaObjetivo(EntradaFase apunta, EntradaFase vigila);
     // The target to shoot at, seen and in action, is aimed at (`apunta`); else watched (`vigila`).
     void TomaObjetivoVisto(EntradaFase apunta, EntradaFase vigila);
+    // At a window, an enemy in the soldier's own scenario: the weapon comes down and the posture
+    // changes before he faces the target (the sighting and the sniper's shot).
+    bool EnVentanaConObjetivoDentro() const;
+    void BajaArmaEnVentana();
+    void PasoBajaArmaEnVentana(EntradaFase encara);
     // Leaves the running phase of the aimed shot; the aiming bit stays when asked.
     void CierraFaseFrancotirador(bool limpiaControl = true);
     void EncaraFrancotirador();

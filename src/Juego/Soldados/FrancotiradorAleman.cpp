@@ -94,20 +94,10 @@ void ComporAlemanScript::IniciaFrancotiradorDisparo(const Objetivo& objetivo) {
         SetIndicadorSoldado(kIndicadorAtaque, kTicksIndicadorAtaque);
         if (bicho) bicho->SetFlash(kFlashAtaque);
     }
-    Bicho* enemigo = objetivoDisparo.GetBicho();
-    if (bicho && bicho->ventana && enemigo && enemigo->escenario == bicho->escenario) {
-        // At a window: the weapon comes down and he changes posture before facing the target.
+    if (EnVentanaConObjetivoDentro()) {
         CierraFaseFrancotirador();
         SetFase(FASE_BAJAR_ARMA);
-        if (disparador && disparador->levantada == 1) {
-            bajandoArma = 1;
-            disparador->Bajar();
-        } else if (disparador && disparador->GetEstado() == Disparador::DISP_LEVANTANDO) {
-            bajandoArma = 1;
-        } else {
-            bajandoArma = 0;
-            if (gestorMovimiento) gestorMovimiento->CambiarPostura(0, nullptr);
-        }
+        BajaArmaEnVentana();
     } else {
         EncaraFrancotirador();
     }
@@ -263,15 +253,7 @@ void ComporAlemanScript::ActualizaFrancotiradorDisparo() {
             return;
         }
         case FASE_APUNTAR: ApuntaFrancotirador(); return;
-        case FASE_BAJAR_ARMA:
-            if (bajandoArma) {
-                if (!disparador || disparador->GetEstado() != Disparador::DISP_BAJADO) return;
-                if (gestorMovimiento) gestorMovimiento->CambiarPostura(0, nullptr);
-                bajandoArma = 0;
-                return;
-            }
-            if (gestorMovimiento && gestorMovimiento->GetEstado() == GestorMovimiento::HECHO) EncaraFrancotirador();
-            return;
+        case FASE_BAJAR_ARMA: PasoBajaArmaEnVentana(&ComporAlemanScript::EncaraFrancotirador); return;
         case FASE_RETIRADA:
             if (ocupado) return;
             if (disparador && disparador->SelectArma(kArmaNormal)) {

@@ -524,6 +524,71 @@ TEST_F(AtaqueSoldado, EnLaVentanaApuntaAlOtroLadoYTomaSuPostura) {
     }
 }
 
+// Sighting from a window an enemy in his own scenario: the weapon comes down (or, still coming
+// up, is waited for) and he stands up from the window before he faces the enemy.
+TEST_F(AtaqueSoldado, AvistarDesdeLaVentanaBajaElArmaYSeLevantaAntesDeEncarar) {
+    Bicho ventana{"VENTANA1"};
+    struct Restaura {
+        Bicho* b;
+        ~Restaura() { b->ventana = nullptr; }
+    } restaura{b};
+    b->ventana = &ventana;
+    struct GestorVentana : GestorAtaque {
+        void Stop() override {}
+    };
+    s.gestorMovimiento->Release();
+    s.gestorMovimiento.reset(gm = new GestorVentana);
+    gm->SetBicho(b);
+    gm->SetDisparador(s.GetDisparador());
+    s.GetVigilador()->SetGestorMovimiento(gm);
+    s.GetMuerte()->SetGestorMovimiento(gm);
+    const struct {
+        const char* nombre;
+        int32_t estado;
+        uint8_t levantada;
+        uint8_t bajando;
+    } casos[] = {
+        {"weapon up: it comes down first", D::DISP_LEVANTADO, 1, 1},
+        {"weapon coming up: he waits for it to be down", D::DISP_LEVANTANDO, 0, 1},
+        {"weapon down: he stands up at once", D::DISP_TERMINADO, 0, 0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        s.GetDisparador()->estado = c.estado;
+        s.GetDisparador()->levantada = c.levantada;
+        gm->posturaOrdenada = -1;
+        gm->estadoForzado = GM::EN_CURSO;
+        s.IniciaAvistar(Enemigo());
+        ASSERT_EQ(s.accion, 12);
+        EXPECT_EQ(s.fase, 13);
+        EXPECT_EQ(s.bajandoArma, c.bajando);
+        if (c.bajando) {
+            EXPECT_EQ(gm->posturaOrdenada, -1);
+            s.ActualizaAccion();
+            EXPECT_EQ(gm->posturaOrdenada, -1);
+            s.GetDisparador()->estado = D::DISP_BAJADO;
+            s.ActualizaAccion();
+            EXPECT_EQ(s.bajandoArma, 0);
+        }
+        EXPECT_EQ(gm->posturaOrdenada, 0);
+        // Standing, he faces the enemy.
+        s.ActualizaAccion();
+        EXPECT_EQ(s.fase, 13);
+        gm->estadoForzado = GM::HECHO;
+        s.ActualizaAccion();
+        EXPECT_NE(s.fase, 13);
+        EXPECT_EQ(s.accion, 12);
+        s.GetDisparador()->levantada = 0;
+        s.AbandonaAccion();
+    }
+    // Without a window the sighting faces the enemy at once.
+    b->ventana = nullptr;
+    s.IniciaAvistar(Enemigo());
+    EXPECT_NE(s.fase, 13);
+    s.GetDisparador()->levantada = 0;
+    s.AbandonaAccion();
+}
+
 TEST_F(AtaqueSoldado, LaPersecucionAcabaAlertaYVuelveASuRutina) {
     for (int32_t final : {GM::HECHO, GM::FALLIDO}) {
         SCOPED_TRACE(final);
