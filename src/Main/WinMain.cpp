@@ -3,6 +3,7 @@
 
 #include "EngineGrafico/AjustesDibujo.h"
 #include "EngineGrafico/GECargadorDinamico.h"
+#include "EngineGrafico/GEEfectosParticulas.h"
 #include "Desarrollo/ListaDialogos.h"
 #include "Desarrollo/TablaTrazas.h"
 #include "Pantalla/AccionesInterfaz/TablasAcciones.h"
@@ -366,9 +367,14 @@ const Programa::Paso Programa::kPasos[] = {
          char fx[50];
          if (!(g_OpcionesLinea->GetValorUnico("FXFile", fx, sizeof fx) && CargaPaletasEfectos(fx) == 0))
              CargaPaletasEfectos("DATA\\FX\\FX.GRL");
+         // The effects (smoke, bursts, explosions) take their images and palettes from it.
+         SetLibreriaEfectos(g_PaletasEfectos.cargada ? &g_PaletasEfectos.biblioteca : nullptr);
          return 0;
      },
-     [](Programa&) { g_PaletasEfectos.Libera(); }},
+     [](Programa&) {
+         SetLibreriaEfectos(nullptr);
+         g_PaletasEfectos.Libera();
+     }},
     {"sound managers", "DATA\\SONIDOS\\SONIDOS.LIS",
      [](Programa&) {
          // All four or none.

@@ -117,13 +117,13 @@ std::vector<LineaTraza> Separa(const std::vector<std::string>& lineas) {
 
 // The mission kills the commando with the event MATA: his death ends the run with the failure
 // screen (every VIP lost), after its delay and before the ticks run out. The patrol on the platform
-// has seen him before.
+// has seen him before; its bursts would kill him soon after (below), so the event comes first.
 TEST(MisionDemoLinea, LaMuerteDelComandoFallaLaMision) {
     DirTemporal dir;
     std::map<std::string, std::string> entorno;
     ASSERT_TRUE(PreparaJuego(dir, entorno));
     // He stays on the quay's walk east, away from the way out.
-    ASSERT_TRUE(EscribeFichero(dir / "fallo.txt", "1 IR COMANDO 650 250 0 PUERTO1\n300 EVENTO MATA\n"));
+    ASSERT_TRUE(EscribeFichero(dir / "fallo.txt", "1 IR COMANDO 650 250 0 PUERTO1\n150 EVENTO MATA\n"));
     const ResultadoProceso r = EjecutaProceso(
         KSTV_BINARIO,
         {"-Warp", "PUERTO", "-Ticks", "3000", "-Pasos", "fallo.txt", "-TrazaMision", "a.txt", "-Captura", "fin.bmp"},
@@ -139,9 +139,9 @@ TEST(MisionDemoLinea, LaMuerteDelComandoFallaLaMision) {
         if (t.que == "FIN") fines.push_back(t);
         if (t.que == "VE" && t.resto.size() == 2 && t.resto[1] == "COMANDO" && tickVisto < 0) tickVisto = t.tick;
     }
-    EXPECT_EQ(tickMata, 300) << texto;
+    EXPECT_EQ(tickMata, 150) << texto;
     EXPECT_GE(tickVisto, 0) << texto;
-    EXPECT_LT(tickVisto, 300) << texto;
+    EXPECT_LT(tickVisto, 150) << texto;
     EXPECT_TRUE(EsPantallaFinMisionDemo(LeeFichero(dir / "fin.bmp")));
     ASSERT_EQ(fines.size(), 1u) << texto;
     ASSERT_GE(fines[0].resto.size(), 2u) << texto;
@@ -156,10 +156,38 @@ TEST(MisionDemoLinea, LaMuerteDelComandoFallaLaMision) {
     for (size_t i = 1; i < fines[0].resto.size(); ++i) dicho += (i > 1 ? " " : "") + fines[0].resto[i];
     EXPECT_EQ(dicho, it03) << texto;
     // The failure screen waits its delay after the death; the run stops with it.
-    EXPECT_GT(fines[0].tick, 300);
+    EXPECT_GT(fines[0].tick, 150);
     EXPECT_LT(fines[0].tick, 1000);
     EXPECT_TRUE(Contiene(LineasMision(texto), "FLAG FL_SALIDA 0"));
     EXPECT_TRUE(Contiene(LineasMision(texto), "INFO SALIR 1 0"));
+}
+
+// Left standing where the patrol on the platform sees him, the commando falls to its bursts: each
+// round lands where he stands and hurts him, and his death fails the mission with no event of its
+// own.
+TEST(MisionDemoLinea, LasRafagasDeLaPatrullaMatanAlComando) {
+    DirTemporal dir;
+    std::map<std::string, std::string> entorno;
+    ASSERT_TRUE(PreparaJuego(dir, entorno));
+    ASSERT_TRUE(EscribeFichero(dir / "quieto.txt", "1 IR COMANDO 650 250 0 PUERTO1\n"));
+    const ResultadoProceso r =
+        EjecutaProceso(KSTV_BINARIO, {"-Warp", "PUERTO", "-Ticks", "600", "-Pasos", "quieto.txt", "-TrazaMision", "a.txt"},
+                       dir.Ruta(), entorno, 0, 15, 600);
+    ASSERT_EQ(r.codigo, 0) << r.salida;
+    const std::string texto = LeeFichero(dir / "a.txt");
+    int64_t primerDisparo = -1;
+    std::vector<LineaTraza> fines;
+    for (const LineaTraza& t : Separa(LineasMision(texto))) {
+        if (t.que == "DISPARO" && t.resto.size() == 2 && t.resto[1] == "COMANDO" && primerDisparo < 0)
+            primerDisparo = t.tick;
+        if (t.que == "FIN") fines.push_back(t);
+    }
+    ASSERT_GE(primerDisparo, 0) << texto;
+    ASSERT_EQ(fines.size(), 1u) << texto;
+    ASSERT_FALSE(fines[0].resto.empty());
+    EXPECT_EQ(fines[0].resto[0], "0") << texto;
+    EXPECT_GT(fines[0].tick, primerDisparo);
+    EXPECT_LT(fines[0].tick, 400) << texto;
 }
 
 } // namespace

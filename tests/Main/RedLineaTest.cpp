@@ -209,21 +209,22 @@ TEST(RedLinea, LasPartidasDeRedDeLaDemo) {
         SalaRedLinea sala;
         ASSERT_TRUE(sala.Prepara(true));
         std::vector<std::string> cliente = {
-            "-Entrada", "DATA/PRUEBAS/CLIENTE.ENT", "-Ordenes", "DATA/PRUEBAS/RED.ORD", "-Ticks", "300"};
+            "-Entrada", "DATA/PRUEBAS/CLIENTE.ENT", "-Ordenes", "DATA/PRUEBAS/RED.ORD", "-Ticks", "250"};
         if (desincroniza) cliente.insert(cliente.end(), {"-Desincroniza", "150", "COMANDO"});
-        sala.Lanza({"-Entrada", "DATA/PRUEBAS/HOST.ENT", "-Ticks", "300"}, cliente);
+        sala.Lanza({"-Entrada", "DATA/PRUEBAS/HOST.ENT", "-Ticks", "250"}, cliente);
         const std::string h = LeeFichero(sala.dir / "h"), c = LeeFichero(sala.dir / "c");
         for (const std::string* informe : {&h, &c}) {
             EXPECT_NE(informe->find(" EstadoJuegoRed\n"), std::string::npos) << *informe;
-            EXPECT_NE(informe->find("\nTICK 300\n"), std::string::npos) << *informe;
+            EXPECT_NE(informe->find("\nTICK 250\n"), std::string::npos) << *informe;
             EXPECT_EQ(LineasRedLinea(*informe, "ORDEN"),
                       (std::vector<std::string>{"ORDEN 40 COMANDO 20", "ORDEN 160 COMANDO 20"}));
         }
         const std::vector<std::string> th = LineasRedLinea(h, "TURNO"), tc = LineasRedLinea(c, "TURNO");
         ASSERT_FALSE(th.empty());
-        // One line a turn, from turn 0; the last turn has played the 300 ticks.
+        // One line a turn, from turn 0; the last turn has played the 250 ticks (the run stops before the mission
+        // fails, the patrol's bursts having killed COMANDO).
         for (size_t i = 0; i < th.size(); ++i) ASSERT_EQ(TurnoRedLinea(th[i])[0], int64_t(i)) << th[i];
-        EXPECT_EQ(TurnoRedLinea(th.back())[1], 300);
+        EXPECT_EQ(TurnoRedLinea(th.back())[1], 250);
         const std::vector<std::string> dh = LineasRedLinea(h, "DESINCRONIZACION");
         EXPECT_EQ(LineasRedLinea(c, "DESINCRONIZACION"), dh);
         if (!desincroniza) {
