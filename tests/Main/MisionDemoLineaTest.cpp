@@ -170,9 +170,9 @@ TEST(MisionDemoLinea, LasRafagasDeLaPatrullaMatanAlComando) {
     std::map<std::string, std::string> entorno;
     ASSERT_TRUE(PreparaJuego(dir, entorno));
     ASSERT_TRUE(EscribeFichero(dir / "quieto.txt", "1 IR COMANDO 650 250 0 PUERTO1\n"));
-    const ResultadoProceso r =
-        EjecutaProceso(KSTV_BINARIO, {"-Warp", "PUERTO", "-Ticks", "600", "-Pasos", "quieto.txt", "-TrazaMision", "a.txt"},
-                       dir.Ruta(), entorno, 0, 15, 600);
+    const ResultadoProceso r = EjecutaProceso(
+        KSTV_BINARIO, {"-Warp", "PUERTO", "-Ticks", "600", "-Pasos", "quieto.txt", "-TrazaMision", "a.txt"}, dir.Ruta(),
+        entorno, 0, 15, 600);
     ASSERT_EQ(r.codigo, 0) << r.salida;
     const std::string texto = LeeFichero(dir / "a.txt");
     int64_t primerDisparo = -1;

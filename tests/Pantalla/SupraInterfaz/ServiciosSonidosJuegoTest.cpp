@@ -70,8 +70,8 @@ TEST_F(SonidosMundoJuego, UnaEscenaEnlazadaSeOyeDesdeLaVistaQueLaContiene) {
         int32_t escenario, contenedor;
         bool dentro;
     };
-    for (const Caso& c : {Caso{1, 0, true}, Caso{0, 1, false}, Caso{2, 0, false}, Caso{1, 1, false},
-                          Caso{1, 2, false}, Caso{-1, 0, false}, Caso{1, 4, false}, Caso{4, 0, false}})
+    for (const Caso& c : {Caso{1, 0, true}, Caso{0, 1, false}, Caso{2, 0, false}, Caso{1, 1, false}, Caso{1, 2, false},
+                          Caso{-1, 0, false}, Caso{1, 4, false}, Caso{4, 0, false}})
         EXPECT_EQ(sv.IsEscenaDentroDe(c.escenario, c.contenedor), c.dentro) << c.escenario << " in " << c.contenedor;
 
     // The listener of scenario 0 hears the scene drawn inside it, and no other.
