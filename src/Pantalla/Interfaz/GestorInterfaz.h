@@ -306,6 +306,9 @@ public:
     bool IsVehiculoSeleccionable(const Bicho* b) const;
     bool IsExaminable(const Bicho* b) const;
     static bool IsBichoSeleccionable(const Bicho* b);
+    // The occupant a selection of the vehicle takes: its driver, else the first seat's occupant
+    // that is a player character; null for none.
+    static Bicho* GetOcupanteSeleccionable(const Bicho* vehiculo);
     // A held input action, and an input action of a mapped event; through the hooks when set.
     static bool IsAccion(int32_t accion);
     static bool IsAccionEnEvento(int32_t accion, const EventoInput& e);
