@@ -8,9 +8,11 @@
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/PartesBicho.h"
 #include "Juego/Bichos/TablasBicho.h"
+#include "Juego/Caminos/GestorAutoTransfers.h"
 #include "Juego/Comportamientos/ComporPuerta.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/ObjetosMundo/GestoresMapa.h"
 #include "Pantalla/Interfaz/GestorInterfaz.h"
 #include "Pantalla/Interfaz/PanelMochila.h"
 #include "Pantalla/Interfaz/PanelMultiple.h"
@@ -149,6 +151,42 @@ TEST_F(SeguimientoEscenario, LaVistaSigueAlPersonajeQueCambiaDeEscenario) {
         panel->SigueEscenario(&a, e, ReglasSeguimiento{});
         EXPECT_EQ(panel->destellos, 1);
     }
+}
+
+// Through a passage the destination is the scenario its automatic transfer leads to and the origin
+// the scenario of its floor polygon; a passage without a transfer gives nowhere to follow.
+TEST_F(SeguimientoEscenario, PorUnPasajeSigueSuTransferAutomatico) {
+    GestoresMapa gestores;
+    gestores.autoTransfers = std::make_unique<GestorAutoTransfers>();
+    AutoTransfer t;
+    t.origen = Poligono(0);
+    t.escenario = 1;
+    gestores.autoTransfers->transfers.push_back(t);
+    m.mundo.gestoresMapa = &gestores;
+    referencia.poligono = Poligono(0);
+    struct Caso {
+        const char* nombre;
+        bool transferAqui; // the transfer starts at the passage's polygon
+    };
+    const Caso casos[] = {
+        {"its transfer leads where the character is", true},
+        {"no transfer starts there", false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        gestores.autoTransfers->transfers[0].origen = c.transferAqui ? Poligono(0) : Poligono(1);
+        Inicia(0);
+        Coloca(a, 1, 50, 50);
+        EstadoSeguimiento e;
+        e.escenario = 0;
+        e.armado = 1;
+        panel->SigueEscenario(&a, e, ReglasSeguimiento{});
+        EXPECT_EQ(Principal()->escenario, c.transferAqui ? 1 : 0);
+        EXPECT_EQ(Marcado(), c.transferAqui);
+        si.ClearFlags(GestorInterfaz::kEstadoMarca);
+    }
+    referencia.poligono = nullptr;
+    m.mundo.gestoresMapa = nullptr;
 }
 
 TEST_F(SeguimientoEscenario, MarcasDeMovimiento) {
