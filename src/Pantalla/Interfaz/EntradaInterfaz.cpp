@@ -70,13 +70,7 @@ bool RespuestaPermitida(const Bicho* b) {
     return b && b->interfaz && GestorInterfaz::IsBichoSeleccionable(b) && !(b->flagsEstado & 0x21);
 }
 
-// The occupant of the vehicle the player would select: its driver, else the first player character.
-Bicho* OcupanteSeleccionable(const Bicho* v) {
-    const Habitaculo* h = v ? v->habitaculo : nullptr;
-    if (!h) return nullptr;
-    const OcupanteHabitaculo* c = h->GetConductor();
-    return c ? c->bicho : nullptr;
-}
+Bicho* OcupanteSeleccionable(const Bicho* v) { return GestorInterfaz::GetOcupanteSeleccionable(v); }
 
 // The drag pixels gathered until the next tick, kept within 32 bits.
 int32_t Acumula(int32_t total, int64_t paso) {
@@ -95,6 +89,18 @@ void InfoDesdePick(const PickVisor& p, InfoPuntero& i) {
 }
 
 } // namespace
+
+Bicho* GestorInterfaz::GetOcupanteSeleccionable(const Bicho* v) {
+    const Habitaculo* h = v ? v->habitaculo : nullptr;
+    if (!h) return nullptr;
+    if (const OcupanteHabitaculo* c = h->GetConductor()) return c->bicho;
+    const size_t n = std::min<size_t>(h->numPlazas, h->plazas.size());
+    for (size_t i = 0; i < n; i++) {
+        const PlazaHabitaculo& p = h->plazas[i];
+        if (p.ocupada && p.ocupante && p.ocupante->bicho && IsComando(p.ocupante->bicho)) return p.ocupante->bicho;
+    }
+    return nullptr;
+}
 
 bool GestorInterfaz::IsAccion(int32_t accion) {
     if (s_AccionActiva) return s_AccionActiva(accion);

@@ -359,10 +359,26 @@ void GestorInterfaz::Update() {
     }
     DesbloqueaAdicionales();
     if (subInterfazActiva && tipoActivo == kMochila) PasoEstadoCara();
+    if (subInterfazActiva) subInterfazActiva->Update();
+    if (cuentaMarca <= 0) {
+        if (g_SupraInterfaz) {
+            g_SupraInterfaz->ClearFlags(kEstadoMarca);
+            g_SupraInterfaz->escenarioMarcado = -1;
+        }
+    } else {
+        --cuentaMarca;
+    }
     EnviaElementosPanel();
     EnviaElementos(true);
     if (interfazConsola) interfazConsola->Update();
     if (respuestas) respuestas->Update();
+}
+
+void GestorInterfaz::MarcaEscenario(int32_t escenario) {
+    cuentaMarca = kTicksMarca;
+    if (!g_SupraInterfaz) return;
+    g_SupraInterfaz->SetFlags(kEstadoMarca);
+    g_SupraInterfaz->escenarioMarcado = escenario;
 }
 
 void GestorInterfaz::EnviaElementos(bool paraCuenta) {

@@ -143,7 +143,12 @@ public:
     uint8_t siguiendo = 0;
     uint8_t accionElementoArmada = 0;
     int32_t elementoArmado = 0;
+    // Ticks left of the marked scenario.
     int32_t cuentaMarca = 0;
+    static constexpr int32_t kTicksMarca = 50;
+    static constexpr uint32_t kEstadoMarca = 8;
+    // Marks the scenario a character has just entered on the game screen for kTicksMarca ticks.
+    void MarcaEscenario(int32_t escenario);
     int32_t cuentaOcio = 0;
     int32_t cursorChusma = 2;
     Bicho* recordado = nullptr;
@@ -306,6 +311,9 @@ public:
     bool IsVehiculoSeleccionable(const Bicho* b) const;
     bool IsExaminable(const Bicho* b) const;
     static bool IsBichoSeleccionable(const Bicho* b);
+    // The occupant a selection of the vehicle takes: its driver, else the first seat's occupant
+    // that is a player character; null for none.
+    static Bicho* GetOcupanteSeleccionable(const Bicho* vehiculo);
     // A held input action, and an input action of a mapped event; through the hooks when set.
     static bool IsAccion(int32_t accion);
     static bool IsAccionEnEvento(int32_t accion, const EventoInput& e);

@@ -67,9 +67,8 @@ Bicho* GruposSeleccion::SelectPrimero(int32_t g) {
 
 void GruposSeleccion::RemoveBicho(const Bicho* b) {
     for (int32_t g = 0; g < kNumGrupos; g++) {
-        auto it = std::find(grupos[g].begin(), grupos[g].end(), b);
-        if (it == grupos[g].end()) continue;
-        grupos[g].erase(it);
+        // A loaded group may hold a character twice: it leaves altogether.
+        std::erase(grupos[g], b);
         if (actuales[g] == b) actuales[g] = nullptr;
     }
 }

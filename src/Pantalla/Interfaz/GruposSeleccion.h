@@ -25,7 +25,7 @@ public:
     void Select(int32_t grupo);
     const std::vector<Bicho*>* SelectLista(int32_t grupo);
     Bicho* SelectPrimero(int32_t grupo);
-    // The first occurrence of the character leaves each group.
+    // Every occurrence of the character leaves each group.
     void RemoveBicho(const Bicho* b);
     const std::vector<Bicho*>& GetGrupo(int32_t grupo) const { return grupos[Indice(grupo)]; }
     Bicho* GetMiembroActual(int32_t grupo) const { return actuales[Indice(grupo)]; }

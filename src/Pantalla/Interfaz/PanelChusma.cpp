@@ -193,10 +193,15 @@ void PanelChusma::Update() {
     }
     GestorInterfaz* gi = g_SupraInterfaz ? g_SupraInterfaz->gestorInterfaz.get() : nullptr;
     if (gi && gi->hayInfoPuntero) PideCursor(&gi->infoPuntero);
-    // The follow: a change of scenario makes the character flash.
-    if (Bicho* b = GetBicho(); b && b->escenario != escenarioSeguido) {
-        b->SetFlashFijo();
-        escenarioSeguido = b->escenario;
+    if (Bicho* b = GetBicho()) {
+        EstadoSeguimiento e;
+        e.escenario = escenarioSeguido;
+        e.armado = seguimientoArmado;
+        ReglasSeguimiento r;
+        r.marcas = false;
+        SigueEscenario(b, e, r);
+        escenarioSeguido = e.escenario;
+        seguimientoArmado = e.armado;
     }
 }
 

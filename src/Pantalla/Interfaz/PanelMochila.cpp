@@ -12,6 +12,7 @@
 #include "Juego/Partida/EstadoPartida.h"
 #include "Pantalla/AccionesInterfaz/AccionInterfaz.h"
 #include "Pantalla/AccionesInterfaz/AccionesAndar.h"
+#include "Pantalla/EnfoqueVista/EnfoqueVista.h"
 #include "Pantalla/Interfaz/ItemsPanel.h"
 #include "Pantalla/Interfaz/LoteOrdenes.h"
 #include "Pantalla/Interfaz/ElementoPanel.h"
@@ -350,6 +351,35 @@ void PanelMochila::Update() {
         armado = 0;
     }
     ReeligeAccion();
+    SigueEscenarioMochila();
+}
+
+void PanelMochila::SigueEscenarioMochila() {
+    Bicho* b = GetBicho();
+    if (!b) return;
+    if (retardado && b->escenario == escenarioRetardo && !(b->interfaz && (b->interfaz->p.flagsMarca & 0x100))) {
+        if (cuentaRetardo != 0) {
+            --cuentaRetardo;
+            return;
+        }
+        if (GetEscenarioPadre(b->escenario) != GetEscenarioPadre(escenarioSeguido)) Destella();
+        EnfocaBichoPos(b, b->pos);
+        MarcaEscenarioPanel(b->escenario);
+    }
+    retardado = 0;
+    cuentaRetardo = 0;
+    EstadoSeguimiento e;
+    e.escenario = escenarioSeguido;
+    e.armado = seguimientoArmado;
+    e.retardado = retardado;
+    e.cuenta = cuentaRetardo;
+    e.escenarioRetardo = escenarioRetardo;
+    SigueEscenario(b, e, ReglasSeguimiento{});
+    escenarioSeguido = e.escenario;
+    seguimientoArmado = e.armado;
+    retardado = e.retardado;
+    cuentaRetardo = e.cuenta;
+    escenarioRetardo = e.escenarioRetardo;
 }
 
 int PanelMochila::Serializa(int grabar, StreamGrabacion* s) {

@@ -136,6 +136,9 @@ public:
     uint8_t retardado = 0;
     int32_t cuentaRetardo = 0, escenarioRetardo = 0;
 
+    // The delayed focus of a character fallen into water, then the scenario follow.
+    void SigueEscenarioMochila();
+
 private:
     void BuscaBicho();
     // Loading: marks the stream with the reason (when given and not yet marked), empties and

@@ -3,6 +3,7 @@
 
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/Habitaculo.h"
+#include "Juego/Bichos/PartesBicho.h"
 #include "Juego/Bichos/RegistroAliados.h"
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Comando/EstadoInterfazUnidad.h"
@@ -13,6 +14,7 @@
 #include "Pantalla/AccionesInterfaz/AccionesAndar.h"
 #include "Pantalla/AccionesInterfaz/AccionesDesplazar.h"
 #include "Pantalla/AccionesInterfaz/OrdenesGrupo.h"
+#include "Pantalla/EnfoqueVista/EnfoqueVista.h"
 #include "Pantalla/Interfaz/GestorInterfaz.h"
 #include "Pantalla/Interfaz/ItemsPanel.h"
 #include "Pantalla/Interfaz/TablasItems.h"
@@ -137,6 +139,18 @@ void PanelMultiple::RegistraPagina() {
     RegistraElemento(GestorInterfaz::kDuenoMultiple, ElementoPanel::kTriBarras);
 }
 
+namespace {
+
+// What the tracking record copies of the character's passage in use: the door or window, else the
+// floor polygon of the passage; null for none.
+void* PasoEnUsoMultiple(const Bicho* b) {
+    if (!b->referencia) return nullptr;
+    if (b->referencia->bicho) return b->referencia->bicho;
+    return b->referencia->poligono;
+}
+
+} // namespace
+
 void PanelMultiple::Libera() {
     if (puesto) {
         items.clear();
@@ -154,7 +168,7 @@ PanelMultiple::~PanelMultiple() {
 void PanelMultiple::AddSeguimiento(Bicho* b) {
     SeguimientoBicho s;
     s.bicho = b;
-    s.referencia = b->referencia;
+    s.referencia = PasoEnUsoMultiple(b);
     s.marcaA = b->marcaMovimientoA;
     s.marcaB = b->marcaMovimientoB;
     s.escenario = b->escenario;
@@ -486,13 +500,16 @@ void PanelMultiple::PurgaMuertos() {
 }
 
 void PanelMultiple::SigueEscenario() {
+    GetSeleccion();
+    if (candidato && !Contiene(candidato)) candidato = nullptr, escenarioCandidato = -1;
     if (!seleccion && !candidato)
         for (SeguimientoBicho& s : seguimientos) {
             Bicho* b = s.bicho;
             if (!b || s.escenario == b->escenario) continue;
             const bool ascensor =
                 b->dentroDe && b->dentroDe->tipo == FindTipoBichoNombre("TPB_ASCENSOR_INTERESCENARIOS");
-            bool cambio = ascensor || (b->referencia && b->referencia != s.referencia);
+            void* paso = PasoEnUsoMultiple(b);
+            bool cambio = ascensor || (paso && paso != s.referencia);
             if (b->marcaMovimientoB) s.marcaB = b->marcaMovimientoB, cambio = true;
             if (b->marcaMovimientoA) s.marcaA = b->marcaMovimientoA, cambio = true;
             if (!cambio) continue;
@@ -500,14 +517,36 @@ void PanelMultiple::SigueEscenario() {
             escenarioCandidato = s.escenario;
             break;
         }
+    if (Bicho* b = seleccion ? seleccion : candidato) {
+        const bool nombrado = seleccion != nullptr;
+        EstadoSeguimiento e;
+        e.escenario = nombrado ? escenarioSeleccion : escenarioCandidato;
+        e.armado = seguimientoArmado;
+        e.retardado = retardado;
+        e.cuenta = cuentaRetardo;
+        e.escenarioRetardo = escenarioRetardo;
+        ReglasSeguimiento r;
+        r.destella = false;
+        r.ascensorArma = true;
+        r.escenarioPropio = nombrado;
+        SubInterfaz::SigueEscenario(b, e, r);
+        seguimientoArmado = e.armado;
+        retardado = e.retardado;
+        cuentaRetardo = e.cuenta;
+        escenarioRetardo = e.escenarioRetardo;
+        // Focusing names the character it followed; the follow then goes on with the named one.
+        if (nombrado && seleccion == b)
+            escenarioSeleccion = e.escenario;
+        else if (!nombrado && candidato == b)
+            escenarioCandidato = e.escenario;
+    }
     for (SeguimientoBicho& s : seguimientos) {
         Bicho* b = s.bicho;
         if (!b) continue;
-        if (s.escenario != b->escenario) {
+        if (GetEscenarioPadre(s.escenario) != GetEscenarioPadre(b->escenario))
             (b->dentroDe ? b->dentroDe : b)->SetFlashFijo();
-            s.escenario = b->escenario;
-        }
-        s.referencia = b->referencia;
+        s.escenario = b->escenario;
+        s.referencia = PasoEnUsoMultiple(b);
         s.marcaA = b->marcaMovimientoA;
         s.marcaB = b->marcaMovimientoB;
     }
@@ -723,7 +762,7 @@ int PanelMultiple::Serializa(int grabar, StreamGrabacion* s) {
     if (SerializaRefBicho(grabar, seleccion, s)) return FallaCarga(grabar, s, "MULTIPLE panel: bad character");
     if (SerializaItems(grabar, s)) return FallaCarga(grabar, s, nullptr);
     if (!grabar) {
-        for (SeguimientoBicho& seg : seguimientos) seg.referencia = seg.bicho->referencia;
+        for (SeguimientoBicho& seg : seguimientos) seg.referencia = PasoEnUsoMultiple(seg.bicho);
         ordenGrupo = ::GetOrdenGrupo(uint32_t(indiceOrdenGrupo));
     }
     if (SerializaRefBicho(grabar, conductor, s)) return FallaCarga(grabar, s, "MULTIPLE panel: bad character");

@@ -2,13 +2,24 @@
 #include "Pantalla/Interfaz/SubInterfaz.h"
 
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/PartesBicho.h"
 #include "Juego/Bichos/RegistroAliados.h"
+#include "Juego/Bichos/TablasBicho.h"
+#include "Juego/Caminos/GestorAutoTransfers.h"
+#include "Juego/Comportamientos/ComporPuerta.h"
+#include "Juego/Comportamientos/ComporVentana.h"
+#include "Juego/Geometria/PoligonoSuelo.h"
+#include "Juego/Geometria/PosMundo.h"
+#include "Juego/Geometria/Sector.h"
+#include "Juego/ObjetosMundo/GestoresMapa.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Partida/EstadoPartida.h"
 #include "Pantalla/AccionesInterfaz/AccionInterfaz.h"
 #include "Pantalla/AccionesInterfaz/AccionesAndar.h"
+#include "Pantalla/EnfoqueVista/EnfoqueVista.h"
 #include "Pantalla/Interfaz/LoteOrdenes.h"
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
+#include "Pantalla/SupraInterfaz/Visor.h"
 #include "Pantalla/Interfaz/PanelMochila.h"
 #include "utils/NodoMsb.h"
 #include "utils/StreamGrabacion.h"
@@ -123,4 +134,106 @@ bool SubInterfaz::TestObjetivo(const AreaFachada* area) const {
 bool SubInterfaz::PreguntaAccionB() const {
     const AccionInterfaz* a = GetAccion();
     return a && a->PreguntaB();
+}
+
+// Scenario follow.
+
+namespace {
+
+bool EscenarioSeguible(int32_t i) { return g_Mundo && i >= 0 && i < g_Mundo->GetNumEscenarios(); }
+
+int32_t EscenarioVisorSeguimiento() {
+    const Visor* v = GetVisorPrincipalJuego();
+    return v ? v->escenario : -1;
+}
+
+enum class ViaCambio { kNinguna, kAscensor, kPaso, kPasaje };
+
+} // namespace
+
+void SubInterfaz::MarcaEscenarioPanel(int32_t escenario) const {
+    GestorInterfaz* gi = gestor ? gestor : g_SupraInterfaz ? g_SupraInterfaz->gestorInterfaz.get() : nullptr;
+    if (gi) gi->MarcaEscenario(escenario);
+}
+
+void SubInterfaz::SigueEscenario(Bicho* b, EstadoSeguimiento& e, const ReglasSeguimiento& r) {
+    if (!b) return;
+    const int32_t s = b->escenario, f = e.escenario;
+    if (s == f) return;
+    const int32_t v = EscenarioVisorSeguimiento();
+    if (r.marcas && (b->marcaMovimientoA || b->marcaMovimientoB)) {
+        if (e.armado && EscenarioSeguible(s) && EscenarioSeguible(f)) {
+            if (v != s && v == f) {
+                if (b->marcaMovimientoA) {
+                    // Fallen into water: the view goes there a moment later.
+                    e.retardado = 1;
+                    e.cuenta = kTicksRetardo;
+                    e.escenarioRetardo = s;
+                    b->marcaMovimientoA = 0;
+                } else {
+                    EnfocaBichoPos(b, b->pos);
+                    if (r.destella) Destella();
+                    MarcaEscenarioPanel(s);
+                    b->marcaMovimientoB = 0;
+                }
+            }
+        } else if (v == s) {
+            e.armado = 1;
+        }
+        e.escenario = s;
+        return;
+    }
+    // How it came: the destination and the origin of the change.
+    int32_t destino = -1, origen = -1;
+    ViaCambio via = ViaCambio::kNinguna;
+    Bicho* paso = b->referencia ? b->referencia->bicho : nullptr;
+    Bicho* ascensor = b->dentroDe;
+    if (ascensor && ascensor->tipo == FindTipoBichoNombre("TPB_ASCENSOR_INTERESCENARIOS")) {
+        destino = s, origen = f;
+        via = ViaCambio::kAscensor;
+        if (r.ascensorArma) e.armado = 1;
+    } else if (paso && (paso->tipo == TPB_PUERTA || paso->tipo == TPB_VENTANA)) {
+        origen = paso->escenario;
+        if (const auto* d = dynamic_cast<const DatosPuerta*>(paso->datosTipo))
+            destino = d->escenario;
+        else if (const auto* w = dynamic_cast<const DatosVentana*>(paso->datosTipo))
+            destino = w->escenario;
+        via = ViaCambio::kPaso;
+    } else if (const PoligonoSuelo* p = b->referencia ? b->referencia->poligono : nullptr) {
+        const GestorAutoTransfers* g =
+            g_Mundo && g_Mundo->gestoresMapa ? g_Mundo->gestoresMapa->autoTransfers.get() : nullptr;
+        if (const AutoTransfer* t = g ? g->FindAutoTransfer(p) : nullptr) destino = t->escenario;
+        const int32_t sector = p->GetSector() ? p->GetSector()->GetIndice() : -1;
+        origen = EscenarioSeguible(sector) ? sector : -1;
+        via = ViaCambio::kPasaje;
+    }
+    if (r.destella && GetEscenarioPadre(s) != GetEscenarioPadre(f)) Destella();
+    const bool valido = e.armado && EscenarioSeguible(destino) && EscenarioSeguible(origen);
+    if (valido) {
+        if (destino == s && s != v && origen == v) {
+            switch (via) {
+                case ViaCambio::kAscensor: {
+                    const PosMundo pos{ascensor->pos[0], ascensor->pos[1], ascensor->pos[2], ascensor->poligono};
+                    EnfocaPosicion(ascensor->pos, pos, ascensor->angulo);
+                    MarcaEscenarioPanel(destino);
+                    break;
+                }
+                case ViaCambio::kPaso:
+                    EnfocaBichoDesde(b, paso, false);
+                    if (EscenarioVisorSeguimiento() != f) MarcaEscenarioPanel(destino);
+                    break;
+                case ViaCambio::kPasaje:
+                    EnfocaBichoReferencia(b, b->pos, GetAnguloCamara());
+                    MarcaEscenarioPanel(destino);
+                    break;
+                case ViaCambio::kNinguna: break;
+            }
+        }
+    } else if (s == v) {
+        e.armado = 1;
+    }
+    if (!r.escenarioPropio)
+        e.escenario = GetEscenarioPadre(s);
+    else if (valido)
+        e.escenario = s;
 }

@@ -29,8 +29,40 @@ struct EstadoCara {
     int32_t largoEvento = 0;
 };
 
+// What a panel keeps to follow its character through scenario changes: the followed scenario (-1
+// for none), the armed byte, and the delayed focus (byte, countdown in ticks, scenario).
+struct EstadoSeguimiento {
+    int32_t escenario = -1;
+    uint8_t armado = 0;
+    uint8_t retardado = 0;
+    int32_t cuenta = 0;
+    int32_t escenarioRetardo = -1;
+};
+
+// How a panel takes the follow step.
+struct ReglasSeguimiento {
+    // The movement marks (fell into water, moved by a transition) take part.
+    bool marcas = true;
+    // The panel flashes when the parent scenario changes or a mark moves the view.
+    bool destella = true;
+    // Riding an inter-scenario lift arms the follow at once.
+    bool ascensorArma = false;
+    // The followed scenario becomes the character's own, and only when the view could follow;
+    // otherwise it becomes the parent of the character's scenario.
+    bool escenarioPropio = false;
+};
+
 class SubInterfaz : public ElementoInterfaz {
 public:
+    static constexpr int32_t kTicksRetardo = 27;
+
+    // The common scenario follow for the panel's character b: when it changed scenario through a
+    // lift, a door or window, a passage or a movement mark and the main viewer showed where it came
+    // from, the view goes with it and the new scenario is marked.
+    void SigueEscenario(Bicho* b, EstadoSeguimiento& e, const ReglasSeguimiento& r);
+    // Marks the scenario through the panel's interface (the game screen's without one).
+    void MarcaEscenarioPanel(int32_t escenario) const;
+
     static constexpr int32_t kMaxElementos = 64;
 
     // Clears the state (not mode C), copies the name (null leaves it empty), keeps the index and

@@ -188,6 +188,7 @@ void SupraInterfaz::ResetMision() {
     dobleClickIzq = dobleClickDcho = 0;
     overlay3 = 0;
     estado = 0;
+    escenarioMarcado = -1;
     contadorDibujo = 0;
     idElemento = -1;
     camaraInicio = RegistroCamara{};

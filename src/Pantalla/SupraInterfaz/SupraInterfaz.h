@@ -223,6 +223,8 @@ public:
     GERectangulo rectArrastre{0, 0, 0, 0};
     int32_t movimientoRaton[2] = {};
     uint32_t estado = 0;
+    // The scenario the interface marks while the state word's mark bit is set; -1 for none.
+    int32_t escenarioMarcado = -1;
     int32_t contadorDibujo = 0;
     uint8_t dibujoActivo = 1;
     int32_t idElemento = -1;

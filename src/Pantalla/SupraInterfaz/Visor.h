@@ -31,6 +31,7 @@ class Esfera;
 class GEVista;
 class GestorVisores;
 class OverlayVisorOptico;
+class Poligono2D;
 class StreamGrabacion;
 
 // The start camera of a mission ("VISORES", "VISOR_POR_DEFECTO"); FLT_MAX means not given.
@@ -257,7 +258,15 @@ public:
     void Pick(PickVisor& r, int32_t x, int32_t y);
     void CompruebaArrastre(uint32_t modificadores);
     Bicho* GetBichoEnPuntero();
+    // The zone, for the current viewpoint, of the last portal of the scenario shown that leads to
+    // the scenario; null for none or a viewpoint outside 0..3.
+    const Poligono2D* GetZonaPortal(int32_t escenario) const;
+    // A character inside a container the band takes: the container stands in the scenario shown
+    // or behind one of its portals and meets the band.
     bool IsVisibleEnBanda(const Bicho* b, const float banda[4]) const;
+    // The characters a plain right drag takes: selectable ones meeting the band in the scenario
+    // shown or through a portal of it, a vehicle's driver or selectable occupant, and those inside
+    // such containers; handed to the interface when any.
     void SeleccionaEnBanda(const float banda[4]);
     void SeleccionaObjetosEnBanda(const float banda[4]);
     bool IsCiego() const { return ciego != 0; }
@@ -392,6 +401,9 @@ bool VolumenEnPuntoVista(const GEProyeccion& p, Esfera* v, const float pos[3], i
 // Whether a picking volume standing at pos meets a view-space band {x, y, width, height}: its
 // projected point inside, its outline meeting the band, and not hidden by the floor (tested as above).
 bool VolumenEnBandaVista(const GEProyeccion& p, Esfera* v, const float pos[3], int32_t l, const float banda[4]);
+// The same seen through a portal: a corner of the volume's screen box inside the portal's zone.
+bool VolumenEnZonaVista(const GEProyeccion& p, Esfera* v, const float pos[3], int32_t l, const float banda[4],
+                        const Poligono2D& zona);
 
 // The turn and tilt a 3D scenario's view takes for angles not given.
 void AngulosPorDefecto3D(const Escenario* e, float& giro, float& inclinacion);

@@ -2,12 +2,15 @@
 // the right-button band selections, the tooltip and the cursor.
 #include "EngineGrafico/GEVista.h"
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/Habitaculo.h"
+#include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Bichos/RegistroAliados.h"
 #include "Pantalla/Interfaz/GestorInterfaz.h"
 #include "Pantalla/Interfaz/MovimientosCamara.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Mundo/Escenario.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/Partida/EstadoPartida.h"
 #include "Pantalla/SupraInterfaz/GestorVisores.h"
 #include "Pantalla/SupraInterfaz/ListasTrazas.h"
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
@@ -37,6 +40,12 @@ bool VolumenEnBanda(const GEProyeccion& p, const Bicho* b, const float banda[4])
 // An entity the player may take into a band selection: a selectable ally, or a character.
 bool SeleccionableEnBanda(const Bicho* b) {
     return ((b->flagsA & 0x40) && IsAliadoSeleccionable(b)) || (b->flagsA & 0x01);
+}
+
+// Whether the local player may control the character (always outside a network game).
+bool PuedeControlarEnBanda(const Bicho* b) {
+    const EstadoPartida& e = GetEstadoPartida();
+    return !e.red || e.PuedeControlar(b->GetNombreToken());
 }
 
 template <class F> void RecorreCategoria(uint32_t bit, F f) {
@@ -70,18 +79,38 @@ bool VolumenEnPuntoVista(const GEProyeccion& p, Esfera* v, const float pos[3], i
     return v->sector != l || !v->IsOcultoEnVista(p);
 }
 
-bool VolumenEnBandaVista(const GEProyeccion& p, Esfera* v, const float pos[3], int32_t l, const float banda[4]) {
+namespace {
+
+// The volume placed at pos with its projected point inside the band; the band in whole units.
+bool PuntoVolumenEnBanda(const GEProyeccion& p, Esfera* v, const float pos[3], const float banda[4], Point& s,
+                         RectPantalla& r) {
     if (!v) return false;
     v->SetPosicion(pos, v->tamano);
-    Point s;
     v->GetPuntoPantalla(s, p);
     if (float(s.x) < banda[0] || float(s.y) < banda[1] || float(s.x) > banda[0] + banda[2] ||
         float(s.y) > banda[1] + banda[3])
         return false;
-    RectPantalla r;
     r.x = RedondeaAbajo(banda[0]), r.y = RedondeaAbajo(banda[1]);
     r.ancho = RedondeaAbajo(banda[2]), r.alto = RedondeaAbajo(banda[3]);
+    return true;
+}
+
+} // namespace
+
+bool VolumenEnBandaVista(const GEProyeccion& p, Esfera* v, const float pos[3], int32_t l, const float banda[4]) {
+    Point s;
+    RectPantalla r;
+    if (!PuntoVolumenEnBanda(p, v, pos, banda, s, r)) return false;
     if (!v->TestRectanguloContorno(p, r, s)) return false;
+    return v->sector != l || !v->IsOcultoEnVista(p);
+}
+
+bool VolumenEnZonaVista(const GEProyeccion& p, Esfera* v, const float pos[3], int32_t l, const float banda[4],
+                        const Poligono2D& zona) {
+    Point s;
+    RectPantalla r;
+    if (!PuntoVolumenEnBanda(p, v, pos, banda, s, r)) return false;
+    if (!v->TestRectanguloPantalla(p, r, s, zona)) return false;
     return v->sector != l || !v->IsOcultoEnVista(p);
 }
 
@@ -288,21 +317,47 @@ void Visor::OnMouse(int32_t manejado, const EventoInput& e) {
     }
 }
 
+const Poligono2D* Visor::GetZonaPortal(int32_t l) const {
+    if (!registroEscenario || puntoVista < 0 || puntoVista > 3) return nullptr;
+    const Poligono2D* zona = nullptr;
+    for (const EscenarioAdicional& a : registroEscenario->adicionales)
+        if (a.escenario == l) zona = a.restriccion ? a.restriccion->zonas[puntoVista].get() : nullptr;
+    return zona;
+}
+
 bool Visor::IsVisibleEnBanda(const Bicho* b, const float banda[4]) const {
     if (!b || !b->contenedor || !vista || !SeleccionableEnBanda(b)) return false;
-    return b->contenedor->escenario == escenario && VolumenEnBanda(vista->proyeccion, b->contenedor, banda);
+    const Bicho* c = b->contenedor;
+    if (c->escenario != escenario && !GetZonaPortal(c->escenario)) return false;
+    return VolumenEnBanda(vista->proyeccion, c, banda);
 }
 
 void Visor::SeleccionaEnBanda(const float banda[4]) {
     if (!vista) return;
+    const GEProyeccion& p = vista->proyeccion;
     std::vector<Bicho*> lista;
     for (uint32_t bit : {2u, 1u})
         RecorreCategoria(bit, [&](Bicho* b) {
-            if (b->escenario == escenario) {
-                if (SeleccionableEnBanda(b) && VolumenEnBanda(vista->proyeccion, b, banda)) lista.push_back(b);
-            } else if (bit == 1u && IsVisibleEnBanda(b, banda)) {
-                lista.push_back(b);
+            const Poligono2D* zona = b->escenario == escenario ? nullptr : GetZonaPortal(b->escenario);
+            if (b->escenario != escenario && !zona) {
+                if (bit == 1u && IsVisibleEnBanda(b, banda)) lista.push_back(b);
+                return;
             }
+            if (!VolumenEnBanda(p, b, banda)) return;
+            Bicho* candidato = nullptr;
+            if (SeleccionableEnBanda(b)) {
+                candidato = b;
+            } else if (b->tipo == TPB_VEHICULO && b->habitaculo) {
+                // A vehicle stands for its driver, or without one for an occupant the player may take.
+                const OcupanteHabitaculo* c = b->habitaculo->GetConductor();
+                if (c && c->bicho)
+                    candidato = PuedeControlarEnBanda(c->bicho) && (c->bicho->flagsA & 0x01) ? c->bicho : nullptr;
+                else if (!c)
+                    candidato = GestorInterfaz::GetOcupanteSeleccionable(b);
+            }
+            if (!candidato) return;
+            if (zona && !VolumenEnZonaVista(p, b->zonaSeleccion, b->pos, b->escenario, banda, *zona)) return;
+            lista.push_back(candidato);
         });
     if (!lista.empty())
         if (GestorInterfaz* gi = Interfaz()) gi->SetSeleccionBanda(lista);

@@ -502,6 +502,7 @@ TEST_F(GruposInterfaz, RecordarUnGrupoLoSeleccionaYLuegoPaseaLaCamaraPorSusMiemb
     EXPECT_FALSE(gi.IsSeleccionMultiple());
     // A member that dies leaves every group; an empty group ignores its key.
     gi.gruposSeleccion->Add(&espia, 4);
+    gi.gruposSeleccion->Add(&espia, 4);
     gi.gruposSeleccion->RemoveBicho(&espia);
     EXPECT_TRUE(gi.gruposSeleccion->GetGrupo(1).empty());
     EXPECT_TRUE(gi.gruposSeleccion->GetGrupo(4).empty());

@@ -2,11 +2,16 @@
 // entities under the pointer the pick and the look-ups keep.
 #include "EngineGrafico/GEVista.h"
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/Habitaculo.h"
+#include "Juego/Bichos/RegistroAliados.h"
+#include "Juego/Bichos/TablasBicho.h"
+#include "Juego/Mundo/Escenario.h"
 #include "Pantalla/Interfaz/GestorInterfaz.h"
 #include "Pantalla/SupraInterfaz/GestorVisores.h"
 #include "Pantalla/SupraInterfaz/ListasTrazas.h"
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 #include "Juego/Volumenes/Esfera.h"
+#include "utils/Poligono2D.h"
 #include "CursorMundoPrueba.h"
 #include "VisoresPrueba.h"
 
@@ -177,6 +182,94 @@ TEST_F(PunteroTest, LaBandaTomaLaZonaDeSeleccionNoLaPosicion) {
     for (Bicho* b : {&comando, &sinZona, &cosa}) m.mundo.QuitaBichoDeListas(b, 2);
     m.mundo.AplicaColas();
     comando.zonaSeleccion = cosa.zonaSeleccion = nullptr;
+}
+
+// A vehicle in the band stands for its driver when the player may take it (never for anyone else
+// then), or without a driver for its first seated player character; a character in a scenario
+// seen through a portal of the one shown is taken where the portal's zone shows it.
+TEST_F(PunteroTest, LaBandaTomaConductoresOcupantesYLoVistoPorUnPortal) {
+    Visor* v = g.GetVisorPrincipal();
+    ASSERT_NE(v, nullptr);
+    v->control->Aplica(-200.0f, -200.0f, 1.0f);
+    Esfera zonaCamion, zonaLejos;
+    for (Esfera* z : {&zonaCamion, &zonaLejos}) z->InitRadio(10), z->sector = -1;
+    Bicho camion("CAMION"), conductor("COMANDO"), pasajero("ESPIA"), lejos("ZAPADOR");
+    camion.tipo = TPB_VEHICULO;
+    camion.zonaSeleccion = &zonaCamion;
+    lejos.zonaSeleccion = &zonaLejos;
+    lejos.flagsA = 0x01;
+    lejos.escenario = 1;
+    for (int i = 0; i < 3; i++) lejos.pos[i] = 0.0f;
+    Habitaculo h;
+    h.cargado = 1;
+    h.numPlazas = 2;
+    h.plazas.resize(2);
+    OcupanteHabitaculo alVolante, sentado;
+    alVolante.bicho = &conductor;
+    sentado.bicho = &pasajero;
+    h.plazas[0].ocupante = &alVolante;
+    h.plazas[1].ocupante = &sentado;
+    h.plazas[1].ocupada = 1;
+    camion.habitaculo = &h;
+    RegistroAliados[1].bicho = &conductor;
+    RegistroAliados[6].bicho = &pasajero;
+    for (Bicho* b : {&camion, &lejos}) {
+        b->marcasMundo |= FL_BICHO_REGISTRADO;
+        ASSERT_EQ(m.mundo.AddBichoAListas(b, 2), 0);
+    }
+    m.mundo.AplicaColas();
+    Vec2 c;
+    v->vista->proyeccion.Proyecta(c, Vec3{0, 0, 0});
+    const std::array<float, 4> banda = {std::floor(c.x) - 5.0f, std::floor(c.y) - 5.0f, 10.0f, 10.0f};
+    struct Caso {
+        const char* nombre;
+        uint8_t conduce;
+        uint32_t flagsConductor;
+        std::vector<Bicho*> esperados;
+    };
+    const Caso casos[] = {
+        {"a driver the player may take", 1, 0x01, {&conductor}},
+        {"a driver the player may not take: nobody", 1, 0, {}},
+        {"no driver: the seated player character", 0, 0x01, {&pasajero}},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        gi->seleccionBanda.clear();
+        h.plazas[0].conduciendo = k.conduce;
+        conductor.flagsA = k.flagsConductor;
+        v->SeleccionaEnBanda(banda.data());
+        EXPECT_EQ(gi->seleccionBanda, k.esperados);
+    }
+    // Scenario 1 seen through a portal of scenario 0 whose zone covers the band: its character too.
+    h.plazas[0].conduciendo = 1;
+    conductor.flagsA = 0x01;
+    Escenario& e = m.escenarios[0];
+    EscenarioAdicional portal;
+    portal.escenario = 1;
+    portal.restriccion = std::make_unique<RestriccionVista>();
+    for (auto& z : portal.restriccion->zonas) {
+        z = std::make_unique<Poligono2D>();
+        const float x0 = banda[0] - 50.0f, y0 = banda[1] - 50.0f, x1 = banda[0] + 50.0f, y1 = banda[1] + 50.0f;
+        ASSERT_EQ(z->SetNumVertices(4), 0);
+        Vertice2D* vs = z->GetVertices();
+        vs[0] = {x0, y0}, vs[1] = {x1, y0}, vs[2] = {x1, y1}, vs[3] = {x0, y1};
+    }
+    gi->seleccionBanda.clear();
+    v->SeleccionaEnBanda(banda.data());
+    EXPECT_EQ(gi->seleccionBanda, std::vector<Bicho*>{&conductor}) << "no portal yet";
+    e.adicionales.push_back(std::move(portal));
+    ASSERT_NE(v->GetZonaPortal(1), nullptr);
+    EXPECT_EQ(v->GetZonaPortal(0), nullptr);
+    gi->seleccionBanda.clear();
+    v->SeleccionaEnBanda(banda.data());
+    EXPECT_EQ(gi->seleccionBanda, (std::vector<Bicho*>{&conductor, &lejos}));
+    e.adicionales.clear();
+    for (Bicho* b : {&camion, &lejos}) m.mundo.QuitaBichoDeListas(b, 2);
+    m.mundo.AplicaColas();
+    RegistroAliados[1].bicho = RegistroAliados[6].bicho = nullptr;
+    camion.habitaculo = nullptr;
+    h.cargado = 0;
+    camion.zonaSeleccion = lejos.zonaSeleccion = nullptr;
 }
 
 // The wheel over a viewer moves the screen's developer texts by whole notches (Shift: ten times as
