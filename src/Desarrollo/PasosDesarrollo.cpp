@@ -10,6 +10,7 @@
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/ObjetosMundo/GestoresMapa.h"
 #include "Juego/ObjetosMundo/PaseBichos.h"
+#include "Juego/Sentidos/Estimulo.h"
 #include "utils/TablaCadenas.h"
 
 #include <algorithm>
@@ -100,6 +101,13 @@ bool PasosDesarrollo::ValidaPalabras(const std::vector<std::string>& p, std::str
         }
         return true;
     }
+    if (q == "MENSAJEPOS") {
+        if (n != 7 && n != 11) return Falla(motivo, "MENSAJEPOS wants TOKEN N x y z ESC [x y z ESC]");
+        int32_t codigo = -1;
+        if (!LeeNumeroLinea(p[2], codigo) || codigo < 0 || codigo > kMaxCodigoMensaje)
+            return Falla(motivo, "message \"" + p[2] + "\" is not one of 0.." + std::to_string(kMaxCodigoMensaje));
+        return ValidaPunto(p, 3, motivo) && (n == 7 || ValidaPunto(p, 7, motivo));
+    }
     if (q == "TELEPORTA") {
         if (n != 6 && n != 7) return Falla(motivo, "TELEPORTA wants TOKEN x y z ESC [degrees]");
         float grados = 0.0f;
@@ -141,6 +149,22 @@ bool PasosDesarrollo::Paso(const std::vector<std::string>& p, bool ejecuta, std:
         const uint32_t angulo = p.size() == 7 && LeeNumeroLinea(p[6], grados) ? AnguloBinario(grados) : b->angulo;
         if (ejecuta && !b->Teleporta(c, angulo, esc, pol, 0))
             std::fprintf(stderr, "kstv2: TELEPORTA: %s cannot go there\n", p[1].c_str());
+        return true;
+    }
+    if (q == "MENSAJEPOS") {
+        DatosDosPosiciones d;
+        PosMundo* puntos[2] = {&d.a, &d.b};
+        const size_t cuantos = p.size() == 11 ? 2 : 1;
+        for (size_t k = 0; k < cuantos; ++k) {
+            float c[3] = {};
+            int32_t esc = -1;
+            PoligonoSuelo* pol = nullptr;
+            if (!ResuelvePunto(p, 3 + 4 * k, c, esc, pol, motivo)) return false;
+            *puntos[k] = PosMundo{c[0], c[1], c[2], pol};
+        }
+        int32_t codigo = 0;
+        LeeNumeroLinea(p[2], codigo);
+        if (ejecuta) b->NotifyEvento(codigo, cuantos == 2 ? intptr_t(&d) : intptr_t(&d.a));
         return true;
     }
     if (q == "VISTA") {

@@ -6,6 +6,9 @@
 //                                         (a word with a point a float, none: no data); the
 //                                         knock-outs 146 and 257 take their one word, the ticks,
 //                                         as the value itself
+//   TICK MENSAJEPOS TOKEN N x y z ESC [x y z ESC]
+//                                         message N with a world point (one point) or a pair of
+//                                         points as its data, each on its floor polygon there
 //   TICK TELEPORTA TOKEN x y z ESC [deg]  the entity moved there at once
 //   TICK MATA TOKEN                       the entity killed as a mission script kills it
 //   TICK VISTA TOKEN                      the world's creature pass points at it; view cones shown

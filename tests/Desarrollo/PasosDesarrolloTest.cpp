@@ -21,6 +21,8 @@ TEST(PasosDesarrollo, LeeCadaClaseDePaso) {
                            "600 MENSAJE SOLDADO4 146 400\n"
                            "600 MENSAJE SOLDADO4 1023\n"
                            "600 MENSAJE SOLDADO4 0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16.5\n"
+                           "650 MENSAJEPOS GRANADERO1 209 420 260 0 PUERTO3\n"
+                           "650 MENSAJEPOS GRANADERO1 210 470 160 0 PUERTO3 520 300.5 0 PUERTO3\n"
                            "700 TELEPORTA COMANDO 330 60 0 PUERTO3\n"
                            "700 TELEPORTA COMANDO 330 60 0 PUERTO3 -90.5\n"
                            "1200 MATA SOLDADO5\n"
@@ -53,6 +55,11 @@ TEST(PasosDesarrollo, LineasMalasNombranFicheroYLinea) {
         {"5 MENSAJE SOLDADO4 1 2,5", "data word \"2,5\" is not a number"},
         {"5 MENSAJE SOLDADO4 1 1.5.2", "data word \"1.5.2\" is not a number"},
         {"5 MENSAJE SOLDADO4 1 4294967296", "data word \"4294967296\" is not a number"},
+        {"5 MENSAJEPOS G 209 1 2 3", "MENSAJEPOS wants TOKEN N x y z ESC [x y z ESC]"},
+        {"5 MENSAJEPOS G 210 1 2 3 PUERTO3 4 5 6", "MENSAJEPOS wants TOKEN N x y z ESC [x y z ESC]"},
+        {"5 MENSAJEPOS G 1024 1 2 3 PUERTO3", "message \"1024\" is not one of 0..1023"},
+        {"5 MENSAJEPOS G 209 1 y 3 PUERTO3", "\"y\" is not a number"},
+        {"5 MENSAJEPOS G 210 1 2 3 PUERTO3 4 nan 6 PUERTO3", "\"nan\" is not a number"},
         {"5 TELEPORTA COMANDO 1 2 3", "TELEPORTA wants TOKEN x y z ESC [degrees]"},
         {"5 TELEPORTA COMANDO 1 2 3 PUERTO1 90 1", "TELEPORTA wants TOKEN x y z ESC [degrees]"},
         {"5 TELEPORTA COMANDO 1 2 3 PUERTO1 norte", "\"norte\" is not a number"},
@@ -122,10 +129,10 @@ TEST(PasosDesarrollo, DatoMensajePorValorOPorDireccion) {
 }
 
 TEST(PasosDesarrollo, EntradasAlAzarNoRompenLaLectura) {
-    const std::vector<std::string> piezas = {"0",    "7",       "-1",       "IR",   "EVENTO",    "MENSAJE", "TELEPORTA",
-                                             "MATA", "COMANDO", "PUERTO1",  "1023", "1024",      "MATA",    "2.5",
-                                             "1e38", "1e39",    "nan",      "#",    "\t",        "\r",      "",
-                                             "\x01", "ABCD",    "\xff\xfe", "  ",   "4294967296"};
+    const std::vector<std::string> piezas = {
+        "0",       "7",       "-1",   "IR",   "EVENTO", "MENSAJE", "TELEPORTA", "MENSAJEPOS", "MATA",
+        "COMANDO", "PUERTO1", "1023", "1024", "MATA",   "2.5",     "1e38",      "1e39",       "nan",
+        "#",       "\t",      "\r",   "",     "\x01",   "ABCD",    "\xff\xfe",  "  ",         "4294967296"};
     std::mt19937 azar(54321);
     int32_t buenas = 0;
     for (int caso = 0; caso < 3000; ++caso) {

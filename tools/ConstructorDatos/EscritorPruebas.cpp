@@ -88,6 +88,12 @@ const char* const kPatioAlarma = "# COMANDO touches SOLDADO3 unseen, appears bef
                                  "100 TELEPORTA COMANDO 330 140 0 PUERTO3 0\n"
                                  "106 TELEPORTA COMANDO 650 150 0 PUERTO1\n"
                                  "160 TELEPORTA COMANDO 100 100 0 PUERTO2\n";
+// "-Pasos" in PUERTO: the yard's grenadier asked twice for a grenade (COMANDO kept in the warehouse):
+// first at a point in the open, thrown from where he stands, then from a throwing point.
+const char* const kPatioGranada = "# GRANADERO1 throws his two grenades: at a point, then from a throwing point.\n"
+                                  "1 TELEPORTA COMANDO 100 100 0 PUERTO2\n"
+                                  "100 MENSAJEPOS GRANADERO1 209 420 260 0 PUERTO3\n"
+                                  "300 MENSAJEPOS GRANADERO1 210 470 160 0 PUERTO3 520 300 0 PUERTO3\n";
 // "-Pasos" in PUERTO: the yard at ease (COMANDO waits in the warehouse, out of the patrol's sight),
 // until SOLDADO4 is knocked out for 400 ticks and SOLDADO5 dies.
 const char* const kPatioCalma = "# The barracks yard at ease, then a knock-out and a body.\n"
@@ -246,6 +252,7 @@ int EscribePruebasDemo(const std::string& dirDemo) {
                    EscribeFicheroDatos(dirDemo + "/DATA/MISIONES/PUERTO/OBJETOS.ORD", std::string(kObjetosOrd)) &&
                    EscribeFicheroDatos(dirDemo + "/DATA/PRUEBAS/PATIO_ALARMA.TXT", std::string(kPatioAlarma)) &&
                    EscribeFicheroDatos(dirDemo + "/DATA/PRUEBAS/PATIO_CALMA.TXT", std::string(kPatioCalma)) &&
+                   EscribeFicheroDatos(dirDemo + "/DATA/PRUEBAS/PATIO_GRANADA.TXT", std::string(kPatioGranada)) &&
                    EscribeFicheroDatos(dirDemo + "/DATA/PRUEBAS/MENUS.ENT", std::string(kMenusEnt)) &&
                    EscribeFicheroDatos(dirDemo + "/DATA/PRUEBAS/SALIDA.PAS", std::string(kSalidaPas)) &&
                    EscribeFicheroDatos(dirDemo + "/DATA/PRUEBAS/PANEL.ENT", std::string(kPanelEnt)) &&

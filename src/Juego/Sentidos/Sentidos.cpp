@@ -168,6 +168,10 @@ void Sentidos::MarcaVisto(Bicho* b) {
     vistos.Add(b, 1);
 }
 
+void Sentidos::ProcesaAyudas(Bicho* b) {
+    if (b) MarcaVisto(b);
+}
+
 void Sentidos::LiberaRuidosPendientes() {
     ListasEscenario* r = Registro();
     for (const RuidoDiferido& d : ruidosDiferidos)

@@ -71,6 +71,8 @@ public:
     void BloqueaVista();
     void DesbloqueaVista();
     void MarcaVisto(Bicho* b);
+    // A body dealt with (looked at, warned, left to others): it raises no body kind any more.
+    void ProcesaAyudas(Bicho* b);
     void LiberaRuidosPendientes();
     // An entity event the owner forwards, as a posted stimulus.
     void HandleMensaje(int32_t evento, intptr_t objeto);

@@ -80,9 +80,9 @@ void ComporAlemanScript::EntraFaseBuscarCarrera() {
     CierraFaseBuscar();
     if (gestorMovimiento) gestorMovimiento->Stop();
     SetFase(kFaseCarrera);
-    // Stand-in: the aim register comes with the pursuit; the searched character is only kept.
     Bicho* personaje = GetObjetivo<Bicho>(personajeInstantanea);
     if (personaje != GetObjetivo<Bicho>(bichoBuscado)) RefSegura::Set(&bichoBuscado, personaje);
+    RegistraApuntado(personaje, -1);
     const PosMundo destino = DestinoBuscarInstantanea();
     if (bicho && modo != MSA_SCRIPT) bicho->flagsEstado &= ~kEstadoCorre;
     if (gestorMovimiento)
@@ -93,6 +93,7 @@ void ComporAlemanScript::EntraFaseBuscarCarrera() {
 void ComporAlemanScript::CierraFaseBuscar() {
     using namespace buscar_instantanea;
     if (bicho) bicho->flagsControl &= ~kControlOcupado;
+    if (fase == kFaseCarrera) QuitaApuntado();
     if (fase == kFaseAnimacion) {
         QuitaIndicador();
         ParaAnimAccionSiHay();

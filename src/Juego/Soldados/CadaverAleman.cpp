@@ -144,8 +144,10 @@ void ComporAlemanScript::AvisaCuerposCercanos() {
         const float dx = b->pos[0] - muerto->pos[0], dy = b->pos[1] - muerto->pos[1], dz = b->pos[2] - muerto->pos[2];
         if (dx * dx + dy * dy + dz * dz <= kRadioAviso * kRadioAviso) avisados.push_back(b);
     }
-    // Stand-in: the senses take no help notices yet; the bodies only get the message.
-    for (Bicho* b : avisados) b->NotifyEvento(kMensajeCuerpoCerca, kValorCuerpoCerca);
+    for (Bicho* b : avisados) {
+        b->NotifyEvento(kMensajeCuerpoCerca, kValorCuerpoCerca);
+        if (sentidos) sentidos->ProcesaAyudas(b);
+    }
 }
 
 void ComporAlemanScript::GritaSobreCadaver() {
@@ -281,9 +283,10 @@ void ComporAlemanScript::IniciaMirarCadaver(const Objetivo& cuerpo) {
     EntraAccion(kAccionMirarCadaver, 0);
     cadaver2.SetBichoPos(c.GetBicho(), c.GetPosicion());
     if (!PuedeMoverse()) {
-        // Stand-in: the senses take no help notices yet; the body kinds are set aside.
-        if (sentidos)
+        if (sentidos) {
+            sentidos->ProcesaAyudas(cadaver2.GetBicho());
             for (int32_t tipo : kTiposCadaver) sentidos->SetCuentaAtras(tipo, kTicksApartado);
+        }
         IniciaAccionSimple(kAccionEncoger);
         return;
     }

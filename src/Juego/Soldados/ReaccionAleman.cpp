@@ -236,7 +236,8 @@ bool ComporAlemanScript::DecideReaccion() {
             IniciaGranadaVentana(e.objetivo);
             return true;
         case kGranadaVentanaPos: {
-            const PosMundo p = e.objetivo.GetPosicion();
+            // The grenade requests carry their point as the stimulus's own position.
+            const PosMundo p = e.pos;
             if (ocupado || !TieneGranadas() || !p.poligono) return false;
             puntoInteres = p, hayPuntoInteres = 1;
             PreparaAccion();
@@ -289,7 +290,7 @@ bool ComporAlemanScript::DecideReaccion() {
             IniciaLanzarGranada(e.datosA);
             return true;
         case kGranadaPos: {
-            const PosMundo p = e.objetivo.GetPosicion();
+            const PosMundo p = e.pos;
             if (ocupado || !TieneGranadas() || !p.poligono) return false;
             puntoInteres = p, hayPuntoInteres = 1;
             PreparaAccion();

@@ -14,6 +14,7 @@ namespace vigilar_lugar_aleman {
 
 constexpr int32_t kAccionVigilarLugar = 7;
 constexpr int32_t kAccionEncoger = 42;
+constexpr uint32_t kBichoMuerto = 0x1;
 constexpr int32_t kFaseAndar = 33;
 constexpr int32_t kFaseVigilar = 34;
 constexpr int32_t kTicksVigilar = 200;
@@ -67,9 +68,12 @@ void ComporAlemanScript::IniciaVigilarLugar(const Objetivo& lugar) {
     lugarVigilado.SetBichoPos(l.GetBicho(), l.posicion);
     lugarVigilado.posicion = l.posicion;
     if (!PuedeMoverse()) {
-        // Stand-in: the senses take no help notices yet.
-        if (sentidos)
+        if (sentidos) {
+            // A dead one is left to others for good.
+            if (Bicho* personaje = lugarVigilado.GetBicho(); personaje && (personaje->flagsEstado & kBichoMuerto))
+                sentidos->ProcesaAyudas(personaje);
             for (int32_t tipo : kTiposCadaver) sentidos->SetCuentaAtras(tipo, kTicksApartado);
+        }
         IniciaAccionSimple(kAccionEncoger);
         return;
     }

@@ -152,6 +152,9 @@ TEST_F(BuscarSoldado, CorreMiraAlrededorSeGiraYBusca) {
     EXPECT_EQ(sen->instantanea.clave, 0x1234u) << "the senses follow the searched character";
     EXPECT_EQ(s.indicadorVisible, 1);
     EXPECT_EQ(s.ticksIndicador, 15);
+    // The run pairs him with the searched character, with no end but the run's.
+    EXPECT_EQ(GetObjetivo<Bicho>(s.apuntadoPorBicho), &visto);
+    EXPECT_EQ(s.ticksEspera, -1);
 
     // Running: nothing changes until he arrives.
     gm->estadoForzado = GM::EN_CURSO;
@@ -160,6 +163,7 @@ TEST_F(BuscarSoldado, CorreMiraAlrededorSeGiraYBusca) {
     gm->estadoForzado = GM::HECHO;
     s.ActualizaAccion();
     ASSERT_EQ(s.fase, 58);
+    EXPECT_EQ(GetObjetivo<Bicho>(s.apuntadoPorBicho), nullptr) << "the pair goes with the run";
     ASSERT_EQ(s.GetVigilador()->GetClaseEstado(), 0) << "alerted";
     s.ActualizaAccion();
     EXPECT_EQ(s.fase, 58);
@@ -190,9 +194,18 @@ TEST_F(BuscarSoldado, UnaCarreraFallidaAbandonaYSinPermisoNoSeBusca) {
     s.IniciaBuscarInstantanea(Instantanea(50, 50, 0), nullptr);
     ASSERT_TRUE(Buscando());
     EXPECT_EQ(GetObjetivo<Bicho>(s.bichoBuscado), nullptr);
+    EXPECT_EQ(GetObjetivo<Bicho>(s.apuntadoPorBicho), nullptr) << "no character, no pair";
     gm->estadoForzado = GM::FALLIDO;
     s.ActualizaAccion();
     EXPECT_EQ(s.modo, CAS::MSA_POR_DEFECTO);
+
+    // A run given up on the way leaves no pair behind.
+    s.IniciaBuscarInstantanea(Instantanea(50, 50, 0), &visto);
+    ASSERT_TRUE(Buscando());
+    ASSERT_EQ(GetObjetivo<Bicho>(s.apuntadoPorBicho), &visto);
+    s.ActualizaAccion();
+    EXPECT_EQ(s.modo, CAS::MSA_POR_DEFECTO);
+    EXPECT_EQ(GetObjetivo<Bicho>(s.apuntadoPorBicho), nullptr);
 
     // Busy shooting, or not free to leave his place: the stimulus starts nothing.
     s.GetDisparador()->estado = Disparador::DISP_DISPARANDO;

@@ -151,6 +151,13 @@ protected:
     Sentidos* sen = nullptr;
 };
 
+// Whether the senses hold the body as dealt with: it raises no body kind any more.
+bool CuerpoTratado(const Sentidos* sen, const Bicho* b) {
+    for (const RefSeguraConValor& e : sen->vistos.elementos)
+        if (GetObjetivo<Bicho>(e.ref) == b) return e.valor != 0;
+    return false;
+}
+
 } // namespace
 
 TEST_F(CuerpoYLugar, CorreMiraAlrededorSeAcercaMiraAvisaYDaLaAlarma) {
@@ -189,6 +196,9 @@ TEST_F(CuerpoYLugar, CorreMiraAlrededorSeAcercaMiraAvisaYDaLaAlarma) {
     ASSERT_EQ(cerca.recibidos.size(), 1u);
     EXPECT_EQ(cerca.recibidos[0], std::make_pair(271, 50));
     EXPECT_TRUE(lejos.recibidos.empty());
+    // The warned body is dealt with for his senses; the far one is not.
+    EXPECT_TRUE(CuerpoTratado(sen, &cerca));
+    EXPECT_FALSE(CuerpoTratado(sen, &lejos));
     // Alert until the watcher settles, then the shout: the body is his, one alarm zone.
     s.ActualizaAccion();
     EXPECT_TRUE(En(30));
@@ -502,6 +512,13 @@ TEST_F(CuerpoYLugar, SinPersonajeSeQuedaEnElLugarYSinPermisoSeEncoge) {
     s.IniciaVigilarLugar(lugar);
     EXPECT_EQ(s.accion, 42);
     for (int32_t tipo : {30, 31, 35, 36}) EXPECT_EQ(sen->estimulos[tipo].cuentaAtras, 3000) << tipo;
+    EXPECT_FALSE(CuerpoTratado(sen, &personaje)) << "a living one is not left for good";
+    // Kept at his post over a dead one: the body is left to others.
+    s.EntraRutinaPorDefecto();
+    personaje.flagsEstado |= 0x1u;
+    s.IniciaVigilarLugar(lugar);
+    EXPECT_EQ(s.accion, 42);
+    EXPECT_TRUE(CuerpoTratado(sen, &personaje));
 }
 
 TEST_F(CuerpoYLugar, UnaFuenteTumbadaConLaAlertaEchadaSeVigila) {
@@ -618,6 +635,7 @@ TEST_F(CuerpoYLugar, LaMiradaAlCuerpoSinPermisoParaMoverseSeEncoge) {
     s.IniciaMirarCadaver(Cuerpo());
     EXPECT_EQ(s.accion, 42);
     for (int32_t tipo : {30, 31, 35, 36}) EXPECT_EQ(sen->estimulos[tipo].cuentaAtras, 3000) << tipo;
+    EXPECT_TRUE(CuerpoTratado(sen, &muerto)) << "the body he may not go to is left to others";
 }
 
 TEST_F(CuerpoYLugar, LaMiradaAlCuerpoYElCaidoVuelvenEnterosEnElBloque) {

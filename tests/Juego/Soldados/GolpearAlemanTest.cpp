@@ -42,14 +42,17 @@ struct GestorGolpe : GestorMovimiento {
     std::vector<PosMundo> ordenes;
 };
 
-// Plays every animation it is asked for; the event point of each lies on a fixed frame.
+// Plays every animation it is asked for; the event point of GOLPEAR lies on a fixed frame, the
+// other animations' one frame later, so a blow timed by the one playing would show.
 struct ReproductorGolpe : ReproductorAnim {
     int32_t Start(int32_t a) override {
         iniciadas.push_back(a);
         animacion = a;
         return estado = REPRODUCIENDO;
     }
-    int32_t GetFrameEvento(int32_t, const char*) const override { return kFrameGolpe; }
+    int32_t GetFrameEvento(int32_t a, const char*) const override {
+        return a == FindIdAnimacion("GOLPEAR") ? kFrameGolpe : kFrameGolpe + 1;
+    }
     std::vector<int32_t> iniciadas;
 };
 
@@ -244,7 +247,16 @@ TEST_F(GolpearSoldado, AUnEnemigoAgachadoSiempreLeDaPatadas) {
     enemigo.tipoMotor = 11;
     s.AlertaSoldado();
     s.IniciaGolpear(Enemigo());
-    for (int i = 0; i < 20; i++) Tick(true);
+    Tick(true);
+    ASSERT_EQ(s.fase, 129);
+    // The kicks land where GOLPEAR's event lies, not the kick's own.
+    std::vector<int32_t> alGolpear;
+    for (int i = 0; i < 19; i++) {
+        const size_t antes = receptor.golpes.size();
+        Tick(true);
+        if (receptor.golpes.size() > antes) alGolpear.push_back(i);
+    }
+    EXPECT_EQ(alGolpear, (std::vector<int32_t>{2, 8, 14}));
     ASSERT_GE(anim->iniciadas.size(), 3u);
     for (int32_t a : anim->iniciadas) EXPECT_EQ(a, FindIdAnimacion("GOLPEAR_PATADA"));
 }

@@ -115,6 +115,14 @@ protected:
         ASSERT_TRUE(sen->pendientes.Add(e));
         sen->nuevoEstimulo = sen->releer = 1;
     }
+    void PonEnPos(int32_t tipo, const PosMundo& p) {
+        sen->pendientes.Clear();
+        Estimulo e;
+        e.tipo = tipo;
+        e.pos = p;
+        ASSERT_TRUE(sen->pendientes.Add(e));
+        sen->nuevoEstimulo = sen->releer = 1;
+    }
     void Nada() {
         sen->pendientes.Clear();
         sen->nuevoEstimulo = sen->releer = sen->nuevoEstimuloTick = 0;
@@ -254,6 +262,44 @@ TEST_F(GranadaSoldado, UnSoloLanzamientoAUnPuntoYDesdeElSueloSiEstaTumbado) {
     EXPECT_FALSE(EnAccion(10));
     EXPECT_EQ(Cola().size(), 1u);
     EXPECT_EQ(s.numGranadas, 1);
+}
+
+// The grenade requests as a comrade or a script sends them (208 toward a window's point, 209 at a
+// point, 210 from a throwing point at a target point) reach his senses, which hand them on with
+// their points as the stimulus's own: each starts its throw toward those points.
+TEST_F(GranadaSoldado, LasPeticionesDeGranadaArrancanSuLanzamiento) {
+    const PosMundo punto{300.0f, 20.0f, 0.0f, suelo};
+    const DatosDosPosiciones dos{PosMundo{100.0f, 20.0f, 0.0f, suelo}, punto};
+    const struct {
+        int32_t mensaje, accion, fase;
+        float x; // where he walks, or where he throws at once
+    } casos[] = {{208, 9, 37, 300.0f}, {209, 10, 44, 300.0f}, {210, 11, 47, 100.0f}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.mensaje);
+        s.EntraRutinaPorDefecto();
+        Nada();
+        gm->ordenes.clear();
+        s.Mensaje(c.mensaje, c.mensaje == 210 ? intptr_t(&dos) : intptr_t(&punto));
+        sen->Update();
+        ASSERT_TRUE(s.ReaccionaEstimulo(false));
+        ASSERT_TRUE(EnAccion(c.accion));
+        EXPECT_EQ(s.fase, c.fase);
+        if (c.mensaje == 209) {
+            EXPECT_FLOAT_EQ(s.posGranada.x, c.x);
+            EXPECT_EQ(s.posGranada.poligono, suelo);
+        } else {
+            ASSERT_FALSE(gm->ordenes.empty());
+            EXPECT_FLOAT_EQ(gm->ordenes.back().x, c.x);
+        }
+    }
+    // A point off the floor starts nothing.
+    s.EntraRutinaPorDefecto();
+    Nada();
+    const PosMundo fuera{300.0f, 20.0f, 0.0f, nullptr};
+    s.Mensaje(209, intptr_t(&fuera));
+    sen->Update();
+    EXPECT_FALSE(s.ReaccionaEstimulo(false));
+    EXPECT_FALSE(EnAccion(10));
 }
 
 TEST_F(GranadaSoldado, DesdeUnPuntoDeLanzamientoUnLanzamientoUnaPausaYFin) {
@@ -499,7 +545,11 @@ TEST_F(GranadaVentanaSoldado, LosEstimulosQueEmpiezanElLanzamientoPorLaVentana) 
         s.EntraRutinaPorDefecto();
         s.numGranadas = c.granadas ? 2 : 0;
         Coloca(companero, c.companero ? enemigo.pos[0] + 50.0f : 500.0f, c.companero ? 20.0f : 500.0f);
-        Pon(c.tipo, c.tipo == 5 ? ventana : c.tipo == 13 ? lugar : EnVentana());
+        // A window's point comes as the stimulus's own position.
+        if (c.tipo == 13)
+            PonEnPos(c.tipo, lugar.posPunto);
+        else
+            Pon(c.tipo, c.tipo == 5 ? ventana : EnVentana());
         s.ReaccionaEstimulo(false);
         if (c.fase < 0) {
             EXPECT_FALSE(EnAccion(9));
