@@ -227,6 +227,10 @@ void ComporAlemanScript::Limpia() {
     ticksEventoOcioso = kTicksEventoOcioso;
     ticksEspera = ticksVistaEspecial = ticksRuta = -1;
     ticksSinImpacto = ticksModo17 = ticksModo18 = 0;
+    faseTrampa = finTrampa = ticksTrampa = datosTrampa = 0;
+    mascaraListasTrampa = 0;
+    RefSegura::Reset(&trampa);
+    duracionFundido = ticksFundido = -1;
     forzarAlerta = latchAlerta = 0;
     volviendoAPuesto = miradaSinBicho = continuarScriptTrasMirar = 0;
     objetivoMirada.Clear();
@@ -690,6 +694,7 @@ void ComporAlemanScript::Mensaje(int32_t evento, intptr_t parametro) {
             return;
         case kMsjEmpuja:
             if (flags & FL_FUERA_DE_ACCION & ~FL_EMPUJADO) return;
+            if (disparador) disparador->punteriaBloqueada = 0;
             Atonta(tiempoEmpujado);
             if (modo == MSA_ATONTADO) flags |= FL_EMPUJADO;
             return;
@@ -868,7 +873,9 @@ void ComporAlemanScript::ActualizaImpactoYModo() {
             else
                 AbandonaAccion();
             break;
-        default: break; // the invasion and pit-trap ticks come later
+        case MSA_MUERTO: ActualizaMuerto(); break;
+        case MSA_TRAMPA_FOSO: ActualizaTrampaFoso(); break;
+        default: break; // the invasion tick comes later
     }
 }
 

@@ -175,7 +175,14 @@ public:
     void ActualizaInicio();
     void ActualizaImpacto();
     void EntraMuerto();
+    // Mode 4: a carried body turns with its carrier; a body taken away (message 271) fades out over
+    // its ticks and then leaves the world.
+    void ActualizaMuerto();
     void EntraInmovil(int32_t ticks);
+    // Mode 16, fallen into a pit trap: hidden and out of the world's lists for tiempoEnTrampaFoso
+    // ticks, then dead (a killing fall) or back on his feet, the trap told (181).
+    void CaeEnTrampaFoso(Bicho* trampaFoso, bool mata);
+    void ActualizaTrampaFoso();
     void EntraBeodo(int32_t ticks);
     void LimpiaModo(uint32_t opciones);
     // The incapacitation modes: knocked out (9), tripped over a cable (10), tied (11), running off
@@ -213,6 +220,11 @@ public:
     // true when the code was one of them.
     bool MensajeSoldado(int32_t evento, intptr_t parametro);
     void SaleDelJuego();
+    // The obstacle he is getting past on the invasion walk or the fence he is cutting by script, to
+    // be told he is gone; none while neither is kept.
+    Bicho* ObstaculoEnCurso() const;
+    // Message 50: one of his route events sends his patrol record along the route of that name.
+    void EventoRuta(uint32_t codigo);
     // Messages 149 and 150 with a uniform: the undressed set of animations and the place he was
     // stripped, told to three comrades at most.
     void Desnuda();
@@ -736,6 +748,17 @@ public:
     int32_t ticksSinImpacto = 0;
     int32_t ticksRuta = -1;
     int32_t ticksModo17 = 0;
+    // The pit trap: its phase, how it ends (0x1 the fall kills, 0x2 still to die), the world lists he
+    // left, the phase's ticks left, the trap and a word kept with it.
+    int32_t faseTrampa = 0;
+    int32_t finTrampa = 0;
+    uint32_t mascaraListasTrampa = 0;
+    int32_t ticksTrampa = 0;
+    RefSegura trampa;
+    int32_t datosTrampa = 0;
+    // The body's fade when taken away: its length and ticks left, -1 without one.
+    int32_t duracionFundido = -1;
+    int32_t ticksFundido = -1;
     int32_t ticksModo18 = 0;
     uint8_t forzarAlerta = 0;
     uint8_t latchAlerta = 0;

@@ -464,7 +464,11 @@ int ComporAlemanScript::Serializa(int grabar, StreamGrabacion* s) {
     p.I32(ticksEventoOcioso);
     p.I32(animAccion);
     p.U8(sinVozDeImpacto);
-    p.I32s(2);
+    p.I32(duracionFundido);
+    p.I32(ticksFundido);
+    // No length, or ticks past it, is no fade (blocks written before the fade travelled hold zeros).
+    if (!grabar && (duracionFundido <= 0 || ticksFundido < -1 || ticksFundido > duracionFundido))
+        duracionFundido = ticksFundido = -1;
     // Compartment.
     p.RefVacia();
     p.PosVacia();
@@ -524,9 +528,12 @@ int ComporAlemanScript::Serializa(int grabar, StreamGrabacion* s) {
     p.U8(opcionAplicada);
     // Pit trap and poison.
     p.I32(tiempoEnTrampaFoso);
-    p.I32s(4);
-    p.RefVacia();
-    p.I32s(1);
+    p.I32(faseTrampa);
+    p.I32(finTrampa);
+    p.U32(mascaraListasTrampa);
+    p.I32(ticksTrampa);
+    p.RefSeg(trampa);
+    p.I32(datosTrampa);
     p.I32(ticksVeneno);
     p.I32(dosisVeneno);
     // Telephone, bottle (its countdown and a reserved word), hits.

@@ -45,6 +45,11 @@ constexpr int32_t kTicksSinImpacto = 10;
 constexpr int32_t kDanioGolpe = 1;
 constexpr int32_t kDanioFuego = 8;
 constexpr int32_t kDanioConVoz = 13;
+constexpr int32_t kSentidosAlertadoImpacto = 0x1;
+constexpr uint32_t kMarchaAlertadoImpacto = 0x4;
+constexpr int32_t kAccionGranadaImpacto = 10;
+constexpr int32_t kFaseGranadaEnMano = 43;
+constexpr float kValorGranadaCaida = 100.0f;
 
 void PlayAnimacionTabla(Bicho* b, int32_t n) {
     if (!b || !b->motor) return;
@@ -569,6 +574,8 @@ void ComporAlemanScript::RecibeImpacto(const MensajeImpacto& m) {
     flags |= FL_IMPACTO;
     alertado = 1;
     ticksAlerta = ticksCalma;
+    if (sentidos) sentidos->opciones |= kSentidosAlertadoImpacto;
+    if (bicho) bicho->flagsMarcha |= kMarchaAlertadoImpacto;
     // The attacker is kept for the comrades' questions while the soldier is in action.
     if (SoldadoFueraDeAccion() || !m.tirador || m.tirador == bicho)
         bichoCombate.Clear();
@@ -581,6 +588,9 @@ void ComporAlemanScript::RecibeImpacto(const MensajeImpacto& m) {
     } else {
         if (disparador) disparador->Cancelar();
         if (gestorMovimiento) gestorMovimiento->Stop();
+        // Felled with a grenade ready in his hand: it falls and goes off where he lies.
+        if (modo == MSA_ACCION && accion == kAccionGranadaImpacto && fase == kFaseGranadaEnMano && bicho)
+            EncolaGranada(PosMundo{bicho->pos[0], bicho->pos[1], bicho->pos[2], bicho->poligono}, kValorGranadaCaida);
     }
     if (m.plantilla && m.plantilla->datos.tipo == kDanioConVoz) {
         if (!sinVozDeImpacto && bicho)

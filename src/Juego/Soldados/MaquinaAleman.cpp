@@ -10,6 +10,7 @@
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/ObjetosMundo/GestorNombres.h"
 #include "Juego/Sentidos/Sentidos.h"
+#include "Juego/Sentidos/Vista.h"
 #include "Juego/Soldados/ComporAlemanScript.h"
 #include "Juego/Sonidos/SonidosJuego.h"
 #include "Juego/UtilesCompor/GestorMovimiento.h"
@@ -29,6 +30,12 @@ constexpr uint32_t kFlagFueraDeJuego = 0x80000;
 constexpr uint32_t kFlagCuentaFuera = 0x10000;
 constexpr uint32_t kFlagEsperaScript = 0x2000;
 constexpr uint32_t kBitsMuerto = 0x10;
+// The world list of bodies; a body taken away leaves it when its fade is over.
+constexpr uint32_t kListasCuerpos = 0x40;
+// The entity was put somewhere by others (carried).
+constexpr uint32_t kBichoRecolocado = 0x4000;
+// The pit trap is told the one who fell is out.
+constexpr int32_t kMsjTrampaLibre = 181;
 constexpr int32_t kUltimaFase = 145;
 constexpr uint64_t kVistaInicialBaja = 0x2D3EDBE6u;
 constexpr uint64_t kVistaInicialAlta = 0x763u;
@@ -744,6 +751,87 @@ void ComporAlemanScript::EntraMuerto() {
     }
     if (script && script->programa) script->Stop(&pasoScript);
     pasoScript.valido = 0;
+}
+
+void ComporAlemanScript::ActualizaMuerto() {
+    if (!bicho) return;
+    if (cadaverLlevado) {
+        if (const Bicho* portador = GetObjetivo<Bicho>(portadorCadaver)) bicho->angulo = portador->angulo;
+        bicho->flagsEstado |= kBichoRecolocado;
+        return;
+    }
+    if (ticksFundido == -1) return;
+    // Taken away: he fades over the asked ticks and then leaves the world.
+    if (ticksFundido-- != 0) return;
+    ticksFundido = -1;
+    bicho->SetVisible(false);
+    if (g_Mundo) g_Mundo->QuitaBichoDeListas(bicho, kListasCuerpos, 1);
+}
+
+void ComporAlemanScript::CaeEnTrampaFoso(Bicho* trampaFoso, bool mata) {
+    if (modo == MSA_TRAMPA_FOSO || modo == MSA_MUERTO || !bicho || (bicho->flagsEstado & Bicho::kFueraDeAccion)) return;
+    RefSegura::Set(&trampa, trampaFoso);
+    LimpiaModo(0);
+    SalModo(1);
+    bicho->mascaraInteraccion = BitsModo(MSA_TRAMPA_FOSO);
+    flags |= kFlagFueraDeJuego | kFlagCuentaFuera;
+    modo = MSA_TRAMPA_FOSO;
+    if (gestorMovimiento) gestorMovimiento->Stop();
+    if (disparador) disparador->Cancelar();
+    if (vigilador) {
+        vigilador->ResetVista();
+        vigilador->Detener();
+    }
+    if (sentidos) sentidos->pendientes.Clear();
+    ticksTrampa = 1;
+    finTrampa = mata ? 3 : 0;
+    faseTrampa = 1;
+    bicho->flagsEstado |= 0x1;
+}
+
+void ComporAlemanScript::ActualizaTrampaFoso() {
+    if (ticksTrampa > 0) ticksTrampa--;
+    if (ticksTrampa != 0 || !bicho) return;
+    switch (faseTrampa) {
+        case 1:
+            // Down in the pit: unseen and out of the lists, all but the bodies'.
+            bicho->SetVisible(false);
+            mascaraListasTrampa = bicho->listasMundo;
+            if (g_Mundo) g_Mundo->QuitaBichoDeListas(bicho, mascaraListasTrampa & ~kListasCuerpos, 1);
+            ticksTrampa = tiempoEnTrampaFoso;
+            faseTrampa = 2;
+            if (bicho->vista) bicho->vista->flags &= ~Vista::FL_ACTIVA;
+            break;
+        case 2:
+            if (finTrampa & 0x1) {
+                tengoLinterna = 0;
+                flags &= ~kFlagCuentaFuera;
+                AbandonaAccion();
+                if (finTrampa & 0x2) {
+                    finTrampa &= ~0x2;
+                    if (g_Mundo) g_Mundo->QuitaBichoDeListas(bicho, kListasCuerpos, 1);
+                    EntraMuerto();
+                }
+                break;
+            }
+            // Out alive: no longer counted among the dead.
+            bicho->flagsEstado &= ~0x1u;
+            if (g_Mundo) g_Mundo->AddBichoAListas(bicho, mascaraListasTrampa, 1);
+            bicho->SetVisible(true);
+            ticksTrampa = 15;
+            faseTrampa = 3;
+            break;
+        case 3: {
+            flags &= ~kFlagFueraDeJuego;
+            Bicho* t = GetObjetivo<Bicho>(trampa);
+            RefSegura::Reset(&trampa);
+            if (t) t->NotifyEvento(kMsjTrampaLibre, intptr_t(bicho));
+            flags &= ~kFlagCuentaFuera;
+            AbandonaAccion();
+            break;
+        }
+        default: break;
+    }
 }
 
 void ComporAlemanScript::EntraInmovil(int32_t ticks) {

@@ -7,6 +7,7 @@
 #include "Juego/Bichos/InteraccionBicho.h"
 #include "Juego/Bichos/ObjetosBicho.h"
 #include "Juego/Bichos/TablasBicho.h"
+#include "Juego/Criaturas/UtilesBicho.h"
 #include "Juego/Disparo/Disparador.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Interacciones/RelacionesBichos.h"
@@ -19,11 +20,21 @@
 #include "Juego/UtilesCompor/ReproductorAnim.h"
 #include "Juego/UtilesCompor/Vigilador.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace mensajes_aleman {
 
 constexpr int32_t kMsjFueraDeJuego = 2;
+constexpr int32_t kMsjEventoRuta = 50;
+constexpr int32_t kMsjBloqueaPunteria = 154;
+constexpr int32_t kMsjDesbloqueaPunteria = 155;
+constexpr int32_t kMsjTrampaFoso = 180;
+constexpr int32_t kMsjLlevadoLejos = 271;
+// An obstacle or fence told that the one getting past or cutting it is gone.
+constexpr int32_t kMsjObstaculoLibre = 156;
+// The world lists a body taken away leaves at once.
+constexpr uint32_t kListasLlevadoLejos = 447;
 constexpr int32_t kMsjQueHaces = 81;
 constexpr int32_t kMsjObjetivoDisparo = 83;
 constexpr int32_t kMsjObjetivoActual = 84;
@@ -81,6 +92,28 @@ bool ComporAlemanScript::MensajeSoldado(int32_t evento, intptr_t parametro) {
     using namespace mensajes_aleman;
     switch (evento) {
         case kMsjFueraDeJuego: SaleDelJuego(); return true;
+        case kMsjEventoRuta:
+            if (!SoldadoFueraDeAccion()) EventoRuta(uint32_t(parametro));
+            return true;
+        case kMsjBloqueaPunteria:
+        case kMsjDesbloqueaPunteria:
+            if (disparador) disparador->punteriaBloqueada = evento == kMsjBloqueaPunteria ? 1 : 0;
+            return true;
+        case kMsjTrampaFoso:
+            if (!parametro) return true;
+            SueltaObjetos();
+            CaeEnTrampaFoso(reinterpret_cast<Bicho*>(parametro), true);
+            return true;
+        case kMsjLlevadoLejos:
+            // The body is taken away: what he carried stays, and he fades out of the world.
+            SueltaObjetos();
+            if (!bicho) return true;
+            bicho->flagsVisibilidad = 0;
+            bicho->flagsPercepcion2 = 0;
+            if (g_Mundo) g_Mundo->QuitaBichoDeListas(bicho, kListasLlevadoLejos, 1);
+            // A fade lasts a tick at least: a length of 0 means none.
+            duracionFundido = ticksFundido = std::max(int32_t(parametro), 1);
+            return true;
         case kMsjQueHaces:
             if (parametro) RespondeAlerta(*reinterpret_cast<RespuestaAlerta*>(parametro));
             return true;
@@ -150,13 +183,17 @@ void ComporAlemanScript::SaleDelJuego() {
     using namespace mensajes_aleman;
     if (disparador) disparador->Cancelar();
     if (bicho && bicho->estadoLogico && bicho->estadoLogico->IsEnVentana()) {
+        DetachDummy(bicho);
         bicho->ClearVentana();
         if (vigilador) vigilador->ResetVista();
     }
     if (bicho) bicho->LeaveCable();
     if (modo == MSA_ACCION && accion == kAccionFumar)
         if (Bicho* paquete = GetObjetivo<Bicho>(tabaco)) paquete->NotifyEvento(kMsjTabacoLibre, intptr_t(bicho));
+    if (Bicho* obstaculo = ObstaculoEnCurso()) obstaculo->NotifyEvento(kMsjObstaculoLibre, intptr_t(bicho));
     DestruyeMarcaPunteria();
+    // The noises he was still to hear go back to the world's registry.
+    if (sentidos) sentidos->LiberaRuidosPendientes();
     if (bicho) {
         if (bicho->interaccion) bicho->interaccion->SetModo(1, true);
         bicho->SetVisible(false);
@@ -164,6 +201,18 @@ void ComporAlemanScript::SaleDelJuego() {
     QuitaContador(contadoB, 1);
     QuitaContador(contadoC, 2);
     QuitaContador(contadoA, 0);
+}
+
+Bicho* ComporAlemanScript::ObstaculoEnCurso() const {
+    // Neither the invasion walk past an obstacle nor the wire cutting of a script keeps its obstacle
+    // yet: those walks hook in here.
+    return nullptr;
+}
+
+void ComporAlemanScript::EventoRuta(uint32_t codigo) {
+    bool suyo = false;
+    for (uint32_t e : eventosRuta) suyo = suyo || (e != 0 && e == codigo);
+    if (suyo && gestorMovimiento) gestorMovimiento->EventoRutaPatrulla(int32_t(codigo));
 }
 
 void ComporAlemanScript::RespondeAlerta(RespuestaAlerta& r) const {

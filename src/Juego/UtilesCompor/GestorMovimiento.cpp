@@ -746,6 +746,12 @@ void GestorMovimiento::ReanudaPatrulla() {
     estado |= kPatrullando;
 }
 
+int GestorMovimiento::EventoRutaPatrulla(int32_t codigo) {
+    if (!patrulla || patrulla->EventoRuta(codigo)) return 1;
+    if (estado & kPatrullando) ReanudaPatrulla();
+    return 0;
+}
+
 void GestorMovimiento::SetParamsPatrulla(int32_t flags, int32_t tipo) {
     if (!patrulla) return;
     patrulla->flagsMovimiento = flags;

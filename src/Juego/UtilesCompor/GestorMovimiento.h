@@ -188,6 +188,9 @@ public:
     // The patrol bank's route bound to the entity; 0 found, 1 without a patrol or such a route.
     int SetRutaPatrullaDe(const Bicho* b);
     virtual void ReanudaPatrulla();
+    // A route event for the patrol record: its route of that name; when the manager is patrolling,
+    // the new route starts at once. 1 when the record has no such route.
+    int EventoRutaPatrulla(int32_t codigo);
     void SetParamsPatrulla(int32_t flags, int32_t tipoMovimiento);
     bool IsPatrullando() const { return (estado & kPatrullando) != 0; }
 

@@ -263,6 +263,15 @@ int MovimientoPatrullaje::SetRutaDe(const Bicho* b) {
     return 0;
 }
 
+int MovimientoPatrullaje::EventoRuta(int32_t codigo) {
+    EstadoRuta nuevo;
+    if (!banco || banco->FindRutaPorCodigo(codigo, nuevo) || !nuevo.ruta || !nuevo.ruta->TienePasoMarcado()) return 1;
+    cursor = nuevo;
+    puntoRetorno = PosMundo{};
+    if (estado == SIN_RUTA || estado == TERMINADA) estado = SUSPENDIDA;
+    return 0;
+}
+
 void MovimientoPatrullaje::Init() {
     banco.reset();
     estado = SIN_RUTA;

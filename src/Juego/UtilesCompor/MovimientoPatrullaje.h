@@ -63,6 +63,10 @@ public:
     // The cursor at the start of the bank's route bound to the entity; 1 (state SIN_RUTA) when
     // there is none or it has no marked step.
     int SetRutaDe(const Bicho* b);
+    // A route event: the cursor at the start of the bank's first route named by the event's four
+    // letters, the return point forgotten (the new route starts where he stands). 1 with nothing
+    // changed when no route has that name or a marked step.
+    int EventoRuta(int32_t codigo);
     // Advances the cursor until a step starts something or the route ends.
     void SiguientePaso();
 

@@ -555,3 +555,55 @@ TEST_F(GrabacionSoldado, VenenoDesnudoAyudantesYPortadorVuelvenEnteros) {
     EXPECT_EQ(c.bichoCombate.posicion.y, 8.0f);
     c.Detach();
 }
+
+// A soldier down a pit trap and a body fading away come back whole, and a fresh soldier saves no
+// fade (-1) rather than a zero one.
+TEST_F(GrabacionSoldado, LaTrampaDeFosoYElDesvanecimientoVuelvenEnteros) {
+    Bicho foso{"FOSO1"};
+    RegistraBichos(mundo, {&foso});
+    Prepara(kDescripcion);
+    s.Update();
+    {
+        CAS c;
+        ASSERT_EQ(Carga(c, Graba(s)), 0);
+        EXPECT_EQ(c.duracionFundido, -1);
+        EXPECT_EQ(c.ticksFundido, -1);
+        EXPECT_EQ(c.trampa.objetivo, nullptr);
+        c.Detach();
+    }
+    s.tiempoEnTrampaFoso = 40;
+    s.CaeEnTrampaFoso(&foso, true);
+    ASSERT_EQ(s.modo, CAS::MSA_TRAMPA_FOSO);
+    s.Update();
+    s.mascaraListasTrampa = 0x41;
+    s.datosTrampa = 6;
+    s.duracionFundido = 50, s.ticksFundido = 12;
+    const std::vector<uint8_t> a = Graba(s);
+
+    CAS c;
+    ASSERT_EQ(Carga(c, a), 0);
+    EXPECT_EQ(c.modo, CAS::MSA_TRAMPA_FOSO);
+    EXPECT_EQ(c.faseTrampa, 2);
+    EXPECT_EQ(c.finTrampa, 3);
+    EXPECT_EQ(c.ticksTrampa, 40);
+    EXPECT_EQ(c.mascaraListasTrampa, 0x41u);
+    EXPECT_EQ(c.datosTrampa, 6);
+    EXPECT_EQ(GetObjetivo<Bicho>(c.trampa), &foso);
+    EXPECT_EQ(c.duracionFundido, 50);
+    EXPECT_EQ(c.ticksFundido, 12);
+    EXPECT_EQ(Graba(c), a);
+    c.Detach();
+
+    // A fade without length (as blocks from before it travelled hold) or with ticks past its
+    // length loads as none.
+    const struct { int32_t duracion, ticks; } malos[] = {{0, 0}, {-5, 3}, {10, 11}, {10, -2}};
+    for (const auto& m : malos) {
+        SCOPED_TRACE(testing::Message() << m.duracion << " " << m.ticks);
+        s.duracionFundido = m.duracion, s.ticksFundido = m.ticks;
+        CAS d;
+        ASSERT_EQ(Carga(d, Graba(s)), 0);
+        EXPECT_EQ(d.duracionFundido, -1);
+        EXPECT_EQ(d.ticksFundido, -1);
+        d.Detach();
+    }
+}

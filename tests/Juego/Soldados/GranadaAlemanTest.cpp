@@ -12,6 +12,7 @@
 #include "Juego/Comportamientos/ComporVentana.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Geometria/SectoresFuente.h"
+#include "Juego/Interacciones/RelacionesBichos.h"
 #include "Juego/Mundo/Explosion.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/ObjetosMundo/GestoresMapa.h"
@@ -143,6 +144,39 @@ protected:
 };
 
 } // namespace
+
+TEST_F(GranadaSoldado, AbatidoConLaGranadaEnLaManoSeLeCaeYExplotaDondeCae) {
+    const struct {
+        int32_t accion, fase, vida;
+        bool cae;
+    } casos[] = {{10, 43, 0, true}, {10, 43, 1000, false}, {10, 42, 0, false}, {1, 43, 0, false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.accion << "/" << c.fase << " life " << c.vida);
+        mundo.gestoresMapa->granadas->Libera();
+        s.flags &= ~CAS::FL_IMPACTO;
+        s.ticksSinImpacto = 0;
+        s.modo = CAS::MSA_ACCION;
+        s.accion = c.accion;
+        s.fase = c.fase;
+        b.vida = b.vidaMaxima = c.vida;
+        b.flagsMarcha &= ~0x4u;
+        s.GetSentidos()->opciones &= ~0x1;
+        MensajeImpacto m;
+        m.tirador = &enemigo;
+        s.Mensaje(5, reinterpret_cast<intptr_t>(&m));
+        ASSERT_NE(s.flags & CAS::FL_IMPACTO, 0u);
+        // Any hit alerts him and his senses.
+        EXPECT_NE(b.flagsMarcha & 0x4u, 0u);
+        EXPECT_NE(s.GetSentidos()->opciones & 0x1, 0);
+        ASSERT_EQ(Cola().size(), c.cae ? 1u : 0u);
+        if (!c.cae) continue;
+        EXPECT_EQ(Cola()[0].cuenta, 10);
+        EXPECT_EQ(Cola()[0].valor, 100.0f);
+        EXPECT_EQ(Cola()[0].fuente, &b);
+        EXPECT_EQ(Cola()[0].pos[0], 10.0f);
+        EXPECT_EQ(Cola()[0].poligono, suelo);
+    }
+}
 
 TEST_F(GranadaSoldado, SoloLanzaAUnPuntoDeSuEscenarioAMenosDeNovecientas) {
     struct Caso {

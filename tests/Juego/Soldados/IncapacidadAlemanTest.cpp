@@ -7,11 +7,14 @@
 #include "Juego/Partida/EstadoPartida.h"
 #include "Juego/Sentidos/Sentidos.h"
 #include "Juego/Soldados/ComporAlemanScript.h"
+#include "Juego/Sonidos/SonidosJuego.h"
 #include "Juego/UtilesCompor/Muerte.h"
 #include "comun/NodosMsb.h"
 #include "comun/ParametrosPrueba.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -20,6 +23,9 @@ using CAS = ComporAlemanScript;
 constexpr int32_t kFacil = 300;
 constexpr int32_t kNormal = 600;
 constexpr int32_t kAtonta = 146, kAta = 147, kDespierta = 148, kEmpuja = 153, kCable = 186;
+
+std::vector<int32_t> g_vocesIncapacidad;
+void OyeVozIncapacidad(int32_t clave, const Bicho*) { g_vocesIncapacidad.push_back(clave); }
 
 class IncapacidadSoldado : public PruebaNodosMsb {
 protected:
@@ -86,7 +92,13 @@ TEST_F(IncapacidadSoldado, ElAtontamientoDuraSegunLaDificultadYVuelveALaRutina) 
         EXPECT_GE(s.ticksIndicador, c.tiempo - 1);
         EXPECT_LE(s.ticksIndicador, c.tiempo + 25);
 
+        g_vocesIncapacidad.clear();
+        g_VozBicho = OyeVozIncapacidad;
+        b.hablaAL = 1, b.hablaJP = 0;
         const int32_t n = TicksHasta([&] { return Despierto(); });
+        g_VozBicho = nullptr;
+        // Waking he says so, once.
+        EXPECT_EQ(g_vocesIncapacidad, (std::vector<int32_t>{int32_t(CodigoEventoRuta("AL03"))}));
         EXPECT_GE(n, c.tiempo);
         EXPECT_LE(n, c.tiempo + 25);
         EXPECT_EQ(b.flagsControl & 0x80000u, 0u);

@@ -3,15 +3,21 @@
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/ContenidoBicho.h"
 #include "Juego/Bichos/TablasBicho.h"
+#include "Juego/Caminos/BuscadorCaminos.h"
+#include "Juego/Caminos/PathTool.h"
 #include "Juego/Comportamientos/ComporNino.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Interacciones/RelacionesBichos.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Patrullas/EntePatrulla.h"
+#include "Juego/Disparo/Disparador.h"
+#include "Juego/Rutas/BancoRutas.h"
 #include "Juego/Sentidos/Sentidos.h"
 #include "Juego/Soldados/ComporAlemanScript.h"
+#include "Juego/UtilesCompor/GestorMovimiento.h"
 #include "Juego/UtilesCompor/Muerte.h"
+#include "Juego/UtilesCompor/MovimientoPatrullaje.h"
 #include "comun/MundoPrueba.h"
 #include "comun/NodosMsb.h"
 #include "comun/ParametrosPrueba.h"
@@ -21,6 +27,7 @@
 #include <cstring>
 #include <memory>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -278,12 +285,12 @@ TEST_F(MensajesSoldado, SalirDelJuegoLoOcultaYSueltaSusObjetivosContados) {
 TEST_F(MensajesSoldado, CadaCodigoConDatoNuloOCeroNoRompeNadaYLosDesconocidosSeIgnoran) {
     // The codes whose datum is an entity get a blank one, those whose datum is a number of ticks 0,
     // the others a zeroed record.
-    const std::set<int32_t> numero = {146, 250, 257, 271};
-    const std::set<int32_t> entidad = {38, 85, 96, 98, 148, 150, 151, 152, 170, 171, 197, 201, 206, 239, 248, 249};
-    const std::set<int32_t> atendidos = {2,   5,   24,  38,  81,  83,  84,  85,  90,  91,  93,  94,  96,  97,
-                                         98,  99,  100, 101, 117, 146, 147, 148, 149, 150, 151, 152, 153, 160,
-                                         169, 170, 171, 186, 197, 198, 201, 202, 206, 207, 208, 209, 210, 215,
-                                         233, 239, 240, 241, 244, 248, 249, 250, 253, 257, 270};
+    const std::set<int32_t> numero = {50, 146, 250, 257, 271};
+    const std::set<int32_t> entidad = {38, 85, 96, 98, 148, 150, 151, 152, 170, 171, 180, 197, 201, 206, 239, 248, 249};
+    const std::set<int32_t> atendidos = {2,   5,   24,  38,  50,  81,  83,  84,  85,  90,  91,  93,  94,  96,  97,
+                                         98,  99,  100, 101, 117, 146, 147, 148, 149, 150, 151, 152, 153, 154, 155,
+                                         160, 169, 170, 171, 180, 186, 197, 198, 201, 202, 206, 207, 208, 209, 210,
+                                         215, 233, 239, 240, 241, 244, 248, 249, 250, 253, 257, 270, 271};
     for (int32_t codigo = 0; codigo <= 300; codigo++) {
         for (bool cero : {false, true}) {
             SCOPED_TRACE(testing::Message() << codigo << (cero ? " zeroed" : " null"));
@@ -312,4 +319,169 @@ TEST_F(MensajesSoldado, CadaCodigoConDatoNuloOCeroNoRompeNadaYLosDesconocidosSeI
             x.Detach();
         }
     }
+}
+
+TEST_F(MensajesSoldado, LaPunteriaSeBloqueaYSeSueltaYUnEmpujonLaSuelta) {
+    const struct {
+        std::vector<int32_t> mensajes;
+        uint8_t bloqueada;
+    } casos[] = {{{154}, 1}, {{154, 155}, 0}, {{155}, 0}, {{154, 154}, 1}, {{154, 153}, 0}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.mensajes.size() << " messages, last " << c.mensajes.back());
+        s.Detach();
+        Prepara();
+        ASSERT_NE(s.GetDisparador(), nullptr);
+        for (int32_t m : c.mensajes) s.Mensaje(m, 0);
+        EXPECT_EQ(s.GetDisparador()->punteriaBloqueada, c.bloqueada);
+    }
+    // The push knocked him down.
+    EXPECT_EQ(s.modo, CAS::MSA_ATONTADO);
+}
+
+TEST_F(MensajesSoldado, UnEventoDeRutaSuyoCambiaLaRutaDeSuPatrullaSoloSiEstaEnAccion) {
+    ASSERT_EQ(BuscadorCaminos::InitNodos(16), 0);
+    ASSERT_EQ(PathTool::InitTabla(PathTool::kCapacidadMision), 0);
+    {
+        Bicho y{"SOLDADO8"};
+        CAS x;
+        ASSERT_EQ(x.LoadDescripcion(Nodo("[ .ANIMACION \"alecabo.ani\" .EVENTOS_RUTA ( \"ATAQ\" ) "
+                                         ".GESTOR_MOVIMIENTO [ .PATRULLAJE [ .RECPATRULLA [ .RUTA_POR_DEFECTO RONDA "
+                                         ".RUTAS ( [ .NOMBRE RONDA .TIPO LOOP .ESCALAS ( ( AGACHARSE ) ) ] "
+                                         "[ .NOMBRE ATAQ .TIPO LOOP .ESCALAS ( ( AGACHARSE ) ) ] "
+                                         "[ .NOMBRE OTRA .TIPO LOOP .ESCALAS ( ( AGACHARSE ) ) ] ) ] ] ] ]")),
+                  0);
+        ASSERT_EQ(x.Attach(&y), 0);
+        x.Update();
+        MovimientoPatrullaje* patrulla = x.GetGestorMovimiento()->GetPatrulla();
+        ASSERT_NE(patrulla, nullptr);
+        ASSERT_EQ(patrulla->banco->GetNumRutas(), 3);
+        // Held still (a route of postures alone would run through at once), so the cursor shows it.
+        x.GetGestorMovimiento()->Stop();
+        ASSERT_FALSE(x.GetGestorMovimiento()->IsPatrullando());
+        patrulla->banco->GetCursorDefecto(patrulla->cursor);
+        Ruta* const ronda = patrulla->banco->GetRuta(0);
+        Ruta* const ataque = patrulla->banco->GetRuta(1);
+        ASSERT_EQ(patrulla->cursor.ruta, ronda);
+        // A route of the record that is not one of his events, and his own event while he is out of
+        // action, leave the route as it was.
+        x.Mensaje(50, intptr_t(CodigoEventoRuta("OTRA")));
+        EXPECT_EQ(patrulla->cursor.ruta, ronda);
+        for (uint32_t fuera : {uint32_t(CAS::FL_ATADO), uint32_t(CAS::FL_ATONTADO), uint32_t(CAS::FL_TROPEZADO)}) {
+            x.flags |= fuera;
+            x.Mensaje(50, intptr_t(CodigoEventoRuta("ATAQ")));
+            EXPECT_EQ(patrulla->cursor.ruta, ronda) << fuera;
+            x.flags &= ~fuera;
+        }
+        x.Mensaje(50, intptr_t(CodigoEventoRuta("ATAQ")));
+        EXPECT_EQ(patrulla->cursor.ruta, ataque);
+        x.Detach();
+    }
+    PathTool::LiberaTabla();
+    BuscadorCaminos::LiberaNodos();
+}
+
+TEST_F(MensajesSoldado, LaTrampaDeFosoLoOcultaYLoMataOLoDevuelve) {
+    Mundo mundo;
+    Mundo* anterior = g_Mundo;
+    g_Mundo = &mundo;
+    RegistraBichos(mundo, {&b});
+    Prepara();
+    s.tiempoEnTrampaFoso = 30;
+    mundo.AddBichoAListas(&b, 0x41, 1);
+    mundo.AplicaColas();
+    const uint16_t listas = b.listasMundo;
+    ASSERT_EQ(listas & 0x41, 0x41);
+    b.SetVisible(true);
+    // A trap that counts who is let out.
+    struct Trampa : public Bicho {
+        using Bicho::Bicho;
+        void NotifyEvento(int32_t evento, intptr_t dato) override {
+            eventos.push_back(evento);
+            Bicho::NotifyEvento(evento, dato);
+        }
+        std::vector<int32_t> eventos;
+    } trampa{"FOSO1"};
+
+    // Survived: hidden and out of the lists but the bodies' for its time, then back, the trap told.
+    s.CaeEnTrampaFoso(&trampa, false);
+    ASSERT_EQ(s.modo, CAS::MSA_TRAMPA_FOSO);
+    EXPECT_NE(b.flagsEstado & 0x1u, 0u);
+    s.Mensaje(180, reinterpret_cast<intptr_t>(&trampa));
+    EXPECT_EQ(s.finTrampa, 0) << "a second fall does not start again";
+    s.Update();
+    mundo.AplicaColas();
+    EXPECT_EQ(b.visibleDeseado, 0);
+    EXPECT_EQ(b.listasMundo & 0x41, 0x40);
+    EXPECT_EQ(s.faseTrampa, 2);
+    int32_t ticks = 0;
+    while (s.faseTrampa == 2 && ticks++ < 100) s.Update();
+    EXPECT_EQ(ticks, 30);
+    mundo.AplicaColas();
+    EXPECT_EQ(b.visibleDeseado, 1);
+    EXPECT_EQ(b.listasMundo & 0x41, 0x41);
+    EXPECT_EQ(b.flagsEstado & 0x1u, 0u) << "out alive, not counted dead";
+    ticks = 0;
+    while (s.modo == CAS::MSA_TRAMPA_FOSO && ticks++ < 100) s.Update();
+    EXPECT_EQ(ticks, 15);
+    EXPECT_EQ(trampa.eventos, (std::vector<int32_t>{181}));
+    EXPECT_EQ(s.trampa.objetivo, nullptr);
+    EXPECT_FALSE(s.SoldadoFueraDeAccion());
+
+    // Message 180: the fall kills; he dies down there, out of the bodies' list, the trap not told.
+    trampa.eventos.clear();
+    s.Mensaje(180, reinterpret_cast<intptr_t>(&trampa));
+    ASSERT_EQ(s.modo, CAS::MSA_TRAMPA_FOSO);
+    EXPECT_EQ(s.finTrampa, 3);
+    ticks = 0;
+    while (s.modo == CAS::MSA_TRAMPA_FOSO && ticks++ < 100) s.Update();
+    mundo.AplicaColas();
+    EXPECT_EQ(s.modo, CAS::MSA_MUERTO);
+    EXPECT_EQ(b.visibleDeseado, 0);
+    EXPECT_EQ(b.listasMundo & 0x40, 0);
+    EXPECT_TRUE(trampa.eventos.empty());
+    // Dead: another trap takes nothing.
+    s.Mensaje(180, reinterpret_cast<intptr_t>(&trampa));
+    EXPECT_EQ(s.modo, CAS::MSA_MUERTO);
+    s.Detach();
+    VaciaBichos(mundo);
+    g_Mundo = anterior;
+}
+
+TEST_F(MensajesSoldado, UnCuerpoLlevadoLejosSeDesvaneceYDejaElMundo) {
+    Mundo mundo;
+    Mundo* anterior = g_Mundo;
+    g_Mundo = &mundo;
+    RegistraBichos(mundo, {&b});
+    Prepara();
+    mundo.AddBichoAListas(&b, 0x41, 1);
+    mundo.AplicaColas();
+    b.SetVisible(true);
+    b.flagsVisibilidad = 0x81;
+    s.EntraMuerto();
+    s.Mensaje(271, 5);
+    mundo.AplicaColas();
+    // Out of the lists he is found in at once, kept in the bodies' until the fade is over.
+    EXPECT_EQ(b.listasMundo & 0x41, 0x40);
+    EXPECT_EQ(b.flagsVisibilidad, 0u);
+    EXPECT_EQ(s.duracionFundido, 5);
+    int32_t ticks = 0;
+    while (b.visibleDeseado && ticks++ < 100) s.Update();
+    mundo.AplicaColas();
+    EXPECT_EQ(ticks, 6);
+    EXPECT_EQ(b.listasMundo & 0x40, 0);
+    EXPECT_EQ(s.ticksFundido, -1);
+    // Carried, a body turns with its carrier and does not fade.
+    Bicho portador{"COMANDO"};
+    portador.angulo = 0x12345678u;
+    s.cadaverLlevado = 1;
+    RefSegura::Set(&s.portadorCadaver, &portador);
+    s.ticksFundido = s.duracionFundido = 3;
+    b.flagsEstado &= ~0x4000u;
+    for (int i = 0; i < 10; i++) s.Update();
+    EXPECT_EQ(b.angulo, 0x12345678u);
+    EXPECT_NE(b.flagsEstado & 0x4000u, 0u);
+    EXPECT_EQ(s.ticksFundido, 3);
+    s.Detach();
+    VaciaBichos(mundo);
+    g_Mundo = anterior;
 }

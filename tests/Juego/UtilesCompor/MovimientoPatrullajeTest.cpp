@@ -384,3 +384,39 @@ TEST_F(PatrullaTest, LaRutaDeUnaEntidad) {
         EXPECT_EQ(patrulla->estado, c.resultado ? MP::SIN_RUTA : MP::SUSPENDIDA);
     }
 }
+
+TEST_F(PatrullaTest, UnEventoDeRutaLoLlevaPorLaRutaDeEseNombre) {
+    Prepara(std::string(kRonda) + " [ .NOMBRE ATAQ .TIPO LOOP .ESCALAS ( ( IR_A_PUNTO [ .XYZ ( 250 50 0 ) ] ) ) ]" +
+            " [ .NOMBRE VACI .TIPO LOOP .ESCALAS ( ( AGACHARSE ) ) ]");
+    ASSERT_EQ(patrulla->banco->GetNumRutas(), 3);
+    patrulla->banco->GetRuta(2)->pasos[0].paso->tipo = PR_NINGUNO;
+    Ruta* const ronda = patrulla->banco->GetRuta(0);
+    Ruta* const ataque = patrulla->banco->GetRuta(1);
+
+    // Not patrolling: only the cursor moves; a name no route has, or a route without a marked
+    // step, changes nothing.
+    patrulla->puntoRetorno = PosMundo{10, 50, 0, P(0)};
+    EXPECT_EQ(gestor->EventoRutaPatrulla(CodigoTextoRuta("NADA")), 1);
+    EXPECT_EQ(gestor->EventoRutaPatrulla(CodigoTextoRuta("VACI")), 1);
+    EXPECT_EQ(patrulla->cursor.ruta, ronda);
+    EXPECT_NE(patrulla->puntoRetorno.poligono, nullptr);
+    EXPECT_EQ(gestor->EventoRutaPatrulla(CodigoTextoRuta("ATAQ")), 0);
+    EXPECT_EQ(patrulla->cursor.ruta, ataque);
+    EXPECT_EQ(patrulla->puntoRetorno.poligono, nullptr) << "the new route starts where he stands";
+    EXPECT_EQ(gestor->GetTipoOrden(), GM::ORDEN_NULA);
+
+    // Patrolling: the new route's first step starts at once, with no walk back.
+    patrulla->banco->GetCursorDefecto(patrulla->cursor);
+    ASSERT_EQ(gestor->IniciaPatrulla(), 0);
+    ASSERT_EQ(gestor->GetDestino().x, 150.0f);
+    EXPECT_EQ(gestor->EventoRutaPatrulla(CodigoTextoRuta("ATAQ")), 0);
+    EXPECT_TRUE(gestor->IsPatrullando());
+    EXPECT_EQ(patrulla->estado, MP::YENDO);
+    EXPECT_EQ(gestor->GetDestino().x, 250.0f);
+    EXPECT_EQ(patrulla->cursor.ruta, ataque);
+
+    // A manager without a patrol record takes none.
+    GM solo;
+    ASSERT_EQ(solo.Init(nullptr), 0);
+    EXPECT_EQ(solo.EventoRutaPatrulla(CodigoTextoRuta("ATAQ")), 1);
+}
