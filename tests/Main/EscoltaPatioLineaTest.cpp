@@ -1,5 +1,6 @@
 // The demo's yard sentry ESCOLTA1 run from the command line: his group GUARDIA_PATIO's looping script
-// marches him to the block's north face, plays his smoke there, keeps watch, waits and starts again.
+// marches him to the block's north face, plays his smoke there, looks through his binoculars, waits
+// and starts again.
 #include "comun/Proceso.h"
 
 #include <gtest/gtest.h>
@@ -25,17 +26,19 @@ std::vector<std::string> Linea(const std::string& informe, const std::string& in
 
 } // namespace
 
-TEST(EscoltaPatioLinea, MarchaALaCasetaFumaVigilaEsperaYVuelveAEmpezar) {
+TEST(EscoltaPatioLinea, MarchaALaCasetaFumaMiraConPrismaticosEsperaYVuelveAEmpezar) {
     DirTemporal dir;
     std::map<std::string, std::string> entorno;
     ASSERT_TRUE(PreparaJuego(dir, entorno));
     struct Paso {
         int ticks;
-        int instruccion; // 1 walking, 20 the everyday animation, 2 waiting
+        int instruccion; // 1 walking, 20 the everyday animation, 3 the binocular watch, 2 waiting
         bool enLaCaseta;
     };
-    // He arrives after some 95 ticks; his smoke runs some 55 ticks; the watch and the wait take 300.
-    for (const Paso p : {Paso{50, 1, false}, Paso{110, 20, true}, Paso{300, 2, true}, Paso{470, 20, true}}) {
+    // He arrives after some 95 ticks; his smoke runs some 55 ticks; the watch takes some 210 (its 200
+    // ticks, taking the binoculars out and putting them away) and the wait 100.
+    for (const Paso p :
+         {Paso{50, 1, false}, Paso{110, 20, true}, Paso{300, 3, true}, Paso{420, 2, true}, Paso{490, 20, true}}) {
         const std::string informe = "i" + std::to_string(p.ticks) + ".txt";
         ResultadoProceso r =
             EjecutaJuegoInvisible({"-Warp", "PUERTO", "-Ticks", std::to_string(p.ticks), "-Informe", informe},
@@ -57,8 +60,8 @@ TEST(EscoltaPatioLinea, MarchaALaCasetaFumaVigilaEsperaYVuelveAEmpezar) {
         }
         EXPECT_EQ(s[2], "3") << "following his script at tick " << p.ticks;
         EXPECT_EQ(std::stoi(s[3]), p.instruccion) << "at tick " << p.ticks;
-        if (p.instruccion == 20)
-            EXPECT_NE(s[5], "-1") << "an animation of his smoke plays at tick " << p.ticks;
+        if (p.instruccion == 20 || p.instruccion == 3)
+            EXPECT_NE(s[5], "-1") << "an animation of his smoke or binoculars plays at tick " << p.ticks;
         else
             EXPECT_EQ(s[5], "-1") << "at tick " << p.ticks;
     }

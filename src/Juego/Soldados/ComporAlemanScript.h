@@ -68,6 +68,12 @@ struct RespuestaObjetivo {
     Objetivo objetivo;
 };
 
+// The reply to message 95, the caller's: byte 4 says whether the soldier can take a script now.
+struct RespuestaTomaScript {
+    int32_t reservado = 0;
+    uint8_t libre = 0;
+};
+
 // The state bits and the weapon in hand; the entity's type data carries them in words 0 and 1.
 struct EstadoSoldado {
     uint32_t bitsEstado = 0;
@@ -628,6 +634,8 @@ public:
     void AplicaFlagsReactividad();
     // Plays an action animation; -1 or a missing one plays nothing.
     void IniciaAnimAccion(int32_t id);
+    // The frames of an action animation on the entity; at least 1, so a missing one still ends.
+    int32_t FramesAnimAccion(int32_t id) const;
     void IniciaEspera(int32_t ticks, int32_t anim);
     void IniciaEsperaUnTick();
     void IniciaIrAPos(const PosMundo& pos, int32_t postura, float velocidad);
@@ -657,6 +665,23 @@ public:
     // A value drawn in [minimo, maximo] with the soldier's own random source; the minimum when it is
     // not below the maximum, never below 0.
     int32_t SorteaRepeticiones(int32_t minimo, int32_t maximo);
+    // Kind 3, the watch through binoculars: taken out, looked through (the lookout's view) for the
+    // ticks given (-1 without end), put away; only enemies and a few other stimuli interrupt it.
+    void IniciaVigia(int32_t ticks);
+    void ActualizaVigia();
+    bool ReaccionaEstimuloVigia();
+    // The binocular animation of a stage (0 take out, 1 look, 2 put away) for his posture: lying
+    // (logical state 2 or 5) uses the forms on the ground.
+    int32_t AnimPrismaticos(int32_t etapa) const;
+    // Kind 4, shooting at a point or a creature: the look (1), the weapon raised (2), lowered (3);
+    // from a window posture the weapon is raised first (4). The creature is told it is shot at.
+    void IniciaDisparar(const PosMundo& pos, Bicho* objetivo);
+    void SetFaseDisparar(int32_t nuevaFase);
+    void ActualizaDisparar();
+    // Message 244 to every other occupant of the compartment the entity is in.
+    static void DuermeCompaneros(Bicho* yo);
+    // Message 95: the soldier can take a script now (his own routine or a script running).
+    bool PuedeTomarScript() const { return modo == MSA_POR_DEFECTO || modo == MSA_SCRIPT; }
     void IniciaVueltaAPosScript();
     void IniciaMirarAlrededor();
     // Events 94 and 97: a script group launches a script on the soldier or stops it.
@@ -1021,6 +1046,15 @@ public:
     int32_t ticksAnimCostumbrista = 0;
     int32_t repeticionesCostumbrista = 0;
     int32_t repeticionesCostumbrista2 = 0;
+    // Kind 3: the ticks left to look (-1 given: without end), the animation playing and its frames
+    // left.
+    int32_t ticksVigia = 0;
+    uint8_t vigiaSinFin = 0;
+    int32_t animVigia = -1;
+    int32_t framesVigia = 0;
+    // Kind 4: the point shot at and the creature (none when a point was given).
+    PosMundo posDisparoScript;
+    RefSegura bichoDisparoScript;
 
     // Found at the first tick: the post node, the associated searchlight and its light.
     EntradaNombre* nodoPuesto = nullptr;

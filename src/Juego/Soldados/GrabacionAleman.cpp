@@ -4,6 +4,8 @@
 #include "Juego/Disparo/Disparador.h"
 #include "Juego/Grabacion/PasadaCampos.h"
 #include "Juego/Grabacion/SerializaCampos.h"
+#include "Juego/Mision/Mision.h"
+#include "Juego/Mundo/Mundo.h"
 #include "Juego/Sentidos/Sentidos.h"
 #include "Juego/Soldados/ComporAlemanScript.h"
 #include "Juego/UtilesCompor/GestorMovimiento.h"
@@ -62,6 +64,13 @@ struct Paso : PasadaCampos {
     void F32Vacio() {
         float v = 0;
         F32(v);
+    }
+    // A route of the mission's bank by its name; one no longer there loads as none.
+    void RefRuta(Ruta*& r) {
+        EntradaListaNombrada* e = r;
+        const ListaNombrada* lista = g_Mundo && g_Mundo->mision ? &g_Mundo->mision->rutas : nullptr;
+        if (Sigue()) Haz(SerializaRefListaNombrada(g, e, lista, s));
+        if (!g && ok) r = static_cast<Ruta*>(e);
     }
     void NombreVacio() {
         EntradaNombre* e = nullptr;
@@ -156,7 +165,7 @@ int ComporAlemanScript::Serializa(int grabar, StreamGrabacion* s) {
     p.U32(flags);
     p.U8(escaneando);
     p.I32s(1); // saved flags
-    p.PosVacia();
+    p.Pos(posDisparoScript);
     // The fight.
     p.ObjBicho(objetivoAtaque);
     p.Cacheado(datosAtaque, objetivoAtaque.GetBicho());
@@ -194,9 +203,11 @@ int ComporAlemanScript::Serializa(int grabar, StreamGrabacion* s) {
     p.I32(indiceHistorial);
     p.F32(fasePunteria);
     p.U8(primerDisparoHecho);
-    p.I32s(1);
-    p.U8s(1);
-    p.I32s(2);
+    // The watch through binoculars.
+    p.I32(ticksVigia);
+    p.U8(vigiaSinFin);
+    p.I32(animVigia);
+    p.I32(framesVigia);
     p.Texto(tokenArtillero);
     p.RefVacia();
     p.ObjBicho(objetivoVigia);
@@ -345,7 +356,7 @@ int ComporAlemanScript::Serializa(int grabar, StreamGrabacion* s) {
     p.I32(ticksEsperaScript);
     p.I32(animEsperaScript);
     p.U8(esperaInfinita);
-    p.RefVacia();
+    p.RefSegRef(bichoDisparoScript);
     // The keep-watching look.
     p.I32(ticksSeguirMirando);
     p.ObjBicho(objetivoMirado);
@@ -374,11 +385,11 @@ int ComporAlemanScript::Serializa(int grabar, StreamGrabacion* s) {
     p.U8(bajandoArma);
     p.U8(bajandoArmaBusqueda);
     p.Patada(*this);
-    // Go-to of the script; a parked route travels empty (routes are no named entries).
+    // Go-to of the script; the parked route by its name in the mission's route bank.
     p.Pos(posIrA);
     p.I32(posturaIrA);
     p.F32(velocidadIrA);
-    p.NombreVacio();
+    p.RefRuta(rutaScript);
 
     // Route events.
     int32_t n = int32_t(eventosRuta.size());

@@ -4,6 +4,9 @@
 #include "Juego/Animacion/TablasAnimacion.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/EstadoLogico.h"
+#include "Juego/Bichos/Habitaculo.h"
+#include "Juego/Bichos/InteraccionBicho.h"
+#include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Criaturas/LecturaScript.h"
 #include "Juego/Disparo/Disparador.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
@@ -21,6 +24,7 @@
 #include "utils/TextoSinCaso.h"
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -29,6 +33,7 @@ enum : int32_t {
     INS_ESPERAR_TIEMPO = '#',
     INS_ESPERAR_INFINITO = '$',
     INS_IRAPOS = '%',
+    INS_DISPARA_POS = '(',
     INS_SET_ANGULO = ')',
     INS_PARAPETARSE_ABAJO = '*',
     INS_SET_ESTADO_LOGICO = '+',
@@ -39,6 +44,7 @@ enum : int32_t {
     INS_DEJA_DE_ASOMARTE = '1',
     INS_PARAPETARSE_LATERAL = '4',
     INS_PON_ANIMSECUENCIA = '5',
+    INS_DISPARA_MATA = '6',
     INS_SEGUIR_MAPA_INVASION = '7',
     INS_TELEPORT = '9',
     INS_SET_INVISIBLE = ':',
@@ -47,6 +53,7 @@ enum : int32_t {
     INS_PONTE_EN_MODO_ESPECIAL = '>',
     INS_SET_PERCEPCION_INVASION = '?',
     INS_SET_MODO_HUIDA = 'A',
+    INS_TESTEA_CAJA_BOTELLAS = 'F',
     INS_ENTRA_EN_HABITACULO = 'G',
     INS_SAL_DEL_HABITACULO = 'H',
     INS_BEBE_LOGICO = 'I',
@@ -63,6 +70,7 @@ constexpr uint32_t kEstadoFantasma = 0x4000000;
 constexpr uint32_t kControlInvisible = 0x1;
 constexpr uint32_t kControlScriptOcupado = 0x400;
 constexpr int32_t kEventoTortura = 161;
+constexpr int32_t kMsjDormirLuego = 244;
 constexpr int32_t kTicksVozTortura = 50;
 constexpr float kVelocidadLenta = 1.5f;
 constexpr float kVelocidadCorrer = 5.5f;
@@ -164,6 +172,25 @@ void ComporAlemanScript::EjecutaInstruccion() {
             IniciaIrAPos(p, estilo < 0 ? 0 : estilo, velocidad);
             break;
         }
+        case INS_DISPARA_POS:
+            if (is.GetArg(0)) {
+                PosMundo p;
+                float punto[3];
+                is.GetArg0Pos(punto, &p.poligono);
+                p.x = punto[0], p.y = punto[1], p.z = punto[2];
+                IniciaDisparar(p, nullptr);
+            } else {
+                IniciaEsperaUnTick();
+            }
+            break;
+        case INS_DISPARA_MATA:
+            // A missing creature, or one off the floor, skips the instruction.
+            if (Bicho* objetivo = is.GetArg0Bicho(); objetivo && objetivo->poligono)
+                IniciaDisparar(PosMundo{objetivo->pos[0], objetivo->pos[1], objetivo->pos[2], objetivo->poligono},
+                               objetivo);
+            else
+                ContinuaScript();
+            break;
         case INS_SET_ANGULO: IniciaGirar(uint32_t(is.GetArgAngulo())); break;
         case INS_SET_ESTADO_LOGICO:
         case INS_PARAPETARSE_ABAJO:
@@ -263,8 +290,7 @@ void ComporAlemanScript::EjecutaInstruccion() {
             break;
         case INS_PONTE_EN_MODO_ESPECIAL:
             switch (is.GetArgModo()) {
-                // Stand-in: the lookout's watch is not built; he waits the ticks given.
-                case ROL_VIGIA: IniciaEspera(is.GetArgEntero(1), -1); break;
+                case ROL_VIGIA: IniciaVigia(is.GetArgEntero(1)); break;
                 // The sniper takes his rifle, then waits the ticks given.
                 case ROL_FRANCOTIRADOR:
                     CogeFusilFrancotirador();
@@ -286,15 +312,24 @@ void ComporAlemanScript::EjecutaInstruccion() {
             else
                 ContinuaScript();
             break;
+        case INS_TESTEA_CAJA_BOTELLAS:
+            if (const Bicho* caja = is.GetArg0Bicho();
+                caja && caja->tipo == TPB_CAJADEBOTELLAS && caja->datosTipo && (caja->datosTipo->palabras[0] & 0xff))
+                flags |= kFlagBotellaNarcotizada | kFlagCompanerosNarcotizados;
+            ContinuaScript();
+            break;
         case INS_SAL_DEL_HABITACULO:
+            if (bicho && bicho->dentroDe && bicho->interaccion) bicho->interaccion->SetModo(1, true);
             flags &= ~kScriptSentado;
             ContinuaScript();
             break;
         case INS_BEBE_LOGICO:
             if (flags & kFlagBotellaNarcotizada) {
                 flags = (flags & ~kFlagBotellaNarcotizada) | FL_ATONTAR_PENDIENTE;
-                // Stand-in: the compartment's other occupants are not put to sleep yet.
-                flags &= ~kFlagCompanerosNarcotizados;
+                if (flags & kFlagCompanerosNarcotizados) {
+                    flags &= ~kFlagCompanerosNarcotizados;
+                    DuermeCompaneros(bicho);
+                }
             }
             ContinuaScript();
             break;
@@ -322,9 +357,9 @@ void ComporAlemanScript::EjecutaInstruccion() {
             IniciaEsperaUnTick();
             break;
         default:
-            // Stand-in for the kinds not built yet (predefined positions, shooting, windows, zone
-            // watch, wire cutting, compartments, everyday animations), as for the
-            // keywords the soldier does not carry out: a one-tick wait.
+            // Stand-in for the kinds not built yet (predefined positions, windows, zone watch, wire
+            // cutting, compartments), as for the keywords the soldier does not carry out: a one-tick
+            // wait.
             IniciaEsperaUnTick();
             break;
     }
@@ -332,6 +367,11 @@ void ComporAlemanScript::EjecutaInstruccion() {
 
 void ComporAlemanScript::IniciaAnimAccion(int32_t id) {
     if (id >= 0 && reproductorAnim && reproductorAnim->Start(id) == ReproductorAnim::REPRODUCIENDO) animAccion = id;
+}
+
+int32_t ComporAlemanScript::FramesAnimAccion(int32_t id) const {
+    const int32_t frames = bicho && id >= 0 ? bicho->GetFramesAnimacion(id) : 1;
+    return frames < 1 ? 1 : frames;
 }
 
 void ComporAlemanScript::IniciaEspera(int32_t ticks, int32_t anim) {
@@ -507,6 +547,14 @@ void ComporAlemanScript::ActualizaInstruccion() {
         ActualizaEntraEnHabitaculo();
         return;
     }
+    if (instruccion == 3) {
+        ActualizaVigia();
+        return;
+    }
+    if (instruccion == 4) {
+        ActualizaDisparar();
+        return;
+    }
     if (instruccion == 1) {
         if (ReaccionaEstimulo(true)) return;
         const int32_t e = gestorMovimiento ? gestorMovimiento->GetEstado() : GestorMovimiento::FALLIDO;
@@ -597,6 +645,13 @@ int ComporAlemanScript::SalInstruccion(uint32_t opciones) {
             if (sentidos) sentidos->SetModoVista(0);
             ParaAnimAccionSiHay();
             break;
+        case 4:
+            if (bicho) {
+                bicho->flagsControl &= ~kControlScriptOcupado;
+                bicho->SetMotorFlag(1);
+                bicho->ResetOpcionModelo();
+            }
+            break;
         case 19: CierraFaseEntraEnHabitaculo(); break;
         case 20:
             SalAnimCostumbrista();
@@ -617,6 +672,16 @@ int ComporAlemanScript::SalInstruccion(uint32_t opciones) {
         return 0;
     }
     return 1;
+}
+
+void ComporAlemanScript::DuermeCompaneros(Bicho* yo) {
+    Habitaculo* h = yo && yo->dentroDe ? yo->dentroDe->habitaculo : nullptr;
+    if (!h || !h->cargado) return;
+    // The list is copied first: a message may change who sits there.
+    std::vector<Bicho*> otros;
+    for (const auto& o : h->ocupantes)
+        if (o && o->bicho && o->bicho != yo) otros.push_back(o->bicho);
+    for (Bicho* o : otros) o->NotifyEvento(kMsjDormirLuego, 0);
 }
 
 void ComporAlemanScript::LanzaScript(PeticionScript& peticion) {

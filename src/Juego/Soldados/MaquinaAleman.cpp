@@ -349,6 +349,8 @@ void ComporAlemanScript::EjecutaCambioPendiente() {
             switch (instruccionPendiente) {
                 case 1: IniciaIrAPos(PosMundo(posIrA), posturaIrA, velocidadIrA); break;
                 case 2: IniciaEspera(ticksEsperaScript, animEsperaScript); break;
+                case 3: IniciaVigia(ticksVigia); break;
+                case 4: IniciaDisparar(PosMundo(posDisparoScript), GetObjetivo<Bicho>(bichoDisparoScript)); break;
                 case 5: IniciaAsomarse(); break;
                 case 6: IniciaDejarDeAsomarse(); break;
                 case 7: IniciaUsarRuta(rutaScript); break;

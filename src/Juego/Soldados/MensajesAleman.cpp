@@ -47,6 +47,7 @@ constexpr int32_t kMsjDejadoB = 202;
 constexpr int32_t kMsjVeneno = 215;
 constexpr int32_t kMsjDondeDesnudo = 233;
 constexpr int32_t kMsjAtontarLuego = 244;
+constexpr int32_t kMsjTomaScript = 95;
 constexpr int32_t kMsjSueltaObjetos = 270;
 constexpr int32_t kMsjMira = 96;
 constexpr int32_t kMsjResetVista = 100;
@@ -137,6 +138,9 @@ bool ComporAlemanScript::MensajeSoldado(int32_t evento, intptr_t parametro) {
             if (parametro) PreguntaDesnudo(*reinterpret_cast<PreguntaPosicion*>(parametro));
             return true;
         case kMsjAtontarLuego: flags |= FL_ATONTAR_PENDIENTE; return true;
+        case kMsjTomaScript:
+            if (parametro) reinterpret_cast<RespuestaTomaScript*>(parametro)->libre = PuedeTomarScript() ? 1 : 0;
+            return true;
         case kMsjSueltaObjetos: SueltaObjetos(); return true;
         case kMsjMira:
             if (muerte && muerte->GetEstadoVida() == 2) return true;

@@ -3,6 +3,8 @@
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/Referenciable.h"
 #include "Juego/Disparo/Disparador.h"
+#include "Juego/Mision/Mision.h"
+#include "Juego/Rutas/Ruta.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/ObjetosMundo/GestorNombres.h"
 #include "Juego/Sentidos/Sentidos.h"
@@ -20,6 +22,7 @@
 #include <algorithm>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -606,4 +609,47 @@ TEST_F(GrabacionSoldado, LaTrampaDeFosoYElDesvanecimientoVuelvenEnteros) {
         EXPECT_EQ(d.ticksFundido, -1);
         d.Detach();
     }
+}
+
+// The script's binocular watch and shot come back whole, and a parked route by its name in the
+// mission's bank; a route no longer there loads as none.
+TEST_F(GrabacionSoldado, LaVigiaElDisparoYLaRutaAparcadaDelScriptVuelvenEnteros) {
+    Bicho blanco{"BLANCO"};
+    RegistraBichos(mundo, {&blanco});
+    Mision mision;
+    ASSERT_EQ(mision.Load(nullptr), 0);
+    mundo.mision = &mision;
+    auto ruta = std::make_unique<Ruta>();
+    ASSERT_EQ(ruta->Load(Nodo("[ .NOMBRE RONDA_SCRIPT .TIPO LOOP .ESCALAS ( ( IR_A_PUNTO [ .XYZ ( 1 2 0 ) ] ) ) ]")),
+              0);
+    Ruta* r = ruta.get();
+    mision.rutas.rutas.push_back(std::move(ruta));
+    Prepara(kDescripcion);
+    s.Update();
+    s.ticksVigia = 37, s.vigiaSinFin = 1, s.animVigia = 12, s.framesVigia = 5;
+    s.posDisparoScript = PosMundo{7, 8, 9, nullptr};
+    RefSegura::Set(&s.bichoDisparoScript, &blanco);
+    s.rutaScript = r;
+    const std::vector<uint8_t> a = Graba(s);
+
+    CAS c;
+    ASSERT_EQ(Carga(c, a), 0);
+    EXPECT_EQ(c.ticksVigia, 37);
+    EXPECT_EQ(c.vigiaSinFin, 1);
+    EXPECT_EQ(c.animVigia, 12);
+    EXPECT_EQ(c.framesVigia, 5);
+    EXPECT_FLOAT_EQ(c.posDisparoScript.y, 8.0f);
+    EXPECT_EQ(GetObjetivo<Bicho>(c.bichoDisparoScript), &blanco);
+    EXPECT_EQ(c.rutaScript, r);
+    EXPECT_EQ(Graba(c), a);
+    c.Detach();
+
+    mision.rutas.Libera();
+    CAS sinRuta;
+    ASSERT_EQ(Carga(sinRuta, a), 0);
+    EXPECT_EQ(sinRuta.rutaScript, nullptr);
+    sinRuta.Detach();
+    s.Detach();
+    QuitaBicho(mundo, &blanco);
+    mundo.mision = nullptr;
 }

@@ -1,7 +1,12 @@
 // The enemy soldier following a group's script: the waits, postures, turns, animations and special
 // modes of its instructions, the chain of instructions that act at once, the weapon kept or lowered
 // on leaving an instruction, the walk back after an interruption, and the group's launch and stop.
+#include "Juego/Animacion/TablasAnimacion.h"
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/DatosEspecificos.h"
+#include "Juego/Bichos/Habitaculo.h"
+#include "Juego/Bichos/PlantillaOrden.h"
+#include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Bichos/EstadoLogico.h"
 #include "Juego/Disparo/Disparador.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
@@ -21,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -76,11 +82,13 @@ protected:
         g_Mundo = anterior;
         PruebaNodosMsb::TearDown();
     }
-    // The group launches a script of these statements on the soldier.
-    void Lanza(const std::string& ordenes) {
+    // The group launches a script of these statements on the soldier; the creatures it names are
+    // looked up in the world when asked.
+    void Lanza(const std::string& ordenes, bool resuelve = false) {
         const std::string texto = "[ .NOMBRE S" + std::to_string(numScripts++) + " .ORDENES ( " + ordenes + " ) ]";
         Script* programa = grupo.CargaScript(Nodo(texto.c_str()));
         ASSERT_NE(programa, nullptr) << texto;
+        if (resuelve) programa->Resuelve();
         PeticionScript p;
         p.programa = programa;
         p.grupo = &grupo;
@@ -347,4 +355,235 @@ TEST_F(ScriptSoldado, EntraEnElHabitaculoYSigueSentadoPorScript) {
 
     Lanza("! ENTRA_EN_HABITACULO NINGUNO ! ESPERAR_INFINITO");
     EXPECT_EQ(Codigo(), '$') << "a missing compartment is skipped";
+}
+
+// Every animation lasts one frame here: the take-out ends on the first tick, the look loops, and the
+// put-away of a watch of T ticks starts on tick T + 2; the script goes on when it is over.
+TEST_F(ScriptSoldado, LaVigiaConPrismaticosLosGuardaEnElTickTMasDos) {
+    const int32_t sacar = FindIdAnimacion("SACAR_PRISMATICOS");
+    const int32_t mirar = FindIdAnimacion("MIRAR_PRISMATICOS");
+    const int32_t guardar = FindIdAnimacion("GUARDAR_PRISMATICOS");
+    for (const int32_t t : {0, 1, 3, 10}) {
+        Lanza("! PONTE_EN_MODO_ESPECIAL MODO_VIGIA " + std::to_string(t) + " ! ESPERAR_INFINITO");
+        ASSERT_EQ(s.modo, CAS::MSA_SCRIPT) << t;
+        ASSERT_EQ(s.instruccion, 3) << t;
+        EXPECT_EQ(s.animVigia, sacar) << t;
+        int tickGuardar = 0, tickSigue = 0, ticksMirando = 0;
+        for (int k = 1; k <= t + 10 && !tickSigue; k++) {
+            Tick();
+            if (!tickGuardar && s.animVigia == guardar) tickGuardar = k;
+            if (s.animVigia == mirar && s.GetSentidos()->modoVista == 1) ticksMirando++;
+            if (Codigo() == '$') tickSigue = k;
+        }
+        EXPECT_EQ(tickGuardar, t + 2) << t;
+        EXPECT_EQ(tickSigue, t + 3) << "a put-away of one frame, watch of " << t;
+        EXPECT_EQ(ticksMirando, t + 1) << "looking through them with the lookout's view";
+        EXPECT_EQ(s.GetSentidos()->modoVista, 0) << "the normal view once they are away";
+    }
+}
+
+// A take-out longer than a watch of 0 ticks: the put-away starts on the second tick and the special
+// view is never switched on. Without end he looks on and on; lying, he uses the forms on the ground,
+// chosen again when he puts them away.
+TEST_F(ScriptSoldado, LaVigiaCortaNuncaEnciendeLaVistaYLaPosturaEligeLasAnimaciones) {
+    Lanza("! PONTE_EN_MODO_ESPECIAL MODO_VIGIA 0 ! ESPERAR_INFINITO");
+    s.framesVigia = 10;
+    bool vista = false;
+    Tick();
+    EXPECT_EQ(s.animVigia, FindIdAnimacion("SACAR_PRISMATICOS"));
+    Tick();
+    EXPECT_EQ(s.animVigia, FindIdAnimacion("GUARDAR_PRISMATICOS")) << "put away on the second tick";
+    for (int k = 0; k < 5 && Codigo() == '>'; k++) {
+        vista = vista || s.GetSentidos()->modoVista == 1;
+        Tick();
+    }
+    EXPECT_EQ(Codigo(), '$');
+    EXPECT_FALSE(vista);
+
+    logico.actual = 2;
+    Lanza("! PONTE_EN_MODO_ESPECIAL MODO_VIGIA -1 ! ESPERAR_INFINITO");
+    EXPECT_EQ(s.animVigia, FindIdAnimacion("SACAR_PRISMATICOS_EN_TIERRA"));
+    for (int k = 0; k < 300; k++) Tick();
+    EXPECT_EQ(s.instruccion, 3) << "a watch without end";
+    EXPECT_EQ(s.animVigia, FindIdAnimacion("MIRAR_PRISMATICOS_EN_TIERRA"));
+
+    logico.actual = 2;
+    Lanza("! PONTE_EN_MODO_ESPECIAL MODO_VIGIA 2 ! ESPERAR_INFINITO");
+    EXPECT_EQ(s.animVigia, FindIdAnimacion("SACAR_PRISMATICOS_EN_TIERRA"));
+    Tick();
+    logico.actual = 0; // he stood up meanwhile
+    Tick();
+    EXPECT_EQ(s.animVigia, FindIdAnimacion("MIRAR_PRISMATICOS_EN_TIERRA")) << "the look keeps its posture";
+    for (int k = 0; k < 5 && s.animVigia != FindIdAnimacion("GUARDAR_PRISMATICOS"); k++) Tick();
+    EXPECT_EQ(s.animVigia, FindIdAnimacion("GUARDAR_PRISMATICOS")) << "put away standing";
+}
+
+// While he looks, bodies, a tied comrade and the far enemies do not interrupt him; an enemy in
+// action does, unless his weapon is busy.
+TEST_F(ScriptSoldado, DuranteLaVigiaSoloLoInterrumpeUnEnemigoEnAccion) {
+    Bicho enemigo{"ENEMIGO"};
+    struct Caso {
+        int32_t tipo;
+        bool fuera;   // the enemy is out of action
+        bool ocupado; // the weapon is being raised
+        bool interrumpe;
+    };
+    const Caso casos[] = {
+        {30, false, false, false}, {31, false, false, false}, {32, false, false, false}, {35, false, false, false},
+        {36, false, false, false}, {19, false, false, false}, {20, false, false, false}, {23, false, false, false},
+        {4, true, false, false},   {4, false, true, false},   {4, false, false, true},   {7, false, false, true},
+    };
+    Sentidos* sen = s.GetSentidos();
+    for (const Caso& c : casos) {
+        Lanza("! PONTE_EN_MODO_ESPECIAL MODO_VIGIA 100 ! ESPERAR_INFINITO");
+        ASSERT_EQ(s.instruccion, 3);
+        enemigo.flagsEstado = c.fuera ? Bicho::kFueraDeAccion : 0;
+        s.disparador->estado = c.ocupado ? Disparador::DISP_LEVANTANDO : Disparador::DISP_NINGUNO;
+        sen->pendientes.Clear();
+        Estimulo e;
+        e.tipo = c.tipo;
+        e.objetivo.SetBicho(&enemigo);
+        ASSERT_TRUE(sen->pendientes.Add(e));
+        sen->nuevoEstimulo = 1;
+        Tick();
+        const bool interrumpido = s.modo != CAS::MSA_SCRIPT || s.instruccion != 3;
+        EXPECT_EQ(interrumpido, c.interrumpe) << "kind " << c.tipo << " out " << c.fuera << " busy " << c.ocupado;
+        s.disparador->estado = Disparador::DISP_NINGUNO;
+        sen->pendientes.Clear();
+    }
+}
+
+// Message 95 asks whether he can take a script now: in his own routine or a script, yes.
+TEST_F(ScriptSoldado, ElMensaje95DiceSiPuedeTomarUnScript) {
+    struct Caso {
+        int32_t modo;
+        uint8_t libre;
+    };
+    for (const Caso c : {Caso{CAS::MSA_POR_DEFECTO, 1}, Caso{CAS::MSA_SCRIPT, 1}, Caso{CAS::MSA_ACCION, 0},
+                         Caso{CAS::MSA_ATONTADO, 0}}) {
+        s.modo = c.modo;
+        RespuestaTomaScript r;
+        r.libre = 7;
+        s.Mensaje(95, reinterpret_cast<intptr_t>(&r));
+        EXPECT_EQ(r.libre, c.libre) << c.modo;
+    }
+    s.modo = CAS::MSA_POR_DEFECTO;
+    s.Mensaje(95, 0); // no record: nothing to write
+}
+
+namespace {
+
+// Keeps the codes of the messages the target is sent, and the impact records' order kinds.
+struct OyenteScript : Compor {
+    void Mensaje(int32_t evento, intptr_t parametro) override {
+        mensajes.push_back(evento);
+        if (evento == 5 && parametro) {
+            const RegistroImpacto& r = *reinterpret_cast<const RegistroImpacto*>(parametro);
+            DatosOrden d;
+            ordenes.push_back(r.plantilla ? r.plantilla->Get(d).tipo : -1);
+            atacantes.push_back(r.atacante);
+        }
+    }
+    std::vector<int32_t> mensajes;
+    std::vector<int32_t> ordenes;
+    std::vector<Bicho*> atacantes;
+};
+
+class ScriptSoldadoBlanco : public ScriptSoldado {
+protected:
+    void SetUp() override {
+        ScriptSoldado::SetUp();
+        blanco.pos[0] = 60.0f, blanco.pos[1] = 20.0f;
+        blanco.poligono = &pol;
+        blanco.compor = &oyente;
+        RegistraBichos(mundo, {&blanco});
+    }
+    void TearDown() override {
+        blanco.compor = nullptr;
+        ScriptSoldado::TearDown();
+    }
+    Bicho blanco{"BLANCO"};
+    OyenteScript oyente;
+};
+
+} // namespace
+
+// DISPARA_MATA: he looks at the creature, and each time his weapon stands aimed he fires at it and
+// tells it who shoots (event 5, order 10); the weapon lowered, the script goes on.
+TEST_F(ScriptSoldadoBlanco, DisparaMataAvisaAlBlancoCadaVezQueApunta) {
+    Lanza("! DISPARA_MATA BLANCO ! ESPERAR_INFINITO", true);
+    ASSERT_EQ(s.modo, CAS::MSA_SCRIPT);
+    ASSERT_EQ(s.instruccion, 4);
+    EXPECT_EQ(s.faseInstruccion, 1);
+    EXPECT_FLOAT_EQ(s.posDisparoScript.x, 60.0f) << "aimed at the creature's place";
+    EXPECT_EQ(GetObjetivo<Bicho>(s.bichoDisparoScript), &blanco);
+
+    s.SetFaseDisparar(2);
+    for (int k = 0; k < 2; k++) {
+        s.disparador->estado = Disparador::DISP_LEVANTADO;
+        Tick();
+    }
+    EXPECT_EQ(oyente.ordenes, (std::vector<int32_t>{10, 10}));
+    EXPECT_EQ(oyente.atacantes, (std::vector<Bicho*>{&b, &b}));
+    s.disparador->estado = Disparador::DISP_TERMINADO;
+    Tick();
+    EXPECT_EQ(s.faseInstruccion, 3) << "the burst over, the weapon comes down";
+    s.disparador->estado = Disparador::DISP_BAJADO;
+    Tick();
+    EXPECT_EQ(Codigo(), '$');
+    EXPECT_EQ(s.instruccion, 2);
+}
+
+// A missing creature, one off the floor, a point outside his scenario: the script goes on.
+TEST_F(ScriptSoldadoBlanco, UnDisparoSinBlancoValidoSigueConElScript) {
+    Lanza("! DISPARA_MATA NADIE ! ESPERAR_INFINITO", true);
+    EXPECT_EQ(Codigo(), '$');
+    blanco.poligono = nullptr;
+    Lanza("! DISPARA_MATA BLANCO ! ESPERAR_INFINITO", true);
+    EXPECT_EQ(Codigo(), '$') << "a creature off the floor";
+    blanco.poligono = &pol;
+    Lanza("! ESPERAR_TIEMPO 5 ! ESPERAR_INFINITO");
+    s.IniciaDisparar(PosMundo{5, 5, 0, nullptr}, nullptr);
+    EXPECT_EQ(Codigo(), '$') << "a point outside his scenario";
+    EXPECT_EQ(s.instruccion, 2);
+    EXPECT_TRUE(oyente.mensajes.empty());
+}
+
+// TESTEA_SI_CAJABOTELLAS_ESTA_NARCOTIZADA marks a drugged crate; BEBE_LOGICO then stuns him later and
+// puts the other occupants of his compartment to sleep (message 244), not himself.
+TEST_F(ScriptSoldadoBlanco, LaCajaNarcotizadaDuermeALosCompanerosDelHabitaculo) {
+    Bicho caja{"CAJA1"};
+    DatosEspecificos datos;
+    caja.tipo = TPB_CAJADEBOTELLAS;
+    caja.datosTipo = &datos;
+    RegistraBichos(mundo, {&caja});
+    for (const int32_t narcotizada : {0, 1}) {
+        datos.palabras[0] = narcotizada;
+        s.flags &= ~(0x20000u | 0x40000u | CAS::FL_ATONTAR_PENDIENTE);
+        Lanza("! TESTEA_SI_CAJABOTELLAS_ESTA_NARCOTIZADA CAJA1 ! ESPERAR_INFINITO", true);
+        EXPECT_EQ(s.flags & 0x60000u, narcotizada ? 0x60000u : 0u) << narcotizada;
+        EXPECT_EQ(Codigo(), '$');
+    }
+
+    Bicho camion{"CAMION1"};
+    Habitaculo h;
+    h.cargado = 1;
+    for (Bicho* o : {&b, &blanco}) {
+        auto ocupante = std::make_unique<OcupanteHabitaculo>();
+        ocupante->bicho = o;
+        h.ocupantes.push_back(std::move(ocupante));
+    }
+    camion.habitaculo = &h;
+    b.dentroDe = &camion;
+    Lanza("! BEBE_LOGICO ! ESPERAR_INFINITO");
+    EXPECT_TRUE(s.flags & CAS::FL_ATONTAR_PENDIENTE);
+    EXPECT_EQ(s.flags & 0x60000u, 0u);
+    EXPECT_EQ(oyente.mensajes, std::vector<int32_t>{244});
+    Lanza("! BEBE_LOGICO ! ESPERAR_INFINITO");
+    EXPECT_EQ(oyente.mensajes, std::vector<int32_t>{244}) << "a second drink puts nobody to sleep";
+    b.dentroDe = nullptr;
+    camion.habitaculo = nullptr;
+    h.ocupantes.clear();
+    h.cargado = 0;
+    QuitaBicho(mundo, &caja);
 }
