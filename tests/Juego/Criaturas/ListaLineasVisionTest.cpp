@@ -324,7 +324,7 @@ TEST_F(LineasVisionEnEscena, LosTramosVistosSonObjetosDeLaEscenaHastaElPaseSigui
         EXPECT_EQ(o->posicion.z, t.pos[2]);
         EXPECT_EQ(o->escenario, 0);
         EXPECT_FALSE(o->flags & GEObjeto3D::FLAG_OCULTO);
-        EXPECT_NEAR(o->volumen.altura, t.altura, 1e-4);
+        EXPECT_NEAR(o->volumen.GetAlturaEn(0.0f, 0.0f), t.altura, 1e-4);
         ASSERT_EQ(o->volumen.numVertices, 4);
         EXPECT_NEAR(o->volumen.vertices[0].x + o->posicion.x, t.huella[0][0], 1e-4);
         const auto* d = dynamic_cast<const TramoLineaVision*>(o->GetObjeto(0));
