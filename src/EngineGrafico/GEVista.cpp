@@ -445,7 +445,8 @@ ListaEnlazada<GEObjeto3D*>* GEVista::TomaListas() {
                 Vec3 cima = ob->posicion;
                 cima.z += ob->volumen.GetTipo() == GEVolumenObjeto::TIPO_CILINDRO ? ob->volumen.altura
                                                                                   : ob->volumen.GetAlturaEn(0.0f, 0.0f);
-                if (s->IsVisibleEnlace(en->enlace, ob->posicion) || s->IsVisibleEnlace(en->enlace, cima))
+                if (s->IsVisibleEnlace(en->enlace, ob->posicion, proyeccion, hueco) ||
+                    s->IsVisibleEnlace(en->enlace, cima, proyeccion, hueco))
                     l[destinos[k]].Add(ob);
             }
         Copia(otra.GetLista(GEEscena::LISTA_B), l[L_B]);

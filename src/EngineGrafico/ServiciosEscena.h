@@ -20,8 +20,9 @@ struct ServiciosEscena {
     virtual GEEscena* GetEscenaMundo(int) { return nullptr; }
     // A link hides its linked scene from views turned inside its arc; links without an arc never do.
     virtual bool IsEnlaceOculto(const EnlaceEscenarios*, uint32_t) { return false; }
-    // Whether the link shows a point of the linked scene; nothing is shown until the world says so.
-    virtual bool IsVisibleEnlace(const EnlaceEscenarios*, const Vec3&) { return false; }
+    // Whether the link shows a point of the linked scene in a view (its projection and viewpoint
+    // slot); nothing is shown until the world says so.
+    virtual bool IsVisibleEnlace(const EnlaceEscenarios*, const Vec3&, const GEProyeccion&, int32_t) { return false; }
     // A rain splash on the floor of a scenario under a world point seen through a projection;
     // false when no floor is there (the world and its decorative effects are the game's).
     virtual bool SalpicaLluvia(int32_t, const GEProyeccion&, const Vec2&) { return false; }

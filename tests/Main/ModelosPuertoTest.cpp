@@ -16,10 +16,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -152,6 +154,7 @@ protected:
         // Where each character stands on the screen at the end, by token.
         std::vector<std::pair<std::string, Point>> puntos;
         int32_t angulo = 0;
+        uint32_t tick = 0;
     };
     // The demo after 50 ticks; the model of "oculto" (none when empty) is hidden from the start.
     Foto Captura(const std::string& oculto) {
@@ -178,6 +181,33 @@ protected:
                     vista->MundoAPantalla(p, Vec3{b->pos[0], b->pos[1], b->pos[2]});
                     c.puntos.emplace_back(token, p);
                 }
+        app.Apaga();
+        c.pixels = LeeBmpModelosPuerto(ruta);
+        return c;
+    }
+    // The demo's first picture, before any tick; "cambia" (when set) alters the character of that
+    // token as soon as the world has it. The first point is that character's on the screen.
+    Foto CapturaSinTicks(const std::string& nombre, const char* token, void (*cambia)(Bicho*)) {
+        Foto c;
+        const std::string ruta = dir_.Ruta() + "/t" + nombre + ".bmp";
+        Aplicacion app;
+        if (!app.Arranca(("-Invisible -Warp PUERTO -Ticks 0 -Captura " + ruta).c_str())) return c;
+        for (int k = 0; k < 400 && !(g_Mundo && g_Mundo->FindBicho(token)); k++)
+            if (!app.EjecutaFrames(1)) return c;
+        Bicho* b = g_Mundo ? g_Mundo->FindBicho(token) : nullptr;
+        if (!b) return c;
+        if (cambia) cambia(b);
+        for (int k = 0; k < 100 && app.EjecutaFrames(100); k++) {
+        }
+        GestorVisores* v = g_SupraInterfaz ? g_SupraInterfaz->GetGestorVisores() : nullptr;
+        const GEVista* vista = v && v->GetVisorPrincipal() ? v->GetVisorPrincipal()->vista : nullptr;
+        if (vista && g_Mundo)
+            if (const Bicho* q = g_Mundo->FindBicho(token)) {
+                Point p;
+                vista->MundoAPantalla(p, Vec3{q->pos[0], q->pos[1], q->pos[2]});
+                c.puntos.emplace_back(token, p);
+            }
+        c.tick = g_Mundo ? g_Mundo->tickJuego : 1u;
         app.Apaga();
         c.pixels = LeeBmpModelosPuerto(ruta);
         return c;
@@ -216,6 +246,48 @@ TEST_F(ModelosPuertoCaptura, CadaModeloCambiaLosPixelesDeSuPunto) {
         EXPECT_LT(x1 - x0, 60);
         EXPECT_LT(y1 - y0, 60);
     }
+}
+
+// Before any tick: the soldier moved 40 units along x is drawn there. His patch (what hiding him
+// changes) moves by the screen offset of those 40 units, as far as whole pixels allow.
+TEST_F(ModelosPuertoCaptura, UnPersonajeMovidoAntesDelPrimerTickSeDibujaEnSuNuevoSitio) {
+    struct Caja {
+        int32_t x0 = kAnchoModelosPuerto, y0 = kAltoModelosPuerto, x1 = -1, y1 = -1, n = 0;
+    };
+    auto Diferencia = [](const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+        Caja c;
+        for (int32_t y = 0; y < kAltoModelosPuerto; y++)
+            for (int32_t x = 0; x < kAnchoModelosPuerto; x++)
+                if (a[size_t(y) * kAnchoModelosPuerto + x] != b[size_t(y) * kAnchoModelosPuerto + x]) {
+                    c.n++;
+                    c.x0 = std::min(c.x0, x), c.y0 = std::min(c.y0, y), c.x1 = std::max(c.x1, x),
+                    c.y1 = std::max(c.y1, y);
+                }
+        return c;
+    };
+    const auto Mueve = [](Bicho* b) { b->pos[0] += 40.0f; };
+    const auto Oculta = [](Bicho* b) { b->SetVisible(false); };
+    const Foto quieto = CapturaSinTicks("q", "SOLDADO1", nullptr);
+    const Foto movido = CapturaSinTicks("m", "SOLDADO1", Mueve);
+    const Foto oculto = CapturaSinTicks("o", "SOLDADO1", Oculta);
+    for (const Foto* f : {&quieto, &movido, &oculto}) {
+        ASSERT_EQ(f->pixels.size(), size_t(kAnchoModelosPuerto * kAltoModelosPuerto));
+        ASSERT_EQ(f->tick, 0u);
+    }
+    const Caja antes = Diferencia(quieto.pixels, oculto.pixels), despues = Diferencia(movido.pixels, oculto.pixels);
+    ASSERT_GE(antes.n, 30);
+    ASSERT_GE(despues.n, 30);
+    // Where the soldier stands on screen, unmoved and moved.
+    const Point p0 = quieto.puntos[0].second, p1 = movido.puntos[0].second;
+    ASSERT_TRUE(std::abs(p1.x - p0.x) + std::abs(p1.y - p0.y) >= 8) << "40 units show as a few pixels at least";
+    for (const auto& [caja, p] : {std::pair{antes, p0}, std::pair{despues, p1}})
+        EXPECT_TRUE(p.x >= caja.x0 - 2 && p.x <= caja.x1 + 2 && p.y >= caja.y0 - 2 && p.y <= caja.y1 + 2)
+            << p.x << "," << p.y << " outside " << caja.x0 << "," << caja.y0 << " - " << caja.x1 << "," << caja.y1;
+    // The patch keeps its size and moves by the point's offset.
+    EXPECT_NEAR(despues.x0 - antes.x0, p1.x - p0.x, 2);
+    EXPECT_NEAR(despues.y0 - antes.y0, p1.y - p0.y, 2);
+    EXPECT_NEAR(despues.x1 - antes.x1, p1.x - p0.x, 2);
+    EXPECT_NEAR(despues.y1 - antes.y1, p1.y - p0.y, 2);
 }
 
 } // namespace

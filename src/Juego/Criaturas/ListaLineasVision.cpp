@@ -7,6 +7,9 @@
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Grabacion/SerializaCampos.h"
+#include "EngineGrafico/GEEscena.h"
+#include "EngineGrafico/GEObjeto3D.h"
+#include "Juego/Mundo/Escenario.h"
 #include "Juego/Mundo/GestorEscenarios.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Sentidos/Sentidos.h"
@@ -30,6 +33,8 @@ constexpr float kBajadaBanda = 9.0f;
 constexpr float kBajadaBandaPos = 4.0f;
 // A handling point without a volume of its own is taken this tall.
 constexpr float kAlturaPuntoManejo = 20.0f;
+// The scene object kind of a piece.
+constexpr int32_t kTipoObjetoTramo = 1;
 // Half the width of a piece's footprint.
 constexpr float kMediaAnchura = 2.0f;
 
@@ -42,15 +47,11 @@ void Punto(const float o[3], const float d[3], float t, float out[3]) {
     for (int i = 0; i < 3; i++) out[i] = o[i] + t * d[i];
 }
 
-// The scenarios the viewers listed as shown this frame.
+// The scenarios the viewers listed as shown this frame, and those their scenes show linked.
 struct ServiciosVisores : ServiciosLineasVision {
     bool IsEscenarioEnPantalla(int32_t escenario) override {
         const GestorEscenarios* g = g_Mundo ? g_Mundo->gestorEscenarios : nullptr;
-        const Escenario* e = g_Mundo ? g_Mundo->GetEscenario(escenario) : nullptr;
-        if (!g || !e) return false;
-        for (int32_t i = 0; i < g->numVisibles && i < int32_t(g->visibles.size()); i++)
-            if (g->visibles[size_t(i)].escenario == e) return true;
-        return false;
+        return g && g->IsEnPantalla(escenario);
     }
 } g_ServiciosVisores;
 
@@ -82,7 +83,23 @@ void ListaLineasVision::Destroy() {
 
 void ListaLineasVision::FreeEntradas() {
     entradas.clear();
+    QuitaTramos();
+}
+
+void ListaLineasVision::QuitaTramos() {
     tramos.clear();
+    QuitaObjetos();
+}
+
+void ListaLineasVision::QuitaObjetos() {
+    // A scene already gone took its objects with it: an object is let go only when its scene
+    // still lists it.
+    for (const auto& [escenario, o] : objetos) {
+        Escenario* e = g_Mundo ? g_Mundo->GetEscenario(escenario) : nullptr;
+        ListaEnlazada<GEObjeto3D*>* l = e && e->escena ? e->escena->GetListaTipo(kTipoObjetoTramo) : nullptr;
+        if (l && l->RemoveElemento(o)) delete o;
+    }
+    objetos.clear();
 }
 
 void ListaLineasVision::Add(Bicho* observador, Bicho* b, int32_t tipo, bool persistente) {
@@ -127,7 +144,7 @@ bool ListaLineasVision::IsViendo(const EntradaLineaVision& e) const {
 }
 
 void ListaLineasVision::Update() {
-    if (!paseEmpezado) tramos.clear();
+    if (!paseEmpezado) QuitaTramos();
     paseEmpezado = 0;
     recorriendo = 1;
     QuitaSi([](const EntradaLineaVision& e) {
@@ -243,8 +260,9 @@ void ListaLineasVision::CreaTramo(const float origen[3], const float u[3], const
 }
 
 void ListaLineasVision::AddQuad(const float (&q)[4][3], uint16_t color, int32_t escenario) {
-    TramoLineaVision t;
+    PiezaLineaVision t;
     t.escenario = escenario;
+    t.modo = TramoLineaVision::kModoDibujo;
     t.color = color;
     t.pos[0] = 0.5f * (q[0][0] + q[1][0]);
     t.pos[1] = 0.5f * (q[0][1] + q[1][1]);
@@ -262,4 +280,31 @@ void ListaLineasVision::AddQuad(const float (&q)[4][3], uint16_t color, int32_t 
     for (int i = 0; i < 4; i++) t.huella[i][0] = h[i][0], t.huella[i][1] = h[i][1];
     t.altura = q[0][2] - q[3][2];
     tramos.push_back(t);
+    CreaObjeto(t);
+}
+
+int TramoLineaVision::Init(const PiezaLineaVision& p) {
+    Vec3 q[4];
+    for (int i = 0; i < 4; i++) q[i] = Vec3{p.esquinas[i][0], p.esquinas[i][1], p.esquinas[i][2]};
+    return GEObjetoBanda::Init(q, p.color, p.modo);
+}
+
+void ListaLineasVision::CreaObjeto(const PiezaLineaVision& t) {
+    Escenario* e = g_Mundo ? g_Mundo->GetEscenario(t.escenario) : nullptr;
+    GEEscena* escena = e ? e->escena.get() : nullptr;
+    if (!escena) return;
+    GEObjeto3D* o = escena->CreaObjeto(kTipoObjetoTramo);
+    if (!o) return;
+    objetos.emplace_back(t.escenario, o);
+    auto* d = new (std::nothrow) TramoLineaVision;
+    if (!d || o->SetNumObjetos(1) != 0 || o->volumen.SetPoligono(4, nullptr) != 0 || d->Init(t) != 0) {
+        delete d;
+        o->flags |= GEObjeto3D::FLAG_OCULTO;
+        return;
+    }
+    o->posicion = o->posicionVolumen = Vec3{t.pos[0], t.pos[1], t.pos[2]};
+    for (int i = 0; i < 4; i++) o->volumen.vertices[i] = Vec2{t.huella[i][0] - t.pos[0], t.huella[i][1] - t.pos[1]};
+    o->volumen.SetAltura(t.altura);
+    o->escenario = t.escenario;
+    o->SetObjeto(d, 0);
 }

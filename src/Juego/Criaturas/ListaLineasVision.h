@@ -2,13 +2,16 @@
 // sees it and its scenario is on screen, rebuilt each tick from the world's list.
 #pragma once
 
+#include "EngineGrafico/GEObjetoBanda.h"
 #include "Juego/Bichos/RefSegura.h"
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class Bicho;
+class GEObjeto3D;
 class NodoMsb;
 class PoligonoSuelo;
 class StreamGrabacion;
@@ -36,16 +39,23 @@ ColorLineaVision GetColorLineaVision(int32_t tipo);
 uint16_t Color565(uint8_t r, uint8_t g, uint8_t b);
 
 // One piece of a band: a flat quad whose corners are relative to its object's position.
-struct TramoLineaVision {
-    static constexpr int32_t kModoDibujo = 5;
-
+struct PiezaLineaVision {
     int32_t escenario = -1;
     float pos[3] = {};
     float esquinas[4][3] = {}; // upper start, upper end, lower end, lower start
     uint16_t color = 0;
-    int32_t modo = kModoDibujo;
+    int32_t modo = 5;
     float huella[4][2] = {}; // the upper edge widened across, absolute
     float altura = 0;
+};
+
+// The graphic part a piece's scene object draws: its quad in its colour, added over what lies below.
+class TramoLineaVision : public GEObjetoBanda {
+public:
+    static constexpr int32_t kModoDibujo = 5;
+
+    // 1 when the quad cannot be held.
+    int Init(const PiezaLineaVision& p);
 };
 
 // What the lines ask of the viewers.
@@ -59,7 +69,10 @@ public:
 class ListaLineasVision {
 public:
     ListaLineasVision() = default;
-    ~ListaLineasVision() { FreeEntradas(); }
+    ~ListaLineasVision() {
+        FreeEntradas();
+        QuitaObjetos();
+    }
     ListaLineasVision(const ListaLineasVision&) = delete;
     ListaLineasVision& operator=(const ListaLineasVision&) = delete;
 
@@ -77,7 +90,7 @@ public:
     void Update();
     // The enemy watchers' pass of this tick begins: last tick's lines go.
     void EmpiezaPase() {
-        tramos.clear();
+        QuitaTramos();
         paseEmpezado = 1;
     }
     // Whether the scenario's scene, or its second scene, is shown in some viewer.
@@ -95,7 +108,11 @@ public:
     int32_t GetNumEntradas() const { return int32_t(entradas.size()); }
     const EntradaLineaVision* GetEntrada(int32_t i) const { return entradas[size_t(i)].get(); }
     // The pieces built since the last tick began: each shows for one frame.
-    const std::vector<TramoLineaVision>& GetTramos() const { return tramos; }
+    const std::vector<PiezaLineaVision>& GetTramos() const { return tramos; }
+    // The scene objects of those pieces, each in its scenario's scene (one for each piece whose
+    // scenario has a scene).
+    int32_t GetNumObjetos() const { return int32_t(objetos.size()); }
+    const GEObjeto3D* GetObjeto(int32_t i) const { return objetos[size_t(i)].second; }
     // Null restores the default, the scenarios the viewers listed as shown this frame.
     void SetServicios(ServiciosLineasVision* s) { servicios = s; }
 
@@ -107,10 +124,17 @@ private:
     void CreaTramo(const float origen[3], const float u[3], const float l[3], float t0, float t1,
                    const PoligonoSuelo* p, uint16_t color, int32_t escenario);
     void AddQuad(const float (&q)[4][3], uint16_t color, int32_t escenario);
+    // A piece's object joins its scenario's scene.
+    void CreaObjeto(const PiezaLineaVision& t);
+    // The pieces and their objects go.
+    void QuitaTramos();
+    void QuitaObjetos();
     template <class F> void QuitaSi(F f);
 
     std::vector<std::unique_ptr<EntradaLineaVision>> entradas;
-    std::vector<TramoLineaVision> tramos;
+    std::vector<PiezaLineaVision> tramos;
+    // {scenario, object} of each piece drawn.
+    std::vector<std::pair<int32_t, GEObjeto3D*>> objetos;
     ServiciosLineasVision* servicios = nullptr;
     uint8_t recorriendo = 0;
     uint8_t paseEmpezado = 0;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Juego/Geometria/PosMundo.h"
+#include "Juego/Mundo/EnlaceEscenarios.h"
 #include "Juego/Mundo/LineaRoce.h"
 #include "utils/ListaEnlazada.h"
 #include "utils/Poligono2D.h"
@@ -74,6 +75,8 @@ struct RestriccionVista {
 struct EscenarioAdicional {
     int32_t escenario = -1;
     std::unique_ptr<RestriccionVista> restriccion;
+    // The link the scenario's scene shows the additional scene through, once both scenes are ready.
+    std::unique_ptr<EnlaceEscenarios> enlace;
 };
 
 struct ContornoVista {

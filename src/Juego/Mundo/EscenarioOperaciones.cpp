@@ -1,10 +1,12 @@
 // Scenario records at run time: water height, views and contours, camera zones, rivers, blocks of
-// the 3D background, registrations, resonant scenarios, water currents and correspondences.
+// the 3D background, registrations, resonant scenarios, water currents, correspondences and the
+// links between scenarios' scenes.
 #include "EngineGrafico/GEEscena.h"
 #include "EngineGrafico/GEProyeccion.h"
 #include "EngineGrafico/GEPuntoVista.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
+#include "Juego/Mundo/EnlaceEscenarios.h"
 #include "Juego/Mundo/Escenario.h"
 #include "Juego/Mundo/GestorEscenarios.h"
 #include "Juego/Mundo/Mundo.h"
@@ -78,6 +80,18 @@ bool RestriccionVista::Admite(const float p[3], const GEProyeccion* proyeccion, 
         if ((b[1] - a[1]) * (p[0] - a[0]) + (a[0] - b[0]) * (p[1] - a[1]) < 0) return false;
     }
     return r;
+}
+
+bool EnlaceEscenarios::IsVisible(const Vec3& p, const GEProyeccion* proyeccion, int32_t vista) const {
+    if (!restriccion_) return true;
+    const float punto[3] = {p.x, p.y, p.z};
+    return restriccion_->Admite(punto, proyeccion, vista);
+}
+
+bool EnlaceEscenarios::IsOculto(uint32_t giro) const {
+    const RestriccionVista* r = restriccion_;
+    // Inside the arc from angulo0 round to angulo1 (arcs may wrap).
+    return r && r->angulosFijados && giro - r->angulo0 <= r->angulo1 - r->angulo0;
 }
 
 float Escenario::GetZSuperficie(const PoligonoSuelo* p, const float punto[3]) const {

@@ -7,6 +7,7 @@
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Mundo/AvisosVisores.h"
+#include "Juego/Mundo/EnlaceEscenarios.h"
 #include "Juego/Mundo/Mundo.h"
 #include "LibreriaGrafica/GETransformacionColor.h"
 #include "utils/GestorFicheros.h"
@@ -143,7 +144,16 @@ void GestorEscenarios::RegistraFichero(int32_t i) {
 }
 
 void GestorEscenarios::CopiaAdicionales() {
-    // Additional scenes are shown through linked scenes, which the engine does not copy yet.
+    for (int32_t i = 0; i < numEscenarios; i++) {
+        Escenario& e = escenarios[size_t(i)];
+        if (!e.escena) continue;
+        for (EscenarioAdicional& a : e.adicionales) {
+            Escenario* otro = GetEscenario(a.escenario);
+            if (!otro || otro == &e || !otro->escena) continue;
+            if (!a.enlace) a.enlace = std::make_unique<EnlaceEscenarios>(a.restriccion.get(), a.escenario);
+            e.escena->AddEscenaEnlazada(otro->escena.get(), a.enlace.get());
+        }
+    }
 }
 
 int GestorEscenarios::Load(const NodoMsb* lista, const NodoMsb* lista2, const char* dir, int32_t modo,
@@ -237,8 +247,12 @@ void GestorEscenarios::Vacia() {
 
 bool GestorEscenarios::IsEnPantalla(int32_t escenario) const {
     const Escenario* e = GetEscenario(escenario);
-    for (int32_t i = 0; e && i < numVisibles && i < int32_t(visibles.size()); i++)
-        if (visibles[size_t(i)].escenario == e) return true;
+    // Its own scene shown, or the scene that shows it as a linked scene.
+    const GEEscena* enlazadora = e && e->escena ? e->escena->escenaEnlazadora : nullptr;
+    for (int32_t i = 0; e && i < numVisibles && i < int32_t(visibles.size()); i++) {
+        const Escenario* v = visibles[size_t(i)].escenario;
+        if (v == e || (v && enlazadora && v->escena.get() == enlazadora)) return true;
+    }
     return false;
 }
 

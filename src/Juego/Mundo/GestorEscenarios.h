@@ -63,7 +63,8 @@ public:
     void Vacia();
 
     int32_t FindEscenario(const char* nombre) const;
-    // Whether a viewer listed the scenario as shown this frame.
+    // Whether a viewer listed the scenario as shown this frame, or a scenario whose scene shows the
+    // scenario's scene linked.
     bool IsEnPantalla(int32_t escenario) const;
     Escenario* FindEscenarioRegistro(const char* nombre) const;
     Escenario* GetEscenario(int32_t i) const;

@@ -144,6 +144,8 @@ void Mundo::Vacia() {
     if (gestoresMapa) gestoresMapa->tramosPared.reset();
     if (gestoresMapa && gestoresMapa->particulas) gestoresMapa->particulas->Libera();
     if (gestoresMapa && gestoresMapa->indicadorVista) gestoresMapa->indicadorVista->Release();
+    // The sight lines' pieces are objects of their scenarios' scenes.
+    if (gestoresMapa && gestoresMapa->lineasVision) gestoresMapa->lineasVision->Destroy();
     if (gestoresMapa && gestoresMapa->testigos) gestoresMapa->testigos->Libera();
     // Every list that points at characters goes before the characters do.
     VaciaListasBichos();

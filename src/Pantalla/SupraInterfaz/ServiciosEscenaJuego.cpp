@@ -5,6 +5,7 @@
 #include "Juego/Animacion/GestorLibreriasGRL.h"
 #include "Juego/Efectos/EfectoEscenario.h"
 #include "Juego/Geometria/Sector.h"
+#include "Juego/Mundo/EnlaceEscenarios.h"
 #include "Juego/Mundo/Escenario.h"
 #include "Juego/Mundo/GestorEscenarios.h"
 #include "Juego/Mundo/Mundo.h"
@@ -45,6 +46,15 @@ bool ServiciosEscenaJuego::SalpicaLluvia(int32_t sector, const GEProyeccion& vis
     }
     salpicaduras_.push_back(a);
     return true;
+}
+
+bool ServiciosEscenaJuego::IsEnlaceOculto(const EnlaceEscenarios* enlace, uint32_t giro) {
+    return enlace && enlace->IsOculto(giro);
+}
+
+bool ServiciosEscenaJuego::IsVisibleEnlace(const EnlaceEscenarios* enlace, const Vec3& p,
+                                           const GEProyeccion& proyeccion, int32_t vista) {
+    return !enlace || enlace->IsVisible(p, &proyeccion, vista);
 }
 
 void ServiciosEscenaJuego::AvanzaSalpicaduras() {

@@ -37,6 +37,11 @@ public:
     // plays there. The splashes are the screen's, not the world's: a drawn run and an undrawn one
     // keep the same world.
     bool SalpicaLluvia(int32_t sector, const GEProyeccion& vista, const Vec2& p) override;
+    // The world's link objects answer: a view turned inside a link's arc hides it, and its
+    // restriction tells which points of the linked scene show.
+    bool IsEnlaceOculto(const EnlaceEscenarios* enlace, uint32_t giro) override;
+    bool IsVisibleEnlace(const EnlaceEscenarios* enlace, const Vec3& p, const GEProyeccion& proyeccion,
+                         int32_t vista) override;
 
     // Steps the splashes once a world tick; those played out go.
     void AvanzaSalpicaduras();

@@ -1,6 +1,8 @@
 // Sight lines: colours, the world's list and its tick, the bands across floors and the saved form.
 #include "Juego/Geometria/SectoresFuente.h"
 
+#include "EngineGrafico/GEEscena.h"
+#include "EngineGrafico/GEObjeto3D.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/PuntoManejo.h"
 #include "Juego/Criaturas/ListaLineasVision.h"
@@ -12,6 +14,9 @@
 #include "Juego/UtilesCompor/VistaCompartida.h"
 #include "comun/MundoPrueba.h"
 #include "comun/StreamsGrabacion.h"
+#include "utils/DocumentoMsb.h"
+#include "utils/Opciones.h"
+#include "utils/ParserMsb.h"
 
 #include <gtest/gtest.h>
 
@@ -120,7 +125,7 @@ TEST_F(LineasVision, AltasBajasYPasoDelMundo) {
     lista.Update();
     EXPECT_FALSE(lista.GetTramos().empty());
     std::set<uint16_t> colores;
-    for (const TramoLineaVision& t : lista.GetTramos()) colores.insert(t.color);
+    for (const PiezaLineaVision& t : lista.GetTramos()) colores.insert(t.color);
     EXPECT_EQ(colores, (std::set<uint16_t>{0x8200, 0x0400})) << "only the lines to what is seen";
 
     pantalla.escenario = 1;
@@ -199,7 +204,7 @@ TEST_F(LineasVision, LineaAPuntoDeManejo) {
     // A one-off line to a handling point sits 20 above it.
     otra.CreaLineaPunto(&punto, origen, 128, 0, 0);
     ASSERT_FALSE(otra.GetTramos().empty());
-    const TramoLineaVision& ultimo = otra.GetTramos().back();
+    const PiezaLineaVision& ultimo = otra.GetTramos().back();
     EXPECT_NEAR(ultimo.pos[2] + ultimo.esquinas[1][2], 20.0f, 1e-3);
 }
 
@@ -211,7 +216,7 @@ TEST_F(LineasVision, BandaSeCortaEnElSueloMasAlto) {
     const auto& tramos = lista.GetTramos();
     ASSERT_EQ(tramos.size(), 4u) << "one piece a square, the last split in two";
     float x0 = 50;
-    for (const TramoLineaVision& t : tramos) {
+    for (const PiezaLineaVision& t : tramos) {
         const float inicio = t.pos[0] + t.esquinas[0][0], fin = t.pos[0] + t.esquinas[1][0];
         EXPECT_NEAR(inicio, x0, 1e-3) << "pieces follow one another";
         x0 = fin;
@@ -226,7 +231,7 @@ TEST_F(LineasVision, BandaSeCortaEnElSueloMasAlto) {
     }
     EXPECT_NEAR(x0, 280, 1e-3);
     EXPECT_NEAR(tramos[2].pos[0] + tramos[2].esquinas[1][0], 50 + 0.8f * 230, 1e-2) << "split where it meets";
-    const TramoLineaVision& ultimo = tramos.back();
+    const PiezaLineaVision& ultimo = tramos.back();
     EXPECT_NEAR(ultimo.pos[2] + ultimo.esquinas[1][2] - (ultimo.pos[2] + ultimo.esquinas[2][2]), 4.0f, 1e-3)
         << "the position form's band is 4 deep where the floor allows";
 }
@@ -261,6 +266,89 @@ TEST_F(LineasVision, GrabacionIdaYVuelta) {
     auto r3 = Lector(corto);
     EXPECT_EQ(cargada.Serializa(0, r3.get()), 1);
     VaciaBichos(mundo);
+}
+
+// The same place as the scenario's scene: a piece drawn becomes an object of that scene, drawing
+// its quad in its colour, until the next tick's pass lets the pieces go.
+class LineasVisionEnEscena : public LineasVision {
+protected:
+    void SetUp() override {
+        LineasVision::SetUp();
+        anteriores = g_Opciones;
+        g_Opciones = &opciones;
+        opciones.cargaDinamica = false;
+        ASSERT_EQ(parser.Init(), 0);
+        documento = parser.ParseTexto("( [ .NOMBRE Patio .TIPO \"3D\" ] )", nullptr);
+        ASSERT_NE(documento, nullptr);
+        ASSERT_EQ(gestor.Load(documento->GetRaiz(), nullptr, "DATA\\", 0, nullptr), 0);
+        mundo.gestorEscenarios = &gestor;
+        escena = gestor.GetEscenario(0) ? gestor.GetEscenario(0)->escena.get() : nullptr;
+        ASSERT_NE(escena, nullptr);
+    }
+    void TearDown() override {
+        lista.FreeEntradas();
+        gestor.Vacia();
+        mundo.gestorEscenarios = nullptr;
+        if (documento) parser.FreeDocumento(documento);
+        parser.Free();
+        g_Opciones = anteriores;
+        LineasVision::TearDown();
+    }
+    int32_t NumObjetosEscena() { return escena->GetListaTipo(1)->GetNumElementos(); }
+
+    Opciones opciones;
+    Opciones* anteriores = nullptr;
+    ParserMsb parser;
+    DocumentoMsb* documento = nullptr;
+    GestorEscenarios gestor;
+    GEEscena* escena = nullptr;
+};
+
+TEST_F(LineasVisionEnEscena, LosTramosVistosSonObjetosDeLaEscenaHastaElPaseSiguiente) {
+    const int32_t antes = NumObjetosEscena();
+    lista.Add(&observador, &objetivo, 7, true);
+    vision.vistos.insert(&objetivo);
+    lista.Update();
+    const auto& tramos = lista.GetTramos();
+    ASSERT_FALSE(tramos.empty());
+    ASSERT_EQ(lista.GetNumObjetos(), int32_t(tramos.size()));
+    EXPECT_EQ(NumObjetosEscena(), antes + int32_t(tramos.size()));
+    for (int32_t i = 0; i < lista.GetNumObjetos(); i++) {
+        SCOPED_TRACE(i);
+        const PiezaLineaVision& t = tramos[size_t(i)];
+        const GEObjeto3D* o = lista.GetObjeto(i);
+        ASSERT_NE(o, nullptr);
+        EXPECT_TRUE(escena->GetListaTipo(1)->Contiene(const_cast<GEObjeto3D*>(o)));
+        EXPECT_EQ(o->posicion.x, t.pos[0]);
+        EXPECT_EQ(o->posicion.y, t.pos[1]);
+        EXPECT_EQ(o->posicion.z, t.pos[2]);
+        EXPECT_EQ(o->escenario, 0);
+        EXPECT_FALSE(o->flags & GEObjeto3D::FLAG_OCULTO);
+        EXPECT_NEAR(o->volumen.GetAlturaEn(0.0f, 0.0f), t.altura, 1e-4);
+        ASSERT_EQ(o->volumen.numVertices, 4);
+        EXPECT_NEAR(o->volumen.vertices[0].x + o->posicion.x, t.huella[0][0], 1e-4);
+        const auto* d = dynamic_cast<const TramoLineaVision*>(o->GetObjeto(0));
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->color, 0x8200);
+        EXPECT_EQ(d->modoDibujo, TramoLineaVision::kModoDibujo);
+        ASSERT_EQ(d->numPuntos, 4);
+        EXPECT_EQ(d->puntos[1].x, t.esquinas[1][0]);
+        EXPECT_EQ(d->puntos[2].z, t.esquinas[2][2]);
+    }
+    // Still seen: the next tick's line takes the place of the last, not beside it.
+    lista.Update();
+    EXPECT_EQ(NumObjetosEscena(), antes + int32_t(tramos.size()));
+    // No longer seen: the pieces go with their objects.
+    vision.vistos.clear();
+    lista.Update();
+    EXPECT_TRUE(lista.GetTramos().empty());
+    EXPECT_EQ(lista.GetNumObjetos(), 0);
+    EXPECT_EQ(NumObjetosEscena(), antes);
+    // A one-off line lasts until the enemy watchers' next pass begins.
+    lista.Add(&observador, &objetivo, 2, false);
+    EXPECT_GT(NumObjetosEscena(), antes);
+    lista.EmpiezaPase();
+    EXPECT_EQ(NumObjetosEscena(), antes);
 }
 
 } // namespace

@@ -2,7 +2,10 @@
 // changes and the keeping and dropping of 3D backgrounds per drawn frame.
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Geometria/TablaSectores.h"
+#include "EngineGrafico/GEEscena.h"
 #include "Juego/Mundo/AvisosVisores.h"
+#include "Juego/Mundo/EnlaceEscenarios.h"
+#include "Juego/Mundo/Escenario.h"
 #include "Juego/Mundo/GestorEscenarios.h"
 #include "Juego/Mundo/Mundo.h"
 #include "LibreriaGrafica/GETransformacionColor.h"
@@ -13,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -191,6 +195,71 @@ TEST_F(GestorEscenariosPrueba, UnCambioDeColorMarcaLosVisoresDelEscenario) {
     gestor.AplicaCambioColor(9, 7); // no such scenario: no viewer is marked
     EXPECT_EQ(visores.marcados, (std::vector<int32_t>{1, 0}));
     SetAvisosVisores(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// A scenario's additional scenes become its scene's linked scenes, each through a link object that
+// answers from the additional scene's restriction: its arc hides it from views turned inside, its
+// height range and separating line pick the points shown. A name that finds no scenario, or the
+// scenario itself, links nothing.
+TEST_F(GestorEscenariosPrueba, LasEscenasAdicionalesSeEnlazanConSuRestriccion) {
+    NodoMsb* l = Nodo("( [ .NOMBRE Patio .TIPO \"3D\" .ADICIONALES ( [ .ESCENARIO Torre .ANGULOS_VISIBLE ( 10 50 )"
+                      " .RANGO_ZETAS ( 0 10 ) .RECTA_SEPARADORA ( ( 0 0 ) ( 0 10 ) ) ]"
+                      " [ .ESCENARIO Nada ] [ .ESCENARIO Patio ] [ .ESCENARIO Faro ] ) ]"
+                      " [ .NOMBRE Torre .TIPO \"3D\" ] [ .NOMBRE Faro .TIPO \"3D\" ] )");
+    ASSERT_EQ(gestor.Load(l, nullptr, "DATA\\MISIONES\\PUERTO\\", 0, nullptr), 0);
+    Escenario* patio = gestor.GetEscenario(0);
+    ASSERT_NE(patio, nullptr);
+    ASSERT_NE(patio->escena, nullptr);
+    ASSERT_EQ(patio->adicionales.size(), 4u);
+    std::vector<std::pair<GEEscena*, EnlaceEscenarios*>> enlazadas;
+    for (IteradorLista<EscenaEnlazada*> it(patio->escena->enlazadas); !it.IsFin(); it.Next())
+        enlazadas.emplace_back(it.Get()->escena, it.Get()->enlace);
+    ASSERT_EQ(enlazadas.size(), 2u);
+    EXPECT_EQ(enlazadas[0].first, gestor.GetEscenario(1)->escena.get());
+    EXPECT_EQ(enlazadas[1].first, gestor.GetEscenario(2)->escena.get());
+    const EnlaceEscenarios* torre = enlazadas[0].second;
+    ASSERT_NE(torre, nullptr);
+    EXPECT_EQ(torre, patio->adicionales[0].enlace.get());
+    EXPECT_EQ(torre->GetEscenario(), 1);
+    EXPECT_EQ(patio->adicionales[1].enlace, nullptr);
+    EXPECT_EQ(patio->adicionales[2].enlace, nullptr);
+
+    const uint32_t grado = 0x100000000ull / 360;
+    struct CasoGiro {
+        uint32_t giro;
+        bool oculto;
+    };
+    for (const CasoGiro& c : {CasoGiro{0, false}, CasoGiro{11 * grado, true}, CasoGiro{49 * grado, true},
+                              CasoGiro{51 * grado, false}, CasoGiro{300 * grado, false}})
+        EXPECT_EQ(torre->IsOculto(c.giro), c.oculto) << c.giro / grado;
+    struct CasoPunto {
+        Vec3 p;
+        bool visible;
+    };
+    for (const CasoPunto& c : {CasoPunto{{5, 5, 5}, true}, CasoPunto{{5, 5, 50}, false}, CasoPunto{{-5, 5, 5}, false},
+                               CasoPunto{{5, 5, -1}, false}})
+        EXPECT_EQ(torre->IsVisible(c.p, nullptr, 0), c.visible) << c.p.x << "," << c.p.z;
+    // The lighthouse's link has no test: every point shows, no turn hides it.
+    const EnlaceEscenarios* faro = enlazadas[1].second;
+    ASSERT_NE(faro, nullptr);
+    EXPECT_TRUE(faro->IsVisible(Vec3{-500, 0, 900}, nullptr, 2));
+    EXPECT_FALSE(faro->IsOculto(30 * grado));
+
+    // A viewer on the yard shows the linked scenarios too; one on the tower shows only the tower.
+    gestor.visibles.assign(3, EscenarioVisible{});
+    gestor.visibles[0] = {patio, 0};
+    gestor.numVisibles = 1;
+    for (int32_t i = 0; i < 3; i++) EXPECT_TRUE(gestor.IsEnPantalla(i)) << i;
+    gestor.visibles[0] = {gestor.GetEscenario(1), 0};
+    EXPECT_FALSE(gestor.IsEnPantalla(0));
+    EXPECT_TRUE(gestor.IsEnPantalla(1));
+    EXPECT_FALSE(gestor.IsEnPantalla(2));
+    gestor.numVisibles = 0;
+    EXPECT_FALSE(gestor.IsEnPantalla(1));
 }
 
 } // namespace

@@ -307,7 +307,7 @@ TEST_F(GestorVisoresTest, LosVisoresMarcanLosEscenariosMostrados) {
     EXPECT_EQ(Marcas(), (M{1, 0}));
 
     // Scenario 1 linked to the shown one: seen unless the camera's tilt lies within its arc.
-    m.escenarios[0].adicionales.push_back(EscenarioAdicional{1, nullptr});
+    m.escenarios[0].adicionales.push_back(EscenarioAdicional{1, nullptr, nullptr});
     EXPECT_EQ(Marcas(), (M{1, 1}));
     auto r = std::make_unique<RestriccionVista>();
     r->angulosFijados = 1;

@@ -4,6 +4,7 @@
 #include "Juego/Animacion/GestorLibreriasGRL.h"
 #include "Juego/Geometria/SectoresFuente.h"
 #include "Juego/Geometria/TablaSectores.h"
+#include "Juego/Mundo/EnlaceEscenarios.h"
 #include "Juego/Mundo/Escenario.h"
 #include "Juego/Mundo/GestorEscenarios.h"
 #include "Juego/Mundo/Mundo.h"
@@ -111,6 +112,36 @@ TEST(ServiciosEscenaJuego, UnaGotaSalpicaSoloDondeHaySuelo) {
     servicios.VaciaSalpicaduras();
     EXPECT_EQ(servicios.GetNumSalpicaduras(), 0);
     g_Mundo = mundoAnterior;
+}
+
+// A view asks the world's link objects: a null link shows everything; a link whose selection zone
+// decides shows a point only where the view's projection puts it inside the zone of the view's
+// viewpoint slot; a turn inside the link's arc hides it.
+TEST(ServiciosEscenaJuego, LosEnlacesRespondenConLaProyeccionYElHuecoDeLaVista) {
+    GestorLibreriasGRL librerias;
+    ServiciosEscenaJuego servicios(librerias);
+    GEProyeccion vista;
+    vista.Init(0x10000000u, 0x20000000u, Vec3{320, 240, 0});
+    const Vec3 dentro{100, 50, 0}, fuera{400, 300, 0};
+    Vec2 s;
+    vista.Proyecta(s, dentro);
+    RestriccionVista r;
+    r.zonaDecide = 1;
+    r.zonas[1] = std::make_unique<Poligono2D>();
+    ASSERT_EQ(r.zonas[1]->SetNumVertices(4), 0);
+    const float esquinas[4][2] = {{-10, -10}, {10, -10}, {10, 10}, {-10, 10}};
+    for (int i = 0; i < 4; i++) r.zonas[1]->GetVertices()[i] = Vertice2D{s.x + esquinas[i][0], s.y + esquinas[i][1]};
+    r.angulosFijados = 1;
+    r.angulo0 = 0x40000000u, r.angulo1 = 0x80000000u;
+    const EnlaceEscenarios enlace(&r, 3);
+    EXPECT_TRUE(servicios.IsVisibleEnlace(nullptr, fuera, vista, 1));
+    EXPECT_TRUE(servicios.IsVisibleEnlace(&enlace, dentro, vista, 1));
+    EXPECT_FALSE(servicios.IsVisibleEnlace(&enlace, fuera, vista, 1));
+    // Another slot has no zone: without a separating line or height range the point shows.
+    EXPECT_TRUE(servicios.IsVisibleEnlace(&enlace, fuera, vista, 2));
+    EXPECT_FALSE(servicios.IsEnlaceOculto(nullptr, 0x50000000u));
+    EXPECT_TRUE(servicios.IsEnlaceOculto(&enlace, 0x50000000u));
+    EXPECT_FALSE(servicios.IsEnlaceOculto(&enlace, 0x90000000u));
 }
 
 } // namespace
