@@ -101,6 +101,28 @@ TEST_F(RatonDemoLinea, UnClicSeleccionaAlComandoYOtroLoLlevaAlSuelo) {
               (std::vector<std::string>{"CELDA", "COMANDO", "CUCHILLO_COMANDO", "0", "0"}));
 }
 
+// A mapped action's keys held through "ACCION" reach the game as keys: ZOOM_IN (Page Up) brings
+// the main viewer closer, so two still things of the quay show farther apart on it.
+TEST_F(RatonDemoLinea, UnaAccionMapeadaAcercaLaVista) {
+    ASSERT_TRUE(EscribeFichero(dir_ / "z.txt", "TICK 20\nACCION ZOOM_IN 1\nTICK 22\nACCION ZOOM_IN 0\n"));
+    auto separacion = [&](const std::vector<std::string>& extra) {
+        const ResultadoProceso r = Corre(extra);
+        EXPECT_EQ(r.codigo, 0) << r.salida;
+        const std::string informe = LeeFichero(dir_ / "i.txt");
+        const std::vector<std::string> a = PrimeraLinea(informe, "BICHO", 13, "FAROL_MUELLE");
+        const std::vector<std::string> b = PrimeraLinea(informe, "BICHO", 13, "BANCO1");
+        if (a.empty() || b.empty() || a[11] == "-1" || b[11] == "-1") {
+            ADD_FAILURE() << informe;
+            return 0.0;
+        }
+        return std::hypot(std::stod(a[11]) - std::stod(b[11]), std::stod(a[12]) - std::stod(b[12]));
+    };
+    const double lejos = separacion({"-Informe", "i.txt"});
+    const double cerca = separacion({"-Entrada", "z.txt", "-Informe", "i.txt"});
+    EXPECT_GT(lejos, 10.0);
+    EXPECT_GT(cerca, lejos + 5.0);
+}
+
 // The same run saved at its end loads and saves again to the same bytes.
 TEST_F(RatonDemoLinea, LaPartidaGrabadaSeCargaYSeGrabaIgual) {
     ResultadoProceso r = Corre({"-Entrada", "e.txt", "-GrabaPartida", "a.sav"});
