@@ -369,8 +369,9 @@ bool PruebasDesarrollo::FrameMenus(const ObservacionMenus& o, PulsacionMenus& pu
     observacion_ = o;
     const bool enJuego = g_Mundo && g_SupraInterfaz && g_SupraInterfaz->IsInicializado();
     if (hayInforme_ && enJuego) {
+        // The cursor first shown is no change: a loaded game reports as the straight run.
         const int32_t cursor = g_SupraInterfaz->GetCursor();
-        if (cursor != cursorVisto_)
+        if (cursorVisto_ >= 0 && cursor != cursorVisto_)
             informe_.Linea("CURSOR " + std::to_string(g_Mundo->tickJuego) + " " + std::to_string(cursor));
         cursorVisto_ = cursor;
     }

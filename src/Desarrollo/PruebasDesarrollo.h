@@ -161,7 +161,8 @@ private:
     bool hayTraza_ = false, hayInforme_ = false, hayTrazaMision_ = false, hayEstado_ = false, enTick_ = false;
     bool preparado_ = false, fallo_ = false, fin_ = false, misionTerminada_ = false;
     int32_t tickEnCurso_ = 0;
-    // The cursor the game screen showed at the last frame; -1 before the first.
+    // The cursor the game screen showed at the last frame; -1 before the first (which is not
+    // reported).
     int32_t cursorVisto_ = -1;
     int32_t tickDesincroniza_ = -1;
     std::string tokenDesincroniza_;
