@@ -1,8 +1,10 @@
 // The menu lines of "-Entrada F".
 #include "Desarrollo/EntradaMenus.h"
 
+#include "Pantalla/Interfaz/ElementosItems.h"
 #include "Plataforma/Entrada.h"
 #include "Plataforma/Mensajes.h"
+#include "Sonido/MapeadorInput.h"
 
 #include <algorithm>
 #include <cctype>
@@ -24,10 +26,19 @@ const struct {
 
 bool LeeEnteroMenus(const std::string& w, int32_t& n) { return LeeNumeroLinea(w, n) && n >= 0; }
 
+// A pixel of the back buffer, as a mouse message carries it.
+bool LeePixelMenus(const std::string& x, const std::string& y, int32_t& px, int32_t& py) {
+    return LeeEnteroMenus(x, px) && LeeEnteroMenus(y, py) && px <= 0x7FFF && py <= 0x7FFF;
+}
+
+int64_t PuntoMensajeMenus(int32_t x, int32_t y) { return int64_t(x) | int64_t(y) << 16; }
+
 } // namespace
 
 const std::vector<std::string>& EntradaMenus::GetPalabras() {
-    static const std::vector<std::string> palabras = {"FRAMES", "ESPERA", "TEXTO", "TECLA", "CLIC", "FIN"};
+    static const std::vector<std::string> palabras = {"FRAMES", "ESPERA",   "TEXTO",         "TECLA", "CLIC", "FIN",
+                                                      "TICK",   "RATON",    "PIXEL",         "IZQ",   "IZQ2", "DCHA",
+                                                      "BANDA",  "ELEMENTO", "ELEMENTO_DCHA", "ACCION"};
     return palabras;
 }
 
@@ -101,6 +112,25 @@ bool EntradaMenus::Valida(const std::vector<std::string>& p, const ClaseValida& 
         return (p.size() == 3 && LeeEnteroMenus(p[1], x) && LeeEnteroMenus(p[2], y) && x <= 0xFFFF && y <= 0xFFFF) ||
                falla("CLIC wants a point x y from 0 up");
     }
+    if (w == "TICK") return (p.size() == 2 && LeeEnteroMenus(p[1], n)) || falla("TICK wants a tick from 0 up");
+    if (w == "RATON") {
+        float v = 0.0f;
+        return (p.size() == 4 && LeeNumeroLinea(p[1], v) && LeeNumeroLinea(p[2], v) && LeeNumeroLinea(p[3], v)) ||
+               falla("RATON wants a world point x y z");
+    }
+    if (w == "PIXEL" || w == "BANDA") {
+        int32_t x = 0, y = 0;
+        return (p.size() == 3 && LeePixelMenus(p[1], p[2], x, y)) || falla(w + " wants a pixel x y from 0 up");
+    }
+    if (w == "IZQ" || w == "IZQ2" || w == "DCHA") return p.size() == 1 || falla(w + " takes no words");
+    if (w == "ELEMENTO" || w == "ELEMENTO_DCHA") {
+        if (p.size() != 2) return falla(w + " wants an element name");
+        return GetIdElemento(p[1].c_str()) != 0 || falla("unknown element \"" + p[1] + "\"");
+    }
+    if (w == "ACCION") {
+        if (p.size() != 3 || (p[2] != "0" && p[2] != "1")) return falla("expected ACCION NAME 1 or ACCION NAME 0");
+        return FindAccionInput(p[1].c_str()) != kAccionInputNinguna || falla("unknown action \"" + p[1] + "\"");
+    }
     if (w == "TEXTO") {
         if (p.size() != 2) return falla("TEXTO wants one word");
         for (const char c : p[1])
@@ -120,6 +150,9 @@ void EntradaMenus::Reinicia() {
     cola_.clear();
     framesEspera_ = 0;
     fin_ = false;
+    punteroX_ = punteroY_ = 0;
+    error_.clear();
+    lineaError_ = 0;
 }
 
 void EntradaMenus::EncolaTecla(uint32_t vk, uint32_t mods, char caracter) {
@@ -161,9 +194,94 @@ void EntradaMenus::EncolaClic(int32_t x, int32_t y) {
     cola_.push_back(std::move(sube));
 }
 
-bool EntradaMenus::Frame(LineasTemporizadas& lineas, const ObservacionMenus& o, PulsacionMenus& pulsacion) {
+void EntradaMenus::EncolaMovimiento(int32_t x, int32_t y, uint64_t botones) {
+    punteroX_ = x;
+    punteroY_ = y;
+    PulsacionMenus mueve;
+    mueve.punteroX = x;
+    mueve.punteroY = y;
+    mueve.mensajes.push_back({WM_MOUSEMOVE, botones, PuntoMensajeMenus(x, y)});
+    cola_.push_back(std::move(mueve));
+}
+
+void EntradaMenus::EncolaBoton(bool derecho, bool doble) {
+    const int64_t punto = PuntoMensajeMenus(punteroX_, punteroY_);
+    const uint32_t vk = derecho ? VK_RBUTTON : VK_LBUTTON;
+    const uint64_t mk = derecho ? MK_RBUTTON : MK_LBUTTON;
+    const uint32_t abajo = derecho ? WM_RBUTTONDOWN : WM_LBUTTONDOWN, arriba = derecho ? WM_RBUTTONUP : WM_LBUTTONUP;
+    PulsacionMenus baja, sube;
+    baja.fija.emplace_back(vk, true);
+    baja.mensajes.push_back({abajo, mk, punto});
+    sube.fija.emplace_back(vk, false);
+    sube.mensajes.push_back({arriba, 0, punto});
+    cola_.push_back(baja);
+    cola_.push_back(sube);
+    if (!doble) return;
+    baja.mensajes.front().mensaje = derecho ? WM_RBUTTONDBLCLK : WM_LBUTTONDBLCLK;
+    cola_.push_back(std::move(baja));
+    cola_.push_back(std::move(sube));
+}
+
+bool EntradaMenus::JuegaLinea(const std::vector<std::string>& p, const JuegoMenus& o) {
+    const std::string& w = p[0];
+    int32_t x = 0, y = 0;
+    if (w == "RATON") {
+        float punto[3] = {};
+        for (int i = 0; i < 3; ++i) LeeNumeroLinea(p[size_t(i) + 1], punto[i]);
+        if (!o.pixelMundo || !o.pixelMundo(punto, x, y)) {
+            error_ = "the point " + p[1] + " " + p[2] + " " + p[3] + " is not on the main viewer";
+            return false;
+        }
+        EncolaMovimiento(x, y, 0);
+    } else if (w == "PIXEL") {
+        LeePixelMenus(p[1], p[2], x, y);
+        EncolaMovimiento(x, y, 0);
+    } else if (w == "IZQ" || w == "IZQ2" || w == "DCHA") {
+        EncolaBoton(w == "DCHA", w == "IZQ2");
+    } else if (w == "BANDA") {
+        LeePixelMenus(p[1], p[2], x, y);
+        const int32_t x0 = punteroX_, y0 = punteroY_;
+        PulsacionMenus baja, sube;
+        baja.fija.emplace_back(VK_RBUTTON, true);
+        baja.mensajes.push_back({WM_RBUTTONDOWN, MK_RBUTTON, PuntoMensajeMenus(x0, y0)});
+        cola_.push_back(std::move(baja));
+        // Through the middle to the corner, the button held, then let go there.
+        EncolaMovimiento(x0 + (x - x0) / 2, y0 + (y - y0) / 2, MK_RBUTTON);
+        EncolaMovimiento(x, y, MK_RBUTTON);
+        sube.fija.emplace_back(VK_RBUTTON, false);
+        sube.mensajes.push_back({WM_RBUTTONUP, 0, PuntoMensajeMenus(x, y)});
+        cola_.push_back(std::move(sube));
+    } else if (w == "ELEMENTO" || w == "ELEMENTO_DCHA") {
+        if (!o.pixelElemento || !o.pixelElemento(p[1], x, y)) {
+            error_ = "the element " + p[1] + " is not shown";
+            return false;
+        }
+        EncolaMovimiento(x, y, 0);
+        EncolaBoton(w == "ELEMENTO_DCHA", false);
+    } else { // ACCION
+        const std::vector<uint32_t> teclas = o.teclasAccion ? o.teclasAccion(p[1]) : std::vector<uint32_t>();
+        if (teclas.empty()) {
+            error_ = "the action " + p[1] + " has no key";
+            return false;
+        }
+        const bool pulsa = p[2] == "1";
+        PulsacionMenus t;
+        for (size_t i = 0; i < teclas.size(); ++i) {
+            // Let go in the reverse order: the key that triggers goes first.
+            const uint32_t vk = pulsa ? teclas[i] : teclas[teclas.size() - 1 - i];
+            t.fija.emplace_back(vk, pulsa);
+            t.mensajes.push_back({pulsa ? WM_KEYDOWN : WM_KEYUP, vk, pulsa ? 1 : int64_t(0xC0000001)});
+        }
+        cola_.push_back(std::move(t));
+    }
+    return true;
+}
+
+bool EntradaMenus::Frame(LineasTemporizadas& lineas, const ObservacionMenus& o, PulsacionMenus& pulsacion,
+                         const JuegoMenus& juego) {
     pulsacion = PulsacionMenus();
     if (fin_) return true;
+    if (!error_.empty()) return false;
     if (!cola_.empty()) {
         pulsacion = std::move(cola_.front());
         cola_.pop_front();
@@ -194,6 +312,12 @@ bool EntradaMenus::Frame(LineasTemporizadas& lineas, const ObservacionMenus& o, 
             lineas.Avanza();
             continue;
         }
+        if (w == "TICK") {
+            LeeNumeroLinea(p[1], n);
+            if (juego.tickMundo < n) return false;
+            lineas.Avanza();
+            continue;
+        }
         lineas.Avanza();
         if (w == "FRAMES") {
             LeeNumeroLinea(p[1], n);
@@ -210,10 +334,14 @@ bool EntradaMenus::Frame(LineasTemporizadas& lineas, const ObservacionMenus& o, 
             EncolaClic(x, y);
         } else if (w == "TEXTO") {
             for (const char c : p[1]) EncolaTecla(uint32_t(std::toupper(uint8_t(c))), 0, c);
-        } else {
+        } else if (w == "TECLA") {
             uint32_t mods = 0;
             if (p.size() == 3) LeeModificadores(p[2], mods);
             EncolaTecla(LeeTecla(p[1]), mods, 0);
+        } else if (!JuegaLinea(p, juego)) {
+            // The run stops here: nothing after the line is played.
+            lineaError_ = l->numero;
+            return false;
         }
         pulsacion = std::move(cola_.front());
         cola_.pop_front();

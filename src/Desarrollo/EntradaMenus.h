@@ -9,6 +9,15 @@
 //                        modifiers m held ("-", or CTRL, SHIFT, ALT joined by '+')
 //   CLIC x y             a left click at that point of the back buffer (pointer moved there first)
 //   FIN                  the run ends with 0
+// and the game lines, which take the world's tick and the main viewer into account:
+//   TICK n               until the world has played n ticks (the lines below reach its tick n)
+//   RATON x y z          pointer to the main viewer's pixel of that world point
+//   PIXEL x y            pointer to that pixel
+//   IZQ, IZQ2, DCHA      left click, left double click, right click at the pointer
+//   BANDA x y            right button held from the pointer to that pixel, then let go
+//   ELEMENTO NAME        left click at the centre of that items-panel element
+//   ELEMENTO_DCHA NAME   the same with the right button
+//   ACCION NAME 1|0      the keys of that mapped input action held, or let go
 #pragma once
 
 #include "Desarrollo/LineasTemporizadas.h"
@@ -23,6 +32,8 @@
 // What a frame hands the main window: key states to hold or let go, then messages to post.
 struct PulsacionMenus {
     std::vector<std::pair<uint32_t, bool>> fija; // virtual key, held
+    // The pointer put over the window at that pixel first (the game lines' pointer); -1: left be.
+    int32_t punteroX = -1, punteroY = -1;
     struct Mensaje {
         uint32_t mensaje = 0;
         uint64_t wParam = 0;
@@ -37,6 +48,19 @@ struct ObservacionMenus {
     std::string pantalla; // the top menu screen's class, empty for none
     int32_t jugadores = 0;
     int32_t escogidos = 0; // the players with a character
+};
+
+// What the game lines read of the game screen; left empty, each of them fails.
+struct JuegoMenus {
+    // The world's ticks played; -1 with no world in play.
+    int64_t tickMundo = -1;
+    // The main viewer's pixel of a world point; false when it is not on the screen.
+    std::function<bool(const float (&punto)[3], int32_t& x, int32_t& y)> pixelMundo;
+    // The centre of an items-panel element shown on the screen; false when it is not shown.
+    std::function<bool(const std::string& nombre, int32_t& x, int32_t& y)> pixelElemento;
+    // The virtual keys of a mapped action's first binding, in the order they are pressed; empty
+    // when it has none on the keyboard.
+    std::function<std::vector<uint32_t>(const std::string& accion)> teclasAccion;
 };
 
 class EntradaMenus {
@@ -58,15 +82,28 @@ public:
     // One frame, once its update is done: runs the menu lines due, from "lineas"' next one, until
     // one has to wait (a timed line, a wait, keys still to go). "pulsacion" gets this frame's keys.
     // True when FIN was reached.
-    bool Frame(LineasTemporizadas& lineas, const ObservacionMenus& o, PulsacionMenus& pulsacion);
+    bool Frame(LineasTemporizadas& lineas, const ObservacionMenus& o, PulsacionMenus& pulsacion,
+               const JuegoMenus& juego = JuegoMenus());
     bool IsFinal() const { return fin_; }
+    // Why the last line could not be played (empty while none failed) and its line number.
+    const std::string& GetError() const { return error_; }
+    int32_t GetLineaError() const { return lineaError_; }
 
 private:
     // One key pressed over two frames: down (and its character) with the modifiers held, then up.
     void EncolaTecla(uint32_t vk, uint32_t mods, char caracter);
     // The pointer moved to the point, the left button down, then up: three frames.
     void EncolaClic(int32_t x, int32_t y);
+    // A button at the pointer: down, then up in the next frame (with the double click after, as
+    // the window brings it). "derecho": the right button.
+    void EncolaBoton(bool derecho, bool doble);
+    void EncolaMovimiento(int32_t x, int32_t y, uint64_t botones);
+    // A game line due now; false (error_ set) when it cannot be played.
+    bool JuegaLinea(const std::vector<std::string>& p, const JuegoMenus& o);
     std::deque<PulsacionMenus> cola_;
+    int32_t punteroX_ = 0, punteroY_ = 0;
+    std::string error_;
+    int32_t lineaError_ = 0;
     int32_t framesEspera_ = 0;
     bool fin_ = false;
 };

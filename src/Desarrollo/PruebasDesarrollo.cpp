@@ -45,6 +45,18 @@
 #include "Pantalla/AccionesInterfaz/AccionInterfaz.h"
 #include "Pantalla/Interfaz/ElementosItems.h"
 #include "Pantalla/Interfaz/PanelMochila.h"
+#include "Pantalla/Interfaz/PanelMultiple.h"
+#include "Pantalla/Interfaz/ControlTerminal.h"
+#include "Pantalla/Interfaz/GestorInterfaz.h"
+#include "Pantalla/Interfaz/Terminal.h"
+#include "Pantalla/Interfaz/VentanaTerminal.h"
+#include "Pantalla/SupraInterfaz/GestorVisores.h"
+#include "Pantalla/SupraInterfaz/ServiciosPantalla.h"
+#include "Pantalla/SupraInterfaz/Visor.h"
+#include "EngineGrafico/GEProyeccion.h"
+#include "EngineGrafico/GEVista.h"
+#include "Juego/Bichos/CuadriculaMochila.h"
+#include "Sonido/MapeadorInput.h"
 #include "Juego/Soldados/ComporAlemanScript.h"
 #include "Main/GestorAplicacion.h"
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
@@ -113,6 +125,67 @@ std::string HistoriaMotor(const GestorEstadosVehiculo& e) {
     return t;
 }
 
+Visor* VisorPrincipalPruebas() {
+    GestorVisores* g =
+        g_SupraInterfaz && g_SupraInterfaz->IsInicializado() ? g_SupraInterfaz->GetGestorVisores() : nullptr;
+    Visor* v = g ? g->GetVisorPrincipal() : nullptr;
+    return v && v->vista && v->control ? v : nullptr;
+}
+
+// The main viewer's pixel of a world point of its scenario ("escenario" -1: whatever it shows);
+// false when the viewer shows another scenario or the point falls outside its picture.
+bool PixelVisorPruebas(const float (&punto)[3], int32_t escenario, int32_t& x, int32_t& y) {
+    Visor* v = VisorPrincipalPruebas();
+    if (!v || (escenario >= 0 && escenario != v->escenario)) return false;
+    Vec2 q;
+    v->vista->proyeccion.Proyecta(q, Vec3{punto[0], punto[1], punto[2]});
+    const PuntoVentana p = v->GetTransformacionPantalla().Proyecta(q.x, q.y);
+    const GERectangulo& r = v->rectVista;
+    if (p.x < 0 || p.y < 0 || p.x >= r.ancho || p.y >= r.alto) return false;
+    x = p.x + r.x;
+    y = p.y + r.y;
+    return true;
+}
+
+// The centre of an items-panel element shown on the screen: the first shown control of that
+// element on the global page or the active panel's.
+bool PixelElementoPruebas(const std::string& nombre, int32_t& x, int32_t& y) {
+    const GestorInterfaz* g = g_SupraInterfaz ? g_SupraInterfaz->gestorInterfaz.get() : nullptr;
+    const Terminal* t = g ? g->GetTerminal() : nullptr;
+    const int32_t id = GetIdElemento(nombre.c_str());
+    if (!t || id == 0) return false;
+    for (int32_t pagina = 0; pagina < Terminal::kNumPaginas; ++pagina)
+        for (const auto& c : t->GetControles(pagina)) {
+            if (!c || c->idElemento != id || !c->mostrado || !c->ventana || !c->ventana->padre) continue;
+            const GERectangulo& r = c->ventana->rect;
+            if (r.ancho <= 0 || r.alto <= 0) continue;
+            x = r.x + r.ancho / 2;
+            y = r.y + r.alto / 2;
+            return x >= 0 && y >= 0;
+        }
+    return false;
+}
+
+// The keyboard keys of a mapped action's first binding that holds only keyboard keys.
+std::vector<uint32_t> TeclasAccionPruebas(const std::string& nombre) {
+    ServiciosPantalla* s = GetServiciosPantalla();
+    const MapeadorInput* m = s ? s->GetMapeador() : nullptr;
+    const int accion = FindAccionInput(nombre.c_str());
+    std::vector<uint32_t> r;
+    if (!m || !m->IsCargado() || accion < 0 || accion >= kNumAccionesInput) return r;
+    for (const MapeadorInput::Binding& b : m->GetBindings(accion)) {
+        r.clear();
+        for (int32_t i = 0; i < b.numTeclas && i < MapeadorInput::kMaxTeclasBinding; ++i) {
+            const MapeadorInput::Tecla& k = m->GetTecla(b.teclas[i]);
+            if (k.dispositivo != MapeadorInput::TECLADO) break;
+            r.push_back(k.codigo);
+        }
+        if (!r.empty() && int32_t(r.size()) == b.numTeclas) return r;
+    }
+    r.clear();
+    return r;
+}
+
 void AvisaEntregada(const Bicho* b, const Orden& o) { GetPruebasDesarrollo().OrdenDada(b, o); }
 void AvisaTurno(int32_t turno, int32_t crc1, int32_t crc2) { GetPruebasDesarrollo().TurnoJugado(turno, crc1, crc2); }
 void AvisaDesincronizacion(int32_t turno) { GetPruebasDesarrollo().Desincronizacion(turno); }
@@ -146,6 +219,7 @@ void PruebasDesarrollo::Reinicia() {
     estado_.Cierra();
     hayTraza_ = hayInforme_ = hayTrazaMision_ = hayEstado_ = enTick_ = preparado_ = fallo_ = fin_ = misionTerminada_ =
         false;
+    cursorVisto_ = -1;
     vistos_.clear();
     soldados_.clear();
     patrullas_.clear();
@@ -293,11 +367,32 @@ bool PruebasDesarrollo::FrameMenus(const ObservacionMenus& o, PulsacionMenus& pu
     }
     observado_ = true;
     observacion_ = o;
+    const bool enJuego = g_Mundo && g_SupraInterfaz && g_SupraInterfaz->IsInicializado();
+    if (hayInforme_ && enJuego) {
+        // The cursor first shown is no change: a loaded game reports as the straight run.
+        const int32_t cursor = g_SupraInterfaz->GetCursor();
+        if (cursorVisto_ >= 0 && cursor != cursorVisto_)
+            informe_.Linea("CURSOR " + std::to_string(g_Mundo->tickJuego) + " " + std::to_string(cursor));
+        cursorVisto_ = cursor;
+    }
     if (fallo_) {
         pulsacion = PulsacionMenus();
         return false;
     }
-    return menus_.Frame(entrada_, o, pulsacion);
+    JuegoMenus juego;
+    juego.tickMundo = enJuego ? int64_t(g_Mundo->tickJuego) : -1;
+    juego.pixelMundo = [](const float(&p)[3], int32_t& x, int32_t& y) { return PixelVisorPruebas(p, -1, x, y); };
+    juego.pixelElemento = PixelElementoPruebas;
+    juego.teclasAccion = TeclasAccionPruebas;
+    const bool finMenus = menus_.Frame(entrada_, o, pulsacion, juego);
+    if (!menus_.GetError().empty()) {
+        std::fprintf(stderr, "kstv2: %s:%d: %s\n", rutaEntrada_.c_str(), int(menus_.GetLineaError()),
+                     menus_.GetError().c_str());
+        fallo_ = true;
+        pulsacion = PulsacionMenus();
+        return false;
+    }
+    return finMenus;
 }
 
 void PruebasDesarrollo::MisionCargada(const char* directorio, const char* nombre) {
@@ -563,10 +658,36 @@ void PruebasDesarrollo::Fin() {
                        InformeDesarrollo::Real(e.pos[1]) + " " + InformeDesarrollo::Real(e.pos[2]) + " " +
                        std::to_string(int(e.poligono != nullptr)));
     }
-    if (g_SupraInterfaz && g_SupraInterfaz->gestorInterfaz)
-        for (const auto& e : g_SupraInterfaz->gestorInterfaz->elementos)
+    for (NodoLista* m = l.GetPrimerNodo(); m; m = l.GetSiguiente(m))
+        if (const Bicho* b = ListaEnlazada<Bicho*>::GetElemento(m))
+            for (const std::string& c : LineasCelda(*b)) informe_.Linea(c);
+    if (g_SupraInterfaz && g_SupraInterfaz->gestorInterfaz) {
+        GestorInterfaz& g = *g_SupraInterfaz->gestorInterfaz;
+        for (const auto& e : g.elementos)
             if (auto* p = dynamic_cast<PanelMochila*>(e.get())) informe_.Linea(LineaPanel(*p));
+        // The active panel: its character, MULTIPLE with its members, CHUSMA, or none.
+        const SubInterfaz* activo = g.GetPanelActivo();
+        if (const auto* multiple = dynamic_cast<const PanelMultiple*>(activo)) {
+            informe_.Linea("PANEL MULTIPLE");
+            for (const Bicho* b : multiple->entradas) informe_.Linea("SELECCION " + TokenPrueba(b));
+        } else if (dynamic_cast<const PanelMochila*>(activo)) {
+            informe_.Linea("PANEL " + TokenPrueba(activo->GetBicho()));
+        } else {
+            informe_.Linea(std::string("PANEL ") + (activo ? "CHUSMA" : "-"));
+        }
+    }
     if (g_ListaDialogos) g_ListaDialogos->Informe(informe_);
+}
+
+std::vector<std::string> PruebasDesarrollo::LineasCelda(const Bicho& b) {
+    std::vector<std::string> r;
+    const CuadriculaMochila* c = b.cuadricula;
+    if (!c) return r;
+    for (NodoLista* n = c->colocaciones.GetPrimerNodo(); n; n = c->colocaciones.GetSiguiente(n))
+        if (const ColocacionMochila* k = ListaEnlazada<ColocacionMochila*>::GetElemento(n); k && !k->levantado)
+            r.push_back("CELDA " + TokenPrueba(&b) + " " + TokenPrueba(k->objeto) + " " + std::to_string(k->x) + " " +
+                        std::to_string(k->y));
+    return r;
 }
 
 std::string PruebasDesarrollo::LineaPanel(PanelMochila& p) {
@@ -618,7 +739,16 @@ std::string PruebasDesarrollo::LineaBicho(const Bicho& b) {
     return "BICHO " + TokenPrueba(&b) + " " + TextoEscenario(b.escenario) + " " + InformeDesarrollo::Real(b.pos[0]) +
            " " + InformeDesarrollo::Real(b.pos[1]) + " " + InformeDesarrollo::Real(b.pos[2]) + " " +
            std::to_string(b.angulo) + " " + std::to_string(b.vida) + " " + std::to_string(b.bando) + " " +
-           TokenPrueba(b.portador ? b.portador : b.dentroDe) + " " + (motor ? std::to_string(motor->GetEstado()) : "-");
+           TokenPrueba(b.portador ? b.portador : b.dentroDe) + " " +
+           (motor ? std::to_string(motor->GetEstado()) : "-") + " " + PixelBicho(b);
+}
+
+std::string PruebasDesarrollo::PixelBicho(const Bicho& b) {
+    int32_t x = -1, y = -1;
+    const float p[3] = {b.pos[0], b.pos[1], b.pos[2]};
+    // A held or carried entity is not on the screen of its own.
+    if (b.portador || b.dentroDe || b.contenedor || !PixelVisorPruebas(p, b.escenario, x, y)) x = y = -1;
+    return std::to_string(x) + " " + std::to_string(y);
 }
 
 std::string PruebasDesarrollo::LineaEstadoBicho(const Bicho& b) {

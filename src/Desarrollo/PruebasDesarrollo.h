@@ -1,9 +1,10 @@
 // The headless test switches that read timed lines and write reports around the world tick:
 // "-Ordenes F" (orders through the dispatcher), "-Pasos F" (steps on the mission), "-Traza F" (one line per squad
 // member, walker or shark after every tick), "-Informe F" (orders delivered and crowd persons' mode changes as they
-// go, the application state, menu screen and mission as they change, a network game's turns and desynchronisation,
-// the entities and the open dialogs at the end), "-Desincroniza TICK TOKEN" (one machine of a network game out of
-// step), "-Entrada F" (clicks on the developer dialogs' controls and the menu lines: waits, keys, the end),
+// go, the application state, menu screen, mission and game screen's cursor as they change, a network game's turns
+// and desynchronisation, the entities, backpack cells, panels and open dialogs at the end), "-Desincroniza TICK
+// TOKEN" (one machine of a network game out of step), "-Entrada F" (clicks on the developer dialogs' controls, the
+// menu lines: waits, keys, the end, and the game lines: world ticks, pointer, clicks, band, elements, actions),
 // "-Mensajes F" (entities boarding and leaving vehicles, behaviour events and held keys) and "-Estado F" (the
 // world's state at the end: entities, explosions, grenades, broken walls, blast detectors, colour substitutions).
 #pragma once
@@ -75,8 +76,12 @@ public:
     // The trace line of an entity after tick "tick": empty for one with neither a player unit nor a
     // pedestrian or shark's motor.
     static std::string LineaTraza(int32_t tick, const Bicho& b);
-    // The report's line of an entity at the end.
+    // The report's line of an entity at the end, its pixel on the main viewer last ("-1 -1" when
+    // the viewer does not show it).
     static std::string LineaBicho(const Bicho& b);
+    static std::string PixelBicho(const Bicho& b);
+    // "CELDA HOLDER ITEM COLUMN ROW" per item placed in the entity's backpack grid.
+    static std::vector<std::string> LineasCelda(const Bicho& b);
     // The report's line of a wheeled vehicle at the end: token, scenario, x y z, motor state, engine
     // state, driver, occupants and the engine states remembered, oldest first ("0,1,2"); empty for
     // any other entity.
@@ -156,6 +161,9 @@ private:
     bool hayTraza_ = false, hayInforme_ = false, hayTrazaMision_ = false, hayEstado_ = false, enTick_ = false;
     bool preparado_ = false, fallo_ = false, fin_ = false, misionTerminada_ = false;
     int32_t tickEnCurso_ = 0;
+    // The cursor the game screen showed at the last frame; -1 before the first (which is not
+    // reported).
+    int32_t cursorVisto_ = -1;
     int32_t tickDesincroniza_ = -1;
     std::string tokenDesincroniza_;
 };

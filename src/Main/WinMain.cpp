@@ -598,7 +598,9 @@ bool Programa::Frame() {
             codigoSalida_ = 0;
             PlataformaPostQuit(0);
         }
-        // The keys reach the game through the next frame's messages.
+        // The keys reach the game through the next frame's messages, the pointer as the mouse's.
+        if (pulsacion.punteroX >= 0 && pulsacion.punteroY >= 0)
+            PlataformaRatonSobreVentana(pulsacion.punteroX, pulsacion.punteroY);
         for (const auto& [vk, pulsada] : pulsacion.fija) PlataformaFijaTecla(vk, pulsada);
         for (const PulsacionMenus::Mensaje& tecla : pulsacion.mensajes)
             PlataformaPostMensaje(ventana_.GetHandle(), tecla.mensaje, tecla.wParam, tecla.lParam);

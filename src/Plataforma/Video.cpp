@@ -257,8 +257,10 @@ void PlataformaRatonSobreVentana(int32_t x, int32_t y) {
 }
 
 bool PlataformaRatonEnVentana() {
-    if (g_ratonIgnorado || !g_ventana) return false;
-    return g_ratonPuesto || (SDL_GetWindowFlags(g_ventana) & SDL_WINDOW_MOUSE_FOCUS) != 0;
+    // A pointer the program put there counts even where the real mouse is ignored.
+    if (!g_ventana) return false;
+    if (g_ratonPuesto) return true;
+    return !g_ratonIgnorado && (SDL_GetWindowFlags(g_ventana) & SDL_WINDOW_MOUSE_FOCUS) != 0;
 }
 
 bool PlataformaVentanaPantallaCompleta() {
@@ -511,12 +513,13 @@ void PlataformaVentanaALogico(int32_t& x, int32_t& y) {
 }
 
 bool PlataformaRatonEnVentana(int32_t& x, int32_t& y) {
-    if (!g_ventana || g_ratonIgnorado) return false;
+    if (!g_ventana) return false;
     if (g_ratonPuesto) {
         x = g_ratonPuestoX;
         y = g_ratonPuestoY;
         return true;
     }
+    if (g_ratonIgnorado) return false;
     bool captura = PlataformaRatonCapturado();
     if (!captura && SDL_GetMouseFocus() != g_ventana) return false;
     int mx = 0, my = 0;

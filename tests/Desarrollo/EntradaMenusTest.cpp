@@ -49,6 +49,18 @@ TEST(EntradaMenus, LineasMalasNombranFicheroYLinea) {
         {"TECLA A CTRL+\n", "m.ent:1: modifiers are - or CTRL, SHIFT, ALT joined by +, not \"CTRL+\""},
         {"CLIC 10\n", "m.ent:1: CLIC wants a point x y from 0 up"},
         {"FIN ya\n", "m.ent:1: FIN takes no words"},
+        // The game lines.
+        {"TICK\n", "m.ent:1: TICK wants a tick from 0 up"},
+        {"TICK -3\n", "m.ent:1: TICK wants a tick from 0 up"},
+        {"RATON 1 2\n", "m.ent:1: RATON wants a world point x y z"},
+        {"RATON 1 2 nan\n", "m.ent:1: RATON wants a world point x y z"},
+        {"PIXEL 1 -2\n", "m.ent:1: PIXEL wants a pixel x y from 0 up"},
+        {"BANDA 40000 2\n", "m.ent:1: BANDA wants a pixel x y from 0 up"},
+        {"IZQ2 1\n", "m.ent:1: IZQ2 takes no words"},
+        {"ELEMENTO\n", "m.ent:1: ELEMENTO wants an element name"},
+        {"ELEMENTO_DCHA CARA_NADIE\n", "m.ent:1: unknown element \"CARA_NADIE\""},
+        {"ACCION CURSOR_SENSIBLE 2\n", "m.ent:1: expected ACCION NAME 1 or ACCION NAME 0"},
+        {"ACCION CURSOR_NADA 1\n", "m.ent:1: unknown action \"CURSOR_NADA\""},
         // A word that is neither a menu word nor a tick.
         {"ESPERAR EstadoJuego\n", "m.ent:1: the line must start with a tick from 0 up, not \"ESPERAR\""},
         // Timed lines still never go back, whatever stands between them.
@@ -178,6 +190,107 @@ TEST(EntradaMenus, EsperaEscogidos) {
         ObservacionMenus o{"EstadoMenuPrincipal", "PantallaPartidaRed", c.jugadores, c.escogidos};
         EXPECT_EQ(e.Frame(l, o, p), c.sigue);
         EXPECT_EQ(l.IsVacia(), c.sigue);
+    }
+}
+
+// The game lines: TICK waits for the world's tick; the pointer is put on the world point's or the
+// element's pixel (and moved there), a click goes down then up at it over two frames, a double
+// click adds the double-click message and a last up, a band holds the right button across two
+// moves; an action's keys are held or let go in one frame. A line that cannot be played stops the
+// lines with its reason and number.
+TEST(EntradaMenus, LineasDeJuego) {
+    LineasTemporizadas l = LeeEntradaMenus("TICK 3\nRATON 10 20 0\nIZQ2\nBANDA 300 200\nELEMENTO_DCHA CARACOMANDO\n"
+                                           "ACCION CURSOR_SENSIBLE 1\nACCION CURSOR_SENSIBLE 0\nPIXEL 7 8\nDCHA\n"
+                                           "ELEMENTO CARAESPIA\nFIN\n");
+    EntradaMenus e;
+    ObservacionMenus o;
+    JuegoMenus j;
+    j.pixelMundo = [](const float(&p)[3], int32_t& x, int32_t& y) {
+        x = int32_t(p[0]) + 100;
+        y = int32_t(p[1]) + 100;
+        return true;
+    };
+    j.pixelElemento = [](const std::string& n, int32_t& x, int32_t& y) {
+        x = 500, y = 400;
+        return n == "CARACOMANDO";
+    };
+    j.teclasAccion = [](const std::string&) { return std::vector<uint32_t>{VK_SHIFT, 'S'}; };
+    std::vector<PulsacionMenus> frames;
+    PulsacionMenus p;
+    EXPECT_FALSE(e.Frame(l, o, p, j));
+    EXPECT_TRUE(p.mensajes.empty()) << "no world yet";
+    j.tickMundo = 2;
+    EXPECT_FALSE(e.Frame(l, o, p, j));
+    EXPECT_TRUE(p.mensajes.empty()) << "tick 3 not played yet";
+    j.tickMundo = 3;
+    for (int i = 0; i < 40 && e.GetError().empty() && !e.IsFinal(); ++i) {
+        e.Frame(l, o, p, j);
+        frames.push_back(p);
+    }
+    EXPECT_FALSE(e.IsFinal());
+    EXPECT_EQ(e.GetError(), "the element CARAESPIA is not shown");
+    EXPECT_EQ(e.GetLineaError(), 10);
+    auto mensaje = [&](size_t f) { return frames.at(f).mensajes.at(0).mensaje; };
+    // RATON: the pointer put at (110, 120).
+    EXPECT_EQ(frames[0].punteroX, 110);
+    EXPECT_EQ(frames[0].punteroY, 120);
+    EXPECT_EQ(mensaje(0), uint32_t(WM_MOUSEMOVE));
+    // IZQ2: down, up, double, up, at the pointer.
+    EXPECT_EQ(mensaje(1), uint32_t(WM_LBUTTONDOWN));
+    EXPECT_EQ(frames[1].mensajes[0].lParam, int64_t(110 | 120 << 16));
+    EXPECT_EQ(frames[1].fija, (std::vector<std::pair<uint32_t, bool>>{{VK_LBUTTON, true}}));
+    EXPECT_EQ(mensaje(2), uint32_t(WM_LBUTTONUP));
+    EXPECT_EQ(mensaje(3), uint32_t(WM_LBUTTONDBLCLK));
+    EXPECT_EQ(mensaje(4), uint32_t(WM_LBUTTONUP));
+    // BANDA: right down at the pointer, through the middle to the corner, right up there.
+    EXPECT_EQ(mensaje(5), uint32_t(WM_RBUTTONDOWN));
+    EXPECT_EQ(frames[5].mensajes[0].lParam, int64_t(110 | 120 << 16));
+    EXPECT_EQ(mensaje(6), uint32_t(WM_MOUSEMOVE));
+    EXPECT_EQ(frames[6].punteroX, 205);
+    EXPECT_EQ(frames[6].punteroY, 160);
+    EXPECT_EQ(frames[7].punteroX, 300);
+    EXPECT_EQ(frames[7].mensajes[0].wParam, uint64_t(MK_RBUTTON));
+    EXPECT_EQ(mensaje(8), uint32_t(WM_RBUTTONUP));
+    EXPECT_EQ(frames[8].mensajes[0].lParam, int64_t(300 | 200 << 16));
+    // ELEMENTO_DCHA: to the element's centre, right down, right up.
+    EXPECT_EQ(frames[9].punteroX, 500);
+    EXPECT_EQ(mensaje(10), uint32_t(WM_RBUTTONDOWN));
+    EXPECT_EQ(mensaje(11), uint32_t(WM_RBUTTONUP));
+    // ACCION: both keys held in order, then let go the other way round.
+    EXPECT_EQ(frames[12].fija, (std::vector<std::pair<uint32_t, bool>>{{VK_SHIFT, true}, {'S', true}}));
+    EXPECT_EQ(frames[13].fija, (std::vector<std::pair<uint32_t, bool>>{{'S', false}, {VK_SHIFT, false}}));
+    EXPECT_EQ(mensaje(13), uint32_t(WM_KEYUP));
+    // PIXEL, DCHA.
+    EXPECT_EQ(frames[14].punteroX, 7);
+    EXPECT_EQ(frames[14].punteroY, 8);
+    EXPECT_EQ(mensaje(15), uint32_t(WM_RBUTTONDOWN));
+    EXPECT_EQ(frames[15].mensajes[0].lParam, int64_t(7 | 8 << 16));
+    EXPECT_EQ(mensaje(16), uint32_t(WM_RBUTTONUP));
+    // Stopped: nothing more is played.
+    EXPECT_FALSE(e.Frame(l, o, p, j));
+    EXPECT_TRUE(p.mensajes.empty());
+}
+
+// A point off the main viewer and an action without keys stop the lines.
+TEST(EntradaMenus, PuntoFueraYAccionSinTeclas) {
+    const struct {
+        const char* texto;
+        const char* error;
+    } casos[] = {{"RATON 1 2 3\n", "the point 1 2 3 is not on the main viewer"},
+                 {"ACCION CURSOR_SENSIBLE 1\n", "the action CURSOR_SENSIBLE has no key"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto);
+        LineasTemporizadas l = LeeEntradaMenus(c.texto);
+        EntradaMenus e;
+        ObservacionMenus o;
+        JuegoMenus j;
+        j.tickMundo = 0;
+        j.pixelMundo = [](const float(&)[3], int32_t&, int32_t&) { return false; };
+        j.teclasAccion = [](const std::string&) { return std::vector<uint32_t>(); };
+        PulsacionMenus p;
+        EXPECT_FALSE(e.Frame(l, o, p, j));
+        EXPECT_EQ(e.GetError(), c.error);
+        EXPECT_EQ(e.GetLineaError(), 1);
     }
 }
 

@@ -58,11 +58,11 @@ TEST(OrdenesLinea, OrdenesTrazaEInformeDeUnaCorrida) {
     EXPECT_EQ(ConPrimera(informe, "TICK"), std::vector<std::string>{"TICK 40"});
     const std::vector<std::string> bichos = ConPrimera(informe, "BICHO");
     ASSERT_FALSE(bichos.empty());
-    // token scenario x y z heading life side carrier motor state; a carried knife may come first.
+    // token scenario x y z heading life side carrier motor state pixel; a carried knife may come first.
     std::vector<std::string> comando;
     for (const std::string& b : bichos)
         if (Palabras(b).size() > 1 && Palabras(b)[1] == "COMANDO") comando = Palabras(b);
-    ASSERT_EQ(comando.size(), 11u) << informe;
+    ASSERT_EQ(comando.size(), 13u) << informe;
     EXPECT_EQ(comando[1], "COMANDO");
     EXPECT_EQ(comando[2], "PUERTO1");
     EXPECT_EQ(comando[9], "-");

@@ -20,7 +20,7 @@ std::vector<std::vector<std::string>> LineasBicho(const std::string& informe) {
         std::istringstream campos(l);
         std::vector<std::string> p;
         for (std::string w; campos >> w;) p.push_back(w);
-        if (p.size() == 11 && p[0] == "BICHO") r.push_back(p);
+        if (p.size() >= 11 && p[0] == "BICHO") r.push_back(p);
     }
     return r;
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -74,7 +75,7 @@ protected:
 TEST_F(VehiculosLinea, ElPatioTieneElJeepYLaFarola) {
     const std::string informe = Corre({"-Warp", "PUERTO", "-Ticks", "0"}, "i.txt");
     const std::vector<std::string> jeep = LineaInforme(informe, "BICHO", "JEEP1");
-    ASSERT_EQ(jeep.size(), 11u) << informe;
+    ASSERT_EQ(jeep.size(), 13u) << informe;
     EXPECT_EQ(jeep[2], "PUERTO1");
     EXPECT_LT(Distancia(jeep, kJeepX, kJeepY), 0.01);
     EXPECT_EQ(jeep[10], "0"); // a motor, idle
@@ -97,7 +98,7 @@ TEST_F(VehiculosLinea, ElPatioTieneElJeepYLaFarola) {
     }
     // The harbour worker stands on the jeep's line 300 ahead, the lamp 150 ahead; nobody warned yet.
     const std::vector<std::string> peaton = LineaInforme(informe, "BICHO", "PEATON1");
-    ASSERT_EQ(peaton.size(), 11u) << informe;
+    ASSERT_EQ(peaton.size(), 13u) << informe;
     EXPECT_LT(Distancia(peaton, kPeatonX, kPeatonY), 0.01);
     EXPECT_EQ(peaton[10], "0");
     EXPECT_EQ(LineaInforme(informe, "ATROPELLOS", "1"),
@@ -109,12 +110,12 @@ TEST_F(VehiculosLinea, ElPatioTieneElJeepYLaFarola) {
 TEST_F(VehiculosLinea, ElTanqueGiraSobreSiMismo) {
     const std::string inicio = Corre({"-Warp", "PUERTO", "-Ticks", "0"}, "t0.txt");
     const std::vector<std::string> antes = LineaInforme(inicio, "BICHO", "TANQUE1");
-    ASSERT_EQ(antes.size(), 11u) << inicio;
+    ASSERT_EQ(antes.size(), 13u) << inicio;
     EXPECT_EQ(antes[6], "0");
     const std::string informe =
         Corre({"-Warp", "PUERTO", "-Mensajes", "DATA/PRUEBAS/TANQUE.MSJ", "-Ticks", "50"}, "t50.txt");
     const std::vector<std::string> tanque = LineaInforme(informe, "BICHO", "TANQUE1");
-    ASSERT_EQ(tanque.size(), 11u) << informe;
+    ASSERT_EQ(tanque.size(), 13u) << informe;
     EXPECT_LT(Distancia(tanque, 650, 560), 1.0) << informe;
     EXPECT_NE(tanque[6], "0") << informe;
 }
@@ -126,12 +127,12 @@ TEST_F(VehiculosLinea, ElCanionGiraAlRumboPedido) {
     auto angulo = [](const std::vector<std::string>& b) { return std::stod(b.at(6)) / kGrado; };
     std::string informe = Corre({"-Warp", "PUERTO", "-Ticks", "0"}, "c0.txt");
     std::vector<std::string> canion = LineaInforme(informe, "BICHO", "CANION1");
-    ASSERT_EQ(canion.size(), 11u) << informe;
+    ASSERT_EQ(canion.size(), 13u) << informe;
     EXPECT_LT(Distancia(canion, 540, 60), 0.01);
     EXPECT_NEAR(angulo(canion), 90.0, 0.01);
     informe = Corre({"-Warp", "PUERTO", "-Mensajes", "DATA/PRUEBAS/CANION.MSJ", "-Ticks", "80"}, "c80.txt");
     canion = LineaInforme(informe, "BICHO", "CANION1");
-    ASSERT_EQ(canion.size(), 11u) << informe;
+    ASSERT_EQ(canion.size(), 13u) << informe;
     EXPECT_NEAR(angulo(canion), 45.0, 1.0) << informe;
     EXPECT_LT(Distancia(canion, 540, 60), 0.01);
 
@@ -139,7 +140,7 @@ TEST_F(VehiculosLinea, ElCanionGiraAlRumboPedido) {
     ASSERT_TRUE(EscribeFichero(dir / "q.msj", "10 MENSAJE CANION1 25 -715827882\n"));
     informe = Corre({"-Warp", "PUERTO", "-Mensajes", "q.msj", "-Ticks", "120"}, "q.txt");
     canion = LineaInforme(informe, "BICHO", "CANION1");
-    ASSERT_EQ(canion.size(), 11u) << informe;
+    ASSERT_EQ(canion.size(), 13u) << informe;
     const double a = angulo(canion);
     EXPECT_TRUE(a < 1.0 || a > 359.0) << informe;
 }
@@ -151,25 +152,25 @@ TEST_F(VehiculosLinea, ConduceHastaElPuntoYSeBaja) {
     std::string informe = Corre({"-Warp", "PUERTO", "-Mensajes", kScriptVehiculos, "-Ticks", "100"}, "i100.txt");
     EXPECT_EQ(LineaInforme(informe, "BICHO", "COMANDO").at(9), "JEEP1") << informe;
     std::vector<std::string> jeep = LineaInforme(informe, "BICHO", "JEEP1");
-    ASSERT_EQ(jeep.size(), 11u) << informe;
+    ASSERT_EQ(jeep.size(), 13u) << informe;
     EXPECT_GT(std::stod(jeep[3]) - kJeepX, 60.0);
     EXPECT_LT(std::fabs(std::stod(jeep[4]) - kJeepY), 5.0);
     EXPECT_EQ(LineaInforme(informe, "VEHICULO", "JEEP1").at(8), "COMANDO");
 
     informe = Corre({"-Warp", "PUERTO", "-Mensajes", kScriptVehiculos, "-Ticks", "260"}, "i260.txt");
     jeep = LineaInforme(informe, "BICHO", "JEEP1");
-    ASSERT_EQ(jeep.size(), 11u) << informe;
+    ASSERT_EQ(jeep.size(), 13u) << informe;
     EXPECT_LT(Distancia(jeep, kPuntoX, kPuntoY), 5.0);
     EXPECT_EQ(jeep[10], "2"); // the go-to order done
     const std::vector<std::string> comando = LineaInforme(informe, "BICHO", "COMANDO");
-    ASSERT_EQ(comando.size(), 11u);
+    ASSERT_EQ(comando.size(), 13u);
     EXPECT_LT(Distancia(comando, std::stod(jeep[3]), std::stod(jeep[4])), 60.0);
     EXPECT_EQ(comando[9], "-");
     EXPECT_EQ(LineaInforme(informe, "FAROLA", "1").at(6), "1");
     // The jeep's warning sent the harbour worker off its line, to the escape point the world's
     // warning record still holds.
     const std::vector<std::string> peaton = LineaInforme(informe, "BICHO", "PEATON1");
-    ASSERT_EQ(peaton.size(), 11u) << informe;
+    ASSERT_EQ(peaton.size(), 13u) << informe;
     EXPECT_GT(Distancia(peaton, kPeatonX, kPeatonY), 20.0) << informe;
     EXPECT_GT(std::fabs(std::stod(peaton[4]) - kJeepY), 25.0) << informe;
     const std::vector<std::string> aviso = LineaInforme(informe, "ATROPELLOS", "1");
@@ -221,13 +222,13 @@ TEST_F(VehiculosLinea, ElAscensorSubeAlComandoYElBoteSigueEnElAgua) {
     const std::string informe = Corre({"-Warp", "PUERTO", "-Mensajes", kScriptVehiculos, "-Ticks", "400"}, "i400.txt");
     const std::vector<std::string> ascensor = LineaInforme(informe, "BICHO", "ASCENSOR1");
     const std::vector<std::string> comando = LineaInforme(informe, "BICHO", "COMANDO");
-    ASSERT_EQ(ascensor.size(), 11u) << informe;
-    ASSERT_EQ(comando.size(), 11u) << informe;
+    ASSERT_EQ(ascensor.size(), 13u) << informe;
+    ASSERT_EQ(comando.size(), 13u) << informe;
     EXPECT_NEAR(std::stod(ascensor[5]), 140.0, 1.0) << informe;
     EXPECT_NEAR(std::stod(comando[5]), 140.0, 1.0) << informe;
     EXPECT_EQ(comando[9], "ASCENSOR1");
     const std::vector<std::string> bote = LineaInforme(informe, "BICHO", "BOTE1");
-    ASSERT_EQ(bote.size(), 11u) << informe;
+    ASSERT_EQ(bote.size(), 13u) << informe;
     EXPECT_GT(Distancia(bote, 40, 240), 100.0) << informe;
     EXPECT_DOUBLE_EQ(std::stod(bote[5]), -45.0);
 }
@@ -239,13 +240,13 @@ TEST_F(VehiculosLinea, ElBoteCruzaElAguaYSeParaEnLaOrilla) {
     constexpr double kBoteX = 40, kBoteY = 240, kAguaZ = -45, kOrillaY = 200;
     std::string informe = Corre({"-Warp", "PUERTO", "-Mensajes", kScriptVehiculos, "-Ticks", "0"}, "i0.txt");
     std::vector<std::string> bote = LineaInforme(informe, "BICHO", "BOTE1");
-    ASSERT_EQ(bote.size(), 11u) << informe;
+    ASSERT_EQ(bote.size(), 13u) << informe;
     EXPECT_LT(Distancia(bote, kBoteX, kBoteY), 0.01);
     for (const char* ticks : {"60", "150"}) {
         SCOPED_TRACE(ticks);
         informe = Corre({"-Warp", "PUERTO", "-Mensajes", kScriptVehiculos, "-Ticks", ticks}, "i.txt");
         bote = LineaInforme(informe, "BICHO", "BOTE1");
-        ASSERT_EQ(bote.size(), 11u) << informe;
+        ASSERT_EQ(bote.size(), 13u) << informe;
         EXPECT_DOUBLE_EQ(std::stod(bote[5]), kAguaZ);
         EXPECT_LT(std::fabs(std::stod(bote[3]) - kBoteX), 1.0);
     }
@@ -257,7 +258,7 @@ TEST_F(VehiculosLinea, ElBoteCruzaElAguaYSeParaEnLaOrilla) {
     ASSERT_TRUE(EscribeFichero(dir / "q.msj", "12 MENSAJE BOTE1 42\n14 MENSAJE BOTE1 7 40.0 100.0 0.0 0 0\n"));
     informe = Corre({"-Warp", "PUERTO", "-Mensajes", "q.msj", "-Ticks", "200"}, "q.txt");
     bote = LineaInforme(informe, "BICHO", "BOTE1");
-    ASSERT_EQ(bote.size(), 11u) << informe;
+    ASSERT_EQ(bote.size(), 13u) << informe;
     EXPECT_DOUBLE_EQ(std::stod(bote[5]), kAguaZ);
     EXPECT_GT(std::stod(bote[4]), kOrillaY);
     EXPECT_LT(std::stod(bote[4]), kBoteY);
@@ -269,11 +270,11 @@ TEST_F(VehiculosLinea, LaLanchaCruzaElAguaYSeParaEnLaOrilla) {
     constexpr double kLanchaX = 160, kLanchaY = 240, kAguaZ = -45, kOrillaY = 400;
     std::string informe = Corre({"-Warp", "PUERTO", "-Mensajes", kScriptVehiculos, "-Ticks", "0"}, "i0.txt");
     std::vector<std::string> lancha = LineaInforme(informe, "BICHO", "LANCHA1");
-    ASSERT_EQ(lancha.size(), 11u) << informe;
+    ASSERT_EQ(lancha.size(), 13u) << informe;
     EXPECT_LT(Distancia(lancha, kLanchaX, kLanchaY), 0.01);
     informe = Corre({"-Warp", "PUERTO", "-Mensajes", kScriptVehiculos, "-Ticks", "150"}, "i.txt");
     lancha = LineaInforme(informe, "BICHO", "LANCHA1");
-    ASSERT_EQ(lancha.size(), 11u) << informe;
+    ASSERT_EQ(lancha.size(), 13u) << informe;
     EXPECT_DOUBLE_EQ(std::stod(lancha[5]), kAguaZ);
     EXPECT_LT(std::fabs(std::stod(lancha[3]) - kLanchaX), 1.0);
     EXPECT_GT(std::stod(lancha[4]), kLanchaY + 120 - 41);
@@ -285,7 +286,7 @@ TEST_F(VehiculosLinea, LaLanchaCruzaElAguaYSeParaEnLaOrilla) {
     ASSERT_TRUE(EscribeFichero(dir / "q.msj", "15 MENSAJE LANCHA1 7 160.0 440.0 0.0 0 0\n"));
     informe = Corre({"-Warp", "PUERTO", "-Mensajes", "q.msj", "-Ticks", "200"}, "q.txt");
     lancha = LineaInforme(informe, "BICHO", "LANCHA1");
-    ASSERT_EQ(lancha.size(), 11u) << informe;
+    ASSERT_EQ(lancha.size(), 13u) << informe;
     EXPECT_DOUBLE_EQ(std::stod(lancha[5]), kAguaZ);
     EXPECT_LT(std::stod(lancha[4]), kOrillaY);
     EXPECT_GT(std::stod(lancha[4]), kOrillaY - 30);
@@ -299,20 +300,23 @@ TEST_F(VehiculosLinea, LaPatrulleraVaAlPuntoDelAgua) {
     constexpr double kPatrullaX = 100, kPatrullaY = 250, kDestinoY = 370, kAguaZ = -45;
     std::string informe = Corre({"-Warp", "PUERTO", "-Mensajes", kScriptVehiculos, "-Ticks", "0"}, "i0.txt");
     std::vector<std::string> patrulla = LineaInforme(informe, "BICHO", "PATRULLERA1");
-    ASSERT_EQ(patrulla.size(), 11u) << informe;
+    ASSERT_EQ(patrulla.size(), 13u) << informe;
     EXPECT_LT(Distancia(patrulla, kPatrullaX, kPatrullaY), 0.01);
     EXPECT_EQ(patrulla[10], "0");
     const std::vector<std::string> barcaza = LineaInforme(informe, "BICHO", "BARCAZA1");
-    ASSERT_EQ(barcaza.size(), 11u) << informe;
+    ASSERT_EQ(barcaza.size(), 13u) << informe;
     informe = Corre({"-Warp", "PUERTO", "-Mensajes", kScriptVehiculos, "-Ticks", "150"}, "i.txt");
     patrulla = LineaInforme(informe, "BICHO", "PATRULLERA1");
-    ASSERT_EQ(patrulla.size(), 11u) << informe;
+    ASSERT_EQ(patrulla.size(), 13u) << informe;
     EXPECT_DOUBLE_EQ(std::stod(patrulla[5]), kAguaZ);
     EXPECT_LT(std::fabs(std::stod(patrulla[3]) - kPatrullaX), 1.0);
     EXPECT_GT(std::stod(patrulla[4]), kDestinoY - 41);
     EXPECT_LT(std::stod(patrulla[4]), kDestinoY);
     EXPECT_EQ(patrulla[10], "2"); // the go-to order done
-    EXPECT_EQ(LineaInforme(informe, "BICHO", "BARCAZA1"), barcaza) << informe;
+    // Where the barge lies (its pixel goes with the view).
+    const std::vector<std::string> despues = LineaInforme(informe, "BICHO", "BARCAZA1");
+    ASSERT_EQ(despues.size(), 13u) << informe;
+    EXPECT_TRUE(std::equal(barcaza.begin(), barcaza.begin() + 11, despues.begin())) << informe;
 }
 
 // A messages file with an unknown line, a bad tick or a name the demo lacks, or one that cannot be

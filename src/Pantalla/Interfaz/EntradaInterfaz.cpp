@@ -172,7 +172,11 @@ bool GestorInterfaz::OnRatonVisor(const MensajeRaton& m) {
     }
     if (modo == 0 || modo == 2) {
         SubInterfaz* panel = subInterfazActiva;
-        if (!panel) return false;
+        // With nothing selected, a left click selects what it points at.
+        if (!panel) {
+            if (c == MensajeRaton::kIzquierdoPulsado && m.info && !teclasArrastre) SeleccionaBajoPuntero(*m.info);
+            return false;
+        }
         if (c == MensajeRaton::kIzquierdoPulsado) return !teclasArrastre && panel->OnRaton(m);
         if (c == MensajeRaton::kDerechoSoltado) {
             if (seleccionTragada || !IsAccion(DESACTIVAR_CURSOR_ACTIVO)) {
@@ -488,15 +492,15 @@ void GestorInterfaz::DesactivaCursorActivo() {
     if (!p) return;
     InfoPuntero i;
     InfoDesdePick(*p, i);
-    if (!PickValido(i) || !i.bicho) return;
-    int32_t r = 0;
-    if (IsSeleccionableComando(i.bicho))
-        r = SeleccionaAliado(i.bicho);
-    else if (IsChusmaSeleccionable(i.bicho))
-        r = SeleccionaChusma(i.bicho);
-    else if (IsVehiculoSeleccionable(i.bicho))
-        r = SeleccionaVehiculo(i.bicho);
-    seleccionTragada = uint8_t(r);
+    seleccionTragada = uint8_t(SeleccionaBajoPuntero(i));
+}
+
+int32_t GestorInterfaz::SeleccionaBajoPuntero(const InfoPuntero& i) {
+    if (!PickValido(i) || !i.bicho) return 0;
+    if (IsSeleccionableComando(i.bicho)) return SeleccionaAliado(i.bicho);
+    if (IsChusmaSeleccionable(i.bicho)) return SeleccionaChusma(i.bicho);
+    if (IsVehiculoSeleccionable(i.bicho)) return SeleccionaVehiculo(i.bicho);
+    return 0;
 }
 
 void GestorInterfaz::UsaCursorActivo() {

@@ -304,6 +304,8 @@ public:
     void SeleccionaPorCara(int32_t indiceAliado);
     // A click on a character, crowd member or vehicle; 1 when something was selected.
     int32_t SeleccionaAliado(Bicho* b);
+    // The squad member, crowd person or vehicle under the pointer selected; 1 when one was.
+    int32_t SeleccionaBajoPuntero(const InfoPuntero& i);
     int32_t SeleccionaChusma(Bicho* b);
     int32_t SeleccionaVehiculo(Bicho* b);
     bool IsSeleccionableComando(const Bicho* b) const;

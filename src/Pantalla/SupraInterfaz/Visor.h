@@ -246,6 +246,8 @@ public:
     // Pointing: the mouse events go to the in-game interface with the manager's pick; the right
     // button draws the band selections.
     void OnMouse(int32_t manejado, const EventoInput& e) override;
+    // The pointer over the picture: each tick's end picks what lies under it.
+    void OnMouseEnter() override { punteroDentro = 1; }
     void OnMouseLeave() override;
     void OnPierdeCaptura() override;
     int32_t GetCursor() override;

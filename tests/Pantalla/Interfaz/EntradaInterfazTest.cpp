@@ -199,6 +199,25 @@ TEST_F(EntradaInterfaz, LosModosYLasTeclasDeArrastreApartanElClic) {
     EXPECT_EQ(unidad.ordenes.size(), 2u);
 }
 
+// With nothing selected, a left press on a squad member selects him (and gives no order); on the
+// bare floor, or while the drag keys hold the press, it selects nothing.
+TEST_F(EntradaInterfaz, UnClicSinSeleccionSeleccionaAlAliadoSenalado) {
+    PaqueteRaton p;
+    p.evento.tipo = MensajeRaton::kIzquierdoPulsado;
+    p.pick.poligono = &suelo;
+    p.pick.mundo[0] = 40, p.pick.mundo[1] = 50;
+    gi->OnClick(p);
+    EXPECT_EQ(gi->GetBichoActivo(), nullptr);
+    p.pick.bicho = &espia;
+    g_accionesPulsadas = {18};
+    gi->OnClick(p);
+    EXPECT_EQ(gi->GetBichoActivo(), nullptr) << "the camera key makes it a drag";
+    g_accionesPulsadas.clear();
+    gi->OnClick(p);
+    EXPECT_EQ(gi->GetBichoActivo(), &espia);
+    EXPECT_TRUE(unidad.ordenes.empty());
+}
+
 TEST_F(EntradaInterfaz, DesactivarCursorSobreUnAliadoLoSeleccionaYTragaElSiguiente) {
     supra.gestorVisores = std::make_unique<GestorVisores>();
     PickVisor& pick = supra.gestorVisores->pickRaton;

@@ -1,0 +1,164 @@
+// The demo mission commanded through the game's own mouse road: "-Entrada" points at world points
+// and items-panel elements and clicks, "-Informe" reports the orders, cursors, panels, backpack
+// cells and where each entity shows on the main viewer.
+#include "comun/Proceso.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+// COMANDO is put down on the quay in the opening view (his own start lies beyond it), out of
+// everyone's way; the enemy side sees nobody.
+constexpr const char* kPasosRaton = "1 TELEPORTA COMANDO 20 60 0 PUERTO1\n";
+
+// Clicks COMANDO, then the ground 80 units east of him; points at that ground, arms the knife from
+// his panel and points at the ground again.
+constexpr const char* kEntradaRaton = "TICK 5\n"
+                                      "RATON 20 60 30\n"
+                                      "IZQ\n"
+                                      "TICK 20\n"
+                                      "RATON 100 60 0\n"
+                                      "TICK 25\n"
+                                      "IZQ\n"
+                                      "TICK 150\n"
+                                      "RATON 100 60 0\n"
+                                      "TICK 155\n"
+                                      "ELEMENTO CUCHILLO\n"
+                                      "TICK 165\n"
+                                      "PIXEL 300 200\n";
+
+class RatonDemoLinea : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(PreparaJuego(dir_, entorno_));
+        ASSERT_TRUE(EscribeFichero(dir_ / "p.txt", kPasosRaton));
+        ASSERT_TRUE(EscribeFichero(dir_ / "e.txt", kEntradaRaton));
+    }
+    ResultadoProceso Corre(std::vector<std::string> extra) {
+        std::vector<std::string> args = {"-Warp", "PUERTO", "-Ticks", "200", "-Invisible", "-Pasos", "p.txt"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return EjecutaProceso(KSTV_BINARIO, args, dir_.Ruta(), entorno_, 0, 15, 300);
+    }
+    DirTemporal dir_;
+    std::map<std::string, std::string> entorno_;
+};
+
+std::vector<std::string> PrimeraLinea(const std::string& informe, const std::string& primera, size_t n,
+                                      const std::string& token = "") {
+    for (const auto& p : LineasInforme(informe, primera, token.empty() ? 0 : 1, token.empty() ? primera : token))
+        if (p.size() == n) return p;
+    return {};
+}
+
+} // namespace
+
+// The click selects COMANDO (the active panel is his, its page shows the crouch, pistol and knife
+// buttons); the click on the ground gives the walk order (20) in the click's tick and he ends on
+// the point. The cursor is the select one over him, the plain arrow (0) over the ground; the knife
+// armed from the panel is marked. Each entity's line ends with its pixel on the main viewer.
+TEST_F(RatonDemoLinea, UnClicSeleccionaAlComandoYOtroLoLlevaAlSuelo) {
+    const ResultadoProceso r = Corre({"-Entrada", "e.txt", "-Informe", "i.txt"});
+    ASSERT_EQ(r.codigo, 0) << r.salida;
+    const std::string informe = LeeFichero(dir_ / "i.txt");
+
+    const auto ordenes = LineasInforme(informe, "ORDEN", 0, "ORDEN");
+    ASSERT_EQ(ordenes.size(), 1u) << informe;
+    EXPECT_EQ(ordenes[0], (std::vector<std::string>{"ORDEN", "25", "COMANDO", "20"}));
+
+    EXPECT_FALSE(PrimeraLinea(informe, "PANEL", 2, "COMANDO").empty()) << "his panel is the active one\n" << informe;
+    const std::vector<std::string> pagina = PrimeraLinea(informe, "PANEL", 12, "COMANDO");
+    ASSERT_FALSE(pagina.empty()) << informe;
+    for (const char* boton : {"AGACHARSE:1,", "PISTOLA:", "CUCHILLO:1,0,1,"}) {
+        bool esta = false;
+        for (const std::string& w : pagina) esta = esta || w.rfind(boton, 0) == 0;
+        EXPECT_TRUE(esta) << boton << "\n" << informe;
+    }
+
+    // The cursor's changes in order: the select cursor over him before the click, then the plain
+    // arrow over the ground.
+    std::vector<std::string> cursores;
+    for (const auto& p : LineasInforme(informe, "CURSOR", 0, "CURSOR"))
+        if (p.size() == 3) cursores.push_back(p[2]);
+    ASSERT_GE(cursores.size(), 2u) << informe;
+    EXPECT_EQ(cursores.back(), "0") << informe;
+
+    const std::vector<std::string> comando = PrimeraLinea(informe, "BICHO", 13, "COMANDO");
+    ASSERT_FALSE(comando.empty()) << informe;
+    EXPECT_LT(std::hypot(std::stod(comando[3]) - 100.0, std::stod(comando[4]) - 60.0), 10.0) << informe;
+    EXPECT_GE(std::stoi(comando[11]), 0) << "on the main viewer";
+    EXPECT_GE(std::stoi(comando[12]), 0);
+    // What he carries shows nowhere of its own; his knife and detector lie in his backpack's cells.
+    const std::vector<std::string> cuchillo = PrimeraLinea(informe, "BICHO", 13, "CUCHILLO_COMANDO");
+    ASSERT_FALSE(cuchillo.empty()) << informe;
+    EXPECT_EQ(cuchillo[11], "-1");
+    EXPECT_EQ(cuchillo[12], "-1");
+    EXPECT_EQ(PrimeraLinea(informe, "CELDA", 5, "COMANDO"),
+              (std::vector<std::string>{"CELDA", "COMANDO", "CUCHILLO_COMANDO", "0", "0"}));
+}
+
+// A mapped action's keys held through "ACCION" reach the game as keys: ZOOM_IN (Page Up) brings
+// the main viewer closer, so two still things of the quay show farther apart on it.
+TEST_F(RatonDemoLinea, UnaAccionMapeadaAcercaLaVista) {
+    ASSERT_TRUE(EscribeFichero(dir_ / "z.txt", "TICK 20\nACCION ZOOM_IN 1\nTICK 22\nACCION ZOOM_IN 0\n"));
+    auto separacion = [&](const std::vector<std::string>& extra) {
+        const ResultadoProceso r = Corre(extra);
+        EXPECT_EQ(r.codigo, 0) << r.salida;
+        const std::string informe = LeeFichero(dir_ / "i.txt");
+        const std::vector<std::string> a = PrimeraLinea(informe, "BICHO", 13, "FAROL_MUELLE");
+        const std::vector<std::string> b = PrimeraLinea(informe, "BICHO", 13, "BANCO1");
+        if (a.empty() || b.empty() || a[11] == "-1" || b[11] == "-1") {
+            ADD_FAILURE() << informe;
+            return 0.0;
+        }
+        return std::hypot(std::stod(a[11]) - std::stod(b[11]), std::stod(a[12]) - std::stod(b[12]));
+    };
+    const double lejos = separacion({"-Informe", "i.txt"});
+    const double cerca = separacion({"-Entrada", "z.txt", "-Informe", "i.txt"});
+    EXPECT_GT(lejos, 10.0);
+    EXPECT_GT(cerca, lejos + 5.0);
+}
+
+// The same run saved at its end loads and saves again to the same bytes.
+TEST_F(RatonDemoLinea, LaPartidaGrabadaSeCargaYSeGrabaIgual) {
+    ResultadoProceso r = Corre({"-Entrada", "e.txt", "-GrabaPartida", "a.sav"});
+    ASSERT_EQ(r.codigo, 0) << r.salida;
+    r = EjecutaProceso(KSTV_BINARIO, {"-CargaPartida", "a.sav", "-Ticks", "0", "-GrabaPartida", "b.sav"}, dir_.Ruta(),
+                       entorno_, 0, 15, 300);
+    ASSERT_EQ(r.codigo, 0) << r.salida;
+    const std::string a = LeeFichero(dir_ / "a.sav");
+    ASSERT_FALSE(a.empty());
+    EXPECT_TRUE(a == LeeFichero(dir_ / "b.sav")) << "the saves differ";
+}
+
+// A line that cannot be played stops the run with 1, naming the file and the line: a point the
+// main viewer does not show, an element not on the screen; a name the program does not know stops
+// it before the first tick.
+TEST_F(RatonDemoLinea, UnaLineaQueNoSePuedeJugarParaLaEjecucion) {
+    const struct {
+        const char* texto;
+        const char* mensaje;
+    } casos[] = {
+        {"TICK 2\nRATON 20 60 30\nTICK 4\nRATON 5000 5000 0\n", "e2.txt:4: the point 5000 5000 0 is not on the"},
+        {"TICK 2\nELEMENTO CARAESPIA\n", "e2.txt:2: the element CARAESPIA is not shown"},
+        {"TICK 2\nELEMENTO NO_HAY\n", "e2.txt:2: unknown element \"NO_HAY\""},
+        {"ACCION NO_HAY 1\n", "e2.txt:1: unknown action \"NO_HAY\""},
+        {"TICK 2\nIZQ 3\n", "e2.txt:2: IZQ takes no words"},
+        {"RATON 1 2\n", "e2.txt:1: RATON wants a world point x y z"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto);
+        ASSERT_TRUE(EscribeFichero(dir_ / "e2.txt", c.texto));
+        const ResultadoProceso r = Corre({"-Entrada", "e2.txt"});
+        EXPECT_EQ(r.codigo, 1) << r.salida;
+        EXPECT_NE(r.salida.find(c.mensaje), std::string::npos) << r.salida;
+    }
+    // A report that cannot be written.
+    const ResultadoProceso r = Corre({"-Informe", "no/hay/i.txt"});
+    EXPECT_EQ(r.codigo, 1) << r.salida;
+    EXPECT_NE(r.salida.find("no/hay/i.txt: cannot be written"), std::string::npos) << r.salida;
+}
