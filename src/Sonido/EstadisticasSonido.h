@@ -1,5 +1,5 @@
 // The static sound manager's timing statistics for the developer page: a history ring and a table
-// of the slowest records, shown under one of three headers. Nothing records into them yet.
+// of the slowest records, shown under one of three headers. Nothing records into them.
 #pragma once
 
 #include <cstdint>

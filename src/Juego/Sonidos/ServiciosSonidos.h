@@ -23,7 +23,7 @@ struct ServiciosSonidos {
         n = 0;
         return nullptr;
     }
-    // The first floor polygon of the scenario's sector and the scenario's centre; null when none.
+    // The first floor polygon of the scenario's sector and that polygon's centre; null when none.
     virtual PoligonoSuelo* GetPoligonoCentro(int32_t /*escenario*/, float /*centro*/[3]) const { return nullptr; }
     // A noise was added (the mission hears of it).
     virtual void OnRuido(Ruido* /*r*/) {}
