@@ -121,7 +121,10 @@ DescripcionFigura FiguraHumanoDemo() {
                                 // A poisoned soldier staggering standing, kneeling and lying.
                                 {"TAMBALEO_BORRACHO", 20},
                                 {"TAMBALEO_BORRACHO_ARROD", 20},
-                                {"TAMBALEO_BORRACHO_TUMB", 20}};
+                                {"TAMBALEO_BORRACHO_TUMB", 20},
+                                // A soldier cutting barbed wire, kneeling and lying.
+                                {"CORTAR_ALAMBRADA", 16},
+                                {"CORTAR_ALAMBRADA_EN_TIERRA", 16}};
     // The climbing set: ladders, climbable walls, the wounded fall and facades.
     const std::pair<const char*, int32_t> trepar[] = {{"SUBIR_ESCALA", 8},
                                                       {"BAJAR_ESCALA", 8},
@@ -279,7 +282,10 @@ int EscribeRepresentaciones(const std::string& dir) {
           ".SEC ECHAR_CHARLA .PONERYOLVIDAR 1",
           // A poisoned soldier staggers until he comes round.
           ".SEC TAMBALEO_BORRACHO .CICLICA 1", ".SEC TAMBALEO_BORRACHO_ARROD .CICLICA 1",
-          ".SEC TAMBALEO_BORRACHO_TUMB .CICLICA 1"}});
+          ".SEC TAMBALEO_BORRACHO_TUMB .CICLICA 1",
+          // The wire parts at the cut's mark.
+          ".SEC CORTAR_ALAMBRADA .PONERYOLVIDAR 1 .MARCAS_TIEMPO ( [ .NOMBRE CORTA_ALAMBRADA .POS 9 ] )",
+          ".SEC CORTAR_ALAMBRADA_EN_TIERRA .PONERYOLVIDAR 1 .MARCAS_TIEMPO ( [ .NOMBRE CORTA_ALAMBRADA .POS 11 ] )"}});
     // The climbing set. The exits over the top carry the height they climb.
     ListaSecuencias& secuencias = humano.listas.back();
     for (const char* s :

@@ -364,6 +364,13 @@ void ComporAlemanScript::Limpia() {
     animCostumbrista.reset();
     RefSegura::Reset(&habitaculoEntrada);
     ticksCostumbrista = ticksAnimCostumbrista = repeticionesCostumbrista = repeticionesCostumbrista2 = 0;
+    seguidorRuta.reset();
+    nodoInvasion = PasoMapa{};
+    RefSegura::Reset(&obstaculoInvasion);
+    RefSegura::Reset(&alambradaScript);
+    cortandoAlambrada = nodoSinSalida = 0;
+    ticksCorte = ticksEsperaInvasion = 0;
+    tipoInvasion = faseInvasion = modoInvasionPendiente = 0;
 }
 
 int ComporAlemanScript::LoadDescripcion(NodoMsb* p) {
@@ -747,7 +754,11 @@ void ComporAlemanScript::ActualizaTemporizadores() {
             if (sentidos) sentidos->SetModoVista(0);
         }
     }
-    if (ticksRuta != -1 && ticksRuta > 0) ticksRuta--;
+    if (ticksRuta > 0 && --ticksRuta == 0) {
+        // Down long enough after being shot at: he walks upright again, and stands up when invading.
+        ticksRuta = -1;
+        if (modo == MSA_INVASION) EntraFaseLevantarse();
+    }
     if (ticksSinImpacto > 0) ticksSinImpacto--;
 
     if (revisarArmas) {
@@ -875,7 +886,8 @@ void ComporAlemanScript::ActualizaImpactoYModo() {
             break;
         case MSA_MUERTO: ActualizaMuerto(); break;
         case MSA_TRAMPA_FOSO: ActualizaTrampaFoso(); break;
-        default: break; // the invasion tick comes later
+        case MSA_INVASION: ActualizaInvasion(); break;
+        default: break;
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "Juego/Armas/DatosArma.h"
 #include "Juego/Bichos/Objetivo.h"
+#include "Juego/Bichos/SeguidorRuta.h"
 #include "Juego/Bichos/DatosEspecificos.h"
 #include "Juego/Comportamientos/Compor.h"
 #include "Juego/Criaturas/InstanciaScript.h"
@@ -20,6 +21,7 @@
 #include <memory>
 #include <vector>
 
+class DatosAlambrada;
 class Disparador;
 class EntradaNombre;
 class GEObjeto3D;
@@ -692,7 +694,30 @@ public:
     bool EnEscenarioPropio(const PosMundo& p) const;
     // He uses a window and the position lies in the scenario of his double beyond it.
     bool EnEscenarioDoble(const PosMundo& p) const;
+    // The invasion walk (mode 5): kind 1 hides and waits, 2 resumes at the current step, 3 takes the
+    // step after it.
     void EntraModoInvasion(int32_t tipo);
+    void EntraModoInvasionBase(int32_t tipo, int32_t nuevaFase);
+    // Takes the route's next step (asking the follower first when avanzar) and starts it.
+    void SiguienteNodo(bool avanzar);
+    void ActualizaInvasion();
+    // Undoes what the walk's current phase holds: a fence's cutter mark, a posture change under way.
+    void DeshazFaseInvasion();
+    void EntraFaseEspera();
+    void EntraFaseTumbarse();
+    void EntraFaseLevantarse();
+    void EntraFaseCortar();
+    void EntraFaseAndar();
+    // The invader's perception (alert, wider vision) and the flee mode (forced alert, standing
+    // still, the watcher stopped).
+    void ActivaPercepcionInvasion();
+    void ActivaModoHuida();
+    // Script kind 17: the run to a wire fence, the cut, or the wait while another soldier cuts it.
+    void IniciaCortarAlambrada(Bicho* valla);
+    void ActualizaCortarAlambrada();
+    void SalCortarAlambrada(uint32_t opciones);
+    // The fence's record, when the creature is a wire fence that has one.
+    static DatosAlambrada* DatosDeAlambrada(Bicho* valla);
     bool EsAccionDeAlerta() const;
     bool ParaAnimAccionSiHay();
     void ParaAnimAccion();
@@ -1034,6 +1059,17 @@ public:
     int32_t posturaIrA = 0;
     float velocidadIrA = 0;
     uint8_t liberadoParaScript = 0;
+    // The invasion walk: the follower on the world's network and the step it gave, the fence of
+    // the step, walking to a fence to cut it, the cut's frames left, a fence without a free waiting
+    // place, the wait after a failed move. The fence of script kind 17.
+    std::unique_ptr<SeguidorRuta> seguidorRuta;
+    PasoMapa nodoInvasion;
+    RefSegura obstaculoInvasion;
+    uint8_t cortandoAlambrada = 0;
+    int32_t ticksCorte = 0;
+    uint8_t nodoSinSalida = 0;
+    int32_t ticksEsperaInvasion = 0;
+    RefSegura alambradaScript;
     // The world lists a ghost was taken out of.
     uint32_t flagsGuardados = 0;
     int32_t cadenaScript = 0;

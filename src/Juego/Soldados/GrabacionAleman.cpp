@@ -229,8 +229,8 @@ int ComporAlemanScript::Serializa(int grabar, StreamGrabacion* s) {
     p.RefSegRef(torturado);
     p.Texto(tokenTorturado);
     p.I32(animTortura);
-    // Looking, fighting.
-    p.RefVacia();
+    // The script's fence, looking, fighting.
+    p.RefSegRef(alambradaScript);
     p.RefSeg(objetivoMirada.bicho);
     p.Pos(objetivoMirada.posicion);
     p.U8(continuarScriptTrasMirar);
@@ -369,17 +369,26 @@ int ComporAlemanScript::Serializa(int grabar, StreamGrabacion* s) {
 
     p.Propio(sentidos, [&](Sentidos& x) { return x.Serializa(grabar, s); });
     p.Propio(gestorMovimiento, [&](GestorMovimiento& x) { return x.Serializa(grabar, s); });
-    p.U8s(1);
-    p.AusenteObligado("soldier: a route follower is not supported");
+    // The invasion's dead-end byte and route follower (present only while it stands on an edge).
+    p.U8(nodoSinSalida);
+    uint32_t haySeguidor = grabar && seguidorRuta && seguidorRuta->aristaActual ? 1 : 0;
+    p.U32(haySeguidor);
+    if (p.Sigue() && !grabar) {
+        if (haySeguidor)
+            seguidorRuta = std::make_unique<SeguidorRuta>();
+        else
+            seguidorRuta.reset();
+    }
+    if (p.Sigue() && haySeguidor) p.Haz(seguidorRuta->Serializa(grabar, s));
     p.U8(forzarAlerta);
     p.U8(liberadoParaScript);
     p.U8(latchAlerta);
     p.I32(ticksRuta);
     // Cutting wire, invasion obstacle.
-    p.U8s(1);
-    p.I32s(1);
-    p.RefVacia();
-    p.I32s(1);
+    p.U8(cortandoAlambrada);
+    p.I32(ticksCorte);
+    p.RefSegRef(obstaculoInvasion);
+    p.I32(ticksEsperaInvasion);
     p.I32(tiempoEsperaGmovFallado);
     p.RefSeg(rutaSeguida);
     p.U8(bajandoArma);
@@ -526,11 +535,14 @@ int ComporAlemanScript::Serializa(int grabar, StreamGrabacion* s) {
     p.NombreVacio();
     if (p.Sigue()) p.Haz(aleatorio.Serializa(grabar, s));
     p.Nombre(nodoPuesto);
-    p.I32s(1);
-    p.PosVacia();
-    p.RefVacia();
+    // The invasion step: its kind, the far node, the passage, a free position (not kept), the route.
+    p.I32(nodoInvasion.tipo);
+    p.Pos(nodoInvasion.posicion);
+    p.Ref(nodoInvasion.bicho);
     p.NombreVacio();
-    p.TextoVacio();
+    p.Texto(nodoInvasion.nombre);
+    if (p.Sigue() && !grabar && (nodoInvasion.tipo < PASO_MAPA_NINGUNO || nodoInvasion.tipo > PASO_MAPA_RUTA))
+        p.Falla("soldier: invasion step kind out of range");
     p.Vista(datosVista);
     p.Vista(datosVistaEspecial);
 

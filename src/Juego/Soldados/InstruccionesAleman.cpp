@@ -59,6 +59,7 @@ enum : int32_t {
     INS_BEBE_LOGICO = 'I',
     INS_PON_ANIM_COSTUMBRISTA = 'J',
     INS_PON_VARIACION_ANDAR = 'L',
+    INS_CORTA_ALAMBRADA = '@',
 };
 
 constexpr uint32_t kScriptSentado = 0x2000000;
@@ -257,7 +258,19 @@ void ComporAlemanScript::EjecutaInstruccion() {
             IniciaAnimacionScript(nombre.c_str(), is.GetArgEntero(1) ? 0 : 1);
             break;
         }
-        case INS_SEGUIR_MAPA_INVASION: EntraModoInvasion(3); break;
+        case INS_SEGUIR_MAPA_INVASION: {
+            // From the named node of the world's network; a world without one skips the walk.
+            MapaInvasion* red = g_Mundo ? g_Mundo->GetMapaInvasion() : nullptr;
+            if (!red) {
+                ContinuaScript();
+                break;
+            }
+            seguidorRuta = std::make_unique<SeguidorRuta>();
+            seguidorRuta->Init(red, is.GetArgTexto(1).c_str());
+            EntraModoInvasion(3);
+            break;
+        }
+        case INS_CORTA_ALAMBRADA: IniciaCortarAlambrada(is.GetArg0Bicho()); break;
         case INS_TELEPORT: {
             float punto[3];
             PoligonoSuelo* poligono = nullptr;
@@ -301,8 +314,11 @@ void ComporAlemanScript::EjecutaInstruccion() {
             }
             break;
         case INS_SET_PERCEPCION_INVASION:
+            ActivaPercepcionInvasion();
+            ContinuaScript();
+            break;
         case INS_SET_MODO_HUIDA:
-            // Stand-in: the invader's perception and the flee mode are not built.
+            ActivaModoHuida();
             ContinuaScript();
             break;
         case INS_ENTRA_EN_HABITACULO:
@@ -357,9 +373,8 @@ void ComporAlemanScript::EjecutaInstruccion() {
             IniciaEsperaUnTick();
             break;
         default:
-            // Stand-in for the kinds not built yet (predefined positions, windows, zone watch, wire
-            // cutting, compartments), as for the keywords the soldier does not carry out: a one-tick
-            // wait.
+            // Stand-in for the kinds not built yet (predefined positions, windows, zone watch,
+            // compartments), as for the keywords the soldier does not carry out: a one-tick wait.
             IniciaEsperaUnTick();
             break;
     }
@@ -555,6 +570,10 @@ void ComporAlemanScript::ActualizaInstruccion() {
         ActualizaDisparar();
         return;
     }
+    if (instruccion == 17) {
+        ActualizaCortarAlambrada();
+        return;
+    }
     if (instruccion == 1) {
         if (ReaccionaEstimulo(true)) return;
         const int32_t e = gestorMovimiento ? gestorMovimiento->GetEstado() : GestorMovimiento::FALLIDO;
@@ -653,6 +672,7 @@ int ComporAlemanScript::SalInstruccion(uint32_t opciones) {
             }
             break;
         case 19: CierraFaseEntraEnHabitaculo(); break;
+        case 17: SalCortarAlambrada(opciones); break;
         case 20:
             SalAnimCostumbrista();
             animCostumbrista.reset();

@@ -25,6 +25,7 @@ namespace {
 constexpr uint32_t kControlOcupado = 0x400;
 constexpr uint32_t kMarchaInvadiendo = 0x10;
 constexpr uint32_t kFlagInvadiendo = 0x80;
+constexpr int32_t kSentidosInvadiendo = 0x4;
 constexpr uint32_t kFlagSentadoPorScript = 0x2000000;
 constexpr uint32_t kFlagFueraDeJuego = 0x80000;
 constexpr uint32_t kFlagCuentaFuera = 0x10000;
@@ -126,6 +127,8 @@ int ComporAlemanScript::SalModo(uint32_t opciones) {
         case MSA_SCRIPT: resultado = SalInstruccion(opciones); break;
         case MSA_INVASION:
             if (bicho) bicho->flagsMarcha &= ~kMarchaInvadiendo;
+            if (tipoInvasion == 2) DeshazFaseInvasion();
+            if (sentidos) sentidos->opciones &= ~kSentidosInvadiendo;
             ParaAnimAccionSiHay();
             break;
         case MSA_POR_DEFECTO:
@@ -364,6 +367,7 @@ void ComporAlemanScript::EjecutaCambioPendiente() {
                 }
                 case 15: IniciaTorturador(); break;
                 case 16: IniciaVueltaAPosScript(); break;
+                case 17: IniciaCortarAlambrada(GetObjetivo<Bicho>(alambradaScript)); break;
                 case 19: IniciaEntraEnHabitaculo(GetObjetivo<Bicho>(habitaculoEntrada)); break;
                 case 20:
                     if (animCostumbrista)
@@ -616,24 +620,6 @@ void ComporAlemanScript::EntraRutinaPorDefecto() {
     }
 }
 
-void ComporAlemanScript::EntraModoInvasion(int32_t tipo) {
-    // Stand-in: the invasion walk comes later; the soldier enters the mode and waits in it.
-    if (SalModo(0) == 1) {
-        modoPendiente = MSA_INVASION, modoInvasionPendiente = tipo;
-        PosponCambio(1);
-        return;
-    }
-    tipoInvasion = tipo;
-    faseInvasion = 1;
-    modo = MSA_INVASION;
-    if (bicho) {
-        bicho->flagsMarcha |= kMarchaInvadiendo;
-        bicho->fuenteControl = 3;
-        bicho->mascaraInteraccion = BitsInvasion(tipo);
-    }
-    if (sentidos) sentidos->EnableAllEstimulos();
-}
-
 void ComporAlemanScript::ActualizaInicio() {
     if (bicho) {
         bicho->flagsControl |= 0x1;
@@ -685,6 +671,8 @@ void ComporAlemanScript::ActualizaInicio() {
         default:
             if (invasion) {
                 if (g_Mundo && g_Mundo->GetMapaInvasion()) {
+                    seguidorRuta = std::make_unique<SeguidorRuta>();
+                    seguidorRuta->Init(g_Mundo->GetMapaInvasion(), nodoInicial);
                     EntraModoInvasion(1);
                 } else {
                     LimpiaModo(0);

@@ -85,6 +85,7 @@ constexpr int32_t kAccionBuscarPuntos = 31;
 // A grenadier is asked to throw at a point.
 constexpr int32_t kEventoGranadaVentana = 208;
 constexpr int32_t kEventoGranadaGrupo = 209;
+constexpr int32_t kTicksTumbadoInvasion = 375;
 constexpr uint32_t kEstadoGranadas = 0x1000000;
 
 // The kinds that count as an alarm for the mission once reacted to.
@@ -111,6 +112,7 @@ void ComporAlemanScript::ReaccionaCadaver(const Objetivo& cuerpo) {
     using namespace reaccion_aleman;
     Bicho* muerto = cuerpo.GetBicho();
     const int32_t codigo = muerto ? muerto->codigoMuerte : 0;
+    const bool invadiendo = modo == MSA_INVASION;
     Bicho* ventana = muerto ? GetObjetivo<Bicho>(muerto->ventanaMuerte) : nullptr;
     bool visto = false, atendido = false;
     if (muerto && codigo == Bicho::kMuertoDesdeVentana) {
@@ -150,15 +152,23 @@ void ComporAlemanScript::ReaccionaCadaver(const Objetivo& cuerpo) {
         IniciaCadaver(cuerpo);
     }
     if (latchAlerta && codigo == Bicho::kMuertoTumbado) visto = true;
-    if (!visto || rol != ROL_FRANCOTIRADOR || !muerto) return;
-    const PosGuardada g = muerto->GetPosicionGuardada();
-    const PosMundo asesino{g.pos[0], g.pos[1], g.pos[2], g.poligono};
-    if (codigo == Bicho::kMuertoDesdeVentana && ventana && ventana->poligono && bicho &&
-        GetEscenarioPoligono(ventana->poligono) == bicho->escenario)
-        IniciaFrancotiradorPosicion(PosMundo{ventana->pos[0], ventana->pos[1], ventana->pos[2], ventana->poligono},
-                                    asesino);
-    else
-        IniciaFrancotiradorPosicion(asesino, PosMundo{});
+    if (!visto) return;
+    if (rol == ROL_FRANCOTIRADOR && muerto) {
+        const PosGuardada g = muerto->GetPosicionGuardada();
+        const PosMundo asesino{g.pos[0], g.pos[1], g.pos[2], g.poligono};
+        if (codigo == Bicho::kMuertoDesdeVentana && ventana && ventana->poligono && bicho &&
+            GetEscenarioPoligono(ventana->poligono) == bicho->escenario)
+            IniciaFrancotiradorPosicion(PosMundo{ventana->pos[0], ventana->pos[1], ventana->pos[2], ventana->poligono},
+                                        asesino);
+        else
+            IniciaFrancotiradorPosicion(asesino, PosMundo{});
+    }
+    // An invader who finds a shot comrade throws himself down and crawls on for a while.
+    if (invadiendo && ticksRuta == -1) {
+        EntraFaseTumbarse();
+        ticksRuta = kTicksTumbadoInvasion;
+        AbandonaAccion();
+    }
 }
 
 bool ComporAlemanScript::PuedeMoverse() {

@@ -273,8 +273,11 @@ TEST_F(MundoPuerto, LaRedDelMuelleSeLeeCuentaYSeGuardaIgual) {
     MapaInvasion* m = mundo.GetMapaInvasion();
     ASSERT_NE(m, nullptr);
     EXPECT_TRUE(m->IsCargado());
-    ASSERT_EQ(m->GetNumNodos(), 3);
-    ASSERT_EQ(m->GetNumAristas(), 2);
+    // The quay's three nodes and two edges, and the yard's pen: three nodes, the wire and a plain edge.
+    ASSERT_EQ(m->GetNumNodos(), 6);
+    ASSERT_EQ(m->GetNumAristas(), 4);
+    ASSERT_EQ(m->FindAristaPorId(3)->GetTipoPaso(), PASO_ALAMBRADA);
+    EXPECT_EQ(m->FindAristaPorId(3)->GetBichoPaso(false), mundo.FindBicho("ALAMBRADA_CORRAL"));
     AristaMapaInvasion* oeste = m->FindAristaPorId(1);
     AristaMapaInvasion* este = m->FindAristaPorId(2);
     EXPECT_FALSE(oeste->PermiteSentido(0));

@@ -41,10 +41,10 @@ TEST_F(MundoPuerto, PuertoCargaCorreMilTicksYSeVacia) {
     // scripted plane and the quay's helm, the yard's barrel and crate, and the yard's harbour worker; the yard's
     // soldiers at ease (SOLDADO4, SOLDADO5 and the sleeper DORMILON1, each with rifle and uniform), the packet
     // of tobacco and the bed, the yard's sniper with his sniper's rifle, pistol and uniform, and the
-    // yard's stack of crates to hide in. The
-    // loft ladder's two accesses and the warehouse window's clone, made as the map is made ready,
-    // are in as soon as the load ends.
-    EXPECT_EQ(mundo.bichos.miembros.GetNumElementos(), 106);
+    // yard's stack of crates to hide in, the invader of the pen beyond the yard with his rifle and uniform and the
+    // pen's barbed wire. The loft ladder's two accesses and the warehouse window's clone, made as the map is made
+    // ready, are in as soon as the load ends.
+    EXPECT_EQ(mundo.bichos.miembros.GetNumElementos(), 110);
     // The loft ladder: 120 up the store's west wall, its edge pair closed, an access at each end.
     Bicho* altillo = mundo.FindBicho("ES_ALTILLO");
     ASSERT_NE(altillo, nullptr);
@@ -108,8 +108,9 @@ TEST_F(MundoPuerto, PuertoCargaCorreMilTicksYSeVacia) {
     EXPECT_EQ(pila->datosTipo->palabras[9 + 3], 38);
     // EJEC: three, the patrol, the jeep and tank, the barracks yard's three soldiers and grenadier, the four boats, the
     // lift, the harbour radio, the two telephones, the quay's gun, the scripted plane, the yard's harbour worker, the
-    // quay lamp's switch and the ramp's gate and its lever, the yard's three soldiers at ease and its sniper.
-    EXPECT_EQ(mundo.categorias[6].miembros.GetNumElementos(), 32);
+    // quay lamp's switch and the ramp's gate and its lever, the yard's three soldiers at ease and its sniper, the
+    // pen's invader.
+    EXPECT_EQ(mundo.categorias[6].miembros.GetNumElementos(), 33);
     EXPECT_EQ(mundo.anguloInteresantes, 357913941u); // half of 60 degrees
     ASSERT_NE(mundo.mision, nullptr);
     EXPECT_EQ(mundo.mision->GetZonas()->FindZona("muelle"), 0);

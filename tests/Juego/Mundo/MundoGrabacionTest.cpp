@@ -331,7 +331,7 @@ TEST_F(MundoPuerto, MundoSinMapaLeeLosSectoresOtraVez) {
     EXPECT_EQ(otro.GetTablaSectores()->GetNumSectores(), sectores);
     EXPECT_EQ(otro.bichos.miembros.GetNumElementos(), mundo.bichos.miembros.GetNumElementos());
     ASSERT_NE(otro.GetMapaInvasion(), nullptr);
-    EXPECT_EQ(otro.GetMapaInvasion()->GetNumAristas(), 2);
+    EXPECT_EQ(otro.GetMapaInvasion()->GetNumAristas(), 4);
     // The enemy vision pass keeps no state: the mission reader made it, the restore makes it anew.
     EXPECT_NE(mundo.gestoresMapa->paseVision, nullptr);
     EXPECT_NE(otro.gestoresMapa->paseVision, nullptr);
