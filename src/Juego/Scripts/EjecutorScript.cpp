@@ -84,7 +84,8 @@ void EjecutorScript::QuitaBicho() {
 
 void EjecutorScript::Start(PeticionScript& peticion) {
     if (!instancia) return;
-    instancia->Start(peticion, &resultado);
+    instancia->Start(peticion, nullptr);
+    TomaResultado();
     iniciado = 0;
     Avanza();
 }
@@ -127,6 +128,12 @@ void EjecutorScript::Hecho() {
     esperaInfinita = 0;
     estado = ESPERANDO;
     hecho = 1;
+}
+
+void EjecutorScript::TomaResultado() {
+    const uint8_t libre = resultado.valido;
+    instancia->GetResultado(&resultado);
+    resultado.valido = libre;
 }
 
 void EjecutorScript::Update() {
@@ -175,7 +182,7 @@ void EjecutorScript::Avanza() {
     }
     if (iniciado) {
         instancia->Run();
-        instancia->GetResultado(&resultado);
+        TomaResultado();
         if (instancia->terminado || !instancia->programa) {
             estado = INACTIVO;
             return;

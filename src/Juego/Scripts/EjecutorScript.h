@@ -86,6 +86,9 @@ public:
     PoligonoSuelo* poligonoDestino = nullptr;
     EntradaNombre* posPredef = nullptr;
     uint32_t angulo = 0;
+    // The status record the group's member list reads (entity event 93). Its first byte is the
+    // unit's: set while the unit is in a state that lets a script drive it; the instance's copies
+    // into the record keep it.
     ResultadoScript resultado;
     int32_t animacion = -1;
     uint8_t mantenerAnimacion = 0;
@@ -95,8 +98,6 @@ public:
     Ruta* ruta = nullptr;
     std::unique_ptr<InstanciaScript> instancia;
     uint8_t hecho = 0;
-    // Set by the unit while it is in a state that lets the script drive it.
-    uint8_t unidadOcupada = 0;
     uint8_t controlableGuardado = 0;
     uint8_t fantasmaActivo = 0;
     uint16_t flagsFantasma = 0;
@@ -104,5 +105,7 @@ public:
 private:
     // Ends the current statement at once: the next update steps on.
     void Hecho();
+    // The instance's status into the record, the unit's byte kept.
+    void TomaResultado();
     void Ejecuta(int32_t id);
 };
