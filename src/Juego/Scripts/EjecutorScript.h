@@ -1,7 +1,6 @@
 // The script executor of a player-side character: it owns the character's script instance and
 // carries out the action statements the instance stops at, one at a time, through the unit's
-// movement and animation services. Stand-in parts: the pole statements and SET_INVISIBLE are
-// skipped.
+// movement and animation services; the pole statements drive the character's own motor.
 #pragma once
 
 #include "Juego/Criaturas/InstanciaScript.h"
@@ -101,6 +100,8 @@ public:
     uint8_t controlableGuardado = 0;
     uint8_t fantasmaActivo = 0;
     uint16_t flagsFantasma = 0;
+    // The pole ENGANCHA_POSTE named (not saved: a loaded climb that needs it again stops).
+    Bicho* poste = nullptr;
 
 private:
     // Ends the current statement at once: the next update steps on.
@@ -108,4 +109,6 @@ private:
     // The instance's status into the record, the unit's byte kept.
     void TomaResultado();
     void Ejecuta(int32_t id);
+    // Asks the character's motor for a pole step; 1 when it has no motor or refuses at once.
+    int PideAlMotor(int32_t n);
 };
