@@ -49,9 +49,7 @@ public:
 // A motor that records the pole steps it is asked for and reports the state the test sets.
 class MotorPostes : public Motor {
 public:
-    intptr_t CogerPoste(const ArgsMotor& a) override {
-        return Anota("coger", reinterpret_cast<Bicho*>(a.v[0]));
-    }
+    intptr_t CogerPoste(const ArgsMotor& a) override { return Anota("coger", reinterpret_cast<Bicho*>(a.v[0])); }
     intptr_t SubirPoste(const ArgsMotor&) override { return Anota("subir", nullptr); }
     intptr_t BajarPoste(const ArgsMotor&) override { return Anota("bajar", nullptr); }
     intptr_t Anota(const char* que, Bicho* p) {
