@@ -718,8 +718,9 @@ void ComporUsuario::Mensaje(int32_t codigo, intptr_t parametro) {
         case 88:
         case 89: DescubreTraje(codigo, parametro); return;
         case 93:
-            // The slot is pointer-sized: it receives the busy byte's address.
-            if (parametro && ejecutorScript) *reinterpret_cast<uint8_t**>(parametro) = &ejecutorScript->unidadOcupada;
+            // The executor's status record, whose first byte is the unit's busy byte.
+            if (parametro && ejecutorScript)
+                *reinterpret_cast<ResultadoScript**>(parametro) = &ejecutorScript->resultado;
             return;
         case 161:
             if (!(bicho->flagsCautivo & 0x4) || estadoImpacto == 1) return;
@@ -744,11 +745,18 @@ void ComporUsuario::Mensaje(int32_t codigo, intptr_t parametro) {
             if (estadoImpacto != 1) IniciaAccionPorMensaje(FindAccion(12), codigo, parametro);
             return;
         case 94:
+            if (ejecutorScript) ejecutorScript->resultado.valido = 1;
             SetEstado(5);
             if (ejecutorScript && parametro) ejecutorScript->Start(*reinterpret_cast<PeticionScript*>(parametro));
             SetEstado(5);
             return;
-        case 97: SetEstado(2); return;
+        case 97:
+            if (ejecutorScript) {
+                ejecutorScript->Para();
+                ejecutorScript->resultado.valido = 1;
+            }
+            SetEstado(2);
+            return;
         case 111:
         case 151: return;
         case 112:
@@ -845,7 +853,7 @@ void ComporUsuario::SetEstado(int32_t e) {
         case 5: estado = 5; break;
         default: break;
     }
-    if (ejecutorScript && e >= 0 && e <= 5) ejecutorScript->unidadOcupada = estado >= 2 ? 1 : 0;
+    if (ejecutorScript && e >= 0 && e <= 5) ejecutorScript->resultado.valido = estado >= 2 ? 1 : 0;
 }
 
 void ComporUsuario::UpdateInicio() {

@@ -3,8 +3,13 @@
 
 #include "Juego/Animacion/TablasAnimacion.h"
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/Dummy.h"
+#include "Juego/Bichos/RegistroAliados.h"
+#include "Juego/Comportamientos/ComporPoste.h"
+#include "Juego/Geometria/PosMundo.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Mision/Mision.h"
+#include "Juego/Motores/Motor.h"
 #include "Juego/Mundo/Mundo.h"
 #include "utils/StreamGrabacion.h"
 
@@ -26,6 +31,10 @@ enum : int32_t {
     SENT_NOSEAS_FANTASMA = 47,
     SENT_PON_ANIMSECUENCIA = 53,
     SENT_TELEPORT = 57,
+    SENT_SET_INVISIBLE = 58,
+    SENT_ENGANCHA_POSTE = 66,
+    SENT_BAJA_DE_POSTE = 67,
+    SENT_SUBE_POSTE = 68,
     SENT_SET_CONTROLABLE = 78,
     SENT_SET_NO_CONTROLABLE = 79,
 };
@@ -33,6 +42,10 @@ enum : int32_t {
 constexpr int32_t kPosturaNormal = 0;
 constexpr int32_t kPosturaAgachado = 5;
 constexpr uint32_t kBitControlable = 0x1;
+constexpr uint32_t kBitDetectable = 0x2;
+// Allied characters SET_INVISIBLE FALSE leaves undetectable.
+constexpr int32_t kIndicePerroEjecutor = 9;
+constexpr int32_t kIndiceRaruvuEjecutor = 10;
 
 } // namespace
 
@@ -68,6 +81,7 @@ void EjecutorScript::Libera() {
     controlableGuardado = 0;
     fantasmaActivo = 0;
     flagsFantasma = 0;
+    poste = nullptr;
 }
 
 int EjecutorScript::SetBicho(Bicho* b) {
@@ -84,7 +98,8 @@ void EjecutorScript::QuitaBicho() {
 
 void EjecutorScript::Start(PeticionScript& peticion) {
     if (!instancia) return;
-    instancia->Start(peticion, &resultado);
+    instancia->Start(peticion, nullptr);
+    TomaResultado();
     iniciado = 0;
     Avanza();
 }
@@ -116,10 +131,42 @@ int EjecutorScript::SetEstado(int32_t n) {
             else
                 r = 1;
             break;
-        default: r = 1; break; // the pole states are not built
+        case SUBIENDO_POSTE:
+        case BAJANDO_POSTE: r = poste ? PideAlMotor(n) : 1; break;
+        case YENDO_A_POSTE: {
+            estadoSiguiente = COGIENDO_POSTE;
+            if (!poste) break;
+            PosMundo p;
+            if (!ComporPoste::GetPuntoSubida(poste, p) || !unidad) {
+                r = 1;
+                break;
+            }
+            const float punto[3] = {p.x, p.y, p.z};
+            r = unidad->IrAPos(punto, p.poligono, correr, estadoLogico);
+            break;
+        }
+        case COGIENDO_POSTE: r = poste ? PideAlMotor(n) : 1; break;
+        default: r = 1; break;
     }
+    if (r || n == INACTIVO) estadoSiguiente = INACTIVO;
     estado = r ? INACTIVO : n;
     return r ? 1 : 0;
+}
+
+int EjecutorScript::PideAlMotor(int32_t n) {
+    Motor* m = bicho ? bicho->motor : nullptr;
+    if (!m) return 1;
+    ArgsMotor a;
+    intptr_t e = 0;
+    if (n == COGIENDO_POSTE) {
+        a.v[0] = reinterpret_cast<intptr_t>(poste);
+        e = m->CogerPoste(a);
+    } else if (n == SUBIENDO_POSTE) {
+        e = m->SubirPoste(a);
+    } else {
+        e = m->BajarPoste(a);
+    }
+    return e == Motor::ESTADO_FALLIDO ? 1 : 0;
 }
 
 void EjecutorScript::Hecho() {
@@ -127,6 +174,12 @@ void EjecutorScript::Hecho() {
     esperaInfinita = 0;
     estado = ESPERANDO;
     hecho = 1;
+}
+
+void EjecutorScript::TomaResultado() {
+    const uint8_t libre = resultado.valido;
+    instancia->GetResultado(&resultado);
+    resultado.valido = libre;
 }
 
 void EjecutorScript::Update() {
@@ -147,6 +200,17 @@ void EjecutorScript::Update() {
                 return;
             }
             break;
+        case SUBIENDO_POSTE:
+        case BAJANDO_POSTE:
+        case COGIENDO_POSTE: {
+            const int32_t e = bicho && bicho->motor ? bicho->motor->GetEstado() : Motor::ESTADO_FALLIDO;
+            if (e == Motor::ESTADO_FALLIDO) {
+                SetEstado(INACTIVO);
+                return;
+            }
+            if (e != Motor::ESTADO_HECHO) return;
+            break;
+        }
         default: {
             const int32_t e = unidad ? unidad->GetEstadoMovimiento() : UnidadEjecutor::kFallido;
             if (e == UnidadEjecutor::kFallido) {
@@ -175,7 +239,7 @@ void EjecutorScript::Avanza() {
     }
     if (iniciado) {
         instancia->Run();
-        instancia->GetResultado(&resultado);
+        TomaResultado();
         if (instancia->terminado || !instancia->programa) {
             estado = INACTIVO;
             return;
@@ -294,6 +358,25 @@ void EjecutorScript::Ejecuta(int32_t id) {
             hecho = 1;
             break;
         }
+        case SENT_SET_INVISIBLE:
+            if (bicho) {
+                if (is.GetArgEntero(0)) {
+                    bicho->flagsVisibilidad &= ~kBitDetectable;
+                    if (bicho->dummy) bicho->dummy->flags &= ~kBitDetectable;
+                } else if (const int32_t i = GetIndiceComando(bicho);
+                           i != kIndicePerroEjecutor && i != kIndiceRaruvuEjecutor) {
+                    bicho->flagsVisibilidad |= kBitDetectable;
+                    if (bicho->dummy) bicho->dummy->flags |= kBitDetectable;
+                }
+            }
+            Hecho();
+            break;
+        case SENT_ENGANCHA_POSTE:
+            poste = g_Mundo ? g_Mundo->FindBicho(is.GetArg0Texto().c_str()) : nullptr;
+            SetEstado(YENDO_A_POSTE);
+            break;
+        case SENT_BAJA_DE_POSTE: SetEstado(BAJANDO_POSTE); break;
+        case SENT_SUBE_POSTE: SetEstado(SUBIENDO_POSTE); break;
         case SENT_SET_CONTROLABLE:
             if (controlableGuardado && bicho) bicho->flagsControl |= kBitControlable;
             Hecho();

@@ -1,7 +1,6 @@
 // The script executor of a player-side character: it owns the character's script instance and
 // carries out the action statements the instance stops at, one at a time, through the unit's
-// movement and animation services. Stand-in parts: the pole statements and SET_INVISIBLE are
-// skipped.
+// movement and animation services; the pole statements drive the character's own motor.
 #pragma once
 
 #include "Juego/Criaturas/InstanciaScript.h"
@@ -86,6 +85,9 @@ public:
     PoligonoSuelo* poligonoDestino = nullptr;
     EntradaNombre* posPredef = nullptr;
     uint32_t angulo = 0;
+    // The status record the group's member list reads (entity event 93). Its first byte is the
+    // unit's: set while the unit is in a state that lets a script drive it; the instance's copies
+    // into the record keep it.
     ResultadoScript resultado;
     int32_t animacion = -1;
     uint8_t mantenerAnimacion = 0;
@@ -95,14 +97,18 @@ public:
     Ruta* ruta = nullptr;
     std::unique_ptr<InstanciaScript> instancia;
     uint8_t hecho = 0;
-    // Set by the unit while it is in a state that lets the script drive it.
-    uint8_t unidadOcupada = 0;
     uint8_t controlableGuardado = 0;
     uint8_t fantasmaActivo = 0;
     uint16_t flagsFantasma = 0;
+    // The pole ENGANCHA_POSTE named (not saved: a loaded climb that needs it again stops).
+    Bicho* poste = nullptr;
 
 private:
     // Ends the current statement at once: the next update steps on.
     void Hecho();
+    // The instance's status into the record, the unit's byte kept.
+    void TomaResultado();
     void Ejecuta(int32_t id);
+    // Asks the character's motor for a pole step; 1 when it has no motor or refuses at once.
+    int PideAlMotor(int32_t n);
 };

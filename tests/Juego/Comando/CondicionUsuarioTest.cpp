@@ -438,15 +438,17 @@ TEST_F(CondicionUsuarioTest, InteraccionLiberaAlCautivo) {
 TEST_F(CondicionUsuarioTest, OcupacionDelEjecutor) {
     Bicho b("COMANDO");
     auto u = Unidad(b);
-    // Message 93 fills a pointer-sized slot; a null slot is left alone.
-    uint8_t* ocupado = nullptr;
-    u->Mensaje(93, reinterpret_cast<intptr_t>(&ocupado));
-    ASSERT_EQ(ocupado, &u->GetEjecutorScript()->unidadOcupada);
+    // Message 93 hands out the executor's status record, whose first byte is the busy byte; a
+    // null slot is left alone.
+    ResultadoScript* estado = nullptr;
+    u->Mensaje(93, reinterpret_cast<intptr_t>(&estado));
+    ASSERT_EQ(estado, &u->GetEjecutorScript()->resultado);
+    ASSERT_EQ(static_cast<void*>(estado), static_cast<void*>(&estado->valido));
     u->Mensaje(93, 0);
     u->SetEstado(2);
-    EXPECT_EQ(*ocupado, 1);
+    EXPECT_EQ(estado->valido, 1);
     u->SetEstado(0);
-    EXPECT_EQ(*ocupado, 0);
+    EXPECT_EQ(estado->valido, 0);
     u->QuitaBicho();
 }
 

@@ -70,6 +70,7 @@ protected:
         u->controlador = &soldado;
         u->codigoUltimaOrden = 26;
         u->esperaImpacto = 6;
+        u->GetEjecutorScript()->resultado.valido = 0;
         u->GetArmaEnMano()->tipoPedido = 4;
         u->GetArmaEnMano()->tipoActual = 1;
         if (u->GetReproductorAnim()) u->GetReproductorAnim()->framesRestantes = 17;
@@ -186,6 +187,7 @@ TEST_F(GrabacionUsuarioPrueba, GrabadaCargadaYGrabadaDaLosMismosBytes) {
     EXPECT_EQ(l->GetMuerte()->gestor, l->GetGestorMovimiento());
     EXPECT_EQ(l->GetEjecutorScript()->bicho, &comando);
     EXPECT_EQ(l->GetEjecutorScript()->unidad, static_cast<UnidadEjecutor*>(l.get()));
+    EXPECT_EQ(l->GetEjecutorScript()->resultado.valido, 0); // the busy byte
     ASSERT_NE(l->GetArmaEnMano(), nullptr);
     EXPECT_EQ(l->GetArmaEnMano()->compor, l.get());
     EXPECT_EQ(l->GetArmaEnMano()->tipoPedido, 4);

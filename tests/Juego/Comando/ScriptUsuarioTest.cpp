@@ -4,6 +4,7 @@
 #include "Juego/Caminos/PathTool.h"
 #include "Juego/Comando/ComporUsuario.h"
 #include "Juego/Mision/GrupoScript.h"
+#include "Juego/Mision/ListaMiembros.h"
 #include "Juego/Mision/Mision.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/ObjetosMundo/GestorNombres.h"
@@ -121,6 +122,39 @@ TEST_F(ScriptUsuario, PeticionesRechazadasTerminanElScript) {
     EXPECT_EQ(unidad.GetEjecutorScript()->estado, EjecutorScript::INACTIVO);
     unidad.Update();
     EXPECT_EQ(unidad.estado, 2);
+}
+
+// A group's member list reads the unit's status through event 93: free while the unit can be
+// driven, the running script while one runs, free again when the group stops it (event 97).
+TEST_F(ScriptUsuario, LaListaDeMiembrosVeElEstadoDeLaUnidad) {
+    heroe.compor = &unidad;
+    ListaMiembros lista;
+    lista.AddBicho(&heroe);
+    RefMiembro ref;
+    ref.SetCriatura(&heroe);
+    ASSERT_EQ(lista.GetNum(), 1);
+    ASSERT_NE(lista.GetEntrada(0), nullptr);
+    const ResultadoScript* estado = lista.GetEntrada(0)->estado;
+    ASSERT_EQ(estado, &unidad.GetEjecutorScript()->resultado);
+
+    unidad.SetEstado(0);
+    EXPECT_FALSE(lista.EstaDisponibleParaScript(ref));
+    unidad.SetEstado(2);
+    EXPECT_TRUE(lista.EstaDisponibleParaScript(ref));
+    EXPECT_EQ(estado->programaActual, nullptr);
+
+    ASSERT_TRUE(Lanza("! ESPERAR_INFINITO"));
+    EXPECT_EQ(estado->programaActual, peticion.programa);
+    EXPECT_TRUE(lista.EstaDisponibleParaScript(ref));
+    unidad.Mensaje(97, 0);
+    EXPECT_EQ(unidad.GetEjecutorScript()->estado, EjecutorScript::INACTIVO);
+    EXPECT_EQ(estado->valido, 1);
+    EXPECT_EQ(unidad.estado, 2);
+
+    // Refreshed, the entry points at the same record.
+    lista.RefrescaEstados();
+    EXPECT_EQ(lista.GetEntrada(0)->estado, estado);
+    heroe.compor = nullptr;
 }
 
 } // namespace

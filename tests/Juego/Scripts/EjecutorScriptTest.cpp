@@ -1,10 +1,12 @@
-// The player-side script executor: waits, walks with their posture, skipped statements, the ghost
-// and controllable switches, and the saved form.
+// The player-side script executor: waits, walks with their posture, skipped statements, the ghost,
+// controllable and detectable switches, the pole statements and the saved form.
 #include "Juego/Scripts/EjecutorScript.h"
 
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/RegistroAliados.h"
 #include "Juego/Mision/GrupoScript.h"
 #include "Juego/Mision/Mision.h"
+#include "Juego/Motores/Motor.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/ObjetosMundo/GestorNombres.h"
 #include "Juego/ObjetosMundo/GestoresMapa.h"
@@ -44,6 +46,24 @@ public:
     int32_t estadoMovimiento = 0;
 };
 
+// A motor that records the pole steps it is asked for and reports the state the test sets.
+class MotorPostes : public Motor {
+public:
+    intptr_t CogerPoste(const ArgsMotor& a) override { return Anota("coger", reinterpret_cast<Bicho*>(a.v[0])); }
+    intptr_t SubirPoste(const ArgsMotor&) override { return Anota("subir", nullptr); }
+    intptr_t BajarPoste(const ArgsMotor&) override { return Anota("bajar", nullptr); }
+    intptr_t Anota(const char* que, Bicho* p) {
+        pasos.push_back(que);
+        poste = p;
+        estado = respuesta;
+        return estado;
+    }
+    void Pon(int32_t e) { estado = e; }
+    std::vector<std::string> pasos;
+    Bicho* poste = nullptr;
+    int32_t respuesta = ESTADO_EN_CURSO;
+};
+
 class Ejecutor : public PruebaNodosMsb {
 protected:
     void SetUp() override {
@@ -58,12 +78,13 @@ protected:
         ASSERT_EQ(mision.Load(nullptr), 0);
         nombres.Add(&puesto);
         grupo.nombre = "EQUIPO";
-        RegistraBichos(mundo, {&heroe});
+        RegistraBichos(mundo, {&heroe, &farola});
         ASSERT_EQ(ejecutor.Init(nullptr), 0);
         ASSERT_EQ(ejecutor.SetBicho(&heroe), 0);
         ejecutor.SetUnidad(&unidad);
     }
     void TearDown() override {
+        heroe.motor = nullptr;
         VaciaBichos(mundo);
         delete mundo.gestoresMapa;
         mundo.gestoresMapa = nullptr;
@@ -90,6 +111,7 @@ protected:
     EntradaNombre puesto{"PUESTO"};
     GrupoScript grupo;
     Bicho heroe{"HEROE"};
+    Bicho farola{"FAROLA"};
     UnidadAnotada unidad;
     EjecutorScript ejecutor;
 };
@@ -195,6 +217,105 @@ TEST_F(Ejecutor, GuardarYCargar) {
     std::vector<uint8_t> corto(datos.begin(), datos.begin() + 30);
     std::unique_ptr<StreamGrabacionLectura> r2 = ::Lector(corto);
     EXPECT_NE(otro.Serializa(0, r2.get()), 0);
+}
+
+// SET_INVISIBLE TRUE clears the detectable bit; FALSE sets it again, except on the dog and the
+// tenth allied character, which stay as they are.
+TEST_F(Ejecutor, SetInvisibleYLosAliadosQueNoSeDescubren) {
+    struct Caso {
+        int32_t indice; // allied registry slot of the character, 0 for none
+        uint32_t trasFalse;
+    };
+    const Caso casos[] = {{0, 0x2}, {1, 0x2}, {9, 0}, {10, 0}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.indice);
+        Bicho* antes = c.indice ? RegistroAliados[c.indice].bicho : nullptr;
+        if (c.indice) RegistroAliados[c.indice].bicho = &heroe;
+        heroe.flagsVisibilidad = 0x2 | 0x100;
+        Lanza("! SET_INVISIBLE TRUE ! SET_INVISIBLE FALSE ! ESPERAR_INFINITO");
+        EXPECT_EQ(heroe.flagsVisibilidad, 0x100u);
+        ejecutor.Update();
+        EXPECT_EQ(heroe.flagsVisibilidad, 0x100u | c.trasFalse);
+        ejecutor.Update();
+        EXPECT_EQ(Codigo(), 36);
+        if (c.indice) RegistroAliados[c.indice].bicho = antes;
+    }
+}
+
+// The pole steps go to the character's motor and finish when it reports done; a failed or refused
+// step, or no motor, leaves the executor idle.
+TEST_F(Ejecutor, SubirYBajarPosteConElMotor) {
+    MotorPostes motor;
+    heroe.motor = &motor;
+    ejecutor.poste = &farola;
+    Lanza("! SUBE_POSTE ! BAJA_DE_POSTE ! ESPERAR_INFINITO");
+    EXPECT_EQ(ejecutor.estado, EjecutorScript::SUBIENDO_POSTE);
+    ejecutor.Update();
+    EXPECT_EQ(Codigo(), 68) << "running";
+    motor.Pon(Motor::ESTADO_HECHO);
+    ejecutor.Update();
+    EXPECT_EQ(ejecutor.estado, EjecutorScript::BAJANDO_POSTE);
+    motor.Pon(Motor::ESTADO_HECHO);
+    ejecutor.Update();
+    EXPECT_EQ(Codigo(), 36);
+    EXPECT_EQ(motor.pasos, (std::vector<std::string>{"subir", "bajar"}));
+    EXPECT_TRUE(unidad.ordenes.empty());
+
+    Lanza("! SUBE_POSTE ! ESPERAR_INFINITO");
+    motor.Pon(Motor::ESTADO_FALLIDO);
+    ejecutor.Update();
+    EXPECT_EQ(ejecutor.estado, EjecutorScript::INACTIVO);
+    ejecutor.Update();
+    EXPECT_EQ(Codigo(), 68) << "the script does not go on by itself";
+
+    motor.respuesta = Motor::ESTADO_FALLIDO;
+    Lanza("! BAJA_DE_POSTE ! ESPERAR_INFINITO");
+    EXPECT_EQ(ejecutor.estado, EjecutorScript::INACTIVO) << "refused at once";
+
+    heroe.motor = nullptr;
+    Lanza("! SUBE_POSTE ! ESPERAR_INFINITO");
+    EXPECT_EQ(ejecutor.estado, EjecutorScript::INACTIVO) << "no motor";
+}
+
+// ENGANCHA_POSTE names the pole: one with no place to take hold of leaves the executor idle before
+// any walk; an unknown name walks nowhere and then fails to take a pole.
+TEST_F(Ejecutor, EngancharPoste) {
+    MotorPostes motor;
+    heroe.motor = &motor;
+    Lanza("! ENGANCHA_POSTE FAROLA ! ESPERAR_INFINITO");
+    EXPECT_EQ(ejecutor.poste, &farola);
+    EXPECT_EQ(ejecutor.estado, EjecutorScript::INACTIVO);
+    EXPECT_EQ(ejecutor.estadoSiguiente, EjecutorScript::INACTIVO);
+    EXPECT_TRUE(unidad.ordenes.empty());
+
+    Lanza("! ENGANCHA_POSTE NADIE ! ESPERAR_INFINITO");
+    EXPECT_EQ(ejecutor.poste, nullptr);
+    EXPECT_EQ(ejecutor.estado, EjecutorScript::YENDO_A_POSTE);
+    EXPECT_EQ(ejecutor.estadoSiguiente, EjecutorScript::COGIENDO_POSTE);
+    unidad.estadoMovimiento = UnidadEjecutor::kTerminado;
+    ejecutor.Update();
+    EXPECT_EQ(ejecutor.estado, EjecutorScript::INACTIVO);
+    EXPECT_TRUE(motor.pasos.empty());
+
+    // With a pole at hand, taking it goes to the motor with the pole.
+    ejecutor.poste = &farola;
+    ejecutor.estadoSiguiente = EjecutorScript::INACTIVO;
+    ASSERT_EQ(ejecutor.SetEstado(EjecutorScript::COGIENDO_POSTE), 0);
+    EXPECT_EQ(motor.pasos, (std::vector<std::string>{"coger"}));
+    EXPECT_EQ(motor.poste, &farola);
+}
+
+// A walk that fails leaves no pending state behind: a later wait steps the script on.
+TEST_F(Ejecutor, UnFalloNoDejaEstadoPendiente) {
+    Lanza("! IRAPOSP PUESTO ! ESPERAR_INFINITO");
+    EXPECT_EQ(ejecutor.estadoSiguiente, EjecutorScript::YENDO_A_POSPREDEF);
+    unidad.estadoMovimiento = UnidadEjecutor::kFallido;
+    ejecutor.Update();
+    EXPECT_EQ(ejecutor.estado, EjecutorScript::INACTIVO);
+    EXPECT_EQ(ejecutor.estadoSiguiente, EjecutorScript::INACTIVO);
+    Lanza("! ESPERAR_TIEMPO 1 ! ESPERAR_INFINITO");
+    ejecutor.Update();
+    EXPECT_EQ(Codigo(), 36);
 }
 
 } // namespace
