@@ -194,7 +194,8 @@ void ComporAlemanScript::SaleDelJuego() {
     if (bicho) bicho->LeaveCable();
     if (modo == MSA_ACCION && accion == kAccionFumar)
         if (Bicho* paquete = GetObjetivo<Bicho>(tabaco)) paquete->NotifyEvento(kMsjTabacoLibre, intptr_t(bicho));
-    if (Bicho* obstaculo = ObstaculoEnCurso()) obstaculo->NotifyEvento(kMsjObstaculoLibre, intptr_t(bicho));
+    // The fence he was on his way to cut no longer waits for him.
+    if (Bicho* obstaculo = ObstaculoEnCurso()) obstaculo->NotifyEvento(kMsjObstaculoLibre, 0);
     DestruyeMarcaPunteria();
     // The noises he was still to hear go back to the world's registry.
     if (sentidos) sentidos->LiberaRuidosPendientes();
@@ -208,8 +209,9 @@ void ComporAlemanScript::SaleDelJuego() {
 }
 
 Bicho* ComporAlemanScript::ObstaculoEnCurso() const {
-    // Neither the invasion walk past an obstacle nor the wire cutting of a script keeps its obstacle
-    // yet: those walks hook in here.
+    // Walking the invasion map past a fence, or cutting one by script.
+    if (modo == MSA_INVASION && tipoInvasion == 2 && faseInvasion == 3) return GetObjetivo<Bicho>(obstaculoInvasion);
+    if (modo == MSA_SCRIPT && instruccion == 17 && faseInstruccion == 13) return GetObjetivo<Bicho>(alambradaScript);
     return nullptr;
 }
 

@@ -416,6 +416,22 @@ TEST_F(InvasionSoldado, ElScriptCortaLaAlambradaOEsperaAlOtroCortador) {
     EXPECT_NE(dos.s.modo, CAS::MSA_SCRIPT);
 }
 
+// A soldier who leaves play while on his way to cut, by script or on the invasion walk, frees the
+// fence for another cutter.
+TEST_F(InvasionSoldado, QuienSaleDelJuegoCortandoLiberaLaAlambrada) {
+    uno.s.IniciaCortarAlambrada(&valla);
+    ASSERT_EQ(uno.s.faseInstruccion, 13);
+    ASSERT_EQ(alambrada.datos.avisada, 1);
+    uno.s.Mensaje(2, 0);
+    EXPECT_EQ(alambrada.datos.avisada, 0);
+
+    Invade(dos, PASO_MAPA_ALAMBRADA, Punto(400, 100), &valla);
+    ASSERT_EQ(dos.s.faseInvasion, 3);
+    ASSERT_EQ(alambrada.datos.avisada, 1);
+    dos.s.Mensaje(2, 0);
+    EXPECT_EQ(alambrada.datos.avisada, 0);
+}
+
 // A body found while invading throws him down (phase 6) for 375 ticks and he goes on walking low and
 // slowly; leaving the walk while down takes the posture at once; when the ticks run out he stands.
 TEST_F(InvasionSoldado, UnCadaverHallandoInvadiendoLoTumbaYSigueAgachado) {
