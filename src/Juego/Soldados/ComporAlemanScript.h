@@ -666,6 +666,14 @@ public:
     void IniciaDisparar(const PosMundo& pos, Bicho* objetivo);
     void SetFaseDisparar(int32_t nuevaFase);
     void ActualizaDisparar();
+    // Kind 14, the watch from a firing post: sweeping (8) until the cable or transfer he uses lets
+    // him fire, waiting (9), lowering (10), the burst (11), raising (12); for the ticks given (below
+    // 0 without end), ending only between bursts.
+    void IniciaVigilarZona(int32_t ticks);
+    void SetFaseVigilarZona(int32_t nuevaFase);
+    void ActualizaVigilarZona();
+    // The entity uses a cable or a transfer.
+    static bool TieneCable(const Bicho* b);
     // Message 244 to every other occupant of the compartment the entity is in.
     static void DuermeCompaneros(Bicho* yo);
     // Message 95: the soldier can take a script now (his own routine or a script running).
@@ -1032,6 +1040,11 @@ public:
     // Kind 4: the point shot at and the creature (none when a point was given).
     PosMundo posDisparoScript;
     RefSegura bichoDisparoScript;
+    // Kind 14: without end, the ticks left, the countdown of the phase, the shots left of the burst.
+    uint8_t vigilanciaSinFin = 0;
+    int32_t ticksVigilancia = 0;
+    int32_t ticksSubfaseVigilancia = 0;
+    int32_t disparosRafaga = 0;
 
     // Found at the first tick: the post node, the associated searchlight and its light.
     EntradaNombre* nodoPuesto = nullptr;

@@ -428,8 +428,12 @@ int ComporAlemanScript::Serializa(int grabar, StreamGrabacion* s) {
     p.I32(tipoPorDefecto);
     p.U8(girarPendiente);
     p.U8(scriptInterrumpido);
-    p.U8s(2);
-    p.I32s(3);
+    // The watch from a firing post.
+    p.U8(vigilanciaSinFin);
+    p.U8s(1);
+    p.I32(ticksVigilancia);
+    p.I32(ticksSubfaseVigilancia);
+    p.I32(disparosRafaga);
     p.I32(modoInvasionPendiente);
     p.U8(indicadorVisible);
     p.U8(indicadorFijo);

@@ -46,6 +46,7 @@ enum : int32_t {
     INS_PON_ANIMSECUENCIA = '5',
     INS_DISPARA_MATA = '6',
     INS_SEGUIR_MAPA_INVASION = '7',
+    INS_VIGILA_ZONAPOSACT = '8',
     INS_TELEPORT = '9',
     INS_SET_INVISIBLE = ':',
     INS_PONTE_A_ESCANEAR = ';',
@@ -300,6 +301,7 @@ void ComporAlemanScript::EjecutaInstruccion() {
                 default: break; // the other modes leave him as he is
             }
             break;
+        case INS_VIGILA_ZONAPOSACT: IniciaVigilarZona(is.GetArgEntero(0)); break;
         case INS_SET_PERCEPCION_INVASION:
         case INS_SET_MODO_HUIDA:
             // Stand-in: the invader's perception and the flee mode are not built.
@@ -357,8 +359,8 @@ void ComporAlemanScript::EjecutaInstruccion() {
             IniciaEsperaUnTick();
             break;
         default:
-            // Stand-in for the kinds not built yet (predefined positions, windows, zone watch, wire
-            // cutting, compartments), as for the keywords the soldier does not carry out: a one-tick
+            // Stand-in for the kinds not built yet (predefined positions, windows, wire cutting,
+            // compartments), as for the keywords the soldier does not carry out: a one-tick
             // wait.
             IniciaEsperaUnTick();
             break;
@@ -555,6 +557,10 @@ void ComporAlemanScript::ActualizaInstruccion() {
         ActualizaDisparar();
         return;
     }
+    if (instruccion == 14) {
+        ActualizaVigilarZona();
+        return;
+    }
     if (instruccion == 1) {
         if (ReaccionaEstimulo(true)) return;
         const int32_t e = gestorMovimiento ? gestorMovimiento->GetEstado() : GestorMovimiento::FALLIDO;
@@ -646,6 +652,13 @@ int ComporAlemanScript::SalInstruccion(uint32_t opciones) {
             ParaAnimAccionSiHay();
             break;
         case 4:
+            if (bicho) {
+                bicho->flagsControl &= ~kControlScriptOcupado;
+                bicho->SetMotorFlag(1);
+                bicho->ResetOpcionModelo();
+            }
+            break;
+        case 14:
             if (bicho) {
                 bicho->flagsControl &= ~kControlScriptOcupado;
                 bicho->SetMotorFlag(1);

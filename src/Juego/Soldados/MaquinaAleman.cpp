@@ -355,6 +355,7 @@ void ComporAlemanScript::EjecutaCambioPendiente() {
                     IniciaAnimacionScript(nombre, pararAnimScript);
                     break;
                 }
+                case 14: IniciaVigilarZona(ticksVigilancia); break;
                 case 15: IniciaTorturador(); break;
                 case 16: IniciaVueltaAPosScript(); break;
                 case 19: IniciaEntraEnHabitaculo(GetObjetivo<Bicho>(habitaculoEntrada)); break;
