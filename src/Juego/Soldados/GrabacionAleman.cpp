@@ -257,8 +257,8 @@ int ComporAlemanScript::Serializa(int grabar, StreamGrabacion* s) {
     p.RefSeg(bichoMirada);
     p.I32s(1);
     // Script window and animation, corpse, shot target, watched place, sniper post.
-    p.RefConPosVacia();
-    p.I32s(1);
+    p.RefConPos(ventanaScript);
+    p.I32(posturaVentana);
     p.I32(ticksAnimScript);
     p.U8(pararAnimScript);
     p.RefConPos(cadaver);

@@ -42,6 +42,8 @@ enum : int32_t {
     INS_NOSEAS_FANTASMA = '/',
     INS_ASOMA_POR_TRANSFER = '0',
     INS_DEJA_DE_ASOMARTE = '1',
+    INS_SET_EL_VENTANA_LATERAL = '2',
+    INS_SET_EL_VENTANA_ABAJO = '3',
     INS_PARAPETARSE_LATERAL = '4',
     INS_PON_ANIMSECUENCIA = '5',
     INS_DISPARA_MATA = '6',
@@ -302,6 +304,8 @@ void ComporAlemanScript::EjecutaInstruccion() {
             }
             break;
         case INS_VIGILA_ZONAPOSACT: IniciaVigilarZona(is.GetArgEntero(0)); break;
+        case INS_SET_EL_VENTANA_LATERAL: IniciaVentana(EL_VENTANA_LATERAL, is.GetArg0Bicho()); break;
+        case INS_SET_EL_VENTANA_ABAJO: IniciaVentana(EL_VENTANA_ABAJO, is.GetArg0Bicho()); break;
         case INS_SET_PERCEPCION_INVASION:
         case INS_SET_MODO_HUIDA:
             // Stand-in: the invader's perception and the flee mode are not built.
@@ -359,7 +363,7 @@ void ComporAlemanScript::EjecutaInstruccion() {
             IniciaEsperaUnTick();
             break;
         default:
-            // Stand-in for the kinds not built yet (predefined positions, windows, wire cutting,
+            // Stand-in for the kinds not built yet (predefined positions, wire cutting,
             // compartments), as for the keywords the soldier does not carry out: a one-tick
             // wait.
             IniciaEsperaUnTick();
@@ -559,6 +563,10 @@ void ComporAlemanScript::ActualizaInstruccion() {
     }
     if (instruccion == 14) {
         ActualizaVigilarZona();
+        return;
+    }
+    if (instruccion == 11) {
+        ActualizaVentana();
         return;
     }
     if (instruccion == 1) {

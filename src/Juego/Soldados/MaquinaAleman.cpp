@@ -355,6 +355,7 @@ void ComporAlemanScript::EjecutaCambioPendiente() {
                     IniciaAnimacionScript(nombre, pararAnimScript);
                     break;
                 }
+                case 11: IniciaVentana(posturaVentana, ventanaScript.GetBicho()); break;
                 case 14: IniciaVigilarZona(ticksVigilancia); break;
                 case 15: IniciaTorturador(); break;
                 case 16: IniciaVueltaAPosScript(); break;

@@ -40,7 +40,13 @@ using GM = GestorMovimiento;
 // A movement manager whose status the test sets; its orders run as usual.
 struct GestorScriptDoble : GestorMovimiento {
     int32_t GetEstado() const override { return estadoForzado; }
+    uint32_t CambiarPostura(int32_t postura, Bicho* objeto) override {
+        posturaPedida = postura, objetoPostura = objeto;
+        return GestorMovimiento::CambiarPostura(postura, objeto);
+    }
     int32_t estadoForzado = GM::EN_CURSO;
+    int32_t posturaPedida = -1;
+    Bicho* objetoPostura = nullptr;
 };
 
 class ScriptSoldado : public PruebaNodosMsb {
@@ -707,4 +713,61 @@ TEST_F(ScriptSoldado, LaVigilanciaDeZonaAcabaSoloFueraDeUnaRafaga) {
     for (int t = 0; t < 20 && s.faseInstruccion == 9; t++) Tick();
     EXPECT_EQ(s.faseInstruccion, 8) << "the transfer left, he sweeps again";
     EXPECT_EQ(Codigo(), '8');
+}
+
+// SET_EL_VENTANA_LATERAL / _ABAJO: he walks to the window, looks at it, and once turned (or the
+// window out of sight) steps into it facing out and takes the side or low posture; the posture
+// taken, the script goes on with the window kept.
+TEST_F(ScriptSoldadoBlanco, EnLaVentanaTomaSuPosturaMirandoAfuera) {
+    Bicho ventana{"VENTANA1"};
+    ventana.pos[0] = 30.0f, ventana.pos[1] = 40.0f, ventana.pos[2] = 2.0f;
+    ventana.poligono = &pol;
+    ventana.angulo = 0x20000000u;
+    RegistraBichos(mundo, {&ventana});
+    struct Caso {
+        const char* orden;
+        int32_t postura;
+        uint32_t vista;
+    };
+    for (const Caso c : {Caso{"SET_EL_VENTANA_LATERAL", EL_VENTANA_LATERAL, Vigilador::MIRANDO_POS},
+                         Caso{"SET_EL_VENTANA_ABAJO", EL_VENTANA_ABAJO, Vigilador::POS_INALCANZABLE}}) {
+        b.pos[0] = 10.0f, b.pos[1] = 20.0f;
+        Lanza(std::string("! ") + c.orden + " VENTANA1 ! ESPERAR_INFINITO", true);
+        ASSERT_EQ(s.instruccion, 11) << c.orden;
+        EXPECT_EQ(s.faseInstruccion, 5);
+        EXPECT_EQ(s.posturaVentana, c.postura);
+        Tick();
+        EXPECT_EQ(s.faseInstruccion, 5) << "still walking";
+        Tick(GM::FALLIDO);
+        ASSERT_EQ(s.faseInstruccion, 6) << "a failed walk looks at the window too";
+        s.GetVigilador()->estado = Vigilador::GIRANDO_A_POS;
+        Tick();
+        EXPECT_EQ(s.faseInstruccion, 6) << "still turning";
+        s.GetVigilador()->estado = c.vista;
+        Tick();
+        ASSERT_EQ(s.faseInstruccion, 7);
+        EXPECT_FLOAT_EQ(b.pos[0], 30.0f);
+        EXPECT_FLOAT_EQ(b.pos[1], 40.0f);
+        EXPECT_EQ(b.angulo, 0xA0000000u) << "facing out of the window";
+        EXPECT_EQ(gm->posturaPedida, c.postura);
+        EXPECT_EQ(gm->objetoPostura, &ventana);
+        Tick();
+        EXPECT_EQ(s.instruccion, 11) << "taking the posture";
+        Tick(GM::HECHO);
+        EXPECT_EQ(Codigo(), '$') << c.orden;
+        EXPECT_EQ(GetObjetivo<Bicho>(s.ventanaAsomado), &ventana);
+    }
+    QuitaBicho(mundo, &ventana);
+}
+
+// A window not found, and one outside his scenario, skip the instruction.
+TEST_F(ScriptSoldadoBlanco, UnaVentanaQueNoEstaONoSeVeSeSalta) {
+    Lanza("! SET_EL_VENTANA_ABAJO NINGUNA ! ESPERAR_INFINITO", true);
+    EXPECT_EQ(Codigo(), '$');
+    blanco.poligono = nullptr;
+    Lanza("! SET_EL_VENTANA_LATERAL BLANCO ! ESPERAR_INFINITO", true);
+    ASSERT_EQ(s.instruccion, 11);
+    Tick(GM::HECHO);
+    EXPECT_EQ(Codigo(), '$') << "a window off his floor";
+    EXPECT_EQ(GetObjetivo<Bicho>(s.ventanaAsomado), nullptr);
 }
