@@ -680,6 +680,19 @@ public:
     void IniciaDisparar(const PosMundo& pos, Bicho* objetivo);
     void SetFaseDisparar(int32_t nuevaFase);
     void ActualizaDisparar();
+    // Kind 14, the watch from a firing post: sweeping (8) until the cable or transfer he uses lets
+    // him fire, waiting (9), lowering (10), the burst (11), raising (12); for the ticks given (below
+    // 0 without end), ending only between bursts.
+    void IniciaVigilarZona(int32_t ticks);
+    void SetFaseVigilarZona(int32_t nuevaFase);
+    void ActualizaVigilarZona();
+    // The entity uses a cable or a transfer.
+    static bool TieneCable(const Bicho* b);
+    // Kind 11, a posture at a window: the walk to it (5), the look at it (6), teleported there, the
+    // posture taken (7); then the script goes on.
+    void IniciaVentana(int32_t postura, Bicho* ventana);
+    void SetFaseVentana(int32_t nuevaFase);
+    void ActualizaVentana();
     // Message 244 to every other occupant of the compartment the entity is in.
     static void DuermeCompaneros(Bicho* yo);
     // Message 95: the soldier can take a script now (his own routine or a script running).
@@ -1091,6 +1104,16 @@ public:
     // Kind 4: the point shot at and the creature (none when a point was given).
     PosMundo posDisparoScript;
     RefSegura bichoDisparoScript;
+    // Kind 14: without end, the ticks left, the countdown of the phase, the shots left of the burst.
+    uint8_t vigilanciaSinFin = 0;
+    int32_t ticksVigilancia = 0;
+    int32_t ticksSubfaseVigilancia = 0;
+    int32_t disparosRafaga = 0;
+    // Kind 11: the window with its place, the posture to take there (4 side, 3 low), the window
+    // taken up (not saved).
+    Objetivo ventanaScript;
+    int32_t posturaVentana = 0;
+    RefSegura ventanaAsomado;
 
     // Found at the first tick: the post node, the associated searchlight and its light.
     EntradaNombre* nodoPuesto = nullptr;

@@ -257,8 +257,8 @@ int ComporAlemanScript::Serializa(int grabar, StreamGrabacion* s) {
     p.RefSeg(bichoMirada);
     p.I32s(1);
     // Script window and animation, corpse, shot target, watched place, sniper post.
-    p.RefConPosVacia();
-    p.I32s(1);
+    p.RefConPos(ventanaScript);
+    p.I32(posturaVentana);
     p.I32(ticksAnimScript);
     p.U8(pararAnimScript);
     p.RefConPos(cadaver);
@@ -437,8 +437,12 @@ int ComporAlemanScript::Serializa(int grabar, StreamGrabacion* s) {
     p.I32(tipoPorDefecto);
     p.U8(girarPendiente);
     p.U8(scriptInterrumpido);
-    p.U8s(2);
-    p.I32s(3);
+    // The watch from a firing post.
+    p.U8(vigilanciaSinFin);
+    p.U8s(1);
+    p.I32(ticksVigilancia);
+    p.I32(ticksSubfaseVigilancia);
+    p.I32(disparosRafaga);
     p.I32(modoInvasionPendiente);
     p.U8(indicadorVisible);
     p.U8(indicadorFijo);

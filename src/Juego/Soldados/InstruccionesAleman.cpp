@@ -42,10 +42,13 @@ enum : int32_t {
     INS_NOSEAS_FANTASMA = '/',
     INS_ASOMA_POR_TRANSFER = '0',
     INS_DEJA_DE_ASOMARTE = '1',
+    INS_SET_EL_VENTANA_LATERAL = '2',
+    INS_SET_EL_VENTANA_ABAJO = '3',
     INS_PARAPETARSE_LATERAL = '4',
     INS_PON_ANIMSECUENCIA = '5',
     INS_DISPARA_MATA = '6',
     INS_SEGUIR_MAPA_INVASION = '7',
+    INS_VIGILA_ZONAPOSACT = '8',
     INS_TELEPORT = '9',
     INS_SET_INVISIBLE = ':',
     INS_PONTE_A_ESCANEAR = ';',
@@ -313,6 +316,9 @@ void ComporAlemanScript::EjecutaInstruccion() {
                 default: break; // the other modes leave him as he is
             }
             break;
+        case INS_VIGILA_ZONAPOSACT: IniciaVigilarZona(is.GetArgEntero(0)); break;
+        case INS_SET_EL_VENTANA_LATERAL: IniciaVentana(EL_VENTANA_LATERAL, is.GetArg0Bicho()); break;
+        case INS_SET_EL_VENTANA_ABAJO: IniciaVentana(EL_VENTANA_ABAJO, is.GetArg0Bicho()); break;
         case INS_SET_PERCEPCION_INVASION:
             ActivaPercepcionInvasion();
             ContinuaScript();
@@ -373,8 +379,8 @@ void ComporAlemanScript::EjecutaInstruccion() {
             IniciaEsperaUnTick();
             break;
         default:
-            // Stand-in for the kinds not built yet (predefined positions, windows, zone watch,
-            // compartments), as for the keywords the soldier does not carry out: a one-tick wait.
+            // Stand-in for the kinds not built yet (predefined positions, compartments), as for the
+            // keywords the soldier does not carry out: a one-tick wait.
             IniciaEsperaUnTick();
             break;
     }
@@ -574,6 +580,14 @@ void ComporAlemanScript::ActualizaInstruccion() {
         ActualizaCortarAlambrada();
         return;
     }
+    if (instruccion == 14) {
+        ActualizaVigilarZona();
+        return;
+    }
+    if (instruccion == 11) {
+        ActualizaVentana();
+        return;
+    }
     if (instruccion == 1) {
         if (ReaccionaEstimulo(true)) return;
         const int32_t e = gestorMovimiento ? gestorMovimiento->GetEstado() : GestorMovimiento::FALLIDO;
@@ -665,6 +679,13 @@ int ComporAlemanScript::SalInstruccion(uint32_t opciones) {
             ParaAnimAccionSiHay();
             break;
         case 4:
+            if (bicho) {
+                bicho->flagsControl &= ~kControlScriptOcupado;
+                bicho->SetMotorFlag(1);
+                bicho->ResetOpcionModelo();
+            }
+            break;
+        case 14:
             if (bicho) {
                 bicho->flagsControl &= ~kControlScriptOcupado;
                 bicho->SetMotorFlag(1);

@@ -365,6 +365,8 @@ void ComporAlemanScript::EjecutaCambioPendiente() {
                     IniciaAnimacionScript(nombre, pararAnimScript);
                     break;
                 }
+                case 11: IniciaVentana(posturaVentana, ventanaScript.GetBicho()); break;
+                case 14: IniciaVigilarZona(ticksVigilancia); break;
                 case 15: IniciaTorturador(); break;
                 case 16: IniciaVueltaAPosScript(); break;
                 case 17: IniciaCortarAlambrada(GetObjetivo<Bicho>(alambradaScript)); break;

@@ -653,3 +653,24 @@ TEST_F(GrabacionSoldado, LaVigiaElDisparoYLaRutaAparcadaDelScriptVuelvenEnteros)
     QuitaBicho(mundo, &blanco);
     mundo.mision = nullptr;
 }
+
+// The watch from a firing post and the script's window come back whole.
+TEST_F(GrabacionSoldado, LaVigilanciaDesdeUnPuestoDeTiroYLaVentanaVuelvenEnteras) {
+    Prepara(kDescripcion);
+    s.Update();
+    s.vigilanciaSinFin = 1, s.ticksVigilancia = -4, s.ticksSubfaseVigilancia = 11, s.disparosRafaga = 3;
+    s.posturaVentana = 4;
+    s.ventanaScript.posicion = PosMundo{3, 4, 5, nullptr};
+    const std::vector<uint8_t> a = Graba(s);
+    CAS c;
+    ASSERT_EQ(Carga(c, a), 0);
+    EXPECT_EQ(c.posturaVentana, 4);
+    EXPECT_FLOAT_EQ(c.ventanaScript.posicion.y, 4.0f);
+    EXPECT_EQ(c.vigilanciaSinFin, 1);
+    EXPECT_EQ(c.ticksVigilancia, -4);
+    EXPECT_EQ(c.ticksSubfaseVigilancia, 11);
+    EXPECT_EQ(c.disparosRafaga, 3);
+    EXPECT_EQ(Graba(c), a);
+    c.Detach();
+    s.Detach();
+}

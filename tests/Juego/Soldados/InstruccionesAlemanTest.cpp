@@ -10,6 +10,7 @@
 #include "Juego/Bichos/EstadoLogico.h"
 #include "Juego/Disparo/Disparador.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
+#include "Juego/Geometria/Transfer.h"
 #include "Juego/Mision/GrupoScript.h"
 #include "Juego/Mision/Mision.h"
 #include "Juego/Mundo/Mundo.h"
@@ -26,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,7 +40,13 @@ using GM = GestorMovimiento;
 // A movement manager whose status the test sets; its orders run as usual.
 struct GestorScriptDoble : GestorMovimiento {
     int32_t GetEstado() const override { return estadoForzado; }
+    uint32_t CambiarPostura(int32_t postura, Bicho* objeto) override {
+        posturaPedida = postura, objetoPostura = objeto;
+        return GestorMovimiento::CambiarPostura(postura, objeto);
+    }
     int32_t estadoForzado = GM::EN_CURSO;
+    int32_t posturaPedida = -1;
+    Bicho* objetoPostura = nullptr;
 };
 
 class ScriptSoldado : public PruebaNodosMsb {
@@ -586,4 +594,180 @@ TEST_F(ScriptSoldadoBlanco, LaCajaNarcotizadaDuermeALosCompanerosDelHabitaculo) 
     h.ocupantes.clear();
     h.cargado = 0;
     QuitaBicho(mundo, &caja);
+}
+
+namespace {
+
+// The burst's shot over: the shooter waits again.
+void AcabaDisparo(CAS& s) { s.disparador->estado = Disparador::DISP_TERMINADO; }
+
+} // namespace
+
+// At a transfer, without end: he waits 1-5 ticks, raises the weapon, fires a burst of one shot
+// (2 in 3) or two or three (1 in 6 each) and, standing, waits 5-15 ticks with the weapon up for
+// the next; the script never goes on.
+TEST_F(ScriptSoldado, LaVigilanciaDeZonaDisparaRafagasCortasSinFin) {
+    Transfer puesto;
+    ASSERT_EQ(puesto.Load(nullptr), 0);
+    b.transfer = &puesto;
+    Lanza("! VIGILA_ZONAPOSACT -1 ! ESPERAR_INFINITO");
+    ASSERT_EQ(s.instruccion, 14);
+    EXPECT_EQ(s.faseInstruccion, 9);
+    EXPECT_EQ(s.vigilanciaSinFin, 1);
+    EXPECT_GE(s.ticksSubfaseVigilancia, 1);
+    EXPECT_LE(s.ticksSubfaseVigilancia, 5);
+
+    std::map<int32_t, int> rafagas;
+    int32_t esperaMin = 100, esperaMax = -1;
+    bool primera = true;
+    for (int n = 0; n < 600; n++) {
+        int ticks = 0;
+        while (s.faseInstruccion == 9 && ticks++ < 20) Tick();
+        ASSERT_EQ(s.faseInstruccion, 12) << "raising after the wait";
+        s.disparador->estado = Disparador::DISP_LEVANTADO;
+        Tick();
+        ASSERT_EQ(s.faseInstruccion, 11) << "aimed, the burst starts";
+        const int32_t disparos = s.disparosRafaga;
+        rafagas[disparos]++;
+        for (int k = 1; k < disparos; k++) {
+            AcabaDisparo(s);
+            Tick();
+            ASSERT_EQ(s.faseInstruccion, 11) << "shot " << k << " of " << disparos;
+            s.disparador->estado = Disparador::DISP_DISPARANDO;
+        }
+        AcabaDisparo(s);
+        Tick();
+        ASSERT_EQ(s.faseInstruccion, 9) << "standing, he waits with the weapon up";
+        // The wait counts down from this tick on.
+        const int32_t espera = s.ticksSubfaseVigilancia;
+        esperaMin = std::min(esperaMin, espera), esperaMax = std::max(esperaMax, espera);
+        s.disparador->estado = Disparador::DISP_LEVANTADO;
+        primera = false;
+    }
+    EXPECT_FALSE(primera);
+    EXPECT_EQ(Codigo(), '8') << "without end the script stays";
+    ASSERT_EQ(rafagas.size(), 3u);
+    EXPECT_GT(rafagas[1], 340);
+    EXPECT_LT(rafagas[1], 460);
+    EXPECT_GT(rafagas[2], 60);
+    EXPECT_GT(rafagas[3], 60);
+    EXPECT_EQ(esperaMin, 5);
+    EXPECT_EQ(esperaMax, 15);
+    b.transfer = nullptr;
+}
+
+// With positive ticks the watch ends only between bursts: run out during a burst, he lowers the
+// weapon first; lying down he lowers it after every burst; without a cable or transfer he sweeps
+// and the script goes on once the ticks are over.
+TEST_F(ScriptSoldado, LaVigilanciaDeZonaAcabaSoloFueraDeUnaRafaga) {
+    Lanza("! VIGILA_ZONAPOSACT 2 ! ESPERAR_INFINITO");
+    ASSERT_EQ(s.instruccion, 14);
+    EXPECT_EQ(s.faseInstruccion, 8) << "no cable or transfer: he sweeps";
+    Tick();
+    Tick();
+    EXPECT_EQ(Codigo(), '8');
+    Tick();
+    EXPECT_EQ(Codigo(), '$') << "the ticks over, the script goes on";
+
+    Transfer puesto;
+    ASSERT_EQ(puesto.Load(nullptr), 0);
+    b.transfer = &puesto;
+    Lanza("! VIGILA_ZONAPOSACT 4 ! ESPERAR_INFINITO");
+    s.ticksSubfaseVigilancia = 0;
+    Tick();
+    ASSERT_EQ(s.faseInstruccion, 12);
+    s.disparador->estado = Disparador::DISP_LEVANTADO;
+    Tick();
+    ASSERT_EQ(s.faseInstruccion, 11);
+    s.disparosRafaga = 1;
+    for (int t = 0; t < 10; t++) Tick();
+    EXPECT_EQ(Codigo(), '8') << "the ticks ran out during the burst";
+    EXPECT_LE(s.ticksVigilancia, 0);
+    AcabaDisparo(s);
+    Tick();
+    EXPECT_EQ(s.faseInstruccion, 10) << "time over: the weapon comes down";
+    EXPECT_EQ(Codigo(), '8');
+    s.disparador->estado = Disparador::DISP_BAJADO;
+    Tick();
+    EXPECT_EQ(Codigo(), '$') << "the weapon down, out of the burst, the script goes on";
+
+    Lanza("! VIGILA_ZONAPOSACT -1 ! ESPERAR_INFINITO");
+    logico.actual = EL_TUMBADO;
+    s.ticksSubfaseVigilancia = 0;
+    Tick();
+    s.disparador->estado = Disparador::DISP_LEVANTADO;
+    Tick();
+    ASSERT_EQ(s.faseInstruccion, 11);
+    s.disparosRafaga = 1;
+    AcabaDisparo(s);
+    Tick();
+    EXPECT_EQ(s.faseInstruccion, 10) << "lying, he lowers the weapon after the burst";
+    s.disparador->estado = Disparador::DISP_BAJADO;
+    Tick();
+    EXPECT_EQ(s.faseInstruccion, 9);
+    EXPECT_GE(s.ticksSubfaseVigilancia, 5);
+    EXPECT_LE(s.ticksSubfaseVigilancia, 15);
+    b.transfer = nullptr;
+    Tick();
+    Tick();
+    for (int t = 0; t < 20 && s.faseInstruccion == 9; t++) Tick();
+    EXPECT_EQ(s.faseInstruccion, 8) << "the transfer left, he sweeps again";
+    EXPECT_EQ(Codigo(), '8');
+}
+
+// SET_EL_VENTANA_LATERAL / _ABAJO: he walks to the window, looks at it, and once turned (or the
+// window out of sight) steps into it facing out and takes the side or low posture; the posture
+// taken, the script goes on with the window kept.
+TEST_F(ScriptSoldadoBlanco, EnLaVentanaTomaSuPosturaMirandoAfuera) {
+    Bicho ventana{"VENTANA1"};
+    ventana.pos[0] = 30.0f, ventana.pos[1] = 40.0f, ventana.pos[2] = 2.0f;
+    ventana.poligono = &pol;
+    ventana.angulo = 0x20000000u;
+    RegistraBichos(mundo, {&ventana});
+    struct Caso {
+        const char* orden;
+        int32_t postura;
+        uint32_t vista;
+    };
+    for (const Caso c : {Caso{"SET_EL_VENTANA_LATERAL", EL_VENTANA_LATERAL, Vigilador::MIRANDO_POS},
+                         Caso{"SET_EL_VENTANA_ABAJO", EL_VENTANA_ABAJO, Vigilador::POS_INALCANZABLE}}) {
+        b.pos[0] = 10.0f, b.pos[1] = 20.0f;
+        Lanza(std::string("! ") + c.orden + " VENTANA1 ! ESPERAR_INFINITO", true);
+        ASSERT_EQ(s.instruccion, 11) << c.orden;
+        EXPECT_EQ(s.faseInstruccion, 5);
+        EXPECT_EQ(s.posturaVentana, c.postura);
+        Tick();
+        EXPECT_EQ(s.faseInstruccion, 5) << "still walking";
+        Tick(GM::FALLIDO);
+        ASSERT_EQ(s.faseInstruccion, 6) << "a failed walk looks at the window too";
+        s.GetVigilador()->estado = Vigilador::GIRANDO_A_POS;
+        Tick();
+        EXPECT_EQ(s.faseInstruccion, 6) << "still turning";
+        s.GetVigilador()->estado = c.vista;
+        Tick();
+        ASSERT_EQ(s.faseInstruccion, 7);
+        EXPECT_FLOAT_EQ(b.pos[0], 30.0f);
+        EXPECT_FLOAT_EQ(b.pos[1], 40.0f);
+        EXPECT_EQ(b.angulo, 0xA0000000u) << "facing out of the window";
+        EXPECT_EQ(gm->posturaPedida, c.postura);
+        EXPECT_EQ(gm->objetoPostura, &ventana);
+        Tick();
+        EXPECT_EQ(s.instruccion, 11) << "taking the posture";
+        Tick(GM::HECHO);
+        EXPECT_EQ(Codigo(), '$') << c.orden;
+        EXPECT_EQ(GetObjetivo<Bicho>(s.ventanaAsomado), &ventana);
+    }
+    QuitaBicho(mundo, &ventana);
+}
+
+// A window not found, and one outside his scenario, skip the instruction.
+TEST_F(ScriptSoldadoBlanco, UnaVentanaQueNoEstaONoSeVeSeSalta) {
+    Lanza("! SET_EL_VENTANA_ABAJO NINGUNA ! ESPERAR_INFINITO", true);
+    EXPECT_EQ(Codigo(), '$');
+    blanco.poligono = nullptr;
+    Lanza("! SET_EL_VENTANA_LATERAL BLANCO ! ESPERAR_INFINITO", true);
+    ASSERT_EQ(s.instruccion, 11);
+    Tick(GM::HECHO);
+    EXPECT_EQ(Codigo(), '$') << "a window off his floor";
+    EXPECT_EQ(GetObjetivo<Bicho>(s.ventanaAsomado), nullptr);
 }
