@@ -16,6 +16,7 @@
 #include "Juego/Partida/EstadoPartida.h"
 #include "Juego/Patrullas/ComporPatrullero.h"
 #include "Juego/Patrullas/EntePatrulla.h"
+#include "Juego/UtilesCompor/Muerte.h"
 #include "Juego/UtilesCompor/Vigilador.h"
 #include "comun/MundoPuerto.h"
 #include "comun/StreamsGrabacion.h"
@@ -699,6 +700,36 @@ TEST_F(VigilanciaPatrullero, LoQueLeQuitanLoDesnudaOLoDesarma) {
         b->NotifyEvento(150, intptr_t(&item));
         EXPECT_EQ(b->flagsEstado & (ComporPatrullero::kEstadoDesnudo | ComporPatrullero::kEstadoDesarmado), k.bit);
     }
+}
+
+// Stripped, he takes the figure of his voice, or the sack when he is dead and his body is not kept;
+// without either voice his figure stays.
+TEST_F(VigilanciaPatrullero, DesnudoTomaLaFiguraDeSuVozOElSaco) {
+    const struct {
+        uint8_t al, jp;
+        bool muerto, cadaveres;
+        const char* figura;
+    } casos[] = {{1, 0, false, true, "desnudo.ani"},     {0, 1, false, true, "DesnudoJapo.ani"},
+                 {0, 0, false, true, nullptr},           {1, 0, true, true, "desnudo.ani"},
+                 {0, 1, true, false, "sacodesnudo.ani"}, {1, 0, false, false, "desnudo.ani"}};
+    ComporPatrullero* c = p->GetComporMiembro(1);
+    Bicho* b = c->GetBicho();
+    ASSERT_NE(c->muerte, nullptr);
+    const uint32_t estado = b->flagsEstado;
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.figura ? k.figura : "none");
+        b->hablaAL = k.al, b->hablaJP = k.jp;
+        c->muerte->guardaCadaveres = k.cadaveres ? 1 : 0;
+        b->flagsEstado = k.muerto ? (estado | 0x1u) : (estado & ~0x1u);
+        if (k.figura)
+            EXPECT_STREQ(c->ConjuntoDesnudo(), k.figura);
+        else
+            EXPECT_EQ(c->ConjuntoDesnudo(), nullptr);
+    }
+    b->flagsEstado = estado;
+    b->hablaAL = 1, b->hablaJP = 0;
+    b->NotifyEvento(149, 0);
+    EXPECT_NE(b->flagsEstado & ComporPatrullero::kEstadoDesnudo, 0u);
 }
 
 // Taken out of the game he is dead, out of his patrol and hidden.
