@@ -3,6 +3,7 @@
 // short orders, the body found, the alarm, the prisoner taken, and the soldier saved halfway.
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/ContenidoBicho.h"
+#include "Juego/Bichos/EstadoLogico.h"
 #include "Juego/Bichos/ContadoresBicho.h"
 #include "Juego/Bichos/Referenciable.h"
 #include "Juego/Bichos/TablasBicho.h"
@@ -628,6 +629,35 @@ TEST_F(VigilanciaPatrullero, UnAtontadoSinUniformeSeMarcha) {
     for (int t = 0; t < 3000 && c->estado == ComporPatrullero::EPR_ATONTADO; t++) Tick(c);
     EXPECT_EQ(c->estado, ComporPatrullero::EPR_MARCHANDOSE);
     EXPECT_TRUE(b->flagsEstado & 0x800000u);
+}
+
+// The stun's fall follows the logical posture: kneeling postures fall from the knees, lying ones
+// from the ground, the rest standing; one stunned and lying again stays down.
+TEST_F(VigilanciaPatrullero, LaCaidaDelAtontadoSigueSuPostura) {
+    ComporPatrullero* c = p->GetComporMiembro(1);
+    Bicho* b = c->GetBicho();
+    // The macro's soldier keeps no logical state: he is given one here.
+    ASSERT_EQ(b->estadoLogico, nullptr);
+    EstadoLogico logico;
+    b->estadoLogico = &logico;
+    const struct {
+        int32_t postura;
+        int32_t fase;
+    } casos[] = {{EL_NORMAL, 0},           {EL_ARRODILLADO, 1}, {EL_VENTANA_ABAJO, 1},
+                 {EL_PARAPETADO_ABAJO, 1}, {EL_TUMBADO, 2},     {EL_AGACHADO, 2},
+                 {EL_MEDIA_ALTURA, 0},     {EL_VENTANA_LATERAL, 0}};
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.postura);
+        logico.SetEstado(k.postura, nullptr);
+        b->NotifyEvento(146, 0);
+        ASSERT_EQ(c->estado, ComporPatrullero::EPR_ATONTADO);
+        EXPECT_EQ(c->faseAtontado, k.fase);
+    }
+    c->faseAtontado = 4;
+    logico.SetEstado(EL_ARRODILLADO, nullptr);
+    b->NotifyEvento(146, 0);
+    EXPECT_EQ(c->faseAtontado, 3);
+    b->estadoLogico = nullptr;
 }
 
 // Whatever knocks a tied soldier leaves him tied; freed and fit, he walks back to his patrol.
