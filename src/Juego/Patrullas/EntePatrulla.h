@@ -85,9 +85,10 @@ public:
     void NotifyEvento(int32_t evento, intptr_t parametro) override { GetDato(evento, parametro); }
     // Event 93 is answered with the script-data record; a script launch (event 94) is taken and
     // comes back as a stimulus of kind 5, again at every tick until a state with stimulus intake
-    // takes it; a stop (event 97) ends the script, or drops a launch not taken yet; a soldier's warning to the call zone (224) gives the
-    // perception the enemy as seen, or, while the patrol is busy with another, is handed on with
-    // its leader as the answer; anything else goes to the perception.
+    // takes it; a stop (event 97) ends the script, or drops a launch not taken yet; a soldier's
+    // warning to the call zone (224) gives the perception the enemy as seen, or, while the patrol
+    // is busy with another, is handed on with its leader as the answer; anything else goes to the
+    // perception.
     void GetDato(int32_t codigo, intptr_t datos);
     void Update();
 

@@ -643,9 +643,8 @@ TEST_F(VigilanciaPatrullero, LaCaidaDelAtontadoSigueSuPostura) {
     const struct {
         int32_t postura;
         int32_t fase;
-    } casos[] = {{EL_NORMAL, 0},           {EL_ARRODILLADO, 1}, {EL_VENTANA_ABAJO, 1},
-                 {EL_PARAPETADO_ABAJO, 1}, {EL_TUMBADO, 2},     {EL_AGACHADO, 2},
-                 {EL_MEDIA_ALTURA, 0},     {EL_VENTANA_LATERAL, 0}};
+    } casos[] = {{EL_NORMAL, 0},  {EL_ARRODILLADO, 1}, {EL_VENTANA_ABAJO, 1}, {EL_PARAPETADO_ABAJO, 1},
+                 {EL_TUMBADO, 2}, {EL_AGACHADO, 2},    {EL_MEDIA_ALTURA, 0},  {EL_VENTANA_LATERAL, 0}};
     for (const auto& k : casos) {
         SCOPED_TRACE(k.postura);
         logico.SetEstado(k.postura, nullptr);
