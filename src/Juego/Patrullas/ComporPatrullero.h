@@ -115,8 +115,12 @@ public:
     void Informe(RespuestaAlerta* r) const;
     // Event 233: the place he was stripped, given to three askers at most.
     void Pregunta(PreguntaPosicion* q);
-    // Stripped of his uniform: he remembers where, and nobody has asked yet.
+    // Stripped of his uniform: he takes the undressed figure, remembers where, and nobody has
+    // asked yet.
     void Desnuda();
+    // The undressed figure: the sack when dead and his body is not kept, else by his voice; null
+    // when neither voice is his (the figure stays).
+    const char* ConjuntoDesnudo() const;
     // The dead body fades over the ticks given, then leaves the view.
     void Desvanece(int32_t ticks);
     void UpdateMuerto();

@@ -502,6 +502,8 @@ void EntePatrulla::Update() {
     ActualizaEstado();
     // What was perceived in a state that takes no stimulus is lost unless it comes again.
     percepcion.Vacia();
+    // A script launch the group was told started comes again until a state takes it.
+    if (hayPeticionScript) percepcion.RecibeMensaje(5, peticionScript.valor);
 }
 
 void EntePatrulla::ActualizaEstado() {

@@ -84,9 +84,11 @@ public:
     // What the mission and the soldiers tell the patrol goes to its perception.
     void NotifyEvento(int32_t evento, intptr_t parametro) override { GetDato(evento, parametro); }
     // Event 93 is answered with the script-data record; a script launch (event 94) is taken and
-    // comes back as a stimulus of kind 5; a soldier's warning to the call zone (224) gives the
-    // perception the enemy as seen, or, while the patrol is busy with another, is handed on with
-    // its leader as the answer; anything else goes to the perception.
+    // comes back as a stimulus of kind 5, again at every tick until a state with stimulus intake
+    // takes it; a stop (event 97) ends the script, or drops a launch not taken yet; a soldier's
+    // warning to the call zone (224) gives the perception the enemy as seen, or, while the patrol
+    // is busy with another, is handed on with its leader as the answer; anything else goes to the
+    // perception.
     void GetDato(int32_t codigo, intptr_t datos);
     void Update();
 
@@ -330,6 +332,10 @@ public:
     // Mode 3: one group-script instruction as notices and a state, then the script runs on to its
     // next waiting instruction; a finished script gives the patrol back its route (state 8).
     void PasoScript();
+    // The group's stop: a launch still waiting is dropped, a running script ends and, unless a
+    // reaction holds the patrol, it goes back to its route (state 8).
+    void ParaScript();
+    bool HayLanzamientoPendiente() const { return hayPeticionScript != 0; }
     InstanciaScript* GetScript() const { return script.get(); }
     ResultadoScript* GetDatosScript() const { return datosScript.get(); }
     void VuelveARuta();

@@ -2,6 +2,7 @@
 // patrol (47) or walking off the map (46) when he has lost his uniform or his weapon.
 #include "Juego/Animacion/TablasAnimacion.h"
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/EstadoLogico.h"
 #include "Juego/Disparo/Disparador.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
@@ -14,10 +15,12 @@
 #include "Juego/Patrullas/EntePatrulla.h"
 #include "Juego/Patrullas/UtilesPatrulla.h"
 #include "Juego/Sentidos/Vista.h"
+#include "Juego/Sonidos/SonidosJuego.h"
 #include "Juego/UtilesCompor/GestorMovimiento.h"
 #include "Juego/UtilesCompor/Incapacidad.h"
 #include "Juego/UtilesCompor/ReproductorAnim.h"
 #include "Juego/UtilesCompor/Vigilador.h"
+#include "utils/ClaveCuatro.h"
 #include "utils/ParametrosGlobales.h"
 
 #include <algorithm>
@@ -34,6 +37,24 @@ constexpr uint32_t kAtadoLiberando = 0x2;
 constexpr uint32_t kAtadoVozPendiente = 0x8;
 constexpr float kVelocidadMarcha = 5.5f;
 constexpr int32_t kTicksAlerta = 100;
+
+// The soldier's voice line ("AL" or "JP" and the number) at his place.
+void DiVozPatrullero(const Bicho& b, const char* numero, float volumen) {
+    const char codigo[5] = {b.hablaJP ? 'J' : 'A', b.hablaJP ? 'P' : 'L', numero[0], numero[1], 0};
+    PlayVozBicho(ClaveCuatro(codigo), b, volumen);
+}
+
+// The fall of a stun by the logical posture: kneeling 1, lying 2, anything else standing 0.
+int32_t FaseCaidaPorPostura(const Bicho& b) {
+    switch (b.estadoLogico ? b.estadoLogico->actual : EL_NORMAL) {
+        case EL_ARRODILLADO:
+        case EL_VENTANA_ABAJO:
+        case EL_PARAPETADO_ABAJO: return 1;
+        case EL_TUMBADO:
+        case EL_AGACHADO: return 2;
+        default: return 0;
+    }
+}
 
 int32_t ParametroTiempo(const char* nombre) {
     return g_ParametrosGlobales ? g_ParametrosGlobales->GetParametroInt(nombre, 0) : 0;
@@ -69,10 +90,13 @@ void ComporPatrullero::Atonta() {
         bicho->estadoAtontado = kEstadoAtontadoBicho;
         return;
     }
+    // The posture he was struck in: stopping him may already stand it back to normal.
+    const int32_t caida = FaseCaidaPorPostura(*bicho);
+    const bool enVentana = bicho->estadoLogico && bicho->estadoLogico->IsEnVentana();
     Incapacita();
+    if (enVentana && gestorMovimiento) gestorMovimiento->CambiarPosturaB(1, nullptr);
     ticksAtontado = 0;
-    // Stand-in: the logical posture's kind is not read, so the fall starts standing.
-    faseAtontado = estado == EPR_ATONTADO && faseAtontado == 4 ? 3 : 0;
+    faseAtontado = estado == EPR_ATONTADO && faseAtontado == 4 ? 3 : caida;
 }
 
 void ComporPatrullero::Despierta() {
@@ -119,6 +143,7 @@ void ComporPatrullero::UpdateAtontado() {
                 faseAtontado = 5;
                 bicho->flagsControl &= ~kControlIncapacitado;
                 bicho->flagsEstado &= ~kEstadoLiberando;
+                DiVozPatrullero(*bicho, "03", 0.8f);
             }
             break;
         case 5:
@@ -162,6 +187,7 @@ void ComporPatrullero::AtadoFase(int32_t n) {
             flagsAtado = kAtadoVozPendiente;
             break;
         case 2:
+            if ((flagsAtado & kAtadoVozPendiente) && !bicho->remolcador) DiVozPatrullero(*bicho, "09", 0.75f);
             flagsAtado &= ~kAtadoVozPendiente;
             Anima(ESTAR_ATADO);
             ticksAtado = Frames(ESTAR_ATADO);

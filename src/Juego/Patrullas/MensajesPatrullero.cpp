@@ -194,8 +194,17 @@ void ComporPatrullero::Pregunta(PreguntaPosicion* q) {
     q->cuenta = numDescubridores;
 }
 
+const char* ComporPatrullero::ConjuntoDesnudo() const {
+    if (!bicho) return nullptr;
+    if (muerte && !muerte->guardaCadaveres && (bicho->flagsEstado & 0x1)) return "sacodesnudo.ani";
+    if (bicho->hablaAL) return "desnudo.ani";
+    if (bicho->hablaJP) return "DesnudoJapo.ani";
+    return nullptr;
+}
+
 void ComporPatrullero::Desnuda() {
     if (!bicho) return;
+    if (const char* conjunto = ConjuntoDesnudo()) bicho->SetConjuntoAnimaciones(conjunto);
     bicho->flagsEstado |= kEstadoDesnudo;
     bicho->flagsControl2 |= kControl2Desnudo;
     posDesnudo.x = bicho->pos[0], posDesnudo.y = bicho->pos[1], posDesnudo.z = bicho->pos[2];

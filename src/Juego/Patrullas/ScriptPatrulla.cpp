@@ -74,6 +74,7 @@ void EntePatrulla::GetDato(int32_t codigo, intptr_t datos) {
             percepcion.RecibeMensaje(5, p->valor);
             return;
         }
+        case GrupoScript::kEventoParaScript: ParaScript(); return;
         case AvisoZona::kEvento: {
             // A soldier aiming at an enemy in the patrol's call zone: the patrol takes the enemy as
             // seen, unless it is already busy with another, when it hands the warning on.
@@ -104,6 +105,23 @@ bool EntePatrulla::EventoScript() {
     AvisaTodos(AvisoTipo(a, 16));
     PasoScript();
     return true;
+}
+
+void EntePatrulla::ParaScript() {
+    hayPeticionScript = 0;
+    peticionScript = PeticionScript{};
+    if (!script || !datosScript) return;
+    // Only a script that was started is stopped, so a stop without one keeps the last program.
+    if (datosScript->programaActual) script->Stop(datosScript.get());
+    datosScript->valido = 1;
+    scriptSuspendido = 0;
+    if ((modo & 0xF) != 3) return;
+    SetModo(1);
+    // A reaction under way ends as usual and then takes up the route instead of the script.
+    if (estado < 58 || estado > 66) return;
+    SalEstado();
+    VuelveARuta();
+    SetEstado(EPAT_PATRULLANDO);
 }
 
 void EntePatrulla::SuspendeScript() {

@@ -142,6 +142,111 @@ TEST_F(ScriptPatrulla, UnLanzamientoSeTomaYArrancaEnElTick) {
     EXPECT_EQ(p.GetEstado(), 60);
 }
 
+// A launch that finds the patrol in a state without stimulus intake (here a route wait for all the
+// soldiers) is not lost: it waits for the first state that takes stimuli.
+TEST_F(ScriptPatrulla, UnLanzamientoEsperaAUnEstadoQueLoTome) {
+    Carga();
+    p.SetEstado(47);
+    for (uint32_t i = 0; i < p.GetNumMiembros(); i++)
+        p.GetComporMiembro(i)->flags &= ~(ComporPatrullero::kHecho | ComporPatrullero::kFallido);
+    ASSERT_TRUE(Lanza("! ESPERAR_TIEMPO 7 ! ESPERAR_INFINITO"));
+    for (int i = 0; i < 4; i++) {
+        p.Update();
+        ASSERT_EQ(p.GetEstado(), 47) << i;
+        EXPECT_EQ(p.GetModo() & 0xF, 1u) << i;
+        EXPECT_TRUE(p.HayLanzamientoPendiente()) << i;
+    }
+    EXPECT_EQ(p.GetDatosScript()->programaActual, nullptr);
+    Terminan(true);
+    int ticks = 0;
+    while ((p.GetModo() & 0xF) != 3 && ticks < 5) {
+        p.Update();
+        ticks++;
+    }
+    EXPECT_EQ(p.GetModo() & 0xF, 3u) << "the launch is taken once a state takes stimuli";
+    EXPECT_EQ(p.GetEstado(), 59);
+    EXPECT_EQ(p.GetComporLider()->aviso.dato, 7);
+    EXPECT_FALSE(p.HayLanzamientoPendiente());
+    EXPECT_NE(p.GetDatosScript()->programaActual, nullptr);
+    // Taken once: the wait runs on and no second start comes back to it.
+    p.Update();
+    EXPECT_EQ(p.GetEstado(), 59);
+    EXPECT_EQ(Codigo(), '$');
+}
+
+// The group's stop (event 97): a running script ends and the patrol takes up its route; a launch
+// still waiting is dropped; a reaction that interrupted the script runs on and then goes back to
+// the route, not to the script.
+TEST_F(ScriptPatrulla, LaParadaDelGrupoTerminaElScript) {
+    {
+        SCOPED_TRACE("running");
+        Carga();
+        ASSERT_TRUE(Lanza("! ESPERAR_INFINITO"));
+        p.Update();
+        ASSERT_EQ(p.GetEstado(), 60);
+        Script* s = p.GetDatosScript()->programaActual;
+        ASSERT_NE(s, nullptr);
+        OlvidaAvisos();
+        p.NotifyEvento(GrupoScript::kEventoParaScript, 0);
+        EXPECT_EQ(p.GetModo() & 0xF, 1u);
+        EXPECT_EQ(p.GetEstado(), EPAT_PATRULLANDO);
+        EXPECT_EQ(p.GetDatosScript()->programaActual, nullptr);
+        EXPECT_EQ(p.GetDatosScript()->programaAnterior, s);
+        EXPECT_EQ(p.GetDatosScript()->valido, 1);
+        EXPECT_EQ(p.GetComporMiembro(1)->aviso.tipo, 8) << "the column closes up on the leader";
+        // The route goes on in the patrol's own mode; a second stop finds nothing to stop.
+        for (int i = 0; i < 3; i++) p.Update();
+        const int32_t estado = p.GetEstado();
+        EXPECT_TRUE(estado < 58 || estado > 66) << estado;
+        p.NotifyEvento(GrupoScript::kEventoParaScript, 0);
+        EXPECT_EQ(p.GetEstado(), estado);
+        EXPECT_EQ(p.GetModo() & 0xF, 1u);
+        EXPECT_EQ(p.GetDatosScript()->programaAnterior, s) << "the record keeps the stopped program";
+        p.Release();
+        mundo.AplicaColas();
+    }
+    {
+        SCOPED_TRACE("waiting launch");
+        Carga();
+        p.SetEstado(47);
+        for (uint32_t i = 0; i < p.GetNumMiembros(); i++)
+            p.GetComporMiembro(i)->flags &= ~(ComporPatrullero::kHecho | ComporPatrullero::kFallido);
+        ASSERT_TRUE(Lanza("! ESPERAR_INFINITO"));
+        p.Update();
+        ASSERT_TRUE(p.HayLanzamientoPendiente());
+        p.NotifyEvento(GrupoScript::kEventoParaScript, 0);
+        EXPECT_FALSE(p.HayLanzamientoPendiente());
+        EXPECT_EQ(p.GetEstado(), 47) << "the route wait is not the script's";
+        Terminan(true);
+        for (int i = 0; i < 4; i++) p.Update();
+        EXPECT_EQ(p.GetModo() & 0xF, 1u);
+        EXPECT_EQ(p.GetDatosScript()->programaActual, nullptr);
+        p.Release();
+        mundo.AplicaColas();
+    }
+    {
+        SCOPED_TRACE("interrupted");
+        Carga();
+        ASSERT_TRUE(Lanza("! ESPERAR_TIEMPO 9 ! ESPERAR_INFINITO"));
+        p.Update();
+        ASSERT_EQ(p.GetEstado(), 59);
+        p.SuspendeScript();
+        p.SetEstado(16);
+        p.NotifyEvento(GrupoScript::kEventoParaScript, 0);
+        EXPECT_EQ(p.GetEstado(), 16) << "the reaction goes on";
+        EXPECT_EQ(p.GetModo() & 0xF, 1u);
+        EXPECT_FALSE(p.IsScriptSuspendido());
+        EXPECT_EQ(p.GetDatosScript()->programaActual, nullptr);
+        // Its end goes back to the route, where the script would have been taken up.
+        p.SetEstado(EPAT_PATRULLANDO);
+        Terminan(true);
+        p.Update();
+        EXPECT_EQ(p.GetModo() & 0xF, 1u);
+        EXPECT_NE(p.GetEstado(), 60);
+        EXPECT_NE(p.GetEstado(), 59);
+    }
+}
+
 // A patrol on its invasion walk does not take a script: the record's byte is clear.
 TEST_F(ScriptPatrulla, SinElByteDelRegistroElScriptNoToma) {
     Carga();

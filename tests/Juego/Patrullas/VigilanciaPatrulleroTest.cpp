@@ -3,6 +3,7 @@
 // short orders, the body found, the alarm, the prisoner taken, and the soldier saved halfway.
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/ContenidoBicho.h"
+#include "Juego/Bichos/EstadoLogico.h"
 #include "Juego/Bichos/ContadoresBicho.h"
 #include "Juego/Bichos/Referenciable.h"
 #include "Juego/Bichos/TablasBicho.h"
@@ -16,6 +17,7 @@
 #include "Juego/Partida/EstadoPartida.h"
 #include "Juego/Patrullas/ComporPatrullero.h"
 #include "Juego/Patrullas/EntePatrulla.h"
+#include "Juego/UtilesCompor/Muerte.h"
 #include "Juego/UtilesCompor/Vigilador.h"
 #include "comun/MundoPuerto.h"
 #include "comun/StreamsGrabacion.h"
@@ -629,6 +631,34 @@ TEST_F(VigilanciaPatrullero, UnAtontadoSinUniformeSeMarcha) {
     EXPECT_TRUE(b->flagsEstado & 0x800000u);
 }
 
+// The stun's fall follows the logical posture: kneeling postures fall from the knees, lying ones
+// from the ground, the rest standing; one stunned and lying again stays down.
+TEST_F(VigilanciaPatrullero, LaCaidaDelAtontadoSigueSuPostura) {
+    ComporPatrullero* c = p->GetComporMiembro(1);
+    Bicho* b = c->GetBicho();
+    // The macro's soldier keeps no logical state: he is given one here.
+    ASSERT_EQ(b->estadoLogico, nullptr);
+    EstadoLogico logico;
+    b->estadoLogico = &logico;
+    const struct {
+        int32_t postura;
+        int32_t fase;
+    } casos[] = {{EL_NORMAL, 0},  {EL_ARRODILLADO, 1}, {EL_VENTANA_ABAJO, 1}, {EL_PARAPETADO_ABAJO, 1},
+                 {EL_TUMBADO, 2}, {EL_AGACHADO, 2},    {EL_MEDIA_ALTURA, 0},  {EL_VENTANA_LATERAL, 0}};
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.postura);
+        logico.SetEstado(k.postura, nullptr);
+        b->NotifyEvento(146, 0);
+        ASSERT_EQ(c->estado, ComporPatrullero::EPR_ATONTADO);
+        EXPECT_EQ(c->faseAtontado, k.fase);
+    }
+    c->faseAtontado = 4;
+    logico.SetEstado(EL_ARRODILLADO, nullptr);
+    b->NotifyEvento(146, 0);
+    EXPECT_EQ(c->faseAtontado, 3);
+    b->estadoLogico = nullptr;
+}
+
 // Whatever knocks a tied soldier leaves him tied; freed and fit, he walks back to his patrol.
 TEST_F(VigilanciaPatrullero, UnAtadoSigueAtadoHastaQueLoLiberan) {
     ComporPatrullero* c = p->GetComporMiembro(1);
@@ -699,6 +729,36 @@ TEST_F(VigilanciaPatrullero, LoQueLeQuitanLoDesnudaOLoDesarma) {
         b->NotifyEvento(150, intptr_t(&item));
         EXPECT_EQ(b->flagsEstado & (ComporPatrullero::kEstadoDesnudo | ComporPatrullero::kEstadoDesarmado), k.bit);
     }
+}
+
+// Stripped, he takes the figure of his voice, or the sack when he is dead and his body is not kept;
+// without either voice his figure stays.
+TEST_F(VigilanciaPatrullero, DesnudoTomaLaFiguraDeSuVozOElSaco) {
+    const struct {
+        uint8_t al, jp;
+        bool muerto, cadaveres;
+        const char* figura;
+    } casos[] = {{1, 0, false, true, "desnudo.ani"},     {0, 1, false, true, "DesnudoJapo.ani"},
+                 {0, 0, false, true, nullptr},           {1, 0, true, true, "desnudo.ani"},
+                 {0, 1, true, false, "sacodesnudo.ani"}, {1, 0, false, false, "desnudo.ani"}};
+    ComporPatrullero* c = p->GetComporMiembro(1);
+    Bicho* b = c->GetBicho();
+    ASSERT_NE(c->muerte, nullptr);
+    const uint32_t estado = b->flagsEstado;
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.figura ? k.figura : "none");
+        b->hablaAL = k.al, b->hablaJP = k.jp;
+        c->muerte->guardaCadaveres = k.cadaveres ? 1 : 0;
+        b->flagsEstado = k.muerto ? (estado | 0x1u) : (estado & ~0x1u);
+        if (k.figura)
+            EXPECT_STREQ(c->ConjuntoDesnudo(), k.figura);
+        else
+            EXPECT_EQ(c->ConjuntoDesnudo(), nullptr);
+    }
+    b->flagsEstado = estado;
+    b->hablaAL = 1, b->hablaJP = 0;
+    b->NotifyEvento(149, 0);
+    EXPECT_NE(b->flagsEstado & ComporPatrullero::kEstadoDesnudo, 0u);
 }
 
 // Taken out of the game he is dead, out of his patrol and hidden.
