@@ -816,8 +816,8 @@ void ComporAliadoScript::SerializaCampos(PasadaCampos& p) {
     p.Pos(posDefensa);
     p.I32(esperaDisparoDefensa);
     p.I32(esperaApuntarDefensa);
-    p.PosVacia(); // post position
-    p.I32s(1);
+    p.Pos(posPuesto);
+    p.I32(esperaPuesto);
     PasaObjetivo(p, objetivoPuesto);
     p.Ref(puesto);
     PasaObjetivo(p, objetivoAtaque);

@@ -88,7 +88,8 @@ public:
     void IniciaDefensa(int32_t postura);
     void DefiendeHacia(uint32_t angulo);
     void IniciaPuesto(Bicho* puestoNuevo, bool correr);
-    // Stand-in: false (the point is not watched from the post) until posts keep their dummy.
+    // Order 142 while manning a post: the person watches that point from the window; false
+    // without a post.
     bool VigilaDesdePuesto(const PosMundo& punto);
     void IniciaAtaque(const Objetivo& objetivo);
     void IniciaInvestiga(const PosMundo& p);
@@ -197,6 +198,10 @@ public:
     int32_t posturaDefensa = 0;
     uint32_t anguloDefensa = 0;
     Bicho* puesto = nullptr;
+    // Where the post looks (the window's use position, or the point of order 142), and the
+    // counter of its watch and pauses.
+    PosMundo posPuesto;
+    int32_t esperaPuesto = 0;
     std::unique_ptr<AtencionChusma> atencion;
     int32_t amenazaDefensa = 1;
     Objetivo objetivoDefensa;
@@ -303,6 +308,12 @@ private:
     void MiraDefensa();
     void TickDefensa();
     void TickPuesto();
+    void GiraAPuesto();
+    void ColocaEnPuesto();
+    void EntraVigiliaPuesto();
+    void MiraPuesto();
+    void PausaPuesto();
+    void ApuntaDesdePuesto();
     void TerminaTareaAuto();
     void TerminaFaseAuto();
     void TickAtontado();

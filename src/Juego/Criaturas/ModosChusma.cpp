@@ -7,10 +7,12 @@
 
 #include "Juego/Animacion/TablasAnimacion.h"
 #include "Juego/Criaturas/AtencionChusma.h"
+#include "Juego/Criaturas/UtilesBicho.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/EstadoLogico.h"
 #include "Juego/Bichos/PlantillaOrden.h"
 #include "Juego/Bichos/TablasBicho.h"
+#include "Juego/Comportamientos/ComporVentana.h"
 #include "Juego/Disparo/Disparador.h"
 #include "Juego/Geometria/Transfer.h"
 #include "Juego/Grabacion/PasadaCampos.h"
@@ -22,6 +24,7 @@
 #include "Juego/ObjetosMundo/BancoPosiciones.h"
 #include "Juego/ObjetosMundo/GestorAtropellos.h"
 #include "Juego/ObjetosMundo/GestoresMapa.h"
+#include "Juego/Partida/ServiciosPartida.h"
 #include "Juego/Patrullas/UtilesPatrulla.h"
 #include "Juego/Sentidos/Oido.h"
 #include "Juego/Sentidos/Vista.h"
@@ -530,6 +533,14 @@ enum : int32_t {
     FD_BAJA = 8,
     FP_ANDANDO = 9,
     FP_GIRO = 10,
+    FP_COLOCA = 11,
+    FP_APUNTA = 12,
+    FP_VIGILA = 13,
+    FP_APUNTANDO = 14,
+    FP_DISPARANDO = 15,
+    FP_VUELTA = 16,
+    FP_REGRESA = 17,
+    FP_PAUSA = 18,
     FA_MIRA = 19,
     FA_DISPARA = 20,
     FA_PAUSA = 21,
@@ -546,6 +557,11 @@ constexpr uint32_t kFlagsMirarBicho = 146;
 constexpr int32_t kEsperaAtaque = 50;
 constexpr int32_t kEsperaBarrido = 50;
 constexpr int32_t kEsperaDefensa = 25;
+// Ticks of watch from a post before aiming at a target, and of the pause after a shot.
+constexpr int32_t kEsperaVigiliaPuesto = 25;
+constexpr int32_t kEsperaPausaPuesto = 50;
+// The logical state of a person leaning at a window.
+constexpr int32_t kEstadoEnVentana = 3;
 // The entity's state word while it stands posed for a defence or a post.
 constexpr uint32_t kBichoPosado = 0x80000;
 
@@ -913,11 +929,31 @@ void ComporAliadoScript::TickDefensa() {
     }
 }
 
+namespace {
+
+const DatosVentana* DatosDePuesto(const Bicho* puesto) {
+    return puesto ? dynamic_cast<const DatosVentana*>(puesto->datosTipo) : nullptr;
+}
+
+bool PuestoAbierto(const Bicho* puesto) {
+    if (!puesto) return false;
+    if (auto* c = dynamic_cast<const ComporVentana*>(puesto->compor)) return c->IsAbierta();
+    const DatosVentana* d = DatosDePuesto(puesto);
+    return d && d->AlgunaMarca();
+}
+
+} // namespace
+
 void ComporAliadoScript::IniciaPuesto(Bicho* puestoNuevo, bool correr) {
     if (!puestoNuevo) return;
     IniciaTareaAutonoma(kTareaPuesto);
     SetOpcionModelo(true);
     puesto = puestoNuevo;
+    posPuesto = PosMundo{};
+    if (const DatosVentana* d = DatosDePuesto(puesto)) {
+        posPuesto.x = d->pos[0], posPuesto.y = d->pos[1], posPuesto.z = d->pos[2];
+        posPuesto.poligono = d->poligono;
+    }
     if (bicho) bicho->flagsEstado |= kBichoPosado;
     if (atencion) atencion->buscaEnemigos = 0;
     Stop();
@@ -927,20 +963,136 @@ void ComporAliadoScript::IniciaPuesto(Bicho* puestoNuevo, bool correr) {
         gestorMovimiento->GoToPos(PosDeBicho(puesto), VelocidadPaso(correr, false), correr, 0, 0, 7, 75);
 }
 
+void ComporAliadoScript::GiraAPuesto() {
+    SetFaseAuto(FP_GIRO);
+    // Facing out of the window.
+    if (gestorMovimiento && puesto) gestorMovimiento->GirarA(puesto->angulo + 0x80000000u);
+}
+
+void ComporAliadoScript::ColocaEnPuesto() {
+    SetFaseAuto(FP_COLOCA);
+    if (bicho && puesto) {
+        const float p[3] = {puesto->pos[0], puesto->pos[1], puesto->pos[2]};
+        bicho->Teleporta(p, puesto->angulo + 0x80000000u, puesto->escenario, puesto->poligono, 0);
+    }
+    SetMotor(false);
+    CambiarPosturaHacia(kEstadoEnVentana, puesto);
+}
+
+void ComporAliadoScript::EntraVigiliaPuesto() {
+    SetFaseAuto(FP_VIGILA);
+    if (vigilador) vigilador->ResetVista();
+    esperaPuesto = 0;
+    if (bicho && bicho->ventana) GirarHacia(posPuesto);
+}
+
+void ComporAliadoScript::MiraPuesto() {
+    if (vigilador && !vigilador->IsOcupado()) vigilador->MirarBicho(objetivoPuesto, kFlagsMirarBicho);
+}
+
+void ComporAliadoScript::PausaPuesto() {
+    const int32_t e = bicho && bicho->estadoLogico ? bicho->estadoLogico->actual : 0;
+    if (e == kEstadoEnVentana) {
+        SetFaseAuto(FP_VUELTA);
+        EntraVigiliaPuesto();
+        return;
+    }
+    MiraPuesto();
+    SetFaseAuto(FP_PAUSA);
+    esperaPuesto = kEsperaPausaPuesto;
+}
+
+void ComporAliadoScript::ApuntaDesdePuesto() {
+    SetFaseAuto(FP_APUNTANDO);
+    SetFaseAuto(FP_DISPARANDO);
+    // A shot that cannot be made pauses as a shot that ended.
+    if (!objetivoPuesto.IsVacio() && disparador && vigilador && vigilador->IsPercibido(objetivoPuesto) &&
+        disparador->DispararABicho(objetivoPuesto.GetBicho()))
+        return;
+    PausaPuesto();
+}
+
 void ComporAliadoScript::TickPuesto() {
     SueltaObjetivo(objetivoPuesto);
     const int32_t t = IsCombatiente() ? TipoEleccion() : 0;
     if (t >= 1 && t <= 5) TomaObjetivo(objetivoPuesto);
+    const bool conObjetivo = !objetivoPuesto.IsVacio();
     const int32_t mov = GetEstadoMovimiento();
-    if (faseAuto == FP_ANDANDO && Acaba(mov)) {
-        SetFaseAuto(FP_GIRO);
-        // Facing out of the window.
-        if (gestorMovimiento && puesto) gestorMovimiento->GirarA(puesto->angulo + 0x80000000u);
+    const int32_t disparo = disparador ? disparador->GetEstado() : 0;
+    switch (faseAuto) {
+        case FP_ANDANDO:
+            if (PuestoAbierto(puesto)) {
+                // Somebody opened the window: the post is no use.
+                Stop();
+                IniciaTareaAutonoma(TA_DECIDIR);
+                SetOpcionModelo(true);
+            } else if (Acaba(mov)) {
+                GiraAPuesto();
+            }
+            break;
+        case FP_GIRO:
+            if (Acaba(mov)) ColocaEnPuesto();
+            break;
+        case FP_COLOCA:
+            if (Acaba(mov)) {
+                SetFaseAuto(FP_APUNTA);
+                if (disparador) disparador->Apuntar();
+            }
+            break;
+        case FP_APUNTA:
+            if (disparo != Disparador::DISP_LEVANTADO) break;
+            if (bicho && puesto) {
+                ServiciosPartida* s = GetServiciosPartida();
+                if (!s || !s->IsEscenarioInterior(GetValorAcceso(puesto))) {
+                    bicho->SetVentana(puesto, 1);
+                    if (s) s->EnfocaDesdeVentana(bicho, puesto);
+                }
+            }
+            EntraVigiliaPuesto();
+            break;
+        case FP_VIGILA:
+            if (conObjetivo && vigilador && !vigilador->IsOcupado()) {
+                Stop();
+                MiraPuesto();
+            }
+            if (++esperaPuesto >= kEsperaVigiliaPuesto) {
+                if (conObjetivo) {
+                    Stop();
+                    ApuntaDesdePuesto();
+                } else {
+                    EntraVigiliaPuesto();
+                }
+            }
+            break;
+        case FP_DISPARANDO:
+            if (disparo == Disparador::DISP_TERMINADO || disparo == Disparador::DISP_PERDIDO) PausaPuesto();
+            break;
+        case FP_REGRESA:
+            if (Acaba(mov)) EntraVigiliaPuesto();
+            break;
+        case FP_PAUSA:
+            if (esperaPuesto > 0) {
+                esperaPuesto--;
+                if (conObjetivo) {
+                    MiraPuesto();
+                    ApuntaDesdePuesto();
+                }
+            } else {
+                GiraAPuesto();
+            }
+            break;
+        default: break;
     }
-    // Stand-in: settling at the window, aiming from it and firing come with the window posts.
 }
 
-bool ComporAliadoScript::VigilaDesdePuesto(const PosMundo&) { return false; }
+bool ComporAliadoScript::VigilaDesdePuesto(const PosMundo& punto) {
+    if (!puesto) return false;
+    posPuesto = punto;
+    EntraVigiliaPuesto();
+    if (bicho) bicho->flagsEstado |= kBichoPosado;
+    if (atencion) atencion->buscaEnemigos = 0;
+    return true;
+}
 
 void ComporAliadoScript::IniciaMirarFijo() {
     IniciaTareaAutonoma(TA_MIRAR_FIJO);
@@ -976,7 +1128,12 @@ void ComporAliadoScript::TerminaTareaAuto() {
             if (vigilador) vigilador->ResetVista();
             Stop();
             SueltaObjetivo(tareaAuto == TA_DEFENSA ? objetivoDefensa : objetivoPuesto);
-            if (tareaAuto == TA_PUESTO) puesto = nullptr;
+            if (tareaAuto == TA_PUESTO) {
+                // Leaving the post gives the window back and the body its motor.
+                if (bicho && puesto && bicho->ventana == puesto) bicho->ClearVentana();
+                SetMotor(true);
+                puesto = nullptr;
+            }
             if (bicho) bicho->flagsEstado &= ~kBichoPosado;
             if (atencion) atencion->buscaEnemigos = 1;
             break;

@@ -9,6 +9,8 @@
 #include "Juego/AccionesScript/AccionScript.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/PlantillaOrden.h"
+#include "Juego/Bichos/TablasBicho.h"
+#include "Juego/Comportamientos/ComporVentana.h"
 #include "Juego/Disparo/Disparador.h"
 #include "Juego/Criaturas/AtencionChusma.h"
 #include "Juego/UtilesCompor/Vigilador.h"
@@ -1014,6 +1016,169 @@ TEST_F(CombateChusma, DefensaPasaPorSusFases) {
     EXPECT_FALSE(b.flagsEstado & 0x80000u);
     EXPECT_EQ(persona.atencion->buscaEnemigos, 1);
     EXPECT_TRUE(persona.objetivoDefensa.IsVacio());
+}
+
+namespace {
+
+// An armed person with a shooter whose state the test sets, and a closed window west of it.
+class PuestoChusma : public CombateChusma {
+protected:
+    void SetUp() override {
+        CombateChusma::SetUp();
+        ventana.tipo = TPB_VENTANA;
+        ventana.datosTipo = &datos;
+        Situa(ventana, 40, 20);
+        ventana.angulo = 0;
+        ventana.poligono = &pol;
+        datos.pos[0] = 38, datos.pos[1] = 20;
+        RegistraBichos(mundo, {&ventana});
+        persona.estado |= ComporAliadoScript::kArmado | 0x1000u;
+        persona.disparador = std::make_unique<Disparador>();
+        Ve({});
+    }
+    void TearDown() override {
+        persona.IniciaAutonomo();
+        ventana.datosTipo = nullptr;
+        CombateChusma::TearDown();
+    }
+    // Walks to the post, turns, settles and aims until it watches (phase 13).
+    void HastaVigilia() {
+        persona.IniciaPuesto(&ventana, false);
+        gm.estadoForzado = GM::HECHO;
+        for (int32_t fase : {10, 11, 12}) {
+            persona.Update();
+            ASSERT_EQ(persona.faseAuto, fase);
+        }
+        persona.disparador->estado = Disparador::DISP_LEVANTADO;
+        persona.Update();
+        ASSERT_EQ(persona.faseAuto, 13);
+    }
+
+    Bicho ventana{"VENTANA1"};
+    DatosVentana datos;
+};
+
+} // namespace
+
+// The post: walk, turn out of the window, stand exactly at it with the motor off, aim, take the
+// window and watch; the watch looks at the window's use position; leaving gives the window and the
+// motor back.
+TEST_F(PuestoChusma, LlegaSeColocaYVigila) {
+    persona.IniciaPuesto(&ventana, false);
+    EXPECT_EQ(persona.tareaAuto, 3);
+    EXPECT_EQ(persona.faseAuto, 9);
+    EXPECT_FLOAT_EQ(persona.posPuesto.x, 38.0f);
+    EXPECT_TRUE(b.flagsEstado & 0x80000u);
+    gm.estadoForzado = GM::EN_CURSO;
+    persona.Update();
+    EXPECT_EQ(persona.faseAuto, 9);
+
+    HastaVigilia();
+    EXPECT_FLOAT_EQ(b.pos[0], 40.0f);
+    EXPECT_EQ(b.angulo, 0x80000000u);
+    EXPECT_EQ(b.ventana, &ventana);
+    EXPECT_EQ(persona.esperaPuesto, 0);
+    // Nothing to shoot at: the watch starts over every 25 ticks and never leaves phase 13.
+    for (int i = 0; i < 60; i++) persona.Update();
+    EXPECT_EQ(persona.faseAuto, 13);
+    EXPECT_LT(persona.esperaPuesto, 25);
+
+    persona.IniciaAutonomo();
+    EXPECT_EQ(b.ventana, nullptr);
+    EXPECT_FALSE(b.flagsEstado & 0x80000u);
+    EXPECT_EQ(persona.atencion->buscaEnemigos, 1);
+    EXPECT_EQ(persona.puesto, nullptr);
+}
+
+// A window opened while the person walks to it sends the person back to deciding.
+TEST_F(PuestoChusma, VentanaAbiertaAlLlegarLaDeja) {
+    persona.IniciaPuesto(&ventana, true);
+    datos.abierta = 1;
+    gm.estadoForzado = GM::EN_CURSO;
+    const int32_t paradas = gm.paradas;
+    persona.Update();
+    EXPECT_EQ(persona.tareaAuto, 1);
+    EXPECT_GT(gm.paradas, paradas);
+    EXPECT_EQ(persona.opcionModelo, 1);
+    EXPECT_FALSE(b.flagsEstado & 0x80000u);
+}
+
+// An enemy in sight is looked at and, after 25 ticks of watch, shot at; a shot that cannot be made
+// or has ended pauses 50 ticks (or watches again at once while leaning at the window) and the pause
+// ends turning back to the post's facing.
+TEST_F(PuestoChusma, ApuntaDisparaYPausa) {
+    HastaVigilia();
+    Ve({&enemigo});
+    for (int i = 0; i < 24; i++) persona.Update();
+    EXPECT_EQ(persona.faseAuto, 13);
+    EXPECT_EQ(persona.objetivoPuesto.GetBicho(), &enemigo);
+    // No weapon: the shot cannot be made.
+    persona.Update();
+    EXPECT_EQ(persona.faseAuto, 18);
+    EXPECT_EQ(persona.esperaPuesto, 50);
+    // With a target the pause keeps trying the shot, and so keeps its full length.
+    persona.Update();
+    EXPECT_EQ(persona.faseAuto, 18);
+    EXPECT_EQ(persona.esperaPuesto, 50);
+
+    // A shot under way ends or fails: a pause, or the watch again while leaning at the window.
+    Ve({});
+    struct Caso {
+        const char* que;
+        int32_t fin, estadoLogico, fase, espera;
+    };
+    const Caso casos[] = {
+        {"ended", Disparador::DISP_TERMINADO, 0, 18, 50},
+        {"failed", Disparador::DISP_PERDIDO, 0, 18, 50},
+        {"ended at the window", Disparador::DISP_TERMINADO, 3, 13, 0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        persona.faseAuto = 15;
+        logico.actual = logico.pendiente = c.estadoLogico;
+        persona.disparador->estado = Disparador::DISP_DISPARANDO;
+        persona.Update();
+        EXPECT_EQ(persona.faseAuto, 15);
+        persona.disparador->estado = c.fin;
+        persona.Update();
+        EXPECT_EQ(persona.faseAuto, c.fase);
+        EXPECT_EQ(persona.esperaPuesto, c.espera);
+    }
+    logico.actual = logico.pendiente = 0;
+    persona.faseAuto = 18;
+    persona.esperaPuesto = 50;
+    // Without a target the pause runs out and the person turns back to the window.
+    Ve({});
+    gm.estadoForzado = GM::EN_CURSO;
+    for (int i = 0; i < 50; i++) persona.Update();
+    EXPECT_EQ(persona.faseAuto, 18);
+    persona.Update();
+    EXPECT_EQ(persona.faseAuto, 10);
+}
+
+// Order 142 while manning the post watches the order's point from it; the post, its point and its
+// counter are saved.
+TEST_F(PuestoChusma, VigilaUnPuntoDesdeElPuestoYSeGraba) {
+    HastaVigilia();
+    for (int i = 0; i < 5; i++) persona.Update();
+    Orden o;
+    o.tipo = 142;
+    o.SetFloat(0, 60);
+    o.SetFloat(4, 70);
+    o.SetRef(12, &pol);
+    persona.Mensaje(4, reinterpret_cast<intptr_t>(&o));
+    EXPECT_EQ(persona.tareaAuto, 3);
+    EXPECT_EQ(persona.faseAuto, 13);
+    EXPECT_EQ(persona.esperaPuesto, 0);
+    EXPECT_FLOAT_EQ(persona.posPuesto.x, 60.0f);
+    EXPECT_FLOAT_EQ(persona.posPuesto.y, 70.0f);
+    persona.Update();
+    ComporAliadoScript otra;
+    IdaYVuelta(otra);
+    EXPECT_EQ(otra.puesto, &ventana);
+    EXPECT_FLOAT_EQ(otra.posPuesto.y, 70.0f);
+    EXPECT_EQ(otra.esperaPuesto, 1);
+    otra.Libera();
 }
 
 // A person attacking saved and loaded saves the same bytes, with its attention and target.
