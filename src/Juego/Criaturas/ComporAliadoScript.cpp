@@ -150,7 +150,10 @@ int ComporAliadoScript::Init(NodoMsb* parametros) {
     tiempoAtontado = g_ParametrosGlobales ? g_ParametrosGlobales->GetParametroInt("TIEMPO_ATONTADO", 0) : 0;
     tiempoEmpujado = g_ParametrosGlobales ? g_ParametrosGlobales->GetParametroInt("TIEMPO_EMPUJADO", 0) : 0;
     tareaScript = faseScript = tareaAuto = faseAuto = tareaAccion = faseAccion = 0;
-    tipoPersona = estadoHerido = eventoCuracion = 0;
+    tipoPersona = estadoHerido = eventoCuracion = esperaMoribundo = 0;
+    esperaCurado = -1;
+    esperaPuesto = 0;
+    posPuesto = PosMundo{};
     posturaInicial = -1;
     modo = modoAnterior = modoAvisado = kModoInicioChusma;
     tareaAvisada = 0;
@@ -449,10 +452,15 @@ void ComporAliadoScript::Mensaje(int32_t evento, intptr_t parametro) {
     }
     if (!parametro) return;
     const Orden& o = *reinterpret_cast<const Orden*>(parametro);
-    if (o.tipo == 26)
+    if (o.tipo == 26) {
         Teletransporta(o);
-    else
-        RecibeOrden(o);
+        return;
+    }
+    // Dying, being healed and lying tied take no orders.
+    if (modo == kModoAutonomoChusma &&
+        (tareaAuto == kTareaMoribundo || tareaAuto == kTareaCurado || (tareaAuto == kTareaAtado && faseAuto == 32)))
+        return;
+    RecibeOrden(o);
 }
 
 void ComporAliadoScript::RecibeOrden(const Orden& o) {
@@ -822,7 +830,8 @@ void ComporAliadoScript::SerializaCampos(PasadaCampos& p) {
     p.Ref(puesto);
     PasaObjetivo(p, objetivoAtaque);
     p.I32(esperaAtaque);
-    p.I32s(2);
+    p.I32(esperaMoribundo);
+    p.I32(esperaCurado);
     p.Ref(bichoVigilado);
     p.I32(amenazaInvestiga);
     p.Pos(posInvestiga);

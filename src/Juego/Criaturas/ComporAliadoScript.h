@@ -113,6 +113,12 @@ public:
     // invisible, it takes no further part.
     void IniciaHuida();
     void Sale();
+    // Autonomous task 5: the wounded person lies dying, playing MORIBUNDO again after a pause of
+    // 0 to 200 ticks and telling the interface each time, until healed, placed or dead.
+    void IniciaMoribundo();
+    // Message 111 (a first-aid kit): autonomous task 6 fires the healing event, plays SIENDO_CURADO
+    // and then the person goes on with its life.
+    void IniciaCurado();
     // Message 96: looks at the entity and fires at its position (autonomous task 7).
     void VigilaBicho(Bicho* vigilado);
     bool IsDefendiendo() const;
@@ -194,6 +200,9 @@ public:
     // POSTURA_INICIAL as a logical posture; -1 none.
     int32_t posturaInicial = -1;
     int32_t estadoHerido = 0;
+    int32_t esperaMoribundo = 0;
+    // -1 until SIENDO_CURADO starts, then its frames left.
+    int32_t esperaCurado = -1;
     int32_t eventoCuracion = 0;
     int32_t posturaDefensa = 0;
     uint32_t anguloDefensa = 0;
@@ -256,7 +265,12 @@ public:
     // The autonomous tasks of defending and manning a post.
     static constexpr int32_t kTareaDefensa = 2;
     static constexpr int32_t kTareaPuesto = 3;
+    static constexpr int32_t kTareaMoribundo = 5;
+    static constexpr int32_t kTareaCurado = 6;
+    static constexpr int32_t kTareaAtado = 10;
     static constexpr int32_t kTareaHuida = 11;
+    // The longest random pause between two plays of MORIBUNDO.
+    static constexpr int32_t kMaxPausaMoribundo = 200;
     // The path options of a run to an escape point.
     static constexpr int32_t kOpcionesHuida = 203;
     // Armed, in the state word.
@@ -320,6 +334,8 @@ private:
     void FaseAtado(int32_t f);
     void TickAtado();
     void TickVigilaBicho();
+    void TickMoribundo();
+    void TickCurado();
     void TickHuida();
     void FinAtontado();
     // Starts the animation; its frames (0 without one).

@@ -1106,6 +1106,8 @@ void ComporAliadoScript::UpdateAutonomo() {
         case TA_PUESTO: TickPuesto(); break;
         case TA_ATAQUE: TickAtaque(); break;
         case TA_INVESTIGA: TickInvestiga(); break;
+        case kTareaMoribundo: TickMoribundo(); break;
+        case kTareaCurado: TickCurado(); break;
         case 7: TickVigilaBicho(); break;
         case 10: TickAtado(); break;
         case kTareaHuida: TickHuida(); break;
@@ -1143,6 +1145,12 @@ void ComporAliadoScript::TerminaTareaAuto() {
             Stop();
             break;
         case TA_INVESTIGA: objetivoInvestiga.Clear(); break;
+        case kTareaCurado:
+            if (vigilador) vigilador->ActivaVista();
+            SetMotor(true);
+            PararAnim();
+            NotificaEventoBichoInterfaz(bicho, 2);
+            break;
         case 7:
             if (bicho) bicho->flagsEstado &= ~0x10u;
             break;
@@ -1503,6 +1511,7 @@ void ComporAliadoScript::MensajeReaccion(int32_t evento, intptr_t parametro) {
             }
             break;
         case 96: VigilaBicho(reinterpret_cast<Bicho*>(parametro)); break;
+        case 111: IniciaCurado(); break;
         case 205:
             if (modo == kModoVidaPropia && tareaAuto == 10) estado |= 0x400;
             break;
@@ -1588,6 +1597,48 @@ void ComporAliadoScript::VigilaBicho(Bicho* vigilado) {
     SetFaseAuto(FV_MIRA);
     if (vigilador) vigilador->MirarPos(vigilado ? PosDeBicho(vigilado) : PosMundo{}, kFlagsMirarVigilado);
     SetMotor(false);
+}
+
+void ComporAliadoScript::IniciaMoribundo() {
+    IniciaTareaAutonoma(kTareaMoribundo);
+    SetOpcionModelo(true);
+    esperaMoribundo = 0;
+    estadoHerido = 2;
+    if (vigilador) vigilador->Detener();
+    SetMotor(false);
+}
+
+void ComporAliadoScript::TickMoribundo() {
+    if (esperaMoribundo > 0) esperaMoribundo--;
+    if (esperaMoribundo > 0) return;
+    const int32_t id = FindIdAnimacion("MORIBUNDO");
+    int32_t frames = 0;
+    if (reproductor && reproductor->GetEstado() != ReproductorAnim::REPRODUCIENDO)
+        frames = LanzaAnimacion(id);
+    else if (reproductor && id >= 0)
+        frames = reproductor->GetNumFrames(id);
+    const int32_t pausa = aleatorio ? aleatorio->Next() % (kMaxPausaMoribundo + 1) : 0;
+    esperaMoribundo = frames + pausa;
+    NotificaEventoBichoInterfaz(bicho, 1);
+}
+
+void ComporAliadoScript::IniciaCurado() {
+    IniciaTareaAutonoma(kTareaCurado);
+    SetOpcionModelo(false);
+    if (eventoCuracion && g_Mundo && g_Mundo->mision) g_Mundo->mision->LanzaEvento(eventoCuracion);
+    esperaCurado = -1;
+    estadoHerido = 1;
+    if (vigilador) vigilador->Detener();
+}
+
+void ComporAliadoScript::TickCurado() {
+    if (esperaCurado == -1) {
+        if (reproductor && reproductor->GetEstado() == ReproductorAnim::REPRODUCIENDO) return;
+        esperaCurado = LanzaAnimacion(FindIdAnimacion("SIENDO_CURADO"));
+        return;
+    }
+    if (esperaCurado > 0) esperaCurado--;
+    if (esperaCurado == 0) DecideSiguiente();
 }
 
 void ComporAliadoScript::TickVigilaBicho() {

@@ -9,6 +9,8 @@
 #include "Juego/AccionesScript/AccionScript.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/PlantillaOrden.h"
+#include "Juego/Partida/ServiciosPartida.h"
+#include "Juego/Comportamientos/MensajesCompor.h"
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Comportamientos/ComporVentana.h"
 #include "Juego/Disparo/Disparador.h"
@@ -39,6 +41,7 @@
 #include <iterator>
 #include <cstring>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -1178,6 +1181,135 @@ TEST_F(PuestoChusma, VigilaUnPuntoDesdeElPuestoYSeGraba) {
     EXPECT_EQ(otra.puesto, &ventana);
     EXPECT_FLOAT_EQ(otra.posPuesto.y, 70.0f);
     EXPECT_EQ(otra.esperaPuesto, 1);
+    otra.Libera();
+}
+
+namespace {
+
+// Keeps the mission events it hears.
+class OyenteCuracion : public Bicho {
+public:
+    explicit OyenteCuracion(const char* n) : Bicho(n) {}
+    void NotifyEvento(int32_t evento, intptr_t parametro) override {
+        if (evento == MSG_EVENTO_MISION) eventos.push_back(int32_t(parametro));
+        Bicho::NotifyEvento(evento, parametro);
+    }
+    std::vector<int32_t> eventos;
+};
+
+// Keeps the entity events the interface is told.
+struct ServiciosCuracion : ServiciosPartida {
+    void PideManual(const char*) override {}
+    void PideImagenEspecial(const char*) override {}
+    void NotificaEvento(const char*) override {}
+    void GrabaPerfil() override {}
+    void Progreso(int32_t, int32_t, int32_t) override {}
+    void NotificaEventoBicho(Bicho*, int32_t evento) override { eventos.push_back(evento); }
+    std::vector<int32_t> eventos;
+};
+
+class CuracionChusma : public ScriptChusma {
+protected:
+    void SetUp() override {
+        ScriptChusma::SetUp();
+        anteriores = GetServiciosPartida();
+        SetServiciosPartida(&servicios);
+        RegistraBichos(mundo, {&oyente});
+        ASSERT_EQ(mision.AddReceptorEvento(kCuracion, &oyente), 0);
+        persona.eventoCuracion = kCuracion;
+    }
+    void TearDown() override {
+        SetServiciosPartida(anteriores);
+        ScriptChusma::TearDown();
+    }
+    // Ticks until the interface is told of one more play; the ticks taken, or -1 after 300.
+    int HastaOtroAviso() {
+        const size_t n = servicios.eventos.size();
+        for (int i = 1; i <= 300; i++) {
+            persona.Update();
+            if (servicios.eventos.size() > n) return i;
+        }
+        return -1;
+    }
+
+    static constexpr int32_t kCuracion = IdCuatroLetras("CURA");
+    ServiciosPartida* anteriores = nullptr;
+    ServiciosCuracion servicios;
+    OyenteCuracion oyente{"OYENTE"};
+};
+
+} // namespace
+
+// A dying person takes no orders and tells the interface of every play of its animation, the
+// next one after a pause of 0 to 200 ticks (no frames here), not always the same.
+TEST_F(CuracionChusma, MoribundoRepiteConPausasAlAzar) {
+    persona.estado |= ComporAliadoScript::kArmado;
+    persona.IniciaMoribundo();
+    EXPECT_EQ(persona.tareaAuto, 5);
+    EXPECT_EQ(persona.estadoHerido, 2);
+    EXPECT_EQ(persona.opcionModelo, 1);
+    persona.Update();
+    ASSERT_EQ(servicios.eventos, std::vector<int32_t>{1});
+    std::vector<int> pausas;
+    for (int i = 0; i < 12; i++) {
+        const int t = HastaOtroAviso();
+        ASSERT_GE(t, 1);
+        ASSERT_LE(t, 201);
+        pausas.push_back(t);
+    }
+    EXPECT_GT(std::set<int>(pausas.begin(), pausas.end()).size(), 1u);
+    EXPECT_EQ(std::count(servicios.eventos.begin(), servicios.eventos.end(), 1), 13);
+    for (int32_t orden : {139, 20, 149}) {
+        Orden o;
+        o.tipo = orden;
+        persona.Mensaje(4, reinterpret_cast<intptr_t>(&o));
+        EXPECT_EQ(persona.tareaAuto, 5);
+    }
+    EXPECT_TRUE(oyente.eventos.empty());
+}
+
+// Healing (111) fires the healing event at once, dying or not; the person then plays its healing,
+// and goes back to its own life, the interface told the healing ended.
+TEST_F(CuracionChusma, CuracionLanzaSuEventoYVuelveASuVida) {
+    struct Caso {
+        const char* que;
+        bool moribundo;
+    };
+    for (const Caso c : {Caso{"dying", true}, Caso{"not dying", false}}) {
+        SCOPED_TRACE(c.que);
+        oyente.eventos.clear();
+        servicios.eventos.clear();
+        persona.IniciaAutonomo();
+        if (c.moribundo) persona.IniciaMoribundo();
+        persona.Mensaje(111, 0);
+        EXPECT_EQ(persona.tareaAuto, 6);
+        EXPECT_EQ(persona.estadoHerido, 1);
+        EXPECT_EQ(persona.opcionModelo, 0);
+        EXPECT_EQ(oyente.eventos, std::vector<int32_t>{kCuracion});
+        // The healing starts on the next tick and lasts its frames (at least one tick).
+        persona.Update();
+        const int32_t frames = persona.esperaCurado;
+        ASSERT_GE(frames, 0);
+        EXPECT_EQ(persona.tareaAuto, 6);
+        int ticks = 0;
+        while (persona.tareaAuto == 6 && ticks < 100) {
+            persona.Update();
+            ticks++;
+        }
+        EXPECT_EQ(ticks, std::max(frames, 1));
+        EXPECT_EQ(persona.tareaAuto, 1);
+        EXPECT_EQ(servicios.eventos.back(), 2);
+        EXPECT_EQ(oyente.eventos.size(), 1u);
+    }
+    // The dying and healing counters are saved.
+    persona.IniciaMoribundo();
+    persona.Update();
+    persona.esperaCurado = 7;
+    ComporAliadoScript otra;
+    IdaYVuelta(otra);
+    EXPECT_EQ(otra.tareaAuto, 5);
+    EXPECT_EQ(otra.esperaMoribundo, persona.esperaMoribundo);
+    EXPECT_EQ(otra.esperaCurado, persona.esperaCurado);
     otra.Libera();
 }
 
