@@ -145,6 +145,11 @@ int ComporAliadoScript::Init(NodoMsb* parametros) {
     posDefensa = posInvestiga = posDano = PosMundo{};
     atacante = ignorado = bichoVigilado = nullptr;
     esperaAtado = 0;
+    amenazaAtado = 1;
+    posAmenazaAtado = PosMundo{};
+    presoALiberar.Clear();
+    presoLiberando.Clear();
+    liberandoPreso = 0;
     contadorAtontado = extraAtontado = faseAtontado = causaAtontado = 0;
     contadorAmenaza = 5;
     tiempoAtontado = g_ParametrosGlobales ? g_ParametrosGlobales->GetParametroInt("TIEMPO_ATONTADO", 0) : 0;
@@ -837,12 +842,12 @@ void ComporAliadoScript::SerializaCampos(PasadaCampos& p) {
     p.Pos(posInvestiga);
     PasaObjetivo(p, objetivoInvestiga);
     p.I32(esperaBarrido);
-    p.I32s(1); // tied threat
+    p.I32(amenazaAtado);
     p.I32(esperaAtado);
-    p.PosVacia();
-    p.ObjetivoVacio();
-    p.ObjetivoVacio();
-    p.U8s(1);
+    p.Pos(posAmenazaAtado);
+    PasaObjetivo(p, presoALiberar);
+    PasaObjetivo(p, presoLiberando);
+    p.U8(liberandoPreso);
     p.I32(tareaAccion);
     p.I32(faseAccion);
     p.I32(modo);

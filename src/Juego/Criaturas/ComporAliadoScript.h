@@ -237,6 +237,13 @@ public:
     int32_t causaAtontado = 0;
     int32_t contadorAmenaza = 5;
     int32_t esperaAtado = 0;
+    // A freed prisoner's threat summary of this tick, its position or target (the enemy or the
+    // prisoner to free), the prisoner it walks to and whether it is still the one freeing it.
+    int32_t amenazaAtado = 1;
+    PosMundo posAmenazaAtado;
+    Objetivo presoALiberar;
+    Objetivo presoLiberando;
+    uint8_t liberandoPreso = 0;
     Bicho* bichoVigilado = nullptr;
 
     // The script and the script mode's task fields.
@@ -332,6 +339,13 @@ private:
     void TerminaFaseAuto();
     void TickAtontado();
     void FaseAtado(int32_t f);
+    // A tied person becomes a free one (kind 5); unarmed, it no longer fights.
+    void Liberado();
+    // The prisoner being walked to or freed loses its mark (only while this person is still freeing
+    // it, with the flag) and is forgotten.
+    void SueltaPresoLiberando(bool siLiberando);
+    // An enemy seen or a position to look at takes a freed prisoner off its course.
+    bool ReaccionaLibre();
     void TickAtado();
     void TickVigilaBicho();
     void TickMoribundo();

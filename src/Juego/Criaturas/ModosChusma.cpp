@@ -550,6 +550,9 @@ enum : int32_t {
     FI_BAJA = 31,
 };
 
+// The tied phases: tied, being freed, free, walking to another prisoner, freeing it.
+enum : int32_t { FT_ATADO = 32, FT_LIBERADO = 33, FT_LIBRE = 34, FT_HACIA_PRESO = 35, FT_LIBERANDO = 36 };
+
 // The threat summaries of the defence and the investigation.
 enum : int32_t { AM_NADA = 1, AM_ENEMIGO = 4, AM_POSICION = 16 };
 
@@ -1165,6 +1168,14 @@ void ComporAliadoScript::TerminaFaseAuto() {
         Stop();
     else if (faseAuto == FI_BARRIDO && tareaAuto == TA_INVESTIGA && vigilador)
         vigilador->ResetVista();
+    else if (tareaAuto == kTareaAtado && faseAuto >= FT_LIBRE && faseAuto <= FT_LIBERANDO) {
+        if (vigilador) vigilador->ResetVista();
+        if (faseAuto == FT_HACIA_PRESO && liberandoPreso) SueltaPresoLiberando(true);
+        if (faseAuto == FT_LIBERANDO) {
+            SueltaPresoLiberando(true);
+            PararAnim();
+        }
+    }
 }
 
 // The attention.
@@ -1265,6 +1276,23 @@ bool AtencionChusma::BuscaOido() {
     return true;
 }
 
+bool AtencionChusma::BuscaPreso() {
+    const Vista* v = bicho ? bicho->vista : nullptr;
+    if (!v) return false;
+    Bicho* mejor = nullptr;
+    float mejorDist = 0;
+    for (const EntradaPercibida& e : v->percibidos) {
+        Bicho* b = e.GetBicho();
+        if (!b || b == bicho || !(b->GetBitsTipo() & kBitPreso) || (b->flagsEstado & kBichoLiberandose)) continue;
+        const float d = Distancia2(b->pos, bicho->pos);
+        if (!mejor || d < mejorDist) mejor = b, mejorDist = d;
+    }
+    if (!mejor) return false;
+    objetivo.SetBicho(mejor);
+    tipo = AT_PRESO;
+    return true;
+}
+
 bool AtencionChusma::Update() {
     hayObjetivo = 0;
     bool hallado = BuscaEnSight();
@@ -1276,6 +1304,7 @@ bool AtencionChusma::Update() {
         hallado = true;
     }
     if (!hallado && buscaEnemigos) hallado = BuscaOido();
+    if (!hallado) hallado = BuscaPreso();
     hayObjetivo = hallado ? 1 : 0;
     return hallado;
 }
@@ -1526,8 +1555,12 @@ namespace {
 
 constexpr int32_t kTareaAtado = 10;
 constexpr int32_t kTareaVigilaBicho = 7;
-// The tied phases: tied, being freed, free.
-enum : int32_t { FT_ATADO = 32, FT_LIBERADO = 33, FT_LIBRE = 34 };
+// The threat summary of a freed prisoner: nothing, an enemy, a position, a prisoner to free.
+enum : int32_t { AA_NADA = 1, AA_ENEMIGO = 4, AA_POSICION = 16, AA_PRESO = 128 };
+constexpr float kVelocidadHaciaPreso = 2.5f;
+constexpr int32_t kTipoLibre = 5;
+// The state word of a person freed.
+constexpr uint32_t kEstadoLiberado = 0x1000000;
 // The vigil of an entity: looking, firing.
 enum : int32_t { FV_MIRA = 23, FV_DISPARA = 24 };
 constexpr uint32_t kEstadoAtado = 0x1 | 0x8;
@@ -1553,13 +1586,82 @@ void ComporAliadoScript::FaseAtado(int32_t f) {
         LanzaAnimacion(FindIdAnimacion("ESTAR_ATADO"));
     } else if (f == FT_LIBERADO) {
         esperaAtado = LanzaAnimacion(FindIdAnimacion("SER_LIBERADO"));
+        if (bicho) bicho->SetBitsTipo(bicho->GetBitsTipo() & ~uint64_t(AtencionChusma::kBitPreso));
     } else if (f == FT_LIBRE) {
         if (vigilador) vigilador->Alertar();
+    } else if (f == FT_HACIA_PRESO) {
+        Bicho* preso = presoALiberar.GetBicho();
+        if (!preso || (preso->flagsEstado & AtencionChusma::kBichoLiberandose)) return;
+        liberandoPreso = 1;
+        const PosMundo p = PosDeBicho(preso);
+        if (vigilador) vigilador->VigilarPos(p, kFlagsMirarVigilado);
+        presoLiberando = presoALiberar;
+        preso->flagsEstado |= AtencionChusma::kBichoLiberandose;
+        const int32_t logico = bicho && bicho->estadoLogico ? bicho->estadoLogico->actual : 0;
+        if (gestorMovimiento) gestorMovimiento->GoToPos(p, kVelocidadHaciaPreso, 0, logico, 0, 7, 75);
+    } else if (f == FT_LIBERANDO) {
+        Stop();
+        const int32_t frames = LanzaAnimacion(FindIdAnimacion("LIBERAR"));
+        Bicho* preso = presoLiberando.GetBicho();
+        if (bicho && preso && bicho->TestContacto(preso)) {
+            preso->NotifyEvento(205, 0);
+            liberandoPreso = 0;
+            esperaAtado = frames;
+        } else {
+            // Out of reach: phase 34 tries again.
+            liberandoPreso = 1;
+            esperaAtado = 1;
+        }
     }
 }
 
+void ComporAliadoScript::Liberado() {
+    tipoPersona = kTipoLibre;
+    estado = (estado & ~kEstadoAtado) | kEstadoLiberado;
+    if (!disparador || !disparador->SelectMejorArma()) {
+        quiereCombatir = 1;
+        estado &= ~uint32_t(0x1002);
+    }
+    AplicaTipos();
+}
+
+void ComporAliadoScript::SueltaPresoLiberando(bool siLiberando) {
+    Bicho* preso = presoLiberando.GetBicho();
+    if (preso && (!siLiberando || liberandoPreso)) preso->flagsEstado &= ~AtencionChusma::kBichoLiberandose;
+    presoLiberando.Clear();
+}
+
+bool ComporAliadoScript::ReaccionaLibre() {
+    if (amenazaAtado == AA_ENEMIGO) {
+        Stop();
+        IniciaAtaque(presoALiberar);
+        return true;
+    }
+    if (amenazaAtado == AA_POSICION) {
+        IniciaInvestiga(posAmenazaAtado);
+        return true;
+    }
+    return false;
+}
+
 void ComporAliadoScript::TickAtado() {
+    amenazaAtado = AA_NADA;
+    presoALiberar.Clear();
+    posAmenazaAtado = PosMundo{};
     if (esperaAtado > 0) esperaAtado--;
+    if (!(estado & 0x8)) {
+        const int32_t t = TipoEleccion();
+        if ((t == 4 || t == 5) && IsCombatiente()) {
+            amenazaAtado = AA_POSICION;
+            posAmenazaAtado = atencion->pos;
+        } else if (t == AtencionChusma::AT_PRESO) {
+            amenazaAtado = AA_PRESO;
+            presoALiberar = atencion->objetivo;
+        } else if (t >= 1 && t <= 3 && IsCombatiente()) {
+            amenazaAtado = AA_ENEMIGO;
+            presoALiberar = atencion->objetivo;
+        }
+    }
     const bool liberar = (estado & 0x8) && (estado & kPeticionLibera);
     if (liberar) estado &= ~kPeticionLibera;
     switch (faseAuto) {
@@ -1568,22 +1670,38 @@ void ComporAliadoScript::TickAtado() {
             break;
         case FT_LIBERADO:
             if (esperaAtado != 0) break;
-            estado &= ~kEstadoAtado;
+            Liberado();
             PararAnim();
             FaseAtado(FT_LIBRE);
             break;
         case FT_LIBRE: {
-            const int32_t t = IsCombatiente() ? TipoEleccion() : 0;
-            if (t >= 1 && t <= 3) {
-                Stop();
-                IniciaAtaque(atencion->objetivo);
-            } else if (t == 4 || t == 5) {
-                IniciaInvestiga(atencion->pos);
+            if (ReaccionaLibre()) break;
+            if (amenazaAtado == AA_PRESO) {
+                Bicho* preso = presoALiberar.GetBicho();
+                if (preso && !(preso->flagsEstado & AtencionChusma::kBichoLiberandose)) FaseAtado(FT_HACIA_PRESO);
             } else if (!vigilador || !vigilador->IsOcupado()) {
                 IniciaAutonomo();
             }
             break;
         }
+        case FT_HACIA_PRESO: {
+            if (ReaccionaLibre()) break;
+            Bicho* preso = presoLiberando.GetBicho();
+            if (!preso) {
+                DecideSiguiente();
+            } else if (bicho && bicho->TestContacto(preso)) {
+                liberandoPreso = 0;
+                FaseAtado(FT_LIBERANDO);
+            } else if (Acaba(GetEstadoMovimiento())) {
+                // The walk ended short of the prisoner: the attempt out of reach tries again.
+                FaseAtado(FT_LIBERANDO);
+            }
+            break;
+        }
+        case FT_LIBERANDO:
+            if (ReaccionaLibre()) break;
+            if (esperaAtado == 0) FaseAtado(FT_LIBRE);
+            break;
         default: break;
     }
 }

@@ -1313,6 +1313,137 @@ TEST_F(CuracionChusma, CuracionLanzaSuEventoYVuelveASuVida) {
     otra.Libera();
 }
 
+namespace {
+
+// The person starts tied (a prisoner, kind 4); two more prisoners lie west and east of it.
+class PresosChusma : public CombateChusma {
+protected:
+    void SetUp() override {
+        CombateChusma::SetUp();
+        persona.QuitaBicho();
+        ASSERT_EQ(persona.Init(Nodo("[ .EMPIEZA_ATADO 1 ]")), 0);
+        ASSERT_EQ(persona.SetBicho(&b), 0);
+        persona.gestorMovimiento = &gm;
+        persona.Update();
+        ASSERT_EQ(persona.tareaAuto, 10);
+        RegistraBichos(mundo, {&cerca, &lejos});
+        for (Bicho* x : {&cerca, &lejos}) {
+            x->SetBitsTipo(0x80000000u);
+            x->bando = BANDO_ALIADO;
+        }
+        Situa(cerca, 14, 20);
+        Situa(lejos, 40, 20);
+    }
+    // Freed by message 205: free (phase 34) once SER_LIBERADO has played.
+    void Libera() {
+        persona.Mensaje(205, 0);
+        for (int i = 0; i < 50 && persona.faseAuto != 34; i++) persona.Update();
+        ASSERT_EQ(persona.faseAuto, 34);
+    }
+
+    Bicho cerca{"PRESO2"};
+    Bicho lejos{"PRESO3"};
+};
+
+} // namespace
+
+// The attention's last choice is the nearest prisoner in sight that nobody is freeing (kind 6);
+// anything else found first wins.
+TEST_F(PresosChusma, AtencionEligeElPresoMasCercanoLibre) {
+    AtencionChusma& a = *persona.atencion;
+    struct Caso {
+        const char* que;
+        std::vector<Bicho*> vistos;
+        uint32_t marcaCerca;
+        int32_t tipo;
+        Bicho* elegido;
+    };
+    const Caso casos[] = {
+        {"nearest", {&lejos, &cerca}, 0, AtencionChusma::AT_PRESO, &cerca},
+        {"the nearest is being freed", {&lejos, &cerca}, 0x8000, AtencionChusma::AT_PRESO, &lejos},
+        {"an enemy first", {&cerca, &enemigo}, 0, AtencionChusma::AT_ENEMIGO, &enemigo},
+        {"no prisoner", {&caido}, 0, AtencionChusma::AT_NINGUNA, nullptr},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        a.Init();
+        a.SetBicho(&b);
+        a.noScript = 1;
+        cerca.flagsEstado = c.marcaCerca;
+        Ve({});
+        for (Bicho* x : c.vistos) {
+            EntradaPercibida e;
+            RefSegura::Set(&e.ref, x);
+            vista.percibidos.push_back(e);
+        }
+        EXPECT_EQ(a.Update(), c.elegido != nullptr);
+        if (c.elegido) {
+            EXPECT_EQ(a.tipo, c.tipo);
+            EXPECT_EQ(a.objetivo.GetBicho(), c.elegido);
+        }
+    }
+    cerca.flagsEstado = 0;
+}
+
+// Freed, the person is a free one (kind 5, no longer a prisoner to others), walks to the prisoner
+// it sees and marks it, so that nobody else walks to it; an attempt out of reach plays LIBERAR one
+// tick and goes back to try again; with nobody left to free it decides anew.
+TEST_F(PresosChusma, LiberadoLiberaAlQueVe) {
+    EXPECT_TRUE(b.GetBitsTipo() & 0x80000000u);
+    Ve({&cerca});
+    Libera();
+    EXPECT_EQ(persona.tipoPersona, 5);
+    EXPECT_EQ(persona.estado & 0x9u, 0u);
+    EXPECT_TRUE(persona.estado & 0x1000000u);
+    EXPECT_FALSE(b.GetBitsTipo() & 0x80000000u);
+
+    gm.estadoForzado = GM::EN_CURSO;
+    persona.Update();
+    EXPECT_EQ(persona.faseAuto, 35);
+    EXPECT_EQ(persona.presoLiberando.GetBicho(), &cerca);
+    EXPECT_TRUE(cerca.flagsEstado & 0x8000u);
+    // Another freed person's attention leaves the marked prisoner alone.
+    AtencionChusma otra;
+    otra.Init();
+    otra.SetBicho(&b);
+    otra.noScript = 1;
+    EXPECT_FALSE(otra.Update());
+    persona.Update();
+    EXPECT_EQ(persona.faseAuto, 35);
+
+    // The walk ends out of reach: LIBERAR for one tick, then free again, the mark given back.
+    gm.estadoForzado = GM::HECHO;
+    persona.Update();
+    EXPECT_EQ(persona.faseAuto, 36);
+    EXPECT_EQ(persona.liberandoPreso, 1);
+    persona.Update();
+    EXPECT_EQ(persona.faseAuto, 34);
+    EXPECT_FALSE(cerca.flagsEstado & 0x8000u);
+    EXPECT_TRUE(persona.presoLiberando.IsVacio());
+    // It tries again.
+    gm.estadoForzado = GM::EN_CURSO;
+    persona.Update();
+    EXPECT_EQ(persona.faseAuto, 35);
+    ComporAliadoScript guardada;
+    IdaYVuelta(guardada);
+    EXPECT_EQ(guardada.presoLiberando.GetBicho(), &cerca);
+    EXPECT_EQ(guardada.liberandoPreso, 1);
+    guardada.Libera();
+
+    // Out of reach again and nobody left in sight: the mark is given back and the person decides
+    // anew.
+    Ve({});
+    gm.estadoForzado = GM::HECHO;
+    for (int32_t fase : {36, 34}) {
+        persona.Update();
+        EXPECT_EQ(persona.faseAuto, fase);
+    }
+    // Once its watcher is not busy.
+    for (int i = 0; i < 100 && persona.tareaAuto == 10; i++) persona.Update();
+    EXPECT_EQ(persona.tareaAuto, 1);
+    EXPECT_FALSE(cerca.flagsEstado & 0x8000u);
+}
+
 // A person attacking saved and loaded saves the same bytes, with its attention and target.
 TEST_F(CombateChusma, GrabacionConAtencionYObjetivo) {
     Ve({&enemigo});
