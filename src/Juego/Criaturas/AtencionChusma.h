@@ -1,6 +1,6 @@
 // The crowd person's attention: once per tick it picks at most one thing that deserves it (an
-// enemy or a body in sight, a hit taken, an entity the senses reported, a heard enemy), which the
-// autonomous life reads to attack, investigate or flee.
+// enemy or a body in sight, a hit taken, an entity the senses reported, a heard enemy, a tied
+// prisoner to free), which the autonomous life reads to attack, investigate, flee or free someone.
 #pragma once
 
 #include "Juego/Bichos/Objetivo.h"
@@ -52,6 +52,10 @@ public:
     // entities keep no count of their attackers yet, so every other load is 0.
     int32_t CargaDe(const Bicho* b) const { return b == atacado ? -1 : 0; }
 
+    // A tied prisoner's kind bit, and the state word of an entity somebody is freeing.
+    static constexpr uint64_t kBitPreso = 0x80000000u;
+    static constexpr uint32_t kBichoLiberandose = 0x8000;
+
     int32_t tipo = AT_NINGUNA;
     Objetivo objetivo;
     PosMundo pos;
@@ -69,4 +73,6 @@ public:
 private:
     bool BuscaEnSight();
     bool BuscaOido();
+    // The nearest entity in sight that is a tied prisoner nobody is freeing.
+    bool BuscaPreso();
 };

@@ -145,12 +145,20 @@ int ComporAliadoScript::Init(NodoMsb* parametros) {
     posDefensa = posInvestiga = posDano = PosMundo{};
     atacante = ignorado = bichoVigilado = nullptr;
     esperaAtado = 0;
+    amenazaAtado = 1;
+    posAmenazaAtado = PosMundo{};
+    presoALiberar.Clear();
+    presoLiberando.Clear();
+    liberandoPreso = 0;
     contadorAtontado = extraAtontado = faseAtontado = causaAtontado = 0;
     contadorAmenaza = 5;
     tiempoAtontado = g_ParametrosGlobales ? g_ParametrosGlobales->GetParametroInt("TIEMPO_ATONTADO", 0) : 0;
     tiempoEmpujado = g_ParametrosGlobales ? g_ParametrosGlobales->GetParametroInt("TIEMPO_EMPUJADO", 0) : 0;
     tareaScript = faseScript = tareaAuto = faseAuto = tareaAccion = faseAccion = 0;
-    tipoPersona = estadoHerido = eventoCuracion = 0;
+    tipoPersona = estadoHerido = eventoCuracion = esperaMoribundo = 0;
+    esperaCurado = -1;
+    esperaPuesto = 0;
+    posPuesto = PosMundo{};
     posturaInicial = -1;
     modo = modoAnterior = modoAvisado = kModoInicioChusma;
     tareaAvisada = 0;
@@ -449,10 +457,15 @@ void ComporAliadoScript::Mensaje(int32_t evento, intptr_t parametro) {
     }
     if (!parametro) return;
     const Orden& o = *reinterpret_cast<const Orden*>(parametro);
-    if (o.tipo == 26)
+    if (o.tipo == 26) {
         Teletransporta(o);
-    else
-        RecibeOrden(o);
+        return;
+    }
+    // Dying, being healed and lying tied take no orders.
+    if (modo == kModoAutonomoChusma &&
+        (tareaAuto == kTareaMoribundo || tareaAuto == kTareaCurado || (tareaAuto == kTareaAtado && faseAuto == 32)))
+        return;
+    RecibeOrden(o);
 }
 
 void ComporAliadoScript::RecibeOrden(const Orden& o) {
@@ -816,24 +829,25 @@ void ComporAliadoScript::SerializaCampos(PasadaCampos& p) {
     p.Pos(posDefensa);
     p.I32(esperaDisparoDefensa);
     p.I32(esperaApuntarDefensa);
-    p.PosVacia(); // post position
-    p.I32s(1);
+    p.Pos(posPuesto);
+    p.I32(esperaPuesto);
     PasaObjetivo(p, objetivoPuesto);
     p.Ref(puesto);
     PasaObjetivo(p, objetivoAtaque);
     p.I32(esperaAtaque);
-    p.I32s(2);
+    p.I32(esperaMoribundo);
+    p.I32(esperaCurado);
     p.Ref(bichoVigilado);
     p.I32(amenazaInvestiga);
     p.Pos(posInvestiga);
     PasaObjetivo(p, objetivoInvestiga);
     p.I32(esperaBarrido);
-    p.I32s(1); // tied threat
+    p.I32(amenazaAtado);
     p.I32(esperaAtado);
-    p.PosVacia();
-    p.ObjetivoVacio();
-    p.ObjetivoVacio();
-    p.U8s(1);
+    p.Pos(posAmenazaAtado);
+    PasaObjetivo(p, presoALiberar);
+    PasaObjetivo(p, presoLiberando);
+    p.U8(liberandoPreso);
     p.I32(tareaAccion);
     p.I32(faseAccion);
     p.I32(modo);

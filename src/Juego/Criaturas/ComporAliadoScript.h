@@ -88,7 +88,8 @@ public:
     void IniciaDefensa(int32_t postura);
     void DefiendeHacia(uint32_t angulo);
     void IniciaPuesto(Bicho* puestoNuevo, bool correr);
-    // Stand-in: false (the point is not watched from the post) until posts keep their dummy.
+    // Order 142 while manning a post: the person watches that point from the window; false
+    // without a post.
     bool VigilaDesdePuesto(const PosMundo& punto);
     void IniciaAtaque(const Objetivo& objetivo);
     void IniciaInvestiga(const PosMundo& p);
@@ -112,6 +113,12 @@ public:
     // invisible, it takes no further part.
     void IniciaHuida();
     void Sale();
+    // Autonomous task 5: the wounded person lies dying, playing MORIBUNDO again after a pause of
+    // 0 to 200 ticks and telling the interface each time, until healed, placed or dead.
+    void IniciaMoribundo();
+    // Message 111 (a first-aid kit): autonomous task 6 fires the healing event, plays SIENDO_CURADO
+    // and then the person goes on with its life.
+    void IniciaCurado();
     // Message 96: looks at the entity and fires at its position (autonomous task 7).
     void VigilaBicho(Bicho* vigilado);
     bool IsDefendiendo() const;
@@ -193,10 +200,17 @@ public:
     // POSTURA_INICIAL as a logical posture; -1 none.
     int32_t posturaInicial = -1;
     int32_t estadoHerido = 0;
+    int32_t esperaMoribundo = 0;
+    // -1 until SIENDO_CURADO starts, then its frames left.
+    int32_t esperaCurado = -1;
     int32_t eventoCuracion = 0;
     int32_t posturaDefensa = 0;
     uint32_t anguloDefensa = 0;
     Bicho* puesto = nullptr;
+    // Where the post looks (the window's use position, or the point of order 142), and the
+    // counter of its watch and pauses.
+    PosMundo posPuesto;
+    int32_t esperaPuesto = 0;
     std::unique_ptr<AtencionChusma> atencion;
     int32_t amenazaDefensa = 1;
     Objetivo objetivoDefensa;
@@ -223,6 +237,13 @@ public:
     int32_t causaAtontado = 0;
     int32_t contadorAmenaza = 5;
     int32_t esperaAtado = 0;
+    // A freed prisoner's threat summary of this tick, its position or target (the enemy or the
+    // prisoner to free), the prisoner it walks to and whether it is still the one freeing it.
+    int32_t amenazaAtado = 1;
+    PosMundo posAmenazaAtado;
+    Objetivo presoALiberar;
+    Objetivo presoLiberando;
+    uint8_t liberandoPreso = 0;
     Bicho* bichoVigilado = nullptr;
 
     // The script and the script mode's task fields.
@@ -251,7 +272,12 @@ public:
     // The autonomous tasks of defending and manning a post.
     static constexpr int32_t kTareaDefensa = 2;
     static constexpr int32_t kTareaPuesto = 3;
+    static constexpr int32_t kTareaMoribundo = 5;
+    static constexpr int32_t kTareaCurado = 6;
+    static constexpr int32_t kTareaAtado = 10;
     static constexpr int32_t kTareaHuida = 11;
+    // The longest random pause between two plays of MORIBUNDO.
+    static constexpr int32_t kMaxPausaMoribundo = 200;
     // The path options of a run to an escape point.
     static constexpr int32_t kOpcionesHuida = 203;
     // Armed, in the state word.
@@ -303,12 +329,27 @@ private:
     void MiraDefensa();
     void TickDefensa();
     void TickPuesto();
+    void GiraAPuesto();
+    void ColocaEnPuesto();
+    void EntraVigiliaPuesto();
+    void MiraPuesto();
+    void PausaPuesto();
+    void ApuntaDesdePuesto();
     void TerminaTareaAuto();
     void TerminaFaseAuto();
     void TickAtontado();
     void FaseAtado(int32_t f);
+    // A tied person becomes a free one (kind 5); unarmed, it no longer fights.
+    void Liberado();
+    // The prisoner being walked to or freed loses its mark (only while this person is still freeing
+    // it, with the flag) and is forgotten.
+    void SueltaPresoLiberando(bool siLiberando);
+    // An enemy seen or a position to look at takes a freed prisoner off its course.
+    bool ReaccionaLibre();
     void TickAtado();
     void TickVigilaBicho();
+    void TickMoribundo();
+    void TickCurado();
     void TickHuida();
     void FinAtontado();
     // Starts the animation; its frames (0 without one).

@@ -7,10 +7,12 @@
 
 #include "Juego/Animacion/TablasAnimacion.h"
 #include "Juego/Criaturas/AtencionChusma.h"
+#include "Juego/Criaturas/UtilesBicho.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/EstadoLogico.h"
 #include "Juego/Bichos/PlantillaOrden.h"
 #include "Juego/Bichos/TablasBicho.h"
+#include "Juego/Comportamientos/ComporVentana.h"
 #include "Juego/Disparo/Disparador.h"
 #include "Juego/Geometria/Transfer.h"
 #include "Juego/Grabacion/PasadaCampos.h"
@@ -22,6 +24,7 @@
 #include "Juego/ObjetosMundo/BancoPosiciones.h"
 #include "Juego/ObjetosMundo/GestorAtropellos.h"
 #include "Juego/ObjetosMundo/GestoresMapa.h"
+#include "Juego/Partida/ServiciosPartida.h"
 #include "Juego/Patrullas/UtilesPatrulla.h"
 #include "Juego/Sentidos/Oido.h"
 #include "Juego/Sentidos/Vista.h"
@@ -530,6 +533,14 @@ enum : int32_t {
     FD_BAJA = 8,
     FP_ANDANDO = 9,
     FP_GIRO = 10,
+    FP_COLOCA = 11,
+    FP_APUNTA = 12,
+    FP_VIGILA = 13,
+    FP_APUNTANDO = 14,
+    FP_DISPARANDO = 15,
+    FP_VUELTA = 16,
+    FP_REGRESA = 17,
+    FP_PAUSA = 18,
     FA_MIRA = 19,
     FA_DISPARA = 20,
     FA_PAUSA = 21,
@@ -539,6 +550,9 @@ enum : int32_t {
     FI_BAJA = 31,
 };
 
+// The tied phases: tied, being freed, free, walking to another prisoner, freeing it.
+enum : int32_t { FT_ATADO = 32, FT_LIBERADO = 33, FT_LIBRE = 34, FT_HACIA_PRESO = 35, FT_LIBERANDO = 36 };
+
 // The threat summaries of the defence and the investigation.
 enum : int32_t { AM_NADA = 1, AM_ENEMIGO = 4, AM_POSICION = 16 };
 
@@ -546,6 +560,11 @@ constexpr uint32_t kFlagsMirarBicho = 146;
 constexpr int32_t kEsperaAtaque = 50;
 constexpr int32_t kEsperaBarrido = 50;
 constexpr int32_t kEsperaDefensa = 25;
+// Ticks of watch from a post before aiming at a target, and of the pause after a shot.
+constexpr int32_t kEsperaVigiliaPuesto = 25;
+constexpr int32_t kEsperaPausaPuesto = 50;
+// The logical state of a person leaning at a window.
+constexpr int32_t kEstadoEnVentana = 3;
 // The entity's state word while it stands posed for a defence or a post.
 constexpr uint32_t kBichoPosado = 0x80000;
 
@@ -913,11 +932,31 @@ void ComporAliadoScript::TickDefensa() {
     }
 }
 
+namespace {
+
+const DatosVentana* DatosDePuesto(const Bicho* puesto) {
+    return puesto ? dynamic_cast<const DatosVentana*>(puesto->datosTipo) : nullptr;
+}
+
+bool PuestoAbierto(const Bicho* puesto) {
+    if (!puesto) return false;
+    if (auto* c = dynamic_cast<const ComporVentana*>(puesto->compor)) return c->IsAbierta();
+    const DatosVentana* d = DatosDePuesto(puesto);
+    return d && d->AlgunaMarca();
+}
+
+} // namespace
+
 void ComporAliadoScript::IniciaPuesto(Bicho* puestoNuevo, bool correr) {
     if (!puestoNuevo) return;
     IniciaTareaAutonoma(kTareaPuesto);
     SetOpcionModelo(true);
     puesto = puestoNuevo;
+    posPuesto = PosMundo{};
+    if (const DatosVentana* d = DatosDePuesto(puesto)) {
+        posPuesto.x = d->pos[0], posPuesto.y = d->pos[1], posPuesto.z = d->pos[2];
+        posPuesto.poligono = d->poligono;
+    }
     if (bicho) bicho->flagsEstado |= kBichoPosado;
     if (atencion) atencion->buscaEnemigos = 0;
     Stop();
@@ -927,20 +966,136 @@ void ComporAliadoScript::IniciaPuesto(Bicho* puestoNuevo, bool correr) {
         gestorMovimiento->GoToPos(PosDeBicho(puesto), VelocidadPaso(correr, false), correr, 0, 0, 7, 75);
 }
 
+void ComporAliadoScript::GiraAPuesto() {
+    SetFaseAuto(FP_GIRO);
+    // Facing out of the window.
+    if (gestorMovimiento && puesto) gestorMovimiento->GirarA(puesto->angulo + 0x80000000u);
+}
+
+void ComporAliadoScript::ColocaEnPuesto() {
+    SetFaseAuto(FP_COLOCA);
+    if (bicho && puesto) {
+        const float p[3] = {puesto->pos[0], puesto->pos[1], puesto->pos[2]};
+        bicho->Teleporta(p, puesto->angulo + 0x80000000u, puesto->escenario, puesto->poligono, 0);
+    }
+    SetMotor(false);
+    CambiarPosturaHacia(kEstadoEnVentana, puesto);
+}
+
+void ComporAliadoScript::EntraVigiliaPuesto() {
+    SetFaseAuto(FP_VIGILA);
+    if (vigilador) vigilador->ResetVista();
+    esperaPuesto = 0;
+    if (bicho && bicho->ventana) GirarHacia(posPuesto);
+}
+
+void ComporAliadoScript::MiraPuesto() {
+    if (vigilador && !vigilador->IsOcupado()) vigilador->MirarBicho(objetivoPuesto, kFlagsMirarBicho);
+}
+
+void ComporAliadoScript::PausaPuesto() {
+    const int32_t e = bicho && bicho->estadoLogico ? bicho->estadoLogico->actual : 0;
+    if (e == kEstadoEnVentana) {
+        SetFaseAuto(FP_VUELTA);
+        EntraVigiliaPuesto();
+        return;
+    }
+    MiraPuesto();
+    SetFaseAuto(FP_PAUSA);
+    esperaPuesto = kEsperaPausaPuesto;
+}
+
+void ComporAliadoScript::ApuntaDesdePuesto() {
+    SetFaseAuto(FP_APUNTANDO);
+    SetFaseAuto(FP_DISPARANDO);
+    // A shot that cannot be made pauses as a shot that ended.
+    if (!objetivoPuesto.IsVacio() && disparador && vigilador && vigilador->IsPercibido(objetivoPuesto) &&
+        disparador->DispararABicho(objetivoPuesto.GetBicho()))
+        return;
+    PausaPuesto();
+}
+
 void ComporAliadoScript::TickPuesto() {
     SueltaObjetivo(objetivoPuesto);
     const int32_t t = IsCombatiente() ? TipoEleccion() : 0;
     if (t >= 1 && t <= 5) TomaObjetivo(objetivoPuesto);
+    const bool conObjetivo = !objetivoPuesto.IsVacio();
     const int32_t mov = GetEstadoMovimiento();
-    if (faseAuto == FP_ANDANDO && Acaba(mov)) {
-        SetFaseAuto(FP_GIRO);
-        // Facing out of the window.
-        if (gestorMovimiento && puesto) gestorMovimiento->GirarA(puesto->angulo + 0x80000000u);
+    const int32_t disparo = disparador ? disparador->GetEstado() : 0;
+    switch (faseAuto) {
+        case FP_ANDANDO:
+            if (PuestoAbierto(puesto)) {
+                // Somebody opened the window: the post is no use.
+                Stop();
+                IniciaTareaAutonoma(TA_DECIDIR);
+                SetOpcionModelo(true);
+            } else if (Acaba(mov)) {
+                GiraAPuesto();
+            }
+            break;
+        case FP_GIRO:
+            if (Acaba(mov)) ColocaEnPuesto();
+            break;
+        case FP_COLOCA:
+            if (Acaba(mov)) {
+                SetFaseAuto(FP_APUNTA);
+                if (disparador) disparador->Apuntar();
+            }
+            break;
+        case FP_APUNTA:
+            if (disparo != Disparador::DISP_LEVANTADO) break;
+            if (bicho && puesto) {
+                ServiciosPartida* s = GetServiciosPartida();
+                if (!s || !s->IsEscenarioInterior(GetValorAcceso(puesto))) {
+                    bicho->SetVentana(puesto, 1);
+                    if (s) s->EnfocaDesdeVentana(bicho, puesto);
+                }
+            }
+            EntraVigiliaPuesto();
+            break;
+        case FP_VIGILA:
+            if (conObjetivo && vigilador && !vigilador->IsOcupado()) {
+                Stop();
+                MiraPuesto();
+            }
+            if (++esperaPuesto >= kEsperaVigiliaPuesto) {
+                if (conObjetivo) {
+                    Stop();
+                    ApuntaDesdePuesto();
+                } else {
+                    EntraVigiliaPuesto();
+                }
+            }
+            break;
+        case FP_DISPARANDO:
+            if (disparo == Disparador::DISP_TERMINADO || disparo == Disparador::DISP_PERDIDO) PausaPuesto();
+            break;
+        case FP_REGRESA:
+            if (Acaba(mov)) EntraVigiliaPuesto();
+            break;
+        case FP_PAUSA:
+            if (esperaPuesto > 0) {
+                esperaPuesto--;
+                if (conObjetivo) {
+                    MiraPuesto();
+                    ApuntaDesdePuesto();
+                }
+            } else {
+                GiraAPuesto();
+            }
+            break;
+        default: break;
     }
-    // Stand-in: settling at the window, aiming from it and firing come with the window posts.
 }
 
-bool ComporAliadoScript::VigilaDesdePuesto(const PosMundo&) { return false; }
+bool ComporAliadoScript::VigilaDesdePuesto(const PosMundo& punto) {
+    if (!puesto) return false;
+    posPuesto = punto;
+    EntraVigiliaPuesto();
+    if (bicho) bicho->flagsEstado |= kBichoPosado;
+    if (atencion) atencion->buscaEnemigos = 0;
+    return true;
+}
 
 void ComporAliadoScript::IniciaMirarFijo() {
     IniciaTareaAutonoma(TA_MIRAR_FIJO);
@@ -954,6 +1109,8 @@ void ComporAliadoScript::UpdateAutonomo() {
         case TA_PUESTO: TickPuesto(); break;
         case TA_ATAQUE: TickAtaque(); break;
         case TA_INVESTIGA: TickInvestiga(); break;
+        case kTareaMoribundo: TickMoribundo(); break;
+        case kTareaCurado: TickCurado(); break;
         case 7: TickVigilaBicho(); break;
         case 10: TickAtado(); break;
         case kTareaHuida: TickHuida(); break;
@@ -976,7 +1133,12 @@ void ComporAliadoScript::TerminaTareaAuto() {
             if (vigilador) vigilador->ResetVista();
             Stop();
             SueltaObjetivo(tareaAuto == TA_DEFENSA ? objetivoDefensa : objetivoPuesto);
-            if (tareaAuto == TA_PUESTO) puesto = nullptr;
+            if (tareaAuto == TA_PUESTO) {
+                // Leaving the post gives the window back and the body its motor.
+                if (bicho && puesto && bicho->ventana == puesto) bicho->ClearVentana();
+                SetMotor(true);
+                puesto = nullptr;
+            }
             if (bicho) bicho->flagsEstado &= ~kBichoPosado;
             if (atencion) atencion->buscaEnemigos = 1;
             break;
@@ -986,6 +1148,12 @@ void ComporAliadoScript::TerminaTareaAuto() {
             Stop();
             break;
         case TA_INVESTIGA: objetivoInvestiga.Clear(); break;
+        case kTareaCurado:
+            if (vigilador) vigilador->ActivaVista();
+            SetMotor(true);
+            PararAnim();
+            NotificaEventoBichoInterfaz(bicho, 2);
+            break;
         case 7:
             if (bicho) bicho->flagsEstado &= ~0x10u;
             break;
@@ -1000,6 +1168,14 @@ void ComporAliadoScript::TerminaFaseAuto() {
         Stop();
     else if (faseAuto == FI_BARRIDO && tareaAuto == TA_INVESTIGA && vigilador)
         vigilador->ResetVista();
+    else if (tareaAuto == kTareaAtado && faseAuto >= FT_LIBRE && faseAuto <= FT_LIBERANDO) {
+        if (vigilador) vigilador->ResetVista();
+        if (faseAuto == FT_HACIA_PRESO && liberandoPreso) SueltaPresoLiberando(true);
+        if (faseAuto == FT_LIBERANDO) {
+            SueltaPresoLiberando(true);
+            PararAnim();
+        }
+    }
 }
 
 // The attention.
@@ -1100,6 +1276,23 @@ bool AtencionChusma::BuscaOido() {
     return true;
 }
 
+bool AtencionChusma::BuscaPreso() {
+    const Vista* v = bicho ? bicho->vista : nullptr;
+    if (!v) return false;
+    Bicho* mejor = nullptr;
+    float mejorDist = 0;
+    for (const EntradaPercibida& e : v->percibidos) {
+        Bicho* b = e.GetBicho();
+        if (!b || b == bicho || !(b->GetBitsTipo() & kBitPreso) || (b->flagsEstado & kBichoLiberandose)) continue;
+        const float d = Distancia2(b->pos, bicho->pos);
+        if (!mejor || d < mejorDist) mejor = b, mejorDist = d;
+    }
+    if (!mejor) return false;
+    objetivo.SetBicho(mejor);
+    tipo = AT_PRESO;
+    return true;
+}
+
 bool AtencionChusma::Update() {
     hayObjetivo = 0;
     bool hallado = BuscaEnSight();
@@ -1111,6 +1304,7 @@ bool AtencionChusma::Update() {
         hallado = true;
     }
     if (!hallado && buscaEnemigos) hallado = BuscaOido();
+    if (!hallado) hallado = BuscaPreso();
     hayObjetivo = hallado ? 1 : 0;
     return hallado;
 }
@@ -1346,6 +1540,7 @@ void ComporAliadoScript::MensajeReaccion(int32_t evento, intptr_t parametro) {
             }
             break;
         case 96: VigilaBicho(reinterpret_cast<Bicho*>(parametro)); break;
+        case 111: IniciaCurado(); break;
         case 205:
             if (modo == kModoVidaPropia && tareaAuto == 10) estado |= 0x400;
             break;
@@ -1360,8 +1555,12 @@ namespace {
 
 constexpr int32_t kTareaAtado = 10;
 constexpr int32_t kTareaVigilaBicho = 7;
-// The tied phases: tied, being freed, free.
-enum : int32_t { FT_ATADO = 32, FT_LIBERADO = 33, FT_LIBRE = 34 };
+// The threat summary of a freed prisoner: nothing, an enemy, a position, a prisoner to free.
+enum : int32_t { AA_NADA = 1, AA_ENEMIGO = 4, AA_POSICION = 16, AA_PRESO = 128 };
+constexpr float kVelocidadHaciaPreso = 2.5f;
+constexpr int32_t kTipoLibre = 5;
+// The state word of a person freed.
+constexpr uint32_t kEstadoLiberado = 0x1000000;
 // The vigil of an entity: looking, firing.
 enum : int32_t { FV_MIRA = 23, FV_DISPARA = 24 };
 constexpr uint32_t kEstadoAtado = 0x1 | 0x8;
@@ -1387,13 +1586,82 @@ void ComporAliadoScript::FaseAtado(int32_t f) {
         LanzaAnimacion(FindIdAnimacion("ESTAR_ATADO"));
     } else if (f == FT_LIBERADO) {
         esperaAtado = LanzaAnimacion(FindIdAnimacion("SER_LIBERADO"));
+        if (bicho) bicho->SetBitsTipo(bicho->GetBitsTipo() & ~uint64_t(AtencionChusma::kBitPreso));
     } else if (f == FT_LIBRE) {
         if (vigilador) vigilador->Alertar();
+    } else if (f == FT_HACIA_PRESO) {
+        Bicho* preso = presoALiberar.GetBicho();
+        if (!preso || (preso->flagsEstado & AtencionChusma::kBichoLiberandose)) return;
+        liberandoPreso = 1;
+        const PosMundo p = PosDeBicho(preso);
+        if (vigilador) vigilador->VigilarPos(p, kFlagsMirarVigilado);
+        presoLiberando = presoALiberar;
+        preso->flagsEstado |= AtencionChusma::kBichoLiberandose;
+        const int32_t logico = bicho && bicho->estadoLogico ? bicho->estadoLogico->actual : 0;
+        if (gestorMovimiento) gestorMovimiento->GoToPos(p, kVelocidadHaciaPreso, 0, logico, 0, 7, 75);
+    } else if (f == FT_LIBERANDO) {
+        Stop();
+        const int32_t frames = LanzaAnimacion(FindIdAnimacion("LIBERAR"));
+        Bicho* preso = presoLiberando.GetBicho();
+        if (bicho && preso && bicho->TestContacto(preso)) {
+            preso->NotifyEvento(205, 0);
+            liberandoPreso = 0;
+            esperaAtado = frames;
+        } else {
+            // Out of reach: phase 34 tries again.
+            liberandoPreso = 1;
+            esperaAtado = 1;
+        }
     }
 }
 
+void ComporAliadoScript::Liberado() {
+    tipoPersona = kTipoLibre;
+    estado = (estado & ~kEstadoAtado) | kEstadoLiberado;
+    if (!disparador || !disparador->SelectMejorArma()) {
+        quiereCombatir = 1;
+        estado &= ~uint32_t(0x1002);
+    }
+    AplicaTipos();
+}
+
+void ComporAliadoScript::SueltaPresoLiberando(bool siLiberando) {
+    Bicho* preso = presoLiberando.GetBicho();
+    if (preso && (!siLiberando || liberandoPreso)) preso->flagsEstado &= ~AtencionChusma::kBichoLiberandose;
+    presoLiberando.Clear();
+}
+
+bool ComporAliadoScript::ReaccionaLibre() {
+    if (amenazaAtado == AA_ENEMIGO) {
+        Stop();
+        IniciaAtaque(presoALiberar);
+        return true;
+    }
+    if (amenazaAtado == AA_POSICION) {
+        IniciaInvestiga(posAmenazaAtado);
+        return true;
+    }
+    return false;
+}
+
 void ComporAliadoScript::TickAtado() {
+    amenazaAtado = AA_NADA;
+    presoALiberar.Clear();
+    posAmenazaAtado = PosMundo{};
     if (esperaAtado > 0) esperaAtado--;
+    if (!(estado & 0x8)) {
+        const int32_t t = TipoEleccion();
+        if ((t == 4 || t == 5) && IsCombatiente()) {
+            amenazaAtado = AA_POSICION;
+            posAmenazaAtado = atencion->pos;
+        } else if (t == AtencionChusma::AT_PRESO) {
+            amenazaAtado = AA_PRESO;
+            presoALiberar = atencion->objetivo;
+        } else if (t >= 1 && t <= 3 && IsCombatiente()) {
+            amenazaAtado = AA_ENEMIGO;
+            presoALiberar = atencion->objetivo;
+        }
+    }
     const bool liberar = (estado & 0x8) && (estado & kPeticionLibera);
     if (liberar) estado &= ~kPeticionLibera;
     switch (faseAuto) {
@@ -1402,22 +1670,38 @@ void ComporAliadoScript::TickAtado() {
             break;
         case FT_LIBERADO:
             if (esperaAtado != 0) break;
-            estado &= ~kEstadoAtado;
+            Liberado();
             PararAnim();
             FaseAtado(FT_LIBRE);
             break;
         case FT_LIBRE: {
-            const int32_t t = IsCombatiente() ? TipoEleccion() : 0;
-            if (t >= 1 && t <= 3) {
-                Stop();
-                IniciaAtaque(atencion->objetivo);
-            } else if (t == 4 || t == 5) {
-                IniciaInvestiga(atencion->pos);
+            if (ReaccionaLibre()) break;
+            if (amenazaAtado == AA_PRESO) {
+                Bicho* preso = presoALiberar.GetBicho();
+                if (preso && !(preso->flagsEstado & AtencionChusma::kBichoLiberandose)) FaseAtado(FT_HACIA_PRESO);
             } else if (!vigilador || !vigilador->IsOcupado()) {
                 IniciaAutonomo();
             }
             break;
         }
+        case FT_HACIA_PRESO: {
+            if (ReaccionaLibre()) break;
+            Bicho* preso = presoLiberando.GetBicho();
+            if (!preso) {
+                DecideSiguiente();
+            } else if (bicho && bicho->TestContacto(preso)) {
+                liberandoPreso = 0;
+                FaseAtado(FT_LIBERANDO);
+            } else if (Acaba(GetEstadoMovimiento())) {
+                // The walk ended short of the prisoner: the attempt out of reach tries again.
+                FaseAtado(FT_LIBERANDO);
+            }
+            break;
+        }
+        case FT_LIBERANDO:
+            if (ReaccionaLibre()) break;
+            if (esperaAtado == 0) FaseAtado(FT_LIBRE);
+            break;
         default: break;
     }
 }
@@ -1431,6 +1715,48 @@ void ComporAliadoScript::VigilaBicho(Bicho* vigilado) {
     SetFaseAuto(FV_MIRA);
     if (vigilador) vigilador->MirarPos(vigilado ? PosDeBicho(vigilado) : PosMundo{}, kFlagsMirarVigilado);
     SetMotor(false);
+}
+
+void ComporAliadoScript::IniciaMoribundo() {
+    IniciaTareaAutonoma(kTareaMoribundo);
+    SetOpcionModelo(true);
+    esperaMoribundo = 0;
+    estadoHerido = 2;
+    if (vigilador) vigilador->Detener();
+    SetMotor(false);
+}
+
+void ComporAliadoScript::TickMoribundo() {
+    if (esperaMoribundo > 0) esperaMoribundo--;
+    if (esperaMoribundo > 0) return;
+    const int32_t id = FindIdAnimacion("MORIBUNDO");
+    int32_t frames = 0;
+    if (reproductor && reproductor->GetEstado() != ReproductorAnim::REPRODUCIENDO)
+        frames = LanzaAnimacion(id);
+    else if (reproductor && id >= 0)
+        frames = reproductor->GetNumFrames(id);
+    const int32_t pausa = aleatorio ? aleatorio->Next() % (kMaxPausaMoribundo + 1) : 0;
+    esperaMoribundo = frames + pausa;
+    NotificaEventoBichoInterfaz(bicho, 1);
+}
+
+void ComporAliadoScript::IniciaCurado() {
+    IniciaTareaAutonoma(kTareaCurado);
+    SetOpcionModelo(false);
+    if (eventoCuracion && g_Mundo && g_Mundo->mision) g_Mundo->mision->LanzaEvento(eventoCuracion);
+    esperaCurado = -1;
+    estadoHerido = 1;
+    if (vigilador) vigilador->Detener();
+}
+
+void ComporAliadoScript::TickCurado() {
+    if (esperaCurado == -1) {
+        if (reproductor && reproductor->GetEstado() == ReproductorAnim::REPRODUCIENDO) return;
+        esperaCurado = LanzaAnimacion(FindIdAnimacion("SIENDO_CURADO"));
+        return;
+    }
+    if (esperaCurado > 0) esperaCurado--;
+    if (esperaCurado == 0) DecideSiguiente();
 }
 
 void ComporAliadoScript::TickVigilaBicho() {

@@ -9,6 +9,10 @@
 #include "Juego/AccionesScript/AccionScript.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/PlantillaOrden.h"
+#include "Juego/Partida/ServiciosPartida.h"
+#include "Juego/Comportamientos/MensajesCompor.h"
+#include "Juego/Bichos/TablasBicho.h"
+#include "Juego/Comportamientos/ComporVentana.h"
 #include "Juego/Disparo/Disparador.h"
 #include "Juego/Criaturas/AtencionChusma.h"
 #include "Juego/UtilesCompor/Vigilador.h"
@@ -37,6 +41,7 @@
 #include <iterator>
 #include <cstring>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -1014,6 +1019,429 @@ TEST_F(CombateChusma, DefensaPasaPorSusFases) {
     EXPECT_FALSE(b.flagsEstado & 0x80000u);
     EXPECT_EQ(persona.atencion->buscaEnemigos, 1);
     EXPECT_TRUE(persona.objetivoDefensa.IsVacio());
+}
+
+namespace {
+
+// An armed person with a shooter whose state the test sets, and a closed window west of it.
+class PuestoChusma : public CombateChusma {
+protected:
+    void SetUp() override {
+        CombateChusma::SetUp();
+        ventana.tipo = TPB_VENTANA;
+        ventana.datosTipo = &datos;
+        Situa(ventana, 40, 20);
+        ventana.angulo = 0;
+        ventana.poligono = &pol;
+        datos.pos[0] = 38, datos.pos[1] = 20;
+        RegistraBichos(mundo, {&ventana});
+        persona.estado |= ComporAliadoScript::kArmado | 0x1000u;
+        persona.disparador = std::make_unique<Disparador>();
+        Ve({});
+    }
+    void TearDown() override {
+        persona.IniciaAutonomo();
+        ventana.datosTipo = nullptr;
+        CombateChusma::TearDown();
+    }
+    // Walks to the post, turns, settles and aims until it watches (phase 13).
+    void HastaVigilia() {
+        persona.IniciaPuesto(&ventana, false);
+        gm.estadoForzado = GM::HECHO;
+        for (int32_t fase : {10, 11, 12}) {
+            persona.Update();
+            ASSERT_EQ(persona.faseAuto, fase);
+        }
+        persona.disparador->estado = Disparador::DISP_LEVANTADO;
+        persona.Update();
+        ASSERT_EQ(persona.faseAuto, 13);
+    }
+
+    Bicho ventana{"VENTANA1"};
+    DatosVentana datos;
+};
+
+} // namespace
+
+// The post: walk, turn out of the window, stand exactly at it with the motor off, aim, take the
+// window and watch; the watch looks at the window's use position; leaving gives the window and the
+// motor back.
+TEST_F(PuestoChusma, LlegaSeColocaYVigila) {
+    persona.IniciaPuesto(&ventana, false);
+    EXPECT_EQ(persona.tareaAuto, 3);
+    EXPECT_EQ(persona.faseAuto, 9);
+    EXPECT_FLOAT_EQ(persona.posPuesto.x, 38.0f);
+    EXPECT_TRUE(b.flagsEstado & 0x80000u);
+    gm.estadoForzado = GM::EN_CURSO;
+    persona.Update();
+    EXPECT_EQ(persona.faseAuto, 9);
+
+    HastaVigilia();
+    EXPECT_FLOAT_EQ(b.pos[0], 40.0f);
+    EXPECT_EQ(b.angulo, 0x80000000u);
+    EXPECT_EQ(b.ventana, &ventana);
+    EXPECT_EQ(persona.esperaPuesto, 0);
+    // Nothing to shoot at: the watch starts over every 25 ticks and never leaves phase 13.
+    for (int i = 0; i < 60; i++) persona.Update();
+    EXPECT_EQ(persona.faseAuto, 13);
+    EXPECT_LT(persona.esperaPuesto, 25);
+
+    persona.IniciaAutonomo();
+    EXPECT_EQ(b.ventana, nullptr);
+    EXPECT_FALSE(b.flagsEstado & 0x80000u);
+    EXPECT_EQ(persona.atencion->buscaEnemigos, 1);
+    EXPECT_EQ(persona.puesto, nullptr);
+}
+
+// A window opened while the person walks to it sends the person back to deciding.
+TEST_F(PuestoChusma, VentanaAbiertaAlLlegarLaDeja) {
+    persona.IniciaPuesto(&ventana, true);
+    datos.abierta = 1;
+    gm.estadoForzado = GM::EN_CURSO;
+    const int32_t paradas = gm.paradas;
+    persona.Update();
+    EXPECT_EQ(persona.tareaAuto, 1);
+    EXPECT_GT(gm.paradas, paradas);
+    EXPECT_EQ(persona.opcionModelo, 1);
+    EXPECT_FALSE(b.flagsEstado & 0x80000u);
+}
+
+// An enemy in sight is looked at and, after 25 ticks of watch, shot at; a shot that cannot be made
+// or has ended pauses 50 ticks (or watches again at once while leaning at the window) and the pause
+// ends turning back to the post's facing.
+TEST_F(PuestoChusma, ApuntaDisparaYPausa) {
+    HastaVigilia();
+    Ve({&enemigo});
+    for (int i = 0; i < 24; i++) persona.Update();
+    EXPECT_EQ(persona.faseAuto, 13);
+    EXPECT_EQ(persona.objetivoPuesto.GetBicho(), &enemigo);
+    // No weapon: the shot cannot be made.
+    persona.Update();
+    EXPECT_EQ(persona.faseAuto, 18);
+    EXPECT_EQ(persona.esperaPuesto, 50);
+    // With a target the pause keeps trying the shot, and so keeps its full length.
+    persona.Update();
+    EXPECT_EQ(persona.faseAuto, 18);
+    EXPECT_EQ(persona.esperaPuesto, 50);
+
+    // A shot under way ends or fails: a pause, or the watch again while leaning at the window.
+    Ve({});
+    struct Caso {
+        const char* que;
+        int32_t fin, estadoLogico, fase, espera;
+    };
+    const Caso casos[] = {
+        {"ended", Disparador::DISP_TERMINADO, 0, 18, 50},
+        {"failed", Disparador::DISP_PERDIDO, 0, 18, 50},
+        {"ended at the window", Disparador::DISP_TERMINADO, 3, 13, 0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        persona.faseAuto = 15;
+        logico.actual = logico.pendiente = c.estadoLogico;
+        persona.disparador->estado = Disparador::DISP_DISPARANDO;
+        persona.Update();
+        EXPECT_EQ(persona.faseAuto, 15);
+        persona.disparador->estado = c.fin;
+        persona.Update();
+        EXPECT_EQ(persona.faseAuto, c.fase);
+        EXPECT_EQ(persona.esperaPuesto, c.espera);
+    }
+    logico.actual = logico.pendiente = 0;
+    persona.faseAuto = 18;
+    persona.esperaPuesto = 50;
+    // Without a target the pause runs out and the person turns back to the window.
+    Ve({});
+    gm.estadoForzado = GM::EN_CURSO;
+    for (int i = 0; i < 50; i++) persona.Update();
+    EXPECT_EQ(persona.faseAuto, 18);
+    persona.Update();
+    EXPECT_EQ(persona.faseAuto, 10);
+}
+
+// Order 142 while manning the post watches the order's point from it; the post, its point and its
+// counter are saved.
+TEST_F(PuestoChusma, VigilaUnPuntoDesdeElPuestoYSeGraba) {
+    HastaVigilia();
+    for (int i = 0; i < 5; i++) persona.Update();
+    Orden o;
+    o.tipo = 142;
+    o.SetFloat(0, 60);
+    o.SetFloat(4, 70);
+    o.SetRef(12, &pol);
+    persona.Mensaje(4, reinterpret_cast<intptr_t>(&o));
+    EXPECT_EQ(persona.tareaAuto, 3);
+    EXPECT_EQ(persona.faseAuto, 13);
+    EXPECT_EQ(persona.esperaPuesto, 0);
+    EXPECT_FLOAT_EQ(persona.posPuesto.x, 60.0f);
+    EXPECT_FLOAT_EQ(persona.posPuesto.y, 70.0f);
+    persona.Update();
+    ComporAliadoScript otra;
+    IdaYVuelta(otra);
+    EXPECT_EQ(otra.puesto, &ventana);
+    EXPECT_FLOAT_EQ(otra.posPuesto.y, 70.0f);
+    EXPECT_EQ(otra.esperaPuesto, 1);
+    otra.Libera();
+}
+
+namespace {
+
+// Keeps the mission events it hears.
+class OyenteCuracion : public Bicho {
+public:
+    explicit OyenteCuracion(const char* n) : Bicho(n) {}
+    void NotifyEvento(int32_t evento, intptr_t parametro) override {
+        if (evento == MSG_EVENTO_MISION) eventos.push_back(int32_t(parametro));
+        Bicho::NotifyEvento(evento, parametro);
+    }
+    std::vector<int32_t> eventos;
+};
+
+// Keeps the entity events the interface is told.
+struct ServiciosCuracion : ServiciosPartida {
+    void PideManual(const char*) override {}
+    void PideImagenEspecial(const char*) override {}
+    void NotificaEvento(const char*) override {}
+    void GrabaPerfil() override {}
+    void Progreso(int32_t, int32_t, int32_t) override {}
+    void NotificaEventoBicho(Bicho*, int32_t evento) override { eventos.push_back(evento); }
+    std::vector<int32_t> eventos;
+};
+
+class CuracionChusma : public ScriptChusma {
+protected:
+    void SetUp() override {
+        ScriptChusma::SetUp();
+        anteriores = GetServiciosPartida();
+        SetServiciosPartida(&servicios);
+        RegistraBichos(mundo, {&oyente});
+        ASSERT_EQ(mision.AddReceptorEvento(kCuracion, &oyente), 0);
+        persona.eventoCuracion = kCuracion;
+    }
+    void TearDown() override {
+        SetServiciosPartida(anteriores);
+        ScriptChusma::TearDown();
+    }
+    // Ticks until the interface is told of one more play; the ticks taken, or -1 after 300.
+    int HastaOtroAviso() {
+        const size_t n = servicios.eventos.size();
+        for (int i = 1; i <= 300; i++) {
+            persona.Update();
+            if (servicios.eventos.size() > n) return i;
+        }
+        return -1;
+    }
+
+    static constexpr int32_t kCuracion = IdCuatroLetras("CURA");
+    ServiciosPartida* anteriores = nullptr;
+    ServiciosCuracion servicios;
+    OyenteCuracion oyente{"OYENTE"};
+};
+
+} // namespace
+
+// A dying person takes no orders and tells the interface of every play of its animation, the
+// next one after a pause of 0 to 200 ticks (no frames here), not always the same.
+TEST_F(CuracionChusma, MoribundoRepiteConPausasAlAzar) {
+    persona.estado |= ComporAliadoScript::kArmado;
+    persona.IniciaMoribundo();
+    EXPECT_EQ(persona.tareaAuto, 5);
+    EXPECT_EQ(persona.estadoHerido, 2);
+    EXPECT_EQ(persona.opcionModelo, 1);
+    persona.Update();
+    ASSERT_EQ(servicios.eventos, std::vector<int32_t>{1});
+    std::vector<int> pausas;
+    for (int i = 0; i < 12; i++) {
+        const int t = HastaOtroAviso();
+        ASSERT_GE(t, 1);
+        ASSERT_LE(t, 201);
+        pausas.push_back(t);
+    }
+    EXPECT_GT(std::set<int>(pausas.begin(), pausas.end()).size(), 1u);
+    EXPECT_EQ(std::count(servicios.eventos.begin(), servicios.eventos.end(), 1), 13);
+    for (int32_t orden : {139, 20, 149}) {
+        Orden o;
+        o.tipo = orden;
+        persona.Mensaje(4, reinterpret_cast<intptr_t>(&o));
+        EXPECT_EQ(persona.tareaAuto, 5);
+    }
+    EXPECT_TRUE(oyente.eventos.empty());
+}
+
+// Healing (111) fires the healing event at once, dying or not; the person then plays its healing,
+// and goes back to its own life, the interface told the healing ended.
+TEST_F(CuracionChusma, CuracionLanzaSuEventoYVuelveASuVida) {
+    struct Caso {
+        const char* que;
+        bool moribundo;
+    };
+    for (const Caso c : {Caso{"dying", true}, Caso{"not dying", false}}) {
+        SCOPED_TRACE(c.que);
+        oyente.eventos.clear();
+        servicios.eventos.clear();
+        persona.IniciaAutonomo();
+        if (c.moribundo) persona.IniciaMoribundo();
+        persona.Mensaje(111, 0);
+        EXPECT_EQ(persona.tareaAuto, 6);
+        EXPECT_EQ(persona.estadoHerido, 1);
+        EXPECT_EQ(persona.opcionModelo, 0);
+        EXPECT_EQ(oyente.eventos, std::vector<int32_t>{kCuracion});
+        // The healing starts on the next tick and lasts its frames (at least one tick).
+        persona.Update();
+        const int32_t frames = persona.esperaCurado;
+        ASSERT_GE(frames, 0);
+        EXPECT_EQ(persona.tareaAuto, 6);
+        int ticks = 0;
+        while (persona.tareaAuto == 6 && ticks < 100) {
+            persona.Update();
+            ticks++;
+        }
+        EXPECT_EQ(ticks, std::max(frames, 1));
+        EXPECT_EQ(persona.tareaAuto, 1);
+        EXPECT_EQ(servicios.eventos.back(), 2);
+        EXPECT_EQ(oyente.eventos.size(), 1u);
+    }
+    // The dying and healing counters are saved.
+    persona.IniciaMoribundo();
+    persona.Update();
+    persona.esperaCurado = 7;
+    ComporAliadoScript otra;
+    IdaYVuelta(otra);
+    EXPECT_EQ(otra.tareaAuto, 5);
+    EXPECT_EQ(otra.esperaMoribundo, persona.esperaMoribundo);
+    EXPECT_EQ(otra.esperaCurado, persona.esperaCurado);
+    otra.Libera();
+}
+
+namespace {
+
+// The person starts tied (a prisoner, kind 4); two more prisoners lie west and east of it.
+class PresosChusma : public CombateChusma {
+protected:
+    void SetUp() override {
+        CombateChusma::SetUp();
+        persona.QuitaBicho();
+        ASSERT_EQ(persona.Init(Nodo("[ .EMPIEZA_ATADO 1 ]")), 0);
+        ASSERT_EQ(persona.SetBicho(&b), 0);
+        persona.gestorMovimiento = &gm;
+        persona.Update();
+        ASSERT_EQ(persona.tareaAuto, 10);
+        RegistraBichos(mundo, {&cerca, &lejos});
+        for (Bicho* x : {&cerca, &lejos}) {
+            x->SetBitsTipo(0x80000000u);
+            x->bando = BANDO_ALIADO;
+        }
+        Situa(cerca, 14, 20);
+        Situa(lejos, 40, 20);
+    }
+    // Freed by message 205: free (phase 34) once SER_LIBERADO has played.
+    void Libera() {
+        persona.Mensaje(205, 0);
+        for (int i = 0; i < 50 && persona.faseAuto != 34; i++) persona.Update();
+        ASSERT_EQ(persona.faseAuto, 34);
+    }
+
+    Bicho cerca{"PRESO2"};
+    Bicho lejos{"PRESO3"};
+};
+
+} // namespace
+
+// The attention's last choice is the nearest prisoner in sight that nobody is freeing (kind 6);
+// anything else found first wins.
+TEST_F(PresosChusma, AtencionEligeElPresoMasCercanoLibre) {
+    AtencionChusma& a = *persona.atencion;
+    struct Caso {
+        const char* que;
+        std::vector<Bicho*> vistos;
+        uint32_t marcaCerca;
+        int32_t tipo;
+        Bicho* elegido;
+    };
+    const Caso casos[] = {
+        {"nearest", {&lejos, &cerca}, 0, AtencionChusma::AT_PRESO, &cerca},
+        {"the nearest is being freed", {&lejos, &cerca}, 0x8000, AtencionChusma::AT_PRESO, &lejos},
+        {"an enemy first", {&cerca, &enemigo}, 0, AtencionChusma::AT_ENEMIGO, &enemigo},
+        {"no prisoner", {&caido}, 0, AtencionChusma::AT_NINGUNA, nullptr},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        a.Init();
+        a.SetBicho(&b);
+        a.noScript = 1;
+        cerca.flagsEstado = c.marcaCerca;
+        Ve({});
+        for (Bicho* x : c.vistos) {
+            EntradaPercibida e;
+            RefSegura::Set(&e.ref, x);
+            vista.percibidos.push_back(e);
+        }
+        EXPECT_EQ(a.Update(), c.elegido != nullptr);
+        if (c.elegido) {
+            EXPECT_EQ(a.tipo, c.tipo);
+            EXPECT_EQ(a.objetivo.GetBicho(), c.elegido);
+        }
+    }
+    cerca.flagsEstado = 0;
+}
+
+// Freed, the person is a free one (kind 5, no longer a prisoner to others), walks to the prisoner
+// it sees and marks it, so that nobody else walks to it; an attempt out of reach plays LIBERAR one
+// tick and goes back to try again; with nobody left to free it decides anew.
+TEST_F(PresosChusma, LiberadoLiberaAlQueVe) {
+    EXPECT_TRUE(b.GetBitsTipo() & 0x80000000u);
+    Ve({&cerca});
+    Libera();
+    EXPECT_EQ(persona.tipoPersona, 5);
+    EXPECT_EQ(persona.estado & 0x9u, 0u);
+    EXPECT_TRUE(persona.estado & 0x1000000u);
+    EXPECT_FALSE(b.GetBitsTipo() & 0x80000000u);
+
+    gm.estadoForzado = GM::EN_CURSO;
+    persona.Update();
+    EXPECT_EQ(persona.faseAuto, 35);
+    EXPECT_EQ(persona.presoLiberando.GetBicho(), &cerca);
+    EXPECT_TRUE(cerca.flagsEstado & 0x8000u);
+    // Another freed person's attention leaves the marked prisoner alone.
+    AtencionChusma otra;
+    otra.Init();
+    otra.SetBicho(&b);
+    otra.noScript = 1;
+    EXPECT_FALSE(otra.Update());
+    persona.Update();
+    EXPECT_EQ(persona.faseAuto, 35);
+
+    // The walk ends out of reach: LIBERAR for one tick, then free again, the mark given back.
+    gm.estadoForzado = GM::HECHO;
+    persona.Update();
+    EXPECT_EQ(persona.faseAuto, 36);
+    EXPECT_EQ(persona.liberandoPreso, 1);
+    persona.Update();
+    EXPECT_EQ(persona.faseAuto, 34);
+    EXPECT_FALSE(cerca.flagsEstado & 0x8000u);
+    EXPECT_TRUE(persona.presoLiberando.IsVacio());
+    // It tries again.
+    gm.estadoForzado = GM::EN_CURSO;
+    persona.Update();
+    EXPECT_EQ(persona.faseAuto, 35);
+    ComporAliadoScript guardada;
+    IdaYVuelta(guardada);
+    EXPECT_EQ(guardada.presoLiberando.GetBicho(), &cerca);
+    EXPECT_EQ(guardada.liberandoPreso, 1);
+    guardada.Libera();
+
+    // Out of reach again and nobody left in sight: the mark is given back and the person decides
+    // anew.
+    Ve({});
+    gm.estadoForzado = GM::HECHO;
+    for (int32_t fase : {36, 34}) {
+        persona.Update();
+        EXPECT_EQ(persona.faseAuto, fase);
+    }
+    // Once its watcher is not busy.
+    for (int i = 0; i < 100 && persona.tareaAuto == 10; i++) persona.Update();
+    EXPECT_EQ(persona.tareaAuto, 1);
+    EXPECT_FALSE(cerca.flagsEstado & 0x8000u);
 }
 
 // A person attacking saved and loaded saves the same bytes, with its attention and target.
