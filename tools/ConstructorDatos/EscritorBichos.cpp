@@ -417,6 +417,7 @@ std::string TextoBichosDemo() {
            "      # The model has no wheel or steering-wheel nodes yet: the wheel-less kind, nothing turns or tilts.\n"
            "      .GESTOR_ANIMACIONES [\n"
            "         .TIPO CAMION_ROTO .MODO LIBRE .CAMBIAR_ANI 0 .ANI_EXPLOTANDO \"\" .SEC_EXPLOTANDO \"\"\n"
+           "         .DERRAPE 0\n"
            "         .RETARDO_CAMBIO_ANI 0 .RUEDAS_RADIO 0 .RUEDAS_MAX_ANGULO_A_VEL_MIN 0\n"
            "         .RUEDAS_MAX_ANGULO_A_VEL_MAX 0 .RUEDAS_AVANCE_FACTOR_LINEAL 0 .RUEDAS_AVANCE_FACTOR_ANGULAR\n"
            "         0 .VOLANTE_ANGULO_A_VEL_MIN 0 .VOLANTE_ANGULO_A_VEL_MAX 0 .VOLANTE_ACELERACION 0\n"

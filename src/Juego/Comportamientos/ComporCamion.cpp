@@ -88,11 +88,6 @@ void ComporCamion::PostInit() {
     bicho->SetVisible(false);
 }
 
-bool ComporCamion::Moviendose() const {
-    const int32_t e = estados.GetEstado();
-    return e == GE::ST_MOVIENDOSE || e == GE::ST_MOVIENDOSE_RAPIDO || e == GE::ST_MOVIENDOSE_SUPER_RAPIDO;
-}
-
 void ComporCamion::Para() {
     if (willis && bicho->motor) bicho->motor->Stop();
     if (!Moviendose()) return;
@@ -107,7 +102,7 @@ void ComporCamion::Para() {
 
 void ComporCamion::Teclas(const uint8_t* t) {
     if (!t) return;
-    int32_t bits = (t[0] ? 4 : 0) | (t[1] ? 8 : 0) | (t[2] ? 1 : 0) | (t[3] ? 2 : 0);
+    int32_t bits = BitsTeclasVehiculo(t);
     if (!bits) return;
     if (!pasajeros->IsVacio() || estados.GetEstado() == GE::ST_APAGANDO) return;
     modoVelocidad = t[5] ? 1 : t[6] ? 2 : 0;
@@ -129,18 +124,7 @@ void ComporCamion::Teclas(const uint8_t* t) {
         } else {
             // The first moving tick then plays the driving animation.
             if (!Moviendose()) haciaAtras = dir == 1 ? 1 : 0;
-            if (!peticion) {
-                peticion = 1;
-                cuentaPeticion = ticksPeticion;
-                if (!t[5] && e == GE::ST_MOVIENDOSE_RAPIDO) {
-                    bajaAMoviendose = 1;
-                } else if (!t[6] && e == GE::ST_MOVIENDOSE_SUPER_RAPIDO) {
-                    bajaAMoviendose = 0;
-                } else {
-                    peticion = 0;
-                    estados.CambiaEstado(EstadoModoVehiculo(modoVelocidad));
-                }
-            }
+            PeticionTeclas(t);
         }
     }
     if (modoVelocidad == 1) bits |= 0x40;
@@ -199,17 +183,7 @@ void ComporCamion::Update() {
     OcupanteHabitaculo* c = Conductor();
     if (operativo && anim && pasajeros) {
         Motor* m = bicho->motor;
-        const bool mueve = m && (willis ? m->IsMovil() : m->GetVelocidadMax() != 0);
-        if (mueve) {
-            if (!railes) AnimacionConduccion(c, haciaAtras, Moviendose());
-        } else if (!railes && Moviendose()) {
-            if (c) {
-                estados.CambiaEstado(GE::ST_RALENTI);
-                peticion = 0;
-                if (haciaAtras) ConductorAnima(c, false);
-            }
-            haciaAtras = 0;
-        }
+        ConduccionTick(c, m && (willis ? m->IsMovil() : m->GetVelocidadMax() != 0), railes, haciaAtras);
         pasajeros->Update();
         anim->velocidadModo = modoVelocidad;
         anim->Update();

@@ -39,7 +39,6 @@ protected:
 
 private:
     void Limpia();
-    bool Moviendose() const;
     void Para() override;
     void Teclas(const uint8_t* teclas) override;
     void Reposo();

@@ -90,11 +90,6 @@ void ComporLanchaMotora::PostInit() {
     if (anim) anim->GuardaPosicion();
 }
 
-bool ComporLanchaMotora::Moviendose() const {
-    const int32_t e = estados.GetEstado();
-    return e >= GEL::ST_MOVIENDOSE && e <= GEL::ST_MOVIENDOSE_SUPER_RAPIDO;
-}
-
 void ComporLanchaMotora::IrA(const int32_t* registro) {
     if (!registro || !pasajeros->IsVacio() || estados.GetEstado() == GEL::ST_APAGANDO) return;
     modoVelocidad = registro[4];
@@ -122,26 +117,14 @@ void ComporLanchaMotora::Para() {
 
 void ComporLanchaMotora::Teclas(const uint8_t* t) {
     if (!t) return;
-    int32_t bits = (t[0] ? 4 : 0) | (t[1] ? 8 : 0) | (t[2] ? 1 : 0) | (t[3] ? 2 : 0);
+    int32_t bits = BitsTeclasVehiculo(t);
     if (!bits || !pasajeros->IsVacio() || estados.GetEstado() == GEL::ST_APAGANDO) return;
     modoVelocidad = t[5] ? 1 : t[6] ? 2 : 0;
     const int32_t dir = bits & 3;
     if (dir == 1 || dir == 2) {
         // The first moving tick then plays the driving animation of the new direction.
         if (!Moviendose()) haciaAtras = dir == 1 ? 1 : 0;
-        if (!peticion) {
-            const int32_t e = estados.GetEstado();
-            cuentaPeticion = ticksPeticion;
-            if (!t[5] && e == GEL::ST_MOVIENDOSE_RAPIDO) {
-                peticion = 1;
-                bajaAMoviendose = 1;
-            } else if (!t[6] && e == GEL::ST_MOVIENDOSE_SUPER_RAPIDO) {
-                peticion = 1;
-                bajaAMoviendose = 0;
-            } else {
-                estados.CambiaEstado(EstadoModoVehiculo(modoVelocidad));
-            }
-        }
+        PeticionTeclas(t);
     }
     if (modoVelocidad == 1) bits |= 0x40;
     if (modoVelocidad == 2) bits |= 0x80;
@@ -210,23 +193,7 @@ void ComporLanchaMotora::Reposo() {
     ultimoAngulo = bicho->angulo;
     const bool ahora = quieto && (!anim || anim->IsQuieto()) && (!pasajeros || pasajeros->IsVacio()) &&
                        estados.IsSinMovimiento() && !estela;
-    bool resultado = ahora;
-    if (cuentaReposoActiva) {
-        if (ahora) {
-            if (cuentaReposo-- != 0)
-                resultado = false;
-            else
-                cuentaReposoActiva = 0;
-        } else {
-            cuentaReposoActiva = 0;
-        }
-    } else if (ahora && !enReposo) {
-        cuentaReposoActiva = 1;
-        cuentaReposo = kCuentaReposo;
-        resultado = false;
-    }
-    bicho->SetPartesVisibles(resultado);
-    enReposo = resultado ? 1 : 0;
+    CuentaReposo(ahora);
 }
 
 void ComporLanchaMotora::Update() {
@@ -234,16 +201,7 @@ void ComporLanchaMotora::Update() {
     OcupanteHabitaculo* c = Conductor();
     Motor* m = bicho->motor;
     if (operativo && anim && pasajeros) {
-        if (m && m->IsMovil()) {
-            if (!railes) AnimacionConduccion(c, haciaAtras, Moviendose());
-        } else if (!railes && Moviendose()) {
-            if (c) {
-                estados.CambiaEstado(GEL::ST_RALENTI);
-                peticion = 0;
-                if (haciaAtras) ConductorAnima(c, false);
-            }
-            haciaAtras = 0;
-        }
+        ConduccionTick(c, m && m->IsMovil(), railes, haciaAtras);
         pasajeros->Update();
         if (CalidadAltaLancha()) {
             if (anim->explotando || anim->reservado) {
@@ -255,10 +213,7 @@ void ComporLanchaMotora::Update() {
         anim->velocidadModo = modoVelocidad;
         anim->Update();
         estados.Update();
-        if (peticion && cuentaPeticion-- <= 1) {
-            estados.CambiaEstado(bajaAMoviendose ? GEL::ST_MOVIENDOSE : GEL::ST_MOVIENDOSE_RAPIDO);
-            peticion = 0;
-        }
+        PeticionVehiculo();
         Estela();
     } else if (hundiendose) {
         if (anim) anim->Update();

@@ -19,7 +19,7 @@ public:
         EV_CHOQUE_BICHO = 38,
     };
     static constexpr int32_t kSubtipo = 14;
-    static constexpr int32_t kCuentaReposo = 6;
+    static constexpr int32_t kCuentaReposo = kCuentaReposoVehiculo;
     // Points a wake list may hold.
 
     ComporLanchaMotora() = default;
@@ -46,7 +46,6 @@ public:
 private:
     void LiberaPartes() override;
     void Limpia();
-    bool Moviendose() const;
     void IrA(const int32_t* registro) override;
     void Para() override;
     void Teclas(const uint8_t* teclas) override;

@@ -179,11 +179,6 @@ void ComporTanque::PostCargaPartida() {
     if (tanque) tanque->RecuperaArtillero();
 }
 
-bool ComporTanque::Moviendose() const {
-    const int32_t e = estados.GetEstado();
-    return e == GET::ST_MOVIENDOSE || e == GET::ST_MOVIENDOSE_RAPIDO || e == GET::ST_MOVIENDOSE_SUPER_RAPIDO;
-}
-
 void ComporTanque::Para() {
     if (!Moviendose()) return;
     modoVelocidad = 0;
@@ -197,7 +192,7 @@ void ComporTanque::Para() {
 
 void ComporTanque::Teclas(const uint8_t* t) {
     if (!t) return;
-    int32_t bits = (t[0] ? 4 : 0) | (t[1] ? 8 : 0) | (t[2] ? 1 : 0) | (t[3] ? 2 : 0);
+    int32_t bits = BitsTeclasVehiculo(t);
     if (!bits) return;
     if (!pasajeros->IsVacio() || estados.GetEstado() == GET::ST_APAGANDO) return;
     modoVelocidad = t[5] || t[6] ? 1 : 0;
@@ -528,17 +523,7 @@ void ComporTanque::Update() {
         PasoEstelaVehiculo(bicho, estela, estelaAtras, puntosIzq, puntosDer, kAreaEstelaTanque,
                            bicho->poligono && bicho->poligono->tipoSuelo == kSueloAgua);
         OcupanteHabitaculo* c = Conductor();
-        const bool mueve = m && m->GetVelocidadMax() != 0;
-        if (mueve) {
-            if (!railes) AnimacionConduccion(c, direccionMostrada, Moviendose());
-        } else if (!railes && Moviendose()) {
-            if (c) {
-                estados.CambiaEstado(GET::ST_RALENTI);
-                peticion = 0;
-                if (direccionMostrada) ConductorAnima(c, false);
-            }
-            direccionMostrada = 0;
-        }
+        ConduccionTick(c, m && m->GetVelocidadMax() != 0, railes, direccionMostrada);
         if (apuntando) {
             PasoApuntado();
         } else if (sonidoTorreta) {

@@ -82,7 +82,6 @@ public:
 private:
     void Limpia();
     void LiberaTanque();
-    bool Moviendose() const;
     void Para() override;
     void Teclas(const uint8_t* t) override;
     Bicho* Artillero() const;

@@ -386,3 +386,41 @@ void ComporVehiculo::LeeLadoEstela(const NodoMsb* p, const char* avanzar, const 
     }
     puntos.insert(puntos.end(), atras.begin(), atras.end());
 }
+
+bool ComporVehiculo::Moviendose() const {
+    const int32_t e = estados.GetEstado();
+    return e == GEV::ST_MOVIENDOSE || e == GEV::ST_MOVIENDOSE_RAPIDO || e == GEV::ST_MOVIENDOSE_SUPER_RAPIDO;
+}
+
+void ComporVehiculo::ConduccionTick(OcupanteHabitaculo* c, bool mueve, bool railes, uint8_t& atrasMostrado) {
+    if (mueve) {
+        if (!railes) AnimacionConduccion(c, atrasMostrado, Moviendose());
+        return;
+    }
+    if (railes || !Moviendose()) return;
+    if (c) {
+        estados.CambiaEstado(GEV::ST_RALENTI);
+        peticion = 0;
+        if (atrasMostrado) ConductorAnima(c, false);
+    }
+    atrasMostrado = 0;
+}
+
+int32_t ComporVehiculo::BitsTeclasVehiculo(const uint8_t* t) {
+    return (t[0] ? 4 : 0) | (t[1] ? 8 : 0) | (t[2] ? 1 : 0) | (t[3] ? 2 : 0);
+}
+
+void ComporVehiculo::PeticionTeclas(const uint8_t* t) {
+    if (peticion) return;
+    const int32_t e = estados.GetEstado();
+    cuentaPeticion = ticksPeticion;
+    if (!t[5] && e == GEV::ST_MOVIENDOSE_RAPIDO) {
+        peticion = 1;
+        bajaAMoviendose = 1;
+    } else if (!t[6] && e == GEV::ST_MOVIENDOSE_SUPER_RAPIDO) {
+        peticion = 1;
+        bajaAMoviendose = 0;
+    } else {
+        estados.CambiaEstado(EstadoModoVehiculo(modoVelocidad));
+    }
+}

@@ -45,6 +45,8 @@ public:
 
     // The binary angle of a turning speed in degrees, truncated to 32 bits.
     static uint32_t GiroDeGrados(float grados);
+    // Whether the engine is in one of its three moving states.
+    bool Moviendose() const;
 
     float normal = 0, rapida = 0, superRapida = 0;
     uint32_t giro = 0;
@@ -119,6 +121,14 @@ protected:
     // Shows the driver the direction of the motor's speed once it changes; `atrasMostrado` keeps the
     // one shown.
     void AnimacionConduccion(OcupanteHabitaculo* c, uint8_t& atrasMostrado, bool moviendose);
+    // A driving tick: while the motor moves the driver shows its direction; once it stops after
+    // moving, the engine idles and the driver's animation goes back to forward.
+    void ConduccionTick(OcupanteHabitaculo* c, bool mueve, bool railes, uint8_t& atrasMostrado);
+    // The direct-control keys' movement bits: forward 1, backward 2, turning one way 4, the other 8.
+    static int32_t BitsTeclasVehiculo(const uint8_t* t);
+    // A key press while no request waits asks for the speed mode's state at once, or, leaving a
+    // faster state whose key is up, for the slower one after ticksPeticion ticks.
+    void PeticionTeclas(const uint8_t* t);
 
     // Pieces of the saved block. The tag that opens and closes it.
     static bool SerializaEtiqueta(int grabar, StreamGrabacion* s, const char* tag);

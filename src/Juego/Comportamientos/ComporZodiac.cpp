@@ -403,23 +403,7 @@ void ComporZodiac::Reposo() {
     ultimoAngulo = bicho->angulo;
     const bool ahora =
         quieto && (!anim || anim->IsQuieto()) && (!pasajeros || pasajeros->IsVacio()) && estados.IsSinMovimiento();
-    bool resultado = ahora;
-    if (cuentaReposoActiva) {
-        if (ahora) {
-            if (cuentaReposo-- != 0)
-                resultado = false;
-            else
-                cuentaReposoActiva = 0;
-        } else {
-            cuentaReposoActiva = 0;
-        }
-    } else if (ahora && !enReposo) {
-        cuentaReposoActiva = 1;
-        cuentaReposo = kCuentaReposo;
-        resultado = false;
-    }
-    bicho->SetPartesVisibles(resultado);
-    enReposo = resultado ? 1 : 0;
+    CuentaReposo(ahora);
 }
 
 void ComporZodiac::Update() {

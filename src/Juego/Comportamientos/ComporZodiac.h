@@ -23,7 +23,7 @@ public:
     // Animation directions.
     enum : int32_t { DIR_ADELANTE = 0, DIR_ATRAS = 1, DIR_QUIETO = 4 };
     static constexpr int32_t kSubtipo = 7;
-    static constexpr int32_t kCuentaReposo = 6;
+    static constexpr int32_t kCuentaReposo = kCuentaReposoVehiculo;
     // Set on the entity's flagsC while the compartment holds nobody.
     static constexpr uint32_t kFlagVacio = 0x8;
 

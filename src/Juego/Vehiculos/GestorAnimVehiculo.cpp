@@ -108,6 +108,7 @@ int GestorAnimVehiculo::Init(const NodoMsb* nodo) {
     anguloLongDefecto = nodo->GetFloatTag("ANGULO_LONGITUDINAL_DEFECTO", 0);
     anguloTransDefecto = nodo->GetFloatTag("ANGULO_TRANSVERSAL_DEFECTO", 0);
     numBrazosExplosion = nodo->GetIntTag("NUM_BRAZOS_EXPLOSION_VEHICULO", 0);
+    LeeDerrape(nodo);
     if (!TipoConAnimAV(tipo)) return 1;
     if (EsBoteAV(tipo)) {
         longMamboleoAlfa = nodo->GetFloatTag("LONG_MAMBOLEO_ALFA", 134.0f);
@@ -164,6 +165,7 @@ void GestorAnimVehiculo::LeeMotor() {
 
 void GestorAnimVehiculo::Update() {
     LeeMotor();
+    if (cargado && derrape) UpdateDerrape();
     // Any other mode: nothing more this tick.
     if (modo != MODO_RAILES && modo != MODO_LIBRE) return;
     if (ConRuedas4() || tipo == TV_CAMION_JAPO || tipo == TV_LANCHA_MOTORA) UpdateVolante();
@@ -502,6 +504,10 @@ void GestorAnimVehiculo::UpdateOcupantes() {
     for (const auto& o : h->ocupantes) {
         Bicho* b = o ? o->bicho : nullptr;
         if (!b || b == vehiculo) continue;
+        // A skid turns boarding occupants too; only seated ones are moved.
+        if (estadoDerrape != STD_SIN_DERRAPAR && b->animador)
+            b->animador->SetArticulacion22(BinarioGrados(-anguloDerrape));
+        if (o->marcaB) continue;
         if (sigue) {
             b->SetArticulacion19(BinarioRadianes(cab + cabeceoMamboleo), BinarioRadianes(bal + balanceoMamboleo));
             if (b->escenario == vehiculo->escenario) {
@@ -541,6 +547,7 @@ void GestorAnimVehiculo::CambiaAnimacionExplosion() {
 
 void GestorAnimVehiculo::Destruye() {
     if (!vehiculo) return;
+    if (estadoDerrape != STD_SIN_DERRAPAR) AcabaDerrape();
     if (cambiarAni) {
         explotando = 1;
         if (retardoCambioAni != 0)
@@ -642,7 +649,11 @@ int GestorAnimVehiculo::Serializa(int grabar, StreamGrabacion* s) {
         CamposRemo(c2);
     }
     if (!c2.Completo()) return falla();
-    s->Serializa(grabar, bloqueDerrape, kBloque3);
+    uint8_t b3[kBloque3] = {};
+    CamposBloque c3(grabar, b3, kBloque3);
+    if (grabar && !CamposDerrape(c3)) return falla();
+    s->Serializa(grabar, b3, kBloque3);
+    if (!grabar && (s->HayError() || !CamposDerrape(c3))) return falla();
     uint8_t b4[kBloque4] = {};
     CamposBloque c4(grabar, b4, kBloque4);
     if (grabar) CamposMamboleo(c4);
@@ -651,10 +662,12 @@ int GestorAnimVehiculo::Serializa(int grabar, StreamGrabacion* s) {
     if (!c4.Completo()) return falla();
     if (s->HayError() || !etiqueta()) return falla();
     if (!grabar) {
-        const bool valido = TipoConAnimAV(tipo) &&
-                            (secExplotando == -1 || (secExplotando >= 0 && secExplotando < NUM_ANIMACIONES)) &&
-                            framesExplosion >= 0 && retardoExplosion >= 0 && retardoCambioAni >= 0 && explotando <= 1 &&
-                            modoMamboleo >= MAMBOLEO_NO && modoMamboleo <= MAMBOLEO_PARANDO;
+        const bool valido =
+            TipoConAnimAV(tipo) && (secExplotando == -1 || (secExplotando >= 0 && secExplotando < NUM_ANIMACIONES)) &&
+            framesExplosion >= 0 && retardoExplosion >= 0 && retardoCambioAni >= 0 && explotando <= 1 &&
+            modoMamboleo >= MAMBOLEO_NO && modoMamboleo <= MAMBOLEO_PARANDO && estadoDerrape >= STD_SIN_DERRAPAR &&
+            estadoDerrape <= STD_INESTABILIDAD && posHistorialDerrape >= 0 && posHistorialDerrape < 10 &&
+            numHistorialDerrape >= 0 && numHistorialDerrape <= 10 && ladoDerrape <= 1;
         if (!valido) {
             s->MarcaError("vehicle animation manager out of range");
             return falla();

@@ -73,8 +73,25 @@ struct DatosAnimVehiculo {
     uint8_t remoEnganchado[2] = {};
     int32_t frameEnganchado[2] = {};
 
-    // Stand-in: the skid fields, kept as they lie in their saved block until the skid step exists.
-    uint8_t bloqueDerrape[124] = {};
+    // Skids (DERRAPE): the pivots for a negative and a positive turn, the ticks of fast hard turning
+    // before a skid, the largest angle (degrees), the growth per unit of 0.15 x speed, the ticks a
+    // skid outlasts its conditions and the return factors.
+    uint8_t derrape = 0;
+    float ejeGiroIzquierda[3] = {}, ejeGiroDerecha[3] = {};
+    int32_t umbralPrederrape = 0;
+    float maxAnguloDerrape = 0, velDerrape = 0;
+    int32_t ticksEsperaParoDerrape = 0;
+    float factorCorreccionNormal = 0, factorCorreccionRapida = 0;
+    // The skid state with the last ten states (write position, count up to ten, total), the side
+    // (1: begun with a negative turn), the tick counter and its limit and the angle (degrees,
+    // negative on side 1).
+    int32_t estadoDerrape = 0;
+    int32_t historialDerrape[10] = {};
+    int32_t posHistorialDerrape = 0, numHistorialDerrape = 0;
+    uint32_t totalHistorialDerrape = 0;
+    uint8_t ladoDerrape = 0;
+    int32_t contadorDerrape = 0, limiteDerrape = 0;
+    float anguloDerrape = 0;
 
     // Water bobbing (boats): three waves, pitch, roll and height, each a phase (binary angle) that
     // grows by its speed a tick. Settling lets each phase run on to its next level crossing: the
@@ -103,6 +120,13 @@ public:
     enum : int32_t { MAMBOLEO_NO = 0, MAMBOLEO_SI = 1, MAMBOLEO_PARANDO = 2 };
     // The waves' order in the bobbing arrays.
     enum : int32_t { ONDA_CABECEO = 0, ONDA_BALANCEO = 1, ONDA_ALTURA = 2 };
+    // Skid states.
+    enum : int32_t {
+        STD_SIN_DERRAPAR = 0,
+        STD_DERRAPANDO = 1,
+        STD_ESPERANDO_CORREGIR_ANGULO = 2,
+        STD_INESTABILIDAD = 3
+    };
     // Wheel order of the four-wheel records.
     enum : int32_t { RUEDA_TI = 0, RUEDA_DI = 1, RUEDA_DD = 2, RUEDA_TD = 3 };
 
@@ -153,6 +177,13 @@ private:
     void CamposMamboleo(CamposBloque& c);
     void ValoresMamboleo();
     void AvanzaMamboleo();
+    void LeeDerrape(const NodoMsb* nodo);
+    void UpdateDerrape();
+    void SetEstadoDerrape(int32_t estado);
+    void PivoteDerrape(bool activo);
+    void GiraOcupantesDerrape(const float* punto, float angulo);
+    void AcabaDerrape();
+    bool CamposDerrape(CamposBloque& c);
     float GetFraccionVolanteLibre() const;
     void DeslizaVolante(float objetivo);
     void UpdateRuedas(bool japo);

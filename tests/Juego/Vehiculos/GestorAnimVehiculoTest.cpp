@@ -533,3 +533,241 @@ TEST_F(AnimVehiculo, MamboleoSeGuardaYSeCarga) {
     EXPECT_NE(roto.Serializa(0, LeeBloqueAnim(malo).get()), 0);
     EXPECT_EQ(roto.cargado, 0);
 }
+
+namespace {
+
+// A jeep that skids after three fast hard-turning ticks, up to 3 degrees, 1 degree per unit of
+// 0.15 x speed (1.5 a tick at speed 10), lasting two ticks after its conditions stop.
+const char* const kDerrape = ".MODO RAILES .DERRAPE 1 .UMBRAL_TICKS_PREDERRAPE 3 .MAX_ANGULO_DERRAPE 3 .VEL_DERRAPE 1 "
+                             ".TICKS_ESPERA_PARO_DERRAPE 2 .FACTOR_RELACION_AVANCE_CORRECION_ALFA_A_VEL_NORMAL 1 "
+                             ".EJE_GIRO_IZQUIERDA ( 1 2 3 ) .EJE_GIRO_DERECHA ( 4 5 6 )";
+
+} // namespace
+
+// Only fast, forward and turning ticks count toward a skid; other ticks count back down, not to 0.
+TEST_F(AnimVehiculo, ElDerrapeSoloEmpiezaRapidoAvanzandoYGirando) {
+    struct Caso {
+        int32_t velocidadModo;
+        float vx;
+        uint32_t giro;
+        int32_t estado;
+        uint8_t lado;
+        float angulo;
+    };
+    const Caso casos[] = {
+        {1, 10, GradosBinario(5), GestorAnimVehiculo::STD_DERRAPANDO, 0, 1.5f},
+        {1, 10, GradosBinario(-5), GestorAnimVehiculo::STD_DERRAPANDO, 1, -1.5f},
+        {0, 10, GradosBinario(5), GestorAnimVehiculo::STD_SIN_DERRAPAR, 0, 0.0f},
+        {2, 10, GradosBinario(5), GestorAnimVehiculo::STD_SIN_DERRAPAR, 0, 0.0f},
+        {1, 10, 0, GestorAnimVehiculo::STD_SIN_DERRAPAR, 0, 0.0f},
+        {1, -10, GradosBinario(5), GestorAnimVehiculo::STD_SIN_DERRAPAR, 0, 0.0f},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.velocidadModo << " " << c.vx << " " << c.giro);
+        GestorAnimVehiculo g;
+        Jeep(g, kDerrape);
+        EXPECT_EQ(g.derrape, 1);
+        EXPECT_FLOAT_EQ(g.ejeGiroIzquierda[2], 3.0f);
+        EXPECT_FLOAT_EQ(g.ejeGiroDerecha[0], 4.0f);
+        g.velocidadModo = c.velocidadModo;
+        Muestra(c.vx, 0, c.giro);
+        g.Update(), g.Update();
+        EXPECT_EQ(g.estadoDerrape, GestorAnimVehiculo::STD_SIN_DERRAPAR);
+        g.Update();
+        EXPECT_EQ(g.estadoDerrape, c.estado);
+        EXPECT_EQ(g.ladoDerrape, c.lado);
+        EXPECT_FLOAT_EQ(g.anguloDerrape, c.angulo);
+        Vacia();
+    }
+
+    GestorAnimVehiculo g;
+    Jeep(g, kDerrape);
+    g.velocidadModo = 1;
+    Muestra(10, 0, GradosBinario(5));
+    g.Update(), g.Update();
+    g.velocidadModo = 0;
+    g.Update();
+    EXPECT_EQ(g.contadorDerrape, 1);
+    g.velocidadModo = 1;
+    g.Update();
+    EXPECT_EQ(g.estadoDerrape, GestorAnimVehiculo::STD_SIN_DERRAPAR);
+    g.Update();
+    EXPECT_EQ(g.estadoDerrape, GestorAnimVehiculo::STD_DERRAPANDO);
+    EXPECT_EQ(g.contadorDerrape, 2);
+    EXPECT_EQ(g.limiteDerrape, 2);
+
+    // Without DERRAPE nothing skids.
+    GestorAnimVehiculo sin;
+    Vacia();
+    Jeep(sin, ".MODO RAILES .UMBRAL_TICKS_PREDERRAPE 1 .VEL_DERRAPE 1");
+    sin.velocidadModo = 1;
+    for (int i = 0; i < 4; i++) sin.Update();
+    EXPECT_EQ(sin.estadoDerrape, GestorAnimVehiculo::STD_SIN_DERRAPAR);
+    EXPECT_EQ(sin.umbralPrederrape, 0);
+}
+
+// The skid loop sounds only near the largest angle; reversing the turn flips the side and pushes the
+// angle back at once; the skid then recovers and ends, writing each state into its history.
+TEST_F(AnimVehiculo, ElDerrapeSuenaCercaDelMaximoSeInvierteYSeRecupera) {
+    GestorEstadosVehiculo sonido;
+    ASSERT_EQ(sonido.Init(Nodo(".TIPO WILLIS .FLI_LOGICO VVEH .FLI_ST_ARRANCAR PIST .FLI_ST_RALENTI MOTO "
+                               ".FLI_ST_MOVIENDOSE LLV1 .FLI_ST_MOVIENDOSERAPIDO RIOS "
+                               ".FLI_ST_MOVIENDOSESRAPIDO MOTO .FLI_ST_APAGANDO ALRM .FLI_ST_DERRAPE RIOS"),
+                          "JEEP1"),
+              0);
+    sonido.SetBicho(&jeep);
+    GestorAnimVehiculo g;
+    ASSERT_EQ(g.Init(Nodo(std::string(".TIPO WILLIS ") + kDerrape)), 0);
+    g.SetBicho(&jeep, &sonido);
+    Sienta(&conductor, 0, true);
+    const auto suena = [&] { return sonido.TieneFlag(GestorEstadosVehiculo::STX_DERRAPANDO); };
+    g.velocidadModo = 1;
+    Muestra(10, 0, GradosBinario(5));
+    for (int i = 0; i < 3; i++) g.Update();
+    ASSERT_EQ(g.estadoDerrape, GestorAnimVehiculo::STD_DERRAPANDO);
+    EXPECT_FALSE(suena()) << "1.5 degrees from the largest angle";
+    g.Update();
+    EXPECT_FLOAT_EQ(g.anguloDerrape, 3.0f);
+    EXPECT_TRUE(suena());
+    g.Update();
+    EXPECT_FLOAT_EQ(g.anguloDerrape, 3.0f) << "held at the largest angle";
+
+    // The turn reversed: held at 3, then pushed back one step toward the new side.
+    Muestra(10, 0, GradosBinario(-5));
+    g.Update();
+    EXPECT_EQ(g.ladoDerrape, 1);
+    EXPECT_FLOAT_EQ(g.anguloDerrape, 1.5f);
+    EXPECT_TRUE(suena());
+    g.Update();
+    EXPECT_FLOAT_EQ(g.anguloDerrape, 0.0f);
+    EXPECT_FALSE(suena());
+
+    // No longer turning: two ticks, then recovery while still fast and forward.
+    Muestra(10, 0, 0);
+    g.Update();
+    EXPECT_EQ(g.estadoDerrape, GestorAnimVehiculo::STD_DERRAPANDO);
+    g.Update();
+    EXPECT_EQ(g.estadoDerrape, GestorAnimVehiculo::STD_INESTABILIDAD);
+    EXPECT_FLOAT_EQ(g.anguloDerrape, -3.0f);
+    // Standing still nothing changes.
+    Muestra(0, 0, 0);
+    g.Update();
+    EXPECT_FLOAT_EQ(g.anguloDerrape, -3.0f);
+    Muestra(10, 0, 0);
+    g.Update();
+    EXPECT_FLOAT_EQ(g.anguloDerrape, -1.5f);
+    g.Update();
+    EXPECT_EQ(g.estadoDerrape, GestorAnimVehiculo::STD_SIN_DERRAPAR) << "it would reach 0";
+    EXPECT_EQ(g.anguloDerrape, 0.0f);
+    EXPECT_EQ(g.contadorDerrape, 0);
+    EXPECT_EQ(g.numHistorialDerrape, 3);
+    EXPECT_EQ(g.posHistorialDerrape, 3);
+    EXPECT_EQ(g.historialDerrape[0], GestorAnimVehiculo::STD_DERRAPANDO);
+    EXPECT_EQ(g.historialDerrape[1], GestorAnimVehiculo::STD_INESTABILIDAD);
+    EXPECT_EQ(g.historialDerrape[2], GestorAnimVehiculo::STD_SIN_DERRAPAR);
+}
+
+// A recovering skid whose angle would change sign or fall under half a degree ends at once, and so
+// does a skid when the vehicle is destroyed.
+TEST_F(AnimVehiculo, ElDerrapeQueSeRecuperaAcabaAlCambiarDeSigno) {
+    struct Caso {
+        float angulo;
+        float velocidad;
+        float esperado;
+        int32_t estado;
+    };
+    const Caso casos[] = {
+        {1.0f, 10, 0.0f, GestorAnimVehiculo::STD_SIN_DERRAPAR},              // to -0.5
+        {2.0f, 10, 0.5f, GestorAnimVehiculo::STD_ESPERANDO_CORREGIR_ANGULO}, // to 0.5: kept
+        {-1.9f, 10, 0.0f, GestorAnimVehiculo::STD_SIN_DERRAPAR},             // to -0.4
+        {0.0f, 10, 0.0f, GestorAnimVehiculo::STD_SIN_DERRAPAR},              // a zero angle counts as negative
+        {2.0f, 0, 2.0f, GestorAnimVehiculo::STD_ESPERANDO_CORREGIR_ANGULO},  // standing still
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.angulo);
+        GestorAnimVehiculo g;
+        Jeep(g, kDerrape);
+        g.estadoDerrape = GestorAnimVehiculo::STD_ESPERANDO_CORREGIR_ANGULO;
+        g.anguloDerrape = c.angulo;
+        Muestra(c.velocidad, 0, 0);
+        g.Update();
+        EXPECT_FLOAT_EQ(g.anguloDerrape, c.esperado);
+        EXPECT_EQ(g.estadoDerrape, c.estado);
+        Vacia();
+    }
+    GestorAnimVehiculo g;
+    Jeep(g, kDerrape);
+    g.estadoDerrape = GestorAnimVehiculo::STD_DERRAPANDO;
+    g.anguloDerrape = 2.0f;
+    g.contadorDerrape = 2;
+    g.Destruye();
+    EXPECT_EQ(g.estadoDerrape, GestorAnimVehiculo::STD_SIN_DERRAPAR);
+    EXPECT_EQ(g.anguloDerrape, 0.0f);
+    EXPECT_EQ(g.contadorDerrape, 0);
+}
+
+// An occupant still boarding is left where it stands; the seated ones follow the vehicle.
+TEST_F(AnimVehiculo, QuienTodaviaSubeNoSeMueve) {
+    for (int32_t tipo : {TV_WILLIS, TV_CAMION}) {
+        SCOPED_TRACE(tipo);
+        GestorAnimVehiculo g;
+        ASSERT_EQ(g.Init(Nodo(std::string(".MODO RAILES .TIPO ") + NombreTipoVehiculo(tipo))), 0);
+        g.SetBicho(&jeep, &estados);
+        Sienta(&conductor, 0, true);
+        Sienta(&pasajero, 1, false);
+        hab.ocupantes[1]->marcaB = 1;
+        pasajero.pos[0] = 7, pasajero.pos[1] = 8;
+        jeep.pos[0] = 100, jeep.pos[1] = 50;
+        g.Update();
+        EXPECT_FLOAT_EQ(conductor.pos[0], 100.0f);
+        EXPECT_EQ(pasajero.pos[0], 7.0f);
+        EXPECT_EQ(pasajero.pos[1], 8.0f);
+        Vacia();
+    }
+}
+
+// A skid in the middle of its run is saved, loaded and saved again to the same bytes; a state, a
+// history position or count out of range fails the load.
+TEST_F(AnimVehiculo, ElDerrapeSeGuardaYSeCarga) {
+    RegistraBichos(mundo, {&jeep});
+    GestorAnimVehiculo g;
+    Jeep(g, kDerrape);
+    g.velocidadModo = 1;
+    Muestra(10, 0, GradosBinario(-5));
+    for (int i = 0; i < 4; i++) g.Update();
+    ASSERT_EQ(g.estadoDerrape, GestorAnimVehiculo::STD_DERRAPANDO);
+    StreamGrabacionEscritura w(64, 64);
+    ASSERT_EQ(g.Serializa(1, &w), 0);
+    const std::vector<uint8_t> a = BytesEscritos(w);
+    GestorAnimVehiculo otro;
+    ASSERT_EQ(otro.Serializa(0, LeeBloqueAnim(a).get()), 0);
+    EXPECT_EQ(otro.derrape, 1);
+    EXPECT_EQ(otro.estadoDerrape, GestorAnimVehiculo::STD_DERRAPANDO);
+    EXPECT_EQ(otro.ladoDerrape, 1);
+    EXPECT_FLOAT_EQ(otro.anguloDerrape, g.anguloDerrape);
+    EXPECT_EQ(otro.umbralPrederrape, 3);
+    EXPECT_FLOAT_EQ(otro.ejeGiroIzquierda[1], 2.0f);
+    EXPECT_EQ(otro.numHistorialDerrape, 1);
+    StreamGrabacionEscritura w2(64, 64);
+    ASSERT_EQ(otro.Serializa(1, &w2), 0);
+    EXPECT_EQ(BytesEscritos(w2), a);
+
+    const size_t bloque3 = 1 + 4 + (4 + 6) + 424 + 8 + 172;
+    struct Caso {
+        size_t pos;
+        uint8_t valor;
+    };
+    const Caso malos[] = {
+        {bloque3 + 52, 4},   // state
+        {bloque3 + 96, 10},  // history write position
+        {bloque3 + 100, 11}, // history count
+        {bloque3 + 108, 2},  // side
+    };
+    for (const Caso& c : malos) {
+        std::vector<uint8_t> malo = a;
+        malo[c.pos] = c.valor;
+        GestorAnimVehiculo roto;
+        EXPECT_NE(roto.Serializa(0, LeeBloqueAnim(malo).get()), 0) << c.pos;
+        EXPECT_EQ(roto.cargado, 0) << c.pos;
+    }
+}
