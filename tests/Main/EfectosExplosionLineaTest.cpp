@@ -1,6 +1,7 @@
 // The grenade of the demo's orders script OBJETOS.ORD seen headless: with the effects library its
 // blast draws its burst and then leaves its scorch on the ground; without the library the same run
 // shows neither, and nothing else on screen changes.
+#include "comun/CapturaBmp.h"
 #include "comun/Proceso.h"
 
 #include <gtest/gtest.h>
@@ -17,38 +18,6 @@ namespace {
 
 constexpr int32_t kAnchoExplosion = 640, kAltoExplosion = 480;
 
-// A 24-bit bottom-up BMP of the window's size as 0xRRGGBB pixels, top row first; empty when it is not one.
-std::vector<uint32_t> PixelsExplosion(const std::string& bytes) {
-    const auto* b = reinterpret_cast<const uint8_t*>(bytes.data());
-    auto Le32 = [&](size_t o) {
-        return uint32_t(b[o]) | uint32_t(b[o + 1]) << 8 | uint32_t(b[o + 2]) << 16 | uint32_t(b[o + 3]) << 24;
-    };
-    if (bytes.size() < 54 || b[0] != 'B' || b[1] != 'M' || Le32(18) != uint32_t(kAnchoExplosion) ||
-        Le32(22) != uint32_t(kAltoExplosion) || b[28] != 24)
-        return {};
-    const size_t datos = Le32(10), fila = size_t(kAnchoExplosion) * 3;
-    if (bytes.size() < datos + fila * kAltoExplosion) return {};
-    std::vector<uint32_t> p(size_t(kAnchoExplosion) * kAltoExplosion);
-    for (int32_t y = 0; y < kAltoExplosion; y++)
-        for (int32_t x = 0; x < kAnchoExplosion; x++) {
-            const uint8_t* q = b + datos + size_t(kAltoExplosion - 1 - y) * fila + size_t(x) * 3;
-            p[size_t(y) * kAnchoExplosion + size_t(x)] = uint32_t(q[2]) << 16 | uint32_t(q[1]) << 8 | q[0];
-        }
-    return p;
-}
-
-// The tick of the script's mark "#NAME TICK"; 0 when it has none.
-int32_t MarcaExplosion(const std::string& guion, const std::string& nombre) {
-    std::istringstream in(guion);
-    for (std::string l; std::getline(in, l);) {
-        std::istringstream w(l);
-        std::string marca;
-        int32_t tick = 0;
-        if (w >> marca >> tick && marca == "#" + nombre) return tick;
-    }
-    return 0;
-}
-
 int32_t LuzExplosion(uint32_t c) { return int32_t((c >> 16) & 0xFF) + int32_t((c >> 8) & 0xFF) + int32_t(c & 0xFF); }
 
 // Runs the script headless for the ticks and reads the captured frame.
@@ -59,7 +28,7 @@ std::vector<uint32_t> CapturaExplosion(const DirTemporal& dir, const std::map<st
                                                       "-Ticks", std::to_string(ticks), "-Captura", ruta},
                                                      dir.Ruta(), entorno, 0, 15, 600);
     EXPECT_EQ(r.codigo, 0) << r.salida;
-    return PixelsExplosion(LeeFichero(ruta));
+    return PixelsCapturaBmp(LeeFichero(ruta), kAnchoExplosion, kAltoExplosion);
 }
 
 TEST(EfectosExplosionLinea, LaGranadaDibujaSuEstallidoYDejaSuMarca) {
@@ -69,7 +38,7 @@ TEST(EfectosExplosionLinea, LaGranadaDibujaSuEstallidoYDejaSuMarca) {
     ASSERT_TRUE(PreparaJuego(sin, entornoSin));
     std::error_code ec;
     ASSERT_TRUE(std::filesystem::remove(sin / "DATA/FX/FX.GRL", ec)) << ec.message();
-    const int32_t explosion = MarcaExplosion(LeeFichero(con / "DATA/MISIONES/PUERTO/OBJETOS.ORD"), "EXPLOSION");
+    const int32_t explosion = MarcaGuion(LeeFichero(con / "DATA/MISIONES/PUERTO/OBJETOS.ORD"), "EXPLOSION");
     ASSERT_GT(explosion, 20);
 
     // A few ticks in, the burst; once it has played, the scorch alone, darker than the ground.

@@ -8,6 +8,7 @@
 #include "Pantalla/SupraInterfaz/Visor.h"
 #include "Plataforma/Reloj.h"
 #include "Plataforma/Rutas.h"
+#include "comun/CapturaBmp.h"
 #include "comun/Proceso.h"
 
 #include <gtest/gtest.h>
@@ -21,38 +22,6 @@
 namespace {
 
 constexpr int32_t kAnchoBrecha = 640, kAltoBrecha = 480;
-
-// A 24-bit bottom-up BMP of the window's size as 0xRRGGBB pixels, top row first; empty when it is not one.
-std::vector<uint32_t> PixelsBrecha(const std::string& bytes) {
-    const auto* b = reinterpret_cast<const uint8_t*>(bytes.data());
-    auto Le32 = [&](size_t o) {
-        return uint32_t(b[o]) | uint32_t(b[o + 1]) << 8 | uint32_t(b[o + 2]) << 16 | uint32_t(b[o + 3]) << 24;
-    };
-    if (bytes.size() < 54 || b[0] != 'B' || b[1] != 'M' || Le32(18) != uint32_t(kAnchoBrecha) ||
-        Le32(22) != uint32_t(kAltoBrecha) || b[28] != 24)
-        return {};
-    const size_t datos = Le32(10), fila = size_t(kAnchoBrecha) * 3;
-    if (bytes.size() < datos + fila * kAltoBrecha) return {};
-    std::vector<uint32_t> p(size_t(kAnchoBrecha) * kAltoBrecha);
-    for (int32_t y = 0; y < kAltoBrecha; y++)
-        for (int32_t x = 0; x < kAnchoBrecha; x++) {
-            const uint8_t* q = b + datos + size_t(kAltoBrecha - 1 - y) * fila + size_t(x) * 3;
-            p[size_t(y) * kAnchoBrecha + size_t(x)] = uint32_t(q[2]) << 16 | uint32_t(q[1]) << 8 | q[0];
-        }
-    return p;
-}
-
-// The tick of the script's mark "#NAME TICK"; 0 when it has none.
-int32_t MarcaBrecha(const std::string& guion, const std::string& nombre) {
-    std::istringstream in(guion);
-    for (std::string l; std::getline(in, l);) {
-        std::istringstream w(l);
-        std::string marca;
-        int32_t tick = 0;
-        if (w >> marca >> tick && marca == "#" + nombre) return tick;
-    }
-    return 0;
-}
 
 struct RecuadroBrecha {
     const char* que;
@@ -113,7 +82,7 @@ protected:
         for (int k = 0; k < 100 && app.EjecutaFrames(100); k++) {
         }
         if (app.Apaga() != 0) return {};
-        return PixelsBrecha(LeeFichero(ruta));
+        return PixelsCapturaBmp(LeeFichero(ruta), kAnchoBrecha, kAltoBrecha);
     }
 
     std::string guion_ = dir_ / "DATA/MISIONES/PUERTO/OBJETOS.ORD";
@@ -123,7 +92,7 @@ protected:
 // warehouse's wall shows the breach and the basin the quay's colour substitution, while the rest
 // of the wall and the sand around are as they were.
 TEST_F(ObjetosPuertoBrecha, LaCapturaMuestraLaBrechaEnElMuro) {
-    const int32_t explosion = MarcaBrecha(LeeFichero(guion_), "EXPLOSION");
+    const int32_t explosion = MarcaGuion(LeeFichero(guion_), "EXPLOSION");
     ASSERT_GT(explosion, 20);
     bool movidoAntes = true, movidoDespues = false;
     const std::vector<uint32_t> antes = Ejecuta(explosion - 10, movidoAntes);
