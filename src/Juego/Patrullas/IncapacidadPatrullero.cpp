@@ -20,7 +20,6 @@
 #include "Juego/UtilesCompor/Incapacidad.h"
 #include "Juego/UtilesCompor/ReproductorAnim.h"
 #include "Juego/UtilesCompor/Vigilador.h"
-#include "utils/ClaveCuatro.h"
 #include "utils/ParametrosGlobales.h"
 
 #include <algorithm>
@@ -37,12 +36,6 @@ constexpr uint32_t kAtadoLiberando = 0x2;
 constexpr uint32_t kAtadoVozPendiente = 0x8;
 constexpr float kVelocidadMarcha = 5.5f;
 constexpr int32_t kTicksAlerta = 100;
-
-// The soldier's voice line ("AL" or "JP" and the number) at his place.
-void DiVozPatrullero(const Bicho& b, const char* numero, float volumen) {
-    const char codigo[5] = {b.hablaJP ? 'J' : 'A', b.hablaJP ? 'P' : 'L', numero[0], numero[1], 0};
-    PlayVozBicho(ClaveCuatro(codigo), b, volumen);
-}
 
 // The fall of a stun by the logical posture: kneeling 1, lying 2, anything else standing 0.
 int32_t FaseCaidaPorPostura(const Bicho& b) {
@@ -143,7 +136,7 @@ void ComporPatrullero::UpdateAtontado() {
                 faseAtontado = 5;
                 bicho->flagsControl &= ~kControlIncapacitado;
                 bicho->flagsEstado &= ~kEstadoLiberando;
-                DiVozPatrullero(*bicho, "03", 0.8f);
+                PlayVozSoldado(*bicho, "03", 0.8f);
             }
             break;
         case 5:
@@ -187,7 +180,7 @@ void ComporPatrullero::AtadoFase(int32_t n) {
             flagsAtado = kAtadoVozPendiente;
             break;
         case 2:
-            if ((flagsAtado & kAtadoVozPendiente) && !bicho->remolcador) DiVozPatrullero(*bicho, "09", 0.75f);
+            if ((flagsAtado & kAtadoVozPendiente) && !bicho->remolcador) PlayVozSoldado(*bicho, "09", 0.75f);
             flagsAtado &= ~kAtadoVozPendiente;
             Anima(ESTAR_ATADO);
             ticksAtado = Frames(ESTAR_ATADO);

@@ -62,12 +62,6 @@ void AnimaEstadoMotor(Bicho* b) {
     if (b && b->motor) b->motor->PlayAnimacionEstado(ArgsMotor{});
 }
 
-// The soldier's voice line ("AL" or "JP" and the number) at his place.
-void DiVoz(const Bicho& b, const char* numero, float volumen) {
-    char codigo[5] = {b.hablaJP ? 'J' : 'A', b.hablaJP ? 'P' : 'L', numero[0], numero[1], 0};
-    PlayVozBicho(int32_t(CodigoEventoRuta(codigo)), b, volumen);
-}
-
 } // namespace
 
 bool ComporAlemanScript::EnVehiculo(const Bicho* b) {
@@ -183,7 +177,7 @@ void ComporAlemanScript::ActualizaAtontado() {
             faseAtontado = 5;
             if (bicho) {
                 MarcaBichoFuera(bicho, kBichoIncapacitado, false);
-                DiVoz(*bicho, "03", 0.8f);
+                PlayVozSoldado(*bicho, "03", 0.8f);
             }
             if (disparador && armaAntesDeAtontar && disparador->TieneArma(armaAntesDeAtontar))
                 disparador->SelectArma(armaAntesDeAtontar);
@@ -370,7 +364,7 @@ void ComporAlemanScript::CambiaFaseAtado(int32_t n) {
             QuitaIndicador();
             if (!(flags & FL_MANTENER_ANIM)) {
                 if ((bitsAtado & 0x8) && bicho) {
-                    DiVoz(*bicho, "09", 0.75f);
+                    PlayVozSoldado(*bicho, "09", 0.75f);
                     bitsAtado &= ~0x8;
                 }
                 IniciaAnimAccion(ESTAR_ATADO);
@@ -594,7 +588,7 @@ void ComporAlemanScript::RecibeImpacto(const MensajeImpacto& m) {
     }
     if (m.plantilla && m.plantilla->datos.tipo == kDanioConVoz) {
         if (!sinVozDeImpacto && bicho)
-            DiVoz(*bicho, "14", 0.8f);
+            PlayVozSoldado(*bicho, "14", 0.8f);
         else
             flags &= ~FL_IMPACTO;
     }

@@ -119,6 +119,11 @@ int32_t PlayVozBicho(int32_t clave, const Bicho& b, float volumen) {
     return PlaySonidoEnPos(clave, Vec3{b.pos[0], b.pos[1], b.pos[2]}, b.escenario, nullptr, volumen);
 }
 
+int32_t PlayVozSoldado(const Bicho& b, const char* numero, float volumen) {
+    const char codigo[5] = {b.hablaJP ? 'J' : 'A', b.hablaJP ? 'P' : 'L', numero[0], numero[1], 0};
+    return PlayVozBicho(ClaveCuatro(codigo), b, volumen);
+}
+
 int32_t PlaySonidoLoopSimple(int32_t clave, float volumen, float pan) {
     return PlaySonidoLoopEscenario(clave, -1, 0, volumen, pan);
 }

@@ -44,6 +44,8 @@ int32_t PlaySonidoEnPos(int32_t clave, const Vec3& p, int32_t escenario, const c
 // whether a sound plays or not.
 int32_t PlayVozBicho(int32_t clave, const Bicho& b, float volumen);
 inline void (*g_VozBicho)(int32_t clave, const Bicho* b) = nullptr;
+// A soldier's voice line ("AL" or "JP", by his speech, and the two digits) at his place.
+int32_t PlayVozSoldado(const Bicho& b, const char* numero, float volumen);
 int32_t PlaySonidoLoopSimple(int32_t clave, float volumen, float pan);
 int32_t PlaySonidoLoopEscenarioSimple(int32_t clave, int32_t escenario, float volumen, float pan);
 int32_t PlaySonidoLoopEnPosSimple(int32_t clave, const Vec3& p, int32_t escenario, float volumen);
