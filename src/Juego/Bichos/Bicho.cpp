@@ -19,6 +19,7 @@
 #include "Juego/Volumenes/Esfera.h"
 #include "Juego/Volumenes/VolColision.h"
 #include "utils/Memoria.h"
+#include "utils/Opciones.h"
 #include "utils/TablaCadenas.h"
 
 #include <cstring>
@@ -387,8 +388,13 @@ int Bicho::SetIndicador(int32_t n) {
     return animador2d ? animador2d->SetIndicador(n) : 0;
 }
 void Bicho::SetIndicadorOpcion(int32_t n) {
-    // The display options have no indicator switch yet, so they always allow it.
-    SetIndicador(n);
+    // The selection circle under a model follows the option "CIRCULOSSELECCION"; a 2D graphic
+    // shows the indicator on itself while the option allows it.
+    if (animador) {
+        animador->SetIndicadorOpcion(n);
+        return;
+    }
+    if (animador2d && (!g_Opciones || g_Opciones->circulosSeleccion)) animador2d->SetIndicador(n);
 }
 int Bicho::SetAlturaCorte(float h) { return animador ? animador->SetAlturaCorte(h) : 0; }
 bool Bicho::GetAlturaCorte(float& h) const { return animador && animador->GetAlturaCorte(h); }
