@@ -132,24 +132,21 @@ void Animador::SetEscenario(int32_t nuevo, PoligonoSuelo* p) {
             l->animador->objeto)
             objeto->angulo = l->animador->objeto->angulo;
     }
-    if (instancia) {
-        AplicaColorSombra(nuevo, p && p->IsEnZonasEscenario(registro));
-        instancia->SetDireccionSombra(registro->anguloSombra, registro->elongSombra);
-    }
+    if (instancia) instancia->SetSombraEscenario(*registro, p && p->IsEnZonasEscenario(registro));
 }
 
 void Animador::AplicaColorSombra(int32_t indice, bool alternativo) {
     const Escenario* e = GetRegistroEscenario(indice);
     if (!e || !instancia) return;
-    const uint8_t* c = alternativo ? e->colorSombraAlternativo : e->colorSombra;
-    instancia->SetColorSombra(c[0], c[1], c[2]);
+    if (alternativo)
+        instancia->SetColorSombraAlternativo(*e);
+    else
+        instancia->SetColorSombra(*e);
 }
 
 void Animador::AplicaSombraEscenario() {
     const Escenario* e = GetRegistroEscenario(escenario);
-    if (!e || !instancia) return;
-    AplicaColorSombra(escenario, enZona != 0);
-    instancia->SetDireccionSombra(e->anguloSombra, e->elongSombra);
+    if (e && instancia) instancia->SetSombraEscenario(*e, enZona != 0);
 }
 
 void Animador::UpdateSector(PoligonoSuelo* p) {
