@@ -649,8 +649,8 @@ TEST_F(AnimadorEscena, LaTransparenciaVaDeTreintaYDosACeroYSoloConRepresentacion
     const struct {
         float fraccion;
         int32_t nivel;
-    } casos[] = {{1.0f, 32}, {49.0f / 50.0f, 31}, {0.5f, 16}, {1.0f / 50.0f, 1}, {0.0f, 0},
-                 {2.0f, 32}, {-1.0f, 0},          {std::nanf(""), 0}};
+    } casos[] = {{1.0f, 32}, {49.0f / 50.0f, 31}, {0.5f, 16}, {1.0f / 50.0f, 1},
+                 {0.0f, 0},  {2.0f, 32},          {-1.0f, 0}, {std::nanf(""), 0}};
     for (const auto& k : casos) {
         animador.SetTransparencia(k.fraccion);
         EXPECT_EQ(animador.GetNivelTransparencia(), k.nivel) << k.fraccion;

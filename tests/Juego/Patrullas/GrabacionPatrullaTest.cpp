@@ -636,7 +636,7 @@ TEST_F(GrabacionPatrulla, LosTicksDelDesvanecidoFueraDeRangoFallan) {
     const struct {
         int32_t quedan, total;
         bool carga;
-    } casos[] = {{-1, 0, true}, {-1, -1, true}, {50, 50, true}, {0, 50, true},
+    } casos[] = {{-1, 0, true},  {-1, -1, true},  {50, 50, true}, {0, 50, true},
                  {-5, 0, false}, {60, 50, false}, {3, -3, false}, {1, 0, false}};
     for (const auto& k : casos) {
         SCOPED_TRACE(std::to_string(k.quedan) + " of " + std::to_string(k.total));

@@ -526,8 +526,7 @@ TEST_F(ScriptPatrulla, UnLanzamientoQueEsperaVuelveDeUnaPartida) {
     q.Update();
     EXPECT_EQ(q.GetModo() & 0xF, 1u) << "still waiting for its soldiers";
     EXPECT_TRUE(q.HayLanzamientoPendiente());
-    for (uint32_t i = 0; i < q.GetNumMiembros(); i++)
-        q.GetComporMiembro(i)->flags |= ComporPatrullero::kHecho;
+    for (uint32_t i = 0; i < q.GetNumMiembros(); i++) q.GetComporMiembro(i)->flags |= ComporPatrullero::kHecho;
     for (int t = 0; t < 5 && (q.GetModo() & 0xF) != 3; t++) q.Update();
     EXPECT_EQ(q.GetModo() & 0xF, 3u);
     EXPECT_FALSE(q.HayLanzamientoPendiente());

@@ -235,7 +235,7 @@ TEST_F(VigilanciaPatrullero, LaMisionSinAlarmasCallaLaAlarmaQueLaConsulta) {
     Mision* propia = mundo.mision;
     const struct {
         const char* texto; // null: a mission never loaded
-        bool alarma;        // the call that asks the mission raises one
+        bool alarma;       // the call that asks the mission raises one
     } casos[] = {
         {nullptr, true},
         {"[ .EVENTO_CHEAT_FINAL FINM ]", false},
