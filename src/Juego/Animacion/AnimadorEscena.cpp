@@ -337,6 +337,13 @@ void Animador::DesactivaDibujo() {
     if (GEObjetoAnimCache* d = GetDibujableModelo()) d->QuitaValor();
 }
 
+void Animador::SetTransparencia(float parte) {
+    if (!representacion) return;
+    // A fraction outside 0..1 (or not a number) is taken as its nearest end.
+    const float f = parte > 0.0f ? (parte < 1.0f ? parte : 1.0f) : 0.0f;
+    nivelTransparencia = int32_t(std::lround(32.0f * f));
+}
+
 void Animador::SetVisible(bool on) {
     visible = on ? 1 : 0;
     for (GEObjeto3D* o : {objeto, objetoSombra})

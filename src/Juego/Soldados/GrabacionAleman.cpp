@@ -148,6 +148,8 @@ struct Paso : PasadaCampos {
 } // namespace
 
 int ComporAlemanScript::Serializa(int grabar, StreamGrabacion* s) {
+    // His owner and his components' references find their characters or fail the load.
+    RefsBichoEstrictas estrictas;
     int resultado = 1;
     if (!AbreBloque(grabar, s, resultado, [this] {
             LiberaComponentes();

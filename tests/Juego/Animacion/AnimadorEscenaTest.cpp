@@ -22,6 +22,7 @@
 
 #include "comun/StreamsGrabacion.h"
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -634,4 +635,26 @@ TEST_F(AnimadorEscena, LiberarLasPartesVaciaLaEscenaYSigueCargado) {
     animador.LiberaPartes();
     animador.Libera();
     EXPECT_FALSE(animador.IsCargado());
+}
+
+// The representation's transparency level is round(32 x the fraction), the fraction taken within
+// 0..1 (a value that is no number as 0); FinTransparencia ends it. Without a representation there
+// is nothing to make transparent.
+TEST_F(AnimadorEscena, LaTransparenciaVaDeTreintaYDosACeroYSoloConRepresentacion) {
+    otro.SetTransparencia(0.5f);
+    EXPECT_EQ(otro.GetNivelTransparencia(), -1);
+    ASSERT_EQ(Init(animador, kNodoHumano, 0), 0);
+    ASSERT_NE(animador.GetRepresentacion(), nullptr);
+    EXPECT_EQ(animador.GetNivelTransparencia(), -1);
+    const struct {
+        float fraccion;
+        int32_t nivel;
+    } casos[] = {{1.0f, 32}, {49.0f / 50.0f, 31}, {0.5f, 16}, {1.0f / 50.0f, 1},
+                 {0.0f, 0},  {2.0f, 32},          {-1.0f, 0}, {std::nanf(""), 0}};
+    for (const auto& k : casos) {
+        animador.SetTransparencia(k.fraccion);
+        EXPECT_EQ(animador.GetNivelTransparencia(), k.nivel) << k.fraccion;
+    }
+    animador.FinTransparencia();
+    EXPECT_EQ(animador.GetNivelTransparencia(), -1);
 }
