@@ -649,8 +649,12 @@ void ComporAlemanScript::AvisaVentanaTrasCaida() {
     DatosDosPosiciones d;
     d.a = PosMundo{exterior->pos[0], exterior->pos[1], exterior->pos[2], exterior->poligono};
     d.b = aqui;
-    if (Bicho* granadero = BuscaBichoMasCercano(d.a, kEstadoGranaderoCaida, true))
-        granadero->NotifyEvento(kEventoVentanaTrasCaida, reinterpret_cast<intptr_t>(&d));
+    // Fallen, he is nobody's grenadier, though his death has not marked him yet.
+    const uint32_t propio = bicho->flagsEstado & kEstadoGranaderoCaida;
+    bicho->flagsEstado &= ~propio;
+    Bicho* granadero = BuscaBichoMasCercano(d.a, kEstadoGranaderoCaida, true);
+    bicho->flagsEstado |= propio;
+    if (granadero) granadero->NotifyEvento(kEventoVentanaTrasCaida, reinterpret_cast<intptr_t>(&d));
 }
 
 void ComporAlemanScript::MuestraVistaEspecialTemporal() {

@@ -773,8 +773,10 @@ TEST_F(GranadaVentanaSoldado, AbatidoDentroLlevaAlGranaderoMasCercanoALaVentana)
         float x;
         int32_t vida;
         bool avisa;
+        bool granadero = false;
     } casos[] = {
         {"all met", true, true, false, true, 4, 200, 0, true},
+        {"a grenadier himself, nearer: still the comrade", true, true, false, true, 4, 200, 0, true, true},
         {"window 199 units off", true, true, false, true, 4, 101, 0, true},
         {"window 210 units off", true, true, false, true, 4, 90, 0, false},
         {"no alert latched", false, true, false, true, 4, 200, 0, false},
@@ -794,11 +796,11 @@ TEST_F(GranadaVentanaSoldado, AbatidoDentroLlevaAlGranaderoMasCercanoALaVentana)
         suelo->tipoSuelo = c.suelo;
         dDentro.abierta = c.abierta ? 1 : 0;
         dDentro.flags = c.conSuelo ? uint16_t(DatosVentana::TIENE_SUELO) : uint16_t(0);
-        // Not a grenadier himself; the comrade beyond the windows is.
-        b.flagsEstado = 0;
+        // The comrade beyond the windows is a grenadier.
+        b.flagsEstado = c.granadero ? 0x1000000u : 0u;
         Coloca(b, c.x, 20);
         companero.flagsEstado = 0x1000000;
-        Coloca(companero, 400, 20);
+        Coloca(companero, 450, 20);
         b.vida = b.vidaMaxima = c.vida;
         MensajeImpacto m;
         m.tirador = &enemigo;
@@ -811,6 +813,7 @@ TEST_F(GranadaVentanaSoldado, AbatidoDentroLlevaAlGranaderoMasCercanoALaVentana)
         EXPECT_EQ(d.a.poligono, suelo);
         EXPECT_EQ(d.b.x, c.x) << "where he fell";
         EXPECT_EQ(d.b.poligono, suelo);
+        EXPECT_EQ(b.flagsEstado & 0x1000000u, c.granadero ? 0x1000000u : 0u) << "his own mark stays";
     }
     suelo->tipoSuelo = 0;
     companero.compor = nullptr;
