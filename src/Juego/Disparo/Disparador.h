@@ -111,11 +111,10 @@ public:
     TemporizadorDisparo temporizador;
     uint8_t seleccionada = 0;
     ParArma par;
+    // Fire-blind: every shot goes straight ahead (the soldier's aim lock, his messages 153-155).
     uint8_t ciego = 0;
     uint8_t levantada = 0;
     uint8_t armasCambiadas = 0;
-    // The aim held where it is (set and cleared by its owner's messages; not saved).
-    uint8_t punteriaBloqueada = 0;
     int32_t tipoObjetivo = OBJ_NINGUNO;
     Bicho* bichoObjetivo = nullptr;
     PuntoManejo* puntoObjetivo = nullptr;

@@ -23,6 +23,7 @@
 
 class DatosAlambrada;
 class Disparador;
+class Dummy;
 class EntradaNombre;
 class GEObjeto3D;
 class GestorMovimiento;
@@ -254,6 +255,14 @@ public:
     // the last; then the hit reaction.
     void MensajeGolpe(const MensajeImpacto& m);
     void RecibeImpacto(const MensajeImpacto& m);
+    // Felled indoors on a floor of kind 4 once the alert was given: the grenadier nearest to the
+    // outside of a usable window near him hears event 210 with both places.
+    void AvisaVentanaTrasCaida();
+    // The first window within 200 units of the position whose outside counterpart has a floor and
+    // is shut, with a free line to it; null when none.
+    static Bicho* BuscaVentanaUtil(const PosMundo& pos);
+    // The special view a hit on the hard level shows for 500 ticks; it changes no settings.
+    void MuestraVistaEspecialTemporal();
     // Action 31: the search of his scenario's points after coming to himself (back to normal when
     // there are none), or of the points already in puntosZona: the run to the nearest (103), a
     // 100-tick look round (104).
@@ -634,8 +643,9 @@ public:
     void ActualizaInstruccion();
     int SalInstruccion(uint32_t opciones);
     void AplicaFlagsReactividad();
-    // Plays an action animation; -1 or a missing one plays nothing.
-    void IniciaAnimAccion(int32_t id);
+    // Plays an action animation; -1 or a missing one plays nothing. mantener 0 or 1 goes to the
+    // death component's byte of an action animation in use; -1 leaves that byte as it is.
+    void IniciaAnimAccion(int32_t id, int32_t mantener = -1);
     // The frames of an action animation on the entity; at least 1, so a missing one still ends.
     int32_t FramesAnimAccion(int32_t id) const;
     void IniciaEspera(int32_t ticks, int32_t anim);
@@ -1039,6 +1049,21 @@ public:
     RefSegura bichoConPruebaVision;
     // The attacker of the last hit taken in action, with where he was.
     Objetivo bichoCombate;
+    // The hit's second reference: the window double the shooter fired through, where it stood and
+    // where its owner stood.
+    struct ObjetivoDummy {
+        RefSegura dummy;
+        PosMundo pos;
+        PosMundo posDueno;
+        Dummy* GetDummy() const { return static_cast<Dummy*>(dummy.objetivo); }
+        // The entity the double stands for; null without one.
+        Bicho* GetBicho() const;
+        bool HasDummy() const { return dummy.objetivo != nullptr; }
+        // The double with its place and its owner's; a null one empties it.
+        void Set(Dummy* d);
+        void Clear();
+    };
+    ObjetivoDummy objetivoCombate;
     // The poison: doses taken in his whole life, ticks left of the phase.
     int32_t dosisVeneno = 0;
     int32_t ticksVeneno = 0;

@@ -1,5 +1,7 @@
 // The enemy soldier's saved block: his fields in a fixed order, with the blocks of the components
 // he owns inside it.
+#include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/Dummy.h"
 #include "Juego/Criaturas/LecturaScript.h"
 #include "Juego/Disparo/Disparador.h"
 #include "Juego/Grabacion/PasadaCampos.h"
@@ -80,11 +82,6 @@ struct Paso : PasadaCampos {
         RefVacia();
         PosVacia();
     }
-    void RefDobleVacia() {
-        RefDuenoVacia();
-        PosVacia();
-        PosVacia();
-    }
     // Entity, two positions, a word.
     void DatosObjetivoVacios() {
         RefVacia();
@@ -114,6 +111,20 @@ struct Paso : PasadaCampos {
         if (!Sigue()) return;
         if (!SerializaCuenta(g, s, n, bytesCada, maximo)) return Falla(motivo);
         for (int32_t i = 0; i < n && Sigue(); i++) salta();
+    }
+    // A window double as its owner's name behind a presence word (0 or 1); loaded as that owner's
+    // double, none when he has none.
+    void RefDummy(RefSegura& r) {
+        const Dummy* d = g ? static_cast<const Dummy*>(r.objetivo) : nullptr;
+        Bicho* dueno = d ? d->bicho : nullptr;
+        uint32_t presente = dueno ? 1 : 0;
+        U32(presente);
+        if (!Sigue()) return;
+        if (presente > 1) return Falla("soldier: window double presence word is not 0 or 1");
+        if (presente) Ref(dueno);
+        if (g || !ok) return;
+        RefSegura::Reset(&r);
+        RefSegura::SetPlano(&r, dueno ? dueno->dummy : nullptr);
     }
     // An entity reference and a position; a load leaves no handling point.
     void RefConPos(Objetivo& o) {
@@ -238,7 +249,9 @@ int ComporAlemanScript::Serializa(int grabar, StreamGrabacion* s) {
     p.U8(continuarScriptTrasMirar);
     p.U8(miradaSinBicho);
     p.RefConPos(bichoCombate);
-    p.RefDobleVacia();
+    p.RefDummy(objetivoCombate.dummy);
+    p.Pos(objetivoCombate.pos);
+    p.Pos(objetivoCombate.posDueno);
     // Incapacitation.
     p.U8(despiertoPorGolpe);
     for (int32_t* v : {&ticksAtontado, &faseAtontado, &duracionAtontado, &faseTropiezo, &bitsTropiezo, &ticksTropiezo,

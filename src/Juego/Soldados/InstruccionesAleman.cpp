@@ -20,6 +20,7 @@
 #include "Juego/Soldados/VariacionesAndar.h"
 #include "Juego/Sonidos/SonidosJuego.h"
 #include "Juego/UtilesCompor/GestorMovimiento.h"
+#include "Juego/UtilesCompor/Muerte.h"
 #include "Juego/UtilesCompor/ReproductorAnim.h"
 #include "utils/TextoSinCaso.h"
 
@@ -386,8 +387,9 @@ void ComporAlemanScript::EjecutaInstruccion() {
     }
 }
 
-void ComporAlemanScript::IniciaAnimAccion(int32_t id) {
+void ComporAlemanScript::IniciaAnimAccion(int32_t id, int32_t mantener) {
     if (id >= 0 && reproductorAnim && reproductorAnim->Start(id) == ReproductorAnim::REPRODUCIENDO) animAccion = id;
+    if (muerte && mantener >= 0) muerte->animAccionEnUso = mantener ? 1 : 0;
 }
 
 int32_t ComporAlemanScript::FramesAnimAccion(int32_t id) const {

@@ -107,6 +107,8 @@ bool ComporAlemanScript::ParaAnimAccionSiHay() {
 void ComporAlemanScript::ParaAnimAccion() {
     animAccion = -1;
     if (reproductorAnim) reproductorAnim->Stop();
+    // With no life left the death component's animations hold the body.
+    if (muerte && muerte->GetEstadoVida() != 2) muerte->animAccionEnUso = 0;
 }
 
 bool ComporAlemanScript::GetParteArma(char* parte) {
@@ -540,9 +542,11 @@ void ComporAlemanScript::LimpiaModo(uint32_t opciones) {
         case MSA_ATADO:
             if (opciones & 0x2) break;
             ParaAnimAccionSiHay();
+            if (muerte) muerte->animAccionEnUso = 0;
             if (vigilador) vigilador->ActivaVista();
             if (bicho) {
                 MarcaBichoFuera(bicho, kBichoAtado, false);
+                bicho->estadoCuerpo &= ~0x1u;
                 SueltaVisibleAtado(bicho);
                 if (bicho->motor) bicho->motor->PlayAnimacionEstado(ArgsMotor{});
             }

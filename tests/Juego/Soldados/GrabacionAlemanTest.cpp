@@ -1,6 +1,7 @@
 // The enemy soldier's saved block: a soldier with his components comes back whole, a damaged or cut
 // block fails cleanly, and an inactive soldier saves one byte.
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/Dummy.h"
 #include "Juego/Bichos/Referenciable.h"
 #include "Juego/Disparo/Disparador.h"
 #include "Juego/Mision/Mision.h"
@@ -522,8 +523,9 @@ TEST_F(GrabacionSoldado, DormilonTabacoPresoYPuntosVuelvenEnteros) {
     EXPECT_NE(error.find("zone point count"), std::string::npos) << error;
 }
 
-// The poison, the undressing with its helpers, the carrier and the last attacker come back whole; a
-// helper who went away before the save loads as none and is left out.
+// The poison, the undressing with its helpers, the carrier, the last attacker and the window double
+// of the last hit come back whole; a helper who went away before the save loads as none and is left
+// out.
 TEST_F(GrabacionSoldado, VenenoDesnudoAyudantesYPortadorVuelvenEnteros) {
     Bicho c1{"COMPANERO1"}, portador{"COMANDO"};
     RegistraBichos(mundo, {&c1, &portador});
@@ -541,6 +543,12 @@ TEST_F(GrabacionSoldado, VenenoDesnudoAyudantesYPortadorVuelvenEnteros) {
     s.cadaverLlevado = 1;
     RefSegura::Set(&s.portadorCadaver, &portador);
     s.bichoCombate.SetBichoPos(&portador, PosMundo{7, 8, 9, nullptr});
+    Dummy doble;
+    doble.bicho = &portador;
+    portador.dummy = &doble;
+    doble.pos[1] = 11;
+    portador.pos[2] = 12;
+    s.objetivoCombate.Set(&doble);
     const std::vector<uint8_t> a = Graba(s);
 
     CAS c;
@@ -556,7 +564,16 @@ TEST_F(GrabacionSoldado, VenenoDesnudoAyudantesYPortadorVuelvenEnteros) {
     EXPECT_EQ(GetObjetivo<Bicho>(c.portadorCadaver), &portador);
     EXPECT_EQ(c.bichoCombate.GetBicho(), &portador);
     EXPECT_EQ(c.bichoCombate.posicion.y, 8.0f);
+    EXPECT_EQ(c.objetivoCombate.GetDummy(), &doble);
+    EXPECT_EQ(c.objetivoCombate.pos.y, 11.0f);
+    EXPECT_EQ(c.objetivoCombate.posDueno.z, 12.0f);
     c.Detach();
+    // An owner who has no double any more loads as none.
+    portador.dummy = nullptr;
+    CAS d;
+    ASSERT_EQ(Carga(d, a), 0);
+    EXPECT_FALSE(d.objetivoCombate.HasDummy());
+    d.Detach();
 }
 
 // A soldier down a pit trap and a body fading away come back whole, and a fresh soldier saves no
