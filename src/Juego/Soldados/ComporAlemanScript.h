@@ -143,6 +143,9 @@ public:
     static constexpr int32_t kLargoTexto = 32;
     // The soldier's walking speed.
     static constexpr float kVelocidadAndar = 3.0f;
+    // The shooter's burst modes: a script's short bursts, and the long aim he leaves them with.
+    static constexpr int32_t kModoRafagaScript = 1;
+    static constexpr int32_t kModoRafagaPropio = 3;
     static constexpr int32_t kMaxEventosRuta = 64;
     static constexpr int32_t kTicksEventoOcioso = 1300;
 

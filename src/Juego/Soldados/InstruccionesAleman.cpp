@@ -713,6 +713,7 @@ int ComporAlemanScript::SalInstruccion(uint32_t opciones) {
             ParaAnimAccionSiHay();
             break;
         case 4:
+            if (disparador) disparador->SetModoRafaga(kModoRafagaPropio);
             if (bicho) {
                 bicho->flagsControl &= ~kControlScriptOcupado;
                 bicho->SetMotorFlag(1);
@@ -720,6 +721,7 @@ int ComporAlemanScript::SalInstruccion(uint32_t opciones) {
             }
             break;
         case 14:
+            if (disparador) disparador->SetModoRafaga(kModoRafagaPropio);
             if (bicho) {
                 bicho->flagsControl &= ~kControlScriptOcupado;
                 bicho->SetMotorFlag(1);

@@ -1022,3 +1022,25 @@ TEST_F(ScriptSoldado, DrogadoAntesDeSentarseQuedaAtontadoAlSentarse) {
     b.dentroDe = nullptr;
     QuitaBicho(mundo, &camion);
 }
+
+// DISPARA_MATA and VIGILA_ZONAPOSACT fire the short bursts of burst mode 1; leaving them puts the
+// shooter back to the long aim (3).
+TEST_F(ScriptSoldadoBlanco, DispararYVigilarZonaUsanRafagasCortasYAlSalirLaPunteriaLarga) {
+    Transfer puesto;
+    ASSERT_EQ(puesto.Load(nullptr), 0);
+    b.transfer = &puesto;
+    struct Caso {
+        const char* orden;
+        int32_t instruccion;
+    };
+    for (const Caso c : {Caso{"DISPARA_MATA BLANCO", 4}, Caso{"VIGILA_ZONAPOSACT -1", 14}}) {
+        s.disparador->temporizador.claseApuntar = 2;
+        Lanza(std::string("! ") + c.orden + " ! ESPERAR_INFINITO", true);
+        ASSERT_EQ(s.instruccion, c.instruccion) << c.orden;
+        EXPECT_EQ(s.disparador->temporizador.claseApuntar, 1) << c.orden;
+        Lanza("! ESPERAR_TIEMPO 5 ! ESPERAR_INFINITO");
+        EXPECT_EQ(s.instruccion, 2) << c.orden;
+        EXPECT_EQ(s.disparador->temporizador.claseApuntar, 3) << c.orden;
+    }
+    b.transfer = nullptr;
+}
