@@ -85,6 +85,9 @@ public:
     bool DispararAPos(const PosMundo& p);
     void SetTiempoApuntar(int32_t clase) { temporizador.claseApuntar = clase; }
     void SetTiempoApuntarLargo() { temporizador.claseApuntar = 3; }
+    // The firing order's burst mode: the aiming-time class its next shots take (1 short bursts from
+    // a script, 3 the long aim of a soldier's own fight).
+    void SetModoRafaga(int32_t modo) { temporizador.claseApuntar = modo; }
     void AcortaTiempoApuntar();
 
     void SetCiego(bool c) { ciego = c ? 1 : 0; }

@@ -364,6 +364,14 @@ void ComporAlemanScript::Limpia() {
     cadenaScript = 0;
     animCostumbrista.reset();
     RefSegura::Reset(&habitaculoEntrada);
+    objetoEnganche = nullptr;
+    andarHastaObjeto = seguirScriptEnganche = 0;
+    posturaEnganche = 0;
+    velocidadEnganche = 0;
+    RefSegura::Reset(&habitaculo);
+    ticksHabitaculoPedidos = ticksHabitaculo = 0;
+    posLevantarse = PosMundo{};
+    RefSegura::Reset(&ventanaAsomado);
     ticksCostumbrista = ticksAnimCostumbrista = repeticionesCostumbrista = repeticionesCostumbrista2 = 0;
     seguidorRuta.reset();
     nodoInvasion = PasoMapa{};

@@ -25,6 +25,7 @@ class DatosAlambrada;
 class Disparador;
 class Dummy;
 class EntradaNombre;
+class Transfer;
 class GEObjeto3D;
 class GestorMovimiento;
 class LuzDinamica;
@@ -143,6 +144,9 @@ public:
     static constexpr int32_t kLargoTexto = 32;
     // The soldier's walking speed.
     static constexpr float kVelocidadAndar = 3.0f;
+    // The shooter's burst modes: a script's short bursts, and the long aim he leaves them with.
+    static constexpr int32_t kModoRafagaScript = 1;
+    static constexpr int32_t kModoRafagaPropio = 3;
     static constexpr int32_t kMaxEventosRuta = 64;
     static constexpr int32_t kTicksEventoOcioso = 1300;
 
@@ -651,6 +655,14 @@ public:
     void IniciaEspera(int32_t ticks, int32_t anim);
     void IniciaEsperaUnTick();
     void IniciaIrAPos(const PosMundo& pos, int32_t postura, float velocidad);
+    void IniciaEngancharPos(EntradaNombre* objeto, uint8_t andar, int32_t postura, float velocidad, uint8_t seguir);
+    void ActualizaEngancharPos();
+    // The position bank's transfer of a named entry; null when the bank holds no such entry.
+    static Transfer* TransferDeEntrada(const EntradaNombre* e);
+    void IniciaPonteEnHabitaculo(Bicho* compartimento, int32_t ticks);
+    void SetFasePonteEnHabitaculo(int32_t nuevaFase, bool cerrar);
+    void CierraFasePonteEnHabitaculo();
+    void ActualizaPonteEnHabitaculo();
     void IniciaUsarRuta(Ruta* ruta);
     void IniciaPostura(int32_t postura);
     void IniciaGirar(uint32_t angulo);
@@ -1111,6 +1123,20 @@ public:
     // The world lists a ghost was taken out of.
     uint32_t flagsGuardados = 0;
     int32_t cadenaScript = 0;
+    // Kind 13: the predefined position (an entry of the world's position bank), whether he walks
+    // there first (else he takes it up where he stands), the walking style, the speed, and whether
+    // the script goes on when the movement ends (else the instruction runs again).
+    EntradaNombre* objetoEnganche = nullptr;
+    uint8_t andarHastaObjeto = 0;
+    int32_t posturaEnganche = 0;
+    float velocidadEnganche = 0;
+    uint8_t seguirScriptEnganche = 0;
+    // Kind 18: the compartment, the ticks to stay (-1 without end), their countdown, and where he
+    // goes when he gets up.
+    RefSegura habitaculo;
+    int32_t ticksHabitaculoPedidos = 0;
+    int32_t ticksHabitaculo = 0;
+    PosMundo posLevantarse;
     // Kind 19: the compartment to get into.
     RefSegura habitaculoEntrada;
     // Kind 20: the record (null when none), the total ticks left, the frames left of the animation
@@ -1135,7 +1161,7 @@ public:
     int32_t ticksSubfaseVigilancia = 0;
     int32_t disparosRafaga = 0;
     // Kind 11: the window with its place, the posture to take there (4 side, 3 low), the window
-    // taken up (not saved).
+    // taken up.
     Objetivo ventanaScript;
     int32_t posturaVentana = 0;
     RefSegura ventanaAsomado;

@@ -339,7 +339,7 @@ int ComporAlemanScript::Serializa(int grabar, StreamGrabacion* s) {
     p.I32s(1);
     p.I32(tipoInvasion);
     p.I32(faseInvasion);
-    p.RefVacia();
+    p.RefSegRef(ventanaAsomado);
     p.RefSegRef(bichoConPruebaVision);
     p.U8s(1);
     p.I32s(1);
@@ -446,15 +446,16 @@ int ComporAlemanScript::Serializa(int grabar, StreamGrabacion* s) {
     // Script posture, hooking, own routine, watching.
     p.I32(posturaScript);
     p.U32(anguloScript);
-    p.U8s(1);
-    p.I32s(2);
+    p.U8(andarHastaObjeto);
+    p.F32(velocidadEnganche);
+    p.I32(posturaEnganche);
     p.I32(tipoPorDefectoPendiente);
     p.I32(tipoPorDefecto);
     p.U8(girarPendiente);
     p.U8(scriptInterrumpido);
     // The watch from a firing post.
     p.U8(vigilanciaSinFin);
-    p.U8s(1);
+    p.U8(seguirScriptEnganche);
     p.I32(ticksVigilancia);
     p.I32(ticksSubfaseVigilancia);
     p.I32(disparosRafaga);
@@ -508,10 +509,11 @@ int ComporAlemanScript::Serializa(int grabar, StreamGrabacion* s) {
     // No length, or ticks past it, is no fade (blocks written before the fade travelled hold zeros).
     if (!grabar && (duracionFundido <= 0 || ticksFundido < -1 || ticksFundido > duracionFundido))
         duracionFundido = ticksFundido = -1;
-    // Compartment.
-    p.RefVacia();
-    p.PosVacia();
-    p.I32s(2);
+    // The compartment he stays in, where he goes on getting up, the ticks left and asked.
+    p.RefSegRef(habitaculo);
+    p.Pos(posLevantarse);
+    p.I32(ticksHabitaculo);
+    p.I32(ticksHabitaculoPedidos);
     p.RefSegRef(habitaculoEntrada);
     // Idle animation: a presence word and its record, then four words.
     uint32_t costumbrista = animCostumbrista ? 1 : 0;
@@ -551,7 +553,7 @@ int ComporAlemanScript::Serializa(int grabar, StreamGrabacion* s) {
             pasoScript = ResultadoScript();
     }
     p.Propio(reproductorAnim, [&](ReproductorAnim& x) { return x.Serializa(grabar, s); });
-    p.NombreVacio();
+    p.Nombre(objetoEnganche);
     if (p.Sigue()) p.Haz(aleatorio.Serializa(grabar, s));
     p.Nombre(nodoPuesto);
     // The invasion step: its kind, the far node, the passage, a free position (not kept), the route.

@@ -34,6 +34,8 @@ enum : int32_t {
     INS_ESPERAR_TIEMPO = '#',
     INS_ESPERAR_INFINITO = '$',
     INS_IRAPOS = '%',
+    INS_IRAPOSP = '&',
+    INS_ENGANCHA_POSICION = '\'',
     INS_DISPARA_POS = '(',
     INS_SET_ANGULO = ')',
     INS_PARAPETARSE_ABAJO = '*',
@@ -57,6 +59,7 @@ enum : int32_t {
     INS_PONTE_EN_MODO_ESPECIAL = '>',
     INS_SET_PERCEPCION_INVASION = '?',
     INS_SET_MODO_HUIDA = 'A',
+    INS_PONTE_EN_HABITACULO = 'E',
     INS_TESTEA_CAJA_BOTELLAS = 'F',
     INS_ENTRA_EN_HABITACULO = 'G',
     INS_SAL_DEL_HABITACULO = 'H',
@@ -177,6 +180,30 @@ void ComporAlemanScript::EjecutaInstruccion() {
             IniciaIrAPos(p, estilo < 0 ? 0 : estilo, velocidad);
             break;
         }
+        case INS_IRAPOSP:
+        case INS_ENGANCHA_POSICION: {
+            ArgsAccionScript a;
+            is.GetArgsAccion(a);
+            // A position the world's bank does not hold is skipped.
+            if (!TransferDeEntrada(a.posicion)) {
+                ContinuaScript();
+                break;
+            }
+            if (is.GetCodigo() == INS_ENGANCHA_POSICION) {
+                IniciaEngancharPos(a.posicion, 0, 0, kVelocidadCorrer, 1);
+                break;
+            }
+            const float velocidad = a.byte2 ? kVelocidadCorrer : a.byte3 ? kVelocidadLenta : kVelocidadAndar;
+            IniciaEngancharPos(a.posicion, 1, a.entero < 0 ? 0 : a.entero, velocidad, 1);
+            break;
+        }
+        case INS_PONTE_EN_HABITACULO:
+            // A missing compartment skips the instruction.
+            if (Bicho* c = is.GetArg0Bicho())
+                IniciaPonteEnHabitaculo(c, is.GetArgEntero(1));
+            else
+                ContinuaScript();
+            break;
         case INS_DISPARA_POS:
             if (is.GetArg(0)) {
                 PosMundo p;
@@ -380,8 +407,7 @@ void ComporAlemanScript::EjecutaInstruccion() {
             IniciaEsperaUnTick();
             break;
         default:
-            // Stand-in for the kinds not built yet (predefined positions, compartments), as for the
-            // keywords the soldier does not carry out: a one-tick wait.
+            // The keywords the soldier does not carry out: a one-tick wait.
             IniciaEsperaUnTick();
             break;
     }
@@ -570,6 +596,14 @@ void ComporAlemanScript::ActualizaInstruccion() {
         ActualizaEntraEnHabitaculo();
         return;
     }
+    if (instruccion == 18) {
+        ActualizaPonteEnHabitaculo();
+        return;
+    }
+    if (instruccion == 13) {
+        ActualizaEngancharPos();
+        return;
+    }
     if (instruccion == 3) {
         ActualizaVigia();
         return;
@@ -681,6 +715,7 @@ int ComporAlemanScript::SalInstruccion(uint32_t opciones) {
             ParaAnimAccionSiHay();
             break;
         case 4:
+            if (disparador) disparador->SetModoRafaga(kModoRafagaPropio);
             if (bicho) {
                 bicho->flagsControl &= ~kControlScriptOcupado;
                 bicho->SetMotorFlag(1);
@@ -688,6 +723,7 @@ int ComporAlemanScript::SalInstruccion(uint32_t opciones) {
             }
             break;
         case 14:
+            if (disparador) disparador->SetModoRafaga(kModoRafagaPropio);
             if (bicho) {
                 bicho->flagsControl &= ~kControlScriptOcupado;
                 bicho->SetMotorFlag(1);
@@ -695,6 +731,7 @@ int ComporAlemanScript::SalInstruccion(uint32_t opciones) {
             }
             break;
         case 19: CierraFaseEntraEnHabitaculo(); break;
+        case 18: CierraFasePonteEnHabitaculo(); break;
         case 17: SalCortarAlambrada(opciones); break;
         case 20:
             SalAnimCostumbrista();

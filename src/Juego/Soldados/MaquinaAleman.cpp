@@ -372,6 +372,11 @@ void ComporAlemanScript::EjecutaCambioPendiente() {
                 case 15: IniciaTorturador(); break;
                 case 16: IniciaVueltaAPosScript(); break;
                 case 17: IniciaCortarAlambrada(GetObjetivo<Bicho>(alambradaScript)); break;
+                case 13:
+                    IniciaEngancharPos(objetoEnganche, andarHastaObjeto, posturaEnganche, velocidadEnganche,
+                                       seguirScriptEnganche);
+                    break;
+                case 18: IniciaPonteEnHabitaculo(GetObjetivo<Bicho>(habitaculo), ticksHabitaculoPedidos); break;
                 case 19: IniciaEntraEnHabitaculo(GetObjetivo<Bicho>(habitaculoEntrada)); break;
                 case 20:
                     if (animCostumbrista)

@@ -7,6 +7,8 @@
 #include "Juego/Mision/Mision.h"
 #include "Juego/Rutas/Ruta.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/Geometria/Transfer.h"
+#include "Juego/ObjetosMundo/BancoPosiciones.h"
 #include "Juego/ObjetosMundo/GestorNombres.h"
 #include "Juego/Sentidos/Sentidos.h"
 #include "Juego/Soldados/ComporAlemanScript.h"
@@ -690,4 +692,51 @@ TEST_F(GrabacionSoldado, LaVigilanciaDesdeUnPuestoDeTiroYLaVentanaVuelvenEnteras
     EXPECT_EQ(Graba(c), a);
     c.Detach();
     s.Detach();
+}
+
+// The predefined position taken up (by its name in the world's position bank), the compartment
+// stayed in with where he goes on getting up, and the window taken up come back whole; a position
+// the bank no longer holds loads as none.
+TEST_F(GrabacionSoldado, LaPosicionPredefinidaElHabitaculoYLaVentanaAsomadaVuelvenEnteros) {
+    Bicho camion{"CAMION9"}, ventana{"VENTANA1"};
+    RegistraBichos(mundo, {&camion, &ventana});
+    BancoPosiciones banco;
+    ASSERT_EQ(banco.Load(Nodo("( [ .NOMBRE GARITA ] [ .NOMBRE PUERTA ] )")), 0);
+    mundo.gestorNombres = &banco;
+    Prepara(kDescripcion);
+    s.Update();
+    s.objetoEnganche = banco.FindTransfer("PUERTA");
+    s.andarHastaObjeto = 1, s.posturaEnganche = 5, s.velocidadEnganche = 1.5f, s.seguirScriptEnganche = 1;
+    RefSegura::Set(&s.habitaculo, &camion);
+    s.posLevantarse = PosMundo{11, 12, 13, nullptr};
+    s.ticksHabitaculo = 6, s.ticksHabitaculoPedidos = -1;
+    RefSegura::Set(&s.ventanaAsomado, &ventana);
+    const std::vector<uint8_t> a = Graba(s);
+
+    CAS c;
+    ASSERT_EQ(Carga(c, a), 0);
+    EXPECT_EQ(c.objetoEnganche, banco.FindTransfer("PUERTA"));
+    EXPECT_EQ(c.andarHastaObjeto, 1);
+    EXPECT_EQ(c.posturaEnganche, 5);
+    EXPECT_FLOAT_EQ(c.velocidadEnganche, 1.5f);
+    EXPECT_EQ(c.seguirScriptEnganche, 1);
+    EXPECT_EQ(GetObjetivo<Bicho>(c.habitaculo), &camion);
+    EXPECT_FLOAT_EQ(c.posLevantarse.y, 12.0f);
+    EXPECT_EQ(c.ticksHabitaculo, 6);
+    EXPECT_EQ(c.ticksHabitaculoPedidos, -1);
+    EXPECT_EQ(GetObjetivo<Bicho>(c.ventanaAsomado), &ventana);
+    EXPECT_EQ(Graba(c), a);
+    c.Detach();
+
+    BancoPosiciones otro;
+    ASSERT_EQ(otro.Load(Nodo("( [ .NOMBRE GARITA ] )")), 0);
+    mundo.gestorNombres = &otro;
+    CAS sinPuesto;
+    ASSERT_EQ(Carga(sinPuesto, a), 0);
+    EXPECT_EQ(sinPuesto.objetoEnganche, nullptr);
+    sinPuesto.Detach();
+    s.Detach();
+    mundo.gestorNombres = nullptr;
+    QuitaBicho(mundo, &camion);
+    QuitaBicho(mundo, &ventana);
 }
