@@ -10,6 +10,7 @@
 #include "Juego/Criaturas/UtilesBicho.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/EstadoLogico.h"
+#include "Juego/Bichos/ObjetosBicho.h"
 #include "Juego/Bichos/PlantillaOrden.h"
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Comportamientos/ComporVentana.h"
@@ -27,6 +28,8 @@
 #include "Juego/Partida/ServiciosPartida.h"
 #include "Juego/Patrullas/UtilesPatrulla.h"
 #include "Juego/Sentidos/Oido.h"
+#include "Juego/Sentidos/Sentidos.h"
+#include "Juego/Soldados/ComporAlemanScript.h"
 #include "Juego/Sentidos/Vista.h"
 #include "Juego/Soldados/VariacionesAndar.h"
 #include "Juego/Sonidos/GestorRuidos.h"
@@ -1539,14 +1542,119 @@ void ComporAliadoScript::MensajeReaccion(int32_t evento, intptr_t parametro) {
                 Amenaza(punto);
             }
             break;
+        case 81:
+            if (parametro) DescribeObjetivo(*reinterpret_cast<RespuestaAlerta*>(parametro));
+            break;
+        case 95:
+            if (parametro)
+                reinterpret_cast<RespuestaTomaScript*>(parametro)->libre =
+                    modo == kModoScript || (modo == kModoVidaPropia && tareaAuto == 1) ? 1 : 0;
+            break;
         case 96: VigilaBicho(reinterpret_cast<Bicho*>(parametro)); break;
         case 111: IniciaCurado(); break;
+        case 150:
+        case 151:
+        case 152: CambiaObjeto(evento, reinterpret_cast<Bicho*>(parametro)); break;
+        case 197:
+        case 201:
+        case 198:
+        case 202: Transporte(evento, reinterpret_cast<Bicho*>(parametro)); break;
         case 205:
-            if (modo == kModoVidaPropia && tareaAuto == 10) estado |= 0x400;
+            if (modo == kModoVidaPropia && tareaAuto == 10) {
+                estado |= 0x400;
+                LanzaEventoChusma(eventoLiberado);
+            }
             break;
         case 221: estado |= 0x2000000; break;
+        case 235:
+            if (!bicho) break;
+            bicho->flagsSeleccion &= ~kSeleccionInteractuable;
+            LanzaEventoChusma(eventoInteractuar);
+            if (estado & kNoManejable) {
+                estado &= ~kNoManejable;
+                flagsSeleccion |= 0xC0;
+                bicho->flagsSeleccion = flagsSeleccion;
+            }
+            break;
         default: break;
     }
+}
+
+void ComporAliadoScript::LanzaEventoChusma(int32_t codigo) {
+    if (codigo && g_Mundo && g_Mundo->mision) g_Mundo->mision->LanzaEvento(codigo);
+}
+
+void ComporAliadoScript::DescribeObjetivo(RespuestaAlerta& consulta) {
+    consulta = RespuestaAlerta{};
+    if (modo != kModoVidaPropia) return;
+    const Objetivo* o = tareaAuto == kTareaDefensa   ? &objetivoDefensa
+                        : tareaAuto == kTareaPuesto  ? &objetivoPuesto
+                        : tareaAuto == TA_ATAQUE     ? &objetivoAtaque
+                                                     : nullptr;
+    if (!o) return;
+    if (Bicho* b = o->GetBicho()) {
+        consulta.respuesta = 3;
+        consulta.bicho = b;
+    } else {
+        consulta.respuesta = 4;
+        consulta.punto = o->GetPuntoManejo();
+    }
+}
+
+void ComporAliadoScript::CambiaObjeto(int32_t evento, Bicho* item) {
+    if (!item) return;
+    if (evento != 152 && item->tipo == kTipoTraje) {
+        if (estado & kPuedeDisfrazarse) estado |= kTrajeRecibido;
+        return;
+    }
+    if (!disparador || !disparador->IsActivo() || !EsArma(item->tipo)) return;
+    disparador->HandleMensaje(evento, item);
+    estado |= kArmaCambiada;
+}
+
+void ComporAliadoScript::ProcesaCambios() {
+    if (estado & kPideNoSeleccionable) {
+        estado = (estado & ~(kPideNoSeleccionable | kCombatiente)) | kNoSeleccionable;
+        if (bicho) bicho->flagsSeleccion = 0;
+    }
+    if (!(estado & kArmaCambiada)) return;
+    estado &= ~kArmaCambiada;
+    const bool armado = disparador && disparador->SelectMejorArma();
+    if (armado == bool(estado & kArmado)) return;
+    MuestraArma(armado);
+    if (!armado) {
+        if (disparador && disparador->GetEstado() == Disparador::DISP_DISPARANDO) disparador->Cancelar();
+        // Posed without a weapon: it stands as its body allows and decides again.
+        if (bicho && (bicho->flagsEstado & 0x80000)) {
+            CambiarPosturaHacia(GetPosturaSegunEstado(), nullptr);
+            IniciaAutonomo();
+        }
+    }
+    AplicaTipos();
+}
+
+void ComporAliadoScript::MuestraArma(bool visible) {
+    if (visible)
+        estado = (estado | kArmado | (quiereCombatir ? kCombatiente : 0)) & ~uint32_t(0x200);
+    else
+        estado &= ~(kArmado | kCombatiente);
+}
+
+void ComporAliadoScript::Transporte(int32_t evento, Bicho* portador) {
+    if (!bicho) return;
+    if (Bicho::FueraDeAccion(bicho)) {
+        if (muerte) muerte->HandleMensaje(evento, portador);
+        return;
+    }
+    if (evento == 197 || evento == 201) {
+        bicho->ShowModelo(false);
+        bicho->SetAnimadorEnlace(portador);
+        return;
+    }
+    // Put down: seen again where it lies, tied.
+    bicho->UnlinkAnimador();
+    bicho->ShowModelo(true);
+    LanzaAnimacion(FindIdAnimacion("ESTAR_ATADO"));
 }
 
 // The tied prisoner and the watch of an entity.

@@ -31,7 +31,10 @@
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Ordenes/Orden.h"
 #include "Juego/Registros/RegistrosClases.h"
+#include "Juego/Sentidos/Sentidos.h"
 #include "Juego/Sentidos/Vista.h"
+#include "Juego/Soldados/ComporAlemanScript.h"
+#include "Juego/Bichos/PuntoManejo.h"
 #include "Juego/UtilesCompor/Muerte.h"
 
 #include <gtest/gtest.h>
@@ -1311,6 +1314,182 @@ TEST_F(CuracionChusma, CuracionLanzaSuEventoYVuelveASuVida) {
     EXPECT_EQ(otra.esperaMoribundo, persona.esperaMoribundo);
     EXPECT_EQ(otra.esperaCurado, persona.esperaCurado);
     otra.Libera();
+}
+
+// SMITH is wounded: on its first tick the wounded bit shows in the mark word and the person lies
+// dying (a tied one lies tied); wounded and dying survive a save; placing the dying person by
+// order 26 fires the healing event. Other kinds start their own life, the mark clear.
+TEST_F(CuracionChusma, HeridoEmpiezaMuriendoYSeGraba) {
+    struct Caso {
+        const char* descripcion;
+        uint8_t herido;
+        int32_t tarea;
+    };
+    for (const Caso c : {Caso{"[ .SMITH 1 ]", 1, 5}, Caso{"[ .CIVIL 1 ]", 0, 1}, Caso{"[ .SOLDADO_ALIADO 1 ]", 0, 1},
+                         Caso{"[ .SMITH 1 .EMPIEZA_ATADO 1 ]", 1, 10}}) {
+        SCOPED_TRACE(c.descripcion);
+        persona.gestorMovimiento = persona.gestorPropio.get();
+        persona.QuitaBicho();
+        ASSERT_EQ(persona.Init(Nodo(c.descripcion)), 0);
+        ASSERT_EQ(persona.SetBicho(&b), 0);
+        persona.gestorMovimiento = &gm;
+        persona.registroInterfaz.p.flagsMarca = 0x1;
+        persona.Update();
+        EXPECT_EQ(persona.herido, c.herido);
+        EXPECT_EQ(persona.modo, 3);
+        EXPECT_EQ(persona.tareaAuto, c.tarea);
+        EXPECT_EQ(persona.registroInterfaz.p.flagsMarca, c.herido ? 0x41u : 0x1u);
+    }
+    persona.gestorMovimiento = persona.gestorPropio.get();
+    persona.QuitaBicho();
+    ASSERT_EQ(persona.Init(Nodo("[ .SMITH 1 ]")), 0);
+    ASSERT_EQ(persona.SetBicho(&b), 0);
+    persona.gestorMovimiento = &gm;
+    persona.eventoCuracion = kCuracion;
+    persona.Update();
+    ASSERT_EQ(persona.estadoHerido, 2);
+    ComporAliadoScript otra;
+    IdaYVuelta(otra);
+    EXPECT_EQ(otra.herido, 1);
+    EXPECT_EQ(otra.estadoHerido, 2);
+    EXPECT_EQ(otra.tareaAuto, 5);
+    otra.Libera();
+    // Placed by order 26, the dying person is healed.
+    Orden o;
+    o.tipo = 26;
+    persona.Mensaje(4, reinterpret_cast<intptr_t>(&o));
+    EXPECT_EQ(persona.estadoHerido, 1);
+    EXPECT_EQ(oyente.eventos, std::vector<int32_t>{kCuracion});
+}
+
+// The other messages: whether a script may take the person (95), what target it is after (81), the
+// liberation request (205) and interaction (235) firing their events, a costume and a weapon handed
+// over (150-152), a script making the person unselectable (221, processed on the next tick).
+TEST_F(CuracionChusma, MensajesDeConsultaEventosYObjetos) {
+    struct CasoScript {
+        const char* que;
+        int32_t modo, tarea;
+        uint8_t libre;
+    };
+    for (const CasoScript c : {CasoScript{"script", 2, 3, 1}, CasoScript{"deciding", 3, 1, 1},
+                               CasoScript{"dying", 3, 5, 0}, CasoScript{"defending", 3, 2, 0},
+                               CasoScript{"stunned", 6, 0, 0}, CasoScript{"fleeing", 8, 0, 0}}) {
+        SCOPED_TRACE(c.que);
+        persona.modo = c.modo;
+        persona.tareaAuto = persona.tareaScript = c.tarea;
+        RespuestaTomaScript r;
+        r.libre = 7;
+        persona.Mensaje(95, reinterpret_cast<intptr_t>(&r));
+        EXPECT_EQ(r.libre, c.libre);
+    }
+    // 81: the entity of the defence target, the handling point of an attack target, nothing else.
+    Bicho objetivo{"OBJETIVO"};
+    PuntoManejo punto;
+    persona.modo = 3;
+    persona.tareaAuto = 2;
+    persona.objetivoDefensa.SetBicho(&objetivo);
+    persona.objetivoAtaque.SetPuntoManejo(&punto);
+    RespuestaAlerta r;
+    persona.Mensaje(81, reinterpret_cast<intptr_t>(&r));
+    EXPECT_EQ(r.respuesta, 3);
+    EXPECT_EQ(r.bicho, &objetivo);
+    persona.tareaAuto = 4;
+    persona.Mensaje(81, reinterpret_cast<intptr_t>(&r));
+    EXPECT_EQ(r.respuesta, 4);
+    EXPECT_EQ(r.bicho, nullptr);
+    EXPECT_EQ(r.punto, &punto);
+    persona.tareaAuto = 1;
+    persona.Mensaje(81, reinterpret_cast<intptr_t>(&r));
+    EXPECT_EQ(r.respuesta, 0);
+    EXPECT_EQ(r.punto, nullptr);
+    persona.objetivoDefensa.Clear();
+    persona.objetivoAtaque.Clear();
+
+    // 205 fires the liberation event only to a prisoner (task 10), each time.
+    constexpr int32_t kLiberado = IdCuatroLetras("LIBR"), kInteractua = IdCuatroLetras("INTR");
+    ASSERT_EQ(mision.AddReceptorEvento(kLiberado, &oyente), 0);
+    ASSERT_EQ(mision.AddReceptorEvento(kInteractua, &oyente), 0);
+    persona.eventoLiberado = kLiberado;
+    persona.Mensaje(205, 0);
+    EXPECT_TRUE(oyente.eventos.empty());
+    persona.tareaAuto = 10;
+    persona.Mensaje(205, 0);
+    persona.Mensaje(205, 0);
+    EXPECT_EQ(oyente.eventos, (std::vector<int32_t>{kLiberado, kLiberado}));
+    EXPECT_TRUE(persona.estado & 0x400u);
+    persona.IniciaAutonomo();
+    oyente.eventos.clear();
+
+    // 235: no longer interactable, the event fired; a person not manageable until then becomes so.
+    struct CasoInteraccion {
+        bool noManejable;
+        uint32_t seleccion;
+    };
+    for (const CasoInteraccion c : {CasoInteraccion{false, 0x10u}, CasoInteraccion{true, 0xC0u}}) {
+        SCOPED_TRACE(c.noManejable);
+        oyente.eventos.clear();
+        persona.eventoInteractuar = kInteractua;
+        persona.flagsSeleccion = 0;
+        b.flagsSeleccion = 0x810;
+        if (c.noManejable) persona.estado |= ComporAliadoScript::kNoManejable;
+        persona.Mensaje(235, 0);
+        EXPECT_EQ(b.flagsSeleccion, c.seleccion);
+        EXPECT_FALSE(persona.estado & ComporAliadoScript::kNoManejable);
+        EXPECT_EQ(oyente.eventos, std::vector<int32_t>{kInteractua});
+    }
+
+    // A costume marks only a person that may disguise itself, and only when handed over or taken.
+    Bicho traje{"TRAJE"};
+    traje.tipo = ComporAliadoScript::kTipoTraje;
+    for (int32_t evento : {150, 151, 152}) {
+        SCOPED_TRACE(evento);
+        persona.estado &= ~(ComporAliadoScript::kTrajeRecibido | ComporAliadoScript::kPuedeDisfrazarse);
+        persona.Mensaje(evento, reinterpret_cast<intptr_t>(&traje));
+        EXPECT_FALSE(persona.estado & ComporAliadoScript::kTrajeRecibido);
+        persona.estado |= ComporAliadoScript::kPuedeDisfrazarse;
+        persona.Mensaje(evento, reinterpret_cast<intptr_t>(&traje));
+        EXPECT_EQ(bool(persona.estado & ComporAliadoScript::kTrajeRecibido), evento != 152);
+        EXPECT_FALSE(persona.estado & ComporAliadoScript::kArmaCambiada);
+    }
+
+    // 221: on the next tick the person is out of the selection for good and no longer fights.
+    persona.estado |= ComporAliadoScript::kCombatiente;
+    b.flagsSeleccion = 0x50;
+    persona.Mensaje(221, 0);
+    EXPECT_EQ(b.flagsSeleccion, 0x50u);
+    persona.Update();
+    EXPECT_EQ(b.flagsSeleccion, 0u);
+    EXPECT_TRUE(persona.estado & ComporAliadoScript::kNoSeleccionable);
+    EXPECT_FALSE(persona.estado & (ComporAliadoScript::kCombatiente | ComporAliadoScript::kPideNoSeleccionable));
+
+    // The events and the selection word are saved.
+    persona.interactuable = 1;
+    persona.flagsSeleccion = 0xC0;
+    ComporAliadoScript otra;
+    IdaYVuelta(otra);
+    EXPECT_EQ(otra.eventoLiberado, kLiberado);
+    EXPECT_EQ(otra.eventoInteractuar, kInteractua);
+    EXPECT_EQ(otra.interactuable, 1);
+    EXPECT_EQ(otra.flagsSeleccion, 0xC0u);
+    otra.Libera();
+}
+
+// The description's switches and codes of interaction, liberation and disguise.
+TEST_F(ScriptChusma, LeeInteraccionYEventos) {
+    ComporAliadoScript p;
+    ASSERT_EQ(p.Init(Nodo("[ .INTERACTUABLE 1 .EVENTO_AL_INTERACTUAR HABLA .EVENTO_AL_SER_LIBERADO LIB "
+                          ".NO_MANEJABLE_HASTA_INTERACTUAR 1 .PUEDO_DISFRAZARME 1 ]")),
+              0);
+    EXPECT_EQ(p.interactuable, 1);
+    EXPECT_EQ(p.eventoInteractuar, IdCuatroLetras("HABL"));
+    EXPECT_EQ(p.eventoLiberado, int32_t(uint32_t('L') << 24 | uint32_t('I') << 16 | uint32_t('B') << 8));
+    EXPECT_TRUE(p.estado & ComporAliadoScript::kNoManejable);
+    EXPECT_TRUE(p.estado & ComporAliadoScript::kPuedeDisfrazarse);
+    // A short code keeps zero low bytes; without INTERACTUABLE its event is not read.
+    ASSERT_EQ(p.Init(Nodo("[ .EVENTO_AL_INTERACTUAR HABLA ]")), 0);
+    EXPECT_EQ(p.interactuable, 0);
+    EXPECT_EQ(p.eventoInteractuar, 0);
+    p.Libera();
 }
 
 namespace {
