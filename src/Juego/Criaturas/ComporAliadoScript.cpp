@@ -143,6 +143,9 @@ int ComporAliadoScript::Init(NodoMsb* parametros) {
     scriptArrancado = saltarAvance = girarAlFinal = pararAlFinal = 0;
     esperaScript = duracionAnim = flagsEntidad = posturaDestino = 0;
     anguloFinal = flagsAcciones = 0;
+    duracionGuardia = esperaDisparo = rafagas = modoGuardia = 0;
+    contadorCiclo = esperaAnim = repeticionesA = repeticionesB = 0;
+    cicloAnim.reset();
     posObjetivo = PosMundo{};
     bichoApuntado = bichoDestino = nullptr;
     amenazaDefensa = amenazaInvestiga = 1;
@@ -585,6 +588,8 @@ void ComporAliadoScript::SetModo(int32_t m) {
     modoAnterior = modo;
     if (m == modo) return;
     if (modo == kModoAtontadoChusma) FinAtontado();
+    // Leaving the script, the person is perceived as its kind again (SET_INVISIBLE ends with it).
+    if (modo == kModoScriptChusma && bicho) bicho->SetBitsTipo(bicho->GetBitsTipo() | bitsPropios);
     if (modo == kModoScriptChusma && !continuarScript && script && script->programa) {
         continuarScript = 1;
         script->UpdateCreatura();
@@ -621,6 +626,7 @@ void ComporAliadoScript::TerminaTarea() {
 
 void ComporAliadoScript::TerminaFase() {
     if (modo == kModoAutonomoChusma) TerminaFaseAuto();
+    if (modo == kModoScriptChusma) TerminaFaseScript();
     faseScript = faseAuto = faseAccion = 0;
 }
 
@@ -842,8 +848,20 @@ void ComporAliadoScript::SerializaCampos(PasadaCampos& p) {
     p.Ref(bichoApuntado);
     p.Ref(bichoDestino);
     p.I32(posturaDestino);
-    p.I32s(8); // guard and idle-cycle counters
-    p.AusenteObligado("crowd person: an animation cycle is not kept yet");
+    p.I32(duracionGuardia);
+    p.I32(esperaDisparo);
+    p.I32(rafagas);
+    p.I32(modoGuardia);
+    p.I32(contadorCiclo);
+    p.I32(esperaAnim);
+    p.I32(repeticionesA);
+    p.I32(repeticionesB);
+    p.Propio(cicloAnim, [&](CicloAnim& c) {
+        for (int32_t* v : {&c.duracion, &c.animA, &c.minA, &c.maxA, &c.animB, &c.minB, &c.maxB, &c.tieneB, &c.intro,
+                           &c.tieneIntro, &c.salida, &c.tieneSalida})
+            p.I32(*v);
+        return p.Sigue() ? 0 : 1;
+    });
     p.I32(tareaAuto);
     p.I32(faseAuto);
     p.I32(posturaDefensa);

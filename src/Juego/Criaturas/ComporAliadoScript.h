@@ -289,6 +289,26 @@ public:
     Bicho* bichoDestino = nullptr;
     int32_t posturaDestino = 0;
     int32_t duracionAnim = 0;
+    // The guard (code 56): its ticks left (-1 for ever), the wait before a shot, the shots left of
+    // the burst and whether it paused after firing.
+    int32_t duracionGuardia = 0;
+    int32_t esperaDisparo = 0;
+    int32_t rafagas = 0;
+    int32_t modoGuardia = 0;
+    // The idle cycle (code 74): animation A repeated, then B, between an optional intro and exit;
+    // animations are state indices (-1 none), the "tiene" words 1 when the part is there.
+    struct CicloAnim {
+        int32_t duracion = 0;
+        int32_t animA = -1, minA = 0, maxA = 0;
+        int32_t animB = -1, minB = 0, maxB = 0, tieneB = 0;
+        int32_t intro = -1, tieneIntro = 0;
+        int32_t salida = -1, tieneSalida = 0;
+    };
+    std::unique_ptr<CicloAnim> cicloAnim;
+    int32_t contadorCiclo = 0;
+    int32_t esperaAnim = 0;
+    int32_t repeticionesA = 0;
+    int32_t repeticionesB = 0;
     // The entity's world list bits while a script keeps it out of the lists.
     int32_t flagsEntidad = 0;
     // 0x2000 while a posture change waits for the body; cleared at the end of every tick.
@@ -394,6 +414,18 @@ private:
     void TickCurado();
     void TickHuida();
     void FinAtontado();
+    // The guard's tick: wait for the post, pause, raise the weapon and fire bursts ahead.
+    void Guardia();
+    // Ready when the person stands at the transfer it holds.
+    bool IsPuestoListo() const;
+    void AlturaVistaSegunEstado();
+    int32_t Azar();
+    void IniciaCiclo(InstanciaScript& is);
+    void FaseCiclo(int32_t f);
+    void CicloTick();
+    int32_t Repeticiones(int32_t minimo, int32_t maximo);
+    int32_t FramesAnim(int32_t id) const;
+    void TerminaFaseScript();
     void LanzaEventoChusma(int32_t codigo);
     // Starts the animation; its frames (0 without one).
     int32_t LanzaAnimacion(int32_t id);

@@ -66,6 +66,9 @@ enum : int32_t {
     COD_PARAPETO_LADO = 52,
     COD_ANIMACION = 53,
     COD_APUNTAR = 54,
+    COD_GUARDIA = 56,
+    COD_INVISIBLE = 58,
+    COD_CICLO = 74,
     COD_VARIACION_ANDAR = 76,
     COD_ANDAR_NORMAL = 77,
 };
@@ -82,8 +85,15 @@ enum : int32_t {
     TS_IR_A_BICHO = 8,
     TS_IR_A_OBJETO = 9,
     TS_USAR_OBJETO = 10,
+    TS_GUARDIA = 11,
+    TS_CICLO = 12,
     TS_ANIMACION = 13,
 };
+
+// Phases of the guard: waiting for the post, pausing, raising, firing bursts, lowering.
+enum : int32_t { FG_PUESTO = 10, FG_PAUSA = 11, FG_APUNTA = 12, FG_RAFAGA = 13, FG_BAJA = 14 };
+// Phases of the idle cycle: start, choose the repetitions, A, B, intro, exit.
+enum : int32_t { FC_INICIO = 15, FC_REPETICIONES = 16, FC_A = 17, FC_B = 18, FC_INTRO = 19, FC_SALIDA = 20 };
 
 // Phases of the walk, the aim and the approach.
 enum : int32_t {
@@ -123,6 +133,8 @@ void ComporAliadoScript::SetMotor(bool encendido) {
 
 void ComporAliadoScript::ArrancaScript(PeticionScript& peticion) {
     if ((estado & (0x8 | 0x40000 | 0x80000)) || !script) return;
+    if (modo == kModoAutonomoChusma && tareaAuto == kTareaMoribundo) return;
+    if (bicho) bicho->SetBitsTipo(bicho->GetBitsTipo() | bitsPropios);
     script->Start(peticion, &resultadoScript);
     // The started script stands at its first instruction: the next decision must not run past it.
     if (modo == kModoScript)
@@ -293,6 +305,24 @@ void ComporAliadoScript::EjecutaCodigoScript(InstanciaScript& is) {
             if (id >= 0 && reproductor) reproductor->Start(id);
             return;
         }
+        case COD_GUARDIA:
+            IniciaTareaScript(TS_GUARDIA);
+            SetOpcionModelo(true);
+            AlturaVistaSegunEstado();
+            duracionGuardia = is.GetArg0();
+            if (vigilador) vigilador->ResetVista();
+            faseScript = FG_PUESTO;
+            SetMotor(true);
+            return;
+        case COD_INVISIBLE:
+            // Unseen, the person leaves its own kinds out of what others perceive.
+            if (bicho) {
+                const uint64_t m = bicho->GetBitsTipo();
+                bicho->SetBitsTipo(is.GetArg0Byte() ? m & ~bitsPropios : m | bitsPropios);
+            }
+            AvanzaScript();
+            return;
+        case COD_CICLO: IniciaCiclo(is); return;
         case COD_VARIACION_ANDAR:
         case COD_ANDAR_NORMAL:
             if (bicho && bicho->motor)
@@ -301,6 +331,201 @@ void ComporAliadoScript::EjecutaCodigoScript(InstanciaScript& is) {
             DecideSiguiente();
             return;
         default: AvanzaScript(); return;
+    }
+}
+
+void ComporAliadoScript::AlturaVistaSegunEstado() {
+    if (!bicho || !bicho->vista) return;
+    const float h = GetAlturaEstado(bicho->estadoLogico ? bicho->estadoLogico->actual : 0);
+    bicho->vista->alturaOjos = h > 0 ? h : 0;
+}
+
+bool ComporAliadoScript::IsPuestoListo() const {
+    return bicho && bicho->transfer && !bicho->transfer->IsLlegadaPendiente();
+}
+
+int32_t ComporAliadoScript::Azar() { return aleatorio ? aleatorio->Next() & 0x7FFFFFFF : 0; }
+
+void ComporAliadoScript::Guardia() {
+    if (duracionGuardia > 0) duracionGuardia--;
+    const bool acaba = duracionGuardia == 0;
+    if (acaba && faseScript != FG_APUNTA && faseScript != FG_RAFAGA && faseScript != FG_BAJA) {
+        DecideSiguiente();
+        return;
+    }
+    if (!(estado & kArmado) || !disparador) return;
+    const bool listo = IsPuestoListo();
+    const int32_t d = disparador->GetEstado();
+    auto pausa = [&](int32_t base, int32_t margen) {
+        modoGuardia = 1;
+        faseScript = FG_PAUSA;
+        SetMotor(true);
+        esperaDisparo = base + Azar() % margen;
+    };
+    auto baja = [&] {
+        faseScript = FG_BAJA;
+        disparador->Bajar();
+        SetMotor(true);
+    };
+    switch (faseScript) {
+        case FG_PUESTO:
+            if (!listo) break;
+            pausa(1, 5);
+            modoGuardia = 0;
+            break;
+        case FG_PAUSA:
+            if (esperaDisparo > 0) esperaDisparo--;
+            if (esperaDisparo == 0) {
+                if (listo) {
+                    faseScript = FG_APUNTA;
+                    disparador->Apuntar();
+                } else {
+                    faseScript = FG_PUESTO;
+                }
+            }
+            SetMotor(true);
+            break;
+        case FG_APUNTA:
+            if (d != Disparador::DISP_LEVANTADO) break;
+            faseScript = FG_RAFAGA;
+            rafagas = Azar() % 2 ? 1 + Azar() % 3 : 1;
+            disparador->DispararAlFrente();
+            SetMotor(true);
+            break;
+        case FG_RAFAGA: {
+            if (d != Disparador::DISP_TERMINADO && d != Disparador::DISP_PERDIDO) break;
+            if (acaba) {
+                baja();
+                break;
+            }
+            const int32_t quedan = rafagas;
+            if (rafagas > 0) rafagas--;
+            if (quedan >= 2 && listo)
+                disparador->DispararAlFrente();
+            else if (bicho && bicho->estadoLogico && bicho->estadoLogico->actual != 0)
+                baja();
+            else
+                pausa(5, 11);
+            break;
+        }
+        case FG_BAJA:
+            if (d != Disparador::DISP_BAJADO) break;
+            if (listo)
+                pausa(5, 11);
+            else
+                faseScript = FG_PUESTO;
+            break;
+        default: break;
+    }
+}
+
+void ComporAliadoScript::IniciaCiclo(InstanciaScript& is) {
+    if (!cicloAnim) cicloAnim.reset(new (std::nothrow) CicloAnim);
+    if (!cicloAnim) {
+        AvanzaScript();
+        return;
+    }
+    // A name beginning with "*" leaves that part out; a name no state has plays nothing.
+    auto anim = [&](int32_t i, int32_t* tiene) {
+        const std::string nombre = is.GetArgTexto(i);
+        if (tiene) *tiene = nombre.empty() || nombre[0] != '*' ? 1 : 0;
+        return tiene && !*tiene ? -1 : FindIdAnimacion(nombre.c_str());
+    };
+    CicloAnim& c = *cicloAnim;
+    c.duracion = is.GetArgEntero(0);
+    c.animA = anim(1, nullptr);
+    c.minA = is.GetArgEntero(2), c.maxA = is.GetArgEntero(3);
+    c.animB = anim(4, &c.tieneB);
+    c.minB = is.GetArgEntero(5), c.maxB = is.GetArgEntero(6);
+    c.intro = anim(7, &c.tieneIntro);
+    c.salida = anim(8, &c.tieneSalida);
+    IniciaTareaScript(TS_CICLO);
+    contadorCiclo = c.duracion;
+    SetMotor(false);
+    FaseCiclo(FC_INICIO);
+}
+
+int32_t ComporAliadoScript::Repeticiones(int32_t minimo, int32_t maximo) {
+    if (minimo >= maximo) return minimo;
+    const int64_t margen = int64_t(maximo) - minimo + 1;
+    return int32_t(minimo + int64_t(Azar()) % margen);
+}
+
+int32_t ComporAliadoScript::FramesAnim(int32_t id) const {
+    const int32_t n = id >= 0 && reproductor ? reproductor->GetNumFrames(id) : 0;
+    return n > 0 ? n : 0;
+}
+
+void ComporAliadoScript::FaseCiclo(int32_t f) {
+    TerminaFase();
+    const CicloAnim* c = cicloAnim.get();
+    if (!c) {
+        DecideSiguiente();
+        return;
+    }
+    switch (f) {
+        case FC_INICIO: FaseCiclo(c->tieneIntro ? FC_INTRO : FC_REPETICIONES); return;
+        case FC_REPETICIONES:
+            esperaAnim = 0;
+            repeticionesA = Repeticiones(c->minA, c->maxA);
+            repeticionesB = c->tieneB ? Repeticiones(c->minB, c->maxB) : 0;
+            // Nothing to play: the cycle ends rather than restarting every tick.
+            if (FramesAnim(c->animA) == 0 && (!c->tieneB || FramesAnim(c->animB) == 0)) {
+                DecideSiguiente();
+                return;
+            }
+            FaseCiclo(FC_A);
+            return;
+        case FC_A:
+            faseScript = FC_A;
+            esperaAnim = LanzaAnimacion(c->animA);
+            if (repeticionesA > 0) repeticionesA--;
+            return;
+        case FC_B:
+            if (!c->tieneB) {
+                DecideSiguiente();
+                return;
+            }
+            faseScript = FC_B;
+            esperaAnim = LanzaAnimacion(c->animB);
+            if (repeticionesB > 0) repeticionesB--;
+            return;
+        case FC_INTRO:
+        case FC_SALIDA:
+            faseScript = f;
+            esperaAnim = LanzaAnimacion(f == FC_INTRO ? c->intro : c->salida);
+            return;
+        default: DecideSiguiente(); return;
+    }
+}
+
+void ComporAliadoScript::CicloTick() {
+    const CicloAnim* c = cicloAnim.get();
+    if (!c) {
+        DecideSiguiente();
+        return;
+    }
+    // A negative duration lasts for ever.
+    if (contadorCiclo > 0 && faseScript != FC_INTRO && faseScript != FC_SALIDA) contadorCiclo--;
+    if (esperaAnim > 0) esperaAnim--;
+    if (contadorCiclo == 0 && faseScript != FC_SALIDA) {
+        if (esperaAnim != 0) {
+            contadorCiclo = esperaAnim;
+        } else {
+            if (c->tieneSalida)
+                FaseCiclo(FC_SALIDA);
+            else
+                DecideSiguiente();
+            return;
+        }
+    }
+    if (esperaAnim != 0) return;
+    switch (faseScript) {
+        case FC_A: FaseCiclo(repeticionesA > 0 ? FC_A : c->tieneB ? FC_B : FC_REPETICIONES); break;
+        case FC_B: FaseCiclo(repeticionesB > 0 ? FC_B : FC_REPETICIONES); break;
+        case FC_INTRO: FaseCiclo(FC_REPETICIONES); break;
+        case FC_SALIDA: DecideSiguiente(); break;
+        default: break;
     }
 }
 
@@ -468,6 +693,8 @@ void ComporAliadoScript::UpdateScript() {
         case TS_USAR_OBJETO:
             if (Acabado(mov)) DecideSiguiente();
             break;
+        case TS_GUARDIA: Guardia(); break;
+        case TS_CICLO: CicloTick(); break;
         case TS_ANIMACION:
             if (duracionAnim <= 0) {
                 if (pararAlFinal) PararAnim();
@@ -491,8 +718,19 @@ void ComporAliadoScript::TerminaTareaScript() {
             if (bicho && !(bicho->flagsEstado & Bicho::kFueraDeAccion)) PararAnim();
             SetMotor(true);
             break;
+        case TS_GUARDIA:
+            if (bicho && bicho->vista) bicho->vista->alturaOjos = 0;
+            SetMotor(true);
+            break;
+        case TS_CICLO: SetMotor(true); break;
         default: break;
     }
+}
+
+void ComporAliadoScript::TerminaFaseScript() {
+    if (tareaScript == TS_CICLO && faseScript >= FC_A && faseScript <= FC_SALIDA && bicho &&
+        !(bicho->flagsEstado & Bicho::kFueraDeAccion))
+        PararAnim();
 }
 
 bool ComporAliadoScript::ContinuaScript() {

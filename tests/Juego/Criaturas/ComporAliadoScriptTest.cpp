@@ -7,6 +7,7 @@
 #include "comun/StreamsGrabacion.h"
 
 #include "Juego/AccionesScript/AccionScript.h"
+#include "Juego/Animacion/TablasAnimacion.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/PlantillaOrden.h"
 #include "Juego/Partida/ServiciosPartida.h"
@@ -1490,6 +1491,147 @@ TEST_F(ScriptChusma, LeeInteraccionYEventos) {
     EXPECT_EQ(p.interactuable, 0);
     EXPECT_EQ(p.eventoInteractuar, 0);
     p.Libera();
+}
+
+// SET_INVISIBLE takes the person's own kinds out of what others perceive, and gives them back,
+// leaving the entity's other kind bits alone.
+TEST_F(ScriptChusma, InvisibleQuitaYDevuelveSusTipos) {
+    persona.bitsPropios = 0x4000;
+    b.SetBitsTipo(0x4001);
+    Lanza("! SET_INVISIBLE TRUE ! ESPERAR_TIEMPO -1");
+    ASSERT_TRUE(TickHasta(35));
+    EXPECT_EQ(b.GetBitsTipo(), 0x1u);
+    Lanza("! SET_INVISIBLE FALSE ! ESPERAR_TIEMPO -1");
+    ASSERT_TRUE(TickHasta(35));
+    EXPECT_EQ(b.GetBitsTipo(), 0x4001u);
+    // Invisible again, leaving the script gives the kinds back; a new script starts with them.
+    Lanza("! SET_INVISIBLE TRUE ! ESPERAR_TIEMPO -1");
+    ASSERT_TRUE(TickHasta(35));
+    EXPECT_EQ(b.GetBitsTipo(), 0x1u);
+    persona.IniciaAutonomo();
+    EXPECT_EQ(b.GetBitsTipo(), 0x4001u);
+    b.SetBitsTipo(0x1);
+    Lanza("! ESPERAR_TIEMPO -1");
+    EXPECT_EQ(b.GetBitsTipo(), 0x4001u);
+    // A dying person takes no script.
+    persona.IniciaMoribundo();
+    PeticionScript p;
+    p.programa = persona.script->programa;
+    p.grupo = &grupo;
+    persona.Mensaje(GrupoScript::kEventoLanzaScript, reinterpret_cast<intptr_t>(&p));
+    EXPECT_FALSE(p.iniciada);
+    EXPECT_EQ(persona.tareaAuto, 5);
+}
+
+// VIGILA_ZONAPOSACT keeps the person on guard (task 11) for its ticks, for ever with -1; an
+// unarmed guard only waits. Its counters are saved.
+TEST_F(ScriptChusma, GuardiaDuraSusTicks) {
+    struct Caso {
+        int32_t ticks;
+        int tickQueSigue; // 0: never within 30
+    };
+    for (const Caso c : {Caso{0, 1}, Caso{1, 1}, Caso{4, 4}, Caso{-1, 0}}) {
+        SCOPED_TRACE(c.ticks);
+        Lanza("! VIGILA_ZONAPOSACT " + std::to_string(c.ticks) + " ! ESPERAR_TIEMPO -1");
+        persona.Update();
+        ASSERT_EQ(Codigo(), 56);
+        EXPECT_EQ(persona.tareaScript, 11);
+        EXPECT_EQ(persona.faseScript, 10);
+        EXPECT_EQ(persona.opcionModelo, 1);
+        int sigue = 0;
+        for (int t = 1; t <= 30 && !sigue; t++) {
+            persona.Update();
+            if (Codigo() != 56) sigue = t;
+        }
+        EXPECT_EQ(sigue, c.tickQueSigue);
+    }
+    Lanza("! VIGILA_ZONAPOSACT 20 ! ESPERAR_TIEMPO -1");
+    persona.Update();
+    persona.Update();
+    persona.esperaDisparo = 3;
+    persona.rafagas = 2;
+    ComporAliadoScript otra;
+    IdaYVuelta(otra);
+    EXPECT_EQ(otra.tareaScript, 11);
+    EXPECT_EQ(otra.duracionGuardia, 19);
+    EXPECT_EQ(otra.esperaDisparo, 3);
+    EXPECT_EQ(otra.rafagas, 2);
+    otra.Libera();
+}
+
+// PON_ANIM_COSTUMBRISTA reads its cycle ("*" leaves a part out, an unknown name plays nothing); a
+// cycle with nothing to play ends at once instead of restarting every tick. The cycle record is
+// saved behind its presence word, and a presence word without the record fails the load.
+TEST_F(ScriptChusma, CicloCostumbrista) {
+    // One-frame animations here: the intro (an unknown name, nothing played), then A for the
+    // cycle's 6 ticks, the last play ending the cycle; with no exit the script goes on.
+    Lanza("! PON_ANIM_COSTUMBRISTA 6 MORIBUNDO 2 4 * 0 0 NO_HAY_TAL * ! ESPERAR_TIEMPO -1");
+    persona.Update();
+    ASSERT_EQ(Codigo(), 74);
+    EXPECT_EQ(persona.tareaScript, 12);
+    std::vector<int32_t> fases{persona.faseScript};
+    while (Codigo() == 74 && fases.size() < 30) {
+        persona.Update();
+        fases.push_back(Codigo() == 74 ? persona.faseScript : 0);
+    }
+    EXPECT_EQ(fases, (std::vector<int32_t>{19, 17, 17, 17, 17, 17, 17, 0}));
+    ASSERT_NE(persona.cicloAnim, nullptr);
+    const ComporAliadoScript::CicloAnim& c = *persona.cicloAnim;
+    EXPECT_EQ(c.duracion, 6);
+    EXPECT_EQ(c.animA, FindIdAnimacion("MORIBUNDO"));
+    EXPECT_EQ(c.minA, 2);
+    EXPECT_EQ(c.maxA, 4);
+    EXPECT_EQ(c.tieneB, 0);
+    EXPECT_EQ(c.animB, -1);
+    EXPECT_EQ(c.tieneIntro, 1);
+    EXPECT_EQ(c.intro, -1);
+    EXPECT_EQ(c.tieneSalida, 0);
+    // Nothing to play, a cycle for ever ends at once rather than restarting every tick.
+    Lanza("! PON_ANIM_COSTUMBRISTA -1 NO_HAY_TAL 1 1 * 0 0 * * ! ESPERAR_TIEMPO -1");
+    persona.Update();
+    EXPECT_EQ(Codigo(), 35);
+    EXPECT_EQ(persona.tareaScript, 2);
+
+    // Standing in the cycle (as with frames to play), the record and counters travel.
+    persona.IniciaAutonomo();
+    persona.modo = 2;
+    persona.tareaScript = 12;
+    persona.faseScript = 17;
+    persona.contadorCiclo = 9;
+    persona.esperaAnim = 4;
+    ComporAliadoScript otra;
+    IdaYVuelta(otra);
+    ASSERT_NE(otra.cicloAnim, nullptr);
+    EXPECT_EQ(otra.cicloAnim->duracion, -1);
+    EXPECT_EQ(otra.cicloAnim->animA, -1);
+    EXPECT_EQ(otra.cicloAnim->minA, 1);
+    EXPECT_EQ(otra.cicloAnim->tieneIntro, 0);
+    EXPECT_EQ(otra.contadorCiclo, 9);
+    EXPECT_EQ(otra.esperaAnim, 4);
+    otra.Libera();
+    // Without the record's 48 bytes after its presence word the load fails.
+    persona.gestorMovimiento = persona.gestorPropio.get();
+    StreamGrabacionEscritura w(256, 256);
+    ASSERT_EQ(persona.Serializa(1, &w), 0);
+    persona.gestorMovimiento = &gm;
+    auto bytes = BytesEscritos(w);
+    persona.cicloAnim.reset();
+    persona.gestorMovimiento = persona.gestorPropio.get();
+    StreamGrabacionEscritura w2(256, 256);
+    ASSERT_EQ(persona.Serializa(1, &w2), 0);
+    persona.gestorMovimiento = &gm;
+    const auto sin = BytesEscritos(w2);
+    ASSERT_EQ(bytes.size(), sin.size() + 48);
+    size_t en = 0;
+    while (bytes[en] == sin[en]) en++;
+    // The presence word differs; drop the record behind it.
+    auto malo = bytes;
+    const size_t registro = (en / 4) * 4 + 4;
+    malo.erase(malo.begin() + long(registro), malo.begin() + long(registro + 48));
+    ComporAliadoScript rota;
+    auto r = Lector(malo);
+    EXPECT_EQ(rota.Serializa(0, r.get()), 1);
+    EXPECT_FALSE(rota.IsActivo());
 }
 
 namespace {
