@@ -168,7 +168,9 @@ int ComporAliadoScript::Init(NodoMsb* parametros) {
     tiempoEmpujado = g_ParametrosGlobales ? g_ParametrosGlobales->GetParametroInt("TIEMPO_EMPUJADO", 0) : 0;
     tareaScript = faseScript = tareaAuto = faseAuto = tareaAccion = faseAccion = 0;
     tipoPersona = estadoHerido = eventoCuracion = esperaMoribundo = 0;
-    herido = interactuable = 0;
+    herido = interactuable = parapetoAgotado = 0;
+    parapeto.Limpia();
+    parapeto.impactosSector = 0;
     eventoLiberado = eventoInteractuar = 0;
     flagsSeleccion = 0;
     esperaCurado = -1;
@@ -737,6 +739,7 @@ void ComporAliadoScript::Update() {
         if (vigilador) vigilador->Update();
         if (gestorPropio && gestorMovimiento == gestorPropio.get()) gestorPropio->Update();
     }
+    parapeto.Update();
     if (modo != kModoMuertoChusma) ProcesaCambios();
     if (estado & kImpactoPendiente) {
         JuzgaImpacto();
@@ -920,11 +923,9 @@ void ComporAliadoScript::SerializaCampos(PasadaCampos& p) {
     p.I32s(3); // vision group, interface words
     p.U32(flagsSeleccion);
     p.I32(eventoCuracion);
-    // The cover: 28 bytes, its post, 20 bytes.
-    p.I32s(7);
-    p.RefVacia();
-    p.I32s(5);
-    p.U8s(1);
+    // The cover: 28 bytes, its post, 20 bytes; then whether it was used up.
+    parapeto.Serializa(p);
+    p.U8(parapetoAgotado);
     p.I32(tiempoAtontado);
     p.I32(tiempoEmpujado);
     p.I32(contadorAtontado);

@@ -7,6 +7,7 @@
 #include "Juego/Bichos/Objetivo.h"
 #include "Juego/Comportamientos/Compor.h"
 #include "Juego/Criaturas/InstanciaScript.h"
+#include "Juego/Criaturas/ParapetoChusma.h"
 #include "Juego/Geometria/PosMundo.h"
 #include "Juego/Ordenes/Orden.h"
 #include "utils/ListaEnlazada.h"
@@ -233,6 +234,12 @@ public:
     int32_t eventoInteractuar = 0;
     // The selection word the entity is given.
     uint32_t flagsSeleccion = 0;
+    // The cover of a defence or a post, and whether it took one hit more than it absorbs (then no
+    // hit is absorbed and no parapet put up again).
+    ParapetoChusma parapeto;
+    uint8_t parapetoAgotado = 0;
+    static constexpr int32_t kMaxImpactosCubierta = 3;
+    static constexpr float kAnchoParapeto = 85.0f;
     int32_t posturaDefensa = 0;
     uint32_t anguloDefensa = 0;
     Bicho* puesto = nullptr;
@@ -419,6 +426,8 @@ private:
     // Ready when the person stands at the transfer it holds.
     bool IsPuestoListo() const;
     void AlturaVistaSegunEstado();
+    // The parapet ahead of a defending person, unless an earlier one was used up.
+    void PonParapetoDefensa();
     int32_t Azar();
     void IniciaCiclo(InstanciaScript& is);
     void FaseCiclo(int32_t f);

@@ -9,6 +9,9 @@
 #include "Juego/Criaturas/AtencionChusma.h"
 #include "Juego/Criaturas/UtilesBicho.h"
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/Dummy.h"
+#include "Juego/Interacciones/RelacionesBichos.h"
+#include "Juego/ObjetosMundo/AnimSimple.h"
 #include "Juego/Bichos/EstadoLogico.h"
 #include "Juego/Bichos/ObjetosBicho.h"
 #include "Juego/Bichos/PlantillaOrden.h"
@@ -39,6 +42,8 @@
 #include "Juego/UtilesCompor/Vigilador.h"
 
 #include <new>
+#include <numbers>
+#include <cmath>
 #include <string>
 
 namespace {
@@ -1023,8 +1028,15 @@ void ComporAliadoScript::IniciaDefensa(int32_t postura) {
     EntraDefensa();
     posturaDefensa = postura;
     anguloDefensa = bicho ? bicho->angulo : 0;
+    PonParapetoDefensa();
     if (bicho) bicho->flagsEstado |= kBichoPosado;
     FaseDefensa(FD_POSTURA);
+}
+
+void ComporAliadoScript::PonParapetoDefensa() {
+    if (parapetoAgotado || !bicho) return;
+    const float grados = float(double(bicho->angulo) * (360.0 / 4294967296.0));
+    parapeto.PonParapeto(kMaxImpactosCubierta, grados, kAnchoParapeto, kAnchoParapeto, bicho);
 }
 
 void ComporAliadoScript::DefiendeHacia(uint32_t angulo) {
@@ -1117,7 +1129,10 @@ void ComporAliadoScript::TickDefensa() {
                 Stop();
                 FaseDefensa(FD_HACIA_RUIDO);
             } else if (mov != GestorMovimiento::EN_CURSO) {
-                if (Acaba(mov) && bicho) bicho->flagsEstado |= kBichoPosado;
+                if (Acaba(mov) && bicho && !posado) {
+                    bicho->flagsEstado |= kBichoPosado;
+                    PonParapetoDefensa();
+                }
                 FaseDefensa(FD_VIGILA);
             }
             break;
@@ -1219,6 +1234,7 @@ void ComporAliadoScript::ColocaEnPuesto() {
         const float p[3] = {puesto->pos[0], puesto->pos[1], puesto->pos[2]};
         bicho->Teleporta(p, puesto->angulo + 0x80000000u, puesto->escenario, puesto->poligono, 0);
     }
+    parapeto.PonPuesto(kMaxImpactosCubierta, bicho, puesto);
     SetMotor(false);
     CambiarPosturaHacia(kEstadoEnVentana, puesto);
 }
@@ -1333,6 +1349,7 @@ bool ComporAliadoScript::VigilaDesdePuesto(const PosMundo& punto) {
     if (!puesto) return false;
     posPuesto = punto;
     EntraVigiliaPuesto();
+    parapeto.PonPuesto(kMaxImpactosCubierta, bicho, puesto);
     if (bicho) bicho->flagsEstado |= kBichoPosado;
     if (atencion) atencion->buscaEnemigos = 0;
     return true;
@@ -1380,6 +1397,7 @@ void ComporAliadoScript::TerminaTareaAuto() {
                 SetMotor(true);
                 puesto = nullptr;
             }
+            parapeto.QuitaCubierta(bicho);
             if (bicho) bicho->flagsEstado &= ~kBichoPosado;
             if (atencion) atencion->buscaEnemigos = 1;
             break;
@@ -1634,6 +1652,10 @@ int32_t ComporAliadoScript::LanzaAnimacion(int32_t id) {
 
 void ComporAliadoScript::Impacto(const RegistroImpacto* impacto) {
     if (!impacto || !bicho || (bicho->flagsEstado & Bicho::kFueraDeAccion) || (estado & kEstadoNino)) return;
+    // Posed behind its cover, the cover may take the hit.
+    if ((bicho->flagsEstado & kBichoPosado) && !parapetoAgotado &&
+        parapeto.CuentaImpacto(bicho, *impacto, parapetoAgotado))
+        return;
     if (disparador) disparador->SetEstadoEspera();
     SetOpcionModelo(false);
     posDano = PosMundo{};
@@ -2165,4 +2187,133 @@ void ComporAliadoScript::Sale() {
     if (g_Mundo && bicho) g_Mundo->QuitaBichoDeListas(bicho, bicho->listasMundo, 0);
     if (bicho) bicho->SetVisible(false);
     if (vigilador) vigilador->Detener();
+}
+
+// The cover.
+
+namespace {
+
+constexpr double kGradosBinParapeto = 11930464.711111112;
+constexpr double kRadianesBinParapeto = 683565256.5544953;
+constexpr uint32_t kBichoPosadoParapeto = 0x80000;
+
+// Degrees (any sign) as a 32-bit binary angle on the circle.
+uint32_t GradosBinParapeto(double grados) { return uint32_t(int64_t(grados * kGradosBinParapeto)); }
+
+bool ImpactoCubribleParapeto(const RegistroImpacto& i) {
+    const int32_t t = i.plantilla ? i.plantilla->datos.tipo : 0;
+    return t == 1 || t == 4 || t == 5 || t == 6;
+}
+
+} // namespace
+
+ParapetoChusma::ParapetoChusma() = default;
+ParapetoChusma::~ParapetoChusma() { DestruyeObjeto(); }
+
+void ParapetoChusma::DestruyeObjeto() {
+    if (objeto) objeto->Para();
+    objeto.reset();
+}
+
+void ParapetoChusma::Limpia() {
+    DestruyeObjeto();
+    flags = 0;
+    maxImpactos = impactosPuesto = 0;
+    angulo = anchoIzq = anchoDer = 0;
+    puesto = nullptr;
+    escenario = -1;
+    posObjeto[0] = posObjeto[1] = posObjeto[2] = 0;
+    anguloObjeto = 0;
+}
+
+void ParapetoChusma::CreaObjeto() {
+    DestruyeObjeto();
+    objeto.reset(new (std::nothrow) ANIM_SIMPLE);
+    if (objeto) objeto->Lanza("parapeto.abi", "BASE", escenario, posObjeto, anguloObjeto, 0, 10, 10, 0);
+}
+
+void ParapetoChusma::PonParapeto(int32_t max, float anguloNuevo, float izq, float der, Bicho* bicho) {
+    Limpia();
+    if (!bicho) return;
+    flags = kActiva | kModoFrente;
+    maxImpactos = max;
+    angulo = anguloNuevo, anchoIzq = izq, anchoDer = der;
+    escenario = bicho->escenario;
+    anguloObjeto = bicho->angulo;
+    const double h = double(bicho->angulo) * (2.0 * std::numbers::pi / 4294967296.0);
+    posObjeto[0] = float(bicho->pos[0] + kDistanciaObjeto * std::cos(h));
+    posObjeto[1] = float(bicho->pos[1] + kDistanciaObjeto * std::sin(h));
+    posObjeto[2] = bicho->pos[2];
+    CreaObjeto();
+}
+
+void ParapetoChusma::PonPuesto(int32_t max, Bicho* bicho, Bicho* puestoNuevo) {
+    Limpia();
+    if (!bicho || !puestoNuevo) return;
+    flags = kActiva | kModoPuesto;
+    impactosPuesto = 0;
+    puesto = puestoNuevo;
+    maxImpactos = max;
+    bicho->flagsEstado |= kBichoPosadoParapeto;
+}
+
+void ParapetoChusma::QuitaCubierta(Bicho* bicho) {
+    Limpia();
+    if (bicho) bicho->flagsEstado &= ~kBichoPosadoParapeto;
+}
+
+bool ParapetoChusma::CuentaImpacto(const Bicho* bicho, const RegistroImpacto& impacto, uint8_t& agotado) {
+    if (!bicho || !ImpactoCubribleParapeto(impacto)) return false;
+    const uint32_t modo = flags & kModos;
+    bool cuenta = false;
+    int32_t* contador = nullptr;
+    if (modo == kModoFrente && impactosSector <= maxImpactos) {
+        contador = &impactosSector;
+        const Bicho* fuente = impacto.atacante;
+        const float* desde = fuente && fuente->dummy   ? fuente->dummy->pos
+                             : fuente                  ? fuente->pos
+                                                       : impacto.pos;
+        const uint32_t a = GradosBinParapeto(double(angulo) - anchoIzq);
+        const uint32_t b = GradosBinParapeto(double(angulo) + anchoDer);
+        const double dir = std::atan2(double(desde[1]) - bicho->pos[1], double(desde[0]) - bicho->pos[0]);
+        const uint32_t c = uint32_t(int64_t(dir * kRadianesBinParapeto));
+        cuenta = a <= b ? (c >= a && c <= b) : (c >= a || c <= b);
+    } else if (modo == kModoPuesto && impactosPuesto <= maxImpactos) {
+        contador = &impactosPuesto;
+        const Bicho* fuente = impacto.atacante;
+        const PoligonoSuelo* suyo = fuente && fuente->dummy && fuente->dummy->poligono ? fuente->dummy->poligono
+                                    : fuente && fuente->poligono                      ? fuente->poligono
+                                                                                      : impacto.poligono;
+        cuenta = bicho->dummy && MismoSector(suyo, bicho->dummy->poligono);
+    }
+    if (!contador) return false;
+    if (cuenta) ++*contador;
+    agotado = *contador > maxImpactos ? 1 : 0;
+    if (agotado) {
+        flags &= ~kModoFrente;
+        DestruyeObjeto();
+    }
+    return cuenta && !agotado;
+}
+
+void ParapetoChusma::Update() {
+    if (objeto) objeto->Update();
+}
+
+void ParapetoChusma::Serializa(PasadaCampos& p) {
+    if (!p.g) Limpia();
+    p.U32(flags);
+    p.I32(impactosSector);
+    p.I32(maxImpactos);
+    p.I32(impactosPuesto);
+    p.F32(angulo);
+    p.F32(anchoIzq);
+    p.F32(anchoDer);
+    p.Ref(puesto);
+    p.I32(escenario);
+    p.F32(posObjeto[0]);
+    p.F32(posObjeto[1]);
+    p.F32(posObjeto[2]);
+    p.U32(anguloObjeto);
+    if (!p.g && p.Sigue() && (flags & kModoFrente)) CreaObjeto();
 }

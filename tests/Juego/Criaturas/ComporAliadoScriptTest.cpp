@@ -655,6 +655,7 @@ protected:
         StreamGrabacionEscritura w2(256, 256);
         ASSERT_EQ(otra.Serializa(1, &w2), 0);
         EXPECT_EQ(BytesEscritos(w2), bytes);
+
         persona.gestorMovimiento = &gm;
     }
     // Ticks until the script reaches that code; false after 20 ticks.
@@ -1632,6 +1633,120 @@ TEST_F(ScriptChusma, CicloCostumbrista) {
     auto r = Lector(malo);
     EXPECT_EQ(rota.Serializa(0, r.get()), 1);
     EXPECT_FALSE(rota.IsActivo());
+}
+
+namespace {
+
+// A hit of that kind from a shooter standing at (x, y).
+struct DisparoCubierta {
+    explicit DisparoCubierta(int32_t tipo, float x, float y) : tirador("TIRADOR") {
+        plantilla.datos.tipo = tipo;
+        tirador.pos[0] = x, tirador.pos[1] = y;
+        impacto.atacante = &tirador;
+        impacto.plantilla = &plantilla;
+    }
+    PlantillaOrden plantilla;
+    Bicho tirador;
+    RegistroImpacto impacto;
+};
+
+} // namespace
+
+// A defending person's parapet (facing its heading, 85 degrees to each side) absorbs the first
+// three front hits of the kinds it covers; the 4th reaches the person and the parapet is gone for
+// good. Hits from behind and of other kinds always reach it; a bound counts as front, and a sector
+// through heading 0 still covers its far side.
+TEST_F(ScriptChusma, ParapetoAbsorbeTresGolpesDeFrente) {
+    // One shooter for every hit: the person keeps its last attacker.
+    DisparoCubierta d(0, 0, 0);
+    RegistraBichos(mundo, {&d.tirador});
+    auto golpe = [&](int32_t tipo, float x, float y) {
+        persona.estado &= ~ComporAliadoScript::kImpactoPendiente;
+        d.plantilla.datos.tipo = tipo;
+        d.tirador.pos[0] = x, d.tirador.pos[1] = y;
+        persona.Impacto(&d.impacto);
+        return !(persona.estado & ComporAliadoScript::kImpactoPendiente);
+    };
+    b.angulo = 0;
+    persona.IniciaDefensa(1);
+    EXPECT_EQ(persona.parapeto.flags, 0x21u);
+    EXPECT_EQ(persona.parapeto.maxImpactos, 3);
+    EXPECT_FLOAT_EQ(persona.parapeto.posObjeto[0], 40.0f);
+    EXPECT_FLOAT_EQ(persona.parapeto.posObjeto[1], 20.0f);
+    EXPECT_TRUE(b.flagsEstado & 0x80000u);
+    struct Caso {
+        const char* que;
+        int32_t tipo;
+        float x, y;
+        bool absorbido;
+    };
+    for (const Caso c : {Caso{"kind 0", 0, 100, 20, false}, Caso{"kind 2", 2, 100, 20, false},
+                         Caso{"behind", 1, -100, 20, false}, Caso{"behind the flank", 1, 10 - 1, 20 - 100, false}}) {
+        SCOPED_TRACE(c.que);
+        EXPECT_EQ(golpe(c.tipo, c.x, c.y), c.absorbido);
+    }
+    EXPECT_EQ(persona.parapeto.impactosSector, 0);
+    for (int32_t tipo : {1, 4, 5}) {
+        SCOPED_TRACE(tipo);
+        EXPECT_TRUE(golpe(tipo, 100, 20 + float(tipo)));
+    }
+    EXPECT_EQ(persona.parapeto.impactosSector, 3);
+    EXPECT_EQ(persona.parapetoAgotado, 0);
+    EXPECT_FALSE(golpe(6, 100, 20));
+    EXPECT_EQ(persona.parapetoAgotado, 1);
+    EXPECT_EQ(persona.parapeto.flags & 0x20u, 0u);
+    EXPECT_EQ(persona.parapeto.objeto, nullptr);
+    EXPECT_FALSE(golpe(1, 100, 20));
+    // Used up, the next defence puts up no parapet.
+    persona.IniciaDefensa(1);
+    EXPECT_EQ(persona.parapeto.flags, 0u);
+    EXPECT_FALSE(golpe(1, 100, 20));
+
+    // The bounds: a cover facing 5 degrees reaches 90 on its right; one facing 10 covers 300.
+    persona.parapetoAgotado = 0;
+    persona.parapeto.impactosSector = 0;
+    b.flagsEstado |= 0x80000;
+    persona.parapeto.PonParapeto(3, 5.0f, 85.0f, 85.0f, &b);
+    EXPECT_TRUE(golpe(1, 10, 120));
+    EXPECT_FALSE(golpe(1, 9.9f, 120));
+    persona.parapeto.PonParapeto(3, 10.0f, 85.0f, 85.0f, &b);
+    EXPECT_TRUE(golpe(1, 10 + 50, 20 - 86.6f));
+    EXPECT_FALSE(golpe(1, 10 - 50, 20 - 86.6f));
+    // The cover and the front hits counted are saved; the load puts the parapet back.
+    ComporAliadoScript otra;
+    IdaYVuelta(otra);
+    EXPECT_EQ(otra.parapeto.flags, 0x21u);
+    EXPECT_EQ(otra.parapeto.impactosSector, 2);
+    EXPECT_FLOAT_EQ(otra.parapeto.angulo, 10.0f);
+    EXPECT_NE(otra.parapeto.objeto, nullptr);
+    otra.Libera();
+    // Leaving the defence removes the cover; the count stays.
+    persona.IniciaDefensa(1);
+    persona.IniciaAutonomo();
+    EXPECT_EQ(persona.parapeto.flags, 0u);
+    EXPECT_EQ(persona.parapeto.impactosSector, 2);
+    EXPECT_FALSE(b.flagsEstado & 0x80000u);
+    persona.atacante = nullptr;
+    persona.atencion->SetDano(PosMundo{}, nullptr);
+    QuitaBicho(mundo, &d.tirador);
+}
+
+// A post's cover counts the hits whose shooter stands in the sector of the person's dummy; a person
+// without a dummy counts none, and the hit reaches it.
+TEST_F(ScriptChusma, PuestoSinDummyNoCubre) {
+    Bicho ventana{"VENTANA"};
+    persona.parapeto.PonPuesto(3, &b, &ventana);
+    EXPECT_EQ(persona.parapeto.flags, 0x11u);
+    EXPECT_TRUE(b.flagsEstado & 0x80000u);
+    DisparoCubierta d(1, 100, 20);
+    persona.Impacto(&d.impacto);
+    persona.atacante = nullptr;
+    persona.atencion->SetDano(PosMundo{}, nullptr);
+    EXPECT_TRUE(persona.estado & ComporAliadoScript::kImpactoPendiente);
+    EXPECT_EQ(persona.parapeto.impactosPuesto, 0);
+    persona.parapeto.QuitaCubierta(&b);
+    EXPECT_FALSE(b.flagsEstado & 0x80000u);
+    EXPECT_EQ(persona.parapeto.puesto, nullptr);
 }
 
 namespace {
