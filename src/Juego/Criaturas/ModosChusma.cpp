@@ -1847,10 +1847,10 @@ void ComporAliadoScript::LanzaEventoChusma(int32_t codigo) {
 void ComporAliadoScript::DescribeObjetivo(RespuestaAlerta& consulta) {
     consulta = RespuestaAlerta{};
     if (modo != kModoVidaPropia) return;
-    const Objetivo* o = tareaAuto == kTareaDefensa   ? &objetivoDefensa
-                        : tareaAuto == kTareaPuesto  ? &objetivoPuesto
-                        : tareaAuto == TA_ATAQUE     ? &objetivoAtaque
-                                                     : nullptr;
+    const Objetivo* o = tareaAuto == kTareaDefensa  ? &objetivoDefensa
+                        : tareaAuto == kTareaPuesto ? &objetivoPuesto
+                        : tareaAuto == TA_ATAQUE    ? &objetivoAtaque
+                                                    : nullptr;
     if (!o) return;
     if (Bicho* b = o->GetBicho()) {
         consulta.respuesta = 3;
@@ -2270,9 +2270,7 @@ bool ParapetoChusma::CuentaImpacto(const Bicho* bicho, const RegistroImpacto& im
     if (modo == kModoFrente && impactosSector <= maxImpactos) {
         contador = &impactosSector;
         const Bicho* fuente = impacto.atacante;
-        const float* desde = fuente && fuente->dummy   ? fuente->dummy->pos
-                             : fuente                  ? fuente->pos
-                                                       : impacto.pos;
+        const float* desde = fuente && fuente->dummy ? fuente->dummy->pos : fuente ? fuente->pos : impacto.pos;
         const uint32_t a = GradosBinParapeto(double(angulo) - anchoIzq);
         const uint32_t b = GradosBinParapeto(double(angulo) + anchoDer);
         const double dir = std::atan2(double(desde[1]) - bicho->pos[1], double(desde[0]) - bicho->pos[0]);
@@ -2282,8 +2280,8 @@ bool ParapetoChusma::CuentaImpacto(const Bicho* bicho, const RegistroImpacto& im
         contador = &impactosPuesto;
         const Bicho* fuente = impacto.atacante;
         const PoligonoSuelo* suyo = fuente && fuente->dummy && fuente->dummy->poligono ? fuente->dummy->poligono
-                                    : fuente && fuente->poligono                      ? fuente->poligono
-                                                                                      : impacto.poligono;
+                                    : fuente && fuente->poligono                       ? fuente->poligono
+                                                                                       : impacto.poligono;
         cuenta = bicho->dummy && MismoSector(suyo, bicho->dummy->poligono);
     }
     if (!contador) return false;

@@ -1373,9 +1373,9 @@ TEST_F(CuracionChusma, MensajesDeConsultaEventosYObjetos) {
         int32_t modo, tarea;
         uint8_t libre;
     };
-    for (const CasoScript c : {CasoScript{"script", 2, 3, 1}, CasoScript{"deciding", 3, 1, 1},
-                               CasoScript{"dying", 3, 5, 0}, CasoScript{"defending", 3, 2, 0},
-                               CasoScript{"stunned", 6, 0, 0}, CasoScript{"fleeing", 8, 0, 0}}) {
+    for (const CasoScript c :
+         {CasoScript{"script", 2, 3, 1}, CasoScript{"deciding", 3, 1, 1}, CasoScript{"dying", 3, 5, 0},
+          CasoScript{"defending", 3, 2, 0}, CasoScript{"stunned", 6, 0, 0}, CasoScript{"fleeing", 8, 0, 0}}) {
         SCOPED_TRACE(c.que);
         persona.modo = c.modo;
         persona.tareaAuto = persona.tareaScript = c.tarea;
