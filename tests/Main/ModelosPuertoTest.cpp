@@ -149,6 +149,13 @@ std::vector<uint32_t> LeeBmpModelosPuerto(const std::string& ruta) {
 
 class ModelosPuertoCaptura : public DemoEnProceso {
 protected:
+    // Lays the main viewer on the map's top-left screen, the quay's west part where the soldier's
+    // round and the truck show (the mission opens farther east).
+    static void VistaEnElMuelleOeste() {
+        GestorVisores* v = g_SupraInterfaz ? g_SupraInterfaz->GetGestorVisores() : nullptr;
+        if (Visor* p = v ? v->GetVisorPrincipal() : nullptr)
+            p->CentraEnVista(float(kAnchoModelosPuerto) / 2, float(kAltoModelosPuerto) / 2);
+    }
     struct Foto {
         std::vector<uint32_t> pixels;
         // Where each character stands on the screen at the end, by token.
@@ -164,6 +171,7 @@ protected:
         if (!app.Arranca(("-Invisible -Warp PUERTO -Ticks 50 -Captura " + ruta).c_str())) return c;
         for (int k = 0; k < 400 && !(g_Mundo && g_Mundo->FindBicho("SOLDADO1")); k++)
             if (!app.EjecutaFrames(1)) return c;
+        VistaEnElMuelleOeste();
         if (!oculto.empty()) {
             Bicho* b = g_Mundo ? g_Mundo->FindBicho(oculto.c_str()) : nullptr;
             if (!b) return c;
@@ -196,6 +204,7 @@ protected:
             if (!app.EjecutaFrames(1)) return c;
         Bicho* b = g_Mundo ? g_Mundo->FindBicho(token) : nullptr;
         if (!b) return c;
+        VistaEnElMuelleOeste();
         if (cambia) cambia(b);
         for (int k = 0; k < 100 && app.EjecutaFrames(100); k++) {
         }
