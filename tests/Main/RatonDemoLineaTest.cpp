@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
@@ -34,8 +35,8 @@ protected:
         ASSERT_TRUE(PreparaJuego(dir_, entorno_));
         ASSERT_TRUE(EscribeFichero(dir_ / "e.txt", kEntradaRaton));
     }
-    ResultadoProceso Corre(std::vector<std::string> extra) {
-        std::vector<std::string> args = {"-Warp", "PUERTO", "-Ticks", "200", "-Invisible"};
+    ResultadoProceso Corre(std::vector<std::string> extra, int ticks = 200) {
+        std::vector<std::string> args = {"-Warp", "PUERTO", "-Ticks", std::to_string(ticks), "-Invisible"};
         args.insert(args.end(), extra.begin(), extra.end());
         return EjecutaProceso(KSTV_BINARIO, args, dir_.Ruta(), entorno_, 0, 15, 300);
     }
@@ -55,7 +56,8 @@ std::vector<std::string> PrimeraLinea(const std::string& informe, const std::str
 // The click selects COMANDO (the active panel is his, its page shows the crouch, pistol and knife
 // buttons); the click on the ground gives the walk order (20) in the click's tick and he ends on
 // the point. The cursor is the select one over him, the plain arrow (0) over the ground; the knife
-// armed from the panel is marked. Each entity's line ends with its pixel on the main viewer.
+// armed from the panel is marked and shows its own cursor. Each entity's line ends with its pixel on
+// the main viewer.
 TEST_F(RatonDemoLinea, UnClicSeleccionaAlComandoYOtroLoLlevaAlSuelo) {
     const ResultadoProceso r = Corre({"-Entrada", "e.txt", "-Informe", "i.txt"});
     ASSERT_EQ(r.codigo, 0) << r.salida;
@@ -74,13 +76,15 @@ TEST_F(RatonDemoLinea, UnClicSeleccionaAlComandoYOtroLoLlevaAlSuelo) {
         EXPECT_TRUE(esta) << boton << "\n" << informe;
     }
 
-    // The cursor's changes in order: the select cursor over him before the click, then the plain
-    // arrow over the ground.
+    // The cursor's changes in order: the select cursor over him before the click, the plain arrow
+    // (0) over the ground, and once the knife is armed the empty knife (5) where nobody stands.
     std::vector<std::string> cursores;
     for (const auto& p : LineasInforme(informe, "CURSOR", 0, "CURSOR"))
         if (p.size() == 3) cursores.push_back(p[2]);
-    ASSERT_GE(cursores.size(), 2u) << informe;
-    EXPECT_EQ(cursores.back(), "0") << informe;
+    ASSERT_GE(cursores.size(), 3u) << informe;
+    EXPECT_EQ(cursores.front(), "14") << informe;
+    EXPECT_EQ(cursores[cursores.size() - 2], "0") << informe;
+    EXPECT_EQ(cursores.back(), "5") << informe;
 
     const std::vector<std::string> comando = PrimeraLinea(informe, "BICHO", 13, "COMANDO");
     ASSERT_FALSE(comando.empty()) << informe;
@@ -94,6 +98,70 @@ TEST_F(RatonDemoLinea, UnClicSeleccionaAlComandoYOtroLoLlevaAlSuelo) {
     EXPECT_EQ(cuchillo[12], "-1");
     EXPECT_EQ(PrimeraLinea(informe, "CELDA", 5, "COMANDO"),
               (std::vector<std::string>{"CELDA", "COMANDO", "CUCHILLO_COMANDO", "0", "0"}));
+}
+
+// The opening view shows the squad, the loading bay's door and the kit on the ground, each with its
+// pixel on the main viewer at the start, and the bay's ground east of COMANDO (the pointer line
+// that points at it plays).
+TEST_F(RatonDemoLinea, LaVistaInicialMuestraALosActoresDelGuion) {
+    ASSERT_TRUE(EscribeFichero(dir_ / "v.txt", "TICK 2\nRATON 730 150 0\n"));
+    const ResultadoProceso r = Corre({"-Entrada", "v.txt", "-Informe", "i.txt"}, 3);
+    ASSERT_EQ(r.codigo, 0) << r.salida;
+    const std::string informe = LeeFichero(dir_ / "i.txt");
+    for (const char* token : {"COMANDO", "ESPIA", "PU_CASETA", "BOTIQUIN1"}) {
+        SCOPED_TRACE(token);
+        const std::vector<std::string> b = PrimeraLinea(informe, "BICHO", 13, token);
+        ASSERT_FALSE(b.empty()) << informe;
+        EXPECT_GE(std::stoi(b[11]), 0) << informe;
+        EXPECT_GE(std::stoi(b[12]), 0) << informe;
+    }
+    // The kit lies on the walk's start, not in the water.
+    const std::vector<std::string> botiquin = PrimeraLinea(informe, "BICHO", 13, "BOTIQUIN1");
+    ASSERT_FALSE(botiquin.empty());
+    EXPECT_EQ(std::stod(botiquin[5]), 0.0);
+    // COMANDO carries his own first-aid kit.
+    bool kit = false;
+    for (const auto& c : LineasInforme(informe, "CELDA", 1, "COMANDO"))
+        kit = kit || (c.size() == 5 && c[2] == "BOTIQUIN_COMANDO");
+    EXPECT_TRUE(kit) << informe;
+}
+
+// A click on ESPIA's portrait makes that character's panel the active one.
+TEST_F(RatonDemoLinea, LaCaraDelEspiaActivaSuPanel) {
+    ASSERT_TRUE(EscribeFichero(dir_ / "c.txt", "TICK 5\nELEMENTO CARAESPIA\n"));
+    const ResultadoProceso r = Corre({"-Entrada", "c.txt", "-Informe", "i.txt"}, 20);
+    ASSERT_EQ(r.codigo, 0) << r.salida;
+    const std::string informe = LeeFichero(dir_ / "i.txt");
+    EXPECT_FALSE(PrimeraLinea(informe, "PANEL", 2, "ESPIA").empty()) << informe;
+    EXPECT_TRUE(PrimeraLinea(informe, "PANEL", 2, "COMANDO").empty()) << informe;
+}
+
+// A right-button band drawn around COMANDO and ESPIA selects both: the group panel is the active
+// one with both as its members, and a click on the ground walks both there with one order each in
+// the click's tick.
+TEST_F(RatonDemoLinea, UnaBandaSeleccionaALosDosYAmbosAndan) {
+    ASSERT_TRUE(EscribeFichero(dir_ / "b.txt", "TICK 5\nPIXEL 470 40\nTICK 7\nBANDA 620 200\nTICK 20\n"
+                                               "RATON 660 250 0\nTICK 25\nIZQ\n"));
+    const ResultadoProceso r = Corre({"-Entrada", "b.txt", "-Informe", "i.txt"});
+    ASSERT_EQ(r.codigo, 0) << r.salida;
+    const std::string informe = LeeFichero(dir_ / "i.txt");
+    EXPECT_FALSE(PrimeraLinea(informe, "PANEL", 2, "MULTIPLE").empty()) << informe;
+    std::vector<std::string> seleccion;
+    for (const auto& p : LineasInforme(informe, "SELECCION", 0, "SELECCION"))
+        if (p.size() == 2) seleccion.push_back(p[1]);
+    std::sort(seleccion.begin(), seleccion.end());
+    EXPECT_EQ(seleccion, (std::vector<std::string>{"COMANDO", "ESPIA"})) << informe;
+    const auto ordenes = LineasInforme(informe, "ORDEN", 0, "ORDEN");
+    ASSERT_EQ(ordenes.size(), 2u) << informe;
+    EXPECT_EQ(ordenes[0][1], "25");
+    EXPECT_EQ(ordenes[1][1], "25");
+    EXPECT_EQ(ordenes[0][3], "20");
+    EXPECT_EQ(ordenes[1][3], "20");
+    for (const char* token : {"COMANDO", "ESPIA"}) {
+        const std::vector<std::string> b = PrimeraLinea(informe, "BICHO", 13, token);
+        ASSERT_FALSE(b.empty()) << informe;
+        EXPECT_LT(std::hypot(std::stod(b[3]) - 660.0, std::stod(b[4]) - 250.0), 30.0) << token << "\n" << informe;
+    }
 }
 
 // A mapped action's keys held through "ACCION" reach the game as keys: ZOOM_IN (Page Up) brings
@@ -139,7 +207,7 @@ TEST_F(RatonDemoLinea, UnaLineaQueNoSePuedeJugarParaLaEjecucion) {
         const char* mensaje;
     } casos[] = {
         {"TICK 2\nRATON 650 150 30\nTICK 4\nRATON 5000 5000 0\n", "e2.txt:4: the point 5000 5000 0 is not on the"},
-        {"TICK 2\nELEMENTO CARAESPIA\n", "e2.txt:2: the element CARAESPIA is not shown"},
+        {"TICK 2\nELEMENTO CARARATERO\n", "e2.txt:2: the element CARARATERO is not shown"},
         {"TICK 2\nELEMENTO NO_HAY\n", "e2.txt:2: unknown element \"NO_HAY\""},
         {"ACCION NO_HAY 1\n", "e2.txt:1: unknown action \"NO_HAY\""},
         {"TICK 2\nIZQ 3\n", "e2.txt:2: IZQ takes no words"},
