@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
@@ -100,68 +99,37 @@ TEST_F(RatonDemoLinea, UnClicSeleccionaAlComandoYOtroLoLlevaAlSuelo) {
               (std::vector<std::string>{"CELDA", "COMANDO", "CUCHILLO_COMANDO", "0", "0"}));
 }
 
-// The opening view shows the squad, the loading bay's door and the kit on the ground, each with its
-// pixel on the main viewer at the start, and the bay's ground east of COMANDO (the pointer line
-// that points at it plays).
-TEST_F(RatonDemoLinea, LaVistaInicialMuestraALosActoresDelGuion) {
+// The opening view shows COMANDO where he stands and the ground east of him (the pointer line that
+// points at it plays), and, once his round has brought him to its east leg, the soldier.
+TEST_F(RatonDemoLinea, LaVistaInicialMuestraAlComandoYLaRondaDelSoldado) {
     ASSERT_TRUE(EscribeFichero(dir_ / "v.txt", "TICK 2\nRATON 730 150 0\n"));
-    const ResultadoProceso r = Corre({"-Entrada", "v.txt", "-Informe", "i.txt"}, 3);
+    const ResultadoProceso r = Corre({"-Entrada", "v.txt", "-Informe", "i.txt"}, 300);
     ASSERT_EQ(r.codigo, 0) << r.salida;
     const std::string informe = LeeFichero(dir_ / "i.txt");
-    for (const char* token : {"COMANDO", "ESPIA", "PU_CASETA", "BOTIQUIN1"}) {
+    for (const char* token : {"COMANDO", "SOLDADO1"}) {
         SCOPED_TRACE(token);
         const std::vector<std::string> b = PrimeraLinea(informe, "BICHO", 13, token);
         ASSERT_FALSE(b.empty()) << informe;
         EXPECT_GE(std::stoi(b[11]), 0) << informe;
         EXPECT_GE(std::stoi(b[12]), 0) << informe;
     }
-    // The kit lies on the walk's start, not in the water.
-    const std::vector<std::string> botiquin = PrimeraLinea(informe, "BICHO", 13, "BOTIQUIN1");
-    ASSERT_FALSE(botiquin.empty());
-    EXPECT_EQ(std::stod(botiquin[5]), 0.0);
-    // COMANDO carries his own first-aid kit.
-    bool kit = false;
-    for (const auto& c : LineasInforme(informe, "CELDA", 1, "COMANDO"))
-        kit = kit || (c.size() == 5 && c[2] == "BOTIQUIN_COMANDO");
-    EXPECT_TRUE(kit) << informe;
 }
 
-// A click on ESPIA's portrait makes that character's panel the active one.
-TEST_F(RatonDemoLinea, LaCaraDelEspiaActivaSuPanel) {
-    ASSERT_TRUE(EscribeFichero(dir_ / "c.txt", "TICK 5\nELEMENTO CARAESPIA\n"));
-    const ResultadoProceso r = Corre({"-Entrada", "c.txt", "-Informe", "i.txt"}, 20);
-    ASSERT_EQ(r.codigo, 0) << r.salida;
-    const std::string informe = LeeFichero(dir_ / "i.txt");
-    EXPECT_FALSE(PrimeraLinea(informe, "PANEL", 2, "ESPIA").empty()) << informe;
-    EXPECT_TRUE(PrimeraLinea(informe, "PANEL", 2, "COMANDO").empty()) << informe;
-}
-
-// A right-button band drawn around COMANDO and ESPIA selects both: the group panel is the active
-// one with both as its members, and a click on the ground walks both there with one order each in
-// the click's tick.
-TEST_F(RatonDemoLinea, UnaBandaSeleccionaALosDosYAmbosAndan) {
+// A right-button band drawn around COMANDO selects him, as a click on him does: his panel is the
+// active one and a click on the ground walks him there.
+TEST_F(RatonDemoLinea, UnaBandaSeleccionaAlComandoYLuegoAnda) {
     ASSERT_TRUE(EscribeFichero(dir_ / "b.txt", "TICK 5\nPIXEL 470 40\nTICK 7\nBANDA 620 200\nTICK 20\n"
                                                "RATON 660 250 0\nTICK 25\nIZQ\n"));
     const ResultadoProceso r = Corre({"-Entrada", "b.txt", "-Informe", "i.txt"});
     ASSERT_EQ(r.codigo, 0) << r.salida;
     const std::string informe = LeeFichero(dir_ / "i.txt");
-    EXPECT_FALSE(PrimeraLinea(informe, "PANEL", 2, "MULTIPLE").empty()) << informe;
-    std::vector<std::string> seleccion;
-    for (const auto& p : LineasInforme(informe, "SELECCION", 0, "SELECCION"))
-        if (p.size() == 2) seleccion.push_back(p[1]);
-    std::sort(seleccion.begin(), seleccion.end());
-    EXPECT_EQ(seleccion, (std::vector<std::string>{"COMANDO", "ESPIA"})) << informe;
+    EXPECT_FALSE(PrimeraLinea(informe, "PANEL", 2, "COMANDO").empty()) << informe;
     const auto ordenes = LineasInforme(informe, "ORDEN", 0, "ORDEN");
-    ASSERT_EQ(ordenes.size(), 2u) << informe;
-    EXPECT_EQ(ordenes[0][1], "25");
-    EXPECT_EQ(ordenes[1][1], "25");
-    EXPECT_EQ(ordenes[0][3], "20");
-    EXPECT_EQ(ordenes[1][3], "20");
-    for (const char* token : {"COMANDO", "ESPIA"}) {
-        const std::vector<std::string> b = PrimeraLinea(informe, "BICHO", 13, token);
-        ASSERT_FALSE(b.empty()) << informe;
-        EXPECT_LT(std::hypot(std::stod(b[3]) - 660.0, std::stod(b[4]) - 250.0), 30.0) << token << "\n" << informe;
-    }
+    ASSERT_EQ(ordenes.size(), 1u) << informe;
+    EXPECT_EQ(ordenes[0], (std::vector<std::string>{"ORDEN", "25", "COMANDO", "20"}));
+    const std::vector<std::string> b = PrimeraLinea(informe, "BICHO", 13, "COMANDO");
+    ASSERT_FALSE(b.empty()) << informe;
+    EXPECT_LT(std::hypot(std::stod(b[3]) - 660.0, std::stod(b[4]) - 250.0), 10.0) << informe;
 }
 
 // A mapped action's keys held through "ACCION" reach the game as keys: ZOOM_IN (Page Up) brings
@@ -207,7 +175,7 @@ TEST_F(RatonDemoLinea, UnaLineaQueNoSePuedeJugarParaLaEjecucion) {
         const char* mensaje;
     } casos[] = {
         {"TICK 2\nRATON 650 150 30\nTICK 4\nRATON 5000 5000 0\n", "e2.txt:4: the point 5000 5000 0 is not on the"},
-        {"TICK 2\nELEMENTO CARARATERO\n", "e2.txt:2: the element CARARATERO is not shown"},
+        {"TICK 2\nELEMENTO CARAESPIA\n", "e2.txt:2: the element CARAESPIA is not shown"},
         {"TICK 2\nELEMENTO NO_HAY\n", "e2.txt:2: unknown element \"NO_HAY\""},
         {"ACCION NO_HAY 1\n", "e2.txt:1: unknown action \"NO_HAY\""},
         {"TICK 2\nIZQ 3\n", "e2.txt:2: IZQ takes no words"},

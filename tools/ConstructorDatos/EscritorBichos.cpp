@@ -189,35 +189,14 @@ std::string TextoBichosDemo() {
            "      .EMPIEZA_TORTURADO 0 .EMPIEZA_ATADO 0 .EMPIEZA_NO_SELECCIONADO 0 .EMPIEZA_INTERACTUABLE 0\n"
            "      .VESTIDO_AL_INICIO 0 .SALTA_VALLAS 1 .SALTA_ACANTILADOS 0 .ESCONDITEINICIAL \"\" .DUENO \"\" ] )\n"
            "    .COLORPUNTOLIBRETA ALIADO\n"
-           "    # It carries a knife, a mine detector and a first-aid kit.\n"
+           "    # It carries a knife and a mine detector.\n"
            "    .CONTENEDOR 1 .BICHOS (\n" +
            ExpandeMacro("CUCHILLO",
                         {{"Token", "CUCHILLO_COMANDO"}, {"PosMundo", "[ .ESC PUERTO1 .XYZ ( 650 150 0 ) ]"}}) +
            ExpandeMacro("DETECTOR",
                         {{"Token", "DETECTOR_COMANDO"}, {"PosMundo", "[ .ESC PUERTO1 .XYZ ( 650 150 0 ) ]"}}) +
-           ExpandeMacro("BOTIQUIN",
-                        {{"Token", "BOTIQUIN_COMANDO"}, {"PosMundo", "[ .ESC PUERTO1 .XYZ ( 650 150 0 ) ]"}}) +
            "    )\n"
            "    # Its figure: the human animator over the human representation, its picking volume.\n"
-           "    .ANIMADOR ( AnimadorHumano [ .ANIM HUMANO.ANI .VOL ( Cilindro [ .RADIO 12 .ALTURA 60 ] )\n"
-           "      .ORDENACION_PREFERENTE 0 .MOTIONBLUR_CORRIENDO 0 ] ) ]\n"
-           "  # A second squad member beside him on the walk's start, with an empty backpack: the player\n"
-           "  # commands it through the same player unit, which may open doors, pick items up and carry the\n"
-           "  # pistol and the knife.\n"
-           "  [ .TOKEN ESPIA .LISTAS ( SELE VISI CHOC EJEC ) .POS [ .ESC PUERTO1 .XYZ ( 630 230 0 ) ] .ANGULO 90 "
-           ".BANDO ALIADO\n"
-           "    .VOLCOLISION ( Cilindro [ .RADIO 12 .ALTURA 60 ] )\n"
-           "    .TIPOCOLISION PEATON .ZONASELECCION ( ) .OIDO Oido .USAHAB [ ] .TIPOTRAZA ALIADO\n"
-           "    .MOTOR ( MotorPeaton [ .VELANGULARMAX 15 .ACELANGULAR 5 .VELMAX 5.0 .ACEL 0.1 .COMIENZAAGACHADO 0\n"
-           "      .ENCARAESCALAS 1 .ATRAVIESAALAMBRADAS 0 ] )\n"
-           "    .COMPORTAMIENTO ( ComporUsuario [ .ACCIONES ( ( AUGoTo [ ] ) ( AUCambiarPostura [ ] ) ( AUAcuchillar [ "
-           "] )\n"
-           "        ( AUCoger [ ] ) ( AUDispararArma [ ] ) ( AUUsarTransfer [ ] ) ( AUAbrirPuertaInterior [ ] ) )\n"
-           "      .EVENTO_AL_INTERACTUAR \"\" .EVENTO_PARA_HACERME_MANEJABLE \"\"\n"
-           "      .EVENTO_ACTIVA_RATA \"\" .EVENTO_LANZA_PARACAIDAS_LLEGADA_SUELO \"\" .GESTOR_MOVIMIENTO [ ]\n"
-           "      .EMPIEZA_TORTURADO 0 .EMPIEZA_ATADO 0 .EMPIEZA_NO_SELECCIONADO 0 .EMPIEZA_INTERACTUABLE 0\n"
-           "      .VESTIDO_AL_INICIO 0 .SALTA_VALLAS 1 .SALTA_ACANTILADOS 0 .ESCONDITEINICIAL \"\" .DUENO \"\" ] )\n"
-           "    .COLORPUNTOLIBRETA ALIADO .CONTENEDOR 1\n"
            "    .ANIMADOR ( AnimadorHumano [ .ANIM HUMANO.ANI .VOL ( Cilindro [ .RADIO 12 .ALTURA 60 ] )\n"
            "      .ORDENACION_PREFERENTE 0 .MOTIONBLUR_CORRIENDO 0 ] ) ]\n"
            "  # A soldier on foot, on the quay his round walks.\n"
@@ -733,8 +712,8 @@ std::string TextoBichosDemo() {
            "      .GESTOR_PASAJEROS [ .TIPO BARCAZA .PASAJEROS_EN_EL_CENTRO 0 ]\n"
            "      .TICKS_PETICION_LARGA_A_CORTA 0 .RAILES 0 .COMIENZAARRANCADO 0 .ESTROPEADO 0\n"
            "      .POSICIONES_PARTICULAS_L ( ( -40 14 0 ) ) .POSICIONES_PARTICULAS_R ( ( -40 -14 0 ) ) ] ) ]\n"
-           "  # An item that may be picked up, on the ground of the walk's start.\n"
-           "  [ .TOKEN BOTIQUIN1 .LISTAS ( VISI ) .POS [ .ESC PUERTO1 .XYZ ( 620 100 0 ) ] .BANDO NEUTRAL\n"
+           "  # An item that may be picked up.\n"
+           "  [ .TOKEN BOTIQUIN1 .LISTAS ( VISI ) .POS [ .ESC PUERTO1 .XYZ ( 150 300 0 ) ] .BANDO NEUTRAL\n"
            "    .BICHOENCUAD [ .DIMBICHOX 1 .DIMBICHOY 1 ] .PESOENGRAMOS 500 .TRANSFERIBLEAALEMAN 1\n"
            "    .ANIMADOR ( Animador2d [ .ANI DESTELLO.MSB .VOL ( Cilindro [ .RADIO 12 .ALTURA 10 ] ) ] )\n"
            "    .ZONASELECCION ( ) .COLORPUNTOLIBRETA OBJETO\n"
@@ -789,11 +768,6 @@ std::string TextoBichosDemo() {
            "    .VOLCOLISION ( Cilindro [ .RADIO 10 .ALTURA 60 ] ) .ZONASELECCION ( )\n"
            "    .COMPORTAMIENTO ( ComporPuerta [ .ABI HOJA .ANCHO 20 .ALTO 60 .GROSOR 4 .POS_GRAFICO ( 698 200 0 )\n"
            "      .POS [ .ESC PUERTO2 .XYZ ( 75 25 0 ) ] .ANGULO 90 ] ) ]\n"
-           "  # The loading bay's side door, unlocked, into the store by its own door.\n"
-           "  [ .TOKEN PU_CASETA .LISTAS ( SELE ) .POS [ .ESC PUERTO1 .XYZ ( 735 178 0 ) ] .ANGULO 270 .BANDO NEUTRAL\n"
-           "    .VOLCOLISION ( Cilindro [ .RADIO 10 .ALTURA 60 ] ) .ZONASELECCION ( )\n"
-           "    .COMPORTAMIENTO ( ComporPuerta [ .ABI HOJA .ANCHO 20 .ALTO 60 .GROSOR 4 .POS_GRAFICO ( 735 178 0 )\n"
-           "      .TIPO_PUERTA \"\" .FORZABLE 0 .POS [ .ESC PUERTO2 .XYZ ( 75 25 0 ) ] .ANGULO 90 ] ) ]\n"
            "  # A fixed ladder from the quay up onto the step east of it.\n"
            "  [ .TOKEN ESCALA_MUELLE .POS [ .ESC PUERTO1 .XYZ ( 185 100 0 ) ] .ANGULO 0 .BANDO NEUTRAL\n"
            "    .VOLCOLISION ( Cilindro [ .RADIO 10 .ALTURA 60 ] ) .ZONASELECCION ( )\n"
@@ -1025,8 +999,19 @@ static std::string TextoNinoPuenteDemo() {
            "      .ORDENACION_PREFERENTE 0 .MOTIONBLUR_CORRIENDO 0 ] ) ]\n";
 }
 
+// The bridge and the fort open on the quay's west part, where their own scenes play.
+static std::string ConVistaMuelleOesteDemo(std::string t) {
+    for (const char* v : {".VISORES [ .ESC \"PUERTO1\" .XYZ ( ", ".VISOR_POR_DEFECTO [ .ESC \"PUERTO1\" .XYZ ( "}) {
+        const size_t i = t.find(v);
+        if (i == std::string::npos) continue;
+        const size_t a = i + std::string(v).size(), b = t.find(" )", a);
+        if (b != std::string::npos) t.replace(a, b - a, "0 0 0");
+    }
+    return t;
+}
+
 std::string TextoMisionPuenteDemo() {
-    std::string t = TextoMisionDemo();
+    std::string t = ConVistaMuelleOesteDemo(TextoMisionDemo());
     // The crowd person, the radio, the animals and the child close the entity list.
     const std::string bichos = TextoBichosDemo();
     const size_t i = t.find(bichos);
@@ -1161,7 +1146,7 @@ static std::string TextoRutasPecesFortinDemo() {
 }
 
 std::string TextoMisionFortinDemo() {
-    std::string t = TextoMisionDemo();
+    std::string t = ConVistaMuelleOesteDemo(TextoMisionDemo());
     // The animals close the entity list.
     const std::string bichos = TextoBichosDemo();
     const size_t i = t.find(bichos);
@@ -1389,13 +1374,11 @@ std::string TextoMisionDemo() {
            "  " +
            SeccionColeccionarioDemo() +
            "\n"
-           "  # The squad members' panels; a minute and a half counted down from the end of the first\n"
+           "  # The squad member's panel; a minute and a half counted down from the end of the first\n"
            "  # briefing until the way out is reached.\n"
            "  .INTERFAZ [ .SUBINTERFACES ( ( MOCHILA [ .TOKEN COMANDO\n"
            "    .ITEMS_BASICOS ( IT_AGACHARSE_S IT_LEVANTARSE_NORMAL_S )\n"
-           "    .ITEMS ( IT_PISTOLA_S IT_CUCHILLO_S IT_LATA_COMIDA_S ) ] )\n"
-           "    ( MOCHILA [ .TOKEN ESPIA .ITEMS_BASICOS ( IT_AGACHARSE_S IT_LEVANTARSE_NORMAL_S )\n"
-           "      .ITEMS ( IT_PISTOLA_S IT_CUCHILLO_S ) ] ) )\n"
+           "    .ITEMS ( IT_PISTOLA_S IT_CUCHILLO_S IT_LATA_COMIDA_S ) ] ) )\n"
            "    # The group page: posture buttons for several characters at once.\n"
            "    .MULTIPLE [ .ITEMS_BASICOS ( IT_AGACHARSE_M IT_LEVANTARSE_M IT_AGACHARSE_LEVANTARSE_M ) ]\n"
            "    .SUPRAINTERFAZ [ .ELEMENTOS ( [ .ELEM CONTADOR .EVENTO_INICIALIZA BRFN .EVENTO_FINALIZA SALE\n"
