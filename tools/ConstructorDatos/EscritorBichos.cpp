@@ -1356,7 +1356,7 @@ std::string TextoMisionDemo() {
            "        [ .TOKEN CORRAL_ALAMBRADA .ID 3 .NODO_A 4 .NODO_B 5 .ALAMBRADA_IDA ALAMBRADA_CORRAL ]\n"
            "        [ .TOKEN CORRAL_SUR .ID 4 .NODO_A 5 .NODO_B 6 ] ) ]\n"
            "  ]\n"
-           "  # The first view looks at the quay's east part: COMANDO's start and the ground east of it, the\n"
+           "  # The first view looks at the quay's east part: COMANDO's start and the ground round it, the\n"
            "  # soldier's round as far as its east leg.\n"
            "  .VISORES [ .ESC \"PUERTO1\" .XYZ ( 420 0 0 ) .CAMARA 0 ]\n"
            "  .VISOR_POR_DEFECTO [ .ESC \"PUERTO1\" .XYZ ( 420 0 0 ) ]\n"
