@@ -145,7 +145,7 @@ TEST_F(VehiculosLinea, ElCanionGiraAlRumboPedido) {
     EXPECT_TRUE(a < 1.0 || a > 359.0) << informe;
 }
 
-// By tick 100 COMANDO drives the jeep east on its line past the lamp; by 260 the jeep has reached
+// By tick 100 COMANDO drives the jeep east on its line past the lamp; by 280 the jeep has reached
 // the point and stopped, COMANDO is out beside it, the lamp is down and the engine has started,
 // idled, run and stopped.
 TEST_F(VehiculosLinea, ConduceHastaElPuntoYSeBaja) {
@@ -157,7 +157,9 @@ TEST_F(VehiculosLinea, ConduceHastaElPuntoYSeBaja) {
     EXPECT_LT(std::fabs(std::stod(jeep[4]) - kJeepY), 5.0);
     EXPECT_EQ(LineaInforme(informe, "VEHICULO", "JEEP1").at(8), "COMANDO");
 
-    informe = Corre({"-Warp", "PUERTO", "-Mensajes", kScriptVehiculos, "-Ticks", "260"}, "i260.txt");
+    // The stopping ends with the engine's stop sound, whose play the main viewer's place sets: with
+    // the opening view on the walk's start it is over by tick 280.
+    informe = Corre({"-Warp", "PUERTO", "-Mensajes", kScriptVehiculos, "-Ticks", "280"}, "i280.txt");
     jeep = LineaInforme(informe, "BICHO", "JEEP1");
     ASSERT_EQ(jeep.size(), 13u) << informe;
     EXPECT_LT(Distancia(jeep, kPuntoX, kPuntoY), 5.0);

@@ -1001,8 +1001,19 @@ static std::string TextoNinoPuenteDemo() {
            "      .ORDENACION_PREFERENTE 0 .MOTIONBLUR_CORRIENDO 0 ] ) ]\n";
 }
 
+// The bridge and the fort open on the quay's west part, where their own scenes play.
+static std::string ConVistaMuelleOesteDemo(std::string t) {
+    for (const char* v : {".VISORES [ .ESC \"PUERTO1\" .XYZ ( ", ".VISOR_POR_DEFECTO [ .ESC \"PUERTO1\" .XYZ ( "}) {
+        const size_t i = t.find(v);
+        if (i == std::string::npos) continue;
+        const size_t a = i + std::string(v).size(), b = t.find(" )", a);
+        if (b != std::string::npos) t.replace(a, b - a, "0 0 0");
+    }
+    return t;
+}
+
 std::string TextoMisionPuenteDemo() {
-    std::string t = TextoMisionDemo();
+    std::string t = ConVistaMuelleOesteDemo(TextoMisionDemo());
     // The crowd person, the radio, the animals and the child close the entity list.
     const std::string bichos = TextoBichosDemo();
     const size_t i = t.find(bichos);
@@ -1137,7 +1148,7 @@ static std::string TextoRutasPecesFortinDemo() {
 }
 
 std::string TextoMisionFortinDemo() {
-    std::string t = TextoMisionDemo();
+    std::string t = ConVistaMuelleOesteDemo(TextoMisionDemo());
     // The animals close the entity list.
     const std::string bichos = TextoBichosDemo();
     const size_t i = t.find(bichos);
@@ -1347,8 +1358,10 @@ std::string TextoMisionDemo() {
            "        [ .TOKEN CORRAL_ALAMBRADA .ID 3 .NODO_A 4 .NODO_B 5 .ALAMBRADA_IDA ALAMBRADA_CORRAL ]\n"
            "        [ .TOKEN CORRAL_SUR .ID 4 .NODO_A 5 .NODO_B 6 ] ) ]\n"
            "  ]\n"
-           "  .VISORES [ .ESC \"PUERTO1\" .XYZ ( 0 0 0 ) .CAMARA 0 ]\n"
-           "  .VISOR_POR_DEFECTO [ .ESC \"PUERTO1\" .XYZ ( 0 0 0 ) ]\n"
+           "  # The first view looks at the quay's east part: COMANDO's start and the ground round it, the\n"
+           "  # soldier's round as far as its east leg.\n"
+           "  .VISORES [ .ESC \"PUERTO1\" .XYZ ( 420 0 0 ) .CAMARA 0 ]\n"
+           "  .VISOR_POR_DEFECTO [ .ESC \"PUERTO1\" .XYZ ( 420 0 0 ) ]\n"
            "  .FICHEROS [ .STR \"PUERTO.STR\" ]\n"
            "  .MANUAL_LIBRETA \"LIBRETA.TXT\"\n"
            "  # The mini map: its pictures' library and name, the map's place in it and the pixels of the\n"
