@@ -293,8 +293,8 @@ int LogicaMisionIS::SerializaPropio(int grabar, StreamGrabacion* s) {
 
 namespace {
 
-constexpr uint32_t kRyDurmiendo = 0x8000000;                     // gagged
-constexpr uint32_t kRyNoLevantado = 0x21 | 0x20000 | 0x800000;   // down, busy or incapacitated
+constexpr uint32_t kRyDurmiendo = 0x8000000;                   // gagged
+constexpr uint32_t kRyNoLevantado = 0x21 | 0x20000 | 0x800000; // down, busy or incapacitated
 // The game screen's tick on which the achieved first-aid kit leaves the player's information.
 constexpr uint32_t kRyTickBotiquin = 3;
 
@@ -326,9 +326,7 @@ bool RyEnZona(const ListaZonasMapa* zonas, const Bicho* b, int32_t zona) {
     return zonas && zona >= 0 && zonas->ContieneBicho(b, uint32_t(zona));
 }
 
-int32_t RyAcota(int64_t v) {
-    return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-}
+int32_t RyAcota(int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 
 void RySerializaNombre(int grabar, char (&nombre)[32], StreamGrabacion* s) {
     if (grabar) nombre[31] = 0;
@@ -348,7 +346,7 @@ int LogicaMisionRY::Init(const NodoMsb* local) {
     Mision* m = MisionActual();
     const FlagsMision* flags = m ? m->GetFlags() : nullptr;
     const ListaZonasMapa* zonas = m ? m->GetZonas() : nullptr;
-    auto nombreDe = [&](const char* tag, char (&nombre)[32]) { RyNombre(RyRequerido(local, tag, ok), nombre); };
+    auto nombreDe = [&](const char* tag, char(&nombre)[32]) { RyNombre(RyRequerido(local, tag, ok), nombre); };
     auto flag = [&](const char* tag) {
         char n[32];
         nombreDe(tag, n);
@@ -510,8 +508,8 @@ void LogicaMisionRY::OnEvento(int32_t evento) {
     const FinMision* fin = m ? m->GetFinMision() : nullptr;
     const bool fallando = fin && fin->fallando;
     if (estado == ESPERANDO_ACTIVAR_HUIDA_ALEMANES) {
-        const bool cuenta = (evento == ClaveCuatro("EVU1") && depTeclas) ||
-                            (evento == eventoRadioSmith && cocoVisto && curyVisto);
+        const bool cuenta =
+            (evento == ClaveCuatro("EVU1") && depTeclas) || (evento == eventoRadioSmith && cocoVisto && curyVisto);
         if (evento == ClaveCuatro("COCO")) cocoVisto = 1;
         if (evento == ClaveCuatro("CURY")) curyVisto = 1;
         if (cuenta) {
@@ -659,11 +657,15 @@ int LogicaMisionRY::SerializaPropio(int grabar, StreamGrabacion* s) {
     for (uint8_t* b : {&disparoOleadas, &cocoVisto, &curyVisto}) s->SerializaUint8(grabar, *b);
     Relleno(grabar, 1, s);
     int32_t numOleadas = int32_t(oleadas.size());
-    for (int32_t* v : {&porcentajeChusma, &flagChusmaMuertos, &flagChusmaEnZona, &flagVipsEnZona, &flagMisionCumplida,
-                       &eventoHuida, &eventoBriefing, &eventoRadioSmith, &eventoRadioAliado, &grupoNorte, &grupoSur,
-                       &numOleadas, &oleadaActual, &maxAlemanesVivos, &estado, &zonaSalvacion, &zonaNorte,
-                       &zonaHuidaNorte, &zonaHuidaSur, &zonaReserva, &interruptorPreparada, &interruptorLanzada,
-                       &escNoHuyen, &escHuyenNorte, &cuentaOleada})
+    for (int32_t* v : {&porcentajeChusma,   &flagChusmaMuertos,  &flagChusmaEnZona,
+                       &flagVipsEnZona,     &flagMisionCumplida, &eventoHuida,
+                       &eventoBriefing,     &eventoRadioSmith,   &eventoRadioAliado,
+                       &grupoNorte,         &grupoSur,           &numOleadas,
+                       &oleadaActual,       &maxAlemanesVivos,   &estado,
+                       &zonaSalvacion,      &zonaNorte,          &zonaHuidaNorte,
+                       &zonaHuidaSur,       &zonaReserva,        &interruptorPreparada,
+                       &interruptorLanzada, &escNoHuyen,         &escHuyenNorte,
+                       &cuentaOleada})
         s->SerializaInt32(grabar, *v);
     RySerializaNombre(grabar, nombreGrupoNorte, s);
     RySerializaNombre(grabar, nombreGrupoSur, s);

@@ -58,7 +58,8 @@ protected:
     }
     LogicaMisionRY* CargaRescate(const std::string& extra) {
         const std::string texto = "[ .FLAGS ( FL_CHUSMA FL_ZONA FL_VIPS FL_CUMPLIDA FL_CHICHINABOS_CONSEGUIDOS ) "
-                                  ".LOCAL [ " + std::string(kLocalRescate) + extra + " ] ]";
+                                  ".LOCAL [ " +
+                                  std::string(kLocalRescate) + extra + " ] ]";
         EXPECT_EQ(Carga(texto.c_str()), 0);
         return dynamic_cast<LogicaMisionRY*>(mision.GetLogica());
     }
@@ -122,8 +123,8 @@ TEST_F(LogicaRescate, UnaLogicaQueNoSeLeyoNoMarcaNada) {
     // No FLAG_CHUSMA_MUERTOS: the logic stays unloaded and its kept flag index is -1.
     std::string local = kLocalRescate;
     local.replace(local.find(".FLAG_CHUSMA_MUERTOS FL_CHUSMA"), std::strlen(".FLAG_CHUSMA_MUERTOS FL_CHUSMA"), "");
-    ASSERT_EQ(Carga(("[ .FLAGS ( FL_CHUSMA FL_ZONA ) .LOCAL [ " + local +
-                     " .PORCENTAJE_CHUSMA_DEBE_SOBREVIVIR 50 ] ]").c_str()),
+    ASSERT_EQ(Carga(("[ .FLAGS ( FL_CHUSMA FL_ZONA ) .LOCAL [ " + local + " .PORCENTAJE_CHUSMA_DEBE_SOBREVIVIR 50 ] ]")
+                        .c_str()),
               0);
     auto* l = dynamic_cast<LogicaMisionRY*>(mision.GetLogica());
     ASSERT_NE(l, nullptr);
@@ -133,9 +134,10 @@ TEST_F(LogicaRescate, UnaLogicaQueNoSeLeyoNoMarcaNada) {
     EXPECT_EQ(Flag("FL_CHUSMA"), 0);
     EXPECT_EQ(Flag("FL_ZONA"), 0);
     // A wave list that is empty, or a wave without its group, fails the read too.
-    for (const char* oleadas : {".OLEADAS ( )", ".OLEADAS ( [ .PORCENTAJE_MUERTOS_PARA_FINALIZAR 5 .EVENTO_PARA_INICIAR X ] )",
-                                ".OLEADAS ( [ .GRUPO G .PORCENTAJE_MUERTOS_PARA_FINALIZAR 5 .EVENTO_PARA_INICIAR X "
-                                ".TANQUES ( [ .TOKEN T .RETARDO_ACTIVACION 1 ] ) ] )"}) {
+    for (const char* oleadas :
+         {".OLEADAS ( )", ".OLEADAS ( [ .PORCENTAJE_MUERTOS_PARA_FINALIZAR 5 .EVENTO_PARA_INICIAR X ] )",
+          ".OLEADAS ( [ .GRUPO G .PORCENTAJE_MUERTOS_PARA_FINALIZAR 5 .EVENTO_PARA_INICIAR X "
+          ".TANQUES ( [ .TOKEN T .RETARDO_ACTIVACION 1 ] ) ] )"}) {
         SCOPED_TRACE(oleadas);
         auto* r = CargaRescate(".PORCENTAJE_CHUSMA_DEBE_SOBREVIVIR 50 " + std::string(oleadas));
         ASSERT_NE(r, nullptr);
@@ -316,8 +318,8 @@ TEST_F(OleadasRescate, ElBloqueGuardadoVuelveYUnoQueNoCuadraFalla) {
     };
     // 2 + 8 + 4 * i: the wave count (i = 11), the current wave (12), the state (14); the first
     // wave's tank count after its 52 bytes.
-    const Caso casos[] = {{54, -1},  {54, 1 << 30}, {54, 0}, {58, 3}, {58, -1},
-                          {66, 7},   {66, -1},      {210 + 52, -1}, {210 + 52, 1 << 20}};
+    const Caso casos[] = {{54, -1},       {54, 1 << 30},      {54, 0}, {58, 3}, {58, -1}, {66, 7}, {66, -1},
+                          {210 + 52, -1}, {210 + 52, 1 << 20}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(testing::Message() << c.offset << " " << c.valor);
         StreamBytes s;

@@ -182,8 +182,8 @@ TEST_F(FuncionesBanco, ElAnguloDeLaEntradaQueOcupaElMiembro) {
         uint32_t angulo;
     };
     // 90 degrees is a quarter turn; a post of another list and no post face 0.
-    const Caso casos[] = {{banco->FindTransfer("UNO"), 0x40000000u}, {banco->FindTransfer("DOS"), 0u},
-                          {&suelta, 0u}, {nullptr, 0u}};
+    const Caso casos[] = {
+        {banco->FindTransfer("UNO"), 0x40000000u}, {banco->FindTransfer("DOS"), 0u}, {&suelta, 0u}, {nullptr, 0u}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.puesto ? c.puesto->GetNombre() : "none");
         Miembro().posPredef = c.puesto;
