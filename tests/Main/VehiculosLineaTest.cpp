@@ -261,11 +261,10 @@ TEST_F(VehiculosLinea, ElJeepDerrapaSoloRapidoAvanzandoYGirando) {
     const std::string guion = inicio + "20 TECLAS JEEP1 ADELANTE IZQUIERDA RAPIDO\n35 TECLAS JEEP1 ADELANTE RAPIDO\n";
     ASSERT_TRUE(EscribeFichero(dir / "derrape.msj", guion));
     const std::string seguida = Corre({"-Warp", "PUERTO", "-Mensajes", "derrape.msj", "-Ticks", "60"}, "s.txt");
-    const std::string a = Corre(
-        {"-Warp", "PUERTO", "-Mensajes", "derrape.msj", "-Ticks", "30", "-GrabaPartida", "a.sav"}, "a.txt");
+    const std::string a =
+        Corre({"-Warp", "PUERTO", "-Mensajes", "derrape.msj", "-Ticks", "30", "-GrabaPartida", "a.sav"}, "a.txt");
     ASSERT_EQ(LineaInforme(a, "DERRAPE", "JEEP1").at(2), "1") << a;
-    const std::string cargada =
-        Corre({"-CargaPartida", "a.sav", "-Mensajes", "derrape.msj", "-Ticks", "30"}, "c.txt");
+    const std::string cargada = Corre({"-CargaPartida", "a.sav", "-Mensajes", "derrape.msj", "-Ticks", "30"}, "c.txt");
     EXPECT_EQ(LineaInforme(cargada, "TICK", "60").size(), 2u) << cargada;
     EXPECT_EQ(LineaInforme(cargada, "DERRAPE", "JEEP1"), LineaInforme(seguida, "DERRAPE", "JEEP1")) << cargada;
     EXPECT_EQ(LineaInforme(cargada, "BICHO", "JEEP1"), LineaInforme(seguida, "BICHO", "JEEP1"));

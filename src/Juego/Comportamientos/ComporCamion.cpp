@@ -124,9 +124,7 @@ void ComporCamion::Teclas(const uint8_t* t) {
     if (bicho->motor) bicho->motor->SetFlagsMovimiento(bits);
 }
 
-void ComporCamion::Reposo() {
-    ReposoVehiculo(true);
-}
+void ComporCamion::Reposo() { ReposoVehiculo(true); }
 
 void ComporCamion::Impacto(const AvisoImpacto* aviso) {
     const EstadoPartida& partida = GetEstadoPartida();

@@ -179,9 +179,7 @@ void ComporLanchaMotora::Estela() {
     PasoEstelaVehiculo(bicho, estela, estelaAtras, puntosIzq, puntosDer, kAreaEstelaLancha, true);
 }
 
-void ComporLanchaMotora::Reposo() {
-    ReposoVehiculo(!estela);
-}
+void ComporLanchaMotora::Reposo() { ReposoVehiculo(!estela); }
 
 void ComporLanchaMotora::Update() {
     if (!activo || !bicho) return;

@@ -389,9 +389,7 @@ void ComporZodiac::Estela() {
     if (estela->IsAcabado()) estela.reset();
 }
 
-void ComporZodiac::Reposo() {
-    ReposoVehiculo(true);
-}
+void ComporZodiac::Reposo() { ReposoVehiculo(true); }
 
 void ComporZodiac::Update() {
     if (!activo || !bicho) return;
