@@ -217,6 +217,61 @@ TEST_F(VehiculosLinea, GrabadaAMitadDeMarchaSigueIgual) {
     }
 }
 
+// JEEP1 skids only when driven fast, forward and turning: fast and straight, or turning at the normal
+// speed, it never leaves state 0. Turning fast it skids (state 1) after its few ticks of hard
+// turning; straightened out while still fast it recovers (3) back to 0, also after a load mid-skid.
+TEST_F(VehiculosLinea, ElJeepDerrapaSoloRapidoAvanzandoYGirando) {
+    const std::string inicio = "10 SUBE COMANDO JEEP1\n16 MENSAJE JEEP1 16\n";
+    const struct {
+        const char* nombre;
+        std::string guion;
+        int32_t ticks;
+        bool derrapa, acaba;
+    } casos[] = {
+        {"fast, straight", inicio + "20 TECLAS JEEP1 ADELANTE RAPIDO\n", 60, false, false},
+        {"normal speed, turning", inicio + "20 TECLAS JEEP1 ADELANTE IZQUIERDA\n", 60, false, false},
+        {"fast, turning", inicio + "20 TECLAS JEEP1 ADELANTE IZQUIERDA RAPIDO\n", 45, true, false},
+        {"fast, turning, then straight",
+         inicio + "20 TECLAS JEEP1 ADELANTE IZQUIERDA RAPIDO\n35 TECLAS JEEP1 ADELANTE RAPIDO\n", 60, true, true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ASSERT_TRUE(EscribeFichero(dir / "derrape.msj", c.guion));
+        const std::string informe =
+            Corre({"-Warp", "PUERTO", "-Mensajes", "derrape.msj", "-Ticks", std::to_string(c.ticks)}, "d.txt");
+        const std::vector<std::string> d = LineaInforme(informe, "DERRAPE", "JEEP1");
+        ASSERT_EQ(d.size(), 5u) << informe;
+        EXPECT_EQ(LineaInforme(informe, "VEHICULO", "JEEP1").at(8), "COMANDO") << informe;
+        if (!c.derrapa) {
+            EXPECT_EQ(d[2], "0");
+            EXPECT_EQ(d[3], "0") << informe;
+            continue;
+        }
+        const std::string historia = d[4];
+        if (!c.acaba) {
+            EXPECT_EQ(d[2], "1") << informe;
+            EXPECT_EQ(historia, "1") << informe;
+            continue;
+        }
+        // Straightened out while still fast: the unstable recovery.
+        EXPECT_EQ(d[2], "0") << informe;
+        EXPECT_EQ(d[3], "3");
+        EXPECT_EQ(historia, "1,3,0");
+    }
+
+    // Saved mid-skid and run on with the same script, it recovers as the straight run does.
+    const std::string guion = inicio + "20 TECLAS JEEP1 ADELANTE IZQUIERDA RAPIDO\n35 TECLAS JEEP1 ADELANTE RAPIDO\n";
+    ASSERT_TRUE(EscribeFichero(dir / "derrape.msj", guion));
+    const std::string seguida = Corre({"-Warp", "PUERTO", "-Mensajes", "derrape.msj", "-Ticks", "60"}, "s.txt");
+    const std::string a =
+        Corre({"-Warp", "PUERTO", "-Mensajes", "derrape.msj", "-Ticks", "30", "-GrabaPartida", "a.sav"}, "a.txt");
+    ASSERT_EQ(LineaInforme(a, "DERRAPE", "JEEP1").at(2), "1") << a;
+    const std::string cargada = Corre({"-CargaPartida", "a.sav", "-Mensajes", "derrape.msj", "-Ticks", "30"}, "c.txt");
+    EXPECT_EQ(LineaInforme(cargada, "TICK", "60").size(), 2u) << cargada;
+    EXPECT_EQ(LineaInforme(cargada, "DERRAPE", "JEEP1"), LineaInforme(seguida, "DERRAPE", "JEEP1")) << cargada;
+    EXPECT_EQ(LineaInforme(cargada, "BICHO", "JEEP1"), LineaInforme(seguida, "BICHO", "JEEP1"));
+}
+
 // After the drive the script puts COMANDO into the quay's lift and sends it up: by 400 both stand
 // on the platform, 140 up, COMANDO still inside; BOTE1 has crossed more than 100 of the water and
 // floats there.
