@@ -601,9 +601,10 @@ void ComporAlemanScript::ReanudaScript() {
         EjecutaInstruccion();
         return;
     }
-    // The resume point is where the soldier stood when the script was interrupted: the named
-    // positions keep no place, so the creature record is not refreshed again here.
-    if (script->poligono)
+    // The resume point is where the soldier stood, or the creature he was in, when the script was
+    // interrupted: the named positions keep no place, so the creature record is not refreshed
+    // again here.
+    if (script->poligono || script->dentroDe)
         IniciaVueltaAPosScript();
     else
         IniciaMirarAlrededor();
