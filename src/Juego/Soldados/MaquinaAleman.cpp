@@ -435,6 +435,7 @@ void ComporAlemanScript::ActualizaFlagMotor() {
 
 void ComporAlemanScript::AbandonaAccion() {
     if (vigilador) vigilador->ResetVista();
+    if (disparador) disparador->SetModoRafaga(kModoRafagaPropio);
     if (sentidos) {
         if (!(flags & FL_IMPACTO) && !sentidos->pendientes.IsVacia()) {
             sentidos->pendientes.PopFront(nullptr);
@@ -641,6 +642,7 @@ void ComporAlemanScript::ActualizaInicio() {
         *mascara |= kVistaInicialBaja | alta << 32;
     }
     if (vigilador) vigilador->ResetVista();
+    if (disparador) disparador->SetModoRafaga(kModoRafagaPropio);
 
     // The post node. Stand-in: the movement manager cannot take up a named position yet, so the
     // node is only kept.

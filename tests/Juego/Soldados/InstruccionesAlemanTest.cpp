@@ -315,6 +315,21 @@ TEST_F(ScriptSoldado, InterrumpidoDentroDeUnBichoVuelveAEl) {
     QuitaBicho(mundo, &camion);
 }
 
+// The first tick and the end of every action leave the shooter at the long aim (burst mode 3).
+TEST_F(ScriptSoldado, ElPrimerTickYElFinDeCadaAccionDejanLaPunteriaLarga) {
+    EXPECT_EQ(s.GetDisparador()->temporizador.claseApuntar, 3) << "after the first tick";
+    for (const bool conScript : {false, true}) {
+        if (conScript) Lanza("! ESPERAR_INFINITO");
+        s.GetDisparador()->temporizador.claseApuntar = 2;
+        s.IniciaAccionSimple(42);
+        ASSERT_EQ(s.modo, CAS::MSA_ACCION) << conScript;
+        EXPECT_EQ(s.GetDisparador()->temporizador.claseApuntar, 2) << conScript;
+        s.AbandonaAccion();
+        EXPECT_EQ(s.GetDisparador()->temporizador.claseApuntar, 3) << conScript;
+        EXPECT_EQ(s.modo, conScript ? CAS::MSA_SCRIPT : CAS::MSA_POR_DEFECTO) << conScript;
+    }
+}
+
 TEST_F(ScriptSoldado, ElGrupoParaElScriptYElFinalVuelveALaRutina) {
     Lanza("! ESPERAR_INFINITO");
     EXPECT_EQ(s.modo, CAS::MSA_SCRIPT);
