@@ -574,11 +574,13 @@ void ComporAlemanScript::IniciaVueltaAPosScript() {
     Bicho* const dentro = script ? script->dentroDe : nullptr;
     const PosMundo destino{script ? script->posicion[0] : 0.0f, script ? script->posicion[1] : 0.0f,
                            script ? script->posicion[2] : 0.0f, script ? script->poligono : nullptr};
-    const int fallo = !gestorMovimiento ? 1
-                      : dentro ? gestorMovimiento->GoToBicho(dentro, kVelocidadAndar, 0, EstiloAndar(postura),
-                                                             kAproximacionVuelta, kTipoMovimientoScript, kFlagsIrAPos)
-                               : gestorMovimiento->GoToPos(destino, kVelocidadAndar, 0, EstiloAndar(postura), 0,
-                                                           kTipoMovimientoScript, kFlagsIrAPos);
+    int fallo = 1;
+    if (gestorMovimiento && dentro)
+        fallo = gestorMovimiento->GoToBicho(dentro, kVelocidadAndar, 0, EstiloAndar(postura), kAproximacionVuelta,
+                                            kTipoMovimientoScript, kFlagsIrAPos);
+    else if (gestorMovimiento)
+        fallo = gestorMovimiento->GoToPos(destino, kVelocidadAndar, 0, EstiloAndar(postura), 0, kTipoMovimientoScript,
+                                          kFlagsIrAPos);
     if (fallo == 1) IniciaMirarAlrededor();
 }
 
@@ -684,8 +686,7 @@ void ComporAlemanScript::ActualizaInstruccion() {
             if (movido) {
                 if (alertado == 1 && ticksAlerta == 0) ticksAlerta = ticksCalma;
                 // Got back to the creature he was in: he gets in again.
-                if (movimiento == GestorMovimiento::HECHO && script && script->dentroDe && bicho &&
-                    bicho->interaccion)
+                if (movimiento == GestorMovimiento::HECHO && script && script->dentroDe && bicho && bicho->interaccion)
                     bicho->interaccion->Start(script->dentroDe, false);
                 EjecutaInstruccion();
             }

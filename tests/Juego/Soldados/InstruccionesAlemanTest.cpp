@@ -57,8 +57,7 @@ struct GestorScriptDoble : GestorMovimiento {
     }
     int GoToBicho(Bicho* hacia, float v, uint8_t corre, int32_t estilo, int32_t aproximacion, int32_t tipo,
                   int32_t opciones) override {
-        if (!aceptaGoToBicho)
-            return GestorMovimiento::GoToBicho(hacia, v, corre, estilo, aproximacion, tipo, opciones);
+        if (!aceptaGoToBicho) return GestorMovimiento::GoToBicho(hacia, v, corre, estilo, aproximacion, tipo, opciones);
         bichoPedido = hacia, velocidadPedida = v, correrPedido = corre, aproximacionPedida = aproximacion;
         return 0;
     }
