@@ -144,6 +144,8 @@ public:
     static constexpr int32_t kLargoTexto = 32;
     // The soldier's walking speed.
     static constexpr float kVelocidadAndar = 3.0f;
+    // How the walk back approaches the creature he was in.
+    static constexpr int32_t kAproximacionVuelta = 2;
     // The shooter's burst modes: a script's short bursts, and the long aim he leaves them with.
     static constexpr int32_t kModoRafagaScript = 1;
     static constexpr int32_t kModoRafagaPropio = 3;

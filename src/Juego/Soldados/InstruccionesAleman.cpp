@@ -572,11 +572,18 @@ void ComporAlemanScript::IniciaVueltaAPosScript() {
     }
     EntraInstruccion(16, 0);
     const int32_t postura = bicho && bicho->estadoLogico ? bicho->estadoLogico->actual : 0;
+    // Back to the creature he was inside or on when interrupted, else to where he stood.
+    Bicho* const dentro = script ? script->dentroDe : nullptr;
     const PosMundo destino{script ? script->posicion[0] : 0.0f, script ? script->posicion[1] : 0.0f,
                            script ? script->posicion[2] : 0.0f, script ? script->poligono : nullptr};
-    if (!gestorMovimiento || gestorMovimiento->GoToPos(destino, kVelocidadAndar, 0, EstiloAndar(postura), 0,
-                                                       kTipoMovimientoScript, kFlagsIrAPos) == 1)
-        IniciaMirarAlrededor();
+    int fallo = 1;
+    if (gestorMovimiento && dentro)
+        fallo = gestorMovimiento->GoToBicho(dentro, kVelocidadAndar, 0, EstiloAndar(postura), kAproximacionVuelta,
+                                            kTipoMovimientoScript, kFlagsIrAPos);
+    else if (gestorMovimiento)
+        fallo = gestorMovimiento->GoToPos(destino, kVelocidadAndar, 0, EstiloAndar(postura), 0, kTipoMovimientoScript,
+                                          kFlagsIrAPos);
+    if (fallo == 1) IniciaMirarAlrededor();
 }
 
 void ComporAlemanScript::IniciaMirarAlrededor() {
@@ -680,6 +687,9 @@ void ComporAlemanScript::ActualizaInstruccion() {
             // A walk back that fails later runs the instruction as well.
             if (movido) {
                 if (alertado == 1 && ticksAlerta == 0) ticksAlerta = ticksCalma;
+                // Got back to the creature he was in: he gets in again.
+                if (movimiento == GestorMovimiento::HECHO && script && script->dentroDe && bicho && bicho->interaccion)
+                    bicho->interaccion->Start(script->dentroDe, false);
                 EjecutaInstruccion();
             }
             break;

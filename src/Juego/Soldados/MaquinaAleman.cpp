@@ -437,6 +437,7 @@ void ComporAlemanScript::ActualizaFlagMotor() {
 
 void ComporAlemanScript::AbandonaAccion() {
     if (vigilador) vigilador->ResetVista();
+    if (disparador) disparador->SetModoRafaga(kModoRafagaPropio);
     if (sentidos) {
         if (!(flags & FL_IMPACTO) && !sentidos->pendientes.IsVacia()) {
             sentidos->pendientes.PopFront(nullptr);
@@ -605,9 +606,10 @@ void ComporAlemanScript::ReanudaScript() {
         EjecutaInstruccion();
         return;
     }
-    // The resume point is where the soldier stood when the script was interrupted: the named
-    // positions keep no place, so the creature record is not refreshed again here.
-    if (script->poligono)
+    // The resume point is where the soldier stood, or the creature he was in, when the script was
+    // interrupted: the named positions keep no place, so the creature record is not refreshed
+    // again here.
+    if (script->poligono || script->dentroDe)
         IniciaVueltaAPosScript();
     else
         IniciaMirarAlrededor();
@@ -644,6 +646,7 @@ void ComporAlemanScript::ActualizaInicio() {
         *mascara |= kVistaInicialBaja | alta << 32;
     }
     if (vigilador) vigilador->ResetVista();
+    if (disparador) disparador->SetModoRafaga(kModoRafagaPropio);
 
     // The post node. Stand-in: the movement manager cannot take up a named position yet, so the
     // node is only kept.

@@ -55,7 +55,16 @@ struct GestorScriptDoble : GestorMovimiento {
         posPedida = p, velocidadPedida = v, correrPedido = corre;
         return 0;
     }
+    int GoToBicho(Bicho* hacia, float v, uint8_t corre, int32_t estilo, int32_t aproximacion, int32_t tipo,
+                  int32_t opciones) override {
+        if (!aceptaGoToBicho) return GestorMovimiento::GoToBicho(hacia, v, corre, estilo, aproximacion, tipo, opciones);
+        bichoPedido = hacia, velocidadPedida = v, correrPedido = corre, aproximacionPedida = aproximacion;
+        return 0;
+    }
     int32_t estadoForzado = GM::EN_CURSO;
+    bool aceptaGoToBicho = false;
+    Bicho* bichoPedido = nullptr;
+    int32_t aproximacionPedida = -1;
     int32_t posturaPedida = -1;
     Bicho* objetoPostura = nullptr;
     Transfer* objetoPedido = nullptr;
@@ -264,6 +273,60 @@ TEST_F(ScriptSoldado, TrasUnaAccionVuelveYRepiteLaInstruccionInterrumpida) {
     EXPECT_EQ(s.instruccion, 10);
     EXPECT_EQ(Codigo(), ')');
     EXPECT_EQ(s.scriptInterrumpido, 0);
+}
+
+// Interrupted inside a creature (a truck's cab), he walks back to it, not to the spot he stood on.
+TEST_F(ScriptSoldado, InterrumpidoDentroDeUnBichoVuelveAEl) {
+    Bicho camion{"CAMION9"};
+    RegistraBichos(mundo, {&camion});
+    gm->aceptaGoToBicho = true;
+    Lanza("! SET_ANGULO 90 ! ESPERAR_INFINITO");
+    ASSERT_EQ(s.instruccion, 10);
+    b.dentroDe = &camion;
+    s.IniciaAccionSimple(42);
+    ASSERT_EQ(s.scriptInterrumpido, 1);
+    EXPECT_EQ(s.script->dentroDe, &camion);
+    b.dentroDe = nullptr;
+    b.pos[0] = 90.0f;
+    s.AbandonaAccion();
+    EXPECT_EQ(s.modo, CAS::MSA_SCRIPT);
+    EXPECT_EQ(s.instruccion, 16);
+    EXPECT_EQ(gm->bichoPedido, &camion);
+    EXPECT_EQ(gm->aproximacionPedida, 2);
+    EXPECT_FLOAT_EQ(gm->velocidadPedida, 3.0f);
+    EXPECT_EQ(gm->correrPedido, 0);
+    Tick(GM::EN_CURSO);
+    EXPECT_EQ(s.instruccion, 16);
+    Tick(GM::HECHO);
+    EXPECT_EQ(s.instruccion, 10) << "the interrupted turn runs again";
+    EXPECT_EQ(Codigo(), ')');
+
+    // Interrupted on foot, the walk back goes to the spot, not to a creature.
+    gm->bichoPedido = nullptr;
+    b.pos[0] = 40.0f;
+    s.IniciaAccionSimple(42);
+    ASSERT_EQ(s.scriptInterrumpido, 1);
+    EXPECT_EQ(s.script->dentroDe, nullptr);
+    s.AbandonaAccion();
+    EXPECT_EQ(gm->bichoPedido, nullptr);
+    EXPECT_EQ(gm->GetTipoOrden(), GM::ORDEN_IR_A_POS);
+    EXPECT_FLOAT_EQ(gm->GetDestino().x, 40.0f);
+    QuitaBicho(mundo, &camion);
+}
+
+// The first tick and the end of every action leave the shooter at the long aim (burst mode 3).
+TEST_F(ScriptSoldado, ElPrimerTickYElFinDeCadaAccionDejanLaPunteriaLarga) {
+    EXPECT_EQ(s.GetDisparador()->temporizador.claseApuntar, 3) << "after the first tick";
+    for (const bool conScript : {false, true}) {
+        if (conScript) Lanza("! ESPERAR_INFINITO");
+        s.GetDisparador()->temporizador.claseApuntar = 2;
+        s.IniciaAccionSimple(42);
+        ASSERT_EQ(s.modo, CAS::MSA_ACCION) << conScript;
+        EXPECT_EQ(s.GetDisparador()->temporizador.claseApuntar, 2) << conScript;
+        s.AbandonaAccion();
+        EXPECT_EQ(s.GetDisparador()->temporizador.claseApuntar, 3) << conScript;
+        EXPECT_EQ(s.modo, conScript ? CAS::MSA_SCRIPT : CAS::MSA_POR_DEFECTO) << conScript;
+    }
 }
 
 TEST_F(ScriptSoldado, ElGrupoParaElScriptYElFinalVuelveALaRutina) {
