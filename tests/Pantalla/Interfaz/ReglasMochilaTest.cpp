@@ -393,7 +393,7 @@ TEST_F(ReglasMochilaAgarreEspia, BotonesDelEspiaPorRangoYPalabra) {
         int32_t rango, palabra;
         bool mirar, ir;
     } casos[] = {
-        {0, 0, false, false}, {1, 0, false, false}, {2, 0, true, false}, {2, 1, true, false}, {2, 2, false, false},
+        {0, 0, false, false}, {1, 0, false, false}, {2, 0, true, false}, {2, 1, true, false},  {2, 2, false, false},
         {3, 0, true, true},   {3, 1, true, true},   {3, 2, true, false}, {3, 3, false, false}, {3, -1, false, false},
     };
     for (const Caso& c : casos) {
