@@ -157,9 +157,8 @@ TEST_F(VehiculosLinea, ConduceHastaElPuntoYSeBaja) {
     EXPECT_LT(std::fabs(std::stod(jeep[4]) - kJeepY), 5.0);
     EXPECT_EQ(LineaInforme(informe, "VEHICULO", "JEEP1").at(8), "COMANDO");
 
-    // The stopping ends with the engine's stop sound, whose play the main viewer's place sets: with
-    // the opening view on the walk's start it is over by tick 280.
-    informe = Corre({"-Warp", "PUERTO", "-Mensajes", kScriptVehiculos, "-Ticks", "280"}, "i280.txt");
+    // The stopping ends with the engine's stop sound by the world's clock: over by tick 270.
+    informe = Corre({"-Warp", "PUERTO", "-Mensajes", kScriptVehiculos, "-Ticks", "270"}, "i270.txt");
     jeep = LineaInforme(informe, "BICHO", "JEEP1");
     ASSERT_EQ(jeep.size(), 13u) << informe;
     EXPECT_LT(Distancia(jeep, kPuntoX, kPuntoY), 5.0);
@@ -188,6 +187,38 @@ TEST_F(VehiculosLinea, ConduceHastaElPuntoYSeBaja) {
     // clock), moving by keys, idling, moving to the point, idling there, stopping once the driver
     // is out, inactive.
     EXPECT_EQ(v[10], "0,1,3,2,3,2,6,0");
+}
+
+// Whether the opening view hears the jeep or nothing is drawn at all, the run reports the same:
+// still stopping at tick 268, inactive at tick 270 (the fallen lamp's lantern, which goes once it is
+// no longer drawn, is left out of the comparison).
+TEST_F(VehiculosLinea, SinDibujarSeParaEnElMismoTick) {
+    auto SinFarol = [](const std::string& informe) {
+        std::string r;
+        size_t i = 0;
+        while (i < informe.size()) {
+            size_t fin = informe.find('\n', i);
+            fin = fin == std::string::npos ? informe.size() : fin + 1;
+            if (informe.compare(i, 11, "BICHO farol") != 0) r.append(informe, i, fin - i);
+            i = fin;
+        }
+        return r;
+    };
+    struct Caso {
+        const char* ticks;
+        const char* estados;
+    };
+    for (const Caso& c : {Caso{"268", "0,1,3,2,3,2,6"}, Caso{"270", "0,1,3,2,3,2,6,0"}}) {
+        SCOPED_TRACE(c.ticks);
+        const std::string dibujado =
+            Corre({"-Warp", "PUERTO", "-Mensajes", kScriptVehiculos, "-Ticks", c.ticks}, "dibujado.txt");
+        const std::string sinDibujo =
+            Corre({"-Warp", "PUERTO", "-Mensajes", kScriptVehiculos, "-Ticks", c.ticks, "-NoDraw"}, "sin.txt");
+        ASSERT_GT(dibujado.size(), 1000u);
+        EXPECT_EQ(SinFarol(dibujado), SinFarol(sinDibujo));
+        EXPECT_EQ(LineaInforme(dibujado, "VEHICULO", "JEEP1").at(10), c.estados) << dibujado;
+        EXPECT_EQ(LineaInforme(sinDibujo, "VEHICULO", "JEEP1").at(10), c.estados) << sinDibujo;
+    }
 }
 
 // A game saved mid-drive (before the jeep warns anyone, and while the harbour worker runs from it)
