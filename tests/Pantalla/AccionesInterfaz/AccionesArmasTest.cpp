@@ -10,11 +10,11 @@
 #include "Pantalla/Interfaz/SubInterfaz.h"
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 #include "Sonido/EventoInput.h"
+#include "comun/StreamsGrabacion.h"
 #include "utils/StreamGrabacionEscritura.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -28,24 +28,6 @@ public:
     }
     std::vector<Orden> recibidas;
     std::vector<int32_t> solturas;
-};
-
-class LectorAccionArmas : public StreamGrabacion {
-public:
-    explicit LectorAccionArmas(std::vector<uint8_t> d) : datos(std::move(d)) {}
-    int32_t Read(void* buffer, int32_t n) override {
-        if (n < 0 || size_t(n) > datos.size() - pos) {
-            MarcaError("corto");
-            return 0;
-        }
-        std::memcpy(buffer, datos.data() + pos, size_t(n));
-        pos += size_t(n);
-        return n;
-    }
-    void Write(const void*, int32_t) override {}
-    int64_t GetRestante() const override { return int64_t(datos.size() - pos); }
-    std::vector<uint8_t> datos;
-    size_t pos = 0;
 };
 
 struct AccionesArmas : ::testing::Test {
@@ -158,13 +140,13 @@ TEST_F(AccionesArmas, LaConfiguracionDelCuchilloSeGuarda) {
 
     AIAcuchillar leida;
     leida.aliado = 1;
-    LectorAccionArmas r(bytes);
-    ASSERT_EQ(leida.Serializa(0, &r), 0);
+    auto r = Lector(bytes);
+    ASSERT_EQ(leida.Serializa(0, r.get()), 0);
     EXPECT_EQ(leida.mascaraObjetivo, 4u);
     EXPECT_EQ(leida.cursorSi, 6);
     EXPECT_EQ(leida.ordenObjetivo, 19);
     EXPECT_EQ(leida.aliado, 0);
-    EXPECT_EQ(r.GetRestante(), 0);
-    LectorAccionArmas corto(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 12));
-    EXPECT_EQ(leida.Serializa(0, &corto), 1);
+    EXPECT_EQ(r->GetRestante(), 0);
+    auto corto = Lector(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 12));
+    EXPECT_EQ(leida.Serializa(0, corto.get()), 1);
 }
