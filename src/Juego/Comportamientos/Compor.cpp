@@ -54,6 +54,7 @@ void Compor::SueltaDuenoPaso(const DatosEspecificos* datosTipo) {
     if (bicho->datosTipo == datosTipo) bicho->tipo = 0, bicho->datosTipo = nullptr;
     bicho->flagsB = 0;
     bicho->flagsControl &= ~0x40u;
+    bicho->flagsVisibilidad &= ~kVisibleComoPaso;
 }
 
 int32_t AplicaReglaPila(int32_t unidades, uint32_t tipo) {

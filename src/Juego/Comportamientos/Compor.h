@@ -73,8 +73,10 @@ protected:
         resultado = 0;
         return activo != 0;
     }
+    // The bit of a door's or window's kind mask by which others' senses know it for one.
+    static constexpr uint32_t kVisibleComoPaso = 0x40;
     // A door or window lets go of its owner: the owner's type when it points at datosTipo, its
-    // flag word B and control bit 0x40. Nothing without an owner.
+    // flag word B, control bit 0x40 and the kind mask's passage bit. Nothing without an owner.
     void SueltaDuenoPaso(const DatosEspecificos* datosTipo);
 
     Bicho* bicho = nullptr;

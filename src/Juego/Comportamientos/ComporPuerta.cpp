@@ -241,6 +241,7 @@ int ComporPuerta::SetBicho(Bicho* dueno) {
     dueno->tipo = 2;
     dueno->datosTipo = &datos;
     dueno->flagsControl |= 0x40;
+    dueno->flagsVisibilidad |= kVisibleComoPaso;
     dueno->flagsB |= 0x4;
     CalculaPuntos();
     return 0;

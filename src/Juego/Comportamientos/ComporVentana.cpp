@@ -234,6 +234,7 @@ int ComporVentana::SetBicho(Bicho* dueno) {
     dueno->tipo = 1;
     dueno->datosTipo = &datos;
     dueno->flagsControl |= 0x40;
+    dueno->flagsVisibilidad |= kVisibleComoPaso;
     datos.yo = dueno;
     dueno->flagsB |= 0x10;
     if (datos.flags & DatosVentana::MIRA) dueno->flagsB |= 0x8;

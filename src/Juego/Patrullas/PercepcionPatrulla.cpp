@@ -4,6 +4,8 @@
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/PuntoManejo.h"
 #include "Juego/Bichos/TablasBicho.h"
+#include "Juego/Comportamientos/ComporPuerta.h"
+#include "Juego/Comportamientos/ComporVentana.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Partida/EstadoPartida.h"
 #include "Juego/Patrullas/ComporPatrullero.h"
@@ -240,6 +242,19 @@ void PercepcionPatrulla::Relevo(Bicho* e) {
     ClasificaObjetivo(o);
 }
 
+// The characters on their way to a window or a door are classified in its place.
+void PercepcionPatrulla::Contenidos(Bicho* e) {
+    const std::vector<Bicho*>* usuarios = nullptr;
+    if (e->tipo == TPB_VENTANA) {
+        if (auto* v = dynamic_cast<DatosVentana*>(e->datosTipo)) usuarios = &v->aproximandose;
+    } else if (e->tipo == TPB_PUERTA) {
+        if (auto* p = dynamic_cast<DatosPuerta*>(e->datosTipo)) usuarios = &p->aproximandose;
+    }
+    if (!usuarios) return;
+    for (Bicho* u : *usuarios)
+        if (u && u != e && !IsConocido(u)) AnadeSiNueva(ClasificaBicho(u, PosDeBicho(u)));
+}
+
 void PercepcionPatrulla::ClasificaObjetivo(const Objetivo& o) {
     if (o.IsVacio() || IsConocido(o.GetBicho())) return;
     EstimuloPatrulla e;
@@ -272,6 +287,7 @@ EstimuloPatrulla PercepcionPatrulla::ClasificaBicho(Bicho* e, const PosMundo& po
     (void)(prueba(6, (c & 0x2) && Alertable(e)) || prueba(7, (c & 0x4000) && Alertable(e)) ||
            prueba(8, (f & 0x100) && VistoPorMiembro(e)) || prueba(9, (f & 0x200) && VistoPorMiembro(e)) ||
            prueba(14, (f & 0x800) && !ActorEnEscenaPat(e)));
+    if (s.tipo == EPT_LIMPIO && (f & 0x40)) Contenidos(e);
     if (s.tipo == EPT_LIMPIO && (f & 0x10000000) && (f & 0x20000000) && !EstaCaidoPat(e) && EsAgresorDeSoldado(e))
         prueba(17, true);
     if (s.tipo == EPT_LIMPIO && (f & 0x400)) Relevo(e);

@@ -130,6 +130,7 @@ private:
     // Classifies a target's entity or handling point at the target's position.
     void ClasificaObjetivo(const Objetivo& o);
     void Relevo(Bicho* e);
+    void Contenidos(Bicho* e);
     void Anade(const EstimuloPatrulla& e);
     void AnadeSiNueva(const EstimuloPatrulla& e);
     void Encola(const EstimuloPatrulla& e) { AnadeSiNueva(e); }

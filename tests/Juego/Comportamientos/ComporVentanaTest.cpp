@@ -125,8 +125,11 @@ TEST_F(Ventana, ElPuntoDeReferenciaDecideMirarYColarse) {
         EXPECT_EQ(compor->GetDatos().colarse != 0, c.colarse);
         EXPECT_EQ(ventana.tipo, 1u);
         EXPECT_EQ(ventana.datosTipo, &compor->GetDatos());
+        // Others' senses know it for a window by its kind mask.
+        EXPECT_EQ(ventana.flagsVisibilidad & 0x40, 0x40u);
         compor->QuitaBicho();
         EXPECT_EQ(ventana.datosTipo, nullptr);
+        EXPECT_EQ(ventana.flagsVisibilidad & 0x40, 0u);
     }
 }
 

@@ -2,6 +2,8 @@
 // reported once, discards, the urgency order, known targets and records about entities gone.
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/TablasBicho.h"
+#include "Juego/Comportamientos/ComporPuerta.h"
+#include "Juego/Comportamientos/ComporVentana.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Partida/EstadoPartida.h"
 #include "Juego/Patrullas/PercepcionPatrulla.h"
@@ -229,6 +231,42 @@ TEST_F(PercepcionComun, LosObjetivosConocidosSonAliadosSinRepetir) {
 }
 
 // A body met (message 38) is classified as a sighting, unless the developer's invisibility is on.
+TEST_F(PercepcionComun, UnaVentanaOPuertaVistaDaLoQueVaHaciaElla) {
+    // The characters on their way to a seen window or door are classified in its place; the
+    // passage itself is never a stimulus, nor is an overlooked character.
+    Bicho cuerpo, conocido;
+    Cuerpo(cuerpo, BANDO_ALEMAN);
+    Cuerpo(conocido, BANDO_ALIADO);
+    p.AnadeConocido(&conocido);
+    DatosVentana ventana;
+    DatosPuerta puerta;
+    ventana.aproximandose = {&conocido, &cuerpo};
+    puerta.aproximandose = {&conocido, &cuerpo};
+    struct Caso {
+        int32_t tipo;
+        DatosEspecificos* datos;
+        uint32_t bits;
+        std::vector<int32_t> esperados;
+    };
+    const std::vector<Caso> casos = {
+        {TPB_VENTANA, &ventana, 0x40, {EPT_NINGUNO, 21}},
+        {TPB_PUERTA, &puerta, 0x40, {EPT_NINGUNO, 21}},
+        {TPB_VENTANA, &ventana, 0, {EPT_NINGUNO}},
+        {0, &ventana, 0x40, {EPT_NINGUNO}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tipo * 100 + int32_t(c.bits));
+        Bicho paso;
+        paso.tipo = c.tipo, paso.datosTipo = c.datos, paso.flagsVisibilidad = c.bits;
+        paso.poligono = &suelo;
+        p.Init();
+        p.AnadeConocido(&conocido);
+        Ve(paso);
+        EXPECT_EQ(Tipos(), c.esperados);
+        paso.datosTipo = nullptr;
+    }
+}
+
 TEST_F(PercepcionComun, UnChoqueSeClasificaSalvoInvisible) {
     Bicho intruso;
     intruso.flagsVisibilidad = 0x2;
