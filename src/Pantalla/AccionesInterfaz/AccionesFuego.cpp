@@ -359,7 +359,7 @@ bool AIVigilarEnVentana::IsAplicable(const Bicho* objetivo, const Bicho*) const 
 }
 
 int32_t AIVigilarEnVentana::GetCursor(const InfoPuntero& info, Bicho* dueno) {
-    return info.bicho && IsAplicable(info.bicho, dueno) ? cursorSi : cursorNo;
+    return dueno && info.bicho && IsAplicable(info.bicho, dueno) ? cursorSi : cursorNo;
 }
 
 void AIVigilarEnVentana::OnRaton(const MensajeRaton& m, Bicho* dueno) {

@@ -449,6 +449,7 @@ TEST_F(AccionesFuego, VigilarYVigilarEnVentana) {
     ventana.datosTipo = &datos;
     Apunta(suelo, 70, 60, &ventana);
     EXPECT_EQ(enVentana.GetCursor(info, &comando.b), 72);
+    EXPECT_EQ(enVentana.GetCursor(info, nullptr), 73);
     o = Clic(enVentana, 520);
     EXPECT_EQ(o.tipo, OF::V_VIGILA_EN_VENTANA);
     EXPECT_EQ(o.GetRef<Bicho>(0), &ventana);
