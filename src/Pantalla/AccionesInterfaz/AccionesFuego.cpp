@@ -130,7 +130,8 @@ void AIDispararArmaPesada::OnRatonArma(const MensajeRaton& m, Bicho* dueno, uint
     if (EsClicFuego(c)) {
         o.valor = c == MensajeRaton::kIzquierdoDoble ? 1 : 0;
         OrdenDisparo(info, dueno, o);
-    } else if (codigoVigilar != 0 && c == codigoVigilar && m.modificadores == kSoloControlFuego && PuedeVigilarZona(dueno, info)) {
+    } else if (codigoVigilar != 0 && c == codigoVigilar && m.modificadores == kSoloControlFuego &&
+               PuedeVigilarZona(dueno, info)) {
         o.tipo = OF::V_VIGILA_ZONA;
         PuntoFuego(o, info);
     }
@@ -201,10 +202,10 @@ void AIDispararArpon::OnRaton(const MensajeRaton& m, Bicho* dueno) { OnRatonArma
 int32_t AIBazooka::GetCursor(const InfoPuntero& info, Bicho* dueno) {
     if (!dueno) return CursorNPtoMGen();
     const bool comprueba = CompruebaAlcanceFuego();
-    const bool si = (info.bicho && TestAccionSobreBicho(info.bicho, dueno, ACCION_ARMA_BAZOOKA, comprueba)) ||
-                    (info.dummy && TestAccionSobreContenido(info.dummy, dueno, ACCION_ARMA_BAZOOKA, comprueba)) ||
-                    (!info.dummy &&
-                     TestAccionSobrePunto2(info.mundo, info.poligono, dueno, ACCION_ARMA_BAZOOKA, comprueba));
+    const bool si =
+        (info.bicho && TestAccionSobreBicho(info.bicho, dueno, ACCION_ARMA_BAZOOKA, comprueba)) ||
+        (info.dummy && TestAccionSobreContenido(info.dummy, dueno, ACCION_ARMA_BAZOOKA, comprueba)) ||
+        (!info.dummy && TestAccionSobrePunto2(info.mundo, info.poligono, dueno, ACCION_ARMA_BAZOOKA, comprueba));
     return si ? CursorPtoMGen() : CursorNPtoMGen();
 }
 
