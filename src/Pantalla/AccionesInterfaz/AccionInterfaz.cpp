@@ -116,7 +116,7 @@ int InitAccionesInterfaz() {
     ok = ok && Crea<AIDispararPistola>(36);
     ok = ok && Crea<AIVigilar>(37);
     ok = ok && Crea<AIApostarse>(38);
-    ok = ok && Crea<AIVigilarEnVentana>(39);
+    ok = ok && Crea<AIVigilarEnVentana>(39, 73, 72, 149, 150);
     ok = ok && Crea<AIUsarBotiquin>(40);
     ok = ok && Crea<AIUsarTenazas>(41);
     ok = ok && Crea<AIUsarSoplete>(42);

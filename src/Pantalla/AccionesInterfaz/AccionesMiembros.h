@@ -6,6 +6,7 @@
 #include "Pantalla/AccionesInterfaz/AccionesAndar.h"
 #include "Pantalla/AccionesInterfaz/AccionesArmas.h"
 #include "Pantalla/AccionesInterfaz/AccionesDesplazar.h"
+#include "Pantalla/AccionesInterfaz/AccionesFuego.h"
 #include "Pantalla/AccionesInterfaz/AccionesMirar.h"
 
 #include <cstdint>
@@ -21,10 +22,8 @@ class AIActuar : public AccionInterfaz {};
 class AIActuarBuceando : public AccionInterfaz {};
 class AIActuarSobre : public AccionInterfaz {};
 class AIAmordazar : public AccionInterfaz {};
-class AIApostarse : public AccionInterfaz {};
 class AIApuntarPorTransfer : public AccionInterfaz {};
 class AIAtontar : public AccionInterfaz {};
-class AIBazooka : public AccionInterfaz {};
 class AIBucear : public AccionInterfaz {};
 class AICoger : public AccionInterfaz {};
 class AICogerEscala : public AccionInterfaz {};
@@ -35,9 +34,6 @@ class AIDejarEscalaSabana : public AccionInterfaz {};
 class AIDeslumbrar : public AccionInterfaz {};
 class AIDetectarExplosivos : public AccionInterfaz {};
 class AIDispararArma : public AccionInterfaz {};
-class AIDispararArpon : public AccionInterfaz {};
-class AIDispararMetralleta : public AccionInterfaz {};
-class AIDispararPistola : public AccionInterfaz {};
 class AIDispararPorVentana : public AccionInterfaz {};
 class AIDispararRifle : public AccionInterfaz {};
 class AIDispararRifleCorto : public AccionInterfaz {};
@@ -49,7 +45,6 @@ class AIExcavarTrampaFoso : public AccionInterfaz {};
 class AIGolpearConBotella : public AccionInterfaz {};
 class AIInterrogar : public AccionInterfaz {};
 class AIIrPegaoAPared : public AccionInterfaz {};
-class AILanzallamas : public AccionInterfaz {};
 class AILanzarBombaGas : public AccionInterfaz {};
 class AILanzarCuchillo : public AccionInterfaz {};
 class AILanzarGranada : public AccionInterfaz {};
@@ -78,7 +73,6 @@ class AIPonerBotella : public AccionInterfaz {};
 class AIPonerBotellaNarcotizada : public AccionInterfaz {};
 class AIPonerCepo : public AccionInterfaz {};
 class AIPonerSenuelo : public AccionInterfaz {};
-class AIPrismaticos : public AccionInterfaz {};
 class AIReparar : public AccionInterfaz {};
 class AIRomperCuello : public AccionInterfaz {};
 class AISalirDeVentana : public AccionInterfaz {};
@@ -98,5 +92,3 @@ class AIUsarJeringuilla : public AccionInterfaz {};
 class AIUsarMuneco : public AccionInterfaz {};
 class AIUsarSoplete : public AccionInterfaz {};
 class AIUsarTenazas : public AccionInterfaz {};
-class AIVigilar : public AccionInterfaz {};
-class AIVigilarEnVentana : public AccionInterfaz {};
