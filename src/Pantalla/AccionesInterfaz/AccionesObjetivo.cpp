@@ -158,15 +158,16 @@ void ParaSiAnda(const MensajeRaton& m, const Bicho* dueno, int32_t parada) {
     }
 }
 
-bool EsTrampaCable(const Bicho* b) { return b && b->tipo == kTipoTrampaCable; }
-
 const DatosTrampaCable* DatosTrampa(const Bicho* b) {
-    return b ? dynamic_cast<const DatosTrampaCable*>(b->datosTipo) : nullptr;
+    return b && b->tipo == kTipoTrampaCable ? dynamic_cast<const DatosTrampaCable*>(b->datosTipo) : nullptr;
 }
+
+// A cable trap with its record, in any state.
+bool EsTrampaCable(const Bicho* b) { return DatosTrampa(b) != nullptr; }
 
 // A trap neither loaded nor being loaded by another than the owner.
 bool TrampaLibre(const Bicho* trampa, const Bicho* dueno) {
-    const DatosTrampaCable* d = EsTrampaCable(trampa) ? DatosTrampa(trampa) : nullptr;
+    const DatosTrampaCable* d = DatosTrampa(trampa);
     return d && !d->explosivo && (!d->asociando || d->asociando == dueno);
 }
 
@@ -189,11 +190,6 @@ bool PasoLanzable(const Bicho* e) {
         }
         default: return false;
     }
-}
-
-bool PuertaAtrancada(const Bicho* e) {
-    const auto* d = dynamic_cast<const DatosPuerta*>(e->datosTipo);
-    return d && d->cerradaMapa;
 }
 
 Bicho* ObjetoTipo(const Bicho* b, uint32_t tipo) { return b && b->contenido ? b->contenido->FindTipo(tipo) : nullptr; }
@@ -264,9 +260,13 @@ void AIDispararArma::OnRaton(const MensajeRaton& m, Bicho* dueno) {
     }
     if (!ordobj::EsClic(c)) return;
     const int32_t tipo = OrdenDisparo(info, dueno);
-    if (tipo == ordobj::V_DISPARA_PISTOLA_A_BICHO) ordobj::Envia(ordobj::OrdenBicho(tipo, info.bicho), c);
-    else if (tipo == ordobj::V_DISPARA_PISTOLA_A_DUMMY) ordobj::Envia(ordobj::OrdenBicho(tipo, info.dummy), c);
-    else if (tipo != 0) ordobj::Envia(ordobj::OrdenPunto(tipo, info), c);
+    if (tipo == ordobj::V_DISPARA_PISTOLA_A_BICHO) {
+        ordobj::Envia(ordobj::OrdenBicho(tipo, info.bicho), c);
+    } else if (tipo == ordobj::V_DISPARA_PISTOLA_A_DUMMY) {
+        ordobj::Envia(ordobj::OrdenBicho(tipo, info.dummy), c);
+    } else if (tipo != 0) {
+        ordobj::Envia(ordobj::OrdenPunto(tipo, info), c);
+    }
 }
 
 void AIDispararArma::OnMueve(const MensajeRaton& m, Bicho* dueno) {
@@ -409,8 +409,8 @@ int32_t AICoger::GetCursor(const InfoPuntero& info, Bicho* dueno) {
     if (!dueno) return cursorNo;
     if (const Bicho* cadaver = ordobj::CadaverLlevado(dueno)) {
         static const int32_t soltar = IndiceCursor("CogerDes");
-        const bool sitio = (info.bicho && (info.bicho->flagsB & ordobj::kUsoSitioCadaver)) ||
-                           ordobj::SueloAgua(info.poligono);
+        const bool sitio =
+            (info.bicho && (info.bicho->flagsB & ordobj::kUsoSitioCadaver)) || ordobj::SueloAgua(info.poligono);
         return ordobj::CadaverArrojable(cadaver) && sitio ? soltar : cursorNo;
     }
     return info.bicho && IsAplicable(info.bicho, dueno) ? cursorSi : cursorNo;
@@ -431,9 +431,12 @@ void AICoger::OnRaton(const MensajeRaton& m, Bicho* dueno) {
         int32_t tipo = ordobj::V_COGE_BICHO;
         if (ordobj::HuecoLibre(dueno)) {
             const uint32_t f = info.bicho->flagsExtra;
-            if (f & ordobj::kCogeCadaver) tipo = ordobj::V_COGE_CADAVER;
-            else if (f & ordobj::kCogeTransportable) tipo = ordobj::V_TRANSPORTA_OBJETO;
-            else if (f & ordobj::kCogePerro) tipo = ordobj::V_COGE_A_TARVOK;
+            if (f & ordobj::kCogeCadaver)
+                tipo = ordobj::V_COGE_CADAVER;
+            else if (f & ordobj::kCogeTransportable)
+                tipo = ordobj::V_TRANSPORTA_OBJETO;
+            else if (f & ordobj::kCogePerro)
+                tipo = ordobj::V_COGE_A_TARVOK;
         }
         return ordobj::Envia(ordobj::OrdenBicho(tipo, info.bicho), c);
     }
@@ -481,7 +484,8 @@ void AIDispararRifle::OnRaton(const MensajeRaton& m, Bicho* dueno) {
         return ordobj::Envia(ordobj::OrdenBicho(ordobj::V_DISPARA_RIFLE_A_BICHO, info.bicho), c);
     if (info.dummy && TestAccionSobreContenido(info.dummy, dueno, ACCION_ARMA_MIRILLA, true))
         return ordobj::Envia(ordobj::OrdenBicho(ordobj::V_DISPARA_RIFLE_A_DUMMY, info.dummy), c);
-    if (!info.bicho && !info.dummy && TestAccionSobrePunto2(info.mundo, info.poligono, dueno, ACCION_ARMA_MIRILLA, true))
+    if (!info.bicho && !info.dummy &&
+        TestAccionSobrePunto2(info.mundo, info.poligono, dueno, ACCION_ARMA_MIRILLA, true))
         ordobj::Envia(ordobj::OrdenPunto(ordobj::V_DISPARA_RIFLE_A_POSICION, info), c);
 }
 
@@ -569,8 +573,10 @@ void AIUsarArmaEstatica::OnRaton(const MensajeRaton& m, Bicho* dueno) {
     const uint32_t c = m.GetCodigo();
     if (c == MensajeRaton::kDerechoSoltado) return ordobj::Envia(ordobj::OrdenBicho(V_DEJA_DE_IR, nullptr), c);
     if (!ordobj::EsClic(c) || !TestDisparo(*m.info, dueno)) return;
-    if (m.info->bicho) ordobj::Envia(ordobj::OrdenBicho(ordobj::V_ARMA_ESTATICA_DISPARA_BICHO, m.info->bicho), c);
-    else ordobj::Envia(ordobj::OrdenPunto(ordobj::V_ARMA_ESTATICA_DISPARA_POSICION, *m.info), c);
+    if (m.info->bicho)
+        ordobj::Envia(ordobj::OrdenBicho(ordobj::V_ARMA_ESTATICA_DISPARA_BICHO, m.info->bicho), c);
+    else
+        ordobj::Envia(ordobj::OrdenPunto(ordobj::V_ARMA_ESTATICA_DISPARA_POSICION, *m.info), c);
 }
 
 int AIUsarArmaEstatica::Serializa(int grabar, StreamGrabacion* s) {
@@ -622,10 +628,13 @@ int AIReparar::Serializa(int grabar, StreamGrabacion* s) {
 bool AILanzarGranada::IsAplicable(const Bicho* e, const Bicho* dueno) const {
     if (!e) return false;
     switch (e->tipo) {
-        case TPB_VENTANA:
-        case TPB_ESCALA:
-        case TPB_ACCESOESCALA: return true;
-        case TPB_PUERTA: return !ordobj::PuertaAtrancada(e);
+        case TPB_VENTANA: return dynamic_cast<const DatosVentana*>(e->datosTipo) != nullptr;
+        case TPB_ESCALA: return dynamic_cast<const DatosEscala*>(e->datosTipo) != nullptr;
+        case TPB_ACCESOESCALA: return dynamic_cast<const DatosAccesoEscala*>(e->datosTipo) != nullptr;
+        case TPB_PUERTA: {
+            const auto* d = dynamic_cast<const DatosPuerta*>(e->datosTipo);
+            return d && !d->cerradaMapa;
+        }
         default: return ordobj::TrampaLibre(e, dueno);
     }
 }
@@ -749,7 +758,8 @@ void AIDispararPorVentana::OnRaton(const MensajeRaton& m, Bicho* dueno) {
         return ordobj::Envia(ordobj::OrdenBicho(ordobj::V_DISPVENTANA_A_BICHO, info.bicho), c);
     if (info.dummy && TestAccionSobreContenido(info.dummy, dueno, ACCION_ARMA_MIRILLA, true))
         return ordobj::Envia(ordobj::OrdenBicho(ordobj::V_DISPVENTANA_A_DUMMY, info.dummy), c);
-    if (!info.bicho && !info.dummy && TestAccionSobrePunto2(info.mundo, info.poligono, dueno, ACCION_ARMA_MIRILLA, true))
+    if (!info.bicho && !info.dummy &&
+        TestAccionSobrePunto2(info.mundo, info.poligono, dueno, ACCION_ARMA_MIRILLA, true))
         ordobj::Envia(ordobj::OrdenPunto(ordobj::V_DISPVENTANA_A_POSICION, info), c);
 }
 

@@ -120,9 +120,9 @@ TEST_F(AccionesObjetivo, ElRangoDecideAQuienDistraeElEspia) {
         int32_t rango, municion;
         bool puede;
     } casos[] = {
-        {2, TPB_PATRULLERO, 3, 0, true}, {2, TPB_PATRULLERO, 1, 0, true},  {1, TPB_PATRULLERO, 1, 0, false},
-        {1, TPB_PATRULLERO, 0, 0, true}, {0, TPB_SOLDADO, 0, 0, true},     {1, TPB_SOLDADO, 1, 0, true},
-        {1, TPB_SOLDADO, 2, 0, false},   {3, TPB_SOLDADO, 3, 0, true},     {3, TPB_SOLDADO, 0, -1, false},
+        {2, TPB_PATRULLERO, 3, 0, true}, {2, TPB_PATRULLERO, 1, 0, true}, {1, TPB_PATRULLERO, 1, 0, false},
+        {1, TPB_PATRULLERO, 0, 0, true}, {0, TPB_SOLDADO, 0, 0, true},    {1, TPB_SOLDADO, 1, 0, true},
+        {1, TPB_SOLDADO, 2, 0, false},   {3, TPB_SOLDADO, 3, 0, true},    {3, TPB_SOLDADO, 0, -1, false},
         {3, TPB_SOLDADO, 0, 4, false},
     };
     const int32_t si = IndiceCursor("Distrae0"), no = IndiceCursor("Distrae7");
@@ -514,8 +514,12 @@ TEST_F(AccionesObjetivo, LasConfiguracionesSeGuardan) {
         int32_t bytes;
         std::vector<int32_t> palabras;
     } casos[] = {
-        {&pistola, 21, {165, 164, 2, 1, 8}}, {&coger, 17, {15, 16, 20, 44}},      {&reparar, 21, {48, 49, 20, 104, 21}},
-        {&apuntar, 21, {58, 59, 20, 125, 127}}, {&explosivo, 5, {4}},             {&estatica, 17, {0, 0, 0, 0}},
+        {&pistola, 21, {165, 164, 2, 1, 8}},
+        {&coger, 17, {15, 16, 20, 44}},
+        {&reparar, 21, {48, 49, 20, 104, 21}},
+        {&apuntar, 21, {58, 59, 20, 125, 127}},
+        {&explosivo, 5, {4}},
+        {&estatica, 17, {0, 0, 0, 0}},
         {&granada, 1, {}},
     };
     for (const Caso& c : casos) {
@@ -572,4 +576,41 @@ TEST_F(AccionesObjetivo, LaTablaLasCreaEnSuIndice) {
         EXPECT_EQ(e->explosivo, i - 47);
     }
     FreeAccionesInterfaz();
+}
+
+// Without an owner every action shows its not-possible cursor and gives nothing; a passage or a
+// trap without its record is never a target.
+TEST_F(AccionesObjetivo, SinDuenoOSinRegistroNoHayObjetivo) {
+    AIAcuchillar cuchillo;
+    AILanzarGranada granada;
+    AIManejarExplosivos minas;
+    AIReparar reparar;
+    ASSERT_EQ(cuchillo.Init(), 0);
+    ASSERT_EQ(granada.Init(), 0);
+    ASSERT_EQ(minas.Init(3), 0);
+    ASSERT_EQ(reparar.Init(), 0);
+    Bicho soldado{"SOLDADO1"}, ventana{"VENTANA"}, escala{"ESCALA"}, trampa{"TRAMPA"};
+    soldado.flagsA = 0x4;
+    info.bicho = &soldado;
+    EXPECT_EQ(cuchillo.GetCursor(info, nullptr), cuchillo.cursorNo);
+    EXPECT_EQ(reparar.GetCursor(info, nullptr), reparar.cursorNo);
+    panel.recibidas.clear();
+    evento.tipo = 514;
+    MensajeRaton m;
+    m.evento = &evento;
+    m.info = &info;
+    for (AccionInterfaz* a : std::initializer_list<AccionInterfaz*>{&cuchillo, &granada, &minas, &reparar})
+        a->OnRaton(m, nullptr);
+    EXPECT_TRUE(panel.recibidas.empty());
+
+    ventana.tipo = TPB_VENTANA;
+    escala.tipo = TPB_ESCALA;
+    trampa.tipo = 77;
+    for (const Bicho* b : {&ventana, &escala, &trampa}) EXPECT_FALSE(granada.IsAplicable(b, &comando)) << b->tipo;
+    DatosVentana datosVentana;
+    ventana.datosTipo = &datosVentana;
+    EXPECT_TRUE(granada.IsAplicable(&ventana, &comando));
+    Lleva(mina);
+    info.bicho = &trampa;
+    EXPECT_EQ(minas.GetCursor(info, &comando), IndiceCursor("Mina")) << "a trap without its record is no trap";
 }
