@@ -30,10 +30,11 @@ bool AIAcuchillar::IsAplicable(const Bicho* objetivo, const Bicho*) const {
 }
 
 int32_t AIAcuchillar::GetCursor(const InfoPuntero& info, Bicho* dueno) {
-    return info.bicho && IsAplicable(info.bicho, dueno) ? cursorSi : cursorNo;
+    return dueno && info.bicho && IsAplicable(info.bicho, dueno) ? cursorSi : cursorNo;
 }
 
 void AIAcuchillar::OnRaton(const MensajeRaton& m, Bicho* dueno) {
+    if (!dueno) return;
     Orden o;
     const uint32_t c = m.GetCodigo();
     if (c == MensajeRaton::kDerechoSoltado) {

@@ -8,6 +8,7 @@
 #include "Pantalla/AccionesInterfaz/AccionesDesplazar.h"
 #include "Pantalla/AccionesInterfaz/AccionesFuego.h"
 #include "Pantalla/AccionesInterfaz/AccionesMirar.h"
+#include "Pantalla/AccionesInterfaz/AccionesObjetivo.h"
 
 #include <cstdint>
 
@@ -22,10 +23,8 @@ class AIActuar : public AccionInterfaz {};
 class AIActuarBuceando : public AccionInterfaz {};
 class AIActuarSobre : public AccionInterfaz {};
 class AIAmordazar : public AccionInterfaz {};
-class AIApuntarPorTransfer : public AccionInterfaz {};
 class AIAtontar : public AccionInterfaz {};
 class AIBucear : public AccionInterfaz {};
-class AICoger : public AccionInterfaz {};
 class AICogerEscala : public AccionInterfaz {};
 class AICogerZodiak : public AccionInterfaz {};
 class AIComidaPerro : public AccionInterfaz {};
@@ -33,13 +32,8 @@ class AIComidaPerroNarcotizada : public AccionInterfaz {};
 class AIDejarEscalaSabana : public AccionInterfaz {};
 class AIDeslumbrar : public AccionInterfaz {};
 class AIDetectarExplosivos : public AccionInterfaz {};
-class AIDispararArma : public AccionInterfaz {};
-class AIDispararPorVentana : public AccionInterfaz {};
-class AIDispararRifle : public AccionInterfaz {};
 class AIDispararRifleCorto : public AccionInterfaz {};
 class AIDispararTirachinas : public AccionInterfaz {};
-class AIDistraer : public AccionInterfaz {};
-class AIDistraerAleman : public AccionInterfaz {};
 class AIEnterrarse : public AccionInterfaz {};
 class AIExcavarTrampaFoso : public AccionInterfaz {};
 class AIGolpearConBotella : public AccionInterfaz {};
@@ -47,22 +41,11 @@ class AIInterrogar : public AccionInterfaz {};
 class AIIrPegaoAPared : public AccionInterfaz {};
 class AILanzarBombaGas : public AccionInterfaz {};
 class AILanzarCuchillo : public AccionInterfaz {};
-class AILanzarGranada : public AccionInterfaz {};
 class AILanzarMolotov : public AccionInterfaz {};
 class AILanzarTabaco : public AccionInterfaz {};
 class AILlevarMuerto : public AccionInterfaz {};
 class AIMandarQueEspere : public AccionInterfaz {};
 class AIMandarQueTeSiga : public AccionInterfaz {};
-// The four explosives, by its value 1 to 4.
-class AIManejarExplosivos : public AccionInterfaz {
-public:
-    int Init(int32_t v) {
-        explosivo = v;
-        return AccionInterfaz::Init();
-    }
-    int32_t explosivo = 0;
-};
-
 class AIMirarDestino : public AccionInterfaz {};
 class AINadar : public AccionInterfaz {};
 class AINarcotizar : public AccionInterfaz {};
@@ -73,7 +56,6 @@ class AIPonerBotella : public AccionInterfaz {};
 class AIPonerBotellaNarcotizada : public AccionInterfaz {};
 class AIPonerCepo : public AccionInterfaz {};
 class AIPonerSenuelo : public AccionInterfaz {};
-class AIReparar : public AccionInterfaz {};
 class AIRomperCuello : public AccionInterfaz {};
 class AISalirDeVentana : public AccionInterfaz {};
 class AISaltarParacaidas : public AccionInterfaz {};
@@ -82,8 +64,6 @@ class AISubirBajarPared : public AccionInterfaz {};
 class AITenderTrampaCable : public AccionInterfaz {};
 class AITreparCable : public AccionInterfaz {};
 class AITreparPared : public AccionInterfaz {};
-class AIUsarArmaEstatica : public AccionInterfaz {};
-class AIUsarAsientoArtillero : public AccionInterfaz {};
 class AIUsarBombaHumo : public AccionInterfaz {};
 class AIUsarBotiquin : public AccionInterfaz {};
 class AIUsarComidaPeces : public AccionInterfaz {};
