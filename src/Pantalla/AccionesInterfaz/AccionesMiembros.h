@@ -6,6 +6,7 @@
 #include "Pantalla/AccionesInterfaz/AccionesAndar.h"
 #include "Pantalla/AccionesInterfaz/AccionesArmas.h"
 #include "Pantalla/AccionesInterfaz/AccionesDesplazar.h"
+#include "Pantalla/AccionesInterfaz/AccionesEscalas.h"
 #include "Pantalla/AccionesInterfaz/AccionesMirar.h"
 
 #include <cstdint>
@@ -31,7 +32,6 @@ class AICogerEscala : public AccionInterfaz {};
 class AICogerZodiak : public AccionInterfaz {};
 class AIComidaPerro : public AccionInterfaz {};
 class AIComidaPerroNarcotizada : public AccionInterfaz {};
-class AIDejarEscalaSabana : public AccionInterfaz {};
 class AIDeslumbrar : public AccionInterfaz {};
 class AIDetectarExplosivos : public AccionInterfaz {};
 class AIDispararArma : public AccionInterfaz {};
@@ -40,8 +40,6 @@ class AIDispararMetralleta : public AccionInterfaz {};
 class AIDispararPistola : public AccionInterfaz {};
 class AIDispararPorVentana : public AccionInterfaz {};
 class AIDispararRifle : public AccionInterfaz {};
-class AIDispararRifleCorto : public AccionInterfaz {};
-class AIDispararTirachinas : public AccionInterfaz {};
 class AIDistraer : public AccionInterfaz {};
 class AIDistraerAleman : public AccionInterfaz {};
 class AIEnterrarse : public AccionInterfaz {};
@@ -69,7 +67,6 @@ public:
 };
 
 class AIMirarDestino : public AccionInterfaz {};
-class AINadar : public AccionInterfaz {};
 class AINarcotizar : public AccionInterfaz {};
 class AIOrdenarIrAPunto : public AccionInterfaz {};
 class AIOrdenarMirar : public AccionInterfaz {};
@@ -83,7 +80,6 @@ class AIReparar : public AccionInterfaz {};
 class AIRomperCuello : public AccionInterfaz {};
 class AISalirDeVentana : public AccionInterfaz {};
 class AISaltarParacaidas : public AccionInterfaz {};
-class AISoltarEscalaEnrollable : public AccionInterfaz {};
 class AISubirBajarPared : public AccionInterfaz {};
 class AITenderTrampaCable : public AccionInterfaz {};
 class AITreparCable : public AccionInterfaz {};
@@ -93,7 +89,6 @@ class AIUsarAsientoArtillero : public AccionInterfaz {};
 class AIUsarBombaHumo : public AccionInterfaz {};
 class AIUsarBotiquin : public AccionInterfaz {};
 class AIUsarComidaPeces : public AccionInterfaz {};
-class AIUsarGarfio : public AccionInterfaz {};
 class AIUsarJeringuilla : public AccionInterfaz {};
 class AIUsarMuneco : public AccionInterfaz {};
 class AIUsarSoplete : public AccionInterfaz {};
