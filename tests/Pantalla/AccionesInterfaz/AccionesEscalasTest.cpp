@@ -333,3 +333,157 @@ TEST_F(AccionesEscalas, ElGarfioGuardaElPrimerExtremo) {
     ASSERT_EQ(vacio.Serializa(0, r2.get()), 0);
     EXPECT_FLOAT_EQ(vacio.primera[0], 0.0f);
 }
+
+// What the swimmer acts on: a boat afloat with no German aboard (its cursor by the boarding masks
+// and the compartment's kind), a closed water passage it has the capability for, a ladder with its
+// data; else the water under the pointer swims and the land gets out of the water.
+TEST_F(AccionesEscalas, ElNadadorMontaUsaPasosYEscalasONada) {
+    Habitaculo lancha, balsa, conAleman;
+    lancha.tipo = 1;
+    balsa.tipo = 18;
+    conAleman.tipo = 9;
+    Bicho aleman("SOLDADO2");
+    aleman.bandoOriginal = BANDO_ALEMAN;
+    conAleman.cargado = 1;
+    conAleman.ocupantes.push_back(std::make_unique<OcupanteHabitaculo>());
+    conAleman.ocupantes.back()->bicho = &aleman;
+    Bicho barca("BARCA1"), barcaB("BARCA2"), barcaC("BARCA3"), varada("BARCA4"), ajena("BARCA5");
+    for (Bicho* b : {&barca, &barcaB, &barcaC, &varada, &ajena}) {
+        b->poligono = &agua;
+        b->flagsC = 0x4;
+    }
+    barca.habitaculo = &lancha;
+    barcaB.habitaculo = &balsa;
+    barcaC.habitaculo = &conAleman;
+    varada.habitaculo = &lancha;
+    varada.poligono = &suelo;
+    ajena.habitaculo = &lancha;
+    ajena.flagsC = 0x8;
+    estado.p.permisosConduccion = 0x4;
+    DatosEspecificos datosEscala;
+    Bicho escala("ESCALA1"), escalaSinDatos("ESCALA2");
+    escala.tipo = TPB_ESCALA_SABANA;
+    escala.datosTipo = &datosEscala;
+    escalaSinDatos.tipo = TPB_ESCALA;
+    Bicho paso("PUERTA1"), abierto("PUERTA2");
+    ComporPuerta cp, ca;
+    ASSERT_EQ(paso.SetComportamiento(&cp), 0);
+    ASSERT_EQ(abierto.SetComportamiento(&ca), 0);
+    cp.GetDatos().abiertaFija = 0;
+    paso.poligono = abierto.poligono = &agua;
+    estado.SetBit(66);
+    AINadar nadar;
+    ASSERT_EQ(nadar.Init(), 0);
+    struct Caso {
+        Bicho* bajo;
+        const char* cursor;
+        int32_t orden;
+    } casos[] = {
+        {&barca, "VehicuA0", 27},  {&barcaB, "Usar1", 27},      {&ajena, "Flecha", 27},
+        {&barcaC, "Nadar0", 74},   {&varada, "Nadar0", 74},     {&escala, "UEscala0", 63},
+        {&escalaSinDatos, "Nadar0", 74}, {&abierto, "Nadar0", 74}, {nullptr, "Nadar0", 74},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.bajo ? c.bajo->GetNombreToken() : "-");
+        info.bicho = c.bajo;
+        info.poligono = &agua;
+        EXPECT_EQ(nadar.GetCursor(info, &comando), IndiceCursor(c.cursor));
+        for (uint32_t codigo : {514u, 520u}) {
+            const Orden o = Raton(nadar, codigo);
+            EXPECT_EQ(o.tipo, c.orden);
+            EXPECT_EQ(o.valor, codigo == 520 ? 1 : 0);
+            if (o.tipo == 74) {
+                EXPECT_FLOAT_EQ(o.GetFloat(0), 80.0f);
+                EXPECT_EQ(o.GetRef<PoligonoSuelo>(12), &agua);
+            } else {
+                EXPECT_EQ(o.GetRef<Bicho>(0), c.bajo);
+            }
+        }
+    }
+    // The passage wants the capability, a closed door and no blowtorch lock.
+    info.bicho = &paso;
+    EXPECT_EQ(Raton(nadar, 514).tipo, 77);
+    EXPECT_EQ(Raton(nadar, 514).GetRef<Bicho>(0), &paso);
+    cp.GetDatos().cerradaSoplete = 1;
+    EXPECT_FALSE(nadar.IsAplicable(&paso, &comando));
+    cp.GetDatos().cerradaSoplete = 0;
+    estado.SetPalabra(11 + 66 / 32, 0);
+    EXPECT_FALSE(nadar.IsAplicable(&paso, &comando));
+    EXPECT_FALSE(nadar.IsAplicable(&paso, nullptr));
+    conAleman.ocupantes.clear();
+    for (Bicho* b : {&barca, &barcaB, &barcaC, &varada, &ajena}) b->habitaculo = nullptr;
+    cp.QuitaBicho();
+    ca.QuitaBicho();
+    paso.compor = abierto.compor = nullptr;
+}
+
+// Out of the water: a walkable floor gets out there and a single click sets the state bit 0x80; a
+// floor nobody can walk on is replaced by the nearest walkable one, 12 units inside it, where a
+// double click clears the bit. Nowhere to go: the arrow and no order.
+TEST_F(AccionesEscalas, ElNadadorSaleDelAguaEnElSueloMasCercano) {
+    auto orilla = CargaFuenteSector("VERSION 0\nV 0 0\nV 100 0\nV 100 100\nV 0 100\nV 200 0\nV 200 100\n"
+                                    "POLIGONO 0 1 2 3 ALTURA 0\n"
+                                    "POLIGONO 1 4 5 2 ALTURA 5 FLAGS TRANSITABLE\n");
+    ASSERT_TRUE(orilla);
+    PoligonoSuelo* roca = orilla->GetSector(0)->GetPoligono(0);
+    PoligonoSuelo* playa = orilla->GetSector(0)->GetPoligono(1);
+    AINadar nadar;
+    ASSERT_EQ(nadar.Init(), 0);
+    info.bicho = nullptr;
+    struct Caso {
+        PoligonoSuelo* pol;
+        float x;
+        uint32_t codigo;
+        uint32_t antes;
+        const char* cursor;
+        int32_t orden;
+        PoligonoSuelo* destino;
+        float xDestino;
+        uint32_t despues;
+    } casos[] = {
+        {&suelo, 80, 514, 0, "Flecha", 75, &suelo, 80, 0x80},
+        {&suelo, 80, 520, 0x80, "Flecha", 75, &suelo, 80, 0x80}, // the posture manager is at rest
+        {roca, 90, 514, 0, "Flecha", 75, playa, 112, 0x80},
+        {roca, 90, 520, 0x80, "Flecha", 75, playa, 112, 0},
+        {&rocas, 90, 514, 0, "Flecha", 0, nullptr, 0, 0},
+        {nullptr, 90, 514, 0, "Flecha", 0, nullptr, 0, 0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.x << " " << c.codigo);
+        info.poligono = c.pol;
+        info.mundo[0] = c.x, info.mundo[1] = 50, info.mundo[2] = 0;
+        comando.flagsEstado = c.antes;
+        EXPECT_EQ(nadar.GetCursor(info, &comando), IndiceCursor(c.cursor));
+        const Orden o = Raton(nadar, c.codigo);
+        EXPECT_EQ(o.tipo, c.orden);
+        EXPECT_EQ(comando.flagsEstado, c.despues);
+        if (!o.tipo) continue;
+        EXPECT_EQ(o.GetRef<PoligonoSuelo>(12), c.destino);
+        EXPECT_NEAR(o.GetFloat(0), c.xDestino, 1e-3);
+        EXPECT_NEAR(o.GetFloat(8), c.destino == playa ? 5.0f : 0.0f, 1e-3);
+    }
+}
+
+// A right release while swimming always stops the swim, whatever the owner does, and the action
+// stays armed; without an owner nothing is given.
+TEST_F(AccionesEscalas, ElBotonDerechoParaDeNadarSinDesarmar) {
+    AINadar nadar;
+    ASSERT_EQ(nadar.Init(), 0);
+    for (uint32_t situacion : {0u, 0x80u}) {
+        estado.p.flagsSituacion = situacion;
+        for (PoligonoSuelo* p : {&agua, &suelo, static_cast<PoligonoSuelo*>(nullptr)}) {
+            info.poligono = p;
+            EXPECT_EQ(Raton(nadar, 518).tipo, 76);
+        }
+        EXPECT_FALSE(nadar.TerminaConBotonDerecho(&comando));
+    }
+    EXPECT_EQ(Raton(nadar, 516).tipo, 0);
+    panel.recibidas.clear();
+    evento.tipo = 518;
+    MensajeRaton m;
+    m.evento = &evento;
+    m.info = &info;
+    nadar.OnRaton(m, nullptr);
+    EXPECT_TRUE(panel.recibidas.empty());
+    EXPECT_EQ(nadar.GetCursor(info, nullptr), IndiceCursor("Flecha"));
+}
