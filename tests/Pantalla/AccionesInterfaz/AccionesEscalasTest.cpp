@@ -487,3 +487,171 @@ TEST_F(AccionesEscalas, ElBotonDerechoParaDeNadarSinDesarmar) {
     EXPECT_TRUE(panel.recibidas.empty());
     EXPECT_EQ(nadar.GetCursor(info, nullptr), IndiceCursor("Flecha"));
 }
+
+// The shots. Everything lies far out of range, so only a test that skips the world's interaction
+// test can pass: the slingshot skips it while the panel's batch mode is on, the rifle only for a
+// click on a bare point. A point shot needs no entity and no dummy under the pointer.
+TEST_F(AccionesEscalas, LasArmasADistanciaDisparanAlBichoAlDummyOAlPunto) {
+    comando.pos[0] = -100000;
+    caja.flagsA = 0x200;
+    Dummy dummy;
+    dummy.bicho = &caja;
+    dummy.poligono = &suelo;
+    AIDispararTirachinas tirachinas;
+    AIDispararRifleCorto rifle;
+    ASSERT_EQ(tirachinas.Init(), 0);
+    ASSERT_EQ(rifle.Init(), 0);
+    struct Caso {
+        AccionInterfaz* accion;
+        Bicho* bajo;
+        Dummy* dummy;
+        bool suelo, lote, fusil;
+        const char* cursor;
+        int32_t orden;
+    } casos[] = {
+        {&tirachinas, &soldado, nullptr, true, true, false, "PtoMGen", 279},
+        {&tirachinas, &soldado, nullptr, true, false, false, "NPtoMGen", 0},
+        {&tirachinas, nullptr, &dummy, true, true, false, "PtoMGen", 281},
+        {&tirachinas, nullptr, nullptr, true, true, false, "PtoMGen", 280},
+        {&tirachinas, nullptr, nullptr, true, false, false, "NPtoMGen", 0},
+        {&tirachinas, &caja, nullptr, true, true, false, "NPtoMGen", 0},
+        {&tirachinas, nullptr, nullptr, false, true, false, "NPtoMGen", 0},
+        {&rifle, &soldado, nullptr, true, true, true, "NPtoMGen", 0},
+        {&rifle, nullptr, &dummy, true, true, true, "NPtoMGen", 0},
+        {&rifle, nullptr, nullptr, true, true, true, "NPtoMGen", 250},
+        {&rifle, nullptr, nullptr, true, false, true, "NPtoMGen", 0},
+        {&rifle, nullptr, nullptr, true, true, false, "NPtoMGen", 0}, // no rifle capability
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << (c.accion == &rifle ? "rifle " : "tirachinas ")
+                                        << (c.bajo ? c.bajo->GetNombreToken() : "-") << " " << (c.dummy != nullptr)
+                                        << " " << c.suelo << " " << c.lote << " " << c.fusil);
+        info.bicho = c.bajo;
+        info.dummy = c.dummy;
+        info.poligono = c.suelo ? &suelo : nullptr;
+        panel.modoLote = c.lote ? 1 : 0;
+        personaje.capacidades[1] = c.fusil ? 1u << 10 : 0;
+        personaje.armaFusil = c.fusil ? 1 : 0;
+        EXPECT_EQ(c.accion->GetCursor(info, &comando), IndiceCursor(c.cursor));
+        const Orden o = Raton(*c.accion, 520);
+        EXPECT_EQ(o.tipo, c.orden);
+        if (o.tipo) {
+            EXPECT_EQ(o.valor, 1);
+        }
+        if (o.tipo == 279) {
+            EXPECT_EQ(o.GetRef<Bicho>(0), &soldado);
+        } else if (o.tipo == 281) {
+            EXPECT_EQ(o.GetRef<Dummy>(0), &dummy);
+        } else if (o.tipo) {
+            EXPECT_FLOAT_EQ(o.GetFloat(4), 50.0f);
+            EXPECT_EQ(o.GetRef<PoligonoSuelo>(12), &suelo);
+        }
+    }
+    EXPECT_TRUE(tirachinas.IsAplicable(&soldado, &comando));
+    EXPECT_FALSE(rifle.IsAplicable(&caja, &comando));
+    EXPECT_EQ(tirachinas.GetCursor(info, nullptr), IndiceCursor("NPtoMGen"));
+    // Only the right button's watch order (Control held) is the rifle's; the slingshot has none.
+    panel.modoLote = 1;
+    EXPECT_EQ(Raton(tirachinas, 518, 2).tipo, 0);
+    EXPECT_EQ(Raton(tirachinas, 514 + 3).tipo, 0);
+    // While the owner aims, the right button keeps either weapon.
+    for (AccionInterfaz* a : {static_cast<AccionInterfaz*>(&tirachinas), static_cast<AccionInterfaz*>(&rifle)}) {
+        estado.p.flagsSituacion = 0x8000;
+        EXPECT_FALSE(a->TerminaConBotonDerecho(&comando));
+        estado.p.flagsSituacion = 0;
+        EXPECT_TRUE(a->TerminaConBotonDerecho(&comando));
+    }
+    dummy.bicho = nullptr;
+}
+
+// The slingshot aims at the pointer's floor while the owner aims at the pointer, stands at no
+// window and the floor is in its own sector; the rifle only where its cursor says it can shoot.
+TEST_F(AccionesEscalas, LasArmasApuntanAlMoverElPuntero) {
+    Bicho ventana("VENTANA1");
+    AIDispararTirachinas tirachinas;
+    AIDispararRifleCorto rifle;
+    ASSERT_EQ(tirachinas.Init(), 0);
+    ASSERT_EQ(rifle.Init(), 0);
+    struct Caso {
+        uint32_t situacion;
+        PoligonoSuelo* pol;
+        bool enVentana;
+        int32_t orden;
+    } casos[] = {
+        {0x20000, &suelo, false, 16}, {0x20000, &agua, false, 16}, {0, &suelo, false, 0},
+        {0x20000, &lejano, false, 0}, {0x20000, &suelo, true, 0},  {0x20000, nullptr, false, 0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.situacion << " " << c.enVentana);
+        estado.p.flagsSituacion = c.situacion;
+        info.poligono = c.pol;
+        comando.ventana = c.enVentana ? &ventana : nullptr;
+        const Orden o = Mueve(tirachinas);
+        EXPECT_EQ(o.tipo, c.orden);
+        if (o.tipo) {
+            EXPECT_FLOAT_EQ(o.GetFloat(0), 80.0f);
+            EXPECT_EQ(o.GetRef<PoligonoSuelo>(12), c.pol);
+        }
+        // Far out of range, the rifle's cursor refuses and it does not aim.
+        comando.pos[0] = -100000;
+        EXPECT_EQ(Mueve(rifle).tipo, 0);
+        comando.pos[0] = 0;
+    }
+    comando.ventana = nullptr;
+}
+
+// Control alone and a right release on the floor: the rifle watches the zone when the owner's
+// weapon in hand is ready, allowed and loaded (a crowd character always may), and the floor lies
+// in its scenario or, at a window, in its dummy's.
+TEST_F(AccionesEscalas, ElRifleVigilaLaZonaConControl) {
+    Bicho ventana("VENTANA1");
+    Dummy dummy;
+    dummy.poligono = &lejano;
+    AIDispararRifleCorto rifle;
+    ASSERT_EQ(rifle.Init(), 0);
+    struct Caso {
+        uint32_t modificadores;
+        bool chusma, lista;
+        int32_t arma;
+        uint32_t capacidad;
+        PoligonoSuelo* pol;
+        bool enVentana;
+        int32_t orden;
+    } casos[] = {
+        {2, false, true, 3, 42, &suelo, false, 142},  {3, false, true, 3, 42, &suelo, false, 0},
+        {0, false, true, 3, 42, &suelo, false, 0},    {2, false, false, 3, 42, &suelo, false, 0},
+        {2, false, true, 3, 41, &suelo, false, 0},    {2, false, true, 1, 6, &suelo, false, 142},
+        {2, false, true, 4, 41, &suelo, false, 142},  {2, false, true, 7, 24, &suelo, false, 142},
+        {2, false, true, 7, 6, &suelo, false, 0},     {2, false, true, 5, 42, &suelo, false, 0},
+        {2, true, false, 0, 0, &suelo, false, 142},   {2, false, true, 3, 42, &lejano, false, 0},
+        {2, false, true, 3, 42, &lejano, true, 142},  {2, false, true, 3, 42, &suelo, true, 142},
+        {2, false, true, 3, 42, nullptr, false, 0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.modificadores << " " << c.chusma << " " << c.lista << " " << c.arma
+                                        << " " << c.capacidad << " " << (c.pol == &lejano) << " " << c.enVentana);
+        comando.tipo = c.chusma ? uint32_t(TPB_CHUSMA) : 0u;
+        estado.p.flagsObjetos = estado.p.flagsObjetos2 = 0;
+        estado.p.flagsAcciones = c.lista ? 1 : 0;
+        estado.tipoArmaPedido = c.arma;
+        if (c.capacidad) estado.SetBit(c.capacidad);
+        estado.p.municionPistola = estado.p.municionRifleCorto = estado.p.municionMetralleta =
+            estado.p.municionBazooka = 1;
+        info.poligono = c.pol;
+        comando.ventana = c.enVentana ? &ventana : nullptr;
+        comando.dummy = c.enVentana ? &dummy : nullptr;
+        const Orden o = Raton(rifle, 518, c.modificadores);
+        EXPECT_EQ(o.tipo, c.orden);
+        if (o.tipo) {
+            EXPECT_FLOAT_EQ(o.GetFloat(0), 80.0f);
+            EXPECT_EQ(o.GetRef<PoligonoSuelo>(12), c.pol);
+        }
+    }
+    // An empty weapon word refuses.
+    comando.tipo = 0, comando.ventana = nullptr, comando.dummy = nullptr;
+    estado.tipoArmaPedido = 3;
+    estado.SetBit(42);
+    estado.p.municionRifleCorto = 0;
+    info.poligono = &suelo;
+    EXPECT_EQ(Raton(rifle, 518, 2).tipo, 0);
+}
