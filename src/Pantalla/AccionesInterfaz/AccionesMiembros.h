@@ -7,6 +7,7 @@
 #include "Pantalla/AccionesInterfaz/AccionesArmas.h"
 #include "Pantalla/AccionesInterfaz/AccionesDesplazar.h"
 #include "Pantalla/AccionesInterfaz/AccionesEscalas.h"
+#include "Pantalla/AccionesInterfaz/AccionesLanzar.h"
 #include "Pantalla/AccionesInterfaz/AccionesMirar.h"
 
 #include <cstdint>
@@ -30,7 +31,6 @@ class AIBucear : public AccionInterfaz {};
 class AICoger : public AccionInterfaz {};
 class AICogerEscala : public AccionInterfaz {};
 class AICogerZodiak : public AccionInterfaz {};
-class AIComidaPerro : public AccionInterfaz {};
 class AIComidaPerroNarcotizada : public AccionInterfaz {};
 class AIDeslumbrar : public AccionInterfaz {};
 class AIDetectarExplosivos : public AccionInterfaz {};
@@ -51,8 +51,6 @@ class AILanzallamas : public AccionInterfaz {};
 class AILanzarBombaGas : public AccionInterfaz {};
 class AILanzarCuchillo : public AccionInterfaz {};
 class AILanzarGranada : public AccionInterfaz {};
-class AILanzarMolotov : public AccionInterfaz {};
-class AILanzarTabaco : public AccionInterfaz {};
 class AILlevarMuerto : public AccionInterfaz {};
 class AIMandarQueEspere : public AccionInterfaz {};
 class AIMandarQueTeSiga : public AccionInterfaz {};
