@@ -55,21 +55,21 @@ enum : int32_t {
 };
 
 // Second flag word of the player-unit record: a hook cable is being laid; its second end may go.
-constexpr uint32_t kTendiendoCable = 0x800;
-constexpr uint32_t kSegundoExtremo = 0x4000;
+constexpr uint32_t kTendiendoCableEsc = 0x800;
+constexpr uint32_t kSegundoExtremoEsc = 0x4000;
 // First flag word: aiming states.
-constexpr uint32_t kApuntando = 0x8000;
-constexpr uint32_t kApuntaAlMover = 0x20000;
+constexpr uint32_t kApuntandoEsc = 0x8000;
+constexpr uint32_t kApuntaAlMoverEsc = 0x20000;
 // A wall edge the hook's cable can start from.
-constexpr uint32_t kAristaCable = 0x100000;
+constexpr uint32_t kAristaCableEsc = 0x100000;
 // The entity state bit the swim action sets on the way out of the water.
-constexpr uint32_t kSaleDelAgua = 0x80;
+constexpr uint32_t kSaleDelAguaEsc = 0x80;
 // A fire target's use bit.
 constexpr uint32_t kUsoDisparoEsc = 0x2;
 // The capability that lets a swimmer take a water passage.
-constexpr uint32_t kCapacidadPasoAcuatico = 66;
+constexpr uint32_t kCapacidadPasoAcuaticoEsc = 66;
 // Control alone held.
-constexpr uint32_t kSoloControl = 2;
+constexpr uint32_t kSoloControlEsc = 2;
 
 bool EsClicEsc(uint32_t c) { return c == MensajeRaton::kIzquierdoPulsado || c == MensajeRaton::kIzquierdoDoble; }
 
@@ -202,11 +202,11 @@ bool ParedParaGarfio(const InfoPuntero& info) {
 }
 
 bool InicioCableGarfio(const InfoPuntero& info) {
-    return info.arista && (info.arista->flags & kAristaCable) && info.poligono;
+    return info.arista && (info.arista->flags & kAristaCableEsc) && info.poligono;
 }
 
 bool FinCableGarfio(const InfoPuntero& info, const float primera[3], uint32_t marca) {
-    if ((marca & (kTendiendoCable | kSegundoExtremo)) != (kTendiendoCable | kSegundoExtremo) || !info.poligono)
+    if ((marca & (kTendiendoCableEsc | kSegundoExtremoEsc)) != (kTendiendoCableEsc | kSegundoExtremoEsc) || !info.poligono)
         return false;
     const float dx = info.mundo[0] - primera[0], dy = info.mundo[1] - primera[1], dz = info.mundo[2] - primera[2];
     return dx * dx + dy * dy + dz * dz <= AIUsarGarfio::kMaxCable2;
@@ -221,7 +221,7 @@ bool AIUsarGarfio::IsAplicable(const Bicho* v, const Bicho*) const {
 int32_t AIUsarGarfio::GetCursor(const InfoPuntero& info, Bicho* dueno) {
     if (!dueno || !dueno->interfaz) return IndiceCursor("NGarfio10");
     const uint32_t marca = FlagsMarcaEsc(dueno);
-    if (!(marca & kTendiendoCable)) {
+    if (!(marca & kTendiendoCableEsc)) {
         if (info.bicho && IsAplicable(info.bicho, dueno)) return IndiceCursor("EGarfio");
         if (ParedParaGarfio(info)) return IndiceCursor("EGarfio");
         if (InicioCableGarfio(info)) return IndiceCursor("Garfio10");
@@ -248,7 +248,7 @@ void AIUsarGarfio::OnRaton(const MensajeRaton& m, Bicho* dueno) {
         } else if (ParedParaGarfio(info)) {
             o.tipo = V_CUELGA_GARFIO_DE_PARED_ESC;
             AristaOrdenEsc(o, info);
-        } else if (!(marca & kTendiendoCable) && InicioCableGarfio(info)) {
+        } else if (!(marca & kTendiendoCableEsc) && InicioCableGarfio(info)) {
             o.tipo = V_GUARDA_PRIMERA_POSICION_CABLE_GARFIO_ESC;
             PuntoOrdenEsc(o, info.mundo, info.poligono);
             for (int k = 0; k < 3; k++) primera[k] = info.mundo[k];
@@ -281,7 +281,7 @@ bool IsBarcaNado(const Bicho* e) {
 }
 
 bool IsPasoAcuatico(const Bicho* e, const Bicho* dueno) {
-    if (e->tipo != TPB_PUERTA || !dueno || !dueno->interfaz || !dueno->interfaz->TestBit(kCapacidadPasoAcuatico))
+    if (e->tipo != TPB_PUERTA || !dueno || !dueno->interfaz || !dueno->interfaz->TestBit(kCapacidadPasoAcuaticoEsc))
         return false;
     const auto* d = dynamic_cast<const DatosPuerta*>(e->datosTipo);
     const auto* c = dynamic_cast<const ComporPuerta*>(e->GetComportamiento());
@@ -377,9 +377,9 @@ void AINadar::OnRaton(const MensajeRaton& m, Bicho* dueno) {
             o.tipo = V_SAL_DEL_AGUA_EN_PUNTO;
             const int32_t postura = cercano ? 0 : EstadoPosturaNado(dueno);
             if (!doble && (cercano || postura != 5))
-                dueno->flagsEstado |= kSaleDelAgua;
+                dueno->flagsEstado |= kSaleDelAguaEsc;
             else if (doble && (cercano || postura != 0))
-                dueno->flagsEstado &= ~kSaleDelAgua;
+                dueno->flagsEstado &= ~kSaleDelAguaEsc;
         }
         if (o.tipo) PuntoOrdenEsc(o, p, pol);
     }
@@ -425,7 +425,7 @@ void AIDispararADistancia::OnRaton(const MensajeRaton& m, Bicho* dueno) {
 }
 
 void AIDispararADistancia::OnMueve(const MensajeRaton& m, Bicho* dueno) {
-    if (!dueno || !m.info || !(SituacionEsc(dueno) & kApuntaAlMover) || !ApuntaAlMover(*m.info, dueno)) return;
+    if (!dueno || !m.info || !(SituacionEsc(dueno) & kApuntaAlMoverEsc) || !ApuntaAlMover(*m.info, dueno)) return;
     Orden o;
     o.tipo = V_APUNTA_A_DIRECCION_ESC;
     PuntoOrdenEsc(o, m.info->mundo, m.info->poligono);
@@ -437,7 +437,7 @@ bool AIDispararADistancia::ApuntaAlMover(const InfoPuntero& info, Bicho* dueno) 
 }
 
 bool AIDispararADistancia::TerminaConBotonDerecho(const Bicho* dueno) const {
-    return !(SituacionEsc(dueno) & kApuntando);
+    return !(SituacionEsc(dueno) & kApuntandoEsc);
 }
 
 AIDispararTirachinas::AIDispararTirachinas()
@@ -457,7 +457,7 @@ void AIDispararRifleCorto::OnRaton(const MensajeRaton& m, Bicho* dueno) {
         AIDispararADistancia::OnRaton(m, dueno);
         return;
     }
-    if (!dueno || !m.info || !m.info->poligono || m.modificadores != kSoloControl) return;
+    if (!dueno || !m.info || !m.info->poligono || m.modificadores != kSoloControlEsc) return;
     if (!OrdenGrupoVigilar::PuedeVigilar(dueno)) return;
     const int32_t escenario = GetEscenarioPoligono(m.info->poligono);
     const bool propio = escenario == dueno->escenario;

@@ -24,20 +24,20 @@ enum : int32_t {
 };
 
 // A floor a dog cannot reach.
-constexpr uint32_t kSueloVedadoPerro = 0x20000;
+constexpr uint32_t kSueloVedadoPerroLanz = 0x20000;
 
-constexpr ReglasLanzamiento kTabaco{TPB_TABACO, true, true, 67, 68};
-constexpr ReglasLanzamiento kComidaPerro{TPB_COMIDA_PERRO, true, false, 67, 68};
-constexpr ReglasLanzamiento kMolotov{TPB_MOLOTOV, false, false, 57, 58};
+constexpr ReglasLanzamiento kReglasTabaco{TPB_TABACO, true, true, 67, 68};
+constexpr ReglasLanzamiento kReglasComidaPerro{TPB_COMIDA_PERRO, true, false, 67, 68};
+constexpr ReglasLanzamiento kReglasMolotov{TPB_MOLOTOV, false, false, 57, 58};
 
 int32_t ColumnaLanz(const Bicho* b) { return GetColumnaComando(GetIndiceComando(b)); }
 
-bool TestInteraccionSuelo(int32_t n, Bicho* dueno, const float p[3]) {
+bool TestInteraccionSueloLanz(int32_t n, Bicho* dueno, const float p[3]) {
     const int32_t c = ColumnaLanz(dueno);
     return n == 57 ? TestInteraccion57(dueno, p, c, 0, 1.0f) : TestInteraccion67(dueno, p, c, 0, 1.0f);
 }
 
-bool TestInteraccionVentana(int32_t n, Bicho* dueno, const float p[3], int32_t sector) {
+bool TestInteraccionVentanaLanz(int32_t n, Bicho* dueno, const float p[3], int32_t sector) {
     const int32_t c = ColumnaLanz(dueno);
     return n == 58 ? TestInteraccion58(dueno, p, sector, c, 0, 1.0f) : TestInteraccion68(dueno, p, sector, c, 0, 1.0f);
 }
@@ -63,16 +63,16 @@ bool TestLanzamientoPunto(const InfoPuntero* info, Bicho* dueno, const ReglasLan
         if (enUso->tipo != TPB_VENTANA || enUso != dueno->ventana) return false;
         const int32_t destino = dueno->GetValorVentana();
         if (sector != destino) return false;
-        return IsPanelActivoEnModoLote() || TestInteraccionVentana(r.interaccionVentana, dueno, info->mundo, destino);
+        return IsPanelActivoEnModoLote() || TestInteraccionVentanaLanz(r.interaccionVentana, dueno, info->mundo, destino);
     }
     if (sector != dueno->escenario) return false;
-    return IsPanelActivoEnModoLote() || TestInteraccionSuelo(r.interaccionSuelo, dueno, info->mundo);
+    return IsPanelActivoEnModoLote() || TestInteraccionSueloLanz(r.interaccionSuelo, dueno, info->mundo);
 }
 
 // Tobacco.
 
 int32_t AILanzarTabaco::GetCursor(const InfoPuntero& info, Bicho* dueno) {
-    const bool si = TestLanzamientoPunto(&info, dueno, kTabaco) && info.poligono->tipoSuelo != 2;
+    const bool si = TestLanzamientoPunto(&info, dueno, kReglasTabaco) && info.poligono->tipoSuelo != 2;
     return IndiceCursor(si ? "LanzarTabaco" : "NLanzarTabaco");
 }
 
@@ -88,8 +88,8 @@ void AILanzarTabaco::OnRaton(const MensajeRaton& m, Bicho* dueno) {
 // Dog food.
 
 int32_t AIComidaPerro::GetCursor(const InfoPuntero& info, Bicho* dueno) {
-    const bool si = TestLanzamientoPunto(&info, dueno, kComidaPerro) && !info.poligono->IsAguaProfunda() &&
-                    !(info.poligono->flags & kSueloVedadoPerro);
+    const bool si = TestLanzamientoPunto(&info, dueno, kReglasComidaPerro) && !info.poligono->IsAguaProfunda() &&
+                    !(info.poligono->flags & kSueloVedadoPerroLanz);
     return IndiceCursor(si ? "ComidaPerro" : "NComidaPerro");
 }
 
@@ -134,7 +134,7 @@ int32_t AILanzarMolotov::GetCursor(const InfoPuntero& info, Bicho* dueno) {
         const bool si = lleva && IsAplicable(info.bicho, dueno) && TestTransfer(info.bicho, dueno);
         return IndiceCursor(si ? "TMolotov" : "NMolotov");
     }
-    return IndiceCursor(TestLanzamientoPunto(&info, dueno, kMolotov) ? "Molotov" : "NMolotov");
+    return IndiceCursor(TestLanzamientoPunto(&info, dueno, kReglasMolotov) ? "Molotov" : "NMolotov");
 }
 
 void AILanzarMolotov::OnRaton(const MensajeRaton& m, Bicho* dueno) {
