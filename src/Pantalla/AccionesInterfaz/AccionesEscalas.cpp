@@ -206,7 +206,8 @@ bool InicioCableGarfio(const InfoPuntero& info) {
 }
 
 bool FinCableGarfio(const InfoPuntero& info, const float primera[3], uint32_t marca) {
-    if ((marca & (kTendiendoCableEsc | kSegundoExtremoEsc)) != (kTendiendoCableEsc | kSegundoExtremoEsc) || !info.poligono)
+    if ((marca & (kTendiendoCableEsc | kSegundoExtremoEsc)) != (kTendiendoCableEsc | kSegundoExtremoEsc) ||
+        !info.poligono)
         return false;
     const float dx = info.mundo[0] - primera[0], dy = info.mundo[1] - primera[1], dz = info.mundo[2] - primera[2];
     return dx * dx + dy * dy + dz * dz <= AIUsarGarfio::kMaxCable2;
@@ -348,9 +349,9 @@ void AINadar::OnRaton(const MensajeRaton& m, Bicho* dueno) {
     const bool doble = c == MensajeRaton::kIzquierdoDoble;
     o.valor = ModificadorEsc(c);
     if (Bicho* e = info.bicho; e && IsAplicable(e, dueno)) {
-        o.tipo = IsBarcaNado(e)              ? int32_t(V_MONTA_VEHICULO_ESC)
-                 : e->tipo == TPB_PUERTA     ? int32_t(V_USA_TRANSFER_ACUATICO_ESC)
-                                             : int32_t(V_USA_ESCALA_ESC);
+        o.tipo = IsBarcaNado(e)          ? int32_t(V_MONTA_VEHICULO_ESC)
+                 : e->tipo == TPB_PUERTA ? int32_t(V_USA_TRANSFER_ACUATICO_ESC)
+                                         : int32_t(V_USA_ESCALA_ESC);
         o.SetRef(0, e);
     } else if (TestObjetivo(info.area, dueno)) {
         float p[3];

@@ -63,7 +63,8 @@ bool TestLanzamientoPunto(const InfoPuntero* info, Bicho* dueno, const ReglasLan
         if (enUso->tipo != TPB_VENTANA || enUso != dueno->ventana) return false;
         const int32_t destino = dueno->GetValorVentana();
         if (sector != destino) return false;
-        return IsPanelActivoEnModoLote() || TestInteraccionVentanaLanz(r.interaccionVentana, dueno, info->mundo, destino);
+        return IsPanelActivoEnModoLote() ||
+               TestInteraccionVentanaLanz(r.interaccionVentana, dueno, info->mundo, destino);
     }
     if (sector != dueno->escenario) return false;
     return IsPanelActivoEnModoLote() || TestInteraccionSueloLanz(r.interaccionSuelo, dueno, info->mundo);

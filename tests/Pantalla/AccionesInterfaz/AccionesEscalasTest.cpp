@@ -379,8 +379,8 @@ TEST_F(AccionesEscalas, ElNadadorMontaUsaPasosYEscalasONada) {
         const char* cursor;
         int32_t orden;
     } casos[] = {
-        {&barca, "VehicuA0", 27},  {&barcaB, "Usar1", 27},      {&ajena, "Flecha", 27},
-        {&barcaC, "Nadar0", 74},   {&varada, "Nadar0", 74},     {&escala, "UEscala0", 63},
+        {&barca, "VehicuA0", 27},        {&barcaB, "Usar1", 27},   {&ajena, "Flecha", 27},
+        {&barcaC, "Nadar0", 74},         {&varada, "Nadar0", 74},  {&escala, "UEscala0", 63},
         {&escalaSinDatos, "Nadar0", 74}, {&abierto, "Nadar0", 74}, {nullptr, "Nadar0", 74},
     };
     for (const Caso& c : casos) {
@@ -618,18 +618,18 @@ TEST_F(AccionesEscalas, ElRifleVigilaLaZonaConControl) {
         bool enVentana;
         int32_t orden;
     } casos[] = {
-        {2, false, true, 3, 42, &suelo, false, 142},  {3, false, true, 3, 42, &suelo, false, 0},
-        {0, false, true, 3, 42, &suelo, false, 0},    {2, false, false, 3, 42, &suelo, false, 0},
-        {2, false, true, 3, 41, &suelo, false, 0},    {2, false, true, 1, 6, &suelo, false, 142},
-        {2, false, true, 4, 41, &suelo, false, 142},  {2, false, true, 7, 24, &suelo, false, 142},
-        {2, false, true, 7, 6, &suelo, false, 0},     {2, false, true, 5, 42, &suelo, false, 0},
-        {2, true, false, 0, 0, &suelo, false, 142},   {2, false, true, 3, 42, &lejano, false, 0},
-        {2, false, true, 3, 42, &lejano, true, 142},  {2, false, true, 3, 42, &suelo, true, 142},
+        {2, false, true, 3, 42, &suelo, false, 142}, {3, false, true, 3, 42, &suelo, false, 0},
+        {0, false, true, 3, 42, &suelo, false, 0},   {2, false, false, 3, 42, &suelo, false, 0},
+        {2, false, true, 3, 41, &suelo, false, 0},   {2, false, true, 1, 6, &suelo, false, 142},
+        {2, false, true, 4, 41, &suelo, false, 142}, {2, false, true, 7, 24, &suelo, false, 142},
+        {2, false, true, 7, 6, &suelo, false, 0},    {2, false, true, 5, 42, &suelo, false, 0},
+        {2, true, false, 0, 0, &suelo, false, 142},  {2, false, true, 3, 42, &lejano, false, 0},
+        {2, false, true, 3, 42, &lejano, true, 142}, {2, false, true, 3, 42, &suelo, true, 142},
         {2, false, true, 3, 42, nullptr, false, 0},
     };
     for (const Caso& c : casos) {
-        SCOPED_TRACE(testing::Message() << c.modificadores << " " << c.chusma << " " << c.lista << " " << c.arma
-                                        << " " << c.capacidad << " " << (c.pol == &lejano) << " " << c.enVentana);
+        SCOPED_TRACE(testing::Message() << c.modificadores << " " << c.chusma << " " << c.lista << " " << c.arma << " "
+                                        << c.capacidad << " " << (c.pol == &lejano) << " " << c.enVentana);
         comando.tipo = c.chusma ? uint32_t(TPB_CHUSMA) : 0u;
         estado.p.flagsObjetos = estado.p.flagsObjetos2 = 0;
         estado.p.flagsAcciones = c.lista ? 1 : 0;

@@ -118,10 +118,10 @@ TEST_F(AccionesLanzar, CadaObjetoLlegaSoloAlSectorQuePuedeAlcanzar) {
         bool enVentana;
         bool tabaco, comida, molotov;
     } casos[] = {
-        {&suelo, false, true, true, true},    {&patio, false, false, false, false},
-        {&patio, true, true, true, true},     {&suelo, true, false, false, false},
-        {&agua, false, false, false, true},   {&charca, false, true, false, true},
-        {&vedado, false, true, false, true},  {&roca, false, false, false, true},
+        {&suelo, false, true, true, true},     {&patio, false, false, false, false},
+        {&patio, true, true, true, true},      {&suelo, true, false, false, false},
+        {&agua, false, false, false, true},    {&charca, false, true, false, true},
+        {&vedado, false, true, false, true},   {&roca, false, false, false, true},
         {nullptr, false, false, false, false},
     };
     for (const Caso& c : casos) {
