@@ -7,6 +7,8 @@
 #include "Pantalla/AccionesInterfaz/AccionesArmas.h"
 #include "Pantalla/AccionesInterfaz/AccionesDesplazar.h"
 #include "Pantalla/AccionesInterfaz/AccionesFuego.h"
+#include "Pantalla/AccionesInterfaz/AccionesEscalas.h"
+#include "Pantalla/AccionesInterfaz/AccionesLanzar.h"
 #include "Pantalla/AccionesInterfaz/AccionesMirar.h"
 #include "Pantalla/AccionesInterfaz/AccionesObjetivo.h"
 
@@ -27,13 +29,9 @@ class AIAtontar : public AccionInterfaz {};
 class AIBucear : public AccionInterfaz {};
 class AICogerEscala : public AccionInterfaz {};
 class AICogerZodiak : public AccionInterfaz {};
-class AIComidaPerro : public AccionInterfaz {};
 class AIComidaPerroNarcotizada : public AccionInterfaz {};
-class AIDejarEscalaSabana : public AccionInterfaz {};
 class AIDeslumbrar : public AccionInterfaz {};
 class AIDetectarExplosivos : public AccionInterfaz {};
-class AIDispararRifleCorto : public AccionInterfaz {};
-class AIDispararTirachinas : public AccionInterfaz {};
 class AIEnterrarse : public AccionInterfaz {};
 class AIExcavarTrampaFoso : public AccionInterfaz {};
 class AIGolpearConBotella : public AccionInterfaz {};
@@ -41,13 +39,10 @@ class AIInterrogar : public AccionInterfaz {};
 class AIIrPegaoAPared : public AccionInterfaz {};
 class AILanzarBombaGas : public AccionInterfaz {};
 class AILanzarCuchillo : public AccionInterfaz {};
-class AILanzarMolotov : public AccionInterfaz {};
-class AILanzarTabaco : public AccionInterfaz {};
 class AILlevarMuerto : public AccionInterfaz {};
 class AIMandarQueEspere : public AccionInterfaz {};
 class AIMandarQueTeSiga : public AccionInterfaz {};
 class AIMirarDestino : public AccionInterfaz {};
-class AINadar : public AccionInterfaz {};
 class AINarcotizar : public AccionInterfaz {};
 class AIOrdenarIrAPunto : public AccionInterfaz {};
 class AIOrdenarMirar : public AccionInterfaz {};
@@ -59,7 +54,6 @@ class AIPonerSenuelo : public AccionInterfaz {};
 class AIRomperCuello : public AccionInterfaz {};
 class AISalirDeVentana : public AccionInterfaz {};
 class AISaltarParacaidas : public AccionInterfaz {};
-class AISoltarEscalaEnrollable : public AccionInterfaz {};
 class AISubirBajarPared : public AccionInterfaz {};
 class AITenderTrampaCable : public AccionInterfaz {};
 class AITreparCable : public AccionInterfaz {};
@@ -67,7 +61,6 @@ class AITreparPared : public AccionInterfaz {};
 class AIUsarBombaHumo : public AccionInterfaz {};
 class AIUsarBotiquin : public AccionInterfaz {};
 class AIUsarComidaPeces : public AccionInterfaz {};
-class AIUsarGarfio : public AccionInterfaz {};
 class AIUsarJeringuilla : public AccionInterfaz {};
 class AIUsarMuneco : public AccionInterfaz {};
 class AIUsarSoplete : public AccionInterfaz {};
