@@ -149,7 +149,7 @@ public:
     // name list holds no places and the movement manager follows no route.
     int IrAPos(const float p[3], PoligonoSuelo* poligono, bool corriendo, int32_t postura) override;
     int IrAPosPredef(EntradaNombre* e, bool corriendo, int32_t postura) override;
-    int SigueRuta(Ruta* r) override;
+    int SetPatrullaDestinoYPausa(Ruta* r) override;
     void CambiarPostura(int32_t postura) override { CambiarPostura(postura, nullptr); }
     void PonPostura(int32_t postura) override;
     int32_t GetPostura() const override;
