@@ -135,6 +135,8 @@ void PantallaOpcionesJuego::OnNotificaHija(V_Ventana* hija, int32_t codigo, int3
         g_Opciones->SetModificado();
     } else if (hija == sonidos) {
         g_Opciones->SetFlagMision(v <= 0);
+        // Turned on while a mission runs: the game screen makes its sound painter.
+        if (v <= 0 && g_SupraInterfaz && g_SupraInterfaz->IsInicializado()) g_SupraInterfaz->CreaPintorSonidos();
     } else if (hija == cargaDinamica) {
         g_Opciones->cargaDinamicaEscenarios3D = v != 0 ? 1 : 0;
         g_Opciones->Save();

@@ -418,7 +418,7 @@ void Opciones::SetValorCambiado(int32_t valor) {
 }
 
 void Opciones::SetFlagMision(bool activo) {
-    // The running mission's sound overlay is created by the game screen once it exists.
+    // The keys and the options screen then have a running mission make its sound painter.
     pintarSonidos = activo;
     modificado_ = true;
 }

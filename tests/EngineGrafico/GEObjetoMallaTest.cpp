@@ -234,3 +234,46 @@ TEST(GEObjetoMalla, SombraSobreElSuelo) {
     EXPECT_NEAR(buf.vertices[2].x, n.nodos[2].posicion[0] + 0.5f * (20.0f + 3.0f), 1e-3f);
     EXPECT_NEAR(buf.vertices[0].x, 0.5f * 3.0f, 1e-3f);
 }
+
+// On the camera's sloped ground each point falls along the light by its height above the slope
+// (the camera offset added to x and y) and lies on it; a level ground at 0 is the flat shadow.
+TEST(GEObjetoMalla, SombraSobreElSueloInclinado) {
+    auto d = Modelo();
+    GEObjetoMalla* m = d->GetMalla();
+    GEParametrosDibujo3D p = Params(*d);
+    GEBufferNodos n;
+    GEProyeccion proy; // plan view: x right, y down the screen
+    GEPerspectiva3D cam;
+    p.direccionSombra = cam.giro = 0x2468ACE0u; // the light along x: (0.5, 0) per unit of height
+    ASSERT_EQ(m->CalculaPose(&p, n, nullptr, -1, nullptr), 0);
+    GEMallaBuffer llano, plano;
+    ASSERT_EQ(m->TransformaSombra(&p, n, llano, 0, proy, cam), 0);
+    ASSERT_EQ(m->TransformaSombraPlano(&p, n, plano, 0, proy, cam), 0);
+    for (uint32_t v = 0; v < 4; v++) {
+        EXPECT_EQ(plano.vertices[v].x, llano.vertices[v].x);
+        EXPECT_EQ(plano.vertices[v].y, llano.vertices[v].y);
+        EXPECT_EQ(plano.vertices[v].GetProf(), llano.vertices[v].GetProf());
+    }
+    struct Caso {
+        float e, g, k, offX;
+    };
+    const Caso casos[] = {{0, 0, 4, 0}, {0.5f, 0, 2, 0}, {0.25f, 0, 0, 8}, {0, 1, 1, 0}};
+    const float hoja[3] = {n.nodos[2].posicion[0], n.nodos[2].posicion[1], n.nodos[2].posicion[2]};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.e + 10 * c.k + 100 * c.offX);
+        cam.pendienteX = c.e;
+        cam.pendienteY = c.g;
+        cam.alturaSuelo = c.k;
+        cam.offX = c.offX;
+        ASSERT_EQ(m->TransformaSombraPlano(&p, n, plano, 0, proy, cam), 0);
+        // The root at the origin stands 3 - ground(0, 0) above the slope; the leaf 20 + 3 - ground(leaf).
+        const float raiz = 0.5f * (3.0f - (c.e * c.offX + c.k));
+        const float sobre = hoja[2] + 3.0f - (c.e * (hoja[0] + c.offX) + c.g * hoja[1] + c.k);
+        EXPECT_NEAR(plano.vertices[0].x, raiz, 1e-3f);
+        const float gx = hoja[0] + 0.5f * sobre;
+        EXPECT_NEAR(plano.vertices[2].x, gx, 1e-3f);
+        // Laid on the slope: this view draws a height h at -h on the screen's y.
+        const float suelo = c.e * (gx + c.offX) + c.g * hoja[1] + c.k;
+        EXPECT_NEAR(plano.vertices[2].y, llano.vertices[2].y - suelo, 1e-3f);
+    }
+}

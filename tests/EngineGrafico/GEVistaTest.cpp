@@ -1,7 +1,9 @@
 // Views and the view renderer: a fresh view, rectangles and coordinates, detail levels, the fast
 // level, both render paths and their options, sorted drawing, scenery masks, weather hooks, and
 // the demo scenario streamed and rendered against a stored reference picture.
+#include "ConstructorDatos/EscritorAgua.h"
 #include "ConstructorDatos/EscritorEscena.h"
+#include "ConstructorDatos/EscritorGrl.h"
 #include "ConstructorDatos/EscritorTiles.h"
 #include "EngineGrafico/AjustesDibujo.h"
 #include "EngineGrafico/GECacheTiles.h"
@@ -17,7 +19,11 @@
 #include "EntornoEscena.h"
 #include "EntornoTiles.h"
 #include "EntornoVista.h"
+#include "EngineGrafico/GESuperficieAgua.h"
+#include "LibreriaGrafica/GELibreriaGrafica.h"
+#include "LibreriaGrafica/GETransformacionColor.h"
 #include "LibreriaGrafica/ImagenesFichero.h"
+#include "comun/FicheroMemoria.h"
 #include "comun/FicherosTemporales.h"
 
 #include <gtest/gtest.h>
@@ -485,6 +491,63 @@ TEST(GEVista, LaDemoPorElCargadorIgualALaReferencia) {
     v->SetPuntoVista(e.GetPuntoVista(0));
     EXPECT_EQ(v->cache, nullptr);
     EXPECT_TRUE(v->IsPreparada());
+}
+
+// Each frame drawn with the tile cache binds the water of the viewpoint's picture to the day rows,
+// or, while the scene is under a colour transformation (night), to the scene's night water
+// palette: with an all-red night palette the basin turns red, and back.
+TEST(GEVista, ElAguaTomaLaPaletaNocturnaDeNoche) {
+    FicherosTemporales tmp;
+    ServiciosEscenaPrueba servicios;
+    std::vector<uint8_t> b = EscribeEscena(EscenaDemo(2));
+    ASSERT_TRUE(EscribeFicheroDatos(tmp.Dir() / "PUERTO1.ESC", b.data(), b.size()));
+    std::vector<uint8_t> t = EscribeFicheroTiles(FicheroTilesDemo(2));
+    ASSERT_TRUE(EscribeFicheroDatos(tmp.Dir() / "PUERTO1.FCD", t.data(), t.size()));
+    std::vector<uint8_t> a = EscribeAgua(AguaDemo(false));
+    ASSERT_TRUE(EscribeFicheroDatos(tmp.Dir() / "PUERTO1.H2O", a.data(), a.size()));
+    std::vector<PaletaGrl> paletas(1);
+    paletas[0].nombre = "ROJA";
+    for (int i = 0; i < 256; i++) paletas[0].rgb.insert(paletas[0].rgb.end(), {255, 0, 0});
+    FicheroMemoria grl(EscribeGrl(paletas, {}));
+    GELibreriaGrafica libreria;
+    ASSERT_EQ(libreria.CargaDeStream(&grl), 0);
+    servicios.libreria = &libreria;
+    tiles_prueba::CargadorPrueba cargador;
+    ASSERT_TRUE(cargador.CreaCola(GECargadorDinamico::kTamanoColaPartida));
+    ASSERT_TRUE(cargador.AddFichero(1, (tmp.Dir() / "PUERTO1.FCD").c_str(), nullptr));
+    GEEscena e;
+    ASSERT_EQ(e.Carga("PUERTO1.ESC", 1, "PUERTO1.H2O", "roja", "", &cargador, 1), 0);
+    ASSERT_NE(e.paletaAguaNoche, nullptr);
+    GEVista* v = e.CreaVista();
+    v->SetPuntoVista(e.GetPuntoVista(0));
+    ASSERT_NE(v->cache, nullptr);
+    Dimensiona(*v, 640, 480);
+    Lienzo l;
+    int frames = 0;
+    ASSERT_TRUE(tiles_prueba::EsperaHasta([&] {
+        frames++;
+        v->Update(0);
+        cargador.Update(0);
+        v->Render(l.area, frames, nullptr);
+        return v->IsPreparada();
+    }));
+    const GEImagenFondoRLE* imagen = e.GetPuntoVista(0)->imagenRLE;
+    ASSERT_TRUE(imagen && imagen->agua && !imagen->agua->empty());
+    auto Rojos = [&] {
+        l.Llena(0);
+        v->DibujaFondo(l.area, nullptr, Vec2{});
+        size_t n = 0;
+        for (uint16_t p : l.Pixeles()) n += p == 0xF800;
+        return n;
+    };
+    EXPECT_EQ(Rojos(), 0u);
+    EXPECT_EQ((*imagen->agua)[0].filaPaleta, e.agua.paletas[(*imagen->agua)[0].indiceTextura].GetFilaDirecta(0));
+    GETransformacionColor noche;
+    e.transformacion = &noche;
+    EXPECT_GE(Rojos(), 20000u) << "the basin";
+    EXPECT_EQ((*imagen->agua)[0].filaPaleta, e.paletaAguaNoche);
+    e.transformacion = nullptr;
+    EXPECT_EQ(Rojos(), 0u);
 }
 
 TEST_F(VistaDemo, CapasDeDepuracion) {

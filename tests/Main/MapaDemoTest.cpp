@@ -21,6 +21,8 @@
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/ObjetosMundo/GestoresMapa.h"
+#include "Juego/Sonidos/GestorRuidos.h"
+#include "utils/ClaveCuatro.h"
 
 #include <gtest/gtest.h>
 
@@ -373,6 +375,56 @@ TEST_F(MapaDemo, LaLluviaDelPuertoSeVeConLosEfectosAtmosfericos) {
     }
     EXPECT_GE(mojados, 500u);
     EXPECT_EQ(distintos, 0u);
+}
+
+// With the sound painter a noise made in the view shows as a disc around its place, the same on
+// every run; with the option off nothing of it shows.
+TEST_F(MapaDemo, ElPintorDeSonidosDibujaUnRuidoEnLaVista) {
+    const std::string cfg = dir_.Ruta() + "/OUTPUT/KSTV2.CFG";
+    auto Foto = [&](bool pintar, Vec2& centro, float& escala) {
+        EscribeFichero(cfg, std::string("[ .TIPOCPU 2 .PINTARSONIDOS ") + (pintar ? "1" : "0") +
+                                " .QUARN [ .EFECTOS_ATMOSFERICOS 0 ] ]\r\n");
+        const std::string ruta = dir_.Ruta() + "/r" + std::to_string(n_++) + ".bmp";
+        Aplicacion app;
+        if (!app.Arranca(("-Invisible -Warp PUERTO -Ticks 50 -Captura " + ruta).c_str()))
+            return std::vector<uint32_t>{};
+        app.EjecutaFrames(2);
+        OcultaPanelMapaDemo();
+        // A rat's noise where the soldier stands, a few ticks into the run.
+        Bicho* s = g_Mundo ? g_Mundo->FindBicho("SOLDADO1") : nullptr;
+        GestorRuidos* g = g_Mundo ? g_Mundo->GetGestorRuidos() : nullptr;
+        if (!s || !g || !g->AddRuidoContinuo(ClaveCuatro("RATA"), s->pos, s->poligono, nullptr))
+            return std::vector<uint32_t>{};
+        const Vec3 donde{s->pos[0], s->pos[1], s->pos[2]};
+        for (int k = 0; k < 100 && app.EjecutaFrames(100); k++) {
+        }
+        if (g_SupraInterfaz && g_SupraInterfaz->GetGestorVisores()) {
+            const GEVista* v = g_SupraInterfaz->GetGestorVisores()->GetVisorPrincipal()->vista;
+            v->MundoAPantalla(centro, donde);
+            escala = v->escala;
+        }
+        app.Apaga();
+        return LeeBmp24(ruta);
+    };
+    Vec2 centro;
+    float escala = 0;
+    const std::vector<uint32_t> sin = Foto(false, centro, escala);
+    const std::vector<uint32_t> con = Foto(true, centro, escala), otra = Foto(true, centro, escala);
+    ASSERT_EQ(sin.size(), size_t(kAncho) * kAlto);
+    ASSERT_EQ(con.size(), sin.size());
+    ASSERT_EQ(otra, con);
+    ASSERT_GT(escala, 0.0f);
+    // The disc never grows past the rat's radius (250).
+    const float alcance = 250.0f * escala + 4.0f;
+    size_t distintos = 0, lejos = 0;
+    for (int32_t y = 0; y < kAlto; y++)
+        for (int32_t x = 0; x < kAncho; x++) {
+            if (sin[size_t(y) * kAncho + x] == con[size_t(y) * kAncho + x]) continue;
+            distintos++;
+            if (std::hypot(float(x) - centro.x, float(y) - centro.y) > alcance) lejos++;
+        }
+    EXPECT_GE(distintos, 2000u);
+    EXPECT_EQ(lejos, 0u) << "around (" << centro.x << ", " << centro.y << ")";
 }
 
 // A run of ticks draws from its ticks alone: the same run gives the same picture, the basin and

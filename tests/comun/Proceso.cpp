@@ -178,9 +178,10 @@ bool EjecutaDatos(const std::vector<std::string>& args) {
     if (r.codigo != 0) return false;
     // A game installed from the demo starts as one that has already timed the machine: its first
     // start would otherwise run the calibration mission before the menu. Its weather is off, so
-    // that the pictures of the rainy harbour compare across runs.
+    // that the pictures of the rainy harbour compare across runs, and so are the noise drawings.
     if (args.size() == 2 && args[0] == "demo")
-        return EscribeFichero(args[1] + "/OUTPUT/KSTV2.CFG", "[ .TIPOCPU 2 .QUARN [ .EFECTOS_ATMOSFERICOS 0 ] ]\r\n");
+        return EscribeFichero(args[1] + "/OUTPUT/KSTV2.CFG",
+                              "[ .TIPOCPU 2 .PINTARSONIDOS 0 .QUARN [ .EFECTOS_ATMOSFERICOS 0 ] ]\r\n");
     return true;
 }
 

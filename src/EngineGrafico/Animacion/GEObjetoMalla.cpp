@@ -207,16 +207,27 @@ int GEObjetoMalla::CalculaPose(const GEParametrosDibujo3D* params, GEBufferNodos
 int GEObjetoMalla::TransformaVertices(const GEParametrosDibujo3D* params, const GEBufferNodos& nodos,
                                       GEMallaBuffer& buf, int32_t objeto, const GEProyeccion& proy,
                                       const GEPerspectiva3D& cam) {
-    return Transforma(params, nodos, buf, objeto, proy, cam, false);
+    return Transforma(params, nodos, buf, objeto, proy, cam, kVertices);
 }
 
 int GEObjetoMalla::TransformaSombra(const GEParametrosDibujo3D* params, const GEBufferNodos& nodos, GEMallaBuffer& buf,
                                     int32_t objeto, const GEProyeccion& proy, const GEPerspectiva3D& cam) {
-    return Transforma(params, nodos, buf, objeto, proy, cam, true);
+    return Transforma(params, nodos, buf, objeto, proy, cam, kSombra);
+}
+
+int GEObjetoMalla::TransformaSombraPlano(const GEParametrosDibujo3D* params, const GEBufferNodos& nodos,
+                                         GEMallaBuffer& buf, int32_t objeto, const GEProyeccion& proy,
+                                         const GEPerspectiva3D& cam) {
+    return Transforma(params, nodos, buf, objeto, proy, cam, kSombraPlano);
 }
 
 int GEObjetoMalla::Transforma(const GEParametrosDibujo3D* params, const GEBufferNodos& nb, GEMallaBuffer& buf,
-                              int32_t objeto, const GEProyeccion& proy, const GEPerspectiva3D& cam, bool sombra) {
+                              int32_t objeto, const GEProyeccion& proy, const GEPerspectiva3D& cam, int modo) {
+    const bool sombra = modo != kVertices;
+    // The ground under the shadow: flat at 0, or the camera's slope.
+    const bool plano = modo == kSombraPlano;
+    const float pe = plano ? cam.pendienteX : 0.0f, pg = plano ? cam.pendienteY : 0.0f;
+    const float pk = plano ? cam.alturaSuelo + pe * cam.offX + pg * cam.offY : 0.0f;
     if (!geometria || geometria->numObjetos == 0 || !params || objeto < 0 || uint32_t(objeto) >= geometria->numObjetos)
         return 1;
     const GEObjetoEsqueleto& ob = geometria->objetos[size_t(objeto)];
@@ -231,9 +242,14 @@ int GEObjetoMalla::Transforma(const GEParametrosDibujo3D* params, const GEBuffer
         GetSinCosRad(a, s, c);
         cx = params->longitudSombra * c;
         cy = params->longitudSombra * s;
-        const float F[9] = {m[0],  m[1],  m[0] * cx + m[1] * cy,   m[6], m[7], m[6] * cx + m[7] * cy,
-                            -m[3], -m[4], -(m[3] * cx + m[4] * cy)};
-        std::memcpy(S, F, sizeof S);
+        // A world offset d rises h = dz - (e dx + g dy) over the ground and falls along (cx, cy)
+        // onto it: W d is the ground offset, F = M W on the screen.
+        const float W[9] = {1.0f - pe * cx, -pg * cx, cx, -pe * cy, 1.0f - pg * cy, cy, 0, 0, 0};
+        float Wz[3];
+        for (int j = 0; j < 3; j++) Wz[j] = pe * W[j] + pg * W[3 + j];
+        const float M[9] = {m[0], m[1], m[2], m[6], m[7], m[8], -m[3], -m[4], m[5]};
+        for (int i = 0; i < 3; i++)
+            for (int j = 0; j < 3; j++) S[i * 3 + j] = M[i * 3] * W[j] + M[i * 3 + 1] * W[3 + j] + M[i * 3 + 2] * Wz[j];
     } else {
         const float M[9] = {m[0], m[1], m[2], m[6], m[7], m[8], -m[3], -m[4], m[5]};
         std::memcpy(S, M, sizeof S);
@@ -248,11 +264,16 @@ int GEObjetoMalla::Transforma(const GEParametrosDibujo3D* params, const GEBuffer
         const float* P = n.posicion;
         float X, Y, Z;
         if (sombra) {
-            float alt = P[2] + params->alturaSombra;
+            float alt = P[2] + params->alturaSombra - (pe * P[0] + pg * P[1] + pk);
             float gx = P[0] + alt * cx, gy = P[1] + alt * cy;
             X = m[0] * gx + m[1] * gy + proy.ox;
             Y = m[6] * gx + m[7] * gy + proy.oy + params->elevacionSombra * m[8];
             Z = proy.oz - (m[3] * gx + m[4] * gy);
+            if (plano) {
+                const float gz = pe * gx + pg * gy + pk;
+                Y += m[8] * gz;
+                Z += m[5] * gz;
+            }
         } else {
             X = m[0] * P[0] + m[1] * P[1] + proy.ox;
             Y = m[6] * P[0] + m[7] * P[1] + m[8] * P[2] + proy.oy;

@@ -87,6 +87,10 @@ public:
                            int32_t objeto, const GEProyeccion& proy, const GEPerspectiva3D& cam);
     int TransformaSombra(const GEParametrosDibujo3D* params, const GEBufferNodos& nodos, GEMallaBuffer& buf,
                          int32_t objeto, const GEProyeccion& proy, const GEPerspectiva3D& cam);
+    // The shadow laid on the camera's sloped ground z = pendienteX x + pendienteY y + alturaSuelo
+    // (x and y with the camera offset added) instead of the flat one.
+    int TransformaSombraPlano(const GEParametrosDibujo3D* params, const GEBufferNodos& nodos, GEMallaBuffer& buf,
+                              int32_t objeto, const GEProyeccion& proy, const GEPerspectiva3D& cam);
 
     // Depth words of the posed vertices of objeto: minimo and maximo are the boxes' corners of
     // every model drawn into the same image (their z is used). 0, or 1 without geometry, object or
@@ -121,8 +125,9 @@ public:
 private:
     int Cuantiza(const float minimo[3], const float maximo[3], const GEParametrosDibujo3D* params,
                  const GEBufferNodos& nodos, GEMallaBuffer& buf, int32_t objeto, bool altura) const;
+    enum { kVertices, kSombra, kSombraPlano };
     int Transforma(const GEParametrosDibujo3D* params, const GEBufferNodos& nodos, GEMallaBuffer& buf, int32_t objeto,
-                   const GEProyeccion& proy, const GEPerspectiva3D& cam, bool sombra);
+                   const GEProyeccion& proy, const GEPerspectiva3D& cam, int modo);
 };
 
 // Front faces the last painter's-order draw sorted.

@@ -4,6 +4,7 @@
 #include "Juego/Animacion/FiltroModelo3d.h"
 #include "Juego/Animacion/ModeloAnimacion.h"
 #include "Juego/Animacion/Representacion.h"
+#include "Juego/Mundo/Escenario.h"
 #include "Juego/Registros/RegistrosClases.h"
 #include "utils/LectorBytes.h"
 #include "utils/ParametrosGlobales.h"
@@ -192,6 +193,22 @@ void InstanciaModelo::SetDireccionSombra(float anguloGrados, float elongacion) {
     elongacionSombra = elongacion;
     bits |= INST_DIRECCION_SOMBRA;
     if (controlador) controlador->SetDireccionSombra(AnguloGrados(anguloGrados), elongacion);
+}
+
+void InstanciaModelo::SetSombraEscenario(const Escenario& e, bool alternativo) {
+    if (alternativo)
+        SetColorSombraAlternativo(e);
+    else
+        SetColorSombra(e);
+    SetDireccionSombra(e.anguloSombra, e.elongSombra);
+}
+
+void InstanciaModelo::SetColorSombra(const Escenario& e) {
+    SetColorSombra(e.colorSombra[0], e.colorSombra[1], e.colorSombra[2]);
+}
+
+void InstanciaModelo::SetColorSombraAlternativo(const Escenario& e) {
+    SetColorSombra(e.colorSombraAlternativo[0], e.colorSombraAlternativo[1], e.colorSombraAlternativo[2]);
 }
 
 void InstanciaModelo::SetParFloat(float a, float b) {

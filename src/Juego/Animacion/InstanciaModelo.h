@@ -10,6 +10,7 @@
 #include <vector>
 
 class ControladorModelo;
+class Escenario;
 class FiltroModelo3d;
 class Representacion;
 class StreamGrabacion;
@@ -62,6 +63,12 @@ public:
     void SetFactorCorpulencia(float f);
     void SetColorSombra(uint8_t r, uint8_t g, uint8_t b);
     void SetDireccionSombra(float anguloGrados, float elongacion);
+    // The scenario's shadow: its normal or alternative colour ("COLORSOMBRA",
+    // "COLORSOMBRAALTERNATIVO"), its angle ("ANGULOSOMBRA") and elongation ("ELONGSOMBRA").
+    void SetSombraEscenario(const Escenario& e, bool alternativo);
+    // Only the scenario's normal or alternative shadow colour.
+    void SetColorSombra(const Escenario& e);
+    void SetColorSombraAlternativo(const Escenario& e);
     void SetParFloat(float a, float b);
     void SetCaja(const float esquinas[12]);
     void QuitaCaja();

@@ -19,6 +19,7 @@
 #include "Juego/Volumenes/Esfera.h"
 #include "Juego/Volumenes/VolColision.h"
 #include "utils/Memoria.h"
+#include "utils/Opciones.h"
 #include "utils/TablaCadenas.h"
 
 #include <cstring>
@@ -60,7 +61,7 @@ void Bicho::Reset() {
     poligonoPendiente = nullptr;
     zonaSeleccion = nullptr;
     apuntadoVertical = nullptr;
-    valorE = 0;
+    flagsEstado3 = 0;
     flagsFlash = 0;
     tipoMotor = 1;
     habitaculo = nullptr;
@@ -117,7 +118,7 @@ void Bicho::Reset() {
     cambioEstadoPendiente = 0;
     objetoEnUso = nullptr;
     valorObjetoEnUso = 0;
-    bichoAuxiliar4 = bichoAuxiliar5 = bichoAuxiliar6 = nullptr;
+    bichoAuxiliar4 = agarreA = agarreB = nullptr;
     transferibleAAleman = transferibleAChusma = bloqueadoEnContenedor = 0;
     pesoGramos = 0;
     vigilancia = nullptr;
@@ -276,7 +277,7 @@ void Bicho::SetIconoCuad(int32_t icono) { dimCuad->icono = icono; }
 void Bicho::OlvidaEnlaces(const Bicho* otro) {
     for (Bicho** e : {&dentroDe, &asientoConductor, &asientoArtillero, &bichoAuxiliar, &contenedor, &portador,
                       &remolcador, &bichoAuxiliar2, &bichoAuxiliar3, &ventana, &puerta, &escala, &accesoEscala, &acceso,
-                      &objetoEnUso, &bichoAuxiliar4, &bichoAuxiliar5, &bichoAuxiliar6, &bichoAuxiliar7})
+                      &objetoEnUso, &bichoAuxiliar4, &agarreA, &agarreB, &bichoAuxiliar7})
         if (*e == otro) *e = nullptr;
     if (referencia && referencia->bicho == otro) referencia->bicho = nullptr;
     if (habitaculo) habitaculo->OlvidaBicho(otro);
@@ -387,8 +388,13 @@ int Bicho::SetIndicador(int32_t n) {
     return animador2d ? animador2d->SetIndicador(n) : 0;
 }
 void Bicho::SetIndicadorOpcion(int32_t n) {
-    // The display options have no indicator switch yet, so they always allow it.
-    SetIndicador(n);
+    // The selection circle under a model follows the option "CIRCULOSSELECCION"; a 2D graphic
+    // shows the indicator on itself while the option allows it.
+    if (animador) {
+        animador->SetIndicadorOpcion(n);
+        return;
+    }
+    if (animador2d && (!g_Opciones || g_Opciones->circulosSeleccion)) animador2d->SetIndicador(n);
 }
 int Bicho::SetAlturaCorte(float h) { return animador ? animador->SetAlturaCorte(h) : 0; }
 bool Bicho::GetAlturaCorte(float& h) const { return animador && animador->GetAlturaCorte(h); }

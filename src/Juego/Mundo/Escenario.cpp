@@ -207,7 +207,11 @@ int Escenario::CreaEscena() {
 }
 
 void Escenario::PasaMallasAEscena() {
-    // The scene's water meshes are not kept by the engine yet; their speeds stay in the record.
+    // Each named water mesh of a view flows at its speed; a view the scene lacks names nothing.
+    if (!escena) return;
+    for (const VelocidadAgua& m : mallasAgua)
+        if (m.vista >= 0)
+            escena->SetPosElementoFondo(unsigned(m.vista), m.malla.c_str(), {m.velocidad[0], m.velocidad[1]});
 }
 
 int Escenario::Load(GestorEscenarios* gestor, const NodoMsb* nodo, const char* dir, int32_t ind,

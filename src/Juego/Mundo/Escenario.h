@@ -238,6 +238,9 @@ public:
     int32_t numCambiosAplicados = 0;
     int32_t cambiosAplicados[kMaxCambiosColor] = {};
 
+    // Hands the water meshes' speeds ("SPEEDAGUA") to the scene's water of their views.
+    void PasaMallasAEscena();
+
 private:
     GestorEscenarios* gestor_ = nullptr;
     bool fallo = false;
@@ -248,7 +251,6 @@ private:
     int LeeLimites(const NodoMsb* n);
     void LeeLineasRoce(const NodoMsb* n);
     int CreaEscena();
-    void PasaMallasAEscena();
     void EnviaMascaras();
     void AddPendiente(std::vector<std::array<char, 32>>& lista, const char* nombre);
     bool FondoEsPropio() const;

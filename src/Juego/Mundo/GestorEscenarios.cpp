@@ -372,6 +372,7 @@ void GestorEscenarios::AplicaCambioColor(int32_t escenario, int32_t cambio) {
         bool neutro = std::find(e->cambiosNoAfectanAgua.begin(), e->cambiosNoAfectanAgua.end(), cambio) !=
                       e->cambiosNoAfectanAgua.end();
         if (!neutro) e->escena->CargaAgua(true);
+        e->PasaMallasAEscena();
         // Only the first changes are kept for a restore.
         if (e->numCambiosAplicados < Escenario::kMaxCambiosColor)
             e->cambiosAplicados[e->numCambiosAplicados++] = cambio;

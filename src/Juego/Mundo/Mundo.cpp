@@ -3,6 +3,7 @@
 #include "Juego/ObjetosMundo/GestoresMapa.h"
 #include "Juego/ObjetosMundo/ParedGolpeableDesc.h"
 #include "EngineGrafico/Animacion/GEBibliotecaModelos.h"
+#include "EngineGrafico/Animacion/GEDatosAnimacion3d.h"
 
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/Ente.h"
@@ -48,9 +49,14 @@ int IndiceBit(uint32_t bit) {
 
 } // namespace
 
-Mundo::Mundo() = default;
+Mundo::Mundo() {
+    // Models read while a world exists take its scenario colour transformations.
+    GEDatosAnimacion3d::SetTransformacionesMundo(GetTransformacionOscurecer(), GetTransformacionModo(),
+                                                 GetTransformacionTercera());
+}
 
 Mundo::~Mundo() {
+    GEDatosAnimacion3d::SetTransformacionesMundo(nullptr, nullptr, nullptr);
     // What holds a scene object lets go before the scenes free theirs (also done by Vacia).
     VaciaChuminadas();
     BorraEfectos();

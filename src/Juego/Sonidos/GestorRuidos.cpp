@@ -1,18 +1,24 @@
 // The world's noise events.
 #include "Juego/Sonidos/GestorRuidos.h"
 
+#include "EngineGrafico/GEEscena.h"
+#include "EngineGrafico/GEObjeto3D.h"
+#include "EngineGrafico/GEObjetoEfecto.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/TablaSectores.h"
 #include "Juego/Grabacion/SerializaCampos.h"
 #include "Juego/Mision/Mision.h"
+#include "Juego/Mundo/Escenario.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Sentidos/Oido.h"
 #include "Juego/Sonidos/ServiciosSonidos.h"
+#include "utils/Opciones.h"
 #include "utils/ParametrosGlobales.h"
 #include "utils/PoolBloques.h"
 #include "utils/StreamGrabacion.h"
 #include "utils/ClaveCuatro.h"
 
+#include <cmath>
 #include <new>
 
 namespace {
@@ -81,7 +87,84 @@ PoolBloques& Pool() {
 
 constexpr int32_t kMaxRuidosGuardados = 1 << 20;
 
+// The noises' drawings: scene objects of kind 1 holding a translucent disc.
+constexpr int32_t kTipoObjetoRuido = 1;
+constexpr uint32_t kPuntosDibujoRuido = 24;
+constexpr uint16_t kColorDibujoRuido = 0xFFE0; // yellow
+bool g_PintorRuidos = false;
+
+// A noise's disc, growing over the frames to the noise's radius.
+class DibujoRuido : public GEObjetoPoligono {
+public:
+    int SetFrame(int32_t frame, float radio) {
+        const float r = radio * float(frame + 1) / float(GestorRuidos::kFramesDibujo);
+        Vec3 p[kPuntosDibujoRuido];
+        for (uint32_t i = 0; i < kPuntosDibujoRuido; i++) {
+            const double a = 2.0 * 3.14159265358979323846 * double(i) / double(kPuntosDibujoRuido);
+            p[i] = Vec3{float(r * std::cos(a)), float(r * std::sin(a)), 0.0f};
+        }
+        return Init(p, kPuntosDibujoRuido, kColorDibujoRuido, DIBUJO_MEDIO);
+    }
+};
+
+GEEscena* EscenaRuido(int32_t escenario) {
+    Escenario* e = g_Mundo && escenario >= 0 ? g_Mundo->GetEscenario(escenario) : nullptr;
+    return e ? e->escena.get() : nullptr;
+}
+
+// A scene already gone took its objects with it: an object is touched only while its scene
+// still lists it.
+bool EscenaTieneObjeto(int32_t escenario, const GEObjeto3D* o) {
+    GEEscena* escena = o ? EscenaRuido(escenario) : nullptr;
+    ListaEnlazada<GEObjeto3D*>* l = escena ? escena->GetListaTipo(kTipoObjetoRuido) : nullptr;
+    if (!l) return false;
+    for (IteradorLista<GEObjeto3D*> it(*l); !it.IsFin(); it.Next())
+        if (it.Get() == o) return true;
+    return false;
+}
+
+void ColocaDibujo(Ruido* r, int32_t frame) {
+    GEObjeto3D* o = r->objetoDibujo;
+    o->posicion = o->posicionVolumen = Vec3{r->x, r->y, r->z};
+    if (auto* d = static_cast<DibujoRuido*>(o->GetObjeto(0))) d->SetFrame(frame, r->radio);
+    o->volumen.SetCilindro(r->radio * float(frame + 1) / float(GestorRuidos::kFramesDibujo), 1.0f);
+    o->flags &= ~uint32_t(GEObjeto3D::FLAG_OCULTO);
+}
+
 } // namespace
+
+void GestorRuidos::SetPintor(bool activo) { g_PintorRuidos = activo; }
+
+bool GestorRuidos::IsDibujoPermitido() { return g_PintorRuidos && g_Opciones && g_Opciones->pintarSonidos; }
+
+void GestorRuidos::CreaDibujo(Ruido* r, int32_t frame) {
+    GEEscena* escena = EscenaRuido(r->escenarioDibujo);
+    GEObjeto3D* o = escena ? escena->CreaObjeto(kTipoObjetoRuido) : nullptr;
+    if (!o) return;
+    auto* d = new (std::nothrow) DibujoRuido;
+    if (!d || o->SetNumObjetos(1) != 0 || d->SetFrame(frame, r->radio) != 0) {
+        delete d;
+        escena->QuitaObjetoDeLista(GEEscena::LISTA_TIPO1, o);
+        return;
+    }
+    o->escenario = r->escenarioDibujo;
+    o->SetObjeto(d, 0);
+    r->objetoDibujo = o;
+    ColocaDibujo(r, frame);
+}
+
+void GestorRuidos::QuitaDibujo(Ruido* r) {
+    if (r->objetoDibujo && EscenaTieneObjeto(r->escenarioDibujo, r->objetoDibujo))
+        EscenaRuido(r->escenarioDibujo)->QuitaObjetoDeLista(GEEscena::LISTA_TIPO1, r->objetoDibujo);
+    r->objetoDibujo = nullptr;
+}
+
+void GestorRuidos::DaDibujo(Ruido* r) {
+    if (!r->dibujar) return;
+    // The drawing's scenario is kept whether or not anything is drawn.
+    r->escenarioDibujo = EscenarioDePoligono(r->poligono);
+    if (IsDibujoPermitido() && !r->objetoDibujo) CreaDibujo(r, 0);
+}
 
 void GestorRuidos::ReiniciaRadios() {
     for (int32_t i = 0; i < kNumTiposRuido; i++) g_tipos[i] = kTiposIniciales[i];
@@ -137,6 +220,7 @@ void GestorRuidos::QuitaTodos() {
     for (std::vector<Ruido*>* l : {&activos, &nuevos, &terminados}) {
         for (Ruido* r : *l) {
             OlvidaRuido(r);
+            QuitaDibujo(r);
             Pool().Free(r);
         }
         l->clear();
@@ -216,6 +300,7 @@ Ruido* GestorRuidos::AddRuidoCopia(const Ruido* o, const float pos[3], PoligonoS
     r->poligono = poligono;
     r->radio2 = 100000000.0f;
     r->copia = 1;
+    r->objetoDibujo = nullptr; // the copy gets its own drawing
     nuevos.push_back(r);
     AvisaRuido(r);
     return r;
@@ -245,8 +330,26 @@ bool GestorRuidos::QuitaRuido(Ruido* r) {
 }
 
 void GestorRuidos::ActualizaRuido(Ruido* r) {
-    // Drawing the noises is the developer overlay's, which keeps no scene object yet.
     r->edad++;
+    if (!r->dibujar) return;
+    const int32_t escenario = EscenarioDePoligono(r->poligono);
+    if (r->objetoDibujo && !EscenaTieneObjeto(r->escenarioDibujo, r->objetoDibujo)) r->objetoDibujo = nullptr;
+    if (escenario != r->escenarioDibujo) {
+        GEEscena* vieja = EscenaRuido(r->escenarioDibujo);
+        GEEscena* nueva = EscenaRuido(escenario);
+        if (r->objetoDibujo && !(vieja && nueva && vieja->PasaObjetoAEscena(nueva, r->objetoDibujo) == 0))
+            QuitaDibujo(r);
+        r->escenarioDibujo = escenario;
+        if (r->objetoDibujo) r->objetoDibujo->escenario = escenario;
+    }
+    if (!IsDibujoPermitido()) {
+        if (r->objetoDibujo) r->objetoDibujo->flags |= GEObjeto3D::FLAG_OCULTO;
+        return;
+    }
+    if (!r->objetoDibujo)
+        CreaDibujo(r, FrameDibujo(r));
+    else
+        ColocaDibujo(r, FrameDibujo(r));
 }
 
 void GestorRuidos::Update() {
@@ -257,11 +360,15 @@ void GestorRuidos::Update() {
             quedan.push_back(r);
         } else {
             OlvidaRuido(r);
+            QuitaDibujo(r);
             Pool().Free(r);
         }
     }
     terminados.swap(quedan);
-    for (Ruido* r : nuevos) (r->terminado ? terminados : activos).push_back(r);
+    for (Ruido* r : nuevos) {
+        (r->terminado ? terminados : activos).push_back(r);
+        DaDibujo(r);
+    }
     nuevos.clear();
     quedan.clear();
     for (Ruido* r : activos) {
@@ -352,6 +459,7 @@ int GestorRuidos::Serializa(int grabar, StreamGrabacion* s) {
             s->SerializaInt32(grabar, r->escenarioDibujo);
             if (!grabar) {
                 r->terminado = estado & 1;
+                if (r->dibujar && IsDibujoPermitido()) CreaDibujo(r, FrameDibujo(r));
                 // Older saves mark a copy only by its squared radius.
                 r->copia = (estado & 2) || (r->radio2 == 100000000.0f && r->radio * r->radio != r->radio2) ? 1 : 0;
             }

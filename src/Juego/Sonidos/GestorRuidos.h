@@ -7,6 +7,7 @@
 #include <vector>
 
 class Bicho;
+class GEObjeto3D;
 class ObjetoMundo;
 class PoligonoSuelo;
 class StreamGrabacion;
@@ -39,6 +40,9 @@ struct Ruido {
     int32_t escenarioDibujo = 0;
     // A resonance copy: heard anywhere in its scenario.
     uint8_t copia = 0;
+    // Its drawing while the noise painter runs: a scene object in the scene of escenarioDibujo
+    // (not saved; made again on load).
+    GEObjeto3D* objetoDibujo = nullptr;
 
     bool IsContinuo() const { return copia != 0; }
 };
@@ -87,6 +91,14 @@ public:
     // Back to the table's initial radii.
     static void ReiniciaRadios();
 
+    // The game screen's sound painter: while it runs and the option "PINTARSONIDOS" is on, the
+    // noises that are drawn show as scene objects in their scenario. The world's state is the same
+    // with or without it.
+    static void SetPintor(bool activo);
+    static bool IsDibujoPermitido();
+    // The drawing's frame count: the drawing grows to the noise's radius and starts again.
+    static constexpr int32_t kFramesDibujo = 11;
+
     const std::vector<Ruido*>& GetActivos() const { return activos; }
     const std::vector<Ruido*>& GetNuevos() const { return nuevos; }
     const std::vector<Ruido*>& GetTerminados() const { return terminados; }
@@ -104,6 +116,12 @@ private:
     Ruido* NuevoDeTipo(int32_t clave, const TipoRuido& t, const float pos[3], PoligonoSuelo* poligono, Bicho* fuente);
     void Resuena(const Ruido* r);
     void ActualizaRuido(Ruido* r);
+    // A noise passing to the active or ended list gets its drawing.
+    void DaDibujo(Ruido* r);
+    static void CreaDibujo(Ruido* r, int32_t frame);
+    static void QuitaDibujo(Ruido* r);
+    // The frame of a noise's drawing, its age taken round the frame count.
+    static int32_t FrameDibujo(const Ruido* r) { return r->edad >= 0 ? r->edad % kFramesDibujo : 0; }
 
     std::vector<Ruido*> activos, nuevos, terminados;
 };

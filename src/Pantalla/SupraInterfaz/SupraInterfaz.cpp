@@ -43,6 +43,7 @@
 #include "EngineGrafico/GEOndasAgua.h"
 #include "LibreriaGrafica/GestorLibreriasGraficas.h"
 #include "Pantalla/SupraInterfaz/OrdenesTeclado.h"
+#include "Pantalla/SupraInterfaz/PintorSonidos.h"
 #include "Juego/Sonidos/GestorMusica.h"
 #include "Juego/Sonidos/GestorSndFis.h"
 #include "Ventanas/GestorVentanas.h"
@@ -142,6 +143,7 @@ void SupraInterfaz::Libera() {
     serviciosSonidos->Retira();
     libreriasGrl->Libera();
     overlays.Vacia();
+    pintorSonidos.reset();
 }
 
 void SupraInterfaz::TerminaMision() {
@@ -197,8 +199,13 @@ void SupraInterfaz::ResetMision() {
     TablaTrazasHuesos::Init();
 }
 
+void SupraInterfaz::CreaPintorSonidos() {
+    if (!pintorSonidos) pintorSonidos = std::make_unique<PintorSonidos>();
+}
+
 void SupraInterfaz::CierraMision() {
     if (ServiciosPantalla* s = GetServiciosPantalla()) s->MisionCerrada();
+    pintorSonidos.reset();
     serviciosEscena->VaciaSalpicaduras();
     LiberaOndasMision();
     ReiniciaTemblorVisores();
@@ -451,6 +458,7 @@ int SupraInterfaz::LoadMision(const char* directorio, const char* nombre) {
     if (!fallo) {
         gestorVisores->Arranca();
         misionCargada = 1;
+        if (g_Opciones && g_Opciones->pintarSonidos) CreaPintorSonidos();
     }
     if (!misionCargada) CierraMision();
     if (g_Mundo) g_Mundo->PostCarga();

@@ -30,6 +30,7 @@ class GestorVisores;
 class LibreriaSecuencias3d;
 class Mundo;
 class NodoMsb;
+class PintorSonidos;
 class ServiciosManualJuego;
 class ServiciosSonidosJuego;
 class ServiciosEscenaJuego;
@@ -96,9 +97,10 @@ public:
     int LoadCamaraDefecto(const NodoMsb* nodo) { return LoadCamara(nodo, camaraDefecto); }
     int InitBuscadores();
 
-    // Stand-in: the sound-painting overlay is not built; its creation, once, is only recorded.
-    void CreaPintorSonidos() { pintorSonidos = true; }
-    bool pintorSonidos = false;
+    // The sound painter, made once (when a mission is loaded or started with the option
+    // "PINTARSONIDOS" on, or when the option is turned on) and kept until the mission closes.
+    void CreaPintorSonidos();
+    std::unique_ptr<PintorSonidos> pintorSonidos;
 
     // The developer overlays drawn over the whole screen (ids 0-15); overlay 3 keeps the statistics
     // flag overlay3. The option toggle flips bit n of the last one's word when a screen overlay was

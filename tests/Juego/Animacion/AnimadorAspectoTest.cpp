@@ -5,6 +5,7 @@
 #include "EngineGrafico/GEEscena.h"
 #include "EngineGrafico/GEObjeto3D.h"
 #include "EngineGrafico/GEObjetoEfecto.h"
+#include "Juego/Bichos/Bicho.h"
 #include "Juego/Animacion/EfectoFlash.h"
 #include "Juego/Animacion/GraficosAnimacion.h"
 #include "Juego/Animacion/InstanciaModelo.h"
@@ -221,6 +222,36 @@ TEST_F(AspectoAnimador, CirculoDeSeleccion) {
     EXPECT_EQ(animador.GetCirculo(), nullptr) << "the option off removes the circle";
     EXPECT_EQ(o->GetObjeto(0), nullptr);
     EXPECT_EQ(animador.GetTipoCirculo(), 1) << "and keeps the stored kind";
+}
+
+// The panels' indicator request reaches the selection circle under the model, not the head icon,
+// and only while the option allows circles.
+TEST_F(AspectoAnimador, ElIndicadorDelBichoEsElCirculoSegunLaOpcion) {
+    Opciones opciones;
+    g_Opciones = &opciones;
+    Carga(animador);
+    GEObjeto3D* o = animador.GetObjetoEscena();
+    ASSERT_NE(o, nullptr);
+    Bicho b("SELECCIONADO");
+    b.animador = &animador;
+    struct Caso {
+        bool opcion;
+        int32_t indicador;
+        bool circulo;
+    };
+    const Caso casos[] = {{true, 2, true}, {true, 0, false}, {true, 1, true}, {false, 2, false}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.indicador);
+        opciones.circulosSeleccion = c.opcion;
+        b.SetIndicadorOpcion(c.indicador);
+        EXPECT_EQ(o->GetObjeto(0) != nullptr, c.circulo);
+        if (c.circulo) {
+            EXPECT_EQ(animador.GetTipoCirculo(), c.indicador);
+        }
+        EXPECT_EQ(animador.GetIconoCabeza(), nullptr) << "no head icon";
+        EXPECT_EQ(animador.GetCodigoIcono(), 0);
+    }
+    b.animador = nullptr;
 }
 
 TEST_F(AspectoAnimador, IconoDeCabezaLimitado) {

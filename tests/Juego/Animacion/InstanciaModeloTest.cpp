@@ -5,12 +5,15 @@
 #include "Juego/Animacion/ModeloPrueba.h"
 
 #include "ConstructorDatos/EscritorParametros.h"
+#include "Juego/Mundo/Escenario.h"
 #include "comun/StreamsGrabacion.h"
 #include "utils/ParametrosGlobales.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -68,6 +71,39 @@ TEST_F(Instancias, SombraSimplificadaYCaja) {
     std::unique_ptr<InstanciaModelo> sinSombra = Crea(0);
     sinSombra->SetGeometria(2);
     EXPECT_EQ(control->geometriaSombra, -1);
+}
+
+// The scenario's shadow reaches the instance and its controller: the normal or alternative colour,
+// the angle as a binary angle and the elongation; the colour forms leave the direction alone.
+TEST_F(Instancias, SombraDelEscenario) {
+    Escenario e;
+    const uint8_t normal[3] = {10, 20, 30}, alternativo[3] = {90, 80, 70};
+    std::copy(normal, normal + 3, e.colorSombra);
+    std::copy(alternativo, alternativo + 3, e.colorSombraAlternativo);
+    e.anguloSombra = 90.0f;
+    e.elongSombra = 1.5f;
+    struct Caso {
+        bool alternativo;
+        const uint8_t* color;
+    };
+    for (const Caso& c : {Caso{false, normal}, Caso{true, alternativo}}) {
+        SCOPED_TRACE(c.alternativo);
+        std::unique_ptr<InstanciaModelo> i = Crea();
+        i->SetSombraEscenario(e, c.alternativo);
+        EXPECT_EQ(i->bits & (INST_COLOR_SOMBRA | INST_DIRECCION_SOMBRA), INST_COLOR_SOMBRA | INST_DIRECCION_SOMBRA);
+        EXPECT_EQ(std::vector<uint8_t>(control->colorSombra, control->colorSombra + 3),
+                  std::vector<uint8_t>(c.color, c.color + 3));
+        EXPECT_EQ(control->anguloSombra, 0x40000000u) << "90 degrees";
+        EXPECT_FLOAT_EQ(control->elongacionSombra, 1.5f);
+        EXPECT_FLOAT_EQ(i->anguloSombra, 90.0f);
+    }
+    std::unique_ptr<InstanciaModelo> i = Crea();
+    i->SetColorSombraAlternativo(e);
+    EXPECT_EQ(i->bits & (INST_COLOR_SOMBRA | INST_DIRECCION_SOMBRA), INST_COLOR_SOMBRA);
+    EXPECT_EQ(control->colorSombra[0], 90);
+    i->SetColorSombra(e);
+    EXPECT_EQ(control->colorSombra[0], 10);
+    EXPECT_EQ(control->anguloSombra, 0u) << "the colour forms leave the direction";
 }
 
 TEST_F(Instancias, CambiaGeometria) {

@@ -30,6 +30,9 @@ public:
     bool ciclica = false, caja = false;
     uint32_t mascara[2] = {0, 0};
     std::vector<int32_t> remap;
+    uint32_t anguloSombra = 0;
+    float elongacionSombra = 0.0f;
+    uint8_t colorSombra[3] = {};
 
     void SetGeometria(int32_t g) override { geometria = g; }
     void SetGeometriaSombra(int32_t g) override { geometriaSombra = g; }
@@ -39,8 +42,15 @@ public:
         mascara[0] = w0;
         mascara[1] = w1;
     }
-    void SetDireccionSombra(uint32_t, float) override {}
-    void SetColorSombra(uint8_t, uint8_t, uint8_t) override {}
+    void SetDireccionSombra(uint32_t a, float e) override {
+        anguloSombra = a;
+        elongacionSombra = e;
+    }
+    void SetColorSombra(uint8_t r, uint8_t g, uint8_t b) override {
+        colorSombra[0] = r;
+        colorSombra[1] = g;
+        colorSombra[2] = b;
+    }
     void SetParFloat(float, float) override {}
     void SetCaja(bool activa, const float*) override { caja = activa; }
     void SetResalte(bool, int32_t, int32_t, int32_t, int32_t) override {}

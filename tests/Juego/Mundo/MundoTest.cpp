@@ -4,7 +4,15 @@
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Geometria/TablaSectores.h"
+#include "ConstructorDatos/EscritorModelos.h"
+#include "EngineGrafico/Animacion/GEDatosAnimacion3d.h"
+#include "EngineGrafico/Animacion/GEObjetoMalla.h"
+#include "EngineGrafico/GestorMateriales.h"
+#include "Juego/Mundo/Escenario.h"
+#include "Juego/Mundo/GestorEscenarios.h"
 #include "Juego/Mundo/Mundo.h"
+#include "LibreriaGrafica/GEPaleta.h"
+#include "comun/FicheroMemoria.h"
 #include "comun/SectoresPrueba.h"
 
 #include <gtest/gtest.h>
@@ -305,6 +313,35 @@ TEST(Mundo, GetSectorSoloBajoLaCuenta) {
     EXPECT_EQ(mundo.GetSector(1), sectores.GetSector(1));
     EXPECT_EQ(mundo.GetSector(2), nullptr);
     EXPECT_EQ(mundo.GetSector(static_cast<uint32_t>(-1)), nullptr);
+}
+
+// The palette rows of the first material of the demo model as read now: their count and whether row 1 holds colour.
+std::pair<int32_t, bool> FilasModeloDemo() {
+    std::vector<uint8_t> b = EscribeModelo(ModeloDemo("1060"));
+    FicheroMemoria f(b);
+    GEDatosAnimacion3d d;
+    if (d.Lee(&f, 0) != 0) return {-1, false};
+    GEObjetoMalla* m = d.GetMalla();
+    const GEInfoMaterial* info =
+        m && m->materiales && !m->mapaMateriales.empty() ? m->materiales->GetMaterial(m->mapaMateriales[0]) : nullptr;
+    if (!info || !info->paleta) return {-2, false};
+    const uint16_t* fila = info->paleta->GetFila(1);
+    bool color = false;
+    for (int i = 0; fila && i < 256; i++) color = color || fila[i] != 0;
+    return {info->paleta->numFilas, color};
+}
+
+// While a world exists the models read take its scenario colour transformations: their palettes
+// get the three transformed rows; before and after it they keep the day row and an empty one.
+TEST(Mundo, LosModelosLeidosConMundoTomanSusTransformaciones) {
+    CreaTransformacionesEscenarios(Escenario::MODO_NOCHE);
+    EXPECT_EQ(FilasModeloDemo(), std::make_pair(2, false));
+    {
+        Mundo mundo;
+        EXPECT_EQ(FilasModeloDemo(), std::make_pair(4, true));
+    }
+    EXPECT_EQ(FilasModeloDemo(), std::make_pair(2, false));
+    LiberaTransformacionesEscenarios();
 }
 
 } // namespace

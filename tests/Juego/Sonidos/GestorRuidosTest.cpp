@@ -2,17 +2,24 @@
 // radii changed at run time, what a listener in range hears, and the saved form.
 #include "Juego/Sonidos/GestorRuidos.h"
 
+#include "EngineGrafico/GEEscena.h"
+#include "EngineGrafico/GEObjeto3D.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Geometria/TablaSectores.h"
+#include "Juego/Mundo/Escenario.h"
+#include "Juego/Mundo/GestorEscenarios.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Sonidos/ServiciosSonidos.h"
 #include "comun/SectoresPrueba.h"
 #include "comun/StreamsGrabacion.h"
+#include "utils/Opciones.h"
 #include "utils/ParametrosGlobales.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -230,4 +237,115 @@ TEST_F(Ruidos, FormaGuardadaVuelveIgual) {
         EXPECT_EQ(malo.inicializado, 0);
         EXPECT_EQ(malo.GetNumRuidos(), 0);
     }
+}
+
+namespace {
+
+// The same noises over scenarios that have scenes, with the options the painter reads.
+class RuidosDibujados : public Ruidos {
+protected:
+    void SetUp() override {
+        Ruidos::SetUp();
+        escenarios.escenarios = std::make_unique<Escenario[]>(4);
+        escenarios.numEscenarios = 4;
+        for (int32_t i = 0; i < 4; i++) {
+            escenarios.escenarios[size_t(i)].escena = std::make_unique<GEEscena>();
+            ASSERT_EQ(escenarios.escenarios[size_t(i)].escena->CreaVacia(1, 1), 0);
+        }
+        mundo.gestorEscenarios = &escenarios;
+        opcionesAnteriores = g_Opciones;
+        g_Opciones = &opciones;
+    }
+    void TearDown() override {
+        GestorRuidos::SetPintor(false);
+        g.QuitaTodos();
+        g_Opciones = opcionesAnteriores;
+        mundo.gestorEscenarios = nullptr;
+        Ruidos::TearDown();
+    }
+    // The noise drawings of a scenario's scene.
+    std::vector<GEObjeto3D*> Dibujos(int32_t e) {
+        std::vector<GEObjeto3D*> r;
+        ListaEnlazada<GEObjeto3D*>* l = escenarios.escenarios[size_t(e)].escena->GetListaTipo(1);
+        for (IteradorLista<GEObjeto3D*> it(*l); !it.IsFin(); it.Next()) r.push_back(it.Get());
+        return r;
+    }
+    std::vector<uint8_t> Graba(GestorRuidos& x) {
+        StreamGrabacionEscritura w(64, 64);
+        EXPECT_EQ(x.Serializa(1, &w), 0);
+        return BytesEscritos(w);
+    }
+
+    GestorEscenarios escenarios;
+    Opciones opciones;
+    Opciones* opcionesAnteriores = nullptr;
+    const float lugar[3] = {10, 20, 0};
+};
+
+} // namespace
+
+// With the painter running and the option on, a noise that is drawn gets a scene object in its
+// scenario at its place, a disc that grows over 11 updates to the noise's radius and starts
+// again; turning the option off hides it; the noise's end takes it away. Noises that are not
+// drawn (a shot) get none.
+TEST_F(RuidosDibujados, ElPintorDibujaLosRuidosEnSuEscenario) {
+    GestorRuidos::SetPintor(true);
+    Ruido* rata = g.AddRuidoContinuo(K("RATA"), lugar, Pol(3), nullptr);
+    ASSERT_NE(rata, nullptr);
+    ASSERT_TRUE(g.AddRuido(K("PIST"), origen, Pol(3), nullptr));
+    EXPECT_TRUE(Dibujos(3).empty()) << "a new noise is drawn from the next update";
+    g.Update();
+    std::vector<GEObjeto3D*> d = Dibujos(3);
+    ASSERT_EQ(d.size(), 1u) << "the shot is not drawn";
+    EXPECT_EQ(rata->objetoDibujo, d[0]);
+    EXPECT_EQ(rata->escenarioDibujo, 3);
+    EXPECT_FLOAT_EQ(d[0]->posicion.x, 10.0f);
+    EXPECT_FLOAT_EQ(d[0]->posicion.y, 20.0f);
+    for (int32_t paso = 1; paso <= 12; paso++) {
+        SCOPED_TRACE(paso);
+        g.Update();
+        EXPECT_FLOAT_EQ(d[0]->volumen.radio, 250.0f * float((paso + 1) % 11 + 1) / 11.0f) << "its age is paso + 1";
+        EXPECT_EQ(d[0]->flags & GEObjeto3D::FLAG_OCULTO, 0u);
+    }
+    opciones.pintarSonidos = false;
+    g.Update();
+    EXPECT_NE(d[0]->flags & GEObjeto3D::FLAG_OCULTO, 0u) << "the option off hides it";
+    opciones.pintarSonidos = true;
+    g.Update();
+    EXPECT_EQ(d[0]->flags & GEObjeto3D::FLAG_OCULTO, 0u);
+
+    g.QuitaRuido(rata);
+    for (int i = 0; i < 12; i++) g.Update();
+    EXPECT_TRUE(Dibujos(3).empty()) << "the freed noise took its drawing";
+}
+
+// The world keeps the same state whether its noises are drawn or not, and a loaded game draws
+// its noises again at the frame their age gives.
+TEST_F(RuidosDibujados, DibujarNoCambiaLoGuardado) {
+    auto corre = [&](GestorRuidos& x) {
+        x.Init();
+        x.AddRuidoContinuo(K("RATA"), lugar, Pol(2), nullptr);
+        x.AddRuido(K("CHP1"), origen, Pol(1), nullptr);
+        for (int i = 0; i < 4; i++) x.Update();
+        return Graba(x);
+    };
+    GestorRuidos sin;
+    const std::vector<uint8_t> a = corre(sin);
+    EXPECT_TRUE(Dibujos(2).empty());
+    GestorRuidos::SetPintor(true);
+    GestorRuidos con;
+    EXPECT_EQ(corre(con), a);
+    EXPECT_EQ(Dibujos(2).size(), 1u);
+    EXPECT_EQ(Dibujos(1).size(), 1u);
+
+    GestorRuidos cargado;
+    auto r = Lector(a);
+    ASSERT_EQ(cargado.Serializa(0, r.get()), 0);
+    std::vector<GEObjeto3D*> d = Dibujos(2);
+    ASSERT_EQ(d.size(), 2u) << "the loaded noise is drawn again";
+    for (const GEObjeto3D* o : d) EXPECT_FLOAT_EQ(o->volumen.radio, 250.0f * float(4 % 11 + 1) / 11.0f) << "age 4";
+    cargado.QuitaTodos();
+    con.QuitaTodos();
+    EXPECT_TRUE(Dibujos(2).empty());
+    EXPECT_TRUE(Dibujos(1).empty());
 }
