@@ -145,11 +145,11 @@ public:
     bool TestCercaYVisiblePos(const PosMundo& p, float limite2) const;
     void CambiarPostura(int32_t postura, Bicho* objeto);
 
-    // What the script executor asks of the unit. Named positions and routes are refused (1): the
-    // name list holds no places and the movement manager follows no route.
+    // What the script executor asks of the unit; 1 when refused. A named position must be one of
+    // the world's bank; a mission route is walked through a patrol record the unit makes for itself.
     int IrAPos(const float p[3], PoligonoSuelo* poligono, bool corriendo, int32_t postura) override;
     int IrAPosPredef(EntradaNombre* e, bool corriendo, int32_t postura) override;
-    int SigueRuta(Ruta* r) override;
+    int SetPatrullaDestinoYPausa(Ruta* r) override;
     void CambiarPostura(int32_t postura) override { CambiarPostura(postura, nullptr); }
     void PonPostura(int32_t postura) override;
     int32_t GetPostura() const override;

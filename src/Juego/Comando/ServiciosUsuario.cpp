@@ -280,7 +280,14 @@ int ComporUsuario::IrAPosPredef(EntradaNombre* e, bool corriendo, int32_t) {
     return t ? IrAObjeto(t, corriendo) : 1;
 }
 
-int ComporUsuario::SigueRuta(Ruta*) { return 1; }
+int ComporUsuario::SetPatrullaDestinoYPausa(Ruta* r) {
+    // A unit's definition gives it no patrol record: the route is walked through one of its own.
+    if (!gestorMovimiento || !r || gestorMovimiento->CreaPatrulla()) return 1;
+    if (gestorMovimiento->SetPatrullaDestinoYPausa(r)) return 1;
+    gestorMovimiento->SetParamsPatrulla(int32_t(GetCapacidades(false)), GetModoMovimiento());
+    gestorMovimiento->ReanudaPatrulla();
+    return 0;
+}
 
 void ComporUsuario::PonPostura(int32_t postura) {
     if (gestorMovimiento) gestorMovimiento->CambiarPosturaB(postura, nullptr);

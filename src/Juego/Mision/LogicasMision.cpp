@@ -20,6 +20,7 @@
 #include "Juego/Mision/ServiciosMision.h"
 #include "Juego/Mision/TablaDesbloqueos.h"
 #include "Juego/Mundo/Escenario.h"
+#include "Juego/Mundo/GestorEscenarios.h"
 #include "Juego/Mundo/ListaZonasMapa.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/ObjetosMundo/GestorGruposScript.h"
@@ -731,8 +732,12 @@ void LogicaMisionSB::OnBichoMuerto(Bicho* b) {
 
 void LogicaMisionSB::OnEvento(int32_t evento) {
     if (evento != ClaveCuatro("SUAC") || !g_Mundo) return;
+    // The moored submarine's scenery gives way to the one sailing off.
+    const int32_t submarino = g_Mundo->FindIndiceEscenario("SBC00");
+    if (submarino >= 0 && g_Mundo->gestorEscenarios) g_Mundo->gestorEscenarios->AplicaCambioColor(submarino, 0);
     for (const char* nombre : {"AMETRALLADORA_SUB_PROA", "AMETRALLADORA_SUB_POPA"})
         if (Bicho* b = g_Mundo->FindBicho(nombre)) b->SetVisible(false);
+    if (Escenario* e = g_Mundo->GetEscenario(submarino)) e->SetBloqueEncendido(e->FindObjetoEscena("VOL_SUB"), true);
     PlayStream("Chumi_SB.wav", g_Opciones ? g_Opciones->volEfectosJuego : 1.0f);
     Lanza(ClaveCuatro("ABSU"));
     GetServiciosMision().NotificaEvento("SUBMARINO_ZARPANDO");

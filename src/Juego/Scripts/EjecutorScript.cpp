@@ -116,7 +116,7 @@ int EjecutorScript::SetEstado(int32_t n) {
         case ESPERANDO: break;
         case YENDO_A_POS: r = unidad ? unidad->IrAPos(destino, poligonoDestino, correr, estadoLogico) : 1; break;
         case YENDO_A_POSPREDEF: r = unidad ? unidad->IrAPosPredef(posPredef, correr, estadoLogico) : 1; break;
-        case SIGUIENDO_RUTA: r = unidad && ruta ? unidad->SigueRuta(ruta) : 1; break;
+        case SIGUIENDO_RUTA: r = unidad && ruta ? unidad->SetPatrullaDestinoYPausa(ruta) : 1; break;
         case CAMBIANDO_POSTURA:
             if (unidad)
                 unidad->CambiarPostura(estadoLogico);

@@ -25,7 +25,7 @@ public:
     virtual ~UnidadEjecutor() = default;
     virtual int IrAPos(const float p[3], PoligonoSuelo* poligono, bool corriendo, int32_t postura) = 0;
     virtual int IrAPosPredef(EntradaNombre* e, bool corriendo, int32_t postura) = 0;
-    virtual int SigueRuta(Ruta* r) = 0;
+    virtual int SetPatrullaDestinoYPausa(Ruta* r) = 0;
     virtual void CambiarPostura(int32_t postura) = 0;
     // At once, through the movement manager.
     virtual void PonPostura(int32_t postura) = 0;

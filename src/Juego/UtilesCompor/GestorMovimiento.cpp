@@ -738,6 +738,32 @@ int GestorMovimiento::SetRutaPatrulla(Ruta* ruta) { return patrulla ? patrulla->
 
 int GestorMovimiento::SetRutaPatrullaDe(const Bicho* b) { return patrulla ? patrulla->SetRutaDe(b) : 1; }
 
+int GestorMovimiento::SetPatrullaDestinoYPausa(Ruta* ruta) {
+    if (!patrulla) return 1;
+    if (estado & kPatrullando) {
+        estado &= ~kPatrullando;
+        patrulla->Suspende();
+    }
+    if (patrulla->SetRuta(ruta)) return 1;
+    patrulla->puntoRetorno = PosMundo{};
+    patrulla->estado = MovimientoPatrullaje::SUSPENDIDA;
+    return 0;
+}
+
+int GestorMovimiento::CreaPatrulla() {
+    if (patrulla) return 0;
+    auto p = std::unique_ptr<MovimientoPatrullaje>(new (std::nothrow) MovimientoPatrullaje);
+    if (!p) return 1;
+    p->Init();
+    p->banco = std::unique_ptr<BancoRutas>(new (std::nothrow) BancoRutas);
+    if (!p->banco) return 1;
+    p->cargado = 1;
+    p->SetDueno(bicho);
+    p->SetGestor(this);
+    patrulla = p.release();
+    return 0;
+}
+
 void GestorMovimiento::ReanudaPatrulla() {
     if (!patrulla) return;
     // The walk back is an order of its own: it must not suspend the patrol again.

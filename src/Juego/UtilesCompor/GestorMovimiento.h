@@ -187,6 +187,12 @@ public:
     int SetRutaPatrulla(Ruta* ruta);
     // The patrol bank's route bound to the entity; 0 found, 1 without a patrol or such a route.
     int SetRutaPatrullaDe(const Bicho* b);
+    // The route for the patrol record, paused where the owner stands (no return point): resuming
+    // starts it from there. 1 without a patrol record or when the route has no marked step.
+    int SetPatrullaDestinoYPausa(Ruta* ruta);
+    // A patrol record with an empty bank of its own, for an owner whose definition gives none;
+    // 0 when it has one after the call.
+    int CreaPatrulla();
     virtual void ReanudaPatrulla();
     // A route event for the patrol record: its route of that name; when the manager is patrolling,
     // the new route starts at once. 1 when the record has no such route.

@@ -114,7 +114,7 @@ TEST_F(ScriptUsuario, SinPeticionNoHayScript) {
 // refused, and a script whose movement the unit refuses is over on the next tick.
 TEST_F(ScriptUsuario, PeticionesRechazadasTerminanElScript) {
     EXPECT_EQ(unidad.IrAPosPredef(&puesto, false, 0), 1);
-    EXPECT_EQ(unidad.SigueRuta(nullptr), 1);
+    EXPECT_EQ(unidad.SetPatrullaDestinoYPausa(nullptr), 1);
     EXPECT_EQ(unidad.IrAPos(static_cast<const float*>(nullptr), nullptr, false, 0), 1);
     EXPECT_EQ(unidad.GetPostura(), 0);
     ASSERT_TRUE(Lanza("! ENGANCHA_POSICION PUESTO ! ESPERAR_INFINITO"));

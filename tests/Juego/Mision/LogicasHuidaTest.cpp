@@ -1,5 +1,7 @@
 // The escape missions' logic over the demo's world: the aircraft made at Init and handed to the
-// world, the take-off order on the mission's events, the closing notice and the saved forms.
+// world, the take-off order on the mission's events, the closing notice and the saved forms; and
+// the submarine sailing off.
+#include "EngineGrafico/GEEscena.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Efectos/HuidaAvioneta.h"
 #include "Juego/Efectos/HuidaHidroavion.h"
@@ -7,6 +9,7 @@
 #include "Juego/Geometria/PosMundo.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Mision/Mision.h"
+#include "Juego/Mundo/Escenario.h"
 #include "Juego/Mundo/ListaZonasMapa.h"
 #include "Juego/Mision/LogicasMision.h"
 #include "Juego/Mision/ServiciosMision.h"
@@ -14,6 +17,8 @@
 #include "comun/StreamBytes.h"
 #include "utils/TablaCadenas.h"
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -170,6 +175,42 @@ TEST_F(LogicasHuida, LaAvionetaDespegaConTocoYSuFinAvisa) {
     leida.OnEvento(Id("CHAC"));
     leida.OnEvento(Id("CHAC"));
     EXPECT_EQ(avisos.avisos, (std::vector<std::string>{"AVION_HA_TERMINADO", "AVION_HA_TERMINADO"}));
+}
+
+// The submarine sails off on "SUAC": its scenario takes substitution 0 and the block VOL_SUB of its
+// scene is switched on, once however often the event comes; other events touch neither. The
+// quay's scenario and its wall block stand in for the submarine's.
+TEST_F(LogicasHuida, ElSubmarinoZarpaCambiandoSuEscenarioYEncendiendoSuBloque) {
+    Escenario* e = mundo.FindEscenario("PUERTO1");
+    ASSERT_NE(e, nullptr);
+    ASSERT_TRUE(e->escena);
+    const int32_t bloque = e->FindObjetoEscena("MURO1");
+    ASSERT_GE(bloque, 0);
+    e->nombre = "SBC00";
+    std::strcpy(e->escena->bloques.items[bloque].nombre, "VOL_SUB");
+    auto encendido = [&] { return std::count(e->bloquesEncendidos.begin(), e->bloquesEncendidos.end(), bloque); };
+    ASSERT_EQ(encendido(), 0);
+    const int32_t cambios = e->numCambiosAplicados;
+    ASSERT_LT(cambios + 3, Escenario::kMaxCambiosColor);
+
+    LogicaMisionSB l;
+    l.OnEvento(Id("OTRO"));
+    EXPECT_EQ(encendido(), 0);
+    EXPECT_EQ(e->numCambiosAplicados, cambios);
+    l.OnEvento(Id("SUAC"));
+    EXPECT_EQ(encendido(), 1);
+    ASSERT_EQ(e->numCambiosAplicados, cambios + 1);
+    EXPECT_EQ(e->cambiosAplicados[cambios], 0);
+    l.OnEvento(Id("SUAC"));
+    EXPECT_EQ(encendido(), 1);
+    EXPECT_EQ(avisos.avisos, (std::vector<std::string>{"SUBMARINO_ZARPANDO", "SUBMARINO_ZARPANDO"}));
+
+    // A scenario without that block only takes the substitution.
+    e->escena->bloques.items[bloque].nombre[0] = 'X';
+    e->bloquesEncendidos.clear();
+    l.OnEvento(Id("SUAC"));
+    EXPECT_EQ(encendido(), 0);
+    EXPECT_EQ(e->numCambiosAplicados, cambios + 3);
 }
 
 } // namespace

@@ -27,7 +27,7 @@ class UnidadAnotada : public UnidadEjecutor {
 public:
     int IrAPos(const float*, PoligonoSuelo*, bool c, int32_t p) override { return Anota("pos", c, p); }
     int IrAPosPredef(EntradaNombre*, bool c, int32_t p) override { return Anota("predef", c, p); }
-    int SigueRuta(Ruta*) override { return Anota("ruta", false, 0); }
+    int SetPatrullaDestinoYPausa(Ruta*) override { return Anota("ruta", false, 0); }
     void CambiarPostura(int32_t p) override { Anota("postura", false, p); }
     void PonPostura(int32_t p) override { postura = p; }
     int32_t GetPostura() const override { return postura; }
