@@ -6,6 +6,7 @@
 #include "Juego/Ordenes/Orden.h"
 #include "Pantalla/AccionesInterfaz/AccionesMiembros.h"
 #include "Pantalla/Interfaz/GestorInterfaz.h"
+#include "Pantalla/Interfaz/PanelMochila.h"
 #include "Pantalla/Interfaz/SubInterfaz.h"
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 #include "Sonido/EventoInput.h"
@@ -76,6 +77,12 @@ void AccionInterfaz::EnviaOrdenAPanel(const Orden& orden, int32_t soltar) {
 
 bool AccionInterfaz::IsMoviendose(const Bicho* dueno) {
     return dueno && dueno->interfaz && (dueno->interfaz->p.flagsSituacion & kMoviendose);
+}
+
+int32_t AccionInterfaz::GetModoLote() {
+    GestorInterfaz* gi = g_SupraInterfaz ? g_SupraInterfaz->gestorInterfaz.get() : nullptr;
+    const auto* panel = gi ? dynamic_cast<const PanelMochila*>(gi->subInterfazActiva) : nullptr;
+    return panel ? panel->modoLote : 0;
 }
 
 int InitAccionesInterfaz() {

@@ -85,6 +85,10 @@ public:
     static void EnviaOrdenAPanel(const Orden& orden, int32_t soltar);
     // The owner walks: its player-unit record says so.
     static bool IsMoviendose(const Bicho* dueno);
+    // The active panel's order batch mode: 0 orders go to the character, 1 the batch records them,
+    // 2 it plays them; 0 when the active panel is not a character panel. While it is not 0 the
+    // firing and throwing actions take any click as reachable.
+    static int32_t GetModoLote();
 
 protected:
     uint8_t inicializada = 0;

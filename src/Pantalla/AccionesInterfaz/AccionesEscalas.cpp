@@ -20,9 +20,6 @@
 #include "Juego/Volumenes/AreaFachada.h"
 #include "Pantalla/AccionesInterfaz/AccionesAndar.h"
 #include "Pantalla/AccionesInterfaz/OrdenesGrupo.h"
-#include "Pantalla/Interfaz/GestorInterfaz.h"
-#include "Pantalla/Interfaz/PanelMochila.h"
-#include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 #include "utils/StreamGrabacion.h"
 
 #include <cmath>
@@ -129,12 +126,6 @@ void ClicEscala(const MensajeRaton& m, const Bicho* dueno, const AccionInterfaz&
 }
 
 } // namespace
-
-bool IsPanelActivoEnModoLote() {
-    GestorInterfaz* gi = g_SupraInterfaz ? g_SupraInterfaz->gestorInterfaz.get() : nullptr;
-    const auto* panel = gi ? dynamic_cast<const PanelMochila*>(gi->subInterfazActiva) : nullptr;
-    return panel && panel->modoLote != 0;
-}
 
 // The ladders.
 
@@ -393,7 +384,7 @@ bool AIDispararADistancia::IsAplicable(const Bicho* e, const Bicho*) const { ret
 
 int32_t AIDispararADistancia::GetCursor(const InfoPuntero& info, Bicho* dueno) {
     if (!dueno) return IndiceCursor("NPtoMGen");
-    const bool completo = arma.siempreCompleto || !IsPanelActivoEnModoLote();
+    const bool completo = arma.siempreCompleto || AccionInterfaz::GetModoLote() == 0;
     bool si;
     if (info.bicho || info.dummy)
         si = (info.bicho && TestAccionSobreBicho(info.bicho, dueno, arma.tipoAccion, completo)) ||
@@ -407,7 +398,7 @@ void AIDispararADistancia::OnRaton(const MensajeRaton& m, Bicho* dueno) {
     const uint32_t c = m.GetCodigo();
     if (!dueno || !m.info || !EsClicEsc(c)) return;
     const InfoPuntero& info = *m.info;
-    const bool completoPunto = !IsPanelActivoEnModoLote();
+    const bool completoPunto = AccionInterfaz::GetModoLote() == 0;
     const bool completo = arma.siempreCompleto || completoPunto;
     Orden o;
     o.valor = ModificadorEsc(c);

@@ -7,10 +7,6 @@
 
 #include <cstdint>
 
-// Whether the active panel records an order batch or plays one back: the shot and throw tests then
-// skip the world's interaction test.
-bool IsPanelActivoEnModoLote();
-
 // The sheet ladder: out of a window with kind data, or on any wall edge (the cursor shows the
 // ladder over every edge, even one a click cannot use). The right button stops a moving owner.
 class AIDejarEscalaSabana : public AccionInterfaz {

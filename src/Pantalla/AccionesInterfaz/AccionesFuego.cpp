@@ -18,9 +18,6 @@
 #include "Juego/Volumenes/VolColision.h"
 #include "Pantalla/AccionesInterfaz/AccionesAndar.h"
 #include "Pantalla/AccionesInterfaz/OrdenesGrupo.h"
-#include "Pantalla/Interfaz/GestorInterfaz.h"
-#include "Pantalla/Interfaz/PanelMochila.h"
-#include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 #include "utils/StreamGrabacion.h"
 
 namespace {
@@ -59,7 +56,7 @@ void PuntoFuego(Orden& o, const InfoPuntero& info) {
 }
 
 // The reachability check is made only while no batch records or plays.
-bool CompruebaAlcanceFuego() { return GetModoLotePanelActivo() == 0; }
+bool CompruebaAlcanceFuego() { return AccionInterfaz::GetModoLote() == 0; }
 
 // The scenario of the owner's dummy's floor; -1 without one.
 int32_t EscenarioDummyFuego(const Bicho* b) { return b->dummy && b->dummy->poligono ? b->dummy->GetEscenario() : -1; }
@@ -89,12 +86,6 @@ bool TrayectoriaLibreFuego(const Bicho* dueno, const float desde[3], const float
 }
 
 } // namespace
-
-int32_t GetModoLotePanelActivo() {
-    const GestorInterfaz* gi = g_SupraInterfaz ? g_SupraInterfaz->gestorInterfaz.get() : nullptr;
-    const auto* panel = gi ? dynamic_cast<const PanelMochila*>(gi->subInterfazActiva) : nullptr;
-    return panel ? panel->modoLote : 0;
-}
 
 bool PuedeVigilarZona(const Bicho* dueno, const InfoPuntero& info) {
     if (!dueno || !info.poligono || !OrdenGrupoVigilar::PuedeVigilar(dueno)) return false;

@@ -33,11 +33,6 @@ struct OrdenesFuego {
     };
 };
 
-// The active panel's order batch mode: 0 orders go to the character, 1 the batch records them, 2 it
-// plays them; 0 when the active panel is not a character panel. While it is not 0 the firing
-// actions take any click as reachable.
-int32_t GetModoLotePanelActivo();
-
 // Whether the owner may watch the zone of the pointed floor: a crowd character, or one whose weapon
 // in hand is ready, allowed and loaded; and the floor lies in the owner's scenario (or, while it
 // uses a window, in that of its dummy's floor).

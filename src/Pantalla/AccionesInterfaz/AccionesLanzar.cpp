@@ -63,11 +63,11 @@ bool TestLanzamientoPunto(const InfoPuntero* info, Bicho* dueno, const ReglasLan
         if (enUso->tipo != TPB_VENTANA || enUso != dueno->ventana) return false;
         const int32_t destino = dueno->GetValorVentana();
         if (sector != destino) return false;
-        return IsPanelActivoEnModoLote() ||
+        return AccionInterfaz::GetModoLote() != 0 ||
                TestInteraccionVentanaLanz(r.interaccionVentana, dueno, info->mundo, destino);
     }
     if (sector != dueno->escenario) return false;
-    return IsPanelActivoEnModoLote() || TestInteraccionSueloLanz(r.interaccionSuelo, dueno, info->mundo);
+    return AccionInterfaz::GetModoLote() != 0 || TestInteraccionSueloLanz(r.interaccionSuelo, dueno, info->mundo);
 }
 
 // Tobacco.
@@ -126,7 +126,7 @@ bool AILanzarMolotov::TestTransfer(const Bicho* paso, Bicho* dueno) {
         return false;
     Bicho::PosPaso p;
     if (!Bicho::GetDatosPaso(paso, p) || !p.punto.poligono) return false;
-    return IsPanelActivoEnModoLote() || TestInteraccion69(dueno, paso->pos, ColumnaLanz(dueno), 0, 1.0f);
+    return AccionInterfaz::GetModoLote() != 0 || TestInteraccion69(dueno, paso->pos, ColumnaLanz(dueno), 0, 1.0f);
 }
 
 int32_t AILanzarMolotov::GetCursor(const InfoPuntero& info, Bicho* dueno) {

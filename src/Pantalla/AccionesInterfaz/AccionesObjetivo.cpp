@@ -23,9 +23,6 @@
 #include "Juego/Ordenes/Orden.h"
 #include "Juego/Volumenes/AreaFachada.h"
 #include "Pantalla/AccionesInterfaz/AccionesAndar.h"
-#include "Pantalla/Interfaz/GestorInterfaz.h"
-#include "Pantalla/Interfaz/PanelMochila.h"
-#include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 #include "utils/StreamGrabacion.h"
 
 // The orders these actions give.
@@ -209,12 +206,6 @@ const Explosivo* ExplosivoDe(int32_t v) { return v >= 1 && v <= 4 ? &kExplosivos
 
 } // namespace ordobj
 
-int32_t GetModoLotePanel() {
-    GestorInterfaz* gi = g_SupraInterfaz ? g_SupraInterfaz->gestorInterfaz.get() : nullptr;
-    const auto* panel = gi ? dynamic_cast<const PanelMochila*>(gi->subInterfazActiva) : nullptr;
-    return panel ? panel->modoLote : 0;
-}
-
 // AIDispararArma.
 
 int AIDispararArma::Init() {
@@ -234,11 +225,11 @@ bool AIDispararArma::TestObjetivo(const AreaFachada* area, const Bicho*) const {
 
 int32_t AIDispararArma::GetCursor(const InfoPuntero& info, Bicho* dueno) {
     if (!dueno) return cursorNo;
-    return ordobj::PruebaArma(info, dueno, tipoAccion, GetModoLotePanel() == 0) ? cursorSi : cursorNo;
+    return ordobj::PruebaArma(info, dueno, tipoAccion, AccionInterfaz::GetModoLote() == 0) ? cursorSi : cursorNo;
 }
 
 int32_t AIDispararArma::OrdenDisparo(const InfoPuntero& info, Bicho* dueno) const {
-    const bool prueba = GetModoLotePanel() == 0;
+    const bool prueba = AccionInterfaz::GetModoLote() == 0;
     if (info.bicho && TestAccionSobreBicho(info.bicho, dueno, tipoAccion, prueba))
         return ordobj::V_DISPARA_PISTOLA_A_BICHO;
     if (info.dummy && TestAccionSobreContenido(info.dummy, dueno, tipoAccion, prueba))
@@ -641,7 +632,7 @@ bool AILanzarGranada::IsAplicable(const Bicho* e, const Bicho* dueno) const {
 
 bool AILanzarGranada::TestLanzar(const InfoPuntero& info, Bicho* dueno) {
     if (!info.poligono || !dueno || !ordobj::ObjetoTipo(dueno, TPB_GRANADA)) return false;
-    const bool lote = GetModoLotePanel() != 0;
+    const bool lote = AccionInterfaz::GetModoLote() != 0;
     if (const Bicho* e = info.bicho) {
         if (!ordobj::PasoLanzable(e)) return false;
         return lote || TestInteraccionPos(69, dueno, e->pos, e->escenario, ordobj::ColumnaDe(dueno), 0, 1.0f);
@@ -782,7 +773,7 @@ bool AIManejarExplosivos::TestColocar(const InfoPuntero& info, Bicho* dueno, uin
     if (tipo != TPB_BOMBA && tipo != TPB_BOMBA_ACT) return false;
     const Bicho* bomba = ordobj::ObjetoTipo(dueno, tipo);
     if (!bomba || !bomba->datosTipo) return false;
-    if (GetModoLotePanel() != 0) return true;
+    if (AccionInterfaz::GetModoLote() != 0) return true;
     return !HayNinoCercaPos(info.mundo[0], info.mundo[1], info.mundo[2], p, GetRadioDatos(bomba), false, true);
 }
 

@@ -7,10 +7,6 @@
 
 #include <cstdint>
 
-// The batch mode of the active character panel: 0 orders go to the character, 1 a batch
-// records them, 2 it plays; 0 without a character panel.
-int32_t GetModoLotePanel();
-
 // The pistol, or the weapon the backpack panel chooses: fire at an entity, a dummy or a point;
 // with Ctrl alone the right release watches a zone of the owner's own scenario.
 class AIDispararArma : public AccionInterfaz {

@@ -291,7 +291,7 @@ TEST_F(AccionesFuego, UnLoteDisparaSinComprobarElAlcance) {
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.modo);
         panel.modoLote = c.modo;
-        EXPECT_EQ(GetModoLotePanelActivo(), c.modo);
+        EXPECT_EQ(AccionInterfaz::GetModoLote(), c.modo);
         EXPECT_EQ(metralleta.GetCursor(info, &comando.b), c.cursor);
         EXPECT_EQ(bazooka.GetCursor(info, &comando.b), c.cursor);
         EXPECT_EQ(Clic(metralleta, 514).tipo, c.orden);
@@ -300,7 +300,7 @@ TEST_F(AccionesFuego, UnLoteDisparaSinComprobarElAlcance) {
     // Another kind of panel has no batch.
     SubInterfaz simple;
     supra.gestorInterfaz->subInterfazActiva = &simple;
-    EXPECT_EQ(GetModoLotePanelActivo(), 0);
+    EXPECT_EQ(AccionInterfaz::GetModoLote(), 0);
     supra.gestorInterfaz->subInterfazActiva = &panel;
     panel.modoLote = 0;
 }
