@@ -7,6 +7,7 @@
 #include "Pantalla/AccionesInterfaz/AccionesArmas.h"
 #include "Pantalla/AccionesInterfaz/AccionesDesplazar.h"
 #include "Pantalla/AccionesInterfaz/AccionesMirar.h"
+#include "Pantalla/AccionesInterfaz/AccionesSobreBicho.h"
 
 #include <cstdint>
 
@@ -18,9 +19,7 @@ public:
 };
 
 class AIActuar : public AccionInterfaz {};
-class AIActuarBuceando : public AccionInterfaz {};
 class AIActuarSobre : public AccionInterfaz {};
-class AIAmordazar : public AccionInterfaz {};
 class AIApostarse : public AccionInterfaz {};
 class AIApuntarPorTransfer : public AccionInterfaz {};
 class AIAtontar : public AccionInterfaz {};
@@ -28,11 +27,9 @@ class AIBazooka : public AccionInterfaz {};
 class AIBucear : public AccionInterfaz {};
 class AICoger : public AccionInterfaz {};
 class AICogerEscala : public AccionInterfaz {};
-class AICogerZodiak : public AccionInterfaz {};
 class AIComidaPerro : public AccionInterfaz {};
 class AIComidaPerroNarcotizada : public AccionInterfaz {};
 class AIDejarEscalaSabana : public AccionInterfaz {};
-class AIDeslumbrar : public AccionInterfaz {};
 class AIDetectarExplosivos : public AccionInterfaz {};
 class AIDispararArma : public AccionInterfaz {};
 class AIDispararArpon : public AccionInterfaz {};
@@ -46,16 +43,12 @@ class AIDistraer : public AccionInterfaz {};
 class AIDistraerAleman : public AccionInterfaz {};
 class AIEnterrarse : public AccionInterfaz {};
 class AIExcavarTrampaFoso : public AccionInterfaz {};
-class AIGolpearConBotella : public AccionInterfaz {};
-class AIInterrogar : public AccionInterfaz {};
 class AIIrPegaoAPared : public AccionInterfaz {};
 class AILanzallamas : public AccionInterfaz {};
 class AILanzarBombaGas : public AccionInterfaz {};
-class AILanzarCuchillo : public AccionInterfaz {};
 class AILanzarGranada : public AccionInterfaz {};
 class AILanzarMolotov : public AccionInterfaz {};
 class AILanzarTabaco : public AccionInterfaz {};
-class AILlevarMuerto : public AccionInterfaz {};
 class AIMandarQueEspere : public AccionInterfaz {};
 class AIMandarQueTeSiga : public AccionInterfaz {};
 // The four explosives, by its value 1 to 4.
@@ -70,9 +63,6 @@ public:
 
 class AIMirarDestino : public AccionInterfaz {};
 class AINadar : public AccionInterfaz {};
-class AINarcotizar : public AccionInterfaz {};
-class AIOrdenarIrAPunto : public AccionInterfaz {};
-class AIOrdenarMirar : public AccionInterfaz {};
 class AIPegarseABicho : public AccionInterfaz {};
 class AIPonerBotella : public AccionInterfaz {};
 class AIPonerBotellaNarcotizada : public AccionInterfaz {};
