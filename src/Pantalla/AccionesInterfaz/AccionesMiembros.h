@@ -7,6 +7,7 @@
 #include "Pantalla/AccionesInterfaz/AccionesArmas.h"
 #include "Pantalla/AccionesInterfaz/AccionesDesplazar.h"
 #include "Pantalla/AccionesInterfaz/AccionesMirar.h"
+#include "Pantalla/AccionesInterfaz/AccionesPared.h"
 #include "Pantalla/AccionesInterfaz/AccionesSobreBicho.h"
 
 #include <cstdint>
@@ -24,7 +25,6 @@ class AIApostarse : public AccionInterfaz {};
 class AIApuntarPorTransfer : public AccionInterfaz {};
 class AIAtontar : public AccionInterfaz {};
 class AIBazooka : public AccionInterfaz {};
-class AIBucear : public AccionInterfaz {};
 class AICoger : public AccionInterfaz {};
 class AICogerEscala : public AccionInterfaz {};
 class AIComidaPerro : public AccionInterfaz {};
@@ -43,7 +43,6 @@ class AIDistraer : public AccionInterfaz {};
 class AIDistraerAleman : public AccionInterfaz {};
 class AIEnterrarse : public AccionInterfaz {};
 class AIExcavarTrampaFoso : public AccionInterfaz {};
-class AIIrPegaoAPared : public AccionInterfaz {};
 class AILanzallamas : public AccionInterfaz {};
 class AILanzarBombaGas : public AccionInterfaz {};
 class AILanzarGranada : public AccionInterfaz {};
@@ -71,13 +70,9 @@ class AIPonerSenuelo : public AccionInterfaz {};
 class AIPrismaticos : public AccionInterfaz {};
 class AIReparar : public AccionInterfaz {};
 class AIRomperCuello : public AccionInterfaz {};
-class AISalirDeVentana : public AccionInterfaz {};
 class AISaltarParacaidas : public AccionInterfaz {};
 class AISoltarEscalaEnrollable : public AccionInterfaz {};
-class AISubirBajarPared : public AccionInterfaz {};
 class AITenderTrampaCable : public AccionInterfaz {};
-class AITreparCable : public AccionInterfaz {};
-class AITreparPared : public AccionInterfaz {};
 class AIUsarArmaEstatica : public AccionInterfaz {};
 class AIUsarAsientoArtillero : public AccionInterfaz {};
 class AIUsarBombaHumo : public AccionInterfaz {};
