@@ -26,7 +26,6 @@ class AIApuntarPorTransfer : public AccionInterfaz {};
 class AIAtontar : public AccionInterfaz {};
 class AIBazooka : public AccionInterfaz {};
 class AICoger : public AccionInterfaz {};
-class AICogerEscala : public AccionInterfaz {};
 class AIComidaPerro : public AccionInterfaz {};
 class AIComidaPerroNarcotizada : public AccionInterfaz {};
 class AIDejarEscalaSabana : public AccionInterfaz {};

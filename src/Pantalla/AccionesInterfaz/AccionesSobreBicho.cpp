@@ -9,6 +9,8 @@
 #include "Juego/Bichos/RegistroAliados.h"
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Comando/EstadoInterfazUnidad.h"
+#include "Juego/Comportamientos/ComporEscala.h"
+#include "Juego/Comportamientos/ComporGancho.h"
 #include "Juego/Comportamientos/ComporPuerta.h"
 #include "Juego/Comportamientos/ComporPuertaSector.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
@@ -460,6 +462,40 @@ void AILlevarMuerto::OnRaton(const MensajeRaton& m, Bicho* dueno) {
             const bool agua = info.poligono && info.poligono->IsAguaProfunda();
             o.tipo = agua && GetMuertoLlevado(dueno) ? int32_t(sb::V_TIRA_MUERTO_A_POS) : int32_t(V_VETE_A_PUNTO);
             sb::PuntoOrden(o, info);
+        }
+    }
+    EnviaOrdenAPanel(o, 0);
+}
+
+// Ladders and hooks.
+
+bool AICogerEscala::IsAplicable(const Bicho* b, const Bicho* dueno) const {
+    if (!b || !dueno) return false;
+    if (b->tipo == TPB_ESCALA_ENROLLABLE || b->tipo == TPB_ESCALA_SABANA) {
+        const auto* r = dynamic_cast<const RegistroEscala*>(b->datosTipo);
+        if (!r) return false;
+        return r->colgadaDeVentana ? r->bichoVentana && r->bichoVentana == dueno->ventana : !dueno->ventana;
+    }
+    if (b->tipo != TPB_GANCHO || !dueno->ventana) return false;
+    const auto* g = dynamic_cast<const RegistroGancho*>(b->datosTipo);
+    return g && g->enVentana && g->ventana == dueno->ventana;
+}
+
+int32_t AICogerEscala::GetCursor(const InfoPuntero& info, Bicho* dueno) {
+    return IndiceCursor(info.bicho && IsAplicable(info.bicho, dueno) ? "Coger1" : "FlechaB");
+}
+
+void AICogerEscala::OnRaton(const MensajeRaton& m, Bicho* dueno) {
+    Orden o;
+    const uint32_t c = m.GetCodigo();
+    if (c == MensajeRaton::kDerechoSoltado) {
+        o.tipo = V_DEJA_DE_IR;
+    } else if (sb::EsClic(c) && m.info && m.info->bicho && IsAplicable(m.info->bicho, dueno)) {
+        const auto* d = dynamic_cast<const DatosAcceso*>(m.info->bicho->datosTipo);
+        if (d && !d->IsOcupado()) {
+            o.tipo = sb::V_COGE_BICHO;
+            o.valor = sb::Modificador(c);
+            o.SetRef(0, m.info->bicho);
         }
     }
     EnviaOrdenAPanel(o, 0);

@@ -145,6 +145,18 @@ public:
     static Bicho* GetMuertoLlevado(const Bicho* dueno);
 };
 
+// Taking up a rolled or sheet ladder or a hook the character hangs it from: the ladder of the window
+// in use (or a free one at no window), the hook of the window the character is at; only one that
+// nobody uses is taken. The right button stops the character and never disarms.
+class AICogerEscala : public AccionInterfaz {
+public:
+    int Init() { return AccionInterfaz::Init(); }
+    bool IsAplicable(const Bicho* objetivo, const Bicho* dueno) const override;
+    int32_t GetCursor(const InfoPuntero& info, Bicho* dueno) override;
+    void OnRaton(const MensajeRaton& mensaje, Bicho* dueno) override;
+    bool TerminaConBotonDerecho(const Bicho*) const override { return false; }
+};
+
 // The diver's action: doors and windows under water, items, sea mines for the boatman, the
 // entities the owner may act on, and walking within its sector.
 class AIActuarBuceando : public AccionInterfaz {

@@ -5,6 +5,8 @@
 #include "Juego/Bichos/Dummy.h"
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Comando/EstadoInterfazUnidad.h"
+#include "Juego/Comportamientos/ComporEscala.h"
+#include "Juego/Comportamientos/ComporGancho.h"
 #include "Juego/Comportamientos/ComporPuerta.h"
 #include "Juego/Comportamientos/ComporPuertaSector.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
@@ -499,4 +501,51 @@ TEST_F(AccionesSobreBicho, ElBuzoActuaCogeYPasa) {
     EXPECT_EQ(Da(buzo, 518).tipo, 21);
     EXPECT_TRUE(buzo.TerminaConBotonDerecho(&comando));
     estado.actuables.Vacia();
+}
+
+// Ladders and hooks: the ladder hung from the window in use, a free one at no window and the hook of
+// the window the character is at are taken; one somebody is on shows the hand but a click gives
+// nothing. A right release stops the character and the action stays armed.
+TEST_F(AccionesSobreBicho, CogerEscalaSoloLibreYDeSuVentana) {
+    AICogerEscala coger;
+    ASSERT_EQ(coger.Init(), 0);
+    Bicho ventana{"VENTANA"}, otraVentana{"OTRA"}, escala{"ESCALA"}, gancho{"GANCHO"};
+    RegistroEscala re;
+    RegistroGancho rg;
+    escala.tipo = TPB_ESCALA_ENROLLABLE, escala.datosTipo = re.GetDatos();
+    gancho.tipo = TPB_GANCHO, gancho.datosTipo = &rg;
+    rg.enVentana = 1, rg.ventana = &ventana;
+    struct Caso {
+        Bicho* bajo;
+        uint8_t colgada;
+        Bicho* enUso;
+        int32_t ocupado;
+        const char* cursor;
+        int32_t orden;
+    } casos[] = {
+        {&escala, 1, &ventana, 0, "Coger1", 44},       {&escala, 1, &ventana, 1, "Coger1", 0},
+        {&escala, 1, &otraVentana, 0, "FlechaB", 0},   {&escala, 1, nullptr, 0, "FlechaB", 0},
+        {&escala, 0, nullptr, 0, "Coger1", 44},        {&escala, 0, &ventana, 0, "FlechaB", 0},
+        {&gancho, 0, &ventana, 0, "Coger1", 44},       {&gancho, 0, &ventana, 1, "Coger1", 0},
+        {&gancho, 0, &otraVentana, 0, "FlechaB", 0},   {&gancho, 0, nullptr, 0, "FlechaB", 0},
+    };
+    re.bichoVentana = &ventana;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.bajo->GetNombreToken() << " " << int(c.colgada) << " " << c.ocupado);
+        re.colgadaDeVentana = c.colgada;
+        re.ocupado[2] = rg.ocupado[2] = c.ocupado;
+        comando.ventana = c.enUso;
+        info.bicho = c.bajo;
+        EXPECT_EQ(coger.GetCursor(info, &comando), C(c.cursor));
+        const Orden o = Da(coger, 520);
+        EXPECT_EQ(o.tipo, c.orden);
+        if (o.tipo) {
+            EXPECT_EQ(o.GetRef<Bicho>(0), c.bajo);
+            EXPECT_EQ(o.valor, 1);
+        }
+    }
+    comando.ventana = nullptr;
+    EXPECT_EQ(Da(coger, 518).tipo, 21);
+    EXPECT_FALSE(coger.TerminaConBotonDerecho(&comando));
+    escala.datosTipo = gancho.datosTipo = nullptr;
 }
