@@ -218,7 +218,7 @@ bool AISobreBichoBase::IsLoteActivo() {
 }
 
 int32_t AISobreBichoBase::GetCursor(const InfoPuntero& info, Bicho* dueno) {
-    return info.bicho && IsAplicable(info.bicho, dueno) ? cursorSi : cursorNo;
+    return dueno && info.bicho && IsAplicable(info.bicho, dueno) ? cursorSi : cursorNo;
 }
 
 void AISobreBichoBase::OnRaton(const MensajeRaton& m, Bicho* dueno) {
@@ -425,12 +425,13 @@ bool AILlevarMuerto::IsAplicable(const Bicho* b, const Bicho* dueno) const {
             const DatosPuerta* d = sb::DatosDePuerta(b);
             return d && sb::Capacidad(dueno, sb::kCapPuertas) && ((dueno->flagsEstado & ESTADO_CANIJO) || !d->soloCanijos);
         }
-        case TPB_PUERTASECTOR: return sb::Capacidad(dueno, sb::kCapPuertasSector);
+        case TPB_PUERTASECTOR: return sb::DatosDePuertaSector(b) && sb::Capacidad(dueno, sb::kCapPuertasSector);
         default: return (b->flagsB & sb::kSitioParaMuerto) && GetMuertoLlevado(dueno);
     }
 }
 
 int32_t AILlevarMuerto::GetCursor(const InfoPuntero& info, Bicho* dueno) {
+    if (!dueno) return IndiceCursor("FlechaB");
     if (info.bicho && IsAplicable(info.bicho, dueno)) {
         if (info.bicho->tipo == TPB_PUERTA || info.bicho->tipo == TPB_PUERTASECTOR)
             return CursorPuertaSobreBicho(info.bicho, dueno, false);
@@ -444,7 +445,7 @@ void AILlevarMuerto::OnRaton(const MensajeRaton& m, Bicho* dueno) {
     Orden o;
     const uint32_t c = m.GetCodigo();
     if (c == MensajeRaton::kDerechoSoltado) {
-        o.tipo = V_DEJA_DE_IR;
+        if (dueno) o.tipo = V_DEJA_DE_IR;
     } else if (sb::EsClic(c) && m.info && dueno) {
         const InfoPuntero& info = *m.info;
         o.valor = sb::Modificador(c);
@@ -489,7 +490,7 @@ void AICogerEscala::OnRaton(const MensajeRaton& m, Bicho* dueno) {
     Orden o;
     const uint32_t c = m.GetCodigo();
     if (c == MensajeRaton::kDerechoSoltado) {
-        o.tipo = V_DEJA_DE_IR;
+        if (dueno) o.tipo = V_DEJA_DE_IR;
     } else if (sb::EsClic(c) && m.info && m.info->bicho && IsAplicable(m.info->bicho, dueno)) {
         const auto* d = dynamic_cast<const DatosAcceso*>(m.info->bicho->datosTipo);
         if (d && !d->IsOcupado()) {
@@ -515,6 +516,7 @@ bool AIActuarBuceando::IsAplicable(const Bicho* b, const Bicho* dueno) const {
 }
 
 int32_t AIActuarBuceando::GetCursor(const InfoPuntero& info, Bicho* dueno) {
+    if (!dueno) return IndiceCursor("FlechaB");
     const Bicho* b = info.bicho;
     if (!b) {
         const bool paso = sb::EnSectorDelDueno(info, dueno) && (info.poligono->flags & sb::kPasoAutomatico);
@@ -533,7 +535,7 @@ void AIActuarBuceando::OnRaton(const MensajeRaton& m, Bicho* dueno) {
     Orden o;
     const uint32_t c = m.GetCodigo();
     if (c == MensajeRaton::kDerechoSoltado) {
-        o.tipo = V_DEJA_DE_IR;
+        if (dueno) o.tipo = V_DEJA_DE_IR;
         EnviaOrdenAPanel(o, 0);
         return;
     }

@@ -549,3 +549,59 @@ TEST_F(AccionesSobreBicho, CogerEscalaSoloLibreYDeSuVentana) {
     EXPECT_FALSE(coger.TerminaConBotonDerecho(&comando));
     escala.datosTipo = gancho.datosTipo = nullptr;
 }
+
+// Without an owner every action shows its refused cursor and gives no order, over a valid-looking
+// target or the floor; a sector door without its record is no target for the carrier.
+TEST_F(AccionesSobreBicho, SinDuenoNiDatosNoHayObjetivo) {
+    AIDeslumbrar espejo;
+    AIGolpearConBotella botella;
+    AICogerZodiak zodiak;
+    AINarcotizar narcotico;
+    AIInterrogar interrogar;
+    AIAmordazar mordaza;
+    AILanzarCuchillo cuchillo;
+    AIOrdenarIrAPunto ir;
+    AILlevarMuerto llevar;
+    AICogerEscala escala;
+    AIActuarBuceando buzo;
+    ASSERT_EQ(espejo.Init() | botella.Init() | zodiak.Init() | narcotico.Init() | interrogar.Init() |
+                  mordaza.Init() | cuchillo.Init() | llevar.Init() | escala.Init() | buzo.Init(),
+              0);
+    ir.limite2 = 1000;
+    soldado.flagsA = 0x2000 | 0x400 | 0x4;
+    soldado.flagsEstado2 = 0x80000;
+    panel.modoLote = 1;
+    const struct {
+        AccionInterfaz* accion;
+        const char* no;
+    } casos[] = {
+        {&espejo, "NEspejo"},     {&botella, "NGolpearConBotella"}, {&zodiak, "NZodiak0"},
+        {&narcotico, "NNarcotizar"}, {&interrogar, "NInterrogar"}, {&mordaza, "NAmordazar"},
+        {&cuchillo, "NLCuchi"},   {&ir, "NEspiaVeAPunto"},          {&llevar, "FlechaB"},
+        {&escala, "FlechaB"},     {&buzo, "FlechaB"},
+    };
+    for (Bicho* bajo : {&soldado, static_cast<Bicho*>(nullptr)}) {
+        info.bicho = bajo;
+        for (const auto& c : casos) {
+            SCOPED_TRACE(testing::Message() << c.no << " " << (bajo != nullptr));
+            EXPECT_EQ(c.accion->GetCursor(info, nullptr), C(c.no));
+            panel.recibidas.clear();
+            for (uint32_t codigo : {514u, 518u, 520u}) {
+                evento.tipo = codigo;
+                MensajeRaton m;
+                m.evento = &evento;
+                m.info = &info;
+                c.accion->OnRaton(m, nullptr);
+            }
+            EXPECT_TRUE(panel.recibidas.empty());
+        }
+    }
+    Bicho interior{"INTERIOR"};
+    interior.tipo = TPB_PUERTASECTOR;
+    estado.SetBit(86);
+    EXPECT_FALSE(llevar.IsAplicable(&interior, &comando));
+    DatosPuertaSector d;
+    interior.datosTipo = &d;
+    EXPECT_TRUE(llevar.IsAplicable(&interior, &comando));
+    interior.datosTipo = nullptr;
+}
