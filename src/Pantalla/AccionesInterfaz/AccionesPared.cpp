@@ -302,7 +302,7 @@ void AISalirDeVentana::OnRaton(const MensajeRaton& m, Bicho* dueno) {
     Orden o;
     const uint32_t c = m.GetCodigo();
     if (c == MensajeRaton::kDerechoSoltado) {
-        o.tipo = dueno->tipoMotor == pared::kEnFachada     ? pared::V_DEJA_DE_ASOMARTE_A_TRANSFER_EN_PARED
+        o.tipo = dueno->tipoMotor == pared::kEnFachada      ? pared::V_DEJA_DE_ASOMARTE_A_TRANSFER_EN_PARED
                  : dueno->tipoMotor == pared::kPasandoCable ? pared::V_DEJA_DE_ASOMARTE_A_TRANSFER_EN_CABLE
                                                             : int32_t(V_DEJA_DE_ASOMARTE);
         EnviaOrdenAPanel(o, 0);
@@ -316,7 +316,8 @@ void AISalirDeVentana::OnRaton(const MensajeRaton& m, Bicho* dueno) {
     const int32_t escenarioDoble =
         dueno->dummy && dueno->dummy->poligono ? GetEscenarioPoligono(dueno->dummy->poligono) : -1;
     if (info.bicho && IsAplicable(info.bicho, dueno))
-        o.tipo = info.bicho->tipo == pared::kGancho ? pared::V_SAL_DE_VENTANA_A_GANCHO : pared::V_SAL_DE_VENTANA_A_ESCALA;
+        o.tipo =
+            info.bicho->tipo == pared::kGancho ? pared::V_SAL_DE_VENTANA_A_GANCHO : pared::V_SAL_DE_VENTANA_A_ESCALA;
     else if (cable)
         o.tipo = pared::V_SAL_DE_VENTANA_A_CABLE;
     else if (info.area && TestObjetivo(info.area, dueno))
@@ -370,7 +371,7 @@ void AITreparCable::OnRaton(const MensajeRaton& m, Bicho* dueno) {
         o.valor = pared::Modificador(c);
         if (info.bicho && IsAplicable(info.bicho, dueno)) {
             o.tipo = info.bicho->tipo == pared::kTipoVentana ? pared::V_CUELATE_POR_TRANSFER_DESDE_CABLE
-                                                              : pared::V_USA_POSTE_CON_CABLE;
+                                                             : pared::V_USA_POSTE_CON_CABLE;
             o.SetRef(0, info.bicho);
         } else if (info.proyeccion && cable->GetNumNodos() > 0) {
             const Cable::Nodo& n0 = cable->GetNodo(0);

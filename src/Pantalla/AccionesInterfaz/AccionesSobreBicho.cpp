@@ -102,7 +102,9 @@ bool EnSectorDelDueno(const InfoPuntero& info, const Bicho* dueno) {
 
 int32_t EscenarioPunteroSB(const InfoPuntero& info) { return info.poligono ? GetEscenarioPoligono(info.poligono) : -1; }
 
-const DatosPuerta* DatosDePuerta(const Bicho* b) { return b ? dynamic_cast<const DatosPuerta*>(b->datosTipo) : nullptr; }
+const DatosPuerta* DatosDePuerta(const Bicho* b) {
+    return b ? dynamic_cast<const DatosPuerta*>(b->datosTipo) : nullptr;
+}
 
 const DatosPuertaSector* DatosDePuertaSector(const Bicho* b) {
     return b ? dynamic_cast<const DatosPuertaSector*>(b->datosTipo) : nullptr;
@@ -163,7 +165,8 @@ bool RemolcaMuerto(const Bicho* dueno) {
     const auto& lista = dueno->remolque->GetLista();
     for (NodoLista* n = lista.GetPrimerNodo(); n; n = lista.GetSiguiente(n)) {
         const EntradaRemolque* e = ListaEnlazada<EntradaRemolque*>::GetElemento(n);
-        if (e && e->bicho && ((e->bicho->flagsEstado & 0x1) || (e->bicho->flagsEstado2 & kMuertoArrojable))) return true;
+        if (e && e->bicho && ((e->bicho->flagsEstado & 0x1) || (e->bicho->flagsEstado2 & kMuertoArrojable)))
+            return true;
     }
     return false;
 }
@@ -260,7 +263,9 @@ bool AINarcotizar::IsAplicable(const Bicho* b, const Bicho* dueno) const {
 
 bool AIInterrogar::IsAplicable(const Bicho* b, const Bicho*) const { return b && (b->flagsA & sb::kInterrogable); }
 
-bool AIInterrogar::TerminaConBotonDerecho(const Bicho* dueno) const { return !(sb::Situacion(dueno) & sb::kApuntandoFijo); }
+bool AIInterrogar::TerminaConBotonDerecho(const Bicho* dueno) const {
+    return !(sb::Situacion(dueno) & sb::kApuntandoFijo);
+}
 
 void AIInterrogar::OnMueve(const MensajeRaton& m, Bicho* dueno) {
     if (!m.info || !dueno || !m.info->poligono || dueno->ventana) return;
@@ -283,7 +288,8 @@ bool AILanzarCuchillo::TestBicho(Bicho* b, Bicho* dueno) const {
     if (!b || !dueno || !(b->flagsA & sb::kCuchillo)) return false;
     if (AISobreBichoBase::IsLoteActivo()) return true;
     if (dueno->ventana)
-        return sb::MismoEscenarioVentana(b->escenario, dueno) && TestInteraccion14(dueno, b, sb::ColumnaDe(dueno), 0, 1.0f);
+        return sb::MismoEscenarioVentana(b->escenario, dueno) &&
+               TestInteraccion14(dueno, b, sb::ColumnaDe(dueno), 0, 1.0f);
     return TestInteraccion13(dueno, b, sb::ColumnaDe(dueno), 0, 1.0f);
 }
 
@@ -291,7 +297,8 @@ bool AILanzarCuchillo::TestDummy(Dummy* d, Bicho* dueno) const {
     if (!d || !d->bicho || !dueno || !(d->bicho->flagsA & sb::kCuchillo)) return false;
     if (AISobreBichoBase::IsLoteActivo()) return true;
     if (dueno->ventana)
-        return sb::MismoEscenarioVentana(d->GetEscenario(), dueno) && TestInteraccion29(dueno, d, sb::ColumnaDe(dueno), 0, 1.0f);
+        return sb::MismoEscenarioVentana(d->GetEscenario(), dueno) &&
+               TestInteraccion29(dueno, d, sb::ColumnaDe(dueno), 0, 1.0f);
     return TestInteraccion28(dueno, d, sb::ColumnaDe(dueno), 0, 1.0f);
 }
 
@@ -342,8 +349,7 @@ int AIOrdenarIrAPunto::Init() {
     limite2 = 0;
     const ParametrosGlobales* pg = g_ParametrosGlobales;
     if (pg && g_indiceLimiteOrdenar == -2) g_indiceLimiteOrdenar = pg->FindParametro(kParametroLimite);
-    const ParametroNombrado* p =
-        pg && g_indiceLimiteOrdenar >= 0 ? pg->GetParametro(g_indiceLimiteOrdenar) : nullptr;
+    const ParametroNombrado* p = pg && g_indiceLimiteOrdenar >= 0 ? pg->GetParametro(g_indiceLimiteOrdenar) : nullptr;
     if (p && p->valorInt > 0)
         limite2 = uint32_t(p->valorInt);
     else if (pg)
@@ -359,7 +365,7 @@ int32_t AIOrdenarIrAPunto::GetCursor(const InfoPuntero& info, Bicho* dueno) {
     Bicho* soldado = sb::Estado(dueno) ? sb::Estado(dueno)->soldadoDistraido : nullptr;
     if (!info.poligono || !soldado || !soldado->poligono || !soldado->poligono->GetSector()) return no;
     if (!soldado->poligono->GetSector()->TestSegmentoMovimiento(soldado->pos, info.mundo, soldado->poligono,
-                                                               sb::kModoSegmentoOrden, nullptr, nullptr))
+                                                                sb::kModoSegmentoOrden, nullptr, nullptr))
         return no;
     const double dx = double(info.mundo[0]) - dueno->pos[0], dy = double(info.mundo[1]) - dueno->pos[1];
     const double dz = double(info.mundo[2]) - dueno->pos[2];
@@ -423,7 +429,8 @@ bool AILlevarMuerto::IsAplicable(const Bicho* b, const Bicho* dueno) const {
         case TPB_ACCESOESCALA: return sb::RemolcaMuerto(dueno);
         case TPB_PUERTA: {
             const DatosPuerta* d = sb::DatosDePuerta(b);
-            return d && sb::Capacidad(dueno, sb::kCapPuertas) && ((dueno->flagsEstado & ESTADO_CANIJO) || !d->soloCanijos);
+            return d && sb::Capacidad(dueno, sb::kCapPuertas) &&
+                   ((dueno->flagsEstado & ESTADO_CANIJO) || !d->soloCanijos);
         }
         case TPB_PUERTASECTOR: return sb::DatosDePuertaSector(b) && sb::Capacidad(dueno, sb::kCapPuertasSector);
         default: return (b->flagsB & sb::kSitioParaMuerto) && GetMuertoLlevado(dueno);
@@ -438,7 +445,8 @@ int32_t AILlevarMuerto::GetCursor(const InfoPuntero& info, Bicho* dueno) {
         return IndiceCursor("CogerDes");
     }
     if (info.poligono && info.poligono->tipoSuelo == 2 && GetMuertoLlevado(dueno)) return IndiceCursor("CogerDes");
-    return info.poligono && (info.poligono->flags & sb::kPasoAutomatico) ? IndiceCursor("Paso0") : IndiceCursor("FlechaB");
+    return info.poligono && (info.poligono->flags & sb::kPasoAutomatico) ? IndiceCursor("Paso0")
+                                                                         : IndiceCursor("FlechaB");
 }
 
 void AILlevarMuerto::OnRaton(const MensajeRaton& m, Bicho* dueno) {
@@ -453,10 +461,14 @@ void AILlevarMuerto::OnRaton(const MensajeRaton& m, Bicho* dueno) {
         if (b && IsAplicable(b, dueno)) {
             switch (b->tipo) {
                 case TPB_PUERTA: o.tipo = sb::PuertaPasable(b) ? sb::V_USA_TRANSFER : 0; break;
-                case TPB_PUERTASECTOR: o.tipo = sb::PuertaSectorPasable(b, dueno) ? sb::V_ABRE_CIERRA_PUERTA_INTERIOR : 0; break;
+                case TPB_PUERTASECTOR:
+                    o.tipo = sb::PuertaSectorPasable(b, dueno) ? sb::V_ABRE_CIERRA_PUERTA_INTERIOR : 0;
+                    break;
                 case TPB_VENTANA:
                 case TPB_ACCESOESCALA: o.tipo = sb::V_TIRA_MUERTO; break;
-                default: o.tipo = b->tipo == sb::kTipoEsconditeFosa && GetMuertoLlevado(dueno) ? sb::V_TIRA_MUERTO : 0; break;
+                default:
+                    o.tipo = b->tipo == sb::kTipoEsconditeFosa && GetMuertoLlevado(dueno) ? sb::V_TIRA_MUERTO : 0;
+                    break;
             }
             o.SetRef(0, b);
         } else {

@@ -275,7 +275,7 @@ TEST_F(AccionesPared, ElCableVaHaciaElExtremoDelLadoDelPuntero) {
         const float* fin;
         bool haciaInicio;
     } casos[] = {
-        {{150, 0}, der, izq, true},  {{150, 0}, izq, der, false}, {{50, 0}, izq, der, true},
+        {{150, 0}, der, izq, true},  {{150, 0}, izq, der, false},  {{50, 0}, izq, der, true},
         {{50, 0}, der, izq, false},  {{100, 150}, der, izq, true}, {{100, 150}, izq, der, false},
         {{100, 50}, izq, der, true}, {{100, 100}, izq, der, true},
     };

@@ -206,7 +206,7 @@ TEST_F(AccionesSobreBicho, InterrogarAndaSinSueloYSigueAlPuntero) {
         bool ventana;
         int32_t orden;
     } casos[] = {
-        {suelo, 0x20000, false, 16}, {suelo, 0, false, 0},          {otroSuelo, 0x20000, false, 0},
+        {suelo, 0x20000, false, 16},  {suelo, 0, false, 0},      {otroSuelo, 0x20000, false, 0},
         {nullptr, 0x20000, false, 0}, {suelo, 0x20000, true, 0},
     };
     Bicho ventana{"VENTANA"};
@@ -245,12 +245,9 @@ TEST_F(AccionesSobreBicho, ElCuchilloNoSeLanzaAUnPuntoDesnudo) {
         const char* cursor;
         int32_t orden;
     } casos[] = {
-        {true, nullptr, nullptr, suelo, "LCuchi", 0},
-        {true, &soldado, nullptr, suelo, "LCuchiA0", 314},
-        {true, &otro, &doble, suelo, "LCuchiA0", 315},
-        {true, &soldado, nullptr, nullptr, "NLCuchi", 314},
-        {true, nullptr, &doble, &agua, "NLCuchi", 315},
-        {true, &otro, nullptr, suelo, "LCuchi", 0},
+        {true, nullptr, nullptr, suelo, "LCuchi", 0},   {true, &soldado, nullptr, suelo, "LCuchiA0", 314},
+        {true, &otro, &doble, suelo, "LCuchiA0", 315},  {true, &soldado, nullptr, nullptr, "NLCuchi", 314},
+        {true, nullptr, &doble, &agua, "NLCuchi", 315}, {true, &otro, nullptr, suelo, "LCuchi", 0},
         {false, &soldado, &doble, suelo, "NLCuchi", 0},
     };
     for (const Caso& c : casos) {
@@ -290,8 +287,10 @@ TEST_F(AccionesSobreBicho, OrdenarIrAPuntoHastaElLimite) {
         const char* cursor;
         int32_t orden;
     } casos[] = {
-        {4, true, suelo, "EspiaVeAPunto", 81}, {5, true, suelo, "NEspiaVeAPunto", 0},
-        {4, false, suelo, "NEspiaVeAPunto", 0}, {4, true, nullptr, "NEspiaVeAPunto", 0},
+        {4, true, suelo, "EspiaVeAPunto", 81},
+        {5, true, suelo, "NEspiaVeAPunto", 0},
+        {4, false, suelo, "NEspiaVeAPunto", 0},
+        {4, true, nullptr, "NEspiaVeAPunto", 0},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(testing::Message() << c.x << " " << c.asociado);
@@ -482,7 +481,7 @@ TEST_F(AccionesSobreBicho, ElBuzoActuaCogeYPasa) {
         const char* cursor;
         int32_t orden;
     } casos[] = {
-        {&palanca, suelo, "Usar1", 341}, {&cadaver, suelo, "Coger1", 70}, {&ajeno, suelo, "FlechaB", 0},
+        {&palanca, suelo, "Usar1", 341},  {&cadaver, suelo, "Coger1", 70}, {&ajeno, suelo, "FlechaB", 0},
         {&ventana, suelo, "FlechaB", 90}, {nullptr, suelo, "FlechaB", 20}, {nullptr, otroSuelo, "FlechaB", 0},
     };
     for (const Caso& c : casos) {
@@ -523,11 +522,11 @@ TEST_F(AccionesSobreBicho, CogerEscalaSoloLibreYDeSuVentana) {
         const char* cursor;
         int32_t orden;
     } casos[] = {
-        {&escala, 1, &ventana, 0, "Coger1", 44},       {&escala, 1, &ventana, 1, "Coger1", 0},
-        {&escala, 1, &otraVentana, 0, "FlechaB", 0},   {&escala, 1, nullptr, 0, "FlechaB", 0},
-        {&escala, 0, nullptr, 0, "Coger1", 44},        {&escala, 0, &ventana, 0, "FlechaB", 0},
-        {&gancho, 0, &ventana, 0, "Coger1", 44},       {&gancho, 0, &ventana, 1, "Coger1", 0},
-        {&gancho, 0, &otraVentana, 0, "FlechaB", 0},   {&gancho, 0, nullptr, 0, "FlechaB", 0},
+        {&escala, 1, &ventana, 0, "Coger1", 44},     {&escala, 1, &ventana, 1, "Coger1", 0},
+        {&escala, 1, &otraVentana, 0, "FlechaB", 0}, {&escala, 1, nullptr, 0, "FlechaB", 0},
+        {&escala, 0, nullptr, 0, "Coger1", 44},      {&escala, 0, &ventana, 0, "FlechaB", 0},
+        {&gancho, 0, &ventana, 0, "Coger1", 44},     {&gancho, 0, &ventana, 1, "Coger1", 0},
+        {&gancho, 0, &otraVentana, 0, "FlechaB", 0}, {&gancho, 0, nullptr, 0, "FlechaB", 0},
     };
     re.bichoVentana = &ventana;
     for (const Caso& c : casos) {
@@ -564,8 +563,8 @@ TEST_F(AccionesSobreBicho, SinDuenoNiDatosNoHayObjetivo) {
     AILlevarMuerto llevar;
     AICogerEscala escala;
     AIActuarBuceando buzo;
-    ASSERT_EQ(espejo.Init() | botella.Init() | zodiak.Init() | narcotico.Init() | interrogar.Init() |
-                  mordaza.Init() | cuchillo.Init() | llevar.Init() | escala.Init() | buzo.Init(),
+    ASSERT_EQ(espejo.Init() | botella.Init() | zodiak.Init() | narcotico.Init() | interrogar.Init() | mordaza.Init() |
+                  cuchillo.Init() | llevar.Init() | escala.Init() | buzo.Init(),
               0);
     ir.limite2 = 1000;
     soldado.flagsA = 0x2000 | 0x400 | 0x4;
@@ -575,10 +574,12 @@ TEST_F(AccionesSobreBicho, SinDuenoNiDatosNoHayObjetivo) {
         AccionInterfaz* accion;
         const char* no;
     } casos[] = {
-        {&espejo, "NEspejo"},     {&botella, "NGolpearConBotella"}, {&zodiak, "NZodiak0"},
-        {&narcotico, "NNarcotizar"}, {&interrogar, "NInterrogar"}, {&mordaza, "NAmordazar"},
-        {&cuchillo, "NLCuchi"},   {&ir, "NEspiaVeAPunto"},          {&llevar, "FlechaB"},
-        {&escala, "FlechaB"},     {&buzo, "FlechaB"},
+        {&espejo, "NEspejo"},         {&botella, "NGolpearConBotella"},
+        {&zodiak, "NZodiak0"},        {&narcotico, "NNarcotizar"},
+        {&interrogar, "NInterrogar"}, {&mordaza, "NAmordazar"},
+        {&cuchillo, "NLCuchi"},       {&ir, "NEspiaVeAPunto"},
+        {&llevar, "FlechaB"},         {&escala, "FlechaB"},
+        {&buzo, "FlechaB"},
     };
     for (Bicho* bajo : {&soldado, static_cast<Bicho*>(nullptr)}) {
         info.bicho = bajo;
