@@ -107,6 +107,8 @@ const ParametrosDemo& ParametrosGlobalesDemo() {
             {"DISTANCIAMUERDODOBERMAN", "FLOAT", "35.0"},
             {"TICKS_ESPERA_VISTA_MODO_FACIL", "INT", "20"},
             {"TICKS_MIRANDO_DISTRAIDO", "INT", "100"},
+            // How far from the spy (squared) the soldier he distracts may be sent.
+            {"MAXDISTANCIAORDENAR_2", "INT", "250000"},
             // How long the trumpet plays and the dog barks.
             {"TICKS_TOCANDO_RARUVU", "INT", "150"},
             {"TICKS_LADRANDO", "INT", "100"},

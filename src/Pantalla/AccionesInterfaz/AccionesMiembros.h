@@ -11,6 +11,8 @@
 #include "Pantalla/AccionesInterfaz/AccionesLanzar.h"
 #include "Pantalla/AccionesInterfaz/AccionesMirar.h"
 #include "Pantalla/AccionesInterfaz/AccionesObjetivo.h"
+#include "Pantalla/AccionesInterfaz/AccionesPared.h"
+#include "Pantalla/AccionesInterfaz/AccionesSobreBicho.h"
 
 #include <cstdint>
 
@@ -22,42 +24,24 @@ public:
 };
 
 class AIActuar : public AccionInterfaz {};
-class AIActuarBuceando : public AccionInterfaz {};
 class AIActuarSobre : public AccionInterfaz {};
-class AIAmordazar : public AccionInterfaz {};
 class AIAtontar : public AccionInterfaz {};
-class AIBucear : public AccionInterfaz {};
-class AICogerEscala : public AccionInterfaz {};
-class AICogerZodiak : public AccionInterfaz {};
 class AIComidaPerroNarcotizada : public AccionInterfaz {};
-class AIDeslumbrar : public AccionInterfaz {};
 class AIDetectarExplosivos : public AccionInterfaz {};
 class AIEnterrarse : public AccionInterfaz {};
 class AIExcavarTrampaFoso : public AccionInterfaz {};
-class AIGolpearConBotella : public AccionInterfaz {};
-class AIInterrogar : public AccionInterfaz {};
-class AIIrPegaoAPared : public AccionInterfaz {};
 class AILanzarBombaGas : public AccionInterfaz {};
-class AILanzarCuchillo : public AccionInterfaz {};
-class AILlevarMuerto : public AccionInterfaz {};
 class AIMandarQueEspere : public AccionInterfaz {};
 class AIMandarQueTeSiga : public AccionInterfaz {};
 class AIMirarDestino : public AccionInterfaz {};
-class AINarcotizar : public AccionInterfaz {};
-class AIOrdenarIrAPunto : public AccionInterfaz {};
-class AIOrdenarMirar : public AccionInterfaz {};
 class AIPegarseABicho : public AccionInterfaz {};
 class AIPonerBotella : public AccionInterfaz {};
 class AIPonerBotellaNarcotizada : public AccionInterfaz {};
 class AIPonerCepo : public AccionInterfaz {};
 class AIPonerSenuelo : public AccionInterfaz {};
 class AIRomperCuello : public AccionInterfaz {};
-class AISalirDeVentana : public AccionInterfaz {};
 class AISaltarParacaidas : public AccionInterfaz {};
-class AISubirBajarPared : public AccionInterfaz {};
 class AITenderTrampaCable : public AccionInterfaz {};
-class AITreparCable : public AccionInterfaz {};
-class AITreparPared : public AccionInterfaz {};
 class AIUsarBombaHumo : public AccionInterfaz {};
 class AIUsarBotiquin : public AccionInterfaz {};
 class AIUsarComidaPeces : public AccionInterfaz {};
