@@ -23,9 +23,6 @@
 #include "Juego/Ordenes/Orden.h"
 #include "Juego/Partida/EstadoPartida.h"
 #include "Pantalla/AccionesInterfaz/AccionesAndar.h"
-#include "Pantalla/Interfaz/GestorInterfaz.h"
-#include "Pantalla/Interfaz/PanelMochila.h"
-#include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 #include "utils/ParametrosGlobales.h"
 #include "utils/StreamGrabacion.h"
 
@@ -214,12 +211,6 @@ int AISobreBichoBase::Configura(const char* si, const char* no, int32_t orden, b
     return AccionInterfaz::Init();
 }
 
-bool AISobreBichoBase::IsLoteActivo() {
-    const GestorInterfaz* gi = g_SupraInterfaz ? g_SupraInterfaz->gestorInterfaz.get() : nullptr;
-    const auto* panel = gi ? dynamic_cast<const PanelMochila*>(gi->GetPanelActivo()) : nullptr;
-    return panel && panel->modoLote != 0;
-}
-
 int32_t AISobreBichoBase::GetCursor(const InfoPuntero& info, Bicho* dueno) {
     return dueno && info.bicho && IsAplicable(info.bicho, dueno) ? cursorSi : cursorNo;
 }
@@ -286,7 +277,7 @@ bool AILanzarCuchillo::IsAplicable(const Bicho* b, const Bicho*) const { return 
 
 bool AILanzarCuchillo::TestBicho(Bicho* b, Bicho* dueno) const {
     if (!b || !dueno || !(b->flagsA & sb::kCuchillo)) return false;
-    if (AISobreBichoBase::IsLoteActivo()) return true;
+    if (AccionInterfaz::GetModoLote() != 0) return true;
     if (dueno->ventana)
         return sb::MismoEscenarioVentana(b->escenario, dueno) &&
                TestInteraccion14(dueno, b, sb::ColumnaDe(dueno), 0, 1.0f);
@@ -295,7 +286,7 @@ bool AILanzarCuchillo::TestBicho(Bicho* b, Bicho* dueno) const {
 
 bool AILanzarCuchillo::TestDummy(Dummy* d, Bicho* dueno) const {
     if (!d || !d->bicho || !dueno || !(d->bicho->flagsA & sb::kCuchillo)) return false;
-    if (AISobreBichoBase::IsLoteActivo()) return true;
+    if (AccionInterfaz::GetModoLote() != 0) return true;
     if (dueno->ventana)
         return sb::MismoEscenarioVentana(d->GetEscenario(), dueno) &&
                TestInteraccion29(dueno, d, sb::ColumnaDe(dueno), 0, 1.0f);
@@ -304,7 +295,7 @@ bool AILanzarCuchillo::TestDummy(Dummy* d, Bicho* dueno) const {
 
 bool AILanzarCuchillo::TestPunto(const InfoPuntero& info, Bicho* dueno) const {
     if (!dueno) return false;
-    if (AISobreBichoBase::IsLoteActivo()) return true;
+    if (AccionInterfaz::GetModoLote() != 0) return true;
     if (dueno->ventana) {
         const int32_t escenario = sb::EscenarioPunteroSB(info);
         return sb::MismoEscenarioVentana(escenario, dueno) &&

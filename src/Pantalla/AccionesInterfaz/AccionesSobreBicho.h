@@ -22,9 +22,6 @@ public:
     void OnRaton(const MensajeRaton& mensaje, Bicho* dueno) override;
     bool TerminaConBotonDerecho(const Bicho* dueno) const override { return !IsMoviendose(dueno); }
 
-    // The active panel records or plays back an order batch.
-    static bool IsLoteActivo();
-
 protected:
     // Sets the cursors (by name) and the order, then the initialised byte.
     int Configura(const char* si, const char* no, int32_t orden, bool andarSinSuelo = false);
