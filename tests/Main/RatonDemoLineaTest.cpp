@@ -12,21 +12,17 @@
 
 namespace {
 
-// COMANDO is put down on the quay in the opening view (his own start lies beyond it), out of
-// everyone's way; the enemy side sees nobody.
-constexpr const char* kPasosRaton = "1 TELEPORTA COMANDO 20 60 0 PUERTO1\n";
-
 // Clicks COMANDO, then the ground 80 units east of him; points at that ground, arms the knife from
 // his panel and points at the ground again.
 constexpr const char* kEntradaRaton = "TICK 5\n"
-                                      "RATON 20 60 30\n"
+                                      "RATON 650 150 30\n"
                                       "IZQ\n"
                                       "TICK 20\n"
-                                      "RATON 100 60 0\n"
+                                      "RATON 730 150 0\n"
                                       "TICK 25\n"
                                       "IZQ\n"
                                       "TICK 150\n"
-                                      "RATON 100 60 0\n"
+                                      "RATON 730 150 0\n"
                                       "TICK 155\n"
                                       "ELEMENTO CUCHILLO\n"
                                       "TICK 165\n"
@@ -36,11 +32,10 @@ class RatonDemoLinea : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(PreparaJuego(dir_, entorno_));
-        ASSERT_TRUE(EscribeFichero(dir_ / "p.txt", kPasosRaton));
         ASSERT_TRUE(EscribeFichero(dir_ / "e.txt", kEntradaRaton));
     }
     ResultadoProceso Corre(std::vector<std::string> extra) {
-        std::vector<std::string> args = {"-Warp", "PUERTO", "-Ticks", "200", "-Invisible", "-Pasos", "p.txt"};
+        std::vector<std::string> args = {"-Warp", "PUERTO", "-Ticks", "200", "-Invisible"};
         args.insert(args.end(), extra.begin(), extra.end());
         return EjecutaProceso(KSTV_BINARIO, args, dir_.Ruta(), entorno_, 0, 15, 300);
     }
@@ -89,7 +84,7 @@ TEST_F(RatonDemoLinea, UnClicSeleccionaAlComandoYOtroLoLlevaAlSuelo) {
 
     const std::vector<std::string> comando = PrimeraLinea(informe, "BICHO", 13, "COMANDO");
     ASSERT_FALSE(comando.empty()) << informe;
-    EXPECT_LT(std::hypot(std::stod(comando[3]) - 100.0, std::stod(comando[4]) - 60.0), 10.0) << informe;
+    EXPECT_LT(std::hypot(std::stod(comando[3]) - 730.0, std::stod(comando[4]) - 150.0), 10.0) << informe;
     EXPECT_GE(std::stoi(comando[11]), 0) << "on the main viewer";
     EXPECT_GE(std::stoi(comando[12]), 0);
     // What he carries shows nowhere of its own; his knife and detector lie in his backpack's cells.
@@ -102,15 +97,15 @@ TEST_F(RatonDemoLinea, UnClicSeleccionaAlComandoYOtroLoLlevaAlSuelo) {
 }
 
 // A mapped action's keys held through "ACCION" reach the game as keys: ZOOM_IN (Page Up) brings
-// the main viewer closer, so two still things of the quay show farther apart on it.
+// the main viewer closer, so two still things of the walk's start show farther apart on it.
 TEST_F(RatonDemoLinea, UnaAccionMapeadaAcercaLaVista) {
     ASSERT_TRUE(EscribeFichero(dir_ / "z.txt", "TICK 20\nACCION ZOOM_IN 1\nTICK 22\nACCION ZOOM_IN 0\n"));
     auto separacion = [&](const std::vector<std::string>& extra) {
         const ResultadoProceso r = Corre(extra);
         EXPECT_EQ(r.codigo, 0) << r.salida;
         const std::string informe = LeeFichero(dir_ / "i.txt");
-        const std::vector<std::string> a = PrimeraLinea(informe, "BICHO", 13, "FAROL_MUELLE");
-        const std::vector<std::string> b = PrimeraLinea(informe, "BICHO", 13, "BANCO1");
+        const std::vector<std::string> a = PrimeraLinea(informe, "BICHO", 13, "CANION1");
+        const std::vector<std::string> b = PrimeraLinea(informe, "BICHO", 13, "PISTOLA_MUELLE");
         if (a.empty() || b.empty() || a[11] == "-1" || b[11] == "-1") {
             ADD_FAILURE() << informe;
             return 0.0;
@@ -143,7 +138,7 @@ TEST_F(RatonDemoLinea, UnaLineaQueNoSePuedeJugarParaLaEjecucion) {
         const char* texto;
         const char* mensaje;
     } casos[] = {
-        {"TICK 2\nRATON 20 60 30\nTICK 4\nRATON 5000 5000 0\n", "e2.txt:4: the point 5000 5000 0 is not on the"},
+        {"TICK 2\nRATON 650 150 30\nTICK 4\nRATON 5000 5000 0\n", "e2.txt:4: the point 5000 5000 0 is not on the"},
         {"TICK 2\nELEMENTO CARAESPIA\n", "e2.txt:2: the element CARAESPIA is not shown"},
         {"TICK 2\nELEMENTO NO_HAY\n", "e2.txt:2: unknown element \"NO_HAY\""},
         {"ACCION NO_HAY 1\n", "e2.txt:1: unknown action \"NO_HAY\""},
