@@ -214,42 +214,60 @@ protected:
     }
 };
 
-// Hiding one figure changes only the pixels around its own point: the soldier, who faces away from
-// the camera (180 degrees), shows as the truck does, and neither where the other stands.
+// Hiding one figure changes only the pixels around its own point, and as many as a figure of its
+// size covers: COMANDO and the truck, both in the view after 50 ticks, each change a patch of their
+// own, apart from each other's. (The soldier's round has taken him west of the view by then: his
+// figure is measured below, brought into the view.)
 TEST_F(ModelosPuertoCaptura, CadaModeloCambiaLosPixelesDeSuPunto) {
+    struct Caja {
+        int32_t x0 = kAnchoModelosPuerto, y0 = kAltoModelosPuerto, x1 = -1, y1 = -1, n = 0;
+    };
+    struct Caso {
+        const char* token;
+        int32_t minimo;       // changed pixels at least
+        int32_t ancho, alto; // the patch at most: the figure and its shadow at the demo's zoom
+    };
+    const Caso casos[] = {{"COMANDO", 150, 40, 50}, {"CAMION1", 1000, 140, 60}};
     const Foto todos = Captura("");
     ASSERT_EQ(todos.pixels.size(), size_t(kAnchoModelosPuerto * kAltoModelosPuerto));
     ASSERT_EQ(todos.puntos.size(), 3u);
-    for (const char* token : {"SOLDADO1", "CAMION1"}) {
-        SCOPED_TRACE(token);
-        const Foto sin = Captura(token);
+    std::vector<std::pair<std::string, Caja>> cajas;
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.token);
+        const Foto sin = Captura(caso.token);
         ASSERT_EQ(sin.pixels.size(), todos.pixels.size());
         ASSERT_EQ(sin.puntos.size(), todos.puntos.size());
-        int32_t x0 = kAnchoModelosPuerto, y0 = kAltoModelosPuerto, x1 = -1, y1 = -1, n = 0;
+        Caja c;
         for (int32_t y = 0; y < kAltoModelosPuerto; y++)
             for (int32_t x = 0; x < kAnchoModelosPuerto; x++)
                 if (todos.pixels[size_t(y) * kAnchoModelosPuerto + x] !=
                     sin.pixels[size_t(y) * kAnchoModelosPuerto + x]) {
-                    n++;
-                    x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+                    c.n++;
+                    c.x0 = std::min(c.x0, x), c.y0 = std::min(c.y0, y), c.x1 = std::max(c.x1, x),
+                    c.y1 = std::max(c.y1, y);
                 }
-        EXPECT_GE(n, 30);
+        EXPECT_GE(c.n, caso.minimo);
         // The changed pixels gather around the figure's own point (within the snapping of its
-        // image to whole pixels), and nowhere near the other's.
+        // image to whole pixels), and nowhere near the others'.
         for (const auto& [nombre, p] : todos.puntos) {
             if (p.x < 0 || p.y < 0 || p.x >= kAnchoModelosPuerto || p.y >= kAltoModelosPuerto) continue;
-            const bool dentro = p.x >= x0 - 2 && p.x <= x1 + 2 && p.y >= y0 - 2 && p.y <= y1 + 2;
-            EXPECT_EQ(dentro, nombre == token) << nombre << " at " << p.x << "," << p.y << " changed box " << x0 << ","
-                                               << y0 << " - " << x1 << "," << y1;
+            const bool dentro = p.x >= c.x0 - 2 && p.x <= c.x1 + 2 && p.y >= c.y0 - 2 && p.y <= c.y1 + 2;
+            EXPECT_EQ(dentro, nombre == caso.token) << nombre << " at " << p.x << "," << p.y << " changed box "
+                                                    << c.x0 << "," << c.y0 << " - " << c.x1 << "," << c.y1;
         }
-        // Not a large patch: the figure is small at the demo's scale.
-        EXPECT_LT(x1 - x0, 60);
-        EXPECT_LT(y1 - y0, 60);
+        EXPECT_LE(c.x1 - c.x0, caso.ancho) << c.n << " pixels";
+        EXPECT_LE(c.y1 - c.y0, caso.alto) << c.n << " pixels";
+        cajas.emplace_back(caso.token, c);
     }
+    // The two figures in view change separate places.
+    const Caja& a = cajas[0].second;
+    const Caja& b = cajas[1].second;
+    EXPECT_TRUE(a.x1 < b.x0 || b.x1 < a.x0 || a.y1 < b.y0 || b.y1 < a.y0);
 }
 
-// Before any tick: the soldier moved 40 units along x is drawn there. His patch (what hiding him
-// changes) moves by the screen offset of those 40 units, as far as whole pixels allow.
+// Before any tick: the soldier, brought into the view and then moved 40 units along x, is drawn
+// there. His patch (what hiding him changes) moves by the screen offset of those 40 units, as far
+// as whole pixels allow.
 TEST_F(ModelosPuertoCaptura, UnPersonajeMovidoAntesDelPrimerTickSeDibujaEnSuNuevoSitio) {
     struct Caja {
         int32_t x0 = kAnchoModelosPuerto, y0 = kAltoModelosPuerto, x1 = -1, y1 = -1, n = 0;
@@ -265,9 +283,11 @@ TEST_F(ModelosPuertoCaptura, UnPersonajeMovidoAntesDelPrimerTickSeDibujaEnSuNuev
                 }
         return c;
     };
-    const auto Mueve = [](Bicho* b) { b->pos[0] += 40.0f; };
+    // He starts on the view's left edge: 60 units east he stands wholly in it.
+    const auto Entra = [](Bicho* b) { b->pos[0] += 60.0f; };
+    const auto Mueve = [](Bicho* b) { b->pos[0] += 100.0f; };
     const auto Oculta = [](Bicho* b) { b->SetVisible(false); };
-    const Foto quieto = CapturaSinTicks("q", "SOLDADO1", nullptr);
+    const Foto quieto = CapturaSinTicks("q", "SOLDADO1", Entra);
     const Foto movido = CapturaSinTicks("m", "SOLDADO1", Mueve);
     const Foto oculto = CapturaSinTicks("o", "SOLDADO1", Oculta);
     for (const Foto* f : {&quieto, &movido, &oculto}) {
@@ -275,8 +295,9 @@ TEST_F(ModelosPuertoCaptura, UnPersonajeMovidoAntesDelPrimerTickSeDibujaEnSuNuev
         ASSERT_EQ(f->tick, 0u);
     }
     const Caja antes = Diferencia(quieto.pixels, oculto.pixels), despues = Diferencia(movido.pixels, oculto.pixels);
-    ASSERT_GE(antes.n, 30);
-    ASSERT_GE(despues.n, 30);
+    // A figure of a man's size: 150 pixels and more wherever he stands.
+    ASSERT_GE(antes.n, 150);
+    ASSERT_GE(despues.n, 150);
     // Where the soldier stands on screen, unmoved and moved.
     const Point p0 = quieto.puntos[0].second, p1 = movido.puntos[0].second;
     ASSERT_TRUE(std::abs(p1.x - p0.x) + std::abs(p1.y - p0.y) >= 8) << "40 units show as a few pixels at least";
