@@ -5,6 +5,7 @@
 #include "EngineGrafico/GEObjeto3D.h"
 #include "EngineGrafico/GEVista.h"
 #include "Juego/Animacion/Animador.h"
+#include "Juego/Animacion/RepresentacionObjeto.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Main/WinMain.h"
@@ -108,6 +109,32 @@ TEST_F(ModelosPuerto, UnPersonajeMovidoSinTickSeColocaAlDibujar) {
     g_Mundo->PreparaDibujo();
     g_Mundo->TerminaDibujo();
     EXPECT_EQ(oc->posicion.x, camion->pos[0]);
+}
+
+// A 2D representation is laid by the drawing step at its own origin, not at its character's
+// position: moved between ticks, the first-aid kit's picture follows at the next drawn frame.
+TEST_F(ModelosPuerto, UnaRepresentacion2dSeColocaEnSuOrigenAlDibujar) {
+    for (int f = 0; f < 200 && g_Mundo->tickJuego == 0; f++) {
+        PlataformaAvanzaReloj(PlataformaFrecuencia() / 50);
+        ASSERT_TRUE(app_.EjecutaFrames(1));
+    }
+    Bicho* b = g_Mundo->FindBicho("BOTIQUIN1");
+    ASSERT_NE(b, nullptr);
+    ASSERT_NE(b->animador2d, nullptr);
+    ASSERT_TRUE(b->animador2d->creado);
+    const GEObjeto3D* o = b->animador2d->GetObjetoEscena();
+    ASSERT_NE(o, nullptr);
+    const float x = b->pos[0];
+    b->animador2d->pos[0] = x + 40.0f;
+    b->animador2d->pos[1] += 10.0f;
+    b->animador2d->angulo += 0x40000000u;
+    EXPECT_NE(o->posicion.x, x + 40.0f);
+    g_Mundo->PreparaDibujo();
+    g_Mundo->TerminaDibujo();
+    EXPECT_EQ(o->posicion.x, x + 40.0f);
+    EXPECT_EQ(o->posicion.y, b->animador2d->pos[1]);
+    EXPECT_EQ(o->angulo, b->animador2d->angulo);
+    EXPECT_EQ(b->pos[0], x);
 }
 
 // From the world's first tick on, the scenario the main viewer shows is marked shown for the
