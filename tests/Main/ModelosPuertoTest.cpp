@@ -251,7 +251,7 @@ TEST_F(ModelosPuertoCaptura, CadaModeloCambiaLosPixelesDeSuPunto) {
     };
     struct Caso {
         const char* token;
-        int32_t minimo;       // changed pixels at least
+        int32_t minimo;      // changed pixels at least
         int32_t ancho, alto; // the patch at most: the figure and its shadow at the demo's zoom
     };
     const Caso casos[] = {{"COMANDO", 150, 40, 50}, {"CAMION1", 1000, 140, 60}};
@@ -279,8 +279,8 @@ TEST_F(ModelosPuertoCaptura, CadaModeloCambiaLosPixelesDeSuPunto) {
         for (const auto& [nombre, p] : todos.puntos) {
             if (p.x < 0 || p.y < 0 || p.x >= kAnchoModelosPuerto || p.y >= kAltoModelosPuerto) continue;
             const bool dentro = p.x >= c.x0 - 2 && p.x <= c.x1 + 2 && p.y >= c.y0 - 2 && p.y <= c.y1 + 2;
-            EXPECT_EQ(dentro, nombre == caso.token) << nombre << " at " << p.x << "," << p.y << " changed box "
-                                                    << c.x0 << "," << c.y0 << " - " << c.x1 << "," << c.y1;
+            EXPECT_EQ(dentro, nombre == caso.token) << nombre << " at " << p.x << "," << p.y << " changed box " << c.x0
+                                                    << "," << c.y0 << " - " << c.x1 << "," << c.y1;
         }
         EXPECT_LE(c.x1 - c.x0, caso.ancho) << c.n << " pixels";
         EXPECT_LE(c.y1 - c.y0, caso.alto) << c.n << " pixels";

@@ -309,7 +309,8 @@ ModeloEscrito ModeloFigura(const DescripcionFigura& d) {
                     const float v0 = float(banda) * 0.25f + 0.03f, v1 = v0 + 0.19f;
                     PoligonoModeloEscrito q;
                     q.material = p.material % numMateriales;
-                    q.vertices = {{base + a, 0.1f, v0}, {base + b, 0.9f, v0}, {base + c, 0.9f, v1}, {base + e, 0.1f, v1}};
+                    q.vertices = {
+                        {base + a, 0.1f, v0}, {base + b, 0.9f, v0}, {base + c, 0.9f, v1}, {base + e, 0.1f, v1}};
                     cuerpo.poligonos.push_back(q);
                     // Both windings: whichever way the box is turned, its faces toward the camera fill.
                     std::reverse(q.vertices.begin(), q.vertices.end());

@@ -76,15 +76,16 @@ DescripcionFigura FiguraHumanoDemo() {
     figuraHumano.materiales = {"Piel", "Ropa", "Botas", "Casco"};
     figuraHumano.colores = {{{224, 172, 128}}, {{92, 120, 64}}, {{56, 44, 34}}, {{64, 80, 48}}};
     using Pieza = DescripcionFigura::Pieza;
-    figuraHumano.piezas = {Pieza{0, {0, 0, 24}, {3.5f, 6.5f, 8}, 1},      Pieza{1, {0, 0, 31}, {4, 7, 2.5f}, 2},
-                           Pieza{2, {0, 0, 33}, {4.5f, 8, 14}, 1},        Pieza{3, {0, 0, 47}, {3.5f, 3.5f, 8}, 0},
-                           Pieza{3, {0, 0, 53}, {4.5f, 4.5f, 5}, 3},      Pieza{4, {0, 10.5f, 38}, {2.5f, 2.5f, 9}, 1},
-                           Pieza{5, {0.5f, 10.5f, 29}, {2.2f, 2.2f, 9}, 1}, Pieza{6, {0.5f, 10.5f, 25}, {2, 2, 4}, 0},
-                           Pieza{7, {0, -10.5f, 38}, {2.5f, 2.5f, 9}, 1}, Pieza{8, {0.5f, -10.5f, 29}, {2.2f, 2.2f, 9}, 1},
-                           Pieza{9, {0.5f, -10.5f, 25}, {2, 2, 4}, 0},    Pieza{10, {0, 3.5f, 5}, {3, 3, 20}, 1},
-                           Pieza{11, {1.5f, 3.5f, 0}, {4.5f, 3, 5}, 2},   Pieza{12, {0, -3.5f, 5}, {3, 3, 20}, 1},
-                           Pieza{13, {1.5f, -3.5f, 0}, {4.5f, 3, 5}, 2},  Pieza{14, {0.5f, -10.5f, 26}, {1, 1, 2}, 0},
-                           Pieza{15, {0.5f, -10.5f, 26}, {1, 1, 2}, 0}};
+    figuraHumano.piezas = {
+        Pieza{0, {0, 0, 24}, {3.5f, 6.5f, 8}, 1},        Pieza{1, {0, 0, 31}, {4, 7, 2.5f}, 2},
+        Pieza{2, {0, 0, 33}, {4.5f, 8, 14}, 1},          Pieza{3, {0, 0, 47}, {3.5f, 3.5f, 8}, 0},
+        Pieza{3, {0, 0, 53}, {4.5f, 4.5f, 5}, 3},        Pieza{4, {0, 10.5f, 38}, {2.5f, 2.5f, 9}, 1},
+        Pieza{5, {0.5f, 10.5f, 29}, {2.2f, 2.2f, 9}, 1}, Pieza{6, {0.5f, 10.5f, 25}, {2, 2, 4}, 0},
+        Pieza{7, {0, -10.5f, 38}, {2.5f, 2.5f, 9}, 1},   Pieza{8, {0.5f, -10.5f, 29}, {2.2f, 2.2f, 9}, 1},
+        Pieza{9, {0.5f, -10.5f, 25}, {2, 2, 4}, 0},      Pieza{10, {0, 3.5f, 5}, {3, 3, 20}, 1},
+        Pieza{11, {1.5f, 3.5f, 0}, {4.5f, 3, 5}, 2},     Pieza{12, {0, -3.5f, 5}, {3, 3, 20}, 1},
+        Pieza{13, {1.5f, -3.5f, 0}, {4.5f, 3, 5}, 2},    Pieza{14, {0.5f, -10.5f, 26}, {1, 1, 2}, 0},
+        Pieza{15, {0.5f, -10.5f, 26}, {1, 1, 2}, 0}};
     figuraHumano.posiciones = {{0, 0, 24},         {0, 0, 31},         {0, 0, 33},         {0, 0, 47},
                                {0, 10.5f, 47},     {0.5f, 10.5f, 38},  {0.5f, 10.5f, 29},  {0, -10.5f, 47},
                                {0.5f, -10.5f, 38}, {0.5f, -10.5f, 29}, {0, 3.5f, 25},      {1.5f, 3.5f, 5},
@@ -571,7 +572,7 @@ int EscribeRepresentaciones(const std::string& dir) {
                            Pieza{1, {-10, 16, 0}, {7, 3, 14}, 3},   Pieza{2, {-10, -16, 0}, {7, 3, 14}, 3},
                            Pieza{3, {30, 16, 0}, {7, 3, 14}, 3},    Pieza{4, {-30, 16, 0}, {7, 3, 14}, 3},
                            Pieza{5, {30, -16, 0}, {7, 3, 14}, 3},   Pieza{6, {-30, -16, 0}, {7, 3, 14}, 3}};
-    figuraCamion.posiciones = {{0, 0, 0},   {-10, 16, 7}, {-10, -16, 7}, {30, 16, 7},
+    figuraCamion.posiciones = {{0, 0, 0},    {-10, 16, 7}, {-10, -16, 7}, {30, 16, 7},
                                {-30, 16, 7}, {30, -16, 7}, {-30, -16, 7}};
     figuraCamion.sombra = 40.0f;
     figuraCamion.animaciones = {{"QUIETO", 1}};
@@ -580,8 +581,8 @@ int EscribeRepresentaciones(const std::string& dir) {
     figuraJeep.huesos = {"CARROCERIA", "RuedaFL", "RuedaFR", "RuedaBL", "RuedaBR"};
     figuraJeep.materiales = {"Carroceria", "Asientos", "Rueda"};
     figuraJeep.colores = {{{96, 112, 64}}, {{70, 56, 40}}, {{34, 34, 34}}};
-    figuraJeep.piezas = {Pieza{0, {-4, 0, 8}, {21, 13, 12}, 0}, Pieza{0, {14, 0, 20}, {8, 12, 3}, 0},
-                         Pieza{0, {-6, 0, 20}, {2, 11, 10}, 1}, Pieza{1, {15, 13, 0}, {5, 2.5f, 11}, 2},
+    figuraJeep.piezas = {Pieza{0, {-4, 0, 8}, {21, 13, 12}, 0},    Pieza{0, {14, 0, 20}, {8, 12, 3}, 0},
+                         Pieza{0, {-6, 0, 20}, {2, 11, 10}, 1},    Pieza{1, {15, 13, 0}, {5, 2.5f, 11}, 2},
                          Pieza{2, {15, -13, 0}, {5, 2.5f, 11}, 2}, Pieza{3, {-15, 13, 0}, {5, 2.5f, 11}, 2},
                          Pieza{4, {-15, -13, 0}, {5, 2.5f, 11}, 2}};
     figuraJeep.posiciones = {{0, 0, 0}, {15, 13, 5.5f}, {15, -13, 5.5f}, {-15, 13, 5.5f}, {-15, -13, 5.5f}};
