@@ -17,6 +17,7 @@
 #include "Juego/Comportamientos/ComporMina.h"
 #include "Juego/Comportamientos/ComporPuertaCorrediza.h"
 #include "Juego/Comportamientos/ComporPuertaSector.h"
+#include "Juego/Comportamientos/ComporVehiculo.h"
 #include "Juego/Comportamientos/ComporZodiac.h"
 #include "Juego/ObjetosMundo/Farola.h"
 #include "Juego/ObjetosMundo/GestorAtropellos.h"
@@ -58,6 +59,7 @@
 #include "Juego/Bichos/CuadriculaMochila.h"
 #include "Sonido/MapeadorInput.h"
 #include "Juego/Soldados/ComporAlemanScript.h"
+#include "Juego/Vehiculos/GestorAnimVehiculo.h"
 #include "Main/GestorAplicacion.h"
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 #include "Red/ModoJuegoRed.h"
@@ -123,6 +125,23 @@ std::string HistoriaMotor(const GestorEstadosVehiculo& e) {
         t += std::to_string(e.historia[i]);
     }
     return t;
+}
+
+// A skidding vehicle's line: its skid state, how many changes it has had and the last ten states,
+// oldest first; empty for a vehicle whose animation manager does not skid.
+std::string LineaDerrapeInforme(const Bicho& b) {
+    const auto* v = dynamic_cast<const ComporVehiculo*>(b.compor);
+    const GestorAnimVehiculo* a = v ? v->anim.get() : nullptr;
+    if (!a || !a->derrape) return {};
+    std::string t;
+    const int32_t n = a->numHistorialDerrape < 1 ? 1 : a->numHistorialDerrape > 10 ? 10 : a->numHistorialDerrape;
+    for (int32_t k = 0; k < n; ++k) {
+        const int32_t i = ((a->posHistorialDerrape - n + k) % 10 + 10) % 10;
+        if (k) t += ',';
+        t += std::to_string(a->historialDerrape[i]);
+    }
+    return "DERRAPE " + TokenPrueba(&b) + " " + std::to_string(a->estadoDerrape) + " " +
+           std::to_string(a->totalHistorialDerrape) + " " + t;
 }
 
 Visor* VisorPrincipalPruebas() {
@@ -630,6 +649,8 @@ void PruebasDesarrollo::Fin() {
         if (const Bicho* b = ListaEnlazada<Bicho*>::GetElemento(m)) {
             const std::string v = LineaVehiculo(*b);
             if (!v.empty()) informe_.Linea(v);
+            const std::string d = LineaDerrapeInforme(*b);
+            if (!d.empty()) informe_.Linea(d);
         }
     for (NodoLista* m = l.GetPrimerNodo(); m; m = l.GetSiguiente(m))
         if (const Bicho* b = ListaEnlazada<Bicho*>::GetElemento(m)) {

@@ -337,6 +337,7 @@ int GestorAplicacion::InitEstados() {
         PideCalibracion();
     else
         CambiaEstado(ESTADO_MENU_PRINCIPAL);
+    indiceRolling_ = Servicio(g_Opciones).GetRollingInicial();
     return 0;
 }
 
@@ -737,9 +738,27 @@ void GestorAplicacion::UpdateEstados() {
             }
         }
     }
+    LanzaDemoInactividad();
     if (cursorVisible_ && gestorCursores_ && gestorCursores_->UpdateAnimacion(cursorActual_) && elementoCursor_)
         elementoCursor_->SetBitmap(elementoCursor_->x, elementoCursor_->y, gestorCursores_->GetImagen(cursorActual_));
     ActualizaPosicionCursor();
+}
+
+void GestorAplicacion::LanzaDemoInactividad() {
+    if (!g_GestorEventosInput || !g_ParametrosGlobales || !g_Opciones || indiceRolling_ < 0) return;
+    if (g_GestorEventosInput->GetModoDemo() != GestorEventosInput::MODO_NORMAL) return;
+    // Only the menus give way to a demo: a mission left alone stays as it is, and so does the
+    // calibration mission.
+    if (estadoActual_ != ESTADO_MENU_PRINCIPAL || Calibracion().fase == 1 || Calibracion().fase == 2) return;
+    if (g_GestorEventosInput->GetFramesSinInput() < g_ParametrosGlobales->timerLanzarRollingDemo) return;
+    const std::vector<DemoRolling>& demos = g_Opciones->rollingDemos;
+    if (demos.empty()) return;
+    if (size_t(indiceRolling_) >= demos.size()) indiceRolling_ = 0;
+    const DemoRolling demo = demos[size_t(indiceRolling_)];
+    indiceRolling_ = size_t(indiceRolling_) + 1 < demos.size() ? indiceRolling_ + 1 : 0;
+    // A demo that does not start is tried again after another idle wait, not at every frame.
+    g_GestorEventosInput->SetFramesSinInput(0);
+    ReproduceDemo(demo.fichero.c_str(), "OUTPUT\\CAPTURAS\\", demo.noDrawTerminal, demo.drawCursor, 0, 0, 1);
 }
 
 void GestorAplicacion::TerminaCalibracion() {

@@ -357,6 +357,8 @@ private:
     void UpdateEstados();
     void GuardaPeticion(PeticionAplicacion* p, bool soloReemplazable);
     void TerminaCalibracion();
+    // The next rolling demo of the options, once the main menu has had no input for a while.
+    void LanzaDemoInactividad();
     void Libera();
     // The part of the frame's drawing that is not timing: the state, the notice line.
     void DibujaContenido(GEAreaDibujo& area);
@@ -388,6 +390,7 @@ private:
     MapeadorInput* mapeador_ = nullptr;
     bool grabaRollingPendiente_ = false;
     bool cargaRollingPendiente_ = false;
+    int32_t indiceRolling_ = -1; // next idle demo; -1: the options list none
     int64_t cuentasUltimoFrame_ = 0;
     int64_t selloUltimoFrame_ = 0;
     int64_t marcaLimitador_ = 0;

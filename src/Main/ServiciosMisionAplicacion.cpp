@@ -4,6 +4,7 @@
 #include "Desarrollo/PruebasDesarrollo.h"
 #include "Juego/Mision/AjustesMision.h"
 #include "Juego/Mision/Mision.h"
+#include "Juego/Sonidos/GestorMusica.h"
 #include "Pantalla/Interfaz/GestorInterfaz.h"
 #include "Pantalla/SupraInterfaz/Coleccionario.h"
 #include "Pantalla/SupraInterfaz/GestorVisores.h"
@@ -27,6 +28,10 @@ void ServiciosMisionAplicacion::EnviaEstado(int32_t codigo) {
 }
 
 void ServiciosMisionAplicacion::NotificaEvento(const char* texto) { aplicacion_.NotificaEvento(texto); }
+
+void ServiciosMisionAplicacion::PideMusica(const char* nombre) {
+    if (g_SupraInterfaz && g_SupraInterfaz->musica) g_SupraInterfaz->musica->PlayMusica(nombre);
+}
 
 void ServiciosMisionAplicacion::OnEventoInterfaz(int32_t codigo) {
     GestorInterfaz* gi = g_SupraInterfaz ? g_SupraInterfaz->gestorInterfaz.get() : nullptr;

@@ -35,6 +35,7 @@ public:
     void OnEventoAjustes(int32_t codigo) override;
     void OnEventoInterfaz(int32_t codigo) override;
     void PideBriefing(const char* fichero) override;
+    void PideMusica(const char* nombre) override;
     bool IsEstadoMensaje() override;
 
     // The viewer under the pointer: none while the game screen keeps the pointer from its viewers;

@@ -105,6 +105,16 @@ void GuardaCaptura(const GEDatosSuperficie& datos) {
     GrabaCapturaBMP(g_GestorFicheros->GetRutaCompleta(nombre).c_str(), datos);
 }
 
+// A playback's numbered frame dump. A dump that cannot be written is reported and the dumps stop;
+// the playback goes on.
+void GuardaCapturaSecuencia(const GEDatosSuperficie& datos) {
+    const std::string nombre = g_ReproductorInput->SiguienteNombreCaptura();
+    const std::string ruta = g_GestorFicheros->GetRutaCompleta(nombre.c_str());
+    if (GrabaCapturaBMP(ruta.c_str(), datos)) return;
+    std::fprintf(stderr, "kstv2: the frame dump %s cannot be written; dumps stop\n", nombre.c_str());
+    g_ReproductorInput->ActivaCapturas(false);
+}
+
 // Allocates an application-wide object; 1 when the allocation fails.
 template <class T> int Crea(T*& objeto) {
     objeto = CreaObjeto<T>();
@@ -622,6 +632,7 @@ bool Programa::Frame() {
         video.LockBackBuffer(bloqueo);
         if (!aplicacion.pruebasFlip) aplicacion.Draw(area);
         if (TomaCapturaPedida() && bloqueo) GuardaCaptura(*bloqueo);
+        if (bloqueo && g_ReproductorInput && g_ReproductorInput->IsCapturando()) GuardaCapturaSecuencia(*bloqueo);
         if (pasoDesarrollo == EjecucionDesarrollo::Paso::Captura) CapturaDesarrollo(bloqueo);
         video.UnlockBackBuffer(bloqueo);
         // Nothing is shown while the calibration mission runs unseen.

@@ -135,6 +135,7 @@ int ReproductorInput::Arranca(Fichero* f, const char* prefijoCapturas, bool conL
     if (ok) {
         terminado_ = false;
         prefijoCapturas_ = prefijoCapturas ? prefijoCapturas : "";
+        numCaptura_ = 0;
         LeeEstadoInicial();
         if (ServiciosInput* sv = GetServiciosInput()) sv->SetConfigVideo(cabecera_);
         if (conLog_) log_ = GestorFicheros::OpenDisco(RutaCompletaGrabacion("OUTPUT\\DebugInfo.Ply").c_str(), 1);
@@ -396,6 +397,13 @@ void ReproductorInput::DrawRolling(GEAreaDibujo& area) {
 }
 
 void ReproductorInput::ActivaCapturas(bool activas) { capturas_ = activas; }
+
+std::string ReproductorInput::SiguienteNombreCaptura() {
+    if (numCaptura_ < 999999) ++numCaptura_;
+    char numero[16];
+    std::snprintf(numero, sizeof numero, "%06d.BMP", int(numCaptura_));
+    return prefijoCapturas_ + numero;
+}
 
 void ReproductorInput::Entrega(const EventoInput& evento) {
     ServiciosInput* sv = GetServiciosInput();

@@ -61,6 +61,10 @@ public:
     void EscribeLinea(const char* texto);
     void DrawRolling(GEAreaDibujo& area);
     void ActivaCapturas(bool activas);
+    // Numbered frame dumps are on while the playback runs.
+    bool IsCapturando() const { return capturas_ && abierto_ && !terminado_; }
+    // The next dump's file name: the prefix and the dump's number (from 1 at each playback).
+    std::string SiguienteNombreCaptura();
 
     // Escape: the playback ends (the input manager stops it some frames later).
     void MarcaTerminado() { terminado_ = true; }
@@ -125,6 +129,7 @@ private:
     std::string lineaPendiente_;
     bool hayLineaPendiente_ = false;
     bool capturas_ = false;
+    int32_t numCaptura_ = 0;
 };
 
 extern ReproductorInput* g_ReproductorInput;

@@ -176,6 +176,13 @@ std::vector<uint32_t> LeeBmpModelosPuerto(const std::string& ruta) {
 
 class ModelosPuertoCaptura : public DemoEnProceso {
 protected:
+    // Lays the main viewer on the map's top-left screen, the quay's west part where the soldier's
+    // round and the truck show (the mission opens farther east).
+    static void VistaEnElMuelleOeste() {
+        GestorVisores* v = g_SupraInterfaz ? g_SupraInterfaz->GetGestorVisores() : nullptr;
+        if (Visor* p = v ? v->GetVisorPrincipal() : nullptr)
+            p->CentraEnVista(float(kAnchoModelosPuerto) / 2, float(kAltoModelosPuerto) / 2);
+    }
     struct Foto {
         std::vector<uint32_t> pixels;
         // Where each character stands on the screen at the end, by token.
@@ -196,6 +203,10 @@ protected:
             if (!b) return c;
             b->SetVisible(false);
         }
+        // The game lays its opening view once the briefing is over and the world ticks.
+        for (int k = 0; k < 400 && !(g_Mundo && g_Mundo->tickJuego > 0); k++)
+            if (!app.EjecutaFrames(1)) return c;
+        VistaEnElMuelleOeste();
         // The run ends by itself once the capture is written.
         for (int k = 0; k < 100 && app.EjecutaFrames(100); k++) {
         }
@@ -212,8 +223,9 @@ protected:
         c.pixels = LeeBmpModelosPuerto(ruta);
         return c;
     }
-    // The demo's first picture, before any tick; "cambia" (when set) alters the character of that
-    // token as soon as the world has it. The first point is that character's on the screen.
+    // The demo's first picture, before any tick; the character of that token stands 500 units east of
+    // his start, and "cambia" (when set) alters him as soon as the world has him. The first point is
+    // that character's on the screen.
     Foto CapturaSinTicks(const std::string& nombre, const char* token, void (*cambia)(Bicho*)) {
         Foto c;
         const std::string ruta = dir_.Ruta() + "/t" + nombre + ".bmp";
@@ -223,6 +235,8 @@ protected:
             if (!app.EjecutaFrames(1)) return c;
         Bicho* b = g_Mundo ? g_Mundo->FindBicho(token) : nullptr;
         if (!b) return c;
+        // Put down on the walk's start, before the opening view, as long as the world never ticks.
+        b->pos[0] += 500.0f;
         if (cambia) cambia(b);
         for (int k = 0; k < 100 && app.EjecutaFrames(100); k++) {
         }

@@ -56,8 +56,9 @@ protected:
         return p && p->vista ? p : nullptr;
     }
 
-    // Plays the script for the ticks, then lays the main viewer back on the centre it showed a few
-    // ticks in and reads the captured frame. "movido" tells whether the viewer had left that centre.
+    // Plays the script for the ticks, then lays the main viewer on the map's top-left screen, where
+    // the warehouse's wall and the basin show, and reads the captured frame. "movido" tells whether
+    // the viewer had left the centre it showed a few ticks in.
     std::vector<uint32_t> Ejecuta(int32_t ticks, bool& movido) {
         const std::string ruta = dir_ / ("c" + std::to_string(ticks) + ".bmp");
         Aplicacion app;
@@ -77,7 +78,7 @@ protected:
         if (!visto || !Principal()) return {};
         Principal()->GetCentroVista(fin);
         movido = fin[0] != inicio[0] || fin[1] != inicio[1];
-        Principal()->CentraEnVista(inicio[0], inicio[1]);
+        Principal()->CentraEnVista(float(kAnchoBrecha) / 2, float(kAltoBrecha) / 2);
         // The run ends by itself once the capture is written.
         for (int k = 0; k < 100 && app.EjecutaFrames(100); k++) {
         }
@@ -88,7 +89,7 @@ protected:
     std::string guion_ = dir_ / "DATA/MISIONES/PUERTO/OBJETOS.ORD";
 };
 
-// The blast holds the camera on the wall line far off; laid back on the quay's view, the
+// The blast holds the camera on the wall line far off; laid on the quay's first screen, the
 // warehouse's wall shows the breach and the basin the quay's colour substitution, while the rest
 // of the wall and the sand around are as they were.
 TEST_F(ObjetosPuertoBrecha, LaCapturaMuestraLaBrechaEnElMuro) {

@@ -12,17 +12,18 @@
 
 namespace {
 
-// Clicks COMANDO, then the ground 80 units east of him; points at that ground, arms the knife from
-// his panel and points at the ground again.
+// Clicks COMANDO, then the ground 80 units north of him (east of him lies the warehouse's
+// footprint, no floor); points at that ground, arms the knife from his panel and points at the
+// ground again.
 constexpr const char* kEntradaRaton = "TICK 5\n"
                                       "RATON 650 150 30\n"
                                       "IZQ\n"
                                       "TICK 20\n"
-                                      "RATON 730 150 0\n"
+                                      "RATON 650 230 0\n"
                                       "TICK 25\n"
                                       "IZQ\n"
                                       "TICK 150\n"
-                                      "RATON 730 150 0\n"
+                                      "RATON 650 230 0\n"
                                       "TICK 155\n"
                                       "ELEMENTO CUCHILLO\n"
                                       "TICK 165\n"
@@ -34,8 +35,8 @@ protected:
         ASSERT_TRUE(PreparaJuego(dir_, entorno_));
         ASSERT_TRUE(EscribeFichero(dir_ / "e.txt", kEntradaRaton));
     }
-    ResultadoProceso Corre(std::vector<std::string> extra) {
-        std::vector<std::string> args = {"-Warp", "PUERTO", "-Ticks", "200", "-Invisible"};
+    ResultadoProceso Corre(std::vector<std::string> extra, int ticks = 200) {
+        std::vector<std::string> args = {"-Warp", "PUERTO", "-Ticks", std::to_string(ticks), "-Invisible"};
         args.insert(args.end(), extra.begin(), extra.end());
         return EjecutaProceso(KSTV_BINARIO, args, dir_.Ruta(), entorno_, 0, 15, 300);
     }
@@ -55,7 +56,8 @@ std::vector<std::string> PrimeraLinea(const std::string& informe, const std::str
 // The click selects COMANDO (the active panel is his, its page shows the crouch, pistol and knife
 // buttons); the click on the ground gives the walk order (20) in the click's tick and he ends on
 // the point. The cursor is the select one over him, the plain arrow (0) over the ground; the knife
-// armed from the panel is marked. Each entity's line ends with its pixel on the main viewer.
+// armed from the panel is marked and shows its own cursor. Each entity's line ends with its pixel on
+// the main viewer.
 TEST_F(RatonDemoLinea, UnClicSeleccionaAlComandoYOtroLoLlevaAlSuelo) {
     const ResultadoProceso r = Corre({"-Entrada", "e.txt", "-Informe", "i.txt"});
     ASSERT_EQ(r.codigo, 0) << r.salida;
@@ -74,17 +76,19 @@ TEST_F(RatonDemoLinea, UnClicSeleccionaAlComandoYOtroLoLlevaAlSuelo) {
         EXPECT_TRUE(esta) << boton << "\n" << informe;
     }
 
-    // The cursor's changes in order: the select cursor over him before the click, then the plain
-    // arrow over the ground.
+    // The cursor's changes in order: the select cursor over him before the click, the plain arrow
+    // (0) over the ground, and once the knife is armed the empty knife (5) where nobody stands.
     std::vector<std::string> cursores;
     for (const auto& p : LineasInforme(informe, "CURSOR", 0, "CURSOR"))
         if (p.size() == 3) cursores.push_back(p[2]);
-    ASSERT_GE(cursores.size(), 2u) << informe;
-    EXPECT_EQ(cursores.back(), "0") << informe;
+    ASSERT_GE(cursores.size(), 3u) << informe;
+    EXPECT_EQ(cursores.front(), "14") << informe;
+    EXPECT_EQ(cursores[cursores.size() - 2], "0") << informe;
+    EXPECT_EQ(cursores.back(), "5") << informe;
 
     const std::vector<std::string> comando = PrimeraLinea(informe, "BICHO", 13, "COMANDO");
     ASSERT_FALSE(comando.empty()) << informe;
-    EXPECT_LT(std::hypot(std::stod(comando[3]) - 730.0, std::stod(comando[4]) - 150.0), 10.0) << informe;
+    EXPECT_LT(std::hypot(std::stod(comando[3]) - 650.0, std::stod(comando[4]) - 230.0), 10.0) << informe;
     EXPECT_GE(std::stoi(comando[11]), 0) << "on the main viewer";
     EXPECT_GE(std::stoi(comando[12]), 0);
     // What he carries shows nowhere of its own; his knife and detector lie in his backpack's cells.
@@ -94,6 +98,39 @@ TEST_F(RatonDemoLinea, UnClicSeleccionaAlComandoYOtroLoLlevaAlSuelo) {
     EXPECT_EQ(cuchillo[12], "-1");
     EXPECT_EQ(PrimeraLinea(informe, "CELDA", 5, "COMANDO"),
               (std::vector<std::string>{"CELDA", "COMANDO", "CUCHILLO_COMANDO", "0", "0"}));
+}
+
+// The opening view shows COMANDO where he stands and the ground north of him (the pointer line that
+// points at it plays), and, once his round has brought him to its east leg, the soldier.
+TEST_F(RatonDemoLinea, LaVistaInicialMuestraAlComandoYLaRondaDelSoldado) {
+    ASSERT_TRUE(EscribeFichero(dir_ / "v.txt", "TICK 2\nRATON 650 230 0\n"));
+    const ResultadoProceso r = Corre({"-Entrada", "v.txt", "-Informe", "i.txt"}, 300);
+    ASSERT_EQ(r.codigo, 0) << r.salida;
+    const std::string informe = LeeFichero(dir_ / "i.txt");
+    for (const char* token : {"COMANDO", "SOLDADO1"}) {
+        SCOPED_TRACE(token);
+        const std::vector<std::string> b = PrimeraLinea(informe, "BICHO", 13, token);
+        ASSERT_FALSE(b.empty()) << informe;
+        EXPECT_GE(std::stoi(b[11]), 0) << informe;
+        EXPECT_GE(std::stoi(b[12]), 0) << informe;
+    }
+}
+
+// A right-button band drawn around COMANDO selects him, as a click on him does: his panel is the
+// active one and a click on the ground walks him there.
+TEST_F(RatonDemoLinea, UnaBandaSeleccionaAlComandoYLuegoAnda) {
+    ASSERT_TRUE(EscribeFichero(dir_ / "b.txt", "TICK 5\nPIXEL 470 40\nTICK 7\nBANDA 620 200\nTICK 20\n"
+                                               "RATON 660 250 0\nTICK 25\nIZQ\n"));
+    const ResultadoProceso r = Corre({"-Entrada", "b.txt", "-Informe", "i.txt"});
+    ASSERT_EQ(r.codigo, 0) << r.salida;
+    const std::string informe = LeeFichero(dir_ / "i.txt");
+    EXPECT_FALSE(PrimeraLinea(informe, "PANEL", 2, "COMANDO").empty()) << informe;
+    const auto ordenes = LineasInforme(informe, "ORDEN", 0, "ORDEN");
+    ASSERT_EQ(ordenes.size(), 1u) << informe;
+    EXPECT_EQ(ordenes[0], (std::vector<std::string>{"ORDEN", "25", "COMANDO", "20"}));
+    const std::vector<std::string> b = PrimeraLinea(informe, "BICHO", 13, "COMANDO");
+    ASSERT_FALSE(b.empty()) << informe;
+    EXPECT_LT(std::hypot(std::stod(b[3]) - 660.0, std::stod(b[4]) - 250.0), 10.0) << informe;
 }
 
 // A mapped action's keys held through "ACCION" reach the game as keys: ZOOM_IN (Page Up) brings

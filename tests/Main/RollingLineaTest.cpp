@@ -44,3 +44,42 @@ TEST(RollingLinea, ReproduceDesdeLaLineaConLogSegunElEntorno) {
 }
 
 } // namespace
+
+namespace {
+
+// The options with a calibration result and, when "conDemo", one idle demo.
+std::string OpcionesDemoInactiva(bool conDemo) {
+    return std::string("[ .TIPOCPU 2 .QUARN [ .EFECTOS_ATMOSFERICOS 0 ]") +
+           (conDemo ? " .ROLLINGDEMO ( [ .FILE \"DEMO.ROL\" .NODRAWTERMINAL 0 .DRAWCURSOR 1 ] )" : "") + " ]\r\n";
+}
+
+} // namespace
+
+// Left alone long enough, the main menu plays the options' idle demo: the recording's mission
+// loads with no key pressed. Without a listed demo, or before the idle wait ends, the menu stays.
+TEST(RollingLinea, ElMenuQuietoReproduceLaDemo) {
+    const struct {
+        bool conDemo;
+        int espera; // TIMERLANZARROLLINGDEMO, frames
+        bool juega;
+    } casos[] = {{true, 20, true}, {false, 20, false}, {true, 1500, false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::to_string(c.conDemo) + " " + std::to_string(c.espera));
+        DirTemporal dir;
+        std::map<std::string, std::string> entorno;
+        ASSERT_TRUE(PreparaJuego(dir, entorno));
+        ASSERT_TRUE(EscribeFichero(dir / "OUTPUT/KSTV2.CFG", OpcionesDemoInactiva(c.conDemo)));
+        std::filesystem::copy_file(dir / "DATA/ROLLING/DEMO.ROL", dir / "OUTPUT/DEMO.ROL");
+        std::string parametros = LeeFichero(dir / "DATA/PARGLOBAL.DAT");
+        const size_t p = parametros.find("TIMERLANZARROLLINGDEMO 1500");
+        ASSERT_NE(p, std::string::npos);
+        parametros.replace(p, 27, "TIMERLANZARROLLINGDEMO " + std::to_string(c.espera));
+        ASSERT_TRUE(EscribeFichero(dir / "DATA/PARGLOBAL.DAT", parametros));
+        ASSERT_TRUE(EscribeFichero(dir / "m.ent", "FRAMES 80\nFIN\n"));
+        const ResultadoProceso r =
+            EjecutaProceso(KSTV_BINARIO, {"-Entrada", "m.ent", "-Informe", "r"}, dir.Ruta(), entorno, 0, 15, 300);
+        ASSERT_EQ(r.codigo, 0) << r.salida;
+        const std::string informe = LeeFichero(dir / "r");
+        EXPECT_EQ(informe.find(" PUERTO PUERTO\n") != std::string::npos, c.juega) << informe;
+    }
+}

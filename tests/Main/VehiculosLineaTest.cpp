@@ -145,7 +145,7 @@ TEST_F(VehiculosLinea, ElCanionGiraAlRumboPedido) {
     EXPECT_TRUE(a < 1.0 || a > 359.0) << informe;
 }
 
-// By tick 100 COMANDO drives the jeep east on its line past the lamp; by 260 the jeep has reached
+// By tick 100 COMANDO drives the jeep east on its line past the lamp; by 280 the jeep has reached
 // the point and stopped, COMANDO is out beside it, the lamp is down and the engine has started,
 // idled, run and stopped.
 TEST_F(VehiculosLinea, ConduceHastaElPuntoYSeBaja) {
@@ -157,7 +157,8 @@ TEST_F(VehiculosLinea, ConduceHastaElPuntoYSeBaja) {
     EXPECT_LT(std::fabs(std::stod(jeep[4]) - kJeepY), 5.0);
     EXPECT_EQ(LineaInforme(informe, "VEHICULO", "JEEP1").at(8), "COMANDO");
 
-    informe = Corre({"-Warp", "PUERTO", "-Mensajes", kScriptVehiculos, "-Ticks", "260"}, "i260.txt");
+    // The stopping ends with the engine's stop sound by the world's clock: over by tick 270.
+    informe = Corre({"-Warp", "PUERTO", "-Mensajes", kScriptVehiculos, "-Ticks", "270"}, "i270.txt");
     jeep = LineaInforme(informe, "BICHO", "JEEP1");
     ASSERT_EQ(jeep.size(), 13u) << informe;
     EXPECT_LT(Distancia(jeep, kPuntoX, kPuntoY), 5.0);
@@ -188,6 +189,38 @@ TEST_F(VehiculosLinea, ConduceHastaElPuntoYSeBaja) {
     EXPECT_EQ(v[10], "0,1,3,2,3,2,6,0");
 }
 
+// Whether the opening view hears the jeep or nothing is drawn at all, the run reports the same:
+// still stopping at tick 268, inactive at tick 270 (the fallen lamp's lantern, which goes once it is
+// no longer drawn, is left out of the comparison).
+TEST_F(VehiculosLinea, SinDibujarSeParaEnElMismoTick) {
+    auto SinFarol = [](const std::string& informe) {
+        std::string r;
+        size_t i = 0;
+        while (i < informe.size()) {
+            size_t fin = informe.find('\n', i);
+            fin = fin == std::string::npos ? informe.size() : fin + 1;
+            if (informe.compare(i, 11, "BICHO farol") != 0) r.append(informe, i, fin - i);
+            i = fin;
+        }
+        return r;
+    };
+    struct Caso {
+        const char* ticks;
+        const char* estados;
+    };
+    for (const Caso& c : {Caso{"268", "0,1,3,2,3,2,6"}, Caso{"270", "0,1,3,2,3,2,6,0"}}) {
+        SCOPED_TRACE(c.ticks);
+        const std::string dibujado =
+            Corre({"-Warp", "PUERTO", "-Mensajes", kScriptVehiculos, "-Ticks", c.ticks}, "dibujado.txt");
+        const std::string sinDibujo =
+            Corre({"-Warp", "PUERTO", "-Mensajes", kScriptVehiculos, "-Ticks", c.ticks, "-NoDraw"}, "sin.txt");
+        ASSERT_GT(dibujado.size(), 1000u);
+        EXPECT_EQ(SinFarol(dibujado), SinFarol(sinDibujo));
+        EXPECT_EQ(LineaInforme(dibujado, "VEHICULO", "JEEP1").at(10), c.estados) << dibujado;
+        EXPECT_EQ(LineaInforme(sinDibujo, "VEHICULO", "JEEP1").at(10), c.estados) << sinDibujo;
+    }
+}
+
 // A game saved mid-drive (before the jeep warns anyone, and while the harbour worker runs from it)
 // loads and saves back the same bytes with COMANDO still in the jeep; run on with the same script
 // it reports what the straight run reports for the ticks it plays.
@@ -213,6 +246,61 @@ TEST_F(VehiculosLinea, GrabadaAMitadDeMarchaSigueIgual) {
         EXPECT_EQ(LineaInforme(seguido, "TICK", "260").size(), 2u) << seguido;
         EXPECT_EQ(InformeDesdeTick(seguido, 0), InformeDesdeTick(seguida, tick));
     }
+}
+
+// JEEP1 skids only when driven fast, forward and turning: fast and straight, or turning at the normal
+// speed, it never leaves state 0. Turning fast it skids (state 1) after its few ticks of hard
+// turning; straightened out while still fast it recovers (3) back to 0, also after a load mid-skid.
+TEST_F(VehiculosLinea, ElJeepDerrapaSoloRapidoAvanzandoYGirando) {
+    const std::string inicio = "10 SUBE COMANDO JEEP1\n16 MENSAJE JEEP1 16\n";
+    const struct {
+        const char* nombre;
+        std::string guion;
+        int32_t ticks;
+        bool derrapa, acaba;
+    } casos[] = {
+        {"fast, straight", inicio + "20 TECLAS JEEP1 ADELANTE RAPIDO\n", 60, false, false},
+        {"normal speed, turning", inicio + "20 TECLAS JEEP1 ADELANTE IZQUIERDA\n", 60, false, false},
+        {"fast, turning", inicio + "20 TECLAS JEEP1 ADELANTE IZQUIERDA RAPIDO\n", 45, true, false},
+        {"fast, turning, then straight",
+         inicio + "20 TECLAS JEEP1 ADELANTE IZQUIERDA RAPIDO\n35 TECLAS JEEP1 ADELANTE RAPIDO\n", 60, true, true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ASSERT_TRUE(EscribeFichero(dir / "derrape.msj", c.guion));
+        const std::string informe =
+            Corre({"-Warp", "PUERTO", "-Mensajes", "derrape.msj", "-Ticks", std::to_string(c.ticks)}, "d.txt");
+        const std::vector<std::string> d = LineaInforme(informe, "DERRAPE", "JEEP1");
+        ASSERT_EQ(d.size(), 5u) << informe;
+        EXPECT_EQ(LineaInforme(informe, "VEHICULO", "JEEP1").at(8), "COMANDO") << informe;
+        if (!c.derrapa) {
+            EXPECT_EQ(d[2], "0");
+            EXPECT_EQ(d[3], "0") << informe;
+            continue;
+        }
+        const std::string historia = d[4];
+        if (!c.acaba) {
+            EXPECT_EQ(d[2], "1") << informe;
+            EXPECT_EQ(historia, "1") << informe;
+            continue;
+        }
+        // Straightened out while still fast: the unstable recovery.
+        EXPECT_EQ(d[2], "0") << informe;
+        EXPECT_EQ(d[3], "3");
+        EXPECT_EQ(historia, "1,3,0");
+    }
+
+    // Saved mid-skid and run on with the same script, it recovers as the straight run does.
+    const std::string guion = inicio + "20 TECLAS JEEP1 ADELANTE IZQUIERDA RAPIDO\n35 TECLAS JEEP1 ADELANTE RAPIDO\n";
+    ASSERT_TRUE(EscribeFichero(dir / "derrape.msj", guion));
+    const std::string seguida = Corre({"-Warp", "PUERTO", "-Mensajes", "derrape.msj", "-Ticks", "60"}, "s.txt");
+    const std::string a =
+        Corre({"-Warp", "PUERTO", "-Mensajes", "derrape.msj", "-Ticks", "30", "-GrabaPartida", "a.sav"}, "a.txt");
+    ASSERT_EQ(LineaInforme(a, "DERRAPE", "JEEP1").at(2), "1") << a;
+    const std::string cargada = Corre({"-CargaPartida", "a.sav", "-Mensajes", "derrape.msj", "-Ticks", "30"}, "c.txt");
+    EXPECT_EQ(LineaInforme(cargada, "TICK", "60").size(), 2u) << cargada;
+    EXPECT_EQ(LineaInforme(cargada, "DERRAPE", "JEEP1"), LineaInforme(seguida, "DERRAPE", "JEEP1")) << cargada;
+    EXPECT_EQ(LineaInforme(cargada, "BICHO", "JEEP1"), LineaInforme(seguida, "BICHO", "JEEP1"));
 }
 
 // After the drive the script puts COMANDO into the quay's lift and sends it up: by 400 both stand

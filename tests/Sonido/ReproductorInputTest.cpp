@@ -331,3 +331,29 @@ TEST_F(ModosDemo, GrabandoLosEventosDelFrameVanAlFicheroYEscapeLaCierra) {
 }
 
 } // namespace
+
+// Home and End switch a playback's numbered frame dumps on and off, in developer mode only; the
+// numbers start again at each playback, and the dumps end with it.
+TEST_F(ModosDemo, InicioYFinEnciendenLosVolcadosNumeradosEnModoDesarrollo) {
+    ASSERT_TRUE(entorno_.EscribeSalida("P.ROL", std::string(kCabecera) + "WAIT 1000 0\r\nKYDN 65 0 0\r\n"));
+    ASSERT_EQ(gestor_.EmpiezaReproduccion("P.ROL", "OUTPUT\\CAPTURAS\\", false, false), 0);
+    gestor_.OnKeyDown(VK_HOME, 0, 0);
+    EXPECT_FALSE(reproductor_.IsCapturando());
+    aplicacion_.modoDesarrollo = true;
+    gestor_.OnKeyDown(VK_HOME, 0, 0);
+    EXPECT_TRUE(reproductor_.IsCapturando());
+    EXPECT_EQ(reproductor_.SiguienteNombreCaptura(), "OUTPUT\\CAPTURAS\\000001.BMP");
+    EXPECT_EQ(reproductor_.SiguienteNombreCaptura(), "OUTPUT\\CAPTURAS\\000002.BMP");
+    gestor_.OnKeyDown(VK_END, 0, 0);
+    EXPECT_FALSE(reproductor_.IsCapturando());
+    gestor_.OnKeyDown(VK_HOME, 0, 0);
+    gestor_.OnKeyDown(VK_ESCAPE, 0, 0);
+    EXPECT_FALSE(reproductor_.IsCapturando());
+    EXPECT_EQ(FramesHastaParar(50), 11);
+
+    ASSERT_EQ(gestor_.EmpiezaReproduccion("P.ROL", "D\\", false, false), 0);
+    EXPECT_FALSE(reproductor_.IsCapturando());
+    gestor_.OnKeyDown(VK_HOME, 0, 0);
+    EXPECT_EQ(reproductor_.SiguienteNombreCaptura(), "D\\000001.BMP");
+    aplicacion_.modoDesarrollo = false;
+}

@@ -357,7 +357,7 @@ std::string TextoBichosDemo() {
            "      .DATOS ( [ .FLAGS ( COND PINT ) .XYZ_DENTRO ( 0 0 0 ) .ZONASELDESPLAZADA ( 0 0 0 )\n"
            "          .ANIM_DENTRO \"\" .ANIM_DENTRO_EN_AGUA \"\" ]\n"
            "        [ .FLAGS ( PINT ) ] [ .FLAGS ( PINT ) ] ) ]\n"
-           "    # A lorry's slower speeds; it shares the jeep's engine sounds and has no wheel nodes either.\n"
+           "    # A lorry's slower speeds; it shares the jeep's engine sounds and turns no wheels.\n"
            "    .COMPORTAMIENTO ( ComporCamion [ .ES_TIPO_JAPO 0 .VEL [ .NORMAL 3 .RAPIDA 6 .SUPER_RAPIDA 7 .GIRO 3 ]\n"
            "      .TIPO_RECEPCION_IMPACTO ENERGIA .RECEPTOR_IMPACTOS [ .BLINDAJE 0 ]\n"
            "      .GESTOR_ESTADOS [ .TIPO CAMION .FLAGS ( SONIDO ) .FLI_LOGICO VVEH .FLI_ST_ARRANCAR WLAR\n"
@@ -414,10 +414,15 @@ std::string TextoBichosDemo() {
            "        .VEL_MOV_SRAP_A_APAGANDO 0 .VEL_MOV_RAP_MOV 0 .VEL_MOV_SRAP_MOV 0 .VEL_MOV_SRAP_MOV_RAP 0\n"
            "        .VEL_VOL_SLIDE 0\n"
            "        ]\n"
-           "      # The model has no wheel or steering-wheel nodes yet: the wheel-less kind, nothing turns or tilts.\n"
+           "      # The wheel-less kind (the wheel nodes are looked up only where a model is loaded, and a\n"
+           "      # world without models would refuse the jeep kind): nothing turns or tilts, but a hard fast\n"
+           "      # turn skids it round a front wheel.\n"
            "      .GESTOR_ANIMACIONES [\n"
            "         .TIPO CAMION_ROTO .MODO LIBRE .CAMBIAR_ANI 0 .ANI_EXPLOTANDO \"\" .SEC_EXPLOTANDO \"\"\n"
-           "         .DERRAPE 0\n"
+           "         .DERRAPE 1 .EJE_GIRO_IZQUIERDA ( 25 20 0 ) .EJE_GIRO_DERECHA ( 25 -20 0 )\n"
+           "         .UMBRAL_TICKS_PREDERRAPE 8 .MAX_ANGULO_DERRAPE 20 .VEL_DERRAPE 2\n"
+           "         .TICKS_ESPERA_PARO_DERRAPE 6 .FACTOR_RELACION_AVANCE_CORRECION_ALFA_A_VEL_NORMAL 0.5\n"
+           "         .FACTOR_RELACION_AVANCE_CORRECION_ALFA_A_VEL_RAPIDA 0.5\n"
            "         .RETARDO_CAMBIO_ANI 0 .RUEDAS_RADIO 0 .RUEDAS_MAX_ANGULO_A_VEL_MIN 0\n"
            "         .RUEDAS_MAX_ANGULO_A_VEL_MAX 0 .RUEDAS_AVANCE_FACTOR_LINEAL 0 .RUEDAS_AVANCE_FACTOR_ANGULAR\n"
            "         0 .VOLANTE_ANGULO_A_VEL_MIN 0 .VOLANTE_ANGULO_A_VEL_MAX 0 .VOLANTE_ACELERACION 0\n"
@@ -435,7 +440,9 @@ std::string TextoBichosDemo() {
            "    .VOLCOLISION ( Cilindro [ .RADIO 12 .ALTURA 60 ] ) .TIPOCOLISION PEATON .ZONASELECCION ( )\n"
            "    .MOTOR ( MotorPeaton [ ] )\n"
            "    .COMPORTAMIENTO ( ComporAliadoScript [ .CIVIL 1 .POSTURA_INICIAL NORMAL .SOY_NINO 0 .HUIDA_LOCAL 0\n"
-           "      .EVENTO_CURACION \"\" .GESTOR_MOVIMIENTO [ ] .ACCIONES ( ( ASGoTo [ ] ) )\n"
+           "      .EVENTO_CURACION \"\" .EVENTO_AL_SER_LIBERADO \"\" .INTERACTUABLE 0\n"
+           "      .NO_MANEJABLE_HASTA_INTERACTUAR 0 .PUEDO_DISFRAZARME 0 .GESTOR_MOVIMIENTO [ ]\n"
+           "      .ACCIONES ( ( ASGoTo [ ] ) )\n"
            "      .VIGILADOR [ .LONG_CORTA 300 .LONG_NORMAL 600 .LONG_LARGA 601 .AMPL_CORTA 30 .AMPL_NORMAL 40\n"
            "        .AMPL_LARGA 60 .MAX_ANG_BARRIDO 45 ] ] )\n"
            "    .ANIMADOR ( AnimadorHumano [ .ANIM HUMANO.ANI .VOL ( Cilindro [ .RADIO 12 .ALTURA 60 ] )\n"
@@ -999,8 +1006,19 @@ static std::string TextoNinoPuenteDemo() {
            "      .ORDENACION_PREFERENTE 0 .MOTIONBLUR_CORRIENDO 0 ] ) ]\n";
 }
 
+// The bridge and the fort open on the quay's west part, where their own scenes play.
+static std::string ConVistaMuelleOesteDemo(std::string t) {
+    for (const char* v : {".VISORES [ .ESC \"PUERTO1\" .XYZ ( ", ".VISOR_POR_DEFECTO [ .ESC \"PUERTO1\" .XYZ ( "}) {
+        const size_t i = t.find(v);
+        if (i == std::string::npos) continue;
+        const size_t a = i + std::string(v).size(), b = t.find(" )", a);
+        if (b != std::string::npos) t.replace(a, b - a, "0 0 0");
+    }
+    return t;
+}
+
 std::string TextoMisionPuenteDemo() {
-    std::string t = TextoMisionDemo();
+    std::string t = ConVistaMuelleOesteDemo(TextoMisionDemo());
     // The crowd person, the radio, the animals and the child close the entity list.
     const std::string bichos = TextoBichosDemo();
     const size_t i = t.find(bichos);
@@ -1135,7 +1153,7 @@ static std::string TextoRutasPecesFortinDemo() {
 }
 
 std::string TextoMisionFortinDemo() {
-    std::string t = TextoMisionDemo();
+    std::string t = ConVistaMuelleOesteDemo(TextoMisionDemo());
     // The animals close the entity list.
     const std::string bichos = TextoBichosDemo();
     const size_t i = t.find(bichos);
@@ -1345,7 +1363,7 @@ std::string TextoMisionDemo() {
            "        [ .TOKEN CORRAL_ALAMBRADA .ID 3 .NODO_A 4 .NODO_B 5 .ALAMBRADA_IDA ALAMBRADA_CORRAL ]\n"
            "        [ .TOKEN CORRAL_SUR .ID 4 .NODO_A 5 .NODO_B 6 ] ) ]\n"
            "  ]\n"
-           "  # The first view looks at the quay's east part: COMANDO's start and the ground east of it, the\n"
+           "  # The first view looks at the quay's east part: COMANDO's start and the ground round it, the\n"
            "  # soldier's round as far as its east leg.\n"
            "  .VISORES [ .ESC \"PUERTO1\" .XYZ ( 420 0 0 ) .CAMARA 0 ]\n"
            "  .VISOR_POR_DEFECTO [ .ESC \"PUERTO1\" .XYZ ( 420 0 0 ) ]\n"

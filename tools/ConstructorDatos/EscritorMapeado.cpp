@@ -42,6 +42,7 @@ const std::vector<EntradaMapeo>& MapeadoDemo() {
             {"MAPA", {"KEY_M"}},
             {"BOTON_CUCHILLO", {"KEY_K"}},
             {"BOTON_PISTOLA", {"KEY_G"}},
+            {"CURSOR_SENSIBLE", {"KEY_SPACE"}},
             {"BOTON_PONER_TRAJE_BUZO", {"KEY_B"}},
             {"BOTON_QUITAR_TRAJE_BUZO", {"KEY_SHIFT", "KEY_B"}},
             {"AGACHARSE_LEVANTARSE", {"KEY_C"}},

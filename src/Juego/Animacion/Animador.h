@@ -211,6 +211,11 @@ public:
     void SetValorModeloAux(float) {}
     void ApplyOpcionModelo() {}
     void ResetOpcionModelo() {}
+    // The representation's transparency level, round(32 x fraction) (the fraction taken within
+    // 0..1); nothing without a representation. FinTransparencia ends it (level -1).
+    void SetTransparencia(float fraccion);
+    void FinTransparencia() { nivelTransparencia = -1; }
+    int32_t GetNivelTransparencia() const { return nivelTransparencia; }
     void SetEfectoModelo(bool on) { SetFuego(on); }
     // The entity's tick, activation and restore steps; the model is not built yet.
     void SetModeloEnAgua(bool) {}
@@ -474,6 +479,8 @@ protected:
     uint8_t reservado3 = 1;
     // Busy while a one-shot animation plays; not saved.
     uint8_t ocupado = 0;
+    // -1 while opaque; not saved (the fading behaviour sets it every tick).
+    int32_t nivelTransparencia = -1;
 
     // Owned; null without a representation.
     InstanciaModelo* instancia = nullptr;

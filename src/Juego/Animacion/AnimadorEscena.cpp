@@ -1,12 +1,14 @@
 // The animator's scene objects: the main object and its draw list, scenario changes, the per-view
 // light flags and the hooking of one model's drawing onto another's.
 #include "EngineGrafico/Animacion/GEAnimacion3d.h"
+#include "EngineGrafico/Animacion/GEControlJuntas.h"
 #include "EngineGrafico/GEEscena.h"
 #include "EngineGrafico/GEObjeto3D.h"
 #include "EngineGrafico/GEObjetoAnimCache.h"
 #include "Juego/Animacion/Animador.h"
 #include "Juego/Animacion/DefinicionAnimacion.h"
 #include "Juego/Animacion/EmisorParticulas.h"
+#include "Juego/Animacion/FiltroModelo3d.h"
 #include "Juego/Animacion/InstanciaModelo.h"
 #include "Juego/Animacion/ModeloAnimacion.h"
 #include "Juego/Bichos/Bicho.h"
@@ -225,11 +227,26 @@ void Animador::RemoveEnganche() {
 
 namespace {
 
-// The pose a vehicle carrier's drawable holds, for a rider's joints; null otherwise.
-const GEAnimacion3d* PoseVehiculo(Bicho* portador) {
-    if (!portador || portador->tipo != TPB_VEHICULO || !portador->animador) return nullptr;
-    const GEObjetoAnimCache* d = portador->animador->GetDibujableModelo();
-    return d ? d->GetModelo() : nullptr;
+// The reference a rider's seat joints turn about: the vehicle model's first node (its body) at
+// rest, in the model's frame. A rider sits at the vehicle's place and angle, so the point is the
+// same in the rider's frame; the body turns about it. False for a carrier that is no vehicle or
+// has no model.
+bool ReferenciaVehiculo(Bicho* portador, ReferenciaSoldado& r) {
+    if (!portador || portador->tipo != TPB_VEHICULO || !portador->animador) return false;
+    const Animador* a = portador->animador;
+    if (!a->GetInstancia() || !a->GetInstancia()->GetControlador()) return false;
+    const int32_t cuerpo = 0;
+    float p[1][3] = {};
+    if (a->GetPosHuesosIndice(1, &cuerpo, p, 0, 0.0f, false)) return false;
+    r = ReferenciaSoldado{};
+    for (int k = 0; k < 3; k++) r.a[k] = r.b[k] = p[0][k];
+    return true;
+}
+
+// Binds a rider's binder to its vehicle carrier's reference, when there is one.
+void MarcaVehiculo(FiltroModelo3d* f, Bicho* portador) {
+    ReferenciaSoldado r;
+    if (f && ReferenciaVehiculo(portador, r)) f->SetMarca(&r);
 }
 
 } // namespace
@@ -240,7 +257,7 @@ void Animador::RestauraEnganche() {
     GEObjetoAnimCache* suyo = otro ? otro->GetDibujableModelo() : nullptr;
     if (suyo) {
         if (GEObjetoAnimCache* mio = GetDibujableModelo(); mio && mio->GetPadre() != suyo) suyo->AddHijo(objeto, mio);
-        if (FiltroModelo3d* f = GetFiltroModelo()) f->SetMarca(suyo->GetModelo());
+        MarcaVehiculo(GetFiltroModelo(), portador);
     }
     tablaIconos = g_TablaIconosMision;
 }
@@ -248,7 +265,7 @@ void Animador::RestauraEnganche() {
 void Animador::PreparaEnganche() {
     FiltroModelo3d* f = GetEnganche() ? GetFiltroModelo() : nullptr;
     if (!f || f->GetMarca()) return;
-    if (const GEAnimacion3d* pose = PoseVehiculo(GetEnganche())) f->SetMarca(pose);
+    MarcaVehiculo(f, GetEnganche());
 }
 
 void Animador::SetEnganche(Bicho* portador) {
@@ -263,8 +280,7 @@ void Animador::SetEnganche(Bicho* portador) {
         otro->SetLucesObjeto(0);
         otro->lucesEncendidas = 0;
     }
-    FiltroModelo3d* f = GetFiltroModelo();
-    if (const GEAnimacion3d* pose = PoseVehiculo(portador); f && pose) f->SetMarca(pose);
+    MarcaVehiculo(GetFiltroModelo(), portador);
 }
 
 void Animador::UpdatePartesEnCadena() {
@@ -335,6 +351,13 @@ void Animador::ActivaDibujo(float x) {
 
 void Animador::DesactivaDibujo() {
     if (GEObjetoAnimCache* d = GetDibujableModelo()) d->QuitaValor();
+}
+
+void Animador::SetTransparencia(float parte) {
+    if (!representacion) return;
+    // A fraction outside 0..1 (or not a number) is taken as its nearest end.
+    const float f = parte > 0.0f ? (parte < 1.0f ? parte : 1.0f) : 0.0f;
+    nivelTransparencia = int32_t(std::lround(32.0f * f));
 }
 
 void Animador::SetVisible(bool on) {

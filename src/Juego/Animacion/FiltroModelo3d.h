@@ -6,10 +6,10 @@
 
 #include <cstdint>
 
-class GEAnimacion3d;
 class GEControlJuntas;
 class Representacion;
 class StreamGrabacion;
+struct ReferenciaSoldado;
 
 // The joint setters of the binder and of the entity that forwards to it, X(N, number of values),
 // in the order of the binder's interface. The number is part of the name: SetArticulacionN.
@@ -85,8 +85,8 @@ public:
     virtual void SetArticulacion46(float) {}
     virtual void SetArticulacion47(float) {}
 
-    // Binds the joints to a carrier's pose (null unbinds); whether bound.
-    virtual void SetMarca(const GEAnimacion3d*) {}
+    // Binds the joints to a carrier's reference (null unbinds); whether bound.
+    virtual void SetMarca(const ReferenciaSoldado*) {}
     virtual void ClearMarca() {}
     virtual bool GetMarca() const { return false; }
 

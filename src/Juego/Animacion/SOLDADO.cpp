@@ -50,7 +50,7 @@ int SOLDADO::Init(Representacion* rep) {
 
 uint8_t SOLDADO::Libera() {
     control.reset();
-    marca = nullptr;
+    marca.reset();
     return FiltroModelo3d::Libera();
 }
 
@@ -214,9 +214,21 @@ void SOLDADO::SetArticulacion23() {
     flags &= ~BIT_PIVOTE;
 }
 
-void SOLDADO::SetMarca(const GEAnimacion3d* pose) {
-    if (control) marca = pose;
+void SOLDADO::SetMarca(const ReferenciaSoldado* r) {
+    if (!control) return;
+    if (!r) return ClearMarca();
+    if (!marca) marca.reset(new (std::nothrow) ReferenciaSoldado);
+    if (!marca) return;
+    *marca = *r;
+    control->referencia = marca.get();
 }
+
+void SOLDADO::ClearMarca() {
+    if (control) control->referencia = nullptr;
+    marca.reset();
+}
+
+bool SOLDADO::GetMarca() const { return control && control->referencia; }
 
 void SOLDADO::Reconstruye() {
     CreaControl();

@@ -47,9 +47,11 @@ public:
     void SetArticulacion22(float angulo) override;
     void SetArticulacion23() override;
 
-    void SetMarca(const GEAnimacion3d* pose) override;
-    void ClearMarca() override { marca = nullptr; }
-    bool GetMarca() const override { return control && marca; }
+    // The controller follows the binder's own copy of the reference, so that a carrier going
+    // away leaves it nothing dangling.
+    void SetMarca(const ReferenciaSoldado* r) override;
+    void ClearMarca() override;
+    bool GetMarca() const override;
 
     int Serializa(int grabar, StreamGrabacion* s) override;
 
@@ -76,6 +78,6 @@ private:
     void AplicaPivote();
 
     std::unique_ptr<GEControlJuntasSOLDADO> control;
-    // The carrying vehicle's pose; not saved.
-    const GEAnimacion3d* marca = nullptr;
+    // The carrying vehicle's reference; not saved.
+    std::unique_ptr<ReferenciaSoldado> marca;
 };

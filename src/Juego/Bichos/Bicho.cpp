@@ -61,7 +61,7 @@ void Bicho::Reset() {
     poligonoPendiente = nullptr;
     zonaSeleccion = nullptr;
     apuntadoVertical = nullptr;
-    valorE = 0;
+    flagsEstado3 = 0;
     flagsFlash = 0;
     tipoMotor = 1;
     habitaculo = nullptr;
@@ -118,7 +118,7 @@ void Bicho::Reset() {
     cambioEstadoPendiente = 0;
     objetoEnUso = nullptr;
     valorObjetoEnUso = 0;
-    bichoAuxiliar4 = bichoAuxiliar5 = bichoAuxiliar6 = nullptr;
+    bichoAuxiliar4 = agarreA = agarreB = nullptr;
     transferibleAAleman = transferibleAChusma = bloqueadoEnContenedor = 0;
     pesoGramos = 0;
     vigilancia = nullptr;
@@ -277,7 +277,7 @@ void Bicho::SetIconoCuad(int32_t icono) { dimCuad->icono = icono; }
 void Bicho::OlvidaEnlaces(const Bicho* otro) {
     for (Bicho** e : {&dentroDe, &asientoConductor, &asientoArtillero, &bichoAuxiliar, &contenedor, &portador,
                       &remolcador, &bichoAuxiliar2, &bichoAuxiliar3, &ventana, &puerta, &escala, &accesoEscala, &acceso,
-                      &objetoEnUso, &bichoAuxiliar4, &bichoAuxiliar5, &bichoAuxiliar6, &bichoAuxiliar7})
+                      &objetoEnUso, &bichoAuxiliar4, &agarreA, &agarreB, &bichoAuxiliar7})
         if (*e == otro) *e = nullptr;
     if (referencia && referencia->bicho == otro) referencia->bicho = nullptr;
     if (habitaculo) habitaculo->OlvidaBicho(otro);

@@ -520,7 +520,9 @@ public:
     uint32_t flagsControl = 0;
     uint32_t flagsControl2 = 0;
     uint32_t flagsD = 0;
-    uint32_t valorE = 0;
+    // The third state word: 0x02 posture buttons barred, 0x04 and 0x20 the character may not be
+    // commanded from its panel.
+    uint32_t flagsEstado3 = 0;
     uint32_t flagsFlash = 0;
     uint32_t flagsEstado = 0;
     // The 64-bit kind mask others' senses read (visions, the animals, a crewed tank's status
@@ -619,8 +621,10 @@ public:
     Bicho* objetoEnUso = nullptr;
     uint32_t valorObjetoEnUso = 0;
     Bicho* bichoAuxiliar4 = nullptr;
-    Bicho* bichoAuxiliar5 = nullptr;
-    Bicho* bichoAuxiliar6 = nullptr;
+    // The hold references A and B, set while the character holds on to an entity: its panel then
+    // offers only getting in or out, and with A it takes the keyboard to drive.
+    Bicho* agarreA = nullptr;
+    Bicho* agarreB = nullptr;
     uint8_t transferibleAAleman = 0;
     uint8_t transferibleAChusma = 0;
     uint8_t bloqueadoEnContenedor = 0;

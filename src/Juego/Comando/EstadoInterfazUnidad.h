@@ -102,7 +102,8 @@ public:
         int32_t bombasPuestas;
         int32_t minas, minasContraCarro;
         int32_t fachadaActual;
-        int32_t palabra37;
+        // Word 37, the spy word the spy's look and go buttons read (0 to 2 allow them).
+        int32_t palabraEspia;
         int32_t municionPistola, municionBazooka, municionRifleCorto, municionMetralleta, municionArpon;
         int32_t ampollas, dosisJeringuilla;
         int32_t cargasSoplete;
@@ -110,7 +111,8 @@ public:
         int32_t dosisNarcotico;
         int32_t cuchillos;
         int32_t cigarrillos;
-        int32_t palabra51;
+        // Word 51, the face-sequence word: the sequence index the face shows.
+        int32_t secuenciaCara;
         uint32_t lanzallamas; // first byte: burning
         int32_t tipoTraje;
         int32_t rangoTraje;

@@ -94,6 +94,8 @@ int SerializaEjecutor(int grabar, EjecutorScript& e, StreamGrabacion* s) {
     if (grabar && e.ruta) std::memcpy(ruta, e.ruta->nombre, sizeof(ruta) - 1);
     if (s->HayError() || SerializaNombre(grabar, ruta, s)) return 1;
     if (!grabar) e.ruta = ruta[0] && g_Mundo && g_Mundo->mision ? g_Mundo->mision->rutas.FindRuta(ruta) : nullptr;
+    // The pole ENGANCHA_POSTE named, by its token.
+    if (SerializaRefBicho(grabar, e.poste, s)) return 1;
     if (SerializaRefBicho(grabar, e.bicho, s)) return 1;
     s->SerializaUint8(grabar, e.hecho);
     s->SerializaUint8(grabar, e.controlableGuardado);

@@ -16,9 +16,11 @@
 #include "Juego/Comportamientos/ComporMina.h"
 #include "Juego/Comportamientos/ComporTraje.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
+#include "Juego/Geometria/Transfer.h"
 #include "Juego/Interacciones/RelacionesBichos.h"
 #include "Juego/Mision/Mision.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/ObjetosMundo/BancoPosiciones.h"
 #include "Juego/Partida/EstadoPartida.h"
 #include "Juego/Partida/ServiciosPartida.h"
 #include "Juego/Registros/RegistrosClases.h"
@@ -272,7 +274,11 @@ int ComporUsuario::IrAPos(const float p[3], PoligonoSuelo* poligono, bool corrie
     return p ? IrAPos(PosMundo{p[0], p[1], p[2], poligono}, corriendo, postura) : 1;
 }
 
-int ComporUsuario::IrAPosPredef(EntradaNombre*, bool, int32_t) { return 1; }
+int ComporUsuario::IrAPosPredef(EntradaNombre* e, bool corriendo, int32_t) {
+    // Only an entry of the world's bank has a place to walk to.
+    Transfer* t = BancoPosiciones::GetTransferDelMundo(e);
+    return t ? IrAObjeto(t, corriendo) : 1;
+}
 
 int ComporUsuario::SigueRuta(Ruta*) { return 1; }
 

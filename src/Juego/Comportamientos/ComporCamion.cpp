@@ -14,7 +14,6 @@
 #include "utils/StreamGrabacion.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -66,14 +65,7 @@ int ComporCamion::Init(NodoMsb* p) {
     estropeado = p->GetBoolTag("ESTROPEADO", false) ? 1 : 0;
     if (willis) empiezaFantasma = p->GetBoolTag("EMPIEZA_FANTASMA", false) ? 1 : 0;
     desapareceAlMorir = p->GetBoolTag("DESAPARECE_AL_MORIR", false) ? 1 : 0;
-    const char* error = LeePartes(p);
-    if (error) {
-        std::fprintf(stderr, "%s: falta o no vale %s\n", willis ? "ComporWillis" : "ComporCamion", error);
-        Libera();
-        return 1;
-    }
-    operativo = 1;
-    return 0;
+    return AcabaInit(p, willis ? "ComporWillis" : "ComporCamion");
 }
 
 int ComporCamion::SetBicho(Bicho* dueno) { return EnlazaBicho(dueno, 1); }
@@ -132,13 +124,7 @@ void ComporCamion::Teclas(const uint8_t* t) {
     if (bicho->motor) bicho->motor->SetFlagsMovimiento(bits);
 }
 
-void ComporCamion::Reposo() {
-    const bool quieto = std::memcmp(ultimaPos, bicho->pos, sizeof ultimaPos) == 0 && ultimoAngulo == bicho->angulo;
-    std::memcpy(ultimaPos, bicho->pos, sizeof ultimaPos);
-    ultimoAngulo = bicho->angulo;
-    CuentaReposo(quieto && (!anim || anim->IsQuieto()) && (!pasajeros || pasajeros->IsVacio()) &&
-                 estados.IsSinMovimiento());
-}
+void ComporCamion::Reposo() { ReposoVehiculo(true); }
 
 void ComporCamion::Impacto(const AvisoImpacto* aviso) {
     const EstadoPartida& partida = GetEstadoPartida();
@@ -214,11 +200,7 @@ int ComporCamion::Serializa(int grabar, StreamGrabacion* s) {
     bool ok = SerializaEtiqueta(grabar, s, tag);
     if (ok && willis) s->SerializaUint8(grabar, empiezaFantasma);
     if (ok) {
-        s->SerializaFloat(grabar, normal);
-        s->SerializaFloat(grabar, rapida);
-        s->SerializaFloat(grabar, superRapida);
-        s->SerializaUint32(grabar, giro);
-        s->SerializaUint8(grabar, manual);
+        SerializaVelocidades(grabar, s);
         s->SerializaInt32(grabar, modoVelocidad);
         s->SerializaInt32(grabar, tipoReceptor);
         s->SerializaUint8(grabar, haciaAtras);
@@ -226,21 +208,13 @@ int ComporCamion::Serializa(int grabar, StreamGrabacion* s) {
     }
     ok = ok && SerializaPasajeros(grabar, s);
     if (ok) {
-        s->SerializaInt32(grabar, cuentaPeticion);
-        s->SerializaInt32(grabar, ticksPeticion);
-        s->SerializaUint8(grabar, peticion);
-        s->SerializaUint8(grabar, bajaAMoviendose);
-        s->SerializaUint8(grabar, operativo);
-        s->SerializaUint8(grabar, destruyendo);
-        s->SerializaInt32(grabar, estadoRecordado);
+        SerializaPeticion(grabar, s, destruyendo);
         s->SerializaUint8(grabar, atrasRecordado);
         s->SerializaUint8(grabar, railes);
         ok = !s->HayError() && EsEstadoMotorVehiculo(estadoRecordado) && SerializaDatosVehiculo(grabar, datos, s) == 0;
     }
     if (ok) {
-        s->SerializaUint8(grabar, cuentaReposoActiva);
-        s->SerializaInt32(grabar, cuentaReposo);
-        s->SerializaUint8(grabar, enReposo);
+        SerializaReposo(grabar, s);
         s->SerializaUint8(grabar, estropeado);
         s->SerializaUint8(grabar, desapareceAlMorir);
         // An operative vehicle runs with both managers.

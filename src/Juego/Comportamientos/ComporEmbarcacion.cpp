@@ -498,9 +498,7 @@ int ComporEmbarcacion::Serializa(int grabar, StreamGrabacion* s) {
     ok = ok && SerializaPasajeros(grabar, s);
     uint32_t numIzq = uint32_t(puntosIzq.size() / 3), numDer = uint32_t(puntosDer.size() / 3);
     if (ok) {
-        s->SerializaUint8(grabar, cuentaReposoActiva);
-        s->SerializaInt32(grabar, cuentaReposo);
-        s->SerializaUint8(grabar, enReposo);
+        SerializaReposo(grabar, s);
         s->SerializaUint32(grabar, ultimoGiroTorreta);
         s->SerializaInt32(grabar, cuentaPeticion);
         s->SerializaInt32(grabar, ticksPeticion);

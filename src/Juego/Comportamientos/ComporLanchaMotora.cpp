@@ -19,7 +19,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -73,14 +72,7 @@ int ComporLanchaMotora::Init(NodoMsb* p) {
     estropeado = p->GetBoolTag("ESTROPEADO", false) ? 1 : 0;
     LeeLadoEstela(p, "POSICIONES_PARTICULAS_L_AVANZAR", "POSICIONES_PARTICULAS_L_RETROCEDER", puntosIzq);
     LeeLadoEstela(p, "POSICIONES_PARTICULAS_R_AVANZAR", "POSICIONES_PARTICULAS_R_RETROCEDER", puntosDer);
-    const char* error = LeePartes(p);
-    if (error) {
-        std::fprintf(stderr, "ComporLanchaMotora: falta o no vale %s\n", error);
-        Libera();
-        return 1;
-    }
-    operativo = 1;
-    return 0;
+    return AcabaInit(p, "ComporLanchaMotora");
 }
 
 int ComporLanchaMotora::SetBicho(Bicho* dueno) { return EnlazaBicho(dueno, 1); }
@@ -187,14 +179,7 @@ void ComporLanchaMotora::Estela() {
     PasoEstelaVehiculo(bicho, estela, estelaAtras, puntosIzq, puntosDer, kAreaEstelaLancha, true);
 }
 
-void ComporLanchaMotora::Reposo() {
-    const bool quieto = std::memcmp(ultimaPos, bicho->pos, sizeof ultimaPos) == 0 && ultimoAngulo == bicho->angulo;
-    std::memcpy(ultimaPos, bicho->pos, sizeof ultimaPos);
-    ultimoAngulo = bicho->angulo;
-    const bool ahora = quieto && (!anim || anim->IsQuieto()) && (!pasajeros || pasajeros->IsVacio()) &&
-                       estados.IsSinMovimiento() && !estela;
-    CuentaReposo(ahora);
-}
+void ComporLanchaMotora::Reposo() { ReposoVehiculo(!estela); }
 
 void ComporLanchaMotora::Update() {
     if (!activo || !bicho) return;
@@ -233,11 +218,7 @@ int ComporLanchaMotora::Serializa(int grabar, StreamGrabacion* s) {
     const char tag[4] = {'L', 'A', 'N', 'C'};
     bool ok = SerializaEtiqueta(grabar, s, tag);
     if (ok) {
-        s->SerializaFloat(grabar, normal);
-        s->SerializaFloat(grabar, rapida);
-        s->SerializaFloat(grabar, superRapida);
-        s->SerializaUint32(grabar, giro);
-        s->SerializaUint8(grabar, manual);
+        SerializaVelocidades(grabar, s);
         s->SerializaInt32(grabar, modoVelocidad);
         s->SerializaInt32(grabar, tipoReceptor);
         s->SerializaUint8(grabar, haciaAtras);
@@ -245,22 +226,14 @@ int ComporLanchaMotora::Serializa(int grabar, StreamGrabacion* s) {
     }
     ok = ok && SerializaPasajeros(grabar, s);
     if (ok) {
-        s->SerializaInt32(grabar, cuentaPeticion);
-        s->SerializaInt32(grabar, ticksPeticion);
-        s->SerializaUint8(grabar, peticion);
-        s->SerializaUint8(grabar, bajaAMoviendose);
-        s->SerializaUint8(grabar, operativo);
-        s->SerializaUint8(grabar, hundiendose);
-        s->SerializaInt32(grabar, estadoRecordado);
+        SerializaPeticion(grabar, s, hundiendose);
         s->SerializaUint8(grabar, atrasRecordado);
         s->SerializaUint8(grabar, railes);
         ok = !s->HayError() && EsEstadoMotorVehiculo(estadoRecordado) && SerializaDatosVehiculo(grabar, datos, s) == 0;
     }
     uint32_t numIzq = uint32_t(puntosIzq.size() / 3), numDer = uint32_t(puntosDer.size() / 3);
     if (ok) {
-        s->SerializaUint8(grabar, cuentaReposoActiva);
-        s->SerializaInt32(grabar, cuentaReposo);
-        s->SerializaUint8(grabar, enReposo);
+        SerializaReposo(grabar, s);
         s->SerializaUint8(grabar, estropeado);
         s->SerializaInt32(grabar, palabraLibre);
         s->SerializaUint8(grabar, estelaAtras);

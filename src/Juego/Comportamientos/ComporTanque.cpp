@@ -593,11 +593,7 @@ int ComporTanque::Serializa(int grabar, StreamGrabacion* s) {
     }
     if (ok) {
         s->SerializaFloat(grabar, umbralDisparo);
-        s->SerializaFloat(grabar, normal);
-        s->SerializaFloat(grabar, rapida);
-        s->SerializaFloat(grabar, superRapida);
-        s->SerializaUint32(grabar, giro);
-        s->SerializaUint8(grabar, manual);
+        SerializaVelocidades(grabar, s);
         s->SerializaInt32(grabar, modoVelocidad);
         for (float& f : posApuntado) s->SerializaFloat(grabar, f);
         s->SerializaUint32(grabar, anguloApuntado);
@@ -657,9 +653,7 @@ int ComporTanque::Serializa(int grabar, StreamGrabacion* s) {
     }
     uint32_t numIzq = uint32_t(puntosIzq.size() / 3), numDer = uint32_t(puntosDer.size() / 3);
     if (ok) {
-        s->SerializaUint8(grabar, cuentaReposoActiva);
-        s->SerializaInt32(grabar, cuentaReposo);
-        s->SerializaUint8(grabar, enReposo);
+        SerializaReposo(grabar, s);
         s->SerializaUint8(grabar, estropeado);
         s->SerializaUint8(grabar, quitaPendiente);
         s->SerializaUint8(grabar, explotado);

@@ -8,6 +8,7 @@
 #include "utils/NodoMsb.h"
 #include "utils/StreamGrabacion.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -423,4 +424,46 @@ void ComporVehiculo::PeticionTeclas(const uint8_t* t) {
     } else {
         estados.CambiaEstado(EstadoModoVehiculo(modoVelocidad));
     }
+}
+
+void ComporVehiculo::ReposoVehiculo(bool ademas) {
+    const bool quieto = std::memcmp(ultimaPos, bicho->pos, sizeof ultimaPos) == 0 && ultimoAngulo == bicho->angulo;
+    std::memcpy(ultimaPos, bicho->pos, sizeof ultimaPos);
+    ultimoAngulo = bicho->angulo;
+    CuentaReposo(quieto && (!anim || anim->IsQuieto()) && (!pasajeros || pasajeros->IsVacio()) &&
+                 estados.IsSinMovimiento() && ademas);
+}
+
+int ComporVehiculo::AcabaInit(const NodoMsb* p, const char* clase) {
+    if (const char* error = LeePartes(p)) {
+        std::fprintf(stderr, "%s: falta o no vale %s\n", clase, error);
+        Libera();
+        return 1;
+    }
+    operativo = 1;
+    return 0;
+}
+
+void ComporVehiculo::SerializaVelocidades(int grabar, StreamGrabacion* s) {
+    s->SerializaFloat(grabar, normal);
+    s->SerializaFloat(grabar, rapida);
+    s->SerializaFloat(grabar, superRapida);
+    s->SerializaUint32(grabar, giro);
+    s->SerializaUint8(grabar, manual);
+}
+
+void ComporVehiculo::SerializaPeticion(int grabar, StreamGrabacion* s, uint8_t& fin) {
+    s->SerializaInt32(grabar, cuentaPeticion);
+    s->SerializaInt32(grabar, ticksPeticion);
+    s->SerializaUint8(grabar, peticion);
+    s->SerializaUint8(grabar, bajaAMoviendose);
+    s->SerializaUint8(grabar, operativo);
+    s->SerializaUint8(grabar, fin);
+    s->SerializaInt32(grabar, estadoRecordado);
+}
+
+void ComporVehiculo::SerializaReposo(int grabar, StreamGrabacion* s) {
+    s->SerializaUint8(grabar, cuentaReposoActiva);
+    s->SerializaInt32(grabar, cuentaReposo);
+    s->SerializaUint8(grabar, enReposo);
 }

@@ -114,6 +114,12 @@ protected:
     void PeticionVehiculo();
     // The rest countdown: the model hears of rest only after kCuentaReposoVehiculo still tests.
     void CuentaReposo(bool ahora);
+    // A tick's rest test, counted by CuentaReposo: the entity where it stood last tick, the
+    // animation, the passengers and the engine at rest, and `ademas`.
+    void ReposoVehiculo(bool ademas);
+    // The end of a description's reading: the parts of LeePartes, the vehicle working. 1, released
+    // and told on the error stream under the class's name, when a part is missing or wrong.
+    int AcabaInit(const NodoMsb* p, const char* clase);
     // The entity becomes this vehicle with the given trace value, and the parts follow it.
     int EnlazaBicho(Bicho* dueno, int32_t valorTraza);
     // The driver's forward or backward drive animation, where its seat shows it.
@@ -132,6 +138,13 @@ protected:
 
     // Pieces of the saved block. The tag that opens and closes it.
     static bool SerializaEtiqueta(int grabar, StreamGrabacion* s, const char* tag);
+    // The three speeds, the turning speed and the manual byte.
+    void SerializaVelocidades(int grabar, StreamGrabacion* s);
+    // The deferred engine request, the working byte, the vehicle's own end byte (sinking or being
+    // destroyed) and the remembered engine state.
+    void SerializaPeticion(int grabar, StreamGrabacion* s, uint8_t& fin);
+    // The rest countdown.
+    void SerializaReposo(int grabar, StreamGrabacion* s);
     // The speed mode and receiver kind checked, then the animation manager behind its presence word.
     bool SerializaAnim(int grabar, StreamGrabacion* s);
     // The last place and heading, the passengers' manager and the engine states.

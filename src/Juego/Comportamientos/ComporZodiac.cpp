@@ -18,7 +18,6 @@
 #include "utils/StreamGrabacion.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -108,14 +107,7 @@ int ComporZodiac::Init(NodoMsb* p) {
     datos.flagA = p->GetBoolTag("NO_COGIBLE", false) ? 0 : 1;
     LeePuntosZodiac(p, "POSICIONES_PARTICULAS_L", puntosIzq);
     LeePuntosZodiac(p, "POSICIONES_PARTICULAS_R", puntosDer);
-    const char* error = LeePartes(p);
-    if (error) {
-        std::fprintf(stderr, "ComporZodiac: falta o no vale %s\n", error);
-        Libera();
-        return 1;
-    }
-    operativo = 1;
-    return 0;
+    return AcabaInit(p, "ComporZodiac");
 }
 
 int ComporZodiac::SetBicho(Bicho* dueno) {
@@ -397,14 +389,7 @@ void ComporZodiac::Estela() {
     if (estela->IsAcabado()) estela.reset();
 }
 
-void ComporZodiac::Reposo() {
-    const bool quieto = std::memcmp(ultimaPos, bicho->pos, sizeof ultimaPos) == 0 && ultimoAngulo == bicho->angulo;
-    std::memcpy(ultimaPos, bicho->pos, sizeof ultimaPos);
-    ultimoAngulo = bicho->angulo;
-    const bool ahora =
-        quieto && (!anim || anim->IsQuieto()) && (!pasajeros || pasajeros->IsVacio()) && estados.IsSinMovimiento();
-    CuentaReposo(ahora);
-}
+void ComporZodiac::Reposo() { ReposoVehiculo(true); }
 
 void ComporZodiac::Update() {
     if (!activo || !bicho) return;
@@ -453,11 +438,7 @@ int ComporZodiac::Serializa(int grabar, StreamGrabacion* s) {
     const char tag[4] = {'Z', 'O', 'D', 'I'};
     bool ok = SerializaEtiqueta(grabar, s, tag);
     if (ok) {
-        s->SerializaFloat(grabar, normal);
-        s->SerializaFloat(grabar, rapida);
-        s->SerializaFloat(grabar, superRapida);
-        s->SerializaUint32(grabar, giro);
-        s->SerializaUint8(grabar, manual);
+        SerializaVelocidades(grabar, s);
         s->SerializaUint8(grabar, haciaAtras);
         s->SerializaInt32(grabar, modoVelocidad);
         s->SerializaInt32(grabar, tipoReceptor);
@@ -468,21 +449,13 @@ int ComporZodiac::Serializa(int grabar, StreamGrabacion* s) {
     ok = ok && SerializaPasajeros(grabar, s);
     uint32_t numIzq = uint32_t(puntosIzq.size() / 3), numDer = uint32_t(puntosDer.size() / 3);
     if (ok) {
-        s->SerializaInt32(grabar, cuentaPeticion);
-        s->SerializaInt32(grabar, ticksPeticion);
-        s->SerializaUint8(grabar, peticion);
-        s->SerializaUint8(grabar, bajaAMoviendose);
-        s->SerializaUint8(grabar, operativo);
-        s->SerializaUint8(grabar, hundiendose);
-        s->SerializaInt32(grabar, estadoRecordado);
+        SerializaPeticion(grabar, s, hundiendose);
         s->SerializaInt32(grabar, direccionRecordada);
         ok = !s->HayError() && EsEstadoMotorVehiculo(estadoRecordado) && EsDireccionZodiac(direccionRecordada) &&
              SerializaDatosVehiculo(grabar, datos, s) == 0;
     }
     if (ok) {
-        s->SerializaUint8(grabar, cuentaReposoActiva);
-        s->SerializaInt32(grabar, cuentaReposo);
-        s->SerializaUint8(grabar, enReposo);
+        SerializaReposo(grabar, s);
         s->SerializaUint32(grabar, numIzq);
         s->SerializaUint32(grabar, numDer);
         s->SerializaFloat(grabar, factorTodaPastilla);

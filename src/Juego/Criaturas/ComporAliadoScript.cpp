@@ -52,6 +52,15 @@ constexpr int32_t kLargoTextoChusma = 32;
 // Cleared parts of the saved block: the reserved bytes.
 constexpr int kBytesReservados = 9;
 
+// A four-character code: the text's first four characters, the first in the highest byte; 0 empty.
+int32_t LeeCodigoChusma(NodoMsb* p, const char* clave) {
+    char texto[kLargoTextoChusma] = {};
+    p->GetCadenaTag(clave, texto, kLargoTextoChusma, "");
+    uint32_t codigo = 0;
+    for (int i = 0; i < 4 && texto[0]; i++) codigo = (codigo << 8) | uint8_t(texto[i]);
+    return int32_t(codigo);
+}
+
 // The script result as it lies: the valid byte and three padding bytes, the previous value, the
 // current value, the reserved word, and two words for the programs, written 0 (the instance keeps
 // its own programs).
@@ -134,6 +143,9 @@ int ComporAliadoScript::Init(NodoMsb* parametros) {
     scriptArrancado = saltarAvance = girarAlFinal = pararAlFinal = 0;
     esperaScript = duracionAnim = flagsEntidad = posturaDestino = 0;
     anguloFinal = flagsAcciones = 0;
+    duracionGuardia = esperaDisparo = rafagas = modoGuardia = 0;
+    contadorCiclo = esperaAnim = repeticionesA = repeticionesB = 0;
+    cicloAnim.reset();
     posObjetivo = PosMundo{};
     bichoApuntado = bichoDestino = nullptr;
     amenazaDefensa = amenazaInvestiga = 1;
@@ -156,6 +168,11 @@ int ComporAliadoScript::Init(NodoMsb* parametros) {
     tiempoEmpujado = g_ParametrosGlobales ? g_ParametrosGlobales->GetParametroInt("TIEMPO_EMPUJADO", 0) : 0;
     tareaScript = faseScript = tareaAuto = faseAuto = tareaAccion = faseAccion = 0;
     tipoPersona = estadoHerido = eventoCuracion = esperaMoribundo = 0;
+    herido = interactuable = parapetoAgotado = 0;
+    parapeto.Limpia();
+    parapeto.impactosSector = 0;
+    eventoLiberado = eventoInteractuar = 0;
+    flagsSeleccion = 0;
     esperaCurado = -1;
     esperaPuesto = 0;
     posPuesto = PosMundo{};
@@ -218,9 +235,14 @@ void ComporAliadoScript::LeeClaves(NodoMsb* p) {
             civil = t.tipo >= 7 && t.tipo <= 9 ? 1 : 0;
             break;
         }
-    char codigo[kLargoTextoChusma] = {};
-    p->GetCadenaTag("EVENTO_CURACION", codigo, kLargoTextoChusma, "");
-    for (int i = 0; i < 4 && codigo[0]; i++) eventoCuracion = (eventoCuracion << 8) | uint8_t(codigo[i]);
+    if (p->GetIntTag("NO_MANEJABLE_HASTA_INTERACTUAR", 0)) estado |= kNoManejable;
+    if (p->GetIntTag("PUEDO_DISFRAZARME", 0)) estado |= kPuedeDisfrazarse;
+    eventoCuracion = LeeCodigoChusma(p, "EVENTO_CURACION");
+    eventoLiberado = LeeCodigoChusma(p, "EVENTO_AL_SER_LIBERADO");
+    if (p->GetIntTag("INTERACTUABLE", 0)) {
+        interactuable = 1;
+        eventoInteractuar = LeeCodigoChusma(p, "EVENTO_AL_INTERACTUAR");
+    }
 }
 
 int ComporAliadoScript::LeeAcciones(NodoMsb* lista) {
@@ -287,8 +309,11 @@ void ComporAliadoScript::AplicaTipos() {
         case 1: bitsPropios = 0x1, vista = 0x4002; break;
         case 2: bitsPropios = estado & 0x8000 ? 0 : 0x4000, vista = armado | 0x80000000u; break;
         case 4: bitsPropios = 0x80000000u; break;
-        case 5:
-        case 6: bitsPropios = 0x4000, vista = armado | 0x80000000u; break;
+        case 5: bitsPropios = 0x4000, vista = armado | 0x80000000u; break;
+        case 6:
+            bitsPropios = 0x4000, vista = armado | 0x80000000u;
+            herido = 1;
+            break;
         case 7:
         case 8: bitsPropios = 0, vista = 0x8380004; break;
         case 10: bitsPropios = uint64_t(0x400) << 32; break;
@@ -565,6 +590,8 @@ void ComporAliadoScript::SetModo(int32_t m) {
     modoAnterior = modo;
     if (m == modo) return;
     if (modo == kModoAtontadoChusma) FinAtontado();
+    // Leaving the script, the person is perceived as its kind again (SET_INVISIBLE ends with it).
+    if (modo == kModoScriptChusma && bicho) bicho->SetBitsTipo(bicho->GetBitsTipo() | bitsPropios);
     if (modo == kModoScriptChusma && !continuarScript && script && script->programa) {
         continuarScript = 1;
         script->UpdateCreatura();
@@ -601,6 +628,7 @@ void ComporAliadoScript::TerminaTarea() {
 
 void ComporAliadoScript::TerminaFase() {
     if (modo == kModoAutonomoChusma) TerminaFaseAuto();
+    if (modo == kModoScriptChusma) TerminaFaseScript();
     faseScript = faseAuto = faseAccion = 0;
 }
 
@@ -639,9 +667,14 @@ void ComporAliadoScript::SetOpcionModelo(bool activa) {
 
 void ComporAliadoScript::PrimerTick() {
     if (gestorMovimiento) gestorMovimiento->CambiarPosturaB(posturaInicial < 0 ? 0 : posturaInicial, nullptr);
+    if (herido)
+        registroInterfaz.p.flagsMarca |= kMarcaHerido;
+    else
+        registroInterfaz.p.flagsMarca &= ~kMarcaHerido;
+    if (herido) IniciaMoribundo();
     if ((estado & 0x9) == 0x9)
         IniciaAtado();
-    else
+    else if (!herido)
         IniciaAutonomo();
 }
 
@@ -706,6 +739,8 @@ void ComporAliadoScript::Update() {
         if (vigilador) vigilador->Update();
         if (gestorPropio && gestorMovimiento == gestorPropio.get()) gestorPropio->Update();
     }
+    parapeto.Update();
+    if (modo != kModoMuertoChusma) ProcesaCambios();
     if (estado & kImpactoPendiente) {
         JuzgaImpacto();
     } else if (modo == kModoInicioChusma) {
@@ -816,8 +851,20 @@ void ComporAliadoScript::SerializaCampos(PasadaCampos& p) {
     p.Ref(bichoApuntado);
     p.Ref(bichoDestino);
     p.I32(posturaDestino);
-    p.I32s(8); // guard and idle-cycle counters
-    p.AusenteObligado("crowd person: an animation cycle is not kept yet");
+    p.I32(duracionGuardia);
+    p.I32(esperaDisparo);
+    p.I32(rafagas);
+    p.I32(modoGuardia);
+    p.I32(contadorCiclo);
+    p.I32(esperaAnim);
+    p.I32(repeticionesA);
+    p.I32(repeticionesB);
+    p.Propio(cicloAnim, [&](CicloAnim& c) {
+        for (int32_t* v : {&c.duracion, &c.animA, &c.minA, &c.maxA, &c.animB, &c.minB, &c.maxB, &c.tieneB, &c.intro,
+                           &c.tieneIntro, &c.salida, &c.tieneSalida})
+            p.I32(*v);
+        return p.Sigue() ? 0 : 1;
+    });
     p.I32(tareaAuto);
     p.I32(faseAuto);
     p.I32(posturaDefensa);
@@ -873,18 +920,17 @@ void ComporAliadoScript::SerializaCampos(PasadaCampos& p) {
     p.PosVacia();
     p.U8s(1);
     p.I32s(1);
-    p.I32s(4); // vision group, interface words, selection word
+    p.I32s(3); // vision group, interface words
+    p.U32(flagsSeleccion);
     p.I32(eventoCuracion);
-    // The cover: 28 bytes, its post, 20 bytes.
-    p.I32s(7);
-    p.RefVacia();
-    p.I32s(5);
-    p.U8s(1);
+    // The cover: 28 bytes, its post, 20 bytes; then whether it was used up.
+    parapeto.Serializa(p);
+    p.U8(parapetoAgotado);
     p.I32(tiempoAtontado);
     p.I32(tiempoEmpujado);
     p.I32(contadorAtontado);
     p.I32(extraAtontado);
-    p.I32s(1); // freed event
+    p.I32(eventoLiberado);
     p.I32(faseAtontado);
     p.I32(causaAtontado);
     p.I32s(2);
@@ -893,9 +939,12 @@ void ComporAliadoScript::SerializaCampos(PasadaCampos& p) {
     p.U8(quiereCombatir);
     p.I32(duracionAnim);
     p.U8(pararAlFinal);
-    p.U8s(1);
-    p.I32s(1);
-    p.U8s(kBytesReservados);
+    p.U8(interactuable);
+    p.I32(eventoInteractuar);
+    // Reserved bytes: the wounded bit, the dying state and four zero bytes.
+    p.U8(herido);
+    p.I32(estadoHerido);
+    p.U8s(kBytesReservados - 5);
     p.I32(contadorAmenaza);
     p.U8(huidaLocal);
     p.Texto(posHuida);

@@ -7,6 +7,7 @@
 #include "Juego/Bichos/Objetivo.h"
 #include "Juego/Comportamientos/Compor.h"
 #include "Juego/Criaturas/InstanciaScript.h"
+#include "Juego/Criaturas/ParapetoChusma.h"
 #include "Juego/Geometria/PosMundo.h"
 #include "Juego/Ordenes/Orden.h"
 #include "utils/ListaEnlazada.h"
@@ -15,6 +16,7 @@
 #include <memory>
 
 class AccionScript;
+struct RespuestaAlerta;
 struct RegistroImpacto;
 class AtencionChusma;
 struct PasadaCampos;
@@ -62,8 +64,10 @@ public:
     void IniciaAutonomo();
     // Ends the current task and starts that task of the autonomous mode.
     void IniciaTareaAutonoma(int32_t tarea);
-    // Mode 1: the initial posture, then the autonomous life.
+    // Mode 1: the initial posture; the wounded bit mirrored into the mark word (0x40); then a
+    // wounded person starts dying, a tied one lies tied, any other starts its autonomous life.
     void PrimerTick();
+    static constexpr uint32_t kMarcaHerido = 0x40;
     void SetOpcionModelo(bool activa);
 
     // The script mode. Message 94: the script instance starts the group's script; when its result
@@ -100,6 +104,21 @@ public:
     // next tick), a stun (146) or push (153) and its tick, and the civilian's flight from a
     // vehicle's warning (160, the first at once and then every sixth).
     void MensajeReaccion(int32_t evento, intptr_t parametro);
+    // Message 81: the target of the defence, post or attack being carried out (kind 3 an entity,
+    // 4 a handling point); empty in any other task.
+    void DescribeObjetivo(RespuestaAlerta& consulta);
+    // Messages 150 to 152: a weapon handed over, taken or moved goes to the shooter and the weapon
+    // is judged again next tick; a costume handed over or taken marks a person that may disguise
+    // itself.
+    void CambiaObjeto(int32_t evento, Bicho* item);
+    // Messages 197 and 201 (picked up: hidden, following the carrier's animation) and 198 and 202
+    // (put down: shown again, lying tied); a person out of action hands them to death.
+    void Transporte(int32_t evento, Bicho* portador);
+    // Per tick before the mode's work: a script's request to make the person unselectable (221)
+    // and a changed weapon (armed or not, and then the person's kinds again).
+    void ProcesaCambios();
+    // The state bits of a weapon in hand (combatant when it wants to fight) or put away.
+    void MuestraArma(bool visible);
     void Impacto(const RegistroImpacto* impacto);
     void Atonta(int32_t duracion);
     void Amenaza(const PosMundo& punto);
@@ -199,11 +218,28 @@ public:
     int32_t tipoPersona = 0;
     // POSTURA_INICIAL as a logical posture; -1 none.
     int32_t posturaInicial = -1;
+    // The entity's wounded bit (SMITH is wounded), kept with the person: it starts dying on its
+    // first tick. Saved in the first reserved byte of the block.
+    uint8_t herido = 0;
+    // 2 while dying, 1 once healed; saved in the reserved bytes after the wounded bit.
     int32_t estadoHerido = 0;
     int32_t esperaMoribundo = 0;
     // -1 until SIENDO_CURADO starts, then its frames left.
     int32_t esperaCurado = -1;
     int32_t eventoCuracion = 0;
+    // EVENTO_AL_SER_LIBERADO, fired by each liberation request of a tied prisoner (205).
+    int32_t eventoLiberado = 0;
+    // INTERACTUABLE and EVENTO_AL_INTERACTUAR, fired when a player character interacts (235).
+    uint8_t interactuable = 0;
+    int32_t eventoInteractuar = 0;
+    // The selection word the entity is given.
+    uint32_t flagsSeleccion = 0;
+    // The cover of a defence or a post, and whether it took one hit more than it absorbs (then no
+    // hit is absorbed and no parapet put up again).
+    ParapetoChusma parapeto;
+    uint8_t parapetoAgotado = 0;
+    static constexpr int32_t kMaxImpactosCubierta = 3;
+    static constexpr float kAnchoParapeto = 85.0f;
     int32_t posturaDefensa = 0;
     uint32_t anguloDefensa = 0;
     Bicho* puesto = nullptr;
@@ -260,6 +296,26 @@ public:
     Bicho* bichoDestino = nullptr;
     int32_t posturaDestino = 0;
     int32_t duracionAnim = 0;
+    // The guard (code 56): its ticks left (-1 for ever), the wait before a shot, the shots left of
+    // the burst and whether it paused after firing.
+    int32_t duracionGuardia = 0;
+    int32_t esperaDisparo = 0;
+    int32_t rafagas = 0;
+    int32_t modoGuardia = 0;
+    // The idle cycle (code 74): animation A repeated, then B, between an optional intro and exit;
+    // animations are state indices (-1 none), the "tiene" words 1 when the part is there.
+    struct CicloAnim {
+        int32_t duracion = 0;
+        int32_t animA = -1, minA = 0, maxA = 0;
+        int32_t animB = -1, minB = 0, maxB = 0, tieneB = 0;
+        int32_t intro = -1, tieneIntro = 0;
+        int32_t salida = -1, tieneSalida = 0;
+    };
+    std::unique_ptr<CicloAnim> cicloAnim;
+    int32_t contadorCiclo = 0;
+    int32_t esperaAnim = 0;
+    int32_t repeticionesA = 0;
+    int32_t repeticionesB = 0;
     // The entity's world list bits while a script keeps it out of the lists.
     int32_t flagsEntidad = 0;
     // 0x2000 while a posture change waits for the body; cleared at the end of every tick.
@@ -282,6 +338,19 @@ public:
     static constexpr int32_t kOpcionesHuida = 203;
     // Armed, in the state word.
     static constexpr uint32_t kArmado = 0x2;
+    // State bits: not manageable until interacted with, a costume received, the weapon changed,
+    // may disguise itself.
+    static constexpr uint32_t kNoManejable = 0x10;
+    static constexpr uint32_t kTrajeRecibido = 0x20;
+    static constexpr uint32_t kArmaCambiada = 0x800;
+    static constexpr uint32_t kPuedeDisfrazarse = 0x800000;
+    // The entity's selection bit of a person to interact with.
+    static constexpr uint32_t kSeleccionInteractuable = 0x800;
+    // The item type of a costume.
+    static constexpr uint32_t kTipoTraje = 80;
+    static constexpr uint32_t kNoSeleccionable = 0x80;
+    static constexpr uint32_t kPideNoSeleccionable = 0x2000000;
+    static constexpr uint32_t kCombatiente = 0x1000;
     // A new defence heading must differ from the current one by 4 degrees.
     static constexpr uint32_t kMinGiroDefensa = 47721858u;
 
@@ -352,6 +421,21 @@ private:
     void TickCurado();
     void TickHuida();
     void FinAtontado();
+    // The guard's tick: wait for the post, pause, raise the weapon and fire bursts ahead.
+    void Guardia();
+    // Ready when the person stands at the transfer it holds.
+    bool IsPuestoListo() const;
+    void AlturaVistaSegunEstado();
+    // The parapet ahead of a defending person, unless an earlier one was used up.
+    void PonParapetoDefensa();
+    int32_t Azar();
+    void IniciaCiclo(InstanciaScript& is);
+    void FaseCiclo(int32_t f);
+    void CicloTick();
+    int32_t Repeticiones(int32_t minimo, int32_t maximo);
+    int32_t FramesAnim(int32_t id) const;
+    void TerminaFaseScript();
+    void LanzaEventoChusma(int32_t codigo);
     // Starts the animation; its frames (0 without one).
     int32_t LanzaAnimacion(int32_t id);
     void IniciaMarcha(const PosMundo& p, bool correr, bool mitad, int32_t postura);

@@ -9,7 +9,11 @@
 #include "Juego/Criaturas/AtencionChusma.h"
 #include "Juego/Criaturas/UtilesBicho.h"
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/Dummy.h"
+#include "Juego/Interacciones/RelacionesBichos.h"
+#include "Juego/ObjetosMundo/AnimSimple.h"
 #include "Juego/Bichos/EstadoLogico.h"
+#include "Juego/Bichos/ObjetosBicho.h"
 #include "Juego/Bichos/PlantillaOrden.h"
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Comportamientos/ComporVentana.h"
@@ -27,6 +31,8 @@
 #include "Juego/Partida/ServiciosPartida.h"
 #include "Juego/Patrullas/UtilesPatrulla.h"
 #include "Juego/Sentidos/Oido.h"
+#include "Juego/Sentidos/Sentidos.h"
+#include "Juego/Soldados/ComporAlemanScript.h"
 #include "Juego/Sentidos/Vista.h"
 #include "Juego/Soldados/VariacionesAndar.h"
 #include "Juego/Sonidos/GestorRuidos.h"
@@ -36,6 +42,8 @@
 #include "Juego/UtilesCompor/Vigilador.h"
 
 #include <new>
+#include <numbers>
+#include <cmath>
 #include <string>
 
 namespace {
@@ -63,6 +71,9 @@ enum : int32_t {
     COD_PARAPETO_LADO = 52,
     COD_ANIMACION = 53,
     COD_APUNTAR = 54,
+    COD_GUARDIA = 56,
+    COD_INVISIBLE = 58,
+    COD_CICLO = 74,
     COD_VARIACION_ANDAR = 76,
     COD_ANDAR_NORMAL = 77,
 };
@@ -79,8 +90,15 @@ enum : int32_t {
     TS_IR_A_BICHO = 8,
     TS_IR_A_OBJETO = 9,
     TS_USAR_OBJETO = 10,
+    TS_GUARDIA = 11,
+    TS_CICLO = 12,
     TS_ANIMACION = 13,
 };
+
+// Phases of the guard: waiting for the post, pausing, raising, firing bursts, lowering.
+enum : int32_t { FG_PUESTO = 10, FG_PAUSA = 11, FG_APUNTA = 12, FG_RAFAGA = 13, FG_BAJA = 14 };
+// Phases of the idle cycle: start, choose the repetitions, A, B, intro, exit.
+enum : int32_t { FC_INICIO = 15, FC_REPETICIONES = 16, FC_A = 17, FC_B = 18, FC_INTRO = 19, FC_SALIDA = 20 };
 
 // Phases of the walk, the aim and the approach.
 enum : int32_t {
@@ -120,6 +138,8 @@ void ComporAliadoScript::SetMotor(bool encendido) {
 
 void ComporAliadoScript::ArrancaScript(PeticionScript& peticion) {
     if ((estado & (0x8 | 0x40000 | 0x80000)) || !script) return;
+    if (modo == kModoAutonomoChusma && tareaAuto == kTareaMoribundo) return;
+    if (bicho) bicho->SetBitsTipo(bicho->GetBitsTipo() | bitsPropios);
     script->Start(peticion, &resultadoScript);
     // The started script stands at its first instruction: the next decision must not run past it.
     if (modo == kModoScript)
@@ -290,6 +310,24 @@ void ComporAliadoScript::EjecutaCodigoScript(InstanciaScript& is) {
             if (id >= 0 && reproductor) reproductor->Start(id);
             return;
         }
+        case COD_GUARDIA:
+            IniciaTareaScript(TS_GUARDIA);
+            SetOpcionModelo(true);
+            AlturaVistaSegunEstado();
+            duracionGuardia = is.GetArg0();
+            if (vigilador) vigilador->ResetVista();
+            faseScript = FG_PUESTO;
+            SetMotor(true);
+            return;
+        case COD_INVISIBLE:
+            // Unseen, the person leaves its own kinds out of what others perceive.
+            if (bicho) {
+                const uint64_t m = bicho->GetBitsTipo();
+                bicho->SetBitsTipo(is.GetArg0Byte() ? m & ~bitsPropios : m | bitsPropios);
+            }
+            AvanzaScript();
+            return;
+        case COD_CICLO: IniciaCiclo(is); return;
         case COD_VARIACION_ANDAR:
         case COD_ANDAR_NORMAL:
             if (bicho && bicho->motor)
@@ -298,6 +336,201 @@ void ComporAliadoScript::EjecutaCodigoScript(InstanciaScript& is) {
             DecideSiguiente();
             return;
         default: AvanzaScript(); return;
+    }
+}
+
+void ComporAliadoScript::AlturaVistaSegunEstado() {
+    if (!bicho || !bicho->vista) return;
+    const float h = GetAlturaEstado(bicho->estadoLogico ? bicho->estadoLogico->actual : 0);
+    bicho->vista->alturaOjos = h > 0 ? h : 0;
+}
+
+bool ComporAliadoScript::IsPuestoListo() const {
+    return bicho && bicho->transfer && !bicho->transfer->IsLlegadaPendiente();
+}
+
+int32_t ComporAliadoScript::Azar() { return aleatorio ? aleatorio->Next() & 0x7FFFFFFF : 0; }
+
+void ComporAliadoScript::Guardia() {
+    if (duracionGuardia > 0) duracionGuardia--;
+    const bool acaba = duracionGuardia == 0;
+    if (acaba && faseScript != FG_APUNTA && faseScript != FG_RAFAGA && faseScript != FG_BAJA) {
+        DecideSiguiente();
+        return;
+    }
+    if (!(estado & kArmado) || !disparador) return;
+    const bool listo = IsPuestoListo();
+    const int32_t d = disparador->GetEstado();
+    auto pausa = [&](int32_t base, int32_t margen) {
+        modoGuardia = 1;
+        faseScript = FG_PAUSA;
+        SetMotor(true);
+        esperaDisparo = base + Azar() % margen;
+    };
+    auto baja = [&] {
+        faseScript = FG_BAJA;
+        disparador->Bajar();
+        SetMotor(true);
+    };
+    switch (faseScript) {
+        case FG_PUESTO:
+            if (!listo) break;
+            pausa(1, 5);
+            modoGuardia = 0;
+            break;
+        case FG_PAUSA:
+            if (esperaDisparo > 0) esperaDisparo--;
+            if (esperaDisparo == 0) {
+                if (listo) {
+                    faseScript = FG_APUNTA;
+                    disparador->Apuntar();
+                } else {
+                    faseScript = FG_PUESTO;
+                }
+            }
+            SetMotor(true);
+            break;
+        case FG_APUNTA:
+            if (d != Disparador::DISP_LEVANTADO) break;
+            faseScript = FG_RAFAGA;
+            rafagas = Azar() % 2 ? 1 + Azar() % 3 : 1;
+            disparador->DispararAlFrente();
+            SetMotor(true);
+            break;
+        case FG_RAFAGA: {
+            if (d != Disparador::DISP_TERMINADO && d != Disparador::DISP_PERDIDO) break;
+            if (acaba) {
+                baja();
+                break;
+            }
+            const int32_t quedan = rafagas;
+            if (rafagas > 0) rafagas--;
+            if (quedan >= 2 && listo)
+                disparador->DispararAlFrente();
+            else if (bicho && bicho->estadoLogico && bicho->estadoLogico->actual != 0)
+                baja();
+            else
+                pausa(5, 11);
+            break;
+        }
+        case FG_BAJA:
+            if (d != Disparador::DISP_BAJADO) break;
+            if (listo)
+                pausa(5, 11);
+            else
+                faseScript = FG_PUESTO;
+            break;
+        default: break;
+    }
+}
+
+void ComporAliadoScript::IniciaCiclo(InstanciaScript& is) {
+    if (!cicloAnim) cicloAnim.reset(new (std::nothrow) CicloAnim);
+    if (!cicloAnim) {
+        AvanzaScript();
+        return;
+    }
+    // A name beginning with "*" leaves that part out; a name no state has plays nothing.
+    auto anim = [&](int32_t i, int32_t* tiene) {
+        const std::string nombre = is.GetArgTexto(i);
+        if (tiene) *tiene = nombre.empty() || nombre[0] != '*' ? 1 : 0;
+        return tiene && !*tiene ? -1 : FindIdAnimacion(nombre.c_str());
+    };
+    CicloAnim& c = *cicloAnim;
+    c.duracion = is.GetArgEntero(0);
+    c.animA = anim(1, nullptr);
+    c.minA = is.GetArgEntero(2), c.maxA = is.GetArgEntero(3);
+    c.animB = anim(4, &c.tieneB);
+    c.minB = is.GetArgEntero(5), c.maxB = is.GetArgEntero(6);
+    c.intro = anim(7, &c.tieneIntro);
+    c.salida = anim(8, &c.tieneSalida);
+    IniciaTareaScript(TS_CICLO);
+    contadorCiclo = c.duracion;
+    SetMotor(false);
+    FaseCiclo(FC_INICIO);
+}
+
+int32_t ComporAliadoScript::Repeticiones(int32_t minimo, int32_t maximo) {
+    if (minimo >= maximo) return minimo;
+    const int64_t margen = int64_t(maximo) - minimo + 1;
+    return int32_t(minimo + int64_t(Azar()) % margen);
+}
+
+int32_t ComporAliadoScript::FramesAnim(int32_t id) const {
+    const int32_t n = id >= 0 && reproductor ? reproductor->GetNumFrames(id) : 0;
+    return n > 0 ? n : 0;
+}
+
+void ComporAliadoScript::FaseCiclo(int32_t f) {
+    TerminaFase();
+    const CicloAnim* c = cicloAnim.get();
+    if (!c) {
+        DecideSiguiente();
+        return;
+    }
+    switch (f) {
+        case FC_INICIO: FaseCiclo(c->tieneIntro ? FC_INTRO : FC_REPETICIONES); return;
+        case FC_REPETICIONES:
+            esperaAnim = 0;
+            repeticionesA = Repeticiones(c->minA, c->maxA);
+            repeticionesB = c->tieneB ? Repeticiones(c->minB, c->maxB) : 0;
+            // Nothing to play: the cycle ends rather than restarting every tick.
+            if (FramesAnim(c->animA) == 0 && (!c->tieneB || FramesAnim(c->animB) == 0)) {
+                DecideSiguiente();
+                return;
+            }
+            FaseCiclo(FC_A);
+            return;
+        case FC_A:
+            faseScript = FC_A;
+            esperaAnim = LanzaAnimacion(c->animA);
+            if (repeticionesA > 0) repeticionesA--;
+            return;
+        case FC_B:
+            if (!c->tieneB) {
+                DecideSiguiente();
+                return;
+            }
+            faseScript = FC_B;
+            esperaAnim = LanzaAnimacion(c->animB);
+            if (repeticionesB > 0) repeticionesB--;
+            return;
+        case FC_INTRO:
+        case FC_SALIDA:
+            faseScript = f;
+            esperaAnim = LanzaAnimacion(f == FC_INTRO ? c->intro : c->salida);
+            return;
+        default: DecideSiguiente(); return;
+    }
+}
+
+void ComporAliadoScript::CicloTick() {
+    const CicloAnim* c = cicloAnim.get();
+    if (!c) {
+        DecideSiguiente();
+        return;
+    }
+    // A negative duration lasts for ever.
+    if (contadorCiclo > 0 && faseScript != FC_INTRO && faseScript != FC_SALIDA) contadorCiclo--;
+    if (esperaAnim > 0) esperaAnim--;
+    if (contadorCiclo == 0 && faseScript != FC_SALIDA) {
+        if (esperaAnim != 0) {
+            contadorCiclo = esperaAnim;
+        } else {
+            if (c->tieneSalida)
+                FaseCiclo(FC_SALIDA);
+            else
+                DecideSiguiente();
+            return;
+        }
+    }
+    if (esperaAnim != 0) return;
+    switch (faseScript) {
+        case FC_A: FaseCiclo(repeticionesA > 0 ? FC_A : c->tieneB ? FC_B : FC_REPETICIONES); break;
+        case FC_B: FaseCiclo(repeticionesB > 0 ? FC_B : FC_REPETICIONES); break;
+        case FC_INTRO: FaseCiclo(FC_REPETICIONES); break;
+        case FC_SALIDA: DecideSiguiente(); break;
+        default: break;
     }
 }
 
@@ -465,6 +698,8 @@ void ComporAliadoScript::UpdateScript() {
         case TS_USAR_OBJETO:
             if (Acabado(mov)) DecideSiguiente();
             break;
+        case TS_GUARDIA: Guardia(); break;
+        case TS_CICLO: CicloTick(); break;
         case TS_ANIMACION:
             if (duracionAnim <= 0) {
                 if (pararAlFinal) PararAnim();
@@ -488,8 +723,19 @@ void ComporAliadoScript::TerminaTareaScript() {
             if (bicho && !(bicho->flagsEstado & Bicho::kFueraDeAccion)) PararAnim();
             SetMotor(true);
             break;
+        case TS_GUARDIA:
+            if (bicho && bicho->vista) bicho->vista->alturaOjos = 0;
+            SetMotor(true);
+            break;
+        case TS_CICLO: SetMotor(true); break;
         default: break;
     }
+}
+
+void ComporAliadoScript::TerminaFaseScript() {
+    if (tareaScript == TS_CICLO && faseScript >= FC_A && faseScript <= FC_SALIDA && bicho &&
+        !(bicho->flagsEstado & Bicho::kFueraDeAccion))
+        PararAnim();
 }
 
 bool ComporAliadoScript::ContinuaScript() {
@@ -782,8 +1028,15 @@ void ComporAliadoScript::IniciaDefensa(int32_t postura) {
     EntraDefensa();
     posturaDefensa = postura;
     anguloDefensa = bicho ? bicho->angulo : 0;
+    PonParapetoDefensa();
     if (bicho) bicho->flagsEstado |= kBichoPosado;
     FaseDefensa(FD_POSTURA);
+}
+
+void ComporAliadoScript::PonParapetoDefensa() {
+    if (parapetoAgotado || !bicho) return;
+    const float grados = float(double(bicho->angulo) * (360.0 / 4294967296.0));
+    parapeto.PonParapeto(kMaxImpactosCubierta, grados, kAnchoParapeto, kAnchoParapeto, bicho);
 }
 
 void ComporAliadoScript::DefiendeHacia(uint32_t angulo) {
@@ -876,7 +1129,10 @@ void ComporAliadoScript::TickDefensa() {
                 Stop();
                 FaseDefensa(FD_HACIA_RUIDO);
             } else if (mov != GestorMovimiento::EN_CURSO) {
-                if (Acaba(mov) && bicho) bicho->flagsEstado |= kBichoPosado;
+                if (Acaba(mov) && bicho && !posado) {
+                    bicho->flagsEstado |= kBichoPosado;
+                    PonParapetoDefensa();
+                }
                 FaseDefensa(FD_VIGILA);
             }
             break;
@@ -978,6 +1234,7 @@ void ComporAliadoScript::ColocaEnPuesto() {
         const float p[3] = {puesto->pos[0], puesto->pos[1], puesto->pos[2]};
         bicho->Teleporta(p, puesto->angulo + 0x80000000u, puesto->escenario, puesto->poligono, 0);
     }
+    parapeto.PonPuesto(kMaxImpactosCubierta, bicho, puesto);
     SetMotor(false);
     CambiarPosturaHacia(kEstadoEnVentana, puesto);
 }
@@ -1092,6 +1349,7 @@ bool ComporAliadoScript::VigilaDesdePuesto(const PosMundo& punto) {
     if (!puesto) return false;
     posPuesto = punto;
     EntraVigiliaPuesto();
+    parapeto.PonPuesto(kMaxImpactosCubierta, bicho, puesto);
     if (bicho) bicho->flagsEstado |= kBichoPosado;
     if (atencion) atencion->buscaEnemigos = 0;
     return true;
@@ -1139,6 +1397,7 @@ void ComporAliadoScript::TerminaTareaAuto() {
                 SetMotor(true);
                 puesto = nullptr;
             }
+            parapeto.QuitaCubierta(bicho);
             if (bicho) bicho->flagsEstado &= ~kBichoPosado;
             if (atencion) atencion->buscaEnemigos = 1;
             break;
@@ -1393,6 +1652,10 @@ int32_t ComporAliadoScript::LanzaAnimacion(int32_t id) {
 
 void ComporAliadoScript::Impacto(const RegistroImpacto* impacto) {
     if (!impacto || !bicho || (bicho->flagsEstado & Bicho::kFueraDeAccion) || (estado & kEstadoNino)) return;
+    // Posed behind its cover, the cover may take the hit.
+    if ((bicho->flagsEstado & kBichoPosado) && !parapetoAgotado &&
+        parapeto.CuentaImpacto(bicho, *impacto, parapetoAgotado))
+        return;
     if (disparador) disparador->SetEstadoEspera();
     SetOpcionModelo(false);
     posDano = PosMundo{};
@@ -1539,14 +1802,119 @@ void ComporAliadoScript::MensajeReaccion(int32_t evento, intptr_t parametro) {
                 Amenaza(punto);
             }
             break;
+        case 81:
+            if (parametro) DescribeObjetivo(*reinterpret_cast<RespuestaAlerta*>(parametro));
+            break;
+        case 95:
+            if (parametro)
+                reinterpret_cast<RespuestaTomaScript*>(parametro)->libre =
+                    modo == kModoScript || (modo == kModoVidaPropia && tareaAuto == 1) ? 1 : 0;
+            break;
         case 96: VigilaBicho(reinterpret_cast<Bicho*>(parametro)); break;
         case 111: IniciaCurado(); break;
+        case 150:
+        case 151:
+        case 152: CambiaObjeto(evento, reinterpret_cast<Bicho*>(parametro)); break;
+        case 197:
+        case 201:
+        case 198:
+        case 202: Transporte(evento, reinterpret_cast<Bicho*>(parametro)); break;
         case 205:
-            if (modo == kModoVidaPropia && tareaAuto == 10) estado |= 0x400;
+            if (modo == kModoVidaPropia && tareaAuto == 10) {
+                estado |= 0x400;
+                LanzaEventoChusma(eventoLiberado);
+            }
             break;
         case 221: estado |= 0x2000000; break;
+        case 235:
+            if (!bicho) break;
+            bicho->flagsSeleccion &= ~kSeleccionInteractuable;
+            LanzaEventoChusma(eventoInteractuar);
+            if (estado & kNoManejable) {
+                estado &= ~kNoManejable;
+                flagsSeleccion |= 0xC0;
+                bicho->flagsSeleccion = flagsSeleccion;
+            }
+            break;
         default: break;
     }
+}
+
+void ComporAliadoScript::LanzaEventoChusma(int32_t codigo) {
+    if (codigo && g_Mundo && g_Mundo->mision) g_Mundo->mision->LanzaEvento(codigo);
+}
+
+void ComporAliadoScript::DescribeObjetivo(RespuestaAlerta& consulta) {
+    consulta = RespuestaAlerta{};
+    if (modo != kModoVidaPropia) return;
+    const Objetivo* o = tareaAuto == kTareaDefensa  ? &objetivoDefensa
+                        : tareaAuto == kTareaPuesto ? &objetivoPuesto
+                        : tareaAuto == TA_ATAQUE    ? &objetivoAtaque
+                                                    : nullptr;
+    if (!o) return;
+    if (Bicho* b = o->GetBicho()) {
+        consulta.respuesta = 3;
+        consulta.bicho = b;
+    } else {
+        consulta.respuesta = 4;
+        consulta.punto = o->GetPuntoManejo();
+    }
+}
+
+void ComporAliadoScript::CambiaObjeto(int32_t evento, Bicho* item) {
+    if (!item) return;
+    if (evento != 152 && item->tipo == kTipoTraje) {
+        if (estado & kPuedeDisfrazarse) estado |= kTrajeRecibido;
+        return;
+    }
+    if (!disparador || !disparador->IsActivo() || !EsArma(item->tipo)) return;
+    disparador->HandleMensaje(evento, item);
+    estado |= kArmaCambiada;
+}
+
+void ComporAliadoScript::ProcesaCambios() {
+    if (estado & kPideNoSeleccionable) {
+        estado = (estado & ~(kPideNoSeleccionable | kCombatiente)) | kNoSeleccionable;
+        if (bicho) bicho->flagsSeleccion = 0;
+    }
+    if (!(estado & kArmaCambiada)) return;
+    estado &= ~kArmaCambiada;
+    const bool armado = disparador && disparador->SelectMejorArma();
+    if (armado == bool(estado & kArmado)) return;
+    MuestraArma(armado);
+    if (!armado) {
+        if (disparador && disparador->GetEstado() == Disparador::DISP_DISPARANDO) disparador->Cancelar();
+        // Posed without a weapon: it stands as its body allows and decides again.
+        if (bicho && (bicho->flagsEstado & 0x80000)) {
+            CambiarPosturaHacia(GetPosturaSegunEstado(), nullptr);
+            IniciaAutonomo();
+        }
+    }
+    AplicaTipos();
+}
+
+void ComporAliadoScript::MuestraArma(bool visible) {
+    if (visible)
+        estado = (estado | kArmado | (quiereCombatir ? kCombatiente : 0)) & ~uint32_t(0x200);
+    else
+        estado &= ~(kArmado | kCombatiente);
+}
+
+void ComporAliadoScript::Transporte(int32_t evento, Bicho* portador) {
+    if (!bicho) return;
+    if (Bicho::FueraDeAccion(bicho)) {
+        if (muerte) muerte->HandleMensaje(evento, portador);
+        return;
+    }
+    if (evento == 197 || evento == 201) {
+        bicho->ShowModelo(false);
+        bicho->SetAnimadorEnlace(portador);
+        return;
+    }
+    // Put down: seen again where it lies, tied.
+    bicho->UnlinkAnimador();
+    bicho->ShowModelo(true);
+    LanzaAnimacion(FindIdAnimacion("ESTAR_ATADO"));
 }
 
 // The tied prisoner and the watch of an entity.
@@ -1819,4 +2187,131 @@ void ComporAliadoScript::Sale() {
     if (g_Mundo && bicho) g_Mundo->QuitaBichoDeListas(bicho, bicho->listasMundo, 0);
     if (bicho) bicho->SetVisible(false);
     if (vigilador) vigilador->Detener();
+}
+
+// The cover.
+
+namespace {
+
+constexpr double kGradosBinParapeto = 11930464.711111112;
+constexpr double kRadianesBinParapeto = 683565256.5544953;
+constexpr uint32_t kBichoPosadoParapeto = 0x80000;
+
+// Degrees (any sign) as a 32-bit binary angle on the circle.
+uint32_t GradosBinParapeto(double grados) { return uint32_t(int64_t(grados * kGradosBinParapeto)); }
+
+bool ImpactoCubribleParapeto(const RegistroImpacto& i) {
+    const int32_t t = i.plantilla ? i.plantilla->datos.tipo : 0;
+    return t == 1 || t == 4 || t == 5 || t == 6;
+}
+
+} // namespace
+
+ParapetoChusma::ParapetoChusma() = default;
+ParapetoChusma::~ParapetoChusma() { DestruyeObjeto(); }
+
+void ParapetoChusma::DestruyeObjeto() {
+    if (objeto) objeto->Para();
+    objeto.reset();
+}
+
+void ParapetoChusma::Limpia() {
+    DestruyeObjeto();
+    flags = 0;
+    maxImpactos = impactosPuesto = 0;
+    angulo = anchoIzq = anchoDer = 0;
+    puesto = nullptr;
+    escenario = -1;
+    posObjeto[0] = posObjeto[1] = posObjeto[2] = 0;
+    anguloObjeto = 0;
+}
+
+void ParapetoChusma::CreaObjeto() {
+    DestruyeObjeto();
+    objeto.reset(new (std::nothrow) ANIM_SIMPLE);
+    if (objeto) objeto->Lanza("parapeto.abi", "BASE", escenario, posObjeto, anguloObjeto, 0, 10, 10, 0);
+}
+
+void ParapetoChusma::PonParapeto(int32_t max, float anguloNuevo, float izq, float der, Bicho* bicho) {
+    Limpia();
+    if (!bicho) return;
+    flags = kActiva | kModoFrente;
+    maxImpactos = max;
+    angulo = anguloNuevo, anchoIzq = izq, anchoDer = der;
+    escenario = bicho->escenario;
+    anguloObjeto = bicho->angulo;
+    const double h = double(bicho->angulo) * (2.0 * std::numbers::pi / 4294967296.0);
+    posObjeto[0] = float(bicho->pos[0] + kDistanciaObjeto * std::cos(h));
+    posObjeto[1] = float(bicho->pos[1] + kDistanciaObjeto * std::sin(h));
+    posObjeto[2] = bicho->pos[2];
+    CreaObjeto();
+}
+
+void ParapetoChusma::PonPuesto(int32_t max, Bicho* bicho, Bicho* puestoNuevo) {
+    Limpia();
+    if (!bicho || !puestoNuevo) return;
+    flags = kActiva | kModoPuesto;
+    impactosPuesto = 0;
+    puesto = puestoNuevo;
+    maxImpactos = max;
+    bicho->flagsEstado |= kBichoPosadoParapeto;
+}
+
+void ParapetoChusma::QuitaCubierta(Bicho* bicho) {
+    Limpia();
+    if (bicho) bicho->flagsEstado &= ~kBichoPosadoParapeto;
+}
+
+bool ParapetoChusma::CuentaImpacto(const Bicho* bicho, const RegistroImpacto& impacto, uint8_t& agotado) {
+    if (!bicho || !ImpactoCubribleParapeto(impacto)) return false;
+    const uint32_t modo = flags & kModos;
+    bool cuenta = false;
+    int32_t* contador = nullptr;
+    if (modo == kModoFrente && impactosSector <= maxImpactos) {
+        contador = &impactosSector;
+        const Bicho* fuente = impacto.atacante;
+        const float* desde = fuente && fuente->dummy ? fuente->dummy->pos : fuente ? fuente->pos : impacto.pos;
+        const uint32_t a = GradosBinParapeto(double(angulo) - anchoIzq);
+        const uint32_t b = GradosBinParapeto(double(angulo) + anchoDer);
+        const double dir = std::atan2(double(desde[1]) - bicho->pos[1], double(desde[0]) - bicho->pos[0]);
+        const uint32_t c = uint32_t(int64_t(dir * kRadianesBinParapeto));
+        cuenta = a <= b ? (c >= a && c <= b) : (c >= a || c <= b);
+    } else if (modo == kModoPuesto && impactosPuesto <= maxImpactos) {
+        contador = &impactosPuesto;
+        const Bicho* fuente = impacto.atacante;
+        const PoligonoSuelo* suyo = fuente && fuente->dummy && fuente->dummy->poligono ? fuente->dummy->poligono
+                                    : fuente && fuente->poligono                       ? fuente->poligono
+                                                                                       : impacto.poligono;
+        cuenta = bicho->dummy && MismoSector(suyo, bicho->dummy->poligono);
+    }
+    if (!contador) return false;
+    if (cuenta) ++*contador;
+    agotado = *contador > maxImpactos ? 1 : 0;
+    if (agotado) {
+        flags &= ~kModoFrente;
+        DestruyeObjeto();
+    }
+    return cuenta && !agotado;
+}
+
+void ParapetoChusma::Update() {
+    if (objeto) objeto->Update();
+}
+
+void ParapetoChusma::Serializa(PasadaCampos& p) {
+    if (!p.g) Limpia();
+    p.U32(flags);
+    p.I32(impactosSector);
+    p.I32(maxImpactos);
+    p.I32(impactosPuesto);
+    p.F32(angulo);
+    p.F32(anchoIzq);
+    p.F32(anchoDer);
+    p.Ref(puesto);
+    p.I32(escenario);
+    p.F32(posObjeto[0]);
+    p.F32(posObjeto[1]);
+    p.F32(posObjeto[2]);
+    p.U32(anguloObjeto);
+    if (!p.g && p.Sigue() && (flags & kModoFrente)) CreaObjeto();
 }

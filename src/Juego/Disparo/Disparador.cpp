@@ -70,7 +70,7 @@ void Disparador::Clear() {
     estado = DISP_NINGUNO;
     seleccionada = 0;
     par = ParArma{};
-    ciego = levantada = armasCambiadas = punteriaBloqueada = 0;
+    ciego = levantada = armasCambiadas = 0;
     tipoObjetivo = OBJ_NINGUNO;
     bichoObjetivo = nullptr;
     puntoObjetivo = nullptr;

@@ -85,6 +85,9 @@ public:
     bool DispararAPos(const PosMundo& p);
     void SetTiempoApuntar(int32_t clase) { temporizador.claseApuntar = clase; }
     void SetTiempoApuntarLargo() { temporizador.claseApuntar = 3; }
+    // The firing order's burst mode: the aiming-time class its next shots take (1 short bursts from
+    // a script, 3 the long aim of a soldier's own fight).
+    void SetModoRafaga(int32_t modo) { temporizador.claseApuntar = modo; }
     void AcortaTiempoApuntar();
 
     void SetCiego(bool c) { ciego = c ? 1 : 0; }
@@ -111,11 +114,10 @@ public:
     TemporizadorDisparo temporizador;
     uint8_t seleccionada = 0;
     ParArma par;
+    // Fire-blind: every shot goes straight ahead (the soldier's aim lock, his messages 153-155).
     uint8_t ciego = 0;
     uint8_t levantada = 0;
     uint8_t armasCambiadas = 0;
-    // The aim held where it is (set and cleared by its owner's messages; not saved).
-    uint8_t punteriaBloqueada = 0;
     int32_t tipoObjetivo = OBJ_NINGUNO;
     Bicho* bichoObjetivo = nullptr;
     PuntoManejo* puntoObjetivo = nullptr;

@@ -55,6 +55,7 @@ void HuidaHidroavion::Limpia() {
     despega = 0;
     estado = ESPERANDO;
     sonidoArranque = loopMotor = cuenta = 0;
+    arranqueDeCarga = 0;
     velocidad = 0.0f;
     for (int i = 0; i < 3; i++) pos[i] = vel[i] = 0.0f;
     posPantalla[0] = posPantalla[1] = velPantalla[0] = velPantalla[1] = 0.0f;
@@ -154,7 +155,10 @@ void HuidaHidroavion::ArrancaHelices() {
             const int32_t sonido = SuenaArranque(h);
             bool primera = true;
             for (const Helice& otra : helices) primera = primera && !otra.arrancada;
-            if (primera) sonidoArranque = sonido;
+            if (primera) {
+                sonidoArranque = sonido;
+                arranqueDeCarga = 0;
+            }
             h.arrancada = 1;
         } else if (h.paso >= kPasoHelice) {
             enMarcha++;
@@ -241,7 +245,9 @@ int32_t HuidaHidroavion::SuenaMotor() {
     return PlaySonidoLoopEnPosSimple(SonidoHidro("LMPD"), p, escenario, 1.0f);
 }
 
-bool HuidaHidroavion::SuenaAun(int32_t sonido) { return sonido != 0 && IsSonandoCanal(sonido); }
+bool HuidaHidroavion::SuenaAun(int32_t sonido) {
+    return sonido != 0 && !(sonido == sonidoArranque && arranqueDeCarga) && IsSonandoCanal(sonido);
+}
 
 void HuidaHidroavion::LanzaFin() {
     if (g_Mundo && g_Mundo->mision) g_Mundo->mision->LanzaEvento(SonidoHidro("CHAC"));
@@ -272,6 +278,7 @@ int HuidaHidroavion::Serializa(int grabar, StreamGrabacion* s) {
     s->Serializa(grabar, libres, 3);
     s->SerializaInt32(grabar, estado);
     s->SerializaInt32(grabar, sonidoArranque);
+    if (!grabar) arranqueDeCarga = 1;
     s->SerializaInt32(grabar, loopMotor);
     s->SerializaInt32(grabar, cuenta);
     s->SerializaFloat(grabar, velocidad);

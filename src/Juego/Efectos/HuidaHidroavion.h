@@ -49,6 +49,8 @@ public:
     uint8_t despega = 0;
     int32_t estado = ESPERANDO;
     int32_t sonidoArranque = 0;
+    // The start sound's handle came from a save: it belonged to that run and has ended.
+    uint8_t arranqueDeCarga = 0;
     int32_t loopMotor = 0;
     int32_t cuenta = 0;
     float velocidad = 0.0f;

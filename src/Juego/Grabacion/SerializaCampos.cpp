@@ -169,7 +169,16 @@ int SerializaNombreFijoTerminado(int grabar, char* nombre, StreamGrabacion* s) {
 
 int SerializaRefBicho(int grabar, Bicho*& campo, StreamGrabacion* s) { return SerializaRefBichoImpl(grabar, campo, s); }
 
+namespace {
+// How many strict scopes are open (the simulation loads on one thread).
+int g_nivelRefsBichoEstrictas = 0;
+} // namespace
+
+RefsBichoEstrictas::RefsBichoEstrictas() { g_nivelRefsBichoEstrictas++; }
+RefsBichoEstrictas::~RefsBichoEstrictas() { g_nivelRefsBichoEstrictas--; }
+
 int SerializaRefBichoImpl(int grabar, Bicho*& campo, StreamGrabacion* s) {
+    if (!grabar && g_nivelRefsBichoEstrictas > 0) return SerializaRefBichoHallado(grabar, campo, s);
     return SerializaRefPorNombre(
         grabar, campo, s, [](Bicho* b) { return b->GetNombreToken(); },
         [](const char* n) { return g_Mundo ? g_Mundo->FindBicho(n, 0) : nullptr; });

@@ -38,8 +38,18 @@ int SerializaNombre(int grabar, char* nombre, StreamGrabacion* s);
 // terminated.
 int SerializaNombreFijo(int grabar, char* nombre, StreamGrabacion* s);
 
-// References by name (an empty name for none; a name not found loads as null).
+// References by name (an empty name for none; a name not found loads as null, or, while a
+// RefsBichoEstrictas lives, fails the stream naming it).
 int SerializaRefBicho(int grabar, Bicho*& campo, StreamGrabacion* s);
+// While one lives, every character reference loaded by name (an owner, a component's references)
+// must find its character: a block that loads strictly makes its components load so too.
+class RefsBichoEstrictas {
+public:
+    RefsBichoEstrictas();
+    ~RefsBichoEstrictas();
+    RefsBichoEstrictas(const RefsBichoEstrictas&) = delete;
+    RefsBichoEstrictas& operator=(const RefsBichoEstrictas&) = delete;
+};
 // The same, but a loaded name that names no character fails (1, the field null).
 int SerializaRefBichoExistente(int grabar, Bicho*& campo, StreamGrabacion* s);
 // The head of an owned part's block: its active byte and, when active, its owner. A failure

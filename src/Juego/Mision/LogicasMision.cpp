@@ -5,15 +5,20 @@
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Efectos/HuidaAvioneta.h"
 #include "Juego/Efectos/HuidaHidroavion.h"
+#include "Juego/Geometria/PosMundo.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Grabacion/SerializaCampos.h"
 #include "Juego/Mision/EstadisticasMision.h"
 #include "Juego/Mision/FinMision.h"
 #include "Juego/Mision/FlagsMision.h"
+#include "Juego/Mision/GestorChichinabos.h"
 #include "Juego/Mision/GrabacionMision.h"
+#include "Juego/Mision/GrupoScript.h"
+#include "Juego/Mision/InfoJugador.h"
 #include "Juego/Mision/ListasBichos.h"
 #include "Juego/Mision/Mision.h"
 #include "Juego/Mision/ServiciosMision.h"
+#include "Juego/Mision/TablaDesbloqueos.h"
 #include "Juego/Mundo/Escenario.h"
 #include "Juego/Mundo/ListaZonasMapa.h"
 #include "Juego/Mundo/Mundo.h"
@@ -21,16 +26,23 @@
 #include "Juego/ObjetosMundo/GestoresMapa.h"
 #include "Juego/Partida/EstadoPartida.h"
 #include "Juego/Registros/RegistrosClases.h"
+#include "Juego/Sentidos/Vista.h"
+#include "Juego/Sonidos/GestorRuidos.h"
+#include "Juego/Sonidos/GestorSndFis.h"
+#include "utils/ClaveCuatro.h"
 #include "utils/NodoMsb.h"
+#include "utils/Opciones.h"
 #include "utils/StreamGrabacion.h"
 #include "utils/TablaCadenas.h"
 #include "utils/TextoSinCaso.h"
-#include "utils/ClaveCuatro.h"
 
 #include <algorithm>
+#include <climits>
 #include <iterator>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
+#include <utility>
 
 using grabacion_mision::Cuenta;
 using grabacion_mision::Falla;
@@ -60,6 +72,10 @@ GestorGruposScript* Grupos() {
 }
 
 bool Vivo(const Bicho* b) { return !(b->flagsEstado & ConjuntoBichos::kFueraDeCombate); }
+
+// The game screen's tick count: it counts finished world ticks, so it is one behind the world's
+// during the mission's update.
+uint32_t TicksPantalla() { return g_Mundo && g_Mundo->tickJuego > 0 ? g_Mundo->tickJuego - 1 : 0; }
 
 } // namespace
 
@@ -184,6 +200,24 @@ void LogicaMisionHL::OnEvento(int32_t evento) {
     }
 }
 
+void LogicaMisionHL::StartMision() { fantasma = g_Mundo ? g_Mundo->FindBicho("GHOST_ARTIFICIERO") : nullptr; }
+
+void LogicaMisionHL::Start() {
+    StartMision();
+    OcultaFantasma();
+}
+
+void LogicaMisionHL::Update() {
+    if (TicksPantalla() > kTicksOcultarFantasma) OcultaFantasma();
+}
+
+void LogicaMisionHL::OcultaFantasma() {
+    if (!fantasma || !g_Mundo || (fantasma->flagsEstado & 0x4000000)) return;
+    if (fantasma->vista) fantasma->vista->flags &= ~Vista::FL_VE_OCULTOS;
+    g_Mundo->QuitaBichoDeListas(fantasma, 0x8);
+    fantasma->SetVisible(false);
+}
+
 int LogicaMisionHL::SerializaPropio(int grabar, StreamGrabacion* s) {
     s->SerializaInt32(grabar, clave);
     return s->HayError() ? 1 : 0;
@@ -228,6 +262,18 @@ void LogicaMisionIS::OnEvento(int32_t evento) {
     }
 }
 
+void LogicaMisionIS::ResuelvePiloto() { pilotoBicho = g_Mundo && piloto[0] ? g_Mundo->FindBicho(piloto) : nullptr; }
+
+uint8_t LogicaMisionIS::OnBichoDetectado(Bicho*, const PosMundo* pos) {
+    const Mision* m = MisionActual();
+    const ListaZonasMapa* zonas = m ? m->GetZonas() : nullptr;
+    if (!pilotoBicho || !pos || !pos->poligono || !zonas || zona < 0 ||
+        !zonas->ContienePoligono(pos->poligono, uint32_t(zona)))
+        return 0;
+    pilotoBicho->NotifyEvento(kEventoMandarLancha, reinterpret_cast<intptr_t>(pos));
+    return 0;
+}
+
 int LogicaMisionIS::SerializaPropio(int grabar, StreamGrabacion* s) {
     if (grabar) piloto[31] = 0;
     s->Serializa(grabar, piloto, 32);
@@ -241,6 +287,432 @@ int LogicaMisionIS::SerializaPropio(int grabar, StreamGrabacion* s) {
     if (estado != ESPERANDO_TODO_CONSEGUIDO && estado != ESPERANDO_AVION_HUIDO)
         return Falla(s, "mission logic IS: bad state");
     return 0;
+}
+
+// --- RY ---
+
+namespace {
+
+constexpr uint32_t kRyDurmiendo = 0x8000000;                   // gagged
+constexpr uint32_t kRyNoLevantado = 0x21 | 0x20000 | 0x800000; // down, busy or incapacitated
+// The game screen's tick on which the achieved first-aid kit leaves the player's information.
+constexpr uint32_t kRyTickBotiquin = 3;
+
+const NodoMsb* RyRequerido(const NodoMsb* local, const char* tag, bool& ok) {
+    const NodoMsb* n = local ? local->FindTag(tag) : nullptr;
+    if (!n) {
+        std::fprintf(stderr, "mission logic RY: %s is missing\n", tag);
+        ok = false;
+    }
+    return n;
+}
+
+void RyNombre(const NodoMsb* n, char (&nombre)[32]) {
+    std::memset(nombre, 0, sizeof nombre);
+    if (n) n->GetNombre(nombre);
+}
+
+int32_t RyEvento(const NodoMsb* n) {
+    char texto[32] = {};
+    if (n) n->GetNombre(texto);
+    return EmpaquetaIdTexto(texto);
+}
+
+int32_t RyEscenario(const Bicho* b) { return b ? EscenarioDePoligono(b->poligono) : -1; }
+
+bool RyEnEscenario(int32_t escenario, int32_t buscado) { return escenario >= 0 && escenario == buscado; }
+
+bool RyEnZona(const ListaZonasMapa* zonas, const Bicho* b, int32_t zona) {
+    return zonas && zona >= 0 && zonas->ContieneBicho(b, uint32_t(zona));
+}
+
+int32_t RyAcota(int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
+
+void RySerializaNombre(int grabar, char (&nombre)[32], StreamGrabacion* s) {
+    if (grabar) nombre[31] = 0;
+    s->Serializa(grabar, nombre, 32);
+    nombre[31] = 0;
+}
+
+} // namespace
+
+int LogicaMisionRY::Init(const NodoMsb* local) {
+    cargada = 0;
+    oleadas.clear();
+    chusma = std::make_unique<ConjuntoBichos>();
+    alemanesRestantes = std::make_unique<ConjuntoBichos>();
+    chusma->cargado = alemanesRestantes->cargado = 1;
+    bool ok = local != nullptr;
+    Mision* m = MisionActual();
+    const FlagsMision* flags = m ? m->GetFlags() : nullptr;
+    const ListaZonasMapa* zonas = m ? m->GetZonas() : nullptr;
+    auto nombreDe = [&](const char* tag, char(&nombre)[32]) { RyNombre(RyRequerido(local, tag, ok), nombre); };
+    auto flag = [&](const char* tag) {
+        char n[32];
+        nombreDe(tag, n);
+        return flags ? flags->GetIndice(n) : -1;
+    };
+    auto zona = [&](const char* tag) {
+        char n[32];
+        nombreDe(tag, n);
+        return zonas ? zonas->FindZona(n) : -1;
+    };
+    auto escenario = [&](const char* tag) {
+        char n[32];
+        nombreDe(tag, n);
+        return g_Mundo ? g_Mundo->FindIndiceEscenario(n) : -1;
+    };
+    auto evento = [&](const char* tag) { return RyEvento(RyRequerido(local, tag, ok)); };
+    auto entero = [&](const char* tag) {
+        const NodoMsb* n = RyRequerido(local, tag, ok);
+        return n ? n->GetInt() : 0;
+    };
+    flagChusmaMuertos = flag("FLAG_CHUSMA_MUERTOS");
+    flagChusmaEnZona = flag("FLAG_CHUSMA_EN_ZONA_SALVACION");
+    flagVipsEnZona = flag("FLAG_VIPS_EN_ZONA_SALVACION");
+    flagMisionCumplida = flag("FLAG_MISION_CUMPLIDA");
+    zonaSalvacion = zona("ZONA_SALVACION");
+    zonaNorte = zona("ZONA_NORTE");
+    zonaHuidaNorte = zona("ZONA_HUIDA_NORTE");
+    zonaHuidaSur = zona("ZONA_HUIDA_SUR");
+    zonaReserva = zona("ZONA_RESERVA_OLEADAS");
+    escNoHuyen = escenario("ESC_NOHUYEN");
+    escHuyenNorte = escenario("ESC_HUYEN_NORTE");
+    eventoHuida = evento("EVENTO_LANZAR_HUIDA_ALEMANES");
+    eventoBriefing = evento("EVENTO_LANZAR_BRIEFING_INTERMEDIO");
+    eventoRadioSmith = evento("EVENTO_RADIO_SMITH");
+    eventoRadioAliado = evento("EVENTO_RADIO_ALIADO");
+    nombreDe("GRUPO_HUIDA_NORTE", nombreGrupoNorte);
+    nombreDe("GRUPO_HUIDA_SUR", nombreGrupoSur);
+    nombreDe("TOKEN_SMITH", tokenSmith);
+    porcentajeChusma = entero("PORCENTAJE_CHUSMA_DEBE_SOBREVIVIR");
+    if (const NodoMsb* lista = local ? local->FindTag("OLEADAS") : nullptr) {
+        const int32_t n = lista->GetNumElementos();
+        if (n < 1 || n > kMaxOleadas) {
+            std::fprintf(stderr, "mission logic RY: OLEADAS holds %d waves\n", int(n));
+            ok = false;
+        }
+        for (int32_t i = 0; ok && i < n; i++) {
+            const NodoMsb* e = lista->GetElemento(i);
+            Oleada o;
+            RyNombre(RyRequerido(e, "GRUPO", ok), o.grupo);
+            const NodoMsb* pct = RyRequerido(e, "PORCENTAJE_MUERTOS_PARA_FINALIZAR", ok);
+            o.porcentajeMuertos = pct ? pct->GetInt() : 0;
+            o.eventoInicio = RyEvento(RyRequerido(e, "EVENTO_PARA_INICIAR", ok));
+            o.tiempo = e ? e->GetIntTag("TIEMPO_FINALIZAR", -1) : -1;
+            if (const NodoMsb* tanques = e ? e->FindTag("TANQUES") : nullptr) {
+                const int32_t nt = tanques->GetNumElementos();
+                if (nt > kMaxTanques) ok = false;
+                for (int32_t j = 0; ok && j < nt; j++) {
+                    const NodoMsb* te = tanques->GetElemento(j);
+                    Tanque t;
+                    RyNombre(RyRequerido(te, "TOKEN", ok), t.token);
+                    t.eventoActivacion = RyEvento(RyRequerido(te, "EVENTO_ACTIVACION", ok));
+                    const NodoMsb* r = RyRequerido(te, "RETARDO_ACTIVACION", ok);
+                    t.retardo = r ? r->GetInt() : 0;
+                    o.tanques.push_back(t);
+                }
+            }
+            oleadas.push_back(std::move(o));
+        }
+        if (!ok) oleadas.clear();
+    }
+    maxAlemanesVivos = entero("MAX_CANT_ALEMANES_VIVOS_FINAL_MISION");
+    const NodoMsb* dep = local ? local->FindTag("DEPURACION") : nullptr;
+    depHuida = dep && dep->GetBoolTag("ACTIVAR_HUIDA_ALEMANES", false) ? 1 : 0;
+    depTeclas = dep && dep->GetBoolTag("ACTIVAR_HUIDA_ALEMANES_CON_TECLAS", false) ? 1 : 0;
+    if (!ok) return 1;
+    return LogicaMision::Init(local);
+}
+
+void LogicaMisionRY::ResuelveTanques() {
+    for (Oleada& o : oleadas)
+        for (Tanque& t : o.tanques) t.bicho = g_Mundo && t.token[0] ? g_Mundo->FindBicho(t.token) : nullptr;
+}
+
+void LogicaMisionRY::StartMision() {
+    if (const GestorGruposScript* grupos = Grupos()) {
+        grupoNorte = grupoSur = -1;
+        grupos->GetGrupo(nombreGrupoNorte, &grupoNorte);
+        grupos->GetGrupo(nombreGrupoSur, &grupoSur);
+        for (Oleada& o : oleadas) {
+            o.indiceGrupo = -1;
+            grupos->GetGrupo(o.grupo, &o.indiceGrupo);
+        }
+    }
+    ResuelveTanques();
+    if (Mision* m = MisionActual()) {
+        interruptorLanzada = m->GetIndiceNombre("INVASION_LANZADA");
+        interruptorPreparada = m->GetIndiceNombre("INVASION_PREPARADA");
+    }
+    if (!chusma || !g_Mundo) return;
+    for (IteradorLista<Bicho*> it(g_Mundo->bichos.miembros); !it.IsFin(); it.Next()) {
+        Bicho* b = it.Get();
+        if (!b || b->tipo != TPB_CHUSMA) continue;
+        const char* token = b->GetNombreToken();
+        if (!IgualTextoSinCaso(token ? token : "", tokenSmith)) chusma->Add(b);
+    }
+}
+
+void LogicaMisionRY::Start() {
+    if (chusma) chusma->Resolve();
+    if (alemanesRestantes) alemanesRestantes->Resolve();
+    ResuelveTanques();
+}
+
+void LogicaMisionRY::OnBichoMuerto(Bicho* b) {
+    if (chusma) chusma->OnBichoMuerto(b);
+    if (alemanesRestantes) alemanesRestantes->OnBichoMuerto(b);
+}
+
+void LogicaMisionRY::Interruptor(int32_t indice, uint8_t valor) const {
+    if (Mision* m = MisionActual())
+        if (TablaDesbloqueos* t = m->GetDesbloqueos()) t->SetValor(indice, valor);
+}
+
+void LogicaMisionRY::PonFlagIndice(int32_t indice) const {
+    if (Mision* m = MisionActual())
+        if (FlagsMision* f = m->GetFlags()) f->SetValor(indice, 1);
+}
+
+void LogicaMisionRY::IniciaHuida() {
+    Mision* m = MisionActual();
+    const ListaZonasMapa* zonas = m ? m->GetZonas() : nullptr;
+    GestorGruposScript* grupos = Grupos();
+    if (g_Mundo && grupos) {
+        // Collected first: moving a member may touch the world's lists.
+        std::vector<std::pair<Bicho*, const char*>> cambios;
+        for (IteradorLista<Bicho*> it(g_Mundo->bichos.miembros); !it.IsFin(); it.Next()) {
+            Bicho* b = it.Get();
+            if (!b || b->tipo != TPB_SOLDADO) continue;
+            const char* token = b->GetNombreToken();
+            if (IgualTextoSinCaso(token ? token : "", "ALE_DURMIENDO_XX")) continue;
+            const int32_t esc = RyEscenario(b);
+            const bool norte = RyEnZona(zonas, b, zonaNorte);
+            const char* grupo = nullptr;
+            if (norte || RyEnEscenario(esc, escHuyenNorte))
+                grupo = nombreGrupoNorte;
+            else if (!RyEnZona(zonas, b, zonaReserva) && !RyEnEscenario(esc, escNoHuyen))
+                grupo = nombreGrupoSur;
+            if (grupo && !(b->flagsEstado & kRyDurmiendo) && !(b->flagsEstado & kRyNoLevantado))
+                cambios.push_back({b, grupo});
+        }
+        for (const auto& c : cambios) grupos->CambiaMiembroDeGrupo(c.first, c.second);
+    }
+    estado = ESPERANDO_FINALIZAR_HUIDA_ALEMANES;
+    Lanza(eventoHuida);
+}
+
+void LogicaMisionRY::OnEvento(int32_t evento) {
+    Mision* m = MisionActual();
+    const FinMision* fin = m ? m->GetFinMision() : nullptr;
+    const bool fallando = fin && fin->fallando;
+    if (estado == ESPERANDO_ACTIVAR_HUIDA_ALEMANES) {
+        const bool cuenta =
+            (evento == ClaveCuatro("EVU1") && depTeclas) || (evento == eventoRadioSmith && cocoVisto && curyVisto);
+        if (evento == ClaveCuatro("COCO")) cocoVisto = 1;
+        if (evento == ClaveCuatro("CURY")) curyVisto = 1;
+        if (cuenta) {
+            const GestorChichinabos* c = m ? m->GetGestorChichinabos() : nullptr;
+            if (c && c->TodosConseguidos()) {
+                IniciaHuida();
+                PonFlag("FL_CHICHINABOS_CONSEGUIDOS");
+                Lanza(ClaveCuatro("BRIN"));
+            } else if (!fallando) {
+                estado = ESPERANDO_FIN_MISION;
+                Lanza(ClaveCuatro("TOCO"));
+            }
+        }
+    } else if (estado == ESPERANDO_ACTIVAR_OLEADAS) {
+        if (evento == eventoRadioAliado || evento == ClaveCuatro("EVU1")) disparoOleadas = 1;
+    } else if (estado == ESPERANDO_FIN_MISION) {
+        if (evento == ClaveCuatro("FIMI")) {
+            PonFlagIndice(flagMisionCumplida);
+            estado = MISION_CUMPLIDA;
+        }
+    }
+    if (evento == eventoBriefing) briefingIntermedio = 1;
+    if (evento == ClaveCuatro("EVU4")) {
+        estado = ESPERANDO_FIN_MISION;
+        Lanza(ClaveCuatro("TOCO"));
+    }
+}
+
+void LogicaMisionRY::IniciaOleada() {
+    if (oleadaActual < 0 || size_t(oleadaActual) >= oleadas.size()) return;
+    Oleada& o = oleadas[size_t(oleadaActual)];
+    Lanza(o.eventoInicio);
+    cuentaOleada = o.tiempo;
+    const GestorGruposScript* grupos = Grupos();
+    const GrupoScript* g = grupos ? grupos->GetGrupoN(o.indiceGrupo) : nullptr;
+    const int64_t n = g ? g->miembros.GetNum() : 0;
+    o.umbralVivos = RyAcota((100 - int64_t(o.porcentajeMuertos)) * n / 100);
+}
+
+bool LogicaMisionRY::OleadaTerminada(const Oleada& o) const {
+    if (cuentaOleada == 0) return true;
+    const GestorGruposScript* grupos = Grupos();
+    const GrupoScript* g = grupos ? grupos->GetGrupoN(o.indiceGrupo) : nullptr;
+    const int64_t vivos = g ? g->miembros.CuentaVivosNoAmordazados() : 0;
+    if (vivos > o.umbralVivos) return false;
+    for (const Tanque& t : o.tanques)
+        if (t.bicho && !(t.bicho->flagsEstado & ConjuntoBichos::kFueraDeCombate)) return false;
+    return true;
+}
+
+void LogicaMisionRY::RecogeAlemanesRestantes() {
+    Mision* m = MisionActual();
+    const ListaZonasMapa* zonas = m ? m->GetZonas() : nullptr;
+    if (!g_Mundo || !alemanesRestantes) return;
+    for (IteradorLista<Bicho*> it(g_Mundo->bichos.miembros); !it.IsFin(); it.Next()) {
+        Bicho* b = it.Get();
+        if (!b || b->tipo != TPB_SOLDADO || (b->flagsEstado & (ConjuntoBichos::kFueraDeCombate | kRyDurmiendo)))
+            continue;
+        if (RyEnZona(zonas, b, zonaHuidaSur) || RyEnZona(zonas, b, zonaReserva) ||
+            RyEnEscenario(RyEscenario(b), escNoHuyen))
+            continue;
+        alemanesRestantes->Add(b);
+    }
+}
+
+void LogicaMisionRY::Update() {
+    Mision* m = MisionActual();
+    if (m && g_Mundo && TicksPantalla() == kRyTickBotiquin)
+        if (InfoJugador* info = m->GetInfoJugador()) {
+            const int32_t i = info->GetIndice("BOTIQUIN");
+            if (i >= 0 && size_t(i) < info->entradas.size() && info->entradas[size_t(i)].conseguido)
+                info->entradas[size_t(i)].visible = 0;
+        }
+    if (chusma) {
+        // The share of the crowd that must live, rounded up.
+        const int64_t producto = int64_t(porcentajeChusma) * int64_t(chusma->GetNumMiembros());
+        const int64_t minimo = producto >= 0 ? (producto + 99) / 100 : -(-producto / 100);
+        if (uint32_t(RyAcota(minimo)) >= uint32_t(chusma->vivosNotificados)) PonFlagIndice(flagChusmaMuertos);
+    }
+    switch (estado) {
+        case ESPERANDO_ACTIVAR_HUIDA_ALEMANES:
+            if (depHuida) IniciaHuida();
+            break;
+        case ESPERANDO_FINALIZAR_HUIDA_ALEMANES: {
+            const GestorGruposScript* grupos = Grupos();
+            const GrupoScript* norte = grupos ? grupos->GetGrupoN(grupoNorte) : nullptr;
+            const GrupoScript* sur = grupos ? grupos->GetGrupoN(grupoSur) : nullptr;
+            llegadoNorte = norte && norte->miembros.TodosEnZona(zonaHuidaNorte) ? 1 : 0;
+            llegadoSur = sur && sur->miembros.TodosEnZona(zonaHuidaSur) ? 1 : 0;
+            if (llegadoNorte && llegadoSur) {
+                Interruptor(interruptorPreparada, 1);
+                estado = ESPERANDO_ACTIVAR_OLEADAS;
+                Lanza(ClaveCuatro("HUTE"));
+            }
+            break;
+        }
+        case ESPERANDO_ACTIVAR_OLEADAS:
+            if (!disparoOleadas) break;
+            Interruptor(interruptorLanzada, 1);
+            Interruptor(interruptorPreparada, 0);
+            if (EstadisticasMision* e = m ? m->GetEstadisticas() : nullptr) e->ActualizaBajas();
+            if (GestorGruposScript* grupos = Grupos(); grupos && !oleadas.empty())
+                grupos->PasaMiembros(oleadas[0].grupo, nombreGrupoNorte);
+            estado = ESPERANDO_FIN_OLEADAS_INVASION;
+            oleadaActual = 0;
+            IniciaOleada();
+            GetServiciosMision().PideMusica("INVASION");
+            break;
+        case ESPERANDO_FIN_OLEADAS_INVASION: {
+            if (oleadaActual >= 0 && size_t(oleadaActual) < oleadas.size()) {
+                Oleada& o = oleadas[size_t(oleadaActual)];
+                for (Tanque& t : o.tanques)
+                    if (t.retardo > 0 && --t.retardo == 0) Lanza(t.eventoActivacion);
+                // An event may have ended the waves ("EVU4").
+                if (estado != ESPERANDO_FIN_OLEADAS_INVASION) break;
+                if (cuentaOleada > 0) cuentaOleada--;
+                if (!OleadaTerminada(o)) break;
+                oleadaActual++;
+            }
+            if (oleadaActual >= 0 && size_t(oleadaActual) < oleadas.size()) {
+                IniciaOleada();
+            } else {
+                RecogeAlemanesRestantes();
+                estado = ESPERANDO_ANIQUILACION_ALEMANES_RESTANTES;
+            }
+            break;
+        }
+        case ESPERANDO_ANIQUILACION_ALEMANES_RESTANTES: {
+            const FinMision* fin = m ? m->GetFinMision() : nullptr;
+            const uint32_t vivos = alemanesRestantes ? alemanesRestantes->CuentaVivos(true) : 0;
+            if (vivos <= uint32_t(maxAlemanesVivos) && !(fin && fin->fallando)) {
+                estado = ESPERANDO_FIN_MISION;
+                Lanza(ClaveCuatro("TOCO"));
+            }
+            break;
+        }
+        default: break;
+    }
+}
+
+int LogicaMisionRY::SerializaPropio(int grabar, StreamGrabacion* s) {
+    // The 204-byte block.
+    for (uint8_t* b : {&llegadoNorte, &llegadoSur, &briefingIntermedio}) s->SerializaUint8(grabar, *b);
+    Relleno(grabar, 1, s);
+    for (uint8_t* b : {&disparoOleadas, &cocoVisto, &curyVisto}) s->SerializaUint8(grabar, *b);
+    Relleno(grabar, 1, s);
+    int32_t numOleadas = int32_t(oleadas.size());
+    for (int32_t* v : {&porcentajeChusma,   &flagChusmaMuertos,  &flagChusmaEnZona,
+                       &flagVipsEnZona,     &flagMisionCumplida, &eventoHuida,
+                       &eventoBriefing,     &eventoRadioSmith,   &eventoRadioAliado,
+                       &grupoNorte,         &grupoSur,           &numOleadas,
+                       &oleadaActual,       &maxAlemanesVivos,   &estado,
+                       &zonaSalvacion,      &zonaNorte,          &zonaHuidaNorte,
+                       &zonaHuidaSur,       &zonaReserva,        &interruptorPreparada,
+                       &interruptorLanzada, &escNoHuyen,         &escHuyenNorte,
+                       &cuentaOleada})
+        s->SerializaInt32(grabar, *v);
+    RySerializaNombre(grabar, nombreGrupoNorte, s);
+    RySerializaNombre(grabar, nombreGrupoSur, s);
+    RySerializaNombre(grabar, tokenSmith, s);
+    if (s->HayError()) return 1;
+    if (estado < ESPERANDO_ACTIVAR_HUIDA_ALEMANES || estado > MISION_CUMPLIDA)
+        return Falla(s, "mission logic RY: bad state");
+    // Each wave takes 56 bytes and its tank-array word.
+    if (numOleadas < 0 || numOleadas > kMaxOleadas || (!grabar && int64_t(numOleadas) * 60 > s->GetRestante()))
+        return Falla(s, "mission logic RY: bad wave count");
+    if (oleadaActual < 0 || oleadaActual > numOleadas) return Falla(s, "mission logic RY: bad current wave");
+    // The waves.
+    const bool hayOleadas = Presencia(grabar, numOleadas > 0, s);
+    if (s->HayError()) return 1;
+    if (hayOleadas != (numOleadas > 0)) return Falla(s, "mission logic RY: wave list and count disagree");
+    if (!grabar) oleadas.assign(size_t(numOleadas), Oleada{});
+    for (Oleada& o : oleadas) {
+        int32_t numTanques = int32_t(o.tanques.size());
+        for (int32_t* v : {&o.tiempo, &o.porcentajeMuertos, &o.umbralVivos, &o.eventoInicio})
+            s->SerializaInt32(grabar, *v);
+        RySerializaNombre(grabar, o.grupo, s);
+        s->SerializaInt32(grabar, o.indiceGrupo);
+        s->SerializaInt32(grabar, numTanques);
+        if (s->HayError()) return 1;
+        if (numTanques < 0 || numTanques > kMaxTanques ||
+            (!grabar && int64_t(numTanques) * 40 > int64_t(s->GetRestante())))
+            return Falla(s, "mission logic RY: bad tank count");
+        const bool hayTanques = Presencia(grabar, numTanques > 0, s);
+        if (s->HayError()) return 1;
+        if (hayTanques != (numTanques > 0)) return Falla(s, "mission logic RY: tank list and count disagree");
+        if (!grabar) o.tanques.assign(size_t(numTanques), Tanque{});
+        for (Tanque& t : o.tanques) {
+            RySerializaNombre(grabar, t.token, s);
+            s->SerializaInt32(grabar, t.eventoActivacion);
+            s->SerializaInt32(grabar, t.retardo);
+        }
+        if (s->HayError()) return 1;
+    }
+    s->SerializaUint8(grabar, depHuida);
+    s->SerializaUint8(grabar, depTeclas);
+    for (std::unique_ptr<ConjuntoBichos>* lista : {&chusma, &alemanesRestantes}) {
+        const bool hay = Presencia(grabar, *lista != nullptr, s);
+        if (s->HayError()) return 1;
+        if (!grabar) lista->reset(hay ? new ConjuntoBichos : nullptr);
+        if (hay && (*lista)->Serializa(grabar, s)) return Falla(s, "mission logic RY: bad creature list");
+    }
+    return s->HayError() ? 1 : 0;
 }
 
 // --- SB ---
@@ -261,6 +733,7 @@ void LogicaMisionSB::OnEvento(int32_t evento) {
     if (evento != ClaveCuatro("SUAC") || !g_Mundo) return;
     for (const char* nombre : {"AMETRALLADORA_SUB_PROA", "AMETRALLADORA_SUB_POPA"})
         if (Bicho* b = g_Mundo->FindBicho(nombre)) b->SetVisible(false);
+    PlayStream("Chumi_SB.wav", g_Opciones ? g_Opciones->volEfectosJuego : 1.0f);
     Lanza(ClaveCuatro("ABSU"));
     GetServiciosMision().NotificaEvento("SUBMARINO_ZARPANDO");
 }

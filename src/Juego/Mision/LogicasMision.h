@@ -48,16 +48,27 @@ protected:
 };
 
 // The escape on the ice: Init sets the light aircraft waiting in the world; "TOCO" gives it the
-// take-off order and its "CHAC" tells the screen "AVION_HA_TERMINADO".
+// take-off order and its "CHAC" tells the screen "AVION_HA_TERMINADO". The creature
+// GHOST_ARTIFICIERO is hidden after a saved game's load and on every tick after tick 1100.
 class LogicaMisionHL : public LogicaMision {
 public:
+    // The game screen's tick count after which the ghost is hidden on every tick.
+    static constexpr uint32_t kTicksOcultarFantasma = 1100;
+
     // 0, or 1 when the aircraft cannot be made or started (the logic then keeps none).
     int Init(const NodoMsb* local) override;
     int32_t GetTipo() const override { return 3; }
     void OnEvento(int32_t evento) override;
+    void StartMision() override;
+    void Start() override;
+    void Update() override;
+    // Out of the seen lists, invisible, its vision no longer sees hidden ones; nothing while its
+    // state bit 0x4000000 is set.
+    void OcultaFantasma();
 
     // The aircraft's effect id in the world's list; 0 when none.
     int32_t clave = 0;
+    Bicho* fantasma = nullptr;
 
 protected:
     int SerializaPropio(int grabar, StreamGrabacion* s) override;
@@ -65,17 +76,24 @@ protected:
 
 // The flying-boat escape: Init sets the water aircraft waiting in the world; "TOCO" (or "EVU4"
 // when the debug switch allows) gives it the take-off order, and its "CHAC" tells the screen
-// "MSG_HIDROAVION_SE_HA_IDO".
+// "MSG_HIDROAVION_SE_HA_IDO". A sighting in the zone sends the boat's pilot there.
 class LogicaMisionIS : public LogicaMision {
 public:
     enum : int32_t { ESPERANDO_TODO_CONSEGUIDO = 0, ESPERANDO_AVION_HUIDO = 1 };
+    // What the pilot is sent with: the sighting's position record.
+    static constexpr int32_t kEventoMandarLancha = 176;
     // 0, or 1 when PILOTO_LANCHA or ZONA_MANDAR_LANCHA is missing or the aircraft cannot be made
     // or launched.
     int Init(const NodoMsb* local) override;
     int32_t GetTipo() const override { return 4; }
     void OnEvento(int32_t evento) override;
+    void StartMision() override { ResuelvePiloto(); }
+    void Start() override { ResuelvePiloto(); }
+    uint8_t OnBichoDetectado(Bicho* b, const PosMundo* pos) override;
+    void ResuelvePiloto();
 
     char piloto[32] = {};
+    Bicho* pilotoBicho = nullptr;
     int32_t estado = ESPERANDO_TODO_CONSEGUIDO;
     // The zone's index among the mission's zones, -1 when it names none.
     int32_t zona = -1;
@@ -102,10 +120,100 @@ public:
     int32_t GetTipo() const override { return 7; }
 };
 
-// Stand-in: the rescue mission's phases and waves are not built; the class keeps its type code only.
+// The rescue: the crowd must survive; once everything is collected the soldiers flee north and
+// south, then the invasion comes in waves of script groups with tanks, and the mission is won when
+// few enough soldiers are left and "FIMI" arrives.
 class LogicaMisionRY : public LogicaMision {
 public:
+    enum : int32_t {
+        ESPERANDO_ACTIVAR_HUIDA_ALEMANES = 0,
+        ESPERANDO_FINALIZAR_HUIDA_ALEMANES = 1,
+        ESPERANDO_ACTIVAR_OLEADAS = 2,
+        ESPERANDO_FIN_OLEADAS_INVASION = 3,
+        ESPERANDO_ANIQUILACION_ALEMANES_RESTANTES = 4,
+        ESPERANDO_FIN_MISION = 5,
+        MISION_CUMPLIDA = 6
+    };
+    struct Tanque {
+        char token[32] = {};
+        int32_t eventoActivacion = 0;
+        int32_t retardo = 0; // ticks left before its event; 0 once launched
+        Bicho* bicho = nullptr;
+    };
+    struct Oleada {
+        int32_t tiempo = -1; // ticks, -1 without limit
+        int32_t porcentajeMuertos = 0;
+        int32_t umbralVivos = 0;
+        int32_t eventoInicio = 0;
+        char grupo[32] = {};
+        int32_t indiceGrupo = -1;
+        std::vector<Tanque> tanques;
+    };
+    // Saved limits: more is a damaged save.
+    static constexpr int32_t kMaxOleadas = 256;
+    static constexpr int32_t kMaxTanques = 256;
+
+    // 0, or 1 when a required tag or a wave is missing (the logic then stays unloaded).
+    int Init(const NodoMsb* local) override;
+    void StartMision() override;
+    void Start() override;
     int32_t GetTipo() const override { return 8; }
+    void OnEvento(int32_t evento) override;
+    void OnBichoMuerto(Bicho* b) override;
+    void Update() override;
+
+    // The soldiers flee into the north and south groups; state 1.
+    void IniciaHuida();
+
+    uint8_t llegadoNorte = 0;
+    uint8_t llegadoSur = 0;
+    uint8_t briefingIntermedio = 0;
+    uint8_t disparoOleadas = 0;
+    uint8_t cocoVisto = 0;
+    uint8_t curyVisto = 0;
+    int32_t porcentajeChusma = 0;
+    int32_t flagChusmaMuertos = -1;
+    int32_t flagChusmaEnZona = -1;
+    int32_t flagVipsEnZona = -1;
+    int32_t flagMisionCumplida = -1;
+    int32_t eventoHuida = 0;
+    int32_t eventoBriefing = 0;
+    int32_t eventoRadioSmith = 0;
+    int32_t eventoRadioAliado = 0;
+    int32_t grupoNorte = -1;
+    int32_t grupoSur = -1;
+    int32_t oleadaActual = 0;
+    int32_t maxAlemanesVivos = 0;
+    int32_t estado = ESPERANDO_ACTIVAR_HUIDA_ALEMANES;
+    int32_t zonaSalvacion = -1;
+    int32_t zonaNorte = -1;
+    int32_t zonaHuidaNorte = -1;
+    int32_t zonaHuidaSur = -1;
+    int32_t zonaReserva = -1;
+    int32_t interruptorPreparada = -1;
+    int32_t interruptorLanzada = -1;
+    int32_t escNoHuyen = -1;
+    int32_t escHuyenNorte = -1;
+    int32_t cuentaOleada = -1;
+    char nombreGrupoNorte[32] = {};
+    char nombreGrupoSur[32] = {};
+    char tokenSmith[32] = {};
+    uint8_t depHuida = 0;
+    uint8_t depTeclas = 0;
+    std::unique_ptr<ConjuntoBichos> chusma;
+    std::unique_ptr<ConjuntoBichos> alemanesRestantes;
+    std::vector<Oleada> oleadas;
+
+protected:
+    int SerializaPropio(int grabar, StreamGrabacion* s) override;
+
+private:
+    void IniciaOleada();
+    bool OleadaTerminada(const Oleada& o) const;
+    void RecogeAlemanesRestantes();
+    void Interruptor(int32_t indice, uint8_t valor) const;
+    void PonFlagIndice(int32_t indice) const;
+    void ResuelveTanques();
 };
 
 // Submarine: a sailor's death sets FL_CHUSMA_MUERTOS; "SUAC" makes the submarine leave.

@@ -50,6 +50,8 @@ struct ServiciosMision {
     virtual void DejaDeSeguir(const Bicho*) {}
     // A briefing bound to a mission event is to be shown; whether a message state shows now.
     virtual void PideBriefing(const char*) {}
+    // The mission music piece of that name is to play.
+    virtual void PideMusica(const char*) {}
     virtual bool IsEstadoMensaje() { return false; }
 };
 

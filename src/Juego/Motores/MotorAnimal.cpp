@@ -89,17 +89,8 @@ void MotorAnimal::SetEstadoMov(int32_t nuevo) {
 
 int MotorAnimal::Init(NodoMsb* nodo, Bicho* b) {
     Limpia();
-    if (Motor::Init(nodo, b)) {
-        Release();
-        return 1;
-    }
-    limiteAltura1 = 10.0f;
-    limiteAltura2 = 15.0f;
+    if (InitVehiculo(nodo, b, {4.0f, 0.8f, 7.0f, 0.5f, 10.0f, 15.0f})) return 1;
     auto lee = [nodo](const char* clave, float defecto) { return nodo ? nodo->GetFloatTag(clave, defecto) : defecto; };
-    velAngularMax = GradosAAnguloMotor(double(lee("VELANGULARMAX", 4)));
-    acelAngular = GradosAAnguloMotor(double(lee("ACELANGULAR", 0.8f)));
-    velMax = lee("VELMAX", 7);
-    acel = lee("ACEL", 0.5f);
     maniobrabilidad = lee("MANIOBRABILIDAD", 0.5f);
     anfibio = nodo && nodo->GetIntTag("ANFIBIO", 0) == 1;
     dueno->tipoMotor = kEnTierra;
@@ -468,11 +459,7 @@ void MotorAnimal::Tick() {
     if (flags & kActivo) {
         pasoAnterior = paso;
         CalculaPaso(paso);
-        if (estadoMov == DIRECTO) {
-            conducido = teclaMarcha || teclaGiro;
-            segundaPuesta = teclaSegunda;
-            teclaMarcha = teclaGiro = teclaSegunda = 0;
-        }
+        if (estadoMov == DIRECTO) TomaTeclas();
         AvanzaEstampaColision();
         if (!TestPasoMapa(&paso) || TestChoqueBichos(&paso))
             ManejaBloqueo(nullptr, true);
@@ -518,9 +505,7 @@ int MotorAnimal::Serializa(int grabar, StreamGrabacion* s) {
     rellena(2);
     s->SerializaFloat(grabar, ultimaDistancia);
     s->SerializaFloat(grabar, maniobrabilidad);
-    if (s->HayError() || paso.Serializa(grabar, s) || pasoAnterior.Serializa(grabar, s)) return falla();
-    for (uint32_t* v : {&rumboObjetivo, &velAngularMax, &velGiroDeseada, &velGiroActual, &acelAngular})
-        s->SerializaUint32(grabar, *v);
+    if (SerializaPasos(grabar, s)) return falla();
     for (float* v : {&objetivo[0], &objetivo[1], &objetivo[2], &ultimoDesp[0], &ultimoDesp[1]})
         s->SerializaFloat(grabar, *v);
     s->SerializaUint8(grabar, reversa);
@@ -541,8 +526,7 @@ int MotorAnimal::Serializa(int grabar, StreamGrabacion* s) {
     if (s->HayError()) return falla();
     if (!grabar) {
         // Values that no motion rule could have left.
-        if (estadoMov < INACTIVO || estadoMov > FALLIDO || estadoGuardado < INACTIVO || estadoGuardado > FALLIDO ||
-            estadoGuardado == PAUSADO || bloqueoMedio < 0 || bloqueoMedio > kBloqueoMedio) {
+        if (EstadosImposibles() || bloqueoMedio < 0 || bloqueoMedio > kBloqueoMedio) {
             s->MarcaError("animal motor state out of range");
             return falla();
         }

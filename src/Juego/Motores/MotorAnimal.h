@@ -60,7 +60,6 @@ public:
     int32_t bloqueoMedio = 0;
     uint8_t direccionBloqueo = 0;
     int32_t palabraMedio = 0;
-    uint8_t teclaGiro = 0;
     uint8_t peticionSuperRapida = 0;
     uint8_t acercandose = 0;
     uint8_t superRapido = 0;

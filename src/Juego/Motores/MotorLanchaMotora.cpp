@@ -116,16 +116,7 @@ void MotorLanchaMotora::SetEstadoMov(int32_t nuevo) {
 int MotorLanchaMotora::Init(NodoMsb* nodo, Bicho* b) {
     Release();
     Limpia();
-    if (Motor::Init(nodo, b)) {
-        Release();
-        return 1;
-    }
-    limiteAltura1 = limiteAltura2 = 1.0f;
-    auto lee = [nodo](const char* clave, float defecto) { return nodo ? nodo->GetFloatTag(clave, defecto) : defecto; };
-    velAngularMax = GradosAAnguloMotor(double(lee("VELANGULARMAX", 1.3f)));
-    acelAngular = GradosAAnguloMotor(double(lee("ACELANGULAR", 0.15f)));
-    velMax = lee("VELMAX", 4.0f);
-    acel = lee("ACEL", 1.0f);
+    if (InitVehiculo(nodo, b, {1.3f, 0.15f, 4.0f, 1.0f, 1.0f, 1.0f})) return 1;
     SetEstadoMov(INACTIVO);
     tipoMotor = 11;
     filtroPoligono = FiltroAguaZodiac;
@@ -499,11 +490,7 @@ void MotorLanchaMotora::Tick() {
         std::memcpy(paso.pos, dueno->pos, sizeof paso.pos);
         paso.poligono = dueno->poligono;
     }
-    if (numEmpujes > 0) {
-        if (!(flags & kActivo) && !Desactivado()) SetEstadoMov(EMPUJADO);
-        sumaEmpuje[0] /= float(numEmpujes);
-        sumaEmpuje[1] /= float(numEmpujes);
-    }
+    RecogeEmpujes(true);
     // A paused boat stands still whatever it was doing.
     if ((flags & kActivo) && estadoMov != PAUSADO && dueno) {
         pasoAnterior = paso;
@@ -518,11 +505,7 @@ void MotorLanchaMotora::Tick() {
                   : nullptr;
         }
         CalculaPaso();
-        if (estadoMov == DIRECTO) {
-            conducido = teclaMarcha || teclaGiro;
-            segundaPuesta = teclaSegunda;
-            teclaMarcha = teclaGiro = teclaSegunda = 0;
-        }
+        if (estadoMov == DIRECTO) TomaTeclas();
         AvanzaEstampaColision();
         if (paso.pos[0] != dueno->pos[0] || paso.pos[1] != dueno->pos[1] || paso.pos[2] != dueno->pos[2])
             DesviaObstaculos(&paso, RumboDe(paso.pos[0] - dueno->pos[0], paso.pos[1] - dueno->pos[1]), &rumboObjetivo);
@@ -558,32 +541,21 @@ int MotorLanchaMotora::Serializa(int grabar, StreamGrabacion* s) {
     s->SerializaInt32(grabar, ladoDesliza);
     s->SerializaUint8(grabar, teclaSegunda);
     s->SerializaUint8(grabar, marchaAtras);
-    if (s->HayError() || paso.Serializa(grabar, s) || pasoAnterior.Serializa(grabar, s)) return falla();
-    for (uint32_t* v : {&rumboObjetivo, &velAngularMax, &velGiroDeseada, &velGiroActual, &acelAngular})
-        s->SerializaUint32(grabar, *v);
+    if (SerializaPasos(grabar, s)) return falla();
     for (float* v : {&objetivo[0], &objetivo[1], &objetivo[2], &ultimoDesp[0], &ultimoDesp[1], &inicio[0], &inicio[1],
                      &inicio[2], &velMax, &velocidades[0], &velocidades[1], &velocidad, &acel})
         s->SerializaFloat(grabar, *v);
-    s->SerializaUint8(grabar, suavizado);
-    uint8_t relleno[3] = {};
-    s->Serializa(grabar, relleno, 3);
-    s->SerializaFloat(grabar, sumaEmpuje[0]);
-    s->SerializaFloat(grabar, sumaEmpuje[1]);
-    s->SerializaUint32(grabar, numEmpujes);
+    SerializaEmpujes(grabar, s);
     for (int32_t& v : palabrasLibres) s->SerializaInt32(grabar, v);
     s->SerializaFloat(grabar, factorVelocidad);
     s->SerializaFloat(grabar, factorAnterior);
-    s->SerializaUint8(grabar, movido);
-    s->SerializaUint8(grabar, movido2);
-    if (s->HayError() || SerializaRefSectorImpl(grabar, transferPendiente, s)) return falla();
-    s->SerializaUint8(grabar, transferLibre);
+    if (SerializaTransfer(grabar, s)) return falla();
     s->SerializaFloat(grabar, factorVelocidad);
     s->SerializaFloat(grabar, factorAnterior);
     if (s->HayError()) return falla();
     if (!grabar) {
         // Values that no motion rule could have left.
-        if (estadoMov < INACTIVO || estadoMov > FALLIDO || estadoGuardado < INACTIVO || estadoGuardado > FALLIDO ||
-            estadoGuardado == PAUSADO || ladoDesliza < -1 || ladoDesliza > 1 || !std::isfinite(velocidad) ||
+        if (EstadosImposibles() || ladoDesliza < -1 || ladoDesliza > 1 || !std::isfinite(velocidad) ||
             !std::isfinite(velMax)) {
             s->MarcaError("motor boat state out of range");
             return falla();

@@ -88,17 +88,7 @@ void MotorOrugas::SetEstadoMov(int32_t nuevo) {
 
 int MotorOrugas::Init(NodoMsb* nodo, Bicho* b) {
     Limpia();
-    if (Motor::Init(nodo, b)) {
-        Release();
-        return 1;
-    }
-    limiteAltura1 = 15.0f;
-    limiteAltura2 = 20.0f;
-    auto lee = [nodo](const char* clave, float defecto) { return nodo ? nodo->GetFloatTag(clave, defecto) : defecto; };
-    velAngularMax = GradosAAnguloMotor(double(lee("VELANGULARMAX", 4)));
-    acelAngular = GradosAAnguloMotor(double(lee("ACELANGULAR", 0.5f)));
-    velMax = lee("VELMAX", 7);
-    acel = lee("ACEL", 0.5f);
+    if (InitVehiculo(nodo, b, {4.0f, 0.5f, 7.0f, 0.5f, 15.0f, 20.0f})) return 1;
     if (nodo && nodo->GetIntTag("ATROPELLA_SIEMPRE", 0) == 1) atropellaSiempre = 1;
     anfibio = nodo && nodo->GetIntTag("ANFIBIO", 0) == 1;
     tipoMotor = 1;
@@ -404,17 +394,12 @@ void MotorOrugas::Tick() {
     float inicial[3];
     std::memcpy(inicial, dueno->pos, sizeof inicial);
     TomaTransferPendiente();
-    if (!(flags & kActivo) && numEmpujes > 0 && !Desactivado()) SetEstadoMov(EMPUJADO);
-    if (numEmpujes > 0) sumaEmpuje[0] /= float(numEmpujes), sumaEmpuje[1] /= float(numEmpujes);
+    RecogeEmpujes(true);
     // A paused vehicle stands still whatever it was doing.
     if ((flags & kActivo) && estadoMov != PAUSADO) {
         pasoAnterior = paso;
         CalculaPaso();
-        if (estadoMov == DIRECTO) {
-            conducido = teclaMarcha || teclaGiro;
-            segundaPuesta = teclaSegunda;
-            teclaMarcha = teclaGiro = teclaSegunda = 0;
-        }
+        if (estadoMov == DIRECTO) TomaTeclas();
         AvanzaEstampaColision();
         if (paso.poligono && Dist3Motor(dueno->pos, paso.pos) > 0)
             DesviaObstaculos(&paso, RumboDe(paso.pos[0] - dueno->pos[0], paso.pos[1] - dueno->pos[1]), &rumboObjetivo);
@@ -446,30 +431,19 @@ int MotorOrugas::Serializa(int grabar, StreamGrabacion* s) {
     for (uint8_t* b : {&enAgua, &controlDirecto, &teclaMarcha, &teclaGiro, &conducido, &segundaPuesta, &byteCero,
                        &teclaSegunda, &retrocediendo})
         s->SerializaUint8(grabar, *b);
-    if (s->HayError() || paso.Serializa(grabar, s) || pasoAnterior.Serializa(grabar, s)) return falla();
-    for (uint32_t* v : {&rumboObjetivo, &velAngularMax, &velGiroDeseada, &velGiroActual, &acelAngular})
-        s->SerializaUint32(grabar, *v);
+    if (SerializaPasos(grabar, s)) return falla();
     for (float* v : {&objetivo[0], &objetivo[1], &objetivo[2], &ultimoDesp[0], &ultimoDesp[1], &velMax, &velocidades[0],
                      &velocidades[1], &velocidad, &acel})
         s->SerializaFloat(grabar, *v);
-    s->SerializaUint8(grabar, suavizado);
-    std::memset(relleno, 0, sizeof relleno);
-    s->Serializa(grabar, relleno, 3);
-    s->SerializaFloat(grabar, sumaEmpuje[0]);
-    s->SerializaFloat(grabar, sumaEmpuje[1]);
-    s->SerializaUint32(grabar, numEmpujes);
+    SerializaEmpujes(grabar, s);
     std::memset(relleno, 0, sizeof relleno);
     s->Serializa(grabar, relleno, 8);
     s->SerializaInt32(grabar, palabraLibre);
-    s->SerializaUint8(grabar, movido);
-    s->SerializaUint8(grabar, movido2);
-    if (s->HayError() || SerializaRefSectorImpl(grabar, transferPendiente, s)) return falla();
-    s->SerializaUint8(grabar, transferLibre);
+    if (SerializaTransfer(grabar, s)) return falla();
     if (s->HayError()) return falla();
     if (!grabar) {
         // Values that no motion rule could have left.
-        if (estadoMov < INACTIVO || estadoMov > FALLIDO || estadoGuardado < INACTIVO || estadoGuardado > FALLIDO ||
-            estadoGuardado == PAUSADO || !(hundimiento >= 0 && hundimiento <= kHundimientoMax)) {
+        if (EstadosImposibles() || !(hundimiento >= 0 && hundimiento <= kHundimientoMax)) {
             s->MarcaError("tracked motor state out of range");
             return falla();
         }

@@ -51,7 +51,6 @@ public:
     float orillaB[3] = {1e8f, -1e8f, 1e8f};
     float hundimiento = 0;
     uint8_t enAgua = 0;
-    uint8_t teclaGiro = 0;
     uint8_t byteCero = 0;
     uint8_t retrocediendo = 0;
     float velocidades[2] = {};

@@ -81,17 +81,8 @@ void MotorRuedas::SetEstadoMov(int32_t nuevo) {
 
 int MotorRuedas::Init(NodoMsb* nodo, Bicho* b) {
     Limpia();
-    if (Motor::Init(nodo, b)) {
-        Release();
-        return 1;
-    }
-    limiteAltura1 = 15.0f;
-    limiteAltura2 = 20.0f;
+    if (InitVehiculo(nodo, b, {4.0f, 0.5f, 7.0f, 0.1f, 15.0f, 20.0f})) return 1;
     auto lee = [nodo](const char* clave, float defecto) { return nodo ? nodo->GetFloatTag(clave, defecto) : defecto; };
-    velAngularMax = GradosAAnguloMotor(double(lee("VELANGULARMAX", 4)));
-    acelAngular = GradosAAnguloMotor(double(lee("ACELANGULAR", 0.5f)));
-    velMax = lee("VELMAX", 7);
-    acel = lee("ACEL", 0.1f);
     maniobrabilidad = lee("MANIOBRABILIDAD", 0.5f);
     dueno->tipoMotor = 1;
     tipoMotor = 2;
@@ -410,7 +401,7 @@ void MotorRuedas::Tick() {
     if (contadorGiro == 0) ladoDerrape = SIN_DERRAPE;
     movido = movido2 = 0;
     TomaTransferPendiente();
-    if (!(flags & kActivo) && numEmpujes > 0 && !Desactivado()) SetEstadoMov(EMPUJADO);
+    RecogeEmpujes(false);
     // A paused vehicle stands still whatever it was doing.
     if (!(flags & kActivo) || estadoMov == PAUSADO || !dueno) {
         ResetVelocidad();
@@ -460,25 +451,15 @@ int MotorRuedas::Serializa(int grabar, StreamGrabacion* s) {
     s->Serializa(grabar, relleno, 3);
     s->SerializaFloat(grabar, ultimaDist2);
     s->SerializaFloat(grabar, maniobrabilidad);
-    if (s->HayError() || paso.Serializa(grabar, s) || pasoAnterior.Serializa(grabar, s)) return falla();
-    for (uint32_t* v : {&rumboObjetivo, &velAngularMax, &velGiroDeseada, &velGiroActual, &acelAngular})
-        s->SerializaUint32(grabar, *v);
+    if (SerializaPasos(grabar, s)) return falla();
     for (float* v : {&objetivo[0], &objetivo[1], &objetivo[2], &ultimoDesp[0], &ultimoDesp[1], &velMax, &velocidades[0],
                      &velocidades[1], &velocidades[2], &velocidad, &acel})
         s->SerializaFloat(grabar, *v);
-    s->SerializaUint8(grabar, suavizado);
-    std::memset(relleno, 0, sizeof relleno);
-    s->Serializa(grabar, relleno, 3);
-    s->SerializaFloat(grabar, sumaEmpuje[0]);
-    s->SerializaFloat(grabar, sumaEmpuje[1]);
-    s->SerializaUint32(grabar, numEmpujes);
+    SerializaEmpujes(grabar, s);
     std::memset(relleno, 0, sizeof relleno);
     s->Serializa(grabar, relleno, 8);
     s->SerializaInt32(grabar, palabraLibre);
-    s->SerializaUint8(grabar, movido);
-    s->SerializaUint8(grabar, movido2);
-    if (s->HayError() || SerializaRefSectorImpl(grabar, transferPendiente, s)) return falla();
-    s->SerializaUint8(grabar, transferLibre);
+    if (SerializaTransfer(grabar, s)) return falla();
     s->SerializaInt32(grabar, ladoDerrape);
     s->SerializaFloat(grabar, umbralDerrape);
     s->SerializaInt32(grabar, cuentaDerrape);
@@ -486,8 +467,7 @@ int MotorRuedas::Serializa(int grabar, StreamGrabacion* s) {
     if (s->HayError()) return falla();
     if (!grabar) {
         // Values that no motion rule could have left.
-        if (estadoMov < INACTIVO || estadoMov > FALLIDO || estadoGuardado < INACTIVO || estadoGuardado > FALLIDO ||
-            estadoGuardado == PAUSADO || ladoDerrape < 0 || ladoDerrape > 2 || contadorGiro < -8 || contadorGiro > 8 ||
+        if (EstadosImposibles() || ladoDerrape < 0 || ladoDerrape > 2 || contadorGiro < -8 || contadorGiro > 8 ||
             cuentaDerrape < -64 || cuentaDerrape > 12) {
             s->MarcaError("wheeled motor state out of range");
             return falla();

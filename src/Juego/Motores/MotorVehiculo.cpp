@@ -3,8 +3,12 @@
 
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
+#include "Juego/Grabacion/SerializaCampos.h"
+#include "Juego/Motores/PasoMotor.h"
 #include "Juego/Motores/VehiculoComun.h"
 #include "Juego/Volumenes/VolColision.h"
+#include "utils/NodoMsb.h"
+#include "utils/StreamGrabacion.h"
 
 #include <cmath>
 #include <cstring>
@@ -289,4 +293,56 @@ void MotorVehiculoAgua::TomaTransferPendiente() {
         transferLibre = 0;
     }
     if (!transferPendiente) transferLibre = 1;
+}
+
+int MotorVehiculo::InitVehiculo(NodoMsb* nodo, Bicho* b, const DefectosMotor& d) {
+    if (Motor::Init(nodo, b)) {
+        Release();
+        return 1;
+    }
+    limiteAltura1 = d.limiteAltura1;
+    limiteAltura2 = d.limiteAltura2;
+    auto lee = [nodo](const char* clave, float defecto) { return nodo ? nodo->GetFloatTag(clave, defecto) : defecto; };
+    velAngularMax = GradosAAnguloMotor(double(lee("VELANGULARMAX", d.velAngularMax)));
+    acelAngular = GradosAAnguloMotor(double(lee("ACELANGULAR", d.acelAngular)));
+    velMax = lee("VELMAX", d.velMax);
+    acel = lee("ACEL", d.acel);
+    return 0;
+}
+
+void MotorVehiculo::RecogeEmpujes(bool promedia) {
+    if (numEmpujes == 0) return;
+    if (!(flags & kActivo) && !Desactivado()) SetEstadoMov(EMPUJADO);
+    if (!promedia) return;
+    sumaEmpuje[0] /= float(numEmpujes);
+    sumaEmpuje[1] /= float(numEmpujes);
+}
+
+bool MotorVehiculo::SerializaPasos(int grabar, StreamGrabacion* s) {
+    if (s->HayError() || paso.Serializa(grabar, s) || pasoAnterior.Serializa(grabar, s)) return true;
+    for (uint32_t* v : {&rumboObjetivo, &velAngularMax, &velGiroDeseada, &velGiroActual, &acelAngular})
+        s->SerializaUint32(grabar, *v);
+    return false;
+}
+
+void MotorVehiculo::SerializaEmpujes(int grabar, StreamGrabacion* s) {
+    s->SerializaUint8(grabar, suavizado);
+    uint8_t relleno[3] = {};
+    s->Serializa(grabar, relleno, 3);
+    s->SerializaFloat(grabar, sumaEmpuje[0]);
+    s->SerializaFloat(grabar, sumaEmpuje[1]);
+    s->SerializaUint32(grabar, numEmpujes);
+}
+
+bool MotorVehiculo::SerializaTransfer(int grabar, StreamGrabacion* s) {
+    s->SerializaUint8(grabar, movido);
+    s->SerializaUint8(grabar, movido2);
+    if (s->HayError() || SerializaRefSectorImpl(grabar, transferPendiente, s)) return true;
+    s->SerializaUint8(grabar, transferLibre);
+    return s->HayError();
+}
+
+bool MotorVehiculo::EstadosImposibles() const {
+    return estadoMov < INACTIVO || estadoMov > estados.fallido || estadoGuardado < INACTIVO ||
+           estadoGuardado > estados.fallido || estadoGuardado == estados.pausado;
 }

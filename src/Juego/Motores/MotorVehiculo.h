@@ -68,6 +68,7 @@ public:
     int32_t estadoGuardado = 0;
     uint8_t controlDirecto = 0;
     uint8_t teclaMarcha = 0;
+    uint8_t teclaGiro = 0;
     uint8_t conducido = 0;
     uint8_t segundaPuesta = 0;
     uint8_t teclaSegunda = 0;
@@ -102,6 +103,31 @@ protected:
     // direct keys stops where it stands (its turn too when `paraGiro`) and any other fails. Scrapes as
     // `roce` says, when given.
     void ManejaBloqueo(const RoceVehiculo* roce, bool paraGiro);
+
+    // Defaults of the speed keys and the height limits of a vehicle motor.
+    struct DefectosMotor {
+        float velAngularMax, acelAngular, velMax, acel;
+        float limiteAltura1, limiteAltura2;
+    };
+    // The base's set-up, the height limits and the keys VELANGULARMAX, ACELANGULAR (degrees a
+    // tick), VELMAX and ACEL; 1, released, when the base fails.
+    int InitVehiculo(NodoMsb* nodo, Bicho* b, const DefectosMotor& d);
+    // Under direct keys, the tick takes the keys held (moving, turning, second gear) and lets them go.
+    void TomaTeclas() {
+        conducido = teclaMarcha || teclaGiro;
+        segundaPuesta = teclaSegunda;
+        teclaMarcha = teclaGiro = teclaSegunda = 0;
+    }
+    // A push while idle puts the motor in the pushed state; `promedia` averages the tick's pushes.
+    void RecogeEmpujes(bool promedia);
+    // The parts of the saved block every vehicle motor writes alike: both steps and the turn
+    // words; the smoothing byte and the pushes; the moved bytes and the pending transfer. The
+    // first and last are true on a failure.
+    bool SerializaPasos(int grabar, StreamGrabacion* s);
+    void SerializaEmpujes(int grabar, StreamGrabacion* s);
+    bool SerializaTransfer(int grabar, StreamGrabacion* s);
+    // Motion states that no rule could have left in a loaded block.
+    bool EstadosImposibles() const;
 
     const EstadosVehiculo estados;
 };
@@ -163,7 +189,6 @@ public:
     bool TestVolumenMapa(VolColision* v, const float* pos, PoligonoSuelo* pol, uint32_t angulo) override;
     bool IsPoligonoTransitable(PoligonoSuelo* p) override;
 
-    uint8_t teclaGiro = 0;
     int32_t palabrasLibres[3] = {};
 
 protected:

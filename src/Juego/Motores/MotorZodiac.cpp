@@ -97,16 +97,7 @@ void MotorZodiac::SetEstadoMov(int32_t nuevo) {
 int MotorZodiac::Init(NodoMsb* nodo, Bicho* b) {
     Release();
     Limpia();
-    if (Motor::Init(nodo, b)) {
-        Release();
-        return 1;
-    }
-    limiteAltura1 = limiteAltura2 = 1.0f;
-    auto lee = [nodo](const char* clave, float defecto) { return nodo ? nodo->GetFloatTag(clave, defecto) : defecto; };
-    velAngularMax = GradosAAnguloMotor(double(lee("VELANGULARMAX", 4)));
-    acelAngular = GradosAAnguloMotor(double(lee("ACELANGULAR", 0.15f)));
-    velMax = lee("VELMAX", 3.2f);
-    acel = lee("ACEL", 0.8f);
+    if (InitVehiculo(nodo, b, {4.0f, 0.15f, 3.2f, 0.8f, 1.0f, 1.0f})) return 1;
     SetEstadoMov(INACTIVO);
     tipoMotor = 3;
     filtroPoligono = FiltroAguaZodiac;
@@ -435,20 +426,14 @@ void MotorZodiac::TomaPaso() {
 void MotorZodiac::Tick() {
     movido = movido2 = 0;
     TomaTransferPendiente();
-    if (numEmpujes > 0) {
-        if (!(flags & kActivo) && !Desactivado()) SetEstadoMov(EMPUJADO);
-        sumaEmpuje[0] /= float(numEmpujes);
-        sumaEmpuje[1] /= float(numEmpujes);
-    }
+    RecogeEmpujes(true);
     // A paused boat stands still whatever it was doing.
     if ((flags & kActivo) && estadoMov != PAUSADO && dueno) {
         pasoAnterior = paso;
         CalculaPaso();
         if (estadoMov == DIRECTO) {
-            conducido = teclaMarcha || teclaGiro;
             marchaPuesta = teclaMarcha;
-            segundaPuesta = teclaSegunda;
-            teclaMarcha = teclaGiro = teclaSegunda = 0;
+            TomaTeclas();
         }
         AvanzaEstampaColision();
         if (TestPasoMapa(&paso) && !TestChoqueBichos(&paso))
@@ -473,30 +458,19 @@ int MotorZodiac::Serializa(int grabar, StreamGrabacion* s) {
     for (uint8_t* b : {&controlDirecto, &teclaMarcha, &teclaGiro, &conducido, &segundaPuesta, &marchaPuesta, &byteLibre,
                        &teclaSegunda, &marchaAtras})
         s->SerializaUint8(grabar, *b);
-    if (s->HayError() || paso.Serializa(grabar, s) || pasoAnterior.Serializa(grabar, s)) return falla();
-    for (uint32_t* v : {&rumboObjetivo, &velAngularMax, &velGiroDeseada, &velGiroActual, &acelAngular})
-        s->SerializaUint32(grabar, *v);
+    if (SerializaPasos(grabar, s)) return falla();
     for (float* v : {&objetivo[0], &objetivo[1], &objetivo[2], &ultimoDesp[0], &ultimoDesp[1], &velMax, &velocidades[0],
                      &velocidades[1], &velocidad, &acel})
         s->SerializaFloat(grabar, *v);
-    s->SerializaUint8(grabar, suavizado);
-    uint8_t relleno[3] = {};
-    s->Serializa(grabar, relleno, 3);
-    s->SerializaFloat(grabar, sumaEmpuje[0]);
-    s->SerializaFloat(grabar, sumaEmpuje[1]);
-    s->SerializaUint32(grabar, numEmpujes);
+    SerializaEmpujes(grabar, s);
     for (int32_t& v : palabrasLibres) s->SerializaInt32(grabar, v);
     for (float& v : aproximacion) s->SerializaFloat(grabar, v);
     s->SerializaUint8(grabar, objetivoConocido);
-    s->SerializaUint8(grabar, movido);
-    s->SerializaUint8(grabar, movido2);
-    if (s->HayError() || SerializaRefSectorImpl(grabar, transferPendiente, s)) return falla();
-    s->SerializaUint8(grabar, transferLibre);
+    if (SerializaTransfer(grabar, s)) return falla();
     if (s->HayError()) return falla();
     if (!grabar) {
         // Values that no motion rule could have left.
-        if (estadoMov < INACTIVO || estadoMov > FALLIDO || estadoGuardado < INACTIVO || estadoGuardado > FALLIDO ||
-            estadoGuardado == PAUSADO || !std::isfinite(velocidad) || !std::isfinite(velMax)) {
+        if (EstadosImposibles() || !std::isfinite(velocidad) || !std::isfinite(velMax)) {
             s->MarcaError("boat motor state out of range");
             return falla();
         }

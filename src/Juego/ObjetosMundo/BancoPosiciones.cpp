@@ -2,6 +2,8 @@
 #include "Juego/ObjetosMundo/BancoPosiciones.h"
 
 #include "Juego/Grabacion/SerializaCampos.h"
+#include "Juego/Mundo/Mundo.h"
+#include "Juego/ObjetosMundo/GestoresMapa.h"
 #include "utils/StreamGrabacion.h"
 #include "utils/NodoMsb.h"
 
@@ -25,6 +27,17 @@ void BancoPosiciones::Free() {
     Vacia();
     transfers_.clear();
     cargado_ = 0;
+}
+
+Transfer* BancoPosiciones::GetTransferDe(const EntradaNombre* e) const {
+    for (const auto& t : transfers_)
+        if (e && t.get() == e) return t.get();
+    return nullptr;
+}
+
+Transfer* BancoPosiciones::GetTransferDelMundo(const EntradaNombre* e) {
+    const GestoresMapa* g = g_Mundo ? g_Mundo->gestoresMapa : nullptr;
+    return g && g->bancoPosiciones ? g->bancoPosiciones->GetTransferDe(e) : nullptr;
 }
 
 int BancoPosiciones::Load(const NodoMsb* nodo) {

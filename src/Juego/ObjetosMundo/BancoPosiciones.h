@@ -41,6 +41,10 @@ public:
     Transfer* GetTransfer(int32_t i) const { return transfers_[size_t(i)].get(); }
     // Case-blind; null when none.
     Transfer* FindTransfer(const char* nombre) const { return static_cast<Transfer*>(FindPorNombre(nombre)); }
+    // The transfer that is that name-list entry; null for an entry of another list.
+    Transfer* GetTransferDe(const EntradaNombre* e) const;
+    // The same in the world's bank.
+    static Transfer* GetTransferDelMundo(const EntradaNombre* e);
 
 private:
     // The name list holds the entries, in file order.

@@ -266,7 +266,9 @@ void ComporPatrullero::Vigila(int32_t modo) {
 }
 
 bool ComporPatrullero::DaAlarma(bool siOpcion) {
-    (void)siOpcion; // Stand-in: the world keeps no switch that turns its alarms off yet.
+    // A call that asks the mission raises nothing where the mission keeps its alarms off.
+    const Mision* mision = g_Mundo ? g_Mundo->mision : nullptr;
+    if (siOpcion && mision && mision->AlarmasDesactivadas()) return false;
     GestoresMapa* gm = g_Mundo ? g_Mundo->gestoresMapa : nullptr;
     ZonasAlarmaDinamicas* zonas = gm ? gm->zonasAlarma.get() : nullptr;
     if (!bicho || !zonas || !zonas->IsActivo()) return false;

@@ -6,15 +6,20 @@
 #include "Juego/Disparo/Disparador.h"
 #include "Juego/Grabacion/PasadaCampos.h"
 #include "Juego/Grabacion/SerializaCampos.h"
+#include "Juego/Mision/GrupoScript.h"
+#include "Juego/ObjetosMundo/GestorGruposScript.h"
 #include "Juego/Patrullas/ComporPatrullero.h"
 #include "Juego/Patrullas/EntePatrulla.h"
 #include "Juego/Rutas/Ruta.h"
+#include "Juego/Scripts/Variables.h"
 #include "Juego/UtilesCompor/GestorMovimiento.h"
 #include "Juego/UtilesCompor/Muerte.h"
 #include "Juego/UtilesCompor/ReproductorAnim.h"
 #include "Juego/UtilesCompor/Vigilador.h"
 #include "utils/StreamGrabacion.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <new>
 
@@ -259,6 +264,8 @@ int PercepcionPatrulla::Serializa(int grabar, StreamGrabacion* s) {
 }
 
 int ComporPatrullero::Serializa(int grabar, StreamGrabacion* s) {
+    // His owner and his components' references find their characters or fail the load.
+    RefsBichoEstrictas estrictas;
     int resultado = 1;
     if (!AbreBloque(grabar, s, resultado, [this] {
             patrulla = nullptr;
@@ -372,6 +379,10 @@ int ComporPatrullero::Serializa(int grabar, StreamGrabacion* s) {
     c.I32(ticksDesvanecer);
     if (!grabar && c.ok && (numDescubridores < 0 || numDescubridores > kMaxDescubridores))
         c.Falla("patrol soldier: discoverer count out of range");
+    // The fade counts down to -1 from its total.
+    if (!grabar && c.ok &&
+        (ticksDesvanecer < -1 || ticksDesvanecerTotal < -1 || ticksDesvanecer > std::max(ticksDesvanecerTotal, 0)))
+        c.Falla("patrol soldier: fade ticks out of range");
     // The closing tag goes whatever happened before it.
     if (!c.Cierra()) {
         activo = 0;
@@ -539,6 +550,54 @@ int EntePatrulla::Serializa(int grabar, StreamGrabacion* s) {
         }
     }
     if (c.Sigue()) c.Haz(rutas.SerializaCursor(grabar, s, cursorRuta));
+    // A script launch not taken yet: a presence word, then the program, its group's name, the
+    // launching command, the request's two bytes and its arguments behind a presence word (a list
+    // value). A loaded launch must find its program and group again.
+    auto lanzamiento = [&] {
+        uint32_t hayLanzamiento = grabar && hayPeticionScript ? 1 : 0;
+        c.U32(hayLanzamiento);
+        if (!grabar) {
+            hayPeticionScript = 0;
+            peticionScript = PeticionScript{};
+            argumentosScript = ListaValoresScript{};
+        }
+        if (!c.Sigue() || !hayLanzamiento) return;
+        Script* programa = peticionScript.programa;
+        c.Haz(SerializaRefScript(programa, grabar, s));
+        char grupo[256] = {};
+        if (grabar && peticionScript.grupo) std::snprintf(grupo, sizeof grupo, "%s", peticionScript.grupo->GetNombre());
+        if (c.Sigue()) c.Haz(SerializaCadena(grabar, grupo, int32_t(sizeof grupo), s));
+        c.I32(peticionScript.valor);
+        c.U8(peticionScript.mantenerAnterior);
+        c.U8(peticionScript.aTodaCosta);
+        uint32_t conArgumentos = grabar && peticionScript.argumentos ? 1 : 0;
+        c.U32(conArgumentos);
+        if (c.Sigue() && conArgumentos) {
+            Variable v;
+            if (grabar) {
+                v.lista = std::make_unique<ListaValoresScript>();
+                const int32_t tipoLista = peticionScript.argumentos->tipo;
+                v.lista->SetTipo(tipoLista >= 0 ? tipoLista : TDS_MULTITIPO);
+                v.lista->Copia(*peticionScript.argumentos);
+            }
+            c.Haz(v.Serializa(grabar, s));
+            if (!grabar && c.ok && !v.lista) c.Falla("patrol: saved launch arguments are no list");
+            if (!grabar && c.ok) {
+                argumentosScript.SetTipo(v.lista->tipo);
+                argumentosScript.Copia(*v.lista);
+            }
+        }
+        if (grabar || !c.Sigue()) return;
+        GestorGruposScript* gestor = GetGestorGruposScript();
+        GrupoScript* g = grupo[0] && gestor ? gestor->GetGrupo(grupo) : nullptr;
+        if (!programa || (grupo[0] && !g)) return c.Falla("patrol: saved launch finds no script");
+        peticionScript.programa = programa;
+        peticionScript.grupo = g;
+        peticionScript.argumentos = conArgumentos ? &argumentosScript : nullptr;
+        peticionScript.iniciada = 0;
+        hayPeticionScript = 1;
+    };
+    lanzamiento();
     c.Cierra();
     if (!grabar && c.ok && !s->HayError()) {
         pasoRuta = cursorRuta.ruta ? cursorRuta.ruta->GetPaso(cursorRuta) : nullptr;

@@ -36,6 +36,19 @@ constexpr uint32_t kAtadoLiberando = 0x2;
 constexpr uint32_t kAtadoVozPendiente = 0x8;
 constexpr float kVelocidadMarcha = 5.5f;
 constexpr int32_t kTicksAlerta = 100;
+// The motor's animation entry of a soldier lying stunned or tied.
+constexpr intptr_t kEntradaMotorInmovil = 4;
+
+void AnimaMotorEntradaPat(Bicho& b, intptr_t entrada) {
+    if (!b.motor) return;
+    ArgsMotor a;
+    a.v[0] = entrada;
+    b.motor->PlayAnimacion(a);
+}
+
+void AnimaMotorEstadoPat(Bicho& b) {
+    if (b.motor) b.motor->PlayAnimacionEstado(ArgsMotor{});
+}
 
 // The fall of a stun by the logical posture: kneeling 1, lying 2, anything else standing 0.
 int32_t FaseCaidaPorPostura(const Bicho& b) {
@@ -76,7 +89,12 @@ void ComporPatrullero::Atonta() {
     despiertaYa = 0;
     if (estado == EPR_CAYENDO) {
         // Down after a trip: he lies where the fall left him.
+        ID_ANIMACION(ESTAR_ATONTADO);
         bicho->flagsControl |= kControlIncapacitado;
+        if (bicho->motor) bicho->motor->Stop();
+        AnimaMotorEntradaPat(*bicho, kEntradaMotorInmovil);
+        Anima(ESTAR_ATONTADO);
+        bicho->ApplyOpcionModelo();
         faseAtontado = 3;
         ticksAtontado = 0;
         indicador.Pon(4);
@@ -96,6 +114,7 @@ void ComporPatrullero::Despierta() {
     if (!bicho) return;
     bicho->mascaraInteraccion = kMascaraDespierto;
     indicador.Clear();
+    bicho->ResetOpcionModelo();
     if (despiertaYa) return;
     despiertaYa = 1;
     bicho->flagsControl &= ~kControlIncapacitado;
@@ -119,7 +138,11 @@ void ComporPatrullero::UpdateAtontado() {
         case 3:
             indicador.Pon(4);
             if (ticksAtontado == 0) {
-                Anima(ESTAR_ATONTADO);
+                AnimaMotorEntradaPat(*bicho, kEntradaMotorInmovil);
+                if (!bicho->remolcador) {
+                    Anima(ESTAR_ATONTADO);
+                    bicho->ApplyOpcionModelo();
+                }
                 const int32_t espera = empujado                             ? ParametroTiempo("TIEMPO_EMPUJADO")
                                        : GetEstadoPartida().dificultad == 0 ? ParametroTiempo("TIEMPO_ATONTADO_FACIL")
                                                                             : ParametroTiempo("TIEMPO_ATONTADO");
@@ -131,6 +154,8 @@ void ComporPatrullero::UpdateAtontado() {
         case 4:
             if (ticksAtontado == 0) {
                 Despierta();
+                if (gestorMovimiento) gestorMovimiento->CambiarPosturaB(0, nullptr);
+                AnimaMotorEstadoPat(*bicho);
                 Anima(DESPERTAR_DE_ATONTADO);
                 ticksAtontado = Frames(DESPERTAR_DE_ATONTADO);
                 faseAtontado = 5;
@@ -177,17 +202,23 @@ void ComporPatrullero::AtadoFase(int32_t n) {
             bicho->estadoCuerpo |= 0x1;
             Anima(SER_ATADO);
             ticksAtado = Frames(SER_ATADO);
+            AnimaMotorEntradaPat(*bicho, kEntradaMotorInmovil);
             flagsAtado = kAtadoVozPendiente;
             break;
         case 2:
-            if ((flagsAtado & kAtadoVozPendiente) && !bicho->remolcador) PlayVozSoldado(*bicho, "09", 0.75f);
-            flagsAtado &= ~kAtadoVozPendiente;
-            Anima(ESTAR_ATADO);
+            // Dragged away, he keeps the pose and the voice waits.
+            if (!bicho->remolcador) {
+                if (flagsAtado & kAtadoVozPendiente) PlayVozSoldado(*bicho, "09", 0.75f);
+                flagsAtado &= ~kAtadoVozPendiente;
+                Anima(ESTAR_ATADO);
+                bicho->ApplyOpcionModelo();
+            }
             ticksAtado = Frames(ESTAR_ATADO);
             break;
         case 3:
             Anima(SER_LIBERADO);
             ticksAtado = Frames(SER_LIBERADO);
+            bicho->ResetOpcionModelo();
             flagsAtado |= kAtadoLiberando;
             break;
         case 4:
@@ -212,6 +243,8 @@ void ComporPatrullero::Desata() {
     if (vigilador) vigilador->ActivaVista();
     bicho->flagsControl &= ~kControlAtado;
     bicho->estadoCuerpo &= ~0x1u;
+    AnimaMotorEstadoPat(*bicho);
+    bicho->ResetOpcionModelo();
     flagsAtado |= kAtadoLiberado;
 }
 

@@ -1,5 +1,6 @@
 // The patrol soldier's messages: what he reports to a comrade, the place he was stripped, the
 // fading of his body, and the codes he passes on to his patrol's perception.
+#include "Juego/Animacion/Animador.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/ContenidoBicho.h"
 #include "Juego/Bichos/PlantillaOrden.h"
@@ -218,13 +219,18 @@ void ComporPatrullero::Desvanece(int32_t ticks) {
     bicho->flagsVisibilidad = 0;
     bicho->flagsPercepcion2 = 0;
     if (g_Mundo) g_Mundo->QuitaBichoDeListas(bicho, 0x1BF, 1);
-    ticksDesvanecer = ticksDesvanecerTotal = ticks;
+    // A count below -1 would never run down to -1: such a body goes at the next tick.
+    ticksDesvanecer = ticksDesvanecerTotal = ticks < -1 ? 0 : ticks;
 }
 
 void ComporPatrullero::UpdateMuerto() {
     if (ticksDesvanecer == -1 || !bicho) return;
+    if (bicho->animador)
+        bicho->animador->SetTransparencia(
+            ticksDesvanecerTotal > 0 ? float(ticksDesvanecer) / float(ticksDesvanecerTotal) : 0.0f);
     if (--ticksDesvanecer != -1) return;
     bicho->SetVisible(false);
+    if (bicho->animador) bicho->animador->FinTransparencia();
     if (g_Mundo) g_Mundo->QuitaBichoDeListas(bicho, kListaCuerpos, 1);
 }
 

@@ -65,6 +65,7 @@ void EntePatrulla::GetDato(int32_t codigo, intptr_t datos) {
             // The request lives only as long as the launch: the patrol keeps a copy for its tick.
             peticionScript = *p;
             if (p->argumentos) {
+                argumentosScript.SetTipo(p->argumentos->tipo);
                 argumentosScript.Copia(*p->argumentos);
                 peticionScript.argumentos = &argumentosScript;
             }

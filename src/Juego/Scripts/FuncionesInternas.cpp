@@ -5,11 +5,13 @@
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
+#include "Juego/Geometria/Transfer.h"
 #include "Juego/Mision/GrupoScript.h"
 #include "Juego/Mision/Mision.h"
 #include "Juego/Mision/ServiciosMision.h"
 #include "Juego/Mundo/ListaZonasMapa.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/ObjetosMundo/BancoPosiciones.h"
 #include "Juego/ObjetosMundo/GestorNombres.h"
 #include "Juego/ObjetosMundo/GestoresMapa.h"
 #include "Juego/Scripts/Expresiones.h"
@@ -108,8 +110,14 @@ const RefMiembro* OcupanteDe(const EntradaNombre* e) {
 
 // Handlers, by id.
 
-void FGetPosDisparo(ArgumentosFuncion&, const Variables*, Variable&) {
-    // The bank entries keep no firing position yet: the result stays an empty position.
+void FGetPosDisparo(ArgumentosFuncion& a, const Variables* vars, Variable& r) {
+    // An entry of another list than the world's bank has no place: the result stays empty.
+    const ValorPosPredef* p = ArgFuncionValor<ValorPosPredef>(a, 0, vars, TDS_POSPREDEF);
+    if (const Transfer* t = p ? BancoPosiciones::GetTransferDelMundo(p->entrada) : nullptr) {
+        const PosMundo& pos = t->GetPosicion();
+        const float xyz[3] = {pos.x, pos.y, pos.z};
+        ResPos(r, xyz, pos.poligono);
+    }
 }
 
 void FGetNumPosPredefLibreUOcupada(ArgumentosFuncion& a, const Variables* vars, Variable& r) {
@@ -285,8 +293,11 @@ void FEstaDisponibleParaScript(ArgumentosFuncion& a, const Variables* vars, Vari
     ResBool(r, m && g && g->miembros.EstaDisponibleParaScript(*m));
 }
 
-void FGetAngPosPredefMiembro(ArgumentosFuncion&, const Variables*, Variable&) {
-    // The bank entries keep no facing angle yet: the result stays 0.
+void FGetAngPosPredefMiembro(ArgumentosFuncion& a, const Variables* vars, Variable& r) {
+    // A member that occupies no entry of the world's bank faces 0.
+    const RefMiembro* m = ArgMiembro(a, 0, vars);
+    const Transfer* t = m ? BancoPosiciones::GetTransferDelMundo(m->GetPosPredef()) : nullptr;
+    ResAngulo(r, t ? t->GetAngulo() : 0);
 }
 
 void FGetAngMiembro(ArgumentosFuncion& a, const Variables* vars, Variable& r) {

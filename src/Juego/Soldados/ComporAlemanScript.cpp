@@ -339,6 +339,7 @@ void ComporAlemanScript::Limpia() {
     cadaverVisto = alarmaTrasCadaver = vigilandoPosGuardada = 0;
     for (RefSegura* r : {&contadoA, &contadoB, &contadoC, &bichoConPruebaVision}) RefSegura::Reset(r);
     bichoCombate.Clear();
+    objetivoCombate.Clear();
     dosisVeneno = ticksVeneno = 0;
     desnudo = 0;
     posDesnudo = PosMundo{};
@@ -363,6 +364,14 @@ void ComporAlemanScript::Limpia() {
     cadenaScript = 0;
     animCostumbrista.reset();
     RefSegura::Reset(&habitaculoEntrada);
+    objetoEnganche = nullptr;
+    andarHastaObjeto = seguirScriptEnganche = 0;
+    posturaEnganche = 0;
+    velocidadEnganche = 0;
+    RefSegura::Reset(&habitaculo);
+    ticksHabitaculoPedidos = ticksHabitaculo = 0;
+    posLevantarse = PosMundo{};
+    RefSegura::Reset(&ventanaAsomado);
     ticksCostumbrista = ticksAnimCostumbrista = repeticionesCostumbrista = repeticionesCostumbrista2 = 0;
     seguidorRuta.reset();
     nodoInvasion = PasoMapa{};
@@ -701,7 +710,7 @@ void ComporAlemanScript::Mensaje(int32_t evento, intptr_t parametro) {
             return;
         case kMsjEmpuja:
             if (flags & FL_FUERA_DE_ACCION & ~FL_EMPUJADO) return;
-            if (disparador) disparador->punteriaBloqueada = 0;
+            if (disparador) disparador->SetCiego(false);
             Atonta(tiempoEmpujado);
             if (modo == MSA_ATONTADO) flags |= FL_EMPUJADO;
             return;
@@ -748,10 +757,10 @@ void ComporAlemanScript::ActualizaTemporizadores() {
     }
     if (ticksVistaEspecial != -1) {
         if (ticksVistaEspecial > 0) ticksVistaEspecial--;
+        // The temporary special view changed no settings: its end leaves them as they are.
         if (ticksVistaEspecial == 0) {
             vistaEspecialTemporal = 0;
             ticksVistaEspecial = -1;
-            if (sentidos) sentidos->SetModoVista(0);
         }
     }
     if (ticksRuta > 0 && --ticksRuta == 0) {

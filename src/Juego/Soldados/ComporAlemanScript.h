@@ -23,7 +23,9 @@
 
 class DatosAlambrada;
 class Disparador;
+class Dummy;
 class EntradaNombre;
+class Transfer;
 class GEObjeto3D;
 class GestorMovimiento;
 class LuzDinamica;
@@ -142,6 +144,11 @@ public:
     static constexpr int32_t kLargoTexto = 32;
     // The soldier's walking speed.
     static constexpr float kVelocidadAndar = 3.0f;
+    // How the walk back approaches the creature he was in.
+    static constexpr int32_t kAproximacionVuelta = 2;
+    // The shooter's burst modes: a script's short bursts, and the long aim he leaves them with.
+    static constexpr int32_t kModoRafagaScript = 1;
+    static constexpr int32_t kModoRafagaPropio = 3;
     static constexpr int32_t kMaxEventosRuta = 64;
     static constexpr int32_t kTicksEventoOcioso = 1300;
 
@@ -254,6 +261,14 @@ public:
     // the last; then the hit reaction.
     void MensajeGolpe(const MensajeImpacto& m);
     void RecibeImpacto(const MensajeImpacto& m);
+    // Felled indoors on a floor of kind 4 once the alert was given: the grenadier nearest to the
+    // outside of a usable window near him hears event 210 with both places.
+    void AvisaVentanaTrasCaida();
+    // The first window within 200 units of the position whose outside counterpart has a floor and
+    // is shut, with a free line to it; null when none.
+    static Bicho* BuscaVentanaUtil(const PosMundo& pos);
+    // The special view a hit on the hard level shows for 500 ticks; it changes no settings.
+    void MuestraVistaEspecialTemporal();
     // Action 31: the search of his scenario's points after coming to himself (back to normal when
     // there are none), or of the points already in puntosZona: the run to the nearest (103), a
     // 100-tick look round (104).
@@ -634,13 +649,22 @@ public:
     void ActualizaInstruccion();
     int SalInstruccion(uint32_t opciones);
     void AplicaFlagsReactividad();
-    // Plays an action animation; -1 or a missing one plays nothing.
-    void IniciaAnimAccion(int32_t id);
+    // Plays an action animation; -1 or a missing one plays nothing. mantener 0 or 1 goes to the
+    // death component's byte of an action animation in use; -1 leaves that byte as it is.
+    void IniciaAnimAccion(int32_t id, int32_t mantener = -1);
     // The frames of an action animation on the entity; at least 1, so a missing one still ends.
     int32_t FramesAnimAccion(int32_t id) const;
     void IniciaEspera(int32_t ticks, int32_t anim);
     void IniciaEsperaUnTick();
     void IniciaIrAPos(const PosMundo& pos, int32_t postura, float velocidad);
+    void IniciaEngancharPos(EntradaNombre* objeto, uint8_t andar, int32_t postura, float velocidad, uint8_t seguir);
+    void ActualizaEngancharPos();
+    // The position bank's transfer of a named entry; null when the bank holds no such entry.
+    static Transfer* TransferDeEntrada(const EntradaNombre* e);
+    void IniciaPonteEnHabitaculo(Bicho* compartimento, int32_t ticks);
+    void SetFasePonteEnHabitaculo(int32_t nuevaFase, bool cerrar);
+    void CierraFasePonteEnHabitaculo();
+    void ActualizaPonteEnHabitaculo();
     void IniciaUsarRuta(Ruta* ruta);
     void IniciaPostura(int32_t postura);
     void IniciaGirar(uint32_t angulo);
@@ -1039,6 +1063,21 @@ public:
     RefSegura bichoConPruebaVision;
     // The attacker of the last hit taken in action, with where he was.
     Objetivo bichoCombate;
+    // The hit's second reference: the window double the shooter fired through, where it stood and
+    // where its owner stood.
+    struct ObjetivoDummy {
+        RefSegura dummy;
+        PosMundo pos;
+        PosMundo posDueno;
+        Dummy* GetDummy() const { return static_cast<Dummy*>(dummy.objetivo); }
+        // The entity the double stands for; null without one.
+        Bicho* GetBicho() const;
+        bool HasDummy() const { return dummy.objetivo != nullptr; }
+        // The double with its place and its owner's; a null one empties it.
+        void Set(Dummy* d);
+        void Clear();
+    };
+    ObjetivoDummy objetivoCombate;
     // The poison: doses taken in his whole life, ticks left of the phase.
     int32_t dosisVeneno = 0;
     int32_t ticksVeneno = 0;
@@ -1086,6 +1125,20 @@ public:
     // The world lists a ghost was taken out of.
     uint32_t flagsGuardados = 0;
     int32_t cadenaScript = 0;
+    // Kind 13: the predefined position (an entry of the world's position bank), whether he walks
+    // there first (else he takes it up where he stands), the walking style, the speed, and whether
+    // the script goes on when the movement ends (else the instruction runs again).
+    EntradaNombre* objetoEnganche = nullptr;
+    uint8_t andarHastaObjeto = 0;
+    int32_t posturaEnganche = 0;
+    float velocidadEnganche = 0;
+    uint8_t seguirScriptEnganche = 0;
+    // Kind 18: the compartment, the ticks to stay (-1 without end), their countdown, and where he
+    // goes when he gets up.
+    RefSegura habitaculo;
+    int32_t ticksHabitaculoPedidos = 0;
+    int32_t ticksHabitaculo = 0;
+    PosMundo posLevantarse;
     // Kind 19: the compartment to get into.
     RefSegura habitaculoEntrada;
     // Kind 20: the record (null when none), the total ticks left, the frames left of the animation
@@ -1110,7 +1163,7 @@ public:
     int32_t ticksSubfaseVigilancia = 0;
     int32_t disparosRafaga = 0;
     // Kind 11: the window with its place, the posture to take there (4 side, 3 low), the window
-    // taken up (not saved).
+    // taken up.
     Objetivo ventanaScript;
     int32_t posturaVentana = 0;
     RefSegura ventanaAsomado;

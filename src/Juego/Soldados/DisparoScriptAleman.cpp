@@ -47,6 +47,7 @@ void ComporAlemanScript::IniciaDisparar(const PosMundo& pos, Bicho* objetivo) {
     posDisparoScript =
         objetivo ? PosMundo{objetivo->pos[0], objetivo->pos[1], objetivo->pos[2], objetivo->poligono} : pos;
     if (gestorMovimiento) gestorMovimiento->Stop();
+    if (disparador) disparador->SetModoRafaga(kModoRafagaScript);
     if (bicho) {
         bicho->SetMotorFlag(0);
         bicho->ApplyOpcionModelo();

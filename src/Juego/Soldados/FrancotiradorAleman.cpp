@@ -311,7 +311,7 @@ void ComporAlemanScript::ApuntaFrancotirador() {
         return;
     }
     if (ticksPunteria-- != 1) return;
-    // Stand-in: the shooter keeps no burst mode yet, so the cycle's end does not set it to 1.
+    if (disparador) disparador->SetModoRafaga(ComporAlemanScript::kModoRafagaScript);
     if (Bicho::FueraDeAccion(enemigo)) {
         primerDisparoHecho = 0;
         AbandonaAccion();

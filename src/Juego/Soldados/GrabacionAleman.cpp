@@ -1,5 +1,7 @@
 // The enemy soldier's saved block: his fields in a fixed order, with the blocks of the components
 // he owns inside it.
+#include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/Dummy.h"
 #include "Juego/Criaturas/LecturaScript.h"
 #include "Juego/Disparo/Disparador.h"
 #include "Juego/Grabacion/PasadaCampos.h"
@@ -80,11 +82,6 @@ struct Paso : PasadaCampos {
         RefVacia();
         PosVacia();
     }
-    void RefDobleVacia() {
-        RefDuenoVacia();
-        PosVacia();
-        PosVacia();
-    }
     // Entity, two positions, a word.
     void DatosObjetivoVacios() {
         RefVacia();
@@ -114,6 +111,20 @@ struct Paso : PasadaCampos {
         if (!Sigue()) return;
         if (!SerializaCuenta(g, s, n, bytesCada, maximo)) return Falla(motivo);
         for (int32_t i = 0; i < n && Sigue(); i++) salta();
+    }
+    // A window double as its owner's name behind a presence word (0 or 1); loaded as that owner's
+    // double, none when he has none.
+    void RefDummy(RefSegura& r) {
+        const Dummy* d = g ? static_cast<const Dummy*>(r.objetivo) : nullptr;
+        Bicho* dueno = d ? d->bicho : nullptr;
+        uint32_t presente = dueno ? 1 : 0;
+        U32(presente);
+        if (!Sigue()) return;
+        if (presente > 1) return Falla("soldier: window double presence word is not 0 or 1");
+        if (presente) Ref(dueno);
+        if (g || !ok) return;
+        RefSegura::Reset(&r);
+        RefSegura::SetPlano(&r, dueno ? dueno->dummy : nullptr);
     }
     // An entity reference and a position; a load leaves no handling point.
     void RefConPos(Objetivo& o) {
@@ -148,6 +159,8 @@ struct Paso : PasadaCampos {
 } // namespace
 
 int ComporAlemanScript::Serializa(int grabar, StreamGrabacion* s) {
+    // His owner and his components' references find their characters or fail the load.
+    RefsBichoEstrictas estrictas;
     int resultado = 1;
     if (!AbreBloque(grabar, s, resultado, [this] {
             LiberaComponentes();
@@ -236,7 +249,9 @@ int ComporAlemanScript::Serializa(int grabar, StreamGrabacion* s) {
     p.U8(continuarScriptTrasMirar);
     p.U8(miradaSinBicho);
     p.RefConPos(bichoCombate);
-    p.RefDobleVacia();
+    p.RefDummy(objetivoCombate.dummy);
+    p.Pos(objetivoCombate.pos);
+    p.Pos(objetivoCombate.posDueno);
     // Incapacitation.
     p.U8(despiertoPorGolpe);
     for (int32_t* v : {&ticksAtontado, &faseAtontado, &duracionAtontado, &faseTropiezo, &bitsTropiezo, &ticksTropiezo,
@@ -324,7 +339,7 @@ int ComporAlemanScript::Serializa(int grabar, StreamGrabacion* s) {
     p.I32s(1);
     p.I32(tipoInvasion);
     p.I32(faseInvasion);
-    p.RefVacia();
+    p.RefSegRef(ventanaAsomado);
     p.RefSegRef(bichoConPruebaVision);
     p.U8s(1);
     p.I32s(1);
@@ -431,15 +446,16 @@ int ComporAlemanScript::Serializa(int grabar, StreamGrabacion* s) {
     // Script posture, hooking, own routine, watching.
     p.I32(posturaScript);
     p.U32(anguloScript);
-    p.U8s(1);
-    p.I32s(2);
+    p.U8(andarHastaObjeto);
+    p.F32(velocidadEnganche);
+    p.I32(posturaEnganche);
     p.I32(tipoPorDefectoPendiente);
     p.I32(tipoPorDefecto);
     p.U8(girarPendiente);
     p.U8(scriptInterrumpido);
     // The watch from a firing post.
     p.U8(vigilanciaSinFin);
-    p.U8s(1);
+    p.U8(seguirScriptEnganche);
     p.I32(ticksVigilancia);
     p.I32(ticksSubfaseVigilancia);
     p.I32(disparosRafaga);
@@ -493,10 +509,11 @@ int ComporAlemanScript::Serializa(int grabar, StreamGrabacion* s) {
     // No length, or ticks past it, is no fade (blocks written before the fade travelled hold zeros).
     if (!grabar && (duracionFundido <= 0 || ticksFundido < -1 || ticksFundido > duracionFundido))
         duracionFundido = ticksFundido = -1;
-    // Compartment.
-    p.RefVacia();
-    p.PosVacia();
-    p.I32s(2);
+    // The compartment he stays in, where he goes on getting up, the ticks left and asked.
+    p.RefSegRef(habitaculo);
+    p.Pos(posLevantarse);
+    p.I32(ticksHabitaculo);
+    p.I32(ticksHabitaculoPedidos);
     p.RefSegRef(habitaculoEntrada);
     // Idle animation: a presence word and its record, then four words.
     uint32_t costumbrista = animCostumbrista ? 1 : 0;
@@ -536,7 +553,7 @@ int ComporAlemanScript::Serializa(int grabar, StreamGrabacion* s) {
             pasoScript = ResultadoScript();
     }
     p.Propio(reproductorAnim, [&](ReproductorAnim& x) { return x.Serializa(grabar, s); });
-    p.NombreVacio();
+    p.Nombre(objetoEnganche);
     if (p.Sigue()) p.Haz(aleatorio.Serializa(grabar, s));
     p.Nombre(nodoPuesto);
     // The invasion step: its kind, the far node, the passage, a free position (not kept), the route.

@@ -34,6 +34,8 @@ constexpr float kValorGranada = 200.0f;
 constexpr int32_t kTicksVigilar = 40;
 constexpr int32_t kTicksAlerta = 100;
 constexpr float kCercaVentana2 = 4.0f;
+// A usable window for a fallen comrade: within 200 units.
+constexpr float kCercaVentanaUtil2 = 200.0f * 200.0f;
 constexpr uint32_t kMirarPos = 73;
 // A character stands at the window (its behaviour keeps the mark).
 constexpr uint32_t kVentanaInteresante = 0x10;
@@ -66,6 +68,24 @@ Bicho* ComporAlemanScript::BuscaVentanaCerrada(const PosMundo& pos) {
         auto* d = dynamic_cast<const DatosVentana*>(v->datosTipo);
         const float dx = v->pos[0] - pos.x, dy = v->pos[1] - pos.y, dz = v->pos[2] - pos.z;
         if (!d || d->AlgunaMarca() || !(dx * dx + dy * dy + dz * dz < kCercaVentana2)) return false;
+        hallada = v;
+        return true;
+    });
+    return hallada;
+}
+
+Bicho* ComporAlemanScript::BuscaVentanaUtil(const PosMundo& pos) {
+    using namespace granada_ventana_aleman;
+    Sector* sector = pos.poligono ? pos.poligono->GetSector() : nullptr;
+    Bicho* hallada = nullptr;
+    const float desde[3] = {pos.x, pos.y, pos.z};
+    ParaVentanas(sector, [&](Bicho* v) {
+        const Bicho* exterior = GetVentanaExterior(v);
+        auto* d = exterior ? dynamic_cast<const DatosVentana*>(exterior->datosTipo) : nullptr;
+        const float dx = v->pos[0] - pos.x, dy = v->pos[1] - pos.y, dz = v->pos[2] - pos.z;
+        if (!d || !(d->flags & DatosVentana::TIENE_SUELO) || d->abierta ||
+            !(dx * dx + dy * dy + dz * dz < kCercaVentanaUtil2) || !sector->TestTrayectoria(desde, v->pos))
+            return false;
         hallada = v;
         return true;
     });

@@ -2,6 +2,7 @@
 // undressed, running to a point he is sent to, putting his weapon away, and the way back.
 #include "Juego/Animacion/TablasAnimacion.h"
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/Dummy.h"
 #include "Juego/Bichos/EstadoLogico.h"
 #include "Juego/Bichos/InteraccionBicho.h"
 #include "Juego/Bichos/PlantillaOrden.h"
@@ -11,8 +12,10 @@
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Interacciones/RelacionesBichos.h"
 #include "Juego/Motores/Motor.h"
+#include "Juego/Mundo/Escenario.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Partida/EstadoPartida.h"
+#include "Juego/Sentidos/Estimulo.h"
 #include "Juego/Sentidos/Sentidos.h"
 #include "Juego/Soldados/ComporAlemanScript.h"
 #include "Juego/Sonidos/SonidosJuego.h"
@@ -50,6 +53,16 @@ constexpr uint32_t kMarchaAlertadoImpacto = 0x4;
 constexpr int32_t kAccionGranadaImpacto = 10;
 constexpr int32_t kFaseGranadaEnMano = 43;
 constexpr float kValorGranadaCaida = 100.0f;
+constexpr uint32_t kFlagImpactoMontado = 0x800;
+// The entity was hit while in action (flagsControl).
+constexpr uint32_t kControlAtacado = 0x400;
+// An attacker lying in wait at his post (flagsEstado).
+constexpr uint32_t kBichoApostado = 0x80000;
+constexpr int32_t kTicksVistaEspecialImpacto = 500;
+// Felled on this kind of floor indoors, he leads the grenadiers to a window.
+constexpr uint8_t kSueloAvisaVentana = 4;
+constexpr uint32_t kEstadoGranaderoCaida = 0x1000000;
+constexpr int32_t kEventoVentanaTrasCaida = 210;
 
 void PlayAnimacionTabla(Bicho* b, int32_t n) {
     if (!b || !b->motor) return;
@@ -82,6 +95,17 @@ namespace {
 
 int32_t FramesAnim(const ReproductorAnim* r, int32_t id) { return r && id >= 0 ? std::max(r->GetNumFrames(id), 0) : 0; }
 
+// The body-state bit a tied soldier shows (death sets it too).
+constexpr uint32_t kCuerpoAtado = 0x1;
+
+void PosturaAtado(Bicho* b, bool atado) {
+    if (!b) return;
+    if (atado)
+        b->estadoCuerpo |= kCuerpoAtado;
+    else
+        b->estadoCuerpo &= ~kCuerpoAtado;
+}
+
 } // namespace
 
 void ComporAlemanScript::Atonta(int32_t duracion) {
@@ -90,7 +114,7 @@ void ComporAlemanScript::Atonta(int32_t duracion) {
     auto reinicia = [&] {
         PlayAnimacionTabla(bicho, kAnimTablaTumbado);
         if (!(muerte && muerte->GetEstadoVida() == 2)) ParaAnimAccionSiHay();
-        IniciaAnimAccion(ESTAR_ATONTADO);
+        IniciaAnimAccion(ESTAR_ATONTADO, 1);
         ticksAtontado = TiempoAtontado();
     };
     if (modo == MSA_ATONTADO && faseAtontado >= 0 && faseAtontado <= 4) return reinicia();
@@ -142,7 +166,7 @@ void ComporAlemanScript::ActualizaAtontado() {
             if (ticksAtontado != 0) break;
             if (faseAtontado != 0) QuitaIndicador();
             const int32_t a = AnimCaidaAtontado(faseAtontado, (flags & FL_EMPUJADO) != 0);
-            IniciaAnimAccion(a);
+            IniciaAnimAccion(a, 0);
             ticksAtontado = FramesAnim(reproductorAnim.get(), a);
             faseAtontado = 3;
             break;
@@ -151,7 +175,7 @@ void ComporAlemanScript::ActualizaAtontado() {
             if (ticksAtontado != 0) break;
             QuitaIndicador();
             PlayAnimacionTabla(bicho, kAnimTablaTumbado);
-            if (!(flags & FL_MANTENER_ANIM)) IniciaAnimAccion(ESTAR_ATONTADO);
+            if (!(flags & FL_MANTENER_ANIM)) IniciaAnimAccion(ESTAR_ATONTADO, 1);
             if (bicho) bicho->ResetOpcionModelo();
             ticksAtontado = FramesAnim(reproductorAnim.get(), ESTAR_ATONTADO) +
                             (duracionAtontado ? duracionAtontado : TiempoAtontado()) +
@@ -172,7 +196,7 @@ void ComporAlemanScript::ActualizaAtontado() {
             }
             if (gestorMovimiento) gestorMovimiento->UsarObjeto(nullptr);
             AnimaEstadoMotor(bicho);
-            IniciaAnimAccion(DESPERTAR_DE_ATONTADO);
+            IniciaAnimAccion(DESPERTAR_DE_ATONTADO, 0);
             ticksAtontado = FramesAnim(reproductorAnim.get(), DESPERTAR_DE_ATONTADO);
             faseAtontado = 5;
             if (bicho) {
@@ -255,7 +279,7 @@ void ComporAlemanScript::CambiaFaseTropiezo(int32_t n) {
             }
             PlayAnimacionTabla(bicho, kAnimTablaTumbado);
             ticksTropiezo = kTicksEnElSuelo;
-            IniciaAnimAccion(ESTAR_ATONTADO);
+            IniciaAnimAccion(ESTAR_ATONTADO, 0);
             break;
         case 4:
             QuitaIndicador();
@@ -268,7 +292,7 @@ void ComporAlemanScript::CambiaFaseTropiezo(int32_t n) {
             flags &= ~FL_TROPEZADO;
             if (sentidos) sentidos->percibe = 1;
             AnimaEstadoMotor(bicho);
-            IniciaAnimAccion(DESPERTAR_DE_ATONTADO);
+            IniciaAnimAccion(DESPERTAR_DE_ATONTADO, 1);
             ticksTropiezo = FramesAnim(reproductorAnim.get(), DESPERTAR_DE_ATONTADO);
             break;
         case 5:
@@ -276,6 +300,7 @@ void ComporAlemanScript::CambiaFaseTropiezo(int32_t n) {
             if (vigilador) vigilador->Alertar();
             SetIndicadorSoldado(kIndicadorDespierto, kTicksIndicadorDespierto);
             ParaAnimAccion();
+            if (muerte) muerte->animAccionEnUso = 1;
             ticksTropiezo = 0;
             break;
         default: VuelveANormalidad(); break;
@@ -347,6 +372,7 @@ void ComporAlemanScript::CambiaFaseAtado(int32_t n) {
                 bitsAtado = 0;
                 return CambiaFaseAtado(2);
             }
+            PosturaAtado(bicho, true);
             if (bicho) {
                 bicho->mascaraInteraccion = kMascaraSoldadoCaido;
                 bicho->SetMotorFlag(0);
@@ -354,7 +380,7 @@ void ComporAlemanScript::CambiaFaseAtado(int32_t n) {
                 bicho->flagsVisibilidad |= kVisibleAtado;
             }
             if (vigilador) vigilador->Detener();
-            IniciaAnimAccion(SER_ATADO);
+            IniciaAnimAccion(SER_ATADO, 0);
             ticksAtado = FramesAnim(reproductorAnim.get(), SER_ATADO);
             PlayAnimacionTabla(bicho, kAnimTablaTumbado);
             bitsAtado = 0x8;
@@ -362,29 +388,32 @@ void ComporAlemanScript::CambiaFaseAtado(int32_t n) {
             break;
         case 2:
             QuitaIndicador();
+            PosturaAtado(bicho, true);
             if (!(flags & FL_MANTENER_ANIM)) {
                 if ((bitsAtado & 0x8) && bicho) {
                     PlayVozSoldado(*bicho, "09", 0.75f);
                     bitsAtado &= ~0x8;
                 }
-                IniciaAnimAccion(ESTAR_ATADO);
+                IniciaAnimAccion(ESTAR_ATADO, 1);
             }
             ticksAtado = FramesAnim(reproductorAnim.get(), ESTAR_ATADO);
             break;
         case 3:
             QuitaIndicador();
+            PosturaAtado(bicho, false);
             if (bicho) {
                 bicho->mascaraInteraccion = (bicho->mascaraInteraccion & ~kMascaraSoldadoCaido) | kMascaraSoldadoEnPie;
                 SueltaVisibleAtado(bicho);
                 bicho->SetMotorFlag(1);
             }
-            IniciaAnimAccion(SER_LIBERADO);
+            IniciaAnimAccion(SER_LIBERADO, 0);
             ticksAtado = FramesAnim(reproductorAnim.get(), SER_LIBERADO);
             flags &= ~FL_ATADO;
             if (sentidos) sentidos->percibe = 1;
             bitsAtado |= 0x2;
             break;
         case 4:
+            PosturaAtado(bicho, false);
             QuitaIndicador();
             if (sentidos) sentidos->percibe = 1;
             if (!PuedeSeguir()) return Huye();
@@ -400,6 +429,7 @@ void ComporAlemanScript::CambiaFaseAtado(int32_t n) {
             bitsAtado = 0;
             flags &= ~FL_ATADO;
             if (sentidos) sentidos->percibe = 1;
+            PosturaAtado(bicho, false);
             faseAtado = n;
             if (PuedeSeguir())
                 IniciaBuscarPuntosZona();
@@ -563,18 +593,30 @@ void ComporAlemanScript::MensajeGolpe(const MensajeImpacto& m) {
 }
 
 void ComporAlemanScript::RecibeImpacto(const MensajeImpacto& m) {
-    if (EnVehiculo(bicho)) flags |= 0x800;
+    if (EnVehiculo(bicho)) flags |= kFlagImpactoMontado;
     if (vigilador) vigilador->Pausar();
     flags |= FL_IMPACTO;
     alertado = 1;
     ticksAlerta = ticksCalma;
     if (sentidos) sentidos->opciones |= kSentidosAlertadoImpacto;
     if (bicho) bicho->flagsMarcha |= kMarchaAlertadoImpacto;
-    // The attacker is kept for the comrades' questions while the soldier is in action.
-    if (SoldadoFueraDeAccion() || !m.tirador || m.tirador == bicho)
+    // The attacker, or the window double he fired through, is kept for the comrades' questions
+    // while the soldier is in action (a hit while mounted counts as out of it).
+    if (flags & (FL_FUERA_DE_ACCION | kFlagImpactoMontado)) {
         bichoCombate.Clear();
-    else
-        bichoCombate.SetBicho(m.tirador);
+        objetivoCombate.Clear();
+    } else {
+        if (!m.tirador || m.tirador == bicho)
+            bichoCombate.Clear();
+        else
+            bichoCombate.SetBicho(m.tirador);
+        objetivoCombate.Set(m.dummyTirador);
+        if (bicho) bicho->flagsControl |= kControlAtacado;
+    }
+    // On the hard level a hit from an attacker lying in wait shows the special view for a while.
+    const Bicho* atacante = m.tirador ? m.tirador : objetivoCombate.GetBicho();
+    if (GetEstadoPartida().dificultad == 2 && atacante && (atacante->flagsEstado & kBichoApostado))
+        MuestraVistaEspecialTemporal();
     const RegistroImpacto impacto = RegistroDeImpacto(m);
     const bool enPie = !muerte || muerte->CalculaDanio(impacto, nullptr) > 0;
     if (enPie) {
@@ -593,4 +635,47 @@ void ComporAlemanScript::RecibeImpacto(const MensajeImpacto& m) {
             flags &= ~FL_IMPACTO;
     }
     if (muerte) muerte->RecibeImpacto(impacto);
+    if (!enPie) AvisaVentanaTrasCaida();
+}
+
+void ComporAlemanScript::AvisaVentanaTrasCaida() {
+    if (!bicho || !latchAlerta || !bicho->poligono || bicho->poligono->tipoSuelo != kSueloAvisaVentana || !g_Mundo)
+        return;
+    const Escenario* e = g_Mundo->GetEscenario(bicho->escenario);
+    if (!e || e->tipo != Escenario::TIPO_3D) return;
+    const PosMundo aqui{bicho->pos[0], bicho->pos[1], bicho->pos[2], bicho->poligono};
+    const Bicho* exterior = GetVentanaExterior(BuscaVentanaUtil(aqui));
+    if (!exterior) return;
+    DatosDosPosiciones d;
+    d.a = PosMundo{exterior->pos[0], exterior->pos[1], exterior->pos[2], exterior->poligono};
+    d.b = aqui;
+    // Fallen, he is nobody's grenadier, though his death has not marked him yet.
+    const uint32_t propio = bicho->flagsEstado & kEstadoGranaderoCaida;
+    bicho->flagsEstado &= ~propio;
+    Bicho* granadero = BuscaBichoMasCercano(d.a, kEstadoGranaderoCaida, true);
+    bicho->flagsEstado |= propio;
+    if (granadero) granadero->NotifyEvento(kEventoVentanaTrasCaida, reinterpret_cast<intptr_t>(&d));
+}
+
+void ComporAlemanScript::MuestraVistaEspecialTemporal() {
+    vistaEspecialTemporal = 1;
+    ticksVistaEspecial = kTicksVistaEspecialImpacto;
+}
+
+Bicho* ComporAlemanScript::ObjetivoDummy::GetBicho() const {
+    const Dummy* d = GetDummy();
+    return d ? d->bicho : nullptr;
+}
+
+void ComporAlemanScript::ObjetivoDummy::Set(Dummy* d) {
+    Clear();
+    if (!d) return;
+    RefSegura::SetPlano(&dummy, d);
+    pos = PosMundo{d->pos[0], d->pos[1], d->pos[2], d->poligono};
+    if (const Bicho* b = d->bicho) posDueno = PosMundo{b->pos[0], b->pos[1], b->pos[2], b->poligono};
+}
+
+void ComporAlemanScript::ObjetivoDummy::Clear() {
+    RefSegura::Reset(&dummy);
+    pos = posDueno = PosMundo{};
 }

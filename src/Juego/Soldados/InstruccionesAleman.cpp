@@ -20,6 +20,7 @@
 #include "Juego/Soldados/VariacionesAndar.h"
 #include "Juego/Sonidos/SonidosJuego.h"
 #include "Juego/UtilesCompor/GestorMovimiento.h"
+#include "Juego/UtilesCompor/Muerte.h"
 #include "Juego/UtilesCompor/ReproductorAnim.h"
 #include "utils/TextoSinCaso.h"
 
@@ -33,6 +34,8 @@ enum : int32_t {
     INS_ESPERAR_TIEMPO = '#',
     INS_ESPERAR_INFINITO = '$',
     INS_IRAPOS = '%',
+    INS_IRAPOSP = '&',
+    INS_ENGANCHA_POSICION = '\'',
     INS_DISPARA_POS = '(',
     INS_SET_ANGULO = ')',
     INS_PARAPETARSE_ABAJO = '*',
@@ -56,6 +59,7 @@ enum : int32_t {
     INS_PONTE_EN_MODO_ESPECIAL = '>',
     INS_SET_PERCEPCION_INVASION = '?',
     INS_SET_MODO_HUIDA = 'A',
+    INS_PONTE_EN_HABITACULO = 'E',
     INS_TESTEA_CAJA_BOTELLAS = 'F',
     INS_ENTRA_EN_HABITACULO = 'G',
     INS_SAL_DEL_HABITACULO = 'H',
@@ -176,6 +180,30 @@ void ComporAlemanScript::EjecutaInstruccion() {
             IniciaIrAPos(p, estilo < 0 ? 0 : estilo, velocidad);
             break;
         }
+        case INS_IRAPOSP:
+        case INS_ENGANCHA_POSICION: {
+            ArgsAccionScript a;
+            is.GetArgsAccion(a);
+            // A position the world's bank does not hold is skipped.
+            if (!TransferDeEntrada(a.posicion)) {
+                ContinuaScript();
+                break;
+            }
+            if (is.GetCodigo() == INS_ENGANCHA_POSICION) {
+                IniciaEngancharPos(a.posicion, 0, 0, kVelocidadCorrer, 1);
+                break;
+            }
+            const float velocidad = a.byte2 ? kVelocidadCorrer : a.byte3 ? kVelocidadLenta : kVelocidadAndar;
+            IniciaEngancharPos(a.posicion, 1, a.entero < 0 ? 0 : a.entero, velocidad, 1);
+            break;
+        }
+        case INS_PONTE_EN_HABITACULO:
+            // A missing compartment skips the instruction.
+            if (Bicho* c = is.GetArg0Bicho())
+                IniciaPonteEnHabitaculo(c, is.GetArgEntero(1));
+            else
+                ContinuaScript();
+            break;
         case INS_DISPARA_POS:
             if (is.GetArg(0)) {
                 PosMundo p;
@@ -379,15 +407,15 @@ void ComporAlemanScript::EjecutaInstruccion() {
             IniciaEsperaUnTick();
             break;
         default:
-            // Stand-in for the kinds not built yet (predefined positions, compartments), as for the
-            // keywords the soldier does not carry out: a one-tick wait.
+            // The keywords the soldier does not carry out: a one-tick wait.
             IniciaEsperaUnTick();
             break;
     }
 }
 
-void ComporAlemanScript::IniciaAnimAccion(int32_t id) {
+void ComporAlemanScript::IniciaAnimAccion(int32_t id, int32_t mantener) {
     if (id >= 0 && reproductorAnim && reproductorAnim->Start(id) == ReproductorAnim::REPRODUCIENDO) animAccion = id;
+    if (muerte && mantener >= 0) muerte->animAccionEnUso = mantener ? 1 : 0;
 }
 
 int32_t ComporAlemanScript::FramesAnimAccion(int32_t id) const {
@@ -544,11 +572,18 @@ void ComporAlemanScript::IniciaVueltaAPosScript() {
     }
     EntraInstruccion(16, 0);
     const int32_t postura = bicho && bicho->estadoLogico ? bicho->estadoLogico->actual : 0;
+    // Back to the creature he was inside or on when interrupted, else to where he stood.
+    Bicho* const dentro = script ? script->dentroDe : nullptr;
     const PosMundo destino{script ? script->posicion[0] : 0.0f, script ? script->posicion[1] : 0.0f,
                            script ? script->posicion[2] : 0.0f, script ? script->poligono : nullptr};
-    if (!gestorMovimiento || gestorMovimiento->GoToPos(destino, kVelocidadAndar, 0, EstiloAndar(postura), 0,
-                                                       kTipoMovimientoScript, kFlagsIrAPos) == 1)
-        IniciaMirarAlrededor();
+    int fallo = 1;
+    if (gestorMovimiento && dentro)
+        fallo = gestorMovimiento->GoToBicho(dentro, kVelocidadAndar, 0, EstiloAndar(postura), kAproximacionVuelta,
+                                            kTipoMovimientoScript, kFlagsIrAPos);
+    else if (gestorMovimiento)
+        fallo = gestorMovimiento->GoToPos(destino, kVelocidadAndar, 0, EstiloAndar(postura), 0, kTipoMovimientoScript,
+                                          kFlagsIrAPos);
+    if (fallo == 1) IniciaMirarAlrededor();
 }
 
 void ComporAlemanScript::IniciaMirarAlrededor() {
@@ -566,6 +601,14 @@ void ComporAlemanScript::ActualizaInstruccion() {
     }
     if (instruccion == 19) {
         ActualizaEntraEnHabitaculo();
+        return;
+    }
+    if (instruccion == 18) {
+        ActualizaPonteEnHabitaculo();
+        return;
+    }
+    if (instruccion == 13) {
+        ActualizaEngancharPos();
         return;
     }
     if (instruccion == 3) {
@@ -644,6 +687,9 @@ void ComporAlemanScript::ActualizaInstruccion() {
             // A walk back that fails later runs the instruction as well.
             if (movido) {
                 if (alertado == 1 && ticksAlerta == 0) ticksAlerta = ticksCalma;
+                // Got back to the creature he was in: he gets in again.
+                if (movimiento == GestorMovimiento::HECHO && script && script->dentroDe && bicho && bicho->interaccion)
+                    bicho->interaccion->Start(script->dentroDe, false);
                 EjecutaInstruccion();
             }
             break;
@@ -679,6 +725,7 @@ int ComporAlemanScript::SalInstruccion(uint32_t opciones) {
             ParaAnimAccionSiHay();
             break;
         case 4:
+            if (disparador) disparador->SetModoRafaga(kModoRafagaPropio);
             if (bicho) {
                 bicho->flagsControl &= ~kControlScriptOcupado;
                 bicho->SetMotorFlag(1);
@@ -686,6 +733,7 @@ int ComporAlemanScript::SalInstruccion(uint32_t opciones) {
             }
             break;
         case 14:
+            if (disparador) disparador->SetModoRafaga(kModoRafagaPropio);
             if (bicho) {
                 bicho->flagsControl &= ~kControlScriptOcupado;
                 bicho->SetMotorFlag(1);
@@ -693,6 +741,7 @@ int ComporAlemanScript::SalInstruccion(uint32_t opciones) {
             }
             break;
         case 19: CierraFaseEntraEnHabitaculo(); break;
+        case 18: CierraFasePonteEnHabitaculo(); break;
         case 17: SalCortarAlambrada(opciones); break;
         case 20:
             SalAnimCostumbrista();

@@ -107,6 +107,8 @@ bool ComporAlemanScript::ParaAnimAccionSiHay() {
 void ComporAlemanScript::ParaAnimAccion() {
     animAccion = -1;
     if (reproductorAnim) reproductorAnim->Stop();
+    // With no life left the death component's animations hold the body.
+    if (muerte && muerte->GetEstadoVida() != 2) muerte->animAccionEnUso = 0;
 }
 
 bool ComporAlemanScript::GetParteArma(char* parte) {
@@ -370,6 +372,11 @@ void ComporAlemanScript::EjecutaCambioPendiente() {
                 case 15: IniciaTorturador(); break;
                 case 16: IniciaVueltaAPosScript(); break;
                 case 17: IniciaCortarAlambrada(GetObjetivo<Bicho>(alambradaScript)); break;
+                case 13:
+                    IniciaEngancharPos(objetoEnganche, andarHastaObjeto, posturaEnganche, velocidadEnganche,
+                                       seguirScriptEnganche);
+                    break;
+                case 18: IniciaPonteEnHabitaculo(GetObjetivo<Bicho>(habitaculo), ticksHabitaculoPedidos); break;
                 case 19: IniciaEntraEnHabitaculo(GetObjetivo<Bicho>(habitaculoEntrada)); break;
                 case 20:
                     if (animCostumbrista)
@@ -430,6 +437,7 @@ void ComporAlemanScript::ActualizaFlagMotor() {
 
 void ComporAlemanScript::AbandonaAccion() {
     if (vigilador) vigilador->ResetVista();
+    if (disparador) disparador->SetModoRafaga(kModoRafagaPropio);
     if (sentidos) {
         if (!(flags & FL_IMPACTO) && !sentidos->pendientes.IsVacia()) {
             sentidos->pendientes.PopFront(nullptr);
@@ -540,9 +548,11 @@ void ComporAlemanScript::LimpiaModo(uint32_t opciones) {
         case MSA_ATADO:
             if (opciones & 0x2) break;
             ParaAnimAccionSiHay();
+            if (muerte) muerte->animAccionEnUso = 0;
             if (vigilador) vigilador->ActivaVista();
             if (bicho) {
                 MarcaBichoFuera(bicho, kBichoAtado, false);
+                bicho->estadoCuerpo &= ~0x1u;
                 SueltaVisibleAtado(bicho);
                 if (bicho->motor) bicho->motor->PlayAnimacionEstado(ArgsMotor{});
             }
@@ -596,9 +606,10 @@ void ComporAlemanScript::ReanudaScript() {
         EjecutaInstruccion();
         return;
     }
-    // The resume point is where the soldier stood when the script was interrupted: the named
-    // positions keep no place, so the creature record is not refreshed again here.
-    if (script->poligono)
+    // The resume point is where the soldier stood, or the creature he was in, when the script was
+    // interrupted: the named positions keep no place, so the creature record is not refreshed
+    // again here.
+    if (script->poligono || script->dentroDe)
         IniciaVueltaAPosScript();
     else
         IniciaMirarAlrededor();
@@ -635,6 +646,7 @@ void ComporAlemanScript::ActualizaInicio() {
         *mascara |= kVistaInicialBaja | alta << 32;
     }
     if (vigilador) vigilador->ResetVista();
+    if (disparador) disparador->SetModoRafaga(kModoRafagaPropio);
 
     // The post node. Stand-in: the movement manager cannot take up a named position yet, so the
     // node is only kept.

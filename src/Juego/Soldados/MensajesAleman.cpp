@@ -98,7 +98,8 @@ bool ComporAlemanScript::MensajeSoldado(int32_t evento, intptr_t parametro) {
             return true;
         case kMsjBloqueaPunteria:
         case kMsjDesbloqueaPunteria:
-            if (disparador) disparador->punteriaBloqueada = evento == kMsjBloqueaPunteria ? 1 : 0;
+            // The aim lock is the shooter's fire-blind byte: every shot goes straight ahead.
+            if (disparador) disparador->SetCiego(evento == kMsjBloqueaPunteria);
             return true;
         case kMsjTrampaFoso:
             if (!parametro) return true;
@@ -247,6 +248,11 @@ void ComporAlemanScript::RespondeAlerta(RespuestaAlerta& r) const {
     if (Bicho* atacante = bichoCombate.GetBicho()) {
         r.respuesta = 5;
         r.bicho = atacante;
+    } else if (objetivoCombate.HasDummy()) {
+        // Shot through a window: the reply names whom the window double stands for; the record
+        // has no place for the double itself.
+        r.respuesta = 6;
+        r.bicho = objetivoCombate.GetBicho();
     }
 }
 
@@ -339,7 +345,7 @@ void ComporAlemanScript::MensajeCarga(int32_t evento, Bicho* portador) {
     bicho->UnlinkAnimador();
     // Put down, he is seen again where he lies.
     bicho->ShowModelo(true);
-    IniciaAnimAccion(ESTAR_ATADO);
+    IniciaAnimAccion(ESTAR_ATADO, 1);
     cadaverLlevado = 0;
     RefSegura::Reset(&portadorCadaver);
     bicho->SetPosicionesGuardadas(PosGuardada{}, PosGuardada{});

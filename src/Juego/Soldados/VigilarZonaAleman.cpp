@@ -47,6 +47,7 @@ void ComporAlemanScript::IniciaVigilarZona(int32_t ticks) {
     EntraInstruccion(kInstruccionVigilarZona, 0);
     vigilanciaSinFin = ticks < 0 ? 1 : 0;
     if (ticks >= 0) ticksVigilancia = ticks;
+    if (disparador) disparador->SetModoRafaga(kModoRafagaScript);
     if (bicho) {
         bicho->SetMotorFlag(0);
         bicho->ApplyOpcionModelo();

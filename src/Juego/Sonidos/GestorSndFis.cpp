@@ -40,6 +40,7 @@ int GestorSndFis::Carga() {
     if (inicializado) Vacia();
     Reset();
     LiberaListas();
+    siguienteIdUnico = 1;
     inicializado = 1;
     return 0;
 }
@@ -174,7 +175,7 @@ int64_t GestorSndFis::DuracionMs(int32_t clave) {
 bool GestorSndFis::IsSonandoUnico(int32_t handle) const {
     if (handle == 0) return false;
     for (const SonidoUnico& u : unicos)
-        if (u.canal == handle) return int64_t(reloj - u.inicio) < DuracionMs(u.clave);
+        if (u.id == handle) return int64_t(reloj - u.inicio) < DuracionMs(u.clave);
     return false;
 }
 
@@ -201,31 +202,52 @@ int32_t GestorSndFis::SiguienteId(int32_t& id) {
 }
 
 int32_t GestorSndFis::PlaySonido(int32_t clave, int32_t escenario, float volumen, float pan, int32_t categoria) {
-    float f = FactorEscenario(escenario);
     TipoSonidoFisico* t = FindTipoSonido(clave);
-    if (!t) return 0;
-    float v = f * volumenGeneral * volumen;
-    if (v < kVolumenMinimo) return 0;
-    if (!AdmiteInicio(*t)) return 0;
-    if (!g_GestorSonidosStatic) return 0;
-    const int32_t h = g_GestorSonidosStatic->Play(clave, categoria, 0, pan, v, "", 1.0f, 0);
-    if (h) unicos.push_back({h, clave, reloj});
-    return h;
+    if (!t || !AdmiteInicio(*t)) return 0;
+    const float v = FactorEscenario(escenario) * volumenGeneral * volumen;
+    int32_t canal = 0;
+    if (v >= kVolumenMinimo && g_GestorSonidosStatic)
+        canal = g_GestorSonidosStatic->Play(clave, categoria, 0, pan, v, "", 1.0f, 0);
+    return RegistraUnico(clave, canal);
 }
 
 int32_t GestorSndFis::PlaySonidoEnPos(int32_t clave, const Vec3& p, int32_t escenario, float volumen, int32_t categoria,
                                       const char* nombre) {
-    if (!GetServiciosSonidos().IsVisoresIniciados()) return 0;
-    float v = 0.0f, pan = 0.0f;
-    Vec2 punto;
-    CalculaLinea(&p, 1, escenario, volumen, v, pan, punto);
-    if (v * volumenGeneral < kVolumenMinimo) return 0;
     TipoSonidoFisico* t = FindTipoSonido(clave);
-    if (!t || !AdmiteInicio(*t) || !g_GestorSonidosStatic) return 0;
-    const int32_t h =
-        g_GestorSonidosStatic->Play(clave, categoria, 0, pan, v * volumenGeneral, nombre ? nombre : "", 1.0f, 0);
-    if (h) unicos.push_back({h, clave, reloj});
-    return h;
+    if (!t || !AdmiteInicio(*t)) return 0;
+    int32_t canal = 0;
+    if (GetServiciosSonidos().IsVisoresIniciados() && g_GestorSonidosStatic) {
+        float v = 0.0f, pan = 0.0f;
+        Vec2 punto;
+        CalculaLinea(&p, 1, escenario, volumen, v, pan, punto);
+        if (v * volumenGeneral >= kVolumenMinimo)
+            canal = g_GestorSonidosStatic->Play(clave, categoria, 0, pan, v * volumenGeneral, nombre ? nombre : "",
+                                                1.0f, 0);
+    }
+    return RegistraUnico(clave, canal);
+}
+
+int32_t GestorSndFis::RegistraUnico(int32_t clave, int32_t canal) {
+    const int32_t id = SiguienteId(siguienteIdUnico);
+    unicos.push_back({id, canal, clave, reloj});
+    return id;
+}
+
+void GestorSndFis::StopUnico(int32_t handle) {
+    if (handle == 0) return;
+    for (size_t i = 0; i < unicos.size(); i++) {
+        if (unicos[i].id != handle) continue;
+        if (unicos[i].canal && g_GestorSonidosStatic) g_GestorSonidosStatic->Stop(unicos[i].canal);
+        unicos.erase(unicos.begin() + std::ptrdiff_t(i));
+        return;
+    }
+}
+
+int32_t GestorSndFis::GetCanalUnico(int32_t handle) const {
+    if (handle == 0) return 0;
+    for (const SonidoUnico& u : unicos)
+        if (u.id == handle) return u.canal;
+    return 0;
 }
 
 int32_t GestorSndFis::PlaySonidoLoop(int32_t clave, int32_t escenario, float volumen, float pan, int32_t categoria) {
@@ -325,8 +347,8 @@ void GestorSndFis::SetPosLoop(int32_t id, const Vec3& p, int32_t escenario, floa
 }
 
 bool GestorSndFis::IsSonandoLoop(int32_t id) const {
-    const LoopSonido* l = FindLoop(id);
-    return l && g_GestorSonidosStatic && g_GestorSonidosStatic->IsSonando(l->canal);
+    // A loop plays, for the world, until it is stopped: heard or not, with a device or not.
+    return id != 0 && FindLoop(id) != nullptr;
 }
 
 int GestorSndFis::PrecargaSonido(int32_t clave) {
@@ -420,7 +442,7 @@ void GestorSndFis::Update() {
             t.ultimaVez = 0;
         }
     }
-    std::erase_if(unicos, [this](const SonidoUnico& u) { return !IsSonandoUnico(u.canal); });
+    std::erase_if(unicos, [this](const SonidoUnico& u) { return !IsSonandoUnico(u.id); });
     for (LoopSonido& l : loops) {
         if (!pausado) {
             const SonidoCargado* s = g_GestorDatosSonido ? g_GestorDatosSonido->GetPrimeraVariante(l.clave) : nullptr;
@@ -627,13 +649,12 @@ void GestorSndFis::DrawLoops(GEAreaDibujo& area, const GEProyeccion& proyeccion,
 }
 
 void StopCanal(int32_t handle) {
-    if (g_GestorSonidosStatic) g_GestorSonidosStatic->Stop(handle);
+    if (GestorSndFis* s = g_Mundo ? g_Mundo->GetGestorSndFis() : nullptr) s->StopUnico(handle);
 }
 
 bool IsSonandoCanal(int32_t handle) {
-    // The world's one-shot sounds end by its clock, not when the device has mixed them.
-    if (const GestorSndFis* s = g_Mundo ? g_Mundo->GetGestorSndFis() : nullptr) return s->IsSonandoUnico(handle);
-    return g_GestorSonidosStatic && g_GestorSonidosStatic->IsSonando(handle);
+    const GestorSndFis* s = g_Mundo ? g_Mundo->GetGestorSndFis() : nullptr;
+    return s && s->IsSonandoUnico(handle);
 }
 
 int32_t PlayStream(const char* nombre, float volumen) { return PlayEfectoStream(nombre, volumen, 0); }

@@ -72,6 +72,9 @@ public:
     // Volume and pan of a screen point for a listener; v is the caller's volume.
     static void CalculaVolumenPos(const OyenteSonido& o, const Vec2& p, float v, float& volumen, float& pan);
 
+    // A one-shot the repeat rule admits is the world's whether it is heard or not: it gets a handle of
+    // the world's own (never a device's), lives by the world's clock for its first recording's length
+    // and is given to the device only when audible where a listener hears it. 0 when not admitted.
     int32_t PlaySonido(int32_t clave, int32_t escenario, float volumen, float pan, int32_t categoria);
     int32_t PlaySonidoEnPos(int32_t clave, const Vec3& p, int32_t escenario, float volumen, int32_t categoria,
                             const char* nombre);
@@ -88,8 +91,12 @@ public:
     void SetPosLoop(int32_t id, const Vec3& p, int32_t escenario, float volumen);
     bool IsSonandoLoop(int32_t id) const;
     // Whether a one-shot sound this manager started still plays by the world's clock (the length of
-    // its first recording); false for a handle it did not start or that has ended.
+    // its first recording); false for a handle it did not start, that has ended or was stopped.
     bool IsSonandoUnico(int32_t handle) const;
+    // Ends a one-shot sound of this manager, and its device play when it had one.
+    void StopUnico(int32_t handle);
+    // The device's play handle of a one-shot sound; 0 when it was not heard or has ended.
+    int32_t GetCanalUnico(int32_t handle) const;
     int PrecargaSonido(int32_t clave);
     static bool ExisteTipoSonido(int32_t clave) { return FindTipoSonido(clave) != nullptr; }
 
@@ -151,6 +158,8 @@ private:
     void CalculaLinea(const Vec3* p, int32_t n, int32_t escenario, float v, float& volumen, float& pan,
                       Vec2& punto) const;
     static int32_t SiguienteId(int32_t& id);
+    // Lists a one-shot sound started now; its world handle.
+    int32_t RegistraUnico(int32_t clave, int32_t canal);
     LoopSonido* BuscaLoop(int32_t id);
     StreamMundo* BuscaStream(int32_t id);
     const StreamMundo* BuscaStream(int32_t id) const;
@@ -162,16 +171,19 @@ private:
     std::vector<int32_t> precargas;
     std::vector<StreamMundo> streams;
     struct SonidoUnico {
-        int32_t canal = 0;
+        int32_t id = 0;
+        int32_t canal = 0; // the device's play, 0 when not heard
         int32_t clave = 0;
         uint32_t inicio = 0;
     };
     // The one-shot sounds started and not yet ended by the clock.
     std::vector<SonidoUnico> unicos;
+    // One-shot handles are not saved: the count goes on across a load, restarting with the mission.
+    int32_t siguienteIdUnico = 1;
     uint32_t reloj = 0;
 };
 
-// Sounds the world does not track: play handles of the static manager, and stream handles.
+// The world's one-shot sounds by their world handle (nothing without a world), and stream handles.
 void StopCanal(int32_t handle);
 bool IsSonandoCanal(int32_t handle);
 int32_t PlayStream(const char* nombre, float volumen);

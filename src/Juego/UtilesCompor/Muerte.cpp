@@ -85,7 +85,7 @@ void Muerte::Reset() {
     tipoImpactoMortal = 0;
     cargado = 0;
     mascaraTipos = 0;
-    narcotizado = 0;
+    narcotizado = animAccionEnUso = 0;
 }
 
 int Muerte::SetBicho(Bicho* b) {
@@ -589,10 +589,9 @@ int Muerte::Serializa(int grabar, StreamGrabacion* s) {
         s->SerializaInt32(grabar, *v);
     s->SerializaUint8(grabar, colocarCuerpo);
     s->SerializaUint8(grabar, colocarEnAgua);
-    // The drugged byte takes the first of the two spare bytes; the second stays zero.
+    // The drugged byte takes the first of the two spare bytes, the action animation's byte the second.
     s->SerializaUint8(grabar, narcotizado);
-    uint8_t relleno = 0;
-    s->SerializaUint8(grabar, relleno);
+    s->SerializaUint8(grabar, animAccionEnUso);
     s->SerializaInt32(grabar, animMuerte);
     s->SerializaUint32(grabar, pasoGiro);
     uint32_t mascara[2] = {uint32_t(mascaraGuardada), uint32_t(mascaraGuardada >> 32)};
@@ -611,6 +610,7 @@ int Muerte::Serializa(int grabar, StreamGrabacion* s) {
         if (modoFuego < 0 || modoFuego > 2) return falla("death: burn mode out of range");
         if (vidaPendiente < 0) return falla("death: pending life out of range");
         if (narcotizado > 1) return falla("death: drugged byte is not 0 or 1");
+        if (animAccionEnUso > 1) return falla("death: action animation byte is not 0 or 1");
     }
     return 0;
 }

@@ -90,6 +90,9 @@ public:
     uint64_t mascaraTipos = 0;
     // Set by an animal that fell asleep on drugged food; saved in the block's first spare byte.
     uint8_t narcotizado = 0;
+    // Set while its owner's behaviour plays an action animation that holds the body (lying knocked
+    // out, lying tied); saved in the block's second spare byte.
+    uint8_t animAccionEnUso = 0;
 
 private:
     // The kind mask, written to the owner's perception words too.

@@ -4,6 +4,7 @@
 
 #include "Pantalla/AccionesInterfaz/AccionInterfaz.h"
 #include "Pantalla/AccionesInterfaz/AccionesAndar.h"
+#include "Pantalla/AccionesInterfaz/AccionesArmas.h"
 #include "Pantalla/AccionesInterfaz/AccionesDesplazar.h"
 #include "Pantalla/AccionesInterfaz/AccionesMirar.h"
 
@@ -19,7 +20,6 @@ public:
 class AIActuar : public AccionInterfaz {};
 class AIActuarBuceando : public AccionInterfaz {};
 class AIActuarSobre : public AccionInterfaz {};
-class AIAcuchillar : public AccionInterfaz {};
 class AIAmordazar : public AccionInterfaz {};
 class AIApostarse : public AccionInterfaz {};
 class AIApuntarPorTransfer : public AccionInterfaz {};

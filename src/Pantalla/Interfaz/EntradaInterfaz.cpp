@@ -422,7 +422,7 @@ void GestorInterfaz::SeleccionaLista(std::vector<Bicho*>& lista) {
             ++i;
         }
     }
-    if (lista.empty()) return;
+    if (lista.empty() || (lista.size() > 1 && !multiple)) return;
     DesactivaPanel();
     if (lista.size() > 1) {
         const size_t n = std::min(lista.size(), size_t(kMaxSeleccionados));

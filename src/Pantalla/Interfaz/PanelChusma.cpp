@@ -29,9 +29,6 @@ constexpr int32_t kBytesItemChusma = 5;
 
 enum SituacionChusma { kInactivo, kVentana, kPie };
 
-// The entity keeps no third state word yet: the posture buttons read it as clear.
-uint32_t TerceraPalabraChusma(const Bicho*) { return 0; }
-
 uint32_t CondicionChusma(const Bicho* b) { return b && b->interfaz ? b->interfaz->p.flagsSituacion : 0; }
 
 int32_t ModoChusma(const Bicho* b) { return b && b->interfaz ? b->interfaz->p.palabra24 : 0; }
@@ -254,7 +251,7 @@ void PanelChusma::GetElementos(int32_t& cuenta, ElementoPanel* elementos) {
     const SituacionChusma s = Situacion(b);
     const uint32_t c = CondicionChusma(b);
     const bool modo2 = ModoChusma(b) == 2;
-    const bool libre = !(TerceraPalabraChusma(b) & 0x2);
+    const bool libre = !(b && (b->flagsEstado3 & 0x2));
     const bool agachado = b && (EstadoAgachado(b->tipoMotor) || (b->flagsEstado & kAgachadoChusma));
     // Room for each entry's life bar and button, and the bars.
     const size_t maximo = size_t(kMaxElementos - 1) / 2;

@@ -25,14 +25,8 @@ namespace ReglasMochila {
 constexpr int32_t kIlimitada = 32000;
 constexpr uint32_t kBuceando = 6, kPasandoCable = 3, kTrepando = 20;
 
-// Stand-in: the entity keeps no third state word, no hold references and no disguise level yet.
-uint32_t TerceraPalabraEstado(const Bicho*) { return 0; }
-bool TieneReferenciaAgarreA(const Bicho*) { return false; }
-bool TieneReferenciaAgarreB(const Bicho*) { return false; }
-int32_t GetNivelDisfraz(const Bicho*) { return 0; }
-// Stand-in: the unit's record keeps no spy word and no list of remote activators yet.
-int32_t GetPalabraEspia(const EstadoInterfazUnidad&) { return 0; }
-int32_t GetNumActivadores(const EstadoInterfazUnidad&) { return 0; }
+// The remote activators placed: the unit's list of placed remote bombs, each numbered in its data.
+int32_t GetNumActivadores(const EstadoInterfazUnidad& e) { return e.p.bombasPuestas; }
 
 // The entity the character is inside (vehicle, lift, balloon); null when none.
 const Bicho* GetContenedor(const Bicho* b) { return b ? b->dentroDe : nullptr; }
@@ -170,13 +164,13 @@ int32_t Situacion(const Contexto& x, int32_t modoLote) {
     if (modoLote == 2) return SIT_BLOQUEADO;
     if ((b->flagsEstado2 & 0x400000) && !IsCercaDeDueno(b)) return SIT_LEJOS_DUENO;
     if (!x.e) return SIT_NINGUNA;
-    if ((b->flagsEstado & Bicho::kFueraDeAccion) || (TerceraPalabraEstado(b) & (0x04 | 0x20)) || (x.c1 & 0x4000) ||
+    if ((b->flagsEstado & Bicho::kFueraDeAccion) || (b->flagsEstado3 & (0x04 | 0x20)) || (x.c1 & 0x4000) ||
         (x.c1 & 0x80000e01) || (b->motor && !b->motor->IsSeleccionable()))
         return SIT_BLOQUEADO;
     if ((x.c1 & 0x100) && (x.c1 & 0x02) && !(x.c1 & 0x01)) return SIT_APUNTANDO;
     if ((x.c1 & 0x100) && !(x.c1 & 0x03)) return SIT_EN_VENTANA;
     if (x.c1 & 0x1000) return SIT_OCUPADO;
-    if (TieneReferenciaAgarreB(b) || TieneReferenciaAgarreA(b)) return SIT_AGARRADO;
+    if (b->agarreB || b->agarreA) return SIT_AGARRADO;
     if (x.c1 & 0xc0000) return SIT_SALIENDO;
     if (x.e->soldadoDistraido) return SIT_ESPIA_VIGILANDO;
     if (x.c1 & 0x10000000) return SIT_ESPIA;
@@ -262,7 +256,8 @@ Regla ReglaAPie(const PanelMochila& panel, const Contexto& x, int32_t id) {
 Regla ReglaEspia(const Contexto& x, int32_t id) {
     const Bicho* vigilado = x.e->soldadoDistraido;
     const bool espia = x.Lleva(11) && vigilado && vigilado->tipo != TPB_PATRULLERO;
-    const int32_t nivel = GetNivelDisfraz(x.b), m = GetPalabraEspia(*x.e);
+    // The disguise level is the rank the uniform gave the character.
+    const int32_t nivel = x.b->rango, m = x.e->p.palabraEspia;
     switch (id) {
         case 28: return Si(x.b->flagsEstado2 & 0x200);
         case 29: return Si(espia && ((nivel == 2 && (m == 0 || m == 1)) || (nivel == 3 && m >= 0 && m <= 2)));
@@ -575,8 +570,8 @@ int32_t PanelMochila::EligeAccion() const {
         return c;
     }
     if ((e && e->ventanaMira) || (c1 & 0x80000f00)) return 59;
-    if (TieneReferenciaAgarreB(b)) return 14;
-    if (TieneReferenciaAgarreA(b)) return 12;
+    if (b->agarreB) return 14;
+    if (b->agarreA) return 12;
     if ((b->flagsEstado2 & 0x100) && e && e->soldadoDistraido) return 18;
     if (c1 & 0xc0000) return 1;
     switch (b->tipoMotor) {
@@ -624,8 +619,7 @@ void PanelMochila::GetEstadoCara(EstadoCara& cara) const {
     cara.clave = GetClaveSecuenciaCara(indiceAliado, base);
     cara.secuenciaBase = GetSecuenciaCara(indiceAliado, base);
     cara.secuenciaEvento = GetSecuenciaCara(indiceAliado, evento);
-    // Stand-in: the unit's record keeps no face-sequence word yet.
-    cara.indiceSecuencia = 0;
+    cara.indiceSecuencia = e ? e->p.secuenciaCara : 0;
     cara.byteBase = base == 1 || base == 5 || base == 8 || base == 9;
     cara.byteUnaVez = evento == 4 || evento == 6 || evento == 7;
     cara.retardoMinimo = GetDatoSecuenciaCara(indiceAliado, base);

@@ -237,7 +237,9 @@ void GestorVisores::AlineaSecundarios() {
     }
 }
 
-void GestorVisores::OnCambioModoVideo() {
+void GestorVisores::OnCambioModoVideo() { ColocaVisores(true); }
+
+void GestorVisores::ColocaVisores(bool alinea) {
     GERectangulo fijo;
     if (HayRectFijo(fijo)) {
         AplicaRect(fijo);
@@ -245,7 +247,7 @@ void GestorVisores::OnCambioModoVideo() {
         AplicaRect(GERectangulo{});
     } else {
         AplicaLayout(layout);
-        AlineaSecundarios();
+        if (alinea) AlineaSecundarios();
     }
     for (std::unique_ptr<Visor>& v : visores)
         if (v) v->ActualizaVisibilidad();

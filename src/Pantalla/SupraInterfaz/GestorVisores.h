@@ -87,6 +87,9 @@ public:
     void AplicaRect(const GERectangulo& r);
     void AlineaSecundarios();
     void OnCambioModoVideo();
+    // The viewers placed by the current layout on the current screen; "alinea" also centres the
+    // secondary viewers on the main one (a loaded game keeps the cameras it saved).
+    void ColocaVisores(bool alinea);
     void SetCamaraInicial(const RegistroCamara& r);
     void Refresca();
     void Arranca();

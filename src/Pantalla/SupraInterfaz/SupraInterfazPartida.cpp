@@ -455,6 +455,8 @@ int SupraInterfaz::LoadPartida(const char* fichero) {
         snd->SetTick(g_Mundo->tickJuego);
         snd->RestauraLoops();
     }
+    // The viewers take the layout of the screen they load on, keeping their saved cameras.
+    if (gestorVisores) gestorVisores->ColocaVisores(false);
     return 0;
 }
 

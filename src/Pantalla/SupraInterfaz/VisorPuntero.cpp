@@ -37,9 +37,10 @@ bool VolumenEnBanda(const GEProyeccion& p, const Bicho* b, const float banda[4])
     return VolumenEnBandaVista(p, b->zonaSeleccion, b->pos, b->escenario, banda);
 }
 
-// An entity the player may take into a band selection: a selectable ally, or a character.
+// An entity the player may take into a band selection: a squad member, as a click on him takes
+// him, a selectable ally, or a character.
 bool SeleccionableEnBanda(const Bicho* b) {
-    return ((b->flagsA & 0x40) && IsAliadoSeleccionable(b)) || (b->flagsA & 0x01);
+    return IsComando(b) || ((b->flagsA & 0x40) && IsAliadoSeleccionable(b)) || (b->flagsA & 0x01);
 }
 
 // Whether the local player may control the character (always outside a network game).
@@ -359,8 +360,12 @@ void Visor::SeleccionaEnBanda(const float banda[4]) {
             if (zona && !VolumenEnZonaVista(p, b->zonaSeleccion, b->pos, b->escenario, banda, *zona)) return;
             lista.push_back(candidato);
         });
-    if (!lista.empty())
-        if (GestorInterfaz* gi = Interfaz()) gi->SetSeleccionBanda(lista);
+    if (lista.empty()) return;
+    // The gathered list is kept as it came; the interface selects what of it the player controls.
+    if (GestorInterfaz* gi = Interfaz()) {
+        gi->SetSeleccionBanda(lista);
+        gi->SeleccionaLista(lista);
+    }
 }
 
 void Visor::SeleccionaObjetosEnBanda(const float banda[4]) {

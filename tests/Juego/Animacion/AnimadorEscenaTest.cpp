@@ -1,6 +1,8 @@
 // The animator in a world with scenes: its scene object and draw lists, scenario changes, lights,
 // hooking onto a carrier, references that outlive their entity, and bone queries.
 #include "Juego/Animacion/Animador.h"
+#include "Juego/Animacion/SOLDADO.h"
+#include "EngineGrafico/Animacion/GEControlJuntas.h"
 
 #include "EngineGrafico/Animacion/GEAnimacion3d.h"
 #include "EngineGrafico/GEEscena.h"
@@ -10,6 +12,7 @@
 #include "Juego/Animacion/GraficosAnimacion.h"
 #include "Juego/Animacion/InstanciaModelo.h"
 #include "Juego/Animacion/ModeloAnimacion.h"
+#include "Juego/Animacion/SOLDADO.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
@@ -22,6 +25,7 @@
 
 #include "comun/StreamsGrabacion.h"
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -573,8 +577,19 @@ TEST_F(AnimadorEscena, LasArticulacionesSeAtanALaPoseDeUnVehiculoPortador) {
     EXPECT_FALSE(f->GetMarca()) << "only a vehicle's pose binds the joints";
     animador.SetEnganche(&camion);
     EXPECT_TRUE(f->GetMarca());
+    // The riders turn about the lorry's body node at rest, on both sides of the reference.
+    const GEControlJuntasSOLDADO* c = static_cast<SOLDADO*>(f)->GetControl();
+    ASSERT_NE(c->referencia, nullptr);
+    const char* const chasis[1] = {"Chasis"};
+    float cuerpo[1][3] = {};
+    ASSERT_EQ(otro.GetPosicionNodos(1, chasis, cuerpo), 0);
+    for (int k = 0; k < 3; k++) {
+        EXPECT_FLOAT_EQ(c->referencia->a[k], cuerpo[0][k]) << k;
+        EXPECT_FLOAT_EQ(c->referencia->b[k], cuerpo[0][k]) << k;
+    }
     animador.RemoveEnganche();
     EXPECT_FALSE(f->GetMarca());
+    EXPECT_EQ(c->referencia, nullptr);
 
     // After the world is prepared: bound again unless already bound.
     animador.SetEnganche(&camion);
@@ -634,4 +649,26 @@ TEST_F(AnimadorEscena, LiberarLasPartesVaciaLaEscenaYSigueCargado) {
     animador.LiberaPartes();
     animador.Libera();
     EXPECT_FALSE(animador.IsCargado());
+}
+
+// The representation's transparency level is round(32 x the fraction), the fraction taken within
+// 0..1 (a value that is no number as 0); FinTransparencia ends it. Without a representation there
+// is nothing to make transparent.
+TEST_F(AnimadorEscena, LaTransparenciaVaDeTreintaYDosACeroYSoloConRepresentacion) {
+    otro.SetTransparencia(0.5f);
+    EXPECT_EQ(otro.GetNivelTransparencia(), -1);
+    ASSERT_EQ(Init(animador, kNodoHumano, 0), 0);
+    ASSERT_NE(animador.GetRepresentacion(), nullptr);
+    EXPECT_EQ(animador.GetNivelTransparencia(), -1);
+    const struct {
+        float fraccion;
+        int32_t nivel;
+    } casos[] = {{1.0f, 32}, {49.0f / 50.0f, 31}, {0.5f, 16}, {1.0f / 50.0f, 1},
+                 {0.0f, 0},  {2.0f, 32},          {-1.0f, 0}, {std::nanf(""), 0}};
+    for (const auto& k : casos) {
+        animador.SetTransparencia(k.fraccion);
+        EXPECT_EQ(animador.GetNivelTransparencia(), k.nivel) << k.fraccion;
+    }
+    animador.FinTransparencia();
+    EXPECT_EQ(animador.GetNivelTransparencia(), -1);
 }

@@ -124,9 +124,15 @@ TEST(SOLDADO, GrabaCargaYReconstruyeSinReferenciaDelPortador) {
     s.SetArticulacion21(piv);
     s.SetArticulacion22(kCuarto);
     s.SetArticulacion7(1, p);
-    GEAnimacion3d* pose = reinterpret_cast<GEAnimacion3d*>(&s); // only stored, never read
-    s.SetMarca(pose);
+    ReferenciaSoldado ref;
+    ref.a[0] = 7.0f, ref.b[2] = 9.0f;
+    s.SetMarca(&ref);
     EXPECT_TRUE(s.GetMarca());
+    ref.a[0] = 0.0f;
+    ASSERT_NE(s.GetControl()->referencia, nullptr);
+    EXPECT_NE(s.GetControl()->referencia, &ref) << "the binder keeps its own copy";
+    EXPECT_EQ(s.GetControl()->referencia->a[0], 7.0f);
+    EXPECT_EQ(s.GetControl()->referencia->b[2], 9.0f);
 
     const std::vector<uint8_t> a = Graba(s);
     ASSERT_EQ(a.size(), 65u);
@@ -135,6 +141,7 @@ TEST(SOLDADO, GrabaCargaYReconstruyeSinReferenciaDelPortador) {
     ASSERT_NE(f, nullptr);
     SOLDADO& t = static_cast<SOLDADO&>(*f);
     EXPECT_FALSE(t.GetMarca());
+    EXPECT_EQ(t.GetControl()->referencia, nullptr);
     EXPECT_EQ(Graba(t), a);
     const GEControlJuntasSOLDADO& c = *s.GetControl();
     const GEControlJuntasSOLDADO& d = *t.GetControl();

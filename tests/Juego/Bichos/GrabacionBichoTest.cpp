@@ -298,3 +298,25 @@ TEST_F(GrabacionBicho, ElAsesinoDelCuerpoYSuVentanaVuelven) {
         copia.ReleaseSiCargado();
     }
 }
+
+// The third state word and the two hold references come back with the entity, the references by
+// name, so a loaded character still holds on and is still barred from its panel.
+TEST_F(GrabacionBicho, TerceraPalabraYAgarresVuelven) {
+    PreparaCamion();
+    soldado.flagsEstado3 = 0x24;
+    soldado.agarreA = &camion;
+    soldado.agarreB = &soldado;
+    const std::vector<uint8_t> a = Graba(soldado);
+    Bicho otro;
+    auto r = Lector(a);
+    ASSERT_EQ(otro.Serializa(0, r.get()), 0) << r->GetError();
+    EXPECT_EQ(otro.flagsEstado3, 0x24u);
+    EXPECT_EQ(otro.agarreA, &camion);
+    EXPECT_EQ(otro.agarreB, &soldado);
+    EXPECT_EQ(Graba(otro), a);
+    // An entity that goes away is forgotten by the one that held on to it.
+    otro.OlvidaEnlaces(&camion);
+    EXPECT_EQ(otro.agarreA, nullptr);
+    EXPECT_EQ(otro.agarreB, &soldado);
+    otro.ReleaseSiCargado();
+}

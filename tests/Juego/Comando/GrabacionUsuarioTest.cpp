@@ -33,7 +33,7 @@ protected:
         ASSERT_EQ(PathTool::InitTabla(PathTool::kCapacidadMision), 0);
         anterior = g_Mundo;
         g_Mundo = &mundo;
-        RegistraBichos(mundo, {&comando, &trampa1, &trampa2, &unico, &soldado});
+        RegistraBichos(mundo, {&comando, &trampa1, &trampa2, &unico, &soldado, &farola});
     }
     void TearDown() override {
         VaciaBichos(mundo);
@@ -71,6 +71,7 @@ protected:
         u->codigoUltimaOrden = 26;
         u->esperaImpacto = 6;
         u->GetEjecutorScript()->resultado.valido = 0;
+        u->GetEjecutorScript()->poste = &farola;
         u->GetArmaEnMano()->tipoPedido = 4;
         u->GetArmaEnMano()->tipoActual = 1;
         if (u->GetReproductorAnim()) u->GetReproductorAnim()->framesRestantes = 17;
@@ -116,6 +117,7 @@ protected:
     Mundo mundo;
     Mundo* anterior = nullptr;
     Bicho comando{"COMANDO"}, trampa1{"TRAMPA_1"}, trampa2{"TRAMPA_2"}, unico{"LLAVE"}, soldado{"SOLDADO"};
+    Bicho farola{"FAROLA"};
 };
 
 } // namespace
@@ -188,6 +190,7 @@ TEST_F(GrabacionUsuarioPrueba, GrabadaCargadaYGrabadaDaLosMismosBytes) {
     EXPECT_EQ(l->GetEjecutorScript()->bicho, &comando);
     EXPECT_EQ(l->GetEjecutorScript()->unidad, static_cast<UnidadEjecutor*>(l.get()));
     EXPECT_EQ(l->GetEjecutorScript()->resultado.valido, 0); // the busy byte
+    EXPECT_EQ(l->GetEjecutorScript()->poste, &farola) << "the pole to take, by its token";
     ASSERT_NE(l->GetArmaEnMano(), nullptr);
     EXPECT_EQ(l->GetArmaEnMano()->compor, l.get());
     EXPECT_EQ(l->GetArmaEnMano()->tipoPedido, 4);

@@ -7,6 +7,7 @@
 #include "comun/StreamsGrabacion.h"
 
 #include "Juego/AccionesScript/AccionScript.h"
+#include "Juego/Animacion/TablasAnimacion.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/PlantillaOrden.h"
 #include "Juego/Partida/ServiciosPartida.h"
@@ -31,7 +32,10 @@
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Ordenes/Orden.h"
 #include "Juego/Registros/RegistrosClases.h"
+#include "Juego/Sentidos/Sentidos.h"
 #include "Juego/Sentidos/Vista.h"
+#include "Juego/Soldados/ComporAlemanScript.h"
+#include "Juego/Bichos/PuntoManejo.h"
 #include "Juego/UtilesCompor/Muerte.h"
 
 #include <gtest/gtest.h>
@@ -651,6 +655,7 @@ protected:
         StreamGrabacionEscritura w2(256, 256);
         ASSERT_EQ(otra.Serializa(1, &w2), 0);
         EXPECT_EQ(BytesEscritos(w2), bytes);
+
         persona.gestorMovimiento = &gm;
     }
     // Ticks until the script reaches that code; false after 20 ticks.
@@ -1311,6 +1316,437 @@ TEST_F(CuracionChusma, CuracionLanzaSuEventoYVuelveASuVida) {
     EXPECT_EQ(otra.esperaMoribundo, persona.esperaMoribundo);
     EXPECT_EQ(otra.esperaCurado, persona.esperaCurado);
     otra.Libera();
+}
+
+// SMITH is wounded: on its first tick the wounded bit shows in the mark word and the person lies
+// dying (a tied one lies tied); wounded and dying survive a save; placing the dying person by
+// order 26 fires the healing event. Other kinds start their own life, the mark clear.
+TEST_F(CuracionChusma, HeridoEmpiezaMuriendoYSeGraba) {
+    struct Caso {
+        const char* descripcion;
+        uint8_t herido;
+        int32_t tarea;
+    };
+    for (const Caso c : {Caso{"[ .SMITH 1 ]", 1, 5}, Caso{"[ .CIVIL 1 ]", 0, 1}, Caso{"[ .SOLDADO_ALIADO 1 ]", 0, 1},
+                         Caso{"[ .SMITH 1 .EMPIEZA_ATADO 1 ]", 1, 10}}) {
+        SCOPED_TRACE(c.descripcion);
+        persona.gestorMovimiento = persona.gestorPropio.get();
+        persona.QuitaBicho();
+        ASSERT_EQ(persona.Init(Nodo(c.descripcion)), 0);
+        ASSERT_EQ(persona.SetBicho(&b), 0);
+        persona.gestorMovimiento = &gm;
+        persona.registroInterfaz.p.flagsMarca = 0x1;
+        persona.Update();
+        EXPECT_EQ(persona.herido, c.herido);
+        EXPECT_EQ(persona.modo, 3);
+        EXPECT_EQ(persona.tareaAuto, c.tarea);
+        EXPECT_EQ(persona.registroInterfaz.p.flagsMarca, c.herido ? 0x41u : 0x1u);
+    }
+    persona.gestorMovimiento = persona.gestorPropio.get();
+    persona.QuitaBicho();
+    ASSERT_EQ(persona.Init(Nodo("[ .SMITH 1 ]")), 0);
+    ASSERT_EQ(persona.SetBicho(&b), 0);
+    persona.gestorMovimiento = &gm;
+    persona.eventoCuracion = kCuracion;
+    persona.Update();
+    ASSERT_EQ(persona.estadoHerido, 2);
+    ComporAliadoScript otra;
+    IdaYVuelta(otra);
+    EXPECT_EQ(otra.herido, 1);
+    EXPECT_EQ(otra.estadoHerido, 2);
+    EXPECT_EQ(otra.tareaAuto, 5);
+    otra.Libera();
+    // Placed by order 26, the dying person is healed.
+    Orden o;
+    o.tipo = 26;
+    persona.Mensaje(4, reinterpret_cast<intptr_t>(&o));
+    EXPECT_EQ(persona.estadoHerido, 1);
+    EXPECT_EQ(oyente.eventos, std::vector<int32_t>{kCuracion});
+}
+
+// The other messages: whether a script may take the person (95), what target it is after (81), the
+// liberation request (205) and interaction (235) firing their events, a costume and a weapon handed
+// over (150-152), a script making the person unselectable (221, processed on the next tick).
+TEST_F(CuracionChusma, MensajesDeConsultaEventosYObjetos) {
+    struct CasoScript {
+        const char* que;
+        int32_t modo, tarea;
+        uint8_t libre;
+    };
+    for (const CasoScript c :
+         {CasoScript{"script", 2, 3, 1}, CasoScript{"deciding", 3, 1, 1}, CasoScript{"dying", 3, 5, 0},
+          CasoScript{"defending", 3, 2, 0}, CasoScript{"stunned", 6, 0, 0}, CasoScript{"fleeing", 8, 0, 0}}) {
+        SCOPED_TRACE(c.que);
+        persona.modo = c.modo;
+        persona.tareaAuto = persona.tareaScript = c.tarea;
+        RespuestaTomaScript r;
+        r.libre = 7;
+        persona.Mensaje(95, reinterpret_cast<intptr_t>(&r));
+        EXPECT_EQ(r.libre, c.libre);
+    }
+    // 81: the entity of the defence target, the handling point of an attack target, nothing else.
+    Bicho objetivo{"OBJETIVO"};
+    PuntoManejo punto;
+    persona.modo = 3;
+    persona.tareaAuto = 2;
+    persona.objetivoDefensa.SetBicho(&objetivo);
+    persona.objetivoAtaque.SetPuntoManejo(&punto);
+    RespuestaAlerta r;
+    persona.Mensaje(81, reinterpret_cast<intptr_t>(&r));
+    EXPECT_EQ(r.respuesta, 3);
+    EXPECT_EQ(r.bicho, &objetivo);
+    persona.tareaAuto = 4;
+    persona.Mensaje(81, reinterpret_cast<intptr_t>(&r));
+    EXPECT_EQ(r.respuesta, 4);
+    EXPECT_EQ(r.bicho, nullptr);
+    EXPECT_EQ(r.punto, &punto);
+    persona.tareaAuto = 1;
+    persona.Mensaje(81, reinterpret_cast<intptr_t>(&r));
+    EXPECT_EQ(r.respuesta, 0);
+    EXPECT_EQ(r.punto, nullptr);
+    persona.objetivoDefensa.Clear();
+    persona.objetivoAtaque.Clear();
+
+    // 205 fires the liberation event only to a prisoner (task 10), each time.
+    constexpr int32_t kLiberado = IdCuatroLetras("LIBR"), kInteractua = IdCuatroLetras("INTR");
+    ASSERT_EQ(mision.AddReceptorEvento(kLiberado, &oyente), 0);
+    ASSERT_EQ(mision.AddReceptorEvento(kInteractua, &oyente), 0);
+    persona.eventoLiberado = kLiberado;
+    persona.Mensaje(205, 0);
+    EXPECT_TRUE(oyente.eventos.empty());
+    persona.tareaAuto = 10;
+    persona.Mensaje(205, 0);
+    persona.Mensaje(205, 0);
+    EXPECT_EQ(oyente.eventos, (std::vector<int32_t>{kLiberado, kLiberado}));
+    EXPECT_TRUE(persona.estado & 0x400u);
+    persona.IniciaAutonomo();
+    oyente.eventos.clear();
+
+    // 235: no longer interactable, the event fired; a person not manageable until then becomes so.
+    struct CasoInteraccion {
+        bool noManejable;
+        uint32_t seleccion;
+    };
+    for (const CasoInteraccion c : {CasoInteraccion{false, 0x10u}, CasoInteraccion{true, 0xC0u}}) {
+        SCOPED_TRACE(c.noManejable);
+        oyente.eventos.clear();
+        persona.eventoInteractuar = kInteractua;
+        persona.flagsSeleccion = 0;
+        b.flagsSeleccion = 0x810;
+        if (c.noManejable) persona.estado |= ComporAliadoScript::kNoManejable;
+        persona.Mensaje(235, 0);
+        EXPECT_EQ(b.flagsSeleccion, c.seleccion);
+        EXPECT_FALSE(persona.estado & ComporAliadoScript::kNoManejable);
+        EXPECT_EQ(oyente.eventos, std::vector<int32_t>{kInteractua});
+    }
+
+    // A costume marks only a person that may disguise itself, and only when handed over or taken.
+    Bicho traje{"TRAJE"};
+    traje.tipo = ComporAliadoScript::kTipoTraje;
+    for (int32_t evento : {150, 151, 152}) {
+        SCOPED_TRACE(evento);
+        persona.estado &= ~(ComporAliadoScript::kTrajeRecibido | ComporAliadoScript::kPuedeDisfrazarse);
+        persona.Mensaje(evento, reinterpret_cast<intptr_t>(&traje));
+        EXPECT_FALSE(persona.estado & ComporAliadoScript::kTrajeRecibido);
+        persona.estado |= ComporAliadoScript::kPuedeDisfrazarse;
+        persona.Mensaje(evento, reinterpret_cast<intptr_t>(&traje));
+        EXPECT_EQ(bool(persona.estado & ComporAliadoScript::kTrajeRecibido), evento != 152);
+        EXPECT_FALSE(persona.estado & ComporAliadoScript::kArmaCambiada);
+    }
+
+    // 221: on the next tick the person is out of the selection for good and no longer fights.
+    persona.estado |= ComporAliadoScript::kCombatiente;
+    b.flagsSeleccion = 0x50;
+    persona.Mensaje(221, 0);
+    EXPECT_EQ(b.flagsSeleccion, 0x50u);
+    persona.Update();
+    EXPECT_EQ(b.flagsSeleccion, 0u);
+    EXPECT_TRUE(persona.estado & ComporAliadoScript::kNoSeleccionable);
+    EXPECT_FALSE(persona.estado & (ComporAliadoScript::kCombatiente | ComporAliadoScript::kPideNoSeleccionable));
+
+    // The events and the selection word are saved.
+    persona.interactuable = 1;
+    persona.flagsSeleccion = 0xC0;
+    ComporAliadoScript otra;
+    IdaYVuelta(otra);
+    EXPECT_EQ(otra.eventoLiberado, kLiberado);
+    EXPECT_EQ(otra.eventoInteractuar, kInteractua);
+    EXPECT_EQ(otra.interactuable, 1);
+    EXPECT_EQ(otra.flagsSeleccion, 0xC0u);
+    otra.Libera();
+}
+
+// The description's switches and codes of interaction, liberation and disguise.
+TEST_F(ScriptChusma, LeeInteraccionYEventos) {
+    ComporAliadoScript p;
+    ASSERT_EQ(p.Init(Nodo("[ .INTERACTUABLE 1 .EVENTO_AL_INTERACTUAR HABLA .EVENTO_AL_SER_LIBERADO LIB "
+                          ".NO_MANEJABLE_HASTA_INTERACTUAR 1 .PUEDO_DISFRAZARME 1 ]")),
+              0);
+    EXPECT_EQ(p.interactuable, 1);
+    EXPECT_EQ(p.eventoInteractuar, IdCuatroLetras("HABL"));
+    EXPECT_EQ(p.eventoLiberado, int32_t(uint32_t('L') << 24 | uint32_t('I') << 16 | uint32_t('B') << 8));
+    EXPECT_TRUE(p.estado & ComporAliadoScript::kNoManejable);
+    EXPECT_TRUE(p.estado & ComporAliadoScript::kPuedeDisfrazarse);
+    // A short code keeps zero low bytes; without INTERACTUABLE its event is not read.
+    ASSERT_EQ(p.Init(Nodo("[ .EVENTO_AL_INTERACTUAR HABLA ]")), 0);
+    EXPECT_EQ(p.interactuable, 0);
+    EXPECT_EQ(p.eventoInteractuar, 0);
+    p.Libera();
+}
+
+// SET_INVISIBLE takes the person's own kinds out of what others perceive, and gives them back,
+// leaving the entity's other kind bits alone.
+TEST_F(ScriptChusma, InvisibleQuitaYDevuelveSusTipos) {
+    persona.bitsPropios = 0x4000;
+    b.SetBitsTipo(0x4001);
+    Lanza("! SET_INVISIBLE TRUE ! ESPERAR_TIEMPO -1");
+    ASSERT_TRUE(TickHasta(35));
+    EXPECT_EQ(b.GetBitsTipo(), 0x1u);
+    Lanza("! SET_INVISIBLE FALSE ! ESPERAR_TIEMPO -1");
+    ASSERT_TRUE(TickHasta(35));
+    EXPECT_EQ(b.GetBitsTipo(), 0x4001u);
+    // Invisible again, leaving the script gives the kinds back; a new script starts with them.
+    Lanza("! SET_INVISIBLE TRUE ! ESPERAR_TIEMPO -1");
+    ASSERT_TRUE(TickHasta(35));
+    EXPECT_EQ(b.GetBitsTipo(), 0x1u);
+    persona.IniciaAutonomo();
+    EXPECT_EQ(b.GetBitsTipo(), 0x4001u);
+    b.SetBitsTipo(0x1);
+    Lanza("! ESPERAR_TIEMPO -1");
+    EXPECT_EQ(b.GetBitsTipo(), 0x4001u);
+    // A dying person takes no script.
+    persona.IniciaMoribundo();
+    PeticionScript p;
+    p.programa = persona.script->programa;
+    p.grupo = &grupo;
+    persona.Mensaje(GrupoScript::kEventoLanzaScript, reinterpret_cast<intptr_t>(&p));
+    EXPECT_FALSE(p.iniciada);
+    EXPECT_EQ(persona.tareaAuto, 5);
+}
+
+// VIGILA_ZONAPOSACT keeps the person on guard (task 11) for its ticks, for ever with -1; an
+// unarmed guard only waits. Its counters are saved.
+TEST_F(ScriptChusma, GuardiaDuraSusTicks) {
+    struct Caso {
+        int32_t ticks;
+        int tickQueSigue; // 0: never within 30
+    };
+    for (const Caso c : {Caso{0, 1}, Caso{1, 1}, Caso{4, 4}, Caso{-1, 0}}) {
+        SCOPED_TRACE(c.ticks);
+        Lanza("! VIGILA_ZONAPOSACT " + std::to_string(c.ticks) + " ! ESPERAR_TIEMPO -1");
+        persona.Update();
+        ASSERT_EQ(Codigo(), 56);
+        EXPECT_EQ(persona.tareaScript, 11);
+        EXPECT_EQ(persona.faseScript, 10);
+        EXPECT_EQ(persona.opcionModelo, 1);
+        int sigue = 0;
+        for (int t = 1; t <= 30 && !sigue; t++) {
+            persona.Update();
+            if (Codigo() != 56) sigue = t;
+        }
+        EXPECT_EQ(sigue, c.tickQueSigue);
+    }
+    Lanza("! VIGILA_ZONAPOSACT 20 ! ESPERAR_TIEMPO -1");
+    persona.Update();
+    persona.Update();
+    persona.esperaDisparo = 3;
+    persona.rafagas = 2;
+    ComporAliadoScript otra;
+    IdaYVuelta(otra);
+    EXPECT_EQ(otra.tareaScript, 11);
+    EXPECT_EQ(otra.duracionGuardia, 19);
+    EXPECT_EQ(otra.esperaDisparo, 3);
+    EXPECT_EQ(otra.rafagas, 2);
+    otra.Libera();
+}
+
+// PON_ANIM_COSTUMBRISTA reads its cycle ("*" leaves a part out, an unknown name plays nothing); a
+// cycle with nothing to play ends at once instead of restarting every tick. The cycle record is
+// saved behind its presence word, and a presence word without the record fails the load.
+TEST_F(ScriptChusma, CicloCostumbrista) {
+    // One-frame animations here: the intro (an unknown name, nothing played), then A for the
+    // cycle's 6 ticks, the last play ending the cycle; with no exit the script goes on.
+    Lanza("! PON_ANIM_COSTUMBRISTA 6 MORIBUNDO 2 4 * 0 0 NO_HAY_TAL * ! ESPERAR_TIEMPO -1");
+    persona.Update();
+    ASSERT_EQ(Codigo(), 74);
+    EXPECT_EQ(persona.tareaScript, 12);
+    std::vector<int32_t> fases{persona.faseScript};
+    while (Codigo() == 74 && fases.size() < 30) {
+        persona.Update();
+        fases.push_back(Codigo() == 74 ? persona.faseScript : 0);
+    }
+    EXPECT_EQ(fases, (std::vector<int32_t>{19, 17, 17, 17, 17, 17, 17, 0}));
+    ASSERT_NE(persona.cicloAnim, nullptr);
+    const ComporAliadoScript::CicloAnim& c = *persona.cicloAnim;
+    EXPECT_EQ(c.duracion, 6);
+    EXPECT_EQ(c.animA, FindIdAnimacion("MORIBUNDO"));
+    EXPECT_EQ(c.minA, 2);
+    EXPECT_EQ(c.maxA, 4);
+    EXPECT_EQ(c.tieneB, 0);
+    EXPECT_EQ(c.animB, -1);
+    EXPECT_EQ(c.tieneIntro, 1);
+    EXPECT_EQ(c.intro, -1);
+    EXPECT_EQ(c.tieneSalida, 0);
+    // Nothing to play, a cycle for ever ends at once rather than restarting every tick.
+    Lanza("! PON_ANIM_COSTUMBRISTA -1 NO_HAY_TAL 1 1 * 0 0 * * ! ESPERAR_TIEMPO -1");
+    persona.Update();
+    EXPECT_EQ(Codigo(), 35);
+    EXPECT_EQ(persona.tareaScript, 2);
+
+    // Standing in the cycle (as with frames to play), the record and counters travel.
+    persona.IniciaAutonomo();
+    persona.modo = 2;
+    persona.tareaScript = 12;
+    persona.faseScript = 17;
+    persona.contadorCiclo = 9;
+    persona.esperaAnim = 4;
+    ComporAliadoScript otra;
+    IdaYVuelta(otra);
+    ASSERT_NE(otra.cicloAnim, nullptr);
+    EXPECT_EQ(otra.cicloAnim->duracion, -1);
+    EXPECT_EQ(otra.cicloAnim->animA, -1);
+    EXPECT_EQ(otra.cicloAnim->minA, 1);
+    EXPECT_EQ(otra.cicloAnim->tieneIntro, 0);
+    EXPECT_EQ(otra.contadorCiclo, 9);
+    EXPECT_EQ(otra.esperaAnim, 4);
+    otra.Libera();
+    // Without the record's 48 bytes after its presence word the load fails.
+    persona.gestorMovimiento = persona.gestorPropio.get();
+    StreamGrabacionEscritura w(256, 256);
+    ASSERT_EQ(persona.Serializa(1, &w), 0);
+    persona.gestorMovimiento = &gm;
+    auto bytes = BytesEscritos(w);
+    persona.cicloAnim.reset();
+    persona.gestorMovimiento = persona.gestorPropio.get();
+    StreamGrabacionEscritura w2(256, 256);
+    ASSERT_EQ(persona.Serializa(1, &w2), 0);
+    persona.gestorMovimiento = &gm;
+    const auto sin = BytesEscritos(w2);
+    ASSERT_EQ(bytes.size(), sin.size() + 48);
+    size_t en = 0;
+    while (bytes[en] == sin[en]) en++;
+    // The presence word differs; drop the record behind it.
+    auto malo = bytes;
+    const size_t registro = (en / 4) * 4 + 4;
+    malo.erase(malo.begin() + long(registro), malo.begin() + long(registro + 48));
+    ComporAliadoScript rota;
+    auto r = Lector(malo);
+    EXPECT_EQ(rota.Serializa(0, r.get()), 1);
+    EXPECT_FALSE(rota.IsActivo());
+}
+
+namespace {
+
+// A hit of that kind from a shooter standing at (x, y).
+struct DisparoCubierta {
+    explicit DisparoCubierta(int32_t tipo, float x, float y) : tirador("TIRADOR") {
+        plantilla.datos.tipo = tipo;
+        tirador.pos[0] = x, tirador.pos[1] = y;
+        impacto.atacante = &tirador;
+        impacto.plantilla = &plantilla;
+    }
+    PlantillaOrden plantilla;
+    Bicho tirador;
+    RegistroImpacto impacto;
+};
+
+} // namespace
+
+// A defending person's parapet (facing its heading, 85 degrees to each side) absorbs the first
+// three front hits of the kinds it covers; the 4th reaches the person and the parapet is gone for
+// good. Hits from behind and of other kinds always reach it; a bound counts as front, and a sector
+// through heading 0 still covers its far side.
+TEST_F(ScriptChusma, ParapetoAbsorbeTresGolpesDeFrente) {
+    // One shooter for every hit: the person keeps its last attacker.
+    DisparoCubierta d(0, 0, 0);
+    RegistraBichos(mundo, {&d.tirador});
+    auto golpe = [&](int32_t tipo, float x, float y) {
+        persona.estado &= ~ComporAliadoScript::kImpactoPendiente;
+        d.plantilla.datos.tipo = tipo;
+        d.tirador.pos[0] = x, d.tirador.pos[1] = y;
+        persona.Impacto(&d.impacto);
+        return !(persona.estado & ComporAliadoScript::kImpactoPendiente);
+    };
+    b.angulo = 0;
+    persona.IniciaDefensa(1);
+    EXPECT_EQ(persona.parapeto.flags, 0x21u);
+    EXPECT_EQ(persona.parapeto.maxImpactos, 3);
+    EXPECT_FLOAT_EQ(persona.parapeto.posObjeto[0], 40.0f);
+    EXPECT_FLOAT_EQ(persona.parapeto.posObjeto[1], 20.0f);
+    EXPECT_TRUE(b.flagsEstado & 0x80000u);
+    struct Caso {
+        const char* que;
+        int32_t tipo;
+        float x, y;
+        bool absorbido;
+    };
+    for (const Caso c : {Caso{"kind 0", 0, 100, 20, false}, Caso{"kind 2", 2, 100, 20, false},
+                         Caso{"behind", 1, -100, 20, false}, Caso{"behind the flank", 1, 10 - 1, 20 - 100, false}}) {
+        SCOPED_TRACE(c.que);
+        EXPECT_EQ(golpe(c.tipo, c.x, c.y), c.absorbido);
+    }
+    EXPECT_EQ(persona.parapeto.impactosSector, 0);
+    for (int32_t tipo : {1, 4, 5}) {
+        SCOPED_TRACE(tipo);
+        EXPECT_TRUE(golpe(tipo, 100, 20 + float(tipo)));
+    }
+    EXPECT_EQ(persona.parapeto.impactosSector, 3);
+    EXPECT_EQ(persona.parapetoAgotado, 0);
+    EXPECT_FALSE(golpe(6, 100, 20));
+    EXPECT_EQ(persona.parapetoAgotado, 1);
+    EXPECT_EQ(persona.parapeto.flags & 0x20u, 0u);
+    EXPECT_EQ(persona.parapeto.objeto, nullptr);
+    EXPECT_FALSE(golpe(1, 100, 20));
+    // Used up, the next defence puts up no parapet.
+    persona.IniciaDefensa(1);
+    EXPECT_EQ(persona.parapeto.flags, 0u);
+    EXPECT_FALSE(golpe(1, 100, 20));
+
+    // The bounds: a cover facing 5 degrees reaches 90 on its right; one facing 10 covers 300.
+    persona.parapetoAgotado = 0;
+    persona.parapeto.impactosSector = 0;
+    b.flagsEstado |= 0x80000;
+    persona.parapeto.PonParapeto(3, 5.0f, 85.0f, 85.0f, &b);
+    EXPECT_TRUE(golpe(1, 10, 120));
+    EXPECT_FALSE(golpe(1, 9.9f, 120));
+    persona.parapeto.PonParapeto(3, 10.0f, 85.0f, 85.0f, &b);
+    EXPECT_TRUE(golpe(1, 10 + 50, 20 - 86.6f));
+    EXPECT_FALSE(golpe(1, 10 - 50, 20 - 86.6f));
+    // The cover and the front hits counted are saved; the load puts the parapet back.
+    ComporAliadoScript otra;
+    IdaYVuelta(otra);
+    EXPECT_EQ(otra.parapeto.flags, 0x21u);
+    EXPECT_EQ(otra.parapeto.impactosSector, 2);
+    EXPECT_FLOAT_EQ(otra.parapeto.angulo, 10.0f);
+    EXPECT_NE(otra.parapeto.objeto, nullptr);
+    otra.Libera();
+    // Leaving the defence removes the cover; the count stays.
+    persona.IniciaDefensa(1);
+    persona.IniciaAutonomo();
+    EXPECT_EQ(persona.parapeto.flags, 0u);
+    EXPECT_EQ(persona.parapeto.impactosSector, 2);
+    EXPECT_FALSE(b.flagsEstado & 0x80000u);
+    persona.atacante = nullptr;
+    persona.atencion->SetDano(PosMundo{}, nullptr);
+    QuitaBicho(mundo, &d.tirador);
+}
+
+// A post's cover counts the hits whose shooter stands in the sector of the person's dummy; a person
+// without a dummy counts none, and the hit reaches it.
+TEST_F(ScriptChusma, PuestoSinDummyNoCubre) {
+    Bicho ventana{"VENTANA"};
+    persona.parapeto.PonPuesto(3, &b, &ventana);
+    EXPECT_EQ(persona.parapeto.flags, 0x11u);
+    EXPECT_TRUE(b.flagsEstado & 0x80000u);
+    DisparoCubierta d(1, 100, 20);
+    persona.Impacto(&d.impacto);
+    persona.atacante = nullptr;
+    persona.atencion->SetDano(PosMundo{}, nullptr);
+    EXPECT_TRUE(persona.estado & ComporAliadoScript::kImpactoPendiente);
+    EXPECT_EQ(persona.parapeto.impactosPuesto, 0);
+    persona.parapeto.QuitaCubierta(&b);
+    EXPECT_FALSE(b.flagsEstado & 0x80000u);
+    EXPECT_EQ(persona.parapeto.puesto, nullptr);
 }
 
 namespace {

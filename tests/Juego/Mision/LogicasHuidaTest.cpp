@@ -1,7 +1,13 @@
 // The escape missions' logic over the demo's world: the aircraft made at Init and handed to the
 // world, the take-off order on the mission's events, the closing notice and the saved forms.
+#include "Juego/Bichos/Bicho.h"
 #include "Juego/Efectos/HuidaAvioneta.h"
 #include "Juego/Efectos/HuidaHidroavion.h"
+#include "Juego/Geometria/PoligonoSuelo.h"
+#include "Juego/Geometria/PosMundo.h"
+#include "Juego/Geometria/Sector.h"
+#include "Juego/Mision/Mision.h"
+#include "Juego/Mundo/ListaZonasMapa.h"
 #include "Juego/Mision/LogicasMision.h"
 #include "Juego/Mision/ServiciosMision.h"
 #include "comun/MundoPuerto.h"
@@ -20,6 +26,16 @@ struct LogicasHuidaAvisos : ServiciosMision {
     std::vector<std::string> avisos;
 };
 
+// A boat pilot that records where it is sent.
+class PilotoLancha : public Bicho {
+public:
+    using Bicho::Bicho;
+    void NotifyEvento(int32_t evento, intptr_t p) override {
+        if (evento == LogicaMisionIS::kEventoMandarLancha) envios.push_back(reinterpret_cast<const PosMundo*>(p));
+    }
+    std::vector<const PosMundo*> envios;
+};
+
 class LogicasHuida : public MundoPuerto {
 protected:
     void TearDown() override {
@@ -33,6 +49,14 @@ protected:
         return d->GetRaiz();
     }
     static int32_t Id(const char* t) { return EmpaquetaIdTexto(t); }
+    // The first polygon of the harbour's sector in the sector zone of that name.
+    PoligonoSuelo* PoligonoDeZona(const char* zona) {
+        const Sector* s = mundo.GetSector(0);
+        const int32_t z = s ? s->FindZona(zona) : -1;
+        for (int32_t i = 0; s && z >= 0 && i < s->GetNumPoligonos1(); i++)
+            if (s->GetPoligono(i)->IsEnZona(z)) return s->GetPoligono(i);
+        return nullptr;
+    }
 
     std::vector<DocumentoMsb*> documentos;
     LogicasHuidaAvisos avisos;
@@ -87,6 +111,32 @@ TEST_F(LogicasHuida, ElFinDelHidroavionAvisaUnaVezYSeGuarda) {
     leida.OnEvento(Id("CHAC"));
     EXPECT_EQ(avisos.avisos, std::vector<std::string>{"MSG_HIDROAVION_SE_HA_IDO"});
     EXPECT_EQ(leida.clave, 0);
+}
+
+// A sighting in ZONA_MANDAR_LANCHA sends the boat's pilot there (event 176 with the sighting's
+// position record); one elsewhere, or with no pilot found, sends nobody.
+TEST_F(LogicasHuida, UnAvistamientoEnLaZonaMandaLaLancha) {
+    LogicaMisionIS l;
+    ASSERT_EQ(l.Init(Nodo("[ .PILOTO_LANCHA SOLDADO1 .ZONA_MANDAR_LANCHA SALIDA ]")), 0);
+    ASSERT_GE(l.zona, 0);
+    PosMundo dentro{0, 0, 0, PoligonoDeZona("ORILLA_NORTE")};
+    PosMundo fuera{0, 0, 0, PoligonoDeZona("MUELLE")};
+    ASSERT_TRUE(dentro.poligono && fuera.poligono);
+    ASSERT_FALSE(mundo.mision->GetZonas()->ContienePoligono(fuera.poligono, uint32_t(l.zona)));
+    EXPECT_EQ(l.pilotoBicho, nullptr);
+    l.StartMision();
+    ASSERT_NE(l.pilotoBicho, nullptr);
+    EXPECT_EQ(l.pilotoBicho, mundo.FindBicho("SOLDADO1"));
+    PilotoLancha piloto("PILOTO");
+    l.pilotoBicho = &piloto;
+    l.OnBichoDetectado(nullptr, &fuera);
+    l.OnBichoDetectado(nullptr, nullptr);
+    EXPECT_TRUE(piloto.envios.empty());
+    l.OnBichoDetectado(nullptr, &dentro);
+    EXPECT_EQ(piloto.envios, std::vector<const PosMundo*>{&dentro});
+    l.pilotoBicho = nullptr;
+    l.OnBichoDetectado(nullptr, &dentro);
+    EXPECT_EQ(piloto.envios.size(), 1u);
 }
 
 TEST_F(LogicasHuida, SinPilotoOZonaNoHayHuida) {

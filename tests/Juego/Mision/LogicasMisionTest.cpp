@@ -4,6 +4,7 @@
 #include "Juego/Mision/FinMision.h"
 #include "Juego/Mision/FlagsMision.h"
 #include "Juego/Partida/EstadoPartida.h"
+#include "Juego/Sentidos/Vista.h"
 #include "PruebaMision.h"
 #include "comun/StreamBytes.h"
 #include "utils/TablaCadenas.h"
@@ -251,6 +252,58 @@ TEST_F(LogicasMision, CadaDocumentoLanzaSuEventoUnaVez) {
     ASSERT_EQ(l.Serializa(0, &a), 0);
     EXPECT_EQ(l.documentos[1].cogido, 1);
     EXPECT_EQ(l.documentos[0].cogido, 0);
+}
+
+// The ice mission's ghost: hidden after a load and on every tick once the game screen has counted
+// more than 1100 ticks (the world's count runs one ahead during the mission's update), never while
+// its state bit 0x4000000 is set.
+TEST_F(LogicasMision, ElFantasmaSeEscondeAlCargarYTrasElTick1100) {
+    Bicho* fantasma = Crea("GHOST_ARTIFICIERO");
+    Vista vista;
+    fantasma->vista = &vista;
+    LogicaMisionHL l;
+    l.StartMision();
+    ASSERT_EQ(l.fantasma, fantasma);
+    auto muestra = [&] {
+        fantasma->SetVisible(true);
+        vista.flags = Vista::FL_ACTIVA | Vista::FL_VE_OCULTOS;
+    };
+    auto oculto = [&] { return !fantasma->visible && vista.flags == Vista::FL_ACTIVA; };
+    muestra();
+    mundo.tickJuego = 1101;
+    l.Update();
+    EXPECT_TRUE(fantasma->visible);
+    mundo.tickJuego = 1102;
+    l.Update();
+    EXPECT_TRUE(oculto());
+    muestra();
+    l.Update();
+    EXPECT_TRUE(oculto()) << "again on every tick";
+    muestra();
+    fantasma->flagsEstado |= 0x4000000;
+    l.Start();
+    EXPECT_TRUE(fantasma->visible);
+    fantasma->flagsEstado &= ~0x4000000u;
+    mundo.tickJuego = 5;
+    l.Start();
+    EXPECT_TRUE(oculto()) << "a load hides it at once";
+    fantasma->vista = nullptr;
+}
+
+// The submarine leaves on "SUAC": its guns vanish, ABSU is launched and the screen is told.
+TEST_F(LogicasMision, ElSubmarinoZarpaConSuac) {
+    ASSERT_NE(CargaLocal("[ .MISION SB ]"), nullptr);
+    Bicho* proa = Crea("AMETRALLADORA_SUB_PROA");
+    Bicho* popa = Crea("AMETRALLADORA_SUB_POPA");
+    Bicho* otro = Crea("AMETRALLADORA");
+    mision.LanzaEvento(Codigo("OTRO"));
+    EXPECT_TRUE(proa->visible && popa->visible);
+    EXPECT_TRUE(servicios.avisos.empty());
+    mision.LanzaEvento(Codigo("SUAC"));
+    EXPECT_FALSE(proa->visible || popa->visible);
+    EXPECT_TRUE(otro->visible);
+    EXPECT_EQ(Veces("ABSU"), 1);
+    EXPECT_EQ(servicios.avisos, std::vector<std::string>{"SUBMARINO_ZARPANDO"});
 }
 
 TEST_F(LogicasMision, AlmuTerminaElTutorial) {

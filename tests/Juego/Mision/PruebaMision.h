@@ -32,10 +32,14 @@ struct ServiciosRegistro : ServiciosMision {
     void PideInterludio(const EventoInterludio& e) override { interludios.push_back(e.fichero); }
     bool HaySupraInterfaz() override { return true; }
     int32_t GetNumTrozosColeccion() override { return trozos; }
+    void PideMusica(const char* nombre) override { musicas.push_back(nombre); }
+    void NotificaEvento(const char* texto) override { avisos.push_back(texto); }
 
     std::vector<int32_t> eventos;
     std::vector<Pantalla> pantallas;
     std::vector<std::string> interludios;
+    std::vector<std::string> musicas;
+    std::vector<std::string> avisos;
     int32_t dificultad = 1;
     bool redLista = true;
     int32_t reanudaciones = 0;

@@ -596,3 +596,62 @@ TEST_F(GrabacionPatrulla, ElBloqueDeEstadoYTresDescubridores) {
 }
 
 } // namespace
+
+// The soldier's owner and the references inside his components must find their characters, as his
+// own references must: a block naming a soldier the world no longer knows fails the load, naming
+// him, and loads again once the name is back.
+TEST_F(GrabacionPatrulla, ElDuenoYSusComponentesHallanSuPersonaje) {
+    EntePatrulla* p = EnMarcha(10);
+    ASSERT_NE(p, nullptr);
+    ComporPatrullero* c = p->GetComporMiembro(1);
+    ASSERT_NE(c, nullptr);
+    Bicho* b = c->GetBicho();
+    const std::vector<uint8_t> a = GrabaBloque(*c);
+    const std::string nombre = b->GetNombreToken();
+    b->SetNombreToken("NADIE_ASI");
+    {
+        ComporPatrullero d;
+        auto l = Lector(a);
+        EXPECT_NE(d.Serializa(0, l.get()), 0);
+        EXPECT_NE(std::string(l->GetError()).find(nombre), std::string::npos) << l->GetError();
+        EXPECT_FALSE(d.IsActivo());
+        EXPECT_EQ(d.GetBicho(), nullptr);
+    }
+    b->SetNombreToken(nombre.c_str());
+    ComporPatrullero e;
+    ASSERT_EQ(CargaBloque(e, a), 0);
+    EXPECT_EQ(e.GetBicho(), b);
+    ASSERT_NE(e.GetGestorMovimiento(), nullptr);
+    e.QuitaBicho();
+}
+
+// The fade's ticks load only as a count down from the total to -1: a count below -1 (which would
+// never reach the end) or ticks left above the total fail the load.
+TEST_F(GrabacionPatrulla, LosTicksDelDesvanecidoFueraDeRangoFallan) {
+    EntePatrulla* p = EnMarcha(10);
+    ASSERT_NE(p, nullptr);
+    ComporPatrullero* c = p->GetComporMiembro(1);
+    ASSERT_NE(c, nullptr);
+    const int32_t quedan = c->ticksDesvanecer, total = c->ticksDesvanecerTotal;
+    const struct {
+        int32_t quedan, total;
+        bool carga;
+    } casos[] = {{-1, 0, true},  {-1, -1, true},  {50, 50, true}, {0, 50, true},
+                 {-5, 0, false}, {60, 50, false}, {3, -3, false}, {1, 0, false}};
+    for (const auto& k : casos) {
+        SCOPED_TRACE(std::to_string(k.quedan) + " of " + std::to_string(k.total));
+        c->ticksDesvanecer = k.quedan;
+        c->ticksDesvanecerTotal = k.total;
+        const std::vector<uint8_t> a = GrabaBloque(*c);
+        ComporPatrullero d;
+        auto l = Lector(a);
+        EXPECT_EQ(d.Serializa(0, l.get()) == 0, k.carga);
+        EXPECT_EQ(d.IsActivo(), k.carga);
+        if (k.carga) {
+            EXPECT_EQ(d.ticksDesvanecer, k.quedan);
+            d.QuitaBicho();
+        }
+    }
+    c->ticksDesvanecer = quedan;
+    c->ticksDesvanecerTotal = total;
+}

@@ -13,6 +13,8 @@
 #include "Juego/Patrullas/ComporPatrullero.h"
 #include "Juego/Patrullas/EntePatrulla.h"
 #include "Juego/Rutas/PasoRuta.h"
+#include "Juego/Scripts/ValorScript.h"
+#include "Juego/Scripts/Variables.h"
 #include "comun/JuegoInstalado.h"
 #include "comun/StreamsGrabacion.h"
 #include "utils/DocumentoMsb.h"
@@ -22,6 +24,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -69,7 +72,8 @@ protected:
     }
     // Compiles the instructions as a script of the group and launches it on the patrol as the
     // group does; the launch's answer.
-    bool Lanza(const std::string& ordenes, const std::string& cabecera = "") {
+    bool Lanza(const std::string& ordenes, const std::string& cabecera = "",
+               const ListaValoresScript* argumentos = nullptr) {
         DocumentoMsb* d =
             Parsea("[ .NOMBRE S" + std::to_string(n++) + " " + cabecera + " .ORDENES ( " + ordenes + " ) ]");
         Script* s = d ? grupo.CargaScript(d->GetRaiz()) : nullptr;
@@ -77,7 +81,7 @@ protected:
         if (!s) return false;
         RefMiembro yo;
         yo.SetEnte(&p);
-        return grupo.LanzaScriptEnMiembro(grupo.GetIndiceScript(s), yo, -1, 0, nullptr);
+        return grupo.LanzaScriptEnMiembro(grupo.GetIndiceScript(s), yo, -1, 0, argumentos);
     }
     void OlvidaAvisos() {
         for (uint32_t i = 0; i < p.GetNumMiembros(); i++)
@@ -480,4 +484,63 @@ TEST_F(ScriptPatrulla, DeUnaPartidaVuelveConSuScriptYSuZonaDeLlamada) {
     auto& grupos = mundo.gestoresMapa->gruposScript->grupos;
     grupos.erase(std::remove(grupos.begin(), grupos.end(), &grupo), grupos.end());
     mundo.mision = nullptr;
+}
+
+// A launch still waiting for a state to take it travels in the patrol's block with its program,
+// group, command and arguments: the loaded patrol takes it once its soldiers are done, as the one
+// saved would have. A launch whose group the world no longer has fails the load.
+TEST_F(ScriptPatrulla, UnLanzamientoQueEsperaVuelveDeUnaPartida) {
+    ASSERT_NE(mundo.gestoresMapa, nullptr);
+    ASSERT_NE(mundo.gestoresMapa->gruposScript, nullptr);
+    auto& grupos = mundo.gestoresMapa->gruposScript->grupos;
+    grupos.push_back(&grupo);
+    Carga();
+    p.SetEstado(47);
+    for (uint32_t i = 0; i < p.GetNumMiembros(); i++)
+        p.GetComporMiembro(i)->flags &= ~(ComporPatrullero::kHecho | ComporPatrullero::kFallido);
+    ListaValoresScript argumentos;
+    ASSERT_EQ(argumentos.SetTipo(TDS_LISTA_NUMERO), 0);
+    for (int32_t valor : {4, 7}) {
+        auto v = std::make_unique<Variable>();
+        ASSERT_EQ(v->SetTipo(TDS_NUMERO), 0);
+        static_cast<ValorNumero*>(v->valor.get())->valor = valor;
+        argumentos.elementos.push_back(std::move(v));
+    }
+    ASSERT_TRUE(Lanza("! ESPERAR_TIEMPO 7 ! ESPERAR_INFINITO", "", &argumentos));
+    p.Update();
+    ASSERT_TRUE(p.HayLanzamientoPendiente());
+    StreamGrabacionEscritura w(256, 256);
+    ASSERT_EQ(p.Serializa(1, &w), 0);
+    const std::vector<uint8_t> bytes = BytesEscritos(w);
+    p.Release();
+
+    EntePatrulla q;
+    {
+        auto l = Lector(bytes);
+        ASSERT_EQ(q.Serializa(0, l.get()), 0);
+    }
+    EXPECT_TRUE(q.HayLanzamientoPendiente());
+    StreamGrabacionEscritura w2(256, 256);
+    ASSERT_EQ(q.Serializa(1, &w2), 0);
+    EXPECT_EQ(BytesEscritos(w2), bytes) << "the launch and its two arguments travel whole";
+    q.Update();
+    EXPECT_EQ(q.GetModo() & 0xF, 1u) << "still waiting for its soldiers";
+    EXPECT_TRUE(q.HayLanzamientoPendiente());
+    for (uint32_t i = 0; i < q.GetNumMiembros(); i++) q.GetComporMiembro(i)->flags |= ComporPatrullero::kHecho;
+    for (int t = 0; t < 5 && (q.GetModo() & 0xF) != 3; t++) q.Update();
+    EXPECT_EQ(q.GetModo() & 0xF, 3u);
+    EXPECT_FALSE(q.HayLanzamientoPendiente());
+    EXPECT_EQ(q.GetEstado(), 59);
+    EXPECT_EQ(q.GetComporLider()->aviso.dato, 7);
+    ASSERT_NE(q.GetDatosScript(), nullptr);
+    EXPECT_NE(q.GetDatosScript()->programaActual, nullptr);
+    q.Release();
+
+    grupos.erase(std::remove(grupos.begin(), grupos.end(), &grupo), grupos.end());
+    EntePatrulla r;
+    auto l = Lector(bytes);
+    EXPECT_NE(r.Serializa(0, l.get()), 0);
+    EXPECT_TRUE(l->HayError());
+    EXPECT_FALSE(r.HayLanzamientoPendiente());
+    r.Release();
 }

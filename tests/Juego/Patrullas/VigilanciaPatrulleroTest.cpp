@@ -1,6 +1,7 @@
 // The patrol soldier's orders: the busy counters he keeps on his target, the target that stops
 // being worth watching, the running watch that a repeated order leaves alone, the attack, the
 // short orders, the body found, the alarm, the prisoner taken, and the soldier saved halfway.
+#include "Juego/Animacion/Animador.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/ContenidoBicho.h"
 #include "Juego/Bichos/EstadoLogico.h"
@@ -9,6 +10,7 @@
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Disparo/Disparador.h"
 #include "Juego/Interacciones/RelacionesBichos.h"
+#include "Juego/Mision/Mision.h"
 #include "Juego/Motores/Motor.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/ObjetosMundo/GestorAtropellos.h"
@@ -21,6 +23,8 @@
 #include "Juego/UtilesCompor/Vigilador.h"
 #include "comun/MundoPuerto.h"
 #include "comun/StreamsGrabacion.h"
+#include "utils/DocumentoMsb.h"
+#include "utils/ParserMsb.h"
 
 #include <gtest/gtest.h>
 
@@ -69,6 +73,24 @@ protected:
     EntePatrulla* p = nullptr;
     ComporPatrullero* sargento = nullptr;
     Bicho* objetivo = nullptr;
+};
+
+// A motor that only records the animation entries it is asked for.
+class MotorEspia : public Motor {
+public:
+    intptr_t PlayAnimacion(const ArgsMotor& a) override {
+        entradas.push_back(a.v[0]);
+        return 0;
+    }
+    intptr_t PlayAnimacionEstado(const ArgsMotor&) override {
+        estados++;
+        return 0;
+    }
+    void Stop() override { paradas++; }
+
+    std::vector<intptr_t> entradas;
+    int estados = 0;
+    int paradas = 0;
 };
 
 std::vector<uint8_t> Graba(ComporPatrullero& c) {
@@ -203,6 +225,43 @@ TEST_F(VigilanciaPatrullero, LaAlarmaAnadeUnaZonaYNoSeRepiteDentro) {
     zonas->Free();
     EXPECT_FALSE(sargento->DaAlarma(true));
     EXPECT_TRUE(zonas->GetZonas().empty());
+}
+
+// A call that asks the mission raises no alarm where the mission keeps the alarms off
+// (DAR_ALARMA_AL_VER_ALIADO absent or 0); one that does not ask, or no mission, still raises it.
+TEST_F(VigilanciaPatrullero, LaMisionSinAlarmasCallaLaAlarmaQueLaConsulta) {
+    ZonasAlarmaDinamicas* zonas = mundo.gestoresMapa->zonasAlarma.get();
+    ASSERT_NE(zonas, nullptr);
+    Mision* propia = mundo.mision;
+    const struct {
+        const char* texto; // null: a mission never loaded
+        bool alarma;       // the call that asks the mission raises one
+    } casos[] = {
+        {nullptr, true},
+        {"[ .EVENTO_CHEAT_FINAL FINM ]", false},
+        {"[ .DAR_ALARMA_AL_VER_ALIADO 0 ]", false},
+        {"[ .DAR_ALARMA_AL_VER_ALIADO 1 ]", true},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.texto ? k.texto : "not loaded");
+        Mision cargada;
+        DocumentoMsb* d = k.texto ? g_ParserMsb->ParseTexto(k.texto, nullptr) : nullptr;
+        if (k.texto) {
+            ASSERT_NE(d, nullptr);
+            ASSERT_EQ(cargada.Load(d->GetRaiz()), 0);
+        }
+        mundo.mision = &cargada;
+        zonas->Free();
+        ASSERT_EQ(zonas->Start(), 0);
+        EXPECT_EQ(sargento->DaAlarma(true), k.alarma);
+        EXPECT_EQ(zonas->GetZonas().size(), k.alarma ? 1u : 0u);
+        zonas->Free();
+        ASSERT_EQ(zonas->Start(), 0);
+        EXPECT_TRUE(sargento->DaAlarma(false));
+        EXPECT_EQ(zonas->GetZonas().size(), 1u);
+        mundo.mision = propia;
+        if (d) g_ParserMsb->FreeDocumento(d);
+    }
 }
 
 // A watch saved halfway comes back with its target counted, the watcher's state and the followed
@@ -563,6 +622,80 @@ TEST_F(VigilanciaPatrullero, UnCuerpoHalladoSeDesvaneceEnCincuentaYUnTicks) {
     EXPECT_TRUE(b->visible);
     Tick(c);
     EXPECT_FALSE(b->visible);
+}
+
+// A found body fades over the ticks given plus one and then ends its transparency, hidden; a body
+// found with no ticks (or fewer than none, which would never count down to the end) goes at the
+// next tick without dividing by its total. (The levels are the animator's: its own tests.)
+TEST_F(VigilanciaPatrullero, UnCuerpoSinTicksDesapareceAlSiguienteYSinTransparencia) {
+    ComporPatrullero* c = p->GetComporMiembro(1);
+    Bicho* b = c->GetBicho();
+    ASSERT_NE(b->animador, nullptr);
+    c->estado = ComporPatrullero::EPR_MUERTO;
+    b->NotifyEvento(271, 50);
+    Tick(c, 51);
+    EXPECT_FALSE(b->visible);
+    EXPECT_EQ(c->ticksDesvanecer, -1);
+    EXPECT_EQ(b->animador->GetNivelTransparencia(), -1);
+    for (int32_t ticks : {0, -7}) {
+        SCOPED_TRACE(ticks);
+        ComporPatrullero* o = p->GetComporMiembro(2);
+        Bicho* ob = o->GetBicho();
+        o->estado = ComporPatrullero::EPR_MUERTO;
+        ob->NotifyEvento(271, ticks);
+        EXPECT_EQ(o->ticksDesvanecer, 0);
+        EXPECT_EQ(o->ticksDesvanecerTotal, 0);
+        Tick(o);
+        EXPECT_FALSE(ob->visible);
+        EXPECT_EQ(o->ticksDesvanecer, -1);
+        EXPECT_EQ(ob->animador->GetNivelTransparencia(), -1);
+        ob->SetVisible(true);
+    }
+}
+
+// The motor lays the soldier down (entry 4) as he lies stunned, is tied or ends a trip, is stopped
+// at the trip's end, and takes his state's animation back as he gets up or is untied.
+TEST_F(VigilanciaPatrullero, ElMotorLoTumbaYLoLevanta) {
+    ComporPatrullero* atontado = p->GetComporMiembro(1);
+    ComporPatrullero* atado = p->GetComporMiembro(2);
+    ComporPatrullero* caido = p->GetComporMiembro(3);
+    ASSERT_NE(caido, nullptr);
+    struct Espiado {
+        ComporPatrullero* c;
+        Motor* real;
+        MotorEspia espia;
+    } espiados[3] = {{atontado, nullptr, {}}, {atado, nullptr, {}}, {caido, nullptr, {}}};
+    for (Espiado& e : espiados) {
+        e.real = e.c->GetBicho()->motor;
+        e.c->GetBicho()->motor = &e.espia;
+    }
+    Bicho* b = atontado->GetBicho();
+    b->NotifyEvento(146, 0);
+    EXPECT_TRUE(espiados[0].espia.entradas.empty()) << "the fall plays first";
+    for (int t = 0; t < 3000 && atontado->faseAtontado != 4; t++) Tick(atontado);
+    ASSERT_EQ(atontado->faseAtontado, 4);
+    EXPECT_EQ(espiados[0].espia.entradas, std::vector<intptr_t>{4});
+    EXPECT_EQ(espiados[0].espia.estados, 0);
+    b->NotifyEvento(148, 0);
+    Tick(atontado);
+    EXPECT_EQ(atontado->faseAtontado, 5);
+    EXPECT_EQ(espiados[0].espia.estados, 1);
+
+    Bicho* t = atado->GetBicho();
+    t->NotifyEvento(146, 0);
+    t->NotifyEvento(147, 0);
+    ASSERT_EQ(atado->estado, ComporPatrullero::EPR_ATADO);
+    EXPECT_EQ(espiados[1].espia.entradas, std::vector<intptr_t>{4});
+    t->NotifyEvento(148, 0);
+    EXPECT_EQ(espiados[1].espia.estados, 1);
+
+    caido->estado = ComporPatrullero::EPR_CAYENDO;
+    caido->Atonta();
+    EXPECT_EQ(espiados[2].espia.paradas, 1);
+    EXPECT_EQ(espiados[2].espia.entradas, std::vector<intptr_t>{4});
+    EXPECT_EQ(caido->faseAtontado, 3);
+
+    for (Espiado& e : espiados) e.c->GetBicho()->motor = e.real;
 }
 
 // What the soldier does not handle himself goes to his patrol's perception, and only while he is

@@ -93,8 +93,9 @@ protected:
         g_Mundo = anterior;
         PruebaNodosMsb::TearDown();
     }
-    void Lanza(const std::string& ordenes) {
-        const std::string texto = "[ .NOMBRE S .ORDENES ( " + ordenes + " ) ]";
+    // "extra" goes in the script's record (".SIMPLE 0" lets its arguments be expressions).
+    void Lanza(const std::string& ordenes, const std::string& extra = "") {
+        const std::string texto = "[ .NOMBRE S " + extra + " .ORDENES ( " + ordenes + " ) ]";
         Script* s = grupo.CargaScript(Nodo(texto.c_str()));
         ASSERT_NE(s, nullptr) << texto;
         PeticionScript p;
@@ -156,6 +157,19 @@ TEST_F(Ejecutor, IrAPosPredefCambiaLaPosturaYLuegoAnda) {
     }
 }
 
+// IRAPOS takes the same postures to a position (here the empty firing place of a plain name).
+TEST_F(Ejecutor, IrAPosArrodilladoAndaDePie) {
+    Lanza("! IRAPOS ( %GetPosDisparo ( PUESTO ) ) ARRODILLADO ! ESPERAR_INFINITO", ".SIMPLE 0");
+    EXPECT_EQ(ejecutor.estado, EjecutorScript::CAMBIANDO_POSTURA);
+    unidad.estadoMovimiento = UnidadEjecutor::kTerminado;
+    ejecutor.Update();
+    EXPECT_EQ(ejecutor.estado, EjecutorScript::YENDO_A_POS);
+    unidad.estadoMovimiento = UnidadEjecutor::kTerminado;
+    ejecutor.Update();
+    EXPECT_EQ(Codigo(), 36);
+    EXPECT_EQ(unidad.ordenes, (std::vector<std::string>{"postura 0", "pos 0"}));
+}
+
 TEST_F(Ejecutor, UnMovimientoFallidoDejaElEjecutorInactivo) {
     Lanza("! ENGANCHA_POSICION PUESTO ! ESPERAR_INFINITO");
     EXPECT_EQ(ejecutor.estado, EjecutorScript::YENDO_A_POSPREDEF);
@@ -175,6 +189,15 @@ TEST_F(Ejecutor, SentenciasDesconocidasSeSaltan) {
     EXPECT_EQ(Codigo(), 73);
     ejecutor.Update();
     EXPECT_EQ(Codigo(), 35);
+    EXPECT_TRUE(unidad.ordenes.empty());
+}
+
+// A firing order is the soldiers' own: the player's executor passes over it.
+TEST_F(Ejecutor, DisparaPosSeSalta) {
+    Lanza("! DISPARA_POS ( %GetPosDisparo ( PUESTO ) ) ! ESPERAR_INFINITO", ".SIMPLE 0");
+    EXPECT_EQ(Codigo(), 40);
+    ejecutor.Update();
+    EXPECT_EQ(Codigo(), 36);
     EXPECT_TRUE(unidad.ordenes.empty());
 }
 

@@ -129,10 +129,13 @@ TEST_F(Francotirador, ApuntaCiclosDe125TicksYDisparaAlFinalDeCadaUno) {
     EXPECT_EQ(s.ticksIndicador, 15);
     EXPECT_EQ(GetObjetivo<Bicho>(s.contadoA), &otro);
     EXPECT_EQ(GetObjetivo<Bicho>(s.contadoB), &otro);
+    s.GetDisparador()->temporizador.claseApuntar = 3;
     Tick(124);
     EXPECT_EQ(s.primerDisparoHecho, 0) << "one tick short of the first shot";
+    EXPECT_EQ(s.GetDisparador()->temporizador.claseApuntar, 3);
     Tick(1);
     EXPECT_EQ(s.primerDisparoHecho, 1);
+    EXPECT_EQ(s.GetDisparador()->temporizador.claseApuntar, 1) << "the cycle's end fires a short burst";
     EXPECT_EQ(s.ticksPunteria, 125) << "the second cycle follows at once";
     Tick(125);
     EXPECT_EQ(s.ticksPunteria, 0) << "after a later shot the next cycle waits for the shooter";

@@ -1,11 +1,14 @@
 // The enemy soldier's saved block: a soldier with his components comes back whole, a damaged or cut
 // block fails cleanly, and an inactive soldier saves one byte.
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/Dummy.h"
 #include "Juego/Bichos/Referenciable.h"
 #include "Juego/Disparo/Disparador.h"
 #include "Juego/Mision/Mision.h"
 #include "Juego/Rutas/Ruta.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/Geometria/Transfer.h"
+#include "Juego/ObjetosMundo/BancoPosiciones.h"
 #include "Juego/ObjetosMundo/GestorNombres.h"
 #include "Juego/Sentidos/Sentidos.h"
 #include "Juego/Soldados/ComporAlemanScript.h"
@@ -522,8 +525,9 @@ TEST_F(GrabacionSoldado, DormilonTabacoPresoYPuntosVuelvenEnteros) {
     EXPECT_NE(error.find("zone point count"), std::string::npos) << error;
 }
 
-// The poison, the undressing with its helpers, the carrier and the last attacker come back whole; a
-// helper who went away before the save loads as none and is left out.
+// The poison, the undressing with its helpers, the carrier, the last attacker and the window double
+// of the last hit come back whole; a helper who went away before the save loads as none and is left
+// out.
 TEST_F(GrabacionSoldado, VenenoDesnudoAyudantesYPortadorVuelvenEnteros) {
     Bicho c1{"COMPANERO1"}, portador{"COMANDO"};
     RegistraBichos(mundo, {&c1, &portador});
@@ -541,6 +545,12 @@ TEST_F(GrabacionSoldado, VenenoDesnudoAyudantesYPortadorVuelvenEnteros) {
     s.cadaverLlevado = 1;
     RefSegura::Set(&s.portadorCadaver, &portador);
     s.bichoCombate.SetBichoPos(&portador, PosMundo{7, 8, 9, nullptr});
+    Dummy doble;
+    doble.bicho = &portador;
+    portador.dummy = &doble;
+    doble.pos[1] = 11;
+    portador.pos[2] = 12;
+    s.objetivoCombate.Set(&doble);
     const std::vector<uint8_t> a = Graba(s);
 
     CAS c;
@@ -556,7 +566,16 @@ TEST_F(GrabacionSoldado, VenenoDesnudoAyudantesYPortadorVuelvenEnteros) {
     EXPECT_EQ(GetObjetivo<Bicho>(c.portadorCadaver), &portador);
     EXPECT_EQ(c.bichoCombate.GetBicho(), &portador);
     EXPECT_EQ(c.bichoCombate.posicion.y, 8.0f);
+    EXPECT_EQ(c.objetivoCombate.GetDummy(), &doble);
+    EXPECT_EQ(c.objetivoCombate.pos.y, 11.0f);
+    EXPECT_EQ(c.objetivoCombate.posDueno.z, 12.0f);
     c.Detach();
+    // An owner who has no double any more loads as none.
+    portador.dummy = nullptr;
+    CAS d;
+    ASSERT_EQ(Carga(d, a), 0);
+    EXPECT_FALSE(d.objetivoCombate.HasDummy());
+    d.Detach();
 }
 
 // A soldier down a pit trap and a body fading away come back whole, and a fresh soldier saves no
@@ -673,4 +692,51 @@ TEST_F(GrabacionSoldado, LaVigilanciaDesdeUnPuestoDeTiroYLaVentanaVuelvenEnteras
     EXPECT_EQ(Graba(c), a);
     c.Detach();
     s.Detach();
+}
+
+// The predefined position taken up (by its name in the world's position bank), the compartment
+// stayed in with where he goes on getting up, and the window taken up come back whole; a position
+// the bank no longer holds loads as none.
+TEST_F(GrabacionSoldado, LaPosicionPredefinidaElHabitaculoYLaVentanaAsomadaVuelvenEnteros) {
+    Bicho camion{"CAMION9"}, ventana{"VENTANA1"};
+    RegistraBichos(mundo, {&camion, &ventana});
+    BancoPosiciones banco;
+    ASSERT_EQ(banco.Load(Nodo("( [ .NOMBRE GARITA ] [ .NOMBRE PUERTA ] )")), 0);
+    mundo.gestorNombres = &banco;
+    Prepara(kDescripcion);
+    s.Update();
+    s.objetoEnganche = banco.FindTransfer("PUERTA");
+    s.andarHastaObjeto = 1, s.posturaEnganche = 5, s.velocidadEnganche = 1.5f, s.seguirScriptEnganche = 1;
+    RefSegura::Set(&s.habitaculo, &camion);
+    s.posLevantarse = PosMundo{11, 12, 13, nullptr};
+    s.ticksHabitaculo = 6, s.ticksHabitaculoPedidos = -1;
+    RefSegura::Set(&s.ventanaAsomado, &ventana);
+    const std::vector<uint8_t> a = Graba(s);
+
+    CAS c;
+    ASSERT_EQ(Carga(c, a), 0);
+    EXPECT_EQ(c.objetoEnganche, banco.FindTransfer("PUERTA"));
+    EXPECT_EQ(c.andarHastaObjeto, 1);
+    EXPECT_EQ(c.posturaEnganche, 5);
+    EXPECT_FLOAT_EQ(c.velocidadEnganche, 1.5f);
+    EXPECT_EQ(c.seguirScriptEnganche, 1);
+    EXPECT_EQ(GetObjetivo<Bicho>(c.habitaculo), &camion);
+    EXPECT_FLOAT_EQ(c.posLevantarse.y, 12.0f);
+    EXPECT_EQ(c.ticksHabitaculo, 6);
+    EXPECT_EQ(c.ticksHabitaculoPedidos, -1);
+    EXPECT_EQ(GetObjetivo<Bicho>(c.ventanaAsomado), &ventana);
+    EXPECT_EQ(Graba(c), a);
+    c.Detach();
+
+    BancoPosiciones otro;
+    ASSERT_EQ(otro.Load(Nodo("( [ .NOMBRE GARITA ] )")), 0);
+    mundo.gestorNombres = &otro;
+    CAS sinPuesto;
+    ASSERT_EQ(Carga(sinPuesto, a), 0);
+    EXPECT_EQ(sinPuesto.objetoEnganche, nullptr);
+    sinPuesto.Detach();
+    s.Detach();
+    mundo.gestorNombres = nullptr;
+    QuitaBicho(mundo, &camion);
+    QuitaBicho(mundo, &ventana);
 }

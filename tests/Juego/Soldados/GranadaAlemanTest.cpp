@@ -3,7 +3,8 @@
 // single throw at a point, and the stimuli that start them. The grenade through a window: the range,
 // the throw into the building, the watch and the walk to the next window, the closed window at the
 // point, and the stimuli that start it. The danger area each throw leaves with the world, and the
-// grenade or the grenadier's call a body leads to.
+// grenade or the grenadier's call a body leads to; a soldier felled indoors leads the nearest
+// grenadier to a window.
 #include "Juego/Animacion/TablasAnimacion.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/PuntoManejo.h"
@@ -13,9 +14,12 @@
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Geometria/SectoresFuente.h"
 #include "Juego/Interacciones/RelacionesBichos.h"
+#include "Juego/Mundo/Escenario.h"
 #include "Juego/Mundo/Explosion.h"
+#include "Juego/Mundo/GestorEscenarios.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/ObjetosMundo/GestoresMapa.h"
+#include "Juego/Sentidos/Estimulo.h"
 #include "Juego/Sentidos/Sentidos.h"
 #include "Juego/Soldados/ComporAlemanScript.h"
 #include "Juego/UtilesCompor/GestorMovimiento.h"
@@ -738,4 +742,80 @@ TEST_F(GranadaVentanaSoldado, UnCadaverLlevaUnaVezALaGranadaOAlGranaderoDondeEst
     RefSegura::Reset(&muerto.matador);
     RefSegura::Reset(&muerto.ventanaMuerte);
     VaciaBichos(mundo);
+}
+
+namespace {
+
+// A behaviour that keeps the two places of each event 210.
+struct ComporDosPosiciones : Compor {
+    void Mensaje(int32_t evento, intptr_t parametro) override {
+        if (evento == 210 && parametro) recibidas.push_back(*reinterpret_cast<const DatosDosPosiciones*>(parametro));
+    }
+    std::vector<DatosDosPosiciones> recibidas;
+};
+
+} // namespace
+
+// Felled indoors on a floor of kind 4 once the alert was given, he leads the grenadier nearest to
+// the outside of a shut window with a floor, within 200 units, to it: event 210 with the window's
+// outside and where he fell. Any condition missing, nobody hears anything.
+TEST_F(GranadaVentanaSoldado, AbatidoDentroLlevaAlGranaderoMasCercanoALaVentana) {
+    GestorEscenarios escenarios;
+    escenarios.escenarios = std::make_unique<Escenario[]>(1);
+    escenarios.numEscenarios = 1;
+    mundo.gestorEscenarios = &escenarios;
+    ComporDosPosiciones oido;
+    companero.compor = &oido;
+    struct Caso {
+        const char* que;
+        bool latch, interior, abierta, conSuelo;
+        uint8_t suelo;
+        float x;
+        int32_t vida;
+        bool avisa;
+        bool granadero = false;
+    } casos[] = {
+        {"all met", true, true, false, true, 4, 200, 0, true},
+        {"a grenadier himself, nearer: still the comrade", true, true, false, true, 4, 200, 0, true, true},
+        {"window 199 units off", true, true, false, true, 4, 101, 0, true},
+        {"window 210 units off", true, true, false, true, 4, 90, 0, false},
+        {"no alert latched", false, true, false, true, 4, 200, 0, false},
+        {"outdoors", true, false, false, true, 4, 200, 0, false},
+        {"another floor kind", true, true, false, true, 0, 200, 0, false},
+        {"the inside is open", true, true, true, true, 4, 200, 0, false},
+        {"the inside has no floor", true, true, false, false, 4, 200, 0, false},
+        {"still standing", true, true, false, true, 4, 200, 1000, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        oido.recibidas.clear();
+        s.flags &= ~CAS::FL_IMPACTO;
+        s.ticksSinImpacto = 0;
+        s.latchAlerta = c.latch ? 1 : 0;
+        escenarios.escenarios[0].tipo = c.interior ? Escenario::TIPO_3D : Escenario::TIPO_2D;
+        suelo->tipoSuelo = c.suelo;
+        dDentro.abierta = c.abierta ? 1 : 0;
+        dDentro.flags = c.conSuelo ? uint16_t(DatosVentana::TIENE_SUELO) : uint16_t(0);
+        // The comrade beyond the windows is a grenadier.
+        b.flagsEstado = c.granadero ? 0x1000000u : 0u;
+        Coloca(b, c.x, 20);
+        companero.flagsEstado = 0x1000000;
+        Coloca(companero, 450, 20);
+        b.vida = b.vidaMaxima = c.vida;
+        MensajeImpacto m;
+        m.tirador = &enemigo;
+        s.Mensaje(5, reinterpret_cast<intptr_t>(&m));
+        ASSERT_NE(s.flags & CAS::FL_IMPACTO, 0u);
+        ASSERT_EQ(oido.recibidas.size(), c.avisa ? 1u : 0u);
+        if (!c.avisa) continue;
+        const DatosDosPosiciones& d = oido.recibidas[0];
+        EXPECT_EQ(d.a.x, 310.0f) << "the window seen from inside";
+        EXPECT_EQ(d.a.poligono, suelo);
+        EXPECT_EQ(d.b.x, c.x) << "where he fell";
+        EXPECT_EQ(d.b.poligono, suelo);
+        EXPECT_EQ(b.flagsEstado & 0x1000000u, c.granadero ? 0x1000000u : 0u) << "his own mark stays";
+    }
+    suelo->tipoSuelo = 0;
+    companero.compor = nullptr;
+    mundo.gestorEscenarios = nullptr;
 }

@@ -1,6 +1,7 @@
 // The enemy soldier out of action: knocked out, tripped, tied, undressed and running off, running
 // to a point, putting the weapon away, and back to normal.
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/Dummy.h"
 #include "Juego/Bichos/PlantillaOrden.h"
 #include "Juego/Interacciones/RelacionesBichos.h"
 #include "Juego/Disparo/Disparador.h"
@@ -285,4 +286,120 @@ TEST_F(IncapacidadSoldado, LosGolpesSeguidosSeIgnoranYMuertoSoloPasaElFuego) {
     s.flags &= ~CAS::FL_IMPACTO;
     s.Mensaje(5, 0);
     EXPECT_EQ(s.flags & CAS::FL_IMPACTO, 0u);
+}
+
+// Each fall, lying, waking and tying animation tells the death component whether it holds the body;
+// while tied the body-state word shows it, and the freeing takes it back.
+TEST_F(IncapacidadSoldado, LasAnimacionesDelSueloMarcanLaMuerteYElAtadoSuCuerpo) {
+    Prepara();
+    Muerte* m = s.GetMuerte();
+    ASSERT_NE(m, nullptr);
+    m->animAccionEnUso = 1;
+    s.Mensaje(kAtonta, 0);
+    s.Update();
+    ASSERT_EQ(s.faseAtontado, 3);
+    EXPECT_EQ(m->animAccionEnUso, 0) << "falling";
+    ASSERT_GT(TicksHasta([&] { return s.faseAtontado == 4; }, 50), 0);
+    EXPECT_EQ(m->animAccionEnUso, 1) << "lying";
+    // Knocked out again while lying: the lying starts over, holding the body.
+    m->animAccionEnUso = 0;
+    s.Mensaje(kAtonta, 0);
+    EXPECT_EQ(m->animAccionEnUso, 1);
+
+    EXPECT_EQ(b.estadoCuerpo & 0x1u, 0u);
+    s.Mensaje(kAta, 0);
+    ASSERT_EQ(s.modo, CAS::MSA_ATADO);
+    EXPECT_EQ(m->animAccionEnUso, 0) << "being tied";
+    EXPECT_NE(b.estadoCuerpo & 0x1u, 0u);
+    ASSERT_GT(TicksHasta([&] { return s.faseAtado == 2; }, 50), 0);
+    EXPECT_EQ(m->animAccionEnUso, 1) << "lying tied";
+    EXPECT_NE(b.estadoCuerpo & 0x1u, 0u);
+    s.Mensaje(kDespierta, 0);
+    ASSERT_GT(TicksHasta([&] { return s.faseAtado == 3; }, 5), 0);
+    EXPECT_EQ(m->animAccionEnUso, 0) << "being freed";
+    EXPECT_EQ(b.estadoCuerpo & 0x1u, 0u);
+
+    // Leaving the tied mode any other way takes the mark back too.
+    s.Detach();
+    b.estadoCuerpo = 0;
+    Prepara();
+    s.Mensaje(kAtonta, 0);
+    s.Update();
+    s.Mensaje(kAta, 0);
+    ASSERT_NE(b.estadoCuerpo & 0x1u, 0u);
+    s.Mensaje(257, 10);
+    EXPECT_EQ(s.modo, CAS::MSA_ATONTADO);
+    EXPECT_EQ(b.estadoCuerpo & 0x1u, 0u);
+    EXPECT_EQ(s.GetMuerte()->animAccionEnUso, 0);
+}
+
+// A hit taken in action keeps the attacker and the window double he fired through, marks the
+// entity attacked, and on the hard level shows the special view for 500 ticks when the attacker
+// (or, shot through a window, whom the double stands for) lies in wait. Out of action he keeps
+// nobody.
+TEST_F(IncapacidadSoldado, UnImpactoGuardaAtacanteYVentanaYEnDificilMuestraLaVistaEspecial) {
+    Bicho atacante{"COMANDO1"};
+    Dummy doble;
+    doble.bicho = &atacante;
+    doble.pos[0] = 7;
+    atacante.pos[0] = 3;
+    struct Caso {
+        const char* que;
+        bool tirador, porVentana, apostado, atontado;
+        int32_t dificultad;
+        bool vista;
+    } casos[] = {
+        {"shooter, easy", true, false, true, false, 0, false},
+        {"shooter in wait, hard", true, false, true, false, 2, true},
+        {"shooter not in wait, hard", true, false, false, false, 2, false},
+        {"through a window, in wait, hard", false, true, true, false, 2, true},
+        {"through a window, normal", false, true, true, false, 1, false},
+        {"knocked out", true, true, false, true, 0, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        s.Detach();
+        Prepara();
+        b.vidaMaxima = b.vida = 1000;
+        b.flagsControl &= ~0x400u;
+        GetEstadoPartida().dificultad = c.dificultad;
+        atacante.flagsEstado = c.apostado ? 0x80000u : 0u;
+        if (c.atontado) {
+            s.Mensaje(kAtonta, 0);
+            s.Update();
+        }
+        s.bichoCombate.SetBicho(&atacante);
+        MensajeImpacto m;
+        m.tirador = c.tirador ? &atacante : nullptr;
+        m.dummyTirador = c.porVentana ? &doble : nullptr;
+        s.ticksSinImpacto = 0;
+        s.Mensaje(5, reinterpret_cast<intptr_t>(&m));
+        ASSERT_NE(s.flags & CAS::FL_IMPACTO, 0u);
+        const bool enAccion = !c.atontado;
+        EXPECT_EQ(s.bichoCombate.GetBicho(), enAccion && c.tirador ? &atacante : nullptr);
+        EXPECT_EQ(s.objetivoCombate.GetDummy(), enAccion && c.porVentana ? &doble : nullptr);
+        if (enAccion && c.porVentana) {
+            EXPECT_EQ(s.objetivoCombate.GetBicho(), &atacante);
+            EXPECT_EQ(s.objetivoCombate.pos.x, 7.0f);
+            EXPECT_EQ(s.objetivoCombate.posDueno.x, 3.0f);
+        }
+        EXPECT_EQ((b.flagsControl & 0x400u) != 0, enAccion);
+        EXPECT_EQ(s.vistaEspecialTemporal, c.vista ? 1 : 0);
+        EXPECT_EQ(s.ticksVistaEspecial, c.vista ? 500 : -1);
+        if (!c.vista) continue;
+        for (int i = 0; i < 500; i++) s.ActualizaTemporizadores();
+        EXPECT_EQ(s.vistaEspecialTemporal, 0);
+        EXPECT_EQ(s.ticksVistaEspecial, -1);
+    }
+    // The double going away empties the reference.
+    s.Detach();
+    Prepara();
+    {
+        Dummy ido;
+        ido.bicho = &atacante;
+        s.objetivoCombate.Set(&ido);
+        ASSERT_TRUE(s.objetivoCombate.HasDummy());
+    }
+    EXPECT_FALSE(s.objetivoCombate.HasDummy());
+    EXPECT_EQ(s.objetivoCombate.GetBicho(), nullptr);
 }

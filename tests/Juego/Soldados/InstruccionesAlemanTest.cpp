@@ -14,6 +14,7 @@
 #include "Juego/Mision/GrupoScript.h"
 #include "Juego/Mision/Mision.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/ObjetosMundo/BancoPosiciones.h"
 #include "Juego/ObjetosMundo/GestorNombres.h"
 #include "Juego/ObjetosMundo/GestoresMapa.h"
 #include "Juego/Sentidos/Sentidos.h"
@@ -44,9 +45,34 @@ struct GestorScriptDoble : GestorMovimiento {
         posturaPedida = postura, objetoPostura = objeto;
         return GestorMovimiento::CambiarPostura(postura, objeto);
     }
+    int GoToObjeto(Transfer* p, float v, uint8_t corre, int32_t estilo, int32_t tipo, int32_t opciones) override {
+        objetoPedido = p, velocidadPedida = v, correrPedido = corre, estiloPedido = estilo;
+        return GestorMovimiento::GoToObjeto(p, v, corre, estilo, tipo, opciones);
+    }
+    int GoToPos(const PosMundo& p, float v, uint8_t corre, int32_t estilo, uint8_t camino, int32_t tipo,
+                int32_t opciones) override {
+        if (!aceptaGoToPos) return GestorMovimiento::GoToPos(p, v, corre, estilo, camino, tipo, opciones);
+        posPedida = p, velocidadPedida = v, correrPedido = corre;
+        return 0;
+    }
+    int GoToBicho(Bicho* hacia, float v, uint8_t corre, int32_t estilo, int32_t aproximacion, int32_t tipo,
+                  int32_t opciones) override {
+        if (!aceptaGoToBicho) return GestorMovimiento::GoToBicho(hacia, v, corre, estilo, aproximacion, tipo, opciones);
+        bichoPedido = hacia, velocidadPedida = v, correrPedido = corre, aproximacionPedida = aproximacion;
+        return 0;
+    }
     int32_t estadoForzado = GM::EN_CURSO;
+    bool aceptaGoToBicho = false;
+    Bicho* bichoPedido = nullptr;
+    int32_t aproximacionPedida = -1;
     int32_t posturaPedida = -1;
     Bicho* objetoPostura = nullptr;
+    Transfer* objetoPedido = nullptr;
+    float velocidadPedida = 0;
+    uint8_t correrPedido = 0;
+    int32_t estiloPedido = -1;
+    bool aceptaGoToPos = false;
+    PosMundo posPedida;
 };
 
 class ScriptSoldado : public PruebaNodosMsb {
@@ -247,6 +273,60 @@ TEST_F(ScriptSoldado, TrasUnaAccionVuelveYRepiteLaInstruccionInterrumpida) {
     EXPECT_EQ(s.instruccion, 10);
     EXPECT_EQ(Codigo(), ')');
     EXPECT_EQ(s.scriptInterrumpido, 0);
+}
+
+// Interrupted inside a creature (a truck's cab), he walks back to it, not to the spot he stood on.
+TEST_F(ScriptSoldado, InterrumpidoDentroDeUnBichoVuelveAEl) {
+    Bicho camion{"CAMION9"};
+    RegistraBichos(mundo, {&camion});
+    gm->aceptaGoToBicho = true;
+    Lanza("! SET_ANGULO 90 ! ESPERAR_INFINITO");
+    ASSERT_EQ(s.instruccion, 10);
+    b.dentroDe = &camion;
+    s.IniciaAccionSimple(42);
+    ASSERT_EQ(s.scriptInterrumpido, 1);
+    EXPECT_EQ(s.script->dentroDe, &camion);
+    b.dentroDe = nullptr;
+    b.pos[0] = 90.0f;
+    s.AbandonaAccion();
+    EXPECT_EQ(s.modo, CAS::MSA_SCRIPT);
+    EXPECT_EQ(s.instruccion, 16);
+    EXPECT_EQ(gm->bichoPedido, &camion);
+    EXPECT_EQ(gm->aproximacionPedida, 2);
+    EXPECT_FLOAT_EQ(gm->velocidadPedida, 3.0f);
+    EXPECT_EQ(gm->correrPedido, 0);
+    Tick(GM::EN_CURSO);
+    EXPECT_EQ(s.instruccion, 16);
+    Tick(GM::HECHO);
+    EXPECT_EQ(s.instruccion, 10) << "the interrupted turn runs again";
+    EXPECT_EQ(Codigo(), ')');
+
+    // Interrupted on foot, the walk back goes to the spot, not to a creature.
+    gm->bichoPedido = nullptr;
+    b.pos[0] = 40.0f;
+    s.IniciaAccionSimple(42);
+    ASSERT_EQ(s.scriptInterrumpido, 1);
+    EXPECT_EQ(s.script->dentroDe, nullptr);
+    s.AbandonaAccion();
+    EXPECT_EQ(gm->bichoPedido, nullptr);
+    EXPECT_EQ(gm->GetTipoOrden(), GM::ORDEN_IR_A_POS);
+    EXPECT_FLOAT_EQ(gm->GetDestino().x, 40.0f);
+    QuitaBicho(mundo, &camion);
+}
+
+// The first tick and the end of every action leave the shooter at the long aim (burst mode 3).
+TEST_F(ScriptSoldado, ElPrimerTickYElFinDeCadaAccionDejanLaPunteriaLarga) {
+    EXPECT_EQ(s.GetDisparador()->temporizador.claseApuntar, 3) << "after the first tick";
+    for (const bool conScript : {false, true}) {
+        if (conScript) Lanza("! ESPERAR_INFINITO");
+        s.GetDisparador()->temporizador.claseApuntar = 2;
+        s.IniciaAccionSimple(42);
+        ASSERT_EQ(s.modo, CAS::MSA_ACCION) << conScript;
+        EXPECT_EQ(s.GetDisparador()->temporizador.claseApuntar, 2) << conScript;
+        s.AbandonaAccion();
+        EXPECT_EQ(s.GetDisparador()->temporizador.claseApuntar, 3) << conScript;
+        EXPECT_EQ(s.modo, conScript ? CAS::MSA_SCRIPT : CAS::MSA_POR_DEFECTO) << conScript;
+    }
 }
 
 TEST_F(ScriptSoldado, ElGrupoParaElScriptYElFinalVuelveALaRutina) {
@@ -770,4 +850,260 @@ TEST_F(ScriptSoldadoBlanco, UnaVentanaQueNoEstaONoSeVeSeSalta) {
     Tick(GM::HECHO);
     EXPECT_EQ(Codigo(), '$') << "a window off his floor";
     EXPECT_EQ(GetObjetivo<Bicho>(s.ventanaAsomado), nullptr);
+}
+
+// IRAPOSP walks to the predefined position (the position bank's transfer) in the style and at the
+// speed its arguments give, ENGANCHA_POSICION takes it up where he stands; the movement over, done
+// or failed, the script goes on. A name the bank does not hold is skipped.
+TEST_F(ScriptSoldado, VaALaPosicionPredefinidaYLaOcupa) {
+    EntradaNombre fuera("FUERA");
+    nombres.Add(&fuera);
+    Lanza("! IRAPOSP FUERA ! ESPERAR_INFINITO");
+    EXPECT_EQ(Codigo(), '$') << "not a position of the bank";
+
+    auto& banco = mundo.gestoresMapa->bancoPosiciones = std::make_unique<BancoPosiciones>();
+    ASSERT_EQ(banco->Load(Nodo("( [ .NOMBRE GARITA ] )")), 0);
+    mundo.gestorNombres = banco.get();
+    Transfer* garita = banco->FindTransfer("GARITA");
+    ASSERT_NE(garita, nullptr);
+    struct Caso {
+        const char* args;
+        float velocidad;
+        uint8_t corre;
+        int32_t estilo;
+        int32_t estadoFinal;
+    };
+    for (const Caso c : {Caso{"GARITA NORMAL ANDANDO FALSE", 3.0f, 0, 0, GM::HECHO},
+                         Caso{"GARITA AGACHADO CORRIENDO FALSE", 5.5f, 1, 5, GM::FALLIDO},
+                         Caso{"GARITA NORMAL ANDANDO SLOW", 1.5f, 0, 0, GM::HECHO}}) {
+        gm->objetoPedido = nullptr;
+        Lanza(std::string("! IRAPOSP ") + c.args + " ! ESPERAR_INFINITO");
+        ASSERT_EQ(s.instruccion, 13) << c.args;
+        EXPECT_EQ(gm->objetoPedido, garita) << c.args;
+        EXPECT_FLOAT_EQ(gm->velocidadPedida, c.velocidad) << c.args;
+        EXPECT_EQ(gm->correrPedido, c.corre) << c.args;
+        EXPECT_EQ(gm->estiloPedido, c.estilo) << c.args;
+        Tick();
+        EXPECT_EQ(Codigo(), '&') << "still walking";
+        Tick(c.estadoFinal);
+        EXPECT_EQ(Codigo(), '$') << c.args;
+    }
+
+    gm->objetoPedido = nullptr;
+    Lanza("! ENGANCHA_POSICION GARITA ! ESPERAR_INFINITO");
+    ASSERT_EQ(s.instruccion, 13);
+    EXPECT_EQ(gm->objetoPedido, nullptr) << "taken up where he stands, no walk";
+    EXPECT_EQ(gm->GetTipoOrden(), GM::ORDEN_USAR_POSICION);
+    s.alertado = 1, s.ticksAlerta = 0;
+    Tick(GM::HECHO);
+    EXPECT_EQ(Codigo(), '$');
+    EXPECT_EQ(s.ticksAlerta, s.ticksCalma) << "an alerted soldier's calm-down starts again";
+}
+
+// Without the script advance the instruction runs again when the movement ends, so he keeps going to
+// the position.
+TEST_F(ScriptSoldado, SinAvanzarElScriptVuelveAIrALaPosicion) {
+    auto& banco = mundo.gestoresMapa->bancoPosiciones = std::make_unique<BancoPosiciones>();
+    ASSERT_EQ(banco->Load(Nodo("( [ .NOMBRE GARITA ] )")), 0);
+    mundo.gestorNombres = banco.get();
+    Lanza("! IRAPOSP GARITA ! ESPERAR_INFINITO");
+    s.seguirScriptEnganche = 0;
+    gm->objetoPedido = nullptr;
+    Tick(GM::HECHO);
+    EXPECT_EQ(Codigo(), '&');
+    EXPECT_EQ(s.instruccion, 13);
+    EXPECT_EQ(gm->objetoPedido, banco->FindTransfer("GARITA")) << "the walk ordered again";
+}
+
+namespace {
+
+constexpr uint32_t kAtontarSentado = 0x20000;
+constexpr uint32_t kDormirCompaneros = 0x40000;
+
+} // namespace
+
+// PONTE_EN_HABITACULO: he walks to the compartment (a failed walk still tries to get in), sits there
+// the ticks asked, then, the script moved on, gets up and goes on with it once outside; -1 keeps him
+// seated without end; a missing compartment is skipped.
+TEST_F(ScriptSoldado, SeSientaEnElHabitaculoLosTicksPedidos) {
+    Bicho camion{"CAMION9"};
+    RegistraBichos(mundo, {&camion});
+    Lanza("! PONTE_EN_HABITACULO NINGUNO 5 ! ESPERAR_INFINITO", true);
+    EXPECT_EQ(Codigo(), '$') << "a missing compartment";
+
+    Lanza("! PONTE_EN_HABITACULO CAMION9 3 ! ESPERAR_INFINITO", true);
+    ASSERT_EQ(s.instruccion, 18);
+    EXPECT_EQ(s.faseInstruccion, 15);
+    EXPECT_EQ(GetObjetivo<Bicho>(s.habitaculo), &camion);
+    Tick();
+    EXPECT_EQ(s.faseInstruccion, 15) << "still walking";
+    Tick(GM::FALLIDO);
+    EXPECT_EQ(s.faseInstruccion, 16) << "a failed walk tries to get in as well";
+    Tick();
+    EXPECT_EQ(s.faseInstruccion, 16) << "not inside yet";
+    b.dentroDe = &camion;
+    Tick();
+    ASSERT_EQ(s.faseInstruccion, 17);
+    EXPECT_EQ(s.ticksHabitaculo, 3);
+    Tick();
+    Tick();
+    EXPECT_EQ(s.faseInstruccion, 17);
+    Tick();
+    EXPECT_EQ(s.faseInstruccion, 19) << "time up: he gets up";
+    EXPECT_EQ(Codigo(), '$') << "the script moved on";
+    Tick();
+    EXPECT_EQ(s.faseInstruccion, 19) << "still inside";
+    b.dentroDe = nullptr;
+    Tick();
+    EXPECT_NE(s.instruccion, 18) << "outside, the stay is over";
+    EXPECT_FALSE(s.flags & 0x4000u);
+    EXPECT_EQ(s.scriptInterrumpido, 1) << "getting up inside interrupts the script";
+
+    s.scriptInterrumpido = 0;
+    b.dentroDe = &camion;
+    Lanza("! PONTE_EN_HABITACULO CAMION9 -1 ! ESPERAR_INFINITO", true);
+    EXPECT_EQ(s.faseInstruccion, 17) << "already inside";
+    for (int t = 0; t < 300; t++) Tick();
+    EXPECT_EQ(s.faseInstruccion, 17) << "-1 never ends by time";
+    b.dentroDe = nullptr;
+    QuitaBicho(mundo, &camion);
+}
+
+// Seated without end, only an enemy seen, a noise or a fresh decoy get him up (to the place it calls
+// him to, running); once there he stays alert 100 ticks, then the script takes him back.
+TEST_F(ScriptSoldado, SoloUnEnemigoUnRuidoOUnSenueloNuevoLoLevantan) {
+    Bicho camion{"CAMION9"}, enemigo{"ENEMIGO"};
+    enemigo.pos[0] = 70.0f, enemigo.pos[1] = 80.0f;
+    RegistraBichos(mundo, {&camion, &enemigo});
+    struct Caso {
+        int32_t tipo;
+        bool agotado;
+        bool levanta;
+        float x; // where he goes
+    };
+    const Caso casos[] = {
+        {4, false, true, 70.0f}, {27, false, true, 40.0f}, {34, false, true, 40.0f}, {43, false, true, 40.0f},
+        {43, true, false, 0},    {30, false, false, 0},    {8, false, false, 0},
+    };
+    Sentidos* sen = s.GetSentidos();
+    for (const Caso& c : casos) {
+        b.dentroDe = &camion;
+        s.scriptInterrumpido = 0;
+        Lanza("! PONTE_EN_HABITACULO CAMION9 -1 ! ESPERAR_INFINITO", true);
+        ASSERT_EQ(s.faseInstruccion, 17);
+        s.senueloAgotado = c.agotado ? 1 : 0;
+        sen->pendientes.Clear();
+        Estimulo e;
+        e.tipo = c.tipo;
+        e.clase = c.tipo == 4 ? 1 : 5;
+        e.objetivo.SetBicho(&enemigo);
+        e.ruido.pos = PosMundo{40.0f, 50.0f, 0.0f, nullptr};
+        ASSERT_TRUE(sen->pendientes.Add(e));
+        Tick();
+        EXPECT_EQ(s.faseInstruccion == 19, c.levanta) << "kind " << c.tipo << " worn out " << c.agotado;
+        if (c.levanta) {
+            EXPECT_FLOAT_EQ(s.posLevantarse.x, c.x) << "kind " << c.tipo;
+        }
+        sen->pendientes.Clear();
+    }
+
+    // Up for a noise, then outside: the run to the place, then the alert.
+    b.dentroDe = &camion;
+    s.scriptInterrumpido = 0;
+    Lanza("! PONTE_EN_HABITACULO CAMION9 -1 ! ESPERAR_INFINITO", true);
+    Estimulo ruido;
+    ruido.tipo = 27;
+    ruido.clase = 5;
+    ruido.ruido.pos = PosMundo{40.0f, 50.0f, 0.0f, nullptr};
+    ASSERT_TRUE(sen->pendientes.Add(ruido));
+    Tick();
+    ASSERT_EQ(s.faseInstruccion, 19);
+    sen->pendientes.Clear();
+    gm->aceptaGoToPos = true;
+    b.dentroDe = nullptr;
+    Tick();
+    ASSERT_EQ(s.faseInstruccion, 20);
+    EXPECT_FLOAT_EQ(gm->posPedida.x, 40.0f);
+    EXPECT_FLOAT_EQ(gm->velocidadPedida, 5.5f);
+    EXPECT_EQ(gm->correrPedido, 1);
+    Tick(GM::HECHO);
+    ASSERT_EQ(s.faseInstruccion, 21);
+    EXPECT_EQ(s.ticksHabitaculo, 100);
+    int t = 0;
+    while (s.instruccion == 18 && t < 200) Tick(), t++;
+    EXPECT_EQ(t, 100) << "alert for 100 ticks";
+
+    // The group's script waiting to start gets him up as well.
+    b.dentroDe = &camion;
+    s.scriptInterrumpido = 0;
+    Lanza("! PONTE_EN_HABITACULO CAMION9 -1 ! ESPERAR_INFINITO", true);
+    s.flags |= 0x2000u;
+    Tick();
+    EXPECT_EQ(s.faseInstruccion, 19);
+    s.flags &= ~0x2000u;
+    b.dentroDe = nullptr;
+    QuitaBicho(mundo, &camion);
+    QuitaBicho(mundo, &enemigo);
+}
+
+// A drugged drink knocks him out where he sits: knocked-out word 3, watcher stopped, senses off, no
+// interaction mask or control bits, and the compartment's others put to sleep; he stays so.
+TEST_F(ScriptSoldado, UnaBebidaNarcotizadaLoDejaAtontadoSentado) {
+    Bicho camion{"CAMION9"};
+    RegistraBichos(mundo, {&camion});
+    b.dentroDe = &camion;
+    Lanza("! PONTE_EN_HABITACULO CAMION9 5 ! ESPERAR_INFINITO", true);
+    ASSERT_EQ(s.faseInstruccion, 17);
+    s.flags |= kAtontarSentado | kDormirCompaneros;
+    b.flagsControl = 0x9;
+    b.mascaraInteraccion = 0x30;
+    s.GetSentidos()->percibe = 1;
+    Tick();
+    ASSERT_EQ(s.faseInstruccion, 18);
+    EXPECT_EQ(b.estadoAtontado, 3);
+    EXPECT_EQ(s.GetSentidos()->percibe, 0);
+    EXPECT_EQ(b.flagsControl, 0u);
+    EXPECT_EQ(b.mascaraInteraccion, 0u);
+    EXPECT_FALSE(s.flags & kDormirCompaneros);
+    for (int t = 0; t < 50; t++) Tick();
+    EXPECT_EQ(s.faseInstruccion, 18) << "the stay's time no longer counts";
+    EXPECT_EQ(Codigo(), 'E');
+    b.dentroDe = nullptr;
+    QuitaBicho(mundo, &camion);
+}
+
+// Drugged before he sat down: knocked out as he sits, the bit taken.
+TEST_F(ScriptSoldado, DrogadoAntesDeSentarseQuedaAtontadoAlSentarse) {
+    Bicho camion{"CAMION9"};
+    RegistraBichos(mundo, {&camion});
+    b.dentroDe = &camion;
+    s.flags |= kAtontarSentado;
+    Lanza("! PONTE_EN_HABITACULO CAMION9 5 ! ESPERAR_INFINITO", true);
+    EXPECT_EQ(s.faseInstruccion, 18);
+    EXPECT_EQ(b.estadoAtontado, 3);
+    EXPECT_FALSE(s.flags & kAtontarSentado);
+    b.dentroDe = nullptr;
+    QuitaBicho(mundo, &camion);
+}
+
+// DISPARA_MATA and VIGILA_ZONAPOSACT fire the short bursts of burst mode 1; leaving them puts the
+// shooter back to the long aim (3).
+TEST_F(ScriptSoldadoBlanco, DispararYVigilarZonaUsanRafagasCortasYAlSalirLaPunteriaLarga) {
+    Transfer puesto;
+    ASSERT_EQ(puesto.Load(nullptr), 0);
+    b.transfer = &puesto;
+    struct Caso {
+        const char* orden;
+        int32_t instruccion;
+    };
+    for (const Caso c : {Caso{"DISPARA_MATA BLANCO", 4}, Caso{"VIGILA_ZONAPOSACT -1", 14}}) {
+        s.disparador->temporizador.claseApuntar = 2;
+        Lanza(std::string("! ") + c.orden + " ! ESPERAR_INFINITO", true);
+        ASSERT_EQ(s.instruccion, c.instruccion) << c.orden;
+        EXPECT_EQ(s.disparador->temporizador.claseApuntar, 1) << c.orden;
+        Lanza("! ESPERAR_TIEMPO 5 ! ESPERAR_INFINITO");
+        EXPECT_EQ(s.instruccion, 2) << c.orden;
+        EXPECT_EQ(s.disparador->temporizador.claseApuntar, 3) << c.orden;
+    }
+    b.transfer = nullptr;
 }

@@ -2,6 +2,7 @@
 // and put down, what he is after, leaving play; and every code with an empty or zeroed datum.
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/ContenidoBicho.h"
+#include "Juego/Bichos/Dummy.h"
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Caminos/BuscadorCaminos.h"
 #include "Juego/Caminos/PathTool.h"
@@ -270,6 +271,23 @@ TEST_F(MensajesSoldado, LasRespuestasDeObjetivoSeEscribenEnElRegistroDelQuePregu
     EXPECT_EQ(o.tipo, 3);
     EXPECT_EQ(o.objetivo.GetBicho(), &atacante);
     EXPECT_TRUE(r8x(84).objetivo.IsVacio());
+
+    // Shot through a window: no attacker, the double he fired through; the reply names whom the
+    // double stands for.
+    Dummy doble;
+    doble.bicho = &atacante;
+    MensajeImpacto v;
+    v.dummyTirador = &doble;
+    s.flags &= ~CAS::FL_IMPACTO;
+    s.ticksSinImpacto = 0;
+    s.Mensaje(5, reinterpret_cast<intptr_t>(&v));
+    ASSERT_NE(s.flags & CAS::FL_IMPACTO, 0u);
+    a = r81();
+    EXPECT_EQ(a.respuesta, 6);
+    EXPECT_EQ(a.bicho, &atacante);
+    EXPECT_EQ(a.punto, nullptr);
+    EXPECT_EQ(r8x(83).tipo, 0) << "no attacker to name";
+    s.objetivoCombate.Clear();
 }
 
 TEST_F(MensajesSoldado, SalirDelJuegoLoOcultaYSueltaSusObjetivosContados) {
@@ -332,7 +350,8 @@ TEST_F(MensajesSoldado, LaPunteriaSeBloqueaYSeSueltaYUnEmpujonLaSuelta) {
         Prepara();
         ASSERT_NE(s.GetDisparador(), nullptr);
         for (int32_t m : c.mensajes) s.Mensaje(m, 0);
-        EXPECT_EQ(s.GetDisparador()->punteriaBloqueada, c.bloqueada);
+        // The lock is the shooter's fire-blind byte, which its saved block keeps.
+        EXPECT_EQ(s.GetDisparador()->ciego, c.bloqueada);
     }
     // The push knocked him down.
     EXPECT_EQ(s.modo, CAS::MSA_ATONTADO);

@@ -7,8 +7,10 @@
 #include "LibreriaGrafica/GESuperficie.h"
 #include "comun/StreamsGrabacion.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -79,39 +81,143 @@ TEST_F(SndFis, DisparoEnPosicionSuenaSegunSuDistanciaAlCentro) {
     snd.SetVolumenGeneral(0.8f);
     int32_t h = snd.PlaySonidoEnPos(kPist, Vec3{0, 0, 0}, 0, 1.0f, 0, "tirador");
     ASSERT_NE(h, 0);
-    EXPECT_NEAR(Reproduccion(h)->volumen, 0.8f, 1e-6f);
+    EXPECT_NEAR(Reproduccion(snd.GetCanalUnico(h))->volumen, 0.8f, 1e-6f);
     Mezcla();
     PasaTicks(2);
     h = snd.PlaySonidoEnPos(kPist, Vec3{400, 0, 0}, 0, 1.0f, 0, "");
     ASSERT_NE(h, 0);
-    EXPECT_NEAR(Reproduccion(h)->volumen, 0.4f, 1e-6f);
-    EXPECT_NEAR(Reproduccion(h)->pan, 0.5f, 1e-6f);
+    EXPECT_NEAR(Reproduccion(snd.GetCanalUnico(h))->volumen, 0.4f, 1e-6f);
+    EXPECT_NEAR(Reproduccion(snd.GetCanalUnico(h))->pan, 0.5f, 1e-6f);
     Mezcla();
     PasaTicks(2);
-    EXPECT_EQ(snd.PlaySonidoEnPos(kPist, Vec3{801, 0, 0}, 0, 1.0f, 0, ""), 0);
+    // Too far off it is the world's all the same, but the device never gets it.
+    h = snd.PlaySonidoEnPos(kPist, Vec3{801, 0, 0}, 0, 1.0f, 0, "");
+    EXPECT_NE(h, 0);
+    EXPECT_EQ(snd.GetCanalUnico(h), 0);
+    PasaTicks(2);
     // Another scenario is heard only through a view that holds its scene.
-    EXPECT_EQ(snd.PlaySonidoEnPos(kPist, Vec3{0, 0, 0}, 3, 1.0f, 0, ""), 0);
+    h = snd.PlaySonidoEnPos(kPist, Vec3{0, 0, 0}, 3, 1.0f, 0, "");
+    EXPECT_EQ(snd.GetCanalUnico(h), 0);
+    PasaTicks(2);
     servicios.dentro = 3;
     servicios.contenedor = 0;
-    EXPECT_NE(snd.PlaySonidoEnPos(kPist, Vec3{0, 0, 0}, 3, 1.0f, 0, ""), 0);
+    EXPECT_NE(snd.GetCanalUnico(snd.PlaySonidoEnPos(kPist, Vec3{0, 0, 0}, 3, 1.0f, 0, "")), 0);
 }
 
 TEST_F(SndFis, SinGestorDeVisoresNadaSuenaEnPosicion) {
     SetServiciosSonidos(nullptr);
-    EXPECT_EQ(snd.PlaySonidoEnPos(kPist, Vec3{0, 0, 0}, 0, 1.0f, 0, ""), 0);
-    EXPECT_FALSE(FindTipoSonido(kPist)->sonado);
+    const int32_t h = snd.PlaySonidoEnPos(kPist, Vec3{0, 0, 0}, 0, 1.0f, 0, "");
+    EXPECT_EQ(snd.GetCanalUnico(h), 0);
+    for (int32_t c = 0; c < 16; c++) EXPECT_FALSE(estatico.GetCanalStatic(c).activo);
+    // The repeat rule counts it: the world started it.
+    EXPECT_TRUE(FindTipoSonido(kPist)->sonado);
 }
 
 TEST_F(SndFis, EscenarioSinVistaNoSeOyeYElMenosUnoSeOyeEnTodas) {
-    EXPECT_EQ(snd.PlaySonido(ClaveSonido("ALRM"), 5, 1.0f, 0.0f, 0), 0);
+    EXPECT_EQ(snd.GetCanalUnico(snd.PlaySonido(ClaveSonido("ALRM"), 5, 1.0f, 0.0f, 0)), 0);
     int32_t h = snd.PlaySonido(ClaveSonido("ALRM"), -1, 0.7f, -0.3f, 0);
     ASSERT_NE(h, 0);
-    EXPECT_NEAR(Reproduccion(h)->volumen, 0.7f, 1e-6f);
-    EXPECT_NEAR(Reproduccion(h)->pan, -0.3f, 1e-6f);
-    // Below 0.1 nothing plays and the repeat rule is untouched.
-    EXPECT_EQ(snd.PlaySonido(ClaveSonido("FASE"), -1, 0.09f, 0.0f, 0), 0);
-    EXPECT_FALSE(FindTipoSonido(ClaveSonido("FASE"))->sonado);
+    EXPECT_NEAR(Reproduccion(snd.GetCanalUnico(h))->volumen, 0.7f, 1e-6f);
+    EXPECT_NEAR(Reproduccion(snd.GetCanalUnico(h))->pan, -0.3f, 1e-6f);
+    // Below 0.1 nothing plays, but the world started it: the repeat rule counts it.
+    h = snd.PlaySonido(ClaveSonido("FASE"), -1, 0.09f, 0.0f, 0);
+    EXPECT_NE(h, 0);
+    EXPECT_EQ(snd.GetCanalUnico(h), 0);
+    EXPECT_TRUE(FindTipoSonido(ClaveSonido("FASE"))->sonado);
     EXPECT_EQ(snd.PlaySonido(ClaveSonido("ZZZZ"), -1, 1.0f, 0.0f, 0), 0);
+}
+
+// Heard or not, a one-shot the repeat rule admits gets a world handle that lives by the world's
+// clock alone (PIST lasts 45 ms: still playing one tick on, over two ticks on), and the repeat
+// rule sees the same starts; only an audible one reaches the device.
+TEST_F(SndFis, UnicoViveLoMismoSeOigaONo) {
+    enum Modo { OIDO, LEJOS, FLOJO, SIN_VISORES, SIN_DISPOSITIVO };
+    struct Caso {
+        Modo modo;
+        bool oido;
+    };
+    const Caso casos[] = {
+        {OIDO, true}, {LEJOS, false}, {FLOJO, false}, {SIN_VISORES, false}, {SIN_DISPOSITIVO, false},
+    };
+    GestorSonidosStatic* const dispositivo = g_GestorSonidosStatic;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(int(c.modo));
+        snd.Vacia();
+        ReiniciaTablaTiposSonido();
+        snd.Carga();
+        Oyente(0, 1.0f, 0);
+        tickMundo = 0;
+        snd.SetTick(0);
+        if (c.modo == SIN_VISORES) SetServiciosSonidos(nullptr);
+        if (c.modo == SIN_DISPOSITIVO) g_GestorSonidosStatic = nullptr;
+        const Vec3 p{c.modo == LEJOS ? 900.0f : 0.0f, 0, 0};
+        const float volumen = c.modo == FLOJO ? 0.05f : 1.0f;
+        const int32_t h = snd.PlaySonidoEnPos(kPist, p, 0, volumen, 0, "");
+        const int32_t h2 = snd.PlaySonido(ClaveSonido("ALRM"), 0, volumen, 0.0f, 0);
+        SetServiciosSonidos(&servicios);
+        g_GestorSonidosStatic = dispositivo;
+        ASSERT_NE(h, 0);
+        ASSERT_NE(h2, 0);
+        EXPECT_NE(h, h2);
+        EXPECT_EQ(snd.GetCanalUnico(h) != 0, c.oido);
+        // The positioned play needs the viewers; the scenario's needs only a listener and a device.
+        EXPECT_EQ(snd.GetCanalUnico(h2) != 0, c.oido || c.modo == LEJOS || c.modo == SIN_VISORES);
+        // Refused by the repeat rule while it sounds, whatever the device did.
+        EXPECT_EQ(snd.PlaySonidoEnPos(kPist, Vec3{0, 0, 0}, 0, 1.0f, 0, ""), 0);
+        Mezcla();
+        PasaTicks();
+        EXPECT_TRUE(snd.IsSonandoUnico(h));
+        EXPECT_TRUE(FindTipoSonido(kPist)->sonado);
+        PasaTicks();
+        EXPECT_FALSE(snd.IsSonandoUnico(h));
+        EXPECT_FALSE(snd.IsSonandoUnico(h2));
+        EXPECT_FALSE(FindTipoSonido(kPist)->sonado);
+        EXPECT_EQ(snd.GetCanalUnico(h), 0);
+    }
+}
+
+// A stop or a query of a world handle reaches the device only with that sound's own play.
+TEST_F(SndFis, ParadaDeUnicoSoloTocaSuPropiaReproduccion) {
+    const int32_t alrm = ClaveSonido("ALRM");
+    const int32_t oido = snd.PlaySonido(alrm, -1, 1.0f, 0.0f, 0);
+    const int32_t canal = snd.GetCanalUnico(oido);
+    ASSERT_NE(canal, 0);
+    std::vector<int32_t> mudos;
+    for (int i = 0; i < 40; i++) mudos.push_back(snd.PlaySonido(alrm, -1, 0.01f, 0.0f, 0));
+    for (int32_t h : mudos) {
+        EXPECT_NE(h, 0);
+        EXPECT_NE(h, oido);
+        EXPECT_TRUE(snd.IsSonandoUnico(h));
+        snd.StopUnico(h);
+        EXPECT_FALSE(snd.IsSonandoUnico(h));
+    }
+    // The device's handle numbers are not the world's: stopping them as world handles touches nothing.
+    for (int32_t h = -2; h <= 64; h++)
+        if (h != oido && std::find(mudos.begin(), mudos.end(), h) == mudos.end()) snd.StopUnico(h);
+    EXPECT_TRUE(estatico.IsSonando(canal));
+    EXPECT_TRUE(snd.IsSonandoUnico(oido));
+    snd.StopUnico(oido);
+    EXPECT_FALSE(estatico.IsSonando(canal));
+    EXPECT_FALSE(snd.IsSonandoUnico(oido));
+}
+
+// A loop plays for the world until stopped, heard or not, with a device or not.
+TEST_F(SndFis, LoopSuenaHastaPararseConOSinDispositivo) {
+    for (const bool conDispositivo : {true, false}) {
+        SCOPED_TRACE(conDispositivo);
+        GestorSonidosStatic* const dispositivo = g_GestorSonidosStatic;
+        if (!conDispositivo) g_GestorSonidosStatic = nullptr;
+        const int32_t lejos = snd.PlaySonidoLoopEnPos(ClaveSonido("RIOS"), Vec3{5000, 0, 0}, 0, 1.0f, 3);
+        const int32_t cerca = snd.PlaySonidoLoop(ClaveSonido("LLV1"), -1, 1.0f, 0.0f, 3);
+        PasaTicks(50);
+        EXPECT_TRUE(snd.IsSonandoLoop(lejos));
+        EXPECT_TRUE(snd.IsSonandoLoop(cerca));
+        snd.StopSonidoLoop(lejos);
+        snd.StopSonidoLoop(cerca);
+        EXPECT_FALSE(snd.IsSonandoLoop(lejos));
+        EXPECT_FALSE(snd.IsSonandoLoop(cerca));
+        g_GestorSonidosStatic = dispositivo;
+    }
 }
 
 TEST_F(SndFis, ReglaDeRepeticion) {

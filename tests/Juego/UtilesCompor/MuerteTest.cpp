@@ -277,6 +277,7 @@ TEST_F(MuertePrueba, BloqueGuardadoIdaYVueltaYValoresFueraDeRango) {
     w.tipoImpactoMortal = 8;
     w.guardaCadaveres = 0;
     w.narcotizado = 1;
+    w.animAccionEnUso = 1;
     StreamGrabacionEscritura e(64, 64);
     ASSERT_EQ(w.Serializa(1, &e), 0);
     const std::vector<uint8_t> bytes = BytesEscritos(e);
@@ -293,6 +294,7 @@ TEST_F(MuertePrueba, BloqueGuardadoIdaYVueltaYValoresFueraDeRango) {
         EXPECT_EQ(r.guardaCadaveres, 0);
         EXPECT_EQ(r.tipoImpactoMortal, 8);
         EXPECT_EQ(r.narcotizado, 1);
+        EXPECT_EQ(r.animAccionEnUso, 1);
     }
     // The fixed block is the last 73 bytes: vital state at 0, report at 4, death kind at 8, the
     // second burn mode at 60.
@@ -312,12 +314,13 @@ TEST_F(MuertePrueba, BloqueGuardadoIdaYVueltaYValoresFueraDeRango) {
         EXPECT_EQ(r.cargado, 0);
         EXPECT_TRUE(l->HayError());
     }
-    // The drugged byte at 42 is 0 or 1; the spare byte after it stays zero.
-    {
+    // The drugged byte at 42 and the action animation's byte at 43 are 0 or 1.
+    EXPECT_EQ(bytes[bloque + 42], 1);
+    EXPECT_EQ(bytes[bloque + 43], 1);
+    for (size_t byte : {size_t(42), size_t(43)}) {
+        SCOPED_TRACE(byte);
         std::vector<uint8_t> malos = bytes;
-        EXPECT_EQ(malos[bloque + 42], 1);
-        EXPECT_EQ(malos[bloque + 43], 0);
-        malos[bloque + 42] = 2;
+        malos[bloque + byte] = 2;
         Muerte r;
         auto l = Lector(malos);
         EXPECT_EQ(r.Serializa(0, l.get()), 1);

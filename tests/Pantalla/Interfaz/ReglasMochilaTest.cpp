@@ -9,6 +9,7 @@
 #include "Juego/Comando/EstadoInterfazUnidad.h"
 #include "Juego/Ordenes/Orden.h"
 #include "Pantalla/AccionesInterfaz/AccionInterfaz.h"
+#include "Pantalla/AccionesInterfaz/AccionesAndar.h"
 #include "Pantalla/Interfaz/ElementosItems.h"
 #include "Pantalla/Interfaz/LoteOrdenes.h"
 #include "Pantalla/Interfaz/PanelMochila.h"
@@ -29,7 +30,7 @@ constexpr const char* kPanelConReglas = "[ .TOKEN COMANDO .ITEMS_BASICOS ( IT_AG
 
 class ReglasMochila : public PruebaPanelMochila {
 protected:
-    ReglasMochila() : PruebaPanelMochila(kPanelConReglas) {}
+    explicit ReglasMochila(const char* definicion = kPanelConReglas) : PruebaPanelMochila(definicion) {}
     void AntesDeIniciar() override {
         comando.interfaz = &estado;
         comando.vida = comando.vidaMaxima = 100;
@@ -65,6 +66,17 @@ protected:
     AccionNombrada* Pistola() const { return panel.items[2].get(); }
 
     EstadoInterfazUnidad estado;
+};
+
+constexpr const char* kPanelAgarreEspia =
+    "[ .TOKEN COMANDO .ITEMS_BASICOS ( IT_AGACHARSE_S )\n"
+    "  .ITEMS ( IT_PISTOLA_S IT_INT_EXT_VEHICULO_S IT_ESPIAMIRAR_S IT_ESPIAIRA_S IT_ACTIVADOR_1_S IT_ACTIVADOR_2_S\n"
+    "           IT_ACTIVADOR_3_S IT_ACTIVADOR_4_S IT_ACTIVADOR_5_S ) ]";
+
+// The panel with the holding, spying and remote-bomb entries.
+class ReglasMochilaAgarreEspia : public ReglasMochila {
+protected:
+    ReglasMochilaAgarreEspia() : ReglasMochila(kPanelAgarreEspia) {}
 };
 
 } // namespace
@@ -326,4 +338,154 @@ TEST_F(ReglasMochila, SentadoDondeSeConducePorTecladoTomaElTeclado) {
     EXPECT_EQ(lote.GetNumOrdenes(), 0);
     comando.dentroDe = nullptr;
     jeep.habitaculo = nullptr;
+}
+
+// The third state word's flags 0x04 and 0x20 take every button away and drop the armed entry (0x02
+// does not); a hold reference leaves only getting in or out, keeping the armed entry, and makes
+// the default action 14 (B) or 12 (A).
+TEST_F(ReglasMochilaAgarreEspia, TerceraPalabraYAgarres) {
+    estado.SetBit(6);
+    estado.p.municionPistola = 5;
+    Bicho jeep{"JEEP"};
+    const struct Caso {
+        const char* que;
+        uint32_t tercera;
+        uint32_t c1;
+        Bicho* agarreA;
+        Bicho* agarreB;
+        bool pistola, intExt, sigueArmada;
+        int32_t accion;
+    } casos[] = {
+        {"free", 0, 0, nullptr, nullptr, true, false, true, 1},
+        {"third 0x02", 0x02, 0, nullptr, nullptr, true, false, true, 1},
+        {"third 0x04", 0x04, 0, nullptr, nullptr, false, false, false, 1},
+        {"third 0x20", 0x20, 0, nullptr, nullptr, false, false, false, 1},
+        {"third 0x04, held", 0x04, 0x10000, nullptr, nullptr, false, false, true, 1},
+        {"hold A", 0, 0, &jeep, nullptr, false, true, true, 12},
+        {"hold B", 0, 0, nullptr, &jeep, false, true, true, 14},
+        {"both holds", 0, 0, &jeep, &jeep, false, true, true, 14},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        if (!panel.GetItemArmado()) Arma("PISTOLA");
+        ASSERT_NE(panel.GetItemArmado(), nullptr);
+        comando.flagsEstado3 = c.tercera;
+        estado.p.flagsSituacion = c.c1;
+        comando.agarreA = c.agarreA;
+        comando.agarreB = c.agarreB;
+        const Peticiones p = Pide();
+        EXPECT_EQ(p["PISTOLA"].disponible, c.pistola);
+        EXPECT_EQ(p["INT_EXT_VEHICULO"].disponible, c.intExt);
+        EXPECT_FALSE(p["AGACHARSE"].disponible);
+        EXPECT_EQ(panel.GetItemArmado() != nullptr, c.sigueArmada);
+        EXPECT_EQ(panel.EligeAccion(), c.accion);
+    }
+    comando.agarreA = comando.agarreB = nullptr;
+}
+
+// The spy's look and go buttons by the rank the uniform gave him and the spy word, while he
+// watches a soldier (not a patrol soldier) and carries bit 11.
+TEST_F(ReglasMochilaAgarreEspia, BotonesDelEspiaPorRangoYPalabra) {
+    Bicho vigilado{"SOLDADO"};
+    estado.SetBit(11);
+    estado.soldadoDistraido = &vigilado;
+    const struct Caso {
+        int32_t rango, palabra;
+        bool mirar, ir;
+    } casos[] = {
+        {0, 0, false, false}, {1, 0, false, false}, {2, 0, true, false}, {2, 1, true, false},  {2, 2, false, false},
+        {3, 0, true, true},   {3, 1, true, true},   {3, 2, true, false}, {3, 3, false, false}, {3, -1, false, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.rango << " " << c.palabra);
+        comando.rango = c.rango;
+        estado.p.palabraEspia = c.palabra;
+        const Peticiones p = Pide();
+        EXPECT_EQ(p["ESPIAMIRAR"].disponible, c.mirar);
+        EXPECT_EQ(p["ESPIAIRA"].disponible, c.ir);
+        EXPECT_FALSE(p["ESPIAMIRAR"].gris);
+        EXPECT_FALSE(p["PISTOLA"].disponible);
+    }
+    // Officer, free: a patrol soldier watched, or no bit 11, leaves both away; the spying flag
+    // without a watched soldier too.
+    comando.rango = 3;
+    estado.p.palabraEspia = 0;
+    vigilado.tipo = TPB_PATRULLERO;
+    EXPECT_FALSE(Pide()["ESPIAMIRAR"].disponible);
+    vigilado.tipo = 0;
+    estado.p.flagsObjetos = 0;
+    EXPECT_FALSE(Pide()["ESPIAMIRAR"].disponible);
+    estado.SetBit(11);
+    EXPECT_TRUE(Pide()["ESPIAIRA"].disponible);
+    estado.soldadoDistraido = nullptr;
+    estado.p.flagsSituacion = 0x10000000;
+    EXPECT_FALSE(Pide()["ESPIAIRA"].disponible);
+    comando.rango = 0;
+}
+
+// A remote-bomb button n is offered once n bombs are placed (no remote held to place another).
+TEST_F(ReglasMochilaAgarreEspia, ActivadoresPorBombasPuestas) {
+    const char* const botones[] = {"ACTIVADOR_1", "ACTIVADOR_2", "ACTIVADOR_3", "ACTIVADOR_4", "ACTIVADOR_5"};
+    for (int32_t puestas = 0; puestas <= 5; ++puestas) {
+        SCOPED_TRACE(puestas);
+        estado.p.bombasPuestas = puestas;
+        const Peticiones p = Pide();
+        for (int32_t n = 1; n <= 5; ++n) EXPECT_EQ(p[botones[n - 1]].disponible, n <= puestas) << n;
+    }
+}
+
+// The face state carries the unit's face-sequence word.
+TEST_F(ReglasMochila, LaCaraLlevaLaSecuenciaDeLaUnidad) {
+    InitTablaSecuenciasCara(nullptr);
+    EstadoCara cara;
+    panel.GetEstadoCara(cara);
+    EXPECT_EQ(cara.indiceSecuencia, 0);
+    estado.p.secuenciaCara = 7;
+    panel.GetEstadoCara(cara);
+    EXPECT_EQ(cara.indiceSecuencia, 7);
+    comando.interfaz = nullptr;
+    panel.GetEstadoCara(cara);
+    EXPECT_EQ(cara.indiceSecuencia, 0);
+    comando.interfaz = &estado;
+}
+
+// Holding on (hold reference A) on foot or in a lift, the shown panel takes the keyboard with the
+// lift, or none, as the order's entity; not while getting out, nor in another container.
+TEST_F(ReglasMochila, AgarradoAPieOEnAscensorTomaElTeclado) {
+    Bicho poste{"POSTE"}, ascensor{"ASCENSOR"}, jeep{"JEEP"};
+    ascensor.tipo = TPB_ASCENSOR;
+    jeep.tipo = TPB_VEHICULO;
+    const struct Caso {
+        const char* que;
+        Bicho* agarre;
+        Bicho* dentro;
+        uint32_t estadoFisico;
+        bool teclado;
+    } casos[] = {
+        {"on foot, holding", &poste, nullptr, 1, true},
+        {"in a lift, holding", &poste, &ascensor, 1, true},
+        {"on foot, free", nullptr, nullptr, 1, false},
+        {"getting out", &poste, nullptr, FST_SALIENDO_HABITACULO, false},
+        {"in a vehicle, holding", &poste, &jeep, 1, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        comando.agarreA = c.agarre;
+        comando.dentroDe = c.dentro;
+        comando.tipoMotor = c.estadoFisico;
+        panel.Show();
+        EXPECT_EQ(panel.teclado, c.teclado ? 1 : 0);
+        if (c.teclado) {
+            ASSERT_EQ(lote.GetNumOrdenes(), 1);
+            const Orden* empieza = IteradorLista<Orden*>(lote.ordenes).Get();
+            EXPECT_EQ(empieza->tipo, GetTipoOrdenDeNombre("V_EMPIEZA_CONTROL_POR_TECLADO"));
+            EXPECT_EQ(empieza->GetRef<Bicho>(0), c.dentro);
+        } else {
+            EXPECT_EQ(lote.GetNumOrdenes(), 0);
+        }
+        panel.Hide();
+        lote.VaciaOrdenes();
+    }
+    comando.agarreA = comando.dentroDe = nullptr;
+    comando.tipoMotor = 1;
 }

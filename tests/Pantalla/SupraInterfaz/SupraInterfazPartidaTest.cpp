@@ -110,6 +110,27 @@ TEST_F(PartidaPuerto, LosVisoresCargadosMiranLasEscenasNuevas) {
     }
 }
 
+// A load lays the viewers out for the screen it loads on: a main viewer saved out of its layout
+// comes back in its layout's place.
+TEST_F(PartidaPuerto, LaCargaColocaLosVisoresSegunSuLayout) {
+    Visor* principal = supra.GetGestorVisores()->GetVisorPrincipal();
+    ASSERT_NE(principal, nullptr);
+    GERectangulo enLayout;
+    ASSERT_TRUE(principal->GetRectPantalla(enLayout));
+    ASSERT_GT(enLayout.ancho, 100);
+    principal->SetRectVisor(GERectangulo{10, 20, 100, 80});
+    ASSERT_EQ(supra.SavePartida(Ruta("L.SAV").c_str()), 0);
+    ASSERT_EQ(supra.LoadPartida(Ruta("L.SAV").c_str()), 0) << supra.GetErrorPartida();
+    principal = supra.GetGestorVisores()->GetVisorPrincipal();
+    ASSERT_NE(principal, nullptr);
+    GERectangulo cargado;
+    ASSERT_TRUE(principal->GetRectPantalla(cargado));
+    EXPECT_EQ(cargado.x, enLayout.x);
+    EXPECT_EQ(cargado.y, enLayout.y);
+    EXPECT_EQ(cargado.ancho, enLayout.ancho);
+    EXPECT_EQ(cargado.alto, enLayout.alto);
+}
+
 TEST_F(PartidaPuerto, GrabarSobreUnFicheroLoReemplaza) {
     EscribeBytes(Ruta("P.SAV"), std::vector<uint8_t>(100000, 0xAB));
     ASSERT_EQ(supra.SavePartida(Ruta("P.SAV").c_str()), 0);
