@@ -176,13 +176,6 @@ std::vector<uint32_t> LeeBmpModelosPuerto(const std::string& ruta) {
 
 class ModelosPuertoCaptura : public DemoEnProceso {
 protected:
-    // Lays the main viewer on the map's top-left screen, the quay's west part where the soldier's
-    // round and the truck show (the mission opens farther east).
-    static void VistaEnElMuelleOeste() {
-        GestorVisores* v = g_SupraInterfaz ? g_SupraInterfaz->GetGestorVisores() : nullptr;
-        if (Visor* p = v ? v->GetVisorPrincipal() : nullptr)
-            p->CentraEnVista(float(kAnchoModelosPuerto) / 2, float(kAltoModelosPuerto) / 2);
-    }
     struct Foto {
         std::vector<uint32_t> pixels;
         // Where each character stands on the screen at the end, by token.
@@ -190,12 +183,14 @@ protected:
         int32_t angulo = 0;
         uint32_t tick = 0;
     };
-    // The demo after 50 ticks; the model of "oculto" (none when empty) is hidden from the start.
+    // The demo's opening view after 50 ticks, SOLDADO1 put back into it by the demo's figures steps;
+    // the model of "oculto" (none when empty) is hidden from the start.
     Foto Captura(const std::string& oculto) {
         Foto c;
         const std::string ruta = dir_.Ruta() + "/m" + oculto + ".bmp";
         Aplicacion app;
-        if (!app.Arranca(("-Invisible -Warp PUERTO -Ticks 50 -Captura " + ruta).c_str())) return c;
+        const std::string pasos = dir_.Ruta() + "/DATA/PRUEBAS/FIGURAS.PAS";
+        if (!app.Arranca(("-Invisible -Warp PUERTO -Pasos " + pasos + " -Ticks 50 -Captura " + ruta).c_str())) return c;
         for (int k = 0; k < 400 && !(g_Mundo && g_Mundo->FindBicho("SOLDADO1")); k++)
             if (!app.EjecutaFrames(1)) return c;
         if (!oculto.empty()) {
@@ -203,10 +198,6 @@ protected:
             if (!b) return c;
             b->SetVisible(false);
         }
-        // The game lays its opening view once the briefing is over and the world ticks.
-        for (int k = 0; k < 400 && !(g_Mundo && g_Mundo->tickJuego > 0); k++)
-            if (!app.EjecutaFrames(1)) return c;
-        VistaEnElMuelleOeste();
         // The run ends by itself once the capture is written.
         for (int k = 0; k < 100 && app.EjecutaFrames(100); k++) {
         }
@@ -256,9 +247,8 @@ protected:
 };
 
 // Hiding one figure changes only the pixels around its own point, and as many as a figure of its
-// size covers: COMANDO and the truck, both in the view after 50 ticks, each change a patch of their
-// own, apart from each other's. (The soldier's round has taken him west of the view by then: his
-// figure is measured below, brought into the view.)
+// size covers: COMANDO, SOLDADO1 and the truck, all in the opening view after 50 ticks, each change
+// a patch of their own, apart from the others'.
 TEST_F(ModelosPuertoCaptura, CadaModeloCambiaLosPixelesDeSuPunto) {
     struct Caja {
         int32_t x0 = kAnchoModelosPuerto, y0 = kAltoModelosPuerto, x1 = -1, y1 = -1, n = 0;
@@ -268,10 +258,14 @@ TEST_F(ModelosPuertoCaptura, CadaModeloCambiaLosPixelesDeSuPunto) {
         int32_t minimo;      // changed pixels at least
         int32_t ancho, alto; // the patch at most: the figure and its shadow at the demo's zoom
     };
-    const Caso casos[] = {{"COMANDO", 150, 40, 50}, {"CAMION1", 1000, 140, 60}};
+    // The soldier, walking back west, casts his shadow long beside him.
+    const Caso casos[] = {{"COMANDO", 150, 40, 50}, {"SOLDADO1", 150, 50, 50}, {"CAMION1", 1000, 140, 60}};
     const Foto todos = Captura("");
     ASSERT_EQ(todos.pixels.size(), size_t(kAnchoModelosPuerto * kAltoModelosPuerto));
     ASSERT_EQ(todos.puntos.size(), 3u);
+    for (const auto& [nombre, p] : todos.puntos)
+        ASSERT_TRUE(p.x >= 0 && p.y >= 0 && p.x < kAnchoModelosPuerto && p.y < kAltoModelosPuerto)
+            << nombre << " at " << p.x << "," << p.y;
     std::vector<std::pair<std::string, Caja>> cajas;
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.token);
@@ -300,10 +294,15 @@ TEST_F(ModelosPuertoCaptura, CadaModeloCambiaLosPixelesDeSuPunto) {
         EXPECT_LE(c.y1 - c.y0, caso.alto) << c.n << " pixels";
         cajas.emplace_back(caso.token, c);
     }
-    // The two figures in view change separate places.
-    const Caja& a = cajas[0].second;
-    const Caja& b = cajas[1].second;
-    EXPECT_TRUE(a.x1 < b.x0 || b.x1 < a.x0 || a.y1 < b.y0 || b.y1 < a.y0);
+    // The three figures change separate places.
+    ASSERT_EQ(cajas.size(), 3u);
+    for (size_t i = 0; i < cajas.size(); i++)
+        for (size_t j = i + 1; j < cajas.size(); j++) {
+            const Caja& a = cajas[i].second;
+            const Caja& b = cajas[j].second;
+            EXPECT_TRUE(a.x1 < b.x0 || b.x1 < a.x0 || a.y1 < b.y0 || b.y1 < a.y0)
+                << cajas[i].first << " and " << cajas[j].first;
+        }
 }
 
 // Before any tick: the soldier, brought into the view and then moved 40 units along x, is drawn
