@@ -189,9 +189,9 @@ TEST_F(VehiculosLinea, ConduceHastaElPuntoYSeBaja) {
     EXPECT_EQ(v[10], "0,1,3,2,3,2,6,0");
 }
 
-// Whether the opening view hears the jeep or nothing is drawn at all, the run reports and saves the
-// same: still stopping at tick 268, inactive at tick 270, and the fallen lamp's lantern lying in the
-// world in both, whether it is drawn or not.
+// Whether the opening view hears the jeep or nothing is drawn at all, the run reports the same and
+// saves the same game up to the viewers' part (the screen's own drawing state): still stopping at
+// tick 268, inactive at tick 270, and the fallen lamp's lantern lying in the world in both.
 TEST_F(VehiculosLinea, SinDibujarSeParaEnElMismoTick) {
     struct Caso {
         const char* ticks;
@@ -207,9 +207,11 @@ TEST_F(VehiculosLinea, SinDibujarSeParaEnElMismoTick) {
             "sin.txt");
         ASSERT_GT(dibujado.size(), 1000u);
         EXPECT_EQ(dibujado, sinDibujo);
-        const std::string grabada = LeeFichero(dir / "d.sav");
-        ASSERT_FALSE(grabada.empty());
-        EXPECT_TRUE(grabada == LeeFichero(dir / "s.sav"));
+        // The header, the world and the interface manager come before the viewers' tag.
+        auto HastaVisores = [](const std::string& s) { return s.substr(0, s.find("GVVI")); };
+        const std::string grabada = HastaVisores(LeeFichero(dir / "d.sav"));
+        ASSERT_NE(grabada.find("MUND"), std::string::npos);
+        EXPECT_TRUE(grabada == HastaVisores(LeeFichero(dir / "s.sav")));
         EXPECT_NE(dibujado.find("\nBICHO farol"), std::string::npos) << dibujado;
         EXPECT_EQ(LineaInforme(dibujado, "VEHICULO", "JEEP1").at(10), c.estados) << dibujado;
         EXPECT_EQ(LineaInforme(sinDibujo, "VEHICULO", "JEEP1").at(10), c.estados) << sinDibujo;
