@@ -342,7 +342,8 @@ TEST_F(MapaDemo, MantenerDerechaDesplazaLaVistaHastaElBordeDelMapa) {
     EXPECT_EQ(distintos, 0u);
 }
 
-// The harbour's water ripples with the ticks: two captures 25 ticks apart differ over the basin.
+// The harbour's water ripples with the ticks: two captures 25 ticks apart differ over the basin;
+// above it, away from the characters walking on and the emitters' particles, hardly anything moves.
 TEST_F(MapaDemo, ElAguaDeLaDarsenaSeMueve) {
     const Captura a = Ejecuta(50, Nada), b = Ejecuta(75, Nada);
     ASSERT_EQ(a.pixels.size(), size_t(kAncho) * kAlto);
@@ -352,7 +353,8 @@ TEST_F(MapaDemo, ElAguaDeLaDarsenaSeMueve) {
     for (size_t i = 0; i < a.pixels.size(); i++) {
         if (a.pixels[i] == b.pixels[i]) continue;
         distintos++;
-        fuera += int32_t(i / kAncho) + int32_t(a.origenY) < kFilaAguaDemo;
+        const int32_t x = int32_t(i % kAncho), y = int32_t(i / kAncho);
+        fuera += y + int32_t(a.origenY) < kFilaAguaDemo && !CercaDePersonaje(a, b, x, y) && !CercaDeEmisor(a, b, x, y);
     }
     EXPECT_GE(distintos, 2000u);
     EXPECT_LT(fuera, distintos / 10) << "what moves is the water";

@@ -5,6 +5,7 @@
 #include "EngineGrafico/GEObjeto3D.h"
 #include "EngineGrafico/GEVista.h"
 #include "Juego/Animacion/Animador.h"
+#include "Juego/Animacion/RepresentacionObjeto.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Main/WinMain.h"
@@ -110,6 +111,32 @@ TEST_F(ModelosPuerto, UnPersonajeMovidoSinTickSeColocaAlDibujar) {
     EXPECT_EQ(oc->posicion.x, camion->pos[0]);
 }
 
+// A 2D representation is laid by the drawing step at its own origin, not at its character's
+// position: moved between ticks, the first-aid kit's picture follows at the next drawn frame.
+TEST_F(ModelosPuerto, UnaRepresentacion2dSeColocaEnSuOrigenAlDibujar) {
+    for (int f = 0; f < 200 && g_Mundo->tickJuego == 0; f++) {
+        PlataformaAvanzaReloj(PlataformaFrecuencia() / 50);
+        ASSERT_TRUE(app_.EjecutaFrames(1));
+    }
+    Bicho* b = g_Mundo->FindBicho("BOTIQUIN1");
+    ASSERT_NE(b, nullptr);
+    ASSERT_NE(b->animador2d, nullptr);
+    ASSERT_TRUE(b->animador2d->creado);
+    const GEObjeto3D* o = b->animador2d->GetObjetoEscena();
+    ASSERT_NE(o, nullptr);
+    const float x = b->pos[0];
+    b->animador2d->pos[0] = x + 40.0f;
+    b->animador2d->pos[1] += 10.0f;
+    b->animador2d->angulo += 0x40000000u;
+    EXPECT_NE(o->posicion.x, x + 40.0f);
+    g_Mundo->PreparaDibujo();
+    g_Mundo->TerminaDibujo();
+    EXPECT_EQ(o->posicion.x, x + 40.0f);
+    EXPECT_EQ(o->posicion.y, b->animador2d->pos[1]);
+    EXPECT_EQ(o->angulo, b->animador2d->angulo);
+    EXPECT_EQ(b->pos[0], x);
+}
+
 // From the world's first tick on, the scenario the main viewer shows is marked shown for the
 // effects that run only in sight.
 TEST_F(ModelosPuerto, ElTickMarcaElEscenarioDelVisor) {
@@ -149,13 +176,6 @@ std::vector<uint32_t> LeeBmpModelosPuerto(const std::string& ruta) {
 
 class ModelosPuertoCaptura : public DemoEnProceso {
 protected:
-    // Lays the main viewer on the map's top-left screen, the quay's west part where the soldier's
-    // round and the truck show (the mission opens farther east).
-    static void VistaEnElMuelleOeste() {
-        GestorVisores* v = g_SupraInterfaz ? g_SupraInterfaz->GetGestorVisores() : nullptr;
-        if (Visor* p = v ? v->GetVisorPrincipal() : nullptr)
-            p->CentraEnVista(float(kAnchoModelosPuerto) / 2, float(kAltoModelosPuerto) / 2);
-    }
     struct Foto {
         std::vector<uint32_t> pixels;
         // Where each character stands on the screen at the end, by token.
@@ -163,12 +183,14 @@ protected:
         int32_t angulo = 0;
         uint32_t tick = 0;
     };
-    // The demo after 50 ticks; the model of "oculto" (none when empty) is hidden from the start.
+    // The demo's opening view after 50 ticks, SOLDADO1 put back into it by the demo's figures steps;
+    // the model of "oculto" (none when empty) is hidden from the start.
     Foto Captura(const std::string& oculto) {
         Foto c;
         const std::string ruta = dir_.Ruta() + "/m" + oculto + ".bmp";
         Aplicacion app;
-        if (!app.Arranca(("-Invisible -Warp PUERTO -Ticks 50 -Captura " + ruta).c_str())) return c;
+        const std::string pasos = dir_.Ruta() + "/DATA/PRUEBAS/FIGURAS.PAS";
+        if (!app.Arranca(("-Invisible -Warp PUERTO -Pasos " + pasos + " -Ticks 50 -Captura " + ruta).c_str())) return c;
         for (int k = 0; k < 400 && !(g_Mundo && g_Mundo->FindBicho("SOLDADO1")); k++)
             if (!app.EjecutaFrames(1)) return c;
         if (!oculto.empty()) {
@@ -176,10 +198,6 @@ protected:
             if (!b) return c;
             b->SetVisible(false);
         }
-        // The game lays its opening view once the briefing is over and the world ticks.
-        for (int k = 0; k < 400 && !(g_Mundo && g_Mundo->tickJuego > 0); k++)
-            if (!app.EjecutaFrames(1)) return c;
-        VistaEnElMuelleOeste();
         // The run ends by itself once the capture is written.
         for (int k = 0; k < 100 && app.EjecutaFrames(100); k++) {
         }
@@ -228,42 +246,68 @@ protected:
     }
 };
 
-// Hiding one figure changes only the pixels around its own point: the soldier, who faces away from
-// the camera (180 degrees), shows as the truck does, and neither where the other stands.
+// Hiding one figure changes only the pixels around its own point, and as many as a figure of its
+// size covers: COMANDO, SOLDADO1 and the truck, all in the opening view after 50 ticks, each change
+// a patch of their own, apart from the others'.
 TEST_F(ModelosPuertoCaptura, CadaModeloCambiaLosPixelesDeSuPunto) {
+    struct Caja {
+        int32_t x0 = kAnchoModelosPuerto, y0 = kAltoModelosPuerto, x1 = -1, y1 = -1, n = 0;
+    };
+    struct Caso {
+        const char* token;
+        int32_t minimo;      // changed pixels at least
+        int32_t ancho, alto; // the patch at most: the figure and its shadow at the demo's zoom
+    };
+    // The soldier, walking back west, casts his shadow long beside him.
+    const Caso casos[] = {{"COMANDO", 150, 40, 50}, {"SOLDADO1", 150, 50, 50}, {"CAMION1", 1000, 140, 60}};
     const Foto todos = Captura("");
     ASSERT_EQ(todos.pixels.size(), size_t(kAnchoModelosPuerto * kAltoModelosPuerto));
     ASSERT_EQ(todos.puntos.size(), 3u);
-    for (const char* token : {"SOLDADO1", "CAMION1"}) {
-        SCOPED_TRACE(token);
-        const Foto sin = Captura(token);
+    for (const auto& [nombre, p] : todos.puntos)
+        ASSERT_TRUE(p.x >= 0 && p.y >= 0 && p.x < kAnchoModelosPuerto && p.y < kAltoModelosPuerto)
+            << nombre << " at " << p.x << "," << p.y;
+    std::vector<std::pair<std::string, Caja>> cajas;
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.token);
+        const Foto sin = Captura(caso.token);
         ASSERT_EQ(sin.pixels.size(), todos.pixels.size());
         ASSERT_EQ(sin.puntos.size(), todos.puntos.size());
-        int32_t x0 = kAnchoModelosPuerto, y0 = kAltoModelosPuerto, x1 = -1, y1 = -1, n = 0;
+        Caja c;
         for (int32_t y = 0; y < kAltoModelosPuerto; y++)
             for (int32_t x = 0; x < kAnchoModelosPuerto; x++)
                 if (todos.pixels[size_t(y) * kAnchoModelosPuerto + x] !=
                     sin.pixels[size_t(y) * kAnchoModelosPuerto + x]) {
-                    n++;
-                    x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+                    c.n++;
+                    c.x0 = std::min(c.x0, x), c.y0 = std::min(c.y0, y), c.x1 = std::max(c.x1, x),
+                    c.y1 = std::max(c.y1, y);
                 }
-        EXPECT_GE(n, 30);
+        EXPECT_GE(c.n, caso.minimo);
         // The changed pixels gather around the figure's own point (within the snapping of its
-        // image to whole pixels), and nowhere near the other's.
+        // image to whole pixels), and nowhere near the others'.
         for (const auto& [nombre, p] : todos.puntos) {
             if (p.x < 0 || p.y < 0 || p.x >= kAnchoModelosPuerto || p.y >= kAltoModelosPuerto) continue;
-            const bool dentro = p.x >= x0 - 2 && p.x <= x1 + 2 && p.y >= y0 - 2 && p.y <= y1 + 2;
-            EXPECT_EQ(dentro, nombre == token) << nombre << " at " << p.x << "," << p.y << " changed box " << x0 << ","
-                                               << y0 << " - " << x1 << "," << y1;
+            const bool dentro = p.x >= c.x0 - 2 && p.x <= c.x1 + 2 && p.y >= c.y0 - 2 && p.y <= c.y1 + 2;
+            EXPECT_EQ(dentro, nombre == caso.token) << nombre << " at " << p.x << "," << p.y << " changed box " << c.x0
+                                                    << "," << c.y0 << " - " << c.x1 << "," << c.y1;
         }
-        // Not a large patch: the figure is small at the demo's scale.
-        EXPECT_LT(x1 - x0, 60);
-        EXPECT_LT(y1 - y0, 60);
+        EXPECT_LE(c.x1 - c.x0, caso.ancho) << c.n << " pixels";
+        EXPECT_LE(c.y1 - c.y0, caso.alto) << c.n << " pixels";
+        cajas.emplace_back(caso.token, c);
     }
+    // The three figures change separate places.
+    ASSERT_EQ(cajas.size(), 3u);
+    for (size_t i = 0; i < cajas.size(); i++)
+        for (size_t j = i + 1; j < cajas.size(); j++) {
+            const Caja& a = cajas[i].second;
+            const Caja& b = cajas[j].second;
+            EXPECT_TRUE(a.x1 < b.x0 || b.x1 < a.x0 || a.y1 < b.y0 || b.y1 < a.y0)
+                << cajas[i].first << " and " << cajas[j].first;
+        }
 }
 
-// Before any tick: the soldier moved 40 units along x is drawn there. His patch (what hiding him
-// changes) moves by the screen offset of those 40 units, as far as whole pixels allow.
+// Before any tick: the soldier, brought into the view and then moved 40 units along x, is drawn
+// there. His patch (what hiding him changes) moves by the screen offset of those 40 units, as far
+// as whole pixels allow.
 TEST_F(ModelosPuertoCaptura, UnPersonajeMovidoAntesDelPrimerTickSeDibujaEnSuNuevoSitio) {
     struct Caja {
         int32_t x0 = kAnchoModelosPuerto, y0 = kAltoModelosPuerto, x1 = -1, y1 = -1, n = 0;
@@ -279,9 +323,11 @@ TEST_F(ModelosPuertoCaptura, UnPersonajeMovidoAntesDelPrimerTickSeDibujaEnSuNuev
                 }
         return c;
     };
-    const auto Mueve = [](Bicho* b) { b->pos[0] += 40.0f; };
+    // He starts on the view's left edge: 60 units east he stands wholly in it.
+    const auto Entra = [](Bicho* b) { b->pos[0] += 60.0f; };
+    const auto Mueve = [](Bicho* b) { b->pos[0] += 100.0f; };
     const auto Oculta = [](Bicho* b) { b->SetVisible(false); };
-    const Foto quieto = CapturaSinTicks("q", "SOLDADO1", nullptr);
+    const Foto quieto = CapturaSinTicks("q", "SOLDADO1", Entra);
     const Foto movido = CapturaSinTicks("m", "SOLDADO1", Mueve);
     const Foto oculto = CapturaSinTicks("o", "SOLDADO1", Oculta);
     for (const Foto* f : {&quieto, &movido, &oculto}) {
@@ -289,8 +335,9 @@ TEST_F(ModelosPuertoCaptura, UnPersonajeMovidoAntesDelPrimerTickSeDibujaEnSuNuev
         ASSERT_EQ(f->tick, 0u);
     }
     const Caja antes = Diferencia(quieto.pixels, oculto.pixels), despues = Diferencia(movido.pixels, oculto.pixels);
-    ASSERT_GE(antes.n, 30);
-    ASSERT_GE(despues.n, 30);
+    // A figure of a man's size: 150 pixels and more wherever he stands.
+    ASSERT_GE(antes.n, 150);
+    ASSERT_GE(despues.n, 150);
     // Where the soldier stands on screen, unmoved and moved.
     const Point p0 = quieto.puntos[0].second, p1 = movido.puntos[0].second;
     ASSERT_TRUE(std::abs(p1.x - p0.x) + std::abs(p1.y - p0.y) >= 8) << "40 units show as a few pixels at least";

@@ -189,21 +189,10 @@ TEST_F(VehiculosLinea, ConduceHastaElPuntoYSeBaja) {
     EXPECT_EQ(v[10], "0,1,3,2,3,2,6,0");
 }
 
-// Whether the opening view hears the jeep or nothing is drawn at all, the run reports the same:
-// still stopping at tick 268, inactive at tick 270 (the fallen lamp's lantern, which goes once it is
-// no longer drawn, is left out of the comparison).
+// Whether the opening view hears the jeep or nothing is drawn at all, the run reports the same and
+// saves the same game up to the viewers' part (the screen's own drawing state): still stopping at
+// tick 268, inactive at tick 270, and the fallen lamp's lantern lying in the world in both.
 TEST_F(VehiculosLinea, SinDibujarSeParaEnElMismoTick) {
-    auto SinFarol = [](const std::string& informe) {
-        std::string r;
-        size_t i = 0;
-        while (i < informe.size()) {
-            size_t fin = informe.find('\n', i);
-            fin = fin == std::string::npos ? informe.size() : fin + 1;
-            if (informe.compare(i, 11, "BICHO farol") != 0) r.append(informe, i, fin - i);
-            i = fin;
-        }
-        return r;
-    };
     struct Caso {
         const char* ticks;
         const char* estados;
@@ -211,11 +200,19 @@ TEST_F(VehiculosLinea, SinDibujarSeParaEnElMismoTick) {
     for (const Caso& c : {Caso{"268", "0,1,3,2,3,2,6"}, Caso{"270", "0,1,3,2,3,2,6,0"}}) {
         SCOPED_TRACE(c.ticks);
         const std::string dibujado =
-            Corre({"-Warp", "PUERTO", "-Mensajes", kScriptVehiculos, "-Ticks", c.ticks}, "dibujado.txt");
-        const std::string sinDibujo =
-            Corre({"-Warp", "PUERTO", "-Mensajes", kScriptVehiculos, "-Ticks", c.ticks, "-NoDraw"}, "sin.txt");
+            Corre({"-Warp", "PUERTO", "-Mensajes", kScriptVehiculos, "-Ticks", c.ticks, "-GrabaPartida", "d.sav"},
+                  "dibujado.txt");
+        const std::string sinDibujo = Corre(
+            {"-Warp", "PUERTO", "-Mensajes", kScriptVehiculos, "-Ticks", c.ticks, "-NoDraw", "-GrabaPartida", "s.sav"},
+            "sin.txt");
         ASSERT_GT(dibujado.size(), 1000u);
-        EXPECT_EQ(SinFarol(dibujado), SinFarol(sinDibujo));
+        EXPECT_EQ(dibujado, sinDibujo);
+        // The header, the world and the interface manager come before the viewers' tag.
+        auto HastaVisores = [](const std::string& s) { return s.substr(0, s.find("GVVI")); };
+        const std::string grabada = HastaVisores(LeeFichero(dir / "d.sav"));
+        ASSERT_NE(grabada.find("MUND"), std::string::npos);
+        EXPECT_TRUE(grabada == HastaVisores(LeeFichero(dir / "s.sav")));
+        EXPECT_NE(dibujado.find("\nBICHO farol"), std::string::npos) << dibujado;
         EXPECT_EQ(LineaInforme(dibujado, "VEHICULO", "JEEP1").at(10), c.estados) << dibujado;
         EXPECT_EQ(LineaInforme(sinDibujo, "VEHICULO", "JEEP1").at(10), c.estados) << sinDibujo;
     }

@@ -278,14 +278,58 @@ ModeloEscrito ModeloFigura(const DescripcionFigura& d) {
         MaterialModeloEscrito t;
         t.ancho = t.alto = 16;
         t.nombre = d.materiales[k];
-        for (int i = 0; i < 256; i++) t.paleta.insert(t.paleta.end(), {uint8_t(i), uint8_t(i / 2), uint8_t(k * 90)});
-        t.texeles.assign(16 * 16, uint8_t(100 + 40 * k));
+        if (k < d.colores.size()) {
+            // Index i is the colour at (96 + i) / 352 of its light: four bands of rows, lit to dark.
+            for (int i = 0; i < 256; i++)
+                for (uint8_t c : d.colores[k]) t.paleta.push_back(uint8_t(c * (96 + i) / 351));
+            for (uint32_t y = 0; y < 16; y++) t.texeles.insert(t.texeles.end(), 16, uint8_t(255 - 50 * (y / 4)));
+        } else {
+            for (int i = 0; i < 256; i++)
+                t.paleta.insert(t.paleta.end(), {uint8_t(i), uint8_t(i / 2), uint8_t(k * 90)});
+            t.texeles.assign(16 * 16, uint8_t(100 + 40 * k));
+        }
         m.materiales.push_back(t);
     }
     ObjetoModeloEscrito cuerpo;
     cuerpo.nombre = "Cuerpo";
     const uint32_t numMateriales = uint32_t(d.materiales.empty() ? 1 : d.materiales.size());
-    for (uint32_t h = 0; h < d.huesos.size(); h++) {
+    if (!d.piezas.empty()) {
+        for (uint32_t h = 0; h < d.huesos.size(); h++) {
+            const uint32_t primero = uint32_t(cuerpo.vertices.size() / 3);
+            for (const DescripcionFigura::Pieza& p : d.piezas) {
+                if (p.hueso != h) continue;
+                const uint32_t base = uint32_t(cuerpo.vertices.size() / 3);
+                const float esq[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+                for (float z : {p.pos[2], p.pos[2] + p.medida[2]})
+                    for (const auto& e : esq)
+                        cuerpo.vertices.insert(cuerpo.vertices.end(),
+                                               {p.pos[0] + e[0] * p.medida[0], p.pos[1] + e[1] * p.medida[1], z});
+                // Each face samples one band of its material's rows: 0 the top, 3 the bottom.
+                auto Cara = [&](uint32_t a, uint32_t b, uint32_t c, uint32_t e, int banda) {
+                    const float v0 = float(banda) * 0.25f + 0.03f, v1 = v0 + 0.19f;
+                    PoligonoModeloEscrito q;
+                    q.material = p.material % numMateriales;
+                    q.vertices = {
+                        {base + a, 0.1f, v0}, {base + b, 0.9f, v0}, {base + c, 0.9f, v1}, {base + e, 0.1f, v1}};
+                    cuerpo.poligonos.push_back(q);
+                    // Both windings: whichever way the box is turned, its faces toward the camera fill.
+                    std::reverse(q.vertices.begin(), q.vertices.end());
+                    cuerpo.poligonos.push_back(q);
+                };
+                Cara(4, 5, 6, 7, 0);
+                Cara(3, 2, 1, 0, 3);
+                Cara(0, 1, 5, 4, 2);
+                Cara(1, 2, 6, 5, 1);
+                Cara(2, 3, 7, 6, 2);
+                Cara(3, 0, 4, 7, 1);
+            }
+            cuerpo.rangos.insert(cuerpo.rangos.end(), {primero, uint32_t(cuerpo.vertices.size() / 3)});
+            std::array<float, 3> q = {0.0f, 0.0f, float(h) * 4.0f};
+            if (h < d.posiciones.size()) q = d.posiciones[h];
+            m.huesos.push_back({h == 0 ? -1 : 0, q[0], q[1], q[2], d.huesos[h], 0});
+        }
+    }
+    for (uint32_t h = 0; d.piezas.empty() && h < d.huesos.size(); h++) {
         const uint32_t base = uint32_t(cuerpo.vertices.size() / 3);
         std::array<float, 3> q = {0.0f, 0.0f, float(h) * 4.0f};
         if (h < d.posiciones.size()) q = d.posiciones[h];
@@ -307,7 +351,8 @@ ModeloEscrito ModeloFigura(const DescripcionFigura& d) {
     m.objetos.push_back(cuerpo);
     ObjetoModeloEscrito sombra;
     sombra.nombre = "SOMBRA";
-    sombra.vertices = {-6, -6, 0, 6, -6, 0, 6, 6, 0, -6, 6, 0};
+    const float ls = d.sombra;
+    sombra.vertices = {-ls, -ls, 0, ls, -ls, 0, ls, ls, 0, -ls, ls, 0};
     PoligonoModeloEscrito ps;
     ps.vertices = {{0, 0, 0}, {1, 1, 0}, {2, 1, 1}, {3, 0, 1}};
     sombra.poligonos.push_back(ps);

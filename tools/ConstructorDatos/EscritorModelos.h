@@ -81,8 +81,9 @@ ModeloEscrito ModeloDemo(const std::string& version);
 // "BASE" of 20 frames lifts it 4 units and lets it down.
 ModeloEscrito ModeloFlecha();
 
-// A generated figure: one small box per bone in the geometry "Cuerpo", a flat quad "SOMBRA", two
-// materials, and each animation of that many frames with its root bone bobbing.
+// A generated figure: one small box per bone (or the given solid pieces) in the geometry "Cuerpo", a
+// flat quad "SOMBRA", two materials, and each animation of that many frames with its root bone
+// bobbing.
 struct DescripcionFigura {
     std::vector<std::string> huesos; // bone 0 is the root, the others hang from it
     std::vector<std::string> materiales{"Piel", "Ropa"};
@@ -92,5 +93,18 @@ struct DescripcionFigura {
     // Each bone's box material; without one, the materials take turns.
     std::vector<uint32_t> materialHueso;
     std::vector<std::pair<std::string, uint32_t>> animaciones;
+    // Solid boxes in place of the small per-bone quads: each on its bone, its base centred on
+    // "pos", "medida" its half length (x), half width (y) and height. Their faces take the light
+    // by side: tops brightest, then the ends, the flanks, the bottoms darkest.
+    struct Pieza {
+        uint32_t hueso = 0;
+        std::array<float, 3> pos{};
+        std::array<float, 3> medida{};
+        uint32_t material = 0;
+    };
+    std::vector<Pieza> piezas;
+    // Each material's colour; without one, the generated palette.
+    std::vector<std::array<uint8_t, 3>> colores;
+    float sombra = 6.0f; // half side of the shadow quad
 };
 ModeloEscrito ModeloFigura(const DescripcionFigura& d);

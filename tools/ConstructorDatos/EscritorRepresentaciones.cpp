@@ -70,6 +70,27 @@ DescripcionFigura FiguraHumanoDemo() {
                            "Bip01 L Forearm", "Bip01 L Hand", "Bip01 R UpperArm", "Bip01 R Forearm", "Bip01 R Hand",
                            "Bip01 L Calf",    "Bip01 L Foot", "Bip01 R Calf",     "Bip01 R Foot",    "Soplete",
                            "Lanzallamas"};
+    // A figure 58 tall facing +x (left is +y), as wide as its collision cylinder at the shoulders:
+    // boots, trouser legs, belt, jacket, bare hands and head under a helmet. The torch and the
+    // flamethrower sit at the right hand, inside it.
+    figuraHumano.materiales = {"Piel", "Ropa", "Botas", "Casco"};
+    figuraHumano.colores = {{{224, 172, 128}}, {{92, 120, 64}}, {{56, 44, 34}}, {{64, 80, 48}}};
+    using Pieza = DescripcionFigura::Pieza;
+    figuraHumano.piezas = {
+        Pieza{0, {0, 0, 24}, {3.5f, 6.5f, 8}, 1},        Pieza{1, {0, 0, 31}, {4, 7, 2.5f}, 2},
+        Pieza{2, {0, 0, 33}, {4.5f, 8, 14}, 1},          Pieza{3, {0, 0, 47}, {3.5f, 3.5f, 8}, 0},
+        Pieza{3, {0, 0, 53}, {4.5f, 4.5f, 5}, 3},        Pieza{4, {0, 10.5f, 38}, {2.5f, 2.5f, 9}, 1},
+        Pieza{5, {0.5f, 10.5f, 29}, {2.2f, 2.2f, 9}, 1}, Pieza{6, {0.5f, 10.5f, 25}, {2, 2, 4}, 0},
+        Pieza{7, {0, -10.5f, 38}, {2.5f, 2.5f, 9}, 1},   Pieza{8, {0.5f, -10.5f, 29}, {2.2f, 2.2f, 9}, 1},
+        Pieza{9, {0.5f, -10.5f, 25}, {2, 2, 4}, 0},      Pieza{10, {0, 3.5f, 5}, {3, 3, 20}, 1},
+        Pieza{11, {1.5f, 3.5f, 0}, {4.5f, 3, 5}, 2},     Pieza{12, {0, -3.5f, 5}, {3, 3, 20}, 1},
+        Pieza{13, {1.5f, -3.5f, 0}, {4.5f, 3, 5}, 2},    Pieza{14, {0.5f, -10.5f, 26}, {1, 1, 2}, 0},
+        Pieza{15, {0.5f, -10.5f, 26}, {1, 1, 2}, 0}};
+    figuraHumano.posiciones = {{0, 0, 24},         {0, 0, 31},         {0, 0, 33},         {0, 0, 47},
+                               {0, 10.5f, 47},     {0.5f, 10.5f, 38},  {0.5f, 10.5f, 29},  {0, -10.5f, 47},
+                               {0.5f, -10.5f, 38}, {0.5f, -10.5f, 29}, {0, 3.5f, 25},      {1.5f, 3.5f, 5},
+                               {0, -3.5f, 25},     {1.5f, -3.5f, 5},   {0.5f, -10.5f, 27}, {0.5f, -10.5f, 27}};
+    figuraHumano.sombra = 10.0f;
     figuraHumano.animaciones = {{"QUIETO_DE_PIE", 10},
                                 {"ANDAR", 16},
                                 {"CORRER", 10},
@@ -533,6 +554,9 @@ int EscribeRepresentaciones(const std::string& dir) {
 
     // The model files the representations name, with an animation for each of their states.
     const DescripcionFigura figuraHumano = FiguraHumanoDemo();
+    using Pieza = DescripcionFigura::Pieza;
+    // A truck 92 long and 34 wide facing +x: a canvas-covered bed, the cab ahead of it, the frame
+    // under both and six wheels (the middle pair on Rueda1 and Rueda2).
     DescripcionFigura figuraCamion;
     figuraCamion.huesos = {"Chasis",
                            "Rueda1",
@@ -541,9 +565,28 @@ int EscribeRepresentaciones(const std::string& dir) {
                            "RUEDA_TRASERA_IZDA",
                            "RUEDA_DELANTERA_DCHA",
                            "RUEDA_TRASERA_DCHA"};
+    figuraCamion.materiales = {"Lona", "Cabina", "Bastidor", "Rueda"};
+    figuraCamion.colores = {{{150, 140, 96}}, {{84, 100, 58}}, {{60, 58, 52}}, {{34, 34, 34}}};
+    figuraCamion.piezas = {Pieza{0, {-12, 0, 14}, {34, 17, 30}, 0}, Pieza{0, {31, 0, 14}, {12, 16, 24}, 1},
+                           Pieza{0, {33, 0, 30}, {9, 14, 6}, 2},    Pieza{0, {0, 0, 9}, {46, 14, 5}, 2},
+                           Pieza{1, {-10, 16, 0}, {7, 3, 14}, 3},   Pieza{2, {-10, -16, 0}, {7, 3, 14}, 3},
+                           Pieza{3, {30, 16, 0}, {7, 3, 14}, 3},    Pieza{4, {-30, 16, 0}, {7, 3, 14}, 3},
+                           Pieza{5, {30, -16, 0}, {7, 3, 14}, 3},   Pieza{6, {-30, -16, 0}, {7, 3, 14}, 3}};
+    figuraCamion.posiciones = {{0, 0, 0},    {-10, 16, 7}, {-10, -16, 7}, {30, 16, 7},
+                               {-30, 16, 7}, {30, -16, 7}, {-30, -16, 7}};
+    figuraCamion.sombra = 40.0f;
     figuraCamion.animaciones = {{"QUIETO", 1}};
+    // An open jeep 50 long facing +x: its body, the bonnet, the seats' backs and four wheels.
     DescripcionFigura figuraJeep;
     figuraJeep.huesos = {"CARROCERIA", "RuedaFL", "RuedaFR", "RuedaBL", "RuedaBR"};
+    figuraJeep.materiales = {"Carroceria", "Asientos", "Rueda"};
+    figuraJeep.colores = {{{96, 112, 64}}, {{70, 56, 40}}, {{34, 34, 34}}};
+    figuraJeep.piezas = {Pieza{0, {-4, 0, 8}, {21, 13, 12}, 0},    Pieza{0, {14, 0, 20}, {8, 12, 3}, 0},
+                         Pieza{0, {-6, 0, 20}, {2, 11, 10}, 1},    Pieza{1, {15, 13, 0}, {5, 2.5f, 11}, 2},
+                         Pieza{2, {15, -13, 0}, {5, 2.5f, 11}, 2}, Pieza{3, {-15, 13, 0}, {5, 2.5f, 11}, 2},
+                         Pieza{4, {-15, -13, 0}, {5, 2.5f, 11}, 2}};
+    figuraJeep.posiciones = {{0, 0, 0}, {15, 13, 5.5f}, {15, -13, 5.5f}, {-15, 13, 5.5f}, {-15, -13, 5.5f}};
+    figuraJeep.sombra = 26.0f;
     figuraJeep.animaciones = {{"QUIETO", 1}};
     // The tank's hull, turret and gun, its hatches and six road wheels and two sprockets a side, laid
     // out as a hull 120 long and 50 wide facing +x (left is +y); each side's sprockets and wheels wear

@@ -321,6 +321,10 @@ void RepresentacionObjeto::Release() {
 void RepresentacionObjeto::SetPosFlags(const float p[3], const uint32_t* ang) {
     std::memmove(pos, p, sizeof pos);
     if (ang) angulo = *ang;
+    Coloca();
+}
+
+void RepresentacionObjeto::Coloca() {
     if (!objetoEscena) return;
     objetoEscena->posicionVolumen = objetoEscena->posicion = Vec3{pos[0], pos[1], pos[2]};
     objetoEscena->angulo = angulo;

@@ -47,6 +47,9 @@ public:
     void SetPosFlags(const float p[3], const uint32_t* ang);
     // The position; a scenario other than -1 and the current one takes the scene object there.
     void SetPos(const float p[3], int32_t esc);
+    // The scene object at the representation's own position and angle (its origin, which need not
+    // be its character's: a fence's is the origin of its points), as the drawing step lays it.
+    void Coloca();
     void CambiaEscenario(int32_t esc);
     // Clears (true) or sets (false) the scene object's hidden bit.
     void SetVisible(bool v);

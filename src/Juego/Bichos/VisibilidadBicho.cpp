@@ -221,9 +221,11 @@ bool Bicho::UpdatePosGrafico() {
         animador->SetPosicion(angulo, pos[0], pos[1], pos[2], poligono, escenario);
         return true;
     }
-    // A 2D representation is laid out by its own update each tick: its origin need not be the
+    // A 2D representation is laid at its own origin, which its behaviour keeps: it need not be the
     // character's position (a fence's is the origin of its points).
-    return animador2d != nullptr;
+    if (!animador2d) return false;
+    if (animador2d->creado) animador2d->Coloca();
+    return true;
 }
 
 bool Bicho::UpdateVisibilidad() {

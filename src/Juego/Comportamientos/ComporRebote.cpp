@@ -2,7 +2,6 @@
 #include "Juego/Comportamientos/ComporRebote.h"
 
 #include "Juego/Animacion/ObjetoGrafico.h"
-#include "Juego/Animacion/RepresentacionObjeto.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Motores/Motor.h"
 #include "Juego/Mundo/Mundo.h"
@@ -27,6 +26,7 @@ ComporRebote::~ComporRebote() {
 
 void ComporRebote::Limpia() {
     estado = kMoviendo;
+    ticksTirado = 0;
     std::memset(animacion, 0, sizeof animacion);
     grafico.reset();
 }
@@ -73,8 +73,10 @@ void ComporRebote::Update() {
             if (grafico) grafico->SetFrame(kListaTirado);
             estado = kTirado;
         }
-    } else if ((!grafico || grafico->selloDibujo != GetSelloRepresentaciones()) && g_Mundo) {
-        g_Mundo->AddBichoABorrar(bicho);
+    } else {
+        // The world's own clock decides, drawn or not: a piece without a graphic goes at once.
+        ticksTirado = grafico && ticksTirado < kTicksTirado ? ticksTirado + 1 : kTicksTirado;
+        if (ticksTirado == kTicksTirado && g_Mundo) g_Mundo->AddBichoABorrar(bicho);
     }
 }
 
@@ -92,6 +94,9 @@ int ComporRebote::Serializa(int grabar, StreamGrabacion* s) {
     ObjetoGrafico vacio;
     ObjetoGrafico* g = grafico ? grafico.get() : &vacio;
     ok = ok && g->SerializaCampos(grabar, s) == 0 && g->Serializa(grabar, s) == 0 && !s->HayError();
+    if (ok) s->SerializaInt32(grabar, ticksTirado);
+    ok = ok && !s->HayError() && ticksTirado >= 0 && ticksTirado <= kTicksTirado &&
+         (estado == kTirado || ticksTirado == 0);
     if (!ok) {
         Libera();
         return 1;

@@ -1,5 +1,5 @@
 // A piece of debris thrown by an explosion: its graphic follows the entity that its bouncing motor
-// moves, and is left lying when the motor stops.
+// moves, is left lying when the motor stops, and goes from the world after lying still a while.
 #pragma once
 
 #include "Juego/Comportamientos/Compor.h"
@@ -14,6 +14,8 @@ public:
     enum : int32_t { kMoviendo = 0, kTirado = 1 };
     static constexpr int32_t kLargoAnimacion = 40;
     static constexpr int32_t kLadoCilindro = 10;
+    // Ticks a piece lies still before the world removes it (ten seconds of play).
+    static constexpr int32_t kTicksTirado = 250;
 
     ComporRebote();
     ~ComporRebote() override;
@@ -23,11 +25,13 @@ public:
     // Builds the graphic from the model name at the entity's place.
     int SetBicho(Bicho* dueno) override;
     void Update() override;
-    // The frame's block, the state, the name, the graphic's fields and its own block.
+    // The frame's block, the state, the name, the graphic's fields, its own block and the ticks lying.
     int Serializa(int grabar, StreamGrabacion* s) override;
 
     int32_t estado = kMoviendo;
     char animacion[kLargoAnimacion] = {};
+    // Ticks lain still so far, up to kTicksTirado.
+    int32_t ticksTirado = 0;
     std::unique_ptr<ObjetoGrafico> grafico;
 
 private:

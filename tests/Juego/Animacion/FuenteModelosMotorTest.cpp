@@ -34,7 +34,7 @@ TEST_F(DemoModelos, LasRepresentacionesDeLaDemoTienenSuModelo) {
     EXPECT_EQ(h->FindNodo("bip01 head"), 3);
     EXPECT_EQ(h->FindGeometria("SOMBRA"), 1);
     EXPECT_EQ(h->FindMaterial("ropa"), 1);
-    EXPECT_EQ(h->GetNumMateriales(), 2);
+    EXPECT_EQ(h->GetNumMateriales(), 4); // skin, uniform, boots, helmet
     EXPECT_EQ(h->FindNodo("Cola"), -1);
     // The default nodes name pelvis, spine and head.
     EXPECT_EQ(h->mascaraDefecto.w[0], (1u << 1) | (1u << 2) | (1u << 3));

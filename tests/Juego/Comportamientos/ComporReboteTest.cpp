@@ -1,15 +1,17 @@
-// Bouncing debris: the graphic follows the moving entity, is left lying when the motor stops, and
-// the saved block.
+// Bouncing debris: the graphic follows the moving entity, is left lying when the motor stops, goes
+// after lying still a while by the world's ticks alone, and the saved block.
 #include "comun/MundoPrueba.h"
 #include "comun/StreamsGrabacion.h"
 #include "Juego/Animacion/ObjetoGrafico.h"
-#include "Juego/Animacion/RepresentacionObjeto.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Comportamientos/ComporRebote.h"
 #include "Juego/Motores/Motor.h"
 #include "Juego/Mundo/Mundo.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -63,14 +65,25 @@ TEST_F(ReboteMundo, FollowsWhileMovingThenLiesAndGoes) {
     EXPECT_EQ(c.estado, ComporRebote::kTirado);
     EXPECT_EQ(c.grafico->tipoLista, 2);
     EXPECT_FLOAT_EQ(c.grafico->pos[0], 40) << "a stopped piece keeps its last place";
-    // Kept while drawn in the last frame; not drawn, it goes.
-    const int32_t sello = GetSelloRepresentaciones();
-    SetSelloRepresentaciones(c.grafico->selloDibujo);
+    // It lies for a fixed count of ticks, drawn or not, and goes on the last of them.
+    for (int32_t t = 1; t < ComporRebote::kTicksTirado; t++) {
+        c.Update();
+        ASSERT_FALSE(mundo.bichosABorrar.Contiene(&pieza)) << t;
+    }
+    EXPECT_EQ(c.ticksTirado, ComporRebote::kTicksTirado - 1);
     c.Update();
+    EXPECT_TRUE(mundo.bichosABorrar.Contiene(&pieza));
+    EXPECT_EQ(c.ticksTirado, ComporRebote::kTicksTirado);
+}
+
+// A piece that lies without a graphic has nothing to show and goes at its first tick lying.
+TEST_F(ReboteMundo, WithoutAGraphicGoesAtOnce) {
+    motor.estado = Motor::ESTADO_HECHO;
+    c.grafico.reset();
+    c.Update();
+    EXPECT_EQ(c.estado, ComporRebote::kTirado);
     EXPECT_FALSE(mundo.bichosABorrar.Contiene(&pieza));
-    SetSelloRepresentaciones(c.grafico->selloDibujo + 1);
     c.Update();
-    SetSelloRepresentaciones(sello);
     EXPECT_TRUE(mundo.bichosABorrar.Contiene(&pieza));
 }
 
@@ -91,4 +104,42 @@ TEST_F(ReboteMundo, SavedBlockRoundTripsAndRefusesACutOne) {
     EXPECT_EQ(corto.Serializa(0, Lector(roto).get()), 1);
     EXPECT_FALSE(corto.IsActivo());
     EXPECT_FALSE(corto.grafico);
+}
+
+// The ticks lain still travel at the block's end; a count out of its range, or one on a moving
+// piece, refuses the load.
+TEST_F(ReboteMundo, SavedTicksLyingRoundTripAndAreChecked) {
+    const std::vector<uint8_t> moviendo = GrabaBloque(c);
+    motor.estado = Motor::ESTADO_HECHO;
+    for (int i = 0; i < 4; i++) c.Update();
+    ASSERT_EQ(c.ticksTirado, 3);
+    const std::vector<uint8_t> tirado = GrabaBloque(c);
+    {
+        ComporRebote leido;
+        ASSERT_EQ(leido.Serializa(0, Lector(tirado).get()), 0);
+        EXPECT_EQ(leido.estado, ComporRebote::kTirado);
+        EXPECT_EQ(leido.ticksTirado, 3);
+        EXPECT_EQ(GrabaBloque(leido), tirado);
+        leido.ClearBicho();
+    }
+    auto ConTicks = [](std::vector<uint8_t> b, int32_t t) {
+        const uint32_t u = uint32_t(t);
+        for (size_t i = 0; i < 4; i++) b[b.size() - 4 + i] = uint8_t(u >> (8 * i));
+        return b;
+    };
+    ASSERT_EQ(ConTicks(tirado, 3), tirado);
+    struct Caso {
+        const std::vector<uint8_t>* bloque;
+        int32_t ticks;
+        int esperado;
+    };
+    for (const Caso& k :
+         {Caso{&tirado, ComporRebote::kTicksTirado, 0}, Caso{&tirado, -1, 1},
+          Caso{&tirado, ComporRebote::kTicksTirado + 1, 1}, Caso{&moviendo, 0, 0}, Caso{&moviendo, 1, 1}}) {
+        SCOPED_TRACE(k.ticks);
+        ComporRebote leido;
+        EXPECT_EQ(leido.Serializa(0, Lector(ConTicks(*k.bloque, k.ticks)).get()), k.esperado);
+        EXPECT_EQ(leido.IsActivo(), k.esperado == 0);
+        leido.ClearBicho();
+    }
 }
