@@ -6,16 +6,10 @@
 #include "Pantalla/AccionesInterfaz/AccionesAndar.h"
 #include "Pantalla/AccionesInterfaz/AccionesArmas.h"
 #include "Pantalla/AccionesInterfaz/AccionesDesplazar.h"
+#include "Pantalla/AccionesInterfaz/AccionesManos.h"
 #include "Pantalla/AccionesInterfaz/AccionesMirar.h"
 
 #include <cstdint>
-
-// 0: the lockpick; 1: the key.
-class AIAbrirCerradura : public AccionInterfaz {
-public:
-    explicit AIAbrirCerradura(int32_t m) : modo(m) {}
-    int32_t modo;
-};
 
 class AIActuar : public AccionInterfaz {};
 class AIActuarBuceando : public AccionInterfaz {};
@@ -23,7 +17,6 @@ class AIActuarSobre : public AccionInterfaz {};
 class AIAmordazar : public AccionInterfaz {};
 class AIApostarse : public AccionInterfaz {};
 class AIApuntarPorTransfer : public AccionInterfaz {};
-class AIAtontar : public AccionInterfaz {};
 class AIBazooka : public AccionInterfaz {};
 class AIBucear : public AccionInterfaz {};
 class AICoger : public AccionInterfaz {};
@@ -33,7 +26,6 @@ class AIComidaPerro : public AccionInterfaz {};
 class AIComidaPerroNarcotizada : public AccionInterfaz {};
 class AIDejarEscalaSabana : public AccionInterfaz {};
 class AIDeslumbrar : public AccionInterfaz {};
-class AIDetectarExplosivos : public AccionInterfaz {};
 class AIDispararArma : public AccionInterfaz {};
 class AIDispararArpon : public AccionInterfaz {};
 class AIDispararMetralleta : public AccionInterfaz {};
@@ -44,7 +36,6 @@ class AIDispararRifleCorto : public AccionInterfaz {};
 class AIDispararTirachinas : public AccionInterfaz {};
 class AIDistraer : public AccionInterfaz {};
 class AIDistraerAleman : public AccionInterfaz {};
-class AIEnterrarse : public AccionInterfaz {};
 class AIExcavarTrampaFoso : public AccionInterfaz {};
 class AIGolpearConBotella : public AccionInterfaz {};
 class AIInterrogar : public AccionInterfaz {};
@@ -56,8 +47,6 @@ class AILanzarGranada : public AccionInterfaz {};
 class AILanzarMolotov : public AccionInterfaz {};
 class AILanzarTabaco : public AccionInterfaz {};
 class AILlevarMuerto : public AccionInterfaz {};
-class AIMandarQueEspere : public AccionInterfaz {};
-class AIMandarQueTeSiga : public AccionInterfaz {};
 // The four explosives, by its value 1 to 4.
 class AIManejarExplosivos : public AccionInterfaz {
 public:
@@ -73,14 +62,12 @@ class AINadar : public AccionInterfaz {};
 class AINarcotizar : public AccionInterfaz {};
 class AIOrdenarIrAPunto : public AccionInterfaz {};
 class AIOrdenarMirar : public AccionInterfaz {};
-class AIPegarseABicho : public AccionInterfaz {};
 class AIPonerBotella : public AccionInterfaz {};
 class AIPonerBotellaNarcotizada : public AccionInterfaz {};
 class AIPonerCepo : public AccionInterfaz {};
 class AIPonerSenuelo : public AccionInterfaz {};
 class AIPrismaticos : public AccionInterfaz {};
 class AIReparar : public AccionInterfaz {};
-class AIRomperCuello : public AccionInterfaz {};
 class AISalirDeVentana : public AccionInterfaz {};
 class AISaltarParacaidas : public AccionInterfaz {};
 class AISoltarEscalaEnrollable : public AccionInterfaz {};
@@ -91,12 +78,7 @@ class AITreparPared : public AccionInterfaz {};
 class AIUsarArmaEstatica : public AccionInterfaz {};
 class AIUsarAsientoArtillero : public AccionInterfaz {};
 class AIUsarBombaHumo : public AccionInterfaz {};
-class AIUsarBotiquin : public AccionInterfaz {};
-class AIUsarComidaPeces : public AccionInterfaz {};
 class AIUsarGarfio : public AccionInterfaz {};
-class AIUsarJeringuilla : public AccionInterfaz {};
 class AIUsarMuneco : public AccionInterfaz {};
-class AIUsarSoplete : public AccionInterfaz {};
-class AIUsarTenazas : public AccionInterfaz {};
 class AIVigilar : public AccionInterfaz {};
 class AIVigilarEnVentana : public AccionInterfaz {};
