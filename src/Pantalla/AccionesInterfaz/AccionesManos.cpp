@@ -22,7 +22,6 @@
 
 #include <cmath>
 
-
 namespace {
 
 // Type codes without a name elsewhere: the fish trap, the entity the cutters always take.
@@ -122,9 +121,7 @@ namespace manos {
 
 bool TerminaEstandar(const Bicho* dueno) { return !AccionInterfaz::IsMoviendose(dueno); }
 
-bool TerminaEstricto(const Bicho* dueno) {
-    return dueno && dueno->interfaz && !AccionInterfaz::IsMoviendose(dueno);
-}
+bool TerminaEstricto(const Bicho* dueno) { return dueno && dueno->interfaz && !AccionInterfaz::IsMoviendose(dueno); }
 
 } // namespace manos
 
@@ -151,7 +148,9 @@ int32_t AIUsarJeringuilla::GetCursor(const InfoPuntero& info, Bicho* dueno) {
     return CursorManos(*this, info, dueno, "JerinEsp0", "NJerinEsp");
 }
 
-void AIUsarJeringuilla::OnRaton(const MensajeRaton& m, Bicho* dueno) { PatronManos(*this, m, dueno, manos::V_USA_JERINGUILLA); }
+void AIUsarJeringuilla::OnRaton(const MensajeRaton& m, Bicho* dueno) {
+    PatronManos(*this, m, dueno, manos::V_USA_JERINGUILLA);
+}
 
 bool AIRomperCuello::IsAplicable(const Bicho* objetivo, const Bicho*) const { return IsSoldadoEnPieManos(objetivo); }
 
@@ -159,7 +158,9 @@ int32_t AIRomperCuello::GetCursor(const InfoPuntero& info, Bicho* dueno) {
     return CursorManos(*this, info, dueno, "RomperCuello", "NRomperCuello");
 }
 
-void AIRomperCuello::OnRaton(const MensajeRaton& m, Bicho* dueno) { PatronManos(*this, m, dueno, manos::V_ROMPE_CUELLO); }
+void AIRomperCuello::OnRaton(const MensajeRaton& m, Bicho* dueno) {
+    PatronManos(*this, m, dueno, manos::V_ROMPE_CUELLO);
+}
 
 // --- Stun ---
 
@@ -172,7 +173,8 @@ bool AIAtontar::IsAplicable(const Bicho* objetivo, const Bicho* dueno) const {
 }
 
 int32_t AIAtontar::GetCursor(const InfoPuntero& info, Bicho* dueno) {
-    const bool si = ObjetivoManos(*this, &info, dueno) || (dueno && info.arista && (info.arista->flags & kParedGolpeable));
+    const bool si =
+        ObjetivoManos(*this, &info, dueno) || (dueno && info.arista && (info.arista->flags & kParedGolpeable));
     return IndiceCursor(si ? "Atontar" : "NAtontar");
 }
 
@@ -190,8 +192,10 @@ void AIAtontar::OnRaton(const MensajeRaton& m, Bicho* dueno) {
     const bool desdePared = dueno->tipoMotor == FST_PEGADO_PARED && MismaParedManos(pegada, info->arista);
     Orden o;
     o.valor = fuerte ? 1 : 0;
-    if (desdePared) o.tipo = fuerte ? manos::V_GOLPEA_FUERTE_PARED_DESDE_PARED : manos::V_GOLPEA_PARED_DESDE_PARED;
-    else o.tipo = fuerte ? manos::V_GOLPEA_FUERTE_PARED : manos::V_GOLPEA_PARED;
+    if (desdePared)
+        o.tipo = fuerte ? manos::V_GOLPEA_FUERTE_PARED_DESDE_PARED : manos::V_GOLPEA_PARED_DESDE_PARED;
+    else
+        o.tipo = fuerte ? manos::V_GOLPEA_FUERTE_PARED : manos::V_GOLPEA_PARED;
     o.SetRef(0, info->arista);
     PuntoManos(o, *info, 4);
     EnviaOrdenAPanel(o, 0);
@@ -275,7 +279,9 @@ int32_t AIMandarQueEspere::GetCursor(const InfoPuntero& info, Bicho* dueno) {
     return CursorManos(*this, info, dueno, "Quedate1", "Quedate2");
 }
 
-void AIMandarQueEspere::OnRaton(const MensajeRaton& m, Bicho* dueno) { PatronManos(*this, m, dueno, manos::V_MANDA_QUE_ESPERE); }
+void AIMandarQueEspere::OnRaton(const MensajeRaton& m, Bicho* dueno) {
+    PatronManos(*this, m, dueno, manos::V_MANDA_QUE_ESPERE);
+}
 
 bool AIMandarQueTeSiga::IsAplicable(const Bicho* objetivo, const Bicho* dueno) const {
     return IsCompaneroCerca(objetivo, dueno);
@@ -285,7 +291,9 @@ int32_t AIMandarQueTeSiga::GetCursor(const InfoPuntero& info, Bicho* dueno) {
     return CursorManos(*this, info, dueno, "Sigueme1", "Sigueme2");
 }
 
-void AIMandarQueTeSiga::OnRaton(const MensajeRaton& m, Bicho* dueno) { PatronManos(*this, m, dueno, manos::V_MANDA_QUE_TE_SIGA); }
+void AIMandarQueTeSiga::OnRaton(const MensajeRaton& m, Bicho* dueno) {
+    PatronManos(*this, m, dueno, manos::V_MANDA_QUE_TE_SIGA);
+}
 
 // --- Blowtorch ---
 
@@ -317,8 +325,9 @@ int32_t AIUsarSoplete::GetCursor(const InfoPuntero& info, Bicho* dueno) {
 }
 
 void AIUsarSoplete::OnRaton(const MensajeRaton& m, Bicho* dueno) {
-    PatronManos(*this, m, dueno, MensajeRaton::kIzquierdoPulsado, MensajeRaton::kIzquierdoDoble,
-                [this](const Bicho*) { return modoObjetivo == 1 ? manos::V_SOPLETEA_BICHO : manos::V_ABRE_CON_SOPLETE; });
+    PatronManos(*this, m, dueno, MensajeRaton::kIzquierdoPulsado, MensajeRaton::kIzquierdoDoble, [this](const Bicho*) {
+        return modoObjetivo == 1 ? manos::V_SOPLETEA_BICHO : manos::V_ABRE_CON_SOPLETE;
+    });
 }
 
 int AIUsarSoplete::Serializa(int grabar, StreamGrabacion* s) {
@@ -353,7 +362,9 @@ int32_t AIUsarTenazas::GetCursor(const InfoPuntero& info, Bicho* dueno) {
     return CursorManos(*this, info, dueno, "Cizalla0", "NCizalla");
 }
 
-void AIUsarTenazas::OnRaton(const MensajeRaton& m, Bicho* dueno) { PatronManos(*this, m, dueno, manos::V_CORTA_ALAMBRADA); }
+void AIUsarTenazas::OnRaton(const MensajeRaton& m, Bicho* dueno) {
+    PatronManos(*this, m, dueno, manos::V_CORTA_ALAMBRADA);
+}
 
 // --- First-aid kit ---
 
@@ -373,7 +384,9 @@ int32_t AIUsarBotiquin::GetCursor(const InfoPuntero& info, Bicho* dueno) {
     return CursorManos(*this, info, dueno, "Curar0", "NCurar");
 }
 
-void AIUsarBotiquin::OnRaton(const MensajeRaton& m, Bicho* dueno) { PatronManos(*this, m, dueno, manos::V_CURA_A_BICHO); }
+void AIUsarBotiquin::OnRaton(const MensajeRaton& m, Bicho* dueno) {
+    PatronManos(*this, m, dueno, manos::V_CURA_A_BICHO);
+}
 
 // --- Mine detector ---
 
@@ -410,7 +423,7 @@ void AIDetectarExplosivos::OnRaton(const MensajeRaton& m, Bicho* dueno) {
 
 int32_t AIEnterrarse::GetCursor(const InfoPuntero& info, Bicho* dueno) {
     return IndiceCursor(dueno && info.poligono && (info.poligono->flags & kSueloExcavable) ? "Enterrarse"
-                                                                                         : "NEnterrarse");
+                                                                                           : "NEnterrarse");
 }
 
 void AIEnterrarse::OnRaton(const MensajeRaton& m, Bicho* dueno) {
@@ -423,7 +436,8 @@ void AIEnterrarse::OnRaton(const MensajeRaton& m, Bicho* dueno) {
         o.valor = c == MensajeRaton::kIzquierdoDoble ? 1 : 0;
         if (m.info->poligono->flags & kSueloExcavable)
             o.tipo = dueno->tipoMotor == FST_LLEVANDO_ALGO ? manos::V_ENTIERRA_MUERTO : manos::V_ENTIERRATE;
-        else o.tipo = V_VETE_A_PUNTO;
+        else
+            o.tipo = V_VETE_A_PUNTO;
         PuntoManos(o, *m.info, 0);
     }
     EnviaOrdenAPanel(o, 0);

@@ -5,6 +5,7 @@
 #include "Pantalla/AccionesInterfaz/AccionInterfaz.h"
 #include "Pantalla/AccionesInterfaz/AccionesAndar.h"
 #include "Pantalla/AccionesInterfaz/AccionesArmas.h"
+#include "Pantalla/AccionesInterfaz/AccionesColocar.h"
 #include "Pantalla/AccionesInterfaz/AccionesDesplazar.h"
 #include "Pantalla/AccionesInterfaz/AccionesManos.h"
 #include "Pantalla/AccionesInterfaz/AccionesMirar.h"
@@ -23,7 +24,6 @@ class AICoger : public AccionInterfaz {};
 class AICogerEscala : public AccionInterfaz {};
 class AICogerZodiak : public AccionInterfaz {};
 class AIComidaPerro : public AccionInterfaz {};
-class AIComidaPerroNarcotizada : public AccionInterfaz {};
 class AIDejarEscalaSabana : public AccionInterfaz {};
 class AIDeslumbrar : public AccionInterfaz {};
 class AIDispararArma : public AccionInterfaz {};
@@ -36,12 +36,10 @@ class AIDispararRifleCorto : public AccionInterfaz {};
 class AIDispararTirachinas : public AccionInterfaz {};
 class AIDistraer : public AccionInterfaz {};
 class AIDistraerAleman : public AccionInterfaz {};
-class AIExcavarTrampaFoso : public AccionInterfaz {};
 class AIGolpearConBotella : public AccionInterfaz {};
 class AIInterrogar : public AccionInterfaz {};
 class AIIrPegaoAPared : public AccionInterfaz {};
 class AILanzallamas : public AccionInterfaz {};
-class AILanzarBombaGas : public AccionInterfaz {};
 class AILanzarCuchillo : public AccionInterfaz {};
 class AILanzarGranada : public AccionInterfaz {};
 class AILanzarMolotov : public AccionInterfaz {};
@@ -62,23 +60,15 @@ class AINadar : public AccionInterfaz {};
 class AINarcotizar : public AccionInterfaz {};
 class AIOrdenarIrAPunto : public AccionInterfaz {};
 class AIOrdenarMirar : public AccionInterfaz {};
-class AIPonerBotella : public AccionInterfaz {};
-class AIPonerBotellaNarcotizada : public AccionInterfaz {};
-class AIPonerCepo : public AccionInterfaz {};
-class AIPonerSenuelo : public AccionInterfaz {};
 class AIPrismaticos : public AccionInterfaz {};
 class AIReparar : public AccionInterfaz {};
 class AISalirDeVentana : public AccionInterfaz {};
-class AISaltarParacaidas : public AccionInterfaz {};
 class AISoltarEscalaEnrollable : public AccionInterfaz {};
 class AISubirBajarPared : public AccionInterfaz {};
-class AITenderTrampaCable : public AccionInterfaz {};
 class AITreparCable : public AccionInterfaz {};
 class AITreparPared : public AccionInterfaz {};
 class AIUsarArmaEstatica : public AccionInterfaz {};
 class AIUsarAsientoArtillero : public AccionInterfaz {};
-class AIUsarBombaHumo : public AccionInterfaz {};
 class AIUsarGarfio : public AccionInterfaz {};
-class AIUsarMuneco : public AccionInterfaz {};
 class AIVigilar : public AccionInterfaz {};
 class AIVigilarEnVentana : public AccionInterfaz {};

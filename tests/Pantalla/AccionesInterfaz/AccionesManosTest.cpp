@@ -226,8 +226,8 @@ TEST_F(AccionesManos, LosObjetivosDeManoYDeOrden) {
         float x, y, z;
         bool vale;
     } casos[] = {
-        {0x8000, 0, 316, 0, 0, true},   {0x8000, 0, 100, 100, 282, true}, {0x8000, 0, 317, 0, 0, false},
-        {0x8000, 0, 100, 100, 300, false}, {0x8000, 1, 10, 0, 0, false},  {0x0, 0, 10, 0, 0, false},
+        {0x8000, 0, 316, 0, 0, true},      {0x8000, 0, 100, 100, 282, true}, {0x8000, 0, 317, 0, 0, false},
+        {0x8000, 0, 100, 100, 300, false}, {0x8000, 1, 10, 0, 0, false},     {0x0, 0, 10, 0, 0, false},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(testing::Message() << c.flags << " " << c.escenario << " " << c.x << " " << c.z);
@@ -344,8 +344,8 @@ TEST_F(AccionesManos, ElDetectorDesactivaOBusca) {
         int32_t estado;
         bool mina;
     } casos[] = {
-        {TPB_MINA, 0x14, true},  {TPB_MINACONTRACARRO, 0x14, true}, {TPB_MINA, 0x15, false},
-        {TPB_MINA, 0x10, false}, {TPB_MINA, 0x4, false},            {TPB_GRANADA, 0x14, false},
+        {TPB_MINA, 0x14, true}, {TPB_MINACONTRACARRO, 0x14, true}, {TPB_MINA, 0x15, false}, {TPB_MINA, 0x10, false},
+        {TPB_MINA, 0x4, false}, {TPB_GRANADA, 0x14, false},
     };
     for (const Caso& c : casos) {
         mina.tipo = c.tipo;
@@ -430,9 +430,8 @@ TEST_F(AccionesManos, AtontarYGolpearLaPared) {
         uint32_t codigo;
         int32_t orden;
     } casos[] = {
-        {1, nullptr, 514, 214},          {1, nullptr, 520, 215},        {13, &mismaCadena, 514, 216},
-        {13, &mismaCadena, 520, 217},    {13, &pared, 520, 217},        {13, &otra, 520, 215},
-        {1, &mismaCadena, 520, 215},
+        {1, nullptr, 514, 214}, {1, nullptr, 520, 215}, {13, &mismaCadena, 514, 216}, {13, &mismaCadena, 520, 217},
+        {13, &pared, 520, 217}, {13, &otra, 520, 215},  {1, &mismaCadena, 520, 215},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(testing::Message() << c.estadoFisico << " " << c.codigo << " " << c.orden);
