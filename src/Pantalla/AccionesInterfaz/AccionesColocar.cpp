@@ -30,11 +30,11 @@ constexpr uint32_t kBloqueadoColocar = PoligonoSuelo::kBloqueado;
 constexpr uint32_t kExcavableColocar = 0x100;
 // The cable trap's entity type, and the player-unit bit of a remembered first end.
 constexpr uint32_t kTipoTrampaCableColocar = 77;
-constexpr uint32_t kPrimerExtremo = 0x10;
+constexpr uint32_t kPrimerExtremoColocar = 0x10;
 // A window that takes a smoke bomb.
-constexpr uint16_t kVentanaHumo = DatosVentana::TIENE_SUELO;
+constexpr uint16_t kVentanaHumoColocar = DatosVentana::TIENE_SUELO;
 // The element that takes the parachutist's orders.
-constexpr const char* kElementoComando = "COMANDO";
+constexpr const char* kElementoComandoColocar = "COMANDO";
 
 bool IsTransitableColocar(const PoligonoSuelo* p) { return p && (p->flags & PoligonoSuelo::kTransitable); }
 
@@ -214,7 +214,7 @@ int32_t AITenderTrampaCable::GetCursor(const InfoPuntero& info, Bicho* dueno) {
         p->GetSector() != dueno->poligono->GetSector())
         return IndiceCursor("NCableT");
     const EstadoInterfazUnidad* e = dueno->interfaz;
-    if (!e || !(e->p.flagsSituacion & kPrimerExtremo)) return IndiceCursor("CableT1");
+    if (!e || !(e->p.flagsSituacion & kPrimerExtremoColocar)) return IndiceCursor("CableT1");
     const float dx = info.mundo[0] - e->posTrampa.x;
     const float dy = info.mundo[1] - e->posTrampa.y;
     const float dz = info.mundo[2] - e->posTrampa.z;
@@ -315,7 +315,7 @@ void AILanzarBombaGas::OnRaton(const MensajeRaton& m, Bicho* dueno) {
 bool AIUsarBombaHumo::IsAplicable(const Bicho* objetivo, const Bicho*) const {
     if (!objetivo || objetivo->tipo != TPB_VENTANA) return false;
     const auto* d = dynamic_cast<const DatosVentana*>(objetivo->datosTipo);
-    return d && (d->flags & kVentanaHumo);
+    return d && (d->flags & kVentanaHumoColocar);
 }
 
 int32_t AIUsarBombaHumo::GetCursor(const InfoPuntero& info, Bicho* dueno) {
@@ -367,6 +367,6 @@ void AISaltarParacaidas::OnRaton(const MensajeRaton& m, Bicho*) {
         if (gi) gi->DesarmaElemento(false);
     }
     // Every event reaches the squad's element, an empty record included.
-    auto* comando = gi ? dynamic_cast<SubInterfaz*>(gi->FindElementoPorNombre(kElementoComando)) : nullptr;
+    auto* comando = gi ? dynamic_cast<SubInterfaz*>(gi->FindElementoPorNombre(kElementoComandoColocar)) : nullptr;
     if (comando) comando->OnOrden(o, 0);
 }

@@ -25,36 +25,36 @@
 namespace {
 
 // Type codes without a name elsewhere: the fish trap, the entity the cutters always take.
-constexpr uint32_t kTipoTrampaPeces = 62;
+constexpr uint32_t kTipoTrampaPecesManos = 62;
 constexpr uint32_t kTipoCortableManos = 129;
 // The squad characters these rules name: the one who may not stun, the one healed when down.
-constexpr int32_t kComandoSinAtontar = 5;
-constexpr int32_t kComandoCurableCaido = 9;
+constexpr int32_t kComandoSinAtontarManos = 5;
+constexpr int32_t kComandoCurableCaidoManos = 9;
 // Player-unit record bits: the third word's stun permission and bar, and its steal permission.
-constexpr uint32_t kPuedeAtontar = 0x1;
-constexpr uint32_t kPuedeRobar = 0x2;
-constexpr uint32_t kNoAtontar = 0x10000;
+constexpr uint32_t kPuedeAtontarManos = 0x1;
+constexpr uint32_t kPuedeRobarManos = 0x2;
+constexpr uint32_t kNoAtontarManos = 0x10000;
 // The player-unit mode of a character whose special state lets the first-aid kit treat him.
-constexpr int32_t kModoCurable = 2;
+constexpr int32_t kModoCurableManos = 2;
 // The entity's special-state bit, which hands the first-aid test to the player-unit mode.
-constexpr uint32_t kEstadoEspecial = 0x1;
+constexpr uint32_t kEstadoEspecialManos = 0x1;
 // Second flags word: a fellow character who takes orders; characters one may stick to; an owner
 // who heals the other side; an owner who keeps the action when stopped while walking.
-constexpr uint32_t kAcataOrdenes = 0x8000;
-constexpr uint32_t kPegable = 0x1 | 0x8;
-constexpr uint32_t kCuraAjenos = 0x100;
-constexpr uint32_t kSigueAlParar = 0x2000000;
+constexpr uint32_t kAcataOrdenesManos = 0x8000;
+constexpr uint32_t kPegableManos = 0x1 | 0x8;
+constexpr uint32_t kCuraAjenosManos = 0x100;
+constexpr uint32_t kSigueAlPararManos = 0x2000000;
 // Flags word of a fence that can be cut.
-constexpr uint32_t kCortable = 0x4000;
+constexpr uint32_t kCortableManos = 0x4000;
 // A wall edge one can knock on; ground one can dig into.
-constexpr uint32_t kParedGolpeable = AristaPoligono::kMuroGolpeable;
-constexpr uint32_t kSueloExcavable = 0x100;
+constexpr uint32_t kParedGolpeableManos = AristaPoligono::kMuroGolpeable;
+constexpr uint32_t kSueloExcavableManos = 0x100;
 // Mine state bits: detected, armed, gone off.
-constexpr uint32_t kMinaDetectada = 0x10;
-constexpr uint32_t kMinaArmada = 0x4;
-constexpr uint32_t kMinaExplotada = 0x1;
+constexpr uint32_t kMinaDetectadaManos = 0x10;
+constexpr uint32_t kMinaArmadaManos = 0x4;
+constexpr uint32_t kMinaExplotadaManos = 0x1;
 // Squared reach of an order to a fellow character.
-constexpr float kAlcanceOrden2 = 100000.0f;
+constexpr float kAlcanceOrden2Manos = 100000.0f;
 
 bool IsSoldadoManos(const Bicho* b) { return b && (b->tipo == TPB_SOLDADO || b->tipo == TPB_PATRULLERO); }
 
@@ -128,7 +128,7 @@ bool TerminaEstricto(const Bicho* dueno) { return dueno && dueno->interfaz && !A
 // --- Fish food ---
 
 bool AIUsarComidaPeces::IsAplicable(const Bicho* objetivo, const Bicho*) const {
-    return objetivo && objetivo->tipo == kTipoTrampaPeces;
+    return objetivo && objetivo->tipo == kTipoTrampaPecesManos;
 }
 
 int32_t AIUsarComidaPeces::GetCursor(const InfoPuntero& info, Bicho* dueno) {
@@ -166,15 +166,15 @@ void AIRomperCuello::OnRaton(const MensajeRaton& m, Bicho* dueno) {
 
 bool AIAtontar::IsAplicable(const Bicho* objetivo, const Bicho* dueno) const {
     if (!objetivo || !dueno || Bicho::FueraDeAccion(objetivo)) return false;
-    if (GetIndiceComando(dueno) == kComandoSinAtontar) return false;
+    if (GetIndiceComando(dueno) == kComandoSinAtontarManos) return false;
     const EstadoInterfazUnidad* e = dueno->interfaz;
-    if (!e || !(e->p.flagsModos & kPuedeAtontar) || (e->p.flagsModos & kNoAtontar)) return false;
+    if (!e || !(e->p.flagsModos & kPuedeAtontarManos) || (e->p.flagsModos & kNoAtontarManos)) return false;
     return IsSoldadoManos(objetivo) || (objetivo->tipo == TPB_CHUSMA && objetivo->bando == BANDO_ALEMAN);
 }
 
 int32_t AIAtontar::GetCursor(const InfoPuntero& info, Bicho* dueno) {
     const bool si =
-        ObjetivoManos(*this, &info, dueno) || (dueno && info.arista && (info.arista->flags & kParedGolpeable));
+        ObjetivoManos(*this, &info, dueno) || (dueno && info.arista && (info.arista->flags & kParedGolpeableManos));
     return IndiceCursor(si ? "Atontar" : "NAtontar");
 }
 
@@ -182,7 +182,7 @@ void AIAtontar::OnRaton(const MensajeRaton& m, Bicho* dueno) {
     const InfoPuntero* info = m.info;
     const uint32_t c = m.GetCodigo();
     if (!info || !dueno || !IsPulsacionManos(c) || ObjetivoManos(*this, info, dueno) || !info->arista ||
-        !(info->arista->flags & kParedGolpeable)) {
+        !(info->arista->flags & kParedGolpeableManos)) {
         PatronManos(*this, m, dueno, manos::V_ATONTA);
         return;
     }
@@ -260,19 +260,19 @@ int AIAbrirCerradura::Serializa(int grabar, StreamGrabacion* s) {
 
 namespace {
 
-bool IsCompaneroCerca(const Bicho* objetivo, const Bicho* dueno) {
-    if (!objetivo || !dueno || !(objetivo->flagsB & kAcataOrdenes) || objetivo->escenario != dueno->escenario)
+bool IsCompaneroCercaManos(const Bicho* objetivo, const Bicho* dueno) {
+    if (!objetivo || !dueno || !(objetivo->flagsB & kAcataOrdenesManos) || objetivo->escenario != dueno->escenario)
         return false;
     const float dx = objetivo->pos[0] - dueno->pos[0];
     const float dy = objetivo->pos[1] - dueno->pos[1];
     const float dz = objetivo->pos[2] - dueno->pos[2];
-    return dx * dx + dy * dy + dz * dz < kAlcanceOrden2;
+    return dx * dx + dy * dy + dz * dz < kAlcanceOrden2Manos;
 }
 
 } // namespace
 
 bool AIMandarQueEspere::IsAplicable(const Bicho* objetivo, const Bicho* dueno) const {
-    return IsCompaneroCerca(objetivo, dueno);
+    return IsCompaneroCercaManos(objetivo, dueno);
 }
 
 int32_t AIMandarQueEspere::GetCursor(const InfoPuntero& info, Bicho* dueno) {
@@ -284,7 +284,7 @@ void AIMandarQueEspere::OnRaton(const MensajeRaton& m, Bicho* dueno) {
 }
 
 bool AIMandarQueTeSiga::IsAplicable(const Bicho* objetivo, const Bicho* dueno) const {
-    return IsCompaneroCerca(objetivo, dueno);
+    return IsCompaneroCercaManos(objetivo, dueno);
 }
 
 int32_t AIMandarQueTeSiga::GetCursor(const InfoPuntero& info, Bicho* dueno) {
@@ -343,7 +343,7 @@ int AIUsarSoplete::Serializa(int grabar, StreamGrabacion* s) {
 // --- Wire cutters ---
 
 bool AIUsarTenazas::IsAplicable(const Bicho* objetivo, const Bicho*) const {
-    if (!objetivo || !(objetivo->flagsA & kCortable)) return false;
+    if (!objetivo || !(objetivo->flagsA & kCortableManos)) return false;
     switch (objetivo->tipo) {
         case TPB_ALAMBRADA: {
             const auto* d = dynamic_cast<const DatosAlambrada*>(objetivo->datosTipo);
@@ -370,12 +370,12 @@ void AIUsarTenazas::OnRaton(const MensajeRaton& m, Bicho* dueno) {
 
 bool AIUsarBotiquin::IsAplicable(const Bicho* objetivo, const Bicho* dueno) const {
     if (!objetivo || !dueno) return false;
-    if (objetivo->estadoCuerpo & kEstadoEspecial)
-        return objetivo->interfaz && objetivo->interfaz->p.palabra24 == kModoCurable;
-    if (objetivo->bando != dueno->bando && !(dueno->flagsB & kCuraAjenos)) return false;
+    if (objetivo->estadoCuerpo & kEstadoEspecialManos)
+        return objetivo->interfaz && objetivo->interfaz->p.palabra24 == kModoCurableManos;
+    if (objetivo->bando != dueno->bando && !(dueno->flagsB & kCuraAjenosManos)) return false;
     if (objetivo->vida == objetivo->vidaMaxima || objetivo->tipo == TPB_CHUSMA) return false;
     if (Bicho::FueraDeAccion(objetivo) && GetEstadoPartida().dificultad != 0 &&
-        GetIndiceComando(objetivo) != kComandoCurableCaido)
+        GetIndiceComando(objetivo) != kComandoCurableCaidoManos)
         return false;
     return true;
 }
@@ -393,7 +393,7 @@ void AIUsarBotiquin::OnRaton(const MensajeRaton& m, Bicho* dueno) {
 bool AIDetectarExplosivos::TestMina(const Bicho* b) {
     if (!b || (b->tipo != TPB_MINA && b->tipo != TPB_MINACONTRACARRO) || !b->datosTipo) return false;
     const uint32_t f = uint32_t(b->datosTipo->palabras[0]);
-    return (f & kMinaDetectada) && (f & kMinaArmada) && !(f & kMinaExplotada);
+    return (f & kMinaDetectadaManos) && (f & kMinaArmadaManos) && !(f & kMinaExplotadaManos);
 }
 
 int32_t AIDetectarExplosivos::GetCursor(const InfoPuntero& info, Bicho* dueno) {
@@ -422,8 +422,8 @@ void AIDetectarExplosivos::OnRaton(const MensajeRaton& m, Bicho* dueno) {
 // --- Burying oneself ---
 
 int32_t AIEnterrarse::GetCursor(const InfoPuntero& info, Bicho* dueno) {
-    return IndiceCursor(dueno && info.poligono && (info.poligono->flags & kSueloExcavable) ? "Enterrarse"
-                                                                                           : "NEnterrarse");
+    return IndiceCursor(dueno && info.poligono && (info.poligono->flags & kSueloExcavableManos) ? "Enterrarse"
+                                                                                                : "NEnterrarse");
 }
 
 void AIEnterrarse::OnRaton(const MensajeRaton& m, Bicho* dueno) {
@@ -434,7 +434,7 @@ void AIEnterrarse::OnRaton(const MensajeRaton& m, Bicho* dueno) {
         if (IsMoviendose(dueno)) o.tipo = V_DEJA_DE_IR;
     } else if (IsPulsacionManos(c) && m.info->poligono) {
         o.valor = c == MensajeRaton::kIzquierdoDoble ? 1 : 0;
-        if (m.info->poligono->flags & kSueloExcavable)
+        if (m.info->poligono->flags & kSueloExcavableManos)
             o.tipo = dueno->tipoMotor == FST_LLEVANDO_ALGO ? manos::V_ENTIERRA_MUERTO : manos::V_ENTIERRATE;
         else
             o.tipo = V_VETE_A_PUNTO;
@@ -447,7 +447,7 @@ void AIEnterrarse::OnRaton(const MensajeRaton& m, Bicho* dueno) {
 
 bool AIPegarseABicho::IsAplicable(const Bicho* objetivo, const Bicho* dueno) const {
     if (!objetivo || !dueno || Bicho::FueraDeAccion(objetivo) || objetivo->contenedor) return false;
-    if (!(objetivo->flagsB & kPegable) || objetivo->escenario != dueno->escenario) return false;
+    if (!(objetivo->flagsB & kPegableManos) || objetivo->escenario != dueno->escenario) return false;
     PoligonoSuelo* pol = objetivo->poligono;
     const Sector* sector = pol ? pol->GetSector() : nullptr;
     if (!sector) return false;
@@ -461,7 +461,7 @@ bool AIPegarseABicho::IsAplicable(const Bicho* objetivo, const Bicho* dueno) con
 
 bool AIPegarseABicho::IsRobo(const Bicho* objetivo, const Bicho* dueno) {
     const EstadoInterfazUnidad* e = dueno ? dueno->interfaz : nullptr;
-    return objetivo && e && e->pegadoA == objetivo && objetivo->cuadricula && (e->p.flagsModos & kPuedeRobar);
+    return objetivo && e && e->pegadoA == objetivo && objetivo->cuadricula && (e->p.flagsModos & kPuedeRobarManos);
 }
 
 int32_t AIPegarseABicho::GetCursor(const InfoPuntero& info, Bicho* dueno) {
@@ -492,6 +492,6 @@ void AIPegarseABicho::OnRaton(const MensajeRaton& m, Bicho* dueno) {
 
 bool AIPegarseABicho::TerminaConBotonDerecho(const Bicho* dueno) const {
     if (dueno && dueno->interfaz && !dueno->interfaz->pegadoA && IsMoviendose(dueno))
-        return (dueno->flagsB & kSigueAlParar) != 0;
+        return (dueno->flagsB & kSigueAlPararManos) != 0;
     return true;
 }

@@ -109,7 +109,7 @@ struct AccionesManos : ::testing::Test {
     }
 };
 
-int32_t CursorNombrado(const char* nombre) {
+int32_t CursorNombradoManos(const char* nombre) {
     const int32_t i = IndiceCursor(nombre);
     EXPECT_NE(i, 0) << nombre;
     return i;
@@ -157,7 +157,7 @@ TEST_F(AccionesManos, ElPatronObjetivoOAndar) {
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         Apunta(c.valido);
-        EXPECT_EQ(c.accion->GetCursor(info, &comando), CursorNombrado(c.si));
+        EXPECT_EQ(c.accion->GetCursor(info, &comando), CursorNombradoManos(c.si));
         Orden o = Raton(*c.accion, c.pulsa);
         EXPECT_EQ(o.tipo, c.orden);
         EXPECT_EQ(o.GetRef<Bicho>(0), c.valido);
@@ -169,14 +169,14 @@ TEST_F(AccionesManos, ElPatronObjetivoOAndar) {
         EXPECT_EQ(Raton(*c.accion, c.pulsa == 514 ? 517u : 514u).tipo, 0);
 
         Apunta(c.rechazado);
-        EXPECT_EQ(c.accion->GetCursor(info, &comando), CursorNombrado(c.no));
+        EXPECT_EQ(c.accion->GetCursor(info, &comando), CursorNombradoManos(c.no));
         EsperaPaseo(Raton(*c.accion, c.pulsa), 0);
         Apunta(nullptr, false);
         EXPECT_EQ(Raton(*c.accion, c.pulsa).tipo, 0);
         // Without a pointer record or an owner there is no order at all.
         Apunta(c.valido);
         EXPECT_EQ(Raton(*c.accion, c.pulsa, nullptr).tipo, 0);
-        EXPECT_EQ(c.accion->GetCursor(info, nullptr), CursorNombrado(c.no));
+        EXPECT_EQ(c.accion->GetCursor(info, nullptr), CursorNombradoManos(c.no));
 
         estado.p.flagsSituacion |= 0x80;
         EXPECT_EQ(Raton(*c.accion, 518).tipo, V_DEJA_DE_IR);
@@ -251,22 +251,22 @@ TEST_F(AccionesManos, LaLlaveYLaGanzua) {
     dp.cerradaMapa = 1;
     dp.forzable = 1;
     Apunta(&puerta);
-    EXPECT_EQ(llave.GetCursor(info, &comando), CursorNombrado("Llave1"));
+    EXPECT_EQ(llave.GetCursor(info, &comando), CursorNombradoManos("Llave1"));
     Orden o = Raton(llave, 514);
     EXPECT_EQ(o.tipo, 190);
     EXPECT_EQ(o.GetRef<Bicho>(0), &puerta);
-    EXPECT_EQ(ganzua.GetCursor(info, &comando), CursorNombrado("NGanzua"));
+    EXPECT_EQ(ganzua.GetCursor(info, &comando), CursorNombradoManos("NGanzua"));
     EsperaPaseo(Raton(ganzua, 514), 0);
     EsperaPaseo(Raton(ganzua, 520), 1);
 
     // A door that can be picked now: the lockpick forces it, the key does not take it.
     dp.forzableAhora = 1;
-    EXPECT_EQ(ganzua.GetCursor(info, &comando), CursorNombrado("Ganzua"));
+    EXPECT_EQ(ganzua.GetCursor(info, &comando), CursorNombradoManos("Ganzua"));
     EXPECT_EQ(Raton(ganzua, 514).tipo, 188);
     EXPECT_TRUE(llave.IsAplicable(&puerta, &comando));
     dp.cerradaMapa = 0;
     EXPECT_FALSE(llave.IsAplicable(&puerta, &comando));
-    EXPECT_EQ(llave.GetCursor(info, &comando), CursorNombrado("NLlave"));
+    EXPECT_EQ(llave.GetCursor(info, &comando), CursorNombradoManos("NLlave"));
 
     // Safe, box and sector door take only the lockpick, each with its own order.
     Bicho fuerte{"FUERTE"}, cofre{"COFRE"}, sector{"SECTOR"}, sinDatos{"SINDATOS"};
@@ -360,9 +360,9 @@ TEST_F(AccionesManos, ElDetectorDesactivaOBusca) {
     dm.palabras[0] = 0x14;
 
     Apunta(&mina);
-    EXPECT_EQ(detector.GetCursor(info, &comando), CursorNombrado("Desact0"));
+    EXPECT_EQ(detector.GetCursor(info, &comando), CursorNombradoManos("Desact0"));
     Apunta(&soldado);
-    EXPECT_EQ(detector.GetCursor(info, &comando), CursorNombrado("Detector1"));
+    EXPECT_EQ(detector.GetCursor(info, &comando), CursorNombradoManos("Detector1"));
     Orden o = Raton(detector, 514);
     EXPECT_EQ(o.tipo, 187);
     EXPECT_EQ(o.GetRef<Bicho>(0), &soldado);
@@ -406,7 +406,7 @@ TEST_F(AccionesManos, AtontarYGolpearLaPared) {
     EXPECT_FALSE(atontar.IsAplicable(&soldado, &sinEstado));
 
     Apunta(&soldado);
-    EXPECT_EQ(atontar.GetCursor(info, &comando), CursorNombrado("Atontar"));
+    EXPECT_EQ(atontar.GetCursor(info, &comando), CursorNombradoManos("Atontar"));
     Orden o = Raton(atontar, 514);
     EXPECT_EQ(o.tipo, 213);
     EXPECT_EQ(o.GetRef<Bicho>(0), &soldado);
@@ -420,10 +420,10 @@ TEST_F(AccionesManos, AtontarYGolpearLaPared) {
     mismaCadena.cadena = 3;
     Apunta(&caja);
     info.arista = &lisa;
-    EXPECT_EQ(atontar.GetCursor(info, &comando), CursorNombrado("NAtontar"));
+    EXPECT_EQ(atontar.GetCursor(info, &comando), CursorNombradoManos("NAtontar"));
     EsperaPaseo(Raton(atontar, 514), 0);
     info.arista = &pared;
-    EXPECT_EQ(atontar.GetCursor(info, &comando), CursorNombrado("Atontar"));
+    EXPECT_EQ(atontar.GetCursor(info, &comando), CursorNombradoManos("Atontar"));
     struct Caso {
         uint32_t estadoFisico;
         AristaPoligono* pegada;
@@ -507,7 +507,7 @@ TEST_F(AccionesManos, ElSopleteSegunSuObjetivo) {
     dp.cerradaSoplete = 1;
     dv.abierta2 = 1;
     Apunta(&puerta);
-    EXPECT_EQ(soplete.GetCursor(info, &comando), CursorNombrado("Soplete0"));
+    EXPECT_EQ(soplete.GetCursor(info, &comando), CursorNombradoManos("Soplete0"));
     EXPECT_EQ(Raton(soplete, 514).tipo, 159);
     EXPECT_TRUE(soplete.IsAplicable(&ventana, &comando));
     EXPECT_EQ(soplete.modoObjetivo, 0);
@@ -515,7 +515,7 @@ TEST_F(AccionesManos, ElSopleteSegunSuObjetivo) {
     // A soldier needs a held blowtorch with more than one charge, or one that is ready.
     EXPECT_FALSE(soplete.IsAplicable(&soldado, &comando));
     Apunta(&soldado);
-    EXPECT_EQ(soplete.GetCursor(info, &comando), CursorNombrado("SopleteN"));
+    EXPECT_EQ(soplete.GetCursor(info, &comando), CursorNombradoManos("SopleteN"));
     ContenidoBicho mochila;
     mochila.Init(&comando);
     comando.contenido = &mochila;
@@ -580,10 +580,10 @@ TEST_F(AccionesManos, LasTenazasCortanLaAlambrada) {
 TEST_F(AccionesManos, EnterrarseDondeElSueloDeja) {
     AIEnterrarse enterrarse;
     Apunta(nullptr);
-    EXPECT_EQ(enterrarse.GetCursor(info, &comando), CursorNombrado("NEnterrarse"));
+    EXPECT_EQ(enterrarse.GetCursor(info, &comando), CursorNombradoManos("NEnterrarse"));
     EsperaPaseo(Raton(enterrarse, 520), 1);
     suelo->flags |= 0x100;
-    EXPECT_EQ(enterrarse.GetCursor(info, &comando), CursorNombrado("Enterrarse"));
+    EXPECT_EQ(enterrarse.GetCursor(info, &comando), CursorNombradoManos("Enterrarse"));
     Orden o = Raton(enterrarse, 514);
     EXPECT_EQ(o.tipo, 197);
     EXPECT_FLOAT_EQ(o.GetFloat(4), 60.0f);
@@ -591,7 +591,7 @@ TEST_F(AccionesManos, EnterrarseDondeElSueloDeja) {
     comando.tipoMotor = 27;
     EXPECT_EQ(Raton(enterrarse, 514).tipo, 73);
     Apunta(nullptr, false);
-    EXPECT_EQ(enterrarse.GetCursor(info, &comando), CursorNombrado("NEnterrarse"));
+    EXPECT_EQ(enterrarse.GetCursor(info, &comando), CursorNombradoManos("NEnterrarse"));
     EXPECT_EQ(Raton(enterrarse, 514).tipo, 0);
 }
 
@@ -624,21 +624,21 @@ TEST_F(AccionesManos, PegarseALaEspaldaYRobar) {
     EXPECT_TRUE(pegarse.IsAplicable(&soldado, &comando));
 
     Apunta(&soldado);
-    EXPECT_EQ(pegarse.GetCursor(info, &comando), CursorNombrado("PegarseABicho0"));
+    EXPECT_EQ(pegarse.GetCursor(info, &comando), CursorNombradoManos("PegarseABicho0"));
     Orden o = Raton(pegarse, 514);
     EXPECT_EQ(o.tipo, 222);
     EXPECT_EQ(o.GetRef<Bicho>(0), &soldado);
     Apunta(&caja);
-    EXPECT_EQ(pegarse.GetCursor(info, &comando), CursorNombrado("NPegarseABicho"));
+    EXPECT_EQ(pegarse.GetCursor(info, &comando), CursorNombradoManos("NPegarseABicho"));
     EXPECT_EQ(Raton(pegarse, 514).tipo, 0);
 
     // Stuck to the soldier, who carries a backpack: steal when the record allows it.
     Apunta(&soldado);
     estado.pegadoA = &soldado;
     soldado.cuadricula = reinterpret_cast<CuadriculaMochila*>(&caja);
-    EXPECT_EQ(pegarse.GetCursor(info, &comando), CursorNombrado("PegarseABicho0"));
+    EXPECT_EQ(pegarse.GetCursor(info, &comando), CursorNombradoManos("PegarseABicho0"));
     estado.p.flagsModos = 0x2;
-    EXPECT_EQ(pegarse.GetCursor(info, &comando), CursorNombrado("Robar0"));
+    EXPECT_EQ(pegarse.GetCursor(info, &comando), CursorNombradoManos("Robar0"));
     o = Raton(pegarse, 520);
     EXPECT_EQ(o.tipo, 224);
     EXPECT_EQ(o.GetRef<Bicho>(0), nullptr);
