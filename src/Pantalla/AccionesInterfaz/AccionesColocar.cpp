@@ -58,10 +58,10 @@ bool TestEscenarioColocar(Bicho* dueno, const InfoPuntero& info, SinVentana sinV
     const int32_t escenario = GetEscenarioPoligono(info.poligono);
     if (!dueno->interfaz->pasoObservado) {
         if (escenario != dueno->escenario) return false;
-        return colocar::IsModoLote() || sinVentana();
+        return AccionInterfaz::GetModoLote() != 0 || sinVentana();
     }
     if (escenario != dueno->GetValorVentana()) return false;
-    return colocar::IsModoLote() || conVentana(escenario);
+    return AccionInterfaz::GetModoLote() != 0 || conVentana(escenario);
 }
 
 bool TieneColocar(const Bicho* dueno, uint32_t tipo) {
@@ -113,12 +113,6 @@ namespace colocar {
 
 bool IsSueloColocable(const PoligonoSuelo* p) {
     return p && p->tipoSuelo != kAguaColocar && p->tipoSuelo != kAguaProfundaColocar && !(p->flags & kBloqueadoColocar);
-}
-
-bool IsModoLote() {
-    const GestorInterfaz* gi = g_SupraInterfaz ? g_SupraInterfaz->gestorInterfaz.get() : nullptr;
-    const auto* panel = gi ? dynamic_cast<const PanelMochila*>(gi->subInterfazActiva) : nullptr;
-    return panel && panel->modoLote != 0;
 }
 
 bool TestAlcance(Bicho* dueno, const InfoPuntero& info, uint32_t tipoObjeto) {
@@ -268,7 +262,7 @@ bool AILanzarBombaGas::TestAlcanceGas(Bicho* dueno, const InfoPuntero& info) {
     const int32_t columna = ColumnaColocar(dueno);
     if (Bicho* b = info.bicho) {
         if (!OfrecePasoColocar(b)) return false;
-        return colocar::IsModoLote() || TestInteraccion69(dueno, b->pos, columna, 0, 1.0f);
+        return AccionInterfaz::GetModoLote() != 0 || TestInteraccion69(dueno, b->pos, columna, 0, 1.0f);
     }
     return TestEscenarioColocar(
         dueno, info, [&] { return TestInteraccion57(dueno, info.mundo, columna, 0, 1.0f); },

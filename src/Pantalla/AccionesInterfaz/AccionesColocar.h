@@ -34,8 +34,6 @@ enum : int32_t {
 
 // A floor polygon an item may lie on: not water (ground kinds 2 and 4) and not blocked.
 bool IsSueloColocable(const PoligonoSuelo* p);
-// The active panel records or plays an order batch.
-bool IsModoLote();
 // Whether the owner can reach the pointer's point with an item of that type: on walkable floor,
 // holding the item, in its own scenario (or the one its window looks onto) and, unless a batch is
 // in play, within the throw interaction's reach.
