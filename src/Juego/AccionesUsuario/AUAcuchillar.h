@@ -22,7 +22,7 @@ public:
     // behaviour's interaction mask (a soldier keeps the bit there).
     static constexpr uint32_t kBitCuerpoACuerpo = 0x4;
     static bool AdmiteCuerpoACuerpo(const Bicho* v) {
-        return v && ((v->flagsControl | v->mascaraInteraccion) & kBitCuerpoACuerpo);
+        return v && ((v->flagsControl | v->flagsA) & kBitCuerpoACuerpo);
     }
     // The neck stab's limits: facing within 23 degrees, heights less than 10 apart.
     static constexpr uint32_t kMaxAnguloCuello = uint32_t((uint64_t(1) << 31) * 23 / 180);
