@@ -17,7 +17,6 @@ public:
     int32_t modo;
 };
 
-class AIActuar : public AccionInterfaz {};
 class AIActuarBuceando : public AccionInterfaz {};
 class AIActuarSobre : public AccionInterfaz {};
 class AIAmordazar : public AccionInterfaz {};
