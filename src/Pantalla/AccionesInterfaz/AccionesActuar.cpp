@@ -210,7 +210,9 @@ bool TestContenedor(const Bicho* e, const Bicho* b) {
     return e->tipo == kActArmario;
 }
 
-bool ParejaDeInteraccion(const Bicho* e) { return (e->flagsA & kUsoInteraccion) && !(e->flagsEstado & kEstadoNoPareja); }
+bool ParejaDeInteraccion(const Bicho* e) {
+    return (e->flagsA & kUsoInteraccion) && !(e->flagsEstado & kEstadoNoPareja);
+}
 
 int32_t CursorPorTipoPuerta(int32_t tipo, bool usable, const char* otro) {
     switch (tipo) {
@@ -255,8 +257,7 @@ int32_t CursorEntidad(const Bicho* e, const Bicho* b) {
     switch (e->tipo) {
         case TPB_VENTANA:
             return IndiceCursor(PuedeSaltarPorVentana(e, b) || PuedeColarsePorVentana(e, b) ? "SaltVen1" : "FlechaB");
-        case TPB_PUERTA:
-            return UsoAct(b) & kUsaPuertas ? AIActuar::CursorPuerta(e, b) : IndiceCursor("FlechaB");
+        case TPB_PUERTA: return UsoAct(b) & kUsaPuertas ? AIActuar::CursorPuerta(e, b) : IndiceCursor("FlechaB");
         case TPB_ESCALA:
         case TPB_ACCESOESCALA:
         case TPB_ESCALA_ENROLLABLE:
