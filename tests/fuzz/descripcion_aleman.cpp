@@ -37,7 +37,7 @@ void Prueba(MundoFuzz& m, NodoMsb* n) {
         s.Detach();
     }
     m.soldado.flagsEstado = 0;
-    m.soldado.mascaraInteraccion = 0;
+    m.soldado.flagsA = 0;
 }
 
 } // namespace

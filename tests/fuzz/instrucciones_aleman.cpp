@@ -115,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
         }
         m.parser.FreeDocumento(vacia);
         m.soldado.flagsEstado = 0;
-        m.soldado.mascaraInteraccion = 0;
+        m.soldado.flagsA = 0;
     }
     m.parser.FreeDocumento(d);
     return 0;

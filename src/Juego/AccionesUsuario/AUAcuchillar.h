@@ -18,12 +18,10 @@ public:
         CUELLO = 5,
         PARANDO = 6,
     };
-    // The order's character may be stabbed or pushed while its flagsControl has this bit, or its
-    // behaviour's interaction mask (a soldier keeps the bit there).
+    // The order's character may be stabbed or pushed while its flagsControl has this bit, or its use
+    // mask (flagsA, where a soldier's behaviour keeps the bit).
     static constexpr uint32_t kBitCuerpoACuerpo = 0x4;
-    static bool AdmiteCuerpoACuerpo(const Bicho* v) {
-        return v && ((v->flagsControl | v->mascaraInteraccion) & kBitCuerpoACuerpo);
-    }
+    static bool AdmiteCuerpoACuerpo(const Bicho* v) { return v && ((v->flagsControl | v->flagsA) & kBitCuerpoACuerpo); }
     // The neck stab's limits: facing within 23 degrees, heights less than 10 apart.
     static constexpr uint32_t kMaxAnguloCuello = uint32_t((uint64_t(1) << 31) * 23 / 180);
     static constexpr float kMaxAlturaCuello = 10.0f;

@@ -388,11 +388,13 @@ int Bicho::Serializa(int g, StreamGrabacion* s) {
         s->SerializaUint8(g, colorFlashDefinido);
         s->SerializaUint32(g, modoSilueta);
         s->SerializaInt32(g, indiceVoz);
-        // The behaviours' words on the entity: march bits, condition, interaction mask, control
-        // source, life phase, body state, class bits, then who claimed the alarm over the body.
+        // The behaviours' words on the entity: march bits, condition, the use mask again (read
+        // above with the flag words; its copy here is not read back), control source, life phase,
+        // body state, class bits, then who claimed the alarm over the body.
         s->SerializaUint32(g, flagsMarcha);
         s->SerializaInt32(g, estadoAtontado);
-        s->SerializaUint32(g, mascaraInteraccion);
+        uint32_t copiaUso = flagsA;
+        s->SerializaUint32(g, copiaUso);
         s->SerializaInt32(g, fuenteControl);
         s->SerializaInt32(g, faseVida);
         s->SerializaUint32(g, estadoCuerpo);

@@ -647,7 +647,7 @@ void ComporPatrullero::Update() {
         flags &= ~(kObjetivo | kCambioObjetivo);
         // The patrol's state says what the others may do with him and which state bits he shows.
         if (patrulla && !(bicho->flagsEstado & kEstadoCaido)) {
-            bicho->mascaraInteraccion = uint32_t(patrulla->GetPosturaEstado());
+            bicho->flagsA = uint32_t(patrulla->GetPosturaEstado());
             bicho->flagsEstado |= patrulla->GetFlagsPonEstado();
             bicho->flagsEstado &= ~patrulla->GetFlagsQuitaEstado();
         }

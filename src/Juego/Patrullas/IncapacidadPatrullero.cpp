@@ -75,7 +75,7 @@ int32_t ComporPatrullero::Frames(int32_t animacion) const {
 void ComporPatrullero::Incapacita() {
     bicho->estadoAtontado = kEstadoAtontadoBicho;
     enPatrulla = 0;
-    bicho->mascaraInteraccion = kMascaraAtontado;
+    bicho->flagsA = kMascaraAtontado;
     if (patrulla && !FueraDePatrulla()) patrulla->SacaMiembroSinAlarma(bicho);
     if (gestorMovimiento) gestorMovimiento->Stop();
     if (disparador) disparador->Cancelar();
@@ -112,7 +112,7 @@ void ComporPatrullero::Atonta() {
 
 void ComporPatrullero::Despierta() {
     if (!bicho) return;
-    bicho->mascaraInteraccion = kMascaraDespierto;
+    bicho->flagsA = kMascaraDespierto;
     indicador.Clear();
     bicho->ResetOpcionModelo();
     if (despiertaYa) return;
@@ -239,7 +239,7 @@ void ComporPatrullero::AtadoFase(int32_t n) {
 
 void ComporPatrullero::Desata() {
     flagsAtado = 0;
-    bicho->mascaraInteraccion = kMascaraDespierto;
+    bicho->flagsA = kMascaraDespierto;
     if (vigilador) vigilador->ActivaVista();
     bicho->flagsControl &= ~kControlAtado;
     bicho->estadoCuerpo &= ~0x1u;

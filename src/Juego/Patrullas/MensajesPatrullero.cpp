@@ -92,7 +92,7 @@ void ComporPatrullero::Mensaje(int32_t evento, intptr_t datos) {
             TerminaAccion();
             bicho->estadoAtontado = 3;
             bicho->flagsControl &= ~kControlIncapacitado;
-            bicho->mascaraInteraccion |= 0x16;
+            bicho->flagsA |= 0x16;
             AtadoFase(1);
             estado = EPR_ATADO;
             return;

@@ -128,7 +128,7 @@ bool ComporAlemanScript::MensajeDistraccion(int32_t evento, intptr_t parametro) 
             return true;
         }
         if (modo == MSA_ACCION && accion == kAccionDistraido) return true;
-        if (bicho && (bicho->mascaraInteraccion & 0x8)) {
+        if (bicho && (bicho->flagsA & 0x8)) {
             PreparaAccion();
             IniciaMirarDistraido(objeto);
         } else {

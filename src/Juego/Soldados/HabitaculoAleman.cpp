@@ -209,7 +209,7 @@ void ComporAlemanScript::SetFasePonteEnHabitaculo(int32_t nuevaFase, bool cerrar
             bicho->estadoAtontado = kAtontadoSentado;
             if (vigilador) vigilador->Detener();
             if (sentidos) sentidos->percibe = 0;
-            bicho->mascaraInteraccion = 0;
+            bicho->flagsA = 0;
             bicho->flagsControl = 0;
             if (g_Mundo) g_Mundo->QuitaBichoDeListas(bicho, 1, 1);
             IniciaAnimAccion(FindIdAnimacion("ESTAR_ATONTADO"));

@@ -127,7 +127,7 @@ void ComporAlemanScript::Atonta(int32_t duracion) {
     if (flags & FL_ATONTADO) return reinicia();
 
     if (bicho) {
-        bicho->mascaraInteraccion = kMascaraSoldadoCaido;
+        bicho->flagsA = kMascaraSoldadoCaido;
         if (bicho->interaccion) bicho->interaccion->SetModo(1, true);
     }
     if (disparador) disparador->Cancelar();
@@ -192,7 +192,7 @@ void ComporAlemanScript::ActualizaAtontado() {
             QuitaIndicador();
             if (bicho) {
                 bicho->ResetOpcionModelo();
-                bicho->mascaraInteraccion = (bicho->mascaraInteraccion & ~kMascaraSoldadoCaido) | kMascaraSoldadoEnPie;
+                bicho->flagsA = (bicho->flagsA & ~kMascaraSoldadoCaido) | kMascaraSoldadoEnPie;
             }
             if (gestorMovimiento) gestorMovimiento->UsarObjeto(nullptr);
             AnimaEstadoMotor(bicho);
@@ -245,7 +245,7 @@ void ComporAlemanScript::Tropieza() {
     LimpiaModo(0);
     SalModo(1);
     modo = MSA_TROPEZADO;
-    if (bicho) bicho->mascaraInteraccion = kMascaraSoldadoCaido;
+    if (bicho) bicho->flagsA = kMascaraSoldadoCaido;
     bitsTropiezo = 0;
     if (gestorMovimiento) gestorMovimiento->Stop();
     if (disparador) disparador->SetEstadoEspera();
@@ -374,7 +374,7 @@ void ComporAlemanScript::CambiaFaseAtado(int32_t n) {
             }
             PosturaAtado(bicho, true);
             if (bicho) {
-                bicho->mascaraInteraccion = kMascaraSoldadoCaido;
+                bicho->flagsA = kMascaraSoldadoCaido;
                 bicho->SetMotorFlag(0);
                 MarcaBichoFuera(bicho, kBichoAtado, true);
                 bicho->flagsVisibilidad |= kVisibleAtado;
@@ -402,7 +402,7 @@ void ComporAlemanScript::CambiaFaseAtado(int32_t n) {
             QuitaIndicador();
             PosturaAtado(bicho, false);
             if (bicho) {
-                bicho->mascaraInteraccion = (bicho->mascaraInteraccion & ~kMascaraSoldadoCaido) | kMascaraSoldadoEnPie;
+                bicho->flagsA = (bicho->flagsA & ~kMascaraSoldadoCaido) | kMascaraSoldadoEnPie;
                 SueltaVisibleAtado(bicho);
                 bicho->SetMotorFlag(1);
             }
@@ -503,7 +503,7 @@ void ComporAlemanScript::Huye() {
     // Leaving the knock-out marks him awake; he is marching off.
     if (bicho) {
         bicho->estadoAtontado = 3;
-        bicho->mascaraInteraccion = kMascaraSoldadoEnPie;
+        bicho->flagsA = kMascaraSoldadoEnPie;
     }
     modo = MSA_HUYENDO;
     if (vigilador) vigilador->Detener();
@@ -534,7 +534,7 @@ void ComporAlemanScript::CorreAPos(const PosMundo& punto) {
     if (!destino.poligono || (bicho->flagsEstado & Bicho::kFueraDeAccion)) return;
     LimpiaModo(0);
     SalModo(1);
-    bicho->mascaraInteraccion = kMascaraSoldadoEnPie;
+    bicho->flagsA = kMascaraSoldadoEnPie;
     modo = MSA_CORRIENDO_A_POS;
     if (disparador) disparador->SetEstadoEspera();
     if (vigilador) vigilador->ResetVista();
@@ -544,7 +544,7 @@ void ComporAlemanScript::CorreAPos(const PosMundo& punto) {
 void ComporAlemanScript::GuardaArma() {
     LimpiaModo(0);
     SalModo(1);
-    if (bicho) bicho->mascaraInteraccion = kMascaraSoldadoEnPie;
+    if (bicho) bicho->flagsA = kMascaraSoldadoEnPie;
     modo = MSA_GUARDA_ARMA;
     apuntarAntes = 0;
     bajandoArma = 0;

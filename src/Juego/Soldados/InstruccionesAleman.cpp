@@ -98,7 +98,7 @@ int32_t EstiloAndar(int32_t postura) {
 } // namespace
 
 void ComporAlemanScript::PublicaBitsInstruccion(int32_t k) {
-    if (bicho) bicho->mascaraInteraccion = BitsInstruccion(k);
+    if (bicho) bicho->flagsA = BitsInstruccion(k);
 }
 
 void ComporAlemanScript::SetFaseInstruccion(int32_t nuevaFase) {
@@ -756,7 +756,7 @@ int ComporAlemanScript::SalInstruccion(uint32_t opciones) {
             break;
         default: break;
     }
-    if (bicho) bicho->mascaraInteraccion &= ~BitsInstruccion(instruccion);
+    if (bicho) bicho->flagsA &= ~BitsInstruccion(instruccion);
     if ((opciones & 0x5) || !disparador || disparador->levantada != 1) {
         if (bicho) bicho->SetMotorFlag(1);
         return 0;

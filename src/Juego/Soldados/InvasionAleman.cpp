@@ -69,7 +69,7 @@ void ComporAlemanScript::EntraModoInvasionBase(int32_t tipo, int32_t nuevaFase) 
     modo = MSA_INVASION;
     if (bicho) {
         bicho->flagsMarcha |= kMarchaInvasion;
-        bicho->mascaraInteraccion = BitsInvasion(tipo);
+        bicho->flagsA = BitsInvasion(tipo);
     }
     if (sentidos) sentidos->EnableAllEstimulos();
 }

@@ -164,7 +164,7 @@ int ComporAlemanScript::SalModo(uint32_t opciones) {
             break;
         default: break;
     }
-    if (bicho) bicho->mascaraInteraccion &= ~BitsModo(modo);
+    if (bicho) bicho->flagsA &= ~BitsModo(modo);
     ParaAnimAccionSiHay();
     return resultado;
 }
@@ -253,7 +253,7 @@ bool ComporAlemanScript::SalAccion(uint32_t opciones) {
         }
         if (bicho && (accion == 12 || accion == 25)) bicho->ResetOpcionModelo();
     }
-    if (bicho) bicho->mascaraInteraccion &= ~BitsAccion(accion);
+    if (bicho) bicho->flagsA &= ~BitsAccion(accion);
     const bool resultado = !(opciones & 0x1) && disparador && disparador->levantada == 1;
     if (hayPuntoInteres) {
         puntoInteres = PosMundo{};
@@ -406,14 +406,14 @@ void ComporAlemanScript::EntraAccion(int32_t nuevaAccion, int32_t nuevaFase) {
     accion = nuevaAccion;
     modo = MSA_ACCION;
     if (sentidos) sentidos->EnableAllEstimulos();
-    if (bicho) bicho->mascaraInteraccion = BitsAccion(nuevaAccion);
+    if (bicho) bicho->flagsA = BitsAccion(nuevaAccion);
 }
 
 void ComporAlemanScript::EntraPorDefecto(int32_t tipo) {
     modo = MSA_POR_DEFECTO;
     tipoPorDefecto = tipo;
     if (sentidos) sentidos->EnableAllEstimulos();
-    if (bicho) bicho->mascaraInteraccion = BitsPorDefecto(tipo);
+    if (bicho) bicho->flagsA = BitsPorDefecto(tipo);
     if (vigilador) {
         if (flags & FL_NO_ESCANEAR)
             vigilador->ResetVista();
@@ -750,7 +750,7 @@ void ComporAlemanScript::EntraMuerto() {
         bicho->estadoAtontado = 0;
         bicho->estadoCuerpo |= 0x1;
         posMuerte = PosMundo{bicho->pos[0], bicho->pos[1], bicho->pos[2], bicho->poligono};
-        bicho->mascaraInteraccion = kBitsMuerto;
+        bicho->flagsA = kBitsMuerto;
         bicho->ApplyOpcionModelo();
     }
     if (script && script->programa) script->Stop(&pasoScript);
@@ -777,7 +777,7 @@ void ComporAlemanScript::CaeEnTrampaFoso(Bicho* trampaFoso, bool mata) {
     RefSegura::Set(&trampa, trampaFoso);
     LimpiaModo(0);
     SalModo(1);
-    bicho->mascaraInteraccion = BitsModo(MSA_TRAMPA_FOSO);
+    bicho->flagsA = BitsModo(MSA_TRAMPA_FOSO);
     flags |= kFlagFueraDeJuego | kFlagCuentaFuera;
     modo = MSA_TRAMPA_FOSO;
     if (gestorMovimiento) gestorMovimiento->Stop();
@@ -840,7 +840,7 @@ void ComporAlemanScript::ActualizaTrampaFoso() {
 
 void ComporAlemanScript::EntraInmovil(int32_t ticks) {
     SalModo(0x21);
-    if (bicho) bicho->mascaraInteraccion = BitsModo(MSA_INMOVIL);
+    if (bicho) bicho->flagsA = BitsModo(MSA_INMOVIL);
     modo = MSA_INMOVIL;
     if (gestorMovimiento) gestorMovimiento->Stop();
     if (disparador) disparador->Cancelar();
@@ -853,7 +853,7 @@ void ComporAlemanScript::EntraInmovil(int32_t ticks) {
 
 void ComporAlemanScript::EntraBeodo(int32_t ticks) {
     SalModo(0x41);
-    if (bicho) bicho->mascaraInteraccion = BitsModo(MSA_BEODO);
+    if (bicho) bicho->flagsA = BitsModo(MSA_BEODO);
     modo = MSA_BEODO;
     if (bicho && (bicho->hablaAL || bicho->hablaJP))
         PlayVozBicho(int32_t(CodigoEventoRuta(bicho->hablaJP ? "JP15" : "AL15")), *bicho, 0.75f);

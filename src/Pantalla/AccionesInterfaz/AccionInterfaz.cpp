@@ -4,6 +4,7 @@
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Comando/EstadoInterfazUnidad.h"
 #include "Juego/Ordenes/Orden.h"
+#include "Pantalla/AccionesInterfaz/AccionesActuar.h"
 #include "Pantalla/AccionesInterfaz/AccionesMiembros.h"
 #include "Pantalla/Interfaz/GestorInterfaz.h"
 #include "Pantalla/Interfaz/PanelMochila.h"

@@ -39,7 +39,7 @@ bool PuedeNadar(const Bicho* b) { return b && b->interfaz && (b->interfaz->p.fla
 
 bool IsAgua(const PoligonoSuelo* p) { return p && p->IsAguaProfunda(); }
 
-Bicho* Escondite(const Bicho* b) { return b && b->interfaz ? b->interfaz->escondite : nullptr; }
+Bicho* EsconditeDelDueno(const Bicho* b) { return b && b->interfaz ? b->interfaz->escondite : nullptr; }
 
 // A polygon inside one of the mission's marked zones of kind 0.
 bool IsZonaHuida(const PoligonoSuelo* p) {
@@ -125,7 +125,7 @@ int32_t AIIrAPunto::GetOrdenParada(const Bicho* dueno, const InfoPuntero* info, 
     const uint32_t e = dueno->tipoMotor;
     if (SinParada(e, true)) return 0;
     const uint32_t s = Situacion(dueno);
-    const Bicho* escondite = Escondite(dueno);
+    const Bicho* escondite = EsconditeDelDueno(dueno);
     if (s & kApuntandoPorTransfer)
         o.tipo = V_DEJA_DE_APUNTAR_POR_TRANSFER;
     else if (s & kAsomado)
@@ -160,7 +160,7 @@ void AIIrAPunto::OnRaton(const MensajeRaton& m, Bicho* dueno) {
     const uint32_t e = dueno->tipoMotor;
     PoligonoSuelo* p = info.poligono;
     if (Situacion(dueno) & kEscondido) {
-        const Bicho* escondite = Escondite(dueno);
+        const Bicho* escondite = EsconditeDelDueno(dueno);
         if (escondite && info.escenario == escondite->escenario) {
             o.tipo = V_SAL_DEL_ESCONDITE_CON_ANGULO;
             o.SetPalabra(0, AnguloSalida(escondite, info));
@@ -209,7 +209,7 @@ bool CercaDelDueno(const Bicho* perro, const float p[3]) {
 }
 
 void SalDelEsconditePerro(const Bicho* perro, const InfoPuntero* info, Orden& o) {
-    const Bicho* escondite = Escondite(perro);
+    const Bicho* escondite = EsconditeDelDueno(perro);
     if (info && info->poligono && escondite && MismoSector(info->poligono, escondite->poligono)) {
         o.tipo = V_SAL_DEL_ESCONDITE_CON_ANGULO;
         o.SetPalabra(0, AnguloBinario(info->mundo[0] - escondite->pos[0], info->mundo[1] - escondite->pos[1]));

@@ -18,6 +18,5 @@
 
 #include <cstdint>
 
-class AIActuar : public AccionInterfaz {};
 class AIActuarSobre : public AccionInterfaz {};
 class AIMirarDestino : public AccionInterfaz {};

@@ -136,6 +136,14 @@ void GestorInterfaz::ResetModificadores() {
         !teclaSensible && (teclaCamara || IsAccion(CURSOR_CAMARA_LEFT) || IsAccion(CURSOR_CAMARA_RIGHT)) ? 1 : 0;
 }
 
+void GestorInterfaz::PasaModosPanel() {
+    if (!hayInfoPuntero || !subInterfazActiva) return;
+    teclaSensible = IsAccion(CURSOR_SENSIBLE);
+    teclaArmas = IsAccion(CURSOR_ARMAS);
+    subInterfazActiva->SetModoA(teclaArmas, punteroMovido != 0, &infoPuntero);
+    subInterfazActiva->SetModoC(teclaSensible, punteroMovido != 0, &infoPuntero);
+}
+
 void GestorInterfaz::OnClick(const PaqueteRaton& p) {
     clics.push_back(p);
     InfoDesdePick(p.pick, infoPuntero);

@@ -350,6 +350,7 @@ void MantieneMultiple(GestorInterfaz& gi) {
 } // namespace
 
 void GestorInterfaz::Update() {
+    PasaModosPanel();
     if (flecha) flecha->Update();
     MantieneMultiple(*this);
     // The options' enemy views go off the tick after a right click on the eye asked it.

@@ -298,6 +298,8 @@ public:
     void ObservaConCursor();
     // The key bytes from the held input actions; mode 1 is left unless latched.
     void ResetModificadores();
+    // Each tick: the held weapons and act-on keys reach the active panel as its modes A and C.
+    void PasaModosPanel();
     // The rectangle selection: up to 10 controllable characters of the list, which loses the others.
     void SeleccionaLista(std::vector<Bicho*>& lista);
     // A face element: the character of that allied index.

@@ -456,12 +456,12 @@ TEST_F(AUAcuchillarPrueba, RechazosNoEmpiezanLaAccion) {
 // stabbed all the same.
 TEST_F(AUAcuchillarPrueba, LaMascaraDeInteraccionDelSoldadoAdmiteElCuchillo) {
     victima->flagsControl = 0;
-    victima->mascaraInteraccion = 0x2206;
+    victima->flagsA = 0x2206;
     Ordena(19, victima.get());
     EXPECT_TRUE(accion->IsActiva());
     EXPECT_EQ(unidad->accionActual, accion);
     EXPECT_TRUE(AUAcuchillar::AdmiteCuerpoACuerpo(victima.get()));
-    victima->mascaraInteraccion = 0x2000;
+    victima->flagsA = 0x2000;
     EXPECT_FALSE(AUAcuchillar::AdmiteCuerpoACuerpo(victima.get()));
 }
 

@@ -177,7 +177,7 @@ TEST_F(GrabacionBicho, PalabrasDeLosComportamientosVuelven) {
     PreparaCamion();
     soldado.flagsMarcha = 0x10;
     soldado.estadoAtontado = 3;
-    soldado.mascaraInteraccion = 0x2206;
+    soldado.flagsA = 0x2206;
     soldado.fuenteControl = 5;
     soldado.faseVida = 4;
     soldado.estadoCuerpo = 0x1;
@@ -189,7 +189,7 @@ TEST_F(GrabacionBicho, PalabrasDeLosComportamientosVuelven) {
     ASSERT_EQ(otro.Serializa(0, r.get()), 0) << r->GetError();
     EXPECT_EQ(otro.flagsMarcha, 0x10u);
     EXPECT_EQ(otro.estadoAtontado, 3);
-    EXPECT_EQ(otro.mascaraInteraccion, 0x2206u);
+    EXPECT_EQ(otro.flagsA, 0x2206u);
     EXPECT_EQ(otro.fuenteControl, 5);
     EXPECT_EQ(otro.faseVida, 4);
     EXPECT_EQ(otro.estadoCuerpo, 0x1u);

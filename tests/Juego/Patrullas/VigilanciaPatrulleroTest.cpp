@@ -507,10 +507,10 @@ TEST_F(VigilanciaPatrullero, ElSoldadoVaEquipadoDesdeSuFigura) {
     ASSERT_NE(b->contenido, nullptr);
     EXPECT_EQ(b->contenido->GetNum(), 2);
     b->flagsEstado |= 0x10;
-    b->mascaraInteraccion = 0xFFFFu;
+    b->flagsA = 0xFFFFu;
     Tick(sargento);
     // The patrol's state table gives his interaction mask and state bits every tick.
-    EXPECT_EQ(b->mascaraInteraccion, uint32_t(p->GetPosturaEstado()));
+    EXPECT_EQ(b->flagsA, uint32_t(p->GetPosturaEstado()));
     EXPECT_FALSE(b->flagsEstado & 0x10);
     EXPECT_NE(sargento->armaActual, 0);
     EXPECT_EQ(sargento->bitsEstado, 0x3u);

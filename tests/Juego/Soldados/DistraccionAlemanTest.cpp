@@ -183,7 +183,7 @@ TEST_F(DistraccionSoldado, LoRechazaCuandoNoPuedeAtenderlo) {
     const Caso casos[] = {
         {"busy with an alert action", [](CAS& c, Bicho&) { c.EntraAccion(2, 20); }},
         {"waiting for his weapon", [](CAS& c, Bicho&) { c.modo = CAS::MSA_ESPERA_ARMA; }},
-        {"not open to distractions", [](CAS&, Bicho& e) { e.mascaraInteraccion &= ~0x8u; }},
+        {"not open to distractions", [](CAS&, Bicho& e) { e.flagsA &= ~0x8u; }},
     };
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.nombre);

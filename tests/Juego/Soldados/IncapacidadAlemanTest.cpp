@@ -82,7 +82,7 @@ TEST_F(IncapacidadSoldado, ElAtontamientoDuraSegunLaDificultadYVuelveALaRutina) 
         EXPECT_EQ(s.flags & 0x80200u, 0x80200u);
         EXPECT_NE(b.flagsControl & 0x80000u, 0u);
         EXPECT_NE(b.flagsVisibilidad & 0x80000u, 0u) << "his comrades notice him down";
-        EXPECT_EQ(b.mascaraInteraccion, 0x216u);
+        EXPECT_EQ(b.flagsA, 0x216u);
         EXPECT_EQ(b.estadoAtontado, 4);
         EXPECT_EQ(s.GetSentidos()->percibe, 0);
 
@@ -105,7 +105,7 @@ TEST_F(IncapacidadSoldado, ElAtontamientoDuraSegunLaDificultadYVuelveALaRutina) 
         EXPECT_EQ(b.flagsControl & 0x80000u, 0u);
         EXPECT_EQ(b.flagsVisibilidad & 0x80000u, 0u);
         EXPECT_EQ(s.flags & 0x400600u, 0u);
-        EXPECT_EQ(b.mascaraInteraccion, 0x2206u);
+        EXPECT_EQ(b.flagsA, 0x2206u);
         EXPECT_EQ(s.GetSentidos()->percibe, 1);
 
         // Indicator 23 for 20 ticks, 100 alert ticks, then the search of his points leads back home.
@@ -163,7 +163,7 @@ TEST_F(IncapacidadSoldado, SoloSeAtaAlAtontadoOTropezadoYUnCompaneroLoLibera) {
     EXPECT_NE(b.flagsControl & CAS::kBichoAtado, 0u);
     EXPECT_EQ(b.flagsVisibilidad & 0x8080000u, 0x8080000u) << "noticed tied and down";
     EXPECT_NE(b.flagsVisibilidad & 0x1u, 0u);
-    EXPECT_EQ(b.mascaraInteraccion, 0x216u);
+    EXPECT_EQ(b.flagsA, 0x216u);
 
     // Tied he stays until somebody frees him.
     EXPECT_EQ(TicksHasta([&] { return s.faseAtado != 2; }, 500), -1);
@@ -212,7 +212,7 @@ TEST_F(IncapacidadSoldado, DesnudoNoVuelveAlPuestoSeMarchaYDesaparece) {
     ASSERT_GT(TicksHasta([&] { return s.modo == CAS::MSA_HUYENDO; }, 200), 0);
     EXPECT_NE(b.flagsEstado & 0x800000u, 0u);
     EXPECT_EQ(b.estadoAtontado, 3);
-    EXPECT_EQ(b.mascaraInteraccion, 0x2206u);
+    EXPECT_EQ(b.flagsA, 0x2206u);
     // No escape point accepts him: the walk to his own place ends and he leaves the world.
     EXPECT_GT(TicksHasta([&] { return b.visibleDeseado == 0; }, 20), 0);
 }
@@ -247,7 +247,7 @@ TEST_F(IncapacidadSoldado, GuardarElArmaEsperaAQueBaje) {
     ASSERT_EQ(s.modo, CAS::MSA_GUARDA_ARMA);
     EXPECT_EQ(s.apuntarAntes, 1);
     EXPECT_EQ(s.bajandoArma, 0);
-    EXPECT_EQ(b.mascaraInteraccion, 0x2206u);
+    EXPECT_EQ(b.flagsA, 0x2206u);
     s.Update();
     EXPECT_EQ(s.modo, CAS::MSA_GUARDA_ARMA);
     d.levantada = 0;

@@ -1056,14 +1056,14 @@ TEST_F(ScriptSoldado, UnaBebidaNarcotizadaLoDejaAtontadoSentado) {
     ASSERT_EQ(s.faseInstruccion, 17);
     s.flags |= kAtontarSentado | kDormirCompaneros;
     b.flagsControl = 0x9;
-    b.mascaraInteraccion = 0x30;
+    b.flagsA = 0x30;
     s.GetSentidos()->percibe = 1;
     Tick();
     ASSERT_EQ(s.faseInstruccion, 18);
     EXPECT_EQ(b.estadoAtontado, 3);
     EXPECT_EQ(s.GetSentidos()->percibe, 0);
     EXPECT_EQ(b.flagsControl, 0u);
-    EXPECT_EQ(b.mascaraInteraccion, 0u);
+    EXPECT_EQ(b.flagsA, 0u);
     EXPECT_FALSE(s.flags & kDormirCompaneros);
     for (int t = 0; t < 50; t++) Tick();
     EXPECT_EQ(s.faseInstruccion, 18) << "the stay's time no longer counts";

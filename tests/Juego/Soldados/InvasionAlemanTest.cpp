@@ -288,7 +288,7 @@ TEST_F(InvasionSoldado, TrasUnaAccionReanudaElMismoPaso) {
     ASSERT_EQ(s.modo, CAS::MSA_INVASION);
     EXPECT_EQ(s.faseInvasion, 1);
     EXPECT_FLOAT_EQ(uno.gm->destino.x, 400.0f);
-    EXPECT_EQ(uno.b.mascaraInteraccion, 0x2206u);
+    EXPECT_EQ(uno.b.flagsA, 0x2206u);
     Tick(uno, GM::EN_CURSO);
     EXPECT_FLOAT_EQ(uno.gm->destino.x, 400.0f);
     Tick(uno, GM::HECHO);
@@ -388,7 +388,7 @@ TEST_F(InvasionSoldado, ElScriptCortaLaAlambradaOEsperaAlOtroCortador) {
     ASSERT_EQ(uno.s.modo, CAS::MSA_SCRIPT);
     EXPECT_EQ(uno.s.instruccion, 17);
     EXPECT_EQ(uno.s.faseInstruccion, 13);
-    EXPECT_EQ(uno.b.mascaraInteraccion, 0x2206u);
+    EXPECT_EQ(uno.b.flagsA, 0x2206u);
     EXPECT_EQ(dos.s.faseInstruccion, 14);
     EXPECT_EQ(dos.gm->objeto, Espera("ESPERA2"));
     Tick(uno, GM::HECHO);

@@ -59,7 +59,7 @@ TEST_F(MaquinaSoldado, SinRolElPrimerTickEntraEnSuRutina) {
     EXPECT_EQ(s.modo, CAS::MSA_POR_DEFECTO);
     // May go back to his route and has none: the walk back to his post.
     EXPECT_EQ(s.tipoPorDefecto, 0);
-    EXPECT_EQ(b.mascaraInteraccion, 0x220Eu);
+    EXPECT_EQ(b.flagsA, 0x220Eu);
     EXPECT_EQ(b.fuenteControl, 5);
     EXPECT_EQ(b.faseVida, 3);
     EXPECT_NE(b.flagsControl & 0x1u, 0u);
@@ -153,7 +153,7 @@ TEST_F(MaquinaSoldado, ConElArmaEnAltoElCambioEsperaAQueBaje) {
     s.Update();
     Disparador& d = *s.GetDisparador();
     s.EntraAccion(7, 0);
-    EXPECT_EQ(b.mascaraInteraccion, 0x2206u);
+    EXPECT_EQ(b.flagsA, 0x2206u);
     d.levantada = 1;
 
     s.EntraRutinaPorDefecto();
@@ -171,7 +171,7 @@ TEST_F(MaquinaSoldado, ConElArmaEnAltoElCambioEsperaAQueBaje) {
     s.Update();
     EXPECT_EQ(s.modo, CAS::MSA_POR_DEFECTO);
     EXPECT_EQ(s.tipoPorDefecto, 0);
-    EXPECT_EQ(b.mascaraInteraccion, 0x220Eu);
+    EXPECT_EQ(b.flagsA, 0x220Eu);
 }
 
 TEST_F(MaquinaSoldado, SalirConPermisoDeArmaEnAltoNuncaEspera) {
@@ -194,11 +194,11 @@ TEST_F(MaquinaSoldado, SalirConPermisoDeArmaEnAltoNuncaEspera) {
         else
             s.modo = c.modo;
         d.levantada = c.levantada;
-        b.mascaraInteraccion = 0xFFFFu;
+        b.flagsA = 0xFFFFu;
         s.hayPuntoInteres = 1;
         s.puntoInteres = PosMundo{1.0f, 2.0f, 3.0f, nullptr};
         EXPECT_EQ(s.SalModo(c.opciones), c.esperado);
-        EXPECT_EQ(b.mascaraInteraccion, 0xFFFFu & ~CAS::BitsModo(c.modo));
+        EXPECT_EQ(b.flagsA, 0xFFFFu & ~CAS::BitsModo(c.modo));
         if (c.modo == CAS::MSA_ACCION) {
             EXPECT_EQ(s.hayPuntoInteres, 0);
             EXPECT_EQ(s.puntoInteres.x, 0.0f);
@@ -252,7 +252,7 @@ TEST_F(MaquinaSoldado, UnInvasorVuelveALaInvasionNuncaAlScript) {
     EXPECT_EQ(s.modo, CAS::MSA_INVASION);
     EXPECT_EQ(s.tipoInvasion, 2);
     EXPECT_NE(b.flagsMarcha & 0x10u, 0u);
-    EXPECT_EQ(b.mascaraInteraccion, 0x2206u);
+    EXPECT_EQ(b.flagsA, 0x2206u);
     EXPECT_TRUE(s.EsAccionDeAlerta());
     // Leaving the invasion clears its walking bit.
     EXPECT_EQ(s.SalModo(0), 0);
@@ -286,7 +286,7 @@ TEST_F(MaquinaSoldado, LasEsperasAcabanUnTickDespuesDeLlegarACero) {
         else
             s.EntraBeodo(c.ticks);
         EXPECT_EQ(s.modo, c.modo);
-        EXPECT_EQ(b.mascaraInteraccion, CAS::BitsModo(c.modo));
+        EXPECT_EQ(b.flagsA, CAS::BitsModo(c.modo));
         for (int i = 0; i < c.ticks; i++) {
             s.Update();
             EXPECT_EQ(s.modo, c.modo);
@@ -318,7 +318,7 @@ TEST_F(MaquinaSoldado, ElGolpeTerminadoMataOReanuda) {
     s.Update();
     EXPECT_EQ(s.modo, CAS::MSA_MUERTO);
     EXPECT_NE(s.flags & 0x80000u, 0u);
-    EXPECT_EQ(b.mascaraInteraccion, 0x10u);
+    EXPECT_EQ(b.flagsA, 0x10u);
     EXPECT_NE(b.estadoCuerpo & 0x1u, 0u);
     EXPECT_EQ(b.estadoAtontado, 0);
     EXPECT_FLOAT_EQ(s.posMuerte.x, 7.0f);
@@ -340,7 +340,7 @@ TEST_F(MaquinaSoldado, AccionesDeAlertaYBitsDeInteraccion) {
         SCOPED_TRACE(c.accion);
         s.EntraAccion(c.accion, 0);
         EXPECT_EQ(s.EsAccionDeAlerta(), c.alerta);
-        EXPECT_EQ(b.mascaraInteraccion, c.bits);
+        EXPECT_EQ(b.flagsA, c.bits);
     }
     s.modo = CAS::MSA_POR_DEFECTO;
     EXPECT_FALSE(s.EsAccionDeAlerta());

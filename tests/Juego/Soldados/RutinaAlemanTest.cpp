@@ -133,7 +133,7 @@ TEST_F(RutinaSoldado, LaVueltaAlPuestoAndaGiraYSeQueda) {
     // Turned: he keeps his post.
     Tick(GM::HECHO);
     EXPECT_EQ(s.tipoPorDefecto, 1);
-    EXPECT_EQ(b.mascaraInteraccion, 0x220Eu);
+    EXPECT_EQ(b.flagsA, 0x220Eu);
 }
 
 TEST_F(RutinaSoldado, UnaVueltaOGiroFallidoLoDejaQuieto) {

@@ -1,0 +1,239 @@
+// The act-on action: its cursor and order over a door, an item, a hiding place and the floor, the
+// carrying character's narrower choice, the stop orders and its saved words.
+#include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/PartesBicho.h"
+#include "Juego/Bichos/TablasBicho.h"
+#include "Juego/Comando/EstadoInterfazUnidad.h"
+#include "Juego/Comportamientos/ComporEscondite.h"
+#include "Juego/Comportamientos/ComporPuerta.h"
+#include "Juego/Geometria/PoligonoSuelo.h"
+#include "Juego/Geometria/Sector.h"
+#include "Juego/Ordenes/Orden.h"
+#include "Pantalla/AccionesInterfaz/AccionesActuar.h"
+#include "Pantalla/AccionesInterfaz/AccionesAndar.h"
+#include "Pantalla/Interfaz/GestorInterfaz.h"
+#include "Pantalla/Interfaz/SubInterfaz.h"
+#include "Pantalla/SupraInterfaz/SupraInterfaz.h"
+#include "Sonido/EventoInput.h"
+#include "comun/StreamsGrabacion.h"
+#include "utils/StreamGrabacionEscritura.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+class PanelOrdenesActuar : public SubInterfaz {
+public:
+    void OnOrden(const Orden& o, int32_t soltar) override {
+        recibidas.push_back(o);
+        solturas.push_back(soltar);
+    }
+    std::vector<Orden> recibidas;
+    std::vector<int32_t> solturas;
+};
+
+struct AccionesActuar : ::testing::Test {
+    SupraInterfaz supra;
+    SupraInterfaz* anterior = nullptr;
+    PanelOrdenesActuar panel;
+    Sector sector;
+    PoligonoSuelo suelo, agua;
+    Bicho comando{"COMANDO"}, puerta{"PU_CASETA"}, botiquin{"BOTIQUIN1"}, escondite{"ZANJA"};
+    EstadoInterfazUnidad estado;
+    DatosPuerta datosPuerta;
+    DatosEscondite datosEscondite;
+    InfoPuntero info;
+    EventoInput evento;
+    AIActuar actuar;
+
+    void SetUp() override {
+        anterior = g_SupraInterfaz;
+        g_SupraInterfaz = &supra;
+        supra.gestorInterfaz = std::make_unique<GestorInterfaz>();
+        supra.gestorInterfaz->subInterfazActiva = &panel;
+        suelo.Init(&sector, 0, 0);
+        suelo.flags = PoligonoSuelo::kTransitable;
+        agua.Init(&sector, 1, 0);
+        agua.flags = PoligonoSuelo::kTransitable;
+        agua.tipoSuelo = 2;
+        comando.interfaz = &estado;
+        comando.tipoMotor = FST_ANDANDO;
+        // He may use doors and hiding places (bits 2 and 5 of his use word) and pick up kits.
+        estado.p.flagsAcciones = 0x4 | 0x20;
+        estado.p.mascaraObjetos = 0x100;
+        // A shut, unlocked door of kind 0 that takes users of bit 2.
+        puerta.tipo = TPB_PUERTA;
+        puerta.flagsB = 0x4;
+        datosPuerta.abiertaFija = 0;
+        datosPuerta.cerradaEntera = 0;
+        puerta.datosTipo = &datosPuerta;
+        // A kit with no grid size of its own.
+        botiquin.flagsC = 0x100;
+        escondite.tipo = ComporEscondite::kTipo;
+        escondite.flagsB = 0x20;
+        datosEscondite.capacidad = 1;
+        escondite.datosTipo = &datosEscondite;
+        info.poligono = &suelo;
+        info.mundo[0] = 730, info.mundo[1] = 150, info.mundo[2] = 0;
+        ASSERT_EQ(actuar.Init(), 0);
+    }
+    void TearDown() override {
+        comando.interfaz = nullptr;
+        puerta.datosTipo = nullptr;
+        escondite.datosTipo = nullptr;
+        g_SupraInterfaz = anterior;
+    }
+    // The one order the click gave; type 0 for none.
+    Orden Clic(uint32_t codigo) {
+        panel.recibidas.clear();
+        evento.tipo = codigo;
+        MensajeRaton m;
+        m.evento = &evento;
+        m.info = &info;
+        actuar.OnRaton(m, &comando);
+        EXPECT_LE(panel.recibidas.size(), 1u);
+        return panel.recibidas.empty() ? Orden{} : panel.recibidas.back();
+    }
+};
+
+} // namespace
+
+// What lies under the pointer gives the cursor and the order of a click on it: the door its door
+// cursor and the passage (43), the kit the pick-up cursor and order (44), the hiding place its own
+// (194), the floor the default arrow and a walk (20) or, in deep water for a swimmer, a swim (74).
+// The owner himself, or a thing his words do not reach, is the floor under it.
+TEST_F(AccionesActuar, CadaCosaDaSuCursorYSuOrden) {
+    EXPECT_EQ(IndiceCursor("Puerta1"), 60);
+    EXPECT_EQ(IndiceCursor("Coger1"), 16);
+    struct Caso {
+        const char* nombre;
+        Bicho* bajo;
+        PoligonoSuelo* poligono;
+        uint32_t habilidades;
+        const char* cursor;
+        int32_t orden;
+    } casos[] = {
+        {"door", &puerta, &suelo, 0, "Puerta1", 43},
+        {"kit", &botiquin, &suelo, 0, "Coger1", 44},
+        {"hiding place", &escondite, &suelo, 0, "Esconde0", 194},
+        {"floor", nullptr, &suelo, 0, "FlechaB", V_VETE_A_PUNTO},
+        {"water, no swimmer", nullptr, &agua, 0, "FlechaB", V_VETE_A_PUNTO},
+        {"water, a swimmer", nullptr, &agua, 0x4, "Nadar0", V_NADA_A_PUNTO},
+        {"himself", &comando, &suelo, 0, "FlechaB", V_VETE_A_PUNTO},
+        {"nothing at all", nullptr, nullptr, 0, "FlechaB", 0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        info.bicho = c.bajo;
+        info.poligono = c.poligono;
+        estado.p.flagsModos = c.habilidades;
+        EXPECT_EQ(actuar.GetCursor(info, &comando), IndiceCursor(c.cursor));
+        const Orden o = Clic(514);
+        EXPECT_EQ(o.tipo, c.orden);
+        if (o.tipo == 0) continue;
+        if (c.bajo && c.bajo != &comando) {
+            EXPECT_EQ(o.GetRef<Bicho>(0), c.bajo);
+        } else {
+            EXPECT_FLOAT_EQ(o.GetFloat(0), 730.0f);
+            EXPECT_EQ(o.GetRef<PoligonoSuelo>(12), c.poligono);
+        }
+        // Only a swim lets go of the armed action after it.
+        EXPECT_EQ(panel.solturas.back(), o.tipo == V_NADA_A_PUNTO ? 1 : 0);
+    }
+    // A kit his pick-up word does not name is no target; a double click marks the order.
+    botiquin.flagsC = 0x200;
+    EXPECT_FALSE(actuar.IsAplicable(&botiquin, &comando));
+    info.bicho = &puerta;
+    info.poligono = &suelo;
+    EXPECT_EQ(Clic(520).valor, 1);
+}
+
+// The door's state picks its cursor: a lockable door shows the lockpick to one who may force locks
+// and the shut door to one who may not, whose click then gives nothing; a door his use word does
+// not name is the plain arrow; a full hiding place says so.
+TEST_F(AccionesActuar, LasCerradurasYLosSitiosLlenosCambianElCursor) {
+    info.bicho = &puerta;
+    datosPuerta.forzable = 1;
+    EXPECT_EQ(actuar.GetCursor(info, &comando), IndiceCursor("PuertaC"));
+    estado.SetBit(30);
+    EXPECT_EQ(actuar.GetCursor(info, &comando), IndiceCursor("Ganzua"));
+    datosPuerta.forzable = 0;
+    datosPuerta.forzableAhora = 1;
+    EXPECT_EQ(actuar.GetCursor(info, &comando), IndiceCursor("PuertaC"));
+    EXPECT_EQ(Clic(514).tipo, 0);
+    datosPuerta.forzableAhora = 0;
+    estado.p.flagsAcciones = 0x20;
+    EXPECT_FALSE(actuar.IsAplicable(&puerta, &comando));
+
+    info.bicho = &escondite;
+    datosEscondite.ocupantes = 1;
+    EXPECT_EQ(actuar.GetCursor(info, &comando), IndiceCursor("NEsconde0"));
+    EXPECT_EQ(Clic(514).tipo, 0);
+    // Already hidden: the click anywhere takes him out.
+    estado.p.flagsSituacion |= 1u << 18;
+    EXPECT_EQ(actuar.GetCursor(info, &comando), IndiceCursor("FlechaB"));
+    EXPECT_EQ(Clic(514).tipo, V_SAL_DEL_ESCONDITE);
+}
+
+// Carrying something, only doors, interior doors and places for a body are targets; an item is not.
+TEST_F(AccionesActuar, QuienLlevaAlgoSoloPasaPuertas) {
+    comando.tipoMotor = FST_LLEVANDO_ALGO;
+    EXPECT_TRUE(actuar.IsAplicable(&puerta, &comando));
+    EXPECT_FALSE(actuar.IsAplicable(&botiquin, &comando));
+    botiquin.flagsB = 1u << 25;
+    EXPECT_TRUE(actuar.IsAplicable(&botiquin, &comando));
+    comando.tipoMotor = FST_TUMBADO;
+    EXPECT_FALSE(actuar.IsAplicable(&puerta, &comando));
+}
+
+// The right button never disarms it; its release gives the stop order of the owner's state.
+TEST_F(AccionesActuar, ElBotonDerechoParaSegunElEstado) {
+    EXPECT_FALSE(actuar.TerminaConBotonDerecho(&comando));
+    struct Caso {
+        uint32_t estadoFisico, situacion;
+        int32_t orden;
+    } casos[] = {
+        {FST_ANDANDO, 0, V_DEJA_DE_IR},
+        {FST_ANDANDO, 1u << 12, V_DEJA_DE_APUNTAR_POR_TRANSFER},
+        {FST_ANDANDO, 1u << 9, V_DEJA_DE_ASOMARTE},
+        {FST_PASANDO_CANALON, 0, V_DEJA_CANALON},
+        {FST_ANDANDO, 1u << 18, V_SAL_DEL_ESCONDITE},
+        {FST_ANDANDO, 1u << 19, V_SAL_DEL_HOYO},
+        {FST_CAYENDO, 0, 0},
+        {FST_ESCALANDO_MURO, 0, 0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.estadoFisico << " " << c.situacion);
+        comando.tipoMotor = c.estadoFisico;
+        estado.p.flagsSituacion = c.situacion;
+        EXPECT_EQ(Clic(518).tipo, c.orden);
+    }
+}
+
+// The initialised byte, then the default cursor, the second word, the walk and stop orders, the
+// target mask and the right-button byte; a load clears them first and a cut record fails.
+TEST_F(AccionesActuar, LaConfiguracionSeGuarda) {
+    StreamGrabacionEscritura w(64, 64);
+    ASSERT_EQ(actuar.Serializa(1, &w), 0);
+    ASSERT_EQ(w.GetTamano(), 22);
+    const std::vector<uint8_t> bytes(w.GetDatos(), w.GetDatos() + w.GetTamano());
+    EXPECT_EQ(bytes[0], 1);
+    const uint8_t esperados[] = {1, 1, 20, 21, 0};
+    for (size_t i = 0; i < 5; ++i) EXPECT_EQ(bytes[1 + 4 * i], esperados[i]) << i;
+    EXPECT_EQ(bytes[21], 0);
+
+    AIActuar leida;
+    leida.mascaraObjetivo = 7;
+    auto r = Lector(bytes);
+    ASSERT_EQ(leida.Serializa(0, r.get()), 0);
+    EXPECT_EQ(leida.cursorDefecto, 1);
+    EXPECT_EQ(leida.ordenAndar, 20);
+    EXPECT_EQ(leida.ordenParar, 21);
+    EXPECT_EQ(leida.mascaraObjetivo, 0u);
+    EXPECT_EQ(r->GetRestante(), 0);
+    auto corto = Lector(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 12));
+    EXPECT_EQ(leida.Serializa(0, corto.get()), 1);
+}
