@@ -214,28 +214,16 @@ bool ParejaDeInteraccion(const Bicho* e) {
     return (e->flagsA & kUsoInteraccion) && !(e->flagsEstado & kEstadoNoPareja);
 }
 
-int32_t CursorPorTipoPuerta(int32_t tipo, bool usable, const char* otro) {
-    switch (tipo) {
-        case 0: return IndiceCursor(usable ? "Puerta1" : "PuertaC");
-        case 1: return IndiceCursor(usable ? "VehicuA0" : "NVehicuA");
-        case 2: return IndiceCursor(usable ? "Paso0" : otro);
-        case 3:
-        case 6: return IndiceCursor(usable ? "Agujero0" : "NAgujero0");
-        case 4: return IndiceCursor(usable ? "Vehicai0" : "NVehicai");
-        default: return IndiceCursor(otro);
-    }
-}
-
 int32_t CursorPuertaSectorAct(const Bicho* e, const Bicho* b) {
     const DatosPuertaSector* d = PuertaSectorDe(e);
     if (!d) return IndiceCursor("PuertaC");
     const bool usable = PuedeUsarObjeto2(e, b);
-    if (d->Candada) return usable ? IndiceCursor("Llave1") : CursorPorTipoPuerta(d->TipoPuerta, false, "ConLlav1");
+    if (d->Candada) return usable ? IndiceCursor("Llave1") : CursorTipoPuerta(d->TipoPuerta, false, "ConLlav1");
     if (d->Forzable && !d->Atrancada) {
-        if (!CapacidadAct(b, kCapForzar)) return CursorPorTipoPuerta(d->TipoPuerta, false, "Puerta1");
-        return usable ? IndiceCursor("Ganzua") : CursorPorTipoPuerta(d->TipoPuerta, false, "Ganzua");
+        if (!CapacidadAct(b, kCapForzar)) return CursorTipoPuerta(d->TipoPuerta, false, "Puerta1");
+        return usable ? IndiceCursor("Ganzua") : CursorTipoPuerta(d->TipoPuerta, false, "Ganzua");
     }
-    return CursorPorTipoPuerta(d->TipoPuerta, usable, "Puerta1");
+    return CursorTipoPuerta(d->TipoPuerta, usable, "Puerta1");
 }
 
 int32_t CursorCompartimento(const Bicho* e) {
@@ -415,7 +403,7 @@ int32_t AIActuar::CursorPuerta(const Bicho* e, const Bicho* b) {
     if (d->forzable) return IndiceCursor(CapacidadAct(b, kCapForzar) ? "Ganzua" : "PuertaC");
     if (d->tipoPuerta == 0 && d->forzableAhora) return IndiceCursor("PuertaC");
     if (d->tipoPuerta == 7) return IndiceCursor("UEscala0");
-    return CursorPorTipoPuerta(d->tipoPuerta, usable, "Puerta1");
+    return CursorTipoPuerta(d->tipoPuerta, usable, "Puerta1");
 }
 
 bool AIActuar::IsAplicable(const Bicho* e, const Bicho* b) const {

@@ -103,6 +103,18 @@ int32_t IndiceCursor(const char* nombre) {
     return 0;
 }
 
+int32_t CursorTipoPuerta(int32_t tipo, bool usable, const char* otro) {
+    switch (tipo) {
+        case 0: return IndiceCursor(usable ? "Puerta1" : "PuertaC");
+        case 1: return IndiceCursor(usable ? "VehicuA0" : "NVehicuA");
+        case 2: return IndiceCursor(usable ? "Paso0" : otro);
+        case 3:
+        case 6: return IndiceCursor(usable ? "Agujero0" : "NAgujero0");
+        case 4: return IndiceCursor(usable ? "Vehicai0" : "NVehicai");
+        default: return IndiceCursor(otro);
+    }
+}
+
 int32_t AIIrAPunto::AnguloSalida(const Bicho* escondite, const InfoPuntero& info) {
     if (!escondite) return 0;
     Vec3 p{info.mundo[0], info.mundo[1], info.mundo[2]};

@@ -56,6 +56,9 @@ enum : int32_t {
 
 // The cursor of that name in the cursor table; 0 (the arrow) when it has none.
 int32_t IndiceCursor(const char* nombre);
+// The cursor of a door by its kind (0 door, 1 and 4 vehicle hatches, 2 passage, 3 and 6 hole):
+// its usable or refused form; a refused passage and an unknown kind show the named fall-back.
+int32_t CursorTipoPuerta(int32_t tipo, bool usable, const char* otro);
 
 // The default walk of a character on foot: to a point, into water, along a wall, out of a hiding
 // place; the right button stops what the character is doing.

@@ -130,30 +130,17 @@ int32_t CursorClasePuerta(int32_t clase, bool usable, bool soplete, bool buceand
     }
 }
 
-// The kind rule of a sector door, with its fall-back cursor.
-int32_t CursorClasePuertaSector(int32_t clase, bool usable, const char* otro) {
-    switch (clase) {
-        case 0: return IndiceCursor(usable ? "Puerta1" : "PuertaC");
-        case 1: return IndiceCursor(usable ? "VehicuA0" : "NVehicuA");
-        case 2: return IndiceCursor(usable ? "Paso0" : otro);
-        case 3:
-        case 6: return IndiceCursor(usable ? "Agujero0" : "NAgujero0");
-        case 4: return IndiceCursor(usable ? "Vehicai0" : "NVehicai");
-        default: return IndiceCursor(otro);
-    }
-}
-
 int32_t CursorPuertaSector(const Bicho* puerta, const Bicho* dueno) {
     const DatosPuertaSector* d = DatosDePuertaSector(puerta);
     if (!d) return IndiceCursor("PuertaC");
     const bool usable = PuedeUsarObjeto2(puerta, dueno);
-    if (d->Candada) return usable ? IndiceCursor("Llave1") : CursorClasePuertaSector(d->TipoPuerta, false, "ConLlav1");
+    if (d->Candada) return usable ? IndiceCursor("Llave1") : CursorTipoPuerta(d->TipoPuerta, false, "ConLlav1");
     if (!d->Atrancada && d->Forzable) {
         const bool ganzua = Capacidad(dueno, kCapGanzua);
         if (usable && ganzua) return IndiceCursor("Ganzua");
-        return CursorClasePuertaSector(d->TipoPuerta, false, ganzua ? "Ganzua" : "Puerta1");
+        return CursorTipoPuerta(d->TipoPuerta, false, ganzua ? "Ganzua" : "Puerta1");
     }
-    return CursorClasePuertaSector(d->TipoPuerta, usable, "Puerta1");
+    return CursorTipoPuerta(d->TipoPuerta, usable, "Puerta1");
 }
 
 // The body the owner drags or carries in its towed list.

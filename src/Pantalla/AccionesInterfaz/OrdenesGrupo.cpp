@@ -126,32 +126,19 @@ bool PuertaSectorUsable(const Bicho* e, const SeleccionGrupo& sel) {
     return Invulnerable() || (!d->Candada && !d->Bloqueada && !d->Atrancada && !d->Electrificada);
 }
 
-// The cursor of a door by its kind, usable or not.
-int32_t CursorTipoPuerta(int32_t tipo, bool usable) {
-    switch (tipo) {
-        case 0: return IndiceCursor(usable ? "Puerta1" : "PuertaC");
-        case 1: return IndiceCursor(usable ? "VehicuA0" : "NVehicuA");
-        case 2: return IndiceCursor(usable ? "Paso0" : "Puerta1");
-        case 3:
-        case 6: return IndiceCursor(usable ? "Agujero0" : "NAgujero0");
-        case 4: return IndiceCursor(usable ? "Vehicai0" : "NVehicai");
-        default: return IndiceCursor("Puerta1");
-    }
-}
-
 int32_t CursorPuerta(const Bicho* e, const SeleccionGrupo& sel) {
     const DatosPuerta* d = dynamic_cast<const DatosPuerta*>(e->datosTipo);
     if (!d) return IndiceCursor("PuertaC");
     if (d->cerradaMapa) return IndiceCursor("ConLlav1");
     if (d->cerradaSoplete) return IndiceCursor("ConSop0");
-    return CursorTipoPuerta(d->tipoPuerta, PuertaUsable(e, sel));
+    return CursorTipoPuerta(d->tipoPuerta, PuertaUsable(e, sel), "Puerta1");
 }
 
 int32_t CursorPuertaSector(const Bicho* e, const SeleccionGrupo& sel) {
     const DatosPuertaSector* d = dynamic_cast<const DatosPuertaSector*>(e->datosTipo);
     if (!d) return IndiceCursor("PuertaC");
     if (d->Candada) return IndiceCursor("ConLlav1");
-    return CursorTipoPuerta(d->TipoPuerta, PuertaSectorUsable(e, sel));
+    return CursorTipoPuerta(d->TipoPuerta, PuertaSectorUsable(e, sel), "Puerta1");
 }
 
 // The cursor of a compartment by its kind.
