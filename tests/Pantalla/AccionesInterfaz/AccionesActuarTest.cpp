@@ -16,6 +16,7 @@
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 #include "Sonido/EventoInput.h"
 #include "comun/StreamsGrabacion.h"
+#include "comun/PanelQueGuarda.h"
 #include "utils/StreamGrabacionEscritura.h"
 
 #include <gtest/gtest.h>
@@ -25,15 +26,7 @@
 
 namespace {
 
-class PanelOrdenesActuar : public SubInterfaz {
-public:
-    void OnOrden(const Orden& o, int32_t soltar) override {
-        recibidas.push_back(o);
-        solturas.push_back(soltar);
-    }
-    std::vector<Orden> recibidas;
-    std::vector<int32_t> solturas;
-};
+using PanelOrdenesActuar = PanelQueGuarda<SubInterfaz>;
 
 struct AccionesActuar : ::testing::Test {
     SupraInterfaz supra;

@@ -11,6 +11,7 @@
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 #include "Sonido/EventoInput.h"
 #include "comun/StreamsGrabacion.h"
+#include "comun/PanelQueGuarda.h"
 #include "utils/StreamGrabacionEscritura.h"
 
 #include <gtest/gtest.h>
@@ -20,15 +21,7 @@
 
 namespace {
 
-class PanelOrdenesArmas : public SubInterfaz {
-public:
-    void OnOrden(const Orden& o, int32_t soltar) override {
-        recibidas.push_back(o);
-        solturas.push_back(soltar);
-    }
-    std::vector<Orden> recibidas;
-    std::vector<int32_t> solturas;
-};
+using PanelOrdenesArmas = PanelQueGuarda<SubInterfaz>;
 
 struct AccionesArmas : ::testing::Test {
     SupraInterfaz supra;

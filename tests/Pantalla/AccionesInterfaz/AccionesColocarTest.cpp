@@ -18,6 +18,8 @@
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 #include "Sonido/EventoInput.h"
 
+#include "comun/PanelQueGuarda.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -27,26 +29,10 @@
 namespace {
 
 // The character panel, keeping the orders it is given.
-class PanelColocar : public PanelMochila {
-public:
-    void OnOrden(const Orden& o, int32_t soltar) override {
-        recibidas.push_back(o);
-        solturas.push_back(soltar);
-    }
-    std::vector<Orden> recibidas;
-    std::vector<int32_t> solturas;
-};
+using PanelColocar = PanelQueGuarda<PanelMochila>;
 
 // The squad element that takes the parachutist's records.
-class ElementoComandoColocar : public SubInterfaz {
-public:
-    void OnOrden(const Orden& o, int32_t soltar) override {
-        recibidas.push_back(o);
-        solturas.push_back(soltar);
-    }
-    std::vector<Orden> recibidas;
-    std::vector<int32_t> solturas;
-};
+using ElementoComandoColocar = PanelQueGuarda<SubInterfaz>;
 
 struct AccionesColocar : ::testing::Test {
     SupraInterfaz supra;

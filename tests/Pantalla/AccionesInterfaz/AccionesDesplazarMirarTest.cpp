@@ -19,6 +19,8 @@
 #include "Sonido/EventoInput.h"
 #include "utils/StreamGrabacionEscritura.h"
 
+#include "comun/PanelQueGuarda.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -27,15 +29,7 @@
 
 namespace {
 
-class PanelOrdenesDesplazar : public SubInterfaz {
-public:
-    void OnOrden(const Orden& o, int32_t soltar) override {
-        recibidas.push_back(o);
-        solturas.push_back(soltar);
-    }
-    std::vector<Orden> recibidas;
-    std::vector<int32_t> solturas;
-};
+using PanelOrdenesDesplazar = PanelQueGuarda<SubInterfaz>;
 
 // A motor whose ladder, hook and selectable answers the test sets.
 struct MotorEscaladaPrueba : Motor {

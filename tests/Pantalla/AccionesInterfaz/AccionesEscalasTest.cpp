@@ -19,6 +19,7 @@
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 #include "Sonido/EventoInput.h"
 #include "comun/StreamsGrabacion.h"
+#include "comun/PanelQueGuarda.h"
 #include "utils/StreamGrabacionEscritura.h"
 
 #include <gtest/gtest.h>
@@ -29,15 +30,7 @@
 namespace {
 
 // The character panel, keeping the orders it is given instead of acting on them.
-class PanelOrdenesEscalas : public PanelMochila {
-public:
-    void OnOrden(const Orden& o, int32_t soltar) override {
-        recibidas.push_back(o);
-        solturas.push_back(soltar);
-    }
-    std::vector<Orden> recibidas;
-    std::vector<int32_t> solturas;
-};
+using PanelOrdenesEscalas = PanelQueGuarda<PanelMochila>;
 
 struct AccionesEscalas : ::testing::Test {
     SupraInterfaz supra;

@@ -19,6 +19,7 @@
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 #include "Sonido/EventoInput.h"
 #include "comun/StreamsGrabacion.h"
+#include "comun/PanelQueGuarda.h"
 #include "utils/StreamGrabacionEscritura.h"
 
 #include <gtest/gtest.h>
@@ -32,15 +33,7 @@ namespace {
 using OF = OrdenesFuego;
 
 // A character panel that keeps the orders instead of giving them.
-class PanelFuego : public PanelMochila {
-public:
-    void OnOrden(const Orden& o, int32_t soltar) override {
-        recibidas.push_back(o);
-        solturas.push_back(soltar);
-    }
-    std::vector<Orden> recibidas;
-    std::vector<int32_t> solturas;
-};
+using PanelFuego = PanelQueGuarda<PanelMochila>;
 
 // A character with its unit record, character record and vision.
 struct Tirador {

@@ -16,6 +16,8 @@
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 #include "Sonido/EventoInput.h"
 
+#include "comun/PanelQueGuarda.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -23,15 +25,7 @@
 
 namespace {
 
-class PanelOrdenesLanzar : public PanelMochila {
-public:
-    void OnOrden(const Orden& o, int32_t soltar) override {
-        recibidas.push_back(o);
-        solturas.push_back(soltar);
-    }
-    std::vector<Orden> recibidas;
-    std::vector<int32_t> solturas;
-};
+using PanelOrdenesLanzar = PanelQueGuarda<PanelMochila>;
 
 struct AccionesLanzar : ::testing::Test {
     SupraInterfaz supra;

@@ -22,6 +22,7 @@
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 #include "Sonido/EventoInput.h"
 #include "comun/StreamsGrabacion.h"
+#include "comun/PanelQueGuarda.h"
 
 #include <gtest/gtest.h>
 
@@ -30,15 +31,7 @@
 
 namespace {
 
-class PanelOrdenesManos : public SubInterfaz {
-public:
-    void OnOrden(const Orden& o, int32_t soltar) override {
-        recibidas.push_back(o);
-        solturas.push_back(soltar);
-    }
-    std::vector<Orden> recibidas;
-    std::vector<int32_t> solturas;
-};
+using PanelOrdenesManos = PanelQueGuarda<SubInterfaz>;
 
 struct AccionesManos : ::testing::Test {
     SupraInterfaz supra;

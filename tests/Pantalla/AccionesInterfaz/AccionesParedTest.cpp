@@ -19,6 +19,7 @@
 #include "Sonido/EventoInput.h"
 #include "comun/SectoresPrueba.h"
 #include "comun/StreamsGrabacion.h"
+#include "comun/PanelQueGuarda.h"
 #include "utils/StreamGrabacionEscritura.h"
 
 #include <gtest/gtest.h>
@@ -28,15 +29,7 @@
 
 namespace {
 
-class PanelOrdenesPared : public SubInterfaz {
-public:
-    void OnOrden(const Orden& o, int32_t soltar) override {
-        recibidas.push_back(o);
-        solturas.push_back(soltar);
-    }
-    std::vector<Orden> recibidas;
-    std::vector<int32_t> solturas;
-};
+using PanelOrdenesPared = PanelQueGuarda<SubInterfaz>;
 
 int32_t Cur(const char* nombre) { return IndiceCursor(nombre); }
 

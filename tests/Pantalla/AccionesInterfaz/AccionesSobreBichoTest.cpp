@@ -22,6 +22,7 @@
 #include "comun/ParametrosPrueba.h"
 #include "comun/SectoresPrueba.h"
 #include "comun/StreamsGrabacion.h"
+#include "comun/PanelQueGuarda.h"
 #include "utils/StreamGrabacionEscritura.h"
 
 #include <gtest/gtest.h>
@@ -32,15 +33,7 @@
 namespace {
 
 // The character panel, which holds the batch mode; it keeps the orders it is handed.
-class PanelOrdenesSobreBicho : public PanelMochila {
-public:
-    void OnOrden(const Orden& o, int32_t soltar) override {
-        recibidas.push_back(o);
-        solturas.push_back(soltar);
-    }
-    std::vector<Orden> recibidas;
-    std::vector<int32_t> solturas;
-};
+using PanelOrdenesSobreBicho = PanelQueGuarda<PanelMochila>;
 
 int32_t C(const char* nombre) { return IndiceCursor(nombre); }
 
