@@ -562,3 +562,146 @@ int AIActuar::Serializa(int grabar, StreamGrabacion* s) {
     s->SerializaUint8(grabar, terminaDerecho);
     return s->HayError() ? 1 : 0;
 }
+
+namespace {
+
+// The boarding word's bit that lets a character board vehicles.
+constexpr uint32_t kMontaVehiculos = 1u << 31;
+// The use word's bit for radios.
+constexpr uint32_t kUsaRadios = 1u << 23;
+
+bool ComparteMonta(const Bicho* e, const Bicho* b) { return (e->flagsC & MontaAct(b)) != 0; }
+
+} // namespace
+
+bool AIActuarSobre::IsAplicable(const Bicho* e, const Bicho* b) const {
+    if (!e || !b) return false;
+    switch (e->tipo) {
+        case TPB_PUERTA:
+        case TPB_ESCALA:
+        case TPB_PUERTASECTOR:
+        case TPB_ACCESOESCALA: return true;
+        case TPB_VEHICULO:
+            if (MontaAct(b) & kMontaVehiculos) return true;
+            break;
+        case kActRadio:
+            if (UsoAct(b) & kUsaRadios) return true;
+            break;
+        default: break;
+    }
+    return ComparteMonta(e, b) || EnListaActuar(b, e);
+}
+
+int32_t AIActuarSobre::CursorPuerta(const Bicho* e, const Bicho* b) {
+    const DatosPuerta* d = PuertaDeAct(e);
+    if (!d) return IndiceCursor("PuertaC");
+    const bool usable = PuedeUsarObjeto(e, b);
+    if (d->cerradaMapa) return IndiceCursor(usable ? "Llave1" : "ConLlav1");
+    if (d->forzable) return IndiceCursor(CapacidadAct(b, kCapForzar) ? "Ganzua" : "PuertaC");
+    switch (d->tipoPuerta) {
+        case 0: return IndiceCursor(!d->forzableAhora && usable ? "Puerta1" : "PuertaC");
+        case 1: return IndiceCursor(usable ? "VehicuA0" : "NVehicuA");
+        case 2: return IndiceCursor(usable ? "Paso0" : "Puerta1");
+        case 3:
+        case 6: return IndiceCursor(usable ? "Agujero0" : "NAgujero0");
+        case 4:
+            if (d->cerradaSoplete) return IndiceCursor(usable ? "Soplete0" : "ConSop0");
+            return IndiceCursor(usable ? "Vehicai0" : "NVehicai");
+        default: return IndiceCursor("Puerta1");
+    }
+}
+
+int32_t AIActuarSobre::GetCursor(const InfoPuntero& info, Bicho* b) {
+    if (!b || (b->flagsEstado & kEstadoSinCursor)) return cursorDefecto;
+    const Bicho* e = info.bicho;
+    const PoligonoSuelo* p = info.poligono;
+    if (!e) {
+        if (p && p->IsAguaProfunda())
+            return HabilidadesAct(b) & kPuedeNadarAct ? IndiceCursor("Sensi1") : cursorDefecto;
+        if (p && (p->flags & kPoligonoPaso)) return IndiceCursor("Paso0");
+        return cursorDefecto;
+    }
+    switch (e->tipo) {
+        case TPB_PUERTA: return CursorPuerta(e, b);
+        case TPB_ESCALA:
+        case TPB_ACCESOESCALA: return IndiceCursor("UEscala0");
+        case TPB_PUERTASECTOR: return CursorPuertaSectorAct(e, b);
+        case TPB_VEHICULO:
+            if (MontaAct(b) & kMontaVehiculos) return IndiceCursor("VehicT1");
+            break;
+        case kActRadio:
+            if (UsoAct(b) & kUsaRadios) return IndiceCursor("Usar1");
+            break;
+        default: break;
+    }
+    if (ComparteMonta(e, b)) {
+        if (!e->habitaculo || e->habitaculo->GetNumAlemanes() > 0) return IndiceCursor("VehicT1");
+        switch (e->habitaculo->tipo) {
+            case 0:
+            case 4:
+            case 6: return IndiceCursor("VehicT1");
+            case 1: return IndiceCursor("VehicuA0");
+            case kHabAscensor: return IndiceCursor(MotorMovilAct(e) ? "VehicT1" : "Usar1");
+            default: return IndiceCursor("Usar1");
+        }
+    }
+    return EnListaActuar(b, e) ? IndiceCursor("Usar1") : cursorDefecto;
+}
+
+int32_t AIActuarSobre::GetOrden(const Bicho* e, const Bicho* b) {
+    if (!e || !b) return 0;
+    if (EnListaActuar(b, e)) return kOrdActuarSobre;
+    switch (e->tipo) {
+        case TPB_PUERTA: {
+            const DatosPuerta* d = PuertaDeAct(e);
+            if (d && d->cerradaMapa) return CapacidadAct(b, kCapLlaves) ? kOrdAbreConLlave : 0;
+            return PuedeUsarTipoMotor(e, b) ? kOrdUsaTransfer : 0;
+        }
+        case TPB_ESCALA: return kOrdUsaEscala;
+        case TPB_VEHICULO: return kOrdMontaVehiculo;
+        case TPB_PUERTASECTOR: {
+            const DatosPuertaSector* d = PuertaSectorDe(e);
+            if (!d) return 0;
+            if (InvulnerableAct()) return kOrdAbreCierraPuertaInterior;
+            if (d->Forzable && !d->Atrancada) return CapacidadAct(b, kCapForzar) ? kOrdFuerzaCerradura : 0;
+            if (!d->Candada) return d->Atrancada || d->Bloqueada ? 0 : kOrdAbreCierraPuertaInterior;
+            return CapacidadAct(b, kCapLlaves) ? kOrdAbreCierraPuertaInterior : 0;
+        }
+        case TPB_ACCESOESCALA: return kOrdUsaAccesoEscala;
+        case kActRadio: return kOrdUsaRadio;
+        default: return 0;
+    }
+}
+
+void AIActuarSobre::OnRaton(const MensajeRaton& m, Bicho* b) {
+    if (!b) return;
+    Orden o;
+    const uint32_t c = m.GetCodigo();
+    if (c == MensajeRaton::kDerechoSoltado) {
+        o.tipo = V_DEJA_DE_IR;
+        EnviaOrdenAPanel(o, 0);
+        return;
+    }
+    if ((c != MensajeRaton::kIzquierdoPulsado && c != MensajeRaton::kIzquierdoDoble) || !m.info) return;
+    const InfoPuntero& info = *m.info;
+    o.valor = c == MensajeRaton::kIzquierdoDoble ? 1 : 0;
+    if (info.bicho && IsAplicable(info.bicho, b)) {
+        o.tipo = GetOrden(info.bicho, b);
+        o.SetRef(0, info.bicho);
+    } else {
+        o.tipo = V_VETE_A_PUNTO;
+        o.SetFloat(0, info.mundo[0]);
+        o.SetFloat(4, info.mundo[1]);
+        o.SetFloat(8, info.mundo[2]);
+        o.SetRef(12, info.poligono);
+    }
+    EnviaOrdenAPanel(o, 0);
+}
+
+int AIActuarSobre::Serializa(int grabar, StreamGrabacion* s) {
+    AccionInterfaz::Serializa(grabar, s);
+    if (!s || !inicializada) return 0;
+    if (!grabar) cursorDefecto = 0;
+    s->SerializaInt32(grabar, cursorDefecto);
+    return s->HayError() ? 1 : 0;
+}

@@ -32,3 +32,26 @@ public:
     uint32_t mascaraObjetivo = 0;
     uint8_t terminaDerecho = 0;
 };
+
+// The crowd character's act-on action: doors, ladders, vehicles, radios and whatever his act-on
+// list names; elsewhere a click walks there.
+class AIActuarSobre : public AccionInterfaz {
+public:
+    // Default cursor FlechaB (1).
+    int Init() {
+        cursorDefecto = 1;
+        return AccionInterfaz::Init();
+    }
+    bool IsAplicable(const Bicho* objetivo, const Bicho* dueno) const override;
+    int32_t GetCursor(const InfoPuntero& info, Bicho* dueno) override;
+    void OnRaton(const MensajeRaton& mensaje, Bicho* dueno) override;
+    // The initialised byte, then the default cursor (cleared before loading).
+    int Serializa(int grabar, StreamGrabacion* s) override;
+
+    // The order a click on a target gives the owner; 0 for none.
+    static int32_t GetOrden(const Bicho* objetivo, const Bicho* dueno);
+    // The cursor over a door for the owner.
+    static int32_t CursorPuerta(const Bicho* puerta, const Bicho* dueno);
+
+    int32_t cursorDefecto = 0;
+};

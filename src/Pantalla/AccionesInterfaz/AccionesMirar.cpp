@@ -2,20 +2,37 @@
 #include "Pantalla/AccionesInterfaz/AccionesMirar.h"
 
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/Dummy.h"
 #include "Juego/Bichos/RegistroAliados.h"
 #include "Juego/Bichos/TablasBicho.h"
-#include "Juego/Geometria/Cable.h"
+#include "Juego/Caminos/DatosEscala.h"
+#include "Juego/Caminos/GestorAutoTransfers.h"
 #include "Juego/Comando/EstadoInterfazUnidad.h"
+#include "Juego/Comportamientos/ComporEscala.h"
+#include "Juego/Comportamientos/ComporPuerta.h"
+#include "Juego/Comportamientos/ComporVentana.h"
+#include "Juego/Geometria/Cable.h"
+#include "Juego/Geometria/PoligonoSuelo.h"
+#include "Juego/Geometria/PosMundo.h"
+#include "Juego/Geometria/Sector.h"
 #include "Juego/Interacciones/ReglasPaso.h"
 #include "Juego/Motores/Motor.h"
+#include "Juego/Mundo/Mundo.h"
+#include "Juego/ObjetosMundo/GestoresMapa.h"
 #include "Juego/Ordenes/DespachadorOrdenes.h"
 #include "Juego/Ordenes/Orden.h"
 #include "Juego/Volumenes/AreaFachada.h"
 #include "Pantalla/AccionesInterfaz/AccionesAndar.h"
 #include "Pantalla/AccionesInterfaz/AccionesDesplazar.h"
+#include "Pantalla/AccionesInterfaz/GestorCursores.h"
+#include "Pantalla/EnfoqueVista/EnfoqueVista.h"
 #include "Pantalla/Interfaz/GestorInterfaz.h"
+#include "Pantalla/SupraInterfaz/GestorVisores.h"
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
+#include "Pantalla/SupraInterfaz/Visor.h"
 #include "utils/StreamGrabacion.h"
+
+#include <cfloat>
 
 namespace {
 
@@ -205,4 +222,121 @@ int AIAsomarse::Serializa(int grabar, StreamGrabacion* s) {
     s->SerializaInt32(grabar, cursorNo);
     s->SerializaInt32(grabar, cursorSi);
     return s->HayError() ? 1 : 0;
+}
+
+namespace {
+
+constexpr uint32_t kMediaVueltaMirar = 0x80000000u;
+constexpr uint32_t kPasoAutomaticoMirar = 1u << 23;
+
+int32_t EscenarioPoligonoMirar(const PoligonoSuelo* p) {
+    return p && p->GetSector() ? p->GetSector()->GetIndice() : -1;
+}
+
+void CopiaPunto(float destino[3], const float origen[3]) {
+    destino[0] = origen[0], destino[1] = origen[1], destino[2] = origen[2];
+}
+
+// Opens the main viewer on the scenario at the point, turned by the angle from where it looks now.
+void AbreVisorMirando(int32_t escenario, const float punto[3], uint32_t angulo) {
+    GestorVisores* g = g_SupraInterfaz ? g_SupraInterfaz->GetGestorVisores() : nullptr;
+    const Visor* v = g ? g->GetVisorPrincipal() : nullptr;
+    if (!v) return;
+    uint32_t camara = 0;
+    v->GetAngulo(camara);
+    const float grados = float(double(uint32_t(angulo + camara)) * 180.0 / 2147483648.0);
+    g->AbreVisorPrincipalEn(escenario, punto, -1, FLT_MAX, grados);
+}
+
+// Focuses the view where the automatic passage or the water under the pointer leads.
+void EnfocaDestinoSuelo(const InfoPuntero& info) {
+    const PoligonoSuelo* p = info.poligono;
+    if (!p || !g_Mundo || !GetVisorPrincipalJuego()) return;
+    const uint32_t camara = GetAnguloCamara();
+    if (p->flags & kPasoAutomaticoMirar) {
+        const GestorAutoTransfers* g = g_Mundo->gestoresMapa ? g_Mundo->gestoresMapa->autoTransfers.get() : nullptr;
+        const AutoTransfer* t = g ? g->FindAutoTransfer(p) : nullptr;
+        if (!t || !t->destino) return;
+        EnfocaPosicion(t->pos, PosMundo{t->pos[0], t->pos[1], t->pos[2], t->destino}, t->anguloDestino);
+        return;
+    }
+    int32_t escenario = -1;
+    PoligonoSuelo* destino = nullptr;
+    if (p->tipoSuelo == 2) {
+        escenario = g_Mundo->GetDestinoBuceo(EscenarioPoligonoMirar(p));
+        const Sector* s = escenario >= 0 ? g_Mundo->GetSector(uint32_t(escenario)) : nullptr;
+        destino = s ? s->FindPoligonoZ(info.mundo[0], info.mundo[1], info.mundo[2]) : nullptr;
+    } else if (p->tipoSuelo == 4) {
+        escenario = g_Mundo->GetDestinoSalidaBuceo(info.escenario);
+        const Sector* s = escenario >= 0 ? g_Mundo->GetSector(uint32_t(escenario)) : nullptr;
+        destino = s ? s->FindPoligonoFirme(info.mundo[0], info.mundo[1]) : nullptr;
+    }
+    if (!destino) return;
+    EnfocaPosicion(info.mundo, PosMundo{info.mundo[0], info.mundo[1], info.mundo[2], destino}, camara);
+}
+
+} // namespace
+
+bool AIMirarDestino::GetOtroLado(const Bicho* l, float punto[3], int32_t& escenario, uint32_t& angulo) {
+    if (!l || !l->datosTipo) return false;
+    switch (l->tipo) {
+        case TPB_VENTANA:
+        case TPB_PUERTA: {
+            const auto* v = l->tipo == TPB_VENTANA ? dynamic_cast<const DatosVentana*>(l->datosTipo) : nullptr;
+            const auto* d = l->tipo == TPB_PUERTA ? dynamic_cast<const DatosPuerta*>(l->datosTipo) : nullptr;
+            if (!v && !d) return false;
+            CopiaPunto(punto, v ? v->pos : d->pos);
+            escenario = v ? v->escenario : d->escenario;
+            angulo = (v ? v->angulo : d->angulo) - l->angulo - kMediaVueltaMirar;
+            break;
+        }
+        case TPB_ESCALA: {
+            // The second exit when it is set, else the first.
+            const auto* d = dynamic_cast<const RegistroEscala*>(l->datosTipo);
+            const DestinoEscala* salida = !d                          ? nullptr
+                                          : d->destinoBajada.poligono ? &d->destinoBajada
+                                          : d->destinoSubida.poligono ? &d->destinoSubida
+                                                                      : nullptr;
+            if (!salida) return false;
+            CopiaPunto(punto, salida->pos);
+            escenario = EscenarioPoligonoMirar(salida->poligono);
+            angulo = salida->angulo;
+            break;
+        }
+        case TPB_ACCESOESCALA: {
+            const auto* d = dynamic_cast<const DatosAccesoEscala*>(l->datosTipo);
+            const Bicho* escala = d ? d->escala : nullptr;
+            if (!escala) return false;
+            const auto* r = dynamic_cast<const RegistroAccesoEscala*>(d);
+            CopiaPunto(punto, escala->pos);
+            escenario = EscenarioPoligonoMirar(escala->poligono);
+            angulo = r ? r->angulo : 0;
+            break;
+        }
+        default: return false;
+    }
+    return escenario >= 0;
+}
+
+int32_t AIMirarDestino::GetCursor(const InfoPuntero&, Bicho*) { return IndiceCursor("Sensi1"); }
+
+void AIMirarDestino::OnRaton(const MensajeRaton& m, Bicho*) {
+    if (!m.info) return;
+    const InfoPuntero& info = *m.info;
+    Bicho* l = info.bicho ? info.bicho : info.dummy ? info.dummy->bicho : nullptr;
+    const uint32_t c = m.GetCodigo();
+    if (c == MensajeRaton::kDerechoSoltado) {
+        if (l) l->NotifyEvento(kEventoDejarDeMirar, 0);
+        return;
+    }
+    if (c != MensajeRaton::kIzquierdoPulsado) return;
+    if (!l) {
+        EnfocaDestinoSuelo(info);
+        return;
+    }
+    l->NotifyEvento(kEventoMirar, 0);
+    float punto[3];
+    int32_t escenario = -1;
+    uint32_t angulo = 0;
+    if (GetOtroLado(l, punto, escenario, angulo)) AbreVisorMirando(escenario, punto, angulo);
 }

@@ -18,6 +18,25 @@ enum : int32_t {
     V_MIRAR_POR_VENTANA_DESDE_GARFIO = 330,
 };
 
+// Looking at the other side: a click on a window, door or ladder opens the main viewer beyond it;
+// one on an automatic passage or on water focuses the view where it leads.
+class AIMirarDestino : public AccionInterfaz {
+public:
+    // Events the looked-at entity receives: a left click and a right-button release.
+    static constexpr int32_t kEventoMirar = 135;
+    static constexpr int32_t kEventoDejarDeMirar = 136;
+
+    bool IsAplicable(const Bicho*, const Bicho*) const override { return true; }
+    bool TestObjetivo(const AreaFachada*, const Bicho*) const override { return true; }
+    int32_t GetCursor(const InfoPuntero& info, Bicho* dueno) override;
+    void OnRaton(const MensajeRaton& mensaje, Bicho* dueno) override;
+    bool AceptaClicEnAliado() const override { return true; }
+
+    // The far side of a passage: its point, scenario and angle. False for other entities, without
+    // the record or with no scenario.
+    static bool GetOtroLado(const Bicho* paso, float punto[3], int32_t& escenario, uint32_t& angulo);
+};
+
 // Examining: a backpack to open, a passage to look through, a switch, any examinable entity.
 class AIExaminar : public AccionInterfaz {
 public:

@@ -3,7 +3,11 @@
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Comando/EstadoInterfazUnidad.h"
 #include "Juego/Ordenes/Orden.h"
-#include "Pantalla/AccionesInterfaz/AccionesMiembros.h"
+#include "Pantalla/AccionesInterfaz/AccionesAndar.h"
+#include "Pantalla/AccionesInterfaz/AccionesEscalas.h"
+#include "Pantalla/AccionesInterfaz/AccionesManos.h"
+#include "Pantalla/AccionesInterfaz/AccionesObjetivo.h"
+#include "Pantalla/AccionesInterfaz/AccionesSobreBicho.h"
 #include "Pantalla/AccionesInterfaz/TablasAcciones.h"
 #include "Pantalla/Interfaz/GestorInterfaz.h"
 #include "Pantalla/Interfaz/SubInterfaz.h"
@@ -76,8 +80,11 @@ TEST_F(TablaAccionesPrueba, SetAccionInterfaz) {
     EXPECT_EQ(GetAccionInterfaz(0), propia); // the table owns it now
 }
 
+// An action that keeps every answer of the base.
+class AccionSoloBase : public AccionInterfaz {};
+
 TEST(AccionInterfaz, RespuestasDeLaBase) {
-    AIActuarSobre a;
+    AccionSoloBase a;
     EXPECT_FALSE(a.IsInicializada());
     EXPECT_EQ(a.Init(), 0);
     EXPECT_TRUE(a.IsInicializada());

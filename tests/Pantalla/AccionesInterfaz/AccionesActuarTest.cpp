@@ -6,6 +6,7 @@
 #include "Juego/Comando/EstadoInterfazUnidad.h"
 #include "Juego/Comportamientos/ComporEscondite.h"
 #include "Juego/Comportamientos/ComporPuerta.h"
+#include "Juego/Comportamientos/ComporPuertaSector.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Ordenes/Orden.h"
@@ -229,4 +230,172 @@ TEST_F(AccionesActuar, LaConfiguracionSeGuarda) {
     EXPECT_EQ(r->GetRestante(), 0);
     auto corto = Lector(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 12));
     EXPECT_EQ(leida.Serializa(0, corto.get()), 1);
+}
+
+namespace {
+
+// The crowd character's act-on action next to the fixture's: his own click and a door, a ladder,
+// a ladder access, a vehicle, a radio and an interior door to use.
+struct ActuarSobre : AccionesActuar {
+    AIActuarSobre sobre;
+    Bicho escala{"ESCALA1"}, acceso{"ACCESO1"}, coche{"COCHE1"}, radio{"RADIO1"}, interior{"PUERTA_INT"};
+    Bicho caja{"CAJA1"};
+    DatosPuertaSector datosInterior;
+
+    void SetUp() override {
+        AccionesActuar::SetUp();
+        ASSERT_EQ(sobre.Init(), 0);
+        escala.tipo = TPB_ESCALA;
+        acceso.tipo = TPB_ACCESOESCALA;
+        coche.tipo = TPB_VEHICULO;
+        radio.tipo = 57;
+        interior.tipo = TPB_PUERTASECTOR;
+        interior.datosTipo = &datosInterior;
+    }
+    void TearDown() override {
+        interior.datosTipo = nullptr;
+        AccionesActuar::TearDown();
+    }
+    Orden ClicSobre(uint32_t codigo) {
+        panel.recibidas.clear();
+        evento.tipo = codigo;
+        MensajeRaton m;
+        m.evento = &evento;
+        m.info = &info;
+        sobre.OnRaton(m, &comando);
+        EXPECT_LE(panel.recibidas.size(), 1u);
+        return panel.recibidas.empty() ? Orden{} : panel.recibidas.back();
+    }
+};
+
+} // namespace
+
+// Each kind of target gives its cursor and order to the character whose words let him use it; a
+// vehicle without the boarding bit or a radio without the use-word bit is no target, and the
+// click on it walks to the point under the pointer.
+TEST_F(ActuarSobre, CadaObjetivoDaSuCursorYSuOrden) {
+    struct Caso {
+        const char* nombre;
+        Bicho* bajo;
+        uint32_t monta, uso;
+        const char* cursor;
+        int32_t orden;
+    } casos[] = {
+        {"door", &puerta, 0, 0, "Puerta1", 43},
+        {"ladder", &escala, 0, 0, "UEscala0", 63},
+        {"ladder access", &acceso, 0, 0, "UEscala0", 64},
+        {"vehicle, may board", &coche, 1u << 31, 0, "VehicT1", 27},
+        {"vehicle, may not", &coche, 0, 0, "FlechaB", V_VETE_A_PUNTO},
+        {"radio, may use", &radio, 0, 1u << 23, "Usar1", 221},
+        {"radio, may not", &radio, 0, 0, "FlechaB", V_VETE_A_PUNTO},
+        {"an item", &botiquin, 0, 0, "FlechaB", V_VETE_A_PUNTO},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        info.bicho = c.bajo;
+        estado.p.permisosConduccion = c.monta;
+        estado.p.flagsAcciones = 0x4 | c.uso;
+        EXPECT_EQ(sobre.GetCursor(info, &comando), IndiceCursor(c.cursor));
+        const Orden o = ClicSobre(514);
+        EXPECT_EQ(o.tipo, c.orden);
+        if (o.tipo == V_VETE_A_PUNTO) {
+            EXPECT_FLOAT_EQ(o.GetFloat(0), 730.0f);
+            EXPECT_EQ(o.GetRef<PoligonoSuelo>(12), &suelo);
+        } else {
+            EXPECT_EQ(o.GetRef<Bicho>(0), c.bajo);
+        }
+    }
+    // Whatever his act-on list names is a target for the act-on order, before its own type's; the
+    // cursor keeps the type's and is the use cursor for a thing of no other kind.
+    estado.actuables.Add(&escala);
+    info.bicho = &escala;
+    EXPECT_EQ(sobre.GetCursor(info, &comando), IndiceCursor("UEscala0"));
+    EXPECT_EQ(ClicSobre(520).tipo, 341);
+    EXPECT_EQ(ClicSobre(520).valor, 1);
+    estado.actuables.Add(&botiquin);
+    info.bicho = &botiquin;
+    EXPECT_EQ(sobre.GetCursor(info, &comando), IndiceCursor("Usar1"));
+    EXPECT_EQ(ClicSobre(514).tipo, 341);
+    // A thing whose drivable kinds meet his boarding word shows its compartment's cursor.
+    estado.p.permisosConduccion = 0x10;
+    caja.flagsC = 0x10;
+    info.bicho = &caja;
+    EXPECT_TRUE(sobre.IsAplicable(&caja, &comando));
+    EXPECT_EQ(sobre.GetCursor(info, &comando), IndiceCursor("VehicT1"));
+}
+
+// A locked door opens with keys only for one who may use them; a lockable interior door shows the
+// lockpick and is forced by one who may force locks, and gives nothing to one who may not.
+TEST_F(ActuarSobre, CerradurasYLlaves) {
+    info.bicho = &puerta;
+    datosPuerta.cerradaMapa = 1;
+    EXPECT_EQ(ClicSobre(514).tipo, 0);
+    estado.SetBit(48);
+    EXPECT_EQ(ClicSobre(514).tipo, 190);
+    datosPuerta.cerradaMapa = 0;
+    datosPuerta.forzable = 1;
+    EXPECT_EQ(sobre.GetCursor(info, &comando), IndiceCursor("PuertaC"));
+    estado.SetBit(30);
+    EXPECT_EQ(sobre.GetCursor(info, &comando), IndiceCursor("Ganzua"));
+
+    info.bicho = &interior;
+    datosInterior.TipoPuerta = 5;
+    datosInterior.Forzable = 1;
+    EXPECT_EQ(sobre.GetCursor(info, &comando), IndiceCursor("Ganzua"));
+    EXPECT_EQ(ClicSobre(514).tipo, 188);
+    datosInterior.Atrancada = 1; // jammed: neither forced nor opened
+    EXPECT_EQ(ClicSobre(514).tipo, 0);
+    datosInterior.Atrancada = datosInterior.Forzable = 0;
+    EXPECT_EQ(ClicSobre(514).tipo, 218);
+    datosInterior.Candada = 1;
+    EXPECT_EQ(ClicSobre(514).tipo, 218); // he has keys
+    Bicho otro{"OTRO"};
+    EstadoInterfazUnidad sinLlaves;
+    otro.interfaz = &sinLlaves;
+    EXPECT_EQ(AIActuarSobre::GetOrden(&interior, &otro), 0);
+    EXPECT_EQ(AIActuarSobre::GetOrden(&interior, nullptr), 0);
+    otro.interfaz = nullptr;
+}
+
+// Over the bare floor: the swimmer's cursor over water, the passage cursor over an automatic
+// passage, else the default; a click walks even without a floor polygon, and the right button
+// always stops and disarms.
+TEST_F(ActuarSobre, SueloBotonDerechoYSinCursor) {
+    info.bicho = nullptr;
+    info.poligono = &agua;
+    EXPECT_EQ(sobre.GetCursor(info, &comando), 1);
+    estado.p.flagsModos = 0x4;
+    EXPECT_EQ(sobre.GetCursor(info, &comando), IndiceCursor("Sensi1"));
+    suelo.flags |= 1u << 23;
+    info.poligono = &suelo;
+    EXPECT_EQ(sobre.GetCursor(info, &comando), IndiceCursor("Paso0"));
+    comando.flagsEstado = 1; // no cursor of his own
+    EXPECT_EQ(sobre.GetCursor(info, &comando), 1);
+    EXPECT_EQ(sobre.GetCursor(info, nullptr), 1);
+
+    info.poligono = nullptr;
+    const Orden o = ClicSobre(514);
+    EXPECT_EQ(o.tipo, V_VETE_A_PUNTO);
+    EXPECT_EQ(o.GetRef<PoligonoSuelo>(12), nullptr);
+    comando.flagsEstado = 1u << 19;
+    EXPECT_EQ(ClicSobre(518).tipo, V_DEJA_DE_IR);
+    EXPECT_EQ(ClicSobre(516).tipo, 0);
+    EXPECT_TRUE(sobre.TerminaConBotonDerecho(&comando));
+}
+
+// The initialised byte, then the default cursor; a load clears it first and a cut record fails.
+TEST_F(ActuarSobre, ElCursorPorDefectoSeGuarda) {
+    StreamGrabacionEscritura w(16, 16);
+    ASSERT_EQ(sobre.Serializa(1, &w), 0);
+    const std::vector<uint8_t> bytes(w.GetDatos(), w.GetDatos() + w.GetTamano());
+    EXPECT_EQ(bytes, (std::vector<uint8_t>{1, 1, 0, 0, 0}));
+    AIActuarSobre leida;
+    leida.cursorDefecto = 9;
+    auto r = Lector(bytes);
+    ASSERT_EQ(leida.Serializa(0, r.get()), 0);
+    EXPECT_EQ(leida.cursorDefecto, 1);
+    EXPECT_EQ(r->GetRestante(), 0);
+    auto corto = Lector(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 3));
+    EXPECT_EQ(leida.Serializa(0, corto.get()), 1);
+    EXPECT_EQ(leida.cursorDefecto, 0);
 }

@@ -5,7 +5,7 @@
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Ordenes/Orden.h"
-#include "Pantalla/AccionesInterfaz/AccionesMiembros.h"
+#include "Pantalla/AccionesInterfaz/AccionesArmas.h"
 #include "Pantalla/Interfaz/GestorInterfaz.h"
 #include "Pantalla/Interfaz/SubInterfaz.h"
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"

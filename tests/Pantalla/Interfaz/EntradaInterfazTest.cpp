@@ -16,7 +16,7 @@
 #include "Juego/Sentidos/Vista.h"
 #include "Juego/Sonidos/GestorRespuestasESA.h"
 #include "Juego/UtilesCompor/Muerte.h"
-#include "Pantalla/AccionesInterfaz/AccionesMiembros.h"
+#include "Pantalla/AccionesInterfaz/AccionesAndar.h"
 #include "Pantalla/Interfaz/GestorInterfaz.h"
 #include "Pantalla/Interfaz/ManejadorModal.h"
 #include "Pantalla/Interfaz/PanelMochila.h"
