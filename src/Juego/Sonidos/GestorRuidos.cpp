@@ -135,7 +135,9 @@ void ColocaDibujo(Ruido* r, int32_t frame) {
 
 void GestorRuidos::SetPintor(bool activo) { g_PintorRuidos = activo; }
 
-bool GestorRuidos::IsDibujoPermitido() { return g_PintorRuidos && g_Opciones && g_Opciones->pintarSonidos; }
+bool GestorRuidos::IsDibujoPermitido() {
+    return g_PintorRuidos && g_Opciones && g_Opciones->pintarSonidos && !GetServiciosSonidos().IsMensajeEnPantalla();
+}
 
 void GestorRuidos::CreaDibujo(Ruido* r, int32_t frame) {
     GEEscena* escena = EscenaRuido(r->escenarioDibujo);

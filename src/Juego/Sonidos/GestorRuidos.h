@@ -92,8 +92,8 @@ public:
     static void ReiniciaRadios();
 
     // The game screen's sound painter: while it runs and the option "PINTARSONIDOS" is on, the
-    // noises that are drawn show as scene objects in their scenario. The world's state is the same
-    // with or without it.
+    // noises that are drawn show as scene objects in their scenario, hidden while the application
+    // shows a message. The world's state is the same with or without it.
     static void SetPintor(bool activo);
     static bool IsDibujoPermitido();
     // The drawing's frame count: the drawing grows to the noise's radius and starts again.

@@ -1,8 +1,13 @@
 // The game screen's sound painter: while it exists and the option "PINTARSONIDOS" is on, the world
-// draws its noises in their scenarios' scenes.
+// draws its noises in their scenarios' scenes and each viewer marks the places of the world's
+// playing loops; neither is drawn while the application shows a message.
 #pragma once
 
 #include "Juego/Sonidos/GestorRuidos.h"
+
+class GEAreaDibujo;
+class GEVista;
+class GestorSndFis;
 
 class PintorSonidos {
 public:
@@ -10,4 +15,9 @@ public:
     ~PintorSonidos() { GestorRuidos::SetPintor(false); }
     PintorSonidos(const PintorSonidos&) = delete;
     PintorSonidos& operator=(const PintorSonidos&) = delete;
+
+    // Marks the world's positioned loops over a viewer's picture (its area, its view).
+    void Dibuja(GEAreaDibujo& area, const GEVista* vista) const;
+    // The same with a given sound manager; false when nothing may be drawn.
+    static bool DibujaLoops(GEAreaDibujo& area, const GEVista& vista, const GestorSndFis& sonidos);
 };

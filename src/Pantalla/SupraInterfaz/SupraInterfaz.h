@@ -100,6 +100,7 @@ public:
     // The sound painter, made once (when a mission is loaded or started with the option
     // "PINTARSONIDOS" on, or when the option is turned on) and kept until the mission closes.
     void CreaPintorSonidos();
+    const PintorSonidos* GetPintorSonidos() const { return pintorSonidos.get(); }
     std::unique_ptr<PintorSonidos> pintorSonidos;
 
     // The developer overlays drawn over the whole screen (ids 0-15); overlay 3 keeps the statistics

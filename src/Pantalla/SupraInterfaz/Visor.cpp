@@ -16,6 +16,7 @@
 #include "Juego/Mundo/Escenario.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Pantalla/SupraInterfaz/GestorVisores.h"
+#include "Pantalla/SupraInterfaz/PintorSonidos.h"
 #include "Pantalla/SupraInterfaz/ServiciosPantalla.h"
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 #include "Pantalla/SupraInterfaz/TemblorVisores.h"
@@ -591,6 +592,8 @@ void Visor::Draw(GEAreaDibujo& area) {
             interior.FillRect({0, 0, interior.ancho, interior.alto}, 0, DIBUJO_NORMAL);
         }
         DibujaCables(interior);
+        if (const PintorSonidos* pintor = g_SupraInterfaz ? g_SupraInterfaz->GetPintorSonidos() : nullptr)
+            pintor->Dibuja(interior, vista);
         if (g_PaseTrazasVisor) g_PaseTrazasVisor(interior, *this);
         DibujaInfoRender(interior);
         if (overlayOptico) overlayOptico->Draw(interior);

@@ -42,7 +42,9 @@ struct ServiciosResonancia : ServiciosSonidos {
         return sectores->GetSector(e)->GetPoligono(0);
     }
     void OnRuido(Ruido*) override { avisos++; }
+    bool IsMensajeEnPantalla() const override { return mensaje; }
     TablaSectores* sectores = nullptr;
+    bool mensaje = false;
     mutable int32_t avisos = 0;
 };
 
@@ -317,6 +319,42 @@ TEST_F(RuidosDibujados, ElPintorDibujaLosRuidosEnSuEscenario) {
     g.QuitaRuido(rata);
     for (int i = 0; i < 12; i++) g.Update();
     EXPECT_TRUE(Dibujos(3).empty()) << "the freed noise took its drawing";
+}
+
+// While the application shows a message the drawings are hidden and new noises get none; once
+// it is gone they are shown again and the new noise gets its drawing. The saved world is the same
+// as with no painter at all.
+TEST_F(RuidosDibujados, UnMensajeDetieneElDibujoYSuFinLoReanuda) {
+    auto corre = [&](GestorRuidos& x, bool pintor) {
+        GestorRuidos::SetPintor(pintor);
+        x.Init();
+        Ruido* rata = x.AddRuidoContinuo(K("RATA"), lugar, Pol(2), nullptr);
+        x.Update();
+        servicios.mensaje = true;
+        x.Update();
+        Ruido* otra = x.AddRuidoContinuo(K("WHIS"), origen, Pol(1), nullptr);
+        x.Update();
+        if (pintor) {
+            std::vector<GEObjeto3D*> d = Dibujos(2);
+            EXPECT_EQ(d.size(), 1u);
+            for (const GEObjeto3D* o : d) EXPECT_NE(o->flags & GEObjeto3D::FLAG_OCULTO, 0u) << "hidden";
+            EXPECT_TRUE(Dibujos(1).empty()) << "no new drawing during the message";
+        }
+        servicios.mensaje = false;
+        x.Update();
+        if (pintor) {
+            EXPECT_TRUE(rata->objetoDibujo && (rata->objetoDibujo->flags & GEObjeto3D::FLAG_OCULTO) == 0)
+                << "shown again";
+            const std::vector<GEObjeto3D*> nuevo = Dibujos(1);
+            EXPECT_TRUE(nuevo.size() == 1u && nuevo[0] == otra->objetoDibujo) << "the new noise drawn";
+        }
+        return Graba(x);
+    };
+    GestorRuidos sin, con;
+    const std::vector<uint8_t> a = corre(sin, false);
+    EXPECT_TRUE(Dibujos(2).empty());
+    EXPECT_EQ(corre(con, true), a);
+    con.QuitaTodos();
 }
 
 // The world keeps the same state whether its noises are drawn or not, and a loaded game draws
