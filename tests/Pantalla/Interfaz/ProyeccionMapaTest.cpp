@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr int32_t kCuartoVuelta = 0x40000000;
+constexpr int32_t kCuartoVueltaProyeccion = 0x40000000;
 
 } // namespace
 
@@ -38,7 +38,7 @@ TEST(ProyeccionMapa, CalibracionSinGiro) {
 TEST(ProyeccionMapa, CuartoDeVueltaAlrededorDelCentro) {
     ProyeccionMapa p;
     p.Init(1000, 10, 20, 110, 20, 0, 50, 50);
-    p.SetAngulo(kCuartoVuelta);
+    p.SetAngulo(kCuartoVueltaProyeccion);
     // P1 (10, 20) is 40 left and 30 up of the centre; a quarter turn puts it 30 one way, 40 the
     // other, give or take the truncation.
     EXPECT_NEAR(std::abs(p.origenX - 50), 30, 1);
