@@ -88,10 +88,10 @@ TEST_F(CaminoComandoLinea, ElComandoRecorreSuCaminoYLaPartidaGrabadaSigueIgual) 
     EXPECT_EQ(acciones, (std::vector<std::string>{"0", "1", "0", "6", "0", "2", "0", "13", "0", "13", "0", "5", "0"}));
 
     // The kit: one more held once picked up, one fewer once dropped, where he stands (he also
-    // carries his knife and mine detector).
-    EXPECT_EQ(traza[39][9], "2");
-    EXPECT_EQ(traza[84][9], "3");
-    EXPECT_EQ(traza[89][9], "2");
+    // carries his knife, mine detector and first-aid kit).
+    EXPECT_EQ(traza[39][9], "3");
+    EXPECT_EQ(traza[84][9], "4");
+    EXPECT_EQ(traza[89][9], "3");
     // The soldier stabbed dead.
     const auto soldado = LineasTraza(trazaSeguida, "SOLDADO1");
     ASSERT_FALSE(soldado.empty());

@@ -71,19 +71,20 @@ TEST(CogerLinea, ElComandoCogeLaPistolaDelMuelleYDispara) {
     const Corrida c = Ejecuta("2 COMANDO 44 0 PISTOLA_MUELLE\n80 COMANDO 8 0 PUERTO1 615 200 0\n", 120);
     ASSERT_EQ(c.trazaComando.size(), 120u) << c.informe;
     for (const auto& l : c.trazaComando) ASSERT_EQ(l.size(), 15u);
-    // He holds only his knife and mine detector until the pick, walks with the pick action on (6),
-    // and ends it holding one more item, within reach of where the pistol lay, before the fire order.
-    EXPECT_EQ(c.trazaComando[0][9], "2");
+    // He holds only his knife, mine detector and first-aid kit until the pick, walks with the pick
+    // action on (6), and ends it holding one more item, within reach of where the pistol lay, before
+    // the fire order.
+    EXPECT_EQ(c.trazaComando[0][9], "3");
     EXPECT_EQ(c.trazaComando[5][10], "6");
     size_t cogida = c.trazaComando.size();
     for (size_t i = 0; i < c.trazaComando.size() && cogida == c.trazaComando.size(); ++i)
-        if (c.trazaComando[i][9] == "3") cogida = i;
+        if (c.trazaComando[i][9] == "4") cogida = i;
     ASSERT_LT(cogida, 80u) << "the pistol was never taken";
     EXPECT_GT(cogida, 20u) << "taken before walking there";
     const auto& alCoger = c.trazaComando[cogida];
     EXPECT_LT(std::hypot(std::stof(alCoger[3]) - kPistolaX, std::stof(alCoger[4]) - kPistolaY), 17.5f);
     EXPECT_EQ(c.trazaComando[79][10], "0") << "the pick action still runs";
-    EXPECT_EQ(c.trazaComando[79][9], "3");
+    EXPECT_EQ(c.trazaComando[79][9], "4");
 
     // The pistol goes with him; the spare magazine still lies where it was.
     const auto comando = LineasDe(c.informe, "BICHO", "COMANDO");
@@ -118,7 +119,7 @@ TEST(CogerLinea, SinPistolaLaOrdenDeDisparoSeRechaza) {
     ASSERT_EQ(c.trazaComando.size(), 100u) << c.informe;
     for (const auto& l : c.trazaComando) {
         ASSERT_EQ(l.size(), 15u);
-        EXPECT_EQ(l[9], "2") << l[0];
+        EXPECT_EQ(l[9], "3") << l[0];
         EXPECT_EQ(l[10], "0") << l[0];
     }
     const auto comando = LineasDe(c.informe, "BICHO", "COMANDO");

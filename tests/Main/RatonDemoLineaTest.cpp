@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
@@ -116,21 +117,27 @@ TEST_F(RatonDemoLinea, LaVistaInicialMuestraAlComandoYLaRondaDelSoldado) {
     }
 }
 
-// A right-button band drawn around COMANDO selects him, as a click on him does: his panel is the
-// active one and a click on the ground walks him there.
-TEST_F(RatonDemoLinea, UnaBandaSeleccionaAlComandoYLuegoAnda) {
-    ASSERT_TRUE(EscribeFichero(dir_ / "b.txt", "TICK 5\nPIXEL 470 40\nTICK 7\nBANDA 620 200\nTICK 20\n"
+// A right-button band drawn round the walk's start selects COMANDO and ESPIA: the squad's panel is
+// the active one, both are its members, and a click on the ground walks both there in one tick.
+TEST_F(RatonDemoLinea, UnaBandaSeleccionaALosDosYLuegoAndan) {
+    ASSERT_TRUE(EscribeFichero(dir_ / "b.txt", "TICK 5\nPIXEL 470 30\nTICK 7\nBANDA 620 200\nTICK 20\n"
                                                "RATON 660 250 0\nTICK 25\nIZQ\n"));
     const ResultadoProceso r = Corre({"-Entrada", "b.txt", "-Informe", "i.txt"});
     ASSERT_EQ(r.codigo, 0) << r.salida;
     const std::string informe = LeeFichero(dir_ / "i.txt");
-    EXPECT_FALSE(PrimeraLinea(informe, "PANEL", 2, "COMANDO").empty()) << informe;
+    EXPECT_FALSE(PrimeraLinea(informe, "PANEL", 2, "MULTIPLE").empty()) << informe;
     const auto ordenes = LineasInforme(informe, "ORDEN", 0, "ORDEN");
-    ASSERT_EQ(ordenes.size(), 1u) << informe;
-    EXPECT_EQ(ordenes[0], (std::vector<std::string>{"ORDEN", "25", "COMANDO", "20"}));
-    const std::vector<std::string> b = PrimeraLinea(informe, "BICHO", 13, "COMANDO");
-    ASSERT_FALSE(b.empty()) << informe;
-    EXPECT_LT(std::hypot(std::stod(b[3]) - 660.0, std::stod(b[4]) - 250.0), 10.0) << informe;
+    ASSERT_EQ(ordenes.size(), 2u) << informe;
+    for (const char* token : {"COMANDO", "ESPIA"}) {
+        SCOPED_TRACE(token);
+        EXPECT_FALSE(PrimeraLinea(informe, "SELECCION", 2, token).empty()) << informe;
+        EXPECT_NE(std::find(ordenes.begin(), ordenes.end(), std::vector<std::string>{"ORDEN", "25", token, "20"}),
+                  ordenes.end())
+            << informe;
+        const std::vector<std::string> b = PrimeraLinea(informe, "BICHO", 13, token);
+        ASSERT_FALSE(b.empty()) << informe;
+        EXPECT_LT(std::hypot(std::stod(b[3]) - 660.0, std::stod(b[4]) - 250.0), 30.0) << informe;
+    }
 }
 
 // A mapped action's keys held through "ACCION" reach the game as keys: ZOOM_IN (Page Up) brings

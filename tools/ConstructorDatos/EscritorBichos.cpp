@@ -165,18 +165,10 @@ std::string SoldadosPatioDemo() {
 
 } // namespace
 
-std::string TextoBichosDemo() {
-    return "(\n"
-           "  # A squad member who may drive lorries and jeeps and ride, and leaves footprints; the player\n"
-           "  # commands it through its player unit and the unit's actions.\n"
-           "  [ .TOKEN COMANDO .LISTAS ( SELE VISI CHOC EJEC ) .POS [ .ESC PUERTO1 .XYZ ( 650 150 0 ) ] .ANGULO 90 "
-           ".BANDO ALIADO\n"
-           "    .PUEDE_CONDUCIR ( CAMION WILLIS MONTA ) .VOLCOLISION ( Cilindro [ .RADIO 12 .ALTURA 60 ] )\n"
-           "    .TIPOCOLISION PEATON .ZONASELECCION ( ) .OIDO Oido .USAHAB [ ] .TIPOTRAZA ALIADO\n"
-           "    .ACCIONES ( ( Ac_DejarPisadasLogicas [ ] ) ( Ac_DejarPisadasGraficas [ ] ) )\n"
-           "    .MOTOR ( MotorPeaton [ .VELANGULARMAX 15 .ACELANGULAR 5 .VELMAX 5.0 .ACEL 0.1 .COMIENZAAGACHADO 0\n"
-           "      .ENCARAESCALAS 1 .ATRAVIESAALAMBRADAS 0 ] )\n"
-           "    .COMPORTAMIENTO ( ComporUsuario [ .ACCIONES ( ( AUGoTo [ ] ) ( AUCambiarPostura [ ] ) ( AUAcuchillar [ "
+// The player unit's behaviour of the squad's members: the use, pick-up and weapon actions that let
+// them walk, open doors, pick items up and use the pistol and the knife.
+static std::string ComporUsuarioDemo() {
+    return "    .COMPORTAMIENTO ( ComporUsuario [ .ACCIONES ( ( AUGoTo [ ] ) ( AUCambiarPostura [ ] ) ( AUAcuchillar [ "
            "] )\n"
            "        ( AUCoger [ ] ) ( AUDispararArma [ ] ) ( AUUsarTransfer [ ] ) ( AUUsarEscala [ ] )\n"
            "        ( AUColarsePorTransfer [ ] ) ( AUIrPegaoAPared [ ] ) ( AUUsarVehiculo [ .PUEDE_DISPARAR 0 ] )\n"
@@ -187,7 +179,21 @@ std::string TextoBichosDemo() {
            "      .ACCIONES2 ( ( AUUsarMuneco [ ] ) ) .EVENTO_AL_INTERACTUAR \"\" .EVENTO_PARA_HACERME_MANEJABLE \"\"\n"
            "      .EVENTO_ACTIVA_RATA \"\" .EVENTO_LANZA_PARACAIDAS_LLEGADA_SUELO \"\" .GESTOR_MOVIMIENTO [ ]\n"
            "      .EMPIEZA_TORTURADO 0 .EMPIEZA_ATADO 0 .EMPIEZA_NO_SELECCIONADO 0 .EMPIEZA_INTERACTUABLE 0\n"
-           "      .VESTIDO_AL_INICIO 0 .SALTA_VALLAS 1 .SALTA_ACANTILADOS 0 .ESCONDITEINICIAL \"\" .DUENO \"\" ] )\n"
+           "      .VESTIDO_AL_INICIO 0 .SALTA_VALLAS 1 .SALTA_ACANTILADOS 0 .ESCONDITEINICIAL \"\" .DUENO \"\" ] )\n";
+}
+
+std::string TextoBichosDemo() {
+    return "(\n"
+           "  # A squad member who may drive lorries and jeeps and ride, and leaves footprints; the player\n"
+           "  # commands it through its player unit and the unit's actions.\n"
+           "  [ .TOKEN COMANDO .LISTAS ( SELE VISI CHOC EJEC ) .POS [ .ESC PUERTO1 .XYZ ( 650 150 0 ) ] .ANGULO 90 "
+           ".BANDO ALIADO\n"
+           "    .PUEDE_CONDUCIR ( CAMION WILLIS MONTA ) .VOLCOLISION ( Cilindro [ .RADIO 12 .ALTURA 60 ] )\n"
+           "    .TIPOCOLISION PEATON .ZONASELECCION ( ) .OIDO Oido .USAHAB [ ] .TIPOTRAZA ALIADO\n"
+           "    .ACCIONES ( ( Ac_DejarPisadasLogicas [ ] ) ( Ac_DejarPisadasGraficas [ ] ) )\n"
+           "    .MOTOR ( MotorPeaton [ .VELANGULARMAX 15 .ACELANGULAR 5 .VELMAX 5.0 .ACEL 0.1 .COMIENZAAGACHADO 0\n"
+           "      .ENCARAESCALAS 1 .ATRAVIESAALAMBRADAS 0 ] )\n" +
+           ComporUsuarioDemo() +
            "    .COLORPUNTOLIBRETA ALIADO\n"
            "    # It carries a knife and a mine detector.\n"
            "    .CONTENEDOR 1 .BICHOS (\n" +
@@ -1018,7 +1024,7 @@ static std::string ConVistaMuelleOesteDemo(std::string t) {
 }
 
 std::string TextoMisionPuenteDemo() {
-    std::string t = ConVistaMuelleOesteDemo(TextoMisionDemo());
+    std::string t = ConVistaMuelleOesteDemo(TextoMisionComunDemo());
     // The crowd person, the radio, the animals and the child close the entity list.
     const std::string bichos = TextoBichosDemo();
     const size_t i = t.find(bichos);
@@ -1153,7 +1159,7 @@ static std::string TextoRutasPecesFortinDemo() {
 }
 
 std::string TextoMisionFortinDemo() {
-    std::string t = ConVistaMuelleOesteDemo(TextoMisionDemo());
+    std::string t = ConVistaMuelleOesteDemo(TextoMisionComunDemo());
     // The animals close the entity list.
     const std::string bichos = TextoBichosDemo();
     const size_t i = t.find(bichos);
@@ -1171,7 +1177,7 @@ std::string TextoMisionFortinDemo() {
     return t;
 }
 
-std::string TextoMisionDemo() {
+std::string TextoMisionComunDemo() {
     return "# The demo mission: its world with the entities in it, the viewers and the game screen's files.\n"
            "[\n  .BAS \"PUERTO.BAS\"\n"
            "  .MUNDO [\n"
@@ -1533,3 +1539,55 @@ std::string TextoBaseDemo() {
            "  ]\n"
            "]\n";
 }
+
+// What the commanded demo adds to the harbour: a second squad member, ESPIA, beside COMANDO's start;
+// the hut's door PU_CASETA in the loading bay east of him; the soldier on the quay and the kit
+// BOTIQUIN1, on the ground beside COMANDO's start, in the list the pointer picks from; COMANDO's own
+// first-aid kit in his backpack. The other missions built on the harbour keep their entities as
+// they were, so that their runs play as before.
+static std::string ConEquipoMandadoDemo(std::string t) {
+    const std::string espia =
+        "  # The squad's second member, beside COMANDO's start.\n"
+        "  [ .TOKEN ESPIA .LISTAS ( SELE VISI CHOC EJEC ) .POS [ .ESC PUERTO1 .XYZ ( 620 230 0 ) ] .ANGULO 90 "
+        ".BANDO ALIADO\n"
+        "    .PUEDE_CONDUCIR ( CAMION WILLIS MONTA ) .VOLCOLISION ( Cilindro [ .RADIO 12 .ALTURA 60 ] )\n"
+        "    .TIPOCOLISION PEATON .ZONASELECCION ( ) .OIDO Oido .USAHAB [ ] .TIPOTRAZA ALIADO\n"
+        "    .MOTOR ( MotorPeaton [ .VELANGULARMAX 15 .ACELANGULAR 5 .VELMAX 5.0 .ACEL 0.1 .COMIENZAAGACHADO 0\n"
+        "      .ENCARAESCALAS 1 .ATRAVIESAALAMBRADAS 0 ] )\n" +
+        ComporUsuarioDemo() +
+        "    .COLORPUNTOLIBRETA ALIADO .CONTENEDOR 1\n"
+        "    .ANIMADOR ( AnimadorHumano [ .ANIM HUMANO.ANI .VOL ( Cilindro [ .RADIO 12 .ALTURA 60 ] )\n"
+        "      .ORDENACION_PREFERENTE 0 .MOTIONBLUR_CORRIENDO 0 ] ) ]\n"
+        "  # The hut's door, plain and unlocked, in the loading bay's south side; it leads into the store.\n"
+        "  [ .TOKEN PU_CASETA .LISTAS ( SELE ) .POS [ .ESC PUERTO1 .XYZ ( 720 178 0 ) ] .ANGULO 90 .BANDO NEUTRAL\n"
+        "    .VOLCOLISION ( Cilindro [ .RADIO 10 .ALTURA 60 ] ) .ZONASELECCION ( )\n"
+        "    .COMPORTAMIENTO ( ComporPuerta [ .ABI HOJA .ANCHO 20 .ALTO 60 .GROSOR 4 .POS_GRAFICO ( 720 178 0 )\n"
+        "      .POS [ .ESC PUERTO2 .XYZ ( 75 25 0 ) ] .ANGULO 90 ] ) ]\n";
+    const std::string bichos = TextoBichosDemo();
+    const size_t i = t.find(bichos);
+    if (i == std::string::npos) return t;
+    std::string lista = bichos;
+    const std::string detector =
+        ExpandeMacro("DETECTOR", {{"Token", "DETECTOR_COMANDO"}, {"PosMundo", "[ .ESC PUERTO1 .XYZ ( 650 150 0 ) ]"}});
+    const size_t d = lista.find(detector);
+    if (d != std::string::npos)
+        lista.insert(d + detector.size(), ExpandeMacro("BOTIQUIN", {{"Token", "BOTIQUIN_COMANDO"},
+                                                                    {"PosMundo", "[ .ESC PUERTO1 .XYZ ( 650 150 0 ) ]"},
+                                                                    {"CantDeDosis", "1"}}));
+    const std::string soldado = "[ .TOKEN SOLDADO1 .LISTAS ( VISI CHOC EJEC )";
+    const size_t s = lista.find(soldado);
+    if (s != std::string::npos) lista.replace(s, soldado.size(), "[ .TOKEN SOLDADO1 .LISTAS ( SELE VISI CHOC EJEC )");
+    const std::string botiquin =
+        "[ .TOKEN BOTIQUIN1 .LISTAS ( VISI ) .POS [ .ESC PUERTO1 .XYZ ( 150 300 0 ) ] .BANDO NEUTRAL\n";
+    const size_t b = lista.find(botiquin);
+    if (b != std::string::npos)
+        lista.replace(
+            b, botiquin.size(),
+            "[ .TOKEN BOTIQUIN1 .LISTAS ( SELE VISI ) .POS [ .ESC PUERTO1 .XYZ ( 620 100 0 ) ] .BANDO NEUTRAL\n");
+    const size_t c = lista.find("  # A soldier on foot, on the quay his round walks.\n");
+    if (c != std::string::npos) lista.insert(c, espia);
+    t.replace(i, bichos.size(), lista);
+    return t;
+}
+
+std::string TextoMisionDemo() { return ConEquipoMandadoDemo(TextoMisionComunDemo()); }

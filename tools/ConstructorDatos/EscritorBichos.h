@@ -6,8 +6,11 @@
 
 // The entity list as structured text, "( [ ... ] ... )".
 std::string TextoBichosDemo();
-// The demo's mission file: its "MUNDO" node with the entity list and the mission's routes.
+// The demo's mission file: its "MUNDO" node with the entity list and the mission's routes, and the
+// squad of two the commanded demo plays with.
 std::string TextoMisionDemo();
+// The harbour's mission file the other missions are built on, without the commanded demo's squad.
+std::string TextoMisionComunDemo();
 // The bridge's mission file: the demo's, with a crowd person who takes orders and a radio.
 std::string TextoMisionPuenteDemo();
 // The fort's mission file: the demo's, with the harbour's animals.

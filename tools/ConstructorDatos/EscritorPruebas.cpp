@@ -77,27 +77,30 @@ const char* const kObjetosOrd = "# COMANDO through the quay's items and the ware
                                 "1300 COMANDO 236 0 SW_PORTON\n"
                                 "1460 COMANDO 20 0 PUERTO2 40 70 0\n"
                                 "1600 COMANDO 63 0 ES_ALTILLO\n";
-// "-Pasos" in PUERTO: COMANDO waits in the warehouse, is put down in the barracks yard against its
-// guard's right side, where the guard feels him before he sees him, then in front of him, then back
-// at his start, where the patrol's round brings him into its sight, and taken back inside before
-// the patrol's fire kills him.
+// "-Pasos" in PUERTO: COMANDO waits in the warehouse (ESPIA with him), is put down in the barracks
+// yard against its guard's right side, where the guard feels him before he sees him, then in front
+// of him, then back at his start, where the patrol's round brings him into its sight, and taken
+// back inside before the patrol's fire kills him.
 const char* const kPatioAlarma = "# COMANDO touches SOLDADO3 unseen, appears before him, then goes back to his\n"
                                  "# start where PAT1 comes to see him, and goes again before the shots kill him.\n"
                                  "1 TELEPORTA COMANDO 100 100 0 PUERTO2\n"
+                                 "1 TELEPORTA ESPIA 130 100 0 PUERTO2\n"
                                  "85 TELEPORTA COMANDO 318 80 0 PUERTO3 90\n"
                                  "100 TELEPORTA COMANDO 330 140 0 PUERTO3 0\n"
                                  "106 TELEPORTA COMANDO 650 150 0 PUERTO1\n"
                                  "160 TELEPORTA COMANDO 100 100 0 PUERTO2\n";
-// "-Pasos" in PUERTO: the yard's grenadier asked twice for a grenade (COMANDO kept in the warehouse):
-// first at a point in the open, thrown from where he stands, then from a throwing point.
+// "-Pasos" in PUERTO: the yard's grenadier asked twice for a grenade (COMANDO and ESPIA kept in the
+// warehouse): first at a point in the open, thrown from where he stands, then from a throwing point.
 const char* const kPatioGranada = "# GRANADERO1 throws his two grenades: at a point, then from a throwing point.\n"
                                   "1 TELEPORTA COMANDO 100 100 0 PUERTO2\n"
+                                  "1 TELEPORTA ESPIA 130 100 0 PUERTO2\n"
                                   "100 MENSAJEPOS GRANADERO1 209 420 260 0 PUERTO3\n"
                                   "300 MENSAJEPOS GRANADERO1 210 470 160 0 PUERTO3 520 300 0 PUERTO3\n";
-// "-Pasos" in PUERTO: the yard at ease (COMANDO waits in the warehouse, out of the patrol's sight),
-// until SOLDADO4 is knocked out for 400 ticks and SOLDADO5 dies.
+// "-Pasos" in PUERTO: the yard at ease (COMANDO and ESPIA wait in the warehouse, out of the patrol's
+// sight), until SOLDADO4 is knocked out for 400 ticks and SOLDADO5 dies.
 const char* const kPatioCalma = "# The barracks yard at ease, then a knock-out and a body.\n"
                                 "1 TELEPORTA COMANDO 100 100 0 PUERTO2\n"
+                                "1 TELEPORTA ESPIA 130 100 0 PUERTO2\n"
                                 "600 MENSAJE SOLDADO4 146 400\n"
                                 "1200 MATA SOLDADO5\n";
 

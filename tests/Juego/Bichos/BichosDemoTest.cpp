@@ -98,8 +98,9 @@ TEST_F(BichosDemo, CarganComoSeDescriben) {
     // telephones, the beacon, the quay's gun, the dog food and sleeping pills beside the stacks, and
     // the scripted plane and the quay's helm, the yard's barrel and crate, and the yard's harbour worker;
     // SOLDADO4, SOLDADO5, the packet of tobacco before him, the bed CAMA1 (its sleeper inside it) and
-    // the sniper FRANCOTIRADOR1, the yard's stack of crates to hide in, and the pen's invader INVASOR1.
-    ASSERT_EQ(bichos.size(), 52u);
+    // the sniper FRANCOTIRADOR1, the yard's stack of crates to hide in, and the pen's invader INVASOR1;
+    // the squad's second member ESPIA and the hut's door PU_CASETA.
+    ASSERT_EQ(bichos.size(), 54u);
     // The jeep's motor has both warning zones and both edge pairs, so it warns walkers in its way.
     Bicho* jeep = Busca("JEEP1");
     ASSERT_NE(jeep, nullptr);

@@ -43,8 +43,8 @@ TEST_F(MundoPuerto, PuertoCargaCorreMilTicksYSeVacia) {
     // of tobacco and the bed, the yard's sniper with his sniper's rifle, pistol and uniform, and the
     // yard's stack of crates to hide in, the invader of the pen beyond the yard with his rifle and uniform and the
     // pen's barbed wire. The loft ladder's two accesses and the warehouse window's clone, made as the map is made
-    // ready, are in as soon as the load ends.
-    EXPECT_EQ(mundo.bichos.miembros.GetNumElementos(), 110);
+    // ready, are in as soon as the load ends. ESPIA, COMANDO's first-aid kit and the hut's door PU_CASETA.
+    EXPECT_EQ(mundo.bichos.miembros.GetNumElementos(), 113);
     // The loft ladder: 120 up the store's west wall, its edge pair closed, an access at each end.
     Bicho* altillo = mundo.FindBicho("ES_ALTILLO");
     ASSERT_NE(altillo, nullptr);
@@ -109,8 +109,8 @@ TEST_F(MundoPuerto, PuertoCargaCorreMilTicksYSeVacia) {
     // EJEC: three, the patrol, the jeep and tank, the barracks yard's three soldiers and grenadier, the four boats, the
     // lift, the harbour radio, the two telephones, the quay's gun, the scripted plane, the yard's harbour worker, the
     // quay lamp's switch and the ramp's gate and its lever, the yard's three soldiers at ease and its sniper, the
-    // pen's invader.
-    EXPECT_EQ(mundo.categorias[6].miembros.GetNumElementos(), 33);
+    // pen's invader, ESPIA.
+    EXPECT_EQ(mundo.categorias[6].miembros.GetNumElementos(), 34);
     EXPECT_EQ(mundo.anguloInteresantes, 357913941u); // half of 60 degrees
     ASSERT_NE(mundo.mision, nullptr);
     EXPECT_EQ(mundo.mision->GetZonas()->FindZona("muelle"), 0);

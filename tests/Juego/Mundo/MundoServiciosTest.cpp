@@ -408,9 +408,9 @@ TEST_F(MundoPuerto, ServiciosDelPuerto) {
     EXPECT_EQ(mundo.puntosSalida[0].poligono, s->GetPoligono(2));
     EXPECT_EQ(mundo.puntosSalida[1].poligono, s->GetPoligono(0));
     // Each door made its zone.
-    // Single, double, the one in the facade and the quay's.
-    ASSERT_EQ(mundo.zonasPuerta.GetNumElementos(), 4);
-    for (int32_t clave = 0; clave < 4; clave++) EXPECT_NE(mundo.FindZonaPuerta(clave), nullptr) << clave;
+    // Single, double, the one in the facade, the quay's and the hut's.
+    ASSERT_EQ(mundo.zonasPuerta.GetNumElementos(), 5);
+    for (int32_t clave = 0; clave < 5; clave++) EXPECT_NE(mundo.FindZonaPuerta(clave), nullptr) << clave;
     EXPECT_NE(mundo.FindBicho("CAJA_ESCONDITE"), nullptr);
     EXPECT_EQ(mundo.chuminadas.size(), 3u);
 }
