@@ -140,6 +140,43 @@ TEST_F(RatonDemoLinea, UnaBandaSeleccionaALosDosYLuegoAndan) {
     }
 }
 
+// The cursor tells what lies under the pointer: the plain arrow (0) over the ground; with the knife
+// armed from COMANDO's panel, the knife (6) over the soldier on his round and the empty knife (5)
+// over the ground. Each thing is pointed at twice, a unit apart, as a pointer event carries what
+// lay under the pointer at the end of the tick before.
+TEST_F(RatonDemoLinea, ElCursorDiceQueHayBajoElPuntero) {
+    const struct {
+        const char* antes; // lines played before pointing
+        int tick;
+        const char* punto;   // world point x y z
+        const char* despues; // the same a unit east
+        const char* cursor;
+    } pasos[] = {
+        {"", 20, "650 230 0", "651 230 0", "0"},
+        // The soldier's round brings him east along the quay at one and a half units a tick.
+        {"TICK 30\nELEMENTO CUCHILLO\n", 190, "127 60 30", "128 60 30", "6"},
+        {"", 196, "650 230 0", "651 230 0", "5"},
+    };
+    std::string guion = "TICK 5\nRATON 650 150 30\nIZQ\n";
+    for (const auto& p : pasos) {
+        guion += std::string(p.antes) + "TICK " + std::to_string(p.tick) + "\nRATON " + p.punto + "\nTICK " +
+                 std::to_string(p.tick + 1) + "\nRATON " + p.despues + "\n";
+    }
+    ASSERT_TRUE(EscribeFichero(dir_ / "c.txt", guion));
+    const ResultadoProceso r = Corre({"-Entrada", "c.txt", "-Informe", "i.txt"});
+    ASSERT_EQ(r.codigo, 0) << r.salida;
+    const std::string informe = LeeFichero(dir_ / "i.txt");
+    const auto cambios = LineasInforme(informe, "CURSOR", 0, "CURSOR");
+    for (const auto& p : pasos) {
+        SCOPED_TRACE(p.punto);
+        // The cursor shown two ticks after the second move.
+        std::string cursor = "-";
+        for (const auto& c : cambios)
+            if (c.size() == 3 && std::stoi(c[1]) <= p.tick + 3) cursor = c[2];
+        EXPECT_EQ(cursor, p.cursor) << informe;
+    }
+}
+
 // A mapped action's keys held through "ACCION" reach the game as keys: ZOOM_IN (Page Up) brings
 // the main viewer closer, so two still things of the walk's start show farther apart on it.
 TEST_F(RatonDemoLinea, UnaAccionMapeadaAcercaLaVista) {
