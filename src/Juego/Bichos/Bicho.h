@@ -677,8 +677,6 @@ public:
     uint32_t flagsMarcha = 0;
     // Condition: 0 ghost or dead, 2 normal, 3 dying or knocked out, 4 drugged.
     int32_t estadoAtontado = 0;
-    // What the rest of the game may do with the entity; its behaviour writes it.
-    uint32_t mascaraInteraccion = 0;
     // Who drives the entity: 1 script, 2 action, 3 invasion, 4 ghost, 5 own routine.
     int32_t fuenteControl = 0;
     // The soldier who claimed the alarm over this body; empty while nobody has.
