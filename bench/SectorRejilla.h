@@ -28,6 +28,18 @@ inline std::unique_ptr<TablaSectores> CargaSectorFinalizado(const char* nombre, 
     return c.SacaTabla();
 }
 
+// One level walkable square of lado x lado units from the origin, finished for path searches; null
+// when it does not load.
+inline std::unique_ptr<TablaSectores> CargaLlano(int32_t lado) {
+    const std::string l = std::to_string(lado);
+    const std::string fuente = "NOMBRE LLANO\nV 0 0\nV " + l + " 0\nV " + l + " " + l + "\nV 0 " + l +
+                               "\nPOLIGONO 0 1 2 3 ALTURA 0 FLAGS TRANSITABLE\n";
+    std::vector<uint8_t> datos;
+    std::string error;
+    if (!CompilaSector(fuente, datos, error)) return nullptr;
+    return CargaSectorFinalizado("LLANO.SEC", datos);
+}
+
 // A level grid of lado x lado squares of ladoCasilla units, finished for path searches (the stepped
 // grid above could not be walked). Null when it could not be written or loaded.
 inline std::unique_ptr<TablaSectores> CargaRejillaLlana(int32_t lado, float ladoCasilla) {

@@ -18,21 +18,12 @@
 
 namespace {
 
-std::unique_ptr<TablaSectores> CargaLlano() {
-    const std::string fuente = "NOMBRE LLANO\nV 0 0\nV 4000 0\nV 4000 4000\nV 0 4000\n"
-                               "POLIGONO 0 1 2 3 ALTURA 0 FLAGS TRANSITABLE\n";
-    std::vector<uint8_t> datos;
-    std::string error;
-    if (!CompilaSector(fuente, datos, error)) return nullptr;
-    return CargaSectorFinalizado("LLANO.SEC", datos);
-}
-
 struct Andarines {
     std::unique_ptr<TablaSectores> tabla;
     std::vector<std::unique_ptr<Bicho>> bichos;
     std::vector<std::unique_ptr<MotorPeaton>> motores;
 
-    explicit Andarines(int n) : tabla(CargaLlano()) {
+    explicit Andarines(int n) : tabla(CargaLlano(4000)) {
         PoligonoSuelo* p = tabla ? tabla->GetSector(0)->GetPoligono(0) : nullptr;
         for (int i = 0; i < n && p; i++) {
             bichos.push_back(std::make_unique<Bicho>("A"));

@@ -34,12 +34,7 @@ struct Campo {
     std::vector<std::unique_ptr<Vista>> vistas;
 
     Campo() {
-        std::vector<uint8_t> datos;
-        std::string error;
-        if (CompilaSector("NOMBRE LLANO\nV 0 0\nV 2000 0\nV 2000 2000\nV 0 2000\n"
-                          "POLIGONO 0 1 2 3 ALTURA 0 FLAGS TRANSITABLE\n",
-                          datos, error))
-            tabla = CargaSectorFinalizado("LLANO.SEC", datos);
+        tabla = CargaLlano(2000);
         suelo = tabla ? tabla->GetSector(0)->GetPoligono(0) : nullptr;
         tirador.pos[0] = tirador.pos[1] = 1000;
         tirador.poligono = suelo;

@@ -38,12 +38,7 @@ struct GrupoDiez {
     PoligonoSuelo* suelo = nullptr;
 
     GrupoDiez() {
-        std::vector<uint8_t> datos;
-        std::string error;
-        if (CompilaSector("NOMBRE LLANO\nV 0 0\nV 2000 0\nV 2000 2000\nV 0 2000\n"
-                          "POLIGONO 0 1 2 3 ALTURA 0 FLAGS TRANSITABLE\n",
-                          datos, error))
-            tabla = CargaSectorFinalizado("LLANO.SEC", datos);
+        tabla = CargaLlano(2000);
         suelo = tabla ? tabla->GetSector(0)->GetPoligono(0) : nullptr;
         g_SupraInterfaz = &supra;
         supra.gestorInterfaz = std::make_unique<GestorInterfaz>();
