@@ -34,6 +34,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -202,6 +203,42 @@ TEST_F(GranadaSoldado, SoloLanzaAUnPuntoDeSuEscenarioAMenosDeNovecientas) {
     EXPECT_EQ(s.fase, 42);
     ASSERT_FALSE(gm->ordenes.empty());
     EXPECT_FLOAT_EQ(gm->ordenes.back().x, 1500.0f);
+}
+
+// A low block between him and the point stops the straight line but not the lob over it; a wall
+// taller than the lob's top stops both. The reach still ends at 900.
+TEST_F(GranadaSoldado, PorEncimaDeUnBloqueBajoSoloSiElArcoPasa) {
+    struct Caso {
+        const char* que;
+        int alto; // the block's height
+        float x;
+        bool puede;
+    };
+    const Caso casos[] = {
+        {"lob over a low block", 50, 10.0f + 899.0f, true},
+        {"lob over a low block, out of reach", 50, 10.0f + 900.0f, false},
+        {"wall above the lob", 400, 10.0f + 899.0f, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        const std::string alto = std::to_string(c.alto);
+        auto muro = CargaFuenteSector("ZONA A\nV 0 0\nV 400 0\nV 500 0\nV 2000 0\nV 0 100\nV 400 100\nV 500 100\n"
+                                      "V 2000 100\nPOLIGONO 0 1 5 4 ALTURA 0 FLAGS TRANSITABLE\n"
+                                      "POLIGONO 1 2 6 5 ALTURA " +
+                                      alto +
+                                      " FLAGS TRANSITABLE\n"
+                                      "POLIGONO 2 3 7 6 ALTURA 0 FLAGS TRANSITABLE\n");
+        ASSERT_TRUE(muro);
+        Sector* sector = muro->GetSector(0);
+        // A unit over the floor, so the straight line meets the block's face, not its foot.
+        b.poligono = sector->GetPoligono(0);
+        b.pos[2] = 1.0f;
+        const float ojos[3] = {10.0f, 20.0f, 1.0f}, punto[3] = {c.x, 20.0f, 1.0f};
+        EXPECT_FALSE(sector->TestTrayectoria(ojos, punto)); // never the straight line
+        EXPECT_EQ(s.PuedeLanzarGranadaA(PosMundo{c.x, 20.0f, 1.0f, sector->GetPoligono(2)}), c.puede);
+        b.poligono = suelo;
+        b.pos[2] = 0.0f;
+    }
 }
 
 TEST_F(GranadaSoldado, AUnObjetivoLanzaEsperaYVuelveALanzarMientrasLeQuedan) {

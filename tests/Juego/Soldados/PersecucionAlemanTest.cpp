@@ -20,6 +20,7 @@
 #include "Juego/ObjetosMundo/GestoresMapa.h"
 #include "Juego/ObjetosMundo/ZonasAlarmaDinamicas.h"
 #include "Juego/Soldados/AvisoZona.h"
+#include "Juego/Sonidos/SonidosJuego.h"
 
 #include <gtest/gtest.h>
 
@@ -470,6 +471,27 @@ TEST_F(PersecucionSoldado, LaMisionSinAlarmasCallaLaVozQueLaConsulta) {
         gestores.zonasAlarma->Free();
         mundo.mision = nullptr;
     }
+}
+
+// A second call inside the zone the first raised plays the voice again but raises nothing and
+// answers false; without the zones' manager running there is neither voice nor zone.
+TEST_F(PersecucionSoldado, LaSegundaVozEnSuZonaSuenaSinOtraAlarma) {
+    ASSERT_TRUE(parametros.Escribe("( TIEMPO_PARA_LA_CALMA INT 500 ) ( TICKS_DURACION_ZONA_ALARMA INT 1000 )"));
+    static std::vector<int32_t> voces;
+    voces.clear();
+    g_VozBicho = [](int32_t clave, const Bicho*) { voces.push_back(clave); };
+    gestores.zonasAlarma = std::make_unique<ZonasAlarmaDinamicas>();
+    EXPECT_FALSE(s.DaVozDeAlarma(false));
+    EXPECT_TRUE(voces.empty());
+    ASSERT_EQ(gestores.zonasAlarma->Start(), 0);
+    const int32_t al02 = int32_t(CodigoEventoRuta("AL02"));
+    EXPECT_TRUE(s.DaVozDeAlarma(false));
+    EXPECT_FALSE(s.DaVozDeAlarma(false));
+    EXPECT_FALSE(s.DaVozDeAlarma(true));
+    EXPECT_EQ(voces, (std::vector<int32_t>{al02, al02, al02}));
+    EXPECT_EQ(gestores.zonasAlarma->GetZonas().size(), 1u);
+    g_VozBicho = nullptr;
+    gestores.zonasAlarma->Free();
 }
 
 // Without any usable weapon left, asking whether he can fire puts his weapon away (mode 15).
