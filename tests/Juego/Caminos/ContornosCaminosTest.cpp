@@ -24,23 +24,25 @@ TEST(ContornosCaminos, CirculoContraContorno) {
     const PoligonoAristas c = ContornoAristasPrueba(kCuadradoContornos);
     // Wholly inside: nothing touches on the way, the final inside test finds it.
     EXPECT_EQ(ContornoIntersectaCirculo(5, 5, 1, c), 1);
+    // The code: 4 when the edge from a vertex meets the circle ahead of it, 5 when the circle also
+    // lies behind the vertex, plus 2 when it reaches past the edge's far end.
     struct Caso {
         float x, y, radio;
-        bool toca;
+        int32_t codigo;
     } casos[] = {
-        {-3, -4, 5, true},  // the vertex (0, 0) lies on the circle
-        {5, -1, 2, true},   // crosses the bottom edge
-        {5, 5, 100, true},  // holds the whole square
-        {50, 50, 3, false}, // far away
-        {-3, -4, 4.9f, false},
+        {-3, -4, 5, 5},    // the vertex (0, 0) lies on the circle, which the edge's line crosses
+        {5, -1, 2, 4},     // crosses the bottom edge between its ends
+        {5, 5, 100, 7},    // holds the whole square
+        {50, 50, 3, 0},    // far away
+        {-3, -4, 4.9f, 0}, // just short of the vertex
     };
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.x * 1000 + k.y);
-        EXPECT_EQ(ContornoIntersectaCirculo(k.x, k.y, k.radio, c) != 0, k.toca);
+        EXPECT_EQ(ContornoIntersectaCirculo(k.x, k.y, k.radio, c), k.codigo);
     }
-    // An edge whose line passes by: a vertex on the circle but the edges leaving it outward.
+    // A vertex on the circle whose edge only grazes it (a tangent): the vertex test gives 1.
     const PoligonoAristas triangulo = ContornoAristasPrueba({{0, 0}, {10, 0}, {0, 10}});
-    EXPECT_NE(ContornoIntersectaCirculo(-1, 0, 1, triangulo), 0);
+    EXPECT_EQ(ContornoIntersectaCirculo(-1, 0, 1, triangulo), 1);
 }
 
 TEST(ContornosCaminos, RectanguloEnteroContraContorno) {

@@ -80,14 +80,17 @@ TEST_F(GrafoManiobrasTest, ZonesStopAtNodesWithOtherEdges) {
     // Two manoeuvre edges meeting only at a node with a plain edge form two zones.
     ASSERT_EQ(Carga("[ .RAILES_NUEVOS ( [ .ESCENARIO ESC_A\n"
                     "  .NODOS ( [ .ID 1 .POS ( 0 0 0 ) ] [ .ID 2 .POS ( 10 0 0 ) ] [ .ID 3 .POS ( 20 0 0 ) ]\n"
-                    "    [ .ID 4 .POS ( 10 10 0 ) ] [ .ID 5 .POS ( 30 0 0 ) ] )\n"
+                    "    [ .ID 4 .POS ( 10 10 0 ) ] [ .ID 5 .POS ( 30 0 0 ) ] [ .ID 6 .POS ( 40 0 0 ) ] )\n"
                     "  .ARISTAS ( [ .ID 1 .MANIOBRAS 1 .NODO0 1 .NODO1 2 ] [ .ID 2 .MANIOBRAS 1 .NODO0 2 .NODO1 3 ]\n"
-                    "    [ .ID 3 .NODO0 2 .NODO1 4 ] [ .ID 4 .NODO0 5 .NODO1 5 ] ) ] ) ]"),
+                    "    [ .ID 3 .NODO0 2 .NODO1 4 ] [ .ID 4 .NODO0 5 .NODO1 5 ]\n"
+                    "    [ .TIPO RAIL .ID 5 .MANIOBRAS 1 .NODO0 6 .NODO1 1 ] ) ] ) ]"),
               0);
     g = lista.FindPorSector(0);
     EXPECT_EQ(g->FindArista(1)->zona, 0);
     EXPECT_EQ(g->FindArista(2)->zona, 1);
     EXPECT_EQ(g->FindNodo(5)->tramos.size(), 1u) << "an edge from a node to itself is listed once";
+    EXPECT_TRUE(g->FindNodo(6)->tramos.empty()) << "a node with no normal edge has an empty list";
+    EXPECT_EQ(g->FindArista(5)->zona, 2) << "a flagged edge of another kind, joined to nothing, is a zone alone";
 }
 
 TEST_F(GrafoManiobrasTest, AnElementWithoutEdgesEndsTheReading) {
