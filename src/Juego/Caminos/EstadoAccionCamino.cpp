@@ -326,6 +326,16 @@ int32_t EstadoAccionCamino::Serializa(int grabar, StreamGrabacion* s) {
     if (s->HayError()) return falla(nullptr);
     if (grabar) return 0;
     if (seguidor) seguidor->SetRuta(ruta.get());
-    if (registro && registrado) g_tablaCaminos.Recoloca(this, indice);
+    if (registro && registrado) {
+        if (indice < 0 || indice >= g_tablaCaminos.GetCapacidad())
+            return falla("saved facade path state: table slot outside the table");
+        for (int32_t i = 0; i < g_tablaCaminos.GetNumVivos(); i++) {
+            const EstadoAccionCamino* otro = g_tablaCaminos.GetVivo(i);
+            if (otro && otro != this && otro->indiceCargado == indice)
+                return falla("saved facade path state: table slot taken");
+        }
+        g_tablaCaminos.Recoloca(this, indice);
+        indiceCargado = indice;
+    }
     return 0;
 }

@@ -82,8 +82,9 @@ public:
     int32_t Actualiza();
     void Para();
     Bicho* GetBicho() const { return seguidor ? seguidor->dueno : nullptr; }
-    // The whole saved form; on load the state comes back at its saved slot of the table. A bad
-    // record frees the parts and clears ready (1).
+    // The whole saved form; on load the state comes back at its saved slot of the table, trading
+    // places with a state not loaded yet. A bad record, a slot outside the table or one another
+    // loaded state came back to frees the parts and clears ready (1).
     int32_t Serializa(int grabar, StreamGrabacion* s);
     void LiberaPartes();
     void Limpia();
@@ -95,6 +96,8 @@ public:
     std::unique_ptr<SeguidorFachada> seguidor;
     uint8_t registrado = 0;
     int32_t indiceTabla = -1;
+    // The slot a load put it back at, -1 when it was not loaded (not saved).
+    int32_t indiceCargado = -1;
     uint8_t iniciado = 0;
     uint8_t salidaEnCurso = 0;
     int32_t tipoSalida = SALIDA_NINGUNA;

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -320,7 +321,29 @@ TEST_F(EstadoAccionCaminoPrueba, RegistroGrabado) {
         EXPECT_EQ(otro->ruta->GetNumPasos(), 2);
         EXPECT_EQ(otro->seguidor->paso, 1);
         EXPECT_EQ(GrabaBloque(*otro), bytes);
+        // A second record for the slot the first came back to fails.
+        EstadoAccionCamino* segundo = EstadoAccionCamino::Crea();
+        ASSERT_TRUE(segundo);
+        auto r2 = Lector(bytes);
+        EXPECT_EQ(segundo->Serializa(0, r2.get()), 1);
+        EXPECT_TRUE(r2->HayError());
+        EXPECT_EQ(segundo->listo, 0);
+        EXPECT_EQ(EstadoAccionCamino::GetVivo(0), otro);
+        EstadoAccionCamino::Destruye(segundo);
         EstadoAccionCamino::Destruye(otro);
+    }
+    // A slot outside the table of ten fails, whoever loads it.
+    const size_t indice = 1 + 7 + 4;
+    for (int32_t malo : {EstadoAccionCamino::kCapacidadMision, -1}) {
+        SCOPED_TRACE(malo);
+        auto d = bytes;
+        std::memcpy(&d[indice], &malo, 4);
+        EstadoAccionCamino* cargado = EstadoAccionCamino::Crea();
+        ASSERT_TRUE(cargado);
+        auto r = Lector(d);
+        EXPECT_EQ(cargado->Serializa(0, r.get()), 1);
+        EXPECT_FALSE(cargado->ruta);
+        EstadoAccionCamino::Destruye(cargado);
     }
     // ready, 7, 9, 1, 4, then the route's presence word.
     const size_t estado = 1 + 1 + 2;
