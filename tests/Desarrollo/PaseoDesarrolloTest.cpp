@@ -6,12 +6,14 @@
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Caminos/OrdenesMotor.h"
 #include "Juego/Caminos/PathTool.h"
+#include "Juego/Geometria/AristaPoligono.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Geometria/TablaSectores.h"
 #include "Juego/Geometria/Transfer.h"
 #include "Juego/ObjetosMundo/GestoresMapa.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/MotorPeaton/MotorPeaton.h"
 
 #include "comun/MundoPuerto.h"
 #include "comun/Proceso.h"
@@ -246,6 +248,94 @@ TEST_F(PaseoPuertoDesarrollo, ElPaseoEnteroLlegaAlMuelleBajo) {
     EXPECT_EQ(f[8], std::to_string(PathTool::LLEGADO));
     EXPECT_EQ(f[9], "0");
     EXPECT_FALSE(paseo.IsActivo());
+}
+
+// The distance from a point to the line of an edge.
+float DistanciaALineaArista(const AristaPoligono* e, float x, float y) {
+    const float largo = std::hypot(e->dx, e->dy);
+    return std::fabs((x - e->v0->x) * e->dy - (y - e->v0->y) * e->dx) / largo;
+}
+
+TEST_F(PaseoPuertoDesarrollo, DelMuelleSeTiraDeCabezaYSaleEnLaRampa) {
+    // From the quay to the stair head: on foot to the basin's near slipway, headfirst into the water
+    // at its edge, swimming across, up on its feet on the far slipway and walking on.
+    std::string error;
+    ASSERT_TRUE(paseo.Configura(Palabras("COMANDO PASEO_MEDIO"), error)) << error;
+    struct Muestra {
+        float x, y;
+        const PoligonoSuelo* poligono;
+        int32_t estadoPeaton, fisico, postura;
+    };
+    std::vector<Muestra> ticks;
+    for (int32_t i = 0; i < 1000 && (i == 0 || paseo.IsActivo()); ++i) {
+        Tick();
+        const Bicho* c = BuscaBicho("COMANDO");
+        ASSERT_NE(c, nullptr);
+        const auto* m = dynamic_cast<const MotorPeaton*>(c->motor);
+        ASSERT_NE(m, nullptr);
+        ticks.push_back({c->pos[0], c->pos[1], c->poligono, m->estadoPeaton, m->estadoFisico, m->postura});
+    }
+    ASSERT_FALSE(paseo.IsActivo());
+    EXPECT_EQ(paseo.GetEstado(), PathTool::LLEGADO);
+
+    // The motor's phases in their order, each seen on some tick.
+    const PoligonoSuelo* rampa = nullptr;
+    const auto suelo = [](const Muestra& t) { return t.poligono ? int32_t(t.poligono->tipoSuelo) : -1; };
+    const struct {
+        const char* fase;
+        bool (*es)(const Muestra&, int32_t suelo, const PoligonoSuelo* rampa);
+    } fases[] = {
+        {"on foot on the quay",
+         [](const Muestra& t, int32_t s, const PoligonoSuelo*) { return t.fisico == 1 && s == 0; }},
+        {"on foot on the near slipway",
+         [](const Muestra& t, int32_t s, const PoligonoSuelo*) { return t.fisico == 1 && s == 3; }},
+        {"headfirst dive", [](const Muestra& t, int32_t, const PoligonoSuelo*) { return t.estadoPeaton == 126; }},
+        {"swimming in the basin",
+         [](const Muestra& t, int32_t s, const PoligonoSuelo*) {
+             return t.fisico == 5 && t.estadoPeaton != 126 && s == 2;
+         }},
+        {"standing on the far slipway",
+         [](const Muestra& t, int32_t s, const PoligonoSuelo* r) {
+             return t.fisico == 1 && t.postura == 2 && s == 3 && t.poligono != r;
+         }},
+    };
+    size_t fase = 0, salto = 0;
+    for (size_t i = 0; i < ticks.size(); ++i) {
+        const Muestra& t = ticks[i];
+        if (fase < std::size(fases) && fases[fase].es(t, suelo(t), rampa)) {
+            if (fase == 1) rampa = t.poligono;
+            if (fase == 2) salto = i;
+            ++fase;
+        }
+        // Never standing in the water, never swimming on dry ground.
+        EXPECT_FALSE(t.fisico == 1 && suelo(t) == 2) << "tick " << i;
+        EXPECT_FALSE(t.fisico == 5 && suelo(t) == 0) << "tick " << i;
+    }
+    ASSERT_EQ(fase, std::size(fases)) << "not seen: " << fases[std::min(fase, std::size(fases) - 1)].fase;
+
+    // The dive leaves from 25 short of the water's edge on the slipway and lands 25 beyond it, in the
+    // water, straight across the edge.
+    ASSERT_GT(salto, 0u);
+    const Muestra& despegue = ticks[salto - 1];
+    ASSERT_EQ(despegue.poligono, rampa);
+    const AristaPoligono* orilla = nullptr;
+    for (int32_t k = 0; k < rampa->GetNumAristas(); ++k)
+        if (rampa->GetArista(k)->vecino && rampa->GetArista(k)->vecino->tipoSuelo == 2) orilla = rampa->GetArista(k);
+    ASSERT_NE(orilla, nullptr);
+    size_t nado = salto;
+    while (nado < ticks.size() && ticks[nado].estadoPeaton == 126) ++nado;
+    ASSERT_LT(nado, ticks.size());
+    const Muestra& caida = ticks[nado - 1];
+    EXPECT_EQ(caida.poligono, orilla->vecino);
+    EXPECT_NEAR(DistanciaALineaArista(orilla, despegue.x, despegue.y), 25.0f, 0.01f);
+    EXPECT_NEAR(DistanciaALineaArista(orilla, caida.x, caida.y), 25.0f, 0.01f);
+    EXPECT_NEAR(std::hypot(caida.x - despegue.x, caida.y - despegue.y), 50.0f, 0.01f);
+
+    // At the end place, on its feet.
+    const Transfer* fin = mundo.gestoresMapa->bancoPosiciones->FindTransfer("PASEO_MEDIO");
+    ASSERT_NE(fin, nullptr);
+    EXPECT_LT(std::hypot(ticks.back().x - fin->GetPosicion().x, ticks.back().y - fin->GetPosicion().y), 2.0f);
+    EXPECT_EQ(ticks.back().fisico, 1);
 }
 
 TEST_F(PaseoPuertoDesarrollo, DosPaseosIgualesDanLasMismasLineas) {

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -113,6 +115,60 @@ TEST(CaminoLinea, ElPaseoGrabadoAMitadSigueIgual) {
     EXPECT_GT(a.size(), 100u);
     EXPECT_NE(a.find("CAMI"), std::string::npos);
     EXPECT_EQ(LeeFichero(dir / "b.sav"), a);
+}
+
+// The walk from the quay to the stair head with the figure's own animations: on foot onto the
+// basin's near slipway (polygon 10), a headfirst dive whose flight of 50 units takes half of the
+// dive's 14 frames, swimming the basin (11), the stand-up on the far slipway (12) and on foot again.
+TEST(CaminoLinea, ElPaseoSeTiraDeCabezaYSeLevantaEnLaRampa) {
+    DirTemporal dir;
+    std::map<std::string, std::string> entorno;
+    ASSERT_TRUE(PreparaJuego(dir, entorno));
+    const ResultadoProceso r =
+        EjecutaJuegoInvisible({"-Warp", "PUERTO", "-Camino", "COMANDO", "PASEO_MEDIO", "-NoDraw", "-Ticks", "400"},
+                              dir.Ruta(), entorno, 0, 15, 300);
+    ASSERT_EQ(r.codigo, 0) << r.salida;
+    std::vector<std::vector<std::string>> paseos;
+    for (const std::string& l : LineasPaseo(r.salida, -1)) {
+        if (l.rfind("PASEO ", 0) != 0) continue;
+        std::istringstream in(l);
+        std::vector<std::string> w;
+        for (std::string x; in >> x;) w.push_back(x);
+        ASSERT_EQ(w.size(), 11u) << l;
+        paseos.push_back(w);
+    }
+    // Polygon, physical state, posture, activity, animations ("*" any).
+    const struct {
+        const char *poligono, *fisico, *postura, *actividad;
+        std::vector<std::string> animaciones;
+    } fases[] = {
+        {"10", "1", "2", "0", {"ANDAR"}},
+        {"10", "5", "1", "0", {"-"}},
+        {"11", "5", "1", "0", {"NADAR", "NADAR_LENTO"}},
+        {"12", "5", "1", "11", {"*"}},
+        {"12", "1", "2", "0", {"ANDAR"}},
+    };
+    size_t fase = 0, despegue = 0;
+    for (size_t i = 0; i < paseos.size() && fase < std::size(fases); ++i) {
+        const auto& p = paseos[i];
+        const auto& f = fases[fase];
+        const bool anim = f.animaciones[0] == "*" ||
+                          std::find(f.animaciones.begin(), f.animaciones.end(), p[10]) != f.animaciones.end();
+        if (p[6] != f.poligono || p[7] != f.fisico || p[8] != f.postura || p[9] != f.actividad || !anim) continue;
+        if (fase == 1) despegue = i;
+        ++fase;
+    }
+    ASSERT_EQ(fase, std::size(fases)) << LineasTexto(LineasPaseo(r.salida, -1));
+    // The flight: 50 units along x in 7 ticks, from 25 short of the water's edge (x 950).
+    ASSERT_GT(despegue, 0u);
+    ASSERT_GT(paseos.size(), despegue + 6);
+    EXPECT_EQ(paseos[despegue - 1][2], "925.000");
+    EXPECT_EQ(paseos[despegue + 6][2], "975.000");
+    EXPECT_LT(std::stof(paseos[despegue + 5][2]), 975.0f);
+    const std::vector<std::string> l = LineasPaseo(r.salida, -1);
+    ASSERT_FALSE(l.empty());
+    EXPECT_EQ(l.back().rfind("FIN 400 COMANDO 1120.000 50.000 ", 0), 0u) << l.back();
+    EXPECT_EQ(l.back().substr(l.back().size() - 4), " 2 0") << l.back();
 }
 
 // The world's tick count is saved last, as a tagged part, and goes on after a load; a save that
