@@ -117,6 +117,23 @@ TEST_F(RatonDemoLinea, LaVistaInicialMuestraAlComandoYLaRondaDelSoldado) {
     }
 }
 
+// A click on ESPIA's portrait makes his panel the active one; his page has the posture buttons and
+// the pistol, without the knife COMANDO's has.
+TEST_F(RatonDemoLinea, ElRetratoDeEspiaMuestraSuPanel) {
+    ASSERT_TRUE(EscribeFichero(dir_ / "r.txt", "TICK 5\nELEMENTO CARAESPIA\nTICK 8\n"));
+    const ResultadoProceso r = Corre({"-Entrada", "r.txt", "-Informe", "i.txt"}, 10);
+    ASSERT_EQ(r.codigo, 0) << r.salida;
+    const std::string informe = LeeFichero(dir_ / "i.txt");
+    EXPECT_FALSE(PrimeraLinea(informe, "PANEL", 2, "ESPIA").empty()) << informe;
+    EXPECT_TRUE(PrimeraLinea(informe, "PANEL", 2, "COMANDO").empty()) << informe;
+    std::vector<std::string> botones;
+    for (const auto& p : LineasInforme(informe, "PANEL", 1, "ESPIA"))
+        for (size_t i = 3; i < p.size(); ++i) botones.push_back(p[i].substr(0, p[i].find(':')));
+    EXPECT_EQ(botones, (std::vector<std::string>{"AGACHARSE", "LEVANTARSE_NORMAL", "PISTOLA", "TRIBARRAS", "BARRA_VIDA",
+                                                 "RECBATCH", "PLAYBATCH"}))
+        << informe;
+}
+
 // A right-button band drawn round the walk's start selects COMANDO and ESPIA: the squad's panel is
 // the active one, both are its members, and a click on the ground walks both there in one tick.
 TEST_F(RatonDemoLinea, UnaBandaSeleccionaALosDosYLuegoAndan) {
@@ -220,7 +237,7 @@ TEST_F(RatonDemoLinea, UnaLineaQueNoSePuedeJugarParaLaEjecucion) {
         const char* mensaje;
     } casos[] = {
         {"TICK 2\nRATON 650 150 30\nTICK 4\nRATON 5000 5000 0\n", "e2.txt:4: the point 5000 5000 0 is not on the"},
-        {"TICK 2\nELEMENTO CARAESPIA\n", "e2.txt:2: the element CARAESPIA is not shown"},
+        {"TICK 2\nELEMENTO CARALANCHERO\n", "e2.txt:2: the element CARALANCHERO is not shown"},
         {"TICK 2\nELEMENTO NO_HAY\n", "e2.txt:2: unknown element \"NO_HAY\""},
         {"ACCION NO_HAY 1\n", "e2.txt:1: unknown action \"NO_HAY\""},
         {"TICK 2\nIZQ 3\n", "e2.txt:2: IZQ takes no words"},

@@ -1543,8 +1543,8 @@ std::string TextoBaseDemo() {
 // What the commanded demo adds to the harbour: a second squad member, ESPIA, beside COMANDO's start;
 // the hut's door PU_CASETA in the loading bay east of him; the soldier on the quay and the kit
 // BOTIQUIN1, on the ground beside COMANDO's start, in the list the pointer picks from; COMANDO's own
-// first-aid kit in his backpack. The other missions built on the harbour keep their entities as
-// they were, so that their runs play as before.
+// first-aid kit in his backpack; a panel of ESPIA's own. The other missions built on the harbour
+// keep their entities as they were, so that their runs play as before.
 static std::string ConEquipoMandadoDemo(std::string t) {
     const std::string espia =
         "  # The squad's second member, beside COMANDO's start.\n"
@@ -1587,6 +1587,13 @@ static std::string ConEquipoMandadoDemo(std::string t) {
     const size_t c = lista.find("  # A soldier on foot, on the quay his round walks.\n");
     if (c != std::string::npos) lista.insert(c, espia);
     t.replace(i, bichos.size(), lista);
+    // ESPIA's own panel after COMANDO's: the posture buttons and the pistol.
+    const std::string panelComando = "    .ITEMS ( IT_PISTOLA_S IT_CUCHILLO_S IT_LATA_COMIDA_S ) ] )";
+    const size_t m = t.find(panelComando);
+    if (m != std::string::npos)
+        t.insert(m + panelComando.size(),
+                 "\n    ( MOCHILA [ .TOKEN ESPIA .ITEMS_BASICOS ( IT_AGACHARSE_S IT_LEVANTARSE_NORMAL_S )\n"
+                 "      .ITEMS ( IT_PISTOLA_S ) ] )");
     return t;
 }
 
