@@ -157,9 +157,10 @@ TEST_F(RatonDemoLinea, UnaBandaSeleccionaALosDosYLuegoAndan) {
     }
 }
 
-// The cursor tells what lies under the pointer: the plain arrow (0) over the ground; with the knife
-// armed from COMANDO's panel, the knife (6) over the soldier on his round and the empty knife (5)
-// over the ground. Each thing is pointed at twice, a unit apart, as a pointer event carries what
+// The cursor tells what lies under the pointer: the plain arrow (0) over the ground; while
+// CURSOR_SENSIBLE is held, the pick-up cursor (16) over the first-aid kit on the ground; with the
+// knife armed from COMANDO's panel, the knife (6) over the soldier on his round and the empty knife
+// (5) over the ground. Each thing is pointed at twice, a unit apart, as a pointer event carries what
 // lay under the pointer at the end of the tick before.
 TEST_F(RatonDemoLinea, ElCursorDiceQueHayBajoElPuntero) {
     const struct {
@@ -170,8 +171,9 @@ TEST_F(RatonDemoLinea, ElCursorDiceQueHayBajoElPuntero) {
         const char* cursor;
     } pasos[] = {
         {"", 20, "650 230 0", "651 230 0", "0"},
+        {"TICK 40\nACCION CURSOR_SENSIBLE 1\n", 40, "620 100 5", "621 100 5", "16"},
         // The soldier's round brings him east along the quay at one and a half units a tick.
-        {"TICK 30\nELEMENTO CUCHILLO\n", 190, "127 60 30", "128 60 30", "6"},
+        {"TICK 60\nACCION CURSOR_SENSIBLE 0\nTICK 62\nELEMENTO CUCHILLO\n", 190, "127 60 30", "128 60 30", "6"},
         {"", 196, "650 230 0", "651 230 0", "5"},
     };
     std::string guion = "TICK 5\nRATON 650 150 30\nIZQ\n";
@@ -192,6 +194,27 @@ TEST_F(RatonDemoLinea, ElCursorDiceQueHayBajoElPuntero) {
             if (c.size() == 3 && std::stoi(c[1]) <= p.tick + 3) cursor = c[2];
         EXPECT_EQ(cursor, p.cursor) << informe;
     }
+}
+
+// A click with CURSOR_SENSIBLE held on the first-aid kit on the ground sends COMANDO to pick it up
+// (order 44); it joins his own kit, which then holds both doses, and leaves the world.
+TEST_F(RatonDemoLinea, ElBotiquinCogidoSeJuntaAlDelComando) {
+    ASSERT_TRUE(EscribeFichero(dir_ / "k.txt", "TICK 5\nRATON 650 150 30\nIZQ\nTICK 20\nACCION CURSOR_SENSIBLE 1\n"
+                                               "RATON 620 100 5\nTICK 21\nRATON 621 100 5\nTICK 23\nIZQ\nTICK 25\n"
+                                               "ACCION CURSOR_SENSIBLE 0\n"));
+    const ResultadoProceso r = Corre({"-Entrada", "k.txt", "-Informe", "i.txt", "-Estado", "s.txt"}, 120);
+    ASSERT_EQ(r.codigo, 0) << r.salida;
+    const std::string informe = LeeFichero(dir_ / "i.txt");
+    EXPECT_EQ(LineasInforme(informe, "ORDEN", 0, "ORDEN"),
+              (std::vector<std::vector<std::string>>{{"ORDEN", "23", "COMANDO", "44"}}))
+        << informe;
+    // State words: BICHO token type scenario x y z visible carrier info.
+    const std::string estado = LeeFichero(dir_ / "s.txt");
+    const auto suyo = LineasInforme(estado, "BICHO", 1, "BOTIQUIN_COMANDO");
+    ASSERT_EQ(suyo.size(), 1u) << estado;
+    EXPECT_EQ(suyo[0][8], "COMANDO");
+    EXPECT_EQ(suyo[0][9], "2/5");
+    EXPECT_TRUE(LineasInforme(estado, "BICHO", 1, "BOTIQUIN1").empty()) << estado;
 }
 
 // A mapped action's keys held through "ACCION" reach the game as keys: ZOOM_IN (Page Up) brings

@@ -1542,9 +1542,10 @@ std::string TextoBaseDemo() {
 
 // What the commanded demo adds to the harbour: a second squad member, ESPIA, beside COMANDO's start;
 // the hut's door PU_CASETA in the loading bay east of him; the soldier on the quay and the kit
-// BOTIQUIN1, on the ground beside COMANDO's start, in the list the pointer picks from; COMANDO's own
-// first-aid kit in his backpack; a panel of ESPIA's own. The other missions built on the harbour
-// keep their entities as they were, so that their runs play as before.
+// BOTIQUIN1, a first-aid kit of one dose on the ground beside COMANDO's start, in the list the
+// pointer picks from; COMANDO's own first-aid kit in his backpack; a panel of ESPIA's own. The
+// other missions built on the harbour keep their entities as they were, so that their runs play as
+// before.
 static std::string ConEquipoMandadoDemo(std::string t) {
     const std::string espia =
         "  # The squad's second member, beside COMANDO's start.\n"
@@ -1583,7 +1584,8 @@ static std::string ConEquipoMandadoDemo(std::string t) {
     if (b != std::string::npos)
         lista.replace(
             b, botiquin.size(),
-            "[ .TOKEN BOTIQUIN1 .LISTAS ( SELE VISI ) .POS [ .ESC PUERTO1 .XYZ ( 620 100 0 ) ] .BANDO NEUTRAL\n");
+            "[ .TOKEN BOTIQUIN1 .LISTAS ( SELE VISI ) .POS [ .ESC PUERTO1 .XYZ ( 620 100 0 ) ] .BANDO NEUTRAL\n"
+            "    .COMPORTAMIENTO ( ComporBotiquin [ .CANT_DE_DOSIS 1 ] )\n");
     const size_t c = lista.find("  # A soldier on foot, on the quay his round walks.\n");
     if (c != std::string::npos) lista.insert(c, espia);
     t.replace(i, bichos.size(), lista);
