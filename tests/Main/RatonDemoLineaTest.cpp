@@ -13,18 +13,17 @@
 
 namespace {
 
-// Clicks COMANDO, then the ground 80 units north of him (east of him lies the warehouse's
-// footprint, no floor); points at that ground, arms the knife from his panel and points at the
-// ground again.
+// Clicks COMANDO, then the ground 80 units east of him (the loading bay in the warehouse's
+// footprint); points at that ground, arms the knife from his panel and points at the ground again.
 constexpr const char* kEntradaRaton = "TICK 5\n"
                                       "RATON 650 150 30\n"
                                       "IZQ\n"
                                       "TICK 20\n"
-                                      "RATON 650 230 0\n"
+                                      "RATON 730 150 0\n"
                                       "TICK 25\n"
                                       "IZQ\n"
                                       "TICK 150\n"
-                                      "RATON 650 230 0\n"
+                                      "RATON 730 150 0\n"
                                       "TICK 155\n"
                                       "ELEMENTO CUCHILLO\n"
                                       "TICK 165\n"
@@ -89,7 +88,7 @@ TEST_F(RatonDemoLinea, UnClicSeleccionaAlComandoYOtroLoLlevaAlSuelo) {
 
     const std::vector<std::string> comando = PrimeraLinea(informe, "BICHO", 13, "COMANDO");
     ASSERT_FALSE(comando.empty()) << informe;
-    EXPECT_LT(std::hypot(std::stod(comando[3]) - 650.0, std::stod(comando[4]) - 230.0), 10.0) << informe;
+    EXPECT_LT(std::hypot(std::stod(comando[3]) - 730.0, std::stod(comando[4]) - 150.0), 10.0) << informe;
     EXPECT_GE(std::stoi(comando[11]), 0) << "on the main viewer";
     EXPECT_GE(std::stoi(comando[12]), 0);
     // What he carries shows nowhere of its own; his knife and detector lie in his backpack's cells.
