@@ -157,10 +157,10 @@ TEST_F(RatonDemoLinea, UnaBandaSeleccionaALosDosYLuegoAndan) {
 }
 
 // The cursor tells what lies under the pointer: the plain arrow (0) over the ground; while
-// CURSOR_SENSIBLE is held, the pick-up cursor (16) over the first-aid kit on the ground; with the
-// knife armed from COMANDO's panel, the knife (6) over the soldier on his round and the empty knife
-// (5) over the ground. Each thing is pointed at twice, a unit apart, as a pointer event carries what
-// lay under the pointer at the end of the tick before.
+// CURSOR_SENSIBLE is held, the pick-up cursor (16) over the first-aid kit on the ground and the door
+// cursor (60) over the hut's door in the loading bay; with the knife armed from COMANDO's panel, the
+// knife (6) over the soldier on his round and the empty knife (5) over the ground. Each thing is pointed at twice, a
+// unit apart, as a pointer event carries what lay under the pointer at the end of the tick before.
 TEST_F(RatonDemoLinea, ElCursorDiceQueHayBajoElPuntero) {
     const struct {
         const char* antes; // lines played before pointing
@@ -171,6 +171,7 @@ TEST_F(RatonDemoLinea, ElCursorDiceQueHayBajoElPuntero) {
     } pasos[] = {
         {"", 20, "650 230 0", "651 230 0", "0"},
         {"TICK 40\nACCION CURSOR_SENSIBLE 1\n", 40, "620 100 5", "621 100 5", "16"},
+        {"", 46, "730 178 30", "731 178 30", "60"},
         // The soldier's round brings him east along the quay at one and a half units a tick.
         {"TICK 60\nACCION CURSOR_SENSIBLE 0\nTICK 62\nELEMENTO CUCHILLO\n", 190, "127 60 30", "128 60 30", "6"},
         {"", 196, "650 230 0", "651 230 0", "5"},

@@ -1559,8 +1559,9 @@ static std::string ConEquipoMandadoDemo(std::string t) {
         "    .COLORPUNTOLIBRETA ALIADO .CONTENEDOR 1\n"
         "    .ANIMADOR ( AnimadorHumano [ .ANIM HUMANO.ANI .VOL ( Cilindro [ .RADIO 12 .ALTURA 60 ] )\n"
         "      .ORDENACION_PREFERENTE 0 .MOTIONBLUR_CORRIENDO 0 ] ) ]\n"
-        "  # The hut's door, plain and unlocked, in the loading bay's south side; it leads into the store.\n"
-        "  [ .TOKEN PU_CASETA .LISTAS ( SELE ) .POS [ .ESC PUERTO1 .XYZ ( 720 178 0 ) ] .ANGULO 90 .BANDO NEUTRAL\n"
+        "  # The hut's door, plain and unlocked, in the loading bay's south side, facing the bay; it leads\n"
+        "  # into the store.\n"
+        "  [ .TOKEN PU_CASETA .LISTAS ( SELE ) .POS [ .ESC PUERTO1 .XYZ ( 720 178 0 ) ] .ANGULO 270 .BANDO NEUTRAL\n"
         "    .VOLCOLISION ( Cilindro [ .RADIO 10 .ALTURA 60 ] ) .ZONASELECCION ( )\n"
         "    .COMPORTAMIENTO ( ComporPuerta [ .ABI HOJA .ANCHO 20 .ALTO 60 .GROSOR 4 .POS_GRAFICO ( 720 178 0 )\n"
         "      .POS [ .ESC PUERTO2 .XYZ ( 75 25 0 ) ] .ANGULO 90 ] ) ]\n";
