@@ -159,8 +159,9 @@ TEST_F(RatonDemoLinea, UnaBandaSeleccionaALosDosYLuegoAndan) {
 // The cursor tells what lies under the pointer: the plain arrow (0) over the ground; while
 // CURSOR_SENSIBLE is held, the pick-up cursor (16) over the first-aid kit on the ground and the door
 // cursor (60) over the hut's door in the loading bay; with the knife armed from COMANDO's panel, the
-// knife (6) over the soldier on his round and the empty knife (5) over the ground. Each thing is pointed at twice, a
-// unit apart, as a pointer event carries what lay under the pointer at the end of the tick before.
+// knife (6) over the soldier on his round and the empty knife (5) over the ground. Each thing is
+// pointed at twice, a unit apart, as a pointer event carries what lay under the pointer at the end
+// of the tick before.
 TEST_F(RatonDemoLinea, ElCursorDiceQueHayBajoElPuntero) {
     const struct {
         const char* antes; // lines played before pointing
