@@ -1,7 +1,7 @@
 // The commando's road on the quay as the program runs the demo headless from an orders file: he
-// walks, picks up the first-aid kit and drops it, stabs the soldier, climbs the ladder onto the step
-// and back down, and takes the quay door into the store; games saved before the stab and on the
-// ladder go on the same way.
+// walks, picks up the first-aid kit, which joins his own, and drops his kit, stabs the soldier,
+// climbs the ladder onto the step and back down, and takes the quay door into the store; games
+// saved before the stab and on the ladder go on the same way.
 #include "comun/Proceso.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +15,7 @@ namespace {
 // Each order is due once the one before has ended (the ticks hold: the run is deterministic).
 const char* const kOrdenesCamino = "3 COMANDO 20 0 PUERTO1 70 130 0\n"
                                    "40 COMANDO 44 0 BOTIQUIN1\n"
-                                   "85 COMANDO 55 0 BOTIQUIN1\n"
+                                   "85 COMANDO 55 0 BOTIQUIN_COMANDO\n"
                                    "86 COMANDO 19 0 SOLDADO1\n"
                                    "135 COMANDO 63 0 ESCALA_MUELLE\n"
                                    "235 COMANDO 63 0 ESCALA_MUELLE\n"
@@ -87,11 +87,11 @@ TEST_F(CaminoComandoLinea, ElComandoRecorreSuCaminoYLaPartidaGrabadaSigueIgual) 
     }
     EXPECT_EQ(acciones, (std::vector<std::string>{"0", "1", "0", "6", "0", "2", "0", "13", "0", "13", "0", "5", "0"}));
 
-    // The kit: one more held once picked up, one fewer once dropped, where he stands (he also
-    // carries his knife, mine detector and first-aid kit).
+    // The kit picked up joins his own first-aid kit, so he holds no more items (his knife, mine
+    // detector and kit); his kit dropped where he stands, one fewer.
     EXPECT_EQ(traza[39][9], "3");
-    EXPECT_EQ(traza[84][9], "4");
-    EXPECT_EQ(traza[89][9], "3");
+    EXPECT_EQ(traza[84][9], "3");
+    EXPECT_EQ(traza[89][9], "2");
     // The soldier stabbed dead.
     const auto soldado = LineasTraza(trazaSeguida, "SOLDADO1");
     ASSERT_FALSE(soldado.empty());

@@ -301,8 +301,8 @@ TEST(EjecucionDesarrollo, IdaYVueltaSinJugadorDaLosMismosBytes) {
     // are drawn and are not in the save), the quay's outflow (its emitter stands at (200, 146)
     // of this view; its particles start afresh on a load), the shower's spray (it stands at
     // (80, 98) of this view and runs while its scenario is shown; its drops start afresh with
-    // the first tick after a load) and the commando's head in the face row (x 48-95, rows 0-63:
-    // the face player starts its sequence afresh on a load).
+    // the first tick after a load) and the squad's heads in the face row (COMANDO's at x 48-95 and
+    // ESPIA's at x 96-143, rows 0-63: the face player starts its sequence afresh on a load).
     const std::string cargada = LeeFichero(dir / "b.bmp");
     ASSERT_EQ(cargada.size(), bmp.size());
     constexpr size_t kFila = 640 * 3;
@@ -317,7 +317,7 @@ TEST(EjecucionDesarrollo, IdaYVueltaSinJugadorDaLosMismosBytes) {
         }
         if (x >= 160 && x < 220 && y >= 106 && y < 246) continue;
         if (x >= 50 && x < 110 && y >= 80 && y < 200) continue;
-        if (x >= 48 && x < 96 && y < 64) continue;
+        if (x >= 48 && x < 144 && y < 64) continue;
         comparados++;
         distintos += bmp[i] != cargada[i];
     }

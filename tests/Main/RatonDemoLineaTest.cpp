@@ -13,18 +13,17 @@
 
 namespace {
 
-// Clicks COMANDO, then the ground 80 units north of him (east of him lies the warehouse's
-// footprint, no floor); points at that ground, arms the knife from his panel and points at the
-// ground again.
+// Clicks COMANDO, then the ground 80 units east of him (the loading bay in the warehouse's
+// footprint); points at that ground, arms the knife from his panel and points at the ground again.
 constexpr const char* kEntradaRaton = "TICK 5\n"
                                       "RATON 650 150 30\n"
                                       "IZQ\n"
                                       "TICK 20\n"
-                                      "RATON 650 230 0\n"
+                                      "RATON 730 150 0\n"
                                       "TICK 25\n"
                                       "IZQ\n"
                                       "TICK 150\n"
-                                      "RATON 650 230 0\n"
+                                      "RATON 730 150 0\n"
                                       "TICK 155\n"
                                       "ELEMENTO CUCHILLO\n"
                                       "TICK 165\n"
@@ -89,7 +88,7 @@ TEST_F(RatonDemoLinea, UnClicSeleccionaAlComandoYOtroLoLlevaAlSuelo) {
 
     const std::vector<std::string> comando = PrimeraLinea(informe, "BICHO", 13, "COMANDO");
     ASSERT_FALSE(comando.empty()) << informe;
-    EXPECT_LT(std::hypot(std::stod(comando[3]) - 650.0, std::stod(comando[4]) - 230.0), 10.0) << informe;
+    EXPECT_LT(std::hypot(std::stod(comando[3]) - 730.0, std::stod(comando[4]) - 150.0), 10.0) << informe;
     EXPECT_GE(std::stoi(comando[11]), 0) << "on the main viewer";
     EXPECT_GE(std::stoi(comando[12]), 0);
     // What he carries shows nowhere of its own; his knife and detector lie in his backpack's cells.
@@ -117,6 +116,23 @@ TEST_F(RatonDemoLinea, LaVistaInicialMuestraAlComandoYLaRondaDelSoldado) {
     }
 }
 
+// A click on ESPIA's portrait makes his panel the active one; his page has the posture buttons and
+// the pistol, without the knife COMANDO's has.
+TEST_F(RatonDemoLinea, ElRetratoDeEspiaMuestraSuPanel) {
+    ASSERT_TRUE(EscribeFichero(dir_ / "r.txt", "TICK 5\nELEMENTO CARAESPIA\nTICK 8\n"));
+    const ResultadoProceso r = Corre({"-Entrada", "r.txt", "-Informe", "i.txt"}, 10);
+    ASSERT_EQ(r.codigo, 0) << r.salida;
+    const std::string informe = LeeFichero(dir_ / "i.txt");
+    EXPECT_FALSE(PrimeraLinea(informe, "PANEL", 2, "ESPIA").empty()) << informe;
+    EXPECT_TRUE(PrimeraLinea(informe, "PANEL", 2, "COMANDO").empty()) << informe;
+    std::vector<std::string> botones;
+    for (const auto& p : LineasInforme(informe, "PANEL", 1, "ESPIA"))
+        for (size_t i = 3; i < p.size(); ++i) botones.push_back(p[i].substr(0, p[i].find(':')));
+    EXPECT_EQ(botones, (std::vector<std::string>{"AGACHARSE", "LEVANTARSE_NORMAL", "PISTOLA", "TRIBARRAS", "BARRA_VIDA",
+                                                 "RECBATCH", "PLAYBATCH"}))
+        << informe;
+}
+
 // A right-button band drawn round the walk's start selects COMANDO and ESPIA: the squad's panel is
 // the active one, both are its members, and a click on the ground walks both there in one tick.
 TEST_F(RatonDemoLinea, UnaBandaSeleccionaALosDosYLuegoAndan) {
@@ -140,10 +156,12 @@ TEST_F(RatonDemoLinea, UnaBandaSeleccionaALosDosYLuegoAndan) {
     }
 }
 
-// The cursor tells what lies under the pointer: the plain arrow (0) over the ground; with the knife
-// armed from COMANDO's panel, the knife (6) over the soldier on his round and the empty knife (5)
-// over the ground. Each thing is pointed at twice, a unit apart, as a pointer event carries what
-// lay under the pointer at the end of the tick before.
+// The cursor tells what lies under the pointer: the plain arrow (0) over the ground; while
+// CURSOR_SENSIBLE is held, the pick-up cursor (16) over the first-aid kit on the ground and the door
+// cursor (60) over the hut's door in the loading bay; with the knife armed from COMANDO's panel, the
+// knife (6) over the soldier on his round and the empty knife (5) over the ground. Each thing is
+// pointed at twice, a unit apart, as a pointer event carries what lay under the pointer at the end
+// of the tick before.
 TEST_F(RatonDemoLinea, ElCursorDiceQueHayBajoElPuntero) {
     const struct {
         const char* antes; // lines played before pointing
@@ -153,8 +171,10 @@ TEST_F(RatonDemoLinea, ElCursorDiceQueHayBajoElPuntero) {
         const char* cursor;
     } pasos[] = {
         {"", 20, "650 230 0", "651 230 0", "0"},
+        {"TICK 40\nACCION CURSOR_SENSIBLE 1\n", 40, "620 100 5", "621 100 5", "16"},
+        {"", 46, "730 178 30", "731 178 30", "60"},
         // The soldier's round brings him east along the quay at one and a half units a tick.
-        {"TICK 30\nELEMENTO CUCHILLO\n", 190, "127 60 30", "128 60 30", "6"},
+        {"TICK 60\nACCION CURSOR_SENSIBLE 0\nTICK 62\nELEMENTO CUCHILLO\n", 190, "127 60 30", "128 60 30", "6"},
         {"", 196, "650 230 0", "651 230 0", "5"},
     };
     std::string guion = "TICK 5\nRATON 650 150 30\nIZQ\n";
@@ -175,6 +195,27 @@ TEST_F(RatonDemoLinea, ElCursorDiceQueHayBajoElPuntero) {
             if (c.size() == 3 && std::stoi(c[1]) <= p.tick + 3) cursor = c[2];
         EXPECT_EQ(cursor, p.cursor) << informe;
     }
+}
+
+// A click with CURSOR_SENSIBLE held on the first-aid kit on the ground sends COMANDO to pick it up
+// (order 44); it joins his own kit, which then holds both doses, and leaves the world.
+TEST_F(RatonDemoLinea, ElBotiquinCogidoSeJuntaAlDelComando) {
+    ASSERT_TRUE(EscribeFichero(dir_ / "k.txt", "TICK 5\nRATON 650 150 30\nIZQ\nTICK 20\nACCION CURSOR_SENSIBLE 1\n"
+                                               "RATON 620 100 5\nTICK 21\nRATON 621 100 5\nTICK 23\nIZQ\nTICK 25\n"
+                                               "ACCION CURSOR_SENSIBLE 0\n"));
+    const ResultadoProceso r = Corre({"-Entrada", "k.txt", "-Informe", "i.txt", "-Estado", "s.txt"}, 120);
+    ASSERT_EQ(r.codigo, 0) << r.salida;
+    const std::string informe = LeeFichero(dir_ / "i.txt");
+    EXPECT_EQ(LineasInforme(informe, "ORDEN", 0, "ORDEN"),
+              (std::vector<std::vector<std::string>>{{"ORDEN", "23", "COMANDO", "44"}}))
+        << informe;
+    // State words: BICHO token type scenario x y z visible carrier info.
+    const std::string estado = LeeFichero(dir_ / "s.txt");
+    const auto suyo = LineasInforme(estado, "BICHO", 1, "BOTIQUIN_COMANDO");
+    ASSERT_EQ(suyo.size(), 1u) << estado;
+    EXPECT_EQ(suyo[0][8], "COMANDO");
+    EXPECT_EQ(suyo[0][9], "2/5");
+    EXPECT_TRUE(LineasInforme(estado, "BICHO", 1, "BOTIQUIN1").empty()) << estado;
 }
 
 // A mapped action's keys held through "ACCION" reach the game as keys: ZOOM_IN (Page Up) brings
@@ -220,7 +261,7 @@ TEST_F(RatonDemoLinea, UnaLineaQueNoSePuedeJugarParaLaEjecucion) {
         const char* mensaje;
     } casos[] = {
         {"TICK 2\nRATON 650 150 30\nTICK 4\nRATON 5000 5000 0\n", "e2.txt:4: the point 5000 5000 0 is not on the"},
-        {"TICK 2\nELEMENTO CARAESPIA\n", "e2.txt:2: the element CARAESPIA is not shown"},
+        {"TICK 2\nELEMENTO CARALANCHERO\n", "e2.txt:2: the element CARALANCHERO is not shown"},
         {"TICK 2\nELEMENTO NO_HAY\n", "e2.txt:2: unknown element \"NO_HAY\""},
         {"ACCION NO_HAY 1\n", "e2.txt:1: unknown action \"NO_HAY\""},
         {"TICK 2\nIZQ 3\n", "e2.txt:2: IZQ takes no words"},

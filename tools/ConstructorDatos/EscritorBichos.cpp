@@ -1542,9 +1542,10 @@ std::string TextoBaseDemo() {
 
 // What the commanded demo adds to the harbour: a second squad member, ESPIA, beside COMANDO's start;
 // the hut's door PU_CASETA in the loading bay east of him; the soldier on the quay and the kit
-// BOTIQUIN1, on the ground beside COMANDO's start, in the list the pointer picks from; COMANDO's own
-// first-aid kit in his backpack. The other missions built on the harbour keep their entities as
-// they were, so that their runs play as before.
+// BOTIQUIN1, a first-aid kit of one dose on the ground beside COMANDO's start, in the list the
+// pointer picks from; COMANDO's own first-aid kit in his backpack; a panel of ESPIA's own. The
+// other missions built on the harbour keep their entities as they were, so that their runs play as
+// before.
 static std::string ConEquipoMandadoDemo(std::string t) {
     const std::string espia =
         "  # The squad's second member, beside COMANDO's start.\n"
@@ -1558,8 +1559,9 @@ static std::string ConEquipoMandadoDemo(std::string t) {
         "    .COLORPUNTOLIBRETA ALIADO .CONTENEDOR 1\n"
         "    .ANIMADOR ( AnimadorHumano [ .ANIM HUMANO.ANI .VOL ( Cilindro [ .RADIO 12 .ALTURA 60 ] )\n"
         "      .ORDENACION_PREFERENTE 0 .MOTIONBLUR_CORRIENDO 0 ] ) ]\n"
-        "  # The hut's door, plain and unlocked, in the loading bay's south side; it leads into the store.\n"
-        "  [ .TOKEN PU_CASETA .LISTAS ( SELE ) .POS [ .ESC PUERTO1 .XYZ ( 720 178 0 ) ] .ANGULO 90 .BANDO NEUTRAL\n"
+        "  # The hut's door, plain and unlocked, in the loading bay's south side, facing the bay; it leads\n"
+        "  # into the store.\n"
+        "  [ .TOKEN PU_CASETA .LISTAS ( SELE ) .POS [ .ESC PUERTO1 .XYZ ( 720 178 0 ) ] .ANGULO 270 .BANDO NEUTRAL\n"
         "    .VOLCOLISION ( Cilindro [ .RADIO 10 .ALTURA 60 ] ) .ZONASELECCION ( )\n"
         "    .COMPORTAMIENTO ( ComporPuerta [ .ABI HOJA .ANCHO 20 .ALTO 60 .GROSOR 4 .POS_GRAFICO ( 720 178 0 )\n"
         "      .POS [ .ESC PUERTO2 .XYZ ( 75 25 0 ) ] .ANGULO 90 ] ) ]\n";
@@ -1583,10 +1585,18 @@ static std::string ConEquipoMandadoDemo(std::string t) {
     if (b != std::string::npos)
         lista.replace(
             b, botiquin.size(),
-            "[ .TOKEN BOTIQUIN1 .LISTAS ( SELE VISI ) .POS [ .ESC PUERTO1 .XYZ ( 620 100 0 ) ] .BANDO NEUTRAL\n");
+            "[ .TOKEN BOTIQUIN1 .LISTAS ( SELE VISI ) .POS [ .ESC PUERTO1 .XYZ ( 620 100 0 ) ] .BANDO NEUTRAL\n"
+            "    .COMPORTAMIENTO ( ComporBotiquin [ .CANT_DE_DOSIS 1 ] )\n");
     const size_t c = lista.find("  # A soldier on foot, on the quay his round walks.\n");
     if (c != std::string::npos) lista.insert(c, espia);
     t.replace(i, bichos.size(), lista);
+    // ESPIA's own panel after COMANDO's: the posture buttons and the pistol.
+    const std::string panelComando = "    .ITEMS ( IT_PISTOLA_S IT_CUCHILLO_S IT_LATA_COMIDA_S ) ] )";
+    const size_t m = t.find(panelComando);
+    if (m != std::string::npos)
+        t.insert(m + panelComando.size(),
+                 "\n    ( MOCHILA [ .TOKEN ESPIA .ITEMS_BASICOS ( IT_AGACHARSE_S IT_LEVANTARSE_NORMAL_S )\n"
+                 "      .ITEMS ( IT_PISTOLA_S ) ] )");
     return t;
 }
 

@@ -108,11 +108,36 @@ int EscribeSectoresDemo(const std::string& dirDemo) {
     return 0;
 }
 
+// The harbour's loading bay: the last polygon, and the two vertices of its west side in the walk's
+// start's polygon.
+constexpr const char* kSectorPuerto = "DATA\\MISIONES\\PUERTO\\PUERTO00.SEC";
+constexpr size_t kPoligonosPuerto = 29;
+constexpr size_t kPoligonoSalidaPuerto = 8;
+constexpr int32_t kVerticesMuelleCarga[] = {53, 54};
+
 const bool g_orden = RegistraOrdenDatos(
     {"sec", "SOURCE FILE.SEC: writes a sector file from its source text (see EscritorSectores.h)", OrdenSec});
 const bool g_paso = RegistraPasoDemo({"sectors", 55, EscribeSectoresDemo});
 
 } // namespace
+
+bool SectorPuertoSinMuelleCargaDemo(std::vector<uint8_t>& datos, std::string& error) {
+    for (const auto& [nombre, texto] : FuentesSectoresDemo()) {
+        if (nombre != kSectorPuerto) continue;
+        FuenteSector f;
+        if (!LeeFuenteSector(texto, f, error)) return false;
+        if (f.poligonos.size() != kPoligonosPuerto) {
+            error = "the harbour's sector has no loading bay as its last polygon";
+            return false;
+        }
+        f.poligonos.pop_back();
+        std::vector<int32_t>& salida = f.poligonos[kPoligonoSalidaPuerto].vertices;
+        for (int32_t v : kVerticesMuelleCarga) std::erase(salida, v);
+        return EscribeSector(f, datos, error);
+    }
+    error = "no harbour sector";
+    return false;
+}
 
 bool LeeFuenteSector(const std::string& texto, FuenteSector& f, std::string& error) {
     f = FuenteSector();
@@ -439,8 +464,12 @@ V 1300 0
 V 1500 0
 V 1500 100
 V 1300 100
-# 8: the walk's start, beside the footprint (x 700 to 800 above y 100, no floor)
-POLIGONO 32 33 34 35 36 ALTURA 0 FLAGS TRANSITABLE ZONAS MUELLE TERRENO 1
+# The loading bay's west side, on the walk's start's east edge.
+V 700 105
+V 700 180
+# 8: the walk's start, beside the footprint (x 700 to 800 above y 100, no floor but for the loading
+# bay, polygon 28)
+POLIGONO 32 33 34 53 54 35 36 ALTURA 0 FLAGS TRANSITABLE ZONAS MUELLE TERRENO 1
 # 9: the strip round the footprint
 POLIGONO 33 37 38 34 ALTURA 0 FLAGS TRANSITABLE ZONAS MUELLE TERRENO 1
 # 10: under the gantry, crouching only
@@ -468,20 +497,20 @@ V 654 646
 V 654 654
 V 646 654
 # 16 to 20: the yard west of the lamp, east of it, the strips south and north of it, its base
-POLIGONO 53 54 61 64 59 60 ALTURA 0 FLAGS TRANSITABLE ZONAS PATIO TERRENO 1
-POLIGONO 55 56 57 58 63 62 ALTURA 0 FLAGS TRANSITABLE ZONAS PATIO TERRENO 1
-POLIGONO 54 55 62 61 ALTURA 0 FLAGS TRANSITABLE ZONAS PATIO TERRENO 1
-POLIGONO 64 63 58 59 ALTURA 0 FLAGS TRANSITABLE ZONAS PATIO TERRENO 1
-POLIGONO 61 62 63 64 ALTURA 0 FLAGS TRANSITABLE ZONAS PATIO TERRENO 1
+POLIGONO 55 56 63 66 61 62 ALTURA 0 FLAGS TRANSITABLE ZONAS PATIO TERRENO 1
+POLIGONO 57 58 59 60 65 64 ALTURA 0 FLAGS TRANSITABLE ZONAS PATIO TERRENO 1
+POLIGONO 56 57 64 63 ALTURA 0 FLAGS TRANSITABLE ZONAS PATIO TERRENO 1
+POLIGONO 66 65 60 61 ALTURA 0 FLAGS TRANSITABLE ZONAS PATIO TERRENO 1
+POLIGONO 63 64 65 66 ALTURA 0 FLAGS TRANSITABLE ZONAS PATIO TERRENO 1
 # The shore path: from the walk's start south, then west along the far bank's back to its west end.
 V 700 490
 V 600 490
 V 600 460
 V 0 490
 # 21: down from the walk's start
-POLIGONO 36 35 65 66 67 ALTURA 0 FLAGS TRANSITABLE ZONAS MUELLE TERRENO 1
+POLIGONO 36 35 67 68 69 ALTURA 0 FLAGS TRANSITABLE ZONAS MUELLE TERRENO 1
 # 22: behind the far bank, the basin and its shore
-POLIGONO 15 22 23 14 17 19 67 66 68 ALTURA 0 FLAGS TRANSITABLE ZONAS MUELLE TERRENO 1
+POLIGONO 15 22 23 14 17 19 69 68 70 ALTURA 0 FLAGS TRANSITABLE ZONAS MUELLE TERRENO 1
 # 23 to 26: the bank east of the base, the strips south and north of it, the base
 POLIGONO 21 10 14 23 26 25 ALTURA 0 FLAGS TRANSITABLE ZONAS ORILLA_NORTE TERRENO 1
 POLIGONO 20 21 25 24 ALTURA 0 FLAGS TRANSITABLE ZONAS ORILLA_NORTE TERRENO 1
@@ -490,6 +519,11 @@ POLIGONO 24 25 26 27 ALTURA 0 FLAGS TRANSITABLE ZONAS ORILLA_NORTE TERRENO 1
 # 27: the platform's passage to the barracks yard, off its east edge beyond its round; its automatic
 # transfer leads into the yard (PUERTO3)
 POLIGONO 28 30 31 29 ALTURA 140 FLAGS TRANSITABLE ZONAS PLATAFORMA TERRENO 2
+# The loading bay behind the footprint's south wall, open to the walk's start only.
+V 800 105
+V 800 180
+# 28: the loading bay
+POLIGONO 53 71 72 54 ALTURA 0 FLAGS TRANSITABLE ZONAS MUELLE TERRENO 1
 )"},
         {"DATA\\MISIONES\\PUERTO\\PUERTO01.SEC",
          R"(# The harbour's warehouse: the store, a low office, a ramp to the loading door and, through a

@@ -56,3 +56,6 @@ FuenteSector FuenteSectorRejilla(int32_t columnas, int32_t filas, float lado);
 
 // The demo's sector sources: (file name below the install folder, source text).
 std::vector<std::pair<std::string, std::string>> FuentesSectoresDemo();
+// The harbour's sector file without its loading bay, as the missions built on the harbour keep it:
+// false with a message when it cannot be made.
+bool SectorPuertoSinMuelleCargaDemo(std::vector<uint8_t>& datos, std::string& error);

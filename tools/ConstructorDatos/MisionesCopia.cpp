@@ -3,9 +3,11 @@
 // The first start's speed calibration runs a copy too.
 #include "ConstructorDatos/EscritorBichos.h"
 #include "ConstructorDatos/EscritorBriefings.h"
+#include "ConstructorDatos/EscritorSectores.h"
 #include "ConstructorDatos/Ordenes.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -21,6 +23,9 @@ struct Copia {
     const char* mis;
     // The mission file's own text; null keeps the harbour's.
     std::string (*mision)();
+    // Whether the harbour's ground keeps its loading bay; without it the missions that keep the
+    // harbour's entities as they were also play on the ground they had.
+    bool muelleCarga;
 };
 
 // The calibration mission IS: the harbour with no briefing (and, like the harbour, no tutorial and
@@ -35,10 +40,10 @@ std::string TextoMisionCalibracionDemo() {
 
 // The bonus mission PUERTO_B lives in PUERTOB; the bridge in PUENTE, with its crowd person; the
 // fort in FORTIN, with the harbour's animals; the calibration mission in IS.
-const Copia kCopias[] = {{"PUERTOB", "PUERTO_B", nullptr},
-                         {"PUENTE", "PUENTE", TextoMisionPuenteDemo},
-                         {"FORTIN", "FORTIN", TextoMisionFortinDemo},
-                         {"IS", "IS", TextoMisionCalibracionDemo}};
+const Copia kCopias[] = {{"PUERTOB", "PUERTO_B", nullptr, true},
+                         {"PUENTE", "PUENTE", TextoMisionPuenteDemo, false},
+                         {"FORTIN", "FORTIN", TextoMisionFortinDemo, false},
+                         {"IS", "IS", TextoMisionCalibracionDemo, true}};
 const char* const kOrigen = "PUERTO";
 
 bool LeeFichero(const fs::path& ruta, std::vector<uint8_t>& datos) {
@@ -73,6 +78,13 @@ int PasoMisionesCopia(const std::string& dir) {
             if (c.mision && nombre == std::string(kOrigen) + ".MIS") {
                 const std::string t = c.mision();
                 datos.assign(t.begin(), t.end());
+            }
+            if (!c.muelleCarga && nombre == std::string(kOrigen) + "00.SEC") {
+                std::string error;
+                if (!SectorPuertoSinMuelleCargaDemo(datos, error)) {
+                    std::fprintf(stderr, "kstv2datos: %s: %s\n", nombre.c_str(), error.c_str());
+                    return 1;
+                }
             }
             const std::string destino = dir + "/DATA/MISIONES/" + c.dir + "/";
             if (!EscribeFicheroDatos(destino + nombre, datos.data(), datos.size())) return 1;

@@ -139,6 +139,30 @@ TEST(CargadorSectores, GemelasEnAmbosSentidosConElMismoEscalon) {
     EXPECT_EQ(haciaPuente->escalon, 0);
 }
 
+// The loading bay opens onto the walk's start along its west side, level both ways; the harbour's
+// ground as the missions built on it keep it has no bay, and the walk's start no edge toward one.
+TEST(CargadorSectores, ElMuelleDeCargaSeAbreAlInicioDelPaseo) {
+    auto t = CargaFuenteSector(FuentePuerto());
+    ASSERT_TRUE(t);
+    const Sector& s = *t->GetSector(0);
+    const AristaPoligono* haciaMuelle = s.GetPoligono(kPaseoInicio)->FindAristaHacia(s.GetPoligono(kMuelleCarga));
+    ASSERT_NE(haciaMuelle, nullptr);
+    EXPECT_EQ(haciaMuelle->gemela->gemela, haciaMuelle);
+    EXPECT_EQ(haciaMuelle->escalon, 0);
+    EXPECT_FLOAT_EQ(haciaMuelle->v0->x, 700);
+    EXPECT_FLOAT_EQ(haciaMuelle->v1->x, 700);
+
+    std::vector<uint8_t> sinMuelle;
+    std::string error;
+    ASSERT_TRUE(SectorPuertoSinMuelleCargaDemo(sinMuelle, error)) << error;
+    auto sin = CargaBytesSector(sinMuelle);
+    ASSERT_TRUE(sin);
+    const Sector& v = *sin->GetSector(0);
+    EXPECT_EQ(v.numPoligonos1, s.numPoligonos1 - 1);
+    EXPECT_EQ(v.GetPoligono(kPaseoInicio)->numAristas, 5);
+    EXPECT_TRUE(v.GetPoligonoGlobal(kMuelleCarga)->IsEncima()) << "the bridge follows the ground polygons";
+}
+
 TEST(CargadorSectores, MarcasDeEscalonYCaida) {
     struct Caso {
         const char* que;

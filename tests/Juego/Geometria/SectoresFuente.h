@@ -78,5 +78,7 @@ enum PoligonoPuerto {
     kBaseFarolaOrilla = 25,
     // The platform's passage to the barracks yard.
     kPasajePlataforma = 26,
-    kPuente = 27
+    // The loading bay in the warehouse's footprint, east of the walk's start.
+    kMuelleCarga = 27,
+    kPuente = 28
 };
