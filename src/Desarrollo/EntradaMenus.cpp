@@ -36,10 +36,15 @@ int64_t PuntoMensajeMenus(int32_t x, int32_t y) { return int64_t(x) | int64_t(y)
 } // namespace
 
 const std::vector<std::string>& EntradaMenus::GetPalabras() {
-    static const std::vector<std::string> palabras = {"FRAMES", "ESPERA",   "TEXTO",         "TECLA", "CLIC", "FIN",
-                                                      "TICK",   "RATON",    "PIXEL",         "IZQ",   "IZQ2", "DCHA",
-                                                      "BANDA",  "ELEMENTO", "ELEMENTO_DCHA", "ACCION"};
+    static const std::vector<std::string> palabras = {
+        "FRAMES", "ESPERA", "TEXTO", "TECLA",    "CLIC",          "FIN",    "TICK",  "RATON",   "PIXEL", "IZQ",
+        "IZQ2",   "DCHA",   "BANDA", "ELEMENTO", "ELEMENTO_DCHA", "ACCION", "BOTON", "RETRATO", "CELDA"};
     return palabras;
+}
+
+const std::vector<std::string>& EntradaMenus::GetBotonesInventario() {
+    static const std::vector<std::string> botones = {"INTERCAMBIAR", "EXAMINAR", "SALIR", "USAR"};
+    return botones;
 }
 
 bool EntradaMenus::IsPalabraMenu(const std::string& w) {
@@ -130,6 +135,17 @@ bool EntradaMenus::Valida(const std::vector<std::string>& p, const ClaseValida& 
     if (w == "ACCION") {
         if (p.size() != 3 || (p[2] != "0" && p[2] != "1")) return falla("expected ACCION NAME 1 or ACCION NAME 0");
         return FindAccionInput(p[1].c_str()) != kAccionInputNinguna || falla("unknown action \"" + p[1] + "\"");
+    }
+    if (w == "BOTON") {
+        const std::vector<std::string>& b = GetBotonesInventario();
+        if (p.size() != 2) return falla("BOTON wants a button name");
+        return std::find(b.begin(), b.end(), p[1]) != b.end() || falla("unknown button \"" + p[1] + "\"");
+    }
+    if (w == "RETRATO") return p.size() == 2 || falla("RETRATO wants a character's token");
+    if (w == "CELDA") {
+        int32_t c = 0, f = 0;
+        return (p.size() == 4 && LeeEnteroMenus(p[2], c) && LeeEnteroMenus(p[3], f)) ||
+               falla("CELDA wants a character's token and a column and row from 0 up");
     }
     if (w == "TEXTO") {
         if (p.size() != 2) return falla("TEXTO wants one word");
@@ -258,6 +274,15 @@ bool EntradaMenus::JuegaLinea(const std::vector<std::string>& p, const JuegoMenu
         }
         EncolaMovimiento(x, y, 0);
         EncolaBoton(w == "ELEMENTO_DCHA", false);
+    } else if (w == "BOTON" || w == "RETRATO" || w == "CELDA") {
+        if (!o.pixelInventario || !o.pixelInventario(p, x, y)) {
+            std::string que = w == "BOTON" ? "button" : w == "RETRATO" ? "portrait of" : "cell of";
+            for (size_t i = 1; i < p.size(); ++i) que += " " + p[i];
+            error_ = "the inventory window shows no " + que;
+            return false;
+        }
+        EncolaMovimiento(x, y, 0);
+        EncolaBoton(false, false);
     } else { // ACCION
         const std::vector<uint32_t> teclas = o.teclasAccion ? o.teclasAccion(p[1]) : std::vector<uint32_t>();
         if (teclas.empty()) {

@@ -18,6 +18,11 @@
 //   ELEMENTO NAME        left click at the centre of that items-panel element
 //   ELEMENTO_DCHA NAME   the same with the right button
 //   ACCION NAME 1|0      the keys of that mapped input action held, or let go
+// and the inventory window's lines, a left click at the centre of one of its controls (the world
+// stands still while it is open: they follow the last TICK line, after "ESPERA EstadoInventario"):
+//   BOTON NAME           the button INTERCAMBIAR, EXAMINAR, SALIR or USAR
+//   RETRATO TOKEN        that character's portrait
+//   CELDA TOKEN c r      the cell at column c, row r of that character's backpack grid
 #pragma once
 
 #include "Desarrollo/LineasTemporizadas.h"
@@ -61,6 +66,9 @@ struct JuegoMenus {
     // The virtual keys of a mapped action's first binding, in the order they are pressed; empty
     // when it has none on the keyboard.
     std::function<std::vector<uint32_t>(const std::string& accion)> teclasAccion;
+    // The centre of the inventory window's control a BOTON, RETRATO or CELDA line names; false when
+    // the window does not show it.
+    std::function<bool(const std::vector<std::string>& linea, int32_t& x, int32_t& y)> pixelInventario;
 };
 
 class EntradaMenus {
@@ -77,6 +85,8 @@ public:
     static uint32_t LeeTecla(const std::string& w);
     // Modifiers as TECLA reads them: bit 0 Ctrl, 1 Shift, 2 Alt; false when they do not read.
     static bool LeeModificadores(const std::string& w, uint32_t& mods);
+    // The inventory window's buttons as BOTON names them, in the order of their ids (1 to 4).
+    static const std::vector<std::string>& GetBotonesInventario();
 
     void Reinicia();
     // One frame, once its update is done: runs the menu lines due, from "lineas"' next one, until

@@ -51,6 +51,8 @@
 #include "Pantalla/Interfaz/GestorInterfaz.h"
 #include "Pantalla/Interfaz/Terminal.h"
 #include "Pantalla/Interfaz/VentanaTerminal.h"
+#include "Pantalla/Interfaz/ControlesInventario.h"
+#include "Pantalla/Interfaz/VentanaInventario.h"
 #include "Pantalla/SupraInterfaz/GestorVisores.h"
 #include "Pantalla/SupraInterfaz/ServiciosPantalla.h"
 #include "Pantalla/SupraInterfaz/Visor.h"
@@ -60,6 +62,7 @@
 #include "Sonido/MapeadorInput.h"
 #include "Juego/Soldados/ComporAlemanScript.h"
 #include "Juego/Vehiculos/GestorAnimVehiculo.h"
+#include "Main/EstadoAplicacion.h"
 #include "Main/GestorAplicacion.h"
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 #include "Red/ModoJuegoRed.h"
@@ -182,6 +185,43 @@ bool PixelElementoPruebas(const std::string& nombre, int32_t& x, int32_t& y) {
             y = r.y + r.alto / 2;
             return x >= 0 && y >= 0;
         }
+    return false;
+}
+
+// The centre of a shown control of the open inventory window: a button by its window name, a
+// character's portrait, a cell of a character's grid.
+bool PixelInventarioPruebas(const std::vector<std::string>& linea, int32_t& x, int32_t& y) {
+    const InventarioIntercambio* v = g_VentanaInventario ? g_VentanaInventario->GetVentana() : nullptr;
+    if (!v || !v->IsAbierta() || linea.size() < 2) return false;
+    auto centro = [&x, &y](const V_Ventana* w) {
+        if (!w || !w->padre || w->rect.ancho <= 0 || w->rect.alto <= 0) return false;
+        x = w->rect.x + w->rect.ancho / 2;
+        y = w->rect.y + w->rect.alto / 2;
+        return x >= 0 && y >= 0;
+    };
+    if (linea[0] == "BOTON") {
+        const std::vector<std::string>& nombres = EntradaMenus::GetBotonesInventario();
+        for (const BotonInventario* b : v->botones)
+            if (b && b->id >= 1 && size_t(b->id) <= nombres.size() && nombres[size_t(b->id) - 1] == linea[1])
+                return centro(b);
+        return false;
+    }
+    if (linea[0] == "RETRATO") {
+        for (const RetratoInventario* r : v->retratos)
+            if (r && TokenPrueba(r->bicho) == linea[1]) return centro(r);
+        return false;
+    }
+    int32_t columna = 0, fila = 0;
+    if (linea.size() != 4 || !LeeNumeroLinea(linea[2], columna) || !LeeNumeroLinea(linea[3], fila)) return false;
+    for (const RejillaInventario* r : {v->rejillaDueno, v->rejillaPareja}) {
+        const CuadriculaMochila* c = r ? r->cuadricula : nullptr;
+        if (!c || TokenPrueba(r->GetDueno()) != linea[1] || !r->padre) continue;
+        if (columna < 0 || fila < 0 || columna >= c->ancho || fila >= c->alto) return false;
+        r->CeldaAPixel(columna, fila, x, y);
+        x += kLadoCeldaInventario / 2;
+        y += kLadoCeldaInventario / 2;
+        return true;
+    }
     return false;
 }
 
@@ -387,9 +427,13 @@ bool PruebasDesarrollo::FrameMenus(const ObservacionMenus& o, PulsacionMenus& pu
     observado_ = true;
     observacion_ = o;
     const bool enJuego = g_Mundo && g_SupraInterfaz && g_SupraInterfaz->IsInicializado();
-    if (hayInforme_ && enJuego) {
-        // The cursor first shown is no change: a loaded game reports as the straight run.
-        const int32_t cursor = g_SupraInterfaz->GetCursor();
+    const int32_t estado = g_GestorAplicacion ? g_GestorAplicacion->GetNumEstadoActual() : -1;
+    const bool muestraCursor = estado == ESTADO_JUEGO || estado == ESTADO_JUEGO_RED || estado == ESTADO_INVENTARIO ||
+                               estado == ESTADO_INVENTARIO_RED;
+    if (hayInforme_ && enJuego && muestraCursor) {
+        // The cursor the game or the inventory window shows; the first one is no change: a loaded
+        // game reports as the straight run.
+        const int32_t cursor = g_GestorAplicacion->GetCursorActual();
         if (cursorVisto_ >= 0 && cursor != cursorVisto_)
             informe_.Linea("CURSOR " + std::to_string(g_Mundo->tickJuego) + " " + std::to_string(cursor));
         cursorVisto_ = cursor;
@@ -403,6 +447,7 @@ bool PruebasDesarrollo::FrameMenus(const ObservacionMenus& o, PulsacionMenus& pu
     juego.pixelMundo = [](const float(&p)[3], int32_t& x, int32_t& y) { return PixelVisorPruebas(p, -1, x, y); };
     juego.pixelElemento = PixelElementoPruebas;
     juego.teclasAccion = TeclasAccionPruebas;
+    juego.pixelInventario = PixelInventarioPruebas;
     const bool finMenus = menus_.Frame(entrada_, o, pulsacion, juego);
     if (!menus_.GetError().empty()) {
         std::fprintf(stderr, "kstv2: %s:%d: %s\n", rutaEntrada_.c_str(), int(menus_.GetLineaError()),

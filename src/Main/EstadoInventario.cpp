@@ -35,10 +35,7 @@ void EstadoInventario::Activa() {
     ReanudaSonidosMundo();
     // An opening hands the owner and partner the interface kept to the window; a return from the
     // manual or a picture finds none and leaves the window as it was.
-    GestorInterfaz* gi = g_SupraInterfaz ? g_SupraInterfaz->gestorInterfaz.get() : nullptr;
-    if (!gi || !gi->inventarioDueno) return;
-    if (g_VentanaInventario) g_VentanaInventario->Abre(gi->inventarioDueno, gi->inventarioPareja);
-    gi->inventarioDueno = gi->inventarioPareja = nullptr;
+    if (g_SupraInterfaz && g_SupraInterfaz->gestorInterfaz) g_SupraInterfaz->gestorInterfaz->CierraInventario();
 }
 
 void EstadoInventario::Desactiva() {

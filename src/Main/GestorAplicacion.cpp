@@ -438,10 +438,8 @@ void GestorAplicacion::NotificaEventoBicho(Bicho* b, int32_t evento) {
 }
 
 void GestorAplicacion::AbreExamen(Bicho* examinador, Bicho* examinado) {
-    if (!g_SupraInterfaz || !g_SupraInterfaz->gestorInterfaz) return;
-    g_SupraInterfaz->gestorInterfaz->AbreExamen(examinador, examinado);
-    // The inventory state hands the pair to the window when it starts.
-    if (g_VentanaInventario && g_VentanaInventario->IsInicializado()) PideInventario();
+    if (g_SupraInterfaz && g_SupraInterfaz->gestorInterfaz)
+        g_SupraInterfaz->gestorInterfaz->AbreExamen(examinador, examinado);
 }
 
 namespace {

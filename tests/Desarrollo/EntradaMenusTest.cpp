@@ -61,6 +61,12 @@ TEST(EntradaMenus, LineasMalasNombranFicheroYLinea) {
         {"ELEMENTO_DCHA CARA_NADIE\n", "m.ent:1: unknown element \"CARA_NADIE\""},
         {"ACCION CURSOR_SENSIBLE 2\n", "m.ent:1: expected ACCION NAME 1 or ACCION NAME 0"},
         {"ACCION CURSOR_NADA 1\n", "m.ent:1: unknown action \"CURSOR_NADA\""},
+        // The inventory window's lines.
+        {"BOTON\n", "m.ent:1: BOTON wants a button name"},
+        {"BOTON SALTAR\n", "m.ent:1: unknown button \"SALTAR\""},
+        {"RETRATO ESPIA 2\n", "m.ent:1: RETRATO wants a character's token"},
+        {"CELDA ESPIA 0\n", "m.ent:1: CELDA wants a character's token and a column and row from 0 up"},
+        {"CELDA ESPIA 0 -1\n", "m.ent:1: CELDA wants a character's token and a column and row from 0 up"},
         // A word that is neither a menu word nor a tick.
         {"ESPERAR EstadoJuego\n", "m.ent:1: the line must start with a tick from 0 up, not \"ESPERAR\""},
         // Timed lines still never go back, whatever stands between them.
@@ -269,6 +275,60 @@ TEST(EntradaMenus, LineasDeJuego) {
     // Stopped: nothing more is played.
     EXPECT_FALSE(e.Frame(l, o, p, j));
     EXPECT_TRUE(p.mensajes.empty());
+}
+
+// The inventory window's lines click at the centre of the control they name, once the state shows:
+// pointer there, left down, left up. A control the window does not show stops the lines, naming it.
+TEST(EntradaMenus, LineasDeLaVentanaDeInventario) {
+    LineasTemporizadas l = LeeEntradaMenus("TICK 1\nESPERA EstadoJuego\nBOTON INTERCAMBIAR\nRETRATO ESPIA\n"
+                                           "CELDA ESPIA 2 1\nBOTON SALIR\nCELDA COMANDO 9 0\n");
+    EntradaMenus e;
+    ObservacionMenus o;
+    JuegoMenus j;
+    j.tickMundo = 1;
+    std::vector<std::vector<std::string>> pedidas;
+    j.pixelInventario = [&pedidas](const std::vector<std::string>& linea, int32_t& x, int32_t& y) {
+        pedidas.push_back(linea);
+        const struct {
+            std::vector<std::string> linea;
+            int32_t x, y;
+        } controles[] = {{{"BOTON", "INTERCAMBIAR"}, 70, 110},
+                         {{"RETRATO", "ESPIA"}, 105, 50},
+                         {{"CELDA", "ESPIA", "2", "1"}, 442, 238},
+                         {{"BOTON", "SALIR"}, 25, 110}};
+        for (const auto& c : controles)
+            if (c.linea == linea) {
+                x = c.x, y = c.y;
+                return true;
+            }
+        return false;
+    };
+    PulsacionMenus p;
+    EXPECT_FALSE(e.Frame(l, o, p, j));
+    EXPECT_TRUE(p.mensajes.empty()) << "the inventory state is not shown yet";
+    o.estado = "EstadoJuego";
+    std::vector<PulsacionMenus> frames;
+    for (int i = 0; i < 40 && e.GetError().empty(); ++i) {
+        e.Frame(l, o, p, j);
+        frames.push_back(p);
+    }
+    EXPECT_EQ(e.GetError(), "the inventory window shows no cell of COMANDO 9 0");
+    EXPECT_EQ(e.GetLineaError(), 7);
+    const int32_t puntos[][2] = {{70, 110}, {105, 50}, {442, 238}, {25, 110}};
+    ASSERT_GE(frames.size(), 12u);
+    for (size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const PulsacionMenus& mueve = frames[3 * i];
+        EXPECT_EQ(mueve.punteroX, puntos[i][0]);
+        EXPECT_EQ(mueve.punteroY, puntos[i][1]);
+        ASSERT_FALSE(frames[3 * i + 1].mensajes.empty());
+        EXPECT_EQ(frames[3 * i + 1].mensajes[0].mensaje, uint32_t(WM_LBUTTONDOWN));
+        EXPECT_EQ(frames[3 * i + 1].mensajes[0].lParam, int64_t(puntos[i][0] | puntos[i][1] << 16));
+        ASSERT_FALSE(frames[3 * i + 2].mensajes.empty());
+        EXPECT_EQ(frames[3 * i + 2].mensajes[0].mensaje, uint32_t(WM_LBUTTONUP));
+    }
+    ASSERT_EQ(pedidas.size(), 5u);
+    EXPECT_EQ(pedidas[4], (std::vector<std::string>{"CELDA", "COMANDO", "9", "0"}));
 }
 
 // A point off the main viewer and an action without keys stop the lines.

@@ -29,6 +29,37 @@ constexpr const char* kEntradaRaton = "TICK 5\n"
                                       "TICK 165\n"
                                       "PIXEL 300 200\n";
 
+// The whole commanded run: COMANDO clicked and walked north, the cursor over the ground, the knife
+// armed and pointed at the soldier on his round and at the ground, a band round COMANDO and ESPIA
+// (now side by side) and both walked east; then a right click on COMANDO's portrait opens his
+// inventory window (the world stands still: the window's lines follow the last TICK), Intercambiar,
+// ESPIA's portrait, the first-aid kit's cell and ESPIA's first cell hand the kit over, and Salir
+// closes it.
+constexpr const char* kEntradaCompleta = "TICK 5\nRATON 650 150 30\nIZQ\n"
+                                         "TICK 20\nRATON 650 230 0\nTICK 25\nIZQ\n"
+                                         "TICK 150\nRATON 650 230 0\nTICK 151\nRATON 651 230 0\n"
+                                         "TICK 155\nELEMENTO CUCHILLO\n"
+                                         "TICK 190\nRATON 127 60 30\nTICK 191\nRATON 128 60 30\n"
+                                         "TICK 196\nRATON 650 230 0\nTICK 197\nRATON 651 230 0\n"
+                                         "TICK 210\nPIXEL 500 60\nTICK 212\nBANDA 580 130\n"
+                                         "TICK 225\nRATON 660 250 0\nTICK 230\nIZQ\n"
+                                         "TICK 330\nELEMENTO_DCHA CARACOMANDO\nESPERA EstadoInventario\n"
+                                         "BOTON INTERCAMBIAR\nRETRATO ESPIA\nCELDA COMANDO 3 0\nCELDA ESPIA 0 0\n"
+                                         "BOTON SALIR\n";
+
+// The inventory window's portrait row lists the squad members with a panel of their own: when the
+// demo's interface names none for ESPIA, his is added to PUERTO's.
+bool DaPanelAEspia(const DirTemporal& dir) {
+    const std::string ruta = dir / "DATA/MISIONES/PUERTO/PUERTO.MIS";
+    std::string texto = LeeFichero(ruta);
+    if (texto.find("MOCHILA [ .TOKEN ESPIA") != std::string::npos) return true;
+    const std::string comando = "( MOCHILA [ .TOKEN COMANDO";
+    const size_t i = texto.find(comando);
+    if (i == std::string::npos) return false;
+    texto.insert(i, "( MOCHILA [ .TOKEN ESPIA ] ) ");
+    return EscribeFichero(ruta, texto);
+}
+
 class RatonDemoLinea : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -252,6 +283,68 @@ TEST_F(RatonDemoLinea, LaPartidaGrabadaSeCargaYSeGrabaIgual) {
     EXPECT_TRUE(a == LeeFichero(dir_ / "b.sav")) << "the saves differ";
 }
 
+// The whole run: the walks, the cursors and the band as above, then the inventory window opened
+// from COMANDO's portrait (order 343) hands the first-aid kit to ESPIA (order 53 to COMANDO, in the
+// same tick: the world stood still) and closes; the run then plays to its last tick.
+TEST_F(RatonDemoLinea, LaVentanaDeIntercambioPasaElBotiquinAlEspia) {
+    ASSERT_TRUE(DaPanelAEspia(dir_));
+    ASSERT_TRUE(EscribeFichero(dir_ / "todo.txt", kEntradaCompleta));
+    const ResultadoProceso r = Corre({"-Entrada", "todo.txt", "-Informe", "i.txt"}, 400);
+    ASSERT_EQ(r.codigo, 0) << r.salida;
+    const std::string informe = LeeFichero(dir_ / "i.txt");
+
+    std::vector<std::vector<std::string>> ordenes;
+    for (const auto& p : LineasInforme(informe, "ORDEN", 0, "ORDEN"))
+        if (p.size() == 4) ordenes.push_back(p);
+    auto orden = [&](const std::string& token, const std::string& tipo) {
+        for (const auto& o : ordenes)
+            if (o[2] == token && o[3] == tipo) return o[1];
+        return std::string();
+    };
+    EXPECT_EQ(orden("COMANDO", "20"), "25") << informe;
+    EXPECT_EQ(orden("ESPIA", "20"), "230") << informe;
+    const std::string abre = orden("COMANDO", "343");
+    ASSERT_FALSE(abre.empty()) << informe;
+    EXPECT_EQ(orden("COMANDO", "53"), abre) << informe;
+    EXPECT_EQ(orden("COMANDO", "97"), abre) << "Salir stops the examination\n" << informe;
+
+    // The application's states: the window over the game, then the game again.
+    std::vector<std::string> estados;
+    for (const auto& p : LineasInforme(informe, "ESTADO", 0, "ESTADO"))
+        if (p.size() == 3) estados.push_back(p[2]);
+    EXPECT_EQ(estados, (std::vector<std::string>{"EstadoBriefing", "EstadoJuego", "EstadoInventario", "EstadoJuego"}))
+        << informe;
+    // The window's cursor is the shown one: Intercambiar's (41) until the portrait is clicked.
+    std::vector<std::string> cursores;
+    for (const auto& p : LineasInforme(informe, "CURSOR", 0, "CURSOR"))
+        if (p.size() == 3 && p[1] == abre) cursores.push_back(p[2]);
+    EXPECT_EQ(cursores, (std::vector<std::string>{"41", "0"})) << informe;
+
+    EXPECT_FALSE(PrimeraLinea(informe, "PANEL", 2, "MULTIPLE").empty()) << informe;
+    for (const char* token : {"COMANDO", "ESPIA"})
+        EXPECT_FALSE(PrimeraLinea(informe, "SELECCION", 2, token).empty()) << token << "\n" << informe;
+    EXPECT_EQ(PrimeraLinea(informe, "CELDA", 5, "ESPIA"),
+              (std::vector<std::string>{"CELDA", "ESPIA", "BOTIQUIN_COMANDO", "0", "0"}))
+        << informe;
+    for (const auto& c : LineasInforme(informe, "CELDA", 1, "COMANDO")) EXPECT_NE(c.at(2), "BOTIQUIN_COMANDO");
+    EXPECT_FALSE(PrimeraLinea(informe, "TICK", 2, "400").empty()) << "the run played on\n" << informe;
+}
+
+// The whole run saved at its end loads and saves again to the same bytes: the window that closed
+// left no character marked as examined.
+TEST_F(RatonDemoLinea, LaPartidaDelIntercambioSeCargaYSeGrabaIgual) {
+    ASSERT_TRUE(DaPanelAEspia(dir_));
+    ASSERT_TRUE(EscribeFichero(dir_ / "todo.txt", kEntradaCompleta));
+    ResultadoProceso r = Corre({"-Entrada", "todo.txt", "-GrabaPartida", "a.sav"}, 400);
+    ASSERT_EQ(r.codigo, 0) << r.salida;
+    r = EjecutaProceso(KSTV_BINARIO, {"-CargaPartida", "a.sav", "-Ticks", "0", "-GrabaPartida", "b.sav"}, dir_.Ruta(),
+                       entorno_, 0, 15, 300);
+    ASSERT_EQ(r.codigo, 0) << r.salida;
+    const std::string a = LeeFichero(dir_ / "a.sav");
+    ASSERT_FALSE(a.empty());
+    EXPECT_TRUE(a == LeeFichero(dir_ / "b.sav")) << "the saves differ";
+}
+
 // A line that cannot be played stops the run with 1, naming the file and the line: a point the
 // main viewer does not show, an element not on the screen; a name the program does not know stops
 // it before the first tick.
@@ -263,6 +356,7 @@ TEST_F(RatonDemoLinea, UnaLineaQueNoSePuedeJugarParaLaEjecucion) {
         {"TICK 2\nRATON 650 150 30\nTICK 4\nRATON 5000 5000 0\n", "e2.txt:4: the point 5000 5000 0 is not on the"},
         {"TICK 2\nELEMENTO CARALANCHERO\n", "e2.txt:2: the element CARALANCHERO is not shown"},
         {"TICK 2\nELEMENTO NO_HAY\n", "e2.txt:2: unknown element \"NO_HAY\""},
+        {"TICK 2\nBOTON SALIR\n", "e2.txt:2: the inventory window shows no button SALIR"},
         {"ACCION NO_HAY 1\n", "e2.txt:1: unknown action \"NO_HAY\""},
         {"TICK 2\nIZQ 3\n", "e2.txt:2: IZQ takes no words"},
         {"RATON 1 2\n", "e2.txt:1: RATON wants a world point x y z"},

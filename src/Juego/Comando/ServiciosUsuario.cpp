@@ -540,6 +540,9 @@ void ComporUsuario::DejaDeExaminar(const Orden& o) {
     if (red) UnlockAliadosDeJugador(GetJugadorRed());
     if (!accionActual) {
         DespachaOrden(o);
+        // The inventory window opened without an examination (order 343 from the portrait) has
+        // closed: the mark goes, or the window would never open again.
+        if (!ExaminaAhora(accionActual)) bicho->flagsEstado &= ~kInvExaminado;
         return;
     }
     bicho->flagsEstado &= ~kInvExaminado;

@@ -5,6 +5,7 @@
 #include "Juego/Bichos/RegistroAliados.h"
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Criaturas/UtilesBicho.h"
+#include "Juego/Mundo/Mundo.h"
 #include "Juego/Partida/EstadoPartida.h"
 #include "Juego/Sonidos/GestorRespuestasESA.h"
 #include "Juego/Grabacion/SerializaCampos.h"
@@ -19,8 +20,10 @@
 #include "Pantalla/Interfaz/PanelMultiple.h"
 #include "Pantalla/Interfaz/ServiciosConsolaJuego.h"
 #include "Pantalla/Interfaz/Terminal.h"
+#include "Pantalla/Interfaz/VentanaInventario.h"
 #include "Pantalla/EnfoqueVista/EnfoqueVista.h"
 #include "Pantalla/SupraInterfaz/GestorVisores.h"
+#include "Pantalla/SupraInterfaz/ServiciosPantalla.h"
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 #include "Pantalla/SupraInterfaz/Visor.h"
 #include "Ventanas/GestorVentanas.h"
@@ -419,6 +422,34 @@ void GestorInterfaz::EnviaElementos(bool paraCuenta) {
 void GestorInterfaz::ToggleInterfaz() {
     mostrado = !mostrado;
     AplicaGrupos();
+}
+
+void GestorInterfaz::AbreExamen(Bicho* examinador, Bicho* examinado) {
+    if (!examinador || !g_VentanaInventario || !g_VentanaInventario->IsInicializado()) return;
+    inventarioDueno = examinador;
+    inventarioPareja = examinado;
+    for (int32_t g = 1; g < 8; ++g) {
+        grupos[g] = 0;
+        if (terminal) terminal->SetActivoGrupo(g, false);
+    }
+    if (subInterfazActiva) {
+        if (g_Mundo) {
+            const ListaEnlazada<Bicho*>& miembros = g_Mundo->bichos.miembros;
+            for (NodoLista* m = miembros.GetPrimerNodo(); m; m = miembros.GetSiguiente(m))
+                if (Bicho* b = ListaEnlazada<Bicho*>::GetElemento(m)) b->SetFlashGrafico(0);
+        }
+        for (const auto& e : elementos)
+            if (auto* p = dynamic_cast<const PanelMochila*>(e.get()))
+                if (Bicho* b = p->GetBicho()) b->SetFlashGrafico(0);
+    }
+    if (ServiciosPantalla* s = GetServiciosPantalla()) s->PideInventario();
+}
+
+void GestorInterfaz::CierraInventario() {
+    Bicho* dueno = inventarioDueno;
+    Bicho* pareja = inventarioPareja;
+    inventarioDueno = inventarioPareja = nullptr;
+    if (dueno && g_VentanaInventario) g_VentanaInventario->Abre(dueno, pareja);
 }
 
 void GestorInterfaz::ActivaPanel(SubInterfaz* panel) {

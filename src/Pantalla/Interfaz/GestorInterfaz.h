@@ -154,12 +154,13 @@ public:
     Bicho* recordado = nullptr;
     Bicho* anotado = nullptr;
     Bicho* resaltado = nullptr;
-    // The owner and partner of the inventory window about to open, kept until the inventory state
-    // hands them to the window.
-    void AbreExamen(Bicho* examinador, Bicho* examinado) {
-        inventarioDueno = examinador;
-        inventarioPareja = examinado;
-    }
+    // Opens the inventory window of the owner and partner (none: the owner alone): both are kept
+    // for the inventory state, the items panel's groups 1 to 7 hide until the window closes
+    // (AplicaGrupos), with a panel active the characters' highlights are reset, and the inventory
+    // state is asked for. Nothing without a loaded inventory window or an owner.
+    void AbreExamen(Bicho* examinador, Bicho* examinado);
+    // The inventory state's start: hands the kept owner and partner to the window and forgets both.
+    void CierraInventario();
     Bicho* inventarioDueno = nullptr;
     Bicho* inventarioPareja = nullptr;
     Bicho* ascensorSeguido = nullptr;

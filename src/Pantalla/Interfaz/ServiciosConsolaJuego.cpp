@@ -109,7 +109,6 @@ void ServiciosConsolaJuego::EnfocaBicho(Bicho* b) {
 void ServiciosConsolaJuego::AbreInventario(Bicho* b) {
     if (!gestor || !b) return;
     gestor->AbreExamen(b, nullptr);
-    if (ServiciosPantalla* s = GetServiciosPantalla()) s->PideInventario();
 }
 
 void ServiciosConsolaJuego::SetCompaneroInventario(Bicho* b) {

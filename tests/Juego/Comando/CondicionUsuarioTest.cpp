@@ -503,10 +503,14 @@ TEST_F(CondicionUsuarioTest, OrdenesDeExamen) {
     EXPECT_TRUE(b.flagsEstado & kExaminado);
     EXPECT_FALSE(soldado.flagsEstado & kExaminado);
 
-    // Stopping with no action running goes to the generic dispatch, which leaves the mark.
+    // Stopping with no action running (the window opened from the portrait) goes to the generic
+    // dispatch and clears the mark: the window opens again.
     Orden deja;
     deja.tipo = 97;
     u->OnOrden(deja);
+    EXPECT_FALSE(b.flagsEstado & kExaminado);
+    abre.SetRef(0, nullptr);
+    u->OnOrden(abre);
     EXPECT_TRUE(b.flagsEstado & kExaminado);
     // With another action running the mark is cleared.
     AccionUsuario otra;

@@ -23,7 +23,9 @@
 #include "Pantalla/Interfaz/ControlesInventario.h"
 #include "Pantalla/Interfaz/GestorInterfaz.h"
 #include "Pantalla/Interfaz/PanelMochila.h"
+#include "Pantalla/Interfaz/PanelMultiple.h"
 #include "Pantalla/Interfaz/VentanaInventario.h"
+#include "Pantalla/SupraInterfaz/ServiciosPantalla.h"
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 #include "Ventanas/GestorVentanas.h"
 #include "utils/ClaveCuatro.h"
@@ -672,4 +674,92 @@ TEST_F(PruebaVentanaInventario, ElRetratoDibujaSuCaraYLaIluminaAlPulsarla) {
     }
     EXPECT_NE(caras[0], caras[1]);
     supra.graficosTerminal.reset();
+}
+
+namespace {
+
+struct ServiciosAbreExamen : ServiciosPantalla {
+    bool GetModoVideo(GEModoVideo&) const override { return false; }
+    MapeadorInput* GetMapeador() const override { return nullptr; }
+    int32_t GetNumEstadoActual() const override { return 1; }
+    bool IsInterfazConsolas() const override { return false; }
+    bool ConsumeTick() override { return true; }
+    void PideMenuJuego() override {}
+    void SalDePaginas() override {}
+    const GEFuente* GetFuentePequena() const override { return nullptr; }
+    void EmpiezaProgresoMision(const char*, const char*) override {}
+    void TerminaProgreso() override {}
+    void PideInventario() override { ++inventarios; }
+    void PideVolverJuego() override { ++vueltas; }
+    int inventarios = 0, vueltas = 0;
+};
+
+} // namespace
+
+// Opening the examination keeps the pair for the inventory state, hides the items panel's groups 1
+// to 7 and asks for that state; with a panel active the characters' highlights are reset. The
+// state's start hands the pair to the window, whose closing shows the groups again and asks for the
+// game. Without a loaded window nothing is kept or asked for.
+TEST_F(PruebaVentanaInventario, AbrirElExamenEscondeLosGruposYAbreLaVentanaConLaPareja) {
+    FicherosTemporales ficheros;
+    for (const char* n : {"INVENTARIO", "CUADRIC"}) {
+        const std::vector<uint8_t> grl = std::string(n) == "INVENTARIO" ? GrlInventarioDemo() : GrlCuadriculaDemo(n);
+        ASSERT_TRUE(
+            EscribeFicheroDatos(ficheros.Dir() / ("DATA/INTERFAZ/" + std::string(n) + ".GRL"), grl.data(), grl.size()));
+    }
+    RegistraBichos(mundo, {&dueno.bicho, &pareja.bicho});
+    VentanaInventario h;
+    ASSERT_EQ(h.Load(), 0) << h.GetError();
+    ServiciosAbreExamen servicios;
+    struct Restaura {
+        VentanaInventario* ventana = g_VentanaInventario;
+        ServiciosPantalla* servicios = GetServiciosPantalla();
+        ~Restaura() {
+            g_VentanaInventario = ventana;
+            SetServiciosPantalla(servicios);
+        }
+    } restaura;
+    SetServiciosPantalla(&servicios);
+    GestorInterfaz& gi = *supra.gestorInterfaz;
+    gi.mostrado = gi.carasMostradas = 1;
+    gi.AplicaGrupos();
+    dueno.bicho.modoFlashGrafico = pareja.bicho.modoFlashGrafico = 3;
+
+    g_VentanaInventario = nullptr;
+    gi.AbreExamen(&dueno.bicho, &pareja.bicho);
+    EXPECT_EQ(gi.inventarioDueno, nullptr);
+    EXPECT_EQ(servicios.inventarios, 0);
+    EXPECT_EQ(gi.grupos[4], 1);
+
+    g_VentanaInventario = &h;
+    gi.AbreExamen(&dueno.bicho, &pareja.bicho);
+    EXPECT_EQ(gi.inventarioDueno, &dueno.bicho);
+    EXPECT_EQ(gi.inventarioPareja, &pareja.bicho);
+    EXPECT_EQ(servicios.inventarios, 1);
+    for (int g = 1; g < 8; ++g) EXPECT_EQ(gi.grupos[g], 0) << g;
+    // No panel active: the highlights stay.
+    EXPECT_EQ(dueno.bicho.modoFlashGrafico, 3u);
+    PanelMultiple activo;
+    gi.subInterfazActiva = &activo;
+    gi.AbreExamen(&dueno.bicho, nullptr);
+    gi.subInterfazActiva = nullptr;
+    EXPECT_EQ(dueno.bicho.modoFlashGrafico, 0u);
+    EXPECT_EQ(pareja.bicho.modoFlashGrafico, 0u);
+    EXPECT_EQ(gi.inventarioPareja, nullptr);
+
+    gi.AbreExamen(&dueno.bicho, &pareja.bicho);
+    gi.CierraInventario();
+    EXPECT_EQ(gi.inventarioDueno, nullptr);
+    EXPECT_EQ(gi.inventarioPareja, nullptr);
+    InventarioIntercambio* w = h.GetVentana();
+    ASSERT_TRUE(w->IsAbierta());
+    ASSERT_NE(w->rejillaPareja, nullptr);
+    EXPECT_EQ(w->rejillaPareja->GetDueno(), &pareja.bicho);
+    // A second start (back from the manual) finds no pair and leaves the window as it is.
+    gi.CierraInventario();
+    EXPECT_EQ(w->rejillaPareja->GetDueno(), &pareja.bicho);
+    w->Cierra();
+    EXPECT_EQ(servicios.vueltas, 1);
+    EXPECT_EQ(gi.grupos[4], 1);
+    EXPECT_EQ(gi.grupos[1], 1);
 }
