@@ -956,6 +956,12 @@ static std::string TextoChusmaPuenteDemo() {
            "        ( ASActuarSobre [ .TOKENS_ACTUA_SOBRE ( RADIO1 ) ] ) ) ] )\n"
            "    .ANIMADOR ( AnimadorHumano [ .ANIM HUMANO.ANI .VOL ( Cilindro [ .RADIO 12 .ALTURA 60 ] )\n"
            "      .ORDENACION_PREFERENTE 0 .MOTIONBLUR_CORRIENDO 0 ] ) ]\n"
+           "  # The store room's sector door, north of the step the quay's ladder leads up to.\n"
+           "  [ .TOKEN PS_TRASTERO .POS [ .ESC PUERTO1 .XYZ ( 230 205 40 ) ] .ANGULO 0 .BANDO NEUTRAL\n"
+           "    .VOLCOLISION ( Cilindro [ .RADIO 15 .ALTURA 60 ] ) .ZONASELECCION ( )\n"
+           "    .COMPORTAMIENTO ( ComporPuertaSector [ .ABIFILE HOJA_SECTOR.ABI .ALTO 60 .GROSOR 4\n"
+           "      .BASE_P0 ( 215 205 40 ) .BASE_P1 ( 245 205 40 ) .DOBLE 1 .ABIERTA 0 .CAMBIA_FLAG_OCLUSOR 1\n"
+           "      .BLOQUEADA 0 .FORZABLE 1 .TIPO_PUERTA PUERTA ] ) ]\n"
            "  # A radio on the quay, reached as a point: each use raises RADI.\n"
            "  [ .TOKEN RADIO1 .LISTAS ( SELE ) .POS [ .ESC PUERTO1 .XYZ ( 150 200 0 ) ] .ANGULO 0 .BANDO NEUTRAL\n"
            "    .ZONASELECCION ( )\n"
@@ -1023,9 +1029,30 @@ static std::string ConVistaMuelleOesteDemo(std::string t) {
     return t;
 }
 
+// CIVIL1's group: from the mission's start it walks a few steps south-west (facing the west end of
+// SOLDADO1's round), waits, walks back to its place and waits, over and over.
+static std::string TextoGrupoCivilPuenteDemo() {
+    return "\n      # The civilian's stroll on the quay: to the south-west and back.\n"
+           "      [ .NOMBRE PASEO_CIVIL .FLAGS_CONFIGURABLES_EP ( ) .VARIABLES ( ) .GRUPO_ASESINO \"\"\n"
+           "        .MIEMBROS ( CIVIL1 ) .FLAGS_ESTADO_PUBLICO ( TODOS_MIEMBROS_MUERTOS )\n"
+           "        .SCRIPTS ( [ .NOMBRE PASEO .SIMPLE 1\n"
+           "          .ORDENES ( ! : INICIO ! IRAPOS ( 100 140 0 PUERTO1 ) ! ESPERAR_TIEMPO 40\n"
+           "            ! IRAPOS ( 120 160 0 PUERTO1 ) ! ESPERAR_TIEMPO 40 ! GOTO INICIO ) ] )\n"
+           "        .SCRIPT_DE_GRUPO [ .CONTADOR_DISPAROS_MATA 0 .ORDENES ( ! LANZAR_SCRIPT PASEO ! ESPERAR_INFINITO ) "
+           "] ]";
+}
+
 std::string TextoMisionPuenteDemo() {
     std::string t = ConVistaMuelleOesteDemo(TextoMisionComunDemo());
-    // The crowd person, the radio, the animals and the child close the entity list.
+    // The quay's sectors with the store room behind its sector door.
+    const std::string sectores = ".SECTORES \"PUERTO00.SEC\"";
+    const size_t k = t.find(sectores);
+    if (k != std::string::npos) t.replace(k, sectores.size(), ".SECTORES \"PUENTE00.SEC\"");
+    // The civilian's group closes the list of script groups.
+    const std::string ultimoGrupo = ".ORDENES ( ! LANZAR_SCRIPT ESPERA ! ESPERAR_INFINITO ) ] ]";
+    const size_t g = t.find(ultimoGrupo);
+    if (g != std::string::npos) t.insert(g + ultimoGrupo.size(), TextoGrupoCivilPuenteDemo());
+    // The crowd person, the door, the radio, the animals and the child close the entity list.
     const std::string bichos = TextoBichosDemo();
     const size_t i = t.find(bichos);
     if (i != std::string::npos)

@@ -38,8 +38,8 @@ const char* const kCanionMsj = "# CANION1 turns to face north-east.\n"
                                "10 MENSAJE CANION1 25 536870912\n";
 
 // "-Ordenes" in PUENTE: CIVIL1 walks east, crouches, walks crouched toward the radio, stands, uses
-// the radio, acts on it, climbs the quay's ladder onto the step and is sent to the office's sector
-// door, which is out of its reach there.
+// the radio, acts on it, climbs the quay's ladder onto the step, opens the store room's sector door
+// north of it and walks through into the room.
 const char* const kCivilOrd = "# CIVIL1 through its scripted steps.\n"
                               "5 CIVIL1 20 0 PUERTO1 160 160 0\n"
                               "40 CIVIL1 25 0\n"
@@ -48,7 +48,8 @@ const char* const kCivilOrd = "# CIVIL1 through its scripted steps.\n"
                               "130 CIVIL1 221 0 RADIO1\n"
                               "170 CIVIL1 341 0 RADIO1\n"
                               "210 CIVIL1 63 0 ESCALA_MUELLE\n"
-                              "340 CIVIL1 218 0 PS_OFICINA\n";
+                              "340 CIVIL1 218 0 PS_TRASTERO\n"
+                              "420 CIVIL1 20 0 PUERTO1 230 240 40\n";
 
 // "-Ordenes" in PUERTO: COMANDO takes the pistol and fires a shot along the quay out of SOLDADO1's
 // sight, puts it away, takes the grenades and breaches the warehouse wall line with one; he goes

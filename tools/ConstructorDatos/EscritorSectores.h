@@ -56,3 +56,9 @@ FuenteSector FuenteSectorRejilla(int32_t columnas, int32_t filas, float lado);
 
 // The demo's sector sources: (file name below the install folder, source text).
 std::vector<std::pair<std::string, std::string>> FuentesSectoresDemo();
+
+// The bridge mission's harbour: the first source with a store room north of the step, 40 high
+// like it (205..255 x 210..260), behind a doorway polygon of its own (215..245 x 200..210) for a
+// sector door; false with a message when the harbour's step is not as expected.
+inline constexpr const char* kSectorPuenteDemo = "DATA\\MISIONES\\PUENTE\\PUENTE00.SEC";
+bool FuenteSectorPuenteDemo(FuenteSector& fuente, std::string& error);
