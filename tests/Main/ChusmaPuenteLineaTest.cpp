@@ -1,6 +1,7 @@
 // The bridge's crowd person carries out the demo's orders file headless: each order starts the
 // action mode, the walks reach their points, the radio is used and acted on, the ladder is climbed
 // and the store room's door opened and walked through. Left alone, it walks its group's script.
+// The yard's tied prisoner is freed and its wounded man healed.
 // The bridge's guard dog and shark walk their rounds and the squad dog keeps near the commando;
 // the fort's sea animals and its parrot take up their lives, and the parrot's perch wakes the
 // co-pilot in the lorry.
@@ -113,6 +114,42 @@ TEST(ChusmaPuenteLinea, CivilSigueElGuionDeSuGrupo) {
         if (primero || segundo) enPrimero = primero;
     }
     EXPECT_GE(llegadas, 4);
+}
+
+// Report words: COMPOR tick token mode task. Mission trace: tick EVENTO code.
+// PUENTE's prisoners lie tied (task 10) and its wounded man lies dying (task 5) from the first tick.
+// The liberation request (205) raises PRESO1's event on its tick; the first-aid kit (111) heals
+// HERIDO1 (task 6), raising his event, and he goes back to his own life (task 1).
+TEST(ChusmaPuenteLinea, PresoLiberadoYHeridoCurado) {
+    DirTemporal dir;
+    std::map<std::string, std::string> entorno;
+    ASSERT_TRUE(PreparaJuego(dir, entorno));
+    const ResultadoProceso r = EjecutaJuegoInvisible({"-Warp", "PUENTE", "-Pasos", "DATA/PRUEBAS/PRESOS.PAS", "-Ticks",
+                                                      "300", "-Informe", "i.txt", "-TrazaMision", "m.txt"},
+                                                     dir.Ruta(), entorno, 0, 15, 300);
+    ASSERT_EQ(r.codigo, 0) << r.salida;
+    const std::string informe = LeeFichero(dir / "i.txt");
+    const auto tareas = [&](const char* token) {
+        std::vector<std::pair<int, std::string>> t;
+        for (const auto& l : LineasInforme(informe, "COMPOR", 2, token))
+            if (l[3] == "3") t.emplace_back(std::stoi(l[1]), l[4]);
+        return t;
+    };
+    using Tareas = std::vector<std::pair<int, std::string>>;
+    EXPECT_EQ(tareas("PRESO2"), (Tareas{{1, "0"}, {1, "10"}}));
+    const Tareas preso = tareas("PRESO1");
+    ASSERT_GE(preso.size(), 2u);
+    EXPECT_EQ(preso[1], (std::pair<int, std::string>{1, "10"}));
+    const Tareas herido = tareas("HERIDO1");
+    ASSERT_EQ(herido.size(), 4u);
+    EXPECT_EQ(herido[1], (std::pair<int, std::string>{1, "5"}));
+    EXPECT_EQ(herido[2], (std::pair<int, std::string>{150, "6"}));
+    EXPECT_EQ(herido[3].second, "1");
+    EXPECT_GT(herido[3].first, 150);
+
+    const std::string mision = LeeFichero(dir / "m.txt");
+    EXPECT_EQ(LineasInforme(mision, "", 2, "LIB1"), (Lineas{{"20", "EVENTO", "LIB1"}}));
+    EXPECT_EQ(LineasInforme(mision, "", 2, "CURA"), (Lineas{{"150", "EVENTO", "CURA"}}));
 }
 
 // Saved while CIVIL1 walks in the action mode: loading and saving gives the same bytes, and the

@@ -968,6 +968,30 @@ static std::string TextoChusmaPuenteDemo() {
            "    .COMPORTAMIENTO ( ComporRadioSimple [ .EVENTO_QUE_LANZA RADI .TOOLTIP \"\" ] ) ]\n";
 }
 
+// Two tied prisoners and a wounded man in the yard north-east of the far bank, out of the guards'
+// way: a prisoner freed (message 205) frees the other one in its sight; the wounded man lies dying
+// until a first-aid kit (message 111) heals him.
+static std::string TextoPresosPuenteDemo() {
+    auto persona = [](const char* token, int x, int y, int angulo, const std::string& claves) {
+        return std::string("  [ .TOKEN ") + token + " .LISTAS ( VISI CHOC EJEC ) .POS [ .ESC PUERTO1 .XYZ ( " +
+               std::to_string(x) + " " + std::to_string(y) + " 0 ) ] .ANGULO " + std::to_string(angulo) +
+               " .BANDO ALIADO\n"
+               "    .VOLCOLISION ( Cilindro [ .RADIO 12 .ALTURA 60 ] ) .TIPOCOLISION PEATON .ZONASELECCION ( )\n"
+               "    .MOTOR ( MotorPeaton [ ] ) .VISTA ( VistaTriangular [ .AMPLITUD 120 ] )\n"
+               "    .COMPORTAMIENTO ( ComporAliadoScript [ " +
+               claves +
+               "\n      .VIGILADOR [ .LONG_CORTA 300 .LONG_NORMAL 600 .LONG_LARGA 601 .AMPL_CORTA 30 .AMPL_NORMAL 40\n"
+               "        .AMPL_LARGA 60 .MAX_ANG_BARRIDO 45 ] .GESTOR_MOVIMIENTO [ ] ] )\n"
+               "    .ANIMADOR ( AnimadorHumano [ .ANIM HUMANO.ANI .VOL ( Cilindro [ .RADIO 12 .ALTURA 60 ] )\n"
+               "      .ORDENACION_PREFERENTE 0 .MOTIONBLUR_CORRIENDO 0 ] ) ]\n";
+    };
+    return "  # Two prisoners tied in the yard, facing each other; each freeing raises its own event.\n" +
+           persona("PRESO1", 900, 560, 0, ".EMPIEZA_ATADO 1 .EVENTO_AL_SER_LIBERADO LIB1") +
+           persona("PRESO2", 1000, 560, 180, ".EMPIEZA_ATADO 1 .EVENTO_AL_SER_LIBERADO LIB2") +
+           "  # A wounded man lying in the yard; healed, he raises CURA.\n" +
+           persona("HERIDO1", 900, 760, 0, ".SMITH 1 .EVENTO_CURACION CURA");
+}
+
 static std::string TextoAnimalesPuenteDemo() {
     auto pos = [](int x, int y) {
         return "[ .ESC PUERTO1 .XYZ ( " + std::to_string(x) + " " + std::to_string(y) + " 0 ) ]";
@@ -1052,11 +1076,13 @@ std::string TextoMisionPuenteDemo() {
     const std::string ultimoGrupo = ".ORDENES ( ! LANZAR_SCRIPT ESPERA ! ESPERAR_INFINITO ) ] ]";
     const size_t g = t.find(ultimoGrupo);
     if (g != std::string::npos) t.insert(g + ultimoGrupo.size(), TextoGrupoCivilPuenteDemo());
-    // The crowd person, the door, the radio, the animals and the child close the entity list.
+    // The crowd person, the door, the radio, the prisoners, the wounded man, the animals and the child
+    // close the entity list.
     const std::string bichos = TextoBichosDemo();
     const size_t i = t.find(bichos);
     if (i != std::string::npos)
-        t.insert(i + bichos.size() - 2, TextoChusmaPuenteDemo() + TextoAnimalesPuenteDemo() + TextoNinoPuenteDemo());
+        t.insert(i + bichos.size() - 2,
+                 TextoChusmaPuenteDemo() + TextoPresosPuenteDemo() + TextoAnimalesPuenteDemo() + TextoNinoPuenteDemo());
     // The shark's round joins the mission's routes.
     const std::string banco = TextoBancoRutasDemo();
     const size_t j = t.find(banco);

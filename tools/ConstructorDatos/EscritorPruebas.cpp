@@ -254,6 +254,11 @@ const char* const kDisparoOrd = "# COMANDO shoots SOLDADO1 dead before CIVIL1.\n
                                 "95 COMANDO 5 0 SOLDADO1\n"
                                 "110 COMANDO 5 0 SOLDADO1\n";
 
+// "-Pasos" in PUENTE: PRESO1, tied in the yard, is freed; HERIDO1, lying dying there, is healed.
+const char* const kPresosPas = "# PRESO1 freed; HERIDO1 healed.\n"
+                               "20 MENSAJE PRESO1 205\n"
+                               "150 MENSAJE HERIDO1 111\n";
+
 int EscribePruebasDemo(const std::string& dirDemo) {
     return EscribeFicheroDatos(dirDemo + "/DATA/PRUEBAS/VEHICULOS.MSJ", std::string(kVehiculosMsj)) &&
                    EscribeFicheroDatos(dirDemo + "/DATA/PRUEBAS/TANQUE.MSJ", std::string(kTanqueMsj)) &&
@@ -272,7 +277,8 @@ int EscribePruebasDemo(const std::string& dirDemo) {
                    EscribeFicheroDatos(dirDemo + "/DATA/PRUEBAS/RED.CFG", std::string(kRedCfg)) &&
                    EscribeFicheroDatos(dirDemo + "/DATA/PRUEBAS/PERRO.PAS", std::string(kPerroPas)) &&
                    EscribeFicheroDatos(dirDemo + "/DATA/PRUEBAS/FIGURAS.PAS", std::string(kFigurasPas)) &&
-                   EscribeFicheroDatos(dirDemo + "/DATA/PRUEBAS/DISPARO.ORD", std::string(kDisparoOrd))
+                   EscribeFicheroDatos(dirDemo + "/DATA/PRUEBAS/DISPARO.ORD", std::string(kDisparoOrd)) &&
+                   EscribeFicheroDatos(dirDemo + "/DATA/PRUEBAS/PRESOS.PAS", std::string(kPresosPas))
                ? 0
                : 1;
 }
