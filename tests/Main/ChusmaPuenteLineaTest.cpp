@@ -1,5 +1,7 @@
 // The bridge's crowd person carries out the demo's orders file headless: each order starts the
-// action mode, the walks reach their points, the radio is used and acted on, the ladder is climbed.
+// action mode, the walks reach their points, the radio is used and acted on, the ladder is climbed
+// and the store room's door opened and walked through. Left alone, it walks its group's script.
+// The yard's tied prisoner is freed and its wounded man healed.
 // The bridge's guard dog and shark walk their rounds and the squad dog keeps near the commando;
 // the fort's sea animals and its parrot take up their lives, and the parrot's perch wakes the
 // co-pilot in the lorry.
@@ -27,7 +29,7 @@ TEST(ChusmaPuenteLinea, CivilCumpleLasOrdenesDelFichero) {
     ASSERT_TRUE(PreparaJuego(dir, entorno));
     const ResultadoProceso r =
         EjecutaJuegoInvisible({"-Warp", "PUENTE", "-Ordenes", "DATA/PRUEBAS/CIVIL.ORD", "-Traza", "t.txt", "-Informe",
-                               "i.txt", "-TrazaMision", "m.txt", "-Ticks", "380"},
+                               "i.txt", "-TrazaMision", "m.txt", "-Estado", "e.txt", "-Ticks", "480"},
                               dir.Ruta(), entorno, 0, 15, 300);
     ASSERT_EQ(r.codigo, 0) << r.salida;
     const std::string informe = LeeFichero(dir / "i.txt");
@@ -42,14 +44,14 @@ TEST(ChusmaPuenteLinea, CivilCumpleLasOrdenesDelFichero) {
         for (const auto& m : modos) entra = entra || (m[1] == o[1] && m[3] == "4" && m[4] == "1");
         EXPECT_TRUE(entra) << "order " << o[3] << " at " << o[1];
     }
-    EXPECT_EQ(tipos, (std::vector<std::string>{"20", "25", "20", "25", "221", "341", "63", "218"}));
-    // The door is out of reach on the quay: the person goes back to its own life.
+    EXPECT_EQ(tipos, (std::vector<std::string>{"20", "25", "20", "25", "221", "341", "63", "218", "20"}));
+    // After the last walk the person goes back to its own life.
     ASSERT_FALSE(modos.empty());
     EXPECT_EQ(modos.back()[3], "3");
-    EXPECT_GE(std::stoi(modos.back()[1]), 340);
+    EXPECT_GT(std::stoi(modos.back()[1]), 420);
 
     const Lineas traza = LineasInforme(LeeFichero(dir / "t.txt"), "", 1, "CIVIL1");
-    ASSERT_EQ(traza.size(), 380u);
+    ASSERT_EQ(traza.size(), 480u);
     const auto en = [&](size_t tick, float x, float y, float z) {
         SCOPED_TRACE(tick);
         const auto& l = traza[tick];
@@ -60,8 +62,15 @@ TEST(ChusmaPuenteLinea, CivilCumpleLasOrdenesDelFichero) {
     // Both walks end on their points; the ladder leaves the person on the step east of it, 40 up.
     en(35, 160, 160, 0);
     en(105, 130, 190, 0);
-    EXPECT_GT(std::stof(traza.back()[3]), 200.0f);
-    EXPECT_NEAR(std::stof(traza.back()[5]), 40.0f, 0.5f);
+    EXPECT_GT(std::stof(traza[339][3]), 200.0f);
+    EXPECT_NEAR(std::stof(traza[339][5]), 40.0f, 0.5f);
+    // Sent to the store room's door north of the step, it walks to the door's near side and opens it
+    // from the step (y below 200); the last walk ends in the room beyond it.
+    for (size_t t = 340; t < 420; t++) EXPECT_LT(std::stof(traza[t][4]), 200.0f) << t;
+    en(479, 230, 240, 40);
+    const Lineas puerta = LineasInforme(LeeFichero(dir / "e.txt"), "BICHO", 1, "PS_TRASTERO");
+    ASSERT_EQ(puerta.size(), 1u);
+    EXPECT_EQ(puerta[0].back(), "ABIERTA");
 
     // The radio is used, then acted on: each time it raises its event.
     const Lineas radio = LineasInforme(LeeFichero(dir / "m.txt"), "", 2, "RADI");
@@ -70,6 +79,77 @@ TEST(ChusmaPuenteLinea, CivilCumpleLasOrdenesDelFichero) {
     EXPECT_LT(std::stoi(radio[0][0]), 170);
     EXPECT_GE(std::stoi(radio[1][0]), 170);
     EXPECT_LT(std::stoi(radio[1][0]), 210);
+}
+
+// Report words: COMPOR tick token mode task. Trace words: tick token scenario x y z ...
+// Left alone, CIVIL1 walks its group's script from the mission's start: the script mode (2), its
+// tasks a walk (3) and a wait (2) in turn, between its two points.
+TEST(ChusmaPuenteLinea, CivilSigueElGuionDeSuGrupo) {
+    DirTemporal dir;
+    std::map<std::string, std::string> entorno;
+    ASSERT_TRUE(PreparaJuego(dir, entorno));
+    const ResultadoProceso r = EjecutaJuegoInvisible(
+        {"-Warp", "PUENTE", "-Ticks", "600", "-Informe", "i.txt", "-Traza", "t.txt"}, dir.Ruta(), entorno, 0, 15, 300);
+    ASSERT_EQ(r.codigo, 0) << r.salida;
+
+    // From the second tick on every change is the script's, a walk after a wait and a wait after a walk.
+    std::string tareas;
+    for (const auto& l : LineasInforme(LeeFichero(dir / "i.txt"), "COMPOR", 2, "CIVIL1")) {
+        if (std::stoi(l[1]) < 2) continue;
+        EXPECT_EQ(l[3], "2") << l[1];
+        tareas += l[4];
+    }
+    ASSERT_GE(tareas.size(), 8u) << tareas;
+    for (size_t i = 0; i < tareas.size(); i++) EXPECT_EQ(tareas[i], i % 2 ? '2' : '3') << tareas;
+
+    // Its walks take it to the script's first point and back to its place, more than once.
+    const Lineas traza = LineasInforme(LeeFichero(dir / "t.txt"), "", 1, "CIVIL1");
+    ASSERT_EQ(traza.size(), 600u);
+    int llegadas = 0;
+    bool enPrimero = false;
+    for (const auto& l : traza) {
+        const float x = std::stof(l[3]), y = std::stof(l[4]);
+        const bool primero = std::hypot(x - 100, y - 140) < 5, segundo = std::hypot(x - 120, y - 160) < 5;
+        if ((primero && !enPrimero) || (segundo && enPrimero)) llegadas++;
+        if (primero || segundo) enPrimero = primero;
+    }
+    EXPECT_GE(llegadas, 4);
+}
+
+// Report words: COMPOR tick token mode task. Mission trace: tick EVENTO code.
+// PUENTE's prisoners lie tied (task 10) and its wounded man lies dying (task 5) from the first tick.
+// The liberation request (205) raises PRESO1's event on its tick; the first-aid kit (111) heals
+// HERIDO1 (task 6), raising his event, and he goes back to his own life (task 1).
+TEST(ChusmaPuenteLinea, PresoLiberadoYHeridoCurado) {
+    DirTemporal dir;
+    std::map<std::string, std::string> entorno;
+    ASSERT_TRUE(PreparaJuego(dir, entorno));
+    const ResultadoProceso r = EjecutaJuegoInvisible({"-Warp", "PUENTE", "-Pasos", "DATA/PRUEBAS/PRESOS.PAS", "-Ticks",
+                                                      "300", "-Informe", "i.txt", "-TrazaMision", "m.txt"},
+                                                     dir.Ruta(), entorno, 0, 15, 300);
+    ASSERT_EQ(r.codigo, 0) << r.salida;
+    const std::string informe = LeeFichero(dir / "i.txt");
+    const auto tareas = [&](const char* token) {
+        std::vector<std::pair<int, std::string>> t;
+        for (const auto& l : LineasInforme(informe, "COMPOR", 2, token))
+            if (l[3] == "3") t.emplace_back(std::stoi(l[1]), l[4]);
+        return t;
+    };
+    using Tareas = std::vector<std::pair<int, std::string>>;
+    EXPECT_EQ(tareas("PRESO2"), (Tareas{{1, "0"}, {1, "10"}}));
+    const Tareas preso = tareas("PRESO1");
+    ASSERT_GE(preso.size(), 2u);
+    EXPECT_EQ(preso[1], (std::pair<int, std::string>{1, "10"}));
+    const Tareas herido = tareas("HERIDO1");
+    ASSERT_EQ(herido.size(), 4u);
+    EXPECT_EQ(herido[1], (std::pair<int, std::string>{1, "5"}));
+    EXPECT_EQ(herido[2], (std::pair<int, std::string>{150, "6"}));
+    EXPECT_EQ(herido[3].second, "1");
+    EXPECT_GT(herido[3].first, 150);
+
+    const std::string mision = LeeFichero(dir / "m.txt");
+    EXPECT_EQ(LineasInforme(mision, "", 2, "LIB1"), (Lineas{{"20", "EVENTO", "LIB1"}}));
+    EXPECT_EQ(LineasInforme(mision, "", 2, "CURA"), (Lineas{{"150", "EVENTO", "CURA"}}));
 }
 
 // Saved while CIVIL1 walks in the action mode: loading and saving gives the same bytes, and the

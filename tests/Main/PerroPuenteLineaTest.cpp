@@ -53,9 +53,9 @@ TEST(PerroPuenteLinea, VeAlComandoLoPersigueYLoMuerde) {
 
 // Report words: ORDEN tick token type; COMPOR tick token mode task. Trace words: tick token scenario
 // x y z pedstate flags life. The orders reach COMANDO on their ticks: the pistol taken, his place on
-// the quay, three shots at SOLDADO1. SOLDADO1 dies; CIVIL1, deciding on its own until then, escapes
-// (mode 3, task 11) only after that, runs across the bridge and stops on the far bank, the way out,
-// unhurt.
+// the quay, three shots at SOLDADO1. SOLDADO1 dies; CIVIL1, walking its group's script until then
+// (mode 2), escapes (mode 3, task 11) only after that, runs across the bridge and stops on the far
+// bank, the way out, unhurt.
 TEST(PerroPuenteLinea, ElDisparoHaceHuirAlCivil) {
     DirTemporal dir;
     std::map<std::string, std::string> entorno;
@@ -85,7 +85,11 @@ TEST(PerroPuenteLinea, ElDisparoHaceHuirAlCivil) {
         std::find_if(modos.begin(), modos.end(), [](const auto& l) { return l[3] == "3" && l[4] == "11"; });
     ASSERT_NE(huida, modos.end()) << "CIVIL1 never escaped";
     EXPECT_GE(std::stoi((*huida)[1]), tickMuerte) << "escaped before the body lay there";
-    for (auto l = modos.begin(); l != huida; ++l) EXPECT_EQ((*l)[3], "3") << "no other mode before the escape";
+    // Its own life starts on the first tick, where its group hands it the script; the script mode
+    // lasts until the escape's tick.
+    for (auto l = modos.begin(); l != huida; ++l)
+        EXPECT_TRUE(std::stoi((*l)[1]) <= 1 || (*l)[1] == (*huida)[1] || (*l)[3] == "2")
+            << "no other mode before the escape: " << (*l)[1];
     EXPECT_EQ(huida + 1, modos.end()) << "the escape is its last task";
 
     // It runs north over the bridge and ends on the far bank (y 400 to 460), unhurt.

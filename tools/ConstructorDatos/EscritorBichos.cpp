@@ -956,10 +956,40 @@ static std::string TextoChusmaPuenteDemo() {
            "        ( ASActuarSobre [ .TOKENS_ACTUA_SOBRE ( RADIO1 ) ] ) ) ] )\n"
            "    .ANIMADOR ( AnimadorHumano [ .ANIM HUMANO.ANI .VOL ( Cilindro [ .RADIO 12 .ALTURA 60 ] )\n"
            "      .ORDENACION_PREFERENTE 0 .MOTIONBLUR_CORRIENDO 0 ] ) ]\n"
+           "  # The store room's sector door, north of the step the quay's ladder leads up to.\n"
+           "  [ .TOKEN PS_TRASTERO .POS [ .ESC PUERTO1 .XYZ ( 230 205 40 ) ] .ANGULO 0 .BANDO NEUTRAL\n"
+           "    .VOLCOLISION ( Cilindro [ .RADIO 15 .ALTURA 60 ] ) .ZONASELECCION ( )\n"
+           "    .COMPORTAMIENTO ( ComporPuertaSector [ .ABIFILE HOJA_SECTOR.ABI .ALTO 60 .GROSOR 4\n"
+           "      .BASE_P0 ( 215 205 40 ) .BASE_P1 ( 245 205 40 ) .DOBLE 1 .ABIERTA 0 .CAMBIA_FLAG_OCLUSOR 1\n"
+           "      .BLOQUEADA 0 .FORZABLE 1 .TIPO_PUERTA PUERTA ] ) ]\n"
            "  # A radio on the quay, reached as a point: each use raises RADI.\n"
            "  [ .TOKEN RADIO1 .LISTAS ( SELE ) .POS [ .ESC PUERTO1 .XYZ ( 150 200 0 ) ] .ANGULO 0 .BANDO NEUTRAL\n"
            "    .ZONASELECCION ( )\n"
            "    .COMPORTAMIENTO ( ComporRadioSimple [ .EVENTO_QUE_LANZA RADI .TOOLTIP \"\" ] ) ]\n";
+}
+
+// Two tied prisoners and a wounded man in the yard north-east of the far bank, out of the guards'
+// way: a prisoner freed (message 205) frees the other one in its sight; the wounded man lies dying
+// until a first-aid kit (message 111) heals him.
+static std::string TextoPresosPuenteDemo() {
+    auto persona = [](const char* token, int x, int y, int angulo, const std::string& claves) {
+        return std::string("  [ .TOKEN ") + token + " .LISTAS ( VISI CHOC EJEC ) .POS [ .ESC PUERTO1 .XYZ ( " +
+               std::to_string(x) + " " + std::to_string(y) + " 0 ) ] .ANGULO " + std::to_string(angulo) +
+               " .BANDO ALIADO\n"
+               "    .VOLCOLISION ( Cilindro [ .RADIO 12 .ALTURA 60 ] ) .TIPOCOLISION PEATON .ZONASELECCION ( )\n"
+               "    .MOTOR ( MotorPeaton [ ] ) .VISTA ( VistaTriangular [ .AMPLITUD 120 ] )\n"
+               "    .COMPORTAMIENTO ( ComporAliadoScript [ " +
+               claves +
+               "\n      .VIGILADOR [ .LONG_CORTA 300 .LONG_NORMAL 600 .LONG_LARGA 601 .AMPL_CORTA 30 .AMPL_NORMAL 40\n"
+               "        .AMPL_LARGA 60 .MAX_ANG_BARRIDO 45 ] .GESTOR_MOVIMIENTO [ ] ] )\n"
+               "    .ANIMADOR ( AnimadorHumano [ .ANIM HUMANO.ANI .VOL ( Cilindro [ .RADIO 12 .ALTURA 60 ] )\n"
+               "      .ORDENACION_PREFERENTE 0 .MOTIONBLUR_CORRIENDO 0 ] ) ]\n";
+    };
+    return "  # Two prisoners tied in the yard, facing each other; each freeing raises its own event.\n" +
+           persona("PRESO1", 900, 560, 0, ".EMPIEZA_ATADO 1 .EVENTO_AL_SER_LIBERADO LIB1") +
+           persona("PRESO2", 1000, 560, 180, ".EMPIEZA_ATADO 1 .EVENTO_AL_SER_LIBERADO LIB2") +
+           "  # A wounded man lying in the yard; healed, he raises CURA.\n" +
+           persona("HERIDO1", 900, 760, 0, ".SMITH 1 .EVENTO_CURACION CURA");
 }
 
 static std::string TextoAnimalesPuenteDemo() {
@@ -1023,13 +1053,36 @@ static std::string ConVistaMuelleOesteDemo(std::string t) {
     return t;
 }
 
+// CIVIL1's group: from the mission's start it walks a few steps south-west (facing the west end of
+// SOLDADO1's round), waits, walks back to its place and waits, over and over.
+static std::string TextoGrupoCivilPuenteDemo() {
+    return "\n      # The civilian's stroll on the quay: to the south-west and back.\n"
+           "      [ .NOMBRE PASEO_CIVIL .FLAGS_CONFIGURABLES_EP ( ) .VARIABLES ( ) .GRUPO_ASESINO \"\"\n"
+           "        .MIEMBROS ( CIVIL1 ) .FLAGS_ESTADO_PUBLICO ( TODOS_MIEMBROS_MUERTOS )\n"
+           "        .SCRIPTS ( [ .NOMBRE PASEO .SIMPLE 1\n"
+           "          .ORDENES ( ! : INICIO ! IRAPOS ( 100 140 0 PUERTO1 ) ! ESPERAR_TIEMPO 40\n"
+           "            ! IRAPOS ( 120 160 0 PUERTO1 ) ! ESPERAR_TIEMPO 40 ! GOTO INICIO ) ] )\n"
+           "        .SCRIPT_DE_GRUPO [ .CONTADOR_DISPAROS_MATA 0 .ORDENES ( ! LANZAR_SCRIPT PASEO ! ESPERAR_INFINITO ) "
+           "] ]";
+}
+
 std::string TextoMisionPuenteDemo() {
     std::string t = ConVistaMuelleOesteDemo(TextoMisionComunDemo());
-    // The crowd person, the radio, the animals and the child close the entity list.
+    // The quay's sectors with the store room behind its sector door.
+    const std::string sectores = ".SECTORES \"PUERTO00.SEC\"";
+    const size_t k = t.find(sectores);
+    if (k != std::string::npos) t.replace(k, sectores.size(), ".SECTORES \"PUENTE00.SEC\"");
+    // The civilian's group closes the list of script groups.
+    const std::string ultimoGrupo = ".ORDENES ( ! LANZAR_SCRIPT ESPERA ! ESPERAR_INFINITO ) ] ]";
+    const size_t g = t.find(ultimoGrupo);
+    if (g != std::string::npos) t.insert(g + ultimoGrupo.size(), TextoGrupoCivilPuenteDemo());
+    // The crowd person, the door, the radio, the prisoners, the wounded man, the animals and the child
+    // close the entity list.
     const std::string bichos = TextoBichosDemo();
     const size_t i = t.find(bichos);
     if (i != std::string::npos)
-        t.insert(i + bichos.size() - 2, TextoChusmaPuenteDemo() + TextoAnimalesPuenteDemo() + TextoNinoPuenteDemo());
+        t.insert(i + bichos.size() - 2,
+                 TextoChusmaPuenteDemo() + TextoPresosPuenteDemo() + TextoAnimalesPuenteDemo() + TextoNinoPuenteDemo());
     // The shark's round joins the mission's routes.
     const std::string banco = TextoBancoRutasDemo();
     const size_t j = t.find(banco);

@@ -38,8 +38,8 @@ const char* const kCanionMsj = "# CANION1 turns to face north-east.\n"
                                "10 MENSAJE CANION1 25 536870912\n";
 
 // "-Ordenes" in PUENTE: CIVIL1 walks east, crouches, walks crouched toward the radio, stands, uses
-// the radio, acts on it, climbs the quay's ladder onto the step and is sent to the office's sector
-// door, which is out of its reach there.
+// the radio, acts on it, climbs the quay's ladder onto the step, opens the store room's sector door
+// north of it and walks through into the room.
 const char* const kCivilOrd = "# CIVIL1 through its scripted steps.\n"
                               "5 CIVIL1 20 0 PUERTO1 160 160 0\n"
                               "40 CIVIL1 25 0\n"
@@ -48,7 +48,8 @@ const char* const kCivilOrd = "# CIVIL1 through its scripted steps.\n"
                               "130 CIVIL1 221 0 RADIO1\n"
                               "170 CIVIL1 341 0 RADIO1\n"
                               "210 CIVIL1 63 0 ESCALA_MUELLE\n"
-                              "340 CIVIL1 218 0 PS_OFICINA\n";
+                              "340 CIVIL1 218 0 PS_TRASTERO\n"
+                              "420 CIVIL1 20 0 PUERTO1 230 240 40\n";
 
 // "-Ordenes" in PUERTO: COMANDO takes the pistol and fires a shot along the quay out of SOLDADO1's
 // sight, puts it away, takes the grenades and breaches the warehouse wall line with one; he goes
@@ -253,6 +254,11 @@ const char* const kDisparoOrd = "# COMANDO shoots SOLDADO1 dead before CIVIL1.\n
                                 "95 COMANDO 5 0 SOLDADO1\n"
                                 "110 COMANDO 5 0 SOLDADO1\n";
 
+// "-Pasos" in PUENTE: PRESO1, tied in the yard, is freed; HERIDO1, lying dying there, is healed.
+const char* const kPresosPas = "# PRESO1 freed; HERIDO1 healed.\n"
+                               "20 MENSAJE PRESO1 205\n"
+                               "150 MENSAJE HERIDO1 111\n";
+
 int EscribePruebasDemo(const std::string& dirDemo) {
     return EscribeFicheroDatos(dirDemo + "/DATA/PRUEBAS/VEHICULOS.MSJ", std::string(kVehiculosMsj)) &&
                    EscribeFicheroDatos(dirDemo + "/DATA/PRUEBAS/TANQUE.MSJ", std::string(kTanqueMsj)) &&
@@ -271,7 +277,8 @@ int EscribePruebasDemo(const std::string& dirDemo) {
                    EscribeFicheroDatos(dirDemo + "/DATA/PRUEBAS/RED.CFG", std::string(kRedCfg)) &&
                    EscribeFicheroDatos(dirDemo + "/DATA/PRUEBAS/PERRO.PAS", std::string(kPerroPas)) &&
                    EscribeFicheroDatos(dirDemo + "/DATA/PRUEBAS/FIGURAS.PAS", std::string(kFigurasPas)) &&
-                   EscribeFicheroDatos(dirDemo + "/DATA/PRUEBAS/DISPARO.ORD", std::string(kDisparoOrd))
+                   EscribeFicheroDatos(dirDemo + "/DATA/PRUEBAS/DISPARO.ORD", std::string(kDisparoOrd)) &&
+                   EscribeFicheroDatos(dirDemo + "/DATA/PRUEBAS/PRESOS.PAS", std::string(kPresosPas))
                ? 0
                : 1;
 }

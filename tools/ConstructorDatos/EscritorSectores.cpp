@@ -105,7 +105,16 @@ int EscribeSectoresDemo(const std::string& dirDemo) {
         }
         if (!EscribeFicheroDatos(dirDemo + "/" + ruta, datos.data(), datos.size())) return 1;
     }
-    return 0;
+    FuenteSector puente;
+    std::vector<uint8_t> datos;
+    std::string error;
+    if (!FuenteSectorPuenteDemo(puente, error) || !EscribeSector(puente, datos, error)) {
+        std::fprintf(stderr, "kstv2datos: %s: %s\n", kSectorPuenteDemo, error.c_str());
+        return 1;
+    }
+    std::string ruta = kSectorPuenteDemo;
+    std::replace(ruta.begin(), ruta.end(), '\\', '/');
+    return EscribeFicheroDatos(dirDemo + "/" + ruta, datos.data(), datos.size()) ? 0 : 1;
 }
 
 // The harbour's loading bay: the last polygon, and the two vertices of its west side in the walk's
@@ -121,22 +130,28 @@ const bool g_paso = RegistraPasoDemo({"sectors", 55, EscribeSectoresDemo});
 
 } // namespace
 
-bool SectorPuertoSinMuelleCargaDemo(std::vector<uint8_t>& datos, std::string& error) {
+namespace {
+
+// The harbour's source without its loading bay: false with a message when it has none.
+bool FuentePuertoSinMuelleCarga(FuenteSector& f, std::string& error) {
     for (const auto& [nombre, texto] : FuentesSectoresDemo()) {
         if (nombre != kSectorPuerto) continue;
-        FuenteSector f;
         if (!LeeFuenteSector(texto, f, error)) return false;
-        if (f.poligonos.size() != kPoligonosPuerto) {
-            error = "the harbour's sector has no loading bay as its last polygon";
-            return false;
-        }
+        if (f.poligonos.size() != kPoligonosPuerto)
+            return error = "the harbour's sector has no loading bay as its last polygon", false;
         f.poligonos.pop_back();
         std::vector<int32_t>& salida = f.poligonos[kPoligonoSalidaPuerto].vertices;
         for (int32_t v : kVerticesMuelleCarga) std::erase(salida, v);
-        return EscribeSector(f, datos, error);
+        return true;
     }
-    error = "no harbour sector";
-    return false;
+    return error = "no harbour sector", false;
+}
+
+} // namespace
+
+bool SectorPuertoSinMuelleCargaDemo(std::vector<uint8_t>& datos, std::string& error) {
+    FuenteSector f;
+    return FuentePuertoSinMuelleCarga(f, error) && EscribeSector(f, datos, error);
 }
 
 bool LeeFuenteSector(const std::string& texto, FuenteSector& f, std::string& error) {
@@ -375,6 +390,31 @@ FuenteSector FuenteSectorRejilla(int32_t columnas, int32_t filas, float lado) {
             f.poligonos.push_back(std::move(p));
         }
     return f;
+}
+
+bool FuenteSectorPuenteDemo(FuenteSector& f, std::string& error) {
+    if (!FuentePuertoSinMuelleCarga(f, error)) return false;
+    // The step is polygon 1 (200..260 x 0..200, 40 high); its north edge runs from vertex 7
+    // (260, 200) to vertex 2 (200, 200). The doorway takes its middle 30 units.
+    constexpr size_t kEscalon = 1;
+    if (f.poligonos.size() <= kEscalon || f.poligonos[kEscalon].vertices != std::vector<int32_t>{1, 6, 7, 2})
+        return error = "the harbour's step is not where the bridge's store room expects it", false;
+    const int32_t v0 = int32_t(f.vertices.size());
+    for (const Vertice2D v : {Vertice2D{245, 200}, Vertice2D{215, 200}, Vertice2D{215, 210}, Vertice2D{245, 210},
+                              Vertice2D{205, 210}, Vertice2D{255, 210}, Vertice2D{255, 260}, Vertice2D{205, 260}})
+        f.vertices.push_back(v);
+    f.poligonos[kEscalon].vertices = {1, 6, 7, v0, v0 + 1, 2};
+    PoligonoFuente puerta;
+    puerta.vertices = {v0 + 1, v0, v0 + 3, v0 + 2};
+    puerta.c = 40;
+    puerta.flags = PoligonoSuelo::kTransitable | PoligonoSuelo::kPlano;
+    puerta.terreno = 1;
+    puerta.zonas = {"MUELLE"};
+    PoligonoFuente cuarto = puerta;
+    cuarto.vertices = {v0 + 4, v0 + 2, v0 + 3, v0 + 5, v0 + 6, v0 + 7};
+    f.poligonos.push_back(std::move(puerta));
+    f.poligonos.push_back(std::move(cuarto));
+    return true;
 }
 
 std::vector<std::pair<std::string, std::string>> FuentesSectoresDemo() {

@@ -59,3 +59,9 @@ std::vector<std::pair<std::string, std::string>> FuentesSectoresDemo();
 // The harbour's sector file without its loading bay, as the missions built on the harbour keep it:
 // false with a message when it cannot be made.
 bool SectorPuertoSinMuelleCargaDemo(std::vector<uint8_t>& datos, std::string& error);
+
+// The bridge mission's harbour: the harbour without its loading bay, with a store room north of
+// the step, 40 high like it (205..255 x 210..260), behind a doorway polygon of its own (215..245 x
+// 200..210) for a sector door; false with a message when the harbour's step is not as expected.
+inline constexpr const char* kSectorPuenteDemo = "DATA\\MISIONES\\PUENTE\\PUENTE00.SEC";
+bool FuenteSectorPuenteDemo(FuenteSector& fuente, std::string& error);
