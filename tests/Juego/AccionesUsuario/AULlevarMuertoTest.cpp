@@ -17,6 +17,8 @@
 #include "Juego/Comando/EstadoInterfazUnidad.h"
 #include "Juego/Comportamientos/Compor.h"
 #include "Juego/Comportamientos/ComporEscala.h"
+#include "Juego/Comportamientos/ComporPuertaSector.h"
+#include "Juego/Comportamientos/MensajesCompor.h"
 #include "Juego/Bichos/PosicionLibre.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/SectoresFuente.h"
@@ -26,6 +28,7 @@
 #include "Juego/Ordenes/Orden.h"
 #include "Juego/Registros/RegistrosClases.h"
 #include "Juego/UtilesCompor/GestorMovimiento.h"
+#include "Juego/Volumenes/VolumenEspecial.h"
 #include "utils/Memoria.h"
 
 #include <gtest/gtest.h>
@@ -44,7 +47,16 @@ public:
         return respuesta;
     }
     int32_t GetEstado() const override { return dado; }
+    // The better of the points is the first.
+    int GoToMejorPos(const PosMundo* posiciones, int32_t n, const OrdenMovimiento& o, int32_t* elegido) override {
+        puntos = n;
+        if (elegido) *elegido = 0;
+        OrdenMovimiento primera = o;
+        primera.destino = posiciones[0];
+        return Ordena(primera);
+    }
     std::vector<int32_t> ordenes;
+    int32_t puntos = 0;
     int respuesta = 0;
     int32_t dado = EN_CURSO;
 };
@@ -73,6 +85,13 @@ public:
 
 // The body's behaviour: the events it hears.
 class CuerpoOyente : public Compor {
+public:
+    void Mensaje(int32_t e, intptr_t) override { eventos.push_back(e); }
+    std::vector<int32_t> eventos;
+};
+
+// An interior door: the events it hears.
+class PuertaOyente : public ComporPuertaSector {
 public:
     void Mensaje(int32_t e, intptr_t) override { eventos.push_back(e); }
     std::vector<int32_t> eventos;
@@ -587,6 +606,107 @@ TEST_F(AULlevarMuertoPrueba, BloqueDelObjetoGuardadoYDanado) {
     EXPECT_EQ(otra.cargada, 0);
     EXPECT_FALSE(otra.IsActiva());
     EXPECT_FALSE(bicho->remolque->Has(cuerpo.get()));
+}
+
+// An interior door opened or closed on the way with the body: the carrier walks to the better of its
+// two standing points and keeps carrying; a locked or barred door ends the carrying.
+TEST_F(AULlevarMuertoPrueba, PuertaInteriorConElCuerpo) {
+    Bicho interior{"PS_INTERIOR"};
+    PuertaOyente sector;
+    ASSERT_EQ(sector.SetBicho(&interior), 0);
+    interior.compor = &sector;
+    interior.pos[0] = 120;
+    interior.pos[1] = 50;
+    mundo.AddBicho(&interior);
+    struct Quita {
+        Mundo& m;
+        Bicho& b;
+        PuertaOyente& c;
+        ~Quita() {
+            QuitaBicho(m, &b);
+            b.compor = nullptr;
+            c.QuitaBicho();
+        }
+    } quita{mundo, interior, sector};
+    auto& datos = *dynamic_cast<DatosPuertaSector*>(interior.datosTipo);
+
+    // Not the carrying action's before the pick-up.
+    Orden puerta;
+    puerta.tipo = AULlevarMuerto::V_PUERTA_INTERIOR;
+    puerta.SetRef(0, &interior);
+    EXPECT_FALSE(accion->OnEvento(puerta));
+    Ordena(AULlevarMuerto::V_COGE_CUERPO, cuerpo.get());
+    EXPECT_FALSE(accion->OnEvento(puerta));
+    Ordena(AULlevarMuerto::V_DEJA_DE_IR);
+
+    struct Caso {
+        const char* nombre;
+        uint8_t abierta, bloqueada, atrancada;
+        int32_t movimiento;
+        std::vector<int32_t> eventos; // what the door hears at the end of the walk
+    };
+    const Caso casos[] = {
+        {"closed: opened", 0, 0, 0, GestorMovimiento::HECHO, {MSG_ABRIR}},
+        {"open: closed", 1, 0, 0, GestorMovimiento::HECHO, {MSG_CERRAR}},
+        {"walk failed", 0, 0, 0, GestorMovimiento::FALLIDO, {}},
+        {"locked on the way", 0, 1, 0, GestorMovimiento::HECHO, {}},
+        {"barred on the way", 1, 0, 1, GestorMovimiento::HECHO, {}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        datos.Abierta = c.abierta;
+        datos.Bloqueada = datos.Atrancada = 0;
+        sector.eventos.clear();
+        Cargado();
+        gestor->ordenes.clear();
+        gestor->puntos = 0;
+        Ordena(AULlevarMuerto::V_PUERTA_INTERIOR, &interior);
+        ASSERT_EQ(accion->estado, AULlevarMuerto::HACIA_PUERTA);
+        EXPECT_EQ(accion->GetPuerta(), &interior);
+        EXPECT_EQ(gestor->puntos, 2);
+        EXPECT_EQ(gestor->ordenes, std::vector<int32_t>{GestorMovimiento::GO_POS});
+        EXPECT_EQ(bicho->accionEnCurso, 1);
+        EXPECT_TRUE(sector.eventos.empty());
+        if (!std::strcmp(c.nombre, "closed: opened")) {
+            // Saved on the way, it loads on the way to the same door.
+            const auto bytes = GrabaCarga(*accion);
+            AULlevarMuerto otra;
+            auto r = Lector(bytes);
+            ASSERT_EQ(otra.SerializaDatos(0, r.get()), 0);
+            EXPECT_EQ(otra.estado, AULlevarMuerto::HACIA_PUERTA);
+            EXPECT_EQ(otra.GetPuerta(), &interior);
+        }
+        datos.Bloqueada = c.bloqueada;
+        datos.Atrancada = c.atrancada;
+        Tick(c.movimiento);
+        EXPECT_EQ(accion->estado, AULlevarMuerto::CARGANDO);
+        EXPECT_TRUE(bicho->remolque->Has(cuerpo.get()));
+        EXPECT_TRUE(oyente.eventos.empty());
+        EXPECT_EQ(sector.eventos, c.eventos);
+        Ordena(AULlevarMuerto::V_DEJA_DE_IR);
+        EsperaSoltado({AULlevarMuerto::kEventoSoltado});
+    }
+
+    // A locked or barred door, or a walk refused, puts the body down; an order naming no door
+    // changes nothing.
+    struct Rechazo {
+        const char* nombre;
+        uint8_t bloqueada, atrancada;
+        int respuesta;
+    };
+    const Rechazo rechazos[] = {{"locked", 1, 0, 0}, {"barred", 0, 1, 0}, {"no way there", 0, 0, 1}};
+    for (const Rechazo& c : rechazos) {
+        SCOPED_TRACE(c.nombre);
+        datos.Bloqueada = c.bloqueada;
+        datos.Atrancada = c.atrancada;
+        Cargado();
+        Ordena(AULlevarMuerto::V_PUERTA_INTERIOR, nullptr);
+        EXPECT_EQ(accion->estado, AULlevarMuerto::CARGANDO);
+        gestor->respuesta = c.respuesta;
+        Ordena(AULlevarMuerto::V_PUERTA_INTERIOR, &interior);
+        gestor->respuesta = 0;
+        EsperaSoltado({AULlevarMuerto::kEventoSoltado});
+    }
 }
 
 TEST_F(AULlevarMuertoPrueba, PadYTecladoMuevenConElCuerpo) {
