@@ -1,6 +1,15 @@
-// Carrying bodies and objects: the pick-up in each carry mode, the put-down on stop, hit and new
-// order, the walk while carrying, the throws into a hiding place and out of a window, the burial
-// and the saved blocks.
+// Carrying bodies and objects: the pick-up in each carry mode, the put-down on stop, hit, death and
+// new order, the walk while carrying, an interior door on the way, the throws into a hiding place,
+// out of a window and into the water with its splash, the burial and the saved blocks.
+#include "ConstructorDatos/EscritorGrl.h"
+#include "ConstructorDatos/Ordenes.h"
+#include "EngineGrafico/GEEfectosParticulas.h"
+#include "EngineGrafico/GEEscena.h"
+#include "Juego/Efectos/EfectoSalpicadura.h"
+#include "Juego/Mundo/Escenario.h"
+#include "Juego/Mundo/GestorEscenarios.h"
+#include "LibreriaGrafica/GELibreriaGrafica.h"
+#include "comun/FicherosTemporales.h"
 #include "comun/MundoPrueba.h"
 #include "comun/NodosMsb.h"
 #include "comun/StreamsGrabacion.h"
@@ -361,6 +370,11 @@ TEST_F(AULlevarMuertoPrueba, OtraOrdenOGolpeSueltanElCuerpo) {
     EXPECT_TRUE(accion->OnMensaje(5, reinterpret_cast<intptr_t>(&m)));
     EsperaSoltado({AULlevarMuerto::kEventoSoltado});
     EXPECT_EQ(accion->marcaPuesta, 1);
+
+    // A carrier who dies lets go of it too.
+    Cargado();
+    accion->Terminar(TERMINA_MUERTE);
+    EsperaSoltado({AULlevarMuerto::kEventoSoltado});
 }
 
 TEST_F(AULlevarMuertoPrueba, TirarEnEsconditeLoSacaDelJuegoPorLaVentanaNo) {
@@ -824,4 +838,44 @@ TEST_F(AULlevarMuertoPrueba, PuntoDeLanzamientoAlAgua) {
     bicho->poligono = agua;
     EXPECT_FALSE(BuscaPuntoLanzamientoAgua(bicho.get(), haciaElAgua, agua, pie, &pol, &angulo));
     Coloca(bicho.get(), 50, 50);
+}
+
+// A body thrown into the water splashes where it lands ("JumpSplash01", handed to the world).
+TEST_F(AULlevarMuertoPrueba, ElCuerpoSalpicaAlCaerAlAgua) {
+    FicherosTemporales tmp;
+    ImagenGrl im;
+    im.nombre = "JumpSplash01";
+    im.ancho = im.alto = 4;
+    im.puntoX = im.puntoY = 2;
+    im.indices.assign(16, 5);
+    const std::vector<uint8_t> grl = EscribeGrl({{"p", std::vector<uint8_t>(768, 100)}}, {im});
+    ASSERT_TRUE(EscribeFicheroDatos(tmp.Dir() / "FX.GRL", grl.data(), grl.size()));
+    GELibreriaGrafica lib;
+    ASSERT_EQ(lib.Carga("FX.GRL"), 0);
+    GestorEscenarios escenarios;
+    escenarios.escenarios = std::make_unique<Escenario[]>(1);
+    escenarios.numEscenarios = 1;
+    escenarios.escenarios[0].escena = std::make_unique<GEEscena>();
+    ASSERT_EQ(escenarios.escenarios[0].escena->CreaVacia(1, 1), 0);
+    escenarios.escenarios[0].tipo = Escenario::TIPO_3D;
+    struct Deshace {
+        Mundo& m;
+        ~Deshace() {
+            m.VaciaChuminadas();
+            m.gestorEscenarios = nullptr;
+            SetLibreriaEfectos(nullptr);
+        }
+    } deshace{mundo};
+    SetLibreriaEfectos(&lib);
+    mundo.gestorEscenarios = &escenarios;
+    mundo.escenariosMostrados.assign(1, 0);
+
+    Cargado();
+    OrdenaPunto(AULlevarMuerto::V_TIRA_CUERPO_AGUA, 400, 50, agua);
+    ASSERT_EQ(accion->estado, AULlevarMuerto::HACIA_AGUA);
+    EXPECT_EQ(mundo.salpicaduras.GetNumElementos(), 0);
+    Tick(GestorMovimiento::HECHO);
+    EsperaSoltado({AULlevarMuerto::kEventoSoltado, AULlevarMuerto::kEventoFuera});
+    ASSERT_EQ(mundo.salpicaduras.GetNumElementos(), 1);
+    EXPECT_FALSE(mundo.salpicaduras.GetPrimero()->IsAcabado());
 }
