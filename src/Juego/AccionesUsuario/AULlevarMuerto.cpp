@@ -1,5 +1,5 @@
-// Carrying bodies: the pick-up, the walk, stop and passage orders while carrying, the throws onto
-// objects, the burial and the put-down on every way out.
+// Carrying bodies: the pick-up, the walk, stop, passage and interior-door orders while carrying, the
+// throws onto objects, the burial and the put-down on every way out.
 #include "Juego/AccionesUsuario/AULlevarMuerto.h"
 
 #include "Juego/AccionesUsuario/AUAbrirPuerta.h"

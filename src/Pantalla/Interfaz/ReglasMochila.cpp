@@ -427,7 +427,8 @@ bool PanelMochila::EstadoActivador(int32_t elemento, bool& gris) const {
     const Bicho* activador = b->contenido ? b->contenido->FindTipo(FindTipoBichoNombre("TPB_ACTIVADOR")) : nullptr;
     if (!activador || !e->TestBit(51)) return false;
     // The name of the decoy the remote controls; empty when it controls none.
-    const Bicho* objetivo = activador->datosTipo ? static_cast<const Bicho*>(activador->datosTipo->GetObjeto()) : nullptr;
+    const Bicho* objetivo =
+        activador->datosTipo ? static_cast<const Bicho*>(activador->datosTipo->GetObjeto()) : nullptr;
     const char* token = objetivo ? objetivo->GetNombreToken() : nullptr;
     const bool conNombre = token && token[0];
     const uint32_t c2 = e->p.flagsMarca;

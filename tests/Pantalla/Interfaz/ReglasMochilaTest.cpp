@@ -82,7 +82,7 @@ protected:
 };
 
 constexpr const char* kPanelSenuelo = "[ .TOKEN COMANDO .ITEMS_BASICOS ( IT_AGACHARSE_S )\n"
-                                       "  .ITEMS ( IT_SENUELOON_S IT_SENUELOOFF_S ) ]";
+                                      "  .ITEMS ( IT_SENUELOON_S IT_SENUELOOFF_S ) ]";
 
 // The panel with the decoy's on and off buttons, the character holding the decoy's remote.
 class ReglasMochilaSenuelo : public ReglasMochila {
