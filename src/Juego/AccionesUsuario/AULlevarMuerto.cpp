@@ -1,7 +1,8 @@
-// Carrying bodies: the pick-up, the walk, stop and passage orders while carrying, the throws onto
-// objects, the burial and the put-down on every way out.
+// Carrying bodies: the pick-up, the walk, stop, passage and interior-door orders while carrying, the
+// throws onto objects, the burial and the put-down on every way out.
 #include "Juego/AccionesUsuario/AULlevarMuerto.h"
 
+#include "Juego/AccionesUsuario/AUAbrirPuerta.h"
 #include "Juego/Animacion/Animador.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/ContenidoBicho.h"
@@ -11,6 +12,8 @@
 #include "Juego/Caminos/DatosEscala.h"
 #include "Juego/Comando/EstadoInterfazUnidad.h"
 #include "Juego/Comportamientos/ComporEscala.h"
+#include "Juego/Comportamientos/ComporPuertaSector.h"
+#include "Juego/Comportamientos/MensajesCompor.h"
 #include "Juego/Efectos/EfectoSalpicadura.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
@@ -129,6 +132,11 @@ bool AULlevarMuerto::OnEvento(const Orden& o) {
             AvanzaConPad(o);
             return true;
         case V_BUCEA_CON_TECLADO: BuceaConTeclado(o); return true;
+        case V_PUERTA_INTERIOR:
+            // Before the pick-up the door is the door action's.
+            if (sinCuerpo) return false;
+            VaAPuerta(o);
+            return true;
         default: return false;
     }
 }
@@ -272,6 +280,21 @@ void AULlevarMuerto::BuceaConTeclado(const Orden& o) {
     if (bicho->motor) bicho->motor->SetFlagsMovimiento(flags);
     estado = BUCEANDO_TECLADO;
     esperaTeclado = 1;
+}
+
+bool AULlevarMuerto::IsPuertaUsable() const {
+    const Bicho* p = GetPuerta();
+    const auto* d = p ? dynamic_cast<const DatosPuertaSector*>(p->datosTipo) : nullptr;
+    return d && !d->Bloqueada && !d->Atrancada;
+}
+
+void AULlevarMuerto::VaAPuerta(const Orden& o) {
+    Bicho* p = o.GetRef<Bicho>(0);
+    if (!p) return;
+    ApuntaA(puerta, p);
+    if (!IsPuertaUsable() || IrAPuertaSector(compor, bicho, p, o.valor == 1) != 0) return Terminar(TERMINA_PROPIA);
+    compor->SetAccionEnCurso(1);
+    estado = HACIA_PUERTA;
 }
 
 bool AULlevarMuerto::SueltaPorGolpe(AccionUsuario& a, intptr_t parametro) {
@@ -478,6 +501,16 @@ int AULlevarMuerto::Update() {
                 esperaTeclado = 0;
             else
                 CruzaTransferPoligono();
+            break;
+        case HACIA_PUERTA:
+            if (fallido) return Reposa(), 0;
+            if (!hecho) break;
+            if (IsPuertaUsable()) {
+                Bicho* p = GetPuerta();
+                const auto* d = static_cast<const DatosPuertaSector*>(p->datosTipo);
+                p->NotifyEvento(d->Abierta ? MSG_CERRAR : MSG_ABRIR, reinterpret_cast<intptr_t>(bicho));
+            }
+            estado = CARGANDO;
             break;
         case HACIA_TUMBA:
             if (fallido) return Reposa(), 0;

@@ -1,5 +1,5 @@
 // Picks up a dead or stunned character (order 70), carries or drags it while walking, stopping and
-// using passages, and puts it down, throws it onto or into an object (71) or buries it (73). The
+// using passages and interior doors, and puts it down, throws it onto or into an object (71) or buries it (73). The
 // body is towed by the carrier and its model hangs on the carrier's.
 #pragma once
 
@@ -42,6 +42,7 @@ public:
         V_DEJA_DE_BUCEAR = 88,
         V_BUCEA_CON_TECLADO = 89,
         V_USA_PASO_AGUA = 90,
+        V_PUERTA_INTERIOR = 218,
     };
     // Events to the body: picked up carried or dragged, put down after either, gone from play.
     static constexpr int32_t kEventoCargado = 197, kEventoArrastrado = 201;
@@ -121,6 +122,10 @@ private:
     void UsaPaso(const Orden& o);
     void AvanzaConPad(const Orden& o);
     void BuceaConTeclado(const Orden& o);
+    // Order 218: walks to the interior door with the body, to open or close it there.
+    void VaAPuerta(const Orden& o);
+    // Neither locked nor barred.
+    bool IsPuertaUsable() const;
     void Recoge();
     // The body leaves the towing list at the point (or through the window being thrown at).
     void SueltaEn(const PosMundo& p);

@@ -520,8 +520,8 @@ public:
     uint32_t flagsControl = 0;
     uint32_t flagsControl2 = 0;
     uint32_t flagsD = 0;
-    // The third state word: 0x02 posture buttons barred, 0x04 and 0x20 the character may not be
-    // commanded from its panel.
+    // Left over: the captivity word (flagsCautivo) is the third state word; nothing sets, reads or
+    // saves this one.
     uint32_t flagsEstado3 = 0;
     uint32_t flagsFlash = 0;
     uint32_t flagsEstado = 0;
@@ -545,7 +545,7 @@ public:
     Habitaculo* habitaculo = nullptr;
     TipoAproximacion* aproximacion = nullptr;
     Bicho* dentroDe = nullptr;
-    // The crewed tank's seats the character sits in; set by the seats, not saved with the entity.
+    // The crewed tank's seats the character sits at (wheel, gun): its hold references A and B.
     Bicho* asientoConductor = nullptr;
     Bicho* asientoArtillero = nullptr;
     Bicho* bichoAuxiliar = nullptr;
@@ -621,8 +621,8 @@ public:
     Bicho* objetoEnUso = nullptr;
     uint32_t valorObjetoEnUso = 0;
     Bicho* bichoAuxiliar4 = nullptr;
-    // The hold references A and B, set while the character holds on to an entity: its panel then
-    // offers only getting in or out, and with A it takes the keyboard to drive.
+    // Left over: the tank seat references (asientoConductor, asientoArtillero) are the hold
+    // references; nothing sets, reads or saves these.
     Bicho* agarreA = nullptr;
     Bicho* agarreB = nullptr;
     uint8_t transferibleAAleman = 0;

@@ -300,7 +300,9 @@ int Bicho::Serializa(int g, StreamGrabacion* s) {
         s->SerializaUint8(g, marcaCamino);
         s->SerializaUint16(g, listasMundo);
         s->SerializaUint16(g, marcasMundo);
-        for (uint32_t* f : {&flagsA, &flagsB, &flagsEstado3, &flagsFlash, &flagsEstado, &flagsZona, &flagsSeleccion,
+        // The third word is the captivity word; its later copy, among the player unit's words, is the
+        // one that stays on load (earlier saves left the third 0).
+        for (uint32_t* f : {&flagsA, &flagsB, &flagsCautivo, &flagsFlash, &flagsEstado, &flagsZona, &flagsSeleccion,
                             &permisosConduccion, &flagsC, &flagsControl, &flagsControl2, &flagsD, &flagsExtra,
                             &flagsVisibilidad, &flagsPersonaje, &flagsCautivo, &flagsEstado2})
             s->SerializaUint32(g, *f);
@@ -347,7 +349,8 @@ int Bicho::Serializa(int g, StreamGrabacion* s) {
         if (!g) cable = nombreCable[0] && g_Mundo ? g_Mundo->FindCable(nombreCable) : nullptr;
         s->SerializaInt32(g, valorC);
         s->SerializaUint8(g, cambioEstadoPendiente);
-        for (Bicho** r : {&bichoAuxiliar4, &agarreB, &agarreA})
+        // The crewed tank's gun and wheel the character sits at.
+        for (Bicho** r : {&bichoAuxiliar4, &asientoArtillero, &asientoConductor})
             if (SerializaRefBicho(g, *r, s)) return 1;
         s->SerializaUint8(g, transferibleAAleman);
         s->SerializaUint8(g, transferibleAChusma);

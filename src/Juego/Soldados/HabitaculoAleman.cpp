@@ -211,6 +211,7 @@ void ComporAlemanScript::SetFasePonteEnHabitaculo(int32_t nuevaFase, bool cerrar
             if (sentidos) sentidos->percibe = 0;
             bicho->flagsA = 0;
             bicho->flagsControl = 0;
+            bicho->flagsCautivo = 0;
             if (g_Mundo) g_Mundo->QuitaBichoDeListas(bicho, 1, 1);
             IniciaAnimAccion(FindIdAnimacion("ESTAR_ATONTADO"));
             if (flags & kDormirCompaneros) {

@@ -555,8 +555,8 @@ void ComporAlemanScript::ActualizaTorturador() {
         return;
     }
     ParaAnimAccionSiHay();
-    // Stand-in: the victim keeps no torturable bit yet; any victim there is tortured.
-    if (!victima) return;
+    // Only a victim held for torture (captivity bit 0x4) is tortured.
+    if (!victima || !(victima->flagsCautivo & 0x4)) return;
     animTortura = int32_t((aleatorio.Next() % 7) & 1);
     const int32_t id = kAnims[animTortura];
     IniciaAnimAccion(id);

@@ -251,7 +251,7 @@ void PanelChusma::GetElementos(int32_t& cuenta, ElementoPanel* elementos) {
     const SituacionChusma s = Situacion(b);
     const uint32_t c = CondicionChusma(b);
     const bool modo2 = ModoChusma(b) == 2;
-    const bool libre = !(b && (b->flagsEstado3 & 0x2));
+    const bool libre = !(b && (b->flagsCautivo & 0x2));
     const bool agachado = b && (EstadoAgachado(b->tipoMotor) || (b->flagsEstado & kAgachadoChusma));
     // Room for each entry's life bar and button, and the bars.
     const size_t maximo = size_t(kMaxElementos - 1) / 2;

@@ -117,12 +117,12 @@ bool EnVisorPrincipal(const Bicho* b) {
     return b && v && v->escenario == b->escenario && v->IsPuntoVisible(b->pos);
 }
 
-// Whether the character, shown, takes the keyboard: holding on in no container or a lift, or seated
-// in a container whose compartment drives by keys.
+// Whether the character, shown, takes the keyboard: at a crewed tank's wheel in no container or a
+// lift, or seated in a container whose compartment drives by keys.
 bool TomaTeclado(const Bicho* b) {
     if (!b || b->tipoMotor == FST_SALIENDO_HABITACULO) return false;
     const Bicho* c = b->dentroDe;
-    if (!c || c->tipo == TPB_ASCENSOR) return b->agarreA != nullptr;
+    if (!c || c->tipo == TPB_ASCENSOR) return b->asientoConductor != nullptr;
     const Habitaculo* h = c->habitaculo;
     const OcupanteHabitaculo* o = h ? h->FindOcupante(b) : nullptr;
     return h && (h->capacidades & 0x101) == 0x101 && o && o->sentado;

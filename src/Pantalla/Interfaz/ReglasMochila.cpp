@@ -164,13 +164,14 @@ int32_t Situacion(const Contexto& x, int32_t modoLote) {
     if (modoLote == 2) return SIT_BLOQUEADO;
     if ((b->flagsEstado2 & 0x400000) && !IsCercaDeDueno(b)) return SIT_LEJOS_DUENO;
     if (!x.e) return SIT_NINGUNA;
-    if ((b->flagsEstado & Bicho::kFueraDeAccion) || (b->flagsEstado3 & (0x04 | 0x20)) || (x.c1 & 0x4000) ||
+    if ((b->flagsEstado & Bicho::kFueraDeAccion) || (b->flagsCautivo & (0x04 | 0x20)) || (x.c1 & 0x4000) ||
         (x.c1 & 0x80000e01) || (b->motor && !b->motor->IsSeleccionable()))
         return SIT_BLOQUEADO;
     if ((x.c1 & 0x100) && (x.c1 & 0x02) && !(x.c1 & 0x01)) return SIT_APUNTANDO;
     if ((x.c1 & 0x100) && !(x.c1 & 0x03)) return SIT_EN_VENTANA;
     if (x.c1 & 0x1000) return SIT_OCUPADO;
-    if (b->agarreB || b->agarreA) return SIT_AGARRADO;
+    // Seated at a crewed tank's gun or wheel.
+    if (b->asientoArtillero || b->asientoConductor) return SIT_AGARRADO;
     if (x.c1 & 0xc0000) return SIT_SALIENDO;
     if (x.e->soldadoDistraido) return SIT_ESPIA_VIGILANDO;
     if (x.c1 & 0x10000000) return SIT_ESPIA;
@@ -425,8 +426,11 @@ bool PanelMochila::EstadoActivador(int32_t elemento, bool& gris) const {
     if (!e) return false;
     const Bicho* activador = b->contenido ? b->contenido->FindTipo(FindTipoBichoNombre("TPB_ACTIVADOR")) : nullptr;
     if (!activador || !e->TestBit(51)) return false;
-    // Stand-in: a remote activator keeps no target yet, so its first target's name is empty.
-    const bool conNombre = false;
+    // The name of the decoy the remote controls; empty when it controls none.
+    const Bicho* objetivo =
+        activador->datosTipo ? static_cast<const Bicho*>(activador->datosTipo->GetObjeto()) : nullptr;
+    const char* token = objetivo ? objetivo->GetNombreToken() : nullptr;
+    const bool conNombre = token && token[0];
     const uint32_t c2 = e->p.flagsMarca;
     if (elemento == 16) {
         if (e->TestBit(2) && !conNombre) return true;
@@ -570,8 +574,8 @@ int32_t PanelMochila::EligeAccion() const {
         return c;
     }
     if ((e && e->ventanaMira) || (c1 & 0x80000f00)) return 59;
-    if (b->agarreB) return 14;
-    if (b->agarreA) return 12;
+    if (b->asientoArtillero) return 14;
+    if (b->asientoConductor) return 12;
     if ((b->flagsEstado2 & 0x100) && e && e->soldadoDistraido) return 18;
     if (c1 & 0xc0000) return 1;
     switch (b->tipoMotor) {

@@ -1,6 +1,15 @@
-// Carrying bodies and objects: the pick-up in each carry mode, the put-down on stop, hit and new
-// order, the walk while carrying, the throws into a hiding place and out of a window, the burial
-// and the saved blocks.
+// Carrying bodies and objects: the pick-up in each carry mode, the put-down on stop, hit, death and
+// new order, the walk while carrying, an interior door on the way, the throws into a hiding place,
+// out of a window and into the water with its splash, the burial and the saved blocks.
+#include "ConstructorDatos/EscritorGrl.h"
+#include "ConstructorDatos/Ordenes.h"
+#include "EngineGrafico/GEEfectosParticulas.h"
+#include "EngineGrafico/GEEscena.h"
+#include "Juego/Efectos/EfectoSalpicadura.h"
+#include "Juego/Mundo/Escenario.h"
+#include "Juego/Mundo/GestorEscenarios.h"
+#include "LibreriaGrafica/GELibreriaGrafica.h"
+#include "comun/FicherosTemporales.h"
 #include "comun/MundoPrueba.h"
 #include "comun/NodosMsb.h"
 #include "comun/StreamsGrabacion.h"
@@ -17,6 +26,8 @@
 #include "Juego/Comando/EstadoInterfazUnidad.h"
 #include "Juego/Comportamientos/Compor.h"
 #include "Juego/Comportamientos/ComporEscala.h"
+#include "Juego/Comportamientos/ComporPuertaSector.h"
+#include "Juego/Comportamientos/MensajesCompor.h"
 #include "Juego/Bichos/PosicionLibre.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/SectoresFuente.h"
@@ -26,6 +37,7 @@
 #include "Juego/Ordenes/Orden.h"
 #include "Juego/Registros/RegistrosClases.h"
 #include "Juego/UtilesCompor/GestorMovimiento.h"
+#include "Juego/Volumenes/VolumenEspecial.h"
 #include "utils/Memoria.h"
 
 #include <gtest/gtest.h>
@@ -44,7 +56,16 @@ public:
         return respuesta;
     }
     int32_t GetEstado() const override { return dado; }
+    // The better of the points is the first.
+    int GoToMejorPos(const PosMundo* posiciones, int32_t n, const OrdenMovimiento& o, int32_t* elegido) override {
+        puntos = n;
+        if (elegido) *elegido = 0;
+        OrdenMovimiento primera = o;
+        primera.destino = posiciones[0];
+        return Ordena(primera);
+    }
     std::vector<int32_t> ordenes;
+    int32_t puntos = 0;
     int respuesta = 0;
     int32_t dado = EN_CURSO;
 };
@@ -73,6 +94,13 @@ public:
 
 // The body's behaviour: the events it hears.
 class CuerpoOyente : public Compor {
+public:
+    void Mensaje(int32_t e, intptr_t) override { eventos.push_back(e); }
+    std::vector<int32_t> eventos;
+};
+
+// An interior door: the events it hears.
+class PuertaOyente : public ComporPuertaSector {
 public:
     void Mensaje(int32_t e, intptr_t) override { eventos.push_back(e); }
     std::vector<int32_t> eventos;
@@ -342,6 +370,11 @@ TEST_F(AULlevarMuertoPrueba, OtraOrdenOGolpeSueltanElCuerpo) {
     EXPECT_TRUE(accion->OnMensaje(5, reinterpret_cast<intptr_t>(&m)));
     EsperaSoltado({AULlevarMuerto::kEventoSoltado});
     EXPECT_EQ(accion->marcaPuesta, 1);
+
+    // A carrier who dies lets go of it too.
+    Cargado();
+    accion->Terminar(TERMINA_MUERTE);
+    EsperaSoltado({AULlevarMuerto::kEventoSoltado});
 }
 
 TEST_F(AULlevarMuertoPrueba, TirarEnEsconditeLoSacaDelJuegoPorLaVentanaNo) {
@@ -589,6 +622,107 @@ TEST_F(AULlevarMuertoPrueba, BloqueDelObjetoGuardadoYDanado) {
     EXPECT_FALSE(bicho->remolque->Has(cuerpo.get()));
 }
 
+// An interior door opened or closed on the way with the body: the carrier walks to the better of its
+// two standing points and keeps carrying; a locked or barred door ends the carrying.
+TEST_F(AULlevarMuertoPrueba, PuertaInteriorConElCuerpo) {
+    Bicho interior{"PS_INTERIOR"};
+    PuertaOyente sector;
+    ASSERT_EQ(sector.SetBicho(&interior), 0);
+    interior.compor = &sector;
+    interior.pos[0] = 120;
+    interior.pos[1] = 50;
+    mundo.AddBicho(&interior);
+    struct Quita {
+        Mundo& m;
+        Bicho& b;
+        PuertaOyente& c;
+        ~Quita() {
+            QuitaBicho(m, &b);
+            b.compor = nullptr;
+            c.QuitaBicho();
+        }
+    } quita{mundo, interior, sector};
+    auto& datos = *dynamic_cast<DatosPuertaSector*>(interior.datosTipo);
+
+    // Not the carrying action's before the pick-up.
+    Orden puerta;
+    puerta.tipo = AULlevarMuerto::V_PUERTA_INTERIOR;
+    puerta.SetRef(0, &interior);
+    EXPECT_FALSE(accion->OnEvento(puerta));
+    Ordena(AULlevarMuerto::V_COGE_CUERPO, cuerpo.get());
+    EXPECT_FALSE(accion->OnEvento(puerta));
+    Ordena(AULlevarMuerto::V_DEJA_DE_IR);
+
+    struct Caso {
+        const char* nombre;
+        uint8_t abierta, bloqueada, atrancada;
+        int32_t movimiento;
+        std::vector<int32_t> eventos; // what the door hears at the end of the walk
+    };
+    const Caso casos[] = {
+        {"closed: opened", 0, 0, 0, GestorMovimiento::HECHO, {MSG_ABRIR}},
+        {"open: closed", 1, 0, 0, GestorMovimiento::HECHO, {MSG_CERRAR}},
+        {"walk failed", 0, 0, 0, GestorMovimiento::FALLIDO, {}},
+        {"locked on the way", 0, 1, 0, GestorMovimiento::HECHO, {}},
+        {"barred on the way", 1, 0, 1, GestorMovimiento::HECHO, {}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        datos.Abierta = c.abierta;
+        datos.Bloqueada = datos.Atrancada = 0;
+        sector.eventos.clear();
+        Cargado();
+        gestor->ordenes.clear();
+        gestor->puntos = 0;
+        Ordena(AULlevarMuerto::V_PUERTA_INTERIOR, &interior);
+        ASSERT_EQ(accion->estado, AULlevarMuerto::HACIA_PUERTA);
+        EXPECT_EQ(accion->GetPuerta(), &interior);
+        EXPECT_EQ(gestor->puntos, 2);
+        EXPECT_EQ(gestor->ordenes, std::vector<int32_t>{GestorMovimiento::GO_POS});
+        EXPECT_EQ(bicho->accionEnCurso, 1);
+        EXPECT_TRUE(sector.eventos.empty());
+        if (!std::strcmp(c.nombre, "closed: opened")) {
+            // Saved on the way, it loads on the way to the same door.
+            const auto bytes = GrabaCarga(*accion);
+            AULlevarMuerto otra;
+            auto r = Lector(bytes);
+            ASSERT_EQ(otra.SerializaDatos(0, r.get()), 0);
+            EXPECT_EQ(otra.estado, AULlevarMuerto::HACIA_PUERTA);
+            EXPECT_EQ(otra.GetPuerta(), &interior);
+        }
+        datos.Bloqueada = c.bloqueada;
+        datos.Atrancada = c.atrancada;
+        Tick(c.movimiento);
+        EXPECT_EQ(accion->estado, AULlevarMuerto::CARGANDO);
+        EXPECT_TRUE(bicho->remolque->Has(cuerpo.get()));
+        EXPECT_TRUE(oyente.eventos.empty());
+        EXPECT_EQ(sector.eventos, c.eventos);
+        Ordena(AULlevarMuerto::V_DEJA_DE_IR);
+        EsperaSoltado({AULlevarMuerto::kEventoSoltado});
+    }
+
+    // A locked or barred door, or a walk refused, puts the body down; an order naming no door
+    // changes nothing.
+    struct Rechazo {
+        const char* nombre;
+        uint8_t bloqueada, atrancada;
+        int respuesta;
+    };
+    const Rechazo rechazos[] = {{"locked", 1, 0, 0}, {"barred", 0, 1, 0}, {"no way there", 0, 0, 1}};
+    for (const Rechazo& c : rechazos) {
+        SCOPED_TRACE(c.nombre);
+        datos.Bloqueada = c.bloqueada;
+        datos.Atrancada = c.atrancada;
+        Cargado();
+        Ordena(AULlevarMuerto::V_PUERTA_INTERIOR, nullptr);
+        EXPECT_EQ(accion->estado, AULlevarMuerto::CARGANDO);
+        gestor->respuesta = c.respuesta;
+        Ordena(AULlevarMuerto::V_PUERTA_INTERIOR, &interior);
+        gestor->respuesta = 0;
+        EsperaSoltado({AULlevarMuerto::kEventoSoltado});
+    }
+}
+
 TEST_F(AULlevarMuertoPrueba, PadYTecladoMuevenConElCuerpo) {
     // The pad order is not the action's before it carries.
     Orden pad;
@@ -704,4 +838,44 @@ TEST_F(AULlevarMuertoPrueba, PuntoDeLanzamientoAlAgua) {
     bicho->poligono = agua;
     EXPECT_FALSE(BuscaPuntoLanzamientoAgua(bicho.get(), haciaElAgua, agua, pie, &pol, &angulo));
     Coloca(bicho.get(), 50, 50);
+}
+
+// A body thrown into the water splashes where it lands ("JumpSplash01", handed to the world).
+TEST_F(AULlevarMuertoPrueba, ElCuerpoSalpicaAlCaerAlAgua) {
+    FicherosTemporales tmp;
+    ImagenGrl im;
+    im.nombre = "JumpSplash01";
+    im.ancho = im.alto = 4;
+    im.puntoX = im.puntoY = 2;
+    im.indices.assign(16, 5);
+    const std::vector<uint8_t> grl = EscribeGrl({{"p", std::vector<uint8_t>(768, 100)}}, {im});
+    ASSERT_TRUE(EscribeFicheroDatos(tmp.Dir() / "FX.GRL", grl.data(), grl.size()));
+    GELibreriaGrafica lib;
+    ASSERT_EQ(lib.Carga("FX.GRL"), 0);
+    GestorEscenarios escenarios;
+    escenarios.escenarios = std::make_unique<Escenario[]>(1);
+    escenarios.numEscenarios = 1;
+    escenarios.escenarios[0].escena = std::make_unique<GEEscena>();
+    ASSERT_EQ(escenarios.escenarios[0].escena->CreaVacia(1, 1), 0);
+    escenarios.escenarios[0].tipo = Escenario::TIPO_3D;
+    struct Deshace {
+        Mundo& m;
+        ~Deshace() {
+            m.VaciaChuminadas();
+            m.gestorEscenarios = nullptr;
+            SetLibreriaEfectos(nullptr);
+        }
+    } deshace{mundo};
+    SetLibreriaEfectos(&lib);
+    mundo.gestorEscenarios = &escenarios;
+    mundo.escenariosMostrados.assign(1, 0);
+
+    Cargado();
+    OrdenaPunto(AULlevarMuerto::V_TIRA_CUERPO_AGUA, 400, 50, agua);
+    ASSERT_EQ(accion->estado, AULlevarMuerto::HACIA_AGUA);
+    EXPECT_EQ(mundo.salpicaduras.GetNumElementos(), 0);
+    Tick(GestorMovimiento::HECHO);
+    EsperaSoltado({AULlevarMuerto::kEventoSoltado, AULlevarMuerto::kEventoFuera});
+    ASSERT_EQ(mundo.salpicaduras.GetNumElementos(), 1);
+    EXPECT_FALSE(mundo.salpicaduras.GetPrimero()->IsAcabado());
 }

@@ -299,24 +299,24 @@ TEST_F(GrabacionBicho, ElAsesinoDelCuerpoYSuVentanaVuelven) {
     }
 }
 
-// The third state word and the two hold references come back with the entity, the references by
-// name, so a loaded character still holds on and is still barred from its panel.
+// The captivity word and the two tank seat references come back with the entity, the references
+// by name, so a loaded character still sits at the wheel and is still barred from its panel.
 TEST_F(GrabacionBicho, TerceraPalabraYAgarresVuelven) {
     PreparaCamion();
-    soldado.flagsEstado3 = 0x24;
-    soldado.agarreA = &camion;
-    soldado.agarreB = &soldado;
+    soldado.flagsCautivo = 0x24;
+    soldado.asientoConductor = &camion;
+    soldado.asientoArtillero = &soldado;
     const std::vector<uint8_t> a = Graba(soldado);
     Bicho otro;
     auto r = Lector(a);
     ASSERT_EQ(otro.Serializa(0, r.get()), 0) << r->GetError();
-    EXPECT_EQ(otro.flagsEstado3, 0x24u);
-    EXPECT_EQ(otro.agarreA, &camion);
-    EXPECT_EQ(otro.agarreB, &soldado);
+    EXPECT_EQ(otro.flagsCautivo, 0x24u);
+    EXPECT_EQ(otro.asientoConductor, &camion);
+    EXPECT_EQ(otro.asientoArtillero, &soldado);
     EXPECT_EQ(Graba(otro), a);
-    // An entity that goes away is forgotten by the one that held on to it.
+    // An entity that goes away is forgotten by the one that sat in it.
     otro.OlvidaEnlaces(&camion);
-    EXPECT_EQ(otro.agarreA, nullptr);
-    EXPECT_EQ(otro.agarreB, &soldado);
+    EXPECT_EQ(otro.asientoConductor, nullptr);
+    EXPECT_EQ(otro.asientoArtillero, &soldado);
     otro.ReleaseSiCargado();
 }

@@ -358,6 +358,9 @@ TEST_F(Interiores, ConductorSeSientaConduceYSeLevanta) {
     EXPECT_FLOAT_EQ(aliado.pos[0], 7.0f);
     EXPECT_FALSE(asiento.flagsA & ComporAsientoConductor::kBitConductor);
     EXPECT_EQ(c->estados->GetEstado(), GestorEstadosVehiculo::ST_ARRANCANDO);
+    // The character holds the driver's seat (his panel then offers only getting out).
+    EXPECT_EQ(aliado.asientoConductor, &asiento);
+    EXPECT_EQ(aliado.asientoArtillero, nullptr);
     // Taken: another request is refused.
     PeticionInterior p{&enemigo, -1};
     conductor->Mensaje(ComporAsientoInterior::EV_SIENTA, reinterpret_cast<intptr_t>(&p));
@@ -404,6 +407,7 @@ TEST_F(Interiores, ConductorSeSientaConduceYSeLevanta) {
     EXPECT_EQ(conductor->estado, ComporAsientoInterior::LIBRE);
     EXPECT_EQ(conductor->sentado, nullptr);
     EXPECT_TRUE(asiento.flagsA & ComporAsientoConductor::kBitConductor);
+    EXPECT_EQ(aliado.asientoConductor, nullptr);
 }
 
 TEST_F(Interiores, ArtilleroApuntaSoloSentadoYDisparaConLaTorretaQuieta) {
@@ -416,6 +420,8 @@ TEST_F(Interiores, ArtilleroApuntaSoloSentadoYDisparaConLaTorretaQuieta) {
     EXPECT_EQ(artillero->disparoPendiente, 0);
     Sienta(*artillero, &aliado);
     EXPECT_TRUE(oyenteA.eventos == std::vector<int32_t>{ComporAsientoInterior::EV_SENTADO});
+    EXPECT_EQ(aliado.asientoArtillero, &asiento);
+    EXPECT_EQ(aliado.asientoConductor, nullptr);
     artillero->Mensaje(ComporAsientoArtillero::EV_APUNTA_PUNTO, reinterpret_cast<intptr_t>(p));
     EXPECT_EQ(artillero->disparoPendiente, 1);
     EXPECT_EQ(c->torreta->GetModo(), ControlGiro::A_OBJETIVO);

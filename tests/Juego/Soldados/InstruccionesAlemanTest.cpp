@@ -1047,7 +1047,7 @@ TEST_F(ScriptSoldado, SoloUnEnemigoUnRuidoOUnSenueloNuevoLoLevantan) {
 }
 
 // A drugged drink knocks him out where he sits: knocked-out word 3, watcher stopped, senses off, no
-// interaction mask or control bits, and the compartment's others put to sleep; he stays so.
+// interaction mask, control or captivity bits, and the compartment's others put to sleep; he stays so.
 TEST_F(ScriptSoldado, UnaBebidaNarcotizadaLoDejaAtontadoSentado) {
     Bicho camion{"CAMION9"};
     RegistraBichos(mundo, {&camion});
@@ -1057,9 +1057,11 @@ TEST_F(ScriptSoldado, UnaBebidaNarcotizadaLoDejaAtontadoSentado) {
     s.flags |= kAtontarSentado | kDormirCompaneros;
     b.flagsControl = 0x9;
     b.flagsA = 0x30;
+    b.flagsCautivo = 0x4;
     s.GetSentidos()->percibe = 1;
     Tick();
     ASSERT_EQ(s.faseInstruccion, 18);
+    EXPECT_EQ(b.flagsCautivo, 0u);
     EXPECT_EQ(b.estadoAtontado, 3);
     EXPECT_EQ(s.GetSentidos()->percibe, 0);
     EXPECT_EQ(b.flagsControl, 0u);
@@ -1106,4 +1108,25 @@ TEST_F(ScriptSoldadoBlanco, DispararYVigilarZonaUsanRafagasCortasYAlSalirLaPunte
         EXPECT_EQ(s.disparador->temporizador.claseApuntar, 3) << c.orden;
     }
     b.transfer = nullptr;
+}
+
+// The torturer starts a round of torture only on a victim held for it (captivity bit 0x4): a free or
+// tied one is left alone.
+TEST_F(ScriptSoldado, ElTorturadorSoloTorturaAUnTorturado) {
+    Bicho victima{"PRESO"};
+    RegistraBichos(mundo, {&victima});
+    RefSegura::Set(&s.torturado, &victima);
+    s.modo = CAS::MSA_SCRIPT;
+    s.instruccion = 15;
+    for (const uint32_t cautivo : {0x0u, 0x20u, 0x4u}) {
+        SCOPED_TRACE(cautivo);
+        victima.flagsCautivo = cautivo;
+        s.ticksTortura = 0;
+        Tick();
+        EXPECT_EQ(s.ticksTortura > 0, cautivo == 0x4u);
+    }
+    RefSegura::Reset(&s.torturado);
+    s.instruccion = 0;
+    s.modo = CAS::MSA_POR_DEFECTO;
+    QuitaBicho(mundo, &victima);
 }

@@ -168,14 +168,14 @@ TEST_F(PanelChusmaPrueba, InitYBloqueGrabado) {
     g_Mundo = anterior;
 }
 
-// The third state word's flag 0x2 bars the posted and attack buttons, not the posture ones.
+// The captivity word's flag 0x2 bars the posted and attack buttons, not the posture ones.
 TEST_F(PanelChusmaPrueba, LaTerceraPalabraQuitaElAtaque) {
     panel.SetBicho(&chusma);
     chusma.tipoMotor = 1;
     estado.p.flagsSituacion = 0x400000 | 0x100000;
     for (uint32_t tercera : {0x0u, 0x4u, 0x2u}) {
         SCOPED_TRACE(tercera);
-        chusma.flagsEstado3 = tercera;
+        chusma.flagsCautivo = tercera;
         const auto v = Elementos();
         ASSERT_EQ(v.size(), 7u);
         EXPECT_TRUE(v[1].disponible);

@@ -2,6 +2,8 @@
 // action, and the element requests by situation with the release of an armed entry that becomes
 // impossible.
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/ContenidoBicho.h"
+#include "Juego/Bichos/DatosEspecificos.h"
 #include "Juego/Bichos/Habitaculo.h"
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Ordenes/TablaTiposOrden.h"
@@ -77,6 +79,32 @@ constexpr const char* kPanelAgarreEspia =
 class ReglasMochilaAgarreEspia : public ReglasMochila {
 protected:
     ReglasMochilaAgarreEspia() : ReglasMochila(kPanelAgarreEspia) {}
+};
+
+constexpr const char* kPanelSenuelo = "[ .TOKEN COMANDO .ITEMS_BASICOS ( IT_AGACHARSE_S )\n"
+                                      "  .ITEMS ( IT_SENUELOON_S IT_SENUELOOFF_S ) ]";
+
+// The panel with the decoy's on and off buttons, the character holding the decoy's remote.
+class ReglasMochilaSenuelo : public ReglasMochila {
+protected:
+    ReglasMochilaSenuelo() : ReglasMochila(kPanelSenuelo) {}
+    void AntesDeIniciar() override {
+        ReglasMochila::AntesDeIniciar();
+        remoto.tipo = FindTipoBichoNombre("TPB_ACTIVADOR");
+        remoto.datosTipo = &datosRemoto;
+        comando.contenido = &contenido;
+        ASSERT_EQ(contenido.Init(&comando), 0);
+        ASSERT_EQ(contenido.Add(&remoto), 0);
+    }
+    void TearDown() override {
+        contenido.Remove(&remoto);
+        comando.contenido = nullptr;
+        ReglasMochila::TearDown();
+    }
+
+    ContenidoBicho contenido;
+    Bicho remoto{"REMOTO"};
+    DatosEspecificos datosRemoto;
 };
 
 } // namespace
@@ -340,9 +368,9 @@ TEST_F(ReglasMochila, SentadoDondeSeConducePorTecladoTomaElTeclado) {
     jeep.habitaculo = nullptr;
 }
 
-// The third state word's flags 0x04 and 0x20 take every button away and drop the armed entry (0x02
-// does not); a hold reference leaves only getting in or out, keeping the armed entry, and makes
-// the default action 14 (B) or 12 (A).
+// A tortured (0x04) or tied (0x20) character's captivity word takes every button away and drops the
+// armed entry (0x02 does not); a seat at a crewed tank's gun or wheel leaves only getting in or out,
+// keeping the armed entry, and makes the default action 14 (the gun) or 12 (the wheel).
 TEST_F(ReglasMochilaAgarreEspia, TerceraPalabraYAgarres) {
     estado.SetBit(6);
     estado.p.municionPistola = 5;
@@ -351,8 +379,8 @@ TEST_F(ReglasMochilaAgarreEspia, TerceraPalabraYAgarres) {
         const char* que;
         uint32_t tercera;
         uint32_t c1;
-        Bicho* agarreA;
-        Bicho* agarreB;
+        Bicho* asientoConductor;
+        Bicho* asientoArtillero;
         bool pistola, intExt, sigueArmada;
         int32_t accion;
     } casos[] = {
@@ -361,18 +389,18 @@ TEST_F(ReglasMochilaAgarreEspia, TerceraPalabraYAgarres) {
         {"third 0x04", 0x04, 0, nullptr, nullptr, false, false, false, 1},
         {"third 0x20", 0x20, 0, nullptr, nullptr, false, false, false, 1},
         {"third 0x04, held", 0x04, 0x10000, nullptr, nullptr, false, false, true, 1},
-        {"hold A", 0, 0, &jeep, nullptr, false, true, true, 12},
-        {"hold B", 0, 0, nullptr, &jeep, false, true, true, 14},
-        {"both holds", 0, 0, &jeep, &jeep, false, true, true, 14},
+        {"driver's seat", 0, 0, &jeep, nullptr, false, true, true, 12},
+        {"gunner's seat", 0, 0, nullptr, &jeep, false, true, true, 14},
+        {"both seats", 0, 0, &jeep, &jeep, false, true, true, 14},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.que);
         if (!panel.GetItemArmado()) Arma("PISTOLA");
         ASSERT_NE(panel.GetItemArmado(), nullptr);
-        comando.flagsEstado3 = c.tercera;
+        comando.flagsCautivo = c.tercera;
         estado.p.flagsSituacion = c.c1;
-        comando.agarreA = c.agarreA;
-        comando.agarreB = c.agarreB;
+        comando.asientoConductor = c.asientoConductor;
+        comando.asientoArtillero = c.asientoArtillero;
         const Peticiones p = Pide();
         EXPECT_EQ(p["PISTOLA"].disponible, c.pistola);
         EXPECT_EQ(p["INT_EXT_VEHICULO"].disponible, c.intExt);
@@ -380,7 +408,7 @@ TEST_F(ReglasMochilaAgarreEspia, TerceraPalabraYAgarres) {
         EXPECT_EQ(panel.GetItemArmado() != nullptr, c.sigueArmada);
         EXPECT_EQ(panel.EligeAccion(), c.accion);
     }
-    comando.agarreA = comando.agarreB = nullptr;
+    comando.asientoConductor = comando.asientoArtillero = nullptr;
 }
 
 // The spy's look and go buttons by the rank the uniform gave him and the spy word, while he
@@ -449,7 +477,7 @@ TEST_F(ReglasMochila, LaCaraLlevaLaSecuenciaDeLaUnidad) {
     comando.interfaz = &estado;
 }
 
-// Holding on (hold reference A) on foot or in a lift, the shown panel takes the keyboard with the
+// In the driver's seat, in no container or in a lift, the shown panel takes the keyboard with the
 // lift, or none, as the order's entity; not while getting out, nor in another container.
 TEST_F(ReglasMochila, AgarradoAPieOEnAscensorTomaElTeclado) {
     Bicho poste{"POSTE"}, ascensor{"ASCENSOR"}, jeep{"JEEP"};
@@ -470,7 +498,7 @@ TEST_F(ReglasMochila, AgarradoAPieOEnAscensorTomaElTeclado) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.que);
-        comando.agarreA = c.agarre;
+        comando.asientoConductor = c.agarre;
         comando.dentroDe = c.dentro;
         comando.tipoMotor = c.estadoFisico;
         panel.Show();
@@ -486,6 +514,44 @@ TEST_F(ReglasMochila, AgarradoAPieOEnAscensorTomaElTeclado) {
         panel.Hide();
         lote.VaciaOrdenes();
     }
-    comando.agarreA = comando.dentroDe = nullptr;
+    comando.asientoConductor = comando.dentroDe = nullptr;
     comando.tipoMotor = 1;
+}
+
+// The decoy's on button goes by the remote's decoy: with none named, carrying bit 2 makes it usable;
+// with one named, only condition 0x200 offers it, greyed. The off button is usable with a decoy
+// named or carrying bit 3, else greyed with condition 0x400. Without bit 51 neither.
+TEST_F(ReglasMochilaSenuelo, LosBotonesDelSenueloSiguenAlSenueloDelRemoto) {
+    Bicho senuelo{"SENUELO"};
+    const struct Caso {
+        const char* que;
+        bool conSenuelo;
+        int32_t bit;        // carried bit besides 51, or -1
+        uint32_t condicion; // C2
+        bool on, onGris, off, offGris;
+    } casos[] = {
+        {"none named, bit 2", false, 2, 0, true, false, false, false},
+        {"decoy named, bit 2", true, 2, 0, false, false, true, false},
+        {"decoy named, 0x200", true, 2, 0x200, true, true, true, false},
+        {"none named, bit 3", false, 3, 0, false, false, true, false},
+        {"none named, 0x400", false, -1, 0x400, false, false, true, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        estado.p.flagsObjetos = estado.p.flagsObjetos2 = 0;
+        estado.SetBit(51);
+        if (c.bit >= 0) estado.SetBit(c.bit);
+        estado.p.flagsMarca = c.condicion;
+        datosRemoto.objeto = c.conSenuelo ? &senuelo : nullptr;
+        const Peticiones p = Pide();
+        EXPECT_EQ(p["SENUELOON"].disponible, c.on);
+        EXPECT_EQ(p["SENUELOON"].gris, c.onGris);
+        EXPECT_EQ(p["SENUELOOFF"].disponible, c.off);
+        EXPECT_EQ(p["SENUELOOFF"].gris, c.offGris);
+    }
+    estado.p.flagsObjetos = estado.p.flagsObjetos2 = 0;
+    estado.SetBit(2);
+    datosRemoto.objeto = &senuelo;
+    EXPECT_FALSE(Pide()["SENUELOOFF"].disponible);
+    datosRemoto.objeto = nullptr;
 }
