@@ -296,11 +296,12 @@ TEST(EjecucionDesarrollo, IdaYVueltaSinJugadorDaLosMismosBytes) {
     EXPECT_EQ(Le32(bmp, 18), 640u);
     EXPECT_EQ(Le32(bmp, 22), 480u);
     EXPECT_EQ(uint8_t(bmp[28]), 24);
-    // The loaded game shows what the saved one showed, characters, quays, pointer-less view, the
-    // basin's ripples (x 0-139 from row 320 down), the quay's outflow (its emitter stands at
-    // (200, 146) of this view) and the shower's spray (at (80, 98), running while its scenario
-    // is shown) included, but for the commando's head in the face row (x 48-95, rows 0-63: the
-    // face player starts its sequence afresh on a load).
+    // The loaded game shows what the saved one showed, characters, quays, pointer-less view and
+    // the basin's ripples (x 0-139 from row 320 down) included, but for the quay's outflow (its
+    // emitter stands at (200, 146) of this view; its particles start afresh on a load), the
+    // shower's spray (it stands at (80, 98) of this view and runs while its scenario is shown; its
+    // drops start afresh with the first tick after a load) and the commando's head in the face row
+    // (x 48-95, rows 0-63: the face player starts its sequence afresh on a load).
     const std::string cargada = LeeFichero(dir / "b.bmp");
     ASSERT_EQ(cargada.size(), bmp.size());
     constexpr size_t kFila = 640 * 3;
@@ -309,6 +310,8 @@ TEST(EjecucionDesarrollo, IdaYVueltaSinJugadorDaLosMismosBytes) {
     size_t distintos = 0, comparados = 0;
     for (size_t i = datos; i < datos + 480 * kFila; i++) {
         const size_t x = (i - datos) % kFila / 3, y = 479 - (i - datos) / kFila;
+        if (x >= 160 && x < 220 && y >= 106 && y < 246) continue;
+        if (x >= 50 && x < 110 && y >= 80 && y < 200) continue;
         if (x >= 48 && x < 96 && y < 64) continue;
         comparados++;
         distintos += bmp[i] != cargada[i];

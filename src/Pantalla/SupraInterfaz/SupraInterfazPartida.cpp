@@ -169,9 +169,8 @@ int SerializaPartidaMundo(int grabar, StreamGrabacion* s) {
 
 // The tagged parts after the fixed ones, each its tag, a 32-bit length and that many bytes:
 // "APLZ", the world's waiting polygon changes, "ANIM", the animators' start bits, "EVMU", the
-// world's records of coming explosions, "AGUA", the water's ripples, "PART", the particles,
-// "TICK", the world's tick count, "PASO", the footstep generator, and while a developer walk runs
-// "CAMI".
+// world's records of coming explosions, "AGUA", the water's ripples, "TICK", the world's tick
+// count, "PASO", the footstep generator, and while a developer walk runs "CAMI".
 void EscribeParte(StreamGrabacion& w, const char* etiqueta, const uint8_t* datos, uint32_t n) {
     char t[4];
     std::memcpy(t, etiqueta, 4);
@@ -206,12 +205,6 @@ int GrabaPartesFinales(StreamGrabacion& w) {
             return 1;
         }
         EscribeParte(w, "AGUA", agua.GetDatos(), uint32_t(agua.GetTamano()));
-        StreamGrabacionEscritura particulas(4096, 4096);
-        if (g_Mundo->SerializaParticulas(1, &particulas) != 0 || particulas.HayError()) {
-            w.MarcaError(particulas.HayError() ? particulas.GetError() : "the particles failed");
-            return 1;
-        }
-        EscribeParte(w, "PART", particulas.GetDatos(), uint32_t(particulas.GetTamano()));
     }
     {
         StreamGrabacionEscritura p(16, 16);
@@ -275,8 +268,6 @@ int LeePartesFinales(StreamGrabacion& r, int32_t vueltas) {
                 r.MarcaError("the explosion records failed");
         } else if (g_Mundo && std::memcmp(etiqueta, "AGUA", 4) == 0) {
             if (g_Mundo->SerializaAguas(0, &r) != 0 && !r.HayError()) r.MarcaError("the water's ripples failed");
-        } else if (g_Mundo && std::memcmp(etiqueta, "PART", 4) == 0) {
-            if (g_Mundo->SerializaParticulas(0, &r) != 0 && !r.HayError()) r.MarcaError("the particles failed");
         } else if (std::memcmp(etiqueta, "PASO", 4) == 0) {
             if (SerializaSonidosPasos(0, &r) != 0 && !r.HayError()) r.MarcaError("the footstep generator failed");
         } else if (ServiciosPantalla* s = GetServiciosPantalla(); s && std::memcmp(etiqueta, "CAMI", 4) == 0) {
