@@ -16,3 +16,5 @@ Aleatorio& Generador() {
 int32_t AzarEfectos() { return Generador().Next(); }
 
 void SiembraAzarEfectos(const char* nombre) { Generador().SetSemillaNombre(nombre); }
+
+int SerializaAzarEfectos(int grabar, StreamGrabacion* s) { return Generador().Serializa(grabar, s); }

@@ -4,7 +4,12 @@
 
 #include <cstdint>
 
+class StreamGrabacion;
+
 // The next value, 0 to 32767.
 int32_t AzarEfectos();
 // Restarts the sequence (tests and reference pictures).
 void SiembraAzarEfectos(const char* nombre = "EFECTOS");
+// The generator's state in a saved game (its seeded byte and two words), so that a loaded game's
+// effects draw what the unbroken run's draw.
+int SerializaAzarEfectos(int grabar, StreamGrabacion* s);

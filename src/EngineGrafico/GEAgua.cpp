@@ -6,6 +6,7 @@
 #include "EngineGrafico/LectorStream.h"
 #include "LibreriaGrafica/GEFormatoPixel.h"
 #include "utils/GestorFicheros.h"
+#include "utils/StreamGrabacion.h"
 #include "utils/TextoSinCaso.h"
 
 #include <cstring>
@@ -125,4 +126,45 @@ void GEAgua::SetFlujo(uint32_t puntoVista, const char* n, const Vec2& flujo) {
 void GEAgua::SetTransformacion(GETransformacionColor* t) {
     if (!t || !paletas) return;
     for (uint32_t k = 0; k < numTexturas_; k++) paletas[k].CalculaFilaTransformada(FormatoRGB565, 1.0f, *t, 1);
+}
+
+int GEAgua::SerializaEstado(int grabar, StreamGrabacion* s) {
+    s->SerializaUint32(grabar, ticks);
+    uint32_t numPuntos = uint32_t(superficies_.size());
+    s->SerializaUint32(grabar, numPuntos);
+    if (s->HayError()) return 1;
+    if (!grabar && numPuntos != superficies_.size()) {
+        s->MarcaError("water with another viewpoint count");
+        return 1;
+    }
+    for (uint32_t i = 0; i < numPuntos && !s->HayError(); i++) {
+        ListaAgua* lista = superficies_[i].get();
+        uint32_t n = lista ? uint32_t(lista->size()) : 0;
+        s->SerializaUint32(grabar, n);
+        if (s->HayError()) return 1;
+        if (!grabar && lista && !lista->empty() && n != lista->size()) {
+            s->MarcaError("water viewpoint with another surface count");
+            return 1;
+        }
+        const bool pasaPorAlto = !grabar && (!lista || lista->empty());
+        for (uint32_t k = 0; k < n && !s->HayError(); k++) {
+            if (!pasaPorAlto) {
+                if ((*lista)[k].SerializaEstado(grabar, s)) return 1;
+                continue;
+            }
+            // A viewpoint not read now: its saved surfaces are read into a throwaway one.
+            uint32_t v = 0, p = 0;
+            s->SerializaUint32(0, v);
+            s->SerializaUint32(0, p);
+            if (s->HayError()) return 1;
+            const int64_t bytes = int64_t(v) * 20 + int64_t(p) * 4;
+            if (bytes > s->GetRestante() || bytes > INT32_MAX) {
+                s->MarcaError("water surface longer than the save");
+                return 1;
+            }
+            std::vector<uint8_t> resto(static_cast<size_t>(bytes));
+            if (bytes) s->Serializa(0, resto.data(), int32_t(bytes));
+        }
+    }
+    return s->HayError() ? 1 : 0;
 }

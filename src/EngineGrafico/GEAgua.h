@@ -14,6 +14,7 @@
 class Fichero;
 class GEImagenFondoRLE;
 class GETransformacionColor;
+class StreamGrabacion;
 struct Vec2;
 
 class GEAgua {
@@ -41,6 +42,11 @@ public:
     // Recomputes the night rows through the transformation.
     void SetTransformacion(GETransformacionColor* t);
     void RecalculaPaletas(GETransformacionColor* t) { SetTransformacion(t); }
+    // The ripples of every viewpoint's surfaces as a saved game keeps them: the tick counter, the
+    // viewpoint count, then per viewpoint its surface count and each surface's state. A load
+    // passes over a viewpoint whose surfaces are not read now; counts that differ from the
+    // water's own fail it.
+    int SerializaEstado(int grabar, StreamGrabacion* s);
     // The per-tick step: nothing to do.
     void Avanza() {}
     void Update() { Avanza(); }

@@ -493,6 +493,10 @@ void GEEscena::Update() {
         agua.ticks++;
         if (pv->imagenRLE) pv->imagenRLE->AvanzaAgua();
         if (pv->imagenPaleta) pv->imagenPaleta->AvanzaAgua();
+        // The ripples step with the ticks, not with the pictures drawn: a run drawn or not, and a
+        // game saved and loaded, show the same water.
+        if (pv->imagenRLE) pv->imagenRLE->AvanzaOndasAgua();
+        if (pv->imagenPaleta) pv->imagenPaleta->AvanzaOndasAgua();
     }
     for (IteradorLista<GEVista*> it(vistas); !it.IsFin(); it.Next())
         if (!it.Get()->IsOculta()) it.Get()->UpdateClima();

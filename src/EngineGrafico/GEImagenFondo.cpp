@@ -46,6 +46,11 @@ void GEImagenFondoRLE::AvanzaAgua() {
         if (s.TieneDatos()) s.Avanza();
 }
 
+void GEImagenFondoRLE::AvanzaOndasAgua() {
+    if (!agua) return;
+    for (GESuperficieAgua& s : *agua) s.AvanzaOndas();
+}
+
 void GEImagenFondoRLE::SetPaletaAgua(bool noche, const uint16_t* fila) {
     if (!agua || !Cargada()) return;
     for (GESuperficieAgua& s : *agua) s.SetPaleta(noche, fila);

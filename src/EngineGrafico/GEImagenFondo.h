@@ -24,6 +24,9 @@ public:
     int32_t GetNumAgua() const { return agua ? int32_t(agua->size()) : 0; }
     // The surfaces take their flow offset for the tick.
     void AvanzaAgua();
+    // The scene tick's ripple step of every surface, the picture loaded or not (drawing then
+    // changes nothing).
+    void AvanzaOndasAgua();
     // Binds every surface's texture and palette row (day, or night with the given row).
     void SetPaletaAgua(bool noche, const uint16_t* fila);
     // Refreshes the water under the rectangle (left and top rounded down, right and bottom up);

@@ -4,6 +4,7 @@
 #include "EngineGrafico/AzarEfectos.h"
 #include "LibreriaGrafica/GEPaleta.h"
 #include "LibreriaGrafica/PixelesRGB565.h"
+#include "utils/StreamGrabacion.h"
 
 #include <algorithm>
 #include <cmath>
@@ -316,4 +317,87 @@ bool GEObjetoCanales::Dibuja(GEAreaDibujo& area, int slot, const VistaDibujo&, c
     if (enUso && efecto && origen) efecto->Draw(area, slot, Vec3{origen->x, origen->y, zoom}, extension[slot], nullptr);
     rectPantalla[slot] = extension[slot];
     return false;
+}
+
+namespace {
+
+void SerializaVec3Canal(int grabar, StreamGrabacion* s, Vec3& v) {
+    s->SerializaFloat(grabar, v.x);
+    s->SerializaFloat(grabar, v.y);
+    s->SerializaFloat(grabar, v.z);
+}
+
+} // namespace
+
+int GEObjetoMultiCanal::SerializaEstado(int grabar, StreamGrabacion* s) {
+    s->SerializaInt32(grabar, flags);
+    uint32_t n = numCanales;
+    s->SerializaUint32(grabar, n);
+    if (s->HayError()) return 1;
+    if (!grabar && n != numCanales) {
+        s->MarcaError("particle effect with another channel count");
+        return 1;
+    }
+    for (uint32_t c = 0; c < numCanales && !s->HayError(); c++) {
+        GECanal& canal = canales[c];
+        s->SerializaInt32(grabar, canal.cuenta);
+        s->SerializaUint8(grabar, canal.activo);
+        uint8_t hayDescriptor = canal.descriptor ? 1 : 0;
+        s->SerializaUint8(grabar, hayDescriptor);
+        uint32_t m = canal.numParticulas;
+        s->SerializaUint32(grabar, m);
+        if (s->HayError()) return 1;
+        if (!grabar && (m != canal.numParticulas || hayDescriptor != (canal.descriptor ? 1 : 0))) {
+            s->MarcaError("particle channel of another size");
+            return 1;
+        }
+        if (canal.descriptor) {
+            SerializaVec3Canal(grabar, s, canal.descriptor->posicion);
+            SerializaVec3Canal(grabar, s, canal.descriptor->velocidad);
+        }
+        for (uint32_t i = 0; i < canal.numParticulas && !s->HayError(); i++) {
+            GEParticulaMovil& q = canal.particulas[i];
+            uint8_t viva = q.IsViva() ? 1 : 0;
+            s->SerializaUint8(grabar, viva);
+            if (s->HayError()) return 1;
+            if (!viva) {
+                if (!grabar) q.Mata();
+                continue;
+            }
+            if (!grabar && !canal.descriptor) {
+                s->MarcaError("a live particle without its channel's descriptor");
+                return 1;
+            }
+            if (!grabar) q.Init(&canal.descriptor->p);
+            SerializaVec3Canal(grabar, s, q.posicion);
+            SerializaVec3Canal(grabar, s, q.velocidad);
+            s->SerializaUint16(grabar, q.vida);
+            s->SerializaInt32(grabar, q.color);
+            s->SerializaUint8(grabar, q.alfa);
+            s->SerializaUint16(grabar, q.flags);
+            s->SerializaFloat(grabar, q.tam);
+            s->SerializaInt16(grabar, q.sprite);
+            uint8_t hayPlano = q.plano ? 1 : 0;
+            s->SerializaUint8(grabar, hayPlano);
+            if (s->HayError()) return 1;
+            if (!grabar) {
+                q.flags |= GEParticulaMovil::FLAG_VIVA;
+                q.plano.reset(hayPlano ? new (std::nothrow) GEPlanoParticula : nullptr);
+                if (hayPlano && !q.plano) {
+                    s->MarcaError("no memory for a particle's plane");
+                    return 1;
+                }
+            }
+            if (q.plano) {
+                GEPlanoParticula& pl = *q.plano;
+                s->SerializaFloat(grabar, pl.a);
+                s->SerializaFloat(grabar, pl.b);
+                s->SerializaFloat(grabar, pl.c);
+                s->SerializaFloat(grabar, pl.d);
+                s->SerializaInt32(grabar, pl.flags);
+                s->SerializaFloat(grabar, pl.restitucion);
+            }
+        }
+    }
+    return s->HayError() ? 1 : 0;
 }

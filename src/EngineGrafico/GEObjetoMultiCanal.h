@@ -9,6 +9,7 @@
 
 class GEPaleta;
 class GEVista;
+class StreamGrabacion;
 
 // A surface particles may hit: behind it when a x + b y + c z + d <= 0.
 struct GEPlanoParticula {
@@ -127,6 +128,10 @@ public:
     void Reinicia();
     bool IsAcabado() const { return (flags & FLAG_ACABADO) != 0; }
     bool HayVivas() const;
+    // What the effect's ticks changed, as a saved game keeps it: the flags, then per channel its
+    // countdown, active byte, descriptor's position and speed and each particle's state. Loaded
+    // into an effect made as the saved one was: channel and particle counts must be its own.
+    int SerializaEstado(int grabar, StreamGrabacion* s);
 
     std::unique_ptr<GECanal[]> canales;
     uint32_t numCanales = 0;

@@ -6,6 +6,7 @@
 #include "utils/Aleatorio.h"
 #include "utils/LectorBytes.h"
 #include "utils/OpcionesLinea.h"
+#include "utils/StreamGrabacion.h"
 
 #include <cmath>
 #include <cstring>
@@ -198,6 +199,27 @@ void GESuperficieAgua::ActualizaVertice(uint32_t i, VerticeAgua& v) {
     v.fase2 = float(std::fmod(double(v.fase2) + double(v.velocidad2), 360.0));
 }
 
+void GESuperficieAgua::CalculaPoligono(PoligonoAgua& p) const {
+    const VerticeAgua &a1 = vertices[p.v1], &a2 = vertices[p.v2], &a3 = vertices[p.v3];
+    const float du21 = a2.u - a1.u, dv21 = a2.v - a1.v;
+    const float du31 = a3.u - a1.u, dv31 = a3.v - a1.v;
+    const float du23 = a2.u - a3.u, dv23 = a2.v - a3.v;
+    const float inv31 = 1.0f / p.dy31;
+    p.dudy = du31 * inv31;
+    p.dvdy = dv31 * inv31;
+    const float w = 65536.0f / (p.dx21 * p.dy31 - p.dx31 * p.dy21);
+    const float A = w * p.dy31, B = w * p.dy21;
+    p.dudx = FloatAEntero(du21 * A - du31 * B);
+    p.dvdx = FloatAEntero(dv21 * A - dv31 * B);
+    if (p.inferior) {
+        const float f = 1.0f / p.dy23;
+        p.dudyInferior = du23 * f;
+        p.dvdyInferior = dv23 * f;
+        if (p.dudyInferior == 0.0f && p.dvdyInferior == 0.0f) p.dudyInferior = 1.0f;
+    }
+    p.fila = -1;
+}
+
 bool GESuperficieAgua::MarcaRect(int32_t x, int32_t y, int32_t ancho, int32_t alto) {
     if (!TieneDatos() || !agua) return false;
     const int64_t fin = int64_t(primeraFila) + int64_t(filas.size());
@@ -218,25 +240,40 @@ bool GESuperficieAgua::MarcaRect(int32_t x, int32_t y, int32_t ancho, int32_t al
             ActualizaVertice(p.v1, vertices[p.v1]);
             ActualizaVertice(p.v2, vertices[p.v2]);
             ActualizaVertice(p.v3, vertices[p.v3]);
-            const VerticeAgua &a1 = vertices[p.v1], &a2 = vertices[p.v2], &a3 = vertices[p.v3];
-            const float du21 = a2.u - a1.u, dv21 = a2.v - a1.v;
-            const float du31 = a3.u - a1.u, dv31 = a3.v - a1.v;
-            const float du23 = a2.u - a3.u, dv23 = a2.v - a3.v;
-            const float inv31 = 1.0f / p.dy31;
-            p.dudy = du31 * inv31;
-            p.dvdy = dv31 * inv31;
-            const float w = 65536.0f / (p.dx21 * p.dy31 - p.dx31 * p.dy21);
-            const float A = w * p.dy31, B = w * p.dy21;
-            p.dudx = FloatAEntero(du21 * A - du31 * B);
-            p.dvdx = FloatAEntero(dv21 * A - dv31 * B);
-            if (p.inferior) {
-                const float f = 1.0f / p.dy23;
-                p.dudyInferior = du23 * f;
-                p.dvdyInferior = dv23 * f;
-                if (p.dudyInferior == 0.0f && p.dvdyInferior == 0.0f) p.dudyInferior = 1.0f;
-            }
-            p.fila = -1;
+            CalculaPoligono(p);
         }
     }
     return resultado;
+}
+
+void GESuperficieAgua::AvanzaOndas() {
+    if (!TieneDatos() || !agua) return;
+    Avanza();
+    MarcaRect(columnaMin, int32_t(primeraFila), int32_t(columnaMax) - columnaMin + 1, int32_t(filas.size()));
+}
+
+int GESuperficieAgua::SerializaEstado(int grabar, StreamGrabacion* s) {
+    uint32_t numVertices = uint32_t(vertices.size()), numPoligonos = uint32_t(poligonos.size());
+    s->SerializaUint32(grabar, numVertices);
+    s->SerializaUint32(grabar, numPoligonos);
+    if (s->HayError()) return 1;
+    if (!grabar && (numVertices != vertices.size() || numPoligonos != poligonos.size())) {
+        s->MarcaError("water surface of another size");
+        return 1;
+    }
+    for (size_t i = 0; i < vertices.size(); i++) {
+        VerticeAgua& v = vertices[i];
+        s->SerializaFloat(grabar, v.u);
+        s->SerializaFloat(grabar, v.v);
+        s->SerializaFloat(grabar, v.fase1);
+        s->SerializaFloat(grabar, v.fase2);
+        s->SerializaUint32(grabar, sellosVertice[i]);
+    }
+    for (uint32_t& sello : sellosPoligono) s->SerializaUint32(grabar, sello);
+    if (s->HayError()) return 1;
+    if (!grabar) {
+        for (PoligonoAgua& p : poligonos) CalculaPoligono(p);
+        cache = CacheFilaAgua{};
+    }
+    return 0;
 }

@@ -9,6 +9,7 @@
 
 class Fichero;
 class GEAgua;
+class StreamGrabacion;
 
 struct VerticeAgua {
     float y = 0.0f;           // screen row
@@ -64,6 +65,16 @@ public:
     void ActualizaVertice(uint32_t i, VerticeAgua& v);
     // Refreshes the polygons of the rows in the rectangle; true when a row meets it.
     bool MarcaRect(int32_t x, int32_t y, int32_t ancho, int32_t alto);
+    // The tick's step of a shown surface: the flow offset, then every polygon of every row
+    // refreshed for the tick counter, so that drawing (which marks only what it shows) finds the
+    // surface already stepped and changes nothing.
+    void AvanzaOndas();
+    // A polygon's gradients from its vertices' current texture positions.
+    void CalculaPoligono(PoligonoAgua& p) const;
+    // The ripple state a saved game keeps: per vertex its position, phases and stamp, per polygon
+    // its stamp; the polygons' gradients are computed again from the vertices on load. The counts
+    // read must be the surface's own.
+    int SerializaEstado(int grabar, StreamGrabacion* s);
 
     char nombre[8] = {};
     GEAgua* agua = nullptr;

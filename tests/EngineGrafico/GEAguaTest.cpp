@@ -14,6 +14,7 @@
 #include "EntornoEscena.h"
 #include "comun/FicheroMemoria.h"
 #include "comun/JuegoInstalado.h"
+#include "comun/StreamsGrabacion.h"
 
 #include <gtest/gtest.h>
 
@@ -158,6 +159,60 @@ struct SuperficieLeida {
 };
 
 } // namespace
+
+// The scene's tick steps every row of a shown surface, so that drawing (which marks only what it
+// shows) changes nothing; the stepped ripples come back whole from a saved game's bytes, and a
+// save of another water is refused.
+TEST(GEAgua, OndasAvanzanConElTickYVuelvenDeLaPartida) {
+    const AguaEscrita e = AguaSimple({SuperficieRectangular("MAR", 0, 8, 10, 24, 18, 8)});
+    SuperficieLeida a(e), b(e);
+    ASSERT_NE(a.s, nullptr);
+    ASSERT_NE(b.s, nullptr);
+    for (int tick = 0; tick < 3; tick++) {
+        a.agua.ticks++;
+        a.imagen.AvanzaOndasAgua();
+    }
+    const std::vector<VerticeAgua> tras = a.s->vertices;
+    const std::vector<PoligonoAgua> poligonos = a.s->poligonos;
+    bool movidas = false;
+    for (size_t i = 0; i < tras.size(); i++) movidas = movidas || tras[i].fase1 != b.s->vertices[i].fase1;
+    EXPECT_TRUE(movidas) << "three ticks step the phases of the rows out of view too";
+    EXPECT_TRUE(a.s->MarcaRect(0, 0, 64, 64));
+    for (size_t i = 0; i < tras.size(); i++) {
+        EXPECT_EQ(a.s->vertices[i].u, tras[i].u) << "drawing the tick's picture steps nothing";
+        EXPECT_EQ(a.s->vertices[i].fase1, tras[i].fase1);
+    }
+
+    StreamGrabacionEscritura w(64, 64);
+    ASSERT_EQ(a.agua.SerializaEstado(1, &w), 0);
+    const std::vector<uint8_t> bytes = BytesEscritos(w);
+    auto r = Lector(bytes);
+    ASSERT_EQ(b.agua.SerializaEstado(0, r.get()), 0) << r->GetError();
+    EXPECT_EQ(r->GetRestante(), 0);
+    EXPECT_EQ(b.agua.ticks, a.agua.ticks);
+    for (size_t i = 0; i < tras.size(); i++) {
+        EXPECT_EQ(b.s->vertices[i].u, tras[i].u);
+        EXPECT_EQ(b.s->vertices[i].v, tras[i].v);
+        EXPECT_EQ(b.s->vertices[i].fase2, tras[i].fase2);
+    }
+    for (size_t k = 0; k < poligonos.size(); k++) {
+        EXPECT_EQ(b.s->poligonos[k].dudx, poligonos[k].dudx) << "gradients made again from the vertices";
+        EXPECT_EQ(b.s->poligonos[k].dvdy, poligonos[k].dvdy);
+    }
+    // The loaded surface stands as the saved one did: a picture of the same tick steps nothing.
+    EXPECT_TRUE(b.s->MarcaRect(0, 0, 64, 64));
+    EXPECT_EQ(b.s->vertices[0].fase1, tras[0].fase1);
+    StreamGrabacionEscritura otra(64, 64);
+    ASSERT_EQ(b.agua.SerializaEstado(1, &otra), 0);
+    EXPECT_EQ(BytesEscritos(otra), bytes) << "saved again, the same bytes";
+
+    SuperficieLeida mayor(AguaSimple({SuperficieRectangular("MAR", 0, 8, 10, 40, 18, 8)}));
+    ASSERT_NE(mayor.s, nullptr);
+    auto r2 = Lector(bytes);
+    EXPECT_NE(mayor.agua.SerializaEstado(0, r2.get()), 0);
+    auto corto = Lector(std::vector<uint8_t>(bytes.begin(), bytes.begin() + long(bytes.size() / 2)));
+    EXPECT_NE(b.agua.SerializaEstado(0, corto.get()), 0);
+}
 
 // A surface read again (the mission loaded again in the same run) ripples from the same phases.
 TEST(GESuperficieAgua, CadaLecturaEmpiezaConLasMismasFases) {

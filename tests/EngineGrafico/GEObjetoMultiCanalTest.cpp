@@ -3,6 +3,7 @@
 #include "EngineGrafico/GEEfectosParticulas.h"
 #include "EngineGrafico/GEObjetoMultiCanal.h"
 #include "EntornoVista.h"
+#include "comun/StreamsGrabacion.h"
 
 #include <gtest/gtest.h>
 
@@ -246,4 +247,66 @@ TEST(GEObjetoMultiCanal, SpriteGuardaSuImagenHastaMorir) {
             EXPECT_EQ(s.canales[0].particulas[i].sprite, elegidas[k++]);
         }
     }
+}
+
+namespace {
+
+// Each live particle's channel, position and life, in channel order.
+std::vector<float> EstadoParticulas(const GEObjetoMultiCanal& e) {
+    std::vector<float> r;
+    for (uint32_t c = 0; c < e.numCanales; c++)
+        for (uint32_t i = 0; i < e.canales[c].numParticulas; i++) {
+            const GEParticulaMovil& q = e.canales[c].particulas[i];
+            if (!q.IsViva()) continue;
+            r.insert(r.end(), {float(c), q.posicion.x, q.posicion.y, q.posicion.z, q.velocidad.z, float(q.vida)});
+        }
+    return r;
+}
+
+} // namespace
+
+// A saved game's particles: an effect made again as the saved one was takes its particles back,
+// runs on as the unbroken one does, and saves the same bytes; another effect's shape is refused.
+TEST(GEObjetoMultiCanal, EstadoVuelveDeLaPartida) {
+    SiembraAzarEfectos();
+    GEEfectoTipo a, b;
+    ASSERT_EQ(a.Init(55, Vec3{10, 20, 30}, Vec3{0, 0, 0.3f}, 4), 0);
+    ASSERT_EQ(b.Init(55, Vec3{10, 20, 30}, Vec3{0, 0, 0.3f}, 4), 0);
+    a.Arranca();
+    b.Arranca();
+    for (int t = 0; t < 12; t++) a.Avanza();
+    ASSERT_GT(Vivas(a), 0u);
+    StreamGrabacionEscritura w(64, 64);
+    ASSERT_EQ(a.SerializaEstado(1, &w), 0);
+    ASSERT_EQ(SerializaAzarEfectos(1, &w), 0);
+    const std::vector<uint8_t> bytes = BytesEscritos(w);
+
+    auto r = Lector(bytes);
+    ASSERT_EQ(b.SerializaEstado(0, r.get()), 0) << r->GetError();
+    ASSERT_EQ(SerializaAzarEfectos(0, r.get()), 0);
+    EXPECT_EQ(r->GetRestante(), 0);
+    EXPECT_EQ(EstadoParticulas(b), EstadoParticulas(a));
+    EXPECT_EQ(b.flags, a.flags);
+    StreamGrabacionEscritura otra(64, 64);
+    ASSERT_EQ(b.SerializaEstado(1, &otra), 0);
+    ASSERT_EQ(SerializaAzarEfectos(1, &otra), 0);
+    EXPECT_EQ(BytesEscritos(otra), bytes);
+    // Both run on from the same generator state: the loaded one throws what the saved one throws.
+    auto r2 = Lector(bytes);
+    GEEfectoTipo c;
+    ASSERT_EQ(c.Init(55, Vec3{10, 20, 30}, Vec3{0, 0, 0.3f}, 4), 0);
+    ASSERT_EQ(c.SerializaEstado(0, r2.get()), 0);
+    a.Avanza();
+    ASSERT_EQ(SerializaAzarEfectos(0, r2.get()), 0);
+    c.Avanza();
+    EXPECT_EQ(EstadoParticulas(c), EstadoParticulas(a));
+
+    GEEfectoTrazo otroTipo;
+    ASSERT_EQ(otroTipo.Init(10, Vec3{}, Vec3{1, 0, 0}), 0);
+    auto r3 = Lector(bytes);
+    EXPECT_NE(otroTipo.SerializaEstado(0, r3.get()), 0) << "three channels are not one";
+    auto corto = Lector(std::vector<uint8_t>(bytes.begin(), bytes.begin() + long(bytes.size() / 2)));
+    GEEfectoTipo d;
+    ASSERT_EQ(d.Init(55, Vec3{10, 20, 30}, Vec3{0, 0, 0.3f}, 4), 0);
+    EXPECT_NE(d.SerializaEstado(0, corto.get()), 0);
 }

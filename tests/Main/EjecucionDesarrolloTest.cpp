@@ -296,25 +296,21 @@ TEST(EjecucionDesarrollo, IdaYVueltaSinJugadorDaLosMismosBytes) {
     EXPECT_EQ(Le32(bmp, 18), 640u);
     EXPECT_EQ(Le32(bmp, 22), 480u);
     EXPECT_EQ(uint8_t(bmp[28]), 24);
-    // The loaded game shows what the saved one showed, characters, quays and pointer-less view
-    // included, but for the basin's water (x 0-139 from row 320 down: its ripples step as they
-    // are drawn and are not in the save), the quay's outflow (its emitter stands at (200, 146)
-    // of this view; its particles start afresh on a load), the shower's spray (it stands at
-    // (80, 98) of this view and runs while its scenario is shown; its drops start afresh with
-    // the first tick after a load) and the squad's heads in the face row (COMANDO's at x 48-95 and
-    // ESPIA's at x 96-143, rows 0-63: the face player starts its sequence afresh on a load).
+    // The loaded game shows what the saved one showed, characters, quays, pointer-less view and
+    // the basin's ripples (x 0-139 from row 320 down) included, but for the quay's outflow (its
+    // emitter stands at (200, 146) of this view; its particles start afresh on a load), the
+    // shower's spray (it stands at (80, 98) of this view and runs while its scenario is shown; its
+    // drops start afresh with the first tick after a load) and the squad's heads in the face row
+    // (COMANDO's at x 48-95 and ESPIA's at x 96-143, rows 0-63: the face player starts its sequence
+    // afresh on a load).
     const std::string cargada = LeeFichero(dir / "b.bmp");
     ASSERT_EQ(cargada.size(), bmp.size());
     constexpr size_t kFila = 640 * 3;
     const size_t datos = Le32(bmp, 10);
     ASSERT_EQ(Le32(cargada, 10), datos);
-    size_t distintos = 0, comparados = 0, distintosAgua = 0;
+    size_t distintos = 0, comparados = 0;
     for (size_t i = datos; i < datos + 480 * kFila; i++) {
         const size_t x = (i - datos) % kFila / 3, y = 479 - (i - datos) / kFila;
-        if (x < 140 && y >= 320) {
-            distintosAgua += bmp[i] != cargada[i];
-            continue;
-        }
         if (x >= 160 && x < 220 && y >= 106 && y < 246) continue;
         if (x >= 50 && x < 110 && y >= 80 && y < 200) continue;
         if (x >= 48 && x < 144 && y < 64) continue;
@@ -323,8 +319,6 @@ TEST(EjecucionDesarrollo, IdaYVueltaSinJugadorDaLosMismosBytes) {
     }
     EXPECT_GT(comparados, 480 * kFila * 2 / 3);
     EXPECT_EQ(distintos, 0u);
-    // The water does differ: this picture would show it if the ripples came back with the save.
-    EXPECT_GT(distintosAgua, 0u);
 
     // A cut save is refused, naming the file, and the run leaves with 1 at once.
     ASSERT_TRUE(EscribeFichero(dir / "corta.sav", a.substr(0, a.size() / 2)));

@@ -9,6 +9,7 @@
 #include "Juego/Animacion/ParteEfecto.h"
 #include "Juego/Mundo/Escenario.h"
 #include "Juego/Mundo/Mundo.h"
+#include "utils/StreamGrabacion.h"
 #include "utils/TextoSinCaso.h"
 
 #include <new>
@@ -296,3 +297,44 @@ ParticulaEmisor* EmisorParticulas::GetParticula(uint32_t i) const {
 }
 
 GEVolumenObjeto* EmisorParticulas::GetVolumen() const { return objeto ? &objeto->volumen : nullptr; }
+
+int EmisorParticulas::SerializaEstado(int grabar, StreamGrabacion* s) {
+    s->SerializaInt32(grabar, reloj);
+    s->SerializaUint8(grabar, acabado);
+    uint32_t n = particulas ? numParticulas : 0;
+    s->SerializaUint32(grabar, n);
+    if (s->HayError()) return 1;
+    if (!grabar && (n != (particulas ? numParticulas : 0) || !objeto)) {
+        s->MarcaError("particle emitter of another size");
+        return 1;
+    }
+    for (uint32_t i = 0; i < n && !s->HayError(); i++) {
+        ParticulaEmisor& p = particulas[i];
+        s->SerializaUint8(grabar, p.activa);
+        s->SerializaUint8(grabar, p.acabada);
+        s->SerializaUint8(grabar, p.parada);
+        s->SerializaUint8(grabar, p.quitarAlAcabar);
+        s->SerializaInt32(grabar, p.tipo);
+        s->SerializaInt32(grabar, p.inicio);
+        s->SerializaInt32(grabar, p.fin);
+        for (float& v : p.pos) s->SerializaFloat(grabar, v);
+        for (float& v : p.vel) s->SerializaFloat(grabar, v);
+        uint8_t hayEfecto = p.efecto ? 1 : 0;
+        s->SerializaUint8(grabar, hayEfecto);
+        if (s->HayError()) return 1;
+        if (!grabar) {
+            if (p.tipo < 0 || p.tipo >= NUM_TIPOS_EMISOR_PARTICULAS || hayEfecto > 1) {
+                s->MarcaError("particle record out of range");
+                return 1;
+            }
+            if (p.efecto) LiberaEfecto(i);
+            if (hayEfecto) CreaEfectoParticula(i);
+            if (hayEfecto && !p.efecto) {
+                s->MarcaError("a saved particle effect could not be made again");
+                return 1;
+            }
+        }
+        if (p.efecto && p.efecto->SerializaEstado(grabar, s)) return 1;
+    }
+    return s->HayError() ? 1 : 0;
+}

@@ -9,6 +9,7 @@ class Animador;
 class GEObjeto3D;
 class GEObjetoMultiCanal;
 class GEVolumenObjeto;
+class StreamGrabacion;
 
 enum TipoEmisorParticulas : int32_t {
     CHAPOTEO_NORMAL = 0,
@@ -76,6 +77,11 @@ public:
     ParticulaEmisor* GetParticula(uint32_t i) const;
     GEVolumenObjeto* GetVolumen() const;
     GEObjeto3D* GetObjeto() const { return objeto; }
+    // What the emitter's ticks changed, as a saved game keeps it: the clock, the finished byte,
+    // the record count, then per record its fields and, when it shows one, its effect's state.
+    // Loaded into an emitter made as the saved one was (same record count); the effects are made
+    // again and take their saved state.
+    int SerializaEstado(int grabar, StreamGrabacion* s);
 
     bool IsCreado() const { return creado != 0; }
     bool IsAcabado() const { return acabado != 0; }

@@ -447,6 +447,14 @@ public:
     // dummies (0 for none without an animator). A load sets them on the restored world; a count
     // other than the world's or a byte above 3 fails it.
     int SerializaArranquesAnimadores(int grabar, StreamGrabacion* s);
+    // The water's ripples of every scenario's scene, which advance with the ticks: the scenario
+    // count, then per scenario a byte (1 when its scene has water) and the water's state. A count
+    // other than the world's, or water where the scene has none, fails a load.
+    int SerializaAguas(int grabar, StreamGrabacion* s);
+    // The particles the ticks made: the effects' random generator, the map's emitters (a presence
+    // byte, then their state) and the showers among the scenery's objects (a count, then each
+    // one's emitter in the list's order). Another count fails a load.
+    int SerializaParticulas(int grabar, StreamGrabacion* s);
     // The records of coming explosions (MundoEventos.cpp): a danger area at a point of a floor,
     // kept under a key that counts up. -1 without a polygon.
     struct EventoMundo {

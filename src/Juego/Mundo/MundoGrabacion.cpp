@@ -2,10 +2,13 @@
 // found again by name, the characters with their list memberships, the dummies, the entes, the
 // crowd tables with the shared vision, and the pending grenades with the destruction managers.
 #include "EngineGrafico/AzarEfectos.h"
+#include "EngineGrafico/GEEscena.h"
 #include "Juego/Animacion/Animador.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/Dummy.h"
 #include "Juego/Bichos/Ente.h"
+#include "Juego/Efectos/EfectosEscenario.h"
+#include "Juego/Animacion/EmisorParticulas.h"
 #include "Juego/Criaturas/TablasChusma.h"
 #include "Juego/Geometria/DescFachada.h"
 #include "Juego/Geometria/PosMundo.h"
@@ -17,6 +20,7 @@
 #include "Juego/Mundo/ObjetoMundo.h"
 #include "Juego/Mundo/TablasNombres.h"
 #include "Juego/ObjetosMundo/GestorAtropellos.h"
+#include "Juego/ObjetosMundo/GestorParticulas.h"
 #include "Juego/ObjetosMundo/GestoresMapa.h"
 #include "Juego/ObjetosMundo/ParedGolpeableDesc.h"
 #include "Juego/Registros/RegistrosClases.h"
@@ -236,6 +240,46 @@ int Mundo::SerializaArranquesAnimadores(int grabar, StreamGrabacion* s) {
     if (!s) return 1;
     if (grabar) AplicaColas();
     return SerializaArranques(grabar, bichos.miembros, s) || SerializaArranques(grabar, dummies.miembros, s) ? 1 : 0;
+}
+
+int Mundo::SerializaAguas(int grabar, StreamGrabacion* s) {
+    if (!s) return 1;
+    int32_t n = GetNumEscenarios();
+    s->SerializaInt32(grabar, n);
+    if (s->HayError()) return 1;
+    if (!grabar && n != GetNumEscenarios()) return Falla(s, "water part of another scenario count");
+    for (int32_t i = 0; i < n; i++) {
+        const Escenario* e = GetEscenario(i);
+        GEEscena* escena = e ? e->escena.get() : nullptr;
+        const bool abierta = escena && escena->agua.IsAbierta();
+        uint8_t hay = abierta ? 1 : 0;
+        s->SerializaUint8(grabar, hay);
+        if (s->HayError()) return 1;
+        if (!grabar && hay > 1) return Falla(s, "water presence byte out of range");
+        if (!grabar && hay && !abierta) return Falla(s, "saved water for a scene without water");
+        if (hay && escena->agua.SerializaEstado(grabar, s)) return 1;
+    }
+    return s->HayError() ? 1 : 0;
+}
+
+int Mundo::SerializaParticulas(int grabar, StreamGrabacion* s) {
+    if (!s || SerializaAzarEfectos(grabar, s)) return 1;
+    GestorParticulas* gestor = gestoresMapa ? gestoresMapa->particulas.get() : nullptr;
+    uint8_t hay = gestor ? 1 : 0;
+    s->SerializaUint8(grabar, hay);
+    if (s->HayError()) return 1;
+    if (!grabar && hay != (gestor ? 1 : 0)) return Falla(s, "particle emitters out of step");
+    if (gestor && gestor->SerializaEstado(grabar, s)) return 1;
+    std::vector<EmisorParticulas*> duchas;
+    for (AnimadorEscenario* a : chuminadas)
+        if (auto* d = dynamic_cast<DUCHA*>(a); d && d->emisor) duchas.push_back(d->emisor.get());
+    int32_t n = int32_t(duchas.size());
+    s->SerializaInt32(grabar, n);
+    if (s->HayError()) return 1;
+    if (!grabar && n != int32_t(duchas.size())) return Falla(s, "shower count out of step");
+    for (EmisorParticulas* e : duchas)
+        if (e->SerializaEstado(grabar, s)) return 1;
+    return s->HayError() ? 1 : 0;
 }
 
 int Mundo::SerializaNombres(int grabar, StreamGrabacion* s) {

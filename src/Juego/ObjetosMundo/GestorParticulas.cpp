@@ -3,6 +3,7 @@
 
 #include "Juego/Mundo/Mundo.h"
 #include "utils/NodoMsb.h"
+#include "utils/StreamGrabacion.h"
 
 #include <cmath>
 #include <cstdio>
@@ -126,4 +127,26 @@ void GestorParticulas::SueltaEmisores() {
 
 const EmisorParticulas* GestorParticulas::GetEmisor(int32_t i) const {
     return i >= 0 && i < numEmisores ? &emisores[size_t(i)] : nullptr;
+}
+
+int GestorParticulas::SerializaEstado(int grabar, StreamGrabacion* s) {
+    int32_t n = numEmisores;
+    s->SerializaInt32(grabar, n);
+    if (s->HayError()) return 1;
+    if (!grabar && n != numEmisores) {
+        s->MarcaError("particle emitter count out of step");
+        return 1;
+    }
+    for (int32_t i = 0; i < n && !s->HayError(); i++) {
+        EmisorParticulas& e = emisores[size_t(i)];
+        uint8_t creado = e.IsCreado() ? 1 : 0;
+        s->SerializaUint8(grabar, creado);
+        if (s->HayError()) return 1;
+        if (!grabar && creado != (e.IsCreado() ? 1 : 0)) {
+            s->MarcaError("a saved particle emitter is not made");
+            return 1;
+        }
+        if (creado && e.SerializaEstado(grabar, s)) return 1;
+    }
+    return s->HayError() ? 1 : 0;
 }

@@ -1,6 +1,7 @@
 // The map's fixed particle emitters (fountains, splashes, sparks, steam): read from the mission's
-// PARTICULAS section, stepped every world tick and released with the world. Nothing is saved: a
-// saved game's load lets the emitters go with the scenes and makes them again from what was read.
+// PARTICULAS section, stepped every world tick and released with the world. A saved game's load
+// lets the emitters go with the scenes and makes them again from what was read; their particles
+// come back from the save's effects part (SerializaEstado).
 #pragma once
 
 #include "Juego/Animacion/EmisorParticulas.h"
@@ -10,6 +11,7 @@
 #include <vector>
 
 class NodoMsb;
+class StreamGrabacion;
 
 class GestorParticulas {
 public:
@@ -30,6 +32,11 @@ public:
     // game's load replaces the scenes in between).
     void SueltaEmisores();
     void Recrea();
+
+    // The emitters' particles: the emitter count, then per emitter a byte (1 when made) and its
+    // state. A load into emitters made again from the same mission; another count, or a saved
+    // emitter that is not made now, fails it.
+    int SerializaEstado(int grabar, StreamGrabacion* s);
 
     bool IsActivo() const { return activo != 0; }
     int32_t GetNumEmisores() const { return numEmisores; }

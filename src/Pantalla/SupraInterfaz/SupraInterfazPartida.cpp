@@ -169,8 +169,8 @@ int SerializaPartidaMundo(int grabar, StreamGrabacion* s) {
 
 // The tagged parts after the fixed ones, each its tag, a 32-bit length and that many bytes:
 // "APLZ", the world's waiting polygon changes, "ANIM", the animators' start bits, "EVMU", the
-// world's records of coming explosions, "TICK", the world's tick count, "PASO", the footstep
-// generator, and while a developer walk runs "CAMI".
+// world's records of coming explosions, "AGUA", the water's ripples, "TICK", the world's tick
+// count, "PASO", the footstep generator, and while a developer walk runs "CAMI".
 void EscribeParte(StreamGrabacion& w, const char* etiqueta, const uint8_t* datos, uint32_t n) {
     char t[4];
     std::memcpy(t, etiqueta, 4);
@@ -199,6 +199,12 @@ int GrabaPartesFinales(StreamGrabacion& w) {
             return 1;
         }
         EscribeParte(w, "EVMU", e.GetDatos(), uint32_t(e.GetTamano()));
+        StreamGrabacionEscritura agua(4096, 4096);
+        if (g_Mundo->SerializaAguas(1, &agua) != 0 || agua.HayError()) {
+            w.MarcaError(agua.HayError() ? agua.GetError() : "the water's ripples failed");
+            return 1;
+        }
+        EscribeParte(w, "AGUA", agua.GetDatos(), uint32_t(agua.GetTamano()));
     }
     {
         StreamGrabacionEscritura p(16, 16);
@@ -260,6 +266,8 @@ int LeePartesFinales(StreamGrabacion& r, int32_t vueltas) {
         } else if (g_Mundo && std::memcmp(etiqueta, "EVMU", 4) == 0) {
             if (g_Mundo->SerializaEventosMundo(0, &r) != 0 && !r.HayError())
                 r.MarcaError("the explosion records failed");
+        } else if (g_Mundo && std::memcmp(etiqueta, "AGUA", 4) == 0) {
+            if (g_Mundo->SerializaAguas(0, &r) != 0 && !r.HayError()) r.MarcaError("the water's ripples failed");
         } else if (std::memcmp(etiqueta, "PASO", 4) == 0) {
             if (SerializaSonidosPasos(0, &r) != 0 && !r.HayError()) r.MarcaError("the footstep generator failed");
         } else if (ServiciosPantalla* s = GetServiciosPantalla(); s && std::memcmp(etiqueta, "CAMI", 4) == 0) {
