@@ -97,6 +97,8 @@ int SerializaRefCaminoPunto(int grabar, AristaManiobras*& campo, StreamGrabacion
 
 // Safe references: on load unlinked first, then linked to the target found (or left cleared).
 int SerializaRefSeguraBicho(int grabar, RefSegura& ref, StreamGrabacion* s);
+// A reference to a handling point (PuntoManejo): a presence word, then its owner; loaded as the
+// owner's handling point in the world.
 int SerializaRefSeguraDueno(int grabar, RefSegura& ref, StreamGrabacion* s);
 
 // Compound fields.
