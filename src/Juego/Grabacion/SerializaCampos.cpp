@@ -391,6 +391,10 @@ int SerializaRefSeguraBicho(int grabar, RefSegura& ref, StreamGrabacion* s) {
 }
 
 int SerializaRefSeguraDueno(int grabar, RefSegura& ref, StreamGrabacion* s) {
+    return SerializaRefSegura(grabar, ref, s, SerializaRefBichoDueno);
+}
+
+int SerializaRefSeguraPuntoManejo(int grabar, RefSegura& ref, StreamGrabacion* s) {
     PuntoManejo* p = grabar ? static_cast<PuntoManejo*>(ref.objetivo) : nullptr;
     const int r = SerializaConPresencia(grabar, p, s, [&] {
         Bicho* dueno = grabar ? p->dueno : nullptr;

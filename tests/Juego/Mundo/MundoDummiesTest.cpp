@@ -121,17 +121,17 @@ TEST_F(MundoDummies, ElPuntoDeManejoEsElDeSuDummyYSeGuardaPorSuDueno) {
     RefSegura r, l;
     RefSegura::SetPlano(&r, p);
     StreamGrabacionEscritura w(64, 64);
-    ASSERT_EQ(SerializaRefSeguraDueno(1, r, &w), 0);
+    ASSERT_EQ(SerializaRefSeguraPuntoManejo(1, r, &w), 0);
     const std::vector<uint8_t> bytes = BytesEscritos(w);
     auto lector = Lector(bytes);
-    ASSERT_EQ(SerializaRefSeguraDueno(0, l, lector.get()), 0);
+    ASSERT_EQ(SerializaRefSeguraPuntoManejo(0, l, lector.get()), 0);
     EXPECT_EQ(l.objetivo, p);
     StreamGrabacionEscritura w2(64, 64);
-    ASSERT_EQ(SerializaRefSeguraDueno(1, l, &w2), 0);
+    ASSERT_EQ(SerializaRefSeguraPuntoManejo(1, l, &w2), 0);
     EXPECT_EQ(BytesEscritos(w2), bytes);
     d->bicho = &sinDummy;
     auto lector2 = Lector(bytes);
-    ASSERT_EQ(SerializaRefSeguraDueno(0, l, lector2.get()), 0);
+    ASSERT_EQ(SerializaRefSeguraPuntoManejo(0, l, lector2.get()), 0);
     EXPECT_EQ(l.objetivo, nullptr);
     d->bicho = &b;
 
