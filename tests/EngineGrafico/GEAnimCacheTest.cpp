@@ -510,6 +510,35 @@ TEST_F(ObjetoAnimCache, ElRastroSiguePorDetrasConLaVistaQuieta) {
     EXPECT_FALSE(obj.TieneRastro());
 }
 
+// A value on the object is the weight its picture is blended with over what lies under it: 32
+// draws it as it is, 0 leaves the background, 16 gives each channel halfway.
+TEST_F(ObjetoAnimCache, ConValorLaImagenSeMezclaConElFondo) {
+    RenderColor color;
+    GEObjetoAnimCache::SetRender(&color);
+    const Vec2 origen{0.0f, -4.0f};
+    const struct {
+        bool conValor;
+        int32_t valor;
+        uint16_t esperado;
+    } casos[] = {{false, 0, 0x1234}, {true, 32, 0x1234}, {true, 16, 0x8519}, {true, 0, 0xFFFF}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.conValor ? c.valor : -1);
+        if (c.conValor)
+            obj.SetValor(c.valor);
+        else
+            obj.QuitaValor();
+        LienzoPrueba lienzo(16, 8, 0xFFFF);
+        ZoomPar z{0, 1.0f, 1.0f};
+        const Vec3 pos{4.0f, 0.0f, 0.0f};
+        obj.PreparaVista(0, vista, &pos, 0, &z, 0);
+        ASSERT_TRUE(obj.Dibuja(lienzo.area, 0, vista, &origen, 0, 0));
+        obj.DibujaMascara(lienzo.area, 0, vista, &origen, nullptr);
+        EXPECT_EQ(lienzo.Pixel(4, 4), c.esperado);
+        EXPECT_EQ(lienzo.Pixel(5, 4), c.esperado);
+        EXPECT_EQ(lienzo.Pixel(6, 4), 0xFFFF);
+    }
+}
+
 namespace {
 
 // The demo figure loaded three times over, for a root and two children.

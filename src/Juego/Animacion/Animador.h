@@ -209,12 +209,15 @@ public:
     Bicho* GetEnganche() const;
     void SetPosModeloAux(float, float, float) {}
     void SetValorModeloAux(float) {}
-    void ApplyOpcionModelo() {}
-    void ResetOpcionModelo() {}
+    // The model's display option: the options' cache setting given to the parts as their cache
+    // flags, once, while the character holds still; taken back when he moves on.
+    void ApplyOpcionModelo() { AplicaFlagsCache(kOpcionModelo); }
+    void ResetOpcionModelo() { QuitaFlagsCache(); }
     // The representation's transparency level, round(32 x fraction) (the fraction taken within
-    // 0..1); nothing without a representation. FinTransparencia ends it (level -1).
+    // 0..1); nothing without a representation. The model drawable draws blended at that level (32
+    // opaque, 0 unseen) until FinTransparencia ends it (level -1).
     void SetTransparencia(float fraccion);
-    void FinTransparencia() { nivelTransparencia = -1; }
+    void FinTransparencia();
     int32_t GetNivelTransparencia() const { return nivelTransparencia; }
     void SetEfectoModelo(bool on) { SetFuego(on); }
     // The entity's tick, activation and restore steps; the model is not built yet.
@@ -362,6 +365,8 @@ public:
     void SetCajaModelo(const float (&p0)[3], const float (&p1)[3], float h);
     void ClearCajaModelo();
     void SetResaltado(int32_t a, int32_t b, int32_t c, int32_t d);
+    // The cache flags the display option gives: drawn in full.
+    static constexpr int32_t kOpcionModelo = 1;
     // Only with the option "CACHE"; true.
     bool AplicaFlagsCache(int32_t valor);
     bool QuitaFlagsCache();
@@ -508,6 +513,8 @@ protected:
 
 private:
     GEEscena* GetEscena(int32_t indice) const;
+    // Gives the model drawable the transparency level as its blending weight, or takes it away.
+    void AplicaTransparencia();
     // Moves the main object into draw list "lista" and sets that list's byte alone.
     void PasaALista(int32_t lista, bool fijo);
     void SetLucesObjeto(uint32_t valor);

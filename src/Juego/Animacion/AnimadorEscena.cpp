@@ -60,6 +60,7 @@ int Animador::CreaObjetoEscena() {
     d->Init();
     d->deAnimador = 1;
     objeto->SetObjeto(d, kParteModelo);
+    AplicaTransparencia();
     return 0;
 }
 
@@ -358,6 +359,21 @@ void Animador::SetTransparencia(float parte) {
     // A fraction outside 0..1 (or not a number) is taken as its nearest end.
     const float f = parte > 0.0f ? (parte < 1.0f ? parte : 1.0f) : 0.0f;
     nivelTransparencia = int32_t(std::lround(32.0f * f));
+    AplicaTransparencia();
+}
+
+void Animador::FinTransparencia() {
+    nivelTransparencia = -1;
+    AplicaTransparencia();
+}
+
+void Animador::AplicaTransparencia() {
+    GEObjetoAnimCache* d = GetDibujableModelo();
+    if (!d) return;
+    if (nivelTransparencia >= 0)
+        d->SetValor(nivelTransparencia);
+    else
+        d->QuitaValor();
 }
 
 void Animador::SetVisible(bool on) {

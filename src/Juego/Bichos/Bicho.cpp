@@ -43,8 +43,12 @@ Bicho::~Bicho() {
     listaAuxiliar.Vacia();
     // The world's lists and other entities' plain links would dangle once a registered entity is gone.
     if (g_Mundo && (marcasMundo & FL_BICHO_REGISTRADO)) g_Mundo->OlvidaBicho(this);
-    // The world owns the dummy and may outlive the entity: the dummy forgets it.
-    if (dummy && dummy->bicho == this) dummy->bicho = nullptr;
+    // The world owns the dummy and may outlive the entity: the dummy forgets it, and whoever holds
+    // the entity's handling point loses it.
+    if (dummy && dummy->bicho == this) {
+        dummy->bicho = nullptr;
+        RefSegura::ClearAll(&dummy->GetPuntoManejo()->ancla);
+    }
     OlvidaBichoRegistroAliados(this);
 }
 

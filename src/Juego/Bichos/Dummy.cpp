@@ -35,6 +35,12 @@ Dummy::~Dummy() { FreeGraficos(); }
 
 int32_t Dummy::GetEscenario() const { return EscenarioDe(poligono); }
 
+PuntoManejo* Dummy::GetPuntoManejo() {
+    puntoManejo.dueno = bicho;
+    puntoManejo.pos = PosMundo{pos[0], pos[1], pos[2], poligono};
+    return &puntoManejo;
+}
+
 void Dummy::FreeGraficos() {
     RegistroVolumenes::Destruye(volumen);
     RegistroAnimadores::Destruye(animador);
@@ -65,6 +71,7 @@ void Dummy::Reset() {
     tipoVolumen = 0;
     flags = 0;
     cargado = 0;
+    GetPuntoManejo();
 }
 
 int Dummy::LoadAnimador(const NodoMsb* v) {
@@ -99,6 +106,7 @@ int Dummy::Load(Bicho* e, const NodoMsb* nodo) {
         std::memcpy(pos, e->pos, sizeof pos);
         poligono = e->poligono;
         angulo = e->angulo;
+        GetPuntoManejo();
         const NodoMsb* anim = nodo ? nodo->FindTag("ANIMADOR") : nullptr;
         r = anim ? LoadAnimador(anim) : 0;
     }
@@ -137,6 +145,7 @@ void Dummy::CopiaPosicion(const Colocacion& c) {
     angulo = c.angulo;
     sesgo = 0;
     flags &= ~FL_DUMMY_ASOMADO_CON_BIAS;
+    GetPuntoManejo();
 }
 
 void Dummy::CopiaDe(const DatosVentana& v) {
@@ -145,6 +154,7 @@ void Dummy::CopiaDe(const DatosVentana& v) {
     poligono = v.poligono;
     angulo = v.angulo;
     sesgo = 0;
+    GetPuntoManejo();
     // The animator keeps no lean yet: only the flag tells that the character leans out.
     if (v.tieneMarco)
         flags |= FL_DUMMY_ASOMADO_CON_BIAS;
@@ -184,6 +194,7 @@ void Dummy::SetPosicion(const float (&p)[3], PoligonoSuelo* pol, uint32_t ang) {
     poligono = pol;
     angulo = ang;
     sesgo = 0;
+    GetPuntoManejo();
     // The graphics change scene only when the scenario does.
     if (antes >= 0 && despues >= 0 && antes != despues) {
         if (animador) animador->SetPosicion(ang, p[0], p[1], p[2], pol, despues);

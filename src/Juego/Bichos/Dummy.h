@@ -2,6 +2,7 @@
 // angle, graphics and collision volume. The world owns the dummies (Mundo::AddDummy).
 #pragma once
 
+#include "Juego/Bichos/PuntoManejo.h"
 #include "Juego/Bichos/RefSegura.h"
 
 #include <cstdint>
@@ -80,6 +81,9 @@ public:
 
     // The scenario of the dummy's floor polygon; -1 without one.
     int32_t GetEscenario() const;
+    // The handling point brought in step with the dummy's entity and place. Every placement does
+    // this; a restore that writes the place directly calls it.
+    PuntoManejo* GetPuntoManejo();
 
     RefSegura ancla;
     Bicho* bicho = nullptr;
@@ -94,6 +98,8 @@ public:
     int32_t tipoVolumen = 0;
     uint32_t flags = 0;
     uint8_t cargado = 0;
+    // What a vision that sees the dummy reports, and what targets on the dummy hold.
+    PuntoManejo puntoManejo;
 
 private:
     int LoadAnimador(const NodoMsb* v);

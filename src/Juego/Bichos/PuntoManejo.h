@@ -1,5 +1,7 @@
-// A handling point of an entity's approach description: where a character stands to use it. Safe
-// references point at it through the anchor that opens the record.
+// A handling point: a place where an entity is met away from its own position. Each dummy carries
+// one, owned by the dummy's entity and standing where the dummy stands, and the world finds it by
+// its owner (Mundo::FindPuntoManejo). Safe references point at it through the anchor that opens
+// the record.
 #pragma once
 
 #include "Juego/Bichos/RefSegura.h"

@@ -176,7 +176,7 @@ int ListaLineasVision::Serializa(int grabar, StreamGrabacion* s) {
             e = nueva.get();
         }
         if (SerializaRefSeguraBicho(grabar, e->observador, s) || SerializaRefSeguraBicho(grabar, e->bicho, s) ||
-            SerializaRefSeguraDueno(grabar, e->punto, s))
+            SerializaRefSeguraPuntoManejo(grabar, e->punto, s))
             return 1;
         s->SerializaInt32(grabar, e->tipo);
         if (s->HayError()) return 1;

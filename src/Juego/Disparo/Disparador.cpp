@@ -13,6 +13,7 @@
 #include "Juego/Grabacion/SerializaCampos.h"
 #include "Juego/Interacciones/RelacionesBichos.h"
 #include "Juego/Motores/Motor.h"
+#include "Juego/Mundo/Mundo.h"
 #include "Juego/Proyectiles/TiposArmaDisparador.h"
 #include "Juego/Sentidos/Vista.h"
 #include "Juego/Volumenes/VolColision.h"
@@ -37,8 +38,8 @@ uint32_t AbsAnguloDisparo(uint32_t a) { return a & 0x80000000u ? 0u - a : a; }
 // Stand-in for the grid question until the weapon grid slot is known: the slot never holds it.
 bool HasArmaEnCuadricula(const Bicho*) { return false; }
 
-// The handling point saved as a presence word and its owner's token; the point itself is not
-// found again on load (no lookup of an owner's handling points exists yet).
+// The handling point saved as a presence word and its owner's token; a load takes the owner's
+// handling point in the world, none when he has none.
 int SerializaRefPunto(int grabar, PuntoManejo*& punto, StreamGrabacion* s) {
     int32_t presente = grabar && punto ? 1 : 0;
     s->SerializaInt32(grabar, presente);
@@ -53,7 +54,7 @@ int SerializaRefPunto(int grabar, PuntoManejo*& punto, StreamGrabacion* s) {
     }
     Bicho* d = grabar ? punto->dueno : nullptr;
     if (SerializaRefBichoImpl(grabar, d, s)) return 1;
-    if (!grabar) punto = nullptr;
+    if (!grabar) punto = d && g_Mundo ? g_Mundo->FindPuntoManejo(d) : nullptr;
     return 0;
 }
 

@@ -196,7 +196,10 @@ int DestinoDisparo::Serializa(int grabar, StreamGrabacion* s) {
         duenoObjeto = tipo == DEST_PUNTO && punto ? punto->dueno : (tipo == DEST_BICHO && dummy ? bicho : nullptr);
     Bicho* leido = nullptr;
     if (SerializaDuenoDe(grabar, duenoObjeto, s, leido)) return 1;
-    if (!grabar) dummy = tipo == DEST_BICHO && leido ? leido->dummy : nullptr;
+    if (!grabar) {
+        dummy = tipo == DEST_BICHO && leido ? leido->dummy : nullptr;
+        punto = tipo == DEST_PUNTO && leido && g_Mundo ? g_Mundo->FindPuntoManejo(leido) : nullptr;
+    }
     if (SerializaPosMundo(grabar, pos, s)) return 1;
     s->SerializaUint8(grabar, montado);
     s->SerializaInt32(grabar, escenario);

@@ -66,7 +66,7 @@ struct DestinoDisparo {
     void SetFrente();
     void SetMundo(const PosMundo& p);
     // Kind (0..6), character, owned object (presence word and its owner), position, mounted byte,
-    // scenario. The handling point is not found again on load (only its owner is kept).
+    // scenario. A load finds the handling point or dummy again through its owner.
     int Serializa(int grabar, StreamGrabacion* s);
 };
 

@@ -3,6 +3,7 @@
 #include "Juego/Grabacion/PasadaCampos.h"
 
 #include "Juego/Bichos/Ente.h"
+#include "Juego/Bichos/PuntoManejo.h"
 #include "Juego/Bichos/RefSegura.h"
 #include "Juego/Caminos/PathTool.h"
 #include "Juego/Caminos/ZonaCamino.h"
@@ -391,6 +392,19 @@ int SerializaRefSeguraBicho(int grabar, RefSegura& ref, StreamGrabacion* s) {
 
 int SerializaRefSeguraDueno(int grabar, RefSegura& ref, StreamGrabacion* s) {
     return SerializaRefSegura(grabar, ref, s, SerializaRefBichoDueno);
+}
+
+int SerializaRefSeguraPuntoManejo(int grabar, RefSegura& ref, StreamGrabacion* s) {
+    PuntoManejo* p = grabar ? static_cast<PuntoManejo*>(ref.objetivo) : nullptr;
+    const int r = SerializaConPresencia(grabar, p, s, [&] {
+        Bicho* dueno = grabar ? p->dueno : nullptr;
+        if (SerializaRefBichoImpl(grabar, dueno, s)) return 1;
+        if (!grabar) p = dueno && g_Mundo ? g_Mundo->FindPuntoManejo(dueno) : nullptr;
+        return 0;
+    });
+    if (r) return 1;
+    if (!grabar) RefSegura::SetPlano(&ref, p);
+    return 0;
 }
 
 int SerializaRefBichoHallado(int grabar, Bicho*& campo, StreamGrabacion* s) {

@@ -98,6 +98,9 @@ int SerializaRefCaminoPunto(int grabar, AristaManiobras*& campo, StreamGrabacion
 // Safe references: on load unlinked first, then linked to the target found (or left cleared).
 int SerializaRefSeguraBicho(int grabar, RefSegura& ref, StreamGrabacion* s);
 int SerializaRefSeguraDueno(int grabar, RefSegura& ref, StreamGrabacion* s);
+// A reference to a handling point (PuntoManejo), in the same form: a presence word, then its
+// owner; loaded as the owner's handling point in the world.
+int SerializaRefSeguraPuntoManejo(int grabar, RefSegura& ref, StreamGrabacion* s);
 
 // Compound fields.
 int SerializaPosMundo(int grabar, PosMundo& pos, StreamGrabacion* s);

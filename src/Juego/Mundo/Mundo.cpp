@@ -553,6 +553,11 @@ Dummy* Mundo::FindDummyDeBicho(const Bicho* b) const {
     return BuscaDummy(dummies, [b](Dummy* d) { return d->bicho == b; });
 }
 
+PuntoManejo* Mundo::FindPuntoManejo(const Bicho* dueno) const {
+    Dummy* d = FindDummyDeBicho(dueno);
+    return d ? d->GetPuntoManejo() : nullptr;
+}
+
 // The sectors' obstacle grids are not built yet: the lists alone keep the obstacles.
 namespace {
 // The obstacle grid (the first character grid) of the sector the character stands in; null when

@@ -25,6 +25,7 @@ class StreamGrabacion;
 class DescFachada;
 class ParedGolpeableDesc;
 class Dummy;
+struct PuntoManejo;
 class Ente;
 class Explosion;
 class BalaExplosiva;
@@ -138,6 +139,8 @@ public:
     // Honouring the dummy list's queue; null if none.
     Dummy* FindDummy(const char* nombre) const;
     Dummy* FindDummyDeBicho(const Bicho* b) const;
+    // The handling point the entity owns: the one its dummy in the world carries; null without.
+    PuntoManejo* FindPuntoManejo(const Bicho* dueno) const;
 
     // Characters that block movement while they stand (doors, vehicles...).
     int AddObstaculoDinamico(Bicho* b);

@@ -487,6 +487,7 @@ int Mundo::SerializaDummy(Dummy* d, int grabar, StreamGrabacion* s) {
     int r = SerializaPosMundo(grabar, p, s);
     d->pos[0] = p.x, d->pos[1] = p.y, d->pos[2] = p.z, d->poligono = p.poligono;
     if (!r) r = SerializaRefBicho(grabar, d->bicho, s);
+    if (!grabar) d->GetPuntoManejo();
     uint32_t reservado[2] = {};
     s->SerializaUint32(grabar, d->angulo);
     s->SerializaUint32(grabar, reservado[0]);

@@ -45,8 +45,8 @@ void EntePatrulla::InformaAgresor(Bicho* b) {
     percepcion.AnadeAgresor(o);
 }
 
-void EntePatrulla::InformaVistos(const std::vector<EntradaPercibida>* bichos, const std::vector<PuntoManejo*>* puntos,
-                                 const std::vector<Ruido*>* sonidos) {
+void EntePatrulla::InformaVistos(const std::vector<EntradaPercibida>* bichos,
+                                 const std::vector<EntradaPercibida>* puntos, const std::vector<Ruido*>* sonidos) {
     // Under its group script the patrol sees and hears only what the script lets it react to.
     if ((modo & 0xF) == 3 && script) {
         if (!(script->flags & 1)) bichos = nullptr, puntos = nullptr;

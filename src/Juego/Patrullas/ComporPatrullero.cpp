@@ -654,7 +654,7 @@ void ComporPatrullero::Update() {
         // What he sees and hears goes to the patrol's shared perception.
         if (patrulla && !(bicho->flagsEstado & kEstadoCaido)) {
             const Vista* v = bicho->GetVistaActiva();
-            patrulla->InformaVistos(v ? &v->percibidos : nullptr, nullptr,
+            patrulla->InformaVistos(v ? &v->percibidos : nullptr, v ? &v->dummiesPercibidos : nullptr,
                                     bicho->oido ? &bicho->oido->GetOidos() : nullptr);
         }
     }

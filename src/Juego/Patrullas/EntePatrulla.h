@@ -281,7 +281,7 @@ public:
 
     // What the soldiers report: who hit them, and what they see and hear.
     void InformaAgresor(Bicho* b);
-    void InformaVistos(const std::vector<EntradaPercibida>* bichos, const std::vector<PuntoManejo*>* puntos,
+    void InformaVistos(const std::vector<EntradaPercibida>* bichos, const std::vector<EntradaPercibida>* puntos,
                        const std::vector<Ruido*>* sonidos);
     // The alert. A lower score is a better soldier for the target; the steps hand the known
     // targets, sorted leader's sector first and nearest first, to the best free soldiers.

@@ -7,6 +7,7 @@
 #include "Juego/Grabacion/PasadaCampos.h"
 #include "Juego/Grabacion/SerializaCampos.h"
 #include "Juego/Mision/GrupoScript.h"
+#include "Juego/Mundo/Mundo.h"
 #include "Juego/ObjetosMundo/GestorGruposScript.h"
 #include "Juego/Patrullas/ComporPatrullero.h"
 #include "Juego/Patrullas/EntePatrulla.h"
@@ -54,16 +55,15 @@ struct CamposPatrulla : PasadaCampos {
         if (!std::memchr(b, 0, 32)) return Falla("patrol: saved text does not end within its 32 bytes");
         std::memcpy(t, b, 32);
     }
-    // A handling point as an owned reference: a presence word and its owner. The world keeps no
-    // handling points to find by owner, so a load leaves the reference empty; true when one was
-    // saved.
+    // A handling point as an owned reference: a presence word and its owner. A load takes the
+    // owner's handling point in the world, or none when he has none; true when one was saved.
     bool RefPunto(RefSegura& r) {
         const PuntoManejo* p = g ? static_cast<const PuntoManejo*>(r.objetivo) : nullptr;
         uint32_t presente = p ? 1 : 0;
         U32(presente);
         Bicho* dueno = p ? p->dueno : nullptr;
         if (Sigue() && presente) Ref(dueno);
-        if (!g) RefSegura::Reset(&r);
+        if (!g) RefSegura::SetPlano(&r, ok && dueno && g_Mundo ? g_Mundo->FindPuntoManejo(dueno) : nullptr);
         return presente != 0;
     }
     void Objetivo(::Objetivo& o) {

@@ -2,6 +2,7 @@
 #include "Juego/Patrullas/PercepcionPatrulla.h"
 
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/Dummy.h"
 #include "Juego/Bichos/PuntoManejo.h"
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Comportamientos/ComporPuerta.h"
@@ -411,7 +412,7 @@ void PercepcionPatrulla::RecibeMensaje(int32_t codigo, intptr_t datos) {
 }
 
 void PercepcionPatrulla::AnadeVisto(const std::vector<EntradaPercibida>* bichos,
-                                    const std::vector<PuntoManejo*>* puntos, const std::vector<Ruido*>* sonidos) {
+                                    const std::vector<EntradaPercibida>* puntos, const std::vector<Ruido*>* sonidos) {
     if (bichos)
         for (size_t i = bichos->size(); i-- > 0;) {
             const EntradaPercibida& v = (*bichos)[i];
@@ -424,9 +425,11 @@ void PercepcionPatrulla::AnadeVisto(const std::vector<EntradaPercibida>* bichos,
         }
     if (puntos)
         for (size_t i = puntos->size(); i-- > 0;) {
-            PuntoManejo* p = (*puntos)[i];
-            if (!p || IsConocido(p->dueno)) continue;
-            AnadeSiNueva(ClasificaObjeto(p, p->pos));
+            const EntradaPercibida& v = (*puntos)[i];
+            Dummy* d = v.GetDummy();
+            PuntoManejo* p = d ? d->GetPuntoManejo() : nullptr;
+            if (!p || !p->dueno || IsConocido(p->dueno)) continue;
+            AnadeSiNueva(ClasificaObjeto(p, PosMundo{v.pos[0], v.pos[1], v.pos[2], v.poligono}));
         }
     if (sonidos)
         for (const Ruido* r : *sonidos)

@@ -44,9 +44,9 @@ struct EstimuloPatrulla {
     // The record was about an entity or a handling point that has gone since.
     bool IsHuerfano() const { return conSujeto && !bicho.objetivo && !objeto.objetivo; }
     // The valid byte; when set the heading, kind, data and life words, the valid byte again, the
-    // entity, the handling point (as its owner) and the place. A load starts from `Init`; a
-    // handling point is not found again (the world keeps none by owner), so the record loads as
-    // one whose subject has gone. 1 on failure, with the valid byte cleared.
+    // entity, the handling point (as its owner) and the place. A load starts from `Init` and takes
+    // the owner's handling point in the world; an owner without one loads as a record whose
+    // subject has gone. 1 on failure, with the valid byte cleared.
     int Serializa(int grabar, StreamGrabacion* s);
 
     RefSegura bicho;
@@ -95,8 +95,9 @@ public:
 
     // A soldier's forwarded message.
     void RecibeMensaje(int32_t codigo, intptr_t datos);
-    // A soldier's sightings (last to first), the handling points he sees and what he hears.
-    void AnadeVisto(const std::vector<EntradaPercibida>* bichos, const std::vector<PuntoManejo*>* puntos,
+    // A soldier's sightings (last to first), the dummies he sees (each taken as the handling point
+    // it carries, where it was seen) and what he hears.
+    void AnadeVisto(const std::vector<EntradaPercibida>* bichos, const std::vector<EntradaPercibida>* puntos,
                     const std::vector<Ruido*>* sonidos);
     // Whoever hit a soldier.
     void AnadeAgresor(const Objetivo& o);

@@ -157,8 +157,10 @@ bool Vista::IsPercibido(const Bicho* b) const {
 
 bool Vista::IsPercibidoObjeto(const void* objeto) const {
     if (!objeto) return false;
-    for (const EntradaPercibida& e : dummiesPercibidos)
-        if (e.ref.objetivo == objeto) return true;
+    for (const EntradaPercibida& e : dummiesPercibidos) {
+        const Dummy* d = e.GetDummy();
+        if (d && (d == objeto || &d->puntoManejo == objeto)) return true;
+    }
     return false;
 }
 

@@ -105,7 +105,7 @@ public:
     // Nothing while the colour list is locked.
     void AnadeColorBicho(Bicho* b, int32_t fila);
     void QuitaColorBicho(const Bicho* b);
-    // Whether the entity, or the thing a dummy entry refers to, is perceived now.
+    // Whether the entity, or a dummy or the handling point it carries, is perceived now.
     bool IsPercibido(const Bicho* b) const;
     bool IsPercibidoObjeto(const void* objeto) const;
     Bicho* GetDueno() const { return dueno; }

@@ -58,10 +58,10 @@ void PaseVision::Lineas(Bicho* b, ListaLineasVision& lineas) {
         if ((c[0] || c[1] || c[2]) && aliado) lineas.CreaLineaBicho(visto, o, c[0], c[1], c[2]);
     }
     for (const EntradaPercibida& e : v->dummiesPercibidos) {
-        const Dummy* d = e.GetDummy();
+        Dummy* d = e.GetDummy();
         if (!d || !d->bicho) continue;
         v->GetFlagsDeBicho(d->bicho, c);
-        if (c[0] || c[1] || c[2]) lineas.CreaLineaPos(d->pos, o, c[0], c[1], c[2]);
+        if (c[0] || c[1] || c[2]) lineas.CreaLineaPunto(d->GetPuntoManejo(), o, c[0], c[1], c[2]);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "EngineGrafico/GEEscena.h"
 #include "EngineGrafico/GEObjeto3D.h"
+#include "EngineGrafico/GEObjetoAnimCache.h"
 #include "EngineGrafico/GEObjetoEfecto.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Animacion/EfectoFlash.h"
@@ -202,6 +203,24 @@ TEST_F(AspectoAnimador, FlagsDeCacheSoloConLaOpcion) {
     ASSERT_EQ(b.Serializa(0, r.get()), 0);
     EXPECT_TRUE(b.IsFlagsCacheAplicados());
     EXPECT_EQ(Graba(b), bytes);
+}
+
+// The model's display option gives the parts the cache flags of a model drawn in full, once; taking
+// it back lets them go.
+TEST_F(AspectoAnimador, LaOpcionDelModeloSonLosFlagsDeCacheDeDibujoCompleto) {
+    Opciones opciones;
+    g_Opciones = &opciones;
+    Carga(animador);
+    ASSERT_NE(animador.GetDibujableModelo(), nullptr);
+    EXPECT_EQ(animador.GetDibujableModelo()->dibujoCompleto, 0);
+    animador.ApplyOpcionModelo();
+    EXPECT_TRUE(animador.IsFlagsCacheAplicados());
+    EXPECT_EQ(animador.GetDibujableModelo()->dibujoCompleto, 1);
+    animador.ResetOpcionModelo();
+    EXPECT_FALSE(animador.IsFlagsCacheAplicados());
+    opciones.cache = false;
+    animador.ApplyOpcionModelo();
+    EXPECT_FALSE(animador.IsFlagsCacheAplicados());
 }
 
 TEST_F(AspectoAnimador, CirculoDeSeleccion) {

@@ -672,3 +672,19 @@ TEST_F(AnimadorEscena, LaTransparenciaVaDeTreintaYDosACeroYSoloConRepresentacion
     animador.FinTransparencia();
     EXPECT_EQ(animador.GetNivelTransparencia(), -1);
 }
+
+// The model drawable draws blended with the transparency level as its weight (32 opaque, 0
+// unseen), and without a weight once the transparency ends.
+TEST_F(AnimadorEscena, ElDibujableDelModeloSeMezclaAlNivelDeTransparencia) {
+    ASSERT_EQ(Init(animador, kNodoHumano, 0), 0);
+    GEObjetoAnimCache* d = animador.GetDibujableModelo();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->flags & GEObjetoEngine::FLAG_VALOR, 0u);
+    for (const float fraccion : {1.0f, 0.5f, 0.0f}) {
+        animador.SetTransparencia(fraccion);
+        EXPECT_NE(d->flags & GEObjetoEngine::FLAG_VALOR, 0u) << fraccion;
+        EXPECT_EQ(d->valor, animador.GetNivelTransparencia()) << fraccion;
+    }
+    animador.FinTransparencia();
+    EXPECT_EQ(d->flags & GEObjetoEngine::FLAG_VALOR, 0u);
+}

@@ -1,5 +1,6 @@
 // The entity's senses switches, the manual shown once per type and its icon name.
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/Dummy.h"
 #include "Juego/Bichos/PartesBicho.h"
 #include "Juego/Bichos/PuntoManejo.h"
 #include "Juego/Bichos/TablasBicho.h"
@@ -172,19 +173,22 @@ TEST(ConsultasBicho, PuntoManejoPorNombreYFlagDelMotor) {
 
 TEST(ConsultasBicho, IsViendoMiraLasListasDeLaVista) {
     Bicho b("B"), otro("OTRO"), tercero("TERCERO");
-    PuntoManejo punto, otroPunto;
+    // A seen dummy is seen as the handling point it carries.
+    Dummy dummy, otroDummy;
+    dummy.bicho = &otro;
+    PuntoManejo* punto = dummy.GetPuntoManejo();
     EXPECT_FALSE(b.IsViendo(&otro)); // no vision
-    EXPECT_FALSE(b.IsViendo2(&punto));
+    EXPECT_FALSE(b.IsViendo2(punto));
     Vista vista;
     vista.percibidos.emplace_back();
     RefSegura::Set(&vista.percibidos.back().ref, &otro);
     vista.dummiesPercibidos.emplace_back();
-    RefSegura::SetPlano(&vista.dummiesPercibidos.back().ref, &punto);
+    RefSegura::SetPlano(&vista.dummiesPercibidos.back().ref, &dummy);
     b.SetVista(&vista);
     EXPECT_TRUE(b.IsViendo(&otro));
     EXPECT_FALSE(b.IsViendo(&tercero));
     EXPECT_FALSE(b.IsViendo(nullptr));
-    EXPECT_TRUE(b.IsViendo2(&punto));
-    EXPECT_FALSE(b.IsViendo2(&otroPunto));
+    EXPECT_TRUE(b.IsViendo2(punto));
+    EXPECT_FALSE(b.IsViendo2(&otroDummy.puntoManejo));
     b.SetVista(nullptr);
 }

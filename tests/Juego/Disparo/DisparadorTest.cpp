@@ -3,6 +3,7 @@
 #include "Juego/Disparo/Disparador.h"
 
 #include "ApoyoDisparo.h"
+#include "Juego/Bichos/Dummy.h"
 #include "Juego/Bichos/Objetivo.h"
 #include "Juego/Bichos/PartesBicho.h"
 #include "Juego/Bichos/TablasBicho.h"
@@ -351,6 +352,30 @@ TEST_F(DisparadorTest, EnMitadDelDisparoGrabaYCargaLosMismosBytes) {
     auto rm = Lector(b);
     EXPECT_NE(m.Serializa(0, rm.get()), 0);
     EXPECT_FALSE(m.IsActivo());
+}
+
+TEST_F(DisparadorTest, UnBlancoEnUnPuntoDeManejoVuelveAlPuntoDeSuDueno) {
+    mundo.Objeto("METRALLETA1", TPB_METRALLETA, tirador);
+    Blanco(300, 0);
+    auto* doble = new Dummy; // the world's from here on
+    doble->cargado = 1;
+    doble->bicho = blanco;
+    blanco->dummy = doble;
+    ASSERT_EQ(mundo.mundo.AddDummy(doble), 0);
+    mundo.mundo.AplicaColas();
+    Disparador d;
+    Arma(d);
+    ASSERT_TRUE(d.Apuntar());
+    Objetivo o;
+    o.SetPuntoManejo(mundo.mundo.FindPuntoManejo(blanco));
+    ASSERT_TRUE(d.DispararAObjetivo(o));
+    ASSERT_EQ(d.puntoObjetivo, &doble->puntoManejo);
+    const std::vector<uint8_t> bytes = Graba(d);
+    Disparador l;
+    auto r = Lector(bytes);
+    ASSERT_EQ(l.Serializa(0, r.get()), 0) << r->GetError();
+    EXPECT_EQ(l.puntoObjetivo, &doble->puntoManejo);
+    EXPECT_EQ(Graba(l), bytes);
 }
 
 TEST_F(DisparadorTest, ParQueNoCargaDejaSinArma) {

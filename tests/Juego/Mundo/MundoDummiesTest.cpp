@@ -1,11 +1,15 @@
 // The world's dummies, dynamic obstacles and character search mark.
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/PartesBicho.h"
+#include "Juego/Bichos/PuntoManejo.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Geometria/TablaSectores.h"
+#include "Juego/Grabacion/SerializaCampos.h"
 #include "Juego/Mundo/Mundo.h"
+#include "comun/MundoPrueba.h"
 #include "comun/SectoresPrueba.h"
+#include "comun/StreamsGrabacion.h"
 
 #include <gtest/gtest.h>
 
@@ -85,6 +89,62 @@ TEST_F(MundoDummies, BorrarUnBichoLiberaSuDummyDeTodasLasListas) {
     EXPECT_TRUE(mundo.dummiesActivos.miembros.IsVacia());
     EXPECT_TRUE(mundo.dummiesSeleccionables.IsVacia());
     EXPECT_EQ(mundo.FindDummy("espia"), nullptr);
+}
+
+TEST_F(MundoDummies, ElPuntoDeManejoEsElDeSuDummyYSeGuardaPorSuDueno) {
+    Bicho b("Espia"), sinDummy("Sin");
+    auto* ido = new Bicho("Ido");
+    for (Bicho* x : {&b, &sinDummy, ido}) ASSERT_EQ(mundo.AddBicho(x), 0);
+    Dummy* d = NuevoDummy(b);
+    Dummy* dIdo = NuevoDummy(*ido);
+    ASSERT_EQ(mundo.AddDummy(d), 0);
+    ASSERT_EQ(mundo.AddDummy(dIdo), 0);
+    mundo.AplicaColas();
+    EXPECT_EQ(mundo.FindPuntoManejo(nullptr), nullptr);
+    EXPECT_EQ(mundo.FindPuntoManejo(&sinDummy), nullptr);
+    PuntoManejo* p = mundo.FindPuntoManejo(&b);
+    ASSERT_EQ(p, &d->puntoManejo);
+    EXPECT_EQ(p->dueno, &b);
+    // It stands where its dummy is placed.
+    PoligonoSuelo suelo;
+    Dummy::Colocacion c;
+    c.poligono = &suelo;
+    c.pos[0] = 10, c.pos[1] = 20, c.pos[2] = 30;
+    d->CopiaPosicion(c);
+    EXPECT_EQ(p->pos.x, 10.0f);
+    EXPECT_EQ(p->pos.y, 20.0f);
+    EXPECT_EQ(p->pos.z, 30.0f);
+    EXPECT_EQ(p->pos.poligono, &suelo);
+
+    // A reference to it saves as its owner and loads back to it; one to a point whose owner has
+    // no dummy loads empty.
+    RefSegura r, l;
+    RefSegura::SetPlano(&r, p);
+    StreamGrabacionEscritura w(64, 64);
+    ASSERT_EQ(SerializaRefSeguraPuntoManejo(1, r, &w), 0);
+    const std::vector<uint8_t> bytes = BytesEscritos(w);
+    auto lector = Lector(bytes);
+    ASSERT_EQ(SerializaRefSeguraPuntoManejo(0, l, lector.get()), 0);
+    EXPECT_EQ(l.objetivo, p);
+    StreamGrabacionEscritura w2(64, 64);
+    ASSERT_EQ(SerializaRefSeguraPuntoManejo(1, l, &w2), 0);
+    EXPECT_EQ(BytesEscritos(w2), bytes);
+    d->bicho = &sinDummy;
+    auto lector2 = Lector(bytes);
+    ASSERT_EQ(SerializaRefSeguraPuntoManejo(0, l, lector2.get()), 0);
+    EXPECT_EQ(l.objetivo, nullptr);
+    d->bicho = &b;
+
+    // When its owner goes, whoever held the point loses it.
+    RefSegura::SetPlano(&r, mundo.FindPuntoManejo(ido));
+    ASSERT_NE(r.objetivo, nullptr);
+    QuitaBicho(mundo, ido);
+    delete ido;
+    EXPECT_EQ(r.objetivo, nullptr);
+    EXPECT_EQ(dIdo->puntoManejo.dueno, nullptr);
+    QuitaBicho(mundo, &b);
+    QuitaBicho(mundo, &sinDummy);
+    mundo.BorraDummies();
 }
 
 TEST_F(MundoDummies, DummyActivoOcupaLaZonaDeSuBando) {

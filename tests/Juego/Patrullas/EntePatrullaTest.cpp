@@ -1,6 +1,7 @@
 // The patrol: soldiers made from the macro in column order, the start state, the per-state table,
 // the column's notices and the members kept in order.
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/Dummy.h"
 #include "Juego/Geometria/Ocupante.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Patrullas/ComporPatrullero.h"
@@ -789,6 +790,47 @@ TEST_F(Patrulla, UnIntrusoVistoDaLaAlertaYSinDetieneLaPersecucion) {
     informa();
     p.Update();
     EXPECT_EQ(p.GetEstado(), EPAT_PERSECUCION);
+}
+
+TEST_F(Patrulla, ElDobleQueVeUnSoldadoLlegaALaPercepcionComoSuPuntoDeManejo) {
+    ASSERT_EQ(Carga(".TOKEN PA .NSOLDADOSCOLUMNA 2 .NCOLUMNAS 1 .ESC A .XYZ ( 200 100 0 ) .ANGULO 180"), 0);
+    p.SetEstado(EPAT_PATRULLANDO);
+    OlvidaAvisos();
+    ComporPatrullero* c = p.GetComporMiembro(2);
+    ASSERT_NE(c, nullptr);
+    Vista* v = p.GetMiembro(2)->GetVistaActiva();
+    ASSERT_NE(v, nullptr);
+    // An intruder leaning out beside the soldier: his vision holds the intruder's double.
+    Bicho intruso;
+    JuntoA(intruso, p.GetMiembro(2), 20, 0, true);
+    intruso.flagsVisibilidad = 0x2;
+    intruso.bandoOriginal = BANDO_ALIADO;
+    Dummy doble;
+    doble.bicho = &intruso;
+    Dummy::Colocacion sitio;
+    sitio.poligono = intruso.poligono;
+    sitio.pos[0] = intruso.pos[0] + 10, sitio.pos[1] = intruso.pos[1], sitio.pos[2] = intruso.pos[2];
+    doble.CopiaPosicion(sitio);
+    EntradaPercibida& e = v->dummiesPercibidos.emplace_back();
+    RefSegura::SetPlano(&e.ref, &doble);
+    std::copy(sitio.pos, sitio.pos + 3, e.pos);
+    e.poligono = sitio.poligono;
+    e.cuenta = Vista::kCuentaVisto;
+    c->Update();
+    v->dummiesPercibidos.clear();
+    const EstimuloPatrulla* visto = nullptr;
+    for (const EstimuloPatrulla& k : p.percepcion.GetCola())
+        if (k.GetObjeto()) visto = &k;
+    ASSERT_NE(visto, nullptr);
+    EXPECT_EQ(visto->tipo, 10);
+    EXPECT_EQ(visto->GetObjeto(), &doble.puntoManejo);
+    EXPECT_EQ(visto->GetObjeto()->dueno, &intruso);
+    EXPECT_EQ(visto->pos.x, sitio.pos[0]);
+    // The patrol takes it as an alert on the point.
+    p.Update();
+    EXPECT_EQ(p.GetEstado(), EPAT_ALERTA);
+    EXPECT_EQ(p.GetEstimulo().tipo, 10);
+    EXPECT_EQ(p.GetEstimulo().GetObjeto(), &doble.puntoManejo);
 }
 
 TEST_F(Patrulla, ElAvisoDeUnaEntidadDuraPocoSinEstimulosNuevos) {

@@ -1,6 +1,7 @@
 // The patrol's and the patrol soldier's saved blocks: a patrol halfway round its route comes back
 // whole and saves the same bytes again, and damaged blocks fail cleanly.
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/Dummy.h"
 #include "Juego/Bichos/PuntoManejo.h"
 #include "Juego/Grabacion/SerializaCampos.h"
 #include "Juego/Partida/EstadoPartida.h"
@@ -358,46 +359,73 @@ TEST_F(GrabacionPatrulla, LaPercepcionVivaVuelveEnteraYGrabaLosMismosBytes) {
     q.Release();
 }
 
-// A stimulus about a handling point saves the point as its owner; the point is not found again,
-// so the loaded record is one whose subject has gone. A known target on a handling point saves.
-TEST_F(GrabacionPatrulla, ElPuntoDeManejoSeGrabaPorSuDueno) {
+// A stimulus or a known target on a handling point saves the point as its owner and loads back to
+// the point that owner's dummy carries, saving the same bytes again; a point whose owner has no
+// dummy loads as a record whose subject has gone.
+TEST_F(GrabacionPatrulla, ElPuntoDeManejoSeGrabaPorSuDuenoYVuelveAlMismo) {
     EntePatrulla* p = EnMarcha(10);
     ASSERT_NE(p, nullptr);
-    PuntoManejo punto;
-    punto.dueno = p->GetMiembro(1);
-    EstimuloPatrulla e;
-    e.Init();
-    e.tipo = 12;
-    e.SetObjeto(&punto);
-    StreamGrabacionEscritura s(256, 256);
-    ASSERT_EQ(e.Serializa(1, &s), 0);
-    const std::vector<uint8_t> bytes = BytesEscritos(s);
-    uint32_t presente = 0;
-    // The valid byte, heading, kind, data and life words, the valid byte again, an empty entity.
-    StreamGrabacionEscritura n(64, 64);
-    Bicho* nadie = nullptr;
-    ASSERT_EQ(SerializaRefBicho(1, nadie, &n), 0);
-    const size_t enPunto = 1 + 16 + 1 + BytesEscritos(n).size();
-    ASSERT_GT(bytes.size(), enPunto + 4);
-    std::memcpy(&presente, bytes.data() + enPunto, 4);
-    EXPECT_EQ(presente, 1u);
-    EstimuloPatrulla f;
-    auto l = Lector(bytes);
-    ASSERT_EQ(f.Serializa(0, l.get()), 0);
-    EXPECT_EQ(f.tipo, 12);
-    EXPECT_EQ(f.GetObjeto(), nullptr);
-    EXPECT_TRUE(f.IsHuerfano());
+    Bicho* dueno = p->GetMiembro(1);
+    ASSERT_EQ(dueno->dummy, nullptr);
+    auto* doble = new Dummy; // the world's from here on
+    doble->cargado = 1;
+    doble->bicho = dueno;
+    dueno->dummy = doble;
+    ASSERT_EQ(mundo.AddDummy(doble), 0);
+    mundo.AplicaColas();
+    PuntoManejo* punto = mundo.FindPuntoManejo(dueno);
+    ASSERT_EQ(punto, &doble->puntoManejo);
+    PuntoManejo sinDoble;
+    sinDoble.dueno = p->GetMiembro(2);
+    struct Caso {
+        PuntoManejo* guardado;
+        PuntoManejo* cargado;
+    };
+    for (const Caso& caso : {Caso{punto, punto}, Caso{&sinDoble, nullptr}}) {
+        SCOPED_TRACE(caso.cargado ? "with a dummy" : "without");
+        EstimuloPatrulla e;
+        e.Init();
+        e.tipo = 12;
+        e.SetObjeto(caso.guardado);
+        StreamGrabacionEscritura s(256, 256);
+        ASSERT_EQ(e.Serializa(1, &s), 0);
+        const std::vector<uint8_t> bytes = BytesEscritos(s);
+        // The valid byte, heading, kind, data and life words, the valid byte again, an empty entity.
+        StreamGrabacionEscritura n(64, 64);
+        Bicho* nadie = nullptr;
+        ASSERT_EQ(SerializaRefBicho(1, nadie, &n), 0);
+        const size_t enPunto = 1 + 16 + 1 + BytesEscritos(n).size();
+        ASSERT_GT(bytes.size(), enPunto + 4);
+        uint32_t presente = 0;
+        std::memcpy(&presente, bytes.data() + enPunto, 4);
+        EXPECT_EQ(presente, 1u);
+        EstimuloPatrulla f;
+        auto l = Lector(bytes);
+        ASSERT_EQ(f.Serializa(0, l.get()), 0);
+        EXPECT_EQ(f.tipo, 12);
+        EXPECT_EQ(f.GetObjeto(), caso.cargado);
+        EXPECT_EQ(f.IsHuerfano(), caso.cargado == nullptr);
+        if (caso.cargado) {
+            StreamGrabacionEscritura otra(256, 256);
+            ASSERT_EQ(f.Serializa(1, &otra), 0);
+            EXPECT_EQ(BytesEscritos(otra), bytes);
+        }
 
-    ObjetivoConocido k;
-    k.objetivo.SetPuntoManejo(&punto);
-    p->percepcion.GetObjetivosConocidos().push_back(k);
-    const std::vector<uint8_t> a = GrabaBloque(*p);
-    EntePatrulla q;
-    ASSERT_EQ(CargaBloque(q, a), 0);
-    ASSERT_EQ(q.percepcion.GetObjetivosConocidos().size(), 1u);
-    EXPECT_TRUE(q.percepcion.GetObjetivosConocidos()[0].objetivo.IsVacio());
-    q.Release();
-    p->percepcion.GetObjetivosConocidos().clear();
+        ObjetivoConocido k;
+        k.objetivo.SetPuntoManejo(caso.guardado);
+        p->percepcion.GetObjetivosConocidos().push_back(k);
+        const std::vector<uint8_t> a = GrabaBloque(*p);
+        EntePatrulla q;
+        ASSERT_EQ(CargaBloque(q, a), 0);
+        ASSERT_EQ(q.percepcion.GetObjetivosConocidos().size(), 1u);
+        const Objetivo& o = q.percepcion.GetObjetivosConocidos()[0].objetivo;
+        EXPECT_EQ(o.GetPuntoManejo(), caso.cargado);
+        if (caso.cargado) {
+            EXPECT_EQ(GrabaBloque(q), a);
+        }
+        q.Release();
+        p->percepcion.GetObjetivosConocidos().clear();
+    }
 }
 
 // Damaged perception blocks fail and leave the perception empty, still knowing its patrol.

@@ -653,6 +653,33 @@ TEST_F(VigilanciaPatrullero, UnCuerpoSinTicksDesapareceAlSiguienteYSinTransparen
     }
 }
 
+// Lying stunned or tied, the soldier's model holds the display option (its parts' cache flags); it
+// goes as he wakes or is untied.
+TEST_F(VigilanciaPatrullero, AtontadoOAtadoSuModeloLlevaLaOpcionHastaQueSeLevanta) {
+    ComporPatrullero* atontado = p->GetComporMiembro(1);
+    ComporPatrullero* atado = p->GetComporMiembro(2);
+    Animador* a = atontado->GetBicho()->animador;
+    Animador* t = atado->GetBicho()->animador;
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(t, nullptr);
+    EXPECT_FALSE(a->IsFlagsCacheAplicados());
+    atontado->estado = ComporPatrullero::EPR_CAYENDO;
+    atontado->Atonta();
+    EXPECT_TRUE(a->IsFlagsCacheAplicados());
+    atontado->Despierta();
+    EXPECT_FALSE(a->IsFlagsCacheAplicados());
+
+    Bicho* b = atado->GetBicho();
+    b->NotifyEvento(146, 0);
+    b->NotifyEvento(147, 0);
+    ASSERT_EQ(atado->estado, ComporPatrullero::EPR_ATADO);
+    for (int i = 0; i < 3000 && atado->faseAtado != 2; i++) Tick(atado);
+    ASSERT_EQ(atado->faseAtado, 2);
+    EXPECT_TRUE(t->IsFlagsCacheAplicados());
+    b->NotifyEvento(148, 0);
+    EXPECT_FALSE(t->IsFlagsCacheAplicados());
+}
+
 // The motor lays the soldier down (entry 4) as he lies stunned, is tied or ends a trip, is stopped
 // at the trip's end, and takes his state's animation back as he gets up or is untied.
 TEST_F(VigilanciaPatrullero, ElMotorLoTumbaYLoLevanta) {
