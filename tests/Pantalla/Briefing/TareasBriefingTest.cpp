@@ -7,6 +7,7 @@
 #include "LibreriaGrafica/GEFuente.h"
 #include "LibreriaGrafica/GESuperficie.h"
 #include "Pantalla/SupraInterfaz/ServiciosPantalla.h"
+#include "comun/ServiciosPantallaPrueba.h"
 
 #include <gtest/gtest.h>
 
@@ -15,18 +16,8 @@
 
 namespace {
 
-struct ServiciosTareasBriefing : ServiciosPantalla {
-    bool GetModoVideo(GEModoVideo&) const override { return false; }
-    MapeadorInput* GetMapeador() const override { return nullptr; }
-    int32_t GetNumEstadoActual() const override { return 1; }
-    bool IsInterfazConsolas() const override { return false; }
-    bool ConsumeTick() override { return true; }
-    void PideMenuJuego() override {}
-    void SalDePaginas() override {}
-    const GEFuente* GetFuentePequena() const override { return nullptr; }
+struct ServiciosTareasBriefing : ServiciosPantallaPrueba {
     const GEFuente* GetFuenteBriefing() const override { return fuente; }
-    void EmpiezaProgresoMision(const char*, const char*) override {}
-    void TerminaProgreso() override {}
     const GEFuente* fuente = nullptr;
 };
 

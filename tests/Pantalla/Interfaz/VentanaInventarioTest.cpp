@@ -29,6 +29,7 @@
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 #include "Ventanas/GestorVentanas.h"
 #include "utils/ClaveCuatro.h"
+#include "comun/ServiciosPantallaPrueba.h"
 
 #include <gtest/gtest.h>
 
@@ -678,17 +679,7 @@ TEST_F(PruebaVentanaInventario, ElRetratoDibujaSuCaraYLaIluminaAlPulsarla) {
 
 namespace {
 
-struct ServiciosAbreExamen : ServiciosPantalla {
-    bool GetModoVideo(GEModoVideo&) const override { return false; }
-    MapeadorInput* GetMapeador() const override { return nullptr; }
-    int32_t GetNumEstadoActual() const override { return 1; }
-    bool IsInterfazConsolas() const override { return false; }
-    bool ConsumeTick() override { return true; }
-    void PideMenuJuego() override {}
-    void SalDePaginas() override {}
-    const GEFuente* GetFuentePequena() const override { return nullptr; }
-    void EmpiezaProgresoMision(const char*, const char*) override {}
-    void TerminaProgreso() override {}
+struct ServiciosAbreExamen : ServiciosPantallaPrueba {
     void PideInventario() override { ++inventarios; }
     void PideVolverJuego() override { ++vueltas; }
     int inventarios = 0, vueltas = 0;

@@ -13,6 +13,7 @@
 #include "CursorMundoPrueba.h"
 #include "VisoresPrueba.h"
 #include "utils/Opciones.h"
+#include "comun/ServiciosPantallaPrueba.h"
 
 #include <gtest/gtest.h>
 
@@ -25,17 +26,9 @@ constexpr uint32_t kF1 = 0x70, kF2 = 0x71, kF3 = 0x72, kF5 = 0x74, kF6 = 0x75, k
 constexpr uint32_t kEscape = 0x1B, kEnter = 0x0D;
 
 // Records what the orders ask of the application, in order.
-struct ServiciosRegistro : ServiciosPantalla {
-    bool GetModoVideo(GEModoVideo&) const override { return false; }
+struct ServiciosRegistro : ServiciosPantallaPrueba {
     MapeadorInput* GetMapeador() const override { return mapeador; }
-    int32_t GetNumEstadoActual() const override { return 1; }
-    bool IsInterfazConsolas() const override { return false; }
-    bool ConsumeTick() override { return true; }
     void PideMenuJuego() override { log.push_back("menu"); }
-    void SalDePaginas() override {}
-    const GEFuente* GetFuentePequena() const override { return nullptr; }
-    void EmpiezaProgresoMision(const char*, const char*) override {}
-    void TerminaProgreso() override {}
     void GrabaRapida() override { log.push_back("graba"); }
     void CargaRapida() override { log.push_back("carga"); }
     void PidePausa() override { log.push_back("pausa"); }

@@ -12,6 +12,7 @@
 #include "comun/JuegoInstalado.h"
 #include "utils/MensajePantalla.h"
 #include "utils/ParametrosGlobales.h"
+#include "comun/ServiciosPantallaPrueba.h"
 
 #include <gtest/gtest.h>
 
@@ -224,17 +225,7 @@ TEST_F(PartidaPuerto, GrabarQueFallaLoDiceEnLaLineaDeAvisos) {
 namespace {
 
 // What the simple save asks of the application around its file, in order.
-struct ServiciosGrabacionSencilla : ServiciosPantalla {
-    bool GetModoVideo(GEModoVideo&) const override { return false; }
-    MapeadorInput* GetMapeador() const override { return nullptr; }
-    int32_t GetNumEstadoActual() const override { return 1; }
-    bool IsInterfazConsolas() const override { return false; }
-    bool ConsumeTick() override { return true; }
-    void PideMenuJuego() override {}
-    void SalDePaginas() override {}
-    const GEFuente* GetFuentePequena() const override { return nullptr; }
-    void EmpiezaProgresoMision(const char*, const char*) override {}
-    void TerminaProgreso() override {}
+struct ServiciosGrabacionSencilla : ServiciosPantallaPrueba {
     void EmpiezaProgresoGrabacion() override { log.push_back("progreso"); }
     void TerminaProgresoGrabacion() override {
         log.push_back(std::string("fin progreso") + (std::ifstream(fichero).good() ? " escrito" : ""));
