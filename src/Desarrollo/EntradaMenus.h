@@ -95,6 +95,8 @@ public:
     bool Frame(LineasTemporizadas& lineas, const ObservacionMenus& o, PulsacionMenus& pulsacion,
                const JuegoMenus& juego = JuegoMenus());
     bool IsFinal() const { return fin_; }
+    // Nothing is queued for the frames to come and no FRAMES wait runs.
+    bool IsSinCola() const { return cola_.empty() && framesEspera_ == 0; }
     // Why the last line could not be played (empty while none failed) and its line number.
     const std::string& GetError() const { return error_; }
     int32_t GetLineaError() const { return lineaError_; }

@@ -245,6 +245,14 @@ std::vector<uint32_t> TeclasAccionPruebas(const std::string& nombre) {
     return r;
 }
 
+// The active panel's name in the report: its character's token, MULTIPLE, CHUSMA, or "-" for none.
+std::string NombrePanelActivoPruebas(const GestorInterfaz& g) {
+    const SubInterfaz* activo = g.GetPanelActivo();
+    if (dynamic_cast<const PanelMultiple*>(activo)) return "MULTIPLE";
+    if (dynamic_cast<const PanelMochila*>(activo)) return TokenPrueba(activo->GetBicho());
+    return activo ? "CHUSMA" : "-";
+}
+
 void AvisaEntregada(const Bicho* b, const Orden& o) { GetPruebasDesarrollo().OrdenDada(b, o); }
 void AvisaTurno(int32_t turno, int32_t crc1, int32_t crc2) { GetPruebasDesarrollo().TurnoJugado(turno, crc1, crc2); }
 void AvisaDesincronizacion(int32_t turno) { GetPruebasDesarrollo().Desincronizacion(turno); }
@@ -271,6 +279,7 @@ void PruebasDesarrollo::Reinicia() {
     rutaEntrada_.clear();
     frame_ = 0;
     observado_ = false;
+    entradaQuieta_ = true;
     observacion_ = ObservacionMenus();
     traza_.Cierra();
     informe_.Cierra();
@@ -279,6 +288,7 @@ void PruebasDesarrollo::Reinicia() {
     hayTraza_ = hayInforme_ = hayTrazaMision_ = hayEstado_ = enTick_ = preparado_ = fallo_ = fin_ = misionTerminada_ =
         false;
     cursorVisto_ = -1;
+    panelVisto_.clear();
     vistos_.clear();
     soldados_.clear();
     patrullas_.clear();
@@ -438,6 +448,13 @@ bool PruebasDesarrollo::FrameMenus(const ObservacionMenus& o, PulsacionMenus& pu
             informe_.Linea("CURSOR " + std::to_string(g_Mundo->tickJuego) + " " + std::to_string(cursor));
         cursorVisto_ = cursor;
     }
+    if (hayInforme_ && enJuego && g_SupraInterfaz->gestorInterfaz) {
+        // The active panel as it changes; the first one is no change, as the cursor's.
+        const std::string panel = NombrePanelActivoPruebas(*g_SupraInterfaz->gestorInterfaz);
+        if (!panelVisto_.empty() && panel != panelVisto_)
+            informe_.Linea("ACTIVO " + std::to_string(g_Mundo->tickJuego) + " " + panel);
+        panelVisto_ = panel;
+    }
     if (fallo_) {
         pulsacion = PulsacionMenus();
         return false;
@@ -449,6 +466,8 @@ bool PruebasDesarrollo::FrameMenus(const ObservacionMenus& o, PulsacionMenus& pu
     juego.teclasAccion = TeclasAccionPruebas;
     juego.pixelInventario = PixelInventarioPruebas;
     const bool finMenus = menus_.Frame(entrada_, o, pulsacion, juego);
+    entradaQuieta_ = pulsacion.mensajes.empty() && pulsacion.fija.empty() && pulsacion.punteroX < 0 &&
+                     pulsacion.punteroY < 0 && menus_.IsSinCola();
     if (!menus_.GetError().empty()) {
         std::fprintf(stderr, "kstv2: %s:%d: %s\n", rutaEntrada_.c_str(), int(menus_.GetLineaError()),
                      menus_.GetError().c_str());
@@ -732,15 +751,9 @@ void PruebasDesarrollo::Fin() {
         for (const auto& e : g.elementos)
             if (auto* p = dynamic_cast<PanelMochila*>(e.get())) informe_.Linea(LineaPanel(*p));
         // The active panel: its character, MULTIPLE with its members, CHUSMA, or none.
-        const SubInterfaz* activo = g.GetPanelActivo();
-        if (const auto* multiple = dynamic_cast<const PanelMultiple*>(activo)) {
-            informe_.Linea("PANEL MULTIPLE");
+        informe_.Linea("PANEL " + NombrePanelActivoPruebas(g));
+        if (const auto* multiple = dynamic_cast<const PanelMultiple*>(g.GetPanelActivo()))
             for (const Bicho* b : multiple->entradas) informe_.Linea("SELECCION " + TokenPrueba(b));
-        } else if (dynamic_cast<const PanelMochila*>(activo)) {
-            informe_.Linea("PANEL " + TokenPrueba(activo->GetBicho()));
-        } else {
-            informe_.Linea(std::string("PANEL ") + (activo ? "CHUSMA" : "-"));
-        }
     }
     if (g_ListaDialogos) g_ListaDialogos->Informe(informe_);
 }

@@ -65,6 +65,9 @@ public:
     // application state or the top menu screen changed, then the "-Entrada" menu lines due.
     // True when they reached FIN.
     bool FrameMenus(const ObservacionMenus& o, PulsacionMenus& pulsacion);
+    // Whether the last frame's "-Entrada" lines posted nothing and have nothing queued: the script
+    // is spent or waits (for a tick, a state). True without menu lines.
+    bool IsEntradaQuieta() const { return entradaQuieta_; }
     // "MISION frame DIR MIS" once a mission or a saved game has loaded.
     void MisionCargada(const char* directorio, const char* nombre);
     // The end of the run: the report's closing lines.
@@ -139,6 +142,7 @@ private:
     std::string rutaEntrada_;
     int64_t frame_ = 0;
     bool observado_ = false;
+    bool entradaQuieta_ = true;
     ObservacionMenus observacion_;
     // The tick the lines name: the one being played, or the count between ticks.
     int64_t TickActual() const;
@@ -164,6 +168,8 @@ private:
     // The cursor the game screen showed at the last frame; -1 before the first (which is not
     // reported).
     int32_t cursorVisto_ = -1;
+    // The active panel's name at the last frame in play; empty before the first.
+    std::string panelVisto_;
     int32_t tickDesincroniza_ = -1;
     std::string tokenDesincroniza_;
 };

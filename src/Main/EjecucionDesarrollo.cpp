@@ -128,7 +128,7 @@ void EjecucionDesarrollo::Configura(const SwitchesDesarrollo& s) {
     ticksGastados_ = false;
     juegoVisto_ = false;
     esperaPrimeraMision_ = misionVista_ = false;
-    framesEspera_ = framesEsperaJuego_ = framesFinMision_ = 0;
+    framesEspera_ = framesEsperaJuego_ = framesFinMision_ = framesVentanaQuieta_ = 0;
     codigo_ = 0;
 }
 
@@ -174,6 +174,16 @@ EjecucionDesarrollo::Paso EjecucionDesarrollo::TrasFinMision(bool misionCargada)
     }
     // The end screen is what the picture shows: the game's views are not waited for.
     return TrasUpdate(misionCargada, 0, true, true);
+}
+
+bool EjecucionDesarrollo::IsVentanaQuieta(bool ventanaAbierta, bool entradaQuieta, int32_t ticksPendientes) {
+    if (!IsActiva() || terminada_ || !ventanaAbierta || !entradaQuieta || ticksPendientes <= 0) {
+        framesVentanaQuieta_ = 0;
+        return false;
+    }
+    if (++framesVentanaQuieta_ < kFramesVentanaQuieta) return false;
+    framesVentanaQuieta_ = 0;
+    return true;
 }
 
 void EjecucionDesarrollo::CapturaHecha(bool ok) {

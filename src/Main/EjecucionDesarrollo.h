@@ -56,6 +56,11 @@ public:
     // longer count; after one frame of that screen the run writes its picture (that screen's),
     // saves and ends as after its last tick.
     Paso TrasFinMision(bool misionCargada);
+    // After TrasUpdate, each frame: whether the inventory window, open over a world that stands still
+    // while it is, is to be closed now. The run has ticks left to play and its input has posted
+    // nothing and had nothing to come for kFramesVentanaQuieta frames running: nothing else would
+    // close it.
+    bool IsVentanaQuieta(bool ventanaAbierta, bool entradaQuieta, int32_t ticksPendientes);
     // The picture was written (or not): the run goes on to the save.
     void CapturaHecha(bool ok);
     // The save at the end was made (or failed); the run ends.
@@ -71,6 +76,9 @@ public:
     static constexpr int32_t kFramesEsperaVistas = 20000;
     // Frames allowed for the game screen to come before the run ends where it stands.
     static constexpr int32_t kFramesEsperaJuego = 20000;
+    // Frames the inventory window stands open with no input before the run closes it: clicks
+    // posted before reach it within them.
+    static constexpr int32_t kFramesVentanaQuieta = 10;
 
 private:
     SwitchesDesarrollo s_;
@@ -84,5 +92,6 @@ private:
     int32_t framesEspera_ = 0;
     int32_t framesEsperaJuego_ = 0;
     int32_t framesFinMision_ = 0;
+    int32_t framesVentanaQuieta_ = 0;
     int codigo_ = 0;
 };

@@ -10,6 +10,7 @@
 #include "Juego/AccionesScript/AccionScript.h"
 #include "Juego/Animacion/TablasAnimacion.h"
 #include "Pantalla/Interfaz/TablasItems.h"
+#include "Pantalla/Interfaz/VentanaInventario.h"
 #include "Juego/Registros/RegistrosClases.h"
 #include "Juego/Sonidos/ServiciosAmbienteJuego.h"
 #include "Pantalla/SupraInterfaz/GestorVisores.h"
@@ -560,6 +561,18 @@ EjecucionDesarrollo::Paso Programa::PasoDesarrollo() {
                                                                   !visores || visores->IsVistasPreparadas(),
                                                                   estado == ESTADO_JUEGO || estado == ESTADO_JUEGO_RED,
                                                                   g_GestorAplicacion->partidaRed.OtrosPorTerminar());
+    if (paso == EjecucionDesarrollo::Paso::Sigue &&
+        desarrollo_.IsVentanaQuieta(estado == ESTADO_INVENTARIO, GetPruebasDesarrollo().IsEntradaQuieta(),
+                                    g_GestorAplicacion->GetPresupuestoTicks())) {
+        // The world stands still under the window and no input is to come: it is closed as its
+        // exit button does, and the run plays on.
+        std::fprintf(stderr, "kstv2: -Ticks: the inventory window stood open with no input to come; it is closed\n");
+        InventarioIntercambio* v = g_VentanaInventario ? g_VentanaInventario->GetVentana() : nullptr;
+        if (v && v->IsAbierta())
+            v->Cierra();
+        else
+            g_GestorAplicacion->PideVolverJuego();
+    }
     if (paso == EjecucionDesarrollo::Paso::Graba) {
         const bool ok = g_SupraInterfaz->SavePartida(desarrollo_.GetSwitches().grabaPartida.c_str()) == 0;
         desarrollo_.GrabacionHecha(ok);

@@ -214,6 +214,34 @@ TEST(EjecucionDesarrollo, LaEsperaDelJuegoTieneLimite) {
     EXPECT_EQ(p, Paso::Graba);
 }
 
+// The inventory window over the still world is closed once it has stood open for the set frames
+// with no input coming and ticks still to play; any input, or the window shut, starts the count
+// again, and a run with no ticks left or none at all never closes it.
+TEST(EjecucionDesarrollo, LaVentanaQuietaSeCierraTrasSusFrames) {
+    SwitchesDesarrollo s;
+    s.ticks = 100;
+    EjecucionDesarrollo e;
+    e.Configura(s);
+    constexpr int32_t n = EjecucionDesarrollo::kFramesVentanaQuieta;
+    // The frame a window standing so is closed on, 0 for none within three times the count.
+    auto frames = [](EjecucionDesarrollo& x, bool abierta, bool quieta, int32_t pendientes) {
+        for (int32_t i = 1; i <= 3 * n; ++i)
+            if (x.IsVentanaQuieta(abierta, quieta, pendientes)) return i;
+        return 0;
+    };
+    EXPECT_EQ(frames(e, true, true, 50), n);
+    EXPECT_EQ(frames(e, true, true, 50), n) << "the count starts again after a close";
+    for (int32_t i = 1; i < n; ++i) EXPECT_FALSE(e.IsVentanaQuieta(true, true, 50));
+    EXPECT_FALSE(e.IsVentanaQuieta(true, false, 50)) << "a click posted";
+    EXPECT_EQ(frames(e, true, true, 50), n);
+    for (int32_t i = 1; i < n; ++i) EXPECT_FALSE(e.IsVentanaQuieta(true, true, 50));
+    EXPECT_FALSE(e.IsVentanaQuieta(false, true, 50));
+    EXPECT_EQ(frames(e, true, true, 50), n);
+    EXPECT_EQ(frames(e, true, true, 0), 0) << "the ticks are spent: the run ends anyway";
+    EjecucionDesarrollo sinTicks;
+    EXPECT_EQ(frames(sinTicks, true, true, 50), 0) << "a player's run";
+}
+
 TEST(EjecucionDesarrollo, El565SeEnsanchaRepitiendoBits) {
     const struct {
         uint16_t v;

@@ -47,18 +47,26 @@ constexpr const char* kEntradaCompleta = "TICK 5\nRATON 650 150 30\nIZQ\n"
                                          "BOTON INTERCAMBIAR\nRETRATO ESPIA\nCELDA COMANDO 3 0\nCELDA ESPIA 0 0\n"
                                          "BOTON SALIR\n";
 
-// The inventory window's portrait row lists the squad members with a panel of their own: when the
-// demo's interface names none for ESPIA, his is added to PUERTO's.
-bool DaPanelAEspia(const DirTemporal& dir) {
-    const std::string ruta = dir / "DATA/MISIONES/PUERTO/PUERTO.MIS";
-    std::string texto = LeeFichero(ruta);
-    if (texto.find("MOCHILA [ .TOKEN ESPIA") != std::string::npos) return true;
-    const std::string comando = "( MOCHILA [ .TOKEN COMANDO";
-    const size_t i = texto.find(comando);
-    if (i == std::string::npos) return false;
-    texto.insert(i, "( MOCHILA [ .TOKEN ESPIA ] ) ");
-    return EscribeFichero(ruta, texto);
-}
+// The demo's whole script in one run, in its order: COMANDO clicked and walked to the ground 80
+// units east; the plain arrow over the ground, with CURSOR_SENSIBLE held the door cursor over the
+// hut's door and the pick-up cursor over the first-aid kit on the ground; the knife armed and
+// pointed at the soldier on his round and at the ground; ESPIA's portrait clicked; a band round
+// both (COMANDO in the loading bay, ESPIA where he started) and a click on the ground walks both;
+// then COMANDO's inventory window hands his first-aid kit to ESPIA and closes.
+constexpr const char* kGuionDemo = "TICK 5\nRATON 650 150 30\nIZQ\n"
+                                   "TICK 20\nRATON 730 150 0\nTICK 25\nIZQ\n"
+                                   "TICK 100\nRATON 700 230 0\nTICK 101\nRATON 701 230 0\n"
+                                   "TICK 110\nACCION CURSOR_SENSIBLE 1\nRATON 730 178 30\nTICK 111\nRATON 731 178 30\n"
+                                   "TICK 116\nRATON 620 100 5\nTICK 117\nRATON 621 100 5\n"
+                                   "TICK 122\nACCION CURSOR_SENSIBLE 0\nTICK 150\nELEMENTO CUCHILLO\n"
+                                   "TICK 190\nRATON 127 60 30\nTICK 191\nRATON 128 60 30\n"
+                                   "TICK 196\nRATON 650 230 0\nTICK 197\nRATON 651 230 0\n"
+                                   "TICK 203\nELEMENTO CARAESPIA\n"
+                                   "TICK 208\nPIXEL 470 40\nTICK 210\nBANDA 638 200\n"
+                                   "TICK 220\nRATON 660 250 0\nTICK 225\nIZQ\n"
+                                   "TICK 330\nELEMENTO_DCHA CARACOMANDO\nESPERA EstadoInventario\n"
+                                   "BOTON INTERCAMBIAR\nRETRATO ESPIA\nCELDA COMANDO 3 0\nCELDA ESPIA 0 0\n"
+                                   "BOTON SALIR\n";
 
 class RatonDemoLinea : public ::testing::Test {
 protected:
@@ -287,7 +295,6 @@ TEST_F(RatonDemoLinea, LaPartidaGrabadaSeCargaYSeGrabaIgual) {
 // from COMANDO's portrait (order 343) hands the first-aid kit to ESPIA (order 53 to COMANDO, in the
 // same tick: the world stood still) and closes; the run then plays to its last tick.
 TEST_F(RatonDemoLinea, LaVentanaDeIntercambioPasaElBotiquinAlEspia) {
-    ASSERT_TRUE(DaPanelAEspia(dir_));
     ASSERT_TRUE(EscribeFichero(dir_ / "todo.txt", kEntradaCompleta));
     const ResultadoProceso r = Corre({"-Entrada", "todo.txt", "-Informe", "i.txt"}, 400);
     ASSERT_EQ(r.codigo, 0) << r.salida;
@@ -333,7 +340,6 @@ TEST_F(RatonDemoLinea, LaVentanaDeIntercambioPasaElBotiquinAlEspia) {
 // The whole run saved at its end loads and saves again to the same bytes: the window that closed
 // left no character marked as examined.
 TEST_F(RatonDemoLinea, LaPartidaDelIntercambioSeCargaYSeGrabaIgual) {
-    ASSERT_TRUE(DaPanelAEspia(dir_));
     ASSERT_TRUE(EscribeFichero(dir_ / "todo.txt", kEntradaCompleta));
     ResultadoProceso r = Corre({"-Entrada", "todo.txt", "-GrabaPartida", "a.sav"}, 400);
     ASSERT_EQ(r.codigo, 0) << r.salida;
@@ -343,6 +349,128 @@ TEST_F(RatonDemoLinea, LaPartidaDelIntercambioSeCargaYSeGrabaIgual) {
     const std::string a = LeeFichero(dir_ / "a.sav");
     ASSERT_FALSE(a.empty());
     EXPECT_TRUE(a == LeeFichero(dir_ / "b.sav")) << "the saves differ";
+}
+
+// The demo's whole script in one run of 400 ticks shows each of its steps in turn: the active
+// panel as it changes, the walks' orders, COMANDO's stop in the loading bay (from the trace), the
+// cursor after each point pointed at, the band's squad walked together and the kit handed over.
+TEST_F(RatonDemoLinea, ElGuionEnteroDeLaDemoEnUnaEjecucion) {
+    ASSERT_TRUE(EscribeFichero(dir_ / "demo.txt", kGuionDemo));
+    const ResultadoProceso r = Corre({"-Entrada", "demo.txt", "-Informe", "i.txt", "-Traza", "t.txt"}, 400);
+    ASSERT_EQ(r.codigo, 0) << r.salida;
+    const std::string informe = LeeFichero(dir_ / "i.txt");
+
+    // The active panel: COMANDO's from the first click, ESPIA's from his portrait, the squad's
+    // from the band.
+    std::vector<std::string> activos;
+    for (const auto& p : LineasInforme(informe, "ACTIVO", 0, "ACTIVO"))
+        if (p.size() == 3) activos.push_back(p[2]);
+    EXPECT_EQ(activos, (std::vector<std::string>{"COMANDO", "ESPIA", "MULTIPLE"})) << informe;
+    const std::vector<std::string> pagina = PrimeraLinea(informe, "PANEL", 12, "COMANDO");
+    ASSERT_FALSE(pagina.empty()) << informe;
+    for (const char* boton : {"AGACHARSE:1,", "PISTOLA:", "CUCHILLO:"}) {
+        bool esta = false;
+        for (const std::string& w : pagina) esta = esta || w.rfind(boton, 0) == 0;
+        EXPECT_TRUE(esta) << boton << "\n" << informe;
+    }
+
+    std::vector<std::vector<std::string>> ordenes;
+    for (const auto& p : LineasInforme(informe, "ORDEN", 0, "ORDEN"))
+        if (p.size() == 4) ordenes.push_back(p);
+    std::vector<std::vector<std::string>> andares;
+    for (const auto& o : ordenes)
+        if (o[3] == "20") andares.push_back(o);
+    EXPECT_EQ(andares, (std::vector<std::vector<std::string>>{{"ORDEN", "25", "COMANDO", "20"},
+                                                              {"ORDEN", "225", "COMANDO", "20"},
+                                                              {"ORDEN", "225", "ESPIA", "20"}}))
+        << informe;
+    // Before the band, COMANDO stands on the ground he was sent to.
+    const std::string traza = LeeFichero(dir_ / "t.txt");
+    const std::vector<std::string> parado = PrimeraLinea(traza, "200", 15, "COMANDO");
+    ASSERT_FALSE(parado.empty()) << traza.substr(0, 2000);
+    EXPECT_LT(std::hypot(std::stod(parado[3]) - 730.0, std::stod(parado[4]) - 150.0), 10.0);
+
+    // The cursor shown two ticks after the second of each pair of pointer moves.
+    const auto cambios = LineasInforme(informe, "CURSOR", 0, "CURSOR");
+    const struct {
+        int tick;
+        const char* cursor;
+    } cursores[] = {{101, "0"}, {111, "60"}, {117, "16"}, {191, "6"}, {197, "5"}};
+    for (const auto& c : cursores) {
+        SCOPED_TRACE(c.tick);
+        std::string cursor = "-";
+        for (const auto& p : cambios)
+            if (p.size() == 3 && std::stoi(p[1]) <= c.tick + 2) cursor = p[2];
+        EXPECT_EQ(cursor, c.cursor) << informe;
+    }
+
+    EXPECT_FALSE(PrimeraLinea(informe, "PANEL", 2, "MULTIPLE").empty()) << informe;
+    EXPECT_EQ(LineasInforme(informe, "SELECCION", 0, "SELECCION").size(), 2u) << informe;
+    for (const char* token : {"COMANDO", "ESPIA"}) {
+        SCOPED_TRACE(token);
+        EXPECT_FALSE(PrimeraLinea(informe, "SELECCION", 2, token).empty()) << informe;
+        const std::vector<std::string> b = PrimeraLinea(informe, "BICHO", 13, token);
+        ASSERT_FALSE(b.empty()) << informe;
+        EXPECT_LT(std::hypot(std::stod(b[3]) - 660.0, std::stod(b[4]) - 250.0), 30.0) << informe;
+    }
+
+    std::string abre, pasa;
+    for (const auto& o : ordenes) {
+        if (o[2] == "COMANDO" && o[3] == "343" && abre.empty()) abre = o[1];
+        if (o[2] == "COMANDO" && o[3] == "53" && pasa.empty()) pasa = o[1];
+    }
+    ASSERT_FALSE(abre.empty()) << informe;
+    EXPECT_EQ(pasa, abre) << informe;
+    EXPECT_EQ(PrimeraLinea(informe, "CELDA", 5, "ESPIA"),
+              (std::vector<std::string>{"CELDA", "ESPIA", "BOTIQUIN_COMANDO", "0", "0"}))
+        << informe;
+    EXPECT_FALSE(PrimeraLinea(informe, "TICK", 2, "400").empty()) << informe;
+}
+
+// The demo's whole run saved at its end loads and saves again to the same bytes.
+TEST_F(RatonDemoLinea, ElGuionEnteroSeGrabaYSeCargaIgual) {
+    ASSERT_TRUE(EscribeFichero(dir_ / "demo.txt", kGuionDemo));
+    ResultadoProceso r = Corre({"-Entrada", "demo.txt", "-GrabaPartida", "a.sav"}, 400);
+    ASSERT_EQ(r.codigo, 0) << r.salida;
+    r = EjecutaProceso(KSTV_BINARIO, {"-CargaPartida", "a.sav", "-Ticks", "0", "-GrabaPartida", "b.sav"}, dir_.Ruta(),
+                       entorno_, 0, 15, 300);
+    ASSERT_EQ(r.codigo, 0) << r.salida;
+    const std::string a = LeeFichero(dir_ / "a.sav");
+    ASSERT_FALSE(a.empty());
+    EXPECT_TRUE(a == LeeFichero(dir_ / "b.sav")) << "the saves differ";
+}
+
+// The world stands still under the inventory window: a run whose script ends with it open, or
+// whose orders open it with no script at all, has it closed (as its exit button does) once nothing
+// more is to come, and plays on to its last tick.
+TEST_F(RatonDemoLinea, LaVentanaQueNadieCierraSeCierraYLaEjecucionAcaba) {
+    std::string abierta = kGuionDemo;
+    abierta.resize(abierta.find("CELDA COMANDO"));
+    ASSERT_TRUE(EscribeFichero(dir_ / "abierta.txt", abierta));
+    ASSERT_TRUE(EscribeFichero(dir_ / "abre.ord", "10 COMANDO 343 0 COMANDO\n"));
+    const struct {
+        const char* switch_;
+        const char* fichero;
+        int ticks;
+    } casos[] = {{"-Entrada", "abierta.txt", 400}, {"-Ordenes", "abre.ord", 100}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.fichero);
+        const ResultadoProceso r = Corre({c.switch_, c.fichero, "-Informe", "i.txt"}, c.ticks);
+        ASSERT_EQ(r.codigo, 0) << r.salida;
+        EXPECT_NE(r.salida.find("the inventory window stood open with no input to come; it is closed"),
+                  std::string::npos)
+            << r.salida;
+        const std::string informe = LeeFichero(dir_ / "i.txt");
+        std::vector<std::string> estados;
+        for (const auto& p : LineasInforme(informe, "ESTADO", 0, "ESTADO"))
+            if (p.size() == 3) estados.push_back(p[2]);
+        EXPECT_EQ(estados,
+                  (std::vector<std::string>{"EstadoBriefing", "EstadoJuego", "EstadoInventario", "EstadoJuego"}))
+            << informe;
+        EXPECT_FALSE(LineasInforme(informe, "ORDEN", 3, "97").empty()) << "the examination stops\n" << informe;
+        EXPECT_TRUE(LineasInforme(informe, "CELDA", 1, "ESPIA").empty()) << "nothing was handed over\n" << informe;
+        EXPECT_FALSE(PrimeraLinea(informe, "TICK", 2, std::to_string(c.ticks)).empty()) << informe;
+    }
 }
 
 // A line that cannot be played stops the run with 1, naming the file and the line: a point the
