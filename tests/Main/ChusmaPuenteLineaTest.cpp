@@ -118,8 +118,9 @@ TEST(ChusmaPuenteLinea, CivilSigueElGuionDeSuGrupo) {
 
 // Report words: COMPOR tick token mode task. Mission trace: tick EVENTO code.
 // PUENTE's prisoners lie tied (task 10) and its wounded man lies dying (task 5) from the first tick.
-// The liberation request (205) raises PRESO1's event on its tick; the first-aid kit (111) heals
-// HERIDO1 (task 6), raising his event, and he goes back to his own life (task 1).
+// The liberation request (205) raises PRESO1's event on its tick; freed, PRESO1 walks to PRESO2,
+// which it sees, and frees it (LIB2). The first-aid kit (111) heals HERIDO1 (task 6), raising his
+// event, and he goes back to his own life (task 1).
 TEST(ChusmaPuenteLinea, PresoLiberadoYHeridoCurado) {
     DirTemporal dir;
     std::map<std::string, std::string> entorno;
@@ -136,7 +137,9 @@ TEST(ChusmaPuenteLinea, PresoLiberadoYHeridoCurado) {
         return t;
     };
     using Tareas = std::vector<std::pair<int, std::string>>;
-    EXPECT_EQ(tareas("PRESO2"), (Tareas{{1, "0"}, {1, "10"}}));
+    const Tareas preso2 = tareas("PRESO2");
+    ASSERT_GE(preso2.size(), 2u);
+    EXPECT_EQ(preso2[1], (std::pair<int, std::string>{1, "10"}));
     const Tareas preso = tareas("PRESO1");
     ASSERT_GE(preso.size(), 2u);
     EXPECT_EQ(preso[1], (std::pair<int, std::string>{1, "10"}));
@@ -149,6 +152,12 @@ TEST(ChusmaPuenteLinea, PresoLiberadoYHeridoCurado) {
 
     const std::string mision = LeeFichero(dir / "m.txt");
     EXPECT_EQ(LineasInforme(mision, "", 2, "LIB1"), (Lineas{{"20", "EVENTO", "LIB1"}}));
+    // Freed by PRESO1 once: each prisoner's event is raised once, PRESO2's after the walk.
+    const Lineas lib2 = LineasInforme(mision, "", 2, "LIB2");
+    ASSERT_EQ(lib2.size(), 1u) << mision;
+    EXPECT_GT(std::stoi(lib2[0][0]), 40);
+    // Both end free, out of the tied task.
+    for (const Tareas* t : {&preso, &preso2}) EXPECT_NE(t->back().second, "10");
     EXPECT_EQ(LineasInforme(mision, "", 2, "CURA"), (Lineas{{"150", "EVENTO", "CURA"}}));
 }
 

@@ -1926,6 +1926,8 @@ constexpr int32_t kTareaVigilaBicho = 7;
 // The threat summary of a freed prisoner: nothing, an enemy, a position, a prisoner to free.
 enum : int32_t { AA_NADA = 1, AA_ENEMIGO = 4, AA_POSICION = 16, AA_PRESO = 128 };
 constexpr float kVelocidadHaciaPreso = 2.5f;
+// The approach kind of the walk to a prisoner: the general search for a place beside it.
+constexpr int32_t kAproximacionPreso = 2;
 constexpr int32_t kTipoLibre = 5;
 // The state word of a person freed.
 constexpr uint32_t kEstadoLiberado = 0x1000000;
@@ -1966,7 +1968,9 @@ void ComporAliadoScript::FaseAtado(int32_t f) {
         presoLiberando = presoALiberar;
         preso->flagsEstado |= AtencionChusma::kBichoLiberandose;
         const int32_t logico = bicho && bicho->estadoLogico ? bicho->estadoLogico->actual : 0;
-        if (gestorMovimiento) gestorMovimiento->GoToPos(p, kVelocidadHaciaPreso, 0, logico, 0, 7, 75);
+        // Approached, not walked onto: the prisoner's own place is taken by the prisoner.
+        if (gestorMovimiento)
+            gestorMovimiento->GoToBicho(preso, kVelocidadHaciaPreso, 0, logico, kAproximacionPreso, 7, 75);
     } else if (f == FT_LIBERANDO) {
         Stop();
         const int32_t frames = LanzaAnimacion(FindIdAnimacion("LIBERAR"));
