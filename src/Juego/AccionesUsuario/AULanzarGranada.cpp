@@ -367,6 +367,10 @@ void AULanzarGranada::Terminar(int32_t razon) {
         Soltar();
     }
     if (bicho && compor && bicho->tipoMotor != kAgachadoFisico) compor->SetAccionEnCurso(0);
+    // The stack left behind keeps following its holder but is no longer in use.
+    if (bicho && bicho->contenido)
+        for (uint32_t t : {uint32_t(tipoObjeto), uint32_t(TPB_BOMBA_HUMO)})
+            if (Bicho* resto = t ? bicho->contenido->FindTipo(t) : nullptr) bicho->contenido->SetEnUso(resto, false);
     estado = REPOSO;
     posObjetivo = PosMundo{};
     soltado = 0;

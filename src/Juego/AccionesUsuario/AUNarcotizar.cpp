@@ -3,6 +3,7 @@
 
 #include "Juego/Animacion/TablasAnimacion.h"
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/ContenidoBicho.h"
 #include "Juego/Bichos/DatosEspecificos.h"
 #include "Juego/Bichos/EstadoLogico.h"
 #include "Juego/Bichos/TablasBicho.h"
@@ -192,6 +193,9 @@ void AUNarcotizar::Terminar(int32_t razon) {
         }
         compor->SetAccionEnCurso(0);
     }
+    // The narcotics keep following their holder but are no longer in use.
+    if (bicho && bicho->contenido)
+        if (Bicho* n = bicho->contenido->FindTipo(TPB_NARCOTICOS)) bicho->contenido->SetEnUso(n, false);
     Limpia();
 }
 

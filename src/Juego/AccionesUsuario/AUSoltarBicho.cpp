@@ -75,9 +75,12 @@ int32_t AUSoltarBicho::GetAnimSoltar() const {
     return -1;
 }
 
+// An item that another action has in hand stays where it is; this action never marks nor clears
+// that mark, so a refused order leaves the other action's item in use.
 bool AUSoltarBicho::PuedeSoltar() const {
     const Bicho* o = GetObjeto();
-    return bicho && !bicho->dentroDe && o && bicho->contenido && bicho->contenido->FindEntrada(o);
+    return bicho && !bicho->dentroDe && o && bicho->contenido && bicho->contenido->FindEntrada(o) &&
+           !bicho->contenido->IsEnUso(o);
 }
 
 bool AUSoltarBicho::OnEvento(const Orden& o) {

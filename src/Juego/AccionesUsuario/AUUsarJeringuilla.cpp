@@ -4,6 +4,7 @@
 #include "Juego/AccionesUsuario/AUAcuchillar.h"
 #include "Juego/Animacion/TablasAnimacion.h"
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/ContenidoBicho.h"
 #include "Juego/Bichos/DatosEspecificos.h"
 #include "Juego/Bichos/EstadoLogico.h"
 #include "Juego/Bichos/TablasBicho.h"
@@ -149,7 +150,8 @@ void AUUsarJeringuilla::Terminar(int32_t razon) {
         Inyecta();
         if (bicho) bicho->SetAnimacionBase(GetAnimacion());
     }
-    if (bicho) FindContenidoMarca(bicho, TPB_JERINGUILLA, 1);
+    if (Bicho* j = bicho ? FindContenidoMarca(bicho, TPB_JERINGUILLA, 1) : nullptr)
+        bicho->contenido->SetEnUso(j, false); // it follows its holder, no longer in use
     ParaUnidad(razon != TERMINA_MUERTE);
     Limpia();
 }

@@ -65,7 +65,6 @@ void Bicho::Reset() {
     poligonoPendiente = nullptr;
     zonaSeleccion = nullptr;
     apuntadoVertical = nullptr;
-    flagsEstado3 = 0;
     flagsFlash = 0;
     tipoMotor = 1;
     habitaculo = nullptr;
@@ -122,7 +121,7 @@ void Bicho::Reset() {
     cambioEstadoPendiente = 0;
     objetoEnUso = nullptr;
     valorObjetoEnUso = 0;
-    bichoAuxiliar4 = agarreA = agarreB = nullptr;
+    bichoAuxiliar4 = nullptr;
     transferibleAAleman = transferibleAChusma = bloqueadoEnContenedor = 0;
     pesoGramos = 0;
     vigilancia = nullptr;
@@ -281,7 +280,7 @@ void Bicho::SetIconoCuad(int32_t icono) { dimCuad->icono = icono; }
 void Bicho::OlvidaEnlaces(const Bicho* otro) {
     for (Bicho** e : {&dentroDe, &asientoConductor, &asientoArtillero, &bichoAuxiliar, &contenedor, &portador,
                       &remolcador, &bichoAuxiliar2, &bichoAuxiliar3, &ventana, &puerta, &escala, &accesoEscala, &acceso,
-                      &objetoEnUso, &bichoAuxiliar4, &agarreA, &agarreB, &bichoAuxiliar7})
+                      &objetoEnUso, &bichoAuxiliar4, &bichoAuxiliar7})
         if (*e == otro) *e = nullptr;
     if (referencia && referencia->bicho == otro) referencia->bicho = nullptr;
     if (habitaculo) habitaculo->OlvidaBicho(otro);

@@ -520,9 +520,6 @@ public:
     uint32_t flagsControl = 0;
     uint32_t flagsControl2 = 0;
     uint32_t flagsD = 0;
-    // Left over: the captivity word (flagsCautivo) is the third state word; nothing sets, reads or
-    // saves this one.
-    uint32_t flagsEstado3 = 0;
     uint32_t flagsFlash = 0;
     uint32_t flagsEstado = 0;
     // The 64-bit kind mask others' senses read (visions, the animals, a crewed tank's status
@@ -621,10 +618,6 @@ public:
     Bicho* objetoEnUso = nullptr;
     uint32_t valorObjetoEnUso = 0;
     Bicho* bichoAuxiliar4 = nullptr;
-    // Left over: the tank seat references (asientoConductor, asientoArtillero) are the hold
-    // references; nothing sets, reads or saves these.
-    Bicho* agarreA = nullptr;
-    Bicho* agarreB = nullptr;
     uint8_t transferibleAAleman = 0;
     uint8_t transferibleAChusma = 0;
     uint8_t bloqueadoEnContenedor = 0;

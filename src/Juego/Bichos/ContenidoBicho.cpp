@@ -235,6 +235,21 @@ bool ContenidoBicho::IsOculto(const Bicho* b) const {
     return false;
 }
 
+void ContenidoBicho::SetEnUso(const Bicho* b, bool enUso) {
+    for (IteradorLista<EntradaContenido*> it(entradas); !it.IsFin(); it.Next()) {
+        EntradaContenido* e = it.Get();
+        if (e->bicho != b) continue;
+        e->flags = enUso ? (e->flags | EntradaContenido::FL_EN_USO) : (e->flags & ~EntradaContenido::FL_EN_USO);
+        return;
+    }
+}
+
+bool ContenidoBicho::IsEnUso(const Bicho* b) const {
+    for (IteradorLista<EntradaContenido*> it(entradas); !it.IsFin(); it.Next())
+        if (const EntradaContenido* e = it.Get(); e->bicho == b) return (e->flags & EntradaContenido::FL_EN_USO) != 0;
+    return false;
+}
+
 void ContenidoBicho::UpdatePosiciones() {
     if (!dueno) return;
     for (IteradorLista<EntradaContenido*> it(entradas); !it.IsFin(); it.Next()) {

@@ -30,6 +30,8 @@ constexpr uint32_t MASCARA_REMOLQUE = 447;
 
 struct EntradaContenido {
     static constexpr uint32_t FL_OCULTO = 0x1;
+    // Set while an action uses the item (the in-hand mark): it may not be set down meanwhile.
+    static constexpr uint32_t FL_EN_USO = 0x2;
     Bicho* bicho = nullptr;
     uint16_t listas = 0;
     uint32_t flags = 0;
@@ -112,6 +114,9 @@ public:
     bool TestPesoMenor(uint32_t limite) const;
     void SetOculto(const Bicho* b, bool oculto);
     bool IsOculto(const Bicho* b) const;
+    // The in-hand mark of the entity's first entry; false when it holds none.
+    void SetEnUso(const Bicho* b, bool enUso);
+    bool IsEnUso(const Bicho* b) const;
     // Held entities that follow their holder are placed where it is.
     void UpdatePosiciones();
 

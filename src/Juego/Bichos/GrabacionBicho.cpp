@@ -85,8 +85,10 @@ int Pos(int g, float (&v)[3], PoligonoSuelo*& poligono, StreamGrabacion* s) {
 }
 
 // A contents or tow list: loaded byte, owner, count, then per entry the entity and its saved
-// world lists; a hidden contents entry carries bit 0x8000 (the lists take nine bits).
+// world lists; a contents entry adds bit 0x8000 when hidden and 0x4000 when in use
+// (the lists take nine bits).
 constexpr uint16_t kBitOculto = 0x8000;
+constexpr uint16_t kBitEnUso = 0x4000;
 
 template <class Entrada, class Lista> int Entradas(int g, Lista& lista, StreamGrabacion* s, bool conOculto) {
     s->SerializaUint8(g, lista.cargado);
@@ -99,7 +101,10 @@ template <class Entrada, class Lista> int Entradas(int g, Lista& lista, StreamGr
             Entrada* e = ListaEnlazada<Entrada*>::GetElemento(nd);
             uint16_t w = e->listas;
             if constexpr (requires { e->flags; })
-                if (conOculto && (e->flags & EntradaContenido::FL_OCULTO)) w |= kBitOculto;
+                if (conOculto) {
+                    if (e->flags & EntradaContenido::FL_OCULTO) w |= kBitOculto;
+                    if (e->flags & EntradaContenido::FL_EN_USO) w |= kBitEnUso;
+                }
             if (SerializaRefBicho(1, e->bicho, s)) return 1;
             s->SerializaUint16(1, w);
         }
@@ -115,7 +120,10 @@ template <class Entrada, class Lista> int Entradas(int g, Lista& lista, StreamGr
         s->SerializaUint16(0, w);
         e->listas = uint16_t(w & 0x1FF);
         if constexpr (requires { e->flags; })
-            if (conOculto && (w & kBitOculto)) e->flags |= EntradaContenido::FL_OCULTO;
+            if (conOculto) {
+                if (w & kBitOculto) e->flags |= EntradaContenido::FL_OCULTO;
+                if (w & kBitEnUso) e->flags |= EntradaContenido::FL_EN_USO;
+            }
     }
     return s->HayError() ? 1 : 0;
 }

@@ -37,7 +37,10 @@ int32_t GetNivelVida(const Bicho* b) {
 Bicho* FindContenidoMarca(Bicho* contenedor, uint32_t tipo, uint8_t sigue) {
     if (!contenedor || !contenedor->contenido) return nullptr;
     Bicho* b = contenedor->contenido->FindTipo(tipo);
-    if (b) b->sigueContenedor = sigue;
+    if (b) {
+        b->sigueContenedor = sigue;
+        contenedor->contenido->SetEnUso(b, sigue != 0);
+    }
     return b;
 }
 
@@ -51,7 +54,9 @@ void RetiraGastado(Bicho* objeto) {
 
 void MarcaContenido(Bicho* contenedor, Bicho* objeto, uint8_t sigue) {
     if (!contenedor || !contenedor->contenido || !objeto) return;
-    if (contenedor->contenido->FindEntrada(objeto)) objeto->sigueContenedor = sigue;
+    if (!contenedor->contenido->FindEntrada(objeto)) return;
+    objeto->sigueContenedor = sigue;
+    contenedor->contenido->SetEnUso(objeto, sigue != 0);
 }
 
 Bicho* FindTrajeClave(const Bicho* b, int32_t clave1, int32_t clave2) {

@@ -10,10 +10,11 @@ class Bicho;
 // the life points.
 int32_t GetNivelVida(const Bicho* b);
 
-// The first visible held item of the type; when found, its follow-the-holder byte takes the
-// value. Null for no holder, no contents or no such item.
+// The first visible held item of the type; when found, its follow-the-holder byte and its entry's
+// in-hand mark take the value. Null for no holder, no contents or no such item.
 Bicho* FindContenidoMarca(Bicho* contenedor, uint32_t tipo, uint8_t sigue);
-// When the holder's contents list the item, its follow-the-holder byte takes the value.
+// When the holder's contents list the item, its follow-the-holder byte and its entry's in-hand
+// mark take the value.
 void MarcaContenido(Bicho* contenedor, Bicho* objeto, uint8_t sigue);
 // A used-up or absorbed object leaves its holder hidden and the world disposes of it.
 void RetiraGastado(Bicho* objeto);

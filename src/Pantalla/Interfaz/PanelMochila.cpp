@@ -27,6 +27,7 @@
 #include "utils/NodoMsb.h"
 #include "utils/StreamGrabacion.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -339,7 +340,28 @@ void PanelMochila::FinEventoCamara() {
     idEvento = -1;
 }
 
+void PanelMochila::ActualizaMira(bool miradaActiva, int32_t dx, int32_t dy) {
+    const Bicho* b = GetBicho();
+    if (!miradaActiva || !b || !b->interfaz) {
+        miraX = miraY = 0;
+        return;
+    }
+    // Wide sums: a delta never overflows the offsets before the clamp.
+    const int64_t x = int64_t(miraX) + dx, y = int64_t(miraY) + dy;
+    if (b->interfaz->pasoObservado) {
+        miraX = int32_t(std::clamp<int64_t>(x, 0, 256));
+        miraY = 0;
+        return;
+    }
+    miraX = int32_t(std::clamp<int64_t>(x, -224, 224));
+    miraY = int32_t(std::clamp<int64_t>(y, -79, 39));
+}
+
 void PanelMochila::Update() {
+    // The game screen's free relative mouse is its mouse look; a clipped drag is not.
+    const SupraInterfaz* s = g_SupraInterfaz;
+    const bool mirada = s && s->ratonRelativo && !s->arrastreRecortado;
+    ActualizaMira(mirada, mirada ? s->movimientoRaton[0] : 0, mirada ? s->movimientoRaton[1] : 0);
     if (teclado || controlB) PasoTeclado();
     TickEventoCamara();
     if (modoLote == 2 && (!lote || !lote->IsReproduciendo())) modoLote = 0;

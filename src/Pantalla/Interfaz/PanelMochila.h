@@ -37,9 +37,13 @@ public:
     // The batch buttons (131 records, 132 plays or stops), then the armed-entry rule: another
     // element's entry replaces the armed one, and stays armed while its press leaves it pressed.
     void OnElemento(int32_t id) override;
-    // The camera event's countdown runs; a finished batch leaves playing mode; an armed entry
-    // released meanwhile is forgotten.
+    // The look offsets follow the mouse-look deltas; the camera event's countdown runs; a finished
+    // batch leaves playing mode; an armed entry released meanwhile is forgotten.
     void Update() override;
+    // With the mouse look on and a player-unit state, the deltas move the look offsets, x kept in
+    // [-224, 224] and y in [-79, 39], or x in [0, 256] and y at 0 while the character looks through
+    // a passage; otherwise both go back to 0.
+    void ActualizaMira(bool miradaActiva, int32_t dx, int32_t dy);
     // Every panel, each tick: the running camera event's countdown; at 0 the event ends.
     void TickEventoCamara() override;
     // Clears the event and its countdown and takes it off the drama manager.

@@ -195,6 +195,7 @@ TEST_F(AULanzarGranadaPrueba, DeTresQuedanDosYVuelaUnaNuevaOculta) {
     EXPECT_EQ(pila->datosTipo->palabras[0], 2);
     EXPECT_TRUE(bicho->contenido->FindEntrada(pila));
     EXPECT_EQ(LanzadorDe(pila), nullptr);
+    EXPECT_TRUE(bicho->contenido->IsEnUso(pila));
     ASSERT_EQ(Registrados(), antes + 1);
     Bicho* nueva = nullptr;
     for (Bicho* b : Todos())
@@ -204,6 +205,8 @@ TEST_F(AULanzarGranadaPrueba, DeTresQuedanDosYVuelaUnaNuevaOculta) {
     EXPECT_EQ(LanzadorDe(nueva), bicho.get());
     Tick();
     EXPECT_FALSE(accion->IsActiva());
+    // The two left may be set down again.
+    EXPECT_FALSE(bicho->contenido->IsEnUso(pila));
 }
 
 TEST_F(AULanzarGranadaPrueba, LaUltimaVuelaElla) {

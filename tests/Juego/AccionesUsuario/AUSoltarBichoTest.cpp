@@ -1,5 +1,6 @@
 // Setting a held item down: the animation and spot kind by posture, item and water, the turn and
-// the put-down, the refusals, a spot taken meanwhile, an interrupted put-down and the saved block.
+// the put-down, the refusals, an item in use, a spot taken meanwhile, an interrupted put-down and
+// the saved block.
 #include "comun/MundoPrueba.h"
 #include "comun/NodosMsb.h"
 #include "comun/StreamsGrabacion.h"
@@ -13,6 +14,7 @@
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Caminos/PathTool.h"
 #include "Juego/Comando/ComporUsuario.h"
+#include "Juego/Criaturas/UtilesBicho.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/SectoresFuente.h"
 #include "Juego/Mundo/Mundo.h"
@@ -291,6 +293,40 @@ TEST_F(AUSoltarBichoPrueba, RechazosYParadaDejanElObjeto) {
     EXPECT_FALSE(accion->IsActiva());
     EXPECT_EQ(objeto->contenedor, nullptr);
     ajeno.volumen = nullptr;
+}
+
+// An item another action has in hand stays held, and the refusal leaves it marked; marked during
+// the animation, it is not put down either. Once the mark is cleared the item goes down.
+TEST_F(AUSoltarBichoPrueba, ObjetoEnUsoSeQueda) {
+    ASSERT_EQ(objeto->sigueContenedor, 1) << "every held item follows its holder, in use or not";
+    EXPECT_FALSE(bicho->contenido->IsEnUso(objeto.get()));
+    MarcaContenido(bicho.get(), objeto.get(), 1);
+    ASSERT_TRUE(bicho->contenido->IsEnUso(objeto.get()));
+    Ordena(AUSoltarBicho::V_SOLTAR, objeto.get());
+    EXPECT_FALSE(accion->IsActiva());
+    EXPECT_TRUE(gestor->ordenes.empty()) << "no turn toward a spot";
+    EXPECT_TRUE(EnMochila());
+    EXPECT_TRUE(bicho->contenido->IsEnUso(objeto.get()));
+    Ordena(AUSoltarBicho::V_SOLTAR, objeto.get());
+    EXPECT_FALSE(accion->IsActiva());
+
+    MarcaContenido(bicho.get(), objeto.get(), 0);
+    Ordena(AUSoltarBicho::V_SOLTAR, objeto.get());
+    Tick(GestorMovimiento::HECHO);
+    ASSERT_EQ(accion->estado, AUSoltarBicho::SOLTANDO);
+    ASSERT_EQ(FindContenidoMarca(bicho.get(), TPB_BOTIQUIN, 1), objeto.get());
+    anim->estado = ReproductorAnim::TERMINADA;
+    Tick(GestorMovimiento::HECHO);
+    EXPECT_FALSE(accion->IsActiva());
+    EXPECT_TRUE(EnMochila());
+    EXPECT_TRUE(bicho->contenido->IsEnUso(objeto.get()));
+
+    FindContenidoMarca(bicho.get(), TPB_BOTIQUIN, 0);
+    Ordena(AUSoltarBicho::V_SOLTAR, objeto.get());
+    Tick(GestorMovimiento::HECHO);
+    anim->estado = ReproductorAnim::TERMINADA;
+    Tick(GestorMovimiento::HECHO);
+    EXPECT_EQ(objeto->contenedor, nullptr);
 }
 
 // Someone steps onto the spot before the item goes down: it stays held.

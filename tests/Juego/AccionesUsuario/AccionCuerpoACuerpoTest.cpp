@@ -537,6 +537,7 @@ TEST_F(CuerpoACuerpoPrueba, JeringuillaDosisHastaAgotarse) {
     Ordena(192, victima.get());
     ASSERT_EQ(jeringuilla->estado, AUUsarJeringuilla::APROXIMANDO);
     EXPECT_EQ(j->sigueContenedor, 1);
+    EXPECT_TRUE(bicho->contenido->IsEnUso(j));
     Tick(GestorMovimiento::HECHO);
     Tick(GestorMovimiento::HECHO);
     ASSERT_EQ(jeringuilla->estado, AUUsarJeringuilla::INYECTANDO);
@@ -547,6 +548,8 @@ TEST_F(CuerpoACuerpoPrueba, JeringuillaDosisHastaAgotarse) {
     Tick(GestorMovimiento::HECHO);
     EXPECT_FALSE(jeringuilla->IsActiva());
     EXPECT_EQ(oyente.Cuenta(AUUsarJeringuilla::kEventoDosis), 1);
+    EXPECT_EQ(j->sigueContenedor, 1);
+    EXPECT_FALSE(bicho->contenido->IsEnUso(j)) << "it may be set down again";
     EXPECT_EQ(oyente.parametros.back(), reinterpret_cast<intptr_t>(bicho.get()));
     EXPECT_EQ(j->datosTipo->palabras[0], 0);
     // Empty: the next order stops before the animation.
@@ -757,6 +760,7 @@ TEST_F(CuerpoACuerpoPrueba, NarcotizarEnElSuelo) {
         Ordena(298, &botella);
         ASSERT_EQ(narcotizar->estado, AUNarcotizar::APROXIMANDO);
         EXPECT_EQ(narcoticos->sigueContenedor, 1);
+        EXPECT_TRUE(bicho->contenido->IsEnUso(narcoticos));
         Tick(GestorMovimiento::HECHO);
         EXPECT_EQ(gestor->ordenes.back().tipo, GestorMovimiento::GIRA_POS);
         // Each animation plays until it ends; the narcotic goes on when the work ends.
@@ -769,6 +773,7 @@ TEST_F(CuerpoACuerpoPrueba, NarcotizarEnElSuelo) {
         for (size_t i = 0; i < c.anims.size(); i++) EXPECT_EQ(anim->empezadas[i], FindIdAnimacion(c.anims[i])) << i;
         EXPECT_EQ(oyenteBotella.Cuenta(AUNarcotizar::kEventoNarcotizado), 1);
         EXPECT_EQ(narcoticos->datosTipo->palabras[0], --dosis);
+        EXPECT_FALSE(bicho->contenido->IsEnUso(narcoticos)) << "they may be set down again";
     }
     // A box of bottles already drugged is refused; the stop order ends the walk.
     botella.tipo = TPB_CAJADEBOTELLAS;

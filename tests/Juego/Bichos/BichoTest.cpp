@@ -56,7 +56,7 @@ TEST(Bicho, ResetDaSusValoresYRespetaLosCamposDelConstructor) {
     b.flagsControl = 0x2, b.flagsControl2 = 0x1, b.flagsD = 0x2, b.flagsEstado = 0x21, b.flagsZona = 0x8;
     b.listasMundo = 0x41, b.marcasMundo = 1, b.radioManejo = 9;
     b.tipoColision = 0, b.bando = b.bandoOriginal = 0, b.tipoMotor = 14, b.indiceVoz = 3, b.vida = 50;
-    b.posDibujada[1] = 0, b.visible = 0, b.flagsFlash = 0x40, b.flagsEstado3 = 7;
+    b.posDibujada[1] = 0, b.visible = 0, b.flagsFlash = 0x40;
     b.Reset();
 
     EXPECT_EQ(b.tipoColision, 6u);
@@ -67,7 +67,6 @@ TEST(Bicho, ResetDaSusValoresYRespetaLosCamposDelConstructor) {
     EXPECT_EQ(b.vida, 0);
     EXPECT_EQ(b.visible, 1);
     EXPECT_EQ(b.flagsFlash, 0u);
-    EXPECT_EQ(b.flagsEstado3, 0u);
     for (float v : b.posDibujada) EXPECT_EQ(v, 1e8f);
     // The words only the constructor sets stay.
     EXPECT_EQ(b.flagsA, 0x80u);

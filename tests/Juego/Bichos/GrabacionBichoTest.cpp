@@ -1,12 +1,15 @@
 // The entity's saved block: the unloaded entity, save-load-save identity with a compartment and an
-// occupant, damaged blocks (cut short, lying counts, unknown class names) that leave it unloaded.
+// occupant, damaged blocks (cut short, lying counts, unknown class names) that leave it unloaded,
+// the marks of held items.
 #include "comun/MundoPrueba.h"
 #include "comun/JuegoInstalado.h"
 #include "comun/NodosMsb.h"
 #include "comun/StreamsGrabacion.h"
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/ContenidoBicho.h"
 #include "Juego/Bichos/Habitaculo.h"
 #include "Juego/Bichos/PartesBicho.h"
+#include "Juego/Criaturas/UtilesBicho.h"
 #include "Juego/Mundo/Mundo.h"
 
 #include <gtest/gtest.h>
@@ -319,4 +322,30 @@ TEST_F(GrabacionBicho, TerceraPalabraYAgarresVuelven) {
     EXPECT_EQ(otro.asientoConductor, nullptr);
     EXPECT_EQ(otro.asientoArtillero, &soldado);
     otro.ReleaseSiCargado();
+}
+
+// A held item's in-hand mark and hidden bit come back with its holder's contents; an item not in
+// use stays unmarked.
+TEST_F(GrabacionBicho, MarcasDelContenidoVuelven) {
+    PreparaCamion();
+    Bicho botiquin("BOTIQUIN1"), caja("CAJA1");
+    RegistraBichos(mundo, {&botiquin, &caja});
+    ASSERT_NE(camion.contenido, nullptr);
+    ASSERT_EQ(camion.contenido->Add(&botiquin), 0);
+    ASSERT_EQ(camion.contenido->Add(&caja), 0);
+    MarcaContenido(&camion, &botiquin, 1);
+    camion.contenido->SetOculto(&caja, true);
+    const std::vector<uint8_t> a = Graba(camion);
+    auto r = Lector(a);
+    ASSERT_EQ(copia.Serializa(0, r.get()), 0) << r->GetError();
+    ASSERT_NE(copia.contenido, nullptr);
+    EXPECT_TRUE(copia.contenido->IsEnUso(&botiquin));
+    EXPECT_FALSE(copia.contenido->IsOculto(&botiquin));
+    EXPECT_FALSE(copia.contenido->IsEnUso(&caja));
+    EXPECT_TRUE(copia.contenido->IsOculto(&caja));
+    EXPECT_EQ(Graba(copia), a);
+    copia.ReleaseSiCargado();
+    camion.ReleaseSiCargado();
+    QuitaBicho(mundo, &botiquin);
+    QuitaBicho(mundo, &caja);
 }

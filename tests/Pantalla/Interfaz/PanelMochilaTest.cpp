@@ -1,8 +1,9 @@
 // The character panel's item entries: reading its lists, arming and releasing entries by element,
-// the right-button and release-flag disarm, the batch buttons, its saved block and the character
-// it holds going away.
+// the right-button and release-flag disarm, the batch buttons, its saved block, the character it
+// holds going away and the look offsets.
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/RegistroAliados.h"
+#include "Juego/Comando/EstadoInterfazUnidad.h"
 #include "Juego/Grabacion/SerializaCampos.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Ordenes/Orden.h"
@@ -399,6 +400,60 @@ TEST_F(PanelMochilaItems, ElEventoDeCamaraTerminaConLasDosCuentas) {
     lote.Para();
     panel.Update();
     EXPECT_EQ(panel.modoLote, 0);
+}
+
+// Each tick the mouse look's deltas move the look offsets inside their limits, narrower while the
+// character looks through a passage; without the look, the unit state or with a clipped drag both
+// go back to 0.
+TEST_F(PanelMochilaItems, LaMiradaSigueAlRatonDentroDeSusLimites) {
+    EstadoInterfazUnidad estado;
+    comando.interfaz = &estado;
+    supra.ratonRelativo = 1;
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+    const struct {
+        const char* nombre;
+        int32_t dx, dy;
+        bool paso;
+        int32_t x, y;
+    } pasos[] = {
+        {"inside", 200, -50, false, 200, -50},
+        {"past both edges", 100, -100, false, 224, -79},
+        {"further right", 1, 0, false, 224, -79},
+        {"left and down", -500, 200, false, -224, 39},
+        {"through a passage a negative x is 0", 0, 0, true, 0, 0},
+        {"through a passage up to 256, y held", 300, 20, true, 256, 0},
+        {"out of the passage", -10, -5, false, 224, -5},
+        {"the widest deltas", kMax, kMin, false, 224, -79},
+        {"the widest deltas back", kMin, kMax, false, -224, 39},
+    };
+    for (const auto& p : pasos) {
+        SCOPED_TRACE(p.nombre);
+        estado.pasoObservado = p.paso ? &comando : nullptr;
+        supra.movimientoRaton[0] = p.dx, supra.movimientoRaton[1] = p.dy;
+        panel.Update();
+        EXPECT_EQ(panel.miraX, p.x);
+        EXPECT_EQ(panel.miraY, p.y);
+    }
+    estado.pasoObservado = nullptr;
+    supra.movimientoRaton[0] = supra.movimientoRaton[1] = 1;
+    const struct {
+        const char* nombre;
+        uint8_t relativo, recortado;
+        EstadoInterfazUnidad* interfaz;
+    } sinMirada[] = {
+        {"no mouse look", 0, 0, &estado}, {"a clipped drag", 1, 1, &estado}, {"no unit state", 1, 0, nullptr}};
+    for (const auto& c : sinMirada) {
+        SCOPED_TRACE(c.nombre);
+        panel.miraX = 100, panel.miraY = -20;
+        supra.ratonRelativo = c.relativo, supra.arrastreRecortado = c.recortado;
+        comando.interfaz = c.interfaz;
+        panel.Update();
+        EXPECT_EQ(panel.miraX, 0);
+        EXPECT_EQ(panel.miraY, 0);
+    }
+    supra.ratonRelativo = supra.arrastreRecortado = 0;
+    comando.interfaz = nullptr;
 }
 
 TEST_F(PanelMochilaItems, CursorDesviosYSeguimiento) {
