@@ -313,7 +313,8 @@ void Visor::Open(int32_t s, const float p[3], int32_t v, float b, float c, float
 }
 
 void Visor::OpenEnPantalla(const float v[3], const float p[3], int32_t s, float giro, float inclinacion, float z) {
-    const Escenario* destino = g_Mundo && s >= 0 && s < g_Mundo->GetNumEscenarios() ? g_Mundo->GetEscenario(s) : nullptr;
+    const Escenario* destino =
+        g_Mundo && s >= 0 && s < g_Mundo->GetNumEscenarios() ? g_Mundo->GetEscenario(s) : nullptr;
     const int32_t puntoVistaNuevo = destino && vista && registroEscenario ? destino->FindVistaPorAngulo(giro) : -1;
     PuntoVentana q{};
     const PuntoVentana* bajo = nullptr;
@@ -330,8 +331,8 @@ void Visor::OpenEnPantalla(const float v[3], const float p[3], int32_t s, float 
     if (seguido) SetCamaraSigueBicho(seguido, 1, 4.0f, 40.0f);
 }
 
-void Visor::OpenEnPantallaGirando(const float v[3], const float p[3], int32_t s, float giro, float inclinacion,
-                                  float z, float giroFinal) {
+void Visor::OpenEnPantallaGirando(const float v[3], const float p[3], int32_t s, float giro, float inclinacion, float z,
+                                  float giroFinal) {
     OpenEnPantalla(v, p, s, giro, inclinacion, z);
     if (!registroEscenario || registroEscenario->tipo != Escenario::TIPO_3D || giro == giroFinal || !vista) return;
     const uint32_t objetivo = GradosABinario(giroFinal);
