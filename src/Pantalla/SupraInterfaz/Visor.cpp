@@ -282,10 +282,24 @@ void Visor::Open(int32_t s, const float p[3], int32_t v, float b, float c, float
                 vista->proyeccion.Proyecta(proyectado, Vec3{p[0], p[1], p[2]});
                 control->SetZoomEnPunto(proyectado.x, proyectado.y, z);
                 if (q) {
-                    // The point appears under the screen pixel at once.
+                    // The point appears under the screen pixel at once, then the view glides to
+                    // where it would have been centred.
                     float inv = control->zoom != 0.0f ? 1.0f / control->zoom : 1.0f;
+                    const Vec2 centro{control->origenX + float(control->ancho) * 0.5f * inv,
+                                      control->origenY + float(control->alto) * 0.5f * inv};
+                    control->SetZoomEnPunto(proyectado.x, proyectado.y, control->zoom, true);
+                    inv = control->zoom != 0.0f ? 1.0f / control->zoom : 1.0f;
                     Vec2 bajo{control->origenX + float(q->x) * inv, control->origenY + float(q->y) * inv};
-                    control->SetZoomEnPunto(2.0f * proyectado.x - bajo.x, 2.0f * proyectado.y - bajo.y, control->zoom);
+                    control->SetZoomEnPunto(2.0f * proyectado.x - bajo.x, 2.0f * proyectado.y - bajo.y, control->zoom,
+                                            registroEscenario->tipo == Escenario::TIPO_3D);
+                    if (viaje && !viaje->IsSiguiendo()) {
+                        viaje->SetObjetivo(centro.x, centro.y);
+                    } else {
+                        BorraViaje();
+                        viaje = std::make_unique<ViajeCamara>();
+                        viaje->Start(this, centro.x, centro.y, 4.0f, 40.0f);
+                    }
+                    viaje->Pausa();
                     ticksRapidos = 8;
                 }
             }
@@ -296,6 +310,39 @@ void Visor::Open(int32_t s, const float p[3], int32_t v, float b, float c, float
     if (gestorVisores) gestorVisores->ActualizaOyentes();
     restricciones.flags = 0;
     if (!enTick) vistaCambiadaFueraTick = 1;
+}
+
+void Visor::OpenEnPantalla(const float v[3], const float p[3], int32_t s, float giro, float inclinacion, float z) {
+    const Escenario* destino =
+        g_Mundo && s >= 0 && s < g_Mundo->GetNumEscenarios() ? g_Mundo->GetEscenario(s) : nullptr;
+    const int32_t puntoVistaNuevo = destino && vista && registroEscenario ? destino->FindVistaPorAngulo(giro) : -1;
+    PuntoVentana q{};
+    const PuntoVentana* bajo = nullptr;
+    if (vista && control && registroEscenario) {
+        Vec2 proyectado;
+        vista->proyeccion.Proyecta(proyectado, Vec3{v[0], v[1], v[2]});
+        // Kept within range before the conversion: a far point gives a far pixel, not a wrapped one.
+        q.x = int32_t(std::clamp((proyectado.x - control->origenX) * control->zoom, -1.0e9f, 1.0e9f));
+        q.y = int32_t(std::clamp((proyectado.y - control->origenY) * control->zoom, -1.0e9f, 1.0e9f));
+        bajo = &q;
+    }
+    Bicho* seguido = siguiendo && viaje ? viaje->GetBicho() : nullptr;
+    Open(s, p, puntoVistaNuevo, inclinacion, giro, z, bajo, 1);
+    if (seguido) SetCamaraSigueBicho(seguido, 1, 4.0f, 40.0f);
+}
+
+void Visor::OpenEnPantallaGirando(const float v[3], const float p[3], int32_t s, float giro, float inclinacion, float z,
+                                  float giroFinal) {
+    OpenEnPantalla(v, p, s, giro, inclinacion, z);
+    if (!registroEscenario || registroEscenario->tipo != Escenario::TIPO_3D || giro == giroFinal || !vista) return;
+    const uint32_t objetivo = GradosABinario(giroFinal);
+    if (viaje) {
+        giroPendiente = 1;
+        anguloPendiente = objetivo;
+        return;
+    }
+    giroCamara = std::make_unique<GiroCamara>();
+    giroCamara->Start(this, 0.5f, 5.0f, objetivo, vista->inclinacion);
 }
 
 void Visor::Reabre() {

@@ -137,6 +137,13 @@ public:
     // base zoom.
     void Open(int32_t escenario, const float punto[3], int32_t puntoVista = -1, float inclinacion = FLT_MAX,
               float giro = FLT_MAX, float zoom = -1.0f, const PuntoVentana* pantalla = nullptr, uint8_t dejaSeguir = 1);
+    // Opens a scenario so that p first shows under the pixel where v shows now, then glides to
+    // centre p; a running follow goes on, locked. Angles in degrees.
+    void OpenEnPantalla(const float v[3], const float p[3], int32_t escenario, float giro, float inclinacion,
+                        float zoom);
+    // As OpenEnPantalla, then in a 3D scenario turns smoothly to the target turn (degrees).
+    void OpenEnPantallaGirando(const float v[3], const float p[3], int32_t escenario, float giro, float inclinacion,
+                               float zoom, float giroFinal);
     void Reabre();
     void Cierra();
     void Reset();

@@ -4,6 +4,9 @@
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/DatosEspecificos.h"
 #include "Juego/Bichos/TablasBicho.h"
+#include "Juego/Geometria/LuzDinamica.h"
+#include "Juego/Mundo/Escenario.h"
+#include "Juego/Mundo/GestorEscenarios.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Registros/RegistrosClases.h"
 #include "Juego/Volumenes/VolumenesDatos.h"
@@ -152,6 +155,47 @@ TEST(VisibilidadBicho, IluminacionSoloEnModoNoche) {
     mundo.modoLuz = 1;
     b.UpdateIluminacion();
     EXPECT_EQ(b.flagsEstado & 0x800u, 0x800u);
+    g_Mundo = anterior;
+}
+
+TEST(VisibilidadBicho, UnBichoIluminadoQuedaEnLaListaDeSuLuz) {
+    GestorEscenarios escenarios;
+    escenarios.escenarios = std::make_unique<Escenario[]>(1);
+    escenarios.numEscenarios = 1;
+    escenarios.escenarios[0].modoVisual = Escenario::MODO_NOCHE;
+    Mundo mundo;
+    mundo.gestorEscenarios = &escenarios;
+    mundo.modoLuz = 1;
+    Mundo* anterior = g_Mundo;
+    g_Mundo = &mundo;
+    // A lamp straight above (100, 0) lights a spot of radius 20 about it.
+    LuzDinamica* farol = mundo.CreaLuz("FAROL", 0);
+    ASSERT_NE(farol, nullptr);
+    const float pos[3] = {100, 0, 200}, objetivo[3] = {100, 0, 0};
+    farol->Coloca(0, pos, objetivo, 20);
+    farol->Enciende(1);
+    struct Caso {
+        const char* nombre;
+        float x;
+        bool iluminado;
+    } casos[] = {{"in the spot", 110, true}, {"in the band only", 140, false}, {"in the dark", 400, false}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Bicho b("B");
+        b.pos[0] = c.x, b.escenario = 0;
+        b.UpdateIluminacion();
+        b.UpdateIluminacion(); // listed once however often it is asked
+        EXPECT_EQ((b.flagsEstado & 0x800u) != 0, c.iluminado);
+        ObjetivoLuz o;
+        o.bicho = &b;
+        EXPECT_EQ(farol->IluminaA(&o), c.iluminado);
+        EXPECT_EQ(farol->bichosIluminados.GetNumElementos(), c.iluminado ? 1 : 0);
+        // The list lasts one tick.
+        farol->Actualiza();
+        EXPECT_FALSE(farol->IluminaA(&o));
+    }
+    mundo.BorraLuces();
+    mundo.gestorEscenarios = nullptr;
     g_Mundo = anterior;
 }
 

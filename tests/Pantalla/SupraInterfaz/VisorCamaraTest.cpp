@@ -2,6 +2,7 @@
 // restrictions.
 #include "EngineGrafico/GEEscena.h"
 #include "EngineGrafico/GEVista.h"
+#include "Juego/Bichos/Bicho.h"
 #include "Pantalla/Interfaz/MovimientosCamara.h"
 #include "Pantalla/SupraInterfaz/GestorVisores.h"
 #include "Pantalla/SupraInterfaz/Visor.h"
@@ -167,4 +168,68 @@ TEST(VisorCamara, Restricciones) {
     p.m.escenarios[0].tipo = Escenario::TIPO_3D;
     p.v.SetRestriccionCaja(caja);
     EXPECT_EQ(p.v.restricciones.flags, 0);
+}
+
+namespace {
+
+// The pixel of a world point in the viewer's picture.
+Vec2 PixelDe(const Visor& v, const float punto[3]) {
+    Vec2 q;
+    v.vista->proyeccion.Proyecta(q, Vec3{punto[0], punto[1], punto[2]});
+    return {(q.x - v.control->origenX) * v.control->zoom, (q.y - v.control->origenY) * v.control->zoom};
+}
+
+} // namespace
+
+TEST(VisorCamara, OpenEnPantallaMuestraElPuntoDondeEstabaElOtro) {
+    VisorPrueba p(Escenario::TIPO_3D);
+    p.v.limites = 0;
+    const float cero[3] = {0.0f, 0.0f, 0.0f};
+    p.v.Open(0, cero, -1, 40.0f, 0.0f, 1.0f);
+    const float puerta[3] = {120.0f, -60.0f, 0.0f};
+    const Vec2 antes = PixelDe(p.v, puerta);
+    ASSERT_NE(antes.x, 320.0f);
+
+    // The inside's point shows first where the door showed outside.
+    const float dentro[3] = {500.0f, 300.0f, 0.0f};
+    p.v.OpenEnPantalla(puerta, dentro, 1, 0.0f, 40.0f, 1.0f);
+    EXPECT_EQ(p.v.escenario, 1);
+    const Vec2 ahora = PixelDe(p.v, dentro);
+    EXPECT_NEAR(ahora.x, antes.x, 1.0f);
+    EXPECT_NEAR(ahora.y, antes.y, 1.0f);
+    // Then it glides to the middle of the view.
+    for (int i = 0; i < 100; i++) p.Tick();
+    const Vec2 centrado = PixelDe(p.v, dentro);
+    EXPECT_NEAR(centrado.x, 320.0f, 1.0f);
+    EXPECT_NEAR(centrado.y, 240.0f, 1.0f);
+}
+
+TEST(VisorCamara, OpenEnPantallaMantieneElSeguimientoYGira) {
+    VisorPrueba p(Escenario::TIPO_3D);
+    p.v.limites = 0;
+    const float cero[3] = {0.0f, 0.0f, 0.0f};
+    p.v.Open(0, cero, -1, 40.0f, 0.0f, 1.0f);
+    Bicho seguido;
+    p.v.SetCamaraSigueBicho(&seguido, 0, 2.0f, 10.0f);
+    const float dentro[3] = {50.0f, 50.0f, 0.0f};
+    p.v.OpenEnPantalla(cero, dentro, 1, 0.0f, 40.0f, 1.0f);
+    ASSERT_TRUE(p.v.viaje);
+    EXPECT_EQ(p.v.viaje->GetBicho(), &seguido);
+    EXPECT_EQ(p.v.bloqueoCamara, 1);
+    EXPECT_EQ(p.v.viaje->aceleracion, 4.0f);
+    EXPECT_EQ(p.v.viaje->velocidadMaxima, 40.0f);
+    // With the follow running the turn waits for it.
+    p.v.OpenEnPantallaGirando(cero, dentro, 0, 0.0f, 40.0f, 1.0f, 90.0f);
+    EXPECT_EQ(p.v.giroPendiente, 1);
+    EXPECT_EQ(p.v.anguloPendiente, GradosABinario(90.0f));
+    EXPECT_FALSE(p.v.giroCamara);
+
+    // Without one the glide to the point runs first; the turn follows it and lands on the target.
+    p.v.StopCamara();
+    p.v.giroPendiente = 0;
+    p.v.OpenEnPantallaGirando(cero, dentro, 1, 0.0f, 40.0f, 1.0f, 90.0f);
+    ASSERT_TRUE(p.v.viaje);
+    EXPECT_EQ(p.v.giroPendiente, 1);
+    for (int i = 0; i < 300 && (p.v.viaje || p.v.giroCamara); i++) p.Tick();
+    EXPECT_EQ(p.v.vista->giro, GradosABinario(90.0f));
 }
