@@ -224,6 +224,11 @@ void VentanaCara::SincronizaRetrato() {
 }
 
 void VentanaCara::Update() {
+    // The face's look is the game's, kept in the save: set each tick, drawn or not.
+    if (caras3D && IsDibujable() && g_SupraInterfaz && g_SupraInterfaz->secuencias3d) {
+        const int32_t clave = GetClaveSecuenciaCara(tipoPersonaje, GetAnimo());
+        if (clave >= 0) g_SupraInterfaz->secuencias3d->SetAspecto(clave, variante);
+    }
     if (!caras3D && retrato.IsValida()) {
         SincronizaRetrato();
         retrato.Avanza(false);

@@ -235,7 +235,9 @@ int Visor::SerializaVista(int grabar, StreamGrabacion* s) {
     uint32_t hayCamara = vista && vista->camara ? 1 : 0;
     uint32_t giro = vista ? vista->giro : 0, inclinacion = vista ? vista->inclinacion : 0;
     Vec2 desplazamiento = vista ? vista->desplazamiento : Vec2{};
-    uint32_t flags = vista ? vista->flags : 0;
+    // The other flags are the last frame's drawing requests, made again by every frame: only the
+    // hidden bit is the game's, so a save does not depend on whether frames were drawn.
+    uint32_t flags = vista ? vista->flags & GEVista::FLAG_OCULTA : 0;
     Vec2 origen = vista ? vista->origen : Vec2{};
     s->SerializaUint32(grabar, hayPuntoVista);
     s->SerializaUint32(grabar, hayCamara);
@@ -253,6 +255,7 @@ int Visor::SerializaVista(int grabar, StreamGrabacion* s) {
     control->SetEstado(control->origenX, control->origenY, control->zoom);
     // The saved origin stands: a still 2D view's may sit a pixel off the control's.
     vista->origen = origen;
-    vista->flags = flags;
+    // A loaded view draws its first frame as a new one does.
+    vista->flags = (GEVista::kFlagsIniciales & ~GEVista::FLAG_OCULTA) | (flags & GEVista::FLAG_OCULTA);
     return 0;
 }
