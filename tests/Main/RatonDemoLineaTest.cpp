@@ -79,6 +79,17 @@ protected:
         args.insert(args.end(), extra.begin(), extra.end());
         return EjecutaProceso(KSTV_BINARIO, args, dir_.Ruta(), entorno_, 0, 15, 300);
     }
+    // The run of a script saved at its end, loaded and saved again: the two saves are equal.
+    void GrabadaYCargadaGrabaIgual(const std::string& guion, int ticks) {
+        ResultadoProceso r = Corre({"-Entrada", guion, "-GrabaPartida", "a.sav"}, ticks);
+        ASSERT_EQ(r.codigo, 0) << r.salida;
+        r = EjecutaProceso(KSTV_BINARIO, {"-CargaPartida", "a.sav", "-Ticks", "0", "-GrabaPartida", "b.sav"},
+                           dir_.Ruta(), entorno_, 0, 15, 300);
+        ASSERT_EQ(r.codigo, 0) << r.salida;
+        const std::string a = LeeFichero(dir_ / "a.sav");
+        ASSERT_FALSE(a.empty());
+        EXPECT_TRUE(a == LeeFichero(dir_ / "b.sav")) << "the saves differ";
+    }
     DirTemporal dir_;
     std::map<std::string, std::string> entorno_;
 };
@@ -280,16 +291,7 @@ TEST_F(RatonDemoLinea, UnaAccionMapeadaAcercaLaVista) {
 }
 
 // The same run saved at its end loads and saves again to the same bytes.
-TEST_F(RatonDemoLinea, LaPartidaGrabadaSeCargaYSeGrabaIgual) {
-    ResultadoProceso r = Corre({"-Entrada", "e.txt", "-GrabaPartida", "a.sav"});
-    ASSERT_EQ(r.codigo, 0) << r.salida;
-    r = EjecutaProceso(KSTV_BINARIO, {"-CargaPartida", "a.sav", "-Ticks", "0", "-GrabaPartida", "b.sav"}, dir_.Ruta(),
-                       entorno_, 0, 15, 300);
-    ASSERT_EQ(r.codigo, 0) << r.salida;
-    const std::string a = LeeFichero(dir_ / "a.sav");
-    ASSERT_FALSE(a.empty());
-    EXPECT_TRUE(a == LeeFichero(dir_ / "b.sav")) << "the saves differ";
-}
+TEST_F(RatonDemoLinea, LaPartidaGrabadaSeCargaYSeGrabaIgual) { GrabadaYCargadaGrabaIgual("e.txt", 200); }
 
 // The whole run: the walks, the cursors and the band as above, then the inventory window opened
 // from COMANDO's portrait (order 343) hands the first-aid kit to ESPIA (order 53 to COMANDO, in the
@@ -341,14 +343,7 @@ TEST_F(RatonDemoLinea, LaVentanaDeIntercambioPasaElBotiquinAlEspia) {
 // left no character marked as examined.
 TEST_F(RatonDemoLinea, LaPartidaDelIntercambioSeCargaYSeGrabaIgual) {
     ASSERT_TRUE(EscribeFichero(dir_ / "todo.txt", kEntradaCompleta));
-    ResultadoProceso r = Corre({"-Entrada", "todo.txt", "-GrabaPartida", "a.sav"}, 400);
-    ASSERT_EQ(r.codigo, 0) << r.salida;
-    r = EjecutaProceso(KSTV_BINARIO, {"-CargaPartida", "a.sav", "-Ticks", "0", "-GrabaPartida", "b.sav"}, dir_.Ruta(),
-                       entorno_, 0, 15, 300);
-    ASSERT_EQ(r.codigo, 0) << r.salida;
-    const std::string a = LeeFichero(dir_ / "a.sav");
-    ASSERT_FALSE(a.empty());
-    EXPECT_TRUE(a == LeeFichero(dir_ / "b.sav")) << "the saves differ";
+    GrabadaYCargadaGrabaIgual("todo.txt", 400);
 }
 
 // The demo's whole script in one run of 400 ticks shows each of its steps in turn: the active
@@ -430,14 +425,7 @@ TEST_F(RatonDemoLinea, ElGuionEnteroDeLaDemoEnUnaEjecucion) {
 // The demo's whole run saved at its end loads and saves again to the same bytes.
 TEST_F(RatonDemoLinea, ElGuionEnteroSeGrabaYSeCargaIgual) {
     ASSERT_TRUE(EscribeFichero(dir_ / "demo.txt", kGuionDemo));
-    ResultadoProceso r = Corre({"-Entrada", "demo.txt", "-GrabaPartida", "a.sav"}, 400);
-    ASSERT_EQ(r.codigo, 0) << r.salida;
-    r = EjecutaProceso(KSTV_BINARIO, {"-CargaPartida", "a.sav", "-Ticks", "0", "-GrabaPartida", "b.sav"}, dir_.Ruta(),
-                       entorno_, 0, 15, 300);
-    ASSERT_EQ(r.codigo, 0) << r.salida;
-    const std::string a = LeeFichero(dir_ / "a.sav");
-    ASSERT_FALSE(a.empty());
-    EXPECT_TRUE(a == LeeFichero(dir_ / "b.sav")) << "the saves differ";
+    GrabadaYCargadaGrabaIgual("demo.txt", 400);
 }
 
 // The world stands still under the inventory window: a run whose script ends with it open, or
