@@ -192,9 +192,10 @@ int Animador::AplicaPosicion(uint32_t a, float x, float y, float z, PoligonoSuel
     if (l && !forzar) return 0;
     ProfundidadCadena profundidad;
     if (profundidad.Excedida()) return 0;
-    ColocaObjeto(a, x, y, z, pol, escena, true);
+    // A drawn frame's placement: the fixed points, the visual angle and the new animation's
+    // offsets belong to the tick (UpdateModeloVisible), so a run drawn or not saves the same.
+    ColocaObjeto(a, x, y, z, pol, escena, false);
     EntregaPose();
-    animacionNueva = 0;
     Bicho* s = GetSeguidor();
     if (s && s->animador)
         s->animador->AplicaPosicion(s->angulo, s->pos[0], s->pos[1], s->pos[2], s->poligono, s->escenario, 1);
@@ -278,8 +279,10 @@ void Animador::UpdateModeloVisible(uint32_t a, const float (&p)[3], PoligonoSuel
     }
     if (animacionActual && (animacionActual->flags & ANIM_ALIASTOTAL) && instancia) instancia->SetAlias(8000);
     Update();
-    // The scene object follows the entity every tick, so it stands where the entity stands.
+    // The scene object follows the entity every tick, so it stands where the entity stands; a
+    // new animation's offsets are applied once, here.
     ColocaObjeto(a, p[0], p[1], p[2], pol, escenario, true);
+    animacionNueva = 0;
     UpdateEfectos();
     empezada = 0;
     anguloAnterior = angulo;

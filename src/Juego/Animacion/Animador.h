@@ -407,7 +407,8 @@ public:
     bool IsCargado() const { return cargado != 0; }
 
 protected:
-    // Places the scene object, and each follower's after it.
+    // A drawn frame's placement of the scene object, and each follower's after it; it changes
+    // nothing a saved game keeps.
     int AplicaPosicion(uint32_t angulo, float x, float y, float z, PoligonoSuelo* poligono, int32_t escenario,
                        int forzar);
     // The scene object's placement; "avanza" also moves the fixed points and the visual angle.

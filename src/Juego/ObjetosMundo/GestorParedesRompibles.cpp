@@ -192,7 +192,7 @@ void GestorParedesRompibles::Actualiza() {
 void GestorParedesRompibles::Coloca() {
     for (const auto& p : piezas)
         if (p->animador && GetEscenaEscenario(p->escenario))
-            p->animador->UpdateModelo(p->angulo, p->pos, p->poligono, true);
+            p->animador->SetPosicion(p->angulo, p->pos[0], p->pos[1], p->pos[2], p->poligono, p->escenario);
 }
 
 int GestorParedesRompibles::Serializa(int grabar, StreamGrabacion* s) {

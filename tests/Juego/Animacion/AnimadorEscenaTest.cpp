@@ -476,6 +476,40 @@ TEST_F(AnimadorEscena, ElModeloAvanzaDibujadoONo) {
     g_SupraInterfaz = nullptr;
 }
 
+// A walk that fixes its ordering point and lifts it by its relative position as it starts.
+const char* const kAniElevada =
+    "[ .REPRESENTACIONES ( [ .FIGRAF \"HUMANO.ABI\" .FILTRO SOLDADO .BAJO_DETALLE 0 "
+    ".LISTADELISTASDESECUENCIAS ( [ .SECUENCIAS ( [ .SEC QUIETO_DE_PIE .CICLICA 1 ] "
+    "[ .SEC ANDAR .CICLICA 1 .FIJARPOSORD 1 .ACTUALIZAPOSORDWITHPOSRELGEN 1 .POSRELGEN ( 0 0 2 ) ] ) ] ) ] ) ]\n";
+
+// A new animation's offset is the tick's: the first model update applies it once and clears the
+// start bit; a drawn frame's placement, before the tick or after it, moves no saved point.
+TEST_F(AnimadorEscena, ElDesplazamientoDeUnaAnimacionNuevaEsDelTickNoDelDibujo) {
+    EscribeAni("ELEVADA.ANI", kAniElevada);
+    ASSERT_EQ(animador.InitAnim(0, "ELEVADA.ANI", 2.0f, 10.0f, 1), 0);
+    const GEObjeto3D* o = animador.GetObjetoEscena();
+    ASSERT_NE(o, nullptr);
+    ASSERT_EQ(animador.PlayAnimacionDirecta(FindIdAnimacion("ANDAR"), -1.0f, true), 0);
+    EXPECT_EQ(animador.GetArranque() & 2, 2);
+    const std::vector<uint8_t> jugada = Graba(animador);
+
+    animador.SetPosicion(0, 1.0f, 2.0f, 3.0f, nullptr, 0);
+    EXPECT_EQ(o->posicion.z, 3.0f) << "drawn before the tick: where the entity stands";
+    EXPECT_EQ(animador.GetArranque() & 2, 2);
+    EXPECT_EQ(Graba(animador), jugada);
+
+    for (int tick = 0; tick < 2; tick++) {
+        SCOPED_TRACE(tick);
+        animador.UpdateModelo(0, {1.0f, 2.0f, 3.0f}, nullptr);
+        EXPECT_EQ(o->posicion.z, 5.0f) << "lifted once";
+        EXPECT_EQ(animador.GetArranque() & 2, 0);
+        const std::vector<uint8_t> tras = Graba(animador);
+        animador.SetPosicion(0, 1.0f, 2.0f, 3.0f, nullptr, 0);
+        EXPECT_EQ(o->posicion.z, 5.0f);
+        EXPECT_EQ(Graba(animador), tras) << "a drawn frame changes nothing that is saved";
+    }
+}
+
 TEST_F(AnimadorEscena, OcultarQuitaElChorroLosEmisoresYLaSangreYNoMueveElModelo) {
     ASSERT_EQ(animador.InitAnim(0, "HUMANO.ANI", 2.0f, 10.0f, 1), 0);
     animador.CreaSangre(1);
