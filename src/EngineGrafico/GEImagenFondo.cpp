@@ -41,7 +41,8 @@ int GEImagenFondoRLE::SetAgua(ListaAguaCompartida lista) {
 }
 
 void GEImagenFondoRLE::AvanzaAgua() {
-    if (!agua || (!IsPaleta() && !Cargada())) return;
+    // The surfaces step whether the picture's rows are loaded or not: drawing only reads them.
+    if (!agua) return;
     for (GESuperficieAgua& s : *agua)
         if (s.TieneDatos()) s.Avanza();
 }

@@ -22,7 +22,7 @@ public:
     // Attaches a viewpoint's surfaces; an empty or null list clears it and the result is 1.
     int SetAgua(ListaAguaCompartida lista);
     int32_t GetNumAgua() const { return agua ? int32_t(agua->size()) : 0; }
-    // The surfaces take their flow offset for the tick.
+    // The surfaces take their flow offset for the tick, the picture's rows loaded or not.
     void AvanzaAgua();
     // The scene tick's ripple step of every surface, the picture loaded or not (drawing then
     // changes nothing).

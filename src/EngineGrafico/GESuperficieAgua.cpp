@@ -165,6 +165,8 @@ int GESuperficieAgua::Lee(GEAgua* a, Fichero* f) {
         if (primera || fin > columnaMax) columnaMax = fin;
         primera = false;
     }
+    // Gradients of the resting surface, for a picture drawn before the first tick steps it.
+    for (PoligonoAgua& p : poligonos) CalculaPoligono(p);
     cache = CacheFilaAgua{};
     return 0;
 }
@@ -248,7 +250,6 @@ bool GESuperficieAgua::MarcaRect(int32_t x, int32_t y, int32_t ancho, int32_t al
 
 void GESuperficieAgua::AvanzaOndas() {
     if (!TieneDatos() || !agua) return;
-    Avanza();
     MarcaRect(columnaMin, int32_t(primeraFila), int32_t(columnaMax) - columnaMin + 1, int32_t(filas.size()));
 }
 

@@ -65,9 +65,9 @@ public:
     void ActualizaVertice(uint32_t i, VerticeAgua& v);
     // Refreshes the polygons of the rows in the rectangle; true when a row meets it.
     bool MarcaRect(int32_t x, int32_t y, int32_t ancho, int32_t alto);
-    // The tick's step of a shown surface: the flow offset, then every polygon of every row
-    // refreshed for the tick counter, so that drawing (which marks only what it shows) finds the
-    // surface already stepped and changes nothing.
+    // The tick's ripple step of a shown surface (after its flow offset, `Avanza`): every polygon
+    // of every row refreshed for the tick counter, so that drawing (which marks only what it
+    // shows) finds the surface already stepped and changes nothing.
     void AvanzaOndas();
     // A polygon's gradients from its vertices' current texture positions.
     void CalculaPoligono(PoligonoAgua& p) const;

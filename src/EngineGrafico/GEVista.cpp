@@ -568,10 +568,8 @@ void GEVista::DibujaFondo(GEAreaDibujo& area, GEBitmap* imagen, const Vec2& rec)
         GEImagenFondoRLE* segunda = puntoVista->imagenRLE;
         // A scene under a colour transformation is a night one: its water takes the night row,
         // its own night palette when it has one.
+        // Drawing only reads the water: its ripples are the scene tick's.
         if (segunda) segunda->SetPaletaAgua(conjunto != 0, escena->paletaAguaNoche);
-        // The water in sight ripples with the scene's water clock.
-        if (segunda && e > 0.0f)
-            segunda->MarcaRect(origen.x + rec.x, origen.y + rec.y, float(area.ancho) / e, float(area.alto) / e);
         if (flags & FLAG_MEZCLA) {
             if (segunda) area.DrawBitmapZoom(x, y, e, segunda, 0, nullptr, ModoDibujo(2), 32);
             cache->DrawMezcla(&area, x, y, conjunto);
@@ -589,10 +587,6 @@ void GEVista::DibujaFondo(GEAreaDibujo& area, GEBitmap* imagen, const Vec2& rec)
     if (!imagen) {
         area.FillRect(GERectangulo{0, 0, area.ancho, area.alto}, color, DIBUJO_NORMAL);
         return;
-    }
-    if (e > 0.0f) {
-        if (auto* conAgua = dynamic_cast<GEImagenFondoRLE*>(imagen))
-            conAgua->MarcaRect(origen.x + rec.x, origen.y + rec.y, float(area.ancho) / e, float(area.alto) / e);
     }
     if (escena && escena->tormenta)
         area.DrawBitmapZoomEx(x, y, e, escena->tiempoTormenta, color, imagen, 0, nullptr, modo, 32);

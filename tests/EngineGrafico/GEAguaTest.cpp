@@ -279,6 +279,32 @@ TEST(GESuperficieAgua, VerticesMarcasYFlujo) {
     EXPECT_EQ(s.offsetFlujoY, -float(l.agua.ticks));
 }
 
+// A run that draws nothing steps its water as one that draws: the flow and the ripples step
+// whether the picture's rows are loaded or not, and a surface just read has its resting gradients
+// (for a picture drawn before the first tick) with no vertex stepped.
+TEST(GESuperficieAgua, SinFilasCargadasAvanzaYLaLecturaDaLosGradientesDeReposo) {
+    AguaPrueba agua(EscribeAgua(AguaSimple({SuperficieRectangular("MAR", 0, 8, 10, 24, 18, 8)})));
+    ASSERT_EQ(agua.Abre("X"), 0);
+    GEImagenFondoRLE sinFilas;
+    ASSERT_EQ(agua.LeePuntoVista(0, &sinFilas), 0);
+    ASSERT_EQ(sinFilas.GetNumAgua(), 1);
+    GESuperficieAgua& s = (*sinFilas.agua)[0];
+    ASSERT_FALSE(s.poligonos.empty());
+    for (const PoligonoAgua& p : s.poligonos) {
+        EXPECT_NEAR(p.dudx, 32768, 1) << "u is half of x at rest";
+        EXPECT_NEAR(p.dvdx, 0, 1);
+    }
+    for (uint32_t sello : s.sellosVertice) EXPECT_EQ(sello, 0u);
+
+    agua.SetFlujo(0, "MAR", Vec2{2.0f, -1.0f});
+    agua.ticks++;
+    sinFilas.AvanzaAgua();
+    EXPECT_EQ(s.offsetFlujoX, float(agua.ticks) * 2.0f);
+    EXPECT_EQ(s.offsetFlujoY, -float(agua.ticks));
+    sinFilas.AvanzaOndasAgua();
+    for (uint32_t sello : s.sellosVertice) EXPECT_EQ(sello, agua.ticks);
+}
+
 TEST(GESuperficieAgua, ParteInferiorYPaletas) {
     SuperficieAguaEscrita e = SuperficieRectangular("A", 0, 0, 0, 8, 8, 8);
     e.poligonos[0].inferior = 1;
