@@ -411,6 +411,26 @@ TEST_F(MismaEjecucion, SinDibujarElMundoGrabaLosMismosBytes) {
     EXPECT_TRUE(a == b) << PrimeraDiferencia(a, b);
 }
 
+// The whole save, its tagged parts included: the animators' start bits ("ANIM") and the water's
+// ripples ("AGUA") step with the ticks, not with the frames drawn, the frame drawn before the
+// first tick included. Each run starts from a fresh copy of the options file.
+TEST_F(MismaEjecucion, DibujadaOSinDibujoGrabaLaMismaPartida) {
+    for (const char* ticks : {"0", "200"}) {
+        SCOPED_TRACE(ticks);
+        DirTemporal dibujada, sinDibujo;
+        const std::string a = Graba(dibujada, {"-Warp", "PUERTO", "-Ticks", ticks});
+        const std::string b = Graba(sinDibujo, {"-Warp", "PUERTO", "-Ticks", ticks, "-NoDraw"});
+        ASSERT_GT(a.size(), kPosVueltas + 4);
+        EXPECT_TRUE(a == b) << PrimeraDiferencia(a, b);
+        // Both parts are there, the water's with the basin's surfaces.
+        const size_t anim = a.rfind("ANIM"), agua = a.rfind("AGUA");
+        ASSERT_NE(anim, std::string::npos);
+        ASSERT_NE(agua, std::string::npos);
+        EXPECT_GE(Le32(a, anim + 4), 4u);
+        EXPECT_GT(Le32(a, agua + 4), 1000u);
+    }
+}
+
 TEST_F(MismaEjecucion, GrabarCargarYSeguirEsComoNoParar) {
     DirTemporal seguida, partida;
     const std::string a = Graba(seguida, {"-Warp", "PUERTO", "-Ticks", "300"});
