@@ -236,12 +236,6 @@ template <class N, class Fuente, class Puerta, bool Par, class Efecto> void Span
             k += t;
             continue;
         }
-        if constexpr (!plana && sinPuerta && Efecto::kCopia) {
-            // Nothing to test or blend: the samples go straight to the destination.
-            f.template Llena<N>(d + k, nullptr, t, Par);
-            k += t;
-            continue;
-        }
         if constexpr (!sinPuerta) Veredictos<N, Puerta>(e, k, m, t);
         if constexpr (!plana) f.template Llena<N>(s, sinPuerta ? nullptr : m, t, Par);
         if constexpr (dibuja) N::template Aplica<Efecto, !sinPuerta, plana>(d + k, s, c, m, t);
