@@ -1,7 +1,8 @@
 // Span renderers in pixels per second: flat and textured spans of each layout, paired and single,
 // beside a memcpy of the same bytes. Paired: Plano, PlanoZ16 and the one-texel (/texel) forms of
 // TexturaFila, TexturaBandas and their Z16 forms; the others draw one pixel at a time. Textures
-// are read through their palette (/texel, /filtrada) or widened through it beforehand (/ancha).
+// are read through their palette (/texel, /filtrada) or widened through it beforehand (/ancha);
+// /base runs the widened rows on the baseline instruction set instead of the widest one.
 #include "LibreriaGrafica/GEEstadoSpan.h"
 #include "LibreriaGrafica/GETexturaAncha.h"
 #include "RazonMemcpy.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -34,8 +36,13 @@ enum Tipo { Plano, Fila, Bandas };
 
 // Renders kFilas spans of kAncho pixels (starting on an odd pixel when desalineado); dz moves the
 // depth or the mask position every pixel.
-void Mide(benchmark::State& estado, FuncionRenderSpan r, Tipo tipo, int filtro, bool desalineado, int32_t dz,
-          bool ancha) {
+// conjunto: the instruction set to run on, or -1 for the widest.
+void MideEn(benchmark::State& estado, FuncionRenderSpan r, Tipo tipo, int filtro, bool desalineado, int32_t dz,
+            bool ancha, int32_t conjunto) {
+    if (conjunto >= 0 && !UsaConjuntoSpans(conjunto)) {
+        estado.SkipWithError("no such instruction set");
+        return;
+    }
     Escena e;
     GETexturaAncha cache;
     GEEstadoSpan& s = EstadoSpan;
@@ -85,6 +92,12 @@ void Mide(benchmark::State& estado, FuncionRenderSpan r, Tipo tipo, int filtro, 
     estado.SetItemsProcessed(int64_t(estado.iterations()) * kAncho * kFilas);
     estado.SetBytesProcessed(int64_t(estado.iterations()) * kAncho * kFilas * 2);
     PonRazon(estado, base, inicio);
+    UsaConjuntoSpans(ConjuntoSpansMaximo());
+}
+
+void Mide(benchmark::State& estado, FuncionRenderSpan r, Tipo tipo, int filtro, bool desalineado, int32_t dz,
+          bool ancha) {
+    MideEn(estado, r, tipo, filtro, desalineado, dz, ancha, -1);
 }
 
 void BM_Memcpy(benchmark::State& estado) {
@@ -132,6 +145,13 @@ void Registra() {
                 registra("TexturaBandasZ16/", TablaSpanTexturaBandas[i + 5 + f], Bandas, 0);
                 registra("TexturaMascara/", TablaSpanMascaraTextura[i + f], Fila, kPasoMascara);
                 registra("TexturaZ32/", TablaSpanZ32Textura[i + 5 + f], Fila, 0);
+                // The same rows on the baseline instruction set, beside the widest one.
+                if (ancha && ConjuntoSpansMaximo() > 0)
+                    for (auto [nombre, t] : {std::pair{"TexturaFila/", Fila}, std::pair{"TexturaBandas/", Bandas}}) {
+                        const auto& tabla = t == Fila ? TablaSpanTextura : TablaSpanTexturaBandas;
+                        benchmark::RegisterBenchmark((nombre + modo + fl + "/base").c_str(), MideEn, tabla[i + f], t,
+                                                     filtro, false, 0, true, 0);
+                    }
             }
     }
 }

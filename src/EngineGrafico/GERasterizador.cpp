@@ -178,36 +178,9 @@ inline void Carga(VR& r, const VerticeCompleto& v) {
 
 // --- Texels ---
 
-inline uint32_t Extiende(uint16_t p) { return (p & 0xF81Fu) | (uint32_t(p & 0x07E0u) << 16); }
-// Per channel floor((floor((a + b + c + d) / 4) + centre) / 2).
-inline uint16_t Filtra(uint16_t e, uint16_t a, uint16_t b, uint16_t c, uint16_t d) {
-    uint32_t vecinos = ((Extiende(a) + Extiende(b) + Extiende(c) + Extiende(d)) >> 2) & 0x07E0F81Fu;
-    uint32_t s = ((Extiende(e) + vecinos) >> 1) & 0x07E0F81Fu;
-    return uint16_t(s | (s >> 16));
-}
-
-// Texel lookups of the own loops, from the masks PreparaSpanTextura left in the span state.
-struct Texeles {
-    const uint8_t* tex;
-    const uint16_t* pal;
-    uint32_t mAncho, mAlto;
-    int32_t fu, fv, fuFila, fvFila;
-    explicit Texeles(const GEEstadoSpan& e)
-        : tex(e.pTexeles), pal(e.pPaleta), mAncho(uint32_t(e.texAncho)), mAlto(uint32_t(e.texAlto) >> 8),
-          fu(e.duFiltro), fv(e.dvFiltro), fuFila(e.duFiltroFila), fvFila(e.dvFiltroFila) {}
-    uint16_t Punto(int32_t u, int32_t v) const {
-        return pal[tex[((uint32_t(v) >> 8) & mAlto) + (uint32_t(u >> 16) & mAncho)]];
-    }
-    uint16_t Filtrado(int32_t u, int32_t v) const {
-        return Filtra(Punto(u, v), Punto(Resta32(u, fu), Resta32(v, fv)), Punto(Suma32(u, fu), Suma32(v, fv)),
-                      Punto(Resta32(u, fuFila), Resta32(v, fvFila)), Punto(Suma32(u, fuFila), Suma32(v, fvFila)));
-    }
-    template <bool F> uint16_t Muestra(int32_t u, int32_t v) const { return F ? Filtrado(u, v) : Punto(u, v); }
-};
-
 // Texture fields of the span state and its set-up.
 inline void PreparaTextura(const Pasos& p, const uint8_t* tex, int32_t w, int32_t h, const uint16_t* pal,
-                           int32_t filtro, bool bandas = false) {
+                           int32_t filtro, bool bandas, const uint16_t* ancha) {
     GEEstadoSpan& e = EstadoSpan;
     e.pTexeles = tex;
     e.pPaleta = pal;
@@ -218,20 +191,23 @@ inline void PreparaTextura(const Pasos& p, const uint8_t* tex, int32_t w, int32_
     e.duFila = p.uy;
     e.dvFila = p.vy;
     if (bandas)
-        PreparaSpanTexturaBandas(filtro);
+        PreparaSpanTexturaBandas(filtro, ancha);
     else
-        PreparaSpanTextura(filtro);
+        PreparaSpanTextura(filtro, ancha);
 }
 
 // --- Per-row work ---
 
-// The texture a row writer samples: texels, size, palette and filter.
+// The texture a row writer samples: texels, size, palette, filter and the widened copy, if any.
 struct TexturaFila {
     const uint8_t* tex;
     int32_t w, h;
     const uint16_t* pal;
     int32_t filtro;
-    void Prepara(const Pasos& p, bool bandas = false) const { PreparaTextura(p, tex, w, h, pal, filtro, bandas); }
+    const uint16_t* ancha = nullptr;
+    void Prepara(const Pasos& p, bool bandas = false) const {
+        PreparaTextura(p, tex, w, h, pal, filtro, bandas, ancha);
+    }
 };
 
 // A writer of the 32-bit depth buffer tables and where it writes.
@@ -277,56 +253,27 @@ inline FuncionRenderSpan EscritorTexturaZ32(int32_t filaOperacion, int32_t filtr
 // Whole word 0, test only 1 (table row 2), depth bits 2 (table row 3).
 template <bool Inverso>
 bool TexturaZ(int32_t filaOperacion, uint32_t n, const VR* vr, uint16_t* destino, int32_t pitch, const uint8_t* tex,
-              int32_t w, int32_t h, const uint16_t* pal, int32_t filtro, int32_t modo, uint32_t* zbuffer) {
-    DibEscritorZ32 d{{EscritorTexturaZ32(filaOperacion, filtro, modo), destino, zbuffer}, {tex, w, h, pal, filtro}};
+              int32_t w, int32_t h, const uint16_t* pal, int32_t filtro, int32_t modo, uint32_t* zbuffer,
+              const uint16_t* ancha = nullptr) {
+    DibEscritorZ32 d{{EscritorTexturaZ32(filaOperacion, filtro, modo), destino, zbuffer},
+                     {tex, w, h, pal, filtro, ancha}};
     return Nucleo < Inverso, Inverso ? Prof::Inversa : Prof::Palabra, true > (int32_t(n), vr, pitch, d);
 }
 
-// Own loop: opaque texels over the 32-bit depth buffer, whole word written.
-template <bool F> struct DibTrianguloZ {
-    uint16_t* destino;
-    uint32_t* zbuf;
-    TexturaFila fuente;
-    int32_t ux = 0, vx = 0, zx = 0;
-    static bool Listo() { return true; }
-    void Prepara(const Pasos& p) {
-        fuente.Prepara(p);
-        ux = p.ux, vx = p.vx, zx = p.zx;
-    }
-    void Fila(ptrdiff_t off, int32_t xl, int32_t xr, int32_t u, int32_t v, int32_t z) {
-        Texeles t(EstadoSpan);
-        uint16_t* d = destino + off;
-        uint32_t* zb = zbuf + off;
-        for (int32_t x = xl; x < xr; ++x) {
-            if ((uint32_t(z) & 0xFFFFu) < (zb[x] & 0xFFFFu)) {
-                zb[x] = uint32_t(z);
-                d[x] = t.Muestra<F>(u, v);
-            }
-            u = Suma32(u, ux);
-            v = Suma32(v, vx);
-            z = Suma32(z, zx);
-        }
-    }
-};
-
-// Own loop: opaque texels, no depth.
-template <bool F> struct DibTexturaOpaca {
+// Opaque textured rows through a span writer, no depth.
+struct DibEscritorTextura {
+    FuncionRenderSpan escritor;
     uint16_t* destino;
     TexturaFila fuente;
-    int32_t ux = 0, vx = 0;
-    static bool Listo() { return true; }
-    void Prepara(const Pasos& p) {
-        fuente.Prepara(p);
-        ux = p.ux, vx = p.vx;
-    }
+    bool Listo() const { return escritor != nullptr; }
+    void Prepara(const Pasos& p) { fuente.Prepara(p); }
     void Fila(ptrdiff_t off, int32_t xl, int32_t xr, int32_t u, int32_t v, int32_t) {
-        Texeles t(EstadoSpan);
-        uint16_t* d = destino + off;
-        for (int32_t x = xl; x < xr; ++x) {
-            d[x] = t.Muestra<F>(u, v);
-            u = Suma32(u, ux);
-            v = Suma32(v, vx);
-        }
+        GEEstadoSpan& e = EstadoSpan;
+        e.u = u;
+        e.v = v;
+        e.pDestino = destino + off + xl;
+        e.nPixeles = xr - xl;
+        escritor();
     }
 };
 
@@ -416,22 +363,26 @@ template <class F> bool CargaVertices(uint32_t n, VR* vr, F carga) {
     return true;
 }
 
+// Opaque faces: the copy writer of the textured rows, filtered or not.
 template <bool F>
 void CaraTextura(uint32_t n, const VerticePantalla* const* v, const CoordTextura* const* c, uint16_t* destino,
                  int32_t pitch, const uint8_t* tex, int32_t w, int32_t h, const uint16_t* pal, DeltasCara* cara,
-                 float area, int32_t filtro) {
+                 float area, int32_t filtro, const uint16_t* ancha) {
     VR vr[MaxVertices];
     if (!cara || !CargaVertices(n, vr, [&](VR& r, uint32_t i) { Carga(r, *v[i], *c[i]); })) return;
-    DibTexturaOpaca<F> d{destino, {tex, w, h, pal, F ? filtro : 0}};
+    DibEscritorTextura d{TablaSpanTextura[F ? 10 : 0], destino, {tex, w, h, pal, F ? filtro : 0, ancha}};
     Nucleo<false, Prof::Ninguna, true>(int32_t(n), vr, pitch, d, 0, cara, area);
 }
 
+// Opaque triangles over the 32-bit depth buffer: the whole-word copy writer, filtered or not.
 template <bool F>
 bool TrianguloZ(const VerticePantalla* const* v, const CoordTextura* const* c, uint16_t* destino, int32_t pitch,
-                const uint8_t* tex, int32_t w, int32_t h, const uint16_t* pal, int32_t filtro, uint32_t* zbuffer) {
+                const uint8_t* tex, int32_t w, int32_t h, const uint16_t* pal, int32_t filtro, uint32_t* zbuffer,
+                const uint16_t* ancha) {
     VR vr[3];
     for (int i = 0; i < 3; ++i) Carga(vr[i], *v[i], *c[i]);
-    DibTrianguloZ<F> d{destino, zbuffer, {tex, w, h, pal, F ? filtro : 0}};
+    DibEscritorZ32 d{{TablaSpanZ32Textura[size_t((F ? 10 : 0) + ModosSpan)], destino, zbuffer},
+                     {tex, w, h, pal, F ? filtro : 0, ancha}};
     return Nucleo<false, Prof::Palabra, true>(3, vr, pitch, d);
 }
 
@@ -452,7 +403,7 @@ void ColorProf(uint32_t n, V v, Carga_ carga, uint16_t* destino, int32_t pitch, 
               destino,
               imagen,
               false,
-              {nullptr, 0, 0, nullptr, 0},
+              {nullptr, 0, 0, nullptr, 0, nullptr},
               false,
               color};
     if (imagen)
@@ -468,7 +419,7 @@ void TexturaProf(uint32_t n, const VR* vr, uint16_t* destino, int32_t pitch, con
               destino,
               imagen,
               true,
-              {tex, w, h, pal, filtro},
+              {tex, w, h, pal, filtro, nullptr},
               bandas != 0,
               0};
     if (imagen)
@@ -481,18 +432,19 @@ void TexturaProf(uint32_t n, const VR* vr, uint16_t* destino, int32_t pitch, con
 
 bool RasterizaPoligonoTexturaZ(uint32_t n, const VerticePantalla* v, const CoordTextura* c, uint16_t* destino,
                                int32_t pitch, const uint8_t* textura, int32_t w, int32_t h, const uint16_t* paleta,
-                               int32_t filtro, int32_t modo, uint32_t* zbuffer) {
+                               int32_t filtro, int32_t modo, uint32_t* zbuffer, const uint16_t* ancha) {
     VR vr[MaxVertices];
     if (!CargaVertices(n, vr, [&](VR& r, uint32_t i) { Carga(r, v[i], c[i]); })) return false;
-    return TexturaZ<false>(0, n, vr, destino, pitch, textura, w, h, paleta, filtro, modo, zbuffer);
+    return TexturaZ<false>(0, n, vr, destino, pitch, textura, w, h, paleta, filtro, modo, zbuffer, ancha);
 }
 
 bool RasterizaPoligonoTexturaZIndirecto(uint32_t n, const VerticePantalla* const* v, const CoordTextura* const* c,
                                         uint16_t* destino, int32_t pitch, const uint8_t* textura, int32_t w, int32_t h,
-                                        const uint16_t* paleta, int32_t filtro, int32_t modo, uint32_t* zbuffer) {
+                                        const uint16_t* paleta, int32_t filtro, int32_t modo, uint32_t* zbuffer,
+                                        const uint16_t* ancha) {
     VR vr[MaxVertices];
     if (!CargaVertices(n, vr, [&](VR& r, uint32_t i) { Carga(r, *v[i], *c[i]); })) return false;
-    return TexturaZ<false>(0, n, vr, destino, pitch, textura, w, h, paleta, filtro, modo, zbuffer);
+    return TexturaZ<false>(0, n, vr, destino, pitch, textura, w, h, paleta, filtro, modo, zbuffer, ancha);
 }
 
 bool RasterizaPoligonoTexturaZTest(uint32_t n, const VerticePantalla* v, const CoordTextura* c, uint16_t* destino,
@@ -513,38 +465,42 @@ bool RasterizaPoligonoTexturaZInverso(uint32_t n, const VerticePantalla* v, cons
 
 bool RasterizaTrianguloTexturaZ(const VerticePantalla* const* v, const CoordTextura* const* c, uint16_t* destino,
                                 int32_t pitch, const uint8_t* textura, int32_t w, int32_t h, const uint16_t* paleta,
-                                int32_t, uint32_t* zbuffer) {
-    return TrianguloZ<false>(v, c, destino, pitch, textura, w, h, paleta, 0, zbuffer);
+                                int32_t, uint32_t* zbuffer, const uint16_t* ancha) {
+    return TrianguloZ<false>(v, c, destino, pitch, textura, w, h, paleta, 0, zbuffer, ancha);
 }
 
 bool RasterizaTrianguloTexturaZFiltrado(const VerticePantalla* const* v, const CoordTextura* const* c,
                                         uint16_t* destino, int32_t pitch, const uint8_t* textura, int32_t w, int32_t h,
-                                        const uint16_t* paleta, int32_t filtro, uint32_t* zbuffer) {
-    return TrianguloZ<true>(v, c, destino, pitch, textura, w, h, paleta, filtro, zbuffer);
+                                        const uint16_t* paleta, int32_t filtro, uint32_t* zbuffer,
+                                        const uint16_t* ancha) {
+    return TrianguloZ<true>(v, c, destino, pitch, textura, w, h, paleta, filtro, zbuffer, ancha);
 }
 
 void RasterizaPoligonoTextura(uint32_t n, const VerticePantalla* const* v, const CoordTextura* const* c,
                               uint16_t* destino, int32_t pitch, const uint8_t* textura, int32_t w, int32_t h,
-                              const uint16_t* paleta, DeltasCara* cara, float*, float area, int32_t) {
-    CaraTextura<false>(n, v, c, destino, pitch, textura, w, h, paleta, cara, area, 0);
+                              const uint16_t* paleta, DeltasCara* cara, float*, float area, int32_t,
+                              const uint16_t* ancha) {
+    CaraTextura<false>(n, v, c, destino, pitch, textura, w, h, paleta, cara, area, 0, ancha);
 }
 
 void RasterizaPoligonoTexturaFiltrado(uint32_t n, const VerticePantalla* const* v, const CoordTextura* const* c,
                                       uint16_t* destino, int32_t pitch, const uint8_t* textura, int32_t w, int32_t h,
-                                      const uint16_t* paleta, DeltasCara* cara, float*, float area, int32_t filtro) {
-    CaraTextura<true>(n, v, c, destino, pitch, textura, w, h, paleta, cara, area, filtro);
+                                      const uint16_t* paleta, DeltasCara* cara, float*, float area, int32_t filtro,
+                                      const uint16_t* ancha) {
+    CaraTextura<true>(n, v, c, destino, pitch, textura, w, h, paleta, cara, area, filtro, ancha);
 }
 
 void RasterizaTrianguloTextura(const VerticePantalla* const* v, const CoordTextura* const* c, uint16_t* destino,
                                int32_t pitch, const uint8_t* textura, int32_t w, int32_t h, const uint16_t* paleta,
-                               DeltasCara* cara, float*, float area, int32_t) {
-    CaraTextura<false>(3, v, c, destino, pitch, textura, w, h, paleta, cara, area, 0);
+                               DeltasCara* cara, float*, float area, int32_t, const uint16_t* ancha) {
+    CaraTextura<false>(3, v, c, destino, pitch, textura, w, h, paleta, cara, area, 0, ancha);
 }
 
 void RasterizaTrianguloTexturaFiltrado(const VerticePantalla* const* v, const CoordTextura* const* c, uint16_t* destino,
                                        int32_t pitch, const uint8_t* textura, int32_t w, int32_t h,
-                                       const uint16_t* paleta, DeltasCara* cara, float*, float area, int32_t filtro) {
-    CaraTextura<true>(3, v, c, destino, pitch, textura, w, h, paleta, cara, area, filtro);
+                                       const uint16_t* paleta, DeltasCara* cara, float*, float area, int32_t filtro,
+                                       const uint16_t* ancha) {
+    CaraTextura<true>(3, v, c, destino, pitch, textura, w, h, paleta, cara, area, filtro, ancha);
 }
 
 bool RasterizaPoligonoColorZ(uint32_t n, const VerticePantalla* v, uint16_t* destino, int32_t pitch, int32_t color,

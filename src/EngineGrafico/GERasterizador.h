@@ -54,16 +54,18 @@ struct PuntoEntero {
 // Common arguments: target = pixel (0, 0) of the 16-bit target; pitch in pixels of the target
 // and of its depth buffer; texture = 8-bit indices in rows of 256 bytes, w and h powers of two up
 // to 256; palette = a row of 256 5:6:5 colours; filter 0 point sampling, f >= 1 filtered texels;
-// mode 1 opaque, 2 subtract, 3 and 4 half blend, 5 add.
+// mode 1 opaque, 2 subtract, 3 and 4 half blend, 5 add; ancha, where given, the same texture
+// already widened through the palette (GETexturaAncha, row layout), read in place of both.
 
 // Depth-buffer textured polygons. False for a back face, a mode without a writer or a vertex
 // count outside 3..32.
 bool RasterizaPoligonoTexturaZ(uint32_t n, const VerticePantalla* v, const CoordTextura* c, uint16_t* destino,
                                int32_t pitch, const uint8_t* textura, int32_t w, int32_t h, const uint16_t* paleta,
-                               int32_t filtro, int32_t modo, uint32_t* zbuffer);
+                               int32_t filtro, int32_t modo, uint32_t* zbuffer, const uint16_t* ancha = nullptr);
 bool RasterizaPoligonoTexturaZIndirecto(uint32_t n, const VerticePantalla* const* v, const CoordTextura* const* c,
                                         uint16_t* destino, int32_t pitch, const uint8_t* textura, int32_t w, int32_t h,
-                                        const uint16_t* paleta, int32_t filtro, int32_t modo, uint32_t* zbuffer);
+                                        const uint16_t* paleta, int32_t filtro, int32_t modo, uint32_t* zbuffer,
+                                        const uint16_t* ancha = nullptr);
 // Tests depth but never writes it.
 bool RasterizaPoligonoTexturaZTest(uint32_t n, const VerticePantalla* v, const CoordTextura* c, uint16_t* destino,
                                    int32_t pitch, const uint8_t* textura, int32_t w, int32_t h, const uint16_t* paleta,
@@ -76,27 +78,30 @@ bool RasterizaPoligonoTexturaZInverso(uint32_t n, const VerticePantalla* v, cons
 // Depth-buffer triangles drawn opaque by their own loop.
 bool RasterizaTrianguloTexturaZ(const VerticePantalla* const* v, const CoordTextura* const* c, uint16_t* destino,
                                 int32_t pitch, const uint8_t* textura, int32_t w, int32_t h, const uint16_t* paleta,
-                                int32_t noUsado, uint32_t* zbuffer);
+                                int32_t noUsado, uint32_t* zbuffer, const uint16_t* ancha = nullptr);
 bool RasterizaTrianguloTexturaZFiltrado(const VerticePantalla* const* v, const CoordTextura* const* c,
                                         uint16_t* destino, int32_t pitch, const uint8_t* textura, int32_t w, int32_t h,
-                                        const uint16_t* paleta, int32_t filtro, uint32_t* zbuffer);
+                                        const uint16_t* paleta, int32_t filtro, uint32_t* zbuffer,
+                                        const uint16_t* ancha = nullptr);
 
 // Face-record polygons and triangles: no facing test, no depth, opaque. The face's deltas are
 // rescaled in place, so the record must be prepared again before each call.
 void RasterizaPoligonoTextura(uint32_t n, const VerticePantalla* const* v, const CoordTextura* const* c,
                               uint16_t* destino, int32_t pitch, const uint8_t* textura, int32_t w, int32_t h,
-                              const uint16_t* paleta, DeltasCara* cara, float* dx2Cara, float area, int32_t noUsado);
+                              const uint16_t* paleta, DeltasCara* cara, float* dx2Cara, float area, int32_t noUsado,
+                              const uint16_t* ancha = nullptr);
 void RasterizaPoligonoTexturaFiltrado(uint32_t n, const VerticePantalla* const* v, const CoordTextura* const* c,
                                       uint16_t* destino, int32_t pitch, const uint8_t* textura, int32_t w, int32_t h,
                                       const uint16_t* paleta, DeltasCara* cara, float* dx2Cara, float area,
-                                      int32_t filtro);
+                                      int32_t filtro, const uint16_t* ancha = nullptr);
 void RasterizaTrianguloTextura(const VerticePantalla* const* v, const CoordTextura* const* c, uint16_t* destino,
                                int32_t pitch, const uint8_t* textura, int32_t w, int32_t h, const uint16_t* paleta,
-                               DeltasCara* cara, float* dx2Cara, float area, int32_t noUsado);
+                               DeltasCara* cara, float* dx2Cara, float area, int32_t noUsado,
+                               const uint16_t* ancha = nullptr);
 void RasterizaTrianguloTexturaFiltrado(const VerticePantalla* const* v, const CoordTextura* const* c, uint16_t* destino,
                                        int32_t pitch, const uint8_t* textura, int32_t w, int32_t h,
                                        const uint16_t* paleta, DeltasCara* cara, float* dx2Cara, float area,
-                                       int32_t filtro);
+                                       int32_t filtro, const uint16_t* ancha = nullptr);
 
 // Flat colour over the depth buffer. Policy 0 writes the word, 1 empties the entry and draws
 // nothing, 2 tests only, 3 the depth-bits writer. False also for a policy outside 0..3.

@@ -270,16 +270,32 @@ struct Nucleos {
         for (int32_t i = 0; i < n; i++) s[i] = pal[tex[o[i]]];
     }
 
-    // The same from a texture widened through its palette: one load a texel. (Gathering the
-    // texels in the offsets' loop measured no faster.)
+    // The same from a texture widened through its palette: one load a texel, gathered eight at a
+    // time where the instruction set has gathers.
     template <class Muestreo>
     static KSTV_ISA void MuestreaAncha(const Muestreo& mu, uint32_t u, uint32_t v, uint32_t du, uint32_t dv,
                                        uint16_t* __restrict s, int32_t n) {
+        int32_t i = 0;
+#if KSTV_ANCHO == 32
+        W a = Rampa(u, du), b = Rampa(v, dv);
+        const W pa = W{} + du * 8u, pb = W{} + dv * 8u;
+        for (; i + 16 <= n; i += 16) {
+            const W x = Recoge(mu.t16, OffsetV(mu, a, b));
+            a += pa;
+            b += pb;
+            const W y = Recoge(mu.t16, OffsetV(mu, a, b));
+            a += pa;
+            b += pb;
+            const V r = Estrecha(x, y);
+            std::memcpy(s + i, &r, sizeof(V));
+        }
+        u += uint32_t(i) * du;
+        v += uint32_t(i) * dv;
+#endif
         uint32_t o[kTramo];
-        for (int32_t i = 0; i < n; i++, u += du, v += dv) o[i] = mu.Offset(u, v);
+        for (int32_t k = i; k < n; k++, u += du, v += dv) o[k] = mu.Offset(u, v);
         const uint16_t* __restrict t = mu.t16;
         // Two texels a store: the loop is bound by its memory operations.
-        int32_t i = 0;
 #pragma GCC unroll 4
         for (; i + 1 < n; i += 2) {
             uint64_t par;
@@ -290,11 +306,70 @@ struct Nucleos {
         if (i < n) s[i] = t[o[i]];
     }
 
+#if KSTV_ANCHO == 32
+    // Lane k holds x + k * dx.
+    static KSTV_ISA W Rampa(uint32_t x, uint32_t dx) {
+        W r;
+        for (int32_t k = 0; k < int32_t(sizeof(W) / 4); k++) r[k] = x + uint32_t(k) * dx;
+        return r;
+    }
+    // The sampler's texel offsets on 32-bit lanes. A widened texture is at most 256 texels wide, so
+    // the row layout's column needs no arithmetic shift.
+    template <class Muestreo> static KSTV_ISA W OffsetV(const Muestreo& mu, W a, W b) {
+        if constexpr (Muestreo::kBandas)
+            return ((b >> 14) & 7u) | (((a >> 14) & mu.mx) << 3) | (((b >> 17) & mu.my) << 11);
+        else
+            return ((b >> 8) & mu.mAlto) + ((a >> 16) & mu.mAncho);
+    }
+    // The widened texels at offsets o, each read as the low half of a 32-bit word (the copy has a
+    // texel to spare at its end).
+    static KSTV_ISA W Recoge(const uint16_t* t, W o) {
+        return W(_mm256_i32gather_epi32(reinterpret_cast<const int*>(t), KSTV_VECTOR(o), 2)) & 0xFFFFu;
+    }
+    // Sixteen 16-bit values from two vectors of 32-bit lanes, in order.
+    static KSTV_ISA V Estrecha(W a, W b) {
+        return V(_mm256_permute4x64_epi64(_mm256_packus_epi32(KSTV_VECTOR(a), KSTV_VECTOR(b)), 0xD8));
+    }
+    // A 5:6:5 pixel with green moved to the high half, so that sums of four fit every channel.
+    static KSTV_ISA W Extiende(W p) { return (p & 0xF81Fu) | ((p & 0x07E0u) << 16); }
+    // The filter of eight widened samples at (a, b) and the four taps around them.
+    template <class Muestreo>
+    static KSTV_ISA W FiltraV(const Muestreo& mu, W a, W b, const uint32_t (&tu)[4], const uint32_t (&tv)[4]) {
+        W suma = W{};
+        for (int k = 0; k < 4; k++) suma += Extiende(Recoge(mu.t16, OffsetV(mu, a + tu[k], b + tv[k])));
+        const W vecinos = (suma >> 2) & 0x07E0F81Fu;
+        const W r = ((Extiende(Recoge(mu.t16, OffsetV(mu, a, b))) + vecinos) >> 1) & 0x07E0F81Fu;
+        return (r | (r >> 16)) & 0xFFFFu;
+    }
+#endif
+
     // n filtered samples: the centre and four taps at fixed offsets, then the filter on 16-bit lanes.
     template <class Muestreo>
     static KSTV_ISA void MuestreaFiltrada(const Muestreo& mu, uint32_t u, uint32_t v, uint32_t du, uint32_t dv,
                                           const uint32_t (&tu)[4], const uint32_t (&tv)[4], uint16_t* __restrict s,
                                           int32_t n) {
+#if KSTV_ANCHO == 32
+        // Widened: the five gathers and the filter on vector lanes, no sample arrays.
+        if (mu.t16) {
+            int32_t i = 0;
+            W a = Rampa(u, du), b = Rampa(v, dv);
+            const W pa = W{} + du * 8u, pb = W{} + dv * 8u;
+            for (; i + 16 <= n; i += 16) {
+                const W x = FiltraV(mu, a, b, tu, tv);
+                a += pa;
+                b += pb;
+                const W y = FiltraV(mu, a, b, tu, tv);
+                a += pa;
+                b += pb;
+                const V r = Estrecha(x, y);
+                std::memcpy(s + i, &r, sizeof(V));
+            }
+            u += uint32_t(i) * du;
+            v += uint32_t(i) * dv;
+            s += i;
+            n -= i;
+        }
+#endif
         uint16_t a[4][kTramo];
         Muestrea(mu, u, v, du, dv, s, n);
         for (int k = 0; k < 4; k++) Muestrea(mu, u + tu[k], v + tv[k], du, dv, a[k], n);

@@ -67,6 +67,7 @@ template <bool Filtrada> struct FuenteFila : MuestrasPares<FuenteFila<Filtrada>>
     }
     // The sampler of the stretch loops: texel at 16.16 positions.
     struct Muestreo {
+        static constexpr bool kBandas = false;
         const uint8_t* tex;
         const uint16_t* pal;
         const uint16_t* t16;
@@ -155,6 +156,7 @@ template <bool Filtrada> struct FuenteBandas : MuestrasPares<FuenteBandas<Filtra
         return (x & 0x3FFFu) | ((((x >> 15) & 7u) | (((x >> 26) & 0x1Fu) << 3)) << 14);
     }
     struct Muestreo {
+        static constexpr bool kBandas = true;
         const uint8_t* tex;
         const uint16_t* pal;
         const uint16_t* t16;

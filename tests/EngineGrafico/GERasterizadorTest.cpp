@@ -3,6 +3,7 @@
 #include "EngineGrafico/GERasterizador.h"
 
 #include "LibreriaGrafica/GEEstadoSpan.h"
+#include "LibreriaGrafica/GETexturaAncha.h"
 #include "comun/ReferenciaPoligonos.h"
 
 #include <gtest/gtest.h>
@@ -485,6 +486,92 @@ TEST(GERasterizador, Entero8) {
     EXPECT_EQ(cuenta(2), 2);
     EXPECT_EQ(cuenta(4), 6);
     EXPECT_EQ(cuenta(5), 0);
+}
+
+TEST(GERasterizador, TexturaAnchaDaLosMismosTexelesQueLaPaleta) {
+    // A polygon wider than the span writers' vector stretches, its texture stepping both ways along
+    // a row and wrapping: every mesh rasteriser draws the same pixels and depths from the texture
+    // widened through the palette as from the texels and the palette, on each instruction set.
+    std::vector<VerticePantalla> v = {{1.5f, 1, 0}, {2, 40, 0}, {60.5f, 44, 0}, {58, 3.25f, 0}};
+    std::vector<CoordTextura> c;
+    for (const auto& p : v) c.push_back({(1.3f * p.x + 0.4f * p.y) * 65536.0f, (0.3f * p.x - 0.9f * p.y) * 65536.0f});
+    auto pv = Punteros(v);
+    auto pc = Punteros(c);
+    using Forma = std::function<void(Lienzo&, const uint16_t*)>;
+    auto cara = [&](uint32_t n) {
+        size_t k = n - 1;
+        DeltasCara f{v[k].x - v[0].x, v[k].y - v[0].y, v[1].x - v[0].x, v[1].y - v[0].y, 0};
+        f.area = f.dx1 * f.dy2 - f.dx2 * f.dy1;
+        return f;
+    };
+    const std::pair<const char*, Forma> formas[] = {
+        {"TexturaZ",
+         [&](Lienzo& l, const uint16_t* a) {
+             RasterizaPoligonoTexturaZ(4, v.data(), c.data(), l.pix.data(), kAncho, l.tex.data(), 16, 8, l.paleta, 0, 1,
+                                       l.z.data(), a);
+         }},
+        {"TexturaZ filtrada, suma",
+         [&](Lienzo& l, const uint16_t* a) {
+             RasterizaPoligonoTexturaZ(4, v.data(), c.data(), l.pix.data(), kAncho, l.tex.data(), 16, 8, l.paleta, 2, 5,
+                                       l.z.data(), a);
+         }},
+        {"TexturaZIndirecto filtrada",
+         [&](Lienzo& l, const uint16_t* a) {
+             RasterizaPoligonoTexturaZIndirecto(4, pv.data(), pc.data(), l.pix.data(), kAncho, l.tex.data(), 16, 8,
+                                                l.paleta, 2, 1, l.z.data(), a);
+         }},
+        {"TrianguloTexturaZ",
+         [&](Lienzo& l, const uint16_t* a) {
+             RasterizaTrianguloTexturaZ(pv.data(), pc.data(), l.pix.data(), kAncho, l.tex.data(), 16, 8, l.paleta, 0,
+                                        l.z.data(), a);
+         }},
+        {"TrianguloTexturaZFiltrado",
+         [&](Lienzo& l, const uint16_t* a) {
+             RasterizaTrianguloTexturaZFiltrado(pv.data(), pc.data(), l.pix.data(), kAncho, l.tex.data(), 16, 8,
+                                                l.paleta, 2, l.z.data(), a);
+         }},
+        {"PoligonoTextura",
+         [&](Lienzo& l, const uint16_t* a) {
+             DeltasCara f = cara(4);
+             RasterizaPoligonoTextura(4, pv.data(), pc.data(), l.pix.data(), kAncho, l.tex.data(), 16, 8, l.paleta, &f,
+                                      &f.dx2, f.area, 0, a);
+         }},
+        {"PoligonoTexturaFiltrado",
+         [&](Lienzo& l, const uint16_t* a) {
+             DeltasCara f = cara(4);
+             RasterizaPoligonoTexturaFiltrado(4, pv.data(), pc.data(), l.pix.data(), kAncho, l.tex.data(), 16, 8,
+                                              l.paleta, &f, &f.dx2, f.area, 2, a);
+         }},
+        {"TrianguloTextura",
+         [&](Lienzo& l, const uint16_t* a) {
+             DeltasCara f = cara(3);
+             RasterizaTrianguloTextura(pv.data(), pc.data(), l.pix.data(), kAncho, l.tex.data(), 16, 8, l.paleta, &f,
+                                       &f.dx2, f.area, 0, a);
+         }},
+        {"TrianguloTexturaFiltrado",
+         [&](Lienzo& l, const uint16_t* a) {
+             DeltasCara f = cara(3);
+             RasterizaTrianguloTexturaFiltrado(pv.data(), pc.data(), l.pix.data(), kAncho, l.tex.data(), 16, 8,
+                                               l.paleta, &f, &f.dx2, f.area, 2, a);
+         }},
+    };
+    Lienzo base;
+    GETexturaAncha cache;
+    const uint16_t* ancha = cache.Prepara(base.tex.data(), 16, 8, false, base.paleta, 1);
+    ASSERT_NE(ancha, nullptr);
+    for (int32_t conjunto = 0; conjunto <= ConjuntoSpansMaximo(); conjunto++) {
+        ASSERT_TRUE(UsaConjuntoSpans(conjunto));
+        for (const auto& [nombre, dibuja] : formas) {
+            Lienzo paleta, ancho;
+            dibuja(paleta, nullptr);
+            dibuja(ancho, ancha);
+            EXPECT_GT(std::count_if(paleta.pix.begin(), paleta.pix.end(), [](uint16_t p) { return p != kFondo; }), 600)
+                << nombre;
+            EXPECT_EQ(ancho.pix, paleta.pix) << nombre << ", instruction set " << conjunto;
+            EXPECT_EQ(ancho.z, paleta.z) << nombre << ", instruction set " << conjunto;
+        }
+    }
+    UsaConjuntoSpans(ConjuntoSpansMaximo());
 }
 
 } // namespace

@@ -45,6 +45,7 @@ struct EstadoMaterial {
     int32_t actual = -1;
     const GEInfoMaterial* info = nullptr;
     const uint16_t* fila = nullptr;
+    const uint16_t* ancha = nullptr; // the texels through the row, or null
     float du = 0.0f, dv = 0.0f;
     bool sinFila = false; // a material's palette lacks the row
 
@@ -57,6 +58,9 @@ struct EstadoMaterial {
         GEInfoMaterial* mat = gm.GetMaterial(m);
         info = mat;
         fila = mat && mat->paleta && mat->texeles ? mat->paleta->GetFila(filaPaleta) : nullptr;
+        ancha = fila ? mat->ancha.Prepara(mat->texeles, int32_t(mat->ancho), int32_t(mat->alto), false, fila,
+                                          mat->paleta->GetVersion())
+                     : nullptr;
         du = dv = 0.0f;
         if (mat && mat->paleta && !fila) sinFila = true;
         if (control && mat && control->DesplazaMaterial(m)) {
@@ -199,18 +203,19 @@ int GEObjetoMalla::Dibuja(int32_t filaPaleta, const GEParametrosDibujo3D* params
             const int32_t tw = int32_t(m.ancho), th = int32_t(m.alto);
             if (triangulos) {
                 if (flags & 4u) {
-                    RasterizaTrianguloTexturaZ(pv, pc, destino, pitch, m.texeles, tw, th, em.fila, filtro, zbuffer);
+                    RasterizaTrianguloTexturaZ(pv, pc, destino, pitch, m.texeles, tw, th, em.fila, filtro, zbuffer,
+                                               em.ancha);
                 } else {
                     RasterizaTrianguloTexturaZFiltrado(pv, pc, destino, pitch, m.texeles, tw, th, em.fila, filtro,
-                                                       zbuffer);
+                                                       zbuffer, em.ancha);
                 }
             } else if (conDesplazamiento) {
                 for (uint32_t k = 0; k < n; k++) copia[k] = *pv[k];
                 RasterizaPoligonoTexturaZ(n, copia, coords, destino, pitch, m.texeles, tw, th, em.fila, filtro, modo,
-                                          zbuffer);
+                                          zbuffer, em.ancha);
             } else {
                 RasterizaPoligonoTexturaZIndirecto(n, pv, pc, destino, pitch, m.texeles, tw, th, em.fila, filtro, modo,
-                                                   zbuffer);
+                                                   zbuffer, em.ancha);
             }
         }
         return em.sinFila ? 1 : 0;
@@ -251,19 +256,19 @@ int GEObjetoMalla::Dibuja(int32_t filaPaleta, const GEParametrosDibujo3D* params
         switch (flags & 6u) {
             case 0:
                 RasterizaPoligonoTexturaFiltrado(n, pv, pc, destino, pitch, m.texeles, tw, th, em.fila, &c, &c.dx2,
-                                                 c.area, filtro);
+                                                 c.area, filtro, em.ancha);
                 break;
             case 2:
                 RasterizaTrianguloTexturaFiltrado(pv, pc, destino, pitch, m.texeles, tw, th, em.fila, &c, &c.dx2,
-                                                  c.area, filtro);
+                                                  c.area, filtro, em.ancha);
                 break;
             case 4:
                 RasterizaPoligonoTextura(n, pv, pc, destino, pitch, m.texeles, tw, th, em.fila, &c, &c.dx2, c.area,
-                                         filtro);
+                                         filtro, em.ancha);
                 break;
             default:
                 RasterizaTrianguloTextura(pv, pc, destino, pitch, m.texeles, tw, th, em.fila, &c, &c.dx2, c.area,
-                                          filtro);
+                                          filtro, em.ancha);
                 break;
         }
     }
