@@ -311,8 +311,11 @@ public:
     void ActualizaProyectiles();
     void ActualizaRuidosEscenarios();
     void ActualizaVisibilidad(bool forzar);
-    // Empties every sector's second character grid and enters the VISI characters on a polygon.
+    // Empties every sector's second character grid and enters the VISI characters on a polygon,
+    // then the active dummies.
     void RellenaRejillasBichos();
+    // Every active dummy takes its light and brings its model to its place (tick step).
+    void InsertaDummiesEnMundo();
     void PreparaDibujo();
     void TerminaDibujo();
     void LiberaSiCargado();
