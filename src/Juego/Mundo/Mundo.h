@@ -551,7 +551,8 @@ public:
 
 private:
     // What the character does when its dummy is activated (1) or deactivated (0): the dummy joins
-    // or leaves the selectable dummies.
+    // or leaves the selectable dummies, the ones a viewer's pick finds, and its selectable flag
+    // follows.
     void SetDummyEnLista(Dummy* d, int en);
     int ColocaGanchoEnArista(AristaPoligono* e, Bicho* bicho, Bicho* gancho, const float p[3], int32_t evento);
 
