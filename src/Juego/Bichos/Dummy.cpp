@@ -5,9 +5,11 @@
 #include "Juego/Animacion/RepresentacionObjeto.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Comportamientos/ComporVentana.h"
+#include "Juego/Geometria/LuzDinamica.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Grabacion/SerializaCampos.h"
+#include "Juego/Mundo/Mundo.h"
 #include "Juego/Registros/RegistrosClases.h"
 #include "Juego/Volumenes/Esfera.h"
 #include "Juego/Volumenes/Mampara.h"
@@ -222,8 +224,18 @@ void Dummy::UpdateGrafico() {
 }
 
 void Dummy::InsertaEnMundo() {
-    // No light of the world reaches the dummies yet: it stands unlit.
-    flags &= ~FL_DUMMY_ILUMINADO;
+    // In the night lighting mode the dummy takes the light at its place, as characters do; the
+    // light lists it among the objects it lights this tick.
+    if (g_Mundo && g_Mundo->modoLuz == 1) {
+        Mundo::IluminacionObjeto luz;
+        g_Mundo->IluminaObjeto(pos, GetEscenario(), luz);
+        if (luz.iluminado) {
+            flags |= FL_DUMMY_ILUMINADO;
+            if (luz.luz && !luz.luz->objetosIluminados.Contiene(this)) luz.luz->objetosIluminados.Add(this);
+        } else {
+            flags &= ~FL_DUMMY_ILUMINADO;
+        }
+    }
     if (animador)
         animador->UpdateModelo(angulo + sesgo, pos, poligono);
     else if (animador2d)

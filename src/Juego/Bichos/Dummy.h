@@ -58,8 +58,10 @@ public:
     void SetPosicion(const float (&p)[3], PoligonoSuelo* pol, uint32_t angulo);
     void Hide();
     void Show();
-    // The world's per-tick placement of the graphics and its model update.
+    // The world's per-frame placement of the graphics.
     void UpdateGrafico();
+    // The world's per-tick step: in the night lighting mode FL_DUMMY_ILUMINADO follows the light
+    // at the dummy's place (the light lists the dummy among its lit objects); then the model update.
     void InsertaEnMundo();
     bool TestVisible() const;
     // The graphics' classes and own blocks, and the shape's; 0 on success.

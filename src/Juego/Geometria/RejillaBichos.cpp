@@ -2,6 +2,7 @@
 #include "Juego/Geometria/RejillaBichos.h"
 
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/Dummy.h"
 #include "Juego/Volumenes/ColisionCilindro.h"
 
 #include <algorithm>
@@ -168,12 +169,12 @@ void RejillaBichos::AddBicho(Bicho* b) {
     contadores[0]++;
 }
 
-void RejillaBichos::AddEnte(Ente* e, float x, float y) {
-    if (!e) return;
+void RejillaBichos::AddEnte(Dummy* d) {
+    if (!d) return;
     int32_t columna = 0, fila = 0;
-    GetCeldaAcotada(x, y, columna, fila);
+    GetCeldaAcotada(d->pos[0], d->pos[1], columna, fila);
     if (!GetCeldaEn(columna, fila)) return;
-    Enlaza(columna, fila, &CeldaBichos::entes, e);
+    Enlaza(columna, fila, &CeldaBichos::entes, d);
     contadores[1]++;
 }
 

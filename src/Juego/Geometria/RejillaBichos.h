@@ -1,5 +1,5 @@
 // A sector's character grid: square cells of 64 units over its ground extent. Each cell lists the
-// characters and entity objects entered since the last emptying (nodes from a block store rewound
+// characters and dummies entered since the last emptying (nodes from a block store rewound
 // every tick, newest first) and keeps counted arrays of obstacle and loose-object characters.
 #pragma once
 
@@ -9,7 +9,7 @@
 #include <memory>
 
 class Bicho;
-class Ente;
+class Dummy;
 
 // A node of a cell list; a list's head links to itself when the list is empty.
 struct NodoRejilla {
@@ -70,10 +70,10 @@ public:
 
     // Empties the lists of the cells used since the last emptying; 1 when the grid is not built.
     int Vacia();
-    // Enters a character (an entity object at the given point) in the cell of its position,
-    // clamped to the grid; null is ignored.
+    // Enters a character (a dummy) in the cell of its position, clamped to the grid; null is
+    // ignored.
     void AddBicho(Bicho* b);
-    void AddEnte(Ente* e, float x, float y);
+    void AddEnte(Dummy* d);
 
     // Walks a cell's lists, newest first.
     template <class F> void RecorreBichos(const CeldaBichos& c, F f) const {
@@ -82,7 +82,7 @@ public:
     }
     template <class F> void RecorreEntes(const CeldaBichos& c, F f) const {
         for (const NodoRejilla* n = c.entes.siguiente; n != &c.entes; n = n->siguiente)
-            f(static_cast<Ente*>(n->entrada));
+            f(static_cast<Dummy*>(n->entrada));
     }
 
     float GetMinX() const { return minX_; }
@@ -99,7 +99,7 @@ public:
         columna = usadas_[size_t(2 * i)], fila = usadas_[size_t(2 * i + 1)];
     }
 
-    // Characters, entity objects, obstacle characters and object characters entered.
+    // Characters, dummies, obstacle characters and object characters entered.
     int32_t contadores[4] = {};
 
 private:

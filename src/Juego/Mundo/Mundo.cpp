@@ -475,10 +475,13 @@ int32_t Mundo::NuevaMarcaFachadas() {
 
 void Mundo::SetDummyEnLista(Dummy* d, int en) {
     if (!d) return;
-    if (!en)
+    if (!en) {
         dummiesSeleccionables.RemoveElemento(d);
-    else if (!dummiesSeleccionables.Contiene(d))
-        dummiesSeleccionables.Add(d);
+        d->flags &= ~Dummy::FL_DUMMY_SELECCIONABLE;
+    } else {
+        if (!dummiesSeleccionables.Contiene(d)) dummiesSeleccionables.Add(d);
+        d->flags |= Dummy::FL_DUMMY_SELECCIONABLE;
+    }
 }
 
 int Mundo::AddDummy(Dummy* d) {

@@ -311,8 +311,11 @@ public:
     void ActualizaProyectiles();
     void ActualizaRuidosEscenarios();
     void ActualizaVisibilidad(bool forzar);
-    // Empties every sector's second character grid and enters the VISI characters on a polygon.
+    // Empties every sector's second character grid and enters the VISI characters on a polygon,
+    // then the active dummies.
     void RellenaRejillasBichos();
+    // Every active dummy takes its light and brings its model to its place (tick step).
+    void InsertaDummiesEnMundo();
     void PreparaDibujo();
     void TerminaDibujo();
     void LiberaSiCargado();
@@ -548,7 +551,8 @@ public:
 
 private:
     // What the character does when its dummy is activated (1) or deactivated (0): the dummy joins
-    // or leaves the selectable dummies.
+    // or leaves the selectable dummies, the ones a viewer's pick finds, and its selectable flag
+    // follows.
     void SetDummyEnLista(Dummy* d, int en);
     int ColocaGanchoEnArista(AristaPoligono* e, Bicho* bicho, Bicho* gancho, const float p[3], int32_t evento);
 

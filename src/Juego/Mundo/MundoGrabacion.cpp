@@ -462,9 +462,11 @@ int Mundo::SerializaDummies(int grabar, StreamGrabacion* s) {
         }
         SerializaDummy(d, 0, s);
         dummies.Encola(CMD_LISTA_ALTA, d);
+        // An active dummy is pickable again; its saved flags stay as they were (an owner may
+        // have cleared its selectable flag after activating it).
         if (d->flags & Dummy::FL_DUMMY_ACTIVO) {
             dummiesActivos.Encola(CMD_LISTA_ALTA, d);
-            SetDummyEnLista(d, 1);
+            if (!dummiesSeleccionables.Contiene(d)) dummiesSeleccionables.Add(d);
         }
     }
     if (!grabar) {

@@ -106,6 +106,7 @@ void Mundo::Actualiza() {
             g->indicadorVista->Update();
         }
     }
+    InsertaDummiesEnMundo();
     ActualizaDetectoresExplosion();
     if (mapaInvasion) mapaInvasion->Actualiza();
     ActualizaChuminadas();
@@ -148,7 +149,8 @@ void Mundo::CambiaOcupanteMuerto(Bicho* b) {
         gestoresMapa->tramosPared->AddBicho(b);
 }
 
-// Every sector's second character grid holds this tick's characters standing on a polygon.
+// Every sector's second character grid holds this tick's characters standing on a polygon and
+// its active dummies.
 void Mundo::RellenaRejillasBichos() {
     const int32_t n = tablaSectores ? tablaSectores->GetNumSectores() : 0;
     for (int32_t i = 0; i < n; i++)
@@ -157,6 +159,14 @@ void Mundo::RellenaRejillasBichos() {
         Sector* s = b->poligono ? b->poligono->GetSector() : nullptr;
         if (s) s->rejillasBichos[1].AddBicho(b);
     });
+    Recorre(dummiesActivos, [](Dummy* d) {
+        Sector* s = d->poligono ? d->poligono->GetSector() : nullptr;
+        if (s) s->rejillasBichos[1].AddEnte(d);
+    });
+}
+
+void Mundo::InsertaDummiesEnMundo() {
+    Recorre(dummiesActivos, [](Dummy* d) { d->InsertaEnMundo(); });
 }
 
 // Per scenario: 2 everywhere while a continuous noise runs, else 1 where a noise lies.

@@ -22,6 +22,7 @@
 
 class AccionInterfaz;
 class Bicho;
+class Dummy;
 class GestorLibreriasGraficas;
 class GestorRespuestasESA;
 class NodoMsb;
@@ -327,7 +328,11 @@ public:
     // The main viewer's pick under the pointer; null without a game screen.
     static const PickVisor* GetPickPrincipal();
     void SetSeleccionBanda(const std::vector<Bicho*>& l) { seleccionBanda = l; }
-    void SetObjetosBanda(const std::vector<Bicho*>& l) { objetosBanda = l; }
+    // What the object band (Shift and Alt) gathered: its entities and pickable dummies; kept only.
+    void SetObjetosBanda(const std::vector<Bicho*>& l, const std::vector<Dummy*>& e) {
+        objetosBanda = l;
+        entesBanda = e;
+    }
     // Whether the pointer may pick the entity: none in help mode; in camera and eye modes, and with
     // no panel active, what may be examined; else what the active panel may act on, allies and
     // vehicles with allies always (but the panel's own character only when it applies).
@@ -372,6 +377,7 @@ public:
     void OlvidaHover() { ++hoversOlvidados; }
     std::vector<PaqueteRaton> movimientos, clics;
     std::vector<Bicho*> seleccionBanda, objetosBanda;
+    std::vector<Dummy*> entesBanda;
     int32_t cursor = 0;
     bool activo = true;
     int32_t modo = 0;

@@ -1,11 +1,12 @@
-// What lies under a viewer's pixel: the view-space and floor points, the floor polygon and the
-// nearest entity, scene object and ente found there.
+// What lies under a viewer's pixel: the view-space and floor points, the floor polygon, the
+// nearest entity and selection area (scene object) and the first pickable dummy (ente) found there.
 #pragma once
 
 #include <cstdint>
 
+class Area;
 class Bicho;
-class Ente;
+class Dummy;
 class GEProyeccion;
 class PoligonoSuelo;
 
@@ -15,8 +16,8 @@ struct PickVisor {
     const GEProyeccion* proyeccion = nullptr;
     PoligonoSuelo* poligono = nullptr;
     Bicho* bicho = nullptr;
-    void* objetoEscena = nullptr;
-    Ente* ente = nullptr;
+    Area* objetoEscena = nullptr;
+    Dummy* ente = nullptr;
     int32_t datosSuelo[2] = {};
     int32_t escenario = 0;
     int32_t idVisor = -1;

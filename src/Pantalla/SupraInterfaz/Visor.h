@@ -19,8 +19,10 @@
 #include <memory>
 #include <vector>
 
+class Area;
 class Bicho;
 class BotonVisor;
+class Dummy;
 class GEProyeccion;
 class GiroCamara;
 class TransicionZoomDentro;
@@ -259,8 +261,8 @@ public:
     void OnPierdeCaptura() override;
     int32_t GetCursor() override;
     const char* GetTooltip(int32_t x, int32_t y) override;
-    // The first entity and scene object under a screen point.
-    void GetObjetosEn(int32_t x, int32_t y, Bicho*& bicho, void*& objeto);
+    // The first entity and selection area under a screen point.
+    void GetObjetosEn(int32_t x, int32_t y, Bicho*& bicho, Area*& objeto);
     bool PickEnPantalla(PickVisor& r, int32_t x, int32_t y);
     bool PantallaAVista(float out[2], int32_t x, int32_t y) const;
     // What lies under the view pixel (x, y); the floor part is cached per pixel.
@@ -398,6 +400,9 @@ private:
     // The entity whose picking volume holds a view-space point in scenario l: nearest by depth, or
     // the first found.
     Bicho* BuscaBicho(const GEProyeccion& p, float x, float y, int32_t l, bool cercano, bool conInterfaz) const;
+    // The first of the world's pickable dummies in the scenario shown whose own volume holds the
+    // view-space point (and whose entity the interface may point at, when asked).
+    Dummy* BuscaEnte(const GEProyeccion& p, float x, float y, bool conInterfaz) const;
     void TerminaBandas();
     void TomaEscenaEscenario();
     int SerializaVista(int grabar, StreamGrabacion* s);

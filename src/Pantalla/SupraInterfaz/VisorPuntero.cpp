@@ -2,6 +2,7 @@
 // the right-button band selections, the tooltip and the cursor.
 #include "EngineGrafico/GEVista.h"
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/Dummy.h"
 #include "Juego/Bichos/Habitaculo.h"
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Bichos/RegistroAliados.h"
@@ -15,6 +16,7 @@
 #include "Pantalla/SupraInterfaz/ListasTrazas.h"
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 #include "Pantalla/SupraInterfaz/Visor.h"
+#include "Juego/Volumenes/Area.h"
 #include "Juego/Volumenes/Esfera.h"
 #include "Sonido/EventoInput.h"
 #include "Ventanas/GestorVentanas.h"
@@ -115,6 +117,41 @@ bool VolumenEnZonaVista(const GEProyeccion& p, Esfera* v, const float pos[3], in
     return v->sector != l || !v->IsOcultoEnVista(p);
 }
 
+namespace {
+
+// A dummy's own volume stands where its placements put it (a partition across a window is not
+// centred on the dummy), so it is tested where it is.
+bool VolumenDummyEnPunto(const GEProyeccion& p, const Dummy* d, float x, float y, int32_t l) {
+    Esfera* v = d->volumen;
+    return v && VolumenEnPuntoVista(p, v, v->pos, l, x, y);
+}
+
+bool VolumenDummyEnBanda(const GEProyeccion& p, const Dummy* d, int32_t l, const float banda[4]) {
+    Esfera* v = d->volumen;
+    return v && VolumenEnBandaVista(p, v, v->pos, l, banda);
+}
+
+// The selection area the pick keeps in scenario l while the interface is active: the first one
+// hit, replaced by a later one only when that one's ground point is valid and nearer.
+Area* AreaBajoPick(const GEProyeccion& p, float x, float y, int32_t l) {
+    GestorInterfaz* gi = Interfaz();
+    if (!g_Mundo || !gi || !gi->IsActivo()) return nullptr;
+    Area* elegida = nullptr;
+    float menor = 0.0f;
+    const Vec2 punto{x, y};
+    for (Area* a : g_Mundo->areas) {
+        if (!a || a->escenario != l || !a->IsPuntoDentro(p, punto) || !gi->AceptaEnte(a)) continue;
+        float suelo[3] = {};
+        PoligonoSuelo* poligono = nullptr;
+        const bool valido = a->GetPuntoSuelo(p, punto, suelo, &poligono);
+        const float d = Profundidad(p, suelo);
+        if (!elegida || (valido && d < menor)) elegida = a, menor = d;
+    }
+    return elegida;
+}
+
+} // namespace
+
 void Visor::InvalidaPick() {
     pickCache[0] = pickCache[1] = -1;
     pickCacheado.mundo[0] = pickCacheado.mundo[1] = pickCacheado.mundo[2] = 0.0f;
@@ -124,6 +161,18 @@ void Visor::InvalidaPick() {
     pickCacheado.objetoEscena = nullptr;
     pickCacheado.ente = nullptr;
     pickCacheado.datosSuelo[0] = pickCacheado.datosSuelo[1] = 0;
+}
+
+Dummy* Visor::BuscaEnte(const GEProyeccion& p, float x, float y, bool conInterfaz) const {
+    if (!g_Mundo) return nullptr;
+    GestorInterfaz* gi = Interfaz();
+    for (IteradorLista<Dummy*> it(g_Mundo->dummiesSeleccionables); !it.IsFin(); it.Next()) {
+        Dummy* d = it.Get();
+        if (!d || d->GetEscenario() != escenario || !VolumenDummyEnPunto(p, d, x, y, escenario)) continue;
+        if (conInterfaz && gi && !gi->IsApuntable(d->bicho)) continue;
+        return d;
+    }
+    return nullptr;
 }
 
 Bicho* Visor::BuscaBicho(const GEProyeccion& p, float x, float y, int32_t l, bool cercano, bool conInterfaz) const {
@@ -158,8 +207,9 @@ void Visor::Pick(PickVisor& r, int32_t x, int32_t y) {
     pickCacheado.bicho = nullptr;
     pickCacheado.ente = nullptr;
     int32_t l = escenario;
-    if (x == pickCache[0] && y == pickCache[1] && pickCacheado.proyeccion && pickCacheado.escenario == escenario &&
-        pickCacheado.idVisor == id) {
+    const bool cacheado = x == pickCache[0] && y == pickCache[1] && pickCacheado.proyeccion &&
+                          pickCacheado.escenario == escenario && pickCacheado.idVisor == id;
+    if (cacheado) {
         r = pickCacheado;
         l = GetEscenarioEnPunto(r.vista[0], r.vista[1]);
     } else {
@@ -179,7 +229,11 @@ void Visor::Pick(PickVisor& r, int32_t x, int32_t y) {
         }
     }
     const float px = std::trunc(r.vista[0]), py = std::trunc(r.vista[1]);
+    // The cached record keeps its selection area; entities and dummies move, so they are looked
+    // for again.
+    if (!cacheado) r.objetoEscena = AreaBajoPick(p, px, py, l);
     r.bicho = BuscaBicho(p, px, py, l, true, true);
+    r.ente = BuscaEnte(p, px, py, true);
     pickCache[0] = x, pickCache[1] = y;
     pickCacheado = r;
 }
@@ -203,18 +257,27 @@ bool Visor::PickEnPantalla(PickVisor& r, int32_t x, int32_t y) {
     return x >= rect.x && y >= rect.y && x < rect.x + rect.ancho && y < rect.y + rect.alto;
 }
 
-void Visor::GetObjetosEn(int32_t x, int32_t y, Bicho*& b, void*& objeto) {
+void Visor::GetObjetosEn(int32_t x, int32_t y, Bicho*& b, Area*& objeto) {
     b = nullptr;
     objeto = nullptr;
     float v[2];
     PantallaAVista(v, x, y);
     if (!vista) return;
-    b = BuscaBicho(vista->proyeccion, v[0], v[1], GetEscenarioEnPunto(v[0], v[1]), false, false);
+    const GEProyeccion& p = vista->proyeccion;
+    b = BuscaBicho(p, v[0], v[1], GetEscenarioEnPunto(v[0], v[1]), false, false);
+    if (!g_Mundo) return;
+    // The area's volume alone, whatever the area's own kind adds to its hit test.
+    const Vec2 punto{v[0], v[1]};
+    for (Area* a : g_Mundo->areas)
+        if (a && a->escenario == escenario && a->Area::IsPuntoDentro(p, punto)) {
+            objeto = a;
+            return;
+        }
 }
 
 Bicho* Visor::GetBichoEnPuntero() {
     Bicho* b = nullptr;
-    void* o = nullptr;
+    Area* o = nullptr;
     GetObjetosEn(posPuntero[0], posPuntero[1], b, o);
     return b;
 }
@@ -223,9 +286,23 @@ const char* Visor::GetTooltip(int32_t x, int32_t y) {
     GestorInterfaz* gi = Interfaz();
     if (!gi || !gi->IsActivo() || gi->GetModo() != 4) return nullptr;
     Bicho* b = nullptr;
-    void* o = nullptr;
+    Area* o = nullptr;
     GetObjetosEn(x, y, b, o);
-    return b ? b->GetTextoAyuda() : nullptr;
+    if (const char* t = b ? b->GetTextoAyuda() : nullptr) return t;
+    if (!vista) return nullptr;
+    // Then the entity of a pickable dummy, then the last selection area hit that has a text.
+    const GEProyeccion& p = vista->proyeccion;
+    float v[2];
+    PantallaAVista(v, x, y);
+    const Dummy* d = BuscaEnte(p, v[0], v[1], false);
+    if (const char* t = d && d->bicho ? d->bicho->GetTextoAyuda() : nullptr) return t;
+    const char* texto = nullptr;
+    const Vec2 punto{v[0], v[1]};
+    if (g_Mundo)
+        for (Area* a : g_Mundo->areas)
+            if (a && a->escenario == escenario && a->IsPuntoDentro(p, punto))
+                if (const char* t = a->GetNombre()) texto = t;
+    return texto;
 }
 
 int32_t Visor::GetCursor() {
@@ -375,5 +452,12 @@ void Visor::SeleccionaObjetosEnBanda(const float banda[4]) {
         RecorreCategoria(bit, [&](Bicho* b) {
             if (b->escenario == escenario && VolumenEnBanda(vista->proyeccion, b, banda)) lista.push_back(b);
         });
-    if (GestorInterfaz* gi = Interfaz()) gi->SetObjetosBanda(lista);
+    std::vector<Dummy*> entes;
+    if (g_Mundo)
+        for (IteradorLista<Dummy*> it(g_Mundo->dummiesSeleccionables); !it.IsFin(); it.Next()) {
+            Dummy* d = it.Get();
+            if (d && d->GetEscenario() == escenario && VolumenDummyEnBanda(vista->proyeccion, d, escenario, banda))
+                entes.push_back(d);
+        }
+    if (GestorInterfaz* gi = Interfaz()) gi->SetObjetosBanda(lista, entes);
 }

@@ -5,6 +5,10 @@
 #include "Juego/Animacion/RepresentacionObjeto.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/Dummy.h"
+#include "Juego/Geometria/LuzDinamica.h"
+#include "Juego/Mundo/Escenario.h"
+#include "Juego/Mundo/GestorEscenarios.h"
+#include "Juego/Mundo/Mundo.h"
 #include "Juego/Volumenes/VolumenesDatos.h"
 #include "Juego/Geometria/SectoresFuente.h"
 #include "Juego/Registros/RegistrosClases.h"
@@ -127,6 +131,60 @@ TEST_F(DummyBicho, SetPosicionLevantaUnCilindroYCambiaDeEscenaSoloAlCambiarDeEsc
     d.UpdateGrafico();
     EXPECT_EQ(d.animador2d->pos[1], 30);
     EXPECT_EQ(d.animador2d->angulo, 0x2000u);
+}
+
+// At night the dummy takes the light of its own place, not its character's, and the light lists
+// it among what it lights; in the other light modes the flag is left alone.
+TEST_F(DummyBicho, DeNocheLaLuzDeSuSitioLoIlumina) {
+    GestorEscenarios escenarios;
+    escenarios.escenarios = std::make_unique<Escenario[]>(2);
+    escenarios.numEscenarios = 2;
+    escenarios.escenarios[0].modoVisual = Escenario::MODO_NOCHE;
+    Mundo mundo;
+    mundo.gestorEscenarios = &escenarios;
+    Mundo* anterior = g_Mundo;
+    g_Mundo = &mundo;
+    // A lamp straight above (50, 50) in scenario 0 lights a spot of radius 20 about it.
+    LuzDinamica* farol = mundo.CreaLuz("FAROL", 0);
+    ASSERT_NE(farol, nullptr);
+    const float foco[3] = {50, 50, 200}, objetivo[3] = {50, 50, 0};
+    farol->Coloca(0, foco, objetivo, 20);
+    farol->Enciende(1);
+    Dummy d;
+    ASSERT_EQ(d.Load(&dueno, Nodo("[ ]")), 0);
+    struct Caso {
+        const char* nombre;
+        int32_t modoLuz;
+        float x;
+        PoligonoSuelo* suelo;
+        uint32_t antes;
+        bool iluminado, listado;
+    };
+    const Caso casos[] = {
+        {"in the spot", 1, 55, a, 0, true, true},
+        {"in the dark", 1, 90, a, Dummy::FL_DUMMY_ILUMINADO, false, false},
+        {"in a day scenario", 1, 90, b, 0, true, false},
+        {"another light mode leaves the flag", 0, 55, a, Dummy::FL_DUMMY_ILUMINADO, true, false},
+        {"another light mode leaves the flag clear", 0, 55, a, 0, false, false},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        farol->Actualiza();
+        mundo.modoLuz = k.modoLuz;
+        d.flags = k.antes;
+        d.pos[0] = k.x, d.pos[1] = 50;
+        d.poligono = k.suelo;
+        d.InsertaEnMundo();
+        d.InsertaEnMundo(); // listed once however often it is asked
+        EXPECT_EQ((d.flags & Dummy::FL_DUMMY_ILUMINADO) != 0, k.iluminado);
+        ObjetivoLuz o;
+        o.objeto = &d;
+        EXPECT_EQ(farol->IluminaA(&o), k.listado);
+        EXPECT_EQ(farol->objetosIluminados.GetNumElementos(), k.listado ? 1 : 0);
+    }
+    mundo.BorraLuces();
+    mundo.gestorEscenarios = nullptr;
+    g_Mundo = anterior;
 }
 
 TEST_F(DummyBicho, CopiaPosicionQuitaElAsomado) {

@@ -312,7 +312,9 @@ TEST_F(MinaSubmarina, DesactivadaLaRemolcanYSeVa) {
     EXPECT_EQ(item.visibleDeseado, 0);
     EXPECT_FALSE(dummy->flags & Dummy::FL_DUMMY_ACTIVO);
     EXPECT_FALSE(dummy->flags & Dummy::FL_DUMMY_PINTABLE);
-    EXPECT_TRUE(dummy->flags & Dummy::FL_DUMMY_SELECCIONABLE);
+    // Flagged selectable before its deactivation, it leaves the pickable dummies (the flag follows).
+    EXPECT_FALSE(mundo.dummiesSeleccionables.Contiene(dummy));
+    EXPECT_FALSE(dummy->flags & Dummy::FL_DUMMY_SELECCIONABLE);
     EXPECT_TRUE(mundo.bichosABorrar.Contiene(&item));
     EXPECT_EQ(Explosiones(), 0);
 }

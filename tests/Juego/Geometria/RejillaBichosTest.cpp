@@ -2,7 +2,7 @@
 #include "Juego/Geometria/RejillaBichos.h"
 
 #include "Juego/Bichos/Bicho.h"
-#include "Juego/Bichos/Ente.h"
+#include "Juego/Bichos/Dummy.h"
 #include "Juego/Volumenes/ColisionCilindro.h"
 
 #include <gtest/gtest.h>
@@ -79,11 +79,13 @@ TEST(RejillaBichos, ListasRecientePrimeroYVaciado) {
     RejillaBichos r;
     ASSERT_EQ(r.Init(0, 0, 300, 300, 64), 0);
     BichoPrueba a(10, 10), b(20, 30, -1, BANDO_ALIADO), c(200, 200);
-    Ente e("ENTE");
+    Dummy e;
+    e.pos[0] = e.pos[1] = 5;
     r.AddBicho(&a.b);
     r.AddBicho(&b.b);
     r.AddBicho(nullptr);
-    r.AddEnte(&e, 5, 5);
+    r.AddEnte(&e);
+    r.AddEnte(nullptr);
     r.AddBicho(&c.b);
     EXPECT_EQ(Lista(r, 0, 0), (std::vector<Bicho*>{&b.b, &a.b}));
     EXPECT_EQ(r.GetNumCeldasUsadas(), 2); // the first cell once, however many entries

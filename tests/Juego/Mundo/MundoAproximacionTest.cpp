@@ -395,6 +395,76 @@ TEST_F(MundoGeometria, ElTickRellenaLaSegundaRejilla) {
     mundo.AplicaColas();
 }
 
+// The active dummies stand in the second grid of their floor's sector, found there by their cell;
+// one deactivated, or never placed on a floor, is in no grid after the next fill.
+TEST_F(MundoGeometria, LosDummiesActivosEstanEnLaSegundaRejilla) {
+    auto t = CargaFuenteSector("VERSION 0\nV 0 0\nV 640 0\nV 640 640\nV 0 640\n"
+                               "POLIGONO 0 1 2 3 ALTURA 0 FLAGS TRANSITABLE\n");
+    ASSERT_TRUE(t);
+    mundo.tablaSectores = t.get();
+    PoligonoSuelo* p = t->GetSector(0)->GetPoligono(0);
+    const RejillaBichos& r = t->GetSector(0)->rejillasBichos[1];
+    Bicho a("A"), b("B"), c("C"), inactivo("I");
+    a.pos[0] = a.pos[1] = 10;
+    a.poligono = p;
+    ASSERT_EQ(mundo.AddBicho(&a), 0);
+    mundo.AplicaColas();
+    ASSERT_EQ(mundo.AddBichoAListas(&a, LISTA_VISI), 0);
+    // Each dummy stands apart from its character: the grid takes the dummy's place.
+    struct Colocado {
+        Bicho* dueno;
+        float x, y;
+        bool conSuelo, activo;
+    };
+    const Colocado colocados[] = {{&b, 20, 20, true, true},
+                                  {&c, 300, 300, true, true},
+                                  {&inactivo, 20, 20, true, false},
+                                  {&a, 400, 10, false, true}};
+    std::vector<Dummy*> dummies;
+    for (const Colocado& k : colocados) {
+        auto* d = new Dummy;
+        d->cargado = 1;
+        d->bicho = k.dueno;
+        k.dueno->dummy = d;
+        d->pos[0] = k.x, d->pos[1] = k.y;
+        d->poligono = k.conSuelo ? p : nullptr;
+        ASSERT_EQ(mundo.AddDummy(d), 0);
+        mundo.AplicaColas();
+        if (k.activo) {
+            ASSERT_EQ(mundo.ActivaDummy(d), 0);
+        }
+        dummies.push_back(d);
+    }
+    auto Dummies = [&](int32_t col, int32_t fila) {
+        std::vector<Dummy*> v;
+        if (const CeldaBichos* k = r.GetCeldaEn(col, fila)) r.RecorreEntes(*k, [&](Dummy* x) { v.push_back(x); });
+        return v;
+    };
+    mundo.RellenaRejillasBichos();
+    EXPECT_EQ(Dummies(0, 0), std::vector<Dummy*>{dummies[0]});
+    EXPECT_EQ(Dummies(4, 4), std::vector<Dummy*>{dummies[1]});
+    EXPECT_TRUE(Dummies(6, 0).empty()) << "no floor, no grid";
+    EXPECT_EQ(r.contadores[0], 1);
+    EXPECT_EQ(r.contadores[1], 2);
+    // The character and the dummy share their cell without mixing their lists.
+    const CeldaBichos* k = r.GetCeldaEn(0, 0);
+    ASSERT_NE(k, nullptr);
+    std::vector<Bicho*> bichos;
+    r.RecorreBichos(*k, [&](Bicho* x) { bichos.push_back(x); });
+    EXPECT_EQ(bichos, std::vector<Bicho*>{&a});
+    // Deactivated, the dummy is gone at the next fill; a moved one is found at its new cell.
+    ASSERT_EQ(mundo.DesactivaDummy(dummies[1]), 0);
+    dummies[0]->pos[0] = 200;
+    mundo.RellenaRejillasBichos();
+    EXPECT_TRUE(Dummies(0, 0).empty());
+    EXPECT_EQ(Dummies(3, 0), std::vector<Dummy*>{dummies[0]});
+    EXPECT_TRUE(Dummies(4, 4).empty());
+    EXPECT_EQ(r.contadores[1], 1);
+    mundo.QuitaBichoDeListas(&a, LISTA_VISI);
+    mundo.AplicaColas();
+    mundo.BorraDummies();
+}
+
 namespace {
 
 // Records the events its entity receives, with the records they carry.

@@ -63,15 +63,18 @@ TEST_F(MundoDummies, AltaActivacionYBusquedaQueHonraLaCola) {
     EXPECT_EQ(mundo.ActivaDummy(d), 1);
     EXPECT_EQ(mundo.dummiesActivos.CuentaMiembro(d), 1); // applied at once
     EXPECT_TRUE(mundo.dummiesSeleccionables.Contiene(d));
-    // Without the selectable flag the dummy stays selectable.
+    EXPECT_TRUE(d->flags & Dummy::FL_DUMMY_SELECCIONABLE); // the flag follows the list
+    // Deactivated, it is pickable no more.
     EXPECT_EQ(mundo.DesactivaDummy(d), 0);
     EXPECT_EQ(mundo.DesactivaDummy(d), 1);
     EXPECT_EQ(mundo.dummiesActivos.CuentaMiembro(d), 0);
-    EXPECT_TRUE(mundo.dummiesSeleccionables.Contiene(d));
-    d->flags |= Dummy::FL_DUMMY_SELECCIONABLE;
-    ASSERT_EQ(mundo.ActivaDummy(d), 0);
-    EXPECT_EQ(mundo.DesactivaDummy(d), 0);
     EXPECT_FALSE(mundo.dummiesSeleccionables.Contiene(d));
+    EXPECT_FALSE(d->flags & Dummy::FL_DUMMY_SELECCIONABLE);
+    // An owner that clears the flag after activating keeps its dummy selectable past deactivation.
+    ASSERT_EQ(mundo.ActivaDummy(d), 0);
+    d->flags &= ~Dummy::FL_DUMMY_SELECCIONABLE;
+    EXPECT_EQ(mundo.DesactivaDummy(d), 0);
+    EXPECT_TRUE(mundo.dummiesSeleccionables.Contiene(d));
     mundo.BorraDummies();
     EXPECT_EQ(b.dummy, nullptr);
 }
@@ -145,6 +148,40 @@ TEST_F(MundoDummies, ElPuntoDeManejoEsElDeSuDummyYSeGuardaPorSuDueno) {
     QuitaBicho(mundo, &b);
     QuitaBicho(mundo, &sinDummy);
     mundo.BorraDummies();
+}
+
+// The pickable list is not saved: a load makes every active dummy pickable again, in the saved
+// order, and keeps the selectable flag as it was saved, so the next save writes the same bytes.
+TEST_F(MundoDummies, LosDummiesActivosVuelvenASerSeleccionablesAlCargar) {
+    Bicho espia("Espia"), mina("Mina"), quieto("Quieto");
+    for (Bicho* x : {&espia, &mina, &quieto}) ASSERT_EQ(mundo.AddBicho(x), 0);
+    mundo.AplicaColas();
+    Dummy* dEspia = NuevoDummy(espia);
+    Dummy* dMina = NuevoDummy(mina);
+    Dummy* dQuieto = NuevoDummy(quieto);
+    for (Dummy* x : {dEspia, dMina, dQuieto}) ASSERT_EQ(mundo.AddDummy(x), 0);
+    mundo.AplicaColas();
+    ASSERT_EQ(mundo.ActivaDummy(dMina), 0);
+    ASSERT_EQ(mundo.ActivaDummy(dEspia), 0);
+    dMina->flags &= ~Dummy::FL_DUMMY_SELECCIONABLE; // its owner's doing
+    StreamGrabacionEscritura w(256, 256);
+    ASSERT_EQ(mundo.SerializaDummies(1, &w), 0);
+    const std::vector<uint8_t> bytes = BytesEscritos(w);
+    mundo.BorraDummies();
+    ASSERT_TRUE(mundo.dummiesSeleccionables.IsVacia());
+    auto lector = Lector(bytes);
+    ASSERT_EQ(mundo.SerializaDummies(0, lector.get()), 0);
+    std::vector<const Bicho*> duenos;
+    for (IteradorLista<Dummy*> it(mundo.dummiesSeleccionables); !it.IsFin(); it.Next())
+        duenos.push_back(it.Get()->bicho);
+    EXPECT_EQ(duenos, (std::vector<const Bicho*>{&espia, &mina}));
+    EXPECT_TRUE(mundo.FindDummyDeBicho(&espia)->flags & Dummy::FL_DUMMY_SELECCIONABLE);
+    EXPECT_FALSE(mundo.FindDummyDeBicho(&mina)->flags & Dummy::FL_DUMMY_SELECCIONABLE);
+    StreamGrabacionEscritura w2(256, 256);
+    ASSERT_EQ(mundo.SerializaDummies(1, &w2), 0);
+    EXPECT_EQ(BytesEscritos(w2), bytes);
+    mundo.BorraDummies();
+    for (Bicho* x : {&espia, &mina, &quieto}) QuitaBicho(mundo, x);
 }
 
 TEST_F(MundoDummies, DummyActivoOcupaLaZonaDeSuBando) {

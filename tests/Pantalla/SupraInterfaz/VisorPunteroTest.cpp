@@ -2,15 +2,19 @@
 // entities under the pointer the pick and the look-ups keep.
 #include "EngineGrafico/GEVista.h"
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/Dummy.h"
 #include "Juego/Bichos/Habitaculo.h"
 #include "Juego/Bichos/RegistroAliados.h"
 #include "Juego/Bichos/TablasBicho.h"
+#include "Juego/Comportamientos/Compor.h"
 #include "Juego/Mundo/Escenario.h"
 #include "Pantalla/Interfaz/GestorInterfaz.h"
 #include "Pantalla/SupraInterfaz/GestorVisores.h"
 #include "Pantalla/SupraInterfaz/ListasTrazas.h"
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
+#include "Juego/Volumenes/Area.h"
 #include "Juego/Volumenes/Esfera.h"
+#include "comun/SectoresPrueba.h"
 #include "utils/Poligono2D.h"
 #include "CursorMundoPrueba.h"
 #include "VisoresPrueba.h"
@@ -19,6 +23,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 namespace {
@@ -125,7 +130,7 @@ TEST_F(PunteroTest, PickGuardaElMasCercano) {
     v->Pick(r, int32_t(q.x + 100.0f), int32_t(q.y + 100.0f));
     EXPECT_EQ(r.bicho, &cercano);
     Bicho* b = nullptr;
-    void* o = nullptr;
+    Area* o = nullptr;
     v->GetObjetosEn(v->rectVista.x + int32_t(q.x + 100.0f), v->rectVista.y + int32_t(q.y + 100.0f), b, o);
     EXPECT_EQ(b, &lejano); // the first listed
     // Away from both: nobody.
@@ -139,6 +144,148 @@ TEST_F(PunteroTest, PickGuardaElMasCercano) {
     m.mundo.QuitaBichoDeListas(&cercano, 2);
     m.mundo.AplicaColas();
     lejano.zonaSeleccion = cercano.zonaSeleccion = nullptr;
+}
+
+namespace {
+
+// A selection area with a name, whose ground point may be refused.
+class AreaPrueba : public Area {
+public:
+    bool GetPuntoSuelo(const GEProyeccion& p, const Vec2& punto, float suelo[3], PoligonoSuelo** poligono) override {
+        return Area::GetPuntoSuelo(p, punto, suelo, poligono) && sueloValido;
+    }
+    const char* GetNombre() override { return nombre[0] ? nombre : nullptr; }
+    bool sueloValido = true;
+};
+
+// A behaviour that gives its entity a help text.
+class ComporAyudaPuntero : public Compor {
+public:
+    const char* GetTextoAyuda() override { return texto; }
+    const char* texto = nullptr;
+};
+
+} // namespace
+
+// Selection areas and pickable dummies under the pointer: the pick keeps the nearest area whose
+// ground point is valid (the first hit stands when none is), and the first pickable dummy of the
+// scenario shown in list order, near or far; the tooltip asks the dummy's entity, then the areas.
+TEST_F(PunteroTest, PickDeAreasYDummiesSeleccionables) {
+    Visor* v = g.GetVisorPrincipal();
+    ASSERT_NE(v, nullptr);
+    v->control->Aplica(-100.0f, -100.0f, 1.0f);
+    const GEProyeccion& p = v->vista->proyeccion;
+    // The line of sight: across both screen rows (the horizontal one has no height term), turned
+    // towards the smaller depth.
+    float d[3] = {p.m[1] * p.m[8], -p.m[0] * p.m[8], p.m[0] * p.m[7] - p.m[1] * p.m[6]};
+    if (p.m[3] * d[0] + p.m[4] * d[1] + p.m[5] * d[2] > 0.0f)
+        for (float& c : d) c = -c;
+    // Points that project onto the view point of the origin, k units nearer along the line of sight.
+    auto EnLinea = [&](float k, float out[3]) {
+        for (int i = 0; i < 3; i++) out[i] = k * d[i];
+    };
+    Vec2 q;
+    p.Proyecta(q, Vec3{0, 0, 0});
+    const int32_t px = int32_t(q.x + 100.0f), py = int32_t(q.y + 100.0f);
+
+    // Areas: far (first listed), nearer with a refused ground point, nearest (last listed), and
+    // one of the other scenario.
+    AreaPrueba lejos, sinSuelo, cerca, otroEscenario;
+    Esfera volumenes[4];
+    const float profundidades[4] = {0.0f, 20.0f, 10.0f, 30.0f};
+    AreaPrueba* areas[4] = {&lejos, &sinSuelo, &cerca, &otroEscenario};
+    for (int i = 0; i < 4; i++) {
+        volumenes[i].InitRadio(10);
+        EnLinea(profundidades[i], volumenes[i].pos);
+        areas[i]->volumen = &volumenes[i];
+        m.mundo.areas.push_back(areas[i]);
+    }
+    sinSuelo.sueloValido = false;
+    otroEscenario.escenario = 1;
+    std::snprintf(lejos.nombre, sizeof lejos.nombre, "%s", "MURO");
+    std::snprintf(cerca.nombre, sizeof cerca.nombre, "%s", "VALLA");
+
+    // Dummies on floors of scenarios 0 and 1: one of the other scenario listed first, then a far
+    // one, then a near one; a dummy never activated is not pickable.
+    TablaSectores sectores;
+    ASSERT_EQ(InstalaSectoresPrueba(sectores, {{1, 0, 3}, {1, 0, 3}}), 0);
+    Bicho dueOtro("OTRO"), dueLejos("LEJOS"), dueCerca("CERCA"), dueInactivo("INACTIVO");
+    Bicho* duenos[4] = {&dueOtro, &dueLejos, &dueCerca, &dueInactivo};
+    Esfera volDummies[4];
+    Dummy* dummies[4] = {};
+    for (int i = 0; i < 4; i++) {
+        auto* x = new Dummy;
+        x->cargado = 1;
+        x->bicho = duenos[i];
+        duenos[i]->dummy = x;
+        x->poligono = sectores.GetSector(i == 0 ? 1 : 0)->GetPoligono(0);
+        volDummies[i].InitRadio(10);
+        EnLinea(i == 2 ? 40.0f : 5.0f, volDummies[i].pos);
+        x->volumen = &volDummies[i];
+        ASSERT_EQ(m.mundo.AddDummy(x), 0);
+        m.mundo.AplicaColas();
+        if (i < 3) {
+            ASSERT_EQ(m.mundo.ActivaDummy(x), 0);
+        }
+        dummies[i] = x;
+    }
+    gi->modo = 1; // the camera mode: the pointer may point at any entity
+    gi->camaraFijada = 1;
+    PickVisor r;
+    v->Pick(r, px, py);
+    EXPECT_EQ(r.objetoEscena, &cerca);
+    EXPECT_EQ(r.ente, dummies[1]) << "the first listed, not the nearest";
+    EXPECT_EQ(r.bicho, nullptr);
+    // A second pick of the pixel keeps the area but looks for the dummies again.
+    ASSERT_EQ(m.mundo.DesactivaDummy(dummies[1]), 0);
+    v->Pick(r, px, py);
+    EXPECT_EQ(r.objetoEscena, &cerca);
+    EXPECT_EQ(r.ente, dummies[2]);
+    // Without a valid ground point on the nearer ones, the first hit stands.
+    v->InvalidaPick();
+    cerca.sueloValido = false;
+    v->Pick(r, px, py);
+    EXPECT_EQ(r.objetoEscena, &lejos);
+    // With the interface inactive no area is taken; away from everything nothing at all.
+    v->InvalidaPick();
+    gi->activo = false;
+    v->Pick(r, px, py);
+    EXPECT_EQ(r.objetoEscena, nullptr);
+    EXPECT_EQ(r.ente, dummies[2]);
+    gi->activo = true;
+    v->Pick(r, px + 60, py);
+    EXPECT_EQ(r.objetoEscena, nullptr);
+    EXPECT_EQ(r.ente, nullptr);
+    // The first area hit in list order, whatever its ground point.
+    Bicho* b = nullptr;
+    Area* o = nullptr;
+    v->GetObjetosEn(v->rectVista.x + px, v->rectVista.y + py, b, o);
+    EXPECT_EQ(o, &lejos);
+
+    // The tooltip, in help mode: the dummy's entity's text, else the last named area hit.
+    gi->modo = 4;
+    const int32_t tx = v->rectVista.x + px, ty = v->rectVista.y + py;
+    EXPECT_STREQ(v->GetTooltip(tx, ty), "VALLA");
+    ComporAyudaPuntero ayuda;
+    ayuda.texto = "Un centinela";
+    dueCerca.compor = &ayuda;
+    EXPECT_STREQ(v->GetTooltip(tx, ty), "Un centinela");
+    dueCerca.compor = nullptr;
+    cerca.nombre[0] = 0;
+    EXPECT_STREQ(v->GetTooltip(tx, ty), "MURO");
+    gi->modo = 1;
+    EXPECT_EQ(v->GetTooltip(tx, ty), nullptr);
+
+    // The object band takes the pickable dummies of the scenario shown with its entities.
+    const std::array<float, 4> banda = {std::floor(q.x) - 5.0f, std::floor(q.y) - 5.0f, 10.0f, 10.0f};
+    v->SeleccionaObjetosEnBanda(banda.data());
+    EXPECT_TRUE(gi->objetosBanda.empty());
+    EXPECT_EQ(gi->entesBanda, std::vector<Dummy*>{dummies[2]});
+
+    for (Dummy* x : dummies) x->volumen = nullptr;
+    m.mundo.BorraDummies();
+    for (AreaPrueba* a : areas) a->volumen = nullptr;
+    m.mundo.areas.clear();
 }
 
 // A band takes a character by its picking volume (its projected point, its outline and the floor
