@@ -975,8 +975,8 @@ static std::string TextoPresosPuenteDemo() {
     auto persona = [](const char* token, int x, int y, int angulo, const std::string& claves,
                       const std::string& bando = "ALIADO", const std::string& contenido = "") {
         return std::string("  [ .TOKEN ") + token + " .LISTAS ( VISI CHOC EJEC ) .POS [ .ESC PUERTO1 .XYZ ( " +
-               std::to_string(x) + " " + std::to_string(y) + " 0 ) ] .ANGULO " + std::to_string(angulo) +
-               " .BANDO " + bando +
+               std::to_string(x) + " " + std::to_string(y) + " 0 ) ] .ANGULO " + std::to_string(angulo) + " .BANDO " +
+               bando +
                "\n"
                "    .VOLCOLISION ( Cilindro [ .RADIO 12 .ALTURA 60 ] ) .TIPOCOLISION PEATON .ZONASELECCION ( )\n"
                "    .MOTOR ( MotorPeaton [ ] ) .VISTA ( VistaTriangular [ .AMPLITUD 120 ] )\n" +
@@ -998,8 +998,8 @@ static std::string TextoPresosPuenteDemo() {
            "  # A wounded man lying in the yard; healed, he raises CURA.\n" +
            persona("HERIDO1", 900, 760, 0, ".SMITH 1 .EVENTO_CURACION CURA") +
            "  # An allied soldier with a pistol at the yard's east end, watching over the prisoners.\n" +
-           persona("ALIADO1", 1020, 680, 180, ".SOLDADO_ALIADO 1 .POSTURA_INICIAL NORMAL .DISPARADOR [ ]",
-                   "ALIADO", pistola) +
+           persona("ALIADO1", 1020, 680, 180, ".SOLDADO_ALIADO 1 .POSTURA_INICIAL NORMAL .DISPARADOR [ ]", "ALIADO",
+                   pistola) +
            "  # A harbour worker in the yard's west part: frightened, he runs to the yard's south-west corner\n"
            "  # (REFUGIO_PATIO) and stays in the map.\n" +
            persona("CIVIL2", 560, 760, 0, ".CIVIL 1 .POSTURA_INICIAL NORMAL .HUIDA_LOCAL 1 .POS_HUIDA REFUGIO_PATIO",

@@ -236,9 +236,10 @@ namespace {
 // The crowd persons' own states over the human figure: stunned, pushed, tied, dying, healed and
 // freed, with their frame counts.
 const std::pair<const char*, uint32_t> kEstadosChusma[] = {
-    {"CAER_ATONTADO", 12},       {"CAER_ATONTADO_ARROD", 10}, {"CAER_ATONTADO_TUMB", 8}, {"SER_EMPUJADO", 10},
-    {"SER_EMPUJADO_ARROD", 8},   {"SER_EMPUJADO_TUMB", 6},    {"ESTAR_ATONTADO", 20},    {"DESPERTAR_DE_ATONTADO", 14},
-    {"ESTAR_ATADO", 16},         {"MORIBUNDO", 24},           {"SIENDO_CURADO", 30},     {"SER_LIBERADO", 16},
+    {"CAER_ATONTADO", 12},  {"CAER_ATONTADO_ARROD", 10},   {"CAER_ATONTADO_TUMB", 8},
+    {"SER_EMPUJADO", 10},   {"SER_EMPUJADO_ARROD", 8},     {"SER_EMPUJADO_TUMB", 6},
+    {"ESTAR_ATONTADO", 20}, {"DESPERTAR_DE_ATONTADO", 14}, {"ESTAR_ATADO", 16},
+    {"MORIBUNDO", 24},      {"SIENDO_CURADO", 30},         {"SER_LIBERADO", 16},
     {"LIBERAR", 20}};
 
 // The poses a crowd person holds play in a loop; the falls, the waking, the healing and the
@@ -683,7 +684,7 @@ int EscribeRepresentaciones(const std::string& dir) {
         {"TANQUE.ABI", &figuraTanque},         {"SACO.ABI", &figuraSaco},       {"LANCHA.ABI", &figuraLancha},
         {"PATRULLERA.ABI", &figuraPatrullera}, {"BARCAZA.ABI", &figuraBarcaza}, {"ASCENSOR.ABI", &figuraAscensor},
         {"ASIENTO.ABI", &figuraAsiento},       {"CANION.ABI", &figuraCanion},   {"AVION.ABI", &figuraAvion},
-        {"PARED_ROTA.ABI", &figuraParedRota},  {"ALEGRA.ABI", &figuraHumano},    {"CHUSMA.ABI", &figuraChusma},
+        {"PARED_ROTA.ABI", &figuraParedRota},  {"ALEGRA.ABI", &figuraHumano},   {"CHUSMA.ABI", &figuraChusma},
         {"PARAPETO.ABI", &figuraParapeto}};
     for (const auto& [nombre, figura] : modelos) {
         const std::vector<uint8_t> b = EscribeModelo(ModeloFigura(*figura));

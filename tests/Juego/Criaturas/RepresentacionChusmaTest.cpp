@@ -138,10 +138,9 @@ protected:
 // Every state the crowd person plays has frames in its representation; a name that no state has
 // is -1 and plays nothing.
 TEST_F(RepresentacionChusma, CadaEstadoTieneSusFrames) {
-    for (const char* estado :
-         {"CAER_ATONTADO", "CAER_ATONTADO_ARROD", "CAER_ATONTADO_TUMB", "SER_EMPUJADO", "SER_EMPUJADO_ARROD",
-          "SER_EMPUJADO_TUMB", "ESTAR_ATONTADO", "DESPERTAR_DE_ATONTADO", "ESTAR_ATADO", "MORIBUNDO", "SIENDO_CURADO",
-          "SER_LIBERADO", "LIBERAR"}) {
+    for (const char* estado : {"CAER_ATONTADO", "CAER_ATONTADO_ARROD", "CAER_ATONTADO_TUMB", "SER_EMPUJADO",
+                               "SER_EMPUJADO_ARROD", "SER_EMPUJADO_TUMB", "ESTAR_ATONTADO", "DESPERTAR_DE_ATONTADO",
+                               "ESTAR_ATADO", "MORIBUNDO", "SIENDO_CURADO", "SER_LIBERADO", "LIBERAR"}) {
         SCOPED_TRACE(estado);
         ASSERT_GE(IdChusma(estado), 0);
         EXPECT_TRUE(b.HasAnimacion(IdChusma(estado)));
@@ -161,8 +160,8 @@ TEST_F(RepresentacionChusma, AtontadoYEmpujadoJueganSuCaida) {
         const char* caida;
     };
     const Caso casos[] = {
-        {146, EL_NORMAL, "CAER_ATONTADO"}, {146, EL_ARRODILLADO, "CAER_ATONTADO_ARROD"},
-        {146, EL_TUMBADO, "CAER_ATONTADO_TUMB"}, {153, EL_NORMAL, "SER_EMPUJADO"},
+        {146, EL_NORMAL, "CAER_ATONTADO"},           {146, EL_ARRODILLADO, "CAER_ATONTADO_ARROD"},
+        {146, EL_TUMBADO, "CAER_ATONTADO_TUMB"},     {153, EL_NORMAL, "SER_EMPUJADO"},
         {153, EL_ARRODILLADO, "SER_EMPUJADO_ARROD"}, {153, EL_TUMBADO, "SER_EMPUJADO_TUMB"},
     };
     constexpr int32_t kExtra = 5;
