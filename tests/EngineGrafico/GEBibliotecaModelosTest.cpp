@@ -1,4 +1,5 @@
 #include "ConstructorDatos/EscritorModelos.h"
+#include "ConstructorDatos/EscritorRepresentaciones.h"
 #include "ConstructorDatos/Ordenes.h"
 #include "EngineGrafico/Animacion/GEAnimacion3d.h"
 #include "EngineGrafico/Animacion/GEBibliotecaModelos.h"
@@ -115,6 +116,17 @@ TEST_F(BibliotecaModelos, LaFlechaGuiaCargaConSuAnimacionBase) {
     std::unique_ptr<GEAnimacion3d> anim(bib.GetAnimacion("FLECHA.ABI"));
     ASSERT_NE(anim, nullptr);
     EXPECT_NE(anim->malla, nullptr);
+}
+
+// The parapet the builder writes loads by the lower-case name the crowd person's cover asks for,
+// with the "BASE" animation it is shown in and a mesh to draw.
+TEST_F(BibliotecaModelos, ElParapetoCargaPorSuNombreEnMinusculas) {
+    ASSERT_EQ(EscribeRepresentacionesDemo(ft.Dir().Ruta()), 0);
+    GEDatosAnimacion3d* a = bib.GetDatos("parapeto.abi", 0);
+    ASSERT_NE(a, nullptr);
+    ASSERT_TRUE(a->IsCargado());
+    EXPECT_NE(a->GetMalla(), nullptr);
+    EXPECT_GE(a->GetAnimaciones()->Find("BASE"), 0);
 }
 
 TEST_F(BibliotecaModelos, NombresPeligrososSeRechazan) {

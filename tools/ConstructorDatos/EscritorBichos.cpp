@@ -451,7 +451,7 @@ std::string TextoBichosDemo() {
            "      .ACCIONES ( ( ASGoTo [ ] ) )\n"
            "      .VIGILADOR [ .LONG_CORTA 300 .LONG_NORMAL 600 .LONG_LARGA 601 .AMPL_CORTA 30 .AMPL_NORMAL 40\n"
            "        .AMPL_LARGA 60 .MAX_ANG_BARRIDO 45 ] ] )\n"
-           "    .ANIMADOR ( AnimadorHumano [ .ANIM HUMANO.ANI .VOL ( Cilindro [ .RADIO 12 .ALTURA 60 ] )\n"
+           "    .ANIMADOR ( AnimadorHumano [ .ANIM CHUSMA.ANI .VOL ( Cilindro [ .RADIO 12 .ALTURA 60 ] )\n"
            "      .ORDENACION_PREFERENTE 0 .MOTIONBLUR_CORRIENDO 0 ] ) ]\n"
            "  # A tank in the yard 90 south of the lamp, facing east: a driver's seat and a gunner's seat that\n"
            "  # climbs out on the turret.\n"
@@ -954,7 +954,7 @@ static std::string TextoChusmaPuenteDemo() {
            "      .ACCIONES ( ( ASGoTo [ ] ) ( ASUsarEscala [ ] ) ( ASUsarTransfer [ ] ) ( ASCambiarPostura [ ] )\n"
            "        ( ASGuia [ ] ) ( ASUsarRadio [ ] ) ( ASAbrirPuertaInterior [ ] ) ( ASEntrarEnVehiculo [ ] )\n"
            "        ( ASActuarSobre [ .TOKENS_ACTUA_SOBRE ( RADIO1 ) ] ) ) ] )\n"
-           "    .ANIMADOR ( AnimadorHumano [ .ANIM HUMANO.ANI .VOL ( Cilindro [ .RADIO 12 .ALTURA 60 ] )\n"
+           "    .ANIMADOR ( AnimadorHumano [ .ANIM CHUSMA.ANI .VOL ( Cilindro [ .RADIO 12 .ALTURA 60 ] )\n"
            "      .ORDENACION_PREFERENTE 0 .MOTIONBLUR_CORRIENDO 0 ] ) ]\n"
            "  # The store room's sector door, north of the step the quay's ladder leads up to.\n"
            "  [ .TOKEN PS_TRASTERO .POS [ .ESC PUERTO1 .XYZ ( 230 205 40 ) ] .ANGULO 0 .BANDO NEUTRAL\n"
@@ -972,24 +972,55 @@ static std::string TextoChusmaPuenteDemo() {
 // way: a prisoner freed (message 205) frees the other one in its sight; the wounded man lies dying
 // until a first-aid kit (message 111) heals him.
 static std::string TextoPresosPuenteDemo() {
-    auto persona = [](const char* token, int x, int y, int angulo, const std::string& claves) {
+    auto persona = [](const char* token, int x, int y, int angulo, const std::string& claves,
+                      const std::string& bando = "ALIADO", const std::string& contenido = "") {
         return std::string("  [ .TOKEN ") + token + " .LISTAS ( VISI CHOC EJEC ) .POS [ .ESC PUERTO1 .XYZ ( " +
-               std::to_string(x) + " " + std::to_string(y) + " 0 ) ] .ANGULO " + std::to_string(angulo) +
-               " .BANDO ALIADO\n"
+               std::to_string(x) + " " + std::to_string(y) + " 0 ) ] .ANGULO " + std::to_string(angulo) + " .BANDO " +
+               bando +
+               "\n"
                "    .VOLCOLISION ( Cilindro [ .RADIO 12 .ALTURA 60 ] ) .TIPOCOLISION PEATON .ZONASELECCION ( )\n"
-               "    .MOTOR ( MotorPeaton [ ] ) .VISTA ( VistaTriangular [ .AMPLITUD 120 ] )\n"
-               "    .COMPORTAMIENTO ( ComporAliadoScript [ " +
-               claves +
+               "    .MOTOR ( MotorPeaton [ ] ) .VISTA ( VistaTriangular [ .AMPLITUD 120 ] )\n" +
+               contenido + "    .COMPORTAMIENTO ( ComporAliadoScript [ " + claves +
                "\n      .VIGILADOR [ .LONG_CORTA 300 .LONG_NORMAL 600 .LONG_LARGA 601 .AMPL_CORTA 30 .AMPL_NORMAL 40\n"
                "        .AMPL_LARGA 60 .MAX_ANG_BARRIDO 45 ] .GESTOR_MOVIMIENTO [ ] ] )\n"
-               "    .ANIMADOR ( AnimadorHumano [ .ANIM HUMANO.ANI .VOL ( Cilindro [ .RADIO 12 .ALTURA 60 ] )\n"
+               "    .ANIMADOR ( AnimadorHumano [ .ANIM CHUSMA.ANI .VOL ( Cilindro [ .RADIO 12 .ALTURA 60 ] )\n"
                "      .ORDENACION_PREFERENTE 0 .MOTIONBLUR_CORRIENDO 0 ] ) ]\n";
     };
+    // The allied soldier's pistol, in his pocket from the start.
+    const std::string pistola = "    .CONTENEDOR 1 .BICHOS (\n" +
+                                ExpandeMacro("PISTOLAALEMANA", {{"Token", "PISTOLA_ALIADO1"},
+                                                                {"PosMundo", "[ .ESC PUERTO1 .XYZ ( 1020 680 0 ) ]"},
+                                                                {"Municion", "8"}}) +
+                                "    )\n";
     return "  # Two prisoners tied in the yard, facing each other; each freeing raises its own event.\n" +
            persona("PRESO1", 900, 560, 0, ".EMPIEZA_ATADO 1 .EVENTO_AL_SER_LIBERADO LIB1") +
            persona("PRESO2", 1000, 560, 180, ".EMPIEZA_ATADO 1 .EVENTO_AL_SER_LIBERADO LIB2") +
            "  # A wounded man lying in the yard; healed, he raises CURA.\n" +
-           persona("HERIDO1", 900, 760, 0, ".SMITH 1 .EVENTO_CURACION CURA");
+           persona("HERIDO1", 900, 760, 0, ".SMITH 1 .EVENTO_CURACION CURA") +
+           "  # An allied soldier with a pistol at the yard's east end, watching over the prisoners.\n" +
+           persona("ALIADO1", 1020, 680, 180, ".SOLDADO_ALIADO 1 .POSTURA_INICIAL NORMAL .DISPARADOR [ ]", "ALIADO",
+                   pistola) +
+           "  # A harbour worker in the yard's west part: frightened, he runs to the yard's south-west corner\n"
+           "  # (REFUGIO_PATIO) and stays in the map.\n" +
+           persona("CIVIL2", 560, 760, 0, ".CIVIL 1 .POSTURA_INICIAL NORMAL .HUIDA_LOCAL 1 .POS_HUIDA REFUGIO_PATIO",
+                   "NEUTRAL");
+}
+
+// PUENTE's own places: where its civilians escape to, the far bank's west end first and the shore
+// path behind the bank after it, and the yard's refuge.
+static std::string ConPuntosHuidaPuenteDemo(std::string t) {
+    const std::string ultimaPosicion = "[ .NOMBRE ORILLA_HUIDA .POS [ .ESC PUERTO1 .XYZ ( 40 440 0 ) ] ]";
+    const size_t p = t.find(ultimaPosicion);
+    if (p != std::string::npos)
+        t.insert(p + ultimaPosicion.size(),
+                 "\n      # The shore path behind the far bank, toward the walk's start.\n"
+                 "      [ .NOMBRE HUIDA_SENDERO .POS [ .ESC PUERTO1 .XYZ ( 560 475 0 ) ] ]\n"
+                 "      # The yard's south-west corner, where its harbour worker takes refuge.\n"
+                 "      [ .NOMBRE REFUGIO_PATIO .POS [ .ESC PUERTO1 .XYZ ( 480 530 0 ) ] ]");
+    const std::string huida = ".POSICIONES ( POS_MUELLE pos_ventana_puerto ORILLA_HUIDA )";
+    const size_t h = t.find(huida);
+    if (h != std::string::npos) t.replace(h, huida.size(), ".POSICIONES ( ORILLA_HUIDA HUIDA_SENDERO )");
+    return t;
 }
 
 static std::string TextoAnimalesPuenteDemo() {
@@ -1067,7 +1098,7 @@ static std::string TextoGrupoCivilPuenteDemo() {
 }
 
 std::string TextoMisionPuenteDemo() {
-    std::string t = ConVistaMuelleOesteDemo(TextoMisionComunDemo());
+    std::string t = ConPuntosHuidaPuenteDemo(ConVistaMuelleOesteDemo(TextoMisionComunDemo()));
     // The quay's sectors with the store room behind its sector door.
     const std::string sectores = ".SECTORES \"PUERTO00.SEC\"";
     const size_t k = t.find(sectores);

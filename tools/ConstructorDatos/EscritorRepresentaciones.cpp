@@ -233,6 +233,19 @@ DescripcionFigura FiguraHumanoDemo() {
 
 namespace {
 
+// The crowd persons' own states over the human figure: stunned, pushed, tied, dying, healed and
+// freed, with their frame counts.
+const std::pair<const char*, uint32_t> kEstadosChusma[] = {
+    {"CAER_ATONTADO", 12},  {"CAER_ATONTADO_ARROD", 10},   {"CAER_ATONTADO_TUMB", 8},
+    {"SER_EMPUJADO", 10},   {"SER_EMPUJADO_ARROD", 8},     {"SER_EMPUJADO_TUMB", 6},
+    {"ESTAR_ATONTADO", 20}, {"DESPERTAR_DE_ATONTADO", 14}, {"ESTAR_ATADO", 16},
+    {"MORIBUNDO", 24},      {"SIENDO_CURADO", 30},         {"SER_LIBERADO", 16},
+    {"LIBERAR", 20}};
+
+// The poses a crowd person holds play in a loop; the falls, the waking, the healing and the
+// freeing play once.
+bool EstadoChusmaCiclico(const std::string& n) { return n == "ESTAR_ATONTADO" || n == "ESTAR_ATADO"; }
+
 // The animal's walk is shared with another four-legged kind through one macro list.
 ListaSecuencias MacroCuadrupedo() {
     return {"CUADRUPEDO", {".SEC ANDAR .CICLICA 1", ".SEC CORRER .CICLICA 1", ".SEC NADAR .CICLICA 1 .CHAPOTEO 1"}};
@@ -501,6 +514,12 @@ int EscribeRepresentaciones(const std::string& dir) {
     DescripcionRepresentacion saco;
     saco.figraf = "SACO.ABI";
     saco.listas.push_back({"", {".SEC MUERTO_QUIETO .CICLICA 1"}});
+    // The crowd persons wear the human figure with their own states added.
+    DescripcionRepresentacion chusma = humano;
+    chusma.figraf = "CHUSMA.ABI";
+    for (const auto& [nombre, frames] : kEstadosChusma)
+        chusma.listas[0].secuencias.push_back(std::string(".SEC ") + nombre +
+                                              (EstadoChusmaCiclico(nombre) ? " .CICLICA 1" : " .PONERYOLVIDAR 1"));
     // A piece of broken wall left where a blast knocked a hole into a breakable wall line.
     DescripcionRepresentacion paredRota;
     paredRota.figraf = "PARED_ROTA.ABI";
@@ -535,6 +554,7 @@ int EscribeRepresentaciones(const std::string& dir) {
         {"DESNUDO.ANI", &humano},
         {"DESNUDOJAPO.ANI", &humano},
         {"ALEGRA.ANI", &granadero},
+        {"CHUSMA.ANI", &chusma},
         {"NINO.ANI", &nino}};
     for (const auto& f : ficheros)
         if (!EscribeFicheroDatos(carpeta + f.first, TextoRepresentacion(*f.second))) return 1;
@@ -641,6 +661,16 @@ int EscribeRepresentaciones(const std::string& dir) {
     DescripcionFigura figuraParedRota;
     figuraParedRota.huesos = {"PARED"};
     figuraParedRota.animaciones = {{"QUIETO", 1}};
+    DescripcionFigura figuraChusma = figuraHumano;
+    for (const auto& [nombre, frames] : kEstadosChusma) figuraChusma.animaciones.push_back({nombre, frames});
+    // A defending crowd person's parapet: a low wall of sandbags 48 wide and 24 high, facing +x.
+    DescripcionFigura figuraParapeto;
+    figuraParapeto.huesos = {"PARAPETO"};
+    figuraParapeto.materiales = {"Sacos"};
+    figuraParapeto.colores = {{{176, 156, 108}}};
+    figuraParapeto.piezas = {Pieza{0, {0, 0, 0}, {5, 24, 24}, 0}};
+    figuraParapeto.sombra = 26.0f;
+    figuraParapeto.animaciones = {{"BASE", 1}};
     DescripcionFigura figuraAnimal;
     figuraAnimal.huesos = {"Bip01", "Bip01 Pelvis", "Bip01 Spine1", "Bip01 Head"};
     figuraAnimal.animaciones = {{"QUIETO_DE_PIE", 10}, {"ANDAR", 12}, {"CORRER", 8}, {"NADAR", 14}};
@@ -654,7 +684,8 @@ int EscribeRepresentaciones(const std::string& dir) {
         {"TANQUE.ABI", &figuraTanque},         {"SACO.ABI", &figuraSaco},       {"LANCHA.ABI", &figuraLancha},
         {"PATRULLERA.ABI", &figuraPatrullera}, {"BARCAZA.ABI", &figuraBarcaza}, {"ASCENSOR.ABI", &figuraAscensor},
         {"ASIENTO.ABI", &figuraAsiento},       {"CANION.ABI", &figuraCanion},   {"AVION.ABI", &figuraAvion},
-        {"PARED_ROTA.ABI", &figuraParedRota},  {"ALEGRA.ABI", &figuraHumano}};
+        {"PARED_ROTA.ABI", &figuraParedRota},  {"ALEGRA.ABI", &figuraHumano},   {"CHUSMA.ABI", &figuraChusma},
+        {"PARAPETO.ABI", &figuraParapeto}};
     for (const auto& [nombre, figura] : modelos) {
         const std::vector<uint8_t> b = EscribeModelo(ModeloFigura(*figura));
         if (!EscribeFicheroDatos(carpeta + "ABI/" + nombre, b.data(), b.size())) return 1;

@@ -1622,6 +1622,20 @@ enum : int32_t { FAT_DE_PIE = 1, FAT_AGACHADO = 2, FAT_TUMBADO = 3, FAT_CAIDO = 
 enum : int32_t { CAUSA_ATONTAR = 1, CAUSA_EMPUJAR = 2 };
 // The selection bit a stun takes away.
 constexpr uint32_t kSeleccionDespierto = 0x40;
+// The motor's pedestrian animation entry of a person lying stunned.
+constexpr intptr_t kEntradaMotorAtontado = 4;
+
+// The motor plays its stunned entry, then, on waking, the entry of its current state.
+void MotorChusmaAtontado(Bicho* b) {
+    if (!b || !b->motor) return;
+    ArgsMotor a;
+    a.v[0] = kEntradaMotorAtontado;
+    b->motor->PlayAnimacion(a);
+}
+
+void MotorChusmaDespierta(Bicho* b) {
+    if (b && b->motor) b->motor->PlayAnimacionEstado(ArgsMotor{});
+}
 
 int32_t FaseCaida(const Bicho* b) {
     const int32_t e = b && b->estadoLogico ? b->estadoLogico->actual : 0;
@@ -1710,11 +1724,13 @@ void ComporAliadoScript::TickAtontado() {
             break;
         }
         case FAT_CAIDO:
+            MotorChusmaAtontado(bicho);
             contadorAtontado = LanzaAnimacion(FindIdAnimacion("ESTAR_ATONTADO")) + extraAtontado;
             if (bicho) bicho->SetIndicador(24);
             faseAtontado = FAT_DESPERTANDO;
             break;
         case FAT_DESPERTANDO:
+            MotorChusmaDespierta(bicho);
             contadorAtontado = LanzaAnimacion(FindIdAnimacion("DESPERTAR_DE_ATONTADO"));
             if (bicho) bicho->SetIndicador(0);
             faseAtontado = FAT_FIN;

@@ -14,6 +14,8 @@
 #include "Juego/Comportamientos/ComporCamion.h"
 #include "Juego/Comportamientos/ComporPuerta.h"
 #include "Juego/Comportamientos/ComporVentana.h"
+#include "Juego/Criaturas/ComporAliadoScript.h"
+#include "Juego/Disparo/Disparador.h"
 #include "Juego/Bichos/Habitaculo.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Soldados/ComporAlemanScript.h"
@@ -22,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -240,4 +243,68 @@ TEST_F(BichosDemo, CadaUnoGrabaCargaYGrabaIgual) {
         EXPECT_EQ(BytesEscritos(w2), a);
         copia.ReleaseSiCargado();
     }
+}
+
+// PUENTE's allied soldier loads armed with the pistol he carries; its harbour worker in the yard
+// runs to a refuge of its own, and every place PUENTE's civilians escape to is a position of its
+// bank.
+TEST_F(BichosDemo, AliadoYRefugioDelPuente) {
+    const std::string texto = TextoMisionPuenteDemo();
+    NodoMsb* raiz = Nodo(texto.c_str());
+    ASSERT_NE(raiz, nullptr);
+    NodoMsb* mision = raiz->FindTag("MUNDO");
+    ASSERT_NE(mision, nullptr);
+    NodoMsb* descripciones = mision->FindTag("BICHOS");
+    ASSERT_NE(descripciones, nullptr);
+    for (const char* token : {"ALIADO1", "CIVIL2"})
+        for (int32_t i = 0; i < descripciones->GetNumElementos(); i++) {
+            char nombre[64] = {};
+            descripciones->GetElemento(i)->GetCadenaTag("TOKEN", nombre, sizeof nombre, "");
+            if (std::string(nombre) != token) continue;
+            bichos.push_back(std::make_unique<Bicho>());
+            ASSERT_EQ(bichos.back()->Load(descripciones->GetElemento(i)), 0) << token;
+            mundo.AddBicho(bichos.back().get());
+        }
+    mundo.AplicaColas();
+
+    Bicho* aliado = Busca("ALIADO1");
+    ASSERT_NE(aliado, nullptr);
+    auto* soldado = dynamic_cast<ComporAliadoScript*>(aliado->GetComportamiento());
+    ASSERT_NE(soldado, nullptr);
+    EXPECT_EQ(soldado->tipoPersona, 2);
+    ASSERT_NE(soldado->disparador, nullptr);
+    EXPECT_TRUE(soldado->estado & ComporAliadoScript::kArmado);
+    EXPECT_NE(Busca("PISTOLA_ALIADO1"), nullptr);
+    EXPECT_TRUE(soldado->disparador->TieneMunicion());
+    EXPECT_NE(std::string(soldado->disparador->GetNombreArma()).find("PISTOLA"), std::string::npos)
+        << soldado->disparador->GetNombreArma();
+
+    Bicho* obrero = Busca("CIVIL2");
+    ASSERT_NE(obrero, nullptr);
+    auto* civil = dynamic_cast<ComporAliadoScript*>(obrero->GetComportamiento());
+    ASSERT_NE(civil, nullptr);
+    EXPECT_EQ(civil->tipoPersona, 7);
+    EXPECT_EQ(civil->huidaLocal, 1);
+
+    std::vector<std::string> posiciones;
+    NodoMsb* banco = mision->FindTag("BANCOPOSICIONES");
+    ASSERT_NE(banco, nullptr);
+    for (int32_t i = 0; i < banco->GetNumElementos(); i++) {
+        char nombre[64] = {};
+        banco->GetElemento(i)->GetCadenaTag("NOMBRE", nombre, sizeof nombre, "");
+        posiciones.push_back(nombre);
+    }
+    NodoMsb* huida = mision->FindTag("GESTOR_PUNTOS_HUIDA_DENTRO_DEL_MAPA");
+    ASSERT_NE(huida, nullptr);
+    NodoMsb* puntos = huida->FindTag("POSICIONES");
+    ASSERT_NE(puntos, nullptr);
+    std::vector<std::string> buscadas = {civil->posHuida};
+    for (int32_t i = 0; i < puntos->GetNumElementos(); i++) {
+        char nombre[64] = {};
+        puntos->GetElemento(i)->CopyCadena(nombre, sizeof nombre);
+        buscadas.push_back(nombre);
+    }
+    EXPECT_EQ(buscadas.size(), 3u);
+    for (const std::string& b : buscadas)
+        EXPECT_NE(std::find(posiciones.begin(), posiciones.end(), b), posiciones.end()) << b;
 }
