@@ -86,6 +86,9 @@ const ParametrosDemo& ParametrosGlobalesDemo() {
             {"TIEMPO_ATONTADO_FACIL", "INT", "750"},
             {"TIEMPO_ATONTADO", "INT", "500"},
             {"TIEMPO_EMPUJADO", "INT", "100"},
+            // The crowd persons' walking and running speeds.
+            {"VELOCIDAD_ANDAR_CHUSMA", "FLOAT", "3.0"},
+            {"VELOCIDAD_CORRER_CHUSMA", "FLOAT", "5.5"},
             {"TIEMPO_GOLPE_PARED", "INT", "200"},
             {"TIEMPO_ESPERA_GMOV_FALLADO_INV", "INT", "50"},
             {"TIEMPO_EN_TRAMPA_FOSO", "INT", "300"},

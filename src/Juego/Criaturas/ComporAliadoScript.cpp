@@ -14,6 +14,7 @@
 #include "Juego/Interacciones/RelacionesBichos.h"
 #include "Juego/Mision/GrupoScript.h"
 #include "Juego/Mision/Mision.h"
+#include "Juego/Mundo/AliadosEscenario.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Registros/RegistrosClases.h"
 #include "Juego/Sentidos/Vista.h"
@@ -138,7 +139,11 @@ int ComporAliadoScript::Init(NodoMsb* parametros) {
     estado = 0x1000;
     quiereCombatir = civil = opcionModelo = huidaLocal = 0;
     bitsPropios = 0;
+    flagsInterfaz = flagsInterfaz2 = 0;
+    llevaBazooka = 0;
+    esperaMontar = 0;
     std::fill(std::begin(posHuida), std::end(posHuida), '\0');
+    std::fill(std::begin(animInicial), std::end(animInicial), '\0');
     continuarScript = sinVuelta = avanzar = 0;
     scriptArrancado = saltarAvance = girarAlFinal = pararAlFinal = 0;
     esperaScript = duracionAnim = flagsEntidad = posturaDestino = 0;
@@ -166,6 +171,12 @@ int ComporAliadoScript::Init(NodoMsb* parametros) {
     contadorAmenaza = 5;
     tiempoAtontado = g_ParametrosGlobales ? g_ParametrosGlobales->GetParametroInt("TIEMPO_ATONTADO", 0) : 0;
     tiempoEmpujado = g_ParametrosGlobales ? g_ParametrosGlobales->GetParametroInt("TIEMPO_EMPUJADO", 0) : 0;
+    velocidadAndar = g_ParametrosGlobales
+                         ? g_ParametrosGlobales->GetParametroFloat("VELOCIDAD_ANDAR_CHUSMA", kVelocidadAndar)
+                         : kVelocidadAndar;
+    velocidadCorrer = g_ParametrosGlobales
+                          ? g_ParametrosGlobales->GetParametroFloat("VELOCIDAD_CORRER_CHUSMA", kVelocidadCorrer)
+                          : kVelocidadCorrer;
     tareaScript = faseScript = tareaAuto = faseAuto = tareaAccion = faseAccion = 0;
     tipoPersona = estadoHerido = eventoCuracion = esperaMoribundo = 0;
     herido = interactuable = parapetoAgotado = 0;
@@ -181,6 +192,7 @@ int ComporAliadoScript::Init(NodoMsb* parametros) {
     tareaAvisada = 0;
     ordenPendiente = Orden{};
     int r = parametros ? LeeAcciones(parametros->FindTag("ACCIONES")) : 0;
+    if (parametros && parametros->GetIntTag("MINUSVALIDO", 0)) estado |= kMinusvalido;
     if (!r) r = CreaComponentes(parametros);
     LeeClaves(parametros);
     estado |= 0x4000;
@@ -193,16 +205,22 @@ int ComporAliadoScript::CreaComponentes(NodoMsb* p) {
     if (!script || script->Recrea()) return 1;
     muerte.reset(new (std::nothrow) Muerte);
     if (!muerte || muerte->Init(p ? p->FindTag("MUERTE") : nullptr, true)) return 1;
-    atencion.reset(new (std::nothrow) AtencionChusma);
-    if (!atencion || atencion->Init()) return 1;
-    if (NodoMsb* d = p ? p->FindTag("DISPARADOR") : nullptr) {
+    // A handicapped person has no attention, shooter nor watcher.
+    const bool minusvalido = estado & kMinusvalido;
+    if (!minusvalido) {
+        atencion.reset(new (std::nothrow) AtencionChusma);
+        if (!atencion || atencion->Init()) return 1;
+    }
+    if (NodoMsb* d = p && !minusvalido ? p->FindTag("DISPARADOR") : nullptr) {
         disparador.reset(new (std::nothrow) Disparador);
         if (!disparador || disparador->Init(d)) return 1;
     }
     reproductor.reset(new (std::nothrow) ReproductorAnim);
     if (!reproductor || reproductor->Init()) return 1;
-    vigilador.reset(new (std::nothrow) Vigilador);
-    if (!vigilador || vigilador->Init(p ? p->FindTag("VIGILADOR") : nullptr)) return 1;
+    if (!minusvalido) {
+        vigilador.reset(new (std::nothrow) Vigilador);
+        if (!vigilador || vigilador->Init(p ? p->FindTag("VIGILADOR") : nullptr)) return 1;
+    }
     gestorPropio.reset(new (std::nothrow) GestorMovimiento);
     if (!gestorPropio) return 1;
     gestorPropio->Init(p ? p->FindTag("GESTOR_MOVIMIENTO") : nullptr);
@@ -216,8 +234,10 @@ void ComporAliadoScript::LeeClaves(NodoMsb* p) {
     char postura[kLargoTextoChusma] = {};
     p->GetCadenaTag("POSTURA_INICIAL", postura, kLargoTextoChusma, "");
     posturaInicial = postura[0] ? GetEstadoLogico(postura) : -1;
+    p->GetCadenaTag("ANIMINICIAL", animInicial, kLargoTextoChusma, "");
     if (p->GetIntTag("EMPIEZA_ATADO", 0)) estado |= 0x1 | 0x8;
     if (p->GetIntTag("SOY_NINO", 0)) estado |= 0x400000;
+    if (p->GetIntTag("EMPIEZA_INVISIBLE", 0)) estado |= kInvisibleHastaOrden;
     if (p->GetIntTag("HUIDA_LOCAL", 0)) {
         huidaLocal = 1;
         p->GetCadenaTag("POS_HUIDA", posHuida, kLargoTextoChusma, "");
@@ -292,36 +312,14 @@ int ComporAliadoScript::SetBicho(Bicho* dueno) {
         else
             estado &= ~0x1002u;
     }
+    // Without a shooter only a civilian or a person with inventory may be handicapped.
+    if (!r && (estado & kMinusvalido) && !civil && tipoPersona != 10) r = 1;
     if (!r && gestorPropio) r = gestorPropio->SetBicho(dueno);
     if (aleatorio) aleatorio->SetSemillaNombre(dueno ? dueno->GetNombreToken() : "");
-    AplicaTipos();
+    AplicaTipoInterfaz(tipoPersona);
+    ActualizaInterfaz();
+    if (g_Mundo && dueno) AddAliadoEscenario(dueno);
     return r;
-}
-
-// A German soldier is a soldier (0x1) and looks for the player's characters and allied persons; an
-// allied soldier (unless unseen until its first order), a freed person and SMITH are allied persons
-// (0x4000) and, armed, look for soldiers and patrol soldiers; a tied person is a prisoner (bit 31);
-// a civilian looks for bodies and fallen people; a civilian with inventory carries bit 42.
-void ComporAliadoScript::AplicaTipos() {
-    const uint64_t armado = estado & kArmado ? 0x9u : 0u;
-    uint64_t vista = 0;
-    switch (tipoPersona) {
-        case 1: bitsPropios = 0x1, vista = 0x4002; break;
-        case 2: bitsPropios = estado & 0x8000 ? 0 : 0x4000, vista = armado | 0x80000000u; break;
-        case 4: bitsPropios = 0x80000000u; break;
-        case 5: bitsPropios = 0x4000, vista = armado | 0x80000000u; break;
-        case 6:
-            bitsPropios = 0x4000, vista = armado | 0x80000000u;
-            herido = 1;
-            break;
-        case 7:
-        case 8: bitsPropios = 0, vista = 0x8380004; break;
-        case 10: bitsPropios = uint64_t(0x400) << 32; break;
-        default: bitsPropios = 0; break;
-    }
-    if (!bicho) return;
-    bicho->SetBitsTipo(bitsPropios);
-    if (bicho->vista) bicho->vista->mascara = vista;
 }
 
 void ComporAliadoScript::EnlazaComponentes(Bicho* dueno) {
@@ -346,6 +344,7 @@ void ComporAliadoScript::QuitaBicho() {
         vigilador->ClearGestorMovimiento();
     }
     if (gestorPropio) gestorPropio->ClearBicho();
+    QuitaAliadoEscenario(bicho);
     Compor::QuitaBicho();
 }
 
@@ -355,6 +354,12 @@ void ComporAliadoScript::OnTeleporta() {
 
 void ComporAliadoScript::PostCargaPartida() {
     if (script && bicho) script->SetYo(bicho);
+    if (g_Mundo && bicho) {
+        if (modo == kModoMuertoChusma)
+            QuitaAliadoEscenario(bicho);
+        else
+            AddAliadoEscenario(bicho);
+    }
 }
 
 void ComporAliadoScript::PostInit() {
@@ -369,7 +374,7 @@ AccionScript* ComporAliadoScript::FindPaso(int32_t tipo) {
 }
 
 float ComporAliadoScript::VelocidadPaso(bool correr, bool mitad) const {
-    const float v = correr ? kVelocidadCorrer : kVelocidadAndar;
+    const float v = correr ? velocidadCorrer : velocidadAndar;
     return mitad ? v * 0.5f : v;
 }
 
@@ -718,6 +723,7 @@ void ComporAliadoScript::JuzgaImpacto() {
     if (muerte->GetEstadoVida() == kSinVida) {
         TerminaFase();
         TerminaTarea();
+        if (g_Mundo && bicho) QuitaAliadoEscenario(bicho);
         estado |= 0x80000;
         SetModo(kModoMuertoChusma);
     }
@@ -769,9 +775,7 @@ void ComporAliadoScript::Update() {
             }
         }
     }
-    if (bicho && bicho->interfaz)
-        for (IteradorLista<AccionScript*> it(pasos); !it.IsFin(); it.Next())
-            it.Get()->AplicaRepresentacion(*bicho->interfaz);
+    ActualizaFlagsAcciones();
     flagsAcciones &= ~kAccionPostura;
 }
 
@@ -829,7 +833,7 @@ void ComporAliadoScript::SerializaCampos(PasadaCampos& p) {
     // The script result, cover, shared vision and the script and autonomous
     // records the person does not keep yet travel cleared.
     p.U8(civil);
-    p.TextoVacio(); // initial animation set
+    p.Texto(animInicial);
     p.I32(alturaVolumen);
     if (p.Sigue()) p.Haz(registroInterfaz.Serializa(p.g, p.s));
     p.I32(flagsEntidad);
@@ -901,7 +905,7 @@ void ComporAliadoScript::SerializaCampos(PasadaCampos& p) {
     p.U8(avanzar);
     p.TextoVacio(); // initial predefined position
     p.I32(posturaInicial);
-    p.U8s(1); // carries a bazooka
+    p.U8(llevaBazooka);
     uint32_t bits[2] = {uint32_t(bitsPropios), uint32_t(bitsPropios >> 32)};
     p.U32(bits[0]);
     p.U32(bits[1]);
@@ -920,7 +924,9 @@ void ComporAliadoScript::SerializaCampos(PasadaCampos& p) {
     p.PosVacia();
     p.U8s(1);
     p.I32s(1);
-    p.I32s(3); // vision group, interface words
+    p.I32s(1); // vision group
+    p.U32(flagsInterfaz);
+    p.U32(flagsInterfaz2);
     p.U32(flagsSeleccion);
     p.I32(eventoCuracion);
     // The cover: 28 bytes, its post, 20 bytes; then whether it was used up.
@@ -949,7 +955,7 @@ void ComporAliadoScript::SerializaCampos(PasadaCampos& p) {
     p.U8(huidaLocal);
     p.Texto(posHuida);
     p.TextoVacio(); // armed animation set
-    p.I32s(1);
+    p.I32(esperaMontar);
     p.U8(saltarAvance);
     p.I32(modoAnterior);
     p.U8s(1);

@@ -117,8 +117,18 @@ public:
     // Per tick before the mode's work: a script's request to make the person unselectable (221)
     // and a changed weapon (armed or not, and then the person's kinds again).
     void ProcesaCambios();
-    // The state bits of a weapon in hand (combatant when it wants to fight) or put away.
+    // The state bits of a weapon in hand (combatant when it wants to fight) or put away; a rifle
+    // named by ANIMINICIAL shows or hides its model part with it.
     void MuestraArma(bool visible);
+    // By the person's kind: its own kind bits, the kinds its vision looks for (the interface words)
+    // and its selection word.
+    void AplicaTipoInterfaz(int32_t tipo);
+    // Those words into the entity: its kind mask, its selection word (none while unselectable; an
+    // enemy's side bit added), its vision's mask.
+    void ActualizaInterfaz();
+    // Per tick after the mode's work: the action word of the interface record (running, at a
+    // window, waiting for the body, the steps' own bits, shown, armed, combatant).
+    void ActualizaFlagsAcciones();
     void Impacto(const RegistroImpacto* impacto);
     void Atonta(int32_t duracion);
     void Amenaza(const PosMundo& punto);
@@ -132,6 +142,16 @@ public:
     // invisible, it takes no further part.
     void IniciaHuida();
     void Sale();
+    // Autonomous task 14: a person that may disguise itself and holds a costume waits until its
+    // entity is no longer busy (plus 20 ticks), puts the costume on and walks out of the map.
+    void IniciaDisfraz();
+    // The costume's look forced on the entity and its dummy; the costume is let go and destroyed at
+    // the end of the tick, and the mission hears "ELRD".
+    void PonDisfraz(Bicho* traje);
+    // Autonomous task 13: no longer selectable nor seen as its kind, with a marching walk, the person
+    // walks to the first disguise point of the map that takes it (the list turned by one place first;
+    // its own place when none does) and, once there, leaves the map.
+    void IniciaSalida();
     // Autonomous task 5: the wounded person lies dying, playing MORIBUNDO again after a pause of
     // 0 to 200 ticks and telling the interface each time, until healed, placed or dead.
     void IniciaMoribundo();
@@ -214,7 +234,19 @@ public:
     uint8_t huidaLocal = 0;
     // The kind bits the person gives its entity (Bicho::GetBitsTipo), by its kind.
     uint64_t bitsPropios = 0;
+    // The kinds its vision looks for (low and high word).
+    uint32_t flagsInterfaz = 0;
+    uint32_t flagsInterfaz2 = 0;
+    // An allied soldier with a bazooka among its weapons.
+    uint8_t llevaBazooka = 0;
+    // The walking and running speeds of every walk (VELOCIDAD_ANDAR_CHUSMA, VELOCIDAD_CORRER_CHUSMA).
+    float velocidadAndar = kVelocidadAndar;
+    float velocidadCorrer = kVelocidadCorrer;
     char posHuida[32] = {};
+    // ANIMINICIAL: the animation file the person was described with.
+    char animInicial[32] = {};
+    // Ticks left before a received costume goes on (task 14).
+    int32_t esperaMontar = 0;
     int32_t tipoPersona = 0;
     // POSTURA_INICIAL as a logical posture; -1 none.
     int32_t posturaInicial = -1;
@@ -332,6 +364,12 @@ public:
     static constexpr int32_t kTareaCurado = 6;
     static constexpr int32_t kTareaAtado = 10;
     static constexpr int32_t kTareaHuida = 11;
+    static constexpr int32_t kTareaSalida = 13;
+    static constexpr int32_t kTareaDisfraz = 14;
+    // Ticks between the entity's last busy tick and the costume going on.
+    static constexpr int32_t kEsperaMontar = 20;
+    // The path options of a walk to a disguise point.
+    static constexpr int32_t kOpcionesSalida = 203;
     // The longest random pause between two plays of MORIBUNDO.
     static constexpr int32_t kMaxPausaMoribundo = 200;
     // The path options of a run to an escape point.
@@ -343,7 +381,14 @@ public:
     static constexpr uint32_t kNoManejable = 0x10;
     static constexpr uint32_t kTrajeRecibido = 0x20;
     static constexpr uint32_t kArmaCambiada = 0x800;
+    // An order was handled; the first one not yet; unseen until the first; freed.
+    static constexpr uint32_t kOrdenAtendida = 0x2000;
+    static constexpr uint32_t kSinOrden = 0x4000;
+    static constexpr uint32_t kInvisibleHastaOrden = 0x8000;
+    static constexpr uint32_t kEstadoLiberadoChusma = 0x1000000;
     static constexpr uint32_t kPuedeDisfrazarse = 0x800000;
+    // MINUSVALIDO: no attention, shooter nor watcher.
+    static constexpr uint32_t kMinusvalido = 0x4000000;
     // The entity's selection bit of a person to interact with.
     static constexpr uint32_t kSeleccionInteractuable = 0x800;
     // The item type of a costume.
@@ -359,8 +404,6 @@ public:
 
 private:
     void LiberaPasos();
-    // By the person's kind: its own kind bits into the entity, and the kinds its vision looks for.
-    void AplicaTipos();
     // The task of the current mode, as the report shows it.
     int32_t TareaDeModo() const;
     // Reports the mode and task when they differ from the last reported pair.
@@ -420,6 +463,10 @@ private:
     void TickMoribundo();
     void TickCurado();
     void TickHuida();
+    void TickDisfraz();
+    // A costume received: put on when the entity holds one, else back to what the person did.
+    void ProcesaTraje();
+    void TickSalida();
     void FinAtontado();
     // The guard's tick: wait for the post, pause, raise the weapon and fire bursts ahead.
     void Guardia();

@@ -4,6 +4,11 @@
 // investigation, the defence in place, the walk to a window post, the look-around), and the
 // attention itself.
 #include "Juego/Criaturas/ComporAliadoScript.h"
+#include "Juego/AccionesScript/AccionScript.h"
+#include "Juego/Armas/DatosArma.h"
+#include "Juego/Comportamientos/ComporTraje.h"
+#include "Juego/Geometria/PosMundo.h"
+#include "Juego/ObjetosMundo/PuntosHuidaDisimulo.h"
 
 #include "Juego/Animacion/TablasAnimacion.h"
 #include "Juego/Criaturas/AtencionChusma.h"
@@ -40,10 +45,12 @@
 #include "Juego/UtilesCompor/Muerte.h"
 #include "Juego/UtilesCompor/ReproductorAnim.h"
 #include "Juego/UtilesCompor/Vigilador.h"
+#include "utils/TextoSinCaso.h"
 
 #include <new>
 #include <numbers>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 namespace {
@@ -1372,6 +1379,8 @@ void ComporAliadoScript::UpdateAutonomo() {
         case 7: TickVigilaBicho(); break;
         case 10: TickAtado(); break;
         case kTareaHuida: TickHuida(); break;
+        case kTareaSalida: TickSalida(); break;
+        case kTareaDisfraz: TickDisfraz(); break;
         case TA_MIRAR_FIJO: {
             const int32_t c = ClaseVigilador(vigilador.get());
             if (c == 1 || c == 2) {
@@ -1415,6 +1424,9 @@ void ComporAliadoScript::TerminaTareaAuto() {
             break;
         case 7:
             if (bicho) bicho->flagsEstado &= ~0x10u;
+            break;
+        case kTareaDisfraz:
+            if (g_Mundo && bicho) g_Mundo->QuitaBichoDeListas(bicho, 4, 1);
             break;
         default: break;
     }
@@ -1891,29 +1903,71 @@ void ComporAliadoScript::CambiaObjeto(int32_t evento, Bicho* item) {
 void ComporAliadoScript::ProcesaCambios() {
     if (estado & kPideNoSeleccionable) {
         estado = (estado & ~(kPideNoSeleccionable | kCombatiente)) | kNoSeleccionable;
-        if (bicho) bicho->flagsSeleccion = 0;
+        AplicaTipoInterfaz(tipoPersona);
+        ActualizaInterfaz();
     }
-    if (!(estado & kArmaCambiada)) return;
-    estado &= ~kArmaCambiada;
-    const bool armado = disparador && disparador->SelectMejorArma();
-    if (armado == bool(estado & kArmado)) return;
-    MuestraArma(armado);
-    if (!armado) {
-        if (disparador && disparador->GetEstado() == Disparador::DISP_DISPARANDO) disparador->Cancelar();
-        // Posed without a weapon: it stands as its body allows and decides again.
-        if (bicho && (bicho->flagsEstado & 0x80000)) {
-            CambiarPosturaHacia(GetPosturaSegunEstado(), nullptr);
-            IniciaAutonomo();
+    if (estado & kOrdenAtendida) {
+        const bool primera = estado & kSinOrden;
+        estado &= ~(kOrdenAtendida | kSinOrden);
+        // The first order shows an allied soldier that started unseen.
+        const bool invisible = estado & kInvisibleHastaOrden;
+        estado &= ~kInvisibleHastaOrden;
+        if (invisible || primera) {
+            AplicaTipoInterfaz(tipoPersona);
+            ActualizaInterfaz();
         }
     }
-    AplicaTipos();
+    if (estado & kArmaCambiada) {
+        estado &= ~kArmaCambiada;
+        const bool armado = disparador && disparador->SelectMejorArma();
+        if (armado != bool(estado & kArmado)) {
+            MuestraArma(armado);
+            if (!armado) {
+                if (disparador && disparador->GetEstado() == Disparador::DISP_DISPARANDO) disparador->Cancelar();
+                // Posed without a weapon: it stands as its body allows and decides again.
+                if (bicho && (bicho->flagsEstado & 0x80000)) {
+                    CambiarPosturaHacia(GetPosturaSegunEstado(), nullptr);
+                    IniciaAutonomo();
+                }
+            }
+            AplicaTipoInterfaz(tipoPersona);
+            ActualizaInterfaz();
+        }
+    }
+    if (estado & kEstadoLiberadoChusma) {
+        estado &= ~kEstadoLiberadoChusma;
+        ActualizaInterfaz();
+        if (bicho) bicho->SetBitsTipo(bicho->GetBitsTipo() & ~uint64_t(0x8000));
+        if (g_Mundo && bicho && (estado & 0x1)) g_Mundo->AddBichoAListas(bicho, 8, 1);
+    }
+    if (estado & kTrajeRecibido) ProcesaTraje();
 }
 
-void ComporAliadoScript::MuestraArma(bool visible) {
-    if (visible)
-        estado = (estado | kArmado | (quiereCombatir ? kCombatiente : 0)) & ~uint32_t(0x200);
-    else
-        estado &= ~(kArmado | kCombatiente);
+void ComporAliadoScript::ProcesaTraje() {
+    // Nothing while the entity is kept from changing its look.
+    if (!bicho || (bicho->GetBitsTipo() & 0x2000000)) return;
+    estado &= ~kTrajeRecibido;
+    if (bicho->FindContenidoTipo(kTipoTraje)) {
+        static constexpr struct {
+            const char* anim;
+            int32_t evento;
+        } kPresos[] = {{"PresoAme.ani", 8}, {"PresoFrances.ani", 9}, {"PresoHolan.ani", 11}, {"PresoIngles.ani", 10}};
+        for (const auto& p : kPresos)
+            if (IgualTextoSinCaso(animInicial, p.anim)) NotificaEventoBichoInterfaz(bicho, p.evento);
+        IniciaDisfraz();
+        return;
+    }
+    // The costume went again before it was put on: a prisoner still tied stays as it lies.
+    if (estado & 0x8) return;
+    modo = modoAnterior;
+    if (continuarScript) {
+        if (!sinVuelta) ContinuaScript();
+        continuarScript = 0;
+    } else if (modoAnterior == kModoScript) {
+        DecideScript();
+    } else if (modoAnterior == 1 || modoAnterior == kModoVidaPropia || modoAnterior == 4) {
+        IniciaAutonomo();
+    }
 }
 
 void ComporAliadoScript::Transporte(int32_t evento, Bicho* portador) {
@@ -2010,7 +2064,7 @@ void ComporAliadoScript::Liberado() {
         quiereCombatir = 1;
         estado &= ~uint32_t(0x1002);
     }
-    AplicaTipos();
+    AplicaTipoInterfaz(kTipoLibre);
 }
 
 void ComporAliadoScript::SueltaPresoLiberando(bool siLiberando) {
@@ -2334,4 +2388,226 @@ void ParapetoChusma::Serializa(PasadaCampos& p) {
     p.F32(posObjeto[2]);
     p.U32(anguloObjeto);
     if (!p.g && p.Sigue() && (flags & kModoFrente)) CreaObjeto();
+}
+
+// What a crowd person shows others: its kind bits for their senses, its selection word for the
+// player interface, the kinds its vision looks for, its weapon in view and its action word.
+
+namespace {
+
+// Selection bits: selectable, and selectable with its panel; a tied prisoner lying tied and one
+// to be freed; ordered at least once.
+constexpr uint32_t kSelSeleccionable = 0x10;
+constexpr uint32_t kSelPanel = 0x50;
+constexpr uint32_t kSelAtado = 0x100;
+constexpr uint32_t kSelLibre = 0x40;
+constexpr uint32_t kSelOrdenada = 0x80;
+// The side bit an enemy carries in its selection word.
+constexpr uint32_t kSelAleman = 0x2;
+// The bits of the selection word that others own: stabbable and interactable.
+constexpr uint32_t kSelAjenos = 0x4 | 0x800;
+// State bits: its first order not yet handled, unseen until then.
+constexpr uint32_t kEstadoSinOrden = 0x4000;
+constexpr uint32_t kEstadoInvisible = 0x8000;
+constexpr uint32_t kEstadoPreso = 0x40;
+// The vision words: an armed person looks for soldiers, every allied one for patrol soldiers, a
+// bazooka carrier for vehicles.
+constexpr uint32_t kInterfazArmado = 9;
+constexpr uint32_t kInterfazAliado = 0x80000000u;
+constexpr uint32_t kInterfazBazooka = 0x10000;
+constexpr int32_t kArmaBazookaChusma = 10;
+// The action word: running, at a window, waiting for the body, shown, armed, combatant.
+constexpr uint32_t kAccCorriendo = 0x80;
+constexpr uint32_t kAccVentana = 0x100;
+constexpr uint32_t kAccMotor = 0x2000;
+constexpr uint32_t kAccMostrado = 0x400000;
+constexpr uint32_t kAccArmado = 0x100000;
+constexpr uint32_t kAccCombatiente = 0x200000;
+// The weapon kind whose model part shows in hand.
+constexpr int32_t kArmaFusilChusma = 9;
+
+uint32_t SigueBitChusma(uint32_t palabra, uint32_t bit, bool on) { return on ? palabra | bit : palabra & ~bit; }
+
+} // namespace
+
+void ComporAliadoScript::AplicaTipoInterfaz(int32_t tipo) {
+    const uint32_t armado = estado & kArmado ? kInterfazArmado : 0;
+    const uint32_t seleccion = estado & kNoManejable ? kSelSeleccionable : kSelPanel;
+    flagsInterfaz2 = 0;
+    switch (tipo) {
+        case 1:
+            bitsPropios = 0x1;
+            flagsInterfaz = 0x4002;
+            flagsSeleccion = seleccion;
+            break;
+        case 2:
+            llevaBazooka = disparador && disparador->TieneArma(kArmaBazookaChusma) ? 1 : 0;
+            bitsPropios = estado & kEstadoInvisible ? 0 : 0x4000;
+            flagsInterfaz = armado | kInterfazAliado | (llevaBazooka ? kInterfazBazooka : 0);
+            flagsSeleccion |= kSelSeleccionable;
+            if (!(estado & kNoManejable)) flagsSeleccion = (flagsSeleccion & ~0xFFu) | kSelPanel;
+            if (atencion) atencion->bazooka = llevaBazooka;
+            break;
+        case 4:
+            bitsPropios = 0x80000000u;
+            flagsInterfaz = 0;
+            if (!(estado & kNoManejable)) flagsSeleccion = estado & 0x8 ? kSelAtado : kSelLibre;
+            estado |= kEstadoPreso;
+            break;
+        case 5:
+        case 6:
+            bitsPropios = 0x4000;
+            flagsInterfaz = armado | kInterfazAliado;
+            flagsSeleccion = seleccion;
+            if (tipo == 5) estado &= ~kEstadoPreso;
+            if (tipo == 6) herido = 1;
+            break;
+        case 7:
+        case 8:
+            bitsPropios = 0;
+            flagsInterfaz = 0x8380004;
+            if (atencion) atencion->esCivil = 1;
+            break;
+        case 9:
+            bitsPropios = 0;
+            if (!(estado & kNoManejable)) flagsSeleccion = kSelLibre;
+            break;
+        case 10:
+            bitsPropios = uint64_t(0x400) << 32;
+            flagsInterfaz = 0;
+            break;
+        default:
+            bitsPropios = 0;
+            flagsInterfaz = 0;
+            flagsSeleccion = 0;
+            break;
+    }
+    if (tipo != 1 && !(estado & (kEstadoSinOrden | kNoManejable))) flagsSeleccion |= kSelOrdenada;
+}
+
+void ComporAliadoScript::ActualizaInterfaz() {
+    if (!bicho) return;
+    bicho->SetBitsTipo(bitsPropios);
+    uint32_t seleccion = estado & kNoSeleccionable ? 0 : flagsSeleccion;
+    if (bicho->bando == BANDO_ALEMAN) seleccion |= kSelAleman;
+    bicho->flagsSeleccion = (bicho->flagsSeleccion & kSelAjenos) | seleccion;
+    if (bicho->vista) bicho->vista->mascara = uint64_t(flagsInterfaz2) << 32 | flagsInterfaz;
+}
+
+void ComporAliadoScript::MuestraArma(bool visible) {
+    const bool fusil = animInicial[0] && GetTipoArmaPorNombre(animInicial) == kArmaFusilChusma;
+    if (visible) {
+        estado = (estado | kArmado | (quiereCombatir ? kCombatiente : 0)) & ~uint32_t(0x200);
+        if (fusil && bicho) bicho->ShowParteModelo("fusil");
+    } else {
+        estado &= ~(kArmado | kCombatiente);
+        if (fusil && bicho) bicho->HideParteModelo("fusil");
+    }
+}
+
+void ComporAliadoScript::ActualizaFlagsAcciones() {
+    EstadoInterfazUnidad& r = bicho && bicho->interfaz ? *bicho->interfaz : registroInterfaz;
+    uint32_t& f = r.p.flagsAcciones;
+    f = SigueBitChusma(f, kAccCorriendo, GetEstadoMovimiento() == GestorMovimiento::EN_CURSO);
+    f = SigueBitChusma(f, kAccVentana, bicho && bicho->ventana);
+    f = SigueBitChusma(f, kAccMotor, IsEsperandoMotor());
+    for (IteradorLista<AccionScript*> it(pasos); !it.IsFin(); it.Next()) it.Get()->AplicaRepresentacion(r);
+    f |= kAccMostrado;
+    f = SigueBitChusma(f, kAccArmado, estado & kArmado);
+    f = SigueBitChusma(f, kAccCombatiente, estado & kCombatiente);
+}
+
+// The crowd person's disguise: a costume received is put on once the entity is free, and the
+// person then walks out of the map by a disguise point.
+
+namespace {
+
+// The world's category list a person waiting for its costume joins.
+constexpr uint32_t kListaDisfraz = 4;
+// The entity is busy (its state word).
+constexpr uint32_t kBichoOcupadoDisfraz = 0x4;
+// The mission event of a costume put on.
+constexpr int32_t kEventoDisfraz = int32_t(uint32_t('E') << 24 | uint32_t('L') << 16 | uint32_t('R') << 8 | 'D');
+// The marching walk.
+constexpr int32_t kVariacionMarcial = 5;
+
+} // namespace
+
+void ComporAliadoScript::IniciaDisfraz() {
+    IniciaTareaAutonoma(kTareaDisfraz);
+    if (g_Mundo && bicho) g_Mundo->AddBichoAListas(bicho, kListaDisfraz, 1);
+    esperaMontar = kEsperaMontar;
+    PararAnim();
+}
+
+void ComporAliadoScript::TickDisfraz() {
+    if (!bicho) return;
+    if (bicho->flagsEstado & kBichoOcupadoDisfraz)
+        esperaMontar = kEsperaMontar;
+    else if (esperaMontar > 0)
+        esperaMontar--;
+    if (esperaMontar > 0) return;
+    // A costume taken back meanwhile: the person waits for another.
+    Bicho* traje = bicho->FindContenidoTipo(kTipoTraje);
+    if (!traje) return;
+    PonDisfraz(traje);
+    IniciaSalida();
+}
+
+void ComporAliadoScript::PonDisfraz(Bicho* traje) {
+    if (!bicho || !traje) return;
+    auto* datos = dynamic_cast<DatosTraje*>(traje->datosTipo);
+    const int32_t aspecto = datos ? datos->Aspecto() : 0;
+    bicho->SetAnimacionForzada(0);
+    if (bicho->dummy) bicho->dummy->SetAnimacionForzada(0);
+    bicho->SetAnimacionForzada(aspecto);
+    if (bicho->dummy) bicho->dummy->SetAnimacionForzada(aspecto);
+    Bicho* dueno = traje->contenedor ? traje->contenedor : bicho;
+    dueno->RemoveContenido(traje);
+    if (g_Mundo) g_Mundo->AddBichoABorrar(traje);
+    LanzaEventoChusma(kEventoDisfraz);
+}
+
+void ComporAliadoScript::IniciaSalida() {
+    IniciaTareaAutonoma(kTareaSalida);
+    if (vigilador) vigilador->Detener();
+    flagsInterfaz = flagsInterfaz2 = 0;
+    bitsPropios = 0;
+    if (bicho) {
+        // Disguised, nobody takes it for what it was.
+        bicho->SetBitsTipo(0);
+        bicho->flagsSeleccion = 0;
+    }
+    PararAnim();
+    if (bicho && bicho->motor) bicho->motor->SetVariacionAndar(kVariacionMarcial);
+    if (!gestorMovimiento) return;
+    const float v = VelocidadPaso(false, false);
+    PuntosHuidaDisimulo* puntos =
+        g_Mundo && g_Mundo->gestoresMapa ? g_Mundo->gestoresMapa->puntosDisimulo.get() : nullptr;
+    if (puntos) {
+        puntos->Rota();
+        puntos->recorriendo = true;
+        bool aceptado = false;
+        for (const PuntoDisimulo& p : puntos->GetPuntos()) {
+            if (!p.poligono) continue;
+            PosMundo destino;
+            destino.x = p.pos[0], destino.y = p.pos[1], destino.z = p.pos[2];
+            destino.poligono = p.poligono;
+            if (!gestorMovimiento->GoToPos(destino, v, 0, 0, 0, 7, kOpcionesSalida)) {
+                aceptado = true;
+                break;
+            }
+        }
+        puntos->recorriendo = false;
+        if (aceptado) return;
+    }
+    // No point takes it: it walks to its own place and leaves from there.
+    if (bicho) gestorMovimiento->GoToPos(PosDeBicho(bicho), v, 0, 0, 0, 7, 75);
+}
+
+void ComporAliadoScript::TickSalida() {
+    // Gone from sight, it has left the map.
+    if (!bicho || !bicho->visibleDeseado) return;
+    const int32_t e = GetEstadoMovimiento();
+    if (e == GestorMovimiento::HECHO || e == GestorMovimiento::FALLIDO) Sale();
 }

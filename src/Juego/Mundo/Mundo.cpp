@@ -1,5 +1,6 @@
 // The world: queued lists, categories, deletion of scheduled characters and look-ups.
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/Mundo/AliadosEscenario.h"
 #include "Juego/ObjetosMundo/GestoresMapa.h"
 #include "Juego/ObjetosMundo/ParedGolpeableDesc.h"
 #include "EngineGrafico/Animacion/GEBibliotecaModelos.h"
@@ -23,6 +24,7 @@
 #include "utils/TextoSinCaso.h"
 
 #include <algorithm>
+#include <vector>
 #include <cstring>
 
 Mundo* g_Mundo = nullptr;
@@ -55,6 +57,30 @@ Mundo::Mundo() {
                                                  GetTransformacionTercera());
 }
 
+namespace {
+
+std::vector<Bicho*> aliadosEscenarioMundo;
+
+} // namespace
+
+void AddAliadoEscenario(Bicho* b) {
+    if (b && !IsAliadoEscenario(b)) aliadosEscenarioMundo.push_back(b);
+}
+
+void QuitaAliadoEscenario(const Bicho* b) { std::erase(aliadosEscenarioMundo, b); }
+
+bool IsAliadoEscenario(const Bicho* b) {
+    return b && std::find(aliadosEscenarioMundo.begin(), aliadosEscenarioMundo.end(), b) != aliadosEscenarioMundo.end();
+}
+
+int32_t GetNumAliadosEscenario() { return int32_t(aliadosEscenarioMundo.size()); }
+
+Bicho* GetAliadoEscenario(int32_t i) {
+    return i >= 0 && i < GetNumAliadosEscenario() ? aliadosEscenarioMundo[size_t(i)] : nullptr;
+}
+
+void VaciaAliadosEscenario() { aliadosEscenarioMundo.clear(); }
+
 Mundo::~Mundo() {
     GEDatosAnimacion3d::SetTransformacionesMundo(nullptr, nullptr, nullptr);
     // What holds a scene object lets go before the scenes free theirs (also done by Vacia).
@@ -80,6 +106,7 @@ Mundo::~Mundo() {
     dummiesActivos.Libera();
     dummies.Libera();
     bichosABorrar.Vacia();
+    VaciaAliadosEscenario();
     aliados.Libera();
     alemanes.Libera();
     animados.Libera();
@@ -200,6 +227,7 @@ void Mundo::BorraBichosPendientes() {
         EncolaBaja(c, animados);
         EncolaBaja(c, alemanes);
         EncolaBaja(c, aliados);
+        QuitaAliadoEscenario(c);
         if (Dummy* d = c->dummy) {
             dummiesSeleccionables.RemoveElemento(d);
             if (d->flags & Dummy::FL_DUMMY_INSERTANDO_MUNDO) {
@@ -247,6 +275,7 @@ void Mundo::BorraBichos() {
 void Mundo::OlvidaBicho(Bicho* b) {
     if (!b) return;
     for (ListaDiferida<Bicho*>* l : {&bichos, &flash, &animados, &alemanes, &aliados}) l->Olvida(b);
+    QuitaAliadoEscenario(b);
     for (ListaDiferida<Bicho*>& l : categorias) l.Olvida(b);
     for (ListaEnlazada<Bicho*>* l : {&bichosABorrar, &obstaculos, &obstaculosGrid, &proximidad})
         while (l->RemoveElemento(b)) {

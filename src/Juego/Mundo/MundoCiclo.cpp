@@ -16,6 +16,7 @@
 #include "Juego/Mundo/Escenario.h"
 #include "Juego/Mundo/GestorEscenarios.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/Mundo/AliadosEscenario.h"
 #include "Juego/Mundo/ObjetoMundo.h"
 #include "Juego/Mundo/TablasNombres.h"
 #include "Juego/ObjetosMundo/GestorParedesRompibles.h"
@@ -126,6 +127,7 @@ void Mundo::VaciaListasBichos() {
     alemanes.VaciaYAplica();
     aliados.VaciaYAplica();
     proximidad.Vacia();
+    VaciaAliadosEscenario();
     volumenesEspeciales.clear();
     objetosEventos.clear();
     obstaculos.Vacia();

@@ -3,12 +3,19 @@
 // it (waits, postures, hiding, the bounded chain of instructions that act at once, the refused walk
 // that looks around and walks back, the interruption kept or dropped) and the autonomous combat.
 #include "comun/MundoPrueba.h"
+#include "comun/ParametrosPrueba.h"
+#include "Juego/Geometria/SectoresFuente.h"
 #include "comun/NodosMsb.h"
 #include "comun/StreamsGrabacion.h"
 
 #include "Juego/AccionesScript/AccionScript.h"
 #include "Juego/Animacion/TablasAnimacion.h"
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/ContenidoBicho.h"
+#include "Juego/Bichos/ObjetosBicho.h"
+#include "Juego/Comportamientos/ComporTraje.h"
+#include "Juego/Motores/Motor.h"
+#include "Juego/ObjetosMundo/PuntosHuidaDisimulo.h"
 #include "Juego/Bichos/PlantillaOrden.h"
 #include "Juego/Partida/ServiciosPartida.h"
 #include "Juego/Comportamientos/MensajesCompor.h"
@@ -29,6 +36,7 @@
 #include "Juego/Geometria/Transfer.h"
 #include "Juego/ObjetosMundo/BancoPosiciones.h"
 #include "Juego/ObjetosMundo/GestorPuntosHuida.h"
+#include "Juego/Mundo/AliadosEscenario.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Ordenes/Orden.h"
 #include "Juego/Registros/RegistrosClases.h"
@@ -2307,4 +2315,413 @@ TEST_F(ScriptChusma, TiposPropiosYLosQueBuscaSuVista) {
     IdaYVuelta(leida);
     EXPECT_EQ(leida.bitsPropios, persona.bitsPropios);
     leida.Libera();
+}
+
+namespace {
+
+// A motor that keeps the walk variation it is given.
+struct MotorVariacionChusma : Motor {
+    void SetVariacionAndar(int32_t v) override { variacion = v; }
+    int32_t variacion = -1;
+};
+
+// A prisoner that may disguise itself, a costume (look 7) in its contents, the map's disguise
+// points over one floor, and a movement manager that answers the walks as told.
+class DisfrazChusma : public CuracionChusma {
+protected:
+    void SetUp() override {
+        CuracionChusma::SetUp();
+        tabla = CargaFuenteSector("V 0 0\nV 200 0\nV 0 100\nV 200 100\nPOLIGONO 0 1 3 2 ALTURA 0 FLAGS TRANSITABLE\n");
+        ASSERT_TRUE(tabla);
+        mundo.tablaSectores = tabla.get();
+        mundo.nombresEscenarios = {"UNO"};
+        mundo.gestoresMapa->puntosDisimulo = std::make_unique<PuntosHuidaDisimulo>();
+        CargaPuntos();
+        ASSERT_EQ(mision.AddReceptorEvento(kDisfraz, &oyente), 0);
+        RegistraBichos(mundo, {&traje});
+        traje.tipo = ComporAliadoScript::kTipoTraje;
+        datos.Aspecto() = 7;
+        traje.datosTipo = &datos;
+        contenido.Init(&b);
+        b.contenido = &contenido;
+        b.motor = &motor;
+        huida.SetBicho(&b);
+        persona.gestorMovimiento = &huida;
+        persona.estado |= ComporAliadoScript::kPuedeDisfrazarse;
+        std::strcpy(persona.animInicial, "presoame.ani");
+    }
+    void TearDown() override {
+        persona.gestorMovimiento = &gm;
+        traje.datosTipo = nullptr;
+        b.contenido = nullptr;
+        b.motor = nullptr;
+        mundo.tablaSectores = nullptr;
+        CuracionChusma::TearDown();
+    }
+    // At 50 and 150 over the floor, at 5000 over nothing; the first use turns the list to 150, 50.
+    void CargaPuntos() {
+        mundo.gestoresMapa->puntosDisimulo->Reset();
+        ASSERT_EQ(
+            mundo.gestoresMapa->puntosDisimulo->Load(Nodo(
+                "( [ .XYZ ( 50 50 0 ) .ESC UNO ] [ .XYZ ( 5000 50 0 ) .ESC UNO ] [ .XYZ ( 150 50 0 ) .ESC UNO ] )")),
+            0);
+    }
+    // The costume handed over: noted at once, taken up on the next tick.
+    void DaTraje() {
+        ASSERT_EQ(b.AddContenido(&traje), 0);
+        persona.Mensaje(150, reinterpret_cast<intptr_t>(&traje));
+        ASSERT_TRUE(persona.estado & ComporAliadoScript::kTrajeRecibido);
+    }
+
+    static constexpr int32_t kDisfraz = IdCuatroLetras("ELRD");
+    std::unique_ptr<TablaSectores> tabla;
+    Bicho traje{"TRAJE1"};
+    DatosTraje datos;
+    ContenidoBicho contenido;
+    MotorVariacionChusma motor;
+    GestorHuidaChusmaDoble huida;
+};
+
+} // namespace
+
+// A costume received waits while the entity is busy, then 20 ticks more; then it goes on (its look
+// forced, the costume let go and destroyed, "ELRD" heard) and the person, no longer selectable nor
+// seen as its kind, marches to the first disguise point that takes it and leaves the map there.
+TEST_F(DisfrazChusma, PoneElTrajeYSaleAndandoPorUnPuntoDeDisimulo) {
+    mundo.AddBichoAListas(&b, 0x41);
+    b.flagsSeleccion = 0x50;
+    DaTraje();
+    b.flagsEstado |= 0x4;
+    persona.Update();
+    EXPECT_EQ(persona.modo, 3);
+    EXPECT_EQ(persona.tareaAuto, 14);
+    EXPECT_EQ(b.listasMundo, 0x45);
+    EXPECT_EQ(servicios.eventos, std::vector<int32_t>{8}) << "an American prisoner's event";
+    EXPECT_FALSE(persona.estado & ComporAliadoScript::kTrajeRecibido);
+    for (int i = 0; i < 30; i++) persona.Update();
+    EXPECT_EQ(persona.tareaAuto, 14) << "busy";
+    b.flagsEstado &= ~0x4u;
+    for (int i = 0; i < 19; i++) persona.Update();
+    EXPECT_EQ(persona.tareaAuto, 14);
+    EXPECT_TRUE(b.HasContenidoTipo(ComporAliadoScript::kTipoTraje));
+    persona.Update();
+    EXPECT_EQ(persona.tareaAuto, 13);
+    EXPECT_FALSE(b.HasContenidoTipo(ComporAliadoScript::kTipoTraje));
+    EXPECT_TRUE(mundo.bichosABorrar.Contiene(&traje));
+    EXPECT_EQ(oyente.eventos, std::vector<int32_t>{kDisfraz});
+    EXPECT_EQ(b.listasMundo, 0x41);
+    EXPECT_EQ(b.flagsSeleccion, 0u);
+    EXPECT_EQ(b.GetBitsTipo(), 0u);
+    EXPECT_EQ(persona.bitsPropios, 0u);
+    EXPECT_EQ(motor.variacion, 5) << "marching";
+    ASSERT_EQ(huida.pedidos.size(), 1u);
+    EXPECT_EQ(huida.pedidos[0].x, 150.0f);
+    EXPECT_EQ(huida.pedidos[0].corriendo, 0);
+    EXPECT_EQ(huida.pedidos[0].flags, 203);
+    huida.estadoForzado = GM::EN_CURSO;
+    persona.Update();
+    EXPECT_TRUE(b.visibleDeseado);
+    huida.estadoForzado = GM::HECHO;
+    persona.Update();
+    EXPECT_FALSE(b.visibleDeseado);
+    EXPECT_EQ(b.listasMundo, 0);
+    EXPECT_EQ(persona.tareaAuto, 13);
+    mundo.bichosABorrar.Vacia();
+}
+
+// The walk out tries the disguise points in order (the list turned by one place first, points over
+// no floor skipped) and goes to the person's own place when none takes it.
+TEST_F(DisfrazChusma, SalidaPruebaLosPuntosEnOrden) {
+    struct Caso {
+        const char* que;
+        std::vector<int> rechazos;
+        std::vector<float> destinos; // -1: its own place
+    };
+    const Caso casos[] = {
+        {"the first after the turn", {}, {150}},
+        {"first refused", {1}, {150, 50}},
+        {"none takes it", {1, 1}, {150, 50, -1}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        CargaPuntos();
+        huida.pedidos.clear();
+        huida.rechazos = c.rechazos;
+        persona.IniciaSalida();
+        ASSERT_EQ(huida.pedidos.size(), c.destinos.size());
+        for (size_t i = 0; i < c.destinos.size(); i++) {
+            const auto& p = huida.pedidos[i];
+            EXPECT_EQ(p.corriendo, 0);
+            EXPECT_EQ(p.tipo, 7);
+            if (c.destinos[i] < 0) {
+                EXPECT_EQ(p.x, b.pos[0]);
+                EXPECT_EQ(p.flags, 75);
+            } else {
+                EXPECT_EQ(p.x, c.destinos[i]) << i;
+                EXPECT_EQ(p.flags, 203);
+            }
+        }
+    }
+}
+
+// A costume is put on only by a person that may disguise itself, not while its kind mask holds
+// 0x2000000 (it waits), and, gone again before the tick, sends the person back to what it did; a
+// tied prisoner stays lying tied. The wait before the costume goes on is saved.
+TEST_F(DisfrazChusma, TrajeQueNoSePone) {
+    persona.estado &= ~ComporAliadoScript::kPuedeDisfrazarse;
+    ASSERT_EQ(b.AddContenido(&traje), 0);
+    persona.Mensaje(150, reinterpret_cast<intptr_t>(&traje));
+    EXPECT_FALSE(persona.estado & ComporAliadoScript::kTrajeRecibido);
+    b.RemoveContenido(&traje);
+
+    persona.estado |= ComporAliadoScript::kPuedeDisfrazarse;
+    DaTraje();
+    b.SetBitsTipo(0x2000000);
+    persona.Update();
+    EXPECT_TRUE(persona.estado & ComporAliadoScript::kTrajeRecibido);
+    EXPECT_EQ(persona.tareaAuto, 1);
+    b.SetBitsTipo(0);
+    b.RemoveContenido(&traje);
+    persona.IniciaTareaAutonoma(7);
+    persona.Update();
+    EXPECT_FALSE(persona.estado & ComporAliadoScript::kTrajeRecibido);
+    EXPECT_EQ(persona.modo, 3);
+    EXPECT_EQ(persona.tareaAuto, 1) << "back to its own life";
+
+    persona.estado |= 0x9;
+    persona.IniciaAtado();
+    DaTraje();
+    b.RemoveContenido(&traje);
+    persona.Update();
+    EXPECT_EQ(persona.tareaAuto, 10);
+    EXPECT_EQ(persona.faseAuto, 32);
+    EXPECT_TRUE(servicios.eventos.empty());
+
+    persona.IniciaDisfraz();
+    persona.esperaMontar = 12;
+    ComporAliadoScript otra;
+    IdaYVuelta(otra);
+    EXPECT_EQ(otra.esperaMontar, 12);
+    EXPECT_STREQ(otra.animInicial, "presoame.ani");
+    otra.Libera();
+}
+
+// The interface words by the person's kind: its own kind bits, the kinds its vision looks for and
+// its selection word; after its first order every kind but the German soldier gets 0x80.
+TEST_F(ScriptChusma, TipoInterfazPorClase) {
+    struct Caso {
+        const char* que;
+        int32_t tipo;
+        uint32_t estado, seleccionAntes;
+        uint64_t propios;
+        uint32_t interfaz, seleccion;
+        uint32_t estadoDespues;
+    };
+    constexpr uint32_t kOrdenada = 0, kSinOrden = 0x4000, kNoManejable = 0x10;
+    const Caso casos[] = {
+        {"German soldier", 1, kOrdenada, 0, 0x1, 0x4002, 0x50, kOrdenada},
+        {"German soldier not manageable", 1, kNoManejable, 0, 0x1, 0x4002, 0x10, kNoManejable},
+        {"allied soldier, armed", 2, 0x2, 0x300, 0x4000, 0x80000009u, 0x3D0, 0x2},
+        {"allied soldier unseen until ordered", 2, 0x8000 | kSinOrden, 0, 0, 0x80000000u, 0x50, 0x8000 | kSinOrden},
+        {"tied", 4, 0x8, 0, 0x80000000u, 0, 0x180, 0x48},
+        {"tied, not manageable", 4, 0x8 | kNoManejable, 0x7, 0x80000000u, 0, 0x7, 0x58},
+        {"prisoner no longer tied", 4, kSinOrden, 0, 0x80000000u, 0, 0x40, kSinOrden | 0x40},
+        {"freed, armed", 5, 0x40 | 0x2, 0, 0x4000, 0x80000009u, 0xD0, 0x2},
+        {"wounded", 6, kSinOrden, 0, 0x4000, 0x80000000u, 0x50, kSinOrden},
+        {"civilian", 7, kOrdenada, 0x3, 0, 0x8380004, 0x83, kOrdenada},
+        {"manageable civilian", 9, kSinOrden, 0x3, 0, 0x1234, 0x40, kSinOrden},
+        {"civilian with inventory", 10, kSinOrden, 0x3, uint64_t(0x400) << 32, 0, 0x3, kSinOrden},
+        {"no kind", 3, kOrdenada, 0x3, 0, 0, 0x80, kOrdenada},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        persona.estado = c.estado;
+        persona.flagsSeleccion = c.seleccionAntes;
+        persona.flagsInterfaz = 0x1234;
+        persona.herido = 0;
+        persona.AplicaTipoInterfaz(c.tipo);
+        EXPECT_EQ(persona.bitsPropios, c.propios);
+        EXPECT_EQ(persona.flagsInterfaz, c.interfaz);
+        EXPECT_EQ(persona.flagsInterfaz2, 0u);
+        EXPECT_EQ(persona.flagsSeleccion, c.seleccion);
+        EXPECT_EQ(persona.estado, c.estadoDespues);
+        EXPECT_EQ(persona.herido, c.tipo == 6 ? 1 : 0);
+    }
+    // Into the entity: the kind mask, the selection word (none while unselectable, an enemy's side
+    // bit added, the stabbable and interactable bits kept), the vision's mask.
+    Vista propia;
+    b.vista = &propia;
+    struct CasoEntidad {
+        uint32_t estado;
+        int32_t bando;
+        uint32_t seleccion;
+    };
+    for (const CasoEntidad c : {CasoEntidad{0, BANDO_ALIADO, 0x850}, CasoEntidad{0, BANDO_ALEMAN, 0x852},
+                                CasoEntidad{ComporAliadoScript::kNoSeleccionable, BANDO_ALIADO, 0x800}}) {
+        persona.estado = c.estado;
+        b.bando = c.bando;
+        b.flagsSeleccion = 0x8C0;
+        persona.bitsPropios = 0x4000;
+        persona.flagsSeleccion = 0x50;
+        persona.flagsInterfaz = 9;
+        persona.flagsInterfaz2 = 1;
+        persona.ActualizaInterfaz();
+        EXPECT_EQ(b.GetBitsTipo(), 0x4000u);
+        EXPECT_EQ(b.flagsSeleccion, c.seleccion);
+        EXPECT_EQ(propia.mascara, uint64_t(1) << 32 | 9);
+    }
+    b.vista = nullptr;
+    b.bando = BANDO_ALIADO;
+    // The words travel in the saved block.
+    persona.flagsInterfaz = 0x8380004;
+    persona.flagsInterfaz2 = 3;
+    persona.llevaBazooka = 1;
+    ComporAliadoScript otra;
+    IdaYVuelta(otra);
+    EXPECT_EQ(otra.flagsInterfaz, 0x8380004u);
+    EXPECT_EQ(otra.flagsInterfaz2, 3u);
+    EXPECT_EQ(otra.llevaBazooka, 1);
+    otra.Libera();
+}
+
+// An allied soldier described as unseen shows no allied kind bit until its first order has been
+// handled and the interface recomputed on the next tick.
+TEST_F(ScriptChusma, AliadoInvisibleHastaSuPrimeraOrden) {
+    Bicho otro{"ALIADO1"};
+    otro.poligono = &pol;
+    ComporAliadoScript p;
+    ASSERT_EQ(p.Init(Nodo("[ .SOLDADO_ALIADO 1 .EMPIEZA_INVISIBLE 1 ]")), 0);
+    ASSERT_EQ(p.SetBicho(&otro), 0);
+    EXPECT_EQ(otro.GetBitsTipo(), 0u);
+    p.ProcesaCambios();
+    EXPECT_EQ(otro.GetBitsTipo(), 0u) << "no order yet";
+    Orden o;
+    o.tipo = 151;
+    p.RecibeOrden(o);
+    p.ProcesaCambios();
+    EXPECT_EQ(otro.GetBitsTipo(), 0x4000u);
+    EXPECT_FALSE(p.estado & (ComporAliadoScript::kInvisibleHastaOrden | ComporAliadoScript::kSinOrden |
+                             ComporAliadoScript::kOrdenAtendida));
+    EXPECT_EQ(p.flagsSeleccion & 0x80u, 0x80u);
+    p.QuitaBicho();
+}
+
+// The action word of the interface record, each tick: running, at a window, waiting for the body,
+// always shown, armed and combatant follow the person.
+TEST_F(ScriptChusma, PalabraDeAccionesDelRegistro) {
+    Bicho ventana{"VENTANA1"};
+    struct Caso {
+        const char* que;
+        int32_t movimiento;
+        uint8_t esperaMotor;
+        bool enVentana;
+        uint32_t estado;
+        uint32_t esperado;
+    };
+    const Caso casos[] = {
+        {"idle", GM::PARADO, 0, false, 0, 0x400000},
+        {"running", GM::EN_CURSO, 0, false, 0, 0x400080},
+        {"changing posture", GM::EN_CURSO, 1, false, 0, 0x402080},
+        {"at a window, armed", GM::HECHO, 0, true, ComporAliadoScript::kArmado, 0x500100},
+        {"armed combatant", GM::PARADO, 0, false, ComporAliadoScript::kArmado | ComporAliadoScript::kCombatiente,
+         0x700000},
+        {"idle again", GM::PARADO, 0, false, 0, 0x400000},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        gm.estadoForzado = c.movimiento;
+        gm.esperandoMotor = c.esperaMotor;
+        b.ventana = c.enVentana ? &ventana : nullptr;
+        persona.estado = c.estado;
+        persona.ActualizaFlagsAcciones();
+        EXPECT_EQ(persona.registroInterfaz.p.flagsAcciones, c.esperado);
+    }
+    gm.estadoForzado = GM::PARADO;
+    gm.esperandoMotor = 0;
+}
+
+// MINUSVALIDO: no attention, shooter (even with a DISPARADOR node) nor watcher; only a civilian or a
+// person with inventory may be attached, and it lives its ticks without them.
+TEST_F(ScriptChusma, MinusvalidoSinAtencionDisparadorNiVigilador) {
+    struct Caso {
+        const char* descripcion;
+        int resultado;
+    };
+    const Caso casos[] = {
+        {"[ .MINUSVALIDO 1 .CIVIL 1 .DISPARADOR [ ] ]", 0},
+        {"[ .MINUSVALIDO 1 .CIVIL_CON_INVENTARIO 1 ]", 0},
+        {"[ .MINUSVALIDO 1 .SOLDADO_ALIADO 1 ]", 1},
+        {"[ .MINUSVALIDO 1 .EMPIEZA_ATADO 1 ]", 1},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.descripcion);
+        Bicho otro{"PERSONA2"};
+        otro.poligono = &pol;
+        EstadoLogico logicoOtro;
+        logicoOtro.Init(nullptr);
+        otro.estadoLogico = &logicoOtro;
+        ComporAliadoScript p;
+        ASSERT_EQ(p.Init(Nodo(c.descripcion)), 0);
+        EXPECT_TRUE(p.estado & ComporAliadoScript::kMinusvalido);
+        EXPECT_EQ(p.atencion, nullptr);
+        EXPECT_EQ(p.disparador, nullptr);
+        EXPECT_EQ(p.vigilador, nullptr);
+        EXPECT_NE(p.reproductor, nullptr);
+        EXPECT_NE(p.gestorMovimiento, nullptr);
+        otro.compor = &p;
+        EXPECT_EQ(p.SetBicho(&otro), c.resultado);
+        if (c.resultado == 0) {
+            EXPECT_EQ(p.estado & 0x1002u, 0x1002u) << "combatant and armed";
+            for (int i = 0; i < 3; i++) p.Update();
+            EXPECT_EQ(p.modo, 3);
+            p.Mensaje(146, 0);
+            p.Mensaje(96, reinterpret_cast<intptr_t>(&b));
+            p.IniciaHuida();
+            for (int i = 0; i < 3; i++) p.Update();
+        }
+        p.QuitaBicho();
+        otro.compor = nullptr;
+        otro.estadoLogico = nullptr;
+    }
+}
+
+// The world keeps the attached persons in its allied list by scenario; a person that dies leaves
+// it, and one restored dead does not join it again.
+TEST_F(ScriptChusma, ListaDeAliadosPorEscenario) {
+    EXPECT_TRUE(IsAliadoEscenario(&b));
+    persona.estado |= ComporAliadoScript::kImpactoPendiente;
+    ASSERT_NE(persona.muerte, nullptr);
+    persona.muerte->estado = Muerte::kSinNovedad;
+    b.vida = 0;
+    persona.Update();
+    ASSERT_EQ(persona.modo, 5);
+    EXPECT_FALSE(IsAliadoEscenario(&b));
+    AddAliadoEscenario(&b);
+    persona.PostCargaPartida();
+    EXPECT_FALSE(IsAliadoEscenario(&b));
+    VaciaAliadosEscenario();
+    persona.modo = 3;
+    persona.PostCargaPartida();
+    persona.PostCargaPartida();
+    EXPECT_EQ(GetNumAliadosEscenario(), 1);
+    EXPECT_EQ(GetAliadoEscenario(0), &b);
+}
+
+// Every walk takes the crowd's walking and running speeds of the global parameters (halved at half
+// speed); without them, 3 and 5.5.
+TEST(ComporAliadoScript, VelocidadesDeLosParametrosGlobales) {
+    {
+        ComporAliadoScript p;
+        ASSERT_EQ(p.Init(nullptr), 0);
+        EXPECT_EQ(p.VelocidadPaso(false, false), 3.0f);
+        EXPECT_EQ(p.VelocidadPaso(true, false), 5.5f);
+    }
+    ParametrosPrueba parametros;
+    ASSERT_TRUE(parametros.Escribe("( VELOCIDAD_ANDAR_CHUSMA FLOAT 2.5 ) ( VELOCIDAD_CORRER_CHUSMA FLOAT 7.0 )"));
+    ComporAliadoScript p;
+    ASSERT_EQ(p.Init(nullptr), 0);
+    EXPECT_EQ(p.VelocidadPaso(false, false), 2.5f);
+    EXPECT_EQ(p.VelocidadPaso(true, false), 7.0f);
+    EXPECT_EQ(p.VelocidadPaso(true, true), 3.5f);
+    EXPECT_EQ(p.VelocidadPaso(false, true), 1.25f);
 }
