@@ -205,6 +205,12 @@ int GrabaPartesFinales(StreamGrabacion& w) {
             return 1;
         }
         EscribeParte(w, "AGUA", agua.GetDatos(), uint32_t(agua.GetTamano()));
+        StreamGrabacionEscritura particulas(4096, 4096);
+        if (g_Mundo->SerializaParticulas(1, &particulas) != 0 || particulas.HayError()) {
+            w.MarcaError(particulas.HayError() ? particulas.GetError() : "the particles failed");
+            return 1;
+        }
+        EscribeParte(w, "PART", particulas.GetDatos(), uint32_t(particulas.GetTamano()));
     }
     {
         StreamGrabacionEscritura p(16, 16);
@@ -268,6 +274,8 @@ int LeePartesFinales(StreamGrabacion& r, int32_t vueltas) {
                 r.MarcaError("the explosion records failed");
         } else if (g_Mundo && std::memcmp(etiqueta, "AGUA", 4) == 0) {
             if (g_Mundo->SerializaAguas(0, &r) != 0 && !r.HayError()) r.MarcaError("the water's ripples failed");
+        } else if (g_Mundo && std::memcmp(etiqueta, "PART", 4) == 0) {
+            if (g_Mundo->SerializaParticulas(0, &r) != 0 && !r.HayError()) r.MarcaError("the particles failed");
         } else if (std::memcmp(etiqueta, "PASO", 4) == 0) {
             if (SerializaSonidosPasos(0, &r) != 0 && !r.HayError()) r.MarcaError("the footstep generator failed");
         } else if (ServiciosPantalla* s = GetServiciosPantalla(); s && std::memcmp(etiqueta, "CAMI", 4) == 0) {
