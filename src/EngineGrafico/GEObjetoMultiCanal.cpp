@@ -135,25 +135,30 @@ void GECanal::Prepara(int slot, const VistaDibujo& vista, GERectParticulas& r) {
         r.y0 = std::min(r.y0, std::floor(s.y));
         r.x1 = std::max(r.x1, std::ceil(s.x));
         r.y1 = std::max(r.y1, std::ceil(s.y));
-        const GEParametrosParticula& p = *q.parametros;
-        int32_t vidaTotal = p.vida, resto = q.vida;
-        if (vidaTotal <= 0) continue;
-        if (p.flags & GEParametrosParticula::FLAG_DEGRADADO) {
-            int32_t c[3];
-            for (int k = 0; k < 3; k++) c[k] = p.colorMuere[k] - resto * (p.colorMuere[k] - p.colorNace[k]) / vidaTotal;
-            q.color = ((c[0] & 0xF8) << 8) | ((c[1] & 0xFC) << 3) | ((c[2] & 0xF8) >> 3);
-        }
-        if (p.flags & GEParametrosParticula::FLAG_ALFA)
-            q.alfa = uint8_t(p.alfaMuere - (p.alfaMuere - p.alfaNace) * resto / vidaTotal);
-        q.tam = p.tamMuere - (p.tamMuere - p.tamNace) * float(resto) / float(vidaTotal);
-        if ((p.flags & GEParametrosParticula::FLAG_PALETA) && p.paleta && p.paleta->numColores > 0) {
-            int32_t n = p.paleta->numColores;
-            int32_t indice = p.cicloPaleta ? int32_t(uint32_t(vidaTotal - resto) % p.cicloPaleta)
-                                           : (n - 1) * (vidaTotal - resto) / vidaTotal;
-            if (p.indicesPaleta) indice = p.indicesPaleta[indice];
-            const uint16_t* fila = p.paleta->GetFila(0);
-            if (fila && indice >= 0 && indice < n) q.color = fila[indice];
-        }
+        AplicaVida(q);
+    }
+}
+
+void GECanal::AplicaVida(GEParticulaMovil& q) {
+    if (!q.IsViva() || !q.parametros) return;
+    const GEParametrosParticula& p = *q.parametros;
+    int32_t vidaTotal = p.vida, resto = q.vida;
+    if (vidaTotal <= 0) return;
+    if (p.flags & GEParametrosParticula::FLAG_DEGRADADO) {
+        int32_t c[3];
+        for (int k = 0; k < 3; k++) c[k] = p.colorMuere[k] - resto * (p.colorMuere[k] - p.colorNace[k]) / vidaTotal;
+        q.color = ((c[0] & 0xF8) << 8) | ((c[1] & 0xFC) << 3) | ((c[2] & 0xF8) >> 3);
+    }
+    if (p.flags & GEParametrosParticula::FLAG_ALFA)
+        q.alfa = uint8_t(p.alfaMuere - (p.alfaMuere - p.alfaNace) * resto / vidaTotal);
+    q.tam = p.tamMuere - (p.tamMuere - p.tamNace) * float(resto) / float(vidaTotal);
+    if ((p.flags & GEParametrosParticula::FLAG_PALETA) && p.paleta && p.paleta->numColores > 0) {
+        int32_t n = p.paleta->numColores;
+        int32_t indice = p.cicloPaleta ? int32_t(uint32_t(vidaTotal - resto) % p.cicloPaleta)
+                                       : (n - 1) * (vidaTotal - resto) / vidaTotal;
+        if (p.indicesPaleta) indice = p.indicesPaleta[indice];
+        const uint16_t* fila = p.paleta->GetFila(0);
+        if (fila && indice >= 0 && indice < n) q.color = fila[indice];
     }
 }
 
@@ -358,6 +363,9 @@ int GEObjetoMultiCanal::SerializaEstado(int grabar, StreamGrabacion* s) {
         for (uint32_t i = 0; i < canal.numParticulas && !s->HayError(); i++) {
             GEParticulaMovil& q = canal.particulas[i];
             uint8_t viva = q.IsViva() ? 1 : 0;
+            // The draw-made fields are saved as a draw would make them now: a drawn run and an
+            // undrawn one save the same particles.
+            if (grabar && viva) GECanal::AplicaVida(q);
             s->SerializaUint8(grabar, viva);
             if (s->HayError()) return 1;
             if (!viva) {
@@ -380,6 +388,11 @@ int GEObjetoMultiCanal::SerializaEstado(int grabar, StreamGrabacion* s) {
             uint8_t hayPlano = q.plano ? 1 : 0;
             s->SerializaUint8(grabar, hayPlano);
             if (s->HayError()) return 1;
+            // The draw reads the palette by the life spent: no more than a particle is born with.
+            if (!grabar && q.parametros && q.parametros->vida > 0 && int32_t(q.vida) > q.parametros->vida) {
+                s->MarcaError("a particle with more life than it is born with");
+                return 1;
+            }
             if (!grabar) {
                 q.flags |= GEParticulaMovil::FLAG_VIVA;
                 q.plano.reset(hayPlano ? new (std::nothrow) GEPlanoParticula : nullptr);

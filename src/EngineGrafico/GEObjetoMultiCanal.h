@@ -90,6 +90,8 @@ public:
     void Emite(int32_t rafaga);
     void Avanza();
     void Prepara(int slot, const VistaDibujo& vista, GERectParticulas& r);
+    // A live particle's colour, alpha and size for the life it has left (its draw sets them).
+    static void AplicaVida(GEParticulaMovil& q);
     void Draw(GEAreaDibujo& area, int slot, const Vec3& origen, const GERectangulo& clip);
     bool HayVivas() const;
     void MataTodas();

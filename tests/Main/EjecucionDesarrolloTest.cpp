@@ -324,37 +324,56 @@ TEST(EjecucionDesarrollo, IdaYVueltaSinJugadorDaLosMismosBytes) {
     EXPECT_EQ(Le32(bmp, 18), 640u);
     EXPECT_EQ(Le32(bmp, 22), 480u);
     EXPECT_EQ(uint8_t(bmp[28]), 24);
-    // The loaded game shows what the saved one showed, characters, quays, pointer-less view and
-    // the basin's ripples (x 0-139 from row 320 down) included, but for the quay's outflow (its
-    // emitter stands at (200, 146) of this view; its particles start afresh on a load), the
-    // shower's spray (it stands at (80, 98) of this view and runs while its scenario is shown; its
-    // drops start afresh with the first tick after a load) and the squad's heads in the face row
-    // (COMANDO's at x 48-95 and ESPIA's at x 96-143, rows 0-63: the face player starts its sequence
-    // afresh on a load).
+    // The loaded game shows what the saved one showed, pixel for pixel: characters, quays,
+    // pointer-less view, the basin's ripples (x 0-139 from row 320 down), the quay's outflow (its
+    // emitter stands at (200, 146) of this view), the shower's spray (at (80, 98), running while
+    // its scenario is shown) and the squad's heads in the face row (COMANDO's at x 48-95 and
+    // ESPIA's at x 96-143, rows 0-63, each on the frame of its sequence the saved game stood on).
     const std::string cargada = LeeFichero(dir / "b.bmp");
     ASSERT_EQ(cargada.size(), bmp.size());
     constexpr size_t kFila = 640 * 3;
     const size_t datos = Le32(bmp, 10);
     ASSERT_EQ(Le32(cargada, 10), datos);
-    size_t distintos = 0, comparados = 0;
-    for (size_t i = datos; i < datos + 480 * kFila; i++) {
-        const size_t x = (i - datos) % kFila / 3, y = 479 - (i - datos) / kFila;
-        if (x >= 160 && x < 220 && y >= 106 && y < 246) continue;
-        if (x >= 50 && x < 110 && y >= 80 && y < 200) continue;
-        if (x >= 48 && x < 144 && y < 64) continue;
-        comparados++;
-        distintos += bmp[i] != cargada[i];
-    }
-    EXPECT_GT(comparados, 480 * kFila * 2 / 3);
-    EXPECT_EQ(distintos, 0u);
+    size_t distintos = 0, primero = 0;
+    for (size_t i = datos; i < datos + 480 * kFila; i++)
+        if (bmp[i] != cargada[i] && distintos++ == 0) primero = i - datos;
+    EXPECT_EQ(distintos, 0u) << "first at x " << primero % kFila / 3 << ", y " << 479 - primero / kFila;
 
-    // A cut save is refused, naming the file, and the run leaves with 1 at once.
-    ASSERT_TRUE(EscribeFichero(dir / "corta.sav", a.substr(0, a.size() / 2)));
-    r = EjecutaProceso(KSTV_BINARIO, {"-CargaPartida", "corta.sav", "-Ticks", "0", "-GrabaPartida", "c.sav"},
-                       dir.Ruta(), entorno, 0, 15, 300);
-    EXPECT_EQ(r.codigo, 1) << r.salida;
-    EXPECT_NE(r.salida.find("corta.sav"), std::string::npos) << r.salida;
-    EXPECT_FALSE(std::filesystem::exists(dir / "c.sav"));
+    // A cut save, or one whose particles or faces do not fit what the mission makes again, is
+    // refused, naming the file, and the run leaves with 1 at once. The particles' part holds after
+    // its tag and length the generator's seeded byte and two words, the map emitters' presence
+    // byte and their count; the faces' part their count (COMANDO's and ESPIA's).
+    const size_t part = a.rfind("PART"), cara = a.rfind("CARA");
+    ASSERT_NE(part, std::string::npos);
+    ASSERT_NE(cara, std::string::npos);
+    ASSERT_LT(part, cara);
+    ASSERT_LE(cara + 8 + Le32(a, cara + 4), a.size());
+    ASSERT_EQ(a[part + 8], 1);
+    ASSERT_EQ(a[part + 17], 1);
+    ASSERT_EQ(Le32(a, cara + 8), 2u);
+    auto con = [&a](size_t pos, char valor) {
+        std::string mala = a;
+        mala[pos] = valor;
+        return mala;
+    };
+    const struct {
+        const char* que;
+        std::string datos;
+    } casos[] = {
+        {"cut", a.substr(0, a.size() / 2)},
+        {"emitters said absent", con(part + 17, 0)},
+        {"another emitter count", con(part + 18, 9)},
+        {"another face count", con(cara + 8, 3)},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.que);
+        ASSERT_TRUE(EscribeFichero(dir / "mala.sav", c.datos));
+        r = EjecutaProceso(KSTV_BINARIO, {"-CargaPartida", "mala.sav", "-Ticks", "0", "-GrabaPartida", "c.sav"},
+                           dir.Ruta(), entorno, 0, 15, 300);
+        EXPECT_EQ(r.codigo, 1) << r.salida;
+        EXPECT_NE(r.salida.find("mala.sav"), std::string::npos) << r.salida;
+        EXPECT_FALSE(std::filesystem::exists(dir / "c.sav"));
+    }
 }
 
 // The same run, each in a fresh copy of one installed demo: a player's options written by an
@@ -440,6 +459,26 @@ TEST_F(MismaEjecucion, GrabarCargarYSeguirEsComoNoParar) {
     ASSERT_GT(a.size(), kPosVueltas + 4);
     EXPECT_FALSE(a == mitad);
     EXPECT_TRUE(a == b) << PrimeraDiferencia(a, b);
+}
+
+// The shower's drops and the quay's outflow come back with a save: loaded and run on 20 ticks,
+// the game saves what the unbroken run does, the effects' random numbers included (the shower
+// steps on the loaded game's first tick as on the unbroken one's).
+TEST_F(MismaEjecucion, LasParticulasSiguenTrasCargar) {
+    DirTemporal seguida, partida;
+    const std::string a = Graba(seguida, {"-Warp", "PUERTO", "-Ticks", "170"});
+    const std::string mitad = Graba(partida, {"-Warp", "PUERTO", "-Ticks", "150"});
+    ASSERT_TRUE(EscribeFichero(partida / "mitad.sav", mitad));
+    const std::string b = Graba(partida, {"-CargaPartida", "mitad.sav", "-Ticks", "20"}, false);
+    ASSERT_GT(a.size(), kPosVueltas + 4);
+    EXPECT_TRUE(a == b) << PrimeraDiferencia(a, b);
+
+    // The part holds the live particles, not only their counts. After its tag and length: the
+    // generator's seeded byte and two words, the map emitters' presence byte and their count.
+    const size_t part = mitad.rfind("PART");
+    ASSERT_NE(part, std::string::npos);
+    ASSERT_LE(part + 8 + Le32(mitad, part + 4), mitad.size());
+    EXPECT_GT(Le32(mitad, part + 4), 4096u);
 }
 
 // A save made on tick 0 is made in the game screen, its viewers laid out: loaded and saved again,

@@ -4,8 +4,11 @@
 #include "LibreriaGrafica/GEAreaDibujo.h"
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 #include "utils/Opciones.h"
+#include "utils/StreamGrabacion.h"
 
+#include <climits>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -127,6 +130,33 @@ LibreriaSecuencias3d* AnimacionCara::GetLibreria() {
     return l;
 }
 
+void AnimacionCara::TomaImagen(LibreriaSecuencias3d* l, GEBitmap* im) {
+    if (l->GetCambios() != cambiosLibreria) {
+        ultima = nullptr;
+        cambiosLibreria = l->GetCambios();
+    }
+    if (im) ultima = im;
+    imagen = ultima;
+}
+
+void AnimacionCara::SiguienteSiToca(const LibreriaSecuencias3d* l, uint32_t antes, int32_t clave, int32_t indice) {
+    const uint32_t despues = actual->frame;
+    // The sequence came to its end, or the next request starts now so that its fade covers the
+    // last frames.
+    if (antes >= despues || despues == 0)
+        Siguiente();
+    else if (!cola.empty() && int64_t(antes) + kFramesMezcla >= l->Get(clave, indice))
+        Siguiente();
+}
+
+void AnimacionCara::DibujaImagen(GEAreaDibujo& area, const LibreriaSecuencias3d* l) const {
+    if (!imagen) return;
+    const int32_t clave = actual ? actual->id : -1;
+    const int32_t dx = actual && l ? l->GetDesplazamientoX(clave) : 0;
+    const int32_t dy = actual && l ? l->GetDesplazamientoY(clave) : 0;
+    area.DrawBitmap(x + dx, y + dy, imagen);
+}
+
 void AnimacionCara::Draw(GEAreaDibujo& area) {
     if (!valida) return;
     imagen = nullptr;
@@ -134,26 +164,103 @@ void AnimacionCara::Draw(GEAreaDibujo& area) {
     if (actual && l) {
         const uint32_t antes = actual->frame;
         const int32_t clave = actual->id, indice = int32_t(actual->variante);
-        GEBitmap* im = l->GetImagen(*actual, anterior, velocidad);
-        if (l->GetCambios() != cambiosLibreria) {
-            ultima = nullptr;
-            cambiosLibreria = l->GetCambios();
-        }
-        if (im) ultima = im;
-        imagen = ultima;
-        const uint32_t despues = actual->frame;
-        // The sequence came to its end, or the next request starts now so that its fade covers
-        // the last frames.
-        if (antes >= despues || despues == 0)
-            Siguiente();
-        else if (!cola.empty() && int64_t(antes) + kFramesMezcla >= l->Get(clave, indice))
-            Siguiente();
+        TomaImagen(l, l->GetImagen(*actual, anterior, velocidad));
+        SiguienteSiToca(l, antes, clave, indice);
     }
-    if (!imagen) return;
-    const int32_t clave = actual ? actual->id : -1;
-    const int32_t dx = actual && l ? l->GetDesplazamientoX(clave) : 0;
-    const int32_t dy = actual && l ? l->GetDesplazamientoY(clave) : 0;
-    area.DrawBitmap(x + dx, y + dy, imagen);
+    DibujaImagen(area, l);
+}
+
+void AnimacionCara::Avanza() {
+    if (!valida) return;
+    LibreriaSecuencias3d* l = GetLibreria();
+    if (!actual || !l) return;
+    const uint32_t antes = actual->frame;
+    const int32_t clave = actual->id, indice = int32_t(actual->variante);
+    l->AvanzaPeticion(*actual, anterior, velocidad);
+    SiguienteSiToca(l, antes, clave, indice);
+}
+
+void AnimacionCara::DrawActual(GEAreaDibujo& area) {
+    if (!valida) return;
+    imagen = nullptr;
+    LibreriaSecuencias3d* l = GetLibreria();
+    if (actual && l) {
+        // The picture of copies: the request stays where the last step left it.
+        PeticionSecuencia3d p = *actual, a = anterior;
+        if (l->IsMitadFrames() && (p.frame & 1u)) p.frame -= 1;
+        TomaImagen(l, l->GetImagen(p, a, velocidad));
+    }
+    DibujaImagen(area, l);
+}
+
+int AnimacionCara::SerializaPeticion(int grabar, PeticionCara& p, StreamGrabacion* s) {
+    s->SerializaInt32(grabar, p.id);
+    s->SerializaUint32(grabar, p.variante);
+    s->SerializaInt32(grabar, p.pasosTransicion);
+    s->SerializaUint32(grabar, p.frame);
+    s->SerializaUint8(grabar, p.byte);
+    s->SerializaInt32(grabar, p.dato);
+    s->SerializaUint8(grabar, p.interrumpe);
+    if (s->HayError()) return 1;
+    if (grabar) return 0;
+    if (p.pasosTransicion < 0 || p.pasosTransicion > kFramesMezcla) {
+        s->MarcaError("face fade out of range");
+        return 1;
+    }
+    if (!valida) return 0;
+    // The library makes a frame of the request's sequence: one past its end is refused (a request
+    // of a sequence the library lacks never moves from its first frames).
+    const LibreriaSecuencias3d* l = GetLibreria();
+    const int32_t variante = l && l->IsCarasTresD() && p.variante <= uint32_t(INT32_MAX) ? int32_t(p.variante) : 0;
+    const int32_t n = l ? l->Get(p.id, variante) : -1;
+    if (p.frame > uint32_t(n > 1 ? n : 1)) {
+        s->MarcaError("face frame out of range");
+        return 1;
+    }
+    return 0;
+}
+
+int AnimacionCara::SerializaEstado(int grabar, StreamGrabacion* s) {
+    if (!s) return 1;
+    // A load reads into copies: a player not made (a face drawn in 2D) keeps none of them.
+    PeticionCara leidaActual, leidaAnterior;
+    std::vector<PeticionCara> leidaCola;
+    uint8_t hayActual = actual ? 1 : 0;
+    s->SerializaUint8(grabar, hayActual);
+    if (s->HayError()) return 1;
+    if (!grabar && hayActual > 1) {
+        s->MarcaError("face request byte out of range");
+        return 1;
+    }
+    if (hayActual && SerializaPeticion(grabar, grabar ? *actual : leidaActual, s)) return 1;
+    int32_t n = int32_t(cola.size());
+    s->SerializaInt32(grabar, n);
+    if (s->HayError()) return 1;
+    if (!grabar && (n < 0 || n > kMaxCola)) {
+        s->MarcaError("face queue out of range");
+        return 1;
+    }
+    for (int32_t i = 0; i < n; i++) {
+        if (!grabar) leidaCola.emplace_back();
+        if (SerializaPeticion(grabar, grabar ? *cola[size_t(i)] : leidaCola.back(), s)) return 1;
+    }
+    if (SerializaPeticion(grabar, grabar ? anterior : leidaAnterior, s)) return 1;
+    if (grabar || !valida) return 0;
+    Vacia();
+    anterior = leidaAnterior;
+    if (hayActual && !(actual = std::unique_ptr<PeticionCara>(new (std::nothrow) PeticionCara(leidaActual)))) {
+        s->MarcaError("no memory for a face request");
+        return 1;
+    }
+    for (const PeticionCara& p : leidaCola) {
+        auto q = std::unique_ptr<PeticionCara>(new (std::nothrow) PeticionCara(p));
+        if (!q) {
+            s->MarcaError("no memory for a face request");
+            return 1;
+        }
+        cola.push_back(std::move(q));
+    }
+    return 0;
 }
 
 void AnimacionCara::SetVelocidad(float v) {

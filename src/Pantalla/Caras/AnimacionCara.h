@@ -10,6 +10,7 @@
 
 class GEAreaDibujo;
 class GEBitmap;
+class StreamGrabacion;
 
 // One face request: the library's request words and what travels with it.
 struct PeticionCara : PeticionSecuencia3d {
@@ -21,6 +22,7 @@ struct PeticionCara : PeticionSecuencia3d {
 class AnimacionCara {
 public:
     static constexpr int32_t kFramesMezcla = 5;
+    static constexpr int32_t kMaxCola = 64;
 
     AnimacionCara() = default;
     virtual ~AnimacionCara() { AnimacionCara::Libera(); }
@@ -46,6 +48,14 @@ public:
     void Siguiente();
     // Draws the current frame and moves the queue on.
     void Draw(GEAreaDibujo& area);
+    // For owners that step with the game rather than with the frames drawn: Avanza moves the
+    // current request one frame on (and the queue with it) as Draw does, making no picture, and
+    // DrawActual draws the frame the request stands on, moving nothing.
+    void Avanza();
+    void DrawActual(GEAreaDibujo& area);
+    // The request playing, those waiting and the one faded from. A load checks each frame against
+    // its sequence in the library, each fade against kFramesMezcla and the queue against kMaxCola.
+    int SerializaEstado(int grabar, StreamGrabacion* s);
     // A speed of 0 or below is never changed again.
     void SetVelocidad(float v);
     // The library's 3D-faces switch (the option when there is no library).
@@ -67,6 +77,13 @@ private:
     // The library to draw from now: the game screen's follows the screen's current one. The last
     // picture is forgotten when the library may have freed it.
     LibreriaSecuencias3d* GetLibreria();
+    // Keeps the picture the library gave (or the last one while it gives none).
+    void TomaImagen(LibreriaSecuencias3d* l, GEBitmap* im);
+    // Starts the next request when the current one has ended or the next one's fade is due.
+    void SiguienteSiToca(const LibreriaSecuencias3d* l, uint32_t antes, int32_t clave, int32_t indice);
+    void DibujaImagen(GEAreaDibujo& area, const LibreriaSecuencias3d* l) const;
+    // A request's fields; a load checks them against the library.
+    int SerializaPeticion(int grabar, PeticionCara& p, StreamGrabacion* s);
 
     std::unique_ptr<PeticionCara> actual;
     std::deque<std::unique_ptr<PeticionCara>> cola;

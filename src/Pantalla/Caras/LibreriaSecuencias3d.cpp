@@ -169,6 +169,52 @@ int LibreriaSecuencias3d::SetAspecto(int32_t id, int32_t aspecto) {
     return 1;
 }
 
+LibreriaSecuencias3d::Variante* LibreriaSecuencias3d::FindVariante(const Secuencia& s,
+                                                                   const PeticionSecuencia3d& peticion) const {
+    const uint32_t iv = carasTresD ? peticion.variante : 0;
+    return iv < s.variantes.size() ? s.variantes[iv].get() : nullptr;
+}
+
+bool LibreriaSecuencias3d::IsTransicion(const Secuencia& s, const Variante& v, const PeticionSecuencia3d& peticion,
+                                        const PeticionSecuencia3d& anterior, float valor) const {
+    return carasTresD && v.cara && valor == 1.0f && peticion.pasosTransicion > 0 && anterior.id != -1 &&
+           anterior.id == v.id && anterior.variante != peticion.variante && anterior.variante < s.variantes.size();
+}
+
+bool LibreriaSecuencias3d::PasaTransicion(const Secuencia& s, PeticionSecuencia3d& peticion,
+                                          PeticionSecuencia3d& anterior) {
+    peticion.pasosTransicion -= 1;
+    if (peticion.pasosTransicion == 0) return false;
+    anterior.frame += 1;
+    const uint32_t n = uint32_t(s.variantes[anterior.variante]->numFrames);
+    if (anterior.frame + 1 >= n) anterior.frame = 0;
+    return true;
+}
+
+void LibreriaSecuencias3d::PasaFrame(PeticionSecuencia3d& peticion, const Variante& v) const {
+    const uint32_t n = uint32_t(v.numFrames);
+    if (peticion.frame + 1 >= n) {
+        peticion.frame = peticion.frame + 1 - n;
+        if (mitadFrames && (peticion.frame & 1u)) peticion.frame += 1;
+    } else {
+        peticion.frame += 1;
+    }
+}
+
+void LibreriaSecuencias3d::AvanzaPeticion(PeticionSecuencia3d& peticion, PeticionSecuencia3d& anterior,
+                                          float valor) const {
+    if (!cargada) return;
+    if (mitadFrames && (peticion.frame & 1u)) {
+        peticion.frame += 1;
+        return;
+    }
+    const Secuencia* s = FindSecuencia(peticion.id);
+    const Variante* v = s ? FindVariante(*s, peticion) : nullptr;
+    if (!v) return;
+    if (IsTransicion(*s, *v, peticion, anterior, valor)) PasaTransicion(*s, peticion, anterior);
+    PasaFrame(peticion, *v);
+}
+
 GEBitmap* LibreriaSecuencias3d::GetImagen(PeticionSecuencia3d& peticion, PeticionSecuencia3d& anterior, float valor) {
     if (!cargada) return nullptr;
     if (mitadFrames && (peticion.frame & 1u)) {
@@ -177,9 +223,9 @@ GEBitmap* LibreriaSecuencias3d::GetImagen(PeticionSecuencia3d& peticion, Peticio
     }
     Secuencia* s = FindSecuencia(peticion.id);
     if (!s) return nullptr;
-    const uint32_t iv = carasTresD ? peticion.variante : 0;
-    if (iv >= s->variantes.size()) return nullptr;
-    Variante& v = *s->variantes[iv];
+    Variante* encontrada = FindVariante(*s, peticion);
+    if (!encontrada) return nullptr;
+    Variante& v = *encontrada;
     GEBitmap* r = nullptr;
     if (!carasTresD || !v.cara) {
         r = v.grafico;
@@ -191,17 +237,10 @@ GEBitmap* LibreriaSecuencias3d::GetImagen(PeticionSecuencia3d& peticion, Peticio
         }
         AspectosRetrato& cara = *v.cara;
         const uint32_t x = mitadFrames ? peticion.frame / 2 : peticion.frame;
-        const bool transicion = valor == 1.0f && peticion.pasosTransicion > 0 && anterior.id != -1 &&
-                                anterior.id == v.id && anterior.variante != peticion.variante &&
-                                anterior.variante < s->variantes.size();
-        if (transicion) {
-            peticion.pasosTransicion -= 1;
-            if (peticion.pasosTransicion == 0) {
+        if (IsTransicion(*s, v, peticion, anterior, valor)) {
+            if (!PasaTransicion(*s, peticion, anterior)) {
                 cara.reproductor.SetAnimacion(int32_t(peticion.variante), float(peticion.frame), true);
             } else {
-                anterior.frame += 1;
-                const uint32_t n = uint32_t(s->variantes[anterior.variante]->numFrames);
-                if (anterior.frame + 1 >= n) anterior.frame = 0;
                 cara.reproductor.SetMezclaFrames(int32_t(anterior.variante), int32_t(peticion.variante),
                                                  float(peticion.pasosTransicion) * kPesoPaso, float(anterior.frame),
                                                  float(peticion.frame), true);
@@ -227,13 +266,7 @@ GEBitmap* LibreriaSecuencias3d::GetImagen(PeticionSecuencia3d& peticion, Peticio
             }
         }
     }
-    const uint32_t n = uint32_t(v.numFrames);
-    if (peticion.frame + 1 >= n) {
-        peticion.frame = peticion.frame + 1 - n;
-        if (mitadFrames && (peticion.frame & 1u)) peticion.frame += 1;
-    } else {
-        peticion.frame += 1;
-    }
+    PasaFrame(peticion, v);
     return r;
 }
 

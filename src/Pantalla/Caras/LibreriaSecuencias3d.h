@@ -43,6 +43,8 @@ public:
     int SetAspecto(int32_t id, int32_t aspecto);
     // The image to show now for a request, or null (the caller keeps its previous image).
     GEBitmap* GetImagen(PeticionSecuencia3d& peticion, PeticionSecuencia3d& anterior, float valor);
+    // Moves a request (and the one it fades from) on as GetImagen does, making no picture.
+    void AvanzaPeticion(PeticionSecuencia3d& peticion, PeticionSecuencia3d& anterior, float valor) const;
     // The aspect of each sequence: a count and the values. A load appends at most one value per
     // sequence.
     int Serializa(int grabar, StreamGrabacion* s);
@@ -52,6 +54,8 @@ public:
     uint32_t GetCambios() const { return cambios; }
     bool IsCargada() const { return cargada != 0; }
     bool IsCarasTresD() const { return carasTresD != 0; }
+    // Only even frames are made: an odd frame shows the one before it.
+    bool IsMitadFrames() const { return mitadFrames != 0; }
     int32_t GetNumSecuencias() const { return int32_t(secuencias.size()); }
     int32_t GetNumVariantes(int32_t id) const;
     const std::vector<int32_t>& GetAspectos() const { return aspectos; }
@@ -77,6 +81,15 @@ private:
     };
 
     Secuencia* FindSecuencia(int32_t id, int32_t* posicion = nullptr) const;
+    // The variant a request shows, or null.
+    Variante* FindVariante(const Secuencia& s, const PeticionSecuencia3d& peticion) const;
+    // Whether the request still fades from the previous one of the same face.
+    bool IsTransicion(const Secuencia& s, const Variante& v, const PeticionSecuencia3d& peticion,
+                      const PeticionSecuencia3d& anterior, float valor) const;
+    // One step of the faded-from request's frame while the fade lasts (false once it has ended).
+    static bool PasaTransicion(const Secuencia& s, PeticionSecuencia3d& peticion, PeticionSecuencia3d& anterior);
+    // The request's next frame, looping at the variant's end.
+    void PasaFrame(PeticionSecuencia3d& peticion, const Variante& v) const;
     void VaciaCaches(int32_t id);
 
     GestorLibreriasGraficas* graficos;

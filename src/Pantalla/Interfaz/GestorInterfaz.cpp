@@ -21,6 +21,7 @@
 #include "Pantalla/Interfaz/ServiciosConsolaJuego.h"
 #include "Pantalla/Interfaz/Terminal.h"
 #include "Pantalla/Interfaz/VentanaInventario.h"
+#include "Pantalla/Interfaz/VentanasTerminal.h"
 #include "Pantalla/EnfoqueVista/EnfoqueVista.h"
 #include "Pantalla/SupraInterfaz/GestorVisores.h"
 #include "Pantalla/SupraInterfaz/ServiciosPantalla.h"
@@ -641,6 +642,24 @@ int GestorInterfaz::Serializa(int grabar, StreamGrabacion* s) {
         if (raizTerminal) LoadTerminal();
     }
     return 0;
+}
+
+int GestorInterfaz::SerializaCaras(int grabar, StreamGrabacion* s) {
+    if (!s) return 1;
+    std::vector<VentanaCara*> caras;
+    for (int32_t p = 0; terminal && p < Terminal::kNumPaginas; p++)
+        for (const std::unique_ptr<ControlTerminal>& c : terminal->GetControles(p))
+            if (auto* v = c ? dynamic_cast<VentanaCara*>(c->ventana.get()) : nullptr) caras.push_back(v);
+    int32_t n = int32_t(caras.size());
+    s->SerializaInt32(grabar, n);
+    if (s->HayError()) return 1;
+    if (!grabar && n != int32_t(caras.size())) {
+        s->MarcaError("face count out of step");
+        return 1;
+    }
+    for (VentanaCara* v : caras)
+        if (v->SerializaEstado(grabar, s)) return 1;
+    return s->HayError() ? 1 : 0;
 }
 
 int GestorInterfaz::SerializaCampos(int grabar, StreamGrabacion* s) {

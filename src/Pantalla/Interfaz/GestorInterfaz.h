@@ -423,6 +423,9 @@ public:
     // The saved "SUPR" part. 0, or 1 after a failure (the stream says why), which releases the
     // interface.
     int Serializa(int grabar, StreamGrabacion* s);
+    // The faces of the items panel, page by page in their controls' order: their count, then each
+    // face's player state. A count other than the panel's fails the load.
+    int SerializaCaras(int grabar, StreamGrabacion* s);
 
 private:
     // The panel that carries a character's keyboard mark.

@@ -15,6 +15,7 @@
 #include "Pantalla/Caras/LibreriaSecuencias3d.h"
 #include "Sonido/MapeadorInput.h"
 #include "utils/NodoMsb.h"
+#include "utils/StreamGrabacion.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -224,16 +225,31 @@ void VentanaCara::SincronizaRetrato() {
 }
 
 void VentanaCara::Update() {
-    // The face's look is the game's, kept in the save: set each tick, drawn or not.
+    // The face's look and its place in the sequence are the game's, kept in the save: they step
+    // with the screen's ticks, drawn or not, and a draw shows where they stand.
     if (caras3D && IsDibujable() && g_SupraInterfaz && g_SupraInterfaz->secuencias3d) {
-        const int32_t clave = GetClaveSecuenciaCara(tipoPersonaje, GetAnimo());
+        const int32_t animo = GetAnimo();
+        const int32_t clave = GetClaveSecuenciaCara(tipoPersonaje, animo);
+        const int32_t secuencia = GetSecuenciaCara(tipoPersonaje, animo);
         if (clave >= 0) g_SupraInterfaz->secuencias3d->SetAspecto(clave, variante);
+        animacion.SetVelocidad(kVelocidadCara);
+        animacion.Avanza();
+        const bool interrumpe = uint8_t(animo) != ultimoAnimo;
+        // The player drops a request equal to the last one queued.
+        if (clave >= 0 && secuencia >= 0) animacion.Pide(clave, secuencia, 0, 0, uint8_t(interrumpe), 0);
+        ultimoAnimo = uint8_t(animo);
     }
     if (!caras3D && retrato.IsValida()) {
         SincronizaRetrato();
         retrato.Avanza(false);
     }
     VentanaTerminal::Update();
+}
+
+int VentanaCara::SerializaEstado(int grabar, StreamGrabacion* s) {
+    s->SerializaUint8(grabar, ultimoAnimo);
+    if (s->HayError()) return 1;
+    return animacion.SerializaEstado(grabar, s);
 }
 
 void VentanaCara::DrawBarraVida(GEAreaDibujo& area) {
@@ -253,20 +269,10 @@ void VentanaCara::DrawBarraVida(GEAreaDibujo& area) {
 void VentanaCara::Draw(GEAreaDibujo& area) {
     if (!IsDibujable()) return;
     if (caras3D) {
-        const int32_t animo = GetAnimo();
-        const int32_t clave = GetClaveSecuenciaCara(tipoPersonaje, animo);
-        const int32_t secuencia = GetSecuenciaCara(tipoPersonaje, animo);
         DrawBarraVida(area);
-        if (g_SupraInterfaz && g_SupraInterfaz->secuencias3d && clave >= 0)
-            g_SupraInterfaz->secuencias3d->SetAspecto(clave, variante);
-        const bool interrumpe = uint8_t(animo) != ultimoAnimo;
-        // The player drops a request equal to the last one queued.
-        if (clave >= 0 && secuencia >= 0) animacion.Pide(clave, secuencia, 0, 0, uint8_t(interrumpe), 0);
         animacion.x = rect.x + rect.ancho / 2 + 2;
         animacion.y = rect.y + rect.alto - 21;
-        animacion.SetVelocidad(kVelocidadCara);
-        animacion.Draw(area);
-        ultimoAnimo = uint8_t(animo);
+        animacion.DrawActual(area);
     } else if (retrato.IsValida()) {
         SincronizaRetrato();
         GEAreaDibujo sub;

@@ -98,6 +98,8 @@ public:
     int32_t GetAnimo() const;
     // 2D faces: the portrait takes the window's state (life, normal state, selection, pointer).
     void SincronizaRetrato();
+    // The face player's place in its sequences and the mood it was last asked with.
+    int SerializaEstado(int grabar, StreamGrabacion* s);
 
     AnimacionCara animacion;
     CaraRetrato retrato;

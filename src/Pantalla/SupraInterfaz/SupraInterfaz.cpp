@@ -420,6 +420,10 @@ int SupraInterfaz::LoadMision(const char* directorio, const char* nombre) {
         gestorVisores->SetRaiz(raizVentanas);
         gestorVisores->SetVentanaBotones(ventanaBotones);
         fallo = gestorVisores->Load(&camaraInicio) != 0;
+        // The world's first tick already asks which scenarios are shown, drawn or not: the showers
+        // and smoke that run only while seen step alike in a loaded game and an undrawn run.
+        if (!fallo && g_Mundo && g_Mundo->gestorEscenarios)
+            g_Mundo->gestorEscenarios->fuenteVisibles = gestorVisores.get();
     }
     if (!fallo) fallo = musica->Carga(raiz->FindTag("MUSICA")) != 0;
     // The world's sounds play at the options' effects volume.

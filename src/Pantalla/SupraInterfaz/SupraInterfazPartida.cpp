@@ -169,8 +169,9 @@ int SerializaPartidaMundo(int grabar, StreamGrabacion* s) {
 
 // The tagged parts after the fixed ones, each its tag, a 32-bit length and that many bytes:
 // "APLZ", the world's waiting polygon changes, "ANIM", the animators' start bits, "EVMU", the
-// world's records of coming explosions, "AGUA", the water's ripples, "TICK", the world's tick
-// count, "PASO", the footstep generator, and while a developer walk runs "CAMI".
+// world's records of coming explosions, "AGUA", the water's ripples, "PART", the particles,
+// "CARA", the items panel's faces, "TICK", the world's tick count, "PASO", the footstep generator,
+// and while a developer walk runs "CAMI".
 void EscribeParte(StreamGrabacion& w, const char* etiqueta, const uint8_t* datos, uint32_t n) {
     char t[4];
     std::memcpy(t, etiqueta, 4);
@@ -179,7 +180,7 @@ void EscribeParte(StreamGrabacion& w, const char* etiqueta, const uint8_t* datos
     if (n) w.Serializa(1, const_cast<uint8_t*>(datos), int32_t(n));
 }
 
-int GrabaPartesFinales(StreamGrabacion& w) {
+int GrabaPartesFinales(StreamGrabacion& w, GestorInterfaz* interfaz) {
     if (g_Mundo) {
         StreamGrabacionEscritura a(256, 256);
         if (g_Mundo->SerializaCambiosAplazados(1, &a) != 0 || a.HayError()) {
@@ -205,6 +206,20 @@ int GrabaPartesFinales(StreamGrabacion& w) {
             return 1;
         }
         EscribeParte(w, "AGUA", agua.GetDatos(), uint32_t(agua.GetTamano()));
+        StreamGrabacionEscritura particulas(4096, 4096);
+        if (g_Mundo->SerializaParticulas(1, &particulas) != 0 || particulas.HayError()) {
+            w.MarcaError(particulas.HayError() ? particulas.GetError() : "the particles failed");
+            return 1;
+        }
+        EscribeParte(w, "PART", particulas.GetDatos(), uint32_t(particulas.GetTamano()));
+    }
+    if (interfaz) {
+        StreamGrabacionEscritura c(256, 256);
+        if (interfaz->SerializaCaras(1, &c) != 0 || c.HayError()) {
+            w.MarcaError(c.HayError() ? c.GetError() : "the faces failed");
+            return 1;
+        }
+        EscribeParte(w, "CARA", c.GetDatos(), uint32_t(c.GetTamano()));
     }
     {
         StreamGrabacionEscritura p(16, 16);
@@ -231,7 +246,7 @@ int GrabaPartesFinales(StreamGrabacion& w) {
 
 // Reads the tagged parts up to the end of the block; an unknown tag is passed over. A save made
 // before the tick part was kept takes the screen's tick count for the world's.
-int LeePartesFinales(StreamGrabacion& r, int32_t vueltas) {
+int LeePartesFinales(StreamGrabacion& r, int32_t vueltas, GestorInterfaz* interfaz) {
     bool hayTick = false;
     while (!r.HayError() && r.GetRestante() > 0) {
         if (r.GetRestante() < 8) {
@@ -268,6 +283,10 @@ int LeePartesFinales(StreamGrabacion& r, int32_t vueltas) {
                 r.MarcaError("the explosion records failed");
         } else if (g_Mundo && std::memcmp(etiqueta, "AGUA", 4) == 0) {
             if (g_Mundo->SerializaAguas(0, &r) != 0 && !r.HayError()) r.MarcaError("the water's ripples failed");
+        } else if (g_Mundo && std::memcmp(etiqueta, "PART", 4) == 0) {
+            if (g_Mundo->SerializaParticulas(0, &r) != 0 && !r.HayError()) r.MarcaError("the particles failed");
+        } else if (interfaz && std::memcmp(etiqueta, "CARA", 4) == 0) {
+            if (interfaz->SerializaCaras(0, &r) != 0 && !r.HayError()) r.MarcaError("the faces failed");
         } else if (std::memcmp(etiqueta, "PASO", 4) == 0) {
             if (SerializaSonidosPasos(0, &r) != 0 && !r.HayError()) r.MarcaError("the footstep generator failed");
         } else if (ServiciosPantalla* s = GetServiciosPantalla(); s && std::memcmp(etiqueta, "CAMI", 4) == 0) {
@@ -386,7 +405,8 @@ int SupraInterfaz::SavePartida(const char* fichero) {
     }
     StreamGrabacionEscritura w(StreamGrabacionEscritura::kTamanoPartida, StreamGrabacionEscritura::kPasoPartida);
     // A failing part writes nothing: the old file stays as it was.
-    if (SerializaCabecera(1, &w) != 0 || SerializaPartes(1, &w) != 0 || GrabaPartesFinales(w) != 0 || w.HayError())
+    if (SerializaCabecera(1, &w) != 0 || SerializaPartes(1, &w) != 0 ||
+        GrabaPartesFinales(w, gestorInterfaz.get()) != 0 || w.HayError())
         return AvisaPartidaNoGrabada(fichero, w.HayError() ? w.GetError() : "a part failed");
     std::vector<uint8_t> bloque(size_t(w.GetTamano()) + 8);
     std::memcpy(bloque.data(), "SAVT", 4);
@@ -448,7 +468,7 @@ int SupraInterfaz::LoadPartida(const char* fichero) {
             libreriasGrl->CargaFaltantes();
         }
     }
-    if (ok && (SerializaPartes(0, &r) != 0 || LeePartesFinales(r, vueltas) != 0)) ok = false;
+    if (ok && (SerializaPartes(0, &r) != 0 || LeePartesFinales(r, vueltas, gestorInterfaz.get()) != 0)) ok = false;
     if (!ok) {
         if (!r.HayError()) r.MarcaError("a part failed");
         ultimoErrorPartida = r.GetError();

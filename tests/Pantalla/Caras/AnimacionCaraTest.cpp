@@ -10,6 +10,7 @@
 #include "Pantalla/Caras/RepresentacionesComando.h"
 #include "comun/FicherosTemporales.h"
 #include "comun/LienzoPrueba.h"
+#include "comun/StreamsGrabacion.h"
 #include "utils/DocumentoMsb.h"
 #include "utils/Opciones.h"
 #include "utils/ParserMsb.h"
@@ -191,6 +192,116 @@ TEST_F(AnimacionCaraPrueba, SiguienteSinColaReiniciaYSinIniciarNadaResponde) {
     EXPECT_EQ(sinIniciar.GetActual(), nullptr);
     cara.Libera();
     EXPECT_FALSE(cara.Pide(kCaraComando, kA, 0, 0, 1, 0));
+}
+
+namespace {
+
+// What a player stands on: its current request, the one it fades from and the waiting ones.
+std::vector<int64_t> EstadoAnimacionCara(const AnimacionCara& c) {
+    std::vector<int64_t> v;
+    auto peticion = [&v](const PeticionCara& p) {
+        v.insert(v.end(), {p.id, p.variante, p.pasosTransicion, p.frame, p.byte, p.dato, p.interrumpe});
+    };
+    if (c.GetActual()) peticion(*c.GetActual());
+    peticion(c.GetAnterior());
+    for (const auto& p : c.GetCola()) peticion(*p);
+    return v;
+}
+
+} // namespace
+
+// An owner that steps its face with the game (a step, then a draw of where it stands) shows what an
+// owner that draws and steps at once shows, fades included, and a draw alone moves nothing.
+TEST_F(AnimacionCaraPrueba, AvanzarYDibujarLoActualEsComoDibujar) {
+    Carga();
+    AnimacionCara porTicks;
+    ASSERT_EQ(porTicks.Init(100, 60, &libreria), 0);
+    vista_prueba::LienzoMemoria otro{320, 200};
+    for (AnimacionCara* c : {&cara, &porTicks}) {
+        c->Pide(kCaraComando, kA, 0, 0, 0, 0);
+        c->Pide(kCaraComando, kB, 0, 0, 0, 0);
+        c->Pide(kCaraComando, kC, 0, 0, 0, 0);
+    }
+    for (int32_t i = 0; i < 30; ++i) {
+        SCOPED_TRACE(i);
+        lienzo.Llena(0x1234);
+        otro.Llena(0x1234);
+        cara.Draw(lienzo.area);
+        porTicks.DrawActual(otro.area);
+        ASSERT_NE(porTicks.GetImagen(), nullptr);
+        EXPECT_EQ(otro.Pixeles(), lienzo.Pixeles());
+        const std::vector<int64_t> antes = EstadoAnimacionCara(porTicks);
+        porTicks.DrawActual(otro.area);
+        EXPECT_EQ(EstadoAnimacionCara(porTicks), antes);
+        porTicks.Avanza();
+        EXPECT_EQ(EstadoAnimacionCara(porTicks), EstadoAnimacionCara(cara));
+    }
+}
+
+// A face saved mid-fade with a request waiting comes back on the same frame, draws the same
+// picture and runs on as the saved one does; a state its library cannot play is refused.
+TEST_F(AnimacionCaraPrueba, GuardadaYCargadaSigueIgual) {
+    Carga();
+    cara.Pide(kCaraComando, kA, 0, 0, 0, 0);
+    cara.Pide(kCaraComando, kB, 3, 7, 0, 0);
+    cara.Pide(kCaraComando, kC, 0, 0, 0, 0);
+    for (int32_t i = 0; i < 5; ++i) cara.Avanza();
+    ASSERT_EQ(cara.GetActual()->variante, uint32_t(kB));
+    ASSERT_GT(cara.GetActual()->pasosTransicion, 0);
+    ASSERT_EQ(cara.GetCola().size(), 1u);
+    StreamGrabacionEscritura w(64, 64);
+    ASSERT_EQ(cara.SerializaEstado(1, &w), 0);
+    const std::vector<uint8_t> bytes = BytesEscritos(w);
+
+    AnimacionCara cargada;
+    ASSERT_EQ(cargada.Init(100, 60, &libreria), 0);
+    cargada.Pide(kCaraEspia, kA, 0, 0, 0, 0);
+    auto r = Lector(bytes);
+    ASSERT_EQ(cargada.SerializaEstado(0, r.get()), 0) << r->GetError();
+    EXPECT_EQ(r->GetRestante(), 0);
+    EXPECT_EQ(EstadoAnimacionCara(cargada), EstadoAnimacionCara(cara));
+    vista_prueba::LienzoMemoria otro{320, 200};
+    for (int32_t i = 0; i < 12; ++i) {
+        SCOPED_TRACE(i);
+        lienzo.Llena(0x1234);
+        otro.Llena(0x1234);
+        cara.DrawActual(lienzo.area);
+        cargada.DrawActual(otro.area);
+        EXPECT_EQ(otro.Pixeles(), lienzo.Pixeles());
+        cara.Avanza();
+        cargada.Avanza();
+        EXPECT_EQ(EstadoAnimacionCara(cargada), EstadoAnimacionCara(cara));
+    }
+
+    // After the present byte: the current request's key, sequence, fade steps and frame, its
+    // carried byte, word and interrupt byte; then the queue's count.
+    auto con = [&bytes](size_t pos, int32_t valor) {
+        std::vector<uint8_t> b = bytes;
+        for (size_t k = 0; k < 4; ++k) b[pos + k] = uint8_t(uint32_t(valor) >> (8 * k));
+        return b;
+    };
+    std::vector<uint8_t> presencia = bytes;
+    presencia[0] = 2;
+    const struct {
+        const char* que;
+        std::vector<uint8_t> datos;
+    } casos[] = {
+        {"present byte 2", presencia},
+        {"fade longer than a fade", con(9, AnimacionCara::kFramesMezcla + 1)},
+        {"negative fade", con(9, -1)},
+        {"frame past B's 7", con(13, 8)},
+        {"queue longer than the most kept", con(23, AnimacionCara::kMaxCola + 1)},
+        {"negative queue", con(23, -1)},
+        {"cut", std::vector<uint8_t>(bytes.begin(), bytes.begin() + long(bytes.size() / 2))},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.que);
+        AnimacionCara mala;
+        ASSERT_EQ(mala.Init(100, 60, &libreria), 0);
+        auto lector = Lector(c.datos);
+        EXPECT_NE(mala.SerializaEstado(0, lector.get()), 0);
+        EXPECT_TRUE(lector->HayError());
+    }
 }
 
 TEST_F(AnimacionCaraPrueba, LaVelocidadCeroNoCambiaMas) {

@@ -429,12 +429,20 @@ TEST_F(VentanasTerminalTest, CaraTresDDibujaLaCabezaDelPersonaje) {
     v.tipoPersonaje = 1;
     vista_prueba::LienzoMemoria lienzo(100, 100);
     ASSERT_EQ(lienzo.error, 0);
+    // The face asks for its sequence as the screen ticks, then a draw shows it.
+    v.Update();
     v.Draw(lienzo.area);
     ASSERT_NE(v.animacion.GetActual(), nullptr);
     EXPECT_EQ(v.animacion.GetActual()->id, GetClaveSecuenciaCara(1, 1));
     EXPECT_FLOAT_EQ(v.animacion.GetVelocidad(), VentanaCara::kVelocidadCara);
     ASSERT_NE(v.animacion.GetImagen(), nullptr);
     EXPECT_GT(Cambiados(lienzo, {0, 0, 100, 100}), 0);
+    // Drawing again leaves the face on its frame; the next tick moves it on.
+    const uint32_t frame = v.animacion.GetActual()->frame;
+    v.Draw(lienzo.area);
+    EXPECT_EQ(v.animacion.GetActual()->frame, frame);
+    v.Update();
+    EXPECT_NE(v.animacion.GetActual()->frame, frame);
     v.Free();
     g_SupraInterfaz = anterior;
     g_Opciones = antes;
