@@ -440,8 +440,7 @@ void ComporAliadoScript::PararAnim() {
 }
 
 void ComporAliadoScript::StopConPatrulla() {
-    // The manager keeps no paused patrol apart from its plain stop.
-    if (gestorMovimiento) gestorMovimiento->Stop();
+    if (gestorMovimiento) gestorMovimiento->StopConPatrulla();
 }
 
 void ComporAliadoScript::Stop() {
