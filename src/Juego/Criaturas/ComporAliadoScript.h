@@ -64,8 +64,9 @@ public:
     void IniciaAutonomo();
     // Ends the current task and starts that task of the autonomous mode.
     void IniciaTareaAutonoma(int32_t tarea);
-    // Mode 1: the initial posture; the wounded bit mirrored into the mark word (0x40); then a
-    // wounded person starts dying, a tied one lies tied, any other starts its autonomous life.
+    // Mode 1: the walk to the initial predefined position, or else the initial posture; the
+    // entity's wounded bit mirrored into the mark word (0x40); then a wounded person starts dying,
+    // a tied one lies tied, any other starts its autonomous life.
     void PrimerTick();
     static constexpr uint32_t kMarcaHerido = 0x40;
     void SetOpcionModelo(bool activa);
@@ -218,10 +219,9 @@ public:
     int32_t tipoPersona = 0;
     // POSTURA_INICIAL as a logical posture; -1 none.
     int32_t posturaInicial = -1;
-    // The entity's wounded bit (SMITH is wounded), kept with the person: it starts dying on its
-    // first tick. Saved in the first reserved byte of the block.
-    uint8_t herido = 0;
-    // 2 while dying, 1 once healed; saved in the reserved bytes after the wounded bit.
+    // POS_PREDEF_INICIAL: the world's predefined position the person walks to on its first tick.
+    char posPredefInicial[32] = {};
+    // 2 while dying, 1 once healed; saved in the reserved bytes after their first one.
     int32_t estadoHerido = 0;
     int32_t esperaMoribundo = 0;
     // -1 until SIENDO_CURADO starts, then its frames left.

@@ -1620,8 +1620,9 @@ constexpr uint32_t kGolpeNuevo = 0x40000000;
 enum : int32_t { FAT_DE_PIE = 1, FAT_AGACHADO = 2, FAT_TUMBADO = 3, FAT_CAIDO = 4, FAT_DESPERTANDO = 5, FAT_FIN = 6 };
 // The stun's causes.
 enum : int32_t { CAUSA_ATONTAR = 1, CAUSA_EMPUJAR = 2 };
-// The selection bit a stun takes away.
+// The selection bit a stun takes away, and the entity's incapacity code while stunned.
 constexpr uint32_t kSeleccionDespierto = 0x40;
+constexpr uint8_t kIncapacidadAtontado = 4;
 
 int32_t FaseCaida(const Bicho* b) {
     const int32_t e = b && b->estadoLogico ? b->estadoLogico->actual : 0;
@@ -1685,6 +1686,7 @@ void ComporAliadoScript::Atonta(int32_t duracion) {
     }
     if (vigilador) vigilador->Detener();
     if (bicho) {
+        bicho->tipoIncapacidad = kIncapacidadAtontado;
         bicho->flagsSeleccion &= ~kSeleccionDespierto;
         bicho->SetMotorFlag(0);
     }
@@ -2188,6 +2190,7 @@ void ComporAliadoScript::TickHuida() {
 }
 
 void ComporAliadoScript::Sale() {
+    if (bicho) bicho->tipoIncapacidad = 0;
     if (g_Mundo && bicho) g_Mundo->QuitaBichoDeListas(bicho, bicho->listasMundo, 0);
     if (bicho) bicho->SetVisible(false);
     if (vigilador) vigilador->Detener();

@@ -1332,12 +1332,13 @@ TEST_F(CuracionChusma, HeridoEmpiezaMuriendoYSeGraba) {
         SCOPED_TRACE(c.descripcion);
         persona.gestorMovimiento = persona.gestorPropio.get();
         persona.QuitaBicho();
+        b.flagsHerido = 0;
         ASSERT_EQ(persona.Init(Nodo(c.descripcion)), 0);
         ASSERT_EQ(persona.SetBicho(&b), 0);
         persona.gestorMovimiento = &gm;
         persona.registroInterfaz.p.flagsMarca = 0x1;
         persona.Update();
-        EXPECT_EQ(persona.herido, c.herido);
+        EXPECT_EQ(b.flagsHerido, c.herido);
         EXPECT_EQ(persona.modo, 3);
         EXPECT_EQ(persona.tareaAuto, c.tarea);
         EXPECT_EQ(persona.registroInterfaz.p.flagsMarca, c.herido ? 0x41u : 0x1u);
@@ -1352,7 +1353,6 @@ TEST_F(CuracionChusma, HeridoEmpiezaMuriendoYSeGraba) {
     ASSERT_EQ(persona.estadoHerido, 2);
     ComporAliadoScript otra;
     IdaYVuelta(otra);
-    EXPECT_EQ(otra.herido, 1);
     EXPECT_EQ(otra.estadoHerido, 2);
     EXPECT_EQ(otra.tareaAuto, 5);
     otra.Libera();
@@ -1362,6 +1362,29 @@ TEST_F(CuracionChusma, HeridoEmpiezaMuriendoYSeGraba) {
     persona.Mensaje(4, reinterpret_cast<intptr_t>(&o));
     EXPECT_EQ(persona.estadoHerido, 1);
     EXPECT_EQ(oyente.eventos, std::vector<int32_t>{kCuracion});
+}
+
+// The wounded bit is the entity's: one set by anything else makes the person start dying, and
+// the person's block no longer carries it (its byte stays zero).
+TEST_F(CuracionChusma, HeridoPorElBitDelBicho) {
+    persona.gestorMovimiento = persona.gestorPropio.get();
+    persona.QuitaBicho();
+    ASSERT_EQ(persona.Init(Nodo("[ .CIVIL 1 ]")), 0);
+    ASSERT_EQ(persona.SetBicho(&b), 0);
+    persona.gestorMovimiento = &gm;
+    b.flagsHerido = Bicho::kHerido;
+    persona.Update();
+    EXPECT_EQ(persona.tareaAuto, 5);
+    EXPECT_EQ(persona.estadoHerido, 2);
+    persona.gestorMovimiento = persona.gestorPropio.get();
+    StreamGrabacionEscritura w(256, 256);
+    ASSERT_EQ(persona.Serializa(1, &w), 0);
+    const auto conBit = BytesEscritos(w);
+    b.flagsHerido = 0;
+    StreamGrabacionEscritura w2(256, 256);
+    ASSERT_EQ(persona.Serializa(1, &w2), 0);
+    EXPECT_EQ(BytesEscritos(w2), conBit);
+    persona.gestorMovimiento = &gm;
 }
 
 // The other messages: whether a script may take the person (95), what target it is after (81), the
@@ -1474,6 +1497,43 @@ TEST_F(CuracionChusma, MensajesDeConsultaEventosYObjetos) {
     EXPECT_EQ(otra.interactuable, 1);
     EXPECT_EQ(otra.flagsSeleccion, 0xC0u);
     otra.Libera();
+}
+
+// POS_PREDEF_INICIAL: on its first tick the person is sent to the world's position of that name
+// (at once, taking it) instead of taking its initial posture; an unknown name takes the posture.
+// The name is saved with the person.
+TEST_F(ScriptChusma, PosicionPredefinidaInicial) {
+    Transfer puesto;
+    puesto.SetNombre("PUESTO_A");
+    nombres.Add(&puesto);
+    struct Caso {
+        const char* descripcion;
+        int32_t orden;
+    };
+    for (const Caso c : {Caso{"[ .CIVIL 1 .POS_PREDEF_INICIAL puesto_a .POSTURA_INICIAL AGACHADO ]",
+                              GM::ORDEN_USAR_POSICION_YA},
+                         Caso{"[ .CIVIL 1 .POS_PREDEF_INICIAL OTRO .POSTURA_INICIAL AGACHADO ]", GM::ORDEN_POSTURA_YA},
+                         Caso{"[ .CIVIL 1 .POSTURA_INICIAL AGACHADO ]", GM::ORDEN_POSTURA_YA}}) {
+        SCOPED_TRACE(c.descripcion);
+        persona.gestorMovimiento = persona.gestorPropio.get();
+        persona.QuitaBicho();
+        ASSERT_EQ(persona.Init(Nodo(c.descripcion)), 0);
+        ASSERT_EQ(persona.SetBicho(&b), 0);
+        persona.gestorMovimiento = &gm;
+        persona.Update();
+        EXPECT_EQ(gm.GetTipoOrden(), c.orden);
+        EXPECT_EQ(persona.modo, 3);
+    }
+    persona.gestorMovimiento = persona.gestorPropio.get();
+    persona.QuitaBicho();
+    ASSERT_EQ(persona.Init(Nodo("[ .CIVIL 1 .POS_PREDEF_INICIAL PUESTO_A ]")), 0);
+    ASSERT_EQ(persona.SetBicho(&b), 0);
+    persona.gestorMovimiento = &gm;
+    ComporAliadoScript otra;
+    IdaYVuelta(otra);
+    EXPECT_STREQ(otra.posPredefInicial, "PUESTO_A");
+    otra.Libera();
+    nombres.Vacia();
 }
 
 // The description's switches and codes of interaction, liberation and disguise.
@@ -1904,9 +1964,11 @@ TEST_F(ScriptChusma, AtontadoYSegundoAtontamiento) {
     for (const int32_t extra : {0, 3, 11}) {
         SCOPED_TRACE(extra);
         persona.tiempoAtontado = extra;
+        b.tipoIncapacidad = 0;
         persona.Mensaje(146, 0);
         EXPECT_EQ(persona.modo, 6);
         EXPECT_TRUE(persona.estado & 0x40000u);
+        EXPECT_EQ(b.tipoIncapacidad, 4);
         EXPECT_EQ(persona.faseAtontado, 1);
         EXPECT_FALSE(b.flagsSeleccion & 0x40u);
         int ticks = 0;
@@ -2148,6 +2210,7 @@ TEST_F(HuidaChusma, HuyeAlPrimerPuntoQueLoAdmiteYSale) {
         SCOPED_TRACE(c.que);
         b.SetVisible(true);
         mundo.AddBichoAListas(&b, 0x41);
+        b.tipoIncapacidad = 4;
         huida.pedidos.clear();
         huida.rechazos = c.rechazos;
         huida.estadoForzado = GM::PARADO;
@@ -2171,10 +2234,12 @@ TEST_F(HuidaChusma, HuyeAlPrimerPuntoQueLoAdmiteYSale) {
         persona.Update();
         EXPECT_TRUE(b.visibleDeseado);
         EXPECT_EQ(b.listasMundo, 0x41);
+        EXPECT_EQ(b.tipoIncapacidad, 4);
         huida.estadoForzado = c.final;
         persona.Update();
         EXPECT_FALSE(b.visibleDeseado);
         EXPECT_EQ(b.listasMundo, 0);
+        EXPECT_EQ(b.tipoIncapacidad, 0);
         EXPECT_EQ(persona.tareaAuto, 11);
         // Gone, it no longer decides, even with another body in sight.
         for (int i = 0; i < 3; i++) persona.Update();
