@@ -129,6 +129,8 @@ void ComporAliadoScript::LiberaComponentes() {
 }
 
 void ComporAliadoScript::Libera() {
+    // The held targets no longer count this person among their attackers.
+    for (Objetivo* o : {&objetivoDefensa, &objetivoPuesto, &objetivoAtaque}) SueltaObjetivo(*o);
     LiberaComponentes();
     ordenPendiente = Orden{};
     Compor::Libera();
@@ -359,6 +361,7 @@ void ComporAliadoScript::OnTeleporta() {
 
 void ComporAliadoScript::PostCargaPartida() {
     if (script && bicho) script->SetYo(bicho);
+    CuentaObjetivosTomados();
 }
 
 void ComporAliadoScript::PostInit() {

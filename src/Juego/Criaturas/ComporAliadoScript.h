@@ -385,8 +385,13 @@ private:
     // The kind of the attention's choice of this tick; 0 without one.
     int32_t TipoEleccion() const;
     // A task's target taken from the attention's choice, and released.
+    // Taking a target counts the person among the target entity's attackers and makes it the
+    // attention's attacked entity; releasing it undoes both.
     void TomaObjetivo(Objetivo& destino);
+    void TomaObjetivoDe(Objetivo& destino, const Objetivo& fuente);
     void SueltaObjetivo(Objetivo& o);
+    // After a load: the held targets count their holder again (entities do not save the count).
+    void CuentaObjetivosTomados();
     void SetFaseAuto(int32_t f);
     void MiraAtaque();
     void DisparaAtaque();

@@ -36,6 +36,10 @@
 #include "Juego/Sentidos/Vista.h"
 #include "Juego/Soldados/ComporAlemanScript.h"
 #include "Juego/Bichos/PuntoManejo.h"
+#include "Juego/UtilesCompor/VistaCompartida.h"
+#include "Juego/Sonidos/GestorRuidos.h"
+#include "Juego/Sentidos/Oido.h"
+#include "Juego/Bichos/Dummy.h"
 #include "Juego/UtilesCompor/Muerte.h"
 
 #include <gtest/gtest.h>
@@ -954,6 +958,263 @@ TEST_F(CombateChusma, AtencionDanoPendienteUnaVez) {
     EXPECT_EQ(a.tipo, AtencionChusma::AT_ENEMIGO);
     EXPECT_EQ(a.objetivo.GetBicho(), &otro);
     EXPECT_FALSE(a.Update());
+}
+
+// The lists the sight walks: enemies that are stunned or tied are no enemies; the load is the
+// count of crowd persons attacking an entity (the one this person attacks counting one fewer); the
+// dummies are looked at only when no entity in sight will do, and a dummy is targeted as its
+// handling point. A civilian notices the stunned and the tied too, and a fallen one at a window.
+TEST_F(CombateChusma, AtencionCargasBitsYDummies) {
+    AtencionChusma& a = *persona.atencion;
+    Dummy dummy;
+    dummy.bicho = &enemigo;
+    dummy.pos[0] = 28, dummy.pos[1] = 20;
+    struct Caso {
+        const char* que;
+        std::vector<Bicho*> vistos;
+        bool conDummy;
+        uint8_t civil;
+        uint64_t bitsOtro;
+        int32_t atacantesEnemigo, atacantesOtro;
+        bool otroAtacado;
+        uint32_t flagsEnemigo;
+        Bicho* elegido;
+        bool comoDummy;
+    };
+    const Caso casos[] = {
+        {"nearer with fewer attackers replaces", {&enemigo, &otro}, false, 0, 0, 2, 1, false, 0, &otro, false},
+        {"nearer with more attackers stays out", {&enemigo, &otro}, false, 0, 0, 1, 2, false, 0, &enemigo, false},
+        {"the attacked one counts one fewer", {&enemigo, &otro}, false, 0, 0, 2, 2, true, 0, &otro, false},
+        {"equal loads, no higher priority", {&enemigo, &otro}, false, 0, 0, 1, 2, true, 0, &enemigo, false},
+        {"stunned is no enemy", {&otro, &enemigo}, false, 0, AtencionChusma::kBitAtontado, 0, 0, false, 0, &enemigo,
+         false},
+        {"tied by a player is no enemy", {&otro}, false, 0, AtencionChusma::kBitAtadoJugador, 0, 0, false, 0,
+         nullptr, false},
+        {"bit 33 is no enemy", {&otro}, false, 0, AtencionChusma::kBit33, 0, 0, false, 0, nullptr, false},
+        {"the dummy only without an entity", {&otro}, true, 0, 0, 0, 0, false, 0, &otro, false},
+        {"the dummy as a handling point", {&otro}, true, 0, AtencionChusma::kBitAtontado, 0, 0, false, 0, &enemigo,
+         true},
+        {"civilian: the stunned", {&enemigo, &otro}, false, 1, AtencionChusma::kBitAtontado, 0, 0, false, 0, &otro,
+         false},
+        {"civilian: the tied", {&otro}, false, 1, AtencionChusma::kBitAtadoJugador, 0, 0, false, 0, &otro, false},
+        {"civilian: a fallen one at a window", {}, true, 1, 0, 0, 0, false, 0x20, &enemigo, true},
+        {"civilian: a standing one at a window", {}, true, 1, 0, 0, 0, false, 0, nullptr, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        a.Init();
+        a.SetBicho(&b);
+        a.noScript = 1;
+        a.esCivil = c.civil;
+        a.atacado = c.otroAtacado ? &otro : nullptr;
+        otro.SetBitsTipo(c.bitsOtro);
+        enemigo.numAtacantes = c.atacantesEnemigo;
+        otro.numAtacantes = c.atacantesOtro;
+        enemigo.flagsEstado = c.flagsEnemigo;
+        Ve({});
+        for (Bicho* x : c.vistos) {
+            EntradaPercibida e;
+            RefSegura::Set(&e.ref, x);
+            vista.percibidos.push_back(e);
+        }
+        vista.dummiesPercibidos.clear();
+        if (c.conDummy) {
+            EntradaPercibida e;
+            RefSegura::SetPlano(&e.ref, &dummy);
+            vista.dummiesPercibidos.push_back(e);
+        }
+        EXPECT_EQ(a.Update(), c.elegido != nullptr);
+        if (!c.elegido) continue;
+        EXPECT_EQ(a.tipo, AtencionChusma::AT_ENEMIGO);
+        EXPECT_EQ(a.objetivo.GetBicho(), c.elegido);
+        EXPECT_EQ(a.objetivo.HasPunto(), c.comoDummy);
+        if (c.comoDummy) {
+            EXPECT_EQ(a.objetivo.GetPosicion().x, 28.0f);
+        }
+    }
+    vista.dummiesPercibidos.clear();
+    otro.SetBitsTipo(0);
+    enemigo.numAtacantes = otro.numAtacantes = 0;
+    enemigo.flagsEstado = 0;
+}
+
+// A bazooka carrier with nothing else to do picks the vehicle-like entity in sight with the fewest
+// attackers (the first of equal ones), and failing that a heard one (kind 5, at its place) while it
+// listens for enemies; a pending hit comes first; without a bazooka vehicles mean nothing.
+TEST_F(CombateChusma, AtencionBazookaBuscaVehiculos) {
+    AtencionChusma& a = *persona.atencion;
+    Bicho tanque1{"TANQUE1"}, tanque2{"TANQUE2"};
+    for (Bicho* t : {&tanque1, &tanque2}) {
+        t->bando = BANDO_ALIADO;
+        t->SetBitsTipo(AtencionChusma::kBitVehiculo);
+    }
+    Situa(tanque1, 80, 20);
+    Situa(tanque2, 60, 20);
+    Oido oido;
+    Ruido ruido;
+    ruido.fuente = &tanque2;
+    ruido.clase = 3;
+    oido.Anota(&ruido);
+    b.oido = &oido;
+    struct Caso {
+        const char* que;
+        uint8_t bazooka, buscaEnemigos;
+        std::vector<Bicho*> vistos;
+        int32_t atacantes1, atacantes2;
+        bool dano;
+        int32_t tipo;
+        Bicho* elegido;
+    };
+    const Caso casos[] = {
+        {"equal loads: the first", 1, 1, {&tanque1, &tanque2}, 0, 0, false, 2, &tanque1},
+        {"the least attacked", 1, 1, {&tanque1, &tanque2}, 2, 1, false, 2, &tanque2},
+        {"a hit comes first", 1, 1, {&tanque1}, 0, 0, true, 4, &enemigo},
+        {"heard", 1, 1, {}, 0, 0, false, 5, &tanque2},
+        {"heard, not listening", 1, 0, {}, 0, 0, false, 0, nullptr},
+        {"no bazooka", 0, 1, {&tanque1}, 0, 0, false, 0, nullptr},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        a.Init();
+        a.SetBicho(&b);
+        a.bazooka = c.bazooka;
+        a.buscaEnemigos = c.buscaEnemigos;
+        tanque1.numAtacantes = c.atacantes1;
+        tanque2.numAtacantes = c.atacantes2;
+        Ve(std::initializer_list<Bicho*>{});
+        for (Bicho* x : c.vistos) {
+            EntradaPercibida e;
+            RefSegura::Set(&e.ref, x);
+            vista.percibidos.push_back(e);
+        }
+        if (c.dano) a.SetDano(PosMundo{}, &enemigo);
+        EXPECT_EQ(a.Update(), c.elegido != nullptr);
+        if (!c.elegido) continue;
+        EXPECT_EQ(a.tipo, c.tipo);
+        EXPECT_EQ(a.objetivo.GetBicho(), c.elegido);
+        if (c.tipo == 5) {
+            EXPECT_EQ(a.pos.x, 60.0f);
+        }
+    }
+    b.oido = nullptr;
+}
+
+// What the senses report (message 38): an allied owner takes soldiers and patrol soldiers, and a
+// vehicle only with a bazooka; a German one takes entities of another side with kind bit 1 or 14;
+// a neutral one nothing.
+TEST_F(CombateChusma, AtencionFiltraLoQueReportanLosSentidos) {
+    AtencionChusma& a = *persona.atencion;
+    struct Caso {
+        const char* que;
+        int32_t bandoDueno, tipoOtro, bandoOtro;
+        uint64_t bitsOtro;
+        uint8_t bazooka;
+        bool acepta;
+    };
+    const Caso casos[] = {
+        {"allied: soldier", BANDO_ALIADO, TPB_SOLDADO, BANDO_ALEMAN, 0, 0, true},
+        {"allied: patrol soldier", BANDO_ALIADO, TPB_PATRULLERO, BANDO_ALEMAN, 0, 0, true},
+        {"allied: a vehicle without a bazooka", BANDO_ALIADO, 0, BANDO_ALEMAN, AtencionChusma::kBitVehiculo, 0, false},
+        {"allied: a vehicle with a bazooka", BANDO_ALIADO, 0, BANDO_ALEMAN, AtencionChusma::kBitVehiculo, 1, true},
+        {"German: bit 1 of another side", BANDO_ALEMAN, 0, BANDO_ALIADO, 0x2, 0, true},
+        {"German: bit 14 of another side", BANDO_ALEMAN, 0, BANDO_NEUTRAL, 0x4000, 0, true},
+        {"German: its own side", BANDO_ALEMAN, 0, BANDO_ALEMAN, 0x2, 0, false},
+        {"German: other bits", BANDO_ALEMAN, TPB_SOLDADO, BANDO_ALIADO, 0x1, 0, false},
+        {"neutral", BANDO_NEUTRAL, TPB_SOLDADO, BANDO_ALEMAN, 0x4002, 1, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        a.Init();
+        a.SetBicho(&b);
+        a.bazooka = c.bazooka;
+        b.bando = c.bandoDueno;
+        otro.tipo = c.tipoOtro;
+        otro.bando = c.bandoOtro;
+        otro.SetBitsTipo(c.bitsOtro);
+        a.OnSentido(&otro);
+        EXPECT_EQ(a.sentidoPendiente, c.acepta ? 1 : 0);
+        EXPECT_EQ(a.tipo, c.acepta ? AtencionChusma::AT_SENTIDO : AtencionChusma::AT_NINGUNA);
+    }
+    b.bando = BANDO_ALIADO;
+    otro.tipo = 0;
+    otro.bando = BANDO_ALEMAN;
+    otro.SetBitsTipo(0);
+}
+
+// In a shared vision group the attention tells the group everything in sight, entities and dummies;
+// with nothing of its own it takes up the sighting the group gave it (kind 2 for a vehicle-like
+// entity, else 1, at the sighting's place).
+TEST_F(CombateChusma, AtencionConVistaCompartida) {
+    ASSERT_EQ(g_VistaCompartida.Init(), 0);
+    AtencionChusma& a = *persona.atencion;
+    MiembroVistaCompartida m;
+    m.clave = 7;
+    m.bicho = &b;
+    ASSERT_TRUE(g_VistaCompartida.AddMiembro(7, &m));
+    a.Init();
+    a.SetBicho(&b);
+    a.noScript = 1;
+    a.vistaCompartida = 1;
+    a.miembro = &m;
+    Dummy dummy;
+    dummy.bicho = &otro;
+    Ve({&enemigo, &caido});
+    EntradaPercibida e;
+    RefSegura::SetPlano(&e.ref, &dummy);
+    vista.dummiesPercibidos.push_back(e);
+    EXPECT_TRUE(a.Update());
+    EXPECT_EQ(g_VistaCompartida.GetGrupo(7)->vistos.GetNumElementos(), 3);
+    EXPECT_TRUE(m.flags & MiembroVistaCompartida::FL_VISTO);
+    vista.dummiesPercibidos.clear();
+
+    Ve({});
+    m.flags = MiembroVistaCompartida::FL_ADOPTADO;
+    for (const uint64_t bits : {uint64_t(0), AtencionChusma::kBitVehiculo}) {
+        SCOPED_TRACE(bits);
+        otro.SetBitsTipo(bits);
+        m.objetivo.SetBicho(&otro);
+        EXPECT_TRUE(a.Update());
+        EXPECT_EQ(a.tipo, bits ? AtencionChusma::AT_VEHICULO : AtencionChusma::AT_ENEMIGO);
+        EXPECT_EQ(a.objetivo.GetBicho(), &otro);
+        EXPECT_EQ(a.pos.x, 15.0f);
+    }
+    // Outside a group the same record means nothing.
+    a.vistaCompartida = 0;
+    EXPECT_FALSE(a.Update());
+    otro.SetBitsTipo(0);
+    m.objetivo.Clear();
+    g_VistaCompartida.RemoveMiembro(7, &m);
+    g_VistaCompartida.Release();
+}
+
+// Every held target counts its holder among the entity's attackers while it is held: the attack
+// raises the count, each tick lets it go and takes it again, ending the task brings it down; a load
+// counts the loaded person again, and a released person leaves it.
+TEST_F(CombateChusma, AtacantesContadosMientrasSeSostiene) {
+    persona.estado |= 0x1000u;
+    Ve({&enemigo});
+    persona.Update();
+    ASSERT_EQ(persona.tareaAuto, 4);
+    EXPECT_EQ(enemigo.numAtacantes, 1);
+    for (int i = 0; i < 3; i++) persona.Update();
+    EXPECT_EQ(enemigo.numAtacantes, 1);
+    ComporAliadoScript otra;
+    IdaYVuelta(otra);
+    EXPECT_EQ(otra.objetivoAtaque.GetBicho(), &enemigo);
+    EXPECT_EQ(enemigo.numAtacantes, 2);
+    otra.Libera();
+    EXPECT_EQ(enemigo.numAtacantes, 1);
+    // Another person attacking the enemy makes the next one this person sees the lighter load.
+    Ve({&enemigo, &otro});
+    enemigo.numAtacantes = 3;
+    persona.Update();
+    EXPECT_EQ(persona.objetivoAtaque.GetBicho(), &otro);
+    EXPECT_EQ(otro.numAtacantes, 1);
+    EXPECT_EQ(enemigo.numAtacantes, 2);
+    persona.IniciaAutonomo();
+    EXPECT_EQ(otro.numAtacantes, 0);
+    EXPECT_EQ(enemigo.numAtacantes, 2);
+    enemigo.numAtacantes = 0;
 }
 
 // The autonomous decision: a combatant attacks what it sees and investigates a hit; a civilian
