@@ -409,6 +409,10 @@ private:
     void MiraPuesto();
     void PausaPuesto();
     void ApuntaDesdePuesto();
+    // Watching from its post without using its window, the person stands farther from the post
+    // than its reach; when its watch starts over it walks back (phase 17) and watches on arrival.
+    bool LejosDelPuesto() const;
+    void RegresaAPuesto();
     void TerminaTareaAuto();
     void TerminaFaseAuto();
     void TickAtontado();

@@ -807,8 +807,11 @@ constexpr uint32_t kFlagsMirarBicho = 146;
 constexpr int32_t kEsperaAtaque = 50;
 constexpr int32_t kEsperaBarrido = 50;
 constexpr int32_t kEsperaDefensa = 25;
-// Ticks of watch from a post before aiming at a target, and of the pause after a shot.
+// Ticks of watch from a post before aiming at a target (or, with none, before the watch starts
+// over), and of the pause after a shot.
 constexpr int32_t kEsperaVigiliaPuesto = 25;
+// How far from its post a person watching without its window may stand before it walks back.
+constexpr float kAlcancePuesto = 25.0f;
 constexpr int32_t kEsperaPausaPuesto = 50;
 // The logical state of a person leaning at a window.
 constexpr int32_t kEstadoEnVentana = 3;
@@ -1278,6 +1281,19 @@ void ComporAliadoScript::PausaPuesto() {
     esperaPuesto = kEsperaPausaPuesto;
 }
 
+bool ComporAliadoScript::LejosDelPuesto() const {
+    if (!bicho || !puesto || bicho->ventana == puesto) return false;
+    const float dx = bicho->pos[0] - puesto->pos[0], dy = bicho->pos[1] - puesto->pos[1];
+    return dx * dx + dy * dy > kAlcancePuesto * kAlcancePuesto;
+}
+
+void ComporAliadoScript::RegresaAPuesto() {
+    SetFaseAuto(FP_REGRESA);
+    Stop();
+    if (gestorMovimiento)
+        gestorMovimiento->GoToPos(PosDeBicho(puesto), VelocidadPaso(false, false), 0, 0, 0, 7, 75);
+}
+
 void ComporAliadoScript::ApuntaDesdePuesto() {
     SetFaseAuto(FP_APUNTANDO);
     SetFaseAuto(FP_DISPARANDO);
@@ -1335,6 +1351,8 @@ void ComporAliadoScript::TickPuesto() {
                 if (conObjetivo) {
                     Stop();
                     ApuntaDesdePuesto();
+                } else if (LejosDelPuesto()) {
+                    RegresaAPuesto();
                 } else {
                     EntraVigiliaPuesto();
                 }

@@ -1425,6 +1425,51 @@ TEST_F(PuestoChusma, ApuntaDisparaYPausa) {
     EXPECT_EQ(persona.faseAuto, 10);
 }
 
+// A person watching from its post without its window that finds itself away from the post when
+// its watch starts over walks back to the post (phase 17) and watches again once the walk ends,
+// arrived or not; within reach of the post, or leaning at its window, it just watches on.
+TEST_F(PuestoChusma, LejosDelPuestoVuelveAndando) {
+    HastaVigilia();
+    struct Caso {
+        const char* que;
+        float x;
+        bool enVentana;
+        int32_t fase;
+    };
+    const Caso casos[] = {
+        {"at the window, far", 100, true, 13},
+        {"within reach", 60, false, 13},
+        {"beyond reach", 70, false, 17},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        persona.faseAuto = 13;
+        persona.esperaPuesto = 0;
+        b.pos[0] = c.x + 0.5f;
+        b.ventana = c.enVentana ? &ventana : nullptr;
+        gm.estadoForzado = GM::HECHO;
+        for (int i = 0; i < 24; i++) persona.Update();
+        EXPECT_EQ(persona.faseAuto, 13);
+        persona.Update();
+        EXPECT_EQ(persona.faseAuto, c.fase);
+    }
+    EXPECT_EQ(gm.GetTipoOrden(), GM::ORDEN_IR_A_POS);
+    EXPECT_EQ(gm.GetDestino().x, 40.0f);
+    EXPECT_EQ(gm.GetDestino().y, 20.0f);
+    for (const int32_t fin : {GM::HECHO, GM::FALLIDO}) {
+        SCOPED_TRACE(fin);
+        persona.faseAuto = 17;
+        gm.estadoForzado = GM::EN_CURSO;
+        persona.Update();
+        EXPECT_EQ(persona.faseAuto, 17);
+        gm.estadoForzado = fin;
+        persona.Update();
+        EXPECT_EQ(persona.faseAuto, 13);
+        EXPECT_EQ(persona.esperaPuesto, 0);
+    }
+    b.ventana = nullptr;
+}
+
 // Order 142 while manning the post watches the order's point from it; the post, its point and its
 // counter are saved.
 TEST_F(PuestoChusma, VigilaUnPuntoDesdeElPuestoYSeGraba) {
