@@ -1290,8 +1290,7 @@ bool ComporAliadoScript::LejosDelPuesto() const {
 void ComporAliadoScript::RegresaAPuesto() {
     SetFaseAuto(FP_REGRESA);
     Stop();
-    if (gestorMovimiento)
-        gestorMovimiento->GoToPos(PosDeBicho(puesto), VelocidadPaso(false, false), 0, 0, 0, 7, 75);
+    if (gestorMovimiento) gestorMovimiento->GoToPos(PosDeBicho(puesto), VelocidadPaso(false, false), 0, 0, 0, 7, 75);
 }
 
 void ComporAliadoScript::ApuntaDesdePuesto() {
@@ -1549,8 +1548,8 @@ int32_t AtencionChusma::BuscaEnemigoEn(const std::vector<EntradaPercibida>& list
         if (b->GetBitsTipo() & (kBitAtontado | kBitAtadoJugador | kBit33)) continue;
         const int32_t carga = CargaDe(b);
         const float d = Distancia2(PosVistaChusma(e, dummies), bicho->pos);
-        if (mejorBicho && !(d < mejorDist && (carga < mejorCarga || (carga == mejorCarga &&
-                                                                     b->prioridadBicho > mejorBicho->prioridadBicho))))
+        if (mejorBicho && !(d < mejorDist && (carga < mejorCarga ||
+                                              (carga == mejorCarga && b->prioridadBicho > mejorBicho->prioridadBicho))))
             continue;
         mejor = int32_t(i), mejorBicho = b, mejorDist = d, mejorCarga = carga;
     }
