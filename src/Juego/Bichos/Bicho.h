@@ -533,6 +533,14 @@ public:
     uint8_t presaPreferente = 0;
     // Set once a script group has made the character act: soldiers fight him without a warning.
     uint8_t actuoScript = 0;
+    // The incapacity code (4 stunned by a blow or a push, 0 none) and the wounded bits (bit 0
+    // wounded); saved in the two bytes after actuoScript.
+    uint8_t tipoIncapacidad = 0;
+    uint8_t flagsHerido = 0;
+    static constexpr uint8_t kHerido = 0x1;
+    // The crowd persons whose task holds the entity as its target. Not saved: each holder counts
+    // itself again after a load.
+    int32_t numAtacantes = 0;
     // The state bits of an entity out of action, either kind.
     static constexpr uint32_t kFueraDeAccion = 0x01 | 0x20;
     // True for an entity out of action; false for none.

@@ -416,13 +416,15 @@ int Bicho::Serializa(int g, StreamGrabacion* s) {
             return Falla(s, "saved condition, control source or life phase out of range"), 1;
         if (SerializaRefSeguraBicho(g, descubridor, s)) return 1;
         // The kind mask's high word (its low word is flagsVisibilidad, above), the priority word,
-        // the preferred-prey byte, the acted-by-a-script byte and two zero bytes.
+        // the preferred-prey byte, the acted-by-a-script byte, the incapacity code and the
+        // wounded bits (the last two were zero bytes in earlier saves).
         s->SerializaUint32(g, flagsPercepcion2);
         s->SerializaUint32(g, prioridadBicho);
         s->SerializaUint8(g, presaPreferente);
         s->SerializaUint8(g, actuoScript);
-        uint8_t relleno[2] = {0, 0};
-        s->Serializa(g, relleno, 2);
+        s->SerializaUint8(g, tipoIncapacidad);
+        s->SerializaUint8(g, flagsHerido);
+        if (!g) numAtacantes = 0;
         // Who killed the entity, how he stood, his window and the body's grenade mark.
         if (SerializaRefSeguraBicho(g, matador, s)) return 1;
         s->SerializaInt32(g, codigoMuerte);

@@ -7,9 +7,12 @@
 #include "Juego/Geometria/PosMundo.h"
 
 #include <cstdint>
+#include <vector>
 
 class Bicho;
 class StreamGrabacion;
+struct EntradaPercibida;
+struct MiembroVistaCompartida;
 struct PasadaCampos;
 
 // A target in the saved layout of an empty one: its entity, its position, an empty owner reference
@@ -44,16 +47,24 @@ public:
     void Libera() { objetivo.Clear(); }
 
     // The entity the walk of the sight list prefers: not on the owner's side, in action, not
-    // scripted while the owner is scripted; the nearest with a lower attacker load (or the same
-    // load and a higher priority) replaces the first.
+    // scripted while the owner is scripted, not stunned or tied (kind bits 19, 27, 33); the nearest
+    // with a lower attacker load (or the same load and a higher priority) replaces the first.
     Bicho* BuscaEnemigo() const;
 
-    // The attacker load of a candidate: the entity being attacked counts one fewer. Stand-in:
-    // entities keep no count of their attackers yet, so every other load is 0.
-    int32_t CargaDe(const Bicho* b) const { return b == atacado ? -1 : 0; }
+    // The attacker load of a candidate: the crowd persons attacking it, the entity this one is
+    // attacking counting one fewer.
+    int32_t CargaDe(const Bicho* b) const;
 
-    // A tied prisoner's kind bit, and the state word of an entity somebody is freeing.
-    static constexpr uint64_t kBitPreso = 0x80000000u;
+    // Kind bits: vehicle-like, stunned, tied by a player, tied prisoner, and the last one that keeps
+    // an entity from being an enemy to pick.
+    static constexpr uint64_t kBitVehiculo = uint64_t(1) << 16;
+    static constexpr uint64_t kBitAtontado = uint64_t(1) << 19;
+    static constexpr uint64_t kBitAtadoJugador = uint64_t(1) << 27;
+    static constexpr uint64_t kBitPreso = uint64_t(1) << 31;
+    static constexpr uint64_t kBit33 = uint64_t(1) << 33;
+    // The kinds an owner on the German side takes from its senses.
+    static constexpr uint64_t kBitsSentidoAleman = uint64_t(1) << 1 | uint64_t(1) << 14;
+    // The state word of an entity somebody is freeing.
     static constexpr uint32_t kBichoLiberandose = 0x8000;
 
     int32_t tipo = AT_NINGUNA;
@@ -66,12 +77,23 @@ public:
     uint8_t sentidoPendiente = 0;
     Bicho* atacado = nullptr;
     uint8_t vistaCompartida = 0;
+    // The owner's record in its shared vision group; not saved (the behaviour gives it again).
+    MiembroVistaCompartida* miembro = nullptr;
     uint8_t danoPendiente = 0;
     uint8_t buscaEnemigos = 1;
     uint8_t esCivil = 0;
 
 private:
+    // The index of the preferred enemy of a list of entities or of dummies (their entities, measured
+    // to the dummy); -1 for none.
+    int32_t BuscaEnemigoEn(const std::vector<EntradaPercibida>& lista, bool dummies) const;
+    // In a shared vision group: everything in sight, entities and dummies, told to the group.
+    void PublicaVista();
     bool BuscaEnSight();
+    // The group's sighting the owner took up.
+    bool BuscaGrupo();
+    // A bazooka carrier: the least attacked vehicle-like entity in sight, else a heard one.
+    bool BuscaVehiculo();
     bool BuscaOido();
     // The nearest entity in sight that is a tied prisoner nobody is freeing.
     bool BuscaPreso();

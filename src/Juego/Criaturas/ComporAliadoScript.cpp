@@ -11,11 +11,13 @@
 #include "Juego/Bichos/Habitaculo.h"
 #include "Juego/Bichos/NombresEstadoLogico.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
+#include "Juego/Geometria/Transfer.h"
 #include "Juego/Interacciones/RelacionesBichos.h"
 #include "Juego/Mision/GrupoScript.h"
 #include "Juego/Mision/Mision.h"
 #include "Juego/Mundo/AliadosEscenario.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/ObjetosMundo/GestorNombres.h"
 #include "Juego/Registros/RegistrosClases.h"
 #include "Juego/Sentidos/Vista.h"
 #include "Juego/UtilesCompor/GestorMovimiento.h"
@@ -128,6 +130,8 @@ void ComporAliadoScript::LiberaComponentes() {
 }
 
 void ComporAliadoScript::Libera() {
+    // The held targets no longer count this person among their attackers.
+    for (Objetivo* o : {&objetivoDefensa, &objetivoPuesto, &objetivoAtaque}) SueltaObjetivo(*o);
     LiberaComponentes();
     ordenPendiente = Orden{};
     Compor::Libera();
@@ -144,6 +148,7 @@ int ComporAliadoScript::Init(NodoMsb* parametros) {
     esperaMontar = 0;
     std::fill(std::begin(posHuida), std::end(posHuida), '\0');
     std::fill(std::begin(animInicial), std::end(animInicial), '\0');
+    std::fill(std::begin(posPredefInicial), std::end(posPredefInicial), '\0');
     continuarScript = sinVuelta = avanzar = 0;
     scriptArrancado = saltarAvance = girarAlFinal = pararAlFinal = 0;
     esperaScript = duracionAnim = flagsEntidad = posturaDestino = 0;
@@ -179,7 +184,7 @@ int ComporAliadoScript::Init(NodoMsb* parametros) {
                           : kVelocidadCorrer;
     tareaScript = faseScript = tareaAuto = faseAuto = tareaAccion = faseAccion = 0;
     tipoPersona = estadoHerido = eventoCuracion = esperaMoribundo = 0;
-    herido = interactuable = parapetoAgotado = 0;
+    interactuable = parapetoAgotado = 0;
     parapeto.Limpia();
     parapeto.impactosSector = 0;
     eventoLiberado = eventoInteractuar = 0;
@@ -231,6 +236,7 @@ int ComporAliadoScript::CreaComponentes(NodoMsb* p) {
 
 void ComporAliadoScript::LeeClaves(NodoMsb* p) {
     if (!p) return;
+    p->GetCadenaTag("POS_PREDEF_INICIAL", posPredefInicial, kLargoTextoChusma, "");
     char postura[kLargoTextoChusma] = {};
     p->GetCadenaTag("POSTURA_INICIAL", postura, kLargoTextoChusma, "");
     posturaInicial = postura[0] ? GetEstadoLogico(postura) : -1;
@@ -360,6 +366,7 @@ void ComporAliadoScript::PostCargaPartida() {
         else
             AddAliadoEscenario(bicho);
     }
+    CuentaObjetivosTomados();
 }
 
 void ComporAliadoScript::PostInit() {
@@ -445,8 +452,7 @@ void ComporAliadoScript::PararAnim() {
 }
 
 void ComporAliadoScript::StopConPatrulla() {
-    // The manager keeps no paused patrol apart from its plain stop.
-    if (gestorMovimiento) gestorMovimiento->Stop();
+    if (gestorMovimiento) gestorMovimiento->StopConPatrulla();
 }
 
 void ComporAliadoScript::Stop() {
@@ -671,7 +677,15 @@ void ComporAliadoScript::SetOpcionModelo(bool activa) {
 }
 
 void ComporAliadoScript::PrimerTick() {
-    if (gestorMovimiento) gestorMovimiento->CambiarPosturaB(posturaInicial < 0 ? 0 : posturaInicial, nullptr);
+    GestorNombres* nombres = g_Mundo && posPredefInicial[0] ? g_Mundo->GetGestorNombres() : nullptr;
+    EntradaNombre* inicial = nombres ? nombres->FindPorNombre(posPredefInicial) : nullptr;
+    if (gestorMovimiento) {
+        if (inicial)
+            gestorMovimiento->UsarObjetoB(static_cast<Transfer*>(inicial));
+        else
+            gestorMovimiento->CambiarPosturaB(posturaInicial < 0 ? 0 : posturaInicial, nullptr);
+    }
+    const bool herido = bicho && (bicho->flagsHerido & Bicho::kHerido);
     if (herido)
         registroInterfaz.p.flagsMarca |= kMarcaHerido;
     else
@@ -903,7 +917,7 @@ void ComporAliadoScript::SerializaCampos(PasadaCampos& p) {
     p.I32(faseAccion);
     p.I32(modo);
     p.U8(avanzar);
-    p.TextoVacio(); // initial predefined position
+    p.Texto(posPredefInicial);
     p.I32(posturaInicial);
     p.U8(llevaBazooka);
     uint32_t bits[2] = {uint32_t(bitsPropios), uint32_t(bitsPropios >> 32)};
@@ -947,8 +961,9 @@ void ComporAliadoScript::SerializaCampos(PasadaCampos& p) {
     p.U8(pararAlFinal);
     p.U8(interactuable);
     p.I32(eventoInteractuar);
-    // Reserved bytes: the wounded bit, the dying state and four zero bytes.
-    p.U8(herido);
+    // Reserved bytes: a zero byte (earlier saves kept the wounded bit there, now the entity's),
+    // the dying state and four zero bytes.
+    p.U8s(1);
     p.I32(estadoHerido);
     p.U8s(kBytesReservados - 5);
     p.I32(contadorAmenaza);

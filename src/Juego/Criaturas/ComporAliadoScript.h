@@ -64,8 +64,9 @@ public:
     void IniciaAutonomo();
     // Ends the current task and starts that task of the autonomous mode.
     void IniciaTareaAutonoma(int32_t tarea);
-    // Mode 1: the initial posture; the wounded bit mirrored into the mark word (0x40); then a
-    // wounded person starts dying, a tied one lies tied, any other starts its autonomous life.
+    // Mode 1: the walk to the initial predefined position, or else the initial posture; the
+    // entity's wounded bit mirrored into the mark word (0x40); then a wounded person starts dying,
+    // a tied one lies tied, any other starts its autonomous life.
     void PrimerTick();
     static constexpr uint32_t kMarcaHerido = 0x40;
     void SetOpcionModelo(bool activa);
@@ -250,10 +251,9 @@ public:
     int32_t tipoPersona = 0;
     // POSTURA_INICIAL as a logical posture; -1 none.
     int32_t posturaInicial = -1;
-    // The entity's wounded bit (SMITH is wounded), kept with the person: it starts dying on its
-    // first tick. Saved in the first reserved byte of the block.
-    uint8_t herido = 0;
-    // 2 while dying, 1 once healed; saved in the reserved bytes after the wounded bit.
+    // POS_PREDEF_INICIAL: the world's predefined position the person walks to on its first tick.
+    char posPredefInicial[32] = {};
+    // 2 while dying, 1 once healed; saved in the reserved bytes after their first one.
     int32_t estadoHerido = 0;
     int32_t esperaMoribundo = 0;
     // -1 until SIENDO_CURADO starts, then its frames left.
@@ -428,8 +428,13 @@ private:
     // The kind of the attention's choice of this tick; 0 without one.
     int32_t TipoEleccion() const;
     // A task's target taken from the attention's choice, and released.
+    // Taking a target counts the person among the target entity's attackers and makes it the
+    // attention's attacked entity; releasing it undoes both.
     void TomaObjetivo(Objetivo& destino);
+    void TomaObjetivoDe(Objetivo& destino, const Objetivo& fuente);
     void SueltaObjetivo(Objetivo& o);
+    // After a load: the held targets count their holder again (entities do not save the count).
+    void CuentaObjetivosTomados();
     void SetFaseAuto(int32_t f);
     void MiraAtaque();
     void DisparaAtaque();
@@ -447,6 +452,10 @@ private:
     void MiraPuesto();
     void PausaPuesto();
     void ApuntaDesdePuesto();
+    // Watching from its post without using its window, the person stands farther from the post
+    // than its reach; when its watch starts over it walks back (phase 17) and watches on arrival.
+    bool LejosDelPuesto() const;
+    void RegresaAPuesto();
     void TerminaTareaAuto();
     void TerminaFaseAuto();
     void TickAtontado();

@@ -46,6 +46,7 @@
 #include "Juego/UtilesCompor/ReproductorAnim.h"
 #include "Juego/UtilesCompor/Vigilador.h"
 #include "utils/TextoSinCaso.h"
+#include "Juego/UtilesCompor/VistaCompartida.h"
 
 #include <new>
 #include <numbers>
@@ -813,8 +814,11 @@ constexpr uint32_t kFlagsMirarBicho = 146;
 constexpr int32_t kEsperaAtaque = 50;
 constexpr int32_t kEsperaBarrido = 50;
 constexpr int32_t kEsperaDefensa = 25;
-// Ticks of watch from a post before aiming at a target, and of the pause after a shot.
+// Ticks of watch from a post before aiming at a target (or, with none, before the watch starts
+// over), and of the pause after a shot.
 constexpr int32_t kEsperaVigiliaPuesto = 25;
+// How far from its post a person watching without its window may stand before it walks back.
+constexpr float kAlcancePuesto = 25.0f;
 constexpr int32_t kEsperaPausaPuesto = 50;
 // The logical state of a person leaning at a window.
 constexpr int32_t kEstadoEnVentana = 3;
@@ -834,15 +838,32 @@ bool ComporAliadoScript::IsCombatiente() const { return (estado & 0x1000) != 0; 
 int32_t ComporAliadoScript::TipoEleccion() const { return atencion && atencion->hayObjetivo ? atencion->tipo : 0; }
 
 void ComporAliadoScript::TomaObjetivo(Objetivo& destino) {
+    if (atencion) {
+        TomaObjetivoDe(destino, atencion->objetivo);
+    } else {
+        SueltaObjetivo(destino);
+    }
+}
+
+void ComporAliadoScript::TomaObjetivoDe(Objetivo& destino, const Objetivo& fuente) {
+    const Objetivo copia = fuente;
     SueltaObjetivo(destino);
-    if (!atencion) return;
-    destino = atencion->objetivo;
-    atencion->atacado = destino.GetBicho();
+    destino = copia;
+    Bicho* b = destino.GetBicho();
+    if (b) b->numAtacantes++;
+    if (atencion) atencion->atacado = b;
 }
 
 void ComporAliadoScript::SueltaObjetivo(Objetivo& o) {
-    if (atencion && !o.IsVacio() && atencion->atacado == o.GetBicho()) atencion->atacado = nullptr;
+    Bicho* b = o.IsVacio() ? nullptr : o.GetBicho();
+    if (b && b->numAtacantes > 0) b->numAtacantes--;
+    if (atencion && b && atencion->atacado == b) atencion->atacado = nullptr;
     o.Clear();
+}
+
+void ComporAliadoScript::CuentaObjetivosTomados() {
+    for (Objetivo* o : {&objetivoDefensa, &objetivoPuesto, &objetivoAtaque})
+        if (Bicho* b = o->IsVacio() ? nullptr : o->GetBicho()) b->numAtacantes++;
 }
 
 void ComporAliadoScript::SetFaseAuto(int32_t f) {
@@ -869,9 +890,7 @@ void ComporAliadoScript::IniciaAtaque(const Objetivo& objetivo) {
     const Objetivo copia = objetivo;
     IniciaTareaAutonoma(TA_ATAQUE);
     SetOpcionModelo(false);
-    SueltaObjetivo(objetivoAtaque);
-    objetivoAtaque = copia;
-    if (atencion) atencion->atacado = objetivoAtaque.GetBicho();
+    TomaObjetivoDe(objetivoAtaque, copia);
     MiraAtaque();
 }
 
@@ -1269,6 +1288,18 @@ void ComporAliadoScript::PausaPuesto() {
     esperaPuesto = kEsperaPausaPuesto;
 }
 
+bool ComporAliadoScript::LejosDelPuesto() const {
+    if (!bicho || !puesto || bicho->ventana == puesto) return false;
+    const float dx = bicho->pos[0] - puesto->pos[0], dy = bicho->pos[1] - puesto->pos[1];
+    return dx * dx + dy * dy > kAlcancePuesto * kAlcancePuesto;
+}
+
+void ComporAliadoScript::RegresaAPuesto() {
+    SetFaseAuto(FP_REGRESA);
+    Stop();
+    if (gestorMovimiento) gestorMovimiento->GoToPos(PosDeBicho(puesto), VelocidadPaso(false, false), 0, 0, 0, 7, 75);
+}
+
 void ComporAliadoScript::ApuntaDesdePuesto() {
     SetFaseAuto(FP_APUNTANDO);
     SetFaseAuto(FP_DISPARANDO);
@@ -1326,6 +1357,8 @@ void ComporAliadoScript::TickPuesto() {
                 if (conObjetivo) {
                     Stop();
                     ApuntaDesdePuesto();
+                } else if (LejosDelPuesto()) {
+                    RegresaAPuesto();
                 } else {
                     EntraVigiliaPuesto();
                 }
@@ -1480,49 +1513,157 @@ int AtencionChusma::Init() {
     hayObjetivo = noScript = bazooka = sentidoPendiente = vistaCompartida = danoPendiente = esCivil = 0;
     buscaEnemigos = 1;
     bicho = atacado = nullptr;
+    miembro = nullptr;
     return 0;
+}
+
+namespace {
+
+// The entity of a sight entry: the entity itself, or the dummy's.
+Bicho* EntidadVistaChusma(const EntradaPercibida& e, bool dummy) {
+    if (!dummy) return e.GetBicho();
+    const Dummy* d = e.GetDummy();
+    return d ? d->bicho : nullptr;
+}
+
+// Where a sight entry stands: the entity, or the dummy.
+const float* PosVistaChusma(const EntradaPercibida& e, bool dummy) {
+    if (dummy) return e.GetDummy()->pos;
+    return e.GetBicho()->pos;
+}
+
+// A sight entry as a target: the entity, or the dummy as a handling point.
+void ApuntaVistaChusma(Objetivo& o, const EntradaPercibida& e, bool dummy) {
+    if (dummy)
+        o.SetPuntoManejo(e.GetDummy()->GetPuntoManejo());
+    else
+        o.SetBicho(e.GetBicho());
+}
+
+} // namespace
+
+int32_t AtencionChusma::CargaDe(const Bicho* b) const {
+    if (!b) return 0;
+    return b == atacado ? b->numAtacantes - 1 : b->numAtacantes;
+}
+
+int32_t AtencionChusma::BuscaEnemigoEn(const std::vector<EntradaPercibida>& lista, bool dummies) const {
+    int32_t mejor = -1;
+    const Bicho* mejorBicho = nullptr;
+    float mejorDist = 0;
+    int32_t mejorCarga = 0;
+    for (size_t i = 0; i < lista.size(); i++) {
+        const EntradaPercibida& e = lista[i];
+        const Bicho* b = EntidadVistaChusma(e, dummies);
+        if (!b || b == bicho || b->bando == bicho->bando || (b->flagsEstado & Bicho::kFueraDeAccion)) continue;
+        if (!noScript && (b->flagsEstado & 0x10)) continue;
+        if (b->GetBitsTipo() & (kBitAtontado | kBitAtadoJugador | kBit33)) continue;
+        const int32_t carga = CargaDe(b);
+        const float d = Distancia2(PosVistaChusma(e, dummies), bicho->pos);
+        if (mejorBicho && !(d < mejorDist && (carga < mejorCarga ||
+                                              (carga == mejorCarga && b->prioridadBicho > mejorBicho->prioridadBicho))))
+            continue;
+        mejor = int32_t(i), mejorBicho = b, mejorDist = d, mejorCarga = carga;
+    }
+    return mejor;
 }
 
 Bicho* AtencionChusma::BuscaEnemigo() const {
     const Vista* v = bicho ? bicho->vista : nullptr;
     if (!v) return nullptr;
-    Bicho* mejor = nullptr;
-    float mejorDist = 0;
-    int32_t mejorCarga = 0;
-    for (const EntradaPercibida& e : v->percibidos) {
-        Bicho* b = e.GetBicho();
-        if (!b || b == bicho || b->bando == bicho->bando || (b->flagsEstado & Bicho::kFueraDeAccion)) continue;
-        if (!noScript && (b->flagsEstado & 0x10)) continue;
-        const int32_t carga = CargaDe(b);
-        const float d = Distancia2(b->pos, bicho->pos);
-        if (mejor && !(d < mejorDist &&
-                       (carga < mejorCarga || (carga == mejorCarga && b->prioridadBicho > mejor->prioridadBicho))))
-            continue;
-        mejor = b, mejorDist = d, mejorCarga = carga;
-    }
-    return mejor;
+    const int32_t i = BuscaEnemigoEn(v->percibidos, false);
+    return i < 0 ? nullptr : v->percibidos[size_t(i)].GetBicho();
+}
+
+void AtencionChusma::PublicaVista() {
+    const Vista* v = bicho ? bicho->vista : nullptr;
+    if (!vistaCompartida || !miembro || !v) return;
+    Objetivo o;
+    for (const EntradaPercibida& e : v->percibidos)
+        if (e.GetBicho()) {
+            o.SetBicho(e.GetBicho());
+            g_VistaCompartida.Comparte(miembro->clave, o, miembro);
+        }
+    for (const EntradaPercibida& e : v->dummiesPercibidos)
+        if (e.GetDummy()) {
+            o.SetPuntoManejo(e.GetDummy()->GetPuntoManejo());
+            g_VistaCompartida.Comparte(miembro->clave, o, miembro);
+        }
 }
 
 bool AtencionChusma::BuscaEnSight() {
     const Vista* v = bicho ? bicho->vista : nullptr;
     if (!v) return false;
-    Bicho* hallado = nullptr;
     if (esCivil) {
-        // A civilian notices the fallen.
+        // A civilian notices the fallen, the stunned and the tied, and the fallen behind a window.
+        constexpr uint64_t kCaidos = kBitAtontado | kBitAtadoJugador | kBit33;
         for (const EntradaPercibida& e : v->percibidos) {
             Bicho* b = e.GetBicho();
-            if (b && b != bicho && (b->flagsEstado & Bicho::kFueraDeAccion)) {
-                hallado = b;
-                break;
+            if (b && b != bicho && ((b->flagsEstado & Bicho::kFueraDeAccion) || (b->GetBitsTipo() & kCaidos))) {
+                objetivo.SetBicho(b);
+                tipo = AT_ENEMIGO;
+                return true;
             }
         }
-    } else {
-        hallado = BuscaEnemigo();
+        for (const EntradaPercibida& e : v->dummiesPercibidos) {
+            const Bicho* b = EntidadVistaChusma(e, true);
+            if (b && b != bicho && (b->flagsEstado & Bicho::kFueraDeAccion)) {
+                ApuntaVistaChusma(objetivo, e, true);
+                tipo = AT_ENEMIGO;
+                return true;
+            }
+        }
+        return false;
     }
-    if (!hallado) return false;
-    objetivo.SetBicho(hallado);
-    tipo = AT_ENEMIGO;
+    for (const bool dummies : {false, true}) {
+        const std::vector<EntradaPercibida>& lista = dummies ? v->dummiesPercibidos : v->percibidos;
+        const int32_t i = BuscaEnemigoEn(lista, dummies);
+        if (i < 0) continue;
+        ApuntaVistaChusma(objetivo, lista[size_t(i)], dummies);
+        tipo = AT_ENEMIGO;
+        return true;
+    }
+    return false;
+}
+
+bool AtencionChusma::BuscaGrupo() {
+    if (!vistaCompartida || !miembro || !(miembro->flags & MiembroVistaCompartida::FL_ADOPTADO) ||
+        miembro->objetivo.IsVacio())
+        return false;
+    objetivo.Copy(miembro->objetivo);
+    pos = objetivo.GetPosicion();
+    const Bicho* b = objetivo.GetBicho();
+    tipo = b && (b->GetBitsTipo() & kBitVehiculo) ? AT_VEHICULO : AT_ENEMIGO;
     return true;
+}
+
+bool AtencionChusma::BuscaVehiculo() {
+    if (const Vista* v = bicho->vista) {
+        Bicho* mejor = nullptr;
+        int32_t mejorCarga = 0;
+        for (const EntradaPercibida& e : v->percibidos) {
+            Bicho* b = e.GetBicho();
+            if (!b || !(b->GetBitsTipo() & kBitVehiculo)) continue;
+            const int32_t carga = CargaDe(b);
+            if (!mejor || carga < mejorCarga) mejor = b, mejorCarga = carga;
+        }
+        if (mejor) {
+            objetivo.SetBicho(mejor);
+            tipo = AT_VEHICULO;
+            return true;
+        }
+    }
+    const Oido* o = buscaEnemigos ? bicho->oido : nullptr;
+    if (!o) return false;
+    for (const Ruido* r : o->GetOidos()) {
+        Bicho* b = r ? r->fuente : nullptr;
+        if (!b || b == bicho || !(b->GetBitsTipo() & kBitVehiculo)) continue;
+        tipo = AT_VEHICULO_OIDO;
+        objetivo.SetBicho(b);
+        pos = objetivo.GetPosicion();
+        return true;
+    }
+    return false;
 }
 
 bool AtencionChusma::BuscaOido() {
@@ -1543,7 +1684,12 @@ bool AtencionChusma::BuscaOido() {
     pos = PosMundo{};
     pos.x = mejor->x, pos.y = mejor->y, pos.z = mejor->z;
     pos.poligono = mejor->poligono;
-    objetivo.SetBicho(mejor->fuente);
+    // Heard at a window: the target is its dummy.
+    Bicho* fuente = mejor->fuente;
+    if (fuente->ventana && fuente->dummy)
+        objetivo.SetPuntoManejo(fuente->dummy->GetPuntoManejo());
+    else
+        objetivo.SetBicho(fuente);
     return true;
 }
 
@@ -1566,13 +1712,17 @@ bool AtencionChusma::BuscaPreso() {
 
 bool AtencionChusma::Update() {
     hayObjetivo = 0;
-    bool hallado = BuscaEnSight();
+    if (!bicho) return false;
+    PublicaVista();
+    bool hallado = BuscaEnSight() || BuscaGrupo();
     if (!hallado && danoPendiente) {
         danoPendiente = 0;
         hallado = true;
     } else if (!hallado && sentidoPendiente) {
         sentidoPendiente = 0;
         hallado = true;
+    } else if (!hallado && bazooka) {
+        hallado = BuscaVehiculo();
     }
     if (!hallado && buscaEnemigos) hallado = BuscaOido();
     if (!hallado) hallado = BuscaPreso();
@@ -1588,8 +1738,13 @@ void AtencionChusma::SetDano(const PosMundo& p, Bicho* atacante) {
 }
 
 void AtencionChusma::OnSentido(Bicho* b) {
-    if (!b || !bicho || bicho->bando != BANDO_ALIADO) return;
-    if (b->tipo != TPB_SOLDADO && b->tipo != TPB_PATRULLERO) return;
+    if (!b || !bicho) return;
+    bool acepta = false;
+    if (bicho->bando == BANDO_ALIADO)
+        acepta = b->tipo == TPB_SOLDADO || b->tipo == TPB_PATRULLERO || (bazooka && (b->GetBitsTipo() & kBitVehiculo));
+    else if (bicho->bando == BANDO_ALEMAN)
+        acepta = b->bando != bicho->bando && (b->GetBitsTipo() & kBitsSentidoAleman);
+    if (!acepta) return;
     objetivo.SetBicho(b);
     tipo = AT_SENTIDO;
     sentidoPendiente = 1;
@@ -1632,7 +1787,7 @@ constexpr uint32_t kGolpeNuevo = 0x40000000;
 enum : int32_t { FAT_DE_PIE = 1, FAT_AGACHADO = 2, FAT_TUMBADO = 3, FAT_CAIDO = 4, FAT_DESPERTANDO = 5, FAT_FIN = 6 };
 // The stun's causes.
 enum : int32_t { CAUSA_ATONTAR = 1, CAUSA_EMPUJAR = 2 };
-// The selection bit a stun takes away.
+// The selection bit a stun takes away, and the entity's incapacity code while stunned.
 constexpr uint32_t kSeleccionDespierto = 0x40;
 // The motor's pedestrian animation entry of a person lying stunned.
 constexpr intptr_t kEntradaMotorAtontado = 4;
@@ -1648,6 +1803,7 @@ void MotorChusmaAtontado(Bicho* b) {
 void MotorChusmaDespierta(Bicho* b) {
     if (b && b->motor) b->motor->PlayAnimacionEstado(ArgsMotor{});
 }
+constexpr uint8_t kIncapacidadAtontado = 4;
 
 int32_t FaseCaida(const Bicho* b) {
     const int32_t e = b && b->estadoLogico ? b->estadoLogico->actual : 0;
@@ -1711,6 +1867,7 @@ void ComporAliadoScript::Atonta(int32_t duracion) {
     }
     if (vigilador) vigilador->Detener();
     if (bicho) {
+        bicho->tipoIncapacidad = kIncapacidadAtontado;
         bicho->flagsSeleccion &= ~kSeleccionDespierto;
         bicho->SetMotorFlag(0);
     }
@@ -2258,6 +2415,7 @@ void ComporAliadoScript::TickHuida() {
 }
 
 void ComporAliadoScript::Sale() {
+    if (bicho) bicho->tipoIncapacidad = 0;
     if (g_Mundo && bicho) g_Mundo->QuitaBichoDeListas(bicho, bicho->listasMundo, 0);
     if (bicho) bicho->SetVisible(false);
     if (vigilador) vigilador->Detener();
@@ -2460,7 +2618,7 @@ void ComporAliadoScript::AplicaTipoInterfaz(int32_t tipo) {
             flagsInterfaz = armado | kInterfazAliado;
             flagsSeleccion = seleccion;
             if (tipo == 5) estado &= ~kEstadoPreso;
-            if (tipo == 6) herido = 1;
+            if (tipo == 6 && bicho) bicho->flagsHerido |= Bicho::kHerido;
             break;
         case 7:
         case 8:

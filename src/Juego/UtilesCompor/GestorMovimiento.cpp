@@ -690,6 +690,16 @@ void GestorMovimiento::Stop() {
     EjecutaPasos();
 }
 
+void GestorMovimiento::StopConPatrulla() {
+    if (!(estado & kPatrullando)) {
+        Stop();
+        return;
+    }
+    estado &= ~kPatrullando;
+    if (patrulla) patrulla->Suspende();
+    estado |= kPatrullando;
+}
+
 void GestorMovimiento::AbortaOrden() {
     PasosMovimiento::HandlerAborta(*this);
     EjecutaPasos();

@@ -173,6 +173,9 @@ public:
 
     // Stopping and interrupting.
     virtual void Stop();
+    // The same, but a patrol stays the manager's, suspended where the owner stands: the next
+    // Reanuda takes it up again from there.
+    virtual void StopConPatrulla();
     virtual void AbortaOrden();
     void Pausa();
     void Reanuda();

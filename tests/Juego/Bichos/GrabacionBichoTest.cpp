@@ -233,20 +233,29 @@ TEST_F(GrabacionBicho, PalabrasDeLosComportamientosVuelven) {
 }
 
 // The whole 64-bit kind mask (its low word among the flag words, its high word after the claimer),
-// the priority word and the preferred-prey byte come back as they were, at their documented places.
+// the priority word, the preferred-prey byte, the incapacity code and the wounded bits come back as
+// they were, at their documented places; the count of attackers is not saved (its holders count
+// themselves again).
 TEST_F(GrabacionBicho, MascaraDeTiposPrioridadYPresaVuelven) {
     PreparaCamion();
     soldado.SetBitsTipo(uint64_t(0x80) << 32 | 0x4002);
     soldado.prioridadBicho = 0x1234;
     soldado.presaPreferente = 1;
+    soldado.tipoIncapacidad = 4;
+    soldado.flagsHerido = Bicho::kHerido;
+    soldado.numAtacantes = 3;
     const std::vector<uint8_t> a = Graba(soldado);
     Bicho otro;
+    otro.numAtacantes = 2;
     auto r = Lector(a);
     ASSERT_EQ(otro.Serializa(0, r.get()), 0) << r->GetError();
     EXPECT_EQ(otro.GetBitsTipo(), uint64_t(0x80) << 32 | 0x4002);
     EXPECT_EQ(otro.flagsVisibilidad, 0x4002u);
     EXPECT_EQ(otro.prioridadBicho, 0x1234u);
     EXPECT_EQ(otro.presaPreferente, 1);
+    EXPECT_EQ(otro.tipoIncapacidad, 4);
+    EXPECT_EQ(otro.flagsHerido, Bicho::kHerido);
+    EXPECT_EQ(otro.numAtacantes, 0);
     EXPECT_EQ(Graba(otro), a);
     otro.ReleaseSiCargado();
     const size_t fin = a.size() - 4 - kMuerteVacia - 12;
@@ -256,7 +265,8 @@ TEST_F(GrabacionBicho, MascaraDeTiposPrioridadYPresaVuelven) {
     EXPECT_EQ(alta, 0x80u);
     EXPECT_EQ(prioridad, 0x1234u);
     EXPECT_EQ(a[fin + 8], 1);
-    EXPECT_EQ(std::vector<uint8_t>(a.begin() + long(fin) + 9, a.begin() + long(fin) + 12), std::vector<uint8_t>(3, 0));
+    EXPECT_EQ(std::vector<uint8_t>(a.begin() + long(fin) + 9, a.begin() + long(fin) + 12),
+              (std::vector<uint8_t>{0, 4, 1}));
 }
 
 // A body's killer, how he stood, his window and the body's grenade mark come back with it, so a

@@ -44,6 +44,10 @@
 #include "Juego/Sentidos/Vista.h"
 #include "Juego/Soldados/ComporAlemanScript.h"
 #include "Juego/Bichos/PuntoManejo.h"
+#include "Juego/UtilesCompor/VistaCompartida.h"
+#include "Juego/Sonidos/GestorRuidos.h"
+#include "Juego/Sentidos/Oido.h"
+#include "Juego/Bichos/Dummy.h"
 #include "Juego/UtilesCompor/Muerte.h"
 
 #include <gtest/gtest.h>
@@ -964,6 +968,299 @@ TEST_F(CombateChusma, AtencionDanoPendienteUnaVez) {
     EXPECT_FALSE(a.Update());
 }
 
+// The lists the sight walks: enemies that are stunned or tied are no enemies; the load is the
+// count of crowd persons attacking an entity (the one this person attacks counting one fewer); the
+// dummies are looked at only when no entity in sight will do, and a dummy is targeted as its
+// handling point. A civilian notices the stunned and the tied too, and a fallen one at a window.
+TEST_F(CombateChusma, AtencionCargasBitsYDummies) {
+    AtencionChusma& a = *persona.atencion;
+    Dummy dummy;
+    dummy.bicho = &enemigo;
+    dummy.pos[0] = 28, dummy.pos[1] = 20;
+    struct Caso {
+        const char* que;
+        std::vector<Bicho*> vistos;
+        bool conDummy;
+        uint8_t civil;
+        uint64_t bitsOtro;
+        int32_t atacantesEnemigo, atacantesOtro;
+        bool otroAtacado;
+        uint32_t flagsEnemigo;
+        Bicho* elegido;
+        bool comoDummy;
+    };
+    const Caso casos[] = {
+        {"nearer with fewer attackers replaces", {&enemigo, &otro}, false, 0, 0, 2, 1, false, 0, &otro, false},
+        {"nearer with more attackers stays out", {&enemigo, &otro}, false, 0, 0, 1, 2, false, 0, &enemigo, false},
+        {"the attacked one counts one fewer", {&enemigo, &otro}, false, 0, 0, 2, 2, true, 0, &otro, false},
+        {"equal loads, no higher priority", {&enemigo, &otro}, false, 0, 0, 1, 2, true, 0, &enemigo, false},
+        {"stunned is no enemy",
+         {&otro, &enemigo},
+         false,
+         0,
+         AtencionChusma::kBitAtontado,
+         0,
+         0,
+         false,
+         0,
+         &enemigo,
+         false},
+        {"tied by a player is no enemy",
+         {&otro},
+         false,
+         0,
+         AtencionChusma::kBitAtadoJugador,
+         0,
+         0,
+         false,
+         0,
+         nullptr,
+         false},
+        {"bit 33 is no enemy", {&otro}, false, 0, AtencionChusma::kBit33, 0, 0, false, 0, nullptr, false},
+        {"the dummy only without an entity", {&otro}, true, 0, 0, 0, 0, false, 0, &otro, false},
+        {"the dummy as a handling point",
+         {&otro},
+         true,
+         0,
+         AtencionChusma::kBitAtontado,
+         0,
+         0,
+         false,
+         0,
+         &enemigo,
+         true},
+        {"civilian: the stunned",
+         {&enemigo, &otro},
+         false,
+         1,
+         AtencionChusma::kBitAtontado,
+         0,
+         0,
+         false,
+         0,
+         &otro,
+         false},
+        {"civilian: the tied", {&otro}, false, 1, AtencionChusma::kBitAtadoJugador, 0, 0, false, 0, &otro, false},
+        {"civilian: a fallen one at a window", {}, true, 1, 0, 0, 0, false, 0x20, &enemigo, true},
+        {"civilian: a standing one at a window", {}, true, 1, 0, 0, 0, false, 0, nullptr, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        a.Init();
+        a.SetBicho(&b);
+        a.noScript = 1;
+        a.esCivil = c.civil;
+        a.atacado = c.otroAtacado ? &otro : nullptr;
+        otro.SetBitsTipo(c.bitsOtro);
+        enemigo.numAtacantes = c.atacantesEnemigo;
+        otro.numAtacantes = c.atacantesOtro;
+        enemigo.flagsEstado = c.flagsEnemigo;
+        Ve({});
+        for (Bicho* x : c.vistos) {
+            EntradaPercibida e;
+            RefSegura::Set(&e.ref, x);
+            vista.percibidos.push_back(e);
+        }
+        vista.dummiesPercibidos.clear();
+        if (c.conDummy) {
+            EntradaPercibida e;
+            RefSegura::SetPlano(&e.ref, &dummy);
+            vista.dummiesPercibidos.push_back(e);
+        }
+        EXPECT_EQ(a.Update(), c.elegido != nullptr);
+        if (!c.elegido) continue;
+        EXPECT_EQ(a.tipo, AtencionChusma::AT_ENEMIGO);
+        EXPECT_EQ(a.objetivo.GetBicho(), c.elegido);
+        EXPECT_EQ(a.objetivo.HasPunto(), c.comoDummy);
+        if (c.comoDummy) {
+            EXPECT_EQ(a.objetivo.GetPosicion().x, 28.0f);
+        }
+    }
+    vista.dummiesPercibidos.clear();
+    otro.SetBitsTipo(0);
+    enemigo.numAtacantes = otro.numAtacantes = 0;
+    enemigo.flagsEstado = 0;
+}
+
+// A bazooka carrier with nothing else to do picks the vehicle-like entity in sight with the fewest
+// attackers (the first of equal ones), and failing that a heard one (kind 5, at its place) while it
+// listens for enemies; a pending hit comes first; without a bazooka vehicles mean nothing.
+TEST_F(CombateChusma, AtencionBazookaBuscaVehiculos) {
+    AtencionChusma& a = *persona.atencion;
+    Bicho tanque1{"TANQUE1"}, tanque2{"TANQUE2"};
+    for (Bicho* t : {&tanque1, &tanque2}) {
+        t->bando = BANDO_ALIADO;
+        t->SetBitsTipo(AtencionChusma::kBitVehiculo);
+    }
+    Situa(tanque1, 80, 20);
+    Situa(tanque2, 60, 20);
+    Oido oido;
+    Ruido ruido;
+    ruido.fuente = &tanque2;
+    ruido.clase = 3;
+    oido.Anota(&ruido);
+    b.oido = &oido;
+    struct Caso {
+        const char* que;
+        uint8_t bazooka, buscaEnemigos;
+        std::vector<Bicho*> vistos;
+        int32_t atacantes1, atacantes2;
+        bool dano;
+        int32_t tipo;
+        Bicho* elegido;
+    };
+    const Caso casos[] = {
+        {"equal loads: the first", 1, 1, {&tanque1, &tanque2}, 0, 0, false, 2, &tanque1},
+        {"the least attacked", 1, 1, {&tanque1, &tanque2}, 2, 1, false, 2, &tanque2},
+        {"a hit comes first", 1, 1, {&tanque1}, 0, 0, true, 4, &enemigo},
+        {"heard", 1, 1, {}, 0, 0, false, 5, &tanque2},
+        {"heard, not listening", 1, 0, {}, 0, 0, false, 0, nullptr},
+        {"no bazooka", 0, 1, {&tanque1}, 0, 0, false, 0, nullptr},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        a.Init();
+        a.SetBicho(&b);
+        a.bazooka = c.bazooka;
+        a.buscaEnemigos = c.buscaEnemigos;
+        tanque1.numAtacantes = c.atacantes1;
+        tanque2.numAtacantes = c.atacantes2;
+        Ve(std::initializer_list<Bicho*>{});
+        for (Bicho* x : c.vistos) {
+            EntradaPercibida e;
+            RefSegura::Set(&e.ref, x);
+            vista.percibidos.push_back(e);
+        }
+        if (c.dano) a.SetDano(PosMundo{}, &enemigo);
+        EXPECT_EQ(a.Update(), c.elegido != nullptr);
+        if (!c.elegido) continue;
+        EXPECT_EQ(a.tipo, c.tipo);
+        EXPECT_EQ(a.objetivo.GetBicho(), c.elegido);
+        if (c.tipo == 5) {
+            EXPECT_EQ(a.pos.x, 60.0f);
+        }
+    }
+    b.oido = nullptr;
+}
+
+// What the senses report (message 38): an allied owner takes soldiers and patrol soldiers, and a
+// vehicle only with a bazooka; a German one takes entities of another side with kind bit 1 or 14;
+// a neutral one nothing.
+TEST_F(CombateChusma, AtencionFiltraLoQueReportanLosSentidos) {
+    AtencionChusma& a = *persona.atencion;
+    struct Caso {
+        const char* que;
+        int32_t bandoDueno, tipoOtro, bandoOtro;
+        uint64_t bitsOtro;
+        uint8_t bazooka;
+        bool acepta;
+    };
+    const Caso casos[] = {
+        {"allied: soldier", BANDO_ALIADO, TPB_SOLDADO, BANDO_ALEMAN, 0, 0, true},
+        {"allied: patrol soldier", BANDO_ALIADO, TPB_PATRULLERO, BANDO_ALEMAN, 0, 0, true},
+        {"allied: a vehicle without a bazooka", BANDO_ALIADO, 0, BANDO_ALEMAN, AtencionChusma::kBitVehiculo, 0, false},
+        {"allied: a vehicle with a bazooka", BANDO_ALIADO, 0, BANDO_ALEMAN, AtencionChusma::kBitVehiculo, 1, true},
+        {"German: bit 1 of another side", BANDO_ALEMAN, 0, BANDO_ALIADO, 0x2, 0, true},
+        {"German: bit 14 of another side", BANDO_ALEMAN, 0, BANDO_NEUTRAL, 0x4000, 0, true},
+        {"German: its own side", BANDO_ALEMAN, 0, BANDO_ALEMAN, 0x2, 0, false},
+        {"German: other bits", BANDO_ALEMAN, TPB_SOLDADO, BANDO_ALIADO, 0x1, 0, false},
+        {"neutral", BANDO_NEUTRAL, TPB_SOLDADO, BANDO_ALEMAN, 0x4002, 1, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        a.Init();
+        a.SetBicho(&b);
+        a.bazooka = c.bazooka;
+        b.bando = c.bandoDueno;
+        otro.tipo = c.tipoOtro;
+        otro.bando = c.bandoOtro;
+        otro.SetBitsTipo(c.bitsOtro);
+        a.OnSentido(&otro);
+        EXPECT_EQ(a.sentidoPendiente, c.acepta ? 1 : 0);
+        EXPECT_EQ(a.tipo, c.acepta ? AtencionChusma::AT_SENTIDO : AtencionChusma::AT_NINGUNA);
+    }
+    b.bando = BANDO_ALIADO;
+    otro.tipo = 0;
+    otro.bando = BANDO_ALEMAN;
+    otro.SetBitsTipo(0);
+}
+
+// In a shared vision group the attention tells the group everything in sight, entities and dummies;
+// with nothing of its own it takes up the sighting the group gave it (kind 2 for a vehicle-like
+// entity, else 1, at the sighting's place).
+TEST_F(CombateChusma, AtencionConVistaCompartida) {
+    ASSERT_EQ(g_VistaCompartida.Init(), 0);
+    AtencionChusma& a = *persona.atencion;
+    MiembroVistaCompartida m;
+    m.clave = 7;
+    m.bicho = &b;
+    ASSERT_TRUE(g_VistaCompartida.AddMiembro(7, &m));
+    a.Init();
+    a.SetBicho(&b);
+    a.noScript = 1;
+    a.vistaCompartida = 1;
+    a.miembro = &m;
+    Dummy dummy;
+    dummy.bicho = &otro;
+    Ve({&enemigo, &caido});
+    EntradaPercibida e;
+    RefSegura::SetPlano(&e.ref, &dummy);
+    vista.dummiesPercibidos.push_back(e);
+    EXPECT_TRUE(a.Update());
+    EXPECT_EQ(g_VistaCompartida.GetGrupo(7)->vistos.GetNumElementos(), 3);
+    EXPECT_TRUE(m.flags & MiembroVistaCompartida::FL_VISTO);
+    vista.dummiesPercibidos.clear();
+
+    Ve({});
+    m.flags = MiembroVistaCompartida::FL_ADOPTADO;
+    for (const uint64_t bits : {uint64_t(0), AtencionChusma::kBitVehiculo}) {
+        SCOPED_TRACE(bits);
+        otro.SetBitsTipo(bits);
+        m.objetivo.SetBicho(&otro);
+        EXPECT_TRUE(a.Update());
+        EXPECT_EQ(a.tipo, bits ? AtencionChusma::AT_VEHICULO : AtencionChusma::AT_ENEMIGO);
+        EXPECT_EQ(a.objetivo.GetBicho(), &otro);
+        EXPECT_EQ(a.pos.x, 15.0f);
+    }
+    // Outside a group the same record means nothing.
+    a.vistaCompartida = 0;
+    EXPECT_FALSE(a.Update());
+    otro.SetBitsTipo(0);
+    m.objetivo.Clear();
+    g_VistaCompartida.RemoveMiembro(7, &m);
+    g_VistaCompartida.Release();
+}
+
+// Every held target counts its holder among the entity's attackers while it is held: the attack
+// raises the count, each tick lets it go and takes it again, ending the task brings it down; a load
+// counts the loaded person again, and a released person leaves it.
+TEST_F(CombateChusma, AtacantesContadosMientrasSeSostiene) {
+    persona.estado |= 0x1000u;
+    Ve({&enemigo});
+    persona.Update();
+    ASSERT_EQ(persona.tareaAuto, 4);
+    EXPECT_EQ(enemigo.numAtacantes, 1);
+    for (int i = 0; i < 3; i++) persona.Update();
+    EXPECT_EQ(enemigo.numAtacantes, 1);
+    ComporAliadoScript otra;
+    IdaYVuelta(otra);
+    EXPECT_EQ(otra.objetivoAtaque.GetBicho(), &enemigo);
+    EXPECT_EQ(enemigo.numAtacantes, 2);
+    otra.Libera();
+    EXPECT_EQ(enemigo.numAtacantes, 1);
+    // Another person attacking the enemy makes the next one this person sees the lighter load.
+    Ve({&enemigo, &otro});
+    enemigo.numAtacantes = 3;
+    persona.Update();
+    EXPECT_EQ(persona.objetivoAtaque.GetBicho(), &otro);
+    EXPECT_EQ(otro.numAtacantes, 1);
+    EXPECT_EQ(enemigo.numAtacantes, 2);
+    persona.IniciaAutonomo();
+    EXPECT_EQ(otro.numAtacantes, 0);
+    EXPECT_EQ(enemigo.numAtacantes, 2);
+    enemigo.numAtacantes = 0;
+}
+
 // The autonomous decision: a combatant attacks what it sees and investigates a hit; a civilian
 // escapes from what it sees (task 11) and never investigates; a person that does not fight stays
 // deciding.
@@ -1172,6 +1469,51 @@ TEST_F(PuestoChusma, ApuntaDisparaYPausa) {
     EXPECT_EQ(persona.faseAuto, 10);
 }
 
+// A person watching from its post without its window that finds itself away from the post when
+// its watch starts over walks back to the post (phase 17) and watches again once the walk ends,
+// arrived or not; within reach of the post, or leaning at its window, it just watches on.
+TEST_F(PuestoChusma, LejosDelPuestoVuelveAndando) {
+    HastaVigilia();
+    struct Caso {
+        const char* que;
+        float x;
+        bool enVentana;
+        int32_t fase;
+    };
+    const Caso casos[] = {
+        {"at the window, far", 100, true, 13},
+        {"within reach", 60, false, 13},
+        {"beyond reach", 70, false, 17},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        persona.faseAuto = 13;
+        persona.esperaPuesto = 0;
+        b.pos[0] = c.x + 0.5f;
+        b.ventana = c.enVentana ? &ventana : nullptr;
+        gm.estadoForzado = GM::HECHO;
+        for (int i = 0; i < 24; i++) persona.Update();
+        EXPECT_EQ(persona.faseAuto, 13);
+        persona.Update();
+        EXPECT_EQ(persona.faseAuto, c.fase);
+    }
+    EXPECT_EQ(gm.GetTipoOrden(), GM::ORDEN_IR_A_POS);
+    EXPECT_EQ(gm.GetDestino().x, 40.0f);
+    EXPECT_EQ(gm.GetDestino().y, 20.0f);
+    for (const int32_t fin : {GM::HECHO, GM::FALLIDO}) {
+        SCOPED_TRACE(fin);
+        persona.faseAuto = 17;
+        gm.estadoForzado = GM::EN_CURSO;
+        persona.Update();
+        EXPECT_EQ(persona.faseAuto, 17);
+        gm.estadoForzado = fin;
+        persona.Update();
+        EXPECT_EQ(persona.faseAuto, 13);
+        EXPECT_EQ(persona.esperaPuesto, 0);
+    }
+    b.ventana = nullptr;
+}
+
 // Order 142 while manning the post watches the order's point from it; the post, its point and its
 // counter are saved.
 TEST_F(PuestoChusma, VigilaUnPuntoDesdeElPuestoYSeGraba) {
@@ -1340,12 +1682,13 @@ TEST_F(CuracionChusma, HeridoEmpiezaMuriendoYSeGraba) {
         SCOPED_TRACE(c.descripcion);
         persona.gestorMovimiento = persona.gestorPropio.get();
         persona.QuitaBicho();
+        b.flagsHerido = 0;
         ASSERT_EQ(persona.Init(Nodo(c.descripcion)), 0);
         ASSERT_EQ(persona.SetBicho(&b), 0);
         persona.gestorMovimiento = &gm;
         persona.registroInterfaz.p.flagsMarca = 0x1;
         persona.Update();
-        EXPECT_EQ(persona.herido, c.herido);
+        EXPECT_EQ(b.flagsHerido, c.herido);
         EXPECT_EQ(persona.modo, 3);
         EXPECT_EQ(persona.tareaAuto, c.tarea);
         EXPECT_EQ(persona.registroInterfaz.p.flagsMarca, c.herido ? 0x41u : 0x1u);
@@ -1360,7 +1703,6 @@ TEST_F(CuracionChusma, HeridoEmpiezaMuriendoYSeGraba) {
     ASSERT_EQ(persona.estadoHerido, 2);
     ComporAliadoScript otra;
     IdaYVuelta(otra);
-    EXPECT_EQ(otra.herido, 1);
     EXPECT_EQ(otra.estadoHerido, 2);
     EXPECT_EQ(otra.tareaAuto, 5);
     otra.Libera();
@@ -1370,6 +1712,29 @@ TEST_F(CuracionChusma, HeridoEmpiezaMuriendoYSeGraba) {
     persona.Mensaje(4, reinterpret_cast<intptr_t>(&o));
     EXPECT_EQ(persona.estadoHerido, 1);
     EXPECT_EQ(oyente.eventos, std::vector<int32_t>{kCuracion});
+}
+
+// The wounded bit is the entity's: one set by anything else makes the person start dying, and
+// the person's block no longer carries it (its byte stays zero).
+TEST_F(CuracionChusma, HeridoPorElBitDelBicho) {
+    persona.gestorMovimiento = persona.gestorPropio.get();
+    persona.QuitaBicho();
+    ASSERT_EQ(persona.Init(Nodo("[ .CIVIL 1 ]")), 0);
+    ASSERT_EQ(persona.SetBicho(&b), 0);
+    persona.gestorMovimiento = &gm;
+    b.flagsHerido = Bicho::kHerido;
+    persona.Update();
+    EXPECT_EQ(persona.tareaAuto, 5);
+    EXPECT_EQ(persona.estadoHerido, 2);
+    persona.gestorMovimiento = persona.gestorPropio.get();
+    StreamGrabacionEscritura w(256, 256);
+    ASSERT_EQ(persona.Serializa(1, &w), 0);
+    const auto conBit = BytesEscritos(w);
+    b.flagsHerido = 0;
+    StreamGrabacionEscritura w2(256, 256);
+    ASSERT_EQ(persona.Serializa(1, &w2), 0);
+    EXPECT_EQ(BytesEscritos(w2), conBit);
+    persona.gestorMovimiento = &gm;
 }
 
 // The other messages: whether a script may take the person (95), what target it is after (81), the
@@ -1482,6 +1847,43 @@ TEST_F(CuracionChusma, MensajesDeConsultaEventosYObjetos) {
     EXPECT_EQ(otra.interactuable, 1);
     EXPECT_EQ(otra.flagsSeleccion, 0xC0u);
     otra.Libera();
+}
+
+// POS_PREDEF_INICIAL: on its first tick the person is sent to the world's position of that name
+// (at once, taking it) instead of taking its initial posture; an unknown name takes the posture.
+// The name is saved with the person.
+TEST_F(ScriptChusma, PosicionPredefinidaInicial) {
+    Transfer puesto;
+    puesto.SetNombre("PUESTO_A");
+    nombres.Add(&puesto);
+    struct Caso {
+        const char* descripcion;
+        int32_t orden;
+    };
+    for (const Caso c :
+         {Caso{"[ .CIVIL 1 .POS_PREDEF_INICIAL puesto_a .POSTURA_INICIAL AGACHADO ]", GM::ORDEN_USAR_POSICION_YA},
+          Caso{"[ .CIVIL 1 .POS_PREDEF_INICIAL OTRO .POSTURA_INICIAL AGACHADO ]", GM::ORDEN_POSTURA_YA},
+          Caso{"[ .CIVIL 1 .POSTURA_INICIAL AGACHADO ]", GM::ORDEN_POSTURA_YA}}) {
+        SCOPED_TRACE(c.descripcion);
+        persona.gestorMovimiento = persona.gestorPropio.get();
+        persona.QuitaBicho();
+        ASSERT_EQ(persona.Init(Nodo(c.descripcion)), 0);
+        ASSERT_EQ(persona.SetBicho(&b), 0);
+        persona.gestorMovimiento = &gm;
+        persona.Update();
+        EXPECT_EQ(gm.GetTipoOrden(), c.orden);
+        EXPECT_EQ(persona.modo, 3);
+    }
+    persona.gestorMovimiento = persona.gestorPropio.get();
+    persona.QuitaBicho();
+    ASSERT_EQ(persona.Init(Nodo("[ .CIVIL 1 .POS_PREDEF_INICIAL PUESTO_A ]")), 0);
+    ASSERT_EQ(persona.SetBicho(&b), 0);
+    persona.gestorMovimiento = &gm;
+    ComporAliadoScript otra;
+    IdaYVuelta(otra);
+    EXPECT_STREQ(otra.posPredefInicial, "PUESTO_A");
+    otra.Libera();
+    nombres.Vacia();
 }
 
 // The description's switches and codes of interaction, liberation and disguise.
@@ -1912,9 +2314,11 @@ TEST_F(ScriptChusma, AtontadoYSegundoAtontamiento) {
     for (const int32_t extra : {0, 3, 11}) {
         SCOPED_TRACE(extra);
         persona.tiempoAtontado = extra;
+        b.tipoIncapacidad = 0;
         persona.Mensaje(146, 0);
         EXPECT_EQ(persona.modo, 6);
         EXPECT_TRUE(persona.estado & 0x40000u);
+        EXPECT_EQ(b.tipoIncapacidad, 4);
         EXPECT_EQ(persona.faseAtontado, 1);
         EXPECT_FALSE(b.flagsSeleccion & 0x40u);
         int ticks = 0;
@@ -2156,6 +2560,7 @@ TEST_F(HuidaChusma, HuyeAlPrimerPuntoQueLoAdmiteYSale) {
         SCOPED_TRACE(c.que);
         b.SetVisible(true);
         mundo.AddBichoAListas(&b, 0x41);
+        b.tipoIncapacidad = 4;
         huida.pedidos.clear();
         huida.rechazos = c.rechazos;
         huida.estadoForzado = GM::PARADO;
@@ -2179,10 +2584,12 @@ TEST_F(HuidaChusma, HuyeAlPrimerPuntoQueLoAdmiteYSale) {
         persona.Update();
         EXPECT_TRUE(b.visibleDeseado);
         EXPECT_EQ(b.listasMundo, 0x41);
+        EXPECT_EQ(b.tipoIncapacidad, 4);
         huida.estadoForzado = c.final;
         persona.Update();
         EXPECT_FALSE(b.visibleDeseado);
         EXPECT_EQ(b.listasMundo, 0);
+        EXPECT_EQ(b.tipoIncapacidad, 0);
         EXPECT_EQ(persona.tareaAuto, 11);
         // Gone, it no longer decides, even with another body in sight.
         for (int i = 0; i < 3; i++) persona.Update();

@@ -262,6 +262,43 @@ TEST_F(PatrullaTest, PausaSuspendeSinDejarDePatrullar) {
     EXPECT_EQ(gestor->GetDestino().x, 150.0f);
 }
 
+// The stop that keeps the patrol: a patrol is suspended where the owner stands and stays the
+// manager's, so the next Reanuda walks back and goes on; any other order is simply stopped.
+TEST_F(PatrullaTest, StopConPatrullaLaDejaSuspendida) {
+    Prepara(kRonda);
+    ASSERT_EQ(gestor->IniciaPatrulla(), 0);
+    ASSERT_EQ(gestor->GetEstado(), GM::EN_CURSO);
+    Coloca(120, 1);
+    const int32_t paradas = motor.paradas;
+    gestor->StopConPatrulla();
+    EXPECT_TRUE(gestor->IsPatrullando());
+    EXPECT_EQ(patrulla->estado, MP::SUSPENDIDA);
+    EXPECT_EQ(gestor->GetEstado(), GM::HECHO);
+    EXPECT_GT(motor.paradas, paradas);
+    EXPECT_EQ(patrulla->puntoRetorno.x, 120.0f);
+    // A second one keeps it suspended and still the manager's.
+    gestor->StopConPatrulla();
+    EXPECT_TRUE(gestor->IsPatrullando());
+    EXPECT_EQ(patrulla->estado, MP::SUSPENDIDA);
+    Coloca(20, 0);
+    gestor->Reanuda();
+    EXPECT_EQ(patrulla->estado, MP::VOLVIENDO);
+    EXPECT_EQ(gestor->GetDestino().x, 120.0f);
+
+    // Not patrolling: the walk ends done with a stop order, not paused to be resumed.
+    Prepara(kRonda);
+    ASSERT_EQ(gestor->GoToPos(PosMundo{250, 50, 0, P(2)}, 3.5f, 1, 0, 0, GM::kTipoMovimientoDefecto,
+                              GM::kFlagsMovimientoDefecto),
+              0);
+    ASSERT_EQ(gestor->GetEstado(), GM::EN_CURSO);
+    gestor->StopConPatrulla();
+    EXPECT_FALSE(gestor->IsPatrullando());
+    EXPECT_EQ(gestor->GetEstado(), GM::HECHO);
+    EXPECT_EQ(gestor->GetTipoOrden(), GM::ORDEN_STOP);
+    gestor->Reanuda();
+    EXPECT_EQ(gestor->GetEstado(), GM::HECHO);
+}
+
 TEST_F(PatrullaTest, UnCaminoCerradoDaLaVuelta) {
     // The point at y -1 has no polygon: the order fails and the cursor turns back past the point
     // already reached to the wait.
