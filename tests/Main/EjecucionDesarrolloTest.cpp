@@ -342,11 +342,14 @@ TEST(EjecucionDesarrollo, IdaYVueltaSinJugadorDaLosMismosBytes) {
     // A cut save, or one whose particles or faces do not fit what the mission makes again, is
     // refused, naming the file, and the run leaves with 1 at once. The particles' part holds after
     // its tag and length the generator's seeded byte and two words, the map emitters' presence
-    // byte and their count; the faces' part their count (COMANDO's and ESPIA's).
-    const size_t part = a.rfind("PART"), cara = a.rfind("CARA");
+    // byte and their count; the faces' part their count (COMANDO's and ESPIA's); the bursts' part
+    // the projectile count.
+    const size_t part = a.rfind("PART"), cara = a.rfind("CARA"), rafa = a.rfind("RAFA");
     ASSERT_NE(part, std::string::npos);
     ASSERT_NE(cara, std::string::npos);
+    ASSERT_NE(rafa, std::string::npos);
     ASSERT_LT(part, cara);
+    ASSERT_LT(rafa, cara);
     ASSERT_LE(cara + 8 + Le32(a, cara + 4), a.size());
     ASSERT_EQ(a[part + 8], 1);
     ASSERT_EQ(a[part + 17], 1);
@@ -364,6 +367,7 @@ TEST(EjecucionDesarrollo, IdaYVueltaSinJugadorDaLosMismosBytes) {
         {"emitters said absent", con(part + 17, 0)},
         {"another emitter count", con(part + 18, 9)},
         {"another face count", con(cara + 8, 3)},
+        {"another projectile count", con(rafa + 8, 9)},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.que);
@@ -374,6 +378,63 @@ TEST(EjecucionDesarrollo, IdaYVueltaSinJugadorDaLosMismosBytes) {
         EXPECT_NE(r.salida.find("mala.sav"), std::string::npos) << r.salida;
         EXPECT_FALSE(std::filesystem::exists(dir / "c.sav"));
     }
+}
+
+// The pixels of two 24-bit captures of the same size that differ, as offsets into the picture.
+std::vector<size_t> PixelesDistintos(const std::string& a, const std::string& b) {
+    std::vector<size_t> r;
+    if (a.size() != b.size() || a.size() < 54) return r;
+    const size_t datos = Le32(a, 10);
+    for (size_t i = datos; i + 3 <= a.size(); i += 3)
+        if (a.compare(i, 3, b, i, 3) != 0) r.push_back(i - datos);
+    return r;
+}
+
+// Played without -Invisible the soldiers shoot the squad before tick 200: the projectiles' bursts
+// burn where the shots land and the faces' life bars drop. Loaded, the game shows both as the
+// saved one did: every pixel the bursts' part changes is the saved picture's, and so is the face
+// row (the picture's 64 bottom rows).
+TEST(EjecucionDesarrollo, CargadaMuestraLasRafagasYLasVidas) {
+    DirTemporal dir;
+    std::map<std::string, std::string> entorno;
+    ASSERT_TRUE(PreparaJuego(dir, entorno));
+    ResultadoProceso r = EjecutaProceso(
+        KSTV_BINARIO, {"-Warp", "PUERTO", "-Ticks", "200", "-GrabaPartida", "a.sav", "-Captura", "a.bmp"}, dir.Ruta(),
+        entorno, 0, 15, 300);
+    ASSERT_EQ(r.codigo, 0) << r.salida;
+    const std::string a = LeeFichero(dir / "a.sav");
+    const size_t rafa = a.rfind("RAFA");
+    ASSERT_NE(rafa, std::string::npos);
+    ASSERT_GT(Le32(a, rafa + 8), 0u) << "no projectile in flight at tick 200";
+    // The same save without its bursts: the tag is one the load passes over.
+    std::string sin = a;
+    sin.replace(rafa, 4, "XXXX");
+    ASSERT_TRUE(EscribeFichero(dir / "sin.sav", sin));
+    for (const char* c : {"a.sav b.bmp", "sin.sav c.bmp"}) {
+        std::istringstream w(c);
+        std::string sav, bmp;
+        w >> sav >> bmp;
+        r = EjecutaProceso(KSTV_BINARIO, {"-CargaPartida", sav, "-Ticks", "0", "-Captura", bmp}, dir.Ruta(), entorno,
+                           0, 15, 300);
+        ASSERT_EQ(r.codigo, 0) << r.salida;
+    }
+    const std::string guardada = LeeFichero(dir / "a.bmp"), cargada = LeeFichero(dir / "b.bmp"),
+                      sinRafagas = LeeFichero(dir / "c.bmp");
+    ASSERT_GE(guardada.size(), 54u + 640u * 480u * 3u);
+    ASSERT_EQ(cargada.size(), guardada.size());
+    ASSERT_EQ(sinRafagas.size(), guardada.size());
+    const std::vector<size_t> rafagas = PixelesDistintos(cargada, sinRafagas);
+    EXPECT_GE(rafagas.size(), 100u);
+    size_t ajenos = 0;
+    const size_t datos = Le32(guardada, 10);
+    for (size_t i : rafagas)
+        if (cargada.compare(datos + i, 3, guardada, datos + i, 3) != 0) ajenos++;
+    EXPECT_EQ(ajenos, 0u) << "of " << rafagas.size() << " burst pixels";
+    constexpr size_t kFila = 640 * 3;
+    size_t filaCaras = 0;
+    for (size_t i : PixelesDistintos(guardada, cargada))
+        if (i / kFila < 64) filaCaras++;
+    EXPECT_EQ(filaCaras, 0u);
 }
 
 // The same run, each in a fresh copy of one installed demo: a player's options written by an

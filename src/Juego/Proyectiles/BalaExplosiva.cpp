@@ -18,6 +18,7 @@
 #include "LibreriaGrafica/GELibreriaGrafica.h"
 #include "utils/StreamGrabacion.h"
 
+#include <cmath>
 #include <new>
 
 namespace {
@@ -117,6 +118,17 @@ int BalaExplosiva::Serializa(int grabar, StreamGrabacion* s) {
     return 0;
 }
 
+int BalaExplosiva::SerializaRafaga(int grabar, StreamGrabacion* s) {
+    uint8_t hay = 0;
+    s->SerializaUint8(grabar, hay);
+    if (s->HayError()) return 1;
+    if (hay != 0) {
+        s->MarcaError("a burst for a projectile that draws none");
+        return 1;
+    }
+    return 0;
+}
+
 // The kinds ---------------------------------------------------------------------------------
 
 namespace {
@@ -151,19 +163,27 @@ int BalaExplosivaComun::Init(Bicho* b, const float* p, PoligonoSuelo* pol, int32
         plantilla = plant;
         return 0;
     }
-    const int32_t escenario = GetEscenarioPoligono(pol);
-    GEEscena* escena = escenario >= 0 ? GetEscenaEscenario(escenario) : nullptr;
-    GELibreriaGrafica* lib = GetLibreriaEfectos();
-    std::unique_ptr<GEEfectoSuelo> e(new (std::nothrow) GEEfectoSuelo());
-    if (!escena || !lib || !e ||
-        e->Crea(escena, Vec3{q[0], q[1], q[2]}, kTamanoRafagaBala, lib,
-                lib->FindBitmap(kImagenesBalaExplosiva[azar % 3]), kImagenesRafagaBala, kModoRafagaBala,
-                kVelocidadRafagaBala) != 0) {
+    if (CreaRafaga(azar % 3)) {
         Para();
         return 1;
     }
-    efecto = std::move(e);
     plantilla = plant;
+    return 0;
+}
+
+int BalaExplosivaComun::CreaRafaga(int32_t imagen) {
+    efecto.reset();
+    const int32_t escenario = GetEscenarioPoligono(poligono);
+    GEEscena* escena = escenario >= 0 ? GetEscenaEscenario(escenario) : nullptr;
+    GELibreriaGrafica* lib = GetLibreriaEfectos();
+    std::unique_ptr<GEEfectoSuelo> e(new (std::nothrow) GEEfectoSuelo());
+    if (!escena || !lib || !e || imagen < 0 || imagen > 2 ||
+        e->Crea(escena, Vec3{pos[0], pos[1], pos[2]}, kTamanoRafagaBala, lib,
+                lib->FindBitmap(kImagenesBalaExplosiva[imagen]), kImagenesRafagaBala, kModoRafagaBala,
+                kVelocidadRafagaBala) != 0)
+        return 1;
+    efecto = std::move(e);
+    imagenRafaga = imagen;
     return 0;
 }
 
@@ -240,6 +260,51 @@ int BalaExplosivaComun::Serializa(int grabar, StreamGrabacion* s) {
         plantilla = cuenta = 0;
         return 1;
     }
+    return 0;
+}
+
+int BalaExplosivaComun::SerializaRafaga(int grabar, StreamGrabacion* s) {
+    uint8_t hay = efecto && efecto->objeto ? 1 : 0;
+    s->SerializaUint8(grabar, hay);
+    if (s->HayError()) return 1;
+    if (!grabar && hay > 1) {
+        s->MarcaError("a projectile's burst: bad presence byte");
+        return 1;
+    }
+    if (!hay) {
+        if (!grabar) efecto.reset();
+        return 0;
+    }
+    uint8_t imagen = uint8_t(imagenRafaga);
+    float tiempo = efecto ? efecto->tiempo : 0.0f;
+    s->SerializaUint8(grabar, imagen);
+    s->SerializaFloat(grabar, tiempo);
+    if (s->HayError() || grabar) return s->HayError() ? 1 : 0;
+    if (!activo || !explotando || imagen > 2 || !std::isfinite(tiempo) || tiempo <= 0.0f ||
+        tiempo > float(kImagenesRafagaBala)) {
+        s->MarcaError("a projectile's burst out of range");
+        return 1;
+    }
+    // Made again on the frame it stood on: one step from just before its time.
+    if (CreaRafaga(imagen) == 0) {
+        efecto->tiempo = tiempo + efecto->velocidad;
+        efecto->Update();
+    }
+    return 0;
+}
+
+int SerializaRafagasMundo(int grabar, StreamGrabacion* s) {
+    if (!s || !g_Mundo) return 1;
+    ListaEnlazada<BalaExplosiva*>& lista = g_Mundo->proyectiles;
+    int32_t n = lista.GetNumElementos();
+    s->SerializaInt32(grabar, n);
+    if (s->HayError()) return 1;
+    if (!grabar && n != lista.GetNumElementos()) {
+        s->MarcaError("the bursts' projectile count out of step");
+        return 1;
+    }
+    for (IteradorLista<BalaExplosiva*> it(lista); !it.IsFin(); it.Next())
+        if (it.Get()->SerializaRafaga(grabar, s) || s->HayError()) return 1;
     return 0;
 }
 

@@ -38,6 +38,8 @@ public:
     // The active byte; when active the shooter, the position, the polygon and 24 raw bytes. 0, or 1
     // when a reference or the stream failed (inactive then).
     virtual int Serializa(int grabar, StreamGrabacion* s);
+    // The burst drawn at the impact point, saved apart from the block: a byte, 1 when it shows.
+    virtual int SerializaRafaga(int grabar, StreamGrabacion* s);
 
     Bicho* GetTirador() const;
     void Reset();
@@ -89,17 +91,22 @@ public:
     void ImpactaBicho(Bicho* b) override;
     float GetParametroA() const override { return kRadioImpacto; }
     float GetParametroB() const override { return kAlturaImpacto; }
-    // The base's block, then the order template and the countdown. The burst is not saved: a
-    // loaded projectile ends with its countdown.
+    // The base's block, then the order template and the countdown.
     int Serializa(int grabar, StreamGrabacion* s) override;
+    // The burst: its presence byte and, when 1, its first image (0..2) and the time it has left
+    // (a float, 0 to 7); a loaded burst is made again on the image that time shows.
+    int SerializaRafaga(int grabar, StreamGrabacion* s) override;
 
     bool IsDibujada() const { return efecto != nullptr; }
 
     std::unique_ptr<GEEfectoSuelo> efecto;
+    int32_t imagenRafaga = 0;
     int32_t plantilla = 0;
     int32_t cuenta = 0;
 
 protected:
+    // The burst at the projectile's place with the given first image (0..2); 1 when it cannot be made.
+    int CreaRafaga(int32_t imagen);
     // The shooter's side the hiding-place test compares with.
     int32_t GetBandoTirador() const;
 };
@@ -125,3 +132,7 @@ public:
 
 // A projectile of saved kind 0, 1 or 2; null for another kind or without memory.
 BalaExplosiva* CreaBalaExplosivaTipo(int32_t tipo);
+
+// The world's projectiles' bursts in the list's order, after their count (on load the restored
+// list's); 0, or 1 when the stream failed or a value is out of range.
+int SerializaRafagasMundo(int grabar, StreamGrabacion* s);

@@ -386,15 +386,13 @@ void GestorInterfaz::MarcaEscenario(int32_t escenario) {
     g_SupraInterfaz->escenarioMarcado = escenario;
 }
 
-void GestorInterfaz::EnviaElementos(bool paraCuenta) {
-    std::vector<ElementoPanel> caras;
-    AnadeElementosModo(caras, paraCuenta);
-    AnadeElementosAdicionales(caras, paraCuenta);
-    if (!terminal) return;
-    // The faces' records, one per MOCHILA panel: a player character or one out of action shows.
-    // A new items panel's faces wait for the first tick, as the face player does.
-    for (const auto& e : elementos) {
-        if (!paraCuenta) break;
+namespace {
+
+// The faces' records, one per MOCHILA panel: a player character or one out of action shows.
+void AnadeCarasInterfaz(const GestorInterfaz& gi, std::vector<ElementoPanel>& caras) {
+    const ElementoInterfaz* elementoActivo = gi.elementoActivo;
+    const PanelMultiple* panelMultiple = gi.panelMultiple;
+    for (const auto& e : gi.elementos) {
         const auto* panel = dynamic_cast<const PanelMochila*>(e.get());
         const Bicho* b = e->bicho.Get();
         char nombre[48];
@@ -416,6 +414,26 @@ void GestorInterfaz::EnviaElementos(bool paraCuenta) {
         c.variante = GetNivelVida(b);
         caras.push_back(c);
     }
+}
+
+// Page 0's faces alone.
+void EnviaCarasInterfaz(const GestorInterfaz& gi) {
+    Terminal* t = gi.GetTerminal();
+    if (!t) return;
+    std::vector<ElementoPanel> caras;
+    AnadeCarasInterfaz(gi, caras);
+    t->ActualizaPagina(0, caras.data(), int32_t(caras.size()));
+}
+
+} // namespace
+
+void GestorInterfaz::EnviaElementos(bool paraCuenta) {
+    std::vector<ElementoPanel> caras;
+    AnadeElementosModo(caras, paraCuenta);
+    AnadeElementosAdicionales(caras, paraCuenta);
+    if (!terminal) return;
+    // A new items panel's faces wait for the first tick, as the face player does.
+    if (paraCuenta) AnadeCarasInterfaz(*this, caras);
     caras.push_back(ElementoPanel::Boton(124, tipoActivo == kMochila, -1, false, false, false));
     terminal->ActualizaPagina(0, caras.data(), int32_t(caras.size()));
 }
@@ -640,6 +658,9 @@ int GestorInterfaz::Serializa(int grabar, StreamGrabacion* s) {
         RegistraPaginas();
         // On the game screen the items panel is built again for the loaded interface.
         if (raizTerminal) LoadTerminal();
+        // The face row shows the loaded characters' state before the first tick, as the saved game
+        // showed it; one saved before its own first tick waits for it, as that game did.
+        if (g_SupraInterfaz && g_SupraInterfaz->GetVueltaPrograma() > 0) EnviaCarasInterfaz(*this);
     }
     return 0;
 }

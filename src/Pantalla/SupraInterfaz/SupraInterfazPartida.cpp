@@ -7,6 +7,7 @@
 #include "Pantalla/Caras/LibreriaSecuencias3d.h"
 #include "Pantalla/Interfaz/GestorInterfaz.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/Proyectiles/BalaExplosiva.h"
 #include "Juego/Sonidos/GestorMusica.h"
 #include "Juego/Sonidos/GestorSndFis.h"
 #include "Juego/Sonidos/SonidosPasos.h"
@@ -170,7 +171,7 @@ int SerializaPartidaMundo(int grabar, StreamGrabacion* s) {
 // The tagged parts after the fixed ones, each its tag, a 32-bit length and that many bytes:
 // "APLZ", the world's waiting polygon changes, "ANIM", the animators' start bits, "EVMU", the
 // world's records of coming explosions, "AGUA", the water's ripples, "PART", the particles,
-// "CARA", the items panel's faces, "TICK", the world's tick count, "PASO", the footstep generator,
+// "RAFA", the projectiles' bursts, "CARA", the items panel's faces, "TICK", the world's tick count, "PASO", the footstep generator,
 // and while a developer walk runs "CAMI".
 void EscribeParte(StreamGrabacion& w, const char* etiqueta, const uint8_t* datos, uint32_t n) {
     char t[4];
@@ -212,6 +213,12 @@ int GrabaPartesFinales(StreamGrabacion& w, GestorInterfaz* interfaz) {
             return 1;
         }
         EscribeParte(w, "PART", particulas.GetDatos(), uint32_t(particulas.GetTamano()));
+        StreamGrabacionEscritura rafagas(64, 64);
+        if (SerializaRafagasMundo(1, &rafagas) != 0 || rafagas.HayError()) {
+            w.MarcaError(rafagas.HayError() ? rafagas.GetError() : "the projectiles' bursts failed");
+            return 1;
+        }
+        EscribeParte(w, "RAFA", rafagas.GetDatos(), uint32_t(rafagas.GetTamano()));
     }
     if (interfaz) {
         StreamGrabacionEscritura c(256, 256);
@@ -285,6 +292,8 @@ int LeePartesFinales(StreamGrabacion& r, int32_t vueltas, GestorInterfaz* interf
             if (g_Mundo->SerializaAguas(0, &r) != 0 && !r.HayError()) r.MarcaError("the water's ripples failed");
         } else if (g_Mundo && std::memcmp(etiqueta, "PART", 4) == 0) {
             if (g_Mundo->SerializaParticulas(0, &r) != 0 && !r.HayError()) r.MarcaError("the particles failed");
+        } else if (g_Mundo && std::memcmp(etiqueta, "RAFA", 4) == 0) {
+            if (SerializaRafagasMundo(0, &r) != 0 && !r.HayError()) r.MarcaError("the projectiles' bursts failed");
         } else if (interfaz && std::memcmp(etiqueta, "CARA", 4) == 0) {
             if (interfaz->SerializaCaras(0, &r) != 0 && !r.HayError()) r.MarcaError("the faces failed");
         } else if (std::memcmp(etiqueta, "PASO", 4) == 0) {

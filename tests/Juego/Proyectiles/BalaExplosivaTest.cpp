@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -261,6 +262,50 @@ TEST(BalaExplosiva, CargadaNoSeDibujaYAcabaConSuCuenta) {
     VaciaBichos(mundo);
     mundo.tablaSectores = nullptr;
     g_Mundo = anterior;
+}
+
+// A saved burst: its presence byte, first image and time left, each checked before the burst is
+// made again; without a scene a sound one loads and the projectile goes on without it.
+TEST(BalaExplosiva, LaRafagaCargadaSeCompruebaAntesDeHacerse) {
+    Bicho tirador("TIRADOR1");
+    PoligonoSuelo pol;
+    const float p[3] = {};
+    auto Rafaga = [](uint8_t hay, uint8_t imagen, float tiempo) {
+        std::vector<uint8_t> v = {hay, imagen, 0, 0, 0, 0};
+        std::memcpy(&v[2], &tiempo, 4);
+        return v;
+    };
+    const struct {
+        const char* nombre;
+        std::vector<uint8_t> datos;
+        bool corriendo;
+        int esperado;
+    } casos[] = {
+        {"none", {0}, true, 0},
+        {"sound, no scene", Rafaga(1, 2, 3.5f), true, 0},
+        {"presence byte 2", Rafaga(2, 0, 1.0f), true, 1},
+        {"image 3", Rafaga(1, 3, 1.0f), true, 1},
+        {"time 0", Rafaga(1, 0, 0.0f), true, 1},
+        {"time past 7", Rafaga(1, 0, 7.5f), true, 1},
+        {"time not a number", Rafaga(1, 0, std::nanf("")), true, 1},
+        {"projectile not running", Rafaga(1, 0, 1.0f), false, 1},
+        {"cut", {1, 0, 0}, true, 1},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        BalaExplosivaTipo1 b;
+        ASSERT_EQ(b.Init(&tirador, p, &pol, 6, 0, 0, 0, 0, 0), 0);
+        if (c.corriendo) b.Dispara(0);
+        auto r = Lector(c.datos);
+        EXPECT_EQ(b.SerializaRafaga(0, r.get()), c.esperado);
+        EXPECT_FALSE(b.IsDibujada());
+    }
+    // A kind that draws none takes only an absent burst.
+    BalaPrueba sinRafaga;
+    auto r0 = Lector({0});
+    EXPECT_EQ(sinRafaga.SerializaRafaga(0, r0.get()), 0);
+    auto r1 = Lector({1});
+    EXPECT_EQ(sinRafaga.SerializaRafaga(0, r1.get()), 1);
 }
 
 TEST(TiposArmaDisparador, NombresEIdsDeTexto) {
