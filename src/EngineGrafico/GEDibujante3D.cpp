@@ -32,8 +32,8 @@ uint16_t MezclaAlfa(uint16_t s, uint16_t d, int32_t a) {
 uint16_t* Pixeles16(GEBitmapPlano& b) { return reinterpret_cast<uint16_t*>(b.datos); }
 
 bool FilasCompatibles(const GEBitmap* fuente, const GEBitmapPlano* destino, int32_t bytesFuente) {
-    return fuente && destino && destino->datos && destino->GetBytesPixel() == 2 && fuente->GetBytesPixel() == bytesFuente &&
-           fuente->ancho == destino->ancho && fuente->alto == destino->alto;
+    return fuente && destino && destino->datos && destino->GetBytesPixel() == 2 &&
+           fuente->GetBytesPixel() == bytesFuente && fuente->ancho == destino->ancho && fuente->alto == destino->alto;
 }
 
 } // namespace

@@ -86,8 +86,7 @@ public:
 
     // The background under a rectangle in projected units: the tile cache (or the rendered 3D
     // background's colour image), then the viewpoint's second picture over it.
-    void LeeFondoFilas(uint16_t* buffer, int32_t x, int32_t y, int32_t columnas, int32_t filas,
-                       int32_t juego) override;
+    void LeeFondoFilas(uint16_t* buffer, int32_t x, int32_t y, int32_t columnas, int32_t filas, int32_t juego) override;
     void LeeFondoFilasEscaladas(uint16_t* buffer, int32_t x, int32_t y, int32_t columnas, int32_t filas, int32_t juego,
                                 int32_t paso) override;
 

@@ -652,7 +652,7 @@ TEST(GEVista, LeeElFondoDelBufferDeFondo) {
     std::vector<uint16_t> b(4 * 3, 0xFFFF);
     v->LeeFondoFilas(b.data(), 8, 19, 4, 3, 0);
     EXPECT_EQ(b, (std::vector<uint16_t>{0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, //
-                                        0xFFFF, 0xFFFF, 1, 2,            //
+                                        0xFFFF, 0xFFFF, 1, 2,           //
                                         0xFFFF, 0xFFFF, 9, 10}));
     // Halved: every second pixel of the buffer.
     std::vector<uint16_t> m(3 * 2, 0xFFFF);
