@@ -2,6 +2,7 @@
 #include "EngineGrafico/GEDibujante3D.h"
 
 #include "EngineGrafico/GEBitmapRLE16.h"
+#include "LibreriaGrafica/GEPaleta.h"
 #include "LibreriaGrafica/PixelesRGB565.h"
 
 #include <algorithm>
@@ -29,6 +30,11 @@ uint16_t MezclaAlfa(uint16_t s, uint16_t d, int32_t a) {
 }
 
 uint16_t* Pixeles16(GEBitmapPlano& b) { return reinterpret_cast<uint16_t*>(b.datos); }
+
+bool FilasCompatibles(const GEBitmap* fuente, const GEBitmapPlano* destino, int32_t bytesFuente) {
+    return fuente && destino && destino->datos && destino->GetBytesPixel() == 2 &&
+           fuente->GetBytesPixel() == bytesFuente && fuente->ancho == destino->ancho && fuente->alto == destino->alto;
+}
 
 } // namespace
 
@@ -290,5 +296,24 @@ int MezclaBitmapRLE16(GEBitmapRLE16* fuente, GEBitmapPlano* overlay, GEBitmapRLE
             }
         }
     }
+    return 0;
+}
+
+int ConvierteBitmap8a16(GEBitmap* fuente, GEBitmapPlano* destino) {
+    if (!FilasCompatibles(fuente, destino, 1) || !fuente->paleta) return 1;
+    const uint16_t* colores = fuente->paleta->GetFila(0);
+    if (!colores || fuente->paleta->numColores < 256) return 1;
+    std::vector<uint8_t> indices(size_t(fuente->ancho));
+    for (int32_t y = 0; y < fuente->alto; y++) {
+        fuente->LeeFila(indices.data(), y, 0, fuente->ancho);
+        auto* d = reinterpret_cast<uint16_t*>(destino->GetFila(y));
+        for (int32_t x = 0; x < fuente->ancho; x++) d[x] = colores[indices[size_t(x)]];
+    }
+    return 0;
+}
+
+int CopiaFilasBitmap(GEBitmap* fuente, GEBitmapPlano* destino) {
+    if (!FilasCompatibles(fuente, destino, 2)) return 1;
+    for (int32_t y = 0; y < fuente->alto; y++) fuente->LeeFila(destino->GetFila(y), y, 0, fuente->ancho);
     return 0;
 }

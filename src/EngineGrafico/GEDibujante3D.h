@@ -63,3 +63,8 @@ int MezclaBitmapImagenes(GEBitmapPlano* a, GEBitmapPlano* b, GEBitmapPlano* dest
 // destino = a copy of the run-length source whose drawn pixels take the overlay (a packed image
 // of the source's size) over them.
 int MezclaBitmapRLE16(GEBitmapRLE16* fuente, GEBitmapPlano* overlay, GEBitmapRLE16* destino, float factor);
+// Fill the rows of a 16-bit plain image from a source of the same size, row by row through the
+// source's row reader: an 8-bit source through its palette's row 0 (brought up to date with its
+// colour filter first), a 16-bit one as it is. 0, or 1 when the images do not fit together.
+int ConvierteBitmap8a16(GEBitmap* fuente, GEBitmapPlano* destino);
+int CopiaFilasBitmap(GEBitmap* fuente, GEBitmapPlano* destino);

@@ -14,11 +14,13 @@
 #include "EngineGrafico/GEVolumenObjeto.h"
 #include "EngineGrafico/PoolChunk3k.h"
 #include "EngineGrafico/ServiciosEscena.h"
+#include "LibreriaGrafica/GESuperficie.h"
 #include "Plataforma/Reloj.h"
 
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -289,6 +291,66 @@ bool GEVista::HayFondo() const {
     if (!escena) return false;
     if (escena->GetTipo() == GEEscena::TIPO_CAMARAS) return (camara ? camara->buffer : fondo).HayImagen();
     return cache && cache->valido;
+}
+
+void GEVista::LeeFondoRect(uint16_t* buffer, int32_t pitch, int32_t x, int32_t y, int32_t columnas, int32_t filas,
+                           int32_t juego) {
+    if (!buffer || !escena || columnas <= 0 || filas <= 0 || pitch < columnas) return;
+    float e = escala;
+    if (escena->GetTipo() == GEEscena::TIPO_CAMARAS) {
+        // The buffer's pixel (0, 0) lies at its rectangle's corner.
+        const GEBufferFondo& b = camara ? camara->buffer : fondo;
+        if (!b.HayImagen()) return;
+        const GEBitmapPlano& c = *b.color;
+        const int64_t x0 = int64_t(x) - b.rect.x, y0 = int64_t(y) - b.rect.y;
+        const int64_t i0 = std::max<int64_t>(0, -x0), i1 = std::min<int64_t>(columnas, c.ancho - x0);
+        const int64_t j0 = std::max<int64_t>(0, -y0), j1 = std::min<int64_t>(filas, c.alto - y0);
+        for (int64_t j = j0; j < j1; j++) {
+            const auto* fila = reinterpret_cast<const uint16_t*>(c.GetDatosFila(int32_t(y0 + j)));
+            std::copy(fila + (x0 + i0), fila + (x0 + i1), buffer + j * pitch + i0);
+        }
+    } else if (cache && cache->valido) {
+        if (cache->razon == 1.0f)
+            cache->PintaNormalComprimido(buffer, pitch, float(x), float(y), columnas, filas, juego);
+        else if (cache->razon > 1.0f)
+            cache->PintaZoomComprimido(buffer, pitch, float(x), float(y), columnas, filas, juego);
+        else
+            return;
+    } else {
+        return;
+    }
+    GEImagenFondoRLE* segunda = puntoVista ? puntoVista->imagenRLE : nullptr;
+    if (!segunda || segunda->ancho <= 0 || segunda->alto <= 0) return;
+    GESuperficieMemoria s;
+    GEAreaDibujo a;
+    if (s.SetMemoria(buffer, pitch * 2, columnas, filas, 16, 0xF800, 0x07E0, 0x001F) != 0 || a.Init(&s) != 0) return;
+    a.DrawBitmapZoom(-float(x) * e, -float(y) * e, e, segunda, 0, nullptr, DIBUJO_NORMAL, 32);
+}
+
+void GEVista::LeeFondoFilas(uint16_t* buffer, int32_t x, int32_t y, int32_t columnas, int32_t filas, int32_t juego) {
+    LeeFondoRect(buffer, columnas, x, y, columnas, filas, juego);
+}
+
+void GEVista::LeeFondoFilasEscaladas(uint16_t* buffer, int32_t x, int32_t y, int32_t columnas, int32_t filas,
+                                     int32_t juego, int32_t paso) {
+    if (!buffer || columnas <= 0 || filas <= 0 || paso <= 0) return;
+    // The background under the sampled points, read whole, then sampled.
+    const int64_t sx0 = int64_t(x) >> 16, sy0 = int64_t(y) >> 16;
+    const int64_t w = ((int64_t(x) + int64_t(columnas - 1) * paso) >> 16) - sx0 + 1;
+    const int64_t h = ((int64_t(y) + int64_t(filas - 1) * paso) >> 16) - sy0 + 1;
+    constexpr int64_t kMaxPixeles = int64_t(1) << 22;
+    if (w > kMaxPixeles / h) return;
+    // Pixels the read does not reach keep the caller's: two reads over different fills tell them.
+    std::vector<uint16_t> leido(size_t(w * h), uint16_t(0)), otra(size_t(w * h), uint16_t(0xFFFF));
+    LeeFondoRect(leido.data(), int32_t(w), int32_t(sx0), int32_t(sy0), int32_t(w), int32_t(h), juego);
+    LeeFondoRect(otra.data(), int32_t(w), int32_t(sx0), int32_t(sy0), int32_t(w), int32_t(h), juego);
+    for (int32_t j = 0; j < filas; j++) {
+        const int64_t sy = ((int64_t(y) + int64_t(j) * paso) >> 16) - sy0;
+        for (int32_t i = 0; i < columnas; i++) {
+            const int64_t k = sy * w + ((int64_t(x) + int64_t(i) * paso) >> 16) - sx0;
+            if (leido[size_t(k)] == otra[size_t(k)]) buffer[int64_t(j) * columnas + i] = leido[size_t(k)];
+        }
+    }
 }
 
 void GEVista::PreparaFondo(const OpcionesRender* o) {

@@ -2,7 +2,7 @@
 // the projected plane (origin and scale), its size in pixels and the viewpoint or camera in use;
 // it owns the tile cache of its viewpoint's picture, the buffer of a rendered 3D background and its
 // weather, and is itself the list of scenery masks in front of the object being drawn. It serves the
-// polygon fillers' background reads from a plain background image its owner sets.
+// polygon fillers' background reads.
 #pragma once
 
 #include "EngineGrafico/GEBufferFondo.h"
@@ -84,25 +84,11 @@ public:
     bool IsPreparada() const;
     bool IsPreparadaPara(int nivel) const;
 
-    // The background as drawn on screen: rows of ancho pixels, pitch in pixels.
-    void SetFondo(const uint16_t* pixeles, int32_t anchoImagen, int32_t altoImagen, int32_t pitch) {
-        imagenFondo = pixeles;
-        anchoFondo = anchoImagen;
-        altoFondo = altoImagen;
-        pitchFondo = pitch;
-    }
-    void LeeFondoFilas(uint16_t* buffer, int32_t x, int32_t y, int32_t columnas, int32_t filas, int32_t) override {
-        for (int32_t j = 0; j < filas; ++j)
-            for (int32_t i = 0; i < columnas; ++i)
-                CopiaFondo(buffer[int64_t(j) * columnas + i], int64_t(x) + i, int64_t(y) + j);
-    }
-    void LeeFondoFilasEscaladas(uint16_t* buffer, int32_t x, int32_t y, int32_t columnas, int32_t filas, int32_t,
-                                int32_t paso) override {
-        for (int32_t j = 0; j < filas; ++j)
-            for (int32_t i = 0; i < columnas; ++i)
-                CopiaFondo(buffer[int64_t(j) * columnas + i], (int64_t(x) + int64_t(i) * paso) >> 16,
-                           (int64_t(y) + int64_t(j) * paso) >> 16);
-    }
+    // The background under a rectangle in projected units: the tile cache (or the rendered 3D
+    // background's colour image), then the viewpoint's second picture over it.
+    void LeeFondoFilas(uint16_t* buffer, int32_t x, int32_t y, int32_t columnas, int32_t filas, int32_t juego) override;
+    void LeeFondoFilasEscaladas(uint16_t* buffer, int32_t x, int32_t y, int32_t columnas, int32_t filas, int32_t juego,
+                                int32_t paso) override;
 
     void PantallaAMundo(Vec3& out, const Vec2& pantalla, float z) const;
     void PantallaAMundo(Vec3& out, const Point& pantalla, float z) const;
@@ -160,14 +146,11 @@ public:
     std::unique_ptr<GELluvia> lluvia;
     uint8_t fondoSucio = 1;
     uint32_t regionesPedidas = 0;
-    const uint16_t* imagenFondo = nullptr;
-    int32_t anchoFondo = 0, altoFondo = 0, pitchFondo = 0;
 
 private:
-    void CopiaFondo(uint16_t& destino, int64_t x, int64_t y) const {
-        if (imagenFondo && x >= 0 && y >= 0 && x < anchoFondo && y < altoFondo)
-            destino = imagenFondo[y * pitchFondo + x];
-    }
+    // LeeFondoFilas into rows of pitch pixels.
+    void LeeFondoRect(uint16_t* buffer, int32_t pitch, int32_t x, int32_t y, int32_t columnas, int32_t filas,
+                      int32_t juego);
     enum { L_TIPO3, L_TIPO4, L_TIPO0, L_TIPO1, L_TIPO2, L_B, L_A, NUM_TEMPORALES };
     void Ruta1(GEAreaDibujo& area, const OpcionesRender& o, int detalle);
     void Ruta2(GEAreaDibujo& area, const OpcionesRender& o, int detalle);

@@ -2,6 +2,7 @@
 #include "EngineGrafico/GEDibujante3D.h"
 #include "EngineGrafico/PoolChunk3k.h"
 #include "EngineGrafico/GERasterizador.h"
+#include "LibreriaGrafica/GEPaleta.h"
 #include "LibreriaGrafica/PixelesRGB565.h"
 
 #include <gtest/gtest.h>
@@ -263,3 +264,76 @@ TEST(MezclaBitmaps, LaSuperposicionSoloTocaLosPixelesDibujados) {
 }
 
 } // namespace
+
+namespace {
+
+// A source whose row reader gives pixel (x, y) the value 8 y + x (in one byte or two).
+class FuenteFilas : public GEBitmap {
+public:
+    FuenteFilas(int32_t w, int32_t h, int32_t t) {
+        ancho = w;
+        alto = h;
+        tipo = t;
+    }
+    void LeeFila(uint8_t* buffer, int32_t fila, int32_t x, int32_t n) override {
+        for (int32_t i = 0; i < n; i++) {
+            const int32_t v = fila * 8 + x + i;
+            if (GetBytesPixel() == 1)
+                buffer[i] = uint8_t(v);
+            else
+                reinterpret_cast<uint16_t*>(buffer)[i] = uint16_t(0x1000 + v);
+        }
+    }
+};
+
+// Colours unchanged.
+class FiltroNeutro : public GEFiltroColor {
+public:
+    void Aplica(int32_t, int32_t, const uint8_t entrada[3], uint8_t salida[3]) override {
+        for (int k = 0; k < 3; k++) salida[k] = entrada[k];
+    }
+};
+
+} // namespace
+
+// Both fill every row through the source's row reader; the 8-bit one maps indexes through the
+// palette's row 0, brought up to date with its filter first; images that do not fit are refused.
+TEST(FilasBitmap, ConvierteYCopiaPorElLectorDeFilas) {
+    GEPaleta paleta;
+    ASSERT_EQ(paleta.Crea(256, 1), 0);
+    for (int i = 0; i < 256; i++) {
+        paleta.GetRGB()[3 * i] = uint8_t(i);
+        paleta.GetRGB()[3 * i + 2] = uint8_t(255 - i);
+    }
+    FiltroNeutro filtro;
+    filtro.sello = 5; // row 0 is out of date: all zero until recomputed
+    paleta.filtro = &filtro;
+    FuenteFilas ocho(8, 3, GEBitmap::TIPO_PLANO8);
+    ocho.paleta = &paleta;
+    GEBitmapPlano destino;
+    ASSERT_EQ(destino.Crea(8, 3, 16), 0);
+    ASSERT_EQ(ConvierteBitmap8a16(&ocho, &destino), 0);
+    for (int32_t y = 0; y < 3; y++)
+        for (int32_t x = 0; x < 8; x++) {
+            const int32_t i = 8 * y + x;
+            EXPECT_EQ(reinterpret_cast<uint16_t*>(destino.GetFila(y))[x], ((i & 0xF8) << 8) | ((255 - i) >> 3))
+                << x << "," << y;
+        }
+
+    FuenteFilas dieciseis(8, 3, GEBitmap::TIPO_16);
+    ASSERT_EQ(CopiaFilasBitmap(&dieciseis, &destino), 0);
+    EXPECT_EQ(reinterpret_cast<uint16_t*>(destino.GetFila(2))[7], 0x1000 + 23);
+    EXPECT_EQ(reinterpret_cast<uint16_t*>(destino.GetFila(0))[0], 0x1000);
+
+    // Refused: another size, the wrong source depth, no palette, no destination pixels.
+    FuenteFilas ancha(9, 3, GEBitmap::TIPO_PLANO8);
+    ancha.paleta = &paleta;
+    FuenteFilas sinPaleta(8, 3, GEBitmap::TIPO_PLANO8);
+    GEBitmapPlano vacio;
+    EXPECT_EQ(ConvierteBitmap8a16(&ancha, &destino), 1);
+    EXPECT_EQ(ConvierteBitmap8a16(&dieciseis, &destino), 1);
+    EXPECT_EQ(ConvierteBitmap8a16(&sinPaleta, &destino), 1);
+    EXPECT_EQ(CopiaFilasBitmap(&ocho, &destino), 1);
+    EXPECT_EQ(CopiaFilasBitmap(&dieciseis, &vacio), 1);
+    EXPECT_EQ(reinterpret_cast<uint16_t*>(destino.GetFila(2))[7], 0x1000 + 23) << "left as it was";
+}

@@ -576,3 +576,86 @@ TEST_F(VistaDemo, CapasDeDepuracion) {
         EXPECT_GT(cambiados, 0);
     }
 }
+
+// The polygon fillers' background reads take the picture the view shows: from the tile cache, with
+// the water picture over it, the read of a rectangle equals the drawn background's pixels there;
+// the magnified read repeats them; what lies off the picture keeps the caller's pixels.
+TEST(GEVista, LeeElFondoDeLaCacheDeTiles) {
+    FicherosTemporales tmp;
+    ServiciosEscenaPrueba servicios;
+    std::vector<uint8_t> b = EscribeEscena(EscenaDemo(2));
+    ASSERT_TRUE(EscribeFicheroDatos(tmp.Dir() / "PUERTO1.ESC", b.data(), b.size()));
+    std::vector<uint8_t> t = EscribeFicheroTiles(FicheroTilesDemo(2));
+    ASSERT_TRUE(EscribeFicheroDatos(tmp.Dir() / "PUERTO1.FCD", t.data(), t.size()));
+    std::vector<uint8_t> a = EscribeAgua(AguaDemo(false));
+    ASSERT_TRUE(EscribeFicheroDatos(tmp.Dir() / "PUERTO1.H2O", a.data(), a.size()));
+    tiles_prueba::CargadorPrueba cargador;
+    ASSERT_TRUE(cargador.CreaCola(GECargadorDinamico::kTamanoColaPartida));
+    ASSERT_TRUE(cargador.AddFichero(1, (tmp.Dir() / "PUERTO1.FCD").c_str(), nullptr));
+    GEEscena e;
+    ASSERT_EQ(e.Carga("PUERTO1.ESC", 1, "PUERTO1.H2O", "", "", &cargador, 1), 0);
+    GEVista* v = e.CreaVista();
+    v->SetPuntoVista(e.GetPuntoVista(0));
+    ASSERT_NE(v->cache, nullptr);
+    Dimensiona(*v, 640, 480);
+    Lienzo l;
+    int frames = 0;
+    ASSERT_TRUE(tiles_prueba::EsperaHasta([&] {
+        frames++;
+        v->Update(0);
+        cargador.Update(0);
+        v->Render(l.area, frames, nullptr);
+        return v->IsPreparada();
+    }));
+    ASSERT_EQ(v->escala, 1.0f);
+    ASSERT_EQ(v->cache->razon, 1.0f);
+    ASSERT_EQ(v->origen.x, std::floor(v->origen.x));
+    ASSERT_EQ(v->origen.y, std::floor(v->origen.y));
+    ASSERT_TRUE(e.GetPuntoVista(0)->imagenRLE && e.GetPuntoVista(0)->imagenRLE->GetNumAgua() > 0);
+    l.Llena(0);
+    v->DibujaFondo(l.area, nullptr, Vec2{});
+    const int32_t ox = int32_t(v->origen.x), oy = int32_t(v->origen.y);
+
+    // Whole screen, 1:1: every pixel as drawn, the basin's water included.
+    std::vector<uint16_t> lectura(640 * 480, 0x1234);
+    v->LeeFondoFilas(lectura.data(), ox, oy, 640, 480, 0);
+    EXPECT_EQ(lectura, l.Pixeles());
+
+    // Magnified by 2 from the screen's point (100, 60): each pixel read twice in both directions.
+    std::vector<uint16_t> doble(40 * 30, 0x1234);
+    v->LeeFondoFilasEscaladas(doble.data(), (ox + 100) << 16, (oy + 60) << 16, 40, 30, 0, 0x8000);
+    size_t distintos = 0;
+    for (int32_t j = 0; j < 30; j++)
+        for (int32_t i = 0; i < 40; i++) distintos += doble[size_t(j * 40 + i)] != l.Pixel(100 + i / 2, 60 + j / 2);
+    EXPECT_EQ(distintos, 0u);
+
+    // Left of and above the picture nothing is read.
+    std::vector<uint16_t> fuera(16 * 16, 0x1234);
+    v->LeeFondoFilas(fuera.data(), -8, -8, 16, 16, 0);
+    EXPECT_EQ(fuera[0], 0x1234);
+    EXPECT_EQ(fuera[7 * 16 + 15], 0x1234);
+    EXPECT_NE(fuera[8 * 16 + 8], 0x1234);
+}
+
+// A scene of rendered 3D backgrounds is read from the background buffer's colour image, whose first
+// pixel lies at its rectangle's corner; outside it the caller's pixels stay.
+TEST(GEVista, LeeElFondoDelBufferDeFondo) {
+    GEEscena e;
+    ASSERT_EQ(e.CreaVacia(1, 1), 0);
+    GEVista* v = e.CreaVista();
+    ASSERT_EQ(v->fondo.Init(&v->proyeccion, GERectangulo{10, 20, 8, 6}, false, 0.0f, 100.0f, 0.0f, 0.0f, 1.0f), 0);
+    ASSERT_TRUE(v->fondo.HayImagen());
+    for (int32_t y = 0; y < 6; y++) {
+        auto* fila = reinterpret_cast<uint16_t*>(v->fondo.color->GetFila(y));
+        for (int32_t x = 0; x < 8; x++) fila[x] = uint16_t(y * 8 + x + 1);
+    }
+    std::vector<uint16_t> b(4 * 3, 0xFFFF);
+    v->LeeFondoFilas(b.data(), 8, 19, 4, 3, 0);
+    EXPECT_EQ(b, (std::vector<uint16_t>{0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, //
+                                        0xFFFF, 0xFFFF, 1, 2,           //
+                                        0xFFFF, 0xFFFF, 9, 10}));
+    // Halved: every second pixel of the buffer.
+    std::vector<uint16_t> m(3 * 2, 0xFFFF);
+    v->LeeFondoFilasEscaladas(m.data(), 10 << 16, 20 << 16, 3, 2, 0, 0x20000);
+    EXPECT_EQ(m, (std::vector<uint16_t>{1, 3, 5, 17, 19, 21}));
+}

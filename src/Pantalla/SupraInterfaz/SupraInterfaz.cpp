@@ -40,6 +40,7 @@
 #include "Pantalla/SupraInterfaz/VentanaBotonesVisor.h"
 #include "Pantalla/SupraInterfaz/VentanaManual.h"
 #include "LibreriaGrafica/GEAreaDibujo.h"
+#include "EngineGrafico/GEDibujante3D.h"
 #include "EngineGrafico/GEOndasAgua.h"
 #include "LibreriaGrafica/GestorLibreriasGraficas.h"
 #include "Pantalla/SupraInterfaz/OrdenesTeclado.h"
@@ -240,6 +241,7 @@ void SupraInterfaz::CierraMision() {
     ajustes.reset();
     tutorial.clear();
     LiberaGraficosAnimacion();
+    LiberaBitmapsEngine2();
     if (GetAnimacionesRepresentacion() == animacionesGrl.get()) SetAnimacionesRepresentacion(nullptr);
     SetSelloRepresentaciones(-1);
     animacionesGrl->Libera();
@@ -406,6 +408,8 @@ int SupraInterfaz::LoadMision(const char* directorio, const char* nombre) {
     if (graficosCaras) graficosCaras->GetLibreria("DATA\\INTERFAZ\\CARASSELECC.GRL");
     // The animators of the world read below load their representations from here.
     InitGraficosAnimacion();
+    // The models' work images live as long as the mission (a drawer makes them if this fails).
+    CreaBitmapsEngine();
     Progreso(1);
 
     if (!fallo) {
