@@ -77,7 +77,8 @@ bool DecodificaSpans(const uint8_t* p, uint32_t restante, int32_t filas, int32_t
             SpanFila* fila = salida + f * 8;
             fila[0] = SpanFila{};
             fila[0].inicio = n;
-            for (int32_t i = 0; i < n; i++) fila[1 + i] = SpanFila{s[i].inicio, s[i].fin, s[i].bordeInicio, s[i].bordeFin};
+            for (int32_t i = 0; i < n; i++)
+                fila[1 + i] = SpanFila{s[i].inicio, s[i].fin, s[i].bordeInicio, s[i].bordeFin};
         }
     }
     return true;
