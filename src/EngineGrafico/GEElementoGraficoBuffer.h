@@ -21,7 +21,7 @@ public:
     // Initialised, empty, with room for capacidad masks (the list grows past it).
     int InitLista(int32_t capacidad);
     void Libera() override;
-    // Prepares every mask for the rectangle, mask k with row cache slot k; the first non-zero answer.
+    // Prepares every mask for the rectangle, mask k with slot k; the first non-zero answer.
     int Prepara(const GERectangulo& rect);
     int Situa(const GEOrigenElemento&) override { return 0; }
     // The first mask fills, the others merge; without masks 0, 1, 0, 1...

@@ -1,5 +1,5 @@
-// Delta masks: plain rows, 8-row bands in span or cell form with the shared row cache, the
-// conversion to bands and the groups of one scene object.
+// Delta masks: plain rows, 8-row bands in span or cell form (span bands decoded once and kept),
+// the conversion to bands and the groups of one scene object.
 #include "EngineGrafico/GEMascaraGraficaDelta.h"
 
 #include "utils/LectorBytes.h"
@@ -14,55 +14,21 @@
 namespace {
 
 constexpr uint8_t kValorRun[4] = {0, 1, 2, 1};
-constexpr int32_t kRegistrosHueco = 64; // row cache records per slot: 8 rows of 8
-constexpr int32_t kMaxHuecos = 4096;
+constexpr int32_t kRegistrosBanda = 64; // decoded records of a band: 8 rows of 8
 
-// One record of the row cache: a row's header (inicio = span count) or one of its spans.
+// A span while its band is decoded, with the deltas that move it from row to row.
 struct RegistroSpan {
     uint8_t bordeInicio = 0, bordeFin = 0;
     int32_t inicio = 0, fin = 0, deltaInicio = 0, deltaFin = 0;
 };
 
-// The row cache shared by every band mask; freed with the last of them.
-struct CacheFilas {
-    std::vector<RegistroSpan> registros;
-    std::vector<const void*> mascara; // per slot: the mask and band last decoded into it
-    std::vector<int32_t> banda;
-    int32_t vivas = 0;
-
-    bool Asegura(int slot) {
-        if (slot < 0 || slot >= kMaxHuecos) return false;
-        size_t n = size_t(slot + 1) * kRegistrosHueco;
-        if (registros.size() < n) {
-            registros.resize(n);
-            mascara.resize(size_t(slot + 1), nullptr);
-            banda.resize(size_t(slot + 1), -1);
-        }
-        return true;
-    }
-    void Vacia(int slot) {
-        if (size_t(slot) < banda.size()) {
-            banda[size_t(slot)] = -1;
-            mascara[size_t(slot)] = nullptr;
-        }
-    }
-    void Libera() {
-        std::vector<RegistroSpan>().swap(registros);
-        std::vector<const void*>().swap(mascara);
-        std::vector<int32_t>().swap(banda);
-    }
-};
-
-CacheFilas& Cache() {
-    static CacheFilas c;
-    return c;
-}
+using SpanFila = GEMascaraDeltaRLE::SpanFila;
 
 int32_t Limita(int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 
 // Decodes the span form of a band of filas rows. salida, when given, receives 8 records a row
-// (header then spans). False when the data runs out or breaks the cache's or the mask's limits.
-bool DecodificaSpans(const uint8_t* p, uint32_t restante, int32_t filas, int32_t ancho, RegistroSpan* salida) {
+// (header then spans). False when the data runs out or breaks the row's or the mask's limits.
+bool DecodificaSpans(const uint8_t* p, uint32_t restante, int32_t filas, int32_t ancho, SpanFila* salida) {
     LectorBytes r(p, restante);
     uint8_t cabecera = 0;
     if (!r.LeeUint8(cabecera) || !(cabecera & 1)) return false;
@@ -108,10 +74,11 @@ bool DecodificaSpans(const uint8_t* p, uint32_t restante, int32_t filas, int32_t
             }
         }
         if (salida) {
-            RegistroSpan* fila = salida + f * 8;
-            fila[0] = RegistroSpan{};
+            SpanFila* fila = salida + f * 8;
+            fila[0] = SpanFila{};
             fila[0].inicio = n;
-            for (int32_t i = 0; i < n; i++) fila[1 + i] = s[i];
+            for (int32_t i = 0; i < n; i++)
+                fila[1 + i] = SpanFila{s[i].inicio, s[i].fin, s[i].bordeInicio, s[i].bordeFin};
         }
     }
     return true;
@@ -124,10 +91,10 @@ int32_t Codigo(const uint8_t* codigos, int32_t celda) {
 }
 
 // Writes the spans of a decoded row for buffer pixels [0, cuenta) starting at mask column columna.
-void EscribeSpans(const RegistroSpan* fila, int32_t columna, int32_t cuenta, uint8_t* d, bool mezcla) {
+void EscribeSpans(const SpanFila* fila, int32_t columna, int32_t cuenta, uint8_t* d, bool mezcla) {
     int32_t n = fila[0].inicio;
     for (int32_t i = 0; i < n; i++) {
-        const RegistroSpan& s = fila[1 + i];
+        const SpanFila& s = fila[1 + i];
         int64_t a = int64_t(s.inicio) - columna, b = int64_t(s.fin) - columna;
         if (b <= 0 || a >= cuenta || a >= b) continue;
         int64_t medioA = a + (s.bordeInicio ? 1 : 0), medioB = b - (s.bordeFin ? 1 : 0);
@@ -267,15 +234,6 @@ int GEMascaraDelta::MezclaFila(int, int32_t fila, int32_t x, int32_t n, uint8_t*
 GEMascaraDeltaRLE::GEMascaraDeltaRLE() = default;
 GEMascaraDeltaRLE::~GEMascaraDeltaRLE() { GEMascaraDeltaRLE::Libera(); }
 
-int32_t GEMascaraDeltaRLE::NumVivas() { return Cache().vivas; }
-size_t GEMascaraDeltaRLE::RegistrosCache() { return Cache().registros.size(); }
-
-void GEMascaraDeltaRLE::Registra() {
-    if (registrada_) return;
-    registrada_ = true;
-    Cache().vivas++;
-}
-
 int GEMascaraDeltaRLE::Crea(const GERectangulo& r, uint32_t t) {
     Libera();
     if (r.ancho < 0 || r.alto < 0) return 1;
@@ -289,7 +247,6 @@ int GEMascaraDeltaRLE::Crea(const GERectangulo& r, uint32_t t) {
     propios = 1;
     rect = r;
     creada = activa = 1;
-    Registra();
     return 0;
 }
 
@@ -305,7 +262,6 @@ int GEMascaraDeltaRLE::SetDatos(const GERectangulo& r, const uint8_t* d, uint32_
         return 1;
     }
     creada = activa = 1;
-    Registra();
     return 0;
 }
 
@@ -316,13 +272,13 @@ void GEMascaraDeltaRLE::Libera() {
     propios = 0;
     creada = 0;
     rect = GERectangulo{};
-    if (registrada_) {
-        registrada_ = false;
-        CacheFilas& c = Cache();
-        for (size_t k = 0; k < c.mascara.size(); k++)
-            if (c.mascara[k] == this) c.Vacia(int(k));
-        if (--c.vivas == 0) c.Libera();
-    }
+    LiberaDecodificadas();
+}
+
+void GEMascaraDeltaRLE::LiberaDecodificadas() {
+    filas_.reset();
+    estados_.reset();
+    decodificadas_ = 0;
 }
 
 const uint8_t* GEMascaraDeltaRLE::Banda(int32_t b, uint32_t& restante) const {
@@ -363,14 +319,27 @@ bool GEMascaraDeltaRLE::ValidaDatos() const {
     return true;
 }
 
-int GEMascaraDeltaRLE::Prepara(int slot, const GERectangulo& recorte) {
-    GEMascaraGraficaDelta::Prepara(slot, recorte);
-    CacheFilas& c = Cache();
-    if (c.Asegura(slot)) c.Vacia(slot);
-    return 0;
+const SpanFila* GEMascaraDeltaRLE::FilasBanda(int32_t b, const uint8_t* p, uint32_t restante) {
+    const int32_t bandas = NumBandas();
+    if (b < 0 || b >= bandas) return nullptr;
+    if (!filas_) {
+        filas_.reset(new (std::nothrow) SpanFila[size_t(bandas) * kRegistrosBanda]);
+        estados_.reset(new (std::nothrow) uint8_t[size_t(bandas)]());
+        if (!filas_ || !estados_) {
+            LiberaDecodificadas();
+            return nullptr;
+        }
+    }
+    SpanFila* filas = filas_.get() + size_t(b) * kRegistrosBanda;
+    uint8_t& estado = estados_[size_t(b)];
+    if (estado == 0) {
+        estado = DecodificaSpans(p, restante, std::min(8, rect.alto - 8 * b), rect.ancho, filas) ? 1 : 2;
+        if (estado == 1) decodificadas_++;
+    }
+    return estado == 1 ? filas : nullptr;
 }
 
-void GEMascaraDeltaRLE::Fila(int slot, int32_t fila, int32_t x, int32_t n, uint8_t* buffer, bool mezcla) {
+void GEMascaraDeltaRLE::Fila(int32_t fila, int32_t x, int32_t n, uint8_t* buffer, bool mezcla) {
     if (n <= 0) return;
     if (!mezcla) std::memset(buffer, 0, size_t(n));
     int32_t f, i0, columna, cuenta;
@@ -381,16 +350,7 @@ void GEMascaraDeltaRLE::Fila(int slot, int32_t fila, int32_t x, int32_t n, uint8
     if (!p) return;
     uint8_t* d = buffer + i0;
     if (p[0] & 1) {
-        CacheFilas& c = Cache();
-        if (!c.Asegura(slot)) return;
-        RegistroSpan* registros = &c.registros[size_t(slot) * kRegistrosHueco];
-        if (c.mascara[size_t(slot)] != this || c.banda[size_t(slot)] != b) {
-            c.Vacia(slot);
-            if (!DecodificaSpans(p, resto, std::min(8, rect.alto - 8 * b), rect.ancho, registros)) return;
-            c.mascara[size_t(slot)] = this;
-            c.banda[size_t(slot)] = b;
-        }
-        EscribeSpans(registros + r * 8, columna, cuenta, d, mezcla);
+        if (const SpanFila* filas = FilasBanda(b, p, resto)) EscribeSpans(filas + r * 8, columna, cuenta, d, mezcla);
         return;
     }
     // Cell form: count the literals of the cells left of the first one asked.
@@ -418,13 +378,13 @@ void GEMascaraDeltaRLE::Fila(int slot, int32_t fila, int32_t x, int32_t n, uint8
     }
 }
 
-void GEMascaraDeltaRLE::LlenaFila(int slot, int32_t fila, int32_t x, int32_t n, uint8_t* buffer) {
-    Fila(slot, fila, x, n, buffer, false);
+void GEMascaraDeltaRLE::LlenaFila(int, int32_t fila, int32_t x, int32_t n, uint8_t* buffer) {
+    Fila(fila, x, n, buffer, false);
 }
 
-int GEMascaraDeltaRLE::MezclaFila(int slot, int32_t fila, int32_t x, int32_t n, uint8_t* buffer) {
+int GEMascaraDeltaRLE::MezclaFila(int, int32_t fila, int32_t x, int32_t n, uint8_t* buffer) {
     if (!creada) return 1;
-    Fila(slot, fila, x, n, buffer, true);
+    Fila(fila, x, n, buffer, true);
     return 0;
 }
 
@@ -531,7 +491,7 @@ bool CodificaSpans(const uint8_t* img, int32_t ancho, int32_t filas, std::vector
     }
     out[0] = cabecera;
     // What decodes must be what was asked for; anything else takes the cell form.
-    RegistroSpan registros[kRegistrosHueco];
+    SpanFila registros[kRegistrosBanda];
     if (!DecodificaSpans(out.data(), uint32_t(out.size()), filas, ancho, registros)) return false;
     std::vector<uint8_t> fila(static_cast<size_t>(ancho));
     for (int32_t r = 0; r < filas; r++) {
@@ -592,7 +552,6 @@ bool GEMascaraDeltaRLE::Construye(GEMascaraGraficaDelta& fuente) {
     propios = 1;
     rect = r;
     creada = activa = 1;
-    Registra();
     nueva.propios = 0;
     nueva.Libera();
     auto* d = const_cast<uint8_t*>(datos);

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 class GEMascaraGraficaDelta {
 public:
@@ -61,7 +62,7 @@ private:
 
 class GEMascaraDeltaRLE : public GEMascaraGraficaDelta {
 public:
-    static constexpr int32_t kMaxSpans = 7;       // spans a row of the row cache holds
+    static constexpr int32_t kMaxSpans = 7;       // spans a decoded row holds
     static constexpr int32_t kMaxPosicion = 1023; // positions of the long update
     static constexpr int32_t kMaxAnchoSpans = 2047;
 
@@ -77,7 +78,6 @@ public:
     // The band form of any mask; true on success.
     bool Construye(GEMascaraGraficaDelta& fuente);
     void Libera() override;
-    int Prepara(int slot, const GERectangulo& recorte) override;
     void LlenaFila(int slot, int32_t fila, int32_t x, int32_t n, uint8_t* buffer) override;
     int MezclaFila(int slot, int32_t fila, int32_t x, int32_t n, uint8_t* buffer) override;
 
@@ -89,16 +89,27 @@ public:
     uint32_t tamano = 0;
     uint8_t propios = 0;
 
-    // Live band masks and the shared row cache's size in records (for tests).
-    static int32_t NumVivas();
-    static size_t RegistrosCache();
+    // Span bands decoded so far: each is decoded once, when a row of it is first asked, and kept
+    // until the mask's data goes.
+    int32_t BandasDecodificadas() const { return decodificadas_; }
+
+    // One span of a decoded row; a row's first record holds its span count in inicio.
+    struct SpanFila {
+        int32_t inicio = 0, fin = 0;
+        uint8_t bordeInicio = 0, bordeFin = 0;
+    };
 
 private:
     const uint8_t* Banda(int32_t banda, uint32_t& restante) const;
     bool ValidaDatos() const;
-    void Fila(int slot, int32_t fila, int32_t x, int32_t n, uint8_t* buffer, bool mezcla);
-    void Registra();
-    bool registrada_ = false;
+    // The decoded rows of span band b (8 records a row), decoding it on first use; null when the
+    // band cannot be had.
+    const SpanFila* FilasBanda(int32_t banda, const uint8_t* p, uint32_t restante);
+    void Fila(int32_t fila, int32_t x, int32_t n, uint8_t* buffer, bool mezcla);
+    void LiberaDecodificadas();
+    std::unique_ptr<SpanFila[]> filas_;  // 64 records a band, for every band
+    std::unique_ptr<uint8_t[]> estados_; // per band: 0 not decoded, 1 decoded, 2 refused
+    int32_t decodificadas_ = 0;
 };
 
 class GEConjuntoMascaras {

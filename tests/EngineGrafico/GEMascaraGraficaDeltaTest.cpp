@@ -1,5 +1,5 @@
 // Delta masks: plain rows, span and cell bands, the band conversion against the plain fill, band
-// data refused when bound, the shared row cache, mask lists and depth masks.
+// data refused when bound, span bands decoded once, mask lists and depth masks.
 #include "EngineGrafico/GEBufferFondo.h"
 #include "EngineGrafico/GEElementoGraficoBuffer.h"
 #include "EngineGrafico/GEMascaraGraficaDelta.h"
@@ -257,22 +257,43 @@ TEST(GEMascaraDeltaRLE, BandasIgualesALaPlanaEnMascarasGeneradas) {
     }
 }
 
-TEST(GEMascaraDeltaRLE, LaCacheDeFilasSeLiberaConLaUltimaMascara) {
-    Fila banda{1, 3};
-    PonU32(banda, Larga(1, 5, false, false));
-    Fila datos = UnaBanda(1, banda);
-    {
-        GEMascaraDeltaRLE a, b;
-        ASSERT_EQ(a.SetDatos({0, 0, 8, 1}, datos.data(), uint32_t(datos.size())), 0);
-        ASSERT_EQ(b.SetDatos({0, 0, 8, 1}, datos.data(), uint32_t(datos.size())), 0);
-        EXPECT_EQ(GEMascaraDeltaRLE::NumVivas(), 2);
-        b.Prepara(3, b.rect);
-        EXPECT_EQ(GEMascaraDeltaRLE::RegistrosCache(), 4u * 64) << "slot 3 grows the cache to four slots";
-        a.Libera();
-        EXPECT_EQ(GEMascaraDeltaRLE::RegistrosCache(), 4u * 64);
+TEST(GEMascaraDeltaRLE, CadaBandaSeDecodificaUnaVezHastaQueCambianLosDatos) {
+    // Two span bands: a span at 1..5 in the first, one at 6..9 in the second.
+    Fila primera{1, 3}, segunda{1, 3};
+    PonU32(primera, Larga(1, 5, false, false));
+    PonU32(segunda, Larga(6, 9, false, false));
+    Fila datos(4 * 3, 0);
+    const uint32_t o = uint32_t(primera.size());
+    std::memcpy(datos.data() + 4, &o, 4);
+    datos.insert(datos.end(), primera.begin(), primera.end());
+    datos.insert(datos.end(), segunda.begin(), segunda.end());
+    GEMascaraDeltaRLE a, b;
+    ASSERT_EQ(a.SetDatos({0, 0, 10, 16}, datos.data(), uint32_t(datos.size())), 0);
+    ASSERT_EQ(b.SetDatos({0, 0, 10, 16}, datos.data(), uint32_t(datos.size())), 0);
+    EXPECT_EQ(a.BandasDecodificadas(), 0) << "nothing is decoded before a row is asked";
+    const Fila arriba{0, 2, 2, 2, 2, 0, 0, 0, 0, 0}, abajo{0, 0, 0, 0, 0, 0, 2, 2, 2, 0};
+    // Rows asked in any order, under new clips and from two masks at once, read their own band.
+    for (int vuelta = 0; vuelta < 3; vuelta++) {
+        a.Prepara(vuelta, a.rect);
+        b.Prepara(vuelta, b.rect);
+        for (int32_t y : {0, 9, 7, 15, 3, 8}) {
+            EXPECT_EQ(Llena(a, y, 0, 10), y < 8 ? arriba : abajo) << "row " << y;
+            EXPECT_EQ(Llena(b, 15 - y, 0, 10), 15 - y < 8 ? arriba : abajo) << "row " << 15 - y;
+        }
     }
-    EXPECT_EQ(GEMascaraDeltaRLE::NumVivas(), 0);
-    EXPECT_EQ(GEMascaraDeltaRLE::RegistrosCache(), 0u);
+    EXPECT_EQ(a.BandasDecodificadas(), 2);
+    EXPECT_EQ(b.BandasDecodificadas(), 2);
+    // New data drops the decoded rows: the old spans must not show.
+    Fila otra{1, 3};
+    PonU32(otra, Larga(0, 2, false, false));
+    Fila nuevos = UnaBanda(8, otra);
+    ASSERT_EQ(a.SetDatos({0, 0, 10, 8}, nuevos.data(), uint32_t(nuevos.size())), 0);
+    EXPECT_EQ(a.BandasDecodificadas(), 0);
+    a.Prepara(0, a.rect);
+    EXPECT_EQ(Llena(a, 2, 0, 10), (Fila{2, 2, 0, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(a.BandasDecodificadas(), 1);
+    a.Libera();
+    EXPECT_EQ(a.BandasDecodificadas(), 0);
 }
 
 TEST(GEElementoGraficoBuffer, ListaDeMascaras) {
