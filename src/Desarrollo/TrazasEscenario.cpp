@@ -21,6 +21,7 @@
 #include "Juego/ObjetosMundo/GestoresMapa.h"
 #include "Juego/Volumenes/VolColision.h"
 #include "LibreriaGrafica/GEAreaDibujo.h"
+#include "Pantalla/SupraInterfaz/ControlCamara.h"
 #include "Pantalla/SupraInterfaz/ListasTrazas.h"
 #include "Pantalla/SupraInterfaz/Visor.h"
 #include "utils/Poligono2D.h"
@@ -101,13 +102,16 @@ void TrazaCamaraEscenario(int32_t, GEAreaDibujo& area, Visor& visor, int32_t id)
     std::memcpy(d.centroGiro, visor.centroCache, sizeof d.centroGiro);
     const int32_t opciones = OpcionesTrazasVisor[id];
     DibujaLineasTraza(area, LineasCamaraEscenarioTraza(d, opciones));
-    if (!e || (opciones & 1)) return;
+    if (e && (opciones & 1)) return;
     const uint16_t verde = area.GetColor(0, 255, 0), azul = area.GetColor(0, 0, 255), rojo = area.GetColor(255, 0, 0),
                    magenta = area.GetColor(255, 0, 255);
-    if (e->TienePosGiro()) {
+    if (e && e->TienePosGiro()) {
         DibujaMarcaTraza(area, c, Vec3{e->posGiro[0], e->posGiro[1], e->posGiro[2]}, verde, azul, true);
         DibujaMarcaTraza(area, c, Vec3{d.centroGiro[0], d.centroGiro[1], d.centroGiro[2]}, rojo, azul, true);
     }
+    // The camera's own limits over the view.
+    if (visor.control) visor.control->DibujaLimites(area);
+    if (!e) return;
     const Correspondencia& k = e->correspondencia;
     if (k.IsValida()) {
         const Sector* s = SectorVisorEscenario(c);

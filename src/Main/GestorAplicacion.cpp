@@ -169,11 +169,16 @@ void GestorAplicacion::Update() {
 
 void GestorAplicacion::Draw(GEAreaDibujo& area) {
     const float F = GetFrameRate();
+    // A fast playback draws one frame in 25.
+    ContadorReproduccion* reproduccion = g_GestorEventosInput ? g_GestorEventosInput->GetContadorDibujo() : nullptr;
+    const bool muestra = !reproduccion || reproduccion->Paso(g_GestorEventosInput->IsAvanceRapido());
     if (!tiempos_.EmpiezaDibujo(F)) {
         int64_t antes = PlataformaContador();
-        DibujaContenido(area);
+        if (muestra) DibujaContenido(area);
         tiempos_.MideDibujo(PlataformaContador() - antes, mediaPresent_, g_MilisegundosPorCuenta);
     }
+    // A frame left undrawn is not shown either: the back buffer holds an old picture.
+    if (!muestra) tiempos_.dibujado = false;
     tiempos_.CierraDibujo(F);
     if (tiempos_.dibujado) DrawCursor(area);
     LimitaFps();
@@ -187,7 +192,9 @@ void GestorAplicacion::FinFrameSinDibujo() {
 
 void GestorAplicacion::LimitaFps() {
     float ms = float(double(PlataformaContador() - marcaLimitador_) * double(g_MilisegundosPorCuenta));
-    DecisionLimitador d = tiempos_.Limitador(ms, GetFrameRate(), limitarFps, false, false);
+    ContadorReproduccion* reproduccion = g_GestorEventosInput ? g_GestorEventosInput->GetContadorDibujo() : nullptr;
+    DecisionLimitador d = tiempos_.Limitador(ms, GetFrameRate(), limitarFps, reproduccion,
+                                             reproduccion && g_GestorEventosInput->IsAvanceRapido());
     // The calibration's choice reaches the options file at once.
     if (d.espera > 0.0f) EsperaMilisegundosFloat(d.espera);
     if (d.actualizaMarca) marcaLimitador_ = PlataformaContador();

@@ -338,6 +338,8 @@ public:
     ServiciosMisionAplicacion& GetServiciosMisionAplicacion() { return serviciosMision_; }
     // Nothing is presented while the calibration mission runs unseen.
     bool IsPresentSuprimido() const { return tiempos_.calibracion.fase == 1 || tiempos_.calibracion.fase == 2; }
+    // False when this frame's draw was skipped: the frame is not presented.
+    bool IsFrameDibujado() const { return tiempos_.dibujado; }
 
 private:
     // Before a mission or a saved game loads: input off, the game screen and its windows made anew.

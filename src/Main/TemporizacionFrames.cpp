@@ -45,17 +45,6 @@ bool PatronSalto::Salta(float K, float F) {
     return true;
 }
 
-bool ContadorReproduccion::Paso(bool rapido) {
-    if (!rapido) {
-        contador = 0;
-        return true;
-    }
-    bool actua = contador == 25;
-    if (actua) contador = 0;
-    contador++;
-    return actua;
-}
-
 float MediaMovil(float media, float nuevo) { return media == 0.0f ? nuevo : (media + nuevo) * 0.5f; }
 
 int32_t MediaPresent(int32_t media, int32_t nuevo) {
@@ -91,14 +80,14 @@ void TemporizacionFrames::CierraDibujo(float F) {
     marca25 = true;
 }
 
-DecisionLimitador TemporizacionFrames::Limitador(float msDesdeMarca, float F, bool limitador, bool reproduciendo,
-                                                 bool rapido) {
+DecisionLimitador TemporizacionFrames::Limitador(float msDesdeMarca, float F, bool limitador,
+                                                 ContadorReproduccion* reproduccion, bool rapido) {
     DecisionLimitador d;
     if (adaptativo) {
         // A skipped draw or a machine too slow for F: no waiting at all.
         if (!dibujado || K < F) return d;
     } else {
-        if (reproduciendo && !reproduccion.Paso(rapido)) return d;
+        if (reproduccion && !reproduccion->Paso(rapido)) return d;
         d.calibracionTerminada = calibracion.CuentaFrame(msDesdeMarca);
     }
     d.espera = EsperaLimitador(msDesdeMarca, F, limitador);

@@ -2,6 +2,8 @@
 // Kept apart from the clock so that it can be checked as plain computation.
 #pragma once
 
+#include "Sonido/ContadorReproduccion.h"
+
 #include <cstdint>
 
 // Kmin from "NUMEROMAXIMODERUNSINPINTAR": 1 + 1/n (n raised to 1), raised to 25/24.
@@ -43,14 +45,6 @@ struct PatronSalto {
     }
 };
 
-// The playback counter of a recording being replayed, stepped by the draw and (while adaptive
-// framing is off) by the limiter. Fast playback: the call that finds it at 25 acts and restarts
-// it; otherwise every call acts.
-struct ContadorReproduccion {
-    int contador = 0;
-    bool Paso(bool rapido);
-};
-
 // Running average of the program: the first value, then the mean of the average and the new one.
 float MediaMovil(float media, float nuevo);
 // The average present time in whole counts.
@@ -77,8 +71,10 @@ public:
     // End of the draw: every 25th call recomputes the skip interval (adaptive framing on) and sets
     // the 25-frame mark.
     void CierraDibujo(float F);
-    // The frame limiter for a frame that has taken msDesdeMarca since the limiter mark.
-    DecisionLimitador Limitador(float msDesdeMarca, float F, bool limitador, bool reproduciendo, bool rapido);
+    // The frame limiter for a frame that has taken msDesdeMarca since the limiter mark; the playback
+    // counter is given while a recording plays.
+    DecisionLimitador Limitador(float msDesdeMarca, float F, bool limitador, ContadorReproduccion* reproduccion,
+                                bool rapido);
     // Frame statistics for a frame of cuentasFrame counts.
     void MideFps(int64_t cuentasFrame, int64_t frecuencia, float msPorCuenta);
 
@@ -95,6 +91,5 @@ public:
     float fps = 0.0f;
     int64_t cuentasAcumuladas = 0;
     int framesAcumulados = 0;
-    ContadorReproduccion reproduccion;
     CalibracionVelocidad calibracion;
 };

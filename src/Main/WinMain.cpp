@@ -648,8 +648,8 @@ bool Programa::Frame() {
         if (bloqueo && g_ReproductorInput && g_ReproductorInput->IsCapturando()) GuardaCapturaSecuencia(*bloqueo);
         if (pasoDesarrollo == EjecucionDesarrollo::Paso::Captura) CapturaDesarrollo(bloqueo);
         video.UnlockBackBuffer(bloqueo);
-        // Nothing is shown while the calibration mission runs unseen.
-        if (presenta) video.Flip(0);
+        // Nothing is shown while the calibration mission runs unseen, nor a frame left undrawn.
+        if (presenta && aplicacion.IsFrameDibujado()) video.Flip(0);
     } else {
         if (pasoDesarrollo == EjecucionDesarrollo::Paso::Captura) CapturaDesarrollo(nullptr);
         aplicacion.FinFrameSinDibujo();

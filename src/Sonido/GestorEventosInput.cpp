@@ -3,6 +3,7 @@
 
 #include "Plataforma/Entrada.h"
 #include "Plataforma/Reloj.h"
+#include "Sonido/ContadorReproduccion.h"
 #include "Sonido/GestorRaton.h"
 #include "Sonido/GrabadorInput.h"
 #include "Sonido/ListaEventosInput.h"
@@ -40,7 +41,7 @@ GestorEventosInput::~GestorEventosInput() {
 int GestorEventosInput::Init() {
     modo_ = MODO_NORMAL;
     avanceRapido_ = false;
-    contadorDibujo_ = 0;
+    contadorDibujo_.contador = 0;
     paradaUsuario_ = false;
     if (!teclado_) teclado_ = CreaObjeto<ConjuntoFlags>();
     if (!botonesRaton_) botonesRaton_ = CreaObjeto<ConjuntoFlags>();
@@ -130,11 +131,11 @@ void GestorEventosInput::TeclaReproduccion(uint32_t tecla) {
             break;
         case VK_LEFT:
             avanceRapido_ = false;
-            contadorDibujo_ = 0;
+            contadorDibujo_.contador = 0;
             break;
         case VK_RIGHT:
             avanceRapido_ = true;
-            contadorDibujo_ = 0;
+            contadorDibujo_.contador = 0;
             break;
         default: break;
     }
@@ -291,7 +292,7 @@ int GestorEventosInput::EmpiezaReproduccion(const char* fichero, const char* pre
     if (!g_ReproductorInput || g_ReproductorInput->Empieza(fichero, prefijo, conLog, talCual) != 0) return 1;
     modo_ = MODO_REPRODUCIENDO;
     avanceRapido_ = false;
-    contadorDibujo_ = 0;
+    contadorDibujo_.contador = 0;
     return 0;
 }
 

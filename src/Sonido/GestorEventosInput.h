@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Sonido/ConjuntoFlags.h"
+#include "Sonido/ContadorReproduccion.h"
 #include "Sonido/EventoInput.h"
 
 #include <cstdint>
@@ -65,6 +66,8 @@ public:
     void EscribeLog(const char* texto);
     bool IsLogActivo() const;
     bool IsAvanceRapido() const { return avanceRapido_; }
+    // The counter the application's draw and limiter step while a recording plays; null otherwise.
+    ContadorReproduccion* GetContadorDibujo() { return Reproduciendo() ? &contadorDibujo_ : nullptr; }
     bool IsParadaUsuario() const { return paradaUsuario_; }
 
     int GetModoDemo() const { return modo_; }
@@ -103,7 +106,7 @@ private:
     ConjuntoFlags* botonesRaton_ = nullptr;
     uint32_t tiempoDobleClick_ = 500;
     bool avanceRapido_ = false;
-    int32_t contadorDibujo_ = 0;
+    ContadorReproduccion contadorDibujo_;
     double msPorTick_ = 0.0;
     bool paradaUsuario_ = false;
     Pulsacion ultimaPulsacion_[3];

@@ -6,6 +6,12 @@
 #include "Juego/Mundo/LineaRoce.h"
 #include "LibreriaGrafica/GEAreaDibujo.h"
 #include "comun/LienzoPrueba.h"
+#include "EngineGrafico/GEVista.h"
+#include "Pantalla/SupraInterfaz/ControlCamara.h"
+#include "Pantalla/SupraInterfaz/GestorVisores.h"
+#include "Pantalla/SupraInterfaz/ListasTrazas.h"
+#include "Pantalla/SupraInterfaz/Visor.h"
+#include "Pantalla/SupraInterfaz/VisoresPrueba.h"
 #include "utils/Poligono2D.h"
 
 #include <gtest/gtest.h>
@@ -94,6 +100,42 @@ TEST(TrazasEscenarioTest, ZonaDeAvisoComoCajaDeCincuenta) {
     EXPECT_EQ(p[size_t(135 * 200 + 100)], color); // the lower ring, 25 down
     EXPECT_EQ(p[size_t(100 * 200 + 90)], color);  // a corner's upright
     EXPECT_EQ(p[size_t(100 * 200 + 100)], 0);
+}
+
+TEST(TrazasEscenarioTest, LaPaginaDelVisorDibujaLosLimitesDeLaCamara) {
+    MundoVisores m;
+    GestorVisores g;
+    Visor v;
+    ASSERT_EQ(v.Init(&g, 100, "VISOR MUNDO", nullptr, 0), 0);
+    v.SetRectVisor({0, 0, 200, 100});
+    ControlCamara& c = *v.control;
+    c.Aplica(-10.0f, -10.0f, 1.0f);
+    c.ancho = 200, c.alto = 100;
+    c.tipoLimite = ControlCamara::LIMITE_MAPA;
+    c.anchoMapa = 50, c.altoMapa = 30;
+    // The page's texts fall below this canvas: what shows is the camera's drawing.
+    vista_prueba::LienzoMemoria lienzo{200, 100};
+    const uint16_t rojo = lienzo.area.GetColor(255, 0, 0), magenta = lienzo.area.GetColor(255, 0, 255);
+    const int32_t izquierda = int32_t(-1.0f - v.vista->origen.x), arriba = int32_t(-1.0f - v.vista->origen.y);
+    struct Caso {
+        int32_t escenario, opciones;
+        bool limites;
+    } casos[] = {
+        {0, 0, true},
+        {0, 1, false}, // option 1 keeps the scenario's names alone
+        {-1, 1, true}, // without a scenario the option changes nothing
+    };
+    const int32_t guardada = OpcionesTrazasVisor[38];
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(::testing::Message() << k.escenario << " " << k.opciones);
+        v.escenario = k.escenario;
+        OpcionesTrazasVisor[38] = k.opciones;
+        lienzo.Llena(0);
+        TrazaCamaraEscenario(0, lienzo.area, v, 38);
+        EXPECT_EQ(lienzo.Pixel(100, 50) == magenta, k.limites);             // the cross at the view's centre
+        EXPECT_EQ(lienzo.Pixel(izquierda, arriba + 10) == rojo, k.limites); // the map's left edge
+    }
+    OpcionesTrazasVisor[38] = guardada;
 }
 
 } // namespace

@@ -58,10 +58,11 @@ TEST(TemporizacionFrames, CalibracionSumaFrames52a500YDivideEntre450) {
 TEST(TemporizacionFrames, MuestreoDeReproduccionRapida) {
     // Draw and limiter both step the counter: each acts once every 25 frames, half a cycle apart.
     TemporizacionFrames t;
+    ContadorReproduccion reproduccion;
     std::vector<int> dibujos, esperas;
     for (int frame = 1; frame <= 80; frame++) {
-        if (t.reproduccion.Paso(true)) dibujos.push_back(frame);
-        if (t.Limitador(1.0f, 25.0f, true, true, true).actualizaMarca) esperas.push_back(frame);
+        if (reproduccion.Paso(true)) dibujos.push_back(frame);
+        if (t.Limitador(1.0f, 25.0f, true, &reproduccion, true).actualizaMarca) esperas.push_back(frame);
     }
     EXPECT_EQ(dibujos, (std::vector<int>{26, 51, 76}));
     EXPECT_EQ(esperas, (std::vector<int>{13, 38, 63}));
@@ -144,7 +145,7 @@ TEST(TemporizacionFrames, DecisionesDelLimitador) {
         t.adaptativo = c.adaptativo;
         t.dibujado = c.dibujado;
         t.K = c.K;
-        DecisionLimitador d = t.Limitador(10.0f, 25.0f, c.limitador, false, false);
+        DecisionLimitador d = t.Limitador(10.0f, 25.0f, c.limitador, nullptr, false);
         EXPECT_EQ(d.actualizaMarca, c.marca);
         EXPECT_FLOAT_EQ(d.espera, c.espera);
     }
@@ -154,7 +155,7 @@ TEST(TemporizacionFrames, CalibracionDesdeElLimitador) {
     TemporizacionFrames t;
     t.calibracion.Empieza();
     int terminada = 0;
-    for (int i = 0; i < 600; i++) terminada += t.Limitador(45.0f, 25.0f, false, false, false).calibracionTerminada;
+    for (int i = 0; i < 600; i++) terminada += t.Limitador(45.0f, 25.0f, false, nullptr, false).calibracionTerminada;
     EXPECT_EQ(terminada, 1);
     EXPECT_EQ(t.calibracion.resultado, 2);
 }

@@ -9,6 +9,7 @@
 #include "Sonido/GestorEventosInput.h"
 #include "Sonido/GestorRaton.h"
 #include "Sonido/ListaEventosInput.h"
+#include "comun/LienzoPrueba.h"
 #include "comun/Proceso.h"
 #include "utils/ParametrosGlobales.h"
 
@@ -355,5 +356,39 @@ TEST_F(ModosDemo, InicioYFinEnciendenLosVolcadosNumeradosEnModoDesarrollo) {
     EXPECT_FALSE(reproductor_.IsCapturando());
     gestor_.OnKeyDown(VK_HOME, 0, 0);
     EXPECT_EQ(reproductor_.SiguienteNombreCaptura(), "D\\000001.BMP");
+    aplicacion_.modoDesarrollo = false;
+}
+
+// Right fast-forwards a playback in developer mode: the application draws and shows one frame in
+// 25, its limiter waits once in 25, half a cycle from the draws; Left goes back to every frame.
+TEST_F(ModosDemo, DerechaAvanzaRapidoDibujandoUnFrameDeCadaVeinticinco) {
+    ASSERT_TRUE(entorno_.EscribeSalida("P.ROL", std::string(kCabecera) + "WAIT 1000 0\r\nKYDN 65 0 0\r\n"));
+    ASSERT_EQ(gestor_.EmpiezaReproduccion("P.ROL", "", false, false), 0);
+    aplicacion_.limitarFps = false;
+    vista_prueba::LienzoMemoria lienzo{64, 48};
+    // The frames (from 1) whose picture was drawn and shown.
+    auto dibujados = [&](int frames) {
+        std::vector<int> v;
+        for (int i = 1; i <= frames; ++i) {
+            lienzo.Llena(0x1234);
+            aplicacion_.Draw(lienzo.area);
+            const bool pintado = lienzo.Pixel(63, 0) != 0x1234;
+            EXPECT_EQ(pintado, aplicacion_.IsFrameDibujado()) << i;
+            if (pintado) v.push_back(i);
+        }
+        return v;
+    };
+    gestor_.OnKeyDown(VK_RIGHT, 0, 0); // outside developer mode the key does nothing
+    EXPECT_EQ(dibujados(3), (std::vector<int>{1, 2, 3}));
+    aplicacion_.modoDesarrollo = true;
+    gestor_.OnKeyDown(VK_RIGHT, 0, 0);
+    EXPECT_TRUE(gestor_.IsAvanceRapido());
+    EXPECT_EQ(dibujados(80), (std::vector<int>{26, 51, 76}));
+    gestor_.OnKeyDown(VK_LEFT, 0, 0);
+    EXPECT_EQ(dibujados(3), (std::vector<int>{1, 2, 3}));
+    // Without a playback every frame is drawn, whatever the switch said.
+    gestor_.OnKeyDown(VK_RIGHT, 0, 0);
+    gestor_.TerminaReproduccion();
+    EXPECT_EQ(dibujados(3), (std::vector<int>{1, 2, 3}));
     aplicacion_.modoDesarrollo = false;
 }
