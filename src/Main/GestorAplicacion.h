@@ -81,8 +81,14 @@ public:
     // Every squad character may be selected, wherever it stands.
     bool IsControlables() const { return controlables; }
     bool controlables = false;
-    // The invisibility switch (developer key, network lobby); the game screen shows its letter.
+    // The invisibility switch (developer key, network lobby, the mission's "INVULNERABLE_INVISIBLE");
+    // the game screen shows its letter.
     bool invisible = false;
+    // Set with the switch by -Invisible: a mission then leaves the switch as it is.
+    bool invisibleForzado = false;
+    void SetInvisibleMision(bool valor) override {
+        if (!invisibleForzado) invisible = valor;
+    }
     // The developer switches: toggled at once outside a network game; in one, asked of every
     // machine through the network runner's pending switch (kinds 2 and 3).
     void CambiaInvisible() { CambiaInterruptor(invisible, 2); }

@@ -225,6 +225,20 @@ TEST_F(Gestor, LosInterruptoresDeDesarrolloCambianAquiOPorLaRed) {
     PonRed(false);
 }
 
+TEST_F(Gestor, LaMisionPoneLaInvisibilidadSalvoConMinusInvisible) {
+    gestor.invisible = true;
+    gestor.SetInvisibleMision(false);
+    EXPECT_FALSE(gestor.invisible);
+    gestor.SetInvisibleMision(true);
+    gestor.Update();
+    EXPECT_TRUE(GetEstadoPartida().invisible);
+    // -Invisible holds the switch on whatever the mission says.
+    gestor.invisibleForzado = true;
+    gestor.SetInvisibleMision(false);
+    EXPECT_TRUE(gestor.invisible);
+    gestor.invisibleForzado = gestor.invisible = false;
+}
+
 TEST_F(Gestor, LaPeticionCorreAlEmpezarElSiguienteUpdate) {
     gestor.PideEstado(6);
     EXPECT_EQ(gestor.GetNumEstadoActual(), 3) << "nothing switches in the middle of a frame";

@@ -1465,6 +1465,7 @@ std::string TextoMisionComunDemo() {
            "  .LIBRETA [ .BMP \"LIBRETA\" .OFFSETXMAPA 8 .OFFSETYMAPA 8 .P0 [ .LIBRETA ( 8 48 ) ]\n"
            "    .P1 [ .LIBRETA ( 88 48 ) .MUNDO_X 1600 ] ]\n"
            "  .TUTORIAL \"\"\n"
+           "  .INVULNERABLE_INVISIBLE 0\n"
            "  " +
            SeccionBriefingPuertoDemo() +
            "\n"

@@ -11,6 +11,7 @@
 #include "Juego/Comando/EstadoInterfazUnidad.h"
 #include "Juego/Comportamientos/ComporAlambrada.h"
 #include "Juego/Comportamientos/ComporPuerta.h"
+#include "Juego/Comportamientos/ComporVentana.h"
 #include "Juego/Comportamientos/ComporVallaElectrificable.h"
 #include "Juego/Criaturas/UtilesBicho.h"
 #include "Juego/Interacciones/RelacionesBichos.h"
@@ -267,9 +268,13 @@ void AUUsarSoplete::Empieza(const Orden& o, bool fuego) {
 bool AUUsarSoplete::ObjetivoValido() const {
     const Bicho* o = GetVictima();
     if (!o) return false;
-    if (o->tipo == TPB_PUERTA || o->tipo == TPB_VENTANA) {
+    if (o->tipo == TPB_PUERTA) {
         const auto* d = dynamic_cast<const DatosPuerta*>(o->datosTipo);
         return d && d->cerradaSoplete;
+    }
+    if (o->tipo == TPB_VENTANA) {
+        const auto* d = dynamic_cast<const DatosVentana*>(o->datosTipo);
+        return d && d->abierta2;
     }
     if (o->tipo == TPB_PATRULLERO || o->tipo == TPB_SOLDADO) return !(o->flagsEstado & 0x01);
     return false;

@@ -13,6 +13,8 @@
 #include "utils/StreamGrabacion.h"
 #include "utils/UtilesMotor.h"
 
+#include <cmath>
+
 namespace {
 
 constexpr uint32_t kListasActiva = LISTA_VISI | LISTA_EJEC;
@@ -204,6 +206,14 @@ int ComporEscondite::Serializa(int grabar, StreamGrabacion* s) {
     if (!grabar && bicho) bicho->tipo = GetTipoEntidad(), bicho->datosTipo = &datos;
     datos.gestor = &gestor;
     return 0;
+}
+
+uint32_t AnguloHaciaPuntoPantalla(const GEProyeccion& proyeccion, const Vec2& pantalla, const float pos[3]) {
+    Vec3 p;
+    proyeccion.Desproyecta(p, pantalla, pos[2]);
+    // Half a turn is 2^31; atan2 stays within it, so the value fits a 64-bit integer.
+    double v = std::atan2(double(p.y) - double(pos[1]), double(p.x) - double(pos[0])) * (2147483648.0 / 3.14159265358979323846);
+    return uint32_t(int64_t(v));
 }
 
 bool Escondite::HayOcupanteAjeno(const Bicho* b, int32_t bando) {

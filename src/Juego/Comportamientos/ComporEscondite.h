@@ -2,6 +2,7 @@
 // it; the hiding place stays in the world's update lists only while something goes on.
 #pragma once
 
+#include "EngineGrafico/GEProyeccion.h"
 #include "Juego/Bichos/DatosEspecificos.h"
 #include "Juego/Comportamientos/Compor.h"
 #include "Juego/Geometria/PosMundo.h"
@@ -89,3 +90,7 @@ bool HayOcupanteAjeno(const Bicho* b, int32_t bando);
 // The same test for any entity whose type data is a hiding-place record of that type.
 bool HayOcupanteAjenoTipo(const Bicho* b, uint32_t tipo, int32_t bando);
 } // namespace Escondite
+
+// The binary angle from the world position towards the screen point, taken back to the world at
+// the position's height.
+uint32_t AnguloHaciaPuntoPantalla(const GEProyeccion& proyeccion, const Vec2& pantalla, const float pos[3]);

@@ -64,6 +64,8 @@ public:
     uint8_t colarse = 0;
     uint8_t tieneDummy = 0;
     uint8_t soloCanijos = 0;
+    // The welded (blocked) byte: it counts as open, so nobody passes, looks or aims through the
+    // window; the blowtorch's event 78 clears it on both twins.
     uint8_t abierta2 = 0;
     uint8_t tieneMejorAngulo = 0;
     uint8_t mejorAnguloForzado = 0;

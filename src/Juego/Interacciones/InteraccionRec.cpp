@@ -188,11 +188,12 @@ bool Valida(int32_t n, int32_t columna) {
     return n >= 0 && n < kNumInteracciones && columna >= 0 && columna < kNumColumnasComando;
 }
 
-// The gates after the fill: window facing, then distance, line and the final gate.
+// The gates after the fill: window facing, then distance, line and the final gate. The facing is
+// the angle of the window's passage record, not the window entity's own.
 bool Puertas(const InteraccionRec& r, int32_t columna, float multiplicador) {
-    if (r.ventanaActor) {
+    if (r.ventanaActor && r.actor) {
         uint32_t dir = AnguloEntrePuntos(r.posObjetivo[0], r.posObjetivo[1], r.posActor2[0], r.posActor2[1]);
-        if (DiferenciaAngulo(dir, r.ventanaActor->angulo) > 0x40000000u) return false;
+        if (DiferenciaAngulo(dir, r.actor->GetValorVentana2()) > 0x40000000u) return false;
     }
     if (r.sinPruebas || r.sinControles) return true;
     if (!(r.opciones & OPCION_INTERACCION_SIN_DISTANCIA) && (r.formaTest ? r.distanciaTest : r.distanciaStart)) {

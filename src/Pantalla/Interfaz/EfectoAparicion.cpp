@@ -2,6 +2,8 @@
 #include "Pantalla/Interfaz/EfectoAparicion.h"
 
 #include "EngineGrafico/GEBitmapRLE16.h"
+#include "Juego/Mundo/Mundo.h"
+#include "Juego/Sonidos/GestorRuidos.h"
 #include "LibreriaGrafica/GEAreaDibujo.h"
 #include "LibreriaGrafica/GEBitmap.h"
 #include "LibreriaGrafica/GEPaleta.h"
@@ -132,4 +134,10 @@ int EfectoAparicion::Dibuja(GEAreaDibujo& area, int32_t x, int32_t y, GEBitmapRL
     if (estado == 0 && fuente && contador < fuente->alto - 20) area.DrawBitmap(x, y, fuente, 0, nullptr, DIBUJO_NORMAL);
     if (imagen) area.DrawBitmapZoom(float(x), float(y), 1.0f, imagen, 0, nullptr, DIBUJO_SUMA, 32);
     return 0;
+}
+
+bool AddRuidoCompletoMundo(int32_t clase, float radio, const float pos[3], PoligonoSuelo* poligono, Bicho* fuente,
+                           int32_t duracion) {
+    GestorRuidos* ruidos = g_Mundo ? g_Mundo->GetGestorRuidos() : nullptr;
+    return ruidos && ruidos->AddRuidoCompleto(clase, radio, pos, poligono, fuente, duracion);
 }

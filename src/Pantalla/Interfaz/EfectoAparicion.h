@@ -4,9 +4,11 @@
 
 #include <cstdint>
 
+class Bicho;
 class GEAreaDibujo;
 class GEBitmapRLE;
 class GEBitmapRLE16;
+class PoligonoSuelo;
 
 // The tint the sweep starts from; white at start-up.
 extern uint16_t ColorAparicion;
@@ -43,3 +45,8 @@ inline uint16_t MezclaAparicion(uint16_t p, uint16_t c, int32_t w) {
         ((uint32_t(p & 0x07E0u) * uint32_t(w) + uint32_t(c & 0x07E0u) * uint32_t(32 - w)) >> 5) & 0x07E0u;
     return uint16_t(rb | g);
 }
+
+// A noise with every value given, through the world's noise manager; false without a world or
+// manager, or when the manager refuses it.
+bool AddRuidoCompletoMundo(int32_t clase, float radio, const float pos[3], PoligonoSuelo* poligono, Bicho* fuente,
+                           int32_t duracion);

@@ -70,6 +70,8 @@ struct ServiciosPantalla {
         LETRA_CUBIERTO = 16,
     };
     virtual uint32_t GetLetrasDesarrollo() const { return 0; }
+    // The mission's "INVULNERABLE_INVISIBLE": the invisibility switch as the mission sets it.
+    virtual void SetInvisibleMision(bool /*invisible*/) {}
     // Step-by-step mode: false while the world waits for a step to be asked for.
     virtual bool TomaPasoMundo() { return true; }
     // Around each world tick, and when the mission closes: a developer run's drivers.

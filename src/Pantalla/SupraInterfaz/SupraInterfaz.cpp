@@ -363,6 +363,7 @@ int SupraInterfaz::LoadMision(const char* directorio, const char* nombre) {
         char texto[260] = {};
         raiz->GetCadenaTag("TUTORIAL", texto, sizeof texto, "");
         tutorial = texto;
+        if (servicios) servicios->SetInvisibleMision(raiz->GetBoolTag("INVULNERABLE_INVISIBLE", false));
         if (!faltaGraficos) {
             raiz->GetCadenaTag("MANUAL_LIBRETA", manualLibreta, sizeof manualLibreta, "");
             if (manualLibreta[0]) {

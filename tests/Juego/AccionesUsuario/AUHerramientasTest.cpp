@@ -9,6 +9,7 @@
 #include "Juego/Comando/EstadoInterfazUnidad.h"
 #include "Juego/Comportamientos/ComporAlambrada.h"
 #include "Juego/Comportamientos/ComporPuerta.h"
+#include "Juego/Comportamientos/ComporVentana.h"
 #include "Juego/Interacciones/RelacionesBichos.h"
 
 #include "UnidadPrueba.h"
@@ -150,34 +151,46 @@ TEST_F(AUHerramientasPrueba, SopleteDispara) {
     EXPECT_EQ(e.p.cargasSoplete, 3);
 }
 
-// The weld: a welded door gets event 78 and the blowtorch a charge and its used word; a door that
-// is not welded ends the walk.
+// The weld: a welded door or window gets event 78 and the blowtorch a charge and its used word; one
+// that is not welded ends the walk. A window's welded byte is its record's second open flag.
 TEST_F(AUHerramientasPrueba, SopleteSuelda) {
-    EntidadPrueba puerta{"PUERTA1", TPB_PUERTA};
-    DatosPuerta datos;
-    datos.cerradaSoplete = 1;
-    puerta.bicho.datosTipo = &datos;
-    puerta.bicho.pos[0] = 400;
-    Registra(&puerta.bicho);
-    Ordena(AUUsarSoplete::kOrdenUsar, &puerta.bicho);
-    EXPECT_EQ(Gesto(*soplete), 2);
-    Tick(GestorMovimiento::HECHO);
-    Tick(GestorMovimiento::HECHO);
-    ASSERT_EQ(soplete->estado, AUUsarSoplete::TRABAJANDO);
-    EXPECT_EQ(anim->animacion, FindIdAnimacion("USAR_SOPLETE"));
-    Tick(GestorMovimiento::HECHO);
-    EXPECT_FALSE(soplete->IsActiva());
-    EXPECT_EQ(puerta.oyente.eventos, (std::vector<int32_t>{AUUsarSoplete::kEventoSoldar}));
-    EXPECT_EQ(herramienta.datos.palabras[0], 4);
-    EXPECT_EQ(herramienta.datos.palabras[1], 1);
+    DatosPuerta datosPuerta;
+    DatosVentana datosVentana;
+    struct Caso {
+        const char* nombre;
+        uint32_t tipo;
+        DatosEspecificos* datos;
+        uint8_t* soldada;
+    } casos[] = {{"PUERTA1", TPB_PUERTA, &datosPuerta, &datosPuerta.cerradaSoplete},
+                 {"VENTANA1", TPB_VENTANA, &datosVentana, &datosVentana.abierta2}};
+    int32_t cargas = herramienta.datos.palabras[0];
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        EntidadPrueba paso{c.nombre, c.tipo};
+        *c.soldada = 1;
+        paso.bicho.datosTipo = c.datos;
+        paso.bicho.pos[0] = 400;
+        Registra(&paso.bicho);
+        Ordena(AUUsarSoplete::kOrdenUsar, &paso.bicho);
+        EXPECT_EQ(Gesto(*soplete), 2);
+        Tick(GestorMovimiento::HECHO);
+        Tick(GestorMovimiento::HECHO);
+        ASSERT_EQ(soplete->estado, AUUsarSoplete::TRABAJANDO);
+        EXPECT_EQ(anim->animacion, FindIdAnimacion("USAR_SOPLETE"));
+        Tick(GestorMovimiento::HECHO);
+        EXPECT_FALSE(soplete->IsActiva());
+        EXPECT_EQ(paso.oyente.eventos, (std::vector<int32_t>{AUUsarSoplete::kEventoSoldar}));
+        EXPECT_EQ(herramienta.datos.palabras[0], --cargas);
+        EXPECT_EQ(herramienta.datos.palabras[1], 1);
 
-    datos.cerradaSoplete = 0;
-    Ordena(AUUsarSoplete::kOrdenUsar, &puerta.bicho);
-    Tick(GestorMovimiento::EN_CURSO);
-    EXPECT_FALSE(soplete->IsActiva());
-    EXPECT_EQ(herramienta.datos.palabras[0], 4);
-    puerta.bicho.datosTipo = nullptr;
-    Quita(&puerta.bicho);
+        *c.soldada = 0;
+        Ordena(AUUsarSoplete::kOrdenUsar, &paso.bicho);
+        Tick(GestorMovimiento::EN_CURSO);
+        EXPECT_FALSE(soplete->IsActiva());
+        EXPECT_EQ(herramienta.datos.palabras[0], cargas);
+        paso.bicho.datosTipo = nullptr;
+        Quita(&paso.bicho);
+    }
 }
 
 // The repair takes every order while it runs (a walk order is swallowed); a lying repairer stands

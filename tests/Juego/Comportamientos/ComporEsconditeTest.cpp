@@ -194,3 +194,25 @@ TEST(ListaPasajeros, InactivaEsUnByteYCuentaMentirosaFalla) {
     EXPECT_EQ(l.activo, 0);
     EXPECT_TRUE(l.pasajeros.empty());
 }
+
+TEST(AnguloPantalla, ApuntaAlPuntoDelMundoBajoElCursor) {
+    // A turned and tilted view: the screen point of a world point at the position's height gives
+    // back the direction towards it, whatever the view's turn.
+    GEProyeccion proyeccion;
+    proyeccion.Init(GradosAAngulo(30), GradosAAngulo(40), Vec3{320, 240, 0});
+    const float pos[3] = {10, 20, 30};
+    struct Caso {
+        double grados;
+        uint32_t esperado;
+    } casos[] = {{0, 0u}, {90, 0x40000000u}, {180, 0x80000000u}, {-90, 0xC0000000u}, {-45, 0xE0000000u}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.grados);
+        double r = c.grados * 3.14159265358979323846 / 180.0;
+        Vec3 mundo{float(pos[0] + 100 * std::cos(r)), float(pos[1] + 100 * std::sin(r)), pos[2]};
+        Vec2 pantalla;
+        proyeccion.Proyecta(pantalla, mundo);
+        uint32_t a = AnguloHaciaPuntoPantalla(proyeccion, pantalla, pos);
+        // Within a hundredth of a degree.
+        EXPECT_LE(uint32_t(a - c.esperado) < 0x80000000u ? a - c.esperado : c.esperado - a, 120000u);
+    }
+}

@@ -8,6 +8,7 @@
 #include "Juego/Bichos/DatosEspecificos.h"
 #include "Juego/Bichos/PlantillaOrden.h"
 #include "Juego/Bichos/TablasBicho.h"
+#include "Juego/Comportamientos/ComporVentana.h"
 #include "Juego/Comportamientos/Personaje.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Interacciones/InteraccionRec.h"
@@ -195,9 +196,13 @@ TEST_F(Interaccion, SinSueloNoHayExplosion) {
 }
 
 TEST_F(Interaccion, VentanaA91GradosSoloDisparaSinComprobar) {
+    // The facing is the passage record's angle; the window entity itself faces the other way.
     Bicho ventana{"VENTANA"};
     Coloca(ventana, 500, 500, 0);
-    ventana.angulo = 0;
+    DatosVentana datos;
+    datos.angulo = 0;
+    ventana.angulo = 0x80000000u;
+    ventana.tipo = TPB_VENTANA, ventana.datosTipo = &datos;
     actor.ventana = &ventana;
     for (auto [grados, pasa] : {std::pair{89.0f, true}, std::pair{91.0f, false}}) {
         SCOPED_TRACE(grados);
@@ -212,6 +217,7 @@ TEST_F(Interaccion, VentanaA91GradosSoloDisparaSinComprobar) {
     }
     actor.ventana = nullptr;
     EXPECT_FALSE(TestInteraccion11(&actor, &blanco, 2, 0, 1.0f));
+    ventana.datosTipo = nullptr;
 }
 
 TEST_F(Interaccion, AccesoresYConstantes) {

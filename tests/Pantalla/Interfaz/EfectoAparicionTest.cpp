@@ -2,6 +2,9 @@
 #include "Pantalla/Interfaz/EfectoAparicion.h"
 
 #include "EngineGrafico/GEBitmapRLE16.h"
+#include "Juego/Bichos/Bicho.h"
+#include "Juego/Mundo/Mundo.h"
+#include "Juego/Sonidos/GestorRuidos.h"
 #include "LibreriaGrafica/GEBitmap.h"
 #include "LibreriaGrafica/GEPaleta.h"
 
@@ -129,4 +132,30 @@ TEST(EfectoAparicion, FilasLargasOCortasDanCopiasValidas) {
         EXPECT_TRUE(d->ValidaFilas());
         EXPECT_EQ(Fila(*d, 0), k.esperado);
     }
+}
+
+TEST(EfectoAparicion, ElRuidoCompletoPasaAlGestorDelMundo) {
+    const float pos[3] = {10, 20, 30};
+    Bicho fuente{"FUENTE"};
+    Mundo* anterior = g_Mundo;
+    g_Mundo = nullptr;
+    EXPECT_FALSE(AddRuidoCompletoMundo(2, 70.0f, pos, nullptr, &fuente, 3)) << "no world";
+    Mundo mundo;
+    g_Mundo = &mundo;
+    EXPECT_FALSE(AddRuidoCompletoMundo(2, 70.0f, pos, nullptr, &fuente, 3)) << "no noise manager";
+    GestorRuidos ruidos;
+    ruidos.Init();
+    mundo.gestorRuidos = &ruidos;
+    ASSERT_TRUE(AddRuidoCompletoMundo(2, 70.0f, pos, nullptr, &fuente, 3));
+    ASSERT_EQ(ruidos.GetNuevos().size(), 1u);
+    const Ruido& r = *ruidos.GetNuevos()[0];
+    EXPECT_EQ(r.clase, 2);
+    EXPECT_EQ(r.clave, 0);
+    EXPECT_EQ(r.radio2, 4900.0f);
+    EXPECT_EQ(r.z, 30.0f);
+    EXPECT_EQ(r.duracion, 3);
+    EXPECT_EQ(r.fuente, &fuente);
+    ruidos.Libera();
+    mundo.gestorRuidos = nullptr;
+    g_Mundo = anterior;
 }

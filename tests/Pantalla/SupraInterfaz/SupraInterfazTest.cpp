@@ -8,11 +8,13 @@
 #include "LibreriaGrafica/GEAreaDibujo.h"
 #include "Ventanas/GestorVentanas.h"
 #include "comun/JuegoInstalado.h"
+#include "comun/ServiciosPantallaPrueba.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 namespace {
 
@@ -218,4 +220,28 @@ TEST(SupraInterfaz, CargasQueFallanNoDejanNada) {
         EXPECT_EQ(s.GetGestorVentanas(), nullptr);
         EXPECT_EQ(s.GetGestorVisores(), nullptr);
     }
+}
+
+// The mission's "INVULNERABLE_INVISIBLE" reaches the application's invisibility switch, off when
+// absent, even when the load fails further on.
+TEST(SupraInterfaz, LaClaveInvisibleDeLaMisionLlegaAlInterruptor) {
+    struct Servicios : ServiciosPantallaPrueba {
+        void SetInvisibleMision(bool v) override { valores.push_back(v ? 1 : 0); }
+        std::vector<int> valores;
+    } servicios;
+    JuegoInstalado juego;
+    ASSERT_TRUE(juego.Ok());
+    const std::filesystem::path carpeta = juego.Dir() / "DATA/MISIONES/PRUEBAS";
+    std::filesystem::create_directories(carpeta);
+    std::ofstream(carpeta / "INVIS1.MIS") << "[ .INVULNERABLE_INVISIBLE 1 .INTERFAZ [ ] ]";
+    std::ofstream(carpeta / "INVIS0.MIS") << "[ .INVULNERABLE_INVISIBLE 0 .INTERFAZ [ ] ]";
+    std::ofstream(carpeta / "INVISNO.MIS") << "[ .INTERFAZ [ ] ]";
+    ServiciosPantalla* anteriores = GetServiciosPantalla();
+    SetServiciosPantalla(&servicios);
+    for (const char* nombre : {"INVIS1", "INVIS0", "INVISNO", "NOHAY"}) {
+        SupraInterfaz s;
+        s.LoadMision("PRUEBAS", nombre);
+    }
+    SetServiciosPantalla(anteriores);
+    EXPECT_EQ(servicios.valores, (std::vector<int>{1, 0, 0})) << "a missing file sets nothing";
 }
