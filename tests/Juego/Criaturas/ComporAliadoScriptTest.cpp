@@ -17,6 +17,7 @@
 #include "Juego/Motores/Motor.h"
 #include "Juego/ObjetosMundo/PuntosHuidaDisimulo.h"
 #include "Juego/Bichos/PlantillaOrden.h"
+#include "Juego/Partida/ConsultasInterfaz.h"
 #include "Juego/Partida/ServiciosPartida.h"
 #include "Juego/Comportamientos/MensajesCompor.h"
 #include "Juego/Bichos/TablasBicho.h"
@@ -1827,12 +1828,23 @@ TEST_F(CuracionChusma, MensajesDeConsultaEventosYObjetos) {
         EXPECT_FALSE(persona.estado & ComporAliadoScript::kArmaCambiada);
     }
 
-    // 221: on the next tick the person is out of the selection for good and no longer fights.
+    // 221: on the next tick the person is out of the selection for good and no longer fights; the
+    // interface lets it go from the selection it is in.
+    struct InterfazQueDeselecciona : ConsultasInterfaz {
+        bool IsSeleccionMultiple() const override { return false; }
+        void DeseleccionaBicho(Bicho* x) override { deseleccionados.push_back(x); }
+        std::vector<Bicho*> deseleccionados;
+    } interfaz;
+    SetConsultasInterfaz(&interfaz);
     persona.estado |= ComporAliadoScript::kCombatiente;
     b.flagsSeleccion = 0x50;
     persona.Mensaje(221, 0);
     EXPECT_EQ(b.flagsSeleccion, 0x50u);
+    EXPECT_TRUE(interfaz.deseleccionados.empty());
     persona.Update();
+    persona.Update();
+    EXPECT_EQ(interfaz.deseleccionados, std::vector<Bicho*>{&b}) << "once, on the tick after the message";
+    SetConsultasInterfaz(nullptr);
     EXPECT_EQ(b.flagsSeleccion, 0u);
     EXPECT_TRUE(persona.estado & ComporAliadoScript::kNoSeleccionable);
     EXPECT_FALSE(persona.estado & (ComporAliadoScript::kCombatiente | ComporAliadoScript::kPideNoSeleccionable));
@@ -2321,11 +2333,16 @@ TEST_F(ScriptChusma, AtontadoYSegundoAtontamiento) {
         EXPECT_EQ(b.tipoIncapacidad, 4);
         EXPECT_EQ(persona.faseAtontado, 1);
         EXPECT_FALSE(b.flagsSeleccion & 0x40u);
+        EXPECT_TRUE(b.GetBitsTipo() & AtencionChusma::kBitAtontado);
         int ticks = 0;
         while (persona.modo == 6 && ticks < 50) {
             persona.Update();
             ticks++;
+            // Seen as stunned until it starts waking.
+            if (persona.modo == 6)
+                EXPECT_EQ(bool(b.GetBitsTipo() & AtencionChusma::kBitAtontado), persona.faseAtontado < 6) << ticks;
         }
+        EXPECT_FALSE(b.GetBitsTipo() & AtencionChusma::kBitAtontado);
         if (extra == 0) {
             base = ticks;
             EXPECT_GE(base, 4);
@@ -2359,6 +2376,10 @@ TEST_F(ScriptChusma, AtontadoYSegundoAtontamiento) {
     persona.Mensaje(4, reinterpret_cast<intptr_t>(&o));
     EXPECT_EQ(persona.modo, 6);
     logico.actual = 0;
+    // Taken out of the stun before waking, it is no longer seen as stunned.
+    EXPECT_TRUE(b.GetBitsTipo() & AtencionChusma::kBitAtontado);
+    persona.IniciaAutonomo();
+    EXPECT_FALSE(b.GetBitsTipo() & AtencionChusma::kBitAtontado);
 }
 
 // A hit is handed to death and the attention and judged on the next tick; a child, or an entity
@@ -2945,14 +2966,14 @@ TEST_F(ScriptChusma, TipoInterfazPorClase) {
         persona.estado = c.estado;
         persona.flagsSeleccion = c.seleccionAntes;
         persona.flagsInterfaz = 0x1234;
-        persona.herido = 0;
+        b.flagsHerido = 0;
         persona.AplicaTipoInterfaz(c.tipo);
         EXPECT_EQ(persona.bitsPropios, c.propios);
         EXPECT_EQ(persona.flagsInterfaz, c.interfaz);
         EXPECT_EQ(persona.flagsInterfaz2, 0u);
         EXPECT_EQ(persona.flagsSeleccion, c.seleccion);
         EXPECT_EQ(persona.estado, c.estadoDespues);
-        EXPECT_EQ(persona.herido, c.tipo == 6 ? 1 : 0);
+        EXPECT_EQ(b.flagsHerido, c.tipo == 6 ? Bicho::kHerido : 0);
     }
     // Into the entity: the kind mask, the selection word (none while unselectable, an enemy's side
     // bit added, the stabbable and interactable bits kept), the vision's mask.
