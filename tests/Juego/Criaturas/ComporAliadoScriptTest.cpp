@@ -116,6 +116,8 @@ protected:
     void SetUp() override {
         InitTipoAccionScript();
         persona.Init(nullptr);
+        // A person with inventory, which attaches without a shooter.
+        persona.tipoPersona = 10;
     }
     void TearDown() override {
         // The fixture's steps are not the registry's: take them out before the person releases.
@@ -309,7 +311,8 @@ protected:
         g_Mundo = &mundo;
         ASSERT_EQ(parser.Init(), 0);
         DocumentoMsb* d = parser.ParseTexto(
-            "[ .ACCIONES ( ( ASGoTo [ ] ) ( ASUsarRadio [ ] ) ( ASAbrirPuertaInterior [ ] ) ) ]", nullptr);
+            "[ .CIVIL_CON_INVENTARIO 1 .ACCIONES ( ( ASGoTo [ ] ) ( ASUsarRadio [ ] ) ( ASAbrirPuertaInterior [ ] ) ) ]",
+            nullptr);
         ASSERT_NE(d, nullptr);
         ASSERT_EQ(persona.Init(d->GetRaiz()), 0);
         parser.FreeDocumento(d);
@@ -1678,8 +1681,9 @@ TEST_F(CuracionChusma, HeridoEmpiezaMuriendoYSeGraba) {
         uint8_t herido;
         int32_t tarea;
     };
-    for (const Caso c : {Caso{"[ .SMITH 1 ]", 1, 5}, Caso{"[ .CIVIL 1 ]", 0, 1}, Caso{"[ .SOLDADO_ALIADO 1 ]", 0, 1},
-                         Caso{"[ .SMITH 1 .EMPIEZA_ATADO 1 ]", 1, 10}}) {
+    for (const Caso c : {Caso{"[ .SMITH 1 .DISPARADOR [ ] ]", 1, 5}, Caso{"[ .CIVIL 1 ]", 0, 1},
+                         Caso{"[ .SOLDADO_ALIADO 1 .DISPARADOR [ ] ]", 0, 1},
+                         Caso{"[ .SMITH 1 .EMPIEZA_ATADO 1 .DISPARADOR [ ] ]", 1, 10}}) {
         SCOPED_TRACE(c.descripcion);
         persona.gestorMovimiento = persona.gestorPropio.get();
         persona.QuitaBicho();
@@ -1696,7 +1700,7 @@ TEST_F(CuracionChusma, HeridoEmpiezaMuriendoYSeGraba) {
     }
     persona.gestorMovimiento = persona.gestorPropio.get();
     persona.QuitaBicho();
-    ASSERT_EQ(persona.Init(Nodo("[ .SMITH 1 ]")), 0);
+    ASSERT_EQ(persona.Init(Nodo("[ .SMITH 1 .DISPARADOR [ ] ]")), 0);
     ASSERT_EQ(persona.SetBicho(&b), 0);
     persona.gestorMovimiento = &gm;
     persona.eventoCuracion = kCuracion;
@@ -2179,7 +2183,7 @@ protected:
     void SetUp() override {
         CombateChusma::SetUp();
         persona.QuitaBicho();
-        ASSERT_EQ(persona.Init(Nodo("[ .EMPIEZA_ATADO 1 ]")), 0);
+        ASSERT_EQ(persona.Init(Nodo("[ .EMPIEZA_ATADO 1 .DISPARADOR [ ] ]")), 0);
         ASSERT_EQ(persona.SetBicho(&b), 0);
         persona.gestorMovimiento = &gm;
         persona.Update();
@@ -2339,8 +2343,9 @@ TEST_F(ScriptChusma, AtontadoYSegundoAtontamiento) {
             persona.Update();
             ticks++;
             // Seen as stunned until it starts waking.
-            if (persona.modo == 6)
+            if (persona.modo == 6) {
                 EXPECT_EQ(bool(b.GetBitsTipo() & AtencionChusma::kBitAtontado), persona.faseAtontado < 6) << ticks;
+            }
         }
         EXPECT_FALSE(b.GetBitsTipo() & AtencionChusma::kBitAtontado);
         if (extra == 0) {
@@ -2464,7 +2469,7 @@ TEST_F(ScriptChusma, GrabacionAtontado) {
 // message 205 it plays its release and goes back to its own life.
 TEST_F(ScriptChusma, PresoAtadoHastaQueLoLiberan) {
     persona.QuitaBicho();
-    ASSERT_EQ(persona.Init(Nodo("[ .EMPIEZA_ATADO 1 ]")), 0);
+    ASSERT_EQ(persona.Init(Nodo("[ .EMPIEZA_ATADO 1 .DISPARADOR [ ] ]")), 0);
     EXPECT_EQ(persona.tipoPersona, 4);
     ASSERT_EQ(persona.SetBicho(&b), 0);
     persona.gestorMovimiento = &gm;
@@ -3018,7 +3023,7 @@ TEST_F(ScriptChusma, AliadoInvisibleHastaSuPrimeraOrden) {
     Bicho otro{"ALIADO1"};
     otro.poligono = &pol;
     ComporAliadoScript p;
-    ASSERT_EQ(p.Init(Nodo("[ .SOLDADO_ALIADO 1 .EMPIEZA_INVISIBLE 1 ]")), 0);
+    ASSERT_EQ(p.Init(Nodo("[ .SOLDADO_ALIADO 1 .EMPIEZA_INVISIBLE 1 .DISPARADOR [ ] ]")), 0);
     ASSERT_EQ(p.SetBicho(&otro), 0);
     EXPECT_EQ(otro.GetBitsTipo(), 0u);
     p.ProcesaCambios();
