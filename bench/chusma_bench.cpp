@@ -64,7 +64,7 @@ struct Plaza {
         RegistroAS::InitIdentidades();
         SetContadorTicksCaminos(1);
         cilindro.Set(100, 5);
-        DocumentoMsb* d = parser.ParseTexto("[ .ACCIONES ( ( ASGoTo [ ] ) ) ]", nullptr);
+        DocumentoMsb* d = parser.ParseTexto("[ .CIVIL_CON_INVENTARIO 1 .ACCIONES ( ( ASGoTo [ ] ) ) ]", nullptr);
         if (!d) std::abort();
         for (int i = 0; i < kPersonas; i++) {
             char token[16];

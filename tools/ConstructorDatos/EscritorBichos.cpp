@@ -971,7 +971,8 @@ static std::string TextoChusmaPuenteDemo() {
 
 // Two tied prisoners and a wounded man in the yard north-east of the far bank, out of the guards'
 // way: a prisoner freed (message 205) frees the other one in its sight; the wounded man lies dying
-// until a first-aid kit (message 111) heals him.
+// until a first-aid kit (message 111) heals him. None of them is a civilian, so each has a shooter,
+// unarmed.
 static std::string TextoPresosPuenteDemo() {
     auto persona = [](const char* token, int x, int y, int angulo, const std::string& claves,
                       const std::string& bando = "ALIADO", const std::string& contenido = "") {
@@ -994,10 +995,10 @@ static std::string TextoPresosPuenteDemo() {
                                                                 {"Municion", "8"}}) +
                                 "    )\n";
     return "  # Two prisoners tied in the yard, facing each other; each freeing raises its own event.\n" +
-           persona("PRESO1", 900, 560, 0, ".EMPIEZA_ATADO 1 .EVENTO_AL_SER_LIBERADO LIB1") +
-           persona("PRESO2", 1000, 560, 180, ".EMPIEZA_ATADO 1 .EVENTO_AL_SER_LIBERADO LIB2") +
+           persona("PRESO1", 900, 560, 0, ".EMPIEZA_ATADO 1 .EVENTO_AL_SER_LIBERADO LIB1 .DISPARADOR [ ]") +
+           persona("PRESO2", 1000, 560, 180, ".EMPIEZA_ATADO 1 .EVENTO_AL_SER_LIBERADO LIB2 .DISPARADOR [ ]") +
            "  # A wounded man lying in the yard; healed, he raises CURA.\n" +
-           persona("HERIDO1", 900, 760, 0, ".SMITH 1 .EVENTO_CURACION CURA") +
+           persona("HERIDO1", 900, 760, 0, ".SMITH 1 .EVENTO_CURACION CURA .DISPARADOR [ ]") +
            "  # An allied soldier with a pistol at the yard's east end, watching over the prisoners.\n" +
            persona("ALIADO1", 1020, 680, 180, ".SOLDADO_ALIADO 1 .POSTURA_INICIAL NORMAL .DISPARADOR [ ]", "ALIADO",
                    pistola) +

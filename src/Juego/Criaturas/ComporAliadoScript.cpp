@@ -3,6 +3,9 @@
 #include "Juego/Criaturas/ComporAliadoScript.h"
 
 #include "Juego/AccionesScript/AccionScript.h"
+#include "Juego/Armas/ArmaInventario.h"
+#include "Juego/Armas/DatosArma.h"
+#include "Juego/Criaturas/TablasChusma.h"
 #include "Juego/Criaturas/AtencionChusma.h"
 #include "Juego/Disparo/Disparador.h"
 #include "Juego/Grabacion/PasadaCampos.h"
@@ -29,6 +32,7 @@
 #include "utils/NodoMsb.h"
 #include "utils/ParametrosGlobales.h"
 #include "utils/StreamGrabacion.h"
+#include "utils/TextoSinCaso.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -49,6 +53,9 @@ constexpr int32_t kModoScriptChusma = 2;
 constexpr int32_t kModoAutonomoChusma = 3;
 constexpr int32_t kModoAtontadoChusma = 6;
 constexpr int32_t kModoHuidaChusma = 8;
+constexpr int32_t kTipoConInventario = 10;
+// The weapon kind whose "fusil" model part shows in hand.
+constexpr int32_t kArmaFusilAspecto = 9;
 // Death's life state once no life is left.
 constexpr int32_t kSinVida = 2;
 constexpr int32_t kLargoTextoChusma = 32;
@@ -98,6 +105,7 @@ bool ColocaChusma(Bicho* b, const PosMundo& p) {
 ComporAliadoScript::ComporAliadoScript() = default;
 
 ComporAliadoScript::~ComporAliadoScript() {
+    DejaVistaCompartida();
     LiberaPasos();
     DestroyBase();
 }
@@ -132,6 +140,7 @@ void ComporAliadoScript::LiberaComponentes() {
 void ComporAliadoScript::Libera() {
     // The held targets no longer count this person among their attackers.
     for (Objetivo* o : {&objetivoDefensa, &objetivoPuesto, &objetivoAtaque}) SueltaObjetivo(*o);
+    DejaVistaCompartida();
     LiberaComponentes();
     ordenPendiente = Orden{};
     Compor::Libera();
@@ -148,6 +157,9 @@ int ComporAliadoScript::Init(NodoMsb* parametros) {
     esperaMontar = 0;
     std::fill(std::begin(posHuida), std::end(posHuida), '\0');
     std::fill(std::begin(animInicial), std::end(animInicial), '\0');
+    std::fill(std::begin(tipoParametrico), std::end(tipoParametrico), '\0');
+    grupoVista = 0;
+    miembroVista = MiembroVistaCompartida{};
     std::fill(std::begin(posPredefInicial), std::end(posPredefInicial), '\0');
     continuarScript = sinVuelta = avanzar = 0;
     scriptArrancado = saltarAvance = girarAlFinal = pararAlFinal = 0;
@@ -242,6 +254,7 @@ void ComporAliadoScript::LeeClaves(NodoMsb* p) {
     posturaInicial = postura[0] ? GetEstadoLogico(postura) : -1;
     p->GetCadenaTag("ANIMINICIAL", animInicial, kLargoTextoChusma, "");
     if (p->GetIntTag("EMPIEZA_ATADO", 0)) estado |= 0x1 | 0x8;
+    if (p->GetIntTag("EMPIEZA_SIN_ARMA", 0)) estado |= kEmpiezaSinArma;
     if (p->GetIntTag("SOY_NINO", 0)) estado |= 0x400000;
     if (p->GetIntTag("EMPIEZA_INVISIBLE", 0)) estado |= kInvisibleHastaOrden;
     if (p->GetIntTag("HUIDA_LOCAL", 0)) {
@@ -261,6 +274,19 @@ void ComporAliadoScript::LeeClaves(NodoMsb* p) {
             civil = t.tipo >= 7 && t.tipo <= 9 ? 1 : 0;
             break;
         }
+    // A crowd type only while the mission's crowd tables are loaded; its shared vision group only
+    // with a non-zero key.
+    if (p->GetIntTag("PARAMETRICO", 0) && g_TablasChusma.IsCargada()) {
+        p->GetCadenaTag("TIPO_CHUSMA_PARAMETRICO", tipoParametrico, kLargoTextoChusma, "NULO");
+        if (g_TablasChusma.FindTipo(tipoParametrico)) {
+            estado |= kParametrico;
+            const int32_t grupo = p->GetIntTag("GRUPO_VISTA_GLOBAL", 0);
+            if (p->GetIntTag("VISTA_GLOBAL", 0) && grupo) {
+                grupoVista = grupo;
+                estado |= kVistaGlobal;
+            }
+        }
+    }
     if (p->GetIntTag("NO_MANEJABLE_HASTA_INTERACTUAR", 0)) estado |= kNoManejable;
     if (p->GetIntTag("PUEDO_DISFRAZARME", 0)) estado |= kPuedeDisfrazarse;
     eventoCuracion = LeeCodigoChusma(p, "EVENTO_CURACION");
@@ -308,18 +334,19 @@ int ComporAliadoScript::SetBicho(Bicho* dueno) {
         atencion->SetBicho(dueno);
         atencion->esCivil = civil;
     }
+    // Without a shooter only a civilian or a person with inventory attaches.
+    const int aspecto = dueno ? (estado & kParametrico ? InitAspectoParametrico() : InitAspecto()) : 0;
+    if (!r) r = aspecto;
     if (!disparador) {
         estado |= 0x1002;
     } else {
-        disparador->SetBicho(dueno, "", 0);
         quiereCombatir = disparador->SelectMejorArma() ? 1 : 0;
         if (quiereCombatir)
             estado |= 0x1002;
         else
             estado &= ~0x1002u;
     }
-    // Without a shooter only a civilian or a person with inventory may be handicapped.
-    if (!r && (estado & kMinusvalido) && !civil && tipoPersona != 10) r = 1;
+    if (estado & kEmpiezaSinArma) quiereCombatir = 1;
     if (!r && gestorPropio) r = gestorPropio->SetBicho(dueno);
     if (aleatorio) aleatorio->SetSemillaNombre(dueno ? dueno->GetNombreToken() : "");
     AplicaTipoInterfaz(tipoPersona);
@@ -350,8 +377,85 @@ void ComporAliadoScript::QuitaBicho() {
         vigilador->ClearGestorMovimiento();
     }
     if (gestorPropio) gestorPropio->ClearBicho();
+    DejaVistaCompartida();
     QuitaAliadoEscenario(bicho);
     Compor::QuitaBicho();
+}
+
+int ComporAliadoScript::InitAspecto() {
+    if (civil || tipoPersona == kTipoConInventario) {
+        // Its look stays; a shooter it was described with still serves it.
+        if (disparador) disparador->SetBicho(bicho, animInicial, 0);
+        return 0;
+    }
+    uint32_t armaVirtual = 0;
+    if (g_ParametrosGlobales && g_ParametrosGlobales->armaVirtual) {
+        armaVirtual = GetNombreArmaBando(bicho, animInicial);
+    } else if (estado & kEmpiezaSinArma) {
+        if (animInicial[0] && GetTipoArmaPorNombre(animInicial) == kArmaFusilAspecto) bicho->HideParteModelo("fusil");
+    } else if (animInicial[0]) {
+        DaArmaABicho(bicho, animInicial, nullptr);
+        if (IgualTextoSinCaso(animInicial, "AliBazokero.ani")) DaArmaABicho(bicho, "Ali1.ani", nullptr);
+    }
+    if (!disparador) return 1;
+    return disparador->SetBicho(bicho, animInicial, int32_t(armaVirtual));
+}
+
+int ComporAliadoScript::InitAspectoParametrico() {
+    const TipoChusma* t = g_TablasChusma.FindTipo(tipoParametrico);
+    if (!t) return 1;
+    if (!IgualTextoSinCaso(t->anim, "ANIM_NULO")) std::snprintf(animInicial, sizeof(animInicial), "%s", t->anim);
+    const TipoArmaChusma* arma = t->tipoArma;
+    if (arma && arma->shoot && !(estado & kEmpiezaSinArma)) {
+        DatosArma d;
+        const bool japones = DatosArma::FindPorNombre(d, animInicial) && d.japones;
+        const int32_t codigo = GetCodigoArmaBando(bicho, uint32_t(arma->shoot), japones, 0);
+        if (codigo) DaArmaInventario(bicho, codigo, japones, nullptr, 0);
+    }
+    const int r = disparador ? disparador->SetBicho(bicho, animInicial, 0) : 1;
+    if (const TipoVistaChusma* v = t->tipoVista; v && vigilador) {
+        // Degrees to binary angles.
+        const auto binario = [&](float grados) { return uint32_t(int64_t(double(grados) * kGradosABinario)); };
+        DatosVistaVigilador d;
+        vigilador->GetDatosVistaCopia(d);
+        d.amplCorta = binario(v->amplitudCorta);
+        d.amplNormal = binario(v->amplitudNormal);
+        d.amplLarga = binario(v->amplitudLarga);
+        d.longCorta = v->rangoCorto;
+        d.longNormal = v->rangoNormal;
+        d.longLarga = v->rangoLargo;
+        vigilador->SetDatosVista(d);
+        vigilador->SetVistaB();
+        vigilador->SetVista(d.modoNormal, d.amplNormal, d.longNormal);
+    }
+    if (estado & kVistaGlobal) {
+        miembroVista = MiembroVistaCompartida{};
+        miembroVista.clave = grupoVista;
+        miembroVista.bicho = bicho;
+        miembroVista.tipoArma = arma ? arma->shoot : 0;
+        miembroVista.alcance = t->tipoVista ? t->tipoVista->rangoLargo : 0.0f;
+        if (g_VistaCompartida.AddMiembro(grupoVista, &miembroVista)) EnlazaVistaCompartida();
+    }
+    return r;
+}
+
+void ComporAliadoScript::EnlazaVistaCompartida() {
+    if (atencion) {
+        atencion->vistaCompartida = 1;
+        atencion->miembro = &miembroVista;
+    }
+    if (bicho) bicho->valorD = &miembroVista;
+}
+
+void ComporAliadoScript::DejaVistaCompartida() {
+    if (!(estado & kVistaGlobal)) return;
+    if (g_VistaCompartida.FindGrupo(grupoVista)) g_VistaCompartida.RemoveMiembro(grupoVista, &miembroVista);
+    if (miembroVista.bicho && miembroVista.bicho->valorD == &miembroVista) miembroVista.bicho->valorD = nullptr;
+    if (atencion) {
+        atencion->vistaCompartida = 0;
+        atencion->miembro = nullptr;
+    }
+    miembroVista.bicho = nullptr;
 }
 
 void ComporAliadoScript::OnTeleporta() {
@@ -791,6 +895,11 @@ void ComporAliadoScript::Update() {
     }
     ActualizaFlagsAcciones();
     flagsAcciones &= ~kAccionPostura;
+    // The group sees the person armed with the weapon it holds now.
+    if ((estado & kVistaGlobal) && bicho) {
+        const int32_t arma = disparador ? disparador->GetTipoArma() : 0;
+        miembroVista.tipoArma = arma ? int32_t(GetTipoItemArmaBando(bicho, arma, false, 0)) : 0;
+    }
 }
 
 namespace {
@@ -827,6 +936,15 @@ int ComporAliadoScript::Serializa(int grabar, StreamGrabacion* s) {
     const bool modoValido = (modo >= kModoInicioChusma && modo <= 6) || modo == 8;
     if (p.Sigue() && !grabar && !modoValido) p.Falla("crowd person mode out of range");
     if (!grabar && p.Sigue()) {
+        // A member again: its record stays where the group's block finds it, through the entity.
+        if (estado & kVistaGlobal) {
+            miembroVista.objetivo.Clear();
+            miembroVista.flags = 0;
+            if (!miembroVista.bicho || miembroVista.bicho != bicho)
+                p.Falla("crowd person: shared vision member is not its entity");
+            else
+                EnlazaVistaCompartida();
+        }
         gestorMovimiento = gestorPropio.get();
         if (muerte) muerte->SetGestorMovimiento(gestorMovimiento);
         if (vigilador) vigilador->SetGestorMovimiento(gestorMovimiento);
@@ -926,11 +1044,13 @@ void ComporAliadoScript::SerializaCampos(PasadaCampos& p) {
     bitsPropios = uint64_t(bits[0]) | uint64_t(bits[1]) << 32;
     p.I32(tipoPersona);
     p.U32(estado);
-    p.TextoVacio(); // crowd type
-    // Shared vision membership: group key, the weapon-name pointer (saved as 0 and rebuilt by the
-    // next tick), range; entity; seen target with its position, handling point and byte; last word.
-    p.I32s(3);
-    p.RefVacia();
+    p.Texto(tipoParametrico);
+    // Shared vision membership: group key, weapon kind, range; entity; the seen target travels
+    // empty (the group's own block keeps what its members see) and so does the last word.
+    p.I32(miembroVista.clave);
+    p.I32(miembroVista.tipoArma);
+    p.F32(miembroVista.alcance);
+    p.Ref(miembroVista.bicho);
     p.RefDuenoVacia();
     p.PosVacia();
     p.RefDuenoVacia();
@@ -938,7 +1058,7 @@ void ComporAliadoScript::SerializaCampos(PasadaCampos& p) {
     p.PosVacia();
     p.U8s(1);
     p.I32s(1);
-    p.I32s(1); // vision group
+    p.I32(grupoVista);
     p.U32(flagsInterfaz);
     p.U32(flagsInterfaz2);
     p.U32(flagsSeleccion);

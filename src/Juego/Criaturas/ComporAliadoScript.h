@@ -10,6 +10,7 @@
 #include "Juego/Criaturas/ParapetoChusma.h"
 #include "Juego/Geometria/PosMundo.h"
 #include "Juego/Ordenes/Orden.h"
+#include "Juego/UtilesCompor/VistaCompartida.h"
 #include "utils/ListaEnlazada.h"
 
 #include <cstdint>
@@ -115,6 +116,19 @@ public:
     // Messages 197 and 201 (picked up: hidden, following the carrier's animation) and 198 and 202
     // (put down: shown again, lying tied); a person out of action hands them to death.
     void Transporte(int32_t evento, Bicho* portador);
+    // The weapon and look on attaching: a civilian or a person with inventory keeps its look; else
+    // the weapon ANIMINICIAL names is given (only its item type with ARMA_VIRTUAL; with
+    // EMPIEZA_SIN_ARMA none, and a rifle's model part hidden) and the shooter set up with it. 1 without
+    // a shooter.
+    int InitAspecto();
+    // The same from the crowd type of TIPO_CHUSMA_PARAMETRICO: its animation file and weapon type,
+    // its vision type's amplitudes and lengths; in a shared vision group (VISTA_GLOBAL) the person
+    // joins it. 1 when the type is gone or without a shooter.
+    int InitAspectoParametrico();
+    // Out of its shared vision group, the entity no longer pointing at the membership.
+    void DejaVistaCompartida();
+    // The attention and the entity pointed at the membership.
+    void EnlazaVistaCompartida();
     // Per tick before the mode's work: a script's request to make the person unselectable (221)
     // and a changed weapon (armed or not, and then the person's kinds again).
     void ProcesaCambios();
@@ -246,6 +260,11 @@ public:
     char posHuida[32] = {};
     // ANIMINICIAL: the animation file the person was described with.
     char animInicial[32] = {};
+    // PARAMETRICO: the crowd type's name (TIPO_CHUSMA_PARAMETRICO), and the shared vision group of
+    // VISTA_GLOBAL (GRUPO_VISTA_GLOBAL) with the person's membership of it.
+    char tipoParametrico[32] = {};
+    int32_t grupoVista = 0;
+    MiembroVistaCompartida miembroVista;
     // Ticks left before a received costume goes on (task 14).
     int32_t esperaMontar = 0;
     int32_t tipoPersona = 0;
@@ -387,6 +406,10 @@ public:
     static constexpr uint32_t kInvisibleHastaOrden = 0x8000;
     static constexpr uint32_t kEstadoLiberadoChusma = 0x1000000;
     static constexpr uint32_t kPuedeDisfrazarse = 0x800000;
+    // EMPIEZA_SIN_ARMA; a crowd type found; a member of a shared vision group.
+    static constexpr uint32_t kEmpiezaSinArma = 0x200;
+    static constexpr uint32_t kParametrico = 0x10000;
+    static constexpr uint32_t kVistaGlobal = 0x20000;
     // MINUSVALIDO: no attention, shooter nor watcher.
     static constexpr uint32_t kMinusvalido = 0x4000000;
     // The entity's selection bit of a person to interact with.

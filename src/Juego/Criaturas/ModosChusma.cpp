@@ -33,6 +33,7 @@
 #include "Juego/ObjetosMundo/BancoPosiciones.h"
 #include "Juego/ObjetosMundo/GestorAtropellos.h"
 #include "Juego/ObjetosMundo/GestoresMapa.h"
+#include "Juego/Partida/ConsultasInterfaz.h"
 #include "Juego/Partida/ServiciosPartida.h"
 #include "Juego/Patrullas/UtilesPatrulla.h"
 #include "Juego/Sentidos/Oido.h"
@@ -1867,6 +1868,7 @@ void ComporAliadoScript::Atonta(int32_t duracion) {
     }
     if (vigilador) vigilador->Detener();
     if (bicho) {
+        bicho->SetBitsTipo(bicho->GetBitsTipo() | AtencionChusma::kBitAtontado);
         bicho->tipoIncapacidad = kIncapacidadAtontado;
         bicho->flagsSeleccion &= ~kSeleccionDespierto;
         bicho->SetMotorFlag(0);
@@ -1901,7 +1903,10 @@ void ComporAliadoScript::TickAtontado() {
         case FAT_DESPERTANDO:
             MotorChusmaDespierta(bicho);
             contadorAtontado = LanzaAnimacion(FindIdAnimacion("DESPERTAR_DE_ATONTADO"));
-            if (bicho) bicho->SetIndicador(0);
+            if (bicho) {
+                bicho->SetIndicador(0);
+                bicho->SetBitsTipo(bicho->GetBitsTipo() & ~AtencionChusma::kBitAtontado);
+            }
             faseAtontado = FAT_FIN;
             break;
         default:
@@ -1918,6 +1923,7 @@ void ComporAliadoScript::TickAtontado() {
 void ComporAliadoScript::FinAtontado() {
     if (vigilador) vigilador->ActivaVista();
     if (bicho) {
+        bicho->SetBitsTipo(bicho->GetBitsTipo() & ~AtencionChusma::kBitAtontado);
         bicho->SetMotorFlag(1);
         bicho->flagsSeleccion |= kSeleccionDespierto;
         bicho->SetIndicador(0);
@@ -2060,6 +2066,7 @@ void ComporAliadoScript::CambiaObjeto(int32_t evento, Bicho* item) {
 void ComporAliadoScript::ProcesaCambios() {
     if (estado & kPideNoSeleccionable) {
         estado = (estado & ~(kPideNoSeleccionable | kCombatiente)) | kNoSeleccionable;
+        DeseleccionaBichoInterfaz(bicho);
         AplicaTipoInterfaz(tipoPersona);
         ActualizaInterfaz();
     }

@@ -2,6 +2,7 @@
 // usable weapons, the best weapon and the saved blocks.
 #include "Juego/Disparo/ListaArmas.h"
 
+#include "Juego/Armas/ArmaInventario.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/ContenidoBicho.h"
 #include "Juego/Bichos/DatosEspecificos.h"
@@ -14,8 +15,6 @@
 #include <new>
 
 namespace {
-
-constexpr int32_t kTipoGranadaGranadero = 92;
 
 int32_t PalabraItem(const Bicho* b, int i) { return b && b->datosTipo ? b->datosTipo->palabras[i] : 0; }
 

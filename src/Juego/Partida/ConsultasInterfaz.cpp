@@ -29,3 +29,7 @@ void ActualizaControlTecladoInterfaz() {
 void QuitaBichoMuertoInterfaz(Bicho* b) {
     if (ConsultasInterfaz* c = GetConsultasInterfaz()) c->QuitaBichoMuerto(b);
 }
+
+void DeseleccionaBichoInterfaz(Bicho* b) {
+    if (ConsultasInterfaz* c = GetConsultasInterfaz()) c->DeseleccionaBicho(b);
+}

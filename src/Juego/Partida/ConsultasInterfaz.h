@@ -15,6 +15,8 @@ struct ConsultasInterfaz {
     virtual void ActualizaControlTeclado() {}
     // A character died: it leaves the selection groups.
     virtual void QuitaBichoMuerto(Bicho*) {}
+    // The entity leaves the current selection (a panel showing it alone closes).
+    virtual void DeseleccionaBicho(Bicho*) {}
     virtual ~ConsultasInterfaz() = default;
 };
 
@@ -29,3 +31,4 @@ void EmpiezaControlTecladoInterfaz(Bicho* b);
 void TerminaControlTecladoInterfaz(Bicho* b);
 void ActualizaControlTecladoInterfaz();
 void QuitaBichoMuertoInterfaz(Bicho* b);
+void DeseleccionaBichoInterfaz(Bicho* b);

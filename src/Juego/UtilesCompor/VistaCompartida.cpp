@@ -190,6 +190,9 @@ void VistaCompartida::RemoveMiembro(int32_t clave, MiembroVistaCompartida* m) {
     if (!g || !m || !g->miembros.Contiene(m)) return;
     Suelta(g, m);
     g->miembros.RemoveElemento(m);
+    // No record keeps a member that left as one of its seers.
+    for (IteradorLista<VistoCompartido*> it(g->vistos); !it.IsFin(); it.Next())
+        while (it.Get()->videntes.Contiene(m)) it.Get()->videntes.RemoveElemento(m);
 }
 
 bool VistaCompartida::Comparte(int32_t clave, const Objetivo& objetivo, MiembroVistaCompartida* m) {

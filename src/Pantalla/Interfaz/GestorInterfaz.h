@@ -118,6 +118,7 @@ public:
     void QuitaBichoMuerto(Bicho* b) override {
         if (gruposSeleccion) gruposSeleccion->RemoveBicho(b);
     }
+    void DeseleccionaBicho(Bicho* b) override { QuitaBicho(b); }
     Bicho* GetBichoActivo() const;
     PanelChusma* GetPanelChusma() const { return chusma.get(); }
     int32_t GetNumLotes() const { return int32_t(lotes.size()); }

@@ -38,6 +38,8 @@ protected:
         b.interfaz = &interfaz;
         b.compor = &persona;
         ASSERT_EQ(persona.Init(nullptr), 0);
+        // A person with inventory, which attaches without a shooter.
+        persona.tipoPersona = 10;
         paso = static_cast<ASCambiarPostura*>(RegistroAS::Create("ASCambiarPostura"));
         ASSERT_NE(paso, nullptr);
         ASSERT_EQ(paso->Init(nullptr), 0);

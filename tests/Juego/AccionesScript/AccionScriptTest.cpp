@@ -257,7 +257,7 @@ struct ReceptorPasosPrueba : Compor {
 };
 
 constexpr const char* kAccionesPasosChusma =
-    "[ .ACCIONES ( ( ASGoTo [ ] ) ( ASCambiarPostura [ ] ) ( ASUsarEscala [ ] ) "
+    "[ .CIVIL_CON_INVENTARIO 1 .ACCIONES ( ( ASGoTo [ ] ) ( ASCambiarPostura [ ] ) ( ASUsarEscala [ ] ) "
     "( ASUsarRadio [ ] ) ( ASActuarSobre [ .TOKENS_ACTUA_SOBRE ( RADIO1 NADIE ) ] ) ) ]";
 
 class PasosChusma : public ::testing::Test {

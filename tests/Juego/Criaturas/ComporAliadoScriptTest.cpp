@@ -17,6 +17,7 @@
 #include "Juego/Motores/Motor.h"
 #include "Juego/ObjetosMundo/PuntosHuidaDisimulo.h"
 #include "Juego/Bichos/PlantillaOrden.h"
+#include "Juego/Partida/ConsultasInterfaz.h"
 #include "Juego/Partida/ServiciosPartida.h"
 #include "Juego/Comportamientos/MensajesCompor.h"
 #include "Juego/Bichos/TablasBicho.h"
@@ -115,6 +116,8 @@ protected:
     void SetUp() override {
         InitTipoAccionScript();
         persona.Init(nullptr);
+        // A person with inventory, which attaches without a shooter.
+        persona.tipoPersona = 10;
     }
     void TearDown() override {
         // The fixture's steps are not the registry's: take them out before the person releases.
@@ -308,7 +311,8 @@ protected:
         g_Mundo = &mundo;
         ASSERT_EQ(parser.Init(), 0);
         DocumentoMsb* d = parser.ParseTexto(
-            "[ .ACCIONES ( ( ASGoTo [ ] ) ( ASUsarRadio [ ] ) ( ASAbrirPuertaInterior [ ] ) ) ]", nullptr);
+            "[ .CIVIL_CON_INVENTARIO 1 .ACCIONES ( ( ASGoTo [ ] ) ( ASUsarRadio [ ] ) ( ASAbrirPuertaInterior [ ] ) ) ]",
+            nullptr);
         ASSERT_NE(d, nullptr);
         ASSERT_EQ(persona.Init(d->GetRaiz()), 0);
         parser.FreeDocumento(d);
@@ -1677,8 +1681,9 @@ TEST_F(CuracionChusma, HeridoEmpiezaMuriendoYSeGraba) {
         uint8_t herido;
         int32_t tarea;
     };
-    for (const Caso c : {Caso{"[ .SMITH 1 ]", 1, 5}, Caso{"[ .CIVIL 1 ]", 0, 1}, Caso{"[ .SOLDADO_ALIADO 1 ]", 0, 1},
-                         Caso{"[ .SMITH 1 .EMPIEZA_ATADO 1 ]", 1, 10}}) {
+    for (const Caso c : {Caso{"[ .SMITH 1 .DISPARADOR [ ] ]", 1, 5}, Caso{"[ .CIVIL 1 ]", 0, 1},
+                         Caso{"[ .SOLDADO_ALIADO 1 .DISPARADOR [ ] ]", 0, 1},
+                         Caso{"[ .SMITH 1 .EMPIEZA_ATADO 1 .DISPARADOR [ ] ]", 1, 10}}) {
         SCOPED_TRACE(c.descripcion);
         persona.gestorMovimiento = persona.gestorPropio.get();
         persona.QuitaBicho();
@@ -1695,7 +1700,7 @@ TEST_F(CuracionChusma, HeridoEmpiezaMuriendoYSeGraba) {
     }
     persona.gestorMovimiento = persona.gestorPropio.get();
     persona.QuitaBicho();
-    ASSERT_EQ(persona.Init(Nodo("[ .SMITH 1 ]")), 0);
+    ASSERT_EQ(persona.Init(Nodo("[ .SMITH 1 .DISPARADOR [ ] ]")), 0);
     ASSERT_EQ(persona.SetBicho(&b), 0);
     persona.gestorMovimiento = &gm;
     persona.eventoCuracion = kCuracion;
@@ -1827,12 +1832,23 @@ TEST_F(CuracionChusma, MensajesDeConsultaEventosYObjetos) {
         EXPECT_FALSE(persona.estado & ComporAliadoScript::kArmaCambiada);
     }
 
-    // 221: on the next tick the person is out of the selection for good and no longer fights.
+    // 221: on the next tick the person is out of the selection for good and no longer fights; the
+    // interface lets it go from the selection it is in.
+    struct InterfazQueDeselecciona : ConsultasInterfaz {
+        bool IsSeleccionMultiple() const override { return false; }
+        void DeseleccionaBicho(Bicho* x) override { deseleccionados.push_back(x); }
+        std::vector<Bicho*> deseleccionados;
+    } interfaz;
+    SetConsultasInterfaz(&interfaz);
     persona.estado |= ComporAliadoScript::kCombatiente;
     b.flagsSeleccion = 0x50;
     persona.Mensaje(221, 0);
     EXPECT_EQ(b.flagsSeleccion, 0x50u);
+    EXPECT_TRUE(interfaz.deseleccionados.empty());
     persona.Update();
+    persona.Update();
+    EXPECT_EQ(interfaz.deseleccionados, std::vector<Bicho*>{&b}) << "once, on the tick after the message";
+    SetConsultasInterfaz(nullptr);
     EXPECT_EQ(b.flagsSeleccion, 0u);
     EXPECT_TRUE(persona.estado & ComporAliadoScript::kNoSeleccionable);
     EXPECT_FALSE(persona.estado & (ComporAliadoScript::kCombatiente | ComporAliadoScript::kPideNoSeleccionable));
@@ -2167,7 +2183,7 @@ protected:
     void SetUp() override {
         CombateChusma::SetUp();
         persona.QuitaBicho();
-        ASSERT_EQ(persona.Init(Nodo("[ .EMPIEZA_ATADO 1 ]")), 0);
+        ASSERT_EQ(persona.Init(Nodo("[ .EMPIEZA_ATADO 1 .DISPARADOR [ ] ]")), 0);
         ASSERT_EQ(persona.SetBicho(&b), 0);
         persona.gestorMovimiento = &gm;
         persona.Update();
@@ -2321,11 +2337,17 @@ TEST_F(ScriptChusma, AtontadoYSegundoAtontamiento) {
         EXPECT_EQ(b.tipoIncapacidad, 4);
         EXPECT_EQ(persona.faseAtontado, 1);
         EXPECT_FALSE(b.flagsSeleccion & 0x40u);
+        EXPECT_TRUE(b.GetBitsTipo() & AtencionChusma::kBitAtontado);
         int ticks = 0;
         while (persona.modo == 6 && ticks < 50) {
             persona.Update();
             ticks++;
+            // Seen as stunned until it starts waking.
+            if (persona.modo == 6) {
+                EXPECT_EQ(bool(b.GetBitsTipo() & AtencionChusma::kBitAtontado), persona.faseAtontado < 6) << ticks;
+            }
         }
+        EXPECT_FALSE(b.GetBitsTipo() & AtencionChusma::kBitAtontado);
         if (extra == 0) {
             base = ticks;
             EXPECT_GE(base, 4);
@@ -2359,6 +2381,10 @@ TEST_F(ScriptChusma, AtontadoYSegundoAtontamiento) {
     persona.Mensaje(4, reinterpret_cast<intptr_t>(&o));
     EXPECT_EQ(persona.modo, 6);
     logico.actual = 0;
+    // Taken out of the stun before waking, it is no longer seen as stunned.
+    EXPECT_TRUE(b.GetBitsTipo() & AtencionChusma::kBitAtontado);
+    persona.IniciaAutonomo();
+    EXPECT_FALSE(b.GetBitsTipo() & AtencionChusma::kBitAtontado);
 }
 
 // A hit is handed to death and the attention and judged on the next tick; a child, or an entity
@@ -2443,7 +2469,7 @@ TEST_F(ScriptChusma, GrabacionAtontado) {
 // message 205 it plays its release and goes back to its own life.
 TEST_F(ScriptChusma, PresoAtadoHastaQueLoLiberan) {
     persona.QuitaBicho();
-    ASSERT_EQ(persona.Init(Nodo("[ .EMPIEZA_ATADO 1 ]")), 0);
+    ASSERT_EQ(persona.Init(Nodo("[ .EMPIEZA_ATADO 1 .DISPARADOR [ ] ]")), 0);
     EXPECT_EQ(persona.tipoPersona, 4);
     ASSERT_EQ(persona.SetBicho(&b), 0);
     persona.gestorMovimiento = &gm;
@@ -2945,14 +2971,14 @@ TEST_F(ScriptChusma, TipoInterfazPorClase) {
         persona.estado = c.estado;
         persona.flagsSeleccion = c.seleccionAntes;
         persona.flagsInterfaz = 0x1234;
-        persona.herido = 0;
+        b.flagsHerido = 0;
         persona.AplicaTipoInterfaz(c.tipo);
         EXPECT_EQ(persona.bitsPropios, c.propios);
         EXPECT_EQ(persona.flagsInterfaz, c.interfaz);
         EXPECT_EQ(persona.flagsInterfaz2, 0u);
         EXPECT_EQ(persona.flagsSeleccion, c.seleccion);
         EXPECT_EQ(persona.estado, c.estadoDespues);
-        EXPECT_EQ(persona.herido, c.tipo == 6 ? 1 : 0);
+        EXPECT_EQ(b.flagsHerido, c.tipo == 6 ? Bicho::kHerido : 0);
     }
     // Into the entity: the kind mask, the selection word (none while unselectable, an enemy's side
     // bit added, the stabbable and interactable bits kept), the vision's mask.
@@ -2997,7 +3023,7 @@ TEST_F(ScriptChusma, AliadoInvisibleHastaSuPrimeraOrden) {
     Bicho otro{"ALIADO1"};
     otro.poligono = &pol;
     ComporAliadoScript p;
-    ASSERT_EQ(p.Init(Nodo("[ .SOLDADO_ALIADO 1 .EMPIEZA_INVISIBLE 1 ]")), 0);
+    ASSERT_EQ(p.Init(Nodo("[ .SOLDADO_ALIADO 1 .EMPIEZA_INVISIBLE 1 .DISPARADOR [ ] ]")), 0);
     ASSERT_EQ(p.SetBicho(&otro), 0);
     EXPECT_EQ(otro.GetBitsTipo(), 0u);
     p.ProcesaCambios();

@@ -193,7 +193,7 @@ TEST_F(RepresentacionChusma, AtontadoYEmpujadoJueganSuCaida) {
 // A tied prisoner shows its tied pose; freed (205), it plays its freeing to the end before it is a
 // free person.
 TEST_F(RepresentacionChusma, AtadoJuegaSuPoseYSuLiberacion) {
-    ASSERT_NO_FATAL_FAILURE(Carga("[ .EMPIEZA_ATADO 1 ]"));
+    ASSERT_NO_FATAL_FAILURE(Carga("[ .EMPIEZA_ATADO 1 .DISPARADOR [ ] ]"));
     ASSERT_EQ(persona.tareaAuto, 10);
     EXPECT_TRUE(Juega("ESTAR_ATADO"));
     persona.Mensaje(205, 0);
@@ -208,7 +208,7 @@ TEST_F(RepresentacionChusma, AtadoJuegaSuPoseYSuLiberacion) {
 // A wounded person (SMITH) plays its dying; healed (111), it lets the dying play end, plays its
 // healing and only then goes back to its own life.
 TEST_F(RepresentacionChusma, HeridoJuegaSuAgoniaYSuCuracion) {
-    ASSERT_NO_FATAL_FAILURE(Carga("[ .SMITH 1 ]"));
+    ASSERT_NO_FATAL_FAILURE(Carga("[ .SMITH 1 .DISPARADOR [ ] ]"));
     ASSERT_EQ(persona.tareaAuto, 5);
     persona.Update();
     EXPECT_TRUE(Juega("MORIBUNDO"));

@@ -452,6 +452,12 @@ TEST_F(EntradaInterfaz, QuitarUnPersonajeYSeleccionarPorIndice) {
     EXPECT_EQ(gi->GetPanelActivo(), PanelDe(comando));
     gi->QuitaBicho(&comando);
     EXPECT_EQ(gi->GetPanelActivo(), nullptr);
+    // The simulation's request to let an entity go takes the same way.
+    gi->SeleccionaPanel(PanelDe(espia), false, false);
+    static_cast<ConsultasInterfaz&>(*gi).DeseleccionaBicho(&comando);
+    EXPECT_EQ(gi->GetPanelActivo(), PanelDe(espia));
+    static_cast<ConsultasInterfaz&>(*gi).DeseleccionaBicho(&espia);
+    EXPECT_EQ(gi->GetPanelActivo(), nullptr);
 
     gi->SeleccionaComando(GetIndiceComandoToken("ESPIA"));
     EXPECT_EQ(gi->GetPanelActivo(), PanelDe(espia));
