@@ -509,7 +509,8 @@ bool Programa::AplicaOpciones() {
     if (g_OpcionesLinea->Existe("NoDraw")) g_GestorAplicacion->dibujar = false;
     if (g_OpcionesLinea->Existe("NoLimitedFps")) g_GestorAplicacion->limitarFps = false;
     // The developer's invisibility (Ctrl+V) from the first tick: the enemy side sees and hears nothing.
-    if (g_OpcionesLinea->Existe("Invisible")) g_GestorAplicacion->invisible = g_GestorAplicacion->invisibleForzado = true;
+    if (g_OpcionesLinea->Existe("Invisible"))
+        g_GestorAplicacion->invisible = g_GestorAplicacion->invisibleForzado = true;
     if (g_OpcionesLinea->Existe("PruebasTef")) g_GestorAplicacion->PideEstadoPruebas();
     if (g_OpcionesLinea->Existe("PruebasDunrave")) g_GestorAplicacion->PideMenuInicial();
     if (g_OpcionesLinea->Existe("PruebasMarlix")) g_GestorAplicacion->pruebasFlip = true;

@@ -414,8 +414,8 @@ TEST(EjecucionDesarrollo, CargadaMuestraLasRafagasYLasVidas) {
         std::istringstream w(c);
         std::string sav, bmp;
         w >> sav >> bmp;
-        r = EjecutaProceso(KSTV_BINARIO, {"-CargaPartida", sav, "-Ticks", "0", "-Captura", bmp}, dir.Ruta(), entorno,
-                           0, 15, 300);
+        r = EjecutaProceso(KSTV_BINARIO, {"-CargaPartida", sav, "-Ticks", "0", "-Captura", bmp}, dir.Ruta(), entorno, 0,
+                           15, 300);
         ASSERT_EQ(r.codigo, 0) << r.salida;
     }
     const std::string guardada = LeeFichero(dir / "a.bmp"), cargada = LeeFichero(dir / "b.bmp"),

@@ -212,7 +212,8 @@ uint32_t AnguloHaciaPuntoPantalla(const GEProyeccion& proyeccion, const Vec2& pa
     Vec3 p;
     proyeccion.Desproyecta(p, pantalla, pos[2]);
     // Half a turn is 2^31; atan2 stays within it, so the value fits a 64-bit integer.
-    double v = std::atan2(double(p.y) - double(pos[1]), double(p.x) - double(pos[0])) * (2147483648.0 / 3.14159265358979323846);
+    double v = std::atan2(double(p.y) - double(pos[1]), double(p.x) - double(pos[0])) *
+               (2147483648.0 / 3.14159265358979323846);
     return uint32_t(int64_t(v));
 }
 

@@ -171,8 +171,8 @@ int SerializaPartidaMundo(int grabar, StreamGrabacion* s) {
 // The tagged parts after the fixed ones, each its tag, a 32-bit length and that many bytes:
 // "APLZ", the world's waiting polygon changes, "ANIM", the animators' start bits, "EVMU", the
 // world's records of coming explosions, "AGUA", the water's ripples, "PART", the particles,
-// "RAFA", the projectiles' bursts, "CARA", the items panel's faces, "TICK", the world's tick count, "PASO", the footstep generator,
-// and while a developer walk runs "CAMI".
+// "RAFA", the projectiles' bursts, "CARA", the items panel's faces, "TICK", the world's tick count, "PASO", the
+// footstep generator, and while a developer walk runs "CAMI".
 void EscribeParte(StreamGrabacion& w, const char* etiqueta, const uint8_t* datos, uint32_t n) {
     char t[4];
     std::memcpy(t, etiqueta, 4);

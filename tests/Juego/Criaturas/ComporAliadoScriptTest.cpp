@@ -310,9 +310,9 @@ protected:
         anterior = g_Mundo;
         g_Mundo = &mundo;
         ASSERT_EQ(parser.Init(), 0);
-        DocumentoMsb* d = parser.ParseTexto(
-            "[ .CIVIL_CON_INVENTARIO 1 .ACCIONES ( ( ASGoTo [ ] ) ( ASUsarRadio [ ] ) ( ASAbrirPuertaInterior [ ] ) ) ]",
-            nullptr);
+        DocumentoMsb* d = parser.ParseTexto("[ .CIVIL_CON_INVENTARIO 1 .ACCIONES ( ( ASGoTo [ ] ) ( ASUsarRadio [ ] ) "
+                                            "( ASAbrirPuertaInterior [ ] ) ) ]",
+                                            nullptr);
         ASSERT_NE(d, nullptr);
         ASSERT_EQ(persona.Init(d->GetRaiz()), 0);
         parser.FreeDocumento(d);
