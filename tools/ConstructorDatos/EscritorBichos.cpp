@@ -446,7 +446,7 @@ std::string TextoBichosDemo() {
            "    .VOLCOLISION ( Cilindro [ .RADIO 12 .ALTURA 60 ] ) .TIPOCOLISION PEATON .ZONASELECCION ( )\n"
            "    .MOTOR ( MotorPeaton [ ] )\n"
            "    .COMPORTAMIENTO ( ComporAliadoScript [ .CIVIL 1 .POSTURA_INICIAL NORMAL .SOY_NINO 0 .HUIDA_LOCAL 0\n"
-           "      .ANIMINICIAL \"\" .EMPIEZA_INVISIBLE 0 .MINUSVALIDO 0\n"
+           "      .ANIMINICIAL \"\" .EMPIEZA_INVISIBLE 0 .EMPIEZA_SIN_ARMA 0 .PARAMETRICO 0 .MINUSVALIDO 0\n"
            "      .EVENTO_CURACION \"\" .EVENTO_AL_SER_LIBERADO \"\" .INTERACTUABLE 0\n"
            "      .NO_MANEJABLE_HASTA_INTERACTUAR 0 .PUEDO_DISFRAZARME 0 .GESTOR_MOVIMIENTO [ ]\n"
            "      .ACCIONES ( ( ASGoTo [ ] ) )\n"
