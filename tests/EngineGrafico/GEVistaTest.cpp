@@ -432,19 +432,42 @@ void GrabaReferencia(const std::vector<uint16_t>& px) {
     f.write(reinterpret_cast<const char*>(z.data()), std::streamsize(n));
 }
 
+// The demo's first scene and its tiles (and its water, when asked) written in the folder, and the
+// loader queued on the tiles.
+bool PreparaEscenaDemo(const FicherosTemporales& tmp, tiles_prueba::CargadorPrueba& cargador, bool agua) {
+    std::vector<uint8_t> b = EscribeEscena(EscenaDemo(2));
+    std::vector<uint8_t> t = EscribeFicheroTiles(FicheroTilesDemo(2));
+    if (!EscribeFicheroDatos(tmp.Dir() / "PUERTO1.ESC", b.data(), b.size()) ||
+        !EscribeFicheroDatos(tmp.Dir() / "PUERTO1.FCD", t.data(), t.size()))
+        return false;
+    if (agua) {
+        std::vector<uint8_t> a = EscribeAgua(AguaDemo(false));
+        if (!EscribeFicheroDatos(tmp.Dir() / "PUERTO1.H2O", a.data(), a.size())) return false;
+    }
+    return cargador.CreaCola(GECargadorDinamico::kTamanoColaPartida) &&
+           cargador.AddFichero(1, (tmp.Dir() / "PUERTO1.FCD").c_str(), nullptr);
+}
+
+// Draws the view frame by frame, the loader stepping, until its tile cache is ready; "frames"
+// counts the frames drawn.
+bool EsperaVistaPreparada(GEVista* v, tiles_prueba::CargadorPrueba& cargador, Lienzo& l, int& frames) {
+    return tiles_prueba::EsperaHasta([&] {
+        frames++;
+        v->Update(0);
+        cargador.Update(0);
+        v->Render(l.area, frames, nullptr);
+        return v->IsPreparada();
+    });
+}
+
 } // namespace
 
 // KSTV_REFERENCIAS=1 writes the reference instead of comparing (and /tmp/puerto_vista0.bmp to look at).
 TEST(GEVista, LaDemoPorElCargadorIgualALaReferencia) {
     FicherosTemporales tmp;
     ServiciosEscenaPrueba servicios;
-    std::vector<uint8_t> b = EscribeEscena(EscenaDemo(2));
-    ASSERT_TRUE(EscribeFicheroDatos(tmp.Dir() / "PUERTO1.ESC", b.data(), b.size()));
-    std::vector<uint8_t> t = EscribeFicheroTiles(FicheroTilesDemo(2));
-    ASSERT_TRUE(EscribeFicheroDatos(tmp.Dir() / "PUERTO1.FCD", t.data(), t.size()));
     tiles_prueba::CargadorPrueba cargador;
-    ASSERT_TRUE(cargador.CreaCola(GECargadorDinamico::kTamanoColaPartida));
-    ASSERT_TRUE(cargador.AddFichero(1, (tmp.Dir() / "PUERTO1.FCD").c_str(), nullptr));
+    ASSERT_TRUE(PreparaEscenaDemo(tmp, cargador, false));
     GEEscena e;
     ASSERT_EQ(e.Carga("PUERTO1.ESC", 1, "", "", "", &cargador, 1), 0);
     GEVista* v = e.CreaVista();
@@ -460,13 +483,7 @@ TEST(GEVista, LaDemoPorElCargadorIgualALaReferencia) {
     PonSprite(e, 1, Vec3{150.0f, -60.0f, 0.0f}, 0xFFE0); // by the basin
     Lienzo l;
     int frames = 0;
-    ASSERT_TRUE(tiles_prueba::EsperaHasta([&] {
-        frames++;
-        v->Update(0);
-        cargador.Update(0);
-        v->Render(l.area, frames, nullptr);
-        return v->IsPreparada();
-    }));
+    ASSERT_TRUE(EsperaVistaPreparada(v, cargador, l, frames));
     l.Llena(0);
     v->Render(l.area, frames + 1, nullptr);
     std::vector<uint16_t> px = l.Pixeles();
@@ -499,12 +516,6 @@ TEST(GEVista, LaDemoPorElCargadorIgualALaReferencia) {
 TEST(GEVista, ElAguaTomaLaPaletaNocturnaDeNoche) {
     FicherosTemporales tmp;
     ServiciosEscenaPrueba servicios;
-    std::vector<uint8_t> b = EscribeEscena(EscenaDemo(2));
-    ASSERT_TRUE(EscribeFicheroDatos(tmp.Dir() / "PUERTO1.ESC", b.data(), b.size()));
-    std::vector<uint8_t> t = EscribeFicheroTiles(FicheroTilesDemo(2));
-    ASSERT_TRUE(EscribeFicheroDatos(tmp.Dir() / "PUERTO1.FCD", t.data(), t.size()));
-    std::vector<uint8_t> a = EscribeAgua(AguaDemo(false));
-    ASSERT_TRUE(EscribeFicheroDatos(tmp.Dir() / "PUERTO1.H2O", a.data(), a.size()));
     std::vector<PaletaGrl> paletas(1);
     paletas[0].nombre = "ROJA";
     for (int i = 0; i < 256; i++) paletas[0].rgb.insert(paletas[0].rgb.end(), {255, 0, 0});
@@ -513,8 +524,7 @@ TEST(GEVista, ElAguaTomaLaPaletaNocturnaDeNoche) {
     ASSERT_EQ(libreria.CargaDeStream(&grl), 0);
     servicios.libreria = &libreria;
     tiles_prueba::CargadorPrueba cargador;
-    ASSERT_TRUE(cargador.CreaCola(GECargadorDinamico::kTamanoColaPartida));
-    ASSERT_TRUE(cargador.AddFichero(1, (tmp.Dir() / "PUERTO1.FCD").c_str(), nullptr));
+    ASSERT_TRUE(PreparaEscenaDemo(tmp, cargador, true));
     GEEscena e;
     ASSERT_EQ(e.Carga("PUERTO1.ESC", 1, "PUERTO1.H2O", "roja", "", &cargador, 1), 0);
     ASSERT_NE(e.paletaAguaNoche, nullptr);
@@ -524,13 +534,7 @@ TEST(GEVista, ElAguaTomaLaPaletaNocturnaDeNoche) {
     Dimensiona(*v, 640, 480);
     Lienzo l;
     int frames = 0;
-    ASSERT_TRUE(tiles_prueba::EsperaHasta([&] {
-        frames++;
-        v->Update(0);
-        cargador.Update(0);
-        v->Render(l.area, frames, nullptr);
-        return v->IsPreparada();
-    }));
+    ASSERT_TRUE(EsperaVistaPreparada(v, cargador, l, frames));
     const GEImagenFondoRLE* imagen = e.GetPuntoVista(0)->imagenRLE;
     ASSERT_TRUE(imagen && imagen->agua && !imagen->agua->empty());
     auto Rojos = [&] {
@@ -583,15 +587,8 @@ TEST_F(VistaDemo, CapasDeDepuracion) {
 TEST(GEVista, LeeElFondoDeLaCacheDeTiles) {
     FicherosTemporales tmp;
     ServiciosEscenaPrueba servicios;
-    std::vector<uint8_t> b = EscribeEscena(EscenaDemo(2));
-    ASSERT_TRUE(EscribeFicheroDatos(tmp.Dir() / "PUERTO1.ESC", b.data(), b.size()));
-    std::vector<uint8_t> t = EscribeFicheroTiles(FicheroTilesDemo(2));
-    ASSERT_TRUE(EscribeFicheroDatos(tmp.Dir() / "PUERTO1.FCD", t.data(), t.size()));
-    std::vector<uint8_t> a = EscribeAgua(AguaDemo(false));
-    ASSERT_TRUE(EscribeFicheroDatos(tmp.Dir() / "PUERTO1.H2O", a.data(), a.size()));
     tiles_prueba::CargadorPrueba cargador;
-    ASSERT_TRUE(cargador.CreaCola(GECargadorDinamico::kTamanoColaPartida));
-    ASSERT_TRUE(cargador.AddFichero(1, (tmp.Dir() / "PUERTO1.FCD").c_str(), nullptr));
+    ASSERT_TRUE(PreparaEscenaDemo(tmp, cargador, true));
     GEEscena e;
     ASSERT_EQ(e.Carga("PUERTO1.ESC", 1, "PUERTO1.H2O", "", "", &cargador, 1), 0);
     GEVista* v = e.CreaVista();
@@ -600,13 +597,7 @@ TEST(GEVista, LeeElFondoDeLaCacheDeTiles) {
     Dimensiona(*v, 640, 480);
     Lienzo l;
     int frames = 0;
-    ASSERT_TRUE(tiles_prueba::EsperaHasta([&] {
-        frames++;
-        v->Update(0);
-        cargador.Update(0);
-        v->Render(l.area, frames, nullptr);
-        return v->IsPreparada();
-    }));
+    ASSERT_TRUE(EsperaVistaPreparada(v, cargador, l, frames));
     ASSERT_EQ(v->escala, 1.0f);
     ASSERT_EQ(v->cache->razon, 1.0f);
     ASSERT_EQ(v->origen.x, std::floor(v->origen.x));
