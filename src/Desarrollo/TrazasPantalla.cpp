@@ -7,7 +7,6 @@
 #include "Juego/Partida/EstadoPartida.h"
 #include "LibreriaGrafica/GEAreaDibujo.h"
 #include "Main/GestorAplicacion.h"
-#include "Main/SelloVersion.h"
 #include "Menus/Perfiles.h"
 #include "Red/PartidaRed.h"
 #include "utils/DispositivoJoystick.h"
@@ -74,7 +73,7 @@ void TrazaFps(int32_t, GEAreaDibujo& area, int32_t) {
     d.fps = g_GestorAplicacion->GetFramesPorSegundo();
     d.msFrame = g_GestorAplicacion->GetTiempoFrame();
     d.vuelta = g_SupraInterfaz ? g_SupraInterfaz->GetVueltaPrograma() : 0;
-    d.version = GetSelloEjecutable();
+    d.version = g_GestorAplicacion->GetSello();
     d.adaptativo = !g_Opciones || g_Opciones->GetFrameadoAdaptativo();
     d.dibujosPor25 = g_GestorAplicacion->GetTemporizacion().K;
     d.intervaloSalto = g_GestorAplicacion->GetTemporizacion().N;

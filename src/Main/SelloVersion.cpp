@@ -1,22 +1,6 @@
 // The build stamp.
 #include "Main/SelloVersion.h"
 
-#include <array>
-
-namespace {
-
-// A stamping step after linking would fill the block; this build was not stamped.
-constexpr std::array<uint8_t, kTamanoSello> BloqueSinSellar() {
-    std::array<uint8_t, kTamanoSello> b{};
-    for (uint8_t& c : b) c = '_';
-    return b;
-}
-constexpr std::array<uint8_t, kTamanoSello> kBloqueSello = BloqueSinSellar();
-
-constexpr const char* kSelloPlano = "\t900[Kestrovan HD dev] " __DATE__ " " __TIME__ " ";
-
-} // namespace
-
 const char* DescifraSello(const uint8_t* bloque, char* salida) {
     bool sellado = false;
     for (int32_t i = 0; i < kTamanoSello; ++i) sellado |= bloque[i] != '_';
@@ -26,8 +10,11 @@ const char* DescifraSello(const uint8_t* bloque, char* salida) {
     return salida;
 }
 
+std::string SelloPlano(const char* fecha) { return std::string("\t900[Kestrovan HD dev] ") + fecha + " "; }
+
 const char* GetSelloEjecutable() {
     static char texto[kTamanoSello];
-    const char* s = DescifraSello(kBloqueSello.data(), texto);
-    return s ? s : kSelloPlano;
+    static const std::string plano = SelloPlano(g_FechaSello);
+    const char* s = DescifraSello(g_BloqueSello, texto);
+    return s ? s : plano.c_str();
 }
