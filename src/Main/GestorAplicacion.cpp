@@ -273,6 +273,40 @@ AvisosVisoresJuego avisosVisoresJuego;
 
 } // namespace
 
+namespace {
+
+// The data files' version: the global parameter VERSION_DATOS, 0 when the data has none.
+int32_t LeeVersionDatos() {
+    return g_ParametrosGlobales ? g_ParametrosGlobales->GetParametroInt("VERSION_DATOS", 0) : 0;
+}
+
+// The main viewer of the running game screen, null when there is none.
+Visor* VisorPrincipalOverlays() {
+    GestorVisores* g = g_SupraInterfaz ? g_SupraInterfaz->GetGestorVisores() : nullptr;
+    return g ? g->GetVisorPrincipal() : nullptr;
+}
+
+void CopiaOverlays(ListaEnlazada<ElementoOverlay>& lista, std::vector<ElementoOverlay>& copia) {
+    copia.clear();
+    for (IteradorLista<ElementoOverlay> it(lista); !it.IsFin(); it.Next()) copia.push_back(it.Get());
+}
+
+} // namespace
+
+void GestorAplicacion::GuardaOverlays() {
+    overlaysGuardados_.clear();
+    overlaysVisorGuardados_.clear();
+    if (g_SupraInterfaz) CopiaOverlays(g_SupraInterfaz->overlays, overlaysGuardados_);
+    if (Visor* v = VisorPrincipalOverlays()) CopiaOverlays(v->overlays, overlaysVisorGuardados_);
+}
+
+void GestorAplicacion::RestauraOverlays() {
+    if (!g_SupraInterfaz) return;
+    for (const ElementoOverlay& o : overlaysGuardados_) g_SupraInterfaz->AddOverlay(o.id, o.valor);
+    if (Visor* v = VisorPrincipalOverlays())
+        for (const ElementoOverlay& o : overlaysVisorGuardados_) v->AddOverlay(o.id, o.valor);
+}
+
 int GestorAplicacion::InitEstados() {
     if (iniciado_) Libera();
     for (bool& b : interruptores_) b = false;
@@ -292,6 +326,10 @@ int GestorAplicacion::InitEstados() {
     interfazConsolas_ = g_ParametrosGlobales && g_ParametrosGlobales->interfazConsolas;
     modoEspecial_ = g_Opciones && g_Opciones->GetEspecial();
     if (modoEspecial_) interruptores_[2] = true;
+    versionDatosEsperada_ = 2;
+    versionDatos_ = LeeVersionDatos();
+    overlaysGuardados_.clear();
+    overlaysVisorGuardados_.clear();
 
     // Fonts, quartermaster graphics and cursors: none of these failures fails the manager.
     CargaFuentesAplicacion(g_ConfigFuentes && g_ConfigFuentes->idiomaOriental);
@@ -826,6 +864,7 @@ void GestorAplicacion::NuevaSupraInterfaz() {
 
 void GestorAplicacion::CargaMisionImpl(const char* directorio, const char* nombre, bool red, bool reinicio,
                                        bool previa) {
+    GuardaOverlays();
     NuevaSupraInterfaz();
     if (!g_SupraInterfaz || g_SupraInterfaz->LoadMision(directorio ? directorio : "", nombre ? nombre : "") != 0) {
         DestruyeObjeto(g_SupraInterfaz);
@@ -869,6 +908,7 @@ void GestorAplicacion::CargaMisionImpl(const char* directorio, const char* nombr
         if (tutorial && *tutorial) EntraTutorial(tutorial);
         if (!(briefing && *briefing) && !(tutorial && *tutorial)) CambiaEstado(objetivo);
     }
+    RestauraOverlays();
     SetEntrada(true);
 }
 
@@ -979,6 +1019,7 @@ void GestorAplicacion::OnFinReproduccion() {
 }
 
 void GestorAplicacion::CargaPartida(const char* fichero) {
+    GuardaOverlays();
     NuevaSupraInterfaz();
     if (!g_SupraInterfaz || g_SupraInterfaz->LoadPartida(fichero ? fichero : "") != 0) {
         // The player is told which file was refused; a run without a player has said it already.
@@ -997,6 +1038,7 @@ void GestorAplicacion::CargaPartida(const char* fichero) {
     int32_t objetivo = IsRed() ? ESTADO_JUEGO_RED : ESTADO_JUEGO;
     estados_[objetivo]->OnPartidaCargada();
     CambiaEstado(objetivo);
+    RestauraOverlays();
     g_VentanaInventario = CreaObjeto<VentanaInventario>();
     if (g_VentanaInventario && g_VentanaInventario->Load() != 0) DestruyeObjeto(g_VentanaInventario);
     CreaVentanaManual(nullptr, nullptr);

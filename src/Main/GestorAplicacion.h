@@ -8,12 +8,14 @@
 #include "Pantalla/SupraInterfaz/ServiciosPantalla.h"
 #include "Main/ServiciosMisionAplicacion.h"
 #include "Main/TemporizacionFrames.h"
+#include "Pantalla/SupraInterfaz/ListasTrazas.h"
 #include "Red/ListaMisionesRed.h"
 #include "Red/PartidaRed.h"
 #include "Sonido/ServiciosInput.h"
 #include "Ventanas/ServiciosVentanas.h"
 
 #include <cstdint>
+#include <vector>
 
 class GEAreaDibujo;
 class GEFuente;
@@ -341,6 +343,16 @@ public:
     bool IsModoEspecial() const { return modoEspecial_; }
     // The build stamp shown on the developer overlay.
     const char* GetSello() const;
+    // The data version the program expects (2, the network's program version) and the one the data
+    // files carry (global parameter VERSION_DATOS), read by Init.
+    int32_t GetVersionDatosEsperada() const { return versionDatosEsperada_; }
+    int32_t GetVersionDatos() const { return versionDatos_; }
+    // The developer overlays of the game screen and of its main viewer, copied before a mission or a
+    // saved game loads and laid over the new ones once it has loaded.
+    void GuardaOverlays();
+    void RestauraOverlays();
+    const std::vector<ElementoOverlay>& GetOverlaysGuardados() const { return overlaysGuardados_; }
+    const std::vector<ElementoOverlay>& GetOverlaysVisorGuardados() const { return overlaysVisorGuardados_; }
     ServiciosMisionAplicacion& GetServiciosMisionAplicacion() { return serviciosMision_; }
     // Nothing is presented while the calibration mission runs unseen.
     bool IsPresentSuprimido() const { return tiempos_.calibracion.fase == 1 || tiempos_.calibracion.fase == 2; }
@@ -405,6 +417,10 @@ private:
     int32_t mediaPresent_ = 0; // average present time, counts
     TemporizacionFrames tiempos_;
     ListaMisiones* listaMisiones_ = nullptr;
+    int32_t versionDatosEsperada_ = 2;
+    int32_t versionDatos_ = 0;
+    std::vector<ElementoOverlay> overlaysGuardados_;
+    std::vector<ElementoOverlay> overlaysVisorGuardados_;
 };
 
 extern GestorAplicacion* g_GestorAplicacion;

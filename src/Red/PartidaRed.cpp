@@ -77,8 +77,14 @@ int PartidaRed::Start() {
     LibreriaRed = new GELibreriaGrafica;
     int r = LibreriaRed->Carga("DATA\\RED\\Red.grl");
     VentanaPopup = r == 0 ? LibreriaRed->GetBitmap("VENTANA_POPUP") : nullptr;
-    VersionDatos = g_ParametrosGlobales ? g_ParametrosGlobales->GetParametroInt("VERSION_DATOS", 0) : 0;
-    VersionPrograma = kVersionProgramaRed;
+    // The versions the application manager read at start; a runner without one reads the data's.
+    if (g_GestorAplicacion) {
+        VersionDatos = g_GestorAplicacion->GetVersionDatos();
+        VersionPrograma = g_GestorAplicacion->GetVersionDatosEsperada();
+    } else {
+        VersionDatos = g_ParametrosGlobales ? g_ParametrosGlobales->GetParametroInt("VERSION_DATOS", 0) : 0;
+        VersionPrograma = kVersionProgramaRed;
+    }
     Arrancada = r == 0;
     return r;
 }

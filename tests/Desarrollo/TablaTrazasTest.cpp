@@ -117,6 +117,28 @@ TEST_F(TablaTrazasTest, LaBajaQuitaDeLaPilaLaEntradaDeSuTipo) {
     EXPECT_EQ(Pila(), (std::vector<uint8_t>{0, 1}));
 }
 
+// A viewer or a screen that goes (or a viewer that closes) takes its overlays' switch-on entries with
+// it, so none stays listed for an overlay that no longer exists; the others' entries stay.
+TEST_F(TablaTrazasTest, QuienSeVaSeLlevaSusEntradas) {
+    Visor queda;
+    queda.AddOverlay(1, 0);
+    {
+        Visor v;
+        SupraInterfaz s;
+        v.AddOverlay(2, 0);
+        s.AddOverlay(3, 0);
+        v.AddOverlay(4, 0);
+        s.AddOverlay(5, 0);
+        EXPECT_EQ(Pila(), (std::vector<uint8_t>{0, 0, 1, 0, 1}));
+        s.Libera();
+        EXPECT_EQ(Pila(), (std::vector<uint8_t>{0, 0, 0}));
+    }
+    EXPECT_EQ(Pila(), (std::vector<uint8_t>{0}));
+    queda.Cierra();
+    EXPECT_TRUE(queda.overlays.IsVacia());
+    EXPECT_TRUE(Pila().empty());
+}
+
 TEST_F(TablaTrazasTest, LaOpcionVaAlUltimoEncendido) {
     Visor v, segundo;
     SupraInterfaz s;

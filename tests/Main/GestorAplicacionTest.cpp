@@ -1,5 +1,6 @@
 // The application manager: its nineteen states, deferred requests and their precedence, the
-// network twins, the first-run calibration and a mission that cannot be loaded.
+// network twins, the first-run calibration, a mission that cannot be loaded, the data version and
+// the developer overlays kept over a reload.
 #include "comun/JuegoInstalado.h"
 #include "EngineGrafico/GEEfectoCuadrado.h"
 #include "EngineGrafico/GEElementoVentana.h"
@@ -24,12 +25,16 @@
 #include "Pantalla/Interfaz/GestorIntendencia.h"
 #include "Pantalla/Interfaz/GestorInterfaz.h"
 #include "Pantalla/Interfaz/SubInterfaz.h"
+#include "Pantalla/SupraInterfaz/GestorVisores.h"
+#include "Pantalla/SupraInterfaz/ListasTrazas.h"
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
+#include "Pantalla/SupraInterfaz/Visor.h"
 #include "Plataforma/Mensajes.h"
 #include "Plataforma/Video.h"
 #include "Red/EntornoTurnosAplicacion.h"
 #include "Red/ColaMensajesRed.h"
 #include "Red/ModoJuegoRed.h"
+#include "Red/PartidaRed.h"
 #include "Sonido/FicherosGrabacion.h"
 #include "Sonido/GestorEventosInput.h"
 #include "Sonido/GrabadorInput.h"
@@ -38,6 +43,7 @@
 #include "utils/GestorFicheros.h"
 #include "utils/Memoria.h"
 #include "utils/Opciones.h"
+#include "utils/ParametrosGlobales.h"
 
 #include <gtest/gtest.h>
 
@@ -490,6 +496,136 @@ TEST(GestorCalibracion, PrimerArranqueSinMisionDeCalibracionMuestraElMenu) {
     g_GestorAplicacion = nullptr;
     g_Opciones = nullptr;
     FreeBase();
+}
+
+// The data version is read at start from the global parameters (the demo's PARGLOBAL.DAT says 2;
+// without parameters it is 0) and the network runner announces the manager's.
+TEST_F(Gestor, LaVersionDeDatosSaleDeLosParametrosYLaAnunciaLaRed) {
+    ParametrosGlobales demo;
+    ASSERT_EQ(demo.Reload(), 0);
+    ParametrosGlobales* anteriores = g_ParametrosGlobales;
+    for (ParametrosGlobales* p : {&demo, static_cast<ParametrosGlobales*>(nullptr)}) {
+        SCOPED_TRACE(p ? "demo" : "none");
+        g_ParametrosGlobales = p;
+        ASSERT_EQ(gestor.Init(), 0);
+        const int32_t version = p ? 2 : 0;
+        EXPECT_EQ(gestor.GetVersionDatosEsperada(), 2);
+        EXPECT_EQ(gestor.GetVersionDatos(), version);
+        gestor.partidaRed.Start();
+        EXPECT_EQ(gestor.partidaRed.VersionDatos, version);
+        EXPECT_EQ(gestor.partidaRed.VersionPrograma, 2);
+        gestor.partidaRed.Free();
+    }
+    g_ParametrosGlobales = anteriores;
+}
+
+namespace {
+
+// The demo mission loaded in a window.
+class GestorOverlays : public Gestor {
+protected:
+    void SetUp() override {
+        Gestor::SetUp();
+        ASSERT_EQ(PlataformaInicia(), 0);
+        ASSERT_EQ(ventana.Crea({640, 480, 16, false}, nullptr), 0);
+        std::filesystem::create_directories(juego.Dir().Ruta() + "/OUTPUT");
+        PilaTrazas.Vacia();
+        gestor.CargaMisionImpl("PUERTO", "PUERTO", false, false, false);
+        ASSERT_NE(g_SupraInterfaz, nullptr);
+        ASSERT_NE(Principal(), nullptr);
+    }
+    void TearDown() override {
+        gestor.Destruye();
+        EXPECT_EQ(PilaTrazas.GetNumElementos(), 0) << "no switch-on entry outlives its overlay";
+        PilaTrazas.Vacia();
+        ventana.Destruye();
+        PlataformaVideoTermina();
+        PlataformaTermina();
+        Gestor::TearDown();
+    }
+    static Visor* Principal() {
+        GestorVisores* g = g_SupraInterfaz ? g_SupraInterfaz->GetGestorVisores() : nullptr;
+        return g ? g->GetVisorPrincipal() : nullptr;
+    }
+    static std::vector<std::pair<int32_t, int32_t>> Pares(ListaEnlazada<ElementoOverlay>& lista) {
+        std::vector<std::pair<int32_t, int32_t>> v;
+        for (IteradorLista<ElementoOverlay> it(lista); !it.IsFin(); it.Next())
+            v.emplace_back(it.Get().id, it.Get().valor);
+        return v;
+    }
+    VentanaPrincipal ventana;
+};
+
+} // namespace
+
+// The screen's and the main viewer's overlays, with their values and in their order, come back over
+// a mission reload, a load request and a saved game's load; the switch-on record keeps one entry per
+// overlay (the old screen's entries go with it), so the option keys still reach the last one.
+TEST_F(GestorOverlays, SeConservanAlRecargarConSusValoresYUnaEntradaCadaUno) {
+    const std::vector<std::pair<int32_t, int32_t>> pantalla = {{0, 0}, {7, 3}, {0, 5}};
+    const std::vector<std::pair<int32_t, int32_t>> visor = {{34, 0}, {5, 1}};
+    for (auto [id, valor] : pantalla) g_SupraInterfaz->AddOverlay(id, valor);
+    for (auto [id, valor] : visor) Principal()->AddOverlay(id, valor);
+    ASSERT_EQ(PilaTrazas.GetNumElementos(), 5);
+    ASSERT_TRUE(gestor.GrabaPartidaRapida("OVERLAYS.SAV"));
+
+    const struct {
+        const char* nombre;
+        std::function<void()> carga;
+    } cargas[] = {
+        {"mission load", [&] { gestor.CargaMisionImpl("PUERTO", "PUERTO", false, false, false); }},
+        {"load request",
+         [&] {
+             gestor.LanzaMision("PUERTO", "PUERTO", false);
+             gestor.Update();
+         }},
+        {"saved game", [&] { gestor.CargaPartida("OVERLAYS.SAV"); }},
+        {"the same again", [&] { gestor.CargaMision("PUERTO", "PUERTO", false, false); }},
+    };
+    for (const auto& c : cargas) {
+        SCOPED_TRACE(c.nombre);
+        c.carga();
+        ASSERT_NE(g_SupraInterfaz, nullptr);
+        ASSERT_NE(Principal(), nullptr);
+        EXPECT_EQ(Pares(g_SupraInterfaz->overlays), pantalla);
+        EXPECT_EQ(Pares(Principal()->overlays), visor);
+        EXPECT_EQ(PilaTrazas.GetNumElementos(), 5);
+        EXPECT_EQ(GetUltimaPilaTrazas(), kTrazaDeVisor) << "the viewer's are laid last";
+        EXPECT_EQ(g_SupraInterfaz->overlay3, 0);
+        EXPECT_EQ(gestor.GetOverlaysGuardados().size(), pantalla.size());
+        EXPECT_EQ(gestor.GetOverlaysVisorGuardados().size(), visor.size());
+    }
+
+    // One switched off on the way stays off, and overlay 3 brings its statistics flag back.
+    g_SupraInterfaz->RemoveOverlay(7);
+    g_SupraInterfaz->AddOverlay(3, 0);
+    Principal()->RemoveOverlay(34);
+    gestor.CargaMisionImpl("PUERTO", "PUERTO", false, false, false);
+    ASSERT_NE(g_SupraInterfaz, nullptr);
+    EXPECT_EQ(Pares(g_SupraInterfaz->overlays), (std::vector<std::pair<int32_t, int32_t>>{{0, 0}, {0, 5}, {3, 0}}));
+    EXPECT_EQ(Pares(Principal()->overlays), (std::vector<std::pair<int32_t, int32_t>>{{5, 1}}));
+    EXPECT_EQ(g_SupraInterfaz->overlay3, 1);
+    EXPECT_EQ(PilaTrazas.GetNumElementos(), 4);
+}
+
+// A load that fails leaves no game screen: nothing is kept for the next one, which starts bare, and
+// the failed load's record entries went with the screen.
+TEST_F(GestorOverlays, UnaCargaFallidaNoDejaNadaQueGuardar) {
+    g_SupraInterfaz->AddOverlay(2, 0);
+    Principal()->AddOverlay(9, 0);
+    gestor.CargaMisionImpl("NOEXISTE", "NOEXISTE", false, false, false);
+    EXPECT_EQ(g_SupraInterfaz, nullptr);
+    EXPECT_EQ(gestor.GetNumEstadoActual(), ESTADO_MENU_PRINCIPAL);
+    EXPECT_EQ(PilaTrazas.GetNumElementos(), 0);
+    gestor.CargaMisionImpl("PUERTO", "PUERTO", false, false, false);
+    ASSERT_NE(g_SupraInterfaz, nullptr);
+    EXPECT_TRUE(g_SupraInterfaz->overlays.IsVacia());
+    EXPECT_TRUE(Principal()->overlays.IsVacia());
+    EXPECT_EQ(PilaTrazas.GetNumElementos(), 0);
+    // Leaving the mission for the menu takes its overlays' entries with it.
+    g_SupraInterfaz->AddOverlay(2, 0);
+    gestor.LiberaMision();
+    EXPECT_EQ(PilaTrazas.GetNumElementos(), 0);
 }
 
 namespace {

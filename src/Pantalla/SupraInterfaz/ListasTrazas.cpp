@@ -67,6 +67,14 @@ void ToggleOverlayLista(ListaEnlazada<ElementoOverlay>& lista, uint8_t tipo, int
         AddOverlayLista(lista, tipo, id, 0);
 }
 
+void VaciaOverlaysLista(ListaEnlazada<ElementoOverlay>& lista, uint8_t tipo) {
+    // Each item is the first of those left, so it drops the first remaining entry of its kind.
+    while (!lista.IsVacia()) {
+        lista.PopPrimero();
+        QuitaDePila(tipo, 0);
+    }
+}
+
 void ToggleOpcionOverlayLista(ListaEnlazada<ElementoOverlay>& lista, uint8_t tipo, uint32_t bit) {
     if (lista.IsVacia() || GetUltimaPilaTrazas() != tipo) return;
     const int32_t id = lista.GetUltimo().id;

@@ -67,6 +67,9 @@ void AddOverlayLista(ListaEnlazada<ElementoOverlay>& lista, uint8_t tipo, int32_
 void RemoveOverlayLista(ListaEnlazada<ElementoOverlay>& lista, uint8_t tipo, int32_t id);
 bool HasOverlayLista(const ListaEnlazada<ElementoOverlay>& lista, int32_t id);
 void ToggleOverlayLista(ListaEnlazada<ElementoOverlay>& lista, uint8_t tipo, int32_t id);
+// Empties a list that is going away (its viewer or screen closes) with the PilaTrazas entries of its
+// items, as Remove does: no entry outlives the overlay it records.
+void VaciaOverlaysLista(ListaEnlazada<ElementoOverlay>& lista, uint8_t tipo);
 // Flips bit n (modulo 32) of the option word of the list's last item when that list's kind is the
 // one switched on last; ids outside the words change nothing.
 void ToggleOpcionOverlayLista(ListaEnlazada<ElementoOverlay>& lista, uint8_t tipo, uint32_t bit);

@@ -143,7 +143,7 @@ void SupraInterfaz::Libera() {
     serviciosEscena->Retira();
     serviciosSonidos->Retira();
     libreriasGrl->Libera();
-    overlays.Vacia();
+    VaciaOverlaysLista(overlays, kTrazaDePantalla);
     pintorSonidos.reset();
 }
 
@@ -227,7 +227,7 @@ void SupraInterfaz::CierraMision() {
     secuencias3d.reset();
     if (g_TablaIconosMision == tablaIconos.get()) g_TablaIconosMision = nullptr;
     tablaIconos.reset();
-    overlays.Vacia();
+    VaciaOverlaysLista(overlays, kTrazaDePantalla);
     overlay3 = 0;
     ReiniciaTrazasPantalla();
     TablaTrazasHuesos::Free();

@@ -78,7 +78,6 @@ Visor::~Visor() {
         V_Ventana::Free();
     }
     Cierra();
-    overlays.Vacia();
     memoriaVistas.clear();
     // A load that failed before the initialised byte leaves a title the base would not free.
     std::free(titulo);
@@ -143,7 +142,7 @@ void Visor::Cierra() {
         vista = nullptr;
     }
     if (control) control->vistaAplicada = nullptr;
-    overlays.Vacia();
+    VaciaOverlaysLista(overlays, kTrazaDeVisor);
     memoriaVistas.clear();
     // The buttons leave the button window before they go.
     for (std::unique_ptr<BotonVisor>* b : {&botonCamara, &botonCerrar, &botonIr})
