@@ -318,8 +318,6 @@ void CreceRect(bool primero, float fx, float fy, float cx, float cy, int32_t w, 
     y1 = std::max(y1, cy + float(h));
 }
 
-GEElementoGrafico* MascaraActiva(GEElementoGrafico* m) { return m && m->EsDibujable() ? m : nullptr; }
-
 } // namespace
 
 bool GEEfectoConSprites::CopiaImagenes(GEBitmap* const* lista, uint32_t n) {
@@ -367,10 +365,11 @@ int32_t GEEfectoConSprites::Prepara(int slot, const VistaDibujo& vista, GERectan
     return r.alto;
 }
 
+// The mask comes prepared for the whole effect's rectangle, while an image reads it from its own
+// corner: the sprites are drawn whole.
 void GEEfectoConSprites::Draw(GEAreaDibujo& area, int slot, const Vec3& origen, const GERectangulo&,
-                              GEElementoGrafico* mascara) {
+                              GEElementoGrafico*) {
     if (slot < 0 || slot >= NUM_HUECOS_VISTA || numImagenes == 0) return;
-    GEElementoGrafico* m = MascaraActiva(mascara);
     for (uint32_t c = 0; c < numCanales; c++) {
         GECanal& canal = canales[c];
         for (uint32_t i = 0; i < canal.numParticulas; i++) {
@@ -382,8 +381,7 @@ void GEEfectoConSprites::Draw(GEAreaDibujo& area, int slot, const Vec3& origen, 
             int32_t fila = vida > 0 ? int32_t(std::sin(float(vida - q.vida) * 3.1416f / float(vida)) * 16.0f) : 0;
             const Vec2& s = q.pantalla[slot];
             area.DrawBitmapZoom((std::floor(s.x) - origen.x) * origen.z, (std::floor(s.y) - origen.y) * origen.z,
-                                origen.z, b, fila, imagenes[0] ? imagenes[0]->paleta : nullptr, DIBUJO_SUMA, m ? 0 : 32,
-                                m);
+                                origen.z, b, fila, imagenes[0] ? imagenes[0]->paleta : nullptr, DIBUJO_SUMA, 32);
         }
     }
 }
@@ -516,9 +514,9 @@ int32_t GEHumo::Prepara(int slot, const VistaDibujo& vista, GERectangulo& r) {
     return r.alto;
 }
 
-void GEHumo::Draw(GEAreaDibujo& area, int slot, const Vec3& origen, const GERectangulo&, GEElementoGrafico* mascara) {
+// Drawn whole, as the sprites are.
+void GEHumo::Draw(GEAreaDibujo& area, int slot, const Vec3& origen, const GERectangulo&, GEElementoGrafico*) {
     if (slot < 0 || slot >= NUM_HUECOS_VISTA || !imagen) return;
-    GEElementoGrafico* m = MascaraActiva(mascara);
     ModoDibujo modo = (flags & FLAG_MODO_HUMO) ? DIBUJO_RESTA : DIBUJO_SUMA;
     for (uint32_t c = 0; c < numCanales; c++) {
         GECanal& canal = canales[c];
@@ -529,7 +527,7 @@ void GEHumo::Draw(GEAreaDibujo& area, int slot, const Vec3& origen, const GERect
             int32_t fila = vida > 0 ? int32_t(std::sin(float(vida - q.vida) * 3.1415f / float(vida)) * 32.0f) : 0;
             const Vec2& s = q.pantalla[slot];
             area.DrawBitmapZoom((s.x - origen.x) * origen.z, (s.y - origen.y) * origen.z, origen.z, imagen, fila,
-                                imagen->paleta, modo, m ? 0 : 32, m);
+                                imagen->paleta, modo, 32);
         }
     }
 }

@@ -208,6 +208,24 @@ int GEBufferFondo::Init(const GEProyeccion* p, const GERectangulo& r, bool conTe
     return 0;
 }
 
+bool GEBufferFondo::Iguales(const Peticion& a, const Peticion& b) {
+    for (int i = 0; i < 9; i++)
+        if (!(a.parametros.m[i] == b.parametros.m[i])) return false;
+    return a.parametros.ox == b.parametros.ox && a.parametros.oy == b.parametros.oy &&
+           a.parametros.oz == b.parametros.oz && a.rect.x == b.rect.x && a.rect.y == b.rect.y &&
+           a.rect.ancho == b.rect.ancho && a.rect.alto == b.rect.alto && a.tercera == b.tercera && a.cerca == b.cerca &&
+           a.lejos == b.lejos && a.arriba == b.arriba && a.abajo == b.abajo && a.zoom == b.zoom && a.firma == b.firma;
+}
+
+int GEBufferFondo::Prepara(const GEProyeccion& p, const GERectangulo& r, bool conTercera, float c, float l,
+                           float arriba, float abajo, float z, const GEFirmaFondo& firma) {
+    Peticion nueva{p, r, conTercera, c, l, arriba, abajo, z, firma};
+    if (valido && HayImagen() && (!conTercera || tercera) && Iguales(nueva, peticion_)) return PREPARA_GUARDADA;
+    if (Init(&p, r, conTercera, c, l, arriba, abajo, z) != 0) return PREPARA_ERROR;
+    peticion_ = nueva;
+    return PREPARA_NUEVA;
+}
+
 void GEBufferFondo::Libera() {
     color.reset();
     profundidad.reset();

@@ -60,6 +60,7 @@ void GEFondo3D::Libera() {
 
 int GEFondo3D::Lee(Fichero* f, const GETransformacionColor* t, float esc) {
     Libera();
+    carga_++;
     if (!f) return ERR;
     LectorStream r(f);
     char etiqueta[4];
@@ -338,9 +339,31 @@ int GEFondo3D::Render(const GEProyeccion& p, GEBufferFondo* buffer, const GERect
     const float abajo = p.m[7] != 0.0f ? p.m[4] / p.m[7] : 0.0f;
     // Far beyond any screen: the buffer would be too large to make.
     if (ix1 - ix0 > 65536 || iy1 - iy0 > 65536 || ix0 < -(int64_t(1) << 30) || iy0 < -(int64_t(1) << 30) ||
-        ix1 > (int64_t(1) << 30) || iy1 > (int64_t(1) << 30) ||
-        buffer->Init(&p, GERectangulo{int32_t(ix0), int32_t(iy0), int32_t(ix1 - ix0), int32_t(iy1 - iy0)}, dos, bz0,
-                     bz1, arriba, abajo, 1.0f) != 0) {
+        ix1 > (int64_t(1) << 30) || iy1 > (int64_t(1) << 30)) {
+        buffer->Libera();
+        return 0;
+    }
+    GEFirmaFondo firma;
+    firma.fondo = this;
+    firma.carga = carga_;
+    if (!sinRecorte) {
+        firma.recorte[0] = rx0;
+        firma.recorte[1] = ry0;
+        firma.recorte[2] = rx1;
+        firma.recorte[3] = ry1;
+    }
+    for (int k = 0; k < 2; k++) {
+        firma.visibles[k] = visibles[k];
+        firma.primeraPasada[k] = primeraPasada[k];
+    }
+    firma.alterna = alterna && transformado ? 1 : 0;
+    firma.filtro = g_AjustesDibujo.filtroFondo;
+    firma.relleno = colorRelleno;
+    const int preparado =
+        buffer->Prepara(p, GERectangulo{int32_t(ix0), int32_t(iy0), int32_t(ix1 - ix0), int32_t(iy1 - iy0)}, dos, bz0,
+                        bz1, arriba, abajo, 1.0f, firma);
+    if (preparado == GEBufferFondo::PREPARA_GUARDADA) return 1;
+    if (preparado != GEBufferFondo::PREPARA_NUEVA) {
         buffer->Libera();
         return 0;
     }

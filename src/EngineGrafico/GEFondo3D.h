@@ -83,6 +83,8 @@ private:
     std::vector<GEBloqueFondo> bloques;
     GestorMateriales materiales;
     uint32_t dibujados = 0;
+    // Counts the reads, so that an image drawn from an earlier one is not kept.
+    uint32_t carga_ = 0;
 
     // Per render, kept to spare the allocations.
     std::vector<uint32_t> sellos;

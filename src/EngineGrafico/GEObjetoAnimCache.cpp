@@ -1,6 +1,7 @@
 // Animated models drawn through the per-object image cache.
 #include "EngineGrafico/GEObjetoAnimCache.h"
 
+#include "EngineGrafico/AjustesDibujo.h"
 #include "EngineGrafico/Animacion/GEAnimacion3d.h"
 #include "EngineGrafico/GEDescriptorSilueta.h"
 #include "EngineGrafico/GEObjeto3D.h"
@@ -110,7 +111,13 @@ bool GEObjetoAnimCache::CalculaCaja(const VistaDibujo& vista, const PeticionRend
         for (int k = 0; k < 3; k++) q[i][k] = s * (q[i][k] - o[k]);
     }
     caja.vacia = true;
-    for (int i = 0; i < 4; i++) caja.Suma(q[i], q[i]);
+    caja.Suma(q[0], q[0]);
+    const float margen = IsFondoProfundidad() ? 20.0f : 0.0f;
+    for (int i = 1; i < 4; i++) {
+        const float mn[3] = {q[i][0] - margen, q[i][1] - margen, q[i][2]};
+        const float mx[3] = {q[i][0] + margen, q[i][1] + margen, q[i][2]};
+        caja.Suma(mn, mx);
+    }
     const float giro = (q[3][0] - q[0][0]) * (q[1][1] - q[0][1]) - (q[1][0] - q[0][0]) * (q[3][1] - q[0][1]);
     const bool deFrente = !std::signbit(giro);
     cortado = !deFrente;

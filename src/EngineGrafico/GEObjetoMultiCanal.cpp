@@ -2,12 +2,14 @@
 #include "EngineGrafico/GEObjetoMultiCanal.h"
 
 #include "EngineGrafico/AzarEfectos.h"
+#include "LibreriaGrafica/GEElementoGrafico.h"
 #include "LibreriaGrafica/GEPaleta.h"
 #include "LibreriaGrafica/PixelesRGB565.h"
 #include "utils/StreamGrabacion.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <new>
 
 int32_t CoordenadaAcotada(float v) { return std::clamp(RedondeaAbajo(v), -(1 << 28), 1 << 28); }
@@ -162,11 +164,20 @@ void GECanal::AplicaVida(GEParticulaMovil& q) {
     }
 }
 
-void GECanal::Draw(GEAreaDibujo& area, int slot, const Vec3& origen, const GERectangulo& clip) {
+void GECanal::Draw(GEAreaDibujo& area, int slot, const Vec3& origen, const GERectangulo& clip,
+                   GEElementoGrafico* mascara, const Point& esquina) {
     if (slot < 0 || slot >= NUM_HUECOS_VISTA) return;
     for (uint32_t i = 0; i < numParticulas; i++) {
         GEParticulaMovil& q = particulas[i];
         if (!q.IsViva() || !q.parametros) continue;
+        if (mascara) {
+            const int64_t columna = int64_t(CoordenadaAcotada(q.pantalla[slot].x)) - esquina.x;
+            const int64_t fila = int64_t(CoordenadaAcotada(q.pantalla[slot].y)) - esquina.y;
+            uint8_t b = 0;
+            if (columna >= INT32_MIN && columna <= INT32_MAX && fila >= INT32_MIN && fila <= INT32_MAX &&
+                mascara->LeeFila(int32_t(fila), int32_t(columna), 1, &b, 0) == 0 && b == 2)
+                continue;
+        }
         float h = origen.z * q.tam < 1.0f ? 0.5f : 0.5f * origen.z * q.tam;
         float cx = (q.pantalla[slot].x - origen.x) * origen.z;
         float cy = (q.pantalla[slot].y - origen.y) * origen.z;
@@ -293,10 +304,12 @@ bool GEObjetoMultiCanal::RectPantalla(const GEAreaDibujo& area, const Vec3& orig
 }
 
 void GEObjetoMultiCanal::Draw(GEAreaDibujo& area, int slot, const Vec3& origen, const GERectangulo& r,
-                              GEElementoGrafico*) {
+                              GEElementoGrafico* mascara) {
     GERectangulo clip;
     if (!RectPantalla(area, origen, r, clip)) return;
-    for (uint32_t i = 0; i < numCanales; i++) canales[i].Draw(area, slot, origen, clip);
+    // The mask's rows and columns start at the effect's rectangle.
+    GEElementoGrafico* m = mascara && mascara->EsDibujable() ? mascara : nullptr;
+    for (uint32_t i = 0; i < numCanales; i++) canales[i].Draw(area, slot, origen, clip, m, Point{r.x, r.y});
 }
 
 // ---- effect holder ----
@@ -304,6 +317,7 @@ void GEObjetoMultiCanal::Draw(GEAreaDibujo& area, int slot, const Vec3& origen, 
 void GEObjetoCanales::PreparaVista(int slot, const VistaDibujo& vista, const Vec3*, uint32_t, const ZoomPar* z,
                                    int32_t) {
     if (slot < 0 || slot >= NUM_HUECOS_VISTA) return;
+    conParticulas_[slot] = false;
     if (!enUso || !efecto) {
         extension[slot] = GERectangulo{0, 0, 0, 0};
         rectPantalla[slot] = extension[slot];
@@ -315,13 +329,28 @@ void GEObjetoCanales::PreparaVista(int slot, const VistaDibujo& vista, const Vec
     }
     efecto->Prepara(slot, vista, extension[slot]);
     rectPantalla[slot] = extension[slot];
+    conParticulas_[slot] = efecto->HayVivas();
+    flags |= FLAG_VISIBLE;
 }
 
-bool GEObjetoCanales::Dibuja(GEAreaDibujo& area, int slot, const VistaDibujo&, const Vec2* origen, int32_t, int32_t) {
+bool GEObjetoCanales::GetRectPantalla(GERectangulo& out, int slot) {
+    if (slot < 0 || slot >= NUM_HUECOS_VISTA || !enUso || !efecto || !conParticulas_[slot]) return false;
+    out = rectPantalla[slot];
+    out.ancho = std::max(out.ancho, 1);
+    out.alto = std::max(out.alto, 1);
+    return true;
+}
+
+bool GEObjetoCanales::Dibuja(GEAreaDibujo&, int slot, const VistaDibujo&, const Vec2*, int32_t, int32_t) {
     if (slot < 0 || slot >= NUM_HUECOS_VISTA) return false;
-    if (enUso && efecto && origen) efecto->Draw(area, slot, Vec3{origen->x, origen->y, zoom}, extension[slot], nullptr);
     rectPantalla[slot] = extension[slot];
     return false;
+}
+
+void GEObjetoCanales::DibujaMascara(GEAreaDibujo& area, int slot, const VistaDibujo&, const Vec2* origen,
+                                    GEElementoGrafico* mascara) {
+    if (slot < 0 || slot >= NUM_HUECOS_VISTA || !enUso || !efecto || !origen) return;
+    efecto->Draw(area, slot, Vec3{origen->x, origen->y, zoom}, extension[slot], mascara);
 }
 
 namespace {

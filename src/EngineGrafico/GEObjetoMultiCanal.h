@@ -92,7 +92,10 @@ public:
     void Prepara(int slot, const VistaDibujo& vista, GERectParticulas& r);
     // A live particle's colour, alpha and size for the life it has left (its draw sets them).
     static void AplicaVida(GEParticulaMovil& q);
-    void Draw(GEAreaDibujo& area, int slot, const Vec3& origen, const GERectangulo& clip);
+    // mascara (null = none) is read in projected units from esquina: a particle whose point it
+    // hides (2) is not drawn.
+    void Draw(GEAreaDibujo& area, int slot, const Vec3& origen, const GERectangulo& clip,
+              GEElementoGrafico* mascara = nullptr, const Point& esquina = Point{});
     bool HayVivas() const;
     void MataTodas();
 
@@ -144,16 +147,24 @@ protected:
     static bool RectPantalla(const GEAreaDibujo& area, const Vec3& origen, const GERectangulo& r, GERectangulo& out);
 };
 
-// The engine object that shows a channel effect in the views.
+// The engine object that shows a channel effect in the views. The effect is drawn in the second
+// pass, so that the scenery in front hides its particles as it hides other sprites.
 class GEObjetoCanales : public GEObjetoEngine {
 public:
     void PreparaVista(int slot, const VistaDibujo& vista, const Vec3* posicion, uint32_t angulo, const ZoomPar* zoom,
                       int32_t sello) override;
+    // Particles in the slot: the screen rectangle, at least one unit wide and high (a lone
+    // particle's may be empty).
+    bool GetRectPantalla(GERectangulo& out, int slot) override;
     bool Dibuja(GEAreaDibujo& area, int slot, const VistaDibujo& vista, const Vec2* origen, int32_t a,
                 int32_t otraEscena) override;
-    void DibujaMascara(GEAreaDibujo&, int, const VistaDibujo&, const Vec2*, GEElementoGrafico*) override {}
+    void DibujaMascara(GEAreaDibujo& area, int slot, const VistaDibujo& vista, const Vec2* origen,
+                       GEElementoGrafico* mascara) override;
 
     GEObjetoMultiCanal* efecto = nullptr;
     bool enUso = false;
     float zoom = 1.0f, zoomInverso = 1.0f;
+
+private:
+    bool conParticulas_[NUM_HUECOS_VISTA] = {};
 };

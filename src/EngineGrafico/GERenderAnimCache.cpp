@@ -137,6 +137,7 @@ void GERenderAnimCache::DibujaVolumen(const GEObjetoAnimCache& raiz, const CajaR
         const int32_t centro = Trunca((c[2] - zmin) * g);
         const float* m = b->proyecciones[0].m;
         const int32_t paso = m[8] != 0.0f ? Trunca(std::fabs(g * m[5] / m[8])) : 0;
+        const uint32_t borrado = IsFondoProfundidad() ? 0u : 0xFFFFu;
         for (int32_t i = 0; i <= r; i++) {
             // A radius of one has a single column, at the front.
             const float W = r > 1 ? float(i) * (std::numbers::pi_v<float> / 2.0f) / float(r - 1) : 0.0f;
@@ -147,7 +148,7 @@ void GERenderAnimCache::DibujaVolumen(const GEObjetoAnimCache& raiz, const CajaR
                 for (int32_t y = cy; y >= y0; y--, sup -= paso) {
                     if (y >= y1) continue;
                     uint32_t& w = z[int64_t(y) * pitch + lado];
-                    if (int64_t(w & 0xFFFFu) > sup) w = 0xFFFFu;
+                    if (int64_t(w & 0xFFFFu) > sup) w = borrado;
                 }
             }
         }
@@ -189,11 +190,13 @@ void GERenderAnimCache::DibujaVolumen(const GEObjetoAnimCache& raiz, const CajaR
         f[(desde + i) % 4].y = esquinas[k][1];
     }
     const uint16_t colores[8] = {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xF000, 0x0F00, 0x00F0, 0x000F};
+    // With the background-depth flag the triangles write colour and depth instead of emptying.
+    const int32_t politica = IsFondoProfundidad() ? 0 : 1;
     for (int i = 0; i < 4; i++) {
         const int j = (i + 1) % 4;
         const VerticePantalla t1[3] = {q[i], f[i], f[j]};
         const VerticePantalla t2[3] = {q[i], f[j], q[j]};
-        RasterizaPoligonoColorZ(3, t1, destino, pitch, colores[2 * i], 1, z, 1);
-        RasterizaPoligonoColorZ(3, t2, destino, pitch, colores[2 * i + 1], 1, z, 1);
+        RasterizaPoligonoColorZ(3, t1, destino, pitch, colores[2 * i], 1, z, politica);
+        RasterizaPoligonoColorZ(3, t2, destino, pitch, colores[2 * i + 1], 1, z, politica);
     }
 }

@@ -438,6 +438,9 @@ void GEVista::Ruta2(GEAreaDibujo& area, const OpcionesRender& o, int detalle) {
         if (camara->cambiada || o.forzar) camara->cambiada = 0;
         b = &camara->buffer;
     } else if ((flags & FLAG_FONDO_CADA_FRAME) || fondoSucio || !fondo.HayImagen()) {
+        // The buffer keeps its image while what it was drawn from is unchanged; a dirty view
+        // (the scenario changed it) draws it again whatever.
+        if (fondoSucio) fondo.Invalida();
         bool recorta = (flags & FLAG_RECORTA_FONDO) != 0;
         escena->RenderFondo(proyeccion, recorta ? rect : GERectangulo{}, recorta, &fondo, zoom, zoomInverso);
         fondoSucio = 0;

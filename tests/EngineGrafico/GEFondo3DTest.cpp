@@ -4,6 +4,7 @@
 
 #include "ConstructorDatos/EscritorFondo3D.h"
 #include "ConstructorDatos/Ordenes.h"
+#include "EngineGrafico/AjustesDibujo.h"
 #include "EngineGrafico/GEBufferFondo.h"
 #include "EngineGrafico/GEEscena.h"
 #include "EngineGrafico/GEVista.h"
@@ -16,7 +17,9 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -217,6 +220,65 @@ TEST(GEFondo3D, PrimeraPasadaSinProfundidadQuedaDetras) {
     EXPECT_TRUE(Centro() == sinTapa);
 }
 
+TEST(GEFondo3D, ElBufferGuardaSuImagenMientrasNadaCambia) {
+    GEFondo3D f;
+    const FondoEscrito escrito = FondoPorCaras();
+    ASSERT_EQ(Lee(f, escrito), 0);
+    GEBufferFondo b;
+    const GEProyeccion p = Inclinada();
+    ASSERT_EQ(f.Render(p, &b, GERectangulo{}, false, false, 1.0f, 0), 0);
+    ASSERT_EQ(f.GetPoligonosDibujados(), 4u);
+    const std::vector<uint8_t> primera(b.color->datos, b.color->datos + size_t(b.color->alto) * b.color->ancho * 2);
+    EXPECT_EQ(f.Render(p, &b, GERectangulo{}, false, false, 1.0f, 0), 1) << "nothing changed: kept";
+    EXPECT_EQ(f.GetPoligonosDibujados(), 0u);
+    EXPECT_TRUE(std::equal(primera.begin(), primera.end(), b.color->datos));
+
+    // Each change of what the image is drawn from draws it again; the same render then keeps it.
+    struct Caso {
+        const char* nombre;
+        std::function<void(GEProyeccion&, uint16_t&)> cambia;
+    };
+    const Caso casos[] = {
+        {"turned",
+         [](GEProyeccion& q, uint16_t&) {
+             q.InitPunto(GradosAAngulo(31.0), ANGULO_40, {64.0f, 64.0f});
+         }},
+        {"shifted",
+         [](GEProyeccion& q, uint16_t&) {
+             q.InitPunto(GradosAAngulo(31.0), ANGULO_40, {70.0f, 64.0f});
+         }},
+        {"block hidden", [&f](GEProyeccion&, uint16_t&) { f.SetBloqueVisible(5, false); }},
+        {"block in the first pass", [&f](GEProyeccion&, uint16_t&) { f.SetBloquePrimeraPasada(1, true); }},
+        {"fill colour", [](GEProyeccion&, uint16_t& relleno) { relleno = 0x1234; }},
+        {"filter", [](GEProyeccion&, uint16_t&) { g_AjustesDibujo.filtroFondo = 3; }},
+        {"invalidated", [&b](GEProyeccion&, uint16_t&) { b.Invalida(); }},
+        {"read again",
+         [&](GEProyeccion&, uint16_t&) {
+             FicheroMemoria m(EscribeFondo3D(escrito));
+             ASSERT_EQ(f.Lee(&m, nullptr, 1.0f), 0);
+             f.SetBloqueVisible(5, false);
+             f.SetBloquePrimeraPasada(1, true);
+         }},
+    };
+    GEProyeccion q = p;
+    uint16_t relleno = 0;
+    const int32_t filtroAntes = g_AjustesDibujo.filtroFondo;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        c.cambia(q, relleno);
+        EXPECT_EQ(f.Render(q, &b, GERectangulo{}, false, false, 1.0f, relleno), 0);
+        EXPECT_GT(f.GetPoligonosDibujados(), 0u);
+        EXPECT_EQ(f.Render(q, &b, GERectangulo{}, false, false, 1.0f, relleno), 1);
+        EXPECT_EQ(f.GetPoligonosDibujados(), 0u);
+    }
+    g_AjustesDibujo.filtroFondo = filtroAntes;
+    // Another background into the same buffer draws.
+    GEFondo3D g;
+    ASSERT_EQ(Lee(g, escrito), 0);
+    EXPECT_EQ(g.Render(q, &b, GERectangulo{}, false, false, 1.0f, relleno), 0);
+    EXPECT_GT(g.GetPoligonosDibujados(), 0u);
+}
+
 namespace {
 
 const char* const kReferencia = KSTV_DIR_TESTS "/EngineGrafico/referencias/fondo3d_vista.565z";
@@ -275,6 +337,46 @@ TEST(GEFondo3D, LaDemoEnUnaVistaIgualALaReferencia) {
             primero = std::min(primero, i);
         }
     EXPECT_EQ(distintos, 0u) << "first at " << primero % 640 << "," << primero / 640;
+}
+
+// Frame after frame a view draws its 3D background once: a second frame keeps the buffer's image,
+// a turned view or a scenario that marks its views draws it again.
+TEST(GEFondo3D, LaVistaGuardaElFondoEntreFrames) {
+    FicherosTemporales tmp;
+    ServiciosEscenaPrueba servicios;
+    std::vector<uint8_t> b = EscribeFondo3D(FondoDemo());
+    ASSERT_TRUE(EscribeFicheroDatos(tmp.Dir() / "FONDO3D.FND", b.data(), b.size()));
+    GEEscena e;
+    ASSERT_EQ(e.CreaVacia(1, 1), 0);
+    ASSERT_EQ(e.CargaFondo("FONDO3D.FND"), 0);
+    GEVista* v = e.CreaVista();
+    ASSERT_NE(v, nullptr);
+    v->ancho = 320;
+    v->alto = 240;
+    v->anchoMundo = 320.0f;
+    v->altoMundo = 240.0f;
+    v->SetAngulos(GradosAAngulo(30.0), ANGULO_40, Vec2{160.0f, 120.0f});
+    ASSERT_NE(v->flags & GEVista::FLAG_FONDO_CADA_FRAME, 0u) << "asked for every frame";
+    Lienzo l(320, 240);
+    v->Render(l.area, 1, nullptr);
+    ASSERT_EQ(e.fondo3D.GetPoligonosDibujados(), 4u);
+    const std::vector<uint16_t> primero = l.Pixeles();
+    l.Llena(0);
+    v->Render(l.area, 2, nullptr);
+    EXPECT_EQ(e.fondo3D.GetPoligonosDibujados(), 0u) << "the second frame keeps the image";
+    EXPECT_TRUE(l.Pixeles() == primero);
+
+    v->SetAngulos(GradosAAngulo(40.0), ANGULO_40, Vec2{160.0f, 120.0f});
+    v->Render(l.area, 3, nullptr);
+    EXPECT_GT(e.fondo3D.GetPoligonosDibujados(), 0u) << "a turned view draws again";
+    EXPECT_FALSE(l.Pixeles() == primero);
+    v->Render(l.area, 4, nullptr);
+    EXPECT_EQ(e.fondo3D.GetPoligonosDibujados(), 0u);
+
+    e.InvalidaCamaras();
+    v->Render(l.area, 5, nullptr);
+    EXPECT_GT(e.fondo3D.GetPoligonosDibujados(), 0u) << "the scenario asked for a new background";
+    EXPECT_EQ(v->fondoSucio, 0);
 }
 
 } // namespace vista_prueba

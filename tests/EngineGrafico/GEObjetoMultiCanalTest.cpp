@@ -1,6 +1,9 @@
 // Particle channels, the multi-channel effect and its presets.
 #include "EngineGrafico/AzarEfectos.h"
 #include "EngineGrafico/GEEfectosParticulas.h"
+#include "EngineGrafico/GEElementoGraficoBuffer.h"
+#include "EngineGrafico/GEMascaraGraficaDelta.h"
+#include "EngineGrafico/GEObjeto3D.h"
 #include "EngineGrafico/GEObjetoMultiCanal.h"
 #include "EntornoVista.h"
 #include "comun/StreamsGrabacion.h"
@@ -8,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -208,6 +213,103 @@ TEST(GEObjetoMultiCanal, ParticulaPequenaOcupaUnPixel) {
     GERectangulo r;
     e.Prepara(0, v, r);
     e.Draw(l.area, 0, Vec3{0, 0, 1.0f}, r, nullptr);
+    int pintados = 0;
+    for (uint16_t px : l.Pixeles()) pintados += px ? 1 : 0;
+    EXPECT_EQ(pintados, 1);
+}
+
+namespace {
+
+// A wall of the scenery: a plain delta mask hiding every pixel of its rectangle.
+void CreaMuro(GEMascaraDelta& m, const GERectangulo& r) {
+    std::vector<uint32_t> offsets;
+    std::vector<uint8_t> runs;
+    for (int32_t f = 0; f < r.alto; f++) {
+        offsets.push_back(uint32_t(runs.size()));
+        runs.insert(runs.end(), {0, 0, uint8_t(r.ancho)});
+    }
+    ASSERT_EQ(m.Crea(r, uint32_t(runs.size())), 0);
+    std::memcpy(m.datos, offsets.data(), 4 * offsets.size());
+    std::memcpy(m.datos + 4 * offsets.size(), runs.data(), runs.size());
+}
+
+} // namespace
+
+// An effect shown by a scene object: the scenery in front hides the particles behind it through
+// the view's mask list, as it hides sprites; a particle beside the wall is drawn.
+TEST(GEObjetoMultiCanal, ElMuroDelanteOcultaLasParticulasDetras) {
+    GEProyeccion p;
+    p.InitPunto(0, ANGULO_90, Vec2{});
+    VistaDibujo v{0, ANGULO_90, &p};
+    const Vec3 puntos[2] = {{10.3f, -20.4f, 0.0f}, {40.3f, -22.4f, 0.0f}};
+    Vec2 s[2];
+    GEDescriptorParticulas d[2];
+    GEObjetoMultiCanal e;
+    ASSERT_EQ(e.Init(2), 0);
+    for (int i = 0; i < 2; i++) {
+        p.Proyecta(s[i], puntos[i]);
+        d[i] = DescriptorSimple(1, 1, 0, 10);
+        d[i].posicion = puntos[i];
+        d[i].p.colorNace[0] = d[i].p.colorMuere[0] = 255;
+        e.SetCanal(uint32_t(i), &d[i]);
+    }
+    for (const Vec2& q : s) ASSERT_TRUE(q.x >= 0.0f && q.x < 64.0f && q.y >= 0.0f && q.y < 48.0f);
+    ASSERT_GT(std::fabs(s[1].x - s[0].x), 20.0f) << "two points apart on the screen";
+    e.Arranca();
+    e.Avanza();
+    GEObjeto3D o;
+    ASSERT_EQ(o.SetNumObjetos(1), 0);
+    auto* parte = new GEObjetoCanales();
+    parte->efecto = &e;
+    parte->enUso = true;
+    o.SetObjeto(parte, 0);
+
+    GEMascaraDelta muro;
+    CreaMuro(muro, GERectangulo{int32_t(std::floor(s[1].x)) - 3, int32_t(std::floor(s[1].y)) - 3, 7, 7});
+    GEElementoGraficoBuffer lista;
+    lista.InitLista(4);
+    ASSERT_EQ(lista.AddMascara(&muro), 0);
+    struct Caso {
+        const char* nombre;
+        GEElementoGrafico* mascara;
+        bool segundaVisible;
+    };
+    GEElementoGraficoBuffer vacia;
+    vacia.InitLista(4);
+    const Caso casos[] = {{"wall in front", &lista, false}, {"no mask", nullptr, true}, {"no scenery", &vacia, true}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        vista_prueba::Lienzo l(64, 48);
+        l.Llena(0);
+        o.Prepara(0, v, ZoomPar{}, 1);
+        o.Dibuja(l.area, 0, v, Vec2{}, 0, 0);
+        o.DibujaMascara(l.area, 0, v, Vec2{}, c.mascara);
+        // A particle of size 1 is the pixel whose corner is half a pixel up and left of its point.
+        EXPECT_NE(l.Pixel(int32_t(s[0].x - 0.5f), int32_t(s[0].y - 0.5f)), 0);
+        EXPECT_EQ(l.Pixel(int32_t(s[1].x - 0.5f), int32_t(s[1].y - 0.5f)) != 0, c.segundaVisible);
+        int pintados = 0;
+        for (uint16_t px : l.Pixeles()) pintados += px ? 1 : 0;
+        EXPECT_EQ(pintados, c.segundaVisible ? 2 : 1);
+    }
+
+    // A lone particle on a whole pixel has an empty extent and is still drawn.
+    GEObjetoMultiCanal solo;
+    GEDescriptorParticulas ds = DescriptorSimple(1, 1, 0, 10);
+    ds.posicion = Vec3{12.0f, -10.0f, 0.0f};
+    p.Proyecta(s[0], ds.posicion);
+    ds.p.colorNace[0] = ds.p.colorMuere[0] = 255;
+    ASSERT_EQ(solo.Init(1), 0);
+    solo.SetCanal(0, &ds);
+    solo.Arranca();
+    solo.Avanza();
+    parte->efecto = &solo;
+    vista_prueba::Lienzo l(64, 48);
+    l.Llena(0);
+    o.Prepara(0, v, ZoomPar{}, 2);
+    GERectangulo ext;
+    EXPECT_FALSE(parte->GetExtension(ext, 0));
+    o.Dibuja(l.area, 0, v, Vec2{}, 0, 0);
+    o.DibujaMascara(l.area, 0, v, Vec2{}, nullptr);
     int pintados = 0;
     for (uint16_t px : l.Pixeles()) pintados += px ? 1 : 0;
     EXPECT_EQ(pintados, 1);

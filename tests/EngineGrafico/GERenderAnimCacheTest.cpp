@@ -230,6 +230,67 @@ TEST_F(RenderAnimCacheDemo, LosVolumenesRecortanOEliminanElModelo) {
     EXPECT_TRUE(cortado);
 }
 
+// With the view's background-depth flag the volumes write depth instead of emptying it: the sphere
+// no longer cuts the figure, and the quad paints its frame in its colours over a box widened by 20.
+TEST_F(RenderAnimCacheDemo, ConProfundidadDeFondoLosVolumenesEscribenProfundidad) {
+    obj.deAnimador = 1;
+    GEParametrosDibujo3D& prm = anim.params;
+    auto Con = [&](uint8_t flag) {
+        g_AjustesDibujo.interruptores[0] = flag;
+        obj.Reinicia();
+        bool valida = false;
+        GEBitmapRLE16* im = Dibuja(&valida);
+        g_AjustesDibujo.interruptores[0] = 0;
+        return valida && im ? Cuadro::De(*im) : Cuadro{};
+    };
+    const int32_t entero = Con(0).Dibujados();
+    prm.conEsfera = 1;
+    prm.centroEsfera[0] = kMuelle.x;
+    prm.centroEsfera[1] = kMuelle.y;
+    prm.radioEsfera = 3;
+    EXPECT_LT(Con(0).Dibujados(), entero);
+    EXPECT_EQ(Con(1).Dibujados(), entero) << "the sphere writes depth 0: nothing goes";
+
+    prm.conEsfera = 0;
+    prm.conCuadro = 1;
+    const float esquinas[4][3] = {{0, 0, 0}, {0, 10, 0}, {10, 10, 0}, {10, 0, 0}};
+    bool deFrente = false;
+    for (bool alReves : {false, true}) {
+        for (int i = 0; i < 4; i++)
+            for (int k = 0; k < 3; k++)
+                prm.cuadro[alReves ? 3 - i : i][k] = esquinas[i][k] + (k == 0   ? kMuelle.x - 5.0f
+                                                                       : k == 1 ? kMuelle.y - 5.0f
+                                                                                : 0.0f);
+        const Cuadro sin = Con(0);
+        if (sin.ancho == 0) continue; // facing away: culled either way
+        deFrente = true;
+        // The quad erases the figure outside it; with the flag its frame's triangles are drawn
+        // over the whole image instead.
+        const Cuadro con = Con(1);
+        EXPECT_LT(sin.Dibujados(), entero);
+        EXPECT_EQ(con.Dibujados(), con.ancho * con.alto);
+        // The box: the corners after the first widened by 20 across, not in depth.
+        PeticionRender pr;
+        CajaRender cajas[2];
+        for (uint8_t flag : {0, 1}) {
+            g_AjustesDibujo.interruptores[0] = flag;
+            bool cortado = true;
+            EXPECT_TRUE(obj.CalculaCaja(vista, pr, cajas[flag], cortado));
+            EXPECT_FALSE(cortado);
+        }
+        g_AjustesDibujo.interruptores[0] = 0;
+        for (int k = 0; k < 2; k++) {
+            EXPECT_GT(cajas[0].minimo[k] - cajas[1].minimo[k], 0.0f);
+            EXPECT_GT(cajas[1].maximo[k] - cajas[0].maximo[k], 0.0f);
+            EXPECT_LE(cajas[0].minimo[k] - cajas[1].minimo[k], 20.0f);
+            EXPECT_LE(cajas[1].maximo[k] - cajas[0].maximo[k], 20.0f);
+        }
+        EXPECT_EQ(cajas[0].minimo[2], cajas[1].minimo[2]);
+        EXPECT_EQ(cajas[0].maximo[2], cajas[1].maximo[2]);
+    }
+    EXPECT_TRUE(deFrente);
+}
+
 TEST_F(RenderAnimCacheDemo, EligeElModoProfundidad) {
     struct Caso {
         const char* nombre;
