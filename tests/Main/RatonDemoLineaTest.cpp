@@ -151,7 +151,7 @@ TEST_F(RatonDemoLinea, UnClicSeleccionaAlComandoYOtroLoLlevaAlSuelo) {
 }
 
 // The opening view shows COMANDO where he stands and the ground north of him (the pointer line that
-// points at it plays), and, once his round has brought him to its east leg, the soldier.
+// points at it plays), and, once his round has brought him back east, the soldier.
 TEST_F(RatonDemoLinea, LaVistaInicialMuestraAlComandoYLaRondaDelSoldado) {
     ASSERT_TRUE(EscribeFichero(dir_ / "v.txt", "TICK 2\nRATON 650 230 0\n"));
     const ResultadoProceso r = Corre({"-Entrada", "v.txt", "-Informe", "i.txt"}, 300);
