@@ -28,7 +28,7 @@ const char* const kPasosCamino = "1 TELEPORTA COMANDO 40 100 0 PUERTO1\n"
 constexpr int32_t kTicksCamino = 360;
 // The tick the stab is ordered on, and one on which he is on the ladder, half way up.
 constexpr int32_t kTickCuchillo = 86;
-constexpr int32_t kTickEnEscala = 220;
+constexpr int32_t kTickEnEscala = 210;
 
 std::vector<std::string> LineasCamino(const std::string& texto) {
     std::vector<std::string> r;

@@ -183,14 +183,13 @@ protected:
         int32_t angulo = 0;
         uint32_t tick = 0;
     };
-    // The demo's opening view after 50 ticks, SOLDADO1 put back into it by the demo's figures steps;
-    // the model of "oculto" (none when empty) is hidden from the start.
+    // The demo's opening view after 50 ticks; the model of "oculto" (none when empty) is hidden from
+    // the start.
     Foto Captura(const std::string& oculto) {
         Foto c;
         const std::string ruta = dir_.Ruta() + "/m" + oculto + ".bmp";
         Aplicacion app;
-        const std::string pasos = dir_.Ruta() + "/DATA/PRUEBAS/FIGURAS.PAS";
-        if (!app.Arranca(("-Invisible -Warp PUERTO -Pasos " + pasos + " -Ticks 50 -Captura " + ruta).c_str())) return c;
+        if (!app.Arranca(("-Invisible -Warp PUERTO -Ticks 50 -Captura " + ruta).c_str())) return c;
         for (int k = 0; k < 400 && !(g_Mundo && g_Mundo->FindBicho("SOLDADO1")); k++)
             if (!app.EjecutaFrames(1)) return c;
         if (!oculto.empty()) {
@@ -214,9 +213,9 @@ protected:
         c.pixels = LeeBmpModelosPuerto(ruta);
         return c;
     }
-    // The demo's first picture, before any tick; the character of that token stands 500 units east of
-    // his start, and "cambia" (when set) alters him as soon as the world has him. The first point is
-    // that character's on the screen.
+    // The demo's first picture, before any tick; the character of that token stands at 600 100 on
+    // PUERTO1's quay, and "cambia" (when set) alters him as soon as the world has him. The first point
+    // is that character's on the screen.
     Foto CapturaSinTicks(const std::string& nombre, const char* token, void (*cambia)(Bicho*)) {
         Foto c;
         const std::string ruta = dir_.Ruta() + "/t" + nombre + ".bmp";
@@ -227,7 +226,8 @@ protected:
         Bicho* b = g_Mundo ? g_Mundo->FindBicho(token) : nullptr;
         if (!b) return c;
         // Put down on the walk's start, before the opening view, as long as the world never ticks.
-        b->pos[0] += 500.0f;
+        b->pos[0] = 600.0f;
+        b->pos[1] = 100.0f;
         if (cambia) cambia(b);
         for (int k = 0; k < 100 && app.EjecutaFrames(100); k++) {
         }

@@ -39,11 +39,11 @@ constexpr const char* kEntradaCompleta = "TICK 5\nRATON 650 150 30\nIZQ\n"
                                          "TICK 20\nRATON 650 230 0\nTICK 25\nIZQ\n"
                                          "TICK 150\nRATON 650 230 0\nTICK 151\nRATON 651 230 0\n"
                                          "TICK 155\nELEMENTO CUCHILLO\n"
-                                         "TICK 190\nRATON 127 60 30\nTICK 191\nRATON 128 60 30\n"
-                                         "TICK 196\nRATON 650 230 0\nTICK 197\nRATON 651 230 0\n"
-                                         "TICK 210\nPIXEL 500 60\nTICK 212\nBANDA 580 130\n"
-                                         "TICK 225\nRATON 660 250 0\nTICK 230\nIZQ\n"
-                                         "TICK 330\nELEMENTO_DCHA CARACOMANDO\nESPERA EstadoInventario\n"
+                                         "TICK 263\nRATON 127 60 30\nTICK 264\nRATON 128 60 30\n"
+                                         "TICK 269\nRATON 650 230 0\nTICK 270\nRATON 651 230 0\n"
+                                         "TICK 283\nPIXEL 500 60\nTICK 285\nBANDA 580 130\n"
+                                         "TICK 298\nRATON 660 250 0\nTICK 303\nIZQ\n"
+                                         "TICK 403\nELEMENTO_DCHA CARACOMANDO\nESPERA EstadoInventario\n"
                                          "BOTON INTERCAMBIAR\nRETRATO ESPIA\nCELDA COMANDO 3 0\nCELDA ESPIA 0 0\n"
                                          "BOTON SALIR\n";
 
@@ -59,12 +59,12 @@ constexpr const char* kGuionDemo = "TICK 5\nRATON 650 150 30\nIZQ\n"
                                    "TICK 110\nACCION CURSOR_SENSIBLE 1\nRATON 730 178 30\nTICK 111\nRATON 731 178 30\n"
                                    "TICK 116\nRATON 620 100 5\nTICK 117\nRATON 621 100 5\n"
                                    "TICK 122\nACCION CURSOR_SENSIBLE 0\nTICK 150\nELEMENTO CUCHILLO\n"
-                                   "TICK 190\nRATON 127 60 30\nTICK 191\nRATON 128 60 30\n"
-                                   "TICK 196\nRATON 650 230 0\nTICK 197\nRATON 651 230 0\n"
-                                   "TICK 203\nELEMENTO CARAESPIA\n"
-                                   "TICK 208\nPIXEL 470 40\nTICK 210\nBANDA 638 200\n"
-                                   "TICK 220\nRATON 660 250 0\nTICK 225\nIZQ\n"
-                                   "TICK 330\nELEMENTO_DCHA CARACOMANDO\nESPERA EstadoInventario\n"
+                                   "TICK 263\nRATON 127 60 30\nTICK 264\nRATON 128 60 30\n"
+                                   "TICK 269\nRATON 650 230 0\nTICK 270\nRATON 651 230 0\n"
+                                   "TICK 276\nELEMENTO CARAESPIA\n"
+                                   "TICK 281\nPIXEL 470 40\nTICK 283\nBANDA 638 200\n"
+                                   "TICK 293\nRATON 660 250 0\nTICK 298\nIZQ\n"
+                                   "TICK 403\nELEMENTO_DCHA CARACOMANDO\nESPERA EstadoInventario\n"
                                    "BOTON INTERCAMBIAR\nRETRATO ESPIA\nCELDA COMANDO 3 0\nCELDA ESPIA 0 0\n"
                                    "BOTON SALIR\n";
 
@@ -151,7 +151,7 @@ TEST_F(RatonDemoLinea, UnClicSeleccionaAlComandoYOtroLoLlevaAlSuelo) {
 }
 
 // The opening view shows COMANDO where he stands and the ground north of him (the pointer line that
-// points at it plays), and, once his round has brought him to its east leg, the soldier.
+// points at it plays), and, once his round has brought him back east, the soldier.
 TEST_F(RatonDemoLinea, LaVistaInicialMuestraAlComandoYLaRondaDelSoldado) {
     ASSERT_TRUE(EscribeFichero(dir_ / "v.txt", "TICK 2\nRATON 650 230 0\n"));
     const ResultadoProceso r = Corre({"-Entrada", "v.txt", "-Informe", "i.txt"}, 300);
@@ -224,8 +224,8 @@ TEST_F(RatonDemoLinea, ElCursorDiceQueHayBajoElPuntero) {
         {"TICK 40\nACCION CURSOR_SENSIBLE 1\n", 40, "620 100 5", "621 100 5", "16"},
         {"", 46, "730 178 30", "731 178 30", "60"},
         // The soldier's round brings him east along the quay at one and a half units a tick.
-        {"TICK 60\nACCION CURSOR_SENSIBLE 0\nTICK 62\nELEMENTO CUCHILLO\n", 190, "127 60 30", "128 60 30", "6"},
-        {"", 196, "650 230 0", "651 230 0", "5"},
+        {"TICK 60\nACCION CURSOR_SENSIBLE 0\nTICK 62\nELEMENTO CUCHILLO\n", 263, "127 60 30", "128 60 30", "6"},
+        {"", 269, "650 230 0", "651 230 0", "5"},
     };
     std::string guion = "TICK 5\nRATON 650 150 30\nIZQ\n";
     for (const auto& p : pasos) {
@@ -233,7 +233,7 @@ TEST_F(RatonDemoLinea, ElCursorDiceQueHayBajoElPuntero) {
                  std::to_string(p.tick + 1) + "\nRATON " + p.despues + "\n";
     }
     ASSERT_TRUE(EscribeFichero(dir_ / "c.txt", guion));
-    const ResultadoProceso r = Corre({"-Entrada", "c.txt", "-Informe", "i.txt"});
+    const ResultadoProceso r = Corre({"-Entrada", "c.txt", "-Informe", "i.txt"}, 273);
     ASSERT_EQ(r.codigo, 0) << r.salida;
     const std::string informe = LeeFichero(dir_ / "i.txt");
     const auto cambios = LineasInforme(informe, "CURSOR", 0, "CURSOR");
@@ -298,7 +298,7 @@ TEST_F(RatonDemoLinea, LaPartidaGrabadaSeCargaYSeGrabaIgual) { GrabadaYCargadaGr
 // same tick: the world stood still) and closes; the run then plays to its last tick.
 TEST_F(RatonDemoLinea, LaVentanaDeIntercambioPasaElBotiquinAlEspia) {
     ASSERT_TRUE(EscribeFichero(dir_ / "todo.txt", kEntradaCompleta));
-    const ResultadoProceso r = Corre({"-Entrada", "todo.txt", "-Informe", "i.txt"}, 400);
+    const ResultadoProceso r = Corre({"-Entrada", "todo.txt", "-Informe", "i.txt"}, 473);
     ASSERT_EQ(r.codigo, 0) << r.salida;
     const std::string informe = LeeFichero(dir_ / "i.txt");
 
@@ -311,7 +311,7 @@ TEST_F(RatonDemoLinea, LaVentanaDeIntercambioPasaElBotiquinAlEspia) {
         return std::string();
     };
     EXPECT_EQ(orden("COMANDO", "20"), "25") << informe;
-    EXPECT_EQ(orden("ESPIA", "20"), "230") << informe;
+    EXPECT_EQ(orden("ESPIA", "20"), "303") << informe;
     const std::string abre = orden("COMANDO", "343");
     ASSERT_FALSE(abre.empty()) << informe;
     EXPECT_EQ(orden("COMANDO", "53"), abre) << informe;
@@ -336,22 +336,22 @@ TEST_F(RatonDemoLinea, LaVentanaDeIntercambioPasaElBotiquinAlEspia) {
               (std::vector<std::string>{"CELDA", "ESPIA", "BOTIQUIN_COMANDO", "0", "0"}))
         << informe;
     for (const auto& c : LineasInforme(informe, "CELDA", 1, "COMANDO")) EXPECT_NE(c.at(2), "BOTIQUIN_COMANDO");
-    EXPECT_FALSE(PrimeraLinea(informe, "TICK", 2, "400").empty()) << "the run played on\n" << informe;
+    EXPECT_FALSE(PrimeraLinea(informe, "TICK", 2, "473").empty()) << "the run played on\n" << informe;
 }
 
 // The whole run saved at its end loads and saves again to the same bytes: the window that closed
 // left no character marked as examined.
 TEST_F(RatonDemoLinea, LaPartidaDelIntercambioSeCargaYSeGrabaIgual) {
     ASSERT_TRUE(EscribeFichero(dir_ / "todo.txt", kEntradaCompleta));
-    GrabadaYCargadaGrabaIgual("todo.txt", 400);
+    GrabadaYCargadaGrabaIgual("todo.txt", 473);
 }
 
-// The demo's whole script in one run of 400 ticks shows each of its steps in turn: the active
+// The demo's whole script in one run of 473 ticks shows each of its steps in turn: the active
 // panel as it changes, the walks' orders, COMANDO's stop in the loading bay (from the trace), the
 // cursor after each point pointed at, the band's squad walked together and the kit handed over.
 TEST_F(RatonDemoLinea, ElGuionEnteroDeLaDemoEnUnaEjecucion) {
     ASSERT_TRUE(EscribeFichero(dir_ / "demo.txt", kGuionDemo));
-    const ResultadoProceso r = Corre({"-Entrada", "demo.txt", "-Informe", "i.txt", "-Traza", "t.txt"}, 400);
+    const ResultadoProceso r = Corre({"-Entrada", "demo.txt", "-Informe", "i.txt", "-Traza", "t.txt"}, 473);
     ASSERT_EQ(r.codigo, 0) << r.salida;
     const std::string informe = LeeFichero(dir_ / "i.txt");
 
@@ -376,8 +376,8 @@ TEST_F(RatonDemoLinea, ElGuionEnteroDeLaDemoEnUnaEjecucion) {
     for (const auto& o : ordenes)
         if (o[3] == "20") andares.push_back(o);
     EXPECT_EQ(andares, (std::vector<std::vector<std::string>>{{"ORDEN", "25", "COMANDO", "20"},
-                                                              {"ORDEN", "225", "COMANDO", "20"},
-                                                              {"ORDEN", "225", "ESPIA", "20"}}))
+                                                              {"ORDEN", "298", "COMANDO", "20"},
+                                                              {"ORDEN", "298", "ESPIA", "20"}}))
         << informe;
     // Before the band, COMANDO stands on the ground he was sent to.
     const std::string traza = LeeFichero(dir_ / "t.txt");
@@ -390,7 +390,7 @@ TEST_F(RatonDemoLinea, ElGuionEnteroDeLaDemoEnUnaEjecucion) {
     const struct {
         int tick;
         const char* cursor;
-    } cursores[] = {{101, "0"}, {111, "60"}, {117, "16"}, {191, "6"}, {197, "5"}};
+    } cursores[] = {{101, "0"}, {111, "60"}, {117, "16"}, {264, "6"}, {270, "5"}};
     for (const auto& c : cursores) {
         SCOPED_TRACE(c.tick);
         std::string cursor = "-";
@@ -419,13 +419,13 @@ TEST_F(RatonDemoLinea, ElGuionEnteroDeLaDemoEnUnaEjecucion) {
     EXPECT_EQ(PrimeraLinea(informe, "CELDA", 5, "ESPIA"),
               (std::vector<std::string>{"CELDA", "ESPIA", "BOTIQUIN_COMANDO", "0", "0"}))
         << informe;
-    EXPECT_FALSE(PrimeraLinea(informe, "TICK", 2, "400").empty()) << informe;
+    EXPECT_FALSE(PrimeraLinea(informe, "TICK", 2, "473").empty()) << informe;
 }
 
 // The demo's whole run saved at its end loads and saves again to the same bytes.
 TEST_F(RatonDemoLinea, ElGuionEnteroSeGrabaYSeCargaIgual) {
     ASSERT_TRUE(EscribeFichero(dir_ / "demo.txt", kGuionDemo));
-    GrabadaYCargadaGrabaIgual("demo.txt", 400);
+    GrabadaYCargadaGrabaIgual("demo.txt", 473);
 }
 
 // The world stands still under the inventory window: a run whose script ends with it open, or
@@ -440,7 +440,7 @@ TEST_F(RatonDemoLinea, LaVentanaQueNadieCierraSeCierraYLaEjecucionAcaba) {
         const char* switch_;
         const char* fichero;
         int ticks;
-    } casos[] = {{"-Entrada", "abierta.txt", 400}, {"-Ordenes", "abre.ord", 100}};
+    } casos[] = {{"-Entrada", "abierta.txt", 473}, {"-Ordenes", "abre.ord", 100}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.fichero);
         const ResultadoProceso r = Corre({c.switch_, c.fichero, "-Informe", "i.txt"}, c.ticks);

@@ -44,8 +44,8 @@ TEST(RondaSoldadoLinea, ElSoldadoDelMuelleRecorreSuRonda) {
     ASSERT_EQ(r.codigo, 0) << r.salida;
     const std::vector<PuntoRonda> ronda = RondaDe(LeeFichero(dir / "t.txt"));
     ASSERT_EQ(ronda.size(), 400u);
-    EXPECT_NEAR(ronda.front().x, 100.0f, 1.0f);
-    EXPECT_NEAR(ronda.front().y, 100.0f, 1.0f);
+    EXPECT_NEAR(ronda.front().x, 190.0f, 1.0f);
+    EXPECT_NEAR(ronda.front().y, 160.0f, 1.0f);
     size_t primero = ronda.size(), segundo = ronda.size();
     for (size_t i = 0; i < ronda.size(); ++i) {
         if (primero == ronda.size() && DistanciaA(ronda[i], 40, 60) < 10.0f) primero = i;

@@ -82,7 +82,7 @@ TEST_F(VistaLinea, ElConoDelSoldadoSeVeEnLaCaptura) {
 // The first time the soldier's vision holds the commando, once; never while he stands far off.
 TEST_F(VistaLinea, LaTrazaDiceCuandoUnEnemigoVeAUnPersonaje) {
     ASSERT_TRUE(EscribeFichero(dir_ / "cerca.txt", "1 TELEPORTA COMANDO 160 200 0 PUERTO1\n"));
-    ResultadoProceso r = Ejecuta({"-Warp", "PUERTO", "-Ticks", "150", "-Pasos", "cerca.txt", "-TrazaMision", "t.txt"});
+    ResultadoProceso r = Ejecuta({"-Warp", "PUERTO", "-Ticks", "223", "-Pasos", "cerca.txt", "-TrazaMision", "t.txt"});
     ASSERT_EQ(r.codigo, 0) << r.salida;
     // Others (the patrol on the platform) may see him too: the soldier's own line is the one.
     const std::vector<std::string> ve = LineasCon(LeeFichero(dir_ / "t.txt"), " VE SOLDADO1 ");
@@ -92,11 +92,11 @@ TEST_F(VistaLinea, LaTrazaDiceCuandoUnEnemigoVeAUnPersonaje) {
     std::string que, dueno, visto;
     w >> tick >> que >> dueno >> visto;
     EXPECT_GT(tick, 0);
-    EXPECT_LT(tick, 150);
+    EXPECT_LT(tick, 223);
     EXPECT_EQ(dueno, "SOLDADO1");
     EXPECT_EQ(visto, "COMANDO");
 
-    r = Ejecuta({"-Warp", "PUERTO", "-Ticks", "150", "-TrazaMision", "t2.txt"});
+    r = Ejecuta({"-Warp", "PUERTO", "-Ticks", "223", "-TrazaMision", "t2.txt"});
     ASSERT_EQ(r.codigo, 0) << r.salida;
     EXPECT_TRUE(LineasCon(LeeFichero(dir_ / "t2.txt"), " VE SOLDADO1 ").empty());
 }

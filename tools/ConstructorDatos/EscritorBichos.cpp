@@ -1663,9 +1663,14 @@ static std::string ConEquipoMandadoDemo(std::string t) {
         lista.insert(d + detector.size(), ExpandeMacro("BOTIQUIN", {{"Token", "BOTIQUIN_COMANDO"},
                                                                     {"PosMundo", "[ .ESC PUERTO1 .XYZ ( 650 150 0 ) ]"},
                                                                     {"CantDeDosis", "1"}}));
-    const std::string soldado = "[ .TOKEN SOLDADO1 .LISTAS ( VISI CHOC EJEC )";
+    // The soldier starts east of his round's first point, on the line from it through his place on the
+    // other maps' quays: he walks the round's first leg into the opening view's west side and is still
+    // in it at tick 50, apart from COMANDO and the truck.
+    const std::string soldado = "[ .TOKEN SOLDADO1 .LISTAS ( VISI CHOC EJEC ) .POS [ .ESC PUERTO1 .XYZ ( 100 100 0 ) ]";
     const size_t s = lista.find(soldado);
-    if (s != std::string::npos) lista.replace(s, soldado.size(), "[ .TOKEN SOLDADO1 .LISTAS ( SELE VISI CHOC EJEC )");
+    if (s != std::string::npos)
+        lista.replace(s, soldado.size(),
+                      "[ .TOKEN SOLDADO1 .LISTAS ( SELE VISI CHOC EJEC ) .POS [ .ESC PUERTO1 .XYZ ( 190 160 0 ) ]");
     const std::string botiquin =
         "[ .TOKEN BOTIQUIN1 .LISTAS ( VISI ) .POS [ .ESC PUERTO1 .XYZ ( 150 300 0 ) ] .BANDO NEUTRAL\n";
     const size_t b = lista.find(botiquin);

@@ -232,12 +232,6 @@ const char* const kRedOrd = "# COMANDO walks south along the quay, then north.\n
                             "40 COMANDO 20 0 PUERTO1 650 250 0\n"
                             "160 COMANDO 20 0 PUERTO1 650 100 0\n";
 
-// "-Pasos" in PUERTO: SOLDADO1, whose round has taken him west of the opening view by tick 50,
-// is put back on the quay inside it, apart from COMANDO and the truck, so that the 50-tick
-// picture holds all three figures.
-const char* const kFigurasPas = "# SOLDADO1 put on the quay in the opening view before tick 50.\n"
-                                "45 TELEPORTA SOLDADO1 180 130 0 PUERTO1\n";
-
 // "-Pasos" in PUENTE: SOLDADO1 is put in the warehouse, out of the way; COMANDO is put on the
 // guard dog's round, ahead of it on its walk east, for the dog to see, bark at, chase and bite.
 const char* const kPerroPas = "# PERRO1 finds COMANDO on its round.\n"
@@ -276,7 +270,6 @@ int EscribePruebasDemo(const std::string& dirDemo) {
                    EscribeFicheroDatos(dirDemo + "/DATA/PRUEBAS/RED.ORD", std::string(kRedOrd)) &&
                    EscribeFicheroDatos(dirDemo + "/DATA/PRUEBAS/RED.CFG", std::string(kRedCfg)) &&
                    EscribeFicheroDatos(dirDemo + "/DATA/PRUEBAS/PERRO.PAS", std::string(kPerroPas)) &&
-                   EscribeFicheroDatos(dirDemo + "/DATA/PRUEBAS/FIGURAS.PAS", std::string(kFigurasPas)) &&
                    EscribeFicheroDatos(dirDemo + "/DATA/PRUEBAS/DISPARO.ORD", std::string(kDisparoOrd)) &&
                    EscribeFicheroDatos(dirDemo + "/DATA/PRUEBAS/PRESOS.PAS", std::string(kPresosPas))
                ? 0
