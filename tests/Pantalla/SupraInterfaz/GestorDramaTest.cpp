@@ -414,8 +414,8 @@ TEST_F(GestorDramaTest, PlanDeLaAccionSegunElObjetivo) {
     };
     const Caso casos[] = {
         {"window: its record, from inside", [] {}, &ventana, EventoDrama::ACCION, true, 10, 20, 65, 300, 10, 0},
-        {"window through binoculars: the record's angle, the watcher's heading less the window's",
-         [] {}, &ventana, EventoDrama::VENTANA_PRISMATICOS, true, 10, 20, 65, 40, 5, 1},
+        {"window through binoculars: the record's angle, the watcher's heading less the window's", [] {}, &ventana,
+         EventoDrama::VENTANA_PRISMATICOS, true, 10, 20, 65, 40, 5, 1},
         {"door: its record", [] {}, &puerta, EventoDrama::APUNTADO, true, 30, 40, 60, 315, 10, 0},
         {"ladder: its access point and heading", [] {}, &escala, EventoDrama::ACCION, true, 60, 70, 62, 110, 10, 0},
         {"rolled-up ladder not hung", [] {}, &enrollable, EventoDrama::ACCION, false, 0, 0, 0, 0, 0, 0},
