@@ -619,6 +619,11 @@ bool GestorAplicacion::IsEscenarioInterior(int32_t escenario) {
     return e && (e->flags & 1u);
 }
 
+uint32_t GestorAplicacion::GetEstadoPantalla(int32_t& escenarioMarcado) {
+    escenarioMarcado = g_SupraInterfaz ? g_SupraInterfaz->escenarioMarcado : -1;
+    return g_SupraInterfaz ? g_SupraInterfaz->estado : 0;
+}
+
 bool GestorAplicacion::GetAngulosCamara(uint32_t& inclinacion, uint32_t& giro) {
     GestorVisores* v = g_SupraInterfaz ? g_SupraInterfaz->GetGestorVisores() : nullptr;
     const Visor* principal = v ? v->GetVisorPrincipal() : nullptr;

@@ -45,7 +45,7 @@ int GestorCursoresMundo::Load() {
     for (GEBitmap*& b : imagenes) b = nullptr;
     posicion[0] = posicion[1] = posicion[2] = 0.0f;
     escenario = frame = ticks = 0;
-    visible = 0;
+    visible = colocado = 0;
     libreria.reset(new (std::nothrow) GELibreriaGrafica);
     if (!libreria || libreria->Carga("DATA\\INTERFAZ\\CURMUNDO.GRL") != 0) {
         libreria.reset();
@@ -66,6 +66,7 @@ int GestorCursoresMundo::Load() {
             objeto->SetObjeto(d, 0);
             dibujable = d;
             visible = 1;
+            Oculta(false);
         } else {
             delete d;
             if (objeto) e->QuitaObjeto(objeto);
@@ -82,6 +83,7 @@ void GestorCursoresMundo::SetPosicion(int32_t nuevo, float x, float y, float z) 
     posicion[0] = x;
     posicion[1] = y;
     posicion[2] = z;
+    colocado = 1;
     if (!objeto) return;
     if (nuevo != escenario) {
         GEEscena* actual = GetEscenaMundo(escenario);
@@ -110,7 +112,7 @@ void GestorCursoresMundo::SigueEnVuelta(int32_t vueltas, bool lupa) {
 
 void GestorCursoresMundo::Oculta(bool lupa) {
     if (!objeto) return;
-    if (visible && !lupa)
+    if (visible && colocado && !lupa)
         objeto->flags &= ~uint32_t(GEObjeto3D::FLAG_OCULTO);
     else
         objeto->flags |= GEObjeto3D::FLAG_OCULTO;
@@ -119,7 +121,7 @@ void GestorCursoresMundo::Oculta(bool lupa) {
 void GestorCursoresMundo::SetVisible(uint8_t v) {
     visible = v;
     if (!objeto) return;
-    if (v)
+    if (v && colocado)
         objeto->flags &= ~uint32_t(GEObjeto3D::FLAG_OCULTO);
     else
         objeto->flags |= GEObjeto3D::FLAG_OCULTO;

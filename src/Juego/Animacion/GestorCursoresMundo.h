@@ -23,6 +23,7 @@ public:
     // 0 on success (also without a scene for scenario 0), 1 when the library cannot be loaded.
     int Load();
     void Libera();
+    // The marker shows only once placed: until then it would stand at the world's origin.
     void SetPosicion(int32_t escenario, float x, float y, float z);
     // Once per frame: each image stays two frames. The marker hides while a magnifier pointer is
     // shown.
@@ -34,6 +35,7 @@ public:
 
     int32_t GetFrame() const { return frame; }
     int32_t GetEscenario() const { return escenario; }
+    bool IsColocado() const { return colocado != 0; }
     GEObjeto3D* GetObjeto() const { return objeto; }
     GEBitmap* GetImagenMostrada() const;
     GEBitmap* GetImagen(int32_t i) const { return i >= 0 && i < kNumImagenes ? imagenes[i] : nullptr; }
@@ -53,4 +55,5 @@ private:
     int32_t frame = 0;
     int32_t ticks = 0;
     uint8_t cargado = 0;
+    uint8_t colocado = 0;
 };

@@ -6,9 +6,7 @@
 #include "Juego/Bichos/Habitaculo.h"
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Mundo/Mundo.h"
-#include "Juego/Partida/OpcionesResaltado.h"
-
-OpcionesResaltado g_OpcionesResaltado;
+#include "Juego/Partida/ServiciosPartida.h"
 
 namespace {
 
@@ -106,7 +104,8 @@ bool Bicho::StepFlash() {
     if (resaltar) {
         const bool alemanActivo = bando == BANDO_ALEMAN && !FueraDeAccion(this);
         bool califica = false;
-        if (g_OpcionesResaltado.opcion & 0x1) {
+        int32_t marcado = -1;
+        if (GetEstadoPantalla(marcado) & 0x1) {
             califica = (listasMundo & 0x80) && !(bando == BANDO_ALEMAN && FueraDeAccion(this));
             if (!califica && contenido && bando != BANDO_ALIADO && !alemanActivo) {
                 // A fallen soldier's belongings show whatever they are; others only the marked ones.
@@ -138,9 +137,10 @@ bool Bicho::StepFlash() {
 }
 
 bool Bicho::TestResaltar() {
-    const uint32_t modo = g_OpcionesResaltado.modo;
+    int32_t marcado = -1;
+    const uint32_t modo = GetEstadoPantalla(marcado);
     if (!(modo & 0xC)) return false;
-    if (!(modo & 0x4) && escenario != g_OpcionesResaltado.escenarioMostrado) return false;
+    if (!(modo & 0x4) && escenario != marcado) return false;
     if (MarcadoResaltar(this)) {
         if (dentroDe && dentroDe->animador) {
             dentroDe->ticksFlashSeleccion = 1;

@@ -15,6 +15,7 @@
 #include "Juego/Geometria/LuzDinamica.h"
 #include "Juego/Caminos/MapaInvasion.h"
 #include "Juego/Mision/Mision.h"
+#include "Juego/Partida/ServiciosPartida.h"
 #include "Juego/ObjetosMundo/GestoresMapa.h"
 #include "Juego/Sonidos/AmbientesEscenarios.h"
 #include "Juego/Sonidos/GestorRuidos.h"
@@ -177,15 +178,18 @@ void Mundo::ActualizaRuidosEscenarios() {
 }
 
 void Mundo::ActualizaVisibilidad(bool forzar) {
-    auto Grupo = [&](uint8_t& bandera, ListaDiferida<Bicho*>& lista) {
-        if (!bandera && !forzar) return;
+    // The game screen's highlight bits keep their group re-tested while they are set.
+    int32_t marcado = -1;
+    const uint32_t estadoPantalla = GetEstadoPantalla(marcado);
+    auto Grupo = [&](uint8_t& bandera, ListaDiferida<Bicho*>& lista, uint32_t bits) {
+        if (!bandera && !(estadoPantalla & bits) && !forzar) return;
         bandera = 0;
         Recorre(lista, [&](Bicho* b) {
             if (b->ticksFlash == 0 && b->UpdateVisibilidad()) bandera = 1;
         });
     };
-    Grupo(recomprobarFlas, categorias[7]);
-    Grupo(recomprobarFlae, categorias[8]);
+    Grupo(recomprobarFlas, categorias[7], 0x3);
+    Grupo(recomprobarFlae, categorias[8], 0xC);
     Recorre(flash, [&](Bicho* b) {
         if (!b->UpdateVisibilidad() && b->ticksFlash == 0) QuitaBichoFlash(b);
     });

@@ -38,3 +38,9 @@ bool IsBichoEnEscenarioVista(const Bicho* b) {
 void NotificaEventoBichoInterfaz(Bicho* b, int32_t evento) {
     if (ServiciosPartida* s = GetServiciosPartida()) s->NotificaEventoBicho(b, evento);
 }
+
+uint32_t GetEstadoPantalla(int32_t& escenarioMarcado) {
+    escenarioMarcado = -1;
+    ServiciosPartida* s = GetServiciosPartida();
+    return s ? s->GetEstadoPantalla(escenarioMarcado) : 0;
+}

@@ -100,6 +100,13 @@ struct ServiciosPartida {
     virtual bool IsEscenarioInterior(int32_t) { return false; }
     // The main viewer's camera tilt and turn; false without a viewer.
     virtual bool GetAngulosCamara(uint32_t&, uint32_t&) { return false; }
+    // The game screen's state word and the scenario it marks (-1 for none). The highlights read
+    // bits 0x1-0x2 (items and marked entities) and 0x4 (marked characters everywhere), and 0x8
+    // (marked characters in the marked scenario).
+    virtual uint32_t GetEstadoPantalla(int32_t& escenarioMarcado) {
+        escenarioMarcado = -1;
+        return 0;
+    }
     virtual ~ServiciosPartida() = default;
 };
 
@@ -117,5 +124,7 @@ void EnfocaBichoEscenarioVista(Bicho* b, int32_t escenario);
 // MarcaTecladoVisor and IsBichoEnEscenarioVisor through the services; false without them.
 bool MarcaTecladoVista(Bicho* b, bool siguiendo, bool activa);
 bool IsBichoEnEscenarioVista(const Bicho* b);
+// GetEstadoPantalla through the services; 0 and -1 without them.
+uint32_t GetEstadoPantalla(int32_t& escenarioMarcado);
 // NotificaEventoBicho through the services; nothing without them.
 void NotificaEventoBichoInterfaz(Bicho* b, int32_t evento);

@@ -44,6 +44,8 @@ enum : int32_t {
     QUITAPONUNO_MULTISELECCION = 24,
     DESACTIVAR_CURSOR_ACTIVO = 25,
     USAR_CURSOR_ACTIVO = 27,
+    FLASHEAR_OBJETOS = 33,
+    FLASHEAR_ENEMIGOS = 34,
 };
 
 constexpr int32_t kMaxSeleccionados = 10;
@@ -122,6 +124,18 @@ const PickVisor* GestorInterfaz::GetPickPrincipal() {
 }
 
 bool GestorInterfaz::IsBichoSeleccionable(const Bicho* b) { return b && !b->noSeleccionable; }
+
+void GestorInterfaz::ActualizaTeclasResaltado() {
+    if (!g_SupraInterfaz) return;
+    if (IsAccion(FLASHEAR_OBJETOS))
+        g_SupraInterfaz->SetFlags(kEstadoObjetos);
+    else
+        g_SupraInterfaz->ClearFlags(kEstadoObjetos);
+    if (IsAccion(FLASHEAR_ENEMIGOS))
+        g_SupraInterfaz->SetFlags(kEstadoEnemigos);
+    else
+        g_SupraInterfaz->ClearFlags(kEstadoEnemigos);
+}
 
 void GestorInterfaz::ResetModificadores() {
     teclaSensible = teclaArmas = teclaCamara = teclasArrastre = 0;

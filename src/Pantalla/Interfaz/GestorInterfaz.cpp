@@ -354,6 +354,7 @@ void MantieneMultiple(GestorInterfaz& gi) {
 } // namespace
 
 void GestorInterfaz::Update() {
+    if (!interfazConsola) ActualizaTeclasResaltado();
     PasaModosPanel();
     if (flecha) flecha->Update();
     MantieneMultiple(*this);

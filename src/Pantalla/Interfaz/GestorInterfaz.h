@@ -149,6 +149,10 @@ public:
     int32_t cuentaMarca = 0;
     static constexpr int32_t kTicksMarca = 50;
     static constexpr uint32_t kEstadoMarca = 8;
+    // The game screen's state bits the held FLASHEAR_OBJETOS and FLASHEAR_ENEMIGOS keep set: items
+    // and marked entities highlighted, marked characters highlighted everywhere.
+    static constexpr uint32_t kEstadoObjetos = 3;
+    static constexpr uint32_t kEstadoEnemigos = 4;
     // Marks the scenario a character has just entered on the game screen for kTicksMarca ticks.
     void MarcaEscenario(int32_t escenario);
     int32_t cuentaOcio = 0;
@@ -301,6 +305,8 @@ public:
     void ObservaConCursor();
     // The key bytes from the held input actions; mode 1 is left unless latched.
     void ResetModificadores();
+    // Each tick: the held highlight keys set or clear their bits of the game screen's state word.
+    void ActualizaTeclasResaltado();
     // Each tick: the held weapons and act-on keys reach the active panel as its modes A and C.
     void PasaModosPanel();
     // The rectangle selection: up to 10 controllable characters of the list, which loses the others.

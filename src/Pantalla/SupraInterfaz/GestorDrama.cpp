@@ -3,10 +3,12 @@
 #include "Pantalla/SupraInterfaz/GestorDrama.h"
 
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/DatosEspecificos.h"
 #include "Juego/Bichos/Dummy.h"
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Partida/EstadoPartida.h"
 #include "Pantalla/EnfoqueVista/EnfoqueVista.h"
+#include "Juego/Caminos/DatosEscala.h"
 #include "Juego/Geometria/PosMundo.h"
 #include "Pantalla/Interfaz/GestorInterfaz.h"
 #include "Pantalla/Interfaz/InterfazConsola.h"
@@ -280,33 +282,59 @@ bool GestorDrama::GetPlanoAccion(Plano& p) const {
     const Bicho* o = actual.GetObjetivo();
     const Bicho* b = actual.GetBicho();
     if (!o) return false;
-    const float giroObjetivo = GradosDeBinario(o->angulo);
+    // Where the view looks from: a passage's record, or the entity a ladder or hook hangs from.
+    const Bicho* ancla = nullptr;
+    Bicho::PosPaso paso;
+    float subida = 60.0f;
     switch (o->tipo) {
         case TPB_VENTANA:
+            if (!Bicho::GetDatosPaso(o, paso)) return false;
             if (actual.tipo == EventoDrama::VENTANA_PRISMATICOS) {
-                p.giro = giroObjetivo + (b ? GradosDeBinario(b->angulo) : 0.0f) - giroObjetivo + 90.0f;
+                p.giro = GradosDeBinario(paso.angulo) + (b ? GradosDeBinario(b->angulo) : 0.0f) -
+                         GradosDeBinario(o->angulo) + 90.0f;
                 p.inclinacion = 5.0f;
                 p.overlay = 1;
             } else {
-                p.giro = giroObjetivo + 180.0f + 90.0f;
+                p.giro = GradosDeBinario(paso.angulo) + 180.0f + 90.0f;
                 p.inclinacion = 10.0f;
             }
             break;
         case TPB_PUERTA:
         case TPB_ESCALA:
-            p.giro = giroObjetivo + 180.0f + 90.0f;
+            if (!Bicho::GetDatosPaso(o, paso)) return false;
+            p.giro = GradosDeBinario(paso.angulo) + 180.0f + 90.0f;
             p.inclinacion = 10.0f;
             break;
-        default:
-            // Rolled-up ladders, ladder accesses and hooks need their anchors' data.
-            return false;
+        case TPB_ESCALA_ENROLLABLE:
+        case TPB_ESCALA_SABANA:
+        case TPB_GANCHO:
+            // Only while hung: the view is on what it hangs from.
+            ancla = o->datosTipo && o->datosTipo->GetFlag() ? static_cast<const Bicho*>(o->datosTipo->GetObjeto())
+                                                            : nullptr;
+            if (!ancla) return false;
+            paso.punto = PosGuardada{{ancla->pos[0], ancla->pos[1], ancla->pos[2]}, ancla->poligono};
+            p.giro = GradosDeBinario(ancla->angulo) + 180.0f + 90.0f;
+            p.inclinacion = 10.0f;
+            break;
+        case TPB_ACCESOESCALA: {
+            // From above the ladder the access leads to, looking straight down.
+            const Bicho* escala = o->datosTipo ? static_cast<const Bicho*>(o->datosTipo->GetObjeto()) : nullptr;
+            const auto* d = escala ? dynamic_cast<const DatosEscala*>(escala->datosTipo) : nullptr;
+            if (!d || !Bicho::GetDatosPaso(escala, paso)) return false;
+            subida = d->longitud;
+            p.giro = GradosDeBinario(paso.angulo) + 90.0f;
+            p.inclinacion = 90.0f;
+            break;
+        }
+        default: return false;
     }
-    p.pos[0] = o->pos[0];
-    p.pos[1] = o->pos[1];
-    p.pos[2] = o->pos[2] + 60.0f;
-    p.poligono = o->poligono;
-    p.escenario = GetEscenarioPadre(o->escenario);
-    return p.poligono != nullptr;
+    p.pos[0] = paso.punto.pos[0];
+    p.pos[1] = paso.punto.pos[1];
+    p.pos[2] = paso.punto.pos[2] + subida;
+    p.poligono = paso.punto.poligono;
+    if (!p.poligono) return false;
+    p.escenario = GetEscenarioPadrePoligono(p.poligono);
+    return true;
 }
 
 bool GestorDrama::GetPlanoBicho(Plano& p) const {
@@ -387,7 +415,11 @@ void GestorDrama::MuestraEventoObservado() {
     if (vistaActiva && !IsNuevo()) {
         p.inclinacion = GradosDeBinario(inclinacionRecordada);
         p.giro = GradosDeBinario(giroRecordado);
-        Abre(p, 1.0f, -1, false);
+        // The scenario's pre-drawn view nearest the remembered turn.
+        const Escenario* e = g_Mundo && p.escenario >= 0 && p.escenario < g_Mundo->GetNumEscenarios()
+                                 ? g_Mundo->GetEscenario(p.escenario)
+                                 : nullptr;
+        Abre(p, 1.0f, e ? e->FindVistaPorAngulo(p.giro) : -1, false);
         return;
     }
     if (vistaActiva) TerminaVista();

@@ -397,7 +397,7 @@ void GestorVisores::AbreVistaDramatica(const PeticionVistaDramatica& p) {
     GetTamanoPantalla(ancho, alto);
     dramatico->borde = 2;
     dramatico->SetRectVisor(GetRectVistaDramatica(p.pasoTamano, ancho, alto));
-    // The nearest view to the turn comes with the scenario records; the default view stands in.
+    // A request without a view index (-1) leaves the choice to the viewer.
     dramatico->Open(p.escenario, p.punto, p.vista, p.inclinacion, p.giro, p.zoom, nullptr, 1);
     dramaticaMostrada = 1;
 }

@@ -106,6 +106,7 @@ TEST_F(CursorMundo, LaVueltaDaLaImagenDeTantasActualizaciones) {
     ASSERT_EQ(seguido.Load(), 0);
     GEObjeto3D* o = porVuelta.GetObjeto();
     ASSERT_NE(o, nullptr);
+    porVuelta.SetPosicion(0, 1.0f, 2.0f, 0.0f);
     int32_t dadas = 0;
     for (const int32_t vuelta : {0, 1, 2, 3, 29, 30, 31, 200, 201}) {
         SCOPED_TRACE(vuelta);
@@ -129,4 +130,34 @@ TEST_F(CursorMundo, LaVueltaDaLaImagenDeTantasActualizaciones) {
     EXPECT_EQ(o->flags & GEObjeto3D::FLAG_OCULTO, 0u);
     porVuelta.SigueEnVuelta(-3);
     EXPECT_EQ(porVuelta.GetFrame(), 0);
+}
+
+// Nothing has placed the marker after a load: it stays hidden through updates and a show request
+// rather than stand at the world's origin, and shows at its first placement.
+TEST_F(CursorMundo, SinColocarNoSeMuestra) {
+    MundoVisores m;
+    GestorCursoresMundo c;
+    ASSERT_EQ(c.Load(), 0);
+    GEObjeto3D* o = c.GetObjeto();
+    ASSERT_NE(o, nullptr);
+    EXPECT_FALSE(c.IsColocado());
+    EXPECT_NE(o->flags & GEObjeto3D::FLAG_OCULTO, 0u);
+    c.Update();
+    c.SetVisible(1);
+    c.SigueEnVuelta(7);
+    EXPECT_NE(o->flags & GEObjeto3D::FLAG_OCULTO, 0u);
+    EXPECT_EQ(c.visible, 1) << "the show request is kept for when it is placed";
+
+    c.SetPosicion(0, 40.0f, 50.0f, 0.0f);
+    EXPECT_TRUE(c.IsColocado());
+    c.Update();
+    EXPECT_EQ(o->flags & GEObjeto3D::FLAG_OCULTO, 0u);
+    c.Update(true);
+    EXPECT_NE(o->flags & GEObjeto3D::FLAG_OCULTO, 0u) << "a magnifier pointer still hides it";
+
+    // A new load forgets the placement.
+    ASSERT_EQ(c.Load(), 0);
+    EXPECT_FALSE(c.IsColocado());
+    c.Update();
+    EXPECT_NE(c.GetObjeto()->flags & GEObjeto3D::FLAG_OCULTO, 0u);
 }

@@ -4,7 +4,8 @@
 #include "Juego/Bichos/ContenidoBicho.h"
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Mundo/Mundo.h"
-#include "Juego/Partida/OpcionesResaltado.h"
+#include "Juego/Partida/ServiciosPartida.h"
+#include "comun/MundoPrueba.h"
 
 #include <gtest/gtest.h>
 
@@ -29,21 +30,37 @@ void PrintTo(const Visto& v, std::ostream* os) {
         << int(v.color[2]) << ")";
 }
 
+// The game screen as the highlights see it: its state word and the scenario it marks.
+struct PantallaResaltado : ServiciosPartida {
+    uint32_t estado = 0;
+    int32_t marcado = -1;
+    void PideManual(const char*) override {}
+    void PideImagenEspecial(const char*) override {}
+    void NotificaEvento(const char*) override {}
+    void GrabaPerfil() override {}
+    void Progreso(int32_t, int32_t, int32_t) override {}
+    uint32_t GetEstadoPantalla(int32_t& escenario) override {
+        escenario = marcado;
+        return estado;
+    }
+};
+
 class FlashBicho : public testing::Test {
 protected:
     void SetUp() override {
         anterior = g_Mundo;
         g_Mundo = &mundo;
-        opciones = g_OpcionesResaltado;
-        g_OpcionesResaltado = {};
+        serviciosAnteriores = GetServiciosPartida();
+        SetServiciosPartida(&pantalla);
     }
     void TearDown() override {
-        g_OpcionesResaltado = opciones;
+        SetServiciosPartida(serviciosAnteriores);
         g_Mundo = anterior;
     }
     Mundo mundo;
     Mundo* anterior = nullptr;
-    OpcionesResaltado opciones;
+    PantallaResaltado pantalla;
+    ServiciosPartida* serviciosAnteriores = nullptr;
 };
 
 constexpr std::array<uint8_t, 3> kRojo{216, 24, 8};
@@ -130,7 +147,7 @@ TEST_F(FlashBicho, OpcionDeResaltarObjetos) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.que);
-        g_OpcionesResaltado.opcion = c.opcion;
+        pantalla.estado = c.opcion;
         Bicho b("B"), objeto("O");
         b.bando = c.bando;
         b.flagsEstado = c.estado;
@@ -161,8 +178,8 @@ TEST_F(FlashBicho, ModoResaltarPersonajes) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(testing::Message() << c.modo << " " << c.escenario << " " << c.listas);
-        g_OpcionesResaltado.modo = c.modo;
-        g_OpcionesResaltado.escenarioMostrado = 2;
+        pantalla.estado = c.modo;
+        pantalla.marcado = 2;
         Bicho b("B");
         b.escenario = c.escenario;
         b.listasMundo = c.listas;
@@ -171,7 +188,7 @@ TEST_F(FlashBicho, ModoResaltarPersonajes) {
         EXPECT_EQ(Paso(b).mostrado, c.esperado);
     }
     // Out of action: nothing.
-    g_OpcionesResaltado.modo = 0x4;
+    pantalla.estado = 0x4;
     Bicho caido("C");
     caido.listasMundo = 0x100;
     caido.flagsEstado = 0x20;
@@ -186,4 +203,38 @@ TEST(FlashBichoTipo, Seleccionable) {
     b.flagsSeleccion = 0;
     b.tipo = TPB_TRAJEGENERICO;
     EXPECT_FALSE(b.IsSeleccionableTipo());
+}
+
+// The world's per-tick visibility step re-tests the listed items while the game screen's item bits
+// are set and the marked characters while its character bits are: holding the key lights them,
+// releasing it puts them out.
+TEST_F(FlashBicho, LaPantallaHaceRecomprobarLasListas) {
+    Bicho item("ITEM"), soldado("SOLDADO");
+    soldado.escenario = 2;
+    RegistraBichos(mundo, {&item, &soldado});
+    ASSERT_EQ(mundo.AddBichoAListas(&item, LISTA_FLAS), 0);
+    ASSERT_EQ(mundo.AddBichoAListas(&soldado, LISTA_FLAE), 0);
+    mundo.AplicaColas();
+    mundo.ActualizaVisibilidad(true);
+    struct Caso {
+        uint32_t estado;
+        int32_t marcado;
+        bool item, soldado;
+    };
+    const Caso casos[] = {
+        {0x3, -1, true, false}, {0x0, -1, false, false}, {0x4, -1, false, true},
+        {0x8, 2, false, true},  {0x8, 1, false, false},  {0x0, -1, false, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.estado << " " << c.marcado);
+        pantalla.estado = c.estado;
+        pantalla.marcado = c.marcado;
+        mundo.ActualizaVisibilidad(false);
+        EXPECT_EQ(item.modoFlashGrafico != 0, c.item);
+        EXPECT_EQ(soldado.modoFlashGrafico != 0, c.soldado);
+    }
+    mundo.QuitaBichoDeListas(&item, LISTA_FLAS);
+    mundo.QuitaBichoDeListas(&soldado, LISTA_FLAE);
+    mundo.AplicaColas();
+    VaciaBichos(mundo);
 }

@@ -771,3 +771,27 @@ TEST_F(RespuestasInterfaz, ElControlDeRedRevisaLaSeleccion) {
     gi->RevisaControlRed();
     EXPECT_EQ(gi->GetPanelActivo(), PanelDe(comando));
 }
+
+// The held highlight keys keep their bits of the game screen's state word, each tick, and leave
+// the scenario mark alone.
+TEST_F(EntradaInterfaz, LasTeclasDeResaltadoMarcanLaPantalla) {
+    constexpr int32_t kObjetos = 33, kEnemigos = 34;
+    gi->MarcaEscenario(1);
+    struct Caso {
+        std::set<int32_t> pulsadas;
+        uint32_t estado;
+    };
+    const Caso casos[] = {
+        {{kObjetos}, 0x3 | GestorInterfaz::kEstadoMarca},
+        {{kObjetos, kEnemigos}, 0x7 | GestorInterfaz::kEstadoMarca},
+        {{kEnemigos}, 0x4 | GestorInterfaz::kEstadoMarca},
+        {{}, GestorInterfaz::kEstadoMarca},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.estado);
+        g_accionesPulsadas = c.pulsadas;
+        gi->Update();
+        EXPECT_EQ(supra.estado & 0xF, c.estado);
+    }
+    EXPECT_EQ(supra.escenarioMarcado, 1);
+}

@@ -3,9 +3,11 @@
 // and the go button opens the main viewer where the dramatic view looked; the dramatic view shows
 // the binoculars the drama asks for.
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Mundo/Escenario.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Pantalla/Interfaz/BotonVisor.h"
 #include "Pantalla/Interfaz/OverlayVisorOptico.h"
+#include "Pantalla/SupraInterfaz/GestorDrama.h"
 #include "Pantalla/SupraInterfaz/GestorVisores.h"
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 #include "Pantalla/SupraInterfaz/VentanaBotonesVisor.h"
@@ -195,4 +197,35 @@ TEST_F(BotonesVisorMisionTest, LaVistaDramaticaMuestraLosPrismaticosPedidos) {
     EXPECT_EQ(lienzo.Pixel(x, y), lienzo.area.GetColor(20, 28, 48));
     visores->SetOverlayDramatica(0);
     EXPECT_EQ(d->overlayOptico->imagen, nullptr);
+}
+
+// A binocular watch on a soldier opens on the scenario's default view and, from its next tick,
+// keeps to the pre-drawn view nearest the turn it took from the main viewer.
+TEST_F(BotonesVisorMisionTest, LaObservacionSigueEnLaVistaMasCercana) {
+    Bicho* soldado = g_Mundo->FindBicho("SOLDADO1");
+    Bicho* comando = g_Mundo->FindBicho("COMANDO");
+    ASSERT_NE(soldado, nullptr);
+    ASSERT_NE(comando, nullptr);
+    const Escenario* e = g_Mundo->GetEscenario(soldado->escenario);
+    ASSERT_NE(e, nullptr);
+    ASSERT_NE(e->tipo, Escenario::TIPO_3D);
+    Visor* principal = visores->GetVisorPrincipal();
+    visores->AbreVisorPrincipalEn(soldado->escenario, soldado->pos, 0, FLT_MAX, FLT_MAX);
+    ASSERT_EQ(principal->puntoVista, 0);
+    uint32_t giro = 0;
+    principal->GetAngulo(giro);
+    const int32_t cercana = e->FindVistaPorAngulo(float(double(giro) * (180.0 / 2147483648.0)));
+    ASSERT_EQ(cercana, 0);
+    ASSERT_NE(e->camaraDefecto, cercana) << "the default view would not tell the two apart";
+
+    GestorDrama* drama = visores->drama.get();
+    ASSERT_NE(drama, nullptr);
+    ASSERT_GE(drama->AddEvento(comando, EventoDrama::OBSERVADO, soldado), 0);
+    drama->Update();
+    Visor* d = visores->GetVisorDramatico();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->puntoVista, e->camaraDefecto);
+    drama->Update();
+    ASSERT_EQ(visores->GetVisorDramatico(), d);
+    EXPECT_EQ(d->puntoVista, cercana);
 }

@@ -3,6 +3,10 @@
 
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/TablasBicho.h"
+#include "Juego/Comportamientos/ComporEscala.h"
+#include "Juego/Comportamientos/ComporGancho.h"
+#include "Juego/Comportamientos/ComporPuerta.h"
+#include "Juego/Comportamientos/ComporVentana.h"
 #include "Pantalla/EnfoqueVista/EnfoqueVista.h"
 #include "Juego/Geometria/PosMundo.h"
 #include "Juego/Geometria/SectoresFuente.h"
@@ -10,6 +14,7 @@
 #include "Pantalla/Interfaz/GestorInterfaz.h"
 #include "Pantalla/Interfaz/SubInterfaz.h"
 #include "Pantalla/Interfaz/VentanaInfoPrismaticos.h"
+#include "EngineGrafico/GEVista.h"
 #include "Pantalla/SupraInterfaz/GestorVisores.h"
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 #include "CursorMundoPrueba.h"
@@ -21,6 +26,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -311,9 +317,11 @@ TEST_F(GestorDramaTest, PlanoDelPersonajeYEventosQueLoTienen) {
 TEST_F(GestorDramaTest, LaVistaDeUnaAccionSumaLosDesviosDelJugador) {
     auto t = CargaFuenteSector("V 0 0\nV 100 0\nV 0 100\nV 100 100\nPOLIGONO 0 1 3 2 ALTURA 0 FLAGS TRANSITABLE\n");
     ASSERT_TRUE(t);
-    ventana.poligono = t->GetSector(0)->GetPoligono(0);
-    ventana.escenario = 0;
-    ventana.pos[0] = 50, ventana.pos[1] = 50;
+    // The view stands on the window's passage record.
+    DatosVentana paso;
+    paso.poligono = t->GetSector(0)->GetPoligono(0);
+    paso.pos[0] = 50, paso.pos[1] = 50;
+    ventana.datosTipo = &paso;
     ventana.angulo = 0;
     Bicho tirador("TIRADOR");
     m.mundo.AddBicho(&tirador);
@@ -354,5 +362,106 @@ TEST_F(GestorDramaTest, LaVistaDeUnaAccionSumaLosDesviosDelJugador) {
         Drama()->Update();
     }
     g_ParametrosGlobales = anteriores;
+    ventana.datosTipo = nullptr;
+}
+
+// The plan of an action event by its target: a passage's record, what a rolled-up ladder or a hook
+// hangs from, the ladder an access leads to; a target without one opens no dramatic view.
+TEST_F(GestorDramaTest, PlanDeLaAccionSegunElObjetivo) {
+    auto t = CargaFuenteSector("V 0 0\nV 100 0\nV 0 100\nV 100 100\nPOLIGONO 0 1 3 2 ALTURA 0 FLAGS TRANSITABLE\n");
+    ASSERT_TRUE(t);
+    PoligonoSuelo* suelo = t->GetSector(0)->GetPoligono(0);
+    auto Grados = [](float g) { return GradosABinario(g); };
+
+    // The window's record stands apart from its entity, turned 30 degrees; the entity 100.
+    DatosVentana dv;
+    dv.poligono = suelo, dv.pos[0] = 10, dv.pos[1] = 20, dv.pos[2] = 5, dv.angulo = Grados(30);
+    ventana.datosTipo = &dv, ventana.angulo = Grados(100);
+    ventana.pos[0] = 90, ventana.pos[1] = 90, ventana.poligono = suelo;
+    Bicho puerta("PUERTA1"), escala("ESCALA1"), enrollable("ESCALA2"), sabana("SABANA1"), acceso("ACCESO1"),
+        gancho("GANCHO1"), otro("CAJA1");
+    DatosPuerta dp;
+    dp.poligono = suelo, dp.pos[0] = 30, dp.pos[1] = 40, dp.angulo = Grados(45);
+    puerta.tipo = TPB_PUERTA, puerta.datosTipo = &dp;
+    RegistroEscala re;
+    re.puntoAbajo[0] = 60, re.puntoAbajo[1] = 70, re.puntoAbajo[2] = 2, re.poligonoAbajo = suelo, re.altura = 300;
+    re.Publica();
+    escala.tipo = TPB_ESCALA, escala.datosTipo = re.GetDatos(), escala.angulo = Grados(200);
+    RegistroEscala rEnrollable, rSabana;
+    rEnrollable.bichoVentana = rSabana.bichoVentana = &ventana;
+    rEnrollable.Publica(), rSabana.Publica();
+    enrollable.tipo = TPB_ESCALA_ENROLLABLE, enrollable.datosTipo = rEnrollable.GetDatos();
+    sabana.tipo = TPB_ESCALA_SABANA, sabana.datosTipo = rSabana.GetDatos();
+    DatosEspecificos dAcceso;
+    dAcceso.SetObjeto(&escala);
+    acceso.tipo = TPB_ACCESOESCALA, acceso.datosTipo = &dAcceso;
+    RegistroGancho rg;
+    rg.ventana = &ventana;
+    rg.Publica();
+    gancho.tipo = TPB_GANCHO, gancho.datosTipo = &rg;
+    otro.tipo = TPB_TABACO, otro.pos[0] = 50, otro.poligono = suelo;
+    for (Bicho* x : {&puerta, &escala, &enrollable, &sabana, &acceso, &gancho, &otro}) m.mundo.AddBicho(x);
+    a.angulo = Grados(20);
+
+    struct Caso {
+        const char* nombre;
+        std::function<void()> prepara;
+        Bicho* objetivo;
+        int32_t tipo;
+        bool abre;
+        float x, y, z, giro, inclinacion;
+        int32_t overlay;
+    };
+    const Caso casos[] = {
+        {"window: its record, from inside", [] {}, &ventana, EventoDrama::ACCION, true, 10, 20, 65, 300, 10, 0},
+        {"window through binoculars: the record's angle, the watcher's heading less the window's", [] {}, &ventana,
+         EventoDrama::VENTANA_PRISMATICOS, true, 10, 20, 65, 40, 5, 1},
+        {"door: its record", [] {}, &puerta, EventoDrama::APUNTADO, true, 30, 40, 60, 315, 10, 0},
+        {"ladder: its access point and heading", [] {}, &escala, EventoDrama::ACCION, true, 60, 70, 62, 110, 10, 0},
+        {"rolled-up ladder not hung", [] {}, &enrollable, EventoDrama::ACCION, false, 0, 0, 0, 0, 0, 0},
+        {"rolled-up ladder hung from the window: the window entity",
+         [&] { rEnrollable.colgadaDeVentana = 1, rEnrollable.Publica(); }, &enrollable, EventoDrama::ACCION, true, 90,
+         90, 60, 10, 10, 0},
+        {"sheet ladder hung from the window", [&] { rSabana.colgadaDeVentana = 1, rSabana.Publica(); }, &sabana,
+         EventoDrama::ACCION, true, 90, 90, 60, 10, 10, 0},
+        {"ladder access: above its ladder, looking down", [] {}, &acceso, EventoDrama::ACCION, true, 60, 70, 302, 290,
+         90, 0},
+        {"hook not in use", [] {}, &gancho, EventoDrama::ACCION, false, 0, 0, 0, 0, 0, 0},
+        {"hook on the window", [&] { rg.enVentana = 1, rg.Publica(); }, &gancho, EventoDrama::ACCION, true, 90, 90, 60,
+         10, 10, 0},
+        {"window without a record", [&] { ventana.datosTipo = nullptr; }, &ventana, EventoDrama::ACCION, false, 0, 0, 0,
+         0, 0, 0},
+        {"not a passage", [] {}, &otro, EventoDrama::ACCION, false, 0, 0, 0, 0, 0, 0},
+        {"no target", [] {}, nullptr, EventoDrama::ACCION, false, 0, 0, 0, 0, 0, 0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        c.prepara();
+        ASSERT_EQ(Drama()->Init(), 0);
+        const int32_t id = Drama()->AddEvento(&a, c.tipo, c.objetivo);
+        ASSERT_GE(id, 0);
+        Drama()->Update();
+        Visor* d = visores.GetVisorDramatico();
+        ASSERT_EQ(d != nullptr, c.abre);
+        EXPECT_EQ(Drama()->GetActual().id, id) << "the event stays current without a plan";
+        if (d) {
+            EXPECT_EQ(d->escenario, 0);
+            EXPECT_NEAR(std::fmod(d->GetGiroGrados() + 720.0f, 360.0f), c.giro, 0.01f);
+            EXPECT_NEAR(d->GetInclinacionGrados(), c.inclinacion, 0.01f);
+            EXPECT_EQ(visores.overlayDramatica, c.overlay);
+            // The plan's point stands at the middle of the view.
+            ASSERT_NE(d->vista, nullptr);
+            Vec2 punto;
+            d->vista->proyeccion.Proyecta(punto, Vec3{c.x, c.y, c.z});
+            float centro[2];
+            d->GetCentroVista(centro);
+            EXPECT_NEAR(punto.x, centro[0], 0.5f);
+            EXPECT_NEAR(punto.y, centro[1], 0.5f);
+        }
+        Drama()->RemoveEvento(id);
+        Drama()->Update();
+        EXPECT_EQ(visores.GetVisorDramatico(), nullptr);
+    }
+    ventana.datosTipo = nullptr;
     ventana.poligono = nullptr;
 }
