@@ -329,9 +329,9 @@ TEST(EjecucionDesarrollo, IdaYVueltaSinJugadorDaLosMismosBytes) {
             KSTV_BINARIO, con({"-Warp", "PUERTO", "-Ticks", "200", "-GrabaPartida", "a.sav", "-Captura", "ref.bmp"}),
             dir.Ruta(), entorno, 0, 15, 300);
         ASSERT_EQ(r.codigo, 0) << r.salida;
-        r = EjecutaProceso(KSTV_BINARIO,
-                           con({"-CargaPartida", "a.sav", "-Ticks", "0", "-GrabaPartida", "b.sav", "-Captura", "b.bmp"}),
-                           dir.Ruta(), entorno, 0, 15, 300);
+        r = EjecutaProceso(
+            KSTV_BINARIO, con({"-CargaPartida", "a.sav", "-Ticks", "0", "-GrabaPartida", "b.sav", "-Captura", "b.bmp"}),
+            dir.Ruta(), entorno, 0, 15, 300);
         ASSERT_EQ(r.codigo, 0) << r.salida;
         a = LeeFichero(dir / "a.sav");
         const std::string b = LeeFichero(dir / "b.sav");
