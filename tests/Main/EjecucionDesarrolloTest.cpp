@@ -295,49 +295,84 @@ uint32_t Le32(const std::string& d, size_t pos) {
 constexpr size_t kPosVueltas = 8 + 1 + 1 + 28 + 28 + 260 + 28 + 1 + 4 + 4 + 1 + 260 + 260 + 260 + 260 + 1;
 constexpr size_t kPosCuentaGrl = 8 + 1 + 1 + 28 + 28 + 260 + 28 + 1;
 
+// Counts the pixels of a 24-bit capture in one colour.
+size_t PixelesDeColor(const std::string& bmp, uint8_t r, uint8_t g, uint8_t b) {
+    if (bmp.size() < 54) return 0;
+    const char bgr[3] = {char(b), char(g), char(r)};
+    size_t n = 0;
+    for (size_t i = Le32(bmp, 10); i + 3 <= bmp.size(); i += 3)
+        if (bmp.compare(i, 3, bgr, 3) == 0) n++;
+    return n;
+}
+
 TEST(EjecucionDesarrollo, IdaYVueltaSinJugadorDaLosMismosBytes) {
     DirTemporal dir;
     std::map<std::string, std::string> entorno;
     ASSERT_TRUE(PreparaJuego(dir, entorno));
-    ResultadoProceso r =
-        EjecutaJuegoInvisible({"-Warp", "PUERTO", "-Ticks", "200", "-GrabaPartida", "a.sav", "-Captura", "ref.bmp"},
-                              dir.Ruta(), entorno, 0, 15, 300);
-    ASSERT_EQ(r.codigo, 0) << r.salida;
-    r = EjecutaJuegoInvisible({"-CargaPartida", "a.sav", "-Ticks", "0", "-GrabaPartida", "b.sav", "-Captura", "b.bmp"},
-                              dir.Ruta(), entorno, 0, 15, 300);
-    ASSERT_EQ(r.codigo, 0) << r.salida;
-    const std::string a = LeeFichero(dir / "a.sav"), b = LeeFichero(dir / "b.sav");
-    ASSERT_GT(a.size(), kPosVueltas + 4);
-    EXPECT_EQ(a.substr(0, 4), "SAVT");
-    EXPECT_TRUE(a == b) << "sizes " << a.size() << " and " << b.size() << ", first difference at byte "
-                        << (std::mismatch(a.begin(), a.end(), b.begin(), b.end()).first - a.begin());
-    const uint32_t librerias = Le32(a, kPosCuentaGrl);
-    ASSERT_LT(librerias, 16u);
-    ASSERT_GT(a.size(), kPosVueltas + 256 * librerias + 4);
-    EXPECT_EQ(Le32(a, kPosVueltas + 256 * librerias), 200u);
+    // Unseen, the squad is left alone; seen, the patrol shoots at COMANDO from about tick 148 and
+    // the soldiers show their head icons (the demo draws each as a 16 x 16 box filled with
+    // (231, 162, 41)), one of them up and in view at tick 200.
+    const struct {
+        const char* que;
+        std::vector<std::string> antes;
+        size_t pixelesIcono;
+    } corridas[] = {{"seen and shot at", {}, 14 * 14}, {"unseen", {"-Invisible"}, 0}};
+    // After the loop the unseen game's save, the one the damaged copies below start from.
+    std::string a;
+    for (const auto& c : corridas) {
+        SCOPED_TRACE(c.que);
+        auto con = [&c](std::vector<std::string> args) {
+            args.insert(args.begin(), c.antes.begin(), c.antes.end());
+            return args;
+        };
+        ResultadoProceso r = EjecutaProceso(
+            KSTV_BINARIO, con({"-Warp", "PUERTO", "-Ticks", "200", "-GrabaPartida", "a.sav", "-Captura", "ref.bmp"}),
+            dir.Ruta(), entorno, 0, 15, 300);
+        ASSERT_EQ(r.codigo, 0) << r.salida;
+        r = EjecutaProceso(
+            KSTV_BINARIO, con({"-CargaPartida", "a.sav", "-Ticks", "0", "-GrabaPartida", "b.sav", "-Captura", "b.bmp"}),
+            dir.Ruta(), entorno, 0, 15, 300);
+        ASSERT_EQ(r.codigo, 0) << r.salida;
+        a = LeeFichero(dir / "a.sav");
+        const std::string b = LeeFichero(dir / "b.sav");
+        ASSERT_GT(a.size(), kPosVueltas + 4);
+        EXPECT_EQ(a.substr(0, 4), "SAVT");
+        EXPECT_TRUE(a == b) << "sizes " << a.size() << " and " << b.size() << ", first difference at byte "
+                            << (std::mismatch(a.begin(), a.end(), b.begin(), b.end()).first - a.begin());
+        const uint32_t librerias = Le32(a, kPosCuentaGrl);
+        ASSERT_LT(librerias, 16u);
+        ASSERT_GT(a.size(), kPosVueltas + 256 * librerias + 4);
+        EXPECT_EQ(Le32(a, kPosVueltas + 256 * librerias), 200u);
 
-    // The picture of the last frame: a 640 x 480 bottom-up BMP of 24 bits.
-    const std::string bmp = LeeFichero(dir / "ref.bmp");
-    ASSERT_GE(bmp.size(), 54u + 640u * 480u * 3u);
-    EXPECT_EQ(bmp.substr(0, 2), "BM");
-    EXPECT_GE(bmp.size(), Le32(bmp, 10) + 640u * 480u * 3u);
-    EXPECT_EQ(Le32(bmp, 18), 640u);
-    EXPECT_EQ(Le32(bmp, 22), 480u);
-    EXPECT_EQ(uint8_t(bmp[28]), 24);
-    // The loaded game shows what the saved one showed, pixel for pixel: characters, quays,
-    // pointer-less view, the basin's ripples (x 0-139 from row 320 down), the quay's outflow (its
-    // emitter stands at (200, 146) of this view), the shower's spray (at (80, 98), running while
-    // its scenario is shown) and the squad's heads in the face row (COMANDO's at x 48-95 and
-    // ESPIA's at x 96-143, rows 0-63, each on the frame of its sequence the saved game stood on).
-    const std::string cargada = LeeFichero(dir / "b.bmp");
-    ASSERT_EQ(cargada.size(), bmp.size());
-    constexpr size_t kFila = 640 * 3;
-    const size_t datos = Le32(bmp, 10);
-    ASSERT_EQ(Le32(cargada, 10), datos);
-    size_t distintos = 0, primero = 0;
-    for (size_t i = datos; i < datos + 480 * kFila; i++)
-        if (bmp[i] != cargada[i] && distintos++ == 0) primero = i - datos;
-    EXPECT_EQ(distintos, 0u) << "first at x " << primero % kFila / 3 << ", y " << 479 - primero / kFila;
+        // The picture of the last frame: a 640 x 480 bottom-up BMP of 24 bits.
+        const std::string bmp = LeeFichero(dir / "ref.bmp");
+        ASSERT_GE(bmp.size(), 54u + 640u * 480u * 3u);
+        EXPECT_EQ(bmp.substr(0, 2), "BM");
+        EXPECT_GE(bmp.size(), Le32(bmp, 10) + 640u * 480u * 3u);
+        EXPECT_EQ(Le32(bmp, 18), 640u);
+        EXPECT_EQ(Le32(bmp, 22), 480u);
+        EXPECT_EQ(uint8_t(bmp[28]), 24);
+        if (c.pixelesIcono == 0)
+            EXPECT_EQ(PixelesDeColor(bmp, 231, 162, 41), 0u);
+        else
+            EXPECT_GE(PixelesDeColor(bmp, 231, 162, 41), c.pixelesIcono);
+        // The loaded game shows what the saved one showed, pixel for pixel: characters, quays,
+        // pointer-less view, the basin's ripples (x 0-139 from row 320 down), the quay's outflow
+        // (its emitter stands at (200, 146) of this view), the shower's spray (at (80, 98), running
+        // while its scenario is shown), the squad's heads in the face row (COMANDO's at x 48-95 and
+        // ESPIA's at x 96-143, rows 0-63, each on the frame of its sequence the saved game stood
+        // on) and, when seen, the soldiers' head icons, the shots' bursts and the life bars.
+        const std::string cargada = LeeFichero(dir / "b.bmp");
+        ASSERT_EQ(cargada.size(), bmp.size());
+        constexpr size_t kFila = 640 * 3;
+        const size_t datos = Le32(bmp, 10);
+        ASSERT_EQ(Le32(cargada, 10), datos);
+        size_t distintos = 0, primero = 0;
+        for (size_t i = datos; i < datos + 480 * kFila; i++)
+            if (bmp[i] != cargada[i] && distintos++ == 0) primero = i - datos;
+        EXPECT_EQ(distintos, 0u) << "first at x " << primero % kFila / 3 << ", y " << 479 - primero / kFila;
+    }
+    ResultadoProceso r;
 
     // A cut save, or one whose particles or faces do not fit what the mission makes again, is
     // refused, naming the file, and the run leaves with 1 at once. The particles' part holds after

@@ -302,7 +302,13 @@ public:
     // Plus the offset, turned by the animator's angle: relative to the entity's position.
     void GetPosHuesoMundoIndice(int32_t indice, const float* desplazamiento, float (&out)[3]) const;
     void GetPosHuesoMundo(const char* nombre, const float* desplazamiento, float (&out)[3]) const;
-    void PostCargaPartida() { RestauraEnganche(); }
+    // The head icon and the option circle are made while the animator loads, before it has the
+    // icon table: they take their pictures here, so a loaded game shows them from its first frame.
+    void PostCargaPartida() {
+        RestauraEnganche();
+        UpdateIndicadorOpcion();
+        UpdateIndicador();
+    }
     void ReanudaAnimacion() {}
     // The model's binder, which takes the joint setters; none without a model.
     FiltroModelo3d* GetFiltroModelo() const;
