@@ -283,12 +283,14 @@ struct Nucleos {
         uint32_t uu = u, vv = v;
         const uint32_t du8 = du * 8u, dv8 = dv * 8u;
         if constexpr (!Muestreo::kBandas) {
+            // From lane 0 to the leftmost lane, and from there to the rightmost one.
+            const uint32_t aIzq = int32_t(du) < 0 ? 7u * du : 0u, largo = int32_t(du) < 0 ? 0u - 7u * du : 7u * du;
             if (FilasValen(mu, du, dv))
                 for (; i + 16 <= n; i += 16) {
-                    const W x = DeFilas(mu, a, b, uu, vv, du, dv);
+                    const W x = DeFilas(mu, a, b, uu + aIzq, vv, largo, dv * 7u);
                     a += pa;
                     b += pb;
-                    const W y = DeFilas(mu, a, b, uu + du8, vv + dv8, du, dv);
+                    const W y = DeFilas(mu, a, b, uu + du8 + aIzq, vv + dv8, largo, dv * 7u);
                     a += pa;
                     b += pb;
                     uu += du8 * 2u;
@@ -351,25 +353,23 @@ struct Nucleos {
         return (mu.mAncho & (mu.mAncho + 1u)) == 0 && pu >= -0x20000 && pu <= 0x20000 && pv * 7 > -0x10000 &&
                pv * 7 < 0x10000;
     }
-    // Eight widened texels of the row layout at (a, b), lane 0 at (u, v), under FilasValen: the
-    // sixteen texels from the first column of the two rows they meet, one dword permute for each
-    // (two texels a dword), the lane's row chosen and its half taken. Gathered where the columns
-    // wrap at the texture's width.
+    // Eight widened texels of the row layout at (a, b), under FilasValen; izq is the leftmost lane's
+    // u, largo how far the rightmost lies from it, v lane 0's v and dv7 how far lane 7's lies from
+    // it. The sixteen texels from the leftmost column in the two rows the lanes meet, one dword
+    // permute for each (two texels a dword), the lane's row chosen and its half taken. Gathered
+    // where the columns wrap at the texture's width.
     template <class Muestreo>
-    __attribute__((always_inline)) static KSTV_ISA W DeFilas(const Muestreo& mu, W a, W b, uint32_t u, uint32_t v,
-                                                             uint32_t du, uint32_t dv) {
-        const uint32_t u7 = u + 7u * du, v7 = v + 7u * dv;
-        const bool atras = int32_t(du) < 0;
-        // The leftmost lane's whole column; the others lie 0 to 15 columns to its right.
-        const uint32_t izq = atras ? u7 : u, der = atras ? u : u7;
-        const uint32_t base = izq & 0xFFFF0000u;
+    __attribute__((always_inline)) static KSTV_ISA W DeFilas(const Muestreo& mu, W a, W b, uint32_t izq, uint32_t v,
+                                                             uint32_t largo, uint32_t dv7) {
         const uint32_t columna = (izq >> 16) & mu.mAncho;
-        if (columna + ((der - base) >> 16) > mu.mAncho) return Recoge(mu.t16, OffsetV(mu, a, b));
+        if (columna + (((izq & 0xFFFFu) + largo) >> 16) > mu.mAncho) return Recoge(mu.t16, OffsetV(mu, a, b));
         KSTV_VECTOR fa, fb;
         std::memcpy(&fa, mu.t16 + ((v >> 8) & mu.mAlto) + columna, sizeof(fa));
-        std::memcpy(&fb, mu.t16 + ((v7 >> 8) & mu.mAlto) + columna, sizeof(fb));
-        const W rel = (a - base) >> 16;
-        const W enA = W((b >> 16) == (v >> 16));
+        std::memcpy(&fb, mu.t16 + (((v + dv7) >> 8) & mu.mAlto) + columna, sizeof(fb));
+        // Columns from the leftmost lane's, and the lanes in lane 0's row.
+        const W rel = (a - (izq & 0xFFFF0000u)) >> 16;
+        const W filas = b >> 16;
+        const W enA = W(filas == W(_mm256_broadcastd_epi32(_mm256_castsi256_si128(KSTV_VECTOR(filas)))));
         const KSTV_VECTOR par = KSTV_VECTOR(rel >> 1);
         const W x = W(_mm256_blendv_epi8(_mm256_permutevar8x32_epi32(fb, par), _mm256_permutevar8x32_epi32(fa, par),
                                          KSTV_VECTOR(enA)));
