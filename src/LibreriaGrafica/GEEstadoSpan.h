@@ -26,7 +26,8 @@ struct GEEstadoSpan {
     const uint16_t* pPaleta = nullptr;
     int32_t texAncho = 0;
     int32_t texAlto = 0;
-    // The same texels already through the palette (GETexturaAncha), or null: set by the set-up.
+    // The same texels already through the palette (GETexturaAncha, with its spare texels), or
+    // null: set by the set-up.
     const uint16_t* pTexeles16 = nullptr;
 
     // Derived by PreparaSpanTextura.

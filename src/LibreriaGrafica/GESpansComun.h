@@ -218,6 +218,8 @@ template <class N, class Fuente, class Puerta, bool Par, class Efecto> void Span
     constexpr bool plana = std::is_same_v<Fuente, FuentePlana>;
     constexpr bool sinPuerta = std::is_same_v<Puerta, PuertaNinguna>;
     constexpr bool dibuja = !std::is_same_v<Puerta, PuertaZ32<1>>;
+    // A plain copy samples straight into the destination.
+    constexpr bool directa = Efecto::kCopia && sinPuerta && !plana;
     Fuente f(e);
     const uint16_t c = uint16_t(e.color);
     uint16_t m[kTramo], s[kTramo];
@@ -237,8 +239,12 @@ template <class N, class Fuente, class Puerta, bool Par, class Efecto> void Span
             continue;
         }
         if constexpr (!sinPuerta) Veredictos<N, Puerta>(e, k, m, t);
-        if constexpr (!plana) f.template Llena<N>(s, sinPuerta ? nullptr : m, t, Par);
-        if constexpr (dibuja) N::template Aplica<Efecto, !sinPuerta, plana>(d + k, s, c, m, t);
+        if constexpr (directa) {
+            f.template Llena<N>(d + k, nullptr, t, Par);
+        } else {
+            if constexpr (!plana) f.template Llena<N>(s, sinPuerta ? nullptr : m, t, Par);
+            if constexpr (dibuja) N::template Aplica<Efecto, !sinPuerta, plana>(d + k, s, c, m, t);
+        }
         k += t;
     }
     e.pDestino = d + n;

@@ -253,7 +253,7 @@ struct Nucleos {
     }
 
     // n samples of a texture along a straight line (positions in the sampler's units): the texel
-    // offsets in one vector loop, then the look-ups.
+    // offsets in one vector loop, then the look-ups. n is at most kTramo + 2.
     template <class Muestreo>
     static KSTV_ISA void Muestrea(const Muestreo& mu, uint32_t u, uint32_t v, uint32_t du, uint32_t dv,
                                   uint16_t* __restrict s, int32_t n) {
@@ -261,7 +261,7 @@ struct Nucleos {
             MuestreaAncha(mu, u, v, du, dv, s, n);
             return;
         }
-        uint32_t o[kTramo];
+        uint32_t o[kTramo + 2];
         for (int32_t i = 0; i < n; i++, u += du, v += dv) o[i] = mu.Offset(u, v);
         const uint8_t* __restrict tex = mu.tex;
         const uint16_t* __restrict pal = mu.pal;
@@ -271,7 +271,8 @@ struct Nucleos {
     }
 
     // The same from a texture widened through its palette: one load a texel, gathered eight at a
-    // time where the instruction set has gathers.
+    // time where the instruction set has gathers, or looked up in two rows held in registers where
+    // eight pixels of the row layout meet at most two rows and sixteen columns.
     template <class Muestreo>
     static KSTV_ISA void MuestreaAncha(const Muestreo& mu, uint32_t u, uint32_t v, uint32_t du, uint32_t dv,
                                        uint16_t* __restrict s, int32_t n) {
@@ -279,6 +280,25 @@ struct Nucleos {
 #if KSTV_ANCHO == 32
         W a = Rampa(u, du), b = Rampa(v, dv);
         const W pa = W{} + du * 8u, pb = W{} + dv * 8u;
+        uint32_t uu = u, vv = v;
+        const uint32_t du8 = du * 8u, dv8 = dv * 8u;
+        if constexpr (!Muestreo::kBandas) {
+            // From lane 0 to the leftmost lane, and from there to the rightmost one.
+            const uint32_t aIzq = int32_t(du) < 0 ? 7u * du : 0u, largo = int32_t(du) < 0 ? 0u - 7u * du : 7u * du;
+            if (FilasValen(mu, du, dv))
+                for (; i + 16 <= n; i += 16) {
+                    const W x = DeFilas(mu, a, b, uu + aIzq, vv, largo, dv * 7u);
+                    a += pa;
+                    b += pb;
+                    const W y = DeFilas(mu, a, b, uu + du8 + aIzq, vv + dv8, largo, dv * 7u);
+                    a += pa;
+                    b += pb;
+                    uu += du8 * 2u;
+                    vv += dv8 * 2u;
+                    const V r = Estrecha(x, y);
+                    std::memcpy(s + i, &r, sizeof(V));
+                }
+        }
         for (; i + 16 <= n; i += 16) {
             const W x = Recoge(mu.t16, OffsetV(mu, a, b));
             a += pa;
@@ -292,7 +312,7 @@ struct Nucleos {
         u += uint32_t(i) * du;
         v += uint32_t(i) * dv;
 #endif
-        uint32_t o[kTramo];
+        uint32_t o[kTramo + 2];
         for (int32_t k = i; k < n; k++, u += du, v += dv) o[k] = mu.Offset(u, v);
         const uint16_t* __restrict t = mu.t16;
         // Two texels a store: the loop is bound by its memory operations.
@@ -321,58 +341,72 @@ struct Nucleos {
         else
             return ((b >> 8) & mu.mAlto) + ((a >> 16) & mu.mAncho);
     }
-    // The widened texels at offsets o, each read as the low half of a 32-bit word (the copy has a
-    // texel to spare at its end).
+    // The widened texels at offsets o, each read as the low half of a 32-bit word (the copy has
+    // texels to spare at its end).
     static KSTV_ISA W Recoge(const uint16_t* t, W o) {
         return W(_mm256_i32gather_epi32(reinterpret_cast<const int*>(t), KSTV_VECTOR(o), 2)) & 0xFFFFu;
+    }
+    // Whether every eight pixels of a row-layout line with steps (du, dv) cross at most one row and
+    // reach at most sixteen columns, in a texture whose width is a power of two.
+    template <class Muestreo> static KSTV_ISA bool FilasValen(const Muestreo& mu, uint32_t du, uint32_t dv) {
+        const int64_t pu = int32_t(du), pv = int32_t(dv);
+        return (mu.mAncho & (mu.mAncho + 1u)) == 0 && pu >= -0x20000 && pu <= 0x20000 && pv * 7 > -0x10000 &&
+               pv * 7 < 0x10000;
+    }
+    // Eight widened texels of the row layout at (a, b), under FilasValen; izq is the leftmost lane's
+    // u, largo how far the rightmost lies from it, v lane 0's v and dv7 how far lane 7's lies from
+    // it. The sixteen texels from the leftmost column in the two rows the lanes meet, one dword
+    // permute for each (two texels a dword), the lane's row chosen and its half taken. Gathered
+    // where the columns wrap at the texture's width.
+    template <class Muestreo>
+    __attribute__((always_inline)) static KSTV_ISA W DeFilas(const Muestreo& mu, W a, W b, uint32_t izq, uint32_t v,
+                                                             uint32_t largo, uint32_t dv7) {
+        const uint32_t columna = (izq >> 16) & mu.mAncho;
+        if (columna + (((izq & 0xFFFFu) + largo) >> 16) > mu.mAncho) return Recoge(mu.t16, OffsetV(mu, a, b));
+        KSTV_VECTOR fa, fb;
+        std::memcpy(&fa, mu.t16 + ((v >> 8) & mu.mAlto) + columna, sizeof(fa));
+        std::memcpy(&fb, mu.t16 + (((v + dv7) >> 8) & mu.mAlto) + columna, sizeof(fb));
+        // Columns from the leftmost lane's, and the lanes in lane 0's row.
+        const W rel = (a - (izq & 0xFFFF0000u)) >> 16;
+        const W filas = b >> 16;
+        const W enA = W(filas == W(_mm256_broadcastd_epi32(_mm256_castsi256_si128(KSTV_VECTOR(filas)))));
+        const KSTV_VECTOR par = KSTV_VECTOR(rel >> 1);
+        const W x = W(_mm256_blendv_epi8(_mm256_permutevar8x32_epi32(fb, par), _mm256_permutevar8x32_epi32(fa, par),
+                                         KSTV_VECTOR(enA)));
+        return (x << ((~rel & 1u) << 4)) >> 16;
     }
     // Sixteen 16-bit values from two vectors of 32-bit lanes, in order.
     static KSTV_ISA V Estrecha(W a, W b) {
         return V(_mm256_permute4x64_epi64(_mm256_packus_epi32(KSTV_VECTOR(a), KSTV_VECTOR(b)), 0xD8));
     }
-    // A 5:6:5 pixel with green moved to the high half, so that sums of four fit every channel.
-    static KSTV_ISA W Extiende(W p) { return (p & 0xF81Fu) | ((p & 0x07E0u) << 16); }
-    // The filter of eight widened samples at (a, b) and the four taps around them.
-    template <class Muestreo>
-    static KSTV_ISA W FiltraV(const Muestreo& mu, W a, W b, const uint32_t (&tu)[4], const uint32_t (&tv)[4]) {
-        W suma = W{};
-        for (int k = 0; k < 4; k++) suma += Extiende(Recoge(mu.t16, OffsetV(mu, a + tu[k], b + tv[k])));
-        const W vecinos = (suma >> 2) & 0x07E0F81Fu;
-        const W r = ((Extiende(Recoge(mu.t16, OffsetV(mu, a, b))) + vecinos) >> 1) & 0x07E0F81Fu;
-        return (r | (r >> 16)) & 0xFFFFu;
-    }
 #endif
 
     // n filtered samples: the centre and four taps at fixed offsets, then the filter on 16-bit lanes.
+    // Where the first two taps are one step back and one step on, they are the neighbours' centre
+    // samples: one line of n + 2 samples gives all three.
     template <class Muestreo>
     static KSTV_ISA void MuestreaFiltrada(const Muestreo& mu, uint32_t u, uint32_t v, uint32_t du, uint32_t dv,
                                           const uint32_t (&tu)[4], const uint32_t (&tv)[4], uint16_t* __restrict s,
                                           int32_t n) {
-#if KSTV_ANCHO == 32
-        // Widened: the five gathers and the filter on vector lanes, no sample arrays.
-        if (mu.t16) {
-            int32_t i = 0;
-            W a = Rampa(u, du), b = Rampa(v, dv);
-            const W pa = W{} + du * 8u, pb = W{} + dv * 8u;
-            for (; i + 16 <= n; i += 16) {
-                const W x = FiltraV(mu, a, b, tu, tv);
-                a += pa;
-                b += pb;
-                const W y = FiltraV(mu, a, b, tu, tv);
-                a += pa;
-                b += pb;
-                const V r = Estrecha(x, y);
-                std::memcpy(s + i, &r, sizeof(V));
-            }
-            u += uint32_t(i) * du;
-            v += uint32_t(i) * dv;
-            s += i;
-            n -= i;
-        }
-#endif
         uint16_t a[4][kTramo];
-        Muestrea(mu, u, v, du, dv, s, n);
-        for (int k = 0; k < 4; k++) Muestrea(mu, u + tu[k], v + tv[k], du, dv, a[k], n);
-        for (int32_t i = 0; i < n; i++) s[i] = carril::Filtro(s[i], a[0][i], a[1][i], a[2][i], a[3][i]);
+        if (tu[0] == 0u - du && tv[0] == 0u - dv && tu[1] == du && tv[1] == dv) {
+            uint16_t c[kTramo + 2];
+            Muestrea(mu, u - du, v - dv, du, dv, c, n + 2);
+            for (int k = 2; k < 4; k++) Muestrea(mu, u + tu[k], v + tv[k], du, dv, a[k], n);
+            Filtra(s, c + 1, c, c + 2, a[2], a[3], n);
+            return;
+        }
+        Muestrea(mu, u, v, du, dv, a[0], n);
+        Muestrea(mu, u + tu[0], v + tv[0], du, dv, a[1], n);
+        Muestrea(mu, u + tu[1], v + tv[1], du, dv, a[2], n);
+        Muestrea(mu, u + tu[2], v + tv[2], du, dv, a[3], n);
+        Muestrea(mu, u + tu[3], v + tv[3], du, dv, s, n);
+        Filtra(s, a[0], a[1], a[2], a[3], s, n);
+    }
+    // s = the filter of centre e and neighbours p, q, r, t (s may be t).
+    static KSTV_ISA void Filtra(uint16_t* s, const uint16_t* __restrict e, const uint16_t* __restrict p,
+                                const uint16_t* __restrict q, const uint16_t* __restrict r, const uint16_t* t,
+                                int32_t n) {
+        for (int32_t i = 0; i < n; i++) s[i] = carril::Filtro(e[i], p[i], q[i], r[i], t[i]);
     }
 };

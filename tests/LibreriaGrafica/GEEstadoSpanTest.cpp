@@ -304,6 +304,64 @@ TEST(GEEstadoSpan, RendersTexturadosIgualAlModelo) {
     });
 }
 
+TEST(GEEstadoSpan, PasosCortosDeFilasIgualAlModelo) {
+    // Widened row-layout textures looked up eight pixels at a time in two rows held in registers:
+    // steps at and past the limits of one row crossed and sixteen columns met, both ways, columns
+    // wrapping at the width inside an eight-pixel group, positions wrapping at 32 bits, and widths
+    // that are not a power of two. Every row-layout pipeline, filtered or not, against the model.
+    EnCadaConjunto([] {
+        Generador gen(147);
+        struct Paso {
+            int ancho, alto;
+            int32_t u, v, du, dv;
+        };
+        const Paso pasos[] = {
+            {256, 256, 0x10000, 0x20000, 0x13579, 0x2468},   // about 1.2 columns and 1/7 row a pixel
+            {256, 256, 0x10000, 0x20000, -0x13579, -0x2468}, // the same backwards
+            {64, 64, 0x3F8000, 0x10000, 0x20000, 0x2492},    // the largest steps: 15 columns, 2 rows
+            {64, 64, 0x3F8000, 0x10000, -0x20000, -0x2492},  // the same backwards
+            {64, 64, 0x3F8000, 0x10000, 0x20001, 0x2493},    // just past them: gathered
+            {64, 64, 0x3F8000, 0x10000, 0x8000, 0x3000},     // two rows crossed in eight pixels
+            {64, 64, 0x3F8000, 0x10000, -0x28000, 0x1000},   // eighteen columns in eight pixels
+            {32, 16, 0x1C0000, 0xF8000, 0x8000, 0x1000},     // columns wrap at 32 within a group
+            {32, 16, 0x20000, 0x8000, -0xC000, -0x800},      // wrap through column 0 backwards
+            {256, 8, int32_t(0xFFFE0000u), int32_t(0xFFFF8000u), 0x9000, 0x2000}, // 32-bit wrap
+            {1, 16, 0, 0x70000, 0x7000, 0x1800},                                  // one column
+            {48, 32, 0x100000, 0x40000, 0x11000, 0x900},                          // width not a power of two
+            {128, 128, 0x400000, 0x400000, 0, 0},                                 // one texel
+        };
+        const Puerta puertas[] = {Puerta::Ninguna, Puerta::Z16Escribe, Puerta::MascaraEs2, Puerta::Z32};
+        int fallos = 0;
+        for (const Paso& p : pasos) {
+            Textura t = gen.NuevaTextura(p.ancho, p.alto, false);
+            for (Puerta puerta : puertas)
+                for (int filtro = 0; filtro <= 2; ++filtro)
+                    for (int modo : {1, 2, 3, 5})
+                        for (int inicio = 0; inicio < 2; ++inicio)
+                            for (int n : {1, 7, 8, 16, 17, 33, 257, 600}) {
+                                if (fallos >= 10) break;
+                                Caso c;
+                                c.fuente = Fuente::Fila;
+                                c.puerta = puerta;
+                                c.modo = modo;
+                                c.filtro = filtro;
+                                c.inicio = inicio;
+                                c.n = n;
+                                gen.Posiciones(c);
+                                c.u = p.u;
+                                c.v = p.v;
+                                c.du = p.du;
+                                c.dv = p.dv;
+                                // Across the span: a small step and a whole row.
+                                c.duFila = 0x100;
+                                c.dvFila = 0x10000;
+                                fallos += Compara(c, t, gen);
+                            }
+        }
+        EXPECT_EQ(fallos, 0);
+    });
+}
+
 namespace {
 
 // Draws a flat span of n pixels with the given renderer over dest, starting at pixel inicio.
