@@ -303,7 +303,11 @@ public:
     void GetPosHuesoMundoIndice(int32_t indice, const float* desplazamiento, float (&out)[3]) const;
     void GetPosHuesoMundo(const char* nombre, const float* desplazamiento, float (&out)[3]) const;
     void PostCargaPartida() { RestauraEnganche(); }
-    void ReanudaAnimacion() {}
+    // The animator's own playing: while paused the derived animators start no animation (a
+    // vertical aim drives the model meanwhile). A saved game keeps the byte.
+    void PausaAnimacion() { habilitado = 0; }
+    void ReanudaAnimacion() { habilitado = 1; }
+    bool IsAnimacionPausada() const { return habilitado == 0; }
     // The model's binder, which takes the joint setters; none without a model.
     FiltroModelo3d* GetFiltroModelo() const;
     // The binder's joint operations, values and result passed through; 0 without a binder.
