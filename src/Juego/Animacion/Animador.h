@@ -207,6 +207,10 @@ public:
     Bicho* GetSeguidor() const;
     Bicho* GetLider() const;
     Bicho* GetEnganche() const;
+    // "dueno" (this animator's entity) follows "lider": the leader's animator takes it as its
+    // follower. The removal clears both sides.
+    void SetEnganchado(Bicho* dueno, Bicho* lider);
+    void RemoveEnganchado();
     void SetPosModeloAux(float, float, float) {}
     void SetValorModeloAux(float) {}
     // The model's display option: the options' cache setting given to the parts as their cache
