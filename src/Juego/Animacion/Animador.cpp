@@ -162,6 +162,16 @@ Bicho* Animador::GetEnganche() const { return GetObjetivo<Bicho>(enganche); }
 void Animador::SetSeguidor(Bicho* b) { RefSegura::Set(&seguidor, b); }
 void Animador::SetLider(Bicho* b) { RefSegura::Set(&lider, b); }
 
+void Animador::SetEnganchado(Bicho* dueno, Bicho* l) {
+    if (l && l->animador) l->animador->SetSeguidor(dueno);
+    SetLider(l);
+}
+
+void Animador::RemoveEnganchado() {
+    if (Bicho* l = GetLider(); l && l->animador) l->animador->SetSeguidor(nullptr);
+    RefSegura::Reset(&lider);
+}
+
 void Animador::Libera() {
     // An instance taken without an initialisation is freed too.
     if (!cargado && !instancia) return;

@@ -207,6 +207,10 @@ public:
     Bicho* GetSeguidor() const;
     Bicho* GetLider() const;
     Bicho* GetEnganche() const;
+    // "dueno" (this animator's entity) follows "lider": the leader's animator takes it as its
+    // follower. The removal clears both sides.
+    void SetEnganchado(Bicho* dueno, Bicho* lider);
+    void RemoveEnganchado();
     void SetPosModeloAux(float, float, float) {}
     void SetValorModeloAux(float) {}
     // The model's display option: the options' cache setting given to the parts as their cache
@@ -309,7 +313,11 @@ public:
         UpdateIndicadorOpcion();
         UpdateIndicador();
     }
-    void ReanudaAnimacion() {}
+    // The animator's own playing: while paused the derived animators start no animation (a
+    // vertical aim drives the model meanwhile). A saved game keeps the byte.
+    void PausaAnimacion() { habilitado = 0; }
+    void ReanudaAnimacion() { habilitado = 1; }
+    bool IsAnimacionPausada() const { return habilitado == 0; }
     // The model's binder, which takes the joint setters; none without a model.
     FiltroModelo3d* GetFiltroModelo() const;
     // The binder's joint operations, values and result passed through; 0 without a binder.

@@ -71,21 +71,20 @@ bool ApuntadoVertical::Update() {
     if (!dueno) return false;
     Animador* a = dueno->animador;
     const float f = GetFraccionElevacion();
-    const int32_t n = a ? a->GetNumFrames(animApuntar) : 1;
+    const int32_t n = a ? a->GetNumFramesActual() : 1;
     if (contador >= n) {
         contador = 0;
         ultimaFraccion = f;
     }
     const bool abajo = double(objetivo[2]) - dueno->pos[2] - 0.82 * AlturaDe(dueno) < 0;
     const int32_t lado = abajo ? animAbajo : animArriba;
-    peso = f;
-    if (contador != 0 && animLado == lado) {
-        if (a) a->SetFraccion(n > 1 ? float(contador) / float(n - 1) : 0.0f);
-    } else {
-        // The blended start: the side animation over the aim, from the hold or the current frame.
-        animLado = lado;
-        const int32_t inicio = directo ? (a ? a->GetNumFrames(animApuntar) : 1) - 1 : contador;
-        if (a) a->SetFraccion(n > 1 ? float(inicio) / float(n - 1) : 0.0f);
+    if (a && contador != 0 && a->GetEstadoActual() == lado) {
+        a->SetValorSecuencia(f);
+        a->SetFraccion(n > 1 ? float(contador) / float(n - 1) : 0.0f);
+    } else if (a) {
+        // First frame, or the target crossed the aiming height: the mix starts again.
+        const int32_t inicio = directo ? a->GetNumFrames(animApuntar) - 1 : contador;
+        a->PlayMezcla(lado, animApuntar, f, float(inicio), true);
     }
     if (directo) return true;
     contador++;
@@ -117,19 +116,15 @@ int ApuntadoVertical::Serializa(int grabar, StreamGrabacion* s) {
 
 void Bicho::StartApuntadoVertical(const float punto[3], int32_t clase) {
     EndApuntadoVertical();
-    auto* a = CreaObjeto<ApuntadoVertical>();
-    if (!a) return;
-    if (a->Start(this, punto, clase, false) != 0) {
-        DestruyeObjeto(a);
-        if (animador) animador->ReanudaAnimacion();
-        return;
-    }
-    apuntadoVertical = a;
+    if (animador) animador->PausaAnimacion();
+    apuntadoVertical = CreaObjeto<ApuntadoVertical>();
+    if (!apuntadoVertical || apuntadoVertical->Start(this, punto, clase, false) != 0) EndApuntadoVertical();
 }
 
 void Bicho::SetApuntadoVerticalDirecto(const float punto[3], int32_t clase) {
     if (!apuntadoVertical) apuntadoVertical = CreaObjeto<ApuntadoVertical>();
-    if (apuntadoVertical && apuntadoVertical->Start(this, punto, clase, true) != 0) EndApuntadoVertical();
+    if (animador) animador->PausaAnimacion();
+    if (!apuntadoVertical || apuntadoVertical->Start(this, punto, clase, true) != 0) EndApuntadoVertical();
 }
 
 void Bicho::SetPuntoApuntadoVertical(const float punto[3]) {
@@ -137,7 +132,6 @@ void Bicho::SetPuntoApuntadoVertical(const float punto[3]) {
 }
 
 void Bicho::EndApuntadoVertical() {
-    if (!apuntadoVertical) return;
-    DestruyeObjeto(apuntadoVertical);
+    if (apuntadoVertical) DestruyeObjeto(apuntadoVertical);
     if (animador) animador->ReanudaAnimacion();
 }

@@ -16,7 +16,9 @@ public:
     // 0 when started; 1 when the owner lacks the requested kind or a side animation, or the kind
     // is not an aiming kind.
     int Start(Bicho* dueno, const float punto[3], int32_t tipo, bool directo);
-    // One frame; false when a played-through aim has ended.
+    // One frame on the owner's animator: the side animation mixed over the aim by the elevation,
+    // at the counter's frame (held at the last one when direct); false when a played-through aim
+    // has ended.
     bool Update();
     // The target's elevation seen from the owner's aiming height, 0 to 1 for the aiming kinds.
     float GetFraccionElevacion() const;
@@ -36,7 +38,4 @@ public:
     int32_t animAbajo = 0;
     float ultimaFraccion = 0;
     int32_t contador = 0;
-    // What the animator is asked to play: the side animation and its blend weight.
-    int32_t animLado = -1;
-    float peso = 0;
 };

@@ -412,7 +412,8 @@ public:
 
     // Animator forwarding: each acts on the 3D animator and answers as noted without one.
     // Vertical aim (ApuntadoVertical.cpp): start (a previous one is freed), start or restart held
-    // at its last frame, move the target, end. A failed start leaves no aim.
+    // at its last frame, move the target, end. While an aim lives the animator's own playing is
+    // paused; ending it, or a failed start, which leaves no aim, resumes it.
     void StartApuntadoVertical(const float punto[3], int32_t clase);
     void SetApuntadoVerticalDirecto(const float punto[3], int32_t clase);
     void SetPuntoApuntadoVertical(const float punto[3]);

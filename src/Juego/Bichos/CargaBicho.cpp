@@ -449,10 +449,17 @@ void Bicho::LoadPuedeConducir(const NodoMsb* v) {
 }
 
 int Bicho::LoadSiluetaBitmap(const NodoMsb* v) {
+    DestruyeObjeto(silueta);
+    if (!v) return 1;
     auto* r = CreaObjeto<RepresentacionObjeto>();
     if (!r || r->Load(v, escenario)) return DestruyeObjeto(r), 1;
-    DestruyeObjeto(silueta);
     silueta = r;
+    // Shown plain, owned by no entity word, with the flash over its frame.
+    r->SetVisible(true);
+    r->sombreado = 0;
+    r->dueno = -1;
+    r->AddSubobjeto();
+    modoSilueta = 1;
     return 0;
 }
 

@@ -38,6 +38,7 @@ constexpr FilaTipo kTipos[] = {
     {"ELEFANTE", 0x117, 0x8000},     {"CABALLO", 0x117, 0x10000},
 };
 constexpr int32_t kNumTipos = static_cast<int32_t>(sizeof(kTipos) / sizeof(kTipos[0]));
+constexpr double kPiHab = 3.14159265358979323846;
 
 // Physical states by number; 0 and 41 have no name.
 constexpr const char* kEstadosFisicos[] = {
@@ -605,8 +606,14 @@ OcupanteHabitaculo* Habitaculo::Entra(Bicho* b, int32_t valor) {
     o->marcaB = 0;
     b->poligono = nullptr;
     b->teleportPendiente = 0;
-    b->dentroDe = dueno;
-    if (!IsTipoVehiculo()) b->visible = o->plaza->pintada;
+    b->SetDentroDe(dueno);
+    // A vehicle carries its occupant's model; a seat shows and carries only a drawn place's.
+    if (IsTipoVehiculo()) {
+        if (b->animador) b->animador->SetEnganche(dueno);
+    } else {
+        b->SetVisible(o->plaza->pintada != 0);
+        if (o->plaza->pintada && b->animador) b->animador->SetEnganche(dueno);
+    }
     PublicaOferta();
     ReglaOcupacion(false);
     AvisoSubida ev{o, valor, valorReserva};
@@ -652,7 +659,16 @@ bool Habitaculo::AnimaOcupante(Bicho* b, int32_t estadoFisico, bool engancha) {
     bool exito = false;
     PoligonoSuelo* pol = nullptr;
     GetPosAnimPlaza(o, estadoFisico, ev.pos, &pol, &ev.angulo, &ev.animacion, &exito);
-    if (!IsTipoVehiculo() || !o->plaza->pintada) b->visible = 1;
+    const bool pintada = o->plaza && o->plaza->pintada;
+    if (!IsTipoVehiculo()) {
+        if (b->animador && !(exito && engancha)) b->animador->RemoveEnganche();
+        if (b->animador && enganchaAvance) b->animador->RemoveEnganchado();
+        b->SetVisible(true);
+    } else if (!pintada) {
+        // The exit plays in the vehicle's frame.
+        b->SetVisible(true);
+        if (b->animador) b->animador->SetEnganche(dueno);
+    }
     ev.bicho = b;
     ev.marcaB = o->marcaB;
     ev.conduciendo = o->plaza ? o->plaza->conduciendo : 0;
@@ -662,6 +678,10 @@ bool Habitaculo::AnimaOcupante(Bicho* b, int32_t estadoFisico, bool engancha) {
     if (!exito) ev.animacion = 0;
     QuitaOcupante(b, false);
     contadorCambios++;
+    if (b->animador) {
+        if (!IsTipoVehiculo() && pintada) b->animador->RemoveEnganche();
+        if (enganchaAvance) b->animador->RemoveEnganchado();
+    }
     PublicaOferta();
     ReglaOcupacion(false);
     dueno->NotifyEvento(kEventoSaleHabitaculo, reinterpret_cast<intptr_t>(&ev));
@@ -682,12 +702,19 @@ void Habitaculo::GetPosAnimPlaza(const OcupanteHabitaculo* o, int32_t e, float* 
     if (animacion) *animacion = s.animacion;
     bool hayPos = false;
     if (ok && (pos || animacion)) {
-        // The animator gives no general angle or relative position yet: the animation starts at the owner.
+        // The exit animation's general move, from the owner's place and angle.
+        uint32_t rel = 0;
+        float distancia = 0.0f, alto = 0.0f;
+        const Animador* a = o->bicho->animador;
+        if (a) a->GetPosRelGeneral(s.animacion, &rel, &distancia, &alto);
         if (pos) {
-            for (int i = 0; i < 3; i++) pos[i] = dueno->pos[i];
+            const double r = double(uint32_t(dueno->angulo + rel)) * (kPiHab / 2147483648.0);
+            pos[0] = dueno->pos[0] + float(std::cos(r) * distancia);
+            pos[1] = dueno->pos[1] + float(std::sin(r) * distancia);
+            pos[2] = dueno->pos[2] + alto;
             hayPos = true;
         }
-        if (angulo) *angulo = dueno->angulo;
+        if (angulo) *angulo = dueno->angulo + (a ? a->GetDuracionAnimacion(s.animacion) : 0u);
     } else if (!ok && pos && angulo) {
         PuntoMundoDeBicho(dueno, posSalidaDefecto, anguloSalidaDefecto, pos, angulo);
         hayPos = true;
@@ -708,7 +735,8 @@ void Habitaculo::GetPosAnimPlaza(const OcupanteHabitaculo* o, int32_t e, float* 
 
 void Habitaculo::LiberaPlaza(Bicho* b, int32_t numPlaza) {
     if (!cargado || numPlaza < 0 || static_cast<uint32_t>(numPlaza) >= numPlazas) return;
-    if (b) b->dentroDe = nullptr;
+    if (b && b->animador) b->animador->RemoveEnganche();
+    if (b) b->SetDentroDe(nullptr);
     PlazaHabitaculo& p = plazas[static_cast<size_t>(numPlaza)];
     if (p.ocupante) QuitaOcupante(p.ocupante->bicho, false);
     p.marca = p.ocupada = p.conduciendo = 0;
@@ -718,8 +746,11 @@ void Habitaculo::LiberaPlaza(Bicho* b, int32_t numPlaza) {
     ReglaOcupacion(false);
 }
 
-void Habitaculo::EnlazaAnimadorOcupante(OcupanteHabitaculo*) {
-    // Attaching models belongs to the 3D animator, which has no attachment yet.
+void Habitaculo::EnlazaAnimadorOcupante(OcupanteHabitaculo* o) {
+    if (!cargado || !o || !o->bicho || !o->bicho->animador) return;
+    Animador* a = o->bicho->animador;
+    if (!o->plaza || !o->plaza->pintada) a->RemoveEnganche();
+    if (enganchaAvance) a->SetEnganchado(o->bicho, dueno);
 }
 
 void Habitaculo::SetAbandonado() {

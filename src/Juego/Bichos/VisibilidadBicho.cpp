@@ -1,9 +1,13 @@
 // The entity's selection zone setters, the silhouette made from its zone, the per-tick lighting
 // and the per-frame visibility passes.
 #include "Juego/Animacion/Animador.h"
+#include "Juego/Animacion/ObjetoGrafico.h"
 #include "Juego/Animacion/RepresentacionObjeto.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/DatosEspecificos.h"
+#include "Juego/Bichos/Dummy.h"
+#include "Juego/Comportamientos/ComporPuerta.h"
+#include "Juego/Comportamientos/ComporPuertaSector.h"
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Geometria/LuzDinamica.h"
 #include "Juego/Mundo/Mundo.h"
@@ -47,6 +51,23 @@ void Sustituye(Esfera*& zona, Esfera* nueva) {
     if (!nueva) return;
     if (zona) RegistroVolumenes::Destruye(zona);
     zona = nueva;
+}
+
+// The door leaves' flash, made on each leaf the door has (a leaf it lacks was never built and
+// takes nothing); false for an entity that is no door. The leaves are the behaviour's own objects,
+// handed out read-only.
+bool PreparaFlashHojasPuerta(Bicho* b) {
+    const ObjetoGrafico* hojas[2] = {};
+    if (b->tipo == TPB_PUERTA) {
+        if (auto* p = dynamic_cast<ComporPuerta*>(b->GetComportamiento()))
+            hojas[0] = &p->GetHoja(0), hojas[1] = &p->GetHoja(1);
+    } else if (b->tipo == TPB_PUERTASECTOR) {
+        if (auto* p = dynamic_cast<ComporPuertaSector*>(b->GetComportamiento()))
+            hojas[0] = &p->GetHoja(0), hojas[1] = &p->GetHoja(1);
+    }
+    if (!hojas[0]) return false;
+    for (const ObjetoGrafico* h : hojas) const_cast<ObjetoGrafico*>(h)->SetModo();
+    return true;
 }
 
 } // namespace
@@ -93,10 +114,18 @@ void Bicho::SetZonaSeleccionPoligono(const float (&extremo)[3]) {
 }
 
 void Bicho::UpdateFlash() {
-    if (animador)
-        animador->CreaEfectoFlash();
-    else if (!animador2d)
-        CreaSiluetaZona();
+    if (!PreparaFlashHojasPuerta(this)) {
+        if (animador)
+            animador->CreaEfectoFlash();
+        else if (animador2d)
+            animador2d->AddSubobjeto();
+        else
+            CreaSiluetaZona();
+    }
+    if (dummy && dummy->animador)
+        dummy->animador->CreaEfectoFlash();
+    else if (dummy && dummy->animador2d)
+        dummy->animador2d->AddSubobjeto();
 }
 
 int Bicho::SetZonaSeleccionDescr(float altura, const char* vertices) {

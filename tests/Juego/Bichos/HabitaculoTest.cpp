@@ -1,5 +1,9 @@
 // Compartments: the reader, place choice and drivers, the offer word, reservations, exits, the
-// side it reports, random picks and the warning of occupants.
+// side it reports, random picks, the warning of occupants, and the occupants' models hung on the
+// owner's with the exit animation's placement.
+#include "Juego/Animacion/Animador.h"
+#include "Juego/Animacion/DemoModelos.h"
+#include "Juego/Animacion/GraficosAnimacion.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/Habitaculo.h"
 #include "Juego/Bichos/PartesBicho.h"
@@ -423,6 +427,120 @@ TEST_F(HabitaculoPrueba, RecorridoBloqueaNuevosOcupantes) {
     EXPECT_EQ(hab.GetNumPlazasUsadas(), 0);
     EXPECT_NE(hab.OcupaPlaza(&b, 0), nullptr);
     hab.Release(); // the occupants are this test's own and go before the fixture
+}
+
+// An occupant with a model whose walk moves it 2 units at 90 degrees to its heading, 1 up, and
+// turns it 45 degrees; the owner has a model of its own.
+class HabitaculoAnimado : public DemoModelos {
+protected:
+    void SetUp() override {
+        DemoModelos::SetUp();
+        SetGestorRepresentaciones(&gestor);
+        ASSERT_NO_FATAL_FAILURE(
+            EscribeAni("SALIDA.ANI", "[ .REPRESENTACIONES ( [ .FIGRAF \"HUMANO.ABI\" .FILTRO NINGUNO .BAJO_DETALLE 0 "
+                                     ".LISTADELISTASDESECUENCIAS ( [ .SECUENCIAS ( [ .SEC QUIETO_DE_PIE .CICLICA 1 ] "
+                                     "[ .SEC ANDAR .ANGGEN 45 .POSRELGEN ( 90 2 1 ) ] ) ] ) ] ) ]\n"));
+        ASSERT_EQ(modelo.Init("PRUEBA", nullptr, 0, 1), 0);
+        ASSERT_EQ(modelo.LoadRepresentacion("SALIDA.ANI"), 0);
+        ocupante.animador = &modelo;
+        dueno.animador = &modeloDueno;
+        ocupante.bandoOriginal = ocupante.bando = BANDO_ALEMAN;
+        ocupante.permisosConduccion = kHabMonta | kHabMontaAleman;
+        dueno.pos[0] = 10, dueno.pos[1] = 20, dueno.pos[2] = 5;
+        dueno.angulo = 0x40000000u;
+    }
+    void TearDown() override {
+        hab.Release();
+        ocupante.animador = nullptr;
+        dueno.animador = nullptr;
+        modelo.Libera();
+        for (DocumentoMsb* d : documentos) parser.FreeDocumento(d);
+        SetGestorRepresentaciones(nullptr);
+        DemoModelos::TearDown();
+    }
+    int Carga(const char* texto) {
+        DocumentoMsb* d = parser.ParseTexto(texto, nullptr);
+        if (!d) return -1;
+        documentos.push_back(d);
+        return hab.Load(&dueno, d->GetRaiz());
+    }
+
+    std::vector<DocumentoMsb*> documentos;
+    Animador modelo, modeloDueno;
+    BichoEco dueno{"CAMION1"};
+    Bicho ocupante{"A"};
+    Habitaculo hab;
+};
+
+TEST_F(HabitaculoAnimado, VehiculoLlevaElModeloYLaSalidaSeColocaPorLaAnimacion) {
+    ASSERT_EQ(Carga("[ .TIPO CAMION .FLAGS ( ENGANCHA_AVANCE ) .DATOS ( [ .FLAGS ( COND ) ]"
+                    " [ .SALIDA ( [ .ESTADO_FISICO FST_ANDANDO .SEC ANDAR ] [ .ESTADO_FISICO FST_NADANDO"
+                    " .SEC NADAR ] ) ] ) ]"),
+              0);
+    OcupanteHabitaculo* o = hab.Entra(&ocupante, 0);
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->numPlaza, 1);
+    EXPECT_EQ(modelo.GetEnganche(), &dueno);
+    EXPECT_EQ(ocupante.dentroDe, &dueno);
+    // A place not drawn lets the model go; carried along, the owner leads it.
+    hab.EnlazaAnimadorOcupante(o);
+    EXPECT_EQ(modelo.GetEnganche(), nullptr);
+    EXPECT_EQ(modelo.GetLider(), &dueno);
+    EXPECT_EQ(modeloDueno.GetSeguidor(), &ocupante);
+
+    // The walk leaves at 90 + 90 degrees, 2 away and 1 up, turned by 45 degrees more.
+    float pos[3] = {};
+    uint32_t ang = 0;
+    int32_t anim = 0;
+    bool exito = false;
+    hab.GetPosAnimPlaza(o, 1, pos, nullptr, &ang, &anim, &exito);
+    EXPECT_TRUE(exito);
+    EXPECT_EQ(anim, FindIdAnimacion("ANDAR"));
+    EXPECT_NEAR(pos[0], 8.0f, 1e-4);
+    EXPECT_NEAR(pos[1], 20.0f, 1e-4);
+    EXPECT_FLOAT_EQ(pos[2], 6.0f);
+    EXPECT_EQ(ang, 0x60000000u);
+    // Without the animation in the occupant's set: the default exit, at the owner.
+    hab.GetPosAnimPlaza(o, 5, pos, nullptr, &ang, &anim, &exito);
+    EXPECT_FALSE(exito);
+    EXPECT_FLOAT_EQ(pos[0], 10.0f);
+    EXPECT_EQ(ang, 0x40000000u);
+
+    // Leaving a place not drawn, the exit plays hung on the vehicle; the lead is dropped.
+    ocupante.visible = 0;
+    EXPECT_TRUE(hab.AnimaOcupante(&ocupante, 1, true));
+    EXPECT_EQ(ocupante.visible, 1);
+    EXPECT_EQ(modelo.GetEnganche(), &dueno);
+    EXPECT_EQ(modelo.GetLider(), nullptr);
+    EXPECT_EQ(modeloDueno.GetSeguidor(), nullptr);
+    hab.LiberaPlaza(&ocupante, 1);
+    EXPECT_EQ(modelo.GetEnganche(), nullptr);
+    EXPECT_EQ(ocupante.dentroDe, nullptr);
+}
+
+TEST_F(HabitaculoAnimado, AsientoMuestraYLlevaSoloLaPlazaPintada) {
+    struct Caso {
+        const char* descripcion;
+        bool pintada;
+    };
+    const Caso casos[] = {
+        {"[ .TIPO SILLA .DATOS ( [ .FLAGS ( PINT ) .SALIDA ( [ .ESTADO_FISICO FST_ANDANDO .SEC ANDAR ] ) ] ) ]", true},
+        {"[ .TIPO SILLA .DATOS ( [ .SALIDA ( [ .ESTADO_FISICO FST_ANDANDO .SEC ANDAR ] ) ] ) ]", false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.descripcion);
+        hab.Release();
+        ASSERT_EQ(Carga(c.descripcion), 0);
+        ocupante.SetVisible(true);
+        ASSERT_NE(hab.Entra(&ocupante, 0), nullptr);
+        EXPECT_EQ(ocupante.visible, c.pintada ? 1 : 0);
+        EXPECT_EQ(modelo.GetEnganche(), c.pintada ? &dueno : nullptr);
+        // A seat's occupant leaves unhooked and shown, whatever the exit.
+        EXPECT_TRUE(hab.AnimaOcupante(&ocupante, 1, true));
+        EXPECT_EQ(modelo.GetEnganche(), nullptr);
+        EXPECT_EQ(ocupante.visible, 1);
+        hab.LiberaPlaza(&ocupante, 0);
+    }
 }
 
 } // namespace

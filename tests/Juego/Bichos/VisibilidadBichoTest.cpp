@@ -1,7 +1,10 @@
-// The entity's selection zone setters, the silhouette made from its zone, lighting and the
-// per-frame visibility step.
+// The entity's selection zone setters, the silhouette made from its zone or a bitmap, the flash
+// its graphics take, lighting and the per-frame visibility step.
+#include "EngineGrafico/GEEscena.h"
+#include "Juego/Animacion/EfectoFlash.h"
 #include "Juego/Animacion/RepresentacionObjeto.h"
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/Dummy.h"
 #include "Juego/Bichos/DatosEspecificos.h"
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Geometria/LuzDinamica.h"
@@ -11,12 +14,17 @@
 #include "Juego/Registros/RegistrosClases.h"
 #include "Juego/Volumenes/VolumenesDatos.h"
 #include "Juego/Volumenes/VolumenesMapa.h"
+#include "comun/MundoPuerto.h"
+#include "utils/DocumentoMsb.h"
 #include "utils/Memoria.h"
+#include "utils/ParserMsb.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -254,4 +262,75 @@ TEST(VisibilidadBicho, ElPrimerFlashPreparaLaSilueta) {
     nunca.SetFlash(0x80);
     EXPECT_EQ(nunca.silueta, nullptr);
     g_Mundo = anterior;
+}
+
+namespace {
+
+// The demo world with a scene in its first scenario, for graphics that make scene objects.
+class GraficosFlash : public MundoPuerto {
+protected:
+    void SetUp() override {
+        MundoPuerto::SetUp();
+        if (HasFatalFailure()) return;
+        Escenario* e = mundo.GetEscenario(0);
+        ASSERT_NE(e, nullptr);
+        if (!e->escena) {
+            e->escena = std::make_unique<GEEscena>();
+            ASSERT_EQ(e->escena->CreaVacia(1, 1), 0);
+        }
+        ASSERT_EQ(parser.Init(), 0);
+    }
+    void TearDown() override {
+        for (DocumentoMsb* d : docs) parser.FreeDocumento(d);
+        parser.Free();
+        MundoPuerto::TearDown();
+    }
+    const NodoMsb* Nodo(const char* t) {
+        DocumentoMsb* d = parser.ParseTexto(t, nullptr);
+        if (d) docs.push_back(d);
+        return d ? d->GetRaiz() : nullptr;
+    }
+    ParserMsb parser;
+    std::vector<DocumentoMsb*> docs;
+};
+
+} // namespace
+
+TEST_F(GraficosFlash, SiluetaDeBitmapCompletaYLaMalaNoQueda) {
+    BichoZona b;
+    b.escenario = 0;
+    ASSERT_EQ(b.LoadSiluetaBitmap(Nodo("[ .ANI DESTELLO.MSB .VOL ( Cilindro [ .RADIO 12 .ALTURA 10 ] ) ]")), 0);
+    ASSERT_NE(b.silueta, nullptr);
+    EXPECT_EQ(b.modoSilueta, 1);
+    EXPECT_EQ(b.silueta->visible, 1);
+    EXPECT_EQ(b.silueta->sombreado, 0);
+    EXPECT_EQ(b.silueta->dueno, -1);
+    EXPECT_NE(b.silueta->GetFlash(), nullptr);
+    // A bad description, or none, leaves no silhouette behind.
+    EXPECT_EQ(b.LoadSiluetaBitmap(Nodo("[ .ANI NOEXISTE.MSB .VOL ( Cilindro [ .RADIO 12 ] ) ]")), 1);
+    EXPECT_EQ(b.silueta, nullptr);
+    ASSERT_EQ(b.LoadSiluetaBitmap(Nodo("[ .ANI DESTELLO.MSB .VOL ( Cilindro [ .RADIO 12 .ALTURA 10 ] ) ]")), 0);
+    EXPECT_EQ(b.LoadSiluetaBitmap(nullptr), 1);
+    EXPECT_EQ(b.silueta, nullptr);
+}
+
+TEST_F(GraficosFlash, ElFlashSePreparaEnElGrafico2dYEnElDummy) {
+    BichoZona b;
+    b.SetZonaSeleccionMedidas(7, 30);
+    auto* propio = CreaObjeto<RepresentacionObjeto>();
+    auto* delDummy = CreaObjeto<RepresentacionObjeto>();
+    ASSERT_EQ(propio->InitCilindro(0, 12.0f, 10.0f, "DESTELLO.MSB", 0), 0);
+    ASSERT_EQ(delDummy->InitCilindro(0, 12.0f, 10.0f, "DESTELLO.MSB", 0), 0);
+    Dummy dummy;
+    dummy.animador2d = delDummy;
+    b.animador2d = propio;
+    b.dummy = &dummy;
+    b.UpdateFlash();
+    EXPECT_NE(propio->GetFlash(), nullptr);
+    EXPECT_NE(delDummy->GetFlash(), nullptr);
+    // The 2D graphic takes the flash: no silhouette is made from the zone.
+    EXPECT_EQ(b.silueta, nullptr);
+    b.dummy = nullptr;
+    dummy.animador2d = nullptr;
+    DestruyeObjeto(delDummy);
 }
