@@ -69,9 +69,11 @@ public:
     void GrabacionHecha(bool ok);
     // Whether this frame of a run of ticks is drawn (it is never presented): only once the ticks are
     // spent and the picture is still to be written, so that the views get ready and the picture has
-    // something to show; every frame under "-DibujaCadaFrame".
+    // something to show; every frame under "-DibujaCadaFrame"; the menus' frames of a run that
+    // starts in them, until a mission has loaded.
     bool IsDibujoPedido() const {
-        return IsActiva() && (s_.dibujaCadaFrame || (capturaPendiente_ && ticksGastados_));
+        return IsActiva() && (s_.dibujaCadaFrame || (capturaPendiente_ && ticksGastados_) ||
+                              (esperaPrimeraMision_ && !misionVista_));
     }
     int GetCodigo() const { return codigo_; }
     bool IsTerminada() const { return terminada_; }
