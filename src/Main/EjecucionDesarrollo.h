@@ -72,8 +72,8 @@ public:
     // something to show; every frame under "-DibujaCadaFrame"; the menus' frames of a run that
     // starts in them, until a mission has loaded.
     bool IsDibujoPedido() const {
-        return IsActiva() && (s_.dibujaCadaFrame || (capturaPendiente_ && ticksGastados_) ||
-                              (esperaPrimeraMision_ && !misionVista_));
+        return IsActiva() &&
+               (s_.dibujaCadaFrame || (capturaPendiente_ && ticksGastados_) || (esperaPrimeraMision_ && !misionVista_));
     }
     int GetCodigo() const { return codigo_; }
     bool IsTerminada() const { return terminada_; }

@@ -547,15 +547,17 @@ TEST_F(MismaEjecucion, DibujadaOSinDibujoGrabaLaMismaPartida) {
 // a run drawing every frame writes, and the saves are the same. The rain, its splashes and the
 // lighthouse's frames (50 ticks unseen by the soldiers); their shots and the bursts (200 ticks);
 // the failed mission's end screen (the run ends at tick 290); COMANDO clicked and walked, his face
-// playing in the selected face's window.
+// playing in the selected face's window; SOLDADO1's view cone.
 TEST_F(MismaEjecucion, LaCapturaDibujadaUnaVezEsLaDeCadaFrame) {
-    ASSERT_TRUE(EscribeFichero(instalado / "e.txt",
-                               "TICK 5\nRATON 650 150 30\nIZQ\nTICK 20\nRATON 730 150 0\nTICK 25\nIZQ\n"));
+    ASSERT_TRUE(
+        EscribeFichero(instalado / "e.txt", "TICK 5\nRATON 650 150 30\nIZQ\nTICK 20\nRATON 730 150 0\nTICK 25\nIZQ\n"));
+    ASSERT_TRUE(EscribeFichero(instalado / "v.txt", "1 VISTA SOLDADO1\n"));
     const std::vector<std::string> casos[] = {
         {"-Invisible", "-Warp", "PUERTO", "-Ticks", "50"},
         {"-Warp", "PUERTO", "-Ticks", "200"},
         {"-Warp", "PUERTO", "-Ticks", "2000"},
         {"-Invisible", "-Warp", "PUERTO", "-Ticks", "137", "-Entrada", "e.txt"},
+        {"-Warp", "PUERTO", "-Ticks", "200", "-Pasos", "v.txt"},
     };
     constexpr size_t kFila = 640 * 3;
     for (const std::vector<std::string>& caso : casos) {
