@@ -44,6 +44,14 @@ int32_t Envuelto(int32_t v, int32_t n) {
     return v < 0 ? v + n : v;
 }
 
+// A shift in pixels kept within (-n, n), 0 when it is not a number: as good as the shift itself for
+// positions wrapped into n, and safe to turn into an integer.
+float DentroDeRegion(float v, int32_t n) {
+    if (!(v == v) || n <= 0) return 0.0f;
+    const float r = std::fmod(v, float(n));
+    return r == r ? r : 0.0f;
+}
+
 int32_t PasoDeriva(int32_t nivel, int32_t signo) {
     int32_t p = signo > 0 ? (nivel >> 4) : 6 - (nivel >> 4);
     return std::clamp(p, 0, 6);
@@ -84,14 +92,22 @@ void GEClimaBase::SetRegion(int32_t w, int32_t h) {
 
 void GEClimaBase::SetCamara(float x, float y, float zoom) {
     if (!preparado) return;
-    if (x != camaraX || y != camaraY) {
-        desplX = (x - camaraX) * zoom;
-        desplY = (y - camaraY) * zoom;
-    } else {
-        desplX = desplY = 0.0f;
-    }
+    // Owed shifts pile up while nothing takes them, kept within the region: a whole region is no shift.
+    desplX = DentroDeRegion(desplX + (x - camaraX) * zoom, ancho);
+    desplY = DentroDeRegion(desplY + (y - camaraY) * zoom, alto);
     camaraX = x;
     camaraY = y;
+}
+
+void GEClimaBase::GetDesplazamiento(float x, float y, float zoom, int32_t& dx, int32_t& dy) const {
+    dx = int32_t(DentroDeRegion(desplX + (x - camaraX) * zoom, ancho));
+    dy = int32_t(DentroDeRegion(desplY + (y - camaraY) * zoom, alto));
+}
+
+void GEClimaBase::TomaDesplazamiento(int32_t& dx, int32_t& dy) {
+    dx = int32_t(desplX);
+    dy = int32_t(desplY);
+    desplX = desplY = 0.0f;
 }
 
 bool GEClimaBase::LeeTormenta() {
@@ -151,8 +167,14 @@ void GENieve::Regenera() {
 void GENieve::Update(int32_t flags) {
     if (!preparado || !LeeTormenta()) return;
     int32_t signo = (flags & 1) ? 1 : -1;
+    int32_t dx = 0, dy = 0;
+    TomaDesplazamiento(dx, dy);
     for (int32_t i = 0; i < visibles; i++) {
         CopoNieve& c = copos[i];
+        int32_t cx = c.x - dx, cy = c.y - dy;
+        Envuelve(cx, cy);
+        c.x = int16_t(cx);
+        c.y = int16_t(cy);
         int32_t cambio = int32_t((std::sin(30.0 * double(c.y)) + 0.5) * 5.0) + 2;
         int32_t nivel = c.deriva;
         if (nivel > objetivo)
@@ -170,15 +192,14 @@ void GENieve::Update(int32_t flags) {
     }
 }
 
-void GENieve::Draw(GEAreaDibujo& area, int32_t) {
+void GENieve::Draw(GEAreaDibujo& area, int32_t, float camX, float camY, float zoom) const {
     if (!preparado || visibles <= 0 || !copos) return;
-    int32_t dx = int32_t(desplX), dy = int32_t(desplY);
+    int32_t dx = 0, dy = 0;
+    GetDesplazamiento(camX, camY, zoom, dx, dy);
     for (int32_t i = 0; i < visibles; i++) {
-        CopoNieve& c = copos[i];
+        const CopoNieve& c = copos[i];
         int32_t x = c.x - dx, y = c.y - dy;
         Envuelve(x, y);
-        c.x = int16_t(x);
-        c.y = int16_t(y);
         int32_t f = c.fase & 255;
         if (c.pequeno) {
             int32_t px = x + vaivenX[f], py = y;
@@ -236,8 +257,14 @@ void GELluvia::Regenera() {
 void GELluvia::Update(int32_t flags) {
     if (!preparado || !LeeTormenta()) return;
     int32_t signo = (flags & 1) ? 1 : -1;
+    int32_t dx = 0, dy = 0;
+    TomaDesplazamiento(dx, dy);
     for (int32_t i = 0; i < visibles; i++) {
         GotaLluvia& g = gotas[i];
+        int32_t gx = g.x - dx, gy = g.y - dy;
+        Envuelve(gx, gy);
+        g.x = int16_t(gx);
+        g.y = int16_t(gy);
         int32_t nivel = g.deriva;
         if (nivel < objetivo)
             nivel = std::min(nivel + 6, objetivo);
@@ -267,16 +294,15 @@ void GELluvia::Update(int32_t flags) {
     }
 }
 
-void GELluvia::Draw(GEAreaDibujo& area, int32_t flags) {
+void GELluvia::Draw(GEAreaDibujo& area, int32_t flags, float camX, float camY, float zoom) const {
     if (!preparado || visibles <= 0 || !gotas) return;
-    int32_t dx = int32_t(desplX), dy = int32_t(desplY);
+    int32_t dx = 0, dy = 0;
+    GetDesplazamiento(camX, camY, zoom, dx, dy);
     int32_t signo = (flags & 1) ? 1 : -1;
     for (int32_t i = 0; i < visibles; i++) {
-        GotaLluvia& g = gotas[i];
+        const GotaLluvia& g = gotas[i];
         int32_t x = g.x - dx, y = g.y - dy;
         Envuelve(x, y);
-        g.x = int16_t(x);
-        g.y = int16_t(y);
         int32_t paso = PasoDeriva(g.deriva, signo);
         const uint16_t* colores = kColoresLluvia[g.fila % 12];
         for (int32_t j = g.tamano & 3; j < 8; j++)

@@ -1,6 +1,8 @@
 // The weather a view owns: snow flakes and rain drops at pixel positions of the view, falling and
 // drifting with the storm's wind and shifting with the camera. Positions come from generators of
-// their own seeded by name, so the pattern is the same on every run.
+// their own seeded by name, so the pattern is the same on every run. They change with the ticks
+// alone (the view's region and camera are taken then): drawing only reads them, so a run drawn
+// every frame and one drawn once show the same weather.
 #pragma once
 
 #include "utils/Aleatorio.h"
@@ -16,8 +18,12 @@ class GEVista;
 class GEClimaBase {
 public:
     void SetRegion(int32_t w, int32_t h);
-    // zoom: pixels per world unit of the camera position.
+    // The camera's position, zoom: pixels per world unit. Its move since the last call is owed to
+    // the positions until the next update shifts them.
     void SetCamara(float x, float y, float zoom);
+    // The whole pixels of the shift owed, with the camera's move from its last position to (x, y)
+    // added: what a picture drawn now shifts the positions by. Kept within the region.
+    void GetDesplazamiento(float x, float y, float zoom, int32_t& dx, int32_t& dy) const;
     bool IsPreparado() const { return preparado != 0; }
 
     uint8_t preparado = 0;
@@ -40,6 +46,8 @@ protected:
     int32_t CuentaRegion() const;
     // A point shifted by the camera and wrapped into the region.
     void Envuelve(int32_t& x, int32_t& y) const;
+    // The shift owed, in whole pixels, taken off the positions' owed shift.
+    void TomaDesplazamiento(int32_t& dx, int32_t& dy);
 };
 
 struct CopoNieve {
@@ -53,8 +61,11 @@ public:
     ~GENieve() override { Libera(); }
     int Init(AmbienteTormenta* a, int32_t divisor, int32_t w, int32_t h);
     void Libera();
+    // A tick: the flakes take the camera's owed shift, then fall and drift.
     void Update(int32_t flags);
-    void Draw(GEAreaDibujo& area, int32_t flags);
+    // The flakes shifted by the camera at (x, y, zoom); without it, by the shift owed alone.
+    void Draw(GEAreaDibujo& area, int32_t flags) const { Draw(area, flags, camaraX, camaraY, 1.0f); }
+    void Draw(GEAreaDibujo& area, int32_t flags, float x, float y, float zoom) const;
 
     std::unique_ptr<CopoNieve[]> copos;
     int32_t vaivenX[256] = {};
@@ -77,8 +88,11 @@ public:
     ~GELluvia() override { Libera(); }
     int Init(AmbienteTormenta* a, GEVista* v, int32_t sector, int32_t divisor, int32_t w, int32_t h);
     void Libera();
+    // A tick: the drops take the camera's owed shift, then fall, drift and splash.
     void Update(int32_t flags);
-    void Draw(GEAreaDibujo& area, int32_t flags);
+    // The drops shifted by the camera at (x, y, zoom); without it, by the shift owed alone.
+    void Draw(GEAreaDibujo& area, int32_t flags) const { Draw(area, flags, camaraX, camaraY, 1.0f); }
+    void Draw(GEAreaDibujo& area, int32_t flags, float x, float y, float zoom) const;
 
     int32_t sector = 0;
     std::unique_ptr<GotaLluvia[]> gotas;

@@ -202,8 +202,17 @@ void GEVista::Update(int slot) {
 void GEVista::UpdateClima() {
     if (!puntoVista || !escena) return;
     int32_t v = int32_t(escena->agua.ticks);
-    if (escena->lluvia && lluvia) lluvia->Update(v);
-    if (escena->nieve && nieve) nieve->Update(v);
+    // The weather takes the view's region and camera with the ticks: a picture only reads it.
+    if (escena->lluvia && lluvia) {
+        lluvia->SetRegion(ancho, alto);
+        lluvia->SetCamara(origen.x, origen.y, escala);
+        lluvia->Update(v);
+    }
+    if (escena->nieve && nieve) {
+        nieve->SetRegion(ancho, alto);
+        nieve->SetCamara(origen.x, origen.y, escala);
+        nieve->Update(v);
+    }
 }
 
 void GEVista::SetRegionCamara(int pv, int entrada, int columna, int fila) {
@@ -717,16 +726,8 @@ void GEVista::DibujaObjetosFondo(GEAreaDibujo& area, bool conMascaras) {
 void GEVista::DibujaClima(GEAreaDibujo& area) {
     if (!puntoVista || !escena) return;
     int32_t v = int32_t(escena->agua.ticks);
-    if (escena->lluvia && lluvia) {
-        lluvia->SetCamara(origen.x, origen.y, escala);
-        lluvia->SetRegion(ancho, alto);
-        lluvia->Draw(area, v);
-    }
-    if (escena->nieve && nieve) {
-        nieve->SetCamara(origen.x, origen.y, escala);
-        nieve->SetRegion(ancho, alto);
-        nieve->Draw(area, v);
-    }
+    if (escena->lluvia && lluvia) lluvia->Draw(area, v, origen.x, origen.y, escala);
+    if (escena->nieve && nieve) nieve->Draw(area, v, origen.x, origen.y, escala);
 }
 
 // ---- developer layers ----

@@ -33,6 +33,7 @@ bool SwitchesDesarrollo::Lee(const OpcionesLinea& opciones) {
     captura = ValorUnico(opciones, "Captura");
     grabaPartida = ValorUnico(opciones, "GrabaPartida");
     cargaPartida = ValorUnico(opciones, "CargaPartida");
+    dibujaCadaFrame = opciones.Existe("DibujaCadaFrame") && !opciones.Existe("NoDraw");
     const struct {
         const char* nombre;
         std::string* valor;

@@ -21,6 +21,8 @@ struct SwitchesDesarrollo {
     // "-Desincroniza TICK TOKEN": -1 without the switch.
     int32_t desincronizaTick = -1;
     std::string desincronizaToken;
+    // "-DibujaCadaFrame" (and no "-NoDraw"): a run of ticks draws every frame, still unseen.
+    bool dibujaCadaFrame = false;
     // Read from the command line; false (with a message) when "-Ticks" is not a number >= 0,
     // "-Camino" has no place, or "-Desincroniza" is not a tick and a token or comes without the
     // network start (-playername with -host or -ip).
@@ -65,9 +67,14 @@ public:
     void CapturaHecha(bool ok);
     // The save at the end was made (or failed); the run ends.
     void GrabacionHecha(bool ok);
-    // The ticks are spent and the picture is still to be written: the frame is drawn (it is never
-    // presented) so that the views get ready and the picture has something to show.
-    bool IsDibujoPedido() const { return IsActiva() && capturaPendiente_ && ticksGastados_; }
+    // Whether this frame of a run of ticks is drawn (it is never presented): only once the ticks are
+    // spent and the picture is still to be written, so that the views get ready and the picture has
+    // something to show; every frame under "-DibujaCadaFrame"; the menus' frames of a run that
+    // starts in them, until a mission has loaded.
+    bool IsDibujoPedido() const {
+        return IsActiva() &&
+               (s_.dibujaCadaFrame || (capturaPendiente_ && ticksGastados_) || (esperaPrimeraMision_ && !misionVista_));
+    }
     int GetCodigo() const { return codigo_; }
     bool IsTerminada() const { return terminada_; }
     const SwitchesDesarrollo& GetSwitches() const { return s_; }

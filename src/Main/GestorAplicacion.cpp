@@ -94,6 +94,7 @@ void PideSalir() { g_salirPedido = true; }
 bool IsSalirPedido() { return g_salirPedido; }
 void OlvidaSalirPedido() { g_salirPedido = false; }
 void PideCapturaPantalla() { g_capturaPedida = true; }
+bool IsCapturaPedida() { return g_capturaPedida; }
 bool TomaCapturaPedida() {
     bool pedida = g_capturaPedida;
     g_capturaPedida = false;

@@ -439,3 +439,5 @@ constexpr int32_t kTeclaCaptura = 0x2C;
 void PideCapturaPantalla();
 // True once per request: the frame that takes the screenshot clears it.
 bool TomaCapturaPedida();
+// A screenshot is asked for and not yet taken.
+bool IsCapturaPedida();

@@ -632,8 +632,10 @@ bool Programa::Frame() {
     const EjecucionDesarrollo::Paso pasoDesarrollo = PasoDesarrollo();
 
     // 3: draw and present when the device has a mode; otherwise the frame still keeps time. A run
-    // without a player presents nothing; under "NoDraw" it draws only for the picture it writes.
-    const bool dibuja = aplicacion.dibujar || desarrollo_.IsDibujoPedido();
+    // of ticks presents nothing and draws only the frames something writes: its picture, a
+    // screenshot, a playback's captures.
+    const bool escribe = IsCapturaPedida() || (g_ReproductorInput && g_ReproductorInput->IsCapturando());
+    const bool dibuja = desarrollo_.IsActiva() ? desarrollo_.IsDibujoPedido() || escribe : aplicacion.dibujar;
     const bool presenta = aplicacion.dibujar && !desarrollo_.IsActiva() && !aplicacion.IsPresentSuprimido();
     if (ventana_.HayModoActual() && dibuja) {
         GEDispositivoVideo& video = ventana_.GetDispositivo();

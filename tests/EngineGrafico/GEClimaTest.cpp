@@ -144,19 +144,51 @@ TEST(GEClima, MismoDibujoEnCadaEjecucionYRegeneraAlRedimensionar) {
     sin.Draw(l.area, 1);
 }
 
-TEST(GEClima, LaCamaraDesplazaLosCopos) {
+// The camera's move shows in the picture at once and reaches the flakes' positions with the next
+// tick: drawing reads them and leaves them as they were, so a run drawn every frame and one drawn
+// once fall alike.
+TEST(GEClima, LaCamaraDesplazaLosCoposConElTick) {
     AmbienteTormenta t;
     t.intensidad.valor = 1.0f;
-    GENieve n;
+    GENieve n, quieta;
     ASSERT_EQ(n.Init(&t, 100, 100, 100), 0);
+    ASSERT_EQ(quieta.Init(&t, 100, 100, 100), 0);
     n.SetCamara(0, 0, 1.0f);
     n.SetCamara(10.0f, 0, 2.0f); // 20 pixels right: the flakes move 20 left
-    std::vector<int32_t> antes = Posiciones(n);
-    vista_prueba::Lienzo l(100, 100);
-    n.Draw(l.area, 1);
-    EXPECT_EQ(n.copos[3].x, ((antes[6] - 20) % 100 + 100) % 100);
-    n.SetCamara(10.0f, 0, 2.0f); // still: no shift
-    antes = Posiciones(n);
-    n.Draw(l.area, 1);
+    quieta.SetCamara(0, 0, 1.0f);
+    const std::vector<int32_t> antes = Posiciones(n);
+    ASSERT_EQ(antes, Posiciones(quieta));
+    // The picture shows the shift; the positions stay.
+    vista_prueba::Lienzo movida(100, 100), desplazada(100, 100);
+    movida.Llena(0);
+    n.Draw(movida.area, 1);
     EXPECT_EQ(Posiciones(n), antes);
+    for (int32_t i = 0; i < quieta.cuenta; i++)
+        quieta.copos[i].x = int16_t(((quieta.copos[i].x - 20) % 100 + 100) % 100);
+    desplazada.Llena(0);
+    quieta.Draw(desplazada.area, 1);
+    EXPECT_EQ(movida.Pixeles(), desplazada.Pixeles());
+    for (int32_t i = 0; i < quieta.cuenta; i++) quieta.copos[i].x = int16_t(antes[size_t(2 * i)]);
+    // The tick takes the shift into the positions, once: each flake stands 20 left of its twin's.
+    n.Update(1);
+    quieta.Update(1);
+    for (int32_t i = 0; i < n.cuenta; i++) {
+        EXPECT_EQ(n.copos[i].x, ((quieta.copos[i].x - 20) % 100 + 100) % 100) << i;
+        EXPECT_EQ(n.copos[i].y, quieta.copos[i].y) << i;
+    }
+    n.SetCamara(10.0f, 0, 2.0f); // still: no shift
+    const std::vector<int32_t> ahora = Posiciones(n);
+    n.Draw(movida.area, 1);
+    EXPECT_EQ(Posiciones(n), ahora);
+    // A picture drawn with the camera where it now stands counts its move since the last shift:
+    // the same picture as once the camera is told of it.
+    vista_prueba::Lienzo conCamara(100, 100), avisada(100, 100);
+    conCamara.Llena(0);
+    n.Draw(conCamara.area, 1, 15.0f, 0, 2.0f); // 10 more pixels
+    EXPECT_EQ(Posiciones(n), ahora);
+    n.SetCamara(15.0f, 0, 2.0f);
+    avisada.Llena(0);
+    n.Draw(avisada.area, 1);
+    EXPECT_EQ(conCamara.Pixeles(), avisada.Pixeles());
+    EXPECT_NE(conCamara.Pixeles(), movida.Pixeles());
 }

@@ -390,8 +390,11 @@ TEST(GEVista, ClimaDeLaVista) {
     v->SetPuntoVista(e.GetPuntoVista(0));
     Dimensiona(*v, 64, 48);
     Lienzo l(64, 48);
+    // A draw reads the weather and sizes nothing; the first tick sizes both to the view: one drop
+    // per 256 pixels, one flake per 192.
     v->Render(l.area, 1, nullptr);
-    // The first draw sizes both to the view: one drop per 256 pixels, one flake per 192.
+    EXPECT_NE(v->lluvia->ancho, 64);
+    v->UpdateClima();
     EXPECT_EQ(v->lluvia->ancho, 64);
     EXPECT_EQ(v->lluvia->cuenta, 12);
     EXPECT_EQ(v->nieve->cuenta, 16);

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -228,6 +229,40 @@ TEST_F(AplicacionEnProceso, LaCapturaSinDibujoSaleDibujada) {
     const size_t n = imagenes[0].size() - 54;
     EXPECT_GT(iguales, n * 3 / 4);
     EXPECT_LT(negros, n / 2);
+}
+
+// A run of ticks draws only the frames its picture needs: none without "-Captura", the few that
+// get the views ready and write it once the ticks are spent with it, "-NoDraw" or not, and every
+// frame under "-DibujaCadaFrame"; the game screen counts its draws.
+TEST_F(AplicacionEnProceso, UnaEjecucionDeTicksSoloDibujaSuCaptura) {
+    const std::string ruta = dir_ / "c.bmp";
+    const struct {
+        std::string extra;
+        int32_t minimo, maximo;
+    } casos[] = {
+        {"", 0, 0},
+        {" -Captura " + ruta, 1, 3},
+        {" -Captura " + ruta + " -NoDraw", 1, 3},
+        {" -DibujaCadaFrame", 40, 1 << 30},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.extra);
+        std::filesystem::remove(ruta);
+        Aplicacion app;
+        ASSERT_TRUE(app.Arranca(("-Warp PUERTO -Ticks 40" + c.extra).c_str()));
+        int32_t dibujos = 0;
+        bool sigue = true;
+        for (int k = 0; k < 10000 && sigue; k++) {
+            sigue = app.EjecutaFrames(1);
+            if (g_SupraInterfaz && g_SupraInterfaz->IsInicializado())
+                dibujos = std::max(dibujos, g_SupraInterfaz->GetContadorDibujo());
+        }
+        EXPECT_FALSE(sigue) << "the run ends by itself";
+        EXPECT_EQ(app.Apaga(), 0);
+        EXPECT_GE(dibujos, c.minimo);
+        EXPECT_LE(dibujos, c.maximo);
+        EXPECT_EQ(std::filesystem::exists(ruta), c.extra.find("Captura") != std::string::npos);
+    }
 }
 
 } // namespace

@@ -269,7 +269,8 @@ TEST_F(DatosDemo, ElContadorDelPuertoEmpiezaAlAcabarElBriefing) {
 // life bar: drawn alone on a blank canvas it covers pixels beyond the bar.
 TEST_F(DatosDemo, LaVentanaDeCaraDelPanelDibujaLaCaraQuietaDelComando) {
     Aplicacion app;
-    ASSERT_TRUE(app.Arranca("-Warp PUERTO -Ticks 200"));
+    // Every frame drawn, as with a player.
+    ASSERT_TRUE(app.Arranca("-Warp PUERTO -Ticks 200 -DibujaCadaFrame"));
     VentanaCara* v = nullptr;
     // The face is asked for as the panel draws: wait for the first frame that shows it.
     for (int k = 0; k < 100 && !(v && v->animacion.GetImagen()); k++) {

@@ -53,6 +53,38 @@ TEST(EjecucionDesarrollo, LeeLosSwitches) {
     EXPECT_EQ(s.captura, "ref.bmp");
     EXPECT_EQ(s.grabaPartida, "a.sav");
     EXPECT_EQ(s.cargaPartida, "b.sav");
+    EXPECT_FALSE(s.dibujaCadaFrame);
+}
+
+// A run of ticks draws a frame only for its picture, once its ticks are spent; under
+// "-DibujaCadaFrame" every frame, unless "-NoDraw" says no frame is to be drawn.
+TEST(EjecucionDesarrollo, SoloLaCapturaPideDibujo) {
+    const struct {
+        const char* linea;
+        bool antes, trasLosTicks;
+    } casos[] = {
+        {"-Ticks 2", false, false},
+        {"-Ticks 2 -Captura c.bmp", false, true},
+        {"-Ticks 2 -Captura c.bmp -NoDraw", false, true},
+        {"-Ticks 2 -DibujaCadaFrame", true, true},
+        {"-Ticks 2 -DibujaCadaFrame -NoDraw", false, false},
+        {"-DibujaCadaFrame", false, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.linea);
+        OpcionesLinea o;
+        ASSERT_EQ(o.Parse(c.linea), 0);
+        SwitchesDesarrollo s;
+        ASSERT_TRUE(s.Lee(o));
+        EjecucionDesarrollo e;
+        e.Configura(s);
+        EXPECT_EQ(e.IsDibujoPedido(), c.antes);
+        if (!e.IsActiva()) continue;
+        EXPECT_EQ(e.TrasUpdate(true, 1, true), Paso::Sigue);
+        EXPECT_EQ(e.IsDibujoPedido(), c.antes);
+        e.TrasUpdate(true, 0, false);
+        EXPECT_EQ(e.IsDibujoPedido(), c.trasLosTicks);
+    }
 }
 
 // One frame of a run: what the main loop reports and what the run answers.
@@ -520,7 +552,7 @@ TEST_F(MismaEjecucion, DosEjecucionesIgualesGrabanLosMismosBytes) {
 
 TEST_F(MismaEjecucion, SinDibujarElMundoGrabaLosMismosBytes) {
     DirTemporal dibujada, sinDibujo;
-    const std::string a = ParteMundo(Graba(dibujada, {"-Warp", "PUERTO", "-Ticks", "300"}));
+    const std::string a = ParteMundo(Graba(dibujada, {"-Warp", "PUERTO", "-Ticks", "300", "-DibujaCadaFrame"}));
     const std::string b = ParteMundo(Graba(sinDibujo, {"-Warp", "PUERTO", "-Ticks", "300", "-NoDraw"}));
     ASSERT_GT(a.size(), 1000u);
     EXPECT_TRUE(a == b) << PrimeraDiferencia(a, b);
@@ -533,7 +565,7 @@ TEST_F(MismaEjecucion, DibujadaOSinDibujoGrabaLaMismaPartida) {
     for (const char* ticks : {"0", "200"}) {
         SCOPED_TRACE(ticks);
         DirTemporal dibujada, sinDibujo;
-        const std::string a = Graba(dibujada, {"-Warp", "PUERTO", "-Ticks", ticks});
+        const std::string a = Graba(dibujada, {"-Warp", "PUERTO", "-Ticks", ticks, "-DibujaCadaFrame"});
         const std::string b = Graba(sinDibujo, {"-Warp", "PUERTO", "-Ticks", ticks, "-NoDraw"});
         ASSERT_GT(a.size(), kPosVueltas + 4);
         EXPECT_TRUE(a == b) << PrimeraDiferencia(a, b);
@@ -543,6 +575,44 @@ TEST_F(MismaEjecucion, DibujadaOSinDibujoGrabaLaMismaPartida) {
         ASSERT_NE(agua, std::string::npos);
         EXPECT_GE(Le32(a, anim + 4), 4u);
         EXPECT_GT(Le32(a, agua + 4), 1000u);
+    }
+}
+
+// A run of ticks draws only the frames its picture needs: that picture is, pixel for pixel, the one
+// a run drawing every frame writes, and the saves are the same. The rain, its splashes and the
+// lighthouse's frames (50 ticks unseen by the soldiers); their shots and the bursts (200 ticks);
+// the failed mission's end screen (the run ends at tick 290); COMANDO clicked and walked, his face
+// playing in the selected face's window; SOLDADO1's view cone.
+TEST_F(MismaEjecucion, LaCapturaDibujadaUnaVezEsLaDeCadaFrame) {
+    ASSERT_TRUE(
+        EscribeFichero(instalado / "e.txt", "TICK 5\nRATON 650 150 30\nIZQ\nTICK 20\nRATON 730 150 0\nTICK 25\nIZQ\n"));
+    ASSERT_TRUE(EscribeFichero(instalado / "v.txt", "1 VISTA SOLDADO1\n"));
+    const std::vector<std::string> casos[] = {
+        {"-Invisible", "-Warp", "PUERTO", "-Ticks", "50"},
+        {"-Warp", "PUERTO", "-Ticks", "200"},
+        {"-Warp", "PUERTO", "-Ticks", "2000"},
+        {"-Invisible", "-Warp", "PUERTO", "-Ticks", "137", "-Entrada", "e.txt"},
+        {"-Warp", "PUERTO", "-Ticks", "200", "-Pasos", "v.txt"},
+    };
+    constexpr size_t kFila = 640 * 3;
+    for (const std::vector<std::string>& caso : casos) {
+        std::string nombre;
+        for (const std::string& a : caso) nombre += a + " ";
+        SCOPED_TRACE(nombre);
+        std::vector<std::string> una = caso;
+        una.insert(una.end(), {"-Captura", "c.bmp"});
+        std::vector<std::string> cada = una;
+        cada.push_back("-DibujaCadaFrame");
+        DirTemporal dirUna, dirCada;
+        const std::string a = Graba(dirUna, una), b = Graba(dirCada, cada);
+        ASSERT_GT(a.size(), kPosVueltas + 4);
+        EXPECT_TRUE(a == b) << PrimeraDiferencia(a, b);
+        const std::string fotoUna = LeeFichero(dirUna / "c.bmp"), fotoCada = LeeFichero(dirCada / "c.bmp");
+        ASSERT_GE(fotoUna.size(), 54u + 640u * 480u * 3u);
+        ASSERT_EQ(fotoCada.size(), fotoUna.size());
+        const std::vector<size_t> distintos = PixelesDistintos(fotoUna, fotoCada);
+        EXPECT_TRUE(distintos.empty()) << distintos.size() << " pixels differ, the first at x "
+                                       << distintos[0] % kFila / 3 << ", y " << 479 - distintos[0] / kFila;
     }
 }
 

@@ -368,7 +368,8 @@ bool RepresentacionObjeto::IsSecuenciaCiclica() const {
 void RepresentacionObjeto::Update(int32_t modo) {
     enEscenaActual = objetoEscena && g_SelloDibujo != -1 && objetoEscena->sello == g_SelloDibujo ? 1 : 0;
     Avanza(modo);
-    if (!enEscenaActual) return;
+    // Drawn or not, the part shows the tick's frame: a picture drawn after ticks left undrawn shows
+    // what one drawn every frame does.
     if (int32_t(frame) != frameMostrado) MuestraFrame();
     ActualizaIndicador();
 }

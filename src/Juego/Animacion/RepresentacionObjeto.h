@@ -77,8 +77,8 @@ public:
     // picking volume, as LoadVolumen), both required. 1, cleared, when either is missing or bad.
     int Load(const NodoMsb* nodo, int32_t escenario);
     // One tick of the animation: a looping sequence wraps, another stops on its last frame. The
-    // step does not depend on what is drawn; the frame part and the indicator are refreshed only
-    // while the scene object was drawn in the current frame (enEscenaActual).
+    // frame part and the indicator follow each tick, whether the scene object was drawn in the
+    // current frame (enEscenaActual) or not.
     void Update(int32_t modo);
     // Steps the current sequence by paso (0: the animation's own step). 1 when a sequence that does
     // not loop has reached its last frame (the frame keeps the advanced value), else 0; a looping

@@ -290,6 +290,15 @@ void GestorEscenarios::InicioDibujo() {
                                  int32_t(visibles.size()));
 }
 
+void GestorEscenarios::ActualizaVisibles() {
+    std::vector<uint8_t> vistos(size_t(std::max(numEscenarios, 0)));
+    for (int32_t i = 0; i < numEscenarios; i++)
+        vistos[size_t(i)] = escenarios[size_t(i)].estadoGraficos[Escenario::GR_VISTO];
+    InicioDibujo();
+    for (int32_t i = 0; i < numEscenarios; i++)
+        escenarios[size_t(i)].estadoGraficos[Escenario::GR_VISTO] = vistos[size_t(i)];
+}
+
 void GestorEscenarios::CambiaRetencion(int32_t& retenido, int32_t nuevo) {
     if (nuevo == retenido) return;
     if (Escenario* s = GetEscenario(nuevo)) {

@@ -78,6 +78,10 @@ public:
 
     void Actualiza();
     void InicioDibujo();
+    // Once a tick: the list of the scenarios on screen as a frame drawn now would fill it, so that
+    // what the tick reads of it (IsEnPantalla) does not hang on the frames drawn. The drawn frame's
+    // marks are left as they stand.
+    void ActualizaVisibles();
     void PreparaDibujo();
     void TerminaDibujo();
     void RegistraBicho(Bicho* b);

@@ -63,6 +63,7 @@ void Mundo::Actualiza() {
     tickJuego++;
     if (g && g->mascaras) g->mascaras->Update(categorias[2].miembros); // VISI
     MarcaEscenariosEnVisores(escenariosMostrados);
+    if (gestorEscenarios) gestorEscenarios->ActualizaVisibles();
     eventos.Swap();
     if (g_VistaCompartida.IsActiva()) g_VistaCompartida.Update();
     if (g && g->zonasAlarma) g->zonasAlarma->Update();

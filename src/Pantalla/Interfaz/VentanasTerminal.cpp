@@ -117,6 +117,12 @@ int VentanaCaraSeleccionada::InitVentana(ControlTerminal* d, const NodoMsb* nodo
     return 0;
 }
 
+void VentanaCaraSeleccionada::Update() {
+    // Drawn every frame or once, the face stands on the same frame of its sequence.
+    if (IsDibujable()) animacion.Avanza();
+    VentanaTerminal::Update();
+}
+
 void VentanaCaraSeleccionada::Draw(GEAreaDibujo& area) {
     if (!IsDibujable()) return;
     if (animacion.Is3d()) {
@@ -126,7 +132,7 @@ void VentanaCaraSeleccionada::Draw(GEAreaDibujo& area) {
         animacion.x = rect.x;
         animacion.y = rect.y;
     }
-    animacion.Draw(area);
+    animacion.DrawActual(area);
     V_Ventana::Draw(area);
 }
 

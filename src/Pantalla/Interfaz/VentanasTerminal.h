@@ -39,6 +39,8 @@ public:
 class VentanaCaraSeleccionada : public VentanaTerminal {
 public:
     int InitVentana(ControlTerminal* dueno, const NodoMsb* nodo) override;
+    // The face steps with the screen's ticks while it is shown; a draw shows where it stands.
+    void Update() override;
     void Draw(GEAreaDibujo& area) override;
 
     AnimacionCara animacion;

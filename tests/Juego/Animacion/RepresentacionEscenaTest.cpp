@@ -149,31 +149,35 @@ TEST_F(RepresentacionEscena, IndicadorYFlash) {
     EXPECT_EQ(r.GetFlash(), nullptr);
 }
 
-TEST_F(RepresentacionEscena, ElFrameSeMuestraSoloSiSeDibuja) {
+// The frame part follows the animation each tick, whether the scene object is in the frame being
+// drawn or not: a picture drawn after undrawn ticks shows the frame the ticks reached.
+TEST_F(RepresentacionEscena, ElFrameSeMuestraConCadaTick) {
     ASSERT_EQ(r.InitCilindro(0, 5.0f, 1.0f, "FARO.MSB", 1), 0);
     ASSERT_GE(r.GetNumFrames(), 3);
     GEObjeto3D* o = r.GetObjetoEscena();
     o->sello = 41;
-    // Not the frame being drawn: the animation steps, the part keeps its image.
-    SetSelloRepresentaciones(40);
-    r.Update();
-    EXPECT_EQ(r.enEscenaActual, 0);
-    EXPECT_EQ(r.GetFrameMostrado(), 0);
-    EXPECT_EQ(Parte(0)->imagen, Imagen(0));
-    const float tras1 = r.frame;
-    EXPECT_GT(tras1, 0.0f);
-    // Drawn: the part follows.
-    SetSelloRepresentaciones(41);
-    r.Update();
-    EXPECT_EQ(r.enEscenaActual, 1);
-    EXPECT_EQ(r.GetFrameMostrado(), int32_t(r.frame));
-    EXPECT_EQ(Parte(0)->imagen, Imagen(int32_t(r.frame)));
-    EXPECT_EQ(Parte(0)->registro, r.GetSecuenciaActual()->GetFrame(int32_t(r.frame)));
-    // Nothing drawing: never in the current frame.
-    SetSelloRepresentaciones(-1);
-    o->sello = -1;
-    r.Update();
-    EXPECT_EQ(r.enEscenaActual, 0);
+    const struct {
+        int32_t sello, objeto;
+        uint8_t enEscena;
+    } casos[] = {
+        {40, 41, 0}, // another frame is being drawn
+        {41, 41, 1}, // drawn in this frame
+        {-1, -1, 0}, // nothing drawing
+        {-1, -1, 0},
+    };
+    float antes = r.frame;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.sello);
+        SetSelloRepresentaciones(c.sello);
+        o->sello = c.objeto;
+        r.Update();
+        EXPECT_EQ(r.enEscenaActual, c.enEscena);
+        EXPECT_NE(r.frame, antes) << "the animation steps";
+        antes = r.frame;
+        EXPECT_EQ(r.GetFrameMostrado(), int32_t(r.frame));
+        EXPECT_EQ(Parte(0)->imagen, Imagen(int32_t(r.frame)));
+        EXPECT_EQ(Parte(0)->registro, r.GetSecuenciaActual()->GetFrame(int32_t(r.frame)));
+    }
 }
 
 TEST_F(RepresentacionEscena, UnaCargaReconstruyeElObjetoDeEscena) {
