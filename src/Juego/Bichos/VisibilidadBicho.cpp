@@ -54,10 +54,9 @@ void Sustituye(Esfera*& zona, Esfera* nueva) {
 }
 
 // The door leaves' flash, made on each leaf the door has (a leaf it lacks was never built and
-// takes nothing); false for an entity that is no door. The leaves are the behaviour's own objects,
-// handed out read-only.
+// takes nothing); false for an entity that is no door.
 bool PreparaFlashHojasPuerta(Bicho* b) {
-    const ObjetoGrafico* hojas[2] = {};
+    ObjetoGrafico* hojas[2] = {};
     if (b->tipo == TPB_PUERTA) {
         if (auto* p = dynamic_cast<ComporPuerta*>(b->GetComportamiento()))
             hojas[0] = &p->GetHoja(0), hojas[1] = &p->GetHoja(1);
@@ -66,7 +65,7 @@ bool PreparaFlashHojasPuerta(Bicho* b) {
             hojas[0] = &p->GetHoja(0), hojas[1] = &p->GetHoja(1);
     }
     if (!hojas[0]) return false;
-    for (const ObjetoGrafico* h : hojas) const_cast<ObjetoGrafico*>(h)->SetModo();
+    for (ObjetoGrafico* h : hojas) h->SetModo();
     return true;
 }
 

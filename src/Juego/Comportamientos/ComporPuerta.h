@@ -134,6 +134,7 @@ public:
     bool HojasCargadas() const { return hojasCargadas; }
     // A leaf's graphic object; not created for a leaf the door does not have.
     const ObjetoGrafico& GetHoja(int i) const { return hojas[i]; }
+    ObjetoGrafico& GetHoja(int i) { return hojas[i]; }
     // The special volume of an interior door's leaf; null when it has none.
     VolumenEspecial* GetVolumenHoja(int i) const { return volumenes[i].get(); }
     bool IsAlarmaSonando() const { return alarmaSonando != 0; }

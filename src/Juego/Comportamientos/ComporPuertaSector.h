@@ -87,6 +87,7 @@ public:
     float GetAlturaActual() const { return AlturaActual; }
     bool IsDoble() const { return DOBLE != 0; }
     const ObjetoGrafico& GetHoja(int i) const { return hojas[i]; }
+    ObjetoGrafico& GetHoja(int i) { return hojas[i]; }
     uint32_t GetAnguloHoja(int i) const { return angulosHoja[i]; }
     VolumenEspecial* GetVolumen(int i) const { return volumenes[i].get(); }
     bool HayChispas() const { return chispas != nullptr; }
