@@ -134,6 +134,16 @@ protected:
         return e ? &e->imagen : nullptr;
     }
 
+    // A 10 x 10 quad on the ground round the figure, its corners in either turning order.
+    void PonCuadro(bool alReves) {
+        const float esquinas[4][3] = {{0, 0, 0}, {0, 10, 0}, {10, 10, 0}, {10, 0, 0}};
+        for (int i = 0; i < 4; i++)
+            for (int k = 0; k < 3; k++)
+                anim.params.cuadro[alReves ? 3 - i : i][k] = esquinas[i][k] + (k == 0   ? kMuelle.x - 5.0f
+                                                                               : k == 1 ? kMuelle.y - 5.0f
+                                                                                        : 0.0f);
+    }
+
     Reloj reloj;
     ServiciosEscena* anterior = nullptr;
     FicherosTemporales ft;
@@ -212,14 +222,9 @@ TEST_F(RenderAnimCacheDemo, LosVolumenesRecortanOEliminanElModelo) {
     // A quad facing away culls the figure: nothing is drawn and the slot has no extent.
     prm.conEsfera = 0;
     prm.conCuadro = 1;
-    const float esquinas[4][3] = {{0, 0, 0}, {0, 10, 0}, {10, 10, 0}, {10, 0, 0}};
     bool cortado = false;
     for (bool alReves : {false, true}) {
-        for (int i = 0; i < 4; i++)
-            for (int k = 0; k < 3; k++)
-                prm.cuadro[alReves ? 3 - i : i][k] = esquinas[i][k] + (k == 0   ? kMuelle.x - 5.0f
-                                                                       : k == 1 ? kMuelle.y - 5.0f
-                                                                                : 0.0f);
+        PonCuadro(alReves);
         obj.Reinicia();
         bool valida = true;
         Dibuja(&valida);
@@ -253,14 +258,9 @@ TEST_F(RenderAnimCacheDemo, ConProfundidadDeFondoLosVolumenesEscribenProfundidad
 
     prm.conEsfera = 0;
     prm.conCuadro = 1;
-    const float esquinas[4][3] = {{0, 0, 0}, {0, 10, 0}, {10, 10, 0}, {10, 0, 0}};
     bool deFrente = false;
     for (bool alReves : {false, true}) {
-        for (int i = 0; i < 4; i++)
-            for (int k = 0; k < 3; k++)
-                prm.cuadro[alReves ? 3 - i : i][k] = esquinas[i][k] + (k == 0   ? kMuelle.x - 5.0f
-                                                                       : k == 1 ? kMuelle.y - 5.0f
-                                                                                : 0.0f);
+        PonCuadro(alReves);
         const Cuadro sin = Con(0);
         if (sin.ancho == 0) continue; // facing away: culled either way
         deFrente = true;
