@@ -8,6 +8,7 @@
 #include "Juego/Animacion/RepresentacionObjeto.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Main/GestorAplicacion.h"
 #include "Main/WinMain.h"
 #include "Pantalla/SupraInterfaz/GestorVisores.h"
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
@@ -244,6 +245,36 @@ protected:
         c.pixels = LeeBmpModelosPuerto(ruta);
         return c;
     }
+    // The demo's vehicle run to its end, the jeep parked on the yard (beyond the top of the quay's
+    // picture) and brought at tick 250 to "x" 150 on the quay, in the opening view; hidden then when
+    // "oculto". The first point is the jeep's on the screen.
+    Foto CapturaJeep(const std::string& nombre, int32_t x, bool oculto) {
+        Foto c;
+        const std::string ruta = dir_.Ruta() + "/j" + nombre + ".bmp", pasos = dir_.Ruta() + "/j" + nombre + ".txt";
+        std::ofstream(pasos) << "250 TELEPORTA JEEP1 " << x << " 150 0 PUERTO1\n";
+        const std::string linea = "-Invisible -Warp PUERTO -Mensajes " + dir_.Ruta() +
+                                  "/DATA/PRUEBAS/VEHICULOS.MSJ -Pasos " + pasos + " -Ticks 260 -Captura " + ruta;
+        Aplicacion app;
+        if (!app.Arranca(linea.c_str())) return c;
+        for (int k = 0; k < 5000 && !(g_GestorAplicacion && g_Mundo && g_GestorAplicacion->GetPresupuestoTicks() == 0);
+             k++)
+            if (!app.EjecutaFrames(1)) return c;
+        GestorVisores* v = g_SupraInterfaz ? g_SupraInterfaz->GetGestorVisores() : nullptr;
+        const Visor* visor = v ? v->GetVisorPrincipal() : nullptr;
+        Bicho* jeep = g_Mundo ? g_Mundo->FindBicho("JEEP1") : nullptr;
+        if (!visor || !visor->vista || !jeep) return c;
+        c.tick = g_Mundo->tickJuego;
+        if (oculto) jeep->SetVisible(false);
+        // The run ends by itself once the capture is written.
+        for (int k = 0; k < 100 && app.EjecutaFrames(100); k++) {
+        }
+        Point p;
+        visor->vista->MundoAPantalla(p, Vec3{jeep->pos[0], jeep->pos[1], jeep->pos[2]});
+        c.puntos.emplace_back("JEEP1", p);
+        app.Apaga();
+        c.pixels = LeeBmpModelosPuerto(ruta);
+        return c;
+    }
 };
 
 // Hiding one figure changes only the pixels around its own point, and as many as a figure of its
@@ -349,6 +380,48 @@ TEST_F(ModelosPuertoCaptura, UnPersonajeMovidoAntesDelPrimerTickSeDibujaEnSuNuev
     EXPECT_NEAR(despues.y0 - antes.y0, p1.y - p0.y, 2);
     EXPECT_NEAR(despues.x1 - antes.x1, p1.x - p0.x, 2);
     EXPECT_NEAR(despues.y1 - antes.y1, p1.y - p0.y, 2);
+}
+
+// The jeep, driven along the yard and parked there by the vehicle run, is drawn where it stands:
+// brought onto the quay, hiding it changes a patch of a vehicle's size around its point, and put
+// down 40 units further east its patch moves with its point.
+TEST_F(ModelosPuertoCaptura, ElJeepSeDibujaDondeEsta) {
+    struct Caja {
+        int32_t x0 = kAnchoModelosPuerto, y0 = kAltoModelosPuerto, x1 = -1, y1 = -1, n = 0;
+    };
+    auto Diferencia = [](const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+        Caja c;
+        for (int32_t y = 0; y < kAltoModelosPuerto; y++)
+            for (int32_t x = 0; x < kAnchoModelosPuerto; x++)
+                if (a[size_t(y) * kAnchoModelosPuerto + x] != b[size_t(y) * kAnchoModelosPuerto + x]) {
+                    c.n++;
+                    c.x0 = std::min(c.x0, x), c.y0 = std::min(c.y0, y), c.x1 = std::max(c.x1, x),
+                    c.y1 = std::max(c.y1, y);
+                }
+        return c;
+    };
+    const Foto aqui = CapturaJeep("a", 660, false), aquiSin = CapturaJeep("as", 660, true);
+    const Foto alli = CapturaJeep("b", 700, false), alliSin = CapturaJeep("bs", 700, true);
+    for (const Foto* f : {&aqui, &aquiSin, &alli, &alliSin}) {
+        ASSERT_EQ(f->pixels.size(), size_t(kAnchoModelosPuerto * kAltoModelosPuerto));
+        ASSERT_EQ(f->tick, 260u);
+        ASSERT_EQ(f->puntos.size(), 1u);
+    }
+    const Caja a = Diferencia(aqui.pixels, aquiSin.pixels), b = Diferencia(alli.pixels, alliSin.pixels);
+    const Point p0 = aqui.puntos[0].second, p1 = alli.puntos[0].second;
+    // A vehicle's worth of pixels, in a patch of a vehicle's size at most, around the jeep's point.
+    for (const auto& [caja, p] : {std::pair{a, p0}, std::pair{b, p1}}) {
+        EXPECT_GE(caja.n, 300);
+        EXPECT_LE(caja.x1 - caja.x0, 100);
+        EXPECT_LE(caja.y1 - caja.y0, 100);
+        EXPECT_TRUE(p.x >= caja.x0 - 2 && p.x <= caja.x1 + 2 && p.y >= caja.y0 - 2 && p.y <= caja.y1 + 2)
+            << p.x << "," << p.y << " outside " << caja.x0 << "," << caja.y0 << " - " << caja.x1 << "," << caja.y1;
+    }
+    ASSERT_GE(std::abs(p1.x - p0.x) + std::abs(p1.y - p0.y), 8) << "40 units show as a few pixels at least";
+    EXPECT_NEAR(b.x0 - a.x0, p1.x - p0.x, 2);
+    EXPECT_NEAR(b.x1 - a.x1, p1.x - p0.x, 2);
+    EXPECT_NEAR(b.y0 - a.y0, p1.y - p0.y, 2);
+    EXPECT_NEAR(b.y1 - a.y1, p1.y - p0.y, 2);
 }
 
 } // namespace
