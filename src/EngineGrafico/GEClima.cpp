@@ -6,9 +6,11 @@
 #include "LibreriaGrafica/GEAreaDibujo.h"
 #include "LibreriaGrafica/PixelesRGB565.h"
 #include "Sonido/AmbienteTormenta.h"
+#include "utils/StreamGrabacion.h"
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <new>
 
 namespace {
@@ -110,6 +112,71 @@ void GEClimaBase::TomaDesplazamiento(int32_t& dx, int32_t& dy) {
     desplX = desplY = 0.0f;
 }
 
+int GEClimaBase::SerializaBase(int grabar, StreamGrabacion* s, int32_t bytes) {
+    uint8_t p = preparado;
+    s->SerializaUint8(grabar, p);
+    if (s->HayError()) return 1;
+    if (!grabar && p > 1) {
+        s->MarcaError("a weather's prepared byte above 1");
+        return 1;
+    }
+    if (!p) {
+        if (!grabar) preparado = 0;
+        return 0;
+    }
+    float cx = camaraX, cy = camaraY, dx = desplX, dy = desplY, i = intensidad;
+    int32_t w = ancho, h = alto, d = divisor, n = cuenta, v = visibles, o = objetivo;
+    Aleatorio a;
+    if (azar) a = *azar;
+    s->SerializaFloat(grabar, cx);
+    s->SerializaFloat(grabar, cy);
+    s->SerializaFloat(grabar, dx);
+    s->SerializaFloat(grabar, dy);
+    s->SerializaInt32(grabar, w);
+    s->SerializaInt32(grabar, h);
+    s->SerializaInt32(grabar, d);
+    s->SerializaInt32(grabar, n);
+    s->SerializaInt32(grabar, v);
+    s->SerializaFloat(grabar, i);
+    s->SerializaInt32(grabar, o);
+    if (s->HayError() || a.Serializa(grabar, s) != 0 || s->HayError()) return 1;
+    if (grabar) return 0;
+    // A shift is kept within the region (none without one); positions are 16-bit.
+    auto dentro = [](float f, int32_t r) { return std::isfinite(f) && (r > 0 ? std::fabs(f) < float(r) : f == 0.0f); };
+    const char* fallo = nullptr;
+    if (!std::isfinite(cx) || !std::isfinite(cy) || w < 0 || w > 32767 || h < 0 || h > 32767 || !dentro(dx, w) ||
+        !dentro(dy, h))
+        fallo = "a weather's camera or region out of range";
+    else if (d != divisor || d <= 0)
+        fallo = "a weather of another kind";
+    else if ((n != 0 && int64_t(n) != int64_t(w) * int64_t(h) / d) || int64_t(n) * bytes > s->GetRestante())
+        fallo = "a weather count other than its region's";
+    else if (v < 0 || v > n || !(i >= 0.0f && i <= 1.0f) || o < 0 || o > 96 || !a.IsInicializado())
+        fallo = "a weather's storm readings out of range";
+    if (fallo) {
+        s->MarcaError(fallo);
+        return 1;
+    }
+    if (!azar) azar.reset(new (std::nothrow) Aleatorio());
+    if (!azar) {
+        s->MarcaError("no memory for the weather");
+        return 1;
+    }
+    *azar = a;
+    preparado = 1;
+    camaraX = cx;
+    camaraY = cy;
+    desplX = dx;
+    desplY = dy;
+    ancho = w;
+    alto = h;
+    cuenta = n;
+    visibles = v;
+    intensidad = i;
+    objetivo = o;
+    return 0;
+}
+
 bool GEClimaBase::LeeTormenta() {
     float viento = 0.0f;
     if (ambiente) {
@@ -162,6 +229,41 @@ void GENieve::Regenera() {
         c.pequeno = uint8_t(azar->Next() & 1);
         c.deriva = 48;
     }
+}
+
+int GENieve::Serializa(int grabar, StreamGrabacion* s) {
+    if (SerializaBase(grabar, s, 9) != 0) {
+        if (!grabar) Libera();
+        return 1;
+    }
+    if (!preparado) {
+        if (!grabar) Libera();
+        return 0;
+    }
+    if (!grabar) {
+        copos.reset(cuenta > 0 ? new (std::nothrow) CopoNieve[size_t(cuenta)] : nullptr);
+        if (cuenta > 0 && !copos) {
+            s->MarcaError("no memory for the snow");
+            Libera();
+            return 1;
+        }
+    }
+    for (int32_t i = 0; i < cuenta && !s->HayError(); i++) {
+        CopoNieve& c = copos[i];
+        s->SerializaInt16(grabar, c.x);
+        s->SerializaInt16(grabar, c.y);
+        s->SerializaInt16(grabar, c.fase);
+        s->SerializaInt16(grabar, c.deriva);
+        s->SerializaUint8(grabar, c.pequeno);
+        if (!grabar && !s->HayError() &&
+            (c.x < 0 || c.x > ancho || c.y < 0 || c.y > alto || c.fase < 0 || c.fase > 255 || c.pequeno > 1))
+            s->MarcaError("a snow flake out of its region");
+    }
+    if (s->HayError()) {
+        if (!grabar) Libera();
+        return 1;
+    }
+    return 0;
 }
 
 void GENieve::Update(int32_t flags) {
@@ -252,6 +354,49 @@ void GELluvia::Regenera() {
         g.deriva = 48;
         g.pasoX = 0;
     }
+}
+
+int GELluvia::Serializa(int grabar, StreamGrabacion* s) {
+    if (SerializaBase(grabar, s, 10) != 0) {
+        if (!grabar) Libera();
+        return 1;
+    }
+    if (!preparado) {
+        if (!grabar) Libera();
+        return 0;
+    }
+    float t = temporizador;
+    uint32_t n = salpicaduras;
+    s->SerializaFloat(grabar, t);
+    s->SerializaUint32(grabar, n);
+    // The splash timer is left above 0 and at most one step by every tick.
+    if (!grabar && !s->HayError() && !(t > 0.0f && t <= 0.2f)) s->MarcaError("a rain's splash timer out of range");
+    if (!grabar && !s->HayError()) {
+        temporizador = t;
+        salpicaduras = n;
+        gotas.reset(cuenta > 0 ? new (std::nothrow) GotaLluvia[size_t(cuenta)] : nullptr);
+        if (cuenta > 0 && !gotas) s->MarcaError("no memory for the rain");
+    }
+    for (int32_t i = 0; i < cuenta && !s->HayError(); i++) {
+        GotaLluvia& g = gotas[i];
+        s->SerializaUint8(grabar, g.fila);
+        s->SerializaUint8(grabar, g.tamano);
+        s->SerializaInt8(grabar, g.pasoX);
+        s->SerializaUint8(grabar, g.velocidad);
+        s->SerializaInt16(grabar, g.deriva);
+        s->SerializaInt16(grabar, g.x);
+        s->SerializaInt16(grabar, g.y);
+        if (grabar || s->HayError()) continue;
+        const bool paso = std::find(std::begin(kPasoLluvia), std::end(kPasoLluvia), g.pasoX) != std::end(kPasoLluvia);
+        if (g.fila >= 12 || g.tamano > 3 || g.velocidad != kVelocidadLluvia[g.tamano] || !paso || g.deriva < 0 ||
+            g.deriva > 96 || g.x < 0 || g.x > ancho || g.y < 0 || g.y > alto)
+            s->MarcaError("a rain drop out of range");
+    }
+    if (s->HayError()) {
+        if (!grabar) Libera();
+        return 1;
+    }
+    return 0;
 }
 
 void GELluvia::Update(int32_t flags) {

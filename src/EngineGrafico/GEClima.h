@@ -13,6 +13,7 @@
 class AmbienteTormenta;
 class GEAreaDibujo;
 class GEVista;
+class StreamGrabacion;
 
 // What snow and rain share: the region, the camera shift, the counts and the storm they follow.
 class GEClimaBase {
@@ -25,6 +26,10 @@ public:
     // added: what a picture drawn now shifts the positions by. Kept within the region.
     void GetDesplazamiento(float x, float y, float zoom, int32_t& dx, int32_t& dy) const;
     bool IsPreparado() const { return preparado != 0; }
+    // The saved state: the prepared byte and, when set, the camera and owed shift, region, counts,
+    // storm readings and generator, then the positions. A load checks each value against the
+    // weather Init made (its divisor) and the region, and releases the weather when it fails.
+    virtual int Serializa(int grabar, StreamGrabacion* s) = 0;
 
     uint8_t preparado = 0;
     float camaraX = 0.0f, camaraY = 0.0f, desplX = 0.0f, desplY = 0.0f;
@@ -48,6 +53,9 @@ protected:
     void Envuelve(int32_t& x, int32_t& y) const;
     // The shift owed, in whole pixels, taken off the positions' owed shift.
     void TomaDesplazamiento(int32_t& dx, int32_t& dy);
+    // The shared fields; bytes is the size of one saved position, to check the count against the
+    // stream. On a load the fields are set only once all are good. 1 on failure.
+    int SerializaBase(int grabar, StreamGrabacion* s, int32_t bytes);
 };
 
 struct CopoNieve {
@@ -66,6 +74,8 @@ public:
     // The flakes shifted by the camera at (x, y, zoom); without it, by the shift owed alone.
     void Draw(GEAreaDibujo& area, int32_t flags) const { Draw(area, flags, camaraX, camaraY, 1.0f); }
     void Draw(GEAreaDibujo& area, int32_t flags, float x, float y, float zoom) const;
+
+    int Serializa(int grabar, StreamGrabacion* s) override;
 
     std::unique_ptr<CopoNieve[]> copos;
     int32_t vaivenX[256] = {};
@@ -93,6 +103,8 @@ public:
     // The drops shifted by the camera at (x, y, zoom); without it, by the shift owed alone.
     void Draw(GEAreaDibujo& area, int32_t flags) const { Draw(area, flags, camaraX, camaraY, 1.0f); }
     void Draw(GEAreaDibujo& area, int32_t flags, float x, float y, float zoom) const;
+
+    int Serializa(int grabar, StreamGrabacion* s) override;
 
     int32_t sector = 0;
     std::unique_ptr<GotaLluvia[]> gotas;

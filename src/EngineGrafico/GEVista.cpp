@@ -16,6 +16,7 @@
 #include "EngineGrafico/ServiciosEscena.h"
 #include "LibreriaGrafica/GESuperficie.h"
 #include "Plataforma/Reloj.h"
+#include "utils/StreamGrabacion.h"
 
 #include <algorithm>
 #include <cmath>
@@ -213,6 +214,20 @@ void GEVista::UpdateClima() {
         nieve->SetCamara(origen.x, origen.y, escala);
         nieve->Update(v);
     }
+}
+
+int GEVista::SerializaClima(int grabar, StreamGrabacion* s) {
+    const uint8_t propio = uint8_t((lluvia ? 1 : 0) | (nieve ? 2 : 0));
+    uint8_t hay = propio;
+    s->SerializaUint8(grabar, hay);
+    if (s->HayError()) return 1;
+    if (hay != propio) {
+        s->MarcaError("a view's weather other than its scene's");
+        return 1;
+    }
+    if (lluvia && lluvia->Serializa(grabar, s) != 0) return 1;
+    if (nieve && nieve->Serializa(grabar, s) != 0) return 1;
+    return s->HayError() ? 1 : 0;
 }
 
 void GEVista::SetRegionCamara(int pv, int entrada, int columna, int fila) {

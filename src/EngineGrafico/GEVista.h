@@ -27,6 +27,7 @@ class GELluvia;
 class GENieve;
 class GEObjeto3D;
 class GEPuntoVista;
+class StreamGrabacion;
 
 // What a caller asks of one render; none given: forzar 1, flags 0.
 // What the last render did, for the developer's information lines: the objects listed and those
@@ -76,6 +77,9 @@ public:
     // The slot of the tick; the tile cache follows the view's size, viewpoint, scale and origin.
     void Update(int slot);
     void UpdateClima();
+    // The weather's saved state: a byte (bit 0 rain, bit 1 snow), then the rain's and the snow's.
+    // A load whose byte is not the weather this view has fails.
+    int SerializaClima(int grabar, StreamGrabacion* s);
     // A picture tile changed: the cache loads it again.
     void SetRegionCamara(int pv, int entrada, int columna, int fila);
     // The 3D background must be rendered again.

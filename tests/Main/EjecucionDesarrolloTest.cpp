@@ -337,22 +337,43 @@ size_t PixelesDeColor(const std::string& bmp, uint8_t r, uint8_t g, uint8_t b) {
     return n;
 }
 
+// The pixels of two 24-bit captures of the same size that differ, as offsets into the picture.
+std::vector<size_t> PixelesDistintos(const std::string& a, const std::string& b) {
+    std::vector<size_t> r;
+    if (a.size() != b.size() || a.size() < 54) return r;
+    const size_t datos = Le32(a, 10);
+    for (size_t i = datos; i + 3 <= a.size(); i += 3)
+        if (a.compare(i, 3, b, i, 3) != 0) r.push_back(i - datos);
+    return r;
+}
+
 TEST(EjecucionDesarrollo, IdaYVueltaSinJugadorDaLosMismosBytes) {
     DirTemporal dir;
     std::map<std::string, std::string> entorno;
     ASSERT_TRUE(PreparaJuego(dir, entorno));
     // Unseen, the squad is left alone; seen, the patrol shoots at COMANDO from about tick 148 and
     // the soldiers show their head icons (the demo draws each as a 16 x 16 box filled with
-    // (231, 162, 41)), one of them up and in view at tick 200.
+    // (231, 162, 41)), one of them up and in view at tick 200. Raining, the weather is on: the
+    // harbour's drops and their splashes are in both pictures.
     const struct {
         const char* que;
         std::vector<std::string> antes;
         size_t pixelesIcono;
-    } corridas[] = {{"seen and shot at", {}, 14 * 14}, {"unseen", {"-Invisible"}, 0}};
-    // After the loop the unseen game's save, the one the damaged copies below start from.
-    std::string a;
+        bool lluvia;
+    } corridas[] = {{"seen and shot at", {}, 14 * 14, false},
+                    {"unseen", {"-Invisible"}, 0, false},
+                    {"raining", {"-Invisible"}, 0, true}};
+    const std::string cfg = dir / "OUTPUT/KSTV2.CFG", opciones = LeeFichero(cfg);
+    const size_t sinEfectos = opciones.find("EFECTOS_ATMOSFERICOS 0");
+    ASSERT_NE(sinEfectos, std::string::npos);
+    std::string opcionesLluvia = opciones;
+    opcionesLluvia.replace(sinEfectos, 22, "EFECTOS_ATMOSFERICOS 1");
+    // After the loop the unseen and the raining games' saves, the ones the damaged copies below
+    // start from, and the unseen picture, which the raining one differs from.
+    std::string a, lluviosa, seca;
     for (const auto& c : corridas) {
         SCOPED_TRACE(c.que);
+        ASSERT_TRUE(EscribeFichero(cfg, c.lluvia ? opcionesLluvia : opciones));
         auto con = [&c](std::vector<std::string> args) {
             args.insert(args.begin(), c.antes.begin(), c.antes.end());
             return args;
@@ -365,16 +386,18 @@ TEST(EjecucionDesarrollo, IdaYVueltaSinJugadorDaLosMismosBytes) {
             KSTV_BINARIO, con({"-CargaPartida", "a.sav", "-Ticks", "0", "-GrabaPartida", "b.sav", "-Captura", "b.bmp"}),
             dir.Ruta(), entorno, 0, 15, 300);
         ASSERT_EQ(r.codigo, 0) << r.salida;
-        a = LeeFichero(dir / "a.sav");
-        const std::string b = LeeFichero(dir / "b.sav");
-        ASSERT_GT(a.size(), kPosVueltas + 4);
-        EXPECT_EQ(a.substr(0, 4), "SAVT");
-        EXPECT_TRUE(a == b) << "sizes " << a.size() << " and " << b.size() << ", first difference at byte "
-                            << (std::mismatch(a.begin(), a.end(), b.begin(), b.end()).first - a.begin());
-        const uint32_t librerias = Le32(a, kPosCuentaGrl);
+        const std::string guardada = LeeFichero(dir / "a.sav"), b = LeeFichero(dir / "b.sav");
+        (c.lluvia ? lluviosa : a) = guardada;
+        ASSERT_GT(guardada.size(), kPosVueltas + 4);
+        EXPECT_EQ(guardada.substr(0, 4), "SAVT");
+        EXPECT_TRUE(guardada == b) << "sizes " << guardada.size() << " and " << b.size()
+                                   << ", first difference at byte "
+                                   << (std::mismatch(guardada.begin(), guardada.end(), b.begin(), b.end()).first -
+                                       guardada.begin());
+        const uint32_t librerias = Le32(guardada, kPosCuentaGrl);
         ASSERT_LT(librerias, 16u);
-        ASSERT_GT(a.size(), kPosVueltas + 256 * librerias + 4);
-        EXPECT_EQ(Le32(a, kPosVueltas + 256 * librerias), 200u);
+        ASSERT_GT(guardada.size(), kPosVueltas + 256 * librerias + 4);
+        EXPECT_EQ(Le32(guardada, kPosVueltas + 256 * librerias), 200u);
 
         // The picture of the last frame: a 640 x 480 bottom-up BMP of 24 bits.
         const std::string bmp = LeeFichero(dir / "ref.bmp");
@@ -403,6 +426,12 @@ TEST(EjecucionDesarrollo, IdaYVueltaSinJugadorDaLosMismosBytes) {
         for (size_t i = datos; i < datos + 480 * kFila; i++)
             if (bmp[i] != cargada[i] && distintos++ == 0) primero = i - datos;
         EXPECT_EQ(distintos, 0u) << "first at x " << primero % kFila / 3 << ", y " << 479 - primero / kFila;
+        if (!c.lluvia) {
+            seca = bmp;
+            continue;
+        }
+        // The drops and their splashes are drawn: the same game without the weather looks otherwise.
+        EXPECT_GE(PixelesDistintos(seca, bmp).size(), 5000u);
     }
     ResultadoProceso r;
 
@@ -426,6 +455,23 @@ TEST(EjecucionDesarrollo, IdaYVueltaSinJugadorDaLosMismosBytes) {
         mala[pos] = valor;
         return mala;
     };
+    // The weather's part: the scenario count, then per scenario its view count and per view its
+    // weather byte and state, then the splash count last. The raining harbour (scenario 0) has
+    // views with rain, the first one prepared.
+    const size_t clima = a.rfind("CLIM"), nublado = lluviosa.rfind("CLIM");
+    ASSERT_NE(clima, std::string::npos);
+    ASSERT_NE(nublado, std::string::npos);
+    const size_t finClima = clima + 8 + Le32(a, clima + 4);
+    ASSERT_LE(finClima, a.size());
+    ASSERT_EQ(Le32(a, finClima - 4), 0u);
+    ASSERT_GT(Le32(lluviosa, nublado + 12), 0u);
+    ASSERT_EQ(lluviosa[nublado + 16], 1);
+    ASSERT_EQ(lluviosa[nublado + 17], 1);
+    auto conNubes = [&lluviosa](size_t pos, char valor) {
+        std::string mala = lluviosa;
+        mala[pos] = valor;
+        return mala;
+    };
     const struct {
         const char* que;
         std::string datos;
@@ -435,6 +481,10 @@ TEST(EjecucionDesarrollo, IdaYVueltaSinJugadorDaLosMismosBytes) {
         {"another emitter count", con(part + 18, 9)},
         {"another face count", con(cara + 8, 3)},
         {"another projectile count", con(rafa + 8, 9)},
+        {"another scenario count in the weather", con(clima + 8, 9)},
+        {"more splashes than are kept", con(finClima - 4, 65)},
+        {"snow where it rains", conNubes(nublado + 16, 2)},
+        {"a rain's prepared byte above 1", conNubes(nublado + 17, 2)},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.que);
@@ -445,16 +495,6 @@ TEST(EjecucionDesarrollo, IdaYVueltaSinJugadorDaLosMismosBytes) {
         EXPECT_NE(r.salida.find("mala.sav"), std::string::npos) << r.salida;
         EXPECT_FALSE(std::filesystem::exists(dir / "c.sav"));
     }
-}
-
-// The pixels of two 24-bit captures of the same size that differ, as offsets into the picture.
-std::vector<size_t> PixelesDistintos(const std::string& a, const std::string& b) {
-    std::vector<size_t> r;
-    if (a.size() != b.size() || a.size() < 54) return r;
-    const size_t datos = Le32(a, 10);
-    for (size_t i = datos; i + 3 <= a.size(); i += 3)
-        if (a.compare(i, 3, b, i, 3) != 0) r.push_back(i - datos);
-    return r;
 }
 
 // Played without -Invisible the soldiers shoot the squad before tick 200: the projectiles' bursts

@@ -2,6 +2,7 @@
 #include "Pantalla/SupraInterfaz/ServiciosEscenaJuego.h"
 
 #include "EngineGrafico/GEEscena.h"
+#include "EngineGrafico/GEVista.h"
 #include "Juego/Animacion/GestorLibreriasGRL.h"
 #include "Juego/Efectos/EfectoEscenario.h"
 #include "Juego/Geometria/Sector.h"
@@ -11,6 +12,8 @@
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Registros/RegistrosClases.h"
 #include "utils/Ayudantes.h"
+#include "utils/ListaEnlazada.h"
+#include "utils/StreamGrabacion.h"
 
 ServiciosEscenaJuego::~ServiciosEscenaJuego() {
     VaciaSalpicaduras();
@@ -73,4 +76,58 @@ void ServiciosEscenaJuego::AvanzaSalpicaduras() {
 void ServiciosEscenaJuego::VaciaSalpicaduras() {
     for (AnimadorEscenario* a : salpicaduras_) RegistroChuminadas::Destruye(a);
     salpicaduras_.clear();
+}
+
+int ServiciosEscenaJuego::SerializaClima(int grabar, StreamGrabacion* s) {
+    const int32_t escenarios = g_Mundo ? g_Mundo->GetNumEscenarios() : 0;
+    int32_t n = escenarios;
+    s->SerializaInt32(grabar, n);
+    if (s->HayError()) return 1;
+    if (n != escenarios) {
+        s->MarcaError("a weather part for another scenario count");
+        return 1;
+    }
+    for (int32_t i = 0; i < escenarios; i++) {
+        GEEscena* e = GetEscenaMundo(i);
+        int32_t vistas = 0;
+        if (e)
+            for (IteradorLista<GEVista*> it(e->vistas); !it.IsFin(); it.Next()) vistas++;
+        int32_t v = vistas;
+        s->SerializaInt32(grabar, v);
+        if (s->HayError()) return 1;
+        if (v != vistas) {
+            s->MarcaError("a weather part for another view count");
+            return 1;
+        }
+        if (e)
+            for (IteradorLista<GEVista*> it(e->vistas); !it.IsFin(); it.Next())
+                if (it.Get()->SerializaClima(grabar, s) != 0) return 1;
+    }
+    if (!grabar) VaciaSalpicaduras();
+    int32_t m = int32_t(salpicaduras_.size());
+    s->SerializaInt32(grabar, m);
+    if (s->HayError()) return 1;
+    if (m < 0 || m > kMaxSalpicaduras || (!grabar && !g_Mundo && m > 0)) {
+        s->MarcaError("a splash count out of range");
+        return 1;
+    }
+    for (int32_t i = 0; i < m; i++) {
+        if (grabar) {
+            if (salpicaduras_[size_t(i)]->Serializa(1, s) != 0) return 1;
+            continue;
+        }
+        // As when it lands: a splash takes no id from the world's count.
+        const int32_t siguienteId = g_Mundo->siguienteIdChuminada;
+        AnimadorEscenario* a = RegistroChuminadas::Create("ANIM_2D");
+        g_Mundo->siguienteIdChuminada = siguienteId;
+        auto* efecto = dynamic_cast<EfectoEscenario*>(a);
+        if (!efecto || efecto->Serializa(0, s) != 0 || s->HayError() || !efecto->activo) {
+            RegistroChuminadas::Destruye(a);
+            VaciaSalpicaduras();
+            if (!s->HayError()) s->MarcaError("a splash that does not play");
+            return 1;
+        }
+        salpicaduras_.push_back(a);
+    }
+    return s->HayError() ? 1 : 0;
 }

@@ -12,6 +12,7 @@
 
 class AnimadorEscenario;
 class GestorLibreriasGRL;
+class StreamGrabacion;
 
 class ServiciosEscenaJuego : public ServiciosEscena {
 public:
@@ -48,6 +49,10 @@ public:
     // Drops every splash (before the world and its scenes go).
     void VaciaSalpicaduras();
     int32_t GetNumSalpicaduras() const { return int32_t(salpicaduras_.size()); }
+    // What the rain and snow show, saved: the world's scenario count, per scenario its scene's view
+    // count and each view's weather, then the splash count and each splash's block. A load checks
+    // the counts against the restored world and its views; a failed one leaves no splash.
+    int SerializaClima(int grabar, StreamGrabacion* s);
 
     static constexpr int32_t kMaxSalpicaduras = 64;
 

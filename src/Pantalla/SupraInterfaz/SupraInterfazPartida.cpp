@@ -171,8 +171,9 @@ int SerializaPartidaMundo(int grabar, StreamGrabacion* s) {
 // The tagged parts after the fixed ones, each its tag, a 32-bit length and that many bytes:
 // "APLZ", the world's waiting polygon changes, "ANIM", the animators' start bits, "EVMU", the
 // world's records of coming explosions, "AGUA", the water's ripples, "PART", the particles,
-// "RAFA", the projectiles' bursts, "CARA", the items panel's faces, "TICK", the world's tick count, "PASO", the
-// footstep generator, and while a developer walk runs "CAMI".
+// "RAFA", the projectiles' bursts, "CLIM", the rain and snow with the splashes, "CARA", the items panel's
+// faces, "TICK", the world's tick count, "PASO", the footstep generator, and while a developer walk
+// runs "CAMI".
 void EscribeParte(StreamGrabacion& w, const char* etiqueta, const uint8_t* datos, uint32_t n) {
     char t[4];
     std::memcpy(t, etiqueta, 4);
@@ -181,7 +182,7 @@ void EscribeParte(StreamGrabacion& w, const char* etiqueta, const uint8_t* datos
     if (n) w.Serializa(1, const_cast<uint8_t*>(datos), int32_t(n));
 }
 
-int GrabaPartesFinales(StreamGrabacion& w, GestorInterfaz* interfaz) {
+int GrabaPartesFinales(StreamGrabacion& w, GestorInterfaz* interfaz, ServiciosEscenaJuego& escenas) {
     if (g_Mundo) {
         StreamGrabacionEscritura a(256, 256);
         if (g_Mundo->SerializaCambiosAplazados(1, &a) != 0 || a.HayError()) {
@@ -219,6 +220,12 @@ int GrabaPartesFinales(StreamGrabacion& w, GestorInterfaz* interfaz) {
             return 1;
         }
         EscribeParte(w, "RAFA", rafagas.GetDatos(), uint32_t(rafagas.GetTamano()));
+        StreamGrabacionEscritura clima(4096, 4096);
+        if (escenas.SerializaClima(1, &clima) != 0 || clima.HayError()) {
+            w.MarcaError(clima.HayError() ? clima.GetError() : "the weather failed");
+            return 1;
+        }
+        EscribeParte(w, "CLIM", clima.GetDatos(), uint32_t(clima.GetTamano()));
     }
     if (interfaz) {
         StreamGrabacionEscritura c(256, 256);
@@ -253,7 +260,7 @@ int GrabaPartesFinales(StreamGrabacion& w, GestorInterfaz* interfaz) {
 
 // Reads the tagged parts up to the end of the block; an unknown tag is passed over. A save made
 // before the tick part was kept takes the screen's tick count for the world's.
-int LeePartesFinales(StreamGrabacion& r, int32_t vueltas, GestorInterfaz* interfaz) {
+int LeePartesFinales(StreamGrabacion& r, int32_t vueltas, GestorInterfaz* interfaz, ServiciosEscenaJuego& escenas) {
     bool hayTick = false;
     while (!r.HayError() && r.GetRestante() > 0) {
         if (r.GetRestante() < 8) {
@@ -294,6 +301,8 @@ int LeePartesFinales(StreamGrabacion& r, int32_t vueltas, GestorInterfaz* interf
             if (g_Mundo->SerializaParticulas(0, &r) != 0 && !r.HayError()) r.MarcaError("the particles failed");
         } else if (g_Mundo && std::memcmp(etiqueta, "RAFA", 4) == 0) {
             if (SerializaRafagasMundo(0, &r) != 0 && !r.HayError()) r.MarcaError("the projectiles' bursts failed");
+        } else if (g_Mundo && std::memcmp(etiqueta, "CLIM", 4) == 0) {
+            if (escenas.SerializaClima(0, &r) != 0 && !r.HayError()) r.MarcaError("the weather failed");
         } else if (interfaz && std::memcmp(etiqueta, "CARA", 4) == 0) {
             if (interfaz->SerializaCaras(0, &r) != 0 && !r.HayError()) r.MarcaError("the faces failed");
         } else if (std::memcmp(etiqueta, "PASO", 4) == 0) {
@@ -415,7 +424,7 @@ int SupraInterfaz::SavePartida(const char* fichero) {
     StreamGrabacionEscritura w(StreamGrabacionEscritura::kTamanoPartida, StreamGrabacionEscritura::kPasoPartida);
     // A failing part writes nothing: the old file stays as it was.
     if (SerializaCabecera(1, &w) != 0 || SerializaPartes(1, &w) != 0 ||
-        GrabaPartesFinales(w, gestorInterfaz.get()) != 0 || w.HayError())
+        GrabaPartesFinales(w, gestorInterfaz.get(), *serviciosEscena) != 0 || w.HayError())
         return AvisaPartidaNoGrabada(fichero, w.HayError() ? w.GetError() : "a part failed");
     std::vector<uint8_t> bloque(size_t(w.GetTamano()) + 8);
     std::memcpy(bloque.data(), "SAVT", 4);
@@ -477,7 +486,9 @@ int SupraInterfaz::LoadPartida(const char* fichero) {
             libreriasGrl->CargaFaltantes();
         }
     }
-    if (ok && (SerializaPartes(0, &r) != 0 || LeePartesFinales(r, vueltas, gestorInterfaz.get()) != 0)) ok = false;
+    if (ok &&
+        (SerializaPartes(0, &r) != 0 || LeePartesFinales(r, vueltas, gestorInterfaz.get(), *serviciosEscena) != 0))
+        ok = false;
     if (!ok) {
         if (!r.HayError()) r.MarcaError("a part failed");
         ultimoErrorPartida = r.GetError();
