@@ -1278,6 +1278,8 @@ std::string TextoMisionComunDemo() {
            "      .ZOOM_BASE 1 .ALTURA_VISION_DUMMYS_0 5000 .ALTURA_VISION_DUMMYS_1 6000 .ALTURA_VISION_DUMMYS_2 7000\n"
            "      .ALTURA_VISION_DUMMYS_3 8000 .CAMARADEFECTO 1 .SONIDOPASOSAMPLIO 0 .INCLINACION 40\n"
            "      .ANGULOSOMBRA 160 .ELONGSOMBRA 0.5\n"
+           "      # No lit sprite shadows, outside or inside an alternative shadow zone.\n"
+           "      .LUCES_SOMBRA ( 0 0 0 ) .LUCES_SOMBRA_ALTERNATIVA ( 0 0 0 )\n"
            "      # The view cones drawn on the quay (added over the floor): enemies warm, allies cold.\n"
            "      .COLORVISTAALEMANCERCA ( 120 48 0 ) .COLORVISTAALEMANLEJOS ( 64 24 0 ) .COLORVISTAALEMANRANGOFOCO ( "
            "160 0 0 )\n"

@@ -266,6 +266,9 @@ public:
     void SetOrdenLista2(bool fijo);
     // Back to list 0 from list 1 or 3.
     void UpdateOrdenacion();
+    // The scene's normal order from any list: the main object to list 0, the shadow object to
+    // list 1, every list byte cleared, and with fijos the fixed bytes too.
+    void QuitaOrdenPreferente(bool fijos);
     void AplicaOrdenAnimacion();
     void SetDatoObjeto1(int32_t v);
     void SetDatoObjeto2(int32_t v);

@@ -87,6 +87,15 @@ void Animador::UpdateOrdenacion() {
     lista1 = lista3 = lista1Fija = 0;
 }
 
+void Animador::QuitaOrdenPreferente(bool fijos) {
+    if (GEEscena* e = GetEscena(escenario)) {
+        e->AddObjeto(objeto, 0);
+        e->AddObjeto(objetoSombra, 1);
+    }
+    lista1 = lista2 = lista3 = lista4 = 0;
+    if (fijos) lista1Fija = lista2Fija = lista3Fija = lista4Fija = 0;
+}
+
 void Animador::AplicaOrdenAnimacion() {
     if (lista1Fija) return;
     if (animacionActual && (animacionActual->flags & ANIM_ORDENACION_PREFERENTE))

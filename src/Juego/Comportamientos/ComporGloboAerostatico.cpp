@@ -8,6 +8,8 @@
 #include "Juego/Partida/EstadoPartida.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
+#include "Juego/Animacion/Animador.h"
+#include "Juego/Mundo/Escenario.h"
 #include "Juego/Mundo/Mundo.h"
 #include "utils/NodoMsb.h"
 #include "utils/StreamGrabacion.h"
@@ -185,10 +187,19 @@ void ComporGloboAerostatico::PostInit() {
 }
 
 void ComporGloboAerostatico::PostCargaPartida() {
-    // The lit-zone shadows come with the scenarios' light flags.
-    std::snprintf(secuenciasSombra[0], sizeof secuenciasSombra[0], "SOMBRA");
-    std::snprintf(secuenciasSombra[1], sizeof secuenciasSombra[1], "SOMBRA");
-    sombra.SetSecuencia(secuenciasSombra[0], 0);
+    const Escenario* e = g_Mundo && bicho ? g_Mundo->GetEscenario(bicho->escenario) : nullptr;
+    for (int i = 0; i < 2; i++)
+        std::snprintf(secuenciasSombra[i], sizeof secuenciasSombra[i], "%s",
+                      e && e->IsSombraConLuz(i == 1) ? "SOMBRAHL" : "SOMBRA");
+    EligeSombra(true);
+}
+
+void ComporGloboAerostatico::EligeSombra(bool forzado) {
+    const Escenario* e = g_Mundo && bicho ? g_Mundo->GetEscenario(bicho->escenario) : nullptr;
+    const int32_t k = e && bicho->poligono && bicho->poligono->IsEnZonasEscenario(e) ? 1 : 0;
+    if (!forzado && k == sombraElegida) return;
+    sombraElegida = k;
+    sombra.SetSecuencia(secuenciasSombra[k], 0);
 }
 
 bool ComporGloboAerostatico::Suelo(float x, float y, PoligonoSuelo*& pol, float& z) const {
@@ -284,6 +295,7 @@ void ComporGloboAerostatico::Update() {
                 estado = EN_ALTURA;
                 resultado = SIN_CAMBIO;
                 grafico.SetMarcoEscena(3);
+                if (bicho->animador) bicho->animador->QuitaOrdenPreferente(true);
             }
             break;
         case BAJANDO:
@@ -357,6 +369,7 @@ void ComporGloboAerostatico::Update() {
     puntoSombra[1] = bicho->pos[1];
     puntoSombra[2] = suelo;
     std::memcpy(sombra.pos, puntoSombra, sizeof sombra.pos);
+    EligeSombra(false);
     sombra.Update();
     datos.resultado = resultado;
     datos.estado = estado;
@@ -430,7 +443,10 @@ void ComporGloboAerostatico::Mensaje(int32_t evento, intptr_t parametro) {
                 break;
             }
             if (estado >= SUBIENDO && estado <= VOLANDO && PuedeAterrizar(punto)) {
-                if (estado == EN_ALTURA) grafico.SetMarcoEscena(0);
+                if (estado == EN_ALTURA) {
+                    grafico.SetMarcoEscena(0);
+                    if (bicho->animador) bicho->animador->UpdateOrdenacion();
+                }
                 std::memcpy(destino, punto, sizeof destino);
                 estado = BAJANDO;
                 resultado = ACEPTADO;

@@ -100,6 +100,9 @@ public:
     float objetivoGiro = 1.0f;
     // The shadow's scale of the last tick, from the height above the floor.
     float escalaSombra = 1.0f;
+    // The shadow sequence shown (0 outside the scenario's alternative shadow zones, 1 inside);
+    // -1 before one is chosen. Not saved: a load chooses again.
+    int32_t sombraElegida = -1;
 
     // The bob step of every balloon.
     static uint32_t pasoBalanceo;
@@ -108,6 +111,9 @@ private:
     void LiberaPartes();
     // The floor under (x, y): its polygon and height; false without one.
     bool Suelo(float x, float y, PoligonoSuelo*& pol, float& z) const;
+    // The shadow's sequence by whether the entity's floor polygon lies in its scenario's
+    // alternative shadow zones; set again only when that changes (or when forced).
+    void EligeSombra(bool forzado);
     // The new place passes the map test for the state; it then becomes the entity's.
     bool AceptaPosicion(const float p[3]);
     void CambiaVelocidad(float distancia);

@@ -209,7 +209,7 @@ void ComporCarcelBambu::Cae() {
     velocidad += kAceleracionCaida;
     caido += velocidad;
     float z = bicho->pos[2] - caido;
-    if (z >= alturaSuelo && z <= alturaSuelo + 20 && bicho->animador) bicho->animador->UpdateOrdenacion();
+    if (z >= alturaSuelo && z <= alturaSuelo + 20 && bicho->animador) bicho->animador->QuitaOrdenPreferente(true);
     if (z < alturaSuelo) {
         z = alturaSuelo;
         estado = HUNDIENDOSE_ARRIBA;
@@ -217,7 +217,7 @@ void ComporCarcelBambu::Cae() {
         bicho->SetValorModeloAux(0);
         Salpica();
         bicho->SetAnimacion(kAnimJaulaQuieta, -1.0f, 1.0f);
-        if (bicho->animador) bicho->animador->UpdateOrdenacion();
+        if (bicho->animador) bicho->animador->QuitaOrdenPreferente(true);
     }
     MueveJaula(bicho, bicho->pos[0], bicho->pos[1], z);
     ColocaSombra();

@@ -36,6 +36,15 @@ void Bytes(const NodoMsb* n, uint8_t* destino, int num) {
     }
 }
 
+// Three flags, any non-zero value set; missing ones stay clear.
+void LeeLucesSombra(const NodoMsb* n, uint8_t* destino) {
+    if (!n) return;
+    for (int i = 0; i < 3; i++) {
+        const NodoMsb* e = n->GetElemento(i);
+        destino[i] = e && e->GetInt() != 0 ? 1 : 0;
+    }
+}
+
 std::string Texto(const NodoMsb* n, const char* tag, int32_t tamano, const char* porDefecto = "") {
     std::vector<char> b(size_t(tamano), 0);
     n->GetCadenaTag(tag, b.data(), tamano, porDefecto);
@@ -129,6 +138,7 @@ void Escenario::Limpia() {
     elongSombra = 0.5f;
     numZonasSombra = 0;
     zonasSombra[0] = zonasSombra[1] = -1;
+    std::memset(lucesSombra, 0, sizeof lucesSombra);
     modoVisual = MODO_NORMAL;
     paredesFinalMundo = paredesGolpeables = 0;
     frio = nevando = lloviendo = 0;
@@ -182,6 +192,11 @@ void Escenario::Destruye() {
 }
 
 Sector* Escenario::GetSector() const { return g_Mundo && indice >= 0 ? g_Mundo->GetSector(uint32_t(indice)) : nullptr; }
+
+bool Escenario::IsSombraConLuz(bool enZonas) const {
+    const uint8_t* grupo = lucesSombra + (enZonas ? 3 : 0);
+    return grupo[0] || grupo[1] || grupo[2];
+}
 
 int Escenario::CreaEscena() {
     escena = std::make_unique<GEEscena>();
@@ -437,6 +452,8 @@ int Escenario::Load(GestorEscenarios* gestor, const NodoMsb* nodo, const char* d
         Bytes(nodo->FindTag("COLORBUBBLES"), colorBurbujas, 6);
         Bytes(nodo->FindTag("COLORSOMBRA"), colorSombra, 3);
         Bytes(nodo->FindTag("COLORSOMBRAALTERNATIVO"), colorSombraAlternativo, 3);
+        LeeLucesSombra(nodo->FindTag("LUCES_SOMBRA"), lucesSombra);
+        LeeLucesSombra(nodo->FindTag("LUCES_SOMBRA_ALTERNATIVA"), lucesSombra + 3);
         anguloSombra = nodo->GetFloatTag("ANGULOSOMBRA", 160.0f);
         elongSombra = especial->GetFloatTag("ELONGSOMBRA", 0.5f);
         if (const NodoMsb* l = nodo->FindTag("ESCENARIOS_RESONANTES"))

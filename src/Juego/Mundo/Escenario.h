@@ -166,6 +166,9 @@ public:
     void SetCorrientesLineas(const NodoMsb* nodo);
     // The sector of this scenario (by index), null without one.
     Sector* GetSector() const;
+    // Whether sprite shadows take their lit form outside (false) or inside (true) the
+    // alternative shadow zones.
+    bool IsSombraConLuz(bool enZonas) const;
     // Marks the sector's wall edges with this scenario's two wall switches and chains them.
     void MarcaMuros();
 
@@ -212,6 +215,9 @@ public:
     float anguloSombra = 160.0f, elongSombra = 0.5f;
     int32_t numZonasSombra = 0;
     int32_t zonasSombra[kMaxZonasSombra] = {-1, -1};
+    // Shadow light flags ("LUCES_SOMBRA", then "LUCES_SOMBRA_ALTERNATIVA" for the alternative shadow
+    // zones): a set flag of a group gives sprites' shadows their lit form there.
+    uint8_t lucesSombra[6] = {};
     int32_t modoVisual = MODO_NORMAL;
     uint8_t paredesFinalMundo = 0, paredesGolpeables = 0;
     uint8_t frio = 0, nevando = 0, lloviendo = 0;

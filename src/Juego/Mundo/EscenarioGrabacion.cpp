@@ -126,8 +126,12 @@ bool EsAgua(const PoligonoSuelo& p) { return p.tipoSuelo >= 2 && p.tipoSuelo <= 
 
 int Escenario::Serializa(int grabar, StreamGrabacion& s) {
     if (!grabar) {
+        // The shadow light flags are not saved: they stay as the mission's description gave them.
+        uint8_t luces[sizeof lucesSombra];
+        std::memcpy(luces, lucesSombra, sizeof luces);
         Libera();
         Limpia();
+        std::memcpy(lucesSombra, luces, sizeof luces);
     }
     s.SerializaUint8(grabar, iniciado);
     if (s.HayError()) return 1;

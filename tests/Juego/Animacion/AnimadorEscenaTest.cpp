@@ -162,6 +162,34 @@ TEST_F(AnimadorEscena, UnCambioDeAnimacionDevuelveALaListaCeroDesdeUnoYTres) {
     EXPECT_EQ(Lista(animador), 0);
 }
 
+TEST_F(AnimadorEscena, QuitarElOrdenPreferenteDevuelveALaListaCeroDesdeCualquierLista) {
+    void (Animador::*const ordenes[])(bool) = {&Animador::SetOrdenPreferente, &Animador::SetOrdenLista2,
+                                               &Animador::SetOrdenLista3, &Animador::SetOrdenLista4};
+    ASSERT_EQ(animador.InitAnim(0, "HUMANO.ANI", 2.0f, 10.0f, 1), 0);
+    for (int32_t lista = 1; lista <= 4; lista++) {
+        SCOPED_TRACE(lista);
+        (animador.*ordenes[lista - 1])(true);
+        ASSERT_EQ(Lista(animador), lista);
+        animador.QuitaOrdenPreferente(true);
+        EXPECT_EQ(Lista(animador), 0);
+        EXPECT_EQ(Escena(0).GetListaTipo(0)->GetNumElementos(), 1);
+        EXPECT_EQ(Escena(0).GetListaTipo(lista)->GetNumElementos(), 0);
+    }
+    // Without the flag a fixed list 1 stays fixed: the next move into list 1 outlives an
+    // animation change; with it the fixing goes too.
+    for (const bool fijos : {false, true}) {
+        SCOPED_TRACE(fijos);
+        animador.SetOrdenPreferente(true);
+        animador.QuitaOrdenPreferente(fijos);
+        animador.SetOrdenPreferente(false);
+        ASSERT_EQ(animador.PlayAnimacionDirecta(FindIdAnimacion(fijos ? "CORRER" : "ANDAR"), -1.0f, true), 0);
+        EXPECT_EQ(Lista(animador), fijos ? 0 : 1);
+    }
+    // Without a scene object nothing breaks.
+    otro.QuitaOrdenPreferente(true);
+    EXPECT_EQ(Lista(otro), -1);
+}
+
 TEST_F(AnimadorEscena, CambioDeEscenarioMueveElObjetoYTomaLaSombra) {
     ASSERT_EQ(animador.InitAnim(0, "HUMANO.ANI", 2.0f, 10.0f, 1), 0);
     Escenario& destino = escenarios.escenarios[1];

@@ -4,16 +4,22 @@
 #include "comun/NodosMsb.h"
 #include "comun/StreamsGrabacion.h"
 
+#include "EngineGrafico/GEEscena.h"
+#include "EngineGrafico/GEObjeto3D.h"
+#include "Juego/Animacion/Animador.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/PlantillaOrden.h"
 #include "Juego/Comportamientos/ComporGloboAerostatico.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
+#include "Juego/Mundo/Escenario.h"
+#include "Juego/Mundo/GestorEscenarios.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Partida/EstadoPartida.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -48,6 +54,9 @@ protected:
     }
     void TearDown() override {
         if (c) c->QuitaBicho();
+        globo.animador = nullptr;
+        animador.Libera();
+        mundo.gestorEscenarios = nullptr;
         mundo.tablaSectores = nullptr;
         g_Mundo = anterior;
         PruebaNodosMsb::TearDown();
@@ -70,7 +79,20 @@ protected:
         return ticks;
     }
 
+    // The balloon's scenario: zone 5 is its alternative shadow zone.
+    Escenario& ConEscenario() {
+        escenarios.escenarios = std::make_unique<Escenario[]>(1);
+        escenarios.numEscenarios = 1;
+        Escenario& e = escenarios.escenarios[0];
+        e.numZonasSombra = 1;
+        e.zonasSombra[0] = 5;
+        mundo.gestorEscenarios = &escenarios;
+        return e;
+    }
+
     std::unique_ptr<TablaSectores> tabla;
+    GestorEscenarios escenarios;
+    Animador animador;
     Mundo mundo;
     Mundo* anterior = nullptr;
     Bicho globo;
@@ -294,4 +316,81 @@ TEST_F(Globos, LosImpactosVanAlReceptorSalvoInvulnerable) {
     globo.vida = 100;
     Golpea();
     EXPECT_EQ(globo.vida, 100);
+}
+
+TEST_F(Globos, LaSombraSeIluminaSegunLasLucesDelEscenarioYSuZona) {
+    struct Caso {
+        uint8_t luces[6];
+        bool enZona;
+        const char* fuera;
+        const char* dentro;
+    };
+    const Caso casos[] = {
+        {{0, 0, 0, 0, 0, 0}, false, "SOMBRA", "SOMBRA"},
+        {{0, 0, 1, 0, 0, 0}, false, "SOMBRAHL", "SOMBRA"},
+        {{0, 0, 0, 1, 0, 0}, true, "SOMBRA", "SOMBRAHL"},
+        {{1, 0, 0, 0, 1, 0}, true, "SOMBRAHL", "SOMBRAHL"},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.fuera + std::string("/") + k.dentro);
+        Escenario& e = ConEscenario();
+        std::memcpy(e.lucesSombra, k.luces, sizeof e.lucesSombra);
+        globo.poligono->zonas[0] = k.enZona ? 1u << 5 : 0u;
+        Crea();
+        EXPECT_STREQ(c->secuenciasSombra[0], k.fuera);
+        EXPECT_STREQ(c->secuenciasSombra[1], k.dentro);
+        EXPECT_EQ(c->sombraElegida, k.enZona ? 1 : 0);
+        c->QuitaBicho();
+        c.reset();
+    }
+    // The zone is looked at every tick, and a load chooses the names and the sequence again.
+    Escenario& e = ConEscenario();
+    e.lucesSombra[4] = 1;
+    globo.poligono->zonas[0] = 0;
+    Crea();
+    EXPECT_EQ(c->sombraElegida, 0);
+    globo.poligono->zonas[0] = 1u << 5;
+    c->Update();
+    EXPECT_EQ(c->sombraElegida, 1);
+    globo.poligono->zonas[0] = 0;
+    c->Update();
+    EXPECT_EQ(c->sombraElegida, 0);
+    e.lucesSombra[0] = 1;
+    c->PostCargaPartida();
+    EXPECT_STREQ(c->secuenciasSombra[0], "SOMBRAHL");
+    EXPECT_STREQ(c->secuenciasSombra[1], "SOMBRAHL");
+
+    // Without scenario records: the plain shadow.
+    c->QuitaBicho();
+    c.reset();
+    mundo.gestorEscenarios = nullptr;
+    Crea();
+    EXPECT_STREQ(c->secuenciasSombra[0], "SOMBRA");
+    EXPECT_STREQ(c->secuenciasSombra[1], "SOMBRA");
+    EXPECT_EQ(c->sombraElegida, 0);
+}
+
+TEST_F(Globos, AlLlegarArribaDevuelveElOrdenNormalYAlBajarAplicaElPendiente) {
+    Escenario& e = ConEscenario();
+    e.escena = std::make_unique<GEEscena>();
+    ASSERT_EQ(e.escena->CreaVacia(1, 1), 0);
+    ASSERT_EQ(animador.CreaObjetoEscena(), 0);
+    globo.animador = &animador;
+    Crea();
+    // Drawn over the scene while on the ground, fixed there.
+    animador.SetOrdenPreferente(true);
+    ASSERT_EQ(animador.GetObjetoEscena()->tipo, 1);
+    c->Mensaje(ComporGloboAerostatico::EV_SUBE, 0);
+    c->Update();
+    EXPECT_EQ(animador.GetObjetoEscena()->tipo, 1) << "rising keeps the order";
+    Sube();
+    ASSERT_EQ(c->estado, ComporGloboAerostatico::EN_ALTURA);
+    EXPECT_EQ(animador.GetObjetoEscena()->tipo, 0);
+    EXPECT_EQ(e.escena->GetListaTipo(1)->GetNumElementos(), 0);
+
+    // A pending preferred order is taken back when the descent starts.
+    animador.SetOrdenLista3(false);
+    c->Mensaje(ComporGloboAerostatico::EV_ATERRIZA, 0);
+    ASSERT_EQ(c->estado, ComporGloboAerostatico::BAJANDO);
+    EXPECT_EQ(animador.GetObjetoEscena()->tipo, 0);
 }

@@ -180,6 +180,21 @@ TEST_F(GrabacionEscenario, LoDibujadoNoEntraEnLaPartida) {
     EXPECT_EQ(leido.retenciones, 0);
 }
 
+TEST_F(GrabacionEscenario, LasLucesDeSombraNoSeGrabanYSeQuedanAlCargar) {
+    Carga(kRico);
+    Escenario& e = *gestor.GetEscenario(0);
+    const std::vector<uint8_t> sinLuces = Graba(e);
+    e.lucesSombra[1] = e.lucesSombra[5] = 1;
+    EXPECT_EQ(Graba(e), sinLuces);
+
+    // A load over the mission's record keeps what its description gave.
+    auto r = Lector(sinLuces);
+    ASSERT_EQ(e.Serializa(0, *r), 0) << r->GetError();
+    EXPECT_TRUE(e.IsSombraConLuz(false));
+    EXPECT_TRUE(e.IsSombraConLuz(true));
+    EXPECT_EQ(e.lucesSombra[0], 0);
+}
+
 TEST_F(GrabacionEscenario, SinIniciarUnByte) {
     Escenario vacio;
     std::vector<uint8_t> bytes = Graba(vacio);

@@ -75,6 +75,31 @@ TEST_F(LecturaEscenario, AlturaDelAguaPorClaveOMaximoDelSector) {
     EXPECT_FLOAT_EQ(e.GetZSuperficie(p, q), 30 + 0.5f + 4);
 }
 
+TEST_F(LecturaEscenario, LucesDeSombraPorGrupo) {
+    struct Caso {
+        const char* claves;
+        uint8_t luces[6];
+        bool fuera, dentro;
+    };
+    const Caso casos[] = {
+        {"", {0, 0, 0, 0, 0, 0}, false, false},
+        {".LUCES_SOMBRA ( 0 1 0 )", {0, 1, 0, 0, 0, 0}, true, false},
+        {".LUCES_SOMBRA_ALTERNATIVA ( 0 0 7 )", {0, 0, 0, 0, 0, 1}, false, true},
+        // Missing values stay clear; values past the third are not read.
+        {".LUCES_SOMBRA ( 1 ) .LUCES_SOMBRA_ALTERNATIVA ( 0 0 0 1 )", {1, 0, 0, 0, 0, 0}, true, false},
+        {".LUCES_SOMBRA ( 0 0 0 ) .LUCES_SOMBRA_ALTERNATIVA ( 1 1 1 )", {0, 0, 0, 1, 1, 1}, false, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.claves);
+        Escenario e;
+        Lee(e, std::string("[ .TIPO \"3D\" ") + c.claves + " ]");
+        EXPECT_FALSE(e.HuboFallo());
+        for (int i = 0; i < 6; i++) EXPECT_EQ(e.lucesSombra[i], c.luces[i]) << i;
+        EXPECT_EQ(e.IsSombraConLuz(false), c.fuera);
+        EXPECT_EQ(e.IsSombraConLuz(true), c.dentro);
+    }
+}
+
 TEST_F(LecturaEscenario, ZonasDeSombraAlternativa) {
     Escenario tres;
     Lee(tres, "[ .TIPO \"3D\" .ZONAS_SOMBRA_ALTERNATIVA ( PLAYA MUELLE PLAYA ) ]");
