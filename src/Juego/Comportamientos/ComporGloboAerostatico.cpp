@@ -162,8 +162,8 @@ void ComporGloboAerostatico::PostInit() {
     const bool zezidiv = IgualTextoSinCaso(animacion, "GloboAerostaticoZezidiv.an2");
     grafico.escenario = sombra.escenario = bicho->escenario;
     std::snprintf(grafico.nombre, sizeof grafico.nombre, "%s", animacion);
-    grafico.radio = zezidiv ? 115.0f : 148.0f;
-    grafico.altura = zezidiv ? 264.0f : 300.0f;
+    grafico.radio = zezidiv ? 264.0f : 300.0f;
+    grafico.altura = zezidiv ? 115.0f : 148.0f;
     std::memcpy(grafico.pos, bicho->pos, sizeof grafico.pos);
     grafico.pos[2] += alturaGrafico;
     std::snprintf(sombra.nombre, sizeof sombra.nombre, "SOMBRAS.AN2");

@@ -61,9 +61,11 @@ protected:
         g_Mundo = anterior;
         PruebaNodosMsb::TearDown();
     }
-    void Crea(const char* extra = "") {
+    void Crea(const char* extra = "", const char* an2 = nullptr) {
+        std::string t = Texto(extra);
+        if (an2) t.replace(t.find("GLOBO.AN2"), 9, an2);
         c = std::make_unique<ComporGloboAerostatico>();
-        ASSERT_EQ(c->Init(Nodo(Texto(extra).c_str())), 0);
+        ASSERT_EQ(c->Init(Nodo(t.c_str())), 0);
         ASSERT_EQ(c->SetBicho(&globo), 0);
         c->PostInit();
         mundo.AplicaColas();
@@ -202,6 +204,17 @@ TEST_F(Globos, AterrizaSoloSobreSueloBueno) {
     EXPECT_FALSE(c->PuedeAterrizar(borde));
     float lejos[3] = {1000, 1500, 0};
     EXPECT_TRUE(c->PuedeAterrizar(lejos));
+}
+
+// The balloon's cylinder: wide and low, its size by the balloon's picture.
+TEST_F(Globos, ElCilindroDelGraficoSegunSuAnimacion) {
+    Crea();
+    EXPECT_FLOAT_EQ(c->grafico.radio, 300.0f);
+    EXPECT_FLOAT_EQ(c->grafico.altura, 148.0f);
+    c->QuitaBicho();
+    Crea("", "GloboAerostaticoZezidiv.an2");
+    EXPECT_FLOAT_EQ(c->grafico.radio, 264.0f);
+    EXPECT_FLOAT_EQ(c->grafico.altura, 115.0f);
 }
 
 TEST_F(Globos, SoloSuEventoLoActiva) {
