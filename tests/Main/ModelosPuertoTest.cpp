@@ -152,8 +152,24 @@ TEST_F(ModelosPuerto, ElTickMarcaElEscenarioDelVisor) {
     EXPECT_EQ(g_Mundo->escenariosMostrados[size_t(e)], 1);
 }
 
-// A 24-bit bottom-up BMP of 640 x 480 as 0xRRGGBB pixels, top row first; empty when it is not one.
 constexpr int32_t kAnchoModelosPuerto = 640, kAltoModelosPuerto = 480;
+
+// The box round the pixels two pictures differ in, and their count.
+struct Caja {
+    int32_t x0 = kAnchoModelosPuerto, y0 = kAltoModelosPuerto, x1 = -1, y1 = -1, n = 0;
+};
+Caja Diferencia(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+    Caja c;
+    for (int32_t y = 0; y < kAltoModelosPuerto; y++)
+        for (int32_t x = 0; x < kAnchoModelosPuerto; x++)
+            if (a[size_t(y) * kAnchoModelosPuerto + x] != b[size_t(y) * kAnchoModelosPuerto + x]) {
+                c.n++;
+                c.x0 = std::min(c.x0, x), c.y0 = std::min(c.y0, y), c.x1 = std::max(c.x1, x), c.y1 = std::max(c.y1, y);
+            }
+    return c;
+}
+
+// A 24-bit bottom-up BMP of 640 x 480 as 0xRRGGBB pixels, top row first; empty when it is not one.
 std::vector<uint32_t> LeeBmpModelosPuerto(const std::string& ruta) {
     constexpr int32_t w = kAnchoModelosPuerto, h = kAltoModelosPuerto;
     std::ifstream f(ruta, std::ios::binary);
@@ -281,9 +297,6 @@ protected:
 // size covers: COMANDO, SOLDADO1 and the truck, all in the opening view after 50 ticks, each change
 // a patch of their own, apart from the others'.
 TEST_F(ModelosPuertoCaptura, CadaModeloCambiaLosPixelesDeSuPunto) {
-    struct Caja {
-        int32_t x0 = kAnchoModelosPuerto, y0 = kAltoModelosPuerto, x1 = -1, y1 = -1, n = 0;
-    };
     struct Caso {
         const char* token;
         int32_t minimo;      // changed pixels at least
@@ -303,15 +316,7 @@ TEST_F(ModelosPuertoCaptura, CadaModeloCambiaLosPixelesDeSuPunto) {
         const Foto sin = Captura(caso.token);
         ASSERT_EQ(sin.pixels.size(), todos.pixels.size());
         ASSERT_EQ(sin.puntos.size(), todos.puntos.size());
-        Caja c;
-        for (int32_t y = 0; y < kAltoModelosPuerto; y++)
-            for (int32_t x = 0; x < kAnchoModelosPuerto; x++)
-                if (todos.pixels[size_t(y) * kAnchoModelosPuerto + x] !=
-                    sin.pixels[size_t(y) * kAnchoModelosPuerto + x]) {
-                    c.n++;
-                    c.x0 = std::min(c.x0, x), c.y0 = std::min(c.y0, y), c.x1 = std::max(c.x1, x),
-                    c.y1 = std::max(c.y1, y);
-                }
+        const Caja c = Diferencia(todos.pixels, sin.pixels);
         EXPECT_GE(c.n, caso.minimo);
         // The changed pixels gather around the figure's own point (within the snapping of its
         // image to whole pixels), and nowhere near the others'.
@@ -340,20 +345,6 @@ TEST_F(ModelosPuertoCaptura, CadaModeloCambiaLosPixelesDeSuPunto) {
 // there. His patch (what hiding him changes) moves by the screen offset of those 40 units, as far
 // as whole pixels allow.
 TEST_F(ModelosPuertoCaptura, UnPersonajeMovidoAntesDelPrimerTickSeDibujaEnSuNuevoSitio) {
-    struct Caja {
-        int32_t x0 = kAnchoModelosPuerto, y0 = kAltoModelosPuerto, x1 = -1, y1 = -1, n = 0;
-    };
-    auto Diferencia = [](const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
-        Caja c;
-        for (int32_t y = 0; y < kAltoModelosPuerto; y++)
-            for (int32_t x = 0; x < kAnchoModelosPuerto; x++)
-                if (a[size_t(y) * kAnchoModelosPuerto + x] != b[size_t(y) * kAnchoModelosPuerto + x]) {
-                    c.n++;
-                    c.x0 = std::min(c.x0, x), c.y0 = std::min(c.y0, y), c.x1 = std::max(c.x1, x),
-                    c.y1 = std::max(c.y1, y);
-                }
-        return c;
-    };
     // He starts on the view's left edge: 60 units east he stands wholly in it.
     const auto Entra = [](Bicho* b) { b->pos[0] += 60.0f; };
     const auto Mueve = [](Bicho* b) { b->pos[0] += 100.0f; };
@@ -386,20 +377,6 @@ TEST_F(ModelosPuertoCaptura, UnPersonajeMovidoAntesDelPrimerTickSeDibujaEnSuNuev
 // brought onto the quay, hiding it changes a patch of a vehicle's size around its point, and put
 // down 40 units further east its patch moves with its point.
 TEST_F(ModelosPuertoCaptura, ElJeepSeDibujaDondeEsta) {
-    struct Caja {
-        int32_t x0 = kAnchoModelosPuerto, y0 = kAltoModelosPuerto, x1 = -1, y1 = -1, n = 0;
-    };
-    auto Diferencia = [](const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
-        Caja c;
-        for (int32_t y = 0; y < kAltoModelosPuerto; y++)
-            for (int32_t x = 0; x < kAnchoModelosPuerto; x++)
-                if (a[size_t(y) * kAnchoModelosPuerto + x] != b[size_t(y) * kAnchoModelosPuerto + x]) {
-                    c.n++;
-                    c.x0 = std::min(c.x0, x), c.y0 = std::min(c.y0, y), c.x1 = std::max(c.x1, x),
-                    c.y1 = std::max(c.y1, y);
-                }
-        return c;
-    };
     const Foto aqui = CapturaJeep("a", 660, false), aquiSin = CapturaJeep("as", 660, true);
     const Foto alli = CapturaJeep("b", 700, false), alliSin = CapturaJeep("bs", 700, true);
     for (const Foto* f : {&aqui, &aquiSin, &alli, &alliSin}) {
