@@ -78,27 +78,28 @@ void ServiciosEscenaJuego::VaciaSalpicaduras() {
     salpicaduras_.clear();
 }
 
+namespace {
+
+// A count the loaded world must already have: written as it is, refused when the saved one differs.
+bool SerializaCuentaDelMundo(int grabar, StreamGrabacion* s, int32_t cuenta, const char* error) {
+    int32_t n = cuenta;
+    s->SerializaInt32(grabar, n);
+    if (s->HayError()) return false;
+    if (n != cuenta) s->MarcaError(error);
+    return n == cuenta;
+}
+
+} // namespace
+
 int ServiciosEscenaJuego::SerializaClima(int grabar, StreamGrabacion* s) {
     const int32_t escenarios = g_Mundo ? g_Mundo->GetNumEscenarios() : 0;
-    int32_t n = escenarios;
-    s->SerializaInt32(grabar, n);
-    if (s->HayError()) return 1;
-    if (n != escenarios) {
-        s->MarcaError("a weather part for another scenario count");
-        return 1;
-    }
+    if (!SerializaCuentaDelMundo(grabar, s, escenarios, "a weather part for another scenario count")) return 1;
     for (int32_t i = 0; i < escenarios; i++) {
         GEEscena* e = GetEscenaMundo(i);
         int32_t vistas = 0;
         if (e)
             for (IteradorLista<GEVista*> it(e->vistas); !it.IsFin(); it.Next()) vistas++;
-        int32_t v = vistas;
-        s->SerializaInt32(grabar, v);
-        if (s->HayError()) return 1;
-        if (v != vistas) {
-            s->MarcaError("a weather part for another view count");
-            return 1;
-        }
+        if (!SerializaCuentaDelMundo(grabar, s, vistas, "a weather part for another view count")) return 1;
         if (e)
             for (IteradorLista<GEVista*> it(e->vistas); !it.IsFin(); it.Next())
                 if (it.Get()->SerializaClima(grabar, s) != 0) return 1;
