@@ -24,6 +24,7 @@ class NodoMsb;
 class PoligonoSuelo;
 class Sector;
 class StreamGrabacion;
+struct Ruido;
 
 struct Correspondencia {
     enum { NINGUNA = 0, PUNTUAL = 1, CAJA = 2, SINCRONA = 3 };
@@ -162,6 +163,9 @@ public:
     void AddPuerta(Bicho* b);
     void QuitaPuerta(Bicho* b);
     void ResuelveResonantes();
+    // Copies the noise into the world's noise manager at the centre of the first floor polygon
+    // of each resonant scenario that has one. The number of copies made.
+    int PropagaRuido(const Ruido& r);
     void SetCorrienteDesdePunto(const char* zona, const float punto[3], float velocidad);
     void SetCorrientesLineas(const NodoMsb* nodo);
     // The sector of this scenario (by index), null without one.
@@ -261,4 +265,5 @@ private:
     void AddPendiente(std::vector<std::array<char, 32>>& lista, const char* nombre);
     bool FondoEsPropio() const;
     int SerializaCorrientes(int grabar, StreamGrabacion& s);
+    int SerializaHuellas(int grabar, StreamGrabacion& s);
 };

@@ -3,6 +3,7 @@
 // checked against what the stream still holds before anything is allocated.
 #include "EngineGrafico/GECargadorDinamico.h"
 #include "EngineGrafico/GEEscena.h"
+#include "EngineGrafico/GEFondoObjetos.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/RejillaPoligonos.h"
 #include "Juego/Geometria/Sector.h"
@@ -407,14 +408,7 @@ int Escenario::SerializaCola(int grabar, StreamGrabacion& s) {
         if (escena) escena->colorFondo = int32_t(colorFondo);
         for (EscenarioResonante& r : resonantes) r.nombre.clear();
     }
-    // The scene's placed background objects: the engine keeps none yet, so none are written and
-    // those read are passed over. The count stands with or without a scene.
-    int32_t objetos = 0;
-    if (!Cuenta(grabar, s, objetos, 24)) return 1;
-    for (int32_t i = 0; i < objetos; i++) {
-        uint8_t b[24];
-        s.Serializa(grabar, b, 24);
-    }
+    if (SerializaHuellas(grabar, s)) return 1;
 
     if (SerializaCorrientes(grabar, s)) return 1;
 
@@ -423,7 +417,16 @@ int Escenario::SerializaCola(int grabar, StreamGrabacion& s) {
         if (!Presencia(grabar, s, hay)) return 1;
         if (hay) {
             if (!grabar) ambiente = std::make_unique<AmbienteTormenta>();
-            if (ambiente->Serializa(grabar, &s) || s.HayError()) return 1;
+            if (ambiente->Serializa(grabar, &s) || s.HayError()) {
+                ambiente->Libera();
+                return 1;
+            }
+            // The ambience plays its sounds in its own scenario.
+            if (!grabar && ambiente->inicializado && ambiente->escenario != indice) {
+                ambiente->Libera();
+                s.MarcaError("scenario: the storm ambience names another scenario");
+                return 1;
+            }
             if (!grabar) {
                 if (g_Opciones && !g_Opciones->efectosAtmosfericos) ambiente->Desactiva();
                 if (escena) escena->SetAmbienteTormenta(ambiente.get());
@@ -445,6 +448,42 @@ int Escenario::SerializaCola(int grabar, StreamGrabacion& s) {
     }
     if (s.HayError() || fallaEscena) return 1;
     return 0;
+}
+
+int Escenario::SerializaHuellas(int grabar, StreamGrabacion& s) {
+    // The footprints on the scene's ground, oldest slot first: position, angle, colour kind and
+    // ticks left. The count stands with or without a scene (0 without); a scene that could not
+    // be made passes those read over. Scorch sprites are not kept.
+    GEFondoObjetos* fondo = escena && escena->objetosFondo.iniciado ? &escena->objetosFondo : nullptr;
+    int32_t n = fondo ? fondo->GetNumHuellas() : 0;
+    if (!Cuenta(grabar, s, n, 24)) return 1;
+    if (!grabar && n > GEFondoObjetos::kMaxHuellas) {
+        s.MarcaError("scenario: more footprints than a scene keeps");
+        return 1;
+    }
+    for (int32_t i = 0; i < n; i++) {
+        float p[3] = {};
+        uint32_t angulo = 0;
+        int32_t clase = 0, vida = 0;
+        if (grabar) {
+            const GEHuellaFondo& h = *fondo->GetHuella(i);
+            p[0] = h.pos.x, p[1] = h.pos.y, p[2] = h.pos.z;
+            angulo = h.valor, clase = h.clase, vida = h.vida;
+        }
+        Floats(grabar, s, p, 3);
+        s.SerializaUint32(grabar, angulo);
+        s.SerializaInt32(grabar, clase);
+        s.SerializaInt32(grabar, vida);
+        if (grabar) continue;
+        if (s.HayError()) return 1;
+        if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2]) || clase < 0 || clase > 6 ||
+            clase % 2 != 0) {
+            s.MarcaError("scenario: a footprint's position or colour kind is not valid");
+            return 1;
+        }
+        if (fondo && fondo->AddPunto(Vec3{p[0], p[1], p[2]}, angulo, clase, vida)) return 1;
+    }
+    return s.HayError() ? 1 : 0;
 }
 
 int Escenario::SerializaCorrientes(int grabar, StreamGrabacion& s) {
@@ -555,6 +594,8 @@ int GestorEscenarios::Serializa(int grabar, StreamGrabacion& s) {
                     }
             }
             CopiaAdicionales();
+            // The sectors were read again from their files: their walls take the switches again.
+            MarcaMuros();
             visibles.assign(size_t(numEscenarios), EscenarioVisible());
         }
         return !s.HayError();

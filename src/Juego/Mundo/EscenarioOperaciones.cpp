@@ -10,6 +10,7 @@
 #include "Juego/Mundo/Escenario.h"
 #include "Juego/Mundo/GestorEscenarios.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/Sonidos/GestorRuidos.h"
 #include "Sonido/AmbienteTormenta.h"
 #include "utils/NodoMsb.h"
 #include "utils/Opciones.h"
@@ -276,6 +277,20 @@ void Escenario::ResuelveResonantes() {
         if (g_Opciones && !g_Opciones->efectosAtmosfericos) ambiente->Desactiva();
         if (escena) escena->SetAmbienteTormenta(ambiente.get());
     }
+}
+
+int Escenario::PropagaRuido(const Ruido& r) {
+    GestorRuidos* ruidos = g_Mundo ? g_Mundo->GetGestorRuidos() : nullptr;
+    if (!ruidos) return 0;
+    int copias = 0;
+    for (const EscenarioResonante& e : resonantes) {
+        const Sector* s = e.escenario >= 0 ? g_Mundo->GetSector(uint32_t(e.escenario)) : nullptr;
+        PoligonoSuelo* p = s && s->IsConstruido() ? s->GetPoligono(0) : nullptr;
+        if (!p) continue;
+        const float centro[3] = {p->cx, p->cy, p->cz};
+        if (ruidos->AddRuidoCopia(&r, centro, p)) copias++;
+    }
+    return copias;
 }
 
 void Escenario::SetCorrienteDesdePunto(const char* zona, const float punto[3], float velocidad) {

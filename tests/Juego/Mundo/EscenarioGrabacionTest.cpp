@@ -1,5 +1,8 @@
 // Scenario records and the scenario manager in saved games: currents, pending blocks, byte-exact
 // round trips and damaged saves.
+#include "EngineGrafico/GEEscena.h"
+#include "EngineGrafico/GEFondoObjetos.h"
+#include "Juego/Geometria/AristaPoligono.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Geometria/TablaSectores.h"
@@ -9,11 +12,14 @@
 #include "comun/SectoresPrueba.h"
 #include "comun/StreamsGrabacion.h"
 #include "utils/Opciones.h"
+#include "Sonido/AmbienteTormenta.h"
 #include "utils/UtilesMotor.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 namespace {
 
@@ -258,6 +264,144 @@ TEST_F(GrabacionEscenario, GestorConIndiceFueraDeRangoFalla) {
     EXPECT_EQ(otro.Serializa(0, *r), 1);
     EXPECT_FALSE(otro.IsIniciado());
     EXPECT_EQ(otro.GetNumEscenarios(), 0);
+}
+
+// The first place of the four bytes of v in the bytes.
+size_t Busca(const std::vector<uint8_t>& b, uint32_t v) {
+    for (size_t i = 0; i + 4 <= b.size(); i++)
+        if (b[i] == uint8_t(v) && b[i + 1] == uint8_t(v >> 8) && b[i + 2] == uint8_t(v >> 16) &&
+            b[i + 3] == uint8_t(v >> 24))
+            return i;
+    return b.size();
+}
+
+void PonInt32(std::vector<uint8_t>& b, size_t en, int32_t v) { std::memcpy(b.data() + en, &v, 4); }
+
+TEST_F(GrabacionEscenario, LasHuellasDelSueloVuelvenEnSuOrdenYConSuVida) {
+    Carga(kRico);
+    Escenario& e = *gestor.GetEscenario(0);
+    ASSERT_NE(e.escena, nullptr);
+    GEFondoObjetos& f = e.escena->objetosFondo;
+    ASSERT_EQ(f.AddPunto(Vec3{1, 2, 3}, 0x13572468u, 6, 150), 0);
+    ASSERT_EQ(f.AddPunto(Vec3{-4, 5.5f, 6}, 7, 2, -1), 0);
+    // Scorch sprites stay out of the save.
+    f.AddSprite(Vec3{9, 9, 9}, nullptr, 500);
+    const std::vector<uint8_t> bytes = Graba(e);
+
+    auto r = Lector(bytes);
+    Escenario leido;
+    ASSERT_EQ(leido.Serializa(0, *r), 0) << r->GetError();
+    ASSERT_NE(leido.escena, nullptr);
+    GEFondoObjetos& g = leido.escena->objetosFondo;
+    ASSERT_EQ(g.GetNumHuellas(), 2);
+    EXPECT_EQ(g.GetNumSprites(), 0);
+    const GEHuellaFondo& a = *g.GetHuella(0);
+    const GEHuellaFondo& b = *g.GetHuella(1);
+    EXPECT_EQ(a.pos.z, 3.0f);
+    EXPECT_EQ(a.valor, 0x13572468u);
+    EXPECT_EQ(a.clase, 6);
+    EXPECT_EQ(a.vida, 150);
+    EXPECT_EQ(b.pos.x, -4.0f);
+    EXPECT_EQ(b.pos.y, 5.5f);
+    EXPECT_EQ(b.clase, 2);
+    EXPECT_EQ(b.vida, -1);
+    EXPECT_EQ(Graba(leido), bytes);
+
+    // Both fade alike: after 150 ticks only the lasting one is left, in both.
+    f.Avanza(150);
+    g.Avanza(150);
+    EXPECT_EQ(g.GetNumHuellas(), 1);
+    EXPECT_EQ(Graba(leido), Graba(e));
+}
+
+TEST_F(GrabacionEscenario, HuellasDanadasFallan) {
+    Carga(kRico);
+    Escenario& e = *gestor.GetEscenario(0);
+    GEFondoObjetos& f = e.escena->objetosFondo;
+    for (int32_t i = 0; i < GEFondoObjetos::kMaxHuellas; i++)
+        ASSERT_EQ(f.AddPunto(Vec3{float(i), 0, 0}, 0x13572468u + uint32_t(i), 4, 200), 0);
+    const std::vector<uint8_t> bytes = Graba(e);
+    const size_t primera = Busca(bytes, 0x13572468u);
+    ASSERT_LT(primera, bytes.size());
+    const size_t cuenta = primera - 12 - 4, clase = primera + 4;
+    ASSERT_EQ(bytes[cuenta], uint8_t(GEFondoObjetos::kMaxHuellas & 0xFF));
+
+    // One more than a scene keeps, with its 24 bytes there.
+    std::vector<uint8_t> demasiadas = bytes;
+    PonInt32(demasiadas, cuenta, GEFondoObjetos::kMaxHuellas + 1);
+    demasiadas.insert(demasiadas.begin() + std::ptrdiff_t(primera - 12), bytes.begin() + std::ptrdiff_t(primera - 12),
+                      bytes.begin() + std::ptrdiff_t(primera + 12));
+    std::vector<uint8_t> impar = bytes, ocho = bytes, nan = bytes;
+    PonInt32(impar, clase, 3);
+    PonInt32(ocho, clase, 8);
+    const float n = std::numeric_limits<float>::quiet_NaN();
+    std::memcpy(nan.data() + primera - 8, &n, 4);
+    struct Caso {
+        const char* que;
+        const std::vector<uint8_t>* datos;
+    };
+    const Caso casos[] = {{"301 footprints", &demasiadas},
+                          {"odd colour kind", &impar},
+                          {"colour kind 8", &ocho},
+                          {"position not a number", &nan}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        auto r = Lector(*c.datos);
+        Escenario leido;
+        EXPECT_EQ(leido.Serializa(0, *r), 1);
+        EXPECT_EQ(leido.iniciado, 0);
+        EXPECT_EQ(leido.escena, nullptr);
+    }
+    auto r = Lector(bytes);
+    Escenario leido;
+    ASSERT_EQ(leido.Serializa(0, *r), 0) << r->GetError();
+    EXPECT_EQ(leido.escena->objetosFondo.GetNumHuellas(), GEFondoObjetos::kMaxHuellas);
+}
+
+TEST_F(GrabacionEscenario, ElAmbienteDeTormentaEsDeSuEscenario) {
+    Carga(kRico);
+    Escenario& e = *gestor.GetEscenario(0);
+    e.ResuelveResonantes();
+    ASSERT_NE(e.ambiente, nullptr);
+    e.ambiente->tick = 77;
+    std::vector<uint8_t> bytes = Graba(e);
+    // The record ends with the ambience: its flag, tick, kind, scenario, ... (55 bytes).
+    const size_t escenario = bytes.size() - 55 + 1 + 8;
+    ASSERT_EQ(bytes[escenario - 8], 77);
+
+    auto r = Lector(bytes);
+    Escenario leido;
+    ASSERT_EQ(leido.Serializa(0, *r), 0) << r->GetError();
+    ASSERT_NE(leido.ambiente, nullptr);
+    EXPECT_EQ(leido.ambiente->tick, 77);
+    EXPECT_EQ(leido.ambiente->tipo, AmbienteTormenta::TIPO_LLUVIA);
+    EXPECT_EQ(leido.escena->ambiente, leido.ambiente.get());
+
+    PonInt32(bytes, escenario, 1);
+    auto r2 = Lector(bytes);
+    Escenario otro;
+    EXPECT_EQ(otro.Serializa(0, *r2), 1);
+    EXPECT_EQ(otro.iniciado, 0);
+}
+
+TEST_F(GrabacionEscenario, AlCargarLosMurosTomanLosInterruptoresDelEscenario) {
+    Sector& s = *tabla.GetSector(0);
+    for (int32_t i = 0; i < s.GetNumPoligonos1(); i++) s.GetPoligono(i)->flags |= PoligonoSuelo::kTransitable;
+    Carga("[ .NOMBRE PUERTO .TIPO \"3D\" .PAREDESSOLIDAS_FINALMUNDO 1 .PAREDESSOLIDAS_GOLPEABLES 1 ]");
+    const AristaPoligono& borde = *s.GetPoligono(1)->GetArista(0);
+    ASSERT_EQ(borde.flags & AristaPoligono::kMuro, 0u);
+    const std::vector<uint8_t> bytes = Graba(gestor);
+
+    // The sectors come back from their files unmarked; the load marks them again.
+    GestorEscenarios otro;
+    mundo.gestorEscenarios = &otro;
+    auto r = Lector(bytes);
+    ASSERT_EQ(otro.Serializa(0, *r), 0) << r->GetError();
+    const uint32_t marca = AristaPoligono::kMuro | AristaPoligono::kMuroGolpeable;
+    EXPECT_EQ(borde.flags & marca, marca);
+    // Scenario 1 has neither switch: its border stays open.
+    EXPECT_EQ(tabla.GetSector(1)->GetPoligono(0)->GetArista(0)->flags & AristaPoligono::kMuro, 0u);
+    mundo.gestorEscenarios = &gestor;
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "Juego/Geometria/TablaSectores.h"
 #include "Juego/Mundo/Escenario.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/Sonidos/GestorRuidos.h"
 #include "comun/NodosMsb.h"
 #include "comun/SectoresPrueba.h"
 
@@ -373,6 +374,40 @@ TEST_F(LecturaEscenario, RiosContornosYCorrientesPorLineas) {
     EXPECT_EQ(s.GetPoligono(0)->corriente, uint8_t(2 << 6 | 48)); // 2, pointing at -90 degrees
     EXPECT_EQ(s.GetPoligono(1)->corriente, uint8_t(3 << 6));
     EXPECT_EQ(s.GetPoligono(3)->corriente, 0);
+}
+
+TEST_F(LecturaEscenario, UnRuidoSeCopiaEnSusEscenariosResonantes) {
+    Escenario e;
+    Lee(e, "[ .TIPO \"3D\" ]");
+    // Scenario 1 exists; -1 (a name not found) and 7 (no such sector) are passed over.
+    e.resonantes = {{-1, ""}, {1, ""}, {7, ""}};
+    Ruido disparo;
+    disparo.clave = 0x50495354; // PIST
+    disparo.clase = 1;
+    disparo.radio2 = 600.0f * 600.0f;
+    disparo.x = 5, disparo.y = 6;
+    disparo.poligono = tabla.GetSector(0)->GetPoligono(2);
+
+    // Without a noise manager there is nowhere to copy it.
+    EXPECT_EQ(e.PropagaRuido(disparo), 0);
+
+    GestorRuidos ruidos;
+    ruidos.Init();
+    mundo.gestorRuidos = &ruidos;
+    tabla.GetSector(1)->GetPoligono(0)->cy = 40;
+    EXPECT_EQ(e.PropagaRuido(disparo), 1);
+    ASSERT_EQ(ruidos.GetNuevos().size(), 1u);
+    const Ruido& copia = *ruidos.GetNuevos()[0];
+    const PoligonoSuelo* destino = tabla.GetSector(1)->GetPoligono(0);
+    EXPECT_EQ(copia.poligono, destino);
+    EXPECT_EQ(copia.x, destino->cx);
+    EXPECT_EQ(copia.y, 40.0f);
+    EXPECT_EQ(copia.clave, disparo.clave);
+    // Heard anywhere in that scenario.
+    EXPECT_TRUE(copia.IsContinuo());
+    EXPECT_EQ(copia.radio2, 100000000.0f);
+    ruidos.QuitaTodos();
+    mundo.gestorRuidos = nullptr;
 }
 
 } // namespace
