@@ -121,6 +121,16 @@ TEST_F(ObjetosPuertoBrecha, LaCapturaMuestraLaBrechaEnElMuro) {
         EXPECT_GE(n, c.minimo);
         EXPECT_LE(n, c.maximo);
     }
+    // Above the opening the breach's broken edge, the scene block the script switched on, covers
+    // its 48 x 24 pixels in one colour that the wall there did not have.
+    const RecuadroBrecha borde{"the breach's edge", 136, 130, 184, 154};
+    const uint32_t colorBorde = despues[size_t(borde.y0) * kAnchoBrecha + size_t(borde.x0)];
+    int32_t fueraDelBorde = 0;
+    for (int32_t y = borde.y0; y < borde.y1; y++)
+        for (int32_t x = borde.x0; x < borde.x1; x++)
+            fueraDelBorde += despues[size_t(y) * kAnchoBrecha + size_t(x)] != colorBorde;
+    EXPECT_EQ(fueraDelBorde, 0);
+    EXPECT_EQ(DistintosBrecha(antes, despues, borde), (borde.x1 - borde.x0) * (borde.y1 - borde.y0));
     // The opening is dark where the wall was brick red.
     const size_t hueco = size_t(168) * kAnchoBrecha + 160;
     EXPECT_GT((antes[hueco] >> 16) & 0xFF, 100u);

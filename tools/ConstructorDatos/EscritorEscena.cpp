@@ -334,7 +334,9 @@ DescripcionEscrita DescripcionDemo() {
         imagenes[size_t(k)].indices.assign(size_t(imagenes[size_t(k)].ancho * 24), uint8_t(40 + 100 * k));
     }
     d.grl = EscribeGrl(paletas, imagenes);
-    d.itemsCapa = {{0, -100.0f, 90.0f, 0, 0, 0}, {1, -20.0f, 90.0f, 0, 0, 0}};
+    // The rubble lies at the wall's foot; the breach's broken edge shows on the wall's tile (2, 2)
+    // above the opening, at picture (136, 130) in the first viewpoint.
+    d.itemsCapa = {{0, -100.0f, 90.0f, 0, 0, 0}, {1, -184.0f, 171.0f, 0, 0, 0}};
     d.listasCapa = {{0}, {0}};
     return d;
 }

@@ -294,7 +294,13 @@ int Escenario::Serializa(int grabar, StreamGrabacion& s) {
         n = int32_t(bloquesEncendidos.size());
         if (!Cuenta(grabar, s, n, 4)) return false;
         if (!grabar) bloquesEncendidos.resize(size_t(n));
-        for (int32_t& b : bloquesEncendidos) s.SerializaInt32(grabar, b);
+        for (int32_t& b : bloquesEncendidos) {
+            s.SerializaInt32(grabar, b);
+            if (!grabar && b < 0) {
+                s.MarcaError("scenario: a switched block index is negative");
+                return false;
+            }
+        }
 
         // What the frames drawn so far left (seen flags, the background's retention and load state,
         // the viewpoints shown) is the drawing's, not the world's: saved as zeros and passed over
@@ -406,6 +412,15 @@ int Escenario::SerializaCola(int grabar, StreamGrabacion& s) {
         if (fallaEscena) escena.reset();
         PasaMallasAEscena();
         if (escena) escena->colorFondo = int32_t(colorFondo);
+        // The switched blocks go back to the new scene's block manager, which must know them.
+        if (escena && escena->bloques.escena)
+            for (int32_t b : bloquesEncendidos) {
+                if (b >= escena->bloques.GetNumItems()) {
+                    s.MarcaError("scenario: a switched block is not in the scene's description");
+                    return 1;
+                }
+                escena->bloques.AddUsuario(b);
+            }
         for (EscenarioResonante& r : resonantes) r.nombre.clear();
     }
     if (SerializaHuellas(grabar, s)) return 1;

@@ -231,10 +231,14 @@ int32_t Escenario::FindObjetoEscena(const char* n) const { return escena ? escen
 
 void Escenario::SetBloqueEncendido(int32_t bloque, bool encendido) {
     if (!escena || bloque == -1) return;
+    // The list keeps the block even when the block manager refuses it (a scene without a
+    // description): the switch stands and is saved as the scripts left it.
     auto it = std::find(bloquesEncendidos.begin(), bloquesEncendidos.end(), bloque);
     if (encendido && it == bloquesEncendidos.end()) {
+        escena->bloques.AddUsuario(bloque);
         bloquesEncendidos.push_back(bloque);
     } else if (!encendido && it != bloquesEncendidos.end()) {
+        escena->bloques.QuitaUsuario(bloque);
         bloquesEncendidos.erase(it);
     }
 }

@@ -299,6 +299,18 @@ void GestorEscenarios::ActualizaVisibles() {
         escenarios[size_t(i)].estadoGraficos[Escenario::GR_VISTO] = vistos[size_t(i)];
 }
 
+namespace {
+
+// The entity that carries or holds a character: the vehicle it rides, the one towing it, the one
+// whose contents hold it, or its carrier as a passenger; null when it goes on its own.
+const Bicho* PortadorRetenido(const Bicho& b) {
+    for (const Bicho* p : {b.dentroDe, b.remolcador, b.contenedor, b.portador})
+        if (p) return p;
+    return nullptr;
+}
+
+} // namespace
+
 void GestorEscenarios::CambiaRetencion(int32_t& retenido, int32_t nuevo) {
     if (nuevo == retenido) return;
     if (Escenario* s = GetEscenario(nuevo)) {
@@ -333,8 +345,8 @@ void GestorEscenarios::PreparaDibujo() {
             BichoRetenido* r = ListaEnlazada<BichoRetenido*>::GetElemento(n);
             if (!r || !r->bicho) continue;
             CambiaRetencion(r->escenario, r->bicho->escenario);
-            // Carriers are not tracked yet: a carried character holds no second scenario.
-            CambiaRetencion(r->escenarioPortador, -1);
+            const Bicho* portador = PortadorRetenido(*r->bicho);
+            CambiaRetencion(r->escenarioPortador, portador ? portador->escenario : -1);
         }
     for (int32_t i = 0; i < numVisibles; i++) {
         EscenarioVisible& v = visibles[size_t(i)];

@@ -158,6 +158,13 @@ TEST_F(GrabacionEscenario, GrabarCargarYGrabarDaLosMismosBytes) {
     ASSERT_EQ(otro.Serializa(0, *r2), 0) << r2->GetError();
     EXPECT_EQ(otro.GetNumEscenarios(), 2);
     EXPECT_EQ(Graba(otro), todo);
+    // The loaded scene shows the additional scenario's new scene through the link again.
+    GEEscena* puerto = otro.GetEscenario(0)->escena.get();
+    ASSERT_NE(puerto, nullptr);
+    ASSERT_EQ(puerto->enlazadas.GetNumElementos(), 1);
+    const EscenaEnlazada* enlazada = ListaEnlazada<EscenaEnlazada*>::GetElemento(puerto->enlazadas.GetPrimerNodo());
+    EXPECT_EQ(enlazada->escena, otro.GetEscenario(1)->escena.get());
+    EXPECT_EQ(enlazada->enlace, otro.GetEscenario(0)->adicionales.at(0).enlace.get());
     mundo.gestorEscenarios = &gestor;
 }
 

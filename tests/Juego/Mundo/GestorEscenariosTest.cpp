@@ -144,6 +144,51 @@ TEST_F(GestorEscenariosPrueba, UnBichoQueCambiaDeEscenarioRetieneElNuevoYSueltaE
     EXPECT_EQ(dos.contadorRetencion, gestor.framesRetencion);
 }
 
+// A carried character holds its carrier's scenario as well as its own, whatever carries it; put
+// down, it lets the carrier's go.
+TEST_F(GestorEscenariosPrueba, UnBichoLlevadoRetieneTambienElEscenarioDeQuienLoLleva) {
+    ASSERT_EQ(gestor.Load(Lista({"A", "B", "C", "D", "E", "F"}), nullptr, "", 0, nullptr), 0);
+    const struct {
+        const char* que;
+        Bicho* Bicho::*campo;
+    } casos[] = {
+        {"riding in it", &Bicho::dentroDe},
+        {"towed by it", &Bicho::remolcador},
+        {"in its contents", &Bicho::contenedor},
+        {"its passenger", &Bicho::portador},
+    };
+    Bicho b("ALFA"), portador("CAMION");
+    b.escenario = 1;
+    portador.escenario = 4;
+    gestor.RegistraBicho(&b);
+    Escenario &uno = *gestor.GetEscenario(1), &cuatro = *gestor.GetEscenario(4);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.que);
+        b.*c.campo = &portador;
+        gestor.PreparaDibujo();
+        EXPECT_EQ(uno.retenciones, 1);
+        EXPECT_EQ(cuatro.retenciones, 1);
+        EXPECT_EQ(cuatro.estadoGraficos[Escenario::GR_DESCARGA_PENDIENTE], 0);
+        // The carrier moves on: the old scenario is let go, the new one held.
+        portador.escenario = 5;
+        gestor.PreparaDibujo();
+        EXPECT_EQ(cuatro.retenciones, 0);
+        EXPECT_EQ(cuatro.estadoGraficos[Escenario::GR_DESCARGA_PENDIENTE], 1);
+        EXPECT_EQ(gestor.GetEscenario(5)->retenciones, 1);
+        b.*c.campo = nullptr;
+        gestor.PreparaDibujo();
+        EXPECT_EQ(gestor.GetEscenario(5)->retenciones, 0);
+        EXPECT_EQ(uno.retenciones, 1);
+        portador.escenario = 4;
+    }
+    // Carried within its own scenario, the character holds it twice, once for each.
+    portador.escenario = 1;
+    b.dentroDe = &portador;
+    gestor.PreparaDibujo();
+    EXPECT_EQ(uno.retenciones, 2);
+    b.dentroDe = nullptr;
+}
+
 TEST_F(GestorEscenariosPrueba, TransformacionesDelModoVisual) {
     ASSERT_EQ(gestor.Load(Lista({"A"}, ".NOCTURNO 1"), nullptr, "", Escenario::MODO_NOCHE, nullptr), 0);
     EXPECT_EQ(gestor.GetEscenario(0)->modoVisual, Escenario::MODO_NOCHE);

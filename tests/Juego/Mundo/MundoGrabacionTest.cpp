@@ -1,6 +1,8 @@
 // The world's part of a saved game: the demo world saves, loads and saves to the same bytes with
-// its characters, memberships, dummies and warning areas back; the empty and absent blocks keep
-// their sizes; damaged saves are refused.
+// its characters, memberships, dummies, warning areas and switched scene blocks back; the empty
+// and absent blocks keep their sizes; damaged saves are refused.
+#include "EngineGrafico/GECapaSuperposicion.h"
+#include "EngineGrafico/GEEscena.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/Dummy.h"
 #include "Juego/Caminos/MapaInvasion.h"
@@ -12,6 +14,7 @@
 #include "Juego/Mision/GrupoScript.h"
 #include "Juego/Mision/Mision.h"
 #include "Juego/Motores/Motor.h"
+#include "Juego/Mundo/Escenario.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Mundo/ObjetoMundo.h"
 #include "Juego/ObjetosMundo/GrafoManiobras.h"
@@ -397,4 +400,44 @@ TEST_F(MundoPuerto, DoscientosTicksGrabarCargarGrabar) {
     camion = mundo.FindBicho("CAMION1");
     ASSERT_TRUE(camion && camion->motor);
     EXPECT_EQ(camion->motor->ultimoEmpuje, 69);
+}
+
+// The harbour's breach switched on comes back from a save switched on and drawn by the new scene;
+// a saved block index the scene's description does not have, or a negative one, refuses the load.
+TEST_F(MundoPuerto, UnBloqueEncendidoVuelveEncendidoDeLaPartida) {
+    mundo.AplicaColas();
+    const int32_t puerto1 = mundo.FindIndiceEscenario("PUERTO1");
+    Escenario* esc = mundo.GetEscenario(puerto1);
+    ASSERT_TRUE(esc && esc->escena);
+    const int32_t muro = esc->FindObjetoEscena("MURO1");
+    ASSERT_GE(muro, 0);
+    const std::vector<uint8_t> apagado = Graba(mundo);
+    esc->SetBloqueEncendido(muro, true);
+    const std::vector<uint8_t> datos = Graba(mundo);
+    ASSERT_EQ(datos.size(), apagado.size() + 4);
+
+    auto r = Lector(datos);
+    ASSERT_EQ(mundo.SerializaPartida(0, r.get()), 0) << r->GetError();
+    esc = mundo.GetEscenario(puerto1);
+    ASSERT_TRUE(esc && esc->escena);
+    EXPECT_EQ(esc->bloquesEncendidos, std::vector<int32_t>{muro});
+    GEEscena& e = *esc->escena;
+    ASSERT_EQ(e.bloques.comun.GetNumElementos(), 1);
+    EXPECT_EQ(e.bloques.comun[0], muro);
+    bool brecha = false;
+    for (int32_t k = 0; k < e.superbitmaps.listas[0].GetNumElementos(); k++)
+        brecha = brecha || e.superbitmaps.listas[0][k].item == e.superbitmaps.GetItem(1);
+    EXPECT_TRUE(brecha);
+    EXPECT_EQ(Graba(mundo), datos);
+
+    // The switched blocks' count is the first byte the switch changed; the index follows it.
+    const size_t cuenta = size_t(std::mismatch(apagado.begin(), apagado.end(), datos.begin()).first - apagado.begin());
+    ASSERT_EQ(datos[cuenta], 1);
+    for (const int32_t malo : {e.bloques.GetNumItems(), int32_t(-2)}) {
+        SCOPED_TRACE(malo);
+        std::vector<uint8_t> d = datos;
+        std::memcpy(&d[cuenta + 4], &malo, 4);
+        auto r2 = Lector(d);
+        EXPECT_EQ(mundo.SerializaPartida(0, r2.get()), 1);
+    }
 }

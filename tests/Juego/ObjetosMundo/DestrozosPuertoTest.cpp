@@ -2,6 +2,8 @@
 // BRCH, which fires the prepared destructions and runs its seven kinds of event; the blasts break
 // the wall line there.
 #include "comun/MundoPuerto.h"
+#include "EngineGrafico/GECapaSuperposicion.h"
+#include "EngineGrafico/GEEscena.h"
 #include "Juego/Animacion/GraficosAnimacion.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Mundo/Escenario.h"
@@ -69,6 +71,13 @@ TEST_F(MundoPuerto, ElMuroDelAlmacenLanzaSuScriptDeDestruccion) {
     const int32_t muro = esc->FindObjetoEscena("MURO1");
     EXPECT_NE(std::find(esc->bloquesEncendidos.begin(), esc->bloquesEncendidos.end(), muro),
               esc->bloquesEncendidos.end());
+    // The scene's block manager took it: the first viewpoint now lists the breach's overlay image.
+    const GECapaSuperposicion& capa = esc->escena->superbitmaps;
+    ASSERT_GE(capa.listas.GetNumElementos(), 1);
+    bool brecha = false;
+    for (int32_t k = 0; k < capa.listas[0].GetNumElementos(); k++)
+        brecha = brecha || capa.listas[0][k].item == esc->escena->superbitmaps.GetItem(1);
+    EXPECT_TRUE(brecha);
     // The blasts broke the warehouse's wall line: one piece of broken wall stands in its middle.
     ASSERT_TRUE(g->paredesRompibles);
     ASSERT_EQ(g->paredesRompibles->lineas.size(), 1u);
