@@ -390,6 +390,35 @@ int GEFondo3D::Render(const GEProyeccion& p, GEBufferFondo* buffer, const GERect
     const float cerca = buffer->cerca, factor = buffer->escalaProfundidad;
     const int32_t filaPrincipal = alterna && transformado ? 1 : 0;
 
+    // Texture coordinates in 16.16 texels. A projected material's are taken from the vertex slid
+    // along the view direction onto its reference height; being laid over the whole map they are
+    // brought near zero by whole 256-texel turns of the first vertex, which the wrap cannot see.
+    auto mapea = [&](const GEInfoMaterial& m, uint32_t n, const uint16_t* ind, const CoordPoligono* co,
+                     CoordTextura* ct) {
+        if (m.flags & GEInfoMaterial::FLAG_SIN_COORDENADAS) {
+            for (uint32_t k = 0; k < n; k++) ct[k].u = ct[k].v = 0.0f;
+        } else if (m.flags & GEInfoMaterial::FLAG_PROYECTADA) {
+            constexpr double kVuelta = 256.0 * 65536.0;
+            double base[2] = {0.0, 0.0};
+            for (uint32_t k = 0; k < n; k++) {
+                const float* w = &vertices[size_t(ind[k]) * 3];
+                const double t = dir[2] != 0.0f ? (double(m.alturaReferencia) - w[2]) / dir[2] : 0.0;
+                double uv[2] = {(w[0] + t * dir[0]) * m.factorU * 65536.0, (w[1] + t * dir[1]) * m.factorV * 65536.0};
+                for (int j = 0; j < 2; j++) {
+                    if (k == 0 && std::isfinite(uv[j])) base[j] = std::floor(uv[j] / kVuelta) * kVuelta;
+                    uv[j] -= base[j];
+                }
+                ct[k].u = float(std::clamp(uv[0], -1e30, 1e30));
+                ct[k].v = float(std::clamp(uv[1], -1e30, 1e30));
+            }
+        } else {
+            for (uint32_t k = 0; k < n; k++) {
+                ct[k].u = co[k].u * m.factorU + 32768.0f;
+                ct[k].v = co[k].v * m.factorV + 32768.0f;
+            }
+        }
+    };
+
     // Each image gets both passes; the second pass of each starts from an empty depth image.
     for (int imagen = 0; imagen < (dos ? 2 : 1); imagen++) {
         GEBitmapPlano* destino = imagen == 0 ? color : buffer->tercera.get();
@@ -414,9 +443,8 @@ int GEFondo3D::Render(const GEProyeccion& p, GEBufferFondo* buffer, const GERect
                     vp[k].x = t[0] - float(ix0);
                     vp[k].y = t[1] - float(iy0);
                     vp[k].SetProf((t[2] - cerca) * factor);
-                    ct[k].u = co[k].u * m->factorU + 32768.0f;
-                    ct[k].v = co[k].v * m->factorV + 32768.0f;
                 }
+                mapea(*m, pm.numVertices, ind, co, ct);
                 uint16_t* z = pasada == 1 ? reinterpret_cast<uint16_t*>(prof->datos) : nullptr;
                 RasterizaPoligonoTexturaProf(pm.numVertices, vp, ct, reinterpret_cast<uint16_t*>(destino->datos), pitch,
                                              m->texeles, int32_t(m->ancho), int32_t(m->alto), colores,

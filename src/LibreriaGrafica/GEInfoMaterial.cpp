@@ -12,6 +12,7 @@ int GEInfoMaterial::Init(uint32_t w, uint32_t h, uint8_t* t, GEPaleta* p) {
     factorV = float(h) * 16.0f - 16.0f;
     flags = 0;
     suma = 0;
+    alturaReferencia = 0.0f;
     ancha.Invalida();
     return 0;
 }

@@ -9,7 +9,14 @@
 class GEPaleta;
 
 struct GEInfoMaterial {
-    enum : uint32_t { FLAG_BANDAS = 1 }; // texels stored in bands of 8 rows
+    enum : uint32_t {
+        FLAG_BANDAS = 1, // texels stored in bands of 8 rows
+        // Drawn by the 3D background: the texture is laid from above, each vertex slid along the
+        // view direction onto alturaReferencia and its x and y times the factors (texels per unit).
+        FLAG_PROYECTADA = 0x10,
+        // Drawn by the 3D background with no mapping: every pixel is texel (0, 0).
+        FLAG_SIN_COORDENADAS = 0x20,
+    };
 
     uint32_t flags = 0;
     uint32_t suma = 0;
@@ -19,11 +26,13 @@ struct GEInfoMaterial {
     uint32_t ancho = 0, alto = 0;
     // Turn 4.12 texture coordinates into texels times 65536.
     float factorU = 0.0f, factorV = 0.0f;
+    // The height a projected material's texture lies at.
+    float alturaReferencia = 0.0f;
     // The texels through the palette's first row, for the span renderers; whoever rewrites the
     // texels in place calls ancha.Invalida().
     GETexturaAncha ancha;
 
-    // Stores the size, texels and palette; flags and checksum 0. Always 0.
+    // Stores the size, texels and palette; flags, checksum and reference height 0. Always 0.
     int Init(uint32_t w, uint32_t h, uint8_t* t, GEPaleta* p);
     // Sum of the w x h texel bytes and of the palette's 768 colour bytes.
     void CalculaSuma();

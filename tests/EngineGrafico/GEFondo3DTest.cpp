@@ -10,6 +10,8 @@
 #include "EngineGrafico/GEVista.h"
 #include "EntornoEscena.h"
 #include "EntornoVista.h"
+#include "LibreriaGrafica/GEInfoMaterial.h"
+#include "LibreriaGrafica/GEPaleta.h"
 #include "LibreriaGrafica/ImagenesFichero.h"
 #include "comun/FicheroMemoria.h"
 #include "comun/FicherosTemporales.h"
@@ -18,11 +20,13 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <vector>
 
 // The tests sit in the helpers' namespace: a using directive would reach the next files of a unity batch.
 namespace vista_prueba {
@@ -218,6 +222,74 @@ TEST(GEFondo3D, PrimeraPasadaSinProfundidadQuedaDetras) {
     EXPECT_EQ(g.primeraPasada[1], 1u << 8);
     g.Render(p, &b, GERectangulo{}, false, false, 1.0f, 0);
     EXPECT_TRUE(Centro() == sinTapa);
+}
+
+TEST(GEFondo3D, MaterialesProyectadosYSinCoordenadas) {
+    GEFondo3D f;
+    ASSERT_EQ(Lee(f, FondoDemo()), 0);
+    ASSERT_TRUE(f.GetMateriales().IsBandas());
+    GEInfoMaterial* m = f.GetMateriales().GetMaterial(0);
+    ASSERT_NE(m, nullptr);
+    ASSERT_EQ(m->ancho, 64u);
+    ASSERT_EQ(m->alto, 64u);
+    const uint16_t* fila = m->paleta->GetFila(0);
+    // Two indices of different colours: a in the texture's left half, b in its right half.
+    const uint8_t a = m->texeles[0];
+    uint8_t b = a;
+    for (int i = 0; i < 256 && b == a; i++)
+        if (fila[i] != fila[a]) b = uint8_t(i);
+    ASSERT_NE(b, a);
+    for (uint32_t y = 0; y < 64; y++)
+        for (uint32_t x = 0; x < 64; x++) m->texeles[(y & 7) + 8 * x + 2048 * (y >> 3)] = x >= 32 ? b : a;
+    m->ancha.Invalida();
+
+    auto Colores = [&](const GEProyeccion& p) {
+        GEBufferFondo buf;
+        EXPECT_EQ(f.Render(p, &buf, GERectangulo{}, false, false, 1.0f, 0), 0);
+        std::vector<uint16_t> v;
+        for (int32_t y = 0; y < buf.color->alto; y++) {
+            const auto* r = reinterpret_cast<const uint16_t*>(buf.color->GetFila(y));
+            v.insert(v.end(), r, r + buf.color->ancho);
+        }
+        return v;
+    };
+    const std::vector<uint16_t> plano = Colores(Inclinada());
+    ASSERT_GT(std::count(plano.begin(), plano.end(), fila[b]), 0);
+    m->flags |= GEInfoMaterial::FLAG_SIN_COORDENADAS;
+    const std::vector<uint16_t> sinCoordenadas = Colores(Inclinada());
+    EXPECT_EQ(std::count(sinCoordenadas.begin(), sinCoordenadas.end(), fila[b]), 0) << "texel (0, 0) everywhere";
+    EXPECT_GT(std::count(sinCoordenadas.begin(), sinCoordenadas.end(), fila[a]), 0);
+
+    // One texel every 8 units: world x in [0, 256) shows a, [-256, 0) shows b, whatever the height
+    // the point stands at once slid along the view onto the reference height.
+    m->flags = (m->flags & ~uint32_t(GEInfoMaterial::FLAG_SIN_COORDENADAS)) | GEInfoMaterial::FLAG_PROYECTADA;
+    m->factorU = m->factorV = 0.125f;
+    struct Caso {
+        const char* nombre;
+        GEProyeccion proyeccion;
+        float altura;
+        Vec3 punto;
+        uint8_t texel;
+    };
+    const Caso casos[] = {
+        {"ground, from above", DesdeArriba(), 0.0f, {100.0f, -150.0f, 0.0f}, a},
+        {"ground west, from above", DesdeArriba(), 0.0f, {-100.0f, 150.0f, 0.0f}, b},
+        {"lid, from above, any height", DesdeArriba(), -300.0f, {-15.0f, 10.0f, 40.0f}, b},
+        {"lid at its own height", Inclinada(), 40.0f, {12.0f, -12.0f, 40.0f}, a},
+        {"lid west at its own height", Inclinada(), 40.0f, {-12.0f, 12.0f, 40.0f}, b},
+        {"ground at its own height", Inclinada(), 0.0f, {-120.0f, -150.0f, 0.0f}, b},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        m->alturaReferencia = c.altura;
+        GEBufferFondo buf;
+        ASSERT_EQ(f.Render(c.proyeccion, &buf, GERectangulo{}, false, false, 1.0f, 0), 0);
+        Vec2 s;
+        c.proyeccion.Proyecta(s, c.punto);
+        const int32_t col = int32_t(std::floor(s.x)) - buf.rect.x, ren = int32_t(std::floor(s.y)) - buf.rect.y;
+        ASSERT_TRUE(col >= 0 && col < buf.color->ancho && ren >= 0 && ren < buf.color->alto);
+        EXPECT_EQ(reinterpret_cast<const uint16_t*>(buf.color->GetFila(ren))[col], fila[c.texel]);
+    }
 }
 
 TEST(GEFondo3D, ElBufferGuardaSuImagenMientrasNadaCambia) {

@@ -6,6 +6,7 @@
 #include "Juego/Animacion/Animador.h"
 #include "Juego/Animacion/DefinicionAnimacion.h"
 #include "Juego/Animacion/EmisorParticulas.h"
+#include "Juego/Animacion/GraficosAnimacion.h"
 #include "Juego/Animacion/ParteEfecto.h"
 #include "Juego/Animacion/Representacion.h"
 #include "Juego/Efectos/EfectoNombradoMundo.h"
@@ -14,10 +15,8 @@
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Mundo/Escenario.h"
 #include "Juego/Mundo/Mundo.h"
-#include "LibreriaGrafica/GELibreriaGrafica.h"
 
 #include <cmath>
-#include <cstdio>
 #include <new>
 
 namespace {
@@ -39,14 +38,12 @@ bool EscenarioMostrado(int32_t i) {
            g_Mundo->escenariosMostrados[size_t(i)] != 0;
 }
 
-// The five flame images of the effects library; false when one is missing.
-bool ImagenesLanzallamas(GEBitmap* (&tabla)[5]) {
-    GELibreriaGrafica* l = GetLibreriaEfectos();
-    if (!l) return false;
-    for (int i = 0; i < 5; i++) {
-        char n[32];
-        std::snprintf(n, sizeof n, "%s%02d", "Lanzallamas", i);
-        tabla[i] = l->GetBitmap(n);
+// Flame image table t (0 the jet, 1 the body fire); false when it is not made or lacks an image.
+bool ImagenesLanzallamas(int t, GEBitmap* (&tabla)[kImagenesLanzallamas]) {
+    GEBitmap* const* imagenes = GetTablaLanzallamas(t);
+    if (!imagenes) return false;
+    for (int i = 0; i < kImagenesLanzallamas; i++) {
+        tabla[i] = imagenes[i];
         if (!tabla[i]) return false;
     }
     return true;
@@ -149,13 +146,13 @@ void Animador::ResetEfectosAnimacion() {
         chorro->Arranca();
         return;
     }
-    GEBitmap* imagenes[5];
+    GEBitmap* imagenes[kImagenesLanzallamas];
     Escenario* registro = RegistroEscenario(escenario);
-    if (!registro || !registro->escena || !ImagenesLanzallamas(imagenes)) return;
+    if (!registro || !registro->escena || !ImagenesLanzallamas(0, imagenes)) return;
     objetoChorro = registro->escena->CreaObjeto(0);
     if (!objetoChorro) return;
     auto* e = new (std::nothrow) GEEfectoSprites();
-    if (objetoChorro->SetNumObjetos(1) || !e || e->Init(imagenes, 5, V(pos), Vec3{}, 1, 130)) {
+    if (objetoChorro->SetNumObjetos(1) || !e || e->Init(imagenes, kImagenesLanzallamas, V(pos), Vec3{}, 1, 130)) {
         delete e;
         registro->escena->QuitaObjeto(objetoChorro);
         objetoChorro = nullptr;
@@ -549,11 +546,11 @@ void Animador::SetFuego(bool on) {
         fuego->Arranca();
         return;
     }
-    GEBitmap* imagenes[5];
-    if (!ImagenesLanzallamas(imagenes)) return;
+    GEBitmap* imagenes[kImagenesLanzallamas];
+    if (!ImagenesLanzallamas(1, imagenes)) return;
     auto* e = new (std::nothrow) GEEmisorChispas();
     if (!e) return;
-    if (e->Init(imagenes, 5, Vec3{0.0f, 0.0f, 3.0f}, 8)) {
+    if (e->Init(imagenes, kImagenesLanzallamas, Vec3{0.0f, 0.0f, 3.0f}, 8)) {
         delete e;
         return;
     }

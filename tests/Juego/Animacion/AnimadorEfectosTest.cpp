@@ -24,6 +24,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -67,9 +68,11 @@ protected:
         FicheroMemoria fx(GrlEfectosDemo());
         ASSERT_EQ(libreria.CargaDeStream(&fx), 0);
         SetLibreriaEfectos(&libreria);
+        CreaTablasLanzallamas();
     }
     void TearDown() override {
         animador.Libera();
+        LiberaTablasLanzallamas();
         SetLibreriaEfectos(nullptr);
         g_ParametrosGlobales = nullptr;
         g_Mundo = nullptr;
@@ -266,8 +269,46 @@ TEST_F(AnimadorEfectos, ElFuegoDelCuerpoArrancaYSeApaga) {
     EXPECT_EQ(EnParte(5), nullptr);
 
     SetLibreriaEfectos(nullptr);
+    CreaTablasLanzallamas();
     animador.SetEfectoModelo(true);
     EXPECT_EQ(animador.GetFuego(), nullptr) << "no flame images, no fire";
+    SetLibreriaEfectos(&libreria);
+    LiberaTablasLanzallamas();
+    animador.SetEfectoModelo(true);
+    EXPECT_EQ(animador.GetFuego(), nullptr) << "no tables, no fire";
+}
+
+TEST(GraficosAnimacion, LasTablasDeLlamasSonLasImagenesDeLaLibreriaDeEfectos) {
+    GELibreriaGrafica libreria;
+    FicheroMemoria fx(GrlEfectosDemo());
+    ASSERT_EQ(libreria.CargaDeStream(&fx), 0);
+    struct Caso {
+        const char* nombre;
+        GELibreriaGrafica* libreria;
+    };
+    const Caso casos[] = {{"with the effects library", &libreria}, {"without one", nullptr}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        SetLibreriaEfectos(c.libreria);
+        ASSERT_EQ(InitGraficosAnimacion(), 0);
+        for (int t = 0; t < 2; t++) {
+            GEBitmap* const* tabla = GetTablaLanzallamas(t);
+            ASSERT_NE(tabla, nullptr);
+            for (int i = 0; i < kImagenesLanzallamas; i++) {
+                const std::string n = "Lanzallamas0" + std::to_string(i);
+                GEBitmap* esperada = c.libreria ? libreria.GetBitmap(n.c_str()) : nullptr;
+                EXPECT_EQ(tabla[i], esperada) << n;
+                if (c.libreria) {
+                    EXPECT_NE(tabla[i], nullptr) << n;
+                }
+            }
+        }
+        EXPECT_EQ(GetTablaLanzallamas(2), nullptr);
+        LiberaGraficosAnimacion();
+        EXPECT_EQ(GetTablaLanzallamas(0), nullptr);
+        EXPECT_EQ(GetTablaLanzallamas(1), nullptr);
+    }
+    SetLibreriaEfectos(nullptr);
 }
 
 } // namespace
