@@ -57,6 +57,7 @@ void Animador::Reset() {
     mantenerSangre = 0;
     sangrePermitida = SinSangre() ? 0 : 1;
     lucesEncendidas = 0;
+    asomado = Asomado{};
     numFrames = 1.0f;
     anguloAnterior = 0;
     std::memset(posAnterior, 0, sizeof posAnterior);

@@ -282,6 +282,22 @@ public:
     void SetLuces(bool on);
     void SetLucesPreferente(bool on);
     bool IsLucesEncendidas() const { return lucesEncendidas != 0; }
+    // The light at the entity's place each tick: the lit flag switches the light flags, the two
+    // values (shadow angle in degrees, elongation) turn the model's shadow when they change.
+    void SetIluminacion(bool iluminado, float anguloSombra, float elongacionSombra);
+    // The lean out of a window: the frame's two corners and its height. Switching it off keeps the
+    // frame; removing it forgets the frame too. Not part of the saved form: the owner switches it
+    // again after a load.
+    struct Asomado {
+        float p1[3] = {};
+        float p2[3] = {};
+        float altura = 0.0f;
+        uint8_t activo = 0;
+    };
+    void SetAsomado(const float (&p1)[3], const float (&p2)[3], float altura);
+    void ActivaAsomado(bool on) { asomado.activo = on ? 1 : 0; }
+    void QuitaAsomado() { asomado = Asomado{}; }
+    const Asomado& GetAsomado() const { return asomado; }
     void AvanzaMotionBlur();
     // Hooks this model's drawing onto the carrier's (null unhooks).
     void SetEnganche(Bicho* portador);
@@ -504,6 +520,8 @@ protected:
     uint8_t ocupado = 0;
     // -1 while opaque; not saved (the fading behaviour sets it every tick).
     int32_t nivelTransparencia = -1;
+    // Not saved.
+    Asomado asomado;
 
     // Owned; null without a representation.
     InstanciaModelo* instancia = nullptr;

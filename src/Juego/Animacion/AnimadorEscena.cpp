@@ -202,6 +202,16 @@ void Animador::SetLuces(bool on) {
     lucesEncendidas = on ? 1 : 0;
 }
 
+void Animador::SetIluminacion(bool iluminado, float anguloSombra, float elongacionSombra) {
+    SetLuces(iluminado);
+    SetDireccionSombra(anguloSombra, elongacionSombra, false);
+}
+
+void Animador::SetAsomado(const float (&p1)[3], const float (&p2)[3], float altura) {
+    for (int i = 0; i < 3; i++) asomado.p1[i] = p1[i], asomado.p2[i] = p2[i];
+    asomado.altura = altura;
+}
+
 void Animador::SetLucesPreferente(bool on) {
     if (on) {
         if (GEVolumenObjeto* v = GetVolumen()) {

@@ -153,6 +153,10 @@ void RepresentacionObjeto::CambiaEscenario(int32_t esc) {
     Reconstruye();
 }
 
+void RepresentacionObjeto::SetFlagEscena(uint8_t v) {
+    if (objetoEscena) objetoEscena->reservaByte = v;
+}
+
 void RepresentacionObjeto::SetVisible(bool v) {
     visible = v ? 1 : 0;
     if (!objetoEscena) return;

@@ -53,6 +53,8 @@ public:
     void CambiaEscenario(int32_t esc);
     // Clears (true) or sets (false) the scene object's hidden bit.
     void SetVisible(bool v);
+    // The scene object's byte flag: whether a light falls on it this tick. Nothing without one.
+    void SetFlagEscena(uint8_t v);
     // The scene list (0..4) that holds the scene object; out of range is ignored.
     void SetFrame(int32_t lista);
     // Ignored beyond the current sequence's frames.

@@ -6,6 +6,7 @@
 #include "Juego/Bichos/Habitaculo.h"
 #include "Juego/Bichos/PartesBicho.h"
 #include "Juego/Comportamientos/Compor.h"
+#include "Juego/Geometria/DescFachada.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Motores/Motor.h"
 #include "Juego/Partida/EstadoPartida.h"
@@ -99,7 +100,8 @@ void Bicho::PostCargaPartida() {
         silueta->Refresca();
     }
     if (compor) compor->PostCargaPartida();
-    // Facades keep no list of their entities yet.
+    // The facades' lists are not saved: an entity on one joins it again.
+    if (fachada && !fachada->GetBichos().Contiene(this)) fachada->AddBicho(this);
     posDibujada[0] = posDibujada[1] = posDibujada[2] = 1e8f;
     valorDibujado = 0;
     if (apuntadoVertical) apuntadoVertical->Update();

@@ -146,6 +146,7 @@ void Dummy::CopiaPosicion(const Colocacion& c) {
     std::memcpy(pos, c.pos, sizeof pos);
     angulo = c.angulo;
     sesgo = 0;
+    if (animador) animador->ActivaAsomado(false);
     flags &= ~FL_DUMMY_ASOMADO_CON_BIAS;
     GetPuntoManejo();
 }
@@ -157,11 +158,17 @@ void Dummy::CopiaDe(const DatosVentana& v) {
     angulo = v.angulo;
     sesgo = 0;
     GetPuntoManejo();
-    // The animator keeps no lean yet: only the flag tells that the character leans out.
-    if (v.tieneMarco)
+    // A complete frame: the character leans out of it.
+    if (v.tieneMarco) {
         flags |= FL_DUMMY_ASOMADO_CON_BIAS;
-    else
+        if (animador) {
+            animador->SetAsomado(v.marco[0], v.marco[1], v.alturaMarco);
+            animador->ActivaAsomado(true);
+        }
+    } else {
         flags &= ~FL_DUMMY_ASOMADO_CON_BIAS;
+        if (animador) animador->QuitaAsomado();
+    }
     if (!v.poligono || (v.flags & DatosVentana::NO_DIBUJA_DUMMYS))
         Hide();
     else
@@ -212,6 +219,7 @@ void Dummy::SetPosicion(const float (&p)[3], PoligonoSuelo* pol, uint32_t ang) {
         std::memcpy(v->pos, p, sizeof v->pos);
         v->sector = despues;
     }
+    if (animador) animador->ActivaAsomado(false);
     flags &= ~FL_DUMMY_ASOMADO_CON_BIAS;
 }
 
@@ -225,7 +233,7 @@ void Dummy::UpdateGrafico() {
 
 void Dummy::InsertaEnMundo() {
     // In the night lighting mode the dummy takes the light at its place, as characters do; the
-    // light lists it among the objects it lights this tick.
+    // light lists it among the objects it lights this tick, and its graphics take the light.
     if (g_Mundo && g_Mundo->modoLuz == 1) {
         Mundo::IluminacionObjeto luz;
         g_Mundo->IluminaObjeto(pos, GetEscenario(), luz);
@@ -235,6 +243,10 @@ void Dummy::InsertaEnMundo() {
         } else {
             flags &= ~FL_DUMMY_ILUMINADO;
         }
+        if (animador2d)
+            animador2d->SetFlagEscena(luz.iluminado);
+        else if (animador)
+            animador->SetIluminacion(luz.iluminado != 0, luz.valor1, luz.valor2);
     }
     if (animador)
         animador->UpdateModelo(angulo + sesgo, pos, poligono);
@@ -260,6 +272,7 @@ int Dummy::Serializa(int grabar, StreamGrabacion* s) {
     if (hay2d && animador2d->Serializa(grabar, s)) return 1;
     if (RegistroFormas::SerializaClase(grabar, volcolision, s)) return 1;
     if (volcolision && volcolision->Serializa(grabar, s)) return 1;
+    if (animador) animador->ActivaAsomado((flags & FL_DUMMY_ASOMADO_CON_BIAS) != 0);
     return s->HayError() ? 1 : 0;
 }
 
@@ -269,6 +282,18 @@ void Dummy::SetAnimHerido(bool activo, int32_t valor) {
         animador->SetAnimHerido(valor);
     else
         animador->QuitaAnimHerido();
+}
+
+void Dummy::SetAnimGiro(int32_t tipo, int32_t giro) {
+    if (animador) animador->SetAnimGiro(tipo, giro);
+}
+
+void Dummy::SetAnimAvance(int32_t tipo) {
+    if (animador) animador->SetAnimAvance(tipo);
+}
+
+void Dummy::SetAnimQuieto(int32_t tipo) {
+    if (animador) animador->SetAnimQuieto(tipo);
 }
 
 void Dummy::SetAnimacion(int32_t estado, float parametro) {

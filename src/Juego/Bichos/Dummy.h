@@ -52,8 +52,8 @@ public:
     void FreeGraficos();
 
     void CopiaPosicion(const Colocacion& c);
-    // Stands at a window: its reference point and angle, leaning out behind a partition the
-    // size of its frame.
+    // Stands at a window: its reference point and angle, leaning out of a complete frame (the
+    // animator takes the frame as its lean) behind a partition the size of the frame.
     void CopiaDe(const DatosVentana& v);
     void SetPosicion(const float (&p)[3], PoligonoSuelo* pol, uint32_t angulo);
     void Hide();
@@ -61,16 +61,22 @@ public:
     // The world's per-frame placement of the graphics.
     void UpdateGrafico();
     // The world's per-tick step: in the night lighting mode FL_DUMMY_ILUMINADO follows the light
-    // at the dummy's place (the light lists the dummy among its lit objects); then the model update.
+    // at the dummy's place (the light lists the dummy among its lit objects) and the graphics take
+    // the light; then the model update.
     void InsertaEnMundo();
     bool TestVisible() const;
-    // The graphics' classes and own blocks, and the shape's; 0 on success.
+    // The graphics' classes and own blocks, and the shape's; 0 on success. The animator's lean is
+    // then switched by FL_DUMMY_ASOMADO_CON_BIAS, which the world transfers first.
     int Serializa(int grabar, StreamGrabacion* s);
 
     // Forwarded to the 3D animator; nothing without one.
     void SetAnimHerido(bool activo, int32_t valor);
     void SetAnimacion(int32_t estado, float parametro);
     void ResetAnimacion();
+    // The turning (kind, signed angle), moving and standing requests, as the entity's own.
+    void SetAnimGiro(int32_t tipo, int32_t giro);
+    void SetAnimAvance(int32_t tipo);
+    void SetAnimQuieto(int32_t tipo);
     void SetAnimacionForzada(int32_t animacion);
     void HideParteModelo(const char* parte);
     void ShowParteModelo(const char* parte);

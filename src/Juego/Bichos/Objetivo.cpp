@@ -5,7 +5,9 @@
 #include "Juego/Bichos/PuntoManejo.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/TablaSectores.h"
+#include "Juego/Grabacion/SerializaCampos.h"
 #include "Juego/Mundo/Mundo.h"
+#include "utils/StreamGrabacion.h"
 
 namespace {
 
@@ -177,4 +179,15 @@ bool Objetivo::IsMismo(const Objetivo& otro) const {
         return otro.HasPosicion() && otro.posPunto.x == posPunto.x && otro.posPunto.y == posPunto.y &&
                otro.posPunto.z == posPunto.z && otro.posPunto.poligono == posPunto.poligono;
     return otro.IsVacio() && !otro.HasPosicion();
+}
+
+int Objetivo::Serializa(int grabar, StreamGrabacion* s) {
+    if (!s) return 1;
+    if (!grabar) Clear();
+    if (SerializaRefSeguraBicho(grabar, bicho, s) || SerializaPosMundo(grabar, posicion, s)) return 1;
+    if (SerializaRefSeguraPuntoManejo(grabar, punto, s) || SerializaPosMundo(grabar, posPunto, s) ||
+        SerializaPosMundo(grabar, posDueno, s))
+        return 1;
+    s->SerializaUint8(grabar, tipo);
+    return s->HayError() ? 1 : 0;
 }

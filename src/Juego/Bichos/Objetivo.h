@@ -8,6 +8,7 @@
 #include <cstdint>
 
 class Bicho;
+class StreamGrabacion;
 struct PuntoManejo;
 
 // What a sense saw: the seen entity or handling point, a kind byte and the position.
@@ -74,6 +75,12 @@ public:
     // a polygon or beyond the table.
     int32_t GetEscenario() const;
     bool IsMismo(const Objetivo& otro) const;
+    // The entity by token and its position, the handling point by its owner's token (after a
+    // presence word) and the point's and owner's positions, then the kind byte. A load clears
+    // first; a name the world no longer has loads as none. 0 on success.
+    int Serializa(int grabar, StreamGrabacion* s);
+    // The fewest bytes a saved target takes.
+    static constexpr int32_t kBytesMinimos = 4 + 20 + 4 + 20 + 20 + 1;
     bool IsDistinto(const Objetivo& otro) const { return !IsMismo(otro); }
 
     RefSegura bicho;

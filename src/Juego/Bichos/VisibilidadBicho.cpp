@@ -228,12 +228,14 @@ void Bicho::UpdateIluminacion() {
     if (!g_Mundo || g_Mundo->modoLuz != 1) return;
     Mundo::IluminacionObjeto luz;
     g_Mundo->IluminaObjeto(pos, escenario, luz);
-    if (!luz.iluminado) {
+    if (luz.iluminado) {
+        flagsEstado |= FL_ESTADO_ILUMINADO;
+        if (luz.luz && !luz.luz->bichosIluminados.Contiene(this)) luz.luz->bichosIluminados.Add(this);
+    } else {
         flagsEstado &= ~FL_ESTADO_ILUMINADO;
-        return;
     }
-    flagsEstado |= FL_ESTADO_ILUMINADO;
-    if (luz.luz && !luz.luz->bichosIluminados.Contiene(this)) luz.luz->bichosIluminados.Add(this);
+    if (animador2d) animador2d->SetFlagEscena(luz.iluminado);
+    if (animador) animador->SetIluminacion(luz.iluminado != 0, luz.valor1, luz.valor2);
 }
 
 void Bicho::UpdateResaltado() {

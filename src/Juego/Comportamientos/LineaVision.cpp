@@ -2,7 +2,9 @@
 #include "Juego/Comportamientos/LineaVision.h"
 
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/Dummy.h"
 #include "Juego/Bichos/Objetivo.h"
+#include "Juego/Bichos/PuntoManejo.h"
 #include "Juego/Comportamientos/Personaje.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
@@ -41,10 +43,17 @@ void GetPosOjosBichoConPoligono(float out[3], PoligonoSuelo** poligono, const Bi
     PoligonoSuelo* pol = b->poligono;
     VolColision* vol = b->volumen;
     if (b->dentroDe && b->tipoMotor != kMotorPropio) {
-        const Bicho* h = b->dentroDe;
-        pos = h->pos;
-        pol = h->poligono;
-        vol = h->volumen;
+        // From inside: the entity's own active dummy where it shows itself, else its holder.
+        if (const Dummy* d = b->dummy && (b->dummy->flags & Dummy::FL_DUMMY_ACTIVO) ? b->dummy : nullptr) {
+            pos = d->pos;
+            pol = d->poligono;
+            vol = d->volcolision;
+        } else {
+            const Bicho* h = b->dentroDe;
+            pos = h->pos;
+            pol = h->poligono;
+            vol = h->volumen;
+        }
     }
     out[0] = pos[0], out[1] = pos[1], out[2] = pos[2];
     if (dz != 0)
@@ -95,14 +104,28 @@ bool TestLineaVisionBichos(const Bicho* b, const Objetivo& objetivo) {
     const PosMundo& destino = objetivo.GetPosicion();
     if (!b || !destino.poligono) return false;
     float desde[3], hasta[3];
-    GetPosOjosBicho(desde, b, 0);
     PoligonoSuelo* polDesde = b->poligono;
+    // A character at a window looks from the window.
+    if (b->ventana) {
+        const PosGuardada v = b->GetPosVentana();
+        desde[0] = v.pos[0], desde[1] = v.pos[1], desde[2] = v.pos[2];
+        polDesde = v.poligono;
+    } else {
+        GetPosOjosBicho(desde, b, 0);
+    }
     PoligonoSuelo* polHasta = destino.poligono;
     if (const Bicho* t = objetivo.HasBicho() ? objetivo.GetBicho() : nullptr) {
         GetPosOjosBicho(hasta, t, 0);
         polHasta = t->poligono;
     } else {
         hasta[0] = destino.x, hasta[1] = destino.y, hasta[2] = destino.z;
+        // A handling point whose entity stands at a window is seen at that window.
+        const PuntoManejo* p = objetivo.GetPuntoManejo();
+        if (const Bicho* dueno = p ? p->dueno : nullptr; dueno && dueno->ventana) {
+            const PosGuardada v = dueno->GetPosVentana();
+            hasta[0] = v.pos[0], hasta[1] = v.pos[1], hasta[2] = v.pos[2];
+            polHasta = v.poligono;
+        }
     }
     if (!polDesde || !polHasta) return false;
     int32_t s1 = IndiceSector(polDesde), s2 = IndiceSector(polHasta);

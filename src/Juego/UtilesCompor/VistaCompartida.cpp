@@ -2,6 +2,7 @@
 #include "Juego/UtilesCompor/VistaCompartida.h"
 
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/Dummy.h"
 #include "Juego/Bichos/PuntoManejo.h"
 #include "Juego/Comportamientos/LineaVision.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
@@ -78,22 +79,6 @@ int SerializaMiembros(int grabar, ListaEnlazada<MiembroVistaCompartida*>& lista,
         MiembroVistaCompartida* m = nullptr;
         if (SerializaMiembro(0, m, s)) return 1;
         if (!lista.Add(m)) return 1;
-    }
-    return 0;
-}
-
-// A target: its kind, its entity by token and the positions it was last seen at. Handling points
-// are kept through their owner.
-int SerializaObjetivo(int grabar, Objetivo& o, StreamGrabacion* s) {
-    s->SerializaUint8(grabar, o.tipo);
-    Bicho* b = grabar ? o.GetBicho() : nullptr;
-    if (SerializaRefBichoImpl(grabar, b, s)) return 1;
-    PosMundo p = grabar ? o.GetPosicion() : PosMundo{};
-    if (SerializaPosMundo(grabar, p, s)) return 1;
-    if (!grabar) {
-        const uint8_t tipo = o.tipo;
-        o.SetBichoPos(b, p);
-        o.tipo = tipo;
     }
     return 0;
 }
@@ -265,10 +250,17 @@ bool VistaCompartida::TestVisto(VistoCompartido* v, MiembroVistaCompartida* m, f
         escenario = EscenarioDePoligono(p->pos.poligono);
     }
     if (escenario == -1 || !destino.poligono) return false;
+    // A member at a window stands where its dummy shows it.
     const Bicho* b = m->bicho;
-    if (b->escenario != escenario) return false;
-    const double dx = double(destino.x) - b->pos[0], dy = double(destino.y) - b->pos[1],
-                 dz = double(destino.z) - b->pos[2];
+    const float* desde = b->pos;
+    int32_t escenarioMiembro = b->escenario;
+    if (b->ventana && b->dummy) {
+        desde = b->dummy->pos;
+        escenarioMiembro = EscenarioDePoligono(b->dummy->poligono);
+    }
+    if (escenarioMiembro != escenario) return false;
+    const double dx = double(destino.x) - desde[0], dy = double(destino.y) - desde[1],
+                 dz = double(destino.z) - desde[2];
     distancia = float(std::sqrt(dx * dx + dy * dy + dz * dz));
     if (!(distancia < m->alcance)) return false;
     if (!ArmaValida(m->tipoArma)) return false;
@@ -324,7 +316,7 @@ int VistaCompartida::Serializa(int grabar, StreamGrabacion* s) {
             s->SerializaUint32(1, nv);
             for (NodoLista* j = g->vistos.GetPrimerNodo(); j && !r; j = g->vistos.GetSiguiente(j)) {
                 VistoCompartido* v = ListaEnlazada<VistoCompartido*>::GetElemento(j);
-                if (SerializaObjetivo(1, v->objetivo, s) || SerializaMiembros(1, v->videntes, s) ||
+                if (v->objetivo.Serializa(1, s) || SerializaMiembros(1, v->videntes, s) ||
                     SerializaMiembros(1, v->adoptantes, s))
                     r = 1;
                 s->SerializaUint32(1, v->flags);
@@ -341,14 +333,14 @@ int VistaCompartida::Serializa(int grabar, StreamGrabacion* s) {
             uint32_t nv = 0;
             if (SerializaMiembros(0, g->miembros, s)) r = 1;
             if (!r) s->SerializaUint32(0, nv);
-            // Each record takes at least its kind, a name length, a position and three words.
-            if (!r && (s->HayError() || int64_t(nv) * 33 > s->GetRestante())) {
+            // Each record takes at least its target and three words.
+            if (!r && (s->HayError() || int64_t(nv) * (Objetivo::kBytesMinimos + 12) > s->GetRestante())) {
                 s->MarcaError("VCHC: more records than the save holds");
                 r = 1;
             }
             for (uint32_t j = 0; j < nv && !r; j++) {
                 auto* v = new VistoCompartido;
-                if (SerializaObjetivo(0, v->objetivo, s) || SerializaMiembros(0, v->videntes, s) ||
+                if (v->objetivo.Serializa(0, s) || SerializaMiembros(0, v->videntes, s) ||
                     SerializaMiembros(0, v->adoptantes, s))
                     r = 1;
                 s->SerializaUint32(0, v->flags);

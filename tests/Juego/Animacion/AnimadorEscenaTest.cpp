@@ -14,6 +14,8 @@
 #include "Juego/Animacion/ModeloAnimacion.h"
 #include "Juego/Animacion/SOLDADO.h"
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/Dummy.h"
+#include "Juego/Geometria/LuzDinamica.h"
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Sonidos/SonidosPasos.h"
@@ -23,6 +25,7 @@
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 #include "utils/DocumentoMsb.h"
 
+#include "comun/SectoresPrueba.h"
 #include "comun/StreamsGrabacion.h"
 
 #include <cmath>
@@ -235,6 +238,58 @@ TEST_F(AnimadorEscena, LucesPreferentesEnsanchanElCilindroCadaVez) {
     EXPECT_TRUE(animador.IsLucesEncendidas());
     animador.SetLucesPreferente(true);
     EXPECT_EQ(animador.GetVolumen()->radio, 4.5f);
+}
+
+// At night a character's model and a dummy's take the light of their place: lit, the light flags
+// on and the shadow cast away from the lamp; in the dark, the flags off and the scenario's shadow.
+TEST_F(AnimadorEscena, LaLuzDeSuSitioLlegaAlModeloDelBichoYDelDummy) {
+    ASSERT_EQ(animador.InitAnim(0, "HUMANO.ANI", 2.0f, 10.0f, 1), 0);
+    ASSERT_EQ(otro.InitAnim(0, "HUMANO.ANI", 2.0f, 10.0f, 1), 0);
+    ASSERT_NE(animador.GetInstancia(), nullptr);
+    TablaSectores tabla;
+    ASSERT_EQ(InstalaSectoresPrueba(tabla, {{1, 0, 3}}), 0);
+    Escenario& e = escenarios.escenarios[0];
+    e.modoVisual = Escenario::MODO_NOCHE;
+    e.anguloSombra = 45.0f, e.elongSombra = 0.7f;
+    mundo.modoLuz = 1;
+    // A lamp 200 above (100, 0) lights a spot of radius 20 about it.
+    LuzDinamica* farol = mundo.CreaLuz("FAROL", 0);
+    ASSERT_NE(farol, nullptr);
+    const float foco[3] = {100, 0, 200}, bajo[3] = {100, 0, 0};
+    farol->Coloca(0, foco, bajo, 20);
+    farol->Enciende(1);
+    Bicho b("B");
+    b.animador = &animador;
+    b.escenario = 0;
+    Dummy d;
+    d.animador = &otro;
+    d.poligono = tabla.GetSector(0)->GetPoligono(0);
+    struct Caso {
+        const char* nombre;
+        float x;
+        bool iluminado;
+        float angulo, elongacion;
+    };
+    // Lit 10 beyond the lamp's foot: the shadow points away from it, 10 / 200 long.
+    const Caso casos[] = {{"in the spot", 110, true, 0.0f, 0.05f}, {"in the dark", 400, false, 45.0f, 0.7f}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        farol->Actualiza();
+        b.pos[0] = d.pos[0] = c.x;
+        b.UpdateIluminacion();
+        d.InsertaEnMundo();
+        for (const Animador* a : {&animador, &otro}) {
+            EXPECT_EQ(a->IsLucesEncendidas(), c.iluminado);
+            for (uint32_t l : a->GetObjetoEscena()->lucesVista) EXPECT_EQ(l, c.iluminado ? 1u : 0u);
+            EXPECT_FLOAT_EQ(a->GetInstancia()->anguloSombra, c.angulo);
+            EXPECT_FLOAT_EQ(a->GetInstancia()->elongacionSombra, c.elongacion);
+        }
+        EXPECT_EQ(farol->bichosIluminados.GetNumElementos(), c.iluminado ? 1 : 0);
+        EXPECT_EQ(farol->objetosIluminados.GetNumElementos(), c.iluminado ? 1 : 0);
+    }
+    b.animador = nullptr;
+    d.animador = nullptr;
+    mundo.BorraLuces();
 }
 
 TEST_F(AnimadorEscena, EngancheUneLosDibujosYSeOlvidaDelPortadorBorrado) {

@@ -6,6 +6,7 @@
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/PartesBicho.h"
 #include "Juego/Comportamientos/Compor.h"
+#include "Juego/Geometria/DescFachada.h"
 #include "Juego/Mundo/Mundo.h"
 #include "utils/Memoria.h"
 
@@ -108,4 +109,18 @@ TEST_F(TickBicho, ActivaEncolaLosDibujadosYAvisaAlCompor) {
     b.animador2d = nullptr;
     mundo.animados.VaciaYAplica();
     g_Mundo = anterior;
+}
+
+// A saved game keeps no facade's list: an entity standing on a facade joins its list again, once.
+TEST_F(TickBicho, TrasCargarVuelveALaListaDeSuFachada) {
+    DescFachada fachada;
+    b.PostCargaPartida();
+    EXPECT_EQ(fachada.GetNumBichos(), 0);
+    b.fachada = &fachada;
+    b.PostCargaPartida();
+    b.PostCargaPartida();
+    EXPECT_EQ(fachada.GetNumBichos(), 1);
+    EXPECT_TRUE(fachada.GetBichos().Contiene(&b));
+    EXPECT_EQ(fachada.QuitaBicho(&b), 0);
+    b.fachada = nullptr;
 }

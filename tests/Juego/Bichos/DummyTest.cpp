@@ -2,9 +2,11 @@
 #include "comun/JuegoInstalado.h"
 #include "comun/NodosMsb.h"
 
+#include "Juego/Animacion/Animador.h"
 #include "Juego/Animacion/RepresentacionObjeto.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/Dummy.h"
+#include "Juego/Comportamientos/ComporVentana.h"
 #include "Juego/Geometria/LuzDinamica.h"
 #include "Juego/Mundo/Escenario.h"
 #include "Juego/Mundo/GestorEscenarios.h"
@@ -21,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -50,6 +53,17 @@ protected:
     PoligonoSuelo* a = nullptr;
     PoligonoSuelo* b = nullptr;
     Bicho dueno{"ESPIA"};
+};
+
+// Keeps the requests a dummy forwards. Tests lend it to a dummy and take it back before the
+// dummy goes.
+class AnimadorPeticiones : public Animador {
+public:
+    void SetAnimGiro(int32_t tipo, int32_t pedido) override { giro = {tipo, pedido}; }
+    void SetAnimAvance(int32_t tipo) override { avance = tipo; }
+    void SetAnimQuieto(int32_t tipo) override { quieto = tipo; }
+    std::pair<int32_t, int32_t> giro{-1, -1};
+    int32_t avance = -1, quieto = -1;
 };
 
 } // namespace
@@ -240,4 +254,62 @@ TEST_F(DummyBicho, GrabacionDeGraficosYForma) {
     ASSERT_EQ(r2.LoadBloque(&f2), 0);
     Dummy g;
     EXPECT_EQ(g.Serializa(0, &r2), 1);
+}
+
+// Each request reaches the animator's operation of the same name, as the entity's own do.
+TEST_F(DummyBicho, PeticionesDeGiroAvanceYQuietoLleganAlAnimador) {
+    Dummy d;
+    d.SetAnimGiro(2, -0x1000); // without an animator nothing happens
+    d.SetAnimAvance(3);
+    d.SetAnimQuieto(4);
+    AnimadorPeticiones pedidos;
+    d.animador = &pedidos;
+    d.SetAnimGiro(2, -0x1000);
+    d.SetAnimAvance(3);
+    d.SetAnimQuieto(5);
+    EXPECT_EQ(pedidos.giro, std::make_pair(2, -0x1000));
+    EXPECT_EQ(pedidos.avance, 3);
+    EXPECT_EQ(pedidos.quieto, 5);
+    d.animador = nullptr;
+}
+
+// At a window with a complete frame the animator leans out of that frame; the other placements
+// switch the lean off and keep the frame; a window without a frame takes the lean away.
+TEST_F(DummyBicho, ElAnimadorSeAsomaPorElMarcoDeLaVentana) {
+    Dummy d;
+    ASSERT_EQ(d.Load(&dueno, Nodo("[ ]")), 0);
+    AnimadorPeticiones an;
+    d.animador = &an;
+    DatosVentana v;
+    v.poligono = a;
+    v.pos[0] = 50, v.pos[1] = 10;
+    v.tieneMarco = 1;
+    v.marco[0][0] = 40, v.marco[1][0] = 60;
+    v.alturaMarco = 30;
+    d.CopiaDe(v);
+    EXPECT_TRUE(d.flags & Dummy::FL_DUMMY_ASOMADO_CON_BIAS);
+    EXPECT_EQ(an.GetAsomado().activo, 1);
+    EXPECT_EQ(an.GetAsomado().p1[0], 40);
+    EXPECT_EQ(an.GetAsomado().p2[0], 60);
+    EXPECT_EQ(an.GetAsomado().altura, 30);
+
+    Dummy::Colocacion c;
+    c.poligono = a;
+    d.CopiaPosicion(c);
+    EXPECT_EQ(an.GetAsomado().activo, 0);
+    EXPECT_EQ(an.GetAsomado().p2[0], 60) << "switched off, the frame kept";
+    d.CopiaDe(v);
+    const float p[3] = {20, 20, 5};
+    d.SetPosicion(p, a, 0);
+    EXPECT_EQ(an.GetAsomado().activo, 0);
+    EXPECT_FALSE(d.flags & Dummy::FL_DUMMY_ASOMADO_CON_BIAS);
+
+    d.CopiaDe(v);
+    v.tieneMarco = 0;
+    d.CopiaDe(v);
+    EXPECT_FALSE(d.flags & Dummy::FL_DUMMY_ASOMADO_CON_BIAS);
+    EXPECT_EQ(an.GetAsomado().activo, 0);
+    EXPECT_EQ(an.GetAsomado().p2[0], 0) << "a window without a frame takes the lean away";
+    EXPECT_EQ(an.GetAsomado().altura, 0);
+    d.animador = nullptr;
 }

@@ -6,8 +6,12 @@
 #include "comun/SectoresPrueba.h"
 
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/Dummy.h"
 #include "Juego/Bichos/Objetivo.h"
+#include "Juego/Bichos/PuntoManejo.h"
+#include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Comportamientos/ComporPuerta.h"
+#include "Juego/Comportamientos/ComporVentana.h"
 #include "Juego/Comportamientos/LineaVision.h"
 #include "Juego/Comportamientos/Personaje.h"
 #include "Juego/Mundo/Mundo.h"
@@ -89,6 +93,84 @@ TEST_F(LineaVision, PuntoDeLosOjos) {
     GetPosOjosBicho(p, &pasajero, 0);
     EXPECT_EQ(p[0], 0);
     EXPECT_EQ(p[2], 58);
+}
+
+// From inside another entity a character looks from its own dummy while the dummy is active, with
+// the dummy's collision volume; otherwise from its holder.
+TEST_F(LineaVision, DesdeDentroMiraPorSuDummyActivo) {
+    ColisionCilindro coche, forma;
+    coche.Set(25, 10);
+    forma.Set(15, 3);
+    Bicho vehiculo{"COCHE"}, pasajero{"PASAJERO"};
+    vehiculo.pos[0] = 70, vehiculo.poligono = suelo, vehiculo.volumen = &coche;
+    pasajero.dentroDe = &vehiculo;
+    PoligonoSuelo* otro = tabla->GetSector(0)->FindPoligono(170, 170);
+    Dummy d;
+    d.pos[0] = 170, d.pos[1] = 170, d.pos[2] = 4;
+    d.poligono = otro;
+    pasajero.dummy = &d;
+    struct Caso {
+        const char* nombre;
+        uint32_t flags;
+        VolColision* forma;
+        float x, z;
+        PoligonoSuelo* poligono;
+    } casos[] = {
+        {"inactive dummy: the holder", 0, &forma, 70, 25, suelo},
+        {"active dummy", Dummy::FL_DUMMY_ACTIVO, &forma, 170, 19, otro},
+        {"active dummy without a volume", Dummy::FL_DUMMY_ACTIVO, nullptr, 170, 4, otro},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        d.flags = c.flags;
+        d.volcolision = c.forma;
+        float p[3];
+        PoligonoSuelo* pol = nullptr;
+        GetPosOjosBichoConPoligono(p, &pol, &pasajero, 0);
+        EXPECT_EQ(p[0], c.x);
+        EXPECT_EQ(p[2], c.z);
+        EXPECT_EQ(pol, c.poligono);
+    }
+    d.volcolision = nullptr;
+    pasajero.dummy = nullptr;
+}
+
+// Behind the raised block nobody sees across; a character at a window looks from the window, and a
+// handling point whose entity stands at a window is seen there.
+TEST_F(LineaVision, LaVentanaEnUsoEsElPuntoDeVista) {
+    ColisionCilindro alto;
+    alto.Set(18, 3);
+    PoligonoSuelo* oeste = tabla->GetSector(0)->FindPoligono(10, 175);
+    PoligonoSuelo* este = tabla->GetSector(0)->FindPoligono(190, 175);
+    ASSERT_NE(oeste, nullptr);
+    ASSERT_NE(este, nullptr);
+    Bicho mirador{"MIRADOR"}, blanco{"BLANCO"};
+    mirador.pos[0] = 10, mirador.pos[1] = 175, mirador.poligono = oeste, mirador.volumen = &alto;
+    blanco.pos[0] = 190, blanco.pos[1] = 175, blanco.poligono = este, blanco.volumen = &alto;
+    // A window east of the block, close to the target.
+    Bicho ventana{"VENTANA"};
+    DatosVentana dv;
+    ventana.tipo = TPB_VENTANA, ventana.datosTipo = &dv;
+    dv.pos[0] = 150, dv.pos[1] = 175, dv.pos[2] = 10, dv.poligono = este;
+
+    Objetivo alBlanco;
+    alBlanco.SetBicho(&blanco);
+    EXPECT_FALSE(TestLineaVisionBichos(&mirador, alBlanco));
+    mirador.ventana = &ventana;
+    EXPECT_TRUE(TestLineaVisionBichos(&mirador, alBlanco));
+    mirador.ventana = nullptr;
+
+    // The watcher's handling point lies west of the block.
+    PuntoManejo punto;
+    punto.dueno = &mirador;
+    punto.pos = PosMundo{10, 175, 10, oeste};
+    Objetivo alPunto;
+    alPunto.SetPuntoManejo(&punto);
+    EXPECT_FALSE(TestLineaVisionBichos(&blanco, alPunto));
+    mirador.ventana = &ventana;
+    EXPECT_TRUE(TestLineaVisionBichos(&blanco, alPunto));
+    mirador.ventana = nullptr;
+    ventana.datosTipo = nullptr;
 }
 
 TEST_F(LineaVision, MurosYOclusores) {

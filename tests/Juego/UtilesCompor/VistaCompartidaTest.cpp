@@ -1,10 +1,14 @@
 // Shared vision of crowd groups: pooling, adoption, forgetting and the saved block.
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/Dummy.h"
+#include "Juego/Bichos/PuntoManejo.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
+#include "Juego/Geometria/TablaSectores.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/UtilesCompor/VistaCompartida.h"
 
 #include "comun/MundoPrueba.h"
+#include "comun/SectoresPrueba.h"
 #include "comun/StreamsGrabacion.h"
 
 #include <gtest/gtest.h>
@@ -132,6 +136,94 @@ TEST_F(VistaCompartidaTest, QuienPuedeAdoptar) {
         ASSERT_EQ(v.GetGrupo(7)->vistos.GetNumElementos(), 0);
         v.AddMiembro(7, &miembros[2]);
     }
+}
+
+// A member at a window stands where its dummy shows it: range and scenario are measured from there.
+TEST_F(VistaCompartidaTest, MiembroEnVentanaSeMideDesdeSuDummy) {
+    TablaSectores tabla;
+    ASSERT_EQ(InstalaSectoresPrueba(tabla, {{1, 0, 3}, {1, 0, 3}}), 0);
+    Mundo mundo;
+    mundo.tablaSectores = &tabla;
+    Mundo* anterior = g_Mundo;
+    g_Mundo = &mundo;
+    Bicho ventana("VENTANA");
+    Dummy dummy;
+    bichos[2].dummy = &dummy;
+    miembros[2].alcance = 50; // member 2 stands at 20, soldier A at 100
+    struct Caso {
+        const char* que;
+        bool enVentana;
+        float x;
+        int32_t sector;
+        bool adopta;
+    };
+    const Caso casos[] = {
+        {"its own place is out of range", false, 90, 0, false},
+        {"at the window, its dummy within range", true, 90, 0, true},
+        {"at the window, its dummy out of range", true, 200, 0, false},
+        {"at the window, its dummy in another scenario", true, 90, 1, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        bichos[2].ventana = c.enVentana ? &ventana : nullptr;
+        dummy.pos[0] = c.x;
+        dummy.poligono = tabla.GetSector(c.sector)->GetPoligono(0);
+        v.Comparte(7, A(soldadoA), &miembros[0]);
+        v.UpdateVisibles();
+        EXPECT_EQ(miembros[2].objetivo.GetBicho() == &soldadoA, c.adopta);
+        v.RemoveMiembro(7, &miembros[2]);
+        v.Update();
+        v.Update();
+        v.AddMiembro(7, &miembros[2]);
+    }
+    bichos[2].ventana = nullptr;
+    bichos[2].dummy = nullptr;
+    mundo.tablaSectores = nullptr;
+    g_Mundo = anterior;
+}
+
+// A pooled handling point comes back from a saved game as that handling point, not as its entity,
+// and saves to the same bytes.
+TEST_F(VistaCompartidaTest, UnPuntoDeManejoSeGuardaComoPunto) {
+    Mundo mundo;
+    Mundo* anterior = g_Mundo;
+    g_Mundo = &mundo;
+    RegistraBichos(mundo, {&bichos[0], &bichos[1], &bichos[2], &soldadoA});
+    auto* d = new Dummy; // the world's once added
+    d->cargado = 1;
+    d->bicho = &soldadoA;
+    soldadoA.dummy = d;
+    ASSERT_EQ(mundo.AddDummy(d), 0);
+    mundo.AplicaColas();
+    d->pos[0] = 140;
+    Objetivo punto;
+    punto.SetPuntoManejo(d->GetPuntoManejo());
+    v.Comparte(7, punto, &miembros[0]);
+    v.UpdateVisibles();
+    StreamGrabacionEscritura w(256, 256);
+    ASSERT_EQ(v.Serializa(1, &w), 0);
+    const auto bytes = BytesEscritos(w);
+    v.Release();
+
+    VistaCompartida r;
+    r.SetServicios(&servicios);
+    auto lector = Lector(bytes);
+    ASSERT_EQ(r.Serializa(0, lector.get()), 0);
+    GrupoVistaCompartida* g = r.GetGrupo(7);
+    ASSERT_NE(g, nullptr);
+    ASSERT_EQ(g->vistos.GetNumElementos(), 1);
+    const Objetivo& o = g->vistos.GetPrimero()->objetivo;
+    EXPECT_FALSE(o.HasBicho());
+    EXPECT_EQ(o.GetPuntoManejo(), d->GetPuntoManejo());
+    EXPECT_EQ(o.GetBicho(), &soldadoA) << "through the point's owner";
+    EXPECT_EQ(o.GetPosicion().x, 140);
+    StreamGrabacionEscritura w2(256, 256);
+    ASSERT_EQ(r.Serializa(1, &w2), 0);
+    EXPECT_EQ(BytesEscritos(w2), bytes);
+    r.Release();
+    mundo.BorraDummies();
+    VaciaBichos(mundo);
+    g_Mundo = anterior;
 }
 
 TEST_F(VistaCompartidaTest, ObjetivoSinInformesDesapareceYSusAdoptantesLoPierden) {
