@@ -166,6 +166,9 @@ public:
     // Copies the noise into the world's noise manager at the centre of the first floor polygon
     // of each resonant scenario that has one. The number of copies made.
     int PropagaRuido(const Ruido& r);
+    // The first floor polygon of scenario `indice` and its centre; null when the scenario has no
+    // built sector. Where a noise echoes in a resonant scenario.
+    static PoligonoSuelo* PoligonoCentral(int32_t indice, float centro[3]);
     void SetCorrienteDesdePunto(const char* zona, const float punto[3], float velocidad);
     void SetCorrientesLineas(const NodoMsb* nodo);
     // The sector of this scenario (by index), null without one.

@@ -288,13 +288,21 @@ int Escenario::PropagaRuido(const Ruido& r) {
     if (!ruidos) return 0;
     int copias = 0;
     for (const EscenarioResonante& e : resonantes) {
-        const Sector* s = e.escenario >= 0 ? g_Mundo->GetSector(uint32_t(e.escenario)) : nullptr;
-        PoligonoSuelo* p = s && s->IsConstruido() ? s->GetPoligono(0) : nullptr;
-        if (!p) continue;
-        const float centro[3] = {p->cx, p->cy, p->cz};
-        if (ruidos->AddRuidoCopia(&r, centro, p)) copias++;
+        float centro[3];
+        if (PoligonoSuelo* p = PoligonoCentral(e.escenario, centro))
+            if (ruidos->AddRuidoCopia(&r, centro, p)) copias++;
     }
     return copias;
+}
+
+PoligonoSuelo* Escenario::PoligonoCentral(int32_t indice, float centro[3]) {
+    const Sector* s = g_Mundo && indice >= 0 ? g_Mundo->GetSector(uint32_t(indice)) : nullptr;
+    PoligonoSuelo* p = s && s->IsConstruido() ? s->GetPoligono(0) : nullptr;
+    if (!p) return nullptr;
+    centro[0] = p->cx;
+    centro[1] = p->cy;
+    centro[2] = p->cz;
+    return p;
 }
 
 void Escenario::SetCorrienteDesdePunto(const char* zona, const float punto[3], float velocidad) {

@@ -54,13 +54,7 @@ const int32_t* ServiciosSonidosJuego::GetEscenariosResonantes(int32_t escenario,
 }
 
 PoligonoSuelo* ServiciosSonidosJuego::GetPoligonoCentro(int32_t escenario, float centro[3]) const {
-    const Sector* s = g_Mundo && escenario >= 0 ? g_Mundo->GetSector(uint32_t(escenario)) : nullptr;
-    PoligonoSuelo* p = s && s->IsConstruido() ? s->GetPoligono(0) : nullptr;
-    if (!p) return nullptr;
-    centro[0] = p->cx;
-    centro[1] = p->cy;
-    centro[2] = p->cz;
-    return p;
+    return Escenario::PoligonoCentral(escenario, centro);
 }
 
 bool ServiciosSonidosJuego::IsCalibrando() const { return IsCalibracionSonido(); }
