@@ -58,6 +58,8 @@ int GEObjeto3D::Reset() {
     desplazamientoOrg = Vec3{};
     poligonoSuelo = nullptr;
     escenario = -1;
+    conRecorte = 0;
+    zoomDibujo = 1.0f;
     sombreado = 0;
     return 0;
 }
@@ -135,6 +137,7 @@ void GEObjeto3D::Prepara(int slot, const VistaDibujo& vista, const ZoomPar& zoom
         preparado = 0;
         sello = s;
     }
+    zoomDibujo = zoom.zoom;
     if (preparado & (1u << slot)) return;
     int32_t modo = modoB ? 0 : 2 * (etiqueta != 0) + (modoA != 0);
     for (uint32_t i = 0; i < numObjetos; i++) {
@@ -150,10 +153,44 @@ void GEObjeto3D::Prepara(int slot, const VistaDibujo& vista, const ZoomPar& zoom
     if (estado[slot] == ESTADO_PEDIDO) estado[slot] = ESTADO_PREPARADO;
 }
 
+bool GEObjeto3D::AreaRecorte(const GEAreaDibujo& area, const VistaDibujo& vista, const Vec2& origen, GEAreaDibujo& sub,
+                             Vec2& origenSub) const {
+    if (!vista.proyeccion || !(zoomDibujo > 0.0f)) return false;
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    for (int i = 0; i < 4; i++) {
+        Vec2 q;
+        vista.proyeccion->Proyecta(q, recorte[i]);
+        const float x = (q.x - origen.x) * zoomDibujo, y = (q.y - origen.y) * zoomDibujo;
+        if (!std::isfinite(x) || !std::isfinite(y)) return false;
+        x0 = i ? std::min(x0, x) : x, x1 = i ? std::max(x1, x) : x;
+        y0 = i ? std::min(y0, y) : y, y1 = i ? std::max(y1, y) : y;
+    }
+    // The box in whole pixels, inside the area.
+    const double ax0 = std::max<double>(std::floor(x0), 0.0), ay0 = std::max<double>(std::floor(y0), 0.0);
+    const double ax1 = std::min<double>(std::ceil(x1), area.ancho), ay1 = std::min<double>(std::ceil(y1), area.alto);
+    if (ax1 <= ax0 || ay1 <= ay0) return false;
+    const GERectangulo r{int32_t(ax0), int32_t(ay0), int32_t(ax1 - ax0), int32_t(ay1 - ay0)};
+    sub.InitSubArea(area, r);
+    origenSub = Vec2{origen.x + float(r.x) / zoomDibujo, origen.y + float(r.y) / zoomDibujo};
+    return true;
+}
+
 void GEObjeto3D::Dibuja(GEAreaDibujo& area, int slot, const VistaDibujo& vista, const Vec2& origen, int32_t a,
                         int32_t otraEscena) {
     if (!SlotValido(slot)) return;
     flags &= ~uint32_t(FLAG_DIBUJADO);
+    GEAreaDibujo sub;
+    Vec2 origenSub;
+    if (conRecorte) {
+        if (!AreaRecorte(area, vista, origen, sub, origenSub)) return;
+        DibujaEn(sub, slot, vista, origenSub, a, otraEscena);
+        return;
+    }
+    DibujaEn(area, slot, vista, origen, a, otraEscena);
+}
+
+void GEObjeto3D::DibujaEn(GEAreaDibujo& area, int slot, const VistaDibujo& vista, const Vec2& origen, int32_t a,
+                          int32_t otraEscena) {
     bool completo = estado[slot] == ESTADO_AVANZADO || (estado[slot] == ESTADO_REPOSO && activo);
     int32_t flagsDibujo = int32_t((uint32_t(a) & ~0xFFu) | (completo ? 1u : 0u));
     for (uint32_t i = 0; i < numObjetos; i++) {
@@ -169,6 +206,18 @@ void GEObjeto3D::Dibuja(GEAreaDibujo& area, int slot, const VistaDibujo& vista, 
 void GEObjeto3D::DibujaMascara(GEAreaDibujo& area, int slot, const VistaDibujo& vista, const Vec2& origen,
                                GEElementoGrafico* mascara) {
     if (!SlotValido(slot)) return;
+    GEAreaDibujo sub;
+    Vec2 origenSub;
+    if (conRecorte) {
+        if (!AreaRecorte(area, vista, origen, sub, origenSub)) return;
+        DibujaMascaraEn(sub, slot, vista, origenSub, mascara);
+        return;
+    }
+    DibujaMascaraEn(area, slot, vista, origen, mascara);
+}
+
+void GEObjeto3D::DibujaMascaraEn(GEAreaDibujo& area, int slot, const VistaDibujo& vista, const Vec2& origen,
+                                 GEElementoGrafico* mascara) {
     for (uint32_t i = 0; i < numObjetos; i++) {
         GEObjetoEngine* o = objetos[i];
         GERectangulo r;

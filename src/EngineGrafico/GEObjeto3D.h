@@ -89,7 +89,21 @@ public:
     int32_t escenario = -1;
     // Set by the game from the floor it lies over (rope segments): 1 in shade.
     uint8_t sombreado = 0;
+    // A frame the drawing is cut to (a figure seen through an opening): with conRecorte set, both
+    // passes draw only within the screen box of the four world corners.
+    uint8_t conRecorte = 0;
+    Vec3 recorte[4];
+    // The zoom of the last prepare pass, which turns view units into the area's pixels.
+    float zoomDibujo = 1.0f;
 
 private:
     void LiberaContenido();
+    void DibujaEn(GEAreaDibujo& area, int slot, const VistaDibujo& vista, const Vec2& origen, int32_t a,
+                  int32_t otraEscena);
+    void DibujaMascaraEn(GEAreaDibujo& area, int slot, const VistaDibujo& vista, const Vec2& origen,
+                         GEElementoGrafico* mascara);
+    // The frame's box as a sub-area of "area" with the origin that keeps the objects in place;
+    // false when nothing of the box is inside the area.
+    bool AreaRecorte(const GEAreaDibujo& area, const VistaDibujo& vista, const Vec2& origen, GEAreaDibujo& sub,
+                     Vec2& origenSub) const;
 };

@@ -4,6 +4,7 @@
 #include "EngineGrafico/GEParteObjeto.h"
 
 #include "LibreriaGrafica/GESuperficie.h"
+#include "comun/LienzoPrueba.h"
 
 #include <gtest/gtest.h>
 
@@ -276,4 +277,55 @@ TEST(GEObjeto3D, LaTrazaDibujaLaCruzYElColorDelEstado) {
     o.estado[1] = GEObjeto3D::ESTADO_REPOSO;
     o.activo = 1;
     EXPECT_EQ(o.GetColorEstado(1), 0x001F);
+}
+
+// A cut object draws only within the screen box of its frame, in both passes, wherever the view's
+// origin lies; a frame outside the area draws nothing.
+TEST(GEObjeto3D, ElRecorteDejaVerSoloLoQueCaeDentroDelMarco) {
+    constexpr uint16_t kFondo = 0x1234, kColor = 0x0F0F;
+    // The plain view projects (x, y, z) onto (x, -z): the sprite covers x 10..40, y 20..60 and the
+    // frame x 20..30, y 30..40.
+    const Vec3 marco[4] = {{20, 0, -40}, {30, 0, -40}, {30, 0, -30}, {20, 0, -30}};
+    const Vec3 lejos[4] = {{500, 0, -40}, {510, 0, -40}, {510, 0, -30}, {500, 0, -30}};
+    struct Caso {
+        const char* nombre;
+        const Vec3* recorte;
+        float origen;
+        int32_t x, y;
+        uint16_t esperado;
+    };
+    const Caso casos[] = {
+        {"whole, inside the frame", nullptr, 0, 25, 35, kColor},
+        {"whole, outside the frame", nullptr, 0, 12, 25, kColor},
+        {"cut, inside the frame", marco, 0, 25, 35, kColor},
+        {"cut, the frame's last pixels", marco, 0, 29, 39, kColor},
+        {"cut, beside the frame", marco, 0, 31, 35, kFondo},
+        {"cut, below the frame", marco, 0, 25, 45, kFondo},
+        {"cut, the view moved", marco, 5, 20, 30, kColor},
+        {"cut, the view moved, outside", marco, 5, 14, 30, kFondo},
+        {"a frame off the area", lejos, 0, 25, 35, kFondo},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        vista_prueba::LienzoMemoria lienzo(80, 80);
+        ASSERT_EQ(lienzo.error, 0);
+        lienzo.Llena(kFondo);
+        GEObjeto3D o;
+        ASSERT_EQ(o.SetNumObjetos(1), 0);
+        auto* sprite = new vista_prueba::SpritePrueba(30, 40, kColor);
+        o.SetObjeto(sprite, 0);
+        o.posicion = Vec3{25, 0, -60};
+        o.conRecorte = c.recorte ? 1 : 0;
+        if (c.recorte)
+            for (int i = 0; i < 4; i++) o.recorte[i] = c.recorte[i];
+        GEProyeccion p;
+        VistaDibujo v;
+        v.proyeccion = &p;
+        o.Prepara(0, v, ZoomPar{}, 1);
+        const Vec2 origen{c.origen, c.origen};
+        o.Dibuja(lienzo.area, 0, v, origen, 0, 0);
+        o.DibujaMascara(lienzo.area, 0, v, origen, nullptr);
+        EXPECT_EQ(lienzo.Pixel(c.x, c.y), c.esperado);
+        EXPECT_EQ(sprite->dibujos, c.recorte == lejos ? 0 : 1);
+    }
 }

@@ -261,6 +261,7 @@ void Animador::ColocaObjeto(uint32_t a, float x, float y, float z, PoligonoSuelo
     objeto->posicionVolumen = Vec3{referencia[0], referencia[1], referencia[2]};
     objeto->posicion = Vec3{ordenacion[0], ordenacion[1], ordenacion[2]};
     if (objeto->angulo != anguloModelo) objeto->angulo = anguloModelo;
+    AplicaAsomado();
 }
 
 void Animador::UpdateModelo(uint32_t a, const float (&p)[3], PoligonoSuelo* pol, bool forzado) {

@@ -285,9 +285,10 @@ public:
     // The light at the entity's place each tick: the lit flag switches the light flags, the two
     // values (shadow angle in degrees, elongation) turn the model's shadow when they change.
     void SetIluminacion(bool iluminado, float anguloSombra, float elongacionSombra);
-    // The lean out of a window: the frame's two corners and its height. Switching it off keeps the
-    // frame; removing it forgets the frame too. Not part of the saved form: the owner switches it
-    // again after a load.
+    // The lean out of a window: the frame's two corners and its height. While it is on, the scene
+    // object is drawn only within the frame's box, as a figure seen through the opening. Switching
+    // it off keeps the frame; removing it forgets the frame too. Not part of the saved form: a
+    // loaded dummy gives it back from the partition across its window.
     struct Asomado {
         float p1[3] = {};
         float p2[3] = {};
@@ -295,8 +296,16 @@ public:
         uint8_t activo = 0;
     };
     void SetAsomado(const float (&p1)[3], const float (&p2)[3], float altura);
-    void ActivaAsomado(bool on) { asomado.activo = on ? 1 : 0; }
-    void QuitaAsomado() { asomado = Asomado{}; }
+    void ActivaAsomado(bool on) {
+        asomado.activo = on ? 1 : 0;
+        AplicaAsomado();
+    }
+    void QuitaAsomado() {
+        asomado = Asomado{};
+        AplicaAsomado();
+    }
+    // Hands the lean's frame (or none) to the scene object.
+    void AplicaAsomado();
     const Asomado& GetAsomado() const { return asomado; }
     void AvanzaMotionBlur();
     // Hooks this model's drawing onto the carrier's (null unhooks).

@@ -210,6 +210,19 @@ void Animador::SetIluminacion(bool iluminado, float anguloSombra, float elongaci
 void Animador::SetAsomado(const float (&p1)[3], const float (&p2)[3], float altura) {
     for (int i = 0; i < 3; i++) asomado.p1[i] = p1[i], asomado.p2[i] = p2[i];
     asomado.altura = altura;
+    AplicaAsomado();
+}
+
+void Animador::AplicaAsomado() {
+    if (!objeto) return;
+    // A frame without height would hide the figure altogether: it is drawn whole instead.
+    objeto->conRecorte = asomado.activo && asomado.altura > 0.0f ? 1 : 0;
+    if (!objeto->conRecorte) return;
+    const Asomado& a = asomado;
+    objeto->recorte[0] = Vec3{a.p1[0], a.p1[1], a.p1[2]};
+    objeto->recorte[1] = Vec3{a.p2[0], a.p2[1], a.p2[2]};
+    objeto->recorte[2] = Vec3{a.p2[0], a.p2[1], a.p2[2] + a.altura};
+    objeto->recorte[3] = Vec3{a.p1[0], a.p1[1], a.p1[2] + a.altura};
 }
 
 void Animador::SetLucesPreferente(bool on) {

@@ -7,6 +7,7 @@
 #include "Juego/Comportamientos/ComporVentana.h"
 #include "Juego/Geometria/LuzDinamica.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
+#include "Juego/Geometria/RejillaBichos.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Grabacion/SerializaCampos.h"
 #include "Juego/Mundo/Mundo.h"
@@ -252,6 +253,31 @@ void Dummy::InsertaEnMundo() {
         animador->UpdateModelo(angulo + sesgo, pos, poligono);
     else if (animador2d)
         animador2d->Update();
+    Sector* s = poligono ? poligono->GetSector() : nullptr;
+    if (volumen && tipoVolumen == kVolumenCilindro) {
+        volumen->SetPosicion(pos, volumen->tamano);
+        if (s) volumen->sector = s->GetIndice();
+    }
+    if (!g_Mundo) return;
+    // Where the dummy stands now, in the grid of its floor's sector.
+    RejillaBichos* r = s && s->rejillasBichos[1].IsConstruida() ? &s->rejillasBichos[1] : nullptr;
+    int32_t columna = 0, fila = 0;
+    if (r) r->GetCeldaAcotada(pos[0], pos[1], columna, fila);
+    const uint32_t tick = g_Mundo->tickJuego;
+    const bool entrado = enRejilla.rejilla && enRejilla.tick == tick;
+    if (!entrado || enRejilla.rejilla != r || enRejilla.columna != columna || enRejilla.fila != fila) {
+        if (entrado) enRejilla.rejilla->QuitaEnte(this, enRejilla.columna, enRejilla.fila);
+        enRejilla = EnRejilla{};
+        if (r) EntraEnRejilla(*r, tick);
+    }
+}
+
+void Dummy::EntraEnRejilla(RejillaBichos& r, uint32_t tick) {
+    if (!r.IsConstruida()) return;
+    r.GetCeldaAcotada(pos[0], pos[1], enRejilla.columna, enRejilla.fila);
+    r.AddEnte(this);
+    enRejilla.rejilla = &r;
+    enRejilla.tick = tick;
 }
 
 bool Dummy::TestVisible() const {
@@ -259,9 +285,42 @@ bool Dummy::TestVisible() const {
     return animador2d && animador2d->visible;
 }
 
+int Dummy::SerializaVolumen(int grabar, StreamGrabacion* s) {
+    if (!s) return 1;
+    if (!grabar) {
+        RegistroVolumenes::Destruye(volumen);
+        volumen = nullptr;
+    }
+    if (RegistroVolumenes::SerializaClase(grabar, volumen, s)) return 1;
+    if (volumen && volumen->Serializa(grabar, s)) return 1;
+    if (grabar) return s->HayError() ? 1 : 0;
+    // The kind word read before must name the class read here: the placements take the volume
+    // as that kind.
+    const char* clase = RegistroVolumenes::GetNombreDe(volumen);
+    const int32_t tipo = !volumen                                       ? 0
+                         : clase && std::strcmp(clase, "Mampara") == 0  ? kVolumenMampara
+                         : clase && std::strcmp(clase, "Cilindro") == 0 ? kVolumenCilindro
+                                                                        : -1;
+    if (s->HayError() || tipo != tipoVolumen) {
+        RegistroVolumenes::Destruye(volumen);
+        volumen = nullptr;
+        tipoVolumen = 0;
+        return 1;
+    }
+    return 0;
+}
+
 int Dummy::Serializa(int grabar, StreamGrabacion* s) {
     if (!s) return 1;
-    if (!grabar) FreeGraficos();
+    if (!grabar) {
+        // The own volume, read before this part, stays.
+        Esfera* propio = volumen;
+        const int32_t tipo = tipoVolumen;
+        volumen = nullptr;
+        FreeGraficos();
+        volumen = propio;
+        tipoVolumen = tipo;
+    }
     if (RegistroAnimadores::SerializaClase(grabar, animador, s)) return 1;
     if (animador && animador->Serializa(grabar, s)) return 1;
     if (!grabar && animador) animador->SetBicho(bicho);
@@ -272,7 +331,14 @@ int Dummy::Serializa(int grabar, StreamGrabacion* s) {
     if (hay2d && animador2d->Serializa(grabar, s)) return 1;
     if (RegistroFormas::SerializaClase(grabar, volcolision, s)) return 1;
     if (volcolision && volcolision->Serializa(grabar, s)) return 1;
-    if (animador) animador->ActivaAsomado((flags & FL_DUMMY_ASOMADO_CON_BIAS) != 0);
+    if (animador) {
+        // The lean's frame is the partition's: both come from the same window.
+        if (!grabar && (flags & FL_DUMMY_ASOMADO_CON_BIAS) && volumen && tipoVolumen == kVolumenMampara) {
+            const auto* m = static_cast<const Mampara*>(volumen);
+            animador->SetAsomado(m->p1, m->p2, m->alto);
+        }
+        animador->ActivaAsomado((flags & FL_DUMMY_ASOMADO_CON_BIAS) != 0);
+    }
     return s->HayError() ? 1 : 0;
 }
 

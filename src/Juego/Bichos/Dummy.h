@@ -13,6 +13,7 @@ class DatosVentana;
 class Esfera;
 class NodoMsb;
 class PoligonoSuelo;
+class RejillaBichos;
 class RepresentacionObjeto;
 class StreamGrabacion;
 class VolColision;
@@ -62,11 +63,20 @@ public:
     void UpdateGrafico();
     // The world's per-tick step: in the night lighting mode FL_DUMMY_ILUMINADO follows the light
     // at the dummy's place (the light lists the dummy among its lit objects) and the graphics take
-    // the light; then the model update.
+    // the light; then the model update. An owner may have moved the dummy during the tick: it
+    // is entered again in the character grid where it now stands, and its own cylinder follows
+    // it (a partition stays across its window).
     void InsertaEnMundo();
+    // Enters the dummy in a character grid at its place, as the world's tick does for the tick
+    // numbered "tick".
+    void EntraEnRejilla(RejillaBichos& r, uint32_t tick);
     bool TestVisible() const;
+    // The own volume's class and block (empty for none); 0 on success. On load the kind word,
+    // transferred first, must name the class read.
+    int SerializaVolumen(int grabar, StreamGrabacion* s);
     // The graphics' classes and own blocks, and the shape's; 0 on success. The animator's lean is
-    // then switched by FL_DUMMY_ASOMADO_CON_BIAS, which the world transfers first.
+    // then switched by FL_DUMMY_ASOMADO_CON_BIAS, which the world transfers first, and a loaded
+    // lean takes its frame from the partition the own volume holds.
     int Serializa(int grabar, StreamGrabacion* s);
 
     // Forwarded to the 3D animator; nothing without one.
@@ -108,6 +118,13 @@ public:
     uint8_t cargado = 0;
     // What a vision that sees the dummy reports, and what targets on the dummy hold.
     PuntoManejo puntoManejo;
+    // The grid cell the world's tick entered the dummy in, and that tick; not saved, as the grids
+    // are refilled every tick.
+    struct EnRejilla {
+        RejillaBichos* rejilla = nullptr;
+        int32_t columna = 0, fila = 0;
+        uint32_t tick = 0;
+    } enRejilla;
 
 private:
     int LoadAnimador(const NodoMsb* v);

@@ -178,6 +178,19 @@ void RejillaBichos::AddEnte(Dummy* d) {
     contadores[1]++;
 }
 
+bool RejillaBichos::QuitaEnte(const Dummy* d, int32_t columna, int32_t fila) {
+    CeldaBichos* c = d ? GetCeldaEn(columna, fila) : nullptr;
+    if (!c) return false;
+    // The node goes back to the store when the store is rewound; the cell stays recorded.
+    for (NodoRejilla* n = &c->entes; n->siguiente != &c->entes; n = n->siguiente) {
+        if (n->siguiente->entrada != d) continue;
+        n->siguiente = n->siguiente->siguiente;
+        contadores[1]--;
+        return true;
+    }
+    return false;
+}
+
 namespace {
 
 // Half the size of a character's ground shape; negative without a volume.

@@ -74,6 +74,8 @@ public:
     // ignored.
     void AddBicho(Bicho* b);
     void AddEnte(Dummy* d);
+    // Takes a dummy out of the cell it was entered in; false when that cell does not list it.
+    bool QuitaEnte(const Dummy* d, int32_t columna, int32_t fila);
 
     // Walks a cell's lists, newest first.
     template <class F> void RecorreBichos(const CeldaBichos& c, F f) const {

@@ -495,6 +495,7 @@ int Mundo::SerializaDummy(Dummy* d, int grabar, StreamGrabacion* s) {
     s->SerializaUint32(grabar, reservado[0]);
     s->SerializaUint32(grabar, reservado[1]);
     s->SerializaUint32(grabar, d->flags);
+    if (!r && !s->HayError()) r = d->SerializaVolumen(grabar, s);
     if (!r && !s->HayError()) r = d->Serializa(grabar, s);
     if (r || s->HayError()) {
         if (!grabar) {

@@ -161,9 +161,9 @@ void Mundo::RellenaRejillasBichos() {
         Sector* s = b->poligono ? b->poligono->GetSector() : nullptr;
         if (s) s->rejillasBichos[1].AddBicho(b);
     });
-    Recorre(dummiesActivos, [](Dummy* d) {
+    Recorre(dummiesActivos, [this](Dummy* d) {
         Sector* s = d->poligono ? d->poligono->GetSector() : nullptr;
-        if (s) s->rejillasBichos[1].AddEnte(d);
+        if (s) d->EntraEnRejilla(s->rejillasBichos[1], tickJuego);
     });
 }
 

@@ -15,6 +15,7 @@
 #include "Juego/Animacion/SOLDADO.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/Dummy.h"
+#include "Juego/Comportamientos/ComporVentana.h"
 #include "Juego/Geometria/LuzDinamica.h"
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
@@ -804,4 +805,43 @@ TEST_F(AnimadorEscena, ElDibujableDelModeloSeMezclaAlNivelDeTransparencia) {
     }
     animador.FinTransparencia();
     EXPECT_EQ(d->flags & GEObjetoEngine::FLAG_VALOR, 0u);
+}
+
+// Leaning out of a window the model is cut to the window's frame, tick after tick; another
+// placement, or a frame without height, draws it whole.
+TEST_F(AnimadorEscena, AsomadoRecortaElModeloAlMarcoDeLaVentana) {
+    ASSERT_EQ(animador.InitAnim(0, "HUMANO.ANI", 2.0f, 10.0f, 1), 0);
+    const GEObjeto3D* o = animador.GetObjetoEscena();
+    ASSERT_NE(o, nullptr);
+    TablaSectores tabla;
+    ASSERT_EQ(InstalaSectoresPrueba(tabla, {{1, 0, 3}}), 0);
+    Dummy d;
+    d.animador = &animador;
+    DatosVentana v;
+    v.poligono = tabla.GetSector(0)->GetPoligono(0);
+    v.tieneMarco = 1;
+    const float p1[3] = {40, 5, 12}, p2[3] = {60, 5, 12};
+    std::memcpy(v.marco[0], p1, sizeof p1);
+    std::memcpy(v.marco[1], p2, sizeof p2);
+    v.alturaMarco = 30;
+    d.CopiaDe(v);
+    ASSERT_EQ(o->conRecorte, 1);
+    const Vec3 esquinas[4] = {{40, 5, 12}, {60, 5, 12}, {60, 5, 42}, {40, 5, 42}};
+    for (int i = 0; i < 4; i++) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(o->recorte[i].x, esquinas[i].x);
+        EXPECT_EQ(o->recorte[i].y, esquinas[i].y);
+        EXPECT_EQ(o->recorte[i].z, esquinas[i].z);
+    }
+    d.InsertaEnMundo();
+    d.UpdateGrafico();
+    EXPECT_EQ(o->conRecorte, 1) << "the tick's and the frame's placements keep it";
+    Dummy::Colocacion c;
+    c.poligono = v.poligono;
+    d.CopiaPosicion(c);
+    EXPECT_EQ(o->conRecorte, 0);
+    v.alturaMarco = 0;
+    d.CopiaDe(v);
+    EXPECT_EQ(o->conRecorte, 0) << "a frame without height would hide it all";
+    d.animador = nullptr;
 }
