@@ -13,11 +13,14 @@
 #include "Pantalla/SupraInterfaz/ListasTrazas.h"
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 #include "Juego/Volumenes/Area.h"
+#include "Juego/Volumenes/ColisionCilindro.h"
+#include "Juego/Registros/RegistrosClases.h"
 #include "Juego/Volumenes/Esfera.h"
 #include "comun/SectoresPrueba.h"
 #include "utils/Poligono2D.h"
 #include "CursorMundoPrueba.h"
 #include "VisoresPrueba.h"
+#include "comun/StreamsGrabacion.h"
 
 #include <gtest/gtest.h>
 
@@ -286,6 +289,55 @@ TEST_F(PunteroTest, PickDeAreasYDummiesSeleccionables) {
     m.mundo.BorraDummies();
     for (AreaPrueba* a : areas) a->volumen = nullptr;
     m.mundo.areas.clear();
+}
+
+// A dummy read from a saved game is picked where its cylinder stood when the game was saved,
+// before its owner places it again.
+TEST_F(PunteroTest, UnDummyCargadoSeEligeEnSeguida) {
+    Visor* v = g.GetVisorPrincipal();
+    ASSERT_NE(v, nullptr);
+    v->control->Aplica(-100.0f, -100.0f, 1.0f);
+    const GEProyeccion& p = v->vista->proyeccion;
+    TablaSectores sectores;
+    ASSERT_EQ(InstalaSectoresPrueba(sectores, {{1, 0, 3}}), 0);
+    m.mundo.tablaSectores = &sectores;
+    Bicho dueno("VIGIA");
+    ASSERT_EQ(m.mundo.AddBicho(&dueno), 0);
+    m.mundo.AplicaColas();
+    auto* d = new Dummy;
+    d->cargado = 1;
+    d->bicho = &dueno;
+    dueno.dummy = d;
+    auto* forma = static_cast<ColisionCilindro*>(RegistroFormas::Create("Cilindro"));
+    ASSERT_NE(forma, nullptr);
+    ASSERT_EQ(forma->Set(20.0f, 10.0f), 0);
+    d->volcolision = forma;
+    const float sitio[3] = {0, 0, 0};
+    d->SetPosicion(sitio, sectores.GetSector(0)->GetPoligono(0), 0);
+    ASSERT_EQ(m.mundo.AddDummy(d), 0);
+    m.mundo.AplicaColas();
+    ASSERT_EQ(m.mundo.ActivaDummy(d), 0);
+    StreamGrabacionEscritura w(256, 256);
+    ASSERT_EQ(m.mundo.SerializaDummies(1, &w), 0);
+    m.mundo.BorraDummies();
+    auto lector = Lector(BytesEscritos(w));
+    ASSERT_EQ(m.mundo.SerializaDummies(0, lector.get()), 0);
+    Dummy* cargado = m.mundo.FindDummyDeBicho(&dueno);
+    ASSERT_NE(cargado, nullptr);
+    ASSERT_NE(cargado->volumen, nullptr);
+    Point s;
+    cargado->volumen->GetPuntoPantalla(s, p);
+    gi->modo = 1;
+    gi->camaraFijada = 1;
+    PickVisor r;
+    v->Pick(r, s.x + 100, s.y + 100);
+    EXPECT_EQ(r.ente, cargado);
+    v->Pick(r, s.x + 160, s.y + 100);
+    EXPECT_EQ(r.ente, nullptr);
+    m.mundo.BorraDummies();
+    Mundo::EncolaBaja(&dueno, m.mundo.bichos);
+    m.mundo.AplicaColas();
+    m.mundo.tablaSectores = nullptr;
 }
 
 // A band takes a character by its picking volume (its projected point, its outline and the floor
