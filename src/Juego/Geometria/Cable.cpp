@@ -65,6 +65,8 @@ Cable::Cable(const char* nombre) {
 }
 
 void Cable::Init() {
+    // The sparks leave the scene of the scenario they were made in, before the index is cleared.
+    LiberaChispas();
     cargado_ = 0;
     bichos_.clear();
     bloqueada_ = false;
@@ -78,7 +80,6 @@ void Cable::Init() {
     pintadoDinamico_ = 0;
     longitud_ = cargaFlexion_ = elasticidad_ = 0;
     nodos_.clear();
-    LiberaChispas();
     aleatorio_.Clear();
     cuentaChispa_ = 0;
     chispasRestauradas_ = false;
