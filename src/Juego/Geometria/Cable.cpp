@@ -2,7 +2,12 @@
 // sparks and the save block.
 #include "Juego/Geometria/Cable.h"
 
+#include "EngineGrafico/GEEfectosParticulas.h"
+#include "EngineGrafico/GEEscena.h"
+#include "EngineGrafico/GEObjeto3D.h"
+#include "Juego/Animacion/ParteEfecto.h"
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Efectos/ObjetoEfectoEscena.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Grabacion/SerializaCampos.h"
@@ -14,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -24,8 +30,13 @@ constexpr int32_t kMaxBichos = 4096;
 constexpr int32_t kBytesNodo = 8 + 24;
 // A saved spark slot: its place, three flags and its life.
 constexpr int32_t kBytesChispa = 12 + 3 + 4;
-// The first padding byte after the dynamic-painting flag: the spark schedule follows the block.
+// The first padding byte after the dynamic-painting flag: 1, the spark schedule follows the block;
+// 2, the schedule and then the particle state of every running spark (what is written now).
 constexpr uint8_t kChispasEnBloque = 1;
+constexpr uint8_t kChispasConEfectos = 2;
+// A spark: an effect of this strength (10 particles), shown by an object with this picking cylinder.
+constexpr uint32_t kFuerzaChispa = 10;
+constexpr float kRadioChispa = 20.0f, kAlturaChispa = 15.0f;
 
 float Dist2(float ax, float ay, float bx, float by) { return (ax - bx) * (ax - bx) + (ay - by) * (ay - by); }
 
@@ -43,12 +54,19 @@ void CopiaNombre(char* destino, const char* origen) {
 
 } // namespace
 
+Cable::Chispa::Chispa() = default;
+Cable::Chispa::~Chispa() = default;
+Cable::Chispa::Chispa(Chispa&&) noexcept = default;
+Cable::Chispa& Cable::Chispa::operator=(Chispa&&) noexcept = default;
+
 Cable::Cable(const char* nombre) {
     Init();
     if (nombre) CopiaNombre(nombre_, nombre);
 }
 
 void Cable::Init() {
+    // The sparks leave the scene of the scenario they were made in, before the index is cleared.
+    LiberaChispas();
     cargado_ = 0;
     bichos_.clear();
     bloqueada_ = false;
@@ -62,8 +80,6 @@ void Cable::Init() {
     pintadoDinamico_ = 0;
     longitud_ = cargaFlexion_ = elasticidad_ = 0;
     nodos_.clear();
-    chispas_.clear();
-    activas_ = siguienteChispa_ = 0;
     aleatorio_.Clear();
     cuentaChispa_ = 0;
     chispasRestauradas_ = false;
@@ -120,12 +136,12 @@ int Cable::Load(const NodoMsb* nodo) {
         }
     }
     CreaChispas(true);
+    CreaObjetosChispas();
     return 0;
 }
 
 void Cable::CreaChispas(bool siembra) {
-    chispas_.clear();
-    activas_ = siguienteChispa_ = 0;
+    LiberaChispas();
     chispas_.resize(size_t(GetNumChispasLongitud()));
     if (siembra) {
         aleatorio_.SetSemillaNombre(nombre_);
@@ -135,6 +151,54 @@ void Cable::CreaChispas(bool siembra) {
         // (an earlier save) has no countdown, so the next spark waits the shortest time.
         cuentaChispa_ = 5;
     }
+}
+
+void Cable::CreaObjetosChispas() {
+    // An unloaded cable never ticks: it shows nothing.
+    GEEscena* escena = cargado_ ? GetEscenaEscenario(escenario_) : nullptr;
+    if (!escena) return;
+    for (Chispa& c : chispas_) {
+        if (c.objeto) continue;
+        GEObjeto3D* o = escena->CreaObjeto(0);
+        if (!o) continue;
+        if (o->SetNumObjetos(1)) {
+            escena->QuitaObjeto(o);
+            continue;
+        }
+        o->escenario = escenario_;
+        o->flags |= GEObjeto3D::FLAG_OCULTO;
+        o->volumen.SetCilindro(kRadioChispa, kAlturaChispa);
+        c.objeto = o;
+        // A restored spark shows again where it was.
+        if (c.efecto) {
+            o->SetObjeto(new (std::nothrow) ParteEfecto(c.efecto.get()), 0);
+            o->posicion = o->posicionVolumen = Vec3{c.pos[0], c.pos[1], c.pos[2]};
+            if (c.visible) o->flags &= ~uint32_t(GEObjeto3D::FLAG_OCULTO);
+        }
+    }
+}
+
+void Cable::ApagaChispa(Chispa& c) {
+    // The object lets go of the effect before the effect goes.
+    if (c.objeto) {
+        c.objeto->SetObjeto(nullptr, 0);
+        c.objeto->flags |= GEObjeto3D::FLAG_OCULTO;
+    }
+    c.efecto.reset();
+    c.activa = c.visible = c.parando = 0;
+    c.vida = 0;
+}
+
+void Cable::LiberaChispas() {
+    GEEscena* escena = GetEscenaEscenario(escenario_);
+    for (Chispa& c : chispas_) {
+        ApagaChispa(c);
+        // Without its scene (already gone) the object went with it.
+        if (escena && c.objeto) escena->QuitaObjeto(c.objeto);
+        c.objeto = nullptr;
+    }
+    chispas_.clear();
+    activas_ = siguienteChispa_ = 0;
 }
 
 int32_t Cable::GetNumChispasLongitud() const { return std::max(1, int32_t(longitud_ * 0.021881837f)); }
@@ -189,10 +253,13 @@ void Cable::ResuelveReferencias() {
     ResuelveNombres();
     if (!chispasRestauradas_) CreaChispas(false);
     chispasRestauradas_ = false;
+    CreaObjetosChispas();
 }
 
 void Cable::Libera() {
     if (cargado_) LiberaDatos();
+    // The slots of an unloaded entry hold no object, but they go too.
+    LiberaChispas();
     cargado_ = 0;
 }
 
@@ -201,8 +268,7 @@ void Cable::LiberaDatos() {
     pendientes_.clear();
     numPendientes_ = 0;
     nodos_.clear();
-    chispas_.clear();
-    activas_ = siguienteChispa_ = 0;
+    LiberaChispas();
     chispasRestauradas_ = false;
 }
 
@@ -374,16 +440,20 @@ void Cable::ActualizaChispas() {
     const int32_t total = int32_t(chispas_.size());
     for (int32_t i = 0; i < total; i++) {
         Chispa& c = chispas_[size_t(i)];
-        if (!c.activa) continue;
+        if (!c.efecto) continue;
         if (c.vida > 0) c.vida--;
-        if (c.parando) {
-            // Without a particle system the stopped effect is finished at once.
+        // The effect steps with the world, never with the frames drawn: its particles' lives,
+        // and so the tick the slot frees, are the same in every run.
+        c.efecto->Avanza();
+        if (c.vida == 0 && !c.parando) {
+            c.efecto->Para();
+            c.parando = 1;
+        }
+        if (c.parando && c.efecto->IsAcabado()) {
             const bool todas = activas_ == total;
-            c = Chispa();
+            ApagaChispa(c);
             activas_--;
             if (todas) siguienteChispa_ = i;
-        } else if (c.vida == 0) {
-            c.parando = 1;
         }
     }
     if (cuentaChispa_ > 0) cuentaChispa_--;
@@ -393,12 +463,22 @@ void Cable::ActualizaChispas() {
     const Nodo& a = nodos_.front();
     const Nodo& b = nodos_.back();
     Chispa& c = chispas_[size_t(siguienteChispa_)];
-    c.pos[0] = a.x + t * (b.x - a.x);
-    c.pos[1] = a.y + t * (b.y - a.y);
-    c.pos[2] = a.z + t * (b.z - a.z);
-    AlturaEnPunto(c.pos, false);
-    // The particles' velocity draws, kept so the sequence matches a full effect's.
-    for (int k = 0; k < 3; k++) aleatorio_.Next();
+    float p[3] = {a.x + t * (b.x - a.x), a.y + t * (b.y - a.y), a.z + t * (b.z - a.z)};
+    AlturaEnPunto(p, false);
+    const float m = float(Aleatorio::kMaximo);
+    const float vx = 2.0f * float(aleatorio_.Next()) / m;
+    const float vy = 2.0f * float(aleatorio_.Next()) / m;
+    const float vz = -float(aleatorio_.Next()) / m;
+    auto efecto = std::unique_ptr<GEEfectoCanalesB>(new (std::nothrow) GEEfectoCanalesB());
+    if (!efecto || efecto->Init(kFuerzaChispa, Vec3{p[0], p[1], p[2]}, Vec3{vx, vy, vz})) return;
+    efecto->Arranca();
+    std::memcpy(c.pos, p, sizeof p);
+    c.efecto = std::move(efecto);
+    if (c.objeto) {
+        c.objeto->SetObjeto(new (std::nothrow) ParteEfecto(c.efecto.get()), 0);
+        c.objeto->posicion = c.objeto->posicionVolumen = Vec3{p[0], p[1], p[2]};
+        c.objeto->flags &= ~uint32_t(GEObjeto3D::FLAG_OCULTO);
+    }
     c.activa = c.visible = 1;
     c.parando = 0;
     c.vida = aleatorio_.Next() % 5 + 3;
@@ -422,7 +502,7 @@ int Cable::SerializaEnMundo(int grabar, StreamGrabacion* s) {
     if (s->HayError()) return falla();
     if (!cargado_) return 0;
     if (SerializaNombre(grabar, nombre_, s)) return falla();
-    uint8_t relleno[3] = {kChispasEnBloque, 0, 0};
+    uint8_t relleno[3] = {kChispasConEfectos, 0, 0};
     s->SerializaUint8(grabar, electrificable_);
     s->SerializaUint8(grabar, electrificado_);
     s->SerializaUint8(grabar, inicioPorPrimero_);
@@ -430,7 +510,8 @@ int Cable::SerializaEnMundo(int grabar, StreamGrabacion* s) {
     s->SerializaInt32(grabar, escenario_);
     s->SerializaUint8(grabar, pintadoDinamico_);
     s->Serializa(grabar, relleno, 3);
-    const bool hayChispas = relleno[0] == kChispasEnBloque;
+    // Any other value (0 in saves made before the schedule was kept) brings no schedule.
+    const bool hayChispas = relleno[0] == kChispasEnBloque || relleno[0] == kChispasConEfectos;
     uint32_t numNodos = uint32_t(nodos_.size());
     s->SerializaUint32(grabar, numNodos);
     s->SerializaFloat(grabar, longitud_);
@@ -460,13 +541,15 @@ int Cable::SerializaEnMundo(int grabar, StreamGrabacion* s) {
     }
     if (aleatorio_.Serializa(grabar, s)) return falla();
     if (Serializa(grabar, s)) return falla();
-    if (hayChispas && SerializaChispas(grabar, s)) return falla();
+    if (hayChispas && SerializaChispas(grabar, s, relleno[0] == kChispasConEfectos)) return falla();
     return 0;
 }
 
 // The spark schedule (countdown, active count, next slot and every slot), so that a restored cable
-// draws from its generator on the same ticks as the one that was saved.
-int Cable::SerializaChispas(int grabar, StreamGrabacion* s) {
+// draws from its generator on the same ticks as the one that was saved; with conEfectos, then the
+// particles of every running spark, so that each frees its slot on the same tick too.
+int Cable::SerializaChispas(int grabar, StreamGrabacion* s, bool conEfectos) {
+    if (!grabar) LiberaChispas();
     int32_t n = int32_t(chispas_.size());
     s->SerializaInt32(grabar, cuentaChispa_);
     s->SerializaInt32(grabar, activas_);
@@ -480,18 +563,39 @@ int Cable::SerializaChispas(int grabar, StreamGrabacion* s) {
             s->MarcaError("cable: spark schedule out of range");
             return 1;
         }
-        chispas_.assign(size_t(n), Chispa());
+        chispas_.resize(size_t(n));
     }
+    int32_t conEfecto = 0;
     for (Chispa& c : chispas_) {
         for (float& v : c.pos) s->SerializaFloat(grabar, v);
         s->SerializaUint8(grabar, c.activa);
         s->SerializaUint8(grabar, c.visible);
         s->SerializaUint8(grabar, c.parando);
         s->SerializaInt32(grabar, c.vida);
-        if (!grabar && c.vida < 0) {
-            s->MarcaError("cable: spark life out of range");
+        if (!grabar && (c.vida < 0 || c.activa > 1 || c.visible > 1 || c.parando > 1)) {
+            s->MarcaError("cable: spark slot out of range");
             return 1;
         }
+        conEfecto += c.activa;
+    }
+    if (s->HayError()) return 1;
+    if (!grabar && conEfecto != activas_) {
+        s->MarcaError("cable: spark count does not match its slots");
+        return 1;
+    }
+    for (Chispa& c : chispas_) {
+        if (!c.activa) continue;
+        if (!grabar) {
+            // The running spark's effect is made again as it was started, then takes its state.
+            c.efecto.reset(new (std::nothrow) GEEfectoCanalesB());
+            if (!c.efecto || c.efecto->Init(kFuerzaChispa, Vec3{c.pos[0], c.pos[1], c.pos[2]}, Vec3{})) {
+                s->MarcaError("cable: no memory for a spark");
+                return 1;
+            }
+            c.efecto->Arranca();
+            if (c.parando) c.efecto->Para();
+        }
+        if (conEfectos && c.efecto->SerializaEstado(grabar, s)) return 1;
     }
     if (s->HayError()) return 1;
     if (!grabar) chispasRestauradas_ = true;

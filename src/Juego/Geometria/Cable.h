@@ -13,6 +13,8 @@
 #include <vector>
 
 class Bicho;
+class GEEfectoCanalesB;
+class GEObjeto3D;
 class NodoMsb;
 class PoligonoSuelo;
 class StreamGrabacion;
@@ -26,13 +28,22 @@ public:
         float longitudTramo = 0;
         float distancia2Inicio = 0;
     };
-    // A spark slot. Until the effect system is built a spark is its place and its life.
+    // A spark slot: the scene object that shows it, and while a spark runs its particle effect,
+    // place and life. The effect is the slot's own; the object belongs to the scenario's scene
+    // (null when the cable's scenario has none: the spark still runs, unseen).
     struct Chispa {
+        Chispa();
+        ~Chispa();
+        Chispa(Chispa&&) noexcept;
+        Chispa& operator=(Chispa&&) noexcept;
+
         float pos[3] = {};
         uint8_t activa = 0;
         uint8_t visible = 0;
         uint8_t parando = 0;
         int32_t vida = 0;
+        GEObjeto3D* objeto = nullptr;
+        std::unique_ptr<GEEfectoCanalesB> efecto;
     };
     // The six references, in the order of their keys and of the save.
     enum Referencia {
@@ -106,9 +117,14 @@ private:
 
     // Seeds the generator from the name on a fresh load only.
     void CreaChispas(bool siembra);
+    // Gives every slot its hidden scene object, showing the effect of a slot that has one.
+    void CreaObjetosChispas();
+    // Deletes the effects and takes the slots' objects out of the scene.
+    void LiberaChispas();
+    void ApagaChispa(Chispa& c);
     int32_t GetNumChispasLongitud() const;
     void ActualizaChispas();
-    int SerializaChispas(int grabar, StreamGrabacion* s);
+    int SerializaChispas(int grabar, StreamGrabacion* s, bool conEfectos);
     void ResuelveNombres();
     void LimpiaMuertos();
     float AlturaRecta(const Nodo& a, const Nodo& b, float g) const;

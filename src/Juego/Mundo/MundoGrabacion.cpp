@@ -100,6 +100,8 @@ void Mundo::PreparaCargaPartida() {
     // a teardown uses (decorative effects and their emitters, effects, projectiles).
     VaciaChuminadas();
     BorraEfectos();
+    // The cables' sparks are objects of the scenes too; the save brings the cables again.
+    VaciaCables();
     // The polygons, which a restore may keep, forget the occupants about to go.
     if (gestoresMapa && gestoresMapa->tramosPared) gestoresMapa->tramosPared->Release();
     VaciaListasBichos();

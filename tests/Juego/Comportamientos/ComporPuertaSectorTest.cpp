@@ -13,6 +13,8 @@
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Interacciones/RelacionesBichos.h"
+#include "EngineGrafico/GEEscena.h"
+#include "Juego/Mundo/Escenario.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/ObjetosMundo/GestorPuertas.h"
 #include "Juego/ObjetosMundo/GestoresMapa.h"
@@ -251,6 +253,28 @@ TEST_F(PuertaSector, ElectrificadaDaDescargaYSeAbreSinCorriente) {
     Envia(MSG_ABRIR);
     EXPECT_EQ(TicksHasta(*puerta, ComporPuertaSector::ABIERTA), 12);
     EXPECT_EQ(testigo.impactos.size(), 1u);
+}
+
+// The shock's sparks are an emitter in the scene of the shocked character's scenario (the demo's
+// office lies in a 3D scenario): one object while they fly, gone when the last one has died.
+TEST_F(PuertaSector, LaDescargaHaceSaltarChispasEnLaEscena) {
+    uint8_t aceptado = 0;
+    bicho->NotifyEvento(MSG_ENCENDER, reinterpret_cast<intptr_t>(&aceptado));
+    Escenario* e = mundo.GetEscenario(comando.escenario);
+    ASSERT_NE(e, nullptr);
+    ASSERT_NE(e->escena, nullptr);
+    EXPECT_EQ(e->tipo, Escenario::TIPO_3D);
+    auto objetos = [&] { return e->escena->GetListaTipo(0)->GetNumElementos(); };
+    const int32_t antes = objetos();
+    Envia(MSG_ABRIR);
+    ASSERT_TRUE(puerta->HayChispas());
+    EXPECT_EQ(puerta->GetNumChispas(), ComporPuertaSector::kNumChispas);
+    EXPECT_EQ(objetos(), antes + 1);
+    int ticks = 0;
+    while (puerta->HayChispas() && ticks < 500) puerta->Update(), ticks++;
+    EXPECT_FALSE(puerta->HayChispas());
+    EXPECT_GT(ticks, ComporPuertaSector::kNumChispas) << "the last spark starts 16 ticks after the first";
+    EXPECT_EQ(objetos(), antes);
 }
 
 TEST_F(PuertaSector, TablaDePuertasMandaSobreAbierta) {

@@ -1,10 +1,19 @@
-// Cables: reading entries, heights and sag, the characters on them, sparks and the save block.
+// Cables: reading entries, heights and sag, the characters on them, sparks (their life, place and
+// drawing) and the save block.
 #include "comun/JuegoInstalado.h"
+#include "comun/LienzoPrueba.h"
 #include "comun/StreamsGrabacion.h"
+#include "EngineGrafico/AzarEfectos.h"
+#include "EngineGrafico/GEEfectosParticulas.h"
+#include "EngineGrafico/GEEscena.h"
+#include "EngineGrafico/GEObjeto3D.h"
+#include "EngineGrafico/GEProyeccion.h"
+#include "Juego/Animacion/ParteEfecto.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Geometria/Cable.h"
 #include "Juego/Geometria/UtilesGeometria.h"
 #include "Juego/Motores/Motor.h"
+#include "Juego/Mundo/Escenario.h"
 #include "Juego/Mundo/Mundo.h"
 #include "utils/DocumentoMsb.h"
 #include "utils/ParserMsb.h"
@@ -255,7 +264,7 @@ TEST_F(CablePrueba, GrabaYRecuperaElBloque) {
     ASSERT_GT(bytes.size(), fijo + 28);
     EXPECT_EQ(bytes[fijo + 0], 1);                     // electrifiable
     EXPECT_EQ(bytes[fijo + 3], 1);                     // end joined by its first node
-    EXPECT_EQ(bytes[fijo + 9], 1);                     // the spark schedule follows
+    EXPECT_EQ(bytes[fijo + 9], 2);                     // the spark schedule and effects follow
     EXPECT_EQ(bytes[fijo + 10] | bytes[fijo + 11], 0); // padding
     EXPECT_EQ(bytes[fijo + 12], 2);                    // node count
 
@@ -291,34 +300,83 @@ TEST_F(CablePrueba, GrabaYRecuperaElBloque) {
 }
 
 TEST_F(CablePrueba, LasChispasRestauradasSiguenComoLasGuardadas) {
+    SiembraAzarEfectos();
     auto cable = Lee(std::string(kDosNodos) + ".ELECTRIFICADO 1 ]");
-    // Saved with a spark alive, so the restore must bring its life and slot as well.
+    // Saved with a spark alive, so the restore must bring its life, slot and particles as well.
     for (int i = 0; i < 60 && cable->GetChispasActivas() == 0; i++) cable->Actualiza();
     ASSERT_GT(cable->GetChispasActivas(), 0);
-    StreamGrabacionEscritura w(256, 256);
-    ASSERT_EQ(cable->SerializaEnMundo(1, &w), 0);
-    const std::vector<uint8_t> bytes = BytesEscritos(w);
+    // A game saves the effects' generator beside the world.
+    auto graba = [](Cable& c) {
+        StreamGrabacionEscritura w(256, 256);
+        EXPECT_EQ(c.SerializaEnMundo(1, &w), 0);
+        EXPECT_EQ(SerializaAzarEfectos(1, &w), 0);
+        return BytesEscritos(w);
+    };
+    const std::vector<uint8_t> bytes = graba(*cable);
 
+    struct Paso {
+        int32_t activas, cuenta;
+        bool operator==(const Paso&) const = default;
+    };
+    std::vector<Paso> seguido;
+    for (int tick = 0; tick < 80; tick++) {
+        cable->Actualiza();
+        seguido.push_back({cable->GetChispasActivas(), cable->GetCuentaChispa()});
+    }
+    const std::vector<uint8_t> final = graba(*cable);
+
+    SiembraAzarEfectos("OTRA");
     Cable leido;
     auto r = Lector(bytes);
     ASSERT_EQ(leido.SerializaEnMundo(0, r.get()), 0);
+    ASSERT_EQ(SerializaAzarEfectos(0, r.get()), 0);
     leido.ResuelveReferencias();
     for (int tick = 0; tick < 80; tick++) {
         SCOPED_TRACE(tick);
-        ASSERT_EQ(leido.GetChispasActivas(), cable->GetChispasActivas());
-        ASSERT_EQ(leido.GetCuentaChispa(), cable->GetCuentaChispa());
-        cable->Actualiza();
         leido.Actualiza();
+        ASSERT_EQ((Paso{leido.GetChispasActivas(), leido.GetCuentaChispa()}), seguido[size_t(tick)]);
     }
-    StreamGrabacionEscritura a(256, 256), b(256, 256);
-    ASSERT_EQ(cable->SerializaEnMundo(1, &a), 0);
-    ASSERT_EQ(leido.SerializaEnMundo(1, &b), 0);
-    EXPECT_EQ(BytesEscritos(a), BytesEscritos(b));
+    EXPECT_EQ(graba(leido), final) << "the same slots and the same particles";
+
+    // A block of the first schedule form (byte 1: slots without their particles) loads; a running
+    // spark starts its effect again where it was.
+    std::vector<uint8_t> sinEfectos;
+    {
+        SiembraAzarEfectos();
+        auto otro = Lee(std::string(kDosNodos) + ".ELECTRIFICADO 1 ]");
+        for (int i = 0; i < 60 && otro->GetChispasActivas() == 0; i++) otro->Actualiza();
+        StreamGrabacionEscritura w(256, 256);
+        ASSERT_EQ(otro->SerializaEnMundo(1, &w), 0);
+        sinEfectos = BytesEscritos(w);
+        size_t cola = 0;
+        for (int32_t i = 0; i < otro->GetNumChispas(); i++)
+            if (const auto& e = otro->GetChispa(i).efecto) {
+                StreamGrabacionEscritura we(64, 64);
+                ASSERT_EQ(e->SerializaEstado(1, &we), 0);
+                cola += size_t(we.GetTamano());
+            }
+        ASSERT_GT(cola, 0u);
+        sinEfectos.resize(sinEfectos.size() - cola);
+    }
+    const size_t fijo = 1 + 4 + 3;
+    sinEfectos[fijo + 9] = 1;
+    Cable primero;
+    auto rp = Lector(sinEfectos);
+    ASSERT_EQ(primero.SerializaEnMundo(0, rp.get()), 0);
+    EXPECT_EQ(rp->GetRestante(), 0);
+    primero.ResuelveReferencias();
+    ASSERT_EQ(primero.GetChispasActivas(), 1);
+    int32_t conEfecto = 0;
+    for (int32_t i = 0; i < primero.GetNumChispas(); i++) conEfecto += primero.GetChispa(i).efecto ? 1 : 0;
+    EXPECT_EQ(conEfecto, 1);
 
     // A block without the schedule (padding byte 0, as earlier saves have it) still loads; its
     // sparks start again at the shortest countdown.
-    const size_t fijo = 1 + 4 + 3;
-    std::vector<uint8_t> antiguo(bytes.begin(), bytes.end() - (16 + 2 * 19));
+    auto fresco = Lee(std::string(kDosNodos) + ".ELECTRIFICADO 1 ]");
+    StreamGrabacionEscritura wf(256, 256);
+    ASSERT_EQ(fresco->SerializaEnMundo(1, &wf), 0);
+    const std::vector<uint8_t> sinSpark = BytesEscritos(wf);
+    std::vector<uint8_t> antiguo(sinSpark.begin(), sinSpark.end() - (16 + 2 * 19));
     antiguo[fijo + 9] = 0;
     Cable viejo;
     auto rv = Lector(antiguo);
@@ -327,6 +385,127 @@ TEST_F(CablePrueba, LasChispasRestauradasSiguenComoLasGuardadas) {
     viejo.ResuelveReferencias();
     EXPECT_EQ(viejo.GetCuentaChispa(), 5);
     EXPECT_EQ(viejo.GetChispasActivas(), 0);
+
+    // A slot count that does not match the active slots is refused.
+    std::vector<uint8_t> mentira = sinSpark;
+    mentira[mentira.size() - 2 * 19 - 12] = 1; // one active, no slot active
+    Cable roto;
+    auto rr = Lector(mentira);
+    EXPECT_EQ(roto.SerializaEnMundo(0, rr.get()), 1);
+    EXPECT_FALSE(roto.IsCargado());
+}
+
+// Draws the spark objects of the cable's scene into a small canvas seen from above (screen x =
+// world x, screen y = 16 - world y): the number of pixels painted.
+int32_t PintaChispas(const Cable& cable, vista_prueba::LienzoMemoria& l, int32_t sello) {
+    GEProyeccion p;
+    p.InitPunto(0, ANGULO_90, Vec2{0, 16});
+    VistaDibujo v{0, ANGULO_90, &p};
+    l.Llena(0);
+    for (int32_t i = 0; i < cable.GetNumChispas(); i++) {
+        GEObjeto3D* o = cable.GetChispa(i).objeto;
+        // The views skip hidden objects.
+        if (!o || (o->flags & GEObjeto3D::FLAG_OCULTO)) continue;
+        o->Prepara(0, v, ZoomPar{}, sello);
+        o->Dibuja(l.area, 0, v, Vec2{}, 0, 0);
+        o->DibujaMascara(l.area, 0, v, Vec2{}, nullptr);
+    }
+    int32_t n = 0;
+    for (uint16_t px : l.Pixeles()) n += px ? 1 : 0;
+    return n;
+}
+
+TEST_F(CablePrueba, LaChispaSeVeDondeSaltaYSeApagaAlAcabar) {
+    SiembraAzarEfectos();
+    GEEscena* escena = mundo.GetEscenario(0)->escena.get();
+    ASSERT_NE(escena, nullptr);
+    const int32_t antes = escena->GetListaTipo(0)->GetNumElementos();
+    {
+        auto cable = Lee(std::string(kDosNodos) + ".ELECTRIFICADO 1 ]");
+        const int32_t n = cable->GetNumChispas();
+        ASSERT_EQ(n, 2) << "a cable of 100 has two slots";
+        EXPECT_EQ(escena->GetListaTipo(0)->GetNumElementos(), antes + n) << "one scene object per slot";
+        for (int32_t i = 0; i < n; i++) {
+            const GEObjeto3D* o = cable->GetChispa(i).objeto;
+            ASSERT_NE(o, nullptr);
+            EXPECT_EQ(o->escenario, 0);
+            EXPECT_TRUE(o->flags & GEObjeto3D::FLAG_OCULTO);
+            EXPECT_EQ(o->volumen.GetTipo(), int(GEVolumenObjeto::TIPO_CILINDRO));
+        }
+        vista_prueba::LienzoMemoria l(128, 32);
+        ASSERT_EQ(l.error, 0);
+        int tick = 0;
+        while (cable->GetChispasActivas() == 0 && tick < 30) {
+            cable->Actualiza();
+            tick++;
+            EXPECT_EQ(PintaChispas(*cable, l, tick), 0) << "nothing before the first spark";
+        }
+        ASSERT_EQ(cable->GetChispasActivas(), 1);
+        const Cable::Chispa& c = cable->GetChispa(0);
+        ASSERT_NE(c.efecto, nullptr);
+        ASSERT_NE(c.objeto, nullptr);
+        EXPECT_FALSE(c.objeto->flags & GEObjeto3D::FLAG_OCULTO);
+        EXPECT_FLOAT_EQ(c.objeto->posicion.x, c.pos[0]);
+        EXPECT_FLOAT_EQ(c.objeto->posicion.z, c.pos[2]);
+        auto* parte = dynamic_cast<ParteEfecto*>(c.objeto->GetObjeto(0));
+        ASSERT_NE(parte, nullptr);
+        EXPECT_EQ(parte->efecto, c.efecto.get());
+        const int32_t vida = c.vida;
+        EXPECT_GE(vida, 3);
+        EXPECT_LE(vida, 7);
+
+        // Its first particles fly out of the cable's point, just under the cable.
+        cable->Actualiza();
+        tick++;
+        ASSERT_GT(PintaChispas(*cable, l, tick), 0);
+        const int32_t sx = int32_t(c.pos[0]), sy = 16 - int32_t(c.pos[1]);
+        int32_t cerca = 0, lejos = 0;
+        for (int32_t y = 0; y < 32; y++)
+            for (int32_t x = 0; x < 128; x++)
+                if (l.Pixel(x, y)) (std::abs(x - sx) <= 8 && std::abs(y - sy) <= 8 ? cerca : lejos)++;
+        EXPECT_GT(cerca, 0);
+        EXPECT_EQ(lejos, 0);
+
+        // The life runs out, the effect stops and, its particles dead, frees the slot: hidden,
+        // showing nothing, its object kept for the next spark.
+        int pasos = 1;
+        while (!cable->GetChispa(0).parando && pasos < 20) cable->Actualiza(), pasos++;
+        EXPECT_EQ(pasos, vida) << "stopped when its life reaches 0";
+        int restantes = 0;
+        while (cable->GetChispa(0).efecto && restantes < 40) cable->Actualiza(), restantes++;
+        EXPECT_FALSE(cable->GetChispa(0).efecto);
+        EXPECT_LE(restantes, 13) << "the last particles live 12 ticks";
+        EXPECT_TRUE(cable->GetChispa(0).objeto->flags & GEObjeto3D::FLAG_OCULTO);
+        EXPECT_EQ(cable->GetChispa(0).objeto->GetObjeto(0), nullptr);
+        EXPECT_EQ(escena->GetListaTipo(0)->GetNumElementos(), antes + n);
+    }
+    EXPECT_EQ(escena->GetListaTipo(0)->GetNumElementos(), antes) << "the cable takes its objects away";
+
+    // An entry that does not load puts nothing in the scene.
+    auto roto = Lee("[ .ESC A .NODOS ( [ .POS ( 0 0 0 ) ] ) .ELECTRIFICADO 1 ]");
+    EXPECT_EQ(escena->GetListaTipo(0)->GetNumElementos(), antes);
+}
+
+// The sparks step with the world: drawing them every tick or never changes neither the cable's
+// schedule nor the effects' numbers.
+TEST_F(CablePrueba, DibujarLasChispasNoCambiaLaPartida) {
+    std::vector<int32_t> pasos[2];
+    int32_t azar[2] = {};
+    int32_t pintados = 0;
+    for (int dibujada = 0; dibujada < 2; dibujada++) {
+        SiembraAzarEfectos();
+        auto cable = Lee(std::string(kDosNodos) + ".ELECTRIFICADO 1 ]");
+        vista_prueba::LienzoMemoria l(128, 32);
+        for (int tick = 0; tick < 120; tick++) {
+            cable->Actualiza();
+            if (dibujada) pintados += PintaChispas(*cable, l, tick + 1);
+            pasos[dibujada].push_back(cable->GetChispasActivas() * 1000 + cable->GetCuentaChispa());
+        }
+        azar[dibujada] = AzarEfectos();
+    }
+    EXPECT_GT(pintados, 0);
+    EXPECT_EQ(pasos[0], pasos[1]);
+    EXPECT_EQ(azar[0], azar[1]);
 }
 
 } // namespace
