@@ -118,7 +118,7 @@ public:
     // True when ANIM_CREAR_CUADRICULA named a weapon row and its contents and grid were made.
     bool LoadCuadriculaArma(const NodoMsb* nodo);
     // BICHOS: each element an entity of its own, with this one as its model, given to the world.
-    void CargaBichosAnidados(const NodoMsb* lista);
+    int CargaBichosAnidados(const NodoMsb* lista);
 
     // Once per logic tick; allocates nothing.
     void Actualiza();

@@ -468,6 +468,7 @@ int Bicho::Load(NodoMsb* nodo, Bicho* modelo) {
     cargado = 0;
     Reset();
     const char* claveMala = nullptr;
+    bool anidados = false;
     auto falla = [&](const char* clave) {
         if (!claveMala) claveMala = clave;
     };
@@ -617,9 +618,8 @@ int Bicho::Load(NodoMsb* nodo, Bicho* modelo) {
             for (const Paso& p : pasos) {
                 const NodoMsb* v = nodo->FindTag(p.clave);
                 if (!v) continue;
-                if (!p.lee) {
-                    CargaBichosAnidados(v);
-                } else if ((this->*p.lee)(v)) {
+                if (!p.lee) anidados = true;
+                if (p.lee ? (this->*p.lee)(v) : CargaBichosAnidados(v)) {
                     falla(p.clave);
                     break;
                 }
@@ -669,32 +669,15 @@ int Bicho::Load(NodoMsb* nodo, Bicho* modelo) {
         return 0;
     }
     AvisaClave(this, claveMala);
+    // The nested entities it took in do not outlive a holder that failed.
+    if (anidados && g_Mundo) g_Mundo->DescartaContenidos(this);
     Release();
     cargado = 0;
     return 1;
 }
 
-void Bicho::CargaBichosAnidados(const NodoMsb* lista) {
-    // Each nested entity loads on its own: one that fails is reported and left out.
-    const int32_t n = lista->GetNumElementos();
-    for (int32_t i = 0; i < n && g_Mundo; i++) {
-        auto* b = new (std::nothrow) Bicho;
-        if (!b) return;
-        if (b->Load(lista->GetElemento(i), this)) {
-            delete b;
-            continue;
-        }
-        g_Mundo->AddBicho(b);
-        // A holder with a compartment seats it on its first tick (it rides with its own lists); a
-        // holder with contents carries it: in the backpack when it has a backpack size.
-        if (habitaculo) {
-            g_Mundo->LoadListasBicho(lista->GetElemento(i), b);
-            if (b->interaccion) b->interaccion->SetBicho(this);
-        } else if (contenido) {
-            if (b->GetDimCuad())
-                AddContenido(b);
-            else
-                contenido->Add(b);
-        }
-    }
+int Bicho::CargaBichosAnidados(const NodoMsb* lista) {
+    // The world reads them with this entity as their holder; with no world there is nowhere to
+    // put them and nothing is read.
+    return g_Mundo ? g_Mundo->LoadBichos(lista, this) : 0;
 }

@@ -164,6 +164,8 @@ int Mundo::AddBichoAListas(Bicho* b, uint32_t mascara, int) {
         b->listasMundo |= bit;
         tomado = true;
         if (bit == LISTA_ESQU && gestoresMapa && gestoresMapa->tramosPared) gestoresMapa->tramosPared->QuitaBicho(b);
+        // A highlight group needs the character's flash graphics ready.
+        if (bit == LISTA_FLAS || bit == LISTA_FLAE) b->UpdateFlash();
     }
     return tomado ? 0 : 1;
 }
@@ -179,6 +181,11 @@ int Mundo::QuitaBichoDeListas(Bicho* b, uint32_t mascara, int) {
         b->listasMundo &= static_cast<uint16_t>(~bit);
         quitado = true;
         if (bit == LISTA_ESQU && gestoresMapa && gestoresMapa->tramosPared) gestoresMapa->tramosPared->AddBicho(b);
+        // Out of a highlight group: its highlight goes off and what still shows is tested again.
+        if (bit == LISTA_FLAS || bit == LISTA_FLAE) {
+            b->SetFlashGrafico(0);
+            b->UpdateVisibilidad();
+        }
     }
     return quitado ? 0 : 1;
 }

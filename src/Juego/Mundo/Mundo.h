@@ -271,7 +271,12 @@ public:
     static int LoadCabecera(CargadorSectores& cargador, const NodoMsb* lista, int32_t& indice, const char* dir,
                             const NodoMsb* especiales);
     int LoadEscenarios(const NodoMsb* lista, const NodoMsb* lista2, const char* dir, const NodoMsb* especiales);
+    // The characters of a BICHOS list; with a holder, each goes to its compartment or its contents.
     int LoadBichos(const NodoMsb* nodo, Bicho* contenedor);
+    // A character the reading does not keep leaves the world with everything it holds.
+    void DescartaBicho(Bicho* b);
+    // Discards the registered characters that the holder carries or is to seat.
+    void DescartaContenidos(Bicho* contenedor);
     static bool FiltraDificultad(const NodoMsb* entrada);
     int LoadListasBicho(const NodoMsb* entrada, Bicho* b);
     int LoadEntes(const NodoMsb* nodo);

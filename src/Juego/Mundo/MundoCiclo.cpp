@@ -70,6 +70,10 @@ void Mundo::PreparaMapa() {
     CreaAreasVallas();
     CreaMurosEscalables();
     for (IteradorLista<Bicho*> it(bichos.miembros); !it.IsFin(); it.Next()) it.Get()->Activa();
+    // The highlight groups' flash graphics, now that the figures are made.
+    for (uint32_t bit : {LISTA_FLAS, LISTA_FLAE})
+        for (IteradorLista<Bicho*> it(GetListaCategoria(bit)->miembros); !it.IsFin(); it.Next())
+            it.Get()->UpdateFlash();
     // Facades: pending openings, connections, angles and groups under a new stamp.
     DescFachada::PreparaFachadas(fachadas, marcaFachadas);
     for (Cable* c : cables) c->ResuelveReferencias2();

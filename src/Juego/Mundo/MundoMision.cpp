@@ -14,6 +14,9 @@
 #include "Juego/Partida/ServiciosPartida.h"
 #include "Juego/UtilesCompor/VistaCompartida.h"
 #include "Juego/Bichos/Habitaculo.h"
+#include "Juego/Bichos/ContenidoBicho.h"
+#include "Juego/Bichos/CuadriculaMochila.h"
+#include "Juego/Bichos/InteraccionBicho.h"
 #include "Juego/Bichos/RegistroAliados.h"
 #include "Juego/Geometria/CargadorSectores.h"
 #include "Juego/Geometria/ElementosGeometria.h"
@@ -85,6 +88,18 @@ uint32_t Color565(const NodoMsb* c) {
         return e ? uint32_t(uint8_t(e->GetInt())) : 0u;
     };
     return ((comp(0) & 0xF8u) << 8) | ((comp(1) & 0xFCu) << 3) | (comp(2) >> 3);
+}
+
+// A nested character's place in its holder: a compartment seats it on its first tick; otherwise
+// the holder's contents carry it, in the backpack when it has a backpack size. 1 when the holder
+// has neither.
+int GuardaEnContenedor(Bicho* contenedor, Bicho* b) {
+    if (contenedor->habitaculo) {
+        if (b->interaccion) b->interaccion->SetBicho(contenedor);
+        return 0;
+    }
+    if (!contenedor->contenido) return 1;
+    return b->GetDimCuad() ? contenedor->AddContenido(b) : contenedor->contenido->Add(b);
 }
 
 struct CodigoLista {
@@ -166,6 +181,8 @@ int Mundo::LoadMision(const NodoMsb* m, const NodoMsb* b, const char* rutaBase) 
         if (g.tramosPared->Reset() != 0) Falla("TRAMOS_PARED");
     }
     std::snprintf(rutaMision, sizeof rutaMision, "%s", rutaBase ? rutaBase : "");
+    // The model library with its two folders, ready before any figure asks for a model.
+    if (!fallo && !GetBibliotecaModelos()) Falla("BIBLIOTECA_MODELOS");
     if (!fallo && (g.listaC->Init() || g.listaB->Init() || g.listaA->Init() || g.activaciones->Init()))
         Falla("LISTAS_MUNDO");
     if (!fallo && Hijo(m, "DATOS_LUZAMBIENTE") && LoadLuzAmbiente(Hijo(m, "DATOS_LUZAMBIENTE")))
@@ -489,25 +506,23 @@ int Mundo::LoadListasBicho(const NodoMsb* entrada, Bicho* b) {
 }
 
 int Mundo::LoadBichos(const NodoMsb* nodo, Bicho* contenedor) {
+    if (!nodo) return 1;
     const int32_t n = nodo->GetNumElementos();
     for (int32_t i = 0; i < n; i++) {
         NodoMsb* e = nodo->GetElemento(i);
         if (!FiltraDificultad(e)) {
             auto* b = new (std::nothrow) Bicho;
-            if (!b || !e || b->Load(e, contenedor) != 0) {
-                delete b;
+            if (!b) return 1;
+            if (!e || b->Load(e, contenedor) != 0) {
+                DescartaBicho(b);
                 return 1;
             }
             if (FindBicho(b->GetNombreToken())) {
-                delete b;
+                DescartaBicho(b);
             } else {
                 AddBicho(b);
-                if (LoadListasBicho(e, b) != 0) {
-                    // Not left registered: the queued addition goes with it.
-                    QuitaBichoDeListas(b, 0x1FF);
-                    bichos.Encola(CMD_LISTA_BAJA, b);
-                    AplicaColas();
-                    delete b;
+                if (LoadListasBicho(e, b) != 0 || (contenedor && GuardaEnContenedor(contenedor, b) != 0)) {
+                    DescartaBicho(b);
                     return 1;
                 }
             }
@@ -515,6 +530,37 @@ int Mundo::LoadBichos(const NodoMsb* nodo, Bicho* contenedor) {
         Progreso(4, n > 0 ? 50 * i / n : 0);
     }
     return 0;
+}
+
+void Mundo::DescartaBicho(Bicho* b) {
+    if (!b) return;
+    DescartaContenidos(b);
+    // Out of its lists first, so that the wall segments and the highlight let it go too.
+    if (b->marcasMundo & FL_BICHO_REGISTRADO) QuitaBichoDeListas(b, b->listasMundo);
+    delete b;
+}
+
+void Mundo::DescartaContenidos(Bicho* contenedor) {
+    if (!contenedor) return;
+    auto Sostiene = [contenedor](const Bicho* c) {
+        return c != contenedor &&
+               (c->contenedor == contenedor || (c->interaccion && c->interaccion->contenedorPendiente == contenedor));
+    };
+    // One at a time: discarding one also discards what that one holds.
+    for (;;) {
+        Bicho* h = nullptr;
+        for (Bicho* c : bichos.MiembrosTrasCola())
+            if (Sostiene(c)) {
+                h = c;
+                break;
+            }
+        if (!h) return;
+        if (contenedor->contenido) contenedor->contenido->Remove(h);
+        if (contenedor->cuadricula) contenedor->cuadricula->RemoveItem(h);
+        h->contenedor = nullptr;
+        if (h->interaccion) h->interaccion->contenedorPendiente = nullptr;
+        DescartaBicho(h);
+    }
 }
 
 int Mundo::LoadEntes(const NodoMsb* nodo) {

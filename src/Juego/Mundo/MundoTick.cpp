@@ -185,14 +185,16 @@ void Mundo::ActualizaVisibilidad(bool forzar) {
     auto Grupo = [&](uint8_t& bandera, ListaDiferida<Bicho*>& lista, uint32_t bits) {
         if (!bandera && !(estadoPantalla & bits) && !forzar) return;
         bandera = 0;
+        // A character with a flash running is stepped by the flashing list below.
         Recorre(lista, [&](Bicho* b) {
-            if (b->ticksFlash == 0 && b->UpdateVisibilidad()) bandera = 1;
+            if (b->flagsFlash == 0 && b->UpdateVisibilidad()) bandera = 1;
         });
     };
     Grupo(recomprobarFlas, categorias[7], 0x3);
     Grupo(recomprobarFlae, categorias[8], 0xC);
+    // The flashing list keeps a character while its flash runs, shown or not.
     Recorre(flash, [&](Bicho* b) {
-        if (!b->UpdateVisibilidad() && b->ticksFlash == 0) QuitaBichoFlash(b);
+        if (!b->UpdateVisibilidad() && b->flagsFlash == 0) QuitaBichoFlash(b);
     });
 }
 

@@ -299,15 +299,52 @@ TEST_F(CargaBicho, ModeloDaPosicionAunqueFalteToken) {
     EXPECT_TRUE(b.flagsEstado & 0x4000);
 }
 
-TEST_F(CargaBicho, BichosAnidadosCarganPorSeparado) {
-    testing::internal::CaptureStderr();
-    ASSERT_EQ(Carga(".BICHOS ( [ .TOKEN HIJO1 ] [ .VIDA 1 ] [ .TOKEN HIJO2 ] )"), 0);
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("TOKEN"), std::string::npos);
+TEST_F(CargaBicho, UnBichoAnidadoQueNoEntraHaceFallarAlContenedor) {
+    // The holder fails with its BICHOS, and what it took in before the failure leaves the world
+    // with it: nothing is left held by an entity that is not there.
+    struct Caso {
+        const char* descripcion;
+        const char* claves;
+        const char* clave;
+    } casos[] = {
+        {"no contents and no compartment", ".BICHOS ( [ .TOKEN HIJO1 ] )", "BICHOS"},
+        {"an entry that cannot be read stops the rest",
+         ".CONTENEDOR 1 .BICHOS ( [ .TOKEN HIJO1 ] [ .VIDA 1 ] [ .TOKEN HIJO2 ] )", "BICHOS"},
+        {"a nested holder that fails",
+         ".CONTENEDOR 1 .BICHOS ( [ .TOKEN HIJO1 .CONTENEDOR 1 .BICHOS ( [ .VIDA 1 ] ) ] )", "BICHOS"},
+        {"the holder fails after its list",
+         ".CONTENEDOR 1 .BICHOS ( [ .TOKEN HIJO1 ] [ .TOKEN HIJO2 ] ) .COMPORTAMIENTO ( ComporMina [ ] )",
+         "COMPORTAMIENTO"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.descripcion);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Carga(c.claves), 1);
+        EXPECT_NE(testing::internal::GetCapturedStderr().find(c.clave), std::string::npos);
+        mundo.AplicaColas();
+        EXPECT_EQ(mundo.FindBicho("HIJO1"), nullptr);
+        EXPECT_EQ(mundo.FindBicho("HIJO2"), nullptr);
+        EXPECT_EQ(mundo.bichos.miembros.GetNumElementos(), 0);
+    }
+}
+
+TEST_F(CargaBicho, LosBichosAnidadosGuardanSusListasParaCuandoSalen) {
+    // A carried entity is out of the world's lists while held and back in those it was given once
+    // put down.
+    ASSERT_EQ(Carga(".CONTENEDOR 1 .BICHOS ( [ .TOKEN LLAVE .LISTAS ( SELE VISI ) ] )"), 0);
     mundo.AplicaColas();
-    Bicho* h1 = mundo.FindBicho("HIJO1");
-    ASSERT_NE(h1, nullptr);
-    EXPECT_EQ(h1->pos[0], 1.0f);
-    EXPECT_NE(mundo.FindBicho("HIJO2"), nullptr);
+    Bicho* llave = mundo.FindBicho("LLAVE");
+    ASSERT_NE(llave, nullptr);
+    EXPECT_EQ(llave->listasMundo, 0);
+    ASSERT_NE(b.contenido, nullptr);
+    const EntradaContenido* e = b.contenido->FindEntrada(llave);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->listas, LISTA_SELE | LISTA_VISI);
+    b.contenido->RemoveToMundo(llave);
+    EXPECT_EQ(llave->listasMundo, LISTA_SELE | LISTA_VISI);
+    mundo.AplicaColas();
+    EXPECT_EQ(mundo.categorias[0].CuentaMiembro(llave), 1);
+    b.ReleaseSiCargado();
     mundo.BorraBichos();
 }
 

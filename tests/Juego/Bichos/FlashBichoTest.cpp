@@ -5,6 +5,10 @@
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Partida/ServiciosPartida.h"
+#include "Juego/Animacion/RepresentacionObjeto.h"
+#include "Juego/Registros/RegistrosClases.h"
+#include "Juego/Volumenes/VolumenesDatos.h"
+#include "utils/Memoria.h"
 #include "comun/MundoPrueba.h"
 
 #include <gtest/gtest.h>
@@ -235,6 +239,86 @@ TEST_F(FlashBicho, LaPantallaHaceRecomprobarLasListas) {
     }
     mundo.QuitaBichoDeListas(&item, LISTA_FLAS);
     mundo.QuitaBichoDeListas(&soldado, LISTA_FLAE);
+    mundo.AplicaColas();
+    VaciaBichos(mundo);
+}
+
+namespace {
+
+// An entity with a selection zone of its own, freed with its silhouette when the test ends.
+struct BichoSilueta : Bicho {
+    explicit BichoSilueta(const char* nombre) : Bicho(nombre) { SetZonaSeleccionCharco(10); }
+    ~BichoSilueta() override {
+        RegistroVolumenes::Destruye(zonaSeleccion);
+        zonaSeleccion = nullptr;
+        DestruyeObjeto(silueta);
+    }
+};
+
+} // namespace
+
+// Joining a highlight group readies the flash graphics (a figureless entity gets its silhouette);
+// leaving it puts the highlight out, unless a flash of its own still shows.
+TEST_F(FlashBicho, LosGruposDeResaltadoPreparanYApaganElFlash) {
+    struct Caso {
+        uint32_t lista;
+        uint32_t flash;
+        uint32_t modoTrasSalir;
+    };
+    const Caso casos[] = {{LISTA_FLAS, 0x0, 0}, {LISTA_FLAE, 0x0, 0}, {LISTA_FLAS, 0x1, 3}, {LISTA_FLAE, 0x8, 3}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.lista << " " << c.flash);
+        BichoSilueta b("B");
+        RegistraBichos(mundo, {&b});
+        ASSERT_EQ(b.silueta, nullptr);
+        ASSERT_EQ(mundo.AddBichoAListas(&b, c.lista), 0);
+        ASSERT_NE(b.silueta, nullptr);
+        EXPECT_EQ(b.modoSilueta, 2);
+        mundo.AplicaColas();
+        b.flagsFlash = c.flash;
+        b.SetFlashGrafico(3);
+        ASSERT_EQ(mundo.QuitaBichoDeListas(&b, c.lista), 0);
+        EXPECT_EQ(b.modoFlashGrafico, c.modoTrasSalir);
+        mundo.AplicaColas();
+        VaciaBichos(mundo);
+    }
+}
+
+// A character with a flash running is stepped once a tick, by the flashing list, and stays in it
+// while the flash runs, shown or not; it leaves once its flash is over.
+TEST_F(FlashBicho, LaListaDeFlashGuardaLoQueFlashea) {
+    Bicho b("B");
+    RegistraBichos(mundo, {&b});
+    ASSERT_EQ(mundo.AddBichoAListas(&b, LISTA_FLAS), 0);
+    b.SetFlashSeleccion();
+    mundo.AplicaColas();
+    ASSERT_EQ(mundo.flash.CuentaMiembro(&b), 1);
+    // The one-frame pick flash shows for its frame...
+    mundo.ActualizaVisibilidad(true);
+    mundo.AplicaColas();
+    EXPECT_EQ(b.modoFlashGrafico, 3u);
+    EXPECT_EQ(b.colorFlashGrafico[0], 200);
+    EXPECT_EQ(mundo.flash.CuentaMiembro(&b), 1);
+    // ...and is over on the next.
+    mundo.ActualizaVisibilidad(false);
+    mundo.AplicaColas();
+    EXPECT_EQ(b.modoFlashGrafico, 0u);
+    EXPECT_EQ(mundo.flash.CuentaMiembro(&b), 0);
+
+    // Hidden from the visibility step, a steady flash keeps its place until it is cleared.
+    b.flagsEstado |= 0x4000000;
+    b.SetFlashFijo();
+    mundo.AplicaColas();
+    for (int tick = 0; tick < 3; tick++) {
+        mundo.ActualizaVisibilidad(false);
+        mundo.AplicaColas();
+    }
+    EXPECT_EQ(mundo.flash.CuentaMiembro(&b), 1);
+    b.ClearFlash(0x40);
+    mundo.ActualizaVisibilidad(false);
+    mundo.AplicaColas();
+    EXPECT_EQ(mundo.flash.CuentaMiembro(&b), 0);
+    mundo.QuitaBichoDeListas(&b, LISTA_FLAS);
     mundo.AplicaColas();
     VaciaBichos(mundo);
 }

@@ -81,6 +81,8 @@ TEST_F(MundoPuerto, GrabarCargarYGrabarDaLosMismosBytes) {
     // The flashing list may hold a character twice.
     mundo.flash.Encola(CMD_LISTA_ALTA, primero);
     mundo.flash.Encola(CMD_LISTA_ALTA, primero);
+    // A flash that runs while the load tests the visibility again, changing nothing that is saved.
+    primero->flagsFlash = 0x8;
     primero->ticksFlash = 50;
     const float punto[3] = {1, 2, 3};
     PoligonoSuelo* poligono = mundo.GetSector(0)->GetPoligono(0);

@@ -3,6 +3,7 @@
 // sections that come from the base file.
 #include "comun/Dificultad.h"
 #include "comun/JuegoInstalado.h"
+#include "EngineGrafico/Animacion/GEBibliotecaModelos.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/Ente.h"
 #include "Juego/Patrullas/EntePatrulla.h"
@@ -189,6 +190,47 @@ TEST_F(MundoMision, BichoQueNoSeLeeVaciaElMundo) {
     EXPECT_STREQ(mundo.GetSeccionFallida(), "BICHOS");
     EXPECT_EQ(mundo.bichos.miembros.GetNumElementos(), 0);
     EXPECT_EQ(mundo.FindBicho("S1"), nullptr);
+}
+
+TEST_F(MundoMision, LosBichosAnidadosSiguenASuContenedor) {
+    // The nested list takes the difficulty filter and the name rule of the mission's own; a holder
+    // dropped as a repeated name takes its nested entities with it.
+    const std::string caja = "[ .TOKEN CAJA .POS [ .ESC A .XYZ ( 1 2 0 ) ] .CONTENEDOR 1 .BICHOS ( ";
+    const std::string bichos = ".BICHOS ( " + caja +
+                               "[ .TOKEN LLAVE1 ] [ .TOKEN DURA .SOLOENDIFICULTAD ( DIFICIL ) ] [ .TOKEN S1 ] ) ] " +
+                               caja + "[ .TOKEN LLAVE2 ] ) ] [ .TOKEN S1 .POS [ .ESC A .XYZ ( 3 4 0 ) ] ] )";
+    for (int32_t d : {0, 2}) {
+        SCOPED_TRACE(d);
+        FijaDificultadPrueba(d);
+        ASSERT_EQ(Carga(Mundo_({"A PUERTO01.SEC"}, bichos)), 0);
+        Bicho* c = mundo.FindBicho("CAJA");
+        Bicho* llave = mundo.FindBicho("LLAVE1");
+        ASSERT_TRUE(c && llave);
+        EXPECT_EQ(llave->contenedor, c);
+        EXPECT_EQ(mundo.FindBicho("LLAVE2"), nullptr);
+        Bicho* dura = mundo.FindBicho("DURA");
+        EXPECT_EQ(dura != nullptr, d == 2);
+        if (dura) {
+            EXPECT_EQ(dura->contenedor, c);
+        }
+        // The holder's S1 was read first; the mission's later S1 is the one dropped.
+        Bicho* s1 = mundo.FindBicho("S1");
+        ASSERT_NE(s1, nullptr);
+        EXPECT_EQ(s1->contenedor, c);
+        EXPECT_EQ(mundo.bichos.miembros.GetNumElementos(), d == 2 ? 4 : 3);
+        mundo.LiberaSiCargado();
+    }
+}
+
+TEST_F(MundoMision, LaBibliotecaDeModelosEstaListaTrasLaCarga) {
+    // Made by the load itself, before any figure asks for a model.
+    ASSERT_EQ(mundo.bibliotecaModelos, nullptr);
+    ASSERT_EQ(Carga(Mundo_({"A PUERTO01.SEC"})), 0);
+    const GEBibliotecaModelos* b = mundo.bibliotecaModelos.get();
+    ASSERT_NE(b, nullptr);
+    EXPECT_TRUE(b->IsIniciada());
+    EXPECT_EQ(b->GetDirectorioTablas(), "DATA\\ANIMS\\GRL\\");
+    EXPECT_EQ(b->GetDirectorioModelos(), "DATA\\ANIMS\\ABI\\");
 }
 
 TEST_F(MundoMision, ColoresVista) {

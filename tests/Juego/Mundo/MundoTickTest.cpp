@@ -78,6 +78,8 @@ TEST_F(MundoTick, AltaDuranteElPaseEsperaAlSiguienteTick) {
 
 TEST_F(MundoTick, ElFlashSinDestelloSaleDeLaLista) {
     mundo.AddBichoFlash(&a);
+    // A timed flash still running: its bit and its ticks.
+    b2.flagsFlash = 0x20;
     b2.ticksFlash = 5;
     mundo.AddBichoFlash(&b2);
     mundo.AplicaColas();
