@@ -117,7 +117,8 @@ public:
     int LoadSiluetaBitmap(const NodoMsb* v);
     // True when ANIM_CREAR_CUADRICULA named a weapon row and its contents and grid were made.
     bool LoadCuadriculaArma(const NodoMsb* nodo);
-    // BICHOS: each element an entity of its own, with this one as its model, given to the world.
+    // BICHOS: the world reads each element as an entity held by this one (seated, in the backpack
+    // or in the contents); non-zero when one of them fails.
     int CargaBichosAnidados(const NodoMsb* lista);
 
     // Once per logic tick; allocates nothing.

@@ -568,7 +568,8 @@ public:
     // Scenario names for the look-up while no scenario manager is loaded (entity tools and tests).
     std::vector<std::string> nombresEscenarios;
     void AddBichoDibujado(Bicho* b) { EncolaAlta(b, animados); }
-    // The mission's model library, set up on first use and released with the world.
+    // The mission's model library, set up at the mission's load (or on first use without one) and
+    // released with the world.
     GEBibliotecaModelos* GetBibliotecaModelos();
     int32_t modoGestorEscenarios = 0;
 
