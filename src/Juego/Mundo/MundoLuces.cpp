@@ -111,7 +111,7 @@ void Mundo::IluminaObjeto(const float p[3], int32_t escenario, IluminacionObjeto
 void Mundo::FindBichosEnRadio(const float p[3], int32_t escenario, float radio, std::vector<Bicho*>& lista,
                               std::vector<Dummy*>* listaDummies) {
     Sector* s = escenario >= 0 ? GetSector(uint32_t(escenario)) : nullptr;
-    if (!s || !p || !(radio >= 0) || !std::isfinite(radio)) return;
+    if (!s || !p || !(radio >= 0) || !std::isfinite(radio) || !std::isfinite(p[0]) || !std::isfinite(p[1])) return;
     const RejillaBichos& r = s->rejillasBichos[1];
     if (!r.IsConstruida()) return;
     // The grid clamps what stands beyond its bounds into its border cells, so the clamped box of

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -366,6 +367,7 @@ TEST_F(RadioYLuces, BichosEnRadioDeLaRejilla) {
         {690, 10, 15, 0, {"E"}}, // a circle wholly beyond the grid
         {0, 0, 1e9f, 0, {"A", "B", "C", "D", "E"}},
         {100, 100, -1, 0, {}},
+        {std::nanf(""), 100, 50, 0, {}},
         {100, 100, 50, 1, {}},
         {100, 100, 50, -1, {}},
     };
