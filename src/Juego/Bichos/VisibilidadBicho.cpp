@@ -230,7 +230,8 @@ void Bicho::UpdateIluminacion() {
     g_Mundo->IluminaObjeto(pos, escenario, luz);
     if (luz.iluminado) {
         flagsEstado |= FL_ESTADO_ILUMINADO;
-        if (luz.luz && !luz.luz->bichosIluminados.Contiene(this)) luz.luz->bichosIluminados.Add(this);
+        // A hidden character takes the light but is not listed among what the light shows.
+        if (luz.luz && visible && !luz.luz->bichosIluminados.Contiene(this)) luz.luz->bichosIluminados.Add(this);
     } else {
         flagsEstado &= ~FL_ESTADO_ILUMINADO;
     }

@@ -4,6 +4,7 @@
 
 #include "Juego/Animacion/RepresentacionObjeto.h"
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/Dummy.h"
 #include "Juego/Comportamientos/MensajesCompor.h"
 #include "Juego/Geometria/LuzDinamica.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
@@ -421,9 +422,16 @@ bool ComporBombillaMovil::Alcanza() const {
         return DistanciaFoco(apunte, p) <= pasos[0];
     }
     if (objetivo.IsVacio()) return false;
+    // A handling point is met where its dummy stands, not where its owner is; the light lists the
+    // dummy, not the point it carries.
     ObjetivoLuz o;
-    o.bicho = objetivo.GetBicho();
-    if (!o.bicho) o.objeto = objetivo.GetPuntoManejo();
+    if (objetivo.HasBicho()) {
+        o.bicho = objetivo.GetBicho();
+    } else {
+        PuntoManejo* p = objetivo.GetPuntoManejo();
+        Dummy* d = p && g_Mundo ? g_Mundo->FindDummyDeBicho(p->dueno) : nullptr;
+        o.objeto = d && &d->puntoManejo == p ? static_cast<const void*>(d) : p;
+    }
     return luz->IluminaA(&o);
 }
 

@@ -625,6 +625,14 @@ public:
     int IsNocturno() const { return modoLuz == 1 ? 1 : 0; }
     int LuzEnPunto(const float p[3], int32_t escenario, LuzDinamica** luz);
     void IluminaObjeto(const float p[3], int32_t escenario, IluminacionObjeto& r);
+    // The characters (and, when asked, the dummies) of the scenario's character grid standing
+    // within the radius of the point on the ground, bounds included; the grid holds each once.
+    void FindBichosEnRadio(const float p[3], int32_t escenario, float radio, std::vector<Bicho*>& lista,
+                           std::vector<Dummy*>* listaDummies = nullptr);
+    // Every switched-on, placed light lists this tick's characters and dummies that its lit area
+    // holds (hidden characters left out), so that whoever asks a light during the tick has the whole
+    // answer. Runs after the lights were emptied and the character grids refilled.
+    void RecogeIluminados();
     int LoadHuellas(const NodoMsb* nodo);
     int32_t tonoHuellas = TONO_NINGUNO;
 

@@ -1,12 +1,18 @@
-// The world's dynamic lights, its light mode and footprint tone, and the lighting of points and
-// objects in night scenarios.
+// The world's dynamic lights, its light mode and footprint tone, the lighting of points and objects
+// in night scenarios, what each light lights this tick, and the radius query over the character
+// grids.
+#include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/Dummy.h"
 #include "Juego/Geometria/LuzDinamica.h"
+#include "Juego/Geometria/RejillaBichos.h"
+#include "Juego/Geometria/Sector.h"
 #include "Juego/Geometria/ZonaLuz.h"
 #include "Juego/Mundo/Escenario.h"
 #include "Juego/Mundo/Mundo.h"
 #include "utils/NodoMsb.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <new>
 
@@ -100,6 +106,57 @@ void Mundo::IluminaObjeto(const float p[3], int32_t escenario, IluminacionObjeto
     }
     r.luz = r.iluminado ? ilumina : banda;
     if (r.luz) ZonaLuz::Calcula(*r.luz, p, r.valor1, r.valor2, !r.iluminado);
+}
+
+void Mundo::FindBichosEnRadio(const float p[3], int32_t escenario, float radio, std::vector<Bicho*>& lista,
+                              std::vector<Dummy*>* listaDummies) {
+    Sector* s = escenario >= 0 ? GetSector(uint32_t(escenario)) : nullptr;
+    if (!s || !p || !(radio >= 0) || !std::isfinite(radio) || !std::isfinite(p[0]) || !std::isfinite(p[1])) return;
+    const RejillaBichos& r = s->rejillasBichos[1];
+    if (!r.IsConstruida()) return;
+    // The grid clamps what stands beyond its bounds into its border cells, so the clamped box of
+    // the circle holds every cell that can hold a character within it.
+    int32_t c0 = 0, f0 = 0, c1 = 0, f1 = 0;
+    r.GetCeldaAcotada(p[0] - radio, p[1] - radio, c0, f0);
+    r.GetCeldaAcotada(p[0] + radio, p[1] + radio, c1, f1);
+    const double r2 = double(radio) * radio;
+    auto Dentro = [&](const float q[3]) {
+        const double dx = double(q[0]) - p[0], dy = double(q[1]) - p[1];
+        return dx * dx + dy * dy <= r2;
+    };
+    for (int32_t fila = f0; fila <= f1; fila++)
+        for (int32_t col = c0; col <= c1; col++) {
+            const CeldaBichos* c = r.GetCeldaEn(col, fila);
+            if (!c) continue;
+            r.RecorreBichos(*c, [&](Bicho* b) {
+                if (Dentro(b->pos)) lista.push_back(b);
+            });
+            if (listaDummies)
+                r.RecorreEntes(*c, [&](Dummy* d) {
+                    if (Dentro(d->pos)) listaDummies->push_back(d);
+                });
+        }
+}
+
+void Mundo::RecogeIluminados() {
+    std::vector<Bicho*> bichosCerca;
+    std::vector<Dummy*> dummiesCerca;
+    for (LuzDinamica* l : luces) {
+        if (!l->IsEncendida() || l->escenario < 0) continue;
+        if (!l->zonaValida) ZonaLuz::CalculaElipses(*l);
+        // The lit ellipse lies within its half major axis of its centre; the ellipse test decides.
+        const float centro[3] = {l->centro[0], l->centro[1], l->objetivo[2]};
+        bichosCerca.clear();
+        dummiesCerca.clear();
+        FindBichosEnRadio(centro, l->escenario, l->a + 1.0f, bichosCerca, &dummiesCerca);
+        for (Bicho* b : bichosCerca)
+            if (b->visible && ZonaLuz::ContienePunto(*l, b->pos[0], b->pos[1], b->pos[2]) &&
+                !l->bichosIluminados.Contiene(b))
+                l->bichosIluminados.Add(b);
+        for (Dummy* d : dummiesCerca)
+            if (ZonaLuz::ContienePunto(*l, d->pos[0], d->pos[1], d->pos[2]) && !l->objetosIluminados.Contiene(d))
+                l->objetosIluminados.Add(d);
+    }
 }
 
 int Mundo::LoadHuellas(const NodoMsb* nodo) {

@@ -80,6 +80,7 @@ void Mundo::Actualiza() {
     AplicaCambiosAplazados();
     for (LuzDinamica* l : luces) l->Actualiza();
     RellenaRejillasBichos();
+    RecogeIluminados();
     for (Cable* c : cables) c->Actualiza();
     for (IteradorLista<Ente*> it(entes); !it.IsFin(); it.Next())
         if (it.Get()->flags & FL_ENTE_ACTIVO) it.Get()->Actualiza();

@@ -185,19 +185,23 @@ TEST(VisibilidadBicho, UnBichoIluminadoQuedaEnLaListaDeSuLuz) {
     struct Caso {
         const char* nombre;
         float x;
-        bool iluminado;
-    } casos[] = {{"in the spot", 110, true}, {"in the band only", 140, false}, {"in the dark", 400, false}};
+        bool oculto, iluminado, listado;
+    } casos[] = {{"in the spot", 110, false, true, true},
+                 {"hidden in the spot: lit, not listed", 110, true, true, false},
+                 {"in the band only", 140, false, false, false},
+                 {"in the dark", 400, false, false, false}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         Bicho b("B");
         b.pos[0] = c.x, b.escenario = 0;
+        b.visible = c.oculto ? 0 : 1;
         b.UpdateIluminacion();
         b.UpdateIluminacion(); // listed once however often it is asked
         EXPECT_EQ((b.flagsEstado & 0x800u) != 0, c.iluminado);
         ObjetivoLuz o;
         o.bicho = &b;
-        EXPECT_EQ(farol->IluminaA(&o), c.iluminado);
-        EXPECT_EQ(farol->bichosIluminados.GetNumElementos(), c.iluminado ? 1 : 0);
+        EXPECT_EQ(farol->IluminaA(&o), c.listado);
+        EXPECT_EQ(farol->bichosIluminados.GetNumElementos(), c.listado ? 1 : 0);
         // The list lasts one tick.
         farol->Actualiza();
         EXPECT_FALSE(farol->IluminaA(&o));

@@ -5,6 +5,7 @@
 #include "comun/NodosMsb.h"
 #include "comun/StreamsGrabacion.h"
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/Dummy.h"
 #include "Juego/Comportamientos/ComporBombillaMovil.h"
 #include "Juego/Comportamientos/MensajesCompor.h"
 #include "Juego/Geometria/LuzDinamica.h"
@@ -258,6 +259,31 @@ TEST(FocosElevacion, LaLenteMiraHaciaAbajoSegunLaDistancia) {
         {{5, 5, 0}, {5, 5, 0}, -1.5707963f},            // straight below
     };
     for (const Caso& k : casos) EXPECT_NEAR(Foco::ElevacionFoco(k.pos, k.apunte), k.esperado, 1e-5f) << k.esperado;
+}
+
+// A target that is a dummy's handling point is reached once the light lists the dummy; its owner
+// lit elsewhere does not count.
+TEST_F(Focos, AlcanzaElPuntoDeManejoDeUnDummyIluminado) {
+    Crea(Texto(""));
+    Dummy d;
+    d.cargado = 1;
+    d.bicho = &blanco;
+    d.pos[0] = 40, d.pos[1] = 30;
+    ASSERT_EQ(mundo.AddDummy(&d), 0);
+    ::Objetivo o;
+    o.SetPuntoManejo(d.GetPuntoManejo());
+    c.Mensaje(Foco::MSG_OBJETIVO_FOCO, reinterpret_cast<intptr_t>(&o));
+    c.Update();
+    EXPECT_EQ(c.estado, Foco::HACIA_OBJETIVO);
+    c.luz->bichosIluminados.Add(&blanco);
+    c.Update();
+    EXPECT_EQ(c.estado, Foco::HACIA_OBJETIVO);
+    c.luz->objetosIluminados.Add(&d);
+    c.Update();
+    EXPECT_EQ(c.estado, Foco::SIGUIENDO);
+    c.Mensaje(Foco::MSG_QUITA_OBJETIVO_FOCO, 0);
+    c.luz->Actualiza();
+    mundo.dummies.VaciaYAplica();
 }
 
 TEST_F(Focos, SigueAlObjetivoLoPierdeEsperaYVuelve) {

@@ -1,12 +1,15 @@
 // The world's lights on the demo world: beams in the scenarios' scenes, the saved beam word, the
-// light mode and footprint tone read from the mission, and the lighting of points and objects.
+// light mode and footprint tone read from the mission, the lighting of points and objects, and what
+// each light lists as lit every tick; the radius query over the character grids on a plain sector.
 #include "comun/MundoPuerto.h"
+#include "Juego/Geometria/SectoresFuente.h"
 
 #include "EngineGrafico/GEEscena.h"
 #include "EngineGrafico/GELuzEscena.h"
 #include "Juego/Geometria/LuzDinamica.h"
 #include "Juego/Geometria/ZonaLuz.h"
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/Dummy.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Mundo/Escenario.h"
 #include "Juego/ObjetosMundo/AnimadorEscenario.h"
@@ -14,6 +17,12 @@
 #include "utils/StreamGrabacionEscritura.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -241,4 +250,183 @@ TEST_F(MundoLuces, BoteDeHumoEntraEnElMundo) {
     mundo.AplicaColas();
     EXPECT_TRUE(mundo.bichos.miembros.Contiene(bote));
     EXPECT_TRUE(mundo.categorias[6].miembros.Contiene(bote)); // EJEC
+}
+
+// In the demo's tick a light lists the character standing in its spot, with the day's light mode
+// and before any character's own turn could list itself.
+TEST_F(MundoLuces, ElTickDejaEnLaListaDeLaLuzAlBichoIluminado) {
+    Bicho* comando = mundo.FindBicho("COMANDO");
+    ASSERT_NE(comando, nullptr);
+    ASSERT_EQ(mundo.modoLuz, 0);
+    const float encima[3] = {comando->pos[0], comando->pos[1], comando->pos[2] + 200};
+    LuzDinamica* foco = mundo.CreaLuz("FOCO", 0);
+    foco->Coloca(comando->escenario, encima, comando->pos, 20);
+    foco->Enciende(1);
+    // The same lamp a long way off lights nobody.
+    const float lejos[3] = {comando->pos[0] + 2000, comando->pos[1], comando->pos[2]};
+    const float encimaLejos[3] = {lejos[0], lejos[1], lejos[2] + 200};
+    LuzDinamica* apartado = mundo.CreaLuz("APARTADO", 0);
+    apartado->Coloca(comando->escenario, encimaLejos, lejos, 20);
+    apartado->Enciende(1);
+    ObjetivoLuz o;
+    o.bicho = comando;
+    mundo.Actualiza();
+    EXPECT_TRUE(foco->IluminaA(&o));
+    EXPECT_EQ(foco->bichosIluminados.GetNumElementos(), 1);
+    EXPECT_TRUE(apartado->bichosIluminados.IsVacia());
+    // Switched off, it lists nothing from the next tick on.
+    foco->Enciende(0);
+    mundo.Actualiza();
+    EXPECT_FALSE(foco->IluminaA(&o));
+    mundo.BorraLuces();
+}
+
+namespace {
+
+// A plain 640 x 640 sector as scenario 0, its characters registered and shown to the grids.
+class RadioYLuces : public testing::Test {
+protected:
+    void SetUp() override {
+        anterior = g_Mundo;
+        g_Mundo = &mundo;
+        tabla = CargaFuenteSector("VERSION 0\nV 0 0\nV 640 0\nV 640 640\nV 0 640\n"
+                                  "POLIGONO 0 1 2 3 ALTURA 0 FLAGS TRANSITABLE\n");
+        ASSERT_TRUE(tabla);
+        mundo.tablaSectores = tabla.get();
+        suelo = tabla->GetSector(0)->GetPoligono(0);
+    }
+    void TearDown() override {
+        mundo.BorraLuces();
+        mundo.BorraDummies();
+        for (auto& b : bichos) mundo.QuitaBichoDeListas(b.get(), LISTA_VISI);
+        mundo.AplicaColas();
+        mundo.bichos.VaciaYAplica();
+        mundo.tablaSectores = nullptr;
+        g_Mundo = anterior;
+    }
+    // A character standing at (x, y) on the floor; in the grids unless told otherwise.
+    Bicho* Pon(const char* nombre, float x, float y, bool enRejilla = true) {
+        bichos.push_back(std::make_unique<Bicho>(nombre));
+        Bicho* b = bichos.back().get();
+        b->pos[0] = x, b->pos[1] = y;
+        b->poligono = suelo;
+        b->escenario = 0;
+        mundo.AddBicho(b);
+        mundo.AplicaColas();
+        if (enRejilla) mundo.AddBichoAListas(b, LISTA_VISI);
+        mundo.AplicaColas();
+        return b;
+    }
+    // An active dummy of the character standing at (x, y).
+    Dummy* PonDummy(Bicho* dueno, float x, float y) {
+        auto* d = new Dummy;
+        d->cargado = 1;
+        d->bicho = dueno;
+        d->pos[0] = x, d->pos[1] = y;
+        d->poligono = suelo;
+        mundo.AddDummy(d);
+        mundo.AplicaColas();
+        mundo.ActivaDummy(d);
+        return d;
+    }
+    static std::vector<std::string> Nombres(const std::vector<Bicho*>& v) {
+        std::vector<std::string> n;
+        for (const Bicho* b : v) n.push_back(b->GetNombreToken());
+        std::sort(n.begin(), n.end());
+        return n;
+    }
+
+    Mundo mundo;
+    Mundo* anterior = nullptr;
+    std::unique_ptr<TablaSectores> tabla;
+    PoligonoSuelo* suelo = nullptr;
+    std::vector<std::unique_ptr<Bicho>> bichos;
+};
+
+} // namespace
+
+TEST_F(RadioYLuces, BichosEnRadioDeLaRejilla) {
+    Pon("A", 100, 100);
+    Pon("B", 150, 100); // 50 from A, in the next column of cells
+    Pon("C", 300, 300);
+    Pon("D", 639, 10);
+    Pon("E", 700, 10); // beyond the grid's bounds: kept in its border cell
+    Pon("F", 100, 101, false);
+    Dummy* d = PonDummy(bichos[2].get(), 110, 100);
+    mundo.RellenaRejillasBichos();
+    struct Caso {
+        float x, y, radio;
+        int32_t escenario;
+        std::vector<std::string> esperado;
+    };
+    const Caso casos[] = {
+        {100, 100, 50, 0, {"A", "B"}}, // bounds included
+        {100, 100, 49.9f, 0, {"A"}},
+        {125, 100, 30, 0, {"A", "B"}}, // over two cells
+        {300, 300, 0, 0, {"C"}},
+        {690, 10, 15, 0, {"E"}}, // a circle wholly beyond the grid
+        {0, 0, 1e9f, 0, {"A", "B", "C", "D", "E"}},
+        {100, 100, -1, 0, {}},
+        {std::nanf(""), 100, 50, 0, {}},
+        {100, 100, 50, 1, {}},
+        {100, 100, 50, -1, {}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.x << " " << c.y << " r " << c.radio << " esc " << c.escenario);
+        std::vector<Bicho*> lista;
+        const float p[3] = {c.x, c.y, 0};
+        mundo.FindBichosEnRadio(p, c.escenario, c.radio, lista);
+        EXPECT_EQ(Nombres(lista), c.esperado);
+    }
+    // The dummies of the grid, when asked for, by their own place.
+    std::vector<Bicho*> lista;
+    std::vector<Dummy*> dummies;
+    const float p[3] = {120, 100, 0};
+    mundo.FindBichosEnRadio(p, 0, 10, lista, &dummies);
+    EXPECT_TRUE(lista.empty());
+    EXPECT_EQ(dummies, std::vector<Dummy*>{d});
+}
+
+// Every tick each switched-on light lists the characters and dummies its spot holds; not those in
+// its band or beyond, nor a hidden character, nor one the grids do not show.
+TEST_F(RadioYLuces, CadaTickLaLuzListaLoQueIlumina) {
+    LuzDinamica* l = mundo.CreaLuz("FAROL", 0);
+    const float encima[3] = {300, 300, 200}, pie[3] = {300, 300, 0};
+    l->Coloca(0, encima, pie, 20);
+    l->Enciende(1);
+    Bicho* iluminado = Pon("ILUMINADO", 310, 300);
+    Bicho* enBanda = Pon("BANDA", 330, 300);
+    Bicho* lejos = Pon("LEJOS", 500, 500);
+    Bicho* oculto = Pon("OCULTO", 305, 300);
+    oculto->visible = 0;
+    Bicho* fuera = Pon("FUERA_DE_REJILLA", 300, 305, false);
+    Dummy* d = PonDummy(lejos, 295, 305);
+    auto Tick = [&] {
+        l->Actualiza();
+        mundo.RellenaRejillasBichos();
+        mundo.RecogeIluminados();
+    };
+    auto Ilumina = [&](Bicho* b) {
+        ObjetivoLuz o;
+        o.bicho = b;
+        return l->IluminaA(&o);
+    };
+    Tick();
+    EXPECT_TRUE(Ilumina(iluminado));
+    for (Bicho* b : {enBanda, lejos, oculto, fuera}) EXPECT_FALSE(Ilumina(b)) << b->GetNombreToken();
+    EXPECT_EQ(l->bichosIluminados.GetNumElementos(), 1);
+    ObjetivoLuz o;
+    o.objeto = d;
+    EXPECT_TRUE(l->IluminaA(&o));
+    // The lists follow the characters from tick to tick.
+    iluminado->pos[0] = 500;
+    lejos->pos[0] = 300, lejos->pos[1] = 300;
+    Tick();
+    EXPECT_FALSE(Ilumina(iluminado));
+    EXPECT_TRUE(Ilumina(lejos));
+    // A light that is off lists nothing.
+    l->Enciende(0);
+    Tick();
+    EXPECT_TRUE(l->bichosIluminados.IsVacia());
+    EXPECT_TRUE(l->objetosIluminados.IsVacia());
 }
