@@ -45,6 +45,98 @@ KSTV_ISA inline uint16_t Pixel(uint16_t d, uint16_t s, uint8_t v, uint16_t a) {
     return r;
 }
 
+#ifdef KSTV_SPANS_VECTORES
+// The same rules sixteen pixels at a time on AVX2 lanes, written with the saturating adds and
+// blends that the compiler does not find in the one-pixel forms.
+namespace lanes {
+
+using V = __m256i;
+
+KSTV_ISA inline V Todos(uint16_t x) { return _mm256_set1_epi16(short(x)); }
+KSTV_ISA inline V Carga(const uint16_t* p) { return _mm256_loadu_si256(reinterpret_cast<const V*>(p)); }
+KSTV_ISA inline void Guarda(uint16_t* p, V x) { _mm256_storeu_si256(reinterpret_cast<V*>(p), x); }
+// Sixteen bytes widened to one lane each.
+KSTV_ISA inline V Bytes(const uint8_t* p) {
+    return _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+}
+// m ? b : a, lane by lane, for m all ones or all zeros.
+KSTV_ISA inline V Elige(V a, V b, V m) { return _mm256_blendv_epi8(a, b, m); }
+
+KSTV_ISA inline V Medio(V d, V s) {
+    const V m = Todos(0x7BEF);
+    return _mm256_add_epi16(_mm256_and_si256(_mm256_srli_epi16(s, 1), m), _mm256_and_si256(_mm256_srli_epi16(d, 1), m));
+}
+KSTV_ISA inline V MedioExacto(V d, V s) {
+    return _mm256_add_epi16(_mm256_and_si256(s, d),
+                            _mm256_and_si256(_mm256_srli_epi16(_mm256_xor_si256(s, d), 1), Todos(0x7BEF)));
+}
+KSTV_ISA inline V Suma(V d, V s) {
+    const V mr = Todos(0xF800), mg = Todos(0xFC00);
+    const V r = _mm256_and_si256(_mm256_adds_epu16(_mm256_and_si256(d, mr), _mm256_and_si256(s, mr)), mr);
+    const V g =
+        _mm256_adds_epu16(_mm256_and_si256(_mm256_slli_epi16(d, 5), mg), _mm256_and_si256(_mm256_slli_epi16(s, 5), mg));
+    const V b = _mm256_adds_epu16(_mm256_slli_epi16(d, 11), _mm256_slli_epi16(s, 11));
+    return _mm256_or_si256(_mm256_or_si256(r, _mm256_and_si256(_mm256_srli_epi16(g, 5), Todos(0x07E0))),
+                           _mm256_srli_epi16(b, 11));
+}
+KSTV_ISA inline V Resta(V d, V s) {
+    const V mr = Todos(0xF800), mg = Todos(0xFC00);
+    const V r = _mm256_subs_epu16(_mm256_and_si256(d, mr), _mm256_and_si256(s, mr));
+    const V g =
+        _mm256_subs_epu16(_mm256_and_si256(_mm256_slli_epi16(d, 5), mg), _mm256_and_si256(_mm256_slli_epi16(s, 5), mg));
+    const V b = _mm256_subs_epu16(_mm256_slli_epi16(d, 11), _mm256_slli_epi16(s, 11));
+    return _mm256_or_si256(_mm256_or_si256(r, _mm256_srli_epi16(g, 5)), _mm256_srli_epi16(b, 11));
+}
+// One channel already at the bottom of its lanes: d + ((s - d) * a >> 5).
+KSTV_ISA inline V Canal(V s, V d, V a) {
+    return _mm256_add_epi16(d, _mm256_srai_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(s, d), a), 5));
+}
+KSTV_ISA inline V Mezcla(V d, V s, V a) {
+    const V m6 = Todos(63), m5 = Todos(31);
+    const V r = Canal(_mm256_srli_epi16(s, 11), _mm256_srli_epi16(d, 11), a);
+    const V g = Canal(_mm256_and_si256(_mm256_srli_epi16(s, 5), m6), _mm256_and_si256(_mm256_srli_epi16(d, 5), m6), a);
+    const V b = Canal(_mm256_and_si256(s, m5), _mm256_and_si256(d, m5), a);
+    return _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi16(r, 11), _mm256_slli_epi16(g, 5)), b);
+}
+
+} // namespace lanes
+
+// Pixel for sixteen pixels.
+template <Clase C, int M, bool E, bool K, bool Trans>
+KSTV_ISA inline lanes::V PixelLanes(lanes::V d, lanes::V s, lanes::V v, lanes::V a) {
+    using namespace lanes;
+    V r;
+    if constexpr (M == DIBUJO_NORMAL) {
+        if constexpr (Trans)
+            r = Medio(d, s);
+        else if constexpr (K)
+            r = Elige(Medio(d, s), s, _mm256_cmpeq_epi16(v, _mm256_setzero_si256()));
+        else
+            r = s;
+    } else if constexpr (M == DIBUJO_RESTA) {
+        r = Resta(d, s);
+    } else if constexpr (M == DIBUJO_MEDIO || M == DIBUJO_MEDIO_EXACTO) {
+        if constexpr (M == DIBUJO_MEDIO_EXACTO && C == Clase::P16 && !K)
+            r = MedioExacto(d, s);
+        else
+            r = Medio(d, s);
+    } else if constexpr (M == DIBUJO_SUMA) {
+        r = Suma(d, s);
+    } else if constexpr (Trans) {
+        r = Mezcla(d, MedioExacto(d, s), a);
+    } else {
+        r = Mezcla(d, s, a);
+    }
+    if constexpr (K) {
+        constexpr bool soloVisibles = E && ((M == DIBUJO_NORMAL && Trans) ||
+                                            ((M == DIBUJO_MEDIO || M == DIBUJO_MEDIO_EXACTO) && C != Clase::P16));
+        const V deja = soloVisibles ? _mm256_cmpeq_epi16(v, _mm256_setzero_si256()) : _mm256_cmpgt_epi16(v, Todos(1));
+        r = soloVisibles ? Elige(d, r, deja) : Elige(r, d, deja);
+    }
+    return r;
+}
+#endif
+
 // Applies the rule to n pixels; v is read only by masked writers.
 template <Clase C, int M, bool E, bool K, bool Trans>
 KSTV_ISA void Aplica(uint16_t* __restrict d, const uint16_t* __restrict s, const uint8_t* __restrict v, int32_t n) {
@@ -52,7 +144,15 @@ KSTV_ISA void Aplica(uint16_t* __restrict d, const uint16_t* __restrict s, const
         std::memcpy(d, s, size_t(n) * 2);
     } else {
         const uint16_t a = uint16_t(AlfaSpan);
-        for (int32_t i = 0; i < n; i++) d[i] = Pixel<C, M, E, K, Trans>(d[i], s[i], K ? v[i] : uint8_t(0), a);
+        int32_t i = 0;
+#ifdef KSTV_SPANS_VECTORES
+        const lanes::V av = lanes::Todos(a);
+        for (; i + 16 <= n; i += 16) {
+            const lanes::V vi = K ? lanes::Bytes(v + i) : _mm256_setzero_si256();
+            lanes::Guarda(d + i, PixelLanes<C, M, E, K, Trans>(lanes::Carga(d + i), lanes::Carga(s + i), vi, av));
+        }
+#endif
+        for (; i < n; i++) d[i] = Pixel<C, M, E, K, Trans>(d[i], s[i], K ? v[i] : uint8_t(0), a);
     }
 }
 
@@ -179,7 +279,27 @@ template <int M, bool E, bool K>
 KSTV_ISA void AplicaClases(uint16_t* __restrict d, const uint16_t* __restrict s, const uint8_t* __restrict cl,
                            const uint8_t* __restrict v, int32_t n) {
     const uint16_t a = uint16_t(AlfaSpan);
-    for (int32_t i = 0; i < n; i++) {
+    int32_t i = 0;
+#ifdef KSTV_SPANS_VECTORES
+    {
+        using namespace lanes;
+        const V av = Todos(a), cero = _mm256_setzero_si256(), uno = Todos(1);
+        for (; i + 16 <= n; i += 16) {
+            const V x = Carga(d + i), si = Carga(s + i), c = Bytes(cl + i);
+            const V vi = K ? Bytes(v + i) : cero;
+            const V transparente = _mm256_cmpeq_epi16(c, cero), translucido = _mm256_cmpeq_epi16(c, uno);
+            V r;
+            if constexpr (M == DIBUJO_ALFA) {
+                r = PixelLanes<Clase::RLE, M, E, K, false>(x, Elige(si, MedioExacto(x, si), translucido), vi, av);
+            } else {
+                r = Elige(PixelLanes<Clase::RLE, M, E, K, false>(x, si, vi, av),
+                          PixelLanes<Clase::RLE, M, E, K, true>(x, si, vi, av), translucido);
+            }
+            Guarda(d + i, Elige(r, x, transparente));
+        }
+    }
+#endif
+    for (; i < n; i++) {
         const uint16_t x = d[i];
         const uint8_t vi = K ? v[i] : uint8_t(0);
         if constexpr (M == DIBUJO_ALFA) {
