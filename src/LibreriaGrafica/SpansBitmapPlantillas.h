@@ -189,22 +189,96 @@ KSTV_ISA void SpanPlano(const GEBitmap& im, int32_t fila, uint16_t* dst, int32_t
     }
 }
 
-// m samples of a 16-bit row of ancho pixels: out[j] = fila[(pos + j * paso) >> 16], every sample
-// inside the row. Rows narrower than 32768 pixels step in 32 bits, four samples a turn.
-KSTV_ISA inline void Recoge16(const uint16_t* __restrict fila, int32_t ancho, int64_t pos, int32_t paso,
-                              uint16_t* __restrict out, int32_t m) {
-    int32_t j = 0;
-    if (ancho < 0x8000) {
-        uint32_t p = uint32_t(pos);
-        const uint32_t d = uint32_t(paso);
-        for (; j + 4 <= m; j += 4, p += 4 * d) {
-            out[j] = fila[p >> 16];
-            out[j + 1] = fila[(p + d) >> 16];
-            out[j + 2] = fila[(p + 2 * d) >> 16];
-            out[j + 3] = fila[(p + 3 * d) >> 16];
+// Destination pixels of one column table; longer scaled spans are drawn a table at a time.
+constexpr int32_t kMaxColumnas = 4096;
+
+// The source columns of a scaled span, kept for the next rows of the draw (its writer is called
+// row after row with the same start and step): the span's length once cut at the image's right
+// edge and each pixel's column. On lanes, each of the leading groups of eight pixels whose
+// columns lie within sixteen of its first, those sixteen inside the row, is gathered with byte
+// shuffles of one load.
+struct ColumnasEscaladas {
+    int64_t inicio;
+    int32_t paso, cuenta, ancho;
+    int32_t n, grupos;
+    int32_t col[kMaxColumnas];
+#ifdef KSTV_SPANS_VECTORES
+    alignas(32) uint8_t barajaPixeles[kMaxColumnas / 8][32];
+    alignas(16) uint8_t barajaClases[kMaxColumnas / 8][16];
+#endif
+};
+
+// Zero: no table yet (no span has step 0).
+thread_local ColumnasEscaladas tColumnas;
+
+// The table of cuenta (at most kMaxColumnas) pixels from inicio by paso (16.16, both positive)
+// over a row of ancho pixels.
+KSTV_ISA inline const ColumnasEscaladas& Columnas(int64_t inicio, int32_t paso, int32_t cuenta, int32_t ancho) {
+    ColumnasEscaladas& t = tColumnas;
+    if (t.inicio == inicio && t.paso == paso && t.cuenta == cuenta && t.ancho == ancho) return t;
+    t.inicio = inicio;
+    t.paso = paso;
+    t.cuenta = cuenta;
+    t.ancho = ancho;
+    const int64_t limite = int64_t(ancho) << 16;
+    // Samples before the first one at or past the edge.
+    const int64_t validas = inicio >= limite ? 0 : (limite - inicio + paso - 1) / paso;
+    t.n = validas < cuenta ? int32_t(validas) : cuenta;
+    int64_t p = inicio;
+    for (int32_t j = 0; j < t.n; j++, p += paso) t.col[j] = int32_t(p >> 16);
+    t.grupos = 0;
+#ifdef KSTV_SPANS_VECTORES
+    for (int32_t g = 0; 8 * g + 8 <= t.n; g++) {
+        const int32_t* c = t.col + 8 * g;
+        if (c[7] - c[0] > 15 || c[0] > ancho - 16) break;
+        uint8_t* bp = t.barajaPixeles[g];
+        uint8_t* bc = t.barajaClases[g];
+        for (int32_t j = 0; j < 8; j++) {
+            // Pixel j is word o of the sixteen loaded: the low half of the load holds words 0-7, the
+            // high half 8-15, and each half shuffles its own.
+            const int32_t o = c[j] - c[0];
+            bp[2 * j] = o < 8 ? uint8_t(2 * o) : 0x80;
+            bp[2 * j + 1] = o < 8 ? uint8_t(2 * o + 1) : 0x80;
+            bp[16 + 2 * j] = o >= 8 ? uint8_t(2 * o - 16) : 0x80;
+            bp[16 + 2 * j + 1] = o >= 8 ? uint8_t(2 * o - 15) : 0x80;
+            bc[j] = uint8_t(o);
+            bc[8 + j] = 0x80;
         }
+        t.grupos = g + 1;
     }
-    for (pos += int64_t(j) * paso; j < m; j++, pos += paso) out[j] = fila[pos >> 16];
+#endif
+    return t;
+}
+
+// Pixels k to k + m of table t from a 16-bit row; k a multiple of 8.
+KSTV_ISA inline void Recoge16(const uint16_t* __restrict fila, const ColumnasEscaladas& t, int32_t k, int32_t m,
+                              uint16_t* __restrict out) {
+    int32_t j = 0;
+#ifdef KSTV_SPANS_VECTORES
+    for (; j + 8 <= m && (k + j) / 8 < t.grupos; j += 8) {
+        const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(fila + t.col[k + j]));
+        const __m256i r =
+            _mm256_shuffle_epi8(w, _mm256_load_si256(reinterpret_cast<const __m256i*>(t.barajaPixeles[(k + j) / 8])));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + j),
+                         _mm_or_si128(_mm256_castsi256_si128(r), _mm256_extracti128_si256(r, 1)));
+    }
+#endif
+    for (; j < m; j++) out[j] = fila[t.col[k + j]];
+}
+
+// The same for a row of bytes.
+KSTV_ISA inline void Recoge8(const uint8_t* __restrict fila, const ColumnasEscaladas& t, int32_t k, int32_t m,
+                             uint8_t* __restrict out) {
+    int32_t j = 0;
+#ifdef KSTV_SPANS_VECTORES
+    for (; j + 8 <= m && (k + j) / 8 < t.grupos; j += 8) {
+        const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(fila + t.col[k + j]));
+        const __m128i r =
+            _mm_shuffle_epi8(w, _mm_load_si128(reinterpret_cast<const __m128i*>(t.barajaClases[(k + j) / 8])));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + j), r);
+    }
+#endif
+    for (; j < m; j++) out[j] = fila[t.col[k + j]];
 }
 
 // Plain rows, scaled: stops at the first sample past the image's right edge.
@@ -212,11 +286,6 @@ template <Clase C, int M, bool K>
 KSTV_ISA void SpanPlanoEscalado(const GEBitmap& im, int32_t fila, uint16_t* dst, int32_t cuenta, int32_t inicio,
                                 int32_t paso, const uint16_t* paleta, const uint8_t* vis) {
     if (inicio < 0 || paso <= 0 || cuenta <= 0) return;
-    const int64_t limite = int64_t(im.ancho) << 16;
-    if (inicio >= limite) return;
-    // Samples before the first one at or past the edge.
-    const int64_t validas = (limite - inicio + paso - 1) / paso;
-    if (validas < cuenta) cuenta = int32_t(validas);
     const uint8_t* src = im.GetDatosFila(fila);
     const uint16_t* ex = C == Clase::P8 && im.expansion ? im.expansion + size_t(fila) * size_t(im.ancho) : nullptr;
     // 16-bit rows (the image's own or its expansion) are gathered whole.
@@ -224,24 +293,26 @@ KSTV_ISA void SpanPlanoEscalado(const GEBitmap& im, int32_t fila, uint16_t* dst,
     const int32_t primera = inicio >> 16;
     uint16_t tmp[kTrozo];
     uint8_t vtmp[kTrozo];
-    for (int32_t k = 0; k < cuenta; k += kTrozo) {
-        const int32_t m = cuenta - k < kTrozo ? cuenta - k : kTrozo;
-        const int64_t pos = int64_t(inicio) + int64_t(k) * paso;
-        if (fila16 && M == DIBUJO_NORMAL && !K) {
-            Recoge16(fila16, im.ancho, pos, paso, dst + k, m); // a plain copy: straight to the row
-            continue;
+    for (int32_t hecho = 0; hecho < cuenta; hecho += kMaxColumnas) {
+        const int32_t pedidas = cuenta - hecho < kMaxColumnas ? cuenta - hecho : kMaxColumnas;
+        const ColumnasEscaladas& t = Columnas(int64_t(inicio) + int64_t(hecho) * paso, paso, pedidas, im.ancho);
+        uint16_t* d = dst + hecho;
+        for (int32_t k = 0; k < t.n; k += kTrozo) {
+            const int32_t m = t.n - k < kTrozo ? t.n - k : kTrozo;
+            if (fila16 && M == DIBUJO_NORMAL && !K) {
+                Recoge16(fila16, t, k, m, d + k); // a plain copy: straight to the row
+                continue;
+            }
+            if (fila16) {
+                Recoge16(fila16, t, k, m, tmp);
+            } else {
+                for (int32_t j = 0; j < m; j++) tmp[j] = Fuente<C>(src, t.col[k + j], paleta);
+            }
+            if constexpr (K)
+                for (int32_t j = 0; j < m; j++) vtmp[j] = vis[t.col[k + j] - primera];
+            Aplica<C, M, true, K, false>(d + k, tmp, vtmp, m);
         }
-        if (fila16) {
-            Recoge16(fila16, im.ancho, pos, paso, tmp, m);
-        } else {
-            int64_t p = pos;
-            for (int32_t j = 0; j < m; j++, p += paso) tmp[j] = Fuente<C>(src, int32_t(p >> 16), paleta);
-        }
-        if constexpr (K) {
-            int64_t p = pos;
-            for (int32_t j = 0; j < m; j++, p += paso) vtmp[j] = vis[int32_t(p >> 16) - primera];
-        }
-        Aplica<C, M, true, K, false>(dst + k, tmp, vtmp, m);
+        if (t.n < pedidas) return;
     }
 }
 
@@ -337,44 +408,25 @@ KSTV_ISA void SpanRLEExpandido(const GEBitmap& im, int32_t fila, uint16_t* dst, 
 template <int M, bool K>
 KSTV_ISA void SpanRLEExpandidoEscalado(const GEBitmap& im, int32_t fila, uint16_t* dst, int32_t cuenta, int32_t inicio,
                                        int32_t paso, const uint8_t* vis) {
-    const int64_t limite = int64_t(im.ancho) << 16;
-    if (inicio >= limite) return;
-    const int64_t validas = (limite - inicio + paso - 1) / paso;
-    if (validas < cuenta) cuenta = int32_t(validas);
     const size_t base = size_t(fila) * size_t(im.ancho);
     const uint16_t* s = im.expansion + base;
     const uint8_t* cl = im.expansionClases + base;
     const int32_t primera = inicio >> 16;
     uint16_t tmp[kTrozo];
     uint8_t ctmp[kTrozo], vtmp[kTrozo];
-    for (int32_t k = 0; k < cuenta; k += kTrozo) {
-        const int32_t m = cuenta - k < kTrozo ? cuenta - k : kTrozo;
-        int64_t pos = int64_t(inicio) + int64_t(k) * paso;
-        int32_t j = 0;
-        if (im.ancho < 0x8000) {
-            // Positions fit 32 bits: two samples a turn.
-            uint32_t p = uint32_t(pos);
-            const uint32_t d = uint32_t(paso);
-            for (; j + 2 <= m; j += 2, p += 2 * d) {
-                const uint32_t c0 = p >> 16, c1 = (p + d) >> 16;
-                tmp[j] = s[c0];
-                tmp[j + 1] = s[c1];
-                ctmp[j] = cl[c0];
-                ctmp[j + 1] = cl[c1];
-                if constexpr (K) {
-                    vtmp[j] = vis[int32_t(c0) - primera];
-                    vtmp[j + 1] = vis[int32_t(c1) - primera];
-                }
-            }
-            pos += int64_t(j) * paso;
+    for (int32_t hecho = 0; hecho < cuenta; hecho += kMaxColumnas) {
+        const int32_t pedidas = cuenta - hecho < kMaxColumnas ? cuenta - hecho : kMaxColumnas;
+        const ColumnasEscaladas& t = Columnas(int64_t(inicio) + int64_t(hecho) * paso, paso, pedidas, im.ancho);
+        uint16_t* d = dst + hecho;
+        for (int32_t k = 0; k < t.n; k += kTrozo) {
+            const int32_t m = t.n - k < kTrozo ? t.n - k : kTrozo;
+            Recoge16(s, t, k, m, tmp);
+            Recoge8(cl, t, k, m, ctmp);
+            if constexpr (K)
+                for (int32_t j = 0; j < m; j++) vtmp[j] = vis[t.col[k + j] - primera];
+            AplicaClases<M, true, K>(d + k, tmp, ctmp, vtmp, m);
         }
-        for (; j < m; j++, pos += paso) {
-            const int32_t c = int32_t(pos >> 16);
-            tmp[j] = s[c];
-            ctmp[j] = cl[c];
-            if constexpr (K) vtmp[j] = vis[c - primera];
-        }
-        AplicaClases<M, true, K>(dst + k, tmp, ctmp, vtmp, m);
+        if (t.n < pedidas) return;
     }
 }
 

@@ -222,6 +222,33 @@ TEST(SpansBitmap, FilasRLEAnchasIgualQueLaReferencia) {
                 }
 }
 
+TEST(SpansBitmap, SpansEscaladosMuyLargosIgualQueLaReferencia) {
+    // Scaled spans of thousands of pixels, past what one table of source columns holds, for every
+    // image kind, drawn from the coded rows and from their decoded form.
+    Imagenes im(3000);
+    const Geometria escalados[] = {{0, 6000, 0, 0x8000}, {1, 5000, 0x1234, 0x9000}, {0, 4200, 0x30000, 0xB000}};
+    Lcg a(11);
+    std::vector<uint8_t> vis(4096);
+    for (uint8_t& v : vis) v = uint8_t(a() % 3);
+    std::vector<uint16_t> fondo(6100);
+    for (uint16_t& v : fondo) v = uint16_t(a());
+    for (int32_t conjunto = 0; TablaSpansConjunto(conjunto, 0); conjunto++)
+        for (Clase k : {RLE, P16, P8})
+            for (int modo : {1, 2, 6})
+                for (int mascara = 0; mascara < 2; mascara++)
+                    for (bool expandida : {false, true}) {
+                        FuncionSpan f = (*TablaSpansConjunto(conjunto, k))[size_t(IndiceSpan(modo, true, mascara))];
+                        im.Expande(k, expandida);
+                        for (const Geometria& g : escalados) {
+                            SCOPED_TRACE(testing::Message()
+                                         << (expandida ? "decoded " : "") << "set " << conjunto << " " << NombreClase[k]
+                                         << " mode " << modo << (mascara ? " masked" : "") << " count " << g.cuenta
+                                         << " from " << g.inicio);
+                            if (FallosSpanBitmap(im, k, modo, true, mascara != 0, f, g, 1, vis, fondo)) return;
+                        }
+                    }
+}
+
 TEST(SpansBitmap, FilaRLEDeEjemplo) {
     // Transparent 2, translucent 1 (index 5), solid 3 (indices 6, 7, 8).
     GEBitmapRLE im;
