@@ -195,12 +195,13 @@ constexpr int32_t kMaxColumnas = 4096;
 // The source columns of a scaled span, kept for the next rows of the draw (its writer is called
 // row after row with the same start and step): the span's length once cut at the image's right
 // edge and each pixel's column. On lanes, each of the leading groups of eight pixels whose
-// columns lie within sixteen of its first, those sixteen inside the row, is gathered with byte
-// shuffles of one load.
+// columns lie within sixteen of its first is gathered with byte shuffles of one load: the first
+// `grupos` from any row (those sixteen inside the row), the first `gruposHolgura` from rows
+// followed by at least sixteen readable entries (the decoded images).
 struct ColumnasEscaladas {
     int64_t inicio;
     int32_t paso, cuenta, ancho;
-    int32_t n, grupos;
+    int32_t n, grupos, gruposHolgura;
     int32_t col[kMaxColumnas];
 #ifdef KSTV_SPANS_VECTORES
     alignas(32) uint8_t barajaPixeles[kMaxColumnas / 8][32];
@@ -227,10 +228,12 @@ KSTV_ISA inline const ColumnasEscaladas& Columnas(int64_t inicio, int32_t paso, 
     int64_t p = inicio;
     for (int32_t j = 0; j < t.n; j++, p += paso) t.col[j] = int32_t(p >> 16);
     t.grupos = 0;
+    t.gruposHolgura = 0;
 #ifdef KSTV_SPANS_VECTORES
     for (int32_t g = 0; 8 * g + 8 <= t.n; g++) {
         const int32_t* c = t.col + 8 * g;
-        if (c[7] - c[0] > 15 || c[0] > ancho - 16) break;
+        if (c[7] - c[0] > 15) break;
+        if (c[0] <= ancho - 16) t.grupos = g + 1;
         uint8_t* bp = t.barajaPixeles[g];
         uint8_t* bc = t.barajaClases[g];
         for (int32_t j = 0; j < 8; j++) {
@@ -244,39 +247,46 @@ KSTV_ISA inline const ColumnasEscaladas& Columnas(int64_t inicio, int32_t paso, 
             bc[j] = uint8_t(o);
             bc[8 + j] = 0x80;
         }
-        t.grupos = g + 1;
+        t.gruposHolgura = g + 1;
     }
 #endif
     return t;
 }
 
-// Pixels k to k + m of table t from a 16-bit row; k a multiple of 8.
-KSTV_ISA inline void Recoge16(const uint16_t* __restrict fila, const ColumnasEscaladas& t, int32_t k, int32_t m,
-                              uint16_t* __restrict out) {
+#ifdef KSTV_SPANS_VECTORES
+// Pixels 8 * g to 8 * g + 7 of table t from a 16-bit row.
+KSTV_ISA inline __m128i Grupo16(const uint16_t* fila, const ColumnasEscaladas& t, int32_t g) {
+    const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(fila + t.col[8 * g]));
+    const __m256i r = _mm256_shuffle_epi8(w, _mm256_load_si256(reinterpret_cast<const __m256i*>(t.barajaPixeles[g])));
+    return _mm_or_si128(_mm256_castsi256_si128(r), _mm256_extracti128_si256(r, 1));
+}
+// The same from a row of bytes, in the low half.
+KSTV_ISA inline __m128i Grupo8(const uint8_t* fila, const ColumnasEscaladas& t, int32_t g) {
+    const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(fila + t.col[8 * g]));
+    return _mm_shuffle_epi8(w, _mm_load_si128(reinterpret_cast<const __m128i*>(t.barajaClases[g])));
+}
+#endif
+
+// Pixels k to k + m of table t from a 16-bit row, k a multiple of 8; the first `grupos` groups
+// of the table may be gathered on lanes.
+KSTV_ISA inline void Recoge16(const uint16_t* __restrict fila, const ColumnasEscaladas& t,
+                              [[maybe_unused]] int32_t grupos, int32_t k, int32_t m, uint16_t* __restrict out) {
     int32_t j = 0;
 #ifdef KSTV_SPANS_VECTORES
-    for (; j + 8 <= m && (k + j) / 8 < t.grupos; j += 8) {
-        const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(fila + t.col[k + j]));
-        const __m256i r =
-            _mm256_shuffle_epi8(w, _mm256_load_si256(reinterpret_cast<const __m256i*>(t.barajaPixeles[(k + j) / 8])));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + j),
-                         _mm_or_si128(_mm256_castsi256_si128(r), _mm256_extracti128_si256(r, 1)));
+    for (; j + 8 <= m && (k + j) / 8 < grupos; j += 8) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + j), Grupo16(fila, t, (k + j) / 8));
     }
 #endif
     for (; j < m; j++) out[j] = fila[t.col[k + j]];
 }
 
 // The same for a row of bytes.
-KSTV_ISA inline void Recoge8(const uint8_t* __restrict fila, const ColumnasEscaladas& t, int32_t k, int32_t m,
-                             uint8_t* __restrict out) {
+KSTV_ISA inline void Recoge8(const uint8_t* __restrict fila, const ColumnasEscaladas& t,
+                             [[maybe_unused]] int32_t grupos, int32_t k, int32_t m, uint8_t* __restrict out) {
     int32_t j = 0;
 #ifdef KSTV_SPANS_VECTORES
-    for (; j + 8 <= m && (k + j) / 8 < t.grupos; j += 8) {
-        const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(fila + t.col[k + j]));
-        const __m128i r =
-            _mm_shuffle_epi8(w, _mm_load_si128(reinterpret_cast<const __m128i*>(t.barajaClases[(k + j) / 8])));
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + j), r);
-    }
+    for (; j + 8 <= m && (k + j) / 8 < grupos; j += 8)
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + j), Grupo8(fila, t, (k + j) / 8));
 #endif
     for (; j < m; j++) out[j] = fila[t.col[k + j]];
 }
@@ -296,15 +306,17 @@ KSTV_ISA void SpanPlanoEscalado(const GEBitmap& im, int32_t fila, uint16_t* dst,
     for (int32_t hecho = 0; hecho < cuenta; hecho += kMaxColumnas) {
         const int32_t pedidas = cuenta - hecho < kMaxColumnas ? cuenta - hecho : kMaxColumnas;
         const ColumnasEscaladas& t = Columnas(int64_t(inicio) + int64_t(hecho) * paso, paso, pedidas, im.ancho);
+        // The decoded rows have spare entries after the last one.
+        const int32_t grupos = ex ? t.gruposHolgura : t.grupos;
         uint16_t* d = dst + hecho;
         for (int32_t k = 0; k < t.n; k += kTrozo) {
             const int32_t m = t.n - k < kTrozo ? t.n - k : kTrozo;
             if (fila16 && M == DIBUJO_NORMAL && !K) {
-                Recoge16(fila16, t, k, m, d + k); // a plain copy: straight to the row
+                Recoge16(fila16, t, grupos, k, m, d + k); // a plain copy: straight to the row
                 continue;
             }
             if (fila16) {
-                Recoge16(fila16, t, k, m, tmp);
+                Recoge16(fila16, t, grupos, k, m, tmp);
             } else {
                 for (int32_t j = 0; j < m; j++) tmp[j] = Fuente<C>(src, t.col[k + j], paleta);
             }
@@ -418,10 +430,34 @@ KSTV_ISA void SpanRLEExpandidoEscalado(const GEBitmap& im, int32_t fila, uint16_
         const int32_t pedidas = cuenta - hecho < kMaxColumnas ? cuenta - hecho : kMaxColumnas;
         const ColumnasEscaladas& t = Columnas(int64_t(inicio) + int64_t(hecho) * paso, paso, pedidas, im.ancho);
         uint16_t* d = dst + hecho;
-        for (int32_t k = 0; k < t.n; k += kTrozo) {
+        int32_t k = 0;
+#ifdef KSTV_SPANS_VECTORES
+        if constexpr (!K) {
+            // Sixteen pixels and their classes gathered and drawn in registers.
+            using namespace lanes;
+            const V av = Todos(uint16_t(AlfaSpan)), cero = _mm256_setzero_si256(), uno = Todos(1);
+            for (; k + 16 <= t.n && k / 8 + 2 <= t.gruposHolgura; k += 16) {
+                const int32_t g = k / 8;
+                const V x = Carga(d + k);
+                const V si = _mm256_inserti128_si256(_mm256_castsi128_si256(Grupo16(s, t, g)), Grupo16(s, t, g + 1), 1);
+                const V c = _mm256_cvtepu8_epi16(_mm_unpacklo_epi64(Grupo8(cl, t, g), Grupo8(cl, t, g + 1)));
+                const V transparente = _mm256_cmpeq_epi16(c, cero), translucido = _mm256_cmpeq_epi16(c, uno);
+                V r;
+                if constexpr (M == DIBUJO_ALFA) {
+                    r = PixelLanes<Clase::RLE, M, true, K, false>(x, Elige(si, MedioExacto(x, si), translucido), cero,
+                                                                  av);
+                } else {
+                    r = Elige(PixelLanes<Clase::RLE, M, true, K, false>(x, si, cero, av),
+                              PixelLanes<Clase::RLE, M, true, K, true>(x, si, cero, av), translucido);
+                }
+                Guarda(d + k, Elige(r, x, transparente));
+            }
+        }
+#endif
+        for (; k < t.n; k += kTrozo) {
             const int32_t m = t.n - k < kTrozo ? t.n - k : kTrozo;
-            Recoge16(s, t, k, m, tmp);
-            Recoge8(cl, t, k, m, ctmp);
+            Recoge16(s, t, t.gruposHolgura, k, m, tmp);
+            Recoge8(cl, t, t.gruposHolgura, k, m, ctmp);
             if constexpr (K)
                 for (int32_t j = 0; j < m; j++) vtmp[j] = vis[t.col[k + j] - primera];
             AplicaClases<M, true, K>(d + k, tmp, ctmp, vtmp, m);

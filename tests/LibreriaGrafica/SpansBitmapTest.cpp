@@ -67,8 +67,12 @@ struct Imagenes {
                 clasesRLE.push_back(!hay ? 0 : f[size_t(x)].estado == 2 ? 2 : 1);
             }
         }
+        ex8.resize(ex8.size() + GEBitmap::kHolguraExpansion, 0xDEAD);
+        exRLE.resize(exRLE.size() + GEBitmap::kHolguraExpansion, 0xDEAD);
+        clasesRLE.resize(clasesRLE.size() + GEBitmap::kHolguraExpansion, 2);
     }
-    // Hands the writers the decoded form of image k, or takes it back.
+    // Hands the writers the decoded form of image k, or takes it back; it ends with the spare
+    // entries a draw's decoded form has.
     void Expande(Clase k, bool si) {
         GEBitmap& im = De(k);
         im.expansion = !si || k == P16 ? nullptr : k == P8 ? ex8.data() : exRLE.data();
