@@ -474,18 +474,11 @@ KSTV_ISA inline const uint16_t* PixelesRun(const GEBitmap& im, int32_t o, int32_
     return tmp;
 }
 
-// Run-length rows, unscaled; Espejo writes from the span's last pixel leftwards.
+// Run-length rows from the coded bytes, cuenta pixels from column salto, both checked.
 template <int M, bool K, bool Espejo>
-KSTV_ISA void SpanRLE(const GEBitmap& im, int32_t fila, uint16_t* dst, int32_t cuenta, int32_t salto, int32_t,
-                      const uint16_t* paleta, const uint8_t* vis) {
-    // Never past the image's right edge: the next row's bytes follow this one's.
-    if (salto < 0 || cuenta > im.ancho - salto) cuenta = im.ancho - salto;
-    if (cuenta <= 0) return;
-    if (im.expansionClases) {
-        if (fila >= 0 && fila < im.alto && salto >= 0)
-            SpanRLEExpandido<M, K, Espejo>(im, fila, dst, cuenta, salto, vis);
-        return;
-    }
+__attribute__((noinline)) KSTV_ISA void SpanRLECodificado(const GEBitmap& im, int32_t fila, uint16_t* dst,
+                                                          int32_t cuenta, int32_t salto, const uint16_t* paleta,
+                                                          const uint8_t* vis) {
     CursorRLE c;
     if (!c.Empieza(im, fila)) return;
     while (c.cuenta <= salto) {
@@ -519,6 +512,23 @@ KSTV_ISA void SpanRLE(const GEBitmap& im, int32_t fila, uint16_t* dst, int32_t c
         resto = c.cuenta;
         o = c.pos;
     }
+}
+
+// Run-length rows, unscaled; Espejo writes from the span's last pixel leftwards. The decoded
+// rows are drawn here, the coded ones (and their buffers) apart, so that a decoded row's call
+// sets up nothing else.
+template <int M, bool K, bool Espejo>
+KSTV_ISA void SpanRLE(const GEBitmap& im, int32_t fila, uint16_t* dst, int32_t cuenta, int32_t salto, int32_t,
+                      const uint16_t* paleta, const uint8_t* vis) {
+    // Never past the image's right edge: the next row's bytes follow this one's.
+    if (salto < 0 || cuenta > im.ancho - salto) cuenta = im.ancho - salto;
+    if (cuenta <= 0) return;
+    if (im.expansionClases) {
+        if (fila >= 0 && fila < im.alto && salto >= 0)
+            SpanRLEExpandido<M, K, Espejo>(im, fila, dst, cuenta, salto, vis);
+        return;
+    }
+    SpanRLECodificado<M, K, Espejo>(im, fila, dst, cuenta, salto, paleta, vis);
 }
 
 // Run-length rows, scaled: the samples falling in each run are gathered and drawn together;
