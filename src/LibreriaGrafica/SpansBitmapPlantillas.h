@@ -87,16 +87,20 @@ KSTV_ISA inline V Resta(V d, V s) {
     const V b = _mm256_subs_epu16(_mm256_slli_epi16(d, 11), _mm256_slli_epi16(s, 11));
     return _mm256_or_si256(_mm256_or_si256(r, _mm256_srli_epi16(g, 5)), _mm256_srli_epi16(b, 11));
 }
-// One channel already at the bottom of its lanes: d + ((s - d) * a >> 5).
-KSTV_ISA inline V Canal(V s, V d, V a) {
-    return _mm256_add_epi16(d, _mm256_srai_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(s, d), a), 5));
-}
-KSTV_ISA inline V Mezcla(V d, V s, V a) {
-    const V m6 = Todos(63), m5 = Todos(31);
-    const V r = Canal(_mm256_srli_epi16(s, 11), _mm256_srli_epi16(d, 11), a);
-    const V g = Canal(_mm256_and_si256(_mm256_srli_epi16(s, 5), m6), _mm256_and_si256(_mm256_srli_epi16(d, 5), m6), a);
-    const V b = Canal(_mm256_and_si256(s, m5), _mm256_and_si256(d, m5), a);
-    return _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi16(r, 11), _mm256_slli_epi16(g, 5)), b);
+// Per channel floor((s * a + d * (32 - a)) / 32), each channel in place: red through the high
+// half of its product, green and blue through the low half, every sum within a lane; the same
+// as d + floor((s - d) * a / 32). ai is 32 - a.
+KSTV_ISA inline V Mezcla(V d, V s, V a, V ai) {
+    const V mr = Todos(0xF800), mg = Todos(0x07E0), mb = Todos(0x001F);
+    const V r = _mm256_add_epi16(_mm256_mulhi_epu16(_mm256_and_si256(s, mr), _mm256_slli_epi16(a, 5)),
+                                 _mm256_mulhi_epu16(_mm256_and_si256(d, mr), _mm256_slli_epi16(ai, 5)));
+    const V g = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(s, mg), a),
+                                 _mm256_mullo_epi16(_mm256_and_si256(d, mg), ai));
+    const V b = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(s, mb), a),
+                                 _mm256_mullo_epi16(_mm256_and_si256(d, mb), ai));
+    return _mm256_or_si256(
+        _mm256_or_si256(_mm256_and_si256(_mm256_slli_epi16(r, 6), mr), _mm256_and_si256(_mm256_srli_epi16(g, 5), mg)),
+        _mm256_srli_epi16(b, 5));
 }
 
 } // namespace lanes
@@ -123,9 +127,9 @@ KSTV_ISA inline lanes::V PixelLanes(lanes::V d, lanes::V s, lanes::V v, lanes::V
     } else if constexpr (M == DIBUJO_SUMA) {
         r = Suma(d, s);
     } else if constexpr (Trans) {
-        r = Mezcla(d, MedioExacto(d, s), a);
+        r = Mezcla(d, MedioExacto(d, s), a, _mm256_sub_epi16(Todos(32), a));
     } else {
-        r = Mezcla(d, s, a);
+        r = Mezcla(d, s, a, _mm256_sub_epi16(Todos(32), a));
     }
     if constexpr (K) {
         constexpr bool soloVisibles = E && ((M == DIBUJO_NORMAL && Trans) ||

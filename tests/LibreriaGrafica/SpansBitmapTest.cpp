@@ -226,6 +226,37 @@ TEST(SpansBitmap, FilasRLEAnchasIgualQueLaReferencia) {
                 }
 }
 
+TEST(SpansBitmap, AlfaConCadaPesoIgualQueLaReferencia) {
+    // Every weight from 0 to 32, including the two ends where one side drops out.
+    Imagenes im;
+    const Geometria geos[] = {{1, 37, 0, 0}, {0, 74, 0, 0x8000}};
+    Lcg a(21);
+    std::vector<uint8_t> vis(4096);
+    for (uint8_t& v : vis) v = uint8_t(a() % 3);
+    std::vector<uint16_t> fondo(200);
+    for (uint16_t& v : fondo) v = uint16_t(a());
+    for (int32_t alfa = 0; alfa <= 32; alfa++)
+        for (int32_t conjunto = 0; TablaSpansConjunto(conjunto, 0); conjunto++)
+            for (Clase k : {RLE, P16, P8})
+                for (int mascara = 0; mascara < 2; mascara++)
+                    for (bool expandida : {false, true})
+                        for (const Geometria& g : geos) {
+                            const bool escalado = g.paso != 0;
+                            ASSERT_NE(im.De(k).GetSpan(DIBUJO_ALFA, alfa, uint8_t(escalado), uint8_t(mascara)),
+                                      nullptr);
+                            FuncionSpan f =
+                                (*TablaSpansConjunto(conjunto, k))[size_t(IndiceSpan(DIBUJO_ALFA, escalado, mascara))];
+                            im.Expande(k, expandida);
+                            SCOPED_TRACE(testing::Message()
+                                         << "weight " << alfa << (expandida ? " decoded" : "") << " set " << conjunto
+                                         << " " << NombreClase[k] << (escalado ? " scaled" : "")
+                                         << (mascara ? " masked" : ""));
+                            if (FallosSpanBitmap(im, k, DIBUJO_ALFA, escalado, mascara != 0, f, g, 2, vis, fondo))
+                                return;
+                        }
+    SetAlfaSpan(32);
+}
+
 TEST(SpansBitmap, SpansEscaladosMuyLargosIgualQueLaReferencia) {
     // Scaled spans of thousands of pixels, past what one table of source columns holds, for every
     // image kind, drawn from the coded rows and from their decoded form.
