@@ -8,6 +8,8 @@
 #include <utility>
 
 #if defined(__x86_64__)
+#include "LibreriaGrafica/Carriles16.h"
+
 #include <immintrin.h>
 #endif
 
