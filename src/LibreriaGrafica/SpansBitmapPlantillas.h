@@ -103,6 +103,13 @@ KSTV_ISA void Aplica(uint16_t* __restrict d, const uint16_t* __restrict s, const
     }
 }
 
+// The first byte of a row, as GEBitmap::GetDatosFila, read here so that it inlines.
+KSTV_ISA inline const uint8_t* DatosFila(const GEBitmap& im, int32_t fila) {
+    int32_t o;
+    std::memcpy(&o, im.bloque + 4 * size_t(fila), 4);
+    return im.datos + o;
+}
+
 // Pixel col of a plain row: 16-bit, or through the palette.
 template <Clase C> KSTV_ISA inline uint16_t Fuente(const uint8_t* fila, int32_t col, const uint16_t* paleta) {
     if constexpr (C == Clase::P16) {
@@ -121,7 +128,7 @@ KSTV_ISA void SpanPlano(const GEBitmap& im, int32_t fila, uint16_t* dst, int32_t
     if (salto < 0 || salto >= im.ancho) return;
     if (cuenta > im.ancho - salto) cuenta = im.ancho - salto;
     if (cuenta <= 0) return;
-    const uint8_t* src = im.GetDatosFila(fila);
+    const uint8_t* src = DatosFila(im, fila);
     if constexpr (C == Clase::P16) {
         Aplica<C, M, false, K, false>(dst, reinterpret_cast<const uint16_t*>(src) + salto, vis, cuenta);
     } else if (im.expansion) {
@@ -243,7 +250,7 @@ template <Clase C, int M, bool K>
 KSTV_ISA void SpanPlanoEscalado(const GEBitmap& im, int32_t fila, uint16_t* dst, int32_t cuenta, int32_t inicio,
                                 int32_t paso, const uint16_t* paleta, const uint8_t* vis) {
     if (inicio < 0 || paso <= 0 || cuenta <= 0) return;
-    const uint8_t* src = im.GetDatosFila(fila);
+    const uint8_t* src = DatosFila(im, fila);
     const uint16_t* ex = C == Clase::P8 && im.expansion ? im.expansion + size_t(fila) * size_t(im.ancho) : nullptr;
     // 16-bit rows (the image's own or its expansion) are gathered whole.
     const uint16_t* fila16 = C == Clase::P16 ? reinterpret_cast<const uint16_t*>(src) : ex;
