@@ -4,6 +4,7 @@
 // pixels to a 32-bit store once the destination is aligned.
 #include "EngineGrafico/SpansRLE16.h"
 
+#include "LibreriaGrafica/Carriles16.h"
 #include "LibreriaGrafica/GEEstadoSpan.h"
 #include "LibreriaGrafica/PixelesRGB565.h"
 
@@ -118,11 +119,23 @@ void TramoCarriles(uint16_t* __restrict d, const uint8_t* __restrict p, uint32_t
 }
 
 #if defined(__x86_64__)
-// The same loop on the wider lanes, for the span instruction set 1.
+// The same on AVX2 lanes, sixteen pixels a step, for the span instruction set 1.
 template <int M>
 __attribute__((target("avx2"))) void TramoCarrilesAvx2(uint16_t* __restrict d, const uint8_t* __restrict p, uint32_t k,
                                                        bool medio, uint16_t a) {
-    CarrilesCuerpo<M>(d, p, k, medio, a);
+    namespace c = carril16;
+    const c::V av = c::Todos(a), ai = c::Todos(uint16_t(32 - a));
+    uint32_t i = 0;
+    for (; i + 16 <= k; i += 16) {
+        const c::V x = c::Carga(d + i), s = _mm256_loadu_si256(reinterpret_cast<const c::V*>(p + 2 * i));
+        if constexpr (M == 2)
+            c::Guarda(d + i, c::Resta(x, s));
+        else if constexpr (M == 5)
+            c::Guarda(d + i, c::Suma(x, s));
+        else
+            c::Guarda(d + i, c::Mezcla(x, medio ? c::MedioExacto(x, s) : s, av, ai));
+    }
+    CarrilesCuerpo<M>(d + i, p + 2 * i, k - i, medio, a);
 }
 #endif
 

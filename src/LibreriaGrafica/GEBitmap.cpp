@@ -75,8 +75,8 @@ bool GEBitmap::ExpansionPaleta(const uint16_t* fila, const uint16_t*& pixeles, c
     if (c.pixeles.empty()) {
         if (++c.vistas < 2) return false;
         try {
-            c.pixeles.assign(size_t(n), 0);
-            if (tipo == TIPO_RLE) c.clases.assign(size_t(n), 0);
+            c.pixeles.assign(size_t(n + kHolguraExpansion), 0);
+            if (tipo == TIPO_RLE) c.clases.assign(size_t(n + kHolguraExpansion), 0);
         } catch (const std::bad_alloc&) {
             c.pixeles.clear();
             c.clases.clear();

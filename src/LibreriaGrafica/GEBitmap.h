@@ -48,6 +48,8 @@ public:
     // images drawn with changing rows pay nothing. False until then or when not worth it.
     bool ExpansionPaleta(const uint16_t* fila, const uint16_t*& pixeles, const uint8_t*& clases);
 
+    static constexpr int32_t kHolguraExpansion = 16;
+
     int32_t ancho = 0;
     int32_t alto = 0;
     int32_t tipo = 0;
@@ -57,7 +59,8 @@ public:
     uint8_t* bloque = nullptr; // the allocation, the row table first
     uint8_t* datos = nullptr;  // plain: first pixel; run-length: first coded byte
     // Set by the drawing area around one draw's rows: the writers then read the decoded image
-    // (ExpansionPaleta) instead of the data bytes and the palette.
+    // (ExpansionPaleta) instead of the data bytes and the palette. Both end with
+    // kHolguraExpansion spare entries, so that a writer may load a few past the last row.
     const uint16_t* expansion = nullptr;
     const uint8_t* expansionClases = nullptr;
 

@@ -7,6 +7,12 @@
 #include <cstring>
 #include <utility>
 
+#if defined(__x86_64__)
+#include "LibreriaGrafica/Carriles16.h"
+
+#include <immintrin.h>
+#endif
+
 namespace {
 
 namespace base {
@@ -19,7 +25,9 @@ namespace base {
 #define KSTV_SPANS_AVX2 1
 namespace avx2 {
 #define KSTV_ISA __attribute__((target("avx2")))
+#define KSTV_SPANS_VECTORES 1
 #include "LibreriaGrafica/SpansBitmapPlantillas.h"
+#undef KSTV_SPANS_VECTORES
 #undef KSTV_ISA
 } // namespace avx2
 #endif

@@ -45,6 +45,45 @@ KSTV_ISA inline uint16_t Pixel(uint16_t d, uint16_t s, uint8_t v, uint16_t a) {
     return r;
 }
 
+#ifdef KSTV_SPANS_VECTORES
+namespace lanes = ::carril16;
+
+// Pixel for sixteen pixels.
+template <Clase C, int M, bool E, bool K, bool Trans>
+KSTV_ISA inline lanes::V PixelLanes(lanes::V d, lanes::V s, lanes::V v, lanes::V a) {
+    using namespace lanes;
+    V r;
+    if constexpr (M == DIBUJO_NORMAL) {
+        if constexpr (Trans)
+            r = Medio(d, s);
+        else if constexpr (K)
+            r = Elige(Medio(d, s), s, _mm256_cmpeq_epi16(v, _mm256_setzero_si256()));
+        else
+            r = s;
+    } else if constexpr (M == DIBUJO_RESTA) {
+        r = Resta(d, s);
+    } else if constexpr (M == DIBUJO_MEDIO || M == DIBUJO_MEDIO_EXACTO) {
+        if constexpr (M == DIBUJO_MEDIO_EXACTO && C == Clase::P16 && !K)
+            r = MedioExacto(d, s);
+        else
+            r = Medio(d, s);
+    } else if constexpr (M == DIBUJO_SUMA) {
+        r = Suma(d, s);
+    } else if constexpr (Trans) {
+        r = Mezcla(d, MedioExacto(d, s), a, _mm256_sub_epi16(Todos(32), a));
+    } else {
+        r = Mezcla(d, s, a, _mm256_sub_epi16(Todos(32), a));
+    }
+    if constexpr (K) {
+        constexpr bool soloVisibles = E && ((M == DIBUJO_NORMAL && Trans) ||
+                                            ((M == DIBUJO_MEDIO || M == DIBUJO_MEDIO_EXACTO) && C != Clase::P16));
+        const V deja = soloVisibles ? _mm256_cmpeq_epi16(v, _mm256_setzero_si256()) : _mm256_cmpgt_epi16(v, Todos(1));
+        r = soloVisibles ? Elige(d, r, deja) : Elige(r, d, deja);
+    }
+    return r;
+}
+#endif
+
 // Applies the rule to n pixels; v is read only by masked writers.
 template <Clase C, int M, bool E, bool K, bool Trans>
 KSTV_ISA void Aplica(uint16_t* __restrict d, const uint16_t* __restrict s, const uint8_t* __restrict v, int32_t n) {
@@ -52,8 +91,23 @@ KSTV_ISA void Aplica(uint16_t* __restrict d, const uint16_t* __restrict s, const
         std::memcpy(d, s, size_t(n) * 2);
     } else {
         const uint16_t a = uint16_t(AlfaSpan);
-        for (int32_t i = 0; i < n; i++) d[i] = Pixel<C, M, E, K, Trans>(d[i], s[i], K ? v[i] : uint8_t(0), a);
+        int32_t i = 0;
+#ifdef KSTV_SPANS_VECTORES
+        const lanes::V av = lanes::Todos(a);
+        for (; i + 16 <= n; i += 16) {
+            const lanes::V vi = K ? lanes::Bytes(v + i) : _mm256_setzero_si256();
+            lanes::Guarda(d + i, PixelLanes<C, M, E, K, Trans>(lanes::Carga(d + i), lanes::Carga(s + i), vi, av));
+        }
+#endif
+        for (; i < n; i++) d[i] = Pixel<C, M, E, K, Trans>(d[i], s[i], K ? v[i] : uint8_t(0), a);
     }
+}
+
+// The first byte of a row, as GEBitmap::GetDatosFila, read here so that it inlines.
+KSTV_ISA inline const uint8_t* DatosFila(const GEBitmap& im, int32_t fila) {
+    int32_t o;
+    std::memcpy(&o, im.bloque + 4 * size_t(fila), 4);
+    return im.datos + o;
 }
 
 // Pixel col of a plain row: 16-bit, or through the palette.
@@ -74,7 +128,7 @@ KSTV_ISA void SpanPlano(const GEBitmap& im, int32_t fila, uint16_t* dst, int32_t
     if (salto < 0 || salto >= im.ancho) return;
     if (cuenta > im.ancho - salto) cuenta = im.ancho - salto;
     if (cuenta <= 0) return;
-    const uint8_t* src = im.GetDatosFila(fila);
+    const uint8_t* src = DatosFila(im, fila);
     if constexpr (C == Clase::P16) {
         Aplica<C, M, false, K, false>(dst, reinterpret_cast<const uint16_t*>(src) + salto, vis, cuenta);
     } else if (im.expansion) {
@@ -89,22 +143,106 @@ KSTV_ISA void SpanPlano(const GEBitmap& im, int32_t fila, uint16_t* dst, int32_t
     }
 }
 
-// m samples of a 16-bit row of ancho pixels: out[j] = fila[(pos + j * paso) >> 16], every sample
-// inside the row. Rows narrower than 32768 pixels step in 32 bits, four samples a turn.
-KSTV_ISA inline void Recoge16(const uint16_t* __restrict fila, int32_t ancho, int64_t pos, int32_t paso,
-                              uint16_t* __restrict out, int32_t m) {
-    int32_t j = 0;
-    if (ancho < 0x8000) {
-        uint32_t p = uint32_t(pos);
-        const uint32_t d = uint32_t(paso);
-        for (; j + 4 <= m; j += 4, p += 4 * d) {
-            out[j] = fila[p >> 16];
-            out[j + 1] = fila[(p + d) >> 16];
-            out[j + 2] = fila[(p + 2 * d) >> 16];
-            out[j + 3] = fila[(p + 3 * d) >> 16];
+// Destination pixels of one column table; longer scaled spans are drawn a table at a time.
+constexpr int32_t kMaxColumnas = 4096;
+
+// The source columns of a scaled span, kept for the next rows of the draw (its writer is called
+// row after row with the same start and step): the span's length once cut at the image's right
+// edge and each pixel's column. On lanes, each of the leading groups of eight pixels whose
+// columns lie within sixteen of its first is gathered with byte shuffles of one load: the first
+// `grupos` from any row (those sixteen inside the row), the first `gruposHolgura` from rows
+// followed by at least sixteen readable entries (the decoded images).
+struct ColumnasEscaladas {
+    int64_t inicio;
+    int32_t paso, cuenta, ancho;
+    int32_t n, grupos, gruposHolgura;
+    int32_t col[kMaxColumnas];
+#ifdef KSTV_SPANS_VECTORES
+    alignas(32) uint8_t barajaPixeles[kMaxColumnas / 8][32];
+    alignas(16) uint8_t barajaClases[kMaxColumnas / 8][16];
+#endif
+};
+
+// Zero: no table yet (no span has step 0).
+thread_local ColumnasEscaladas tColumnas;
+
+// The table of cuenta (at most kMaxColumnas) pixels from inicio by paso (16.16, both positive)
+// over a row of ancho pixels.
+KSTV_ISA inline const ColumnasEscaladas& Columnas(int64_t inicio, int32_t paso, int32_t cuenta, int32_t ancho) {
+    ColumnasEscaladas& t = tColumnas;
+    if (t.inicio == inicio && t.paso == paso && t.cuenta == cuenta && t.ancho == ancho) return t;
+    t.inicio = inicio;
+    t.paso = paso;
+    t.cuenta = cuenta;
+    t.ancho = ancho;
+    const int64_t limite = int64_t(ancho) << 16;
+    // Samples before the first one at or past the edge.
+    const int64_t validas = inicio >= limite ? 0 : (limite - inicio + paso - 1) / paso;
+    t.n = validas < cuenta ? int32_t(validas) : cuenta;
+    int64_t p = inicio;
+    for (int32_t j = 0; j < t.n; j++, p += paso) t.col[j] = int32_t(p >> 16);
+    t.grupos = 0;
+    t.gruposHolgura = 0;
+#ifdef KSTV_SPANS_VECTORES
+    for (int32_t g = 0; 8 * g + 8 <= t.n; g++) {
+        const int32_t* c = t.col + 8 * g;
+        if (c[7] - c[0] > 15) break;
+        if (c[0] <= ancho - 16) t.grupos = g + 1;
+        uint8_t* bp = t.barajaPixeles[g];
+        uint8_t* bc = t.barajaClases[g];
+        for (int32_t j = 0; j < 8; j++) {
+            // Pixel j is word o of the sixteen loaded: the low half of the load holds words 0-7, the
+            // high half 8-15, and each half shuffles its own.
+            const int32_t o = c[j] - c[0];
+            bp[2 * j] = o < 8 ? uint8_t(2 * o) : 0x80;
+            bp[2 * j + 1] = o < 8 ? uint8_t(2 * o + 1) : 0x80;
+            bp[16 + 2 * j] = o >= 8 ? uint8_t(2 * o - 16) : 0x80;
+            bp[16 + 2 * j + 1] = o >= 8 ? uint8_t(2 * o - 15) : 0x80;
+            bc[j] = uint8_t(o);
+            bc[8 + j] = 0x80;
         }
+        t.gruposHolgura = g + 1;
     }
-    for (pos += int64_t(j) * paso; j < m; j++, pos += paso) out[j] = fila[pos >> 16];
+#endif
+    return t;
+}
+
+#ifdef KSTV_SPANS_VECTORES
+// Pixels 8 * g to 8 * g + 7 of table t from a 16-bit row.
+KSTV_ISA inline __m128i Grupo16(const uint16_t* fila, const ColumnasEscaladas& t, int32_t g) {
+    const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(fila + t.col[8 * g]));
+    const __m256i r = _mm256_shuffle_epi8(w, _mm256_load_si256(reinterpret_cast<const __m256i*>(t.barajaPixeles[g])));
+    return _mm_or_si128(_mm256_castsi256_si128(r), _mm256_extracti128_si256(r, 1));
+}
+// The same from a row of bytes, in the low half.
+KSTV_ISA inline __m128i Grupo8(const uint8_t* fila, const ColumnasEscaladas& t, int32_t g) {
+    const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(fila + t.col[8 * g]));
+    return _mm_shuffle_epi8(w, _mm_load_si128(reinterpret_cast<const __m128i*>(t.barajaClases[g])));
+}
+#endif
+
+// Pixels k to k + m of table t from a 16-bit row, k a multiple of 8; the first `grupos` groups
+// of the table may be gathered on lanes.
+KSTV_ISA inline void Recoge16(const uint16_t* __restrict fila, const ColumnasEscaladas& t,
+                              [[maybe_unused]] int32_t grupos, int32_t k, int32_t m, uint16_t* __restrict out) {
+    int32_t j = 0;
+#ifdef KSTV_SPANS_VECTORES
+    for (; j + 8 <= m && (k + j) / 8 < grupos; j += 8) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + j), Grupo16(fila, t, (k + j) / 8));
+    }
+#endif
+    for (; j < m; j++) out[j] = fila[t.col[k + j]];
+}
+
+// The same for a row of bytes.
+KSTV_ISA inline void Recoge8(const uint8_t* __restrict fila, const ColumnasEscaladas& t,
+                             [[maybe_unused]] int32_t grupos, int32_t k, int32_t m, uint8_t* __restrict out) {
+    int32_t j = 0;
+#ifdef KSTV_SPANS_VECTORES
+    for (; j + 8 <= m && (k + j) / 8 < grupos; j += 8)
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + j), Grupo8(fila, t, (k + j) / 8));
+#endif
+    for (; j < m; j++) out[j] = fila[t.col[k + j]];
 }
 
 // Plain rows, scaled: stops at the first sample past the image's right edge.
@@ -112,36 +250,35 @@ template <Clase C, int M, bool K>
 KSTV_ISA void SpanPlanoEscalado(const GEBitmap& im, int32_t fila, uint16_t* dst, int32_t cuenta, int32_t inicio,
                                 int32_t paso, const uint16_t* paleta, const uint8_t* vis) {
     if (inicio < 0 || paso <= 0 || cuenta <= 0) return;
-    const int64_t limite = int64_t(im.ancho) << 16;
-    if (inicio >= limite) return;
-    // Samples before the first one at or past the edge.
-    const int64_t validas = (limite - inicio + paso - 1) / paso;
-    if (validas < cuenta) cuenta = int32_t(validas);
-    const uint8_t* src = im.GetDatosFila(fila);
+    const uint8_t* src = DatosFila(im, fila);
     const uint16_t* ex = C == Clase::P8 && im.expansion ? im.expansion + size_t(fila) * size_t(im.ancho) : nullptr;
     // 16-bit rows (the image's own or its expansion) are gathered whole.
     const uint16_t* fila16 = C == Clase::P16 ? reinterpret_cast<const uint16_t*>(src) : ex;
     const int32_t primera = inicio >> 16;
     uint16_t tmp[kTrozo];
     uint8_t vtmp[kTrozo];
-    for (int32_t k = 0; k < cuenta; k += kTrozo) {
-        const int32_t m = cuenta - k < kTrozo ? cuenta - k : kTrozo;
-        const int64_t pos = int64_t(inicio) + int64_t(k) * paso;
-        if (fila16 && M == DIBUJO_NORMAL && !K) {
-            Recoge16(fila16, im.ancho, pos, paso, dst + k, m); // a plain copy: straight to the row
-            continue;
+    for (int32_t hecho = 0; hecho < cuenta; hecho += kMaxColumnas) {
+        const int32_t pedidas = cuenta - hecho < kMaxColumnas ? cuenta - hecho : kMaxColumnas;
+        const ColumnasEscaladas& t = Columnas(int64_t(inicio) + int64_t(hecho) * paso, paso, pedidas, im.ancho);
+        // The decoded rows have spare entries after the last one.
+        const int32_t grupos = ex ? t.gruposHolgura : t.grupos;
+        uint16_t* d = dst + hecho;
+        for (int32_t k = 0; k < t.n; k += kTrozo) {
+            const int32_t m = t.n - k < kTrozo ? t.n - k : kTrozo;
+            if (fila16 && M == DIBUJO_NORMAL && !K) {
+                Recoge16(fila16, t, grupos, k, m, d + k); // a plain copy: straight to the row
+                continue;
+            }
+            if (fila16) {
+                Recoge16(fila16, t, grupos, k, m, tmp);
+            } else {
+                for (int32_t j = 0; j < m; j++) tmp[j] = Fuente<C>(src, t.col[k + j], paleta);
+            }
+            if constexpr (K)
+                for (int32_t j = 0; j < m; j++) vtmp[j] = vis[t.col[k + j] - primera];
+            Aplica<C, M, true, K, false>(d + k, tmp, vtmp, m);
         }
-        if (fila16) {
-            Recoge16(fila16, im.ancho, pos, paso, tmp, m);
-        } else {
-            int64_t p = pos;
-            for (int32_t j = 0; j < m; j++, p += paso) tmp[j] = Fuente<C>(src, int32_t(p >> 16), paleta);
-        }
-        if constexpr (K) {
-            int64_t p = pos;
-            for (int32_t j = 0; j < m; j++, p += paso) vtmp[j] = vis[int32_t(p >> 16) - primera];
-        }
-        Aplica<C, M, true, K, false>(dst + k, tmp, vtmp, m);
+        if (t.n < pedidas) return;
     }
 }
 
@@ -179,7 +316,27 @@ template <int M, bool E, bool K>
 KSTV_ISA void AplicaClases(uint16_t* __restrict d, const uint16_t* __restrict s, const uint8_t* __restrict cl,
                            const uint8_t* __restrict v, int32_t n) {
     const uint16_t a = uint16_t(AlfaSpan);
-    for (int32_t i = 0; i < n; i++) {
+    int32_t i = 0;
+#ifdef KSTV_SPANS_VECTORES
+    {
+        using namespace lanes;
+        const V av = Todos(a), cero = _mm256_setzero_si256(), uno = Todos(1);
+        for (; i + 16 <= n; i += 16) {
+            const V x = Carga(d + i), si = Carga(s + i), c = Bytes(cl + i);
+            const V vi = K ? Bytes(v + i) : cero;
+            const V transparente = _mm256_cmpeq_epi16(c, cero), translucido = _mm256_cmpeq_epi16(c, uno);
+            V r;
+            if constexpr (M == DIBUJO_ALFA) {
+                r = PixelLanes<Clase::RLE, M, E, K, false>(x, Elige(si, MedioExacto(x, si), translucido), vi, av);
+            } else {
+                r = Elige(PixelLanes<Clase::RLE, M, E, K, false>(x, si, vi, av),
+                          PixelLanes<Clase::RLE, M, E, K, true>(x, si, vi, av), translucido);
+            }
+            Guarda(d + i, Elige(r, x, transparente));
+        }
+    }
+#endif
+    for (; i < n; i++) {
         const uint16_t x = d[i];
         const uint8_t vi = K ? v[i] : uint8_t(0);
         if constexpr (M == DIBUJO_ALFA) {
@@ -217,44 +374,49 @@ KSTV_ISA void SpanRLEExpandido(const GEBitmap& im, int32_t fila, uint16_t* dst, 
 template <int M, bool K>
 KSTV_ISA void SpanRLEExpandidoEscalado(const GEBitmap& im, int32_t fila, uint16_t* dst, int32_t cuenta, int32_t inicio,
                                        int32_t paso, const uint8_t* vis) {
-    const int64_t limite = int64_t(im.ancho) << 16;
-    if (inicio >= limite) return;
-    const int64_t validas = (limite - inicio + paso - 1) / paso;
-    if (validas < cuenta) cuenta = int32_t(validas);
     const size_t base = size_t(fila) * size_t(im.ancho);
     const uint16_t* s = im.expansion + base;
     const uint8_t* cl = im.expansionClases + base;
     const int32_t primera = inicio >> 16;
     uint16_t tmp[kTrozo];
     uint8_t ctmp[kTrozo], vtmp[kTrozo];
-    for (int32_t k = 0; k < cuenta; k += kTrozo) {
-        const int32_t m = cuenta - k < kTrozo ? cuenta - k : kTrozo;
-        int64_t pos = int64_t(inicio) + int64_t(k) * paso;
-        int32_t j = 0;
-        if (im.ancho < 0x8000) {
-            // Positions fit 32 bits: two samples a turn.
-            uint32_t p = uint32_t(pos);
-            const uint32_t d = uint32_t(paso);
-            for (; j + 2 <= m; j += 2, p += 2 * d) {
-                const uint32_t c0 = p >> 16, c1 = (p + d) >> 16;
-                tmp[j] = s[c0];
-                tmp[j + 1] = s[c1];
-                ctmp[j] = cl[c0];
-                ctmp[j + 1] = cl[c1];
-                if constexpr (K) {
-                    vtmp[j] = vis[int32_t(c0) - primera];
-                    vtmp[j + 1] = vis[int32_t(c1) - primera];
+    for (int32_t hecho = 0; hecho < cuenta; hecho += kMaxColumnas) {
+        const int32_t pedidas = cuenta - hecho < kMaxColumnas ? cuenta - hecho : kMaxColumnas;
+        const ColumnasEscaladas& t = Columnas(int64_t(inicio) + int64_t(hecho) * paso, paso, pedidas, im.ancho);
+        uint16_t* d = dst + hecho;
+        int32_t k = 0;
+#ifdef KSTV_SPANS_VECTORES
+        if constexpr (!K) {
+            // Sixteen pixels and their classes gathered and drawn in registers.
+            using namespace lanes;
+            const V av = Todos(uint16_t(AlfaSpan)), cero = _mm256_setzero_si256(), uno = Todos(1);
+            for (; k + 16 <= t.n && k / 8 + 2 <= t.gruposHolgura; k += 16) {
+                const int32_t g = k / 8;
+                const V x = Carga(d + k);
+                const V si = _mm256_inserti128_si256(_mm256_castsi128_si256(Grupo16(s, t, g)), Grupo16(s, t, g + 1), 1);
+                const V c = _mm256_cvtepu8_epi16(_mm_unpacklo_epi64(Grupo8(cl, t, g), Grupo8(cl, t, g + 1)));
+                const V transparente = _mm256_cmpeq_epi16(c, cero), translucido = _mm256_cmpeq_epi16(c, uno);
+                V r;
+                if constexpr (M == DIBUJO_ALFA) {
+                    r = PixelLanes<Clase::RLE, M, true, K, false>(x, Elige(si, MedioExacto(x, si), translucido), cero,
+                                                                  av);
+                } else {
+                    r = Elige(PixelLanes<Clase::RLE, M, true, K, false>(x, si, cero, av),
+                              PixelLanes<Clase::RLE, M, true, K, true>(x, si, cero, av), translucido);
                 }
+                Guarda(d + k, Elige(r, x, transparente));
             }
-            pos += int64_t(j) * paso;
         }
-        for (; j < m; j++, pos += paso) {
-            const int32_t c = int32_t(pos >> 16);
-            tmp[j] = s[c];
-            ctmp[j] = cl[c];
-            if constexpr (K) vtmp[j] = vis[c - primera];
+#endif
+        for (; k < t.n; k += kTrozo) {
+            const int32_t m = t.n - k < kTrozo ? t.n - k : kTrozo;
+            Recoge16(s, t, t.gruposHolgura, k, m, tmp);
+            Recoge8(cl, t, t.gruposHolgura, k, m, ctmp);
+            if constexpr (K)
+                for (int32_t j = 0; j < m; j++) vtmp[j] = vis[t.col[k + j] - primera];
+            AplicaClases<M, true, K>(d + k, tmp, ctmp, vtmp, m);
         }
-        AplicaClases<M, true, K>(dst + k, tmp, ctmp, vtmp, m);
+        if (t.n < pedidas) return;
     }
 }
 
@@ -266,18 +428,11 @@ KSTV_ISA inline const uint16_t* PixelesRun(const GEBitmap& im, int32_t o, int32_
     return tmp;
 }
 
-// Run-length rows, unscaled; Espejo writes from the span's last pixel leftwards.
+// Run-length rows from the coded bytes, cuenta pixels from column salto, both checked.
 template <int M, bool K, bool Espejo>
-KSTV_ISA void SpanRLE(const GEBitmap& im, int32_t fila, uint16_t* dst, int32_t cuenta, int32_t salto, int32_t,
-                      const uint16_t* paleta, const uint8_t* vis) {
-    // Never past the image's right edge: the next row's bytes follow this one's.
-    if (salto < 0 || cuenta > im.ancho - salto) cuenta = im.ancho - salto;
-    if (cuenta <= 0) return;
-    if (im.expansionClases) {
-        if (fila >= 0 && fila < im.alto && salto >= 0)
-            SpanRLEExpandido<M, K, Espejo>(im, fila, dst, cuenta, salto, vis);
-        return;
-    }
+__attribute__((noinline)) KSTV_ISA void SpanRLECodificado(const GEBitmap& im, int32_t fila, uint16_t* dst,
+                                                          int32_t cuenta, int32_t salto, const uint16_t* paleta,
+                                                          const uint8_t* vis) {
     CursorRLE c;
     if (!c.Empieza(im, fila)) return;
     while (c.cuenta <= salto) {
@@ -311,6 +466,23 @@ KSTV_ISA void SpanRLE(const GEBitmap& im, int32_t fila, uint16_t* dst, int32_t c
         resto = c.cuenta;
         o = c.pos;
     }
+}
+
+// Run-length rows, unscaled; Espejo writes from the span's last pixel leftwards. The decoded
+// rows are drawn here, the coded ones (and their buffers) apart, so that a decoded row's call
+// sets up nothing else.
+template <int M, bool K, bool Espejo>
+KSTV_ISA void SpanRLE(const GEBitmap& im, int32_t fila, uint16_t* dst, int32_t cuenta, int32_t salto, int32_t,
+                      const uint16_t* paleta, const uint8_t* vis) {
+    // Never past the image's right edge: the next row's bytes follow this one's.
+    if (salto < 0 || cuenta > im.ancho - salto) cuenta = im.ancho - salto;
+    if (cuenta <= 0) return;
+    if (im.expansionClases) {
+        if (fila >= 0 && fila < im.alto && salto >= 0)
+            SpanRLEExpandido<M, K, Espejo>(im, fila, dst, cuenta, salto, vis);
+        return;
+    }
+    SpanRLECodificado<M, K, Espejo>(im, fila, dst, cuenta, salto, paleta, vis);
 }
 
 // Run-length rows, scaled: the samples falling in each run are gathered and drawn together;

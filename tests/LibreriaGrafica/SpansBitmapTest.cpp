@@ -43,7 +43,8 @@ struct Imagenes {
     std::vector<FilaRLE> filas;
     std::vector<std::vector<PixelRLE>> decodificadas;
     uint16_t paleta[256];
-    explicit Imagenes(int32_t ancho = 37) : kAncho(ancho) {
+    // Three rows: random ones, or those given.
+    explicit Imagenes(int32_t ancho = 37, const std::vector<FilaRLE>& dadas = {}) : kAncho(ancho) {
         Lcg a(7);
         p16.Crea(kAncho, kAlto, 16);
         p8.Crea(kAncho, kAlto, 8);
@@ -54,7 +55,7 @@ struct Imagenes {
                 p8.GetFila(y)[x] = uint8_t(a());
             }
         for (uint16_t& c : paleta) c = uint16_t(a());
-        for (int y = 0; y < kAlto; y++) filas.push_back(FilaRLEAleatoria(a, kAncho));
+        for (int y = 0; y < kAlto; y++) filas.push_back(dadas.empty() ? FilaRLEAleatoria(a, kAncho) : dadas[size_t(y)]);
         for (const FilaRLE& f : filas) decodificadas.push_back(DecodificaFila(f));
         CreaRLE(rle, kAncho, filas);
         // The decoded forms a draw caches: every pixel through the palette, with its run's class.
@@ -67,8 +68,12 @@ struct Imagenes {
                 clasesRLE.push_back(!hay ? 0 : f[size_t(x)].estado == 2 ? 2 : 1);
             }
         }
+        ex8.resize(ex8.size() + GEBitmap::kHolguraExpansion, 0xDEAD);
+        exRLE.resize(exRLE.size() + GEBitmap::kHolguraExpansion, 0xDEAD);
+        clasesRLE.resize(clasesRLE.size() + GEBitmap::kHolguraExpansion, 2);
     }
-    // Hands the writers the decoded form of image k, or takes it back.
+    // Hands the writers the decoded form of image k, or takes it back; it ends with the spare
+    // entries a draw's decoded form has.
     void Expande(Clase k, bool si) {
         GEBitmap& im = De(k);
         im.expansion = !si || k == P16 ? nullptr : k == P8 ? ex8.data() : exRLE.data();
@@ -220,6 +225,102 @@ TEST(SpansBitmap, FilasRLEAnchasIgualQueLaReferencia) {
                                 return;
                         }
                 }
+}
+
+TEST(SpansBitmap, AlfaConCadaPesoIgualQueLaReferencia) {
+    // Every weight from 0 to 32, including the two ends where one side drops out.
+    Imagenes im;
+    const Geometria geos[] = {{1, 37, 0, 0}, {0, 74, 0, 0x8000}};
+    Lcg a(21);
+    std::vector<uint8_t> vis(4096);
+    for (uint8_t& v : vis) v = uint8_t(a() % 3);
+    std::vector<uint16_t> fondo(200);
+    for (uint16_t& v : fondo) v = uint16_t(a());
+    for (int32_t alfa = 0; alfa <= 32; alfa++)
+        for (int32_t conjunto = 0; TablaSpansConjunto(conjunto, 0); conjunto++)
+            for (Clase k : {RLE, P16, P8})
+                for (int mascara = 0; mascara < 2; mascara++)
+                    for (bool expandida : {false, true})
+                        for (const Geometria& g : geos) {
+                            const bool escalado = g.paso != 0;
+                            ASSERT_NE(im.De(k).GetSpan(DIBUJO_ALFA, alfa, uint8_t(escalado), uint8_t(mascara)),
+                                      nullptr);
+                            FuncionSpan f =
+                                (*TablaSpansConjunto(conjunto, k))[size_t(IndiceSpan(DIBUJO_ALFA, escalado, mascara))];
+                            im.Expande(k, expandida);
+                            SCOPED_TRACE(testing::Message()
+                                         << "weight " << alfa << (expandida ? " decoded" : "") << " set " << conjunto
+                                         << " " << NombreClase[k] << (escalado ? " scaled" : "")
+                                         << (mascara ? " masked" : ""));
+                            if (FallosSpanBitmap(im, k, DIBUJO_ALFA, escalado, mascara != 0, f, g, 2, vis, fondo))
+                                return;
+                        }
+    SetAlfaSpan(32);
+}
+
+TEST(SpansBitmap, SpansEscaladosMuyLargosIgualQueLaReferencia) {
+    // Scaled spans of thousands of pixels, past what one table of source columns holds, for every
+    // image kind, drawn from the coded rows and from their decoded form.
+    Imagenes im(3000);
+    const Geometria escalados[] = {{0, 6000, 0, 0x8000}, {1, 5000, 0x1234, 0x9000}, {0, 4200, 0x30000, 0xB000}};
+    Lcg a(11);
+    std::vector<uint8_t> vis(4096);
+    for (uint8_t& v : vis) v = uint8_t(a() % 3);
+    std::vector<uint16_t> fondo(6100);
+    for (uint16_t& v : fondo) v = uint16_t(a());
+    for (int32_t conjunto = 0; TablaSpansConjunto(conjunto, 0); conjunto++)
+        for (Clase k : {RLE, P16, P8})
+            for (int modo : {1, 2, 6})
+                for (int mascara = 0; mascara < 2; mascara++)
+                    for (bool expandida : {false, true}) {
+                        FuncionSpan f = (*TablaSpansConjunto(conjunto, k))[size_t(IndiceSpan(modo, true, mascara))];
+                        im.Expande(k, expandida);
+                        for (const Geometria& g : escalados) {
+                            SCOPED_TRACE(testing::Message()
+                                         << (expandida ? "decoded " : "") << "set " << conjunto << " " << NombreClase[k]
+                                         << " mode " << modo << (mascara ? " masked" : "") << " count " << g.cuenta
+                                         << " from " << g.inicio);
+                            if (FallosSpanBitmap(im, k, modo, true, mascara != 0, f, g, 1, vis, fondo)) return;
+                        }
+                    }
+}
+
+TEST(SpansBitmap, FilasDeUnaSolaClaseIgualQueLaReferencia) {
+    // Rows 300 wide (two runs of each class, the first 255 long) wholly solid, wholly
+    // transparent and wholly translucent: spans inside one run and across the two.
+    Lcg a(31);
+    auto indices = [&](FilaRLE& f, int n) {
+        for (int i = 0; i < n; i++) f.push_back(uint8_t(a()));
+    };
+    FilaRLE solida = {0, 0, 255}, transparente = {255, 0, 0, 0, 45}, translucida = {0, 255};
+    indices(solida, 255);
+    solida.insert(solida.end(), {0, 0, 0, 45});
+    indices(solida, 45);
+    indices(translucida, 255);
+    translucida.insert(translucida.end(), {0, 45});
+    indices(translucida, 45);
+    Imagenes im(300, {solida, transparente, translucida});
+    const Geometria geos[] = {{0, 300, 0, 0}, {1, 200, 50, 0}, {0, 40, 240, 0}, {3, 20, 260, 0}, {1, 5, 0, 0}};
+    std::vector<uint8_t> vis(4096);
+    for (uint8_t& v : vis) v = uint8_t(a() % 3);
+    std::vector<uint16_t> fondo(320);
+    for (uint16_t& v : fondo) v = uint16_t(a());
+    for (int32_t conjunto = 0; TablaSpansConjunto(conjunto, 0); conjunto++)
+        for (int modo = 1; modo <= 6; modo++)
+            for (int mascara = 0; mascara < 2; mascara++)
+                for (bool expandida : {false, true})
+                    for (const Geometria& g : geos)
+                        for (int y = 0; y < Imagenes::kAlto; y++) {
+                            ASSERT_NE(im.rle.GetSpan(ModoDibujo(modo), 13, 0, uint8_t(mascara)), nullptr);
+                            FuncionSpan f =
+                                (*TablaSpansConjunto(conjunto, RLE))[size_t(IndiceSpan(modo, false, mascara))];
+                            im.Expande(RLE, expandida);
+                            SCOPED_TRACE(testing::Message()
+                                         << (expandida ? "decoded " : "") << "set " << conjunto << " mode " << modo
+                                         << (mascara ? " masked" : "") << " count " << g.cuenta << " from " << g.inicio
+                                         << " row " << y);
+                            if (FallosSpanBitmap(im, RLE, modo, false, mascara != 0, f, g, y, vis, fondo)) return;
+                        }
 }
 
 TEST(SpansBitmap, FilaRLEDeEjemplo) {
