@@ -272,12 +272,22 @@ struct Nucleos {
 
     // The same from a texture widened through its palette: one load a texel, gathered eight at a
     // time where the instruction set has gathers, or looked up in two rows held in registers where
-    // eight pixels of the row layout meet at most two rows and sixteen columns.
+    // eight pixels of the row layout meet at most two rows and sixteen columns. With 16-bit lane
+    // permutes, sixteen pixels at a time from the few rows or band blocks they meet.
     template <class Muestreo>
     static KSTV_ISA void MuestreaAncha(const Muestreo& mu, uint32_t u, uint32_t v, uint32_t du, uint32_t dv,
                                        uint16_t* __restrict s, int32_t n) {
         int32_t i = 0;
 #if KSTV_ANCHO == 32
+#ifdef KSTV_AVX512
+        if constexpr (Muestreo::kBandas)
+            i = DeBloques16(mu, u, v, du, dv, s, n);
+        else
+            i = DeFilas16(mu, u, v, du, dv, s, n);
+        u += uint32_t(i) * du;
+        v += uint32_t(i) * dv;
+#endif
+        const int32_t i0 = i;
         W a = Rampa(u, du), b = Rampa(v, dv);
         const W pa = W{} + du * 8u, pb = W{} + dv * 8u;
         uint32_t uu = u, vv = v;
@@ -309,8 +319,8 @@ struct Nucleos {
             const V r = Estrecha(x, y);
             std::memcpy(s + i, &r, sizeof(V));
         }
-        u += uint32_t(i) * du;
-        v += uint32_t(i) * dv;
+        u += uint32_t(i - i0) * du;
+        v += uint32_t(i - i0) * dv;
 #endif
         uint32_t o[kTramo + 2];
         for (int32_t k = i; k < n; k++, u += du, v += dv) o[k] = mu.Offset(u, v);
@@ -375,6 +385,136 @@ struct Nucleos {
                                          KSTV_VECTOR(enA)));
         return (x << ((~rel & 1u) << 4)) >> 16;
     }
+#ifdef KSTV_AVX512
+    // Lane k of sixteen holds x + k * dx.
+    static KSTV_ISA __m512i Rampa16(uint32_t x, uint32_t dx) {
+        const __m512i k = _mm512_set_epi32(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
+        return _mm512_add_epi32(_mm512_set1_epi32(int(x)), _mm512_mullo_epi32(k, _mm512_set1_epi32(int(dx))));
+    }
+    // Sixteen widened texels at the sampler's offsets of positions (a, b), gathered.
+    template <class Muestreo> static KSTV_ISA __m256i Recoge16(const Muestreo& mu, __m512i a, __m512i b) {
+        __m512i o;
+        if constexpr (Muestreo::kBandas) {
+            const __m512i fila = _mm512_and_si512(_mm512_srli_epi32(b, 14), _mm512_set1_epi32(7));
+            const __m512i col = _mm512_and_si512(_mm512_srli_epi32(a, 14), _mm512_set1_epi32(int(mu.mx)));
+            const __m512i banda = _mm512_and_si512(_mm512_srli_epi32(b, 17), _mm512_set1_epi32(int(mu.my)));
+            o = _mm512_or_si512(_mm512_or_si512(fila, _mm512_slli_epi32(col, 3)), _mm512_slli_epi32(banda, 11));
+        } else {
+            o = _mm512_add_epi32(_mm512_and_si512(_mm512_srli_epi32(b, 8), _mm512_set1_epi32(int(mu.mAlto))),
+                                 _mm512_and_si512(_mm512_srli_epi32(a, 16), _mm512_set1_epi32(int(mu.mAncho))));
+        }
+        const __m512i x = _mm512_i32gather_epi32(o, reinterpret_cast<const int*>(mu.t16), 2);
+        return _mm512_cvtepi32_epi16(x);
+    }
+    // Along a step: how far the lowest of sixteen lanes lies from the first, and how far the highest
+    // lies from the lowest; false when that is past limite.
+    static KSTV_ISA bool Extension16(uint32_t d, uint32_t limite, uint32_t& desde, uint32_t& largo) {
+        const int64_t p = int32_t(d), l = 15 * (p < 0 ? -p : p);
+        if (l > int64_t(limite)) return false;
+        desde = p < 0 ? 15u * d : 0u;
+        largo = uint32_t(l);
+        return true;
+    }
+    // Row layout, sixteen pixels at a time where they meet at most 32 columns without wrapping at the
+    // width and at most kFilas16 rows: each row's 32 texels from the leftmost column in one
+    // register, permuted by column into the lanes on that row. Gathered where the columns wrap.
+    // Returns the pixels done: none unless the width is a power of two and the steps short enough.
+    static constexpr uint32_t kFilas16 = 6;
+    template <class Muestreo>
+    static KSTV_ISA int32_t DeFilas16(const Muestreo& mu, uint32_t u, uint32_t v, uint32_t du, uint32_t dv,
+                                      uint16_t* __restrict s, int32_t n) {
+        uint32_t aIzq, largo, bAbajo, alto;
+        if ((mu.mAncho & (mu.mAncho + 1u)) != 0 || !Extension16(du, 0x1F0000u, aIzq, largo) ||
+            !Extension16(dv, (kFilas16 - 1u) << 16, bAbajo, alto))
+            return 0;
+        __m512i a = Rampa16(u, du), b = Rampa16(v, dv);
+        const __m512i pa = _mm512_set1_epi32(int(du * 16u)), pb = _mm512_set1_epi32(int(dv * 16u));
+        int32_t i = 0;
+        for (; i + 16 <= n;
+             i += 16, u += du * 16u, v += dv * 16u, a = _mm512_add_epi32(a, pa), b = _mm512_add_epi32(b, pb)) {
+            const uint32_t izq = u + aIzq, abajo = v + bAbajo;
+            const uint32_t columna = (izq >> 16) & mu.mAncho;
+            __m256i r;
+            if (columna + (((izq & 0xFFFFu) + largo) >> 16) > mu.mAncho) {
+                r = Recoge16(mu, a, b);
+            } else {
+                // Each lane's column from the leftmost one (5 bits) and its row from the lowest one.
+                const __m512i col =
+                    _mm512_srli_epi32(_mm512_sub_epi32(a, _mm512_set1_epi32(int(izq & 0xFFFF0000u))), 16);
+                const __m512i fila =
+                    _mm512_srli_epi32(_mm512_sub_epi32(b, _mm512_set1_epi32(int(abajo & 0xFFFF0000u))), 16);
+                const __m256i clave = _mm512_cvtepi32_epi16(_mm512_or_si512(col, _mm512_slli_epi32(fila, 5)));
+                const __m256i filaLane = _mm256_srli_epi16(clave, 5);
+                const __m512i indice = _mm512_castsi256_si512(clave);
+                const uint16_t* t = mu.t16 + columna;
+                const uint32_t filas = ((abajo & 0xFFFFu) + alto) >> 16;
+                uint32_t off = abajo >> 8;
+                __m512i x = _mm512_permutexvar_epi16(indice, _mm512_loadu_si512(t + (off & mu.mAlto)));
+                for (uint32_t f = 1; f <= filas; f++) {
+                    off += 256u;
+                    const __mmask32 k = _mm256_cmpeq_epi16_mask(filaLane, _mm256_set1_epi16(short(f)));
+                    x = _mm512_mask_permutexvar_epi16(x, k, indice, _mm512_loadu_si512(t + (off & mu.mAlto)));
+                }
+                r = _mm512_castsi512_si256(x);
+            }
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(s + i), r);
+        }
+        return i;
+    }
+    // Band layout, sixteen pixels at a time: blocks of eight columns of one band (64 texels, two
+    // registers) permuted by column and row into the lanes in each block, where the pixels meet at
+    // most 32 columns without wrapping at the width and at most two bands. Gathered where the
+    // columns wrap. Returns the pixels done: none unless the width is a power of two and the steps
+    // short enough.
+    template <class Muestreo>
+    static KSTV_ISA int32_t DeBloques16(const Muestreo& mu, uint32_t u, uint32_t v, uint32_t du, uint32_t dv,
+                                        uint16_t* __restrict s, int32_t n) {
+        // Positions: 14 fraction bits, then the column, or the row in the band and the band.
+        uint32_t aIzq, largo, bAbajo, alto;
+        if ((mu.mx & (mu.mx + 1u)) != 0 || !Extension16(du, 0x7C000u, aIzq, largo) ||
+            !Extension16(dv, 0x20000u, bAbajo, alto))
+            return 0;
+        __m512i a = Rampa16(u, du), b = Rampa16(v, dv);
+        const __m512i pa = _mm512_set1_epi32(int(du * 16u)), pb = _mm512_set1_epi32(int(dv * 16u));
+        const __m512i siete = _mm512_set1_epi32(7);
+        int32_t i = 0;
+        for (; i + 16 <= n;
+             i += 16, u += du * 16u, v += dv * 16u, a = _mm512_add_epi32(a, pa), b = _mm512_add_epi32(b, pb)) {
+            const uint32_t izq = u + aIzq, abajo = v + bAbajo;
+            const uint32_t columna = (izq >> 14) & mu.mx;
+            const uint32_t ultima = ((izq & 0x3FFFu) + largo) >> 14;
+            __m256i r;
+            if (columna + ultima > mu.mx) {
+                r = Recoge16(mu, a, b);
+            } else {
+                // Lane key: the column from the leftmost one, three bits of row, the band from the
+                // lowest one; its top bits name the block (band, eight columns), its low six the texel.
+                const __m512i col = _mm512_srli_epi32(_mm512_sub_epi32(a, _mm512_set1_epi32(int(izq & ~0x3FFFu))), 14);
+                const __m512i banda =
+                    _mm512_srli_epi32(_mm512_sub_epi32(b, _mm512_set1_epi32(int(abajo & ~0x1FFFFu))), 17);
+                const __m512i fila = _mm512_and_si512(_mm512_srli_epi32(b, 14), siete);
+                const __m256i clave = _mm512_cvtepi32_epi16(
+                    _mm512_or_si512(_mm512_or_si512(_mm512_slli_epi32(col, 3), fila), _mm512_slli_epi32(banda, 9)));
+                const __m256i bloque = _mm256_srli_epi16(clave, 6);
+                const __m512i indice = _mm512_castsi256_si512(clave);
+                const uint32_t bandas = ((abajo & 0x1FFFFu) + alto) >> 17, bloques = ultima >> 3;
+                const uint32_t banda0 = abajo >> 17;
+                __m512i x = _mm512_setzero_si512();
+                for (uint32_t bb = 0; bb <= bandas; bb++) {
+                    const uint16_t* t = mu.t16 + (((banda0 + bb) & mu.my) << 11) + (columna << 3);
+                    for (uint32_t k = 0; k <= bloques; k++, t += 64) {
+                        const __m512i lo = _mm512_loadu_si512(t), hi = _mm512_loadu_si512(t + 32);
+                        const __mmask32 m = _mm256_cmpeq_epi16_mask(bloque, _mm256_set1_epi16(short((bb << 3) | k)));
+                        x = _mm512_mask_mov_epi16(x, m, _mm512_permutex2var_epi16(lo, indice, hi));
+                    }
+                }
+                r = _mm512_castsi512_si256(x);
+            }
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(s + i), r);
+        }
+        return i;
+    }
+#endif
     // Sixteen 16-bit values from two vectors of 32-bit lanes, in order.
     static KSTV_ISA V Estrecha(W a, W b) {
         return V(_mm256_permute4x64_epi64(_mm256_packus_epi32(KSTV_VECTOR(a), KSTV_VECTOR(b)), 0xD8));
@@ -389,7 +529,9 @@ struct Nucleos {
                                           const uint32_t (&tu)[4], const uint32_t (&tv)[4], uint16_t* __restrict s,
                                           int32_t n) {
         uint16_t a[4][kTramo];
-        if (tu[0] == 0u - du && tv[0] == 0u - dv && tu[1] == du && tv[1] == dv) {
+        // The band layout's positions matter to 22 bits.
+        constexpr uint32_t m = Muestreo::kBandas ? 0x3FFFFFu : 0xFFFFFFFFu;
+        if (((tu[0] + du) & m) == 0 && ((tv[0] + dv) & m) == 0 && ((tu[1] - du) & m) == 0 && ((tv[1] - dv) & m) == 0) {
             uint16_t c[kTramo + 2];
             Muestrea(mu, u - du, v - dv, du, dv, c, n + 2);
             for (int k = 2; k < 4; k++) Muestrea(mu, u + tu[k], v + tv[k], du, dv, a[k], n);
