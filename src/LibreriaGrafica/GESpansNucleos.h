@@ -386,25 +386,35 @@ struct Nucleos {
         return (x << ((~rel & 1u) << 4)) >> 16;
     }
 #ifdef KSTV_AVX512
+    // Sixteen 32-bit lanes, sixteen and 32 16-bit lanes. Shifts, narrowing and halves are written
+    // on these rather than with the intrinsics that start from an undefined register.
+    using Z = uint32_t __attribute__((vector_size(64)));
+    using Y = uint16_t __attribute__((vector_size(32)));
+    using Z16 = uint16_t __attribute__((vector_size(64)));
     // Lane k of sixteen holds x + k * dx.
-    static KSTV_ISA __m512i Rampa16(uint32_t x, uint32_t dx) {
-        const __m512i k = _mm512_set_epi32(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
-        return _mm512_add_epi32(_mm512_set1_epi32(int(x)), _mm512_mullo_epi32(k, _mm512_set1_epi32(int(dx))));
+    static KSTV_ISA Z Rampa16(uint32_t x, uint32_t dx) {
+        Z r;
+        for (int32_t k = 0; k < 16; k++) r[k] = x + uint32_t(k) * dx;
+        return r;
+    }
+    // The sixteen lanes widened to 32 (the top ones zero), and back.
+    static KSTV_ISA __m512i Ancho(Y x) {
+        return __m512i(__builtin_shufflevector(x, Y{}, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18,
+                                               19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31));
+    }
+    static KSTV_ISA Y Bajos(__m512i x) {
+        const Z16 w = Z16(x);
+        return __builtin_shufflevector(w, w, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
     }
     // Sixteen widened texels at the sampler's offsets of positions (a, b), gathered.
-    template <class Muestreo> static KSTV_ISA __m256i Recoge16(const Muestreo& mu, __m512i a, __m512i b) {
-        __m512i o;
-        if constexpr (Muestreo::kBandas) {
-            const __m512i fila = _mm512_and_si512(_mm512_srli_epi32(b, 14), _mm512_set1_epi32(7));
-            const __m512i col = _mm512_and_si512(_mm512_srli_epi32(a, 14), _mm512_set1_epi32(int(mu.mx)));
-            const __m512i banda = _mm512_and_si512(_mm512_srli_epi32(b, 17), _mm512_set1_epi32(int(mu.my)));
-            o = _mm512_or_si512(_mm512_or_si512(fila, _mm512_slli_epi32(col, 3)), _mm512_slli_epi32(banda, 11));
-        } else {
-            o = _mm512_add_epi32(_mm512_and_si512(_mm512_srli_epi32(b, 8), _mm512_set1_epi32(int(mu.mAlto))),
-                                 _mm512_and_si512(_mm512_srli_epi32(a, 16), _mm512_set1_epi32(int(mu.mAncho))));
-        }
-        const __m512i x = _mm512_i32gather_epi32(o, reinterpret_cast<const int*>(mu.t16), 2);
-        return _mm512_cvtepi32_epi16(x);
+    template <class Muestreo> static KSTV_ISA Y Recoge16(const Muestreo& mu, Z a, Z b) {
+        Z o;
+        if constexpr (Muestreo::kBandas)
+            o = ((b >> 14) & 7u) | (((a >> 14) & mu.mx) << 3) | (((b >> 17) & mu.my) << 11);
+        else
+            o = ((b >> 8) & mu.mAlto) + ((a >> 16) & mu.mAncho);
+        const Z x = Z(_mm512_mask_i32gather_epi32(_mm512_setzero_si512(), __mmask16(0xFFFF), __m512i(o), mu.t16, 2));
+        return __builtin_convertvector(x, Y);
     }
     // Along a step: how far the lowest of sixteen lanes lies from the first, and how far the highest
     // lies from the lowest; false when that is past limite.
@@ -427,37 +437,33 @@ struct Nucleos {
         if ((mu.mAncho & (mu.mAncho + 1u)) != 0 || !Extension16(du, 0x1F0000u, aIzq, largo) ||
             !Extension16(dv, (kFilas16 - 1u) << 16, bAbajo, alto))
             return 0;
-        __m512i a = Rampa16(u, du), b = Rampa16(v, dv);
-        const __m512i pa = _mm512_set1_epi32(int(du * 16u)), pb = _mm512_set1_epi32(int(dv * 16u));
+        Z a = Rampa16(u, du), b = Rampa16(v, dv);
+        const uint32_t du16 = du * 16u, dv16 = dv * 16u;
         int32_t i = 0;
-        for (; i + 16 <= n;
-             i += 16, u += du * 16u, v += dv * 16u, a = _mm512_add_epi32(a, pa), b = _mm512_add_epi32(b, pb)) {
+        for (; i + 16 <= n; i += 16, u += du16, v += dv16, a += du16, b += dv16) {
             const uint32_t izq = u + aIzq, abajo = v + bAbajo;
             const uint32_t columna = (izq >> 16) & mu.mAncho;
-            __m256i r;
+            Y r;
             if (columna + (((izq & 0xFFFFu) + largo) >> 16) > mu.mAncho) {
                 r = Recoge16(mu, a, b);
             } else {
                 // Each lane's column from the leftmost one (5 bits) and its row from the lowest one.
-                const __m512i col =
-                    _mm512_srli_epi32(_mm512_sub_epi32(a, _mm512_set1_epi32(int(izq & 0xFFFF0000u))), 16);
-                const __m512i fila =
-                    _mm512_srli_epi32(_mm512_sub_epi32(b, _mm512_set1_epi32(int(abajo & 0xFFFF0000u))), 16);
-                const __m256i clave = _mm512_cvtepi32_epi16(_mm512_or_si512(col, _mm512_slli_epi32(fila, 5)));
-                const __m256i filaLane = _mm256_srli_epi16(clave, 5);
-                const __m512i indice = _mm512_castsi256_si512(clave);
+                const Z col = (a - (izq & 0xFFFF0000u)) >> 16, fila = (b - (abajo & 0xFFFF0000u)) >> 16;
+                const Y clave = __builtin_convertvector(col | (fila << 5), Y);
+                const Y filaLane = clave >> 5;
+                const __m512i indice = Ancho(clave);
                 const uint16_t* t = mu.t16 + columna;
                 const uint32_t filas = ((abajo & 0xFFFFu) + alto) >> 16;
                 uint32_t off = abajo >> 8;
                 __m512i x = _mm512_permutexvar_epi16(indice, _mm512_loadu_si512(t + (off & mu.mAlto)));
                 for (uint32_t f = 1; f <= filas; f++) {
                     off += 256u;
-                    const __mmask32 k = _mm256_cmpeq_epi16_mask(filaLane, _mm256_set1_epi16(short(f)));
+                    const __mmask32 k = _mm256_cmpeq_epi16_mask(__m256i(filaLane), __m256i(Y{} + uint16_t(f)));
                     x = _mm512_mask_permutexvar_epi16(x, k, indice, _mm512_loadu_si512(t + (off & mu.mAlto)));
                 }
-                r = _mm512_castsi512_si256(x);
+                r = Bajos(x);
             }
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(s + i), r);
+            std::memcpy(s + i, &r, sizeof(r));
         }
         return i;
     }
@@ -474,29 +480,23 @@ struct Nucleos {
         if ((mu.mx & (mu.mx + 1u)) != 0 || !Extension16(du, 0x7C000u, aIzq, largo) ||
             !Extension16(dv, 0x20000u, bAbajo, alto))
             return 0;
-        __m512i a = Rampa16(u, du), b = Rampa16(v, dv);
-        const __m512i pa = _mm512_set1_epi32(int(du * 16u)), pb = _mm512_set1_epi32(int(dv * 16u));
-        const __m512i siete = _mm512_set1_epi32(7);
+        Z a = Rampa16(u, du), b = Rampa16(v, dv);
+        const uint32_t du16 = du * 16u, dv16 = dv * 16u;
         int32_t i = 0;
-        for (; i + 16 <= n;
-             i += 16, u += du * 16u, v += dv * 16u, a = _mm512_add_epi32(a, pa), b = _mm512_add_epi32(b, pb)) {
+        for (; i + 16 <= n; i += 16, u += du16, v += dv16, a += du16, b += dv16) {
             const uint32_t izq = u + aIzq, abajo = v + bAbajo;
             const uint32_t columna = (izq >> 14) & mu.mx;
             const uint32_t ultima = ((izq & 0x3FFFu) + largo) >> 14;
-            __m256i r;
+            Y r;
             if (columna + ultima > mu.mx) {
                 r = Recoge16(mu, a, b);
             } else {
                 // Lane key: the column from the leftmost one, three bits of row, the band from the
                 // lowest one; its top bits name the block (band, eight columns), its low six the texel.
-                const __m512i col = _mm512_srli_epi32(_mm512_sub_epi32(a, _mm512_set1_epi32(int(izq & ~0x3FFFu))), 14);
-                const __m512i banda =
-                    _mm512_srli_epi32(_mm512_sub_epi32(b, _mm512_set1_epi32(int(abajo & ~0x1FFFFu))), 17);
-                const __m512i fila = _mm512_and_si512(_mm512_srli_epi32(b, 14), siete);
-                const __m256i clave = _mm512_cvtepi32_epi16(
-                    _mm512_or_si512(_mm512_or_si512(_mm512_slli_epi32(col, 3), fila), _mm512_slli_epi32(banda, 9)));
-                const __m256i bloque = _mm256_srli_epi16(clave, 6);
-                const __m512i indice = _mm512_castsi256_si512(clave);
+                const Z col = (a - (izq & ~0x3FFFu)) >> 14, banda = (b - (abajo & ~0x1FFFFu)) >> 17;
+                const Y clave = __builtin_convertvector((col << 3) | ((b >> 14) & 7u) | (banda << 9), Y);
+                const Y bloque = clave >> 6;
+                const __m512i indice = Ancho(clave);
                 const uint32_t bandas = ((abajo & 0x1FFFFu) + alto) >> 17, bloques = ultima >> 3;
                 const uint32_t banda0 = abajo >> 17;
                 __m512i x = _mm512_setzero_si512();
@@ -504,13 +504,14 @@ struct Nucleos {
                     const uint16_t* t = mu.t16 + (((banda0 + bb) & mu.my) << 11) + (columna << 3);
                     for (uint32_t k = 0; k <= bloques; k++, t += 64) {
                         const __m512i lo = _mm512_loadu_si512(t), hi = _mm512_loadu_si512(t + 32);
-                        const __mmask32 m = _mm256_cmpeq_epi16_mask(bloque, _mm256_set1_epi16(short((bb << 3) | k)));
+                        const __mmask32 m =
+                            _mm256_cmpeq_epi16_mask(__m256i(bloque), __m256i(Y{} + uint16_t((bb << 3) | k)));
                         x = _mm512_mask_mov_epi16(x, m, _mm512_permutex2var_epi16(lo, indice, hi));
                     }
                 }
-                r = _mm512_castsi512_si256(x);
+                r = Bajos(x);
             }
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(s + i), r);
+            std::memcpy(s + i, &r, sizeof(r));
         }
         return i;
     }
