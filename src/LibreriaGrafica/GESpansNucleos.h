@@ -416,6 +416,13 @@ struct Nucleos {
         const Z x = Z(_mm512_mask_i32gather_epi32(_mm512_setzero_si512(), __mmask16(0xFFFF), __m512i(o), mu.t16, 2));
         return __builtin_convertvector(x, Y);
     }
+    // The first k of sixteen lanes (all of them from 16 on).
+    static KSTV_ISA void Guarda16(uint16_t* s, Y r, int32_t k) {
+        if (k >= 16)
+            std::memcpy(s, &r, sizeof(r));
+        else
+            _mm256_mask_storeu_epi16(s, __mmask16((1u << k) - 1u), __m256i(r));
+    }
     // Along a step: how far the lowest of sixteen lanes lies from the first, and how far the highest
     // lies from the lowest; false when that is past limite.
     static KSTV_ISA bool Extension16(uint32_t d, uint32_t limite, uint32_t& desde, uint32_t& largo) {
@@ -427,8 +434,9 @@ struct Nucleos {
     }
     // Row layout, sixteen pixels at a time where they meet at most 32 columns without wrapping at the
     // width and at most kFilas16 rows: each row's 32 texels from the leftmost column in one
-    // register, permuted by column into the lanes on that row. Gathered where the columns wrap.
-    // Returns the pixels done: none unless the width is a power of two and the steps short enough.
+    // register, permuted by column into the lanes on that row. Gathered where the columns wrap; the
+    // last pixels as a group of sixteen, the lanes past the span left unstored. Returns the pixels
+    // done: all of them, or none unless the width is a power of two and the steps short enough.
     static constexpr uint32_t kFilas16 = 6;
     template <class Muestreo>
     static KSTV_ISA int32_t DeFilas16(const Muestreo& mu, uint32_t u, uint32_t v, uint32_t du, uint32_t dv,
@@ -440,7 +448,7 @@ struct Nucleos {
         Z a = Rampa16(u, du), b = Rampa16(v, dv);
         const uint32_t du16 = du * 16u, dv16 = dv * 16u;
         int32_t i = 0;
-        for (; i + 16 <= n; i += 16, u += du16, v += dv16, a += du16, b += dv16) {
+        for (; i < n; i += 16, u += du16, v += dv16, a += du16, b += dv16) {
             const uint32_t izq = u + aIzq, abajo = v + bAbajo;
             const uint32_t columna = (izq >> 16) & mu.mAncho;
             Y r;
@@ -463,15 +471,15 @@ struct Nucleos {
                 }
                 r = Bajos(x);
             }
-            std::memcpy(s + i, &r, sizeof(r));
+            Guarda16(s + i, r, n - i);
         }
-        return i;
+        return std::max(n, 0);
     }
     // Band layout, sixteen pixels at a time: blocks of eight columns of one band (64 texels, two
     // registers) permuted by column and row into the lanes in each block, where the pixels meet at
     // most 32 columns without wrapping at the width and at most two bands. Gathered where the
-    // columns wrap. Returns the pixels done: none unless the width is a power of two and the steps
-    // short enough.
+    // columns wrap; the last pixels as a group of sixteen. Returns the pixels done: all of them, or
+    // none unless the width is a power of two and the steps short enough.
     template <class Muestreo>
     static KSTV_ISA int32_t DeBloques16(const Muestreo& mu, uint32_t u, uint32_t v, uint32_t du, uint32_t dv,
                                         uint16_t* __restrict s, int32_t n) {
@@ -483,7 +491,7 @@ struct Nucleos {
         Z a = Rampa16(u, du), b = Rampa16(v, dv);
         const uint32_t du16 = du * 16u, dv16 = dv * 16u;
         int32_t i = 0;
-        for (; i + 16 <= n; i += 16, u += du16, v += dv16, a += du16, b += dv16) {
+        for (; i < n; i += 16, u += du16, v += dv16, a += du16, b += dv16) {
             const uint32_t izq = u + aIzq, abajo = v + bAbajo;
             const uint32_t columna = (izq >> 14) & mu.mx;
             const uint32_t ultima = ((izq & 0x3FFFu) + largo) >> 14;
@@ -511,9 +519,9 @@ struct Nucleos {
                 }
                 r = Bajos(x);
             }
-            std::memcpy(s + i, &r, sizeof(r));
+            Guarda16(s + i, r, n - i);
         }
-        return i;
+        return std::max(n, 0);
     }
 #endif
     // Sixteen 16-bit values from two vectors of 32-bit lanes, in order.
@@ -530,9 +538,7 @@ struct Nucleos {
                                           const uint32_t (&tu)[4], const uint32_t (&tv)[4], uint16_t* __restrict s,
                                           int32_t n) {
         uint16_t a[4][kTramo];
-        // The band layout's positions matter to 22 bits.
-        constexpr uint32_t m = Muestreo::kBandas ? 0x3FFFFFu : 0xFFFFFFFFu;
-        if (((tu[0] + du) & m) == 0 && ((tv[0] + dv) & m) == 0 && ((tu[1] - du) & m) == 0 && ((tv[1] - dv) & m) == 0) {
+        if (tu[0] == 0u - du && tv[0] == 0u - dv && tu[1] == du && tv[1] == dv) {
             uint16_t c[kTramo + 2];
             Muestrea(mu, u - du, v - dv, du, dv, c, n + 2);
             for (int k = 2; k < 4; k++) Muestrea(mu, u + tu[k], v + tv[k], du, dv, a[k], n);

@@ -184,13 +184,10 @@ template <bool Filtrada> struct FuenteBandas : MuestrasPares<FuenteBandas<Filtra
             }
             N::Muestrea(mu, a, b, su, sv, s, n);
         } else {
-            // The taps back and on along the span first, as the row layout has them: the filter
-            // weighs the four alike.
             uint32_t tu[4], tv[4];
             for (int k = 0; k < 4; k++) {
-                const int t = k < 2 ? 1 - k : k;
-                tu[k] = PlanoU(fU[t]);
-                tv[k] = PlanoV(fV[t]);
+                tu[k] = PlanoU(fU[k]);
+                tv[k] = PlanoV(fV[k]);
             }
             N::MuestreaFiltrada(mu, a, b, su, sv, tu, tv, s, n);
         }
