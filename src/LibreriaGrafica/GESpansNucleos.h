@@ -284,6 +284,7 @@ struct Nucleos {
             i = DeBloques16(mu, u, v, du, dv, s, n);
         else
             i = DeFilas16(mu, u, v, du, dv, s, n);
+        if (i >= n) return;
         u += uint32_t(i) * du;
         v += uint32_t(i) * dv;
 #endif
