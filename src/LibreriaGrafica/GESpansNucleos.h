@@ -433,17 +433,20 @@ struct Nucleos {
         largo = uint32_t(l);
         return true;
     }
-    // Row layout, sixteen pixels at a time where they meet at most 32 columns without wrapping at the
-    // width and at most kFilas16 rows: each row's 32 texels from the leftmost column in one
-    // register, permuted by column into the lanes on that row. Gathered where the columns wrap; the
-    // last pixels as a group of sixteen, the lanes past the span left unstored. Returns the pixels
-    // done: all of them, or none unless the width is a power of two and the steps short enough.
+    // Row layout, sixteen pixels at a time where they meet at most kFilas16 rows: each row's texels
+    // in one or two registers, permuted by column into the lanes on that row. A texture up to 64
+    // texels wide holds whole rows there, indexed by column; a wider one the 32 texels from the
+    // leftmost column the lanes meet, where they meet at most 32 without wrapping at the width
+    // (gathered where they wrap). The last pixels go as a group of sixteen, the lanes past the span
+    // left unstored. Returns the pixels done: all of them, or none unless the width is a power of
+    // two and the steps short enough.
     static constexpr uint32_t kFilas16 = 6;
     template <class Muestreo>
     static KSTV_ISA int32_t DeFilas16(const Muestreo& mu, uint32_t u, uint32_t v, uint32_t du, uint32_t dv,
                                       uint16_t* __restrict s, int32_t n) {
-        uint32_t aIzq, largo, bAbajo, alto;
-        if ((mu.mAncho & (mu.mAncho + 1u)) != 0 || !Extension16(du, 0x1F0000u, aIzq, largo) ||
+        uint32_t aIzq = 0, largo = 0, bAbajo, alto;
+        const bool enteras = mu.mAncho < 64u, fila64 = mu.mAncho == 63u;
+        if ((mu.mAncho & (mu.mAncho + 1u)) != 0 || (!enteras && !Extension16(du, 0x1F0000u, aIzq, largo)) ||
             !Extension16(dv, (kFilas16 - 1u) << 16, bAbajo, alto))
             return 0;
         Z a = Rampa16(u, du), b = Rampa16(v, dv);
@@ -451,24 +454,34 @@ struct Nucleos {
         int32_t i = 0;
         for (; i < n; i += 16, u += du16, v += dv16, a += du16, b += dv16) {
             const uint32_t izq = u + aIzq, abajo = v + bAbajo;
-            const uint32_t columna = (izq >> 16) & mu.mAncho;
+            const uint32_t columna = enteras ? 0u : (izq >> 16) & mu.mAncho;
             Y r;
-            if (columna + (((izq & 0xFFFFu) + largo) >> 16) > mu.mAncho) {
+            if (!enteras && columna + (((izq & 0xFFFFu) + largo) >> 16) > mu.mAncho) {
                 r = Recoge16(mu, a, b);
             } else {
-                // Each lane's column from the leftmost one (5 bits) and its row from the lowest one.
-                const Z col = (a - (izq & 0xFFFF0000u)) >> 16, fila = (b - (abajo & 0xFFFF0000u)) >> 16;
-                const Y clave = __builtin_convertvector(col | (fila << 5), Y);
-                const Y filaLane = clave >> 5;
+                // Each lane's column in the register (6 bits) and its row from the lowest one.
+                const Z col = enteras ? (a >> 16) & mu.mAncho : (a - (izq & 0xFFFF0000u)) >> 16;
+                const Z fila = (b - (abajo & 0xFFFF0000u)) >> 16;
+                const Y clave = __builtin_convertvector(col | (fila << 6), Y);
+                const Y filaLane = clave >> 6;
                 const __m512i indice = Ancho(clave);
                 const uint16_t* t = mu.t16 + columna;
                 const uint32_t filas = ((abajo & 0xFFFFu) + alto) >> 16;
                 uint32_t off = abajo >> 8;
-                __m512i x = _mm512_permutexvar_epi16(indice, _mm512_loadu_si512(t + (off & mu.mAlto)));
+                // Each row's texels permuted into the lanes on it; 64 of them from two registers.
+                const uint16_t* p = t + (off & mu.mAlto);
+                __m512i x = fila64
+                                ? _mm512_permutex2var_epi16(_mm512_loadu_si512(p), indice, _mm512_loadu_si512(p + 32))
+                                : _mm512_permutexvar_epi16(indice, _mm512_loadu_si512(p));
                 for (uint32_t f = 1; f <= filas; f++) {
                     off += 256u;
+                    p = t + (off & mu.mAlto);
                     const __mmask32 k = _mm256_cmpeq_epi16_mask(__m256i(filaLane), __m256i(Y{} + uint16_t(f)));
-                    x = _mm512_mask_permutexvar_epi16(x, k, indice, _mm512_loadu_si512(t + (off & mu.mAlto)));
+                    if (fila64)
+                        x = _mm512_mask_mov_epi16(
+                            x, k, _mm512_permutex2var_epi16(_mm512_loadu_si512(p), indice, _mm512_loadu_si512(p + 32)));
+                    else
+                        x = _mm512_mask_permutexvar_epi16(x, k, indice, _mm512_loadu_si512(p));
                 }
                 r = Bajos(x);
             }

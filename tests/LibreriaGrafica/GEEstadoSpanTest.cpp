@@ -306,10 +306,10 @@ TEST(GEEstadoSpan, RendersTexturadosIgualAlModelo) {
 
 TEST(GEEstadoSpan, PasosCortosDeFilasIgualAlModelo) {
     // Widened row-layout textures looked up eight pixels at a time in two rows held in registers,
-    // or sixteen at a time in up to six rows of 32 columns: steps at and past the limits of the
-    // rows crossed and the columns met, both ways, columns wrapping at the width inside a group,
-    // positions wrapping at 32 bits, and widths that are not a power of two. Every row-layout
-    // pipeline, filtered or not, against the model.
+    // or sixteen at a time in up to six rows, whole or of 32 columns: steps at and past the limits
+    // of the rows crossed and the columns met, both ways, columns wrapping at the width inside a
+    // group, positions wrapping at 32 bits, and widths that are not a power of two. Every
+    // row-layout pipeline, filtered or not, against the model.
     EnCadaConjunto([] {
         Generador gen(147);
         struct Paso {
@@ -334,6 +334,8 @@ TEST(GEEstadoSpan, PasosCortosDeFilasIgualAlModelo) {
             {256, 64, 0x10000, 0x8000, -0x21000, -0x5555}, // the same backwards
             {256, 64, 0x10000, 0x8000, 0x21100, 0x5556},   // just past them: gathered
             {64, 64, 0x300000, 0x3F0000, 0x18000, 0x3000}, // rows wrap at the height within a group
+            {64, 64, 0x300000, 0x8000, -0x70000, 0x1000},  // whole rows of 64: any step along them
+            {32, 16, 0x100000, 0x8000, 0x50000, 0x800},    // whole rows of 32
         };
         const Puerta puertas[] = {Puerta::Ninguna, Puerta::Z16Escribe, Puerta::MascaraEs2, Puerta::Z32};
         int fallos = 0;
