@@ -570,6 +570,25 @@ struct Nucleos {
     static KSTV_ISA void Filtra(uint16_t* s, const uint16_t* __restrict e, const uint16_t* __restrict p,
                                 const uint16_t* __restrict q, const uint16_t* __restrict r, const uint16_t* t,
                                 int32_t n) {
-        for (int32_t i = 0; i < n; i++) s[i] = carril::Filtro(e[i], p[i], q[i], r[i], t[i]);
+        int32_t i = 0;
+#ifdef KSTV_VECTOR
+        // Whole vectors: each lane read before it is written, so s may be t.
+        for (; i + kLanes <= n; i += kLanes) {
+            const V x = FiltroV(Carga(e + i), Carga(p + i), Carga(q + i), Carga(r + i), Carga(t + i));
+            std::memcpy(s + i, &x, sizeof(V));
+        }
+#endif
+        for (; i < n; i++) s[i] = carril::Filtro(e[i], p[i], q[i], r[i], t[i]);
     }
+#ifdef KSTV_VECTOR
+    // carril::Filtro on every lane.
+    static KSTV_ISA V FiltroV(V e, V a, V b, V c, V d) {
+        const uint16_t m6 = 63, m5 = 31;
+        const V rojo = ((e >> 11) + (((a >> 11) + (b >> 11) + (c >> 11) + (d >> 11)) >> 2)) >> 1;
+        const V verde =
+            (((e >> 5) & m6) + ((((a >> 5) & m6) + ((b >> 5) & m6) + ((c >> 5) & m6) + ((d >> 5) & m6)) >> 2)) >> 1;
+        const V azul = ((e & m5) + (((a & m5) + (b & m5) + (c & m5) + (d & m5)) >> 2)) >> 1;
+        return (rojo << 11) | (verde << 5) | azul;
+    }
+#endif
 };
