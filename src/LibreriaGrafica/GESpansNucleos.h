@@ -577,6 +577,13 @@ struct Nucleos {
             const V x = FiltroV(Carga(e + i), Carga(p + i), Carga(q + i), Carga(r + i), Carga(t + i));
             std::memcpy(s + i, &x, sizeof(V));
         }
+        // The rest as the last whole vector, over lanes already done, unless they were t's.
+        if (i < n && n >= kLanes && s != t) {
+            const int32_t k = n - kLanes;
+            const V x = FiltroV(Carga(e + k), Carga(p + k), Carga(q + k), Carga(r + k), Carga(t + k));
+            std::memcpy(s + k, &x, sizeof(V));
+            return;
+        }
 #endif
         for (; i < n; i++) s[i] = carril::Filtro(e[i], p[i], q[i], r[i], t[i]);
     }
