@@ -1,6 +1,7 @@
 // A full frame of the demo mission's view as the main loop draws it (the map, its masks, every
 // character and object, the interface over them) into the back buffer, beside a memcpy of that
-// buffer; and a main-loop frame with its tick and drawing, beside the same frame undrawn.
+// buffer; and a main-loop frame with its tick and its drawing, beside the same memcpy (the tick
+// alone is misiondemo_bench's).
 #include "LibreriaGrafica/GEAreaDibujo.h"
 #include "LibreriaGrafica/GEDispositivoVideo.h"
 #include "Main/GestorAplicacion.h"
@@ -23,11 +24,12 @@ namespace {
 
 constexpr int32_t kTicksFrameDemo = 1000000;
 
-// The program with the demo mission loaded and its first ticks run and drawn (a run of ticks
-// draws every frame and presents none). Null when it could not be had.
+// The program with the demo mission loaded and its first ticks run and drawn: the run draws every
+// frame and presents none, and nobody sees the player's side, so that the mission goes on. Null
+// when it could not be had.
 Aplicacion* ProgramaFrameDemo() {
     static Aplicacion* app = []() -> Aplicacion* {
-        Aplicacion* a = ArrancaDemoBench("", kTicksFrameDemo);
+        Aplicacion* a = ArrancaDemoBench("-Invisible -DibujaCadaFrame ", kTicksFrameDemo);
         if (!a) return nullptr;
         const bool listo = g_SupraInterfaz && g_SupraInterfaz->IsInicializado() && g_VentanaPrincipal &&
                            g_VentanaPrincipal->HayModoActual() && g_VentanaPrincipal->GetDispositivo().GetTrasera();
@@ -83,24 +85,21 @@ void BM_MemcpyTraseraDemo(benchmark::State& estado) {
 }
 BENCHMARK(BM_MemcpyTraseraDemo)->Unit(benchmark::kMicrosecond);
 
-// A main-loop frame: the tick and the drawing, presented to nobody.
+// A main-loop frame: the tick and the drawing, presented to nobody. "dibujados": the share of the
+// frames drawn whole (adaptive framing may skip some).
 void BM_FrameBucleDemo(benchmark::State& estado) {
     Aplicacion* app = ProgramaFrameDemo();
     if (!app) return estado.SkipWithError("the demo mission did not load");
-    for (auto _ : estado)
+    const double base = SegundosMemcpyTrasera();
+    int64_t dibujados = 0;
+    const auto inicio = RazonInicio();
+    for (auto _ : estado) {
         if (!app->EjecutaFrames(1)) return estado.SkipWithError("the run ended");
+        dibujados += g_GestorAplicacion->IsFrameDibujado() ? 1 : 0;
+    }
+    PonRazon(estado, base, inicio);
+    if (estado.iterations() > 0) estado.counters["dibujados"] = double(dibujados) / double(estado.iterations());
 }
-BENCHMARK(BM_FrameBucleDemo)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
-
-// The same frame undrawn, as under "NoDraw".
-void BM_FrameBucleDemoSinDibujo(benchmark::State& estado) {
-    Aplicacion* app = ProgramaFrameDemo();
-    if (!app) return estado.SkipWithError("the demo mission did not load");
-    g_GestorAplicacion->dibujar = false;
-    for (auto _ : estado)
-        if (!app->EjecutaFrames(1)) return estado.SkipWithError("the run ended");
-    g_GestorAplicacion->dibujar = true;
-}
-BENCHMARK(BM_FrameBucleDemoSinDibujo)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_FrameBucleDemo)->Unit(benchmark::kMicrosecond);
 
 } // namespace

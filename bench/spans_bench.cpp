@@ -2,7 +2,8 @@
 // beside a memcpy of the same bytes. Paired: Plano, PlanoZ16 and the one-texel (/texel) forms of
 // TexturaFila, TexturaBandas and their Z16 forms; the others draw one pixel at a time. Textures
 // are read through their palette (/texel, /filtrada) or widened through it beforehand (/ancha);
-// /base runs the widened rows on the baseline instruction set instead of the widest one.
+// /base and /avx2 run the widened rows on the baseline or the AVX2 instruction set instead of the
+// widest one.
 #include "LibreriaGrafica/GEEstadoSpan.h"
 #include "LibreriaGrafica/GETexturaAncha.h"
 #include "RazonMemcpy.h"
@@ -145,12 +146,12 @@ void Registra() {
                 registra("TexturaBandasZ16/", TablaSpanTexturaBandas[i + 5 + f], Bandas, 0);
                 registra("TexturaMascara/", TablaSpanMascaraTextura[i + f], Fila, kPasoMascara);
                 registra("TexturaZ32/", TablaSpanZ32Textura[i + 5 + f], Fila, 0);
-                // The same rows on the baseline instruction set, beside the widest one.
-                if (ancha && ConjuntoSpansMaximo() > 0)
+                // The same rows on each narrower instruction set, beside the widest one.
+                for (int32_t c = 0; ancha && c < ConjuntoSpansMaximo(); c++)
                     for (auto [nombre, t] : {std::pair{"TexturaFila/", Fila}, std::pair{"TexturaBandas/", Bandas}}) {
                         const auto& tabla = t == Fila ? TablaSpanTextura : TablaSpanTexturaBandas;
-                        benchmark::RegisterBenchmark((nombre + modo + fl + "/base").c_str(), MideEn, tabla[i + f], t,
-                                                     filtro, false, 0, true, 0);
+                        benchmark::RegisterBenchmark((nombre + modo + fl + (c == 0 ? "/base" : "/avx2")).c_str(),
+                                                     MideEn, tabla[i + f], t, filtro, false, 0, true, c);
                     }
             }
     }

@@ -144,7 +144,7 @@ template <int M> inline void Tramo(uint16_t* d, const uint8_t* p, uint32_t k, bo
     if constexpr (M == 2 || M == 5 || M == 6) {
         if (k >= kTramoCarriles) {
 #if defined(__x86_64__)
-            if (ConjuntoSpans == 1) {
+            if (ConjuntoSpans >= 1) {
                 TramoCarrilesAvx2<M>(d, p, k, medio, uint16_t(w.a));
                 return;
             }

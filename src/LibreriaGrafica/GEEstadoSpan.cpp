@@ -6,7 +6,10 @@ GEEstadoSpan EstadoSpan;
 int32_t ConjuntoSpansMaximo() {
 #if defined(__x86_64__)
     __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx2")) return 1;
+    if (!__builtin_cpu_supports("avx2")) return 0;
+    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl"))
+        return 2;
+    return 1;
 #endif
     return 0;
 }

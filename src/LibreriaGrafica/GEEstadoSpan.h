@@ -47,8 +47,9 @@ struct GEEstadoSpan {
 
 extern GEEstadoSpan EstadoSpan;
 
-// The instruction set the renderers' loops run on: 0 the baseline, 1 AVX2. Set at start-up to
-// the widest one the processor offers.
+// The instruction set the renderers' loops run on: 0 the baseline, 1 AVX2, 2 AVX2 with the
+// AVX-512 byte and word instructions (the texture look-ups). Set at start-up to the widest one the
+// processor offers.
 extern int32_t ConjuntoSpans;
 // Makes the renderers use instruction set `conjunto`; false (nothing changed) when the processor
 // or the build lacks it.

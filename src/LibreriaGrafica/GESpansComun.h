@@ -42,6 +42,23 @@ namespace avx2 {
 #undef KSTV_ANCHO
 #undef KSTV_OP
 } // namespace avx2
+
+// AVX2 with the AVX-512 byte and word instructions on 256-bit and 512-bit registers: the texture
+// look-ups permute 16-bit lanes.
+#define KSTV_SPANS_AVX512 1
+namespace avx512 {
+#define KSTV_ISA __attribute__((target("avx2,avx512f,avx512bw,avx512vl")))
+#define KSTV_VECTOR __m256i
+#define KSTV_ANCHO 32
+#define KSTV_AVX512 1
+#define KSTV_OP(f) _mm256_##f
+#include "LibreriaGrafica/GESpansNucleos.h"
+#undef KSTV_ISA
+#undef KSTV_VECTOR
+#undef KSTV_ANCHO
+#undef KSTV_AVX512
+#undef KSTV_OP
+} // namespace avx512
 #endif
 
 constexpr int32_t kTramo = base::Nucleos::kTramo;
@@ -266,8 +283,17 @@ template <class Fuente, class Puerta, bool Par, class Efecto> void Span() {
             return;
         }
     }
+#ifdef KSTV_SPANS_AVX512
+    // Only the texture look-ups differ from AVX2's.
+    if constexpr (!std::is_same_v<Fuente, FuentePlana>) {
+        if (ConjuntoSpans == 2) {
+            SpanTramos<avx512::Nucleos, Fuente, Puerta, Par, Efecto>();
+            return;
+        }
+    }
+#endif
 #ifdef KSTV_SPANS_AVX2
-    if (ConjuntoSpans == 1) {
+    if (ConjuntoSpans >= 1) {
         SpanTramos<avx2::Nucleos, Fuente, Puerta, Par, Efecto>();
         return;
     }

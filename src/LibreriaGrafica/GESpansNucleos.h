@@ -272,12 +272,23 @@ struct Nucleos {
 
     // The same from a texture widened through its palette: one load a texel, gathered eight at a
     // time where the instruction set has gathers, or looked up in two rows held in registers where
-    // eight pixels of the row layout meet at most two rows and sixteen columns.
+    // eight pixels of the row layout meet at most two rows and sixteen columns. With 16-bit lane
+    // permutes, sixteen pixels at a time from the few rows or band blocks they meet.
     template <class Muestreo>
     static KSTV_ISA void MuestreaAncha(const Muestreo& mu, uint32_t u, uint32_t v, uint32_t du, uint32_t dv,
                                        uint16_t* __restrict s, int32_t n) {
         int32_t i = 0;
 #if KSTV_ANCHO == 32
+#ifdef KSTV_AVX512
+        if constexpr (Muestreo::kBandas)
+            i = DeBloques16(mu, u, v, du, dv, s, n);
+        else
+            i = DeFilas16(mu, u, v, du, dv, s, n);
+        if (i >= n) return;
+        u += uint32_t(i) * du;
+        v += uint32_t(i) * dv;
+#endif
+        const int32_t i0 = i;
         W a = Rampa(u, du), b = Rampa(v, dv);
         const W pa = W{} + du * 8u, pb = W{} + dv * 8u;
         uint32_t uu = u, vv = v;
@@ -309,8 +320,8 @@ struct Nucleos {
             const V r = Estrecha(x, y);
             std::memcpy(s + i, &r, sizeof(V));
         }
-        u += uint32_t(i) * du;
-        v += uint32_t(i) * dv;
+        u += uint32_t(i - i0) * du;
+        v += uint32_t(i - i0) * dv;
 #endif
         uint32_t o[kTramo + 2];
         for (int32_t k = i; k < n; k++, u += du, v += dv) o[k] = mu.Offset(u, v);
@@ -375,6 +386,158 @@ struct Nucleos {
                                          KSTV_VECTOR(enA)));
         return (x << ((~rel & 1u) << 4)) >> 16;
     }
+#ifdef KSTV_AVX512
+    // Sixteen 32-bit lanes, sixteen and 32 16-bit lanes. Shifts, narrowing and halves are written
+    // on these rather than with the intrinsics that start from an undefined register.
+    using Z = uint32_t __attribute__((vector_size(64)));
+    using Y = uint16_t __attribute__((vector_size(32)));
+    using Z16 = uint16_t __attribute__((vector_size(64)));
+    // Lane k of sixteen holds x + k * dx.
+    static KSTV_ISA Z Rampa16(uint32_t x, uint32_t dx) {
+        Z r;
+        for (int32_t k = 0; k < 16; k++) r[k] = x + uint32_t(k) * dx;
+        return r;
+    }
+    // The sixteen lanes widened to 32 (the top ones zero), and back.
+    static KSTV_ISA __m512i Ancho(Y x) {
+        return __m512i(__builtin_shufflevector(x, Y{}, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18,
+                                               19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31));
+    }
+    static KSTV_ISA Y Bajos(__m512i x) {
+        const Z16 w = Z16(x);
+        return __builtin_shufflevector(w, w, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    }
+    // Sixteen widened texels at the sampler's offsets of positions (a, b), gathered.
+    template <class Muestreo> static KSTV_ISA Y Recoge16(const Muestreo& mu, Z a, Z b) {
+        Z o;
+        if constexpr (Muestreo::kBandas)
+            o = ((b >> 14) & 7u) | (((a >> 14) & mu.mx) << 3) | (((b >> 17) & mu.my) << 11);
+        else
+            o = ((b >> 8) & mu.mAlto) + ((a >> 16) & mu.mAncho);
+        const Z x = Z(_mm512_mask_i32gather_epi32(_mm512_setzero_si512(), __mmask16(0xFFFF), __m512i(o), mu.t16, 2));
+        return __builtin_convertvector(x, Y);
+    }
+    // The first k of sixteen lanes (all of them from 16 on).
+    static KSTV_ISA void Guarda16(uint16_t* s, Y r, int32_t k) {
+        if (k >= 16)
+            std::memcpy(s, &r, sizeof(r));
+        else
+            _mm256_mask_storeu_epi16(s, __mmask16((1u << k) - 1u), __m256i(r));
+    }
+    // Along a step: how far the lowest of sixteen lanes lies from the first, and how far the highest
+    // lies from the lowest; false when that is past limite.
+    static KSTV_ISA bool Extension16(uint32_t d, uint32_t limite, uint32_t& desde, uint32_t& largo) {
+        const int64_t p = int32_t(d), l = 15 * (p < 0 ? -p : p);
+        if (l > int64_t(limite)) return false;
+        desde = p < 0 ? 15u * d : 0u;
+        largo = uint32_t(l);
+        return true;
+    }
+    // Row layout, sixteen pixels at a time where they meet at most kFilas16 rows: each row's texels
+    // in one or two registers, permuted by column into the lanes on that row. A texture up to 64
+    // texels wide holds whole rows there, indexed by column; a wider one the 32 texels from the
+    // leftmost column the lanes meet, where they meet at most 32 without wrapping at the width
+    // (gathered where they wrap). The last pixels go as a group of sixteen, the lanes past the span
+    // left unstored. Returns the pixels done: all of them, or none unless the width is a power of
+    // two and the steps short enough.
+    static constexpr uint32_t kFilas16 = 6;
+    template <class Muestreo>
+    static KSTV_ISA int32_t DeFilas16(const Muestreo& mu, uint32_t u, uint32_t v, uint32_t du, uint32_t dv,
+                                      uint16_t* __restrict s, int32_t n) {
+        uint32_t aIzq = 0, largo = 0, bAbajo, alto;
+        const bool enteras = mu.mAncho < 64u, fila64 = mu.mAncho == 63u;
+        if ((mu.mAncho & (mu.mAncho + 1u)) != 0 || (!enteras && !Extension16(du, 0x1F0000u, aIzq, largo)) ||
+            !Extension16(dv, (kFilas16 - 1u) << 16, bAbajo, alto))
+            return 0;
+        Z a = Rampa16(u, du), b = Rampa16(v, dv);
+        const uint32_t du16 = du * 16u, dv16 = dv * 16u;
+        int32_t i = 0;
+        for (; i < n; i += 16, u += du16, v += dv16, a += du16, b += dv16) {
+            const uint32_t izq = u + aIzq, abajo = v + bAbajo;
+            const uint32_t columna = enteras ? 0u : (izq >> 16) & mu.mAncho;
+            Y r;
+            if (!enteras && columna + (((izq & 0xFFFFu) + largo) >> 16) > mu.mAncho) {
+                r = Recoge16(mu, a, b);
+            } else {
+                // Each lane's column in the register (6 bits) and its row from the lowest one.
+                const Z col = enteras ? (a >> 16) & mu.mAncho : (a - (izq & 0xFFFF0000u)) >> 16;
+                const Z fila = (b - (abajo & 0xFFFF0000u)) >> 16;
+                const Y clave = __builtin_convertvector(col | (fila << 6), Y);
+                const Y filaLane = clave >> 6;
+                const __m512i indice = Ancho(clave);
+                const uint16_t* t = mu.t16 + columna;
+                const uint32_t filas = ((abajo & 0xFFFFu) + alto) >> 16;
+                uint32_t off = abajo >> 8;
+                // Each row's texels permuted into the lanes on it; 64 of them from two registers.
+                const uint16_t* p = t + (off & mu.mAlto);
+                __m512i x = fila64
+                                ? _mm512_permutex2var_epi16(_mm512_loadu_si512(p), indice, _mm512_loadu_si512(p + 32))
+                                : _mm512_permutexvar_epi16(indice, _mm512_loadu_si512(p));
+                for (uint32_t f = 1; f <= filas; f++) {
+                    off += 256u;
+                    p = t + (off & mu.mAlto);
+                    const __mmask32 k = _mm256_cmpeq_epi16_mask(__m256i(filaLane), __m256i(Y{} + uint16_t(f)));
+                    if (fila64)
+                        x = _mm512_mask_mov_epi16(
+                            x, k, _mm512_permutex2var_epi16(_mm512_loadu_si512(p), indice, _mm512_loadu_si512(p + 32)));
+                    else
+                        x = _mm512_mask_permutexvar_epi16(x, k, indice, _mm512_loadu_si512(p));
+                }
+                r = Bajos(x);
+            }
+            Guarda16(s + i, r, n - i);
+        }
+        return std::max(n, 0);
+    }
+    // Band layout, sixteen pixels at a time: blocks of eight columns of one band (64 texels, two
+    // registers) permuted by column and row into the lanes in each block, where the pixels meet at
+    // most 32 columns without wrapping at the width and at most two bands. Gathered where the
+    // columns wrap; the last pixels as a group of sixteen. Returns the pixels done: all of them, or
+    // none unless the width is a power of two and the steps short enough.
+    template <class Muestreo>
+    static KSTV_ISA int32_t DeBloques16(const Muestreo& mu, uint32_t u, uint32_t v, uint32_t du, uint32_t dv,
+                                        uint16_t* __restrict s, int32_t n) {
+        // Positions: 14 fraction bits, then the column, or the row in the band and the band.
+        uint32_t aIzq, largo, bAbajo, alto;
+        if ((mu.mx & (mu.mx + 1u)) != 0 || !Extension16(du, 0x7C000u, aIzq, largo) ||
+            !Extension16(dv, 0x20000u, bAbajo, alto))
+            return 0;
+        Z a = Rampa16(u, du), b = Rampa16(v, dv);
+        const uint32_t du16 = du * 16u, dv16 = dv * 16u;
+        int32_t i = 0;
+        for (; i < n; i += 16, u += du16, v += dv16, a += du16, b += dv16) {
+            const uint32_t izq = u + aIzq, abajo = v + bAbajo;
+            const uint32_t columna = (izq >> 14) & mu.mx;
+            const uint32_t ultima = ((izq & 0x3FFFu) + largo) >> 14;
+            Y r;
+            if (columna + ultima > mu.mx) {
+                r = Recoge16(mu, a, b);
+            } else {
+                // Lane key: the column from the leftmost one, three bits of row, the band from the
+                // lowest one; its top bits name the block (band, eight columns), its low six the texel.
+                const Z col = (a - (izq & ~0x3FFFu)) >> 14, banda = (b - (abajo & ~0x1FFFFu)) >> 17;
+                const Y clave = __builtin_convertvector((col << 3) | ((b >> 14) & 7u) | (banda << 9), Y);
+                const Y bloque = clave >> 6;
+                const __m512i indice = Ancho(clave);
+                const uint32_t bandas = ((abajo & 0x1FFFFu) + alto) >> 17, bloques = ultima >> 3;
+                const uint32_t banda0 = abajo >> 17;
+                __m512i x = _mm512_setzero_si512();
+                for (uint32_t bb = 0; bb <= bandas; bb++) {
+                    const uint16_t* t = mu.t16 + (((banda0 + bb) & mu.my) << 11) + (columna << 3);
+                    for (uint32_t k = 0; k <= bloques; k++, t += 64) {
+                        const __m512i lo = _mm512_loadu_si512(t), hi = _mm512_loadu_si512(t + 32);
+                        const __mmask32 m =
+                            _mm256_cmpeq_epi16_mask(__m256i(bloque), __m256i(Y{} + uint16_t((bb << 3) | k)));
+                        x = _mm512_mask_mov_epi16(x, m, _mm512_permutex2var_epi16(lo, indice, hi));
+                    }
+                }
+                r = Bajos(x);
+            }
+            Guarda16(s + i, r, n - i);
+        }
+        return std::max(n, 0);
+    }
+#endif
     // Sixteen 16-bit values from two vectors of 32-bit lanes, in order.
     static KSTV_ISA V Estrecha(W a, W b) {
         return V(_mm256_permute4x64_epi64(_mm256_packus_epi32(KSTV_VECTOR(a), KSTV_VECTOR(b)), 0xD8));
@@ -407,6 +570,32 @@ struct Nucleos {
     static KSTV_ISA void Filtra(uint16_t* s, const uint16_t* __restrict e, const uint16_t* __restrict p,
                                 const uint16_t* __restrict q, const uint16_t* __restrict r, const uint16_t* t,
                                 int32_t n) {
-        for (int32_t i = 0; i < n; i++) s[i] = carril::Filtro(e[i], p[i], q[i], r[i], t[i]);
+        int32_t i = 0;
+#ifdef KSTV_VECTOR
+        // Whole vectors: each lane read before it is written, so s may be t.
+        for (; i + kLanes <= n; i += kLanes) {
+            const V x = FiltroV(Carga(e + i), Carga(p + i), Carga(q + i), Carga(r + i), Carga(t + i));
+            std::memcpy(s + i, &x, sizeof(V));
+        }
+        // The rest as the last whole vector, over lanes already done, unless they were t's.
+        if (i < n && n >= kLanes && s != t) {
+            const int32_t k = n - kLanes;
+            const V x = FiltroV(Carga(e + k), Carga(p + k), Carga(q + k), Carga(r + k), Carga(t + k));
+            std::memcpy(s + k, &x, sizeof(V));
+            return;
+        }
+#endif
+        for (; i < n; i++) s[i] = carril::Filtro(e[i], p[i], q[i], r[i], t[i]);
     }
+#ifdef KSTV_VECTOR
+    // carril::Filtro on every lane.
+    static KSTV_ISA V FiltroV(V e, V a, V b, V c, V d) {
+        const uint16_t m6 = 63, m5 = 31;
+        const V rojo = ((e >> 11) + (((a >> 11) + (b >> 11) + (c >> 11) + (d >> 11)) >> 2)) >> 1;
+        const V verde =
+            (((e >> 5) & m6) + ((((a >> 5) & m6) + ((b >> 5) & m6) + ((c >> 5) & m6) + ((d >> 5) & m6)) >> 2)) >> 1;
+        const V azul = ((e & m5) + (((a & m5) + (b & m5) + (c & m5) + (d & m5)) >> 2)) >> 1;
+        return (rojo << 11) | (verde << 5) | azul;
+    }
+#endif
 };

@@ -15,8 +15,8 @@ const uint16_t* GETexturaAncha::Prepara(const uint8_t* tex, int32_t w, int32_t h
     if (!tex || !pal || n == 0) return nullptr;
     if (tex == tex_ && pal == pal_ && w == w_ && h == h_ && bandas == bandas_ && version == version_)
         return datos_.data();
-    // Texels to spare: the vector loops read each texel as the low half of a 32-bit word, and
-    // sixteen texels of a row from any column.
+    // Texels to spare: the vector loops read each texel as the low half of a 32-bit word, and a
+    // row's 32 texels or a band's eight columns from any column.
     datos_.assign(n + kSobrantes, 0);
     for (size_t i = 0; i < n; i++) datos_[i] = pal[tex[i]];
     tex_ = tex;

@@ -305,10 +305,11 @@ TEST(GEEstadoSpan, RendersTexturadosIgualAlModelo) {
 }
 
 TEST(GEEstadoSpan, PasosCortosDeFilasIgualAlModelo) {
-    // Widened row-layout textures looked up eight pixels at a time in two rows held in registers:
-    // steps at and past the limits of one row crossed and sixteen columns met, both ways, columns
-    // wrapping at the width inside an eight-pixel group, positions wrapping at 32 bits, and widths
-    // that are not a power of two. Every row-layout pipeline, filtered or not, against the model.
+    // Widened row-layout textures looked up eight pixels at a time in two rows held in registers,
+    // or sixteen at a time in up to six rows, whole or of 32 columns: steps at and past the limits
+    // of the rows crossed and the columns met, both ways, columns wrapping at the width inside a
+    // group, positions wrapping at 32 bits, and widths that are not a power of two. Every
+    // row-layout pipeline, filtered or not, against the model.
     EnCadaConjunto([] {
         Generador gen(147);
         struct Paso {
@@ -329,6 +330,12 @@ TEST(GEEstadoSpan, PasosCortosDeFilasIgualAlModelo) {
             {1, 16, 0, 0x70000, 0x7000, 0x1800},                                  // one column
             {48, 32, 0x100000, 0x40000, 0x11000, 0x900},                          // width not a power of two
             {128, 128, 0x400000, 0x400000, 0, 0},                                 // one texel
+            {256, 64, 0x10000, 0x8000, 0x21000, 0x5555},   // sixteen pixels: 32 columns and six rows
+            {256, 64, 0x10000, 0x8000, -0x21000, -0x5555}, // the same backwards
+            {256, 64, 0x10000, 0x8000, 0x21100, 0x5556},   // just past them: gathered
+            {64, 64, 0x300000, 0x3F0000, 0x18000, 0x3000}, // rows wrap at the height within a group
+            {64, 64, 0x300000, 0x8000, -0x70000, 0x1000},  // whole rows of 64: any step along them
+            {32, 16, 0x100000, 0x8000, 0x50000, 0x800},    // whole rows of 32
         };
         const Puerta puertas[] = {Puerta::Ninguna, Puerta::Z16Escribe, Puerta::MascaraEs2, Puerta::Z32};
         int fallos = 0;
@@ -342,6 +349,62 @@ TEST(GEEstadoSpan, PasosCortosDeFilasIgualAlModelo) {
                                 if (fallos >= 10) break;
                                 Caso c;
                                 c.fuente = Fuente::Fila;
+                                c.puerta = puerta;
+                                c.modo = modo;
+                                c.filtro = filtro;
+                                c.inicio = inicio;
+                                c.n = n;
+                                gen.Posiciones(c);
+                                c.u = p.u;
+                                c.v = p.v;
+                                c.du = p.du;
+                                c.dv = p.dv;
+                                // Across the span: a small step and a whole row.
+                                c.duFila = 0x100;
+                                c.dvFila = 0x10000;
+                                fallos += Compara(c, t, gen);
+                            }
+        }
+        EXPECT_EQ(fallos, 0);
+    });
+}
+
+TEST(GEEstadoSpan, PasosCortosDeBandasIgualAlModelo) {
+    // Widened band-layout textures looked up sixteen pixels at a time in blocks of eight columns
+    // of one band: steps at and past the limits of the columns met and the bands crossed, both
+    // ways, columns wrapping at the width and bands at the height inside a group, positions
+    // wrapping at 32 bits. Every band-layout pipeline, filtered or not, against the model.
+    EnCadaConjunto([] {
+        Generador gen(148);
+        struct Paso {
+            int ancho, alto;
+            int32_t u, v, du, dv;
+        };
+        const Paso pasos[] = {
+            {256, 256, 0x10000, 0x20000, 0x13579, 0x2468},   // about 1.2 columns and 1/7 row a pixel
+            {256, 256, 0x10000, 0x20000, -0x13579, -0x2468}, // the same backwards
+            {64, 64, 0x100000, 0x70000, 0x21000, 0x8888},    // 32 columns, eight rows: two bands
+            {64, 64, 0x100000, 0x70000, -0x21000, -0x8888},  // the same backwards
+            {64, 64, 0x100000, 0x70000, 0x21100, 0x8889},    // just past them: gathered
+            {64, 64, 0x100000, 0x10000, 0x4000, 0x10000},    // down a column, across bands
+            {32, 16, 0x1C0000, 0x68000, 0x8000, 0x1000},     // columns wrap at 32 within a group
+            {32, 16, 0x20000, 0xC0000, -0xC000, 0x3000},     // through column 0, bands wrap at 16
+            {256, 8, int32_t(0xFFFE0000u), int32_t(0xFFFF8000u), 0x9000, 0x2000}, // 32-bit wrap
+            {1, 16, 0, 0x70000, 0x100, 0x1800},                                   // one column
+            {128, 128, 0x400000, 0x400000, 0, 0},                                 // one texel
+        };
+        const Puerta puertas[] = {Puerta::Ninguna, Puerta::Z16Escribe};
+        int fallos = 0;
+        for (const Paso& p : pasos) {
+            Textura t = gen.NuevaTextura(p.ancho, p.alto, true);
+            for (Puerta puerta : puertas)
+                for (int filtro = 0; filtro <= 2; ++filtro)
+                    for (int modo : {1, 2, 3, 5})
+                        for (int inicio = 0; inicio < 2; ++inicio)
+                            for (int n : {1, 15, 16, 17, 33, 257, 600}) {
+                                if (fallos >= 10) break;
+                                Caso c;
+                                c.fuente = Fuente::Bandas;
                                 c.puerta = puerta;
                                 c.modo = modo;
                                 c.filtro = filtro;
