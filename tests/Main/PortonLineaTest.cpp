@@ -1,7 +1,7 @@
 // Polygon closings and saved games in the demo: the ramp gate bars the floor under it from the
-// mission's first tick, and the office door shut on the commando waits for him to leave. A game
-// saved after the first or during the wait, loaded and run on, saves what the same game run
-// straight on does.
+// mission's first tick, and the office door shut on the commando moves him off its polygon and
+// closes in the same tick, so no closing waits at the end of a tick. A game saved after either,
+// loaded and run on, saves what the same game run straight on does.
 #include "comun/Proceso.h"
 
 #include <gtest/gtest.h>
@@ -39,7 +39,7 @@ TEST(PortonLinea, GrabadaCargadaYSeguidaGrabaComoLaCorridaSeguida) {
         {"the office door shut on the commando",
          "5 MENSAJE PS_OFICINA 142\n20 TELEPORTA COMANDO 75 125 0 PUERTO2\n22 MENSAJE PS_OFICINA 143\n"
          "45 TELEPORTA COMANDO 75 60 0 PUERTO2\n",
-         40, 60, 1},
+         40, 60, 0},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);

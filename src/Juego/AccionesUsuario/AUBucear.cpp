@@ -62,7 +62,8 @@ int AUBucear::SetBicho(Bicho* b, ComporUsuario* c) {
 
 int32_t AUBucear::DestinoBuceo(float punto[3]) const {
     if (!bicho || !g_Mundo) return -1;
-    const int32_t destino = g_Mundo->GetDestinoBuceo(EscenarioBuceoDe(bicho));
+    const int32_t destino =
+        bicho->poligono ? g_Mundo->GetDestinoBuceo(bicho->poligono) : g_Mundo->GetDestinoBuceo(EscenarioBuceoDe(bicho));
     const Escenario* e = destino >= 0 ? g_Mundo->GetEscenario(destino) : nullptr;
     if (!e) return -1;
     punto[0] = bicho->pos[0], punto[1] = bicho->pos[1];

@@ -80,7 +80,7 @@ void Bicho::Activa() {
         // Drawn where it stands from the first frame, before any tick.
         animador->ColocaObjetoEscena(angulo, pos, poligono, escenario);
     }
-    if ((animador || animador2d) && g_Mundo) g_Mundo->AddBichoDibujado(this);
+    if ((animador || animador2d) && g_Mundo) g_Mundo->AddActivado(this);
     if (compor) compor->PostInit();
     ParaCadaAccion(acciones, [](Accion* a) { a->Activa(); });
     UpdateZonaSeleccion();

@@ -144,7 +144,7 @@ void Bicho::Reset() {
 }
 
 void Bicho::Release() {
-    if ((animador || animador2d || silueta) && g_Mundo) g_Mundo->QuitaBichoDibujado(this);
+    if ((animador || animador2d || silueta) && g_Mundo) g_Mundo->QuitaActivado(this);
     if (g_Mundo) {
         if (bando == BANDO_ALIADO) g_Mundo->QuitaAliado(this);
         if (bando == BANDO_ALEMAN) g_Mundo->QuitaAleman(this);

@@ -449,7 +449,7 @@ int Bicho::Serializa(int g, StreamGrabacion* s) {
         // The restored side and graphics join the world's lists again.
         if (bando == BANDO_ALIADO) g_Mundo->AddAliado(this);
         if (bando == BANDO_ALEMAN) g_Mundo->AddAleman(this);
-        if (animador || animador2d || silueta) g_Mundo->AddBichoDibujado(this);
+        if (animador || animador2d || silueta) g_Mundo->AddActivado(this);
     }
     return 0;
 }

@@ -257,6 +257,7 @@ void ComporGancho::Cuelga(Bicho* quien, uint32_t nuevoModo) {
 
 void ComporGancho::Descuelga(Bicho* quien) {
     RegistroGancho& r = registro;
+    if (g_Mundo && !r.enVentana) g_Mundo->DesbloqueaPoligonosPuerta(bicho);
     bicho->flagsB &= ~kGanchoColgado;
     RegistraEnVentana(false);
     modo = DESCOLGANDO;
@@ -322,7 +323,10 @@ void ComporGancho::TerminaColgar() {
     modo = QUIETO;
     usuario = nullptr;
     if (g_Mundo) g_Mundo->QuitaBichoDeListas(bicho, LISTA_EJEC);
-    if (r.enVentana) RegistraEnVentana(true);
+    if (r.enVentana)
+        RegistraEnVentana(true);
+    else if (g_Mundo)
+        g_Mundo->BloqueaPoligonosPuerta(bicho);
     if (r.longitudCuerda > kMaxCuerda) r.longitudCuerda = kMaxCuerda;
     bicho->UpdateZonaSeleccion();
     r.Publica();
@@ -369,6 +373,9 @@ void ComporGancho::PostCargaPartida() {
     bicho->tipo = GetTipoDueno();
     bicho->datosTipo = &registro;
     registro.Publica();
+    // A wall hook in use keeps its polygons blocked, unless it is being taken down.
+    if (g_Mundo && registro.colgado && !registro.enVentana && modo != DESCOLGANDO)
+        g_Mundo->BloqueaPoligonosPuerta(bicho);
     if (g_Mundo && (bicho->listasMundo & LISTA_SELE)) {
         g_Mundo->QuitaBichoDeListas(bicho, LISTA_SELE);
         g_Mundo->AddBichoAListas(bicho, LISTA_SELP);

@@ -239,7 +239,9 @@ void ComporCarcelBambu::HundeArriba() {
     bicho->SetModoModelo(int32_t(std::floor(std::fabs(bicho->pos[2] - h))));
     if (++ticksHundido <= kTicksHundidoArriba) return;
     if (bicho->animador) bicho->animador->UpdateOrdenacion();
-    const int32_t destino = g_Mundo ? g_Mundo->GetDestinoBuceo(bicho->escenario) : -1;
+    const int32_t destino = !g_Mundo          ? -1
+                            : bicho->poligono ? g_Mundo->GetDestinoBuceo(bicho->poligono)
+                                              : g_Mundo->GetDestinoBuceo(bicho->escenario);
     Sector* s = SectorJaula(destino);
     PoligonoSuelo* pol = s ? s->FindPoligonoZ(bicho->pos[0], bicho->pos[1], bicho->pos[2]) : nullptr;
     bicho->SetModoModelo(0);

@@ -682,6 +682,9 @@ void ComporPuerta::Mensaje(int32_t evento, intptr_t parametro) {
         case EV_SOPLETE:
             datos.cerradaSoplete = 0;
             if (g) g->datos.cerradaSoplete = 0;
+            // The cut shows in the scene through the door's map change.
+            if (g_Mundo && bicho && cambioMapa[0])
+                g_Mundo->SetObjetoEscenaPorNombre(bicho->escenario, cambioMapa, true);
             break;
         case EV_DESBLOQUEAR:
             datos.cerradaMapa = 0;

@@ -146,8 +146,7 @@ void ComporPuertaSector::QuitaBicho() {
         if (bicho->datosTipo == &datos) bicho->tipo = 0, bicho->datosTipo = nullptr;
         bicho->flagsB &= ~0x400000u;
         QuitaFlagsPoligono(bicho->poligono, 0x02000000u);
-        if (g_Mundo && bicho->escenario >= 0 && size_t(bicho->escenario) < g_Mundo->listasSector.size())
-            if (ListaEnlazada<Bicho*>* l = g_Mundo->listasSector[size_t(bicho->escenario)]) l->RemoveElemento(bicho);
+        if (g_Mundo) g_Mundo->QuitaBichoSector(bicho);
         SaleDeEjecucion();
         if (g_Mundo && bicho->poligono) g_Mundo->CancelaCambioAplazado(bicho->poligono);
     }
@@ -191,9 +190,7 @@ void ComporPuertaSector::PostInit() {
     ColocaPuntosAcceso();
     datos.ResultadoCercano.poligono = nullptr;
     datos.AnguloApertura = 0;
-    if (g_Mundo && bicho->escenario >= 0 && size_t(bicho->escenario) < g_Mundo->listasSector.size())
-        if (ListaEnlazada<Bicho*>* l = g_Mundo->listasSector[size_t(bicho->escenario)]; l && !l->Contiene(bicho))
-            l->Add(bicho);
+    if (g_Mundo) g_Mundo->AddBichoSector(bicho);
     CreaVolumenes();
     if (ABIERTA_) {
         EntraEstado(ABIERTA);

@@ -4,7 +4,6 @@
 
 #include "Juego/Geometria/UtilesGeometria.h"
 #include "Juego/Bichos/Bicho.h"
-#include "Juego/Comportamientos/ComporPuerta.h"
 #include "utils/CruceSegmentos.h"
 #include "utils/PoligonoAristas.h"
 #include "Juego/Geometria/Sector.h"
@@ -176,7 +175,8 @@ void PoligonoSuelo::SetPlano(float h) {
 }
 
 bool PoligonoSuelo::Bloquea(Bicho* puerta) {
-    if (!puerta || !dynamic_cast<ComporPuerta*>(puerta->GetComportamiento())) return false;
+    // A door or a hooked hook: any entity with a behaviour.
+    if (!puerta || !puerta->GetComportamiento()) return false;
     if (flags & kBloqueado) return false;
     flags |= kBloqueado;
     return true;

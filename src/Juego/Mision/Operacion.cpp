@@ -406,15 +406,7 @@ int OperHazNoPintablesBichosEnZona::Load(const NodoMsb* nodo) {
 
 void OperHazNoPintablesBichosEnZona::Run() {
     const int32_t e = g_Mundo ? g_Mundo->FindIndiceEscenario(escenario) : -1;
-    const Sector* sector = e >= 0 ? g_Mundo->GetSector(uint32_t(e)) : nullptr;
-    const int32_t z = sector ? sector->FindZona(zona) : -1;
-    if (z < 0) return;
-    const ListaEnlazada<Bicho*>& lista = g_Mundo->bichos.miembros;
-    for (NodoLista* n = lista.GetPrimerNodo(); n; n = lista.GetSiguiente(n)) {
-        Bicho* b = ListaEnlazada<Bicho*>::GetElemento(n);
-        const PoligonoSuelo* p = b ? b->poligono : nullptr;
-        if (p && p->GetSector() == sector && p->IsEnZona(z)) b->SetVisible(false);
-    }
+    if (e >= 0) g_Mundo->OcultaBichosEnZona(e, zona);
 }
 
 int OperTeletransporta::Load(const NodoMsb* nodo) {

@@ -212,7 +212,7 @@ void MotorPeaton::PasoEstado8() {
     if (!p || p->tipoSuelo == 3) return reposa();
     // A body that may sink goes down into the diving scenario below.
     if (p->tipoSuelo == 2 && !aguaProfunda && hundirCuerpo && g_Mundo && g_Mundo->gestorEscenarios && p->GetSector()) {
-        const int32_t buceo = g_Mundo->gestorEscenarios->GetDestinoBuceo(p->GetSector()->GetIndice());
+        const int32_t buceo = g_Mundo->GetDestinoBuceo(p);
         const Sector* s = buceo >= 0 ? g_Mundo->GetSector(uint32_t(buceo)) : nullptr;
         if (PoligonoSuelo* q = s ? s->FindPoligonoZ(dueno->pos[0], dueno->pos[1], dueno->pos[2]) : nullptr) {
             const float en[3] = {dueno->pos[0], dueno->pos[1], q->GetAlturaEn(dueno->pos[0], dueno->pos[1])};

@@ -949,6 +949,8 @@ public:
 
     // A door or a step off a polygon (PuertasPeaton.cpp).
     void SalirAPoligono(PoligonoSuelo* destino);
+    // The run-over pass hands the escape polygon of the door polygon the owner stands on.
+    void EntraPoligonoEspecial(void* escape) override { SalirAPoligono(static_cast<PoligonoSuelo*>(escape)); }
     void CruzarPuerta(Bicho* puerta);
     void PasoEstado144();
     void PasoEstado145();

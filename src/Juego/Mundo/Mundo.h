@@ -249,12 +249,14 @@ public:
     // The index of the scenario of that name (any case); -1 if none.
     int32_t FindIndiceEscenario(const char* nombre) const;
 
-    // The side lists and the animated list change through queued commands.
-    void AddAliado(Bicho* b) { EncolaAlta(b, aliados); }
-    void QuitaAliado(Bicho* b) { EncolaBaja(b, aliados); }
-    void AddAleman(Bicho* b) { EncolaAlta(b, alemanes); }
-    void QuitaAleman(Bicho* b) { EncolaBaja(b, alemanes); }
-    void QuitaBichoDibujado(Bicho* b) { EncolaBaja(b, animados); }
+    // The side lists and the animated list (kept by Bicho::Activa and Bicho::Release) change
+    // through queued commands; the queuing's result.
+    int AddAliado(Bicho* b) { return EncolaAlta(b, aliados); }
+    int QuitaAliado(Bicho* b) { return EncolaBaja(b, aliados); }
+    int AddAleman(Bicho* b) { return EncolaAlta(b, alemanes); }
+    int QuitaAleman(Bicho* b) { return EncolaBaja(b, alemanes); }
+    int AddActivado(Bicho* b) { return EncolaAlta(b, animados); }
+    int QuitaActivado(Bicho* b) { return EncolaBaja(b, animados); }
 
     TablaSectores* GetTablaSectores() const { return tablaSectores; }
     MapaInvasion* GetMapaInvasion() const { return mapaInvasion; }
@@ -360,6 +362,9 @@ public:
     GECargadorDinamico* GetCargadorEscenarios() const;
     const char* GetNombreEscenario(int32_t i) const;
     int32_t GetDestinoBuceo(int32_t i) const;
+    // The scenario a diver on the polygon reaches: the destination of the last of its scenario's
+    // dive zones that holds the polygon, else the scenario's own; -1 when none.
+    int32_t GetDestinoBuceo(const PoligonoSuelo* poligono) const;
     int32_t GetDestinoSalidaBuceo(int32_t i) const;
     uint32_t GetColorVistaAlemanCerca(int32_t escenario) const;
     uint32_t GetColorVistaAlemanLejos(int32_t escenario) const;
@@ -379,6 +384,26 @@ public:
     void VaciaZonasAviso();
     int AddObjetoAliado(void* objeto);
     int QuitaObjetoAliado(void* objeto);
+    // The named object of a scenario's 3D scene: its index, -1 when none; switched on or off
+    // (nothing for an invalid scenario or object).
+    int32_t FindObjetoEscena(int32_t escenario, const char* nombre) const;
+    void SetObjetoEscena(int32_t escenario, int32_t objeto, bool encendido);
+    void SetObjetoEscenaPorNombre(int32_t escenario, const char* nombre, bool encendido);
+    // Makes invisible the characters standing in the scenario's sector zone (by name or index),
+    // and the active dummies whose character does.
+    void OcultaBichosEnZona(int32_t escenario, const char* zona);
+    void OcultaBichosEnZonaIndice(int32_t escenario, int32_t zona);
+    // The per-scenario character lists: 0 when done; 1 when the world is not loaded, the
+    // character is null or has no list, the list is walked or, for a removal, does not hold it.
+    int AddBichoSector(Bicho* b);
+    int QuitaBichoSector(Bicho* b);
+    // The sectors' character grids: the obstacle grids (the run-over pass's walkers) emptied; the
+    // second grids emptied, then filled with every registered character on a floor polygon and
+    // with the active dummies.
+    void VaciaRejillasObstaculos();
+    void VaciaRejillasBichos();
+    void LlenaRejillasBichos();
+    void LlenaRejillasEntes();
     // Doors and special volumes (MundoPuertas.cpp). The door-state flags of a token (any case),
     // 0 when absent; the special volumes, not owned, each once.
     // The world's part of a saved game (MundoGrabacion*.cpp): each takes the save flag (non-zero
@@ -418,6 +443,16 @@ public:
     // edges, the door slot of its floor polygon and the entities registered per polygon.
     bool CierraPuerta(Bicho* puerta);
     bool AbrePuerta(Bicho* puerta);
+    // The blocked flag on a door's two floor polygons (a hook's top and foot), the second only once
+    // the first changed: true when both were blocked; false without door data. Clearing clears
+    // both and is true when both were cleared.
+    bool BloqueaPoligonosPuerta(Bicho* puerta);
+    bool DesbloqueaPoligonosPuerta(Bicho* puerta);
+    // Called beside the two above; no entity blocks more yet.
+    bool BloqueaPoligonosExtra(Bicho*) { return false; }
+    bool DesbloqueaPoligonosExtra(Bicho*) { return false; }
+    // Clears the hook's top polygon's blocked flag and, when it was set, its foot's; true when both.
+    bool DesbloqueaGancho(Bicho* gancho);
     bool OcupaPoligono(Bicho* puerta);
     bool DesocupaPoligono(Bicho* puerta);
     bool AddRegistroPoligono(PoligonoSuelo* poligono, Bicho* b);
@@ -442,16 +477,24 @@ public:
     int AddBichoEventos(TramoPared* t);
     int QuitaBichoEventos(TramoPared* t);
     const std::vector<TramoPared*>& GetObjetosEventos() const { return objetosEventos; }
-    // Deferred polygon flag changes (MundoCambiosPoligono.cpp): a closing door's polygon loses its
-    // walkable flag and takes the flags once no moving entity stands on it. False while the list
-    // is walked; the caller asks again later.
-    bool AplazaCambioPoligono(PoligonoSuelo* poligono, PoligonoSuelo* escape, uint32_t flags, int32_t modo);
+    // Pending polygon flag changes (MundoCambiosPoligono.cpp), applied in order by the run-over
+    // pass: the flags to clear go, then the flags to set come. The key is the polygon that a walker
+    // standing on a door polygon (flag 0x2000000 or 0x10000000) is moved to first. False for no
+    // polygon or while the list is walked; the caller asks again later.
+    bool AddCambioPoligono(PoligonoSuelo* poligono, PoligonoSuelo* clave, uint32_t pon, uint32_t quita);
+    // A door's closing: its polygon, the escape polygon, the flags to set and to clear.
+    bool AplazaCambioPoligono(PoligonoSuelo* poligono, PoligonoSuelo* escape, uint32_t flags, uint32_t quita) {
+        return AddCambioPoligono(poligono, escape, flags, quita);
+    }
+    // The key of the polygon's first change that has one; null when none.
+    PoligonoSuelo* FindCambioPoligono(const PoligonoSuelo* poligono) const;
     // Drops the polygon's waiting changes (the door opened again).
     void CancelaCambioAplazado(const PoligonoSuelo* poligono);
-    void AplicaCambiosAplazados();
-    int32_t GetNumCambiosAplazados() const { return int32_t(cambiosAplazados.size()); }
-    // The waiting changes in a saved game: a count, then per change its polygon and escape polygon
-    // (references), flags and mode. A load replaces the list; 0, or 1 on a damaged part.
+    void AplicaCambiosPoligono();
+    int32_t GetNumCambiosAplazados() const { return int32_t(cambiosPoligono.size()); }
+    // The waiting changes in a saved game: a count, then per change its polygon and key
+    // (references), the flags to set and to clear. A load replaces the list; 0, or 1 on a damaged
+    // part.
     int SerializaCambiosAplazados(int grabar, StreamGrabacion* s);
     // The animators' start bits (Animador::GetArranque), which their saved blocks do not hold: the
     // character count and a byte per character in the list's order, then the same for the
@@ -535,13 +578,13 @@ public:
     std::vector<std::pair<std::string, int32_t>> estadosPuertas;
     std::vector<VolumenEspecial*> volumenesEspeciales;
     std::vector<TramoPared*> objetosEventos;
-    struct CambioAplazado {
+    struct CambioPoligono {
         PoligonoSuelo* poligono = nullptr;
-        PoligonoSuelo* escape = nullptr;
-        uint32_t flags = 0;
-        int32_t modo = 0;
+        PoligonoSuelo* clave = nullptr;
+        uint32_t pon = 0;
+        uint32_t quita = 0;
     };
-    std::vector<CambioAplazado> cambiosAplazados;
+    std::vector<CambioPoligono> cambiosPoligono;
     std::vector<EventoMundo> eventosMundo;
     int32_t siguienteEventoMundo = 0;
     uint8_t recorriendoCambios = 0;
@@ -567,7 +610,6 @@ public:
 
     // Scenario names for the look-up while no scenario manager is loaded (entity tools and tests).
     std::vector<std::string> nombresEscenarios;
-    void AddBichoDibujado(Bicho* b) { EncolaAlta(b, animados); }
     // The mission's model library, set up at the mission's load (or on first use without one) and
     // released with the world.
     GEBibliotecaModelos* GetBibliotecaModelos();
@@ -697,7 +739,16 @@ public:
     // Hides the witness marker and forgets its witnesses.
     void LimpiaTestigos();
     // Shows the marker at the point, its witnesses gathered anew; no creature is observed meanwhile.
-    void MarcaTestigosPunto(const float punto[3], PoligonoSuelo* poligono);
+    void MuestraTestigos(const float punto[3], PoligonoSuelo* poligono);
+    void AddTestigo(Bicho* b);
+    // Hides the marker and offers the creature with priority 2: it is observed unless a request
+    // of priority 2 or more stands.
+    void SugiereBichoObservado(Bicho* b);
+    void ApagaBichoObservado();
+    // Takes the creature off the observed record's candidates.
+    void QuitaBichoPase(Bicho* b);
+    // Whether the observed record falls back on its first candidate.
+    void SetPaseActivo(bool activo);
     // Mode 1 lets the observed record fall back on its candidates; mode 0 resets the display: nothing
     // is observed until the next request, and no fallback.
     void SetModoTestigos(int32_t modo);

@@ -156,7 +156,7 @@ void Mundo::Vacia() {
     // Every list that points at characters goes before the characters do.
     VaciaListasBichos();
     estadosPuertas.clear();
-    cambiosAplazados.clear();
+    cambiosPoligono.clear();
     eventosMundo.clear();
     siguienteEventoMundo = 0;
     lineas.clear();

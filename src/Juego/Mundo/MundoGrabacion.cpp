@@ -121,7 +121,7 @@ void Mundo::PreparaCargaPartida() {
     BorraZonasPuerta();
     // What the mission's doors asked for as they were made again belongs to the state the save
     // replaces; the save brings the changes that were waiting, and the records of coming explosions.
-    cambiosAplazados.clear();
+    cambiosPoligono.clear();
     eventosMundo.clear();
     siguienteEventoMundo = 0;
     // The door registers and the stimulus registry let go of the characters before they go.

@@ -1,11 +1,11 @@
-// The world's door-state table, its lists of children and special volumes, the door registers
-// and the deferred polygon flag changes (a closing door's polygon shuts once it is free).
+// The world's door-state table, its lists of children and special volumes and the door registers.
 #include "Juego/Mundo/Mundo.h"
 
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Comportamientos/ComporGancho.h"
+#include "Juego/Comportamientos/ComporPuerta.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
-#include "Juego/Mision/GestorActivaciones.h"
-#include "Juego/Mundo/MundoGrabacionComun.h"
+#include "Juego/Geometria/Sector.h"
 #include "Juego/ObjetosMundo/GestorPuertas.h"
 #include "Juego/ObjetosMundo/GestoresMapa.h"
 
@@ -107,66 +107,55 @@ bool Mundo::TestRegistroPoligono(PoligonoSuelo* poligono, Bicho* b) {
 }
 
 Bicho* Mundo::FindBichoEnPoligono(const PoligonoSuelo* poligono) const {
-    return poligono ? poligono->puertaRegistrada : nullptr;
+    if (!poligono) return nullptr;
+    const Sector* s = cargado ? poligono->GetSector() : nullptr;
+    const int32_t i = s ? s->GetIndice() : -1;
+    if (i >= 0 && size_t(i) < listasSector.size() && listasSector[size_t(i)])
+        for (IteradorLista<Bicho*> it(*listasSector[size_t(i)]); !it.IsFin(); it.Next())
+            if (it.Get() && it.Get()->poligono == poligono) return it.Get();
+    // The door held in the polygon's door slot.
+    return poligono->puertaRegistrada;
 }
 
 ListaEnlazada<Bicho*>* Mundo::FindRegistroPoligono(const PoligonoSuelo* poligono) {
     return cargado && gestoresMapa && gestoresMapa->listaB ? gestoresMapa->listaB->Find(poligono) : nullptr;
 }
 
-bool Mundo::AplazaCambioPoligono(PoligonoSuelo* poligono, PoligonoSuelo* escape, uint32_t flags, int32_t modo) {
-    if (!poligono || recorriendoCambios) return false;
-    cambiosAplazados.push_back(CambioAplazado{poligono, escape, flags, modo});
-    return true;
-}
+namespace {
 
-void Mundo::CancelaCambioAplazado(const PoligonoSuelo* poligono) {
-    cambiosAplazados.erase(std::remove_if(cambiosAplazados.begin(), cambiosAplazados.end(),
-                                          [poligono](const CambioAplazado& c) { return c.poligono == poligono; }),
-                           cambiosAplazados.end());
-}
-
-int Mundo::SerializaCambiosAplazados(int grabar, StreamGrabacion* s) {
-    using namespace grabacion_mundo;
-    if (!s) return 1;
-    int32_t n = int32_t(cambiosAplazados.size());
-    // Two polygon references of 8 bytes, the flags and the mode.
-    if (!Cuenta(grabar, s, n, 24)) return 1;
-    std::vector<CambioAplazado> lista = grabar ? cambiosAplazados : std::vector<CambioAplazado>(size_t(n));
-    for (CambioAplazado& c : lista) {
-        if (SerializaRefSector(grabar, c.poligono, s) || SerializaRefSector(grabar, c.escape, s)) return 1;
-        s->SerializaUint32(grabar, c.flags);
-        s->SerializaInt32(grabar, c.modo);
-        if (s->HayError()) return 1;
-        if (!grabar && !c.poligono) return Falla(s, "saved deferred change without its polygon");
-        if (!grabar && c.modo != 0 && c.modo != 1) return Falla(s, "saved deferred change of an unknown mode");
+// A door's two floor polygons, or a hook's top and foot; false for any other entity.
+bool PoligonosPuerta(const Bicho* b, PoligonoSuelo*& p0, PoligonoSuelo*& p1) {
+    p0 = p1 = nullptr;
+    if (!b) return false;
+    if (const auto* c = dynamic_cast<const ComporPuerta*>(b->GetComportamiento())) {
+        p0 = c->poligonos[0], p1 = c->poligonos[1];
+        return true;
     }
-    if (!grabar) cambiosAplazados.swap(lista);
-    return 0;
+    if (const auto* g = dynamic_cast<const RegistroGancho*>(b->datosTipo)) {
+        p0 = g->poligonoAlto, p1 = g->poligonoBajo;
+        return true;
+    }
+    return false;
 }
 
-void Mundo::AplicaCambiosAplazados() {
-    if (cambiosAplazados.empty()) return;
-    GestorActivaciones* activaciones = gestoresMapa ? gestoresMapa->activaciones.get() : nullptr;
-    recorriendoCambios = 1;
-    std::vector<CambioAplazado> pendientes;
-    for (const CambioAplazado& c : cambiosAplazados) {
-        // Waits while something that moves stands on the polygon.
-        bool ocupado = false;
-        for (IteradorLista<Bicho*> it(bichos.miembros); !it.IsFin() && !ocupado; it.Next())
-            ocupado = it.Get()->poligono == c.poligono && it.Get()->motor;
-        if (ocupado) {
-            pendientes.push_back(c);
-            continue;
-        }
-        const uint32_t quita = c.modo ? PoligonoSuelo::kTransitable : 0u;
-        if (activaciones) {
-            if (quita) activaciones->ClearFlags(c.poligono, quita);
-            activaciones->SetFlags(c.poligono, c.flags);
-        } else {
-            c.poligono->flags = (c.poligono->flags & ~quita) | c.flags;
-        }
-    }
-    cambiosAplazados.swap(pendientes);
-    recorriendoCambios = 0;
+} // namespace
+
+bool Mundo::BloqueaPoligonosPuerta(Bicho* puerta) {
+    PoligonoSuelo *p0 = nullptr, *p1 = nullptr;
+    if (!PoligonosPuerta(puerta, p0, p1) || !p0 || !p0->Bloquea(puerta)) return false;
+    return p1 && p1->Bloquea(puerta);
+}
+
+bool Mundo::DesbloqueaPoligonosPuerta(Bicho* puerta) {
+    PoligonoSuelo *p0 = nullptr, *p1 = nullptr;
+    if (!PoligonosPuerta(puerta, p0, p1)) return false;
+    const bool primero = p0 && p0->Desbloquea();
+    const bool segundo = p1 && p1->Desbloquea();
+    return primero && segundo;
+}
+
+bool Mundo::DesbloqueaGancho(Bicho* gancho) {
+    const auto* g = gancho ? dynamic_cast<const RegistroGancho*>(gancho->datosTipo) : nullptr;
+    if (!g || !g->poligonoAlto || !g->poligonoAlto->Desbloquea()) return false;
+    return g->poligonoBajo && g->poligonoBajo->Desbloquea();
 }

@@ -1,6 +1,11 @@
 // The world's scenario look-ups, vision colours and small registers: ropes by key, seen entity
-// types, warning areas and the scripted allies' objects.
+// types, warning areas, the scripted allies' objects, scene objects, the per-scenario character
+// lists, the sectors' character grids and hiding the characters of a zone.
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/Dummy.h"
+#include "Juego/Geometria/PoligonoSuelo.h"
+#include "Juego/Geometria/Sector.h"
+#include "Juego/Geometria/TablaSectores.h"
 #include "Juego/Bichos/RegistroAliados.h"
 #include "Juego/Mundo/Escenario.h"
 #include "Juego/Mundo/GestorEscenarios.h"
@@ -33,6 +38,16 @@ const char* Mundo::GetNombreEscenario(int32_t i) const {
 int32_t Mundo::GetDestinoBuceo(int32_t i) const {
     if (!gestorEscenarios || i < 0 || i >= GetNumEscenarios()) return -1;
     return gestorEscenarios->GetDestinoBuceo(i);
+}
+
+int32_t Mundo::GetDestinoBuceo(const PoligonoSuelo* poligono) const {
+    const Sector* sector = poligono ? poligono->GetSector() : nullptr;
+    const Escenario* e = sector && gestorEscenarios ? GetEscenario(sector->GetIndice()) : nullptr;
+    if (!e) return -1;
+    int32_t destino = -1;
+    for (const ZonaBuceo& z : e->zonasBuceo)
+        if (z.zona >= 0 && poligono->IsEnZona(z.zona)) destino = z.destino;
+    return destino != -1 ? destino : e->destinoBuceo;
 }
 
 int32_t Mundo::GetDestinoSalidaBuceo(int32_t i) const {
@@ -133,4 +148,81 @@ int Mundo::QuitaObjetoAliado(void* objeto) {
     auto it = std::find(objetosAliados.begin(), objetosAliados.end(), objeto);
     if (it != objetosAliados.end()) objetosAliados.erase(it);
     return 0;
+}
+
+int32_t Mundo::FindObjetoEscena(int32_t escenario, const char* nombre) const {
+    const Escenario* e = escenario >= 0 && escenario < GetNumEscenarios() ? GetEscenario(escenario) : nullptr;
+    return e && nombre ? e->FindObjetoEscena(nombre) : -1;
+}
+
+void Mundo::SetObjetoEscena(int32_t escenario, int32_t objeto, bool encendido) {
+    Escenario* e = escenario >= 0 && escenario < GetNumEscenarios() ? GetEscenario(escenario) : nullptr;
+    if (e && objeto >= 0) e->SetBloqueEncendido(objeto, encendido);
+}
+
+void Mundo::SetObjetoEscenaPorNombre(int32_t escenario, const char* nombre, bool encendido) {
+    const int32_t objeto = FindObjetoEscena(escenario, nombre);
+    if (objeto >= 0) SetObjetoEscena(escenario, objeto, encendido);
+}
+
+void Mundo::OcultaBichosEnZona(int32_t escenario, const char* zona) {
+    const Sector* sector = escenario >= 0 && zona ? GetSector(uint32_t(escenario)) : nullptr;
+    const int32_t indice = sector ? sector->FindZona(zona) : -1;
+    if (indice >= 0) OcultaBichosEnZonaIndice(escenario, indice);
+}
+
+void Mundo::OcultaBichosEnZonaIndice(int32_t escenario, int32_t zona) {
+    const Sector* sector = escenario >= 0 ? GetSector(uint32_t(escenario)) : nullptr;
+    if (!sector || zona < 0) return;
+    auto enZona = [sector, zona](const Bicho* b) {
+        return b && b->poligono && b->poligono->GetSector() == sector && b->poligono->IsEnZona(zona);
+    };
+    for (IteradorLista<Bicho*> it(bichos.miembros); !it.IsFin(); it.Next())
+        if (enZona(it.Get())) it.Get()->SetVisible(false);
+    for (IteradorLista<Dummy*> it(dummiesActivos.miembros); !it.IsFin(); it.Next())
+        if (enZona(it.Get()->bicho)) it.Get()->bicho->SetVisible(false);
+}
+
+namespace {
+
+ListaEnlazada<Bicho*>* ListaSector(const std::vector<ListaEnlazada<Bicho*>*>& listas, const Bicho* b) {
+    return b && b->escenario >= 0 && size_t(b->escenario) < listas.size() ? listas[size_t(b->escenario)] : nullptr;
+}
+
+} // namespace
+
+int Mundo::AddBichoSector(Bicho* b) {
+    ListaEnlazada<Bicho*>* l = cargado ? ListaSector(listasSector, b) : nullptr;
+    // Once only: a second node would outlive the removal and keep a deleted character.
+    if (!l || l->GetBloqueos() || l->Contiene(b)) return 1;
+    return l->Add(b) ? 0 : 1;
+}
+
+int Mundo::QuitaBichoSector(Bicho* b) {
+    ListaEnlazada<Bicho*>* l = ListaSector(listasSector, b);
+    return l && l->RemoveElemento(b) ? 0 : 1;
+}
+
+void Mundo::VaciaRejillasObstaculos() {
+    const int32_t n = tablaSectores ? tablaSectores->GetNumSectores() : 0;
+    for (int32_t i = 0; i < n; i++)
+        if (Sector* s = GetSector(uint32_t(i))) s->rejillasBichos[0].Vacia();
+}
+
+void Mundo::VaciaRejillasBichos() {
+    const int32_t n = tablaSectores ? tablaSectores->GetNumSectores() : 0;
+    for (int32_t i = 0; i < n; i++)
+        if (Sector* s = GetSector(uint32_t(i))) s->rejillasBichos[1].Vacia();
+}
+
+void Mundo::LlenaRejillasBichos() {
+    for (IteradorLista<Bicho*> it(bichos.miembros); !it.IsFin(); it.Next())
+        if (Sector* s = it.Get()->poligono ? it.Get()->poligono->GetSector() : nullptr)
+            s->rejillasBichos[1].AddBicho(it.Get());
+}
+
+void Mundo::LlenaRejillasEntes() {
+    for (IteradorLista<Dummy*> it(dummiesActivos.miembros); !it.IsFin(); it.Next())
+        if (Sector* s = it.Get()->poligono ? it.Get()->poligono->GetSector() : nullptr)
+            s->rejillasBichos[1].AddEnte(it.Get());
 }

@@ -121,13 +121,35 @@ void Mundo::LimpiaTestigos() {
     if (gestoresMapa && gestoresMapa->testigos) gestoresMapa->testigos->Reset();
 }
 
-void Mundo::MarcaTestigosPunto(const float punto[3], PoligonoSuelo* poligono) {
+void Mundo::MuestraTestigos(const float punto[3], PoligonoSuelo* poligono) {
     if (!gestoresMapa || !punto) return;
     if (gestoresMapa->testigos) {
         gestoresMapa->testigos->Muestra();
         gestoresMapa->testigos->SetPos(punto, poligono);
     }
     if (gestoresMapa->pase) gestoresMapa->pase->Clear();
+}
+
+void Mundo::AddTestigo(Bicho* b) {
+    if (gestoresMapa && gestoresMapa->testigos) gestoresMapa->testigos->AddTestigo(b);
+}
+
+void Mundo::SugiereBichoObservado(Bicho* b) {
+    if (!gestoresMapa) return;
+    if (gestoresMapa->testigos) gestoresMapa->testigos->Reset();
+    if (gestoresMapa->pase) gestoresMapa->pase->Propone(b, 2);
+}
+
+void Mundo::ApagaBichoObservado() {
+    if (gestoresMapa && gestoresMapa->pase) gestoresMapa->pase->Clear();
+}
+
+void Mundo::QuitaBichoPase(Bicho* b) {
+    if (gestoresMapa && gestoresMapa->pase) gestoresMapa->pase->Remove(b);
+}
+
+void Mundo::SetPaseActivo(bool activo) {
+    if (gestoresMapa && gestoresMapa->pase) gestoresMapa->pase->SetPermitirLista(activo ? 1 : 0);
 }
 
 void Mundo::SetModoTestigos(int32_t modo) {

@@ -77,7 +77,6 @@ void Mundo::Actualiza() {
     }
     if (g && g->rastros) g->rastros->Update();
     ActualizaZonasOcupadas();
-    AplicaCambiosAplazados();
     for (LuzDinamica* l : luces) l->Actualiza();
     RellenaRejillasBichos();
     RecogeIluminados();
@@ -97,7 +96,11 @@ void Mundo::Actualiza() {
     VaciaZonasPuerta();
     if (g && g->paredesRompibles) g->paredesRompibles->Actualiza();
     if (g && g->eventosDestruccion) g->eventosDestruccion->Actualiza();
-    if (g && g->atropellos) g->atropellos->Update();
+    // The run-over pass applies the pending polygon changes; without it they are applied here.
+    if (g && g->atropellos)
+        g->atropellos->Update();
+    else
+        AplicaCambiosPoligono();
     // The door zones' part of the run-over pass.
     LlenaZonasPuerta();
     ActualizaExplosiones();

@@ -32,6 +32,8 @@ constexpr uint32_t kPeaton = 4;
 constexpr uint32_t kVehiculoPesado = 2;
 constexpr uint32_t kVehiculo = 3;
 constexpr float kMargen = 12.0f;
+// Interior-door and sliding-door polygons.
+constexpr uint32_t kPoligonoPuerta = 0x2000000 | 0x10000000;
 constexpr float kContacto2 = 576.0f; // 24 units
 
 Sector* SectorDe(const Bicho* b) { return b && b->poligono ? b->poligono->GetSector() : nullptr; }
@@ -127,9 +129,7 @@ void GestorAtropellos::CalculaEscape(VolColision* v, const Bicho* b, float (&l)[
 }
 
 void GestorAtropellos::LlenaRejillas(Mundo& m) {
-    const int32_t sectores = m.tablaSectores ? m.tablaSectores->GetNumSectores() : 0;
-    for (int32_t i = 0; i < sectores; i++)
-        if (Sector* s = m.GetSector(uint32_t(i))) s->rejillasBichos[0].Vacia();
+    m.VaciaRejillasObstaculos();
     for (NodoLista* n = m.categorias[3].miembros.GetPrimerNodo(); n; n = m.categorias[3].miembros.GetSiguiente(n)) {
         Bicho* b = ListaEnlazada<Bicho*>::GetElemento(n);
         if (!EnPase(b) || !EsPeaton(b)) continue;
@@ -148,6 +148,9 @@ void GestorAtropellos::Clasifica() {
         if (!EnPase(b)) continue;
         if (EsPeaton(b)) {
             peatones.push_back(b);
+            // A walker on a door polygon about to close is moved off it first.
+            if (b->poligono->flags & kPoligonoPuerta)
+                if (PoligonoSuelo* escape = m.FindCambioPoligono(b->poligono)) b->motor->EntraPoligonoEspecial(escape);
         } else if (b->flagsEstado & kMovido) {
             movidos.push_back(b);
             b->flagsEstado &= ~kMovido;
@@ -157,6 +160,7 @@ void GestorAtropellos::Clasifica() {
             quietos.push_back(b);
         }
     }
+    m.AplicaCambiosPoligono();
     volumenes.clear();
     for (NodoLista* n = m.dummiesActivos.miembros.GetPrimerNodo(); n; n = m.dummiesActivos.miembros.GetSiguiente(n)) {
         Dummy* d = ListaEnlazada<Dummy*>::GetElemento(n);

@@ -288,6 +288,7 @@ void GestorDestrozosLogicos::DestruyeObjetos(const DestrozoLogico& d) {
         SacaDeListasDz(e);
     }
     for (Bicho* g : ganchos) {
+        g_Mundo->DesbloqueaGancho(g);
         g_Mundo->AddBichoABorrar(g);
         SacaDeListasDz(g);
     }

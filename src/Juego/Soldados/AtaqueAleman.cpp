@@ -97,7 +97,7 @@ const ComporPista* PistaDe(const Bicho* b) {
 
 // The passage records the door and window entities publish.
 const DatosPuerta* DatosDePuerta(const Bicho* b) { return dynamic_cast<const DatosPuerta*>(b->datosTipo); }
-const DatosVentana* DatosDeVentana(const Bicho* b) { return dynamic_cast<const DatosVentana*>(b->datosTipo); }
+const DatosVentana* DatosVentanaPaso(const Bicho* b) { return dynamic_cast<const DatosVentana*>(b->datosTipo); }
 
 bool EsEscondite(const Bicho* b) {
     return b && (b->tipo == ComporEscondite::kTipo || b->tipo == ComporEsconditeFosa::kTipoFosa);
@@ -448,7 +448,7 @@ bool ComporAlemanScript::BuscaRastroEnemigo(Bicho* enemigo) {
     if (!ve && enemigo && sentidos && fase != FASE_RUTA) {
         if (Bicho* paso = sentidos->FindEnListaA(enemigo)) {
             if (paso->tipo == TPB_VENTANA) {
-                const DatosVentana* d = DatosDeVentana(paso);
+                const DatosVentana* d = DatosVentanaPaso(paso);
                 if (!d || !d->poligono || !bicho || EscenarioSinTransfers(bicho->escenario)) {
                     Persigue(false, false);
                 } else {

@@ -321,7 +321,8 @@ struct PasosMovimientoImpl {
     // Down to the scenario below the owner's water, or up to the one above it.
     static int Sumerge(G& g) {
         if (!g.bicho || Fisico(g) == kFstBuceando || !g_Mundo) return PASO_FALLA;
-        const int32_t e = g_Mundo->GetDestinoBuceo(g.bicho->escenario);
+        const int32_t e = g.bicho->poligono ? g_Mundo->GetDestinoBuceo(g.bicho->poligono)
+                                            : g_Mundo->GetDestinoBuceo(g.bicho->escenario);
         Escenario* esc = e >= 0 ? g_Mundo->GetEscenario(e) : nullptr;
         Motor* m = MotorDe(g);
         if (!esc || !m) return PASO_FALLA;

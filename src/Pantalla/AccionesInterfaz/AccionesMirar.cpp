@@ -263,7 +263,7 @@ void EnfocaDestinoSuelo(const InfoPuntero& info) {
     int32_t escenario = -1;
     PoligonoSuelo* destino = nullptr;
     if (p->tipoSuelo == 2) {
-        escenario = g_Mundo->GetDestinoBuceo(EscenarioPoligonoMirar(p));
+        escenario = g_Mundo->GetDestinoBuceo(p);
         const Sector* s = escenario >= 0 ? g_Mundo->GetSector(uint32_t(escenario)) : nullptr;
         destino = s ? s->FindPoligonoZ(info.mundo[0], info.mundo[1], info.mundo[2]) : nullptr;
     } else if (p->tipoSuelo == 4) {

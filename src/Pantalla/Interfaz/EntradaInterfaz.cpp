@@ -561,7 +561,7 @@ void GestorInterfaz::ObservaConCursor() {
         g_Mundo->SetBichoObservado(b);
         g_Mundo->LimpiaTestigos();
     } else if (PickValido(i)) {
-        g_Mundo->MarcaTestigosPunto(i.mundo, i.poligono);
+        g_Mundo->MuestraTestigos(i.mundo, i.poligono);
     }
 }
 

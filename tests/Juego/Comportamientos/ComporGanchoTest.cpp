@@ -154,6 +154,26 @@ TEST_F(GanchoMundo, EnElMuroCuelgaLaCuerdaYAlRecogerlaVuelveAlReposo) {
     EXPECT_FLOAT_EQ(gancho.pos[2], 200);
 }
 
+// A hook hung on a wall blocks its top and foot polygons while it hangs; taking it down frees
+// them, and a saved game's hook blocks them again as it is restored.
+TEST_F(GanchoMundo, ColgadoEnElMuroBloqueaSusPoligonos) {
+    auto bloqueado = [](const PoligonoSuelo* p) { return (p->flags & PoligonoSuelo::kBloqueado) != 0; };
+    EnMuro();
+    EXPECT_FALSE(bloqueado(muro) || bloqueado(patio));
+    c.Update();
+    ASSERT_TRUE(c.registro.colgado);
+    EXPECT_TRUE(bloqueado(muro) && bloqueado(patio));
+    muro->flags &= ~PoligonoSuelo::kBloqueado;
+    patio->flags &= ~PoligonoSuelo::kBloqueado;
+    c.PostCargaPartida();
+    EXPECT_TRUE(bloqueado(muro) && bloqueado(patio));
+    ASSERT_EQ(mundo.RecogeGancho(&usuario, 0, &gancho), 0);
+    EXPECT_FALSE(bloqueado(muro) || bloqueado(patio));
+    // Being taken down, a restored hook leaves them free.
+    c.PostCargaPartida();
+    EXPECT_FALSE(bloqueado(muro) || bloqueado(patio));
+}
+
 TEST_F(GanchoMundo, AbortarMientrasSeCuelgaAvisaYLoDejaSinColgar) {
     EnMuro();
     gancho.NotifyEvento(ComporGancho::EV_ABORTAR, 0);

@@ -130,7 +130,7 @@ TEST_F(PuertasCorredizas, DiezUnidadesPorTickYVueltaAtrasEnLosMismosTicks) {
     // Both lists carry the under-door flag; the closed side is shut, the open side free.
     EXPECT_TRUE(cerrada->flags & Corrediza::kFlagDebajo);
     EXPECT_TRUE(abierta->flags & Corrediza::kFlagDebajo);
-    mundo.AplicaCambiosAplazados();
+    mundo.AplicaCambiosPoligono();
     EXPECT_FALSE(Libre(cerrada));
     EXPECT_TRUE(Libre(abierta));
 
@@ -145,7 +145,7 @@ TEST_F(PuertasCorredizas, DiezUnidadesPorTickYVueltaAtrasEnLosMismosTicks) {
     EXPECT_FLOAT_EQ(v->pos[0], -100.0f);
     EXPECT_EQ(c.GetPoligonoVolumen(0), abierta);
     EXPECT_FALSE(abierta->flags & Corrediza::kFlagMoviendose);
-    mundo.AplicaCambiosAplazados();
+    mundo.AplicaCambiosPoligono();
     EXPECT_FALSE(Libre(abierta));
     // Already open: refused.
     EXPECT_EQ(Envia(c, MSG_ENCENDER), 0);
@@ -165,7 +165,7 @@ TEST_F(PuertasCorredizas, DiezUnidadesPorTickYVueltaAtrasEnLosMismosTicks) {
     EXPECT_EQ(TicksHastaParar(c), 10);
     EXPECT_FLOAT_EQ(v->pos[0], 0.0f);
     EXPECT_EQ(v->flags, 0u);
-    mundo.AplicaCambiosAplazados();
+    mundo.AplicaCambiosPoligono();
     EXPECT_FALSE(Libre(cerrada));
     EXPECT_TRUE(Libre(abierta));
 }
@@ -501,7 +501,7 @@ TEST_F(MundoPuerto, ElPortonDelAlmacenAtrancaLaOficinaMientrasEstaAbierto) {
     ASSERT_NE(debajo, nullptr);
     ASSERT_NE(rampa, nullptr);
     ASSERT_NE(debajo, rampa);
-    mundo.AplicaCambiosAplazados();
+    mundo.AplicaCambiosPoligono();
     EXPECT_FALSE(debajo->flags & PoligonoSuelo::kTransitable);
     EXPECT_TRUE(rampa->flags & PoligonoSuelo::kTransitable);
     uint8_t r = 0;
@@ -546,7 +546,7 @@ TEST_F(MundoPuerto, ElPortonDelAlmacenAtrancaLaOficinaMientrasEstaAbierto) {
     porton->NotifyEvento(MSG_APAGAR, reinterpret_cast<intptr_t>(&r));
     for (int i = 0; i < 25; i++) c->Update();
     EXPECT_EQ(ps->GetDatos().Atrancada, 0);
-    mundo.AplicaCambiosAplazados();
+    mundo.AplicaCambiosPoligono();
     EXPECT_FALSE(debajo->flags & PoligonoSuelo::kTransitable);
     EXPECT_FLOAT_EQ(c->GetGrafico(0)->pos[1], c->GetVolumen(0)->pos[1]);
 }
@@ -570,7 +570,7 @@ TEST_F(MundoPuerto, LosCierresQueEsperanViajanEnLaPartida) {
     ASSERT_EQ(mundo.SerializaCambiosAplazados(1, &w), 0);
     const std::vector<uint8_t> bytes = BytesEscritos(w);
     ASSERT_EQ(bytes.size(), size_t(4 + 24 * n));
-    mundo.AplicaCambiosAplazados();
+    mundo.AplicaCambiosPoligono();
     EXPECT_EQ(mundo.GetNumCambiosAplazados(), 0);
     EXPECT_FALSE(debajo->flags & PoligonoSuelo::kTransitable);
 
@@ -583,7 +583,7 @@ TEST_F(MundoPuerto, LosCierresQueEsperanViajanEnLaPartida) {
     StreamGrabacionEscritura w2(256, 256);
     ASSERT_EQ(mundo.SerializaCambiosAplazados(1, &w2), 0);
     EXPECT_EQ(BytesEscritos(w2), bytes);
-    mundo.AplicaCambiosAplazados();
+    mundo.AplicaCambiosPoligono();
     EXPECT_FALSE(debajo->flags & PoligonoSuelo::kTransitable);
     EXPECT_TRUE(rampa->flags & PoligonoSuelo::kTransitable);
 
@@ -593,13 +593,14 @@ TEST_F(MundoPuerto, LosCierresQueEsperanViajanEnLaPartida) {
     ASSERT_EQ(mundo.SerializaCambiosAplazados(0, vacia.get()), 0);
     EXPECT_EQ(mundo.GetNumCambiosAplazados(), 0);
 
-    // Damaged: a count beyond the block, a change without its polygon, an unknown mode.
+    // Damaged: a count beyond the block or below 0, a change without its polygon, a polygon of a
+    // sector the map lacks.
     struct Dano {
         const char* caso;
         size_t offset;
         int32_t valor;
     };
-    const Dano danos[] = {{"count", 0, n + 1}, {"polygon", 4, -1}, {"mode", 24, 2}};
+    const Dano danos[] = {{"count", 0, n + 1}, {"negative count", 0, -1}, {"polygon", 4, -1}, {"sector", 8, 9999}};
     for (const Dano& d : danos) {
         SCOPED_TRACE(d.caso);
         std::vector<uint8_t> v = bytes;

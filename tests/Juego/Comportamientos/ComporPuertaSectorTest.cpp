@@ -54,7 +54,7 @@ protected:
         if (HasFatalFailure()) return;
         mundo.AplicaColas();
         // The closings the mission's doors asked for at load, as the first tick applies them.
-        mundo.AplicaCambiosAplazados();
+        mundo.AplicaCambiosPoligono();
         bicho = mundo.FindBicho("PS_OFICINA");
         ASSERT_NE(bicho, nullptr);
         puerta = dynamic_cast<ComporPuertaSector*>(bicho->GetComportamiento());
@@ -179,7 +179,7 @@ TEST_F(PuertaSector, CerrarAMitadVuelveEnLosMismosTicksYCierraElPoligonoAlQuedar
     Envia(MSG_CERRAR);
     EXPECT_EQ(mundo.GetNumCambiosAplazados(), 1);
     EXPECT_TRUE(poligono->flags & PoligonoSuelo::kTransitable);
-    mundo.AplicaCambiosAplazados();
+    mundo.AplicaCambiosPoligono();
     EXPECT_EQ(mundo.GetNumCambiosAplazados(), 0);
     EXPECT_TRUE(Cerrado());
     // Opened again before the change was taken: it is dropped and the door stays open.
@@ -189,7 +189,7 @@ TEST_F(PuertaSector, CerrarAMitadVuelveEnLosMismosTicksYCierraElPoligonoAlQuedar
     Envia(MSG_CERRAR);
     Envia(MSG_ABRIR);
     EXPECT_EQ(TicksHasta(*puerta, ComporPuertaSector::ABIERTA), 1);
-    mundo.AplicaCambiosAplazados();
+    mundo.AplicaCambiosPoligono();
     EXPECT_TRUE(Abierto());
 }
 
@@ -204,7 +204,7 @@ TEST_F(PuertaSector, CierreRechazadoDuranteElRecorridoSePideOtraVez) {
     puerta->Update();
     EXPECT_FALSE(puerta->IsCierrePendiente());
     EXPECT_EQ(mundo.GetNumCambiosAplazados(), 1);
-    mundo.AplicaCambiosAplazados();
+    mundo.AplicaCambiosPoligono();
     EXPECT_TRUE(Cerrado());
 }
 

@@ -285,7 +285,7 @@ TEST(GestorTestigos, ElMundoObservaUnBichoOMarcaLosTestigosDeUnPunto) {
     poligono.sector = &sector;
     const float punto[3] = {12, 34, 5};
 
-    mundo.MarcaTestigosPunto(punto, &poligono);
+    mundo.MuestraTestigos(punto, &poligono);
     EXPECT_TRUE(gestores.testigos->IsMostrado());
     EXPECT_FLOAT_EQ(gestores.testigos->GetPos()[1], 34.0f);
     EXPECT_EQ(gestores.testigos->GetPoligono(), &poligono);
@@ -296,7 +296,7 @@ TEST(GestorTestigos, ElMundoObservaUnBichoOMarcaLosTestigosDeUnPunto) {
     EXPECT_FALSE(gestores.testigos->IsMostrado()) << "observing a creature hides the marker";
     EXPECT_TRUE(gestores.testigos->GetTestigos().empty());
     EXPECT_EQ(gestores.pase->Get(), observado);
-    mundo.MarcaTestigosPunto(punto, &poligono);
+    mundo.MuestraTestigos(punto, &poligono);
     EXPECT_EQ(gestores.pase->Get(), nullptr) << "while a point is marked no creature is observed";
     mundo.LimpiaTestigos();
     EXPECT_FALSE(gestores.testigos->IsMostrado());

@@ -618,7 +618,7 @@ TEST_F(EntradaInterfaz, ElOjoObservaMarcaTestigosYSeApaga) {
 
     // The right click with DESACTIVAR_CHIVATO keeps the marks and the views go off on the next tick.
     const float punto[3] = {1, 2, 3};
-    mundo.MarcaTestigosPunto(punto, &suelo);
+    mundo.MuestraTestigos(punto, &suelo);
     g_accionesPulsadas = {22};
     gi->OnElementoDerecho(0, 82);
     EXPECT_EQ(gi->reinicioTestigo, 1);
@@ -630,7 +630,7 @@ TEST_F(EntradaInterfaz, ElOjoObservaMarcaTestigosYSeApaga) {
     // Without it the marks go at once; the observed creature is forgotten either way.
     g_accionesPulsadas.clear();
     mundo.SetBichoObservado(&vigia);
-    mundo.MarcaTestigosPunto(punto, &suelo);
+    mundo.MuestraTestigos(punto, &suelo);
     gi->OnElementoDerecho(0, 82);
     EXPECT_FALSE(testigos.IsMostrado());
     EXPECT_EQ(gi->reinicioTestigo, 0);
