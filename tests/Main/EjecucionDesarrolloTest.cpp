@@ -618,6 +618,44 @@ TEST_F(MismaEjecucion, DibujadaOSinDibujoGrabaLaMismaPartida) {
     }
 }
 
+// With the weather on, the rain's sound and the mission's music start with the ticks, not with the
+// frames drawn: a run that writes its picture and one that draws nothing save the same game, the
+// sound manager's loop and stream numbers included.
+TEST_F(MismaEjecucion, ConLluviaDibujadaOSinDibujoGrabaLaMismaPartida) {
+    const std::string opciones = LeeFichero(instalado / "OUTPUT/KSTV2.CFG");
+    const size_t sinEfectos = opciones.find("EFECTOS_ATMOSFERICOS 0");
+    ASSERT_NE(sinEfectos, std::string::npos);
+    std::string lluvia = opciones;
+    lluvia.replace(sinEfectos, 22, "EFECTOS_ATMOSFERICOS 1");
+    for (const char* ticks : {"1", "200"}) {
+        SCOPED_TRACE(ticks);
+        DirTemporal dibujada, sinDibujo, sinLluvia;
+        for (const DirTemporal* d : {&dibujada, &sinDibujo, &sinLluvia}) {
+            std::filesystem::copy(instalado.Ruta(), d->Ruta(), std::filesystem::copy_options::recursive);
+            if (d != &sinLluvia) {
+                ASSERT_TRUE(EscribeFichero(*d / "OUTPUT/KSTV2.CFG", lluvia));
+            }
+        }
+        const std::vector<std::string> args = {"-Invisible", "-Warp", "PUERTO", "-Ticks", ticks};
+        std::vector<std::string> conFoto = args, nada = args;
+        conFoto.insert(conFoto.end(), {"-Captura", "c.bmp"});
+        nada.push_back("-NoDraw");
+        const std::string a = Graba(dibujada, conFoto, false), b = Graba(sinDibujo, nada, false);
+        ASSERT_GT(a.size(), kPosVueltas + 4);
+        EXPECT_TRUE(a == b) << PrimeraDiferencia(a, b);
+        // The rain's loop is the sound manager's: without the weather the next loop number is lower.
+        // The two numbers stand before the manager's "GEST" mark, the loop's first.
+        const std::string c = Graba(sinLluvia, nada, false);
+        const size_t gest = a.find("GEST"), gestSeca = c.find("GEST");
+        ASSERT_NE(gest, std::string::npos);
+        ASSERT_NE(gestSeca, std::string::npos);
+        ASSERT_GE(gest, 8u);
+        ASSERT_GE(gestSeca, 8u);
+        EXPECT_EQ(Le32(a, gest - 8), Le32(c, gestSeca - 8) + 1);
+        EXPECT_EQ(Le32(a, gest - 4), Le32(c, gestSeca - 4));
+    }
+}
+
 // A run of ticks draws only the frames its picture needs: that picture is, pixel for pixel, the one
 // a run drawing every frame writes, and the saves are the same. The rain, its splashes and the
 // lighthouse's frames (50 ticks unseen by the soldiers); their shots and the bursts (200 ticks);
