@@ -318,6 +318,25 @@ void CreceRect(bool primero, float fx, float fy, float cx, float cy, int32_t w, 
     y1 = std::max(y1, cy + float(h));
 }
 
+// Draws one particle image at (px, py) on the area, through the part of the mask over the image's
+// rectangle, whose top-left is at (x, y) in projected units, when one is active there (the image
+// reads it from its own corner); else whole.
+void DibujaImagenParticula(GEAreaDibujo& area, float px, float py, float escala, float x, float y, GEBitmap* b,
+                           int32_t fila, GEPaleta* paleta, ModoDibujo modo, GEElementoGrafico* mascara) {
+    GEElementoGrafico* recorte = nullptr;
+    if (mascara) {
+        const int32_t x0 = CoordenadaAcotada(std::floor(x)), y0 = CoordenadaAcotada(std::floor(y));
+        const GERectElemento r{x0, y0, int32_t(std::min<int64_t>(int64_t(x0) + b->ancho, INT32_MAX)),
+                               int32_t(std::min<int64_t>(int64_t(y0) + b->alto, INT32_MAX))};
+        recorte = mascara->CreaRecorte(r, 0);
+    }
+    if (recorte && recorte->EsDibujable())
+        area.DrawBitmapZoom(px, py, escala, b, fila, paleta, modo, 0, recorte, 0, escala);
+    else
+        area.DrawBitmapZoom(px, py, escala, b, fila, paleta, modo, 32);
+    if (recorte) mascara->LiberaRecorte(recorte);
+}
+
 } // namespace
 
 bool GEEfectoConSprites::CopiaImagenes(GEBitmap* const* lista, uint32_t n) {
@@ -365,11 +384,10 @@ int32_t GEEfectoConSprites::Prepara(int slot, const VistaDibujo& vista, GERectan
     return r.alto;
 }
 
-// The mask comes prepared for the whole effect's rectangle, while an image reads it from its own
-// corner: the sprites are drawn whole.
 void GEEfectoConSprites::Draw(GEAreaDibujo& area, int slot, const Vec3& origen, const GERectangulo&,
-                              GEElementoGrafico*) {
+                              GEElementoGrafico* mascara) {
     if (slot < 0 || slot >= NUM_HUECOS_VISTA || numImagenes == 0) return;
+    GEElementoGrafico* m = mascara && mascara->EsDibujable() ? mascara : nullptr;
     for (uint32_t c = 0; c < numCanales; c++) {
         GECanal& canal = canales[c];
         for (uint32_t i = 0; i < canal.numParticulas; i++) {
@@ -380,8 +398,10 @@ void GEEfectoConSprites::Draw(GEAreaDibujo& area, int slot, const Vec3& origen, 
             int32_t vida = q.parametros->vida;
             int32_t fila = vida > 0 ? int32_t(std::sin(float(vida - q.vida) * 3.1416f / float(vida)) * 16.0f) : 0;
             const Vec2& s = q.pantalla[slot];
-            area.DrawBitmapZoom((std::floor(s.x) - origen.x) * origen.z, (std::floor(s.y) - origen.y) * origen.z,
-                                origen.z, b, fila, imagenes[0] ? imagenes[0]->paleta : nullptr, DIBUJO_SUMA, 32);
+            const float x = std::floor(s.x), y = std::floor(s.y);
+            DibujaImagenParticula(area, (x - origen.x) * origen.z, (y - origen.y) * origen.z, origen.z,
+                                  x - float(b->puntoX), y - float(b->puntoY), b, fila,
+                                  imagenes[0] ? imagenes[0]->paleta : nullptr, DIBUJO_SUMA, m);
         }
     }
 }
@@ -514,9 +534,9 @@ int32_t GEHumo::Prepara(int slot, const VistaDibujo& vista, GERectangulo& r) {
     return r.alto;
 }
 
-// Drawn whole, as the sprites are.
-void GEHumo::Draw(GEAreaDibujo& area, int slot, const Vec3& origen, const GERectangulo&, GEElementoGrafico*) {
+void GEHumo::Draw(GEAreaDibujo& area, int slot, const Vec3& origen, const GERectangulo&, GEElementoGrafico* mascara) {
     if (slot < 0 || slot >= NUM_HUECOS_VISTA || !imagen) return;
+    GEElementoGrafico* m = mascara && mascara->EsDibujable() ? mascara : nullptr;
     ModoDibujo modo = (flags & FLAG_MODO_HUMO) ? DIBUJO_RESTA : DIBUJO_SUMA;
     for (uint32_t c = 0; c < numCanales; c++) {
         GECanal& canal = canales[c];
@@ -526,8 +546,9 @@ void GEHumo::Draw(GEAreaDibujo& area, int slot, const Vec3& origen, const GERect
             int32_t vida = q.parametros->vida;
             int32_t fila = vida > 0 ? int32_t(std::sin(float(vida - q.vida) * 3.1415f / float(vida)) * 32.0f) : 0;
             const Vec2& s = q.pantalla[slot];
-            area.DrawBitmapZoom((s.x - origen.x) * origen.z, (s.y - origen.y) * origen.z, origen.z, imagen, fila,
-                                imagen->paleta, modo, 32);
+            DibujaImagenParticula(area, (s.x - origen.x) * origen.z, (s.y - origen.y) * origen.z, origen.z,
+                                  std::floor(s.x) - float(imagen->puntoX), std::floor(s.y) - float(imagen->puntoY),
+                                  imagen, fila, imagen->paleta, modo, m);
         }
     }
 }

@@ -2,11 +2,14 @@
 #include "EngineGrafico/Animacion/GEAnimacion3d.h"
 #include "EngineGrafico/Animacion/GEObjetoMalla.h"
 #include "comun/FicheroMemoria.h"
+#include "comun/StreamsGrabacion.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -269,4 +272,98 @@ TEST(GEAnimacion3d, PasoMezclaLlevaElPesoYTerminaLaTransicion) {
     a.AvanzaDelta(1.0f);
     EXPECT_FLOAT_EQ(a.canal1.frame, 1.0f);
     EXPECT_EQ(a.params.pistas1, d->GetPistas(1));
+}
+
+namespace {
+
+// What the pose drawn reads of a state: both track sets, their frames and counts, the weight and
+// the loop bits.
+std::vector<float> Pose(const GEAnimacion3d& a) {
+    const GEParametrosDibujo3D& p = a.params;
+    return {float(p.pistas1 != nullptr),
+            float(p.pistas2 != nullptr),
+            p.frame1,
+            p.frame2,
+            p.peso,
+            float(p.bucles),
+            p.numFrames1,
+            p.numFrames2};
+}
+
+} // namespace
+
+// A state caught during a transition, put back over a fresh one that plays only the new animation
+// at its frame (what the model's own record restores): the pose drawn is the same, and so is the
+// rest of the transition. A record out of range is refused and leaves the state alone.
+TEST(GEAnimacion3d, LaMezclaVuelveDeLaPartida) {
+    auto d = Modelo({10, 20, 8});
+    GEAnimacion3d a;
+    a.Init(d.get());
+    ASSERT_EQ(a.SetAnimacion(0, 4.0f, false), 0);
+    ASSERT_EQ(a.SetTransicion(1, 6, 0, 2.0f, false), 0);
+    for (int t = 0; t < 2; t++) {
+        a.PasoMezcla();
+        a.AvanzaDelta(1.0f);
+    }
+    StreamGrabacionEscritura w(64, 64);
+    ASSERT_EQ(a.SerializaMezcla(1, &w), 0);
+    const std::vector<uint8_t> bytes = BytesEscritos(w);
+
+    auto Fresca = [&d](GEAnimacion3d& b) {
+        b.Init(d.get());
+        b.SetAnimacion(1, 0.0f, true);
+        b.Avanza(0.0f);
+    };
+    GEAnimacion3d b;
+    Fresca(b);
+    b.SetAnimacion(1, a.canal1.frame, true);
+    auto r = Lector(bytes);
+    ASSERT_EQ(b.SerializaMezcla(0, r.get()), 0) << r->GetError();
+    EXPECT_EQ(r->GetRestante(), 0);
+    EXPECT_EQ(Pose(b), Pose(a));
+    EXPECT_EQ(b.params.pistas2, a.params.pistas2);
+    EXPECT_TRUE(b.canal1.IsAtras());
+    for (int t = 0; t < 5; t++) {
+        a.PasoMezcla();
+        a.AvanzaDelta(1.0f);
+        b.PasoMezcla();
+        b.AvanzaDelta(1.0f);
+        EXPECT_EQ(Pose(b), Pose(a)) << "tick " << t;
+    }
+    EXPECT_EQ(b.modo, 0u);
+
+    // Bytes: directions (4), mode (4), second animation (4), frame, direction, two weights, length
+    // and ticks gone (4 each), then two bytes.
+    auto Con = [&bytes](size_t pos, uint32_t v) {
+        std::vector<uint8_t> m = bytes;
+        std::memcpy(&m[pos], &v, 4);
+        return m;
+    };
+    const float nan = std::nanf("");
+    uint32_t bitsNan;
+    std::memcpy(&bitsNan, &nan, 4);
+    const struct {
+        const char* que;
+        std::vector<uint8_t> datos;
+    } malos[] = {
+        {"direction above 1", Con(0, 2)},
+        {"mode above 3", Con(4, 4)},
+        {"animation beyond the model's", Con(8, 3)},
+        {"animation below -1", Con(8, uint32_t(-2))},
+        {"transition without a second animation", Con(8, uint32_t(-1))},
+        {"frame not a number", Con(12, bitsNan)},
+        {"transition past its length", Con(32, 6)},
+        {"cut", std::vector<uint8_t>(bytes.begin(), bytes.end() - 1)},
+    };
+    for (const auto& m : malos) {
+        SCOPED_TRACE(m.que);
+        GEAnimacion3d c;
+        Fresca(c);
+        const std::vector<float> antes = Pose(c);
+        auto rm = Lector(m.datos);
+        EXPECT_EQ(c.SerializaMezcla(0, rm.get()), 1);
+        EXPECT_TRUE(rm->HayError());
+        EXPECT_EQ(c.modo, 0u);
+        EXPECT_EQ(Pose(c), antes);
+    }
 }

@@ -315,6 +315,82 @@ TEST(GEObjetoMultiCanal, ElMuroDelanteOcultaLasParticulasDetras) {
     EXPECT_EQ(pintados, 1);
 }
 
+// Particles drawn as images are hidden by the scenery in front as the square ones are: each
+// image reads the mask from its own corner, so a wall over one particle hides that one alone.
+TEST(GEObjetoMultiCanal, ElMuroOcultaLasImagenesDeChispasYHumo) {
+    GEProyeccion p;
+    p.InitPunto(0, ANGULO_90, Vec2{});
+    VistaDibujo v{0, ANGULO_90, &p};
+    const Vec3 puntos[2] = {{10.3f, -20.4f, 0.0f}, {40.3f, -22.4f, 0.0f}};
+    Vec2 s[2];
+    for (int i = 0; i < 2; i++) p.Proyecta(s[i], puntos[i]);
+    GEBitmapPlano imagen;
+    ASSERT_EQ(imagen.Crea(2, 2, 16), 0);
+    for (int32_t f = 0; f < 2; f++) {
+        const uint16_t rojo[2] = {0xF800, 0xF800};
+        std::memcpy(imagen.GetFila(f), rojo, sizeof rojo);
+    }
+    GEBitmap* lista[] = {&imagen};
+    GEMascaraDelta muro;
+    CreaMuro(muro, GERectangulo{int32_t(std::floor(s[1].x)) - 3, int32_t(std::floor(s[1].y)) - 3, 7, 7});
+    GEElementoGraficoBuffer conMuro, vacia;
+    conMuro.InitLista(4);
+    vacia.InitLista(4);
+    ASSERT_EQ(conMuro.AddMascara(&muro), 0);
+
+    // Two live particles, one at each point: sparks from two channels, and two puffs of smoke.
+    SiembraAzarEfectos();
+    GEEmisorChispas chispas;
+    ASSERT_EQ(chispas.Init(lista, 1, Vec3{}, 2), 0);
+    for (uint32_t c = 0; c < 2; c++) {
+        chispas.descriptores[c].numParticulas = 1;
+        chispas.SetCanal(c, &chispas.descriptores[c]);
+    }
+    GEHumo humo;
+    ASSERT_EQ(humo.Init(2, 0, &imagen, 30), 0);
+    humo.descriptor.porTick = 2;
+    GEObjetoMultiCanal* efectos[] = {&chispas, &humo};
+    for (GEObjetoMultiCanal* e : efectos) {
+        e->Arranca();
+        e->Avanza();
+        std::vector<GEParticulaMovil*> vivas;
+        for (uint32_t c = 0; c < e->numCanales; c++)
+            for (uint32_t i = 0; i < e->canales[c].numParticulas; i++)
+                if (e->canales[c].particulas[i].IsViva()) vivas.push_back(&e->canales[c].particulas[i]);
+        ASSERT_EQ(vivas.size(), 2u);
+        for (size_t i = 0; i < 2; i++) vivas[i]->posicion = puntos[i];
+    }
+
+    struct Caso {
+        const char* nombre;
+        GEElementoGrafico* mascara;
+        bool segundaVisible;
+    };
+    const Caso casos[] = {{"wall in front", &conMuro, false}, {"no mask", nullptr, true}, {"no scenery", &vacia, true}};
+    for (size_t k = 0; k < std::size(efectos); k++) {
+        GEObjeto3D o;
+        ASSERT_EQ(o.SetNumObjetos(1), 0);
+        auto* parte = new GEObjetoCanales();
+        parte->efecto = efectos[k];
+        parte->enUso = true;
+        o.SetObjeto(parte, 0);
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(std::string(k == 0 ? "sparks, " : "smoke, ") + c.nombre);
+            vista_prueba::Lienzo l(64, 48);
+            l.Llena(0);
+            o.Prepara(0, v, ZoomPar{}, int32_t(k * 8 + 1));
+            o.Dibuja(l.area, 0, v, Vec2{}, 0, 0);
+            o.DibujaMascara(l.area, 0, v, Vec2{}, c.mascara);
+            // Each image covers the 2 x 2 pixels from its point rounded down.
+            int pintados = 0;
+            for (uint16_t px : l.Pixeles()) pintados += px ? 1 : 0;
+            EXPECT_NE(l.Pixel(int32_t(std::floor(s[0].x)), int32_t(std::floor(s[0].y))), 0);
+            EXPECT_EQ(l.Pixel(int32_t(std::floor(s[1].x)), int32_t(std::floor(s[1].y))) != 0, c.segundaVisible);
+            EXPECT_EQ(pintados, c.segundaVisible ? 8 : 4);
+        }
+    }
+}
+
 TEST(GEObjetoMultiCanal, LuzSinCanalesNoCambiaColores) {
     GEEfectoLuz luz;
     EXPECT_FALSE(luz.SetColores(1, 2, 3, 4, 5, 6));

@@ -618,6 +618,44 @@ TEST_F(MismaEjecucion, DibujadaOSinDibujoGrabaLaMismaPartida) {
     }
 }
 
+// With the weather on, the rain's sound and the mission's music start with the ticks, not with the
+// frames drawn: a run that writes its picture and one that draws nothing save the same game, the
+// sound manager's loop and stream numbers included.
+TEST_F(MismaEjecucion, ConLluviaDibujadaOSinDibujoGrabaLaMismaPartida) {
+    const std::string opciones = LeeFichero(instalado / "OUTPUT/KSTV2.CFG");
+    const size_t sinEfectos = opciones.find("EFECTOS_ATMOSFERICOS 0");
+    ASSERT_NE(sinEfectos, std::string::npos);
+    std::string lluvia = opciones;
+    lluvia.replace(sinEfectos, 22, "EFECTOS_ATMOSFERICOS 1");
+    for (const char* ticks : {"1", "200"}) {
+        SCOPED_TRACE(ticks);
+        DirTemporal dibujada, sinDibujo, sinLluvia;
+        for (const DirTemporal* d : {&dibujada, &sinDibujo, &sinLluvia}) {
+            std::filesystem::copy(instalado.Ruta(), d->Ruta(), std::filesystem::copy_options::recursive);
+            if (d != &sinLluvia) {
+                ASSERT_TRUE(EscribeFichero(*d / "OUTPUT/KSTV2.CFG", lluvia));
+            }
+        }
+        const std::vector<std::string> args = {"-Invisible", "-Warp", "PUERTO", "-Ticks", ticks};
+        std::vector<std::string> conFoto = args, nada = args;
+        conFoto.insert(conFoto.end(), {"-Captura", "c.bmp"});
+        nada.push_back("-NoDraw");
+        const std::string a = Graba(dibujada, conFoto, false), b = Graba(sinDibujo, nada, false);
+        ASSERT_GT(a.size(), kPosVueltas + 4);
+        EXPECT_TRUE(a == b) << PrimeraDiferencia(a, b);
+        // The rain's loop is the sound manager's: without the weather the next loop number is lower.
+        // The two numbers stand before the manager's "GEST" mark, the loop's first.
+        const std::string c = Graba(sinLluvia, nada, false);
+        const size_t gest = a.find("GEST"), gestSeca = c.find("GEST");
+        ASSERT_NE(gest, std::string::npos);
+        ASSERT_NE(gestSeca, std::string::npos);
+        ASSERT_GE(gest, 8u);
+        ASSERT_GE(gestSeca, 8u);
+        EXPECT_EQ(Le32(a, gest - 8), Le32(c, gestSeca - 8) + 1);
+        EXPECT_EQ(Le32(a, gest - 4), Le32(c, gestSeca - 4));
+    }
+}
+
 // A run of ticks draws only the frames its picture needs: that picture is, pixel for pixel, the one
 // a run drawing every frame writes, and the saves are the same. The rain, its splashes and the
 // lighthouse's frames (50 ticks unseen by the soldiers); their shots and the bursts (200 ticks);
@@ -720,6 +758,61 @@ TEST_F(MismaEjecucion, GrabadaEnElTickCeroYSeguidaEsComoNoParar) {
     ASSERT_LE(4 + bichos, n);
     const std::string bits = cero.substr(anim + 12, bichos);
     EXPECT_TRUE(std::any_of(bits.begin(), bits.end(), [](char c) { return (c & 1) != 0; }));
+}
+
+// The animators' running transitions in a save's "MEZC" part: per animator a byte, 1 with a
+// model, and then 38 bytes whose second word is the mode (bit 0 a transition).
+size_t TransicionesGuardadas(const std::string& d) {
+    const size_t mezc = d.rfind("MEZC");
+    if (mezc == std::string::npos || mezc + 8 > d.size()) return 0;
+    const size_t fin = std::min(d.size(), mezc + 8 + Le32(d, mezc + 4));
+    size_t i = mezc + 8, n = 0;
+    for (int lista = 0; lista < 2 && i + 4 <= fin; lista++) {
+        const uint32_t cuenta = Le32(d, i);
+        i += 4;
+        for (uint32_t k = 0; k < cuenta && i < fin; k++) {
+            if (d[i++] == 0) continue;
+            if (i + 38 > fin) return n;
+            if (Le32(d, i + 4) & 1) n++;
+            i += 38;
+        }
+    }
+    return n;
+}
+
+// Saved at any tick and loaded, the game shows the same picture and saves the same bytes: the
+// characters caught in the middle of a change of animation, which blends the old pose into the
+// new over a few ticks, keep their blend.
+TEST_F(MismaEjecucion, CargadaEnCualquierTickSeVeIgual) {
+    const struct {
+        const char* ticks;
+        bool invisible;
+    } casos[] = {{"50", true}, {"156", false}, {"158", false}, {"260", false}, {"272", false}};
+    constexpr size_t kFila = 640 * 3;
+    size_t conTransicion = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.ticks) + (c.invisible ? " unseen" : " seen"));
+        DirTemporal dir;
+        // The developer's switch is the run's, not the game's: the load is given it again.
+        auto con = [&c](std::vector<std::string> args) {
+            if (c.invisible) args.insert(args.begin(), "-Invisible");
+            return args;
+        };
+        const std::string a = Graba(dir, con({"-Warp", "PUERTO", "-Ticks", c.ticks, "-Captura", "a.bmp"}));
+        ASSERT_GT(a.size(), kPosVueltas + 4);
+        ASSERT_TRUE(EscribeFichero(dir / "a.sav", a));
+        const std::string b = Graba(dir, con({"-CargaPartida", "a.sav", "-Ticks", "0", "-Captura", "b.bmp"}), false);
+        EXPECT_TRUE(a == b) << PrimeraDiferencia(a, b);
+        const std::string fotoA = LeeFichero(dir / "a.bmp"), fotoB = LeeFichero(dir / "b.bmp");
+        ASSERT_GE(fotoA.size(), 54u + 640u * 480u * 3u);
+        ASSERT_EQ(fotoB.size(), fotoA.size());
+        const std::vector<size_t> distintos = PixelesDistintos(fotoA, fotoB);
+        EXPECT_TRUE(distintos.empty()) << distintos.size() << " pixels differ, the first at x "
+                                       << distintos[0] % kFila / 3 << ", y " << 479 - distintos[0] / kFila;
+        conTransicion += TransicionesGuardadas(a);
+    }
+    // Some of these saves were made during a transition.
+    EXPECT_GT(conTransicion, 0u);
 }
 
 // The words of the report's lines that start with "primera".

@@ -2,6 +2,7 @@
 #include "EngineGrafico/Animacion/GEAnimacion3d.h"
 
 #include "EngineGrafico/Animacion/GEObjetoMalla.h"
+#include "utils/StreamGrabacion.h"
 
 #include <cmath>
 
@@ -359,6 +360,60 @@ void GEAnimacion3d::SetFase(float t) {
 float GEAnimacion3d::GetFase() const {
     if (!canal1.entrada || canal1.entrada->numFrames <= 1) return 0.0f;
     return canal1.frame / float(canal1.entrada->numFrames - 1);
+}
+
+int GEAnimacion3d::SerializaMezcla(int grabar, StreamGrabacion* s) {
+    if (!s) return 1;
+    GETablaAnimaciones* t = modelo ? modelo->GetAnimaciones() : nullptr;
+    uint32_t flags1 = canal1.flags & GECanalAnimacion3d::FLAG_ATRAS, m = modo;
+    int32_t entrada2 = canal2.entrada && t ? int32_t(t->IndiceDe(canal2.entrada)) : -1;
+    float frame2 = canal2.frame, peso = pesoMezcla, pesoDibujo = params.peso;
+    uint32_t flags2 = canal2.flags & GECanalAnimacion3d::FLAG_ATRAS, longitud = longitudTransicion,
+             pasados = transcurrido;
+    uint8_t viejo = siguiendoViejo, fase = sincronizaFase;
+    s->SerializaUint32(grabar, flags1);
+    s->SerializaUint32(grabar, m);
+    s->SerializaInt32(grabar, entrada2);
+    s->SerializaFloat(grabar, frame2);
+    s->SerializaUint32(grabar, flags2);
+    s->SerializaFloat(grabar, peso);
+    s->SerializaFloat(grabar, pesoDibujo);
+    s->SerializaUint32(grabar, longitud);
+    s->SerializaUint32(grabar, pasados);
+    s->SerializaUint8(grabar, viejo);
+    s->SerializaUint8(grabar, fase);
+    if (s->HayError()) return 1;
+    if (grabar) return 0;
+    const uint32_t n = t ? t->GetNumero() : 0;
+    auto Finito = [](float f) { return std::isfinite(f) && std::fabs(f) < 1e9f; };
+    // Whatever the second channel is, it is one of the model's animations; a transition cannot
+    // have gone past its length, and a blend's weights are fractions.
+    const bool dosCanales = (m & (MODO_TRANSICION | MODO_MEZCLA)) != 0;
+    if ((flags1 | flags2) > GECanalAnimacion3d::FLAG_ATRAS || m > (MODO_TRANSICION | MODO_MEZCLA) || entrada2 < -1 ||
+        (entrada2 >= 0 && uint32_t(entrada2) >= n) || (dosCanales && entrada2 < 0) || !Finito(frame2) ||
+        !(peso >= -1.0f && peso <= 2.0f) || !(pesoDibujo >= -1.0f && pesoDibujo <= 2.0f) ||
+        ((m & MODO_TRANSICION) && pasados >= longitud) || viejo > 1 || fase > 1) {
+        s->MarcaError("a model's blend out of range");
+        return 1;
+    }
+    canal1.flags = (canal1.flags & ~uint32_t(GECanalAnimacion3d::FLAG_ATRAS)) | flags1;
+    modo = m;
+    canal2.entrada = entrada2 >= 0 ? t->GetEntrada(uint32_t(entrada2)) : nullptr;
+    canal2.frame = frame2;
+    canal2.flags = flags2;
+    pesoMezcla = peso;
+    longitudTransicion = longitud;
+    transcurrido = pasados;
+    siguiendoViejo = viejo;
+    sincronizaFase = fase;
+    if (dosCanales) {
+        ActualizaPose2();
+    } else {
+        params.pistas2 = nullptr;
+        params.frame2 = 0.0f;
+    }
+    params.peso = pesoDibujo;
+    return 0;
 }
 
 bool GEAnimacion3d::CalculaPoseFrame(uint32_t i, float frame, uint32_t bucles, const uint32_t mascara[2],

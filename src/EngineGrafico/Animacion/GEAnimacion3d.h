@@ -9,6 +9,7 @@
 
 class GEObjetoMalla;
 class GEBufferNodos;
+class StreamGrabacion;
 class GEControlJuntas;
 
 struct GEParametrosDibujo3D {
@@ -88,6 +89,11 @@ public:
     // Poses animation i at one frame into nodos without touching the state; false when not bound.
     bool CalculaPoseFrame(uint32_t i, float frame, uint32_t bucles, const uint32_t mascara[2], GEBufferNodos& nodos,
                           GEControlJuntas* control, uint32_t n);
+    // What a change of animation leaves beside the first channel's animation and frame: the first
+    // channel's direction, the mode, the second channel and the weights and counts of a running
+    // transition or blend. Loading goes over a bound state whose first channel is already set; a
+    // value out of range marks the stream and leaves the state as it was. 0 or 1.
+    int SerializaMezcla(int grabar, StreamGrabacion* s);
 
     uint8_t enlazado = 0;
     GECanalAnimacion3d canal1, canal2;

@@ -1,6 +1,7 @@
 // The animator base.
 #include "Juego/Animacion/Animador.h"
 
+#include "EngineGrafico/Animacion/GEAnimacion3d.h"
 #include "EngineGrafico/GEEscena.h"
 #include "EngineGrafico/GEObjeto3D.h"
 #include "EngineGrafico/GEObjetoAnimCache.h"
@@ -832,6 +833,21 @@ int Animador::Serializa(int grabar, StreamGrabacion* s) {
         RecreaAspecto();
         EntregaPose();
     }
+    return 0;
+}
+
+int Animador::SerializaMezcla(int grabar, StreamGrabacion* s) {
+    ControladorModelo* c = GetControlador();
+    GEAnimacion3d* pose = c ? c->GetPose() : nullptr;
+    uint8_t hay = pose ? 1 : 0;
+    s->SerializaUint8(grabar, hay);
+    if (s->HayError()) return 1;
+    if (!grabar && hay != (pose ? 1 : 0)) {
+        s->MarcaError("a model's blend for an animator without one");
+        return 1;
+    }
+    if (pose && pose->SerializaMezcla(grabar, s)) return 1;
+    if (!grabar && pose) EntregaPose();
     return 0;
 }
 

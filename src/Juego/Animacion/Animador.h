@@ -253,6 +253,10 @@ public:
         empezada = bits & 1;
         animacionNueva = (bits >> 1) & 1;
     }
+    // The model's blend (GEAnimacion3d::SerializaMezcla) after a byte, 1 when the animator has a
+    // model that plays; a load fails when the byte says otherwise than the animator's own model. A
+    // saved game keeps it, so that a game loaded during a change of animation shows the same pose.
+    int SerializaMezcla(int grabar, StreamGrabacion* s);
 
     // Scene objects: the main object in a draw list (0-4) of the scenario's scene, with the model
     // drawable in its part 1. 0 when one was made; 1 without a scene.

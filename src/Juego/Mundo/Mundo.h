@@ -501,6 +501,9 @@ public:
     // dummies (0 for none without an animator). A load sets them on the restored world; a count
     // other than the world's or a byte above 3 fails it.
     int SerializaArranquesAnimadores(int grabar, StreamGrabacion* s);
+    // The animators' model blends (Animador::SerializaMezcla) in the same order: the character
+    // count and each character's, then the dummies'; a member without an animator holds a 0 byte.
+    int SerializaMezclasAnimadores(int grabar, StreamGrabacion* s);
     // The water's ripples of every scenario's scene, which advance with the ticks: the scenario
     // count, then per scenario a byte (1 when its scene has water) and the water's state. A count
     // other than the world's, or water where the scene has none, fails a load.

@@ -91,6 +91,24 @@ template <class T> int SerializaArranques(int grabar, ListaEnlazada<T*>& lista, 
     return 0;
 }
 
+// The model blends of the animators of a list's members, in the list's order.
+template <class T> int SerializaMezclas(int grabar, ListaEnlazada<T*>& lista, StreamGrabacion* s) {
+    int32_t n = lista.GetNumElementos();
+    if (!Cuenta(grabar, s, n, 1)) return 1;
+    if (!grabar && n != lista.GetNumElementos()) return Falla(s, "animator blends for another world");
+    for (NodoLista* nodo = lista.GetPrimerNodo(); nodo; nodo = lista.GetSiguiente(nodo)) {
+        if (Animador* a = ListaEnlazada<T*>::GetElemento(nodo)->animador) {
+            if (a->SerializaMezcla(grabar, s)) return 1;
+            continue;
+        }
+        uint8_t hay = 0;
+        s->SerializaUint8(grabar, hay);
+        if (s->HayError()) return 1;
+        if (hay) return Falla(s, "a blend for a member without an animator");
+    }
+    return s->HayError() ? 1 : 0;
+}
+
 } // namespace
 
 void Mundo::PreparaCargaPartida() {
@@ -242,6 +260,12 @@ int Mundo::SerializaArranquesAnimadores(int grabar, StreamGrabacion* s) {
     if (!s) return 1;
     if (grabar) AplicaColas();
     return SerializaArranques(grabar, bichos.miembros, s) || SerializaArranques(grabar, dummies.miembros, s) ? 1 : 0;
+}
+
+int Mundo::SerializaMezclasAnimadores(int grabar, StreamGrabacion* s) {
+    if (!s) return 1;
+    if (grabar) AplicaColas();
+    return SerializaMezclas(grabar, bichos.miembros, s) || SerializaMezclas(grabar, dummies.miembros, s) ? 1 : 0;
 }
 
 int Mundo::SerializaAguas(int grabar, StreamGrabacion* s) {
