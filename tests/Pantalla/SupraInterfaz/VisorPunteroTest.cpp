@@ -325,14 +325,14 @@ TEST_F(PunteroTest, UnDummyCargadoSeEligeEnSeguida) {
     Dummy* cargado = m.mundo.FindDummyDeBicho(&dueno);
     ASSERT_NE(cargado, nullptr);
     ASSERT_NE(cargado->volumen, nullptr);
-    Point s;
-    cargado->volumen->GetPuntoPantalla(s, p);
+    Point enPantalla;
+    cargado->volumen->GetPuntoPantalla(enPantalla, p);
     gi->modo = 1;
     gi->camaraFijada = 1;
     PickVisor r;
-    v->Pick(r, s.x + 100, s.y + 100);
+    v->Pick(r, enPantalla.x + 100, enPantalla.y + 100);
     EXPECT_EQ(r.ente, cargado);
-    v->Pick(r, s.x + 160, s.y + 100);
+    v->Pick(r, enPantalla.x + 160, enPantalla.y + 100);
     EXPECT_EQ(r.ente, nullptr);
     m.mundo.BorraDummies();
     Mundo::EncolaBaja(&dueno, m.mundo.bichos);
