@@ -150,7 +150,7 @@ void GestorAtropellos::Clasifica() {
             peatones.push_back(b);
             // A walker on a door polygon about to close is moved off it first.
             if (b->poligono->flags & kPoligonoPuerta)
-                if (PoligonoSuelo* escape = m.FindCambioPoligono(b->poligono)) b->motor->EntraPoligonoEspecial(escape);
+                if (PoligonoSuelo* salida = m.FindCambioPoligono(b->poligono)) b->motor->EntraPoligonoEspecial(salida);
         } else if (b->flagsEstado & kMovido) {
             movidos.push_back(b);
             b->flagsEstado &= ~kMovido;
