@@ -50,6 +50,7 @@ class MapaInvasion;
 class Mision;
 class ObjetoMundo;
 class PoligonoSuelo;
+class Rastro;
 class AmbientesEscenarios;
 class CargadorSectores;
 class Referenciable;
@@ -382,6 +383,11 @@ public:
     int32_t AddZonaAviso(int32_t sector, PoligonoSuelo* poligono, const float punto[3], float radio, int32_t valor);
     void QuitaZonaAviso(int32_t id);
     void VaciaZonasAviso();
+    // Traces on the world's list, from explicit values or where the owner stands; null without
+    // the list (or, for the second form, without an owner).
+    Rastro* AddRastro(Bicho* dueno, const float (&pos)[3], PoligonoSuelo* poligono, int32_t valor1, int32_t valor2,
+                      int32_t vida);
+    Rastro* AddRastro(Bicho* dueno, int32_t vida);
     int AddObjetoAliado(void* objeto);
     int QuitaObjetoAliado(void* objeto);
     // The named object of a scenario's 3D scene: its index, -1 when none; switched on or off

@@ -1,6 +1,6 @@
 // The world's scenario look-ups, vision colours and small registers: ropes by key, seen entity
 // types, warning areas, the scripted allies' objects, scene objects, the per-scenario character
-// lists, the sectors' character grids and hiding the characters of a zone.
+// lists, the sectors' character grids, hiding the characters of a zone and the trace list.
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/Dummy.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
@@ -11,6 +11,8 @@
 #include "Juego/Mundo/GestorEscenarios.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Mundo/ObjetoMundo.h"
+#include "Juego/ObjetosMundo/GestoresMapa.h"
+#include "Juego/ObjetosMundo/ListaRastros.h"
 #include "Juego/Partida/ServiciosPartida.h"
 
 #include <algorithm>
@@ -116,6 +118,17 @@ void Mundo::IniciaTiposVistos() {
         const int32_t indice = GetIndiceComando(dueno);
         if (indice >= 1 && indice <= 10) SetTipoVisto(int32_t(b->tipo));
     }
+}
+
+Rastro* Mundo::AddRastro(Bicho* dueno, const float (&pos)[3], PoligonoSuelo* poligono, int32_t valor1, int32_t valor2,
+                         int32_t vida) {
+    ListaRastros* l = gestoresMapa ? gestoresMapa->rastros.get() : nullptr;
+    return l ? l->Add(dueno, pos, poligono, valor1, valor2, vida) : nullptr;
+}
+
+Rastro* Mundo::AddRastro(Bicho* dueno, int32_t vida) {
+    ListaRastros* l = gestoresMapa ? gestoresMapa->rastros.get() : nullptr;
+    return l ? l->Add(dueno, vida) : nullptr;
 }
 
 int32_t Mundo::AddZonaAviso(int32_t sector, PoligonoSuelo* poligono, const float punto[3], float radio, int32_t valor) {

@@ -1,6 +1,7 @@
 // The world's traces.
 #include "Juego/ObjetosMundo/ListaRastros.h"
 
+#include "Juego/Bichos/Bicho.h"
 #include "Juego/Efectos/Rastro.h"
 #include "Juego/Grabacion/SerializaCampos.h"
 #include "Juego/Mundo/MundoGrabacionComun.h"
@@ -40,6 +41,11 @@ Rastro* ListaRastros::Add(Bicho* dueno, const float (&pos)[3], PoligonoSuelo* po
     r->Init(dueno, pos, poligono, valor1, valor2, vida);
     if (!(recorriendo ? espera : lista).Add(r.get())) return nullptr;
     return r.release();
+}
+
+Rastro* ListaRastros::Add(Bicho* dueno, int32_t vida) {
+    if (!dueno) return nullptr;
+    return Add(dueno, dueno->pos, dueno->poligono, dueno->tipoTraza, dueno->valorTraza, vida);
 }
 
 void ListaRastros::Update() {

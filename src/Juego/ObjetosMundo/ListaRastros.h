@@ -21,6 +21,8 @@ public:
     // A trace from explicit values (life -1: endless); null when it cannot be made.
     Rastro* Add(Bicho* dueno, const float (&pos)[3], PoligonoSuelo* poligono, int32_t valor1, int32_t valor2,
                 int32_t vida);
+    // A trace where the owner stands, with its trace kind and word; null without an owner.
+    Rastro* Add(Bicho* dueno, int32_t vida);
     // Waiting traces join (spent ones go), then spent traces go and the others count down.
     void Update();
     // The trace of that name in the main list (any case); null when none.

@@ -8,6 +8,7 @@
 #include "Juego/Geometria/Transfer.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/ObjetosMundo/GestoresMapa.h"
+#include "Juego/ObjetosMundo/ListaRastros.h"
 #include "Juego/Soldados/ComporAlemanScript.h"
 #include "Juego/Sonidos/GestorRuidos.h"
 #include "comun/FicheroMemoria.h"
@@ -69,6 +70,29 @@ TEST_F(MundoPuerto, GestoresDelMapaLeidosDeLaMision) {
     const Bicho* comando = mundo.FindBicho("COMANDO");
     ASSERT_NE(comando, nullptr);
     EXPECT_NE(g.mascaras->GetMascara(comando->escenario, 0), 0u);
+}
+
+// The world's traces reach the mission's list; a world without one takes none.
+TEST_F(MundoPuerto, ElMundoDejaRastrosEnSuLista) {
+    Bicho* comando = mundo.FindBicho("COMANDO");
+    ASSERT_NE(comando, nullptr);
+    ListaRastros& l = *mundo.gestoresMapa->rastros;
+    const int32_t antes = l.GetNumRastros();
+    Rastro* aqui = mundo.AddRastro(comando, 4);
+    ASSERT_NE(aqui, nullptr);
+    EXPECT_FLOAT_EQ(aqui->pos[0], comando->pos[0]);
+    EXPECT_FLOAT_EQ(aqui->pos[1], comando->pos[1]);
+    EXPECT_EQ(aqui->poligono, comando->poligono);
+    const float p[3] = {1, 2, 3};
+    Rastro* alli = mundo.AddRastro(nullptr, p, nullptr, 5, 6, 1);
+    ASSERT_NE(alli, nullptr);
+    EXPECT_EQ(l.GetNumRastros(), antes + 2);
+    EXPECT_EQ(l.FindPorNombre(alli->nombre), alli);
+    EXPECT_EQ(mundo.AddRastro(nullptr, 4), nullptr);
+
+    Mundo vacio;
+    EXPECT_EQ(vacio.AddRastro(comando, 4), nullptr);
+    EXPECT_EQ(vacio.AddRastro(comando, p, nullptr, 0, 0, 1), nullptr);
 }
 
 TEST_F(MundoPuerto, LaPartidaGuardaRastrosYTablasYLeeOtraVezLoDemas) {

@@ -1,5 +1,8 @@
-// The trace list: lives counted down and spent traces deleted, lookups by name, the saved block.
+// The trace list: lives counted down and spent traces deleted, traces where an owner stands, lookups
+// by name, the saved block.
+#include "Juego/Bichos/Bicho.h"
 #include "Juego/Efectos/Rastro.h"
+#include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/ObjetosMundo/ListaRastros.h"
 #include "comun/StreamsGrabacion.h"
 
@@ -60,4 +63,35 @@ TEST(ListaRastros, BloqueGrabadoIdaYVuelta) {
     auto lector2 = Lector(corto);
     EXPECT_NE(vuelta.SerializaEnMundo(0, lector2.get()), 0);
     EXPECT_EQ(vuelta.GetNumRastros(), 0);
+}
+
+// The owner's form takes the place, floor polygon and trace words from the owner as it stands when
+// the trace is left; later moves of the owner do not carry the trace along.
+TEST(ListaRastros, ElRastroDelDuenoQuedaDondeEstaba) {
+    ListaRastros l;
+    ASSERT_EQ(l.Init(), 0);
+    EXPECT_EQ(l.Add(nullptr, 5), nullptr);
+    EXPECT_EQ(l.GetNumRastros(), 0);
+
+    PoligonoSuelo suelo;
+    Bicho b;
+    b.pos[0] = 10;
+    b.pos[1] = -20;
+    b.pos[2] = 3.5f;
+    b.poligono = &suelo;
+    b.tipoTraza = 2;
+    b.valorTraza = 7;
+    Rastro* r = l.Add(&b, -1);
+    ASSERT_NE(r, nullptr);
+    b.pos[0] = 99;
+    b.poligono = nullptr;
+    EXPECT_EQ(r->GetBicho(), &b);
+    EXPECT_FLOAT_EQ(r->pos[0], 10);
+    EXPECT_FLOAT_EQ(r->pos[1], -20);
+    EXPECT_FLOAT_EQ(r->pos[2], 3.5f);
+    EXPECT_EQ(r->poligono, &suelo);
+    EXPECT_EQ(r->valores[0], 2);
+    EXPECT_EQ(r->valores[1], 7);
+    EXPECT_EQ(r->vida, -1);
+    EXPECT_EQ(l.FindPorNombre(r->nombre), r);
 }
