@@ -656,6 +656,36 @@ TEST_F(MismaEjecucion, ConLluviaDibujadaOSinDibujoGrabaLaMismaPartida) {
     }
 }
 
+// A drawn frame keeps the main viewer's camera in the options as the mission's last camera, and the
+// next run of the mission starts its viewers from it; a run that draws nothing leaves the options as
+// they were. After earlier runs have left the profiles, two runs that start from the same options,
+// the demo's or those with the last camera, save the same game whether they draw or not.
+TEST_F(MismaEjecucion, LaUltimaCamaraDeLaMisionLlegaPorLasOpciones) {
+    const std::string demo = LeeFichero(instalado / "OUTPUT/KSTV2.CFG");
+    DirTemporal previa;
+    const std::string fresca = Graba(previa, {"-Warp", "PUERTO", "-Ticks", "200", "-NoDraw"});
+    ASSERT_GT(fresca.size(), kPosVueltas + 4);
+    EXPECT_EQ(LeeFichero(previa / "OUTPUT/KSTV2.CFG"), demo);
+    Graba(previa, {"-Warp", "PUERTO", "-Ticks", "200", "-Captura", "c.bmp"}, false);
+    const std::string ultima = LeeFichero(previa / "OUTPUT/KSTV2.CFG");
+    EXPECT_NE(ultima.find(".MIS PUERTO"), std::string::npos) << ultima;
+    ASSERT_TRUE(std::filesystem::exists(previa / "OUTPUT/PERFILES.DAT"));
+    for (const std::string* opciones : {&demo, &ultima}) {
+        SCOPED_TRACE(opciones == &demo ? "demo's options" : "last camera");
+        DirTemporal dibujada, sinDibujo;
+        for (const DirTemporal* d : {&dibujada, &sinDibujo}) {
+            std::filesystem::copy(previa.Ruta(), d->Ruta(), std::filesystem::copy_options::recursive);
+            ASSERT_TRUE(EscribeFichero(*d / "OUTPUT/KSTV2.CFG", *opciones));
+        }
+        const std::string a = Graba(dibujada, {"-Warp", "PUERTO", "-Ticks", "200", "-Captura", "c.bmp"}, false);
+        const std::string b = Graba(sinDibujo, {"-Warp", "PUERTO", "-Ticks", "200", "-NoDraw"}, false);
+        EXPECT_TRUE(a == b) << PrimeraDiferencia(a, b);
+        // With the last camera the viewers start from it; with the demo's options the save is the
+        // first run's, made before there were any profiles.
+        EXPECT_EQ(a == fresca, opciones == &demo) << PrimeraDiferencia(a, fresca);
+    }
+}
+
 // A run of ticks draws only the frames its picture needs: that picture is, pixel for pixel, the one
 // a run drawing every frame writes, and the saves are the same. The rain, its splashes and the
 // lighthouse's frames (50 ticks unseen by the soldiers); their shots and the bursts (200 ticks);
