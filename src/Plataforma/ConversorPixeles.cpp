@@ -274,6 +274,39 @@ __attribute__((target("avx2"))) void FilaBytesAvx2(const uint16_t* origen, void*
     base::Fila32(origen + i, d + i, n - i, c, copia ? copia + i : nullptr);
 }
 
+// Three-byte pixels of whole-byte channels: the four-byte loop's pixels packed in their registers,
+// sixteen at a time, with 16-byte stores that each run four bytes past their pixels; the pixels
+// before the row's end go through the stretch-by-stretch packing.
+template <int R, int G, int B>
+__attribute__((target("avx2"))) void FilaBytes24Avx2(const uint16_t* origen, void* destino, int32_t n, const Canales& c,
+                                                     uint16_t* copia) {
+    auto* d = static_cast<uint8_t*>(destino);
+    const __m256i mr = _mm256_set1_epi16(short(0xF800)), mg = _mm256_set1_epi16(0x07E0), cero = _mm256_setzero_si256();
+    const __m256i kr = _mm256_set1_epi16(264), kg = _mm256_set1_epi16(8320);
+    const __m256i orden = _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1, 0, 1, 2, 4, 5, 6, 8,
+                                           9, 10, 12, 13, 14, -1, -1, -1, -1);
+    int32_t i = 0;
+    for (; i + 18 <= n; i += 16) {
+        const __m256i p =
+            _mm256_permute4x64_epi64(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(origen + i)), 0xD8);
+        const __m256i r = _mm256_mulhi_epu16(_mm256_and_si256(p, mr), kr);
+        const __m256i g = _mm256_mulhi_epu16(_mm256_and_si256(p, mg), kg);
+        const __m256i b = _mm256_mulhi_epu16(_mm256_slli_epi16(p, 11), kr);
+        const __m256i w0 =
+            _mm256_or_si256(Byte<R, G, B, 0>(r, g, b, cero), _mm256_slli_epi16(Byte<R, G, B, 1>(r, g, b, cero), 8));
+        const __m256i w1 = Byte<R, G, B, 2>(r, g, b, cero);
+        const __m256i bajos = _mm256_shuffle_epi8(_mm256_unpacklo_epi16(w0, w1), orden);
+        const __m256i altos = _mm256_shuffle_epi8(_mm256_unpackhi_epi16(w0, w1), orden);
+        uint8_t* f = d + int64_t(i) * 3;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(f), _mm256_castsi256_si128(bajos));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(f + 12), _mm256_extracti128_si256(bajos, 1));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(f + 24), _mm256_castsi256_si128(altos));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(f + 36), _mm256_extracti128_si256(altos, 1));
+    }
+    Fila24<true>(origen + i, d + int64_t(i) * 3, n - i, c, nullptr);
+    Copia(origen, copia, n);
+}
+
 // The byte orders windows use: XRGB, XBGR, RGBX and BGRX, alpha in the spare byte or none.
 template <int R, int G, int B> struct Orden {
     static ConversorPixeles::FuncionFila Elige(bool alfa, bool avx2) {
@@ -386,8 +419,10 @@ bool ConversorPixeles::Prepara(const FormatoPixeles& f, int32_t conjunto) {
         cuatro.bytes = 4;
 #ifdef KSTV_CONVERSOR_AVX2
         canales_.fila32 = FilaBytes(cuatro, avx2);
-        if (!canales_.fila32) canales_.fila32 = avx2 ? avx2::Fila32 : base::Fila32;
         funcion_ = avx2 ? Fila24<true> : Fila24<false>;
+        if (avx2 && canales_.fila32 && f.mascaraA == 0)
+            funcion_ = f.mascaraR == 0xFF0000 ? FilaBytes24Avx2<2, 1, 0> : FilaBytes24Avx2<0, 1, 2>;
+        if (!canales_.fila32) canales_.fila32 = avx2 ? avx2::Fila32 : base::Fila32;
 #else
         canales_.fila32 = base::Fila32;
         funcion_ = Fila24<false>;
