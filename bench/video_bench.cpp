@@ -101,41 +101,56 @@ void BM_DibujoSinPresentar(benchmark::State& estado) {
 BENCHMARK(BM_DibujoSinPresentar)->Unit(benchmark::kMillisecond);
 
 // The back buffer converted into a window format by each instruction set, beside a memcpy of the
-// frame (xMemcpy 0.33 is three frame copies); the last case doubles the picture in both directions.
+// frame (xMemcpy 0.33 is three frame copies): unscaled, with the copy of the source the device keeps
+// as its front buffer, doubled in both directions, and to 1440x1080 (a full screen of 1920x1080).
 void BM_Conversion(benchmark::State& estado) {
     static const FormatoPixeles kFormatos[] = {
-        {4, 0xFF0000, 0x00FF00, 0x0000FF, 0},
-        {2, 0x001F, 0x07E0, 0xF800, 0},
-        {3, 0xFF0000, 0x00FF00, 0x0000FF, 0},
+        {4, 0xFF0000, 0x00FF00, 0x0000FF, 0}, {2, 0x001F, 0x07E0, 0xF800, 0}, {3, 0xFF0000, 0x00FF00, 0x0000FF, 0},
+        {2, 0x7C00, 0x03E0, 0x001F, 0},       {2, 0xF800, 0x07E0, 0x001F, 0},
     };
+    static const char* const kNombres[] = {"XRGB8888", "BGR565", "RGB24", "XRGB1555", "RGB565"};
     const FormatoPixeles& f = kFormatos[estado.range(0)];
     const int32_t conjunto = int32_t(estado.range(1)), escala = int32_t(estado.range(2));
+    const bool conCopia = estado.range(3) != 0;
     ConversorPixeles c;
     if (!c.Prepara(f, conjunto)) return estado.SkipWithError("the processor lacks this set");
     std::vector<uint16_t> origen(size_t(kAncho) * kAlto);
     for (size_t i = 0; i < origen.size(); i++) origen[i] = uint16_t(i * 2654435761u >> 7);
-    const int32_t ancho = kAncho * escala, alto = kAlto * escala, pitch = ancho * f.bytes;
+    const int32_t ancho = escala == 0 ? kAncho : escala == 1 ? kAncho * 2 : 1440;
+    const int32_t alto = escala == 0 ? kAlto : escala == 1 ? kAlto * 2 : 1080;
+    const int32_t pitch = ancho * f.bytes;
     std::vector<uint8_t> destino(size_t(pitch) * alto), copia(origen.size() * 2);
     const double base =
         SegundosMemcpy(copia.data(), 0, reinterpret_cast<const uint8_t*>(origen.data()), 0, 1, copia.size());
     const auto inicio = RazonInicio();
     for (auto _ : estado) {
-        c.Imagen(origen.data(), kAncho * 2, kAncho, kAlto, destino.data(), pitch, ancho, alto);
+        c.Imagen(origen.data(), kAncho * 2, kAncho, kAlto, destino.data(), pitch, ancho, alto,
+                 conCopia ? copia.data() : nullptr, kAncho * 2);
         benchmark::DoNotOptimize(destino.data());
         benchmark::ClobberMemory();
     }
     PonRazon(estado, base, inicio);
-    static const char* const kNombres[] = {"XRGB8888", "BGR565", "RGB24"};
     estado.SetLabel(std::string(kNombres[estado.range(0)]) + (conjunto ? " AVX2" : " base") +
-                    (escala > 1 ? " x2" : ""));
+                    (escala == 1   ? " x2"
+                     : escala == 2 ? " 1440x1080"
+                                   : "") +
+                    (conCopia ? " +copy" : ""));
 }
 BENCHMARK(BM_Conversion)
-    ->Args({0, 0, 1})
-    ->Args({0, 1, 1})
-    ->Args({1, 0, 1})
-    ->Args({1, 1, 1})
-    ->Args({2, 0, 1})
-    ->Args({0, 1, 2})
+    ->Args({0, 0, 0, 0})
+    ->Args({0, 1, 0, 0})
+    ->Args({0, 0, 0, 1})
+    ->Args({0, 1, 0, 1})
+    ->Args({4, 1, 0, 1})
+    ->Args({1, 0, 0, 0})
+    ->Args({1, 1, 0, 0})
+    ->Args({3, 1, 0, 0})
+    ->Args({2, 0, 0, 0})
+    ->Args({2, 1, 0, 0})
+    ->Args({0, 1, 1, 0})
+    ->Args({0, 0, 2, 0})
+    ->Args({0, 1, 2, 0})
+    ->Args({1, 1, 2, 0})
     ->Unit(benchmark::kMillisecond);
 
 // Baseline: copying the frame's bytes once.

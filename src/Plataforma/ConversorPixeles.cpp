@@ -57,41 +57,134 @@ template <class T>
     }
 }
 
-void Fila24(const uint16_t* origen, void* destino, int32_t n, const Canales& c) {
-    auto* d = static_cast<uint8_t*>(destino);
-    uint32_t v = 0;
-    for (int32_t i = 0; i < n; i++) {
-        FilaCanales<uint32_t>(origen + i, &v, 1, c);
-        d[3 * i] = uint8_t(v);
-        d[3 * i + 1] = uint8_t(v >> 8);
-        d[3 * i + 2] = uint8_t(v >> 16);
+// The source row into the copy, when one is asked for.
+inline void Copia(const uint16_t* origen, uint16_t* copia, int32_t n) {
+    if (copia && n > 0) std::memcpy(copia, origen, size_t(n) * 2);
+}
+
+// 16-bit formats: the channels worked in 16-bit lanes, W bytes of them at a time.
+template <int W>
+[[gnu::always_inline]] inline void Fila16Carriles(const uint16_t* __restrict origen, uint16_t* __restrict destino,
+                                                  int32_t n, const Canales& c) {
+    typedef uint16_t V __attribute__((vector_size(W)));
+    constexpr int32_t kCarriles = W / 2;
+    // A lane shifted by 16 or more is not defined; a channel of at most six bits is gone by 15.
+    const int ri = int(c.r.izq), rd = int(c.r.der), rr = int(std::min(c.r.rep, 15u)), rp = int(c.r.pos);
+    const int gi = int(c.g.izq), gd = int(c.g.der), gr = int(std::min(c.g.rep, 15u)), gp = int(c.g.pos);
+    const int bi = int(c.b.izq), bd = int(c.b.der), br = int(std::min(c.b.rep, 15u)), bp = int(c.b.pos);
+    const uint16_t alfa = uint16_t(c.alfa);
+    int32_t i = 0;
+    for (; i + kCarriles <= n; i += kCarriles) {
+        V p;
+        std::memcpy(&p, origen + i, W);
+        const V r = p >> 11, g = (p >> 5) & 63, b = p & 31;
+        const V s = (((r << ri) >> rd | r >> rr) << rp) | (((g << gi) >> gd | g >> gr) << gp) |
+                    (((b << bi) >> bd | b >> br) << bp) | alfa;
+        std::memcpy(destino + i, &s, W);
     }
+    FilaCanales(origen + i, destino + i, n - i, c);
+}
+
+// The 5:6:5 format itself: a copy, and the second copy past the caches when it is aligned.
+void Identidad(const uint16_t* origen, void* destino, int32_t n, const Canales&, uint16_t* copia) {
+    std::memcpy(destino, origen, size_t(n) * 2);
+    if (!copia) return;
+    int32_t i = 0;
+#if defined(__x86_64__)
+    if (reinterpret_cast<uintptr_t>(copia) % 16 == 0)
+        for (; i + 8 <= n; i += 8)
+            _mm_stream_si128(reinterpret_cast<__m128i*>(copia + i),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(origen + i)));
+#endif
+    Copia(origen + i, copia + i, n - i);
 }
 
 namespace base {
-void Fila16(const uint16_t* o, void* d, int32_t n, const Canales& c) {
-    FilaCanales(o, static_cast<uint16_t*>(d), n, c);
+void Fila16(const uint16_t* o, void* d, int32_t n, const Canales& c, uint16_t* copia) {
+    Fila16Carriles<16>(o, static_cast<uint16_t*>(d), n, c);
+    Copia(o, copia, n);
 }
-void Fila32(const uint16_t* o, void* d, int32_t n, const Canales& c) {
+void Fila32(const uint16_t* o, void* d, int32_t n, const Canales& c, uint16_t* copia) {
     FilaCanales(o, static_cast<uint32_t*>(d), n, c);
+    Copia(o, copia, n);
 }
 } // namespace base
 
 #if defined(__x86_64__)
 #define KSTV_CONVERSOR_AVX2 1
 namespace avx2 {
-__attribute__((target("avx2"))) void Fila16(const uint16_t* o, void* d, int32_t n, const Canales& c) {
-    FilaCanales(o, static_cast<uint16_t*>(d), n, c);
+__attribute__((target("avx2"))) void Fila16(const uint16_t* o, void* d, int32_t n, const Canales& c, uint16_t* copia) {
+    Fila16Carriles<32>(o, static_cast<uint16_t*>(d), n, c);
+    Copia(o, copia, n);
 }
-__attribute__((target("avx2"))) void Fila32(const uint16_t* o, void* d, int32_t n, const Canales& c) {
+__attribute__((target("avx2"))) void Fila32(const uint16_t* o, void* d, int32_t n, const Canales& c, uint16_t* copia) {
     FilaCanales(o, static_cast<uint32_t*>(d), n, c);
+    Copia(o, copia, n);
 }
 } // namespace avx2
 #endif
 
+// Three-byte pixels: made as four-byte ones a stretch at a time, then packed four (or eight) at a
+// time. Each group is stored with 16-byte writes that run four bytes past it, so groups stop
+// where that would pass the row's "libres" bytes; the pixels packed are returned.
+int32_t Empaqueta24Base(const uint32_t* t, uint8_t* d, int32_t m, int32_t libres) {
+    int32_t k = 0;
+#if defined(__x86_64__)
+    const __m128i bajo = _mm_set_epi32(0, 0xFFFFFF, 0, 0xFFFFFF);
+    const __m128i seis = _mm_set_epi32(0, 0, 0xFFFF, -1);
+    for (; k + 4 <= m && 3 * k + 16 <= libres; k += 4) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + k));
+        // Each 64-bit half: its two pixels in its low six bytes; then the halves side by side.
+        const __m128i x = _mm_or_si128(_mm_and_si128(v, bajo), _mm_srli_epi64(_mm_andnot_si128(bajo, v), 8));
+        const __m128i y = _mm_or_si128(_mm_and_si128(x, seis), _mm_andnot_si128(seis, _mm_srli_si128(x, 2)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 3 * k), y);
+    }
+#else
+    (void)t, (void)d, (void)m, (void)libres;
+#endif
+    return k;
+}
+
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) int32_t Empaqueta24Avx2(const uint32_t* t, uint8_t* d, int32_t m, int32_t libres) {
+    const __m256i orden = _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1, 0, 1, 2, 4, 5, 6, 8,
+                                           9, 10, 12, 13, 14, -1, -1, -1, -1);
+    int32_t k = 0;
+    for (; k + 8 <= m && 3 * k + 28 <= libres; k += 8) {
+        const __m256i v = _mm256_shuffle_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(t + k)), orden);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 3 * k), _mm256_castsi256_si128(v));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 3 * k + 12), _mm256_extracti128_si256(v, 1));
+    }
+    return k;
+}
+#endif
+
+template <bool kAvx2> void Fila24(const uint16_t* origen, void* destino, int32_t n, const Canales& c, uint16_t* copia) {
+    constexpr int32_t kTramo = 64;
+    alignas(32) uint32_t t[kTramo];
+    auto* d = static_cast<uint8_t*>(destino);
+    for (int32_t i = 0; i < n; i += kTramo) {
+        const int32_t m = std::min(n - i, kTramo);
+        c.fila32(origen + i, t, m, c, nullptr);
+        uint8_t* fila = d + int64_t(i) * 3;
+        int32_t k = 0;
+#if defined(__x86_64__)
+        if constexpr (kAvx2) k = Empaqueta24Avx2(t, fila, m, 3 * (n - i));
+#endif
+        k += Empaqueta24Base(t + k, fila + 3 * k, m - k, 3 * (n - i - k));
+        for (; k < m; k++) {
+            fila[3 * k] = uint8_t(t[k]);
+            fila[3 * k + 1] = uint8_t(t[k] >> 8);
+            fila[3 * k + 2] = uint8_t(t[k] >> 16);
+        }
+    }
+    Copia(origen, copia, n);
+}
+
 // Four-byte formats whose channels are whole bytes, R, G and B at the byte numbers of the template
-// (the rest alpha or nothing): each channel widened in 16-bit lanes by a multiply, the bytes
-// paired into the pixel's low and high words and the words interleaved.
+// (the rest alpha, A, or nothing): each channel widened in 16-bit lanes by a multiply, the bytes
+// paired into the pixel's low and high words and the words interleaved. The copy of the source
+// (C 1) is stored from the register it was loaded into, past the caches when aligned (C 2).
 #if defined(__x86_64__)
 // Byte k of the pixel: the channel that lies there, the alpha word's byte or 0.
 template <int R, int G, int B, int K, class V>
@@ -99,71 +192,165 @@ template <int R, int G, int B, int K, class V>
     return R == K ? r : G == K ? g : B == K ? b : cero;
 }
 
-template <int R, int G, int B> void FilaBytesBase(const uint16_t* origen, void* destino, int32_t n, const Canales& c) {
-    auto* d = static_cast<uint32_t*>(destino);
+template <int R, int G, int B, bool A, int C>
+[[gnu::always_inline]] inline int32_t BucleBytesBase(const uint16_t* origen, uint32_t* d, int32_t n, const Canales& c,
+                                                     uint16_t* copia) {
     const __m128i mr = _mm_set1_epi16(short(0xF800)), mg = _mm_set1_epi16(0x07E0), cero = _mm_setzero_si128();
     const __m128i kr = _mm_set1_epi16(264), kg = _mm_set1_epi16(8320);
     const __m128i a0 = _mm_set1_epi16(short(c.alfa & 0xFFFF)), a1 = _mm_set1_epi16(short(c.alfa >> 16));
     int32_t i = 0;
     for (; i + 8 <= n; i += 8) {
         const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(origen + i));
+        if constexpr (C == 1) _mm_storeu_si128(reinterpret_cast<__m128i*>(copia + i), p);
+        if constexpr (C == 2) _mm_stream_si128(reinterpret_cast<__m128i*>(copia + i), p);
         // (v << 11) * 264 >> 16 and (v << 5) * 8320 >> 16 repeat a channel's high bits below it.
         const __m128i r = _mm_mulhi_epu16(_mm_and_si128(p, mr), kr);
         const __m128i g = _mm_mulhi_epu16(_mm_and_si128(p, mg), kg);
         const __m128i b = _mm_mulhi_epu16(_mm_slli_epi16(p, 11), kr);
-        const __m128i w0 = _mm_or_si128(
-            _mm_or_si128(Byte<R, G, B, 0>(r, g, b, cero), _mm_slli_epi16(Byte<R, G, B, 1>(r, g, b, cero), 8)), a0);
-        const __m128i w1 = _mm_or_si128(
-            _mm_or_si128(Byte<R, G, B, 2>(r, g, b, cero), _mm_slli_epi16(Byte<R, G, B, 3>(r, g, b, cero), 8)), a1);
+        __m128i w0 = _mm_or_si128(Byte<R, G, B, 0>(r, g, b, cero), _mm_slli_epi16(Byte<R, G, B, 1>(r, g, b, cero), 8));
+        __m128i w1 = _mm_or_si128(Byte<R, G, B, 2>(r, g, b, cero), _mm_slli_epi16(Byte<R, G, B, 3>(r, g, b, cero), 8));
+        if constexpr (A) {
+            w0 = _mm_or_si128(w0, a0);
+            w1 = _mm_or_si128(w1, a1);
+        }
         _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_unpacklo_epi16(w0, w1));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i + 4), _mm_unpackhi_epi16(w0, w1));
     }
-    base::Fila32(origen + i, d + i, n - i, c);
+    return i;
 }
 
-template <int R, int G, int B>
-__attribute__((target("avx2"))) void FilaBytesAvx2(const uint16_t* origen, void* destino, int32_t n, const Canales& c) {
-    auto* d = static_cast<uint32_t*>(destino);
+template <int R, int G, int B, bool A, int C>
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline int32_t
+BucleBytesAvx2(const uint16_t* origen, uint32_t* d, int32_t n, const Canales& c, uint16_t* copia) {
     const __m256i mr = _mm256_set1_epi16(short(0xF800)), mg = _mm256_set1_epi16(0x07E0), cero = _mm256_setzero_si256();
     const __m256i kr = _mm256_set1_epi16(264), kg = _mm256_set1_epi16(8320);
     const __m256i a0 = _mm256_set1_epi16(short(c.alfa & 0xFFFF)), a1 = _mm256_set1_epi16(short(c.alfa >> 16));
     int32_t i = 0;
     for (; i + 16 <= n; i += 16) {
+        const __m256i leido = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(origen + i));
+        if constexpr (C == 1) _mm256_storeu_si256(reinterpret_cast<__m256i*>(copia + i), leido);
+        if constexpr (C == 2) {
+            _mm_stream_si128(reinterpret_cast<__m128i*>(copia + i), _mm256_castsi256_si128(leido));
+            _mm_stream_si128(reinterpret_cast<__m128i*>(copia + i + 8), _mm256_extracti128_si256(leido, 1));
+        }
         // Quarters 0, 2, 1, 3: the unpacks, which work within each half, then write in order.
+        const __m256i p = _mm256_permute4x64_epi64(leido, 0xD8);
+        const __m256i r = _mm256_mulhi_epu16(_mm256_and_si256(p, mr), kr);
+        const __m256i g = _mm256_mulhi_epu16(_mm256_and_si256(p, mg), kg);
+        const __m256i b = _mm256_mulhi_epu16(_mm256_slli_epi16(p, 11), kr);
+        __m256i w0 =
+            _mm256_or_si256(Byte<R, G, B, 0>(r, g, b, cero), _mm256_slli_epi16(Byte<R, G, B, 1>(r, g, b, cero), 8));
+        __m256i w1 =
+            _mm256_or_si256(Byte<R, G, B, 2>(r, g, b, cero), _mm256_slli_epi16(Byte<R, G, B, 3>(r, g, b, cero), 8));
+        if constexpr (A) {
+            w0 = _mm256_or_si256(w0, a0);
+            w1 = _mm256_or_si256(w1, a1);
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), _mm256_unpacklo_epi16(w0, w1));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i + 8), _mm256_unpackhi_epi16(w0, w1));
+    }
+    return i;
+}
+
+// The loop for the copy asked for, then the row's last pixels.
+template <int R, int G, int B, bool A>
+void FilaBytesBase(const uint16_t* origen, void* destino, int32_t n, const Canales& c, uint16_t* copia) {
+    auto* d = static_cast<uint32_t*>(destino);
+    const int32_t i = !copia ? BucleBytesBase<R, G, B, A, 0>(origen, d, n, c, copia)
+                      : reinterpret_cast<uintptr_t>(copia) % 16 == 0
+                          ? BucleBytesBase<R, G, B, A, 2>(origen, d, n, c, copia)
+                          : BucleBytesBase<R, G, B, A, 1>(origen, d, n, c, copia);
+    base::Fila32(origen + i, d + i, n - i, c, copia ? copia + i : nullptr);
+}
+
+template <int R, int G, int B, bool A>
+__attribute__((target("avx2"))) void FilaBytesAvx2(const uint16_t* origen, void* destino, int32_t n, const Canales& c,
+                                                   uint16_t* copia) {
+    auto* d = static_cast<uint32_t*>(destino);
+    const int32_t i = !copia ? BucleBytesAvx2<R, G, B, A, 0>(origen, d, n, c, copia)
+                      : reinterpret_cast<uintptr_t>(copia) % 16 == 0
+                          ? BucleBytesAvx2<R, G, B, A, 2>(origen, d, n, c, copia)
+                          : BucleBytesAvx2<R, G, B, A, 1>(origen, d, n, c, copia);
+    base::Fila32(origen + i, d + i, n - i, c, copia ? copia + i : nullptr);
+}
+
+// Three-byte pixels of whole-byte channels: the four-byte loop's pixels packed in their registers,
+// sixteen at a time, with 16-byte stores that each run four bytes past their pixels; the pixels
+// before the row's end go through the stretch-by-stretch packing.
+template <int R, int G, int B>
+__attribute__((target("avx2"))) void FilaBytes24Avx2(const uint16_t* origen, void* destino, int32_t n, const Canales& c,
+                                                     uint16_t* copia) {
+    auto* d = static_cast<uint8_t*>(destino);
+    const __m256i mr = _mm256_set1_epi16(short(0xF800)), mg = _mm256_set1_epi16(0x07E0), cero = _mm256_setzero_si256();
+    const __m256i kr = _mm256_set1_epi16(264), kg = _mm256_set1_epi16(8320);
+    const __m256i orden = _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1, 0, 1, 2, 4, 5, 6, 8,
+                                           9, 10, 12, 13, 14, -1, -1, -1, -1);
+    int32_t i = 0;
+    for (; i + 18 <= n; i += 16) {
         const __m256i p =
             _mm256_permute4x64_epi64(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(origen + i)), 0xD8);
         const __m256i r = _mm256_mulhi_epu16(_mm256_and_si256(p, mr), kr);
         const __m256i g = _mm256_mulhi_epu16(_mm256_and_si256(p, mg), kg);
         const __m256i b = _mm256_mulhi_epu16(_mm256_slli_epi16(p, 11), kr);
-        const __m256i w0 = _mm256_or_si256(
-            _mm256_or_si256(Byte<R, G, B, 0>(r, g, b, cero), _mm256_slli_epi16(Byte<R, G, B, 1>(r, g, b, cero), 8)),
-            a0);
-        const __m256i w1 = _mm256_or_si256(
-            _mm256_or_si256(Byte<R, G, B, 2>(r, g, b, cero), _mm256_slli_epi16(Byte<R, G, B, 3>(r, g, b, cero), 8)),
-            a1);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), _mm256_unpacklo_epi16(w0, w1));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i + 8), _mm256_unpackhi_epi16(w0, w1));
+        const __m256i w0 =
+            _mm256_or_si256(Byte<R, G, B, 0>(r, g, b, cero), _mm256_slli_epi16(Byte<R, G, B, 1>(r, g, b, cero), 8));
+        const __m256i w1 = Byte<R, G, B, 2>(r, g, b, cero);
+        const __m256i bajos = _mm256_shuffle_epi8(_mm256_unpacklo_epi16(w0, w1), orden);
+        const __m256i altos = _mm256_shuffle_epi8(_mm256_unpackhi_epi16(w0, w1), orden);
+        uint8_t* f = d + int64_t(i) * 3;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(f), _mm256_castsi256_si128(bajos));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(f + 12), _mm256_extracti128_si256(bajos, 1));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(f + 24), _mm256_castsi256_si128(altos));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(f + 36), _mm256_extracti128_si256(altos, 1));
     }
-    base::Fila32(origen + i, d + i, n - i, c);
+    Fila24<true>(origen + i, d + int64_t(i) * 3, n - i, c, nullptr);
+    Copia(origen, copia, n);
 }
 
 // The byte orders windows use: XRGB, XBGR, RGBX and BGRX, alpha in the spare byte or none.
+template <int R, int G, int B> struct Orden {
+    static ConversorPixeles::FuncionFila Elige(bool alfa, bool avx2) {
+        if (avx2) return alfa ? FilaBytesAvx2<R, G, B, true> : FilaBytesAvx2<R, G, B, false>;
+        return alfa ? FilaBytesBase<R, G, B, true> : FilaBytesBase<R, G, B, false>;
+    }
+};
+
 ConversorPixeles::FuncionFila FilaBytes(const FormatoPixeles& f, bool avx2) {
     const struct {
         uint32_t r, g, b;
-        ConversorPixeles::FuncionFila base, avx2;
+        ConversorPixeles::FuncionFila (*elige)(bool, bool);
     } kOrdenes[] = {
-        {0xFF0000, 0xFF00, 0xFF, FilaBytesBase<2, 1, 0>, FilaBytesAvx2<2, 1, 0>},
-        {0xFF, 0xFF00, 0xFF0000, FilaBytesBase<0, 1, 2>, FilaBytesAvx2<0, 1, 2>},
-        {0xFF000000, 0xFF0000, 0xFF00, FilaBytesBase<3, 2, 1>, FilaBytesAvx2<3, 2, 1>},
-        {0xFF00, 0xFF0000, 0xFF000000, FilaBytesBase<1, 2, 3>, FilaBytesAvx2<1, 2, 3>},
+        {0xFF0000, 0xFF00, 0xFF, Orden<2, 1, 0>::Elige},
+        {0xFF, 0xFF00, 0xFF0000, Orden<0, 1, 2>::Elige},
+        {0xFF000000, 0xFF0000, 0xFF00, Orden<3, 2, 1>::Elige},
+        {0xFF00, 0xFF0000, 0xFF000000, Orden<1, 2, 3>::Elige},
     };
     if (f.bytes != 4) return nullptr;
     const uint32_t resto = ~(f.mascaraR | f.mascaraG | f.mascaraB);
     if (f.mascaraA != 0 && f.mascaraA != resto) return nullptr;
     for (const auto& o : kOrdenes)
-        if (f.mascaraR == o.r && f.mascaraG == o.g && f.mascaraB == o.b) return avx2 ? o.avx2 : o.base;
+        if (f.mascaraR == o.r && f.mascaraG == o.g && f.mascaraB == o.b) return o.elige(f.mascaraA != 0, avx2);
     return nullptr;
+}
+
+// Eight destination pixels of a scaled row at a time, each block's source pixels gathered from
+// one 16-byte load by a byte shuffle.
+__attribute__((target("avx2"))) void EscalaFilaAvx2(const uint16_t* origen, uint16_t* destino, int32_t n,
+                                                    const int32_t* columnas,
+                                                    const ConversorPixeles::BloqueColumnas* bloques) {
+    const int32_t nBloques = n / 8;
+    for (int32_t k = 0; k < nBloques; k++) {
+        const ConversorPixeles::BloqueColumnas& b = bloques[k];
+        uint16_t* d = destino + 8 * k;
+        if (b.base < 0) {
+            for (int32_t j = 0; j < 8; j++) d[j] = origen[columnas[8 * k + j]];
+            continue;
+        }
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(origen + b.base));
+        const __m128i orden = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b.bytes));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_shuffle_epi8(v, orden));
+    }
+    for (int32_t x = nBloques * 8; x < n; x++) destino[x] = origen[columnas[x]];
 }
 #endif
 
@@ -202,7 +389,6 @@ uint32_t ConviertePixel565(uint16_t pixel, const FormatoPixeles& f) {
 
 bool ConversorPixeles::Prepara(const FormatoPixeles& f, int32_t conjunto) {
     funcion_ = nullptr;
-    copia_ = false;
     formato_ = f;
     if (f.bytes < 2 || f.bytes > 4) return false;
     const uint64_t limite = f.bytes == 4 ? 0xFFFFFFFFull : (1ull << (8 * f.bytes)) - 1;
@@ -219,32 +405,54 @@ bool ConversorPixeles::Prepara(const FormatoPixeles& f, int32_t conjunto) {
         *destinos[c] = CanalDe(bits[c], ancho, pos);
     }
     canales_.alfa = f.mascaraA;
+    canales_.fila32 = nullptr;
     const bool avx2 = conjunto == kConjuntoAvx2 || (conjunto == kConjuntoMejor && TieneAvx2());
     if (conjunto == kConjuntoAvx2 && !TieneAvx2()) return false;
     if (conjunto < kConjuntoMejor || conjunto > kConjuntoAvx2) return false;
+    avx2_ = avx2;
     if (f.bytes == 2 && f.mascaraR == 0xF800 && f.mascaraG == 0x07E0 && f.mascaraB == 0x001F) {
-        copia_ = true;
+        funcion_ = Identidad;
+        return true;
+    }
+    if (f.bytes == 3) {
+        FormatoPixeles cuatro = f;
+        cuatro.bytes = 4;
+#ifdef KSTV_CONVERSOR_AVX2
+        canales_.fila32 = FilaBytes(cuatro, avx2);
+        funcion_ = avx2 ? Fila24<true> : Fila24<false>;
+        if (avx2 && canales_.fila32 && f.mascaraA == 0)
+            funcion_ = f.mascaraR == 0xFF0000 ? FilaBytes24Avx2<2, 1, 0> : FilaBytes24Avx2<0, 1, 2>;
+        if (!canales_.fila32) canales_.fila32 = avx2 ? avx2::Fila32 : base::Fila32;
+#else
+        canales_.fila32 = base::Fila32;
+        funcion_ = Fila24<false>;
+#endif
         return true;
     }
 #ifdef KSTV_CONVERSOR_AVX2
     if ((funcion_ = FilaBytes(f, avx2)) != nullptr) return true;
     if (avx2) {
-        funcion_ = f.bytes == 2 ? avx2::Fila16 : f.bytes == 4 ? avx2::Fila32 : Fila24;
+        funcion_ = f.bytes == 2 ? avx2::Fila16 : avx2::Fila32;
         return true;
     }
-#else
-    (void)avx2;
 #endif
-    funcion_ = f.bytes == 2 ? base::Fila16 : f.bytes == 4 ? base::Fila32 : Fila24;
+    funcion_ = f.bytes == 2 ? base::Fila16 : base::Fila32;
     return true;
 }
 
-void ConversorPixeles::Fila(const uint16_t* origen, void* destino, int32_t n) const {
-    if (n <= 0) return;
-    if (copia_)
-        std::memcpy(destino, origen, size_t(n) * 2);
-    else if (funcion_)
-        funcion_(origen, destino, n, canales_);
+namespace {
+// Copies stored past the caches are ordered before what follows.
+void Valla() {
+#if defined(__x86_64__)
+    _mm_sfence();
+#endif
+}
+} // namespace
+
+void ConversorPixeles::Fila(const uint16_t* origen, void* destino, int32_t n, uint16_t* copia) const {
+    if (n <= 0 || !funcion_) return;
+    funcion_(origen, destino, n, canales_, copia);
+    if (copia) Valla();
 }
 
 bool ConversorPixeles::Imagen(const void* origen, int32_t pitchOrigen, int32_t anchoOrigen, int32_t altoOrigen,
@@ -258,17 +466,30 @@ bool ConversorPixeles::Imagen(const void* origen, int32_t pitchOrigen, int32_t a
     if (!escalaX && altoDestino == altoOrigen) {
         for (int32_t y = 0; y < altoOrigen; y++) {
             const auto* fuente = reinterpret_cast<const uint16_t*>(o + int64_t(y) * pitchOrigen);
-            Fila(fuente, d + int64_t(y) * pitchDestino, anchoOrigen);
-            if (copia)
-                std::memcpy(static_cast<uint8_t*>(copia) + int64_t(y) * pitchCopia, fuente, size_t(anchoOrigen) * 2);
+            auto* filaCopia =
+                copia ? reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(copia) + int64_t(y) * pitchCopia) : nullptr;
+            funcion_(fuente, d + int64_t(y) * pitchDestino, anchoOrigen, canales_, filaCopia);
         }
+        if (copia) Valla();
         return copia != nullptr;
     }
-    if (escalaX) {
+    if (escalaX && (columnasDe_ != anchoOrigen || columnasA_ != anchoDestino)) {
+        columnasDe_ = anchoOrigen;
+        columnasA_ = anchoDestino;
         columnas_.resize(size_t(anchoDestino));
         for (int32_t x = 0; x < anchoDestino; x++)
             columnas_[size_t(x)] = int32_t(int64_t(x) * anchoOrigen / anchoDestino);
-        fila_.resize(size_t(anchoOrigen) * bytes);
+        bloques_.assign(size_t(anchoDestino / 8), BloqueColumnas());
+        for (size_t k = 0; k < bloques_.size(); k++) {
+            const int32_t* c = &columnas_[8 * k];
+            if (c[7] - c[0] >= 8 || c[0] + 8 > anchoOrigen) continue;
+            bloques_[k].base = c[0];
+            for (int32_t j = 0; j < 8; j++) {
+                bloques_[k].bytes[2 * j] = uint8_t(2 * (c[j] - c[0]));
+                bloques_[k].bytes[2 * j + 1] = uint8_t(2 * (c[j] - c[0]) + 1);
+            }
+        }
+        fila_.resize(size_t(anchoDestino));
     }
     int32_t anterior = -1;
     for (int32_t y = 0; y < altoDestino; y++) {
@@ -281,22 +502,17 @@ bool ConversorPixeles::Imagen(const void* origen, int32_t pitchOrigen, int32_t a
         anterior = fy;
         const auto* fuente = reinterpret_cast<const uint16_t*>(o + int64_t(fy) * pitchOrigen);
         if (!escalaX) {
-            Fila(fuente, fila, anchoOrigen);
+            funcion_(fuente, fila, anchoOrigen, canales_, nullptr);
             continue;
         }
-        Fila(fuente, fila_.data(), anchoOrigen);
-        const uint8_t* t = fila_.data();
-        switch (bytes) {
-            case 2:
-                for (int32_t x = 0; x < anchoDestino; x++) std::memcpy(fila + 2 * x, t + 2 * columnas_[size_t(x)], 2);
-                break;
-            case 3:
-                for (int32_t x = 0; x < anchoDestino; x++) std::memcpy(fila + 3 * x, t + 3 * columnas_[size_t(x)], 3);
-                break;
-            default:
-                for (int32_t x = 0; x < anchoDestino; x++) std::memcpy(fila + 4 * x, t + 4 * columnas_[size_t(x)], 4);
-                break;
-        }
+        // The row scaled in 5:6:5, then converted.
+#ifdef KSTV_CONVERSOR_AVX2
+        if (avx2_)
+            EscalaFilaAvx2(fuente, fila_.data(), anchoDestino, columnas_.data(), bloques_.data());
+        else
+#endif
+            for (int32_t x = 0; x < anchoDestino; x++) fila_[size_t(x)] = fuente[columnas_[size_t(x)]];
+        funcion_(fila_.data(), fila, anchoDestino, canales_, nullptr);
     }
     return false;
 }

@@ -1,7 +1,7 @@
 // The 5:6:5 back buffer written into a window's own pixel format: each channel widened or
 // narrowed by repeating its bits, rows converted by a vectorised loop (the baseline instruction
-// set or AVX2, chosen when the format is prepared) and, for a larger window, scaled to the nearest
-// pixel.
+// set or AVX2, chosen when the format is prepared) and, for a window of another size, scaled to the
+// nearest pixel.
 #pragma once
 
 #include <cstdint>
@@ -25,14 +25,15 @@ public:
     // False (nothing kept) when a mask is not one run of bits, channels overlap, a channel is
     // wider than twice its 5:6:5 bits, or the set is not available here.
     bool Prepara(const FormatoPixeles& formato, int32_t conjunto = kConjuntoMejor);
-    bool IsPreparado() const { return funcion_ != nullptr || copia_; }
+    bool IsPreparado() const { return funcion_ != nullptr; }
     const FormatoPixeles& GetFormato() const { return formato_; }
 
-    // n pixels of one row.
-    void Fila(const uint16_t* origen, void* destino, int32_t n) const;
+    // n pixels of one row; with "copia", the source row is also copied there in the same pass.
+    void Fila(const uint16_t* origen, void* destino, int32_t n, uint16_t* copia = nullptr) const;
     // A whole picture into a destination of anchoDestino x altoDestino, each destination pixel
     // taken from the source pixel its position falls on. Unscaled, each source row is also copied
-    // into "copia" (when given) while it is at hand; true when that copy was made.
+    // into "copia" (when given) by the pass that converts it, past the caches when the copy is
+    // aligned (it is read back seldom); true when that copy was made.
     bool Imagen(const void* origen, int32_t pitchOrigen, int32_t anchoOrigen, int32_t altoOrigen, void* destino,
                 int32_t pitchDestino, int32_t anchoDestino, int32_t altoDestino, void* copia = nullptr,
                 int32_t pitchCopia = 0);
@@ -41,17 +42,31 @@ public:
     struct Canal {
         uint32_t izq = 0, der = 0, rep = 31, pos = 0;
     };
+    struct Canales;
+    // A row converter: origin, destination, pixels, channels and the optional copy of the origin.
+    using FuncionFila = void (*)(const uint16_t*, void*, int32_t, const Canales&, uint16_t*);
     struct Canales {
         Canal r, g, b;
         uint32_t alfa = 0;
+        // Three-byte pixels are made as four-byte ones by this converter, then packed.
+        FuncionFila fila32 = nullptr;
     };
-    using FuncionFila = void (*)(const uint16_t*, void*, int32_t, const Canales&);
+    // The source columns of a scaled row in blocks of eight destination pixels: the first source
+    // pixel of the block and where each pixel's two bytes lie from it, or -1 when the block spans
+    // more than eight source pixels or reaches past the row.
+    struct BloqueColumnas {
+        int32_t base = -1;
+        uint8_t bytes[16] = {};
+    };
 
 private:
     FormatoPixeles formato_;
     Canales canales_;
     FuncionFila funcion_ = nullptr;
-    bool copia_ = false; // the format is 5:6:5 itself
+    bool avx2_ = false;
+    // The columns of the last scaled width, kept while the widths stay the same.
+    int32_t columnasDe_ = 0, columnasA_ = 0;
     std::vector<int32_t> columnas_;
-    std::vector<uint8_t> fila_;
+    std::vector<BloqueColumnas> bloques_;
+    std::vector<uint16_t> fila_;
 };

@@ -438,11 +438,10 @@ int SubeTextura(const void* pixeles, int32_t pitch, int32_t x, int32_t y, int32_
     void* destino = nullptr;
     int pitchTextura = 0;
     if (SDL_LockTexture(g_textura, &r, &destino, &pitchTextura) != 0) return 1;
-    for (int32_t f = 0; f < alto; f++) {
-        const uint8_t* fila = static_cast<const uint8_t*>(pixeles) + int64_t(f) * pitch;
-        std::memcpy(static_cast<uint8_t*>(destino) + int64_t(f) * pitchTextura, fila, size_t(ancho) * 2);
-        if (copia) std::memcpy(static_cast<uint8_t*>(copia) + int64_t(f) * pitchCopia, fila, size_t(ancho) * 2);
-    }
+    // The texture is 5:6:5 too: the converter copies each row into it and into the copy in one pass.
+    static ConversorPixeles copiador;
+    if (!copiador.IsPreparado()) copiador.Prepara({2, 0xF800, 0x07E0, 0x001F, 0});
+    copiador.Imagen(pixeles, pitch, ancho, alto, destino, pitchTextura, ancho, alto, copia, pitchCopia);
     SDL_UnlockTexture(g_textura);
     return 0;
 }

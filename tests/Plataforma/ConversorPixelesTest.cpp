@@ -1,5 +1,6 @@
 // The 5:6:5 back buffer converted into window formats: every pixel of rows of odd widths matches
-// the one-pixel reference, on every instruction set, and a larger window takes the nearest pixel.
+// the one-pixel reference, on every instruction set, the source copied on the way is exact, and a
+// window of another size takes the nearest pixel.
 #include "Plataforma/ConversorPixeles.h"
 
 #include <gtest/gtest.h>
@@ -25,9 +26,15 @@ const FormatoNombrado kFormatos[] = {
     {"BGR565", {2, 0x001F, 0x07E0, 0xF800, 0}},
     {"XRGB1555", {2, 0x7C00, 0x03E0, 0x001F, 0}},
     {"ARGB4444", {2, 0x0F00, 0x00F0, 0x000F, 0xF000}},
+    {"RGBA5551", {2, 0xF800, 0x07C0, 0x003E, 0x0001}},
+    {"XBGR4444", {2, 0x000F, 0x00F0, 0x0F00, 0}},
     {"RGB24", {3, 0xFF0000, 0x00FF00, 0x0000FF, 0}},
     {"BGR24", {3, 0x0000FF, 0x00FF00, 0xFF0000, 0}},
+    {"GRB24", {3, 0x00FF00, 0xFF0000, 0x0000FF, 0}},
+    {"XRGB666", {3, 0x03F000, 0x000FC0, 0x00003F, 0}},
 };
+
+const int32_t kConjuntos[] = {ConversorPixeles::kConjuntoBase, ConversorPixeles::kConjuntoAvx2};
 
 uint32_t Lee(const uint8_t* p, int32_t bytes) {
     uint32_t v = 0;
@@ -62,9 +69,9 @@ TEST(ConversorPixeles, LaReferenciaRepiteLosBits) {
 }
 
 TEST(ConversorPixeles, CadaFormatoCadaAnchoComoLaReferencia) {
-    const int32_t anchos[] = {1, 3, 7, 15, 17, 33, 63, 1023};
+    const int32_t anchos[] = {1, 3, 7, 9, 10, 15, 17, 33, 63, 65, 130, 1023};
     const std::vector<uint16_t> origen = Pixeles(1023);
-    for (int32_t conjunto : {ConversorPixeles::kConjuntoBase, ConversorPixeles::kConjuntoAvx2}) {
+    for (int32_t conjunto : kConjuntos) {
         for (const FormatoNombrado& c : kFormatos) {
             SCOPED_TRACE(testing::Message() << c.nombre << " set " << conjunto);
             ConversorPixeles conversor;
@@ -91,6 +98,35 @@ TEST(ConversorPixeles, CadaFormatoCadaAnchoComoLaReferencia) {
     }
 }
 
+// The source row copied by the pass that converts it, into a copy aligned for stores past the
+// caches and one that is not, equals the source and stops at the row's end; the conversion is the
+// one made without a copy.
+TEST(ConversorPixeles, LaCopiaDelOrigenEsExacta) {
+    const std::vector<uint16_t> origen = Pixeles(1023);
+    for (int32_t conjunto : kConjuntos) {
+        for (const FormatoNombrado& c : kFormatos) {
+            SCOPED_TRACE(testing::Message() << c.nombre << " set " << conjunto);
+            ConversorPixeles conversor;
+            if (!conversor.Prepara(c.formato, conjunto)) continue;
+            for (int32_t n : {1, 8, 17, 40, 1023}) {
+                for (int32_t desplazamiento : {0, 1, 8}) {
+                    // Aligned storage, the copy starting 0, 1 or 8 pixels into it, and a guard after it.
+                    std::vector<uint16_t> guarda(size_t(n) + 48, 0x5A5A);
+                    uint16_t* copia = guarda.data();
+                    while (reinterpret_cast<uintptr_t>(copia) % 32 != 0) copia++;
+                    copia += desplazamiento;
+                    std::vector<uint8_t> conCopia(size_t(n) * 4), sinCopia(size_t(n) * 4);
+                    conversor.Fila(origen.data(), conCopia.data(), n, copia);
+                    conversor.Fila(origen.data(), sinCopia.data(), n);
+                    ASSERT_EQ(std::memcmp(copia, origen.data(), size_t(n) * 2), 0) << "width " << n;
+                    EXPECT_EQ(copia[n], 0x5A5A) << "width " << n << " copied past the row";
+                    EXPECT_EQ(conCopia, sinCopia) << "width " << n;
+                }
+            }
+        }
+    }
+}
+
 TEST(ConversorPixeles, RechazaLoQueNoSabeEscribir) {
     const struct {
         const char* nombre;
@@ -111,31 +147,60 @@ TEST(ConversorPixeles, RechazaLoQueNoSabeEscribir) {
     }
 }
 
-// A picture into a larger or smaller one, with pitches wider than the rows: each pixel is the source pixel
-// its position falls on.
+// A picture into a larger or smaller one, with pitches wider than the rows: each pixel is the source
+// pixel its position falls on, on every instruction set, for widths whose blocks of eight gather
+// from one load, from more than eight source pixels, and reach the end of the source row.
 TEST(ConversorPixeles, LaImagenEscaladaTomaElPixelMasCercano) {
-    const int32_t anchoO = 7, altoO = 5, pitchO = 2 * anchoO + 6;
+    const int32_t anchoO = 37, altoO = 5, pitchO = 2 * anchoO + 6;
     std::vector<uint8_t> origen(size_t(pitchO) * altoO, 0);
     const std::vector<uint16_t> pixeles = Pixeles(size_t(anchoO) * altoO);
     for (int32_t y = 0; y < altoO; y++)
         std::memcpy(&origen[size_t(y) * pitchO], &pixeles[size_t(y) * anchoO], size_t(anchoO) * 2);
-    const FormatoNombrado& xrgb = kFormatos[0];
-    const FormatoNombrado& rgb24 = kFormatos[10];
-    for (const FormatoNombrado* c : {&xrgb, &rgb24, &kFormatos[7]}) {
-        SCOPED_TRACE(c->nombre);
-        ConversorPixeles conversor;
-        ASSERT_TRUE(conversor.Prepara(c->formato));
-        for (auto [ancho, alto] : {std::pair{7, 5}, std::pair{16, 11}, std::pair{9, 13}, std::pair{4, 3}}) {
-            const int32_t bytes = c->formato.bytes, pitch = ancho * bytes + 4;
-            std::vector<uint8_t> destino(size_t(pitch) * alto, 0);
-            conversor.Imagen(origen.data(), pitchO, anchoO, altoO, destino.data(), pitch, ancho, alto);
-            for (int32_t y = 0; y < alto; y++)
-                for (int32_t x = 0; x < ancho; x++) {
-                    const uint16_t p = pixeles[size_t(y * altoO / alto) * anchoO + size_t(x * anchoO / ancho)];
-                    ASSERT_EQ(Lee(&destino[size_t(y) * pitch + size_t(x) * bytes], bytes),
-                              ConviertePixel565(p, c->formato))
-                        << ancho << "x" << alto << " at " << x << "," << y;
-                }
+    const std::pair<int32_t, int32_t> tamanos[] = {{37, 5}, {52, 11}, {74, 13}, {80, 3}, {16, 4}, {7, 2}, {9, 9}};
+    for (int32_t conjunto : kConjuntos) {
+        for (const FormatoNombrado& c : kFormatos) {
+            SCOPED_TRACE(testing::Message() << c.nombre << " set " << conjunto);
+            ConversorPixeles conversor;
+            if (!conversor.Prepara(c.formato, conjunto)) continue;
+            for (auto [ancho, alto] : tamanos) {
+                const int32_t bytes = c.formato.bytes, pitch = ancho * bytes + 4;
+                std::vector<uint8_t> destino(size_t(pitch) * alto, 0);
+                conversor.Imagen(origen.data(), pitchO, anchoO, altoO, destino.data(), pitch, ancho, alto);
+                for (int32_t y = 0; y < alto; y++)
+                    for (int32_t x = 0; x < ancho; x++) {
+                        const uint16_t p = pixeles[size_t(y * altoO / alto) * anchoO + size_t(x * anchoO / ancho)];
+                        ASSERT_EQ(Lee(&destino[size_t(y) * pitch + size_t(x) * bytes], bytes),
+                                  ConviertePixel565(p, c.formato))
+                            << ancho << "x" << alto << " at " << x << "," << y;
+                    }
+            }
+        }
+    }
+}
+
+// Unscaled with a copy: the copy is the picture, row by row at its own pitch.
+TEST(ConversorPixeles, LaImagenConCopia) {
+    const int32_t ancho = 45, alto = 6, pitchO = 2 * ancho + 10, pitchC = 2 * ancho + 6;
+    std::vector<uint8_t> origen(size_t(pitchO) * alto, 0x33), copia(size_t(pitchC) * alto, 0);
+    const std::vector<uint16_t> pixeles = Pixeles(size_t(ancho) * alto);
+    for (int32_t y = 0; y < alto; y++)
+        std::memcpy(&origen[size_t(y) * pitchO], &pixeles[size_t(y) * ancho], size_t(ancho) * 2);
+    for (int32_t conjunto : kConjuntos) {
+        for (const FormatoNombrado* c : {&kFormatos[0], &kFormatos[6], &kFormatos[12]}) {
+            SCOPED_TRACE(testing::Message() << c->nombre << " set " << conjunto);
+            ConversorPixeles conversor;
+            if (!conversor.Prepara(c->formato, conjunto)) continue;
+            std::vector<uint8_t> destino(size_t(ancho) * 4 * alto);
+            std::fill(copia.begin(), copia.end(), 0);
+            EXPECT_TRUE(conversor.Imagen(origen.data(), pitchO, ancho, alto, destino.data(), ancho * 4, ancho, alto,
+                                         copia.data(), pitchC));
+            for (int32_t y = 0; y < alto; y++) {
+                EXPECT_EQ(std::memcmp(&copia[size_t(y) * pitchC], &pixeles[size_t(y) * ancho], size_t(ancho) * 2), 0)
+                    << "row " << y;
+                EXPECT_EQ(Lee(&destino[size_t(y) * ancho * 4 + size_t(ancho - 1) * size_t(c->formato.bytes)],
+                              c->formato.bytes),
+                          ConviertePixel565(pixeles[size_t(y) * ancho + size_t(ancho - 1)], c->formato));
+            }
         }
     }
 }
