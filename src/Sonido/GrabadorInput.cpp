@@ -6,6 +6,7 @@
 #include "Sonido/FicherosGrabacion.h"
 #include "utils/Fichero.h"
 #include "utils/GestorFicheros.h"
+#include "utils/MensajePantalla.h"
 #include "utils/Utilidades.h"
 
 #include <cinttypes>
@@ -213,39 +214,46 @@ void GrabadorInput::Termina() {
     abierto_ = false;
 }
 
-void GrabadorInput::GrabaSav(const char* copia, const char* estado, bool terminal, bool margen) {
-    if (!abierto_) return;
-    if (!NombreGrabacionSeguro(copia, "recording copy") || !NombreGrabacionSeguro(estado, "recording state")) return;
+int GrabadorInput::GrabaSav(const char* copia, const char* estado, bool terminal, bool margen) {
+    if (!abierto_) return 1;
+    if (!NombreGrabacionSeguro(copia, "recording copy") || !NombreGrabacionSeguro(estado, "recording state")) return 1;
     CierraRachaFinal();
     if (fichero_) CloseFichero(fichero_);
     fichero_ = nullptr;
     std::string programaCopia = std::string(kDirSalidaGrabacion) + copia;
-    CopiaFicheroGrabacion(RutaCompletaGrabacion(ruta_), RutaCompletaGrabacion(programaCopia));
+    bool ok = CopiaFicheroGrabacion(RutaCompletaGrabacion(ruta_), RutaCompletaGrabacion(programaCopia));
     fichero_ = AbreDisco(ruta_, 2);
     if (conLog_) {
         if (log_) CloseFichero(log_);
         log_ = nullptr;
-        CopiaFicheroGrabacion(RutaCompletaGrabacion(kLogGrabacion), RutaCompletaGrabacion(kLogGuardado));
+        ok = CopiaFicheroGrabacion(RutaCompletaGrabacion(kLogGrabacion), RutaCompletaGrabacion(kLogGuardado)) && ok;
         log_ = AbreDisco(kLogGrabacion, 2);
     }
     std::string programaEstado = std::string(kDirSalidaGrabacion) + estado;
     FicheroDisco* f = AbreDisco(programaEstado, 1);
-    if (!f) return;
-    int32_t x = 0, y = 0;
-    GetPosCursor(x, y);
-    CabeceraGrabacion c = cabecera_;
-    ConfigActual(c);
-    c.margen = margen;
-    c.terminal = terminal;
-    FicheroDisco* grabacion = fichero_;
-    fichero_ = f;
-    Escribe("%s\r\n", ruta_.c_str());
-    Escribe("%" PRId32 " %" PRId32 "\r\n", x, y);
-    Escribe("%" PRId32 "\r\n", numFrame_);
-    Escribe("%d\r\n", conLog_ ? 1 : 0);
-    EscribeCabecera(c);
-    fichero_ = grabacion;
-    CloseFichero(f);
+    if (f) {
+        int32_t x = 0, y = 0;
+        GetPosCursor(x, y);
+        CabeceraGrabacion c = cabecera_;
+        ConfigActual(c);
+        c.margen = margen;
+        c.terminal = terminal;
+        FicheroDisco* grabacion = fichero_;
+        fichero_ = f;
+        Escribe("%s\r\n", ruta_.c_str());
+        Escribe("%" PRId32 " %" PRId32 "\r\n", x, y);
+        Escribe("%" PRId32 "\r\n", numFrame_);
+        Escribe("%d\r\n", conLog_ ? 1 : 0);
+        EscribeCabecera(c);
+        fichero_ = grabacion;
+        CloseFichero(f);
+    }
+    // The recording itself goes on; only the checkpoint to come back to is missing.
+    if (ok && f) return 0;
+    std::fprintf(stderr, "kstv2: the recording checkpoint %s / %s cannot be written; the recording goes on\n",
+                 programaCopia.c_str(), programaEstado.c_str());
+    MuestraAviso("The recording checkpoint cannot be written");
+    return 1;
 }
 
 namespace {

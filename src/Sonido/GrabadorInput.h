@@ -43,8 +43,9 @@ public:
     int Empieza(const char* directorio, const char* mision, const char* fichero, bool margen, bool terminal,
                 bool conLog);
     // Closes the pending run and saves a copy of the recording as OUTPUT\<copia> and the state to
-    // go on from as OUTPUT\<estado>; the recording goes on.
-    void GrabaSav(const char* copia, const char* estado, bool terminal, bool margen);
+    // go on from as OUTPUT\<estado>; the recording goes on. 1, told to the player, when either
+    // cannot be written.
+    int GrabaSav(const char* copia, const char* estado, bool terminal, bool margen);
     // Goes on with a recording saved by GrabaSav: the copy replaces the recording file, which is
     // then appended to. 0 on success, 1 when the state file or the copy cannot be used.
     int Continua(const char* copia, const char* estado);

@@ -3,8 +3,11 @@
 
 #include "Sonido/EntornoGrabacion.h"
 #include "comun/Proceso.h"
+#include "utils/MensajePantalla.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include <string>
 #include <vector>
@@ -159,6 +162,38 @@ TEST_F(Grabacion, GrabaSavYContinuaSiguenLaMismaGrabacion) {
     g2.GrabaEvento(Evento(257, 67, 0));
     g2.Termina();
     EXPECT_EQ(Lineas(), (std::vector<std::string>{"STKB 0", "KYDN 65 0 0", "WAIT 2 0 ", "STKB 0", "KYDN 67 0 0"}));
+}
+
+// A checkpoint whose copy or state file cannot be written is told to the player and fails; the
+// recording itself goes on where it was.
+TEST_F(Grabacion, UnPuntoDeControlQueNoSePuedeEscribirSeAvisaYLaGrabacionSigue) {
+    for (const char* bloqueado : {"QLOAD.ROL", "ROLSTAT.DAT"}) {
+        SCOPED_TRACE(bloqueado);
+        std::filesystem::remove_all(entorno_.Salida("QLOAD.ROL"));
+        std::filesystem::remove_all(entorno_.Salida("ROLSTAT.DAT"));
+        // A folder where the file should go.
+        ASSERT_TRUE(std::filesystem::create_directory(entorno_.Salida(bloqueado)));
+        MensajePantalla aviso;
+        MensajePantalla* avisoPrevio = g_MensajePantalla;
+        g_MensajePantalla = &aviso;
+        Empieza();
+        g_.GrabaFrame(0, 0);
+        g_.GrabaEvento(Evento(257, 65, 0));
+        EXPECT_EQ(g_.GrabaSav("QLOAD.ROL", "ROLSTAT.DAT", true, false), 1);
+        ASSERT_NE(aviso.GetTexto(), nullptr);
+        EXPECT_NE(std::string(aviso.GetTexto()).find("checkpoint"), std::string::npos);
+        g_MensajePantalla = avisoPrevio;
+        EXPECT_TRUE(g_.IsAbierto());
+        g_.GrabaFrame(0, 0);
+        g_.GrabaEvento(Evento(257, 66, 0));
+        g_.Termina();
+        EXPECT_EQ(Lineas(), (std::vector<std::string>{"STKB 0", "KYDN 65 0 0", "STKB 0", "KYDN 66 0 0"}));
+    }
+    std::filesystem::remove_all(entorno_.Salida("ROLSTAT.DAT"));
+    Empieza();
+    g_.GrabaFrame(0, 0);
+    EXPECT_EQ(g_.GrabaSav("QLOAD.ROL", "ROLSTAT.DAT", true, false), 0);
+    g_.Termina();
 }
 
 TEST_F(Grabacion, ContinuaRechazaEstadosQueNoSirven) {

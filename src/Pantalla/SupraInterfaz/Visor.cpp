@@ -641,6 +641,7 @@ void Visor::Draw(GEAreaDibujo& area) {
         if (const PintorSonidos* pintor = g_SupraInterfaz ? g_SupraInterfaz->GetPintorSonidos() : nullptr)
             pintor->Dibuja(interior, vista);
         if (g_PaseTrazasVisor) g_PaseTrazasVisor(interior, *this);
+        DibujaBanda(interior);
         DibujaInfoRender(interior);
         if (overlayOptico) overlayOptico->Draw(interior);
     }
@@ -650,6 +651,17 @@ void Visor::Draw(GEAreaDibujo& area) {
         if (mision && *mision) g_Opciones->SetValores(mision, *this);
     }
     redibuja = 0;
+}
+
+void Visor::DibujaBanda(GEAreaDibujo& area) {
+    if (!(seleccionBanda || seleccionBandaObjetos) || !vista) return;
+    // View coordinates to the picture's pixels, truncated.
+    auto pixel = [&](float v, float origen) { return int32_t((v - origen) * vista->escala); };
+    const int32_t x0 = pixel(std::min(inicioBanda[0], finBanda[0]), vista->origen.x);
+    const int32_t y0 = pixel(std::min(inicioBanda[1], finBanda[1]), vista->origen.y);
+    const int32_t x1 = pixel(std::max(inicioBanda[0], finBanda[0]), vista->origen.x);
+    const int32_t y1 = pixel(std::max(inicioBanda[1], finBanda[1]), vista->origen.y);
+    area.DrawRect({x0, y0, x1 - x0 + 1, y1 - y0 + 1}, area.GetColor(0, 0, 255), DIBUJO_NORMAL);
 }
 
 namespace {

@@ -381,6 +381,8 @@ public:
 
     // The world's dynamically drawn cables of the scenario shown, in white.
     void DibujaCables(GEAreaDibujo& area);
+    // The outline of a running band selection, in blue, on the view's own area.
+    void DibujaBanda(GEAreaDibujo& area);
 
 private:
     void ImpulsaScroll(int eje, float signo, float velocidad);

@@ -5,6 +5,7 @@
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Grabacion/SerializaCampos.h"
 #include "Pantalla/Interfaz/BotonVisor.h"
+#include "Pantalla/Interfaz/MovimientosCamara.h"
 #include "Pantalla/Interfaz/OverlayVisorOptico.h"
 #include "Juego/Mundo/Escenario.h"
 #include "Juego/Mundo/Mundo.h"
@@ -55,6 +56,11 @@ int Visor::Serializa(int grabar, StreamGrabacion* s, GestorVisores* gestorDueno)
     if (!grabar) {
         Cierra();
         Reset();
+        // Moves of the game before the load do not go on in the loaded one.
+        giroCamara.reset();
+        viaje.reset();
+        transicionFuera.reset();
+        transicionDentro.reset();
         gestorVisores = gestorDueno;
     }
     float zoomRestaurar = control ? control->zoom : 1.0f;
@@ -212,10 +218,15 @@ int Visor::Serializa(int grabar, StreamGrabacion* s, GestorVisores* gestorDueno)
     // 42: the view state, written always (zeros without a view) as it is always read.
     if (SerializaVista(grabar, s) != 0) return 1;
 
-    // 43: the camera travel; the viewer starts none yet, so a saved one cannot be read.
-    if (SerializaPresencia(grabar, s, false)) {
-        s->MarcaError("viewer camera travel not supported");
-        return 1;
+    // 43: the running travel or follow, which goes on after a load.
+    if (SerializaPresencia(grabar, s, viaje && viaje->activo)) {
+        if (!grabar) viaje = std::make_unique<ViajeCamara>();
+        if (viaje->Serializa(grabar, s) != 0) return 1;
+        if (!grabar) {
+            viaje->visor = this;
+            // A block that says it is not running leaves no travel.
+            if (!viaje->activo) viaje.reset();
+        }
     }
 
     // 44: the automatic camera.

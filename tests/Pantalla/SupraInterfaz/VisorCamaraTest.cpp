@@ -1,5 +1,5 @@
-// A viewer's camera moves: scroll inertia, zoom steps and transitions, viewpoint cycling and the
-// restrictions.
+// A viewer's camera moves: scroll inertia, zoom steps and transitions, viewpoint cycling, the
+// restrictions and a travel kept in a saved game.
 #include "EngineGrafico/GEEscena.h"
 #include "EngineGrafico/GEVista.h"
 #include "Juego/Bichos/Bicho.h"
@@ -7,6 +7,7 @@
 #include "Pantalla/SupraInterfaz/GestorVisores.h"
 #include "Pantalla/SupraInterfaz/Visor.h"
 #include "VisoresPrueba.h"
+#include "comun/StreamsGrabacion.h"
 
 #include <gtest/gtest.h>
 
@@ -232,4 +233,52 @@ TEST(VisorCamara, OpenEnPantallaMantieneElSeguimientoYGira) {
     EXPECT_EQ(p.v.giroPendiente, 1);
     for (int i = 0; i < 300 && (p.v.viaje || p.v.giroCamara); i++) p.Tick();
     EXPECT_EQ(p.v.vista->giro, GradosABinario(90.0f));
+}
+
+// A travel saved half-way goes on in the loaded viewer tick for tick as in the saved one, and the
+// loaded viewer saves the same bytes; a viewer loaded over one that was travelling keeps no travel.
+TEST(VisorCamara, UnViajeGrabadoSigueTrasLaCarga) {
+    VisorPrueba p(Escenario::TIPO_3D);
+    p.v.limites = 0;
+    const float cero[3] = {0.0f, 0.0f, 0.0f};
+    p.v.Open(0, cero, -1, 40.0f, 0.0f, 1.0f);
+    p.v.MoveCamaraAVista(p.v.control->origenX + 900.0f, p.v.control->origenY + 500.0f, 2.0f, 20.0f);
+    for (int i = 0; i < 5; i++) p.Tick();
+    ASSERT_TRUE(p.v.viaje);
+    StreamGrabacionEscritura w(256, 256);
+    ASSERT_EQ(p.v.Serializa(1, &w, &p.g), 0);
+    const std::vector<uint8_t> bytes = BytesEscritos(w);
+
+    Visor cargado;
+    auto lector = Lector(bytes);
+    ASSERT_EQ(cargado.Serializa(0, lector.get(), &p.g), 0) << lector->GetError();
+    cargado.limites = 0;
+    ASSERT_EQ(cargado.control->origenX, p.v.control->origenX);
+    ASSERT_TRUE(cargado.viaje);
+    EXPECT_EQ(cargado.viaje->visor, &cargado);
+    EXPECT_EQ(cargado.viaje->velocidad, p.v.viaje->velocidad);
+    StreamGrabacionEscritura w2(256, 256);
+    ASSERT_EQ(cargado.Serializa(1, &w2, &p.g), 0);
+    EXPECT_EQ(BytesEscritos(w2), bytes);
+
+    int ticks = 0;
+    for (; ticks < 300 && p.v.viaje; ticks++) {
+        p.Tick();
+        cargado.InicioTick();
+        cargado.Update();
+        cargado.FinTick();
+        ASSERT_EQ(cargado.control->origenX, p.v.control->origenX) << ticks;
+        ASSERT_EQ(cargado.control->origenY, p.v.control->origenY) << ticks;
+    }
+    EXPECT_GT(ticks, 5);
+    EXPECT_FALSE(p.v.viaje);
+    EXPECT_FALSE(cargado.viaje);
+
+    // Loaded again from a save without a travel, the travel started since is gone.
+    cargado.MoveCamaraAVista(0.0f, 0.0f, 2.0f, 20.0f);
+    StreamGrabacionEscritura quieto(256, 256);
+    ASSERT_EQ(p.v.Serializa(1, &quieto, &p.g), 0);
+    auto otro = Lector(BytesEscritos(quieto));
+    ASSERT_EQ(cargado.Serializa(0, otro.get(), &p.g), 0) << otro->GetError();
+    EXPECT_FALSE(cargado.viaje);
 }

@@ -1,5 +1,5 @@
-// A viewer's pointing: which viewer a click reaches, right drags against clicks, and which of two
-// entities under the pointer the pick and the look-ups keep.
+// A viewer's pointing: which viewer a click reaches, right drags against clicks and the band they
+// draw, and which of two entities under the pointer the pick and the look-ups keep.
 #include "EngineGrafico/GEVista.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/Dummy.h"
@@ -16,6 +16,7 @@
 #include "Juego/Volumenes/ColisionCilindro.h"
 #include "Juego/Registros/RegistrosClases.h"
 #include "Juego/Volumenes/Esfera.h"
+#include "comun/LienzoPrueba.h"
 #include "comun/SectoresPrueba.h"
 #include "utils/Poligono2D.h"
 #include "CursorMundoPrueba.h"
@@ -102,6 +103,38 @@ TEST_F(PunteroTest, ArrastreDerechoCortoEsUnClic) {
     }
     // A band that finds nobody leaves the selection as it was.
     EXPECT_TRUE(gi->seleccionBanda.empty());
+}
+
+// While the right button is held the band's outline shows in blue over the view, from the press to
+// the pointer; the release takes it away.
+TEST_F(PunteroTest, LaBandaSeDibujaEnAzulMientrasDura) {
+    Visor* v = g.GetVisorPrincipal();
+    ASSERT_NE(v, nullptr);
+    v->control->Aplica(0.0f, 0.0f, 1.0f);
+    vista_prueba::LienzoMemoria lienzo;
+    ASSERT_EQ(lienzo.error, 0);
+    const uint16_t azul = lienzo.area.GetColor(0, 0, 255);
+    const int32_t x0 = v->rectVista.x + 10, y0 = v->rectVista.y + 10;
+    auto pinta = [&] {
+        lienzo.Llena(0x1234);
+        v->Draw(lienzo.area);
+    };
+    v->OnMouse(0, Evento(EVT_DCHO_ABAJO, x0, y0));
+    v->OnMouse(0, Evento(EVT_RATON_MOVIDO, x0 + 30, y0 + 20));
+    pinta();
+    const struct {
+        int32_t dx, dy;
+        bool enBanda;
+    } puntos[] = {{0, 0, true},   {30, 20, true},  {15, 0, true},   {0, 10, true},   {30, 10, true},
+                  {15, 20, true}, {15, 10, false}, {31, 10, false}, {15, 21, false}, {-1, 10, false}};
+    for (const auto& p : puntos) {
+        SCOPED_TRACE(testing::Message() << p.dx << "," << p.dy);
+        EXPECT_EQ(lienzo.Pixel(x0 + p.dx, y0 + p.dy) == azul, p.enBanda);
+    }
+    v->OnMouse(0, Evento(EVT_DCHO_ARRIBA, x0 + 30, y0 + 20));
+    pinta();
+    EXPECT_NE(lienzo.Pixel(x0, y0), azul);
+    EXPECT_NE(lienzo.Pixel(x0 + 15, y0 + 20), azul);
 }
 
 TEST_F(PunteroTest, PickGuardaElMasCercano) {
