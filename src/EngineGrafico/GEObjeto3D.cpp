@@ -2,12 +2,14 @@
 #include "EngineGrafico/GEObjeto3D.h"
 
 #include "LibreriaGrafica/GEElementoGrafico.h"
+#include "LibreriaGrafica/GESuperficie.h"
 #include "EngineGrafico/GEParteObjeto.h"
 #include "utils/Memoria.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <new>
 
 namespace {
@@ -154,7 +156,7 @@ void GEObjeto3D::Prepara(int slot, const VistaDibujo& vista, const ZoomPar& zoom
 }
 
 bool GEObjeto3D::AreaRecorte(const GEAreaDibujo& area, const VistaDibujo& vista, const Vec2& origen, GEAreaDibujo& sub,
-                             Vec2& origenSub) const {
+                             Vec2& origenSub, Vec2 (&contorno)[4]) const {
     if (!vista.proyeccion || !(zoomDibujo > 0.0f)) return false;
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     for (int i = 0; i < 4; i++) {
@@ -162,6 +164,7 @@ bool GEObjeto3D::AreaRecorte(const GEAreaDibujo& area, const VistaDibujo& vista,
         vista.proyeccion->Proyecta(q, recorte[i]);
         const float x = (q.x - origen.x) * zoomDibujo, y = (q.y - origen.y) * zoomDibujo;
         if (!std::isfinite(x) || !std::isfinite(y)) return false;
+        contorno[i] = Vec2{x, y};
         x0 = i ? std::min(x0, x) : x, x1 = i ? std::max(x1, x) : x;
         y0 = i ? std::min(y0, y) : y, y1 = i ? std::max(y1, y) : y;
     }
@@ -172,7 +175,70 @@ bool GEObjeto3D::AreaRecorte(const GEAreaDibujo& area, const VistaDibujo& vista,
     const GERectangulo r{int32_t(ax0), int32_t(ay0), int32_t(ax1 - ax0), int32_t(ay1 - ay0)};
     sub.InitSubArea(area, r);
     origenSub = Vec2{origen.x + float(r.x) / zoomDibujo, origen.y + float(r.y) / zoomDibujo};
+    for (Vec2& c : contorno) c = Vec2{c.x - float(r.x), c.y - float(r.y)};
     return true;
+}
+
+namespace {
+
+// The span of the outline across the row whose centre is at height y: [desde, hasta); false when
+// the row misses it.
+bool TramoFila(const Vec2 (&c)[4], float y, float& desde, float& hasta) {
+    bool corta = false;
+    for (int i = 0; i < 4; i++) {
+        const Vec2& a = c[i];
+        const Vec2& b = c[(i + 1) % 4];
+        if ((a.y <= y) == (b.y <= y)) continue;
+        const float x = a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y);
+        desde = corta ? std::min(desde, x) : x;
+        hasta = corta ? std::max(hasta, x) : x;
+        corta = true;
+    }
+    return corta;
+}
+
+} // namespace
+
+bool GEObjeto3D::GuardaFondoRecorte(const GEAreaDibujo& sub) {
+    GESuperficie* s = sub.superficie;
+    if (!s || s->GetBytesPorPixel() != 2 || sub.ancho <= 0 || sub.alto <= 0) return false;
+    GEDatosSuperficie* d = nullptr;
+    if (s->Lock(d) != 0 || !d || !d->pixels) {
+        if (d) s->Unlock(d);
+        return false;
+    }
+    const size_t ancho = size_t(sub.ancho);
+    fondoRecorte.resize(ancho * size_t(sub.alto));
+    for (int32_t f = 0; f < sub.alto; f++)
+        std::memcpy(&fondoRecorte[size_t(f) * ancho], d->pixels + int64_t(sub.y + f) * d->pitch + int64_t(sub.x) * 2,
+                    ancho * 2);
+    s->Unlock(d);
+    return true;
+}
+
+void GEObjeto3D::RestauraFueraDelContorno(const GEAreaDibujo& sub, const Vec2 (&contorno)[4]) {
+    GESuperficie* s = sub.superficie;
+    const size_t ancho = size_t(sub.ancho);
+    if (!s || fondoRecorte.size() != ancho * size_t(sub.alto)) return;
+    GEDatosSuperficie* d = nullptr;
+    if (s->Lock(d) != 0 || !d || !d->pixels) {
+        if (d) s->Unlock(d);
+        return;
+    }
+    for (int32_t f = 0; f < sub.alto; f++) {
+        uint8_t* fila = d->pixels + int64_t(sub.y + f) * d->pitch + int64_t(sub.x) * 2;
+        const uint16_t* guardada = &fondoRecorte[size_t(f) * ancho];
+        // A pixel is kept when its centre lies inside the outline.
+        float desde = 0, hasta = 0;
+        int32_t c0 = sub.ancho, c1 = sub.ancho;
+        if (TramoFila(contorno, float(f) + 0.5f, desde, hasta)) {
+            c0 = int32_t(std::clamp(std::ceil(desde - 0.5f), 0.0f, float(sub.ancho)));
+            c1 = std::max(c0, int32_t(std::clamp(std::ceil(hasta - 0.5f), 0.0f, float(sub.ancho))));
+        }
+        std::memcpy(fila, guardada, size_t(c0) * 2);
+        std::memcpy(fila + size_t(c1) * 2, guardada + c1, (ancho - size_t(c1)) * 2);
+    }
+    s->Unlock(d);
 }
 
 void GEObjeto3D::Dibuja(GEAreaDibujo& area, int slot, const VistaDibujo& vista, const Vec2& origen, int32_t a,
@@ -181,9 +247,12 @@ void GEObjeto3D::Dibuja(GEAreaDibujo& area, int slot, const VistaDibujo& vista, 
     flags &= ~uint32_t(FLAG_DIBUJADO);
     GEAreaDibujo sub;
     Vec2 origenSub;
+    Vec2 contorno[4];
     if (conRecorte) {
-        if (!AreaRecorte(area, vista, origen, sub, origenSub)) return;
+        if (!AreaRecorte(area, vista, origen, sub, origenSub, contorno)) return;
+        const bool guardado = GuardaFondoRecorte(sub);
         DibujaEn(sub, slot, vista, origenSub, a, otraEscena);
+        if (guardado) RestauraFueraDelContorno(sub, contorno);
         return;
     }
     DibujaEn(area, slot, vista, origen, a, otraEscena);
@@ -208,9 +277,12 @@ void GEObjeto3D::DibujaMascara(GEAreaDibujo& area, int slot, const VistaDibujo& 
     if (!SlotValido(slot)) return;
     GEAreaDibujo sub;
     Vec2 origenSub;
+    Vec2 contorno[4];
     if (conRecorte) {
-        if (!AreaRecorte(area, vista, origen, sub, origenSub)) return;
+        if (!AreaRecorte(area, vista, origen, sub, origenSub, contorno)) return;
+        const bool guardado = GuardaFondoRecorte(sub);
         DibujaMascaraEn(sub, slot, vista, origenSub, mascara);
+        if (guardado) RestauraFueraDelContorno(sub, contorno);
         return;
     }
     DibujaMascaraEn(area, slot, vista, origen, mascara);

@@ -6,6 +6,7 @@
 #include "EngineGrafico/GEVolumenObjeto.h"
 
 #include <cstdint>
+#include <vector>
 
 class GEElementoGrafico;
 class GEParteObjeto;
@@ -90,7 +91,7 @@ public:
     // Set by the game from the floor it lies over (rope segments): 1 in shade.
     uint8_t sombreado = 0;
     // A frame the drawing is cut to (a figure seen through an opening): with conRecorte set, both
-    // passes draw only within the screen box of the four world corners.
+    // passes draw only within the screen outline of the four world corners, taken in order.
     uint8_t conRecorte = 0;
     Vec3 recorte[4];
     // The zoom of the last prepare pass, which turns view units into the area's pixels.
@@ -102,8 +103,14 @@ private:
                   int32_t otraEscena);
     void DibujaMascaraEn(GEAreaDibujo& area, int slot, const VistaDibujo& vista, const Vec2& origen,
                          GEElementoGrafico* mascara);
-    // The frame's box as a sub-area of "area" with the origin that keeps the objects in place;
-    // false when nothing of the box is inside the area.
+    // The frame's box as a sub-area of "area" with the origin that keeps the objects in place, and
+    // the frame's corners in the sub-area's pixels; false when nothing of the box is inside the area.
     bool AreaRecorte(const GEAreaDibujo& area, const VistaDibujo& vista, const Vec2& origen, GEAreaDibujo& sub,
-                     Vec2& origenSub) const;
+                     Vec2& origenSub, Vec2 (&contorno)[4]) const;
+    // The pixels under the box before drawing, and putting them back where the outline does not
+    // reach once the objects have drawn.
+    bool GuardaFondoRecorte(const GEAreaDibujo& sub);
+    void RestauraFueraDelContorno(const GEAreaDibujo& sub, const Vec2 (&contorno)[4]);
+
+    std::vector<uint16_t> fondoRecorte;
 };

@@ -279,8 +279,8 @@ TEST(GEObjeto3D, LaTrazaDibujaLaCruzYElColorDelEstado) {
     EXPECT_EQ(o.GetColorEstado(1), 0x001F);
 }
 
-// A cut object draws only within the screen box of its frame, in both passes, wherever the view's
-// origin lies; a frame outside the area draws nothing.
+// A cut object draws only within its frame, in both passes, wherever the view's origin lies; a
+// frame outside the area draws nothing.
 TEST(GEObjeto3D, ElRecorteDejaVerSoloLoQueCaeDentroDelMarco) {
     constexpr uint16_t kFondo = 0x1234, kColor = 0x0F0F;
     // The plain view projects (x, y, z) onto (x, -z): the sprite covers x 10..40, y 20..60 and the
@@ -328,4 +328,61 @@ TEST(GEObjeto3D, ElRecorteDejaVerSoloLoQueCaeDentroDelMarco) {
         EXPECT_EQ(lienzo.Pixel(c.x, c.y), c.esperado);
         EXPECT_EQ(sprite->dibujos, c.recorte == lejos ? 0 : 1);
     }
+}
+
+// A frame seen at a slant projects to a parallelogram: the figure shows within that outline, not
+// in the corners of its box, and what lay under those corners stays as it was.
+TEST(GEObjeto3D, ElRecorteSigueElContornoDeUnMarcoInclinado) {
+    constexpr uint16_t kFondo = 0x1234, kColor = 0x0F0F;
+    // On the screen the frame runs from (20, 40) up to (40, 30) and is 10 high: its box is x 20..40,
+    // y 20..40, its outline the band between the lines y = 40 - (x - 20) / 2 and 10 above it.
+    const Vec3 marco[4] = {{20, 0, -40}, {40, 0, -30}, {40, 0, -20}, {20, 0, -30}};
+    struct Caso {
+        const char* nombre;
+        int32_t x, y;
+        uint16_t esperado;
+    };
+    const Caso casos[] = {
+        {"inside, in the middle", 30, 30, kColor},
+        {"inside, the low end", 21, 38, kColor},
+        {"inside, the high end", 38, 23, kColor},
+        {"in the box, below the low edge", 38, 37, kFondo},
+        {"in the box, above the high edge", 22, 22, kFondo},
+        {"in the box, just below the outline", 30, 36, kFondo},
+        {"in the box, just above the outline", 30, 24, kFondo},
+        {"beside the box", 12, 30, kFondo},
+    };
+    vista_prueba::LienzoMemoria lienzo(80, 80);
+    ASSERT_EQ(lienzo.error, 0);
+    lienzo.Llena(kFondo);
+    GEObjeto3D o;
+    ASSERT_EQ(o.SetNumObjetos(1), 0);
+    auto* sprite = new vista_prueba::SpritePrueba(30, 40, kColor);
+    o.SetObjeto(sprite, 0);
+    o.posicion = Vec3{25, 0, -60};
+    o.conRecorte = 1;
+    for (int i = 0; i < 4; i++) o.recorte[i] = marco[i];
+    GEProyeccion p;
+    VistaDibujo v;
+    v.proyeccion = &p;
+    o.Prepara(0, v, ZoomPar{}, 1);
+    o.Dibuja(lienzo.area, 0, v, Vec2{}, 0, 0);
+    o.DibujaMascara(lienzo.area, 0, v, Vec2{}, nullptr);
+    ASSERT_EQ(sprite->dibujos, 1);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        EXPECT_EQ(lienzo.Pixel(c.x, c.y), c.esperado);
+    }
+    // Every pixel of the outline shows the figure (its colour or its light border) and nothing of it
+    // lies outside.
+    int fuera = 0, dentro = 0;
+    for (int32_t y = 0; y < 80; y++)
+        for (int32_t x = 0; x < 80; x++) {
+            const float cx = float(x) + 0.5f, cy = float(y) + 0.5f;
+            const float abajo = 40.0f - (cx - 20.0f) / 2.0f;
+            const bool enContorno = cx >= 20 && cx < 40 && cy < abajo && cy >= abajo - 10.0f;
+            if (lienzo.Pixel(x, y) != kFondo) (enContorno ? dentro : fuera)++;
+        }
+    EXPECT_EQ(fuera, 0);
+    EXPECT_EQ(dentro, 20 * 10);
 }

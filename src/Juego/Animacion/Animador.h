@@ -290,9 +290,9 @@ public:
     // values (shadow angle in degrees, elongation) turn the model's shadow when they change.
     void SetIluminacion(bool iluminado, float anguloSombra, float elongacionSombra);
     // The lean out of a window: the frame's two corners and its height. While it is on, the scene
-    // object is drawn only within the frame's box, as a figure seen through the opening. Switching
-    // it off keeps the frame; removing it forgets the frame too. Not part of the saved form: a
-    // loaded dummy gives it back from the partition across its window.
+    // object is drawn only within the frame's outline on the screen, as a figure seen through the
+    // opening. Switching it off keeps the frame; removing it forgets the frame too. Not part of the
+    // saved form: a loaded dummy gives it back from the partition across its window.
     struct Asomado {
         float p1[3] = {};
         float p2[3] = {};

@@ -80,7 +80,8 @@ bool TestLineaVision(const float desde[3], PoligonoSuelo* poligono, const float 
         if (b == fuera[0] || b == fuera[1] || b == fuera[2] || b == fuera[3]) continue;
         if (VolColision::BloqueaSegmento(desde, hasta, b->volumen, b->pos, b->angulo)) return false;
     }
-    for (VolumenEspecial* v : g_Mundo->volumenesEspeciales) {
+    for (IteradorLista<VolumenEspecial*> it(g_Mundo->volumenesEspeciales); !it.IsFin(); it.Next()) {
+        VolumenEspecial* v = it.Get();
         if (!(v->flags & VolumenEspecial::kBloqueaVision) || v->sector != indice) continue;
         if (VolColision::BloqueaSegmento(desde, hasta, &v->forma, v->pos, v->angulo)) return false;
     }

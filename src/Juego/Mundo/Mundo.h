@@ -9,6 +9,7 @@
 #include "Juego/ObjetosMundo/GeneradorNombres.h"
 #include "Juego/ObjetosMundo/ListaOlores.h"
 #include "utils/ListaEnlazada.h"
+#include "utils/ListaEnlazadaObj.h"
 
 #include <cstdint>
 #include <memory>
@@ -380,6 +381,8 @@ public:
     bool IsTipoVisto(int32_t tipo) const;
     int MarcaTipoVisto(int32_t tipo);
     void IniciaTiposVistos();
+    // The warning areas: the new area's identifier; -1 without a polygon or while the list is
+    // walked (no identifier is spent then).
     int32_t AddZonaAviso(int32_t sector, PoligonoSuelo* poligono, const float punto[3], float radio, int32_t valor);
     void QuitaZonaAviso(int32_t id);
     void VaciaZonasAviso();
@@ -465,7 +468,8 @@ public:
     // Takes the entity off the polygon's register; true when it was there.
     bool TestRegistroPoligono(PoligonoSuelo* poligono, Bicho* b);
     ListaEnlazada<Bicho*>* FindRegistroPoligono(const PoligonoSuelo* poligono);
-    // The entity registered as standing on the polygon (the door of an interior-door polygon).
+    // The first character of the polygon's scenario list standing on the polygon (the door of an
+    // interior-door polygon), else the door held in the polygon's door slot; null when none.
     Bicho* FindBichoEnPoligono(const PoligonoSuelo* poligono) const;
     // The transfer link of a polygon that moves whoever enters it; null when none.
     const EnlaceTransfer* FindEnlaceTransfer(const PoligonoSuelo* poligono) const {
@@ -476,6 +480,8 @@ public:
     int AddNino(Bicho* b);
     void BloqueaNinos() { bloqueoNinos++; }
     void DesbloqueaNinos();
+    // The special volumes the sight lines walk: 0 when done; 1 for none, one already listed, a
+    // list being walked or, for a removal, one not listed.
     int AddVolumenEspecial(VolumenEspecial* v);
     int QuitaVolumenEspecial(VolumenEspecial* v);
     // Moving wall pieces (a sliding door's leaves while they slide) that the wall-segment builder
@@ -585,7 +591,7 @@ public:
     std::vector<ObjetoMundo*> objetos;
     std::vector<LineaArea*> lineas;
     std::vector<std::pair<std::string, int32_t>> estadosPuertas;
-    std::vector<VolumenEspecial*> volumenesEspeciales;
+    ListaEnlazada<VolumenEspecial*> volumenesEspeciales;
     std::vector<TramoPared*> objetosEventos;
     struct CambioPoligono {
         PoligonoSuelo* poligono = nullptr;
@@ -654,7 +660,7 @@ public:
     MapaEnlacesTransfer enlacesTransfer;
     std::vector<uint8_t> escenariosMostrados;
     std::vector<ListaEnlazada<Bicho*>*> listasSector;
-    std::vector<ZonaAviso> zonasAviso;
+    ListaEnlazadaObj<ZonaAviso> zonasAviso;
     int32_t siguienteZonaAviso = 0;
     std::vector<void*> objetosAliados;
     uint8_t tiposVistos[kNumTiposVistos] = {};

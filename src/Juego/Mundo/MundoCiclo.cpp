@@ -132,7 +132,7 @@ void Mundo::VaciaListasBichos() {
     aliados.VaciaYAplica();
     proximidad.Vacia();
     VaciaAliadosEscenario();
-    volumenesEspeciales.clear();
+    volumenesEspeciales.Vacia();
     objetosEventos.clear();
     obstaculos.Vacia();
     obstaculosGrid.Vacia();
@@ -199,7 +199,7 @@ void Mundo::Vacia() {
     Borra(mapaInvasion);
     Borra(gestorSndFis);
     Borra(gestoresMapa);
-    zonasAviso.clear();
+    zonasAviso.Vacia();
     BorraTodos(objetos);
     objetosAliados.clear();
     escenariosMostrados.clear();

@@ -167,7 +167,7 @@ void Mundo::PreparaCargaPartida() {
     VaciaParedesGolpeables();
     for (ObjetoMundo* o : objetos) delete o;
     objetos.clear();
-    zonasAviso.clear();
+    zonasAviso.Vacia();
     for (auto* l : listasSector) delete l;
     listasSector.clear();
     delete gestorRuidos;

@@ -366,10 +366,16 @@ int Mundo::Serializa(int grabar, StreamGrabacion* s) {
         if (Gestor(grabar, g.zonasAlarma, s)) return 1;
 
         s->SerializaInt32(grabar, siguienteZonaAviso);
-        n = int32_t(zonasAviso.size());
+        n = zonasAviso.GetNumElementos();
         if (!Cuenta(grabar, s, n, 36)) return 1;
-        if (!grabar) zonasAviso.assign(size_t(n), ZonaAviso{});
-        for (ZonaAviso& z : zonasAviso) {
+        if (!grabar) {
+            if (zonasAviso.GetBloqueos()) return Falla(s, "the warning areas are being walked");
+            zonasAviso.Vacia();
+            for (int32_t i = 0; i < n; i++)
+                if (!zonasAviso.Add()) return Falla(s, "no room for a warning area");
+        }
+        for (IteradorListaObj<ZonaAviso> it(zonasAviso); !it.IsFin(); it.Next()) {
+            ZonaAviso& z = *it.Get();
             s->SerializaInt32(grabar, z.id);
             s->SerializaInt32(grabar, z.sector);
             if (Posicion(grabar, z.punto, z.poligono, s)) return 1;

@@ -54,18 +54,12 @@ void Mundo::DesbloqueaNinos() {
 }
 
 int Mundo::AddVolumenEspecial(VolumenEspecial* v) {
-    if (!v || std::find(volumenesEspeciales.begin(), volumenesEspeciales.end(), v) != volumenesEspeciales.end())
-        return 1;
-    volumenesEspeciales.push_back(v);
-    return 0;
+    // Once only: a second node would outlive the removal and keep a freed volume.
+    if (!v || volumenesEspeciales.GetBloqueos() || volumenesEspeciales.Contiene(v)) return 1;
+    return volumenesEspeciales.Add(v) ? 0 : 1;
 }
 
-int Mundo::QuitaVolumenEspecial(VolumenEspecial* v) {
-    auto it = std::find(volumenesEspeciales.begin(), volumenesEspeciales.end(), v);
-    if (it == volumenesEspeciales.end()) return 1;
-    volumenesEspeciales.erase(it);
-    return 0;
-}
+int Mundo::QuitaVolumenEspecial(VolumenEspecial* v) { return v && volumenesEspeciales.RemoveElemento(v) ? 0 : 1; }
 
 int Mundo::AddBichoEventos(TramoPared* t) {
     if (!t || std::find(objetosEventos.begin(), objetosEventos.end(), t) != objetosEventos.end()) return 1;

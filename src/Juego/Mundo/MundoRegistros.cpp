@@ -132,24 +132,27 @@ Rastro* Mundo::AddRastro(Bicho* dueno, int32_t vida) {
 }
 
 int32_t Mundo::AddZonaAviso(int32_t sector, PoligonoSuelo* poligono, const float punto[3], float radio, int32_t valor) {
-    if (!poligono) return -1;
-    ZonaAviso z;
-    z.id = siguienteZonaAviso++;
-    z.sector = sector;
-    if (punto) std::copy(punto, punto + 3, z.punto);
-    z.poligono = poligono;
-    z.radio = radio;
-    z.valor = valor;
-    zonasAviso.push_back(z);
-    return z.id;
+    if (!poligono || zonasAviso.GetBloqueos()) return -1;
+    ZonaAviso* z = zonasAviso.Add();
+    if (!z) return -1;
+    z->id = siguienteZonaAviso++;
+    z->sector = sector;
+    if (punto) std::copy(punto, punto + 3, z->punto);
+    z->poligono = poligono;
+    z->radio = radio;
+    z->valor = valor;
+    return z->id;
 }
 
 void Mundo::QuitaZonaAviso(int32_t id) {
-    auto it = std::find_if(zonasAviso.begin(), zonasAviso.end(), [id](const ZonaAviso& z) { return z.id == id; });
-    if (it != zonasAviso.end()) zonasAviso.erase(it);
+    for (NodoLista* n = zonasAviso.GetPrimerNodo(); n; n = zonasAviso.GetSiguiente(n))
+        if (ListaEnlazadaObj<ZonaAviso>::GetElemento(n)->id == id) {
+            zonasAviso.Remove(n);
+            return;
+        }
 }
 
-void Mundo::VaciaZonasAviso() { zonasAviso.clear(); }
+void Mundo::VaciaZonasAviso() { zonasAviso.Vacia(); }
 
 int Mundo::AddObjetoAliado(void* objeto) {
     if (objeto && std::find(objetosAliados.begin(), objetosAliados.end(), objeto) == objetosAliados.end())

@@ -187,7 +187,7 @@ TEST_F(BoteHumoMundo, ElHumoTapaLaVistaHastaQuePasaLaDuracion) {
     for (int t = 0; t < 3; t++) c.Update();
     ASSERT_EQ(c.estado, ComporBoteHumo::kDeslizando);
     ASSERT_FALSE(c.volumenes.empty());
-    EXPECT_EQ(mundo.volumenesEspeciales.size(), c.volumenes.size());
+    EXPECT_EQ(mundo.volumenesEspeciales.GetNumElementos(), int32_t(c.volumenes.size()));
     // The first volume grew forward from its square.
     const Vertice2D* v = c.volumenes[0]->volumen.forma.contorno.GetVertices();
     EXPECT_GT(v[1].x, ComporBoteHumo::kLadoVolumen);
@@ -196,7 +196,7 @@ TEST_F(BoteHumoMundo, ElHumoTapaLaVistaHastaQuePasaLaDuracion) {
     EXPECT_FALSE(TestLineaVision(a, alto, b, nullptr, nullptr));
     for (int t = 0; t < 400 && !c.volumenes.empty(); t++) c.Update();
     EXPECT_TRUE(c.volumenes.empty());
-    EXPECT_TRUE(mundo.volumenesEspeciales.empty());
+    EXPECT_TRUE(mundo.volumenesEspeciales.IsVacia());
     EXPECT_TRUE(TestLineaVision(a, alto, b, nullptr, nullptr));
 }
 
@@ -226,17 +226,17 @@ TEST_F(BoteHumoMundo, GuardadoDaLosMismosBytes) {
     EXPECT_EQ(leido.estado, c.estado);
     EXPECT_EQ(leido.poligono, c.poligono);
     EXPECT_EQ(leido.volumenes.size(), c.volumenes.size());
-    EXPECT_EQ(mundo.volumenesEspeciales.size(), 2 * c.volumenes.size());
+    EXPECT_EQ(mundo.volumenesEspeciales.GetNumElementos(), 2 * int32_t(c.volumenes.size()));
     EXPECT_EQ(GrabaBloque(leido), a);
     leido.ClearBicho();
     leido.Libera();
-    EXPECT_EQ(mundo.volumenesEspeciales.size(), c.volumenes.size());
+    EXPECT_EQ(mundo.volumenesEspeciales.GetNumElementos(), int32_t(c.volumenes.size()));
     // A cut block or a volume count past the stream fails and leaves nothing registered.
     for (size_t corte : {a.size() - 3, a.size() / 2}) {
         ComporBoteHumo otro;
         auto rc = Lector(std::vector<uint8_t>(a.begin(), a.begin() + std::ptrdiff_t(corte)));
         EXPECT_EQ(otro.Serializa(0, rc.get()), 1);
         EXPECT_TRUE(otro.volumenes.empty());
-        EXPECT_EQ(mundo.volumenesEspeciales.size(), c.volumenes.size());
+        EXPECT_EQ(mundo.volumenesEspeciales.GetNumElementos(), int32_t(c.volumenes.size()));
     }
 }

@@ -77,7 +77,7 @@ protected:
     void TearDown() override {
         c.Libera();
         VaciaBichos(mundo);
-        mundo.volumenesEspeciales.clear();
+        mundo.volumenesEspeciales.Vacia();
         g_Mundo = anterior;
         mundo.tablaSectores = nullptr;
         PruebaNodosMsb::TearDown();

@@ -130,7 +130,7 @@ TEST_F(PuertaSector, ElPuertoTraeLaPuertaDobleCerradaYElectrificable) {
     // A double door tests access against its second leaf's volume; both volumes are the world's.
     ASSERT_NE(puerta->GetVolumen(1), nullptr);
     EXPECT_EQ(d.VolumenAcceso, puerta->GetVolumen(1));
-    EXPECT_EQ(mundo.volumenesEspeciales.size() >= 2, true);
+    EXPECT_EQ(mundo.volumenesEspeciales.GetNumElementos() >= 2, true);
     // The normal points south, into the store; the second point lies in the office.
     Sector* s = poligono->GetSector();
     EXPECT_EQ(d.PuntoAcceso1.poligono, s->FindPoligono(75, 60));

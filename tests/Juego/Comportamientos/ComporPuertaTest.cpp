@@ -360,13 +360,13 @@ TEST_F(Puerta, InteriorTieneVolumenesQueSiguenALasHojas) {
     compor = Crea(puerta, "[ .ABI HOJA .ANCHO 20 .ALTO 40 .EN_INTERIOR 1 .DOBLE 1 ]");
     ASSERT_NE(compor->GetVolumenHoja(0), nullptr);
     ASSERT_NE(compor->GetVolumenHoja(1), nullptr);
-    EXPECT_EQ(mundo.volumenesEspeciales.size(), 2u);
+    EXPECT_EQ(mundo.volumenesEspeciales.GetNumElementos(), 2);
     Usa(puerta);
     for (int t = 0; t < 4; t++) Paso(*compor);
     EXPECT_EQ(compor->GetVolumenHoja(0)->angulo, compor->GetAnguloHoja(0));
     EXPECT_EQ(compor->GetVolumenHoja(1)->angulo, compor->GetAnguloHoja(1));
     compor->Libera();
-    EXPECT_TRUE(mundo.volumenesEspeciales.empty());
+    EXPECT_TRUE(mundo.volumenesEspeciales.IsVacia());
 }
 
 TEST_F(Puerta, HojasSonObjetosGraficosQueSiguenElGiro) {

@@ -123,11 +123,12 @@ TEST_F(MundoPuerto, GrabarCargarYGrabarDaLosMismosBytes) {
         EXPECT_TRUE(mundo.dummies.miembros.Contiene(const_cast<Dummy*>(d)));
         EXPECT_NE(d->flags & Dummy::FL_DUMMY_ACTIVO, 0u);
     }
-    ASSERT_EQ(mundo.zonasAviso.size(), 2u);
-    EXPECT_EQ(mundo.zonasAviso[1].id, idSegunda);
-    EXPECT_EQ(mundo.zonasAviso[1].valor, 8);
-    EXPECT_FLOAT_EQ(mundo.zonasAviso[1].radio, 60.0f);
-    EXPECT_EQ(mundo.zonasAviso[1].poligono, poligono);
+    ASSERT_EQ(mundo.zonasAviso.GetNumElementos(), 2);
+    const Mundo::ZonaAviso* segunda = mundo.zonasAviso.GetUltimo();
+    EXPECT_EQ(segunda->id, idSegunda);
+    EXPECT_EQ(segunda->valor, 8);
+    EXPECT_FLOAT_EQ(segunda->radio, 60.0f);
+    EXPECT_EQ(segunda->poligono, poligono);
 
     const std::vector<uint8_t> b = Graba(mundo);
     ASSERT_EQ(b.size(), a.size());

@@ -13,6 +13,7 @@
 #include "Juego/Mundo/ObjetoMundo.h"
 #include "Juego/Mundo/TablasNombres.h"
 #include "Juego/Registros/RegistrosClases.h"
+#include "Juego/Volumenes/VolumenEspecial.h"
 #include "Sonido/GestorEventosInput.h"
 #include "Sonido/GrabadorInput.h"
 
@@ -145,6 +146,8 @@ TEST(MundoRegistros, CuerdasPorClave) {
     m.Vacia();
 }
 
+// Warning areas take the next identifier; while their list is walked none joins and no
+// identifier is spent.
 TEST(MundoRegistros, ZonasDeAviso) {
     Mundo m;
     PoligonoSuelo p;
@@ -153,9 +156,39 @@ TEST(MundoRegistros, ZonasDeAviso) {
     EXPECT_EQ(m.AddZonaAviso(0, &p, punto, 10, 1), 0);
     EXPECT_EQ(m.AddZonaAviso(0, &p, punto, 10, 1), 1);
     m.QuitaZonaAviso(0);
-    ASSERT_EQ(m.zonasAviso.size(), 1u);
-    EXPECT_EQ(m.zonasAviso[0].id, 1);
+    ASSERT_EQ(m.zonasAviso.GetNumElementos(), 1);
+    EXPECT_EQ(m.zonasAviso.GetPrimero()->id, 1);
+    {
+        IteradorListaObj<Mundo::ZonaAviso> recorrido(m.zonasAviso);
+        EXPECT_EQ(m.AddZonaAviso(0, &p, punto, 10, 1), -1);
+    }
+    EXPECT_EQ(m.zonasAviso.GetNumElementos(), 1);
     EXPECT_EQ(m.AddZonaAviso(0, &p, punto, 10, 1), 2);
+    m.QuitaZonaAviso(7);
+    EXPECT_EQ(m.zonasAviso.GetNumElementos(), 2) << "an unknown identifier takes nothing away";
+    m.VaciaZonasAviso();
+    EXPECT_TRUE(m.zonasAviso.IsVacia());
+}
+
+// A special volume joins once, and not while the sight lines walk the list; a removal takes
+// the volume out once.
+TEST(MundoRegistros, VolumenesEspecialesUnaVezYNoMientrasSeRecorren) {
+    Mundo m;
+    VolumenEspecial a, b;
+    EXPECT_EQ(m.AddVolumenEspecial(nullptr), 1);
+    EXPECT_EQ(m.AddVolumenEspecial(&a), 0);
+    EXPECT_EQ(m.AddVolumenEspecial(&a), 1);
+    {
+        IteradorLista<VolumenEspecial*> recorrido(m.volumenesEspeciales);
+        EXPECT_EQ(m.AddVolumenEspecial(&b), 1);
+    }
+    EXPECT_EQ(m.volumenesEspeciales.GetNumElementos(), 1);
+    EXPECT_EQ(m.AddVolumenEspecial(&b), 0);
+    EXPECT_EQ(m.QuitaVolumenEspecial(&a), 0);
+    EXPECT_EQ(m.QuitaVolumenEspecial(&a), 1);
+    EXPECT_EQ(m.volumenesEspeciales.GetPrimero(), &b);
+    EXPECT_EQ(m.QuitaVolumenEspecial(&b), 0);
+    EXPECT_TRUE(m.volumenesEspeciales.IsVacia());
 }
 
 TEST(MundoRegistros, TiposVistosFueraDeRangoSeIgnoran) {
