@@ -124,7 +124,7 @@ template <int M>
 __attribute__((target("avx2"))) void TramoCarrilesAvx2(uint16_t* __restrict d, const uint8_t* __restrict p, uint32_t k,
                                                        bool medio, uint16_t a) {
     namespace c = carril16;
-    const c::V av = c::Todos(a), ai = c::Todos(uint16_t(32 - a));
+    const c::V av = c::Peso(a);
     uint32_t i = 0;
     for (; i + 16 <= k; i += 16) {
         const c::V x = c::Carga(d + i), s = _mm256_loadu_si256(reinterpret_cast<const c::V*>(p + 2 * i));
@@ -133,7 +133,7 @@ __attribute__((target("avx2"))) void TramoCarrilesAvx2(uint16_t* __restrict d, c
         else if constexpr (M == 5)
             c::Guarda(d + i, c::Suma(x, s));
         else
-            c::Guarda(d + i, c::Mezcla(x, medio ? c::MedioExacto(x, s) : s, av, ai));
+            c::Guarda(d + i, c::Mezcla(x, medio ? c::MedioExacto(x, s) : s, av));
     }
     CarrilesCuerpo<M>(d + i, p + 2 * i, k - i, medio, a);
 }

@@ -48,7 +48,7 @@ KSTV_ISA inline uint16_t Pixel(uint16_t d, uint16_t s, uint8_t v, uint16_t a) {
 #ifdef KSTV_SPANS_VECTORES
 namespace lanes = ::carril16;
 
-// Pixel for sixteen pixels.
+// Pixel for sixteen pixels; a is the blend's weight vector (lanes::Peso).
 template <Clase C, int M, bool E, bool K, bool Trans>
 KSTV_ISA inline lanes::V PixelLanes(lanes::V d, lanes::V s, lanes::V v, lanes::V a) {
     using namespace lanes;
@@ -70,9 +70,9 @@ KSTV_ISA inline lanes::V PixelLanes(lanes::V d, lanes::V s, lanes::V v, lanes::V
     } else if constexpr (M == DIBUJO_SUMA) {
         r = Suma(d, s);
     } else if constexpr (Trans) {
-        r = Mezcla(d, MedioExacto(d, s), a, _mm256_sub_epi16(Todos(32), a));
+        r = Mezcla(d, MedioExacto(d, s), a);
     } else {
-        r = Mezcla(d, s, a, _mm256_sub_epi16(Todos(32), a));
+        r = Mezcla(d, s, a);
     }
     if constexpr (K) {
         constexpr bool soloVisibles = E && ((M == DIBUJO_NORMAL && Trans) ||
@@ -93,7 +93,7 @@ KSTV_ISA void Aplica(uint16_t* __restrict d, const uint16_t* __restrict s, const
         const uint16_t a = uint16_t(AlfaSpan);
         int32_t i = 0;
 #ifdef KSTV_SPANS_VECTORES
-        const lanes::V av = lanes::Todos(a);
+        const lanes::V av = lanes::Peso(a);
         for (; i + 16 <= n; i += 16) {
             const lanes::V vi = K ? lanes::Bytes(v + i) : _mm256_setzero_si256();
             lanes::Guarda(d + i, PixelLanes<C, M, E, K, Trans>(lanes::Carga(d + i), lanes::Carga(s + i), vi, av));
@@ -320,19 +320,21 @@ KSTV_ISA void AplicaClases(uint16_t* __restrict d, const uint16_t* __restrict s,
 #ifdef KSTV_SPANS_VECTORES
     {
         using namespace lanes;
-        const V av = Todos(a), cero = _mm256_setzero_si256(), uno = Todos(1);
+        const V av = Peso(a), cero = _mm256_setzero_si256(), uno = Todos(1);
         for (; i + 16 <= n; i += 16) {
             const V x = Carga(d + i), si = Carga(s + i), c = Bytes(cl + i);
             const V vi = K ? Bytes(v + i) : cero;
             const V transparente = _mm256_cmpeq_epi16(c, cero), translucido = _mm256_cmpeq_epi16(c, uno);
-            V r;
             if constexpr (M == DIBUJO_ALFA) {
-                r = PixelLanes<Clase::RLE, M, E, K, false>(x, Elige(si, MedioExacto(x, si), translucido), vi, av);
+                // Transparent pixels blend with weight 0, which leaves them.
+                const V w = _mm256_andnot_si256(transparente, av);
+                Guarda(d + i,
+                       PixelLanes<Clase::RLE, M, E, K, false>(x, Elige(si, MedioExacto(x, si), translucido), vi, w));
             } else {
-                r = Elige(PixelLanes<Clase::RLE, M, E, K, false>(x, si, vi, av),
-                          PixelLanes<Clase::RLE, M, E, K, true>(x, si, vi, av), translucido);
+                const V r = Elige(PixelLanes<Clase::RLE, M, E, K, false>(x, si, vi, av),
+                                  PixelLanes<Clase::RLE, M, E, K, true>(x, si, vi, av), translucido);
+                Guarda(d + i, Elige(r, x, transparente));
             }
-            Guarda(d + i, Elige(r, x, transparente));
         }
     }
 #endif
@@ -389,22 +391,22 @@ KSTV_ISA void SpanRLEExpandidoEscalado(const GEBitmap& im, int32_t fila, uint16_
         if constexpr (!K) {
             // Sixteen pixels and their classes gathered and drawn in registers.
             using namespace lanes;
-            const V av = Todos(uint16_t(AlfaSpan)), cero = _mm256_setzero_si256(), uno = Todos(1);
+            const V av = Peso(uint16_t(AlfaSpan)), cero = _mm256_setzero_si256(), uno = Todos(1);
             for (; k + 16 <= t.n && k / 8 + 2 <= t.gruposHolgura; k += 16) {
                 const int32_t g = k / 8;
                 const V x = Carga(d + k);
                 const V si = _mm256_inserti128_si256(_mm256_castsi128_si256(Grupo16(s, t, g)), Grupo16(s, t, g + 1), 1);
                 const V c = _mm256_cvtepu8_epi16(_mm_unpacklo_epi64(Grupo8(cl, t, g), Grupo8(cl, t, g + 1)));
                 const V transparente = _mm256_cmpeq_epi16(c, cero), translucido = _mm256_cmpeq_epi16(c, uno);
-                V r;
                 if constexpr (M == DIBUJO_ALFA) {
-                    r = PixelLanes<Clase::RLE, M, true, K, false>(x, Elige(si, MedioExacto(x, si), translucido), cero,
-                                                                  av);
+                    const V w = _mm256_andnot_si256(transparente, av);
+                    Guarda(d + k, PixelLanes<Clase::RLE, M, true, K, false>(
+                                      x, Elige(si, MedioExacto(x, si), translucido), cero, w));
                 } else {
-                    r = Elige(PixelLanes<Clase::RLE, M, true, K, false>(x, si, cero, av),
-                              PixelLanes<Clase::RLE, M, true, K, true>(x, si, cero, av), translucido);
+                    const V r = Elige(PixelLanes<Clase::RLE, M, true, K, false>(x, si, cero, av),
+                                      PixelLanes<Clase::RLE, M, true, K, true>(x, si, cero, av), translucido);
+                    Guarda(d + k, Elige(r, x, transparente));
                 }
-                Guarda(d + k, Elige(r, x, transparente));
             }
         }
 #endif

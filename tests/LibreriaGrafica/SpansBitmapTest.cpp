@@ -6,6 +6,10 @@
 
 #include <string>
 
+#if defined(__x86_64__)
+#include "LibreriaGrafica/Carriles16.h"
+#endif
+
 namespace {
 
 enum Clase { RLE, P16, P8 };
@@ -469,3 +473,39 @@ TEST(SpansBitmap, OperacionesEnCarrilesIgualQueLasDeUnPixel) {
     }
     SetAlfaSpan(32);
 }
+
+#if defined(__x86_64__)
+namespace {
+
+// Sixteen blends on AVX2 lanes, weight w from 0 to 32.
+__attribute__((target("avx2"))) void MezclaCarriles16(const uint16_t* d, const uint16_t* s, uint16_t w, uint16_t* out) {
+    carril16::Guarda(out, carril16::Mezcla(carril16::Carga(d), carril16::Carga(s), carril16::Peso(w)));
+}
+
+} // namespace
+
+TEST(SpansBitmap, MezclaEnCarrilesAnchosIgualQueLaDeUnPixelParaCadaPareja) {
+    __builtin_cpu_init();
+    if (!__builtin_cpu_supports("avx2")) GTEST_SKIP() << "no AVX2";
+    // Every pair of green values, and with them every pair of red and of blue values, at every weight.
+    std::vector<uint16_t> d, s;
+    for (int i = 0; i < 64 * 64; i++) {
+        const int a = i % 64, b = i / 64;
+        d.push_back(uint16_t((a % 32) << 11 | a << 5 | (b % 32)));
+        s.push_back(uint16_t((b % 32) << 11 | b << 5 | (a % 32)));
+        d.push_back(uint16_t((b / 2) << 11 | a << 5 | (a / 2)));
+        s.push_back(uint16_t((a / 2) << 11 | b << 5 | (b / 2)));
+    }
+    uint16_t out[16];
+    for (int32_t alfa = 0; alfa <= 32; alfa++) {
+        SetAlfaSpan(alfa);
+        for (size_t i = 0; i < d.size(); i += 16) {
+            MezclaCarriles16(d.data() + i, s.data() + i, uint16_t(alfa), out);
+            for (size_t j = 0; j < 16; j++)
+                ASSERT_EQ(out[j], MezclaRGB565(d[i + j], s[i + j]))
+                    << std::hex << d[i + j] << " " << s[i + j] << std::dec << " weight " << alfa;
+        }
+    }
+    SetAlfaSpan(32);
+}
+#endif
