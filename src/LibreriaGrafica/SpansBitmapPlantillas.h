@@ -570,6 +570,32 @@ template <Clase C, size_t I> constexpr FuncionSpan Entrada() {
 
 template <Clase C, size_t... I> constexpr TablaSpans Genera(std::index_sequence<I...>) { return {Entrada<C, I>()...}; }
 
+// The rows of writer F in one loop, the writer inlined into it, so that a small draw pays its
+// rows' set-up once and no call per row.
+template <FuncionSpan F>
+__attribute__((flatten)) KSTV_ISA void Bloque(const GEBitmap& im, int64_t fila, int64_t pasoFila, int32_t filas,
+                                              uint8_t* destino, int64_t pitch, int32_t cuenta, int32_t inicio,
+                                              int32_t paso, const uint16_t* paleta) {
+    const int64_t fin = int64_t(im.alto) << 16;
+    for (int32_t r = 0; r < filas && fila < fin; r++, destino += pitch, fila += pasoFila)
+        F(im, int32_t(fila >> 16), reinterpret_cast<uint16_t*>(destino), cuenta, inicio, paso, paleta, nullptr);
+}
+
+template <Clase C, size_t I> constexpr FuncionBloque EntradaBloque() {
+    constexpr FuncionSpan f = Entrada<C, I>();
+    if constexpr (f == nullptr)
+        return nullptr;
+    else
+        return &Bloque<f>;
+}
+
+template <Clase C, size_t... I> constexpr TablaBloques GeneraBloques(std::index_sequence<I...>) {
+    return {EntradaBloque<C, I>()...};
+}
+
 constexpr TablaSpans kTablaRLE = Genera<Clase::RLE>(std::make_index_sequence<28>{});
 constexpr TablaSpans kTabla16 = Genera<Clase::P16>(std::make_index_sequence<28>{});
 constexpr TablaSpans kTabla8 = Genera<Clase::P8>(std::make_index_sequence<28>{});
+constexpr TablaBloques kBloquesRLE = GeneraBloques<Clase::RLE>(std::make_index_sequence<14>{});
+constexpr TablaBloques kBloques16 = GeneraBloques<Clase::P16>(std::make_index_sequence<14>{});
+constexpr TablaBloques kBloques8 = GeneraBloques<Clase::P8>(std::make_index_sequence<14>{});
