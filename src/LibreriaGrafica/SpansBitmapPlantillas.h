@@ -149,15 +149,17 @@ constexpr int32_t kMaxColumnas = 4096;
 // The source columns of a scaled span, kept for the next rows of the draw (its writer is called
 // row after row with the same start and step): the span's length once cut at the image's right
 // edge and each pixel's column. On lanes, each of the leading groups of eight pixels whose
-// columns lie within sixteen of its first is gathered with byte shuffles of one load: the first
-// `grupos` from any row (those sixteen inside the row), the first `gruposHolgura` from rows
-// followed by at least sixteen readable entries (the decoded images).
+// columns lie within sixteen of its first is gathered with byte shuffles of sixteen entries
+// loaded from column `base`, its first or, near the right edge, the row's last sixteen: the
+// first `grupos` from any row (every such group when the row has sixteen entries), the first
+// `gruposHolgura` from rows followed by at least sixteen readable entries (the decoded images).
 struct ColumnasEscaladas {
     int64_t inicio;
     int32_t paso, cuenta, ancho;
     int32_t n, grupos, gruposHolgura;
     int32_t col[kMaxColumnas];
 #ifdef KSTV_SPANS_VECTORES
+    int32_t base[kMaxColumnas / 8];
     alignas(32) uint8_t barajaPixeles[kMaxColumnas / 8][32];
     alignas(16) uint8_t barajaClases[kMaxColumnas / 8][16];
 #endif
@@ -187,13 +189,15 @@ KSTV_ISA inline const ColumnasEscaladas& Columnas(int64_t inicio, int32_t paso, 
     for (int32_t g = 0; 8 * g + 8 <= t.n; g++) {
         const int32_t* c = t.col + 8 * g;
         if (c[7] - c[0] > 15) break;
-        if (c[0] <= ancho - 16) t.grupos = g + 1;
+        const int32_t b = ancho >= 16 && c[0] > ancho - 16 ? ancho - 16 : c[0];
+        if (ancho >= 16) t.grupos = g + 1;
+        t.base[g] = b;
         uint8_t* bp = t.barajaPixeles[g];
         uint8_t* bc = t.barajaClases[g];
         for (int32_t j = 0; j < 8; j++) {
             // Pixel j is word o of the sixteen loaded: the low half of the load holds words 0-7, the
             // high half 8-15, and each half shuffles its own.
-            const int32_t o = c[j] - c[0];
+            const int32_t o = c[j] - b;
             bp[2 * j] = o < 8 ? uint8_t(2 * o) : 0x80;
             bp[2 * j + 1] = o < 8 ? uint8_t(2 * o + 1) : 0x80;
             bp[16 + 2 * j] = o >= 8 ? uint8_t(2 * o - 16) : 0x80;
@@ -210,13 +214,13 @@ KSTV_ISA inline const ColumnasEscaladas& Columnas(int64_t inicio, int32_t paso, 
 #ifdef KSTV_SPANS_VECTORES
 // Pixels 8 * g to 8 * g + 7 of table t from a 16-bit row.
 KSTV_ISA inline __m128i Grupo16(const uint16_t* fila, const ColumnasEscaladas& t, int32_t g) {
-    const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(fila + t.col[8 * g]));
+    const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(fila + t.base[g]));
     const __m256i r = _mm256_shuffle_epi8(w, _mm256_load_si256(reinterpret_cast<const __m256i*>(t.barajaPixeles[g])));
     return _mm_or_si128(_mm256_castsi256_si128(r), _mm256_extracti128_si256(r, 1));
 }
 // The same from a row of bytes, in the low half.
 KSTV_ISA inline __m128i Grupo8(const uint8_t* fila, const ColumnasEscaladas& t, int32_t g) {
-    const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(fila + t.col[8 * g]));
+    const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(fila + t.base[g]));
     return _mm_shuffle_epi8(w, _mm_load_si128(reinterpret_cast<const __m128i*>(t.barajaClases[g])));
 }
 #endif
