@@ -119,23 +119,46 @@ void TramoCarriles(uint16_t* __restrict d, const uint8_t* __restrict p, uint32_t
 }
 
 #if defined(__x86_64__)
-// The same on AVX2 lanes, sixteen pixels a step, for the span instruction set 1.
+// The same on AVX2 lanes, sixteen pixels a step, for the span instruction set 1. The last
+// pixels of a run go as one more group that overlaps the one before, worked out from the
+// destination as it was and stored last, so that the pixels both hold get the same values; runs
+// of 8 to 15 pixels go as two overlapping halves of one group. k is at least 8.
+template <int M>
+__attribute__((target("avx2"), always_inline)) inline carril16::V ReglaAvx2(carril16::V x, carril16::V s, bool medio,
+                                                                            carril16::V av) {
+    if constexpr (M == 2)
+        return carril16::Resta(x, s);
+    else if constexpr (M == 5)
+        return carril16::Suma(x, s);
+    else
+        return carril16::Mezcla(x, medio ? carril16::MedioExacto(x, s) : s, av);
+}
+
 template <int M>
 __attribute__((target("avx2"))) void TramoCarrilesAvx2(uint16_t* __restrict d, const uint8_t* __restrict p, uint32_t k,
                                                        bool medio, uint16_t a) {
     namespace c = carril16;
-    const c::V av = c::Todos(a), ai = c::Todos(uint16_t(32 - a));
-    uint32_t i = 0;
-    for (; i + 16 <= k; i += 16) {
-        const c::V x = c::Carga(d + i), s = _mm256_loadu_si256(reinterpret_cast<const c::V*>(p + 2 * i));
-        if constexpr (M == 2)
-            c::Guarda(d + i, c::Resta(x, s));
-        else if constexpr (M == 5)
-            c::Guarda(d + i, c::Suma(x, s));
-        else
-            c::Guarda(d + i, c::Mezcla(x, medio ? c::MedioExacto(x, s) : s, av, ai));
+    const c::V av = c::Peso(a);
+    if (k < 16) {
+        const uint32_t u = k - 8;
+        const __m128i* d8 = reinterpret_cast<const __m128i*>(d);
+        const __m128i* p8 = reinterpret_cast<const __m128i*>(p);
+        const c::V x = _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(d8)),
+                                               _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + u)), 1);
+        const c::V s = _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(p8)),
+                                               _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 2 * u)), 1);
+        const c::V r = ReglaAvx2<M>(x, s, medio, av);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + u), _mm256_extracti128_si256(r, 1));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm256_castsi256_si128(r));
+        return;
     }
-    CarrilesCuerpo<M>(d + i, p + 2 * i, k - i, medio, a);
+    const uint32_t u = k - 16;
+    const c::V ultimo =
+        ReglaAvx2<M>(c::Carga(d + u), _mm256_loadu_si256(reinterpret_cast<const c::V*>(p + 2 * u)), medio, av);
+    for (uint32_t i = 0; i + 16 <= k; i += 16)
+        c::Guarda(d + i, ReglaAvx2<M>(c::Carga(d + i), _mm256_loadu_si256(reinterpret_cast<const c::V*>(p + 2 * i)),
+                                      medio, av));
+    c::Guarda(d + u, ultimo);
 }
 #endif
 

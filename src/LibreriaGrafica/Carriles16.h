@@ -50,20 +50,24 @@ KSTV_CARRIL16 inline V Resta(V d, V s) {
     const V b = _mm256_subs_epu16(_mm256_slli_epi16(d, 11), _mm256_slli_epi16(s, 11));
     return _mm256_or_si256(_mm256_or_si256(r, _mm256_srli_epi16(g, 5)), _mm256_srli_epi16(b, 11));
 }
-// Per channel floor((s * a + d * (32 - a)) / 32), each channel in place: red through the high
-// half of its product, green and blue through the low half, every sum within a lane; the same
-// as d + floor((s - d) * a / 32). ai is 32 - a.
-KSTV_CARRIL16 inline V Mezcla(V d, V s, V a, V ai) {
-    const V mr = Todos(0xF800), mg = Todos(0x07E0), mb = Todos(0x001F);
-    const V r = _mm256_add_epi16(_mm256_mulhi_epu16(_mm256_and_si256(s, mr), _mm256_slli_epi16(a, 5)),
-                                 _mm256_mulhi_epu16(_mm256_and_si256(d, mr), _mm256_slli_epi16(ai, 5)));
-    const V g = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(s, mg), a),
-                                 _mm256_mullo_epi16(_mm256_and_si256(d, mg), ai));
-    const V b = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(s, mb), a),
-                                 _mm256_mullo_epi16(_mm256_and_si256(d, mb), ai));
-    return _mm256_or_si256(
-        _mm256_or_si256(_mm256_and_si256(_mm256_slli_epi16(r, 6), mr), _mm256_and_si256(_mm256_srli_epi16(g, 5), mg)),
-        _mm256_srli_epi16(b, 5));
+// The weight vector of Mezcla for a weight a from 0 to 32 (the share of s): a << 6 in every lane.
+KSTV_CARRIL16 inline V Peso(uint16_t a) { return Todos(uint16_t(a << 6)); }
+
+// Per channel floor((s * a + d * (32 - a)) / 32), taken as d + floor((s - d) * a / 32); w is
+// Peso(a), a lane of weight 0 gives d. Each channel's signed change is placed at its position
+// and the three are added to d: the sum is the blended pixel exactly, as every channel's result
+// lies in its range. Green's and blue's differences go in at bit 5 so that the high half of the
+// product by a << 6 is the change itself; red's change needs only its five low bits, the top of
+// the low half of the product.
+KSTV_CARRIL16 inline V Mezcla(V d, V s, V w) {
+    const V mg = Todos(0x07E0), mb = Todos(0x001F);
+    const V r = _mm256_and_si256(
+        _mm256_mullo_epi16(_mm256_sub_epi16(_mm256_srli_epi16(s, 11), _mm256_srli_epi16(d, 11)), w), Todos(0xF800));
+    const V g =
+        _mm256_slli_epi16(_mm256_mulhi_epi16(_mm256_sub_epi16(_mm256_and_si256(s, mg), _mm256_and_si256(d, mg)), w), 5);
+    const V b =
+        _mm256_mulhi_epi16(_mm256_slli_epi16(_mm256_sub_epi16(_mm256_and_si256(s, mb), _mm256_and_si256(d, mb)), 5), w);
+    return _mm256_add_epi16(_mm256_add_epi16(d, r), _mm256_add_epi16(g, b));
 }
 
 } // namespace carril16

@@ -205,8 +205,11 @@ int GEAreaDibujo::DrawBitmap(int32_t px, int32_t py, GEBitmap* im, int32_t filaP
     uint8_t* destino = b.pixel;
     ExpansionDibujo expansion(im, fila);
     if (!mascara) {
-        for (int32_t r = 0; r < c.alto; r++, destino += pitch)
-            f(*im, d.dy + r, reinterpret_cast<uint16_t*>(destino), c.ancho, salto, 0, fila, nullptr);
+        if (FuncionBloque fb = im->GetBloque(modo & (0xFu | DIBUJO_ESPEJO), alfa, 0))
+            fb(*im, int64_t(d.dy) << 16, int64_t(1) << 16, c.alto, destino, pitch, c.ancho, salto, 0, fila);
+        else
+            for (int32_t r = 0; r < c.alto; r++, destino += pitch)
+                f(*im, d.dy + r, reinterpret_cast<uint16_t*>(destino), c.ancho, salto, 0, fila, nullptr);
     } else if (CabeFila(c.ancho, nivel, *elemento)) {
         for (int32_t r = 0; r < c.alto; r++, destino += pitch) {
             int res = factor == 1.0f ? elemento->LeeFila(d.dy + r, d.dx, c.ancho, BufferFilaElemento, nivel)
@@ -239,8 +242,12 @@ void GEAreaDibujo::DrawBitmapEscalado(float px, float py, float escala, GEBitmap
     uint8_t* destino = b.pixel;
     ExpansionDibujo expansion(im, fila);
     if (!mascara) {
-        for (int32_t r = 0; r < c.alto && (R >> 16) < im->alto; r++, destino += pitch, R += g.paso)
-            f(*im, int32_t(R >> 16), reinterpret_cast<uint16_t*>(destino), c.ancho, int32_t(S), g.paso, fila, nullptr);
+        if (FuncionBloque fb = im->GetBloque(modo & 0xF, alfa, 1))
+            fb(*im, R, g.paso, c.alto, destino, pitch, c.ancho, int32_t(S), g.paso, fila);
+        else
+            for (int32_t r = 0; r < c.alto && (R >> 16) < im->alto; r++, destino += pitch, R += g.paso)
+                f(*im, int32_t(R >> 16), reinterpret_cast<uint16_t*>(destino), c.ancho, int32_t(S), g.paso, fila,
+                  nullptr);
     } else {
         const int64_t n = MuestrasEscaladas(c.ancho, escala);
         if (CabeFila(n, nivel, *elemento)) {

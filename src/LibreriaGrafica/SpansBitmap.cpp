@@ -36,36 +36,60 @@ struct Tablas {
     const TablaSpans* rle;
     const TablaSpans* p16;
     const TablaSpans* p8;
+    const TablaBloques* bRle;
+    const TablaBloques* b16;
+    const TablaBloques* b8;
 };
+
+constexpr Tablas kTablasBase{&base::kTablaRLE,   &base::kTabla16,   &base::kTabla8,
+                             &base::kBloquesRLE, &base::kBloques16, &base::kBloques8};
+#ifdef KSTV_SPANS_AVX2
+constexpr Tablas kTablasAvx2{&avx2::kTablaRLE,   &avx2::kTabla16,   &avx2::kTabla8,
+                             &avx2::kBloquesRLE, &avx2::kBloques16, &avx2::kBloques8};
+#endif
 
 // Chosen once, at the first use, by what the processor offers.
 const Tablas& Elegidas() {
     static const Tablas t = [] {
 #ifdef KSTV_SPANS_AVX2
         __builtin_cpu_init();
-        if (__builtin_cpu_supports("avx2")) return Tablas{&avx2::kTablaRLE, &avx2::kTabla16, &avx2::kTabla8};
+        if (__builtin_cpu_supports("avx2")) return kTablasAvx2;
 #endif
-        return Tablas{&base::kTablaRLE, &base::kTabla16, &base::kTabla8};
+        return kTablasBase;
     }();
     return t;
+}
+
+// Set conjunto's tables; null past the last set the processor runs.
+const Tablas* TablasConjunto(int32_t conjunto) {
+    if (conjunto == 0) return &kTablasBase;
+#ifdef KSTV_SPANS_AVX2
+    if (conjunto == 1) {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") ? &kTablasAvx2 : nullptr;
+    }
+#endif
+    return nullptr;
+}
+
+// The unmasked entry of a mode, scaled or not; -1 when the image has none (as GetSpan).
+int32_t IndiceSinMascara(const GEBitmap& im, ModoDibujo modo, uint8_t escalado) {
+    if (im.ancho == 0 || (modo & 0xF) > 6) return -1;
+    return IndiceSpan(int32_t(modo & 0xF), escalado != 0, false);
 }
 
 } // namespace
 
 const TablaSpans* TablaSpansConjunto(int32_t conjunto, int32_t clase) {
-    Tablas t{&base::kTablaRLE, &base::kTabla16, &base::kTabla8};
-#ifdef KSTV_SPANS_AVX2
-    if (conjunto == 1) {
-        __builtin_cpu_init();
-        if (!__builtin_cpu_supports("avx2")) return nullptr;
-        t = {&avx2::kTablaRLE, &avx2::kTabla16, &avx2::kTabla8};
-    } else if (conjunto != 0) {
-        return nullptr;
-    }
-#else
-    if (conjunto != 0) return nullptr;
-#endif
-    return clase == 0 ? t.rle : clase == 1 ? t.p16 : clase == 2 ? t.p8 : nullptr;
+    const Tablas* t = TablasConjunto(conjunto);
+    if (!t) return nullptr;
+    return clase == 0 ? t->rle : clase == 1 ? t->p16 : clase == 2 ? t->p8 : nullptr;
+}
+
+const TablaBloques* TablaBloquesConjunto(int32_t conjunto, int32_t clase) {
+    const Tablas* t = TablasConjunto(conjunto);
+    if (!t) return nullptr;
+    return clase == 0 ? t->bRle : clase == 1 ? t->b16 : clase == 2 ? t->b8 : nullptr;
 }
 
 const TablaSpans& TablaSpansRLE = *Elegidas().rle;
@@ -88,4 +112,22 @@ FuncionSpan GEBitmapRLE::GetSpan(ModoDibujo modo, int32_t alfa, uint8_t escalado
     }
     SetAlfaSpan(alfa);
     return t[size_t(IndiceSpan(int32_t(modo & 0xF), escalado != 0, mascara != 0))];
+}
+
+FuncionBloque GEBitmapPlano::GetBloque(ModoDibujo modo, int32_t alfa, uint8_t escalado) {
+    const int32_t i = IndiceSinMascara(*this, modo, escalado);
+    if (i < 0 || (tipo & TIPO_32)) return nullptr;
+    SetAlfaSpan(alfa);
+    return (*((tipo & TIPO_16) ? Elegidas().b16 : Elegidas().b8))[size_t(i)];
+}
+
+FuncionBloque GEBitmapRLE::GetBloque(ModoDibujo modo, int32_t alfa, uint8_t escalado) {
+    const int32_t i = IndiceSinMascara(*this, modo, escalado);
+    if (i < 0) return nullptr;
+    if (modo & DIBUJO_ESPEJO) {
+        if (escalado || (modo & 0xF) != DIBUJO_NORMAL) return nullptr;
+        return (*Elegidas().bRle)[0];
+    }
+    SetAlfaSpan(alfa);
+    return (*Elegidas().bRle)[size_t(i)];
 }

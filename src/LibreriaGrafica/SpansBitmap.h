@@ -16,9 +16,14 @@ extern const TablaSpans& TablaSpans16;
 // Plain 8-bit images with a palette row.
 extern const TablaSpans& TablaSpans8;
 
+// The whole-draw writers of the unmasked entries (indices 0 to 13), for GetBloque.
+using TablaBloques = std::array<FuncionBloque, 14>;
+
 // Every instruction set's tables (the baseline first), so that each can be checked whatever the
 // processor in use: clase 0 run-length, 1 16-bit, 2 8-bit. Null past the last set.
 const TablaSpans* TablaSpansConjunto(int32_t conjunto, int32_t clase);
+// The same for the whole-draw writers.
+const TablaBloques* TablaBloquesConjunto(int32_t conjunto, int32_t clase);
 
 // Index of a writer in the tables; modes above 6 have none.
 constexpr int32_t IndiceSpan(int32_t modo, bool escalado, bool mascara) {

@@ -48,7 +48,7 @@ KSTV_ISA inline uint16_t Pixel(uint16_t d, uint16_t s, uint8_t v, uint16_t a) {
 #ifdef KSTV_SPANS_VECTORES
 namespace lanes = ::carril16;
 
-// Pixel for sixteen pixels.
+// Pixel for sixteen pixels; a is the blend's weight vector (lanes::Peso).
 template <Clase C, int M, bool E, bool K, bool Trans>
 KSTV_ISA inline lanes::V PixelLanes(lanes::V d, lanes::V s, lanes::V v, lanes::V a) {
     using namespace lanes;
@@ -70,9 +70,9 @@ KSTV_ISA inline lanes::V PixelLanes(lanes::V d, lanes::V s, lanes::V v, lanes::V
     } else if constexpr (M == DIBUJO_SUMA) {
         r = Suma(d, s);
     } else if constexpr (Trans) {
-        r = Mezcla(d, MedioExacto(d, s), a, _mm256_sub_epi16(Todos(32), a));
+        r = Mezcla(d, MedioExacto(d, s), a);
     } else {
-        r = Mezcla(d, s, a, _mm256_sub_epi16(Todos(32), a));
+        r = Mezcla(d, s, a);
     }
     if constexpr (K) {
         constexpr bool soloVisibles = E && ((M == DIBUJO_NORMAL && Trans) ||
@@ -93,7 +93,7 @@ KSTV_ISA void Aplica(uint16_t* __restrict d, const uint16_t* __restrict s, const
         const uint16_t a = uint16_t(AlfaSpan);
         int32_t i = 0;
 #ifdef KSTV_SPANS_VECTORES
-        const lanes::V av = lanes::Todos(a);
+        const lanes::V av = lanes::Peso(a);
         for (; i + 16 <= n; i += 16) {
             const lanes::V vi = K ? lanes::Bytes(v + i) : _mm256_setzero_si256();
             lanes::Guarda(d + i, PixelLanes<C, M, E, K, Trans>(lanes::Carga(d + i), lanes::Carga(s + i), vi, av));
@@ -149,15 +149,17 @@ constexpr int32_t kMaxColumnas = 4096;
 // The source columns of a scaled span, kept for the next rows of the draw (its writer is called
 // row after row with the same start and step): the span's length once cut at the image's right
 // edge and each pixel's column. On lanes, each of the leading groups of eight pixels whose
-// columns lie within sixteen of its first is gathered with byte shuffles of one load: the first
-// `grupos` from any row (those sixteen inside the row), the first `gruposHolgura` from rows
-// followed by at least sixteen readable entries (the decoded images).
+// columns lie within sixteen of its first is gathered with byte shuffles of sixteen entries
+// loaded from column `base`, its first or, near the right edge, the row's last sixteen: the
+// first `grupos` from any row (every such group when the row has sixteen entries), the first
+// `gruposHolgura` from rows followed by at least sixteen readable entries (the decoded images).
 struct ColumnasEscaladas {
     int64_t inicio;
     int32_t paso, cuenta, ancho;
     int32_t n, grupos, gruposHolgura;
     int32_t col[kMaxColumnas];
 #ifdef KSTV_SPANS_VECTORES
+    int32_t base[kMaxColumnas / 8];
     alignas(32) uint8_t barajaPixeles[kMaxColumnas / 8][32];
     alignas(16) uint8_t barajaClases[kMaxColumnas / 8][16];
 #endif
@@ -187,13 +189,15 @@ KSTV_ISA inline const ColumnasEscaladas& Columnas(int64_t inicio, int32_t paso, 
     for (int32_t g = 0; 8 * g + 8 <= t.n; g++) {
         const int32_t* c = t.col + 8 * g;
         if (c[7] - c[0] > 15) break;
-        if (c[0] <= ancho - 16) t.grupos = g + 1;
+        const int32_t b = ancho >= 16 && c[0] > ancho - 16 ? ancho - 16 : c[0];
+        if (ancho >= 16) t.grupos = g + 1;
+        t.base[g] = b;
         uint8_t* bp = t.barajaPixeles[g];
         uint8_t* bc = t.barajaClases[g];
         for (int32_t j = 0; j < 8; j++) {
             // Pixel j is word o of the sixteen loaded: the low half of the load holds words 0-7, the
             // high half 8-15, and each half shuffles its own.
-            const int32_t o = c[j] - c[0];
+            const int32_t o = c[j] - b;
             bp[2 * j] = o < 8 ? uint8_t(2 * o) : 0x80;
             bp[2 * j + 1] = o < 8 ? uint8_t(2 * o + 1) : 0x80;
             bp[16 + 2 * j] = o >= 8 ? uint8_t(2 * o - 16) : 0x80;
@@ -210,13 +214,13 @@ KSTV_ISA inline const ColumnasEscaladas& Columnas(int64_t inicio, int32_t paso, 
 #ifdef KSTV_SPANS_VECTORES
 // Pixels 8 * g to 8 * g + 7 of table t from a 16-bit row.
 KSTV_ISA inline __m128i Grupo16(const uint16_t* fila, const ColumnasEscaladas& t, int32_t g) {
-    const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(fila + t.col[8 * g]));
+    const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(fila + t.base[g]));
     const __m256i r = _mm256_shuffle_epi8(w, _mm256_load_si256(reinterpret_cast<const __m256i*>(t.barajaPixeles[g])));
     return _mm_or_si128(_mm256_castsi256_si128(r), _mm256_extracti128_si256(r, 1));
 }
 // The same from a row of bytes, in the low half.
 KSTV_ISA inline __m128i Grupo8(const uint8_t* fila, const ColumnasEscaladas& t, int32_t g) {
-    const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(fila + t.col[8 * g]));
+    const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(fila + t.base[g]));
     return _mm_shuffle_epi8(w, _mm_load_si128(reinterpret_cast<const __m128i*>(t.barajaClases[g])));
 }
 #endif
@@ -320,19 +324,21 @@ KSTV_ISA void AplicaClases(uint16_t* __restrict d, const uint16_t* __restrict s,
 #ifdef KSTV_SPANS_VECTORES
     {
         using namespace lanes;
-        const V av = Todos(a), cero = _mm256_setzero_si256(), uno = Todos(1);
+        const V av = Peso(a), cero = _mm256_setzero_si256(), uno = Todos(1);
         for (; i + 16 <= n; i += 16) {
             const V x = Carga(d + i), si = Carga(s + i), c = Bytes(cl + i);
             const V vi = K ? Bytes(v + i) : cero;
             const V transparente = _mm256_cmpeq_epi16(c, cero), translucido = _mm256_cmpeq_epi16(c, uno);
-            V r;
             if constexpr (M == DIBUJO_ALFA) {
-                r = PixelLanes<Clase::RLE, M, E, K, false>(x, Elige(si, MedioExacto(x, si), translucido), vi, av);
+                // Transparent pixels blend with weight 0, which leaves them.
+                const V w = _mm256_andnot_si256(transparente, av);
+                Guarda(d + i,
+                       PixelLanes<Clase::RLE, M, E, K, false>(x, Elige(si, MedioExacto(x, si), translucido), vi, w));
             } else {
-                r = Elige(PixelLanes<Clase::RLE, M, E, K, false>(x, si, vi, av),
-                          PixelLanes<Clase::RLE, M, E, K, true>(x, si, vi, av), translucido);
+                const V r = Elige(PixelLanes<Clase::RLE, M, E, K, false>(x, si, vi, av),
+                                  PixelLanes<Clase::RLE, M, E, K, true>(x, si, vi, av), translucido);
+                Guarda(d + i, Elige(r, x, transparente));
             }
-            Guarda(d + i, Elige(r, x, transparente));
         }
     }
 #endif
@@ -389,22 +395,22 @@ KSTV_ISA void SpanRLEExpandidoEscalado(const GEBitmap& im, int32_t fila, uint16_
         if constexpr (!K) {
             // Sixteen pixels and their classes gathered and drawn in registers.
             using namespace lanes;
-            const V av = Todos(uint16_t(AlfaSpan)), cero = _mm256_setzero_si256(), uno = Todos(1);
+            const V av = Peso(uint16_t(AlfaSpan)), cero = _mm256_setzero_si256(), uno = Todos(1);
             for (; k + 16 <= t.n && k / 8 + 2 <= t.gruposHolgura; k += 16) {
                 const int32_t g = k / 8;
                 const V x = Carga(d + k);
                 const V si = _mm256_inserti128_si256(_mm256_castsi128_si256(Grupo16(s, t, g)), Grupo16(s, t, g + 1), 1);
                 const V c = _mm256_cvtepu8_epi16(_mm_unpacklo_epi64(Grupo8(cl, t, g), Grupo8(cl, t, g + 1)));
                 const V transparente = _mm256_cmpeq_epi16(c, cero), translucido = _mm256_cmpeq_epi16(c, uno);
-                V r;
                 if constexpr (M == DIBUJO_ALFA) {
-                    r = PixelLanes<Clase::RLE, M, true, K, false>(x, Elige(si, MedioExacto(x, si), translucido), cero,
-                                                                  av);
+                    const V w = _mm256_andnot_si256(transparente, av);
+                    Guarda(d + k, PixelLanes<Clase::RLE, M, true, K, false>(
+                                      x, Elige(si, MedioExacto(x, si), translucido), cero, w));
                 } else {
-                    r = Elige(PixelLanes<Clase::RLE, M, true, K, false>(x, si, cero, av),
-                              PixelLanes<Clase::RLE, M, true, K, true>(x, si, cero, av), translucido);
+                    const V r = Elige(PixelLanes<Clase::RLE, M, true, K, false>(x, si, cero, av),
+                                      PixelLanes<Clase::RLE, M, true, K, true>(x, si, cero, av), translucido);
+                    Guarda(d + k, Elige(r, x, transparente));
                 }
-                Guarda(d + k, Elige(r, x, transparente));
             }
         }
 #endif
@@ -568,6 +574,32 @@ template <Clase C, size_t I> constexpr FuncionSpan Entrada() {
 
 template <Clase C, size_t... I> constexpr TablaSpans Genera(std::index_sequence<I...>) { return {Entrada<C, I>()...}; }
 
+// The rows of writer F in one loop, the writer inlined into it, so that a small draw pays its
+// rows' set-up once and no call per row.
+template <FuncionSpan F>
+__attribute__((flatten)) KSTV_ISA void Bloque(const GEBitmap& im, int64_t fila, int64_t pasoFila, int32_t filas,
+                                              uint8_t* destino, int64_t pitch, int32_t cuenta, int32_t inicio,
+                                              int32_t paso, const uint16_t* paleta) {
+    const int64_t fin = int64_t(im.alto) << 16;
+    for (int32_t r = 0; r < filas && fila < fin; r++, destino += pitch, fila += pasoFila)
+        F(im, int32_t(fila >> 16), reinterpret_cast<uint16_t*>(destino), cuenta, inicio, paso, paleta, nullptr);
+}
+
+template <Clase C, size_t I> constexpr FuncionBloque EntradaBloque() {
+    constexpr FuncionSpan f = Entrada<C, I>();
+    if constexpr (f == nullptr)
+        return nullptr;
+    else
+        return &Bloque<f>;
+}
+
+template <Clase C, size_t... I> constexpr TablaBloques GeneraBloques(std::index_sequence<I...>) {
+    return {EntradaBloque<C, I>()...};
+}
+
 constexpr TablaSpans kTablaRLE = Genera<Clase::RLE>(std::make_index_sequence<28>{});
 constexpr TablaSpans kTabla16 = Genera<Clase::P16>(std::make_index_sequence<28>{});
 constexpr TablaSpans kTabla8 = Genera<Clase::P8>(std::make_index_sequence<28>{});
+constexpr TablaBloques kBloquesRLE = GeneraBloques<Clase::RLE>(std::make_index_sequence<14>{});
+constexpr TablaBloques kBloques16 = GeneraBloques<Clase::P16>(std::make_index_sequence<14>{});
+constexpr TablaBloques kBloques8 = GeneraBloques<Clase::P8>(std::make_index_sequence<14>{});

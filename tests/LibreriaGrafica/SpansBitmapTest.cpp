@@ -6,6 +6,10 @@
 
 #include <string>
 
+#if defined(__x86_64__)
+#include "LibreriaGrafica/Carriles16.h"
+#endif
+
 namespace {
 
 enum Clase { RLE, P16, P8 };
@@ -195,6 +199,50 @@ TEST(SpansBitmap, CadaEscritorIgualQueLaReferenciaPixelAPixel) {
                                     return;
                             }
                     }
+}
+
+TEST(SpansBitmap, BloqueIgualQueSusFilasUnaAUna) {
+    // A whole draw in one call against its rows drawn one by one with the span writer, coded and
+    // decoded, unscaled and scaled (rows repeated and skipped), stopping at the image's last row.
+    Imagenes im(45);
+    struct Caso {
+        int64_t fila, pasoFila;
+        int32_t filas, cuenta, inicio, paso;
+    };
+    const Caso sinEscala[] = {{0, 0x10000, 3, 45, 0, 0}, {1 << 16, 0x10000, 5, 30, 7, 0}, {0, 0x10000, 2, 1, 44, 0}};
+    const Caso escalados[] = {
+        {0, 0x8000, 9, 90, 0, 0x8000}, {0x4000, 0x18000, 4, 20, 0x2345, 0x18000}, {0, 0x30000, 3, 40, 0x1000, 0x5555}};
+    constexpr int64_t kPitch = 100;
+    Lcg a(31);
+    std::vector<uint16_t> fondo(size_t(kPitch) * 10);
+    for (uint16_t& v : fondo) v = uint16_t(a());
+    for (int32_t conjunto = 0; TablaBloquesConjunto(conjunto, 0); conjunto++)
+        for (Clase k : {RLE, P16, P8})
+            for (size_t i = 0; i < 14; i++) {
+                FuncionBloque b = (*TablaBloquesConjunto(conjunto, k))[i];
+                FuncionSpan f = (*TablaSpansConjunto(conjunto, k))[i];
+                ASSERT_EQ(b == nullptr, f == nullptr) << "entry " << i;
+                if (!b) continue;
+                SetAlfaSpan(int32_t(i) * 3 % 33);
+                const bool escalado = i >= 7;
+                for (const Caso& c : escalado ? std::vector<Caso>(std::begin(escalados), std::end(escalados))
+                                              : std::vector<Caso>(std::begin(sinEscala), std::end(sinEscala)))
+                    for (bool expandida : {false, true}) {
+                        SCOPED_TRACE(testing::Message() << "set " << conjunto << " " << NombreClase[k] << " entry " << i
+                                                        << (expandida ? " decoded" : "") << " from row " << c.fila
+                                                        << " count " << c.cuenta << " from " << c.inicio);
+                        im.Expande(k, expandida);
+                        std::vector<uint16_t> bloque(fondo), filas(fondo);
+                        b(im.De(k), c.fila, c.pasoFila, c.filas, reinterpret_cast<uint8_t*>(bloque.data() + 1),
+                          kPitch * 2, c.cuenta, c.inicio, c.paso, im.paleta);
+                        int64_t fila = c.fila;
+                        for (int32_t r = 0; r < c.filas && (fila >> 16) < Imagenes::kAlto; r++, fila += c.pasoFila)
+                            f(im.De(k), int32_t(fila >> 16), filas.data() + 1 + r * kPitch, c.cuenta, c.inicio, c.paso,
+                              im.paleta, nullptr);
+                        ASSERT_EQ(bloque, filas);
+                    }
+            }
+    SetAlfaSpan(32);
 }
 
 TEST(SpansBitmap, FilasRLEAnchasIgualQueLaReferencia) {
@@ -469,3 +517,39 @@ TEST(SpansBitmap, OperacionesEnCarrilesIgualQueLasDeUnPixel) {
     }
     SetAlfaSpan(32);
 }
+
+#if defined(__x86_64__)
+namespace {
+
+// Sixteen blends on AVX2 lanes, weight w from 0 to 32.
+__attribute__((target("avx2"))) void MezclaCarriles16(const uint16_t* d, const uint16_t* s, uint16_t w, uint16_t* out) {
+    carril16::Guarda(out, carril16::Mezcla(carril16::Carga(d), carril16::Carga(s), carril16::Peso(w)));
+}
+
+} // namespace
+
+TEST(SpansBitmap, MezclaEnCarrilesAnchosIgualQueLaDeUnPixelParaCadaPareja) {
+    __builtin_cpu_init();
+    if (!__builtin_cpu_supports("avx2")) GTEST_SKIP() << "no AVX2";
+    // Every pair of green values, and with them every pair of red and of blue values, at every weight.
+    std::vector<uint16_t> d, s;
+    for (int i = 0; i < 64 * 64; i++) {
+        const int a = i % 64, b = i / 64;
+        d.push_back(uint16_t((a % 32) << 11 | a << 5 | (b % 32)));
+        s.push_back(uint16_t((b % 32) << 11 | b << 5 | (a % 32)));
+        d.push_back(uint16_t((b / 2) << 11 | a << 5 | (a / 2)));
+        s.push_back(uint16_t((a / 2) << 11 | b << 5 | (b / 2)));
+    }
+    uint16_t out[16];
+    for (int32_t alfa = 0; alfa <= 32; alfa++) {
+        SetAlfaSpan(alfa);
+        for (size_t i = 0; i < d.size(); i += 16) {
+            MezclaCarriles16(d.data() + i, s.data() + i, uint16_t(alfa), out);
+            for (size_t j = 0; j < 16; j++)
+                ASSERT_EQ(out[j], MezclaRGB565(d[i + j], s[i + j]))
+                    << std::hex << d[i + j] << " " << s[i + j] << std::dec << " weight " << alfa;
+        }
+    }
+    SetAlfaSpan(32);
+}
+#endif
