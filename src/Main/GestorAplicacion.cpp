@@ -1049,6 +1049,13 @@ void GestorAplicacion::CargaPartida(const char* fichero) {
     if (g_VentanaInventario && g_VentanaInventario->Load() != 0) DestruyeObjeto(g_VentanaInventario);
     CreaVentanaManual(nullptr, nullptr);
     SetEntrada(true);
+    // A game saved once its mission had failed shows the failure screen again, its world standing
+    // still under it as it did.
+    if (g_SupraInterfaz->IsMisionFracasada()) {
+        const std::string texto = g_SupraInterfaz->GetTextoFracaso();
+        GetPruebasDesarrollo().FinPedido(0, texto.c_str(), nullptr);
+        EntraEstado9(2, texto.c_str());
+    }
 }
 
 bool GestorAplicacion::GrabaPartidaRapida(const char* fichero) {
@@ -1064,6 +1071,7 @@ bool GestorAplicacion::GrabaPartidaRapida(const char* fichero) {
 }
 
 void GestorAplicacion::EntraEstado9(int32_t tipo, const char* texto) {
+    if (tipo == 2 && g_SupraInterfaz) g_SupraInterfaz->AnotaFracaso(texto);
     CambiaEstado(ESTADO_FIN_MISION);
     Estado<EstadoFinMision>(estados_[ESTADO_FIN_MISION])->MuestraPantalla(tipo, texto);
 }

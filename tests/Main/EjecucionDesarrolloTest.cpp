@@ -435,13 +435,17 @@ TEST(EjecucionDesarrollo, IdaYVueltaSinJugadorDaLosMismosBytes) {
     }
     ResultadoProceso r;
 
-    // A cut save, or one whose particles or faces do not fit what the mission makes again, is
-    // refused, naming the file, and the run leaves with 1 at once. The particles' part holds after
-    // its tag and length the generator's seeded byte and two words, the map emitters' presence
-    // byte and their count; the faces' part their count (COMANDO's and ESPIA's); the bursts' part
-    // the projectile count.
-    const size_t part = a.rfind("PART"), cara = a.rfind("CARA"), rafa = a.rfind("RAFA");
+    // A cut save, or one whose particles, faces or selected face do not fit what the mission makes
+    // again, is refused, naming the file, and the run leaves with 1 at once. The particles' part
+    // holds after its tag and length the generator's seeded byte and two words, the map emitters'
+    // presence byte and their count; the faces' part their count (COMANDO's and ESPIA's); the
+    // bursts' part the projectile count.
+    const size_t part = a.rfind("PART"), cara = a.rfind("CARA"), rafa = a.rfind("RAFA"), sel = a.rfind("CSEL");
     ASSERT_NE(part, std::string::npos);
+    // The selected face's part: the face state's 14 words, then the window count (one).
+    ASSERT_NE(sel, std::string::npos);
+    ASSERT_LE(sel + 8 + 60, a.size());
+    ASSERT_EQ(Le32(a, sel + 8 + 56), 1u);
     ASSERT_NE(cara, std::string::npos);
     ASSERT_NE(rafa, std::string::npos);
     ASSERT_LT(part, cara);
@@ -480,6 +484,8 @@ TEST(EjecucionDesarrollo, IdaYVueltaSinJugadorDaLosMismosBytes) {
         {"emitters said absent", con(part + 17, 0)},
         {"another emitter count", con(part + 18, 9)},
         {"another face count", con(cara + 8, 3)},
+        {"another selected face count", con(sel + 8 + 56, 2)},
+        {"a selected face state word below -1", con(sel + 8 + 3, char(0x80))},
         {"another projectile count", con(rafa + 8, 9)},
         {"another scenario count in the weather", con(clima + 8, 9)},
         {"more splashes than are kept", con(finClima - 4, 65)},
@@ -812,27 +818,49 @@ size_t TransicionesGuardadas(const std::string& d) {
 
 // Saved at any tick and loaded, the game shows the same picture and saves the same bytes: the
 // characters caught in the middle of a change of animation, which blends the old pose into the
-// new over a few ticks, keep their blend.
+// new over a few ticks, keep their blend, and COMANDO, clicked at tick 5 and walked from tick 25,
+// shows his face in the selected face's window on the frame the saved game stood on, over his
+// panel's page, which shows what he carries. The pointer is not the game's: the load is given it
+// where the saved run left it.
 TEST_F(MismaEjecucion, CargadaEnCualquierTickSeVeIgual) {
+    ASSERT_TRUE(
+        EscribeFichero(instalado / "e.txt", "TICK 5\nRATON 650 150 30\nIZQ\nTICK 20\nRATON 730 150 0\nTICK 25\nIZQ\n"));
+    ASSERT_TRUE(EscribeFichero(instalado / "m.txt", "RATON 730 150 0\n"));
     const struct {
         const char* ticks;
         bool invisible;
-    } casos[] = {{"50", true}, {"156", false}, {"158", false}, {"260", false}, {"272", false}};
+        bool seleccion;
+    } casos[] = {{"50", true, false},   {"156", false, false}, {"158", false, false}, {"260", false, false},
+                 {"272", false, false}, {"31", true, true},    {"77", true, true},    {"138", true, true}};
     constexpr size_t kFila = 640 * 3;
     size_t conTransicion = 0;
     for (const auto& c : casos) {
-        SCOPED_TRACE(std::string(c.ticks) + (c.invisible ? " unseen" : " seen"));
+        SCOPED_TRACE(std::string(c.ticks) + (c.invisible ? " unseen" : " seen") + (c.seleccion ? " selected" : ""));
         DirTemporal dir;
         // The developer's switch is the run's, not the game's: the load is given it again.
         auto con = [&c](std::vector<std::string> args) {
             if (c.invisible) args.insert(args.begin(), "-Invisible");
             return args;
         };
-        const std::string a = Graba(dir, con({"-Warp", "PUERTO", "-Ticks", c.ticks, "-Captura", "a.bmp"}));
+        std::vector<std::string> graba = con({"-Warp", "PUERTO", "-Ticks", c.ticks, "-Captura", "a.bmp"});
+        if (c.seleccion) graba.insert(graba.end(), {"-Entrada", "e.txt"});
+        const std::string a = Graba(dir, graba);
         ASSERT_GT(a.size(), kPosVueltas + 4);
         ASSERT_TRUE(EscribeFichero(dir / "a.sav", a));
-        const std::string b = Graba(dir, con({"-CargaPartida", "a.sav", "-Ticks", "0", "-Captura", "b.bmp"}), false);
+        std::vector<std::string> carga = con({"-CargaPartida", "a.sav", "-Ticks", "0", "-Captura", "b.bmp"});
+        if (c.seleccion) carga.insert(carga.end(), {"-Entrada", "m.txt"});
+        const std::string b = Graba(dir, carga, false);
         EXPECT_TRUE(a == b) << PrimeraDiferencia(a, b);
+        if (c.seleccion) {
+            // The selected face plays: after the face state's 14 words and the window count, its
+            // player holds a current request past its first frame.
+            const size_t sel = a.rfind("CSEL");
+            ASSERT_NE(sel, std::string::npos);
+            ASSERT_LE(sel + 8 + 56 + 4 + 1 + 16, a.size());
+            EXPECT_EQ(Le32(a, sel + 8 + 56), 1u);
+            ASSERT_EQ(a[sel + 8 + 60], 1);
+            EXPECT_GT(Le32(a, sel + 8 + 61 + 12), 0u);
+        }
         const std::string fotoA = LeeFichero(dir / "a.bmp"), fotoB = LeeFichero(dir / "b.bmp");
         ASSERT_GE(fotoA.size(), 54u + 640u * 480u * 3u);
         ASSERT_EQ(fotoB.size(), fotoA.size());
@@ -843,6 +871,76 @@ TEST_F(MismaEjecucion, CargadaEnCualquierTickSeVeIgual) {
     }
     // Some of these saves were made during a transition.
     EXPECT_GT(conTransicion, 0u);
+}
+
+// COMANDO selected and walking: loaded and run on, the game saves what the unbroken run does, his
+// face included (the loaded face is asked nothing it was not asked before the save).
+TEST_F(MismaEjecucion, LaCaraSeleccionadaSigueTrasCargar) {
+    ASSERT_TRUE(
+        EscribeFichero(instalado / "e.txt", "TICK 5\nRATON 650 150 30\nIZQ\nTICK 20\nRATON 730 150 0\nTICK 25\nIZQ\n"));
+    DirTemporal seguida, partida;
+    const std::string a = Graba(seguida, {"-Invisible", "-Warp", "PUERTO", "-Ticks", "120", "-Entrada", "e.txt"});
+    const std::string mitad = Graba(partida, {"-Invisible", "-Warp", "PUERTO", "-Ticks", "60", "-Entrada", "e.txt"});
+    ASSERT_TRUE(EscribeFichero(partida / "mitad.sav", mitad));
+    const std::string b = Graba(partida, {"-Invisible", "-CargaPartida", "mitad.sav", "-Ticks", "60"}, false);
+    ASSERT_GT(a.size(), kPosVueltas + 4);
+    EXPECT_TRUE(a == b) << PrimeraDiferencia(a, b);
+}
+
+// The last tagged part of a save: its tag, and its bytes after the 32-bit length. Empty when the
+// block does not end with a part of that tag.
+std::string UltimaParte(const std::string& d, const char* etiqueta) {
+    const size_t i = d.rfind(etiqueta);
+    if (i == std::string::npos || i + 8 > d.size() || i + 8 + Le32(d, i + 4) != d.size()) return std::string();
+    return d.substr(i + 8);
+}
+
+// Played seen, the patrol kills COMANDO at about tick 290 and the mission fails. A save
+// made on the failure screen holds the failure and its text: loaded, it shows the same screen
+// (not the world) and saves the same bytes, and however many ticks the loaded run is given the
+// world does not go on. A save before the failure holds none; a failure text longer than its part
+// is refused.
+TEST_F(MismaEjecucion, FracasadaCargaEnLaPantallaDelFracaso) {
+    DirTemporal dir, antes, mundo;
+    EXPECT_EQ(UltimaParte(Graba(antes, {"-Warp", "PUERTO", "-Ticks", "200", "-NoDraw"}), "TICK").size(), 4u);
+    const std::string a = Graba(dir, {"-Warp", "PUERTO", "-Ticks", "2000", "-Captura", "a.bmp"});
+    const std::string fracaso = UltimaParte(a, "FRAC");
+    ASSERT_GT(fracaso.size(), 4u);
+    EXPECT_EQ(Le32(fracaso, 0), fracaso.size() - 4);
+    std::string it03;
+    std::istringstream cadenas(LeeFichero(dir / "DATA/STR/GLOBAL.STR"));
+    for (std::string l; std::getline(cadenas, l);)
+        if (l.rfind("IT03 ", 0) == 0) it03 = l.substr(5);
+    while (!it03.empty() && (it03.back() == '\r' || it03.back() == ' ')) it03.pop_back();
+    EXPECT_EQ(fracaso.substr(4), it03);
+
+    ASSERT_TRUE(EscribeFichero(dir / "a.sav", a));
+    const std::string b = Graba(dir, {"-CargaPartida", "a.sav", "-Ticks", "0", "-Captura", "b.bmp"}, false);
+    EXPECT_TRUE(a == b) << PrimeraDiferencia(a, b);
+    const std::string fotoA = LeeFichero(dir / "a.bmp"), fotoB = LeeFichero(dir / "b.bmp");
+    ASSERT_GE(fotoA.size(), 54u + 640u * 480u * 3u);
+    ASSERT_EQ(fotoB.size(), fotoA.size());
+    EXPECT_TRUE(PixelesDistintos(fotoA, fotoB).empty());
+    // The world's picture at the failure's tick is not the screen's.
+    Graba(mundo, {"-Warp", "PUERTO", "-Ticks", "250", "-Captura", "m.bmp"});
+    EXPECT_GT(PixelesDistintos(fotoA, LeeFichero(mundo / "m.bmp")).size(), 10000u);
+
+    const std::string c =
+        Graba(dir, {"-CargaPartida", "a.sav", "-Ticks", "300", "-NoDraw", "-TrazaMision", "t.txt"}, false);
+    EXPECT_TRUE(a == c) << PrimeraDiferencia(a, c);
+    const std::string traza = LeeFichero(dir / "t.txt");
+    EXPECT_NE(traza.find(" FIN 0 " + it03), std::string::npos) << traza;
+
+    std::string mala = a;
+    const size_t frac = a.rfind("FRAC");
+    mala[frac + 9] = 1; // a text length of 256 more bytes than the part holds
+    ASSERT_TRUE(EscribeFichero(dir / "mala.sav", mala));
+    const ResultadoProceso r =
+        EjecutaProceso(KSTV_BINARIO, {"-CargaPartida", "mala.sav", "-Ticks", "0", "-GrabaPartida", "d.sav"}, dir.Ruta(),
+                       EntornoJuego(dir), 0, 15, 300);
+    EXPECT_EQ(r.codigo, 1) << r.salida;
+    EXPECT_NE(r.salida.find("mala.sav"), std::string::npos) << r.salida;
+    EXPECT_FALSE(std::filesystem::exists(dir / "d.sav"));
 }
 
 // The words of the report's lines that start with "primera".

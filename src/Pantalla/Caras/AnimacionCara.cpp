@@ -207,7 +207,8 @@ int AnimacionCara::SerializaPeticion(int grabar, PeticionCara& p, StreamGrabacio
         s->MarcaError("face fade out of range");
         return 1;
     }
-    if (!valida) return 0;
+    // No sequence (the face faded from none): its place is never read.
+    if (!valida || p.id == -1) return 0;
     // The library makes a frame of the request's sequence: one past its end is refused (a request
     // of a sequence the library lacks never moves from its first frames).
     const LibreriaSecuencias3d* l = GetLibreria();

@@ -324,7 +324,18 @@ int GestorInterfaz::LoadTerminal() {
     // The face row places the faces made after the terminal's own first update; page 0 shows as it
     // was (a loaded game's before its first tick).
     terminal->ActualizaPagina(0, nullptr, 0);
+    // A running game's active page shows what its character carries at once.
+    const bool enJuego = g_SupraInterfaz && g_SupraInterfaz->GetVueltaPrograma() > 0;
+    if (enJuego) EnviaElementosPanel();
     EnviaElementos(false);
+    if (!enJuego) return 0;
+    // The selected face stands over the panels, as it does once a character is selected: its window
+    // is shown again, last.
+    for (const std::unique_ptr<ControlTerminal>& c : terminal->GetControles(0))
+        if (c && c->mostrado && dynamic_cast<VentanaCaraSeleccionada*>(c->ventana.get())) {
+            c->Oculta();
+            c->Muestra();
+        }
     return 0;
 }
 
@@ -682,6 +693,46 @@ int GestorInterfaz::SerializaCaras(int grabar, StreamGrabacion* s) {
     for (VentanaCara* v : caras)
         if (v->SerializaEstado(grabar, s)) return 1;
     return s->HayError() ? 1 : 0;
+}
+
+int GestorInterfaz::SerializaCaraSeleccionada(int grabar, StreamGrabacion* s) {
+    if (!s) return 1;
+    // Read into copies: a refused part leaves the face state the load reset.
+    int32_t estado[2][7];
+    std::memcpy(estado[0], estadoCara, sizeof estadoCara);
+    std::memcpy(estado[1], estadoCaraEnviado, sizeof estadoCaraEnviado);
+    for (int32_t(&e)[7] : estado)
+        for (int32_t& v : e) s->SerializaInt32(grabar, v);
+    if (s->HayError()) return 1;
+    if (!grabar) {
+        // Word 4 holds two bytes; the others are keys and sequences, -1 for none.
+        for (const int32_t(&e)[7] : estado)
+            for (int32_t i = 0; i < 7; i++)
+                if (i == 4 ? (e[i] < 0 || e[i] > 0xffff) : e[i] < -1) {
+                    s->MarcaError("selected face state out of range");
+                    return 1;
+                }
+    }
+    std::vector<VentanaCaraSeleccionada*> ventanas;
+    for (int32_t p = 0; terminal && p < Terminal::kNumPaginas; p++)
+        for (const std::unique_ptr<ControlTerminal>& c : terminal->GetControles(p))
+            if (auto* v = c ? dynamic_cast<VentanaCaraSeleccionada*>(c->ventana.get()) : nullptr) ventanas.push_back(v);
+    int32_t n = int32_t(ventanas.size());
+    s->SerializaInt32(grabar, n);
+    if (s->HayError()) return 1;
+    if (!grabar && n != int32_t(ventanas.size())) {
+        s->MarcaError("selected face count out of step");
+        return 1;
+    }
+    for (VentanaCaraSeleccionada* v : ventanas)
+        if (v->animacion.SerializaEstado(grabar, s)) return 1;
+    if (s->HayError()) return 1;
+    if (!grabar) {
+        // The loaded face goes on as the saved one did: nothing is asked of it again.
+        std::memcpy(estadoCara, estado[0], sizeof estadoCara);
+        std::memcpy(estadoCaraEnviado, estado[1], sizeof estadoCaraEnviado);
+    }
+    return 0;
 }
 
 int GestorInterfaz::SerializaCampos(int grabar, StreamGrabacion* s) {

@@ -433,6 +433,10 @@ public:
     // The faces of the items panel, page by page in their controls' order: their count, then each
     // face's player state. A count other than the panel's fails the load.
     int SerializaCaras(int grabar, StreamGrabacion* s);
+    // The selected character's face: the face state last asked of the panel and last sent (7 words
+    // each), then the selected-face windows' count and each one's player state. A count other than
+    // the panel's, or a word out of range, fails the load.
+    int SerializaCaraSeleccionada(int grabar, StreamGrabacion* s);
 
 private:
     // The panel that carries a character's keyboard mark.

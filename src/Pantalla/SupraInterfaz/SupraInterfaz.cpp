@@ -177,6 +177,8 @@ void SupraInterfaz::ResetMision() {
     tablaIconos.reset();
     ajustes.reset();
     moduloIniciado = 0;
+    misionFracasada = 0;
+    textoFracaso.clear();
     tutorial.clear();
     contornoLupa = parapeto = nullptr;
     ratonVisores = controlCamara = dibujoActivo = 1;

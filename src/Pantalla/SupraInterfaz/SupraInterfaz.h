@@ -129,6 +129,15 @@ public:
     void SetCursorMundoVisible(uint8_t v);
     bool GetFlagVisores() const;
     void SetFlagVisores(bool v);
+    // The mission failed and its screen was shown: a saved game keeps that, with the screen's
+    // text, so that its load shows the screen again rather than a world going on.
+    void AnotaFracaso(const char* texto);
+    bool IsMisionFracasada() const { return misionFracasada != 0; }
+    const std::string& GetTextoFracaso() const { return textoFracaso; }
+    // The failure's saved text: a 32-bit length (at most kMaxTextoFracaso) and its bytes. A load
+    // marks the mission failed.
+    int SerializaFracaso(int grabar, StreamGrabacion* s);
+    static constexpr uint32_t kMaxTextoFracaso = 4096;
     // The mission's tick counter.
     int32_t GetVueltaPrograma() const { return vueltas; }
     const char* GetTextoApertura() const { return nullptr; }
@@ -190,6 +199,8 @@ public:
 
     char ficheroCadenas[260] = {};
     uint8_t misionCargada = 0;
+    uint8_t misionFracasada = 0;
+    std::string textoFracaso;
     char manualLibreta[260] = {};
     char nombreMision[260] = {};
     char directorioMision[260] = {};

@@ -173,8 +173,8 @@ int SerializaPartidaMundo(int grabar, StreamGrabacion* s) {
 // models' blends, "EVMU", the
 // world's records of coming explosions, "AGUA", the water's ripples, "PART", the particles,
 // "RAFA", the projectiles' bursts, "CLIM", the rain and snow with the splashes, "CARA", the items panel's
-// faces, "TICK", the world's tick count, "PASO", the footstep generator, and while a developer walk
-// runs "CAMI".
+// faces, "CSEL", the selected character's face, "TICK", the world's tick count, "PASO", the footstep
+// generator, "FRAC", once the mission failed, its failure, and while a developer walk runs "CAMI".
 void EscribeParte(StreamGrabacion& w, const char* etiqueta, const uint8_t* datos, uint32_t n) {
     char t[4];
     std::memcpy(t, etiqueta, 4);
@@ -183,7 +183,8 @@ void EscribeParte(StreamGrabacion& w, const char* etiqueta, const uint8_t* datos
     if (n) w.Serializa(1, const_cast<uint8_t*>(datos), int32_t(n));
 }
 
-int GrabaPartesFinales(StreamGrabacion& w, GestorInterfaz* interfaz, ServiciosEscenaJuego& escenas) {
+int GrabaPartesFinales(StreamGrabacion& w, SupraInterfaz& pantalla, GestorInterfaz* interfaz,
+                       ServiciosEscenaJuego& escenas) {
     if (g_Mundo) {
         StreamGrabacionEscritura a(256, 256);
         if (g_Mundo->SerializaCambiosAplazados(1, &a) != 0 || a.HayError()) {
@@ -241,6 +242,12 @@ int GrabaPartesFinales(StreamGrabacion& w, GestorInterfaz* interfaz, ServiciosEs
             return 1;
         }
         EscribeParte(w, "CARA", c.GetDatos(), uint32_t(c.GetTamano()));
+        StreamGrabacionEscritura sel(256, 256);
+        if (interfaz->SerializaCaraSeleccionada(1, &sel) != 0 || sel.HayError()) {
+            w.MarcaError(sel.HayError() ? sel.GetError() : "the selected face failed");
+            return 1;
+        }
+        EscribeParte(w, "CSEL", sel.GetDatos(), uint32_t(sel.GetTamano()));
     }
     {
         StreamGrabacionEscritura p(16, 16);
@@ -254,6 +261,14 @@ int GrabaPartesFinales(StreamGrabacion& w, GestorInterfaz* interfaz, ServiciosEs
     const uint32_t t = g_Mundo ? g_Mundo->tickJuego : 0;
     for (int i = 0; i < 4; ++i) tick[i] = uint8_t(t >> (8 * i));
     EscribeParte(w, "TICK", tick, 4);
+    if (pantalla.IsMisionFracasada()) {
+        StreamGrabacionEscritura f(64, 64);
+        if (pantalla.SerializaFracaso(1, &f) != 0 || f.HayError()) {
+            w.MarcaError(f.HayError() ? f.GetError() : "the failure failed");
+            return 1;
+        }
+        EscribeParte(w, "FRAC", f.GetDatos(), uint32_t(f.GetTamano()));
+    }
     ServiciosPantalla* servicios = GetServiciosPantalla();
     if (!servicios || !servicios->HayParteCamino()) return w.HayError() ? 1 : 0;
     StreamGrabacionEscritura c(4096, 4096);
@@ -267,7 +282,9 @@ int GrabaPartesFinales(StreamGrabacion& w, GestorInterfaz* interfaz, ServiciosEs
 
 // Reads the tagged parts up to the end of the block; an unknown tag is passed over. A save made
 // before the tick part was kept takes the screen's tick count for the world's.
-int LeePartesFinales(StreamGrabacion& r, int32_t vueltas, GestorInterfaz* interfaz, ServiciosEscenaJuego& escenas) {
+int LeePartesFinales(StreamGrabacion& r, SupraInterfaz& pantalla, GestorInterfaz* interfaz,
+                     ServiciosEscenaJuego& escenas) {
+    const int32_t vueltas = pantalla.GetVueltaPrograma();
     bool hayTick = false;
     while (!r.HayError() && r.GetRestante() > 0) {
         if (r.GetRestante() < 8) {
@@ -315,6 +332,11 @@ int LeePartesFinales(StreamGrabacion& r, int32_t vueltas, GestorInterfaz* interf
             if (escenas.SerializaClima(0, &r) != 0 && !r.HayError()) r.MarcaError("the weather failed");
         } else if (interfaz && std::memcmp(etiqueta, "CARA", 4) == 0) {
             if (interfaz->SerializaCaras(0, &r) != 0 && !r.HayError()) r.MarcaError("the faces failed");
+        } else if (interfaz && std::memcmp(etiqueta, "CSEL", 4) == 0) {
+            if (interfaz->SerializaCaraSeleccionada(0, &r) != 0 && !r.HayError())
+                r.MarcaError("the selected face failed");
+        } else if (std::memcmp(etiqueta, "FRAC", 4) == 0) {
+            if (pantalla.SerializaFracaso(0, &r) != 0 && !r.HayError()) r.MarcaError("the failure failed");
         } else if (std::memcmp(etiqueta, "PASO", 4) == 0) {
             if (SerializaSonidosPasos(0, &r) != 0 && !r.HayError()) r.MarcaError("the footstep generator failed");
         } else if (ServiciosPantalla* s = GetServiciosPantalla(); s && std::memcmp(etiqueta, "CAMI", 4) == 0) {
@@ -402,6 +424,31 @@ int SupraInterfaz::SerializaCabecera(int grabar, StreamGrabacion* s) {
     return 0;
 }
 
+void SupraInterfaz::AnotaFracaso(const char* texto) {
+    misionFracasada = 1;
+    textoFracaso = texto ? std::string(texto).substr(0, kMaxTextoFracaso) : std::string();
+}
+
+int SupraInterfaz::SerializaFracaso(int grabar, StreamGrabacion* s) {
+    uint32_t n = uint32_t(textoFracaso.size());
+    s->SerializaUint32(grabar, n);
+    if (s->HayError()) return 1;
+    if (!grabar && (n > kMaxTextoFracaso || int64_t(n) > s->GetRestante())) {
+        s->MarcaError("failure text out of range");
+        return 1;
+    }
+    std::string texto = grabar ? textoFracaso : std::string(n, '\0');
+    if (n) s->Serializa(grabar, texto.data(), int32_t(n));
+    if (s->HayError()) return 1;
+    if (grabar) return 0;
+    if (texto.find('\0') != std::string::npos) {
+        s->MarcaError("failure text with a zero byte");
+        return 1;
+    }
+    AnotaFracaso(texto.c_str());
+    return 0;
+}
+
 int SupraInterfaz::SerializaPartes(int grabar, StreamGrabacion* s) {
     s->SerializaUint8(grabar, moduloIniciado);
     // The viewers' views belong to the scenes the world's load makes anew: they go first.
@@ -434,7 +481,7 @@ int SupraInterfaz::SavePartida(const char* fichero) {
     StreamGrabacionEscritura w(StreamGrabacionEscritura::kTamanoPartida, StreamGrabacionEscritura::kPasoPartida);
     // A failing part writes nothing: the old file stays as it was.
     if (SerializaCabecera(1, &w) != 0 || SerializaPartes(1, &w) != 0 ||
-        GrabaPartesFinales(w, gestorInterfaz.get(), *serviciosEscena) != 0 || w.HayError())
+        GrabaPartesFinales(w, *this, gestorInterfaz.get(), *serviciosEscena) != 0 || w.HayError())
         return AvisaPartidaNoGrabada(fichero, w.HayError() ? w.GetError() : "a part failed");
     std::vector<uint8_t> bloque(size_t(w.GetTamano()) + 8);
     std::memcpy(bloque.data(), "SAVT", 4);
@@ -496,8 +543,7 @@ int SupraInterfaz::LoadPartida(const char* fichero) {
             libreriasGrl->CargaFaltantes();
         }
     }
-    if (ok &&
-        (SerializaPartes(0, &r) != 0 || LeePartesFinales(r, vueltas, gestorInterfaz.get(), *serviciosEscena) != 0))
+    if (ok && (SerializaPartes(0, &r) != 0 || LeePartesFinales(r, *this, gestorInterfaz.get(), *serviciosEscena) != 0))
         ok = false;
     if (!ok) {
         if (!r.HayError()) r.MarcaError("a part failed");

@@ -304,6 +304,24 @@ TEST_F(AnimacionCaraPrueba, GuardadaYCargadaSigueIgual) {
     }
 }
 
+// A switch to another character's face fades from none, the place of the face left behind kept
+// where it stood: that state is saved and loaded as it is.
+TEST_F(AnimacionCaraPrueba, SinFundidoElSitioQueQuedaNoSeMira) {
+    Carga();
+    cara.Pide(kCaraComando, kB, 0, 0, 0, 0);
+    for (int32_t i = 0; i < 4; ++i) cara.Avanza();
+    cara.Pide(kCaraEspia, kA, 0, 0, 1, 0);
+    ASSERT_EQ(cara.GetAnterior().id, -1);
+    ASSERT_GT(cara.GetAnterior().frame, 1u);
+    StreamGrabacionEscritura w(64, 64);
+    ASSERT_EQ(cara.SerializaEstado(1, &w), 0);
+    AnimacionCara cargada;
+    ASSERT_EQ(cargada.Init(100, 60, &libreria), 0);
+    auto r = Lector(BytesEscritos(w));
+    ASSERT_EQ(cargada.SerializaEstado(0, r.get()), 0) << r->GetError();
+    EXPECT_EQ(EstadoAnimacionCara(cargada), EstadoAnimacionCara(cara));
+}
+
 TEST_F(AnimacionCaraPrueba, LaVelocidadCeroNoCambiaMas) {
     Carga();
     cara.SetVelocidad(0.6f);
