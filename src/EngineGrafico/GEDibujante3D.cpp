@@ -186,13 +186,40 @@ size_t CodificaFila(const uint8_t* clases, const uint16_t* colores, size_t n, ui
 
 } // namespace
 
-int GEDibujante3D::CreaBitmap(GEBitmapRLE16* imagen, int32_t, int32_t umbral) {
+void GEDibujante3D::PonImagen(GEBitmapRLE16* imagen, int32_t w, int32_t h, int32_t x, int32_t y, const uint32_t* tabla,
+                              const uint8_t* codigo, size_t largo) {
+    const int32_t ib = int32_t(largo);
+    if (imagen->Recrea(w, h, ib) != 0 || !imagen->bloque) {
+        if (imagen->CreaPool(w, h, ib) != 0 || !imagen->bloque) imagen->Crea(w, h, ib);
+    }
+    if (imagen->bloque) {
+        imagen->puntoX = x;
+        imagen->puntoY = y;
+        for (int32_t f = 0; f < h; f++) imagen->SetOffsetFila(f, tabla[f]);
+        if (largo) std::memcpy(imagen->datos, codigo, largo);
+    }
+}
+
+int GEDibujante3D::PonPaquete(const GEPaquete3D& paquete, GEBitmapRLE16* imagen) {
+    if (!paquete.hecho || !imagen) return 0;
+    if (paquete.vacio) {
+        imagen->Libera();
+        return 0;
+    }
+    PonImagen(imagen, paquete.ancho, paquete.alto, paquete.puntoX, paquete.puntoY, paquete.filas.data(),
+              paquete.codigo.data(), paquete.codigo.size());
+    return 1;
+}
+
+int GEDibujante3D::CreaBitmap(GEBitmapRLE16* imagen, int32_t, int32_t umbral, GEPaquete3D* copia) {
+    if (copia) copia->hecho = false;
     GEBitmapPlano& color = GetBitmapColorEngine();
     if (!listo || !imagen || !color.datos) return 0;
     if (modoProfundidad && !GetBitmapZEngine().datos) return 0;
     const uint32_t w = ancho, h = alto;
     if (w < 3 || h < 3) {
         imagen->Libera();
+        if (copia) copia->hecho = copia->vacio = true;
         return 0;
     }
     const size_t filas = h - 2, n = w - 2;
@@ -222,15 +249,17 @@ int GEDibujante3D::CreaBitmap(GEBitmapRLE16* imagen, int32_t, int32_t umbral) {
         }
         largo += CodificaFila(clases, colores, n, codigo + largo);
     }
-    const int32_t iw = int32_t(n), ih = int32_t(filas), ib = int32_t(largo);
-    if (imagen->Recrea(iw, ih, ib) != 0 || !imagen->bloque) {
-        if (imagen->CreaPool(iw, ih, ib) != 0 || !imagen->bloque) imagen->Crea(iw, ih, ib);
-    }
-    if (imagen->bloque) {
-        imagen->puntoX = origenX - 1;
-        imagen->puntoY = origenY - 1;
-        for (int32_t y = 0; y < ih; y++) imagen->SetOffsetFila(y, tabla[y]);
-        if (largo) std::memcpy(imagen->datos, codigo, largo);
+    const int32_t iw = int32_t(n), ih = int32_t(filas);
+    PonImagen(imagen, iw, ih, origenX - 1, origenY - 1, tabla, codigo, largo);
+    if (copia) {
+        copia->hecho = true;
+        copia->vacio = false;
+        copia->ancho = iw;
+        copia->alto = ih;
+        copia->puntoX = origenX - 1;
+        copia->puntoY = origenY - 1;
+        copia->filas.assign(tabla, tabla + filas);
+        copia->codigo.assign(codigo, codigo + largo);
     }
     const size_t usados = size_t(w) * size_t(h);
     std::fill_n(Pixeles16(color), usados, kVacio);

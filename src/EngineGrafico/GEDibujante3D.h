@@ -5,9 +5,21 @@
 
 #include "LibreriaGrafica/GEBitmap.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 class GEBitmapRLE16;
+
+// What a packing made: the image's size, hot spot, row table and coded rows, so that the same
+// image can be put again without drawing.
+struct GEPaquete3D {
+    bool hecho = false; // filled by the last packing
+    bool vacio = false; // the drawer was too small: the image was released
+    int32_t ancho = 0, alto = 0, puntoX = 0, puntoY = 0;
+    std::vector<uint32_t> filas;
+    std::vector<uint8_t> codigo;
+};
 
 class GEDibujante3D {
 public:
@@ -28,7 +40,10 @@ public:
     // Packs the work images into imagen and cleans them: 1, or 0 when nothing was packed (the
     // image is then released when the drawer is smaller than 3 x 3). nivel is not used; umbral
     // is the height up to which depth-mode pixels become edge pixels.
-    int CreaBitmap(GEBitmapRLE16* imagen, int32_t nivel, int32_t umbral);
+    // With copia, what was packed is kept there too (copia->hecho false when nothing was packed).
+    int CreaBitmap(GEBitmapRLE16* imagen, int32_t nivel, int32_t umbral, GEPaquete3D* copia = nullptr);
+    // Puts a kept packing into imagen as CreaBitmap did: its result then.
+    static int PonPaquete(const GEPaquete3D& paquete, GEBitmapRLE16* imagen);
 
     // The colour work image's pixel (origin x, origin y), where screen point (0, 0) lands; null
     // when not ready or the work images have no pixels.
@@ -43,6 +58,10 @@ public:
     bool modoProfundidad = false;
 
 private:
+    // The image from a row table and coded rows: the block reused, else one from the pool, else
+    // from the heap; nothing when none could be had.
+    static void PonImagen(GEBitmapRLE16* imagen, int32_t w, int32_t h, int32_t x, int32_t y, const uint32_t* tabla,
+                          const uint8_t* codigo, size_t largo);
     void EmpaquetaColor(uint32_t y, uint8_t* clases, uint16_t* colores) const;
     void EmpaquetaProfundidad(uint32_t y, int32_t umbral, uint8_t* clases, uint16_t* colores) const;
 };

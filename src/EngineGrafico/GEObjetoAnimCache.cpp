@@ -204,6 +204,7 @@ void GEObjetoAnimCache::Libera() {
     totalArbol = 1;
     cache.reset();
     rastro.reset();
+    for (auto& m : memo) m.reset();
     LimpiaHuecos();
     enUso = false;
     if (--g_vivos == 0) {
@@ -270,6 +271,13 @@ void GEObjetoAnimCache::CreaCache() {
 void GEObjetoAnimCache::Reinicia() {
     LimpiaHuecos();
     cache.reset();
+    for (auto& m : memo) m.reset();
+}
+
+MemoRenderAnim* GEObjetoAnimCache::GetMemo(int slot) {
+    if (slot < 0 || slot >= NUM_HUECOS_VISTA) return nullptr;
+    if (!memo[slot]) memo[slot].reset(new (std::nothrow) MemoRenderAnim);
+    return memo[slot].get();
 }
 
 bool GEObjetoAnimCache::Actualiza() {

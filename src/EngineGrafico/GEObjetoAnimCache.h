@@ -6,6 +6,7 @@
 #include "EngineGrafico/Animacion/GEObjetoMalla.h"
 #include "EngineGrafico/GEAnimCache.h"
 #include "EngineGrafico/GEDescriptorSilueta.h"
+#include "EngineGrafico/GEDibujante3D.h"
 #include "EngineGrafico/GEObjetoEngine.h"
 
 #include <cstdint>
@@ -37,6 +38,17 @@ public:
                            GEBitmapRLE16& imagen) = 0;
     // The last live object went: the shared work buffers can go.
     virtual void LiberaCompartidos() {}
+};
+
+// A slot's last render and every input it was drawn from, byte for byte: a render whose inputs
+// are the same puts the kept packing again instead of drawing.
+struct MemoRenderAnim {
+    bool valido = false;
+    std::vector<uint8_t> clave;
+    GEPaquete3D paquete;
+    // What the drawing left in the shared settings and the drawer.
+    int32_t nivelFiltro = 0;
+    uint16_t colorSilueta = 0;
 };
 
 // The tree's box in view units around the root's projected point.
@@ -119,6 +131,8 @@ public:
     int32_t creacion = 0;
 
     bool TieneRastro() const { return rastro != nullptr; }
+    // The slot's render memo, made on first use; null for a bad slot or without memory.
+    MemoRenderAnim* GetMemo(int slot);
 
     // For the renderer. The box from the bounding sphere or quad of the root's draw parameters;
     // true when one was there. A quad facing away sets cortado.
@@ -159,6 +173,7 @@ private:
 
     std::unique_ptr<GEAnimCacheBase> cache;
     std::unique_ptr<Rastro> rastro;
+    std::unique_ptr<MemoRenderAnim> memo[NUM_HUECOS_VISTA];
     GEEntradaAnimCache* porHueco[NUM_HUECOS_VISTA] = {};
     GEObjetoAnimCache* padre = nullptr;
     uint32_t numHijos = 0;

@@ -3,15 +3,22 @@
 
 #include "EngineGrafico/AjustesDibujo.h"
 #include "EngineGrafico/Animacion/GEAnimacion3d.h"
+#include "EngineGrafico/Animacion/GEControlJuntas.h"
 #include "EngineGrafico/GEBitmapRLE16.h"
 #include "EngineGrafico/GEObjeto3D.h"
 #include "EngineGrafico/GEProyeccion.h"
 #include "EngineGrafico/GERasterizador.h"
+#include "EngineGrafico/GestorMateriales.h"
+#include "LibreriaGrafica/GEPaleta.h"
+#include "LibreriaGrafica/GETexturaAncha.h"
 #include "utils/Opciones.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
+#include <type_traits>
+#include <vector>
 
 namespace {
 
@@ -25,6 +32,28 @@ void EnVista(const GEProyeccion& pr, const float v[3], float out[3]) {
 }
 
 int32_t Trunca(float v) { return std::fabs(v) < 2.0e9f ? int32_t(v) : 0; }
+
+void PonBytes(std::vector<uint8_t>& clave, const void* p, size_t n) {
+    if (n == 0) return;
+    const auto* b = static_cast<const uint8_t*>(p);
+    clave.insert(clave.end(), b, b + n);
+}
+
+template <class T> void Pon(std::vector<uint8_t>& clave, const T& v) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    PonBytes(clave, &v, sizeof v);
+}
+
+void PonCaja(std::vector<uint8_t>& clave, const CajaRender& c) {
+    Pon(clave, c.minimo);
+    Pon(clave, c.maximo);
+    Pon(clave, c.vacia);
+}
+
+void PonVertices(std::vector<uint8_t>& clave, const GEMallaBuffer& m) {
+    Pon(clave, m.vertices.size());
+    PonBytes(clave, m.vertices.data(), m.vertices.size() * sizeof(VerticePantalla));
+}
 
 } // namespace
 
@@ -69,18 +98,137 @@ bool GERenderAnimCache::Renderiza(GEObjetoAnimCache& raiz, const VistaDibujo& vi
         return true;
     }
     int32_t lugar = 0;
-    Rasteriza(raiz, lugar, caja, p);
-    if (conVolumen && dibujante.modoProfundidad) DibujaVolumen(raiz, volumen, caja, p, vista);
+    Rasteriza(raiz, lugar, caja, p, false);
     const GEParametrosDibujo3D& prm = a->params;
     const int32_t d = std::clamp<int32_t>(p.detalle, 0, 8);
     const int32_t umbral = uint32_t(prm.umbralAltura) < 2u ? 1 : (prm.umbralAltura >> d);
-    if (dibujante.CreaBitmap(&imagen, prm.detalle - d, umbral) != 1) imagen.Libera();
+
+    // Everything the drawing and the packing read, but the mesh data, which stays put.
+    MemoRenderAnim* memo = raiz.GetMemo(p.slot);
+    bool memorizable = memo != nullptr;
+    if (memo) {
+        std::vector<uint8_t>& k = clave;
+        k.clear();
+        Pon(k, GETexturaAncha::GetInvalidaciones());
+        Pon(k, GetNivelRapido());
+        Pon(k, g_AjustesDibujo);
+        Pon(k, QuitaPintadoAdaptativo());
+        Pon(k, p);
+        Pon(k, vista.giro);
+        Pon(k, vista.inclinacion);
+        Pon(k, vista.proyeccion != nullptr);
+        if (vista.proyeccion) Pon(k, *vista.proyeccion);
+        Pon(k, raiz.zoom);
+        Pon(k, raiz.posicion);
+        Pon(k, conVolumen);
+        PonCaja(k, volumen);
+        PonCaja(k, caja);
+        Pon(k, dibujante.ancho);
+        Pon(k, dibujante.alto);
+        Pon(k, dibujante.origenX);
+        Pon(k, dibujante.origenY);
+        Pon(k, dibujante.modoProfundidad);
+        // Packing in colour mode turns the shadow's marks into the drawer's silhouette colour.
+        if (!dibujante.modoProfundidad) Pon(k, dibujante.colorSilueta);
+        Pon(k, GEObjetoAnimCache::GetBuffers()->proyecciones[0]);
+        Pon(k, umbral);
+        int32_t sitio = 0;
+        memorizable = ClaveArbol(raiz, sitio, p, k);
+        if (memorizable && memo->valido && memo->clave == k) {
+            const int r = GEDibujante3D::PonPaquete(memo->paquete, &imagen);
+            g_AjustesDibujo.nivelFiltro = memo->nivelFiltro;
+            dibujante.colorSilueta = memo->colorSilueta;
+            if (r != 1) imagen.Libera();
+            dibujante.Libera();
+            return true;
+        }
+        memo->valido = false;
+    }
+
+    numDibujos++;
+    lugar = 0;
+    Rasteriza(raiz, lugar, caja, p, true);
+    if (conVolumen && dibujante.modoProfundidad) DibujaVolumen(raiz, volumen, caja, p, vista);
+    const int r = dibujante.CreaBitmap(&imagen, prm.detalle - d, umbral, memorizable ? &memo->paquete : nullptr);
+    if (memorizable && memo->paquete.hecho) {
+        memo->valido = true;
+        memo->clave.swap(clave);
+        memo->nivelFiltro = g_AjustesDibujo.nivelFiltro;
+        memo->colorSilueta = dibujante.colorSilueta;
+    }
+    if (r != 1) imagen.Libera();
     dibujante.Libera();
     return true;
 }
 
-void GERenderAnimCache::Rasteriza(GEObjetoAnimCache& o, int32_t& lugar, const CajaRender& caja,
-                                  const PeticionRender& p) {
+bool GERenderAnimCache::ClaveArbol(GEObjetoAnimCache& o, int32_t& lugar, const PeticionRender& p,
+                                   std::vector<uint8_t>& k) {
+    const int32_t aqui = lugar++;
+    BuffersAnimCache* b = GEObjetoAnimCache::GetBuffers();
+    GEAnimacion3d* a = o.GetModelo();
+    GEObjetoMalla* malla = a ? a->malla : nullptr;
+    const GEDatosEsqueleto* g = malla ? malla->GetGeometria() : nullptr;
+    const bool dibujado = o.enUso && b && aqui < GEObjetoAnimCache::kMaxArbol && g && dibujante.listo;
+    Pon(k, &o);
+    Pon(k, aqui);
+    Pon(k, dibujado);
+    if (dibujado) {
+        const GEParametrosDibujo3D& prm = a->params;
+        Pon(k, malla);
+        Pon(k, g);
+        Pon(k, prm);
+        Pon(k, o.modo);
+        Pon(k, o.dibujoCompleto);
+        if (prm.filaObjeto >= 0 || prm.filaSombra >= 0) {
+            // Texture offsets move with the controller, which the key does not hold.
+            if (p.control && p.control->UsaDesplazamiento()) return false;
+            if (prm.filaSombra >= 0) PonVertices(k, b->sombras[aqui]);
+            GestorMateriales* gm = malla->GetMateriales();
+            Pon(k, gm);
+            if (prm.filaObjeto >= 0) {
+                PonVertices(k, b->vertices[aqui]);
+                if (gm && uint32_t(prm.filaObjeto) < g->numObjetos) {
+                    // Each material the object's polygons use, once, as the drawing looks it up.
+                    usados.clear();
+                    for (const GEPoligonoMalla& pol : g->objetos[size_t(prm.filaObjeto)].poligonos) {
+                        const int32_t m = prm.remapMateriales ? prm.remapMateriales[pol.material] : pol.material;
+                        if (std::find(usados.begin(), usados.end(), m) == usados.end()) usados.push_back(m);
+                    }
+                    for (int32_t m : usados) {
+                        GEInfoMaterial* mat = gm->GetMaterial(m);
+                        Pon(k, m);
+                        Pon(k, mat);
+                        if (!mat) continue;
+                        const uint16_t* fila =
+                            mat->paleta && mat->texeles && o.modo >= 0 ? mat->paleta->GetFila(o.modo) : nullptr;
+                        Pon(k, mat->texeles);
+                        Pon(k, mat->paleta);
+                        Pon(k, mat->ancho);
+                        Pon(k, mat->alto);
+                        Pon(k, mat->flags);
+                        Pon(k, fila);
+                        if (mat->paleta) Pon(k, mat->paleta->GetVersion());
+                    }
+                }
+            }
+        }
+    }
+    for (int i = 0; i < o.GetNumHijos(); i++) {
+        GEObjetoAnimCache* h = o.GetHijo(i);
+        const GEObjeto3D* datos = o.GetDatosHijo(i);
+        const bool oculto = !h || (datos && (datos->flags & GEObjeto3D::FLAG_OCULTO));
+        Pon(k, oculto);
+        if (oculto) {
+            lugar++;
+            continue;
+        }
+        if (!ClaveArbol(*h, lugar, p, k)) return false;
+    }
+    return true;
+}
+
+void GERenderAnimCache::Rasteriza(GEObjetoAnimCache& o, int32_t& lugar, const CajaRender& caja, const PeticionRender& p,
+                                  bool dibuja) {
     const int32_t aqui = lugar++;
     BuffersAnimCache* b = GEObjetoAnimCache::GetBuffers();
     GEAnimacion3d* a = o.GetModelo();
@@ -88,17 +236,20 @@ void GERenderAnimCache::Rasteriza(GEObjetoAnimCache& o, int32_t& lugar, const Ca
     if (o.enUso && b && aqui < GEObjetoAnimCache::kMaxArbol && malla && malla->GetGeometria() && dibujante.listo) {
         const GEParametrosDibujo3D& prm = a->params;
         if (prm.filaObjeto >= 0 || prm.filaSombra >= 0) {
-            if (prm.filaObjeto >= 0) {
-                if (prm.umbralAltura != 0)
-                    malla->CuantizaProfundidadAltura(caja.minimo, caja.maximo, &prm, b->nodos[aqui], b->vertices[aqui],
-                                                     prm.filaObjeto);
-                else
-                    malla->CuantizaProfundidad(caja.minimo, caja.maximo, &prm, b->nodos[aqui], b->vertices[aqui],
-                                               prm.filaObjeto);
+            if (!dibuja) {
+                if (prm.filaObjeto >= 0) {
+                    if (prm.umbralAltura != 0)
+                        malla->CuantizaProfundidadAltura(caja.minimo, caja.maximo, &prm, b->nodos[aqui],
+                                                         b->vertices[aqui], prm.filaObjeto);
+                    else
+                        malla->CuantizaProfundidad(caja.minimo, caja.maximo, &prm, b->nodos[aqui], b->vertices[aqui],
+                                                   prm.filaObjeto);
+                }
+            } else {
+                const int32_t calidad = (o.dibujoCompleto || QuitaPintadoAdaptativo()) ? 1 : 0;
+                malla->Dibuja(o.modo, &prm, &b->vertices[aqui], &b->sombras[aqui], &dibujante, prm.filaObjeto,
+                              prm.filaSombra, calidad, p.control);
             }
-            const int32_t calidad = (o.dibujoCompleto || QuitaPintadoAdaptativo()) ? 1 : 0;
-            malla->Dibuja(o.modo, &prm, &b->vertices[aqui], &b->sombras[aqui], &dibujante, prm.filaObjeto,
-                          prm.filaSombra, calidad, p.control);
         }
     }
     for (int i = 0; i < o.GetNumHijos(); i++) {
@@ -108,7 +259,7 @@ void GERenderAnimCache::Rasteriza(GEObjetoAnimCache& o, int32_t& lugar, const Ca
             lugar++;
             continue;
         }
-        Rasteriza(*h, lugar, caja, p);
+        Rasteriza(*h, lugar, caja, p, dibuja);
     }
 }
 

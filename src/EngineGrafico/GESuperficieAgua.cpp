@@ -8,7 +8,9 @@
 #include "utils/OpcionesLinea.h"
 #include "utils/StreamGrabacion.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -51,6 +53,7 @@ void GESuperficieAgua::Libera() {
     reposoV.clear();
     filas.clear();
     tramos.clear();
+    finMaximo.clear();
     cache = CacheFilaAgua{};
 }
 
@@ -139,6 +142,7 @@ int GESuperficieAgua::Lee(GEAgua* a, Fichero* f) {
         Libera();
         return 1;
     }
+    CalculaFinMaximo();
     sellosVertice.assign(V, 0);
     sellosPoligono.assign(P, 0);
     agua = a;
@@ -169,6 +173,21 @@ int GESuperficieAgua::Lee(GEAgua* a, Fichero* f) {
     for (PoligonoAgua& p : poligonos) CalculaPoligono(p);
     cache = CacheFilaAgua{};
     return 0;
+}
+
+void GESuperficieAgua::CalculaFinMaximo() {
+    finMaximo.assign(tramos.size(), INT16_MIN);
+    for (const FilaAgua& fila : filas) {
+        if (fila.primera > tramos.size() || fila.cuenta > tramos.size() - fila.primera) {
+            finMaximo.clear();
+            return;
+        }
+        int16_t m = INT16_MIN;
+        for (uint32_t e = 0; e < fila.cuenta; e++) {
+            m = std::max(m, tramos[fila.primera + e].fin);
+            finMaximo[fila.primera + e] = m;
+        }
+    }
 }
 
 void GESuperficieAgua::Avanza() {

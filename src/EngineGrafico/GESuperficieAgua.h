@@ -89,6 +89,11 @@ public:
     std::vector<float> reposoU, reposoV;
     std::vector<FilaAgua> filas;
     std::vector<TramoAgua> tramos;
+    // Per span, the largest end of its row's spans up to it: the first span of a row ending past a
+    // column is found by halving. Empty (or of another size) when not worked out.
+    std::vector<int16_t> finMaximo;
+    // Works finMaximo out from the rows and spans (empty when a row lies outside the spans).
+    void CalculaFinMaximo();
     uint32_t primeraFila = 0;
     CacheFilaAgua cache;
     int16_t columnaMin = 0, columnaMax = 0;

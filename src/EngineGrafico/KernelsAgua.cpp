@@ -5,6 +5,7 @@
 
 #include "LibreriaGrafica/PixelesRGB565.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -94,6 +95,13 @@ bool BuscaTramo(GESuperficieAgua& s, int32_t fila, int32_t x, uint32_t& actual, 
     if (s.cache.fila == fila && s.cache.restantes > 0 && s.tramos[s.cache.actual].inicio < x) {
         actual = s.cache.actual;
         restantes = uint32_t(s.cache.restantes);
+    } else if (s.finMaximo.size() == s.tramos.size()) {
+        // The first span ending past x is the first whose row's largest end so far is past x.
+        const int16_t* m = s.finMaximo.data() + f.primera;
+        const uint32_t saltados =
+            uint32_t(std::partition_point(m, m + f.cuenta, [x](int16_t fin) { return fin <= x; }) - m);
+        actual = f.primera + saltados;
+        restantes = f.cuenta - saltados;
     } else {
         actual = f.primera;
         restantes = f.cuenta;

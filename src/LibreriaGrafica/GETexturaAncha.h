@@ -3,6 +3,7 @@
 // differ from those it was made from.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -19,12 +20,20 @@ public:
     const uint16_t* Prepara(const uint8_t* tex, int32_t w, int32_t h, bool bandas, const uint16_t* pal,
                             uint32_t version);
     // Forgets the copy: the next Prepara makes it again (texels rewritten in place).
-    void Invalida() { tex_ = nullptr; }
+    void Invalida() {
+        tex_ = nullptr;
+        invalidaciones_.fetch_add(1, std::memory_order_relaxed);
+    }
+    // Changes whenever any texture's texels may have been rewritten in place: a picture drawn from
+    // texels holds while this and their palette's version stay the same.
+    static uint32_t GetInvalidaciones() { return invalidaciones_.load(std::memory_order_relaxed); }
 
     // Bytes of a texture of w x h that the span renderers can read: the last texel's offset plus one.
     static size_t TexelesUsados(int32_t w, int32_t h, bool bandas);
 
 private:
+    // Materials are made by the loader thread too.
+    static inline std::atomic<uint32_t> invalidaciones_{0};
     std::vector<uint16_t> datos_;
     const uint8_t* tex_ = nullptr;
     const uint16_t* pal_ = nullptr;

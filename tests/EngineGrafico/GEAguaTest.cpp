@@ -19,6 +19,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
+#include <vector>
 
 namespace {
 
@@ -542,6 +544,42 @@ TEST(KernelsAgua, TexturaPeriodicaYCacheDeFila) {
     d = c.data();
     DrawAguaFila(s, 7, 0, n, d);
     EXPECT_EQ(n, 4);
+}
+
+// The first span of a row ending past a column, found by halving over the row's largest ends, is
+// the one a walk from the row's start finds, whatever order the spans come in.
+TEST(KernelsAgua, LaBusquedaDelTramoIgualaAlRecorrido) {
+    ImagenConAgua i({1, 16}, 16, false);
+    GESuperficieAgua& s = (*i.im->agua)[0];
+    ASSERT_GE(s.filas.size(), 2u);
+    const FilaAgua f = s.filas[1];
+    ASSERT_GE(f.cuenta, 1u);
+    ASSERT_EQ(s.finMaximo.size(), s.tramos.size());
+    // Spans out of order, overlapping, empty and repeated, each on one of the row's polygons.
+    const int16_t extremos[][2] = {{4, 9}, {0, 3}, {2, 2}, {8, 16}, {1, 7}, {8, 16}, {12, 14}, {0, 16}};
+    std::vector<TramoAgua> fila;
+    for (size_t k = 0; k < std::size(extremos); k++)
+        fila.push_back({s.tramos[f.primera + k % f.cuenta].poligono, extremos[k][0], extremos[k][1]});
+    s.tramos.erase(s.tramos.begin() + f.primera, s.tramos.begin() + f.primera + f.cuenta);
+    s.tramos.insert(s.tramos.begin() + f.primera, fila.begin(), fila.end());
+    for (size_t r = 2; r < s.filas.size(); r++) s.filas[r].primera += uint32_t(fila.size()) - f.cuenta;
+    s.filas[1].cuenta = uint32_t(fila.size());
+    auto Desde = [&](int32_t x) {
+        std::vector<uint16_t> d(size_t(16 - x), 0x0001);
+        int32_t n = 16 - x;
+        uint16_t* p = d.data();
+        s.cache = CacheFilaAgua{};
+        DrawAguaFila(s, 1, x, n, p);
+        d.push_back(uint16_t(n));
+        d.push_back(uint16_t(s.cache.actual));
+        return d;
+    };
+    s.CalculaFinMaximo();
+    ASSERT_EQ(s.finMaximo.size(), s.tramos.size());
+    std::vector<std::vector<uint16_t>> porMitades;
+    for (int32_t x = 0; x < 16; x++) porMitades.push_back(Desde(x));
+    s.finMaximo.clear();
+    for (int32_t x = 0; x < 16; x++) EXPECT_EQ(Desde(x), porMitades[size_t(x)]) << "column " << x;
 }
 
 TEST(EscenaDemo, ElPuertoAbreSuAguaYLaSustituta) {

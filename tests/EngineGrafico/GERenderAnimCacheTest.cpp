@@ -11,11 +11,15 @@
 #include "EngineGrafico/GEObjetoSilueta.h"
 #include "EngineGrafico/GEProyeccion.h"
 #include "EngineGrafico/GERenderAnimCache.h"
+#include "EngineGrafico/GestorMateriales.h"
 #include "EngineGrafico/ServiciosEscena.h"
+#include "LibreriaGrafica/GEPaleta.h"
+#include "LibreriaGrafica/GETexturaAncha.h"
 #include "comun/FicherosTemporales.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -201,6 +205,86 @@ TEST_F(RenderAnimCacheDemo, UnAciertoNoVuelveARenderizarYLosBuffersQuedanLimpios
     EXPECT_EQ(otra, im);
     EXPECT_TRUE(Cuadro::De(*otra) == primero);
     EXPECT_EQ(GetBitmapColorEngine().datos, nullptr);
+}
+
+// A render whose inputs are all as last time puts the last packing again without drawing; a change
+// of any of them draws again, and the picture is then what a fresh object draws.
+TEST_F(RenderAnimCacheDemo, UnRenderDeEntradasIgualesNoVuelveADibujar) {
+    const GERenderAnimCache& render = GetRenderAnimCacheMotor();
+    // A zoom flag drops the slot's entry, so that each call renders.
+    auto Redibuja = [this](GEObjetoAnimCache& o, const Vec3& pos) {
+        ZoomPar z{1, 1.0f, 1.0f};
+        o.PreparaVista(0, vista, &pos, 0, &z, 0);
+        o.Dibuja(area, 0, vista, nullptr, 0, 0);
+        GEEntradaAnimCache* e = o.GetEntradaHueco(0);
+        return e ? Cuadro::De(e->imagen) : Cuadro{};
+    };
+    auto Fresca = [&](const Vec3& pos) {
+        GEObjetoAnimCache o;
+        o.Init();
+        o.SetModelo(&anim);
+        const Cuadro c = Redibuja(o, pos);
+        o.Libera();
+        return c;
+    };
+    Vec3 pos = kMuelle;
+    // The first render starts from a filter level no render has left yet.
+    Redibuja(obj, pos);
+    const Cuadro antes = Redibuja(obj, pos);
+    ASSERT_GT(antes.Dibujados(), 100);
+    uint32_t n = render.GetNumDibujos();
+    EXPECT_TRUE(Redibuja(obj, pos) == antes);
+    EXPECT_EQ(render.GetNumDibujos(), n);
+
+    GEObjetoMalla* malla = anim.malla;
+    ASSERT_NE(malla, nullptr);
+    ASSERT_NE(malla->GetMateriales(), nullptr);
+    GEInfoMaterial* mat = malla->GetMateriales()->GetMaterial(0);
+    ASSERT_TRUE(mat && mat->paleta && mat->texeles);
+    GEPaleta& pal = *mat->paleta;
+    // The materials are shared with the other tests: put back at the end.
+    const std::vector<uint16_t> fila(pal.GetFila(0), pal.GetFila(0) + pal.numColores);
+    const size_t texeles = GETexturaAncha::TexelesUsados(int32_t(mat->ancho), int32_t(mat->alto),
+                                                         (mat->flags & GEInfoMaterial::FLAG_BANDAS) != 0);
+    const std::vector<uint8_t> originales(mat->texeles, mat->texeles + texeles);
+    struct Caso {
+        const char* nombre;
+        std::function<void()> cambia;
+        bool cambiaImagen;
+    };
+    const Caso casos[] = {
+        {"the pose", [&] { anim.Avanza(anim.params.numFrames1 / 2.0f); }, true},
+        {"a part of a pixel along", [&] { pos.x += 0.4f; }, false},
+        {"texels rewritten in place",
+         [&] {
+             std::fill_n(mat->texeles, texeles, uint8_t(7));
+             mat->ancha.Invalida();
+         },
+         true},
+        {"a palette colour",
+         [&] {
+             for (int32_t i = 0; i < pal.numColores; i++) pal.SetColor16(0, i, 0x1234);
+         },
+         true},
+        // Last: the drawer then packs in colour mode.
+        {"the fast level", [&] { FijaNivelRapido(2); }, false},
+    };
+    Cuadro previo = antes;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        c.cambia();
+        n = render.GetNumDibujos();
+        const Cuadro visto = Redibuja(obj, pos);
+        EXPECT_EQ(render.GetNumDibujos(), n + 1);
+        EXPECT_TRUE(visto == Fresca(pos));
+        if (c.cambiaImagen) {
+            EXPECT_FALSE(visto == previo);
+        }
+        previo = visto;
+    }
+    for (int32_t i = 0; i < pal.numColores; i++) pal.SetColor16(0, i, fila[size_t(i)]);
+    std::copy(originales.begin(), originales.end(), mat->texeles);
+    mat->ancha.Invalida();
 }
 
 TEST_F(RenderAnimCacheDemo, LosVolumenesRecortanOEliminanElModelo) {
