@@ -4,6 +4,7 @@
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/ContadoresBicho.h"
 #include "Juego/Bichos/Habitaculo.h"
+#include "Juego/Bichos/PlantillaOrden.h"
 #include "Juego/Motores/Motor.h"
 #include "Juego/Partida/EstadoPartida.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
@@ -58,6 +59,34 @@ bool ReceptorImpactosGlobo::Recibe(ReceptorImpactos* receptor, const Bicho* glob
     receptor->RecibeImpacto(aviso);
     return receptor->IsDestruido();
 }
+
+namespace {
+
+// The impact kind that takes a crushed character's life.
+constexpr int32_t kPlantillaAplastado = 10;
+
+// Whoever the grid holds under the coming-down balloon, within its cylinder on the ground (at any
+// height), is crushed: the impact names the victim itself, and the balloon's compartment hears of
+// each. Its own riders are not crushed.
+void Aplasta(Bicho* globo) {
+    if (!g_Mundo) return;
+    std::vector<Bicho*> debajo;
+    g_Mundo->FindBichosEnRadio(globo->pos, globo->escenario, ComporGloboAerostatico::kRadio, debajo);
+    PlantillaOrden plantilla;
+    plantilla.Set(kPlantillaAplastado);
+    for (Bicho* b : debajo) {
+        if (b == globo || (globo->habitaculo && globo->habitaculo->FindOcupante(b))) continue;
+        RegistroImpacto r;
+        r.atacante = b;
+        r.plantilla = &plantilla;
+        std::memcpy(r.pos, b->pos, sizeof r.pos);
+        r.poligono = b->poligono;
+        b->NotifyEvento(5, reinterpret_cast<intptr_t>(&r));
+        if (globo->habitaculo) globo->habitaculo->AvisaOcupantes(b);
+    }
+}
+
+} // namespace
 
 ComporGloboAerostatico::ComporGloboAerostatico() { cilindro.Set(kAltura, kRadio); }
 
@@ -299,7 +328,7 @@ void ComporGloboAerostatico::Update() {
             }
             break;
         case BAJANDO:
-            // Crushing what lies under the balloon comes with the impact templates.
+            Aplasta(bicho);
             CambiaVelocidad(p[2] - suelo);
             p[2] -= velocidad;
             if (p[2] <= suelo) {

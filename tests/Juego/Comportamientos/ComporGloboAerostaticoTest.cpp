@@ -9,6 +9,7 @@
 #include "Juego/Animacion/Animador.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/PlantillaOrden.h"
+#include "Juego/Comportamientos/Compor.h"
 #include "Juego/Comportamientos/ComporGloboAerostatico.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Mundo/Escenario.h"
@@ -22,6 +23,8 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -406,4 +409,68 @@ TEST_F(Globos, AlLlegarArribaDevuelveElOrdenNormalYAlBajarAplicaElPendiente) {
     c->Mensaje(ComporGloboAerostatico::EV_ATERRIZA, 0);
     ASSERT_EQ(c->estado, ComporGloboAerostatico::BAJANDO);
     EXPECT_EQ(animador.GetObjetoEscena()->tipo, 0);
+}
+
+namespace {
+
+// Keeps the impacts it receives: their kind and whether they name the receiver itself.
+class Victima : public Compor {
+public:
+    void Mensaje(int32_t e, intptr_t p) override {
+        if (e != 5 || !p) return;
+        const auto* r = reinterpret_cast<const RegistroImpacto*>(p);
+        impactos.push_back({r->plantilla ? r->plantilla->datos.tipo : -1, r->atacante == yo});
+    }
+    Bicho* yo = nullptr;
+    std::vector<std::pair<int32_t, bool>> impactos;
+};
+
+} // namespace
+
+// Coming down, the balloon crushes whoever stands under its cylinder, naming the victim itself;
+// one standing beyond the cylinder's radius is left alone, and so is everyone once it has landed.
+TEST_F(Globos, AlBajarAplastaLoQueAlcanzaSuCilindro) {
+    Crea();
+    Sube();
+    PoligonoSuelo* suelo = tabla->GetSector(0)->FindPoligono(1500, 1500);
+    globo.escenario = 0;
+    Bicho debajo("DEBAJO"), lejos("LEJOS");
+    Victima vDebajo, vLejos;
+    struct Sitio {
+        Bicho* b;
+        Victima* v;
+        float x;
+    } sitios[] = {{&debajo, &vDebajo, 1500 + 200}, {&lejos, &vLejos, 1500 + 300}};
+    for (const Sitio& s : sitios) {
+        s.b->pos[0] = s.x, s.b->pos[1] = 1500;
+        s.b->poligono = suelo;
+        s.b->escenario = 0;
+        s.b->compor = s.v;
+        s.v->yo = s.b;
+        RegistraBichos(mundo, {s.b});
+        mundo.AddBichoAListas(s.b, LISTA_VISI);
+    }
+    mundo.AplicaColas();
+    c->Mensaje(ComporGloboAerostatico::EV_ATERRIZA, 0);
+    ASSERT_EQ(c->estado, ComporGloboAerostatico::BAJANDO);
+    mundo.RellenaRejillasBichos();
+    c->Update();
+    EXPECT_EQ(vDebajo.impactos.size(), 1u) << "from the first step down";
+    for (int i = 0; i < 1000 && c->estado == ComporGloboAerostatico::BAJANDO; i++) {
+        mundo.RellenaRejillasBichos();
+        c->Update();
+    }
+    EXPECT_EQ(c->estado, ComporGloboAerostatico::EN_SUELO);
+    ASSERT_FALSE(vDebajo.impactos.empty());
+    for (const auto& i : vDebajo.impactos) EXPECT_EQ(i, std::make_pair(int32_t(10), true));
+    EXPECT_TRUE(vLejos.impactos.empty());
+    const size_t aplastado = vDebajo.impactos.size();
+    mundo.RellenaRejillasBichos();
+    c->Update();
+    EXPECT_EQ(vDebajo.impactos.size(), aplastado);
+    for (const Sitio& s : sitios) {
+        mundo.QuitaBichoDeListas(s.b, LISTA_VISI);
+        QuitaBicho(mundo, s.b);
+        s.b->compor = nullptr;
+    }
 }
