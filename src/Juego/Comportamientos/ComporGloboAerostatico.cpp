@@ -5,6 +5,8 @@
 #include "Juego/Bichos/ContadoresBicho.h"
 #include "Juego/Bichos/Habitaculo.h"
 #include "Juego/Bichos/PlantillaOrden.h"
+#include "Juego/Comportamientos/MensajesCompor.h"
+#include "Juego/Mision/Mision.h"
 #include "Juego/Motores/Motor.h"
 #include "Juego/Partida/EstadoPartida.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
@@ -31,12 +33,8 @@ constexpr uint32_t kMarcaProhibida = 0x40000000u;
 constexpr uint32_t kMarcaNoTransitable = 0x20000000u;
 constexpr uint32_t kMarcaSinAterrizaje = 0x100000u;
 
-// A four-character event code, as the mission packs it.
-uint32_t CodigoEventoMision(const char* texto) {
-    uint32_t c = 0;
-    for (int i = 0; i < 4 && texto[i]; i++) c |= uint32_t(uint8_t(texto[i])) << (8 * i);
-    return c;
-}
+// A four-character event code, as the mission packs it: the first character in the highest byte.
+uint32_t CodigoEventoMision(const char* texto) { return uint32_t(IdCuatroLetras(texto)); }
 
 void Tag(int grabar, StreamGrabacion* s) {
     char tag[4] = {'G', 'l', 'o', 'b'};
@@ -209,6 +207,9 @@ void ComporGloboAerostatico::PostInit() {
         if (g_Mundo) g_Mundo->AddBichoAListas(bicho, LISTA_SELE);
         return;
     }
+    // The mission hands the activation event on.
+    if (Mision* m = g_Mundo ? g_Mundo->mision : nullptr)
+        m->AddReceptorEvento(int32_t(CodigoEventoMision(eventoActivacion)), bicho);
     if (g_Mundo) g_Mundo->QuitaBichoDeListas(bicho, kTodasLasListas);
     bicho->listasMundo = 0;
     bicho->visiblePermitido = 0;

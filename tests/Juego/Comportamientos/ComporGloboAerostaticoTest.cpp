@@ -11,7 +11,9 @@
 #include "Juego/Bichos/PlantillaOrden.h"
 #include "Juego/Comportamientos/Compor.h"
 #include "Juego/Comportamientos/ComporGloboAerostatico.h"
+#include "Juego/Comportamientos/MensajesCompor.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
+#include "Juego/Mision/Mision.h"
 #include "Juego/Mundo/Escenario.h"
 #include "Juego/Mundo/GestorEscenarios.h"
 #include "Juego/Mundo/Mundo.h"
@@ -225,7 +227,7 @@ TEST_F(Globos, SoloSuEventoLoActiva) {
     mundo.AplicaColas();
     EXPECT_EQ(globo.listasMundo, 0);
     EXPECT_EQ(globo.visiblePermitido, 0);
-    const uint32_t codigo = uint32_t('G') | uint32_t('L') << 8 | uint32_t('O') << 16 | uint32_t('B') << 24;
+    const uint32_t codigo = uint32_t(IdCuatroLetras("GLOB")); // 'G' in the highest byte
     c->Mensaje(ComporGloboAerostatico::EV_ACTIVACION, intptr_t(codigo + 1));
     mundo.AplicaColas();
     EXPECT_EQ(globo.listasMundo, 0);
@@ -235,6 +237,25 @@ TEST_F(Globos, SoloSuEventoLoActiva) {
     EXPECT_EQ(globo.listasMundo, 511);
     EXPECT_EQ(globo.visiblePermitido, 1);
     EXPECT_EQ(c->grafico.visible, 1);
+}
+
+// The balloon waiting for its event hears it from the mission, and no other.
+TEST_F(Globos, LaMisionLeDaSuEventoDeActivacion) {
+    Mision mision;
+    ASSERT_EQ(mision.Load(nullptr), 0);
+    mundo.mision = &mision;
+    Crea(".EVENTO_ACTIVACION GLOB");
+    globo.compor = c.get();
+    mundo.AplicaColas();
+    mision.LanzaEvento(IdCuatroLetras("GLOA"));
+    mundo.AplicaColas();
+    EXPECT_EQ(globo.listasMundo, 0);
+    mision.LanzaEvento(IdCuatroLetras("GLOB"));
+    mundo.AplicaColas();
+    EXPECT_EQ(globo.listasMundo, 511);
+    EXPECT_EQ(c->grafico.visible, 1);
+    globo.compor = nullptr;
+    mundo.mision = nullptr;
 }
 
 TEST_F(Globos, GrabaCargaYGrabaIgual) {
