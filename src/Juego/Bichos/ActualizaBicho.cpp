@@ -88,7 +88,6 @@ void Bicho::Activa() {
 }
 
 void Bicho::PostCargaPartida() {
-    if (motor) motor->Resincroniza();
     if (interaccion) interaccion->UpdateAproximacion();
     if (animador) {
         animador->PostCargaPartida();

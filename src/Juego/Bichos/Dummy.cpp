@@ -232,6 +232,10 @@ void Dummy::UpdateGrafico() {
     }
 }
 
+void Dummy::UpdateAnimador() {
+    if (animador) animador->ColocaObjetoEscena(angulo + sesgo, pos, poligono, GetEscenario());
+}
+
 void Dummy::InsertaEnMundo() {
     // In the night lighting mode the dummy takes the light at its place, as characters do; the
     // light lists it among the objects it lights this tick, and its graphics take the light.

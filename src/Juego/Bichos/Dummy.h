@@ -61,6 +61,9 @@ public:
     void Show();
     // The world's per-frame placement of the graphics.
     void UpdateGrafico();
+    // After a restore: the 3D model's scene object stands at the dummy's place before any tick,
+    // without touching what the animator saves.
+    void UpdateAnimador();
     // The world's per-tick step: in the night lighting mode FL_DUMMY_ILUMINADO follows the light
     // at the dummy's place (the light lists the dummy among its lit objects) and the graphics take
     // the light; then the model update. An owner may have moved the dummy during the tick: it

@@ -4,6 +4,9 @@
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/ContadoresBicho.h"
 #include "Juego/Bichos/Habitaculo.h"
+#include "Juego/Bichos/PlantillaOrden.h"
+#include "Juego/Comportamientos/MensajesCompor.h"
+#include "Juego/Mision/Mision.h"
 #include "Juego/Motores/Motor.h"
 #include "Juego/Partida/EstadoPartida.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
@@ -30,12 +33,8 @@ constexpr uint32_t kMarcaProhibida = 0x40000000u;
 constexpr uint32_t kMarcaNoTransitable = 0x20000000u;
 constexpr uint32_t kMarcaSinAterrizaje = 0x100000u;
 
-// A four-character event code, as the mission packs it.
-uint32_t CodigoEventoMision(const char* texto) {
-    uint32_t c = 0;
-    for (int i = 0; i < 4 && texto[i]; i++) c |= uint32_t(uint8_t(texto[i])) << (8 * i);
-    return c;
-}
+// A four-character event code, as the mission packs it: the first character in the highest byte.
+uint32_t CodigoEventoMision(const char* texto) { return uint32_t(IdCuatroLetras(texto)); }
 
 void Tag(int grabar, StreamGrabacion* s) {
     char tag[4] = {'G', 'l', 'o', 'b'};
@@ -58,6 +57,34 @@ bool ReceptorImpactosGlobo::Recibe(ReceptorImpactos* receptor, const Bicho* glob
     receptor->RecibeImpacto(aviso);
     return receptor->IsDestruido();
 }
+
+namespace {
+
+// The impact kind that takes a crushed character's life.
+constexpr int32_t kPlantillaAplastado = 10;
+
+// Whoever the grid holds under the coming-down balloon, within its cylinder on the ground (at any
+// height), is crushed: the impact names the victim itself, and the balloon's compartment hears of
+// each. Its own riders are not crushed.
+void Aplasta(Bicho* globo) {
+    if (!g_Mundo) return;
+    std::vector<Bicho*> debajo;
+    g_Mundo->FindBichosEnRadio(globo->pos, globo->escenario, ComporGloboAerostatico::kRadio, debajo);
+    PlantillaOrden plantilla;
+    plantilla.Set(kPlantillaAplastado);
+    for (Bicho* b : debajo) {
+        if (b == globo || (globo->habitaculo && globo->habitaculo->FindOcupante(b))) continue;
+        RegistroImpacto r;
+        r.atacante = b;
+        r.plantilla = &plantilla;
+        std::memcpy(r.pos, b->pos, sizeof r.pos);
+        r.poligono = b->poligono;
+        b->NotifyEvento(5, reinterpret_cast<intptr_t>(&r));
+        if (globo->habitaculo) globo->habitaculo->AvisaOcupantes(b);
+    }
+}
+
+} // namespace
 
 ComporGloboAerostatico::ComporGloboAerostatico() { cilindro.Set(kAltura, kRadio); }
 
@@ -180,6 +207,9 @@ void ComporGloboAerostatico::PostInit() {
         if (g_Mundo) g_Mundo->AddBichoAListas(bicho, LISTA_SELE);
         return;
     }
+    // The mission hands the activation event on.
+    if (Mision* m = g_Mundo ? g_Mundo->mision : nullptr)
+        m->AddReceptorEvento(int32_t(CodigoEventoMision(eventoActivacion)), bicho);
     if (g_Mundo) g_Mundo->QuitaBichoDeListas(bicho, kTodasLasListas);
     bicho->listasMundo = 0;
     bicho->visiblePermitido = 0;
@@ -299,7 +329,7 @@ void ComporGloboAerostatico::Update() {
             }
             break;
         case BAJANDO:
-            // Crushing what lies under the balloon comes with the impact templates.
+            Aplasta(bicho);
             CambiaVelocidad(p[2] - suelo);
             p[2] -= velocidad;
             if (p[2] <= suelo) {

@@ -6,6 +6,7 @@
 #include "Juego/Caminos/EstadoAccionCamino.h"
 #include "Juego/Caminos/BuscadorRed.h"
 #include "Juego/Caminos/RutaNodos.h"
+#include "Juego/Bichos/Dummy.h"
 #include "Juego/Bichos/Ente.h"
 #include "Juego/Criaturas/TablasChusma.h"
 #include "Juego/UtilesCompor/VistaCompartida.h"
@@ -13,6 +14,7 @@
 #include "Juego/Geometria/ElementosGeometria.h"
 #include "Juego/Geometria/TablaSectores.h"
 #include "Juego/Mision/Mision.h"
+#include "Juego/Motores/Motor.h"
 #include "Juego/Mundo/Escenario.h"
 #include "Juego/Mundo/GestorEscenarios.h"
 #include "Juego/Mundo/Mundo.h"
@@ -99,10 +101,14 @@ void Mundo::PreparaRestauracion() {
     for (IteradorLista<Bicho*> it(bichos.miembros); !it.IsFin(); it.Next()) it.Get()->PostCargaPartida();
     for (IteradorLista<Ente*> it(entes); !it.IsFin(); it.Next()) it.Get()->PostInit();
     for (Cable* c : cables) c->ResuelveReferencias();
+    for (IteradorLista<Dummy*> it(dummies.miembros); !it.IsFin(); it.Next()) it.Get()->UpdateAnimador();
     for (DescFachada* f : fachadas) f->ResuelveConexiones();
     CreaPasosVallas();
-    for (IteradorLista<Bicho*> it(obstaculos); !it.IsFin(); it.Next()) AddObstaculoDinamicoGrid(it.Get());
     ActualizaTramosPared();
+    // The motors take up their owners' restored places once the wall segments stand.
+    for (IteradorLista<Bicho*> it(bichos.miembros); !it.IsFin(); it.Next())
+        if (Motor* m = it.Get()->motor) m->Resincroniza();
+    for (IteradorLista<Bicho*> it(obstaculos); !it.IsFin(); it.Next()) AddObstaculoDinamicoGrid(it.Get());
     if (gestoresMapa && gestoresMapa->particulas) gestoresMapa->particulas->Recrea();
     // The groups and then the mission bind their names to the restored creatures; the mission's
     // first-tick pass does not run again.

@@ -22,6 +22,7 @@
 #include "Juego/Sonidos/SonidosPasos.h"
 #include "Juego/Mundo/Escenario.h"
 #include "Juego/Mundo/GestorEscenarios.h"
+#include "Juego/Motores/Motor.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 #include "utils/DocumentoMsb.h"
@@ -844,4 +845,56 @@ TEST_F(AnimadorEscena, AsomadoRecortaElModeloAlMarcoDeLaVentana) {
     d.CopiaDe(v);
     EXPECT_EQ(o->conRecorte, 0) << "a frame without height would hide it all";
     d.animador = nullptr;
+}
+
+namespace {
+
+class MotorResincronizado : public Motor {
+public:
+    void Resincroniza() override { veces++; }
+    int veces = 0;
+};
+
+} // namespace
+
+// A restored world stands a dummy's model where the dummy stands before any tick, as a character's
+// does, and changes nothing the model saves; every motor takes up its owner's place once.
+TEST_F(AnimadorEscena, LaRestauracionColocaElModeloDelDummyYResincronizaLosMotores) {
+    ASSERT_EQ(animador.InitAnim(0, "HUMANO.ANI", 2.0f, 10.0f, 1), 0);
+    auto r = Lector(Graba(animador));
+    ASSERT_EQ(otro.Serializa(0, r.get()), 0);
+    const std::vector<uint8_t> cargados = Graba(otro);
+    ASSERT_NE(otro.GetObjetoEscena(), nullptr);
+    EXPECT_EQ(otro.GetObjetoEscena()->posicion.x, 0.0f) << "a restored object stands at the scene origin";
+
+    TablaSectores tabla;
+    ASSERT_EQ(InstalaSectoresPrueba(tabla, {{1, 0, 3}}), 0);
+    Dummy d;
+    d.cargado = 1;
+    d.animador = &otro;
+    d.poligono = tabla.GetSector(0)->GetPoligono(0);
+    d.pos[0] = 60.0f, d.pos[1] = 80.0f, d.pos[2] = 2.0f;
+    d.angulo = kAngulo90;
+    mundo.dummies.Encola(CMD_LISTA_ALTA, &d);
+    MotorResincronizado motor;
+    Bicho b("CONDUCTOR");
+    b.motor = &motor;
+    mundo.bichos.Encola(CMD_LISTA_ALTA, &b);
+    mundo.AplicaColas();
+
+    mundo.PreparaRestauracion();
+    const GEObjeto3D* o = otro.GetObjetoEscena();
+    EXPECT_EQ(o->posicion.x, 60.0f);
+    EXPECT_EQ(o->posicion.y, 80.0f);
+    EXPECT_EQ(o->posicionVolumen.z, 2.0f);
+    EXPECT_EQ(o->angulo, kAngulo90);
+    EXPECT_EQ(o->escenario, 0);
+    EXPECT_EQ(Graba(otro), cargados);
+    EXPECT_EQ(motor.veces, 1);
+
+    mundo.dummies.VaciaYAplica();
+    mundo.bichos.VaciaYAplica();
+    d.animador = nullptr;
+    d.cargado = 0;
+    b.motor = nullptr;
 }

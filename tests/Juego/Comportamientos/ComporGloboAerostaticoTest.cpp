@@ -9,8 +9,11 @@
 #include "Juego/Animacion/Animador.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/PlantillaOrden.h"
+#include "Juego/Comportamientos/Compor.h"
 #include "Juego/Comportamientos/ComporGloboAerostatico.h"
+#include "Juego/Comportamientos/MensajesCompor.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
+#include "Juego/Mision/Mision.h"
 #include "Juego/Mundo/Escenario.h"
 #include "Juego/Mundo/GestorEscenarios.h"
 #include "Juego/Mundo/Mundo.h"
@@ -22,6 +25,8 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -222,7 +227,7 @@ TEST_F(Globos, SoloSuEventoLoActiva) {
     mundo.AplicaColas();
     EXPECT_EQ(globo.listasMundo, 0);
     EXPECT_EQ(globo.visiblePermitido, 0);
-    const uint32_t codigo = uint32_t('G') | uint32_t('L') << 8 | uint32_t('O') << 16 | uint32_t('B') << 24;
+    const uint32_t codigo = uint32_t(IdCuatroLetras("GLOB")); // 'G' in the highest byte
     c->Mensaje(ComporGloboAerostatico::EV_ACTIVACION, intptr_t(codigo + 1));
     mundo.AplicaColas();
     EXPECT_EQ(globo.listasMundo, 0);
@@ -232,6 +237,25 @@ TEST_F(Globos, SoloSuEventoLoActiva) {
     EXPECT_EQ(globo.listasMundo, 511);
     EXPECT_EQ(globo.visiblePermitido, 1);
     EXPECT_EQ(c->grafico.visible, 1);
+}
+
+// The balloon waiting for its event hears it from the mission, and no other.
+TEST_F(Globos, LaMisionLeDaSuEventoDeActivacion) {
+    Mision mision;
+    ASSERT_EQ(mision.Load(nullptr), 0);
+    mundo.mision = &mision;
+    Crea(".EVENTO_ACTIVACION GLOB");
+    globo.compor = c.get();
+    mundo.AplicaColas();
+    mision.LanzaEvento(IdCuatroLetras("GLOA"));
+    mundo.AplicaColas();
+    EXPECT_EQ(globo.listasMundo, 0);
+    mision.LanzaEvento(IdCuatroLetras("GLOB"));
+    mundo.AplicaColas();
+    EXPECT_EQ(globo.listasMundo, 511);
+    EXPECT_EQ(c->grafico.visible, 1);
+    globo.compor = nullptr;
+    mundo.mision = nullptr;
 }
 
 TEST_F(Globos, GrabaCargaYGrabaIgual) {
@@ -406,4 +430,68 @@ TEST_F(Globos, AlLlegarArribaDevuelveElOrdenNormalYAlBajarAplicaElPendiente) {
     c->Mensaje(ComporGloboAerostatico::EV_ATERRIZA, 0);
     ASSERT_EQ(c->estado, ComporGloboAerostatico::BAJANDO);
     EXPECT_EQ(animador.GetObjetoEscena()->tipo, 0);
+}
+
+namespace {
+
+// Keeps the impacts it receives: their kind and whether they name the receiver itself.
+class Victima : public Compor {
+public:
+    void Mensaje(int32_t e, intptr_t p) override {
+        if (e != 5 || !p) return;
+        const auto* r = reinterpret_cast<const RegistroImpacto*>(p);
+        impactos.push_back({r->plantilla ? r->plantilla->datos.tipo : -1, r->atacante == yo});
+    }
+    Bicho* yo = nullptr;
+    std::vector<std::pair<int32_t, bool>> impactos;
+};
+
+} // namespace
+
+// Coming down, the balloon crushes whoever stands under its cylinder, naming the victim itself;
+// one standing beyond the cylinder's radius is left alone, and so is everyone once it has landed.
+TEST_F(Globos, AlBajarAplastaLoQueAlcanzaSuCilindro) {
+    Crea();
+    Sube();
+    PoligonoSuelo* suelo = tabla->GetSector(0)->FindPoligono(1500, 1500);
+    globo.escenario = 0;
+    Bicho debajo("DEBAJO"), lejos("LEJOS");
+    Victima vDebajo, vLejos;
+    struct Sitio {
+        Bicho* b;
+        Victima* v;
+        float x;
+    } sitios[] = {{&debajo, &vDebajo, 1500 + 200}, {&lejos, &vLejos, 1500 + 300}};
+    for (const Sitio& s : sitios) {
+        s.b->pos[0] = s.x, s.b->pos[1] = 1500;
+        s.b->poligono = suelo;
+        s.b->escenario = 0;
+        s.b->compor = s.v;
+        s.v->yo = s.b;
+        RegistraBichos(mundo, {s.b});
+        mundo.AddBichoAListas(s.b, LISTA_VISI);
+    }
+    mundo.AplicaColas();
+    c->Mensaje(ComporGloboAerostatico::EV_ATERRIZA, 0);
+    ASSERT_EQ(c->estado, ComporGloboAerostatico::BAJANDO);
+    mundo.RellenaRejillasBichos();
+    c->Update();
+    EXPECT_EQ(vDebajo.impactos.size(), 1u) << "from the first step down";
+    for (int i = 0; i < 1000 && c->estado == ComporGloboAerostatico::BAJANDO; i++) {
+        mundo.RellenaRejillasBichos();
+        c->Update();
+    }
+    EXPECT_EQ(c->estado, ComporGloboAerostatico::EN_SUELO);
+    ASSERT_FALSE(vDebajo.impactos.empty());
+    for (const auto& i : vDebajo.impactos) EXPECT_EQ(i, std::make_pair(int32_t(10), true));
+    EXPECT_TRUE(vLejos.impactos.empty());
+    const size_t aplastado = vDebajo.impactos.size();
+    mundo.RellenaRejillasBichos();
+    c->Update();
+    EXPECT_EQ(vDebajo.impactos.size(), aplastado);
+    for (const Sitio& s : sitios) {
+        mundo.QuitaBichoDeListas(s.b, LISTA_VISI);
+        QuitaBicho(mundo, s.b);
+        s.b->compor = nullptr;
+    }
 }

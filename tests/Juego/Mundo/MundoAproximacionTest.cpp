@@ -272,6 +272,40 @@ TEST_F(MundoGeometria, ObjetivosEnAnguloDelActor) {
     mundo.AplicaColas();
 }
 
+// The far approach stands beyond the edge, facing back over it, and keeps only 0.1 off the edge's
+// ends where the near one keeps 6.
+TEST_F(MundoGeometria, PuntoAristaLejanoAlOtroLadoYCasiEnElExtremo) {
+    auto t = CargaFuenteSector("VERSION 0\nV 0 0\nV 40 0\nV 40 50\nV 0 50\nV 0 -50\nV 40 -50\n"
+                               "POLIGONO 0 1 2 3 ALTURA 7 FLAGS TRANSITABLE\n"
+                               "POLIGONO 4 5 1 0 ALTURA 3 FLAGS TRANSITABLE\n");
+    ASSERT_TRUE(t);
+    PoligonoSuelo* aqui = t->GetSector(0)->GetPoligono(0);
+    PoligonoSuelo* alla = t->GetSector(0)->GetPoligono(1);
+    AristaPoligono* e = aqui->FindAristaHacia(alla);
+    ASSERT_TRUE(e && e->gemela);
+    struct Caso {
+        float x, esperado;
+    } casos[] = {{20, 20}, {2, 0.1f}, {-30, 0.1f}, {39.95f, 39.9f}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.x);
+        const float desde[3] = {c.x, 10, 7};
+        float out[3];
+        PoligonoSuelo* q = nullptr;
+        uint32_t ang = 0;
+        ASSERT_EQ(mundo.GetPuntoAristaLejano(e, desde, out, &q, &ang), 0);
+        EXPECT_EQ(q, alla);
+        EXPECT_NEAR(out[0], c.esperado, 0.5);
+        EXPECT_NEAR(out[1], -10, 0.5);
+        EXPECT_EQ(out[2], 3);
+        EXPECT_EQ(ang, 0x40000000u); // facing back over the edge
+    }
+    // An edge with nothing beyond has no far side.
+    const float desde[3] = {20, 10, 7};
+    float out[3];
+    PoligonoSuelo* q = nullptr;
+    EXPECT_EQ(mundo.GetPuntoAristaLejano(aqui->GetArista(2), desde, out, &q, nullptr), 1);
+}
+
 TEST_F(MundoGeometria, PuntoPasoPuertaAlOtroLado) {
     // Three floors side by side: 0..100, 100..200 and 200..300.
     auto t = CargaFuenteSector("VERSION 0\nV 0 0\nV 100 0\nV 100 100\nV 0 100\nV 200 0\nV 200 100\n"

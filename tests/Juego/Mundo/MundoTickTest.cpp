@@ -9,6 +9,8 @@
 #include "Juego/Bichos/RegistroAliados.h"
 #include "Juego/Comportamientos/Compor.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
+#include "Juego/Mundo/Escenario.h"
+#include "Juego/Mundo/GestorEscenarios.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Mundo/ObjetoMundo.h"
 #include "Juego/Mundo/TablasNombres.h"
@@ -20,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -144,6 +147,39 @@ TEST(MundoRegistros, CuerdasPorClave) {
     EXPECT_EQ(claves, (std::vector<int32_t>{1, 3}));
     EXPECT_EQ(m.FindObjetoClave(3), m.objetos[1]);
     m.Vacia();
+}
+
+// Each sight colour is the scenario's own when it set that one, else the world's, as it is for an
+// index out of range.
+TEST(MundoRegistros, ColoresDeVistaDelEscenarioODelMundo) {
+    Mundo m;
+    GestorEscenarios g;
+    g.escenarios = std::make_unique<Escenario[]>(2);
+    g.numEscenarios = 2;
+    m.gestorEscenarios = &g;
+    for (int i = 0; i < 6; i++) m.coloresVista[i] = uint32_t(10 + i);
+    Escenario& e = g.escenarios[1];
+    e.colorVistaAleman[2] = 102, e.colorVistaAlemanFijado[2] = 1;
+    e.colorVistaAliado[0] = 200, e.colorVistaAliadoFijado[0] = 1;
+    e.colorVistaAliado[1] = 201; // not set: the world's
+    uint32_t (Mundo::*const consultas[6])(int32_t) const = {
+        &Mundo::GetColorVistaAlemanCerca, &Mundo::GetColorVistaAlemanLejos, &Mundo::GetColorVistaAlemanRangoFoco,
+        &Mundo::GetColorVistaAliadoCerca, &Mundo::GetColorVistaAliadoLejos, &Mundo::GetColorVistaAliadoRangoFoco};
+    struct Caso {
+        int32_t escenario;
+        uint32_t esperado[6];
+    } casos[] = {
+        {-1, {10, 11, 12, 13, 14, 15}},
+        {0, {10, 11, 12, 13, 14, 15}},
+        {1, {10, 11, 102, 200, 14, 15}},
+        {2, {10, 11, 12, 13, 14, 15}},
+    };
+    for (const Caso& c : casos)
+        for (int i = 0; i < 6; i++) {
+            SCOPED_TRACE(testing::Message() << c.escenario << " " << i);
+            EXPECT_EQ((m.*consultas[i])(c.escenario), c.esperado[i]);
+        }
+    m.gestorEscenarios = nullptr;
 }
 
 // Warning areas take the next identifier; while their list is walked none joins and no
