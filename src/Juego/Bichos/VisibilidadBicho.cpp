@@ -333,9 +333,9 @@ bool Bicho::UpdateVisibilidad() {
     bool mostrado = false;
     if (!(flagsEstado & FL_ESTADO_SIN_VISIBILIDAD)) {
         mostrado = StepFlash();
-        // The graphic parts step their flash and report it; so does a mode they were last told.
+        // The graphic parts step their flash and report it. (A step that shows nothing has
+        // cleared the mode, so the mode last told, which no save holds, adds nothing.)
         if (StepFlashGraficos()) mostrado = true;
-        if (!mostrado && modoFlashGrafico) mostrado = true;
         if (!mostrado && (flagsFlash & 0x40)) {
             flagsFlash &= ~0x40u;
             flashMostrado = 0;
