@@ -334,9 +334,11 @@ bool Bicho::UpdateVisibilidad() {
     if (!(flagsEstado & FL_ESTADO_SIN_VISIBILIDAD)) {
         mostrado = StepFlash();
         // The graphic parts step their flash and report it. (A step that shows nothing has
-        // cleared the mode, so the mode last told, which no save holds, adds nothing.)
-        if (StepFlashGraficos()) mostrado = true;
-        if (!mostrado && (flagsFlash & 0x40)) {
+        // cleared the mode, so the mode last told, which no save holds, adds nothing.) The steady
+        // highlight, which the step answers for in any case, lasts while a part still shows it.
+        const bool partes = StepFlashGraficos();
+        if (partes) mostrado = true;
+        if (!partes && (flagsFlash & 0x40)) {
             flagsFlash &= ~0x40u;
             flashMostrado = 0;
         }

@@ -217,6 +217,9 @@ TEST(VisibilidadBicho, FlashFijoSeBorraCuandoNadaSeMuestra) {
     b.flashMostrado = 1;
     EXPECT_TRUE(b.UpdateVisibilidad());
     EXPECT_EQ(b.colorFlashGrafico[0], 248);
+    // No graphic part shows it: the steady bit goes with this step.
+    EXPECT_EQ(b.flagsFlash & 0x40u, 0u);
+    EXPECT_EQ(b.flashMostrado, 0);
     // A hidden entity's step does nothing.
     Bicho oculto("O");
     oculto.flagsEstado = 0x4000000;

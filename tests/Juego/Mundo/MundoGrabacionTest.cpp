@@ -462,6 +462,7 @@ TEST_F(MundoPuerto, LosResaltadosEnCursoVuelvenIgualesYSiguenComoSinParar) {
     EXPECT_EQ(fijo.tipo, EfectoFlash::DESTELLO) << fijo;
     EXPECT_GT(fijo.contador, 4) << fijo;
     EXPECT_EQ(fijo.pasoDibujado, fijo.contador);
+    EXPECT_NE(fijo.flagsFlash & 0x40u, 0u) << fijo;
     EXPECT_EQ(temporal.tipo, EfectoFlash::ENCENDIDO) << temporal;
     EXPECT_GT(temporal.ticksFlash, 0) << temporal;
     EXPECT_EQ(temporal.pasoDibujado, 31);
@@ -493,6 +494,11 @@ TEST_F(MundoPuerto, LosResaltadosEnCursoVuelvenIgualesYSiguenComoSinParar) {
     EXPECT_EQ(cargado, seguido);
     // The timed highlight has ended by then.
     EXPECT_EQ(cargado.back().ticksFlash, 0) << cargado.back();
+    // The steady one keeps its bit until its flash has climbed out, then lets it go.
+    for (int i = 0; i < 20; i++) mundo.Actualiza();
+    const EstadoResaltado acabado = Resaltado(mundo, nombres[0].c_str());
+    EXPECT_EQ(acabado.tipo, EfectoFlash::NINGUNO) << acabado;
+    EXPECT_EQ(acabado.flagsFlash & 0x40u, 0u) << acabado;
 }
 
 // The highlight groups' re-test requests go through a save as they stand; a load of a save without
