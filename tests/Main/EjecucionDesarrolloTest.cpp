@@ -943,6 +943,37 @@ TEST_F(MismaEjecucion, FracasadaCargaEnLaPantallaDelFracaso) {
     EXPECT_FALSE(std::filesystem::exists(dir / "d.sav"));
 }
 
+// Saved while COMMANDO's selection highlight climbs over him and loaded, the game saves the same
+// bytes and shows the same picture: the load steps no highlight.
+TEST_F(MismaEjecucion, CargadaConUnResaltadoEnCursoSeVeIgual) {
+    ASSERT_TRUE(EscribeFichero(instalado / "e.txt", "TICK 5\nRATON 650 150 30\nIZQ\n"));
+    DirTemporal dir;
+    const std::string a = Graba(dir, {"-Warp", "PUERTO", "-Ticks", "15", "-Entrada", "e.txt", "-Captura", "a.bmp"});
+    // A steady flash runs in the save: presence and created bytes, kind 1, mode 0, not stopping,
+    // value 0, and the steady highlight's colour.
+    const std::string enCurso("\x01\x01\0\0\0\x01\0\0\0\0\0\0\0\0\0\xf8\xb8\0", 18);
+    EXPECT_NE(a.find(enCurso), std::string::npos);
+    ASSERT_TRUE(EscribeFichero(dir / "a.sav", a));
+    const std::string b = Graba(dir, {"-CargaPartida", "a.sav", "-Ticks", "0", "-Captura", "b.bmp"}, false);
+    EXPECT_TRUE(a == b) << PrimeraDiferencia(a, b);
+    // In the world's view (the top 320 rows) only the pointer, left over him by the run that
+    // clicked, differs: the highlight around him is drawn at the same step.
+    const std::string fotoA = LeeFichero(dir / "a.bmp"), fotoB = LeeFichero(dir / "b.bmp");
+    ASSERT_GE(fotoA.size(), 54u + 640u * 480u * 3u);
+    ASSERT_EQ(fotoB.size(), fotoA.size());
+    constexpr size_t kFila = 640 * 3;
+    size_t x0 = 640, x1 = 0, y0 = 480, y1 = 0;
+    for (size_t i : PixelesDistintos(fotoA, fotoB)) {
+        const size_t x = i % kFila / 3, y = 479 - i / kFila;
+        if (y >= 320) continue;
+        x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+    }
+    if (x0 <= x1) {
+        EXPECT_LT(x1 - x0, 16u) << "pixels differ from x " << x0 << " to " << x1;
+        EXPECT_LT(y1 - y0, 24u) << "pixels differ from y " << y0 << " to " << y1;
+    }
+}
+
 // The words of the report's lines that start with "primera".
 std::vector<std::vector<std::string>> LineasInforme(const std::string& informe, const std::string& primera) {
     std::vector<std::vector<std::string>> r;

@@ -292,7 +292,8 @@ bool Animador::InitEfecto() {
 }
 
 void Animador::SetEfecto(int32_t tipo, uint8_t valor) {
-    if (!flash && tipo != EfectoFlash::NINGUNO) CreaEfectoFlash();
+    // Only a kind that shows makes the flash: ending one that never ran leaves nothing behind.
+    if (!flash && tipo > EfectoFlash::REPOSO) CreaEfectoFlash();
     if (flash) flash->Lanza(tipo, valor);
 }
 

@@ -120,9 +120,10 @@ bool EfectoFlash::Update() {
     switch (tipo) {
         case REPOSO: fin = true; break;
         case DESTELLO: {
+            // The band ends at the fixed height, not at the drawn outline's (which only the frames
+            // drawn measure): a game that draws no frame ends the flash at the same tick.
             contador += 4;
-            const SiluetaFlash* s = GetSilueta();
-            fin = contador > (s ? s->GetLimite() : 128);
+            fin = contador > 128;
             break;
         }
         case PULSO:

@@ -213,6 +213,8 @@ public:
     // What the graphic parts are told to show: a mode (0 off) and a colour.
     void SetFlashGrafico(uint32_t modo);
     void SetColorFlashGrafico(uint8_t r, uint8_t g, uint8_t b);
+    // One flash step of every graphic part; whether any still shows one.
+    bool StepFlashGraficos();
     // The per-frame highlight step; true while a highlight is shown.
     bool StepFlash();
     // Whether the game screen's highlight mode marks this entity (or its host's occupants).

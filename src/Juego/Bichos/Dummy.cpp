@@ -404,6 +404,26 @@ void Dummy::SetEfectoModelo(bool activo) {
     if (animador) animador->SetEfectoModelo(activo);
 }
 
+void Dummy::SetFlash(int32_t modo) {
+    if (animador) {
+        if (animador->GetEfectoFlash()) animador->SetEfecto(modo, 0);
+    } else if (animador2d) {
+        animador2d->SetLuz2(modo, 0);
+    }
+}
+
+void Dummy::SetColorFlash(uint8_t r, uint8_t g, uint8_t b) {
+    if (animador)
+        animador->SetColorEfecto(r, g, b);
+    else if (animador2d)
+        animador2d->SetLuz(r, g, b);
+}
+
+bool Dummy::UpdateFlash() {
+    if (animador) return animador->GetEfectoFlash() && animador->InitEfecto();
+    return animador2d && animador2d->GetFlash() && animador2d->ActualizaSubobjeto();
+}
+
 int Dummy::SetConjuntoAnimaciones(const char* nombre) {
     return animador && nombre ? animador->LoadRepresentacion(nombre) : 1;
 }

@@ -98,6 +98,11 @@ public:
     void ApplyOpcionModelo();
     void ResetOpcionModelo();
     void SetEfectoModelo(bool activo);
+    // The highlight of its graphic: a flash kind (0 ends it, -1 fades it out) and its colour;
+    // then one step of a flash already made, true while it runs.
+    void SetFlash(int32_t modo);
+    void SetColorFlash(uint8_t r, uint8_t g, uint8_t b);
+    bool UpdateFlash();
     int SetConjuntoAnimaciones(const char* nombre);
 
     // The scenario of the dummy's floor polygon; -1 without one.

@@ -58,12 +58,6 @@ void Bicho::SetColorFlash(uint8_t r, uint8_t g, uint8_t b) {
     colorFlashDefinido = 1;
 }
 
-void Bicho::SetFlashGrafico(uint32_t modo) { modoFlashGrafico = modo; }
-
-void Bicho::SetColorFlashGrafico(uint8_t r, uint8_t g, uint8_t b) {
-    colorFlashGrafico[0] = r, colorFlashGrafico[1] = g, colorFlashGrafico[2] = b;
-}
-
 bool Bicho::StepFlash() {
     auto muestra = [this](uint8_t r, uint8_t g, uint8_t b, uint32_t modo) {
         SetColorFlashGrafico(r, g, b);

@@ -61,11 +61,6 @@ bool Bicho::Teleporta(const float (&p)[3], uint32_t anguloNuevo, int32_t escenar
     return true;
 }
 
-void Bicho::ClearFlashGrafico() {
-    modoFlashGrafico = 0;
-    if (animador) animador->SetResaltado(0, 0);
-}
-
 void Bicho::SetContenedor(Bicho* b) {
     ticksFlash = 0;
     ClearFlashGrafico();

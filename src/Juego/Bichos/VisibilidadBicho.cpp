@@ -1,6 +1,7 @@
 // The entity's selection zone setters, the silhouette made from its zone, the per-tick lighting
 // and the per-frame visibility passes.
 #include "Juego/Animacion/Animador.h"
+#include "Juego/Animacion/EfectoFlash.h"
 #include "Juego/Animacion/ObjetoGrafico.h"
 #include "Juego/Animacion/RepresentacionObjeto.h"
 #include "Juego/Bichos/Bicho.h"
@@ -53,10 +54,9 @@ void Sustituye(Esfera*& zona, Esfera* nueva) {
     zona = nueva;
 }
 
-// The door leaves' flash, made on each leaf the door has (a leaf it lacks was never built and
-// takes nothing); false for an entity that is no door.
-bool PreparaFlashHojasPuerta(Bicho* b) {
-    ObjetoGrafico* hojas[2] = {};
+// The leaves of a door; false for an entity that is no door.
+bool HojasPuerta(Bicho* b, ObjetoGrafico* (&hojas)[2]) {
+    hojas[0] = hojas[1] = nullptr;
     if (b->tipo == TPB_PUERTA) {
         if (auto* p = dynamic_cast<ComporPuerta*>(b->GetComportamiento()))
             hojas[0] = &p->GetHoja(0), hojas[1] = &p->GetHoja(1);
@@ -64,7 +64,14 @@ bool PreparaFlashHojasPuerta(Bicho* b) {
         if (auto* p = dynamic_cast<ComporPuertaSector*>(b->GetComportamiento()))
             hojas[0] = &p->GetHoja(0), hojas[1] = &p->GetHoja(1);
     }
-    if (!hojas[0]) return false;
+    return hojas[0] != nullptr;
+}
+
+// The door leaves' flash, made on each leaf the door has (a leaf it lacks was never built and
+// takes nothing); false for an entity that is no door.
+bool PreparaFlashHojasPuerta(Bicho* b) {
+    ObjetoGrafico* hojas[2];
+    if (!HojasPuerta(b, hojas)) return false;
     for (ObjetoGrafico* h : hojas) h->SetModo();
     return true;
 }
@@ -125,6 +132,69 @@ void Bicho::UpdateFlash() {
         dummy->animador->CreaEfectoFlash();
     else if (dummy && dummy->animador2d)
         dummy->animador2d->AddSubobjeto();
+}
+
+void Bicho::SetFlashGrafico(uint32_t modo) {
+    modoFlashGrafico = modo;
+    // The mode is the flash kind the parts run; 0 ends what runs.
+    const auto efecto = static_cast<int32_t>(modo);
+    ObjetoGrafico* hojas[2];
+    if (HojasPuerta(this, hojas)) {
+        for (ObjetoGrafico* h : hojas) h->SetLuz2(efecto, 0);
+    } else if (animador) {
+        // The flash UpdateFlash prepared; none is made here.
+        if (animador->GetEfectoFlash()) animador->SetEfecto(efecto, 0);
+    } else if (animador2d) {
+        animador2d->SetLuz2(efecto, 0);
+    }
+    if (silueta) silueta->SetLuz2(efecto, 0);
+    if (dummy) dummy->SetFlash(efecto);
+}
+
+void Bicho::SetColorFlashGrafico(uint8_t r, uint8_t g, uint8_t b) {
+    colorFlashGrafico[0] = r, colorFlashGrafico[1] = g, colorFlashGrafico[2] = b;
+    ObjetoGrafico* hojas[2];
+    if (HojasPuerta(this, hojas)) {
+        for (ObjetoGrafico* h : hojas) h->SetLuz(r, g, b);
+    } else if (animador) {
+        animador->SetColorEfecto(r, g, b);
+    } else if (animador2d) {
+        animador2d->SetLuz(r, g, b);
+    }
+    if (silueta) silueta->SetLuz(r, g, b);
+    if (dummy) dummy->SetColorFlash(r, g, b);
+}
+
+void Bicho::ClearFlashGrafico() {
+    modoFlashGrafico = 0;
+    ObjetoGrafico* hojas[2];
+    if (HojasPuerta(this, hojas)) {
+        for (ObjetoGrafico* h : hojas) h->ApagaLuz();
+    } else if (animador) {
+        animador->StopEfecto();
+    } else if (animador2d) {
+        animador2d->ApagaLuz();
+    }
+    if (silueta) silueta->ApagaLuz();
+    if (dummy) dummy->SetFlash(EfectoFlash::NINGUNO);
+}
+
+bool Bicho::StepFlashGraficos() {
+    // Only the flashes UpdateFlash prepared are stepped: a visibility test makes none, so a part
+    // that never flashed saves as it was.
+    bool activo = false;
+    ObjetoGrafico* hojas[2];
+    if (HojasPuerta(this, hojas)) {
+        for (ObjetoGrafico* h : hojas)
+            if (h->GetEfecto()) activo = h->CreaSubobjeto() || activo;
+    } else if (animador) {
+        if (animador->GetEfectoFlash()) activo = animador->InitEfecto();
+    } else if (animador2d) {
+        if (animador2d->GetFlash()) activo = animador2d->ActualizaSubobjeto();
+    }
+    if (silueta && silueta->GetFlash()) activo = silueta->ActualizaSubobjeto() || activo;
+    if (dummy) activo = dummy->UpdateFlash() || activo;
+    return activo;
 }
 
 int Bicho::SetZonaSeleccionDescr(float altura, const char* vertices) {
@@ -263,9 +333,12 @@ bool Bicho::UpdateVisibilidad() {
     bool mostrado = false;
     if (!(flagsEstado & FL_ESTADO_SIN_VISIBILIDAD)) {
         mostrado = StepFlash();
-        // The graphic parts report what they were last told to show.
-        if (!mostrado && modoFlashGrafico) mostrado = true;
-        if (!mostrado && (flagsFlash & 0x40)) {
+        // The graphic parts step their flash and report it. (A step that shows nothing has
+        // cleared the mode, so the mode last told, which no save holds, adds nothing.) The steady
+        // highlight, which the step answers for in any case, lasts while a part still shows it.
+        const bool partes = StepFlashGraficos();
+        if (partes) mostrado = true;
+        if (!partes && (flagsFlash & 0x40)) {
             flagsFlash &= ~0x40u;
             flashMostrado = 0;
         }

@@ -320,6 +320,12 @@ public:
     void ActualizaProyectiles();
     void ActualizaRuidosEscenarios();
     void ActualizaVisibilidad(bool forzar);
+    // Asks the next tick to re-test both highlight groups (a load whose save holds no requests).
+    void PideRecomprobacionVisibilidad();
+    // The two re-test requests in a saved game: a byte each (0 or 1) for FLAS and FLAE. A load
+    // restores them, so that the groups are tested when the unbroken game would have; 0, or 1 on
+    // a damaged part.
+    int SerializaRecomprobaciones(int grabar, StreamGrabacion* s);
     // Empties every sector's second character grid and enters the VISI characters on a polygon,
     // then the active dummies.
     void RellenaRejillasBichos();

@@ -504,7 +504,7 @@ int Mundo::SerializaListasEscenario(int grabar, StreamGrabacion* s) {
 
 int Mundo::SerializaEstado(int grabar, StreamGrabacion* s) {
     if (!grabar && !gestoresMapa && !(gestoresMapa = new (std::nothrow) GestoresMapa)) {
-        ActualizaVisibilidad(true);
+        PideRecomprobacionVisibilidad();
         return Falla(s, "no memory for the map's managers");
     }
     GestoresMapa ninguno;
@@ -534,6 +534,9 @@ int Mundo::SerializaEstado(int grabar, StreamGrabacion* s) {
         return Gestor(grabar, g.rastros, s);
     };
     const int r = filas();
-    if (!grabar) ActualizaVisibilidad(true);
+    // The highlight groups are tested again at the next tick, not here: a test steps the flashes,
+    // whose state the save holds as it was, and a loaded game must go on as the saved one. The
+    // saved requests, read after the world, replace these.
+    if (!grabar) PideRecomprobacionVisibilidad();
     return r || s->HayError() ? 1 : 0;
 }

@@ -202,6 +202,23 @@ void Mundo::ActualizaVisibilidad(bool forzar) {
     });
 }
 
+void Mundo::PideRecomprobacionVisibilidad() { recomprobarFlas = recomprobarFlae = 1; }
+
+int Mundo::SerializaRecomprobaciones(int grabar, StreamGrabacion* s) {
+    if (!s) return 1;
+    uint8_t flas = recomprobarFlas, flae = recomprobarFlae;
+    s->SerializaUint8(grabar, flas);
+    s->SerializaUint8(grabar, flae);
+    if (s->HayError()) return 1;
+    if (grabar) return 0;
+    if (flas > 1 || flae > 1) {
+        s->MarcaError("saved highlight re-test request out of range");
+        return 1;
+    }
+    recomprobarFlas = flas, recomprobarFlae = flae;
+    return 0;
+}
+
 void Mundo::MarcaEscenariosEnVisores(std::vector<uint8_t>& marcas) const {
     std::fill(marcas.begin(), marcas.end(), uint8_t(0));
     if (gestorEscenarios && gestorEscenarios->fuenteVisibles)

@@ -170,7 +170,7 @@ int SerializaPartidaMundo(int grabar, StreamGrabacion* s) {
 
 // The tagged parts after the fixed ones, each its tag, a 32-bit length and that many bytes:
 // "APLZ", the world's waiting polygon changes, "ANIM", the animators' start bits, "MEZC", their
-// models' blends, "EVMU", the
+// models' blends, "RESA", the highlight groups' re-test requests, "EVMU", the
 // world's records of coming explosions, "AGUA", the water's ripples, "PART", the particles,
 // "RAFA", the projectiles' bursts, "CLIM", the rain and snow with the splashes, "CARA", the items panel's
 // faces, "CSEL", the selected character's face, "TICK", the world's tick count, "PASO", the footstep
@@ -204,6 +204,12 @@ int GrabaPartesFinales(StreamGrabacion& w, SupraInterfaz& pantalla, GestorInterf
             return 1;
         }
         EscribeParte(w, "MEZC", mezclas.GetDatos(), uint32_t(mezclas.GetTamano()));
+        StreamGrabacionEscritura resaltado(8, 8);
+        if (g_Mundo->SerializaRecomprobaciones(1, &resaltado) != 0 || resaltado.HayError()) {
+            w.MarcaError(resaltado.HayError() ? resaltado.GetError() : "the highlight re-test requests failed");
+            return 1;
+        }
+        EscribeParte(w, "RESA", resaltado.GetDatos(), uint32_t(resaltado.GetTamano()));
         StreamGrabacionEscritura e(64, 64);
         if (g_Mundo->SerializaEventosMundo(1, &e) != 0 || e.HayError()) {
             w.MarcaError(e.HayError() ? e.GetError() : "the explosion records failed");
@@ -319,6 +325,9 @@ int LeePartesFinales(StreamGrabacion& r, SupraInterfaz& pantalla, GestorInterfaz
         } else if (g_Mundo && std::memcmp(etiqueta, "MEZC", 4) == 0) {
             if (g_Mundo->SerializaMezclasAnimadores(0, &r) != 0 && !r.HayError())
                 r.MarcaError("the animators' blends failed");
+        } else if (g_Mundo && std::memcmp(etiqueta, "RESA", 4) == 0) {
+            if (g_Mundo->SerializaRecomprobaciones(0, &r) != 0 && !r.HayError())
+                r.MarcaError("the highlight re-test requests failed");
         } else if (g_Mundo && std::memcmp(etiqueta, "EVMU", 4) == 0) {
             if (g_Mundo->SerializaEventosMundo(0, &r) != 0 && !r.HayError())
                 r.MarcaError("the explosion records failed");

@@ -315,6 +315,30 @@ TEST_F(AspectoAnimador, FlashNoSeReiniciaConElMismoTipo) {
     EXPECT_EQ(animador.GetObjetoEscena()->GetObjeto(6), nullptr);
 }
 
+TEST_F(AspectoAnimador, ElResaltadoDelBichoLanzaElFlashDelAnimador) {
+    Carga(animador);
+    Bicho b("RESALTADO");
+    b.animador = &animador;
+    b.UpdateFlash();
+    ASSERT_NE(animador.GetEfectoFlash(), nullptr);
+    const EfectoFlash& flash = *animador.GetEfectoFlash();
+    b.SetColorFlashGrafico(216, 24, 8);
+    b.SetFlashGrafico(4);
+    EXPECT_EQ(flash.GetTipo(), EfectoFlash::ENCENDIDO);
+    EXPECT_EQ(flash.color[0], 216);
+    EXPECT_EQ(flash.color[1], 24);
+    EXPECT_EQ(flash.color[2], 8);
+    EXPECT_NE(animador.GetObjetoEscena()->GetObjeto(6), nullptr);
+    EXPECT_TRUE(b.StepFlashGraficos());
+    EXPECT_EQ(flash.GetNivel(), 31);
+    // Mode 0 takes the silhouette down at the next step.
+    b.SetFlashGrafico(0);
+    EXPECT_FALSE(b.StepFlashGraficos());
+    EXPECT_EQ(flash.GetTipo(), EfectoFlash::NINGUNO);
+    EXPECT_EQ(animador.GetObjetoEscena()->GetObjeto(6), nullptr);
+    b.animador = nullptr;
+}
+
 TEST_F(AspectoAnimador, LasAparienciasGuardadasSeRehacenYDanLosMismosBytes) {
     Carga(animador);
     animador.FijaAspecto(1);

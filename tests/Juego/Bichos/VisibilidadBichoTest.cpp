@@ -217,6 +217,9 @@ TEST(VisibilidadBicho, FlashFijoSeBorraCuandoNadaSeMuestra) {
     b.flashMostrado = 1;
     EXPECT_TRUE(b.UpdateVisibilidad());
     EXPECT_EQ(b.colorFlashGrafico[0], 248);
+    // No graphic part shows it: the steady bit goes with this step.
+    EXPECT_EQ(b.flagsFlash & 0x40u, 0u);
+    EXPECT_EQ(b.flashMostrado, 0);
     // A hidden entity's step does nothing.
     Bicho oculto("O");
     oculto.flagsEstado = 0x4000000;
@@ -337,4 +340,69 @@ TEST_F(GraficosFlash, ElFlashSePreparaEnElGrafico2dYEnElDummy) {
     b.dummy = nullptr;
     dummy.animador2d = nullptr;
     DestruyeObjeto(delDummy);
+}
+
+TEST_F(GraficosFlash, ElResaltadoLlegaACadaParteGraficaYSeApagaConModoCero) {
+    enum class Parte { Grafico2d, Silueta, Dummy2d };
+    const struct {
+        Parte parte;
+        const char* nombre;
+    } casos[] = {{Parte::Grafico2d, "2d"}, {Parte::Silueta, "silueta"}, {Parte::Dummy2d, "dummy"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        BichoZona b;
+        Dummy dummy;
+        RepresentacionObjeto* grafico = nullptr;
+        if (c.parte == Parte::Silueta) {
+            ASSERT_EQ(b.LoadSiluetaBitmap(Nodo("[ .ANI DESTELLO.MSB .VOL ( Cilindro [ .RADIO 12 .ALTURA 10 ] ) ]")), 0);
+        } else {
+            grafico = CreaObjeto<RepresentacionObjeto>();
+            ASSERT_EQ(grafico->InitCilindro(0, 12.0f, 10.0f, "DESTELLO.MSB", 0), 0);
+            if (c.parte == Parte::Grafico2d) {
+                b.animador2d = grafico;
+            } else {
+                dummy.animador2d = grafico;
+                b.dummy = &dummy;
+            }
+        }
+        b.UpdateFlash();
+        RepresentacionObjeto* parte = grafico ? grafico : b.silueta;
+        ASSERT_NE(parte, nullptr);
+        ASSERT_NE(parte->GetFlash(), nullptr);
+        const EfectoFlash& flash = *parte->GetFlash();
+
+        // A steady warning flash: the step shows it and the part runs it in its colour.
+        b.flagsFlash = 0x8;
+        EXPECT_TRUE(b.UpdateVisibilidad());
+        EXPECT_EQ(flash.GetTipo(), EfectoFlash::BRILLO);
+        EXPECT_EQ(flash.color[0], 0);
+        EXPECT_EQ(flash.color[1], 176);
+        EXPECT_EQ(flash.color[2], 176);
+        EXPECT_EQ(flash.GetNivel(), 4);
+        EXPECT_TRUE(b.UpdateVisibilidad());
+        EXPECT_EQ(flash.GetNivel(), 8) << "the same mode each frame does not restart it";
+
+        // Mode 0 ends it at the next step.
+        b.flagsFlash = 0;
+        b.SetFlashGrafico(0);
+        EXPECT_FALSE(b.StepFlashGraficos());
+        EXPECT_EQ(flash.GetTipo(), EfectoFlash::NINGUNO);
+
+        // Switched off, a running glow fades out over a few steps.
+        b.SetColorFlashGrafico(200, 0, 0);
+        b.SetFlashGrafico(3);
+        EXPECT_TRUE(b.StepFlashGraficos());
+        EXPECT_EQ(flash.color[0], 200);
+        b.ClearFlashGrafico();
+        EXPECT_EQ(b.modoFlashGrafico, 0u);
+        int pasos = 0;
+        while (b.StepFlashGraficos() && pasos < 50) pasos++;
+        EXPECT_LT(pasos, 50);
+        EXPECT_EQ(flash.GetTipo(), EfectoFlash::NINGUNO);
+
+        b.dummy = nullptr;
+        b.animador2d = nullptr;
+        dummy.animador2d = nullptr;
+        DestruyeObjeto(grafico);
+    }
 }

@@ -3,6 +3,9 @@
 // and absent blocks keep their sizes; damaged saves are refused.
 #include "EngineGrafico/GECapaSuperposicion.h"
 #include "EngineGrafico/GEEscena.h"
+#include "Juego/Animacion/Animador.h"
+#include "Juego/Animacion/EfectoFlash.h"
+#include "Juego/Animacion/RepresentacionObjeto.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/Dummy.h"
 #include "Juego/Caminos/MapaInvasion.h"
@@ -403,6 +406,127 @@ TEST_F(MundoPuerto, DoscientosTicksGrabarCargarGrabar) {
     camion = mundo.FindBicho("CAMION1");
     ASSERT_TRUE(camion && camion->motor);
     EXPECT_EQ(camion->motor->ultimoEmpuje, 69);
+}
+
+// What a running highlight shows and will do: the entity's flash word and counters, and its
+// animator's flash with the step its silhouette draws (-1 without a silhouette).
+struct EstadoResaltado {
+    uint32_t flagsFlash;
+    int32_t ticksFlash;
+    int32_t tipo, contador, nivel, pasoDibujado;
+    bool operator==(const EstadoResaltado&) const = default;
+};
+
+// The flash of the entity's first graphic part: its animator's, its 2D graphic's or its silhouette's.
+const EfectoFlash* FlashDe(const Bicho* b) {
+    if (!b) return nullptr;
+    if (b->animador) return b->animador->GetEfectoFlash();
+    if (b->animador2d) return b->animador2d->GetFlash();
+    return b->silueta ? b->silueta->GetFlash() : nullptr;
+}
+
+EstadoResaltado Resaltado(Mundo& m, const char* nombre) {
+    const Bicho* b = m.FindBicho(nombre);
+    const EfectoFlash* f = FlashDe(b);
+    if (!f) return {b ? b->flagsFlash : 0u, b ? b->ticksFlash : -1, -2, 0, 0, -1};
+    const SiluetaFlash* s = f->GetSilueta();
+    return {b->flagsFlash, b->ticksFlash, f->GetTipo(), f->contador, f->nivel, s ? s->paso : -1};
+}
+
+std::ostream& operator<<(std::ostream& o, const EstadoResaltado& e) {
+    return o << "flags " << e.flagsFlash << " ticks " << e.ticksFlash << " kind " << e.tipo << " counter " << e.contador
+             << " level " << e.nivel << " drawn " << e.pasoDibujado;
+}
+
+// A save made while highlights run (an entity's steady one halfway through its flash, another's
+// timed one) loads to the same bytes and the same drawn silhouettes: the load tests no visibility,
+// which would step them. The loaded world's next ticks then step them as the unbroken world's do.
+TEST_F(MundoPuerto, LosResaltadosEnCursoVuelvenIgualesYSiguenComoSinParar) {
+    mundo.AplicaColas();
+    std::vector<std::string> nombres;
+    for (IteradorLista<Bicho*> it(mundo.bichos.miembros); !it.IsFin() && nombres.size() < 2; it.Next()) {
+        Bicho* b = it.Get();
+        // Models draw nothing here: the 2D graphics (a first-aid kit, a fence) carry the flash.
+        if (b->contenedor || b->flagsFlash || !b->animador2d) continue;
+        b->UpdateFlash();
+        if (!FlashDe(b)) continue;
+        if (nombres.empty())
+            b->SetFlashFijo();
+        else
+            b->SetFlashTemporal();
+        nombres.push_back(b->GetNombreToken());
+    }
+    ASSERT_EQ(nombres.size(), 2u);
+    for (int i = 0; i < 4; i++) mundo.Actualiza();
+    const EstadoResaltado fijo = Resaltado(mundo, nombres[0].c_str()), temporal = Resaltado(mundo, nombres[1].c_str());
+    // Both still run and draw: the flash's band has climbed, the timed one has ticks left.
+    EXPECT_EQ(fijo.tipo, EfectoFlash::DESTELLO) << fijo;
+    EXPECT_GT(fijo.contador, 4) << fijo;
+    EXPECT_EQ(fijo.pasoDibujado, fijo.contador);
+    EXPECT_NE(fijo.flagsFlash & 0x40u, 0u) << fijo;
+    EXPECT_EQ(temporal.tipo, EfectoFlash::ENCENDIDO) << temporal;
+    EXPECT_GT(temporal.ticksFlash, 0) << temporal;
+    EXPECT_EQ(temporal.pasoDibujado, 31);
+
+    const std::vector<uint8_t> a = Graba(mundo);
+    StreamGrabacionEscritura w(8, 8);
+    ASSERT_EQ(mundo.SerializaRecomprobaciones(1, &w), 0);
+    const std::vector<uint8_t> peticiones = BytesEscritos(w);
+    std::vector<EstadoResaltado> seguido;
+    for (int i = 0; i < 12; i++) {
+        mundo.Actualiza();
+        for (const std::string& n : nombres) seguido.push_back(Resaltado(mundo, n.c_str()));
+    }
+
+    auto r = Lector(a);
+    ASSERT_EQ(mundo.SerializaPartida(0, r.get()), 0) << r->GetError();
+    auto rp = Lector(peticiones);
+    ASSERT_EQ(mundo.SerializaRecomprobaciones(0, rp.get()), 0);
+    EXPECT_EQ(Resaltado(mundo, nombres[0].c_str()), fijo);
+    EXPECT_EQ(Resaltado(mundo, nombres[1].c_str()), temporal);
+    const std::vector<uint8_t> b = Graba(mundo);
+    ASSERT_EQ(b.size(), a.size());
+    for (size_t i = 0; i < a.size(); ++i) ASSERT_EQ(b[i], a[i]) << "first difference at byte " << i;
+    std::vector<EstadoResaltado> cargado;
+    for (int i = 0; i < 12; i++) {
+        mundo.Actualiza();
+        for (const std::string& n : nombres) cargado.push_back(Resaltado(mundo, n.c_str()));
+    }
+    EXPECT_EQ(cargado, seguido);
+    // The timed highlight has ended by then.
+    EXPECT_EQ(cargado.back().ticksFlash, 0) << cargado.back();
+    // The steady one keeps its bit until its flash has climbed out, then lets it go.
+    for (int i = 0; i < 20; i++) mundo.Actualiza();
+    const EstadoResaltado acabado = Resaltado(mundo, nombres[0].c_str());
+    EXPECT_EQ(acabado.tipo, EfectoFlash::NINGUNO) << acabado;
+    EXPECT_EQ(acabado.flagsFlash & 0x40u, 0u) << acabado;
+}
+
+// The highlight groups' re-test requests go through a save as they stand; a load of a save without
+// them asks for both; a byte above 1 is refused.
+TEST(MundoGrabacion, LasPeticionesDeRecomprobarResaltadoSeGuardan) {
+    Mundo m;
+    for (const std::vector<uint8_t>& bytes : {std::vector<uint8_t>{0, 0}, {1, 0}, {0, 1}}) {
+        auto r = Lector(bytes);
+        ASSERT_EQ(m.SerializaRecomprobaciones(0, r.get()), 0);
+        StreamGrabacionEscritura w(8, 8);
+        ASSERT_EQ(m.SerializaRecomprobaciones(1, &w), 0);
+        EXPECT_EQ(BytesEscritos(w), bytes);
+    }
+    m.PideRecomprobacionVisibilidad();
+    StreamGrabacionEscritura w(8, 8);
+    ASSERT_EQ(m.SerializaRecomprobaciones(1, &w), 0);
+    EXPECT_EQ(BytesEscritos(w), (std::vector<uint8_t>{1, 1}));
+    for (const std::vector<uint8_t>& malo : {std::vector<uint8_t>{2, 0}, {0, 255}, {1}}) {
+        auto r = Lector(malo);
+        EXPECT_EQ(m.SerializaRecomprobaciones(0, r.get()), 1);
+    }
+    // A refused part changes nothing.
+    StreamGrabacionEscritura otra(8, 8);
+    ASSERT_EQ(m.SerializaRecomprobaciones(1, &otra), 0);
+    EXPECT_EQ(BytesEscritos(otra), (std::vector<uint8_t>{1, 1}));
+    auto r = Lector(std::vector<uint8_t>{0, 0});
+    ASSERT_EQ(m.SerializaRecomprobaciones(0, r.get()), 0);
 }
 
 // The harbour's breach switched on comes back from a save switched on and drawn by the new scene;
