@@ -64,6 +64,29 @@ public:
     GEElementoGraficoBuffer region;
 };
 
+// Draws a 30 x 40 sprite standing at (25, 0, -60), in both passes, onto a canvas of `fondo`, cut to
+// the frame `recorte` when one is given; answers how many times the sprite drew itself.
+int DibujaFiguraEnMarco(vista_prueba::LienzoMemoria& lienzo, uint16_t fondo, uint16_t color, const Vec3* recorte,
+                        float origen) {
+    lienzo.Llena(fondo);
+    GEObjeto3D o;
+    if (o.SetNumObjetos(1) != 0) return -1;
+    auto* sprite = new vista_prueba::SpritePrueba(30, 40, color);
+    o.SetObjeto(sprite, 0);
+    o.posicion = Vec3{25, 0, -60};
+    o.conRecorte = recorte ? 1 : 0;
+    if (recorte)
+        for (int i = 0; i < 4; i++) o.recorte[i] = recorte[i];
+    GEProyeccion p;
+    VistaDibujo v;
+    v.proyeccion = &p;
+    o.Prepara(0, v, ZoomPar{}, 1);
+    const Vec2 desde{origen, origen};
+    o.Dibuja(lienzo.area, 0, v, desde, 0, 0);
+    o.DibujaMascara(lienzo.area, 0, v, desde, nullptr);
+    return sprite->dibujos;
+}
+
 } // namespace
 
 TEST(GEObjeto3D, ResetDejaLosValoresIniciales) {
@@ -309,24 +332,9 @@ TEST(GEObjeto3D, ElRecorteDejaVerSoloLoQueCaeDentroDelMarco) {
         SCOPED_TRACE(c.nombre);
         vista_prueba::LienzoMemoria lienzo(80, 80);
         ASSERT_EQ(lienzo.error, 0);
-        lienzo.Llena(kFondo);
-        GEObjeto3D o;
-        ASSERT_EQ(o.SetNumObjetos(1), 0);
-        auto* sprite = new vista_prueba::SpritePrueba(30, 40, kColor);
-        o.SetObjeto(sprite, 0);
-        o.posicion = Vec3{25, 0, -60};
-        o.conRecorte = c.recorte ? 1 : 0;
-        if (c.recorte)
-            for (int i = 0; i < 4; i++) o.recorte[i] = c.recorte[i];
-        GEProyeccion p;
-        VistaDibujo v;
-        v.proyeccion = &p;
-        o.Prepara(0, v, ZoomPar{}, 1);
-        const Vec2 origen{c.origen, c.origen};
-        o.Dibuja(lienzo.area, 0, v, origen, 0, 0);
-        o.DibujaMascara(lienzo.area, 0, v, origen, nullptr);
+        const int dibujos = DibujaFiguraEnMarco(lienzo, kFondo, kColor, c.recorte, c.origen);
         EXPECT_EQ(lienzo.Pixel(c.x, c.y), c.esperado);
-        EXPECT_EQ(sprite->dibujos, c.recorte == lejos ? 0 : 1);
+        EXPECT_EQ(dibujos, c.recorte == lejos ? 0 : 1);
     }
 }
 
@@ -354,21 +362,7 @@ TEST(GEObjeto3D, ElRecorteSigueElContornoDeUnMarcoInclinado) {
     };
     vista_prueba::LienzoMemoria lienzo(80, 80);
     ASSERT_EQ(lienzo.error, 0);
-    lienzo.Llena(kFondo);
-    GEObjeto3D o;
-    ASSERT_EQ(o.SetNumObjetos(1), 0);
-    auto* sprite = new vista_prueba::SpritePrueba(30, 40, kColor);
-    o.SetObjeto(sprite, 0);
-    o.posicion = Vec3{25, 0, -60};
-    o.conRecorte = 1;
-    for (int i = 0; i < 4; i++) o.recorte[i] = marco[i];
-    GEProyeccion p;
-    VistaDibujo v;
-    v.proyeccion = &p;
-    o.Prepara(0, v, ZoomPar{}, 1);
-    o.Dibuja(lienzo.area, 0, v, Vec2{}, 0, 0);
-    o.DibujaMascara(lienzo.area, 0, v, Vec2{}, nullptr);
-    ASSERT_EQ(sprite->dibujos, 1);
+    ASSERT_EQ(DibujaFiguraEnMarco(lienzo, kFondo, kColor, marco, 0), 1);
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         EXPECT_EQ(lienzo.Pixel(c.x, c.y), c.esperado);
