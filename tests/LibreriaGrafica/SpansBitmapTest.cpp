@@ -203,7 +203,8 @@ TEST(SpansBitmap, CadaEscritorIgualQueLaReferenciaPixelAPixel) {
 
 TEST(SpansBitmap, BloqueIgualQueSusFilasUnaAUna) {
     // A whole draw in one call against its rows drawn one by one with the span writer, coded and
-    // decoded, unscaled and scaled (rows repeated and skipped), stopping at the image's last row.
+    // decoded, unscaled and scaled (rows repeated and skipped), stopping at the image's last row;
+    // masked draws with each row's own visibility bytes.
     Imagenes im(45);
     struct Caso {
         int64_t fila, pasoFila;
@@ -216,15 +217,18 @@ TEST(SpansBitmap, BloqueIgualQueSusFilasUnaAUna) {
     Lcg a(31);
     std::vector<uint16_t> fondo(size_t(kPitch) * 10);
     for (uint16_t& v : fondo) v = uint16_t(a());
+    constexpr int64_t kPasoVisibles = 97;
+    std::vector<uint8_t> visibles(size_t(kPasoVisibles) * 10);
+    for (uint8_t& v : visibles) v = uint8_t(a() % 3);
     for (int32_t conjunto = 0; TablaBloquesConjunto(conjunto, 0); conjunto++)
         for (Clase k : {RLE, P16, P8})
-            for (size_t i = 0; i < 14; i++) {
+            for (size_t i = 0; i < 28; i++) {
                 FuncionBloque b = (*TablaBloquesConjunto(conjunto, k))[i];
                 FuncionSpan f = (*TablaSpansConjunto(conjunto, k))[i];
                 ASSERT_EQ(b == nullptr, f == nullptr) << "entry " << i;
                 if (!b) continue;
                 SetAlfaSpan(int32_t(i) * 3 % 33);
-                const bool escalado = i >= 7;
+                const bool escalado = i % 14 >= 7, mascara = i >= 14;
                 for (const Caso& c : escalado ? std::vector<Caso>(std::begin(escalados), std::end(escalados))
                                               : std::vector<Caso>(std::begin(sinEscala), std::end(sinEscala)))
                     for (bool expandida : {false, true}) {
@@ -234,11 +238,12 @@ TEST(SpansBitmap, BloqueIgualQueSusFilasUnaAUna) {
                         im.Expande(k, expandida);
                         std::vector<uint16_t> bloque(fondo), filas(fondo);
                         b(im.De(k), c.fila, c.pasoFila, c.filas, reinterpret_cast<uint8_t*>(bloque.data() + 1),
-                          kPitch * 2, c.cuenta, c.inicio, c.paso, im.paleta);
+                          kPitch * 2, c.cuenta, c.inicio, c.paso, im.paleta, mascara ? visibles.data() : nullptr,
+                          kPasoVisibles);
                         int64_t fila = c.fila;
                         for (int32_t r = 0; r < c.filas && (fila >> 16) < Imagenes::kAlto; r++, fila += c.pasoFila)
                             f(im.De(k), int32_t(fila >> 16), filas.data() + 1 + r * kPitch, c.cuenta, c.inicio, c.paso,
-                              im.paleta, nullptr);
+                              im.paleta, mascara ? visibles.data() + r * kPasoVisibles : nullptr);
                         ASSERT_EQ(bloque, filas);
                     }
             }
