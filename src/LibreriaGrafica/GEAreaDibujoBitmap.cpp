@@ -181,37 +181,6 @@ private:
     GEBitmap* im_;
 };
 
-// The mask rows of a group drawn by one whole-draw call; the element may write up to a row
-// buffer's worth past a row's end, which the next row's read covers.
-constexpr int64_t kBytesGrupoMascara = 16384;
-uint8_t BufferGrupoMascara[kBytesGrupoMascara + TAMANO_BUFFER_FILA_ELEMENTO];
-
-// The masked rows of a draw through whole-draw writer fb, as many rows a group as the mask
-// buffer holds: the group's n visibility bytes a row are read first (lee(r, buffer) as the
-// element's LeeFila, r counted from the draw's first row), then the group is drawn in one call.
-// A row the element leaves empty is not drawn; the rows end at the image's last one.
-template <class Lee>
-void FilasEnmascaradas(FuncionBloque fb, const GEBitmap& im, int64_t fila, int64_t pasoFila, int32_t filas,
-                       uint8_t* destino, int64_t pitch, int32_t cuenta, int32_t inicio, int32_t paso,
-                       const uint16_t* paleta, int64_t n, Lee lee) {
-    const int64_t fin = int64_t(im.alto) << 16;
-    const int64_t porGrupo = std::max<int64_t>(kBytesGrupoMascara / std::max<int64_t>(n, 1), 1);
-    int32_t r = 0;
-    while (r < filas && fila + r * pasoFila < fin) {
-        const int32_t primera = r;
-        int32_t k = 0;
-        while (k < porGrupo && r < filas && fila + r * pasoFila < fin) {
-            const bool llena = lee(r, BufferGrupoMascara + k * n) == 0;
-            r++;
-            if (!llena) break;
-            k++;
-        }
-        if (k > 0)
-            fb(im, fila + primera * pasoFila, pasoFila, k, destino + primera * pitch, pitch, cuenta, inicio, paso,
-               paleta, BufferGrupoMascara, n);
-    }
-}
-
 } // namespace
 
 int GEAreaDibujo::DrawBitmap(int32_t px, int32_t py, GEBitmap* im, int32_t filaPaleta, GEPaleta* paleta,
@@ -237,22 +206,22 @@ int GEAreaDibujo::DrawBitmap(int32_t px, int32_t py, GEBitmap* im, int32_t filaP
     ExpansionDibujo expansion(im, fila);
     if (!mascara) {
         if (FuncionBloque fb = im->GetBloque(modo & (0xFu | DIBUJO_ESPEJO), alfa, 0, 0))
-            fb(*im, int64_t(d.dy) << 16, int64_t(1) << 16, c.alto, destino, pitch, c.ancho, salto, 0, fila, nullptr, 0);
+            fb(*im, int64_t(d.dy) << 16, int64_t(1) << 16, c.alto, destino, pitch, c.ancho, salto, 0, fila, nullptr);
         else
             for (int32_t r = 0; r < c.alto; r++, destino += pitch)
                 f(*im, d.dy + r, reinterpret_cast<uint16_t*>(destino), c.ancho, salto, 0, fila, nullptr);
     } else if (CabeFila(c.ancho, nivel, *elemento)) {
-        auto lee = [&](int32_t r, uint8_t* buffer) {
-            return factor == 1.0f ? elemento->LeeFila(d.dy + r, d.dx, c.ancho, buffer, nivel)
-                                  : elemento->LeeFilaEscalada(d.dy + r, d.dx, c.ancho, buffer, factor);
-        };
         if (FuncionBloque fb = im->GetBloque(modo & 0xF, alfa, 0, 1)) {
-            FilasEnmascaradas(fb, *im, int64_t(d.dy) << 16, int64_t(1) << 16, c.alto, destino, pitch, c.ancho, salto, 0,
-                              fila, c.ancho, lee);
+            const MascaraBloque m{elemento, int64_t(d.dy) << 16, int64_t(1) << 16, d.dx, c.ancho, nivel, factor};
+            fb(*im, int64_t(d.dy) << 16, int64_t(1) << 16, c.alto, destino, pitch, c.ancho, salto, 0, fila, &m);
         } else {
-            for (int32_t r = 0; r < c.alto; r++, destino += pitch)
-                if (lee(r, BufferFilaElemento) == 0)
+            for (int32_t r = 0; r < c.alto; r++, destino += pitch) {
+                int res = factor == 1.0f
+                              ? elemento->LeeFila(d.dy + r, d.dx, c.ancho, BufferFilaElemento, nivel)
+                              : elemento->LeeFilaEscalada(d.dy + r, d.dx, c.ancho, BufferFilaElemento, factor);
+                if (res == 0)
                     f(*im, d.dy + r, reinterpret_cast<uint16_t*>(destino), c.ancho, salto, 0, fila, BufferFilaElemento);
+            }
         }
     }
     superficie->Unlock(b.dat);
@@ -280,7 +249,7 @@ void GEAreaDibujo::DrawBitmapEscalado(float px, float py, float escala, GEBitmap
     ExpansionDibujo expansion(im, fila);
     if (!mascara) {
         if (FuncionBloque fb = im->GetBloque(modo & 0xF, alfa, 1, 0))
-            fb(*im, R, g.paso, c.alto, destino, pitch, c.ancho, int32_t(S), g.paso, fila, nullptr, 0);
+            fb(*im, R, g.paso, c.alto, destino, pitch, c.ancho, int32_t(S), g.paso, fila, nullptr);
         else
             for (int32_t r = 0; r < c.alto && (R >> 16) < im->alto; r++, destino += pitch, R += g.paso)
                 f(*im, int32_t(R >> 16), reinterpret_cast<uint16_t*>(destino), c.ancho, int32_t(S), g.paso, fila,
@@ -299,20 +268,22 @@ void GEAreaDibujo::DrawBitmapEscalado(float px, float py, float escala, GEBitmap
                 eS = InicioFuente(d.dx, ePasoF, int32_t(std::clamp<int64_t>(ePaso, 0, INT32_MAX)), ex0);
                 eR = InicioFuente(d.dy, ePasoF, int32_t(std::clamp<int64_t>(ePaso, 0, INT32_MAX)), ey0);
             }
-            auto lee = [&](int32_t r, uint8_t* buffer) {
-                return factor == 1.0f ? elemento->LeeFila(int32_t((R + int64_t(r) * g.paso) >> 16), int32_t(S >> 16),
-                                                          int32_t(n), buffer, nivel)
-                                      : elemento->LeeFilaEscalada(int32_t((eR + r * ePaso) >> 16), int32_t(eS >> 16),
-                                                                  int32_t(n), buffer, factor);
-            };
             if (FuncionBloque fb = im->GetBloque(modo & 0xF, alfa, 1, 1)) {
-                FilasEnmascaradas(fb, *im, R, g.paso, c.alto, destino, pitch, c.ancho, int32_t(S), g.paso, fila, n,
-                                  lee);
+                const MascaraBloque m =
+                    factor == 1.0f ? MascaraBloque{elemento, R, g.paso, int32_t(S >> 16), int32_t(n), nivel, factor}
+                                   : MascaraBloque{elemento, eR, ePaso, int32_t(eS >> 16), int32_t(n), nivel, factor};
+                fb(*im, R, g.paso, c.alto, destino, pitch, c.ancho, int32_t(S), g.paso, fila, &m);
             } else {
-                for (int32_t r = 0; r < c.alto && (R + int64_t(r) * g.paso) >> 16 < im->alto; r++, destino += pitch)
-                    if (lee(r, BufferFilaElemento) == 0)
-                        f(*im, int32_t((R + int64_t(r) * g.paso) >> 16), reinterpret_cast<uint16_t*>(destino), c.ancho,
-                          int32_t(S), g.paso, fila, BufferFilaElemento);
+                for (int32_t r = 0; r < c.alto && (R >> 16) < im->alto; r++, destino += pitch, R += g.paso) {
+                    int res = factor == 1.0f ? elemento->LeeFila(int32_t(R >> 16), int32_t(S >> 16), int32_t(n),
+                                                                 BufferFilaElemento, nivel)
+                                             : elemento->LeeFilaEscalada(int32_t(eR >> 16), int32_t(eS >> 16),
+                                                                         int32_t(n), BufferFilaElemento, factor);
+                    eR += ePaso;
+                    if (res == 0)
+                        f(*im, int32_t(R >> 16), reinterpret_cast<uint16_t*>(destino), c.ancho, int32_t(S), g.paso,
+                          fila, BufferFilaElemento);
+                }
             }
         }
     }

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class GEBitmap;
+class GEElementoGrafico;
 class GEPaleta;
 struct GEExpansionPaleta;
 
@@ -17,14 +18,23 @@ struct GEExpansionPaleta;
 using FuncionSpan = void (*)(const GEBitmap& imagen, int32_t fila, uint16_t* destino, int32_t cuenta, int32_t inicio,
                              int32_t paso, const uint16_t* paleta, const uint8_t* visibles);
 
+// The mask of a masked whole draw: row r's visibility bytes are n samples of the element's row
+// (fila + r * pasoFila) >> 16 (16.16) from column x, read at level nivel, or through
+// LeeFilaEscalada when factor is not 1; a row the element leaves empty is not drawn.
+struct MascaraBloque {
+    GEElementoGrafico* elemento;
+    int64_t fila, pasoFila;
+    int32_t x, n, nivel;
+    float factor;
+};
+
 // The writer of a whole draw: the span writer's rows in one call, each cuenta pixels from inicio
 // by paso as FuncionSpan's, for filas rows at most: destination row r (pitch bytes apart from
 // destino) shows image row (fila + r * pasoFila) >> 16 (16.16), and the draw ends at the image's
-// last row. Masked writers read row r's visibility bytes from visibles + r * pasoVisibles;
-// unmasked ones take null.
+// last row. Masked writers take the mask, unmasked ones null.
 using FuncionBloque = void (*)(const GEBitmap& imagen, int64_t fila, int64_t pasoFila, int32_t filas, uint8_t* destino,
                                int64_t pitch, int32_t cuenta, int32_t inicio, int32_t paso, const uint16_t* paleta,
-                               const uint8_t* visibles, int64_t pasoVisibles);
+                               const MascaraBloque* mascara);
 
 class GEBitmap {
 public:

@@ -2,6 +2,7 @@
 // and, on x86-64, once more for AVX2; the tables of the wider set are used when the processor
 // has it.
 #include "LibreriaGrafica/SpansBitmap.h"
+#include "LibreriaGrafica/GEElementoGrafico.h"
 
 #include <algorithm>
 #include <cstring>
