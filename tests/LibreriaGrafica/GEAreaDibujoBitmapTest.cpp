@@ -370,9 +370,9 @@ public:
 
 } // namespace
 
-// Masked rows are read and drawn in groups: wide images take several groups, and a row the
-// element leaves empty is left as it was, the rows around it drawn, unscaled and doubled.
-TEST(GEAreaDibujoBitmap, MascaraPorGruposDeFilas) {
+// A masked draw of a wide image: a row the element leaves empty is left as it was, the rows
+// around it drawn with their own masks, unscaled and doubled.
+TEST(GEAreaDibujoBitmap, MascaraConFilasVacias) {
     constexpr int kW = 1000, kH = 40;
     constexpr uint16_t kFondo = 0x0841;
     GEBitmapPlano im;
