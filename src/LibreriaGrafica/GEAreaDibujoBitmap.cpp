@@ -205,17 +205,23 @@ int GEAreaDibujo::DrawBitmap(int32_t px, int32_t py, GEBitmap* im, int32_t filaP
     uint8_t* destino = b.pixel;
     ExpansionDibujo expansion(im, fila);
     if (!mascara) {
-        if (FuncionBloque fb = im->GetBloque(modo & (0xFu | DIBUJO_ESPEJO), alfa, 0))
-            fb(*im, int64_t(d.dy) << 16, int64_t(1) << 16, c.alto, destino, pitch, c.ancho, salto, 0, fila);
+        if (FuncionBloque fb = im->GetBloque(modo & (0xFu | DIBUJO_ESPEJO), alfa, 0, 0))
+            fb(*im, int64_t(d.dy) << 16, int64_t(1) << 16, c.alto, destino, pitch, c.ancho, salto, 0, fila, nullptr);
         else
             for (int32_t r = 0; r < c.alto; r++, destino += pitch)
                 f(*im, d.dy + r, reinterpret_cast<uint16_t*>(destino), c.ancho, salto, 0, fila, nullptr);
     } else if (CabeFila(c.ancho, nivel, *elemento)) {
-        for (int32_t r = 0; r < c.alto; r++, destino += pitch) {
-            int res = factor == 1.0f ? elemento->LeeFila(d.dy + r, d.dx, c.ancho, BufferFilaElemento, nivel)
-                                     : elemento->LeeFilaEscalada(d.dy + r, d.dx, c.ancho, BufferFilaElemento, factor);
-            if (res == 0)
-                f(*im, d.dy + r, reinterpret_cast<uint16_t*>(destino), c.ancho, salto, 0, fila, BufferFilaElemento);
+        if (FuncionBloque fb = im->GetBloque(modo & 0xF, alfa, 0, 1)) {
+            const MascaraBloque m{elemento, int64_t(d.dy) << 16, int64_t(1) << 16, d.dx, c.ancho, nivel, factor};
+            fb(*im, int64_t(d.dy) << 16, int64_t(1) << 16, c.alto, destino, pitch, c.ancho, salto, 0, fila, &m);
+        } else {
+            for (int32_t r = 0; r < c.alto; r++, destino += pitch) {
+                int res = factor == 1.0f
+                              ? elemento->LeeFila(d.dy + r, d.dx, c.ancho, BufferFilaElemento, nivel)
+                              : elemento->LeeFilaEscalada(d.dy + r, d.dx, c.ancho, BufferFilaElemento, factor);
+                if (res == 0)
+                    f(*im, d.dy + r, reinterpret_cast<uint16_t*>(destino), c.ancho, salto, 0, fila, BufferFilaElemento);
+            }
         }
     }
     superficie->Unlock(b.dat);
@@ -242,8 +248,8 @@ void GEAreaDibujo::DrawBitmapEscalado(float px, float py, float escala, GEBitmap
     uint8_t* destino = b.pixel;
     ExpansionDibujo expansion(im, fila);
     if (!mascara) {
-        if (FuncionBloque fb = im->GetBloque(modo & 0xF, alfa, 1))
-            fb(*im, R, g.paso, c.alto, destino, pitch, c.ancho, int32_t(S), g.paso, fila);
+        if (FuncionBloque fb = im->GetBloque(modo & 0xF, alfa, 1, 0))
+            fb(*im, R, g.paso, c.alto, destino, pitch, c.ancho, int32_t(S), g.paso, fila, nullptr);
         else
             for (int32_t r = 0; r < c.alto && (R >> 16) < im->alto; r++, destino += pitch, R += g.paso)
                 f(*im, int32_t(R >> 16), reinterpret_cast<uint16_t*>(destino), c.ancho, int32_t(S), g.paso, fila,
@@ -262,15 +268,22 @@ void GEAreaDibujo::DrawBitmapEscalado(float px, float py, float escala, GEBitmap
                 eS = InicioFuente(d.dx, ePasoF, int32_t(std::clamp<int64_t>(ePaso, 0, INT32_MAX)), ex0);
                 eR = InicioFuente(d.dy, ePasoF, int32_t(std::clamp<int64_t>(ePaso, 0, INT32_MAX)), ey0);
             }
-            for (int32_t r = 0; r < c.alto && (R >> 16) < im->alto; r++, destino += pitch, R += g.paso) {
-                int res = factor == 1.0f ? elemento->LeeFila(int32_t(R >> 16), int32_t(S >> 16), int32_t(n),
-                                                             BufferFilaElemento, nivel)
-                                         : elemento->LeeFilaEscalada(int32_t(eR >> 16), int32_t(eS >> 16), int32_t(n),
-                                                                     BufferFilaElemento, factor);
-                eR += ePaso;
-                if (res == 0)
-                    f(*im, int32_t(R >> 16), reinterpret_cast<uint16_t*>(destino), c.ancho, int32_t(S), g.paso, fila,
-                      BufferFilaElemento);
+            if (FuncionBloque fb = im->GetBloque(modo & 0xF, alfa, 1, 1)) {
+                const MascaraBloque m =
+                    factor == 1.0f ? MascaraBloque{elemento, R, g.paso, int32_t(S >> 16), int32_t(n), nivel, factor}
+                                   : MascaraBloque{elemento, eR, ePaso, int32_t(eS >> 16), int32_t(n), nivel, factor};
+                fb(*im, R, g.paso, c.alto, destino, pitch, c.ancho, int32_t(S), g.paso, fila, &m);
+            } else {
+                for (int32_t r = 0; r < c.alto && (R >> 16) < im->alto; r++, destino += pitch, R += g.paso) {
+                    int res = factor == 1.0f ? elemento->LeeFila(int32_t(R >> 16), int32_t(S >> 16), int32_t(n),
+                                                                 BufferFilaElemento, nivel)
+                                             : elemento->LeeFilaEscalada(int32_t(eR >> 16), int32_t(eS >> 16),
+                                                                         int32_t(n), BufferFilaElemento, factor);
+                    eR += ePaso;
+                    if (res == 0)
+                        f(*im, int32_t(R >> 16), reinterpret_cast<uint16_t*>(destino), c.ancho, int32_t(S), g.paso,
+                          fila, BufferFilaElemento);
+                }
             }
         }
     }

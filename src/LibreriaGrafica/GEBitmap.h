@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class GEBitmap;
+class GEElementoGrafico;
 class GEPaleta;
 struct GEExpansionPaleta;
 
@@ -17,12 +18,23 @@ struct GEExpansionPaleta;
 using FuncionSpan = void (*)(const GEBitmap& imagen, int32_t fila, uint16_t* destino, int32_t cuenta, int32_t inicio,
                              int32_t paso, const uint16_t* paleta, const uint8_t* visibles);
 
-// The writer of a whole unmasked draw: the span writer's rows in one call, each cuenta pixels
-// from inicio by paso as FuncionSpan's, for filas rows at most: destination row r (pitch bytes
-// apart from destino) shows image row (fila + r * pasoFila) >> 16 (16.16), and the draw ends at
-// the image's last row.
+// The mask of a masked whole draw: row r's visibility bytes are n samples of the element's row
+// (fila + r * pasoFila) >> 16 (16.16) from column x, read at level nivel, or through
+// LeeFilaEscalada when factor is not 1; a row the element leaves empty is not drawn.
+struct MascaraBloque {
+    GEElementoGrafico* elemento;
+    int64_t fila, pasoFila;
+    int32_t x, n, nivel;
+    float factor;
+};
+
+// The writer of a whole draw: the span writer's rows in one call, each cuenta pixels from inicio
+// by paso as FuncionSpan's, for filas rows at most: destination row r (pitch bytes apart from
+// destino) shows image row (fila + r * pasoFila) >> 16 (16.16), and the draw ends at the image's
+// last row. Masked writers take the mask, unmasked ones null.
 using FuncionBloque = void (*)(const GEBitmap& imagen, int64_t fila, int64_t pasoFila, int32_t filas, uint8_t* destino,
-                               int64_t pitch, int32_t cuenta, int32_t inicio, int32_t paso, const uint16_t* paleta);
+                               int64_t pitch, int32_t cuenta, int32_t inicio, int32_t paso, const uint16_t* paleta,
+                               const MascaraBloque* mascara);
 
 class GEBitmap {
 public:
@@ -43,9 +55,9 @@ public:
     // The writer for a mode (low four bits 1..6), scaled or not, masked or not; sets the blend
     // weights. Null when the image cannot be drawn that way.
     virtual FuncionSpan GetSpan(ModoDibujo, int32_t, uint8_t, uint8_t) { return nullptr; }
-    // The whole-draw writer of GetSpan's unmasked writer, or null when the rows are to be drawn one
-    // by one through that one; sets the blend weights.
-    virtual FuncionBloque GetBloque(ModoDibujo, int32_t, uint8_t) { return nullptr; }
+    // The whole-draw writer of GetSpan's writer, or null when the rows are to be drawn one by one
+    // through that one; sets the blend weights.
+    virtual FuncionBloque GetBloque(ModoDibujo, int32_t, uint8_t, uint8_t) { return nullptr; }
     // False for images whose writers take no palette row: they draw without one.
     virtual bool UsaPaleta() const { return !(tipo & TIPO_16); }
     // Plain: the row's first pixel; run-length: the row's first coded byte.
@@ -90,7 +102,7 @@ public:
     void Libera() override;
     uint8_t* GetFila(int32_t fila) { return fila >= 0 && fila < alto ? datos + OffsetFila(fila) : nullptr; }
     FuncionSpan GetSpan(ModoDibujo modo, int32_t alfa, uint8_t escalado, uint8_t mascara) override;
-    FuncionBloque GetBloque(ModoDibujo modo, int32_t alfa, uint8_t escalado) override;
+    FuncionBloque GetBloque(ModoDibujo modo, int32_t alfa, uint8_t escalado, uint8_t mascara) override;
 };
 
 class GEBitmapRLE : public GEBitmap {
@@ -102,7 +114,7 @@ public:
     bool EsTransparente(int32_t x, int32_t y) override;
     // DIBUJO_ESPEJO gives the mirrored copy writer (mode 1 only, unscaled, unmasked).
     FuncionSpan GetSpan(ModoDibujo modo, int32_t alfa, uint8_t escalado, uint8_t mascara) override;
-    FuncionBloque GetBloque(ModoDibujo modo, int32_t alfa, uint8_t escalado) override;
+    FuncionBloque GetBloque(ModoDibujo modo, int32_t alfa, uint8_t escalado, uint8_t mascara) override;
     void LeeFila(uint8_t* buffer, int32_t fila, int32_t x, int32_t n) override;
     // True when every row offset lies inside the coded bytes.
     bool ValidaFilas() const;

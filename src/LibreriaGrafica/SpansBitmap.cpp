@@ -2,6 +2,7 @@
 // and, on x86-64, once more for AVX2; the tables of the wider set are used when the processor
 // has it.
 #include "LibreriaGrafica/SpansBitmap.h"
+#include "LibreriaGrafica/GEElementoGrafico.h"
 
 #include <algorithm>
 #include <cstring>
@@ -72,10 +73,10 @@ const Tablas* TablasConjunto(int32_t conjunto) {
     return nullptr;
 }
 
-// The unmasked entry of a mode, scaled or not; -1 when the image has none (as GetSpan).
-int32_t IndiceSinMascara(const GEBitmap& im, ModoDibujo modo, uint8_t escalado) {
+// The entry of a mode, scaled or not, masked or not; -1 when the image has none (as GetSpan).
+int32_t IndiceBloque(const GEBitmap& im, ModoDibujo modo, uint8_t escalado, uint8_t mascara) {
     if (im.ancho == 0 || (modo & 0xF) > 6) return -1;
-    return IndiceSpan(int32_t(modo & 0xF), escalado != 0, false);
+    return IndiceSpan(int32_t(modo & 0xF), escalado != 0, mascara != 0);
 }
 
 } // namespace
@@ -114,18 +115,18 @@ FuncionSpan GEBitmapRLE::GetSpan(ModoDibujo modo, int32_t alfa, uint8_t escalado
     return t[size_t(IndiceSpan(int32_t(modo & 0xF), escalado != 0, mascara != 0))];
 }
 
-FuncionBloque GEBitmapPlano::GetBloque(ModoDibujo modo, int32_t alfa, uint8_t escalado) {
-    const int32_t i = IndiceSinMascara(*this, modo, escalado);
+FuncionBloque GEBitmapPlano::GetBloque(ModoDibujo modo, int32_t alfa, uint8_t escalado, uint8_t mascara) {
+    const int32_t i = IndiceBloque(*this, modo, escalado, mascara);
     if (i < 0 || (tipo & TIPO_32)) return nullptr;
     SetAlfaSpan(alfa);
     return (*((tipo & TIPO_16) ? Elegidas().b16 : Elegidas().b8))[size_t(i)];
 }
 
-FuncionBloque GEBitmapRLE::GetBloque(ModoDibujo modo, int32_t alfa, uint8_t escalado) {
-    const int32_t i = IndiceSinMascara(*this, modo, escalado);
+FuncionBloque GEBitmapRLE::GetBloque(ModoDibujo modo, int32_t alfa, uint8_t escalado, uint8_t mascara) {
+    const int32_t i = IndiceBloque(*this, modo, escalado, mascara);
     if (i < 0) return nullptr;
     if (modo & DIBUJO_ESPEJO) {
-        if (escalado || (modo & 0xF) != DIBUJO_NORMAL) return nullptr;
+        if (escalado || mascara || (modo & 0xF) != DIBUJO_NORMAL) return nullptr;
         return (*Elegidas().bRle)[0];
     }
     SetAlfaSpan(alfa);

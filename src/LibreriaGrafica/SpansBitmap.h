@@ -16,8 +16,8 @@ extern const TablaSpans& TablaSpans16;
 // Plain 8-bit images with a palette row.
 extern const TablaSpans& TablaSpans8;
 
-// The whole-draw writers of the unmasked entries (indices 0 to 13), for GetBloque.
-using TablaBloques = std::array<FuncionBloque, 14>;
+// The whole-draw writers of the entries, for GetBloque.
+using TablaBloques = std::array<FuncionBloque, 28>;
 
 // Every instruction set's tables (the baseline first), so that each can be checked whatever the
 // processor in use: clase 0 run-length, 1 16-bit, 2 8-bit. Null past the last set.

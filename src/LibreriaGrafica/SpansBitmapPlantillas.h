@@ -575,14 +575,26 @@ template <Clase C, size_t I> constexpr FuncionSpan Entrada() {
 template <Clase C, size_t... I> constexpr TablaSpans Genera(std::index_sequence<I...>) { return {Entrada<C, I>()...}; }
 
 // The rows of writer F in one loop, the writer inlined into it, so that a small draw pays its
-// rows' set-up once and no call per row.
-template <FuncionSpan F>
+// rows' set-up once and no call per row; K: a masked writer, each row's mask read just before it
+// is drawn.
+template <FuncionSpan F, bool K>
 __attribute__((flatten)) KSTV_ISA void Bloque(const GEBitmap& im, int64_t fila, int64_t pasoFila, int32_t filas,
                                               uint8_t* destino, int64_t pitch, int32_t cuenta, int32_t inicio,
-                                              int32_t paso, const uint16_t* paleta) {
+                                              int32_t paso, const uint16_t* paleta, const MascaraBloque* mascara) {
     const int64_t fin = int64_t(im.alto) << 16;
-    for (int32_t r = 0; r < filas && fila < fin; r++, destino += pitch, fila += pasoFila)
-        F(im, int32_t(fila >> 16), reinterpret_cast<uint16_t*>(destino), cuenta, inicio, paso, paleta, nullptr);
+    for (int32_t r = 0; r < filas && fila < fin; r++, destino += pitch, fila += pasoFila) {
+        if constexpr (K) {
+            const MascaraBloque& m = *mascara;
+            const int32_t f = int32_t((m.fila + r * m.pasoFila) >> 16);
+            const int lee = m.factor == 1.0f ? m.elemento->LeeFila(f, m.x, m.n, BufferFilaElemento, m.nivel)
+                                             : m.elemento->LeeFilaEscalada(f, m.x, m.n, BufferFilaElemento, m.factor);
+            if (lee == 0)
+                F(im, int32_t(fila >> 16), reinterpret_cast<uint16_t*>(destino), cuenta, inicio, paso, paleta,
+                  BufferFilaElemento);
+        } else {
+            F(im, int32_t(fila >> 16), reinterpret_cast<uint16_t*>(destino), cuenta, inicio, paso, paleta, nullptr);
+        }
+    }
 }
 
 template <Clase C, size_t I> constexpr FuncionBloque EntradaBloque() {
@@ -590,7 +602,7 @@ template <Clase C, size_t I> constexpr FuncionBloque EntradaBloque() {
     if constexpr (f == nullptr)
         return nullptr;
     else
-        return &Bloque<f>;
+        return &Bloque<f, (I >= 14)>;
 }
 
 template <Clase C, size_t... I> constexpr TablaBloques GeneraBloques(std::index_sequence<I...>) {
@@ -600,6 +612,6 @@ template <Clase C, size_t... I> constexpr TablaBloques GeneraBloques(std::index_
 constexpr TablaSpans kTablaRLE = Genera<Clase::RLE>(std::make_index_sequence<28>{});
 constexpr TablaSpans kTabla16 = Genera<Clase::P16>(std::make_index_sequence<28>{});
 constexpr TablaSpans kTabla8 = Genera<Clase::P8>(std::make_index_sequence<28>{});
-constexpr TablaBloques kBloquesRLE = GeneraBloques<Clase::RLE>(std::make_index_sequence<14>{});
-constexpr TablaBloques kBloques16 = GeneraBloques<Clase::P16>(std::make_index_sequence<14>{});
-constexpr TablaBloques kBloques8 = GeneraBloques<Clase::P8>(std::make_index_sequence<14>{});
+constexpr TablaBloques kBloquesRLE = GeneraBloques<Clase::RLE>(std::make_index_sequence<28>{});
+constexpr TablaBloques kBloques16 = GeneraBloques<Clase::P16>(std::make_index_sequence<28>{});
+constexpr TablaBloques kBloques8 = GeneraBloques<Clase::P8>(std::make_index_sequence<28>{});

@@ -356,3 +356,43 @@ TEST(GEAreaDibujoBitmap, ImagenDecodificadaIgualQueLaPaleta) {
             pal.SetColor16(0, 1, antes);
         }
 }
+
+namespace {
+
+// ElementoMixto's rows, but every fifth row from the fourth holds no marked sample.
+class ElementoConFilasVacias : public ElementoMixto {
+public:
+    int LeeFila(int32_t fila, int32_t x, int32_t n, uint8_t* b, int32_t nivel) override {
+        return fila % 5 == 3 ? 1 : ElementoMixto::LeeFila(fila, x, n, b, nivel);
+    }
+    int LeeFilaEscalada(int32_t f, int32_t x, int32_t n, uint8_t* b, float) override { return LeeFila(f, x, n, b, 0); }
+};
+
+} // namespace
+
+// A masked draw of a wide image: a row the element leaves empty is left as it was, the rows
+// around it drawn with their own masks, unscaled and doubled.
+TEST(GEAreaDibujoBitmap, MascaraConFilasVacias) {
+    constexpr int kW = 1000, kH = 40;
+    constexpr uint16_t kFondo = 0x0841;
+    GEBitmapPlano im;
+    Imagen16(im, kW, kH);
+    ElementoConFilasVacias e;
+    for (int escala : {1, 2}) {
+        SCOPED_TRACE(escala);
+        Lienzo l(kW * escala, kH * escala, kFondo);
+        if (escala == 1)
+            l.area.DrawBitmap(0, 0, &im, 0, nullptr, DIBUJO_NORMAL, 32, &e);
+        else
+            l.area.DrawBitmapEscalado(0.0f, 0.0f, 2.0f, &im, 0, nullptr, DIBUJO_NORMAL, 32, &e);
+        int fallos = 0;
+        for (int y = 0; y < kH * escala; y++)
+            for (int x = 0; x < kW * escala; x++) {
+                const int fy = y / escala, fx = x / escala, v = (fx / 3 + fy) % 3;
+                const uint16_t s = uint16_t(0x100 * (fy + 1) + fx + 1);
+                const uint16_t esperado = fy % 5 == 3 || v == 2 ? kFondo : v == 1 ? MedioRGB565(kFondo, s) : s;
+                if (l.Px(x, y) != esperado && ++fallos < 5) ADD_FAILURE() << "at " << x << ", " << y;
+            }
+        EXPECT_EQ(fallos, 0);
+    }
+}

@@ -1,5 +1,6 @@
 // Span writers: every table entry against a one-pixel-at-a-time reference, and the writer choice.
 #include "FixturasSpans.h"
+#include "LibreriaGrafica/GEElementoGrafico.h"
 #include "LibreriaGrafica/SpansBitmap.h"
 
 #include <gtest/gtest.h>
@@ -201,9 +202,45 @@ TEST(SpansBitmap, CadaEscritorIgualQueLaReferenciaPixelAPixel) {
                     }
 }
 
+namespace {
+
+// A mask of ten rows of visibility bytes, pasoFila apart, repeated down; rows 2, 6, ... hold no
+// marked sample. Its scaled reads start a byte further on.
+class MascaraTabla : public GEElementoGrafico {
+public:
+    static constexpr int64_t kPasoFila = 100;
+    explicit MascaraTabla(Lcg& a) {
+        for (uint8_t& v : bytes) v = uint8_t(a() % 3);
+    }
+    int Situa(const GEOrigenElemento&) override { return 0; }
+    int LeeFila(int32_t fila, int32_t x, int32_t n, uint8_t* b, int32_t) override { return Lee(fila, x, n, b); }
+    int LeeFilaEscalada(int32_t fila, int32_t x, int32_t n, uint8_t* b, float) override {
+        return Lee(fila, x + 1, n, b);
+    }
+    GEElementoGrafico* CreaRecorte(const GERectElemento&, int32_t) override { return nullptr; }
+    void LiberaRecorte(GEElementoGrafico*) override {}
+    // Row fila from column x, or null when it is empty.
+    const uint8_t* Fila(int32_t fila, int32_t x) const {
+        return fila % 4 == 2 ? nullptr : bytes.data() + (fila % 10) * kPasoFila + x;
+    }
+    std::vector<uint8_t> bytes = std::vector<uint8_t>(size_t(kPasoFila) * 10 + 8);
+
+private:
+    int Lee(int32_t fila, int32_t x, int32_t n, uint8_t* b) const {
+        const uint8_t* f = Fila(fila, x);
+        if (!f) return 1;
+        std::memcpy(b, f, size_t(n));
+        return 0;
+    }
+};
+
+} // namespace
+
 TEST(SpansBitmap, BloqueIgualQueSusFilasUnaAUna) {
     // A whole draw in one call against its rows drawn one by one with the span writer, coded and
-    // decoded, unscaled and scaled (rows repeated and skipped), stopping at the image's last row.
+    // decoded, unscaled and scaled (rows repeated and skipped), stopping at the image's last row;
+    // masked draws read each row's mask from the element, its rows sampled apart from the
+    // image's, straight or scaled, and leave the rows it marks empty.
     Imagenes im(45);
     struct Caso {
         int64_t fila, pasoFila;
@@ -216,31 +253,41 @@ TEST(SpansBitmap, BloqueIgualQueSusFilasUnaAUna) {
     Lcg a(31);
     std::vector<uint16_t> fondo(size_t(kPitch) * 10);
     for (uint16_t& v : fondo) v = uint16_t(a());
+    MascaraTabla tabla(a);
     for (int32_t conjunto = 0; TablaBloquesConjunto(conjunto, 0); conjunto++)
         for (Clase k : {RLE, P16, P8})
-            for (size_t i = 0; i < 14; i++) {
+            for (size_t i = 0; i < 28; i++) {
                 FuncionBloque b = (*TablaBloquesConjunto(conjunto, k))[i];
                 FuncionSpan f = (*TablaSpansConjunto(conjunto, k))[i];
                 ASSERT_EQ(b == nullptr, f == nullptr) << "entry " << i;
                 if (!b) continue;
                 SetAlfaSpan(int32_t(i) * 3 % 33);
-                const bool escalado = i >= 7;
+                const bool escalado = i % 14 >= 7, mascara = i >= 14;
                 for (const Caso& c : escalado ? std::vector<Caso>(std::begin(escalados), std::end(escalados))
                                               : std::vector<Caso>(std::begin(sinEscala), std::end(sinEscala)))
-                    for (bool expandida : {false, true}) {
-                        SCOPED_TRACE(testing::Message() << "set " << conjunto << " " << NombreClase[k] << " entry " << i
-                                                        << (expandida ? " decoded" : "") << " from row " << c.fila
-                                                        << " count " << c.cuenta << " from " << c.inicio);
-                        im.Expande(k, expandida);
-                        std::vector<uint16_t> bloque(fondo), filas(fondo);
-                        b(im.De(k), c.fila, c.pasoFila, c.filas, reinterpret_cast<uint8_t*>(bloque.data() + 1),
-                          kPitch * 2, c.cuenta, c.inicio, c.paso, im.paleta);
-                        int64_t fila = c.fila;
-                        for (int32_t r = 0; r < c.filas && (fila >> 16) < Imagenes::kAlto; r++, fila += c.pasoFila)
-                            f(im.De(k), int32_t(fila >> 16), filas.data() + 1 + r * kPitch, c.cuenta, c.inicio, c.paso,
-                              im.paleta, nullptr);
-                        ASSERT_EQ(bloque, filas);
-                    }
+                    for (float factor : {1.0f, 0.5f})
+                        for (bool expandida : {false, true}) {
+                            if (!mascara && factor != 1.0f) continue;
+                            SCOPED_TRACE(testing::Message()
+                                         << "set " << conjunto << " " << NombreClase[k] << " entry " << i
+                                         << (expandida ? " decoded" : "") << " from row " << c.fila << " count "
+                                         << c.cuenta << " from " << c.inicio << " factor " << factor);
+                            im.Expande(k, expandida);
+                            const MascaraBloque m{&tabla, c.fila + 0x18000, c.pasoFila + 0x4000, 3, 60, 0, factor};
+                            std::vector<uint16_t> bloque(fondo), filas(fondo);
+                            b(im.De(k), c.fila, c.pasoFila, c.filas, reinterpret_cast<uint8_t*>(bloque.data() + 1),
+                              kPitch * 2, c.cuenta, c.inicio, c.paso, im.paleta, mascara ? &m : nullptr);
+                            int64_t fila = c.fila;
+                            for (int32_t r = 0; r < c.filas && (fila >> 16) < Imagenes::kAlto;
+                                 r++, fila += c.pasoFila) {
+                                const uint8_t* v = tabla.Fila(int32_t((m.fila + r * m.pasoFila) >> 16),
+                                                              m.x + (factor == 1.0f ? 0 : 1));
+                                if (mascara && !v) continue;
+                                f(im.De(k), int32_t(fila >> 16), filas.data() + 1 + r * kPitch, c.cuenta, c.inicio,
+                                  c.paso, im.paleta, mascara ? v : nullptr);
+                            }
+                            ASSERT_EQ(bloque, filas);
+                        }
             }
     SetAlfaSpan(32);
 }
