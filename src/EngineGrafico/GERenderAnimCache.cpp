@@ -82,39 +82,38 @@ bool GERenderAnimCache::Renderiza(GEObjetoAnimCache& raiz, const VistaDibujo& vi
         imagen.Libera();
         return true;
     }
-    // Without a joint controller (which keeps state of its own between poses) the pose and all
-    // after it follow from the inputs taken here: equal to last time's, the kept packing is put.
+    // The pose and all after it follow from the inputs taken here, a joint controller's included
+    // when it can give them all: equal to last time's, the kept packing is put without posing.
     MemoRenderAnim* memo = raiz.GetMemo(p.slot);
-    const bool conPrevia = memo && !p.control;
+    bool conPrevia = false;
     if (memo) {
-        if (conPrevia) {
-            std::vector<uint8_t>& k = previa;
-            k.clear();
-            Pon(k, GETexturaAncha::GetInvalidaciones());
-            Pon(k, GetNivelRapido());
-            Pon(k, g_AjustesDibujo);
-            Pon(k, QuitaPintadoAdaptativo());
-            Pon(k, p);
-            Pon(k, vista.giro);
-            Pon(k, vista.inclinacion);
-            Pon(k, vista.proyeccion != nullptr);
-            if (vista.proyeccion) Pon(k, *vista.proyeccion);
-            Pon(k, raiz.zoom);
-            Pon(k, raiz.deAnimador);
-            Pon(k, dibujante.colorSilueta);
-            Pon(k, GetBitmapColorEngine().datos != nullptr);
-            Pon(k, GEObjetoAnimCache::GetBuffers() != nullptr);
-            int32_t sitio = 0;
-            ClavePrevia(raiz, sitio, raiz.modo, k);
-            if (memo->valido && !memo->previa.empty() && memo->previa == k) {
-                PonModos(raiz);
-                const int r = GEDibujante3D::PonPaquete(memo->paquete, &imagen);
-                g_AjustesDibujo.nivelFiltro = memo->nivelFiltro;
-                dibujante.colorSilueta = memo->colorSilueta;
-                if (r != 1) imagen.Libera();
-                dibujante.Libera();
-                return true;
-            }
+        std::vector<uint8_t>& k = previa;
+        k.clear();
+        Pon(k, GETexturaAncha::GetInvalidaciones());
+        Pon(k, GetNivelRapido());
+        Pon(k, g_AjustesDibujo);
+        Pon(k, QuitaPintadoAdaptativo());
+        Pon(k, p);
+        Pon(k, vista.giro);
+        Pon(k, vista.inclinacion);
+        Pon(k, vista.proyeccion != nullptr);
+        if (vista.proyeccion) Pon(k, *vista.proyeccion);
+        Pon(k, raiz.zoom);
+        Pon(k, raiz.deAnimador);
+        Pon(k, dibujante.colorSilueta);
+        Pon(k, GetBitmapColorEngine().datos != nullptr);
+        Pon(k, GEObjetoAnimCache::GetBuffers() != nullptr);
+        int32_t sitio = 0;
+        ClavePrevia(raiz, sitio, raiz.modo, k);
+        conPrevia = !p.control || p.control->ClavePose(k);
+        if (conPrevia && memo->valido && !memo->previa.empty() && memo->previa == k) {
+            PonModos(raiz);
+            const int r = GEDibujante3D::PonPaquete(memo->paquete, &imagen);
+            g_AjustesDibujo.nivelFiltro = memo->nivelFiltro;
+            dibujante.colorSilueta = memo->colorSilueta;
+            if (r != 1) imagen.Libera();
+            dibujante.Libera();
+            return true;
         }
         memo->previa.clear();
     }
@@ -260,9 +259,16 @@ void GERenderAnimCache::ClaveMateriales(GEObjetoMalla* malla, const GEDatosEsque
     GestorMateriales* gm = malla->GetMateriales();
     if (!gm || prm.filaObjeto < 0 || uint32_t(prm.filaObjeto) >= g->numObjetos) return;
     usados.clear();
-    for (const GEPoligonoMalla& pol : g->objetos[size_t(prm.filaObjeto)].poligonos) {
-        const int32_t m = prm.remapMateriales ? prm.remapMateriales[pol.material] : pol.material;
+    const GEObjetoEsqueleto& ob = g->objetos[size_t(prm.filaObjeto)];
+    auto Usa = [this, &prm](uint16_t material) {
+        const int32_t m = prm.remapMateriales ? prm.remapMateriales[material] : material;
         if (std::find(usados.begin(), usados.end(), m) == usados.end()) usados.push_back(m);
+    };
+    // Remapped in the order of their first use, the object's own materials fall as its polygons'.
+    if (!ob.materiales.empty() || ob.poligonos.empty()) {
+        for (uint16_t material : ob.materiales) Usa(material);
+    } else {
+        for (const GEPoligonoMalla& pol : ob.poligonos) Usa(pol.material);
     }
     for (int32_t m : usados) {
         GEInfoMaterial* mat = gm->GetMaterial(m);
