@@ -4,6 +4,7 @@
 #include "EngineGrafico/LectorStream.h"
 #include "utils/TextoSinCaso.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -97,8 +98,14 @@ int GEDatosEsqueleto::LeeBloque(Fichero* f, float escala, uint32_t version, cons
     }
     numObjetos = n;
     pools.Ajusta();
-    for (GEObjetoEsqueleto& ob : objetos)
-        for (GEPoligonoMalla& p : ob.poligonos) pools.Resuelve(p);
+    for (GEObjetoEsqueleto& ob : objetos) {
+        ob.materiales.clear();
+        for (GEPoligonoMalla& p : ob.poligonos) {
+            pools.Resuelve(p);
+            if (std::find(ob.materiales.begin(), ob.materiales.end(), p.material) == ob.materiales.end())
+                ob.materiales.push_back(p.material);
+        }
+    }
     huesos.resize(b);
     for (uint32_t i = 0; i < b; i++) {
         GEHueso& h = huesos[i];

@@ -28,6 +28,8 @@ struct GEObjetoEsqueleto {
     std::vector<float> normales; // x, y, z, only with the normals flag
     std::vector<GEPoligonoMalla> poligonos;
     std::vector<GERangoHueso> rangos; // one per bone
+    // Each material the polygons use, once, in the order of first use; worked out on load.
+    std::vector<uint16_t> materiales;
     char nombre[32] = {};
 };
 

@@ -45,6 +45,10 @@ public:
 struct MemoRenderAnim {
     bool valido = false;
     std::vector<uint8_t> clave;
+    // What posing, transforming and drawing read, taken before posing: equal, the packing is put
+    // without posing. Empty when the last render could not take it (a controller that cannot tell
+    // all its state).
+    std::vector<uint8_t> previa;
     GEPaquete3D paquete;
     // What the drawing left in the shared settings and the drawer.
     int32_t nivelFiltro = 0;

@@ -82,11 +82,47 @@ bool GERenderAnimCache::Renderiza(GEObjetoAnimCache& raiz, const VistaDibujo& vi
         imagen.Libera();
         return true;
     }
+    // The pose and all after it follow from the inputs taken here, a joint controller's included
+    // when it can give them all: equal to last time's, the kept packing is put without posing.
+    MemoRenderAnim* memo = raiz.GetMemo(p.slot);
+    bool conPrevia = false;
+    if (memo) {
+        std::vector<uint8_t>& k = previa;
+        k.clear();
+        Pon(k, GETexturaAncha::GetInvalidaciones());
+        Pon(k, GetNivelRapido());
+        Pon(k, g_AjustesDibujo);
+        Pon(k, QuitaPintadoAdaptativo());
+        Pon(k, p);
+        Pon(k, vista.giro);
+        Pon(k, vista.inclinacion);
+        Pon(k, vista.proyeccion != nullptr);
+        if (vista.proyeccion) Pon(k, *vista.proyeccion);
+        Pon(k, raiz.zoom);
+        Pon(k, raiz.deAnimador);
+        Pon(k, dibujante.colorSilueta);
+        Pon(k, GetBitmapColorEngine().datos != nullptr);
+        Pon(k, GEObjetoAnimCache::GetBuffers() != nullptr);
+        int32_t sitio = 0;
+        ClavePrevia(raiz, sitio, raiz.modo, k);
+        conPrevia = !p.control || p.control->ClavePose(k);
+        if (conPrevia && memo->valido && !memo->previa.empty() && memo->previa == k) {
+            PonModos(raiz);
+            const int r = GEDibujante3D::PonPaquete(memo->paquete, &imagen);
+            g_AjustesDibujo.nivelFiltro = memo->nivelFiltro;
+            dibujante.colorSilueta = memo->colorSilueta;
+            if (r != 1) imagen.Libera();
+            dibujante.Libera();
+            return true;
+        }
+        memo->previa.clear();
+    }
     CajaRender caja;
     bool cortado = false;
     const bool conVolumen = raiz.CalculaCaja(vista, p, caja, cortado);
     if (cortado) return false;
     const CajaRender volumen = caja;
+    numPoses++;
     raiz.TransformaArbol(vista, p, caja, conVolumen);
     if (!GetBitmapColorEngine().datos && CreaBitmapsEngine() != 0) {
         imagen.Libera();
@@ -104,7 +140,6 @@ bool GERenderAnimCache::Renderiza(GEObjetoAnimCache& raiz, const VistaDibujo& vi
     const int32_t umbral = uint32_t(prm.umbralAltura) < 2u ? 1 : (prm.umbralAltura >> d);
 
     // Everything the drawing and the packing read, but the mesh data, which stays put.
-    MemoRenderAnim* memo = raiz.GetMemo(p.slot);
     bool memorizable = memo != nullptr;
     if (memo) {
         std::vector<uint8_t>& k = clave;
@@ -140,6 +175,7 @@ bool GERenderAnimCache::Renderiza(GEObjetoAnimCache& raiz, const VistaDibujo& vi
             dibujante.colorSilueta = memo->colorSilueta;
             if (r != 1) imagen.Libera();
             dibujante.Libera();
+            if (conPrevia) memo->previa.swap(previa);
             return true;
         }
         memo->valido = false;
@@ -155,6 +191,7 @@ bool GERenderAnimCache::Renderiza(GEObjetoAnimCache& raiz, const VistaDibujo& vi
         memo->clave.swap(clave);
         memo->nivelFiltro = g_AjustesDibujo.nivelFiltro;
         memo->colorSilueta = dibujante.colorSilueta;
+        if (conPrevia) memo->previa.swap(previa);
     }
     if (r != 1) imagen.Libera();
     dibujante.Libera();
@@ -188,27 +225,7 @@ bool GERenderAnimCache::ClaveArbol(GEObjetoAnimCache& o, int32_t& lugar, const P
             if (prm.filaObjeto >= 0) {
                 PonVertices(k, b->vertices[aqui]);
                 if (gm && uint32_t(prm.filaObjeto) < g->numObjetos) {
-                    // Each material the object's polygons use, once, as the drawing looks it up.
-                    usados.clear();
-                    for (const GEPoligonoMalla& pol : g->objetos[size_t(prm.filaObjeto)].poligonos) {
-                        const int32_t m = prm.remapMateriales ? prm.remapMateriales[pol.material] : pol.material;
-                        if (std::find(usados.begin(), usados.end(), m) == usados.end()) usados.push_back(m);
-                    }
-                    for (int32_t m : usados) {
-                        GEInfoMaterial* mat = gm->GetMaterial(m);
-                        Pon(k, m);
-                        Pon(k, mat);
-                        if (!mat) continue;
-                        const uint16_t* fila =
-                            mat->paleta && mat->texeles && o.modo >= 0 ? mat->paleta->GetFila(o.modo) : nullptr;
-                        Pon(k, mat->texeles);
-                        Pon(k, mat->paleta);
-                        Pon(k, mat->ancho);
-                        Pon(k, mat->alto);
-                        Pon(k, mat->flags);
-                        Pon(k, fila);
-                        if (mat->paleta) Pon(k, mat->paleta->GetVersion());
-                    }
+                    ClaveMateriales(malla, g, prm, o.modo, k);
                 }
             }
         }
@@ -225,6 +242,89 @@ bool GERenderAnimCache::ClaveArbol(GEObjetoAnimCache& o, int32_t& lugar, const P
         if (!ClaveArbol(*h, lugar, p, k)) return false;
     }
     return true;
+}
+
+void GERenderAnimCache::PonModos(GEObjetoAnimCache& o) {
+    for (int i = 0; i < o.GetNumHijos(); i++) {
+        GEObjetoAnimCache* h = o.GetHijo(i);
+        const GEObjeto3D* datos = o.GetDatosHijo(i);
+        if (!h || (datos && (datos->flags & GEObjeto3D::FLAG_OCULTO))) continue;
+        h->SetModo(o.modo);
+        PonModos(*h);
+    }
+}
+
+void GERenderAnimCache::ClaveMateriales(GEObjetoMalla* malla, const GEDatosEsqueleto* g,
+                                        const GEParametrosDibujo3D& prm, int32_t modo, std::vector<uint8_t>& k) {
+    GestorMateriales* gm = malla->GetMateriales();
+    if (!gm || prm.filaObjeto < 0 || uint32_t(prm.filaObjeto) >= g->numObjetos) return;
+    usados.clear();
+    const GEObjetoEsqueleto& ob = g->objetos[size_t(prm.filaObjeto)];
+    auto Usa = [this, &prm](uint16_t material) {
+        const int32_t m = prm.remapMateriales ? prm.remapMateriales[material] : material;
+        if (std::find(usados.begin(), usados.end(), m) == usados.end()) usados.push_back(m);
+    };
+    // Remapped in the order of their first use, the object's own materials fall as its polygons'.
+    if (!ob.materiales.empty() || ob.poligonos.empty()) {
+        for (uint16_t material : ob.materiales) Usa(material);
+    } else {
+        for (const GEPoligonoMalla& pol : ob.poligonos) Usa(pol.material);
+    }
+    for (int32_t m : usados) {
+        GEInfoMaterial* mat = gm->GetMaterial(m);
+        Pon(k, m);
+        Pon(k, mat);
+        if (!mat) continue;
+        const uint16_t* fila = mat->paleta && mat->texeles && modo >= 0 ? mat->paleta->GetFila(modo) : nullptr;
+        Pon(k, mat->texeles);
+        Pon(k, mat->paleta);
+        Pon(k, mat->ancho);
+        Pon(k, mat->alto);
+        Pon(k, mat->flags);
+        Pon(k, fila);
+        if (mat->paleta) Pon(k, mat->paleta->GetVersion());
+    }
+}
+
+void GERenderAnimCache::ClavePrevia(GEObjetoAnimCache& o, int32_t& lugar, int32_t modo, std::vector<uint8_t>& k) {
+    const int32_t aqui = lugar++;
+    GEAnimacion3d* a = o.GetModelo();
+    GEObjetoMalla* malla = a ? a->malla : nullptr;
+    const GEDatosEsqueleto* g = malla ? malla->GetGeometria() : nullptr;
+    const bool posado = o.enUso && aqui < GEObjetoAnimCache::kMaxArbol && g;
+    Pon(k, &o);
+    Pon(k, aqui);
+    Pon(k, posado);
+    Pon(k, modo);
+    if (posado) {
+        const GEParametrosDibujo3D& prm = a->params;
+        Pon(k, a);
+        Pon(k, malla);
+        Pon(k, g);
+        Pon(k, prm);
+        Pon(k, o.dibujoCompleto);
+        Pon(k, o.posicion);
+        Pon(k, o.angulo);
+        Pon(k, o.datosDibujo);
+        Pon(k, o.luz);
+        Pon(k, o.perspectiva);
+        Pon(k, o.centroPerspectiva);
+        Pon(k, malla->GetMateriales());
+        if (prm.filaObjeto >= 0) ClaveMateriales(malla, g, prm, modo, k);
+    }
+    const int32_t n = o.GetNumHijos();
+    Pon(k, n);
+    for (int i = 0; i < n; i++) {
+        GEObjetoAnimCache* h = o.GetHijo(i);
+        const GEObjeto3D* datos = o.GetDatosHijo(i);
+        const bool oculto = !h || (datos && (datos->flags & GEObjeto3D::FLAG_OCULTO));
+        Pon(k, oculto);
+        if (oculto) {
+            lugar++;
+            continue;
+        }
+        ClavePrevia(*h, lugar, modo, k);
+    }
 }
 
 void GERenderAnimCache::Rasteriza(GEObjetoAnimCache& o, int32_t& lugar, const CajaRender& caja, const PeticionRender& p,

@@ -20,14 +20,17 @@ public:
 
     // Renders drawn since start-up (those that put a kept packing again are not counted).
     uint32_t GetNumDibujos() const { return numDibujos; }
+    // Renders that posed the tree since start-up (those whose inputs before posing were as last
+    // time are not counted).
+    uint32_t GetNumPoses() const { return numPoses; }
 
     GEDibujante3D dibujante;
 
 private:
     // Work space of the key: kept so that a render allocates nothing.
-    std::vector<uint8_t> clave;
+    std::vector<uint8_t> clave, previa;
     std::vector<int32_t> usados;
-    uint32_t numDibujos = 0;
+    uint32_t numDibujos = 0, numPoses = 0;
 
 private:
     // Each object of the tree in order: with dibuja false its depths are quantised to the box,
@@ -36,6 +39,14 @@ private:
     // Appends what drawing the tree's objects reads (their posed vertices, draw parameters and
     // materials); false when the draw reads what is not kept here (texture offsets).
     bool ClaveArbol(GEObjetoAnimCache& o, int32_t& lugar, const PeticionRender& p, std::vector<uint8_t>& clave);
+    // Appends what posing and transforming the tree's objects read, and their materials; modo is
+    // the one the object takes from the root.
+    void ClavePrevia(GEObjetoAnimCache& o, int32_t& lugar, int32_t modo, std::vector<uint8_t>& clave);
+    // What transforming the tree leaves besides the buffers: each shown child takes its parent's mode.
+    static void PonModos(GEObjetoAnimCache& o);
+    // Appends each material the object's polygons use, once, as the drawing looks it up.
+    void ClaveMateriales(GEObjetoMalla* malla, const GEDatosEsqueleto* g, const GEParametrosDibujo3D& prm, int32_t modo,
+                         std::vector<uint8_t>& clave);
     void DibujaVolumen(const GEObjetoAnimCache& raiz, const CajaRender& volumen, const CajaRender& caja,
                        const PeticionRender& p, const VistaDibujo& vista);
 };

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -304,6 +305,51 @@ TEST(GEControlJuntasSOLDADO, GirosYLimites) {
     GEHueso hp;
     c.CalculaHueso(1, s, &padre, &hp, h);
     ExpectQ(s.mundo, Por(QX(0.4f), QY(-0.3f)));
+}
+
+// The state a render keys its pose on: whole when the controller is active and posing would not
+// clamp a joint; any value posing reads changes it.
+TEST(GEControlJuntasSOLDADO, LaClaveDePoseRecogeLoQueLeeLaPose) {
+    GEControlJuntasSOLDADO c;
+    c.Init();
+    ReferenciaSoldado ref;
+    auto Clave = [&c]() {
+        std::vector<uint8_t> k;
+        return c.ClavePose(k) ? k : std::vector<uint8_t>{};
+    };
+    const std::vector<uint8_t> base = Clave();
+    ASSERT_FALSE(base.empty());
+    EXPECT_EQ(Clave(), base);
+    struct Caso {
+        const char* nombre;
+        std::function<void()> cambia;
+    };
+    const Caso casos[] = {
+        {"a joint's angle", [&] { c.GetJunta(1)->x = 0.25f; }}, {"a fixed joint", [&] { c.GetJunta(7)->fija = 1; }},
+        {"the bones driven", [&] { c.mascara ^= 1u << 5; }},    {"a reference", [&] { c.referencia = &ref; }},
+        {"the reference's point", [&] { ref.b[2] = 3.0f; }},
+    };
+    std::vector<uint8_t> previa = base;
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        k.cambia();
+        const std::vector<uint8_t> ahora = Clave();
+        ASSERT_FALSE(ahora.empty());
+        EXPECT_NE(ahora, previa);
+        previa = ahora;
+    }
+    // Posing would clamp a joint past its limit: no key.
+    c.GetJunta(0)->y = 10.0f;
+    std::vector<uint8_t> k;
+    EXPECT_FALSE(c.ClavePose(k));
+    c.GetJunta(0)->y = 0.0f;
+    EXPECT_TRUE(c.ClavePose(k));
+    // Inactive, the root keeps world values the controller does not hold.
+    c.SetActivo(0);
+    EXPECT_FALSE(c.ClavePose(k));
+    // Other controllers give none.
+    GEControlJuntasWILLIS w;
+    EXPECT_FALSE(w.ClavePose(k));
 }
 
 TEST(GEControlJuntas, LaPoseLlamaAlControlador) {

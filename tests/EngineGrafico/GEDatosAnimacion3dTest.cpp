@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -58,6 +59,14 @@ TEST(GEDatosAnimacion3d, LosModelosDeLaDemoCargan) {
         EXPECT_EQ(g->FindHueso("cabeza"), 2);
         EXPECT_EQ(g->FindObjeto("SOMBRA"), 1);
         EXPECT_EQ(g->conNormales, 1);
+        // Each object lists the materials its polygons use, once, in the order of first use.
+        for (uint32_t o = 0; o < g->numObjetos; o++) {
+            std::vector<uint16_t> usados;
+            for (const GEPoligonoMalla& p : g->objetos[o].poligonos)
+                if (std::find(usados.begin(), usados.end(), p.material) == usados.end()) usados.push_back(p.material);
+            EXPECT_EQ(g->objetos[o].materiales, usados);
+            EXPECT_FALSE(usados.empty());
+        }
         const GETablaAnimaciones* t = d.GetAnimaciones();
         ASSERT_EQ(t->GetNumero(), 2u);
         EXPECT_EQ(t->GetEntrada(0)->numFrames, 10u);

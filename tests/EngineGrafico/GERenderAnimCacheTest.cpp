@@ -212,9 +212,10 @@ TEST_F(RenderAnimCacheDemo, UnAciertoNoVuelveARenderizarYLosBuffersQuedanLimpios
 TEST_F(RenderAnimCacheDemo, UnRenderDeEntradasIgualesNoVuelveADibujar) {
     const GERenderAnimCache& render = GetRenderAnimCacheMotor();
     // A zoom flag drops the slot's entry, so that each call renders.
-    auto Redibuja = [this](GEObjetoAnimCache& o, const Vec3& pos) {
+    uint32_t angulo = 0;
+    auto Redibuja = [this, &angulo](GEObjetoAnimCache& o, const Vec3& pos) {
         ZoomPar z{1, 1.0f, 1.0f};
-        o.PreparaVista(0, vista, &pos, 0, &z, 0);
+        o.PreparaVista(0, vista, &pos, angulo, &z, 0);
         o.Dibuja(area, 0, vista, nullptr, 0, 0);
         GEEntradaAnimCache* e = o.GetEntradaHueco(0);
         return e ? Cuadro::De(e->imagen) : Cuadro{};
@@ -232,9 +233,11 @@ TEST_F(RenderAnimCacheDemo, UnRenderDeEntradasIgualesNoVuelveADibujar) {
     Redibuja(obj, pos);
     const Cuadro antes = Redibuja(obj, pos);
     ASSERT_GT(antes.Dibujados(), 100);
-    uint32_t n = render.GetNumDibujos();
+    uint32_t n = render.GetNumDibujos(), poses = render.GetNumPoses();
     EXPECT_TRUE(Redibuja(obj, pos) == antes);
     EXPECT_EQ(render.GetNumDibujos(), n);
+    // Nor poses it.
+    EXPECT_EQ(render.GetNumPoses(), poses);
 
     GEObjetoMalla* malla = anim.malla;
     ASSERT_NE(malla, nullptr);
@@ -255,6 +258,7 @@ TEST_F(RenderAnimCacheDemo, UnRenderDeEntradasIgualesNoVuelveADibujar) {
     const Caso casos[] = {
         {"the pose", [&] { anim.Avanza(anim.params.numFrames1 / 2.0f); }, true},
         {"a part of a pixel along", [&] { pos.x += 0.4f; }, false},
+        {"the angle", [&] { angulo += 0x10000000u; }, true},
         {"texels rewritten in place",
          [&] {
              std::fill_n(mat->texeles, texeles, uint8_t(7));
@@ -274,8 +278,10 @@ TEST_F(RenderAnimCacheDemo, UnRenderDeEntradasIgualesNoVuelveADibujar) {
         SCOPED_TRACE(c.nombre);
         c.cambia();
         n = render.GetNumDibujos();
+        poses = render.GetNumPoses();
         const Cuadro visto = Redibuja(obj, pos);
         EXPECT_EQ(render.GetNumDibujos(), n + 1);
+        EXPECT_EQ(render.GetNumPoses(), poses + 1);
         EXPECT_TRUE(visto == Fresca(pos));
         if (c.cambiaImagen) {
             EXPECT_FALSE(visto == previo);

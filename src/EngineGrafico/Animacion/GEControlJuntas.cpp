@@ -4,6 +4,7 @@
 #include "EngineGrafico/GEEsqueleto_Objetos3d.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -382,6 +383,28 @@ void GEControlJuntasSOLDADO::LimitaAngulos(JuntaSoldado& j) {
     }
     for (int o = 0; o < 3; o++)
         if (j.flags & limite[o]) *ang[o] = Limita(*ang[o], *mn[o], *mx[o]);
+}
+
+bool GEControlJuntasSOLDADO::ClavePose(std::vector<uint8_t>& clave) const {
+    if (!activo) return false;
+    for (const JuntaSoldado& j : juntas) {
+        JuntaSoldado limitada = j;
+        LimitaAngulos(limitada);
+        const float antes[3] = {j.x, j.y, j.z}, despues[3] = {limitada.x, limitada.y, limitada.z};
+        if (std::memcmp(antes, despues, sizeof antes) != 0) return false;
+    }
+    auto Pon = [&clave](const void* p, size_t n) {
+        const auto* b = static_cast<const uint8_t*>(p);
+        clave.insert(clave.end(), b, b + n);
+    };
+    const GEControlJuntasSOLDADO* yo = this;
+    Pon(&yo, sizeof yo);
+    Pon(&mascara, sizeof mascara);
+    Pon(juntas, sizeof juntas);
+    Pon(indices, sizeof indices);
+    Pon(&referencia, sizeof referencia);
+    if (referencia) Pon(referencia, sizeof *referencia);
+    return true;
 }
 
 bool GEControlJuntasSOLDADO::Controla(uint32_t hueso) const {

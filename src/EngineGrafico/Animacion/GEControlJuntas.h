@@ -6,6 +6,7 @@
 #include "EngineGrafico/Animacion/Quaternion.h"
 
 #include <cstdint>
+#include <vector>
 
 struct GEHueso;
 
@@ -20,6 +21,9 @@ public:
     virtual bool DesplazaMaterial(int32_t /*material*/) const { return false; }
     virtual bool UsaDesplazamiento() const { return false; }
     virtual void GetDesplazamiento(int32_t /*material*/, float& /*u*/, float& /*v*/) const {}
+    // Appends every value posing and drawing read from the controller, when it can give them all
+    // and posing would leave it as it is; false otherwise (a render then poses every time).
+    virtual bool ClavePose(std::vector<uint8_t>& /*clave*/) const { return false; }
     void SetActivo(uint8_t a) { activo = a; }
 
     // The world values from the local rotation and offset; a root bone of an inactive controller
@@ -285,6 +289,8 @@ public:
     bool Controla(uint32_t hueso) const override;
     uint8_t CalculaHueso(uint32_t hueso, TransformNodo& s, const TransformNodo* padre, const GEHueso* huesoPadre,
                          const GEHueso& h) override;
+    // Active, and with every joint inside its limits (posing clamps them).
+    bool ClavePose(std::vector<uint8_t>& clave) const override;
 
     uint32_t mascara = 0; // bit per bone index below 20
     JuntaSoldado juntas[8];
