@@ -110,6 +110,8 @@ void GuardaCaptura(const GEDatosSuperficie& datos) {
 // the playback goes on.
 void GuardaCapturaSecuencia(const GEDatosSuperficie& datos) {
     const std::string nombre = g_ReproductorInput->SiguienteNombreCaptura();
+    // A dump left read-only by an earlier run is written over.
+    g_GestorFicheros->SetAtributos(nombre.c_str());
     const std::string ruta = g_GestorFicheros->GetRutaCompleta(nombre.c_str());
     if (GrabaCapturaBMP(ruta.c_str(), datos)) return;
     std::fprintf(stderr, "kstv2: the frame dump %s cannot be written; dumps stop\n", nombre.c_str());

@@ -396,13 +396,33 @@ void ReproductorInput::DrawRolling(GEAreaDibujo& area) {
         area.PrintfSistema(0, 0, area.GetColor(255, 255, 255), 0, "VueltaRolling: %d", int(numFrame_));
 }
 
-void ReproductorInput::ActivaCapturas(bool activas) { capturas_ = activas; }
+namespace {
+
+// The sequences looked at before the last one is taken whatever is on disk.
+constexpr int32_t kMaxSecuenciasCapturas = 9999;
+
+std::string NombreCaptura(const std::string& prefijo, int32_t secuencia, int32_t frame) {
+    char nombre[32];
+    std::snprintf(nombre, sizeof nombre, "RD%02d%04d.BMP", int(secuencia), int(frame));
+    return prefijo + nombre;
+}
+
+} // namespace
+
+void ReproductorInput::ActivaCapturas(bool activas) {
+    capturas_ = activas;
+    numCaptura_ = 0;
+    secuenciaCapturas_ = 1;
+    while (secuenciaCapturas_ < kMaxSecuenciasCapturas && g_GestorFicheros &&
+           g_GestorFicheros->GetAtributos(NombreCaptura(prefijoCapturas_, secuenciaCapturas_, 0).c_str()) !=
+               ATRIBUTOS_NO_EXISTE)
+        ++secuenciaCapturas_;
+}
 
 std::string ReproductorInput::SiguienteNombreCaptura() {
-    if (numCaptura_ < 999999) ++numCaptura_;
-    char numero[16];
-    std::snprintf(numero, sizeof numero, "%06d.BMP", int(numCaptura_));
-    return prefijoCapturas_ + numero;
+    const std::string nombre = NombreCaptura(prefijoCapturas_, secuenciaCapturas_, numCaptura_);
+    if (numCaptura_ < INT32_MAX) ++numCaptura_;
+    return nombre;
 }
 
 void ReproductorInput::Entrega(const EventoInput& evento) {

@@ -60,10 +60,13 @@ public:
     void PasoGuion();
     void EscribeLinea(const char* texto);
     void DrawRolling(GEAreaDibujo& area);
+    // Switches the numbered frame dumps on or off. Either way the dumps start again at frame 0 of
+    // the first sequence whose frame 0 is not on disk yet.
     void ActivaCapturas(bool activas);
     // Numbered frame dumps are on while the playback runs.
     bool IsCapturando() const { return capturas_ && abierto_ && !terminado_; }
-    // The next dump's file name: the prefix and the dump's number (from 1 at each playback).
+    // The next dump's file name, "<prefix>RD<sequence, 2 digits><frame, 4 digits>.BMP"; the frame
+    // then moves on.
     std::string SiguienteNombreCaptura();
 
     // Escape: the playback ends (the input manager stops it some frames later).
@@ -130,6 +133,7 @@ private:
     bool hayLineaPendiente_ = false;
     bool capturas_ = false;
     int32_t numCaptura_ = 0;
+    int32_t secuenciaCapturas_ = 1;
 };
 
 extern ReproductorInput* g_ReproductorInput;

@@ -333,8 +333,9 @@ TEST_F(ModosDemo, GrabandoLosEventosDelFrameVanAlFicheroYEscapeLaCierra) {
 
 } // namespace
 
-// Home and End switch a playback's numbered frame dumps on and off, in developer mode only; the
-// numbers start again at each playback, and the dumps end with it.
+// Home and End switch a playback's numbered frame dumps on and off, in developer mode only. Each
+// switch starts again at frame 0 of the first sequence whose frame 0 is not on disk, and the dumps
+// end with the playback.
 TEST_F(ModosDemo, InicioYFinEnciendenLosVolcadosNumeradosEnModoDesarrollo) {
     ASSERT_TRUE(entorno_.EscribeSalida("P.ROL", std::string(kCabecera) + "WAIT 1000 0\r\nKYDN 65 0 0\r\n"));
     ASSERT_EQ(gestor_.EmpiezaReproduccion("P.ROL", "OUTPUT\\CAPTURAS\\", false, false), 0);
@@ -343,11 +344,16 @@ TEST_F(ModosDemo, InicioYFinEnciendenLosVolcadosNumeradosEnModoDesarrollo) {
     aplicacion_.modoDesarrollo = true;
     gestor_.OnKeyDown(VK_HOME, 0, 0);
     EXPECT_TRUE(reproductor_.IsCapturando());
-    EXPECT_EQ(reproductor_.SiguienteNombreCaptura(), "OUTPUT\\CAPTURAS\\000001.BMP");
-    EXPECT_EQ(reproductor_.SiguienteNombreCaptura(), "OUTPUT\\CAPTURAS\\000002.BMP");
+    EXPECT_EQ(reproductor_.SiguienteNombreCaptura(), "OUTPUT\\CAPTURAS\\RD010000.BMP");
+    EXPECT_EQ(reproductor_.SiguienteNombreCaptura(), "OUTPUT\\CAPTURAS\\RD010001.BMP");
     gestor_.OnKeyDown(VK_END, 0, 0);
     EXPECT_FALSE(reproductor_.IsCapturando());
+    // Sequences 1, 2 and 4 on disk: the next dumps take the first free one, 3.
+    ASSERT_TRUE(entorno_.EscribeSalida("CAPTURAS/RD010000.BMP", "x"));
+    ASSERT_TRUE(entorno_.EscribeSalida("CAPTURAS/RD020000.BMP", "x"));
+    ASSERT_TRUE(entorno_.EscribeSalida("CAPTURAS/RD040000.BMP", "x"));
     gestor_.OnKeyDown(VK_HOME, 0, 0);
+    EXPECT_EQ(reproductor_.SiguienteNombreCaptura(), "OUTPUT\\CAPTURAS\\RD030000.BMP");
     gestor_.OnKeyDown(VK_ESCAPE, 0, 0);
     EXPECT_FALSE(reproductor_.IsCapturando());
     EXPECT_EQ(FramesHastaParar(50), 11);
@@ -355,7 +361,7 @@ TEST_F(ModosDemo, InicioYFinEnciendenLosVolcadosNumeradosEnModoDesarrollo) {
     ASSERT_EQ(gestor_.EmpiezaReproduccion("P.ROL", "D\\", false, false), 0);
     EXPECT_FALSE(reproductor_.IsCapturando());
     gestor_.OnKeyDown(VK_HOME, 0, 0);
-    EXPECT_EQ(reproductor_.SiguienteNombreCaptura(), "D\\000001.BMP");
+    EXPECT_EQ(reproductor_.SiguienteNombreCaptura(), "D\\RD010000.BMP");
     aplicacion_.modoDesarrollo = false;
 }
 
