@@ -75,6 +75,28 @@ void GERenderAnimCache::LiberaCompartidos() {
     LiberaBitmapsEngine2();
 }
 
+void GERenderAnimCache::ClaveComun(const GEObjetoAnimCache& raiz, const VistaDibujo& vista, const PeticionRender& p,
+                                   std::vector<uint8_t>& k) const {
+    Pon(k, GETexturaAncha::GetInvalidaciones());
+    Pon(k, GetNivelRapido());
+    Pon(k, g_AjustesDibujo);
+    Pon(k, QuitaPintadoAdaptativo());
+    Pon(k, p);
+    Pon(k, vista.giro);
+    Pon(k, vista.inclinacion);
+    Pon(k, vista.proyeccion != nullptr);
+    if (vista.proyeccion) Pon(k, *vista.proyeccion);
+    Pon(k, raiz.zoom);
+}
+
+void GERenderAnimCache::PonMemorizado(const MemoRenderAnim& memo, GEBitmapRLE16& imagen) {
+    const int r = GEDibujante3D::PonPaquete(memo.paquete, &imagen);
+    g_AjustesDibujo.nivelFiltro = memo.nivelFiltro;
+    dibujante.colorSilueta = memo.colorSilueta;
+    if (r != 1) imagen.Libera();
+    dibujante.Libera();
+}
+
 bool GERenderAnimCache::Renderiza(GEObjetoAnimCache& raiz, const VistaDibujo& vista, const PeticionRender& p,
                                   GEBitmapRLE16& imagen) {
     const GEAnimacion3d* a = raiz.GetModelo();
@@ -89,16 +111,7 @@ bool GERenderAnimCache::Renderiza(GEObjetoAnimCache& raiz, const VistaDibujo& vi
     if (memo) {
         std::vector<uint8_t>& k = previa;
         k.clear();
-        Pon(k, GETexturaAncha::GetInvalidaciones());
-        Pon(k, GetNivelRapido());
-        Pon(k, g_AjustesDibujo);
-        Pon(k, QuitaPintadoAdaptativo());
-        Pon(k, p);
-        Pon(k, vista.giro);
-        Pon(k, vista.inclinacion);
-        Pon(k, vista.proyeccion != nullptr);
-        if (vista.proyeccion) Pon(k, *vista.proyeccion);
-        Pon(k, raiz.zoom);
+        ClaveComun(raiz, vista, p, k);
         Pon(k, raiz.deAnimador);
         Pon(k, dibujante.colorSilueta);
         Pon(k, GetBitmapColorEngine().datos != nullptr);
@@ -108,11 +121,7 @@ bool GERenderAnimCache::Renderiza(GEObjetoAnimCache& raiz, const VistaDibujo& vi
         conPrevia = !p.control || p.control->ClavePose(k);
         if (conPrevia && memo->valido && !memo->previa.empty() && memo->previa == k) {
             PonModos(raiz);
-            const int r = GEDibujante3D::PonPaquete(memo->paquete, &imagen);
-            g_AjustesDibujo.nivelFiltro = memo->nivelFiltro;
-            dibujante.colorSilueta = memo->colorSilueta;
-            if (r != 1) imagen.Libera();
-            dibujante.Libera();
+            PonMemorizado(*memo, imagen);
             return true;
         }
         memo->previa.clear();
@@ -144,16 +153,7 @@ bool GERenderAnimCache::Renderiza(GEObjetoAnimCache& raiz, const VistaDibujo& vi
     if (memo) {
         std::vector<uint8_t>& k = clave;
         k.clear();
-        Pon(k, GETexturaAncha::GetInvalidaciones());
-        Pon(k, GetNivelRapido());
-        Pon(k, g_AjustesDibujo);
-        Pon(k, QuitaPintadoAdaptativo());
-        Pon(k, p);
-        Pon(k, vista.giro);
-        Pon(k, vista.inclinacion);
-        Pon(k, vista.proyeccion != nullptr);
-        if (vista.proyeccion) Pon(k, *vista.proyeccion);
-        Pon(k, raiz.zoom);
+        ClaveComun(raiz, vista, p, k);
         Pon(k, raiz.posicion);
         Pon(k, conVolumen);
         PonCaja(k, volumen);
@@ -170,11 +170,7 @@ bool GERenderAnimCache::Renderiza(GEObjetoAnimCache& raiz, const VistaDibujo& vi
         int32_t sitio = 0;
         memorizable = ClaveArbol(raiz, sitio, p, k);
         if (memorizable && memo->valido && memo->clave == k) {
-            const int r = GEDibujante3D::PonPaquete(memo->paquete, &imagen);
-            g_AjustesDibujo.nivelFiltro = memo->nivelFiltro;
-            dibujante.colorSilueta = memo->colorSilueta;
-            if (r != 1) imagen.Libera();
-            dibujante.Libera();
+            PonMemorizado(*memo, imagen);
             if (conPrevia) memo->previa.swap(previa);
             return true;
         }

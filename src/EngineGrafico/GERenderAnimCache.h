@@ -42,6 +42,11 @@ private:
     // Appends what posing and transforming the tree's objects read, and their materials; modo is
     // the one the object takes from the root.
     void ClavePrevia(GEObjetoAnimCache& o, int32_t& lugar, int32_t modo, std::vector<uint8_t>& clave);
+    // Starts a key with what both keys read first: the shared settings, the request and the view.
+    void ClaveComun(const GEObjetoAnimCache& raiz, const VistaDibujo& vista, const PeticionRender& p,
+                    std::vector<uint8_t>& clave) const;
+    // Puts the kept packing into the image and gives back the settings its drawing left behind.
+    void PonMemorizado(const MemoRenderAnim& memo, GEBitmapRLE16& imagen);
     // What transforming the tree leaves besides the buffers: each shown child takes its parent's mode.
     static void PonModos(GEObjetoAnimCache& o);
     // Appends each material the object's polygons use, once, as the drawing looks it up.
