@@ -249,39 +249,50 @@ KSTV_ISA inline void Recoge8(const uint8_t* __restrict fila, const ColumnasEscal
     for (; j < m; j++) out[j] = fila[t.col[k + j]];
 }
 
+// Row fila of a plain image, scaled, through column table t from destination pixel d; primera is
+// the span's first column (the mask's first entry), grupos the table's groups gathered on lanes.
+template <Clase C, int M, bool K>
+KSTV_ISA inline void FilaPlanoEscalada(const GEBitmap& im, int32_t fila, uint16_t* d, const ColumnasEscaladas& t,
+                                       int32_t grupos, int32_t primera, const uint16_t* paleta, const uint8_t* vis) {
+    const uint8_t* src = DatosFila(im, fila);
+    const uint16_t* ex = C == Clase::P8 && im.expansion ? im.expansion + size_t(fila) * size_t(im.ancho) : nullptr;
+    // 16-bit rows (the image's own or its expansion) are gathered whole.
+    const uint16_t* fila16 = C == Clase::P16 ? reinterpret_cast<const uint16_t*>(src) : ex;
+    uint16_t tmp[kTrozo];
+    uint8_t vtmp[kTrozo];
+    for (int32_t k = 0; k < t.n; k += kTrozo) {
+        const int32_t m = t.n - k < kTrozo ? t.n - k : kTrozo;
+        if (fila16 && M == DIBUJO_NORMAL && !K) {
+            Recoge16(fila16, t, grupos, k, m, d + k); // a plain copy: straight to the row
+            continue;
+        }
+        if (fila16) {
+            Recoge16(fila16, t, grupos, k, m, tmp);
+        } else {
+            for (int32_t j = 0; j < m; j++) tmp[j] = Fuente<C>(src, t.col[k + j], paleta);
+        }
+        if constexpr (K)
+            for (int32_t j = 0; j < m; j++) vtmp[j] = vis[t.col[k + j] - primera];
+        Aplica<C, M, true, K, false>(d + k, tmp, vtmp, m);
+    }
+}
+
+// The groups of table t a plain image's rows gather on lanes: the decoded rows have spare
+// entries after the last one.
+template <Clase C> KSTV_ISA inline int32_t GruposPlano(const GEBitmap& im, const ColumnasEscaladas& t) {
+    return C == Clase::P8 && im.expansion ? t.gruposHolgura : t.grupos;
+}
+
 // Plain rows, scaled: stops at the first sample past the image's right edge.
 template <Clase C, int M, bool K>
 KSTV_ISA void SpanPlanoEscalado(const GEBitmap& im, int32_t fila, uint16_t* dst, int32_t cuenta, int32_t inicio,
                                 int32_t paso, const uint16_t* paleta, const uint8_t* vis) {
     if (inicio < 0 || paso <= 0 || cuenta <= 0) return;
-    const uint8_t* src = DatosFila(im, fila);
-    const uint16_t* ex = C == Clase::P8 && im.expansion ? im.expansion + size_t(fila) * size_t(im.ancho) : nullptr;
-    // 16-bit rows (the image's own or its expansion) are gathered whole.
-    const uint16_t* fila16 = C == Clase::P16 ? reinterpret_cast<const uint16_t*>(src) : ex;
     const int32_t primera = inicio >> 16;
-    uint16_t tmp[kTrozo];
-    uint8_t vtmp[kTrozo];
     for (int32_t hecho = 0; hecho < cuenta; hecho += kMaxColumnas) {
         const int32_t pedidas = cuenta - hecho < kMaxColumnas ? cuenta - hecho : kMaxColumnas;
         const ColumnasEscaladas& t = Columnas(int64_t(inicio) + int64_t(hecho) * paso, paso, pedidas, im.ancho);
-        // The decoded rows have spare entries after the last one.
-        const int32_t grupos = ex ? t.gruposHolgura : t.grupos;
-        uint16_t* d = dst + hecho;
-        for (int32_t k = 0; k < t.n; k += kTrozo) {
-            const int32_t m = t.n - k < kTrozo ? t.n - k : kTrozo;
-            if (fila16 && M == DIBUJO_NORMAL && !K) {
-                Recoge16(fila16, t, grupos, k, m, d + k); // a plain copy: straight to the row
-                continue;
-            }
-            if (fila16) {
-                Recoge16(fila16, t, grupos, k, m, tmp);
-            } else {
-                for (int32_t j = 0; j < m; j++) tmp[j] = Fuente<C>(src, t.col[k + j], paleta);
-            }
-            if constexpr (K)
-                for (int32_t j = 0; j < m; j++) vtmp[j] = vis[t.col[k + j] - primera];
-            Aplica<C, M, true, K, false>(d + k, tmp, vtmp, m);
-        }
+        FilaPlanoEscalada<C, M, K>(im, fila, dst + hecho, t, GruposPlano<C>(im, t), primera, paleta, vis);
         if (t.n < pedidas) return;
     }
 }
@@ -376,52 +387,59 @@ KSTV_ISA void SpanRLEExpandido(const GEBitmap& im, int32_t fila, uint16_t* dst, 
     }
 }
 
+// Row fila of a decoded run-length image, scaled, through column table t from destination pixel
+// d; primera is the span's first column (the mask's first entry).
+template <int M, bool K>
+KSTV_ISA inline void FilaRLEExpandidaEscalada(const GEBitmap& im, int32_t fila, uint16_t* d, const ColumnasEscaladas& t,
+                                              int32_t primera, const uint8_t* vis) {
+    const size_t base = size_t(fila) * size_t(im.ancho);
+    const uint16_t* s = im.expansion + base;
+    const uint8_t* cl = im.expansionClases + base;
+    uint16_t tmp[kTrozo];
+    uint8_t ctmp[kTrozo], vtmp[kTrozo];
+    int32_t k = 0;
+#ifdef KSTV_SPANS_VECTORES
+    if constexpr (!K) {
+        // Sixteen pixels and their classes gathered and drawn in registers.
+        using namespace lanes;
+        const V av = Peso(uint16_t(AlfaSpan)), cero = _mm256_setzero_si256(), uno = Todos(1);
+        for (; k + 16 <= t.n && k / 8 + 2 <= t.gruposHolgura; k += 16) {
+            const int32_t g = k / 8;
+            const V x = Carga(d + k);
+            const V si = _mm256_inserti128_si256(_mm256_castsi128_si256(Grupo16(s, t, g)), Grupo16(s, t, g + 1), 1);
+            const V c = _mm256_cvtepu8_epi16(_mm_unpacklo_epi64(Grupo8(cl, t, g), Grupo8(cl, t, g + 1)));
+            const V transparente = _mm256_cmpeq_epi16(c, cero), translucido = _mm256_cmpeq_epi16(c, uno);
+            if constexpr (M == DIBUJO_ALFA) {
+                const V w = _mm256_andnot_si256(transparente, av);
+                Guarda(d + k, PixelLanes<Clase::RLE, M, true, K, false>(x, Elige(si, MedioExacto(x, si), translucido),
+                                                                        cero, w));
+            } else {
+                const V r = Elige(PixelLanes<Clase::RLE, M, true, K, false>(x, si, cero, av),
+                                  PixelLanes<Clase::RLE, M, true, K, true>(x, si, cero, av), translucido);
+                Guarda(d + k, Elige(r, x, transparente));
+            }
+        }
+    }
+#endif
+    for (; k < t.n; k += kTrozo) {
+        const int32_t m = t.n - k < kTrozo ? t.n - k : kTrozo;
+        Recoge16(s, t, t.gruposHolgura, k, m, tmp);
+        Recoge8(cl, t, t.gruposHolgura, k, m, ctmp);
+        if constexpr (K)
+            for (int32_t j = 0; j < m; j++) vtmp[j] = vis[t.col[k + j] - primera];
+        AplicaClases<M, true, K>(d + k, tmp, ctmp, vtmp, m);
+    }
+}
+
 // Scaled rows of a decoded run-length image: stops at the first sample past the right edge.
 template <int M, bool K>
 KSTV_ISA void SpanRLEExpandidoEscalado(const GEBitmap& im, int32_t fila, uint16_t* dst, int32_t cuenta, int32_t inicio,
                                        int32_t paso, const uint8_t* vis) {
-    const size_t base = size_t(fila) * size_t(im.ancho);
-    const uint16_t* s = im.expansion + base;
-    const uint8_t* cl = im.expansionClases + base;
     const int32_t primera = inicio >> 16;
-    uint16_t tmp[kTrozo];
-    uint8_t ctmp[kTrozo], vtmp[kTrozo];
     for (int32_t hecho = 0; hecho < cuenta; hecho += kMaxColumnas) {
         const int32_t pedidas = cuenta - hecho < kMaxColumnas ? cuenta - hecho : kMaxColumnas;
         const ColumnasEscaladas& t = Columnas(int64_t(inicio) + int64_t(hecho) * paso, paso, pedidas, im.ancho);
-        uint16_t* d = dst + hecho;
-        int32_t k = 0;
-#ifdef KSTV_SPANS_VECTORES
-        if constexpr (!K) {
-            // Sixteen pixels and their classes gathered and drawn in registers.
-            using namespace lanes;
-            const V av = Peso(uint16_t(AlfaSpan)), cero = _mm256_setzero_si256(), uno = Todos(1);
-            for (; k + 16 <= t.n && k / 8 + 2 <= t.gruposHolgura; k += 16) {
-                const int32_t g = k / 8;
-                const V x = Carga(d + k);
-                const V si = _mm256_inserti128_si256(_mm256_castsi128_si256(Grupo16(s, t, g)), Grupo16(s, t, g + 1), 1);
-                const V c = _mm256_cvtepu8_epi16(_mm_unpacklo_epi64(Grupo8(cl, t, g), Grupo8(cl, t, g + 1)));
-                const V transparente = _mm256_cmpeq_epi16(c, cero), translucido = _mm256_cmpeq_epi16(c, uno);
-                if constexpr (M == DIBUJO_ALFA) {
-                    const V w = _mm256_andnot_si256(transparente, av);
-                    Guarda(d + k, PixelLanes<Clase::RLE, M, true, K, false>(
-                                      x, Elige(si, MedioExacto(x, si), translucido), cero, w));
-                } else {
-                    const V r = Elige(PixelLanes<Clase::RLE, M, true, K, false>(x, si, cero, av),
-                                      PixelLanes<Clase::RLE, M, true, K, true>(x, si, cero, av), translucido);
-                    Guarda(d + k, Elige(r, x, transparente));
-                }
-            }
-        }
-#endif
-        for (; k < t.n; k += kTrozo) {
-            const int32_t m = t.n - k < kTrozo ? t.n - k : kTrozo;
-            Recoge16(s, t, t.gruposHolgura, k, m, tmp);
-            Recoge8(cl, t, t.gruposHolgura, k, m, ctmp);
-            if constexpr (K)
-                for (int32_t j = 0; j < m; j++) vtmp[j] = vis[t.col[k + j] - primera];
-            AplicaClases<M, true, K>(d + k, tmp, ctmp, vtmp, m);
-        }
+        FilaRLEExpandidaEscalada<M, K>(im, fila, dst + hecho, t, primera, vis);
         if (t.n < pedidas) return;
     }
 }
@@ -597,12 +615,57 @@ __attribute__((flatten)) KSTV_ISA void Bloque(const GEBitmap& im, int64_t fila, 
     }
 }
 
+// The rows of a scaled writer in one loop, their column table looked up once for the draw and
+// each row drawn through it; spans longer than one table, and coded run-length rows, which need
+// none, go row by row through writer F.
+template <Clase C, int M, bool K>
+__attribute__((flatten)) KSTV_ISA void
+BloqueEscalado(const GEBitmap& im, int64_t fila, int64_t pasoFila, int32_t filas, uint8_t* destino, int64_t pitch,
+               int32_t cuenta, int32_t inicio, int32_t paso, const uint16_t* paleta, const MascaraBloque* mascara) {
+    constexpr FuncionSpan F = Escritor<C, M, true, K>();
+    if (inicio < 0 || paso <= 0 || cuenta <= 0) return;
+    if (cuenta > kMaxColumnas || (C == Clase::RLE && !im.expansionClases)) {
+        Bloque<F, K>(im, fila, pasoFila, filas, destino, pitch, cuenta, inicio, paso, paleta, mascara);
+        return;
+    }
+    const int32_t primera = inicio >> 16;
+    const ColumnasEscaladas* t = &Columnas(inicio, paso, cuenta, im.ancho);
+    const int32_t grupos = GruposPlano<C>(im, *t);
+    const int64_t fin = int64_t(im.alto) << 16;
+    for (int32_t r = 0; r < filas && fila < fin; r++, destino += pitch, fila += pasoFila) {
+        const uint8_t* vis = nullptr;
+        if constexpr (K) {
+            const MascaraBloque& m = *mascara;
+            const int32_t f = int32_t((m.fila + r * m.pasoFila) >> 16);
+            const int lee = m.factor == 1.0f ? m.elemento->LeeFila(f, m.x, m.n, BufferFilaElemento, m.nivel)
+                                             : m.elemento->LeeFilaEscalada(f, m.x, m.n, BufferFilaElemento, m.factor);
+            if (lee != 0) continue;
+            vis = BufferFilaElemento;
+            // The element's rows are read by code not of this file: the table is looked up again.
+            t = &Columnas(inicio, paso, cuenta, im.ancho);
+        }
+        const int32_t f = int32_t(fila >> 16);
+        if constexpr (C == Clase::RLE) {
+            if (f >= 0) FilaRLEExpandidaEscalada<M, K>(im, f, reinterpret_cast<uint16_t*>(destino), *t, primera, vis);
+        } else {
+            FilaPlanoEscalada<C, M, K>(im, f, reinterpret_cast<uint16_t*>(destino), *t, grupos, primera, paleta, vis);
+        }
+    }
+}
+
 template <Clase C, size_t I> constexpr FuncionBloque EntradaBloque() {
     constexpr FuncionSpan f = Entrada<C, I>();
-    if constexpr (f == nullptr)
+    constexpr int M = int(I % 7);
+    constexpr bool E = (I / 7) % 2 != 0;
+    constexpr bool K = I >= 14;
+    if constexpr (f == nullptr) {
         return nullptr;
-    else
-        return &Bloque<f, (I >= 14)>;
+    } else if constexpr (E) {
+        constexpr int M2 = (M == DIBUJO_MEDIO_EXACTO && !(C == Clase::P16 && !K)) ? int(DIBUJO_MEDIO) : M;
+        return &BloqueEscalado<C, M2, K>;
+    } else {
+        return &Bloque<f, K>;
+    }
 }
 
 template <Clase C, size_t... I> constexpr TablaBloques GeneraBloques(std::index_sequence<I...>) {

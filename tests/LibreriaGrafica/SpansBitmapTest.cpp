@@ -355,7 +355,7 @@ TEST(SpansBitmap, AlfaConCadaPesoIgualQueLaReferencia) {
 
 TEST(SpansBitmap, SpansEscaladosMuyLargosIgualQueLaReferencia) {
     // Scaled spans of thousands of pixels, past what one table of source columns holds, for every
-    // image kind, drawn from the coded rows and from their decoded form.
+    // image kind, drawn from the coded rows and from their decoded form, row by row and whole.
     Imagenes im(3000);
     const Geometria escalados[] = {{0, 6000, 0, 0x8000}, {1, 5000, 0x1234, 0x9000}, {0, 4200, 0x30000, 0xB000}};
     Lcg a(11);
@@ -376,6 +376,16 @@ TEST(SpansBitmap, SpansEscaladosMuyLargosIgualQueLaReferencia) {
                                          << " mode " << modo << (mascara ? " masked" : "") << " count " << g.cuenta
                                          << " from " << g.inicio);
                             if (FallosSpanBitmap(im, k, modo, true, mascara != 0, f, g, 1, vis, fondo)) return;
+                            if (mascara) continue;
+                            // The whole-draw writer, its rows longer than one table, as its span writer (one row
+                            // twice).
+                            FuncionBloque b = (*TablaBloquesConjunto(conjunto, k))[size_t(IndiceSpan(modo, true, 0))];
+                            std::vector<uint16_t> bloque(fondo), filas(fondo);
+                            b(im.De(k), int64_t(1) << 16, 0, 2, reinterpret_cast<uint8_t*>(bloque.data()), 0, g.cuenta,
+                              g.inicio, g.paso, im.paleta, nullptr);
+                            for (int r = 0; r < 2; r++)
+                                f(im.De(k), 1, filas.data(), g.cuenta, g.inicio, g.paso, im.paleta, nullptr);
+                            ASSERT_EQ(bloque, filas);
                         }
                     }
 }
