@@ -10,6 +10,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <tuple>
@@ -155,6 +157,54 @@ void BM_Dibujo(benchmark::State& estado, Caso c, bool sprite) {
     PonRazon(estado, segundosBase, inicio);
 }
 
+// Sprites as a frame draws them: 64 draws of the 64x64 image a timed iteration, each at its own
+// place on the frame, so that a draw finds its destination rows as a real frame leaves them and
+// not as the same draw left them just before. The baseline copies the same rectangles.
+constexpr int kDispersos = 64;
+
+void PosicionesDispersas(int32_t (&x)[kDispersos], int32_t (&y)[kDispersos]) {
+    uint32_t s = 7;
+    for (int i = 0; i < kDispersos; i++) {
+        x[i] = int32_t(Azar(s) % uint32_t(kAncho - 64));
+        y[i] = int32_t(Azar(s) % uint32_t(kAlto - 64));
+    }
+}
+
+void BM_DibujoDisperso(benchmark::State& estado, Caso c) {
+    Imagenes& im = Datos();
+    Destino d;
+    GEBitmap* b = nullptr;
+    switch (c.clase) {
+        case Plano16: b = &im.p16s; break;
+        case Plano8: b = &im.p8s; break;
+        case RLE: b = &im.rles; break;
+        case RLESolido: b = &im.rleSolidoS; break;
+    }
+    GEElementoGrafico* e = c.mascara ? &im.mascara : nullptr;
+    int32_t x[kDispersos], y[kDispersos];
+    PosicionesDispersas(x, y);
+    const int64_t pitch = kAncho * 2;
+    uint8_t* sup = const_cast<uint8_t*>(d.sup.GetMemoria());
+    double segundosBase = 1e30;
+    for (int lote = 0; lote < 7; lote++) {
+        const auto t0 = RazonInicio();
+        for (int v = 0; v < 100; v++) {
+            for (int i = 0; i < kDispersos; i++)
+                for (int32_t r = 0; r < 64; r++)
+                    std::memcpy(sup + (y[i] + r) * pitch + x[i] * 2, im.p16s.datos + r * 128, 128);
+            benchmark::ClobberMemory();
+        }
+        segundosBase = std::min(segundosBase, std::chrono::duration<double>(RazonInicio() - t0).count() / 100.0);
+    }
+    const auto inicio = RazonInicio();
+    for (auto _ : estado) {
+        for (int i = 0; i < kDispersos; i++) d.area.DrawBitmap(x[i], y[i], b, 0, &im.paleta, c.modo, 20, e);
+        benchmark::ClobberMemory();
+    }
+    estado.SetBytesProcessed(int64_t(estado.iterations()) * kDispersos * 64 * 64 * 2);
+    PonRazon(estado, segundosBase, inicio);
+}
+
 void BM_Memcpy(benchmark::State& estado, bool sprite) {
     Imagenes& im = Datos();
     Destino d;
@@ -185,6 +235,9 @@ const bool g_registrados = [] {
         benchmark::RegisterBenchmark(("Memcpy" + tam).c_str(), BM_Memcpy, sprite);
         for (const Caso& c : casos) benchmark::RegisterBenchmark((c.nombre + tam).c_str(), BM_Dibujo, c, sprite);
     }
+    for (const Caso& c : casos)
+        if (c.escala == 1.0f)
+            benchmark::RegisterBenchmark((c.nombre + std::string("/64x64x64")).c_str(), BM_DibujoDisperso, c);
     return true;
 }();
 
