@@ -2,7 +2,10 @@
 #include "Plataforma/ConversorPixeles.h"
 
 #include <algorithm>
+#include <array>
+#include <climits>
 #include <cstring>
+#include <utility>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -85,6 +88,82 @@ template <int W>
     FilaCanales(origen + i, destino + i, n - i, c);
 }
 
+// Two-byte formats as terms of the source pixel, each shifted and masked, W bytes at a time.
+template <int NL, int NR, int W>
+[[gnu::always_inline]] inline void Fila16Terminos(const uint16_t* __restrict origen, uint16_t* __restrict destino,
+                                                  int32_t n, const Canales& c) {
+    typedef uint16_t V __attribute__((vector_size(W)));
+    constexpr int32_t kCarriles = W / 2;
+    const ConversorPixeles::Terminos& t = c.terminos;
+    int izq[3] = {}, der[3] = {};
+    uint16_t mizq[3] = {}, mder[3] = {};
+    for (int k = 0; k < 3; k++) {
+        izq[k] = t.izq[k];
+        der[k] = t.der[k];
+        mizq[k] = t.mascaraIzq[k];
+        mder[k] = t.mascaraDer[k];
+    }
+    const V alfa = V{} | uint16_t(c.alfa);
+    int32_t i = 0;
+    for (; i + kCarriles <= n; i += kCarriles) {
+        V p;
+        std::memcpy(&p, origen + i, W);
+        V s = alfa;
+        for (int k = 0; k < NL; k++) s |= (p << izq[k]) & mizq[k];
+        for (int k = 0; k < NR; k++) s |= (p >> der[k]) & mder[k];
+        std::memcpy(destino + i, &s, W);
+    }
+    FilaCanales(origen + i, destino + i, n - i, c);
+}
+
+// The terms of a two-byte format: each channel's kept bits moved to their place, and for a channel
+// wider than its 5:6:5 bits, its high bits repeated below; terms of the same shift are one. False
+// when there are more than three of a direction.
+bool CalculaTerminos(const FormatoPixeles& f, ConversorPixeles::Terminos& t) {
+    struct Termino {
+        int32_t desplazamiento;
+        uint32_t mascara;
+    };
+    Termino lista[6];
+    int32_t n = 0;
+    auto anade = [&](int32_t desplazamiento, uint32_t mascara) {
+        if (mascara == 0) return;
+        for (int32_t k = 0; k < n; k++)
+            if (lista[k].desplazamiento == desplazamiento) {
+                lista[k].mascara |= mascara;
+                return;
+            }
+        lista[n++] = {desplazamiento, mascara};
+    };
+    const uint32_t mascaras[3] = {f.mascaraR, f.mascaraG, f.mascaraB};
+    const int32_t origenes[3] = {11, 5, 0}, bits[3] = {5, 6, 5};
+    for (int c = 0; c < 3; c++) {
+        uint32_t pos = 0, ancho = 0;
+        if (!Tramo(mascaras[c], pos, ancho)) return false;
+        const int32_t p = int32_t(pos), w = int32_t(ancho), k = bits[c], o = origenes[c];
+        if (w <= k) {
+            anade(p - (o + k - w), ((1u << w) - 1) << p);
+        } else {
+            anade(p + w - k - o, ((1u << k) - 1) << (p + w - k));
+            anade(p - o - (2 * k - w), ((1u << (w - k)) - 1) << p);
+        }
+    }
+    t = ConversorPixeles::Terminos();
+    for (int32_t k = 0; k < n; k++) {
+        const Termino& e = lista[k];
+        if (e.desplazamiento >= 0) {
+            if (t.nIzq == 3) return false;
+            t.izq[t.nIzq] = uint16_t(e.desplazamiento);
+            t.mascaraIzq[t.nIzq++] = uint16_t(e.mascara);
+        } else {
+            if (t.nDer == 3) return false;
+            t.der[t.nDer] = uint16_t(-e.desplazamiento);
+            t.mascaraDer[t.nDer++] = uint16_t(e.mascara);
+        }
+    }
+    return true;
+}
+
 // The 5:6:5 format itself: a copy, and the second copy past the caches when it is aligned.
 void Identidad(const uint16_t* origen, void* destino, int32_t n, const Canales&, uint16_t* copia) {
     std::memcpy(destino, origen, size_t(n) * 2);
@@ -108,6 +187,10 @@ void Fila32(const uint16_t* o, void* d, int32_t n, const Canales& c, uint16_t* c
     FilaCanales(o, static_cast<uint32_t*>(d), n, c);
     Copia(o, copia, n);
 }
+template <int NL, int NR> void Fila16T(const uint16_t* o, void* d, int32_t n, const Canales& c, uint16_t* copia) {
+    Fila16Terminos<NL, NR, 16>(o, static_cast<uint16_t*>(d), n, c);
+    Copia(o, copia, n);
+}
 } // namespace base
 
 #if defined(__x86_64__)
@@ -121,8 +204,37 @@ __attribute__((target("avx2"))) void Fila32(const uint16_t* o, void* d, int32_t 
     FilaCanales(o, static_cast<uint32_t*>(d), n, c);
     Copia(o, copia, n);
 }
+template <int NL, int NR>
+__attribute__((target("avx2"))) void Fila16T(const uint16_t* o, void* d, int32_t n, const Canales& c, uint16_t* copia) {
+    Fila16Terminos<NL, NR, 32>(o, static_cast<uint16_t*>(d), n, c);
+    Copia(o, copia, n);
+}
 } // namespace avx2
 #endif
+
+// The term converters by their counts left and right, for each set.
+template <int... I>
+constexpr std::array<ConversorPixeles::FuncionFila, 16> TablaTerminosBase(std::integer_sequence<int, I...>) {
+    return {{base::Fila16T<I / 4, I % 4>...}};
+}
+#ifdef KSTV_CONVERSOR_AVX2
+template <int... I>
+constexpr std::array<ConversorPixeles::FuncionFila, 16> TablaTerminosAvx2(std::integer_sequence<int, I...>) {
+    return {{avx2::Fila16T<I / 4, I % 4>...}};
+}
+#endif
+
+ConversorPixeles::FuncionFila FilaTerminos(const ConversorPixeles::Terminos& t, bool avx2) {
+    const size_t k = size_t(t.nIzq * 4 + t.nDer);
+#ifdef KSTV_CONVERSOR_AVX2
+    static constexpr auto kAvx2 = TablaTerminosAvx2(std::make_integer_sequence<int, 16>());
+    if (avx2) return kAvx2[k];
+#else
+    (void)avx2;
+#endif
+    static constexpr auto kBase = TablaTerminosBase(std::make_integer_sequence<int, 16>());
+    return kBase[k];
+}
 
 // Three-byte pixels: made as four-byte ones a stretch at a time, then packed four (or eight) at a
 // time. Each group is stored with 16-byte writes that run four bytes past it, so groups stop
@@ -307,6 +419,110 @@ __attribute__((target("avx2"))) void FilaBytes24Avx2(const uint16_t* origen, voi
     Copia(origen, copia, n);
 }
 
+// The same on SSE2: sixteen pixels made as four-byte ones in four registers, each register's four
+// pixels packed into its low twelve bytes by masks and shifts, and the four joined into three
+// 16-byte stores.
+template <int R, int G, int B> [[gnu::always_inline]] inline void Cuartetos(const uint16_t* origen, __m128i q[4]) {
+    const __m128i mr = _mm_set1_epi16(short(0xF800)), mg = _mm_set1_epi16(0x07E0), cero = _mm_setzero_si128();
+    const __m128i kr = _mm_set1_epi16(264), kg = _mm_set1_epi16(8320);
+    for (int h = 0; h < 2; h++) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(origen + 8 * h));
+        const __m128i r = _mm_mulhi_epu16(_mm_and_si128(p, mr), kr);
+        const __m128i g = _mm_mulhi_epu16(_mm_and_si128(p, mg), kg);
+        const __m128i b = _mm_mulhi_epu16(_mm_slli_epi16(p, 11), kr);
+        const __m128i w0 =
+            _mm_or_si128(Byte<R, G, B, 0>(r, g, b, cero), _mm_slli_epi16(Byte<R, G, B, 1>(r, g, b, cero), 8));
+        const __m128i w1 = Byte<R, G, B, 2>(r, g, b, cero);
+        q[2 * h] = _mm_unpacklo_epi16(w0, w1);
+        q[2 * h + 1] = _mm_unpackhi_epi16(w0, w1);
+    }
+}
+
+[[gnu::always_inline]] inline void Guarda48(uint8_t* f, const __m128i q[4]) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(f), _mm_or_si128(q[0], _mm_slli_si128(q[1], 12)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(f + 16),
+                     _mm_or_si128(_mm_srli_si128(q[1], 4), _mm_slli_si128(q[2], 8)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(f + 32),
+                     _mm_or_si128(_mm_srli_si128(q[2], 8), _mm_slli_si128(q[3], 4)));
+}
+
+template <int R, int G, int B>
+void FilaBytes24Base(const uint16_t* origen, void* destino, int32_t n, const Canales& c, uint16_t* copia) {
+    auto* d = static_cast<uint8_t*>(destino);
+    const __m128i bajo = _mm_set_epi32(0, 0xFFFFFF, 0, 0xFFFFFF);
+    const __m128i seis = _mm_set_epi32(0, 0, 0xFFFF, -1);
+    int32_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+        __m128i q[4];
+        Cuartetos<R, G, B>(origen + i, q);
+        for (__m128i& v : q) {
+            // Each 64-bit half: its two pixels in its low six bytes; then the halves side by side.
+            const __m128i x = _mm_or_si128(_mm_and_si128(v, bajo), _mm_srli_epi64(_mm_andnot_si128(bajo, v), 8));
+            v = _mm_or_si128(_mm_and_si128(x, seis), _mm_andnot_si128(seis, _mm_srli_si128(x, 2)));
+        }
+        Guarda48(d + int64_t(i) * 3, q);
+    }
+    Fila24<false>(origen + i, d + int64_t(i) * 3, n - i, c, nullptr);
+    Copia(origen, copia, n);
+}
+
+// Where each byte of three 16-byte stores comes from: the low words of the first and last eight
+// pixels, or the sixteen pixels' third bytes (-1 for none).
+struct Mascaras24 {
+    alignas(16) int8_t m[3][3][16];
+};
+constexpr Mascaras24 CalculaMascaras24() {
+    Mascaras24 r{};
+    for (int k = 0; k < 3; k++)
+        for (int o = 0; o < 16; o++) {
+            const int pos = 16 * k + o, j = pos / 3, c = pos % 3;
+            for (int f = 0; f < 3; f++) r.m[k][f][o] = -1;
+            if (c < 2)
+                r.m[k][j / 8][o] = int8_t(2 * (j % 8) + c);
+            else
+                r.m[k][2][o] = int8_t(j);
+        }
+    return r;
+}
+constexpr Mascaras24 kMascaras24 = CalculaMascaras24();
+
+// On SSSE3 each store's bytes are shuffled straight from the pixels' low words and third bytes.
+template <int R, int G, int B>
+__attribute__((target("ssse3"))) void FilaBytes24Ssse3(const uint16_t* origen, void* destino, int32_t n,
+                                                       const Canales& c, uint16_t* copia) {
+    auto* d = static_cast<uint8_t*>(destino);
+    const __m128i mr = _mm_set1_epi16(short(0xF800)), mg = _mm_set1_epi16(0x07E0), cero = _mm_setzero_si128();
+    const __m128i kr = _mm_set1_epi16(264), kg = _mm_set1_epi16(8320);
+    __m128i m[3][3];
+    for (int k = 0; k < 3; k++)
+        for (int f = 0; f < 3; f++) m[k][f] = _mm_load_si128(reinterpret_cast<const __m128i*>(kMascaras24.m[k][f]));
+    int32_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+        __m128i bajos[2], terceros[2];
+        for (int h = 0; h < 2; h++) {
+            const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(origen + i + 8 * h));
+            const __m128i r = _mm_mulhi_epu16(_mm_and_si128(p, mr), kr);
+            const __m128i g = _mm_mulhi_epu16(_mm_and_si128(p, mg), kg);
+            const __m128i b = _mm_mulhi_epu16(_mm_slli_epi16(p, 11), kr);
+            bajos[h] =
+                _mm_or_si128(Byte<R, G, B, 0>(r, g, b, cero), _mm_slli_epi16(Byte<R, G, B, 1>(r, g, b, cero), 8));
+            terceros[h] = Byte<R, G, B, 2>(r, g, b, cero);
+        }
+        const __m128i t = _mm_packus_epi16(terceros[0], terceros[1]);
+        uint8_t* f = d + int64_t(i) * 3;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(f),
+                         _mm_or_si128(_mm_shuffle_epi8(bajos[0], m[0][0]), _mm_shuffle_epi8(t, m[0][2])));
+        _mm_storeu_si128(
+            reinterpret_cast<__m128i*>(f + 16),
+            _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(bajos[0], m[1][0]), _mm_shuffle_epi8(bajos[1], m[1][1])),
+                         _mm_shuffle_epi8(t, m[1][2])));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(f + 32),
+                         _mm_or_si128(_mm_shuffle_epi8(bajos[1], m[2][1]), _mm_shuffle_epi8(t, m[2][2])));
+    }
+    Fila24<false>(origen + i, d + int64_t(i) * 3, n - i, c, nullptr);
+    Copia(origen, copia, n);
+}
+
 // The byte orders windows use: XRGB, XBGR, RGBX and BGRX, alpha in the spare byte or none.
 template <int R, int G, int B> struct Orden {
     static ConversorPixeles::FuncionFila Elige(bool alfa, bool avx2) {
@@ -335,9 +551,9 @@ ConversorPixeles::FuncionFila FilaBytes(const FormatoPixeles& f, bool avx2) {
 
 // Eight destination pixels of a scaled row at a time, each block's source pixels gathered from
 // one 16-byte load by a byte shuffle.
-__attribute__((target("avx2"))) void EscalaFilaAvx2(const uint16_t* origen, uint16_t* destino, int32_t n,
-                                                    const int32_t* columnas,
-                                                    const ConversorPixeles::BloqueColumnas* bloques) {
+__attribute__((target("ssse3"))) void EscalaFilaSsse3(const uint16_t* origen, uint16_t* destino, int32_t n,
+                                                      const int32_t* columnas,
+                                                      const ConversorPixeles::BloqueColumnas* bloques) {
     const int32_t nBloques = n / 8;
     for (int32_t k = 0; k < nBloques; k++) {
         const ConversorPixeles::BloqueColumnas& b = bloques[k];
@@ -364,6 +580,66 @@ bool TieneAvx2() {
 #else
     return false;
 #endif
+}
+
+bool TieneSsse3() {
+#ifdef KSTV_CONVERSOR_AVX2
+    static const bool tiene = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("ssse3") != 0;
+    }();
+    return tiene;
+#else
+    return false;
+#endif
+}
+
+// One-byte pixels: each pixel's index looked up.
+void FilaPaleta(const uint16_t* origen, void* destino, int32_t n, const Canales& c, uint16_t* copia) {
+    const uint8_t* __restrict tabla = c.paleta;
+    auto* __restrict d = static_cast<uint8_t*>(destino);
+    for (int32_t i = 0; i < n; i++) d[i] = tabla[origen[i]];
+    Copia(origen, copia, n);
+}
+
+// The nearest entry of every 5:6:5 colour. Each entry's distance is kept as distance * 256 + index,
+// so the least key is the nearest entry of lowest index; the red and green parts are summed once
+// for the 32 blues.
+void TablaPaleta(const ColorPaleta* colores, int32_t n, uint8_t* tabla) {
+    std::vector<int32_t> azules(size_t(32) * size_t(n));
+    std::vector<int32_t> parcial(static_cast<size_t>(n));
+    auto cuadrado = [](int32_t a, int32_t b) { return (a - b) * (a - b); };
+    for (int32_t b = 0; b < 32; b++)
+        for (int32_t i = 0; i < n; i++) azules[size_t(b * n + i)] = cuadrado((b << 3) | (b >> 2), colores[i].b) * 256;
+    for (int32_t r = 0; r < 32; r++) {
+        const int32_t rojo = (r << 3) | (r >> 2);
+        for (int32_t g = 0; g < 64; g++) {
+            const int32_t verde = (g << 2) | (g >> 4);
+            for (int32_t i = 0; i < n; i++)
+                parcial[size_t(i)] = (cuadrado(rojo, colores[i].r) + cuadrado(verde, colores[i].g)) * 256 + i;
+            for (int32_t b = 0; b < 32; b++) {
+                const int32_t* az = &azules[size_t(b * n)];
+                int32_t mejor = INT_MAX;
+                for (int32_t i = 0; i < n; i++) mejor = std::min(mejor, parcial[size_t(i)] + az[i]);
+                tabla[(r << 11) | (g << 5) | b] = uint8_t(mejor & 255);
+            }
+        }
+    }
+}
+
+// The set asked for, or the best there is; false when the processor lacks it.
+bool EligeConjunto(int32_t conjunto, int32_t& nivel) {
+    if (conjunto == ConversorPixeles::kConjuntoMejor)
+        conjunto = TieneAvx2()    ? ConversorPixeles::kConjuntoAvx2
+                   : TieneSsse3() ? ConversorPixeles::kConjuntoSsse3
+                                  : ConversorPixeles::kConjuntoBase;
+    nivel = conjunto;
+    switch (conjunto) {
+        case ConversorPixeles::kConjuntoBase: return true;
+        case ConversorPixeles::kConjuntoSsse3: return TieneSsse3();
+        case ConversorPixeles::kConjuntoAvx2: return TieneAvx2();
+        default: return false;
+    }
 }
 
 } // namespace
@@ -406,12 +682,17 @@ bool ConversorPixeles::Prepara(const FormatoPixeles& f, int32_t conjunto) {
     }
     canales_.alfa = f.mascaraA;
     canales_.fila32 = nullptr;
-    const bool avx2 = conjunto == kConjuntoAvx2 || (conjunto == kConjuntoMejor && TieneAvx2());
-    if (conjunto == kConjuntoAvx2 && !TieneAvx2()) return false;
-    if (conjunto < kConjuntoMejor || conjunto > kConjuntoAvx2) return false;
-    avx2_ = avx2;
+    canales_.paleta = nullptr;
+    int32_t nivel = 0;
+    if (!EligeConjunto(conjunto, nivel)) return false;
+    const bool avx2 = nivel == kConjuntoAvx2, ssse3 = nivel >= kConjuntoSsse3;
+    ssse3_ = ssse3;
     if (f.bytes == 2 && f.mascaraR == 0xF800 && f.mascaraG == 0x07E0 && f.mascaraB == 0x001F) {
         funcion_ = Identidad;
+        return true;
+    }
+    if (f.bytes == 2 && CalculaTerminos(f, canales_.terminos)) {
+        funcion_ = FilaTerminos(canales_.terminos, avx2);
         return true;
     }
     if (f.bytes == 3) {
@@ -420,8 +701,15 @@ bool ConversorPixeles::Prepara(const FormatoPixeles& f, int32_t conjunto) {
 #ifdef KSTV_CONVERSOR_AVX2
         canales_.fila32 = FilaBytes(cuatro, avx2);
         funcion_ = avx2 ? Fila24<true> : Fila24<false>;
-        if (avx2 && canales_.fila32 && f.mascaraA == 0)
-            funcion_ = f.mascaraR == 0xFF0000 ? FilaBytes24Avx2<2, 1, 0> : FilaBytes24Avx2<0, 1, 2>;
+        if (canales_.fila32 && f.mascaraA == 0) {
+            const bool rgb = f.mascaraR == 0xFF0000;
+            if (avx2)
+                funcion_ = rgb ? FilaBytes24Avx2<2, 1, 0> : FilaBytes24Avx2<0, 1, 2>;
+            else if (ssse3)
+                funcion_ = rgb ? FilaBytes24Ssse3<2, 1, 0> : FilaBytes24Ssse3<0, 1, 2>;
+            else
+                funcion_ = rgb ? FilaBytes24Base<2, 1, 0> : FilaBytes24Base<0, 1, 2>;
+        }
         if (!canales_.fila32) canales_.fila32 = avx2 ? avx2::Fila32 : base::Fila32;
 #else
         canales_.fila32 = base::Fila32;
@@ -437,6 +725,20 @@ bool ConversorPixeles::Prepara(const FormatoPixeles& f, int32_t conjunto) {
     }
 #endif
     funcion_ = f.bytes == 2 ? base::Fila16 : base::Fila32;
+    return true;
+}
+
+bool ConversorPixeles::PreparaPaleta(const ColorPaleta* colores, int32_t n, int32_t conjunto) {
+    funcion_ = nullptr;
+    formato_ = FormatoPixeles{1, 0, 0, 0, 0};
+    int32_t nivel = 0;
+    if (!colores || n <= 0 || n > 256 || !EligeConjunto(conjunto, nivel)) return false;
+    ssse3_ = nivel >= kConjuntoSsse3;
+    tablaPaleta_.resize(65536);
+    TablaPaleta(colores, n, tablaPaleta_.data());
+    canales_ = Canales();
+    canales_.paleta = tablaPaleta_.data();
+    funcion_ = FilaPaleta;
     return true;
 }
 
@@ -507,8 +809,8 @@ bool ConversorPixeles::Imagen(const void* origen, int32_t pitchOrigen, int32_t a
         }
         // The row scaled in 5:6:5, then converted.
 #ifdef KSTV_CONVERSOR_AVX2
-        if (avx2_)
-            EscalaFilaAvx2(fuente, fila_.data(), anchoDestino, columnas_.data(), bloques_.data());
+        if (ssse3_)
+            EscalaFilaSsse3(fuente, fila_.data(), anchoDestino, columnas_.data(), bloques_.data());
         else
 #endif
             for (int32_t x = 0; x < anchoDestino; x++) fila_[size_t(x)] = fuente[columnas_[size_t(x)]];

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -87,21 +89,42 @@ bool RenderEsSoftware(SDL_Renderer* r) {
     return false;
 }
 
-// The converter for a surface's format, prepared when the format changes; null for formats it
-// cannot write (palettes).
+// The converter for a surface's format, prepared when the format or its palette changes; null for
+// formats it cannot write (palettes of fewer bits than a byte).
 ConversorPixeles g_conversor;
 Uint32 g_formatoConversor = SDL_PIXELFORMAT_UNKNOWN;
+std::vector<ColorPaleta> g_coloresConversor;
 
 ConversorPixeles* ConversorPara(const SDL_PixelFormat* f) {
-    if (f->format != g_formatoConversor) {
+    std::vector<ColorPaleta> colores;
+    if (f->palette && f->palette->colors && f->palette->ncolors > 0) {
+        colores.resize(size_t(std::min(f->palette->ncolors, 256)));
+        for (size_t i = 0; i < colores.size(); i++)
+            colores[i] = {f->palette->colors[i].r, f->palette->colors[i].g, f->palette->colors[i].b};
+    }
+    const auto iguales = [](const std::vector<ColorPaleta>& a, const std::vector<ColorPaleta>& b) {
+        return a.size() == b.size() &&
+               std::equal(a.begin(), a.end(), b.begin(), [](const ColorPaleta& x, const ColorPaleta& y) {
+                   return x.r == y.r && x.g == y.g && x.b == y.b;
+               });
+    };
+    if (f->format != g_formatoConversor || !iguales(colores, g_coloresConversor)) {
         g_formatoConversor = f->format;
-        FormatoPixeles p;
-        p.bytes = f->BytesPerPixel;
-        p.mascaraR = f->Rmask;
-        p.mascaraG = f->Gmask;
-        p.mascaraB = f->Bmask;
-        p.mascaraA = f->Amask;
-        if (f->palette || !g_conversor.Prepara(p)) g_conversor = ConversorPixeles();
+        g_coloresConversor = std::move(colores);
+        bool preparado = false;
+        if (f->palette) {
+            preparado = f->BitsPerPixel == 8 && f->BytesPerPixel == 1 && f->palette->ncolors <= 256 &&
+                        g_conversor.PreparaPaleta(g_coloresConversor.data(), int32_t(g_coloresConversor.size()));
+        } else {
+            FormatoPixeles p;
+            p.bytes = f->BytesPerPixel;
+            p.mascaraR = f->Rmask;
+            p.mascaraG = f->Gmask;
+            p.mascaraB = f->Bmask;
+            p.mascaraA = f->Amask;
+            preparado = g_conversor.Prepara(p);
+        }
+        if (!preparado) g_conversor = ConversorPixeles();
     }
     return g_conversor.IsPreparado() ? &g_conversor : nullptr;
 }
@@ -127,7 +150,7 @@ int PresentaEnSuperficie(const void* pixeles, int32_t pitch, SDL_Rect& vista, SD
         if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
         return 0;
     }
-    // A palette: only SDL maps colours to it.
+    // A palette of fewer bits than a byte: only SDL maps colours to it.
     SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<void*>(pixeles), g_ancho, g_alto, 16, pitch,
                                                           SDL_PIXELFORMAT_RGB565);
     if (!src) return 1;
