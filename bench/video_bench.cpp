@@ -103,7 +103,8 @@ BENCHMARK(BM_DibujoSinPresentar)->Unit(benchmark::kMillisecond);
 // The back buffer converted into a window format by each instruction set (0 the baseline, SSE2;
 // 1 SSSE3; 2 AVX2), beside a memcpy of the frame (xMemcpy 0.33 is three frame copies): unscaled,
 // with the copy of the source the device keeps as its front buffer, doubled in both directions, and
-// to 1440x1080 (a full screen of 1920x1080). Format 5 is a palette window. The source is noise
+// to 1440x1080 (a full screen of 1920x1080), these also beside a memcpy of the window's bytes
+// (xMemcpyWindow). Format 5 is a palette window. The source is noise
 // (every colour as likely anywhere) or, with the fifth argument, the drawn frame.
 void BM_Conversion(benchmark::State& estado) {
     static const FormatoPixeles kFormatos[] = {
@@ -147,6 +148,13 @@ void BM_Conversion(benchmark::State& estado) {
         benchmark::ClobberMemory();
     }
     PonRazon(estado, base, inicio);
+    // A larger window: also beside a memcpy of the window's own bytes, the least writing them costs.
+    if (escala != 0) {
+        std::vector<uint8_t> otro(destino.size(), 1);
+        const double baseDestino = SegundosMemcpy(otro.data(), 0, destino.data(), 0, 1, destino.size());
+        const double s = estado.counters["xMemcpy"] > 0 ? base / estado.counters["xMemcpy"] : 0;
+        if (s > 0) estado.counters["xMemcpyWindow"] = baseDestino / s;
+    }
     estado.SetLabel(std::string(kNombres[estado.range(0)]) + kConjuntos[conjunto] +
                     (escala == 1   ? " x2"
                      : escala == 2 ? " 1440x1080"
@@ -161,6 +169,7 @@ void ArgumentosConversion(benchmark::internal::Benchmark* b) {
     for (int64_t conjunto = 0; conjunto < 3; conjunto++) {
         b->Args({0, conjunto, 0, 1, 0});
         b->Args({4, conjunto, 0, 1, 0});
+        b->Args({2, conjunto, 0, 1, 0});
         b->Args({5, conjunto, 0, 0, 1});
         b->Args({0, conjunto, 2, 0, 0});
         b->Args({1, conjunto, 2, 0, 0});

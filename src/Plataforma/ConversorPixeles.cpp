@@ -594,11 +594,25 @@ bool TieneSsse3() {
 #endif
 }
 
-// One-byte pixels: each pixel's index looked up.
+// One-byte pixels: each pixel's index looked up; eight pixels of one colour (a flat stretch of the
+// picture) take one look-up and one store.
 void FilaPaleta(const uint16_t* origen, void* destino, int32_t n, const Canales& c, uint16_t* copia) {
     const uint8_t* __restrict tabla = c.paleta;
     auto* __restrict d = static_cast<uint8_t*>(destino);
-    for (int32_t i = 0; i < n; i++) d[i] = tabla[origen[i]];
+    int32_t i = 0;
+#if defined(__x86_64__)
+    for (; i + 8 <= n; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(origen + i));
+        const __m128i primero = _mm_shuffle_epi32(_mm_shufflelo_epi16(v, 0), 0);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(v, primero)) == 0xFFFF) {
+            const uint64_t ocho = uint64_t(tabla[origen[i]]) * 0x0101010101010101ull;
+            std::memcpy(d + i, &ocho, 8);
+            continue;
+        }
+        for (int32_t k = 0; k < 8; k++) d[i + k] = tabla[origen[i + k]];
+    }
+#endif
+    for (; i < n; i++) d[i] = tabla[origen[i]];
     Copia(origen, copia, n);
 }
 

@@ -121,7 +121,8 @@ uint8_t EntradaCercana(uint16_t pixel, const std::vector<ColorPaleta>& colores) 
 }
 
 // Every 5:6:5 colour into palettes of 256 colours, a few, one, and repeated ones, on every set, as
-// the plain search finds them; a scaled picture with padded pitches takes them too.
+// the plain search finds them, flat stretches too; a scaled picture with padded pitches takes them
+// too.
 TEST(ConversorPixeles, LaPaletaTomaElColorMasCercano) {
     std::vector<ColorPaleta> azar(256), grises(16), repetidos, cubo(256), uno{{200, 10, 60}};
     uint32_t x = 99u;
@@ -160,6 +161,12 @@ TEST(ConversorPixeles, LaPaletaTomaElColorMasCercano) {
                 if (destino[i] != esperado[i] && distintos++ < 3)
                     ADD_FAILURE() << std::hex << i << ": " << int(destino[i]) << " not " << int(esperado[i]);
             EXPECT_EQ(destino.back(), 0xA5) << "wrote past the row";
+            // Flat stretches of nine, some covering a block of eight and some not.
+            std::vector<uint16_t> tramos(203);
+            for (size_t i = 0; i < tramos.size(); i++) tramos[i] = uint16_t((i / 9) * 2731);
+            std::vector<uint8_t> planos(tramos.size());
+            conversor.Fila(tramos.data(), planos.data(), int32_t(tramos.size()));
+            for (size_t i = 0; i < tramos.size(); i++) ASSERT_EQ(planos[i], esperado[tramos[i]]) << "flat, pixel " << i;
             // 37x5 into 52x11, the pitches padded.
             const int32_t anchoO = 37, altoO = 5, pitchO = 2 * anchoO + 6, ancho = 52, alto = 11, pitch = ancho + 3;
             const std::vector<uint16_t> pixeles = Pixeles(size_t(anchoO) * altoO);
