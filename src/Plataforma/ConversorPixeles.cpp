@@ -91,7 +91,7 @@ template <int W>
 // Two-byte formats as terms of the source pixel, each shifted and masked, W bytes at a time.
 template <int NL, int NR, int W>
 [[gnu::always_inline]] inline void Fila16Terminos(const uint16_t* __restrict origen, uint16_t* __restrict destino,
-                                                  int32_t n, const Canales& c) {
+                                                  int32_t n, const Canales& c, uint16_t* __restrict copia) {
     typedef uint16_t V __attribute__((vector_size(W)));
     constexpr int32_t kCarriles = W / 2;
     const ConversorPixeles::Terminos& t = c.terminos;
@@ -108,12 +108,14 @@ template <int NL, int NR, int W>
     for (; i + kCarriles <= n; i += kCarriles) {
         V p;
         std::memcpy(&p, origen + i, W);
+        if (copia) std::memcpy(copia + i, &p, W);
         V s = alfa;
         for (int k = 0; k < NL; k++) s |= (p << izq[k]) & mizq[k];
         for (int k = 0; k < NR; k++) s |= (p >> der[k]) & mder[k];
         std::memcpy(destino + i, &s, W);
     }
     FilaCanales(origen + i, destino + i, n - i, c);
+    if (copia) Copia(origen + i, copia + i, n - i);
 }
 
 // The terms of a two-byte format: each channel's kept bits moved to their place, and for a channel
@@ -188,8 +190,7 @@ void Fila32(const uint16_t* o, void* d, int32_t n, const Canales& c, uint16_t* c
     Copia(o, copia, n);
 }
 template <int NL, int NR> void Fila16T(const uint16_t* o, void* d, int32_t n, const Canales& c, uint16_t* copia) {
-    Fila16Terminos<NL, NR, 16>(o, static_cast<uint16_t*>(d), n, c);
-    Copia(o, copia, n);
+    Fila16Terminos<NL, NR, 16>(o, static_cast<uint16_t*>(d), n, c, copia);
 }
 } // namespace base
 
@@ -206,8 +207,7 @@ __attribute__((target("avx2"))) void Fila32(const uint16_t* o, void* d, int32_t 
 }
 template <int NL, int NR>
 __attribute__((target("avx2"))) void Fila16T(const uint16_t* o, void* d, int32_t n, const Canales& c, uint16_t* copia) {
-    Fila16Terminos<NL, NR, 32>(o, static_cast<uint16_t*>(d), n, c);
-    Copia(o, copia, n);
+    Fila16Terminos<NL, NR, 32>(o, static_cast<uint16_t*>(d), n, c, copia);
 }
 } // namespace avx2
 #endif
@@ -399,8 +399,9 @@ __attribute__((target("avx2"))) void FilaBytes24Avx2(const uint16_t* origen, voi
                                            9, 10, 12, 13, 14, -1, -1, -1, -1);
     int32_t i = 0;
     for (; i + 18 <= n; i += 16) {
-        const __m256i p =
-            _mm256_permute4x64_epi64(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(origen + i)), 0xD8);
+        const __m256i leido = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(origen + i));
+        if (copia) _mm256_storeu_si256(reinterpret_cast<__m256i*>(copia + i), leido);
+        const __m256i p = _mm256_permute4x64_epi64(leido, 0xD8);
         const __m256i r = _mm256_mulhi_epu16(_mm256_and_si256(p, mr), kr);
         const __m256i g = _mm256_mulhi_epu16(_mm256_and_si256(p, mg), kg);
         const __m256i b = _mm256_mulhi_epu16(_mm256_slli_epi16(p, 11), kr);
@@ -415,18 +416,19 @@ __attribute__((target("avx2"))) void FilaBytes24Avx2(const uint16_t* origen, voi
         _mm_storeu_si128(reinterpret_cast<__m128i*>(f + 24), _mm256_castsi256_si128(altos));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(f + 36), _mm256_extracti128_si256(altos, 1));
     }
-    Fila24<true>(origen + i, d + int64_t(i) * 3, n - i, c, nullptr);
-    Copia(origen, copia, n);
+    Fila24<true>(origen + i, d + int64_t(i) * 3, n - i, c, copia ? copia + i : nullptr);
 }
 
 // The same on SSE2: sixteen pixels made as four-byte ones in four registers, each register's four
 // pixels packed into its low twelve bytes by masks and shifts, and the four joined into three
 // 16-byte stores.
-template <int R, int G, int B> [[gnu::always_inline]] inline void Cuartetos(const uint16_t* origen, __m128i q[4]) {
+template <int R, int G, int B>
+[[gnu::always_inline]] inline void Cuartetos(const uint16_t* origen, __m128i q[4], uint16_t* copia) {
     const __m128i mr = _mm_set1_epi16(short(0xF800)), mg = _mm_set1_epi16(0x07E0), cero = _mm_setzero_si128();
     const __m128i kr = _mm_set1_epi16(264), kg = _mm_set1_epi16(8320);
     for (int h = 0; h < 2; h++) {
         const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(origen + 8 * h));
+        if (copia) _mm_storeu_si128(reinterpret_cast<__m128i*>(copia + 8 * h), p);
         const __m128i r = _mm_mulhi_epu16(_mm_and_si128(p, mr), kr);
         const __m128i g = _mm_mulhi_epu16(_mm_and_si128(p, mg), kg);
         const __m128i b = _mm_mulhi_epu16(_mm_slli_epi16(p, 11), kr);
@@ -454,7 +456,7 @@ void FilaBytes24Base(const uint16_t* origen, void* destino, int32_t n, const Can
     int32_t i = 0;
     for (; i + 16 <= n; i += 16) {
         __m128i q[4];
-        Cuartetos<R, G, B>(origen + i, q);
+        Cuartetos<R, G, B>(origen + i, q, copia ? copia + i : nullptr);
         for (__m128i& v : q) {
             // Each 64-bit half: its two pixels in its low six bytes; then the halves side by side.
             const __m128i x = _mm_or_si128(_mm_and_si128(v, bajo), _mm_srli_epi64(_mm_andnot_si128(bajo, v), 8));
@@ -462,8 +464,7 @@ void FilaBytes24Base(const uint16_t* origen, void* destino, int32_t n, const Can
         }
         Guarda48(d + int64_t(i) * 3, q);
     }
-    Fila24<false>(origen + i, d + int64_t(i) * 3, n - i, c, nullptr);
-    Copia(origen, copia, n);
+    Fila24<false>(origen + i, d + int64_t(i) * 3, n - i, c, copia ? copia + i : nullptr);
 }
 
 // Where each byte of three 16-byte stores comes from: the low words of the first and last eight
@@ -501,6 +502,7 @@ __attribute__((target("ssse3"))) void FilaBytes24Ssse3(const uint16_t* origen, v
         __m128i bajos[2], terceros[2];
         for (int h = 0; h < 2; h++) {
             const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(origen + i + 8 * h));
+            if (copia) _mm_storeu_si128(reinterpret_cast<__m128i*>(copia + i + 8 * h), p);
             const __m128i r = _mm_mulhi_epu16(_mm_and_si128(p, mr), kr);
             const __m128i g = _mm_mulhi_epu16(_mm_and_si128(p, mg), kg);
             const __m128i b = _mm_mulhi_epu16(_mm_slli_epi16(p, 11), kr);
@@ -519,8 +521,7 @@ __attribute__((target("ssse3"))) void FilaBytes24Ssse3(const uint16_t* origen, v
         _mm_storeu_si128(reinterpret_cast<__m128i*>(f + 32),
                          _mm_or_si128(_mm_shuffle_epi8(bajos[1], m[2][1]), _mm_shuffle_epi8(t, m[2][2])));
     }
-    Fila24<false>(origen + i, d + int64_t(i) * 3, n - i, c, nullptr);
-    Copia(origen, copia, n);
+    Fila24<false>(origen + i, d + int64_t(i) * 3, n - i, c, copia ? copia + i : nullptr);
 }
 
 // The byte orders windows use: XRGB, XBGR, RGBX and BGRX, alpha in the spare byte or none.
