@@ -569,6 +569,24 @@ __attribute__((target("ssse3"))) void EscalaFilaSsse3(const uint16_t* origen, ui
     }
     for (int32_t x = nBloques * 8; x < n; x++) destino[x] = origen[columnas[x]];
 }
+
+// On SSE2 each block's eight pixels are inserted into a register and stored at once.
+void EscalaFilaSse2(const uint16_t* origen, uint16_t* destino, int32_t n, const int32_t* columnas) {
+    int32_t x = 0;
+    for (; x + 8 <= n; x += 8) {
+        const int32_t* c = columnas + x;
+        __m128i v = _mm_cvtsi32_si128(origen[c[0]]);
+        v = _mm_insert_epi16(v, origen[c[1]], 1);
+        v = _mm_insert_epi16(v, origen[c[2]], 2);
+        v = _mm_insert_epi16(v, origen[c[3]], 3);
+        v = _mm_insert_epi16(v, origen[c[4]], 4);
+        v = _mm_insert_epi16(v, origen[c[5]], 5);
+        v = _mm_insert_epi16(v, origen[c[6]], 6);
+        v = _mm_insert_epi16(v, origen[c[7]], 7);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(destino + x), v);
+    }
+    for (; x < n; x++) destino[x] = origen[columnas[x]];
+}
 #endif
 
 bool TieneAvx2() {
@@ -827,8 +845,10 @@ bool ConversorPixeles::Imagen(const void* origen, int32_t pitchOrigen, int32_t a
         if (ssse3_)
             EscalaFilaSsse3(fuente, fila_.data(), anchoDestino, columnas_.data(), bloques_.data());
         else
+            EscalaFilaSse2(fuente, fila_.data(), anchoDestino, columnas_.data());
+#else
+        for (int32_t x = 0; x < anchoDestino; x++) fila_[size_t(x)] = fuente[columnas_[size_t(x)]];
 #endif
-            for (int32_t x = 0; x < anchoDestino; x++) fila_[size_t(x)] = fuente[columnas_[size_t(x)]];
         funcion_(fila_.data(), fila, anchoDestino, canales_, nullptr);
     }
     return false;
