@@ -179,6 +179,15 @@ void ArgumentosConversion(benchmark::internal::Benchmark* b) {
 }
 BENCHMARK(BM_Conversion)->Apply(ArgumentosConversion)->Unit(benchmark::kMillisecond);
 
+// Building a palette window's table, which happens when the palette changes.
+void BM_TablaPaleta(benchmark::State& estado) {
+    std::vector<ColorPaleta> colores(256);
+    for (size_t i = 0; i < colores.size(); i++) colores[i] = {uint8_t(i * 37), uint8_t(i * 91), uint8_t(i * 13)};
+    ConversorPixeles c;
+    for (auto _ : estado) benchmark::DoNotOptimize(c.PreparaPaleta(colores.data(), 256));
+}
+BENCHMARK(BM_TablaPaleta)->Unit(benchmark::kMillisecond);
+
 // Baseline: copying the frame's bytes once.
 void BM_MemcpyFrame(benchmark::State& estado) {
     std::vector<uint8_t> a(size_t(kAncho) * kAlto * 2, 1), b(a.size());

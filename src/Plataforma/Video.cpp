@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -95,22 +94,31 @@ ConversorPixeles g_conversor;
 Uint32 g_formatoConversor = SDL_PIXELFORMAT_UNKNOWN;
 std::vector<ColorPaleta> g_coloresConversor;
 
-ConversorPixeles* ConversorPara(const SDL_PixelFormat* f) {
+// The colours of a surface's palette, at most 256; none without one.
+std::vector<ColorPaleta> ColoresDe(const SDL_Palette* paleta) {
     std::vector<ColorPaleta> colores;
-    if (f->palette && f->palette->colors && f->palette->ncolors > 0) {
-        colores.resize(size_t(std::min(f->palette->ncolors, 256)));
+    if (paleta && paleta->colors && paleta->ncolors > 0) {
+        colores.resize(size_t(std::min(paleta->ncolors, 256)));
         for (size_t i = 0; i < colores.size(); i++)
-            colores[i] = {f->palette->colors[i].r, f->palette->colors[i].g, f->palette->colors[i].b};
+            colores[i] = {paleta->colors[i].r, paleta->colors[i].g, paleta->colors[i].b};
     }
-    const auto iguales = [](const std::vector<ColorPaleta>& a, const std::vector<ColorPaleta>& b) {
-        return a.size() == b.size() &&
-               std::equal(a.begin(), a.end(), b.begin(), [](const ColorPaleta& x, const ColorPaleta& y) {
-                   return x.r == y.r && x.g == y.g && x.b == y.b;
-               });
-    };
-    if (f->format != g_formatoConversor || !iguales(colores, g_coloresConversor)) {
+    return colores;
+}
+
+bool MismosColores(const SDL_Palette* paleta, const std::vector<ColorPaleta>& colores) {
+    if (!paleta || !paleta->colors || paleta->ncolors <= 0) return colores.empty();
+    if (size_t(std::min(paleta->ncolors, 256)) != colores.size()) return false;
+    for (size_t i = 0; i < colores.size(); i++) {
+        const SDL_Color& c = paleta->colors[i];
+        if (c.r != colores[i].r || c.g != colores[i].g || c.b != colores[i].b) return false;
+    }
+    return true;
+}
+
+ConversorPixeles* ConversorPara(const SDL_PixelFormat* f) {
+    if (f->format != g_formatoConversor || !MismosColores(f->palette, g_coloresConversor)) {
         g_formatoConversor = f->format;
-        g_coloresConversor = std::move(colores);
+        g_coloresConversor = ColoresDe(f->palette);
         bool preparado = false;
         if (f->palette) {
             preparado = f->BitsPerPixel == 8 && f->BytesPerPixel == 1 && f->palette->ncolors <= 256 &&
