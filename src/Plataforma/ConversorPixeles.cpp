@@ -88,8 +88,9 @@ template <int W>
     FilaCanales(origen + i, destino + i, n - i, c);
 }
 
-// Two-byte formats as terms of the source pixel, each shifted and masked, W bytes at a time.
-template <int NL, int NR, int W>
+// Two-byte formats as terms of the source pixel, each shifted and masked, W bytes at a time. With
+// M 1 only the first term shifted left is masked: the others' shifts leave nothing else.
+template <int NL, int NR, int M, int W>
 [[gnu::always_inline]] inline void Fila16Terminos(const uint16_t* __restrict origen, uint16_t* __restrict destino,
                                                   int32_t n, const Canales& c, uint16_t* __restrict copia) {
     typedef uint16_t V __attribute__((vector_size(W)));
@@ -104,14 +105,16 @@ template <int NL, int NR, int W>
         mder[k] = t.mascaraDer[k];
     }
     const V alfa = V{} | uint16_t(c.alfa);
+    const bool hayAlfa = c.alfa != 0;
     int32_t i = 0;
     for (; i + kCarriles <= n; i += kCarriles) {
         V p;
         std::memcpy(&p, origen + i, W);
         if (copia) std::memcpy(copia + i, &p, W);
-        V s = alfa;
-        for (int k = 0; k < NL; k++) s |= (p << izq[k]) & mizq[k];
-        for (int k = 0; k < NR; k++) s |= (p >> der[k]) & mder[k];
+        V s = V{};
+        for (int k = 0; k < NL; k++) s |= M == 1 && k > 0 ? p << izq[k] : (p << izq[k]) & mizq[k];
+        for (int k = 0; k < NR; k++) s |= M == 1 ? p >> der[k] : (p >> der[k]) & mder[k];
+        if (hayAlfa) s |= alfa;
         std::memcpy(destino + i, &s, W);
     }
     FilaCanales(origen + i, destino + i, n - i, c);
@@ -150,6 +153,10 @@ bool CalculaTerminos(const FormatoPixeles& f, ConversorPixeles::Terminos& t) {
             anade(p - o - (2 * k - w), ((1u << (w - k)) - 1) << p);
         }
     }
+    // In order of shift (a handful of terms).
+    for (int32_t k = 1; k < n; k++)
+        for (int32_t j = k; j > 0 && lista[j].desplazamiento < lista[j - 1].desplazamiento; j--)
+            std::swap(lista[j], lista[j - 1]);
     t = ConversorPixeles::Terminos();
     for (int32_t k = 0; k < n; k++) {
         const Termino& e = lista[k];
@@ -163,6 +170,12 @@ bool CalculaTerminos(const FormatoPixeles& f, ConversorPixeles::Terminos& t) {
             t.mascaraDer[t.nDer++] = uint16_t(e.mascara);
         }
     }
+    // The least left shift comes first; a term whose shift leaves only its own bits needs no mask.
+    t.soloPrimeraMascara = true;
+    for (int32_t k = 1; k < t.nIzq; k++)
+        if (t.mascaraIzq[k] != uint16_t(0xFFFFu << t.izq[k])) t.soloPrimeraMascara = false;
+    for (int32_t k = 0; k < t.nDer; k++)
+        if (t.mascaraDer[k] != uint16_t(0xFFFFu >> t.der[k])) t.soloPrimeraMascara = false;
     return true;
 }
 
@@ -189,8 +202,9 @@ void Fila32(const uint16_t* o, void* d, int32_t n, const Canales& c, uint16_t* c
     FilaCanales(o, static_cast<uint32_t*>(d), n, c);
     Copia(o, copia, n);
 }
-template <int NL, int NR> void Fila16T(const uint16_t* o, void* d, int32_t n, const Canales& c, uint16_t* copia) {
-    Fila16Terminos<NL, NR, 16>(o, static_cast<uint16_t*>(d), n, c, copia);
+template <int NL, int NR, int M>
+void Fila16T(const uint16_t* o, void* d, int32_t n, const Canales& c, uint16_t* copia) {
+    Fila16Terminos<NL, NR, M, 16>(o, static_cast<uint16_t*>(d), n, c, copia);
 }
 } // namespace base
 
@@ -205,34 +219,34 @@ __attribute__((target("avx2"))) void Fila32(const uint16_t* o, void* d, int32_t 
     FilaCanales(o, static_cast<uint32_t*>(d), n, c);
     Copia(o, copia, n);
 }
-template <int NL, int NR>
+template <int NL, int NR, int M>
 __attribute__((target("avx2"))) void Fila16T(const uint16_t* o, void* d, int32_t n, const Canales& c, uint16_t* copia) {
-    Fila16Terminos<NL, NR, 32>(o, static_cast<uint16_t*>(d), n, c, copia);
+    Fila16Terminos<NL, NR, M, 32>(o, static_cast<uint16_t*>(d), n, c, copia);
 }
 } // namespace avx2
 #endif
 
 // The term converters by their counts left and right, for each set.
 template <int... I>
-constexpr std::array<ConversorPixeles::FuncionFila, 16> TablaTerminosBase(std::integer_sequence<int, I...>) {
-    return {{base::Fila16T<I / 4, I % 4>...}};
+constexpr std::array<ConversorPixeles::FuncionFila, 32> TablaTerminosBase(std::integer_sequence<int, I...>) {
+    return {{base::Fila16T<I / 4 % 4, I % 4, I / 16>...}};
 }
 #ifdef KSTV_CONVERSOR_AVX2
 template <int... I>
-constexpr std::array<ConversorPixeles::FuncionFila, 16> TablaTerminosAvx2(std::integer_sequence<int, I...>) {
-    return {{avx2::Fila16T<I / 4, I % 4>...}};
+constexpr std::array<ConversorPixeles::FuncionFila, 32> TablaTerminosAvx2(std::integer_sequence<int, I...>) {
+    return {{avx2::Fila16T<I / 4 % 4, I % 4, I / 16>...}};
 }
 #endif
 
 ConversorPixeles::FuncionFila FilaTerminos(const ConversorPixeles::Terminos& t, bool avx2) {
-    const size_t k = size_t(t.nIzq * 4 + t.nDer);
+    const size_t k = size_t((t.soloPrimeraMascara ? 16 : 0) + t.nIzq * 4 + t.nDer);
 #ifdef KSTV_CONVERSOR_AVX2
-    static constexpr auto kAvx2 = TablaTerminosAvx2(std::make_integer_sequence<int, 16>());
+    static constexpr auto kAvx2 = TablaTerminosAvx2(std::make_integer_sequence<int, 32>());
     if (avx2) return kAvx2[k];
 #else
     (void)avx2;
 #endif
-    static constexpr auto kBase = TablaTerminosBase(std::make_integer_sequence<int, 16>());
+    static constexpr auto kBase = TablaTerminosBase(std::make_integer_sequence<int, 32>());
     return kBase[k];
 }
 

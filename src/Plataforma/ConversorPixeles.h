@@ -59,10 +59,12 @@ public:
         uint32_t izq = 0, der = 0, rep = 31, pos = 0;
     };
     // A two-byte pixel as a few terms of the source pixel shifted and masked: up to three shifted
-    // left (or not at all) and three right.
+    // left (or not at all), the least shift first, and three right; when only the first needs its
+    // mask, the others are not masked.
     struct Terminos {
         int32_t nIzq = 0, nDer = 0;
         uint16_t izq[3] = {}, mascaraIzq[3] = {}, der[3] = {}, mascaraDer[3] = {};
+        bool soloPrimeraMascara = false;
     };
     struct Canales;
     // A row converter: origin, destination, pixels, channels and the optional copy of the origin.
