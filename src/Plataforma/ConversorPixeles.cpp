@@ -105,7 +105,6 @@ template <int NL, int NR, int M, int W>
         mder[k] = t.mascaraDer[k];
     }
     const V alfa = V{} | uint16_t(c.alfa);
-    const bool hayAlfa = c.alfa != 0;
     int32_t i = 0;
     for (; i + kCarriles <= n; i += kCarriles) {
         V p;
@@ -114,7 +113,7 @@ template <int NL, int NR, int M, int W>
         V s = V{};
         for (int k = 0; k < NL; k++) s |= M == 1 && k > 0 ? p << izq[k] : (p << izq[k]) & mizq[k];
         for (int k = 0; k < NR; k++) s |= M == 1 ? p >> der[k] : (p >> der[k]) & mder[k];
-        if (hayAlfa) s |= alfa;
+        s |= alfa;
         std::memcpy(destino + i, &s, W);
     }
     FilaCanales(origen + i, destino + i, n - i, c);
