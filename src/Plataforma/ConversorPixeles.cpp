@@ -433,8 +433,8 @@ __attribute__((target("avx2"))) void FilaBytes24Avx2(const uint16_t* origen, voi
 }
 
 // The same on SSE2: sixteen pixels made as four-byte ones in four registers, each register's four
-// pixels packed into its low twelve bytes by masks and shifts, and the four joined into three
-// 16-byte stores.
+// pixels packed into its low twelve bytes by masks and shifts and stored with a 16-byte write that
+// runs four bytes past them.
 template <int R, int G, int B>
 [[gnu::always_inline]] inline void Cuartetos(const uint16_t* origen, __m128i q[4], uint16_t* copia) {
     const __m128i mr = _mm_set1_epi16(short(0xF800)), mg = _mm_set1_epi16(0x07E0), cero = _mm_setzero_si128();
@@ -453,21 +453,13 @@ template <int R, int G, int B>
     }
 }
 
-[[gnu::always_inline]] inline void Guarda48(uint8_t* f, const __m128i q[4]) {
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(f), _mm_or_si128(q[0], _mm_slli_si128(q[1], 12)));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(f + 16),
-                     _mm_or_si128(_mm_srli_si128(q[1], 4), _mm_slli_si128(q[2], 8)));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(f + 32),
-                     _mm_or_si128(_mm_srli_si128(q[2], 8), _mm_slli_si128(q[3], 4)));
-}
-
 template <int R, int G, int B>
 void FilaBytes24Base(const uint16_t* origen, void* destino, int32_t n, const Canales& c, uint16_t* copia) {
     auto* d = static_cast<uint8_t*>(destino);
     const __m128i bajo = _mm_set_epi32(0, 0xFFFFFF, 0, 0xFFFFFF);
     const __m128i seis = _mm_set_epi32(0, 0, 0xFFFF, -1);
     int32_t i = 0;
-    for (; i + 16 <= n; i += 16) {
+    for (; i + 18 <= n; i += 16) {
         __m128i q[4];
         Cuartetos<R, G, B>(origen + i, q, copia ? copia + i : nullptr);
         for (__m128i& v : q) {
@@ -475,43 +467,23 @@ void FilaBytes24Base(const uint16_t* origen, void* destino, int32_t n, const Can
             const __m128i x = _mm_or_si128(_mm_and_si128(v, bajo), _mm_srli_epi64(_mm_andnot_si128(bajo, v), 8));
             v = _mm_or_si128(_mm_and_si128(x, seis), _mm_andnot_si128(seis, _mm_srli_si128(x, 2)));
         }
-        Guarda48(d + int64_t(i) * 3, q);
+        uint8_t* f = d + int64_t(i) * 3;
+        for (int k = 0; k < 4; k++) _mm_storeu_si128(reinterpret_cast<__m128i*>(f + 12 * k), q[k]);
     }
     Fila24<false>(origen + i, d + int64_t(i) * 3, n - i, c, copia ? copia + i : nullptr);
 }
 
-// Where each byte of three 16-byte stores comes from: the low words of the first and last eight
-// pixels, or the sixteen pixels' third bytes (-1 for none).
-struct Mascaras24 {
-    alignas(16) int8_t m[3][3][16];
-};
-constexpr Mascaras24 CalculaMascaras24() {
-    Mascaras24 r{};
-    for (int k = 0; k < 3; k++)
-        for (int o = 0; o < 16; o++) {
-            const int pos = 16 * k + o, j = pos / 3, c = pos % 3;
-            for (int f = 0; f < 3; f++) r.m[k][f][o] = -1;
-            if (c < 2)
-                r.m[k][j / 8][o] = int8_t(2 * (j % 8) + c);
-            else
-                r.m[k][2][o] = int8_t(j);
-        }
-    return r;
-}
-constexpr Mascaras24 kMascaras24 = CalculaMascaras24();
-
-// On SSSE3 each store's bytes are shuffled straight from the pixels' low words and third bytes.
+// On SSSE3 each four pixels are shuffled out of their four-byte form into twelve bytes and stored
+// with a 16-byte write that runs four bytes past them, as with AVX2.
 template <int R, int G, int B>
 __attribute__((target("ssse3"))) void FilaBytes24Ssse3(const uint16_t* origen, void* destino, int32_t n,
                                                        const Canales& c, uint16_t* copia) {
     auto* d = static_cast<uint8_t*>(destino);
     const __m128i mr = _mm_set1_epi16(short(0xF800)), mg = _mm_set1_epi16(0x07E0), cero = _mm_setzero_si128();
     const __m128i kr = _mm_set1_epi16(264), kg = _mm_set1_epi16(8320);
-    __m128i m[3][3];
-    for (int k = 0; k < 3; k++)
-        for (int f = 0; f < 3; f++) m[k][f] = _mm_load_si128(reinterpret_cast<const __m128i*>(kMascaras24.m[k][f]));
+    const __m128i orden = _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
     int32_t i = 0;
-    for (; i + 16 <= n; i += 16) {
+    for (; i + 18 <= n; i += 16) {
         __m128i bajos[2], terceros[2];
         for (int h = 0; h < 2; h++) {
             const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(origen + i + 8 * h));
@@ -523,16 +495,13 @@ __attribute__((target("ssse3"))) void FilaBytes24Ssse3(const uint16_t* origen, v
                 _mm_or_si128(Byte<R, G, B, 0>(r, g, b, cero), _mm_slli_epi16(Byte<R, G, B, 1>(r, g, b, cero), 8));
             terceros[h] = Byte<R, G, B, 2>(r, g, b, cero);
         }
-        const __m128i t = _mm_packus_epi16(terceros[0], terceros[1]);
         uint8_t* f = d + int64_t(i) * 3;
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(f),
-                         _mm_or_si128(_mm_shuffle_epi8(bajos[0], m[0][0]), _mm_shuffle_epi8(t, m[0][2])));
-        _mm_storeu_si128(
-            reinterpret_cast<__m128i*>(f + 16),
-            _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(bajos[0], m[1][0]), _mm_shuffle_epi8(bajos[1], m[1][1])),
-                         _mm_shuffle_epi8(t, m[1][2])));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(f + 32),
-                         _mm_or_si128(_mm_shuffle_epi8(bajos[1], m[2][1]), _mm_shuffle_epi8(t, m[2][2])));
+        for (int h = 0; h < 2; h++) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(f + 24 * h),
+                             _mm_shuffle_epi8(_mm_unpacklo_epi16(bajos[h], terceros[h]), orden));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(f + 24 * h + 12),
+                             _mm_shuffle_epi8(_mm_unpackhi_epi16(bajos[h], terceros[h]), orden));
+        }
     }
     Fila24<false>(origen + i, d + int64_t(i) * 3, n - i, c, copia ? copia + i : nullptr);
 }
