@@ -225,7 +225,8 @@ __attribute__((target("avx2"))) void Fila16T(const uint16_t* o, void* d, int32_t
 } // namespace avx2
 #endif
 
-// The term converters by their counts left and right, for each set.
+// The term converters by their counts left and right and whether only the first is masked, for each
+// set.
 template <int... I>
 constexpr std::array<ConversorPixeles::FuncionFila, 32> TablaTerminosBase(std::integer_sequence<int, I...>) {
     return {{base::Fila16T<I / 4 % 4, I % 4, I / 16>...}};
