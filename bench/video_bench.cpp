@@ -100,22 +100,40 @@ void BM_DibujoSinPresentar(benchmark::State& estado) {
 }
 BENCHMARK(BM_DibujoSinPresentar)->Unit(benchmark::kMillisecond);
 
-// The back buffer converted into a window format by each instruction set, beside a memcpy of the
-// frame (xMemcpy 0.33 is three frame copies): unscaled, with the copy of the source the device keeps
-// as its front buffer, doubled in both directions, and to 1440x1080 (a full screen of 1920x1080).
+// The back buffer converted into a window format by each instruction set (0 the baseline, SSE2;
+// 1 SSSE3; 2 AVX2), beside a memcpy of the frame (xMemcpy 0.33 is three frame copies): unscaled,
+// with the copy of the source the device keeps as its front buffer, doubled in both directions, and
+// to 1440x1080 (a full screen of 1920x1080), these also beside a memcpy of the window's bytes
+// (xMemcpyWindow). Format 5 is a palette window. The source is noise
+// (every colour as likely anywhere) or, with the fifth argument, the drawn frame.
 void BM_Conversion(benchmark::State& estado) {
     static const FormatoPixeles kFormatos[] = {
         {4, 0xFF0000, 0x00FF00, 0x0000FF, 0}, {2, 0x001F, 0x07E0, 0xF800, 0}, {3, 0xFF0000, 0x00FF00, 0x0000FF, 0},
-        {2, 0x7C00, 0x03E0, 0x001F, 0},       {2, 0xF800, 0x07E0, 0x001F, 0},
+        {2, 0x7C00, 0x03E0, 0x001F, 0},       {2, 0xF800, 0x07E0, 0x001F, 0}, {1, 0, 0, 0, 0},
+        {2, 0x0F00, 0x00F0, 0x000F, 0xF000},
     };
-    static const char* const kNombres[] = {"XRGB8888", "BGR565", "RGB24", "XRGB1555", "RGB565"};
+    static const char* const kNombres[] = {"XRGB8888", "BGR565", "RGB24", "XRGB1555", "RGB565", "INDEX8", "ARGB4444"};
+    static const char* const kConjuntos[] = {" base", " SSSE3", " AVX2"};
     const FormatoPixeles& f = kFormatos[estado.range(0)];
     const int32_t conjunto = int32_t(estado.range(1)), escala = int32_t(estado.range(2));
     const bool conCopia = estado.range(3) != 0;
     ConversorPixeles c;
-    if (!c.Prepara(f, conjunto)) return estado.SkipWithError("the processor lacks this set");
+    std::vector<ColorPaleta> colores(256);
+    for (size_t i = 0; i < colores.size(); i++)
+        colores[i] = {uint8_t((i >> 5) * 255 / 7), uint8_t((i >> 2 & 7) * 255 / 7), uint8_t((i & 3) * 85)};
+    if (!(f.bytes == 1 ? c.PreparaPaleta(colores.data(), 256, conjunto) : c.Prepara(f, conjunto)))
+        return estado.SkipWithError("the processor lacks this set");
     std::vector<uint16_t> origen(size_t(kAncho) * kAlto);
     for (size_t i = 0; i < origen.size(); i++) origen[i] = uint16_t(i * 2654435761u >> 7);
+    const bool dibujado = estado.range(4) != 0;
+    if (dibujado) {
+        GESuperficieMemoria s;
+        s.CreaOffscreen(kAncho, kAlto, 16, 0xF800, 0x07E0, 0x001F);
+        GEAreaDibujo area;
+        area.Init(&s);
+        DibujaFrame(area);
+        std::memcpy(origen.data(), s.GetMemoria(), origen.size() * 2);
+    }
     const int32_t ancho = escala == 0 ? kAncho : escala == 1 ? kAncho * 2 : 1440;
     const int32_t alto = escala == 0 ? kAlto : escala == 1 ? kAlto * 2 : 1080;
     const int32_t pitch = ancho * f.bytes;
@@ -130,28 +148,45 @@ void BM_Conversion(benchmark::State& estado) {
         benchmark::ClobberMemory();
     }
     PonRazon(estado, base, inicio);
-    estado.SetLabel(std::string(kNombres[estado.range(0)]) + (conjunto ? " AVX2" : " base") +
+    // A larger window: also beside a memcpy of the window's own bytes, the least writing them costs.
+    if (escala != 0) {
+        std::vector<uint8_t> otro(destino.size(), 1);
+        const double baseDestino = SegundosMemcpy(otro.data(), 0, destino.data(), 0, 1, destino.size());
+        const double s = estado.counters["xMemcpy"] > 0 ? base / estado.counters["xMemcpy"] : 0;
+        if (s > 0) estado.counters["xMemcpyWindow"] = baseDestino / s;
+    }
+    estado.SetLabel(std::string(kNombres[estado.range(0)]) + kConjuntos[conjunto] +
                     (escala == 1   ? " x2"
                      : escala == 2 ? " 1440x1080"
                                    : "") +
-                    (conCopia ? " +copy" : ""));
+                    (conCopia ? " +copy" : "") + (dibujado ? " drawn" : ""));
 }
-BENCHMARK(BM_Conversion)
-    ->Args({0, 0, 0, 0})
-    ->Args({0, 1, 0, 0})
-    ->Args({0, 0, 0, 1})
-    ->Args({0, 1, 0, 1})
-    ->Args({4, 1, 0, 1})
-    ->Args({1, 0, 0, 0})
-    ->Args({1, 1, 0, 0})
-    ->Args({3, 1, 0, 0})
-    ->Args({2, 0, 0, 0})
-    ->Args({2, 1, 0, 0})
-    ->Args({0, 1, 1, 0})
-    ->Args({0, 0, 2, 0})
-    ->Args({0, 1, 2, 0})
-    ->Args({1, 1, 2, 0})
-    ->Unit(benchmark::kMillisecond);
+// Every window format on every set unscaled, the front buffer's copy with the usual ones, a palette
+// from the drawn frame, and the scaled pictures.
+void ArgumentosConversion(benchmark::internal::Benchmark* b) {
+    for (int64_t formato = 0; formato < 7; formato++)
+        for (int64_t conjunto = 0; conjunto < 3; conjunto++) b->Args({formato, conjunto, 0, 0, 0});
+    for (int64_t conjunto = 0; conjunto < 3; conjunto++) {
+        b->Args({0, conjunto, 0, 1, 0});
+        b->Args({4, conjunto, 0, 1, 0});
+        b->Args({2, conjunto, 0, 1, 0});
+        b->Args({5, conjunto, 0, 0, 1});
+        b->Args({0, conjunto, 2, 0, 0});
+        b->Args({1, conjunto, 2, 0, 0});
+        b->Args({5, conjunto, 2, 0, 0});
+    }
+    b->Args({0, 2, 1, 0, 0});
+}
+BENCHMARK(BM_Conversion)->Apply(ArgumentosConversion)->Unit(benchmark::kMillisecond);
+
+// Building a palette window's table, which happens when the palette changes.
+void BM_TablaPaleta(benchmark::State& estado) {
+    std::vector<ColorPaleta> colores(256);
+    for (size_t i = 0; i < colores.size(); i++) colores[i] = {uint8_t(i * 37), uint8_t(i * 91), uint8_t(i * 13)};
+    ConversorPixeles c;
+    for (auto _ : estado) benchmark::DoNotOptimize(c.PreparaPaleta(colores.data(), 256));
+}
+BENCHMARK(BM_TablaPaleta)->Unit(benchmark::kMillisecond);
 
 // Baseline: copying the frame's bytes once.
 void BM_MemcpyFrame(benchmark::State& estado) {

@@ -2,7 +2,10 @@
 #include "Plataforma/ConversorPixeles.h"
 
 #include <algorithm>
+#include <array>
+#include <climits>
 #include <cstring>
+#include <utility>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -85,6 +88,96 @@ template <int W>
     FilaCanales(origen + i, destino + i, n - i, c);
 }
 
+// Two-byte formats as terms of the source pixel, each shifted and masked, W bytes at a time. With
+// M 1 only the first term shifted left is masked: the others' shifts leave nothing else.
+template <int NL, int NR, int M, int W>
+[[gnu::always_inline]] inline void Fila16Terminos(const uint16_t* __restrict origen, uint16_t* __restrict destino,
+                                                  int32_t n, const Canales& c, uint16_t* __restrict copia) {
+    typedef uint16_t V __attribute__((vector_size(W)));
+    constexpr int32_t kCarriles = W / 2;
+    const ConversorPixeles::Terminos& t = c.terminos;
+    int izq[3] = {}, der[3] = {};
+    uint16_t mizq[3] = {}, mder[3] = {};
+    for (int k = 0; k < 3; k++) {
+        izq[k] = t.izq[k];
+        der[k] = t.der[k];
+        mizq[k] = t.mascaraIzq[k];
+        mder[k] = t.mascaraDer[k];
+    }
+    const V alfa = V{} | uint16_t(c.alfa);
+    int32_t i = 0;
+    for (; i + kCarriles <= n; i += kCarriles) {
+        V p;
+        std::memcpy(&p, origen + i, W);
+        if (copia) std::memcpy(copia + i, &p, W);
+        V s = V{};
+        for (int k = 0; k < NL; k++) s |= M == 1 && k > 0 ? p << izq[k] : (p << izq[k]) & mizq[k];
+        for (int k = 0; k < NR; k++) s |= M == 1 ? p >> der[k] : (p >> der[k]) & mder[k];
+        s |= alfa;
+        std::memcpy(destino + i, &s, W);
+    }
+    FilaCanales(origen + i, destino + i, n - i, c);
+    if (copia) Copia(origen + i, copia + i, n - i);
+}
+
+// The terms of a two-byte format: each channel's kept bits moved to their place, and for a channel
+// wider than its 5:6:5 bits, its high bits repeated below; terms of the same shift are one. False
+// when there are more than three of a direction.
+bool CalculaTerminos(const FormatoPixeles& f, ConversorPixeles::Terminos& t) {
+    struct Termino {
+        int32_t desplazamiento;
+        uint32_t mascara;
+    };
+    Termino lista[6];
+    int32_t n = 0;
+    auto anade = [&](int32_t desplazamiento, uint32_t mascara) {
+        if (mascara == 0) return;
+        for (int32_t k = 0; k < n; k++)
+            if (lista[k].desplazamiento == desplazamiento) {
+                lista[k].mascara |= mascara;
+                return;
+            }
+        lista[n++] = {desplazamiento, mascara};
+    };
+    const uint32_t mascaras[3] = {f.mascaraR, f.mascaraG, f.mascaraB};
+    const int32_t origenes[3] = {11, 5, 0}, bits[3] = {5, 6, 5};
+    for (int c = 0; c < 3; c++) {
+        uint32_t pos = 0, ancho = 0;
+        if (!Tramo(mascaras[c], pos, ancho)) return false;
+        const int32_t p = int32_t(pos), w = int32_t(ancho), k = bits[c], o = origenes[c];
+        if (w <= k) {
+            anade(p - (o + k - w), ((1u << w) - 1) << p);
+        } else {
+            anade(p + w - k - o, ((1u << k) - 1) << (p + w - k));
+            anade(p - o - (2 * k - w), ((1u << (w - k)) - 1) << p);
+        }
+    }
+    // In order of shift (a handful of terms).
+    for (int32_t k = 1; k < n; k++)
+        for (int32_t j = k; j > 0 && lista[j].desplazamiento < lista[j - 1].desplazamiento; j--)
+            std::swap(lista[j], lista[j - 1]);
+    t = ConversorPixeles::Terminos();
+    for (int32_t k = 0; k < n; k++) {
+        const Termino& e = lista[k];
+        if (e.desplazamiento >= 0) {
+            if (t.nIzq == 3) return false;
+            t.izq[t.nIzq] = uint16_t(e.desplazamiento);
+            t.mascaraIzq[t.nIzq++] = uint16_t(e.mascara);
+        } else {
+            if (t.nDer == 3) return false;
+            t.der[t.nDer] = uint16_t(-e.desplazamiento);
+            t.mascaraDer[t.nDer++] = uint16_t(e.mascara);
+        }
+    }
+    // The least left shift comes first; a term whose shift leaves only its own bits needs no mask.
+    t.soloPrimeraMascara = true;
+    for (int32_t k = 1; k < t.nIzq; k++)
+        if (t.mascaraIzq[k] != uint16_t(0xFFFFu << t.izq[k])) t.soloPrimeraMascara = false;
+    for (int32_t k = 0; k < t.nDer; k++)
+        if (t.mascaraDer[k] != uint16_t(0xFFFFu >> t.der[k])) t.soloPrimeraMascara = false;
+    return true;
+}
+
 // The 5:6:5 format itself: a copy, and the second copy past the caches when it is aligned.
 void Identidad(const uint16_t* origen, void* destino, int32_t n, const Canales&, uint16_t* copia) {
     std::memcpy(destino, origen, size_t(n) * 2);
@@ -108,6 +201,10 @@ void Fila32(const uint16_t* o, void* d, int32_t n, const Canales& c, uint16_t* c
     FilaCanales(o, static_cast<uint32_t*>(d), n, c);
     Copia(o, copia, n);
 }
+template <int NL, int NR, int M>
+void Fila16T(const uint16_t* o, void* d, int32_t n, const Canales& c, uint16_t* copia) {
+    Fila16Terminos<NL, NR, M, 16>(o, static_cast<uint16_t*>(d), n, c, copia);
+}
 } // namespace base
 
 #if defined(__x86_64__)
@@ -121,8 +218,37 @@ __attribute__((target("avx2"))) void Fila32(const uint16_t* o, void* d, int32_t 
     FilaCanales(o, static_cast<uint32_t*>(d), n, c);
     Copia(o, copia, n);
 }
+template <int NL, int NR, int M>
+__attribute__((target("avx2"))) void Fila16T(const uint16_t* o, void* d, int32_t n, const Canales& c, uint16_t* copia) {
+    Fila16Terminos<NL, NR, M, 32>(o, static_cast<uint16_t*>(d), n, c, copia);
+}
 } // namespace avx2
 #endif
+
+// The term converters by their counts left and right and whether only the first is masked, for each
+// set.
+template <int... I>
+constexpr std::array<ConversorPixeles::FuncionFila, 32> TablaTerminosBase(std::integer_sequence<int, I...>) {
+    return {{base::Fila16T<I / 4 % 4, I % 4, I / 16>...}};
+}
+#ifdef KSTV_CONVERSOR_AVX2
+template <int... I>
+constexpr std::array<ConversorPixeles::FuncionFila, 32> TablaTerminosAvx2(std::integer_sequence<int, I...>) {
+    return {{avx2::Fila16T<I / 4 % 4, I % 4, I / 16>...}};
+}
+#endif
+
+ConversorPixeles::FuncionFila FilaTerminos(const ConversorPixeles::Terminos& t, bool avx2) {
+    const size_t k = size_t((t.soloPrimeraMascara ? 16 : 0) + t.nIzq * 4 + t.nDer);
+#ifdef KSTV_CONVERSOR_AVX2
+    static constexpr auto kAvx2 = TablaTerminosAvx2(std::make_integer_sequence<int, 32>());
+    if (avx2) return kAvx2[k];
+#else
+    (void)avx2;
+#endif
+    static constexpr auto kBase = TablaTerminosBase(std::make_integer_sequence<int, 32>());
+    return kBase[k];
+}
 
 // Three-byte pixels: made as four-byte ones a stretch at a time, then packed four (or eight) at a
 // time. Each group is stored with 16-byte writes that run four bytes past it, so groups stop
@@ -287,8 +413,9 @@ __attribute__((target("avx2"))) void FilaBytes24Avx2(const uint16_t* origen, voi
                                            9, 10, 12, 13, 14, -1, -1, -1, -1);
     int32_t i = 0;
     for (; i + 18 <= n; i += 16) {
-        const __m256i p =
-            _mm256_permute4x64_epi64(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(origen + i)), 0xD8);
+        const __m256i leido = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(origen + i));
+        if (copia) _mm256_storeu_si256(reinterpret_cast<__m256i*>(copia + i), leido);
+        const __m256i p = _mm256_permute4x64_epi64(leido, 0xD8);
         const __m256i r = _mm256_mulhi_epu16(_mm256_and_si256(p, mr), kr);
         const __m256i g = _mm256_mulhi_epu16(_mm256_and_si256(p, mg), kg);
         const __m256i b = _mm256_mulhi_epu16(_mm256_slli_epi16(p, 11), kr);
@@ -303,8 +430,81 @@ __attribute__((target("avx2"))) void FilaBytes24Avx2(const uint16_t* origen, voi
         _mm_storeu_si128(reinterpret_cast<__m128i*>(f + 24), _mm256_castsi256_si128(altos));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(f + 36), _mm256_extracti128_si256(altos, 1));
     }
-    Fila24<true>(origen + i, d + int64_t(i) * 3, n - i, c, nullptr);
-    Copia(origen, copia, n);
+    Fila24<true>(origen + i, d + int64_t(i) * 3, n - i, c, copia ? copia + i : nullptr);
+}
+
+// The same on SSE2: sixteen pixels made as four-byte ones in four registers, each register's four
+// pixels packed into its low twelve bytes by masks and shifts and stored with a 16-byte write that
+// runs four bytes past them.
+template <int R, int G, int B>
+[[gnu::always_inline]] inline void Cuartetos(const uint16_t* origen, __m128i q[4], uint16_t* copia) {
+    const __m128i mr = _mm_set1_epi16(short(0xF800)), mg = _mm_set1_epi16(0x07E0), cero = _mm_setzero_si128();
+    const __m128i kr = _mm_set1_epi16(264), kg = _mm_set1_epi16(8320);
+    for (int h = 0; h < 2; h++) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(origen + 8 * h));
+        if (copia) _mm_storeu_si128(reinterpret_cast<__m128i*>(copia + 8 * h), p);
+        const __m128i r = _mm_mulhi_epu16(_mm_and_si128(p, mr), kr);
+        const __m128i g = _mm_mulhi_epu16(_mm_and_si128(p, mg), kg);
+        const __m128i b = _mm_mulhi_epu16(_mm_slli_epi16(p, 11), kr);
+        const __m128i w0 =
+            _mm_or_si128(Byte<R, G, B, 0>(r, g, b, cero), _mm_slli_epi16(Byte<R, G, B, 1>(r, g, b, cero), 8));
+        const __m128i w1 = Byte<R, G, B, 2>(r, g, b, cero);
+        q[2 * h] = _mm_unpacklo_epi16(w0, w1);
+        q[2 * h + 1] = _mm_unpackhi_epi16(w0, w1);
+    }
+}
+
+template <int R, int G, int B>
+void FilaBytes24Base(const uint16_t* origen, void* destino, int32_t n, const Canales& c, uint16_t* copia) {
+    auto* d = static_cast<uint8_t*>(destino);
+    const __m128i bajo = _mm_set_epi32(0, 0xFFFFFF, 0, 0xFFFFFF);
+    const __m128i seis = _mm_set_epi32(0, 0, 0xFFFF, -1);
+    int32_t i = 0;
+    for (; i + 18 <= n; i += 16) {
+        __m128i q[4];
+        Cuartetos<R, G, B>(origen + i, q, copia ? copia + i : nullptr);
+        for (__m128i& v : q) {
+            // Each 64-bit half: its two pixels in its low six bytes; then the halves side by side.
+            const __m128i x = _mm_or_si128(_mm_and_si128(v, bajo), _mm_srli_epi64(_mm_andnot_si128(bajo, v), 8));
+            v = _mm_or_si128(_mm_and_si128(x, seis), _mm_andnot_si128(seis, _mm_srli_si128(x, 2)));
+        }
+        uint8_t* f = d + int64_t(i) * 3;
+        for (int k = 0; k < 4; k++) _mm_storeu_si128(reinterpret_cast<__m128i*>(f + 12 * k), q[k]);
+    }
+    Fila24<false>(origen + i, d + int64_t(i) * 3, n - i, c, copia ? copia + i : nullptr);
+}
+
+// On SSSE3 each four pixels are shuffled out of their four-byte form into twelve bytes and stored
+// with a 16-byte write that runs four bytes past them, as with AVX2.
+template <int R, int G, int B>
+__attribute__((target("ssse3"))) void FilaBytes24Ssse3(const uint16_t* origen, void* destino, int32_t n,
+                                                       const Canales& c, uint16_t* copia) {
+    auto* d = static_cast<uint8_t*>(destino);
+    const __m128i mr = _mm_set1_epi16(short(0xF800)), mg = _mm_set1_epi16(0x07E0), cero = _mm_setzero_si128();
+    const __m128i kr = _mm_set1_epi16(264), kg = _mm_set1_epi16(8320);
+    const __m128i orden = _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+    int32_t i = 0;
+    for (; i + 18 <= n; i += 16) {
+        __m128i bajos[2], terceros[2];
+        for (int h = 0; h < 2; h++) {
+            const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(origen + i + 8 * h));
+            if (copia) _mm_storeu_si128(reinterpret_cast<__m128i*>(copia + i + 8 * h), p);
+            const __m128i r = _mm_mulhi_epu16(_mm_and_si128(p, mr), kr);
+            const __m128i g = _mm_mulhi_epu16(_mm_and_si128(p, mg), kg);
+            const __m128i b = _mm_mulhi_epu16(_mm_slli_epi16(p, 11), kr);
+            bajos[h] =
+                _mm_or_si128(Byte<R, G, B, 0>(r, g, b, cero), _mm_slli_epi16(Byte<R, G, B, 1>(r, g, b, cero), 8));
+            terceros[h] = Byte<R, G, B, 2>(r, g, b, cero);
+        }
+        uint8_t* f = d + int64_t(i) * 3;
+        for (int h = 0; h < 2; h++) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(f + 24 * h),
+                             _mm_shuffle_epi8(_mm_unpacklo_epi16(bajos[h], terceros[h]), orden));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(f + 24 * h + 12),
+                             _mm_shuffle_epi8(_mm_unpackhi_epi16(bajos[h], terceros[h]), orden));
+        }
+    }
+    Fila24<false>(origen + i, d + int64_t(i) * 3, n - i, c, copia ? copia + i : nullptr);
 }
 
 // The byte orders windows use: XRGB, XBGR, RGBX and BGRX, alpha in the spare byte or none.
@@ -335,9 +535,9 @@ ConversorPixeles::FuncionFila FilaBytes(const FormatoPixeles& f, bool avx2) {
 
 // Eight destination pixels of a scaled row at a time, each block's source pixels gathered from
 // one 16-byte load by a byte shuffle.
-__attribute__((target("avx2"))) void EscalaFilaAvx2(const uint16_t* origen, uint16_t* destino, int32_t n,
-                                                    const int32_t* columnas,
-                                                    const ConversorPixeles::BloqueColumnas* bloques) {
+__attribute__((target("ssse3"))) void EscalaFilaSsse3(const uint16_t* origen, uint16_t* destino, int32_t n,
+                                                      const int32_t* columnas,
+                                                      const ConversorPixeles::BloqueColumnas* bloques) {
     const int32_t nBloques = n / 8;
     for (int32_t k = 0; k < nBloques; k++) {
         const ConversorPixeles::BloqueColumnas& b = bloques[k];
@@ -352,6 +552,24 @@ __attribute__((target("avx2"))) void EscalaFilaAvx2(const uint16_t* origen, uint
     }
     for (int32_t x = nBloques * 8; x < n; x++) destino[x] = origen[columnas[x]];
 }
+
+// On SSE2 each block's eight pixels are inserted into a register and stored at once.
+void EscalaFilaSse2(const uint16_t* origen, uint16_t* destino, int32_t n, const int32_t* columnas) {
+    int32_t x = 0;
+    for (; x + 8 <= n; x += 8) {
+        const int32_t* c = columnas + x;
+        __m128i v = _mm_cvtsi32_si128(origen[c[0]]);
+        v = _mm_insert_epi16(v, origen[c[1]], 1);
+        v = _mm_insert_epi16(v, origen[c[2]], 2);
+        v = _mm_insert_epi16(v, origen[c[3]], 3);
+        v = _mm_insert_epi16(v, origen[c[4]], 4);
+        v = _mm_insert_epi16(v, origen[c[5]], 5);
+        v = _mm_insert_epi16(v, origen[c[6]], 6);
+        v = _mm_insert_epi16(v, origen[c[7]], 7);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(destino + x), v);
+    }
+    for (; x < n; x++) destino[x] = origen[columnas[x]];
+}
 #endif
 
 bool TieneAvx2() {
@@ -364,6 +582,80 @@ bool TieneAvx2() {
 #else
     return false;
 #endif
+}
+
+bool TieneSsse3() {
+#ifdef KSTV_CONVERSOR_AVX2
+    static const bool tiene = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("ssse3") != 0;
+    }();
+    return tiene;
+#else
+    return false;
+#endif
+}
+
+// One-byte pixels: each pixel's index looked up; eight pixels of one colour (a flat stretch of the
+// picture) take one look-up and one store.
+void FilaPaleta(const uint16_t* origen, void* destino, int32_t n, const Canales& c, uint16_t* copia) {
+    const uint8_t* __restrict tabla = c.paleta;
+    auto* __restrict d = static_cast<uint8_t*>(destino);
+    int32_t i = 0;
+#if defined(__x86_64__)
+    for (; i + 8 <= n; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(origen + i));
+        const __m128i primero = _mm_shuffle_epi32(_mm_shufflelo_epi16(v, 0), 0);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(v, primero)) == 0xFFFF) {
+            const uint64_t ocho = uint64_t(tabla[origen[i]]) * 0x0101010101010101ull;
+            std::memcpy(d + i, &ocho, 8);
+            continue;
+        }
+        for (int32_t k = 0; k < 8; k++) d[i + k] = tabla[origen[i + k]];
+    }
+#endif
+    for (; i < n; i++) d[i] = tabla[origen[i]];
+    Copia(origen, copia, n);
+}
+
+// The nearest entry of every 5:6:5 colour. Each entry's distance is kept as distance * 256 + index,
+// so the least key is the nearest entry of lowest index; the red and green parts are summed once
+// for the 32 blues.
+void TablaPaleta(const ColorPaleta* colores, int32_t n, uint8_t* tabla) {
+    std::vector<int32_t> azules(size_t(32) * size_t(n));
+    std::vector<int32_t> parcial(static_cast<size_t>(n));
+    auto cuadrado = [](int32_t a, int32_t b) { return (a - b) * (a - b); };
+    for (int32_t b = 0; b < 32; b++)
+        for (int32_t i = 0; i < n; i++) azules[size_t(b * n + i)] = cuadrado((b << 3) | (b >> 2), colores[i].b) * 256;
+    for (int32_t r = 0; r < 32; r++) {
+        const int32_t rojo = (r << 3) | (r >> 2);
+        for (int32_t g = 0; g < 64; g++) {
+            const int32_t verde = (g << 2) | (g >> 4);
+            for (int32_t i = 0; i < n; i++)
+                parcial[size_t(i)] = (cuadrado(rojo, colores[i].r) + cuadrado(verde, colores[i].g)) * 256 + i;
+            for (int32_t b = 0; b < 32; b++) {
+                const int32_t* az = &azules[size_t(b * n)];
+                int32_t mejor = INT_MAX;
+                for (int32_t i = 0; i < n; i++) mejor = std::min(mejor, parcial[size_t(i)] + az[i]);
+                tabla[(r << 11) | (g << 5) | b] = uint8_t(mejor & 255);
+            }
+        }
+    }
+}
+
+// The set asked for, or the best there is; false when the processor lacks it.
+bool EligeConjunto(int32_t conjunto, int32_t& nivel) {
+    if (conjunto == ConversorPixeles::kConjuntoMejor)
+        conjunto = TieneAvx2()    ? ConversorPixeles::kConjuntoAvx2
+                   : TieneSsse3() ? ConversorPixeles::kConjuntoSsse3
+                                  : ConversorPixeles::kConjuntoBase;
+    nivel = conjunto;
+    switch (conjunto) {
+        case ConversorPixeles::kConjuntoBase: return true;
+        case ConversorPixeles::kConjuntoSsse3: return TieneSsse3();
+        case ConversorPixeles::kConjuntoAvx2: return TieneAvx2();
+        default: return false;
+    }
 }
 
 } // namespace
@@ -406,12 +698,17 @@ bool ConversorPixeles::Prepara(const FormatoPixeles& f, int32_t conjunto) {
     }
     canales_.alfa = f.mascaraA;
     canales_.fila32 = nullptr;
-    const bool avx2 = conjunto == kConjuntoAvx2 || (conjunto == kConjuntoMejor && TieneAvx2());
-    if (conjunto == kConjuntoAvx2 && !TieneAvx2()) return false;
-    if (conjunto < kConjuntoMejor || conjunto > kConjuntoAvx2) return false;
-    avx2_ = avx2;
+    canales_.paleta = nullptr;
+    int32_t nivel = 0;
+    if (!EligeConjunto(conjunto, nivel)) return false;
+    const bool avx2 = nivel == kConjuntoAvx2, ssse3 = nivel >= kConjuntoSsse3;
+    ssse3_ = ssse3;
     if (f.bytes == 2 && f.mascaraR == 0xF800 && f.mascaraG == 0x07E0 && f.mascaraB == 0x001F) {
         funcion_ = Identidad;
+        return true;
+    }
+    if (f.bytes == 2 && CalculaTerminos(f, canales_.terminos)) {
+        funcion_ = FilaTerminos(canales_.terminos, avx2);
         return true;
     }
     if (f.bytes == 3) {
@@ -420,8 +717,15 @@ bool ConversorPixeles::Prepara(const FormatoPixeles& f, int32_t conjunto) {
 #ifdef KSTV_CONVERSOR_AVX2
         canales_.fila32 = FilaBytes(cuatro, avx2);
         funcion_ = avx2 ? Fila24<true> : Fila24<false>;
-        if (avx2 && canales_.fila32 && f.mascaraA == 0)
-            funcion_ = f.mascaraR == 0xFF0000 ? FilaBytes24Avx2<2, 1, 0> : FilaBytes24Avx2<0, 1, 2>;
+        if (canales_.fila32 && f.mascaraA == 0) {
+            const bool rgb = f.mascaraR == 0xFF0000;
+            if (avx2)
+                funcion_ = rgb ? FilaBytes24Avx2<2, 1, 0> : FilaBytes24Avx2<0, 1, 2>;
+            else if (ssse3)
+                funcion_ = rgb ? FilaBytes24Ssse3<2, 1, 0> : FilaBytes24Ssse3<0, 1, 2>;
+            else
+                funcion_ = rgb ? FilaBytes24Base<2, 1, 0> : FilaBytes24Base<0, 1, 2>;
+        }
         if (!canales_.fila32) canales_.fila32 = avx2 ? avx2::Fila32 : base::Fila32;
 #else
         canales_.fila32 = base::Fila32;
@@ -437,6 +741,20 @@ bool ConversorPixeles::Prepara(const FormatoPixeles& f, int32_t conjunto) {
     }
 #endif
     funcion_ = f.bytes == 2 ? base::Fila16 : base::Fila32;
+    return true;
+}
+
+bool ConversorPixeles::PreparaPaleta(const ColorPaleta* colores, int32_t n, int32_t conjunto) {
+    funcion_ = nullptr;
+    formato_ = FormatoPixeles{1, 0, 0, 0, 0};
+    int32_t nivel = 0;
+    if (!colores || n <= 0 || n > 256 || !EligeConjunto(conjunto, nivel)) return false;
+    ssse3_ = nivel >= kConjuntoSsse3;
+    tablaPaleta_.resize(65536);
+    TablaPaleta(colores, n, tablaPaleta_.data());
+    canales_ = Canales();
+    canales_.paleta = tablaPaleta_.data();
+    funcion_ = FilaPaleta;
     return true;
 }
 
@@ -507,11 +825,13 @@ bool ConversorPixeles::Imagen(const void* origen, int32_t pitchOrigen, int32_t a
         }
         // The row scaled in 5:6:5, then converted.
 #ifdef KSTV_CONVERSOR_AVX2
-        if (avx2_)
-            EscalaFilaAvx2(fuente, fila_.data(), anchoDestino, columnas_.data(), bloques_.data());
+        if (ssse3_)
+            EscalaFilaSsse3(fuente, fila_.data(), anchoDestino, columnas_.data(), bloques_.data());
         else
+            EscalaFilaSse2(fuente, fila_.data(), anchoDestino, columnas_.data());
+#else
+        for (int32_t x = 0; x < anchoDestino; x++) fila_[size_t(x)] = fuente[columnas_[size_t(x)]];
 #endif
-            for (int32_t x = 0; x < anchoDestino; x++) fila_[size_t(x)] = fuente[columnas_[size_t(x)]];
         funcion_(fila_.data(), fila, anchoDestino, canales_, nullptr);
     }
     return false;

@@ -1,7 +1,7 @@
 // The 5:6:5 back buffer written into a window's own pixel format: each channel widened or
 // narrowed by repeating its bits, rows converted by a vectorised loop (the baseline instruction
-// set or AVX2, chosen when the format is prepared) and, for a window of another size, scaled to the
-// nearest pixel.
+// set, SSSE3 or AVX2, chosen when the format is prepared) and, for a window of another size, scaled
+// to the nearest pixel. A palette window takes each pixel's nearest palette colour.
 #pragma once
 
 #include <cstdint>
@@ -17,14 +17,30 @@ struct FormatoPixeles {
 // One pixel by the definition, bit by bit: the reference the converter matches.
 uint32_t ConviertePixel565(uint16_t pixel, const FormatoPixeles& formato);
 
+// A palette entry.
+struct ColorPaleta {
+    uint8_t r = 0, g = 0, b = 0;
+};
+
 class ConversorPixeles {
 public:
-    // Instruction sets: the best the processor has, the baseline, AVX2.
-    enum { kConjuntoMejor = -1, kConjuntoBase = 0, kConjuntoAvx2 = 1 };
+    ConversorPixeles() = default;
+    // The rows' functions are handed a pointer into the palette table: moved, never copied.
+    ConversorPixeles(const ConversorPixeles&) = delete;
+    ConversorPixeles& operator=(const ConversorPixeles&) = delete;
+    ConversorPixeles(ConversorPixeles&&) = default;
+    ConversorPixeles& operator=(ConversorPixeles&&) = default;
+
+    // Instruction sets: the best the processor has, the baseline (SSE2), SSSE3, AVX2.
+    enum { kConjuntoMejor = -1, kConjuntoBase = 0, kConjuntoSsse3 = 1, kConjuntoAvx2 = 2 };
 
     // False (nothing kept) when a mask is not one run of bits, channels overlap, a channel is
     // wider than twice its 5:6:5 bits, or the set is not available here.
     bool Prepara(const FormatoPixeles& formato, int32_t conjunto = kConjuntoMejor);
+    // One-byte pixels indexing these colours: each 5:6:5 colour, widened as for an 8-bit channel,
+    // takes the entry nearest to it (the least sum of squared differences, the lowest index of
+    // those as near). False for no colours or more than 256.
+    bool PreparaPaleta(const ColorPaleta* colores, int32_t n, int32_t conjunto = kConjuntoMejor);
     bool IsPreparado() const { return funcion_ != nullptr; }
     const FormatoPixeles& GetFormato() const { return formato_; }
 
@@ -42,6 +58,14 @@ public:
     struct Canal {
         uint32_t izq = 0, der = 0, rep = 31, pos = 0;
     };
+    // A two-byte pixel as a few terms of the source pixel shifted and masked: up to three shifted
+    // left (or not at all), the least shift first, and three right; when only the first needs its
+    // mask, the others are not masked.
+    struct Terminos {
+        int32_t nIzq = 0, nDer = 0;
+        uint16_t izq[3] = {}, mascaraIzq[3] = {}, der[3] = {}, mascaraDer[3] = {};
+        bool soloPrimeraMascara = false;
+    };
     struct Canales;
     // A row converter: origin, destination, pixels, channels and the optional copy of the origin.
     using FuncionFila = void (*)(const uint16_t*, void*, int32_t, const Canales&, uint16_t*);
@@ -50,6 +74,9 @@ public:
         uint32_t alfa = 0;
         // Three-byte pixels are made as four-byte ones by this converter, then packed.
         FuncionFila fila32 = nullptr;
+        Terminos terminos;
+        // The palette index of every 5:6:5 colour.
+        const uint8_t* paleta = nullptr;
     };
     // The source columns of a scaled row in blocks of eight destination pixels: the first source
     // pixel of the block and where each pixel's two bytes lie from it, or -1 when the block spans
@@ -63,7 +90,8 @@ private:
     FormatoPixeles formato_;
     Canales canales_;
     FuncionFila funcion_ = nullptr;
-    bool avx2_ = false;
+    bool ssse3_ = false;
+    std::vector<uint8_t> tablaPaleta_;
     // The columns of the last scaled width, kept while the widths stay the same.
     int32_t columnasDe_ = 0, columnasA_ = 0;
     std::vector<int32_t> columnas_;

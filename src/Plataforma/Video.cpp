@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -87,21 +88,51 @@ bool RenderEsSoftware(SDL_Renderer* r) {
     return false;
 }
 
-// The converter for a surface's format, prepared when the format changes; null for formats it
-// cannot write (palettes).
+// The converter for a surface's format, prepared when the format or its palette changes; null for
+// formats it cannot write (palettes of fewer bits than a byte).
 ConversorPixeles g_conversor;
 Uint32 g_formatoConversor = SDL_PIXELFORMAT_UNKNOWN;
+std::vector<ColorPaleta> g_coloresConversor;
+
+// The colours of a surface's palette, at most 256; none without one.
+std::vector<ColorPaleta> ColoresDe(const SDL_Palette* paleta) {
+    std::vector<ColorPaleta> colores;
+    if (paleta && paleta->colors && paleta->ncolors > 0) {
+        colores.resize(size_t(std::min(paleta->ncolors, 256)));
+        for (size_t i = 0; i < colores.size(); i++)
+            colores[i] = {paleta->colors[i].r, paleta->colors[i].g, paleta->colors[i].b};
+    }
+    return colores;
+}
+
+bool MismosColores(const SDL_Palette* paleta, const std::vector<ColorPaleta>& colores) {
+    if (!paleta || !paleta->colors || paleta->ncolors <= 0) return colores.empty();
+    if (size_t(std::min(paleta->ncolors, 256)) != colores.size()) return false;
+    for (size_t i = 0; i < colores.size(); i++) {
+        const SDL_Color& c = paleta->colors[i];
+        if (c.r != colores[i].r || c.g != colores[i].g || c.b != colores[i].b) return false;
+    }
+    return true;
+}
 
 ConversorPixeles* ConversorPara(const SDL_PixelFormat* f) {
-    if (f->format != g_formatoConversor) {
+    if (f->format != g_formatoConversor || !MismosColores(f->palette, g_coloresConversor)) {
         g_formatoConversor = f->format;
-        FormatoPixeles p;
-        p.bytes = f->BytesPerPixel;
-        p.mascaraR = f->Rmask;
-        p.mascaraG = f->Gmask;
-        p.mascaraB = f->Bmask;
-        p.mascaraA = f->Amask;
-        if (f->palette || !g_conversor.Prepara(p)) g_conversor = ConversorPixeles();
+        g_coloresConversor = ColoresDe(f->palette);
+        bool preparado = false;
+        if (f->palette) {
+            preparado = f->BitsPerPixel == 8 && f->BytesPerPixel == 1 && f->palette->ncolors <= 256 &&
+                        g_conversor.PreparaPaleta(g_coloresConversor.data(), int32_t(g_coloresConversor.size()));
+        } else {
+            FormatoPixeles p;
+            p.bytes = f->BytesPerPixel;
+            p.mascaraR = f->Rmask;
+            p.mascaraG = f->Gmask;
+            p.mascaraB = f->Bmask;
+            p.mascaraA = f->Amask;
+            preparado = g_conversor.Prepara(p);
+        }
+        if (!preparado) g_conversor = ConversorPixeles();
     }
     return g_conversor.IsPreparado() ? &g_conversor : nullptr;
 }
@@ -127,7 +158,7 @@ int PresentaEnSuperficie(const void* pixeles, int32_t pitch, SDL_Rect& vista, SD
         if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
         return 0;
     }
-    // A palette: only SDL maps colours to it.
+    // A palette of fewer bits than a byte: only SDL maps colours to it.
     SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<void*>(pixeles), g_ancho, g_alto, 16, pitch,
                                                           SDL_PIXELFORMAT_RGB565);
     if (!src) return 1;

@@ -28,13 +28,18 @@ const FormatoNombrado kFormatos[] = {
     {"ARGB4444", {2, 0x0F00, 0x00F0, 0x000F, 0xF000}},
     {"RGBA5551", {2, 0xF800, 0x07C0, 0x003E, 0x0001}},
     {"XBGR4444", {2, 0x000F, 0x00F0, 0x0F00, 0}},
+    {"XBGR1555", {2, 0x001F, 0x03E0, 0x7C00, 0}},
+    {"RGB664", {2, 0xFC00, 0x03F0, 0x000F, 0}},
+    // Both channels widened and shifted right: more right shifts than the term converters take.
+    {"GRB763", {2, 0x1F80, 0x007F, 0xE000, 0}},
     {"RGB24", {3, 0xFF0000, 0x00FF00, 0x0000FF, 0}},
     {"BGR24", {3, 0x0000FF, 0x00FF00, 0xFF0000, 0}},
     {"GRB24", {3, 0x00FF00, 0xFF0000, 0x0000FF, 0}},
     {"XRGB666", {3, 0x03F000, 0x000FC0, 0x00003F, 0}},
 };
 
-const int32_t kConjuntos[] = {ConversorPixeles::kConjuntoBase, ConversorPixeles::kConjuntoAvx2};
+const int32_t kConjuntos[] = {ConversorPixeles::kConjuntoBase, ConversorPixeles::kConjuntoSsse3,
+                              ConversorPixeles::kConjuntoAvx2};
 
 uint32_t Lee(const uint8_t* p, int32_t bytes) {
     uint32_t v = 0;
@@ -76,7 +81,7 @@ TEST(ConversorPixeles, CadaFormatoCadaAnchoComoLaReferencia) {
             SCOPED_TRACE(testing::Message() << c.nombre << " set " << conjunto);
             ConversorPixeles conversor;
             if (!conversor.Prepara(c.formato, conjunto)) {
-                ASSERT_EQ(conjunto, ConversorPixeles::kConjuntoAvx2) << "the baseline takes every format";
+                ASSERT_NE(conjunto, ConversorPixeles::kConjuntoBase) << "the baseline takes every format";
                 continue;
             }
             for (int32_t n : anchos) {
@@ -96,6 +101,92 @@ TEST(ConversorPixeles, CadaFormatoCadaAnchoComoLaReferencia) {
             }
         }
     }
+}
+
+// The nearest palette entry by a plain search: the least sum of squared differences from the
+// colour widened to eight bits a channel, the lowest index of those as near.
+uint8_t EntradaCercana(uint16_t pixel, const std::vector<ColorPaleta>& colores) {
+    const uint32_t c = ConviertePixel565(pixel, {4, 0xFF0000, 0x00FF00, 0x0000FF, 0});
+    const int32_t r = int32_t(c >> 16), g = int32_t(c >> 8 & 255), b = int32_t(c & 255);
+    int32_t mejor = 0, distancia = INT32_MAX;
+    for (size_t i = 0; i < colores.size(); i++) {
+        const int32_t dr = r - colores[i].r, dg = g - colores[i].g, db = b - colores[i].b;
+        const int32_t d = dr * dr + dg * dg + db * db;
+        if (d < distancia) {
+            distancia = d;
+            mejor = int32_t(i);
+        }
+    }
+    return uint8_t(mejor);
+}
+
+// Every 5:6:5 colour into palettes of 256 colours, a few, one, and repeated ones, on every set, as
+// the plain search finds them, flat stretches too; a scaled picture with padded pitches takes them
+// too.
+TEST(ConversorPixeles, LaPaletaTomaElColorMasCercano) {
+    std::vector<ColorPaleta> azar(256), grises(16), repetidos, cubo(256), uno{{200, 10, 60}};
+    uint32_t x = 99u;
+    for (ColorPaleta& c : azar) {
+        x = x * 1664525u + 1013904223u;
+        c = {uint8_t(x >> 24), uint8_t(x >> 16), uint8_t(x >> 8)};
+    }
+    for (size_t i = 0; i < grises.size(); i++) grises[i] = {uint8_t(i * 17), uint8_t(i * 17), uint8_t(i * 17)};
+    // The same colours twice over, the copies first: the lower index of a tie.
+    for (int32_t i = 0; i < 2; i++)
+        for (uint8_t v : {uint8_t(0), uint8_t(96), uint8_t(200), uint8_t(255)})
+            repetidos.push_back({v, uint8_t(255 - v), v});
+    for (size_t i = 0; i < cubo.size(); i++)
+        cubo[i] = {uint8_t((i >> 5) * 255 / 7), uint8_t((i >> 2 & 7) * 255 / 7), uint8_t((i & 3) * 85)};
+    const struct {
+        const char* nombre;
+        const std::vector<ColorPaleta>* colores;
+    } paletas[] = {{"random", &azar}, {"greys", &grises}, {"one", &uno}, {"repeated", &repetidos}, {"cube", &cubo}};
+    std::vector<uint16_t> todos(65536);
+    for (size_t i = 0; i < todos.size(); i++) todos[i] = uint16_t(i);
+    for (const auto& p : paletas) {
+        const std::vector<ColorPaleta>& colores = *p.colores;
+        std::vector<uint8_t> esperado(todos.size());
+        for (size_t i = 0; i < todos.size(); i++) esperado[i] = EntradaCercana(todos[i], colores);
+        for (int32_t conjunto : kConjuntos) {
+            SCOPED_TRACE(testing::Message() << p.nombre << " set " << conjunto);
+            ConversorPixeles conversor;
+            if (!conversor.PreparaPaleta(colores.data(), int32_t(colores.size()), conjunto)) {
+                ASSERT_NE(conjunto, ConversorPixeles::kConjuntoBase);
+                continue;
+            }
+            std::vector<uint8_t> destino(todos.size() + 1, 0xA5);
+            conversor.Fila(todos.data(), destino.data(), int32_t(todos.size()));
+            int32_t distintos = 0;
+            for (size_t i = 0; i < todos.size(); i++)
+                if (destino[i] != esperado[i] && distintos++ < 3)
+                    ADD_FAILURE() << std::hex << i << ": " << int(destino[i]) << " not " << int(esperado[i]);
+            EXPECT_EQ(destino.back(), 0xA5) << "wrote past the row";
+            // Flat stretches of nine, some covering a block of eight and some not.
+            std::vector<uint16_t> tramos(203);
+            for (size_t i = 0; i < tramos.size(); i++) tramos[i] = uint16_t((i / 9) * 2731);
+            std::vector<uint8_t> planos(tramos.size());
+            conversor.Fila(tramos.data(), planos.data(), int32_t(tramos.size()));
+            for (size_t i = 0; i < tramos.size(); i++) ASSERT_EQ(planos[i], esperado[tramos[i]]) << "flat, pixel " << i;
+            // 37x5 into 52x11, the pitches padded.
+            const int32_t anchoO = 37, altoO = 5, pitchO = 2 * anchoO + 6, ancho = 52, alto = 11, pitch = ancho + 3;
+            const std::vector<uint16_t> pixeles = Pixeles(size_t(anchoO) * altoO);
+            std::vector<uint8_t> origen(size_t(pitchO) * altoO, 0), imagen(size_t(pitch) * alto, 0);
+            for (int32_t y = 0; y < altoO; y++)
+                std::memcpy(&origen[size_t(y) * pitchO], &pixeles[size_t(y) * anchoO], size_t(anchoO) * 2);
+            conversor.Imagen(origen.data(), pitchO, anchoO, altoO, imagen.data(), pitch, ancho, alto);
+            for (int32_t y = 0; y < alto; y++)
+                for (int32_t xx = 0; xx < ancho; xx++)
+                    ASSERT_EQ(imagen[size_t(y) * pitch + size_t(xx)],
+                              esperado[pixeles[size_t(y * altoO / alto) * anchoO + size_t(xx * anchoO / ancho)]])
+                        << xx << "," << y;
+        }
+    }
+    ConversorPixeles conversor;
+    EXPECT_FALSE(conversor.PreparaPaleta(azar.data(), 0));
+    EXPECT_FALSE(conversor.PreparaPaleta(nullptr, 4));
+    std::vector<ColorPaleta> demasiados(257);
+    EXPECT_FALSE(conversor.PreparaPaleta(demasiados.data(), 257));
+    EXPECT_FALSE(conversor.IsPreparado());
 }
 
 // The source row copied by the pass that converts it, into a copy aligned for stores past the
