@@ -714,11 +714,21 @@ TEST(GEVista, ElFondoGuardadoSeDibujaDeNuevoCuandoCambiaLoQueLee) {
         EXPECT_NE(despues, antes) << "the change shows";
     }
 
-    // A visible tile read again: black while the loader is kept from reading it by the file lock,
-    // kept so; the loader's thread alone bringing it draws it again.
+    // A visible tile let go: its cell, without a block, draws nothing, so what lay in the area shows
+    // there and the picture is drawn every frame.
     GECacheTiles& cache = *v->cache;
     const int32_t columna = cache.visibles[0] + 1, fila = cache.visibles[1] + 1;
     cache.InvalidaTile(cache.fuente[1], cache.fuente[2], columna, fila);
+    const uint16_t rellenos[] = {0x0000, 0xFFFF, 0x1234, 0x4321, 0x0000};
+    std::vector<std::vector<uint16_t>> refs;
+    for (uint16_t relleno : rellenos) refs.push_back(Referencia(relleno));
+    EXPECT_NE(refs[0], refs[1]);
+    const int64_t puestosSinBloque = g.puestos;
+    for (size_t i = 0; i < refs.size(); i++) EXPECT_EQ(Fondo(rellenos[i]), refs[i]) << i;
+    EXPECT_EQ(g.puestos, puestosSinBloque);
+
+    // Read again: black while the loader is kept from reading it by the file lock, kept so; the
+    // loader's thread alone bringing it draws it again.
     std::unique_lock<std::mutex> cerrojo(cargador.CerrojoFicheros());
     v->Update(0);
     cargador.Update(0);
