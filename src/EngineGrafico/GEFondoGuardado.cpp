@@ -34,6 +34,8 @@ public:
     uint16_t* Fila(int32_t j) const {
         return reinterpret_cast<uint16_t*>(datos_->pixels + ptrdiff_t(y_ + j) * datos_->pitch + ptrdiff_t(x_) * 2);
     }
+    // The rows follow one another with nothing between them.
+    bool Contiguas() const { return ptrdiff_t(datos_->pitch) == ptrdiff_t(ancho_) * 2; }
 
 private:
     GESuperficie* superficie_;
@@ -50,6 +52,13 @@ bool GEFondoGuardado::Copia(GEAreaDibujo& area, std::vector<uint16_t>& px, bool 
     const size_t w = size_t(f.Ancho());
     if (leer) px.resize(w * size_t(f.Alto()));
     if (px.size() != w * size_t(f.Alto())) return false;
+    if (f.Contiguas()) {
+        if (leer)
+            std::memcpy(px.data(), f.Fila(0), px.size() * 2);
+        else
+            std::memcpy(f.Fila(0), px.data(), px.size() * 2);
+        return true;
+    }
     for (int32_t j = 0; j < f.Alto(); j++) {
         uint16_t* fila = f.Fila(j);
         uint16_t* kept = px.data() + size_t(j) * w;
