@@ -9,14 +9,25 @@
 #include "utils/StreamGrabacion.h"
 #include "utils/TextoSinCaso.h"
 
+#include <atomic>
 #include <cstring>
 #include <new>
+
+namespace {
+
+uint64_t NuevaSerieAgua() {
+    static std::atomic<uint64_t> siguiente{0};
+    return siguiente.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+} // namespace
 
 Fichero* GEAgua::AbreFichero(const char* n) {
     return g_GestorFicheros && n && *n ? g_GestorFicheros->Open(n, 0) : nullptr;
 }
 
 void GEAgua::Cierra() {
+    serie_ = NuevaSerieAgua();
     if (fichero_) CloseFichero(fichero_);
     fichero_ = nullptr;
     // Pictures may still hold the lists: they keep released surfaces, which draw nothing.
@@ -83,6 +94,7 @@ int GEAgua::Abre(const char* n) {
         p.CalculaFila(FormatoRGB565, 1.0f, 1.0f, 1.0f, 1);
     }
     superficies_.resize(N);
+    serie_ = NuevaSerieAgua();
     return 0;
 }
 

@@ -56,6 +56,8 @@ public:
     const uint8_t* GetTextura(uint32_t i) const {
         return i < numTexturas_ ? texturas_.data() + size_t(i) * kTamanoTextura : nullptr;
     }
+    // Changes with every opening and closing: the textures and palettes are those of one series.
+    uint64_t GetSerie() const { return serie_; }
     ListaAguaCompartida GetSuperficies(uint32_t i) const { return i < superficies_.size() ? superficies_[i] : nullptr; }
 
     // The name last asked for, opened or not.
@@ -73,4 +75,5 @@ private:
     std::vector<ListaAguaCompartida> superficies_;
     uint32_t numTexturas_ = 0;
     std::vector<uint8_t> texturas_;
+    uint64_t serie_ = 0;
 };

@@ -20,6 +20,7 @@ int32_t Acota(float v) {
 } // namespace
 
 bool GECacheTiles::Init(GECargadorDinamico* c, int32_t w, int32_t h, int32_t f) {
+    version++;
     Libera();
     if (!c || !c->IsListo() || w <= 0 || h <= 0 || w > (1 << 20) || h > (1 << 20)) return false;
     ancho = w;
@@ -68,6 +69,7 @@ bool GECacheTiles::Init(GECargadorDinamico* c, int32_t w, int32_t h, int32_t f) 
 }
 
 void GECacheTiles::Libera() {
+    version++;
     if (cargador && valido) cargador->Cancela(this);
     valido = 0;
     dinamico = 0;
@@ -105,6 +107,7 @@ bool GECacheTiles::SetFuente(int32_t idEscena, int32_t puntoVista, float escala,
     escalaPedida = escala;
     int32_t n = cargador->GetMejorNivel(idEscena, puntoVista, escala);
     if (!forzar && entradaNivel && fuente[0] == idEscena && fuente[1] == puntoVista && fuente[2] == n) return true;
+    version++;
     CancelaPeticiones();
     columnasVentana = maxColumnas;
     filasVentana = maxFilas;
@@ -251,6 +254,7 @@ bool GECacheTiles::Update(float x, float y, bool rapido) {
             if (b == kSinTile) {
                 if (siguiente >= libres.size()) continue;
                 b = libres[siguiente++];
+                version++;
                 SetCelda(c, f, b);
                 EstadoTile& t = estados[b];
                 t.columna.store(uint8_t(c), std::memory_order_relaxed);
@@ -314,6 +318,7 @@ bool GECacheTiles::GetTamano(int32_t out[2], int32_t idEscena, int32_t puntoVist
 }
 
 RegistroTile* GECacheTiles::GetTile(int32_t columna, int32_t fila) {
+    version++;
     uint16_t b = GetCelda(columna, fila);
     if (b == kSinTile || b >= numBloques) return nullptr;
     RegistroTile* r = &bloques[b];
@@ -323,6 +328,7 @@ RegistroTile* GECacheTiles::GetTile(int32_t columna, int32_t fila) {
 }
 
 void GECacheTiles::DevuelveBloque(uint16_t b) {
+    version++;
     if (b >= numBloques) return;
     EstadoTile& t = estados[b];
     int32_t c = t.columna.load(std::memory_order_relaxed), f = t.fila.load(std::memory_order_relaxed);
@@ -332,6 +338,7 @@ void GECacheTiles::DevuelveBloque(uint16_t b) {
 }
 
 void GECacheTiles::InvalidaTile(int32_t puntoVista, int32_t nivelPedido, int32_t columna, int32_t fila) {
+    version++;
     if (!valido || !dinamico || fuente[0] < 0 || puntoVista != fuente[1] || nivelPedido != fuente[2]) return;
     for (int32_t i = 0; i < numBloques; i++) {
         EstadoTile& t = estados[size_t(i)];

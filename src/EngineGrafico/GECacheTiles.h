@@ -80,6 +80,7 @@ public:
     void DevuelveBloque(uint16_t bloque);
     // A block whose request is no longer outstanding.
     void MarcaServido(uint16_t bloque) {
+        version++;
         if (bloque < numBloques) enCola[bloque] = 0;
     }
     bool EsBufferBloque(const uint8_t* p) const {
@@ -91,6 +92,13 @@ public:
                    : kSinTile;
     }
 
+    // Everything a drawing of the cache reads, at the end of a key: its settings, the count of
+    // changes to its cells and blocks, the tags' state changes and the colour table.
+    void PonClaveDibujo(std::vector<uint8_t>& clave, int conjunto) const;
+
+    // Counts the changes of the cells, blocks and decoded tiles made on this thread: every writer
+    // of them bumps it (the loader's are counted by the tags' state changes).
+    uint64_t version = 0;
     uint8_t valido = 0;
     uint8_t dinamico = 0;
     int32_t ancho = 0, alto = 0;
@@ -126,8 +134,10 @@ private:
         return enCola[size_t(b)] && e >= ESTADO_PREVIO && e <= ESTADO_MARGEN;
     }
     void SetCelda(int32_t columna, int32_t fila, uint16_t v) {
-        if (rejilla && columna >= 0 && fila >= 0 && columna < columnas && fila < filas)
-            rejilla[size_t(fila) * size_t(columnas) + size_t(columna)] = v;
+        if (!rejilla || columna < 0 || fila < 0 || columna >= columnas || fila >= filas) return;
+        uint16_t& celda = rejilla[size_t(fila) * size_t(columnas) + size_t(columna)];
+        if (celda != v) version++;
+        celda = v;
     }
     const uint16_t* Tabla(int conjunto);
     // The drawing cores, in level pixels (1:1) or level 16.16 units (magnified).

@@ -2,6 +2,8 @@
 // decoding the blocks while drawing, into a drawing area or a 16-bit buffer.
 #include "EngineGrafico/GECacheTiles.h"
 
+#include "EngineGrafico/GEFondoGuardado.h"
+
 #include "LibreriaGrafica/GEAreaDibujo.h"
 #include "LibreriaGrafica/GESuperficie.h"
 #include "LibreriaGrafica/PromedioRGB565.h"
@@ -78,6 +80,25 @@ const uint16_t* GECacheTiles::Tabla(int conjunto) {
     return c && c->IsCreado() ? c->GetTabla(conjunto) : nullptr;
 }
 
+void GECacheTiles::PonClaveDibujo(std::vector<uint8_t>& k, int conjunto) const {
+    // The count first: a tile that arrives after it is read is a change for the next key.
+    PonClave(k, EstadoTile::Cambios().load(std::memory_order_acquire));
+    const GEColoresYCbCr* c = cargador && fuente[0] >= 0 ? cargador->GetColores(fuente[0]) : nullptr;
+    const uint16_t* tabla = c && c->IsCreado() ? c->GetTabla(conjunto) : nullptr;
+    const uintptr_t punteros[3] = {reinterpret_cast<uintptr_t>(this), reinterpret_cast<uintptr_t>(cargador),
+                                   reinterpret_cast<uintptr_t>(tabla)};
+    PonClave(k, punteros);
+    PonClave(k, c ? c->GetSerie() : 0);
+    PonClave(k, version);
+    const uint8_t banderas[4] = {valido, dinamico, peticiones, uint8_t(OpcionDescomprimido() ? 1 : 0)};
+    PonClave(k, banderas);
+    const float escalas[5] = {razon, razonInversa, escalaNivel, escalaNivelInversa, escalaPedida};
+    PonClave(k, escalas);
+    const int32_t enteros[13] = {anchoNivel,  altoNivel,   columnas,  filas,     numBloques, visibles[0], visibles[1],
+                                 visibles[2], visibles[3], fuente[0], fuente[1], fuente[2],  conjunto};
+    PonClave(k, enteros);
+}
+
 void GECacheTiles::DescomprimeTile(const uint16_t* tabla, RegistroTile* r) {
     if (!r) return;
     r->dibujo = 0;
@@ -128,7 +149,10 @@ bool GECacheTiles::Normal(uint16_t* buf, int32_t pitch, int64_t x0, int64_t y0, 
         for (int32_t tc = tc0; tc <= tc1; tc++) {
             RegistroTile* t = filaTiles[size_t(tc - tc0)];
             int64_t rx0 = std::max<int64_t>(sx0, tc * 64), rx1 = std::min<int64_t>(sx1, tc * 64 + 64);
-            if (t && t->datos && !t->imagen && tabla) DescomprimeTile(tabla, t);
+            if (t && t->datos && !t->imagen && tabla) {
+                DescomprimeTile(tabla, t);
+                version++;
+            }
             if (t && (!t->dibujo || !t->imagen)) continue;
             size_t n = size_t(rx1 - rx0);
             for (int64_t y = ry0; y < ry1; y++) {
@@ -259,7 +283,10 @@ bool GECacheTiles::Zoom(uint16_t* buf, int32_t pitch, int64_t x0, int64_t y0, in
             filaActual = int32_t(sy >> 6);
             FilaTiles(filaActual, tc0, tc1);
             for (RegistroTile* t : filaTiles)
-                if (t && t->datos && !t->imagen && tabla) DescomprimeTile(tabla, t);
+                if (t && t->datos && !t->imagen && tabla) {
+                    DescomprimeTile(tabla, t);
+                    version++;
+                }
         }
         uint16_t* d = buf + ptrdiff_t(p.j0 + j) * pitch + p.i0;
         int64_t sxf = p.x;

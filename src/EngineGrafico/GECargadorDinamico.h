@@ -31,7 +31,16 @@ struct EstadoTile {
     // A new state, the key bits kept. Release: the tile's bytes are written before state 2.
     void SetEstado(uint8_t e) {
         uint8_t v = estado.load(std::memory_order_relaxed);
-        estado.store(uint8_t((v & 0xE0) | (e & 0x1F)), std::memory_order_release);
+        const uint8_t nuevo = uint8_t((v & 0xE0) | (e & 0x1F));
+        if (nuevo == v) return;
+        estado.store(nuevo, std::memory_order_release);
+        Cambios().fetch_add(1, std::memory_order_release);
+    }
+    // Every state change of any tag, on any thread, counted after the change: a drawing that read
+    // the count before it sees a tile that arrives later as a change.
+    static std::atomic<uint64_t>& Cambios() {
+        static std::atomic<uint64_t> cuenta{0};
+        return cuenta;
     }
 };
 

@@ -3,9 +3,15 @@
 
 #include "LibreriaGrafica/GETransformacionColor.h"
 
+#include <atomic>
 #include <new>
 
 namespace {
+
+uint64_t NuevaSerieColores() {
+    static std::atomic<uint64_t> siguiente{0};
+    return siguiente.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 int32_t Canal(int32_t v) { return v < 0 ? 0 : v > 255 ? 255 : v; }
 
@@ -58,10 +64,12 @@ bool GEColoresYCbCr::Crea(const uint8_t* codigos, const GETransformacionColor* t
                     }
                 }
     creado_ = true;
+    serie_ = NuevaSerieColores();
     return true;
 }
 
 void GEColoresYCbCr::Libera() {
+    serie_ = NuevaSerieColores();
     plana_.reset();
     transformada_.reset();
     creado_ = false;
@@ -74,6 +82,7 @@ void GEColoresYCbCr::A555() {
         if (t)
             for (uint32_t i = 0; i < kEntradas; i++) t[i] = uint16_t(((t[i] >> 1) & 0x7FE0) | (t[i] & 0x1F));
     en555_ = true;
+    serie_ = NuevaSerieColores();
 }
 
 void DecodificaBloqueTile(const uint16_t* tabla, uint16_t* destino, int32_t pitch, const uint8_t* bloque) {

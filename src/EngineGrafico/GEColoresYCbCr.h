@@ -20,6 +20,8 @@ public:
     void A555();
 
     bool IsCreado() const { return creado_; }
+    // Changes with every change of the tables, unique among all tables made.
+    uint64_t GetSerie() const { return serie_; }
     // Set 0: the plain table; any other: the transformed one (the plain one when there is none).
     const uint16_t* GetTabla(int conjunto) const {
         return conjunto != 0 && transformada_ ? transformada_.get() : plana_.get();
@@ -35,6 +37,7 @@ private:
     std::unique_ptr<uint16_t[]> plana_, transformada_;
     bool creado_ = false;
     bool en555_ = false;
+    uint64_t serie_ = 0;
 };
 
 constexpr uint32_t kTamanoBloqueTile = 56;

@@ -1,11 +1,24 @@
 // Viewpoint pictures.
 #include "EngineGrafico/GEImagenFondo.h"
 
+#include "EngineGrafico/GEAgua.h"
+#include "EngineGrafico/GEFondoGuardado.h"
+
 #include "utils/Memoria.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <utility>
+
+namespace {
+
+uint64_t NuevaSerieImagen() {
+    static std::atomic<uint64_t> siguiente{0};
+    return siguiente.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+} // namespace
 
 int GEImagenFondoRLE::Crea(int32_t w, int32_t h, int32_t t) {
     Libera();
@@ -20,10 +33,12 @@ int GEImagenFondoRLE::Crea(int32_t w, int32_t h, int32_t t) {
     alto = h;
     tamano = t;
     tipo = TIPO_RLE;
+    serie = NuevaSerieImagen();
     return 0;
 }
 
 void GEImagenFondoRLE::Libera() {
+    serie = NuevaSerieImagen();
     FreeMemoria(bloque);
     bloque = datos = nullptr;
     alto = tamano = 0;
@@ -32,6 +47,7 @@ void GEImagenFondoRLE::Libera() {
 }
 
 int GEImagenFondoRLE::SetAgua(ListaAguaCompartida lista) {
+    serie = NuevaSerieImagen();
     if (!lista || lista->empty()) {
         agua.reset();
         return 1;
@@ -124,4 +140,32 @@ void GEImagenFondoPaleta::Libera() {
     paletaPropia.Libera();
     paleta = nullptr;
     GEImagenFondoRLE::Libera();
+}
+
+void GEImagenFondoRLE::PonClaveDibujo(std::vector<uint8_t>& k) const {
+    const int64_t cabeza[5] = {int64_t(serie), ancho, alto, tamano, int64_t(GetNumAgua())};
+    PonClave(k, cabeza);
+    if (!agua) return;
+    for (const GESuperficieAgua& s : *agua) {
+        const uintptr_t punteros[3] = {reinterpret_cast<uintptr_t>(s.agua), reinterpret_cast<uintptr_t>(s.textura),
+                                       reinterpret_cast<uintptr_t>(s.filaPaleta)};
+        PonClave(k, punteros);
+        const uint64_t estadoAgua[2] = {s.agua ? s.agua->GetSerie() : 0, s.agua ? s.agua->ticks : 0};
+        PonClave(k, estadoAgua);
+        if (s.filaPaleta) PonClaveBytes(k, s.filaPaleta, 256 * sizeof(uint16_t));
+        const float flujo[4] = {s.flujoX, s.flujoY, s.offsetFlujoX, s.offsetFlujoY};
+        PonClave(k, flujo);
+        const int32_t enteros[7] = {int32_t(s.indiceTextura), int32_t(s.primeraFila), s.cache.fila, s.cache.restantes,
+                                    int32_t(s.cache.actual),  s.columnaMin,           s.columnaMax};
+        PonClave(k, enteros);
+        PonClaveVector(k, s.sellosVertice);
+        PonClaveVector(k, s.sellosPoligono);
+        PonClaveVector(k, s.vertices);
+        PonClaveVector(k, s.poligonos);
+        PonClaveVector(k, s.reposoU);
+        PonClaveVector(k, s.reposoV);
+        PonClaveVector(k, s.filas);
+        PonClaveVector(k, s.tramos);
+        PonClaveVector(k, s.finMaximo);
+    }
 }

@@ -9,6 +9,7 @@
 #include "LibreriaGrafica/GEPaleta.h"
 
 #include <cstdint>
+#include <vector>
 
 class GEImagenFondoRLE : public GEBitmap {
 public:
@@ -37,8 +38,13 @@ public:
     // Its runs draw only water, from the surfaces' own palette rows.
     bool UsaPaleta() const override { return false; }
     uint8_t* GetTablaFilas() { return bloque; }
+    // Everything a drawing of the picture reads or changes, at the end of a key: the picture's
+    // series and size, and every surface's state, texture and palette row.
+    void PonClaveDibujo(std::vector<uint8_t>& clave) const;
 
     ListaAguaCompartida agua;
+    // Changes with every new picture, release and water list: unique among all pictures made.
+    uint64_t serie = 0;
 
 protected:
     bool Cargada() const { return ancho != 0 && bloque != nullptr; }

@@ -659,18 +659,45 @@ void GEVista::DibujaFondo(GEAreaDibujo& area, GEBitmap* imagen, const Vec2& rec)
         // its own night palette when it has one.
         // Drawing only reads the water: its ripples are the scene tick's.
         if (segunda) segunda->SetPaletaAgua(conjunto != 0, escena->paletaAguaNoche);
+        auto Relleno = [&] {
+            float w = float(cache->anchoNivel) * cache->escalaNivelInversa * e;
+            float h = float(cache->altoNivel) * cache->escalaNivelInversa * e;
+            GERectangulo dibujado{RedondeaAbajo(x), RedondeaAbajo(y), RedondeaArriba(w), RedondeaArriba(h)};
+            area.FillFuera(dibujado, color, DIBUJO_NORMAL);
+        };
         if (flags & FLAG_MEZCLA) {
             if (segunda) area.DrawBitmapZoom(x, y, e, segunda, 0, nullptr, ModoDibujo(2), 32);
             cache->DrawMezcla(&area, x, y, conjunto);
             if (segunda) area.DrawBitmapZoom(x, y, e, segunda, 0, nullptr, ModoDibujo(5), 32);
-        } else {
+            Relleno();
+            return;
+        }
+        auto Dibuja = [&] {
             cache->Draw(&area, x, y, conjunto);
             if (segunda) area.DrawBitmapZoom(x, y, e, segunda, 0, nullptr, DIBUJO_NORMAL, 32);
+            Relleno();
+        };
+        // Kept between frames only for tiles loaded into the cache's blocks and a run-length
+        // water picture: their inputs are all in the key.
+        if (!cache->dinamico || (segunda && segunda->IsPaleta())) {
+            fondoGuardado.Olvida();
+            Dibuja();
+            return;
         }
-        float w = float(cache->anchoNivel) * cache->escalaNivelInversa * e;
-        float h = float(cache->altoNivel) * cache->escalaNivelInversa * e;
-        GERectangulo dibujado{RedondeaAbajo(x), RedondeaAbajo(y), RedondeaArriba(w), RedondeaArriba(h)};
-        area.FillFuera(dibujado, color, DIBUJO_NORMAL);
+        auto Clave = [&](std::vector<uint8_t>& k) {
+            const float posicion[3] = {x, y, e};
+            PonClave(k, posicion);
+            const uintptr_t punteros[2] = {reinterpret_cast<uintptr_t>(puntoVista),
+                                           reinterpret_cast<uintptr_t>(segunda)};
+            PonClave(k, punteros);
+            PonClave(k, color);
+            const AjustesDibujo& a = g_AjustesDibujo;
+            const int32_t ajustes[5] = {a.nivelFiltro, a.modo, a.interruptores[0], a.interruptores[1], a.filtroFondo};
+            PonClave(k, ajustes);
+            cache->PonClaveDibujo(k, conjunto);
+            if (segunda) segunda->PonClaveDibujo(k);
+        };
+        fondoGuardado.Dibuja(area, Clave, Dibuja);
         return;
     }
     if (!imagen) {

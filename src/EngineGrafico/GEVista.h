@@ -7,6 +7,7 @@
 
 #include "EngineGrafico/GEBufferFondo.h"
 #include "EngineGrafico/GEElementoGraficoBuffer.h"
+#include "EngineGrafico/GEFondoGuardado.h"
 #include "EngineGrafico/GEObjetoEngine.h"
 #include "EngineGrafico/GEOrdenObjetos.h"
 #include "EngineGrafico/GEProyeccion.h"
@@ -144,6 +145,8 @@ public:
     std::unique_ptr<GENieve> nieve;
     uint8_t conCache = 0;
     std::unique_ptr<GECacheTiles> cache;
+    // The tile cache's picture with its water, as last composed.
+    GEFondoGuardado fondoGuardado;
     uint8_t listaA = 0;
     int32_t valorFrame = 0;
     InfoRender infoRender;

@@ -9,6 +9,7 @@
 #include "EngineGrafico/GECacheTiles.h"
 #include "EngineGrafico/GEClima.h"
 #include "EngineGrafico/GEEscena.h"
+#include "EngineGrafico/GEFondoGuardado.h"
 #include "EngineGrafico/GEFondoObjetos.h"
 #include "EngineGrafico/GEImagenFondo.h"
 #include "EngineGrafico/GEMascaraGraficaDelta.h"
@@ -33,6 +34,7 @@
 #include <functional>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 
 using vista_prueba::Lienzo;
 using vista_prueba::SpritePrueba;
@@ -629,6 +631,119 @@ TEST(GEVista, LeeElFondoDeLaCacheDeTiles) {
     EXPECT_EQ(fuera[0], 0x1234);
     EXPECT_EQ(fuera[7 * 16 + 15], 0x1234);
     EXPECT_NE(fuera[8 * 16 + 8], 0x1234);
+}
+
+// The composed background (tiles and water) is kept between frames and put again while nothing
+// it reads changes, the same pixels as a drawing over whatever lay in the area; the water's next
+// phase, the view moving and a tile the loader brings late are drawn again.
+TEST(GEVista, ElFondoGuardadoSeDibujaDeNuevoCuandoCambiaLoQueLee) {
+    FicherosTemporales tmp;
+    ServiciosEscenaPrueba servicios;
+    tiles_prueba::CargadorPrueba cargador;
+    ASSERT_TRUE(PreparaEscenaDemo(tmp, cargador, true));
+    GEEscena e;
+    ASSERT_EQ(e.Carga("PUERTO1.ESC", 1, "PUERTO1.H2O", "", "", &cargador, 1), 0);
+    GEVista* v = e.CreaVista();
+    v->SetPuntoVista(e.GetPuntoVista(0));
+    ASSERT_NE(v->cache, nullptr);
+    Dimensiona(*v, 640, 480);
+    Lienzo l;
+    int frames = 0;
+    ASSERT_TRUE(EsperaVistaPreparada(v, cargador, l, frames));
+    GEImagenFondoRLE* imagen = e.GetPuntoVista(0)->imagenRLE;
+    ASSERT_TRUE(imagen && imagen->GetNumAgua() > 0);
+    GEFondoGuardado& g = v->fondoGuardado;
+    auto Fondo = [&](uint16_t relleno) {
+        l.Llena(relleno);
+        v->DibujaFondo(l.area, nullptr, Vec2{});
+        return l.Pixeles();
+    };
+    auto Referencia = [&](uint16_t relleno) {
+        g.activo = false;
+        std::vector<uint16_t> px = Fondo(relleno);
+        g.activo = true;
+        return px;
+    };
+    // A few frames of the same inputs, over different pixels, until one is put.
+    auto Guarda = [&] {
+        const int64_t antes = g.puestos;
+        for (int i = 0; i < 4 && g.puestos == antes; i++) Fondo(uint16_t(0x2345 * i));
+        return g.puestos > antes;
+    };
+    const std::vector<uint16_t> ref = Referencia(0x1234);
+    ASSERT_TRUE(Guarda());
+    for (uint16_t relleno : {uint16_t(0x0000), uint16_t(0xFFFF), uint16_t(0x1234)}) {
+        const int64_t puestos = g.puestos;
+        EXPECT_EQ(Fondo(relleno), ref);
+        EXPECT_EQ(g.puestos, puestos + 1) << "put from the kept pixels";
+    }
+
+    struct Cambio {
+        const char* que;
+        std::function<void()> aplica;
+    };
+    const Cambio cambios[] = {
+        {"the water's next phase",
+         [&] {
+             e.agua.ticks++;
+             imagen->AvanzaAgua();
+             imagen->AvanzaOndasAgua();
+         }},
+        {"the view moving",
+         [&] {
+             // Drawn once the tiles it shows are in, so that none comes between the frame and
+             // its reference.
+             v->origen.x += 8.0f;
+             v->origen.y += 4.0f;
+             ASSERT_TRUE(tiles_prueba::EsperaHasta([&] {
+                 v->Update(0);
+                 cargador.Update(0);
+                 return v->IsPreparada();
+             }));
+         }},
+    };
+    for (const Cambio& c : cambios) {
+        SCOPED_TRACE(c.que);
+        ASSERT_TRUE(Guarda());
+        const std::vector<uint16_t> antes = Fondo(0);
+        c.aplica();
+        const int64_t puestos = g.puestos;
+        const std::vector<uint16_t> despues = Fondo(0x5555);
+        EXPECT_EQ(g.puestos, puestos) << "drawn again";
+        EXPECT_EQ(despues, Referencia(0x5555));
+        EXPECT_NE(despues, antes) << "the change shows";
+    }
+
+    // A visible tile let go: its cell, without a block, draws nothing, so what lay in the area shows
+    // there and the picture is drawn every frame.
+    GECacheTiles& cache = *v->cache;
+    const int32_t columna = cache.visibles[0] + 1, fila = cache.visibles[1] + 1;
+    cache.InvalidaTile(cache.fuente[1], cache.fuente[2], columna, fila);
+    const uint16_t rellenos[] = {0x0000, 0xFFFF, 0x1234, 0x4321, 0x0000};
+    std::vector<std::vector<uint16_t>> refs;
+    for (uint16_t relleno : rellenos) refs.push_back(Referencia(relleno));
+    EXPECT_NE(refs[0], refs[1]);
+    const int64_t puestosSinBloque = g.puestos;
+    for (size_t i = 0; i < refs.size(); i++) EXPECT_EQ(Fondo(rellenos[i]), refs[i]) << i;
+    EXPECT_EQ(g.puestos, puestosSinBloque);
+
+    // Read again: black while the loader is kept from reading it by the file lock, kept so; the
+    // loader's thread alone bringing it draws it again.
+    std::unique_lock<std::mutex> cerrojo(cargador.CerrojoFicheros());
+    v->Update(0);
+    cargador.Update(0);
+    ASSERT_FALSE(cache.EsTileListo(columna, fila));
+    ASSERT_TRUE(Guarda());
+    const std::vector<uint16_t> sinTile = Fondo(0);
+    EXPECT_EQ(sinTile, Referencia(0));
+    ASSERT_TRUE(Guarda());
+    cerrojo.unlock();
+    ASSERT_TRUE(tiles_prueba::EsperaHasta([&] { return cache.EsTileListo(columna, fila); }));
+    const int64_t puestos = g.puestos;
+    const std::vector<uint16_t> conTile = Fondo(0x5555);
+    EXPECT_EQ(g.puestos, puestos) << "drawn again";
+    EXPECT_EQ(conTile, Referencia(0x5555));
+    EXPECT_NE(conTile, sinTile);
 }
 
 // A scene of rendered 3D backgrounds is read from the background buffer's colour image, whose first
