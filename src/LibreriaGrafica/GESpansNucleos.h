@@ -392,6 +392,11 @@ struct Nucleos {
     using Z = uint32_t __attribute__((vector_size(64)));
     using Y = uint16_t __attribute__((vector_size(32)));
     using Z16 = uint16_t __attribute__((vector_size(64)));
+    static KSTV_ISA Z16 Carga32(const uint16_t* p) {
+        Z16 x;
+        std::memcpy(&x, p, sizeof(Z16));
+        return x;
+    }
     // Lane k of sixteen holds x + k * dx.
     static KSTV_ISA Z Rampa16(uint32_t x, uint32_t dx) {
         Z r;
@@ -451,6 +456,8 @@ struct Nucleos {
             return 0;
         Z a = Rampa16(u, du), b = Rampa16(v, dv);
         const uint32_t du16 = du * 16u, dv16 = dv * 16u;
+        // The most rows a group meets, for every group: a loop the branch predictor learns once per span.
+        const uint32_t filas = (0xFFFFu + alto) >> 16;
         int32_t i = 0;
         for (; i < n; i += 16, u += du16, v += dv16, a += du16, b += dv16) {
             const uint32_t izq = u + aIzq, abajo = v + bAbajo;
@@ -466,7 +473,6 @@ struct Nucleos {
                 const Y filaLane = clave >> 6;
                 const __m512i indice = Ancho(clave);
                 const uint16_t* t = mu.t16 + columna;
-                const uint32_t filas = ((abajo & 0xFFFFu) + alto) >> 16;
                 uint32_t off = abajo >> 8;
                 // Each row's texels permuted into the lanes on it; 64 of them from two registers.
                 const uint16_t* p = t + (off & mu.mAlto);
@@ -504,11 +510,12 @@ struct Nucleos {
             return 0;
         Z a = Rampa16(u, du), b = Rampa16(v, dv);
         const uint32_t du16 = du * 16u, dv16 = dv * 16u;
+        // The most columns past the leftmost one and blocks a group meets, for every group.
+        const uint32_t ultima = (0x3FFFu + largo) >> 14, bloques = ultima >> 3;
         int32_t i = 0;
         for (; i < n; i += 16, u += du16, v += dv16, a += du16, b += dv16) {
             const uint32_t izq = u + aIzq, abajo = v + bAbajo;
             const uint32_t columna = (izq >> 14) & mu.mx;
-            const uint32_t ultima = ((izq & 0x3FFFu) + largo) >> 14;
             Y r;
             if (columna + ultima > mu.mx) {
                 r = Recoge16(mu, a, b);
@@ -519,7 +526,7 @@ struct Nucleos {
                 const Y clave = __builtin_convertvector((col << 3) | ((b >> 14) & 7u) | (banda << 9), Y);
                 const Y bloque = clave >> 6;
                 const __m512i indice = Ancho(clave);
-                const uint32_t bandas = ((abajo & 0x1FFFFu) + alto) >> 17, bloques = ultima >> 3;
+                const uint32_t bandas = ((abajo & 0x1FFFFu) + alto) >> 17;
                 const uint32_t banda0 = abajo >> 17;
                 __m512i x = _mm512_setzero_si512();
                 for (uint32_t bb = 0; bb <= bandas; bb++) {
@@ -545,26 +552,60 @@ struct Nucleos {
 #endif
 
     // n filtered samples: the centre and four taps at fixed offsets, then the filter on 16-bit lanes.
-    // Where the first two taps are one step back and one step on, they are the neighbours' centre
-    // samples: one line of n + 2 samples gives all three.
+    // Where one of the first two taps is one step on or one step back, it is a neighbour's centre
+    // sample: one line of up to n + 2 samples gives the centre and those taps. A tap a few units of
+    // fraction short of one step back (the band layout's packed taps round down) is the same, but
+    // where that neighbour's fraction is below those units.
     template <class Muestreo>
     static KSTV_ISA void MuestreaFiltrada(const Muestreo& mu, uint32_t u, uint32_t v, uint32_t du, uint32_t dv,
                                           const uint32_t (&tu)[4], const uint32_t (&tv)[4], uint16_t* __restrict s,
                                           int32_t n) {
+        constexpr uint32_t kCorto = 16, usados = Muestreo::kUsados;
         uint16_t a[4][kTramo];
-        if (tu[0] == 0u - du && tv[0] == 0u - dv && tu[1] == du && tv[1] == dv) {
-            uint16_t c[kTramo + 2];
-            Muestrea(mu, u - du, v - dv, du, dv, c, n + 2);
-            for (int k = 2; k < 4; k++) Muestrea(mu, u + tu[k], v + tv[k], du, dv, a[k], n);
-            Filtra(s, c + 1, c, c + 2, a[2], a[3], n);
-            return;
+        uint16_t c[kTramo + 2];
+        int32_t mas = -1, menos = -1;
+        uint32_t cortoU = 0, cortoV = 0;
+        for (int32_t k = 0; k < 2; k++) {
+            const uint32_t xu = (0u - du - tu[k]) & usados, xv = (0u - dv - tv[k]) & usados;
+            if (mas < 0 && ((tu[k] - du) & usados) == 0 && ((tv[k] - dv) & usados) == 0) {
+                mas = k;
+            } else if (menos < 0 && xu < kCorto && xv < kCorto) {
+                menos = k;
+                cortoU = xu;
+                cortoV = xv;
+            }
         }
-        Muestrea(mu, u, v, du, dv, a[0], n);
-        Muestrea(mu, u + tu[0], v + tv[0], du, dv, a[1], n);
-        Muestrea(mu, u + tu[1], v + tv[1], du, dv, a[2], n);
-        Muestrea(mu, u + tu[2], v + tv[2], du, dv, a[3], n);
-        Muestrea(mu, u + tu[3], v + tv[3], du, dv, s, n);
-        Filtra(s, a[0], a[1], a[2], a[3], s, n);
+        const int32_t atras = menos >= 0 ? 1 : 0;
+        Muestrea(mu, u - uint32_t(atras) * du, v - uint32_t(atras) * dv, du, dv, c, n + atras + (mas >= 0 ? 1 : 0));
+        const uint16_t* centro = c + atras;
+        const uint16_t* taps[4];
+        for (int32_t k = 0; k < 4; k++) {
+            if (k == mas) {
+                taps[k] = centro + 1;
+            } else if (k == menos) {
+                taps[k] = centro - 1;
+                if (cortoU | cortoV) taps[k] = Corrige(mu, u - du, v - dv, du, dv, cortoU, cortoV, c, a[k], n);
+            } else {
+                Muestrea(mu, u + tu[k], v + tv[k], du, dv, a[k], n);
+                taps[k] = a[k];
+            }
+        }
+        Filtra(s, centro, taps[0], taps[1], taps[2], taps[3], n);
+    }
+    // The samples x of the line from (u, v), moved back by (cu, cv) units of fraction: x itself
+    // unless some position's fraction is below those units, else copied to y and those put right.
+    template <class Muestreo>
+    static KSTV_ISA const uint16_t* Corrige(const Muestreo& mu, uint32_t u, uint32_t v, uint32_t du, uint32_t dv,
+                                            uint32_t cu, uint32_t cv, const uint16_t* x, uint16_t* y, int32_t n) {
+        constexpr uint32_t f = Muestreo::kFraccion;
+        uint32_t alguno = 0;
+        for (int32_t i = 0; i < n; i++)
+            alguno |= uint32_t(((u + uint32_t(i) * du) & f) < cu) | uint32_t(((v + uint32_t(i) * dv) & f) < cv);
+        if (!alguno) return x;
+        std::memcpy(y, x, size_t(n) * 2);
+        for (int32_t i = 0; i < n; i++, u += du, v += dv)
+            if ((u & f) < cu || (v & f) < cv) y[i] = mu.Texel(u - cu, v - cv);
+        return y;
     }
     // s = the filter of centre e and neighbours p, q, r, t (s may be t).
     static KSTV_ISA void Filtra(uint16_t* s, const uint16_t* __restrict e, const uint16_t* __restrict p,
@@ -572,6 +613,13 @@ struct Nucleos {
                                 int32_t n) {
         int32_t i = 0;
 #ifdef KSTV_VECTOR
+#ifdef KSTV_AVX512
+        // 32 lanes at a time first.
+        for (; i + 32 <= n; i += 32) {
+            const Z16 x = FiltroV(Carga32(e + i), Carga32(p + i), Carga32(q + i), Carga32(r + i), Carga32(t + i));
+            std::memcpy(s + i, &x, sizeof(Z16));
+        }
+#endif
         // Whole vectors: each lane read before it is written, so s may be t.
         for (; i + kLanes <= n; i += kLanes) {
             const V x = FiltroV(Carga(e + i), Carga(p + i), Carga(q + i), Carga(r + i), Carga(t + i));
@@ -588,14 +636,13 @@ struct Nucleos {
         for (; i < n; i++) s[i] = carril::Filtro(e[i], p[i], q[i], r[i], t[i]);
     }
 #ifdef KSTV_VECTOR
-    // carril::Filtro on every lane.
-    static KSTV_ISA V FiltroV(V e, V a, V b, V c, V d) {
-        const uint16_t m6 = 63, m5 = 31;
-        const V rojo = ((e >> 11) + (((a >> 11) + (b >> 11) + (c >> 11) + (d >> 11)) >> 2)) >> 1;
-        const V verde =
-            (((e >> 5) & m6) + ((((a >> 5) & m6) + ((b >> 5) & m6) + ((c >> 5) & m6) + ((d >> 5) & m6)) >> 2)) >> 1;
-        const V azul = ((e & m5) + (((a & m5) + (b & m5) + (c & m5) + (d & m5)) >> 2)) >> 1;
-        return (rojo << 11) | (verde << 5) | azul;
+    // carril::Filtro on every lane. Green stays in place: four of it sum below 16 bits.
+    template <class T> static KSTV_ISA T FiltroV(T e, T a, T b, T c, T d) {
+        const uint16_t m5 = 31, verde = 0x07E0;
+        const T rojo = ((e >> 11) + (((a >> 11) + (b >> 11) + (c >> 11) + (d >> 11)) >> 2)) >> 1;
+        const T g = (e & verde) + ((((a & verde) + (b & verde)) + ((c & verde) + (d & verde))) >> 2 & verde);
+        const T azul = ((e & m5) + (((a & m5) + (b & m5) + (c & m5) + (d & m5)) >> 2)) >> 1;
+        return (rojo << 11) | ((g >> 1) & verde) | azul;
     }
 #endif
 };

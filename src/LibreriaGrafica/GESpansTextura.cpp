@@ -68,6 +68,8 @@ template <bool Filtrada> struct FuenteFila : MuestrasPares<FuenteFila<Filtrada>>
     // The sampler of the stretch loops: texel at 16.16 positions.
     struct Muestreo {
         static constexpr bool kBandas = false;
+        // The fraction bits of a position, and the bits a texel's offset depends on.
+        static constexpr uint32_t kFraccion = 0xFFFFu, kUsados = 0xFFFFFFFFu;
         const uint8_t* tex;
         const uint16_t* pal;
         const uint16_t* t16;
@@ -157,6 +159,7 @@ template <bool Filtrada> struct FuenteBandas : MuestrasPares<FuenteBandas<Filtra
     }
     struct Muestreo {
         static constexpr bool kBandas = true;
+        static constexpr uint32_t kFraccion = 0x3FFFu, kUsados = 0x3FFFFFu;
         const uint8_t* tex;
         const uint16_t* pal;
         const uint16_t* t16;
