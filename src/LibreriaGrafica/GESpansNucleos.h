@@ -446,52 +446,112 @@ struct Nucleos {
     // left unstored. Returns the pixels done: all of them, or none unless the width is a power of
     // two and the steps short enough.
     static constexpr uint32_t kFilas16 = 6;
+    // What DeFilas16's groups need of the steps: how far the lanes reach along and across rows.
+    struct Filas16 {
+        uint32_t aIzq = 0, largo = 0, bAbajo = 0, alto = 0;
+        bool enteras = false, fila64 = false;
+    };
+    // False where the groups do not apply: a width that is not a power of two, steps too long.
+    template <class Muestreo>
+    static KSTV_ISA bool PreparaFilas16(const Muestreo& mu, uint32_t du, uint32_t dv, Filas16& g) {
+        g.enteras = mu.mAncho < 64u;
+        g.fila64 = mu.mAncho == 63u;
+        return (mu.mAncho & (mu.mAncho + 1u)) == 0 && (g.enteras || Extension16(du, 0x1F0000u, g.aIzq, g.largo)) &&
+               Extension16(dv, (kFilas16 - 1u) << 16, g.bAbajo, g.alto);
+    }
+    // The sixteen texels of a group whose lanes lie at (a, b), the first one at (u, v).
+    template <class Muestreo>
+    __attribute__((always_inline)) static KSTV_ISA Y Grupo16(const Muestreo& mu, const Filas16& g, Z a, Z b, uint32_t u,
+                                                             uint32_t v) {
+        const uint32_t izq = u + g.aIzq, abajo = v + g.bAbajo;
+        const uint32_t columna = g.enteras ? 0u : (izq >> 16) & mu.mAncho;
+        if (!g.enteras && columna + (((izq & 0xFFFFu) + g.largo) >> 16) > mu.mAncho) return Recoge16(mu, a, b);
+        // Each lane's column in the register (6 bits) and its row from the lowest one.
+        const Z col = g.enteras ? (a >> 16) & mu.mAncho : (a - (izq & 0xFFFF0000u)) >> 16;
+        const Z fila = (b - (abajo & 0xFFFF0000u)) >> 16;
+        const uint16_t* t = mu.t16 + columna;
+        const uint32_t filas = ((abajo & 0xFFFFu) + g.alto) >> 16;
+        uint32_t off = abajo >> 8;
+        if (!g.fila64) {
+            // Up to 32 texels a row: two rows a permute, the row's low bit choosing the register.
+            const Y clave = __builtin_convertvector(col | (fila << 5), Y);
+            const Y parLane = clave >> 6;
+            const __m512i indice = Ancho(clave);
+            auto par = [&](uint32_t o) KSTV_ISA {
+                return _mm512_permutex2var_epi16(_mm512_loadu_si512(t + (o & mu.mAlto)), indice,
+                                                 _mm512_loadu_si512(t + ((o + 256u) & mu.mAlto)));
+            };
+            __m512i x = par(off);
+            for (uint32_t f = 1; 2 * f <= filas; f++) {
+                off += 512u;
+                const __mmask32 k = _mm256_cmpeq_epi16_mask(__m256i(parLane), __m256i(Y{} + uint16_t(f)));
+                x = _mm512_mask_mov_epi16(x, k, par(off));
+            }
+            return Bajos(x);
+        }
+        const Y clave = __builtin_convertvector(col | (fila << 6), Y);
+        const Y filaLane = clave >> 6;
+        const __m512i indice = Ancho(clave);
+        // Rows of 64: each row's texels, in two registers, permuted into the lanes on it.
+        auto fila64 = [&](uint32_t o) KSTV_ISA {
+            const uint16_t* p = t + (o & mu.mAlto);
+            return _mm512_permutex2var_epi16(_mm512_loadu_si512(p), indice, _mm512_loadu_si512(p + 32));
+        };
+        __m512i x = fila64(off);
+        for (uint32_t f = 1; f <= filas; f++) {
+            off += 256u;
+            const __mmask32 k = _mm256_cmpeq_epi16_mask(__m256i(filaLane), __m256i(Y{} + uint16_t(f)));
+            x = _mm512_mask_mov_epi16(x, k, fila64(off));
+        }
+        return Bajos(x);
+    }
     template <class Muestreo>
     static KSTV_ISA int32_t DeFilas16(const Muestreo& mu, uint32_t u, uint32_t v, uint32_t du, uint32_t dv,
                                       uint16_t* __restrict s, int32_t n) {
-        uint32_t aIzq = 0, largo = 0, bAbajo, alto;
-        const bool enteras = mu.mAncho < 64u, fila64 = mu.mAncho == 63u;
-        if ((mu.mAncho & (mu.mAncho + 1u)) != 0 || (!enteras && !Extension16(du, 0x1F0000u, aIzq, largo)) ||
-            !Extension16(dv, (kFilas16 - 1u) << 16, bAbajo, alto))
-            return 0;
+        Filas16 g;
+        if (!PreparaFilas16(mu, du, dv, g)) return 0;
         Z a = Rampa16(u, du), b = Rampa16(v, dv);
         const uint32_t du16 = du * 16u, dv16 = dv * 16u;
-        // The most rows a group meets, for every group: a loop the branch predictor learns once per span.
-        const uint32_t filas = (0xFFFFu + alto) >> 16;
-        int32_t i = 0;
-        for (; i < n; i += 16, u += du16, v += dv16, a += du16, b += dv16) {
-            const uint32_t izq = u + aIzq, abajo = v + bAbajo;
-            const uint32_t columna = enteras ? 0u : (izq >> 16) & mu.mAncho;
-            Y r;
-            if (!enteras && columna + (((izq & 0xFFFFu) + largo) >> 16) > mu.mAncho) {
-                r = Recoge16(mu, a, b);
-            } else {
-                // Each lane's column in the register (6 bits) and its row from the lowest one.
-                const Z col = enteras ? (a >> 16) & mu.mAncho : (a - (izq & 0xFFFF0000u)) >> 16;
-                const Z fila = (b - (abajo & 0xFFFF0000u)) >> 16;
-                const Y clave = __builtin_convertvector(col | (fila << 6), Y);
-                const Y filaLane = clave >> 6;
-                const __m512i indice = Ancho(clave);
-                const uint16_t* t = mu.t16 + columna;
-                uint32_t off = abajo >> 8;
-                // Each row's texels permuted into the lanes on it; 64 of them from two registers.
-                const uint16_t* p = t + (off & mu.mAlto);
-                __m512i x = fila64
-                                ? _mm512_permutex2var_epi16(_mm512_loadu_si512(p), indice, _mm512_loadu_si512(p + 32))
-                                : _mm512_permutexvar_epi16(indice, _mm512_loadu_si512(p));
-                for (uint32_t f = 1; f <= filas; f++) {
-                    off += 256u;
-                    p = t + (off & mu.mAlto);
-                    const __mmask32 k = _mm256_cmpeq_epi16_mask(__m256i(filaLane), __m256i(Y{} + uint16_t(f)));
-                    if (fila64)
-                        x = _mm512_mask_mov_epi16(
-                            x, k, _mm512_permutex2var_epi16(_mm512_loadu_si512(p), indice, _mm512_loadu_si512(p + 32)));
-                    else
-                        x = _mm512_mask_permutexvar_epi16(x, k, indice, _mm512_loadu_si512(p));
-                }
-                r = Bajos(x);
-            }
-            Guarda16(s + i, r, n - i);
+        for (int32_t i = 0; i < n; i += 16, u += du16, v += dv16, a += du16, b += dv16)
+            Guarda16(s + i, Grupo16(mu, g, a, b, u, v), n - i);
+        return std::max(n, 0);
+    }
+    // Row layout, filtered, where the first two taps are one step back and one step on: the
+    // centre line from one pixel back, its groups' lanes shifted into the centre and the tap on,
+    // the other two taps on lines of their own (from (u2, v2) and (u3, v3)), the filter on the
+    // lanes. Returns the pixels done, as DeFilas16.
+    template <class Muestreo>
+    static KSTV_ISA int32_t FiltradaDeFilas16(const Muestreo& mu, uint32_t u, uint32_t v, uint32_t du, uint32_t dv,
+                                              uint32_t u2, uint32_t v2, uint32_t u3, uint32_t v3,
+                                              uint16_t* __restrict s, int32_t n) {
+        Filas16 g;
+        if (!PreparaFilas16(mu, du, dv, g)) return 0;
+        const uint32_t du16 = du * 16u, dv16 = dv * 16u;
+        uint32_t cu = u - du, cv = v - dv;
+        Z ca = Rampa16(cu, du), cb = Rampa16(cv, dv);
+        Z a2 = Rampa16(u2, du), b2 = Rampa16(v2, dv), a3 = Rampa16(u3, du), b3 = Rampa16(v3, dv);
+        // Group j of the centre line: pixels 16j - 1 to 16j + 14.
+        Y c = Grupo16(mu, g, ca, cb, cu, cv);
+        for (int32_t i = 0; i < n; i += 16) {
+            cu += du16;
+            cv += dv16;
+            ca += du16;
+            cb += dv16;
+            const Y siguiente = Grupo16(mu, g, ca, cb, cu, cv);
+            const Y centro =
+                __builtin_shufflevector(c, siguiente, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16);
+            const Y mas = __builtin_shufflevector(c, siguiente, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17);
+            const Y t2 = Grupo16(mu, g, a2, b2, u2, v2), t3 = Grupo16(mu, g, a3, b3, u3, v3);
+            Guarda16(s + i, FiltroV(centro, c, mas, t2, t3), n - i);
+            c = siguiente;
+            u2 += du16;
+            v2 += dv16;
+            a2 += du16;
+            b2 += dv16;
+            u3 += du16;
+            v3 += dv16;
+            a3 += du16;
+            b3 += dv16;
         }
         return std::max(n, 0);
     }
@@ -575,6 +635,14 @@ struct Nucleos {
                 cortoV = xv;
             }
         }
+#ifdef KSTV_AVX512
+        if constexpr (!Muestreo::kBandas) {
+            // The other two taps are 2 and 3.
+            if (mu.t16 && mas >= 0 && menos >= 0 && (cortoU | cortoV) == 0 &&
+                FiltradaDeFilas16(mu, u, v, du, dv, u + tu[2], v + tv[2], u + tu[3], v + tv[3], s, n) > 0)
+                return;
+        }
+#endif
         const int32_t atras = menos >= 0 ? 1 : 0;
         Muestrea(mu, u - uint32_t(atras) * du, v - uint32_t(atras) * dv, du, dv, c, n + atras + (mas >= 0 ? 1 : 0));
         const uint16_t* centro = c + atras;
