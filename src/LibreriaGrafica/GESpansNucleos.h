@@ -79,6 +79,30 @@ struct Nucleos {
         }
         return i;
     }
+    // Lane k holds z + k * dz.
+    static KSTV_ISA V Rampa16Bits(uint16_t z, uint16_t dz) {
+        V k;
+        for (int32_t j = 0; j < kLanes; j++) k[j] = uint16_t(j);
+        return (V{} + z) + k * dz;
+    }
+    // The 16-bit depth verdicts over whole vectors where every z lies in 0..65535; returns the
+    // pixels done.
+    template <bool Escribe>
+    static KSTV_ISA int32_t VeredictoZ16V(uint16_t* z16, uint16_t z, uint16_t dz, uint16_t* m, int32_t n) {
+        V zi = Rampa16Bits(z, dz);
+        const V paso = V{} + uint16_t(dz * kLanes);
+        int32_t i = 0;
+        for (; i + kLanes <= n; i += kLanes, zi += paso) {
+            const V e = Carga(z16 + i);
+            const V k = V(zi < e);
+            if constexpr (Escribe) {
+                const V nuevo = (zi & k) | (e & ~k);
+                std::memcpy(z16 + i, &nuevo, sizeof(V));
+            }
+            std::memcpy(m + i, &k, sizeof(V));
+        }
+        return i;
+    }
     // One vector of 32-bit entries: the test and the store, the verdicts narrowed to 16 bits; z
     // moves on by a vector.
     using W = uint32_t __attribute__((vector_size(sizeof(KSTV_VECTOR))));
@@ -154,9 +178,13 @@ struct Nucleos {
                                       int32_t n) {
         const int64_t ultimo = int64_t(int32_t(z)) + int64_t(int32_t(dz)) * (n - 1);
         if (int32_t(z) >= 0 && int32_t(z) <= 0xFFFF && ultimo >= 0 && ultimo <= 0xFFFF) {
-            uint16_t zi = uint16_t(z);
             const uint16_t d0 = uint16_t(dz);
-            for (int32_t i = 0; i < n; i++, zi = uint16_t(zi + d0)) {
+            int32_t i = 0;
+#ifdef KSTV_VECTOR
+            i = VeredictoZ16V<Escribe>(z16, uint16_t(z), d0, m, n);
+#endif
+            uint16_t zi = uint16_t(z + uint32_t(i) * dz);
+            for (; i < n; i++, zi = uint16_t(zi + d0)) {
                 const uint16_t v = uint16_t(0u - uint16_t(zi < z16[i]));
                 if constexpr (Escribe) z16[i] = uint16_t((zi & v) | (z16[i] & ~v));
                 m[i] = v;
@@ -211,7 +239,8 @@ struct Nucleos {
         // Whole vectors of 32-bit lanes; the verdicts narrowed to 16 bits.
         constexpr int32_t L = int32_t(sizeof(W) / 4);
         W zv;
-        for (int32_t k = 0; k < L; k++) zv[k] = z + uint32_t(k) * dz;
+        for (int32_t k = 0; k < L; k++) zv[k] = uint32_t(k);
+        zv = (W{} + z) + zv * dz;
         const W paso = W{} + dz * uint32_t(L);
         for (; i + L <= n; i += L) {
             const H v = Mitad<Op>(p + i, zv, paso);
