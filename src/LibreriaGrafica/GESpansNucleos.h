@@ -302,17 +302,15 @@ struct Nucleos {
     // The same from a texture widened through its palette: one load a texel, gathered eight at a
     // time where the instruction set has gathers, or looked up in two rows held in registers where
     // eight pixels of the row layout meet at most two rows and sixteen columns. With 16-bit lane
-    // permutes, sixteen pixels at a time from the few rows or band blocks they meet.
+    // permutes, sixteen pixels at a time from the few rows they meet (the widened copy is in rows
+    // whatever the layout).
     template <class Muestreo>
     static KSTV_ISA void MuestreaAncha(const Muestreo& mu, uint32_t u, uint32_t v, uint32_t du, uint32_t dv,
                                        uint16_t* __restrict s, int32_t n) {
         int32_t i = 0;
 #if KSTV_ANCHO == 32
 #ifdef KSTV_AVX512
-        if constexpr (Muestreo::kBandas)
-            i = DeBloques16(mu, u, v, du, dv, s, n);
-        else
-            i = DeFilas16(mu, u, v, du, dv, s, n);
+        i = DeFilas16(mu, u, v, du, dv, s, n);
         if (i >= n) return;
         u += uint32_t(i) * du;
         v += uint32_t(i) * dv;
@@ -353,7 +351,7 @@ struct Nucleos {
         v += uint32_t(i - i0) * dv;
 #endif
         uint32_t o[kTramo + 2];
-        for (int32_t k = i; k < n; k++, u += du, v += dv) o[k] = mu.Offset(u, v);
+        for (int32_t k = i; k < n; k++, u += du, v += dv) o[k] = mu.Offset16(u, v);
         const uint16_t* __restrict t = mu.t16;
         // Two texels a store: the loop is bound by its memory operations.
 #pragma GCC unroll 4
@@ -376,10 +374,8 @@ struct Nucleos {
     // The sampler's texel offsets on 32-bit lanes. A widened texture is at most 256 texels wide, so
     // the row layout's column needs no arithmetic shift.
     template <class Muestreo> static KSTV_ISA W OffsetV(const Muestreo& mu, W a, W b) {
-        if constexpr (Muestreo::kBandas)
-            return ((b >> 14) & 7u) | (((a >> 14) & mu.mx) << 3) | (((b >> 17) & mu.my) << 11);
-        else
-            return ((b >> 8) & mu.mAlto) + ((a >> 16) & mu.mAncho);
+        constexpr uint32_t S = Muestreo::kBitsFraccion;
+        return ((b >> (S - 8)) & mu.mAlto) + ((a >> S) & mu.mAncho);
     }
     // The widened texels at offsets o, each read as the low half of a 32-bit word (the copy has
     // texels to spare at its end).
@@ -444,10 +440,8 @@ struct Nucleos {
     // Sixteen widened texels at the sampler's offsets of positions (a, b), gathered.
     template <class Muestreo> static KSTV_ISA Y Recoge16(const Muestreo& mu, Z a, Z b) {
         Z o;
-        if constexpr (Muestreo::kBandas)
-            o = ((b >> 14) & 7u) | (((a >> 14) & mu.mx) << 3) | (((b >> 17) & mu.my) << 11);
-        else
-            o = ((b >> 8) & mu.mAlto) + ((a >> 16) & mu.mAncho);
+        constexpr uint32_t S = Muestreo::kBitsFraccion;
+        o = ((b >> (S - 8)) & mu.mAlto) + ((a >> S) & mu.mAncho);
         const Z x = Z(_mm512_mask_i32gather_epi32(_mm512_setzero_si512(), __mmask16(0xFFFF), __m512i(o), mu.t16, 2));
         return __builtin_convertvector(x, Y);
     }
@@ -467,9 +461,10 @@ struct Nucleos {
         largo = uint32_t(l);
         return true;
     }
-    // Row layout, sixteen pixels at a time where they meet at most kFilas16 rows: each row's texels
-    // in one or two registers, permuted by column into the lanes on that row. A texture up to 64
-    // texels wide holds whole rows there, indexed by column; a wider one the 32 texels from the
+    // Sixteen pixels at a time where they meet at most kFilas16 rows of the widened copy (positions
+    // with the sampler's fraction bits): each row's texels in one or two registers, permuted by
+    // column into the lanes on that row, two rows a permute up to 32 texels a row. A texture up to
+    // 64 texels wide holds whole rows there, indexed by column; a wider one the 32 texels from the
     // leftmost column the lanes meet, where they meet at most 32 without wrapping at the width
     // (gathered where they wrap). The last pixels go as a group of sixteen, the lanes past the span
     // left unstored. Returns the pixels done: all of them, or none unless the width is a power of
@@ -485,22 +480,25 @@ struct Nucleos {
     static KSTV_ISA bool PreparaFilas16(const Muestreo& mu, uint32_t du, uint32_t dv, Filas16& g) {
         g.enteras = mu.mAncho < 64u;
         g.fila64 = mu.mAncho == 63u;
-        return (mu.mAncho & (mu.mAncho + 1u)) == 0 && (g.enteras || Extension16(du, 0x1F0000u, g.aIzq, g.largo)) &&
-               Extension16(dv, (kFilas16 - 1u) << 16, g.bAbajo, g.alto);
+        constexpr uint32_t S = Muestreo::kBitsFraccion;
+        return (mu.mAncho & (mu.mAncho + 1u)) == 0 && (g.enteras || Extension16(du, 0x1Fu << S, g.aIzq, g.largo)) &&
+               Extension16(dv, (kFilas16 - 1u) << S, g.bAbajo, g.alto);
     }
     // The sixteen texels of a group whose lanes lie at (a, b), the first one at (u, v).
     template <class Muestreo>
     __attribute__((always_inline)) static KSTV_ISA Y Grupo16(const Muestreo& mu, const Filas16& g, Z a, Z b, uint32_t u,
                                                              uint32_t v) {
+        constexpr uint32_t S = Muestreo::kBitsFraccion, F = (1u << S) - 1u;
         const uint32_t izq = u + g.aIzq, abajo = v + g.bAbajo;
-        const uint32_t columna = g.enteras ? 0u : (izq >> 16) & mu.mAncho;
-        if (!g.enteras && columna + (((izq & 0xFFFFu) + g.largo) >> 16) > mu.mAncho) return Recoge16(mu, a, b);
+        const uint32_t columna = g.enteras ? 0u : (izq >> S) & mu.mAncho;
+        if (!g.enteras && columna + (((izq & F) + g.largo) >> S) > mu.mAncho) return Recoge16(mu, a, b);
         // Each lane's column in the register (6 bits) and its row from the lowest one.
-        const Z col = g.enteras ? (a >> 16) & mu.mAncho : (a - (izq & 0xFFFF0000u)) >> 16;
-        const Z fila = (b - (abajo & 0xFFFF0000u)) >> 16;
+        const Z col = g.enteras ? (a >> S) & mu.mAncho : (a - (izq & ~F)) >> S;
+        const Z fila = (b - (abajo & ~F)) >> S;
         const uint16_t* t = mu.t16 + columna;
-        const uint32_t filas = ((abajo & 0xFFFFu) + g.alto) >> 16;
-        uint32_t off = abajo >> 8;
+        const uint32_t filas = ((abajo & F) + g.alto) >> S;
+        // The row's offset (256 texels a row) in its top bits.
+        uint32_t off = abajo >> (S - 8);
         if (!g.fila64) {
             // Up to 32 texels a row: two rows a permute, the row's low bit choosing the register.
             const Y clave = __builtin_convertvector(col | (fila << 5), Y);
@@ -584,55 +582,6 @@ struct Nucleos {
         }
         return std::max(n, 0);
     }
-    // Band layout, sixteen pixels at a time: blocks of eight columns of one band (64 texels, two
-    // registers) permuted by column and row into the lanes in each block, where the pixels meet at
-    // most 32 columns without wrapping at the width and at most two bands. Gathered where the
-    // columns wrap; the last pixels as a group of sixteen. Returns the pixels done: all of them, or
-    // none unless the width is a power of two and the steps short enough.
-    template <class Muestreo>
-    static KSTV_ISA int32_t DeBloques16(const Muestreo& mu, uint32_t u, uint32_t v, uint32_t du, uint32_t dv,
-                                        uint16_t* __restrict s, int32_t n) {
-        // Positions: 14 fraction bits, then the column, or the row in the band and the band.
-        uint32_t aIzq, largo, bAbajo, alto;
-        if ((mu.mx & (mu.mx + 1u)) != 0 || !Extension16(du, 0x7C000u, aIzq, largo) ||
-            !Extension16(dv, 0x20000u, bAbajo, alto))
-            return 0;
-        Z a = Rampa16(u, du), b = Rampa16(v, dv);
-        const uint32_t du16 = du * 16u, dv16 = dv * 16u;
-        // The most columns past the leftmost one and blocks a group meets, for every group.
-        const uint32_t ultima = (0x3FFFu + largo) >> 14, bloques = ultima >> 3;
-        int32_t i = 0;
-        for (; i < n; i += 16, u += du16, v += dv16, a += du16, b += dv16) {
-            const uint32_t izq = u + aIzq, abajo = v + bAbajo;
-            const uint32_t columna = (izq >> 14) & mu.mx;
-            Y r;
-            if (columna + ultima > mu.mx) {
-                r = Recoge16(mu, a, b);
-            } else {
-                // Lane key: the column from the leftmost one, three bits of row, the band from the
-                // lowest one; its top bits name the block (band, eight columns), its low six the texel.
-                const Z col = (a - (izq & ~0x3FFFu)) >> 14, banda = (b - (abajo & ~0x1FFFFu)) >> 17;
-                const Y clave = __builtin_convertvector((col << 3) | ((b >> 14) & 7u) | (banda << 9), Y);
-                const Y bloque = clave >> 6;
-                const __m512i indice = Ancho(clave);
-                const uint32_t bandas = ((abajo & 0x1FFFFu) + alto) >> 17;
-                const uint32_t banda0 = abajo >> 17;
-                __m512i x = _mm512_setzero_si512();
-                for (uint32_t bb = 0; bb <= bandas; bb++) {
-                    const uint16_t* t = mu.t16 + (((banda0 + bb) & mu.my) << 11) + (columna << 3);
-                    for (uint32_t k = 0; k <= bloques; k++, t += 64) {
-                        const __m512i lo = _mm512_loadu_si512(t), hi = _mm512_loadu_si512(t + 32);
-                        const __mmask32 m =
-                            _mm256_cmpeq_epi16_mask(__m256i(bloque), __m256i(Y{} + uint16_t((bb << 3) | k)));
-                        x = _mm512_mask_mov_epi16(x, m, _mm512_permutex2var_epi16(lo, indice, hi));
-                    }
-                }
-                r = Bajos(x);
-            }
-            Guarda16(s + i, r, n - i);
-        }
-        return std::max(n, 0);
-    }
 #endif
     // Sixteen 16-bit values from two vectors of 32-bit lanes, in order.
     static KSTV_ISA V Estrecha(W a, W b) {
@@ -665,12 +614,10 @@ struct Nucleos {
             }
         }
 #ifdef KSTV_AVX512
-        if constexpr (!Muestreo::kBandas) {
-            // The other two taps are 2 and 3.
-            if (mu.t16 && mas >= 0 && menos >= 0 && (cortoU | cortoV) == 0 &&
-                FiltradaDeFilas16(mu, u, v, du, dv, u + tu[2], v + tv[2], u + tu[3], v + tv[3], s, n) > 0)
-                return;
-        }
+        // The other two taps are 2 and 3.
+        if (mu.t16 && mas >= 0 && menos >= 0 && (cortoU | cortoV) == 0 &&
+            FiltradaDeFilas16(mu, u, v, du, dv, u + tu[2], v + tv[2], u + tu[3], v + tv[3], s, n) > 0)
+            return;
 #endif
         const int32_t atras = menos >= 0 ? 1 : 0;
         Muestrea(mu, u - uint32_t(atras) * du, v - uint32_t(atras) * dv, du, dv, c, n + atras + (mas >= 0 ? 1 : 0));
