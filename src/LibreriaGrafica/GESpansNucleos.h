@@ -549,8 +549,8 @@ struct Nucleos {
     // lanes. Returns the pixels done, as DeFilas16.
     template <class Muestreo>
     static KSTV_ISA int32_t FiltradaDeFilas16(const Muestreo& mu, uint32_t u, uint32_t v, uint32_t du, uint32_t dv,
-                                              uint32_t u2, uint32_t v2, uint32_t u3, uint32_t v3,
-                                              uint16_t* __restrict s, int32_t n) {
+                                              uint32_t u2, uint32_t v2, uint32_t u3, uint32_t v3, uint32_t cortoU,
+                                              uint32_t cortoV, uint16_t* __restrict s, int32_t n) {
         Filas16 g;
         if (!PreparaFilas16(mu, du, dv, g)) return 0;
         const uint32_t du16 = du * 16u, dv16 = dv * 16u;
@@ -559,7 +559,16 @@ struct Nucleos {
         Z a2 = Rampa16(u2, du), b2 = Rampa16(v2, dv), a3 = Rampa16(u3, du), b3 = Rampa16(v3, dv);
         // Group j of the centre line: pixels 16j - 1 to 16j + 14.
         Y c = Grupo16(mu, g, ca, cb, cu, cv);
+        constexpr uint32_t F = Muestreo::kFraccion;
         for (int32_t i = 0; i < n; i += 16) {
+            // The tap back, short of the neighbour's centre by (cortoU, cortoV): looked up again on
+            // the lanes whose fraction is below that.
+            Y atras = c;
+            if (cortoU | cortoV) {
+                const Z corto = Z((ca & F) < cortoU) | Z((cb & F) < cortoV);
+                const __mmask16 k = _mm512_test_epi32_mask(__m512i(corto), __m512i(corto));
+                if (k) atras = Y(_mm256_mask_mov_epi16(__m256i(c), k, __m256i(Recoge16(mu, ca - cortoU, cb - cortoV))));
+            }
             cu += du16;
             cv += dv16;
             ca += du16;
@@ -569,7 +578,7 @@ struct Nucleos {
                 __builtin_shufflevector(c, siguiente, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16);
             const Y mas = __builtin_shufflevector(c, siguiente, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17);
             const Y t2 = Grupo16(mu, g, a2, b2, u2, v2), t3 = Grupo16(mu, g, a3, b3, u3, v3);
-            Guarda16(s + i, FiltroV(centro, c, mas, t2, t3), n - i);
+            Guarda16(s + i, FiltroV(centro, atras, mas, t2, t3), n - i);
             c = siguiente;
             u2 += du16;
             v2 += dv16;
@@ -615,8 +624,8 @@ struct Nucleos {
         }
 #ifdef KSTV_AVX512
         // The other two taps are 2 and 3.
-        if (mu.t16 && mas >= 0 && menos >= 0 && (cortoU | cortoV) == 0 &&
-            FiltradaDeFilas16(mu, u, v, du, dv, u + tu[2], v + tv[2], u + tu[3], v + tv[3], s, n) > 0)
+        if (mu.t16 && mas >= 0 && menos >= 0 &&
+            FiltradaDeFilas16(mu, u, v, du, dv, u + tu[2], v + tv[2], u + tu[3], v + tv[3], cortoU, cortoV, s, n) > 0)
             return;
 #endif
         const int32_t atras = menos >= 0 ? 1 : 0;
