@@ -537,10 +537,12 @@ struct Nucleos {
                                       uint16_t* __restrict s, int32_t n) {
         Filas16 g;
         if (!PreparaFilas16(mu, du, dv, g)) return 0;
+        // A copy the stores cannot reach: its fields stay in registers.
+        const Muestreo m = mu;
         Z a = Rampa16(u, du), b = Rampa16(v, dv);
         const uint32_t du16 = du * 16u, dv16 = dv * 16u;
         for (int32_t i = 0; i < n; i += 16, u += du16, v += dv16, a += du16, b += dv16)
-            Guarda16(s + i, Grupo16(mu, g, a, b, u, v), n - i);
+            Guarda16(s + i, Grupo16(m, g, a, b, u, v), n - i);
         return std::max(n, 0);
     }
     // Row layout, filtered, where the first two taps are one step back and one step on: the
@@ -553,12 +555,13 @@ struct Nucleos {
                                               uint32_t cortoV, uint16_t* __restrict s, int32_t n) {
         Filas16 g;
         if (!PreparaFilas16(mu, du, dv, g)) return 0;
+        const Muestreo m = mu;
         const uint32_t du16 = du * 16u, dv16 = dv * 16u;
         uint32_t cu = u - du, cv = v - dv;
         Z ca = Rampa16(cu, du), cb = Rampa16(cv, dv);
         Z a2 = Rampa16(u2, du), b2 = Rampa16(v2, dv), a3 = Rampa16(u3, du), b3 = Rampa16(v3, dv);
         // Group j of the centre line: pixels 16j - 1 to 16j + 14.
-        Y c = Grupo16(mu, g, ca, cb, cu, cv);
+        Y c = Grupo16(m, g, ca, cb, cu, cv);
         constexpr uint32_t F = Muestreo::kFraccion;
         for (int32_t i = 0; i < n; i += 16) {
             // The tap back, short of the neighbour's centre by (cortoU, cortoV): looked up again on
@@ -567,17 +570,17 @@ struct Nucleos {
             if (cortoU | cortoV) {
                 const Z corto = Z((ca & F) < cortoU) | Z((cb & F) < cortoV);
                 const __mmask16 k = _mm512_test_epi32_mask(__m512i(corto), __m512i(corto));
-                if (k) atras = Y(_mm256_mask_mov_epi16(__m256i(c), k, __m256i(Recoge16(mu, ca - cortoU, cb - cortoV))));
+                if (k) atras = Y(_mm256_mask_mov_epi16(__m256i(c), k, __m256i(Recoge16(m, ca - cortoU, cb - cortoV))));
             }
             cu += du16;
             cv += dv16;
             ca += du16;
             cb += dv16;
-            const Y siguiente = Grupo16(mu, g, ca, cb, cu, cv);
+            const Y siguiente = Grupo16(m, g, ca, cb, cu, cv);
             const Y centro =
                 __builtin_shufflevector(c, siguiente, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16);
             const Y mas = __builtin_shufflevector(c, siguiente, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17);
-            const Y t2 = Grupo16(mu, g, a2, b2, u2, v2), t3 = Grupo16(mu, g, a3, b3, u3, v3);
+            const Y t2 = Grupo16(m, g, a2, b2, u2, v2), t3 = Grupo16(m, g, a3, b3, u3, v3);
             Guarda16(s + i, FiltroV(centro, atras, mas, t2, t3), n - i);
             c = siguiente;
             u2 += du16;
