@@ -80,26 +80,28 @@ struct Nucleos {
         return i;
     }
     // Lane k holds z + k * dz.
-    static KSTV_ISA V Rampa16Bits(uint16_t z, uint16_t dz) {
-        V k;
-        for (int32_t j = 0; j < kLanes; j++) k[j] = uint16_t(j);
-        return (V{} + z) + k * dz;
+    template <class T> static KSTV_ISA T Rampa16Bits(uint16_t z, uint16_t dz) {
+        T k;
+        for (int32_t j = 0; j < int32_t(sizeof(T) / 2); j++) k[j] = uint16_t(j);
+        return (T{} + z) + k * dz;
     }
-    // The 16-bit depth verdicts over whole vectors where every z lies in 0..65535; returns the
-    // pixels done.
-    template <bool Escribe>
+    // The 16-bit depth verdicts over whole vectors of type T where every z lies in 0..65535;
+    // returns the pixels done.
+    template <bool Escribe, class T>
     static KSTV_ISA int32_t VeredictoZ16V(uint16_t* z16, uint16_t z, uint16_t dz, uint16_t* m, int32_t n) {
-        V zi = Rampa16Bits(z, dz);
-        const V paso = V{} + uint16_t(dz * kLanes);
+        constexpr int32_t L = int32_t(sizeof(T) / 2);
+        T zi = Rampa16Bits<T>(z, dz);
+        const T paso = T{} + uint16_t(dz * L);
         int32_t i = 0;
-        for (; i + kLanes <= n; i += kLanes, zi += paso) {
-            const V e = Carga(z16 + i);
-            const V k = V(zi < e);
+        for (; i + L <= n; i += L, zi += paso) {
+            T e;
+            std::memcpy(&e, z16 + i, sizeof(T));
+            const T k = T(zi < e);
             if constexpr (Escribe) {
-                const V nuevo = (zi & k) | (e & ~k);
-                std::memcpy(z16 + i, &nuevo, sizeof(V));
+                const T nuevo = (zi & k) | (e & ~k);
+                std::memcpy(z16 + i, &nuevo, sizeof(T));
             }
-            std::memcpy(m + i, &k, sizeof(V));
+            std::memcpy(m + i, &k, sizeof(T));
         }
         return i;
     }
@@ -181,7 +183,10 @@ struct Nucleos {
             const uint16_t d0 = uint16_t(dz);
             int32_t i = 0;
 #ifdef KSTV_VECTOR
-            i = VeredictoZ16V<Escribe>(z16, uint16_t(z), d0, m, n);
+#ifdef KSTV_AVX512
+            i = VeredictoZ16V<Escribe, Z16>(z16, uint16_t(z), d0, m, n);
+#endif
+            i += VeredictoZ16V<Escribe, V>(z16 + i, uint16_t(z + uint32_t(i) * dz), d0, m + i, n - i);
 #endif
             uint16_t zi = uint16_t(z + uint32_t(i) * dz);
             for (; i < n; i++, zi = uint16_t(zi + d0)) {
@@ -235,9 +240,32 @@ struct Nucleos {
     static KSTV_ISA void VeredictoZ32(uint32_t* __restrict p, uint32_t z, uint32_t dz, uint16_t* __restrict m,
                                       int32_t n) {
         int32_t i = 0;
+#ifdef KSTV_AVX512
+        // Sixteen entries at a time first.
+        {
+            using S = int32_t __attribute__((vector_size(64)));
+            Z zz;
+            for (int32_t k = 0; k < 16; k++) zz[k] = uint32_t(k);
+            zz = (Z{} + z) + zz * dz;
+            for (; i + 16 <= n; i += 16, zz += dz * 16u) {
+                Z e;
+                std::memcpy(&e, p + i, sizeof(Z));
+                const Z k = Z(S(e & 0xFFFFu) > S(zz & 0xFFFFu));
+                if constexpr (Op != 2) {
+                    const Z nuevo = Op == 0 ? zz : Op == 1 ? Z{} + 0xFFFFu : (zz & 0xFFFF0000u) | (e & 0xFFFFu);
+                    const Z r = (nuevo & k) | (e & ~k);
+                    std::memcpy(p + i, &r, sizeof(Z));
+                }
+                const Y v = Op == 1 ? Y{} : __builtin_convertvector(k, Y);
+                std::memcpy(m + i, &v, sizeof(Y));
+            }
+            z += uint32_t(i) * dz;
+        }
+#endif
 #ifdef KSTV_VECTOR
         // Whole vectors of 32-bit lanes; the verdicts narrowed to 16 bits.
         constexpr int32_t L = int32_t(sizeof(W) / 4);
+        const int32_t i0 = i;
         W zv;
         for (int32_t k = 0; k < L; k++) zv[k] = uint32_t(k);
         zv = (W{} + z) + zv * dz;
@@ -247,7 +275,7 @@ struct Nucleos {
             const H sin = Op == 1 ? H{} : v;
             std::memcpy(m + i, &sin, sizeof(H));
         }
-        z += uint32_t(i) * dz;
+        z += uint32_t(i - i0) * dz;
 #endif
         for (; i < n; i++, z += dz) {
             const uint32_t e = p[i], zi = z;
