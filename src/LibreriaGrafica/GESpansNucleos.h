@@ -548,15 +548,15 @@ struct Nucleos {
         const Y filaLane = clave >> 6;
         const __m512i indice = Ancho(clave);
         // Rows of 64: each row's texels, in two registers, permuted into the lanes on it.
-        auto fila64 = [&](uint32_t o) KSTV_ISA {
+        auto deFila = [&](uint32_t o) KSTV_ISA {
             const uint16_t* p = t + (o & mu.mAlto);
             return _mm512_permutex2var_epi16(_mm512_loadu_si512(p), indice, _mm512_loadu_si512(p + 32));
         };
-        __m512i x = fila64(off);
+        __m512i x = deFila(off);
         for (uint32_t f = 1; f <= filas; f++) {
             off += 256u;
             const __mmask32 k = _mm256_cmpeq_epi16_mask(__m256i(filaLane), __m256i(Y{} + uint16_t(f)));
-            x = _mm512_mask_mov_epi16(x, k, fila64(off));
+            x = _mm512_mask_mov_epi16(x, k, deFila(off));
         }
         return Bajos(x);
     }
@@ -573,10 +573,10 @@ struct Nucleos {
             Guarda16(s + i, Grupo16(m, g, a, b, u, v), n - i);
         return std::max(n, 0);
     }
-    // Row layout, filtered, where the first two taps are one step back and one step on: the
-    // centre line from one pixel back, its groups' lanes shifted into the centre and the tap on,
-    // the other two taps on lines of their own (from (u2, v2) and (u3, v3)), the filter on the
-    // lanes. Returns the pixels done, as DeFilas16.
+    // Filtered, where the first two taps are one step back (or up to (cortoU, cortoV) units of
+    // fraction short of it) and one step on: the centre line from one pixel back, its groups' lanes
+    // shifted into the centre and the tap on, the other two taps on lines of their own (from
+    // (u2, v2) and (u3, v3)), the filter on the lanes. Returns the pixels done, as DeFilas16.
     template <class Muestreo>
     static KSTV_ISA int32_t FiltradaDeFilas16(const Muestreo& mu, uint32_t u, uint32_t v, uint32_t du, uint32_t dv,
                                               uint32_t u2, uint32_t v2, uint32_t u3, uint32_t v3, uint32_t cortoU,
