@@ -79,6 +79,32 @@ struct Nucleos {
         }
         return i;
     }
+    // Lane k holds z + k * dz.
+    template <class T> static KSTV_ISA T Rampa16Bits(uint16_t z, uint16_t dz) {
+        T k;
+        for (int32_t j = 0; j < int32_t(sizeof(T) / 2); j++) k[j] = uint16_t(j);
+        return (T{} + z) + k * dz;
+    }
+    // The 16-bit depth verdicts over whole vectors of type T where every z lies in 0..65535;
+    // returns the pixels done.
+    template <bool Escribe, class T>
+    static KSTV_ISA int32_t VeredictoZ16V(uint16_t* z16, uint16_t z, uint16_t dz, uint16_t* m, int32_t n) {
+        constexpr int32_t L = int32_t(sizeof(T) / 2);
+        T zi = Rampa16Bits<T>(z, dz);
+        const T paso = T{} + uint16_t(dz * L);
+        int32_t i = 0;
+        for (; i + L <= n; i += L, zi += paso) {
+            T e;
+            std::memcpy(&e, z16 + i, sizeof(T));
+            const T k = T(zi < e);
+            if constexpr (Escribe) {
+                const T nuevo = (zi & k) | (e & ~k);
+                std::memcpy(z16 + i, &nuevo, sizeof(T));
+            }
+            std::memcpy(m + i, &k, sizeof(T));
+        }
+        return i;
+    }
     // One vector of 32-bit entries: the test and the store, the verdicts narrowed to 16 bits; z
     // moves on by a vector.
     using W = uint32_t __attribute__((vector_size(sizeof(KSTV_VECTOR))));
@@ -154,9 +180,16 @@ struct Nucleos {
                                       int32_t n) {
         const int64_t ultimo = int64_t(int32_t(z)) + int64_t(int32_t(dz)) * (n - 1);
         if (int32_t(z) >= 0 && int32_t(z) <= 0xFFFF && ultimo >= 0 && ultimo <= 0xFFFF) {
-            uint16_t zi = uint16_t(z);
             const uint16_t d0 = uint16_t(dz);
-            for (int32_t i = 0; i < n; i++, zi = uint16_t(zi + d0)) {
+            int32_t i = 0;
+#ifdef KSTV_VECTOR
+#ifdef KSTV_AVX512
+            i = VeredictoZ16V<Escribe, Z16>(z16, uint16_t(z), d0, m, n);
+#endif
+            i += VeredictoZ16V<Escribe, V>(z16 + i, uint16_t(z + uint32_t(i) * dz), d0, m + i, n - i);
+#endif
+            uint16_t zi = uint16_t(z + uint32_t(i) * dz);
+            for (; i < n; i++, zi = uint16_t(zi + d0)) {
                 const uint16_t v = uint16_t(0u - uint16_t(zi < z16[i]));
                 if constexpr (Escribe) z16[i] = uint16_t((zi & v) | (z16[i] & ~v));
                 m[i] = v;
@@ -207,18 +240,42 @@ struct Nucleos {
     static KSTV_ISA void VeredictoZ32(uint32_t* __restrict p, uint32_t z, uint32_t dz, uint16_t* __restrict m,
                                       int32_t n) {
         int32_t i = 0;
+#ifdef KSTV_AVX512
+        // Sixteen entries at a time first.
+        {
+            using S = int32_t __attribute__((vector_size(64)));
+            Z zz;
+            for (int32_t k = 0; k < 16; k++) zz[k] = uint32_t(k);
+            zz = (Z{} + z) + zz * dz;
+            for (; i + 16 <= n; i += 16, zz += dz * 16u) {
+                Z e;
+                std::memcpy(&e, p + i, sizeof(Z));
+                const Z k = Z(S(e & 0xFFFFu) > S(zz & 0xFFFFu));
+                if constexpr (Op != 2) {
+                    const Z nuevo = Op == 0 ? zz : Op == 1 ? Z{} + 0xFFFFu : (zz & 0xFFFF0000u) | (e & 0xFFFFu);
+                    const Z r = (nuevo & k) | (e & ~k);
+                    std::memcpy(p + i, &r, sizeof(Z));
+                }
+                const Y v = Op == 1 ? Y{} : __builtin_convertvector(k, Y);
+                std::memcpy(m + i, &v, sizeof(Y));
+            }
+            z += uint32_t(i) * dz;
+        }
+#endif
 #ifdef KSTV_VECTOR
         // Whole vectors of 32-bit lanes; the verdicts narrowed to 16 bits.
         constexpr int32_t L = int32_t(sizeof(W) / 4);
+        const int32_t i0 = i;
         W zv;
-        for (int32_t k = 0; k < L; k++) zv[k] = z + uint32_t(k) * dz;
+        for (int32_t k = 0; k < L; k++) zv[k] = uint32_t(k);
+        zv = (W{} + z) + zv * dz;
         const W paso = W{} + dz * uint32_t(L);
         for (; i + L <= n; i += L) {
             const H v = Mitad<Op>(p + i, zv, paso);
             const H sin = Op == 1 ? H{} : v;
             std::memcpy(m + i, &sin, sizeof(H));
         }
-        z += uint32_t(i) * dz;
+        z += uint32_t(i - i0) * dz;
 #endif
         for (; i < n; i++, z += dz) {
             const uint32_t e = p[i], zi = z;
@@ -273,17 +330,15 @@ struct Nucleos {
     // The same from a texture widened through its palette: one load a texel, gathered eight at a
     // time where the instruction set has gathers, or looked up in two rows held in registers where
     // eight pixels of the row layout meet at most two rows and sixteen columns. With 16-bit lane
-    // permutes, sixteen pixels at a time from the few rows or band blocks they meet.
+    // permutes, sixteen pixels at a time from the few rows they meet (the widened copy is in rows
+    // whatever the layout).
     template <class Muestreo>
     static KSTV_ISA void MuestreaAncha(const Muestreo& mu, uint32_t u, uint32_t v, uint32_t du, uint32_t dv,
                                        uint16_t* __restrict s, int32_t n) {
         int32_t i = 0;
 #if KSTV_ANCHO == 32
 #ifdef KSTV_AVX512
-        if constexpr (Muestreo::kBandas)
-            i = DeBloques16(mu, u, v, du, dv, s, n);
-        else
-            i = DeFilas16(mu, u, v, du, dv, s, n);
+        i = DeFilas16(mu, u, v, du, dv, s, n);
         if (i >= n) return;
         u += uint32_t(i) * du;
         v += uint32_t(i) * dv;
@@ -324,7 +379,7 @@ struct Nucleos {
         v += uint32_t(i - i0) * dv;
 #endif
         uint32_t o[kTramo + 2];
-        for (int32_t k = i; k < n; k++, u += du, v += dv) o[k] = mu.Offset(u, v);
+        for (int32_t k = i; k < n; k++, u += du, v += dv) o[k] = mu.Offset16(u, v);
         const uint16_t* __restrict t = mu.t16;
         // Two texels a store: the loop is bound by its memory operations.
 #pragma GCC unroll 4
@@ -347,10 +402,8 @@ struct Nucleos {
     // The sampler's texel offsets on 32-bit lanes. A widened texture is at most 256 texels wide, so
     // the row layout's column needs no arithmetic shift.
     template <class Muestreo> static KSTV_ISA W OffsetV(const Muestreo& mu, W a, W b) {
-        if constexpr (Muestreo::kBandas)
-            return ((b >> 14) & 7u) | (((a >> 14) & mu.mx) << 3) | (((b >> 17) & mu.my) << 11);
-        else
-            return ((b >> 8) & mu.mAlto) + ((a >> 16) & mu.mAncho);
+        constexpr uint32_t S = Muestreo::kBitsFraccion;
+        return ((b >> (S - 8)) & mu.mAlto) + ((a >> S) & mu.mAncho);
     }
     // The widened texels at offsets o, each read as the low half of a 32-bit word (the copy has
     // texels to spare at its end).
@@ -392,6 +445,11 @@ struct Nucleos {
     using Z = uint32_t __attribute__((vector_size(64)));
     using Y = uint16_t __attribute__((vector_size(32)));
     using Z16 = uint16_t __attribute__((vector_size(64)));
+    static KSTV_ISA Z16 Carga32(const uint16_t* p) {
+        Z16 x;
+        std::memcpy(&x, p, sizeof(Z16));
+        return x;
+    }
     // Lane k of sixteen holds x + k * dx.
     static KSTV_ISA Z Rampa16(uint32_t x, uint32_t dx) {
         Z r;
@@ -410,10 +468,8 @@ struct Nucleos {
     // Sixteen widened texels at the sampler's offsets of positions (a, b), gathered.
     template <class Muestreo> static KSTV_ISA Y Recoge16(const Muestreo& mu, Z a, Z b) {
         Z o;
-        if constexpr (Muestreo::kBandas)
-            o = ((b >> 14) & 7u) | (((a >> 14) & mu.mx) << 3) | (((b >> 17) & mu.my) << 11);
-        else
-            o = ((b >> 8) & mu.mAlto) + ((a >> 16) & mu.mAncho);
+        constexpr uint32_t S = Muestreo::kBitsFraccion;
+        o = ((b >> (S - 8)) & mu.mAlto) + ((a >> S) & mu.mAncho);
         const Z x = Z(_mm512_mask_i32gather_epi32(_mm512_setzero_si512(), __mmask16(0xFFFF), __m512i(o), mu.t16, 2));
         return __builtin_convertvector(x, Y);
     }
@@ -433,107 +489,136 @@ struct Nucleos {
         largo = uint32_t(l);
         return true;
     }
-    // Row layout, sixteen pixels at a time where they meet at most kFilas16 rows: each row's texels
-    // in one or two registers, permuted by column into the lanes on that row. A texture up to 64
-    // texels wide holds whole rows there, indexed by column; a wider one the 32 texels from the
+    // Sixteen pixels at a time where they meet at most kFilas16 rows of the widened copy (positions
+    // with the sampler's fraction bits): each row's texels in one or two registers, permuted by
+    // column into the lanes on that row, two rows a permute up to 32 texels a row. A texture up to
+    // 64 texels wide holds whole rows there, indexed by column; a wider one the 32 texels from the
     // leftmost column the lanes meet, where they meet at most 32 without wrapping at the width
     // (gathered where they wrap). The last pixels go as a group of sixteen, the lanes past the span
     // left unstored. Returns the pixels done: all of them, or none unless the width is a power of
     // two and the steps short enough.
     static constexpr uint32_t kFilas16 = 6;
+    // What DeFilas16's groups need of the steps: how far the lanes reach along and across rows.
+    struct Filas16 {
+        uint32_t aIzq = 0, largo = 0, bAbajo = 0, alto = 0;
+        bool enteras = false, fila64 = false;
+    };
+    // False where the groups do not apply: a width that is not a power of two, steps too long.
+    template <class Muestreo>
+    static KSTV_ISA bool PreparaFilas16(const Muestreo& mu, uint32_t du, uint32_t dv, Filas16& g) {
+        g.enteras = mu.mAncho < 64u;
+        g.fila64 = mu.mAncho == 63u;
+        constexpr uint32_t S = Muestreo::kBitsFraccion;
+        return (mu.mAncho & (mu.mAncho + 1u)) == 0 && (g.enteras || Extension16(du, 0x1Fu << S, g.aIzq, g.largo)) &&
+               Extension16(dv, (kFilas16 - 1u) << S, g.bAbajo, g.alto);
+    }
+    // The sixteen texels of a group whose lanes lie at (a, b), the first one at (u, v).
+    template <class Muestreo>
+    __attribute__((always_inline)) static KSTV_ISA Y Grupo16(const Muestreo& mu, const Filas16& g, Z a, Z b, uint32_t u,
+                                                             uint32_t v) {
+        constexpr uint32_t S = Muestreo::kBitsFraccion, F = (1u << S) - 1u;
+        const uint32_t izq = u + g.aIzq, abajo = v + g.bAbajo;
+        const uint32_t columna = g.enteras ? 0u : (izq >> S) & mu.mAncho;
+        if (!g.enteras && columna + (((izq & F) + g.largo) >> S) > mu.mAncho) return Recoge16(mu, a, b);
+        // Each lane's column in the register (6 bits) and its row from the lowest one.
+        const Z col = g.enteras ? (a >> S) & mu.mAncho : (a - (izq & ~F)) >> S;
+        const Z fila = (b - (abajo & ~F)) >> S;
+        const uint16_t* t = mu.t16 + columna;
+        const uint32_t filas = ((abajo & F) + g.alto) >> S;
+        // The row's offset (256 texels a row) in its top bits.
+        uint32_t off = abajo >> (S - 8);
+        if (!g.fila64) {
+            // Up to 32 texels a row: two rows a permute, the row's low bit choosing the register.
+            const Y clave = __builtin_convertvector(col | (fila << 5), Y);
+            const Y parLane = clave >> 6;
+            const __m512i indice = Ancho(clave);
+            auto par = [&](uint32_t o) KSTV_ISA {
+                return _mm512_permutex2var_epi16(_mm512_loadu_si512(t + (o & mu.mAlto)), indice,
+                                                 _mm512_loadu_si512(t + ((o + 256u) & mu.mAlto)));
+            };
+            __m512i x = par(off);
+            for (uint32_t f = 1; 2 * f <= filas; f++) {
+                off += 512u;
+                const __mmask32 k = _mm256_cmpeq_epi16_mask(__m256i(parLane), __m256i(Y{} + uint16_t(f)));
+                x = _mm512_mask_mov_epi16(x, k, par(off));
+            }
+            return Bajos(x);
+        }
+        const Y clave = __builtin_convertvector(col | (fila << 6), Y);
+        const Y filaLane = clave >> 6;
+        const __m512i indice = Ancho(clave);
+        // Rows of 64: each row's texels, in two registers, permuted into the lanes on it.
+        auto deFila = [&](uint32_t o) KSTV_ISA {
+            const uint16_t* p = t + (o & mu.mAlto);
+            return _mm512_permutex2var_epi16(_mm512_loadu_si512(p), indice, _mm512_loadu_si512(p + 32));
+        };
+        __m512i x = deFila(off);
+        for (uint32_t f = 1; f <= filas; f++) {
+            off += 256u;
+            const __mmask32 k = _mm256_cmpeq_epi16_mask(__m256i(filaLane), __m256i(Y{} + uint16_t(f)));
+            x = _mm512_mask_mov_epi16(x, k, deFila(off));
+        }
+        return Bajos(x);
+    }
     template <class Muestreo>
     static KSTV_ISA int32_t DeFilas16(const Muestreo& mu, uint32_t u, uint32_t v, uint32_t du, uint32_t dv,
                                       uint16_t* __restrict s, int32_t n) {
-        uint32_t aIzq = 0, largo = 0, bAbajo, alto;
-        const bool enteras = mu.mAncho < 64u, fila64 = mu.mAncho == 63u;
-        if ((mu.mAncho & (mu.mAncho + 1u)) != 0 || (!enteras && !Extension16(du, 0x1F0000u, aIzq, largo)) ||
-            !Extension16(dv, (kFilas16 - 1u) << 16, bAbajo, alto))
-            return 0;
+        Filas16 g;
+        if (!PreparaFilas16(mu, du, dv, g)) return 0;
+        // A copy the stores cannot reach: its fields stay in registers.
+        const Muestreo m = mu;
         Z a = Rampa16(u, du), b = Rampa16(v, dv);
         const uint32_t du16 = du * 16u, dv16 = dv * 16u;
-        int32_t i = 0;
-        for (; i < n; i += 16, u += du16, v += dv16, a += du16, b += dv16) {
-            const uint32_t izq = u + aIzq, abajo = v + bAbajo;
-            const uint32_t columna = enteras ? 0u : (izq >> 16) & mu.mAncho;
-            Y r;
-            if (!enteras && columna + (((izq & 0xFFFFu) + largo) >> 16) > mu.mAncho) {
-                r = Recoge16(mu, a, b);
-            } else {
-                // Each lane's column in the register (6 bits) and its row from the lowest one.
-                const Z col = enteras ? (a >> 16) & mu.mAncho : (a - (izq & 0xFFFF0000u)) >> 16;
-                const Z fila = (b - (abajo & 0xFFFF0000u)) >> 16;
-                const Y clave = __builtin_convertvector(col | (fila << 6), Y);
-                const Y filaLane = clave >> 6;
-                const __m512i indice = Ancho(clave);
-                const uint16_t* t = mu.t16 + columna;
-                const uint32_t filas = ((abajo & 0xFFFFu) + alto) >> 16;
-                uint32_t off = abajo >> 8;
-                // Each row's texels permuted into the lanes on it; 64 of them from two registers.
-                const uint16_t* p = t + (off & mu.mAlto);
-                __m512i x = fila64
-                                ? _mm512_permutex2var_epi16(_mm512_loadu_si512(p), indice, _mm512_loadu_si512(p + 32))
-                                : _mm512_permutexvar_epi16(indice, _mm512_loadu_si512(p));
-                for (uint32_t f = 1; f <= filas; f++) {
-                    off += 256u;
-                    p = t + (off & mu.mAlto);
-                    const __mmask32 k = _mm256_cmpeq_epi16_mask(__m256i(filaLane), __m256i(Y{} + uint16_t(f)));
-                    if (fila64)
-                        x = _mm512_mask_mov_epi16(
-                            x, k, _mm512_permutex2var_epi16(_mm512_loadu_si512(p), indice, _mm512_loadu_si512(p + 32)));
-                    else
-                        x = _mm512_mask_permutexvar_epi16(x, k, indice, _mm512_loadu_si512(p));
-                }
-                r = Bajos(x);
-            }
-            Guarda16(s + i, r, n - i);
-        }
+        for (int32_t i = 0; i < n; i += 16, u += du16, v += dv16, a += du16, b += dv16)
+            Guarda16(s + i, Grupo16(m, g, a, b, u, v), n - i);
         return std::max(n, 0);
     }
-    // Band layout, sixteen pixels at a time: blocks of eight columns of one band (64 texels, two
-    // registers) permuted by column and row into the lanes in each block, where the pixels meet at
-    // most 32 columns without wrapping at the width and at most two bands. Gathered where the
-    // columns wrap; the last pixels as a group of sixteen. Returns the pixels done: all of them, or
-    // none unless the width is a power of two and the steps short enough.
+    // Filtered, where the first two taps are one step back (or up to (cortoU, cortoV) units of
+    // fraction short of it) and one step on: the centre line from one pixel back, its groups' lanes
+    // shifted into the centre and the tap on, the other two taps on lines of their own (from
+    // (u2, v2) and (u3, v3)), the filter on the lanes. Returns the pixels done, as DeFilas16.
     template <class Muestreo>
-    static KSTV_ISA int32_t DeBloques16(const Muestreo& mu, uint32_t u, uint32_t v, uint32_t du, uint32_t dv,
-                                        uint16_t* __restrict s, int32_t n) {
-        // Positions: 14 fraction bits, then the column, or the row in the band and the band.
-        uint32_t aIzq, largo, bAbajo, alto;
-        if ((mu.mx & (mu.mx + 1u)) != 0 || !Extension16(du, 0x7C000u, aIzq, largo) ||
-            !Extension16(dv, 0x20000u, bAbajo, alto))
-            return 0;
-        Z a = Rampa16(u, du), b = Rampa16(v, dv);
+    static KSTV_ISA int32_t FiltradaDeFilas16(const Muestreo& mu, uint32_t u, uint32_t v, uint32_t du, uint32_t dv,
+                                              uint32_t u2, uint32_t v2, uint32_t u3, uint32_t v3, uint32_t cortoU,
+                                              uint32_t cortoV, uint16_t* __restrict s, int32_t n) {
+        Filas16 g;
+        if (!PreparaFilas16(mu, du, dv, g)) return 0;
+        const Muestreo m = mu;
         const uint32_t du16 = du * 16u, dv16 = dv * 16u;
-        int32_t i = 0;
-        for (; i < n; i += 16, u += du16, v += dv16, a += du16, b += dv16) {
-            const uint32_t izq = u + aIzq, abajo = v + bAbajo;
-            const uint32_t columna = (izq >> 14) & mu.mx;
-            const uint32_t ultima = ((izq & 0x3FFFu) + largo) >> 14;
-            Y r;
-            if (columna + ultima > mu.mx) {
-                r = Recoge16(mu, a, b);
-            } else {
-                // Lane key: the column from the leftmost one, three bits of row, the band from the
-                // lowest one; its top bits name the block (band, eight columns), its low six the texel.
-                const Z col = (a - (izq & ~0x3FFFu)) >> 14, banda = (b - (abajo & ~0x1FFFFu)) >> 17;
-                const Y clave = __builtin_convertvector((col << 3) | ((b >> 14) & 7u) | (banda << 9), Y);
-                const Y bloque = clave >> 6;
-                const __m512i indice = Ancho(clave);
-                const uint32_t bandas = ((abajo & 0x1FFFFu) + alto) >> 17, bloques = ultima >> 3;
-                const uint32_t banda0 = abajo >> 17;
-                __m512i x = _mm512_setzero_si512();
-                for (uint32_t bb = 0; bb <= bandas; bb++) {
-                    const uint16_t* t = mu.t16 + (((banda0 + bb) & mu.my) << 11) + (columna << 3);
-                    for (uint32_t k = 0; k <= bloques; k++, t += 64) {
-                        const __m512i lo = _mm512_loadu_si512(t), hi = _mm512_loadu_si512(t + 32);
-                        const __mmask32 m =
-                            _mm256_cmpeq_epi16_mask(__m256i(bloque), __m256i(Y{} + uint16_t((bb << 3) | k)));
-                        x = _mm512_mask_mov_epi16(x, m, _mm512_permutex2var_epi16(lo, indice, hi));
-                    }
-                }
-                r = Bajos(x);
+        uint32_t cu = u - du, cv = v - dv;
+        Z ca = Rampa16(cu, du), cb = Rampa16(cv, dv);
+        Z a2 = Rampa16(u2, du), b2 = Rampa16(v2, dv), a3 = Rampa16(u3, du), b3 = Rampa16(v3, dv);
+        // Group j of the centre line: pixels 16j - 1 to 16j + 14.
+        Y c = Grupo16(m, g, ca, cb, cu, cv);
+        constexpr uint32_t F = Muestreo::kFraccion;
+        for (int32_t i = 0; i < n; i += 16) {
+            // The tap back, short of the neighbour's centre by (cortoU, cortoV): looked up again on
+            // the lanes whose fraction is below that.
+            Y atras = c;
+            if (cortoU | cortoV) {
+                const Z corto = Z((ca & F) < cortoU) | Z((cb & F) < cortoV);
+                const __mmask16 k = _mm512_test_epi32_mask(__m512i(corto), __m512i(corto));
+                if (k) atras = Y(_mm256_mask_mov_epi16(__m256i(c), k, __m256i(Recoge16(m, ca - cortoU, cb - cortoV))));
             }
-            Guarda16(s + i, r, n - i);
+            cu += du16;
+            cv += dv16;
+            ca += du16;
+            cb += dv16;
+            const Y siguiente = Grupo16(m, g, ca, cb, cu, cv);
+            const Y centro =
+                __builtin_shufflevector(c, siguiente, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16);
+            const Y mas = __builtin_shufflevector(c, siguiente, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17);
+            const Y t2 = Grupo16(m, g, a2, b2, u2, v2), t3 = Grupo16(m, g, a3, b3, u3, v3);
+            Guarda16(s + i, FiltroV(centro, atras, mas, t2, t3), n - i);
+            c = siguiente;
+            u2 += du16;
+            v2 += dv16;
+            a2 += du16;
+            b2 += dv16;
+            u3 += du16;
+            v3 += dv16;
+            a3 += du16;
+            b3 += dv16;
         }
         return std::max(n, 0);
     }
@@ -545,26 +630,66 @@ struct Nucleos {
 #endif
 
     // n filtered samples: the centre and four taps at fixed offsets, then the filter on 16-bit lanes.
-    // Where the first two taps are one step back and one step on, they are the neighbours' centre
-    // samples: one line of n + 2 samples gives all three.
+    // Where one of the first two taps is one step on or one step back, it is a neighbour's centre
+    // sample: one line of up to n + 2 samples gives the centre and those taps. A tap a few units of
+    // fraction short of one step back (the band layout's packed taps round down) is the same, but
+    // where that neighbour's fraction is below those units.
     template <class Muestreo>
     static KSTV_ISA void MuestreaFiltrada(const Muestreo& mu, uint32_t u, uint32_t v, uint32_t du, uint32_t dv,
                                           const uint32_t (&tu)[4], const uint32_t (&tv)[4], uint16_t* __restrict s,
                                           int32_t n) {
+        constexpr uint32_t kCorto = 16, usados = Muestreo::kUsados;
         uint16_t a[4][kTramo];
-        if (tu[0] == 0u - du && tv[0] == 0u - dv && tu[1] == du && tv[1] == dv) {
-            uint16_t c[kTramo + 2];
-            Muestrea(mu, u - du, v - dv, du, dv, c, n + 2);
-            for (int k = 2; k < 4; k++) Muestrea(mu, u + tu[k], v + tv[k], du, dv, a[k], n);
-            Filtra(s, c + 1, c, c + 2, a[2], a[3], n);
-            return;
+        uint16_t c[kTramo + 2];
+        int32_t mas = -1, menos = -1;
+        uint32_t cortoU = 0, cortoV = 0;
+        for (int32_t k = 0; k < 2; k++) {
+            const uint32_t xu = (0u - du - tu[k]) & usados, xv = (0u - dv - tv[k]) & usados;
+            if (mas < 0 && ((tu[k] - du) & usados) == 0 && ((tv[k] - dv) & usados) == 0) {
+                mas = k;
+            } else if (menos < 0 && xu < kCorto && xv < kCorto) {
+                menos = k;
+                cortoU = xu;
+                cortoV = xv;
+            }
         }
-        Muestrea(mu, u, v, du, dv, a[0], n);
-        Muestrea(mu, u + tu[0], v + tv[0], du, dv, a[1], n);
-        Muestrea(mu, u + tu[1], v + tv[1], du, dv, a[2], n);
-        Muestrea(mu, u + tu[2], v + tv[2], du, dv, a[3], n);
-        Muestrea(mu, u + tu[3], v + tv[3], du, dv, s, n);
-        Filtra(s, a[0], a[1], a[2], a[3], s, n);
+#ifdef KSTV_AVX512
+        // The other two taps are 2 and 3.
+        if (mu.t16 && mas >= 0 && menos >= 0 &&
+            FiltradaDeFilas16(mu, u, v, du, dv, u + tu[2], v + tv[2], u + tu[3], v + tv[3], cortoU, cortoV, s, n) > 0)
+            return;
+#endif
+        const int32_t atras = menos >= 0 ? 1 : 0;
+        Muestrea(mu, u - uint32_t(atras) * du, v - uint32_t(atras) * dv, du, dv, c, n + atras + (mas >= 0 ? 1 : 0));
+        const uint16_t* centro = c + atras;
+        const uint16_t* taps[4];
+        for (int32_t k = 0; k < 4; k++) {
+            if (k == mas) {
+                taps[k] = centro + 1;
+            } else if (k == menos) {
+                taps[k] = centro - 1;
+                if (cortoU | cortoV) taps[k] = Corrige(mu, u - du, v - dv, du, dv, cortoU, cortoV, c, a[k], n);
+            } else {
+                Muestrea(mu, u + tu[k], v + tv[k], du, dv, a[k], n);
+                taps[k] = a[k];
+            }
+        }
+        Filtra(s, centro, taps[0], taps[1], taps[2], taps[3], n);
+    }
+    // The samples x of the line from (u, v), moved back by (cu, cv) units of fraction: x itself
+    // unless some position's fraction is below those units, else copied to y and those put right.
+    template <class Muestreo>
+    static KSTV_ISA const uint16_t* Corrige(const Muestreo& mu, uint32_t u, uint32_t v, uint32_t du, uint32_t dv,
+                                            uint32_t cu, uint32_t cv, const uint16_t* x, uint16_t* y, int32_t n) {
+        constexpr uint32_t f = Muestreo::kFraccion;
+        uint32_t alguno = 0;
+        for (int32_t i = 0; i < n; i++)
+            alguno |= uint32_t(((u + uint32_t(i) * du) & f) < cu) | uint32_t(((v + uint32_t(i) * dv) & f) < cv);
+        if (!alguno) return x;
+        std::memcpy(y, x, size_t(n) * 2);
+        for (int32_t i = 0; i < n; i++, u += du, v += dv)
+            if ((u & f) < cu || (v & f) < cv) y[i] = mu.Texel(u - cu, v - cv);
+        return y;
     }
     // s = the filter of centre e and neighbours p, q, r, t (s may be t).
     static KSTV_ISA void Filtra(uint16_t* s, const uint16_t* __restrict e, const uint16_t* __restrict p,
@@ -572,6 +697,13 @@ struct Nucleos {
                                 int32_t n) {
         int32_t i = 0;
 #ifdef KSTV_VECTOR
+#ifdef KSTV_AVX512
+        // 32 lanes at a time first.
+        for (; i + 32 <= n; i += 32) {
+            const Z16 x = FiltroV(Carga32(e + i), Carga32(p + i), Carga32(q + i), Carga32(r + i), Carga32(t + i));
+            std::memcpy(s + i, &x, sizeof(Z16));
+        }
+#endif
         // Whole vectors: each lane read before it is written, so s may be t.
         for (; i + kLanes <= n; i += kLanes) {
             const V x = FiltroV(Carga(e + i), Carga(p + i), Carga(q + i), Carga(r + i), Carga(t + i));
@@ -588,14 +720,13 @@ struct Nucleos {
         for (; i < n; i++) s[i] = carril::Filtro(e[i], p[i], q[i], r[i], t[i]);
     }
 #ifdef KSTV_VECTOR
-    // carril::Filtro on every lane.
-    static KSTV_ISA V FiltroV(V e, V a, V b, V c, V d) {
-        const uint16_t m6 = 63, m5 = 31;
-        const V rojo = ((e >> 11) + (((a >> 11) + (b >> 11) + (c >> 11) + (d >> 11)) >> 2)) >> 1;
-        const V verde =
-            (((e >> 5) & m6) + ((((a >> 5) & m6) + ((b >> 5) & m6) + ((c >> 5) & m6) + ((d >> 5) & m6)) >> 2)) >> 1;
-        const V azul = ((e & m5) + (((a & m5) + (b & m5) + (c & m5) + (d & m5)) >> 2)) >> 1;
-        return (rojo << 11) | (verde << 5) | azul;
+    // carril::Filtro on every lane. Green stays in place: four of it sum below 16 bits.
+    template <class T> static KSTV_ISA T FiltroV(T e, T a, T b, T c, T d) {
+        const uint16_t m5 = 31, verde = 0x07E0;
+        const T rojo = ((e >> 11) + (((a >> 11) + (b >> 11) + (c >> 11) + (d >> 11)) >> 2)) >> 1;
+        const T g = (e & verde) + ((((a & verde) + (b & verde)) + ((c & verde) + (d & verde))) >> 2 & verde);
+        const T azul = ((e & m5) + (((a & m5) + (b & m5) + (c & m5) + (d & m5)) >> 2)) >> 1;
+        return (rojo << 11) | ((g >> 1) & verde) | azul;
     }
 #endif
 };

@@ -68,13 +68,17 @@ template <bool Filtrada> struct FuenteFila : MuestrasPares<FuenteFila<Filtrada>>
     // The sampler of the stretch loops: texel at 16.16 positions.
     struct Muestreo {
         static constexpr bool kBandas = false;
+        // The fraction bits of a position, and the bits a texel's offset depends on.
+        static constexpr uint32_t kBitsFraccion = 16, kFraccion = 0xFFFFu, kUsados = 0xFFFFFFFFu;
         const uint8_t* tex;
         const uint16_t* pal;
         const uint16_t* t16;
+        // The column mask, and the row mask times 256.
         uint32_t mAncho, mAlto;
         uint32_t Offset(uint32_t uu, uint32_t vv) const {
             return ((vv >> 8) & mAlto) + (uint32_t(int32_t(uu) >> 16) & mAncho);
         }
+        uint32_t Offset16(uint32_t uu, uint32_t vv) const { return Offset(uu, vv); }
         uint16_t Texel(uint32_t uu, uint32_t vv) const {
             const uint32_t o = Offset(uu, vv);
             return t16 ? t16[o] : pal[tex[o]];
@@ -132,8 +136,9 @@ template <bool Filtrada> struct FuenteBandas : MuestrasPares<FuenteBandas<Filtra
         }
     }
     uint16_t Texel(uint32_t uu, uint32_t vv) const {
-        const uint32_t o = (uu + vv) >> 15;
-        return t16 ? t16[o] : pal[tex[o]];
+        // The widened copy is in rows of 256: the column, and the row from its band and its row in the band.
+        if (t16) return t16[(((vv >> 15) & 7u) | (((vv >> 26) & 0x1Fu) << 3)) << 8 | ((uu >> 18) & 0xFFu)];
+        return pal[tex[(uu + vv) >> 15]];
     }
     uint16_t Tap(int i) const { return Texel((U + fU[i]) & mU, (V + fV[i]) & mV); }
     uint16_t Muestra() const {
@@ -157,20 +162,23 @@ template <bool Filtrada> struct FuenteBandas : MuestrasPares<FuenteBandas<Filtra
     }
     struct Muestreo {
         static constexpr bool kBandas = true;
+        static constexpr uint32_t kBitsFraccion = 14, kFraccion = 0x3FFFu, kUsados = 0x3FFFFFu;
         const uint8_t* tex;
         const uint16_t* pal;
         const uint16_t* t16;
-        uint32_t mx, my;
+        // The column and band masks; the widened copy's column mask and row mask times 256.
+        uint32_t mx, my, mAncho, mAlto;
         uint32_t Offset(uint32_t uu, uint32_t vv) const {
             return ((vv >> 14) & 7u) | (((uu >> 14) & mx) << 3) | (((vv >> 17) & my) << 11);
         }
+        uint32_t Offset16(uint32_t uu, uint32_t vv) const { return ((vv >> 6) & mAlto) + ((uu >> 14) & mAncho); }
         uint16_t Texel(uint32_t uu, uint32_t vv) const {
-            const uint32_t o = Offset(uu, vv);
-            return t16 ? t16[o] : pal[tex[o]];
+            return t16 ? t16[Offset16(uu, vv)] : pal[tex[Offset(uu, vv)]];
         }
     };
     template <class N> void Llena(uint16_t* s, const uint16_t* m, int32_t n, bool pares) {
-        const Muestreo mu{tex, pal, t16, (mU >> 18) & 0xFFu, (mV >> 26) & 0x1Fu};
+        const uint32_t mx = (mU >> 18) & 0xFFu, my = (mV >> 26) & 0x1Fu;
+        const Muestreo mu{tex, pal, t16, mx, my, mx, ((my << 3) | 7u) << 8};
         uint32_t a = PlanoU(U), b = PlanoV(V);
         const uint32_t su = PlanoU(pU), sv = PlanoV(pV), su2 = PlanoU(pUPar), sv2 = PlanoV(pVPar);
         // Positions matter to 22 bits (14 of fraction, 8 of texel): where the pair step is twice

@@ -16,9 +16,17 @@ const uint16_t* GETexturaAncha::Prepara(const uint8_t* tex, int32_t w, int32_t h
     if (tex == tex_ && pal == pal_ && w == w_ && h == h_ && bandas == bandas_ && version == version_)
         return datos_.data();
     // Texels to spare: the vector loops read each texel as the low half of a 32-bit word, and a
-    // row's 32 texels or a band's eight columns from any column.
-    datos_.assign(n + kSobrantes, 0);
-    for (size_t i = 0; i < n; i++) datos_[i] = pal[tex[i]];
+    // row's 32 texels from any column.
+    if (!bandas) {
+        datos_.assign(n + kSobrantes, 0);
+        for (size_t i = 0; i < n; i++) datos_[i] = pal[tex[i]];
+    } else {
+        // Band-layout texels go to rows of 256, every row of the last band included.
+        const size_t filas = size_t((h + 7) & ~7);
+        datos_.assign((filas - 1) * 256 + size_t(w) + kSobrantes, 0);
+        for (size_t y = 0; y < filas; y++)
+            for (size_t x = 0; x < size_t(w); x++) datos_[y * 256 + x] = pal[tex[(y & 7) + 8 * x + 2048 * (y >> 3)]];
+    }
     tex_ = tex;
     pal_ = pal;
     w_ = w;

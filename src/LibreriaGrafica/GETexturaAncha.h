@@ -14,9 +14,10 @@ public:
     static constexpr size_t kSobrantes = 64;
 
     // The texels tex (w x h, row or band layout) through the colour row pal of a palette at version
-    // version (GEPaleta::GetVersion); null when the size is outside 1..256. The copy holds
-    // kSobrantes texels more than TexelesUsados, so that a texel can be read as the low half of a
-    // 32-bit word, and a row's 32 texels or a band's eight columns from any column.
+    // version (GEPaleta::GetVersion); null when the size is outside 1..256. The copy is in rows of
+    // 256 texels whatever the layout (a band texture's rows up to the end of its last band) and
+    // holds kSobrantes texels more than its last row's last texel, so that a texel can be read as
+    // the low half of a 32-bit word, and a row's 32 texels from any column.
     const uint16_t* Prepara(const uint8_t* tex, int32_t w, int32_t h, bool bandas, const uint16_t* pal,
                             uint32_t version);
     // Forgets the copy: the next Prepara makes it again (texels rewritten in place).

@@ -392,6 +392,12 @@ TEST(GEEstadoSpan, PasosCortosDeBandasIgualAlModelo) {
             {256, 8, int32_t(0xFFFE0000u), int32_t(0xFFFF8000u), 0x9000, 0x2000}, // 32-bit wrap
             {1, 16, 0, 0x70000, 0x100, 0x1800},                                   // one column
             {128, 128, 0x400000, 0x400000, 0, 0},                                 // one texel
+            // Steps whose packed back tap falls a unit short of the step, from whole texels: the
+            // back tap lies a texel before the neighbour's centre on every pixel, on every fourth
+            // one, on every other one.
+            {64, 64, 0x30000, 0x20000, 0x10001, 0x4001},
+            {64, 64, 0x30000, 0x20000, 0x4000, 0x4003},
+            {64, 64, 0x30000, 0x28000, 0x8003, 0x8000},
         };
         const Puerta puertas[] = {Puerta::Ninguna, Puerta::Z16Escribe};
         int fallos = 0;

@@ -131,3 +131,40 @@ TEST(GETexturaAncha, TamanosFueraDeRangoNoDanCopia) {
     EXPECT_EQ(GETexturaAncha::TexelesUsados(32, 8, true), size_t(256));
     EXPECT_EQ(GETexturaAncha::TexelesUsados(16, 12, false), size_t(256 * 11 + 16));
 }
+
+TEST(GETexturaAncha, BandasDeAltoNoMultiploDeOchoIgualQueLaPaleta) {
+    // A band texture of 12 rows: the renderers reach every row of its last band, 8 to 15, which the
+    // widened copy holds too.
+    const int w = 32, h = 12;
+    std::vector<uint8_t> tex(2048 * 2);
+    for (size_t i = 0; i < tex.size(); i++) tex[i] = uint8_t(i * 131 + (i >> 7));
+    std::vector<uint16_t> pal(256);
+    for (size_t i = 0; i < pal.size(); i++) pal[i] = uint16_t(i * 0x9E37u + 11u);
+    GETexturaAncha cache;
+    for (int filtro : {0, 1})
+        for (int32_t dv : {0x2900, -0x3100, 0x10000}) {
+            SCOPED_TRACE(testing::Message() << "filtro " << filtro << " dv " << dv);
+            std::vector<uint16_t> d[2];
+            for (int ancha = 0; ancha < 2; ancha++) {
+                d[ancha].assign(kPixeles, 0);
+                GEEstadoSpan& e = EstadoSpan;
+                e = GEEstadoSpan{};
+                e.pTexeles = tex.data();
+                e.pPaleta = pal.data();
+                e.texAncho = w;
+                e.texAlto = h;
+                e.du = 0x11000;
+                e.dv = dv;
+                e.duFila = 0x8000;
+                e.dvFila = 0x10000;
+                PreparaSpanTexturaBandas(filtro,
+                                         ancha ? cache.Prepara(tex.data(), w, h, true, pal.data(), 1) : nullptr);
+                e.u = 0x4000;
+                e.v = 0x2000;
+                e.pDestino = d[ancha].data();
+                e.nPixeles = kPixeles;
+                TablaSpanTexturaBandas[size_t(filtro ? 10 : 0)]();
+            }
+            EXPECT_EQ(d[1], d[0]);
+        }
+}
