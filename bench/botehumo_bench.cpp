@@ -30,7 +30,7 @@ struct MundoBotes {
         ok = mundo.tablaSectores != nullptr;
     }
     ~MundoBotes() {
-        mundo.volumenesEspeciales.clear();
+        mundo.volumenesEspeciales.Vacia();
         delete mundo.tablaSectores;
         mundo.tablaSectores = nullptr;
         g_Mundo = nullptr;
