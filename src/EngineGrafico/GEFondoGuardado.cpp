@@ -4,6 +4,8 @@
 #include "LibreriaGrafica/GEAreaDibujo.h"
 #include "LibreriaGrafica/GESuperficie.h"
 
+#include <cstring>
+
 namespace {
 
 // The area's surface locked for one copy, and the area's rows in it; none when the area is not a

@@ -5,6 +5,7 @@
 #include "EngineGrafico/Animacion/GEAnimacion3d.h"
 #include "EngineGrafico/Animacion/GEControlJuntas.h"
 #include "EngineGrafico/GEBitmapRLE16.h"
+#include "EngineGrafico/GEClaveBytes.h"
 #include "EngineGrafico/GEObjeto3D.h"
 #include "EngineGrafico/GEProyeccion.h"
 #include "EngineGrafico/GERasterizador.h"
@@ -33,27 +34,13 @@ void EnVista(const GEProyeccion& pr, const float v[3], float out[3]) {
 
 int32_t Trunca(float v) { return std::fabs(v) < 2.0e9f ? int32_t(v) : 0; }
 
-void PonBytes(std::vector<uint8_t>& clave, const void* p, size_t n) {
-    if (n == 0) return;
-    const auto* b = static_cast<const uint8_t*>(p);
-    clave.insert(clave.end(), b, b + n);
-}
-
-template <class T> void Pon(std::vector<uint8_t>& clave, const T& v) {
-    static_assert(std::is_trivially_copyable_v<T>);
-    PonBytes(clave, &v, sizeof v);
-}
-
 void PonCaja(std::vector<uint8_t>& clave, const CajaRender& c) {
-    Pon(clave, c.minimo);
-    Pon(clave, c.maximo);
-    Pon(clave, c.vacia);
+    PonClave(clave, c.minimo);
+    PonClave(clave, c.maximo);
+    PonClave(clave, c.vacia);
 }
 
-void PonVertices(std::vector<uint8_t>& clave, const GEMallaBuffer& m) {
-    Pon(clave, m.vertices.size());
-    PonBytes(clave, m.vertices.data(), m.vertices.size() * sizeof(VerticePantalla));
-}
+void PonVertices(std::vector<uint8_t>& clave, const GEMallaBuffer& m) { PonClaveVector(clave, m.vertices); }
 
 } // namespace
 
@@ -77,16 +64,16 @@ void GERenderAnimCache::LiberaCompartidos() {
 
 void GERenderAnimCache::ClaveComun(const GEObjetoAnimCache& raiz, const VistaDibujo& vista, const PeticionRender& p,
                                    std::vector<uint8_t>& k) const {
-    Pon(k, GETexturaAncha::GetInvalidaciones());
-    Pon(k, GetNivelRapido());
-    Pon(k, g_AjustesDibujo);
-    Pon(k, QuitaPintadoAdaptativo());
-    Pon(k, p);
-    Pon(k, vista.giro);
-    Pon(k, vista.inclinacion);
-    Pon(k, vista.proyeccion != nullptr);
-    if (vista.proyeccion) Pon(k, *vista.proyeccion);
-    Pon(k, raiz.zoom);
+    PonClave(k, GETexturaAncha::GetInvalidaciones());
+    PonClave(k, GetNivelRapido());
+    PonClave(k, g_AjustesDibujo);
+    PonClave(k, QuitaPintadoAdaptativo());
+    PonClave(k, p);
+    PonClave(k, vista.giro);
+    PonClave(k, vista.inclinacion);
+    PonClave(k, vista.proyeccion != nullptr);
+    if (vista.proyeccion) PonClave(k, *vista.proyeccion);
+    PonClave(k, raiz.zoom);
 }
 
 void GERenderAnimCache::PonMemorizado(const MemoRenderAnim& memo, GEBitmapRLE16& imagen) {
@@ -112,10 +99,10 @@ bool GERenderAnimCache::Renderiza(GEObjetoAnimCache& raiz, const VistaDibujo& vi
         std::vector<uint8_t>& k = previa;
         k.clear();
         ClaveComun(raiz, vista, p, k);
-        Pon(k, raiz.deAnimador);
-        Pon(k, dibujante.colorSilueta);
-        Pon(k, GetBitmapColorEngine().datos != nullptr);
-        Pon(k, GEObjetoAnimCache::GetBuffers() != nullptr);
+        PonClave(k, raiz.deAnimador);
+        PonClave(k, dibujante.colorSilueta);
+        PonClave(k, GetBitmapColorEngine().datos != nullptr);
+        PonClave(k, GEObjetoAnimCache::GetBuffers() != nullptr);
         int32_t sitio = 0;
         ClavePrevia(raiz, sitio, raiz.modo, k);
         conPrevia = !p.control || p.control->ClavePose(k);
@@ -154,19 +141,19 @@ bool GERenderAnimCache::Renderiza(GEObjetoAnimCache& raiz, const VistaDibujo& vi
         std::vector<uint8_t>& k = clave;
         k.clear();
         ClaveComun(raiz, vista, p, k);
-        Pon(k, raiz.posicion);
-        Pon(k, conVolumen);
+        PonClave(k, raiz.posicion);
+        PonClave(k, conVolumen);
         PonCaja(k, volumen);
         PonCaja(k, caja);
-        Pon(k, dibujante.ancho);
-        Pon(k, dibujante.alto);
-        Pon(k, dibujante.origenX);
-        Pon(k, dibujante.origenY);
-        Pon(k, dibujante.modoProfundidad);
+        PonClave(k, dibujante.ancho);
+        PonClave(k, dibujante.alto);
+        PonClave(k, dibujante.origenX);
+        PonClave(k, dibujante.origenY);
+        PonClave(k, dibujante.modoProfundidad);
         // Packing in colour mode turns the shadow's marks into the drawer's silhouette colour.
-        if (!dibujante.modoProfundidad) Pon(k, dibujante.colorSilueta);
-        Pon(k, GEObjetoAnimCache::GetBuffers()->proyecciones[0]);
-        Pon(k, umbral);
+        if (!dibujante.modoProfundidad) PonClave(k, dibujante.colorSilueta);
+        PonClave(k, GEObjetoAnimCache::GetBuffers()->proyecciones[0]);
+        PonClave(k, umbral);
         int32_t sitio = 0;
         memorizable = ClaveArbol(raiz, sitio, p, k);
         if (memorizable && memo->valido && memo->clave == k) {
@@ -202,22 +189,22 @@ bool GERenderAnimCache::ClaveArbol(GEObjetoAnimCache& o, int32_t& lugar, const P
     GEObjetoMalla* malla = a ? a->malla : nullptr;
     const GEDatosEsqueleto* g = malla ? malla->GetGeometria() : nullptr;
     const bool dibujado = o.enUso && b && aqui < GEObjetoAnimCache::kMaxArbol && g && dibujante.listo;
-    Pon(k, &o);
-    Pon(k, aqui);
-    Pon(k, dibujado);
+    PonClave(k, &o);
+    PonClave(k, aqui);
+    PonClave(k, dibujado);
     if (dibujado) {
         const GEParametrosDibujo3D& prm = a->params;
-        Pon(k, malla);
-        Pon(k, g);
-        Pon(k, prm);
-        Pon(k, o.modo);
-        Pon(k, o.dibujoCompleto);
+        PonClave(k, malla);
+        PonClave(k, g);
+        PonClave(k, prm);
+        PonClave(k, o.modo);
+        PonClave(k, o.dibujoCompleto);
         if (prm.filaObjeto >= 0 || prm.filaSombra >= 0) {
             // Texture offsets move with the controller, which the key does not hold.
             if (p.control && p.control->UsaDesplazamiento()) return false;
             if (prm.filaSombra >= 0) PonVertices(k, b->sombras[aqui]);
             GestorMateriales* gm = malla->GetMateriales();
-            Pon(k, gm);
+            PonClave(k, gm);
             if (prm.filaObjeto >= 0) {
                 PonVertices(k, b->vertices[aqui]);
                 if (gm && uint32_t(prm.filaObjeto) < g->numObjetos) {
@@ -230,7 +217,7 @@ bool GERenderAnimCache::ClaveArbol(GEObjetoAnimCache& o, int32_t& lugar, const P
         GEObjetoAnimCache* h = o.GetHijo(i);
         const GEObjeto3D* datos = o.GetDatosHijo(i);
         const bool oculto = !h || (datos && (datos->flags & GEObjeto3D::FLAG_OCULTO));
-        Pon(k, oculto);
+        PonClave(k, oculto);
         if (oculto) {
             lugar++;
             continue;
@@ -268,17 +255,17 @@ void GERenderAnimCache::ClaveMateriales(GEObjetoMalla* malla, const GEDatosEsque
     }
     for (int32_t m : usados) {
         GEInfoMaterial* mat = gm->GetMaterial(m);
-        Pon(k, m);
-        Pon(k, mat);
+        PonClave(k, m);
+        PonClave(k, mat);
         if (!mat) continue;
         const uint16_t* fila = mat->paleta && mat->texeles && modo >= 0 ? mat->paleta->GetFila(modo) : nullptr;
-        Pon(k, mat->texeles);
-        Pon(k, mat->paleta);
-        Pon(k, mat->ancho);
-        Pon(k, mat->alto);
-        Pon(k, mat->flags);
-        Pon(k, fila);
-        if (mat->paleta) Pon(k, mat->paleta->GetVersion());
+        PonClave(k, mat->texeles);
+        PonClave(k, mat->paleta);
+        PonClave(k, mat->ancho);
+        PonClave(k, mat->alto);
+        PonClave(k, mat->flags);
+        PonClave(k, fila);
+        if (mat->paleta) PonClave(k, mat->paleta->GetVersion());
     }
 }
 
@@ -288,33 +275,33 @@ void GERenderAnimCache::ClavePrevia(GEObjetoAnimCache& o, int32_t& lugar, int32_
     GEObjetoMalla* malla = a ? a->malla : nullptr;
     const GEDatosEsqueleto* g = malla ? malla->GetGeometria() : nullptr;
     const bool posado = o.enUso && aqui < GEObjetoAnimCache::kMaxArbol && g;
-    Pon(k, &o);
-    Pon(k, aqui);
-    Pon(k, posado);
-    Pon(k, modo);
+    PonClave(k, &o);
+    PonClave(k, aqui);
+    PonClave(k, posado);
+    PonClave(k, modo);
     if (posado) {
         const GEParametrosDibujo3D& prm = a->params;
-        Pon(k, a);
-        Pon(k, malla);
-        Pon(k, g);
-        Pon(k, prm);
-        Pon(k, o.dibujoCompleto);
-        Pon(k, o.posicion);
-        Pon(k, o.angulo);
-        Pon(k, o.datosDibujo);
-        Pon(k, o.luz);
-        Pon(k, o.perspectiva);
-        Pon(k, o.centroPerspectiva);
-        Pon(k, malla->GetMateriales());
+        PonClave(k, a);
+        PonClave(k, malla);
+        PonClave(k, g);
+        PonClave(k, prm);
+        PonClave(k, o.dibujoCompleto);
+        PonClave(k, o.posicion);
+        PonClave(k, o.angulo);
+        PonClave(k, o.datosDibujo);
+        PonClave(k, o.luz);
+        PonClave(k, o.perspectiva);
+        PonClave(k, o.centroPerspectiva);
+        PonClave(k, malla->GetMateriales());
         if (prm.filaObjeto >= 0) ClaveMateriales(malla, g, prm, modo, k);
     }
     const int32_t n = o.GetNumHijos();
-    Pon(k, n);
+    PonClave(k, n);
     for (int i = 0; i < n; i++) {
         GEObjetoAnimCache* h = o.GetHijo(i);
         const GEObjeto3D* datos = o.GetDatosHijo(i);
         const bool oculto = !h || (datos && (datos->flags & GEObjeto3D::FLAG_OCULTO));
-        Pon(k, oculto);
+        PonClave(k, oculto);
         if (oculto) {
             lugar++;
             continue;
