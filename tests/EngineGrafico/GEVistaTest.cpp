@@ -465,6 +465,27 @@ bool EsperaVistaPreparada(GEVista* v, tiles_prueba::CargadorPrueba& cargador, Li
     });
 }
 
+// The demo harbour's view through the tile cache, with its water, at 640x480 and ready to draw.
+struct VistaDemoConAgua {
+    FicherosTemporales tmp;
+    ServiciosEscenaPrueba servicios;
+    tiles_prueba::CargadorPrueba cargador;
+    GEEscena e;
+    GEVista* v = nullptr;
+    Lienzo l;
+    int frames = 0;
+
+    void Abre() {
+        ASSERT_TRUE(PreparaEscenaDemo(tmp, cargador, true));
+        ASSERT_EQ(e.Carga("PUERTO1.ESC", 1, "PUERTO1.H2O", "", "", &cargador, 1), 0);
+        v = e.CreaVista();
+        v->SetPuntoVista(e.GetPuntoVista(0));
+        ASSERT_NE(v->cache, nullptr);
+        Dimensiona(*v, 640, 480);
+        ASSERT_TRUE(EsperaVistaPreparada(v, cargador, l, frames));
+    }
+};
+
 } // namespace
 
 // KSTV_REFERENCIAS=1 writes the reference instead of comparing (and /tmp/puerto_vista0.bmp to look at).
@@ -590,19 +611,11 @@ TEST_F(VistaDemo, CapasDeDepuracion) {
 // the water picture over it, the read of a rectangle equals the drawn background's pixels there;
 // the magnified read repeats them; what lies off the picture keeps the caller's pixels.
 TEST(GEVista, LeeElFondoDeLaCacheDeTiles) {
-    FicherosTemporales tmp;
-    ServiciosEscenaPrueba servicios;
-    tiles_prueba::CargadorPrueba cargador;
-    ASSERT_TRUE(PreparaEscenaDemo(tmp, cargador, true));
-    GEEscena e;
-    ASSERT_EQ(e.Carga("PUERTO1.ESC", 1, "PUERTO1.H2O", "", "", &cargador, 1), 0);
-    GEVista* v = e.CreaVista();
-    v->SetPuntoVista(e.GetPuntoVista(0));
-    ASSERT_NE(v->cache, nullptr);
-    Dimensiona(*v, 640, 480);
-    Lienzo l;
-    int frames = 0;
-    ASSERT_TRUE(EsperaVistaPreparada(v, cargador, l, frames));
+    VistaDemoConAgua d;
+    ASSERT_NO_FATAL_FAILURE(d.Abre());
+    GEEscena& e = d.e;
+    GEVista* v = d.v;
+    Lienzo& l = d.l;
     ASSERT_EQ(v->escala, 1.0f);
     ASSERT_EQ(v->cache->razon, 1.0f);
     ASSERT_EQ(v->origen.x, std::floor(v->origen.x));
@@ -637,19 +650,12 @@ TEST(GEVista, LeeElFondoDeLaCacheDeTiles) {
 // it reads changes, the same pixels as a drawing over whatever lay in the area; the water's next
 // phase, the view moving and a tile the loader brings late are drawn again.
 TEST(GEVista, ElFondoGuardadoSeDibujaDeNuevoCuandoCambiaLoQueLee) {
-    FicherosTemporales tmp;
-    ServiciosEscenaPrueba servicios;
-    tiles_prueba::CargadorPrueba cargador;
-    ASSERT_TRUE(PreparaEscenaDemo(tmp, cargador, true));
-    GEEscena e;
-    ASSERT_EQ(e.Carga("PUERTO1.ESC", 1, "PUERTO1.H2O", "", "", &cargador, 1), 0);
-    GEVista* v = e.CreaVista();
-    v->SetPuntoVista(e.GetPuntoVista(0));
-    ASSERT_NE(v->cache, nullptr);
-    Dimensiona(*v, 640, 480);
-    Lienzo l;
-    int frames = 0;
-    ASSERT_TRUE(EsperaVistaPreparada(v, cargador, l, frames));
+    VistaDemoConAgua d;
+    ASSERT_NO_FATAL_FAILURE(d.Abre());
+    GEEscena& e = d.e;
+    GEVista* v = d.v;
+    Lienzo& l = d.l;
+    tiles_prueba::CargadorPrueba& cargador = d.cargador;
     GEImagenFondoRLE* imagen = e.GetPuntoVista(0)->imagenRLE;
     ASSERT_TRUE(imagen && imagen->GetNumAgua() > 0);
     GEFondoGuardado& g = v->fondoGuardado;
