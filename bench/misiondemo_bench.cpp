@@ -19,10 +19,11 @@ namespace {
 constexpr int32_t kTicks = 1000000;
 
 // The program, started once for every benchmark here and left running: the demo mission loaded
-// and its first ticks run. Null when it could not be had.
+// and its first ticks run, nobody seeing the player's side so that the mission goes on (seen, the
+// squad falls and the run ends within a few hundred ticks). Null when it could not be had.
 Aplicacion* Programa() {
     static Aplicacion* app = []() -> Aplicacion* {
-        Aplicacion* a = ArrancaDemoBench("-NoDraw ", kTicks);
+        Aplicacion* a = ArrancaDemoBench("-Invisible -NoDraw ", kTicks);
         if (!a) return nullptr;
         return g_SupraInterfaz && g_SupraInterfaz->IsInicializado() && g_Mundo ? a : nullptr;
     }();
