@@ -138,6 +138,35 @@ TEST(GEFondo3D, FicherosRechazados) {
     EXPECT_EQ(f.Lee(&corto, nullptr, 1.0f), 5);
 }
 
+TEST(GEFondo3D, SoloTexturasDePotenciasDeDosLleganALasBandas) {
+    // The background's textures are the only ones drawn from the band layout, whose writers step
+    // packed coordinates that wrap by masking at every step: a size that is not a power of two
+    // would wrap elsewhere than at its edge, and a height that is not a multiple of 8 would read
+    // the rows of its last band past the texture. Such sizes never load.
+    struct Caso {
+        uint32_t ancho, alto;
+        bool carga;
+    };
+    const Caso casos[] = {{48, 32, false},  {32, 12, false}, {48, 12, false}, {12, 256, false},
+                          {256, 24, false}, {32, 8, true},   {256, 256, true}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.ancho << "x" << c.alto);
+        FondoEscrito e = FondoDemo();
+        e.texturas[0].ancho = c.ancho;
+        e.texturas[0].alto = c.alto;
+        e.texturas[0].texeles.assign(size_t(c.ancho) * c.alto, 7);
+        GEFondo3D f;
+        EXPECT_EQ(Lee(f, e), c.carga ? 0 : 1);
+        EXPECT_EQ(f.IsCargado(), c.carga);
+        if (!c.carga) continue;
+        const GEInfoMaterial* m = f.GetMateriales().GetMaterial(0);
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(m->flags, uint32_t(GEInfoMaterial::FLAG_BANDAS));
+        EXPECT_EQ(m->ancho, c.ancho);
+        EXPECT_EQ(m->alto, c.alto);
+    }
+}
+
 TEST(GEFondo3D, CadaFicheroCortadoFalla) {
     std::vector<uint8_t> b = EscribeFondo3D(FondoDemo());
     for (size_t n = 0; n < b.size(); n += (n < 400 ? 1 : 97)) {
