@@ -141,8 +141,9 @@ TEST(GEFondo3D, FicherosRechazados) {
 TEST(GEFondo3D, SoloTexturasDePotenciasDeDosLleganALasBandas) {
     // The background's textures are the only ones drawn from the band layout, whose writers step
     // packed coordinates that wrap by masking at every step: a size that is not a power of two
-    // would wrap elsewhere than at its edge, and a height that is not a multiple of 8 would read
-    // the rows of its last band past the texture. Such sizes never load.
+    // would wrap elsewhere than at its edge, and a height over 8 that is not a multiple of 8 would
+    // read the rows of its last band past the texture. Such sizes never load (heights of 1, 2 and
+    // 4 do, kept 8 rows high).
     struct Caso {
         uint32_t ancho, alto;
         bool carga;
