@@ -30,6 +30,9 @@ constexpr Formato kFormatos[] = {{{'N', 'I', 'B', 'M'}, false, false}, {{'1', 'I
 // Width, height and palette at least.
 constexpr uint64_t kMinTextura = 4 + 4 + 4 + 768;
 
+// Rows of one band of the band layout.
+constexpr uint32_t kMinFilasBandas = 8;
+
 struct Entrada {
     uint32_t poligono;
     int32_t clave;
@@ -189,9 +192,19 @@ int GEFondo3D::LeeTexturas(Fichero* f, const GETransformacionColor* t) {
         if (!r.LeeUint32(saltar) || uint64_t(saltar) * 4 > r.Restante() || !r.VeA(r.Posicion() + saltar * 4))
             return ERR;
         if (!r.LeeUint32(w) || !r.LeeUint32(h)) return ERR;
-        int32_t m = materiales.CreaMaterial(w, h, true);
+        // The band layout wraps at 8 rows at least: a shorter texture is stored 8 rows high, its
+        // rows repeated, so that wrapping there reads the texel its own height would, and the
+        // next texture of the page starts on a whole band. Its coordinates still span its own rows.
+        if (h == 0 || (h & (h - 1)) != 0) return ERR;
+        const uint32_t guardado = h < kMinFilasBandas ? kMinFilasBandas : h;
+        int32_t m = materiales.CreaMaterial(w, guardado, true);
         if (m < 0) return ERR;
         GEInfoMaterial* info = materiales.GetMaterial(m);
+        if (guardado != h) {
+            GEInfoMaterial propio;
+            propio.Init(w, h, nullptr, nullptr);
+            info->factorV = propio.factorV;
+        }
         GEPaleta* pal = info->paleta;
         if (!r.Lee(pal->rgb, 768)) return ERR;
         pal->filtro = nullptr;
@@ -200,6 +213,8 @@ int GEFondo3D::LeeTexturas(Fichero* f, const GETransformacionColor* t) {
         if (t) pal->CalculaFilaTransformada(FormatoRGB565, 1.0f, *t, 1);
         for (uint32_t y = 0; y < h; y++)
             if (!r.Lee(info->texeles + size_t(y) * 256, w)) return ERR;
+        for (uint32_t y = h; y < guardado; y++)
+            std::memcpy(info->texeles + size_t(y) * 256, info->texeles + size_t(y % h) * 256, w);
         info->CalculaSuma();
     }
     materiales.ConmutaBandas();

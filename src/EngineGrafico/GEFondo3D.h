@@ -36,7 +36,8 @@ public:
     // Loads a background file ("NIBM" or "1IBM"); with a colour transformation every palette gets
     // a second row through it. 0 when loaded, else 1.
     int Carga(const char* fichero, const GETransformacionColor* t, float escala);
-    // Reads an open stream; 0, 1 or 5. Any failure leaves nothing loaded.
+    // Reads an open stream; 0, 1 or 5. Any failure leaves nothing loaded. A texture shorter than
+    // 8 rows is kept 8 rows high, its rows repeated, with the vertical factor of its own height.
     int Lee(Fichero* f, const GETransformacionColor* t, float escala);
     void Libera();
     bool IsCargado() const { return !vertices.empty(); }

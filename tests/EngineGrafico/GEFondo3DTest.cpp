@@ -138,6 +138,126 @@ TEST(GEFondo3D, FicherosRechazados) {
     EXPECT_EQ(f.Lee(&corto, nullptr, 1.0f), 5);
 }
 
+TEST(GEFondo3D, SoloTexturasDePotenciasDeDosLleganALasBandas) {
+    // The background's textures are the only ones drawn from the band layout, whose writers step
+    // packed coordinates that wrap by masking at every step: a size that is not a power of two
+    // would wrap elsewhere than at its edge, and a height over 8 that is not a multiple of 8 would
+    // read the rows of its last band past the texture. Such sizes never load (heights of 1, 2 and
+    // 4 do, kept 8 rows high).
+    struct Caso {
+        uint32_t ancho, alto;
+        bool carga;
+    };
+    const Caso casos[] = {{48, 32, false}, {32, 12, false}, {48, 12, false}, {12, 256, false}, {256, 24, false},
+                          {32, 3, false},  {32, 6, false},  {32, 0, false},  {32, 8, true},    {256, 256, true}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.ancho << "x" << c.alto);
+        FondoEscrito e = FondoDemo();
+        e.texturas[0].ancho = c.ancho;
+        e.texturas[0].alto = c.alto;
+        e.texturas[0].texeles.assign(size_t(c.ancho) * c.alto, 7);
+        GEFondo3D f;
+        EXPECT_EQ(Lee(f, e), c.carga ? 0 : 1);
+        EXPECT_EQ(f.IsCargado(), c.carga);
+        if (!c.carga) continue;
+        const GEInfoMaterial* m = f.GetMateriales().GetMaterial(0);
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(m->flags, uint32_t(GEInfoMaterial::FLAG_BANDAS));
+        EXPECT_EQ(m->ancho, c.ancho);
+        EXPECT_EQ(m->alto, c.alto);
+    }
+}
+
+TEST(GEFondo3D, TexturasDeMenosDeOchoFilasSeRepitenHastaUnaBanda) {
+    // A texture shorter than a band wraps at its own height and the texture placed after it on the
+    // page starts on a whole band. Two ground quads seen from above, the short texture on the west
+    // one and a 16 x 16 one on the east one, each spanning texels -8 to 8 across and -7 to 7 down:
+    // every texel centre inside them shows the texel of the coordinates wrapped at the size.
+    struct Caso {
+        uint32_t ancho, alto;
+    };
+    const Caso casos[] = {{32, 4}, {256, 2}, {8, 1}, {32, 8}};
+    auto Textura = [](uint32_t w, uint32_t h, uint32_t paso) {
+        TexturaFondoEscrita t;
+        t.ancho = w;
+        t.alto = h;
+        for (uint32_t i = 0; i < 256; i++)
+            t.paleta.insert(t.paleta.end(), {uint8_t((i & 31) << 3), uint8_t((i >> 5) << 5), 0});
+        for (uint32_t y = 0; y < h; y++)
+            for (uint32_t x = 0; x < w; x++) t.texeles.push_back(uint8_t(1 + (x * paso + y * 61) % 255));
+        return t;
+    };
+    // 4.12 coordinates of a texel position: the material's factor is 16 (size - 1) per 4.12 unit.
+    auto Fijo = [](double texel, uint32_t lado) {
+        return lado > 1 ? float(std::round(texel * 65536.0 / (16.0 * (lado - 1))) / 4096.0) : 0.0f;
+    };
+    // Where across the quad texel i's centre lies; a one-texel side has the same texel everywhere.
+    auto Fraccion = [](int32_t i, double a, double b) {
+        return a != b ? ((i + 0.5) * 65536.0 - a) / (b - a) : (i + 8.5) / 16.0;
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.ancho << "x" << c.alto);
+        FondoEscrito e;
+        const float x0[2] = {-100.0f, 4.0f}, lado = 96.0f;
+        for (uint32_t q = 0; q < 2; q++) {
+            const uint32_t w = q ? 16 : c.ancho, h = q ? 16 : c.alto;
+            const float u0 = Fijo(-8.0, w), u1 = Fijo(8.0, w), v0 = Fijo(-7.0, h), v1 = Fijo(7.0, h);
+            const float esquinas[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+            PoligonoFondoEscrito p;
+            p.material = q;
+            for (uint32_t k = 0; k < 4; k++) {
+                e.vertices.insert(e.vertices.end(),
+                                  {x0[q] + esquinas[k][0] * lado, -48.0f + esquinas[k][1] * lado, 0.0f});
+                p.vertices.push_back({q * 4 + k, esquinas[k][0] ? u1 : u0, esquinas[k][1] ? v1 : v0});
+            }
+            e.poligonos.push_back(p);
+        }
+        e.bloques.push_back({"Suelo", 0.0f, 0.0f, 0.0f, 0, 2});
+        e.texturas = {Textura(c.ancho, c.alto, 7), Textura(16, 16, 11)};
+        GEFondo3D f;
+        ASSERT_EQ(Lee(f, e), 0);
+        GestorMateriales& g = f.GetMateriales();
+        ASSERT_EQ(g.GetNumPaginas(), 1);
+        const GEInfoMaterial* siguiente = g.GetMaterial(1);
+        ASSERT_NE(siguiente, nullptr);
+        EXPECT_EQ(siguiente->texeles - g.GetPagina(0), 2048) << "row 8, column 0: the first texel of the second band";
+
+        GEBufferFondo buf;
+        const GEProyeccion p = DesdeArriba();
+        ASSERT_EQ(f.Render(p, &buf, GERectangulo{}, false, false, 1.0f, 0), 0);
+        ASSERT_EQ(f.GetPoligonosDibujados(), 2u);
+        int vistos = 0;
+        for (uint32_t q = 0; q < 2; q++) {
+            const GEInfoMaterial* m = g.GetMaterial(int32_t(q));
+            ASSERT_NE(m, nullptr);
+            const TexturaFondoEscrita& t = e.texturas[q];
+            const uint16_t* colores = m->paleta->GetFila(0);
+            const PoligonoFondoEscrito& pol = e.poligonos[q];
+            // 16.16 texels at the quad's west and east edges, north and south edges, as drawn.
+            const double ua = pol.vertices[0].u * 4096.0 * m->factorU + 32768.0;
+            const double ub = pol.vertices[1].u * 4096.0 * m->factorU + 32768.0;
+            const double va = pol.vertices[0].v * 4096.0 * m->factorV + 32768.0;
+            const double vb = pol.vertices[2].v * 4096.0 * m->factorV + 32768.0;
+            for (int32_t iv = -8; iv < 8; iv++)
+                for (int32_t iu = -8; iu < 8; iu++) {
+                    const double fu = Fraccion(iu, ua, ub), fv = Fraccion(iv, va, vb);
+                    if (fu < 0.05 || fu > 0.95 || fv < 0.05 || fv > 0.95) continue;
+                    Vec2 s;
+                    p.Proyecta(s, Vec3{float(x0[q] + fu * lado), float(-48.0 + fv * lado), 0.0f});
+                    const int32_t col = int32_t(std::floor(s.x)) - buf.rect.x;
+                    const int32_t ren = int32_t(std::floor(s.y)) - buf.rect.y;
+                    ASSERT_TRUE(col >= 0 && col < buf.color->ancho && ren >= 0 && ren < buf.color->alto);
+                    const uint32_t x = uint32_t(iu) & (t.ancho - 1), y = uint32_t(iv) & (t.alto - 1);
+                    const uint8_t texel = t.texeles[size_t(y) * t.ancho + x];
+                    EXPECT_EQ(reinterpret_cast<const uint16_t*>(buf.color->GetFila(ren))[col], colores[texel])
+                        << "quad " << q << ", texel " << iu << "," << iv;
+                    vistos++;
+                }
+        }
+        EXPECT_GT(vistos, 300);
+    }
+}
+
 TEST(GEFondo3D, CadaFicheroCortadoFalla) {
     std::vector<uint8_t> b = EscribeFondo3D(FondoDemo());
     for (size_t n = 0; n < b.size(); n += (n < 400 ? 1 : 97)) {

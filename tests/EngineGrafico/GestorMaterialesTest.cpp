@@ -169,20 +169,19 @@ TEST(GestorMateriales, BloqueDeMaterialesMalo) {
         std::vector<uint8_t> b;
         int esperado;
     };
-    std::vector<uint8_t> corto, tamano, salto, cuenta;
+    std::vector<uint8_t> corto, tamano, alto, salto, cuenta;
     U32(corto, 1);
     Entrada(corto, "x", 8, 8, 1);
     corto.resize(corto.size() - 1);
     U32(tamano, 1);
     Entrada(tamano, "x", 100, 64, 1);
+    U32(alto, 1);
+    Entrada(alto, "x", 32, 12, 1);
     U32(salto, 1);
     U32(salto, 0x40000000);
     U32(cuenta, 0xFFFFFFFF);
-    const Caso casos[] = {{"short texels", corto, 7},
-                          {"100 wide", tamano, 7},
-                          {"skip past the end", salto, 7},
-                          {"count past the end", cuenta, 4},
-                          {"empty", {}, 4}};
+    const Caso casos[] = {{"short texels", corto, 7},      {"100 wide", tamano, 7},           {"12 high", alto, 7},
+                          {"skip past the end", salto, 7}, {"count past the end", cuenta, 4}, {"empty", {}, 4}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.que);
         std::vector<int32_t> mapa;

@@ -23,6 +23,7 @@ struct BloqueFondoEscrito {
     uint16_t primero = 0, fin = 0;
 };
 
+// Powers of two up to 256; the reader keeps a texture under 8 rows high as 8, its rows repeated.
 struct TexturaFondoEscrita {
     uint32_t ancho = 0, alto = 0;
     std::vector<uint8_t> paleta;  // 768 bytes
