@@ -76,14 +76,23 @@ public:
 };
 
 // A scenery piece's delta mask over r: each row open, edge, covered and edge runs, the open and
-// covered ones 8 to 127 pixels long, as the scenery's outlines give.
+// covered ones 8 to 127 pixels long, their lengths drifting by up to two pixels from row to row
+// as the scenery's outlines do.
 void CreaMascaraDelta(GEMascaraDelta& m, const GERectangulo& r, uint32_t s) {
     std::vector<uint8_t> runs;
     std::vector<uint32_t> offsets;
+    std::vector<int32_t> largos;
     for (int32_t y = 0; y < r.alto; y++) {
         offsets.push_back(uint32_t(runs.size()));
+        size_t k = 0;
         for (int32_t x = 0, i = 0; x < r.ancho; i++) {
-            const int32_t l = std::min(i & 1 ? 1 : 8 + int32_t(Azar(s) % 120), r.ancho - x);
+            int32_t l = 1;
+            if (!(i & 1)) {
+                if (k == largos.size()) largos.push_back(8 + int32_t(Azar(s) % 120));
+                largos[k] = std::clamp(largos[k] + int32_t(Azar(s) % 5) - 2, 8, 127);
+                l = largos[k++];
+            }
+            l = std::min(l, r.ancho - x);
             runs.push_back(uint8_t(l));
             x += l;
         }
