@@ -120,7 +120,6 @@ struct Imagenes {
     GEBitmapRLE rle, rleSolido, rles, rleSolidoS;
     GEPaleta paleta;
     ElementoMascara mascara;
-    MascarasEscenario escenario;
     Imagenes() {
         uint32_t s = 1;
         for (auto [im, w, h] : {std::tuple{&p16, kAncho, kAlto}, std::tuple{&p16s, 64, 64}}) {
@@ -151,6 +150,12 @@ Imagenes& Datos() {
     return im;
 }
 
+// Made on first use, apart from the images, so that the images lie as in runs without it.
+MascarasEscenario& MascarasDelEscenario() {
+    static MascarasEscenario m;
+    return m;
+}
+
 struct Destino {
     GESuperficieMemoria sup;
     GEAreaDibujo area;
@@ -178,12 +183,12 @@ struct Caso {
 // scenery list's cut for the rectangle (released with SueltaMascara), or the synthetic one.
 GEElementoGrafico* TomaMascara(Imagenes& im, Mascara m, int32_t x, int32_t y, int32_t w, int32_t h) {
     if (m == Sintetica) return &im.mascara;
-    if (m == Escenario) return im.escenario.lista.CreaRecorte(GERectElemento{x, y, x + w, y + h}, 0);
+    if (m == Escenario) return MascarasDelEscenario().lista.CreaRecorte(GERectElemento{x, y, x + w, y + h}, 0);
     return nullptr;
 }
 
-void SueltaMascara(Imagenes& im, Mascara m, GEElementoGrafico* e) {
-    if (m == Escenario) im.escenario.lista.LiberaRecorte(e);
+void SueltaMascara(Mascara m, GEElementoGrafico* e) {
+    if (m == Escenario) MascarasDelEscenario().lista.LiberaRecorte(e);
 }
 
 void BM_Dibujo(benchmark::State& estado, Caso c, bool sprite) {
@@ -214,7 +219,7 @@ void BM_Dibujo(benchmark::State& estado, Caso c, bool sprite) {
     }
     estado.SetBytesProcessed(int64_t(estado.iterations()) * w * h * 2);
     PonRazon(estado, segundosBase, inicio);
-    SueltaMascara(im, c.mascara, e);
+    SueltaMascara(c.mascara, e);
 }
 
 // Sprites as a frame draws them: 64 draws of the 64x64 image a timed iteration, each at its own
@@ -260,7 +265,7 @@ void BM_DibujoDisperso(benchmark::State& estado, Caso c) {
         for (int i = 0; i < kDispersos; i++) {
             GEElementoGrafico* e = TomaMascara(im, c.mascara, x[i], y[i], 64, 64);
             d.area.DrawBitmap(x[i], y[i], b, 0, &im.paleta, c.modo, 20, e);
-            SueltaMascara(im, c.mascara, e);
+            SueltaMascara(c.mascara, e);
         }
         benchmark::ClobberMemory();
     }
