@@ -1,6 +1,9 @@
 // Image draws through GEAreaDibujo::DrawBitmap, one per blitter kind, over a whole 1024x768
 // frame and as a 64x64 sprite, each with its memcpy of the same bytes beside it (xMemcpy).
+// Masked kinds run through a synthetic mask and through the engine's list of scenery delta masks.
 #include "ConstructorDatos/EscritorFuentes.h"
+#include "EngineGrafico/GEElementoGraficoBuffer.h"
+#include "EngineGrafico/GEMascaraGraficaDelta.h"
 #include "LibreriaGrafica/GEAreaDibujo.h"
 #include "LibreriaGrafica/GEBitmap.h"
 #include "LibreriaGrafica/GEElementoGrafico.h"
@@ -72,6 +75,46 @@ public:
     std::vector<uint8_t> patron = std::vector<uint8_t>(512 * 7 + 4096);
 };
 
+// A scenery piece's delta mask over r: each row open, edge, covered and edge runs, the open and
+// covered ones 8 to 127 pixels long, their lengths drifting by up to two pixels from row to row
+// as the scenery's outlines do.
+void CreaMascaraDelta(GEMascaraDelta& m, const GERectangulo& r, uint32_t s) {
+    std::vector<uint8_t> runs;
+    std::vector<uint32_t> offsets;
+    std::vector<int32_t> largos;
+    for (int32_t y = 0; y < r.alto; y++) {
+        offsets.push_back(uint32_t(runs.size()));
+        size_t k = 0;
+        for (int32_t x = 0, i = 0; x < r.ancho; i++) {
+            int32_t l = 1;
+            if (!(i & 1)) {
+                if (k == largos.size()) largos.push_back(8 + int32_t(Azar(s) % 120));
+                largos[k] = std::clamp(largos[k] + int32_t(Azar(s) % 5) - 2, 8, 127);
+                l = largos[k++];
+            }
+            l = std::min(l, r.ancho - x);
+            runs.push_back(uint8_t(l));
+            x += l;
+        }
+    }
+    m.Crea(r, uint32_t(runs.size()));
+    std::memcpy(m.datos, offsets.data(), offsets.size() * 4);
+    std::memcpy(m.datos + offsets.size() * 4, runs.data(), runs.size());
+}
+
+// The engine's mask list over the frame: two scenery pieces in front, the second offset.
+struct MascarasEscenario {
+    GEMascaraDelta delante, detras;
+    GEElementoGraficoBuffer lista;
+    MascarasEscenario() {
+        CreaMascaraDelta(delante, GERectangulo{0, 0, kAncho, kAlto}, 5);
+        CreaMascaraDelta(detras, GERectangulo{37, 21, kAncho - 37, kAlto - 21}, 11);
+        lista.InitLista(2);
+        lista.AddMascara(&delante);
+        lista.AddMascara(&detras);
+    }
+};
+
 struct Imagenes {
     GEBitmapPlano p16, p8, p16s, p8s;
     GEBitmapRLE rle, rleSolido, rles, rleSolidoS;
@@ -107,6 +150,12 @@ Imagenes& Datos() {
     return im;
 }
 
+// Made on first use, apart from the images, so that the images lie as in runs without it.
+MascarasEscenario& MascarasDelEscenario() {
+    static MascarasEscenario m;
+    return m;
+}
+
 struct Destino {
     GESuperficieMemoria sup;
     GEAreaDibujo area;
@@ -119,13 +168,28 @@ struct Destino {
 
 enum Clase { Plano16, Plano8, RLE, RLESolido };
 
+// The mask a case draws through: none, the synthetic element or the engine's scenery list.
+enum Mascara { SinMascara, Sintetica, Escenario };
+
 struct Caso {
     const char* nombre;
     Clase clase;
     ModoDibujo modo;
-    bool mascara;
+    Mascara mascara;
     float escala;
 };
+
+// The element a draw of rectangle r reads its mask from, as an engine object takes it: the
+// scenery list's cut for the rectangle (released with SueltaMascara), or the synthetic one.
+GEElementoGrafico* TomaMascara(Imagenes& im, Mascara m, int32_t x, int32_t y, int32_t w, int32_t h) {
+    if (m == Sintetica) return &im.mascara;
+    if (m == Escenario) return MascarasDelEscenario().lista.CreaRecorte(GERectElemento{x, y, x + w, y + h}, 0);
+    return nullptr;
+}
+
+void SueltaMascara(Mascara m, GEElementoGrafico* e) {
+    if (m == Escenario) MascarasDelEscenario().lista.LiberaRecorte(e);
+}
 
 void BM_Dibujo(benchmark::State& estado, Caso c, bool sprite) {
     Imagenes& im = Datos();
@@ -138,7 +202,7 @@ void BM_Dibujo(benchmark::State& estado, Caso c, bool sprite) {
         case RLESolido: b = sprite ? &im.rleSolidoS : &im.rleSolido; break;
     }
     const int32_t x = sprite ? 100 : 0, y = sprite ? 100 : 0;
-    GEElementoGrafico* e = c.mascara ? &im.mascara : nullptr;
+    GEElementoGrafico* e = TomaMascara(im, c.mascara, x, y, b->ancho, b->alto);
     // The baseline: the drawn rectangle's rows copied from a 16-bit image into the same surface.
     const int64_t pitch = kAncho * 2;
     uint8_t* base = const_cast<uint8_t*>(d.sup.GetMemoria()) + y * pitch + x * 2;
@@ -155,6 +219,7 @@ void BM_Dibujo(benchmark::State& estado, Caso c, bool sprite) {
     }
     estado.SetBytesProcessed(int64_t(estado.iterations()) * w * h * 2);
     PonRazon(estado, segundosBase, inicio);
+    SueltaMascara(c.mascara, e);
 }
 
 // Sprites as a frame draws them: 64 draws of the 64x64 image a timed iteration, each at its own
@@ -180,7 +245,6 @@ void BM_DibujoDisperso(benchmark::State& estado, Caso c) {
         case RLE: b = &im.rles; break;
         case RLESolido: b = &im.rleSolidoS; break;
     }
-    GEElementoGrafico* e = c.mascara ? &im.mascara : nullptr;
     int32_t x[kDispersos], y[kDispersos];
     PosicionesDispersas(x, y);
     const int64_t pitch = kAncho * 2;
@@ -198,7 +262,11 @@ void BM_DibujoDisperso(benchmark::State& estado, Caso c) {
     }
     const auto inicio = RazonInicio();
     for (auto _ : estado) {
-        for (int i = 0; i < kDispersos; i++) d.area.DrawBitmap(x[i], y[i], b, 0, &im.paleta, c.modo, 20, e);
+        for (int i = 0; i < kDispersos; i++) {
+            GEElementoGrafico* e = TomaMascara(im, c.mascara, x[i], y[i], 64, 64);
+            d.area.DrawBitmap(x[i], y[i], b, 0, &im.paleta, c.modo, 20, e);
+            SueltaMascara(c.mascara, e);
+        }
         benchmark::ClobberMemory();
     }
     estado.SetBytesProcessed(int64_t(estado.iterations()) * kDispersos * 64 * 64 * 2);
@@ -221,14 +289,23 @@ void BM_Memcpy(benchmark::State& estado, bool sprite) {
 
 const bool g_registrados = [] {
     const Caso casos[] = {
-        {"Opaco16", Plano16, DIBUJO_NORMAL, false, 1.0f},  {"RLESolido", RLESolido, DIBUJO_NORMAL, false, 1.0f},
-        {"RLE", RLE, DIBUJO_NORMAL, false, 1.0f},          {"Paleta8", Plano8, DIBUJO_NORMAL, false, 1.0f},
-        {"Mascara16", Plano16, DIBUJO_NORMAL, true, 1.0f}, {"MascaraRLE", RLE, DIBUJO_NORMAL, true, 1.0f},
-        {"Medio16", Plano16, DIBUJO_MEDIO, false, 1.0f},   {"MedioRLE", RLE, DIBUJO_MEDIO, false, 1.0f},
-        {"Alfa16", Plano16, DIBUJO_ALFA, false, 1.0f},     {"AlfaRLE", RLE, DIBUJO_ALFA, false, 1.0f},
-        {"Resta16", Plano16, DIBUJO_RESTA, false, 1.0f},   {"RestaRLE", RLE, DIBUJO_RESTA, false, 1.0f},
-        {"Suma16", Plano16, DIBUJO_SUMA, false, 1.0f},     {"Escalado16", Plano16, DIBUJO_NORMAL, false, 0.75f},
-        {"EscaladoRLE", RLE, DIBUJO_NORMAL, false, 0.75f},
+        {"Opaco16", Plano16, DIBUJO_NORMAL, SinMascara, 1.0f},
+        {"RLESolido", RLESolido, DIBUJO_NORMAL, SinMascara, 1.0f},
+        {"RLE", RLE, DIBUJO_NORMAL, SinMascara, 1.0f},
+        {"Paleta8", Plano8, DIBUJO_NORMAL, SinMascara, 1.0f},
+        {"Mascara16", Plano16, DIBUJO_NORMAL, Sintetica, 1.0f},
+        {"MascaraRLE", RLE, DIBUJO_NORMAL, Sintetica, 1.0f},
+        {"Escenario16", Plano16, DIBUJO_NORMAL, Escenario, 1.0f},
+        {"EscenarioRLE", RLE, DIBUJO_NORMAL, Escenario, 1.0f},
+        {"Medio16", Plano16, DIBUJO_MEDIO, SinMascara, 1.0f},
+        {"MedioRLE", RLE, DIBUJO_MEDIO, SinMascara, 1.0f},
+        {"Alfa16", Plano16, DIBUJO_ALFA, SinMascara, 1.0f},
+        {"AlfaRLE", RLE, DIBUJO_ALFA, SinMascara, 1.0f},
+        {"Resta16", Plano16, DIBUJO_RESTA, SinMascara, 1.0f},
+        {"RestaRLE", RLE, DIBUJO_RESTA, SinMascara, 1.0f},
+        {"Suma16", Plano16, DIBUJO_SUMA, SinMascara, 1.0f},
+        {"Escalado16", Plano16, DIBUJO_NORMAL, SinMascara, 0.75f},
+        {"EscaladoRLE", RLE, DIBUJO_NORMAL, SinMascara, 0.75f},
     };
     for (bool sprite : {false, true}) {
         const std::string tam = sprite ? "/64x64" : "/1024x768";
