@@ -100,6 +100,7 @@ void CreaMascaraDelta(GEMascaraDelta& m, const GERectangulo& r, uint32_t s) {
     m.Crea(r, uint32_t(runs.size()));
     std::memcpy(m.datos, offsets.data(), offsets.size() * 4);
     std::memcpy(m.datos + offsets.size() * 4, runs.data(), runs.size());
+    m.ConstruyePlano();
 }
 
 // The engine's mask list over the frame: two scenery pieces in front, the second offset.

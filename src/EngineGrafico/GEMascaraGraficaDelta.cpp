@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -139,6 +140,27 @@ bool GEMascaraGraficaDelta::ClipFila(int32_t fila, int32_t x, int32_t n, int32_t
     return true;
 }
 
+bool GEMascaraGraficaDelta::FilaPlano(int32_t fila, int32_t x, int32_t n, uint8_t* buffer, bool mezcla) const {
+    if (!plano_) return false;
+    if (n <= 0) return true;
+    int32_t f, i0, columna, cuenta;
+    if (!ClipFila(fila, x, n, f, i0, columna, cuenta)) {
+        if (!mezcla) std::memset(buffer, 0, size_t(n));
+        return true;
+    }
+    const uint8_t* s = plano_.get() + size_t(f) * size_t(rect.ancho) + size_t(columna);
+    uint8_t* d = buffer + i0;
+    if (!mezcla) {
+        std::memset(buffer, 0, size_t(i0));
+        std::memcpy(d, s, size_t(cuenta));
+        std::memset(d + cuenta, 0, size_t(n - i0 - cuenta));
+        return true;
+    }
+    // Covered pixels become 2, edges raise 0 to 1, open ones leave the buffer.
+    for (int32_t k = 0; k < cuenta; k++) d[k] = s[k] == 2 ? uint8_t(2) : std::max(d[k], s[k]);
+    return true;
+}
+
 // ---- plain form ----
 
 int GEMascaraDelta::Crea(const GERectangulo& r, uint32_t tamanoRuns) {
@@ -166,6 +188,7 @@ int GEMascaraDelta::CreaPrueba(const GERectangulo& r) {
 }
 
 void GEMascaraDelta::Libera() {
+    plano_.reset();
     FreeMemoria(datos);
     datos = nullptr;
     tamano = 0;
@@ -205,8 +228,24 @@ void RecorreRuns(const uint8_t* p, const uint8_t* fin, int32_t salto, int32_t fa
 }
 } // namespace
 
+bool GEMascaraDelta::ConstruyePlano() {
+    plano_.reset();
+    if (!creada || rect.ancho <= 0 || rect.alto <= 0 || int64_t(rect.ancho) * rect.alto > kMaxPlano) return false;
+    const size_t ancho = size_t(rect.ancho);
+    std::unique_ptr<uint8_t[]> plano(new (std::nothrow) uint8_t[ancho * size_t(rect.alto)]());
+    if (!plano) return false;
+    for (int32_t f = 0; f < rect.alto; f++) {
+        const uint8_t *p, *fin;
+        if (!Runs(f, p, fin)) continue;
+        RecorreRuns(p, fin, 0, rect.ancho, plano.get() + size_t(f) * ancho,
+                    [](uint8_t* d, uint8_t v, int32_t l) { std::memset(d, v, size_t(l)); });
+    }
+    plano_ = std::move(plano);
+    return true;
+}
+
 void GEMascaraDelta::LlenaFila(int, int32_t fila, int32_t x, int32_t n, uint8_t* buffer) {
-    if (n <= 0) return;
+    if (FilaPlano(fila, x, n, buffer, false) || n <= 0) return;
     std::memset(buffer, 0, size_t(n));
     int32_t f, i0, salto, falta;
     const uint8_t *p, *fin;
@@ -216,6 +255,7 @@ void GEMascaraDelta::LlenaFila(int, int32_t fila, int32_t x, int32_t n, uint8_t*
 }
 
 int GEMascaraDelta::MezclaFila(int, int32_t fila, int32_t x, int32_t n, uint8_t* buffer) {
+    if (FilaPlano(fila, x, n, buffer, true)) return 0;
     int32_t f, i0, salto, falta;
     const uint8_t *p, *fin;
     if (!ClipFila(fila, x, n, f, i0, salto, falta) || !Runs(f, p, fin)) return 0;

@@ -38,6 +38,11 @@ protected:
     // the first buffer index inside, the mask column there and how many pixels lie inside.
     bool ClipFila(int32_t fila, int32_t x, int32_t n, int32_t& filaMascara, int32_t& i0, int32_t& columna,
                   int32_t& cuenta) const;
+    // Fills or merges a row from the decoded plane; false when the mask has none.
+    bool FilaPlano(int32_t fila, int32_t x, int32_t n, uint8_t* buffer, bool mezcla) const;
+
+    // The mask's values decoded, one byte a pixel over rect, row after row; null when not built.
+    std::unique_ptr<uint8_t[]> plano_;
 };
 
 class GEMascaraDelta : public GEMascaraGraficaDelta {
@@ -51,6 +56,14 @@ public:
     void Libera() override;
     void LlenaFila(int slot, int32_t fila, int32_t x, int32_t n, uint8_t* buffer) override;
     int MezclaFila(int slot, int32_t fila, int32_t x, int32_t n, uint8_t* buffer) override;
+    // Decodes the runs once into a plane that the rows are then copied from: for masks whose runs
+    // are written and will not change again (writing datos afterwards needs another call). Masks
+    // over kMaxPlano pixels keep reading their runs. True when the plane was built.
+    bool ConstruyePlano();
+    void SueltaPlano() { plano_.reset(); }
+    bool TienePlano() const { return plano_ != nullptr; }
+
+    static constexpr int64_t kMaxPlano = int64_t(1) << 21;
 
     uint8_t* datos = nullptr; // row offsets (u32, from the run data), then the runs
     uint32_t tamano = 0;

@@ -64,6 +64,29 @@ Fila UnaBanda(int32_t alto, const Fila& banda) {
     return d;
 }
 
+// Random runs over r: zero-length runs, runs longer than the row, rows that end short and, now
+// and then, a row whose offset lies past the runs.
+void CreaAzar(GEMascaraDelta& m, const GERectangulo& r, uint32_t semilla) {
+    std::mt19937 azar(semilla);
+    auto Uniforme = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(azar); };
+    std::vector<Fila> filas;
+    for (int32_t y = 0; y < r.alto; y++) {
+        Fila f;
+        for (int32_t x = 0; x < r.ancho + 10;) {
+            int l = Uniforme(0, 9) == 0 ? 0 : Uniforme(1, Uniforme(0, 1) ? 6 : 255);
+            f.push_back(uint8_t(l));
+            x += l;
+            if (Uniforme(0, 30) == 0) break;
+        }
+        filas.push_back(f);
+    }
+    CreaPlana(m, r, filas);
+    if (r.alto > 2) {
+        uint32_t lejos = m.tamano;
+        std::memcpy(m.datos + 4 * size_t(Uniforme(0, r.alto - 1)), &lejos, 4);
+    }
+}
+
 } // namespace
 
 TEST(GEMascaraDelta, FilaPlanaYMezcla) {
@@ -95,6 +118,101 @@ TEST(GEMascaraDelta, PruebaYOffsetsFueraDeDatos) {
     uint32_t lejos = 1000;
     std::memcpy(m.datos + 4, &lejos, 4);
     EXPECT_EQ(Llena(m, 1, 0, 8), Fila(8, 0)) << "a row offset past the runs reads nothing";
+}
+
+TEST(GEMascaraDelta, PlanoDaLoMismoQueLosRuns) {
+    struct Caso {
+        const char* que;
+        GERectangulo rect, clip;
+        int32_t fila, x, n;
+    };
+    const GERectangulo r{5, 7, 300, 40};
+    const Caso casos[] = {
+        {"whole row", r, r, 10, 0, 300},
+        {"cut at left and right", r, {40, 0, 100, 60}, 12, -5, 120},
+        {"clip past the top", r, {0, 20, 400, 100}, 0, 0, 400},
+        {"clip past the bottom", r, {0, 30, 400, 100}, 16, 0, 400},
+        {"row above the mask", r, {0, 0, 400, 100}, 3, 0, 50},
+        {"row below the mask", r, {0, 0, 400, 100}, 47, 0, 50},
+        {"x before, n past the mask", r, {0, 0, 400, 100}, 20, -30, 400},
+        {"x past the mask", r, {0, 0, 400, 100}, 20, 305, 10},
+        {"one pixel at the right edge", r, {0, 0, 400, 100}, 20, 304, 1},
+        {"clip not meeting the mask", r, {400, 0, 50, 50}, 2, 0, 50},
+        {"no pixels", r, r, 5, 0, 0},
+    };
+    for (uint32_t semilla : {1u, 2u, 3u}) {
+        GEMascaraDelta runs, plano;
+        CreaAzar(runs, r, semilla);
+        CreaAzar(plano, r, semilla);
+        ASSERT_TRUE(plano.ConstruyePlano());
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(c.que);
+            runs.Prepara(0, c.clip);
+            plano.Prepara(0, c.clip);
+            const size_t n = size_t(std::max(c.n, 0));
+            EXPECT_EQ(Llena(plano, c.fila, c.x, c.n), Llena(runs, c.fila, c.x, c.n)) << semilla;
+            for (uint8_t v : {0, 1, 2}) {
+                Fila a(n + 1, v), b(n + 1, v);
+                for (size_t k = 0; k < n; k += 3) a[k] = b[k] = uint8_t((k / 3) % 3);
+                runs.MezclaFila(0, c.fila, c.x, c.n, a.data());
+                plano.MezclaFila(0, c.fila, c.x, c.n, b.data());
+                EXPECT_EQ(b, a) << "merge over " << int(v) << ", seed " << semilla;
+            }
+        }
+    }
+}
+
+TEST(GEMascaraDelta, PlanoEnListasYAlRehacerLaMascara) {
+    // Lists of two and three masks, one switched off, with and without planes.
+    GEMascaraDelta runs[3], planos[3];
+    const GERectangulo rects[3] = {{0, 0, 200, 30}, {37, 5, 150, 40}, {-20, -3, 90, 12}};
+    for (int i = 0; i < 3; i++) {
+        CreaAzar(runs[i], rects[i], 10 + uint32_t(i));
+        CreaAzar(planos[i], rects[i], 10 + uint32_t(i));
+        ASSERT_TRUE(planos[i].ConstruyePlano());
+    }
+    runs[2].activa = planos[2].activa = 0;
+    for (int cuantas : {2, 3}) {
+        GEElementoGraficoBuffer a, b;
+        a.InitLista(3);
+        b.InitLista(3);
+        for (int i = 0; i < cuantas; i++) {
+            a.AddMascara(&runs[i]);
+            b.AddMascara(&planos[i]);
+        }
+        // Switching the third off after it was listed still leaves it out of each region.
+        runs[2].activa = planos[2].activa = 1;
+        if (cuantas == 3) {
+            a.AddMascara(&runs[2]);
+            b.AddMascara(&planos[2]);
+        }
+        runs[2].activa = planos[2].activa = cuantas == 3 ? 0 : 1;
+        GEElementoGrafico* ra = a.CreaRecorte({-10, -5, 190, 45}, 0);
+        GEElementoGrafico* rb = b.CreaRecorte({-10, -5, 190, 45}, 0);
+        ASSERT_NE(ra, nullptr);
+        ASSERT_NE(rb, nullptr);
+        for (int32_t y = -1; y < 52; y++) {
+            Fila fa(220, 9), fb(220, 9);
+            ra->LeeFila(y, -5, 210, fa.data(), 0);
+            rb->LeeFila(y, -5, 210, fb.data(), 0);
+            ASSERT_EQ(fb, fa) << cuantas << " masks, row " << y;
+        }
+        a.LiberaRecorte(ra);
+        b.LiberaRecorte(rb);
+        runs[2].activa = planos[2].activa = 0;
+    }
+    // Made again, a mask drops its plane and reads its new runs; too large a mask keeps its runs.
+    CreaPlana(planos[0], {0, 0, 9, 1}, {{3, 1, 4, 1}});
+    EXPECT_FALSE(planos[0].TienePlano());
+    planos[0].Prepara(0, planos[0].rect);
+    EXPECT_EQ(Llena(planos[0], 0, 0, 9), (Fila{0, 0, 0, 1, 2, 2, 2, 2, 1}));
+    ASSERT_TRUE(planos[0].ConstruyePlano());
+    EXPECT_EQ(Llena(planos[0], 0, 0, 9), (Fila{0, 0, 0, 1, 2, 2, 2, 2, 1}));
+    GEMascaraDelta grande;
+    ASSERT_EQ(grande.CreaPrueba({0, 0, 4096, 1024}), 0);
+    EXPECT_FALSE(grande.ConstruyePlano());
+    grande.Prepara(0, grande.rect);
+    EXPECT_EQ(Llena(grande, 3, 506, 8), (Fila{2, 2, 2, 2, 0, 0, 0, 0}));
 }
 
 TEST(GEMascaraDeltaRLE, SpanConBordes) {
