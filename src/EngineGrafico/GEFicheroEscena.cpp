@@ -333,6 +333,8 @@ int GEFicheroEscena::LeeMascaras(int i, LectorStream& r) {
                     std::memcpy(plana.datos, datos, e.tamano - 16);
                     c.mascaras[m - inicio].Construye(plana);
                 }
+                // Scenery masks do not change once read: their rows are copied from a plane.
+                c.mascaras[m - inicio].ConstruyePlano();
             }
             c.CalculaRect();
         }

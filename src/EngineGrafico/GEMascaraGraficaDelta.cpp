@@ -306,6 +306,7 @@ int GEMascaraDeltaRLE::SetDatos(const GERectangulo& r, const uint8_t* d, uint32_
 }
 
 void GEMascaraDeltaRLE::Libera() {
+    plano_.reset();
     if (propios) FreeMemoria(const_cast<uint8_t*>(datos));
     datos = nullptr;
     tamano = 0;
@@ -380,15 +381,30 @@ const SpanFila* GEMascaraDeltaRLE::FilasBanda(int32_t b, const uint8_t* p, uint3
 }
 
 void GEMascaraDeltaRLE::Fila(int32_t fila, int32_t x, int32_t n, uint8_t* buffer, bool mezcla) {
-    if (n <= 0) return;
+    if (FilaPlano(fila, x, n, buffer, mezcla) || n <= 0) return;
     if (!mezcla) std::memset(buffer, 0, size_t(n));
     int32_t f, i0, columna, cuenta;
     if (!ClipFila(fila, x, n, f, i0, columna, cuenta)) return;
+    FilaMascara(f, columna, cuenta, buffer + i0, mezcla);
+}
+
+bool GEMascaraDeltaRLE::ConstruyePlano() {
+    plano_.reset();
+    if (!creada || rect.ancho <= 0 || rect.alto <= 0 || int64_t(rect.ancho) * rect.alto > kMaxPlano) return false;
+    const size_t ancho = size_t(rect.ancho);
+    std::unique_ptr<uint8_t[]> plano(new (std::nothrow) uint8_t[ancho * size_t(rect.alto)]());
+    if (!plano) return false;
+    for (int32_t f = 0; f < rect.alto; f++) FilaMascara(f, 0, rect.ancho, plano.get() + size_t(f) * ancho, false);
+    LiberaDecodificadas();
+    plano_ = std::move(plano);
+    return true;
+}
+
+void GEMascaraDeltaRLE::FilaMascara(int32_t f, int32_t columna, int32_t cuenta, uint8_t* d, bool mezcla) {
     int32_t b = f / 8, r = f % 8;
     uint32_t resto = 0;
     const uint8_t* p = Banda(b, resto);
     if (!p) return;
-    uint8_t* d = buffer + i0;
     if (p[0] & 1) {
         if (const SpanFila* filas = FilasBanda(b, p, resto)) EscribeSpans(filas + r * 8, columna, cuenta, d, mezcla);
         return;

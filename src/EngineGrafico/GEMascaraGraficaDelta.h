@@ -26,6 +26,10 @@ public:
     virtual int MezclaFila(int slot, int32_t fila, int32_t x, int32_t n, uint8_t* buffer) = 0;
 
     bool IsCreada() const { return creada != 0; }
+    bool TienePlano() const { return plano_ != nullptr; }
+
+    // Largest mask, in pixels, whose values are kept decoded in a plane.
+    static constexpr int64_t kMaxPlano = int64_t(1) << 21;
 
     GERectangulo rect;
     // Visible part: position relative to the clip origin, size, columns and rows cut at left/top.
@@ -60,10 +64,6 @@ public:
     // are written and will not change again (writing datos afterwards needs another call). Masks
     // over kMaxPlano pixels keep reading their runs. True when the plane was built.
     bool ConstruyePlano();
-    void SueltaPlano() { plano_.reset(); }
-    bool TienePlano() const { return plano_ != nullptr; }
-
-    static constexpr int64_t kMaxPlano = int64_t(1) << 21;
 
     uint8_t* datos = nullptr; // row offsets (u32, from the run data), then the runs
     uint32_t tamano = 0;
@@ -90,6 +90,9 @@ public:
     int SetDatos(const GERectangulo& rect, const uint8_t* datos, uint32_t tamano);
     // The band form of any mask; true on success.
     bool Construye(GEMascaraGraficaDelta& fuente);
+    // Decodes every band once into a plane that the rows are then copied from, and drops the
+    // decoded span bands; binding or building new data drops it. True when the plane was built.
+    bool ConstruyePlano();
     void Libera() override;
     void LlenaFila(int slot, int32_t fila, int32_t x, int32_t n, uint8_t* buffer) override;
     int MezclaFila(int slot, int32_t fila, int32_t x, int32_t n, uint8_t* buffer) override;
@@ -119,6 +122,8 @@ private:
     // band cannot be had.
     const SpanFila* FilasBanda(int32_t banda, const uint8_t* p, uint32_t restante);
     void Fila(int32_t fila, int32_t x, int32_t n, uint8_t* buffer, bool mezcla);
+    // Mask row f from mask column columna, cuenta pixels, into d.
+    void FilaMascara(int32_t f, int32_t columna, int32_t cuenta, uint8_t* d, bool mezcla);
     void LiberaDecodificadas();
     std::unique_ptr<SpanFila[]> filas_;  // 64 records a band, for every band
     std::unique_ptr<uint8_t[]> estados_; // per band: 0 not decoded, 1 decoded, 2 refused

@@ -140,11 +140,9 @@ TEST(GEMascaraDelta, PlanoDaLoMismoQueLosRuns) {
         {"clip not meeting the mask", r, {400, 0, 50, 50}, 2, 0, 50},
         {"no pixels", r, r, 5, 0, 0},
     };
-    for (uint32_t semilla : {1u, 2u, 3u}) {
-        GEMascaraDelta runs, plano;
-        CreaAzar(runs, r, semilla);
-        CreaAzar(plano, r, semilla);
-        ASSERT_TRUE(plano.ConstruyePlano());
+    // Each mask against itself read from its runs: the plain form and the band form built from it
+    // (spans where a band allows, cells elsewhere).
+    auto Compara = [&](GEMascaraGraficaDelta& runs, GEMascaraGraficaDelta& plano, uint32_t semilla) {
         for (const Caso& c : casos) {
             SCOPED_TRACE(c.que);
             runs.Prepara(0, c.clip);
@@ -159,6 +157,22 @@ TEST(GEMascaraDelta, PlanoDaLoMismoQueLosRuns) {
                 EXPECT_EQ(b, a) << "merge over " << int(v) << ", seed " << semilla;
             }
         }
+    };
+    for (uint32_t semilla : {1u, 2u, 3u}) {
+        GEMascaraDelta runs, plano;
+        CreaAzar(runs, r, semilla);
+        CreaAzar(plano, r, semilla);
+        ASSERT_TRUE(plano.ConstruyePlano());
+        Compara(runs, plano, semilla);
+        GEMascaraDeltaRLE bandas, bandasPlano;
+        ASSERT_TRUE(bandas.Construye(runs));
+        ASSERT_TRUE(bandasPlano.Construye(runs));
+        ASSERT_TRUE(bandasPlano.ConstruyePlano());
+        EXPECT_EQ(bandasPlano.BandasDecodificadas(), 0) << "the plane replaces the decoded bands";
+        Compara(bandas, bandasPlano, semilla);
+        // New data drops the plane.
+        ASSERT_TRUE(bandasPlano.Construye(plano));
+        EXPECT_FALSE(bandasPlano.TienePlano());
     }
 }
 
