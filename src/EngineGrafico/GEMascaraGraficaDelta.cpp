@@ -140,6 +140,11 @@ bool GEMascaraGraficaDelta::ClipFila(int32_t fila, int32_t x, int32_t n, int32_t
     return true;
 }
 
+size_t GEMascaraGraficaDelta::PasoPlano() const {
+    const size_t ancho = size_t(std::max(rect.ancho, 0));
+    return ancho < 256 ? ancho : (ancho + 63) / 64 * 64 + 64;
+}
+
 bool GEMascaraGraficaDelta::FilaPlano(int32_t fila, int32_t x, int32_t n, uint8_t* buffer, bool mezcla) const {
     if (!plano_) return false;
     if (n <= 0) return true;
@@ -148,7 +153,7 @@ bool GEMascaraGraficaDelta::FilaPlano(int32_t fila, int32_t x, int32_t n, uint8_
         if (!mezcla) std::memset(buffer, 0, size_t(n));
         return true;
     }
-    const uint8_t* s = plano_.get() + size_t(f) * size_t(rect.ancho) + size_t(columna);
+    const uint8_t* s = plano_.get() + size_t(f) * pasoPlano_ + size_t(columna);
     uint8_t* d = buffer + i0;
     if (!mezcla) {
         std::memset(buffer, 0, size_t(i0));
@@ -231,7 +236,7 @@ void RecorreRuns(const uint8_t* p, const uint8_t* fin, int32_t salto, int32_t fa
 bool GEMascaraDelta::ConstruyePlano() {
     plano_.reset();
     if (!creada || rect.ancho <= 0 || rect.alto <= 0 || int64_t(rect.ancho) * rect.alto > kMaxPlano) return false;
-    const size_t ancho = size_t(rect.ancho);
+    const size_t ancho = PasoPlano();
     std::unique_ptr<uint8_t[]> plano(new (std::nothrow) uint8_t[ancho * size_t(rect.alto)]());
     if (!plano) return false;
     for (int32_t f = 0; f < rect.alto; f++) {
@@ -241,6 +246,7 @@ bool GEMascaraDelta::ConstruyePlano() {
                     [](uint8_t* d, uint8_t v, int32_t l) { std::memset(d, v, size_t(l)); });
     }
     plano_ = std::move(plano);
+    pasoPlano_ = ancho;
     return true;
 }
 
@@ -391,12 +397,13 @@ void GEMascaraDeltaRLE::Fila(int32_t fila, int32_t x, int32_t n, uint8_t* buffer
 bool GEMascaraDeltaRLE::ConstruyePlano() {
     plano_.reset();
     if (!creada || rect.ancho <= 0 || rect.alto <= 0 || int64_t(rect.ancho) * rect.alto > kMaxPlano) return false;
-    const size_t ancho = size_t(rect.ancho);
+    const size_t ancho = PasoPlano();
     std::unique_ptr<uint8_t[]> plano(new (std::nothrow) uint8_t[ancho * size_t(rect.alto)]());
     if (!plano) return false;
     for (int32_t f = 0; f < rect.alto; f++) FilaMascara(f, 0, rect.ancho, plano.get() + size_t(f) * ancho, false);
     LiberaDecodificadas();
     plano_ = std::move(plano);
+    pasoPlano_ = ancho;
     return true;
 }
 

@@ -47,6 +47,10 @@ protected:
 
     // The mask's values decoded, one byte a pixel over rect, row after row; null when not built.
     std::unique_ptr<uint8_t[]> plano_;
+    // Bytes from one plane row to the next: wide rows are padded off multiples of the cache's
+    // set stride, so that a draw's rows do not share a few sets with the frame's.
+    size_t pasoPlano_ = 0;
+    size_t PasoPlano() const;
 };
 
 class GEMascaraDelta : public GEMascaraGraficaDelta {
