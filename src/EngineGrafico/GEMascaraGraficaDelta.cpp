@@ -145,6 +145,13 @@ size_t GEMascaraGraficaDelta::PasoPlano() const {
     return ancho < 256 ? ancho : (ancho + 63) / 64 * 64 + 64;
 }
 
+std::unique_ptr<uint8_t[]> GEMascaraGraficaDelta::NuevoPlano(size_t& paso) {
+    plano_.reset();
+    if (!creada || rect.ancho <= 0 || rect.alto <= 0 || int64_t(rect.ancho) * rect.alto > kMaxPlano) return nullptr;
+    paso = PasoPlano();
+    return std::unique_ptr<uint8_t[]>(new (std::nothrow) uint8_t[paso * size_t(rect.alto)]());
+}
+
 bool GEMascaraGraficaDelta::FilaPlano(int32_t fila, int32_t x, int32_t n, uint8_t* buffer, bool mezcla) const {
     if (!plano_) return false;
     if (n <= 0) return true;
@@ -234,10 +241,8 @@ void RecorreRuns(const uint8_t* p, const uint8_t* fin, int32_t salto, int32_t fa
 } // namespace
 
 bool GEMascaraDelta::ConstruyePlano() {
-    plano_.reset();
-    if (!creada || rect.ancho <= 0 || rect.alto <= 0 || int64_t(rect.ancho) * rect.alto > kMaxPlano) return false;
-    const size_t ancho = PasoPlano();
-    std::unique_ptr<uint8_t[]> plano(new (std::nothrow) uint8_t[ancho * size_t(rect.alto)]());
+    size_t ancho = 0;
+    std::unique_ptr<uint8_t[]> plano = NuevoPlano(ancho);
     if (!plano) return false;
     for (int32_t f = 0; f < rect.alto; f++) {
         const uint8_t *p, *fin;
@@ -395,10 +400,8 @@ void GEMascaraDeltaRLE::Fila(int32_t fila, int32_t x, int32_t n, uint8_t* buffer
 }
 
 bool GEMascaraDeltaRLE::ConstruyePlano() {
-    plano_.reset();
-    if (!creada || rect.ancho <= 0 || rect.alto <= 0 || int64_t(rect.ancho) * rect.alto > kMaxPlano) return false;
-    const size_t ancho = PasoPlano();
-    std::unique_ptr<uint8_t[]> plano(new (std::nothrow) uint8_t[ancho * size_t(rect.alto)]());
+    size_t ancho = 0;
+    std::unique_ptr<uint8_t[]> plano = NuevoPlano(ancho);
     if (!plano) return false;
     for (int32_t f = 0; f < rect.alto; f++) FilaMascara(f, 0, rect.ancho, plano.get() + size_t(f) * ancho, false);
     LiberaDecodificadas();

@@ -51,6 +51,9 @@ protected:
     // set stride, so that a draw's rows do not share a few sets with the frame's.
     size_t pasoPlano_ = 0;
     size_t PasoPlano() const;
+    // Drops the plane and gives a zeroed one for the mask's rectangle, its rows paso bytes apart;
+    // null when the mask keeps no plane (not created, empty or too large) or memory is short.
+    std::unique_ptr<uint8_t[]> NuevoPlano(size_t& paso);
 };
 
 class GEMascaraDelta : public GEMascaraGraficaDelta {
