@@ -79,6 +79,28 @@ const Visor* GetVisorPrincipalInterfaz() {
     return gv ? gv->GetVisorPrincipal() : nullptr;
 }
 
+// Every window of type T on the terminal's pages, page by page.
+template <class T> std::vector<T*> VentanasTerminal(Terminal* terminal) {
+    std::vector<T*> ventanas;
+    for (int32_t p = 0; terminal && p < Terminal::kNumPaginas; p++)
+        for (const std::unique_ptr<ControlTerminal>& c : terminal->GetControles(p))
+            if (auto* v = c ? dynamic_cast<T*>(c->ventana.get()) : nullptr) ventanas.push_back(v);
+    return ventanas;
+}
+
+// A list's count, written, or read and checked against the list's own: false on a stream error or
+// a count out of step (marked on the stream).
+bool SerializaCuenta(int grabar, StreamGrabacion* s, size_t cuenta, const char* error) {
+    int32_t n = int32_t(cuenta);
+    s->SerializaInt32(grabar, n);
+    if (s->HayError()) return false;
+    if (!grabar && n != int32_t(cuenta)) {
+        s->MarcaError(error);
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 GestorInterfaz::GestorInterfaz() { Reset(); }
@@ -679,17 +701,8 @@ int GestorInterfaz::Serializa(int grabar, StreamGrabacion* s) {
 
 int GestorInterfaz::SerializaCaras(int grabar, StreamGrabacion* s) {
     if (!s) return 1;
-    std::vector<VentanaCara*> caras;
-    for (int32_t p = 0; terminal && p < Terminal::kNumPaginas; p++)
-        for (const std::unique_ptr<ControlTerminal>& c : terminal->GetControles(p))
-            if (auto* v = c ? dynamic_cast<VentanaCara*>(c->ventana.get()) : nullptr) caras.push_back(v);
-    int32_t n = int32_t(caras.size());
-    s->SerializaInt32(grabar, n);
-    if (s->HayError()) return 1;
-    if (!grabar && n != int32_t(caras.size())) {
-        s->MarcaError("face count out of step");
-        return 1;
-    }
+    const std::vector<VentanaCara*> caras = VentanasTerminal<VentanaCara>(terminal.get());
+    if (!SerializaCuenta(grabar, s, caras.size(), "face count out of step")) return 1;
     for (VentanaCara* v : caras)
         if (v->SerializaEstado(grabar, s)) return 1;
     return s->HayError() ? 1 : 0;
@@ -713,17 +726,8 @@ int GestorInterfaz::SerializaCaraSeleccionada(int grabar, StreamGrabacion* s) {
                     return 1;
                 }
     }
-    std::vector<VentanaCaraSeleccionada*> ventanas;
-    for (int32_t p = 0; terminal && p < Terminal::kNumPaginas; p++)
-        for (const std::unique_ptr<ControlTerminal>& c : terminal->GetControles(p))
-            if (auto* v = c ? dynamic_cast<VentanaCaraSeleccionada*>(c->ventana.get()) : nullptr) ventanas.push_back(v);
-    int32_t n = int32_t(ventanas.size());
-    s->SerializaInt32(grabar, n);
-    if (s->HayError()) return 1;
-    if (!grabar && n != int32_t(ventanas.size())) {
-        s->MarcaError("selected face count out of step");
-        return 1;
-    }
+    const std::vector<VentanaCaraSeleccionada*> ventanas = VentanasTerminal<VentanaCaraSeleccionada>(terminal.get());
+    if (!SerializaCuenta(grabar, s, ventanas.size(), "selected face count out of step")) return 1;
     for (VentanaCaraSeleccionada* v : ventanas)
         if (v->animacion.SerializaEstado(grabar, s)) return 1;
     if (s->HayError()) return 1;
