@@ -250,21 +250,25 @@ ConversorPixeles::FuncionFila FilaTerminos(const ConversorPixeles::Terminos& t, 
     return kBase[k];
 }
 
+#if defined(__x86_64__)
+// Four pixels of three bytes, each in the low three bytes of its 32-bit lane, written as twelve
+// bytes with two 8-byte stores that run two bytes past them: each 64-bit lane becomes its two
+// pixels side by side, the second moved down a byte (p0 * 256 + p1 << 32, then shifted right 8).
+[[gnu::always_inline]] inline void Escribe12(__m128i v, uint8_t* d) {
+    const __m128i x = _mm_srli_epi64(_mm_add_epi64(v, _mm_mul_epu32(v, _mm_set_epi32(0, 255, 0, 255))), 8);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(d), x);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(d + 6), _mm_unpackhi_epi64(x, x));
+}
+#endif
+
 // Three-byte pixels: made as four-byte ones a stretch at a time, then packed four (or eight) at a
-// time. Each group is stored with 16-byte writes that run four bytes past it, so groups stop
-// where that would pass the row's "libres" bytes; the pixels packed are returned.
+// time. Each group's writes run a few bytes past it, so groups stop where that would pass the
+// row's "libres" bytes; the pixels packed are returned.
 int32_t Empaqueta24Base(const uint32_t* t, uint8_t* d, int32_t m, int32_t libres) {
     int32_t k = 0;
 #if defined(__x86_64__)
-    const __m128i bajo = _mm_set_epi32(0, 0xFFFFFF, 0, 0xFFFFFF);
-    const __m128i seis = _mm_set_epi32(0, 0, 0xFFFF, -1);
-    for (; k + 4 <= m && 3 * k + 16 <= libres; k += 4) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + k));
-        // Each 64-bit half: its two pixels in its low six bytes; then the halves side by side.
-        const __m128i x = _mm_or_si128(_mm_and_si128(v, bajo), _mm_srli_epi64(_mm_andnot_si128(bajo, v), 8));
-        const __m128i y = _mm_or_si128(_mm_and_si128(x, seis), _mm_andnot_si128(seis, _mm_srli_si128(x, 2)));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 3 * k), y);
-    }
+    for (; k + 4 <= m && 3 * k + 14 <= libres; k += 4)
+        Escribe12(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t + k)), d + 3 * k);
 #else
     (void)t, (void)d, (void)m, (void)libres;
 #endif
@@ -434,8 +438,7 @@ __attribute__((target("avx2"))) void FilaBytes24Avx2(const uint16_t* origen, voi
 }
 
 // The same on SSE2: sixteen pixels made as four-byte ones in four registers, each register's four
-// pixels packed into its low twelve bytes by masks and shifts and stored with a 16-byte write that
-// runs four bytes past them.
+// written as twelve bytes by two 8-byte stores, the last running two bytes past the sixteen.
 template <int R, int G, int B>
 [[gnu::always_inline]] inline void Cuartetos(const uint16_t* origen, __m128i q[4], uint16_t* copia) {
     const __m128i mr = _mm_set1_epi16(short(0xF800)), mg = _mm_set1_epi16(0x07E0), cero = _mm_setzero_si128();
@@ -457,19 +460,12 @@ template <int R, int G, int B>
 template <int R, int G, int B>
 void FilaBytes24Base(const uint16_t* origen, void* destino, int32_t n, const Canales& c, uint16_t* copia) {
     auto* d = static_cast<uint8_t*>(destino);
-    const __m128i bajo = _mm_set_epi32(0, 0xFFFFFF, 0, 0xFFFFFF);
-    const __m128i seis = _mm_set_epi32(0, 0, 0xFFFF, -1);
     int32_t i = 0;
-    for (; i + 18 <= n; i += 16) {
+    for (; i + 17 <= n; i += 16) {
         __m128i q[4];
         Cuartetos<R, G, B>(origen + i, q, copia ? copia + i : nullptr);
-        for (__m128i& v : q) {
-            // Each 64-bit half: its two pixels in its low six bytes; then the halves side by side.
-            const __m128i x = _mm_or_si128(_mm_and_si128(v, bajo), _mm_srli_epi64(_mm_andnot_si128(bajo, v), 8));
-            v = _mm_or_si128(_mm_and_si128(x, seis), _mm_andnot_si128(seis, _mm_srli_si128(x, 2)));
-        }
         uint8_t* f = d + int64_t(i) * 3;
-        for (int k = 0; k < 4; k++) _mm_storeu_si128(reinterpret_cast<__m128i*>(f + 12 * k), q[k]);
+        for (int k = 0; k < 4; k++) Escribe12(q[k], f + 12 * k);
     }
     Fila24<false>(origen + i, d + int64_t(i) * 3, n - i, c, copia ? copia + i : nullptr);
 }

@@ -74,7 +74,11 @@ TEST(ConversorPixeles, LaReferenciaRepiteLosBits) {
 }
 
 TEST(ConversorPixeles, CadaFormatoCadaAnchoComoLaReferencia) {
-    const int32_t anchos[] = {1, 3, 7, 9, 10, 15, 17, 33, 63, 65, 130, 1023};
+    // Every width to 40, past the blocks of 16 and 32 pixels and the pixel or two some writes run
+    // past them, and a few long rows.
+    std::vector<int32_t> anchos;
+    for (int32_t n = 1; n <= 40; n++) anchos.push_back(n);
+    for (int32_t n : {63, 65, 130, 1023}) anchos.push_back(n);
     const std::vector<uint16_t> origen = Pixeles(1023);
     for (int32_t conjunto : kConjuntos) {
         for (const FormatoNombrado& c : kFormatos) {
@@ -264,6 +268,37 @@ TEST(ConversorPixeles, LaImagenEscaladaTomaElPixelMasCercano) {
                                   ConviertePixel565(p, c.formato))
                             << ancho << "x" << alto << " at " << x << "," << y;
                     }
+            }
+        }
+    }
+}
+
+// Unscaled into rows of odd pitches: every pixel as the reference, and the bytes between one row's
+// end and the next row untouched.
+TEST(ConversorPixeles, LaImagenConPitchImparNoTocaElHueco) {
+    const int32_t alto = 3;
+    const std::vector<uint16_t> pixeles = Pixeles(size_t(40) * alto);
+    for (int32_t conjunto : kConjuntos) {
+        for (const FormatoNombrado& c : kFormatos) {
+            SCOPED_TRACE(testing::Message() << c.nombre << " set " << conjunto);
+            ConversorPixeles conversor;
+            if (!conversor.Prepara(c.formato, conjunto)) continue;
+            const int32_t bytes = c.formato.bytes;
+            for (int32_t ancho = 1; ancho <= 40; ancho++) {
+                for (int32_t hueco : {1, 3}) {
+                    const int32_t pitch = ancho * bytes + hueco;
+                    std::vector<uint8_t> destino(size_t(pitch) * alto, 0xA5);
+                    conversor.Imagen(pixeles.data(), 2 * ancho, ancho, alto, destino.data(), pitch, ancho, alto);
+                    for (int32_t y = 0; y < alto; y++) {
+                        const uint8_t* fila = &destino[size_t(y) * size_t(pitch)];
+                        for (int32_t x = 0; x < ancho; x++)
+                            ASSERT_EQ(Lee(fila + size_t(x) * size_t(bytes), bytes),
+                                      ConviertePixel565(pixeles[size_t(y * ancho + x)], c.formato))
+                                << "width " << ancho << " pitch " << pitch << " at " << x << "," << y;
+                        for (int32_t k = ancho * bytes; k < pitch; k++)
+                            ASSERT_EQ(fila[k], 0xA5) << "width " << ancho << " pitch " << pitch << " row " << y;
+                    }
+                }
             }
         }
     }
