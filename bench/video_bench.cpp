@@ -104,15 +104,18 @@ BENCHMARK(BM_DibujoSinPresentar)->Unit(benchmark::kMillisecond);
 // 1 SSSE3; 2 AVX2), beside a memcpy of the frame (xMemcpy 0.33 is three frame copies): unscaled,
 // with the copy of the source the device keeps as its front buffer, doubled in both directions, and
 // to 1440x1080 (a full screen of 1920x1080), these also beside a memcpy of the window's bytes
-// (xMemcpyWindow). Format 5 is a palette window. The source is noise
+// (xMemcpyWindow). Format 5 is a palette window; format 7 a three-byte order without a loop of its
+// own, made as four-byte pixels and packed. The source is noise
 // (every colour as likely anywhere) or, with the fifth argument, the drawn frame.
 void BM_Conversion(benchmark::State& estado) {
     static const FormatoPixeles kFormatos[] = {
-        {4, 0xFF0000, 0x00FF00, 0x0000FF, 0}, {2, 0x001F, 0x07E0, 0xF800, 0}, {3, 0xFF0000, 0x00FF00, 0x0000FF, 0},
-        {2, 0x7C00, 0x03E0, 0x001F, 0},       {2, 0xF800, 0x07E0, 0x001F, 0}, {1, 0, 0, 0, 0},
-        {2, 0x0F00, 0x00F0, 0x000F, 0xF000},
+        {4, 0xFF0000, 0x00FF00, 0x0000FF, 0}, {2, 0x001F, 0x07E0, 0xF800, 0},
+        {3, 0xFF0000, 0x00FF00, 0x0000FF, 0}, {2, 0x7C00, 0x03E0, 0x001F, 0},
+        {2, 0xF800, 0x07E0, 0x001F, 0},       {1, 0, 0, 0, 0},
+        {2, 0x0F00, 0x00F0, 0x000F, 0xF000},  {3, 0x00FF00, 0xFF0000, 0x0000FF, 0},
     };
-    static const char* const kNombres[] = {"XRGB8888", "BGR565", "RGB24", "XRGB1555", "RGB565", "INDEX8", "ARGB4444"};
+    static const char* const kNombres[] = {"XRGB8888", "BGR565", "RGB24",    "XRGB1555",
+                                           "RGB565",   "INDEX8", "ARGB4444", "GRB24"};
     static const char* const kConjuntos[] = {" base", " SSSE3", " AVX2"};
     const FormatoPixeles& f = kFormatos[estado.range(0)];
     const int32_t conjunto = int32_t(estado.range(1)), escala = int32_t(estado.range(2));
@@ -164,7 +167,7 @@ void BM_Conversion(benchmark::State& estado) {
 // Every window format on every set unscaled, the front buffer's copy with the usual ones, a palette
 // from the drawn frame, and the scaled pictures.
 void ArgumentosConversion(benchmark::internal::Benchmark* b) {
-    for (int64_t formato = 0; formato < 7; formato++)
+    for (int64_t formato = 0; formato < 8; formato++)
         for (int64_t conjunto = 0; conjunto < 3; conjunto++) b->Args({formato, conjunto, 0, 0, 0});
     for (int64_t conjunto = 0; conjunto < 3; conjunto++) {
         b->Args({0, conjunto, 0, 1, 0});
