@@ -329,6 +329,8 @@ template <int R, int G, int B, bool A, int C>
     const __m128i kr = _mm_set1_epi16(264), kg = _mm_set1_epi16(8320);
     const __m128i a0 = _mm_set1_epi16(short(c.alfa & 0xFFFF)), a1 = _mm_set1_epi16(short(c.alfa >> 16));
     int32_t i = 0;
+    // Four blocks an iteration: with one, its speed swung by a third with where it fell in the code.
+#pragma GCC unroll 4
     for (; i + 8 <= n; i += 8) {
         const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(origen + i));
         if constexpr (C == 1) _mm_storeu_si128(reinterpret_cast<__m128i*>(copia + i), p);
