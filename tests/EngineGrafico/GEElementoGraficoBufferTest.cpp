@@ -116,11 +116,11 @@ TEST(GEElementoGraficoBuffer, FilasEnSitioSonLasDeSusLecturas) {
         bool todo;
     };
     const Caso casos[] = {
-        {"G", 0, 120, true},   {"G", 37, 9, true},       {"GM", 12, 60, true},   {"GM", 5, 60, false},
-        {"GMI", 12, 40, true}, {"GMI", -10, 140, false}, {"MI", 60, 20, true},   {"GS", 31, 30, false},
-        {"GS", 80, 30, true},  {"GSB", 2, 3, true},      {"GMIB", 12, 40, true}, {"GMIBG", 12, 40, false},
-        {"B", 6, 85, true},    {"B", 40, 17, true},      {"I", -20, 5, true},    {"I", 53, 7, true},
-        {"", 0, 10, false},
+        {"G", 0, 120, true},      {"G", 37, 9, true},     {"GM", 12, 60, true},     {"GM", 5, 60, false},
+        {"GM", 9, 60, false},     {"GM", 21, 60, false},  {"GM", 20, 60, true},     {"GMI", 12, 40, true},
+        {"GMI", -10, 140, false}, {"MI", 60, 20, true},   {"GS", 31, 30, false},    {"GS", 80, 30, true},
+        {"GSB", 2, 3, true},      {"GMIB", 12, 40, true}, {"GMIBG", 12, 40, false}, {"B", 6, 85, true},
+        {"B", 40, 17, true},      {"I", -20, 5, true},    {"I", 53, 7, true},       {"", 0, 10, false},
     };
     for (const Caso& c : casos)
         for (int32_t dy : {0, 3}) {
@@ -203,9 +203,9 @@ TEST(GEElementoGraficoBuffer, DibujosConFilasEnSitioIgualQueFilaAFila) {
         bool todo;
     };
     const Caso casos[] = {
-        {"GM", 15, 10, true},   {"GMI", 12, 8, true},     {"GS", 20, 30, false},
-        {"GMIB", 14, 14, true}, {"GMIBG", 14, 14, false}, {"GMB", -9, -6, false},
-        {"GB", 100, 60, true},  {"IB", -20, 40, false},   {"", 20, 20, false},
+        {"GM", 15, 10, true},  {"GM", 44, 10, false},  {"GM", 43, 10, true},     {"GMI", 12, 8, true},
+        {"GS", 20, 30, false}, {"GMIB", 14, 14, true}, {"GMIBG", 14, 14, false}, {"GMB", -9, -6, false},
+        {"GB", 100, 60, true}, {"IB", -20, 40, false}, {"", 20, 20, false},
     };
     GESuperficieMemoria sup;
     ASSERT_EQ(sup.CreaOffscreen(kLienzoAncho, kLienzoAlto, 16, 0xF800, 0x07E0, 0x001F), 0);
