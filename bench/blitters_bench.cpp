@@ -53,10 +53,11 @@ void CreaRLE(GEBitmapRLE& im, int32_t ancho, int32_t alto, int transparentes, in
     }
 }
 
-// A pre-drawn mask: runs of visible, half-visible and hidden samples.
+// A pre-drawn mask: runs of visible, half-visible and hidden samples, its rows 7 bytes apart and
+// repeating every 512. enSitio: draws read its rows where they lie, else each row is copied out.
 class ElementoMascara : public GEElementoGrafico {
 public:
-    ElementoMascara() {
+    explicit ElementoMascara(bool sitio) : enSitio(sitio) {
         uint32_t s = 99;
         for (size_t i = 0; i < patron.size();) {
             size_t n = 8 + Azar(s) % 120;
@@ -70,9 +71,19 @@ public:
         return 0;
     }
     int LeeFilaEscalada(int32_t f, int32_t x, int32_t n, uint8_t* b, float) override { return LeeFila(f, x, n, b, 0); }
+    bool FilasEnSitio(int32_t fila, int32_t, int32_t, int32_t, GEFilasMascara& filas) override {
+        if (!enSitio) return false;
+        filas = GEFilasMascara{};
+        filas.bytes[0] = patron.data() + size_t(fila % 512) * 7;
+        filas.paso[0] = 7;
+        filas.fuentes = 1;
+        filas.filas = 512 - fila % 512;
+        return true;
+    }
     GEElementoGrafico* CreaRecorte(const GERectElemento&, int32_t) override { return nullptr; }
     void LiberaRecorte(GEElementoGrafico*) override {}
     std::vector<uint8_t> patron = std::vector<uint8_t>(512 * 7 + 4096);
+    bool enSitio;
 };
 
 // A scenery piece's delta mask over r: each row open, edge, covered and edge runs, the open and
@@ -120,7 +131,7 @@ struct Imagenes {
     GEBitmapPlano p16, p8, p16s, p8s;
     GEBitmapRLE rle, rleSolido, rles, rleSolidoS;
     GEPaleta paleta;
-    ElementoMascara mascara;
+    ElementoMascara mascara{true}, mascaraCopiada{false};
     Imagenes() {
         uint32_t s = 1;
         for (auto [im, w, h] : {std::tuple{&p16, kAncho, kAlto}, std::tuple{&p16s, 64, 64}}) {
@@ -169,8 +180,9 @@ struct Destino {
 
 enum Clase { Plano16, Plano8, RLE, RLESolido };
 
-// The mask a case draws through: none, the synthetic element or the engine's scenery list.
-enum Mascara { SinMascara, Sintetica, Escenario };
+// The mask a case draws through: none, the synthetic element (read in place or copied out) or
+// the engine's scenery list.
+enum Mascara { SinMascara, Sintetica, SinteticaCopiada, Escenario };
 
 struct Caso {
     const char* nombre;
@@ -184,6 +196,7 @@ struct Caso {
 // scenery list's cut for the rectangle (released with SueltaMascara), or the synthetic one.
 GEElementoGrafico* TomaMascara(Imagenes& im, Mascara m, int32_t x, int32_t y, int32_t w, int32_t h) {
     if (m == Sintetica) return &im.mascara;
+    if (m == SinteticaCopiada) return &im.mascaraCopiada;
     if (m == Escenario) return MascarasDelEscenario().lista.CreaRecorte(GERectElemento{x, y, x + w, y + h}, 0);
     return nullptr;
 }
@@ -296,6 +309,8 @@ const bool g_registrados = [] {
         {"Paleta8", Plano8, DIBUJO_NORMAL, SinMascara, 1.0f},
         {"Mascara16", Plano16, DIBUJO_NORMAL, Sintetica, 1.0f},
         {"MascaraRLE", RLE, DIBUJO_NORMAL, Sintetica, 1.0f},
+        {"MascaraCopiada16", Plano16, DIBUJO_NORMAL, SinteticaCopiada, 1.0f},
+        {"MascaraCopiadaRLE", RLE, DIBUJO_NORMAL, SinteticaCopiada, 1.0f},
         {"Escenario16", Plano16, DIBUJO_NORMAL, Escenario, 1.0f},
         {"EscenarioRLE", RLE, DIBUJO_NORMAL, Escenario, 1.0f},
         {"Medio16", Plano16, DIBUJO_MEDIO, SinMascara, 1.0f},

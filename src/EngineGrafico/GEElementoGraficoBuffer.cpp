@@ -88,6 +88,35 @@ int GEElementoGraficoBuffer::LeeFilaEscalada(int32_t fila, int32_t x, int32_t n,
     return 0;
 }
 
+bool GEElementoGraficoBuffer::FilasEnSitio(int32_t fila, int32_t x, int32_t n, int32_t nivel, GEFilasMascara& filas) {
+    if (nivel > nivelResolucion || mascaras.empty()) return false;
+    filas = GEFilasMascara{};
+    // Rows every mask answers alike for, and those a mask that must be read asks for.
+    int32_t cuantas = INT32_MAX, aparte = 0;
+    for (const GEMascaraGraficaDelta* m : mascaras) {
+        const uint8_t* bytes = nullptr;
+        int64_t paso = 0;
+        int32_t k = 0;
+        const int r = m->FilasPlano(fila, x, n, bytes, paso, k);
+        cuantas = std::min(cuantas, k);
+        if (r < 0) {
+            aparte = std::max(aparte, k);
+        } else if (r > 0 && filas.fuentes == GEFilasMascara::kMaxFuentes) {
+            aparte = std::max(aparte, 1);
+        } else if (r > 0) {
+            filas.bytes[filas.fuentes] = bytes;
+            filas.paso[filas.fuentes++] = paso;
+        }
+    }
+    if (aparte > 0) {
+        filas.fuentes = 0;
+        filas.aparte = aparte;
+    } else {
+        filas.filas = cuantas;
+    }
+    return true;
+}
+
 GEElementoGrafico* GEElementoGraficoBuffer::CreaRecorte(const GERectElemento& r, int32_t) {
     GEElementoGraficoBuffer* e = recorteLibre_;
     recorteLibre_ = nullptr;

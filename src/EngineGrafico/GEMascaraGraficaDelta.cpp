@@ -140,6 +140,23 @@ bool GEMascaraGraficaDelta::ClipFila(int32_t fila, int32_t x, int32_t n, int32_t
     return true;
 }
 
+int GEMascaraGraficaDelta::FilasPlano(int32_t fila, int32_t x, int32_t n, const uint8_t*& bytes, int64_t& paso,
+                                      int32_t& filas) const {
+    filas = INT32_MAX;
+    const int64_t fin = int64_t(x) + n, finVis = int64_t(visX) + visAncho, finFilas = int64_t(visY) + visAlto;
+    // Rows or columns outside the visible part: none of them, to the part's first row at most.
+    if (!creada || n <= 0 || visAncho <= 0 || visAlto <= 0 || fin <= visX || x >= finVis || fila >= finFilas) return 0;
+    if (fila < visY) {
+        filas = visY - fila;
+        return 0;
+    }
+    filas = int32_t(finFilas - fila);
+    if (!plano_ || x < visX || fin > finVis) return -1;
+    paso = int64_t(pasoPlano_);
+    bytes = plano_.get() + size_t(int64_t(fila) - visY + saltoY) * pasoPlano_ + size_t(int64_t(x) - visX + saltoX);
+    return 1;
+}
+
 size_t GEMascaraGraficaDelta::PasoPlano() const {
     const size_t ancho = size_t(std::max(rect.ancho, 0));
     return ancho < 256 ? ancho : (ancho + 63) / 64 * 64 + 64;

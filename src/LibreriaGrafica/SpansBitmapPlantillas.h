@@ -592,23 +592,114 @@ template <Clase C, size_t I> constexpr FuncionSpan Entrada() {
 
 template <Clase C, size_t... I> constexpr TablaSpans Genera(std::index_sequence<I...>) { return {Entrada<C, I>()...}; }
 
+// A mask row of zeros, for rows no source covers.
+alignas(64) constexpr uint8_t kFilaCeros[TAMANO_BUFFER_FILA_ELEMENTO] = {};
+
+// n bytes into d, each the largest of the F rows' bytes there; each row is read over its n bytes
+// only.
+template <int F> KSTV_ISA inline void MaximoFilas(const uint8_t* const* fila, int32_t n, uint8_t* d) {
+#ifdef KSTV_SPANS_VECTORES
+    // Groups of 32 (or 16), the last one ending at n and overlapping the one before.
+    if (n >= 32) {
+        for (int32_t i = 0;; i += 32) {
+            if (i > n - 32) i = n - 32;
+            __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(fila[0] + i));
+            for (int j = 1; j < F; j++)
+                v = _mm256_max_epu8(v, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(fila[j] + i)));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), v);
+            if (i == n - 32) return;
+        }
+    }
+    if (n >= 16) {
+        for (const int32_t i : {0, n - 16}) {
+            __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(fila[0] + i));
+            for (int j = 1; j < F; j++)
+                v = _mm_max_epu8(v, _mm_loadu_si128(reinterpret_cast<const __m128i*>(fila[j] + i)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), v);
+        }
+        return;
+    }
+#endif
+    for (int32_t i = 0; i < n; i++) {
+        uint8_t v = fila[0][i];
+        for (int j = 1; j < F; j++) v = std::max(v, fila[j][i]);
+        d[i] = v;
+    }
+}
+
+// The mask rows of a masked whole draw, row after row: read where the element keeps them while
+// it holds them as plain bytes (no call a row; a row of several sources merged into the shared
+// row buffer, one of none the row of zeros), else through its row reads into that buffer.
+class FilasMascara {
+public:
+    // m null for unmasked draws, which never ask.
+    KSTV_ISA explicit FilasMascara(const MascaraBloque* m)
+        : m_(m), enSitio_(m && m->factor == 1.0f && m->n > 0 && m->n <= TAMANO_BUFFER_FILA_ELEMENTO) {}
+    // Row r of the draw's mask, or null when the element leaves it empty.
+    KSTV_ISA const uint8_t* Fila(int32_t r) {
+        const MascaraBloque& m = *m_;
+        const int32_t f = int32_t((m.fila + r * m.pasoFila) >> 16);
+        const int64_t k = int64_t(f) - desde_;
+        llamada = false;
+        if (k >= 0 && k < tramo_.filas) return Une(k);
+        llamada = true;
+        if (enSitio_ && (k < 0 || k >= aparte_)) {
+            enSitio_ = m.elemento->FilasEnSitio(f, m.x, m.n, m.nivel, tramo_);
+            desde_ = f;
+            aparte_ = 0;
+            if (enSitio_ && tramo_.filas > 0 && Valido()) return Une(0);
+            aparte_ = tramo_.filas == 0 ? std::max(tramo_.aparte, 1) : 1;
+            tramo_.filas = 0;
+        }
+        const int lee = m.factor == 1.0f ? m.elemento->LeeFila(f, m.x, m.n, BufferFilaElemento, m.nivel)
+                                         : m.elemento->LeeFilaEscalada(f, m.x, m.n, BufferFilaElemento, m.factor);
+        return lee == 0 ? BufferFilaElemento : nullptr;
+    }
+    // Whether the last row called the element's code.
+    bool llamada = false;
+
+private:
+    KSTV_ISA bool Valido() const {
+        if (tramo_.fuentes < 0 || tramo_.fuentes > GEFilasMascara::kMaxFuentes) return false;
+        for (int32_t j = 0; j < tramo_.fuentes; j++)
+            if (!tramo_.bytes[j]) return false;
+        return true;
+    }
+    // Row k of the rows held in place.
+    KSTV_ISA const uint8_t* Une(int64_t k) const {
+        if (tramo_.fuentes == 0) return kFilaCeros;
+        if (tramo_.fuentes == 1) return tramo_.bytes[0] + k * tramo_.paso[0];
+        const uint8_t* filas[GEFilasMascara::kMaxFuentes] = {};
+        for (int32_t j = 0; j < tramo_.fuentes; j++) filas[j] = tramo_.bytes[j] + k * tramo_.paso[j];
+        if (tramo_.fuentes == 2)
+            MaximoFilas<2>(filas, m_->n, BufferFilaElemento);
+        else if (tramo_.fuentes == 3)
+            MaximoFilas<3>(filas, m_->n, BufferFilaElemento);
+        else
+            MaximoFilas<4>(filas, m_->n, BufferFilaElemento);
+        return BufferFilaElemento;
+    }
+    const MascaraBloque* m_;
+    bool enSitio_;
+    // Rows from desde_: the first tramo_.filas held in place, else the first aparte_ read apart.
+    int64_t desde_ = 0;
+    int32_t aparte_ = 0;
+    GEFilasMascara tramo_;
+};
+
 // The rows of writer F in one loop, the writer inlined into it, so that a small draw pays its
-// rows' set-up once and no call per row; K: a masked writer, each row's mask read just before it
+// rows' set-up once and no call per row; K: a masked writer, each row's mask found just before it
 // is drawn.
 template <FuncionSpan F, bool K>
 __attribute__((flatten)) KSTV_ISA void Bloque(const GEBitmap& im, int64_t fila, int64_t pasoFila, int32_t filas,
                                               uint8_t* destino, int64_t pitch, int32_t cuenta, int32_t inicio,
                                               int32_t paso, const uint16_t* paleta, const MascaraBloque* mascara) {
     const int64_t fin = int64_t(im.alto) << 16;
+    [[maybe_unused]] FilasMascara vis(mascara);
     for (int32_t r = 0; r < filas && fila < fin; r++, destino += pitch, fila += pasoFila) {
         if constexpr (K) {
-            const MascaraBloque& m = *mascara;
-            const int32_t f = int32_t((m.fila + r * m.pasoFila) >> 16);
-            const int lee = m.factor == 1.0f ? m.elemento->LeeFila(f, m.x, m.n, BufferFilaElemento, m.nivel)
-                                             : m.elemento->LeeFilaEscalada(f, m.x, m.n, BufferFilaElemento, m.factor);
-            if (lee == 0)
-                F(im, int32_t(fila >> 16), reinterpret_cast<uint16_t*>(destino), cuenta, inicio, paso, paleta,
-                  BufferFilaElemento);
+            if (const uint8_t* v = vis.Fila(r))
+                F(im, int32_t(fila >> 16), reinterpret_cast<uint16_t*>(destino), cuenta, inicio, paso, paleta, v);
         } else {
             F(im, int32_t(fila >> 16), reinterpret_cast<uint16_t*>(destino), cuenta, inicio, paso, paleta, nullptr);
         }
@@ -632,17 +723,14 @@ BloqueEscalado(const GEBitmap& im, int64_t fila, int64_t pasoFila, int32_t filas
     const ColumnasEscaladas* t = &Columnas(inicio, paso, cuenta, im.ancho);
     const int32_t grupos = GruposPlano<C>(im, *t);
     const int64_t fin = int64_t(im.alto) << 16;
+    [[maybe_unused]] FilasMascara filasMascara(mascara);
     for (int32_t r = 0; r < filas && fila < fin; r++, destino += pitch, fila += pasoFila) {
         const uint8_t* vis = nullptr;
         if constexpr (K) {
-            const MascaraBloque& m = *mascara;
-            const int32_t f = int32_t((m.fila + r * m.pasoFila) >> 16);
-            const int lee = m.factor == 1.0f ? m.elemento->LeeFila(f, m.x, m.n, BufferFilaElemento, m.nivel)
-                                             : m.elemento->LeeFilaEscalada(f, m.x, m.n, BufferFilaElemento, m.factor);
-            if (lee != 0) continue;
-            vis = BufferFilaElemento;
-            // The element's rows are read by code not of this file: the table is looked up again.
-            t = &Columnas(inicio, paso, cuenta, im.ancho);
+            vis = filasMascara.Fila(r);
+            if (!vis) continue;
+            // Code not of this file may have read the element's row: the table is looked up again.
+            if (filasMascara.llamada) t = &Columnas(inicio, paso, cuenta, im.ancho);
         }
         const int32_t f = int32_t(fila >> 16);
         if constexpr (C == Clase::RLE) {

@@ -396,3 +396,113 @@ TEST(GEAreaDibujoBitmap, MascaraConFilasVacias) {
         EXPECT_EQ(fallos, 0);
     }
 }
+
+namespace {
+
+// A mask kept as a table of bytes, row fila at bytes + fila * paso (paso negative: the rows kept
+// bottom up); every fifth row from the fourth holds no marked sample. enSitio: its rows are
+// offered in place, up to the next empty one; row reads that found a row are counted.
+class ElementoTabla : public GEElementoGrafico {
+public:
+    static constexpr int32_t kFilas = 64, kColumnas = 96;
+    ElementoTabla(bool sitio, bool invertida) : enSitio(sitio) {
+        paso = invertida ? -kColumnas : kColumnas;
+        origen = datos.data() + (invertida ? size_t(kFilas - 1) * kColumnas : 0);
+        Lcg a(9);
+        for (int32_t f = 0; f < kFilas; f++)
+            for (int32_t c = 0; c < kColumnas; c++) const_cast<uint8_t*>(origen)[f * paso + c] = uint8_t(a() % 3);
+    }
+    int Situa(const GEOrigenElemento&) override { return 0; }
+    int LeeFila(int32_t fila, int32_t x, int32_t n, uint8_t* b, int32_t) override {
+        const uint8_t* f = Fila(fila, x, n);
+        if (!f) return 1;
+        std::memcpy(b, f, size_t(n));
+        leidas++;
+        return 0;
+    }
+    int LeeFilaEscalada(int32_t f, int32_t x, int32_t n, uint8_t* b, float) override { return LeeFila(f, x, n, b, 0); }
+    bool FilasEnSitio(int32_t fila, int32_t x, int32_t n, int32_t, GEFilasMascara& filas) override {
+        if (!enSitio) return false;
+        int32_t k = 0;
+        while (Fila(fila + k, x, n)) k++;
+        filas = GEFilasMascara{};
+        filas.bytes[0] = Fila(fila, x, n);
+        filas.paso[0] = paso;
+        filas.fuentes = filas.bytes[0] ? 1 : 0;
+        filas.filas = k;
+        return true;
+    }
+    GEElementoGrafico* CreaRecorte(const GERectElemento&, int32_t) override { return nullptr; }
+    void LiberaRecorte(GEElementoGrafico*) override {}
+
+    bool enSitio;
+    int leidas = 0;
+
+private:
+    const uint8_t* Fila(int32_t fila, int32_t x, int32_t n) const {
+        if (fila < 0 || fila >= kFilas || fila % 5 == 3 || x < 0 || n < 0 || x > kColumnas - n) return nullptr;
+        return origen + int64_t(fila) * paso + x;
+    }
+    std::vector<uint8_t> datos = std::vector<uint8_t>(size_t(kFilas) * kColumnas);
+    const uint8_t* origen;
+    int64_t paso;
+};
+
+} // namespace
+
+TEST(GEAreaDibujoBitmap, MascaraEnSitioIgualQueCopiada) {
+    // A mask read where the element keeps it, its rows top down or bottom up, draws what the same
+    // mask copied out row by row draws: every image kind and mode, an odd width, clipped on each
+    // side, unscaled and scaled; in place, only its empty rows go through row reads.
+    constexpr int kW = 37, kH = 29, kLienzoW = 71, kLienzoH = 50;
+    Lcg a(17);
+    GEPaleta pal;
+    pal.Crea(256, 1);
+    pal.filtro = nullptr;
+    for (int i = 0; i < 256; i++) pal.SetColor16(0, i, uint16_t(a()));
+    GEBitmapPlano p16, p8;
+    Imagen16(p16, kW, kH);
+    p8.Crea(kW, kH, 8);
+    for (int y = 0; y < kH; y++)
+        for (int x = 0; x < kW; x++) p8.GetFila(y)[x] = uint8_t(a());
+    GEBitmapRLE rle;
+    std::vector<FilaRLE> filas;
+    for (int y = 0; y < kH; y++) filas.push_back(FilaRLEAleatoria(a, kW));
+    CreaRLE(rle, kW, filas);
+    ElementoTabla copiada(false, false), arriba(true, false), abajo(true, true);
+    struct Posicion {
+        int32_t x, y;
+    };
+    const Posicion posiciones[] = {{3, 2}, {-5, -4}, {kLienzoW - 20, kLienzoH - 9}, {-11, kLienzoH - 14}};
+    auto dibuja = [&](GEBitmap& im, ModoDibujo modo, float escala, Posicion p, GEElementoGrafico& e) {
+        Lienzo l(kLienzoW, kLienzoH);
+        Lcg fondo(5);
+        for (int y = 0; y < kLienzoH; y++)
+            for (int x = 0; x < kLienzoW; x++) l.Pon(x, y, uint16_t(fondo()));
+        if (escala == 1.0f)
+            l.area.DrawBitmap(p.x, p.y, &im, 0, &pal, modo, 11, &e);
+        else
+            l.area.DrawBitmapEscalado(float(p.x), float(p.y), escala, &im, 0, &pal, modo, 11, &e);
+        std::vector<uint16_t> r;
+        for (int y = 0; y < kLienzoH; y++)
+            for (int x = 0; x < kLienzoW; x++) r.push_back(l.Px(x, y));
+        return r;
+    };
+    const char* nombres[] = {"16-bit", "8-bit", "run-length"};
+    GEBitmap* imagenes[] = {&p16, &p8, &rle};
+    for (int k = 0; k < 3; k++)
+        for (ModoDibujo modo = 1; modo <= 6; modo++)
+            for (float escala : {1.0f, 0.75f, 1.6f})
+                for (const Posicion& p : posiciones) {
+                    SCOPED_TRACE(testing::Message() << nombres[k] << " mode " << modo << " scale " << escala << " at "
+                                                    << p.x << ", " << p.y);
+                    const std::vector<uint16_t> esperado = dibuja(*imagenes[k], modo, escala, p, copiada);
+                    for (ElementoTabla* e : {&arriba, &abajo}) {
+                        e->leidas = 0;
+                        ASSERT_EQ(dibuja(*imagenes[k], modo, escala, p, *e), esperado)
+                            << (e == &abajo ? "bottom up" : "");
+                        EXPECT_EQ(e->leidas, 0);
+                    }
+                }
+    EXPECT_GT(copiada.leidas, 0);
+}

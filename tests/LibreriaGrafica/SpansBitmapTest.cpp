@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #if defined(__x86_64__)
@@ -205,15 +206,40 @@ TEST(SpansBitmap, CadaEscritorIgualQueLaReferenciaPixelAPixel) {
 namespace {
 
 // A mask of ten rows of visibility bytes, pasoFila apart, repeated down; rows 2, 6, ... hold no
-// marked sample. Its scaled reads start a byte further on.
+// marked sample. Its scaled reads start a byte further on. enSitio: its rows are offered in place,
+// up to the next empty row or the table's end, as the largest of `fuentes` tables (none: rows of
+// zeros); row reads that found a row are counted.
 class MascaraTabla : public GEElementoGrafico {
 public:
     static constexpr int64_t kPasoFila = 100;
     explicit MascaraTabla(Lcg& a) {
         for (uint8_t& v : bytes) v = uint8_t(a() % 3);
+        // Of f tables, table j holds the mask's byte i where i % f is j, a byte no larger elsewhere.
+        for (size_t f = 2; f <= GEFilasMascara::kMaxFuentes; f++)
+            for (size_t j = 0; j < f; j++) {
+                partes[f][j].resize(bytes.size());
+                for (size_t i = 0; i < bytes.size(); i++)
+                    partes[f][j][i] = i % f == j ? bytes[i] : std::min(bytes[i], uint8_t(a() % 3));
+            }
     }
     int Situa(const GEOrigenElemento&) override { return 0; }
-    int LeeFila(int32_t fila, int32_t x, int32_t n, uint8_t* b, int32_t) override { return Lee(fila, x, n, b); }
+    int LeeFila(int32_t fila, int32_t x, int32_t n, uint8_t* b, int32_t) override {
+        const int r = Lee(fila, x, n, b);
+        leidas += r == 0;
+        return r;
+    }
+    bool FilasEnSitio(int32_t fila, int32_t x, int32_t, int32_t, GEFilasMascara& filas) override {
+        if (!enSitio) return false;
+        filas = GEFilasMascara{};
+        while (fila % 10 + filas.filas < 10 && Fila(fila + filas.filas, x)) filas.filas++;
+        filas.fuentes = fuentes;
+        for (int32_t j = 0; j < fuentes; j++) {
+            const uint8_t* tabla = fuentes == 1 ? bytes.data() : partes[fuentes][j].data();
+            filas.bytes[j] = tabla + (fila % 10) * kPasoFila + x;
+            filas.paso[j] = kPasoFila;
+        }
+        return true;
+    }
     int LeeFilaEscalada(int32_t fila, int32_t x, int32_t n, uint8_t* b, float) override {
         return Lee(fila, x + 1, n, b);
     }
@@ -224,6 +250,10 @@ public:
         return fila % 4 == 2 ? nullptr : bytes.data() + (fila % 10) * kPasoFila + x;
     }
     std::vector<uint8_t> bytes = std::vector<uint8_t>(size_t(kPasoFila) * 10 + 8);
+    std::vector<uint8_t> partes[GEFilasMascara::kMaxFuentes + 1][GEFilasMascara::kMaxFuentes];
+    bool enSitio = false;
+    int32_t fuentes = 1;
+    int leidas = 0;
 
 private:
     int Lee(int32_t fila, int32_t x, int32_t n, uint8_t* b) const {
@@ -240,7 +270,8 @@ TEST(SpansBitmap, BloqueIgualQueSusFilasUnaAUna) {
     // A whole draw in one call against its rows drawn one by one with the span writer, coded and
     // decoded, unscaled and scaled (rows repeated and skipped), stopping at the image's last row;
     // masked draws read each row's mask from the element, its rows sampled apart from the
-    // image's, straight or scaled, and leave the rows it marks empty.
+    // image's, straight or scaled, and leave the rows it marks empty; an element holding its rows
+    // in place is read there, through row reads only for its empty rows.
     Imagenes im(45);
     struct Caso {
         int64_t fila, pasoFila;
@@ -266,28 +297,45 @@ TEST(SpansBitmap, BloqueIgualQueSusFilasUnaAUna) {
                 for (const Caso& c : escalado ? std::vector<Caso>(std::begin(escalados), std::end(escalados))
                                               : std::vector<Caso>(std::begin(sinEscala), std::end(sinEscala)))
                     for (float factor : {1.0f, 0.5f})
-                        for (bool expandida : {false, true}) {
-                            if (!mascara && factor != 1.0f) continue;
-                            SCOPED_TRACE(testing::Message()
-                                         << "set " << conjunto << " " << NombreClase[k] << " entry " << i
-                                         << (expandida ? " decoded" : "") << " from row " << c.fila << " count "
-                                         << c.cuenta << " from " << c.inicio << " factor " << factor);
-                            im.Expande(k, expandida);
-                            const MascaraBloque m{&tabla, c.fila + 0x18000, c.pasoFila + 0x4000, 3, 60, 0, factor};
-                            std::vector<uint16_t> bloque(fondo), filas(fondo);
-                            b(im.De(k), c.fila, c.pasoFila, c.filas, reinterpret_cast<uint8_t*>(bloque.data() + 1),
-                              kPitch * 2, c.cuenta, c.inicio, c.paso, im.paleta, mascara ? &m : nullptr);
-                            int64_t fila = c.fila;
-                            for (int32_t r = 0; r < c.filas && (fila >> 16) < Imagenes::kAlto;
-                                 r++, fila += c.pasoFila) {
-                                const uint8_t* v = tabla.Fila(int32_t((m.fila + r * m.pasoFila) >> 16),
-                                                              m.x + (factor == 1.0f ? 0 : 1));
-                                if (mascara && !v) continue;
-                                f(im.De(k), int32_t(fila >> 16), filas.data() + 1 + r * kPitch, c.cuenta, c.inicio,
-                                  c.paso, im.paleta, mascara ? v : nullptr);
+                        for (bool expandida : {false, true})
+                            for (int32_t fuentes : {-1, 1, 2, 3, 4, 0}) {
+                                // fuentes -1: rows read one by one.
+                                const bool enSitio = fuentes >= 0;
+                                if (!mascara && (factor != 1.0f || enSitio)) continue;
+                                // The mask bytes the writer reads: its span's columns.
+                                const int32_t n =
+                                    escalado ? int32_t(((int64_t(c.inicio) + int64_t(c.cuenta - 1) * c.paso) >> 16) -
+                                                       (c.inicio >> 16) + 1)
+                                             : c.cuenta;
+                                SCOPED_TRACE(testing::Message()
+                                             << "set " << conjunto << " " << NombreClase[k] << " entry " << i
+                                             << (expandida ? " decoded" : "") << " from row " << c.fila << " count "
+                                             << c.cuenta << " from " << c.inicio << " factor " << factor
+                                             << " sources in place " << fuentes);
+                                im.Expande(k, expandida);
+                                tabla.enSitio = enSitio;
+                                tabla.fuentes = std::max(fuentes, 0);
+                                tabla.leidas = 0;
+                                const MascaraBloque m{&tabla, c.fila + 0x18000, c.pasoFila + 0x4000, 3, n, 0, factor};
+                                std::vector<uint16_t> bloque(fondo), filas(fondo);
+                                b(im.De(k), c.fila, c.pasoFila, c.filas, reinterpret_cast<uint8_t*>(bloque.data() + 1),
+                                  kPitch * 2, c.cuenta, c.inicio, c.paso, im.paleta, mascara ? &m : nullptr);
+                                const std::vector<uint8_t> ceros(size_t(n), 0);
+                                int64_t fila = c.fila;
+                                for (int32_t r = 0; r < c.filas && (fila >> 16) < Imagenes::kAlto;
+                                     r++, fila += c.pasoFila) {
+                                    const uint8_t* v = tabla.Fila(int32_t((m.fila + r * m.pasoFila) >> 16),
+                                                                  m.x + (factor == 1.0f ? 0 : 1));
+                                    if (mascara && !v) continue;
+                                    if (fuentes == 0 && factor == 1.0f) v = ceros.data();
+                                    f(im.De(k), int32_t(fila >> 16), filas.data() + 1 + r * kPitch, c.cuenta, c.inicio,
+                                      c.paso, im.paleta, mascara ? v : nullptr);
+                                }
+                                ASSERT_EQ(bloque, filas);
+                                if (enSitio && factor == 1.0f) {
+                                    EXPECT_EQ(tabla.leidas, 0);
+                                }
                             }
-                            ASSERT_EQ(bloque, filas);
-                        }
             }
     SetAlfaSpan(32);
 }
