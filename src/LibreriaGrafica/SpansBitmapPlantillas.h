@@ -574,15 +574,18 @@ template <Clase C, int M, bool E, bool K> constexpr FuncionSpan Escritor() {
     }
 }
 
+// Mode 0 has a writer only in the first run-length entry (the mirrored span). Decided on the
+// index, not by comparing the writer's address with null, which sanitised builds cannot fold.
+template <Clase C, size_t I> constexpr bool TieneEntrada() { return I % 7 != 0 || (C == Clase::RLE && I == 0); }
+
 template <Clase C, size_t I> constexpr FuncionSpan Entrada() {
     constexpr int M = int(I % 7);
     constexpr bool E = (I / 7) % 2 != 0;
     constexpr bool K = I >= 14;
-    if constexpr (M == 0) {
-        if constexpr (C == Clase::RLE && I == 0)
-            return &SpanRLE<DIBUJO_NORMAL, false, true>;
-        else
-            return nullptr;
+    if constexpr (!TieneEntrada<C, I>()) {
+        return nullptr;
+    } else if constexpr (M == 0) {
+        return &SpanRLE<DIBUJO_NORMAL, false, true>;
     } else {
         // Modes 3 and 4 share one writer except for unmasked 16-bit images.
         constexpr int M2 = (M == DIBUJO_MEDIO_EXACTO && !(C == Clase::P16 && !K)) ? int(DIBUJO_MEDIO) : M;
@@ -742,17 +745,16 @@ BloqueEscalado(const GEBitmap& im, int64_t fila, int64_t pasoFila, int32_t filas
 }
 
 template <Clase C, size_t I> constexpr FuncionBloque EntradaBloque() {
-    constexpr FuncionSpan f = Entrada<C, I>();
     constexpr int M = int(I % 7);
     constexpr bool E = (I / 7) % 2 != 0;
     constexpr bool K = I >= 14;
-    if constexpr (f == nullptr) {
+    if constexpr (!TieneEntrada<C, I>()) {
         return nullptr;
     } else if constexpr (E) {
         constexpr int M2 = (M == DIBUJO_MEDIO_EXACTO && !(C == Clase::P16 && !K)) ? int(DIBUJO_MEDIO) : M;
         return &BloqueEscalado<C, M2, K>;
     } else {
-        return &Bloque<f, K>;
+        return &Bloque<Entrada<C, I>(), K>;
     }
 }
 
