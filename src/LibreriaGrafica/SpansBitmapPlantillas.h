@@ -402,6 +402,46 @@ FilaClases(uint16_t* __restrict d, const uint16_t* __restrict s, const uint8_t* 
     }
 }
 
+#ifdef KSTV_SPANS_VECTORES
+// Sixteen pixels of a mirrored row of n: source pixels j to j + 15, turned round in registers,
+// over destination pixels n - 16 - j to n - 1 - j.
+__attribute__((always_inline)) KSTV_ISA inline lanes::V
+GrupoEspejo(const uint16_t* d, const uint16_t* s, const uint8_t* cl, int32_t n, int32_t j, const ConstantesClases& k) {
+    using namespace lanes;
+    const V vuelta = _mm256_setr_epi8(14, 15, 12, 13, 10, 11, 8, 9, 6, 7, 4, 5, 2, 3, 0, 1, 14, 15, 12, 13, 10, 11, 8,
+                                      9, 6, 7, 4, 5, 2, 3, 0, 1);
+    const __m128i vueltaBytes = _mm_setr_epi8(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
+    const V si = _mm256_permute4x64_epi64(_mm256_shuffle_epi8(Carga(s + j), vuelta), 0x4E);
+    const V c =
+        _mm256_cvtepu8_epi16(_mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(cl + j)), vueltaBytes));
+    return GrupoClases<DIBUJO_NORMAL, false, false>(Carga(d + (n - 16 - j)), si, c, k.cero, k);
+}
+#endif
+
+// n pixels of a decoded run-length image in mode 1, mirrored: source pixel j goes to d[n - 1 - j];
+// on lanes a row ends as FilaClases's.
+__attribute__((always_inline)) KSTV_ISA inline void FilaClasesEspejo(uint16_t* __restrict d,
+                                                                     const uint16_t* __restrict s,
+                                                                     const uint8_t* __restrict cl, int32_t n,
+                                                                     [[maybe_unused]] const ConstantesClases& k) {
+    int32_t j = 0;
+#ifdef KSTV_SPANS_VECTORES
+    if (n >= 16) {
+        const int32_t ultimo = n - 16;
+        lanes::V cola = k.cero;
+        if (ultimo & 15) cola = GrupoEspejo(d, s, cl, n, ultimo, k);
+        for (; j <= ultimo; j += 16) lanes::Guarda(d + (n - 16 - j), GrupoEspejo(d, s, cl, n, j, k));
+        if (ultimo & 15) lanes::Guarda(d, cola);
+        return;
+    }
+#endif
+    uint16_t* p = d + (n - 1);
+    for (; j < n; j++) {
+        const uint16_t x = p[-j];
+        p[-j] = cl[j] == 2 ? s[j] : cl[j] == 1 ? carril::Medio(x, s[j]) : x;
+    }
+}
+
 // The same with the draw's weight read here.
 template <int M, bool E, bool K>
 KSTV_ISA void AplicaClases(uint16_t* __restrict d, const uint16_t* __restrict s, const uint8_t* __restrict cl,
@@ -417,11 +457,7 @@ KSTV_ISA void SpanRLEExpandido(const GEBitmap& im, int32_t fila, uint16_t* dst, 
     const uint16_t* s = im.expansion + base;
     const uint8_t* cl = im.expansionClases + base;
     if constexpr (Espejo) {
-        uint16_t* p = dst + (cuenta - 1);
-        for (int32_t j = 0; j < cuenta; j++) {
-            const uint16_t x = p[-j];
-            p[-j] = cl[j] == 2 ? s[j] : cl[j] == 1 ? carril::Medio(x, s[j]) : x;
-        }
+        FilaClasesEspejo(dst, s, cl, cuenta, ConstantesClases{0});
     } else {
         AplicaClases<M, false, K>(dst, s, cl, vis, cuenta);
     }
