@@ -729,16 +729,16 @@ KSTV_ISA inline void Adelanta(const uint8_t* p, int32_t bytes) {
     __builtin_prefetch(p + bytes - 1, 1);
 }
 
-// The rows of an unmasked, unscaled draw of a run-length image in mode M. A decoded image's rows
-// are drawn here, their checks, pointers and lane constants set once for the draw; coded rows go
-// row by row through SpanRLE.
-template <int M>
+// The rows of an unmasked, unscaled draw of a run-length image in mode M, mirrored with Espejo.
+// A decoded image's rows are drawn here, their checks, pointers and lane constants set once for
+// the draw; coded rows go row by row through SpanRLE.
+template <int M, bool Espejo>
 __attribute__((flatten)) KSTV_ISA void BloqueRLE(const GEBitmap& im, int64_t fila, int64_t pasoFila, int32_t filas,
                                                  uint8_t* destino, int64_t pitch, int32_t cuenta, int32_t salto,
                                                  int32_t paso, const uint16_t* paleta, const MascaraBloque* mascara) {
     if (!im.expansionClases) {
-        Bloque<&SpanRLE<M, false, false>, false>(im, fila, pasoFila, filas, destino, pitch, cuenta, salto, paso, paleta,
-                                                 mascara);
+        Bloque<&SpanRLE<M, false, Espejo>, false>(im, fila, pasoFila, filas, destino, pitch, cuenta, salto, paso,
+                                                  paleta, mascara);
         return;
     }
     // As SpanRLE: never past the image's right edge, nothing left of its left one.
@@ -759,8 +759,11 @@ __attribute__((flatten)) KSTV_ISA void BloqueRLE(const GEBitmap& im, int64_t fil
         if (r + kFilasAdelanto < filas && fila + kFilasAdelanto * pasoFila < fin)
             Adelanta(destino + kFilasAdelanto * pitch, bytes);
         const size_t base = size_t(fila >> 16) * size_t(ancho);
-        FilaClases<M, false, false>(reinterpret_cast<uint16_t*>(destino), pixeles + base, clases + base, nullptr,
-                                    cuenta, k);
+        if constexpr (Espejo)
+            FilaClasesEspejo(reinterpret_cast<uint16_t*>(destino), pixeles + base, clases + base, cuenta, k);
+        else
+            FilaClases<M, false, false>(reinterpret_cast<uint16_t*>(destino), pixeles + base, clases + base, nullptr,
+                                        cuenta, k);
     }
 }
 
@@ -774,8 +777,10 @@ template <Clase C, size_t I> constexpr FuncionBloque EntradaBloque() {
     } else if constexpr (E) {
         constexpr int M2 = (M == DIBUJO_MEDIO_EXACTO && !(C == Clase::P16 && !K)) ? int(DIBUJO_MEDIO) : M;
         return &BloqueEscalado<C, M2, K>;
-    } else if constexpr (C == Clase::RLE && !K && M != 0) {
-        return &BloqueRLE < M == DIBUJO_MEDIO_EXACTO ? int(DIBUJO_MEDIO) : M > ;
+    } else if constexpr (C == Clase::RLE && !K) {
+        // Entry 0 is the mirrored copy.
+        constexpr int M2 = M == 0 ? int(DIBUJO_NORMAL) : M == DIBUJO_MEDIO_EXACTO ? int(DIBUJO_MEDIO) : M;
+        return &BloqueRLE<M2, M == 0>;
     } else {
         return &Bloque<f, K>;
     }
