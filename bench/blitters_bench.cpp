@@ -306,6 +306,7 @@ const bool g_registrados = [] {
         {"Opaco16", Plano16, DIBUJO_NORMAL, SinMascara, 1.0f},
         {"RLESolido", RLESolido, DIBUJO_NORMAL, SinMascara, 1.0f},
         {"RLE", RLE, DIBUJO_NORMAL, SinMascara, 1.0f},
+        {"EspejoRLE", RLE, ModoDibujo(DIBUJO_NORMAL | DIBUJO_ESPEJO), SinMascara, 1.0f},
         {"Paleta8", Plano8, DIBUJO_NORMAL, SinMascara, 1.0f},
         {"Mascara16", Plano16, DIBUJO_NORMAL, Sintetica, 1.0f},
         {"MascaraRLE", RLE, DIBUJO_NORMAL, Sintetica, 1.0f},

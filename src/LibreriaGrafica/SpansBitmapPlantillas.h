@@ -326,31 +326,64 @@ struct CursorRLE {
     }
 };
 
-// A decoded run-length image: each pixel drawn by its class (2 solid, 1 translucent, 0 not at all).
+// What a decoded run-length row's writer keeps for a whole draw: the blend's weight and, on
+// lanes, its vector and the classes' constants.
+struct ConstantesClases {
+    uint16_t a;
+#ifdef KSTV_SPANS_VECTORES
+    lanes::V av, cero, uno;
+#endif
+    KSTV_ISA explicit ConstantesClases(uint16_t alfa) : a(alfa) {
+#ifdef KSTV_SPANS_VECTORES
+        av = lanes::Peso(alfa);
+        cero = _mm256_setzero_si256();
+        uno = lanes::Todos(1);
+#endif
+    }
+};
+
+#ifdef KSTV_SPANS_VECTORES
+// Sixteen pixels of a decoded run-length image from destination x, source si, classes c and
+// visibility vi.
 template <int M, bool E, bool K>
-KSTV_ISA void AplicaClases(uint16_t* __restrict d, const uint16_t* __restrict s, const uint8_t* __restrict cl,
-                           const uint8_t* __restrict v, int32_t n) {
-    const uint16_t a = uint16_t(AlfaSpan);
+__attribute__((always_inline)) KSTV_ISA inline lanes::V GrupoClases(lanes::V x, lanes::V si, lanes::V c, lanes::V vi,
+                                                                    const ConstantesClases& k) {
+    using namespace lanes;
+    const V translucido = _mm256_cmpeq_epi16(c, k.uno);
+    if constexpr (M == DIBUJO_ALFA) {
+        // Transparent pixels blend with weight 0, which leaves them: the sign of class 0 is 0.
+        const V w = _mm256_sign_epi16(k.av, c);
+        return PixelLanes<Clase::RLE, M, E, K, false>(x, Elige(si, MedioExacto(x, si), translucido), vi, w);
+    } else {
+        const V r = Elige(PixelLanes<Clase::RLE, M, E, K, false>(x, si, vi, k.av),
+                          PixelLanes<Clase::RLE, M, E, K, true>(x, si, vi, k.av), translucido);
+        return Elige(r, x, _mm256_cmpeq_epi16(c, k.cero));
+    }
+}
+#endif
+
+// n pixels of a decoded run-length image, each drawn by its class (2 solid, 1 translucent, 0 not
+// at all). On lanes a row whose length is not a multiple of sixteen ends with one more group,
+// its last sixteen pixels, worked out from the destination as it was before the row: a pixel
+// both groups hold is written twice with the same value.
+template <int M, bool E, bool K>
+__attribute__((always_inline)) KSTV_ISA inline void
+FilaClases(uint16_t* __restrict d, const uint16_t* __restrict s, const uint8_t* __restrict cl,
+           const uint8_t* __restrict v, int32_t n, const ConstantesClases& k) {
     int32_t i = 0;
 #ifdef KSTV_SPANS_VECTORES
-    {
+    if (n >= 16) {
         using namespace lanes;
-        const V av = Peso(a), cero = _mm256_setzero_si256(), uno = Todos(1);
-        for (; i + 16 <= n; i += 16) {
-            const V x = Carga(d + i), si = Carga(s + i), c = Bytes(cl + i);
-            const V vi = K ? Bytes(v + i) : cero;
-            const V transparente = _mm256_cmpeq_epi16(c, cero), translucido = _mm256_cmpeq_epi16(c, uno);
-            if constexpr (M == DIBUJO_ALFA) {
-                // Transparent pixels blend with weight 0, which leaves them.
-                const V w = _mm256_andnot_si256(transparente, av);
-                Guarda(d + i,
-                       PixelLanes<Clase::RLE, M, E, K, false>(x, Elige(si, MedioExacto(x, si), translucido), vi, w));
-            } else {
-                const V r = Elige(PixelLanes<Clase::RLE, M, E, K, false>(x, si, vi, av),
-                                  PixelLanes<Clase::RLE, M, E, K, true>(x, si, vi, av), translucido);
-                Guarda(d + i, Elige(r, x, transparente));
-            }
-        }
+        const int32_t ultimo = n - 16;
+        V cola = k.cero;
+        if (ultimo & 15)
+            cola = GrupoClases<M, E, K>(Carga(d + ultimo), Carga(s + ultimo), Bytes(cl + ultimo),
+                                        K ? Bytes(v + ultimo) : k.cero, k);
+        for (; i <= ultimo; i += 16)
+            Guarda(d + i,
+                   GrupoClases<M, E, K>(Carga(d + i), Carga(s + i), Bytes(cl + i), K ? Bytes(v + i) : k.cero, k));
+        if (ultimo & 15) Guarda(d + ultimo, cola);
+        return;
     }
 #endif
     for (; i < n; i++) {
@@ -359,14 +392,61 @@ KSTV_ISA void AplicaClases(uint16_t* __restrict d, const uint16_t* __restrict s,
         if constexpr (M == DIBUJO_ALFA) {
             // Translucent pixels blend their half-way colour: one blend for both classes.
             const uint16_t fuente = cl[i] == 1 ? carril::MedioExacto(x, s[i]) : s[i];
-            const uint16_t r = Pixel<Clase::RLE, M, E, K, false>(x, fuente, vi, a);
+            const uint16_t r = Pixel<Clase::RLE, M, E, K, false>(x, fuente, vi, k.a);
             d[i] = cl[i] != 0 ? r : x;
         } else {
-            const uint16_t solido = Pixel<Clase::RLE, M, E, K, false>(x, s[i], vi, a);
-            const uint16_t translucido = Pixel<Clase::RLE, M, E, K, true>(x, s[i], vi, a);
+            const uint16_t solido = Pixel<Clase::RLE, M, E, K, false>(x, s[i], vi, k.a);
+            const uint16_t translucido = Pixel<Clase::RLE, M, E, K, true>(x, s[i], vi, k.a);
             d[i] = cl[i] == 2 ? solido : cl[i] == 1 ? translucido : x;
         }
     }
+}
+
+#ifdef KSTV_SPANS_VECTORES
+// Sixteen pixels of a mirrored row of n: source pixels j to j + 15, turned round in registers,
+// over destination pixels n - 16 - j to n - 1 - j.
+__attribute__((always_inline)) KSTV_ISA inline lanes::V
+GrupoEspejo(const uint16_t* d, const uint16_t* s, const uint8_t* cl, int32_t n, int32_t j, const ConstantesClases& k) {
+    using namespace lanes;
+    const V vuelta = _mm256_setr_epi8(14, 15, 12, 13, 10, 11, 8, 9, 6, 7, 4, 5, 2, 3, 0, 1, 14, 15, 12, 13, 10, 11, 8,
+                                      9, 6, 7, 4, 5, 2, 3, 0, 1);
+    const __m128i vueltaBytes = _mm_setr_epi8(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
+    const V si = _mm256_permute4x64_epi64(_mm256_shuffle_epi8(Carga(s + j), vuelta), 0x4E);
+    const V c =
+        _mm256_cvtepu8_epi16(_mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(cl + j)), vueltaBytes));
+    return GrupoClases<DIBUJO_NORMAL, false, false>(Carga(d + (n - 16 - j)), si, c, k.cero, k);
+}
+#endif
+
+// n pixels of a decoded run-length image in mode 1, mirrored: source pixel j goes to d[n - 1 - j];
+// on lanes a row ends as FilaClases's.
+__attribute__((always_inline)) KSTV_ISA inline void FilaClasesEspejo(uint16_t* __restrict d,
+                                                                     const uint16_t* __restrict s,
+                                                                     const uint8_t* __restrict cl, int32_t n,
+                                                                     [[maybe_unused]] const ConstantesClases& k) {
+    int32_t j = 0;
+#ifdef KSTV_SPANS_VECTORES
+    if (n >= 16) {
+        const int32_t ultimo = n - 16;
+        lanes::V cola = k.cero;
+        if (ultimo & 15) cola = GrupoEspejo(d, s, cl, n, ultimo, k);
+        for (; j <= ultimo; j += 16) lanes::Guarda(d + (n - 16 - j), GrupoEspejo(d, s, cl, n, j, k));
+        if (ultimo & 15) lanes::Guarda(d, cola);
+        return;
+    }
+#endif
+    uint16_t* p = d + (n - 1);
+    for (; j < n; j++) {
+        const uint16_t x = p[-j];
+        p[-j] = cl[j] == 2 ? s[j] : cl[j] == 1 ? carril::Medio(x, s[j]) : x;
+    }
+}
+
+// The same with the draw's weight read here.
+template <int M, bool E, bool K>
+KSTV_ISA void AplicaClases(uint16_t* __restrict d, const uint16_t* __restrict s, const uint8_t* __restrict cl,
+                           const uint8_t* __restrict v, int32_t n) {
+    FilaClases<M, E, K>(d, s, cl, v, n, ConstantesClases(uint16_t(AlfaSpan)));
 }
 
 // Unscaled rows of a decoded run-length image.
@@ -377,11 +457,7 @@ KSTV_ISA void SpanRLEExpandido(const GEBitmap& im, int32_t fila, uint16_t* dst, 
     const uint16_t* s = im.expansion + base;
     const uint8_t* cl = im.expansionClases + base;
     if constexpr (Espejo) {
-        uint16_t* p = dst + (cuenta - 1);
-        for (int32_t j = 0; j < cuenta; j++) {
-            const uint16_t x = p[-j];
-            p[-j] = cl[j] == 2 ? s[j] : cl[j] == 1 ? carril::Medio(x, s[j]) : x;
-        }
+        FilaClasesEspejo(dst, s, cl, cuenta, ConstantesClases{0});
     } else {
         AplicaClases<M, false, K>(dst, s, cl, vis, cuenta);
     }
@@ -402,22 +478,12 @@ KSTV_ISA inline void FilaRLEExpandidaEscalada(const GEBitmap& im, int32_t fila, 
     if constexpr (!K) {
         // Sixteen pixels and their classes gathered and drawn in registers.
         using namespace lanes;
-        const V av = Peso(uint16_t(AlfaSpan)), cero = _mm256_setzero_si256(), uno = Todos(1);
+        const ConstantesClases kc{uint16_t(AlfaSpan)};
         for (; k + 16 <= t.n && k / 8 + 2 <= t.gruposHolgura; k += 16) {
             const int32_t g = k / 8;
-            const V x = Carga(d + k);
             const V si = _mm256_inserti128_si256(_mm256_castsi128_si256(Grupo16(s, t, g)), Grupo16(s, t, g + 1), 1);
             const V c = _mm256_cvtepu8_epi16(_mm_unpacklo_epi64(Grupo8(cl, t, g), Grupo8(cl, t, g + 1)));
-            const V transparente = _mm256_cmpeq_epi16(c, cero), translucido = _mm256_cmpeq_epi16(c, uno);
-            if constexpr (M == DIBUJO_ALFA) {
-                const V w = _mm256_andnot_si256(transparente, av);
-                Guarda(d + k, PixelLanes<Clase::RLE, M, true, K, false>(x, Elige(si, MedioExacto(x, si), translucido),
-                                                                        cero, w));
-            } else {
-                const V r = Elige(PixelLanes<Clase::RLE, M, true, K, false>(x, si, cero, av),
-                                  PixelLanes<Clase::RLE, M, true, K, true>(x, si, cero, av), translucido);
-                Guarda(d + k, Elige(r, x, transparente));
-            }
+            Guarda(d + k, GrupoClases<M, true, K>(Carga(d + k), si, c, kc.cero, kc));
         }
     }
 #endif
@@ -744,6 +810,54 @@ BloqueEscalado(const GEBitmap& im, int64_t fila, int64_t pasoFila, int32_t filas
     }
 }
 
+// Rows a narrow draw of a decoded run-length image fetches its destination ahead.
+constexpr int32_t kFilasAdelanto = 6;
+
+// Asks for the bytes from p to be fetched for writing.
+KSTV_ISA inline void Adelanta(const uint8_t* p, int32_t bytes) {
+    if (bytes <= 0) return;
+    for (int32_t b = 0; b < bytes; b += 64) __builtin_prefetch(p + b, 1);
+    __builtin_prefetch(p + bytes - 1, 1);
+}
+
+// The rows of an unmasked, unscaled draw of a run-length image in mode M, mirrored with Espejo.
+// A decoded image's rows are drawn here, their checks, pointers and lane constants set once for
+// the draw; coded rows go row by row through SpanRLE.
+template <int M, bool Espejo>
+__attribute__((flatten)) KSTV_ISA void BloqueRLE(const GEBitmap& im, int64_t fila, int64_t pasoFila, int32_t filas,
+                                                 uint8_t* destino, int64_t pitch, int32_t cuenta, int32_t salto,
+                                                 int32_t paso, const uint16_t* paleta, const MascaraBloque* mascara) {
+    if (!im.expansionClases) {
+        Bloque<&SpanRLE<M, false, Espejo>, false>(im, fila, pasoFila, filas, destino, pitch, cuenta, salto, paso,
+                                                  paleta, mascara);
+        return;
+    }
+    // As SpanRLE: never past the image's right edge, nothing left of its left one.
+    const int32_t ancho = im.ancho;
+    if (salto < 0) return;
+    if (cuenta > ancho - salto) cuenta = ancho - salto;
+    if (cuenta <= 0) return;
+    const uint16_t* const pixeles = im.expansion + salto;
+    const uint8_t* const clases = im.expansionClases + salto;
+    const ConstantesClases k{uint16_t(AlfaSpan)};
+    // Narrow draws fetch each destination row a few rows ahead (a frame's sprites find theirs out
+    // of the first-level cache); wide rows are left to the processor.
+    const int32_t bytes = cuenta <= 256 ? 2 * cuenta : 0;
+    const int64_t fin = int64_t(im.alto) << 16;
+    for (int32_t r = 0; r < filas && fila < fin; r++, destino += pitch, fila += pasoFila) {
+        if (fila < 0) continue;
+        // Only a row the draw writes.
+        if (r + kFilasAdelanto < filas && fila + kFilasAdelanto * pasoFila < fin)
+            Adelanta(destino + kFilasAdelanto * pitch, bytes);
+        const size_t base = size_t(fila >> 16) * size_t(ancho);
+        if constexpr (Espejo)
+            FilaClasesEspejo(reinterpret_cast<uint16_t*>(destino), pixeles + base, clases + base, cuenta, k);
+        else
+            FilaClases<M, false, false>(reinterpret_cast<uint16_t*>(destino), pixeles + base, clases + base, nullptr,
+                                        cuenta, k);
+    }
+}
+
 template <Clase C, size_t I> constexpr FuncionBloque EntradaBloque() {
     constexpr int M = int(I % 7);
     constexpr bool E = (I / 7) % 2 != 0;
@@ -753,6 +867,10 @@ template <Clase C, size_t I> constexpr FuncionBloque EntradaBloque() {
     } else if constexpr (E) {
         constexpr int M2 = (M == DIBUJO_MEDIO_EXACTO && !(C == Clase::P16 && !K)) ? int(DIBUJO_MEDIO) : M;
         return &BloqueEscalado<C, M2, K>;
+    } else if constexpr (C == Clase::RLE && !K) {
+        // Entry 0 is the mirrored copy.
+        constexpr int M2 = M == 0 ? int(DIBUJO_NORMAL) : M == DIBUJO_MEDIO_EXACTO ? int(DIBUJO_MEDIO) : M;
+        return &BloqueRLE<M2, M == 0>;
     } else {
         return &Bloque<Entrada<C, I>(), K>;
     }

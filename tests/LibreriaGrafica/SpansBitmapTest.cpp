@@ -517,6 +517,34 @@ TEST(SpansBitmap, EspejoPoneElPrimerPixelAlFinal) {
     EXPECT_EQ(dst, (std::vector<uint16_t>{4, 3, 2, 0}));
 }
 
+TEST(SpansBitmap, EspejoDeLaImagenDecodificadaIgualQueElDeLaCodificada) {
+    // The mirrored writer over decoded rows, whole groups of sixteen and rows ending inside one,
+    // against the same rows drawn from their coded bytes.
+    Imagenes im(45);
+    struct Caso {
+        int32_t cuenta, salto;
+    };
+    const Caso casos[] = {{45, 0}, {37, 3}, {32, 13}, {16, 0}, {17, 28}, {5, 2}};
+    Lcg a(17);
+    std::vector<uint16_t> fondo(64);
+    for (uint16_t& v : fondo) v = uint16_t(a());
+    for (int32_t conjunto = 0; TablaSpansConjunto(conjunto, 0); conjunto++) {
+        FuncionSpan f = (*TablaSpansConjunto(conjunto, RLE))[0];
+        for (const Caso& c : casos)
+            for (int y = 0; y < Imagenes::kAlto; y++) {
+                SCOPED_TRACE(testing::Message()
+                             << "set " << conjunto << " count " << c.cuenta << " from " << c.salto << " row " << y);
+                std::vector<uint16_t> codificada(fondo), decodificada(fondo);
+                im.Expande(RLE, false);
+                f(im.rle, y, codificada.data() + 1, c.cuenta, c.salto, 0, im.paleta, nullptr);
+                im.Expande(RLE, true);
+                f(im.rle, y, decodificada.data() + 1, c.cuenta, c.salto, 0, im.paleta, nullptr);
+                ASSERT_EQ(decodificada, codificada);
+            }
+    }
+    im.Expande(RLE, false);
+}
+
 TEST(SpansBitmap, OperacionesDePixel) {
     EXPECT_EQ(SumaRGB565(0x001F, 0x0001), 0x001F);
     EXPECT_EQ(SumaRGB565(0xF800, 0x0800), 0xF800);
