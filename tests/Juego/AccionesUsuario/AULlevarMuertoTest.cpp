@@ -862,6 +862,8 @@ TEST_F(AULlevarMuertoPrueba, ElCuerpoSalpicaAlCaerAlAgua) {
         Mundo& m;
         ~Deshace() {
             m.VaciaChuminadas();
+            // The splash's ground effect lives in this test's scene.
+            m.BorraEfectos();
             m.gestorEscenarios = nullptr;
             SetLibreriaEfectos(nullptr);
         }

@@ -338,8 +338,10 @@ TEST_F(GraficosFlash, ElFlashSePreparaEnElGrafico2dYEnElDummy) {
     // The 2D graphic takes the flash: no silhouette is made from the zone.
     EXPECT_EQ(b.silueta, nullptr);
     b.dummy = nullptr;
+    b.animador2d = nullptr;
     dummy.animador2d = nullptr;
     DestruyeObjeto(delDummy);
+    DestruyeObjeto(propio);
 }
 
 TEST_F(GraficosFlash, ElResaltadoLlegaACadaParteGraficaYSeApagaConModoCero) {
