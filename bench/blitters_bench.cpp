@@ -71,11 +71,12 @@ public:
         return 0;
     }
     int LeeFilaEscalada(int32_t f, int32_t x, int32_t n, uint8_t* b, float) override { return LeeFila(f, x, n, b, 0); }
-    bool FilasEnSitio(int32_t fila, int32_t, int32_t, int32_t, GEFilasMascara& filas) override {
+    bool FilasEnSitio(int32_t fila, int32_t, int32_t n, int32_t, GEFilasMascara& filas) override {
         if (!enSitio) return false;
         filas = GEFilasMascara{};
         filas.bytes[0] = patron.data() + size_t(fila % 512) * 7;
         filas.paso[0] = 7;
+        filas.hasta[0] = n;
         filas.fuentes = 1;
         filas.filas = 512 - fila % 512;
         return true;

@@ -96,8 +96,8 @@ bool GEElementoGraficoBuffer::FilasEnSitio(int32_t fila, int32_t x, int32_t n, i
     for (const GEMascaraGraficaDelta* m : mascaras) {
         const uint8_t* bytes = nullptr;
         int64_t paso = 0;
-        int32_t k = 0;
-        const int r = m->FilasPlano(fila, x, n, bytes, paso, k);
+        int32_t desde = 0, hasta = 0, k = 0;
+        const int r = m->FilasPlano(fila, x, n, bytes, paso, desde, hasta, k);
         cuantas = std::min(cuantas, k);
         if (r < 0) {
             aparte = std::max(aparte, k);
@@ -105,7 +105,9 @@ bool GEElementoGraficoBuffer::FilasEnSitio(int32_t fila, int32_t x, int32_t n, i
             aparte = std::max(aparte, 1);
         } else if (r > 0) {
             filas.bytes[filas.fuentes] = bytes;
-            filas.paso[filas.fuentes++] = paso;
+            filas.paso[filas.fuentes] = paso;
+            filas.desde[filas.fuentes] = desde;
+            filas.hasta[filas.fuentes++] = hasta;
         }
     }
     if (aparte > 0) {

@@ -27,9 +27,9 @@ public:
     // The first mask fills, the others merge; without masks 0, 1, 0, 1...
     int LeeFila(int32_t fila, int32_t x, int32_t n, uint8_t* buffer, int32_t nivel) override;
     int LeeFilaEscalada(int32_t fila, int32_t x, int32_t n, uint8_t* buffer, float factor) override;
-    // The masks' plane rows while every mask holds the whole span in its plane or misses it, each
-    // covering mask a source; rows where one covers part of it, or one without a plane meets it,
-    // or more masks cover it than a draw merges, are read through LeeFila. Full resolution only.
+    // The masks' plane rows while every mask meeting the span holds its part of it in its plane,
+    // each such mask a source over the columns it covers; rows where one without a plane meets
+    // it, or more masks meet it than a draw merges, are read through LeeFila. Full resolution only.
     bool FilasEnSitio(int32_t fila, int32_t x, int32_t n, int32_t nivel, GEFilasMascara& filas) override;
     bool EsDibujable() override { return inicializado && !mascaras.empty(); }
     float GetEscala() override { return 1.0f; }

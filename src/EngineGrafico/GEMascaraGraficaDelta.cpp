@@ -141,7 +141,7 @@ bool GEMascaraGraficaDelta::ClipFila(int32_t fila, int32_t x, int32_t n, int32_t
 }
 
 int GEMascaraGraficaDelta::FilasPlano(int32_t fila, int32_t x, int32_t n, const uint8_t*& bytes, int64_t& paso,
-                                      int32_t& filas) const {
+                                      int32_t& desde, int32_t& hasta, int32_t& filas) const {
     filas = INT32_MAX;
     const int64_t fin = int64_t(x) + n, finVis = int64_t(visX) + visAncho, finFilas = int64_t(visY) + visAlto;
     // Rows or columns outside the visible part: none of them, to the part's first row at most.
@@ -151,9 +151,13 @@ int GEMascaraGraficaDelta::FilasPlano(int32_t fila, int32_t x, int32_t n, const 
         return 0;
     }
     filas = int32_t(finFilas - fila);
-    if (!plano_ || x < visX || fin > finVis) return -1;
+    if (!plano_) return -1;
+    // The pixels the visible part holds; the rest of the span is 0 for this mask.
+    const int64_t a = std::max<int64_t>(x, visX), b = std::min(fin, finVis);
+    desde = int32_t(a - x);
+    hasta = int32_t(b - x);
     paso = int64_t(pasoPlano_);
-    bytes = plano_.get() + size_t(int64_t(fila) - visY + saltoY) * pasoPlano_ + size_t(int64_t(x) - visX + saltoX);
+    bytes = plano_.get() + size_t(int64_t(fila) - visY + saltoY) * pasoPlano_ + size_t(a - visX + saltoX);
     return 1;
 }
 

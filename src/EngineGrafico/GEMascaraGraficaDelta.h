@@ -28,10 +28,11 @@ public:
     bool IsCreada() const { return creada != 0; }
     bool TienePlano() const { return plano_ != nullptr; }
     // How the mask meets pixels [x, x + n) of the rows from fila (clip coordinates), for filas
-    // rows: 1 when its plane holds all n pixels, bytes and paso giving row fila's first one and
-    // the step to the next row; 0 when it holds none of them; -1 when they must be read through
-    // LlenaFila (the mask covers part of them, or keeps no plane).
-    int FilasPlano(int32_t fila, int32_t x, int32_t n, const uint8_t*& bytes, int64_t& paso, int32_t& filas) const;
+    // rows: 1 when its plane holds pixels desde to hasta (exclusive) of the n, bytes and paso
+    // giving row fila's pixel desde and the step to the next row; 0 when it holds none of them;
+    // -1 when they must be read through LlenaFila (the mask keeps no plane).
+    int FilasPlano(int32_t fila, int32_t x, int32_t n, const uint8_t*& bytes, int64_t& paso, int32_t& desde,
+                   int32_t& hasta, int32_t& filas) const;
 
     // Largest mask, in pixels, whose values are kept decoded in a plane.
     static constexpr int64_t kMaxPlano = int64_t(1) << 21;

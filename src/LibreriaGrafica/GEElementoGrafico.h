@@ -20,13 +20,17 @@ struct GERectElemento {
 };
 
 // Mask rows an element keeps as plain bytes, read where they lie: for k below filas, the n bytes
-// of row fila + k from column x are, pixel by pixel, the largest of the fuentes sources' bytes,
-// source j's from bytes[j] + k * paso[j], each covering all n; no source: every byte 0. With
-// filas 0, the rows from fila to read through the row reads before asking again (at least 1).
+// of row fila + k from column x are, pixel by pixel, the largest of the fuentes sources' bytes.
+// Source j covers the span's columns desde[j] to hasta[j] (exclusive, within [0, n)) and counts
+// as 0 outside them; its byte at column i is bytes[j][k * paso[j] + i - desde[j]]. No source:
+// every byte 0. With filas 0, the rows from fila to read through the row reads before asking
+// again (at least 1).
 struct GEFilasMascara {
     static constexpr int32_t kMaxFuentes = 4;
     const uint8_t* bytes[kMaxFuentes] = {};
     int64_t paso[kMaxFuentes] = {};
+    int32_t desde[kMaxFuentes] = {};
+    int32_t hasta[kMaxFuentes] = {};
     int32_t fuentes = 0;
     int32_t filas = 0;
     int32_t aparte = 1;
@@ -50,10 +54,10 @@ public:
     virtual int LeeFila(int32_t fila, int32_t x, int32_t n, uint8_t* buffer, int32_t nivel) = 0;
     virtual int LeeFilaEscalada(int32_t fila, int32_t x, int32_t n, uint8_t* buffer, float factor) = 0;
     // The rows from fila as LeeFila(fila + k, x, n, ..., nivel) would write them (bytes of 2 and
-    // above hiding alike), each one it would answer 0 for, held in the element's own storage,
-    // which stays unchanged until the caller's draw ends: true with filas set (filas.filas 0 when
-    // row fila itself must be read through LeeFila). false when the element never holds its rows
-    // so: the caller stops asking.
+    // above hiding alike), each one it would answer 0 for, held in the element's own storage as
+    // sources covering all the span or part of it, which stays unchanged until the caller's draw
+    // ends: true with filas set (filas.filas 0 when row fila itself must be read through LeeFila).
+    // false when the element never holds its rows so: the caller stops asking.
     virtual bool FilasEnSitio(int32_t, int32_t, int32_t, int32_t, GEFilasMascara&) { return false; }
     virtual bool EsDibujable() { return true; }
     virtual float GetEscala() { return 1.0f; }

@@ -697,8 +697,9 @@ template <int F> KSTV_ISA inline void MaximoFilas(const uint8_t* const* fila, in
 }
 
 // The mask rows of a masked whole draw, row after row: read where the element keeps them while
-// it holds them as plain bytes (no call a row; a row of several sources merged into the shared
-// row buffer, one of none the row of zeros), else through its row reads into that buffer.
+// it holds them as plain bytes (no call a row; a row of one source covering the span read there,
+// of several or of sources covering part of it merged into the shared row buffer, of none the
+// row of zeros), else through its row reads into that buffer.
 class FilasMascara {
 public:
     // m null for unmasked draws, which never ask.
@@ -716,7 +717,10 @@ public:
             enSitio_ = m.elemento->FilasEnSitio(f, m.x, m.n, m.nivel, tramo_);
             desde_ = f;
             aparte_ = 0;
-            if (enSitio_ && tramo_.filas > 0 && Valido()) return Une(0);
+            if (enSitio_ && tramo_.filas > 0 && Valido()) {
+                Reparte();
+                return Une(0);
+            }
             aparte_ = tramo_.filas == 0 ? std::max(tramo_.aparte, 1) : 1;
             tramo_.filas = 0;
         }
@@ -728,15 +732,47 @@ public:
     bool llamada = false;
 
 private:
+    static constexpr int32_t kMaxPiezas = 2 * GEFilasMascara::kMaxFuentes + 1;
+    // Columns desde to hasta of the span, covered by the same sources.
+    struct Pieza {
+        int32_t desde, hasta, fuentes;
+        int32_t fuente[GEFilasMascara::kMaxFuentes];
+    };
+
     KSTV_ISA bool Valido() const {
         if (tramo_.fuentes < 0 || tramo_.fuentes > GEFilasMascara::kMaxFuentes) return false;
         for (int32_t j = 0; j < tramo_.fuentes; j++)
-            if (!tramo_.bytes[j]) return false;
+            if (!tramo_.bytes[j] || tramo_.desde[j] < 0 || tramo_.desde[j] > tramo_.hasta[j] || tramo_.hasta[j] > m_->n)
+                return false;
         return true;
+    }
+    // Cuts the span where a source starts or ends, once for the rows held in place.
+    KSTV_ISA void Reparte() {
+        const int32_t n = m_->n;
+        enteras_ = true;
+        for (int32_t j = 0; j < tramo_.fuentes; j++) enteras_ &= tramo_.desde[j] == 0 && tramo_.hasta[j] == n;
+        if (enteras_) return;
+        int32_t cortes[2 * GEFilasMascara::kMaxFuentes + 2] = {0, n};
+        int32_t c = 2;
+        for (int32_t j = 0; j < tramo_.fuentes; j++) {
+            cortes[c++] = tramo_.desde[j];
+            cortes[c++] = tramo_.hasta[j];
+        }
+        for (int32_t i = 1; i < c; i++)
+            for (int32_t h = i; h > 0 && cortes[h - 1] > cortes[h]; h--) std::swap(cortes[h - 1], cortes[h]);
+        piezas_ = 0;
+        for (int32_t i = 0; i + 1 < c; i++) {
+            if (cortes[i] == cortes[i + 1]) continue;
+            Pieza& p = pieza_[piezas_++];
+            p = Pieza{cortes[i], cortes[i + 1], 0, {}};
+            for (int32_t j = 0; j < tramo_.fuentes; j++)
+                if (tramo_.desde[j] <= p.desde && p.hasta <= tramo_.hasta[j]) p.fuente[p.fuentes++] = j;
+        }
     }
     // Row k of the rows held in place.
     KSTV_ISA const uint8_t* Une(int64_t k) const {
         if (tramo_.fuentes == 0) return kFilaCeros;
+        if (!enteras_) return UnePiezas(k);
         if (tramo_.fuentes == 1) return tramo_.bytes[0] + k * tramo_.paso[0];
         const uint8_t* filas[GEFilasMascara::kMaxFuentes] = {};
         for (int32_t j = 0; j < tramo_.fuentes; j++) filas[j] = tramo_.bytes[j] + k * tramo_.paso[j];
@@ -748,8 +784,37 @@ private:
             MaximoFilas<4>(filas, m_->n, BufferFilaElemento);
         return BufferFilaElemento;
     }
+    // Row k when a source covers part of the span: piece by piece into the shared row buffer,
+    // zeros where no source reaches.
+    KSTV_ISA const uint8_t* UnePiezas(int64_t k) const {
+        for (int32_t i = 0; i < piezas_; i++) {
+            const Pieza& p = pieza_[i];
+            uint8_t* d = BufferFilaElemento + p.desde;
+            const int32_t l = p.hasta - p.desde;
+            const uint8_t* filas[GEFilasMascara::kMaxFuentes] = {};
+            for (int32_t t = 0; t < p.fuentes; t++) {
+                const int32_t j = p.fuente[t];
+                filas[t] = tramo_.bytes[j] + k * tramo_.paso[j] + (p.desde - tramo_.desde[j]);
+            }
+            if (p.fuentes == 0)
+                std::memset(d, 0, size_t(l));
+            else if (p.fuentes == 1)
+                std::memcpy(d, filas[0], size_t(l));
+            else if (p.fuentes == 2)
+                MaximoFilas<2>(filas, l, d);
+            else if (p.fuentes == 3)
+                MaximoFilas<3>(filas, l, d);
+            else
+                MaximoFilas<4>(filas, l, d);
+        }
+        return BufferFilaElemento;
+    }
     const MascaraBloque* m_;
     bool enSitio_;
+    // Whether every source held covers the whole span, else its pieces.
+    bool enteras_ = true;
+    int32_t piezas_ = 0;
+    Pieza pieza_[kMaxPiezas];
     // Rows from desde_: the first tramo_.filas held in place, else the first aparte_ read apart.
     int64_t desde_ = 0;
     int32_t aparte_ = 0;

@@ -40,14 +40,15 @@ void CreaMascara(GEMascaraDelta& m, const GERectangulo& r, uint32_t semilla, boo
 }
 
 // The scenery's masks over the canvas: planes large and small, one cut at the top left, one
-// without a plane and one in the band form.
+// at the right clear of it, one without a plane and one in the band form.
 struct Mascaras {
-    GEMascaraDelta grande, media, izquierda, sinPlano, fuenteBandas;
+    GEMascaraDelta grande, media, izquierda, derecha, sinPlano, fuenteBandas;
     GEMascaraDeltaRLE bandas;
     Mascaras() {
         CreaMascara(grande, {0, 0, kLienzoAncho, kLienzoAlto}, 3, true);
         CreaMascara(media, {10, 6, 70, 50}, 5, true);
         CreaMascara(izquierda, {-8, -4, 60, 30}, 7, true);
+        CreaMascara(derecha, {70, 20, 50, 40}, 13, true);
         CreaMascara(sinPlano, {30, 0, 40, 70}, 9, false);
         CreaMascara(fuenteBandas, {5, 12, 90, 60}, 11, false);
         EXPECT_TRUE(bandas.Construye(fuenteBandas));
@@ -58,6 +59,7 @@ struct Mascaras {
             case 'G': return &grande;
             case 'M': return &media;
             case 'I': return &izquierda;
+            case 'D': return &derecha;
             case 'S': return &sinPlano;
             default: return &bandas;
         }
@@ -106,21 +108,26 @@ void PreparaLista(ListaContada& l, Mascaras& m, const char* nombres, const GERec
 
 TEST(GEElementoGraficoBuffer, FilasEnSitioSonLasDeSusLecturas) {
     // Wherever a list offers its rows in place, each of those rows is, byte by byte, the largest
-    // of its sources and equal to the row it reads; it offers none where a mask covers part of the
-    // span or one without a plane meets it, and never below full resolution.
+    // of its sources, each 0 outside the columns it covers, and equal to the row it reads; masks
+    // covering part of the span are sources over that part (starting or ending inside it, a pixel
+    // of it, beside or over one another); it offers none where one without a plane meets the span
+    // or more masks meet it than a draw merges, and never below full resolution.
     Mascaras m;
-    // todo: every mask covers the span whole or misses it, and no more than a draw merges.
+    // todo: every mask meeting the span keeps a plane, and no more meet it than a draw merges.
     struct Caso {
         const char* mascaras;
         int32_t x, n;
         bool todo;
     };
     const Caso casos[] = {
-        {"G", 0, 120, true},      {"G", 37, 9, true},     {"GM", 12, 60, true},     {"GM", 5, 60, false},
-        {"GM", 9, 60, false},     {"GM", 21, 60, false},  {"GM", 20, 60, true},     {"GMI", 12, 40, true},
-        {"GMI", -10, 140, false}, {"MI", 60, 20, true},   {"GS", 31, 30, false},    {"GS", 80, 30, true},
-        {"GSB", 2, 3, true},      {"GMIB", 12, 40, true}, {"GMIBG", 12, 40, false}, {"B", 6, 85, true},
-        {"B", 40, 17, true},      {"I", -20, 5, true},    {"I", 53, 7, true},       {"", 0, 10, false},
+        {"G", 0, 120, true},     {"G", 37, 9, true},     {"GM", 12, 60, true},     {"GM", 5, 60, true},
+        {"GM", 9, 60, true},     {"GM", 21, 60, true},   {"GM", 20, 60, true},     {"GMI", 12, 40, true},
+        {"GMI", -10, 140, true}, {"MI", 60, 20, true},   {"GS", 31, 30, false},    {"GS", 80, 30, true},
+        {"GSB", 2, 3, true},     {"GMIB", 12, 40, true}, {"GMIBG", 12, 40, false}, {"B", 6, 85, true},
+        {"B", 40, 17, true},     {"I", -20, 5, true},    {"I", 53, 7, true},       {"", 0, 10, false},
+        {"M", 0, 120, true},     {"GM", 79, 20, true},   {"GM", 0, 11, true},      {"ID", 0, 120, true},
+        {"IM", 0, 120, true},    {"IMD", 0, 120, true},  {"IMDB", 0, 120, true},   {"IMDBG", 0, 120, false},
+        {"GDS", 60, 60, false},
     };
     for (const Caso& c : casos)
         for (int32_t dy : {0, 3}) {
@@ -150,12 +157,18 @@ TEST(GEElementoGraficoBuffer, FilasEnSitioSonLasDeSusLecturas) {
                     leidasAparte++;
                     continue;
                 }
+                for (int32_t j = 0; j < filas.fuentes; j++) {
+                    ASSERT_LE(0, filas.desde[j]);
+                    ASSERT_LE(filas.desde[j], filas.hasta[j]);
+                    ASSERT_LE(filas.hasta[j], c.n);
+                }
                 for (int32_t k = 0; k < std::min(filas.filas, kLienzoAlto + 3 - fila); k++) {
                     std::vector<uint8_t> leida(size_t(c.n), 9), junta(size_t(c.n), 0);
                     ASSERT_EQ(l.LeeFila(fila + k, c.x, c.n, leida.data(), 0), 0);
                     for (int32_t j = 0; j < filas.fuentes; j++)
-                        for (int32_t i = 0; i < c.n; i++)
-                            junta[size_t(i)] = std::max(junta[size_t(i)], filas.bytes[j][k * filas.paso[j] + i]);
+                        for (int32_t i = filas.desde[j]; i < filas.hasta[j]; i++)
+                            junta[size_t(i)] =
+                                std::max(junta[size_t(i)], filas.bytes[j][k * filas.paso[j] + i - filas.desde[j]]);
                     ASSERT_EQ(junta, leida) << "row " << fila + k;
                     enSitio++;
                 }
@@ -172,8 +185,8 @@ TEST(GEElementoGraficoBuffer, FilasEnSitioSonLasDeSusLecturas) {
 TEST(GEElementoGraficoBuffer, DibujosConFilasEnSitioIgualQueFilaAFila) {
     // Every masked writer kind (16-bit, paletted and run-length images, each mode, unscaled and
     // scaled) draws through a list read in place what it draws through the same list read row by
-    // row: lists of none to five masks, covering the image whole or in part, without a plane,
-    // cut at the canvas's edges, and below full resolution.
+    // row: lists of none to five masks, covering the image whole or in part (a pixel of it, beside
+    // or over one another), without a plane, cut at the canvas's edges, and below full resolution.
     constexpr int32_t kW = 37, kH = 29;
     Mascaras m;
     Lcg a(21);
@@ -203,9 +216,11 @@ TEST(GEElementoGraficoBuffer, DibujosConFilasEnSitioIgualQueFilaAFila) {
         bool todo;
     };
     const Caso casos[] = {
-        {"GM", 15, 10, true},  {"GM", 44, 10, false},  {"GM", 43, 10, true},     {"GMI", 12, 8, true},
-        {"GS", 20, 30, false}, {"GMIB", 14, 14, true}, {"GMIBG", 14, 14, false}, {"GMB", -9, -6, false},
-        {"GB", 100, 60, true}, {"IB", -20, 40, false}, {"", 20, 20, false},
+        {"GM", 15, 10, true},  {"GM", 44, 10, true},   {"GM", 43, 10, true},     {"GMI", 12, 8, true},
+        {"GS", 20, 30, false}, {"GMIB", 14, 14, true}, {"GMIBG", 14, 14, false}, {"GMB", -9, -6, true},
+        {"GB", 100, 60, true}, {"IB", -20, 40, true},  {"", 20, 20, false},      {"M", 0, 10, true},
+        {"GM", 60, 20, true},  {"GM", 79, 10, true},   {"ID", 40, 10, true},     {"IMD", 30, 5, true},
+        {"IMDB", 30, 8, true},
     };
     GESuperficieMemoria sup;
     ASSERT_EQ(sup.CreaOffscreen(kLienzoAncho, kLienzoAlto, 16, 0xF800, 0x07E0, 0x001F), 0);

@@ -428,6 +428,7 @@ public:
         filas = GEFilasMascara{};
         filas.bytes[0] = Fila(fila, x, n);
         filas.paso[0] = paso;
+        filas.hasta[0] = n;
         filas.fuentes = filas.bytes[0] ? 1 : 0;
         filas.filas = k;
         return true;

@@ -228,7 +228,7 @@ public:
         leidas += r == 0;
         return r;
     }
-    bool FilasEnSitio(int32_t fila, int32_t x, int32_t, int32_t, GEFilasMascara& filas) override {
+    bool FilasEnSitio(int32_t fila, int32_t x, int32_t n, int32_t, GEFilasMascara& filas) override {
         if (!enSitio) return false;
         filas = GEFilasMascara{};
         while (fila % 10 + filas.filas < 10 && Fila(fila + filas.filas, x)) filas.filas++;
@@ -237,6 +237,7 @@ public:
             const uint8_t* tabla = fuentes == 1 ? bytes.data() : partes[fuentes][j].data();
             filas.bytes[j] = tabla + (fila % 10) * kPasoFila + x;
             filas.paso[j] = kPasoFila;
+            filas.hasta[j] = n;
         }
         return true;
     }
@@ -338,6 +339,119 @@ TEST(SpansBitmap, BloqueIgualQueSusFilasUnaAUna) {
                             }
             }
     SetAlfaSpan(32);
+}
+
+namespace {
+
+// A mask of three rows offered in place as sources over ranges of the span's columns, each
+// source's bytes random; its row reads write the rows merged by hand, each source 0 outside its
+// range. Tables leave a margin each side, so that ranges past the span still point inside them.
+class MascaraPiezas : public GEElementoGrafico {
+public:
+    static constexpr int32_t kFilas = 3, kPaso = 128, kMargen = 8;
+    struct Fuente {
+        int32_t desde, hasta;
+    };
+    explicit MascaraPiezas(Lcg& a) {
+        for (std::vector<uint8_t>& t : tablas) {
+            t.resize(size_t(2 * kMargen + kFilas * kPaso));
+            for (uint8_t& v : t) v = uint8_t(a() % 3);
+        }
+    }
+    int Situa(const GEOrigenElemento&) override { return 0; }
+    int LeeFila(int32_t fila, int32_t, int32_t n, uint8_t* b, int32_t) override {
+        leidas++;
+        std::memset(b, 0, size_t(n));
+        for (size_t j = 0; j < fuentes.size(); j++)
+            for (int32_t i = std::max(fuentes[j].desde, 0); i < std::min(fuentes[j].hasta, n); i++)
+                b[i] = std::max(b[i], tablas[j][size_t(kMargen + fila * kPaso + i)]);
+        return 0;
+    }
+    int LeeFilaEscalada(int32_t fila, int32_t x, int32_t n, uint8_t* b, float) override {
+        return LeeFila(fila, x, n, b, 0);
+    }
+    bool FilasEnSitio(int32_t fila, int32_t, int32_t, int32_t, GEFilasMascara& filas) override {
+        if (!enSitio) return false;
+        filas = GEFilasMascara{};
+        filas.filas = kFilas - fila;
+        filas.fuentes = int32_t(fuentes.size());
+        for (size_t j = 0; j < fuentes.size(); j++) {
+            filas.bytes[j] = tablas[j].data() + kMargen + fila * kPaso + fuentes[j].desde;
+            filas.paso[j] = kPaso;
+            filas.desde[j] = fuentes[j].desde;
+            filas.hasta[j] = fuentes[j].hasta;
+        }
+        return true;
+    }
+    GEElementoGrafico* CreaRecorte(const GERectElemento&, int32_t) override { return nullptr; }
+    void LiberaRecorte(GEElementoGrafico*) override {}
+    std::vector<uint8_t> tablas[GEFilasMascara::kMaxFuentes];
+    std::vector<Fuente> fuentes;
+    bool enSitio = false;
+    int leidas = 0;
+};
+
+} // namespace
+
+TEST(SpansBitmap, BloqueConFuentesEnParteDeLaFilaIgualQueSusLecturas) {
+    // Sources covering part of the span are read as 0 outside their columns: a masked draw reading
+    // them in place draws what it draws through the row reads, with no row read; ranges outside
+    // the span are not trusted, and those rows are read through the row reads.
+    constexpr int32_t kN = 100;
+    using F = MascaraPiezas::Fuente;
+    struct Caso {
+        std::vector<F> fuentes;
+        bool enSitio;
+    };
+    const Caso casos[] = {
+        {{{10, kN}}, true},
+        {{{0, 60}}, true},
+        {{{10, 60}}, true},
+        {{{99, kN}}, true},
+        {{{0, 1}}, true},
+        {{{0, kN}, {37, kN}}, true},
+        {{{0, 40}, {60, kN}}, true},
+        {{{0, 50}, {50, kN}}, true},
+        {{{5, 70}, {30, kN}}, true},
+        {{{0, kN}, {3, 50}, {20, 90}}, true},
+        {{{10, 20}, {15, 80}, {0, kN}, {50, 51}}, true},
+        {{{40, 40}, {0, kN}}, true},
+        {{{0, kN}, {0, kN}}, true},
+        {{{-1, 50}}, false},
+        {{{0, kN + 1}}, false},
+        {{{0, kN}, {30, 20}}, false},
+    };
+    Imagenes im(kN);
+    Lcg a(41);
+    MascaraPiezas mascara(a);
+    constexpr int64_t kPitch = kN + 4;
+    std::vector<uint16_t> fondo(size_t(kPitch) * MascaraPiezas::kFilas);
+    for (uint16_t& v : fondo) v = uint16_t(a());
+    const MascaraBloque m{&mascara, 0, 0x10000, 0, kN, 0, 1.0f};
+    for (const Caso& c : casos) {
+        mascara.fuentes = c.fuentes;
+        for (int32_t conjunto = 0; TablaBloquesConjunto(conjunto, 0); conjunto++)
+            for (Clase k : {RLE, P16, P8}) {
+                std::string rangos;
+                for (const F& f : c.fuentes) rangos += " " + std::to_string(f.desde) + "-" + std::to_string(f.hasta);
+                SCOPED_TRACE("sources" + rangos + " set " + std::to_string(conjunto) + " " + NombreClase[k]);
+                const FuncionBloque b =
+                    (*TablaBloquesConjunto(conjunto, k))[size_t(IndiceSpan(DIBUJO_NORMAL, false, true))];
+                auto dibuja = [&](bool enSitio) {
+                    std::vector<uint16_t> d(fondo);
+                    mascara.enSitio = enSitio;
+                    mascara.leidas = 0;
+                    b(im.De(k), 0, 0x10000, MascaraPiezas::kFilas, reinterpret_cast<uint8_t*>(d.data() + 1), kPitch * 2,
+                      kN, 0, 0, im.paleta, &m);
+                    return d;
+                };
+                const std::vector<uint16_t> esperado = dibuja(false);
+                // The shared row buffer as another draw might leave it: hidden everywhere.
+                std::memset(BufferFilaElemento, 2, sizeof BufferFilaElemento);
+                ASSERT_EQ(dibuja(true), esperado);
+                EXPECT_EQ(mascara.leidas, c.enSitio ? 0 : MascaraPiezas::kFilas);
+            }
+    }
 }
 
 TEST(SpansBitmap, FilasRLEAnchasIgualQueLaReferencia) {
