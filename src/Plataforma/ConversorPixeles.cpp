@@ -52,11 +52,14 @@ template <class T>
     const uint32_t gi = c.g.izq, gd = c.g.der, gr = c.g.rep, gp = c.g.pos;
     const uint32_t bi = c.b.izq, bd = c.b.der, br = c.b.rep, bp = c.b.pos;
     const uint32_t alfa = c.alfa;
+    // A window's rows need not be aligned to its pixels (odd pitches).
+    typedef T Suelto __attribute__((aligned(1)));
+    Suelto* __restrict d = reinterpret_cast<Suelto*>(destino);
     for (int32_t i = 0; i < n; i++) {
         const uint32_t p = origen[i];
         const uint32_t r = p >> 11, g = (p >> 5) & 63u, b = p & 31u;
-        destino[i] = T(alfa | ((((r << ri) >> rd) | (r >> rr)) << rp) | ((((g << gi) >> gd) | (g >> gr)) << gp) |
-                       ((((b << bi) >> bd) | (b >> br)) << bp));
+        d[i] = T(alfa | ((((r << ri) >> rd) | (r >> rr)) << rp) | ((((g << gi) >> gd) | (g >> gr)) << gp) |
+                 ((((b << bi) >> bd) | (b >> br)) << bp));
     }
 }
 
