@@ -1,4 +1,5 @@
-# Kestrovan HD. `make run` builds and starts the demo; `make test` builds and runs every test.
+# Kestrovan HD. `make run` builds the game and the data builder and starts the demo; `make test`
+# builds everything and runs every test.
 BUILD      ?= build
 DEMO       ?= $(BUILD)/demo
 JOBS       ?= $(shell nproc)
@@ -14,7 +15,7 @@ PAQUETES = cmake ninja-build g++ clang clang-format pkg-config libsdl2-dev libgt
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: deps configure build run test asan tsan bench fuzz demo clean format
+.PHONY: deps configure build juego run test asan tsan bench fuzz demo clean format
 
 deps:
 	@faltan=""; for p in $(PAQUETES); do dpkg -s $$p >/dev/null 2>&1 || faltan="$$faltan $$p"; done; \
@@ -27,7 +28,11 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-demo: build
+# Only what the demo needs: the game and the data builder.
+juego: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target kstv2 kstv2datos
+
+demo: juego
 	@$(BUILD)/kstv2datos demo $(DEMO)
 
 run: demo

@@ -279,6 +279,7 @@ void PruebasDesarrollo::Reinicia() {
     rutaEntrada_.clear();
     frame_ = 0;
     observado_ = false;
+    avisos_.clear();
     entradaQuieta_ = true;
     observacion_ = ObservacionMenus();
     traza_.Cierra();
@@ -363,7 +364,16 @@ void PruebasDesarrollo::ConfiguraDesincronizacion(int32_t tick, const std::strin
     tokenDesincroniza_ = token;
 }
 
+namespace {
+
+// The first start's calibration mission runs unseen before anything the switches name: the
+// switches wait for the missions after it, and its doings are not reported.
+bool Calibrando() { return g_GestorAplicacion && g_GestorAplicacion->IsCalibrando(); }
+
+} // namespace
+
 bool PruebasDesarrollo::Prepara() {
+    if (Calibrando()) return true;
     if (fallo_) return false;
     if (preparado_ || !g_Mundo) return true;
     preparado_ = true;
@@ -395,6 +405,7 @@ bool PruebasDesarrollo::Prepara() {
 }
 
 void PruebasDesarrollo::AntesTick() {
+    if (Calibrando()) return;
     if (!g_Mundo || !Prepara()) return;
     tickEnCurso_ = int32_t(g_Mundo->tickJuego);
     enTick_ = true;
@@ -417,6 +428,7 @@ void PruebasDesarrollo::AntesTick() {
 }
 
 bool PruebasDesarrollo::DaEntrada(int32_t tick) {
+    if (Calibrando()) return true;
     for (const LineaTemporizada& l : entrada_.Toma(tick)) {
         std::string motivo = "no developer dialogs";
         if (g_ListaDialogos && g_ListaDialogos->EjecutaLineaControl(l.palabras, motivo)) continue;
@@ -428,6 +440,10 @@ bool PruebasDesarrollo::DaEntrada(int32_t tick) {
 }
 
 bool PruebasDesarrollo::FrameMenus(const ObservacionMenus& o, PulsacionMenus& pulsacion) {
+    if (Calibrando()) {
+        pulsacion = PulsacionMenus();
+        return false;
+    }
     if (hayInforme_) {
         if (!observado_ || o.estado != observacion_.estado)
             informe_.Linea("ESTADO " + std::to_string(frame_) + " " + (o.estado.empty() ? "-" : o.estado));
@@ -478,13 +494,22 @@ bool PruebasDesarrollo::FrameMenus(const ObservacionMenus& o, PulsacionMenus& pu
     return finMenus;
 }
 
+void PruebasDesarrollo::AvisoMostrado(const char* id) {
+    const std::string s = id ? id : "";
+    if (!hayInforme_ || std::find(avisos_.begin(), avisos_.end(), s) != avisos_.end()) return;
+    avisos_.push_back(s);
+    informe_.Linea("AVISO " + std::to_string(frame_) + " " + s);
+}
+
 void PruebasDesarrollo::MisionCargada(const char* directorio, const char* nombre) {
+    if (Calibrando()) return;
     if (!hayInforme_) return;
     informe_.Linea("MISION " + std::to_string(frame_) + " " + (directorio && directorio[0] ? directorio : "-") + " " +
                    (nombre && nombre[0] ? nombre : "-"));
 }
 
 void PruebasDesarrollo::TrasTick() {
+    if (Calibrando()) return;
     enTick_ = false;
     if (tickDesincroniza_ == tickEnCurso_ && preparado_ && !fallo_)
         if (Bicho* b = BuscaBicho(tokenDesincroniza_.c_str())) {
@@ -599,22 +624,26 @@ void PruebasDesarrollo::AnotaAlarmas(bool escribe) {
 }
 
 void PruebasDesarrollo::RuidoRegistrado(int32_t clave, const Bicho* fuente) {
+    if (Calibrando()) return;
     if (!hayTrazaMision_ || !EsSoldado(fuente)) return;
     trazaMision_.Linea(std::to_string(TickActual()) + " RUIDO " + TextoEvento(clave) + " " + TokenPrueba(fuente));
 }
 
 void PruebasDesarrollo::VozDada(int32_t clave, const Bicho* b) {
+    if (Calibrando()) return;
     if (hayTrazaMision_ && EsSoldado(b))
         trazaMision_.Linea(std::to_string(TickActual()) + " VOZ " + TokenPrueba(b) + " " + TextoEvento(clave));
 }
 
 void PruebasDesarrollo::DisparoDado(const Bicho* dueno, const Bicho* objetivo) {
+    if (Calibrando()) return;
     if (hayTrazaMision_ && objetivo && EsSoldado(dueno))
         trazaMision_.Linea(std::to_string(TickActual()) + " DISPARO " + TokenPrueba(dueno) + " " +
                            TokenPrueba(objetivo));
 }
 
 void PruebasDesarrollo::ModoChusma(const Bicho* b, int32_t modo, int32_t tarea) {
+    if (Calibrando()) return;
     if (!hayInforme_) return;
     const int64_t tick = g_Mundo ? int64_t(g_Mundo->tickJuego) : 0;
     informe_.Linea("COMPOR " + std::to_string(tick) + " " + TokenPrueba(b) + " " + std::to_string(modo) + " " +
@@ -622,6 +651,7 @@ void PruebasDesarrollo::ModoChusma(const Bicho* b, int32_t modo, int32_t tarea) 
 }
 
 void PruebasDesarrollo::OrdenDada(const Bicho* b, const Orden& o) {
+    if (Calibrando()) return;
     if (!hayInforme_) return;
     const int64_t tick = g_Mundo ? int64_t(g_Mundo->tickJuego) : 0;
     informe_.Linea("ORDEN " + std::to_string(tick) + " " + TokenPrueba(b) + " " + std::to_string(o.tipo));
@@ -660,15 +690,18 @@ std::string PruebasDesarrollo::TextoEvento(int32_t codigo) {
 }
 
 void PruebasDesarrollo::EventoDespachado(int32_t codigo) {
+    if (Calibrando()) return;
     if (hayTrazaMision_) trazaMision_.Linea(std::to_string(TickActual()) + " EVENTO " + TextoEvento(codigo));
 }
 
 void PruebasDesarrollo::BriefingPedido(const char* fichero) {
+    if (Calibrando()) return;
     if (hayTrazaMision_)
         trazaMision_.Linea(std::to_string(TickActual()) + " BRIEFING " + (fichero && fichero[0] ? fichero : "-"));
 }
 
 void PruebasDesarrollo::FinPedido(int32_t tipo, const char* texto, const int32_t* resultados) {
+    if (Calibrando()) return;
     misionTerminada_ = true;
     if (hayInforme_) informe_.Linea("FIN " + std::to_string(frame_) + " " + std::to_string(tipo));
     if (!hayTrazaMision_) return;

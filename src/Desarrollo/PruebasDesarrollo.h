@@ -68,6 +68,8 @@ public:
     // Whether the last frame's "-Entrada" lines posted nothing and have nothing queued: the script
     // is spent or waits (for a tick, a state). True without menu lines.
     bool IsEntradaQuieta() const { return entradaQuieta_; }
+    // "AVISO frame ID" the first time the notice of string ID shows (the first start's timing).
+    void AvisoMostrado(const char* id);
     // "MISION frame DIR MIS" once a mission or a saved game has loaded.
     void MisionCargada(const char* directorio, const char* nombre);
     // The end of the run: the report's closing lines.
@@ -142,6 +144,7 @@ private:
     std::string rutaEntrada_;
     int64_t frame_ = 0;
     bool observado_ = false;
+    std::vector<std::string> avisos_; // the notices reported
     bool entradaQuieta_ = true;
     ObservacionMenus observacion_;
     // The tick the lines name: the one being played, or the count between ticks.

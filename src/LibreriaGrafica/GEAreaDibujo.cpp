@@ -367,7 +367,8 @@ void GEAreaDibujo::DrawCaracterSistema(int32_t px, int32_t py, uint32_t codigo, 
     int32_t pitch = 0;
     uint8_t* base = Bloquea(pitch);
     if (!base) return;
-    const uint8_t* glifo = FuenteSistema8x16 + (codigo & 0xFF) * 16;
+    // Texts are in Windows-1252: its accented letters are drawn, not code page 437's signs.
+    const uint8_t* glifo = FuenteSistema1252 + (codigo & 0xFF) * 16;
     for (int32_t fila = 0; fila < c.alto; ++fila) {
         uint8_t bits = glifo[d.dy + fila];
         uint16_t* p = Pixel(base, pitch, c.x, c.y + fila);
@@ -446,7 +447,7 @@ void GEAreaDibujo::DrawTexto(const GEFuente& fuente, int32_t px, int32_t py, uin
         [&](uint8_t c, const char*& p) {
             uint32_t codigo = c;
             if (fuente.EsPrimerByteDoble(c) && *p) codigo = (codigo << 8) | uint8_t(*p++);
-            codigo = fuente.Mayuscula(codigo);
+            codigo = fuente.Dibujable(codigo, texto);
             DrawCaracter(fuente, px, py, codigo, color, modo);
             px = int32_t(std::clamp<int64_t>(int64_t(px) + fuente.GetAvance(codigo), INT32_MIN, INT32_MAX));
         });

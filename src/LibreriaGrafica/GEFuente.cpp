@@ -10,6 +10,7 @@
 #include "utils/TextoSinCaso.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -43,7 +44,7 @@ template <class F> void Recorre(const GEFuente& fuente, const char* texto, F f) 
             continue;
         }
         if (fuente.dobleByte && fuente.EsPrimerByteDoble(uint8_t(c)) && *p) c = (c << 8) | uint8_t(*p++);
-        f(c == '\n' ? c : fuente.Mayuscula(c));
+        f(fuente.Dibujable(c, texto));
     }
 }
 
@@ -73,6 +74,7 @@ void GEFuente::Vacia() {
 }
 
 int GEFuente::Carga(const char* ruta, bool doble) {
+    rutaFichero = ruta ? ruta : "";
     std::vector<uint8_t> bytes;
     if (!ruta || !g_GestorFicheros || g_GestorFicheros->LeeFicheroEntero(ruta, bytes) != 0) {
         // Only the first ".BFT" font reads its file: a later one need not find it.
@@ -211,8 +213,37 @@ int32_t GEFuente::GetDesplazamientoY(uint32_t codigo) const {
 }
 
 uint32_t GEFuente::Mayuscula(uint32_t codigo) const {
-    if (tieneMinusculas || codigo < 'a' || codigo > 'z') return codigo;
-    return codigo - 'a' + 'A';
+    if (tieneMinusculas) return codigo;
+    if (codigo >= 'a' && codigo <= 'z') return codigo - 'a' + 'A';
+    // The accented small letters of the texts' code page lie 0x20 above their capitals.
+    if (!dobleByte && codigo >= 0xE0 && codigo <= 0xFE && codigo != 0xF7) return codigo - 0x20;
+    return codigo;
+}
+
+uint32_t GEFuente::Dibujable(uint32_t codigo, const char* texto) const {
+    const uint32_t c = Mayuscula(codigo);
+    // Blanks and control codes draw nothing of their own; double-byte fonts keep their rules.
+    if (dobleByte || c <= ' ' || c == 0xA0 || c > 0xFF || GetGlifo(c)) return c;
+    constexpr uint32_t kSustituto = '?';
+    if (!GetGlifo(kSustituto)) return c;
+    if (!(avisados_[c >> 3] & (1u << (c & 7)))) {
+        avisados_[c >> 3] = uint8_t(avisados_[c >> 3] | (1u << (c & 7)));
+        // The text as printable ASCII, other bytes as escapes.
+        std::string t;
+        for (const char* p = texto ? texto : ""; *p && t.size() < 200; ++p) {
+            const uint8_t b = uint8_t(*p);
+            if (b >= 32 && b < 127 && b != '\\') {
+                t.push_back(char(b));
+            } else {
+                char e[8];
+                std::snprintf(e, sizeof e, "\\x%02X", b);
+                t += e;
+            }
+        }
+        std::fprintf(stderr, "kstv2: font %s has no character 0x%02X (text \"%s\"); drawn as '?'\n",
+                     rutaFichero.empty() ? "(in memory)" : rutaFichero.c_str(), unsigned(c), t.c_str());
+    }
+    return kSustituto;
 }
 
 int32_t GEFuente::GetAnchoTexto(const char* texto) const {

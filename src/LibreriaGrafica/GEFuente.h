@@ -56,6 +56,9 @@ public:
     int32_t GetDesplazamientoY(uint32_t codigo) const;
     int32_t GetAvance(uint32_t codigo) const { return GetAnchoCaracter(codigo) + espaciado; }
     uint32_t Mayuscula(uint32_t codigo) const;
+    // The code drawn for a character of a text: Mayuscula's, or the replacement glyph '?' for a
+    // printable character the font lacks, named once on standard error with the font's file.
+    uint32_t Dibujable(uint32_t codigo, const char* texto = nullptr) const;
     // The single-byte glyph of a code, or null.
     const GEGlifo* GetGlifo(uint32_t codigo) const;
     bool IsCargada() const { return cargada; }
@@ -70,12 +73,16 @@ public:
     std::string caracteres;
     int32_t numCaracteres = 0;
     uint8_t mapa[256];
+    std::string rutaFichero; // the file it was loaded from
 
 protected:
     int LeeCabeceraSimple(LectorBytes& r, int32_t& tamDatos);
     int LeeCabeceraDoble(LectorBytes& r, int32_t& tamDatos);
     // Back to a font without characters.
     void Vacia();
+
+private:
+    mutable uint8_t avisados_[32] = {}; // characters already named as missing, one bit each
 };
 
 class GEFuenteFNM : public GEFuente {

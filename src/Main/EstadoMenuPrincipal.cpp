@@ -194,9 +194,11 @@ void EstadoMenuPrincipal::Activa() {
     // The menus' resolution is the design size.
     CambiaModoVideo(kAnchoDisenoMenu, kAltoDisenoMenu);
     PantallaMenu* siguiente = pantallaPrincipal;
-    // The intro belongs to the program's start: not when the menu first comes after a mission
-    // entered from the command line.
-    if (vueltaIntro && g_GestorAplicacion && g_GestorAplicacion->GetNumEstadoAnterior() != ESTADO_NINGUNO)
+    // The intro belongs to the program's start, the first start's calibration included: not when
+    // the menu first comes after a mission entered from the command line.
+    const bool trasCalibracion = g_GestorAplicacion && g_GestorAplicacion->TomaMenuTrasCalibracion();
+    if (vueltaIntro && !trasCalibracion && g_GestorAplicacion &&
+        g_GestorAplicacion->GetNumEstadoAnterior() != ESTADO_NINGUNO)
         vueltaIntro = false;
     if (vueltaIntro)
         siguiente = pantallaVideo;

@@ -195,7 +195,7 @@ void GestorAplicacion::LimitaFps() {
     float ms = float(double(PlataformaContador() - marcaLimitador_) * double(g_MilisegundosPorCuenta));
     ContadorReproduccion* reproduccion = g_GestorEventosInput ? g_GestorEventosInput->GetContadorDibujo() : nullptr;
     DecisionLimitador d = tiempos_.Limitador(ms, GetFrameRate(), limitarFps, reproduccion,
-                                             reproduccion && g_GestorEventosInput->IsAvanceRapido());
+                                             reproduccion && g_GestorEventosInput->IsAvanceRapido(), frameCalibrable_);
     // The calibration's choice reaches the options file at once.
     if (d.espera > 0.0f) EsperaMilisegundosFloat(d.espera);
     if (d.actualizaMarca) marcaLimitador_ = PlataformaContador();
@@ -738,10 +738,19 @@ void GestorAplicacion::PideGrabaPartidaRapida(const char* fichero) {
 }
 
 void GestorAplicacion::PideEstado9(int32_t tipo, const char* texto) {
+    // The calibration mission ended before its frames were timed: it plays again.
+    if (Calibracion().fase == 1) {
+        GuardaPeticion(new (std::nothrow) PeticionCalibracion(true), false);
+        return;
+    }
     GuardaPeticion(new (std::nothrow) PeticionFinMision(tipo, texto), false);
 }
 
 void GestorAplicacion::PideEstadoParametros(int32_t tipo, const char* texto, const int32_t valores[9]) {
+    if (Calibracion().fase == 1) {
+        GuardaPeticion(new (std::nothrow) PeticionCalibracion(true), false);
+        return;
+    }
     GuardaPeticion(new (std::nothrow) PeticionFinMisionDatos(tipo, texto, valores), false);
 }
 
@@ -750,6 +759,7 @@ void GestorAplicacion::PideEstadoParametros(int32_t tipo, const char* texto, con
 void GestorAplicacion::UpdateEstados() {
     // The calibration finished in the last frame: the result is kept and the main menu follows.
     if (Calibracion().fase == 2 && !calibracionGuardada_) TerminaCalibracion();
+    const bool conPeticion = peticion_ != nullptr;
     if (peticion_) {
         if (Calibracion().fase == 2) Calibracion().fase = 3;
         PeticionAplicacion* p = peticion_;
@@ -787,6 +797,8 @@ void GestorAplicacion::UpdateEstados() {
             }
         }
     }
+    // A frame that loaded something, or ran another state, is no frame of the mission's own.
+    frameCalibrable_ = !conPeticion && estadoActual_ == ESTADO_JUEGO && g_SupraInterfaz;
     LanzaDemoInactividad();
     if (cursorVisible_ && gestorCursores_ && gestorCursores_->UpdateAnimacion(cursorActual_) && elementoCursor_)
         elementoCursor_->SetBitmap(elementoCursor_->x, elementoCursor_->y, gestorCursores_->GetImagen(cursorActual_));
@@ -815,7 +827,8 @@ void GestorAplicacion::TerminaCalibracion() {
     // The quality preset and the machine class, saved at once.
     Servicio(g_Opciones).SetResultadoCalibracion(Calibracion().resultado);
     if (!ejecutandoPeticion_) Borra(peticion_);
-    PideMenuInicial();
+    menuTrasCalibracion_ = true;
+    GuardaPeticion(new (std::nothrow) PeticionFinCalibracion, false);
 }
 
 void GestorAplicacion::DibujaContenido(GEAreaDibujo& area) {
@@ -1100,10 +1113,12 @@ void GestorAplicacion::LiberaMision() {
     CambiaEstado(ESTADO_MENU_PRINCIPAL);
 }
 
-void GestorAplicacion::IniciaCalibracion() {
-    Calibracion().Empieza();
-    Calibracion().resultado = 0;
-    calibracionGuardada_ = false;
+void GestorAplicacion::IniciaCalibracion(bool sigue) {
+    if (!sigue || Calibracion().fase != 1) {
+        Calibracion().Empieza();
+        Calibracion().resultado = 0;
+        calibracionGuardada_ = false;
+    }
     // The calibration mission is optional data the player never named: when it is not installed
     // no load is tried (and none is reported).
     if (Fichero* f = g_GestorFicheros ? g_GestorFicheros->Open("DATA\\MISIONES\\IS\\IS.MIS", 0) : nullptr) {
@@ -1322,6 +1337,8 @@ void GestorAplicacion::EnviaEstado(int32_t valor) {
 }
 
 bool GestorAplicacion::ConsumeTick() {
+    // The calibration mission's ticks are none of the run's.
+    if (IsCalibrando()) return true;
     // A switch file naming what the world lacks stops the run before its first tick.
     if (!GetPruebasDesarrollo().Prepara()) return false;
     if (!presupuestoActivo_) return true;
@@ -1331,6 +1348,7 @@ bool GestorAplicacion::ConsumeTick() {
 }
 
 bool GestorAplicacion::HayTicks() {
+    if (IsCalibrando()) return true;
     if (!GetPruebasDesarrollo().Prepara()) return false;
     return !presupuestoActivo_ || presupuestoTicks_ > 0;
 }
@@ -1356,16 +1374,20 @@ uint32_t GestorAplicacion::GetLetrasDesarrollo() const {
 }
 
 void GestorAplicacion::AntesTickMundo() {
+    if (IsCalibrando()) return;
     GetPaseoDesarrollo().AntesTick();
     GetPruebasDesarrollo().AntesTick();
 }
 
 void GestorAplicacion::TrasTickMundo() {
+    if (IsCalibrando()) return;
     GetPaseoDesarrollo().TrasTick();
     GetPruebasDesarrollo().TrasTick();
 }
 
-void GestorAplicacion::MisionCerrada() { GetPaseoDesarrollo().MisionCerrada(); }
+void GestorAplicacion::MisionCerrada() {
+    if (!IsCalibrando()) GetPaseoDesarrollo().MisionCerrada();
+}
 
 bool GestorAplicacion::HayParteCamino() const { return GetPaseoDesarrollo().HayPaseo(); }
 

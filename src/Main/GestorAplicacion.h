@@ -15,6 +15,7 @@
 #include "Ventanas/ServiciosVentanas.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class GEAreaDibujo;
@@ -211,7 +212,15 @@ public:
     void EntraTutorial(const char* script);
     void EntraInterludio(const char* nombre, int32_t a, int32_t b);
     void LiberaMision();
-    void IniciaCalibracion();
+    // The calibration mission from the start; sigue: loaded again after it ended, the frames
+    // timed so far kept.
+    void IniciaCalibracion(bool sigue = false);
+    // Whether the calibration mission runs unseen (phases 1 and 2): the developer's test switches
+    // wait for the missions after it.
+    bool IsCalibrando() const { return tiempos_.calibracion.fase == 1 || tiempos_.calibracion.fase == 2; }
+    // Whether the main menu comes first after this start's calibration: it opens on the intro, as
+    // at a start without one. Cleared by the asking.
+    bool TomaMenuTrasCalibracion() { return std::exchange(menuTrasCalibracion_, false); }
     // The video mode's width and height and the five developer switches, into a recording header.
     void GetConfigVideo(CabeceraGrabacion& c) const override;
     // Applies a header's switches and, when it is one the game offers, its video mode.
@@ -393,6 +402,9 @@ private:
     PeticionAplicacion* peticion_ = nullptr;
     bool ejecutandoPeticion_ = false;
     bool calibracionGuardada_ = false;
+    bool menuTrasCalibracion_ = false;
+    // This frame ran the calibration mission and nothing else (no request, no load).
+    bool frameCalibrable_ = false;
     bool interruptores_[5] = {};
     bool invulnerable2_ = false;
     bool presupuestoActivo_ = false;

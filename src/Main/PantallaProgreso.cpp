@@ -3,6 +3,7 @@
 // the window's events pumped and queued until the load ends.
 #include "Main/PantallaProgreso.h"
 
+#include "Desarrollo/PruebasDesarrollo.h"
 #include "LibreriaGrafica/GEAreaDibujo.h"
 #include "LibreriaGrafica/GEBitmap.h"
 #include "LibreriaGrafica/GEDispositivoVideo.h"
@@ -283,6 +284,7 @@ void PantallaProgreso::DibujaSencilla() {
     if (!AbreArea(area)) return;
     area.FillRect({0, 0, area.ancho, area.alto}, 0, DIBUJO_NORMAL);
     const char* texto = g_TablaCadenas ? g_TablaCadenas->GetCadenaNombre("MPER") : nullptr;
+    GetPruebasDesarrollo().AvisoMostrado("MPER");
     if (texto && Fuente14) {
         const int32_t ancho = Fuente14->GetAnchoTexto(texto);
         area.DrawTexto(*Fuente14, area.ancho / 2 - ancho / 2, area.alto / 2, area.GetColor(255, 255, 255), texto,

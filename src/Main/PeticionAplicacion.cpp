@@ -74,4 +74,6 @@ void PeticionPausa::Run(GestorAplicacion& g) { g.EntraEstado13(); }
 
 void PeticionInterludio::Run(GestorAplicacion& g) { g.EntraInterludio(nombre.Get(), a, b); }
 
-void PeticionCalibracion::Run(GestorAplicacion& g) { g.IniciaCalibracion(); }
+void PeticionCalibracion::Run(GestorAplicacion& g) { g.IniciaCalibracion(sigue); }
+
+void PeticionFinCalibracion::Run(GestorAplicacion& g) { g.LiberaMision(); }

@@ -155,5 +155,13 @@ public:
 
 class PeticionCalibracion : public PeticionAplicacion {
 public:
+    explicit PeticionCalibracion(bool repite = false) : sigue(repite) {}
+    void Run(GestorAplicacion& g) override;
+    bool sigue; // the calibration mission ended early: loaded again, its frames timed so far kept
+};
+
+// The calibration timed: its mission goes and the main menu follows.
+class PeticionFinCalibracion : public PeticionAplicacion {
+public:
     void Run(GestorAplicacion& g) override;
 };

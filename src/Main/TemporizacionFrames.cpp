@@ -26,8 +26,8 @@ float EsperaLimitador(float msFrame, float F, bool limitadorActivo) {
     return periodo - msFrame;
 }
 
-bool CalibracionVelocidad::CuentaFrame(float msFrame) {
-    if (fase != 1) return false;
+bool CalibracionVelocidad::CuentaFrame(float msFrame, bool mision) {
+    if (fase != 1 || !mision) return false;
     if (indice > 50) suma += msFrame;
     indice++;
     if (indice < 500) return false;
@@ -81,14 +81,15 @@ void TemporizacionFrames::CierraDibujo(float F) {
 }
 
 DecisionLimitador TemporizacionFrames::Limitador(float msDesdeMarca, float F, bool limitador,
-                                                 ContadorReproduccion* reproduccion, bool rapido) {
+                                                 ContadorReproduccion* reproduccion, bool rapido,
+                                                 bool misionCalibrada) {
     DecisionLimitador d;
     if (adaptativo) {
         // A skipped draw or a machine too slow for F: no waiting at all.
         if (!dibujado || K < F) return d;
     } else {
         if (reproduccion && !reproduccion->Paso(rapido)) return d;
-        d.calibracionTerminada = calibracion.CuentaFrame(msDesdeMarca);
+        d.calibracionTerminada = calibracion.CuentaFrame(msDesdeMarca, misionCalibrada);
     }
     d.espera = EsperaLimitador(msDesdeMarca, F, limitador);
     d.actualizaMarca = true;

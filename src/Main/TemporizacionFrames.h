@@ -28,8 +28,9 @@ struct CalibracionVelocidad {
         suma = 0.0f;
         indice = 0;
     }
-    // Counts one frame; true on the frame that finishes the calibration.
-    bool CuentaFrame(float msFrame);
+    // Counts one frame; true on the frame that finishes the calibration. A frame that did not run
+    // the calibration mission alone (its load, a reload) is not counted.
+    bool CuentaFrame(float msFrame, bool mision = true);
 };
 
 // The skip pattern of adaptive framing: true when this frame's draw is to be skipped.
@@ -72,9 +73,10 @@ public:
     // the 25-frame mark.
     void CierraDibujo(float F);
     // The frame limiter for a frame that has taken msDesdeMarca since the limiter mark; the playback
-    // counter is given while a recording plays.
+    // counter is given while a recording plays; misionCalibrada: the frame only ran the calibration
+    // mission, so the calibration counts it.
     DecisionLimitador Limitador(float msDesdeMarca, float F, bool limitador, ContadorReproduccion* reproduccion,
-                                bool rapido);
+                                bool rapido, bool misionCalibrada = true);
     // Frame statistics for a frame of cuentasFrame counts.
     void MideFps(int64_t cuentasFrame, int64_t frecuencia, float msPorCuenta);
 

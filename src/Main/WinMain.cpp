@@ -553,7 +553,8 @@ bool Programa::AplicaOpciones() {
 }
 
 EjecucionDesarrollo::Paso Programa::PasoDesarrollo() {
-    if (!desarrollo_.IsActiva()) return EjecucionDesarrollo::Paso::Sigue;
+    // The run waits for the missions after the first start's calibration.
+    if (!desarrollo_.IsActiva() || g_GestorAplicacion->IsCalibrando()) return EjecucionDesarrollo::Paso::Sigue;
     const bool cargada = g_SupraInterfaz && g_SupraInterfaz->IsInicializado();
     GestorVisores* visores = cargada ? g_SupraInterfaz->GetGestorVisores() : nullptr;
     const int32_t estado = g_GestorAplicacion->GetNumEstadoActual();

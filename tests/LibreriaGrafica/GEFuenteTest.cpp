@@ -243,3 +243,92 @@ TEST_F(ConFicheros, CargaFuentePorExtension) {
     EXPECT_TRUE(c->tieneMinusculas);
     EXPECT_GT(c->GetAnchoTexto("abc"), 0);
 }
+
+// Every accented letter and sign of the Spanish texts (Windows-1252) has a glyph of its own in
+// each demo font: drawn alone it leaves ink, not the replacement glyph's, and the whole text's
+// ink is its letters' ink together, nothing dropped and nothing named as missing.
+TEST_F(ConFicheros, FuentesDeLaDemoDibujanLasLetrasAcentuadas) {
+    ASSERT_EQ(EscribeFuentesDemo(dir_.Ruta()), 0);
+    const std::string letras = "\xE1\xE9\xED\xF3\xFA\xFC\xF1\xC1\xC9\xCD\xD3\xDA\xDC\xD1\xBF\xA1";
+    const char* nombres[] = {"Font_14.fnm",        "Font_chat.fnm", "Font_8.fnm",        "Font_26.fnm",
+                             "Font_8_Libreta.fnm", "Font_6.fnm",    "Font_12_Color.fnc", "Font_19_Color.fnc"};
+    for (const char* n : nombres) {
+        SCOPED_TRACE(n);
+        std::unique_ptr<GEFuente> f(CargaFuente((std::string("DATA\\FONTS\\") + n).c_str()));
+        ASSERT_NE(f, nullptr);
+        auto tinta = [&](const std::string& texto) {
+            Lienzo l(400, 60);
+            l.area.DrawTexto(*f, 2, 40, 0xFFFF, texto.c_str(), DIBUJO_NORMAL);
+            return 400 * 60 - l.Cuenta(0);
+        };
+        testing::internal::CaptureStderr();
+        const int sustituto = tinta("?");
+        int suma = 0;
+        for (char c : letras) {
+            SCOPED_TRACE(int(uint8_t(c)));
+            const int t = tinta(std::string(1, c));
+            EXPECT_GT(t, 0);
+            EXPECT_NE(f->Dibujable(uint8_t(c)), uint32_t('?'));
+            suma += t;
+        }
+        EXPECT_GT(sustituto, 0);
+        EXPECT_EQ(tinta(letras), suma);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        // Without small letters the capital is drawn.
+        if (!f->tieneMinusculas) {
+            EXPECT_EQ(f->Dibujable(0xF1), 0xD1u);
+        }
+    }
+}
+
+// A character the font lacks is drawn and measured as its replacement glyph '?', and named once
+// on standard error with the font's file; a font without '?' leaves it out as before, and blanks
+// and line ends are never replaced.
+TEST_F(ConFicheros, CaracterQueFaltaDibujaElSustituto) {
+    FuenteEscrita e = Abc();
+    e.glifos.push_back(Glifo('?', 4, 10, 8));
+    std::vector<uint8_t> b = EscribeFnm(e);
+    ASSERT_TRUE(EscribeFichero(dir_ / "DATA/FONTS/ABC.fnm", std::string(b.begin(), b.end())));
+    std::unique_ptr<GEFuente> f(CargaFuente("DATA\\FONTS\\ABC.fnm"));
+    ASSERT_NE(f, nullptr);
+    auto sin = Carga<GEFuenteFNM>(EscribeFnm(Abc()));
+    struct Caso {
+        const char* texto;
+        int32_t ancho, anchoSinSustituto;
+    };
+    const Caso casos[] = {
+        {"A\xE1"
+         "B",
+         7 + 6 + 8, 7 + 2 + 8},        // a lower-case a acute, turned to a capital the font lacks
+        {"AxB", 7 + 6 + 8, 7 + 2 + 8}, // x is upper-cased to X, which it lacks
+        {"A B", 7 + 2 + 8, 7 + 2 + 8}, // a blank stays a blank
+        {"A\nB", 8, 8},
+    };
+    testing::internal::CaptureStderr();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.texto);
+        EXPECT_EQ(f->GetAnchoTexto(c.texto), c.ancho);
+        EXPECT_EQ(sin->GetAnchoTexto(c.texto), c.anchoSinSustituto);
+    }
+    Lienzo l(40, 12);
+    for (int i = 0; i < 3; i++)
+        l.area.DrawTexto(*f, 0, 9, 0xFFFF,
+                         "A\xE1"
+                         "B\xE1",
+                         DIBUJO_NORMAL);
+    // A (0-4), ? (7-10), B (13-18), ? again (21-24): solid glyphs of ink.
+    EXPECT_EQ(l.Cuenta(0xFFFF), (5 + 4 + 6 + 4) * 10);
+    EXPECT_EQ(l.Px(8, 5), 0xFFFF);
+    EXPECT_EQ(l.Px(22, 5), 0xFFFF);
+    const std::string error = testing::internal::GetCapturedStderr();
+    // Each missing character once, with the text it was first met in; the draws add nothing.
+    EXPECT_EQ(error, "kstv2: font DATA\\FONTS\\ABC.fnm has no character 0xC1 (text \"A\\xE1B\"); drawn as '?'\n"
+                     "kstv2: font DATA\\FONTS\\ABC.fnm has no character 0x58 (text \"AxB\"); drawn as '?'\n");
+    // The font without '?' draws nothing for it.
+    Lienzo m(40, 12);
+    m.area.DrawTexto(*sin, 0, 9, 0xFFFF,
+                     "A\xE1"
+                     "B",
+                     DIBUJO_NORMAL);
+    EXPECT_EQ(m.Cuenta(0xFFFF), (5 + 6) * 10);
+}

@@ -6,7 +6,9 @@
 #include <signal.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <sstream>
 
 namespace {
 
@@ -84,6 +86,47 @@ TEST(Arranque, PrimerArranqueConMisionISRotaNoCalibra) {
         EXPECT_NE(r.salida.find("mission \"IS\" could not be loaded"), std::string::npos) << r.salida;
         // No result: the next start calibrates again.
         EXPECT_EQ(TipoCpuArranque(dir), 0);
+    }
+}
+
+// From an output folder that does not exist yet: the first start shows the timing notice while
+// the calibration mission runs unseen (the test switches wait: neither its load, its ending nor
+// its doings reach the report, and the steps file puts nobody on its way out), then opens on the
+// intro as a start does; the second start goes to the intro at once.
+TEST(Arranque, PrimerArranqueAvisaDeLaMedidaYSigueEnLaIntro) {
+    DirTemporal dir;
+    std::map<std::string, std::string> entorno;
+    ASSERT_TRUE(PreparaJuego(dir, entorno));
+    entorno["KSTV2_OUTPUT"] = dir / "SALIDA_NUEVA";
+    ASSERT_TRUE(EscribeFichero(dir / "intro.ent", "ESPERA PantallaVideo\nFIN\n"));
+    const std::vector<std::string> args = {"-NoLimitedFps",           "-Entrada", dir / "intro.ent", "-Pasos",
+                                           "DATA/PRUEBAS/SALIDA.PAS", "-Informe", dir / "r.txt"};
+    struct Caso {
+        const char* arranque;
+        const char* primeras; // the report's first lines, frames left out
+    };
+    const Caso casos[] = {
+        {"first", "AVISO MPER\nESTADO EstadoMenuPrincipal\nPANTALLA PantallaVideo\n"},
+        {"second", "ESTADO EstadoMenuPrincipal\nPANTALLA PantallaVideo\n"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.arranque);
+        ResultadoProceso r = EjecutaProceso(KSTV_BINARIO, args, dir.Ruta(), entorno);
+        ASSERT_EQ(r.codigo, 0) << r.salida;
+        EXPECT_EQ(r.salida.find("could not be loaded"), std::string::npos) << r.salida;
+        // Each line without its frame number.
+        std::string informe;
+        std::istringstream lineas(LeeFichero(dir / "r.txt"));
+        for (std::string tipo, frame, resto; lineas >> tipo >> frame && std::getline(lineas, resto);)
+            informe += tipo + resto + "\n";
+        EXPECT_EQ(informe.substr(0, std::strlen(c.primeras)), c.primeras) << informe;
+        EXPECT_EQ(informe.find("MISION"), std::string::npos) << informe;
+        // The machine class was kept by the first start: 1 slow, 2 middle, fast written as 4.
+        const std::string opciones = LeeFichero(dir / "SALIDA_NUEVA/KSTV2.CFG");
+        const size_t p = opciones.find(".TIPOCPU ");
+        ASSERT_NE(p, std::string::npos);
+        const int tipo = std::atoi(opciones.c_str() + p + 9);
+        EXPECT_TRUE(tipo == 1 || tipo == 2 || tipo == 4) << tipo;
     }
 }
 

@@ -55,6 +55,22 @@ TEST(TemporizacionFrames, CalibracionSumaFrames52a500YDivideEntre450) {
     }
 }
 
+// Frames that loaded the calibration mission again after it ended (seconds long) are not its own:
+// they neither count towards the 500 nor weigh in the average.
+TEST(TemporizacionFrames, CalibracionSoloCuentaLosFramesDeLaMision) {
+    CalibracionVelocidad cal;
+    cal.Empieza();
+    int mision = 0;
+    for (int i = 0; cal.fase == 1 && i < 1000; i++) {
+        const bool propio = i % 7 != 3;
+        mision += propio;
+        cal.CuentaFrame(propio ? 30.0f : 5000.0f, propio);
+    }
+    EXPECT_EQ(mision, 500);
+    EXPECT_EQ(cal.fase, 2);
+    EXPECT_EQ(cal.resultado, 3);
+}
+
 TEST(TemporizacionFrames, MuestreoDeReproduccionRapida) {
     // Draw and limiter both step the counter: each acts once every 25 frames, half a cycle apart.
     TemporizacionFrames t;

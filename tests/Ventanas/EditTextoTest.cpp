@@ -89,7 +89,7 @@ TEST_F(Campo, ResultadosYEventosManejados) {
 TEST_F(Campo, CaracteresRechazados) {
     Inicia("", 20);
     Escribe("a\"b");
-    e.OnKey(Caracter(0xE9), nullptr); // no glyph in this font
+    e.OnKey(Caracter(0x81), nullptr); // no glyph in this font (no character of the code page)
     e.OnKey(Caracter(31), nullptr);
     EXPECT_STREQ(e.texto, "ab");
 }

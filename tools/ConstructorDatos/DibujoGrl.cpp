@@ -30,7 +30,7 @@ void EscribeTextoGrl(ImagenGrl& im, const char* texto, uint8_t tinta, int32_t es
     const int32_t n = int32_t(std::strlen(texto)), ancho = 8 * escala, alto = 16 * escala;
     const int32_t x0 = (im.ancho - n * ancho) / 2 + dx, y0 = (im.alto - alto) / 2 + dy;
     for (int32_t i = 0; i < n; ++i) {
-        const uint8_t* g = FuenteSistema8x16 + uint8_t(texto[i]) * 16;
+        const uint8_t* g = FuenteSistema1252 + uint8_t(texto[i]) * 16;
         for (int32_t fy = 0; fy < alto; ++fy)
             for (int32_t fx = 0; fx < ancho; ++fx) {
                 int32_t x = x0 + i * ancho + fx, y = y0 + fy;

@@ -123,12 +123,30 @@ std::vector<uint8_t> EscribeBft(int32_t alto, const std::vector<GlifoDobleEscrit
     return e.Datos();
 }
 
+namespace {
+
+// Whether a demo font holds code c: printable ASCII and the accented letters and signs of the
+// texts' code page that the built-in set draws; without small letters, those the reader turns to
+// capitals are left out.
+bool TieneCaracter(int c, bool minusculas) {
+    if (c == 127 || (c > 127 && c < 160)) {
+        // Of the code page's extra signs, those the set draws.
+        for (int i = 0; i < 16; i++)
+            if (FuenteSistema1252[c * 16 + i]) return true;
+        return false;
+    }
+    if (!minusculas && ((c >= 'a' && c <= 'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7))) return false;
+    return true;
+}
+
+} // namespace
+
 FuenteEscrita FuenteDeSistema(int32_t alto, bool minusculas) {
     FuenteEscrita f;
     const int32_t ancho = std::max<int32_t>(3, (8 * alto + 8) / 16);
-    for (int c = 32; c < 127; c++) {
-        if (!minusculas && c >= 'a' && c <= 'z') continue;
-        const uint8_t* src = FuenteSistema8x16 + c * 16;
+    for (int c = 32; c < 256; c++) {
+        if (!TieneCaracter(c, minusculas)) continue;
+        const uint8_t* src = FuenteSistema1252 + c * 16;
         GlifoEscrito g;
         g.caracter = uint8_t(c);
         g.ancho = ancho;

@@ -34,7 +34,8 @@ std::vector<uint8_t> EscribeFnm(const FuenteEscrita& f);
 std::vector<uint8_t> EscribeFnc(const FuenteEscrita& f, const std::vector<uint8_t>& rgb);
 std::vector<uint8_t> EscribeBft(int32_t alto, const std::vector<GlifoDobleEscrito>& glifos);
 
-// Printable ASCII from the built-in 8x16 set, resampled to a given height.
+// Printable ASCII and the accented letters and signs of Windows-1252 from the built-in 8x16 set,
+// resampled to a given height.
 FuenteEscrita FuenteDeSistema(int32_t alto, bool minusculas = true);
 // The double-byte demo font: ASCII and a few two-byte box glyphs (lead byte 0x88).
 std::vector<GlifoDobleEscrito> FuenteDobleDemo();

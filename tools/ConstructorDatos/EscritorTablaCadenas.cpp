@@ -131,6 +131,8 @@ const std::vector<EntradaCadena>& CadenasDemo() {
         {"PDCA", "Esperando respuesta a la propuesta de intercambio"},
         {"PDIN", "Otro jugador propone un intercambio de objetos"},
         {"KERR", "Esa clave no abre ninguna misi\xF3n"},
+        // The first start's timing of the machine, on the dark loading screen.
+        {"MPER", "Midiendo la velocidad del equipo: espera unos segundos"},
         {"PREV", "PR\xD3XIMA"},
         {"PROM", "Ascenso"},
         {"CONT", "Continuar"},

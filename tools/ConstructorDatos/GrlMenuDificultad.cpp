@@ -4,7 +4,9 @@
 #include "ConstructorDatos/DibujoGrl.h"
 #include "ConstructorDatos/EscritorManual.h"
 #include "ConstructorDatos/Ordenes.h"
+#include "LibreriaGrafica/FuenteSistema8x16.h"
 
+#include <cstring>
 #include <string>
 
 namespace {
@@ -61,5 +63,26 @@ std::vector<uint8_t> JpegCreditosDemo() {
             p[1] = uint8_t(16 + y / 10);
             p[2] = uint8_t(banda ? 120 : 40 + y / 8);
         }
+    // One line of the credits in each light band, in white, twice the built-in set's size.
+    const char* const lineas[] = {"KESTROVAN HD",
+                                  "Programaci\xF3n: el equipo",
+                                  "Gr\xE1"
+                                  "ficos: el equipo",
+                                  "Sonido: el equipo",
+                                  "Misiones: el equipo",
+                                  "Gracias por jugar"};
+    for (size_t i = 0; i < sizeof lineas / sizeof lineas[0]; i++) {
+        const char* t = lineas[i];
+        const int32_t n = int32_t(std::strlen(t)), x0 = (w - n * 16) / 2, y0 = int32_t(i) * 80 + 4;
+        for (int32_t c = 0; c < n; c++) {
+            const uint8_t* g = FuenteSistema1252 + uint8_t(t[c]) * 16;
+            for (int32_t fy = 0; fy < 32; fy++)
+                for (int32_t fx = 0; fx < 16; fx++)
+                    if (g[fy / 2] & (0x80 >> (fx / 2))) {
+                        uint8_t* p = &rgb[(size_t(y0 + fy) * w + size_t(x0 + c * 16 + fx)) * 3];
+                        p[0] = p[1] = p[2] = 255;
+                    }
+        }
+    }
     return EscribeJpeg(w, h, rgb);
 }

@@ -5,6 +5,7 @@
 #include "ConstructorDatos/Ordenes.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -100,10 +101,39 @@ std::vector<uint8_t> GrlMisionesDemo() {
     return EscribeGrl({Paleta("Misiones")}, im);
 }
 
+// Writes a text with its left edge at x and its rows centred on y.
+void Etiqueta(ImagenGrl& im, const char* texto, int32_t x, int32_t y) {
+    ImagenGrl linea = MarcoGrl("", 640, 16, FONDO, FONDO, 0);
+    EscribeTextoGrl(linea, texto, TEXTO, 1, 0, 0);
+    const int32_t dx = x - (640 - 8 * int32_t(std::strlen(texto))) / 2;
+    for (int32_t fy = 0; fy < 16; fy++)
+        for (int32_t fx = 0; fx < 640; fx++) {
+            const int32_t px = fx + dx, py = y - 8 + fy;
+            if (linea.indices[size_t(fy) * 640 + size_t(fx)] == TEXTO && px >= 0 && px < im.ancho && py >= 0 &&
+                py < im.alto)
+                im.indices[size_t(py) * size_t(im.ancho) + size_t(px)] = TEXTO;
+        }
+}
+
 std::vector<uint8_t> GrlPuntosDemo() {
     std::vector<ImagenGrl> im;
-    im.push_back(Fondo("BackGroundPuntos", "PUNTUACION"));
-    im.push_back(Fondo("BackGroundCondecoracion", "CONDECORACION"));
+    ImagenGrl puntos = Fondo("BackGroundPuntos", "PUNTUACI\xD3N");
+    // The rating rows' names, left of their medals, and the names of the texts on the right.
+    const struct {
+        const char* texto;
+        int32_t x, y;
+    } etiquetas[] = {
+        {"Tiempo", 16, 66},         {"Objetivos secundarios", 16, 101},
+        {"Bajas", 16, 137},         {"Bajas sin disparar", 16, 192},
+        {"Amordazados", 16, 248},   {"Da\xF1o recibido", 16, 283},
+        {"Veces visto", 16, 321},   {"Escenarios visitados", 16, 358},
+        {"Puntuaci\xF3n", 16, 395}, {"Tiempo", 465, 104},
+        {"Dificultad", 465, 184},   {"Contador", 465, 264},
+        {"Clave", 465, 344},
+    };
+    for (const auto& e : etiquetas) Etiqueta(puntos, e.texto, e.x, e.y);
+    im.push_back(puntos);
+    im.push_back(Fondo("BackGroundCondecoracion", "CONDECORACI\xD3N"));
     im.push_back(Caja("MEDALLA", 32, 32, nullptr, ORO));
     return EscribeGrl({Paleta("Puntos")}, im);
 }

@@ -59,7 +59,7 @@ std::vector<uint8_t> GrlPartidaRedDemo() {
 
 std::vector<uint8_t> GrlConexionDemo() {
     ImagenGrl fondo = MarcoGrl("CONECION", 640, 480, FONDO, BORDE, 2);
-    EscribeTextoGrl(fondo, "CONEXION", TEXTO, 2, 0, -200);
+    EscribeTextoGrl(fondo, "CONEXI\xD3N", TEXTO, 2, 0, -200);
     ImagenGrl etiqueta = MarcoGrl("CONECION_SERVER_ADDR", 80, 24, FONDO, BORDE, 1);
     EscribeTextoGrl(etiqueta, "IP", TEXTO, 2, 0, 0);
     return EscribeGrl({Paleta()}, {fondo, BotonRed("START", "CONECTAR"), etiqueta});

@@ -53,8 +53,12 @@ std::vector<uint8_t> GrlPrincipalDemo() {
     const struct {
         const char* nombre;
         const char* texto;
-    } botones[] = {
-        {"sp", "UN JUGADOR"}, {"mp", "MULTIJUGADOR"}, {"op", "OPCIONES"}, {"cr", "CREDITOS"}, {"ex", "SALIR"}};
+    } botones[] = {{"sp", "UN JUGADOR"},
+                   {"mp", "MULTIJUGADOR"},
+                   {"op", "OPCIONES"},
+                   {"cr", "CR\xC9"
+                          "DITOS"},
+                   {"ex", "SALIR"}};
     std::vector<ImagenGrl> imagenes;
     for (const auto& b : botones) {
         imagenes.push_back(Boton(std::string(b.nombre) + "off", b.texto, false));
