@@ -39,6 +39,8 @@ inline uint16_t* Pixel(uint8_t* base, int32_t pitch, int32_t x, int32_t y) {
 
 constexpr size_t kTamPrintf = 2000;
 
+AvisoColorTexto g_avisoColorTexto = nullptr;
+
 // Walks a text: color(r, g, b) for each colour escape, linea() for each line feed, and
 // caracter(c, p) for any other byte c, p past it (a two-byte code may take one more).
 template <class Color, class Linea, class Caracter>
@@ -434,10 +436,13 @@ void GEAreaDibujo::DrawCaracter(const GEFuente& fuente, int32_t px, int32_t py, 
     Desbloquea();
 }
 
+void SetAvisoColorTexto(AvisoColorTexto aviso) { g_avisoColorTexto = aviso; }
+
 void GEAreaDibujo::DrawTexto(const GEFuente& fuente, int32_t px, int32_t py, uint16_t color, const char* texto,
                              ModoDibujo modo) {
     if (!texto || !fuente.IsCargada()) return;
     const int32_t x0 = px;
+    const uint16_t colorDefecto = color;
     RecorreTexto(
         texto, [&](int32_t r, int32_t g, int32_t b) { color = GetColor(r, g, b); },
         [&] {
@@ -445,6 +450,14 @@ void GEAreaDibujo::DrawTexto(const GEFuente& fuente, int32_t px, int32_t py, uin
             py = int32_t(std::clamp<int64_t>(int64_t(py) + fuente.altoLinea, INT32_MIN, INT32_MAX));
         },
         [&](uint8_t c, const char*& p) {
+            if (c == '\t') {
+                // Not a colour escape: skipped as the font measures skip it, the colour back to
+                // the default.
+                if (g_avisoColorTexto) g_avisoColorTexto(texto);
+                for (int i = 0; i < 3 && *p; i++) p++;
+                color = colorDefecto;
+                return;
+            }
             uint32_t codigo = c;
             if (fuente.EsPrimerByteDoble(c) && *p) codigo = (codigo << 8) | uint8_t(*p++);
             codigo = fuente.Dibujable(codigo, texto);

@@ -187,3 +187,8 @@ private:
 
 // True when the text at p starts with a colour escape (TAB and three digits); sets the colour.
 bool LeeEscapeColor(const char* p, int32_t& r, int32_t& g, int32_t& b);
+
+// Whoever hears of a colour code that the font text drawer refuses (a TAB whose next three
+// characters are not all digits 0-9); the drawer draws on in its default colour. Null: nobody.
+using AvisoColorTexto = void (*)(const char* texto);
+void SetAvisoColorTexto(AvisoColorTexto aviso);

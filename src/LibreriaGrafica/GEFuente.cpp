@@ -212,6 +212,13 @@ int32_t GEFuente::GetDesplazamientoY(uint32_t codigo) const {
     return g ? g->desplazamientoY : 0;
 }
 
+int32_t GEFuente::GetDesplazamientoLinea() const {
+    if (dobleByte || desplazamientoComun != -100000) return desplazamientoComun;
+    int32_t maximo = 0;
+    for (const GEGlifo& g : glifos) maximo = std::max(maximo, g.desplazamientoY);
+    return maximo;
+}
+
 uint32_t GEFuente::Mayuscula(uint32_t codigo) const {
     if (tieneMinusculas) return codigo;
     if (codigo >= 'a' && codigo <= 'z') return codigo - 'a' + 'A';

@@ -54,6 +54,9 @@ public:
     int32_t GetAnchoCaracter(uint32_t codigo) const;
     int32_t GetAltoCaracter(uint32_t codigo) const;
     int32_t GetDesplazamientoY(uint32_t codigo) const;
+    // How far below a line's top its drawing point lies: the rise the glyphs share, or the
+    // largest rise when they differ, so that no glyph rises above the line's top.
+    int32_t GetDesplazamientoLinea() const;
     int32_t GetAvance(uint32_t codigo) const { return GetAnchoCaracter(codigo) + espaciado; }
     uint32_t Mayuscula(uint32_t codigo) const;
     // The code drawn for a character of a text: Mayuscula's, or the replacement glyph '?' for a

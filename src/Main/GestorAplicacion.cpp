@@ -77,12 +77,27 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 GestorAplicacion* g_GestorAplicacion = nullptr;
 
 namespace {
 bool g_salirPedido = false;
 bool g_capturaPedida = false;
+
+// In developer mode a refused colour code is told once per text, with the text's tabs shown.
+void AvisaColorTexto(const char* texto) {
+    if (!g_GestorAplicacion || !g_GestorAplicacion->modoDesarrollo || !texto) return;
+    static std::string ultimo;
+    if (ultimo == texto) return;
+    ultimo = texto;
+    std::string visible;
+    for (const char* p = texto; *p && visible.size() < 120; ++p)
+        visible += *p == '\t' ? std::string("\\t") : std::string(1, *p);
+    std::fprintf(stderr, "kstv2: colour code refused (a tab must be followed by three digits 0-9): \"%s\"\n",
+                 visible.c_str());
+    MuestraAviso("Colour code refused in \"%s\"", visible.c_str());
+}
 } // namespace
 
 bool LogRollingPedido() {
@@ -113,6 +128,7 @@ void GestorAplicacion::SueltaServicios() {
     if (GetServiciosVentanas() == this) SetServiciosVentanas(nullptr);
     if (GetServiciosPartida() == this) SetServiciosPartida(nullptr);
     if (GetServiciosPantalla() == this) SetServiciosPantalla(nullptr);
+    SetAvisoColorTexto(nullptr);
     serviciosMision_.Desinstala();
 }
 
@@ -124,6 +140,7 @@ int GestorAplicacion::Init() {
     SetServiciosVentanas(this);
     SetServiciosPartida(this);
     SetServiciosPantalla(this);
+    SetAvisoColorTexto(AvisaColorTexto);
     serviciosMision_.Instala();
     // The interface's additional elements lock on a network client.
     GestorInterfaz::s_EsClienteRed = [] { return g_ModoJuegoRed && !g_ModoJuegoRed->SoyServidor(); };

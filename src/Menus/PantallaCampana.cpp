@@ -73,7 +73,7 @@ void ItemMisionCampana::Draw(GEAreaDibujo& area, int32_t x, int32_t y, bool sele
     char buf[600];
     std::snprintf(buf, sizeof buf, "%s %s", seleccionado ? "\t999" : "\t666",
                   texto.empty() ? mis.c_str() : texto.c_str());
-    area.DrawTexto(*fuente, x, y, 0xFFFF, buf, DIBUJO_NORMAL);
+    DibujaTextoFila(area, *fuente, x, y, 0xFFFF, buf, seleccionado);
 }
 
 void PantallaCampana::Free() {

@@ -27,16 +27,16 @@ void ItemCargaPartida::DibujaFila(GEAreaDibujo& area, int32_t x, int32_t y, bool
     if (conNombre) {
         // The texts are drawn as data: a name cannot bring colour codes of its own into the format.
         std::snprintf(texto, sizeof texto, "%s%s", color, nombre.c_str());
-        area.DrawTexto(*fuente, x, y, 0xFFFF, texto, DIBUJO_NORMAL);
+        DibujaTextoFila(area, *fuente, x, y, 0xFFFF, texto, seleccionado);
     }
     if (usado) {
         std::snprintf(texto, sizeof texto, "%s%s", color, fecha.c_str());
-        area.DrawTexto(*fuente, x + 294, y, 0xFFFF, texto, DIBUJO_NORMAL);
+        DibujaTextoFila(area, *fuente, x + 294, y, 0xFFFF, texto, seleccionado);
         std::snprintf(texto, sizeof texto, "%s%s", color, hora.c_str());
-        area.DrawTexto(*fuente, x + 392, y, 0xFFFF, texto, DIBUJO_NORMAL);
+        DibujaTextoFila(area, *fuente, x + 392, y, 0xFFFF, texto, seleccionado);
     }
-    std::snprintf(texto, sizeof texto, "%s[%2d]", color, int(numero));
-    area.DrawTexto(*fuente, x + 490, y, 0xFFFF, texto, DIBUJO_NORMAL);
+    std::snprintf(texto, sizeof texto, "[%2d]", int(numero));
+    DibujaTextoFila(area, *fuente, x + 490, y, area.GetColor(130, 130, 130), texto, seleccionado);
 }
 
 void PantallaCargarPartida::Free() {

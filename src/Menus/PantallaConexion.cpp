@@ -21,7 +21,7 @@ void ItemConexion::Draw(GEAreaDibujo& area, int32_t x, int32_t y, bool seleccion
     char texto[300];
     std::snprintf(texto, sizeof texto, "%s %s %s", seleccionado ? "\t999" : "\t666", nombre.c_str(),
                   disponible ? " " : (nodi ? nodi : ""));
-    area.DrawTexto(*fuente, x, y, 0xFFFF, texto, DIBUJO_NORMAL);
+    DibujaTextoFila(area, *fuente, x, y, 0xFFFF, texto, seleccionado);
 }
 
 void PantallaConexion::Free() {

@@ -25,15 +25,21 @@ int32_t GetAltoFilaMenu() {
 
 ItemJugador::ItemJugador(const char* n, int32_t i, GEFuente* f) : nombre(n ? n : ""), id(i), fuente(f) {}
 
+void DibujaTextoFila(GEAreaDibujo& area, const GEFuente& fuente, int32_t x, int32_t y, uint16_t color,
+                     const char* texto, bool seleccionado) {
+    area.DrawTexto(fuente, x, y + fuente.GetDesplazamientoLinea(), color, texto,
+                   seleccionado ? DIBUJO_NORMAL | DIBUJO_BRILLO : DIBUJO_NORMAL);
+}
+
 void ItemJugador::Draw(GEAreaDibujo& area, int32_t x, int32_t y, bool seleccionado, bool editando) {
     if (!fuente) return;
     char texto[300];
     if (!editando) {
         std::snprintf(texto, sizeof texto, "%s%s", seleccionado ? "\t999" : "\t666", nombre.c_str());
-        area.DrawTexto(*fuente, x, y, 0xFFFF, texto, DIBUJO_NORMAL);
+        DibujaTextoFila(area, *fuente, x, y, 0xFFFF, texto, seleccionado);
     }
     std::snprintf(texto, sizeof texto, "%s(%d)", "\t999", int(id));
-    area.DrawTexto(*fuente, x + 255, y, 0xFFFF, texto, DIBUJO_NORMAL);
+    DibujaTextoFila(area, *fuente, x + 255, y, 0xFFFF, texto, false);
 }
 
 namespace {

@@ -70,3 +70,6 @@ private:
 // The font of the menus' lists and its row height.
 GEFuente* GetFuenteListaMenu();
 int32_t GetAltoFilaMenu();
+// A list row's text with its top at y (the row's top); a selected row in the highlighted style.
+void DibujaTextoFila(GEAreaDibujo& area, const GEFuente& fuente, int32_t x, int32_t y, uint16_t color,
+                     const char* texto, bool seleccionado);

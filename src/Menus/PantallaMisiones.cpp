@@ -30,7 +30,7 @@ void ItemFicheroMision::Draw(GEAreaDibujo& area, int32_t x, int32_t y, bool sele
     char texto[600];
     // Names are drawn as data, never as a format.
     std::snprintf(texto, sizeof texto, "%s %s", seleccionado ? "\t999" : "\t666", GetTextoFila().c_str());
-    area.DrawTexto(*fuente, x, y, 0xFFFF, texto, DIBUJO_NORMAL);
+    DibujaTextoFila(area, *fuente, x, y, 0xFFFF, texto, seleccionado);
 }
 
 void PantallaMisiones::Free() {

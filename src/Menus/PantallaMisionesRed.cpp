@@ -18,7 +18,7 @@ void ItemMisionRed::Draw(GEAreaDibujo& area, int32_t x, int32_t y, bool seleccio
     if (!fuente) return;
     char texto[300];
     std::snprintf(texto, sizeof texto, "%s %s", seleccionado ? "\t999" : "\t666", titulo.c_str());
-    area.DrawTexto(*fuente, x, y, 0xFFFF, texto, DIBUJO_NORMAL);
+    DibujaTextoFila(area, *fuente, x, y, 0xFFFF, texto, seleccionado);
 }
 
 void PantallaMisionesRed::Free() {

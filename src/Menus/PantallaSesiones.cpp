@@ -19,7 +19,7 @@ void ItemSesionRed::Draw(GEAreaDibujo& area, int32_t x, int32_t y, bool seleccio
     char texto[300];
     std::snprintf(texto, sizeof texto, "%s %s %s %4d", seleccionado ? "\t999" : "\t666", titulo.c_str(),
                   sesion.Nombre.c_str(), int(sesion.NumJugadores));
-    area.DrawTexto(*fuente, x, y, 0xFFFF, texto, DIBUJO_NORMAL);
+    DibujaTextoFila(area, *fuente, x + 67, y, 0xFFFF, texto, seleccionado);
 }
 
 namespace {

@@ -43,7 +43,7 @@ void ItemTutorial::Draw(GEAreaDibujo& area, int32_t x, int32_t y, bool seleccion
     char linea[300];
     // The text is drawn as data, never as a format.
     std::snprintf(linea, sizeof linea, "%s %s", seleccionado ? "\t999" : "\t666", GetTextoFila().c_str());
-    area.DrawTexto(*fuente, x, y, 0xFFFF, linea, DIBUJO_NORMAL);
+    DibujaTextoFila(area, *fuente, x, y, 0xFFFF, linea, seleccionado);
 }
 
 void PantallaTutoriales::Free() {

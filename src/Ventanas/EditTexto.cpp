@@ -229,7 +229,7 @@ void EditTexto::Pega() {
 
 void EditTexto::Draw(GEAreaDibujo& area) {
     if (!texto || !fuente) return;
-    const int32_t yTexto = y + fuente->desplazamientoComun;
+    const int32_t yTexto = y + fuente->GetDesplazamientoLinea();
     area.DrawTexto(*fuente, x, yTexto, uint16_t(color), texto, DIBUJO_NORMAL);
     if (++parpadeo >= 4) {
         parpadeo = 0;

@@ -13,6 +13,8 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -118,6 +120,55 @@ TEST(GEFuente, FilaDeTresNivelesYEscapeDeColor) {
     s.area.DrawTexto(*f, 0, 0, 0x0842, "A", DIBUJO_SUMA);
     EXPECT_EQ(s.Px(1, 0), 0x0021);
     EXPECT_EQ(s.Px(2, 0), 0x0842);
+}
+
+std::vector<std::string> g_avisosColorFuente;
+void AnotaAvisoColorFuente(const char* texto) { g_avisosColorFuente.push_back(texto); }
+
+// A tab not followed by three digits is refused: it and the three characters after it draw
+// nothing and take no room (as the measures skip them), the listener hears of the text, and what
+// follows is drawn in the default colour, also after a valid escape.
+TEST(GEFuente, CodigoDeColorFueraDeRangoSeRechaza) {
+    FuenteEscrita e;
+    e.altoLinea = 10;
+    e.glifos = {Glifo('A', 2, 1, 0), Glifo('9', 2, 1, 0)};
+    auto f = Carga<GEFuenteFNM>(EscribeFnm(e));
+    struct Caso {
+        const char* texto;
+        uint16_t color; // of the A at x = 0
+        bool aviso;
+    };
+    const Caso casos[] = {
+        {"\t9A9A", 0x1234, true}, {"\t90xA", 0x1234, true},   {"\t900\t99xA", 0x1234, true},
+        {"\t:00A", 0x1234, true}, {"\t900A", 0xF800, false},
+    };
+    SetAvisoColorTexto(AnotaAvisoColorFuente);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.texto);
+        g_avisosColorFuente.clear();
+        Lienzo l(8, 1);
+        l.area.DrawTexto(*f, 0, 0, 0x1234, c.texto, DIBUJO_NORMAL);
+        EXPECT_EQ(l.Px(0, 0), c.color);
+        EXPECT_EQ(l.Px(1, 0), c.color);
+        EXPECT_EQ(l.Cuenta(0), 8 - 2); // nothing else was drawn
+        EXPECT_EQ(f->GetAnchoTexto(c.texto), 4);
+        EXPECT_EQ(g_avisosColorFuente, c.aviso ? std::vector<std::string>{c.texto} : std::vector<std::string>{});
+    }
+    SetAvisoColorTexto(nullptr);
+    // Without a listener the text is drawn all the same.
+    Lienzo l(8, 1);
+    l.area.DrawTexto(*f, 0, 0, 0x1234, "\t9A9A", DIBUJO_NORMAL);
+    EXPECT_EQ(l.Px(0, 0), 0x1234);
+}
+
+// The rise of a line: the one the glyphs share, or the largest when they differ.
+TEST(GEFuente, DesplazamientoDeLinea) {
+    FuenteEscrita e = Abc();
+    EXPECT_EQ(Carga<GEFuenteFNM>(EscribeFnm(e))->GetDesplazamientoLinea(), 8);
+    e.glifos[1].desplazamientoY = 11;
+    auto f = Carga<GEFuenteFNM>(EscribeFnm(e));
+    EXPECT_EQ(f->desplazamientoComun, -100000);
+    EXPECT_EQ(f->GetDesplazamientoLinea(), 11);
 }
 
 TEST(GEFuente, FuenteDeColorUsaLaFilaBrillante) {

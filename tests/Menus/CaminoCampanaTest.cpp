@@ -3,6 +3,7 @@
 #include "Menus/EntornoMenus.h"
 
 #include "ConstructorDatos/EscritorFuentes.h"
+#include "ConstructorDatos/GrlMenusCampana.h"
 #include "ConstructorDatos/Ordenes.h"
 #include "Juego/Mision/EstadisticasMision.h"
 #include "Main/EstadoFinMision.h"
@@ -334,6 +335,35 @@ TEST_F(CaminoCampanaTest, UnaClaveDeBlancosIniciaLaMisionElegida) {
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(TextoPet(p->nombre), "PUERTO");
     EXPECT_EQ(c.GetPeticion(), nullptr);
+}
+
+// EMPEZAR clicked with the pointer starts the selected mission as Enter does, also while the code
+// field takes the keys, and a click beside it starts nothing.
+TEST_F(CaminoCampanaTest, EmpezarConElRatonIniciaLaMisionComoEnter) {
+    const std::vector<uint8_t> grl = GrlMisionesDemo();
+    ASSERT_TRUE(EscribeFicheroDatos(dir_ / "DATA/MENUS/MISSIONS.GRL", grl.data(), grl.size()));
+    PantallaCampana& c = Campana(g_Perfiles->GetPerfil(0)->id);
+    ASSERT_NE(c.botonStart->grafico, nullptr);
+    ASSERT_TRUE(c.listaClave->editado);
+    const GERectangulo r = c.botonStart->rect;
+    auto raton = [&](int32_t tipo, int32_t x, int32_t y) {
+        EventoInput e;
+        e.tipo = tipo;
+        e.a = x;
+        e.b = y;
+        estado_->OnInput(e);
+    };
+    raton(EVT_RATON_MOVIDO, r.x - 40, r.y - 40);
+    raton(EVT_IZQ_ABAJO, r.x - 40, r.y - 40);
+    raton(EVT_IZQ_ARRIBA, r.x - 40, r.y - 40);
+    EXPECT_EQ(Lanzamiento(), nullptr);
+    raton(EVT_RATON_MOVIDO, r.x + r.ancho / 2, r.y + r.alto / 2);
+    raton(EVT_IZQ_ABAJO, r.x + r.ancho / 2, r.y + r.alto / 2);
+    raton(EVT_IZQ_ARRIBA, r.x + r.ancho / 2, r.y + r.alto / 2);
+    const PeticionCargaMision* p = Lanzamiento();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(TextoPet(p->nombre), "PUERTO");
+    EXPECT_FALSE(p->previa);
 }
 
 // The mission-end state.

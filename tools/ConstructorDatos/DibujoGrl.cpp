@@ -39,3 +39,13 @@ void EscribeTextoGrl(ImagenGrl& im, const char* texto, uint8_t tinta, int32_t es
             }
     }
 }
+
+void PegaImagenGrl(ImagenGrl& destino, const ImagenGrl& im, int32_t x0, int32_t y0) {
+    for (int32_t y = 0; y < im.alto; ++y)
+        for (int32_t x = 0; x < im.ancho; ++x) {
+            const uint8_t c = im.indices[size_t(y) * size_t(im.ancho) + size_t(x)];
+            const int32_t dx = x0 + x, dy = y0 + y;
+            if (c != 0 && dx >= 0 && dy >= 0 && dx < destino.ancho && dy < destino.alto)
+                destino.indices[size_t(dy) * size_t(destino.ancho) + size_t(dx)] = c;
+        }
+}

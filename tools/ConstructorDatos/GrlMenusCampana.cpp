@@ -63,22 +63,40 @@ const bool g_paso = RegistraPasoDemo({"campaign menu libraries", 32, PasoMenusCa
 
 } // namespace
 
+// A button's highlighted image, its resting look pasted into the background at (x, y).
+void BotonConReposo(std::vector<ImagenGrl>& im, ImagenGrl& fondo, const char* nombre, int32_t ancho, int32_t alto,
+                    const char* texto, int32_t escala, int32_t x, int32_t y) {
+    PegaImagenGrl(fondo, Caja("", ancho, alto, texto, PANEL, TEXTO, escala), x, y);
+    im.push_back(Caja(nombre, ancho, alto, texto, PANEL, LUZ, escala));
+}
+
 std::vector<uint8_t> GrlJugadoresDemo() {
     std::vector<ImagenGrl> im;
-    im.push_back(Fondo("PLAYERS", "JUGADORES"));
-    im.push_back(Caja("accept", 172, 36, "ACEPTAR", PANEL, LUZ, 2));
-    im.push_back(Caja("delete", 120, 24, "BORRAR", PANEL, LUZ));
-    im.push_back(Caja("new", 120, 24, "NUEVO", PANEL, LUZ));
-    im.push_back(Caja("edit", 120, 24, "EDITAR", PANEL, LUZ));
+    ImagenGrl fondo = Fondo("PLAYERS", "JUGADORES");
+    // The well of the profile list.
+    PegaImagenGrl(fondo, MarcoGrl("", 300, 249, PANEL, BORDE, 1), 169, 82);
+    std::vector<ImagenGrl> botones;
+    BotonConReposo(botones, fondo, "accept", 172, 36, "ACEPTAR", 2, 234, 424);
+    BotonConReposo(botones, fondo, "delete", 120, 24, "BORRAR", 1, 481, 91);
+    BotonConReposo(botones, fondo, "new", 120, 24, "NUEVO", 1, 481, 119);
+    BotonConReposo(botones, fondo, "edit", 120, 24, "EDITAR", 1, 481, 149);
+    im.push_back(fondo);
+    im.insert(im.end(), botones.begin(), botones.end());
     return EscribeGrl({Paleta("Jugadores")}, im);
 }
 
 std::vector<uint8_t> GrlMisionesDemo() {
     std::vector<ImagenGrl> im;
-    im.push_back(Fondo("BackGround", "MISIONES"));
-    im.push_back(Caja("Start2", 150, 20, "EMPEZAR", PANEL, LUZ));
-    im.push_back(Caja("Savedgames2", 150, 20, "PARTIDAS", PANEL, LUZ));
-    im.push_back(Caja("Decorations", 130, 20, "MEDALLAS", PANEL, LUZ));
+    ImagenGrl fondo = Fondo("BackGround", "");
+    // The well of the mission list, and the buttons at rest; the captions under the start and
+    // saved-games buttons are thin rules, so that the button itself reads as the thing to click.
+    PegaImagenGrl(fondo, MarcoGrl("", 566, 213, PANEL, BORDE, 1), 16, 68);
+    std::vector<ImagenGrl> botones;
+    BotonConReposo(botones, fondo, "Start2", 150, 20, "EMPEZAR", 1, 244, 420);
+    BotonConReposo(botones, fondo, "Savedgames2", 150, 20, "PARTIDAS", 1, 60, 291);
+    BotonConReposo(botones, fondo, "Decorations", 130, 20, "MEDALLAS", 1, 494, 431);
+    im.push_back(fondo);
+    im.insert(im.end(), botones.begin(), botones.end());
     const char* tabs[3][2] = {{"BotonFacil", "FACIL"}, {"BotonNormal", "NORMAL"}, {"BotonDificil", "DIFICIL"}};
     for (const auto& t : tabs) {
         im.push_back(Caja(t[0], 120, 20, t[1]));
@@ -87,8 +105,8 @@ std::vector<uint8_t> GrlMisionesDemo() {
     im.push_back(Caja("Medalla", 24, 24, nullptr, ORO));
     im.push_back(Caja("Keyed", 100, 16, "CLAVE"));
     im.push_back(Caja("Missions", 210, 24, "MISIONES", PANEL, TEXTO, 2));
-    im.push_back(Caja("Start", 150, 16, "EMPEZAR"));
-    im.push_back(Caja("Savedgames", 150, 16, "PARTIDAS"));
+    im.push_back(Caja("Start", 150, 3, nullptr, BORDE));
+    im.push_back(Caja("Savedgames", 150, 3, nullptr, BORDE));
     im.push_back(Caja("BotonV", 23, 30, nullptr, LUZ));
     // The mission file list's difficulty slider thumb.
     im.push_back(Caja("BotonBarra", 20, 30, nullptr, LUZ));
