@@ -930,16 +930,7 @@ TEST_F(MismaEjecucion, FracasadaCargaEnLaPantallaDelFracaso) {
     EXPECT_TRUE(a == c) << PrimeraDiferencia(a, c);
     const std::string traza = LeeFichero(dir / "t.txt");
     // The table's text is Latin-1 ("ca\xEDdo"); the trace holds it as UTF-8.
-    std::string it03Utf8;
-    for (const char ch : it03) {
-        const auto u = static_cast<unsigned char>(ch);
-        if (u < 0x80) {
-            it03Utf8 += ch;
-        } else {
-            it03Utf8 += char(0xC0 | (u >> 6));
-            it03Utf8 += char(0x80 | (u & 0x3F));
-        }
-    }
+    const std::string it03Utf8 = Latin1AUtf8(it03);
     ASSERT_NE(it03Utf8, it03) << "the text has an accented letter";
     EXPECT_NE(traza.find(" FIN 0 " + it03Utf8), std::string::npos) << traza;
 
