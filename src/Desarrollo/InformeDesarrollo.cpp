@@ -20,9 +20,25 @@ void InformeDesarrollo::Cierra() {
     propio_ = false;
 }
 
+std::string InformeDesarrollo::Utf8(const std::string& latin1) {
+    std::string r;
+    r.reserve(latin1.size());
+    for (const char c : latin1) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x80) {
+            r += c;
+        } else {
+            r += char(0xC0 | (b >> 6));
+            r += char(0x80 | (b & 0x3F));
+        }
+    }
+    return r;
+}
+
 void InformeDesarrollo::Linea(const std::string& texto) {
     if (!f_) return;
-    std::fwrite(texto.data(), 1, texto.size(), f_);
+    const std::string linea = Utf8(texto);
+    std::fwrite(linea.data(), 1, linea.size(), f_);
     std::fputc('\n', f_);
     std::fflush(f_);
 }

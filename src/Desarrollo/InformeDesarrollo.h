@@ -1,5 +1,6 @@
 // The report of a developer run: whole lines to a file or to standard output, numbers written the
-// same on every machine (floats "%.3f" with a point, whatever the locale).
+// same on every machine (floats "%.3f" with a point, whatever the locale), the game's Latin-1 texts
+// as UTF-8.
 #pragma once
 
 #include <cstdint>
@@ -17,8 +18,9 @@ public:
     bool Abre(const std::string& ruta);
     void Cierra();
     bool IsAbierto() const { return f_ != nullptr; }
-    // Writes the line and its newline, flushed at once.
+    // Writes the line (Latin-1, written as UTF-8) and its newline, flushed at once.
     void Linea(const std::string& texto);
+    static std::string Utf8(const std::string& latin1);
 
     static std::string Real(double v);
     static std::string Entero(int64_t v) { return std::to_string(v); }

@@ -7,18 +7,15 @@
 #include "Juego/Bichos/Habitaculo.h"
 #include "Juego/Comportamientos/ComporBombilla.h"
 #include "Juego/Comportamientos/ComporBombillaMovil.h"
-#include "Juego/Comportamientos/ComporCamion.h"
 #include "Juego/Comportamientos/ComporCopilotoAleman.h"
 #include "Juego/Animales/Animal.h"
 #include "Juego/Criaturas/ComporAliadoScript.h"
 #include "Juego/Disparo/Disparador.h"
-#include "Juego/Comportamientos/ComporLanchaMotora.h"
 #include "Juego/Comportamientos/ComporLuzAlarma.h"
 #include "Juego/Comportamientos/ComporMina.h"
 #include "Juego/Comportamientos/ComporPuertaCorrediza.h"
 #include "Juego/Comportamientos/ComporPuertaSector.h"
 #include "Juego/Comportamientos/ComporVehiculo.h"
-#include "Juego/Comportamientos/ComporZodiac.h"
 #include "Juego/ObjetosMundo/Farola.h"
 #include "Juego/ObjetosMundo/GestorAtropellos.h"
 #include "Juego/ObjetosMundo/GestoresMapa.h"
@@ -945,11 +942,10 @@ std::string PruebasDesarrollo::LineaMina(const Bicho& b) {
 }
 
 std::string PruebasDesarrollo::LineaVehiculo(const Bicho& b) {
-    const auto* c = dynamic_cast<const ComporCamion*>(b.compor);
-    const auto* z = dynamic_cast<const ComporZodiac*>(b.compor);
-    const auto* l = dynamic_cast<const ComporLanchaMotora*>(b.compor);
-    if (!c && !z && !l) return {};
-    const GestorEstadosVehiculo& estados = c ? c->estados : z ? z->estados : l->estados;
+    // Every boardable vehicle: wheeled, boats, tanks, guns, patrol boats and barges.
+    const auto* v = dynamic_cast<const ComporVehiculo*>(b.compor);
+    if (!v) return {};
+    const GestorEstadosVehiculo& estados = v->estados;
     const OcupanteHabitaculo* conductor = b.habitaculo ? b.habitaculo->GetConductor() : nullptr;
     return "VEHICULO " + TokenPrueba(&b) + " " + TextoEscenario(b.escenario) + " " + InformeDesarrollo::Real(b.pos[0]) +
            " " + InformeDesarrollo::Real(b.pos[1]) + " " + InformeDesarrollo::Real(b.pos[2]) + " " +

@@ -87,7 +87,7 @@ public:
     static std::string PixelBicho(const Bicho& b);
     // "CELDA HOLDER ITEM COLUMN ROW" per item placed in the entity's backpack grid.
     static std::vector<std::string> LineasCelda(const Bicho& b);
-    // The report's line of a wheeled vehicle at the end: token, scenario, x y z, motor state, engine
+    // The report's line of a boardable vehicle at the end: token, scenario, x y z, motor state, engine
     // state, driver, occupants and the engine states remembered, oldest first ("0,1,2"); empty for
     // any other entity.
     static std::string LineaVehiculo(const Bicho& b);

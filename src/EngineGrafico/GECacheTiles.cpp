@@ -298,12 +298,27 @@ bool GECacheTiles::IsPreparada() const {
     return true;
 }
 
-bool GECacheTiles::PidePreparacion(int32_t) {
+bool GECacheTiles::PidePreparacion(int32_t nivelPedido) {
     if (!valido) return false;
+    // A level still loading, or one the source lacks, is no failure.
+    if (fuente[0] >= 0 && nivelPedido >= 0) cargador->PreparaNivel(this, fuente[0], fuente[1], uint32_t(nivelPedido));
+    return true;
+}
+
+void GECacheTiles::PidePendientes() {
     // The loader serves the cache from now on, as after a drawing: a view that waits for its
     // tiles before it draws would otherwise never get them.
     peticiones = 1;
-    return true;
+    if (!valido || !dinamico || !rejilla) return;
+    for (int32_t i = 0; i < numBloques; i++) {
+        const uint8_t e = estados[size_t(i)].GetEstado();
+        if (e < ESTADO_PREVIO || e > ESTADO_MARGEN || enCola[size_t(i)]) continue;
+        const EstadoTile& t = estados[size_t(i)];
+        if (GetCelda(t.columna.load(std::memory_order_relaxed), t.fila.load(std::memory_order_relaxed)) != i) continue;
+        const int lista = e == ESTADO_VISIBLE ? LISTA_VISIBLES : e == ESTADO_MARGEN ? LISTA_MARGEN : LISTA_PREVIA;
+        listas[lista].push_back(uint16_t(i));
+        enCola[size_t(i)] = 1;
+    }
 }
 
 bool GECacheTiles::GetTamano(int32_t out[2], int32_t idEscena, int32_t puntoVista, float escala) {

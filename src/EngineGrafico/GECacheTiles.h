@@ -72,6 +72,15 @@ public:
     bool AjustaPunto(const float in[2], float out[2]) const;
     bool DrawEstados(GEAreaDibujo* area, int32_t x, int32_t y);
 
+    // Whether the cache shows that level (its id) of that scene and viewpoint.
+    bool IsFuente(int32_t idEscena, int32_t puntoVista, uint32_t nivelPedido) const {
+        return entradaNivel && fuente[0] == idEscena && fuente[1] == puntoVista && entradaNivel->nivel == nivelPedido;
+    }
+    // The level id the cache shows; -1 for none.
+    int32_t GetNivel() const { return entradaNivel ? int32_t(entradaNivel->nivel) : -1; }
+    // Requests on: every block given a cell and not yet asked for goes into its request list.
+    void PidePendientes();
+
     // The loader's side.
     EstadoTile* GetEstado(int32_t bloque) {
         return bloque >= 0 && bloque < numBloques ? &estados[size_t(bloque)] : nullptr;

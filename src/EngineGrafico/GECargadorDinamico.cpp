@@ -160,6 +160,16 @@ bool GECargadorDinamico::TieneNivel(int clave, int puntoVista, uint32_t nivel) {
     return false;
 }
 
+bool GECargadorDinamico::PreparaNivel(GECacheTiles* cache, int clave, int puntoVista, uint32_t nivel) {
+    if (!iniciado || !cache || !TieneNivel(clave, puntoVista, nivel)) return false;
+    // Another level of the source has nowhere to go yet: its grid is in memory and its tiles are
+    // read into the cache's blocks once the cache shows it.
+    if (!cache->IsFuente(clave, puntoVista, nivel)) return true;
+    cache->PidePendientes();
+    if (!claves.Contiene(cache)) AddClave(cache);
+    return true;
+}
+
 RegistroTile* GECargadorDinamico::DestinoBloque(GECacheTiles* cache, uint16_t bloque, EstadoTile*& tag,
                                                 uint32_t& offset) {
     tag = cache->GetEstado(bloque);

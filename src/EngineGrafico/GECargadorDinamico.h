@@ -98,6 +98,10 @@ public:
     // The entry with the largest scale not above the limit; 0 when none.
     int GetMejorNivel(int clave, int puntoVista, float limite);
     bool TieneNivel(int clave, int puntoVista, uint32_t nivel);
+    // Readies a level (its id) of a source for a cache: when the cache shows that level, its
+    // tiles still to come are asked for and the cache is served at the next update, drawn or not.
+    // False when not initialised or the source has no such level.
+    bool PreparaNivel(GECacheTiles* cache, int clave, int puntoVista, uint32_t nivel);
 
     // Reads a packed tile file: header, colour tables, tile table and every entry. Every count,
     // size and tile number is checked against the file; false leaves nothing in the record.

@@ -247,6 +247,8 @@ bool GEVista::IsPreparadaPara(int nivel) const {
     return cache && cache->PidePreparacion(nivel);
 }
 
+int GEVista::GetNivelTiles() const { return conCache && cache ? cache->GetNivel() : -1; }
+
 void GEVista::PantallaAMundo(Vec3& out, const Vec2& s, float z) const {
     proyeccion.Desproyecta(out, Vec2{s.x * escalaInversa + origen.x, s.y * escalaInversa + origen.y}, z);
 }

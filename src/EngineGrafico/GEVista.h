@@ -87,7 +87,11 @@ public:
     void InvalidaFondo() { fondoSucio = 1; }
     // False when unbound; true without a tile cache; else whether every visible tile is there.
     bool IsPreparada() const;
+    // The same asked of the loader for a level id (a relative zoom level, 0 to 5): the tile cache
+    // asks the loader to prepare that level of its source.
     bool IsPreparadaPara(int nivel) const;
+    // The level id the tile cache shows; -1 without one.
+    int GetNivelTiles() const;
 
     // The background under a rectangle in projected units: the tile cache (or the rendered 3D
     // background's colour image), then the viewpoint's second picture over it.

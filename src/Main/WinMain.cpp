@@ -182,7 +182,6 @@ public:
     std::string ficheroFallo_; // a step may name the file it failed on
     CerrojoInstancia cerrojo_;
     bool mutexExistia_ = false;
-    bool consolaAbierta_ = false;
     GEModoVideo modo_;
     VentanaPrincipal ventana_;
 };
@@ -229,19 +228,11 @@ const Programa::Paso Programa::kPasos[] = {
      [](Programa&) { DestruyeObjeto(g_MensajePantalla); }},
     {"install paths", "", [](Programa&) { return Crea(g_RutasInstalacion) ? 1 : g_RutasInstalacion->Load(); },
      [](Programa&) { DestruyeObjeto(g_RutasInstalacion); }},
+    // "NOCONSOLE" is accepted and changes nothing: the program has no console to suppress.
     {"command line", "", [](Programa& p) { return Crea(g_OpcionesLinea) ? 1 : g_OpcionesLinea->Parse(p.linea_.c_str()); },
      [](Programa&) {
          if (g_OpcionesLinea) g_OpcionesLinea->Free();
          DestruyeObjeto(g_OpcionesLinea);
-     }},
-    {"console", "",
-     [](Programa& p) {
-         if (!g_OpcionesLinea->Existe("NOCONSOLE")) p.consolaAbierta_ = AbreConsola() == 0;
-         return 0;
-     },
-     [](Programa& p) {
-         if (p.consolaAbierta_) CierraConsola();
-         p.consolaAbierta_ = false;
      }},
     {"developer dialogs", "", [](Programa&) { return Crea(g_ListaDialogos) ? 1 : g_ListaDialogos->GetEstado(); },
      [](Programa&) {

@@ -59,7 +59,3 @@ void AvisaJugador(const char* formato, ...) {
     PonAviso(&MensajePantalla::SetTextoJugador, formato, args);
     va_end(args);
 }
-
-int AbreConsola() { return 0; }
-
-void CierraConsola() {}

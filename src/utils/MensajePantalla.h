@@ -37,7 +37,5 @@ void MuestraAviso(const char* formato, ...) __attribute__((format(printf, 1, 2))
 // Posts a notice the player must read (SetTextoJugador).
 void AvisaJugador(const char* formato, ...) __attribute__((format(printf, 1, 2)));
 
-// The debug console and trace are empty in this program.
-int AbreConsola();
-void CierraConsola();
+// The debug trace is empty in this program.
 inline void TrazaVacia(const char*, ...) {}

@@ -139,6 +139,38 @@ TEST(InformeDesarrollo, RealesConTresDecimalesYPunto) {
     for (const auto& c : casos) EXPECT_EQ(InformeDesarrollo::Real(c.v), c.texto) << c.v;
 }
 
+// The game's texts are Latin-1; the report holds them as UTF-8, ASCII unchanged.
+TEST(InformeDesarrollo, EscribeLosTextosLatin1EnUtf8) {
+    const DirTemporal dir;
+    const std::string ruta = dir / "utf8.txt";
+    const struct {
+        const char* latin1;
+        const char* utf8;
+    } casos[] = {
+        {"FIN 2 -", "FIN 2 -"},
+        {"", ""},
+        {"Misi\xF3n cumplida", "Misi\xC3\xB3n cumplida"},
+        {"\xA1"
+         "Alto! \xD1",
+         "\xC2\xA1"
+         "Alto! \xC3\x91"},
+        {"\x80\xA0\xBF\xC0\xFF", "\xC2\x80\xC2\xA0\xC2\xBF\xC3\x80\xC3\xBF"},
+    };
+    std::string esperado;
+    {
+        InformeDesarrollo informe;
+        ASSERT_TRUE(informe.Abre(ruta));
+        for (const auto& c : casos) {
+            informe.Linea(c.latin1);
+            esperado += std::string(c.utf8) + "\n";
+        }
+    }
+    std::ifstream f(ruta, std::ios::binary);
+    std::stringstream t;
+    t << f.rdbuf();
+    EXPECT_EQ(t.str(), esperado);
+}
+
 TEST(InformeDesarrollo, EscribeLineasEnterasEnUnFichero) {
     const DirTemporal dir;
     const std::string ruta = dir / "informe_desarrollo.txt";

@@ -54,6 +54,52 @@ TEST(PruebasDesarrollo, ConfiguraSinMundo) {
     EXPECT_TRUE(p.IsMisionTerminada());
 }
 
+// Whether the bytes are well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
+bool EsUtf8(const std::string& s) {
+    for (size_t i = 0; i < s.size();) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        const size_t n = b < 0x80                 ? 1
+                         : b >= 0xC2 && b <= 0xDF ? 2
+                         : b >= 0xE0 && b <= 0xEF ? 3
+                         : b >= 0xF0 && b <= 0xF4 ? 4
+                                                  : 0;
+        if (n == 0 || i + n > s.size()) return false;
+        uint32_t c = n == 1 ? b : b & (0x7F >> n);
+        for (size_t k = 1; k < n; ++k) {
+            const auto t = static_cast<unsigned char>(s[i + k]);
+            if ((t & 0xC0) != 0x80) return false;
+            c = c << 6 | (t & 0x3F);
+        }
+        if ((n == 3 && (c < 0x800 || (c >= 0xD800 && c <= 0xDFFF))) || (n == 4 && (c < 0x10000 || c > 0x10FFFF)))
+            return false;
+        i += n;
+    }
+    return true;
+}
+
+// The mission's texts are Latin-1: its trace holds them as UTF-8, so the file is text with the
+// same characters.
+TEST(PruebasDesarrollo, LaTrazaDeMisionEscribeLosTextosEnUtf8) {
+    DirTemporal dir;
+    {
+        PruebasDesarrollo p;
+        std::string error;
+        ASSERT_TRUE(p.Configura({"", "", "", "", dir / "m.txt", "", ""}, error)) << error;
+        p.BriefingPedido("DATA\\BRIEFING\\PEQUE\xD1O.BRI");
+        const int32_t resultados[9] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+        p.FinPedido(2,
+                    "Misi\xF3n cumplida, \xA1"
+                    "enhorabuena!",
+                    resultados);
+    }
+    const std::string traza = LeeFichero(dir / "m.txt");
+    EXPECT_TRUE(EsUtf8(traza)) << traza;
+    EXPECT_EQ(traza, "0 BRIEFING DATA\\BRIEFING\\PEQUE\xC3\x91O.BRI\n"
+                     "0 FIN 2 Misi\xC3\xB3n cumplida, \xC2\xA1"
+                     "enhorabuena! 1 2 3 4 5 6 7 8 9\n");
+    EXPECT_FALSE(EsUtf8("Misi\xF3n")) << "the raw Latin-1 bytes are not UTF-8";
+}
+
 } // namespace
 
 // Each alarm zone added during a tick gives one ALARMA line after it; the zones there before the

@@ -125,6 +125,39 @@ TEST_F(Cache, CeldaSinTileCuentaComoLista) {
     EXPECT_TRUE(cache.PidePreparacion(2));
 }
 
+// A view not drawn yet asks for nothing; asked to prepare the level it shows, the cache has the
+// loader read its tiles at the loader's next update. The file's other level, a level it lacks or
+// none ask for nothing, and every answer is yes: a level still loading is no failure.
+TEST_F(Cache, PrepararElNivelMostradoPideSusTiles) {
+    ImagenTilesEscrita detalle = Patron(192, 128), lejos = Patron(96, 64);
+    lejos.nivel = 2;
+    FicheroTilesEscrito f;
+    f.puntosVista.push_back({detalle, lejos});
+    Carga(EscribeFicheroTiles(f));
+    ASSERT_TRUE(cache.SetFuente(0, 0, 1.0f, false));
+    ASSERT_EQ(cache.GetNivel(), 0);
+    cache.peticiones = 0;
+    ASSERT_TRUE(cache.Update(0.0f, 0.0f, false));
+    ASSERT_TRUE(cargador.Update(0));
+    EXPECT_FALSE(cache.IsPreparada()) << "nothing asked for before a drawing";
+    const struct {
+        int32_t nivel;
+        bool lista;
+    } casos[] = {{2, false}, {4, false}, {-1, false}, {0, true}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nivel);
+        EXPECT_TRUE(cache.PidePreparacion(c.nivel));
+        ASSERT_TRUE(cargador.Update(0));
+        EXPECT_EQ(cache.IsPreparada(), c.lista);
+    }
+    // Asking again queues nothing twice.
+    EXPECT_TRUE(cache.PidePreparacion(0));
+    for (const auto& l : cache.listas) EXPECT_TRUE(l.empty());
+    ASSERT_TRUE(cargador.Update(0));
+    GECacheTiles sinIniciar;
+    EXPECT_FALSE(sinIniciar.PidePreparacion(0));
+}
+
 TEST_F(Cache, TileInvalidadoSeLeeDeNuevoConSuSustitucion) {
     ImagenTilesEscrita im = Patron(192, 128);
     im.sustituciones.push_back({7, 1, 1, Plano(64, 64, Rgb(250, 250, 0)).rgb});

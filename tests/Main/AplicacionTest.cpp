@@ -103,6 +103,24 @@ TEST_F(AplicacionEnProceso, ApagadoRecorreElArranqueAlReves) {
     EXPECT_EQ(app.GetTraza().size(), arranque.size() * 2);
 }
 
+// "NOCONSOLE" is accepted and changes nothing: the same steps start and end the program, alone or
+// beside another switch.
+TEST_F(AplicacionEnProceso, NoConsoleNoCambiaNada) {
+    auto Traza = [](const char* linea) {
+        Aplicacion app;
+        EXPECT_TRUE(app.Arranca(linea));
+        EXPECT_TRUE(app.EjecutaFrames(2));
+        EXPECT_EQ(app.Apaga(), 0);
+        return app.GetTraza();
+    };
+    const std::vector<std::string> sin = Traza("");
+    EXPECT_EQ(Traza("-NOCONSOLE"), sin);
+    EXPECT_EQ(Traza("-noconsole -NoLimitedFps"), Traza("-NoLimitedFps"));
+    std::vector<std::string> arranque, apagado;
+    Divide(sin, arranque, apagado);
+    EXPECT_EQ(arranque, GetPasosArranque());
+}
+
 TEST_F(AplicacionEnProceso, FalloDeArranqueDeshaceSoloLosPasosDados) {
     struct Caso {
         const char* fichero;

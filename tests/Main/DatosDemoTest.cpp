@@ -4,6 +4,7 @@
 #include "comun/DemoEnProceso.h"
 #include "comun/LienzoPrueba.h"
 #include "Juego/Animacion/AnimadorHumano.h"
+#include "Juego/Animacion/EfectoFlash.h"
 #include "Juego/Animacion/TablasAnimacion.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Mision/Mision.h"
@@ -102,6 +103,25 @@ TEST_F(DatosDemo, LaMisionDemoNoPideNadaQueFalte) {
     EXPECT_FALSE(lecturas.pedidas_[LECTURA_CLAVE].empty());
     EXPECT_FALSE(lecturas.pedidas_[LECTURA_CADENA].empty());
     EXPECT_FALSE(lecturas.pedidas_[LECTURA_PARAMETRO].empty());
+    for (const std::string& f : lecturas.Faltan()) ADD_FAILURE() << "the demo lacks the " << f;
+}
+
+// A highlighted character's outline reads its global parameter: the demo has it too.
+TEST_F(DatosDemo, ElDestelloDeUnPersonajeNoPideNadaQueFalte) {
+    Lecturas lecturas;
+    {
+        Aplicacion app;
+        ASSERT_TRUE(app.Arranca("-Warp PUERTO -Ticks 10"));
+        ASSERT_TRUE(app.EjecutaFrames(1));
+        ASSERT_NE(g_Mundo, nullptr);
+        Bicho* comando = g_Mundo->FindBicho("COMANDO");
+        ASSERT_NE(comando, nullptr);
+        ASSERT_NE(comando->animador, nullptr);
+        comando->animador->SetEfecto(EfectoFlash::DESTELLO, 0);
+        ASSERT_TRUE(app.EjecutaFrames(1));
+        EXPECT_EQ(app.Apaga(), 0);
+    }
+    EXPECT_TRUE(lecturas.pedidas_[LECTURA_PARAMETRO].count("SILUETAS_CON_ALIAS"));
     for (const std::string& f : lecturas.Faltan()) ADD_FAILURE() << "the demo lacks the " << f;
 }
 

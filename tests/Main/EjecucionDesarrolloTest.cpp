@@ -929,7 +929,10 @@ TEST_F(MismaEjecucion, FracasadaCargaEnLaPantallaDelFracaso) {
         Graba(dir, {"-CargaPartida", "a.sav", "-Ticks", "300", "-NoDraw", "-TrazaMision", "t.txt"}, false);
     EXPECT_TRUE(a == c) << PrimeraDiferencia(a, c);
     const std::string traza = LeeFichero(dir / "t.txt");
-    EXPECT_NE(traza.find(" FIN 0 " + it03), std::string::npos) << traza;
+    // The table's text is Latin-1 ("ca\xEDdo"); the trace holds it as UTF-8.
+    const std::string it03Utf8 = Latin1AUtf8(it03);
+    ASSERT_NE(it03Utf8, it03) << "the text has an accented letter";
+    EXPECT_NE(traza.find(" FIN 0 " + it03Utf8), std::string::npos) << traza;
 
     std::string mala = a;
     const size_t frac = a.rfind("FRAC");

@@ -146,7 +146,7 @@ TEST(MisionDemoLinea, LaMuerteDelComandoFallaLaMision) {
     ASSERT_EQ(fines.size(), 1u) << texto;
     ASSERT_GE(fines[0].resto.size(), 2u) << texto;
     EXPECT_EQ(fines[0].resto[0], "0") << texto;
-    // The screen's text is the global string IT03.
+    // The screen's text is the global string IT03, Latin-1 in the table and UTF-8 in the trace.
     std::string it03;
     for (const std::string& l : LineasMision(LeeFichero(dir / "DATA/STR/GLOBAL.STR")))
         if (l.rfind("IT03 ", 0) == 0) it03 = l.substr(5);
@@ -154,7 +154,7 @@ TEST(MisionDemoLinea, LaMuerteDelComandoFallaLaMision) {
     ASSERT_FALSE(it03.empty());
     std::string dicho;
     for (size_t i = 1; i < fines[0].resto.size(); ++i) dicho += (i > 1 ? " " : "") + fines[0].resto[i];
-    EXPECT_EQ(dicho, it03) << texto;
+    EXPECT_EQ(dicho, Latin1AUtf8(it03)) << texto;
     // The failure screen waits its delay after the death; the run stops with it.
     EXPECT_GT(fines[0].tick, 150);
     EXPECT_LT(fines[0].tick, 1000);

@@ -106,6 +106,33 @@ TEST_F(VehiculosLinea, ElPatioTieneElJeepYLaFarola) {
         << informe;
 }
 
+// Every boardable vehicle of the demo has its vehicle line, where its entity line puts it, with the
+// same motor state, engine at rest and nobody aboard; the scripted plane, the lift and the squad
+// member have none.
+TEST_F(VehiculosLinea, CadaVehiculoTieneSuLinea) {
+    const std::string informe = Corre({"-Warp", "PUERTO", "-Ticks", "0"}, "v0.txt");
+    for (const char* token :
+         {"CAMION1", "JEEP1", "TANQUE1", "CANION1", "BOTE1", "LANCHA1", "PATRULLERA1", "BARCAZA1"}) {
+        SCOPED_TRACE(token);
+        const std::vector<std::string> b = LineaInforme(informe, "BICHO", token);
+        const std::vector<std::string> v = LineaInforme(informe, "VEHICULO", token);
+        ASSERT_EQ(b.size(), 13u) << informe;
+        ASSERT_EQ(v.size(), 11u) << informe;
+        // scenario x y z, then the motor state
+        EXPECT_EQ(std::vector<std::string>(v.begin() + 2, v.begin() + 6),
+                  std::vector<std::string>(b.begin() + 2, b.begin() + 6));
+        EXPECT_EQ(v[6], b[10]);
+        EXPECT_EQ(v[7], "0");
+        EXPECT_EQ(v[8], "-");
+        EXPECT_EQ(v[9], "0");
+    }
+    for (const char* token : {"AVION1", "ASCENSOR1", "COMANDO"}) {
+        SCOPED_TRACE(token);
+        EXPECT_EQ(LineaInforme(informe, "BICHO", token).size(), 13u) << informe;
+        EXPECT_TRUE(LineaInforme(informe, "VEHICULO", token).empty()) << informe;
+    }
+}
+
 // The yard's tank, given the left-turn key alone under direct control, turns on the spot.
 TEST_F(VehiculosLinea, ElTanqueGiraSobreSiMismo) {
     const std::string inicio = Corre({"-Warp", "PUERTO", "-Ticks", "0"}, "t0.txt");

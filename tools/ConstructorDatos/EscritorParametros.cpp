@@ -152,6 +152,8 @@ const ParametrosDemo& ParametrosGlobalesDemo() {
             // Switches the game reads by name; the demo keeps them off.
             {"ACUBIERTO", "INT", "0"},
             {"QUE_NO_APAREZCAN_BICHOS_JAPONESES", "BOOL", "0"},
+            // Highlight outlines without half-intensity ends.
+            {"SILUETAS_CON_ALIAS", "BOOL", "0"},
             // Falls at least this high make a noise; falls into water this high go under.
             {"DISTANCIA_CAIDA_CON_RUIDO", "FLOAT", "60.0"},
             {"DISTANCIA_CAIDA_SUMERGIRSE", "FLOAT", "150.0"},

@@ -631,8 +631,9 @@ void Visor::Draw(GEAreaDibujo& area) {
                 vista->origen = origen;
                 vistaCambiada = 0;
             } else {
-                // The previous picture stays until the new view's tiles have come.
-                vista->IsPreparadaPara(GEVista::GetNivelDetalle(vista->escala));
+                // The previous picture stays until the new view's tiles have come; the loader is
+                // asked for the level it shows.
+                vista->IsPreparadaPara(vista->GetNivelTiles());
             }
         } else {
             interior.FillRect({0, 0, interior.ancho, interior.alto}, 0, DIBUJO_NORMAL);
