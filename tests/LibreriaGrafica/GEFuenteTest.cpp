@@ -139,7 +139,7 @@ TEST(GEFuente, CodigoDeColorFueraDeRangoSeRechaza) {
         bool aviso;
     };
     const Caso casos[] = {
-        {"\t9A9A", 0x1234, true}, {"\t90xA", 0x1234, true},   {"\t900\t99xA", 0x1234, true},
+        {"\t9A9A", 0x1234, true}, {"\t90xA", 0x1234, true},  {"\t900\t99xA", 0x1234, true},
         {"\t:00A", 0x1234, true}, {"\t900A", 0xF800, false},
     };
     SetAvisoColorTexto(AnotaAvisoColorFuente);
