@@ -4,6 +4,7 @@
 #include "Juego/Animacion/GestorLibreriasGRL.h"
 #include "Juego/Mision/AjustesMision.h"
 #include "Juego/Mision/GrabacionSencilla.h"
+#include "Juego/Mision/Mision.h"
 #include "Pantalla/Caras/LibreriaSecuencias3d.h"
 #include "Pantalla/Interfaz/GestorInterfaz.h"
 #include "Juego/Mundo/Mundo.h"
@@ -168,6 +169,11 @@ int SerializaPartidaMundo(int grabar, StreamGrabacion* s) {
     }
     const int r = grabar ? g_Mundo->SerializaPartida(1, s) : g_Mundo->CargaPartidaConContexto(nullptr, 0, s);
     return r || s->HayError() ? 1 : 0;
+}
+
+// The mission's score counts the saved games restored.
+void CuentaCarga() {
+    if (g_Mundo && g_Mundo->mision) g_Mundo->mision->CuentaPartidaCargada();
 }
 
 // A 32-bit word as it lies in a part: little-endian.
@@ -524,7 +530,7 @@ int SupraInterfaz::SavePartida(const char* fichero) {
     return 0;
 }
 
-int SupraInterfaz::LoadPartida(const char* fichero) {
+int SupraInterfaz::LoadPartida(const char* fichero, bool cuentaCarga) {
     if (UsaGrabacionSencilla()) {
         ultimoErrorPartida.clear();
         GrabacionSencilla sencilla;
@@ -535,6 +541,7 @@ int SupraInterfaz::LoadPartida(const char* fichero) {
         // A refused file leaves the running mission as it was.
         const int r = sencilla.Load(fichero, enlace, &ultimoErrorPartida);
         if (gestorVisores) gestorVisores->OnCambioModoVideo();
+        if (r == 0 && cuentaCarga) CuentaCarga();
         return r;
     }
     if (misionCargada) {
@@ -584,6 +591,7 @@ int SupraInterfaz::LoadPartida(const char* fichero) {
     }
     // The viewers take the layout of the screen they load on, keeping their saved cameras.
     if (gestorVisores) gestorVisores->ColocaVisores(false);
+    if (cuentaCarga) CuentaCarga();
     return 0;
 }
 
