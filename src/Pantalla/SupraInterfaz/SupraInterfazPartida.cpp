@@ -177,9 +177,7 @@ void CuentaCarga() {
 }
 
 // A 32-bit word as it lies in a part: little-endian.
-std::array<uint8_t, 4> Palabra(uint32_t v) {
-    return {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
-}
+std::array<uint8_t, 4> Palabra(uint32_t v) { return {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)}; }
 
 // The tagged parts after the fixed ones, each its tag, a 32-bit length and that many bytes:
 // "APLZ", the world's waiting polygon changes, "ANIM", the animators' start bits, "MEZC", their

@@ -94,7 +94,8 @@ TEST_F(PartidaPuerto, CadaCargaCuentaUnaVezYSeGraba) {
         EXPECT_EQ(uint32_t(d[pos]) | uint32_t(d[pos + 1]) << 8 | uint32_t(d[pos + 2]) << 16 |
                       uint32_t(d[pos + 3]) << 24,
                   esperadas[g]);
-        std::copy(a.begin() + std::ptrdiff_t(pos), a.begin() + std::ptrdiff_t(pos + 4), d.begin() + std::ptrdiff_t(pos));
+        std::copy(a.begin() + std::ptrdiff_t(pos), a.begin() + std::ptrdiff_t(pos + 4),
+                  d.begin() + std::ptrdiff_t(pos));
         EXPECT_TRUE(d == a);
     }
 }
