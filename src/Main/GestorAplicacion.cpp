@@ -740,11 +740,11 @@ void GestorAplicacion::PideInterludio(const char* nombre, const int32_t* par) {
     GuardaPeticion(new (std::nothrow) PeticionInterludio(nombre, par), false);
 }
 
-void GestorAplicacion::PideCargaPartida(const char* fichero) {
+void GestorAplicacion::PideCargaPartida(const char* fichero, bool cuentaCarga) {
     if (IsRed())
         GuardaPeticion(new (std::nothrow) PeticionCargaPartidaRed(fichero), false);
     else
-        GuardaPeticion(new (std::nothrow) PeticionCargaPartida(fichero), false);
+        GuardaPeticion(new (std::nothrow) PeticionCargaPartida(fichero, cuentaCarga), false);
 }
 
 void GestorAplicacion::PideGrabaPartidaRapida(const char* fichero) {
@@ -1054,10 +1054,10 @@ void GestorAplicacion::OnFinReproduccion() {
     LiberaMision();
 }
 
-void GestorAplicacion::CargaPartida(const char* fichero) {
+void GestorAplicacion::CargaPartida(const char* fichero, bool cuentaCarga) {
     GuardaOverlays();
     NuevaSupraInterfaz();
-    if (!g_SupraInterfaz || g_SupraInterfaz->LoadPartida(fichero ? fichero : "") != 0) {
+    if (!g_SupraInterfaz || g_SupraInterfaz->LoadPartida(fichero ? fichero : "", cuentaCarga) != 0) {
         // The player is told which file was refused; a run without a player has said it already.
         if (g_SupraInterfaz && !presupuestoActivo_) {
             std::string texto = std::string("The saved game ") + (fichero ? fichero : "") +

@@ -173,7 +173,9 @@ public:
     void PideTutorial(const char* script);
     void PidePausa() override; // replaceable only
     void PideInterludio(const char* nombre, const int32_t* par);
-    void PideCargaPartida(const char* fichero);
+    // A load counts in the mission's score unless "cuentaCarga" is false (the developer run's
+    // start from a save, which goes on as the saved run did).
+    void PideCargaPartida(const char* fichero, bool cuentaCarga = true);
     void PideGrabaPartidaRapida(const char* fichero); // replaceable only
     void PideEstado9(int32_t tipo, const char* texto);
     void PideEstadoParametros(int32_t tipo, const char* texto, const int32_t valores[9]);
@@ -185,7 +187,7 @@ public:
     void GrabaDemo(const char* directorio, const char* nombre, const char* fichero, bool a, bool b);
     void ReproduceDemo(const char* fichero, const char* carpeta, bool terminal, bool cursor, int32_t op1, int32_t op2,
                        int32_t sinUso);
-    void CargaPartida(const char* fichero);
+    void CargaPartida(const char* fichero, bool cuentaCarga = true);
     bool GrabaPartidaRapida(const char* fichero);
     // The keyboard orders' quick save and load under the selected profile's quick-save name.
     void GrabaRapida() override;

@@ -51,7 +51,7 @@ void PeticionCargaPartida::Run(GestorAplicacion& g) {
     switch (g_GestorEventosInput->GetModoDemo()) {
         case GestorEventosInput::MODO_REPRODUCIENDO: return; // the recording holds the load
         case GestorEventosInput::MODO_GRABANDO: g.PideCargaRolling(); return;
-        default: g.CargaPartida(fichero.Get());
+        default: g.CargaPartida(fichero.Get(), cuentaCarga);
     }
 }
 

@@ -106,9 +106,11 @@ public:
 
 class PeticionCargaPartida : public PeticionAplicacion {
 public:
-    explicit PeticionCargaPartida(const char* nuevoFichero) : fichero(nuevoFichero) {}
+    explicit PeticionCargaPartida(const char* nuevoFichero, bool cuenta = true)
+        : fichero(nuevoFichero), cuentaCarga(cuenta) {}
     void Run(GestorAplicacion& g) override;
     TextoPeticion fichero;
+    bool cuentaCarga; // whether the load counts in the mission's score
 };
 
 class PeticionCargaPartidaRed : public PeticionAplicacion {

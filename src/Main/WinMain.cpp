@@ -507,7 +507,8 @@ bool Programa::AplicaOpciones() {
     if (g_OpcionesLinea->Existe("PruebasTef")) g_GestorAplicacion->PideEstadoPruebas();
     if (g_OpcionesLinea->Existe("PruebasDunrave")) g_GestorAplicacion->PideMenuInicial();
     if (g_OpcionesLinea->Existe("PruebasMarlix")) g_GestorAplicacion->pruebasFlip = true;
-    if (!desarrollo.cargaPartida.empty()) g_GestorAplicacion->PideCargaPartida(desarrollo.cargaPartida.c_str());
+    // The run goes on from the save as the saved run did: the load is not the player's.
+    if (!desarrollo.cargaPartida.empty()) g_GestorAplicacion->PideCargaPartida(desarrollo.cargaPartida.c_str(), false);
     // The walk's lines go to standard output.
     static InformeDesarrollo salida;
     salida.Abre("");

@@ -172,8 +172,8 @@ TEST(CaminoLinea, ElPaseoSeTiraDeCabezaYSeLevantaEnLaRampa) {
 }
 
 // The world's tick count is saved last, as a tagged part, and goes on after a load; a save that
-// ends before the tagged parts loads with the screen's tick counter; a part longer than the save
-// fails the load.
+// ends before the tagged parts loads with the screen's tick counter; a part longer than the save,
+// or a decorative effects' next number that is not one above 0, fails the load.
 TEST(CaminoLinea, ElTickDelMundoSeGrabaYSigue) {
     DirTemporal dir;
     std::map<std::string, std::string> entorno;
@@ -214,6 +214,9 @@ TEST(CaminoLinea, ElTickDelMundoSeGrabaYSigue) {
     } malas[] = {
         {"longer than the save", std::string("TICK\x40\0\0\0\x1e\0\0\0", 12)},
         {"a tick of 5 bytes", std::string("TICK\x05\0\0\0\x1e\0\0\0\0", 13)},
+        {"an effect number of 0", std::string("IDCH\x04\0\0\0\0\0\0\0", 12)},
+        {"a negative effect number", std::string("IDCH\x04\0\0\0\xff\xff\xff\xff", 12)},
+        {"an effect number of 3 bytes", std::string("IDCH\x03\0\0\0\x05\0\0", 11)},
         {"cut", std::string("TIC", 3)},
     };
     for (const auto& m : malas) {

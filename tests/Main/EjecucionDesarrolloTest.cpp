@@ -796,6 +796,48 @@ TEST_F(MismaEjecucion, GrabadaEnElTickCeroYSeguidaEsComoNoParar) {
     EXPECT_TRUE(std::any_of(bits.begin(), bits.end(), [](char c) { return (c & 1) != 0; }));
 }
 
+// Saved on any tick, loaded and run on to the same tick, the game saves what the unbroken run does,
+// seen by the soldiers or not, in the rain: the effects the restore makes again take no numbers of
+// their own, and the splashes that land after the load carry the number the unbroken run gives them.
+// Every run starts from the same options.
+TEST_F(MismaEjecucion, GrabadaEnCualquierTickYSeguidaEsComoNoParar) {
+    std::string opciones = LeeFichero(instalado / "OUTPUT/KSTV2.CFG");
+    const size_t sinEfectos = opciones.find("EFECTOS_ATMOSFERICOS 0");
+    ASSERT_NE(sinEfectos, std::string::npos);
+    opciones.replace(sinEfectos, 22, "EFECTOS_ATMOSFERICOS 1");
+    constexpr int kTicks = 300;
+    for (const bool invisible : {false, true}) {
+        SCOPED_TRACE(invisible ? "invisible" : "seen");
+        const auto con = [invisible](std::vector<std::string> args) {
+            if (invisible) args.insert(args.begin(), "-Invisible");
+            return args;
+        };
+        const auto nuevo = [&](const DirTemporal& d) {
+            std::filesystem::copy(instalado.Ruta(), d.Ruta(), std::filesystem::copy_options::recursive);
+            return EscribeFichero(d / "OUTPUT/KSTV2.CFG", opciones);
+        };
+        DirTemporal seguida;
+        ASSERT_TRUE(nuevo(seguida));
+        const std::string c = Graba(seguida, con({"-Warp", "PUERTO", "-Ticks", std::to_string(kTicks)}), false);
+        ASSERT_GT(c.size(), kPosVueltas + 4);
+        // The splashes are there to be compared.
+        const size_t clima = c.rfind("CLIM");
+        ASSERT_NE(clima, std::string::npos);
+        ASSERT_NE(c.find("GOTA.AN2", clima), std::string::npos);
+        for (const int n : {0, 1, 50, 150}) {
+            SCOPED_TRACE("saved at tick " + std::to_string(n));
+            DirTemporal partida;
+            ASSERT_TRUE(nuevo(partida));
+            const std::string a = Graba(partida, con({"-Warp", "PUERTO", "-Ticks", std::to_string(n)}), false);
+            ASSERT_TRUE(EscribeFichero(partida / "a.sav", a));
+            ASSERT_TRUE(EscribeFichero(partida / "OUTPUT/KSTV2.CFG", opciones));
+            const std::string b =
+                Graba(partida, con({"-CargaPartida", "a.sav", "-Ticks", std::to_string(kTicks - n)}), false);
+            EXPECT_TRUE(b == c) << PrimeraDiferencia(c, b);
+        }
+    }
+}
+
 // The animators' running transitions in a save's "MEZC" part: per animator a byte, 1 with a
 // model, and then 38 bytes whose second word is the mode (bit 0 a transition).
 size_t TransicionesGuardadas(const std::string& d) {

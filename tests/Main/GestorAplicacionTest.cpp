@@ -8,6 +8,8 @@
 #include "LibreriaGrafica/GEAreaDibujo.h"
 #include "LibreriaGrafica/GESuperficie.h"
 #include "Juego/Mundo/GestorEscenarios.h"
+#include "Juego/Mision/EstadisticasMision.h"
+#include "Juego/Mision/Mision.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Partida/EstadoPartida.h"
 #include "Main/EstadoBriefing.h"
@@ -606,6 +608,36 @@ TEST_F(GestorOverlays, SeConservanAlRecargarConSusValoresYUnaEntradaCadaUno) {
     EXPECT_EQ(Pares(Principal()->overlays), (std::vector<std::pair<int32_t, int32_t>>{{5, 1}}));
     EXPECT_EQ(g_SupraInterfaz->overlay3, 1);
     EXPECT_EQ(PilaTrazas.GetNumElementos(), 4);
+}
+
+// A saved game the player loads counts in the mission's score, as do the menus' and keys' requests;
+// the developer run's start from a save goes on as the saved run did and is not counted.
+TEST_F(GestorOverlays, LaCargaDelJugadorCuentaEnLaPuntuacion) {
+    ASSERT_TRUE(gestor.GrabaPartidaRapida("CUENTA.SAV"));
+    const auto cargas = [] {
+        const EstadisticasMision* e = g_Mundo && g_Mundo->mision ? g_Mundo->mision->GetEstadisticas() : nullptr;
+        return e ? e->GetCargas() : -1;
+    };
+    ASSERT_EQ(cargas(), 0);
+    const struct {
+        const char* nombre;
+        bool cuenta;
+        int32_t cargas;
+    } casos[] = {{"the player's", true, 1}, {"the developer run's", false, 0}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        gestor.PideCargaPartida("CUENTA.SAV", c.cuenta);
+        const auto* pedida = dynamic_cast<const PeticionCargaPartida*>(gestor.GetPeticion());
+        ASSERT_NE(pedida, nullptr);
+        EXPECT_EQ(pedida->cuentaCarga, c.cuenta);
+        gestor.CargaPartida("CUENTA.SAV", c.cuenta);
+        ASSERT_NE(g_SupraInterfaz, nullptr);
+        EXPECT_EQ(cargas(), c.cargas);
+    }
+    gestor.PideCargaPartida("CUENTA.SAV");
+    const auto* pedida = dynamic_cast<const PeticionCargaPartida*>(gestor.GetPeticion());
+    ASSERT_NE(pedida, nullptr);
+    EXPECT_TRUE(pedida->cuentaCarga);
 }
 
 // A load that fails leaves no game screen: nothing is kept for the next one, which starts bare, and

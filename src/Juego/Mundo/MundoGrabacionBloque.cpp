@@ -462,6 +462,7 @@ int Mundo::SerializaChuminadas(int grabar, StreamGrabacion* s) {
     if (!grabar) VaciaChuminadas();
     for (int32_t i = 0; i < n; i++) {
         AnimadorEscenario* a = grabar ? chuminadas[size_t(i)] : nullptr;
+        const int32_t siguienteId = siguienteIdChuminada;
         if (RegistroChuminadas::SerializaClase(grabar, a, s)) return Falla(s, "unknown decorative effect kind");
         if (!a) return Falla(s, "a decorative effect without a kind");
         if (a->Serializa(grabar, s)) {
@@ -469,6 +470,8 @@ int Mundo::SerializaChuminadas(int grabar, StreamGrabacion* s) {
             return Falla(s, "a decorative effect's block failed");
         }
         if (!grabar) {
+            // An active effect takes back its saved id: the number it was made with is not used.
+            if (a->activo) siguienteIdChuminada = siguienteId;
             AddChuminada(a);
             // Effects made after the load take numbers past the restored ones.
             if (a->id >= siguienteIdChuminada) siguienteIdChuminada = a->id == INT32_MAX ? 1 : a->id + 1;

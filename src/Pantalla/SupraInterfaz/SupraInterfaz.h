@@ -70,8 +70,9 @@ public:
     // 0 when the mission is loaded, 1 when it failed (nothing of it is left alive).
     int LoadMision(const char* directorio, const char* nombre);
     // The saved game. Load: 0 when the saved mission runs, 1 when it failed (no mission is left;
-    // GetErrorPartida says why). Save: 0, or 1 when a part failed (the old file is kept).
-    int LoadPartida(const char* fichero);
+    // GetErrorPartida says why); a load that runs counts in the mission's score unless
+    // "cuentaCarga" is false. Save: 0, or 1 when a part failed (the old file is kept).
+    int LoadPartida(const char* fichero, bool cuentaCarga = true);
     int SavePartida(const char* fichero);
     const char* GetErrorPartida() const { return ultimoErrorPartida.c_str(); }
     int SerializaCabecera(int grabar, StreamGrabacion* s);

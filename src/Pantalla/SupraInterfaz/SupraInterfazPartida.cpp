@@ -4,6 +4,7 @@
 #include "Juego/Animacion/GestorLibreriasGRL.h"
 #include "Juego/Mision/AjustesMision.h"
 #include "Juego/Mision/GrabacionSencilla.h"
+#include "Juego/Mision/Mision.h"
 #include "Pantalla/Caras/LibreriaSecuencias3d.h"
 #include "Pantalla/Interfaz/GestorInterfaz.h"
 #include "Juego/Mundo/Mundo.h"
@@ -27,7 +28,9 @@
 #include "utils/StreamGrabacionLectura.h"
 #include "utils/VariablesTipadas.h"
 
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -168,13 +171,22 @@ int SerializaPartidaMundo(int grabar, StreamGrabacion* s) {
     return r || s->HayError() ? 1 : 0;
 }
 
+// The mission's score counts the saved games restored.
+void CuentaCarga() {
+    if (g_Mundo && g_Mundo->mision) g_Mundo->mision->CuentaPartidaCargada();
+}
+
+// A 32-bit word as it lies in a part: little-endian.
+std::array<uint8_t, 4> Palabra(uint32_t v) { return {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)}; }
+
 // The tagged parts after the fixed ones, each its tag, a 32-bit length and that many bytes:
 // "APLZ", the world's waiting polygon changes, "ANIM", the animators' start bits, "MEZC", their
 // models' blends, "RESA", the highlight groups' re-test requests, "EVMU", the
 // world's records of coming explosions, "AGUA", the water's ripples, "PART", the particles,
-// "RAFA", the projectiles' bursts, "CLIM", the rain and snow with the splashes, "CARA", the items panel's
-// faces, "CSEL", the selected character's face, "TICK", the world's tick count, "PASO", the footstep
-// generator, "FRAC", once the mission failed, its failure, and while a developer walk runs "CAMI".
+// "RAFA", the projectiles' bursts, "CLIM", the rain and snow with the splashes, "IDCH", the number
+// the next decorative effect takes, "CARA", the items panel's faces, "CSEL", the selected
+// character's face, "TICK", the world's tick count, "PASO", the footstep generator, "FRAC", once
+// the mission failed, its failure, and while a developer walk runs "CAMI".
 void EscribeParte(StreamGrabacion& w, const char* etiqueta, const uint8_t* datos, uint32_t n) {
     char t[4];
     std::memcpy(t, etiqueta, 4);
@@ -240,6 +252,7 @@ int GrabaPartesFinales(StreamGrabacion& w, SupraInterfaz& pantalla, GestorInterf
             return 1;
         }
         EscribeParte(w, "CLIM", clima.GetDatos(), uint32_t(clima.GetTamano()));
+        EscribeParte(w, "IDCH", Palabra(uint32_t(g_Mundo->siguienteIdChuminada)).data(), 4);
     }
     if (interfaz) {
         StreamGrabacionEscritura c(256, 256);
@@ -263,10 +276,7 @@ int GrabaPartesFinales(StreamGrabacion& w, SupraInterfaz& pantalla, GestorInterf
         }
         EscribeParte(w, "PASO", p.GetDatos(), uint32_t(p.GetTamano()));
     }
-    uint8_t tick[4];
-    const uint32_t t = g_Mundo ? g_Mundo->tickJuego : 0;
-    for (int i = 0; i < 4; ++i) tick[i] = uint8_t(t >> (8 * i));
-    EscribeParte(w, "TICK", tick, 4);
+    EscribeParte(w, "TICK", Palabra(g_Mundo ? g_Mundo->tickJuego : 0).data(), 4);
     if (pantalla.IsMisionFracasada()) {
         StreamGrabacionEscritura f(64, 64);
         if (pantalla.SerializaFracaso(1, &f) != 0 || f.HayError()) {
@@ -316,6 +326,14 @@ int LeePartesFinales(StreamGrabacion& r, SupraInterfaz& pantalla, GestorInterfaz
             r.SerializaUint32(0, t);
             if (g_Mundo) g_Mundo->tickJuego = t;
             hayTick = true;
+        } else if (g_Mundo && std::memcmp(etiqueta, "IDCH", 4) == 0) {
+            uint32_t id = 0;
+            if (n == 4) r.SerializaUint32(0, id);
+            if (n != 4 || id < 1 || id > uint32_t(INT32_MAX)) {
+                r.MarcaError("a decorative effect id count out of range");
+                return 1;
+            }
+            g_Mundo->siguienteIdChuminada = int32_t(id);
         } else if (g_Mundo && std::memcmp(etiqueta, "APLZ", 4) == 0) {
             if (g_Mundo->SerializaCambiosAplazados(0, &r) != 0 && !r.HayError())
                 r.MarcaError("the waiting polygon changes failed");
@@ -510,7 +528,7 @@ int SupraInterfaz::SavePartida(const char* fichero) {
     return 0;
 }
 
-int SupraInterfaz::LoadPartida(const char* fichero) {
+int SupraInterfaz::LoadPartida(const char* fichero, bool cuentaCarga) {
     if (UsaGrabacionSencilla()) {
         ultimoErrorPartida.clear();
         GrabacionSencilla sencilla;
@@ -521,6 +539,7 @@ int SupraInterfaz::LoadPartida(const char* fichero) {
         // A refused file leaves the running mission as it was.
         const int r = sencilla.Load(fichero, enlace, &ultimoErrorPartida);
         if (gestorVisores) gestorVisores->OnCambioModoVideo();
+        if (r == 0 && cuentaCarga) CuentaCarga();
         return r;
     }
     if (misionCargada) {
@@ -570,6 +589,7 @@ int SupraInterfaz::LoadPartida(const char* fichero) {
     }
     // The viewers take the layout of the screen they load on, keeping their saved cameras.
     if (gestorVisores) gestorVisores->ColocaVisores(false);
+    if (cuentaCarga) CuentaCarga();
     return 0;
 }
 

@@ -2,6 +2,8 @@
 // old file, and refused whole when damaged.
 #include "EngineGrafico/GEEscena.h"
 #include "EngineGrafico/GEVista.h"
+#include "Juego/Mision/EstadisticasMision.h"
+#include "Juego/Mision/Mision.h"
 #include "Juego/Mundo/Escenario.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Pantalla/SupraInterfaz/GestorDrama.h"
@@ -16,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -48,6 +52,54 @@ protected:
 
 } // namespace
 
+// Each load counts once in the mission's score, and the count goes with the game: a game loaded,
+// saved and loaded again has been loaded twice. The saves differ in that count alone; a load that
+// is not counted leaves it as saved.
+TEST_F(PartidaPuerto, CadaCargaCuentaUnaVezYSeGraba) {
+    for (int i = 0; i < 20; ++i) supra.Update(1);
+    const auto cargas = [] {
+        const EstadisticasMision* e = g_Mundo && g_Mundo->mision ? g_Mundo->mision->GetEstadisticas() : nullptr;
+        return e ? e->GetCargas() : -1;
+    };
+    ASSERT_EQ(cargas(), 0);
+    const struct {
+        const char* fichero;
+        bool cuenta;
+        int32_t cargas;
+    } pasos[] = {{"A.SAV", true, 1}, {"B.SAV", true, 2}, {"C.SAV", false, 2}};
+    std::vector<std::vector<uint8_t>> grabadas;
+    for (const auto& p : pasos) {
+        SCOPED_TRACE(p.fichero);
+        ASSERT_EQ(supra.SavePartida(Ruta(p.fichero).c_str()), 0);
+        grabadas.push_back(LeeBytes(Ruta(p.fichero)));
+        ASSERT_EQ(supra.LoadPartida(Ruta(p.fichero).c_str(), p.cuenta), 0) << supra.GetErrorPartida();
+        EXPECT_EQ(cargas(), p.cargas);
+    }
+    ASSERT_EQ(supra.SavePartida(Ruta("D.SAV").c_str()), 0);
+    grabadas.push_back(LeeBytes(Ruta("D.SAV")));
+    // The count is a 32-bit word, 0, 1, 2 and 2 in the four saves; no other byte moves.
+    const std::vector<uint8_t>& a = grabadas[0];
+    size_t pos = a.size();
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i] != grabadas[1][i]) {
+            pos = i;
+            break;
+        }
+    ASSERT_LE(pos + 4, a.size());
+    const uint32_t esperadas[] = {0, 1, 2, 2};
+    for (size_t g = 0; g < grabadas.size(); ++g) {
+        SCOPED_TRACE(g);
+        std::vector<uint8_t> d = grabadas[g];
+        ASSERT_EQ(d.size(), a.size());
+        EXPECT_EQ(uint32_t(d[pos]) | uint32_t(d[pos + 1]) << 8 | uint32_t(d[pos + 2]) << 16 |
+                      uint32_t(d[pos + 3]) << 24,
+                  esperadas[g]);
+        std::copy(a.begin() + std::ptrdiff_t(pos), a.begin() + std::ptrdiff_t(pos + 4),
+                  d.begin() + std::ptrdiff_t(pos));
+        EXPECT_TRUE(d == a);
+    }
+}
+
 TEST_F(PartidaPuerto, GrabarCargarYGrabarDaLosMismosBytes) {
     for (int i = 0; i < 100; ++i) supra.Update(1);
     supra.SetCuentaAtras(3, 20, 5, 7);
@@ -63,7 +115,8 @@ TEST_F(PartidaPuerto, GrabarCargarYGrabarDaLosMismosBytes) {
     ASSERT_GT(a.size(), 8u);
     EXPECT_EQ(std::memcmp(a.data(), "SAVT", 4), 0);
 
-    ASSERT_EQ(supra.LoadPartida(Ruta("A.SAV").c_str()), 0) << supra.GetErrorPartida();
+    // Not counted in the mission's score: the game comes back as it was saved.
+    ASSERT_EQ(supra.LoadPartida(Ruta("A.SAV").c_str(), false), 0) << supra.GetErrorPartida();
     EXPECT_TRUE(supra.IsInicializado());
     EXPECT_EQ(supra.GetVueltaPrograma(), vueltas);
     int32_t m = 0, s = 0, d = 0;
