@@ -478,6 +478,8 @@ int SupraInterfaz::SerializaPartes(int grabar, StreamGrabacion* s) {
 int SupraInterfaz::SavePartida(const char* fichero) {
     if (!fichero || !fichero[0]) return AvisaPartidaNoGrabada("", "no file named");
     if (!misionCargada) return AvisaPartidaNoGrabada(fichero, "no mission is running");
+    // The file's name on the notice line, as every file the program opens.
+    MuestraAviso("%s", fichero);
     if (UsaGrabacionSencilla()) {
         GrabacionSencilla sencilla;
         sencilla.Activa();
@@ -511,6 +513,7 @@ int SupraInterfaz::SavePartida(const char* fichero) {
 }
 
 int SupraInterfaz::LoadPartida(const char* fichero) {
+    if (fichero) MuestraAviso("%s", fichero);
     if (UsaGrabacionSencilla()) {
         ultimoErrorPartida.clear();
         GrabacionSencilla sencilla;
