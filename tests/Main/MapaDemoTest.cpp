@@ -5,6 +5,7 @@
 #include "ConstructorDatos/EscritorTiles.h"
 #include "EngineGrafico/GEVista.h"
 #include "Pantalla/Interfaz/GestorInterfaz.h"
+#include "Pantalla/Interfaz/SubInterfaz.h"
 #include "Pantalla/Interfaz/Terminal.h"
 #include "Pantalla/SupraInterfaz/GestorVisores.h"
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
@@ -379,11 +380,12 @@ TEST_F(MapaDemo, LaLluviaDelPuertoSeVeConLosEfectosAtmosfericos) {
     EXPECT_EQ(distintos, 0u);
 }
 
-// With the sound painter a noise made in the view shows as a disc around its place, the same on
-// every run; with the option off nothing of it shows.
+// In developer mode the sound painter shows a noise made in the view as a disc around its place,
+// the same on every run; with the option off, or to a player who is not in developer mode, nothing
+// of it shows.
 TEST_F(MapaDemo, ElPintorDeSonidosDibujaUnRuidoEnLaVista) {
     const std::string cfg = dir_.Ruta() + "/OUTPUT/KSTV2.CFG";
-    auto Foto = [&](bool pintar, Vec2& centro, float& escala) {
+    auto Foto = [&](bool pintar, bool desarrollo, Vec2& centro, float& escala) {
         EscribeFichero(cfg, std::string("[ .TIPOCPU 2 .PINTARSONIDOS ") + (pintar ? "1" : "0") +
                                 " .QUARN [ .EFECTOS_ATMOSFERICOS 0 ] ]\r\n");
         const std::string ruta = dir_.Ruta() + "/r" + std::to_string(n_++) + ".bmp";
@@ -391,6 +393,7 @@ TEST_F(MapaDemo, ElPintorDeSonidosDibujaUnRuidoEnLaVista) {
         if (!app.Arranca(("-Invisible -Warp PUERTO -Ticks 50 -Captura " + ruta).c_str()))
             return std::vector<uint32_t>{};
         app.EjecutaFrames(2);
+        if (g_GestorAplicacion) g_GestorAplicacion->modoDesarrollo = desarrollo;
         OcultaPanelMapaDemo();
         // A rat's noise where the soldier stands, a few ticks into the run.
         Bicho* s = g_Mundo ? g_Mundo->FindBicho("SOLDADO1") : nullptr;
@@ -410,11 +413,12 @@ TEST_F(MapaDemo, ElPintorDeSonidosDibujaUnRuidoEnLaVista) {
     };
     Vec2 centro;
     float escala = 0;
-    const std::vector<uint32_t> sin = Foto(false, centro, escala);
-    const std::vector<uint32_t> con = Foto(true, centro, escala), otra = Foto(true, centro, escala);
+    const std::vector<uint32_t> sin = Foto(false, true, centro, escala);
+    const std::vector<uint32_t> con = Foto(true, true, centro, escala), otra = Foto(true, true, centro, escala);
     ASSERT_EQ(sin.size(), size_t(kAncho) * kAlto);
     ASSERT_EQ(con.size(), sin.size());
     ASSERT_EQ(otra, con);
+    EXPECT_TRUE(Foto(true, false, centro, escala) == sin) << "a player sees no noise";
     ASSERT_GT(escala, 0.0f);
     // The disc never grows past the rat's radius (250).
     const float alcance = 250.0f * escala + 4.0f;
@@ -613,6 +617,106 @@ TEST_F(MapaDemo, LasTeclasYLaRuedaCambianElZoomYLoDevuelven) {
         EXPECT_GT(cambiados, comparados / 4);
         EXPECT_EQ(devueltos, comparados);
     }
+}
+
+// A capture of the demo mission with these options, "args" before the warp, and developer mode
+// on or off once the game runs, the first character selected (its key, 1) when asked; with the
+// position on screen of the active panel's character.
+struct FotoJugador {
+    std::vector<uint32_t> pixels;
+    bool conSeleccion = false;
+    Vec2 pies;
+};
+
+FotoJugador FotoDemo(const std::string& dir, int32_t n, const std::string& opciones, const char* args, int32_t ticks,
+                     bool desarrollo, bool selecciona = false) {
+    FotoJugador f;
+    if (!EscribeFichero(dir + "/OUTPUT/KSTV2.CFG", "[ .TIPOCPU 2 " + opciones + " ]\r\n")) return f;
+    const std::string ruta = dir + "/j" + std::to_string(n) + ".bmp";
+    Aplicacion app;
+    if (!app.Arranca((std::string(args) + "-Warp PUERTO -Ticks " + std::to_string(ticks) + " -Captura " + ruta).c_str()))
+        return f;
+    app.EjecutaFrames(2);
+    if (g_GestorAplicacion) g_GestorAplicacion->modoDesarrollo = desarrollo;
+    if (selecciona && g_SupraInterfaz && g_SupraInterfaz->gestorInterfaz)
+        g_SupraInterfaz->gestorInterfaz->SeleccionaPorTecla('1', false);
+    OcultaPanelMapaDemo();
+    for (int k = 0; k < 100 && app.EjecutaFrames(100); k++) {
+    }
+    const SubInterfaz* panel = g_SupraInterfaz && g_SupraInterfaz->gestorInterfaz
+                                   ? g_SupraInterfaz->gestorInterfaz->GetPanelActivo()
+                                   : nullptr;
+    const Bicho* b = panel ? panel->GetBicho() : nullptr;
+    GestorVisores* visores = g_SupraInterfaz ? g_SupraInterfaz->GetGestorVisores() : nullptr;
+    if (b && visores && visores->GetVisorPrincipal() && visores->GetVisorPrincipal()->vista) {
+        visores->GetVisorPrincipal()->vista->MundoAPantalla(f.pies, Vec3{b->pos[0], b->pos[1], b->pos[2]});
+        f.conSeleccion = true;
+    }
+    app.Apaga();
+    f.pixels = LeeBmp24(ruta);
+    return f;
+}
+
+// Pixels changed from a to b that stand in a 5 x 5 block of changed pixels: what a flat box
+// drawn over the picture leaves, and neither a drop's streak nor a splash's thin ring does.
+size_t PixelesEnBloque(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+    size_t n = 0;
+    for (int32_t y = 2; y < kAlto - 2; y++)
+        for (int32_t x = 2; x < kAncho - 2; x++) {
+            bool bloque = true;
+            for (int32_t dy = -2; dy <= 2 && bloque; dy++)
+                for (int32_t dx = -2; dx <= 2 && bloque; dx++) {
+                    const size_t i = size_t(y + dy) * kAncho + size_t(x + dx);
+                    bloque = a[i] != b[i];
+                }
+            n += bloque;
+        }
+    return n;
+}
+
+// What a player sees of the demo a little before the squad is lost, with the options as they come:
+// the rain falls as drops and splashes, never as boxes over the quay; the developers' noise
+// drawing shows nothing, whatever its option says, until the developers' mode is on.
+TEST_F(MapaDemo, ElJugadorVeLaLluviaSinCajasNiTrazasDeDesarrollo) {
+    constexpr int32_t kTicks = 280; // the squad falls at 291
+    const std::string seco = ".QUARN [ .EFECTOS_ATMOSFERICOS 0 ]";
+    const FotoJugador normal = FotoDemo(dir_.Ruta(), n_++, "", "", kTicks, false);
+    const FotoJugador sinLluvia = FotoDemo(dir_.Ruta(), n_++, seco, "", kTicks, false);
+    const FotoJugador sinRuidos = FotoDemo(dir_.Ruta(), n_++, ".PINTARSONIDOS 0 " + seco, "", kTicks, false);
+    const FotoJugador desarrollo = FotoDemo(dir_.Ruta(), n_++, seco, "", kTicks, true);
+    for (const FotoJugador* f : {&normal, &sinLluvia, &sinRuidos, &desarrollo})
+        ASSERT_EQ(f->pixels.size(), size_t(kAncho) * kAlto);
+
+    size_t mojados = 0;
+    for (size_t i = 0; i < normal.pixels.size(); i++) mojados += normal.pixels[i] != sinLluvia.pixels[i];
+    EXPECT_GE(mojados, 500u) << "it rains";
+    EXPECT_EQ(PixelesEnBloque(normal.pixels, sinLluvia.pixels), 0u) << "the rain draws no box";
+
+    EXPECT_TRUE(sinLluvia.pixels == sinRuidos.pixels) << "no noise drawing for a player";
+    size_t ruidos = 0;
+    for (size_t i = 0; i < sinLluvia.pixels.size(); i++) ruidos += desarrollo.pixels[i] != sinLluvia.pixels[i];
+    EXPECT_GE(ruidos, 200u) << "the noises and the loops' marks in developer mode";
+}
+
+// The character of the active panel stands on its selection circle: with the option on, the
+// picture differs from the one without it only at that character's feet.
+TEST_F(MapaDemo, ElCirculoDeSeleccionSeVeBajoElSeleccionado) {
+    const std::string seco = " .QUARN [ .EFECTOS_ATMOSFERICOS 0 ]";
+    const FotoJugador con = FotoDemo(dir_.Ruta(), n_++, ".CIRCULOSSELECCION 1" + seco, "-Invisible ", 50, false, true);
+    const FotoJugador sin = FotoDemo(dir_.Ruta(), n_++, ".CIRCULOSSELECCION 0" + seco, "-Invisible ", 50, false, true);
+    ASSERT_EQ(con.pixels.size(), size_t(kAncho) * kAlto);
+    ASSERT_EQ(sin.pixels.size(), con.pixels.size());
+    ASSERT_TRUE(con.conSeleccion) << "the first character is selected";
+    size_t cerca = 0, lejos = 0;
+    for (int32_t y = 0; y < kAlto; y++)
+        for (int32_t x = 0; x < kAncho; x++) {
+            const size_t i = size_t(y) * kAncho + size_t(x);
+            if (con.pixels[i] == sin.pixels[i]) continue;
+            const bool pies = std::fabs(float(x) - con.pies.x) < 48 && std::fabs(float(y) - con.pies.y) < 32;
+            (pies ? cerca : lejos)++;
+        }
+    EXPECT_GE(cerca, 40u) << "at (" << con.pies.x << ", " << con.pies.y << ")";
+    EXPECT_EQ(lejos, 0u);
 }
 
 } // namespace

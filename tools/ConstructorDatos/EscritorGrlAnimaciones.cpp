@@ -33,6 +33,32 @@ ImagenGrl Anillo(const char* nombre, double hueco) {
     return im;
 }
 
+// A raindrop's splash, "Gota0" to "Gota2" of GOTA.GRL: a flat ring on the floor that widens and
+// thins out, pale grey-blue, drawn additively so that it only lightens the floor under it.
+std::vector<uint8_t> GrlGota() {
+    const uint8_t colores[][3] = {{0, 0, 0}, {70, 80, 90}, {40, 46, 52}};
+    std::vector<ImagenGrl> imagenes;
+    for (int i = 0; i < 3; ++i) {
+        ImagenGrl im;
+        char nombre[8];
+        std::snprintf(nombre, sizeof nombre, "Gota%d", i);
+        im.nombre = nombre;
+        im.ancho = 6 + 4 * i;
+        im.alto = 3 + 2 * i;
+        im.puntoX = im.ancho / 2;
+        im.puntoY = im.alto / 2;
+        im.indices.assign(size_t(im.ancho * im.alto), TRANSPARENTE);
+        const double rx = im.ancho / 2.0, ry = im.alto / 2.0;
+        for (int y = 0; y < im.alto; ++y)
+            for (int x = 0; x < im.ancho; ++x) {
+                const double r = std::hypot((x + 0.5 - rx) / rx, (y + 0.5 - ry) / ry);
+                if (r <= 1.0 && (i == 0 || r >= 0.6)) im.indices[size_t(y * im.ancho + x)] = uint8_t(i < 2 ? 1 : 2);
+            }
+        imagenes.push_back(std::move(im));
+    }
+    return EscribeGrl({PaletaGrlDeColores("GOTA", colores, 3)}, imagenes);
+}
+
 // The garage door's shutter, "PERSIANA" of GARAJE.GRL: 40 x 48 slats with a dark seam every
 // sixth row.
 std::vector<uint8_t> GrlGaraje() {
@@ -73,6 +99,8 @@ int Escribe(const std::string& dir) {
     ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/GRL/FARO.GRL", faro.data(), faro.size()) && ok;
     const std::vector<uint8_t> garaje = GrlGaraje();
     ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/GRL/GARAJE.GRL", garaje.data(), garaje.size()) && ok;
+    const std::vector<uint8_t> gota = GrlGota();
+    ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/GRL/GOTA.GRL", gota.data(), gota.size()) && ok;
     const std::vector<uint8_t> baliza = GrlLuzAlarma();
     ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/GRL/LUZALARMA.GRL", baliza.data(), baliza.size()) && ok;
     ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/FARO.MSB", kAnimacionFaro) && ok;
@@ -171,10 +199,10 @@ const char* const kAnimacionBoteHumo =
     "  .SECUENCIAS ( [ .NOMBRE \"BOTE\" .FRAMES ( ( \"Luz1\" ) ( \"Luz2\" ) ) ] )\r\n"
     "]\r\n";
 
-// A raindrop's splash on the floor: a flash that fades, played once.
+// A raindrop's splash on the floor: a ring that widens and fades, played once.
 const char* const kAnimacionGota =
-    "[ .LIBRERIA \"FARO.GRL\"\r\n"
-    "  .SECUENCIAS ( [ .NOMBRE \"GOTA\" .FRAMES ( ( \"Luz2\" ) ( \"Luz1\" ) ( \"Luz0\" ) ) ] )\r\n"
+    "[ .LIBRERIA \"GOTA.GRL\" .ADITIVO 1\r\n"
+    "  .SECUENCIAS ( [ .NOMBRE \"GOTA\" .LOOP 0 .FRAMES ( ( \"Gota0\" ) ( \"Gota1\" ) ( \"Gota2\" ) ) ] )\r\n"
     "]\r\n";
 
 // The pliers detonator's light: lit, dark.

@@ -11,15 +11,27 @@
 #include <string>
 #include <vector>
 
+#include <cmath>
 #include <cstdio>
 
 namespace {
 
-enum : uint8_t { TRANSPARENTE = 0, FONDO = 1, MARCO = 2, TEXTO = 3, BARRA = 4, CHISPA = 5, AGUA = 6, MUELLE = 7 };
+enum : uint8_t {
+    TRANSPARENTE = 0,
+    FONDO = 1,
+    MARCO = 2,
+    TEXTO = 3,
+    BARRA = 4,
+    CHISPA = 5,
+    AGUA = 6,
+    MUELLE = 7,
+    SELECCION = 8
+};
 
 PaletaGrl Paleta(const char* nombre) {
     const uint8_t colores[][3] = {{0, 0, 0},      {20, 28, 48},    {120, 130, 160}, {240, 240, 240},
-                                  {230, 160, 40}, {255, 240, 160}, {30, 70, 120},   {110, 90, 60}};
+                                  {230, 160, 40}, {255, 240, 160}, {30, 70, 120},   {110, 90, 60},
+                                  {80, 230, 90}};
     return PaletaGrlDeColores(nombre, colores, sizeof colores / sizeof colores[0]);
 }
 
@@ -80,6 +92,26 @@ ImagenGrl Punteria() {
         for (int32_t x = 0; x < lado; ++x) {
             const int32_t d2 = (x - c) * (x - c) + (y - c) * (y - c);
             if (x == c || y == c || (d2 >= 36 && d2 <= 64)) im.indices[size_t(y * lado + x)] = BARRA;
+        }
+    return im;
+}
+
+// A frame of the selection circle, "SeleccionNN": a green ring lying on the floor (twice as wide as
+// deep), held by its centre; its width grows with the frame so that the rows' cycle pulses.
+ImagenGrl CirculoSeleccion(const char* nombre, int32_t frame) {
+    const int32_t ancho = 36 + 2 * frame, alto = ancho / 2;
+    ImagenGrl im;
+    im.nombre = nombre;
+    im.ancho = ancho;
+    im.alto = alto;
+    im.puntoX = ancho / 2;
+    im.puntoY = alto / 2;
+    im.indices.assign(size_t(ancho * alto), TRANSPARENTE);
+    const double rx = ancho / 2.0, ry = alto / 2.0;
+    for (int32_t y = 0; y < alto; ++y)
+        for (int32_t x = 0; x < ancho; ++x) {
+            const double r = std::hypot((x + 0.5 - rx) / rx, (y + 0.5 - ry) / ry);
+            if (r <= 1.0 && r >= 0.8) im.indices[size_t(y * ancho + x)] = SELECCION;
         }
     return im;
 }
@@ -163,7 +195,14 @@ int EscribePartidaDemo(const std::string& dir) {
         for (int32_t k = 0; TablaIconos::GetNombreFrame(fila, k, nombre, int32_t(sizeof nombre)); k++)
             if (std::find(iconos.begin(), iconos.end(), nombre) == iconos.end()) iconos.push_back(nombre);
     }
-    for (const std::string& n : iconos) imagenesTerminal.push_back(Caja(n.c_str(), 16, 16, BARRA));
+    for (const std::string& n : iconos) {
+        // The two selection rows share their frames "Seleccion01" to "Seleccion04".
+        int32_t frame = 0;
+        if (std::sscanf(n.c_str(), "Seleccion%d", &frame) == 1)
+            imagenesTerminal.push_back(CirculoSeleccion(n.c_str(), frame));
+        else
+            imagenesTerminal.push_back(Caja(n.c_str(), 16, 16, BARRA));
+    }
     imagenesTerminal.push_back(Punteria());
     const std::vector<uint8_t> terminal = EscribeGrl({Paleta("Terminal")}, imagenesTerminal);
     // The pad interface's set: the same pictures, the face cells' tile and the two frames of the

@@ -136,7 +136,9 @@ void ColocaDibujo(Ruido* r, int32_t frame) {
 void GestorRuidos::SetPintor(bool activo) { g_PintorRuidos = activo; }
 
 bool GestorRuidos::IsDibujoPermitido() {
-    return g_PintorRuidos && g_Opciones && g_Opciones->pintarSonidos && !GetServiciosSonidos().IsMensajeEnPantalla();
+    const ServiciosSonidos& s = GetServiciosSonidos();
+    return g_PintorRuidos && g_Opciones && g_Opciones->pintarSonidos && s.IsModoDesarrollo() &&
+           !s.IsMensajeEnPantalla();
 }
 
 void GestorRuidos::CreaDibujo(Ruido* r, int32_t frame) {

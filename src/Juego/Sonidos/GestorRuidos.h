@@ -91,9 +91,9 @@ public:
     // Back to the table's initial radii.
     static void ReiniciaRadios();
 
-    // The game screen's sound painter: while it runs and the option "PINTARSONIDOS" is on, the
-    // noises that are drawn show as scene objects in their scenario, hidden while the application
-    // shows a message. The world's state is the same with or without it.
+    // The game screen's sound painter: while it runs, the option "PINTARSONIDOS" is on and the
+    // player is in developer mode, the noises that are drawn show as scene objects in their
+    // scenario, hidden while the application shows a message. The world's state is the same with or without it.
     static void SetPintor(bool activo);
     static bool IsDibujoPermitido();
     // The drawing's frame count: the drawing grows to the noise's radius and starts again.

@@ -16,6 +16,8 @@ struct ServiciosSonidos {
     virtual bool IsEscenaDentroDe(int32_t /*escenario*/, int32_t /*contenedor*/) const { return false; }
     // The application shows a message (its state 10, or 11 in a network game).
     virtual bool IsMensajeEnPantalla() const { return false; }
+    // The player typed the developers' code: their overlays may show.
+    virtual bool IsModoDesarrollo() const { return false; }
     // A recording plays back (the input manager's playing mode).
     virtual bool IsReproduciendo() const { return false; }
     // The scenarios a noise of this scenario resonates in, in list order; n gets their count.

@@ -188,6 +188,14 @@ void PanelMochila::PasoTeclado() {
     OnOrden(o, 0);
 }
 
+void PanelMochila::MarcaIndicadores() {
+    if (Bicho* b = GetBicho()) b->SetIndicadorOpcion(1);
+}
+
+void PanelMochila::QuitaIndicadores() {
+    if (Bicho* b = GetBicho()) b->SetIndicadorOpcion(0);
+}
+
 void PanelMochila::Destella() {
     Bicho* b = GetBicho();
     if (!b) return;

@@ -106,6 +106,9 @@ public:
     void Hide() override;
     // The character's container, when in one, else the character flashes steadily.
     void Destella() override;
+    // The character (when set) gets selection indicator 1, or 0: its circle while shown.
+    void MarcaIndicadores() override;
+    void QuitaIndicadores() override;
     // The main viewer's turn and tilt in degrees become the stored angles.
     void GuardaAngulosCamara() override;
     // While zoomed (TransicionZoom) or visible (ActivaZoom): the main viewer zooms from 4.0 to 1.0

@@ -1,6 +1,6 @@
-// The game screen's sound painter: while it exists and the option "PINTARSONIDOS" is on, the world
-// draws its noises in their scenarios' scenes and each viewer marks the places of the world's
-// playing loops; neither is drawn while the application shows a message.
+// The game screen's sound painter: while it exists, the option "PINTARSONIDOS" is on and the player
+// is in developer mode, the world draws its noises in their scenarios' scenes and each viewer marks
+// the places of the world's playing loops; neither is drawn while the application shows a message.
 #pragma once
 
 #include "Juego/Sonidos/GestorRuidos.h"

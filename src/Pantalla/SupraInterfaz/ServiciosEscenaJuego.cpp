@@ -11,6 +11,7 @@
 #include "Juego/Mundo/GestorEscenarios.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Registros/RegistrosClases.h"
+#include "LibreriaGrafica/PixelesRGB565.h"
 #include "utils/Ayudantes.h"
 #include "utils/ListaEnlazada.h"
 #include "utils/StreamGrabacion.h"
@@ -43,7 +44,8 @@ bool ServiciosEscenaJuego::SalpicaLluvia(int32_t sector, const GEProyeccion& vis
     g_Mundo->siguienteIdChuminada = siguienteId;
     auto* efecto = dynamic_cast<EfectoEscenario*>(a);
     const float pos[3] = {r.punto[0], r.punto[1], r.punto[2]};
-    if (!efecto || efecto->Lanza(s->GetIndice(), pos, 0, 5.0f, 1.0f, 0.0f, "GOTA.AN2", 1) != 0) {
+    // Added onto the floor: a splash only lightens what it lands on.
+    if (!efecto || efecto->Lanza(s->GetIndice(), pos, 0, 5.0f, 1.0f, 0.0f, "GOTA.AN2", int32_t(DIBUJO_SUMA)) != 0) {
         RegistroChuminadas::Destruye(a);
         return true;
     }

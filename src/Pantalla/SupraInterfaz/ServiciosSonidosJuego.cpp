@@ -11,6 +11,7 @@
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 #include "Sonido/GestorEventosInput.h"
 #include "Sonido/GestorSonidosStatic.h"
+#include "Sonido/ServiciosInput.h"
 
 bool ServiciosSonidosJuego::IsVisoresIniciados() const { return supra_.GetGestorVisores() != nullptr; }
 
@@ -29,6 +30,11 @@ bool ServiciosSonidosJuego::IsEscenaDentroDe(int32_t escenario, int32_t contened
 }
 
 bool ServiciosSonidosJuego::IsMensajeEnPantalla() const { return GetServiciosMision().IsEstadoMensaje(); }
+
+bool ServiciosSonidosJuego::IsModoDesarrollo() const {
+    const ServiciosInput* s = GetServiciosInput();
+    return s && s->IsModoDesarrollo();
+}
 
 bool ServiciosSonidosJuego::IsReproduciendo() const {
     return g_GestorEventosInput && g_GestorEventosInput->GetModoDemo() == GestorEventosInput::MODO_REPRODUCIENDO;

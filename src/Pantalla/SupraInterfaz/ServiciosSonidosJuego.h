@@ -26,6 +26,7 @@ public:
     int32_t GetEscenarioVisorPrincipal() const override;
     bool IsEscenaDentroDe(int32_t escenario, int32_t contenedor) const override;
     bool IsMensajeEnPantalla() const override;
+    bool IsModoDesarrollo() const override;
     bool IsReproduciendo() const override;
     const int32_t* GetEscenariosResonantes(int32_t escenario, int32_t& n) const override;
     PoligonoSuelo* GetPoligonoCentro(int32_t escenario, float centro[3]) const override;

@@ -496,6 +496,8 @@ int SupraInterfaz::SerializaPartes(int grabar, StreamGrabacion* s) {
 int SupraInterfaz::SavePartida(const char* fichero) {
     if (!fichero || !fichero[0]) return AvisaPartidaNoGrabada("", "no file named");
     if (!misionCargada) return AvisaPartidaNoGrabada(fichero, "no mission is running");
+    // The file's name on the notice line, as every file the program opens.
+    MuestraAviso("%s", fichero);
     if (UsaGrabacionSencilla()) {
         GrabacionSencilla sencilla;
         sencilla.Activa();
@@ -529,6 +531,7 @@ int SupraInterfaz::SavePartida(const char* fichero) {
 }
 
 int SupraInterfaz::LoadPartida(const char* fichero, bool cuentaCarga) {
+    if (fichero) MuestraAviso("%s", fichero);
     if (UsaGrabacionSencilla()) {
         ultimoErrorPartida.clear();
         GrabacionSencilla sencilla;

@@ -25,9 +25,10 @@ struct ServiciosSonidosPrueba : ServiciosSonidos {
     int32_t GetEscenarioVisorPrincipal() const override { return visible; }
     bool IsEscenaDentroDe(int32_t e, int32_t c) const override { return e == dentro && c == contenedor; }
     bool IsMensajeEnPantalla() const override { return mensaje; }
+    bool IsModoDesarrollo() const override { return desarrollo; }
     int32_t visible = 0;
     int32_t dentro = -2, contenedor = -2;
-    bool mensaje = false;
+    bool mensaje = false, desarrollo = true;
 };
 
 class EntornoSndFis : public testing::Test {

@@ -43,8 +43,9 @@ struct ServiciosResonancia : ServiciosSonidos {
     }
     void OnRuido(Ruido*) override { avisos++; }
     bool IsMensajeEnPantalla() const override { return mensaje; }
+    bool IsModoDesarrollo() const override { return desarrollo; }
     TablaSectores* sectores = nullptr;
-    bool mensaje = false;
+    bool mensaje = false, desarrollo = true;
     mutable int32_t avisos = 0;
 };
 
@@ -286,9 +287,10 @@ protected:
 
 } // namespace
 
-// With the painter running and the option on, a noise that is drawn gets a scene object in its
-// scenario at its place, a disc that grows over 11 updates to the noise's radius and starts
-// again; turning the option off hides it; the noise's end takes it away. Noises that are not
+// With the painter running, the option on and developer mode, a noise that is drawn gets a scene
+// object in its scenario at its place, a disc that grows over 11 updates to the noise's radius and
+// starts again; turning the option off, or leaving developer mode, hides it; the noise's end takes
+// it away. Noises that are not
 // drawn (a shot) get none.
 TEST_F(RuidosDibujados, ElPintorDibujaLosRuidosEnSuEscenario) {
     GestorRuidos::SetPintor(true);
@@ -313,6 +315,12 @@ TEST_F(RuidosDibujados, ElPintorDibujaLosRuidosEnSuEscenario) {
     g.Update();
     EXPECT_NE(d[0]->flags & GEObjeto3D::FLAG_OCULTO, 0u) << "the option off hides it";
     opciones.pintarSonidos = true;
+    g.Update();
+    EXPECT_EQ(d[0]->flags & GEObjeto3D::FLAG_OCULTO, 0u);
+    servicios.desarrollo = false;
+    g.Update();
+    EXPECT_NE(d[0]->flags & GEObjeto3D::FLAG_OCULTO, 0u) << "a player out of developer mode sees none";
+    servicios.desarrollo = true;
     g.Update();
     EXPECT_EQ(d[0]->flags & GEObjeto3D::FLAG_OCULTO, 0u);
 

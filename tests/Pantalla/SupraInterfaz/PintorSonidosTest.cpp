@@ -55,8 +55,8 @@ protected:
 
 } // namespace
 
-// Without a painter, with the option off or while a message is shown nothing is drawn; each
-// time the condition goes the marks come back.
+// Without a painter, with the option off, out of developer mode or while a message is shown
+// nothing is drawn; each time the condition goes the marks come back.
 TEST_F(PintorSonidosTest, DibujaLosLoopsSoloCuandoSePermite) {
     EXPECT_FALSE(PintorSonidos::DibujaLoops(area, vista, snd));
     EXPECT_EQ(Marcas(), 0) << "no painter";
@@ -67,17 +67,22 @@ TEST_F(PintorSonidosTest, DibujaLosLoopsSoloCuandoSePermite) {
 
     struct Caso {
         const char* nombre;
-        bool opcion, mensaje;
+        bool opcion, mensaje, desarrollo;
     };
-    const Caso casos[] = {{"option off", false, false}, {"message shown", true, true}, {"both", false, true}};
+    const Caso casos[] = {{"option off", false, false, true},
+                          {"message shown", true, true, true},
+                          {"both", false, true, true},
+                          {"not in developer mode", true, false, false}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         opciones.pintarSonidos = c.opcion;
         servicios.mensaje = c.mensaje;
+        servicios.desarrollo = c.desarrollo;
         EXPECT_FALSE(PintorSonidos::DibujaLoops(area, vista, snd));
         EXPECT_EQ(Marcas(), 0);
         opciones.pintarSonidos = true;
         servicios.mensaje = false;
+        servicios.desarrollo = true;
         EXPECT_TRUE(PintorSonidos::DibujaLoops(area, vista, snd));
         EXPECT_EQ(Marcas(), todas) << "drawn again once allowed";
     }

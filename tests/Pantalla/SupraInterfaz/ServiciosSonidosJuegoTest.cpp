@@ -150,11 +150,13 @@ struct EntradaCalibrando : ServiciosInput {
     void OnActivaVentana() override {}
     void OnDesactivaVentana() override {}
     int GetFaseCalibracion() const override { return fase; }
-    bool IsModoDesarrollo() const override { return false; }
+    bool IsModoDesarrollo() const override { return desarrollo; }
     void PideSalir() override {}
     int fase = 0;
+    bool desarrollo = false;
 };
 
+// The message, the calibration and developer mode are the application's.
 TEST_F(SonidosMundoJuego, ElMensajeYLaCalibracionSonLosDeLaAplicacion) {
     MisionConMensaje mision;
     EntradaCalibrando entrada;
@@ -170,11 +172,15 @@ TEST_F(SonidosMundoJuego, ElMensajeYLaCalibracionSonLosDeLaAplicacion) {
         entrada.fase = fase;
         EXPECT_EQ(sv.IsCalibrando(), calibrando) << fase;
     }
+    EXPECT_FALSE(sv.IsModoDesarrollo());
+    entrada.desarrollo = true;
+    EXPECT_TRUE(sv.IsModoDesarrollo());
     // With no game screen, neither.
     servicios.Retira();
     entrada.fase = 1;
     EXPECT_FALSE(GetServiciosSonidos().IsMensajeEnPantalla());
     EXPECT_FALSE(GetServiciosSonidos().IsCalibrando());
+    EXPECT_FALSE(GetServiciosSonidos().IsModoDesarrollo());
     SetServiciosInput(entradaAnterior);
     SetServiciosMision(nullptr);
 }

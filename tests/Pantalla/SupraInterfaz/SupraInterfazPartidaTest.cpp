@@ -275,6 +275,40 @@ TEST_F(PartidaPuerto, GrabarQueFallaLoDiceEnLaLineaDeAvisos) {
     g_MensajePantalla = avisoAnterior;
 }
 
+// A save, plain or simple, and a quick save (a save under the quick-save name) put the file's name
+// on the notice line.
+TEST_F(PartidaPuerto, GrabarPoneElNombreEnLaLineaDeAvisos) {
+    MensajePantalla aviso;
+    ASSERT_EQ(aviso.Init(), 0);
+    MensajePantalla* avisoAnterior = g_MensajePantalla;
+    g_MensajePantalla = &aviso;
+    ParametrosGlobales* parametrosAnteriores = g_ParametrosGlobales;
+    ParametrosGlobales sencilla;
+    EscribeBytes(Ruta("DATA/SENCILLA.DAT"), [] {
+        const std::string t = "[ .DATOS_POR_NOMBRE ( ( GRABACARGASENCILLO INT 1 ) ) ]";
+        return std::vector<uint8_t>(t.begin(), t.end());
+    }());
+    ASSERT_EQ(sencilla.Reload("SENCILLA.DAT"), 0);
+    struct Caso {
+        const char* nombre;
+        std::string fichero;
+        ParametrosGlobales* parametros;
+    };
+    const Caso casos[] = {{"save", Ruta("P0001000.SAV"), nullptr},
+                          {"quick save", Ruta("QS.SAV"), nullptr},
+                          {"simple save", Ruta("S.SAV"), &sencilla}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        g_ParametrosGlobales = c.parametros;
+        aviso.Init();
+        EXPECT_EQ(supra.SavePartida(c.fichero.c_str()), 0);
+        ASSERT_NE(aviso.GetTexto(), nullptr);
+        EXPECT_EQ(std::string(aviso.GetTexto()), c.fichero);
+    }
+    g_ParametrosGlobales = parametrosAnteriores;
+    g_MensajePantalla = avisoAnterior;
+}
+
 namespace {
 
 // What the simple save asks of the application around its file, in order.
