@@ -8,7 +8,7 @@
 #include "Juego/Animacion/Animadores.h"
 #include "Juego/Animacion/FiltroModelo3d.h"
 #include "Juego/Bichos/Ente.h"
-#include "Juego/Comportamientos/ComporesProvisionales.h"
+#include "Juego/Comportamientos/ComporesRegistrados.h"
 #include "Juego/Mision/Condicion.h"
 #include "Juego/Mision/Operacion.h"
 #include "Juego/Motores/Motor.h"

@@ -93,7 +93,7 @@
 #include "Juego/Animales/ComporTiburon.h"
 #include "Juego/Comando/ComporUsuario.h"
 #include "Juego/Comportamientos/ComporConductorRailes.h"
-#include "Juego/Comportamientos/ComporesProvisionales.h"
+#include "Juego/Comportamientos/ComporesRegistrados.h"
 #include "Juego/Criaturas/ComporAliadoScript.h"
 #include "Juego/Soldados/ComporAlemanScript.h"
 #include "Juego/Patrullas/ComporPatrullero.h"
@@ -161,8 +161,8 @@ template <class Base, class Clase> Base* Fabrica() { return CreaObjeto<Clase>();
 // The table of each family, reached by its base.
 template <class Base> std::span<EntradaRegistro<Base>> Tabla();
 
-#define KSTV_ENTRADA(Clase, M) {#Clase, &Fabrica<BaseTabla, Clase>, nullptr},
-#define KSTV_ENTRADA_N(Clase, Nombre, M) {#Nombre, &Fabrica<BaseTabla, Clase>, nullptr},
+#define KSTV_ENTRADA(Clase) {#Clase, &Fabrica<BaseTabla, Clase>, nullptr},
+#define KSTV_ENTRADA_N(Clase, Nombre) {#Nombre, &Fabrica<BaseTabla, Clase>, nullptr},
 #define KSTV_TABLA(Base, LISTA)                                                                                        \
     namespace tabla_##Base {                                                                                           \
         using BaseTabla = Base;                                                                                        \
