@@ -259,13 +259,13 @@ def corre_ejemplo(e, args, demo, censo):
 
 
 def clases_registradas(args, trabajo):
-    r = subprocess.run([os.path.join(args.bin, "kstv2"), "-ListaClases", os.path.join(trabajo, "clases.txt")],
-                       cwd=trabajo, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                       env=dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy",
-                                KSTV2_OUTPUT=os.path.join(trabajo, "OUTPUT")))
-    lineas = lineas_de(os.path.join(trabajo, "clases.txt"))
+    """Every registered class, as the data builder lists them."""
+    ruta = os.path.join(trabajo, "clases.txt")
+    r = subprocess.run([os.path.join(args.bin, "kstv2datos"), "clases", ruta], stdout=subprocess.PIPE,
+                       stderr=subprocess.STDOUT)
+    lineas = lineas_de(ruta)
     if r.returncode != 0 or lineas is None:
-        sys.exit("kstv2 -ListaClases failed (%d): %s" % (r.returncode, r.stdout.decode("utf-8", "replace")))
+        sys.exit("kstv2datos clases failed (%d): %s" % (r.returncode, r.stdout.decode("utf-8", "replace")))
     return {tuple(l.split()) for l in lineas if len(l.split()) == 2}
 
 
