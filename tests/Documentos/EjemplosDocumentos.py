@@ -6,12 +6,14 @@
 import argparse
 import concurrent.futures
 import os
+import random
 import re
 import shutil
 import signal
 import subprocess
 import sys
 import tempfile
+import time
 
 MARCA = re.compile(r"^<!--\s*(ejemplo|archivo)\b(.*)$")
 FIN_MARCA = "-->"
@@ -186,6 +188,16 @@ def comprueba(c, dir_ejemplo, codigo_salida, salida, error):
                 return None if a.read() == b.read() else "the two files differ"
         except OSError as e:
             return str(e)
+    if clave == "mismas" and len(p) == 3:
+        otra, _, palabras = p[2].partition(" ")
+        a, b = lineas_de(ruta(p[1])), lineas_de(ruta(otra))
+        if a is None or b is None:
+            return "not written"
+        primeras = set(palabras.split())
+        de = lambda lineas: [l for l in lineas if l.split()[:1] and l.split()[0] in primeras]
+        if not de(a):
+            return "%s has no such line" % p[1]
+        return None if de(a) == de(b) else "their lines differ"
     if clave == "existe" and len(p) == 2:
         return None if os.path.exists(ruta(p[1])) else "not written"
     if clave in ("salida", "error") and len(p) >= 2:
@@ -216,11 +228,14 @@ def corre_ejemplo(e, args, demo, censo):
         "SDL_VIDEODRIVER": "dummy",
         "SDL_AUDIODRIVER": "dummy",
         "LC_ALL": "C",
+        # Network games of examples running side by side each take a port pair of their own.
+        "KSTV2_PUERTO_RED": str(30000 + 2 * random.randrange(5000)),
     })
     texto, informes = guion(ordenes_del_bloque(e.codigo), censo)
     script = os.path.join(dir_ejemplo, ".ejemplo.sh")
     with open(script, "w") as f:
         f.write(texto)
+    inicio = time.monotonic()
     proceso = subprocess.Popen(["bash", script], cwd=dir_ejemplo, env=entorno, stdin=subprocess.DEVNULL,
                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, start_new_session=True)
     try:
@@ -231,6 +246,7 @@ def corre_ejemplo(e, args, demo, censo):
         os.killpg(proceso.pid, signal.SIGKILL)
         salida, error = proceso.communicate()
         colgado = True
+    e.segundos = time.monotonic() - inicio
     salida = salida.decode("utf-8", "replace")
     error = error.decode("utf-8", "replace")
     # The checks read the block's outputs as files too.
@@ -337,7 +353,7 @@ def main():
             hechas |= clases
             if fallos:
                 fallidos += 1
-                print("FAIL %s (%s)" % (e.nombre(), "; ".join(e.comprobaciones)))
+                print("FAIL %s (%.1f s; %s)" % (e.nombre(), e.segundos, "; ".join(e.comprobaciones)))
                 for x in fallos:
                     print("    " + x)
                 for nombre, texto in (("output", salida), ("errors", error)):
@@ -345,7 +361,7 @@ def main():
                     if texto.strip():
                         print("    %s:\n      %s" % (nombre, "\n      ".join(cola)))
             else:
-                print("ok   %s" % e.nombre())
+                print("ok   %s (%.1f s)" % (e.nombre(), e.segundos))
 
     resultado = 1 if fallidos or errores else 0
     print("%d examples, %d failed" % (len(ejemplos), fallidos))
