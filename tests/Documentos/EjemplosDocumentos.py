@@ -125,6 +125,9 @@ def con_informe(orden, n):
     # The command ends where a comment starts.
     corte = re.search(r"\s#", orden)
     cuerpo, resto = (orden[: corte.start()], orden[corte.start():]) if corte else (orden, "")
+    # A command sent to the background keeps its "&" last.
+    if cuerpo.rstrip().endswith("&") and not cuerpo.rstrip().endswith("&&"):
+        cuerpo, resto = cuerpo.rstrip()[:-1], " &" + resto
     ruta = ".censo%d.txt" % n
     return cuerpo.rstrip() + " -Informe " + ruta + resto, ruta
 
@@ -366,7 +369,14 @@ def main():
     resultado = 1 if fallidos or errores else 0
     print("%d examples, %d failed" % (len(ejemplos), fallidos))
     if args.censo:
+        # The examples' own checks are their documents' entries; the census judges the classes alone
+        # (a failed example may have made fewer).
+        resultado = 1 if errores else 0
+    if args.censo:
         registradas = clases_registradas(args, args.trabajo)
+        if not hechas:
+            print("no report of the examples holds a CLASE line")
+            resultado = 1
         no_hechas = registradas - hechas
         listadas = no_alcanzadas_documentadas(args.censo)
         sin_listar = sorted(no_hechas - listadas)
