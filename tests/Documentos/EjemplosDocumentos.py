@@ -312,6 +312,7 @@ def main():
     a.add_argument("--conserva", action="store_true", help="keep the folders of examples that pass")
     a.add_argument("--censo", help="docs/pendiente.md: compare the classes no example made with its list")
     a.add_argument("--lista", action="store_true", help="list the examples and leave")
+    a.add_argument("--fallan", action="store_true", help="succeed only when every example fails (the runner's own test)")
     a.add_argument("docs", nargs="+")
     args = a.parse_args()
     args.bin = os.path.abspath(args.bin)
@@ -368,6 +369,8 @@ def main():
 
     resultado = 1 if fallidos or errores else 0
     print("%d examples, %d failed" % (len(ejemplos), fallidos))
+    if args.fallan:
+        resultado = 0 if fallidos == len(ejemplos) and not errores else 1
     if args.censo:
         # The examples' own checks are their documents' entries; the census judges the classes alone
         # (a failed example may have made fewer).
