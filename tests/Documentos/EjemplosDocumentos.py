@@ -385,9 +385,11 @@ def main():
         sin_listar = sorted(no_hechas - listadas)
         alcanzadas = sorted(listadas & hechas)
         desconocidas = sorted(listadas - registradas)
+        # A report naming a class the registries do not list means the two spell it differently.
+        extranas = sorted(hechas - registradas)
         print("%d classes registered, %d made by the examples, %d never made" %
               (len(registradas), len(hechas & registradas), len(no_hechas)))
-        if sin_listar or alcanzadas or desconocidas:
+        if sin_listar or alcanzadas or desconocidas or extranas:
             resultado = 1
             print("Never made by any example but not listed under \"%s\":" % TITULO_NO_ALCANZADAS)
             for r, n in sin_listar:
@@ -398,6 +400,10 @@ def main():
             if desconocidas:
                 print("Listed there but not registered:")
                 for r, n in desconocidas:
+                    print("- `%s` `%s`" % (r, n))
+            if extranas:
+                print("Made by an example but not registered:")
+                for r, n in extranas:
                     print("- `%s` `%s`" % (r, n))
     if temporal and resultado == 0:
         shutil.rmtree(temporal, ignore_errors=True)
