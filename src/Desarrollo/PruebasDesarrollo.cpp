@@ -38,6 +38,7 @@
 #include "Juego/ObjetosMundo/GestoresMapa.h"
 #include "Juego/ObjetosMundo/ListaGranadas.h"
 #include "Juego/Ordenes/DespachadorOrdenes.h"
+#include "Juego/Registros/RegistrosClases.h"
 #include "Juego/Patrullas/ComporPatrullero.h"
 #include "Juego/Patrullas/EntePatrulla.h"
 #include "Juego/Sonidos/GestorRuidos.h"
@@ -254,6 +255,7 @@ std::string NombrePanelActivoPruebas(const GestorInterfaz& g) {
 }
 
 void AvisaEntregada(const Bicho* b, const Orden& o) { GetPruebasDesarrollo().OrdenDada(b, o); }
+void AvisaClaseNueva(const char* registro, const char* nombre) { GetPruebasDesarrollo().ClaseNueva(registro, nombre); }
 void AvisaTurno(int32_t turno, int32_t crc1, int32_t crc2) { GetPruebasDesarrollo().TurnoJugado(turno, crc1, crc2); }
 void AvisaDesincronizacion(int32_t turno) { GetPruebasDesarrollo().Desincronizacion(turno); }
 void AvisaRuidoRegistrado(int32_t clave, const Bicho* fuente) { GetPruebasDesarrollo().RuidoRegistrado(clave, fuente); }
@@ -304,6 +306,7 @@ void PruebasDesarrollo::Reinicia() {
     if (Disparador::s_DisparoABicho == AvisaDisparo) Disparador::s_DisparoABicho = nullptr;
     if (ComporAliadoScript::s_CambioModo == AvisaModoChusma) ComporAliadoScript::s_CambioModo = nullptr;
     if (Animal::s_CambioEstado == AvisaEstadoAnimal) Animal::s_CambioEstado = nullptr;
+    if (g_AvisoClaseNueva == AvisaClaseNueva) g_AvisoClaseNueva = nullptr;
 }
 
 bool PruebasDesarrollo::Configura(const Rutas& rutas, std::string& error,
@@ -337,6 +340,9 @@ bool PruebasDesarrollo::Configura(const Rutas& rutas, std::string& error,
         PartidaRed::s_Desincronizado = AvisaDesincronizacion;
         ComporAliadoScript::s_CambioModo = AvisaModoChusma;
         Animal::s_CambioEstado = AvisaEstadoAnimal;
+        // The run's census starts here: each class is reported at its first object from now on.
+        ReiniciaCreadosRegistros();
+        g_AvisoClaseNueva = AvisaClaseNueva;
     }
     if (!rutas.trazaMision.empty()) {
         if (!trazaMision_.Abre(rutas.trazaMision)) return falla(rutas.trazaMision + ": cannot be written");
@@ -619,6 +625,11 @@ void PruebasDesarrollo::ModoChusma(const Bicho* b, int32_t modo, int32_t tarea) 
     const int64_t tick = g_Mundo ? int64_t(g_Mundo->tickJuego) : 0;
     informe_.Linea("COMPOR " + std::to_string(tick) + " " + TokenPrueba(b) + " " + std::to_string(modo) + " " +
                    std::to_string(tarea));
+}
+
+void PruebasDesarrollo::ClaseNueva(const char* registro, const char* nombre) {
+    if (!hayInforme_) return;
+    informe_.Linea(std::string("CLASE ") + registro + " " + nombre);
 }
 
 void PruebasDesarrollo::OrdenDada(const Bicho* b, const Orden& o) {

@@ -51,7 +51,7 @@ protected:
     // Fills or merges a row from the decoded plane; false when the mask has none.
     bool FilaPlano(int32_t fila, int32_t x, int32_t n, uint8_t* buffer, bool mezcla) const;
 
-    // The mask's values decoded, one byte a pixel over rect, row after row; null when not built.
+    // The mask's values decoded, one byte a pixel over rect, row after row; null until decoded.
     std::unique_ptr<uint8_t[]> plano_;
     // Bytes from one plane row to the next: wide rows are padded off multiples of the cache's
     // set stride, so that a draw's rows do not share a few sets with the frame's.

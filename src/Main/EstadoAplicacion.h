@@ -93,4 +93,6 @@ public:
 };
 
 // True for a key-down of Enter with Alt alone: the states that allow it switch full screen.
-bool IsAltEnter(const EventoInput& evento);
+inline bool IsAltEnter(const EventoInput& evento) {
+    return evento.tipo == EVT_TECLA_ABAJO && evento.a == 13 && evento.modificadores == MOD_ALT;
+}

@@ -10,7 +10,7 @@ bool GetContador(int64_t& cuenta);
 void EsperaMilisegundos(int32_t ms);
 void EsperaMilisegundosFloat(float ms);
 
-// The state of a virtual key (high bit: down). Returns 0 until the input devices are built.
+// The state of a virtual key (high bit: down), as the platform layer last saw it.
 int16_t GetEstadoTecla(int teclaVirtual);
 // The system cursor in desktop coordinates; SetPosCursor is false where the display does not let
 // programs move it. Without a display (tools, tests) they keep the last position set.

@@ -1,6 +1,6 @@
 // The behaviour base: owner and activity, the defaults of its operations and its saved block.
 #include "comun/MundoPrueba.h"
-#include "Juego/Comportamientos/ComporesProvisionales.h"
+#include "Juego/Comportamientos/ComporesRegistrados.h"
 
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Mundo/Mundo.h"

@@ -8,7 +8,7 @@
 #include "Juego/Animacion/Animadores.h"
 #include "Juego/Animacion/FiltroModelo3d.h"
 #include "Juego/Bichos/Ente.h"
-#include "Juego/Comportamientos/ComporesProvisionales.h"
+#include "Juego/Comportamientos/ComporesRegistrados.h"
 #include "Juego/Mision/Condicion.h"
 #include "Juego/Mision/Operacion.h"
 #include "Juego/Motores/Motor.h"
@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <string>
@@ -273,4 +274,85 @@ TEST(RegistrosClases, AccionesDeUsuarioConIdentidadesDistintas) {
         ASSERT_NE(e->identidad, nullptr) << e->nombre;
         EXPECT_TRUE(vistas.insert(e->identidad).second) << e->nombre;
     }
+}
+
+namespace {
+std::vector<std::string> g_avisosCenso;
+void AnotaAvisoCenso(const char* registro, const char* nombre) {
+    g_avisosCenso.push_back(std::string(registro) + " " + nombre);
+}
+} // namespace
+
+// Each registry counts what Create makes, by name or from a saved game, and tells the first object
+// of each class since the counts were cleared, under the table's spelling and its own registry.
+TEST(RegistrosClases, CensoCuentaYAvisaLaPrimeraDeCadaClase) {
+    ReiniciaCreadosRegistros();
+    g_avisosCenso.clear();
+    g_AvisoClaseNueva = AnotaAvisoCenso;
+    uint32_t puerta = 0;
+    while (puerta < RegistroCompor::GetNumClases() && std::string(RegistroCompor::GetNombre(puerta)) != "ComporPuerta")
+        puerta++;
+    ASSERT_LT(puerta, RegistroCompor::GetNumClases());
+
+    Compor* a = RegistroCompor::Create("ComporPuerta");
+    Compor* b = RegistroCompor::Create("ComporPuerta");
+    VolColision* forma = RegistroFormas::Create("Cilindro");
+    Esfera* volumen = RegistroVolumenes::Create("Cilindro");
+    Motor* motor = RegistroMotores::Create("motorpeaton");
+    EXPECT_EQ(RegistroCompor::Create("ComporPuertaX"), nullptr);
+    StreamGrabacionEscritura w(64, 64);
+    ASSERT_EQ(RegistroCompor::SerializaClase(1, a, &w), 0);
+    auto r = LectorDeEscrito(w);
+    Compor* cargado = nullptr;
+    ASSERT_EQ(RegistroCompor::SerializaClase(0, cargado, r.get()), 0);
+
+    const std::vector<std::string> esperados = {"Compor ComporPuerta", "Formas Cilindro", "Volumenes Cilindro",
+                                                "Motores MotorPeaton"};
+    EXPECT_EQ(g_avisosCenso, esperados);
+    EXPECT_EQ(RegistroCompor::GetNumCreados(puerta), 3u);
+    EXPECT_EQ(RegistroCompor::GetNumCreados(RegistroCompor::GetNumClases()), 0u);
+    EXPECT_EQ(RegistroFormas::GetNumCreados(0), 1u);
+
+    // Cleared counts start a new census: the next object is a first one again.
+    ReiniciaCreadosRegistros();
+    EXPECT_EQ(RegistroCompor::GetNumCreados(puerta), 0u);
+    g_avisosCenso.clear();
+    Compor* c = RegistroCompor::Create("ComporPuerta");
+    EXPECT_EQ(g_avisosCenso, std::vector<std::string>{"Compor ComporPuerta"});
+    EXPECT_EQ(RegistroCompor::GetNumCreados(puerta), 1u);
+
+    g_AvisoClaseNueva = nullptr;
+    for (Compor* x : {a, b, cargado, c}) RegistroCompor::Destruye(x);
+    RegistroFormas::Destruye(forma);
+    RegistroVolumenes::Destruye(volumen);
+    RegistroMotores::Destruye(motor);
+}
+
+// The census list names every class of every registry once, as "<registry> <name>", registries in
+// the lists' order and each table in its order.
+TEST(RegistrosClases, ListaDeTodasLasClasesRegistradas) {
+    const std::vector<std::string> lista = ListaClasesRegistradas();
+    ASSERT_EQ(lista.size(), 374u);
+    EXPECT_EQ(lista.front(), "Oper OperCambiaFlagIntendencia");
+    EXPECT_EQ(lista.back(), "Chuminadas AVIONETA_HIELO");
+    EXPECT_EQ(std::set<std::string>(lista.begin(), lista.end()).size(), lista.size());
+    for (const std::string& l : lista) {
+        SCOPED_TRACE(l);
+        const size_t espacio = l.find(' ');
+        ASSERT_NE(espacio, std::string::npos);
+        EXPECT_GT(espacio, 0u);
+        EXPECT_EQ(l.find(' ', espacio + 1), std::string::npos);
+        EXPECT_LT(espacio + 1, l.size());
+    }
+    std::set<std::string> registros;
+    ParaCadaRegistro([&](auto registro, const char* nombreRegistro, uint32_t) {
+        using R = decltype(registro);
+        SCOPED_TRACE(nombreRegistro);
+        const std::string corto = R::GetNombreRegistro();
+        EXPECT_TRUE(registros.insert(corto).second);
+        const auto primera = std::find(lista.begin(), lista.end(), corto + " " + R::GetNombre(0));
+        ASSERT_NE(primera, lista.end());
+        for (uint32_t i = 0; i < R::GetNumClases(); i++) EXPECT_EQ(primera[i], corto + " " + R::GetNombre(i));
+    });
+    EXPECT_EQ(registros.size(), 17u);
 }

@@ -7,7 +7,7 @@
 #include "Juego/Bichos/ContadoresBicho.h"
 #include "Juego/Bichos/SeguidorRuta.h"
 #include "Juego/Caminos/MapaInvasion.h"
-#include "Juego/Comportamientos/ComporesProvisionales.h"
+#include "Juego/Comportamientos/ComporesRegistrados.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Registros/RegistrosClases.h"
 #include "utils/Memoria.h"

@@ -1,8 +1,6 @@
 // The per-entity actions that an entity runs every tick besides its behaviour: the family base,
-// which has no virtual destructor, and the stand-ins of its registered classes not built yet.
+// which has no virtual destructor.
 #pragma once
-
-#include "Juego/Registros/ListasClases.h"
 
 #include <cstdint>
 
@@ -41,7 +39,3 @@ public:
     Bicho* bicho = nullptr;
     uint8_t activo = 0;
 };
-
-#define KSTV_X(Clase, M) KSTV_PROVISIONAL_##M(Accion, Clase)
-KSTV_CLASES_ACCIONES(KSTV_X, KSTV_X)
-#undef KSTV_X

@@ -3,7 +3,6 @@
 #pragma once
 
 #include "Juego/Geometria/PosMundo.h"
-#include "Juego/Registros/ListasClases.h"
 
 #include <cstdint>
 
@@ -116,8 +115,3 @@ protected:
     // 0, or 1 on failure.
     int SerializaEstadoYBicho(int grabar, StreamGrabacion* s, Bicho*& b, int32_t maximo, const char* motivo);
 };
-
-// Every class of the list is built (ASGoTo.h, ASUsarEscala.h, ASUsarRadio.h, ASCambiarPostura.h).
-#define KSTV_X(Clase, M) class Clase;
-KSTV_CLASES_AS(KSTV_X, KSTV_X)
-#undef KSTV_X

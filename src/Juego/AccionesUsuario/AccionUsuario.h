@@ -1,10 +1,8 @@
 // The user actions, orders that a player character carries out: the shared fields and defaults of
-// the family base, the posture change and the use of a dummy, and stand-ins for the classes not
-// built yet.
+// the family base, the posture change and the use of a dummy.
 #pragma once
 
 #include "Juego/Geometria/PosMundo.h"
-#include "Juego/Registros/ListasClases.h"
 
 #include <cstdint>
 
@@ -202,51 +200,3 @@ private:
     bool EnMano() const;
     void Suelta();
 };
-
-// Stand-ins. Those of the list below keep running when the character is placed elsewhere, as their
-// classes will; the others keep the base's answers until built.
-#define KSTV_AU_SIGUE_TRAS_TELEPORTE(X)                                                                                \
-    X(AUDispararArma)                                                                                                  \
-    X(AUBazooka)                                                                                                       \
-    X(AUDispararArpon)                                                                                                 \
-    X(AUDispararMetralleta)                                                                                            \
-    X(AUDispararRifleCorto)                                                                                            \
-    X(AUDispararTirachinas)                                                                                            \
-    X(AULanzarCuchillo)
-
-// The action code of each class not built yet, as its class will answer GetCodigo.
-#define KSTV_AU_CODIGOS(X)                                                                                             \
-    X(AUDispararArma, 3)                                                                                               \
-    X(AUBazooka, 43)                                                                                                   \
-    X(AUDispararArpon, 66)                                                                                             \
-    X(AULanzarTabaco, 67)                                                                                              \
-    X(AUDispararMetralleta, 70)                                                                                        \
-    X(AUDispararRifleCorto, 73)                                                                                        \
-    X(AUDispararTirachinas, 81)                                                                                        \
-    X(AULanzarCuchillo, 91)                                                                                            \
-    X(AUDeslumbrar, 92)
-
-template <class T> struct CodigoAU { static constexpr int32_t valor = 0; };
-template <class T> struct SigueTrasTeleporteAU { static constexpr bool valor = false; };
-#define KSTV_X(Clase, M) class Clase;
-KSTV_CLASES_AU(KSTV_X, KSTV_X)
-#undef KSTV_X
-#define KSTV_X(Clase)                                                                                                  \
-    template <> struct SigueTrasTeleporteAU<Clase> { static constexpr bool valor = true; };
-KSTV_AU_SIGUE_TRAS_TELEPORTE(KSTV_X)
-#undef KSTV_X
-#define KSTV_X(Clase, Codigo)                                                                                          \
-    template <> struct CodigoAU<Clase> { static constexpr int32_t valor = Codigo; };
-KSTV_AU_CODIGOS(KSTV_X)
-#undef KSTV_X
-
-#define KSTV_PROVISIONAL_AU_P(Clase)                                                                                   \
-    class Clase : public AccionUsuario {                                                                               \
-    public:                                                                                                            \
-        bool SigueTrasTeleporte() override { return SigueTrasTeleporteAU<Clase>::valor; }                              \
-        int32_t GetCodigo() override { return CodigoAU<Clase>::valor; }                                                \
-    };
-#define KSTV_PROVISIONAL_AU_R(Clase)
-#define KSTV_X(Clase, M) KSTV_PROVISIONAL_AU_##M(Clase)
-KSTV_CLASES_AU(KSTV_X, KSTV_X)
-#undef KSTV_X

@@ -81,8 +81,10 @@ public:
     // A failing reference or model part releases the animator and gives 1.
     virtual int Serializa(int grabar, StreamGrabacion* s);
 
-    // Requests on the 3D model that the entity forwards. The model is not built yet: each answers
-    // as for an animator without a model, except the drawing position and angle it keeps itself.
+    // Requests on the 3D model that the entity forwards. Those with an empty body here (animation
+    // points, forced animation, value and scale, scene graphics, emitters, model mode, look-at
+    // point, cut height, visible parts, highlight, model selection, auxiliary position and value,
+    // the model in water) are not built: each answers as for an animator without a model.
     bool HasAnimacion(int32_t estado) const { return GetDefinicion(estado) != nullptr; }
     bool HasPuntoAnimacion(int32_t) const { return false; }
     // Frames played: frames - EMPIEZA + 1 (at least 1) with EMPIEZA 0 or more; 1 without animation.
@@ -224,7 +226,7 @@ public:
     void FinTransparencia();
     int32_t GetNivelTransparencia() const { return nivelTransparencia; }
     void SetEfectoModelo(bool on) { SetFuego(on); }
-    // The entity's tick, activation and restore steps; the model is not built yet.
+    // Stand-in: the model takes no in-water state.
     void SetModeloEnAgua(bool) {}
     // The per-tick model update: stores the placement, follows the leader's state, runs the
     // derived update and then the follower's. A follower runs only when forced (by its leader).

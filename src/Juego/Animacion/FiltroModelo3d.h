@@ -1,8 +1,6 @@
 // The 3D-model binder base: ties named nodes of a model to values game code sets, through a joint
-// controller of the engine; the registered classes not built yet are declared here.
+// controller of the engine.
 #pragma once
-
-#include "Juego/Registros/ListasClases.h"
 
 #include <cstdint>
 
@@ -105,7 +103,3 @@ protected:
 
     int32_t limiteNodos = -1;
 };
-
-#define KSTV_X(Clase, M) KSTV_PROVISIONAL_##M(FiltroModelo3d, Clase)
-KSTV_CLASES_MODELOS3D(KSTV_X, KSTV_X)
-#undef KSTV_X

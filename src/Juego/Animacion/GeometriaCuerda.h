@@ -36,9 +36,9 @@ public:
     // Builds both chains anew from these anchors; 0.
     int Init(PoligonoSuelo* poligonoA, const float a[3], const float b[3], int32_t escenario, uint8_t r, uint8_t g,
              uint8_t bl, uint8_t sombra);
-    // Moves the anchors of a built geometry and rebuilds it; nothing when not built.
+    // Moves the anchors of a built geometry and rebuilds it; nothing before Init.
     void SetExtremos(PoligonoSuelo* poligonoA, const float a[3], const float b[3]);
-    // Releases the segments and the working lists; not built afterwards.
+    // Releases the segments and the working lists; IsConstruida is false afterwards.
     void Clear();
     // Two-way save; a load rebuilds the segments. 0, or 1 on failure (the geometry is then empty).
     virtual int Serializa(int grabar, StreamGrabacion* s);

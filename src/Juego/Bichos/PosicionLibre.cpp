@@ -44,8 +44,8 @@ VolColision* VolumenDe(Bicho* objeto, VolColision* volumen) {
     return objeto ? objeto->volumen : nullptr;
 }
 
-// The motor's own collision test of an obstacle that has one. The motors are not built: the
-// object's volume is intersected with the obstacle's.
+// The motor's own collision test of an obstacle that has one. Stand-in: the obstacle's motor is
+// not asked; the object's volume is intersected with the obstacle's.
 bool ColisionConMotor(const Bicho* e, VolColision* v, const float p[3], uint32_t angulo) {
     return v && e->volumen && VolColision::Intersecta(v, p, angulo, e->volumen, e->pos, e->angulo);
 }

@@ -401,8 +401,8 @@ void ComporEmbarcacion::Hundimiento() {
     if (!barcoAnim->hundiendose && estados.GetEstado() == GEE::ST_INACTIVO && IsEstelaAcabada(estela)) {
         hundido = 1;
         bicho->SetAlturaCorte(1.0f);
-        // Stand-in: the animator's cut volume (x -142 to 114, y -93 to 117, 1 high) waits for cut
-        // volumes in the animator; the cut height alone is set.
+        // Stand-in: the animator has no cut volume (x -142 to 114, y -93 to 117, 1 high); the cut
+        // height alone is set.
     }
 }
 

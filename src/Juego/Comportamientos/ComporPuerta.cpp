@@ -361,7 +361,7 @@ bool ComporPuerta::CreaHojas() {
         ObjetoGrafico& h = hojas[i];
         if (h.Crea(bicho->escenario, animacion[i], interior ? ObjetoGrafico::SOMBRA_NORMAL : ObjetoGrafico::SIN_SOMBRA))
             return i > 0;
-        // The stand-in keeps the leaf's collision outline as its length and height.
+        // The leaf's collision volume: a cylinder of its width and height.
         h.SetCilindro(ancho, alto);
         h.SetLuces(0xFF);
     }

@@ -1,4 +1,4 @@
-// Item behaviour stand-ins.
+// The item behaviour base and the plain items.
 #include "Juego/Comportamientos/ComporesObjeto.h"
 #include "Juego/Comportamientos/MensajesCompor.h"
 

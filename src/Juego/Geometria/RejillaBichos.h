@@ -68,7 +68,7 @@ public:
     // Null outside the grid.
     CeldaBichos* GetCeldaEn(int32_t columna, int32_t fila) const;
 
-    // Empties the lists of the cells used since the last emptying; 1 when the grid is not built.
+    // Empties the lists of the cells used since the last emptying; 1 before Init.
     int Vacia();
     // Enters a character (a dummy) in the cell of its position, clamped to the grid; null is
     // ignored.

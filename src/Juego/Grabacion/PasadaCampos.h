@@ -100,7 +100,7 @@ struct PasadaCampos {
         return hecho && !s->HayError();
     }
 
-    // Cleared stand-ins of fields the behaviour does not keep yet.
+    // Cleared values of saved fields the behaviour does not keep.
     void I32s(int n) {
         for (int i = 0; i < n; i++) {
             int32_t v = 0;

@@ -170,7 +170,7 @@ bool IsCajaCargada(const Bicho* b) {
 
 bool IsBarrilOCajaCargada(const Bicho* b) { return b && (b->tipo == kTipoBarril || IsCajaCargada(b)); }
 
-// The radius of explosion kind 4, until the explosion table is built.
+// The radius of explosion kind 4 (the grenade's) for a barrel or a loaded box; -1 for anything else.
 float GetRadioBarril(const Bicho* b) {
     return IsBarrilOCajaCargada(b) ? GetTipoExplosion(kExplosionGranada).radioMaximo : -1.0f;
 }

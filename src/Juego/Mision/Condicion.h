@@ -5,7 +5,6 @@
 
 #include "Juego/Bichos/RefSegura.h"
 #include "Juego/Geometria/PosMundo.h"
-#include "Juego/Registros/ListasClases.h"
 
 #include <cstdint>
 #include <vector>
@@ -315,7 +314,3 @@ protected:
     void ResetParametros() override { pos1 = pos2 = PosMundo{}; }
     bool SerializaBloque(int grabar, StreamGrabacion* s) override;
 };
-
-#define KSTV_X(Clase, M) KSTV_PROVISIONAL_##M(Condicion, Clase)
-KSTV_CLASES_COND(KSTV_X, KSTV_X)
-#undef KSTV_X

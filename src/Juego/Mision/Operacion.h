@@ -2,8 +2,6 @@
 // classes with their reading, running, name resolution and saved blocks.
 #pragma once
 
-#include "Juego/Registros/ListasClases.h"
-
 #include <cstdint>
 #include <string>
 
@@ -218,7 +216,3 @@ protected:
     void ResetParametros() override;
     bool SerializaBloque(int grabar, StreamGrabacion* s) override;
 };
-
-#define KSTV_X(Clase, M) KSTV_PROVISIONAL_##M(Operacion, Clase)
-KSTV_CLASES_OPER(KSTV_X, KSTV_X)
-#undef KSTV_X

@@ -283,8 +283,8 @@ void MotorPeaton::Muere() {
 }
 
 void MotorPeaton::TerminaTransicion() {
-    // Stand-in for the transitions of the moves not built yet: only the ends of states 137 and 139
-    // and of the ladder's, the facade settling, the poles', the cables' and the hook rope's are.
+    // Stand-in: the ends of states 88 (climbing up onto an edge) and 124 and 126 (the end of a jump
+    // into water); every other state not below ends with nothing.
     switch (estadoPeaton) {
         case 53: return PasoEscalaFin();
         case 54: return SalirEscalaArriba();

@@ -5,7 +5,6 @@
 
 #include "Juego/Bichos/RefSegura.h"
 #include "Juego/Motores/PasoMotor.h"
-#include "Juego/Registros/ListasClases.h"
 
 #include <cstdint>
 #include <vector>
@@ -402,7 +401,3 @@ protected:
 uint32_t GetTickJuego();
 int32_t GetEstampaColision();
 int32_t AvanzaEstampaColision();
-
-#define KSTV_X(Clase, M) KSTV_PROVISIONAL_##M(Motor, Clase)
-KSTV_CLASES_MOTORES(KSTV_X, KSTV_X)
-#undef KSTV_X

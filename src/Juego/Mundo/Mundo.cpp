@@ -597,10 +597,9 @@ PuntoManejo* Mundo::FindPuntoManejo(const Bicho* dueno) const {
     return d ? d->GetPuntoManejo() : nullptr;
 }
 
-// The sectors' obstacle grids are not built yet: the lists alone keep the obstacles.
 namespace {
 // The obstacle grid (the first character grid) of the sector the character stands in; null when
-// it stands on no polygon or the grid is not built.
+// it stands on no polygon or its sector has no grid yet.
 RejillaBichos* RejillaObstaculosDe(const Bicho* b) {
     Sector* s = b->poligono ? b->poligono->GetSector() : nullptr;
     return s && s->rejillasBichos[0].IsConstruida() ? &s->rejillasBichos[0] : nullptr;

@@ -1,6 +1,5 @@
-// Stand-in for the world's objects until the world is built: the named, keyed and owned objects
-// of its lists, with the anchor of the safe references to them. A keyed object is a rope: its key
-// and owner are its rope's.
+// The world's objects: the named, keyed and owned objects of its lists, with the anchor of the safe references to them.
+// A keyed object is a rope: its key and owner are its rope's.
 #pragma once
 
 #include "Juego/Bichos/RefSegura.h"

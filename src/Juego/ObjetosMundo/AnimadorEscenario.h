@@ -4,8 +4,6 @@
 // differ by kind.
 #pragma once
 
-#include "Juego/Registros/ListasClases.h"
-
 #include <cstdint>
 
 class NodoMsb;
@@ -51,9 +49,3 @@ class CHUMINADA final : public AnimadorEscenario {};
 // world); without a world from a counter of the program's own.
 int32_t GeneraIdAnimadorEscenario();
 void ReiniciaIdsAnimadorEscenario();
-
-#define KSTV_X(Clase, M) KSTV_PROVISIONAL_##M(AnimadorEscenario, Clase)
-#define KSTV_N(Clase, Nombre, M) KSTV_PROVISIONAL_##M(AnimadorEscenario, Clase)
-KSTV_CLASES_CHUMINADAS(KSTV_X, KSTV_N)
-#undef KSTV_N
-#undef KSTV_X

@@ -66,7 +66,7 @@ int Farola::Load(const NodoMsb* nodo) {
     const float altura = nodo->GetFloatTag("ALTURA", 0);
     const float radio = nodo->GetFloatTag("RADIO", 0);
     volumen.Set(altura, radio);
-    char abi[60] = {}; // what the graphic stand-in keeps
+    char abi[60] = {}; // the model name, as the graphic keeps it
     nodo->GetCadenaTag("ABI", abi, sizeof abi, "");
     if (!abi[0] || objeto.Crea(escenario, abi, ObjetoGrafico::SOMBRA_NORMAL)) return 1;
     objeto.SetCilindro(int32_t(radio), int32_t(altura));

@@ -85,7 +85,7 @@ struct ServiciosPartida {
     // A camera shot that an entity publishes, queued in the drama manager with the kind; its id,
     // -1 when none.
     virtual int32_t AddEventoCamaraPlano(Bicho*, const InfoCompPos&, int32_t) { return -1; }
-    // Stand-in for the network exchange windows: the request to the target's player, the proposal
+    // The network exchange windows: the request to the target's player, the proposal
     // to the examiner's, and their closing; the inventory window's closing.
     virtual void AbrePeticionIntercambio(Bicho*, Bicho*, int32_t) {}
     virtual void AbrePropuestaIntercambio(Bicho*, Bicho*, int32_t) {}

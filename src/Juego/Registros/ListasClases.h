@@ -1,432 +1,426 @@
 // The class names of the seventeen registries, one list per registry in table order. Each entry
-// is X(Class, Mark), or N(Class, Name, Mark) where the registered name differs from the class name.
-// Mark P: a stand-in that the family's header declares from this list, deriving from the family
-// base; mark R: a class declared in a header of its own. Replacing a stand-in turns its P into R.
+// is X(Class), or N(Class, Name) where the registered name differs from the class name; every class
+// is declared in a header of its own.
 #pragma once
-
-// Declares the stand-in of an entry marked P.
-#define KSTV_PROVISIONAL_P(Base, Clase)                                                                                \
-    class Clase : public Base {};
-#define KSTV_PROVISIONAL_R(Base, Clase)
 
 // RegistroOper (12)
 #define KSTV_CLASES_OPER(X, N)                                                                                         \
-    X(OperCambiaFlagIntendencia, R)                                                                                    \
-    X(OperMataBicho, R)                                                                                                \
-    X(OperLanzaEvento, R)                                                                                              \
-    X(OperActivaAlarma, R)                                                                                             \
-    X(OperInfoJug, R)                                                                                                  \
-    X(OperScriptDestrucciones, R)                                                                                      \
-    X(OperNotificaBriefing, R)                                                                                         \
-    X(OperInsEnInventario, R)                                                                                          \
-    X(OperSustituyeBicho, R)                                                                                           \
-    X(OperLanzaSonido, R)                                                                                              \
-    X(OperHazNoPintablesBichosEnZona, R)                                                                               \
-    X(OperTeletransporta, R)
+    X(OperCambiaFlagIntendencia)                                                                                       \
+    X(OperMataBicho)                                                                                                   \
+    X(OperLanzaEvento)                                                                                                 \
+    X(OperActivaAlarma)                                                                                                \
+    X(OperInfoJug)                                                                                                     \
+    X(OperScriptDestrucciones)                                                                                         \
+    X(OperNotificaBriefing)                                                                                            \
+    X(OperInsEnInventario)                                                                                             \
+    X(OperSustituyeBicho)                                                                                              \
+    X(OperLanzaSonido)                                                                                                 \
+    X(OperHazNoPintablesBichosEnZona)                                                                                  \
+    X(OperTeletransporta)
 
 // RegistroCond (15)
 #define KSTV_CLASES_COND(X, N)                                                                                         \
-    X(CondBichoMuerto, R)                                                                                              \
-    X(CondBichosMuertos, R)                                                                                            \
-    X(CondFlagIntendencia, R)                                                                                          \
-    X(CondZonaConSoldados, R)                                                                                          \
-    X(CondBichoEnZona, R)                                                                                              \
-    X(CondBichosEnZona, R)                                                                                             \
-    X(CondEvento, R)                                                                                                   \
-    X(CondListaEventos, R)                                                                                             \
-    X(CondInfoJug, R)                                                                                                  \
-    X(CondBichosEnBichos, R)                                                                                           \
-    X(CondTipoBichoEnBichos, R)                                                                                        \
-    X(CondMisionNoAbortada, R)                                                                                         \
-    X(CondBichosVivosGS, R)                                                                                            \
-    X(CondBichoVacio, R)                                                                                               \
-    X(CondLineaVisibilidad, R)
+    X(CondBichoMuerto)                                                                                                 \
+    X(CondBichosMuertos)                                                                                               \
+    X(CondFlagIntendencia)                                                                                             \
+    X(CondZonaConSoldados)                                                                                             \
+    X(CondBichoEnZona)                                                                                                 \
+    X(CondBichosEnZona)                                                                                                \
+    X(CondEvento)                                                                                                      \
+    X(CondListaEventos)                                                                                                \
+    X(CondInfoJug)                                                                                                     \
+    X(CondBichosEnBichos)                                                                                              \
+    X(CondTipoBichoEnBichos)                                                                                           \
+    X(CondMisionNoAbortada)                                                                                            \
+    X(CondBichosVivosGS)                                                                                               \
+    X(CondBichoVacio)                                                                                                  \
+    X(CondLineaVisibilidad)
 
 // RegistroVolumenes (16)
 #define KSTV_CLASES_VOLUMENES(X, N)                                                                                    \
-    X(Esfera, R)                                                                                                       \
-    X(Poly3d, R)                                                                                                       \
-    X(PolySapelo, R)                                                                                                   \
-    X(Bitmap, R)                                                                                                       \
-    X(Poliedro, R)                                                                                                     \
-    X(Cilindro, R)                                                                                                     \
-    X(Escala, R)                                                                                                       \
-    X(Gancho, R)                                                                                                       \
-    X(Valla, R)                                                                                                        \
-    X(Pared, R)                                                                                                        \
-    X(LinExtru, R)                                                                                                     \
-    X(Mampara, R)                                                                                                      \
-    X(Charco, R)                                                                                                       \
-    X(Fachada, R)                                                                                                      \
-    X(Puertas, R)                                                                                                      \
-    X(Linea, R)
+    X(Esfera)                                                                                                          \
+    X(Poly3d)                                                                                                          \
+    X(PolySapelo)                                                                                                      \
+    X(Bitmap)                                                                                                          \
+    X(Poliedro)                                                                                                        \
+    X(Cilindro)                                                                                                        \
+    X(Escala)                                                                                                          \
+    X(Gancho)                                                                                                          \
+    X(Valla)                                                                                                           \
+    X(Pared)                                                                                                           \
+    X(LinExtru)                                                                                                        \
+    X(Mampara)                                                                                                         \
+    X(Charco)                                                                                                          \
+    X(Fachada)                                                                                                         \
+    X(Puertas)                                                                                                         \
+    X(Linea)
 
 // RegistroFormas (3)
 #define KSTV_CLASES_FORMAS(X, N)                                                                                       \
-    N(ColisionCilindro, Cilindro, R)                                                                                   \
-    X(Punto, R)                                                                                                        \
-    X(Poligono, R)
+    N(ColisionCilindro, Cilindro)                                                                                      \
+    X(Punto)                                                                                                           \
+    X(Poligono)
 
 // RegistroVistaTriangular (1)
-#define KSTV_CLASES_VISTA_TRIANGULAR(X, N) X(VistaTriangular, R)
+#define KSTV_CLASES_VISTA_TRIANGULAR(X, N) X(VistaTriangular)
 
 // RegistroOlfato (1)
-#define KSTV_CLASES_OLFATO(X, N) X(Olfato, R)
+#define KSTV_CLASES_OLFATO(X, N) X(Olfato)
 
 // RegistroOido (1)
-#define KSTV_CLASES_OIDO(X, N) X(Oido, R)
+#define KSTV_CLASES_OIDO(X, N) X(Oido)
 
 // RegistroMotores (14)
 #define KSTV_CLASES_MOTORES(X, N)                                                                                      \
-    X(MotorPeaton, R)                                                                                                  \
-    X(MotorOrugas, R)                                                                                                  \
-    X(MotorRuedas, R)                                                                                                  \
-    X(MotorZodiac, R)                                                                                                  \
-    X(MotorObjeto, R)                                                                                                  \
-    X(MotorRailes, R)                                                                                                  \
-    X(MotorPuntos, R)                                                                                                  \
-    X(MotorMina, R)                                                                                                    \
-    X(MotorTiburon, R)                                                                                                 \
-    X(MotorRebote, R)                                                                                                  \
-    X(MotorAnimal, R)                                                                                                  \
-    X(MotorLanchaMotora, R)                                                                                            \
-    X(MotorMaquinaTren, R)                                                                                             \
-    X(MotorGlobo, R)
+    X(MotorPeaton)                                                                                                     \
+    X(MotorOrugas)                                                                                                     \
+    X(MotorRuedas)                                                                                                     \
+    X(MotorZodiac)                                                                                                     \
+    X(MotorObjeto)                                                                                                     \
+    X(MotorRailes)                                                                                                     \
+    X(MotorPuntos)                                                                                                     \
+    X(MotorMina)                                                                                                       \
+    X(MotorTiburon)                                                                                                    \
+    X(MotorRebote)                                                                                                     \
+    X(MotorAnimal)                                                                                                     \
+    X(MotorLanchaMotora)                                                                                               \
+    X(MotorMaquinaTren)                                                                                                \
+    X(MotorGlobo)
 
 // RegistroModelos3d (22)
 #define KSTV_CLASES_MODELOS3D(X, N)                                                                                    \
-    X(SOLDADO, R)                                                                                                      \
-    X(WILLIS, R)                                                                                                       \
-    X(L3000, R)                                                                                                        \
-    X(CAMION_JAPO, R)                                                                                                  \
-    X(PANZER3, R)                                                                                                      \
-    X(TIGER, R)                                                                                                        \
-    X(TANKE97, R)                                                                                                      \
-    X(PATRULLERA, R)                                                                                                   \
-    X(BARCAZA, R)                                                                                                      \
-    X(T18, R)                                                                                                          \
-    X(TIBURON, R)                                                                                                      \
-    X(MORSA, R)                                                                                                        \
-    X(COCODRILO, R)                                                                                                    \
-    X(ELEFANTE, R)                                                                                                     \
-    X(CABALLO, R)                                                                                                      \
-    X(SDK, R)                                                                                                          \
-    X(FOCO, R)                                                                                                         \
-    X(LANCHA_MOTORA, R)                                                                                                \
-    X(ZODIAK, R)                                                                                                       \
-    X(ANFIBIO, R)                                                                                                      \
-    X(ASCENSOR, R)                                                                                                     \
-    X(AVION_CAZA, R)
+    X(SOLDADO)                                                                                                         \
+    X(WILLIS)                                                                                                          \
+    X(L3000)                                                                                                           \
+    X(CAMION_JAPO)                                                                                                     \
+    X(PANZER3)                                                                                                         \
+    X(TIGER)                                                                                                           \
+    X(TANKE97)                                                                                                         \
+    X(PATRULLERA)                                                                                                      \
+    X(BARCAZA)                                                                                                         \
+    X(T18)                                                                                                             \
+    X(TIBURON)                                                                                                         \
+    X(MORSA)                                                                                                           \
+    X(COCODRILO)                                                                                                       \
+    X(ELEFANTE)                                                                                                        \
+    X(CABALLO)                                                                                                         \
+    X(SDK)                                                                                                             \
+    X(FOCO)                                                                                                            \
+    X(LANCHA_MOTORA)                                                                                                   \
+    X(ZODIAK)                                                                                                          \
+    X(ANFIBIO)                                                                                                         \
+    X(ASCENSOR)                                                                                                        \
+    X(AVION_CAZA)
 
 // RegistroEntes (2)
 #define KSTV_CLASES_ENTES(X, N)                                                                                        \
-    X(Ente, R)                                                                                                         \
-    X(EntePatrulla, R)
+    X(Ente)                                                                                                            \
+    X(EntePatrulla)
 
 // RegistroCompor (147)
 #define KSTV_CLASES_COMPOR(X, N)                                                                                       \
-    X(ComporConductorRailes, R)                                                                                        \
-    X(ComporUsuario, R)                                                                                                \
-    X(ComporCamion, R)                                                                                                 \
-    X(ComporWillis, R)                                                                                                 \
-    X(ComporTanque, R)                                                                                                 \
-    X(ComporCanionEstatico, R)                                                                                         \
-    X(ComporPatrullero, R)                                                                                             \
-    X(ComporVentana, R)                                                                                                \
-    X(ComporPuerta, R)                                                                                                 \
-    X(ComporEscala, R)                                                                                                 \
-    X(ComporValla, R)                                                                                                  \
-    X(ComporVallaElectrificable, R)                                                                                    \
-    X(ComporBomba, R)                                                                                                  \
-    X(ComporSenuelo, R)                                                                                                \
-    X(ComporCasa, R)                                                                                                   \
-    X(ComporZodiac, R)                                                                                                 \
-    X(ComporPisada, R)                                                                                                 \
-    X(ComporPistola, R)                                                                                                \
-    X(ComporCuchillo, R)                                                                                               \
-    X(ComporRifle, R)                                                                                                  \
-    X(ComporCargador, R)                                                                                               \
-    X(ComporBotella, R)                                                                                                \
-    X(ComporTabaco, R)                                                                                                 \
-    X(ComporAlemanScript, R)                                                                                           \
-    X(ComporAliadoScript, R)                                                                                           \
-    X(ComporCajaFuerte, R)                                                                                             \
-    X(ComporTrampolin, R)                                                                                              \
-    X(ComporTarvok, R)                                                                                                 \
-    X(ComporInteriorVehiculo, R)                                                                                       \
-    X(ComporAsientoConductor, R)                                                                                       \
-    X(ComporAsientoArtillero, R)                                                                                       \
-    X(ComporEscotilla, R)                                                                                              \
-    X(ComporBotiquin, R)                                                                                               \
-    X(ComporConductorAleman, R)                                                                                        \
-    X(ComporTenazas, R)                                                                                                \
-    X(ComporAscensor, R)                                                                                               \
-    X(ComporAlambrada, R)                                                                                              \
-    X(ComporSoplete, R)                                                                                                \
-    X(ComporLanzallamas, R)                                                                                            \
-    X(ComporNino, R)                                                                                                   \
-    X(ComporLlama, R)                                                                                                  \
-    X(ComporMina, R)                                                                                                   \
-    X(ComporGranada, R)                                                                                                \
-    X(ComporBazooka, R)                                                                                                \
-    X(ComporPrismaticos, R)                                                                                            \
-    X(ComporCaja, R)                                                                                                   \
-    X(ComporCajaGranadas, R)                                                                                           \
-    X(ComporDetector, R)                                                                                               \
-    X(ComporSilbato, R)                                                                                                \
-    X(ComporMinaSubmarina, R)                                                                                          \
-    X(ComporGanzua, R)                                                                                                 \
-    X(ComporJeringuilla, R)                                                                                            \
-    X(ComporTiburon, R)                                                                                                \
-    X(ComporPista, R)                                                                                                  \
-    X(ComporEscondite, R)                                                                                              \
-    X(ComporPuertaSector, R)                                                                                           \
-    X(ComporPuertaCorrediza, R)                                                                                        \
-    X(ComporPoste, R)                                                                                                  \
-    X(ComporAccesoEscala, R)                                                                                           \
-    X(ComporMolotov, R)                                                                                                \
-    X(ComporRifleFranco, R)                                                                                            \
-    X(ComporMetralleta, R)                                                                                             \
-    X(ComporRadio, R)                                                                                                  \
-    X(ComporBombilla, R)                                                                                               \
-    X(ComporBombillaMovil, R)                                                                                          \
-    X(ComporCache, R)                                                                                                  \
-    X(ComporCopilotoAleman, R)                                                                                         \
-    X(ComporRebote, R)                                                                                                 \
-    X(ComporDoberman, R)                                                                                               \
-    X(ComporComidaPerro, R)                                                                                            \
-    X(ComporBancoPeces, R)                                                                                             \
-    X(ComporComidaPeces, R)                                                                                            \
-    X(ComporArpon, R)                                                                                                  \
-    X(ComporMinaContraCarro, R)                                                                                        \
-    X(ComporExplotable, R)                                                                                             \
-    X(ComporEsconditeFosa, R)                                                                                          \
-    X(ComporBarril, R)                                                                                                 \
-    X(ComporPatrullera, R)                                                                                             \
-    X(ComporBarcaza, R)                                                                                                \
-    X(ComporInterruptor, R)                                                                                            \
-    X(ComporVapor, R)                                                                                                  \
-    X(ComporConductorPatrullera, R)                                                                                    \
-    X(ComporMorsa, R)                                                                                                  \
-    X(ComporCepo, R)                                                                                                   \
-    X(ComporPala, R)                                                                                                   \
-    X(ComporTrampaFoso, R)                                                                                             \
-    X(ComporPinguino, R)                                                                                               \
-    X(ComporTrampaCable, R)                                                                                            \
-    X(ComporRampa, R)                                                                                                  \
-    X(ComporCajaDelOro, R)                                                                                             \
-    X(ComporTraje, R)                                                                                                  \
-    X(ComporMochila, R)                                                                                                \
-    X(ComporAmpolla, R)                                                                                                \
-    X(ComporElefante, R)                                                                                               \
-    X(ComporLlave, R)                                                                                                  \
-    X(ComporTirachinas, R)                                                                                             \
-    X(ComporCaballo, R)                                                                                                \
-    X(ComporCocodrilo, R)                                                                                              \
-    X(ComporEnigma, R)                                                                                                 \
-    X(ComporMuneco, R)                                                                                                 \
-    X(ComporPuertaGaraje, R)                                                                                           \
-    X(ComporDocsEnigma, R)                                                                                             \
-    X(ComporSantoYSena, R)                                                                                             \
-    X(ComporGranadaGranadero, R)                                                                                       \
-    X(ComporActivador, R)                                                                                              \
-    X(ComporLataComida, R)                                                                                             \
-    X(ComporArmario, R)                                                                                                \
-    X(ComporAsiento, R)                                                                                                \
-    X(ComporCodigosRadio, R)                                                                                           \
-    X(ComporMapaInv, R)                                                                                                \
-    X(ComporLanchaMotora, R)                                                                                           \
-    X(ComporLanzaEvento, R)                                                                                            \
-    X(ComporTelefono, R)                                                                                               \
-    X(ComporNarcoticos, R)                                                                                             \
-    X(ComporCajaDeBotellas, R)                                                                                         \
-    X(ComporLuzAlarma, R)                                                                                              \
-    X(ComporMaquinaTren, R)                                                                                            \
-    X(ComporVagonTren, R)                                                                                              \
-    X(ComporRadioSimple, R)                                                                                            \
-    X(ComporGancho, R)                                                                                                 \
-    X(ComporEspejo, R)                                                                                                 \
-    X(ComporAsientoEscondite, R)                                                                                       \
-    X(ComporCarcelBambu, R)                                                                                            \
-    X(ComporBombaHumo, R)                                                                                              \
-    X(ComporColumnaHumo, R)                                                                                            \
-    X(ComporTrapo, R)                                                                                                  \
-    X(ComporSpriteConRuta, R)                                                                                          \
-    X(ComporBombaGas, R)                                                                                               \
-    X(ComporExplosionGas, R)                                                                                           \
-    X(ComporBoteHumo, R)                                                                                               \
-    X(ComporMoribundo, R)                                                                                              \
-    X(ComporGloboAerostatico, R)                                                                                       \
-    X(ComporRodillosEnigma, R)                                                                                         \
-    X(ComporPajaro, R)                                                                                                 \
-    X(ComporBombaRetardo, R)                                                                                           \
-    X(ComporJaulaBambuAcuatica, R)                                                                                     \
-    X(ComporMonoOro, R)                                                                                                \
-    X(ComporExplosionMolotov, R)                                                                                       \
-    X(ComporFogata, R)                                                                                                 \
-    X(ComporNotificadorImpacto, R)                                                                                     \
-    X(ComporChichinabo, R)                                                                                             \
-    X(ComporGenerico, R)                                                                                               \
-    X(ComporDocsZezidiv, R)                                                                                            \
-    X(ComporBoya, R)                                                                                                   \
-    X(ComporDetonadorAlicates, R)                                                                                      \
-    X(ComporZeroMovil, R)                                                                                              \
-    X(ComporTimonZeroSaboteable, R)
+    X(ComporConductorRailes)                                                                                           \
+    X(ComporUsuario)                                                                                                   \
+    X(ComporCamion)                                                                                                    \
+    X(ComporWillis)                                                                                                    \
+    X(ComporTanque)                                                                                                    \
+    X(ComporCanionEstatico)                                                                                            \
+    X(ComporPatrullero)                                                                                                \
+    X(ComporVentana)                                                                                                   \
+    X(ComporPuerta)                                                                                                    \
+    X(ComporEscala)                                                                                                    \
+    X(ComporValla)                                                                                                     \
+    X(ComporVallaElectrificable)                                                                                       \
+    X(ComporBomba)                                                                                                     \
+    X(ComporSenuelo)                                                                                                   \
+    X(ComporCasa)                                                                                                      \
+    X(ComporZodiac)                                                                                                    \
+    X(ComporPisada)                                                                                                    \
+    X(ComporPistola)                                                                                                   \
+    X(ComporCuchillo)                                                                                                  \
+    X(ComporRifle)                                                                                                     \
+    X(ComporCargador)                                                                                                  \
+    X(ComporBotella)                                                                                                   \
+    X(ComporTabaco)                                                                                                    \
+    X(ComporAlemanScript)                                                                                              \
+    X(ComporAliadoScript)                                                                                              \
+    X(ComporCajaFuerte)                                                                                                \
+    X(ComporTrampolin)                                                                                                 \
+    X(ComporTarvok)                                                                                                    \
+    X(ComporInteriorVehiculo)                                                                                          \
+    X(ComporAsientoConductor)                                                                                          \
+    X(ComporAsientoArtillero)                                                                                          \
+    X(ComporEscotilla)                                                                                                 \
+    X(ComporBotiquin)                                                                                                  \
+    X(ComporConductorAleman)                                                                                           \
+    X(ComporTenazas)                                                                                                   \
+    X(ComporAscensor)                                                                                                  \
+    X(ComporAlambrada)                                                                                                 \
+    X(ComporSoplete)                                                                                                   \
+    X(ComporLanzallamas)                                                                                               \
+    X(ComporNino)                                                                                                      \
+    X(ComporLlama)                                                                                                     \
+    X(ComporMina)                                                                                                      \
+    X(ComporGranada)                                                                                                   \
+    X(ComporBazooka)                                                                                                   \
+    X(ComporPrismaticos)                                                                                               \
+    X(ComporCaja)                                                                                                      \
+    X(ComporCajaGranadas)                                                                                              \
+    X(ComporDetector)                                                                                                  \
+    X(ComporSilbato)                                                                                                   \
+    X(ComporMinaSubmarina)                                                                                             \
+    X(ComporGanzua)                                                                                                    \
+    X(ComporJeringuilla)                                                                                               \
+    X(ComporTiburon)                                                                                                   \
+    X(ComporPista)                                                                                                     \
+    X(ComporEscondite)                                                                                                 \
+    X(ComporPuertaSector)                                                                                              \
+    X(ComporPuertaCorrediza)                                                                                           \
+    X(ComporPoste)                                                                                                     \
+    X(ComporAccesoEscala)                                                                                              \
+    X(ComporMolotov)                                                                                                   \
+    X(ComporRifleFranco)                                                                                               \
+    X(ComporMetralleta)                                                                                                \
+    X(ComporRadio)                                                                                                     \
+    X(ComporBombilla)                                                                                                  \
+    X(ComporBombillaMovil)                                                                                             \
+    X(ComporCache)                                                                                                     \
+    X(ComporCopilotoAleman)                                                                                            \
+    X(ComporRebote)                                                                                                    \
+    X(ComporDoberman)                                                                                                  \
+    X(ComporComidaPerro)                                                                                               \
+    X(ComporBancoPeces)                                                                                                \
+    X(ComporComidaPeces)                                                                                               \
+    X(ComporArpon)                                                                                                     \
+    X(ComporMinaContraCarro)                                                                                           \
+    X(ComporExplotable)                                                                                                \
+    X(ComporEsconditeFosa)                                                                                             \
+    X(ComporBarril)                                                                                                    \
+    X(ComporPatrullera)                                                                                                \
+    X(ComporBarcaza)                                                                                                   \
+    X(ComporInterruptor)                                                                                               \
+    X(ComporVapor)                                                                                                     \
+    X(ComporConductorPatrullera)                                                                                       \
+    X(ComporMorsa)                                                                                                     \
+    X(ComporCepo)                                                                                                      \
+    X(ComporPala)                                                                                                      \
+    X(ComporTrampaFoso)                                                                                                \
+    X(ComporPinguino)                                                                                                  \
+    X(ComporTrampaCable)                                                                                               \
+    X(ComporRampa)                                                                                                     \
+    X(ComporCajaDelOro)                                                                                                \
+    X(ComporTraje)                                                                                                     \
+    X(ComporMochila)                                                                                                   \
+    X(ComporAmpolla)                                                                                                   \
+    X(ComporElefante)                                                                                                  \
+    X(ComporLlave)                                                                                                     \
+    X(ComporTirachinas)                                                                                                \
+    X(ComporCaballo)                                                                                                   \
+    X(ComporCocodrilo)                                                                                                 \
+    X(ComporEnigma)                                                                                                    \
+    X(ComporMuneco)                                                                                                    \
+    X(ComporPuertaGaraje)                                                                                              \
+    X(ComporDocsEnigma)                                                                                                \
+    X(ComporSantoYSena)                                                                                                \
+    X(ComporGranadaGranadero)                                                                                          \
+    X(ComporActivador)                                                                                                 \
+    X(ComporLataComida)                                                                                                \
+    X(ComporArmario)                                                                                                   \
+    X(ComporAsiento)                                                                                                   \
+    X(ComporCodigosRadio)                                                                                              \
+    X(ComporMapaInv)                                                                                                   \
+    X(ComporLanchaMotora)                                                                                              \
+    X(ComporLanzaEvento)                                                                                               \
+    X(ComporTelefono)                                                                                                  \
+    X(ComporNarcoticos)                                                                                                \
+    X(ComporCajaDeBotellas)                                                                                            \
+    X(ComporLuzAlarma)                                                                                                 \
+    X(ComporMaquinaTren)                                                                                               \
+    X(ComporVagonTren)                                                                                                 \
+    X(ComporRadioSimple)                                                                                               \
+    X(ComporGancho)                                                                                                    \
+    X(ComporEspejo)                                                                                                    \
+    X(ComporAsientoEscondite)                                                                                          \
+    X(ComporCarcelBambu)                                                                                               \
+    X(ComporBombaHumo)                                                                                                 \
+    X(ComporColumnaHumo)                                                                                               \
+    X(ComporTrapo)                                                                                                     \
+    X(ComporSpriteConRuta)                                                                                             \
+    X(ComporBombaGas)                                                                                                  \
+    X(ComporExplosionGas)                                                                                              \
+    X(ComporBoteHumo)                                                                                                  \
+    X(ComporMoribundo)                                                                                                 \
+    X(ComporGloboAerostatico)                                                                                          \
+    X(ComporRodillosEnigma)                                                                                            \
+    X(ComporPajaro)                                                                                                    \
+    X(ComporBombaRetardo)                                                                                              \
+    X(ComporJaulaBambuAcuatica)                                                                                        \
+    X(ComporMonoOro)                                                                                                   \
+    X(ComporExplosionMolotov)                                                                                          \
+    X(ComporFogata)                                                                                                    \
+    X(ComporNotificadorImpacto)                                                                                        \
+    X(ComporChichinabo)                                                                                                \
+    X(ComporGenerico)                                                                                                  \
+    X(ComporDocsZezidiv)                                                                                               \
+    X(ComporBoya)                                                                                                      \
+    X(ComporDetonadorAlicates)                                                                                         \
+    X(ComporZeroMovil)                                                                                                 \
+    X(ComporTimonZeroSaboteable)
 
 // RegistroAreas (8)
 #define KSTV_CLASES_AREAS(X, N)                                                                                        \
-    X(Area, R)                                                                                                         \
-    X(Muro, R)                                                                                                         \
-    X(MuroEncaramable, R)                                                                                              \
-    X(MuroEscalable, R)                                                                                                \
-    N(AreaValla, Valla, R)                                                                                             \
-    N(AreaFachada, Fachada, R)                                                                                         \
-    N(AreaLinea, Linea, R)                                                                                             \
-    X(ParedGolpeable, R)
+    X(Area)                                                                                                            \
+    X(Muro)                                                                                                            \
+    X(MuroEncaramable)                                                                                                 \
+    X(MuroEscalable)                                                                                                   \
+    N(AreaValla, Valla)                                                                                                \
+    N(AreaFachada, Fachada)                                                                                            \
+    N(AreaLinea, Linea)                                                                                                \
+    X(ParedGolpeable)
 
 // RegistroAnimadores (12)
 #define KSTV_CLASES_ANIMADORES(X, N)                                                                                   \
-    X(AnimadorSimple, R)                                                                                               \
-    X(AnimadorHumano, R)                                                                                               \
-    X(AnimadorVehiculo, R)                                                                                             \
-    X(AnimadorVehiculoWillis, R)                                                                                       \
-    X(AnimadorVehiculoCamion, R)                                                                                       \
-    X(AnimadorVehiculoTanque, R)                                                                                       \
-    X(AnimadorVehiculoAscensor, R)                                                                                     \
-    X(AnimadorArmaEstatica, R)                                                                                         \
-    X(AnimadorArmaEstaticaCanion, R)                                                                                   \
-    X(AnimadorAnimal, R)                                                                                               \
-    X(AnimadorAnimalElefante, R)                                                                                       \
-    X(AnimadorAnimalCaballo, R)
+    X(AnimadorSimple)                                                                                                  \
+    X(AnimadorHumano)                                                                                                  \
+    X(AnimadorVehiculo)                                                                                                \
+    X(AnimadorVehiculoWillis)                                                                                          \
+    X(AnimadorVehiculoCamion)                                                                                          \
+    X(AnimadorVehiculoTanque)                                                                                          \
+    X(AnimadorVehiculoAscensor)                                                                                        \
+    X(AnimadorArmaEstatica)                                                                                            \
+    X(AnimadorArmaEstaticaCanion)                                                                                      \
+    X(AnimadorAnimal)                                                                                                  \
+    X(AnimadorAnimalElefante)                                                                                          \
+    X(AnimadorAnimalCaballo)
 
 // RegistroAcciones (3)
 #define KSTV_CLASES_ACCIONES(X, N)                                                                                     \
-    X(Accion, R)                                                                                                       \
-    X(Ac_DejarPisadasLogicas, R)                                                                                       \
-    X(Ac_DejarPisadasGraficas, R)
+    X(Accion)                                                                                                          \
+    X(Ac_DejarPisadasLogicas)                                                                                          \
+    X(Ac_DejarPisadasGraficas)
 
 // RegistroAS (9)
 #define KSTV_CLASES_AS(X, N)                                                                                           \
-    X(ASGoTo, R)                                                                                                       \
-    X(ASUsarEscala, R)                                                                                                 \
-    X(ASUsarTransfer, R)                                                                                               \
-    X(ASCambiarPostura, R)                                                                                             \
-    X(ASGuia, R)                                                                                                       \
-    X(ASUsarRadio, R)                                                                                                  \
-    X(ASAbrirPuertaInterior, R)                                                                                        \
-    X(ASEntrarEnVehiculo, R)                                                                                           \
-    X(ASActuarSobre, R)
+    X(ASGoTo)                                                                                                          \
+    X(ASUsarEscala)                                                                                                    \
+    X(ASUsarTransfer)                                                                                                  \
+    X(ASCambiarPostura)                                                                                                \
+    X(ASGuia)                                                                                                          \
+    X(ASUsarRadio)                                                                                                     \
+    X(ASAbrirPuertaInterior)                                                                                           \
+    X(ASEntrarEnVehiculo)                                                                                              \
+    X(ASActuarSobre)
 
 // RegistroAU (96)
 #define KSTV_CLASES_AU(X, N)                                                                                           \
-    X(AUAcuchillar, R)                                                                                                 \
-    X(AUGoTo, R)                                                                                                       \
-    X(AUDispararArma, R)                                                                                               \
-    X(AUUsarVehiculo, R)                                                                                               \
-    X(AUUsarTransfer, R)                                                                                               \
-    X(AUCoger, R)                                                                                                      \
-    X(AUManejarSenuelo, R)                                                                                             \
-    X(AUPonerSenuelo, R)                                                                                               \
-    X(AUEscalar, R)                                                                                                    \
-    X(AUSoltarBicho, R)                                                                                                \
-    X(AUDetenido, R)                                                                                                   \
-    X(AUUsarEscala, R)                                                                                                 \
-    X(AULlevarMuerto, R)                                                                                               \
-    X(AUNadar, R)                                                                                                      \
-    X(AUDistraerAleman, R)                                                                                             \
-    X(AUSaltarValla, R)                                                                                                \
-    X(AUBucear, R)                                                                                                     \
-    X(AUEncaramarse, R)                                                                                                \
-    X(AUUsarArmaEstatica, R)                                                                                           \
-    X(AUExaminar, R)                                                                                                   \
-    X(AUIrPegaoAPared, R)                                                                                              \
-    X(AUReparar, R)                                                                                                    \
-    X(AULanzarGranada, R)                                                                                              \
-    X(AUDetectarExplosivos, R)                                                                                         \
-    X(AUMirarPorTransfer, R)                                                                                           \
-    X(AUApuntarPorTransfer, R)                                                                                         \
-    X(AUSaltarPorTransfer, R)                                                                                          \
-    X(AUAbrirCajaFuerte, R)                                                                                            \
-    X(AUTirarseDeCabeza, R)                                                                                            \
-    X(AUCambiarPostura, R)                                                                                             \
-    X(AUUsarInteriorVehiculo, R)                                                                                       \
-    X(AUUsarAsientoConductor, R)                                                                                       \
-    X(AUUsarAsientoArtillero, R)                                                                                       \
-    X(AUUsarEscotilla, R)                                                                                              \
-    X(AUUsarBotiquin, R)                                                                                               \
-    X(AUUsarTenazas, R)                                                                                                \
-    X(AUUsarSoplete, R)                                                                                                \
-    X(AULanzallamas, R)                                                                                                \
-    X(AUDispararRifle, R)                                                                                              \
-    X(AUBazooka, R)                                                                                                    \
-    X(AUColarsePorTransfer, R)                                                                                         \
-    X(AUPrismaticos, R)                                                                                                \
-    X(AUSilbato, R)                                                                                                    \
-    X(AUUsarAscensor, R)                                                                                               \
-    X(AUManejarExplosivos, R)                                                                                          \
-    X(AUForzarCerradura, R)                                                                                            \
-    X(AURomperCuello, R)                                                                                               \
-    X(AUUsarJeringuilla, R)                                                                                            \
-    X(AUDesactivarMinaMarina, R)                                                                                       \
-    X(AUEsconderse, R)                                                                                                 \
-    X(AUEnterrarse, R)                                                                                                 \
-    X(AUTreparPared, R)                                                                                                \
-    X(AUAtontar, R)                                                                                                    \
-    X(AUGolpearPared, R)                                                                                               \
-    X(AUAbrirPuertaInterior, R)                                                                                        \
-    X(AULanzarMolotov, R)                                                                                              \
-    X(AUUsarRadio, R)                                                                                                  \
-    X(AUTreparCable, R)                                                                                                \
-    X(AUPegarseABicho, R)                                                                                              \
-    X(AUEmpujar, R)                                                                                                    \
-    X(AUComidaPerro, R)                                                                                                \
-    X(AUUsarComidaPeces, R)                                                                                            \
-    X(AUDispararArpon, R)                                                                                              \
-    X(AULanzarTabaco, R)                                                                                               \
-    X(AUTransportaObjeto, R)                                                                                           \
-    X(AUUsarInterruptor, R)                                                                                            \
-    X(AUDispararMetralleta, R)                                                                                         \
-    X(AUSoltarEscalaEnrollable, R)                                                                                     \
-    X(AUAmordazar, R)                                                                                                  \
-    X(AUDispararRifleCorto, R)                                                                                         \
-    X(AUPonerCepo, R)                                                                                                  \
-    X(AUExcavarTrampaFoso, R)                                                                                          \
-    X(AUTenderTrampaCable, R)                                                                                          \
-    X(AUAsociarBombaATrampa, R)                                                                                        \
-    X(AUPonerseTraje, R)                                                                                               \
-    X(AULiberarChusma, R)                                                                                              \
-    X(AUInterrogar, R)                                                                                                 \
-    X(AUDispararTirachinas, R)                                                                                         \
-    X(AUUsarMuneco, R)                                                                                                 \
-    X(AUApostarse, R)                                                                                                  \
-    X(AUDerribarPuerta, R)                                                                                             \
-    X(AULadrarDistraer, R)                                                                                             \
-    X(AUInteractuar, R)                                                                                                \
-    X(AUNarcotizar, R)                                                                                                 \
-    X(AUUsarBotella, R)                                                                                                \
-    X(AUUsarTelefono, R)                                                                                               \
-    X(AUSaltarParacaidas, R)                                                                                           \
-    X(AULanzarCuchillo, R)                                                                                             \
-    X(AUDeslumbrar, R)                                                                                                 \
-    X(AUUsarGarfio, R)                                                                                                 \
-    X(AUVolverDueno, R)                                                                                                \
-    X(AULlevarTarvok, R)                                                                                               \
-    X(AUTocarFlauta, R)                                                                                                \
-    X(AUActuarSobre, R)                                                                                                \
-    X(AUAbrirPuertaConLlave, R)                                                                                        \
-    X(AUDesactivarDetonador, R)
+    X(AUAcuchillar)                                                                                                    \
+    X(AUGoTo)                                                                                                          \
+    X(AUDispararArma)                                                                                                  \
+    X(AUUsarVehiculo)                                                                                                  \
+    X(AUUsarTransfer)                                                                                                  \
+    X(AUCoger)                                                                                                         \
+    X(AUManejarSenuelo)                                                                                                \
+    X(AUPonerSenuelo)                                                                                                  \
+    X(AUEscalar)                                                                                                       \
+    X(AUSoltarBicho)                                                                                                   \
+    X(AUDetenido)                                                                                                      \
+    X(AUUsarEscala)                                                                                                    \
+    X(AULlevarMuerto)                                                                                                  \
+    X(AUNadar)                                                                                                         \
+    X(AUDistraerAleman)                                                                                                \
+    X(AUSaltarValla)                                                                                                   \
+    X(AUBucear)                                                                                                        \
+    X(AUEncaramarse)                                                                                                   \
+    X(AUUsarArmaEstatica)                                                                                              \
+    X(AUExaminar)                                                                                                      \
+    X(AUIrPegaoAPared)                                                                                                 \
+    X(AUReparar)                                                                                                       \
+    X(AULanzarGranada)                                                                                                 \
+    X(AUDetectarExplosivos)                                                                                            \
+    X(AUMirarPorTransfer)                                                                                              \
+    X(AUApuntarPorTransfer)                                                                                            \
+    X(AUSaltarPorTransfer)                                                                                             \
+    X(AUAbrirCajaFuerte)                                                                                               \
+    X(AUTirarseDeCabeza)                                                                                               \
+    X(AUCambiarPostura)                                                                                                \
+    X(AUUsarInteriorVehiculo)                                                                                          \
+    X(AUUsarAsientoConductor)                                                                                          \
+    X(AUUsarAsientoArtillero)                                                                                          \
+    X(AUUsarEscotilla)                                                                                                 \
+    X(AUUsarBotiquin)                                                                                                  \
+    X(AUUsarTenazas)                                                                                                   \
+    X(AUUsarSoplete)                                                                                                   \
+    X(AULanzallamas)                                                                                                   \
+    X(AUDispararRifle)                                                                                                 \
+    X(AUBazooka)                                                                                                       \
+    X(AUColarsePorTransfer)                                                                                            \
+    X(AUPrismaticos)                                                                                                   \
+    X(AUSilbato)                                                                                                       \
+    X(AUUsarAscensor)                                                                                                  \
+    X(AUManejarExplosivos)                                                                                             \
+    X(AUForzarCerradura)                                                                                               \
+    X(AURomperCuello)                                                                                                  \
+    X(AUUsarJeringuilla)                                                                                               \
+    X(AUDesactivarMinaMarina)                                                                                          \
+    X(AUEsconderse)                                                                                                    \
+    X(AUEnterrarse)                                                                                                    \
+    X(AUTreparPared)                                                                                                   \
+    X(AUAtontar)                                                                                                       \
+    X(AUGolpearPared)                                                                                                  \
+    X(AUAbrirPuertaInterior)                                                                                           \
+    X(AULanzarMolotov)                                                                                                 \
+    X(AUUsarRadio)                                                                                                     \
+    X(AUTreparCable)                                                                                                   \
+    X(AUPegarseABicho)                                                                                                 \
+    X(AUEmpujar)                                                                                                       \
+    X(AUComidaPerro)                                                                                                   \
+    X(AUUsarComidaPeces)                                                                                               \
+    X(AUDispararArpon)                                                                                                 \
+    X(AULanzarTabaco)                                                                                                  \
+    X(AUTransportaObjeto)                                                                                              \
+    X(AUUsarInterruptor)                                                                                               \
+    X(AUDispararMetralleta)                                                                                            \
+    X(AUSoltarEscalaEnrollable)                                                                                        \
+    X(AUAmordazar)                                                                                                     \
+    X(AUDispararRifleCorto)                                                                                            \
+    X(AUPonerCepo)                                                                                                     \
+    X(AUExcavarTrampaFoso)                                                                                             \
+    X(AUTenderTrampaCable)                                                                                             \
+    X(AUAsociarBombaATrampa)                                                                                           \
+    X(AUPonerseTraje)                                                                                                  \
+    X(AULiberarChusma)                                                                                                 \
+    X(AUInterrogar)                                                                                                    \
+    X(AUDispararTirachinas)                                                                                            \
+    X(AUUsarMuneco)                                                                                                    \
+    X(AUApostarse)                                                                                                     \
+    X(AUDerribarPuerta)                                                                                                \
+    X(AULadrarDistraer)                                                                                                \
+    X(AUInteractuar)                                                                                                   \
+    X(AUNarcotizar)                                                                                                    \
+    X(AUUsarBotella)                                                                                                   \
+    X(AUUsarTelefono)                                                                                                  \
+    X(AUSaltarParacaidas)                                                                                              \
+    X(AULanzarCuchillo)                                                                                                \
+    X(AUDeslumbrar)                                                                                                    \
+    X(AUUsarGarfio)                                                                                                    \
+    X(AUVolverDueno)                                                                                                   \
+    X(AULlevarTarvok)                                                                                                  \
+    X(AUTocarFlauta)                                                                                                   \
+    X(AUActuarSobre)                                                                                                   \
+    X(AUAbrirPuertaConLlave)                                                                                           \
+    X(AUDesactivarDetonador)
 
 // RegistroChuminadas (12)
 #define KSTV_CLASES_CHUMINADAS(X, N)                                                                                   \
-    X(CHUMINADA, R)                                                                                                    \
-    N(EfectoEscenario, ANIM_2D, R)                                                                                     \
-    X(ANIM_SIMPLE, R)                                                                                                  \
-    X(HUMO, R)                                                                                                         \
-    X(HUMO_BOTE, R)                                                                                                    \
-    X(HUMO_GAS, R)                                                                                                     \
-    X(ARPON, R)                                                                                                        \
-    X(PEGABLE_Y_DESAPARECIBLE, R)                                                                                      \
-    N(HuidaHidroavion, HUIDA_HIDROAVION, R)                                                                            \
-    X(FUEGO, R)                                                                                                        \
-    X(DUCHA, R)                                                                                                        \
-    N(HuidaAvioneta, AVIONETA_HIELO, R)
+    X(CHUMINADA)                                                                                                       \
+    N(EfectoEscenario, ANIM_2D)                                                                                        \
+    X(ANIM_SIMPLE)                                                                                                     \
+    X(HUMO)                                                                                                            \
+    X(HUMO_BOTE)                                                                                                       \
+    X(HUMO_GAS)                                                                                                        \
+    X(ARPON)                                                                                                           \
+    X(PEGABLE_Y_DESAPARECIBLE)                                                                                         \
+    N(HuidaHidroavion, HUIDA_HIDROAVION)                                                                               \
+    X(FUEGO)                                                                                                           \
+    X(DUCHA)                                                                                                           \
+    N(HuidaAvioneta, AVIONETA_HIELO)

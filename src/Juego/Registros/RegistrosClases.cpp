@@ -93,7 +93,7 @@
 #include "Juego/Animales/ComporTiburon.h"
 #include "Juego/Comando/ComporUsuario.h"
 #include "Juego/Comportamientos/ComporConductorRailes.h"
-#include "Juego/Comportamientos/ComporesProvisionales.h"
+#include "Juego/Comportamientos/ComporesRegistrados.h"
 #include "Juego/Criaturas/ComporAliadoScript.h"
 #include "Juego/Soldados/ComporAlemanScript.h"
 #include "Juego/Patrullas/ComporPatrullero.h"
@@ -161,32 +161,40 @@ template <class Base, class Clase> Base* Fabrica() { return CreaObjeto<Clase>();
 // The table of each family, reached by its base.
 template <class Base> std::span<EntradaRegistro<Base>> Tabla();
 
-#define KSTV_ENTRADA(Clase, M) {#Clase, &Fabrica<BaseTabla, Clase>, nullptr},
-#define KSTV_ENTRADA_N(Clase, Nombre, M) {#Nombre, &Fabrica<BaseTabla, Clase>, nullptr},
-#define KSTV_TABLA(Base, LISTA)                                                                                        \
+// The short name of each registry.
+template <class Base> constexpr const char* kNombreRegistro = nullptr;
+
+#define KSTV_ENTRADA(Clase) {#Clase, &Fabrica<BaseTabla, Clase>, nullptr, 0},
+#define KSTV_ENTRADA_N(Clase, Nombre) {#Nombre, &Fabrica<BaseTabla, Clase>, nullptr, 0},
+#define KSTV_TABLA(Base, LISTA, Nombre)                                                                                \
     namespace tabla_##Base {                                                                                           \
         using BaseTabla = Base;                                                                                        \
         EntradaRegistro<Base> entradas[] = {LISTA(KSTV_ENTRADA, KSTV_ENTRADA_N)};                                      \
     }                                                                                                                  \
-    template <> std::span<EntradaRegistro<Base>> Tabla<Base>() { return tabla_##Base::entradas; }
+    template <> std::span<EntradaRegistro<Base>> Tabla<Base>() { return tabla_##Base::entradas; }                      \
+    template <> constexpr const char* kNombreRegistro<Base> = Nombre;
 
-KSTV_TABLA(Operacion, KSTV_CLASES_OPER)
-KSTV_TABLA(Condicion, KSTV_CLASES_COND)
-KSTV_TABLA(Esfera, KSTV_CLASES_VOLUMENES)
-KSTV_TABLA(VolColision, KSTV_CLASES_FORMAS)
-KSTV_TABLA(Vista, KSTV_CLASES_VISTA_TRIANGULAR)
-KSTV_TABLA(Olfato, KSTV_CLASES_OLFATO)
-KSTV_TABLA(Oido, KSTV_CLASES_OIDO)
-KSTV_TABLA(Motor, KSTV_CLASES_MOTORES)
-KSTV_TABLA(FiltroModelo3d, KSTV_CLASES_MODELOS3D)
-KSTV_TABLA(Ente, KSTV_CLASES_ENTES)
-KSTV_TABLA(Compor, KSTV_CLASES_COMPOR)
-KSTV_TABLA(Area, KSTV_CLASES_AREAS)
-KSTV_TABLA(Animador, KSTV_CLASES_ANIMADORES)
-KSTV_TABLA(Accion, KSTV_CLASES_ACCIONES)
-KSTV_TABLA(AccionScript, KSTV_CLASES_AS)
-KSTV_TABLA(AccionUsuario, KSTV_CLASES_AU)
-KSTV_TABLA(AnimadorEscenario, KSTV_CLASES_CHUMINADAS)
+// The seventeen registries in the order of ListasClases.h: base, list, short name.
+#define KSTV_REGISTROS(X)                                                                                              \
+    X(Operacion, KSTV_CLASES_OPER, "Oper")                                                                             \
+    X(Condicion, KSTV_CLASES_COND, "Cond")                                                                             \
+    X(Esfera, KSTV_CLASES_VOLUMENES, "Volumenes")                                                                      \
+    X(VolColision, KSTV_CLASES_FORMAS, "Formas")                                                                       \
+    X(Vista, KSTV_CLASES_VISTA_TRIANGULAR, "VistaTriangular")                                                          \
+    X(Olfato, KSTV_CLASES_OLFATO, "Olfato")                                                                            \
+    X(Oido, KSTV_CLASES_OIDO, "Oido")                                                                                  \
+    X(Motor, KSTV_CLASES_MOTORES, "Motores")                                                                           \
+    X(FiltroModelo3d, KSTV_CLASES_MODELOS3D, "Modelos3d")                                                              \
+    X(Ente, KSTV_CLASES_ENTES, "Entes")                                                                                \
+    X(Compor, KSTV_CLASES_COMPOR, "Compor")                                                                            \
+    X(Area, KSTV_CLASES_AREAS, "Areas")                                                                                \
+    X(Animador, KSTV_CLASES_ANIMADORES, "Animadores")                                                                  \
+    X(Accion, KSTV_CLASES_ACCIONES, "Acciones")                                                                        \
+    X(AccionScript, KSTV_CLASES_AS, "AS")                                                                              \
+    X(AccionUsuario, KSTV_CLASES_AU, "AU")                                                                             \
+    X(AnimadorEscenario, KSTV_CLASES_CHUMINADAS, "Chuminadas")
+
+KSTV_REGISTROS(KSTV_TABLA)
 
 #undef KSTV_TABLA
 #undef KSTV_ENTRADA
@@ -221,7 +229,9 @@ template <class Base> Base* RegistroClases<Base>::Create(const char* nombre) {
     EntradaRegistro<Base>* e = FindEntrada(nombre);
     if (!e) return nullptr;
     Base* objeto = e->fabrica();
-    if (objeto) e->identidad = &typeid(*objeto);
+    if (!objeto) return nullptr;
+    e->identidad = &typeid(*objeto);
+    if (++e->creados == 1 && g_AvisoClaseNueva) g_AvisoClaseNueva(kNombreRegistro<Base>, e->nombre);
     return objeto;
 }
 
@@ -238,6 +248,16 @@ template <class Base> const char* RegistroClases<Base>::GetNombreDe(const Base* 
 }
 
 template <class Base> uint32_t RegistroClases<Base>::GetNumClases() { return uint32_t(Tabla<Base>().size()); }
+
+template <class Base> const char* RegistroClases<Base>::GetNombreRegistro() { return kNombreRegistro<Base>; }
+
+template <class Base> uint64_t RegistroClases<Base>::GetNumCreados(uint32_t indice) {
+    return indice < GetNumClases() ? Tabla<Base>()[indice].creados : 0;
+}
+
+template <class Base> void RegistroClases<Base>::ReiniciaCreados() {
+    for (EntradaRegistro<Base>& e : Tabla<Base>()) e.creados = 0;
+}
 
 template <class Base> void RegistroClases<Base>::InitIdentidades() {
     for (EntradaRegistro<Base>& e : Tabla<Base>()) {
@@ -312,4 +332,22 @@ void InitRegistrosClases() {
     RegistroCond::InitIdentidades();
     RegistroOper::InitIdentidades();
     RegistroChuminadas::InitIdentidades();
+}
+
+void (*g_AvisoClaseNueva)(const char* registro, const char* nombre) = nullptr;
+
+void ReiniciaCreadosRegistros() {
+#define KSTV_X(Base, LISTA, Nombre) RegistroClases<Base>::ReiniciaCreados();
+    KSTV_REGISTROS(KSTV_X)
+#undef KSTV_X
+}
+
+std::vector<std::string> ListaClasesRegistradas() {
+    std::vector<std::string> lineas;
+#define KSTV_X(Base, LISTA, Nombre)                                                                                    \
+    for (uint32_t i = 0; i < RegistroClases<Base>::GetNumClases(); i++)                                                \
+        lineas.push_back(std::string(Nombre) + " " + RegistroClases<Base>::GetNombre(i));
+    KSTV_REGISTROS(KSTV_X)
+#undef KSTV_X
+    return lineas;
 }

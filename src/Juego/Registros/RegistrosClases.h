@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <typeinfo>
+#include <vector>
 
 class Accion;
 class AccionScript;
@@ -26,12 +28,14 @@ class Vista;
 class VolColision;
 
 // One class of a registry: its name as the data files write it, the factory that makes a cleared
-// object of exactly that class (null when memory runs out) and the class's type token, null until
-// filled by InitIdentidades or Create.
+// object of exactly that class (null when memory runs out), the class's type token, null until
+// filled by InitIdentidades or Create, and the objects Create has made of it since the counts were
+// last cleared.
 template <class Base> struct EntradaRegistro {
     const char* nombre;
     Base* (*fabrica)();
     const std::type_info* identidad;
+    uint64_t creados;
 };
 
 // Names are compared exactly, letter case included, but for the motors', the 3D-model binders' and
@@ -42,7 +46,7 @@ public:
     // The first entry with that name, or null.
     static EntradaRegistro<Base>* FindEntrada(const char* nombre);
     // A new object of the named class, or null (unknown name or no memory); refreshes the
-    // entry's identity.
+    // entry's identity and counts the object, telling g_AvisoClaseNueva of the class's first one.
     static Base* Create(const char* nombre);
     // The name of entry "indice", null past the last.
     static const char* GetNombre(uint32_t indice);
@@ -50,6 +54,12 @@ public:
     // object, a class not in the table or an entry not filled yet.
     static const char* GetNombreDe(const Base* objeto);
     static uint32_t GetNumClases();
+    // The registry's short name, as the class census writes it ("Compor", "AU", ...).
+    static const char* GetNombreRegistro();
+    // The objects Create has made of class "indice" since the counts were last cleared; 0 past the
+    // last.
+    static uint64_t GetNumCreados(uint32_t indice);
+    static void ReiniciaCreados();
     // Makes one sample of every class, keeps its identity and destroys it at once.
     static void InitIdentidades();
     // Runs the family's destructor and frees the memory Create took; null is accepted. Families
@@ -100,3 +110,12 @@ extern template class RegistroClases<AnimadorEscenario>;
 
 // Fills the identities of the seventeen registries at start-up.
 void InitRegistrosClases();
+
+// Told the first time, since the counts were last cleared, that a registry makes an object of a
+// class: the registry's short name and the class's registered name. Set by the developer report.
+extern void (*g_AvisoClaseNueva)(const char* registro, const char* nombre);
+// Clears the counts of the seventeen registries.
+void ReiniciaCreadosRegistros();
+// Every registered class as "<registry> <name>": the registries in the order of ListasClases.h,
+// each one's classes in table order.
+std::vector<std::string> ListaClasesRegistradas();

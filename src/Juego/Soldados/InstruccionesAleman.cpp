@@ -648,7 +648,7 @@ void ComporAlemanScript::ActualizaInstruccion() {
         case 15:
         case 16:
         case 21: break;
-        default: return; // kinds with ticks of their own not built yet
+        default: return; // any other kind: nothing
     }
     if (ReaccionaEstimulo(true)) return;
     const int32_t movimiento = gestorMovimiento ? gestorMovimiento->GetEstado() : GestorMovimiento::FALLIDO;

@@ -118,7 +118,7 @@ bool ComporAlemanScript::GetParteArma(char* parte) {
     return true;
 }
 
-// Stand-in: the senses keep no alert level yet; the soldier reads as calm.
+// Stand-in: the senses keep no alert level yet (0, 1 or 2); the soldier reads as calm.
 int32_t ComporAlemanScript::GetMunicion() { return 0; }
 
 int ComporAlemanScript::SalModo(uint32_t opciones) {
@@ -171,8 +171,7 @@ int ComporAlemanScript::SalModo(uint32_t opciones) {
 
 bool ComporAlemanScript::SalAccion(uint32_t opciones) {
     if (accion >= 1 && accion <= kNumAcciones) {
-        // Stand-in: the actions' own exit routines come with the actions; the shared clean-up
-        // that needs no action field is done here.
+        // The action's own exit routine, then the clean-up every action shares.
         switch (accion) {
             case 1: SalAtacar(); break;
             case 37: SalGolpear(); break;
@@ -461,12 +460,7 @@ void ComporAlemanScript::AbandonaAccion() {
 }
 
 void ComporAlemanScript::ActualizaAccion() {
-    // Stand-in: only the two fights, the grenades in the open and from a throwing point, the two looks, the bodies, the
-    // fallen character, the watched spot, the three searches for an enemy, the noises, the alarms, the short alert, the
-    // sighting, the lookout's sighting, the sighting delay, the keep-watching look, the shrug, the freeing of a
-    // comrade, the tobacco, the telephone, the bottle, the point search, the sleeper, the gunner, the static weapon,
-    // the sniper's aimed shot and post, the decoy, the child's report and the chats have their ticks yet; an action
-    // number outside 1..42 does nothing either way.
+    // Each action's tick; an action number outside 1..42 does nothing.
     switch (accion) {
         case 1: ActualizaAtacar(); break;
         case 37: ActualizaGolpear(); break;
@@ -581,7 +575,7 @@ void ComporAlemanScript::PreparaAccion() {
 
 bool ComporAlemanScript::IniciaAccionSimple(int32_t numero) {
     PreparaAccion();
-    // An action not built starts nothing.
+    // The actions that start without a target; any other number starts nothing.
     switch (numero) {
         case 34: IniciaVeneno(); return true;
         case 42: IniciaEncogerHombros(); return true;

@@ -178,7 +178,7 @@ bool ComporAlemanScript::PuedeMoverse() {
     else if (rol == ROL_FRANCOTIRADOR && francotiradorApostado)
         puede = false;
     else
-        // Stand-in: no script runs yet, so the soldier's own flag decides.
+        // Stand-in: the running script's flag word is not read yet; the soldier's own flag decides.
         puede = (flags & reaccion_aleman::kFlagMovil) != 0;
     if (sentidos) sentidos->puedeInvestigar = puede ? 1 : 0;
     return puede;

@@ -53,7 +53,8 @@ void ComporAlemanScript::VuelveAPuesto(uint8_t girar) {
     if (gestorMovimiento) gestorMovimiento->Stop();
     EntraPorDefecto(0);
     if (alertado == 1 && ticksAlerta == 0) ticksAlerta = ticksCalma;
-    // Stand-in: the post node is not looked up yet; the post is where the soldier started.
+    // Stand-in: the post node found at the first tick is not taken up; the post is where the
+    // soldier started.
     if (!bicho || !gestorMovimiento) {
         volviendoAPuesto = 0;
         return;

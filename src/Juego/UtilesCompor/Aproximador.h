@@ -1,7 +1,5 @@
 // The approach planner: where a character has to stand to reach another entity, walked there
-// through its path tool, the goal kept up to date while the target moves. Approach points of
-// ladders, hooks and the seats of a carrier's compartment are not built yet: those requests are
-// refused.
+// through its path tool, the goal kept up to date while the target moves.
 #pragma once
 
 #include "Juego/Bichos/RefSegura.h"

@@ -1,9 +1,6 @@
-// The selection area base, which owns its volume and has no virtual destructor, and the stand-ins
-// of its registered classes not built yet ("Valla", "Fachada" and "Linea" are the classes
-// AreaValla, AreaFachada and AreaLinea, each in its own file).
+// The selection area base, which owns its volume and has no virtual destructor ("Valla", "Fachada"
+// and "Linea" are the classes AreaValla, AreaFachada and AreaLinea, each in its own file).
 #pragma once
-
-#include "Juego/Registros/ListasClases.h"
 
 #include <cstdint>
 
@@ -77,9 +74,3 @@ public:
     bool GetPuntosLados(const GEProyeccion& p, const Vec2& punto, float cerca[3], PoligonoSuelo** poligonoCerca,
                         float lejos[3], PoligonoSuelo** poligonoLejos);
 };
-
-#define KSTV_X(Clase, M) KSTV_PROVISIONAL_##M(Area, Clase)
-#define KSTV_N(Clase, Nombre, M) KSTV_PROVISIONAL_##M(Area, Clase)
-KSTV_CLASES_AREAS(KSTV_X, KSTV_N)
-#undef KSTV_X
-#undef KSTV_N

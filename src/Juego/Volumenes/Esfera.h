@@ -1,10 +1,8 @@
 // The selection volume base: a screen circle around a projected reference point, the operations
-// every volume kind fills, the occlusion test against the floor, and the stand-ins of the kinds not
-// built yet.
+// every volume kind fills and the occlusion test against the floor.
 #pragma once
 
 #include "EngineGrafico/GEProyeccion.h"
-#include "Juego/Registros/ListasClases.h"
 #include "utils/StreamGrabacion.h"
 
 #include <cstdint>
@@ -106,7 +104,3 @@ void Proyecta(const GEProyeccion& p, const Vec3* puntos, int32_t n, PoligonoLoca
 // rightmost point, then the top back (ties: the greater screen y).
 void Silueta(const Vec2* abajo, const Vec2* arriba, int32_t n, PoligonoLocal& c);
 } // namespace volumenes
-
-#define KSTV_X(Clase, M) KSTV_PROVISIONAL_##M(Esfera, Clase)
-KSTV_CLASES_VOLUMENES(KSTV_X, KSTV_X)
-#undef KSTV_X

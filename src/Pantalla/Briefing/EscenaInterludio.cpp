@@ -208,8 +208,7 @@ void EscenaInterludio::Draw(GEAreaDibujo& area) {
 }
 
 void EscenaInterludio::DrawPersonajes(GEAreaDibujo&) {
-    // Stand-in: the characters are posed each tick; drawing them in the window comes with the
-    // 3D character drawing of the game screen.
+    // Stand-in: the characters are posed each tick but not drawn in the window.
 }
 
 void EscenaInterludio::Vacia() {

@@ -172,7 +172,8 @@ public:
     Bicho* ascensorSeguido = nullptr;
     int32_t estadoCara[7] = {}, estadoCaraEnviado[7] = {};
     std::unique_ptr<Aleatorio> aleatorio;
-    // The items panel's group visibility, kept here until the items panel is built.
+    // Which element groups show: 1 faces, 3 character panel, 4 the interface, 5 global, 6 activators,
+    // 7 additional.
     uint8_t grupos[8] = {};
     // The weapon slot 1..8 of a weapon's entity type; 0 for any other type.
     static int32_t GetIndiceArmaDeTipo(uint32_t tipo);
@@ -403,7 +404,7 @@ public:
     // The last pointer record a viewer gave.
     InfoPuntero infoPuntero;
     uint8_t hayInfoPuntero = 0;
-    // The panel the armed actions hand their orders to; none until the panels are built.
+    // The panel the armed actions hand their orders to; none while no panel is active.
     SubInterfaz* subInterfazActiva = nullptr;
 
     // The MOCHILA panels in character order, and the active panel.

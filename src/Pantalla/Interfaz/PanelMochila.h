@@ -1,6 +1,5 @@
-// Stand-in for the in-game interface's character panels until they are built: a MOCHILA panel is
-// its character's token, allied index and character, its item entries with the armed one, the
-// batch buttons and its saved block.
+// The in-game interface's character panel: a MOCHILA panel is its character's token, allied index and character, its
+// item entries with the armed one, the batch buttons and its saved block.
 #pragma once
 
 #include "Pantalla/AccionesInterfaz/AccionNombrada.h"

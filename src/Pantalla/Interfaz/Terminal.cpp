@@ -91,7 +91,7 @@ int Terminal::Load(GestorInterfaz* d) {
     if (!documento && !doc) {
         if (cargado) Free();
         Reset();
-        std::fprintf(stderr, "kstv2: %s cannot be read; the items panel is not built\n", kFichero);
+        std::fprintf(stderr, "kstv2: %s cannot be read; there is no items panel\n", kFichero);
         return 1;
     }
     return LoadDocumento(d, doc ? doc : documento);

@@ -1,5 +1,5 @@
-// Stand-ins for the registered behaviours until each is built: every one derives from the
-// behaviour base and keeps its defaults.
+// The headers of the registered behaviours of this folder, for the registry and the code that
+// makes behaviours by class.
 #pragma once
 
 #include "Juego/Comportamientos/Compor.h"
@@ -89,8 +89,3 @@
 #include "Juego/Comportamientos/ComporZeroMovil.h"
 #include "Juego/Comportamientos/ComporZodiac.h"
 #include "Juego/Comportamientos/ComporesObjeto.h"
-#include "Juego/Registros/ListasClases.h"
-
-#define KSTV_X(Clase, M) KSTV_PROVISIONAL_##M(Compor, Clase)
-KSTV_CLASES_COMPOR(KSTV_X, KSTV_X)
-#undef KSTV_X
