@@ -11,7 +11,7 @@ RUN_ARGS   ?=
 # Debian packages the build needs (checked by dpkg, installed only when missing).
 PAQUETES = cmake ninja-build g++ clang clang-format pkg-config libsdl2-dev libgtest-dev libgmock-dev \
            libbenchmark-dev libjpeg62-turbo-dev zlib1g-dev libenet-dev libimgui-dev libstb-dev \
-           libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev ccache xvfb xauth console-data xdotool
+           libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev ccache xvfb xauth console-data xdotool python3
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 

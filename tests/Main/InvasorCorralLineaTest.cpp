@@ -9,16 +9,20 @@
 #include <string>
 #include <vector>
 
+// Unseen, the squad is left alone and the run plays its 300 ticks (seen, the platform's patrol shoots
+// the commando and the mission ends first).
 TEST(InvasorCorralLinea, ElInvasorCortaLaAlambradaYSigueSuRed) {
     DirTemporal dir;
     std::map<std::string, std::string> entorno;
     ASSERT_TRUE(PreparaJuego(dir, entorno));
     const ResultadoProceso r =
-        EjecutaProceso(KSTV_BINARIO, {"-Warp", "PUERTO", "-Ticks", "300", "-Informe", "i.txt", "-TrazaMision", "t.txt"},
-                       dir.Ruta(), entorno, 0, 15, 300);
+        EjecutaJuegoInvisible({"-Warp", "PUERTO", "-Ticks", "300", "-Informe", "i.txt", "-TrazaMision", "t.txt"},
+                              dir.Ruta(), entorno, 0, 15, 300);
     ASSERT_EQ(r.codigo, 0) << r.salida;
     const std::string informe = LeeFichero(dir / "i.txt");
     const std::string traza = LeeFichero(dir / "t.txt");
+    EXPECT_EQ(LineasInforme(informe, "TICK", 0, "TICK"), (std::vector<std::vector<std::string>>{{"TICK", "300"}}))
+        << "the run ended early";
 
     // He walks the network in mode 5 from early on, and never leaves it.
     std::vector<int> modos;

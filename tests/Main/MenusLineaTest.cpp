@@ -108,7 +108,7 @@ TEST(MenusLinea, CaminoPrincipalDeLaDemo) {
                                       "ESTADO EstadoFinMision",
                                       "PANTALLA PantallaMisionCompleta",
                                       "PANTALLA PantallaPuntos",
-                                      "MISION PUERTOB PUERTO_B",
+                                      "MISION PUERTO_B PUERTO_B",
                                       "ESTADO EstadoJuego",
                                       "ESTADO EstadoMenuJuego",
                                       "PANTALLA PantallaInGame",
@@ -121,7 +121,7 @@ TEST(MenusLinea, CaminoPrincipalDeLaDemo) {
                                       "PANTALLA PantallaJugadores",
                                       "PANTALLA PantallaCampana",
                                       "PANTALLA PantallaCargarPartida",
-                                      "MISION PUERTOB PUERTO_B",
+                                      "MISION PUERTO_B PUERTO_B",
                                       "ESTADO EstadoJuego"}));
     // Frames never go back, and the first line is the first frame's.
     ASSERT_FALSE(frames.empty());
@@ -142,7 +142,7 @@ TEST(MenusLinea, CaminoPrincipalDeLaDemo) {
         EXPECT_EQ(puerto->estado[0], kMisionAlcanzada);
         for (int k = 0; k < 3; ++k) EXPECT_GE(puerto->mejorTiempo[0][k], 0) << k;
         EXPECT_EQ(puerto->mejorTiempo[1][0], -1);
-        const RegistroMision* siguiente = p->FindMision("PUERTO_B", "PUERTOB");
+        const RegistroMision* siguiente = p->FindMision("PUERTO_B", "PUERTO_B");
         ASSERT_NE(siguiente, nullptr);
         EXPECT_NE(siguiente->estado[0], kMisionNoDisponible);
         ASSERT_NE(p->GetHueco(0), nullptr);
@@ -156,7 +156,7 @@ TEST(MenusLinea, CaminoPrincipalDeLaDemo) {
     lineas.clear();
     frames.clear();
     LineasAplicacionMenus(LeeFichero(dir / "c"), lineas, frames);
-    EXPECT_TRUE(EnOrdenMenus(lineas, {"MISION PUERTOB PUERTO_B", "ESTADO EstadoJuego"}));
+    EXPECT_TRUE(EnOrdenMenus(lineas, {"MISION PUERTO_B PUERTO_B", "ESTADO EstadoJuego"}));
 }
 
 // From the menus a run of ticks counts from the first mission's load: the menus take frames

@@ -54,18 +54,21 @@ TEST(PerroPuenteLinea, VeAlComandoLoPersigueYLoMuerde) {
 // Report words: ORDEN tick token type; COMPOR tick token mode task. Trace words: tick token scenario
 // x y z pedstate flags life. The orders reach COMANDO on their ticks: the pistol taken, his place on
 // the quay, three shots at SOLDADO1. SOLDADO1 dies; CIVIL1, walking its group's script until then
-// (mode 2), escapes (mode 3, task 11) only after that, runs across the bridge and stops on the far
-// bank, the way out, unhurt.
+// (mode 2), escapes (mode 3, task 11) only after that, runs across the bridge and leaves the map at
+// the escape point on the far bank, unhurt. Unseen, the commando lives on and the run plays all its
+// ticks, so the civilian's end is the one it keeps.
 TEST(PerroPuenteLinea, ElDisparoHaceHuirAlCivil) {
     DirTemporal dir;
     std::map<std::string, std::string> entorno;
     ASSERT_TRUE(PreparaJuego(dir, entorno));
-    const ResultadoProceso r = EjecutaProceso(KSTV_BINARIO,
-                                              {"-Warp", "PUENTE", "-Ordenes", "DATA/PRUEBAS/DISPARO.ORD", "-Ticks",
-                                               "900", "-Informe", "i.txt", "-Traza", "t.txt"},
-                                              dir.Ruta(), entorno, 0, 15, 300);
+    const ResultadoProceso r =
+        EjecutaJuegoInvisible({"-Warp", "PUENTE", "-Ordenes", "DATA/PRUEBAS/DISPARO.ORD", "-Ticks", "900", "-Informe",
+                               "i.txt", "-Traza", "t.txt", "-Estado", "e.txt"},
+                              dir.Ruta(), entorno, 0, 15, 300);
     ASSERT_EQ(r.codigo, 0) << r.salida;
     const std::string informe = LeeFichero(dir / "i.txt");
+    EXPECT_EQ(LineasInforme(informe, "TICK", 0, "TICK"), LineasPerroPuente({{"TICK", "900"}})) << "the run ended early";
+    EXPECT_EQ(informe.find("\nFIN "), std::string::npos) << "the mission ended";
     const LineasPerroPuente ordenes = LineasInforme(informe, "ORDEN", 2, "COMANDO");
     const LineasPerroPuente esperadas = {{"ORDEN", "2", "COMANDO", "44"},
                                          {"ORDEN", "70", "COMANDO", "26"},
@@ -102,4 +105,12 @@ TEST(PerroPuenteLinea, ElDisparoHaceHuirAlCivil) {
     bool enElPuente = false;
     for (const auto& l : civil) enElPuente = enElPuente || (std::stof(l[4]) > 250.0f && std::stof(l[4]) < 350.0f);
     EXPECT_TRUE(enElPuente) << "never crossed the bridge";
+
+    // At the escape point it has left the map: no longer drawn. Estado words: BICHO token type
+    // scenario x y z visible carrier info.
+    const LineasPerroPuente estado = LineasInforme(LeeFichero(dir / "e.txt"), "BICHO", 1, "CIVIL1");
+    ASSERT_EQ(estado.size(), 1u);
+    EXPECT_EQ(estado[0][4], "40.000");
+    EXPECT_EQ(estado[0][5], "440.000");
+    EXPECT_EQ(estado[0][7], "0") << "still drawn";
 }

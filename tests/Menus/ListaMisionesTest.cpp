@@ -6,6 +6,7 @@
 #include "utils/RutasInstalacion.h"
 
 #include <cstring>
+#include <filesystem>
 
 namespace {
 
@@ -208,11 +209,19 @@ TEST_F(ListaMisionesTest, ElEscritorRechazaValoresQueNoPuedeEscribir) {
     EXPECT_EQ(l.GetMision(0)->mis, "CON BLANCO");
 }
 
+// Each of the demo's missions lies in a folder of its own name, as `-Warp NAME` looks it up.
 TEST_F(ListaMisionesTest, DemoDelConstructorEscribeMisionesDat) {
     ASSERT_TRUE(EjecutaDatos({"demo", dir_.Ruta()}));
     ListaMisiones l;
     ASSERT_EQ(l.Load(), 0);
     EXPECT_EQ(l.GetNumMisiones(), int(ListaMisionesDemo().size()));
+    for (int i = 0; i < l.GetNumMisiones(); i++) {
+        const auto* m = l.GetMision(i);
+        ASSERT_NE(m, nullptr);
+        SCOPED_TRACE(m->mis);
+        EXPECT_EQ(m->dir, m->mis);
+        EXPECT_TRUE(std::filesystem::is_regular_file(dir_ / ("DATA/MISIONES/" + m->dir + "/" + m->mis + ".MIS")));
+    }
 }
 
 TEST_F(ListaMisionesTest, MisionesDatCompiladoDaLaMismaCampana) {

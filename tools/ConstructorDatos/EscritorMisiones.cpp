@@ -91,7 +91,6 @@ std::vector<MisionEscrita> ListaMisionesDemo() {
     l[0].conceptosPuntua = 0xFD;
     l[0].ficheroProgreso = "CARGA.DAT";
     l[1].mis = "PUERTO_B";
-    l[1].dir = "PUERTOB";
     l[1].htit = "MT02";
     l[1].dependeDe = "PUERTO";
     l[1].conceptosPuntua = 0x01;

@@ -38,9 +38,9 @@ std::string TextoMisionCalibracionDemo() {
     return t;
 }
 
-// The bonus mission PUERTO_B lives in PUERTOB; the bridge in PUENTE, with its crowd person; the
-// fort in FORTIN, with the harbour's animals; the calibration mission in IS.
-const Copia kCopias[] = {{"PUERTOB", "PUERTO_B", nullptr, true},
+// The bonus mission PUERTO_B lives in its own folder, as every mission `-Warp` names; the bridge in PUENTE, with its
+// crowd person; the fort in FORTIN, with the harbour's animals; the calibration mission in IS.
+const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", nullptr, true},
                          {"PUENTE", "PUENTE", TextoMisionPuenteDemo, false},
                          {"FORTIN", "FORTIN", TextoMisionFortinDemo, false},
                          {"IS", "IS", TextoMisionCalibracionDemo, true}};

@@ -1,0 +1,414 @@
+#!/usr/bin/env python3
+# The commands the documents show, run as they are written: each shell block marked as an example
+# (docs/formatos-pruebas.md, "Examples in the documents") runs in a fresh folder and its checks
+# must hold. With --censo, every example that runs the game also reports the classes it made, and
+# those no run made are compared with the documented list of classes never reached.
+import argparse
+import concurrent.futures
+import os
+import random
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+MARCA = re.compile(r"^<!--\s*(ejemplo|archivo)\b(.*)$")
+FIN_MARCA = "-->"
+# A command line that starts the game (after the environment words).
+LINEA_JUEGO = re.compile(r"^((?:[A-Za-z_][A-Za-z0-9_]*=\S*\s+)*)kstv2(\s|$)")
+TITULO_NO_ALCANZADAS = "Built but never reached in the game"
+
+
+class Ejemplo:
+    def __init__(self, doc, linea, comprobaciones, codigo, archivos):
+        self.doc = doc
+        self.linea = linea
+        self.comprobaciones = comprobaciones
+        self.codigo = codigo
+        self.archivos = archivos
+
+    def nombre(self):
+        return "%s:%d" % (os.path.basename(self.doc), self.linea)
+
+    def en_demo(self):
+        return any(c.split()[:2] == ["en", "demo"] for c in self.comprobaciones)
+
+
+def bloque_tras(lineas, i):
+    """The code block starting at line i (fenced or indented by 4), as its lines and the next index."""
+    if i < len(lineas) and lineas[i].startswith("```"):
+        j = i + 1
+        codigo = []
+        while j < len(lineas) and not lineas[j].startswith("```"):
+            codigo.append(lineas[j])
+            j += 1
+        return codigo, j + 1
+    codigo = []
+    j = i
+    while j < len(lineas):
+        l = lineas[j]
+        if l.startswith("    "):
+            codigo.append(l[4:])
+        elif l.strip() == "" and j + 1 < len(lineas) and lineas[j + 1].startswith("    "):
+            codigo.append("")
+        else:
+            break
+        j += 1
+    return codigo, j
+
+
+def lee_documento(ruta):
+    with open(ruta, encoding="utf-8") as f:
+        lineas = f.read().split("\n")
+    ejemplos = []
+    errores = []
+    archivos = {}
+    i = 0
+    while i < len(lineas):
+        m = MARCA.match(lineas[i])
+        if not m:
+            i += 1
+            continue
+        inicio = i
+        tipo = m.group(1)
+        texto = [m.group(2)]
+        while FIN_MARCA not in texto[-1]:
+            i += 1
+            if i >= len(lineas):
+                errores.append("%s:%d: comment never closed" % (ruta, inicio + 1))
+                return ejemplos, errores
+            texto.append(lineas[i])
+        texto[-1] = texto[-1][: texto[-1].index(FIN_MARCA)]
+        codigo, siguiente = bloque_tras(lineas, i + 1)
+        if not codigo:
+            errores.append("%s:%d: no code block right after the mark" % (ruta, inicio + 1))
+            i += 1
+            continue
+        palabras = " ".join(texto).split()
+        if tipo == "archivo":
+            if len(palabras) != 1:
+                errores.append("%s:%d: a file block names one file" % (ruta, inicio + 1))
+            else:
+                archivos[palabras[0]] = "\n".join(codigo).rstrip("\n") + "\n"
+        else:
+            comprobaciones = [t.strip() for t in texto if t.strip()]
+            ejemplos.append(Ejemplo(ruta, inicio + 1, comprobaciones, codigo, dict(archivos)))
+        i = siguiente
+    return ejemplos, errores
+
+
+def ordenes_del_bloque(codigo):
+    """The block's commands: comment lines left out, continued lines joined."""
+    ordenes = []
+    actual = ""
+    for l in codigo:
+        if not actual and (l.strip() == "" or l.lstrip().startswith("#")):
+            continue
+        if l.endswith("\\"):
+            actual += l[:-1] + " "
+            continue
+        ordenes.append(actual + l)
+        actual = ""
+    if actual:
+        ordenes.append(actual)
+    return ordenes
+
+
+def con_informe(orden, n):
+    """A game command with a report of its own added when it has none; the report's path."""
+    m = re.search(r"(?:^|\s)-Informe\s+(\S+)", orden)
+    if m:
+        return orden, m.group(1)
+    # The command ends where a comment starts.
+    corte = re.search(r"\s#", orden)
+    cuerpo, resto = (orden[: corte.start()], orden[corte.start():]) if corte else (orden, "")
+    # A command sent to the background keeps its "&" last.
+    if cuerpo.rstrip().endswith("&") and not cuerpo.rstrip().endswith("&&"):
+        cuerpo, resto = cuerpo.rstrip()[:-1], " &" + resto
+    ruta = ".censo%d.txt" % n
+    return cuerpo.rstrip() + " -Informe " + ruta + resto, ruta
+
+
+def guion(ordenes, censo):
+    """The bash script of a block: each command but the last must leave with 0."""
+    partes = ["cd \"$(dirname \"$0\")\""]
+    informes = []
+    for n, o in enumerate(ordenes):
+        if censo and LINEA_JUEGO.match(o.lstrip()):
+            o, ruta = con_informe(o, n)
+            informes.append(ruta)
+        partes.append(o)
+        if n + 1 < len(ordenes):
+            partes.append("__c=$?; if [ $__c != 0 ]; then echo \"example: command %d left with $__c\" >&2; exit 199; fi"
+                          % (n + 1))
+    return "\n".join(partes) + "\n", informes
+
+
+def lineas_de(ruta):
+    try:
+        with open(ruta, "rb") as f:
+            return f.read().decode("utf-8", "replace").split("\n")
+    except OSError:
+        return None
+
+
+def comprueba(c, dir_ejemplo, codigo_salida, salida, error):
+    """None when check c holds, else what failed."""
+    p = c.split(None, 2)
+    clave = p[0]
+    ruta = lambda nombre: os.path.join(dir_ejemplo, nombre)
+    if clave == "en" and p[1:] == ["demo"]:
+        return None
+    if clave == "sale":
+        return None if len(p) == 2 and codigo_salida == int(p[1]) else "exit code %d" % codigo_salida
+    if clave in ("contiene", "falta", "coincide", "nocoincide") and len(p) == 3:
+        lineas = lineas_de(ruta(p[1]))
+        if lineas is None:
+            return "%s was not written" % p[1]
+        if clave in ("contiene", "falta"):
+            hay = any(p[2] in l for l in lineas)
+        else:
+            hay = any(re.search(p[2], l) for l in lineas)
+        if hay == (clave in ("contiene", "coincide")):
+            return None
+        return "%s %s" % (p[1], "has no line with it" if clave in ("contiene", "coincide") else "has a line with it")
+    if clave == "orden" and len(p) == 3:
+        lineas = lineas_de(ruta(p[1]))
+        if lineas is None:
+            return "%s was not written" % p[1]
+        textos = [t.strip() for t in p[2].split("|")]
+        k = 0
+        for l in lineas:
+            if k < len(textos) and textos[k] in l:
+                k += 1
+        return None if k == len(textos) else "%s lacks \"%s\" after the ones before" % (p[1], textos[k])
+    if clave == "iguales" and len(p) == 3 and len(p[2].split()) == 1:
+        try:
+            with open(ruta(p[1]), "rb") as a, open(ruta(p[2]), "rb") as b:
+                return None if a.read() == b.read() else "the two files differ"
+        except OSError as e:
+            return str(e)
+    if clave == "mismas" and len(p) == 3:
+        otra, _, palabras = p[2].partition(" ")
+        a, b = lineas_de(ruta(p[1])), lineas_de(ruta(otra))
+        if a is None or b is None:
+            return "not written"
+        primeras = set(palabras.split())
+        de = lambda lineas: [l for l in lineas if l.split()[:1] and l.split()[0] in primeras]
+        if not de(a):
+            return "%s has no such line" % p[1]
+        return None if de(a) == de(b) else "their lines differ"
+    if clave == "existe" and len(p) == 2:
+        return None if os.path.exists(ruta(p[1])) else "not written"
+    if clave in ("salida", "error") and len(p) >= 2:
+        texto = c.split(None, 1)[1]
+        donde = salida if clave == "salida" else error
+        return None if texto in donde else "not in the %s" % ("standard output" if clave == "salida" else "error output")
+    return "unknown check"
+
+
+def corre_ejemplo(e, args, demo, censo):
+    dir_ejemplo = os.path.join(args.trabajo, re.sub(r"[^A-Za-z0-9_.-]", "_", e.nombre()))
+    shutil.rmtree(dir_ejemplo, ignore_errors=True)
+    if e.en_demo():
+        shutil.copytree(demo, dir_ejemplo, symlinks=True)
+    else:
+        os.makedirs(dir_ejemplo)
+    for nombre, texto in e.archivos.items():
+        with open(os.path.join(dir_ejemplo, nombre), "w", encoding="utf-8") as f:
+            f.write(texto)
+    salida_dir = os.path.join(dir_ejemplo, "OUTPUT")
+    os.makedirs(salida_dir, exist_ok=True)
+    entorno = {k: v for k, v in os.environ.items() if not k.startswith("KSTV2_") and not k.startswith("SDL_")}
+    entorno.update({
+        "PATH": args.bin + os.pathsep + entorno.get("PATH", "/usr/bin:/bin"),
+        "KSTV2_OUTPUT": salida_dir,
+        "KSTV2_CONFIG": os.path.join(dir_ejemplo, ".rutas.cfg"),
+        "HOME": dir_ejemplo,
+        "SDL_VIDEODRIVER": "dummy",
+        "SDL_AUDIODRIVER": "dummy",
+        "LC_ALL": "C",
+        # Network games of examples running side by side each take a port pair of their own.
+        "KSTV2_PUERTO_RED": str(30000 + 2 * random.randrange(5000)),
+    })
+    texto, informes = guion(ordenes_del_bloque(e.codigo), censo)
+    script = os.path.join(dir_ejemplo, ".ejemplo.sh")
+    with open(script, "w") as f:
+        f.write(texto)
+    inicio = time.monotonic()
+    proceso = subprocess.Popen(["bash", script], cwd=dir_ejemplo, env=entorno, stdin=subprocess.DEVNULL,
+                               stdout=subprocess.PIPE, stderr=subprocess.PIPE, start_new_session=True)
+    try:
+        salida, error = proceso.communicate(timeout=args.limite)
+        colgado = False
+    except subprocess.TimeoutExpired:
+        # A hang guard, not a measure: the example is reported and its processes go.
+        os.killpg(proceso.pid, signal.SIGKILL)
+        salida, error = proceso.communicate()
+        colgado = True
+    e.segundos = time.monotonic() - inicio
+    salida = salida.decode("utf-8", "replace")
+    error = error.decode("utf-8", "replace")
+    # The checks read the block's outputs as files too.
+    for nombre, texto in ((".salida", salida), (".error", error)):
+        with open(os.path.join(dir_ejemplo, nombre), "w", encoding="utf-8") as f:
+            f.write(texto)
+    fallos = []
+    if colgado:
+        fallos.append("still running after %d s: stopped" % args.limite)
+    else:
+        if not any(c.split()[0] == "sale" for c in e.comprobaciones) and proceso.returncode != 0:
+            fallos.append("exit code %d" % proceso.returncode)
+        for c in e.comprobaciones:
+            r = comprueba(c, dir_ejemplo, proceso.returncode, salida, error)
+            if r:
+                fallos.append("%s: %s" % (c, r))
+    clases = set()
+    for ruta in informes:
+        for l in lineas_de(os.path.join(dir_ejemplo, ruta)) or []:
+            p = l.split()
+            if len(p) == 3 and p[0] == "CLASE":
+                clases.add((p[1], p[2]))
+    if not fallos and not args.conserva:
+        shutil.rmtree(dir_ejemplo, ignore_errors=True)
+    return e, fallos, salida, error, clases
+
+
+def clases_registradas(args, trabajo):
+    """Every registered class, as the data builder lists them."""
+    ruta = os.path.join(trabajo, "clases.txt")
+    r = subprocess.run([os.path.join(args.bin, "kstv2datos"), "clases", ruta], stdout=subprocess.PIPE,
+                       stderr=subprocess.STDOUT)
+    lineas = lineas_de(ruta)
+    if r.returncode != 0 or lineas is None:
+        sys.exit("kstv2datos clases failed (%d): %s" % (r.returncode, r.stdout.decode("utf-8", "replace")))
+    return {tuple(l.split()) for l in lineas if len(l.split()) == 2}
+
+
+def no_alcanzadas_documentadas(ruta):
+    """The classes docs/pendiente.md lists under its heading of classes never reached."""
+    r = set()
+    dentro = False
+    for l in lineas_de(ruta) or []:
+        if l.startswith("#"):
+            dentro = l.lstrip("#").strip() == TITULO_NO_ALCANZADAS
+            continue
+        m = re.match(r"^- `([^`]+)` `([^`]+)`", l)
+        if dentro and m:
+            r.add((m.group(1), m.group(2)))
+    return r
+
+
+def main():
+    a = argparse.ArgumentParser(description=__doc__)
+    a.add_argument("--bin", required=True, help="folder of kstv2 and kstv2datos")
+    a.add_argument("--trabajo", help="folder for the runs (a temporary one by default)")
+    a.add_argument("--jobs", type=int, default=4)
+    a.add_argument("--limite", type=int, default=600, help="seconds after which a hung example is stopped")
+    a.add_argument("--solo", help="only the example at DOC:LINE")
+    a.add_argument("--conserva", action="store_true", help="keep the folders of examples that pass")
+    a.add_argument("--censo", help="docs/pendiente.md: compare the classes no example made with its list")
+    a.add_argument("--lista", action="store_true", help="list the examples and leave")
+    a.add_argument("--fallan", action="store_true", help="succeed only when every example fails (the runner's own test)")
+    a.add_argument("docs", nargs="+")
+    args = a.parse_args()
+    args.bin = os.path.abspath(args.bin)
+
+    ejemplos = []
+    errores = []
+    for d in args.docs:
+        e, err = lee_documento(d)
+        ejemplos += e
+        errores += err
+    if args.solo:
+        ejemplos = [e for e in ejemplos if e.nombre() == args.solo]
+    if args.lista:
+        for e in ejemplos:
+            print(e.nombre(), "|", "; ".join(e.comprobaciones))
+        return 0
+    for err in errores:
+        print(err)
+    if not ejemplos:
+        print("no examples found")
+        return 1
+
+    temporal = None
+    if not args.trabajo:
+        temporal = tempfile.mkdtemp(prefix="kstv-ejemplos-")
+        args.trabajo = temporal
+    os.makedirs(args.trabajo, exist_ok=True)
+    demo = os.path.join(args.trabajo, "demo")
+    if any(e.en_demo() for e in ejemplos):
+        shutil.rmtree(demo, ignore_errors=True)
+        r = subprocess.run([os.path.join(args.bin, "kstv2datos"), "demo", demo])
+        if r.returncode != 0:
+            print("kstv2datos demo failed")
+            return 1
+
+    fallidos = 0
+    hechas = set()
+    with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
+        futuros = [pool.submit(corre_ejemplo, e, args, demo, bool(args.censo)) for e in ejemplos]
+        for f in futuros:
+            e, fallos, salida, error, clases = f.result()
+            hechas |= clases
+            if fallos:
+                fallidos += 1
+                print("FAIL %s (%.1f s; %s)" % (e.nombre(), e.segundos, "; ".join(e.comprobaciones)))
+                for x in fallos:
+                    print("    " + x)
+                for nombre, texto in (("output", salida), ("errors", error)):
+                    cola = texto.strip().split("\n")[-15:]
+                    if texto.strip():
+                        print("    %s:\n      %s" % (nombre, "\n      ".join(cola)))
+            else:
+                print("ok   %s (%.1f s)" % (e.nombre(), e.segundos))
+
+    resultado = 1 if fallidos or errores else 0
+    print("%d examples, %d failed" % (len(ejemplos), fallidos))
+    if args.fallan:
+        resultado = 0 if fallidos == len(ejemplos) and not errores else 1
+    if args.censo:
+        # The examples' own checks are their documents' entries; the census judges the classes alone
+        # (a failed example may have made fewer).
+        resultado = 1 if errores else 0
+    if args.censo:
+        registradas = clases_registradas(args, args.trabajo)
+        if not hechas:
+            print("no report of the examples holds a CLASE line")
+            resultado = 1
+        no_hechas = registradas - hechas
+        listadas = no_alcanzadas_documentadas(args.censo)
+        sin_listar = sorted(no_hechas - listadas)
+        alcanzadas = sorted(listadas & hechas)
+        desconocidas = sorted(listadas - registradas)
+        # A report naming a class the registries do not list means the two spell it differently.
+        extranas = sorted(hechas - registradas)
+        print("%d classes registered, %d made by the examples, %d never made" %
+              (len(registradas), len(hechas & registradas), len(no_hechas)))
+        if sin_listar or alcanzadas or desconocidas or extranas:
+            resultado = 1
+            print("Never made by any example but not listed under \"%s\":" % TITULO_NO_ALCANZADAS)
+            for r, n in sin_listar:
+                print("- `%s` `%s`" % (r, n))
+            print("Listed there but made by an example:")
+            for r, n in alcanzadas:
+                print("- `%s` `%s`" % (r, n))
+            if desconocidas:
+                print("Listed there but not registered:")
+                for r, n in desconocidas:
+                    print("- `%s` `%s`" % (r, n))
+            if extranas:
+                print("Made by an example but not registered:")
+                for r, n in extranas:
+                    print("- `%s` `%s`" % (r, n))
+    if temporal and resultado == 0:
+        shutil.rmtree(temporal, ignore_errors=True)
+    return resultado
+
+
+if __name__ == "__main__":
+    sys.exit(main())
