@@ -634,7 +634,8 @@ FotoJugador FotoDemo(const std::string& dir, int32_t n, const std::string& opcio
     if (!EscribeFichero(dir + "/OUTPUT/KSTV2.CFG", "[ .TIPOCPU 2 " + opciones + " ]\r\n")) return f;
     const std::string ruta = dir + "/j" + std::to_string(n) + ".bmp";
     Aplicacion app;
-    if (!app.Arranca((std::string(args) + "-Warp PUERTO -Ticks " + std::to_string(ticks) + " -Captura " + ruta).c_str()))
+    if (!app.Arranca(
+            (std::string(args) + "-Warp PUERTO -Ticks " + std::to_string(ticks) + " -Captura " + ruta).c_str()))
         return f;
     app.EjecutaFrames(2);
     if (g_GestorAplicacion) g_GestorAplicacion->modoDesarrollo = desarrollo;

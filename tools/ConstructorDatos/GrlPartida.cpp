@@ -29,9 +29,8 @@ enum : uint8_t {
 };
 
 PaletaGrl Paleta(const char* nombre) {
-    const uint8_t colores[][3] = {{0, 0, 0},      {20, 28, 48},    {120, 130, 160}, {240, 240, 240},
-                                  {230, 160, 40}, {255, 240, 160}, {30, 70, 120},   {110, 90, 60},
-                                  {80, 230, 90}};
+    const uint8_t colores[][3] = {{0, 0, 0},       {20, 28, 48},  {120, 130, 160}, {240, 240, 240}, {230, 160, 40},
+                                  {255, 240, 160}, {30, 70, 120}, {110, 90, 60},   {80, 230, 90}};
     return PaletaGrlDeColores(nombre, colores, sizeof colores / sizeof colores[0]);
 }
 
