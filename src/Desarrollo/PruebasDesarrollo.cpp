@@ -447,6 +447,10 @@ bool PruebasDesarrollo::FrameMenus(const ObservacionMenus& o, PulsacionMenus& pu
         pulsacion = PulsacionMenus();
         return false;
     }
+    if (clasesDeCalibracion_) {
+        ReiniciaCreadosRegistros();
+        clasesDeCalibracion_ = false;
+    }
     if (hayInforme_) {
         if (!observado_ || o.estado != observacion_.estado)
             informe_.Linea("ESTADO " + std::to_string(frame_) + " " + (o.estado.empty() ? "-" : o.estado));
@@ -655,6 +659,10 @@ void PruebasDesarrollo::ModoChusma(const Bicho* b, int32_t modo, int32_t tarea) 
 
 void PruebasDesarrollo::ClaseNueva(const char* registro, const char* nombre) {
     if (!hayInforme_) return;
+    if (Calibrando()) {
+        clasesDeCalibracion_ = true;
+        return;
+    }
     informe_.Linea(std::string("CLASE ") + registro + " " + nombre);
 }
 

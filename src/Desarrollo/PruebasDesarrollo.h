@@ -168,6 +168,8 @@ private:
 
     InformeDesarrollo traza_, informe_, trazaMision_, estado_;
     bool hayTraza_ = false, hayInforme_ = false, hayTrazaMision_ = false, hayEstado_ = false, enTick_ = false;
+    // Classes first made by the calibration mission, counted again once it ends.
+    bool clasesDeCalibracion_ = false;
     bool preparado_ = false, fallo_ = false, fin_ = false, misionTerminada_ = false;
     int32_t tickEnCurso_ = 0;
     // The cursor the game screen showed at the last frame; -1 before the first (which is not

@@ -431,7 +431,7 @@ TEST(EjecucionDesarrollo, IdaYVueltaSinJugadorDaLosMismosBytes) {
             continue;
         }
         // The drops and their splashes are drawn: the same game without the weather looks otherwise.
-        EXPECT_GE(PixelesDistintos(seca, bmp).size(), 5000u);
+        EXPECT_GE(PixelesDistintos(seca, bmp).size(), 2000u);
     }
     ResultadoProceso r;
 

@@ -43,14 +43,15 @@ double Distancia(const std::vector<std::string>& p, double x, double y) {
 }
 
 // The report without the lines written as they go (orders, crowd changes) for ticks before that one,
-// nor those that count the program's frames (states, screens, loads), which differ after a load.
+// nor those that count the program's frames (states, screens, loads), which differ after a load, nor
+// the classes made, which a load makes in its own order.
 std::string InformeDesdeTick(const std::string& informe, int32_t tick) {
     std::istringstream in(informe);
     std::string r;
     for (std::string l; std::getline(in, l);) {
         const std::vector<std::string> p = PalabrasVehiculo(l);
         if (p.size() >= 2 && (p[0] == "ORDEN" || p[0] == "COMPOR") && std::stoi(p[1]) < tick) continue;
-        if (!p.empty() && (p[0] == "ESTADO" || p[0] == "PANTALLA" || p[0] == "MISION")) continue;
+        if (!p.empty() && (p[0] == "ESTADO" || p[0] == "PANTALLA" || p[0] == "MISION" || p[0] == "CLASE")) continue;
         r += l + "\n";
     }
     return r;

@@ -96,9 +96,10 @@ ImagenGrl Punteria() {
 }
 
 // A frame of the selection circle, "SeleccionNN": a green ring lying on the floor (twice as wide as
-// deep), held by its centre; its width grows with the frame so that the rows' cycle pulses.
-ImagenGrl CirculoSeleccion(const char* nombre, int32_t frame) {
-    const int32_t ancho = 36 + 2 * frame, alto = ancho / 2;
+// deep), held by its centre. Every frame is the same ring: the icon's frame count is not saved, so
+// a pulse would show a loaded game apart from the run it was saved from.
+ImagenGrl CirculoSeleccion(const char* nombre) {
+    const int32_t ancho = 40, alto = ancho / 2;
     ImagenGrl im;
     im.nombre = nombre;
     im.ancho = ancho;
@@ -198,7 +199,7 @@ int EscribePartidaDemo(const std::string& dir) {
         // The two selection rows share their frames "Seleccion01" to "Seleccion04".
         int32_t frame = 0;
         if (std::sscanf(n.c_str(), "Seleccion%d", &frame) == 1)
-            imagenesTerminal.push_back(CirculoSeleccion(n.c_str(), frame));
+            imagenesTerminal.push_back(CirculoSeleccion(n.c_str()));
         else
             imagenesTerminal.push_back(Caja(n.c_str(), 16, 16, BARRA));
     }
