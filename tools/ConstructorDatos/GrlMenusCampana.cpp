@@ -75,7 +75,8 @@ std::vector<uint8_t> GrlJugadoresDemo() {
 
 std::vector<uint8_t> GrlMisionesDemo() {
     std::vector<ImagenGrl> im;
-    im.push_back(Fondo("BackGround", "MISIONES"));
+    // No heading of its own: the campaign screen's label "Missions" is its title.
+    im.push_back(Fondo("BackGround", ""));
     im.push_back(Caja("Start2", 150, 20, "EMPEZAR", PANEL, LUZ));
     im.push_back(Caja("Savedgames2", 150, 20, "PARTIDAS", PANEL, LUZ));
     im.push_back(Caja("Decorations", 130, 20, "MEDALLAS", PANEL, LUZ));
