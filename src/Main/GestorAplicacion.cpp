@@ -72,6 +72,7 @@
 #include "utils/ParametrosGlobales.h"
 #include "utils/Utilidades.h"
 #include "utils/Servicio.h"
+#include "utils/TablaCadenas.h"
 
 #include <cfloat>
 #include <cstdio>
@@ -251,6 +252,25 @@ template <class T> bool CreaEstado(EstadoAplicacion*& hueco) {
 template <class T> void Borra(T*& p) {
     delete p;
     p = nullptr;
+}
+
+// A text of the global string table; its key while no table is loaded.
+const char* TextoTabla(const char* clave) { return g_TablaCadenas ? g_TablaCadenas->GetCadenaNombre(clave) : clave; }
+
+// A single-byte table text in UTF-8, for the system's own boxes (the code page's upper half taken
+// as Latin-1).
+std::string Utf8DeTabla(const char* texto) {
+    std::string r;
+    for (const char* p = texto ? texto : ""; *p; ++p) {
+        const auto c = uint8_t(*p);
+        if (c < 0x80) {
+            r += char(c);
+        } else {
+            r += char(0xC0 | (c >> 6));
+            r += char(0x80 | (c & 0x3F));
+        }
+    }
+    return r;
 }
 
 } // namespace
@@ -891,7 +911,7 @@ void GestorAplicacion::CargaMisionImpl(const char* directorio, const char* nombr
         const char* n = nombre && *nombre ? nombre : "?";
         const char* d = directorio && *directorio ? directorio : n;
         std::fprintf(stderr, "kstv2: mission \"%s\" could not be loaded (DATA\\MISIONES\\%s\\%s.MIS)\n", n, d, n);
-        AvisaJugador("Mission %s could not be loaded (DATA\\MISIONES\\%s\\%s.MIS)", n, d, n);
+        AvisaJugador("%s %s (DATA\\MISIONES\\%s\\%s.MIS)", TextoTabla("NMIS"), n, d, n);
         CambiaEstado(ESTADO_MENU_PRINCIPAL);
         SetEntrada(true);
         return;
@@ -963,8 +983,9 @@ void GestorAplicacion::GrabaDemo(const char* directorio, const char* nombre, con
     // An existing recording is written over only when the developer says yes.
     if (ExisteGrabacion(fichero)) {
         SetPantallaCompleta(false);
-        if (PlataformaCajaMensaje(fichero, " \xC2\xBF El fichero ya existe sobreescribirlo ?", BotonesCaja::SiNo) !=
-            RespuestaCaja::Si)
+        const std::string si = Utf8DeTabla(TextoTabla("SIIS")), no = Utf8DeTabla(TextoTabla("NONO"));
+        if (PlataformaCajaMensaje(fichero, " \xC2\xBF El fichero ya existe sobreescribirlo ?", BotonesCaja::SiNo,
+                                  {si.c_str(), no.c_str()}) != RespuestaCaja::Si)
             return;
     }
     PantallaCompletaRolling();

@@ -37,6 +37,7 @@ const std::vector<EntradaCadena>& CadenasDemo() {
         {"SEGU", "\xBFSeguro que quieres salir?"},
         {"SIIS", "S\xED"},
         {"NONO", "No"},
+        {"NMIS", "No se pudo cargar la misi\xF3n"},
         {"VOLU", "Volumen"},
         {"MUSI", "M\xFAsica"},
         {"EFEC", "Efectos"},
