@@ -992,7 +992,7 @@ void GestorAplicacion::GrabaDemo(const char* directorio, const char* nombre, con
     CargaMisionImpl(directorio, nombre, false, false, false);
     if (!g_SupraInterfaz || !g_GestorEventosInput) return;
     if (g_GestorEventosInput->EmpiezaGrabacion(directorio, nombre, fichero, b, a, LogRollingPedido()) != 0)
-        MuestraAviso("The recording %s cannot be created", fichero ? fichero : "");
+        MuestraAviso(FormatoAviso("NGRB", "No se puede crear la grabaci\xF3n %s"), fichero ? fichero : "");
     g_SupraInterfaz->SetTerminalVisible(a);
 }
 
@@ -1064,9 +1064,10 @@ void GestorAplicacion::CargaPartida(const char* fichero) {
     if (!g_SupraInterfaz || g_SupraInterfaz->LoadPartida(fichero ? fichero : "") != 0) {
         // The player is told which file was refused; a run without a player has said it already.
         if (g_SupraInterfaz && !presupuestoActivo_) {
-            std::string texto = std::string("The saved game ") + (fichero ? fichero : "") +
-                                " cannot be loaded: " + g_SupraInterfaz->GetErrorPartida();
-            PlataformaCajaMensaje("Kestrovan HD", texto.c_str(), BotonesCaja::Aceptar);
+            char texto[512];
+            std::snprintf(texto, sizeof texto, FormatoAviso("NCPA", "No se puede cargar la partida %s: %s"),
+                          fichero ? fichero : "", g_SupraInterfaz->GetErrorPartida());
+            PlataformaCajaMensaje("Kestrovan HD", Utf8DeTabla(texto).c_str(), BotonesCaja::Aceptar);
         }
         DestruyeObjeto(g_SupraInterfaz);
         CambiaEstado(ESTADO_MENU_PRINCIPAL);
