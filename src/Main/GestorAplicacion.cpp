@@ -984,8 +984,9 @@ void GestorAplicacion::GrabaDemo(const char* directorio, const char* nombre, con
     if (ExisteGrabacion(fichero)) {
         SetPantallaCompleta(false);
         const std::string si = Utf8DeTabla(TextoTabla("SIIS")), no = Utf8DeTabla(TextoTabla("NONO"));
-        if (PlataformaCajaMensaje(fichero, " \xC2\xBF El fichero ya existe sobreescribirlo ?", BotonesCaja::SiNo,
-                                  {si.c_str(), no.c_str()}) != RespuestaCaja::Si)
+        const std::string pregunta = Utf8DeTabla(FormatoAviso("NSOB", " \xBF El fichero ya existe sobreescribirlo ?"));
+        if (PlataformaCajaMensaje(fichero, pregunta.c_str(), BotonesCaja::SiNo, {si.c_str(), no.c_str()}) !=
+            RespuestaCaja::Si)
             return;
     }
     PantallaCompletaRolling();

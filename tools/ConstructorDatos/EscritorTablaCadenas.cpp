@@ -44,6 +44,7 @@ const std::vector<EntradaCadena>& CadenasDemo() {
         {"NCPA", "No se puede cargar la partida %s: %s"},
         {"NTUT", "Falta la repetici\xF3n del tutorial %s"},
         {"NGRB", "No se puede crear la grabaci\xF3n %s"},
+        {"NSOB", " \xBF El fichero ya existe sobreescribirlo ?"},
         {"NPCG", "No se puede escribir el punto de control de la grabaci\xF3n"},
         {"NNOM", "Nombre rechazado: %s"},
         {"NLIB", "No se pudo cargar %s"},
