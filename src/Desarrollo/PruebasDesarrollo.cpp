@@ -23,6 +23,7 @@
 #include "Juego/Motores/Motor.h"
 #include "Juego/Motores/MotorTiburon.h"
 #include "Juego/MotorPeaton/MotorPeaton.h"
+#include "Juego/Mision/EstadisticasMision.h"
 #include "Juego/Mision/FlagsMision.h"
 #include "Juego/Mision/InfoJugador.h"
 #include "Juego/Mision/Mision.h"
@@ -74,6 +75,30 @@
 #include <iterator>
 
 namespace {
+
+// A list of four counters as "a,b,c,d".
+std::string Cuatro(const int32_t (&v)[4]) {
+    return std::to_string(v[0]) + "," + std::to_string(v[1]) + "," + std::to_string(v[2]) + "," + std::to_string(v[3]);
+}
+
+// The mission statistics at the end of a run: time, loads, alarms, the counters by casualty index,
+// silent takedowns, gagged enemies and the scenarios visited out of the mission's.
+std::string LineaEstadisticas(const EstadisticasMision& e) {
+    uint32_t h = 0, m = 0, sg = 0;
+    e.GetTiempo(h, m, sg);
+    char tiempo[40];
+    std::snprintf(tiempo, sizeof tiempo, "%02u:%02u:%02u", h, m, sg);
+    int32_t visitados = 0;
+    for (uint8_t c : e.visitados) visitados += c == 'S' ? 1 : 0;
+    std::string l = "ESTADISTICAS TIEMPO ";
+    l += tiempo;
+    l += " TICKS " + std::to_string(e.ticks) + " CARGAS " + std::to_string(e.cargas) + " VECES_VISTO " +
+         std::to_string(e.alarmas) + " MUERTES " + Cuatro(e.muertes) + " IMPACTOS_RECIBIDOS " +
+         Cuatro(e.impactosRecibidos) + " DANO_RECIBIDO " + Cuatro(e.danoRecibido) + " SIN_DISPARAR " +
+         std::to_string(e.bajasSilenciosas) + " AMORDAZADOS " + std::to_string(e.amordazados) + " ESCENARIOS " +
+         std::to_string(visitados) + "/" + std::to_string(e.numEscenarios);
+    return l;
+}
 
 std::string HexPrueba(uint32_t v) {
     char b[16];
@@ -752,6 +777,7 @@ void PruebasDesarrollo::Fin() {
             for (const InfoJugador::Entrada& e : info->entradas)
                 trazaMision_.Linea("INFO " + std::string(e.nombre, strnlen(e.nombre, sizeof e.nombre)) + " " +
                                    std::to_string(e.visible) + " " + std::to_string(e.conseguido));
+        if (const EstadisticasMision* e = g_Mundo->mision->GetEstadisticas()) trazaMision_.Linea(LineaEstadisticas(*e));
     }
     if (!hayInforme_) return;
     informe_.Linea("TICK " + std::to_string(g_Mundo->tickJuego));

@@ -72,6 +72,7 @@
 #include "utils/ParametrosGlobales.h"
 #include "utils/Utilidades.h"
 #include "utils/Servicio.h"
+#include "utils/TablaCadenas.h"
 
 #include <cfloat>
 #include <cstdio>
@@ -268,6 +269,25 @@ template <class T> bool CreaEstado(EstadoAplicacion*& hueco) {
 template <class T> void Borra(T*& p) {
     delete p;
     p = nullptr;
+}
+
+// A text of the global string table; its key while no table is loaded.
+const char* TextoTabla(const char* clave) { return g_TablaCadenas ? g_TablaCadenas->GetCadenaNombre(clave) : clave; }
+
+// A single-byte table text in UTF-8, for the system's own boxes (the code page's upper half taken
+// as Latin-1).
+std::string Utf8DeTabla(const char* texto) {
+    std::string r;
+    for (const char* p = texto ? texto : ""; *p; ++p) {
+        const auto c = uint8_t(*p);
+        if (c < 0x80) {
+            r += char(c);
+        } else {
+            r += char(0xC0 | (c >> 6));
+            r += char(0x80 | (c & 0x3F));
+        }
+    }
+    return r;
 }
 
 } // namespace
@@ -908,7 +928,7 @@ void GestorAplicacion::CargaMisionImpl(const char* directorio, const char* nombr
         const char* n = nombre && *nombre ? nombre : "?";
         const char* d = directorio && *directorio ? directorio : n;
         std::fprintf(stderr, "kstv2: mission \"%s\" could not be loaded (DATA\\MISIONES\\%s\\%s.MIS)\n", n, d, n);
-        AvisaJugador("Mission %s could not be loaded (DATA\\MISIONES\\%s\\%s.MIS)", n, d, n);
+        AvisaJugador("%s %s (DATA\\MISIONES\\%s\\%s.MIS)", TextoTabla("NMIS"), n, d, n);
         CambiaEstado(ESTADO_MENU_PRINCIPAL);
         SetEntrada(true);
         return;
@@ -980,7 +1000,9 @@ void GestorAplicacion::GrabaDemo(const char* directorio, const char* nombre, con
     // An existing recording is written over only when the developer says yes.
     if (ExisteGrabacion(fichero)) {
         SetPantallaCompleta(false);
-        if (PlataformaCajaMensaje(fichero, " \xC2\xBF El fichero ya existe sobreescribirlo ?", BotonesCaja::SiNo) !=
+        const std::string si = Utf8DeTabla(TextoTabla("SIIS")), no = Utf8DeTabla(TextoTabla("NONO"));
+        const std::string pregunta = Utf8DeTabla(FormatoAviso("NSOB", " \xBF El fichero ya existe sobreescribirlo ?"));
+        if (PlataformaCajaMensaje(fichero, pregunta.c_str(), BotonesCaja::SiNo, {si.c_str(), no.c_str()}) !=
             RespuestaCaja::Si)
             return;
     }
@@ -988,7 +1010,7 @@ void GestorAplicacion::GrabaDemo(const char* directorio, const char* nombre, con
     CargaMisionImpl(directorio, nombre, false, false, false);
     if (!g_SupraInterfaz || !g_GestorEventosInput) return;
     if (g_GestorEventosInput->EmpiezaGrabacion(directorio, nombre, fichero, b, a, LogRollingPedido()) != 0)
-        MuestraAviso("The recording %s cannot be created", fichero ? fichero : "");
+        MuestraAviso(FormatoAviso("NGRB", "No se puede crear la grabaci\xF3n %s"), fichero ? fichero : "");
     g_SupraInterfaz->SetTerminalVisible(a);
 }
 
@@ -1060,9 +1082,10 @@ void GestorAplicacion::CargaPartida(const char* fichero, bool cuentaCarga) {
     if (!g_SupraInterfaz || g_SupraInterfaz->LoadPartida(fichero ? fichero : "", cuentaCarga) != 0) {
         // The player is told which file was refused; a run without a player has said it already.
         if (g_SupraInterfaz && !presupuestoActivo_) {
-            std::string texto = std::string("The saved game ") + (fichero ? fichero : "") +
-                                " cannot be loaded: " + g_SupraInterfaz->GetErrorPartida();
-            PlataformaCajaMensaje("Kestrovan HD", texto.c_str(), BotonesCaja::Aceptar);
+            char texto[512];
+            std::snprintf(texto, sizeof texto, FormatoAviso("NCPA", "No se puede cargar la partida %s: %s"),
+                          fichero ? fichero : "", g_SupraInterfaz->GetErrorPartida());
+            PlataformaCajaMensaje("Kestrovan HD", Utf8DeTabla(texto).c_str(), BotonesCaja::Aceptar);
         }
         DestruyeObjeto(g_SupraInterfaz);
         CambiaEstado(ESTADO_MENU_PRINCIPAL);

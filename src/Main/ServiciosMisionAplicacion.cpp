@@ -3,6 +3,7 @@
 
 #include "Desarrollo/PruebasDesarrollo.h"
 #include "Juego/Mision/AjustesMision.h"
+#include "Juego/Mision/EstadisticasMision.h"
 #include "Juego/Mision/Mision.h"
 #include "Juego/Sonidos/GestorMusica.h"
 #include "Pantalla/Interfaz/GestorInterfaz.h"
@@ -11,8 +12,12 @@
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 #include "Pantalla/SupraInterfaz/Visor.h"
 #include "Main/GestorAplicacion.h"
+#include "Menus/ListaMisiones.h"
+#include "Menus/Perfil.h"
 #include "Menus/Perfiles.h"
+#include "Menus/SesionJuego.h"
 #include "utils/TablaCadenas.h"
+#include "utils/TextoSinCaso.h"
 
 namespace {
 
@@ -85,6 +90,27 @@ const char* ServiciosMisionAplicacion::GetTexto(int32_t id, bool deMision) {
 }
 
 int32_t ServiciosMisionAplicacion::GetDificultad() { return Perfiles::GetDificultadActual(); }
+
+bool ServiciosMisionAplicacion::GetEntradaPuntuacion(ContextoPuntuacion& c) {
+    const ListaMisiones* lista = GetListaCampana();
+    if (!lista || !g_SupraInterfaz) return false;
+    const char* dir = g_SupraInterfaz->GetDirectorioMision();
+    const int i = lista->FindMision(g_SupraInterfaz->GetNombreMisionFichero(), dir);
+    if (i < 0) return false;
+    c.conceptos = uint32_t(lista->GetValorMision(i));
+    c.tipoChichinabo = lista->GetValorMisionB(i);
+    c.carpetaRY = IgualTextoSinCaso(dir, "RY");
+    return true;
+}
+
+bool ServiciosMisionAplicacion::IsMisionCompletadaAntes(int32_t dificultad) {
+    const Perfil* p = g_SesionJuego ? g_SesionJuego->GetPerfil() : nullptr;
+    const RegistroMision* r =
+        p && g_SupraInterfaz ? p->FindMision(g_SupraInterfaz->GetNombreMisionFichero(), g_SupraInterfaz->GetDirectorioMision())
+                             : nullptr;
+    if (!r) return true;
+    return dificultad >= 0 && dificultad < kNumDificultades && r->puntuacion[dificultad] > 0;
+}
 
 bool ServiciosMisionAplicacion::HaySupraInterfaz() { return g_SupraInterfaz != nullptr; }
 

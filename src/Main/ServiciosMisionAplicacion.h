@@ -28,6 +28,8 @@ public:
     void PideInterludio(const EventoInterludio& e) override;
     const char* GetTexto(int32_t id, bool deMision) override;
     int32_t GetDificultad() override;
+    bool GetEntradaPuntuacion(ContextoPuntuacion& c) override;
+    bool IsMisionCompletadaAntes(int32_t dificultad) override;
     bool HaySupraInterfaz() override;
     int32_t GetNumTrozosColeccion() override;
     void OlvidaSeleccionEscenario(int32_t escenario) override;

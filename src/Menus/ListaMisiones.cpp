@@ -53,12 +53,21 @@ private:
 void AvisaListaRota(const char* ruta, const ErrorMsb& e) {
     std::string motivo = e.mensaje;
     while (!motivo.empty() && (motivo.back() == '\n' || motivo.back() == '\r')) motivo.pop_back();
+    const bool compilado = e.codigo >= ERROR_BSMB_CABECERA;
+    const std::string posicion = std::to_string(e.posicion), linea = std::to_string(e.linea),
+                      columna = std::to_string(e.columna + 1);
     char donde[64];
-    if (e.codigo >= ERROR_BSMB_CABECERA)
-        std::snprintf(donde, sizeof donde, "offset %u", e.posicion);
+    if (compilado)
+        std::snprintf(donde, sizeof donde, "offset %s", posicion.c_str());
     else
-        std::snprintf(donde, sizeof donde, "line %d, column %d", e.linea, e.columna + 1);
+        std::snprintf(donde, sizeof donde, "line %s, column %s", linea.c_str(), columna.c_str());
     std::fprintf(stderr, "kstv2: %s: %s (%s)\n", ruta, motivo.c_str(), donde);
+    // The player reads the place in the table's words.
+    if (compilado)
+        std::snprintf(donde, sizeof donde, FormatoAviso("NPOS", "posici\xF3n %s"), posicion.c_str());
+    else
+        std::snprintf(donde, sizeof donde, FormatoAviso("NLCO", "l\xEDnea %s, columna %s"), linea.c_str(),
+                      columna.c_str());
     MuestraAviso("%s: %s (%s)", ruta, motivo.c_str(), donde);
 }
 

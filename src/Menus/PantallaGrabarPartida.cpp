@@ -163,7 +163,7 @@ void PantallaGrabarPartida::TeclaEdicion(const EventoInput& e) {
         item->nombre = nombreAntes;
         item->usado = usadoAntes;
         std::fprintf(stderr, "kstv2: the saved game %s cannot be written\n", fichero);
-        MuestraAviso("The saved game %s cannot be written", fichero);
+        MuestraAviso(FormatoAviso("NPGE", "No se puede escribir la partida %s"), fichero);
         return;
     }
     char fecha[16];

@@ -77,7 +77,7 @@ int PantallaPrincipal::Init(EstadoAplicacion* nuevoDueno, int32_t nuevoTipo, con
     if (grafico && !CargaLibreria()) {
         // Without its pictures the menu takes its text look rather than show no choice at all.
         std::fprintf(stderr, "kstv2: %s could not be loaded; the main menu uses its text look\n", kLibreria);
-        MuestraAviso("%s could not be loaded", kLibreria);
+        MuestraAviso(FormatoAviso("NLIB", "No se pudo cargar %s"), kLibreria);
         grafico = false;
     }
     if (grafico) {

@@ -12,6 +12,7 @@
 #include "Menus/SesionJuego.h"
 #include "utils/GestorFicheros.h"
 #include "utils/MensajePantalla.h"
+#include "utils/TablaCadenas.h"
 
 #include <cstdio>
 #include <new>
@@ -130,7 +131,7 @@ void PantallaTutorial::IniciaReplay() {
     const std::string replay = std::string(kDirTutorial) + kTablaTutoriales[indice].replay;
     if (!g_GestorFicheros || g_GestorFicheros->GetTamano(replay.c_str()) < 0) {
         std::fprintf(stderr, "kstv2: the tutorial replay %s is missing\n", replay.c_str());
-        MuestraAviso("The tutorial replay %s is missing", replay.c_str());
+        MuestraAviso(FormatoAviso("NTUT", "Falta la repetici\xF3n del tutorial %s"), replay.c_str());
         return;
     }
     if (indice < kNumTutoriales - 1)

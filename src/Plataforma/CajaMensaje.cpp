@@ -17,7 +17,8 @@ bool HayPantalla() {
 
 } // namespace
 
-RespuestaCaja PlataformaCajaMensaje(const char* titulo, const char* texto, BotonesCaja botones) {
+RespuestaCaja PlataformaCajaMensaje(const char* titulo, const char* texto, BotonesCaja botones,
+                                    const EtiquetasSiNo& etiquetas) {
     std::fprintf(stderr, "%s: %s\n", titulo, texto);
     if (!HayPantalla()) {
         if (botones == BotonesCaja::Aceptar) return RespuestaCaja::Aceptar;
@@ -25,8 +26,8 @@ RespuestaCaja PlataformaCajaMensaje(const char* titulo, const char* texto, Boton
     }
     if (botones == BotonesCaja::SiNo) {
         const SDL_MessageBoxButtonData siNo[] = {
-            {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "No"},
-            {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Yes"},
+            {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, etiquetas.no ? etiquetas.no : "No"},
+            {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, etiquetas.si ? etiquetas.si : "S\xC3\xAD"},
         };
         SDL_MessageBoxData datos{SDL_MESSAGEBOX_WARNING, nullptr, titulo, texto, 2, siNo, nullptr};
         int elegido = -1;

@@ -4,5 +4,13 @@
 enum class BotonesCaja { Aceptar, AbortarReintentarIgnorar, SiNo };
 enum class RespuestaCaja { Aceptar, Abortar, Reintentar, Ignorar, Si, No };
 
-// Without a display nobody can answer: Abort, and No to a yes/no question.
-RespuestaCaja PlataformaCajaMensaje(const char* titulo, const char* texto, BotonesCaja botones);
+// The labels of a yes/no box's buttons, in UTF-8: the caller takes them from its string table.
+struct EtiquetasSiNo {
+    const char* si = nullptr;
+    const char* no = nullptr;
+};
+
+// Without a display nobody can answer: Abort, and No to a yes/no question. A yes/no box without
+// labels shows the Spanish yes and no.
+RespuestaCaja PlataformaCajaMensaje(const char* titulo, const char* texto, BotonesCaja botones,
+                                    const EtiquetasSiNo& etiquetas = {});

@@ -5,6 +5,7 @@
 #include "utils/GestorFicheros.h"
 #include "utils/MensajePantalla.h"
 #include "utils/TextoSinCaso.h"
+#include "utils/TablaCadenas.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -29,7 +30,7 @@ bool NombreGrabacionSeguro(const char* nombre, const char* para) {
     }
     if (!motivo) return true;
     std::fprintf(stderr, "kstv2: %s name \"%s\" refused (%s)\n", para ? para : "file", nombre ? nombre : "", motivo);
-    MuestraAviso("%s name refused: %s", para ? para : "file", nombre ? nombre : "");
+    MuestraAviso(FormatoAviso("NNOM", "Nombre rechazado: %s"), nombre ? nombre : "");
     return false;
 }
 

@@ -8,6 +8,7 @@
 #include "utils/GestorFicheros.h"
 #include "utils/MensajePantalla.h"
 #include "utils/Utilidades.h"
+#include "utils/TablaCadenas.h"
 
 #include <cinttypes>
 #include <cstdarg>
@@ -252,7 +253,7 @@ int GrabadorInput::GrabaSav(const char* copia, const char* estado, bool terminal
     if (ok && f) return 0;
     std::fprintf(stderr, "kstv2: the recording checkpoint %s / %s cannot be written; the recording goes on\n",
                  programaCopia.c_str(), programaEstado.c_str());
-    MuestraAviso("The recording checkpoint cannot be written");
+    MuestraAviso("%s", FormatoAviso("NPCG", "No se puede escribir el punto de control de la grabaci\xF3n"));
     return 1;
 }
 

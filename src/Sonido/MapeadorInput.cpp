@@ -11,6 +11,7 @@
 #include "utils/ParametrosGlobales.h"
 #include "utils/ParserMsb.h"
 #include "utils/TextoSinCaso.h"
+#include "utils/TablaCadenas.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -72,7 +73,7 @@ int MapeadorInput::LeeFichero(const char* nombre) {
         resultado = LeeEntradas(ruta.c_str(), entradas);
         if (resultado == 0) return CargaEntradas(entradas);
         std::fprintf(stderr, "kstv2: %s is not a key mapping\n", ruta.c_str());
-        MuestraAviso("%s is not a key mapping", ruta.c_str());
+        MuestraAviso(FormatoAviso("NMAP", "%s no es una configuraci\xF3n de teclas"), ruta.c_str());
     }
     return resultado;
 }

@@ -5,6 +5,7 @@
 #include "Plataforma/Rutas.h"
 #include "utils/GestorFicheros.h"
 #include "utils/MensajePantalla.h"
+#include "utils/TablaCadenas.h"
 
 #include <cstdio>
 
@@ -46,11 +47,11 @@ std::string ConservaFicheroIlegible(const char* nombre) {
         if (!PlataformaRenombraSinPisar(origen, PlataformaRutaReal(g_GestorFicheros->GetRutaCompleta(copia.c_str()))))
             break;
         std::fprintf(stderr, "kstv2: %s could not be read; it is kept as %s\n", nombre, copia.c_str());
-        MuestraAviso("%s could not be read; it is kept as %s", nombre, copia.c_str());
+        MuestraAviso(FormatoAviso("NILE", "No se pudo leer %s; se guarda como %s"), nombre, copia.c_str());
         return copia;
     }
     std::fprintf(stderr, "kstv2: %s could not be read, nor kept aside\n", nombre);
-    MuestraAviso("%s could not be read, nor kept aside", nombre);
+    MuestraAviso(FormatoAviso("NILA", "No se pudo leer %s ni apartarlo"), nombre);
     return std::string();
 }
 
@@ -59,7 +60,7 @@ void AvisaSinGrabar(const char* nombre) {
     g_avisadoSinGrabar = true;
     const char* n = nombre ? nombre : "OUTPUT";
     std::fprintf(stderr, "kstv2: cannot write %s: options and profiles will not be kept\n", n);
-    MuestraAviso("Cannot write %s: options and profiles will not be kept", n);
+    MuestraAviso(FormatoAviso("NESC", "No se puede escribir %s: no se guardar\xE1n las opciones ni los perfiles"), n);
 }
 
 bool IsAvisadoSinGrabar() { return g_avisadoSinGrabar; }

@@ -6,6 +6,7 @@
 #include "utils/MensajePantalla.h"
 #include "utils/RegistroLecturas.h"
 #include "utils/TextoSinCaso.h"
+#include "utils/TablaCadenas.h"
 
 #include <cstdio>
 
@@ -32,7 +33,8 @@ int GestorFicheros::AddPck(const char* ruta) {
         // A missing archive is normal (the data may all be loose); a broken one is worth a word.
         if (archivo->IsFicheroEncontrado()) {
             std::fprintf(stderr, "kstv2: archive %s not mounted: %s\n", ruta, archivo->GetError().c_str());
-            MuestraAviso("Archive %s not mounted: %s", ruta, archivo->GetError().c_str());
+            MuestraAviso(FormatoAviso("NPCK", "No se pudo montar el archivo %s: %s"), ruta,
+                         archivo->GetError().c_str());
         }
         return 1;
     }

@@ -102,3 +102,30 @@ const char* TablaCadenas::GetCadenaNombre(const char* nombre, uint32_t* falta) c
 }
 
 int32_t EmpaquetaIdTexto(const char* texto) { return int32_t(IdCadena(texto)); }
+
+int CuentaTextosFormato(const char* formato) {
+    if (!formato) return -1;
+    int n = 0;
+    for (const char* p = formato; *p; ++p) {
+        if (*p != '%') continue;
+        ++p;
+        if (*p == 's')
+            ++n;
+        else if (*p != '%')
+            return -1;
+    }
+    return n;
+}
+
+const char* FormatoTabla(const TablaCadenas* tabla, const char* clave, const char* porDefecto) {
+    if (!tabla || !clave) return porDefecto;
+    uint32_t falta = 0;
+    const char* texto = tabla->GetCadenaNombre(clave, &falta);
+    const int esperados = CuentaTextosFormato(porDefecto);
+    if (falta || !*texto || esperados < 0 || CuentaTextosFormato(texto) != esperados) return porDefecto;
+    return texto;
+}
+
+const char* FormatoAviso(const char* clave, const char* porDefecto) {
+    return FormatoTabla(g_TablaCadenas, clave, porDefecto);
+}

@@ -42,3 +42,15 @@ private:
 int32_t EmpaquetaIdTexto(const char* texto);
 
 extern TablaCadenas* g_TablaCadenas;
+
+// The number of "%s" in a format that holds no other conversion ("%%" is a plain '%'); -1 when it
+// holds any other, or a '%' that ends it.
+int CuentaTextosFormato(const char* formato);
+
+// A notice's format from a table: the text under "clave" when it is not empty and holds as many "%s" as the
+// built-in "porDefecto" and no other conversion, else "porDefecto". A table is data and must not
+// steer printf; the compiler checks the arguments against "porDefecto".
+const char* FormatoTabla(const TablaCadenas* tabla, const char* clave, const char* porDefecto)
+    __attribute__((format_arg(3)));
+// The same from the global table.
+const char* FormatoAviso(const char* clave, const char* porDefecto) __attribute__((format_arg(2)));

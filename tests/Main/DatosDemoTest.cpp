@@ -24,11 +24,14 @@
 #include "comun/Proceso.h"
 #include "Ventanas/GestorVentanas.h"
 #include "utils/RegistroLecturas.h"
+#include "utils/TablaCadenas.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <map>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -123,6 +126,33 @@ TEST_F(DatosDemo, ElDestelloDeUnPersonajeNoPideNadaQueFalte) {
     }
     EXPECT_TRUE(lecturas.pedidas_[LECTURA_PARAMETRO].count("SILUETAS_CON_ALIAS"));
     for (const std::string& f : lecturas.Faltan()) ADD_FAILURE() << "the demo lacks the " << f;
+}
+
+// Every notice the program formats from the global table finds its entry in the demo's table, and
+// the entry is used: it holds the "%s" the code passes. A key mistyped in the code or the builder
+// would leave the player the built-in text without anyone noticing.
+TEST_F(DatosDemo, CadaAvisoTieneSuTextoEnLaTablaGlobal) {
+    TablaCadenas tabla;
+    const std::string texto = LeeFichero(dir_ / "DATA/STR/GLOBAL.STR");
+    tabla.LoadTexto(texto.data(), texto.size());
+    const std::regex llamada(R"re(FormatoAviso\(\s*"([^"]*)"\s*,\s*"((?:[^"\\]|\\.)*)")re");
+    std::map<std::string, std::string> avisos;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(std::string(KSTV_DIR_TESTS) + "/../src")) {
+        if (!e.is_regular_file() || e.path().extension() != ".cpp") continue;
+        const std::string fuente = LeeFichero(e.path().string());
+        for (std::sregex_iterator m(fuente.begin(), fuente.end(), llamada), fin; m != fin; ++m)
+            avisos[(*m)[1].str() + " (" + e.path().filename().string() + ")"] = (*m)[2].str();
+    }
+    EXPECT_GE(avisos.size(), 16u);
+    for (const auto& [donde, porDefecto] : avisos) {
+        SCOPED_TRACE(donde);
+        const std::string clave = donde.substr(0, donde.find(' '));
+        ASSERT_EQ(clave.size(), 4u);
+        uint32_t falta = 0;
+        const std::string entrada = tabla.GetCadenaNombre(clave.c_str(), &falta);
+        EXPECT_EQ(falta, 0u);
+        EXPECT_EQ(CuentaTextosFormato(entrada.c_str()), CuentaTextosFormato(porDefecto.c_str())) << entrada;
+    }
 }
 
 // The squad member walks with the human animator over the human representation and its walk set.

@@ -180,6 +180,79 @@ TEST(MenusLinea, LosTicksCuentanDesdeLaPrimeraMision) {
     EXPECT_NE(informe.find("\nTICK 12\n"), std::string::npos) << informe;
 }
 
+// The pixels of a box of a 24-bit BMP (x0 <= x < x1, y0 <= y < y1, rows from the top) that differ
+// from the pixel at (xf, yf); -1 when the file is not one or the points lie outside it.
+int64_t PixelesDistintosBmp(const std::string& d, int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t xf,
+                            int32_t yf) {
+    auto u32 = [&](size_t o) {
+        return uint32_t(uint8_t(d[o])) | uint32_t(uint8_t(d[o + 1])) << 8 | uint32_t(uint8_t(d[o + 2])) << 16 |
+               uint32_t(uint8_t(d[o + 3])) << 24;
+    };
+    if (d.size() < 54 || d[0] != 'B' || d[1] != 'M' || (u32(28) & 0xFFFF) != 24) return -1;
+    const int32_t ancho = int32_t(u32(18)), alto = int32_t(u32(22));
+    const size_t fila = (size_t(ancho) * 3 + 3) & ~size_t(3), datos = u32(10);
+    if (ancho <= 0 || alto <= 0 || datos > d.size() || (d.size() - datos) / fila < size_t(alto)) return -1;
+    if (x0 < 0 || y0 < 0 || x1 > ancho || y1 > alto || xf < 0 || xf >= ancho || yf < 0 || yf >= alto) return -1;
+    auto pixel = [&](int32_t x, int32_t y) {
+        const size_t o = datos + fila * size_t(alto - 1 - y) + size_t(x) * 3;
+        return u32(o) & 0xFFFFFF;
+    };
+    const uint32_t fondo = pixel(xf, yf);
+    int64_t n = 0;
+    for (int32_t y = y0; y < y1; ++y)
+        for (int32_t x = x0; x < x1; ++x) n += pixel(x, y) != fondo;
+    return n;
+}
+
+// PUERTO won from the campaign: the score screen draws medals in the rows of the components the
+// demo's campaign entry scores (all but the secondary objectives, which it shows as "---"), and
+// the profile keeps those ratings. The screen is taken with the Print Screen key.
+TEST(MenusLinea, LaPuntuacionDeUnaVictoriaMuestraMedallas) {
+    DirTemporal dir;
+    std::map<std::string, std::string> entorno;
+    ASSERT_TRUE(PreparaJuego(dir, entorno));
+    std::string entrada;
+    {
+        std::istringstream in(LeeFichero(dir / "DATA/PRUEBAS/MENUS.ENT"));
+        for (std::string l; std::getline(in, l);) {
+            entrada += l + "\n";
+            if (l == "ESPERA PantallaPuntos") break;
+        }
+    }
+    ASSERT_NE(entrada.find("ESPERA PantallaPuntos"), std::string::npos);
+    entrada += "FRAMES 5\nTECLA 0x2C\nFRAMES 5\nFIN\n";
+    ASSERT_TRUE(EscribeFichero(dir / "p.ent", entrada));
+    const ResultadoProceso r =
+        EjecutaProceso(KSTV_BINARIO, {"-Entrada", "p.ent", "-Pasos", "DATA/PRUEBAS/SALIDA.PAS", "-Informe", "r"},
+                       dir.Ruta(), entorno, 0, 15, 300);
+    ASSERT_EQ(r.codigo, 0) << r.salida;
+    const std::string bmp = LeeFichero(dir / "OUTPUT/CAPTURAS/CP000001.BMP");
+    // The rows' centres, in the order time, secondary objectives, kills, kills without shooting,
+    // gagged, damage received, times seen, scenarios visited, score; a medal fills most of the box
+    // at the row's start, "---" little of it.
+    const int32_t filas[9] = {66, 101, 137, 192, 248, 283, 321, 358, 395};
+    for (int i = 0; i < 9; ++i) {
+        const int64_t n = PixelesDistintosBmp(bmp, 209, filas[i] - 6, 241, filas[i] + 7, 600, 440);
+        ASSERT_GE(n, 0) << "no 24-bit screenshot";
+        if (i == 1)
+            EXPECT_LT(n, 32 * 13 / 2) << "row " << i;
+        else
+            EXPECT_GT(n, 32 * 13 * 3 / 4) << "row " << i;
+    }
+    PerfilesLeidosMenus perfiles(dir);
+    const Perfil* p = perfiles.Primero();
+    ASSERT_NE(p, nullptr);
+    const RegistroMision* puerto = p->FindMision("PUERTO", "PUERTO");
+    ASSERT_NE(puerto, nullptr);
+    EXPECT_GE(puerto->puntuacion[0], 1);
+    EXPECT_LE(puerto->puntuacion[0], 5);
+    EXPECT_EQ(puerto->secundarios[0], 0);
+    for (const int32_t* v : {puerto->tiempo, puerto->dano, puerto->bajas, puerto->vecesVisto, puerto->escenarios}) {
+        EXPECT_GE(v[0], 1);
+        EXPECT_LE(v[0], 5);
+    }
+}
+
 // The pixels of a 24-bit BMP close to 0xRRGGBB; -1 when the file is not one.
 int64_t CuentaColorBmpMenus(const std::string& ruta, uint32_t rgb) {
     const std::string d = LeeFichero(ruta);

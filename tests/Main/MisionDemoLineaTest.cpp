@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <sstream>
 #include <string>
@@ -78,7 +79,48 @@ TEST_P(MisionDemoLineaExito, ElComandoHuyeAlaOrillaYLaMisionSeCumple) {
             w >> tipo;
             EXPECT_EQ(tipo, 2) << l;
             tickFin = tick;
+            nueve = l;
         }
+    }
+    // The nine results end the line: the score and the ratings of the components PUERTO's campaign
+    // entry scores are 1..5; the secondary objectives, which it does not score, are 0.
+    {
+        std::vector<std::string> p;
+        std::istringstream w(nueve);
+        for (std::string x; w >> x;) p.push_back(x);
+        ASSERT_GE(p.size(), 12u) << nueve;
+        for (size_t i = 0; i < 9; ++i) {
+            const int32_t v = std::stoi(p[p.size() - 9 + i]);
+            if (i == 2)
+                EXPECT_EQ(v, 0) << nueve;
+            else
+                EXPECT_TRUE(v >= 1 && v <= 5) << i << ": " << nueve;
+        }
+    }
+    // The statistics at the end: the mission's time is the ticks it played, and the patrol's shots
+    // that hit the squad count as hits and damage received by the squad.
+    std::string estadisticas;
+    for (const std::string& l : traza)
+        if (l.rfind("ESTADISTICAS ", 0) == 0) estadisticas = l;
+    {
+        std::istringstream w(estadisticas);
+        std::map<std::string, std::string> campos;
+        std::string clave, valor;
+        w >> clave;
+        while (w >> clave >> valor) campos[clave] = valor;
+        ASSERT_FALSE(campos.empty()) << "no statistics line";
+        const int64_t ticks = std::stoll(campos["TICKS"]);
+        EXPECT_GE(ticks, tickFin);
+        char tiempo[16];
+        std::snprintf(tiempo, sizeof tiempo, "00:%02d:%02d", int(ticks / 25 / 60), int(ticks / 25 % 60));
+        EXPECT_EQ(campos["TIEMPO"], tiempo);
+        EXPECT_NE(campos["TIEMPO"], "00:00:00");
+        EXPECT_EQ(campos["CARGAS"], "0");
+        EXPECT_EQ(campos["MUERTES"], "0,0,0,0");
+        const std::string recibidos = campos["IMPACTOS_RECIBIDOS"], dano = campos["DANO_RECIBIDO"];
+        EXPECT_EQ(recibidos.substr(recibidos.find(',')), ",0,0,0") << estadisticas;
+        EXPECT_EQ(recibidos.rfind("0,", 0) == 0, dano.rfind("0,", 0) == 0) << estadisticas;
+        EXPECT_EQ(campos["ESCENARIOS"].substr(campos["ESCENARIOS"].find('/')), "/3");
     }
     // The walk from the quay's walk start takes a while; the run stops at the end, well before its ticks.
     EXPECT_GT(tickFin, 50);

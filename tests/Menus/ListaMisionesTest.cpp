@@ -3,6 +3,7 @@
 
 #include "ConstructorDatos/CompiladorMsb.h"
 #include "ConstructorDatos/EscritorMisiones.h"
+#include "utils/MensajePantalla.h"
 #include "utils/RutasInstalacion.h"
 
 #include <cstring>
@@ -261,13 +262,21 @@ TEST_F(ListaMisionesTest, UnaListaRotaDiceSuNombreYElMotivo) {
         const char* que;
         std::string contenido;
         const char* motivo;
+        const char* aviso; // the notice line names the place in the table's words
     };
     const Caso casos[] = {
-        {"texto", "( [ .MIS A ] [ .MIS B .MIS C ] )", "Tag duplicado (line 1"},
-        {"compilado cortado", std::string(bsmb.begin(), bsmb.begin() + 20), "tabla mas larga que el fichero (offset"},
+        {"texto", "( [ .MIS A ] [ .MIS B .MIS C ] )", "Tag duplicado (line 1", "Tag duplicado (fila 1, col "},
+        {"compilado cortado", std::string(bsmb.begin(), bsmb.begin() + 20), "tabla mas larga que el fichero (offset",
+         "tabla mas larga que el fichero (byte "},
     };
+    const std::string cadenas = "NLCO fila %s, col %s\r\nNPOS byte %s\r\n";
+    g_TablaCadenas->LoadTexto(cadenas.data(), cadenas.size());
+    MensajePantalla aviso;
+    MensajePantalla* avisoAnterior = g_MensajePantalla;
+    g_MensajePantalla = &aviso;
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.que);
+        aviso.Init();
         EscribeLista("MISIONES.DAT", TextoCampana({"X"}));
         EscribeLista("ROTA.DAT", c.contenido);
         g_RutasInstalacion = new RutasInstalacion;
@@ -279,7 +288,10 @@ TEST_F(ListaMisionesTest, UnaListaRotaDiceSuNombreYElMotivo) {
         EXPECT_EQ(l.GetNumMisiones(), 0);
         EXPECT_NE(salida.find("DATA\\MISIONES\\ROTA.DAT: "), std::string::npos) << salida;
         EXPECT_NE(salida.find(c.motivo), std::string::npos) << salida;
+        ASSERT_NE(aviso.GetTexto(), nullptr);
+        EXPECT_NE(std::string(aviso.GetTexto()).find(c.aviso), std::string::npos) << aviso.GetTexto();
         delete g_RutasInstalacion;
         g_RutasInstalacion = nullptr;
     }
+    g_MensajePantalla = avisoAnterior;
 }

@@ -10,6 +10,7 @@
 #include "Main/PeticionAplicacion.h"
 #include "Menus/PantallaGrabarPartida.h"
 #include "Ventanas/V_BotonGrafico.h"
+#include "utils/MensajePantalla.h"
 #include "utils/ParserMsb.h"
 
 #include <cstdio>
@@ -189,9 +190,17 @@ TEST_F(PantallaGrabarPartidaTest, UnFicheroQueNoSePuedeEscribirDejaElHuecoComoEs
     // A folder where the slot file should go cannot be replaced by a file.
     std::filesystem::create_directories(dir_ / ("OUTPUT/" + Fichero(0)));
     std::filesystem::create_directories(dir_ / ("OUTPUT/" + Fichero(1)));
+    // The player is told in the table's words, with the file's name.
+    const std::string cadenas = "UNUS UNUS\r\nCONF CONF\r\nMING MING\r\nMSGA MSGA\r\nNPGE Sin grabar: %s\r\n";
+    g_TablaCadenas->LoadTexto(cadenas.data(), cadenas.size());
+    MensajePantalla aviso;
+    aviso.Init();
+    MensajePantalla* avisoAnterior = g_MensajePantalla;
+    g_MensajePantalla = &aviso;
     PantallaGrabarPartida& p = Abre();
     for (int32_t n : {0, 1}) {
         SCOPED_TRACE(n);
+        aviso.Init();
         p.lista->SetSeleccion(n);
         p.OnNotificaHija(p.botonGrabar, NOTIF_BOTON_ACTIVADO, 0);
         if (p.GetPeticion()) {
@@ -203,7 +212,10 @@ TEST_F(PantallaGrabarPartidaTest, UnFicheroQueNoSePuedeEscribirDejaElHuecoComoEs
         Tecla(p, 13);
         EXPECT_FALSE(p.IsEditando());
         EXPECT_EQ(g_GestorAplicacion->GetPeticion(), nullptr);
+        ASSERT_NE(aviso.GetTexto(), nullptr);
+        EXPECT_EQ(std::string(aviso.GetTexto()), "Sin grabar: OUTPUT\\" + Fichero(n));
     }
+    g_MensajePantalla = avisoAnterior;
     EXPECT_EQ(Filas(p), (std::vector<std::string>{"PUERTO tarde*0", "UNUS1"}));
     EXPECT_EQ(Huecos(), (std::vector<std::string>{"PUERTO tarde0", "-1"}));
     EXPECT_EQ(Perf()->GetHueco(0)->fecha.value_or(""), "12/14/26");

@@ -181,7 +181,7 @@ TEST_F(Grabacion, UnPuntoDeControlQueNoSePuedeEscribirSeAvisaYLaGrabacionSigue) 
         g_.GrabaEvento(Evento(257, 65, 0));
         EXPECT_EQ(g_.GrabaSav("QLOAD.ROL", "ROLSTAT.DAT", true, false), 1);
         ASSERT_NE(aviso.GetTexto(), nullptr);
-        EXPECT_NE(std::string(aviso.GetTexto()).find("checkpoint"), std::string::npos);
+        EXPECT_NE(std::string(aviso.GetTexto()).find("punto de control"), std::string::npos) << aviso.GetTexto();
         g_MensajePantalla = avisoPrevio;
         EXPECT_TRUE(g_.IsAbierto());
         g_.GrabaFrame(0, 0);

@@ -3,6 +3,7 @@
 
 #include "utils/TablaCadenas.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -89,4 +90,67 @@ TEST_F(TablaCadenasFichero, FicheroQueFaltaNoCarga) {
                                                     "cil");
     t.Clear();
     EXPECT_STREQ(t.GetCadenaNombre("DIFF", &falta), " ");
+}
+
+// A notice's format comes from the table only when it holds the built-in text's "%s" count and no
+// other conversion; anything else (a printf directive, a count that differs, a missing or empty
+// entry, no table) gives the built-in text, so the table never steers printf.
+TEST(TablaCadenas, FormatoDeAvisoSoloConLosMismosTextos) {
+    TablaCadenas t;
+    const std::string texto = "UNOS Falta %s\r\n"
+                              "DOSS %s: %s\r\n"
+                              "PORC %s al 100%%\r\n"
+                              "CERO Sin nada\r\n"
+                              "MASS %s %s\r\n"
+                              "MENO Sin nombre\r\n"
+                              "ENTE %d ficheros\r\n"
+                              "ESCR %s%n\r\n"
+                              "ANCH %20s\r\n"
+                              "PUNT %p\r\n"
+                              "FINP %s al 100%\r\n"
+                              "VACI\r\n";
+    t.LoadTexto(texto.data(), texto.size());
+    struct Caso {
+        const char* clave;
+        const char* porDefecto;
+        const char* esperado; // null: the built-in text
+    };
+    const Caso casos[] = {
+        {"UNOS", "No se pudo cargar %s", "Falta %s"},
+        {"DOSS", "No se pudo montar %s por %s", "%s: %s"},
+        {"PORC", "%s", "%s al 100%%"},
+        {"CERO", "Nada", "Sin nada"},
+        {"MASS", "Falta %s", nullptr},
+        {"MENO", "Falta %s", nullptr},
+        {"UNOS", "%s: %s", nullptr},
+        {"ENTE", "Falta %s", nullptr},
+        // A built-in text with another conversion takes nothing from the table.
+        {"ENTE", "%d ficheros", nullptr},
+        {"ESCR", "Falta %s", nullptr},
+        {"ANCH", "Falta %s", nullptr},
+        {"PUNT", "Nada", nullptr},
+        {"FINP", "Falta %s", nullptr},
+        {"VACI", "Nada", nullptr},
+        {"NOHA", "Falta %s", nullptr},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.clave);
+        const char* r = FormatoTabla(&t, c.clave, c.porDefecto);
+        if (c.esperado)
+            EXPECT_STREQ(r, c.esperado);
+        else
+            EXPECT_EQ(r, c.porDefecto);
+        EXPECT_EQ(FormatoTabla(nullptr, c.clave, c.porDefecto), c.porDefecto);
+    }
+    // The global table's text, and the built-in text while none is loaded.
+    TablaCadenas* anterior = g_TablaCadenas;
+    g_TablaCadenas = &t;
+    char r[64];
+    std::snprintf(r, sizeof r, FormatoAviso("UNOS", "No se pudo cargar %s"), "A.GRL");
+    EXPECT_STREQ(r, "Falta A.GRL");
+    std::snprintf(r, sizeof r, FormatoAviso("ENTE", "No se pudo cargar %s"), "A.GRL");
+    EXPECT_STREQ(r, "No se pudo cargar A.GRL");
+    g_TablaCadenas = nullptr;
+    EXPECT_STREQ(FormatoAviso("UNOS", "No se pudo cargar %s"), "No se pudo cargar %s");
+    g_TablaCadenas = anterior;
 }

@@ -272,7 +272,7 @@ std::vector<uint8_t> GrlRollingDemo() {
     const uint8_t colores[][3] = {{0, 0, 0}, {250, 210, 60}, {30, 30, 40}};
     PaletaGrl paleta = PaletaGrlDeColores("Rolling", colores, sizeof colores / sizeof colores[0]);
     ImagenGrl demo = MarcoGrl("DEMO", 96, 28, 2, 1, 2);
-    EscribeTextoGrl(demo, "DEMO", 1, 1, 0, 0);
+    EscribeTextoGrl(demo, "REPETICI\xD3N", 1, 1, 0, 0);
     return EscribeGrl({paleta}, {demo});
 }
 

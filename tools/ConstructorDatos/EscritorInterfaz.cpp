@@ -379,6 +379,6 @@ std::vector<uint8_t> GrlInfoPrismaticosDemo() {
     ImagenGrl fondo = MarcoGrl("FondoInfoPrismaticos", 150, 84, 1, 2, 1);
     for (int32_t y = 1; y < 20; ++y)
         for (int32_t x = 1; x < 149; ++x) fondo.indices[size_t(y) * 150 + size_t(x)] = 2;
-    EscribeTextoGrl(fondo, "INFO", 1, 1, 0, -32);
+    EscribeTextoGrl(fondo, "DATOS", 1, 1, 0, -32);
     return EscribeGrl({paleta}, {fondo, MarcoGrl("BarraVidaInfoPrismaticos", 140, 6, 3, 3, 1)});
 }

@@ -53,7 +53,7 @@ std::string Palabras(int n) {
 std::string TextoManualDemo() {
     std::string t;
     t += "MENUPRIN\n";
-    t += "TEXTFMT ---- 0 1\n\"Field manual\"\nENDTEXTFMT\n";
+    t += "TEXTFMT ---- 0 1\n\"Manual de campo\"\nENDTEXTFMT\n";
     t += "TEXTFMT CONTROLES 3 0\n\"Controls\"\nENDTEXTFMT\n";
     t += "TEXTFMT PATRULLAS 4 0\n\"Patrols\"\nENDTEXTFMT\n";
     t += "TEXTFMT SECRETO 5 0\n\"Sealed orders\"\nENDTEXTFMT\n";

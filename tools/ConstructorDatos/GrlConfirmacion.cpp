@@ -42,7 +42,7 @@ std::vector<uint8_t> GrlConfirmacionDemo() {
     const struct {
         const char* nombre;
         const char* texto;
-    } botones[] = {{"Yes", "Yes"}, {"No", "No"}, {"Ok", "OK"}};
+    } botones[] = {{"Yes", "S\xCD"}, {"No", "NO"}, {"Ok", "ACEPTAR"}};
     for (const auto& b : botones) {
         imagenes.push_back(Boton(std::string(b.nombre) + "1", b.texto, false));
         imagenes.push_back(Boton(std::string(b.nombre) + "2", b.texto, true));

@@ -87,6 +87,7 @@ std::vector<uint8_t> GrlJugadoresDemo() {
 
 std::vector<uint8_t> GrlMisionesDemo() {
     std::vector<ImagenGrl> im;
+    // No heading of its own: the campaign screen's label "Missions" is its title.
     ImagenGrl fondo = Fondo("BackGround", "");
     // The well of the mission list, and the buttons at rest; the captions under the start and
     // saved-games buttons are thin rules, so that the button itself reads as the thing to click.

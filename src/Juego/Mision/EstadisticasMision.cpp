@@ -4,6 +4,7 @@
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/PlantillaOrden.h"
 #include "Juego/Bichos/TablasBicho.h"
+#include "Juego/Mision/ServiciosMision.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Partida/EstadoPartida.h"
 #include "utils/NodoMsb.h"
@@ -111,9 +112,20 @@ int EstadisticasMision::Load(const NodoMsb* score, int32_t dificultad, int32_t e
 }
 
 int EstadisticasMision::LoadMision(const NodoMsb* score) {
-    Load(score, GetEstadoPartida().dificultad, g_Mundo ? g_Mundo->GetNumEscenarios() : 0);
-    if (g_ParametrosGlobales) contexto.LeePesos(*g_ParametrosGlobales);
+    const int32_t d = GetEstadoPartida().dificultad;
+    Load(score, d, g_Mundo ? g_Mundo->GetNumEscenarios() : 0, GetServiciosMision().IsMisionCompletadaAntes(d));
+    LeeContexto();
     return 0;
+}
+
+void EstadisticasMision::LeeContexto() {
+    ContextoPuntuacion c;
+    c.conocida = GetServiciosMision().GetEntradaPuntuacion(c);
+    if (g_ParametrosGlobales) c.LeePesos(*g_ParametrosGlobales);
+    c.objetivosSecundarios = contexto.objetivosSecundarios;
+    c.objetivosConseguidos = contexto.objetivosConseguidos;
+    c.premioRecogido = contexto.premioRecogido;
+    contexto = c;
 }
 
 void EstadisticasMision::Libera() {

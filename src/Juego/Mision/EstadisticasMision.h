@@ -34,6 +34,7 @@ struct ContextoPuntuacion {
     bool conocida = false;       // a mission list and a current mission in it are known
     uint32_t conceptos = 0;      // the entry's "CONCEPTOS_PUNTUA"
     bool tipoChichinabo = false; // the entry's "TIPO_MISION" is "CHICHINABO"
+    bool carpetaRY = false;      // the mission's folder is "RY"
     bool premioRecogido = false; // folder "RY" and every collectable found
     int32_t pesos[kNumConceptosPuntua] = {};
     uint32_t objetivosSecundarios = 0;
@@ -54,9 +55,12 @@ public:
     // Resets, then reads the limits of difficulty "dificultad" (0..2) from the SCORE node (may be
     // null) and makes one 'N' per scenario. Always 0.
     int Load(const NodoMsb* score, int32_t dificultad, int32_t numEscenarios, bool completadaAntes = true);
-    // Load for the running mission: the current difficulty, the world's scenarios, the global
-    // weights.
+    // Load for the running mission: the current difficulty, the world's scenarios, the profile's
+    // record, then the context.
     int LoadMision(const NodoMsb* score);
+    // The mission's campaign entry and the global weights, asked again (a restored game's record
+    // comes without them); the objective counts and the collectables are the mission's to set.
+    void LeeContexto();
     void Libera();
 
     void CuentaTick() { ticks++; }

@@ -337,10 +337,7 @@ void FinMision::Ejecuta(int32_t fila) {
     if (estado == ESPERANDO_RED) estado = ACTIVO;
     EstadisticasMision* e = mision ? mision->GetEstadisticas() : nullptr;
     if (!e) return;
-    if (InfoJugador* info = mision->GetInfoJugador()) {
-        e->contexto.objetivosSecundarios = info->CuentaTipo2();
-        e->contexto.objetivosConseguidos = info->CuentaTipo2Marcados();
-    }
+    mision->PreparaPuntuacion();
     const int32_t resultados[9] = {e->CalculaPuntuacion(), e->TestTiempo(),     e->GetNotaObjetivosSecundarios(),
                                    e->TestDanoRecibido(),  e->TestBajas(),      e->TestBajasSinDisparar(),
                                    e->TestAmordazados(),   e->TestVecesVisto(), e->TestEscenariosVisitados()};

@@ -338,6 +338,15 @@ void Mision::CuentaPartidaCargada() {
     if (cargada && estadisticas) estadisticas->AddCarga();
 }
 
+void Mision::PreparaPuntuacion() {
+    if (!estadisticas) return;
+    estadisticas->LeeContexto();
+    ContextoPuntuacion& c = estadisticas->contexto;
+    c.objetivosSecundarios = info ? info->CuentaTipo2() : 0;
+    c.objetivosConseguidos = info ? info->CuentaTipo2Marcados() : 0;
+    c.premioRecogido = c.carpetaRY && chichinabos && chichinabos->TodosConseguidos();
+}
+
 void Mision::MarcaChichinabo(int32_t numero) {
     if (cargada && chichinabos) chichinabos->Marca(numero);
 }

@@ -91,6 +91,9 @@ public:
     void CuentaVecesVisto();
     void MarcaEscenarioVisitado(int32_t escenario);
     void CuentaPartidaCargada();
+    // The statistics' context for the score: the campaign entry, the weights, the secondary
+    // objectives and the collectables as they stand.
+    void PreparaPuntuacion();
     void MarcaChichinabo(int32_t numero);
     int32_t GetIndiceNombre(const char* nombre);
     uint8_t GetDatoInterfaz(int32_t indice) const;

@@ -8,6 +8,7 @@
 
 class Bicho;
 class GrupoScript;
+struct ContextoPuntuacion;
 struct EventoInterludio;
 
 struct ServiciosMision {
@@ -38,6 +39,15 @@ struct ServiciosMision {
 
     // 0 easy, 1 normal, 2 hard.
     virtual int32_t GetDificultad() { return 1; }
+    // The running mission's campaign entry: its scored components, its kind and its folder; false
+    // when no campaign list holds the mission.
+    virtual bool GetEntradaPuntuacion(ContextoPuntuacion&) { return false; }
+    // Whether the current profile already scored the running mission at that difficulty; true
+    // when no profile or record can tell.
+    virtual bool IsMisionCompletadaAntes(int32_t dificultad) {
+        (void)dificultad;
+        return true;
+    }
     // The collectables: whether the screen exists, and the collection window's collectable count (-1
     // when it has no data).
     virtual bool HaySupraInterfaz() { return false; }

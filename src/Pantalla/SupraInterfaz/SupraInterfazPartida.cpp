@@ -27,6 +27,7 @@
 #include "utils/StreamGrabacionEscritura.h"
 #include "utils/StreamGrabacionLectura.h"
 #include "utils/VariablesTipadas.h"
+#include "utils/TablaCadenas.h"
 
 #include <array>
 #include <cmath>
@@ -101,7 +102,7 @@ private:
 // A save that was not made is told on standard error and the notice line; 1 for the caller.
 int AvisaPartidaNoGrabada(const char* fichero, const char* motivo) {
     std::fprintf(stderr, "Cannot save the game to %s: %s\n", fichero, motivo);
-    MuestraAviso("Cannot save the game to %s: %s", fichero, motivo);
+    MuestraAviso(FormatoAviso("NGPA", "No se puede grabar la partida en %s: %s"), fichero, motivo);
     return 1;
 }
 

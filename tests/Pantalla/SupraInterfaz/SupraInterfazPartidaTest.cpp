@@ -268,7 +268,9 @@ TEST_F(PartidaPuerto, GrabarQueFallaLoDiceEnLaLineaDeAvisos) {
         const std::string error = testing::internal::GetCapturedStderr();
         EXPECT_NE(error.find("Cannot save the game to " + c.fichero), std::string::npos) << error;
         ASSERT_NE(aviso.GetTexto(), nullptr);
-        EXPECT_NE(std::string(aviso.GetTexto()).find("Cannot save the game"), std::string::npos);
+        EXPECT_NE(std::string(aviso.GetTexto()).find("No se puede grabar la partida en " + c.fichero),
+                  std::string::npos)
+            << aviso.GetTexto();
         EXPECT_FALSE(std::ifstream(c.fichero).good());
     }
     g_ParametrosGlobales = parametrosAnteriores;
