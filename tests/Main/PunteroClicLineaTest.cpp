@@ -172,9 +172,9 @@ TEST_F(PunteroClicLinea, CadaClicEnElSueloTomaElPuntoBajoElPuntero) {
 }
 
 // With COMANDO selected, what a click does agrees with the cursor shown before it: over ESPIA's
-// figure the select cursor, and the click selects him without giving anyone an order; over sand
-// that no floor covers (120 pixels left of COMANDO, on his row) the cursor that says he cannot go
-// there, and the click gives no order.
+// figure the select cursor, and the click selects him without giving anyone an order (with Shift
+// held it adds him to COMANDO); over sand that no floor covers (120 pixels left of COMANDO, on his
+// row) the cursor that says he cannot go there, and the click gives no order.
 TEST_F(PunteroClicLinea, ElCursorYElClicDicenLoMismo) {
     struct Caso {
         const char* nombre;
@@ -182,14 +182,17 @@ TEST_F(PunteroClicLinea, ElCursorYElClicDicenLoMismo) {
         const char* cursor;   // shown when the pointer comes
         const char* entidad;  // in the press's PUNTERO line
         const char* activo;   // the panel after the click
+        const char* teclas;   // held for the click
     } casos[] = {
-        {"ESPIA", "520 75", "14", "ESPIA", "ESPIA"},
-        {"sin suelo", "430 143", "191", "-", "COMANDO"},
+        {"ESPIA", "520 75", "14", "ESPIA", "ESPIA", ""},
+        {"ESPIA con Shift", "520 75", "14", "ESPIA", "MULTIPLE", "ACCION CURSOR_ARMAS 1\n"},
+        {"sin suelo", "430 143", "191", "-", "COMANDO", ""},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         const ResultadoProceso r =
-            Corre(std::string("TICK 5\nPIXEL 550 120\nIZQ\nTICK 20\nPIXEL ") + c.pixel + "\nTICK 25\nIZQ\n", 60, false);
+            Corre(std::string("TICK 5\nPIXEL 550 120\nIZQ\nTICK 20\nPIXEL ") + c.pixel + "\nTICK 25\n" + c.teclas + "IZQ\n",
+                  60, false);
         ASSERT_EQ(r.codigo, 0) << r.salida;
         const std::string informe = LeeFichero(dir_ / "i.txt");
         EXPECT_TRUE(LineasInforme(informe, "ORDEN", 0, "ORDEN").empty()) << informe;
