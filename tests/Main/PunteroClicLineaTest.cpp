@@ -55,9 +55,9 @@ const Nivel kNiveles[] = {
       {550, 140, "franja", true}}},
 };
 
-constexpr int kTicksCorto = 6;    // between clicks whose walk is not followed
-constexpr int kTicksAndar = 120;  // a walk across the walk's start
-constexpr int kTicksZoom = 40;    // the zoom's transition
+constexpr int kTicksCorto = 6;   // between clicks whose walk is not followed
+constexpr int kTicksAndar = 120; // a walk across the walk's start
+constexpr int kTicksZoom = 40;   // the zoom's transition
 
 struct Pulsacion {
     int tick;
@@ -102,8 +102,8 @@ protected:
     void SetUp() override { ASSERT_TRUE(PreparaJuego(dir_, entorno_)); }
     ResultadoProceso Corre(const std::string& guion, int ticks, bool traza) {
         EXPECT_TRUE(EscribeFichero(dir_ / "e.txt", guion));
-        std::vector<std::string> args = {"-Warp", "PUERTO", "-Ticks", std::to_string(ticks), "-Invisible",
-                                         "-Entrada", "e.txt", "-Informe", "i.txt"};
+        std::vector<std::string> args = {"-Warp", "PUERTO",   "-Ticks", std::to_string(ticks), "-Invisible", "-Entrada",
+                                         "e.txt", "-Informe", "i.txt"};
         if (traza) args.insert(args.end(), {"-Traza", "t.txt"});
         return EjecutaProceso(KSTV_BINARIO, args, dir_.Ruta(), entorno_, 0, 15, 300);
     }
@@ -152,7 +152,8 @@ TEST_F(PunteroClicLinea, CadaClicEnElSueloTomaElPuntoBajoElPuntero) {
     double zooms[2] = {};
     for (size_t nivel = 0; nivel < 2; nivel++) {
         const Nivel& n = kNiveles[nivel];
-        const std::vector<Pulsacion> suyas(pulsaciones.begin() + long(k), pulsaciones.begin() + long(k + n.puntos.size()));
+        const std::vector<Pulsacion> suyas(pulsaciones.begin() + long(k),
+                                           pulsaciones.begin() + long(k + n.puntos.size()));
         const std::vector<double> d = DistanciasAlPixel(suyas, n.puntos, zooms[nivel]);
         for (size_t i = 0; i < n.puntos.size(); i++, k++) {
             const PuntoPantalla& p = n.puntos[i];
@@ -179,10 +180,10 @@ TEST_F(PunteroClicLinea, ElCursorYElClicDicenLoMismo) {
     struct Caso {
         const char* nombre;
         const char* pixel;
-        const char* cursor;   // shown when the pointer comes
-        const char* entidad;  // in the press's PUNTERO line
-        const char* activo;   // the panel after the click
-        const char* teclas;   // held for the click
+        const char* cursor;  // shown when the pointer comes
+        const char* entidad; // in the press's PUNTERO line
+        const char* activo;  // the panel after the click
+        const char* teclas;  // held for the click
     } casos[] = {
         {"ESPIA", "520 75", "14", "ESPIA", "ESPIA", ""},
         {"ESPIA con Shift", "520 75", "14", "ESPIA", "MULTIPLE", "ACCION CURSOR_ARMAS 1\n"},
@@ -190,9 +191,9 @@ TEST_F(PunteroClicLinea, ElCursorYElClicDicenLoMismo) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
-        const ResultadoProceso r =
-            Corre(std::string("TICK 5\nPIXEL 550 120\nIZQ\nTICK 20\nPIXEL ") + c.pixel + "\nTICK 25\n" + c.teclas + "IZQ\n",
-                  60, false);
+        const ResultadoProceso r = Corre(std::string("TICK 5\nPIXEL 550 120\nIZQ\nTICK 20\nPIXEL ") + c.pixel +
+                                             "\nTICK 25\n" + c.teclas + "IZQ\n",
+                                         60, false);
         ASSERT_EQ(r.codigo, 0) << r.salida;
         const std::string informe = LeeFichero(dir_ / "i.txt");
         EXPECT_TRUE(LineasInforme(informe, "ORDEN", 0, "ORDEN").empty()) << informe;

@@ -143,9 +143,9 @@ TEST(PickSuelo, SinSueloBajoElPunteroNoTomaUnSueloLejano) {
     vista.Init(0, GradosAAngulo(40.0), Vec3{320, 240, 0});
     struct Caso {
         const char* nombre;
-        float x, y, z;                // the world point under the pointer
+        float x, y, z;                 // the world point under the pointer
         const PoligonoSuelo* esperado; // null: no floor
-        float py;                     // the picked point's y
+        float py;                      // the picked point's y
     } casos[] = {
         {"suelo cercano", 50, 50, 0, s->GetPoligono(0), 50},
         {"suelo lejano", 50, 350, 0, s->GetPoligono(1), 350},
