@@ -3,6 +3,7 @@
 
 #include "Desarrollo/ListaDialogos.h"
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/Dummy.h"
 #include "Juego/Comando/ComporUsuario.h"
 #include "Juego/Bichos/Habitaculo.h"
 #include "Juego/Comportamientos/ComporBombilla.h"
@@ -278,6 +279,7 @@ std::string NombrePanelActivoPruebas(const GestorInterfaz& g) {
 
 void AvisaEntregada(const Bicho* b, const Orden& o) { GetPruebasDesarrollo().OrdenDada(b, o); }
 void AvisaClaseNueva(const char* registro, const char* nombre) { GetPruebasDesarrollo().ClaseNueva(registro, nombre); }
+void AvisaPulsado(const PickVisor& p) { GetPruebasDesarrollo().Pulsado(p); }
 void AvisaTurno(int32_t turno, int32_t crc1, int32_t crc2) { GetPruebasDesarrollo().TurnoJugado(turno, crc1, crc2); }
 void AvisaDesincronizacion(int32_t turno) { GetPruebasDesarrollo().Desincronizacion(turno); }
 void AvisaRuidoRegistrado(int32_t clave, const Bicho* fuente) { GetPruebasDesarrollo().RuidoRegistrado(clave, fuente); }
@@ -322,6 +324,7 @@ void PruebasDesarrollo::Reinicia() {
     tickDesincroniza_ = -1;
     tokenDesincroniza_.clear();
     if (DespachadorOrdenes::s_Entregada == AvisaEntregada) DespachadorOrdenes::s_Entregada = nullptr;
+    if (Visor::s_Pulsado == AvisaPulsado) Visor::s_Pulsado = nullptr;
     if (PartidaRed::s_TurnoJugado == AvisaTurno) PartidaRed::s_TurnoJugado = nullptr;
     if (PartidaRed::s_Desincronizado == AvisaDesincronizacion) PartidaRed::s_Desincronizado = nullptr;
     if (GestorRuidos::s_Registrado == AvisaRuidoRegistrado) GestorRuidos::s_Registrado = nullptr;
@@ -359,6 +362,7 @@ bool PruebasDesarrollo::Configura(const Rutas& rutas, std::string& error,
         if (!informe_.Abre(rutas.informe)) return falla(rutas.informe + ": cannot be written");
         hayInforme_ = true;
         DespachadorOrdenes::s_Entregada = AvisaEntregada;
+        Visor::s_Pulsado = AvisaPulsado;
         PartidaRed::s_TurnoJugado = AvisaTurno;
         PartidaRed::s_Desincronizado = AvisaDesincronizacion;
         ComporAliadoScript::s_CambioModo = AvisaModoChusma;
@@ -696,6 +700,15 @@ void PruebasDesarrollo::OrdenDada(const Bicho* b, const Orden& o) {
     if (!hayInforme_) return;
     const int64_t tick = g_Mundo ? int64_t(g_Mundo->tickJuego) : 0;
     informe_.Linea("ORDEN " + std::to_string(tick) + " " + TokenPrueba(b) + " " + std::to_string(o.tipo));
+}
+
+void PruebasDesarrollo::Pulsado(const PickVisor& p) {
+    if (!hayInforme_) return;
+    const int64_t tick = g_Mundo ? int64_t(g_Mundo->tickJuego) : 0;
+    const Bicho* b = p.bicho ? p.bicho : p.ente ? p.ente->bicho : nullptr;
+    informe_.Linea("PUNTERO " + std::to_string(tick) + " " + InformeDesarrollo::Real(p.mundo[0]) + " " +
+                   InformeDesarrollo::Real(p.mundo[1]) + " " + InformeDesarrollo::Real(p.mundo[2]) + " " +
+                   TextoEscenario(p.escenario) + " " + (b ? TokenPrueba(b) : "-"));
 }
 
 void PruebasDesarrollo::TurnoJugado(int32_t turno, int32_t crc1, int32_t crc2) {

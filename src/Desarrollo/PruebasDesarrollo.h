@@ -25,6 +25,7 @@
 #include <vector>
 
 class Bicho;
+struct PickVisor;
 class PanelMochila;
 struct Orden;
 
@@ -112,6 +113,9 @@ public:
     const std::vector<MarcaLinea>& GetMarcas() const { return ordenes_.GetMarcas(); }
     // An order handed to the dispatcher, for the report.
     void OrdenDada(const Bicho* b, const Orden& o);
+    // "PUNTERO tick x y z scenario token": a button pressed over a viewer, with the floor point and
+    // the entity under the pointer that the press hands to the interface ("-" for none).
+    void Pulsado(const PickVisor& p);
     // "TURNO turn ticks w1 w2": a network turn played with the positions checksum on, the world's
     // tick count after it and the checksum's two words.
     void TurnoJugado(int32_t turno, int32_t crc1, int32_t crc2);

@@ -283,8 +283,9 @@ bool PlataformaTraduceEntrada(const void* eventoSdl, HVentana ventana) {
         case SDL_KEYUP: TraduceTecla(e.key, ventana); return true;
         case SDL_TEXTINPUT: TraduceTexto(e.text, ventana); return true;
         case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: return TraduceBoton(e.button, ventana);
+        case SDL_MOUSEBUTTONUP: PlataformaRatonConocido(true); return TraduceBoton(e.button, ventana);
         case SDL_MOUSEMOTION:
+            PlataformaRatonConocido(true);
             // While a button is held SDL keeps reporting the mouse outside the window (the drag
             // keeps the capture); such positions go out as negative or beyond the client size.
             g_ratonX = e.motion.x;

@@ -1,5 +1,6 @@
 // Window events into window messages: size changes, activation, close and display changes.
 #include "Plataforma/Mensajes.h"
+#include "Plataforma/Video.h"
 
 #include <SDL.h>
 
@@ -10,6 +11,8 @@ bool PlataformaTraduceVentana(const void* eventoSdl, HVentana ventana) {
         return true;
     }
     if (e.type != SDL_WINDOWEVENT) return false;
+    // Where the pointer stands is known again at its next motion over the window.
+    if (e.window.event == SDL_WINDOWEVENT_LEAVE) PlataformaRatonConocido(false);
     if (!ventana) return true;
     switch (e.window.event) {
         case SDL_WINDOWEVENT_MINIMIZED: PlataformaPostMensaje(ventana, WM_SIZE, SIZE_MINIMIZED, 0); break;

@@ -277,7 +277,12 @@ bool PlataformaVentanaTieneFoco() { return g_ventana && (SDL_GetWindowFlags(g_ve
 
 namespace {
 bool g_ratonIgnorado = false;
+// Until the first motion or button event over the window the system's mouse position is (0, 0),
+// not where the pointer stands.
+bool g_ratonConocido = false;
 } // namespace
+
+void PlataformaRatonConocido(bool conocido) { g_ratonConocido = conocido; }
 
 void PlataformaIgnoraRaton(bool ignorar) { g_ratonIgnorado = ignorar; }
 
@@ -551,7 +556,7 @@ bool PlataformaRatonEnVentana(int32_t& x, int32_t& y) {
     }
     if (g_ratonIgnorado) return false;
     bool captura = PlataformaRatonCapturado();
-    if (!captura && SDL_GetMouseFocus() != g_ventana) return false;
+    if (!captura && (!g_ratonConocido || SDL_GetMouseFocus() != g_ventana)) return false;
     int mx = 0, my = 0;
     if (captura) {
         int wx = 0, wy = 0;

@@ -68,8 +68,11 @@ void PlataformaPantallaGuardaPresentado(bool guardar);
 bool PlataformaPantallaLeePresentado(std::vector<uint16_t>& pixeles, int32_t& ancho, int32_t& alto, int32_t& vistaX,
                                      int32_t& vistaY, int32_t& vistaAncho, int32_t& vistaAlto);
 
-// The mouse over the window, in back-buffer coordinates. False when the pointer is not over it.
+// The mouse over the window, in back-buffer coordinates. False when the pointer is not over it,
+// or when the system has not yet told where it is over it.
 bool PlataformaRatonEnVentana(int32_t& x, int32_t& y);
+// The system told (true) where the mouse is over the window, or that it left it (false).
+void PlataformaRatonConocido(bool conocido);
 // Window pixels to back-buffer coordinates (the scaling of the picture undone).
 void PlataformaVentanaALogico(int32_t& x, int32_t& y);
 void PlataformaRatonCaptura(bool capturar);

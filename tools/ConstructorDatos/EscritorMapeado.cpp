@@ -43,6 +43,8 @@ const std::vector<EntradaMapeo>& MapeadoDemo() {
             {"BOTON_CUCHILLO", {"KEY_K"}},
             {"BOTON_PISTOLA", {"KEY_G"}},
             {"CURSOR_SENSIBLE", {"KEY_SPACE"}},
+            // Held while clicking a character adds him to the selection, or takes him out of it.
+            {"CURSOR_ARMAS", {"KEY_SHIFT"}},
             {"BOTON_PONER_TRAJE_BUZO", {"KEY_B"}},
             {"BOTON_QUITAR_TRAJE_BUZO", {"KEY_SHIFT", "KEY_B"}},
             {"AGACHARSE_LEVANTARSE", {"KEY_C"}},

@@ -79,11 +79,14 @@ void Sector::TestCelda(ConsultaCelda& q) const {
                 float hg = GetAlturaPlano(a->gemela->poligono, x, y);
                 if ((z > h && z < hg) || (z > hg && z < h)) impacto(t, nullptr, a);
             }
-            if (k == 1 && !a->gemela && (q.modo & ConsultaCelda::kBordesCaida)) {
+            // A pick ray that meets a border edge below the lowest floor or above the highest
+            // shows no face of it: the pointer is over ground that has no floor.
+            const bool enAlturas = !picking || (z >= minZ && z <= maxZ);
+            if (k == 1 && !a->gemela && (q.modo & ConsultaCelda::kBordesCaida) && enAlturas) {
                 bool debajo = EnLimites(x, y) && rejilla.FindPoligonoZ(x, y, z + 1) != nullptr;
                 if (!debajo) impacto(t, nullptr, a);
             }
-            if (picking && !a->vecino && q.proyeccion) {
+            if (picking && !a->vecino && q.proyeccion && enAlturas) {
                 Vec2 s;
                 q.proyeccion->Proyecta(s, Vec3{x, y, h});
                 if (k == 0 && s.y > q.yEntrada && s.y <= q.yPantalla) {

@@ -126,7 +126,9 @@ int32_t AIIrAPunto::GetCursor(const InfoPuntero& info, Bicho* dueno) {
     if (!dueno) return 0;
     if (Situacion(dueno) & kEscondido) return IndiceCursor("SalEsc0");
     const PoligonoSuelo* p = info.poligono;
-    if (p && (p->flags & kPasoAutomatico)) return IndiceCursor("Paso0");
+    // No floor under the pointer: a click there walks nowhere.
+    if (!p) return IndiceCursor("NFlecha");
+    if (p->flags & kPasoAutomatico) return IndiceCursor("Paso0");
     if (IsZonaHuida(p)) return IndiceCursor("Escape");
     if (IsAgua(p) && PuedeNadar(dueno) && dueno->tipoMotor != FST_LLEVANDO_ALGO) return IndiceCursor("Nadar0");
     return 0;

@@ -199,7 +199,12 @@ bool GestorInterfaz::OnRatonVisor(const MensajeRaton& m) {
             if (c == MensajeRaton::kIzquierdoPulsado && m.info && !teclasArrastre) SeleccionaBajoPuntero(*m.info);
             return false;
         }
-        if (c == MensajeRaton::kIzquierdoPulsado) return !teclasArrastre && panel->OnRaton(m);
+        if (c == MensajeRaton::kIzquierdoPulsado) {
+            if (teclasArrastre) return false;
+            // Over a character the select cursor offers, the click selects him, as the cursor says.
+            if (m.info && SeleccionaBajoPuntero(*m.info)) return false;
+            return panel->OnRaton(m);
+        }
         if (c == MensajeRaton::kDerechoSoltado) {
             if (seleccionTragada || !IsAccion(DESACTIVAR_CURSOR_ACTIVO)) {
                 seleccionTragada = 0;

@@ -125,6 +125,9 @@ public:
     // After a load: the next viewer made takes the id after the highest one loaded (the counter is
     // not saved; the viewers the load made on the way must not push it on).
     static void SiguienteIdTras(int32_t ultimo);
+    // Told of every button press a viewer takes, with the pick it hands to the interface (the
+    // developer report); null when nobody listens.
+    static inline void (*s_Pulsado)(const PickVisor& pick) = nullptr;
 
     void Free() override;
     void Draw(GEAreaDibujo& area) override;

@@ -328,6 +328,9 @@ void Visor::CompruebaArrastre(uint32_t m) {
 void Visor::OnMouse(int32_t manejado, const EventoInput& e) {
     if (manejado || !gestorVisores || !gestorVisores->AceptaRaton(this, e)) return;
     posPuntero[0] = e.a, posPuntero[1] = e.b;
+    // The pick goes with the event's own pixel: the one made at the end of the last tick may be
+    // of a pixel the pointer has left, and the cursor and the click must name what is under it.
+    PickEnPantalla(gestorVisores->pickRaton, e.a, e.b);
     PaqueteRaton paquete;
     paquete.evento = e;
     paquete.modificadores = e.modificadores;
@@ -337,6 +340,8 @@ void Visor::OnMouse(int32_t manejado, const EventoInput& e) {
     const uint32_t m = e.modificadores & (MOD_SHIFT | MOD_CONTROL | MOD_ALT);
     const bool shiftAlt = m == (MOD_SHIFT | MOD_ALT);
     GestorVentanas* ventanas = g_SupraInterfaz ? g_SupraInterfaz->GetGestorVentanas() : nullptr;
+    if (s_Pulsado && (e.tipo == EVT_IZQ_ABAJO || e.tipo == EVT_DCHO_ABAJO || e.tipo == EVT_MEDIO_ABAJO))
+        s_Pulsado(paquete.pick);
     switch (e.tipo) {
         case EVT_RATON_MOVIDO:
             gi->OnMove(paquete);

@@ -126,6 +126,46 @@ TEST_F(Trayectorias, PickSuelo) {
     EXPECT_EQ(lejos.poligono, nullptr);
 }
 
+// A pick over ground that no floor covers finds none, however far along the ray a floor's border
+// lies; a pick on the face under a raised floor's border still takes that floor.
+TEST(PickSuelo, SinSueloBajoElPunteroNoTomaUnSueloLejano) {
+    // The near ground (y 0..100) at 0, the far ground (y 300..400) at 0 and a lone block (x 200..300,
+    // y 0..100) 40 high, with nothing between them.
+    const auto tabla = CargaFuenteSector("V 0 0\nV 100 0\nV 100 100\nV 0 100\nV 0 300\nV 100 300\nV 100 400\n"
+                                         "V 0 400\nV 200 0\nV 300 0\nV 300 100\nV 200 100\n"
+                                         "POLIGONO 0 1 2 3 ALTURA 0 FLAGS TRANSITABLE\n"
+                                         "POLIGONO 4 5 6 7 ALTURA 0 FLAGS TRANSITABLE\n"
+                                         "POLIGONO 8 9 10 11 ALTURA 40 FLAGS TRANSITABLE\n");
+    ASSERT_TRUE(tabla);
+    Sector* s = tabla->GetSector(0);
+    // No turn, a tilt of 40 degrees, as the maps are seen.
+    GEProyeccion vista;
+    vista.Init(0, GradosAAngulo(40.0), Vec3{320, 240, 0});
+    struct Caso {
+        const char* nombre;
+        float x, y, z;                 // the world point under the pointer
+        const PoligonoSuelo* esperado; // null: no floor
+        float py;                      // the picked point's y
+    } casos[] = {
+        {"suelo cercano", 50, 50, 0, s->GetPoligono(0), 50},
+        {"suelo lejano", 50, 350, 0, s->GetPoligono(1), 350},
+        {"hueco entre los dos", 50, 200, 0, nullptr, 0},
+        {"al sur de todo", 50, -100, 0, nullptr, 0},
+        {"cara sur del bloque", 250, 0, 20, s->GetPoligono(2), 0.2f},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Vec2 pantalla;
+        vista.Proyecta(pantalla, Vec3{c.x, c.y, c.z});
+        ResultadoPick r;
+        s->PickSuelo(pantalla.x, pantalla.y, vista, r);
+        EXPECT_EQ(r.poligono, c.esperado);
+        if (c.esperado) {
+            EXPECT_NEAR(r.punto[1], c.py, 0.5);
+        }
+    }
+}
+
 TEST_F(Trayectorias, AlcanceYVisionTransitable) {
     PoligonoSuelo* p0 = s->GetPoligono(0);
     PoligonoSuelo* ultimo = nullptr;
