@@ -42,7 +42,11 @@ std::vector<uint8_t> GrlDificultadDemo() {
     ImagenGrl fondo = MarcoGrl("DIFICULTAD", 640, 480, MD_FONDO, MD_BORDE, 2);
     EscribeTextoGrl(fondo, "DIFICULTAD", MD_TEXTO, 2, 0, -200);
     im.push_back(fondo);
-    const char* botones[][2] = {{"easy", "FACIL"}, {"normal", "NORMAL"}, {"hard", "DIFICIL"}};
+    const char* botones[][2] = {{"easy", "F\xC1"
+                                         "CIL"},
+                                {"normal", "NORMAL"},
+                                {"hard", "DIF\xCD"
+                                         "CIL"}};
     for (const auto& b : botones) {
         ImagenGrl boton = MarcoGrl(b[0], 286, 48, MD_PANEL, MD_BORDE, 1);
         EscribeTextoGrl(boton, b[1], MD_LUZ, 2, 0, 0);

@@ -98,7 +98,11 @@ std::vector<uint8_t> GrlMisionesDemo() {
     BotonConReposo(botones, fondo, "Decorations", 130, 20, "MEDALLAS", 1, 494, 431);
     im.push_back(fondo);
     im.insert(im.end(), botones.begin(), botones.end());
-    const char* tabs[3][2] = {{"BotonFacil", "FACIL"}, {"BotonNormal", "NORMAL"}, {"BotonDificil", "DIFICIL"}};
+    const char* tabs[3][2] = {{"BotonFacil", "F\xC1"
+                                             "CIL"},
+                              {"BotonNormal", "NORMAL"},
+                              {"BotonDificil", "DIF\xCD"
+                                               "CIL"}};
     for (const auto& t : tabs) {
         im.push_back(Caja(t[0], 120, 20, t[1]));
         im.push_back(Caja((std::string(t[0]) + "2").c_str(), 120, 20, t[1], PANEL, LUZ));
