@@ -105,9 +105,9 @@ bool ServiciosMisionAplicacion::GetEntradaPuntuacion(ContextoPuntuacion& c) {
 
 bool ServiciosMisionAplicacion::IsMisionCompletadaAntes(int32_t dificultad) {
     const Perfil* p = g_SesionJuego ? g_SesionJuego->GetPerfil() : nullptr;
-    const RegistroMision* r =
-        p && g_SupraInterfaz ? p->FindMision(g_SupraInterfaz->GetNombreMisionFichero(), g_SupraInterfaz->GetDirectorioMision())
-                             : nullptr;
+    const RegistroMision* r = p && g_SupraInterfaz ? p->FindMision(g_SupraInterfaz->GetNombreMisionFichero(),
+                                                                   g_SupraInterfaz->GetDirectorioMision())
+                                                   : nullptr;
     if (!r) return true;
     return dificultad >= 0 && dificultad < kNumDificultades && r->puntuacion[dificultad] > 0;
 }

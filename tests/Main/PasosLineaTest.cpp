@@ -139,10 +139,17 @@ TEST(TrazaMisionLinea, EventosFinYEstadoDeLaMision) {
     EXPECT_GT(posicion("5 EVENTO SALE"), posicion("3 EVENTO 7"));
     // The end waits on the flag the way out's rule sets: it comes on the next tick.
     EXPECT_GT(posicion("6 FIN 2 "), posicion("5 EVENTO SALE"));
-    // The nine results close the end line.
+    // The nine ratings close the end line: each from 0 to 5, the secondary objectives (which the
+    // demo does not score) 0, and the won mission rated.
     if (posicion("6 FIN 2 ") >= 0) {
         const std::string& fin = lineas[size_t(posicion("6 FIN 2 "))];
-        EXPECT_EQ(fin.substr(fin.size() - 18), " 0 0 0 0 0 0 0 0 0") << fin;
+        std::istringstream palabras(fin.substr(fin.size() - 18));
+        std::vector<int> notas;
+        for (int n; palabras >> n;) notas.push_back(n);
+        ASSERT_EQ(notas.size(), 9u) << fin;
+        for (int n : notas) EXPECT_TRUE(n >= 0 && n <= 5) << fin;
+        EXPECT_EQ(notas[2], 0) << fin;
+        EXPECT_GT(notas[0], 0) << fin;
     }
     // Flags and objectives come last, after every timed line.
     EXPECT_GT(posicion("FLAG FL_SALIDA 1"), posicion("5 EVENTO SALE"));
