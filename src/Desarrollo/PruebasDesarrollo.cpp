@@ -316,6 +316,7 @@ void PruebasDesarrollo::Reinicia() {
         false;
     cursorVisto_ = -1;
     panelVisto_.clear();
+    modoVisto_ = 0;
     vistos_.clear();
     soldados_.clear();
     patrullas_.clear();
@@ -506,6 +507,11 @@ bool PruebasDesarrollo::FrameMenus(const ObservacionMenus& o, PulsacionMenus& pu
         if (!panelVisto_.empty() && panel != panelVisto_)
             informe_.Linea("ACTIVO " + std::to_string(g_Mundo->tickJuego) + " " + panel);
         panelVisto_ = panel;
+        // The interface's mode (camera, map, eye, help) as it changes, from the normal one.
+        const int32_t modo = g_SupraInterfaz->gestorInterfaz->GetModo();
+        if (modo != modoVisto_)
+            informe_.Linea("MODO " + std::to_string(g_Mundo->tickJuego) + " " + std::to_string(modo));
+        modoVisto_ = modo;
     }
     if (fallo_) {
         pulsacion = PulsacionMenus();

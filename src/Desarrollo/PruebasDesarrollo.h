@@ -181,6 +181,7 @@ private:
     int32_t cursorVisto_ = -1;
     // The active panel's name at the last frame in play; empty before the first.
     std::string panelVisto_;
+    int32_t modoVisto_ = 0;
     int32_t tickDesincroniza_ = -1;
     std::string tokenDesincroniza_;
 };

@@ -37,6 +37,16 @@ constexpr const char* kBotonesItems[] = {"AGACHARSE",   "LEVANTARSE_NORMAL",    
 constexpr const char* kMarcasMochila[] = {"MOCHILAARMAS", "MOCHILAACTUAR", "MOCHILASOLTAR", "MOCHILAACCION"};
 constexpr const char* kEstaticos[] = {"FONDO_CARAS", "FONDO_OJO", "FONDO_BARRA", "FONDO_CAMINO", "FONDO_COLECCIONARIO"};
 
+// The mapped action that clicks a page's item button: the crouch and stand buttons share the
+// one toggle key (only the one shown available takes it).
+const char* TeclaItem(const std::string& item) {
+    if (item == "AGACHARSE" || item == "LEVANTARSE_NORMAL" || item == "AGACHARSEM" || item == "LEVANTARSEM" ||
+        item == "AGACHARSE_LEVANTARSE")
+        return "AGACHARSE_LEVANTARSE";
+    if (item == "LATA_COMIDA") return "BOTON_LATA_COMIDA";
+    return nullptr;
+}
+
 std::string Cita(const std::string& v) {
     std::string c = "\"";
     c += v;
@@ -231,9 +241,12 @@ const InterfazEscrita& InterfazDemo() {
                 e.claves.push_back({"GRUPO", "GRUPO_MOCHILA"});
                 return e;
             };
-            for (const char* item : items)
-                p.push_back(
-                    grupo({"BOTON", {{"ELEM", item}, {"BMPS", std::string("I") + item}, {"EMPIEZADISPONIBLE", "1"}}}));
+            for (const char* item : items) {
+                ElementoGlobal e{"BOTON",
+                                 {{"ELEM", item}, {"BMPS", std::string("I") + item}, {"EMPIEZADISPONIBLE", "1"}}};
+                if (const char* tecla = TeclaItem(item)) e.claves.push_back({"JVKEY", tecla});
+                p.push_back(grupo(e));
+            }
             if (lotes)
                 for (const char* b : {"RECBATCH", "PLAYBATCH"})
                     p.push_back(grupo({"BOTON", {{"ELEM", b}, {"BMPS", std::string("I") + b}}}));

@@ -16,87 +16,93 @@ struct Objeto {
                             // use the parameters
     int peso;               // grams
     int dimX, dimY;
+    const char* icono = nullptr; // the backpack icon; none when the behaviour names it
 };
 
 // Word 0..: as the stacking rules read them (counts, ammunition, weapon type numbers).
 const Objeto kObjetos[] = {
-    {"BOTIQUIN", "ComporBotiquin", "* PARAM CantDeDosis 1\n", ".CANT_DE_DOSIS $CantDeDosis", 500, 1, 1},
+    {"BOTIQUIN", "ComporBotiquin", "* PARAM CantDeDosis 1\n", ".CANT_DE_DOSIS $CantDeDosis", 500, 1, 1, "CMALETIN"},
     {"TABACO", "ComporTabaco", "* PARAM NumCigarros 20\n* PARAM Paquetes 1\n",
-     ".NUMCIGARROS $NumCigarros .NUMUNIDADES $Paquetes", 50, 1, 1},
-    {"GRANADA", "ComporGranada", "* PARAM Cantidad 1\n", ".NUMUNIDADES $Cantidad", 600, 1, 1},
+     ".NUMCIGARROS $NumCigarros .NUMUNIDADES $Paquetes", 50, 1, 1, "CTABACO"},
+    {"GRANADA", "ComporGranada", "* PARAM Cantidad 1\n", ".NUMUNIDADES $Cantidad", 600, 1, 1, "CGRANA"},
     // Mines: the seven explosion keys are required.
     {"MINA", "ComporMina", "* PARAM Minas 1\n",
      ".NUMUNIDADES $Minas .RADIOINI 10.0 .RADIOFIN 120.0 .ALTURA 80.0 .VELEXPANSION 8.0 .DURACION 20 .NUM_BRAZOS 5"
      " .NUM_TROZOS 3 .TROZOS CscTierra",
-     2000, 2, 1},
+     2000, 2, 1, "CMINA"},
     {"MINACONTRACARRO", "ComporMinaContraCarro", "* PARAM Minas 1\n",
      ".NUMUNIDADES $Minas .RADIOINI 20.0 .RADIOFIN 200.0 .ALTURA 120.0 .VELEXPANSION 10.0 .DURACION 25 .NUM_BRAZOS 7"
      " .NUM_TROZOS 5 .TROZOS CscTierra",
-     5000, 2, 2},
+     5000, 2, 2, "CMINACONTRACARRO"},
     // The grenadier's grenades, carried by a soldier who throws them.
-    {"GRANADAGRANADERO", "ComporGranadaGranadero", "", "", 600, 1, 1},
-    {"MOLOTOV", "ComporMolotov", "* PARAM Cantidad 1\n", ".NUMUNIDADES $Cantidad", 700, 1, 2},
-    {"AMPOLLAVENENO", "ComporAmpolla", "* PARAM Cantidad 1\n", "$Cantidad 3", 50, 1, 1},
+    {"GRANADAGRANADERO", "ComporGranadaGranadero", "", "", 600, 1, 1, "CGRANA"},
+    {"MOLOTOV", "ComporMolotov", "* PARAM Cantidad 1\n", ".NUMUNIDADES $Cantidad", 700, 1, 2, "CMOLOTOV"},
+    {"AMPOLLAVENENO", "ComporAmpolla", "* PARAM Cantidad 1\n", "$Cantidad 3", 50, 1, 1, "CAMPOLLA"},
     // Firearms: ALEMANA makes the bullets counted (an allied weapon's are unlimited).
     {"PISTOLAALEMANA", "ComporPistola", "* PARAM Municion 8\n",
-     ".ALEMANA 1 .NUMBALAS $Municion .NUMUNIDADES 1 .ARMAJAPO 0", 900, 2, 1},
+     ".ALEMANA 1 .NUMBALAS $Municion .NUMUNIDADES 1 .ARMAJAPO 0", 900, 2, 1, "CPISTALE"},
     {"PISTOLAJAPO", "ComporPistola", "* PARAM Municion 8\n",
-     ".ALEMANA 1 .NUMBALAS $Municion .NUMUNIDADES 1 .ARMAJAPO 1", 900, 2, 1},
+     ".ALEMANA 1 .NUMBALAS $Municion .NUMUNIDADES 1 .ARMAJAPO 1", 900, 2, 1, "CPISTJAPO"},
     {"RIFLEALEMAN", "ComporRifle", "* PARAM Municion 5\n", ".ALEMANA 1 .NUMBALAS $Municion .NUMUNIDADES 1 .ARMAJAPO 0",
-     4000, 4, 1},
+     4000, 4, 1, "CRIFLEAL"},
     {"RIFLEJAPO", "ComporRifle", "* PARAM Municion 5\n", ".ALEMANA 1 .NUMBALAS $Municion .NUMUNIDADES 1 .ARMAJAPO 1",
-     4000, 4, 1},
+     4000, 4, 1, "CRIFLEJAPO"},
     {"RIFLEFRANCOAL", "ComporRifleFranco", "* PARAM Municion 5\n", ".NUMBALAS $Municion .NUMUNIDADES 1 .ARMAJAPO 0",
-     4500, 4, 1},
+     4500, 4, 1, "CRIFLEFA"},
     {"RIFLEFRANCOJA", "ComporRifleFranco", "* PARAM Municion 5\n", ".NUMBALAS $Municion .NUMUNIDADES 1 .ARMAJAPO 1",
-     4500, 4, 1},
+     4500, 4, 1, "CRIFLEFJ"},
     {"METRALLETAALEMANA", "ComporMetralleta", "* PARAM Municion 32\n", ".ALEMANA 1 .NUMBALAS $Municion .NUMUNIDADES 1",
-     4200, 3, 1},
-    {"ARPONALEMAN", "ComporArpon", "* PARAM Municion 3\n", ".ALEMANA 1 .NUMBALAS $Municion .NUMUNIDADES 1", 2500, 3, 1},
-    {"BAZOOKA", "ComporBazooka", "* PARAM Municion 2\n", ".NUMBALAS $Municion .NUMUNIDADES 1", 7000, 4, 1},
+     4200, 3, 1, "CMETRALL"},
+    {"ARPONALEMAN", "ComporArpon", "* PARAM Municion 3\n", ".ALEMANA 1 .NUMBALAS $Municion .NUMUNIDADES 1", 2500, 3, 1,
+     "CARPON"},
+    {"BAZOOKA", "ComporBazooka", "* PARAM Municion 2\n", ".NUMBALAS $Municion .NUMUNIDADES 1", 7000, 4, 1, "CBAZOKA"},
     {"LANZALLAMAS", "ComporLanzallamas", "* PARAM Combustible 100\n",
-     ".CANT_DE_COMBUSTIBLE $Combustible .ANCHO_LLAMA 60.0 .LARGO_LLAMA 150.0 .ALTO_LLAMA 60.0", 9000, 3, 2},
-    {"TIRACHINAS", "ComporTirachinas", "", "", 200, 1, 1},
+     ".CANT_DE_COMBUSTIBLE $Combustible .ANCHO_LLAMA 60.0 .LARGO_LLAMA 150.0 .ALTO_LLAMA 60.0", 9000, 3, 2, "CLANZALL"},
+    {"TIRACHINAS", "ComporTirachinas", "", "", 200, 1, 1, "CTIRACHINAS"},
     {"CARGADORPISTOLA", "ComporCargador", "* PARAM Balas 8\n",
-     ".NUMBALAS $Balas .NUMUNIDADES 1 .TIPO_CARGADOR CARGADOR_PISTOLA", 200, 1, 1},
+     ".NUMBALAS $Balas .NUMUNIDADES 1 .TIPO_CARGADOR CARGADOR_PISTOLA", 200, 1, 1, "CCARGAP"},
     {"CARGADORRIFLE", "ComporCargador", "* PARAM Balas 5\n",
-     ".NUMBALAS $Balas .NUMUNIDADES 1 .TIPO_CARGADOR CARGADOR_RIFLE", 200, 1, 1},
+     ".NUMBALAS $Balas .NUMUNIDADES 1 .TIPO_CARGADOR CARGADOR_RIFLE", 200, 1, 1, "CCARGA"},
     {"CARGADORRIFLECORTO", "ComporCargador", "* PARAM Balas 10\n",
-     ".NUMBALAS $Balas .NUMUNIDADES 1 .TIPO_CARGADOR CARGADOR_RIFLECORTO", 200, 1, 1},
+     ".NUMBALAS $Balas .NUMUNIDADES 1 .TIPO_CARGADOR CARGADOR_RIFLECORTO", 200, 1, 1, "CCARGARC"},
     {"CARGADORZETA", "ComporCargador", "* PARAM Balas 32\n",
-     ".NUMBALAS $Balas .NUMUNIDADES 1 .TIPO_CARGADOR CARGADOR_ZETA", 300, 1, 1},
+     ".NUMBALAS $Balas .NUMUNIDADES 1 .TIPO_CARGADOR CARGADOR_ZETA", 300, 1, 1, "CCARGAZ"},
     {"CARGADORARPON", "ComporCargador", "* PARAM Balas 3\n",
-     ".NUMBALAS $Balas .NUMUNIDADES 1 .TIPO_CARGADOR CARGADOR_ARPON", 300, 1, 1},
+     ".NUMBALAS $Balas .NUMUNIDADES 1 .TIPO_CARGADOR CARGADOR_ARPON", 300, 1, 1, "CCARGAA"},
     // The knife reads no keys.
-    {"CUCHILLO", "ComporCuchillo", "", "", 300, 1, 2},
+    {"CUCHILLO", "ComporCuchillo", "", "", 300, 1, 2, "CCUCHI"},
     // The mine detector's reach is the global "RADIO_DETECTOR_MINAS".
-    {"DETECTOR", "ComporDetector", "", "", 2500, 2, 1},
+    {"DETECTOR", "ComporDetector", "", "", 2500, 2, 1, "CDETEC"},
     {"CARGADORBAZOOKA", "ComporCargador", "* PARAM Balas 2\n",
-     ".NUMBALAS $Balas .NUMUNIDADES 1 .TIPO_CARGADOR CARGADOR_BAZOOKA", 1500, 2, 1},
-    {"BOMBAGAS", "ComporBombaGas", "* PARAM Cantidad 1\n", ".NUMUNIDADES $Cantidad", 600, 1, 1},
-    {"BOMBAHUMO", "ComporBombaHumo", "* PARAM Cantidad 1\n", ".NUMUNIDADES $Cantidad", 600, 1, 1},
-    {"LATACOMIDA", "ComporLataComida", "* PARAM Cantidad 1\n", ".NUMUNIDADES $Cantidad", 400, 1, 1},
+     ".NUMBALAS $Balas .NUMUNIDADES 1 .TIPO_CARGADOR CARGADOR_BAZOOKA", 1500, 2, 1, "CCARGAB"},
+    {"BOMBAGAS", "ComporBombaGas", "* PARAM Cantidad 1\n", ".NUMUNIDADES $Cantidad", 600, 1, 1, "CGAS"},
+    {"BOMBAHUMO", "ComporBombaHumo", "* PARAM Cantidad 1\n", ".NUMUNIDADES $Cantidad", 600, 1, 1, "CBOMBAHUMO"},
+    {"LATACOMIDA", "ComporLataComida", "* PARAM Cantidad 1\n", ".NUMUNIDADES $Cantidad", 400, 1, 1, "CLATACOMIDA"},
     // Dog food: bites (-1 no limit), rot ticks (-1 never), and whether it comes back when used up.
     {"COMIDAPERRO", "ComporComidaPerro", "* PARAM Bocados -1\n* PARAM TiempoPudrirse -1\n* PARAM Vuelve 0\n",
      ".NUMBOCADOS $Bocados .TIEMPOPUDRIRSE $TiempoPudrirse .VUELVE_AL_AGOTARSE $Vuelve", 300, 1, 1},
-    {"NARCOTICOS", "ComporNarcoticos", "* PARAM Pastillas 3\n", ".NUM_PASTILLAS $Pastillas", 50, 1, 1},
+    {"NARCOTICOS", "ComporNarcoticos", "* PARAM Pastillas 3\n", ".NUM_PASTILLAS $Pastillas", 50, 1, 1, "CNARCOTICOS"},
     // Rags for mending uniforms of a rank.
     {"TRAPO", "ComporTrapo", "* PARAM Retales 1000\n* PARAM Rango RANGO_SOLDADO\n",
-     ".NUMRETALES $Retales .TIPO_TRAPOS $Rango", 200, 1, 1},
+     ".NUMRETALES $Retales .TIPO_TRAPOS $Rango", 200, 1, 1, "CTRAPO"},
     // A rope of knotted bed sheets, one sheet to begin with.
-    {"ESCALASABANA", "ComporEscala", "", ".SABANA 1", 1200, 2, 2},
+    {"ESCALASABANA", "ComporEscala", "", ".SABANA 1", 1200, 2, 2, "CESCALASABANAS"},
     {"UNIFORME_SOLDADO_SS", "ComporTraje", "* PARAM Rango RANGO_SOLDADO\n* PARAM Unidades 1\n",
-     ".TIPOTRAJE UNIFORME .RANGO $Rango .TIPOUNIFORME UNIFORME_SOLDADO_SS .NUMUNIDADES $Unidades", 1500, 2, 2},
+     ".TIPOTRAJE UNIFORME .RANGO $Rango .TIPOUNIFORME UNIFORME_SOLDADO_SS .NUMUNIDADES $Unidades", 1500, 2, 2,
+     "CUSOLDSS"},
     {"UNIFORME_METRALLERO", "ComporTraje", "* PARAM Rango RANGO_SOLDADO\n* PARAM Unidades 1\n",
-     ".TIPOTRAJE UNIFORME .RANGO $Rango .TIPOUNIFORME UNIFORME_METRALLERO .NUMUNIDADES $Unidades", 1500, 2, 2},
+     ".TIPOTRAJE UNIFORME .RANGO $Rango .TIPOUNIFORME UNIFORME_METRALLERO .NUMUNIDADES $Unidades", 1500, 2, 2,
+     "CUSOLD"},
     {"UNIFORME_FUSILERO", "ComporTraje", "* PARAM Rango RANGO_SOLDADO\n* PARAM Unidades 1\n",
-     ".TIPOTRAJE UNIFORME .RANGO $Rango .TIPOUNIFORME UNIFORME_FUSILERO .NUMUNIDADES $Unidades", 1500, 2, 2},
+     ".TIPOTRAJE UNIFORME .RANGO $Rango .TIPOUNIFORME UNIFORME_FUSILERO .NUMUNIDADES $Unidades", 1500, 2, 2, "CUFUSI"},
     {"UNIFORME_FRANCOTIRADOR", "ComporTraje", "* PARAM Rango RANGO_SOLDADO\n* PARAM Unidades 1\n",
-     ".TIPOTRAJE UNIFORME .RANGO $Rango .TIPOUNIFORME UNIFORME_FRANCOTIRADOR .NUMUNIDADES $Unidades", 1500, 2, 2},
+     ".TIPOTRAJE UNIFORME .RANGO $Rango .TIPOUNIFORME UNIFORME_FRANCOTIRADOR .NUMUNIDADES $Unidades", 1500, 2, 2,
+     "CUFRAN"},
     {"UNIFORME_GRANADERO", "ComporTraje", "* PARAM Rango RANGO_SOLDADO\n* PARAM Unidades 1\n",
-     ".TIPOTRAJE UNIFORME .RANGO $Rango .TIPOUNIFORME UNIFORME_GRANADERO .NUMUNIDADES $Unidades", 1500, 2, 2},
+     ".TIPOTRAJE UNIFORME .RANGO $Rango .TIPOUNIFORME UNIFORME_GRANADERO .NUMUNIDADES $Unidades", 1500, 2, 2,
+     "CUGRANA"},
     {"UNIFORME_CABO", "ComporTraje", "* PARAM Rango RANGO_CABO\n* PARAM Unidades 1\n",
-     ".TIPOTRAJE UNIFORME .RANGO $Rango .TIPOUNIFORME UNIFORME_CABO .NUMUNIDADES $Unidades", 1500, 2, 2},
+     ".TIPOTRAJE UNIFORME .RANGO $Rango .TIPOUNIFORME UNIFORME_CABO .NUMUNIDADES $Unidades", 1500, 2, 2, "CUCABO"},
 };
 
 std::string TextoMacro(const Objeto& o) {
@@ -104,6 +110,7 @@ std::string TextoMacro(const Objeto& o) {
     t += o.parametros;
     t += "---\n[ .TOKEN $Token .POS $PosMundo .BANDO NEUTRAL .PESOENGRAMOS " + std::to_string(o.peso) +
          " .BICHOENCUAD [ .DIMBICHOX " + std::to_string(o.dimX) + " .DIMBICHOY " + std::to_string(o.dimY) +
+         (o.icono ? std::string(" .GFX ") + o.icono : std::string()) +
          " ]\n  .TRANSFERIBLEAALEMAN 1 .ZONASELECCION ( ) .COLORPUNTOLIBRETA OBJETO";
     if (o.compor && !o.datos[0])
         t += std::string("\n  .COMPORTAMIENTO ( ") + o.compor + " [ ] )";
@@ -139,10 +146,11 @@ std::vector<MacroObjeto> MacrosObjetosDemo() {
     std::vector<MacroObjeto> v;
     for (const Objeto& o : kObjetos) v.push_back({o.nombre, TextoMacro(o)});
     // Rags: no item behaviour reads them yet, so the rank name is taken and left unused.
-    v.push_back({"TRAPO",
-                 "* PARAM Token\n* PARAM PosMundo\n* PARAM Rango RANGO_NINGUNO\n---\n"
-                 "[ .TOKEN $Token .POS $PosMundo .BANDO NEUTRAL .PESOENGRAMOS 100\n"
-                 "  .BICHOENCUAD [ .DIMBICHOX 1 .DIMBICHOY 1 ] .ZONASELECCION ( ) .COLORPUNTOLIBRETA OBJETO ]\n"});
+    v.push_back(
+        {"TRAPO",
+         "* PARAM Token\n* PARAM PosMundo\n* PARAM Rango RANGO_NINGUNO\n---\n"
+         "[ .TOKEN $Token .POS $PosMundo .BANDO NEUTRAL .PESOENGRAMOS 100\n"
+         "  .BICHOENCUAD [ .DIMBICHOX 1 .DIMBICHOY 1 .GFX CTRAPO ] .ZONASELECCION ( ) .COLORPUNTOLIBRETA OBJETO ]\n"});
     // A patrol soldier as the patrol makes him: the patrol names him, places him and picks his figure.
     v.push_back(
         {"PATRULLE",

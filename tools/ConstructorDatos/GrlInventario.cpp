@@ -5,18 +5,110 @@
 #include "ConstructorDatos/Ordenes.h"
 #include "Juego/Bichos/TablasBicho.h"
 
+#include <algorithm>
 #include <set>
 #include <string>
 
 namespace {
 
 // Palette indices.
-enum : uint8_t { TRANSPARENTE = 0, BORDE = 1, PANEL = 2, BOTON = 3, ACTIVO = 4, TEXTO = 5, ENCIMA = 6, FIJO = 7 };
+enum : uint8_t {
+    TRANSPARENTE = 0,
+    BORDE = 1,
+    PANEL = 2,
+    BOTON = 3,
+    ACTIVO = 4,
+    TEXTO = 5,
+    ENCIMA = 6,
+    FIJO = 7,
+    ACERO = 8,
+    BRILLO = 9,
+    MADERA = 10,
+    ROJO = 11,
+    OSCURO = 12,
+    CAJA = 13
+};
 
 PaletaGrl Paleta(const char* nombre) {
-    const uint8_t colores[][3] = {{0, 0, 0},      {200, 180, 120}, {36, 44, 40},    {70, 84, 70},
-                                  {150, 130, 60}, {255, 255, 255}, {100, 120, 100}, {90, 30, 30}};
+    const uint8_t colores[][3] = {{0, 0, 0},       {200, 180, 120}, {36, 44, 40}, {70, 84, 70},    {150, 130, 60},
+                                  {255, 255, 255}, {100, 120, 100}, {90, 30, 30}, {150, 156, 164}, {225, 230, 236},
+                                  {110, 66, 32},   {200, 28, 28},   {28, 30, 32}, {232, 226, 210}};
     return PaletaGrlDeColores(nombre, colores, sizeof colores / sizeof colores[0]);
+}
+
+ImagenGrl Lienzo(const char* nombre, int32_t ancho, int32_t alto) {
+    ImagenGrl im;
+    im.nombre = nombre;
+    im.ancho = ancho, im.alto = alto;
+    im.indices.assign(size_t(ancho) * size_t(alto), TRANSPARENTE);
+    return im;
+}
+
+void Punto(ImagenGrl& im, int32_t x, int32_t y, uint8_t c) {
+    if (x >= 0 && y >= 0 && x < im.ancho && y < im.alto) im.indices[size_t(y) * size_t(im.ancho) + size_t(x)] = c;
+}
+
+void Rect(ImagenGrl& im, int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint8_t c) {
+    for (int32_t y = y0; y < y1; ++y)
+        for (int32_t x = x0; x < x1; ++x) Punto(im, x, y, c);
+}
+
+// An ellipse filled with "c" inside a ring of "borde" (cx, cy, rx, ry in pixels).
+void Elipse(ImagenGrl& im, int32_t cx, int32_t cy, int32_t rx, int32_t ry, uint8_t c, uint8_t borde) {
+    for (int32_t y = -ry; y <= ry; ++y)
+        for (int32_t x = -rx; x <= rx; ++x) {
+            const int64_t d = int64_t(x) * x * ry * ry + int64_t(y) * y * rx * rx, r = int64_t(rx) * rx * ry * ry;
+            const int64_t dentro = int64_t(x) * x * (ry - 2) * (ry - 2) + int64_t(y) * y * (rx - 2) * (rx - 2);
+            if (d > r) continue;
+            Punto(im, cx + x, cy + y, dentro > int64_t(rx - 2) * (rx - 2) * (ry - 2) * (ry - 2) ? borde : c);
+        }
+}
+
+// The knife, one cell wide and two high: a pointed blade over a guard and a riveted grip.
+ImagenGrl IconoCuchillo(const char* nombre) {
+    ImagenGrl im = Lienzo(nombre, 50, 100);
+    for (int32_t y = 6; y < 62; ++y) {
+        const int32_t medio = std::min(6, (y - 6) / 3);
+        Rect(im, 25 - medio, y, 25 + medio + 1, y + 1, y < 14 ? BRILLO : ACERO);
+        Punto(im, 25 - medio, y, OSCURO);
+        Punto(im, 25, y, BRILLO);
+    }
+    Rect(im, 12, 62, 39, 67, OSCURO);
+    Rect(im, 13, 63, 38, 66, ACERO);
+    Rect(im, 20, 67, 31, 94, MADERA);
+    Rect(im, 19, 67, 20, 94, OSCURO);
+    Rect(im, 31, 67, 32, 94, OSCURO);
+    for (int32_t y : {73, 81, 89}) Rect(im, 24, y, 27, y + 2, BRILLO);
+    Rect(im, 18, 94, 33, 97, ACERO);
+    return im;
+}
+
+// The mine detector, two cells wide and one high: the search disc on its shaft, the control box
+// and the grip.
+ImagenGrl IconoDetector(const char* nombre) {
+    ImagenGrl im = Lienzo(nombre, 100, 50);
+    Rect(im, 22, 22, 92, 26, ACERO);
+    Rect(im, 22, 26, 92, 27, OSCURO);
+    Elipse(im, 16, 30, 13, 8, OSCURO, ACERO);
+    Rect(im, 56, 12, 76, 30, OSCURO);
+    Rect(im, 58, 14, 74, 22, MADERA);
+    Rect(im, 60, 24, 64, 28, ROJO);
+    Rect(im, 84, 18, 96, 36, OSCURO);
+    Rect(im, 86, 20, 94, 34, MADERA);
+    return im;
+}
+
+// The first-aid kit, one cell: a white case with a handle and a red cross.
+ImagenGrl IconoBotiquin(const char* nombre) {
+    ImagenGrl im = Lienzo(nombre, 50, 50);
+    Rect(im, 17, 2, 33, 5, OSCURO);
+    Rect(im, 17, 5, 20, 9, OSCURO);
+    Rect(im, 30, 5, 33, 9, OSCURO);
+    Rect(im, 6, 8, 44, 38, OSCURO);
+    Rect(im, 7, 9, 43, 37, CAJA);
+    Rect(im, 21, 13, 29, 33, ROJO);
+    Rect(im, 15, 19, 35, 27, ROJO);
+    return im;
 }
 
 ImagenGrl Caja(const std::string& nombre, int32_t ancho, int32_t alto, uint8_t relleno, const char* texto) {
@@ -114,6 +206,13 @@ std::vector<uint8_t> GrlCuadriculaDemo(const char* nombre) {
 
 std::vector<uint8_t> GrlIconoDemo(const char* nombre) {
     const std::string n = nombre ? nombre : "";
-    // The icon shows its name without the leading C.
+    // Pictures of their own for the squad's first tools, each as large as the item's cells.
+    const struct {
+        const char* nombre;
+        ImagenGrl (*dibujo)(const char*);
+    } dibujados[] = {{"CCUCHI", IconoCuchillo}, {"CDETEC", IconoDetector}, {"CMALETIN", IconoBotiquin}};
+    for (const auto& d : dibujados)
+        if (n == d.nombre) return EscribeGrl({Paleta("Icono")}, {d.dibujo(d.nombre)});
+    // Any other icon shows its name without the leading C.
     return EscribeGrl({Paleta("Icono")}, {Caja(n, 50, 50, BOTON, n.size() > 1 ? n.c_str() + 1 : n.c_str())});
 }

@@ -1,7 +1,7 @@
 // The demo's inventory window pictures: DATA\INTERFAZ\INVENTARIO.GRL (the four buttons in their
 // three looks, the held-fast cell, the selection corners, the document parts and the weapon
 // cells), one library per backpack grid picture (the grid's background) and one per item icon,
-// each a captioned box drawn here.
+// each a captioned box drawn here (the knife, the mine detector and the first-aid kit drawn as such).
 #pragma once
 
 #include <cstdint>

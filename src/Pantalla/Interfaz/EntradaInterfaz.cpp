@@ -479,6 +479,8 @@ void GestorInterfaz::OnAccionesInput(const EventoInput& e) {
     OnTeclasGrupo(e);
     if (IsAccionEnEvento(DESACTIVAR_CURSOR_ACTIVO, e)) DesactivaCursorActivo();
     if (IsAccionEnEvento(USAR_CURSOR_ACTIVO, e)) UsaCursorActivo();
+    // The items panel's keys: each shown control bound to the event's action is clicked.
+    if (terminal) terminal->OnInput(e);
 }
 
 void GestorInterfaz::CambiaVistaCamara(bool siguiente) {
