@@ -4,6 +4,7 @@
 #include "EngineGrafico/GECacheTiles.h"
 #include "EngineGrafico/GECargadorDinamicoHilo.h"
 #include "Plataforma/Rutas.h"
+#include "utils/GestorFicheros.h"
 #include "utils/LectorBytes.h"
 #include "utils/Opciones.h"
 
@@ -73,10 +74,23 @@ bool GECargadorDinamico::Init() {
 }
 
 bool GECargadorDinamico::AddFichero(int clave, const char* ruta, const GETransformacionColor* transformacion) {
+    if (!ruta || !*ruta) return false;
+    return AnadeFichero(clave, PlataformaRutaReal(ruta), 0, UINT64_MAX, transformacion);
+}
+
+bool GECargadorDinamico::AddFicheroDatos(int clave, const char* nombre, const GETransformacionColor* transformacion) {
+    std::string real;
+    uint64_t inicio = 0, tamano = 0;
+    if (!g_GestorFicheros || !nombre || !g_GestorFicheros->Localiza(nombre, real, inicio, tamano)) return false;
+    return AnadeFichero(clave, real, inicio, tamano, transformacion);
+}
+
+bool GECargadorDinamico::AnadeFichero(int clave, const std::string& rutaReal, uint64_t inicio, uint64_t tamano,
+                                      const GETransformacionColor* transformacion) {
     if (!iniciado || ficheros.GetBloqueos() > 0) return false;
     auto* f = new (std::nothrow) GEFicheroTiles();
     if (!f) return false;
-    if (!AbreFichero(clave, ruta, transformacion, *f) || !ficheros.Add(f)) {
+    if (!AbreFicheroEn(clave, rutaReal, inicio, tamano, transformacion, *f) || !ficheros.Add(f)) {
         delete f;
         return false;
     }
@@ -195,11 +209,22 @@ bool GECargadorDinamico::OffsetTile(GECacheTiles* cache, int bloque, uint32_t& o
 
 bool GECargadorDinamico::AbreFichero(int clave, const char* ruta, const GETransformacionColor* transformacion,
                                      GEFicheroTiles& f) {
+    if (!ruta || !*ruta) {
+        f.tabla.reset();
+        f.colores.reset();
+        f.fichero.Cierra();
+        return false;
+    }
+    return AbreFicheroEn(clave, PlataformaRutaReal(ruta), 0, UINT64_MAX, transformacion, f);
+}
+
+bool GECargadorDinamico::AbreFicheroEn(int clave, const std::string& rutaReal, uint64_t inicio, uint64_t largo,
+                                       const GETransformacionColor* transformacion, GEFicheroTiles& f) {
     f.tabla.reset();
     f.colores.reset();
     f.fichero.Cierra();
-    if (clave < 0 || clave >= kMaxClaves || !ruta || !*ruta) return false;
-    if (!f.fichero.Abre(PlataformaRutaReal(ruta))) return false;
+    if (clave < 0 || clave >= kMaxClaves || rutaReal.empty()) return false;
+    if (!f.fichero.Abre(rutaReal, inicio, largo)) return false;
     f.clave = clave;
     auto Falla = [&f] {
         f.tabla.reset();

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 class GECacheTiles;
@@ -78,6 +79,9 @@ public:
     virtual bool TieneTrabajador() const = 0;
     // Opens a packed tile file under a key (0 to 7). True when added.
     virtual bool AddFichero(int clave, const char* ruta, const GETransformacionColor* transformacion);
+    // The same for a data file by its name, found as every data file is: loose, then in the
+    // archives.
+    bool AddFicheroDatos(int clave, const char* nombre, const GETransformacionColor* transformacion);
     // Registers a tile cache for this frame's update.
     virtual bool AddClave(GECacheTiles* cache);
     // Drops every queued request of the cache; no read into its blocks is in progress afterwards.
@@ -106,10 +110,15 @@ public:
     // Reads a packed tile file: header, colour tables, tile table and every entry. Every count,
     // size and tile number is checked against the file; false leaves nothing in the record.
     bool AbreFichero(int clave, const char* ruta, const GETransformacionColor* transformacion, GEFicheroTiles& f);
+    // The same for the bytes from "inicio" of a real file ("tamano" of them, UINT64_MAX: to its end).
+    bool AbreFicheroEn(int clave, const std::string& rutaReal, uint64_t inicio, uint64_t tamano,
+                       const GETransformacionColor* transformacion, GEFicheroTiles& f);
 
     static float EscalaNivel(uint32_t nivel);
 
 protected:
+    bool AnadeFichero(int clave, const std::string& rutaReal, uint64_t inicio, uint64_t tamano,
+                      const GETransformacionColor* transformacion);
     // Queues or serves a cache's request list from its start; false when the ring filled up.
     virtual bool PidePeticion(GECacheTiles* cache, int lista) = 0;
     void LiberaFicheros();

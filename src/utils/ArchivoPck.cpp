@@ -14,6 +14,7 @@ int ArchivoPck::Open(const char* ruta) {
     Close();
     error_.clear();
     encontrado_ = false;
+    ruta_ = ruta ? ruta : "";
     fichero_ = GestorFicheros::OpenDisco(ruta, 0);
     if (!fichero_) {
         error_ = "cannot be opened";

@@ -60,6 +60,8 @@ public:
     bool IsFicheroEncontrado() const { return encontrado_; }
     const DirectorioPck& GetRaiz() const { return raiz_; }
     const std::string& GetError() const { return error_; }
+    // The path it was opened by.
+    const std::string& GetRuta() const { return ruta_; }
 
 private:
     struct Registro {
@@ -79,4 +81,5 @@ private:
     bool montado_ = false;
     bool encontrado_ = false;
     std::string error_;
+    std::string ruta_;
 };

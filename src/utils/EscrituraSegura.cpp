@@ -7,7 +7,9 @@
 #include "utils/MensajePantalla.h"
 #include "utils/TablaCadenas.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -15,20 +17,46 @@ bool g_avisadoSinGrabar = false;
 
 } // namespace
 
-int GrabaFicheroRuta(const char* ruta, const void* datos, size_t tamano) {
-    if (!ruta || tamano > size_t(INT32_MAX)) return 1;
-    std::string destino = ruta;
-    std::string temporal = destino + ".TMP";
+void BorraTemporalAbandonado(const char* ruta) {
+    if (ruta && *ruta) PlataformaBorraFichero(PlataformaRutaReal(std::string(ruta) + ".TMP"));
+}
+
+int GrabaFicheroRuta(const char* ruta, const void* datos, size_t tamano, std::string* motivo) {
+    auto Falla = [motivo](const char* paso, int error) {
+        if (motivo) *motivo = std::string(paso) + (error ? std::string(": ") + std::strerror(error) : std::string());
+        return 1;
+    };
+    if (!ruta || tamano > size_t(INT32_MAX)) return Falla("the file is too large", 0);
+    const std::string destino = ruta;
+    const std::string temporal = destino + ".TMP";
+    const std::string temporalReal = PlataformaRutaReal(temporal);
+    BorraTemporalAbandonado(ruta);
+    errno = 0;
     FicheroDisco* f = GestorFicheros::OpenDisco(temporal.c_str(), 1);
-    if (!f) return 1;
+    if (!f) return Falla("the file cannot be created", errno);
+    errno = 0;
     bool ok = f->Write(datos, int32_t(tamano)) == int32_t(tamano);
+    // Buffered bytes only fail when they reach the system: flush before closing.
+    std::FILE* h = f->GetHandle();
+    if (ok && h) ok = std::fflush(h) == 0 && !std::ferror(h);
+    const int error = ok ? 0 : (errno ? errno : EIO);
     CloseFichero(f);
-    // A short file (a full disk found when the buffers were flushed) must not replace the old one.
-    ok = ok && GetTamanoFicheroDisco(temporal.c_str()) == int32_t(tamano);
-    std::string temporalReal = PlataformaRutaReal(temporal);
-    if (ok) ok = PlataformaRenombra(temporalReal, PlataformaRutaReal(destino));
-    if (!ok) PlataformaBorraFichero(temporalReal);
-    return ok ? 0 : 1;
+    if (!ok) {
+        PlataformaBorraFichero(temporalReal);
+        return Falla("the file cannot be written", error);
+    }
+    // A short file must not replace the old one.
+    if (GetTamanoFicheroDisco(temporal.c_str()) != int32_t(tamano)) {
+        PlataformaBorraFichero(temporalReal);
+        return Falla("the file was written short", 0);
+    }
+    errno = 0;
+    if (!PlataformaRenombra(temporalReal, PlataformaRutaReal(destino))) {
+        const int e = errno ? errno : EIO;
+        PlataformaBorraFichero(temporalReal);
+        return Falla("the file cannot replace the old one", e);
+    }
+    return 0;
 }
 
 int GrabaFicheroDatos(const char* nombre, const void* datos, size_t tamano) {

@@ -13,8 +13,11 @@ constexpr int32_t kTamanoMaximoFicheroJugador = 64 * 1024 * 1024;
 // Writes a file below the data directory (a program path such as "OUTPUT\KSTV2.CFG"). 0 on
 // success; 1 when nothing was replaced.
 int GrabaFicheroDatos(const char* nombre, const void* datos, size_t tamano);
-// The same for a full program path (the data directory already in front).
-int GrabaFicheroRuta(const char* ruta, const void* datos, size_t tamano);
+// The same for a full program path (the data directory already in front). On failure "motivo",
+// when given, says which step failed and the system's reason.
+int GrabaFicheroRuta(const char* ruta, const void* datos, size_t tamano, std::string* motivo = nullptr);
+// Removes the temporary file "<ruta>.TMP" that a write killed half-way left behind.
+void BorraTemporalAbandonado(const char* ruta);
 
 // Moves a player's file that cannot be read out of the way before it is rewritten: it becomes
 // "<name>.bad" (or "<name>.bad2", "<name>.bad3"... when earlier copies exist), and the player is

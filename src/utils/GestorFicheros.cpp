@@ -62,6 +62,30 @@ Fichero* GestorFicheros::Open(const char* nombre, int modo) const {
     return nullptr;
 }
 
+bool GestorFicheros::Localiza(const char* nombre, std::string& rutaReal, uint64_t& inicio, uint64_t& tamano) const {
+    if (!nombre) return false;
+    const std::string mayusculas = NombreArchivo(nombre);
+    const AtributosDisco a = PlataformaGetAtributos(directorio_ + mayusculas);
+    if (a.existe && !a.directorio) {
+        rutaReal = PlataformaRutaReal(directorio_ + mayusculas);
+        inicio = 0;
+        tamano = UINT64_MAX;
+        AnotaLectura(LECTURA_FICHERO, nombre, true);
+        return true;
+    }
+    for (const auto& archivo : archivos_) {
+        const EntradaPck* e = archivo->Find(mayusculas.c_str());
+        if (!e || e->offset < 0 || e->tamano < 0) continue;
+        rutaReal = PlataformaRutaReal(archivo->GetRuta());
+        inicio = uint64_t(e->offset);
+        tamano = uint64_t(e->tamano);
+        AnotaLectura(LECTURA_FICHERO, nombre, true);
+        return true;
+    }
+    AnotaLectura(LECTURA_FICHERO, nombre, false);
+    return false;
+}
+
 FicheroDisco* GestorFicheros::OpenDisco(const char* ruta, int modo) {
     auto* f = new FicheroDisco;
     if (f->Open(ruta, modo) == 0) return f;

@@ -38,6 +38,10 @@ public:
     // first, then each archive. Modes: 0 read, 1 write, 2 append; an archive entry opened to write
     // drops what is written. Null when not found; give it back with CloseFichero.
     Fichero* Open(const char* nombre, int modo) const;
+    // Where Open would read a data file from: the real path of the loose file or of the archive
+    // that holds it, and where its bytes start and how many there are (UINT64_MAX for a loose file:
+    // all of it). False when not found.
+    bool Localiza(const char* nombre, std::string& rutaReal, uint64_t& inicio, uint64_t& tamano) const;
     // Opens a path as given (absolute, or from the current directory): no data directory, no
     // archives. Null on failure.
     static FicheroDisco* OpenDisco(const char* ruta, int modo);

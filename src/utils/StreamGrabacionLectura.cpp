@@ -5,6 +5,7 @@
 #include "utils/Memoria.h"
 
 #include <cstring>
+#include <string>
 
 StreamGrabacionLectura::~StreamGrabacionLectura() { Vacia(); }
 
@@ -13,6 +14,19 @@ void StreamGrabacionLectura::Vacia() {
     inicio_ = nullptr;
     siguiente_ = 0;
     fin_ = 0;
+}
+
+bool StreamGrabacionLectura::HayBytesDetras(Fichero* fichero, uint8_t* bloque) {
+    // The file is one block: anything after it is not ours to ignore.
+    uint8_t byte = 0;
+    if (fichero->Read(&byte, 1) != 1) return false;
+    FreeMemoria(bloque);
+    const int32_t total = fichero->GetTamano(), pos = fichero->Tell();
+    std::string motivo = "saved game has trailing bytes after its block";
+    if (total > 0 && pos > 0 && total >= pos - 1)
+        motivo = "saved game has " + std::to_string(total - (pos - 1)) + " trailing bytes after its block";
+    MarcaError(motivo.c_str());
+    return true;
 }
 
 int StreamGrabacionLectura::LoadBloque(Fichero* fichero) {
@@ -37,7 +51,7 @@ int StreamGrabacionLectura::LoadBloque(Fichero* fichero) {
         MarcaError("saved game has a negative length");
         return 1;
     }
-    if (largo == 0) return 0;
+    if (largo == 0) return HayBytesDetras(fichero, nullptr) ? 1 : 0;
     // A lying length must not make us allocate more than the file can hold.
     int32_t total = fichero->GetTamano();
     int32_t pos = fichero->Tell();
@@ -55,6 +69,7 @@ int StreamGrabacionLectura::LoadBloque(Fichero* fichero) {
         MarcaError("saved game is shorter than its stored length");
         return 1;
     }
+    if (HayBytesDetras(fichero, bloque)) return 1;
     inicio_ = bloque;
     fin_ = largo;
     return 0;

@@ -17,7 +17,8 @@ public:
 
     // Empties itself, then reads a SAVT block from an open file. 0 on success (a length of 0 gives
     // an empty stream); 1 for a null file, a missing tag, a bad length or a file shorter than its
-    // length, with the stream left empty and failed and GetError saying why.
+    // length or one with bytes after the block, with the stream left empty and failed and
+    // GetError saying why.
     int LoadBloque(Fichero* fichero);
 
     // Copies min(n, what remains) bytes and advances; a short read fails the stream.
@@ -29,6 +30,8 @@ public:
 
 private:
     void Vacia();
+    // True, with the block freed and the stream failed, when the file goes on after the block.
+    bool HayBytesDetras(Fichero* fichero, uint8_t* bloque);
 
     uint8_t* inicio_ = nullptr;
     int32_t siguiente_ = 0;

@@ -158,6 +158,33 @@ TEST(StreamGrabacion, BloquesDanadosFallanConMensaje) {
     EXPECT_EQ(r.LoadBloque(nullptr), 1);
 }
 
+// A block followed by anything is refused, naming the trailing bytes; the same block alone loads.
+TEST(StreamGrabacion, BytesTrasElBloqueSeRechazan) {
+    struct Caso {
+        size_t largo;
+        size_t detras;
+    };
+    const Caso casos[] = {{0, 1}, {3, 1}, {3, 2}, {100, 7}, {5000, 4096}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::to_string(c.largo) + " + " + std::to_string(c.detras));
+        const std::string bloque = Savt(std::string(c.largo, 'd'));
+        {
+            FicheroMemoria f(Bytes(bloque + std::string(c.detras, '\0')));
+            StreamGrabacionLectura r;
+            EXPECT_EQ(r.LoadBloque(&f), 1);
+            EXPECT_TRUE(r.HayError());
+            EXPECT_EQ(r.GetTamano(), 0);
+            const std::string error = r.GetError();
+            EXPECT_NE(error.find("trailing"), std::string::npos) << error;
+            EXPECT_NE(error.find(std::to_string(c.detras)), std::string::npos) << error;
+        }
+        FicheroMemoria f(Bytes(bloque));
+        StreamGrabacionLectura r;
+        EXPECT_EQ(r.LoadBloque(&f), 0) << r.GetError();
+        EXPECT_EQ(r.GetTamano(), int32_t(c.largo));
+    }
+}
+
 TEST(StreamGrabacion, GuardarReemplazaElFicheroEntero) {
     GestorTemporal g;
     ASSERT_EQ(GrabaTexto("PARTIDA.SAV", "primera"), "");

@@ -133,13 +133,10 @@ const char* GestorEscenarios::GetFicheroDinamico(int32_t i) const {
 void GestorEscenarios::RegistraFichero(int32_t i) {
     const char* n = GetFicheroDinamico(i);
     if (!*n) return;
-    std::string ruta = directorio + n;
-    char completa[260] = {};
-    if (g_GestorFicheros)
-        g_GestorFicheros->GetRutaCompleta(ruta.c_str(), completa, sizeof completa);
-    else
-        std::snprintf(completa, sizeof completa, "%s", ruta.c_str());
-    if (!cargador || !cargador->AddFichero(i, completa, GetTransformacionModo()))
+    const std::string ruta = directorio + n;
+    const bool ok = cargador && (g_GestorFicheros ? cargador->AddFicheroDatos(i, ruta.c_str(), GetTransformacionModo())
+                                                  : cargador->AddFichero(i, ruta.c_str(), GetTransformacionModo()));
+    if (!ok)
         std::fprintf(stderr, "Error al registrar el fichero '%s' en el gestor de carga dinamica de YUV\n", n);
 }
 

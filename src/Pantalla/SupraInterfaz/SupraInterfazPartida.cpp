@@ -496,6 +496,8 @@ int SupraInterfaz::SerializaPartes(int grabar, StreamGrabacion* s) {
 
 int SupraInterfaz::SavePartida(const char* fichero) {
     if (!fichero || !fichero[0]) return AvisaPartidaNoGrabada("", "no file named");
+    // What a save killed half-way left goes before anything else is tried.
+    BorraTemporalAbandonado(fichero);
     if (!misionCargada) return AvisaPartidaNoGrabada(fichero, "no mission is running");
     // The file's name on the notice line, as every file the program opens.
     MuestraAviso("%s", fichero);
@@ -518,7 +520,8 @@ int SupraInterfaz::SavePartida(const char* fichero) {
     const uint32_t n = uint32_t(w.GetTamano());
     for (int i = 0; i < 4; ++i) bloque[4 + size_t(i)] = uint8_t(n >> (8 * i));
     if (n) std::memcpy(bloque.data() + 8, w.GetDatos(), n);
-    if (GrabaFicheroRuta(fichero, bloque.data(), bloque.size()) != 0) {
+    std::string motivoEscritura;
+    if (GrabaFicheroRuta(fichero, bloque.data(), bloque.size(), &motivoEscritura) != 0) {
         const std::string ruta = fichero;
         const size_t barra = ruta.find_last_of("/\\");
         const std::string carpeta = barra == std::string::npos || barra == 0 ? std::string() : ruta.substr(0, barra);
@@ -526,7 +529,7 @@ int SupraInterfaz::SavePartida(const char* fichero) {
             const std::string motivo = "the folder " + carpeta + " does not exist";
             return AvisaPartidaNoGrabada(fichero, motivo.c_str());
         }
-        return AvisaPartidaNoGrabada(fichero, "the file cannot be written");
+        return AvisaPartidaNoGrabada(fichero, motivoEscritura.c_str());
     }
     return 0;
 }

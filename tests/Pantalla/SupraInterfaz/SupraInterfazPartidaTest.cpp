@@ -395,3 +395,35 @@ TEST_F(PartidaPuerto, UnFrameSinTickNoGastaLosTicksDeLaEjecucion) {
     EXPECT_EQ(g_Mundo->tickJuego, inicio + 1);
     SetServiciosPantalla(anteriores);
 }
+
+// A saved game is one block: anything after it refuses the load, which names it.
+TEST_F(PartidaPuerto, BytesTrasLaPartidaLaRechazan) {
+    ASSERT_EQ(supra.SavePartida(Ruta("BUENA.SAV").c_str()), 0);
+    std::vector<uint8_t> d = LeeBytes(Ruta("BUENA.SAV"));
+    d.push_back(0);
+    EscribeBytes(Ruta("LARGA.SAV"), d);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(supra.LoadPartida(Ruta("LARGA.SAV").c_str()), 1);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("LARGA.SAV"), std::string::npos) << err;
+    EXPECT_NE(err.find("trailing"), std::string::npos) << err;
+    EXPECT_NE(std::string(supra.GetErrorPartida()).find("trailing"), std::string::npos);
+    EXPECT_FALSE(supra.IsInicializado());
+}
+
+// The temporary file of a save killed half-way goes at the next save's start, whether that save
+// is made or refused.
+TEST_F(PartidaPuerto, ElTemporalDeUnaGrabacionMuertaSeBorra) {
+    EscribeBytes(Ruta("P.SAV.TMP"), std::vector<uint8_t>(5000, 0xCD));
+    SupraInterfaz sinMision;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(sinMision.SavePartida(Ruta("P.SAV").c_str()), 1);
+    testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(std::ifstream(Ruta("P.SAV.TMP")).good());
+    EXPECT_FALSE(std::ifstream(Ruta("P.SAV")).good());
+
+    EscribeBytes(Ruta("P.SAV.TMP"), std::vector<uint8_t>(5000, 0xCD));
+    ASSERT_EQ(supra.SavePartida(Ruta("P.SAV").c_str()), 0);
+    EXPECT_FALSE(std::ifstream(Ruta("P.SAV.TMP")).good());
+    EXPECT_EQ(supra.LoadPartida(Ruta("P.SAV").c_str()), 0) << supra.GetErrorPartida();
+}
