@@ -1,6 +1,8 @@
 // Sessions over ENet: the frames between host and players, the relay and the discovery answer.
 #include "Plataforma/SesionEnet.h"
 
+#include "Plataforma/Reloj.h"
+
 #include <enet/enet.h>
 
 #include <algorithm>
@@ -16,7 +18,7 @@ namespace {
 enum : uint8_t {
     kTramaHola = 'H',        // player -> host: name
     kTramaBienvenida = 'B',  // host -> player: own id, description, player list
-    kTramaRechazo = 'R',     // host -> player: closed or full
+    kTramaRechazo = 'R',     // host -> player: why the greeting is refused
     kTramaCreado = 'C',      // host -> players: a player came
     kTramaDestruido = 'D',   // host -> players: a player left
     kTramaDescripcion = 'S', // host -> players: new description
@@ -109,6 +111,16 @@ uint16_t PuertoRedPlataforma() {
     return kPuertoRedDefecto;
 }
 
+int32_t EsperaSaludoRedPlataforma() {
+    const char* v = std::getenv("KSTV2_ESPERA_SALUDO_RED");
+    if (v && *v) {
+        char* fin = nullptr;
+        long s = std::strtol(v, &fin, 10);
+        if (*fin == 0 && s >= 1 && s <= 3600) return static_cast<int32_t>(s);
+    }
+    return kEsperaSaludoRedDefecto;
+}
+
 uint32_t ResuelveDireccionRed(const char* texto) {
     if (!texto || !*texto) return 0;
     IniciaEnet();
@@ -120,7 +132,9 @@ uint32_t ResuelveDireccionRed(const char* texto) {
 struct SesionEnet::Impl {
     struct Conexion {
         ENetPeer* peer = nullptr;
-        uint32_t id = 0; // 0 until the player's greeting is accepted
+        uint32_t id = 0;   // 0 until the player's greeting is accepted
+        int64_t desde = 0; // PlataformaContador when it connected
+        bool rechazada = false;
     };
     ENetHost* host = nullptr;
     ENetSocket sondas = ENET_SOCKET_NULL;
@@ -134,6 +148,8 @@ struct SesionEnet::Impl {
     std::vector<Conexion> conexiones; // host only
     ENetPeer* servidorPeer = nullptr; // player only
     std::deque<EventoRed> eventos;
+    int64_t esperaSaludo = 0; // in PlataformaContador counts
+    std::string rechazo;
 
     ~Impl() { Libera(); }
 
@@ -153,6 +169,7 @@ struct SesionEnet::Impl {
         conexiones.clear();
         jugadores.clear();
         eventos.clear();
+        rechazo.clear();
     }
 
     static void Manda(ENetPeer* peer, const std::vector<uint8_t>& b) {
@@ -162,6 +179,41 @@ struct SesionEnet::Impl {
     void MandaATodos(const std::vector<uint8_t>& b, uint32_t salvo) {
         for (const Conexion& c : conexiones)
             if (c.id != 0 && c.id != salvo) Manda(c.peer, b);
+    }
+    void Rechaza(Conexion& c, const char* motivo) {
+        std::vector<uint8_t> b{kTramaRechazo};
+        PonTexto(b, motivo);
+        Manda(c.peer, b);
+        enet_peer_disconnect_later(c.peer, 0);
+        c.rechazada = true;
+    }
+    // Drops the connection at once, freeing its peer slot; the peer hears no more from the host.
+    void Corta(ENetPeer* peer) {
+        enet_peer_disconnect_now(peer, 0);
+        conexiones.erase(
+            std::remove_if(conexiones.begin(), conexiones.end(), [&](const Conexion& x) { return x.peer == peer; }),
+            conexiones.end());
+    }
+    void NuevaConexion(ENetPeer* peer) {
+        for (const Conexion& c : conexiones) {
+            if (c.id == 0 && c.peer->address.host == peer->address.host) {
+                Log("older connection without greeting from the same address closed");
+                Corta(c.peer);
+                break;
+            }
+        }
+        conexiones.push_back({peer, 0, PlataformaContador()});
+    }
+    void CortaSinSaludo() {
+        int64_t ahora = PlataformaContador();
+        for (size_t i = 0; i < conexiones.size();) {
+            if (conexiones[i].id == 0 && ahora - conexiones[i].desde >= esperaSaludo) {
+                Log("connection without greeting closed");
+                Corta(conexiones[i].peer);
+            } else {
+                ++i;
+            }
+        }
     }
     Conexion* BuscaConexion(ENetPeer* peer) {
         for (Conexion& c : conexiones)
@@ -203,20 +255,20 @@ struct SesionEnet::Impl {
         Lector l{d, n};
         uint8_t tipo = l.Lee8();
         if (c->id == 0) {
+            if (c->rechazada) return;
             if (tipo != kTramaHola) return Log("frame before the greeting dropped");
             uint32_t version = l.Lee32();
+            if (l.mal || version != kVersionProtocolo) {
+                Log("greeting of another protocol refused");
+                return Rechaza(*c, "version");
+            }
             std::string nombre = l.LeeTexto();
-            if (!l.Fin() || version != kVersionProtocolo) {
-                Log("bad greeting refused");
-                Manda(peer, {kTramaRechazo});
-                enet_peer_disconnect_later(peer, 0);
-                return;
+            if (!l.Fin() || nombre.empty()) {
+                Log("greeting without a sound name refused");
+                return Rechaza(*c, "name");
             }
-            if (!desc.Unible || static_cast<int32_t>(jugadores.size()) >= kMaxJugadoresRed) {
-                Manda(peer, {kTramaRechazo});
-                enet_peer_disconnect_later(peer, 0);
-                return;
-            }
+            if (!desc.Unible) return Rechaza(*c, "closed");
+            if (static_cast<int32_t>(jugadores.size()) >= kMaxJugadoresRed) return Rechaza(*c, "full");
             c->id = siguienteId++;
             jugadores.push_back({c->id, nombre, false});
             desc.NumJugadores = static_cast<int32_t>(jugadores.size());
@@ -305,7 +357,7 @@ struct SesionEnet::Impl {
         while (host && enet_host_service(host, &e, 0) > 0) {
             switch (e.type) {
                 case ENET_EVENT_TYPE_CONNECT:
-                    if (servidor) conexiones.push_back({e.peer, 0});
+                    if (servidor) NuevaConexion(e.peer);
                     break;
                 case ENET_EVENT_TYPE_RECEIVE:
                     if (e.packet->dataLength > kMaxPaqueteRed) {
@@ -341,6 +393,7 @@ struct SesionEnet::Impl {
                 case ENET_EVENT_TYPE_NONE: break;
             }
         }
+        if (host && servidor) CortaSinSaludo();
         if (host) enet_host_flush(host);
     }
 };
@@ -354,7 +407,7 @@ bool SesionEnet::Crea(uint16_t puerto, const DescripcionSesionRed& desc, const s
         ENetAddress a{};
         a.host = ENET_HOST_ANY;
         a.port = puerto;
-        ENetHost* h = enet_host_create(&a, kMaxJugadoresRed, 1, 0, 0);
+        ENetHost* h = enet_host_create(&a, kMaxJugadoresRed + kMaxPendientesRed, 1, 0, 0);
         if (!h) return false;
         ENetAddress real{};
         if (enet_socket_get_address(h->socket, &real) != 0 || real.port == 0xFFFF) {
@@ -378,6 +431,7 @@ bool SesionEnet::Crea(uint16_t puerto, const DescripcionSesionRed& desc, const s
         impl->idLocal = kPrimerIdRed;
         impl->siguienteId = kPrimerIdRed + 1;
         impl->desc = desc;
+        impl->esperaSaludo = EsperaSaludoRedPlataforma() * PlataformaFrecuencia();
         if (impl->desc.Nombre.size() > kMaxNombreRed) impl->desc.Nombre.resize(kMaxNombreRed);
         impl->jugadores = {{kPrimerIdRed, jugador.substr(0, kMaxNombreRed), true}};
         impl->desc.NumJugadores = 1;
@@ -419,6 +473,9 @@ ResultadoUnionRed SesionEnet::Une(uint32_t ip, uint16_t puerto, const std::strin
             Lector l{e.packet->data, e.packet->dataLength};
             uint8_t tipo = l.Lee8();
             if (tipo == kTramaRechazo) {
+                std::string motivo = l.LeeTexto();
+                impl->rechazo = motivo.empty() ? "closed" : motivo;
+                std::fprintf(stderr, "network: the host refused: %s\n", impl->rechazo.c_str());
                 r = ResultadoUnionRed::Rechazada;
                 hecho = true;
             } else if (tipo == kTramaBienvenida) {
@@ -448,7 +505,9 @@ ResultadoUnionRed SesionEnet::Une(uint32_t ip, uint16_t puerto, const std::strin
             enet_packet_destroy(e.packet);
         }
     }
+    std::string rechazo = std::move(impl->rechazo);
     if (r != ResultadoUnionRed::Unida) impl->Libera();
+    impl->rechazo = std::move(rechazo);
     return r;
 }
 
@@ -489,6 +548,11 @@ void SesionEnet::SetDescripcion(const DescripcionSesionRed& desc) {
 }
 
 void SesionEnet::Cierra() { impl->Libera(); }
+size_t SesionEnet::GetNumSinSaludo() const {
+    return static_cast<size_t>(std::count_if(impl->conexiones.begin(), impl->conexiones.end(),
+                                             [](const Impl::Conexion& c) { return c.id == 0; }));
+}
+const std::string& SesionEnet::GetRechazo() const { return impl->rechazo; }
 bool SesionEnet::IsAbierta() const { return impl->abierta; }
 bool SesionEnet::IsServidor() const { return impl->servidor; }
 uint32_t SesionEnet::GetIdLocal() const { return impl->idLocal; }

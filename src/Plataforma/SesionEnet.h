@@ -1,6 +1,7 @@
 // A game session of up to 8 players over ENet. The host relays every message in a star, gives
 // the player ids (0 all players, 1 the host's player, real ids from 2), reports players coming
 // and going, refuses newcomers once closed and answers LAN probes on the port after its own.
+// A connection that has not greeted in time is closed, and an address holds at most one.
 #pragma once
 
 #include <cstddef>
@@ -19,9 +20,15 @@ constexpr size_t kMaxNombreRed = 32;
 // Larger packets are dropped on arrival.
 constexpr size_t kMaxPaqueteRed = 64 * 1024;
 constexpr uint16_t kPuertoRedDefecto = 28000;
+// Connections the host holds beyond its players while they have not greeted.
+constexpr size_t kMaxPendientesRed = 24;
+constexpr int32_t kEsperaSaludoRedDefecto = 5;
 
 // KSTV2_PUERTO_RED when it holds a port (1-65534), else 28000; discovery uses the next port.
 uint16_t PuertoRedPlataforma();
+// KSTV2_ESPERA_SALUDO_RED when it holds whole seconds (1-3600), else 5: how long the host keeps a
+// connection that has not sent its greeting.
+int32_t EsperaSaludoRedPlataforma();
 // An IPv4 address (dotted or a host name) in network order; 0 when it does not resolve.
 uint32_t ResuelveDireccionRed(const char* texto);
 constexpr uint32_t kIpRedLocal = 0x0100007Fu; // 127.0.0.1 in network order
@@ -65,7 +72,11 @@ public:
     // given, runs between the waits (a screen to draw, a host in the same process to serve).
     ResultadoUnionRed Une(uint32_t ip, uint16_t puerto, const std::string& jugador, int msEspera,
                           const std::function<void()>& entreVueltas = {});
-    // Moves what arrived into the event list and answers probes; false when no event is left.
+    // The host's refusal text from the last Une that was refused: "closed", "full", "version" or
+    // "name"; empty otherwise.
+    const std::string& GetRechazo() const;
+    // Moves what arrived into the event list, answers probes and closes connections whose
+    // greeting is late (measured on PlataformaContador); false when no event is left.
     bool Recibe(EventoRed& evento);
     // Sends reliably to a player, to kIdRedTodos or to kIdRedServidor; false once the session
     // is lost. Nothing comes back to the sender.
@@ -80,6 +91,8 @@ public:
     uint16_t GetPuerto() const;
     const DescripcionSesionRed& GetDescripcion() const;
     const std::vector<JugadorEnet>& GetJugadores() const;
+    // Host: connections that have not greeted yet (refused ones until they go).
+    size_t GetNumSinSaludo() const;
 
 private:
     struct Impl;
