@@ -5,6 +5,7 @@
 #include "EngineGrafico/GEProyeccion.h"
 #include "EngineGrafico/LectorStream.h"
 #include "LibreriaGrafica/GEFormatoPixel.h"
+#include "utils/AvisoFichero.h"
 #include "utils/GestorFicheros.h"
 #include "utils/StreamGrabacion.h"
 #include "utils/TextoSinCaso.h"
@@ -12,6 +13,7 @@
 #include <atomic>
 #include <cstring>
 #include <new>
+#include <string>
 
 namespace {
 
@@ -49,40 +51,31 @@ int GEAgua::Abre(const char* n) {
     Fichero* f = AbreFichero(nombre.c_str());
     if (!f) return 1;
     fichero_ = f;
+    // A file that is there but cannot be used is named; the scene goes on without its water.
+    auto Falla = [this](const char* motivo) {
+        Cierra();
+        AvisaFichero(nombre.c_str(), (std::string(motivo) + "; the scene goes on without its water").c_str());
+        return 1;
+    };
     LectorStream r(f);
     uint32_t N = 0, T = 0;
-    if (!r.LeeUint32(N) || !r.LeeUint32(T)) {
-        Cierra();
-        return 1;
-    }
+    if (!r.LeeUint32(N) || !r.LeeUint32(T)) return Falla("ends before its counts");
     // Everything the head announces must be in the file before anything is allocated.
     const uint64_t cabeza = 4 * uint64_t(N) + uint64_t(T) * (kTamanoTextura + 1024);
-    if (cabeza > r.Restante()) {
-        Cierra();
-        return 1;
-    }
+    if (cabeza > r.Restante()) return Falla("counts past the end of the file");
     offsets_.resize(N);
     for (uint32_t& o : offsets_) {
         r.LeeUint32(o);
-        if (o > r.Tamano()) {
-            Cierra();
-            return 1;
-        }
+        if (o > r.Tamano()) return Falla("viewpoint offset past the end of the file");
     }
     numTexturas_ = T;
     texturas_.resize(size_t(T) * kTamanoTextura);
     paletas.reset(new (std::nothrow) GEPaleta[T ? T : 1]);
-    if (!paletas || (T && !r.Lee(texturas_.data(), uint32_t(texturas_.size())))) {
-        Cierra();
-        return 1;
-    }
+    if (!paletas || (T && !r.Lee(texturas_.data(), uint32_t(texturas_.size())))) return Falla("textures cannot be read");
     std::vector<uint8_t> colores(1024);
     for (uint32_t t = 0; t < T; t++) {
         GEPaleta& p = paletas[t];
-        if (!r.Lee(colores.data(), 1024) || p.Crea(256, 2) != 0) {
-            Cierra();
-            return 1;
-        }
+        if (!r.Lee(colores.data(), 1024) || p.Crea(256, 2) != 0) return Falla("palettes cannot be read");
         for (int c = 0; c < 256; c++) {
             const uint16_t v = uint16_t(colores[size_t(c) * 4] | colores[size_t(c) * 4 + 1] << 8);
             p.rgb[3 * c] = uint8_t((v >> 11) << 3);

@@ -8,6 +8,7 @@
 #include "EngineGrafico/GEVolumenObjeto.h"
 #include "EngineGrafico/LectorStream.h"
 #include "LibreriaGrafica/GEFormatoPixel.h"
+#include "utils/AvisoFichero.h"
 #include "utils/GestorFicheros.h"
 #include "utils/LectorBytes.h"
 #include "utils/Opciones.h"
@@ -84,21 +85,23 @@ int GEFicheroEscena::Lee(GEEscena* e, const char* fich, const char* ficheroAgua,
     FicheroAbierto f(AbreFichero(nombre.c_str()));
     if (!e || !f) return 1;
     LectorStream r(f.get());
-    auto Falla = [this]() {
+    // A file that is there but cannot be used is named, and told apart from a missing one (2).
+    auto Falla = [this](const char* motivo) {
         registros.Free();
         numPuntosVista = 0;
         fila = -1;
-        return 1;
+        AvisaFichero(nombre.c_str(), motivo);
+        return 2;
     };
     uint32_t version = 0;
-    if (!r.LeeUint32(version)) return Falla();
+    if (!r.LeeUint32(version)) return Falla("ends before its version");
     for (int32_t k = 0; k < int32_t(sizeof kVersiones / sizeof kVersiones[0]); k++)
         if (kVersiones[k].version == version) fila = k;
-    if (fila < 0) return Falla();
+    if (fila < 0) return Falla("unknown version");
     const VersionEscena& v = kVersiones[fila];
     flag = 1;
-    if (v.bloque24 && !r.Lee(bloque24, 24)) return Falla();
-    if (v.byteFlag && !r.Lee(&flag, 1)) return Falla();
+    if (v.bloque24 && !r.Lee(bloque24, 24)) return Falla("truncated header");
+    if (v.byteFlag && !r.Lee(&flag, 1)) return Falla("truncated header");
     bool ok = r.LeeUint32(numPuntosVista) && r.LeeUint32(numObjetos);
     for (uint32_t& n : noUsados) ok = ok && r.LeeUint32(n);
     ok = ok && r.LeeUint32(offsetObjetos) && r.LeeUint32(baseEntradas);
@@ -106,14 +109,14 @@ int GEFicheroEscena::Lee(GEEscena* e, const char* fich, const char* ficheroAgua,
     ok = ok && r.LeeUint32(baseMascaras) && r.LeeUint32(noUsado) && r.LeeUint32(offsetFormas);
     // At most eight viewpoints: a tile tag keeps the viewpoint in four bits and views keep eight
     // footprints.
-    if (!ok || numPuntosVista > kMaxPuntosVista) return Falla();
+    if (!ok || numPuntosVista > kMaxPuntosVista) return Falla("truncated header or more than 8 viewpoints");
     if (!Dentro(offsetObjetos, uint64_t(numObjetos) * kTamanoObjeto, r.Tamano()) || offsetFormas > r.Tamano())
-        return Falla();
+        return Falla("object table or shapes past the end of the file");
     e->valorFichero = flag;
 
     if (!registros.Init(int32_t(numPuntosVista), 1) ||
         (numPuntosVista && registros.AddElementos(int32_t(numPuntosVista)) < 0))
-        return Falla();
+        return Falla("out of memory");
     for (uint32_t k = 0; k < numPuntosVista; k++) {
         uint32_t i = v.rotado ? (k == 0 ? numPuntosVista - 1 : k - 1) : k;
         RegistroPuntoVista& g = registros[int32_t(i)];
@@ -124,19 +127,19 @@ int GEFicheroEscena::Lee(GEEscena* e, const char* fich, const char* ficheroAgua,
         ok = ok && r.LeeUint32(g.offsetMascaras) && r.LeeUint32(g.tamanoMascaras) && r.LeeUint32(g.noUsado1) &&
              r.LeeUint32(g.noUsado2);
         if (v.alternativa) ok = ok && r.LeeUint32(g.offsetAlternativa);
-        if (!ok) return Falla();
+        if (!ok) return Falla("truncated viewpoint record");
     }
     for (uint32_t i = 0; i < numPuntosVista; i++) {
         RegistroPuntoVista& g = registros[int32_t(i)];
         if (g.numEntradas == 0) continue;
         uint64_t inicio = uint64_t(baseEntradas) + g.offsetEntradas;
         if (!Dentro(inicio, uint64_t(g.numEntradas) * kTamanoEntrada, r.Tamano()) || !r.VeA(uint32_t(inicio)))
-            return Falla();
+            return Falla("mask entries past the end of the file");
         if (!g.entradas.Init(int32_t(g.numEntradas), 1) || g.entradas.AddElementos(int32_t(g.numEntradas)) < 0)
-            return Falla();
+            return Falla("out of memory");
         for (uint32_t k = 0; k < g.numEntradas; k++) {
             uint8_t b[kTamanoEntrada];
-            if (!r.Lee(b, kTamanoEntrada)) return Falla();
+            if (!r.Lee(b, kTamanoEntrada)) return Falla("truncated mask entry");
             LectorBytes lb(b, kTamanoEntrada);
             EntradaMascara& m = g.entradas[int32_t(k)];
             lb.LeeUint32(m.objeto);
@@ -151,7 +154,7 @@ int GEFicheroEscena::Lee(GEEscena* e, const char* fich, const char* ficheroAgua,
         }
     }
     for (uint32_t i = 0; i < numPuntosVista; i++)
-        if (!ValidaRegistro(registros[int32_t(i)], r.Tamano())) return Falla();
+        if (!ValidaRegistro(registros[int32_t(i)], r.Tamano())) return Falla("viewpoint data past the end of the file");
     f.reset();
 
     if (ficheroAgua && *ficheroAgua) e->agua.Abre(ficheroAgua);
@@ -167,7 +170,7 @@ int GEFicheroEscena::Lee(GEEscena* e, const char* fich, const char* ficheroAgua,
             e->bloques.Libera();
             e->superbitmaps.Libera();
             e->agua.Libera();
-            return Falla();
+            return Falla("block description cannot be read");
         }
     }
     return 0;

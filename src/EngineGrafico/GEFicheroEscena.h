@@ -53,7 +53,8 @@ public:
     GEFicheroEscena(const GEFicheroEscena&) = delete;
     GEFicheroEscena& operator=(const GEFicheroEscena&) = delete;
 
-    // Main load: header, records and mask entries; opens the water and description files. 0 or 1.
+    // Main load: header, records and mask entries; opens the water and description files. 0, 1
+    // when the file cannot be opened, 2 when it is there but cannot be used (named on standard error).
     int Lee(GEEscena* escena, const char* fichero, const char* agua, const char* descripcion);
     // Second load: the scene's viewpoints and scene objects. 0 or 1.
     int CreaPuntosVista();

@@ -2,6 +2,7 @@
 // the file's length before it is used.
 #include "Sonido/FicheroWAV.h"
 
+#include "utils/AvisoFichero.h"
 #include "utils/Fichero.h"
 #include "utils/GestorFicheros.h"
 #include "utils/LectorBytes.h"
@@ -55,6 +56,7 @@ std::string FicheroWAV::NombreWAV(const char* nombre) {
 int FicheroWAV::Falla(const std::string& nombre, const char* motivo) {
     error_ = nombre + ": " + motivo;
     MuestraAviso("%s", error_.c_str());
+    AvisaFichero(nombre.c_str(), motivo);
     Cierra();
     return MAL_FORMADO;
 }

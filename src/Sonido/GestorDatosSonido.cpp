@@ -2,6 +2,7 @@
 #include "Sonido/GestorDatosSonido.h"
 
 #include "Sonido/FicheroWAV.h"
+#include "utils/AvisoFichero.h"
 #include "utils/GestorFicheros.h"
 #include "utils/RegistroLecturas.h"
 
@@ -32,8 +33,14 @@ int GestorDatosSonido::Init(const char* carpetaEfectos, const char* carpetaStrea
     std::vector<uint8_t> texto;
     std::string lista = carpetaEfectos_ + "SONIDOS.LIS";
     if (!g_GestorFicheros || g_GestorFicheros->LeeFicheroEntero(lista.c_str(), texto) != 0) return 1;
+    const bool vacia = texto.empty();
     texto.push_back(0);
     AnalizaLista(reinterpret_cast<const char*>(texto.data()));
+    // The game plays on without the effects a damaged list leaves out.
+    if (vacia)
+        AvisaFichero(lista.c_str(), "empty file; the game goes on without its sounds");
+    else if (numRegistrados_ == 0)
+        AvisaFichero(lista.c_str(), "no sound entry (\"*\" and a four-character key); the game goes on without its sounds");
     inicializado_ = true;
     return 0;
 }

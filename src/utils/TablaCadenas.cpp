@@ -1,6 +1,7 @@
 // The string table.
 #include "utils/TablaCadenas.h"
 
+#include "utils/AvisoFichero.h"
 #include "utils/RegistroLecturas.h"
 #include "utils/Memoria.h"
 #include "utils/ParserMsb.h"
@@ -43,6 +44,18 @@ int TablaCadenas::Load(const char* ruta) {
     if (!datos) return 1;
     LoadTexto(datos, size_t(tamano));
     FreeMemoria(datos);
+    // The game goes on: a string the table lacks shows blank.
+    if (tamano == 0) {
+        AvisaFichero(ruta, "empty file; its strings show blank");
+    } else {
+        bool legible = false;
+        for (const Entrada& e : entradas_) {
+            bool ascii = true;
+            for (int k = 0; k < 32; k += 8) ascii = ascii && ((e.id >> k) & 0xFF) >= 0x20 && ((e.id >> k) & 0xFF) < 0x7F;
+            legible = legible || ascii;
+        }
+        if (!legible) AvisaFichero(ruta, "no line starts with a four-character key; its strings show blank");
+    }
     return 0;
 }
 

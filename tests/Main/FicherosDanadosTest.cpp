@@ -120,3 +120,34 @@ TEST(FicherosDanados, FicheroNombradoQueFaltaSeDiceEnUnaLinea) {
         EXPECT_TRUE(SinInformeSanitizador(r.salida)) << r.salida;
     }
 }
+
+TEST(FicherosDanados, FicheroVacioOLlenoDeFFSeNombraYSoloLaEscenaImpideLaMision) {
+    struct Caso {
+        const char* fichero; // below the install folder
+        const char* nombre;  // as the game names it
+        int codigo;
+    };
+    const Caso casos[] = {
+        {"DATA/MISIONES/PUERTO/PUERTO1.ESC", "DATA\\MISIONES\\PUERTO\\PUERTO1.ESC: ", 1},
+        {"DATA/MISIONES/PUERTO/PUERTO1.H2O", "DATA\\MISIONES\\PUERTO\\PUERTO1.H2O: ", 0},
+        {"DATA/SONIDOS/PISTOLA1.WAV", "DATA\\SONIDOS\\PISTOLA1.WAV: ", 0},
+        {"DATA/STR/GLOBAL.STR", "DATA\\STR\\GLOBAL.STR: ", 0},
+        {"DATA/SONIDOS/SONIDOS.LIS", "DATA\\SONIDOS\\SONIDOS.LIS: ", 0},
+        {"DATA/MISIONES/PUERTO/ZEROS.MSB", "DATA\\MISIONES\\PUERTO\\ZEROS.MSB: ", 0},
+    };
+    for (const Caso& c : casos)
+        for (bool vacio : {true, false}) {
+            SCOPED_TRACE(std::string(c.fichero) + (vacio ? " emptied" : " all 0xFF"));
+            DirTemporal dir;
+            std::map<std::string, std::string> entorno;
+            ASSERT_TRUE(PreparaJuego(dir, entorno));
+            const size_t tamano = LeeFichero(dir / c.fichero).size();
+            ASSERT_GT(tamano, 0u);
+            ASSERT_TRUE(EscribeFichero(dir / c.fichero, vacio ? std::string() : std::string(tamano, '\xFF')));
+            ResultadoProceso r = Ejecuta(dir, entorno, {"-Warp", "PUERTO", "-Ticks", "20"});
+            EXPECT_EQ(r.codigo, c.codigo) << r.salida;
+            EXPECT_EQ(Cuenta(r.salida, std::string("kstv2: ") + c.nombre), 1u) << r.salida;
+            EXPECT_NE(LeeFichero(dir / "OUTPUT/KSTV2.LOG").find(c.nombre), std::string::npos);
+            EXPECT_TRUE(SinInformeSanitizador(r.salida)) << r.salida;
+        }
+}

@@ -9,6 +9,7 @@
 #include "Juego/Mision/Mision.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Sonidos/SonidosJuego.h"
+#include "utils/AvisoFichero.h"
 #include "utils/DocumentoMsb.h"
 #include "utils/NodoMsb.h"
 #include "utils/Opciones.h"
@@ -19,6 +20,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -131,10 +133,10 @@ bool ComporZeroMovil::RutaZeros(const char* rutaMision, char* ruta, int32_t tama
     return w > 0 && w < tamano;
 }
 
-void ComporZeroMovil::LeeMovimiento(const NodoMsb* raiz, const char* nombre) {
+bool ComporZeroMovil::LeeMovimiento(const NodoMsb* raiz, const char* nombre) {
     const NodoMsb* todos = raiz && nombre && nombre[0] ? raiz->FindTag("MOVIMIENTOS_AVIONES") : nullptr;
     const NodoMsb* m = todos ? todos->FindTag(nombre) : nullptr;
-    if (!m) return;
+    if (!m) return false;
     velIni = m->GetFloatTag("VELINI", 0.0f);
     const char* const claves[kNumCanales] = {"TRAN_ACEL_TRAS", "TRAN_ACEL_GIRO", "TRAN_ACEL_ALABEO",
                                              "TRAN_ACEL_CABECEO", "TRAN_ACEL_TREPADA"};
@@ -177,6 +179,7 @@ void ComporZeroMovil::LeeMovimiento(const NodoMsb* raiz, const char* nombre) {
         ordenes.push_back(o);
     }
     numOrdenes = int32_t(ordenes.size());
+    return true;
 }
 
 int ComporZeroMovil::Init(NodoMsb* parametros) {
@@ -189,8 +192,14 @@ int ComporZeroMovil::Init(NodoMsb* parametros) {
     char ruta[300];
     if (movimiento[0] && g_ParserMsb && g_Mundo && RutaZeros(g_Mundo->rutaMision, ruta, int32_t(sizeof ruta))) {
         if (DocumentoMsb* doc = g_ParserMsb->LoadFichero(ruta, nullptr)) {
-            LeeMovimiento(doc->GetRaiz(), movimiento);
+            const bool leido = LeeMovimiento(doc->GetRaiz(), movimiento);
             g_ParserMsb->FreeDocumento(doc);
+            if (!leido) AvisaFichero(ruta, (std::string("holds no movement ") + movimiento + "; the plane keeps still").c_str());
+        } else if (const ErrorMsb& e = g_ParserMsb->GetUltimoError(); e.error) {
+            std::string motivo = e.mensaje;
+            while (!motivo.empty() && (motivo.back() == '\n' || motivo.back() == '\r')) motivo.pop_back();
+            motivo += " at offset " + std::to_string(e.posicion) + "; the plane keeps still";
+            AvisaFichero(ruta, motivo.c_str());
         }
     }
     eventoActivacion = CodigoZero(parametros, "EVENTO_ACTIVACION");

@@ -60,7 +60,8 @@ public:
     int Serializa(int grabar, StreamGrabacion* s) override;
 
     // Reads the movement of that name from a ZEROS.MSB document's root; nothing without it.
-    void LeeMovimiento(const NodoMsb* raiz, const char* nombre);
+    // False when the document holds no such movement.
+    bool LeeMovimiento(const NodoMsb* raiz, const char* nombre);
     // The ZEROS.MSB path of the mission whose folder path (as the world keeps it) is given; false
     // when that path does not end in a plain folder name under DATA\MISIONES\.
     static bool RutaZeros(const char* rutaMision, char* ruta, int32_t tamano);

@@ -214,7 +214,7 @@ int Escenario::CreaEscena() {
                           hayTexto[2] ? paletaAguaNoche.c_str() : nullptr,
                           hayTexto[3] ? ficheroSuperbitmaps.c_str() : nullptr,
                           gestor_ ? gestor_->GetCargador() : nullptr, sinMascaras ? 1 : 0);
-    if (r != 0) return 1;
+    if (r != 0) return r;
     escena->SetTransformacionColor(t, curvaAmbienteAgua != 0);
     estadoGraficos[GR_CARGADO] = 1;
     estadoGraficos[GR_DESCARGA_PENDIENTE] = 0;
@@ -240,6 +240,8 @@ int Escenario::Load(GestorEscenarios* gestor, const NodoMsb* nodo, const char* d
     hayTexto[4] = 1;
     Sector* sector = GetSector();
     auto Escenario_ = [gestor](const std::string& n) { return gestor ? gestor->FindEscenario(n.c_str()) : -1; };
+    // A scene file that is there but cannot be used fails the mission; a missing one leaves a black map.
+    bool escenaDanada = false;
 
     // Everything up to the 3D limits; false at a failure, after which the reading goes on at the
     // friction lines.
@@ -317,7 +319,10 @@ int Escenario::Load(GestorEscenarios* gestor, const NodoMsb* nodo, const char* d
         camaraDefecto = nodo->GetIntTag("CAMARADEFECTO", 1);
         sonidoPasosAmplio = nodo->GetBoolTag("SONIDOPASOSAMPLIO", false);
 
-        if (CreaEscena() != 0) return false;
+        if (int r = CreaEscena(); r != 0) {
+            escenaDanada = r == 2;
+            return false;
+        }
 
         if (const NodoMsb* c = nodo->FindTag("COLOR_FONDO")) colorFondo = Color565(c);
         const char* alemanes[3] = {"COLORVISTAALEMANCERCA", "COLORVISTAALEMANLEJOS", "COLORVISTAALEMANRANGOFOCO"};
@@ -532,6 +537,7 @@ int Escenario::Load(GestorEscenarios* gestor, const NodoMsb* nodo, const char* d
         fallo = true;
         limites.reset();
     }
+    if (escenaDanada) return 1;
 
     LeeLineasRoce(nodo->FindTag("LINEAS_DE_ROCE"));
     LeeCorrespondencia(nodo->FindTag("CORRESPONDENCIA"));

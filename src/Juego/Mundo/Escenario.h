@@ -263,6 +263,7 @@ private:
     void LeeCorrespondencia(const NodoMsb* n);
     int LeeLimites(const NodoMsb* n);
     void LeeLineasRoce(const NodoMsb* n);
+    // 0, or what the scene load gave: 2 for a scene file that is there but cannot be used.
     int CreaEscena();
     void EnviaMascaras();
     void AddPendiente(std::vector<std::array<char, 32>>& lista, const char* nombre);
