@@ -71,7 +71,8 @@ int GEAgua::Abre(const char* n) {
     numTexturas_ = T;
     texturas_.resize(size_t(T) * kTamanoTextura);
     paletas.reset(new (std::nothrow) GEPaleta[T ? T : 1]);
-    if (!paletas || (T && !r.Lee(texturas_.data(), uint32_t(texturas_.size())))) return Falla("textures cannot be read");
+    if (!paletas || (T && !r.Lee(texturas_.data(), uint32_t(texturas_.size()))))
+        return Falla("textures cannot be read");
     std::vector<uint8_t> colores(1024);
     for (uint32_t t = 0; t < T; t++) {
         GEPaleta& p = paletas[t];

@@ -40,7 +40,8 @@ int GestorDatosSonido::Init(const char* carpetaEfectos, const char* carpetaStrea
     if (vacia)
         AvisaFichero(lista.c_str(), "empty file; the game goes on without its sounds");
     else if (numRegistrados_ == 0)
-        AvisaFichero(lista.c_str(), "no sound entry (\"*\" and a four-character key); the game goes on without its sounds");
+        AvisaFichero(lista.c_str(),
+                     "no sound entry (\"*\" and a four-character key); the game goes on without its sounds");
     inicializado_ = true;
     return 0;
 }

@@ -51,7 +51,8 @@ int TablaCadenas::Load(const char* ruta) {
         bool legible = false;
         for (const Entrada& e : entradas_) {
             bool ascii = true;
-            for (int k = 0; k < 32; k += 8) ascii = ascii && ((e.id >> k) & 0xFF) >= 0x20 && ((e.id >> k) & 0xFF) < 0x7F;
+            for (int k = 0; k < 32; k += 8)
+                ascii = ascii && ((e.id >> k) & 0xFF) >= 0x20 && ((e.id >> k) & 0xFF) < 0x7F;
             legible = legible || ascii;
         }
         if (!legible) AvisaFichero(ruta, "no line starts with a four-character key; its strings show blank");

@@ -194,7 +194,9 @@ int ComporZeroMovil::Init(NodoMsb* parametros) {
         if (DocumentoMsb* doc = g_ParserMsb->LoadFichero(ruta, nullptr)) {
             const bool leido = LeeMovimiento(doc->GetRaiz(), movimiento);
             g_ParserMsb->FreeDocumento(doc);
-            if (!leido) AvisaFichero(ruta, (std::string("holds no movement ") + movimiento + "; the plane keeps still").c_str());
+            if (!leido)
+                AvisaFichero(ruta,
+                             (std::string("holds no movement ") + movimiento + "; the plane keeps still").c_str());
         } else if (const ErrorMsb& e = g_ParserMsb->GetUltimoError(); e.error) {
             std::string motivo = e.mensaje;
             while (!motivo.empty() && (motivo.back() == '\n' || motivo.back() == '\r')) motivo.pop_back();

@@ -136,8 +136,7 @@ void GestorEscenarios::RegistraFichero(int32_t i) {
     const std::string ruta = directorio + n;
     const bool ok = cargador && (g_GestorFicheros ? cargador->AddFicheroDatos(i, ruta.c_str(), GetTransformacionModo())
                                                   : cargador->AddFichero(i, ruta.c_str(), GetTransformacionModo()));
-    if (!ok)
-        std::fprintf(stderr, "Error al registrar el fichero '%s' en el gestor de carga dinamica de YUV\n", n);
+    if (!ok) std::fprintf(stderr, "Error al registrar el fichero '%s' en el gestor de carga dinamica de YUV\n", n);
 }
 
 void GestorEscenarios::CopiaAdicionales() {
