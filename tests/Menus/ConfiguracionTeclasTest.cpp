@@ -62,7 +62,9 @@ TEST_F(ConfTeclas, EntradasDeLosTresFicheros) {
     std::vector<const EntradaConfTecla*> conAccion;
     for (const EntradaConfTecla& e : conf_.entradas)
         if (!e.accion.empty()) conAccion.push_back(&e);
-    ASSERT_EQ(conAccion.size(), 6u);
+    // Six configurable buttons and the posture buttons, which share the crouch key (only the one
+    // shown takes it), and the food can.
+    ASSERT_EQ(conAccion.size(), 12u);
     const struct {
         const char* accion;
         uint8_t tecla;
@@ -81,7 +83,11 @@ TEST_F(ConfTeclas, EntradasDeLosTresFicheros) {
     };
     for (size_t i = 0; i < 6; ++i) {
         SCOPED_TRACE(casos[i].accion);
-        const EntradaConfTecla& e = *conAccion[i];
+        const EntradaConfTecla* buscada = nullptr;
+        for (const EntradaConfTecla* c : conAccion)
+            if (c->accion == casos[i].accion) buscada = c;
+        ASSERT_NE(buscada, nullptr);
+        const EntradaConfTecla& e = *buscada;
         EXPECT_EQ(e.accion, casos[i].accion);
         EXPECT_EQ(e.tecla, casos[i].tecla);
         EXPECT_EQ(e.grupo, casos[i].grupo);

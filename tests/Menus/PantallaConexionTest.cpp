@@ -8,7 +8,9 @@
 #include "Main/EstadoMenuPrincipal.h"
 #include "Main/FuentesAplicacion.h"
 #include "Menus/PantallaConexion.h"
+#include "Menus/Perfiles.h"
 #include "Menus/PantallaSesiones.h"
+#include "Menus/SesionJuego.h"
 #include "Red/ListaMisionesRed.h"
 #include "Red/PartidaRed.h"
 #include "Red/SesionRed.h"
@@ -178,6 +180,11 @@ TEST_F(PantallaConexionRedTest, VolverCierraLaSesion) {
 }
 
 TEST_F(PantallaConexionRedTest, LaListaDeSesionesSeRellenaYSeUneAlLobbyDeSuTipo) {
+    // The joining player greets by his profile's name: the host refuses a nameless greeting.
+    ASSERT_NE(g_Perfiles, nullptr);
+    ASSERT_NE(g_SesionJuego, nullptr);
+    g_SesionJuego->idPerfil = g_Perfiles->AddPerfil("BEA");
+    ASSERT_NE(g_SesionJuego->idPerfil, -1);
     for (int32_t mision : {0, 1}) {
         SCOPED_TRACE(mision);
         host_.Free();

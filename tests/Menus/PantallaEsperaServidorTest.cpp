@@ -8,6 +8,9 @@
 #include "Red/ColaMensajesRed.h"
 #include "Red/PartidaRed.h"
 #include "Red/SesionRed.h"
+#include "Menus/Perfiles.h"
+#include "Menus/SesionJuego.h"
+#include "utils/Fichero.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +30,26 @@ TEST(PantallaEsperaServidor, BuscaCadaVeinticincoFramesYSeUneAlPrimero) {
     cliente.MientrasUne = [&] { host.Recibe(); };
     SesionRed* anterior = g_SesionRed;
     g_SesionRed = &cliente;
+    // The joining player greets by his profile's name (the host refuses a nameless greeting); the
+    // profiles are kept in memory only.
+    Perfiles perfiles;
+    perfiles.SetAbreFichero([](const char*, int) -> Fichero* { return nullptr; });
+    SesionJuego sesion;
+    Perfiles* perfilesAntes = g_Perfiles;
+    SesionJuego* sesionAntes = g_SesionJuego;
+    g_Perfiles = &perfiles;
+    g_SesionJuego = &sesion;
+    sesion.idPerfil = perfiles.AddPerfil("BEA");
+    struct Restaura {
+        SesionRed* red;
+        Perfiles* perfiles;
+        SesionJuego* sesion;
+        ~Restaura() {
+            g_SesionRed = red;
+            g_Perfiles = perfiles;
+            g_SesionJuego = sesion;
+        }
+    } restaura{anterior, perfilesAntes, sesionAntes};
 
     PartidaRed partida;
     partida.VersionDatos = 7;
@@ -51,7 +74,6 @@ TEST(PantallaEsperaServidor, BuscaCadaVeinticincoFramesYSeUneAlPrimero) {
     partida.Cola = nullptr;
     cliente.Free();
     host.Free();
-    g_SesionRed = anterior;
 }
 
 TEST(PantallaEsperaServidor, ElConstructorDaSuFondo) {
