@@ -1,6 +1,8 @@
 // The report of a developer run.
 #include "Desarrollo/InformeDesarrollo.h"
 
+#include "utils/TextoUtf8.h"
+
 #include <charconv>
 
 bool InformeDesarrollo::Abre(const std::string& ruta) {
@@ -20,20 +22,7 @@ void InformeDesarrollo::Cierra() {
     propio_ = false;
 }
 
-std::string InformeDesarrollo::Utf8(const std::string& latin1) {
-    std::string r;
-    r.reserve(latin1.size());
-    for (const char c : latin1) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 0x80) {
-            r += c;
-        } else {
-            r += char(0xC0 | (b >> 6));
-            r += char(0x80 | (b & 0x3F));
-        }
-    }
-    return r;
-}
+std::string InformeDesarrollo::Utf8(const std::string& latin1) { return Latin1AUtf8(latin1); }
 
 void InformeDesarrollo::Linea(const std::string& texto) {
     if (!f_) return;

@@ -73,6 +73,7 @@
 #include "utils/Utilidades.h"
 #include "utils/Servicio.h"
 #include "utils/TablaCadenas.h"
+#include "utils/TextoUtf8.h"
 
 #include <cfloat>
 #include <cstdio>
@@ -276,19 +277,7 @@ const char* TextoTabla(const char* clave) { return g_TablaCadenas ? g_TablaCaden
 
 // A single-byte table text in UTF-8, for the system's own boxes (the code page's upper half taken
 // as Latin-1).
-std::string Utf8DeTabla(const char* texto) {
-    std::string r;
-    for (const char* p = texto ? texto : ""; *p; ++p) {
-        const auto c = uint8_t(*p);
-        if (c < 0x80) {
-            r += char(c);
-        } else {
-            r += char(0xC0 | (c >> 6));
-            r += char(0x80 | (c & 0x3F));
-        }
-    }
-    return r;
-}
+std::string Utf8DeTabla(const char* texto) { return Latin1AUtf8(texto ? texto : ""); }
 
 } // namespace
 

@@ -212,20 +212,6 @@ std::string LeeFichero(const std::string& ruta) {
     return s.str();
 }
 
-std::string Latin1AUtf8(const std::string& latin1) {
-    std::string r;
-    for (const char c : latin1) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 0x80) {
-            r += c;
-        } else {
-            r += char(0xC0 | (u >> 6));
-            r += char(0x80 | (u & 0x3F));
-        }
-    }
-    return r;
-}
-
 std::vector<std::vector<std::string>> LineasTraza(const std::string& texto, const std::string& token) {
     return LineasInforme(texto, "", 1, token);
 }

@@ -1,6 +1,8 @@
 // Test helpers: temporary folders and running the game or the data builder as a child process.
 #pragma once
 
+#include "utils/TextoUtf8.h"
+
 #include <map>
 #include <string>
 #include <vector>
@@ -82,8 +84,7 @@ bool PreparaJuego(const DirTemporal& dir, std::map<std::string, std::string>& en
 bool PreparaPrimerArranque(const DirTemporal& dir, std::map<std::string, std::string>& entorno);
 
 std::string LeeFichero(const std::string& ruta);
-// The game's Latin-1 text as the reports write it, in UTF-8.
-std::string Latin1AUtf8(const std::string& latin1);
+
 // The words of each line whose second word is "token": the entity's lines of a -Traza report.
 std::vector<std::vector<std::string>> LineasTraza(const std::string& texto, const std::string& token);
 // The words of each line whose word "i" is "token" and, unless "primera" is empty, whose first
