@@ -134,6 +134,8 @@ TEST(FicherosDanados, FicheroVacioOLlenoDeFFSeNombraYSoloLaEscenaImpideLaMision)
         {"DATA/STR/GLOBAL.STR", "DATA\\STR\\GLOBAL.STR: ", 0},
         {"DATA/SONIDOS/SONIDOS.LIS", "DATA\\SONIDOS\\SONIDOS.LIS: ", 0},
         {"DATA/MISIONES/PUERTO/ZEROS.MSB", "DATA\\MISIONES\\PUERTO\\ZEROS.MSB: ", 0},
+        {"DATA/ANIMS/ABI/HUMANO.ABI", "DATA\\ANIMS\\ABI\\HUMANO.ABI: ", 0},
+        {"DATA/ANIMS/PORTON.AN2", "DATA\\ANIMS\\PORTON.AN2: ", 0},
     };
     for (const Caso& c : casos)
         for (bool vacio : {true, false}) {

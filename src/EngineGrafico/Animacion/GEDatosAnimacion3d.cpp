@@ -5,11 +5,13 @@
 #include "EngineGrafico/GEEsqueleto_Objetos3d.h"
 #include "EngineGrafico/GestorMateriales.h"
 #include "EngineGrafico/LectorStream.h"
+#include "utils/AvisoFichero.h"
 #include "utils/GestorFicheros.h"
 #include "utils/Opciones.h"
 
 #include <cmath>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -56,6 +58,18 @@ template <class F> std::vector<uint32_t> Conservadas(uint32_t k, bool reduce, F 
     }
     if (k > 1) r.push_back(k - 1);
     return r;
+}
+
+// Why a model file that opened cannot be used, by the reader's error.
+const char* MotivoError(int error, uint32_t tamano) {
+    if (tamano == 0) return "empty file";
+    switch (error) {
+        case GEDatosAnimacion3d::ERR_CABECERA: return "not a model file of a known version";
+        case GEDatosAnimacion3d::ERR_CUENTA_MATERIALES: return "material count past the end of the file";
+        case GEDatosAnimacion3d::ERR_CUENTA: return "track or animation counts past the end of the file";
+        case GEDatosAnimacion3d::ERR_GEOMETRIA: return "geometry cannot be read";
+        default: return "materials or keys cannot be read";
+    }
 }
 
 } // namespace
@@ -176,9 +190,15 @@ int GEDatosAnimacion3d::Carga(const char* nombre, uint8_t entorno) {
     malla = std::make_unique<GEObjetoMalla>();
     Fichero* f = g_GestorFicheros && nombre ? g_GestorFicheros->Open(nombre, 0) : nullptr;
     if (!f) return ERR_CABECERA;
+    const int32_t tamano = f->GetTamano();
     int r = LeeCuerpo(f, entorno);
     CloseFichero(f);
     cargado = r == OK ? 1 : 0;
+    // A file that is there but cannot be used is named; what draws it goes on without the model.
+    if (r != OK)
+        AvisaFichero(
+            nombre,
+            (std::string(MotivoError(r, tamano > 0 ? uint32_t(tamano) : 0)) + "; the model is left out").c_str());
     return r;
 }
 

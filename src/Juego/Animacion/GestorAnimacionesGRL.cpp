@@ -5,7 +5,9 @@
 #include "Juego/Animacion/GestorLibreriasGRL.h"
 #include "Juego/Mundo/GestorEscenarios.h"
 #include "Juego/Mundo/Mundo.h"
+#include "utils/AvisoFichero.h"
 #include "utils/DocumentoMsb.h"
+#include "utils/GestorFicheros.h"
 #include "utils/NodoMsb.h"
 #include "utils/ParserMsb.h"
 #include "utils/TextoSinCaso.h"
@@ -13,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <string>
 
 namespace {
 
@@ -58,34 +61,56 @@ AnimacionGRL* GestorAnimacionesGRL::CargaAnimacion(const char* nombre) {
     if (!g_ParserMsb || !IsNombreDatosValido(nombre, kTamanoRuta - 1 - std::strlen(kCarpeta))) return nullptr;
     char ruta[kTamanoRuta];
     std::snprintf(ruta, sizeof ruta, "%s%s", kCarpeta, nombre);
+    // A file that is there but cannot be used is named (a missing one is not).
+    auto Avisa = [&ruta](std::string motivo) { AvisaFichero(ruta, (motivo + "; the animation is left out").c_str()); };
     DocumentoMsb* doc = g_ParserMsb->LoadFichero(ruta, nullptr);
-    if (!doc) return nullptr;
+    if (!doc) {
+        const ErrorMsb& e = g_ParserMsb->GetUltimoError();
+        if (g_GestorFicheros && g_GestorFicheros->GetTamano(ruta) == 0) {
+            Avisa("empty file");
+        } else if (e.error) {
+            std::string motivo = e.mensaje;
+            while (!motivo.empty() && (motivo.back() == '\n' || motivo.back() == '\r')) motivo.pop_back();
+            Avisa(motivo + " at offset " + std::to_string(e.posicion));
+        }
+        return nullptr;
+    }
     auto a = std::unique_ptr<AnimacionGRL>(new (std::nothrow) AnimacionGRL);
     AnimacionGRL* r = nullptr;
-    if (a && LeeAnimacion(doc->GetRaiz(), *a, GetTransformacionMundo()) == 0) {
+    const char* motivo = nullptr;
+    if (a && LeeAnimacion(doc->GetRaiz(), *a, GetTransformacionMundo(), &motivo) == 0) {
         a->nombre = nombre;
         animaciones.push_back(std::move(a));
         r = animaciones.back().get();
+    } else if (motivo) {
+        Avisa(motivo);
     }
     g_ParserMsb->FreeDocumento(doc);
     return r;
 }
 
-int GestorAnimacionesGRL::LeeAnimacion(const NodoMsb* raiz, AnimacionGRL& a, const GETransformacionColor* t) {
+int GestorAnimacionesGRL::LeeAnimacion(const NodoMsb* raiz, AnimacionGRL& a, const GETransformacionColor* t,
+                                       const char** motivo) {
+    auto Falla = [motivo](const char* m) {
+        if (motivo) *motivo = m;
+        return 1;
+    };
     a.Libera();
-    if (!raiz) return 1;
+    if (!raiz) return Falla("no root record");
     const NodoMsb* nodoLib = raiz->FindTag("LIBRERIA");
     const NodoMsb* lista = raiz->FindTag("SECUENCIAS");
-    if (!nodoLib || !lista || lista->GetNumElementos() <= 0) return 1;
+    if (!nodoLib) return Falla("no LIBRERIA");
+    if (!lista || lista->GetNumElementos() <= 0) return Falla("no SECUENCIAS");
     char nombreLib[GestorLibreriasGRL::kTamanoRuta];
     nodoLib->CopyCadena(nombreLib, sizeof nombreLib);
     GELibreriaGrafica* lib = librerias.GetLibreria(nombreLib);
-    if (!lib) return 1;
+    if (!lib) return Falla("its LIBRERIA cannot be loaded");
     const int32_t n = lista->GetNumElementos();
     std::unique_ptr<SecuenciaGRL[]> secuencias(new (std::nothrow) SecuenciaGRL[size_t(n)]);
     if (!secuencias) return 1;
     for (int32_t i = 0; i < n; ++i)
-        if (secuencias[size_t(i)].Load(lista->GetElemento(i), lib, t) != 0) return 1;
+        if (secuencias[size_t(i)].Load(lista->GetElemento(i), lib, t) != 0)
+            return Falla("a sequence of SECUENCIAS cannot be read");
     a.cargada = 1;
     a.velAvance = raiz->GetFloatTag("VELAVANCE", 1.0f);
     a.curvaAmbiente = raiz->GetBoolTag("NO_SOPORTA_CURVA_AMBIENTE", false) ? 0 : 1;

@@ -25,7 +25,9 @@ public:
     AnimacionGRL* GetAnimacion(const char* nombre);
     AnimacionGRL* CargaAnimacion(const char* nombre);
     // Reads a root record into a; 0 when the animation loaded. t: the world's colour mode, or null.
-    int LeeAnimacion(const NodoMsb* raiz, AnimacionGRL& a, const GETransformacionColor* t);
+    // On failure, motivo (when given) says why the record cannot be used.
+    int LeeAnimacion(const NodoMsb* raiz, AnimacionGRL& a, const GETransformacionColor* t,
+                     const char** motivo = nullptr);
 
     int32_t GetNumAnimaciones() const { return int32_t(animaciones.size()); }
     bool IsIniciado() const { return iniciado != 0; }
