@@ -37,9 +37,15 @@ bool SwitchesDesarrollo::Lee(const OpcionesLinea& opciones) {
     const struct {
         const char* nombre;
         std::string* valor;
-    } ficheros[] = {
-        {"Ordenes", &ordenes},         {"Pasos", &pasos},     {"Traza", &traza},       {"Informe", &informe},
-        {"TrazaMision", &trazaMision}, {"Entrada", &entrada}, {"Mensajes", &mensajes}, {"Estado", &estado}};
+    } ficheros[] = {{"Ordenes", &ordenes},
+                    {"Pasos", &pasos},
+                    {"Traza", &traza},
+                    {"Informe", &informe},
+                    {"TrazaMision", &trazaMision},
+                    {"Entrada", &entrada},
+                    {"Mensajes", &mensajes},
+                    {"Estado", &estado},
+                    {"Graba", &graba}};
     for (const auto& f : ficheros) {
         if (!opciones.Existe(f.nombre)) continue;
         *f.valor = ValorEntero(opciones, f.nombre);
@@ -47,6 +53,11 @@ bool SwitchesDesarrollo::Lee(const OpcionesLinea& opciones) {
             std::fprintf(stderr, "kstv2: -%s wants a file\n", f.nombre);
             return false;
         }
+    }
+    // The recording starts with the mission's load, which only "-Warp" asks for from the line.
+    if (!graba.empty() && !opciones.Existe("Warp")) {
+        std::fprintf(stderr, "kstv2: -Graba records a mission started with -Warp\n");
+        return false;
     }
     if (opciones.Existe("Camino")) {
         constexpr int kMax = 130;

@@ -16,8 +16,8 @@ struct SwitchesDesarrollo {
     // "-Camino TOKEN PLACE [CORRER] ...": its words; empty without the switch.
     std::vector<std::string> camino;
     // "-Ordenes F", "-Pasos F", "-Traza F", "-Informe F", "-TrazaMision F", "-Entrada F", "-Mensajes F",
-    // "-Estado F": each value whole (a path may hold '-').
-    std::string ordenes, pasos, traza, informe, trazaMision, entrada, mensajes, estado;
+    // "-Estado F", "-Graba NAME": each value whole (a path may hold '-').
+    std::string ordenes, pasos, traza, informe, trazaMision, entrada, mensajes, estado, graba;
     // "-Desincroniza TICK TOKEN": -1 without the switch.
     int32_t desincronizaTick = -1;
     std::string desincronizaToken;
@@ -25,7 +25,7 @@ struct SwitchesDesarrollo {
     bool dibujaCadaFrame = false;
     // Read from the command line; false (with a message) when "-Ticks" is not a number >= 0,
     // "-Camino" has no place, or "-Desincroniza" is not a tick and a token or comes without the
-    // network start (-playername with -host or -ip).
+    // network start (-playername with -host or -ip), or "-Graba" comes without "-Warp".
     bool Lee(const OpcionesLinea& opciones);
     bool IsEjecucionTicks() const { return ticks >= 0; }
 };

@@ -700,8 +700,8 @@ void GestorAplicacion::PideMisionRed(const char* directorio, const char* nombre)
     GuardaPeticion(new (std::nothrow) PeticionCargaMisionRed(directorio, nombre), false);
 }
 
-void GestorAplicacion::PideGrabaDemo(const char* d, const char* n, const char* f, bool a, bool b) {
-    GuardaPeticion(new (std::nothrow) PeticionGrabaDemo(d, n, f, a, b), false);
+void GestorAplicacion::PideGrabaDemo(const char* d, const char* n, const char* f, bool a, bool b, bool pregunta) {
+    GuardaPeticion(new (std::nothrow) PeticionGrabaDemo(d, n, f, a, b, pregunta), false);
 }
 
 void GestorAplicacion::PideReproduceDemo(const char* f, const char* c, const uint8_t o[5]) {
@@ -985,9 +985,10 @@ bool ExisteGrabacion(const char* fichero) {
 
 } // namespace
 
-void GestorAplicacion::GrabaDemo(const char* directorio, const char* nombre, const char* fichero, bool a, bool b) {
+void GestorAplicacion::GrabaDemo(const char* directorio, const char* nombre, const char* fichero, bool a, bool b,
+                                 bool confirma) {
     // An existing recording is written over only when the developer says yes.
-    if (ExisteGrabacion(fichero)) {
+    if (confirma && ExisteGrabacion(fichero)) {
         SetPantallaCompleta(false);
         const std::string si = Utf8DeTabla(TextoTabla("SIIS")), no = Utf8DeTabla(TextoTabla("NONO"));
         const std::string pregunta = Utf8DeTabla(FormatoAviso("NSOB", " \xBF El fichero ya existe sobreescribirlo ?"));

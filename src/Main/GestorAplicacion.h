@@ -167,7 +167,10 @@ public:
     void PideCalibracion();
     void LanzaMision(const char* directorio, const char* nombre, bool previa);
     void PideMisionRed(const char* directorio, const char* nombre);
-    void PideGrabaDemo(const char* directorio, const char* nombre, const char* fichero, bool a, bool b);
+    // "pregunta": an existing recording is written over only when the developer says yes; without
+    // it (a run without a player) it is written over.
+    void PideGrabaDemo(const char* directorio, const char* nombre, const char* fichero, bool a, bool b,
+                       bool pregunta = true);
     void PideReproduceDemo(const char* fichero, const char* carpeta, const uint8_t opciones[5]);
     void PideMensaje(const char* texto, int32_t vuelta);
     void PideTutorial(const char* script);
@@ -184,7 +187,8 @@ public:
     void CargaMision(const char* directorio, const char* nombre, bool red, bool previa);
     void ReiniciaMision(const char* directorio, const char* nombre);
     void CargaMisionImpl(const char* directorio, const char* nombre, bool red, bool reinicio, bool previa);
-    void GrabaDemo(const char* directorio, const char* nombre, const char* fichero, bool a, bool b);
+    void GrabaDemo(const char* directorio, const char* nombre, const char* fichero, bool a, bool b,
+                   bool confirma = true);
     void ReproduceDemo(const char* fichero, const char* carpeta, bool terminal, bool cursor, int32_t op1, int32_t op2,
                        int32_t sinUso);
     void CargaPartida(const char* fichero, bool cuentaCarga = true);

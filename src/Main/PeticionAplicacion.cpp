@@ -32,7 +32,9 @@ void PeticionCargaMision::Run(GestorAplicacion& g) { g.CargaMision(directorio.Ge
 
 void PeticionCargaMisionRed::Run(GestorAplicacion& g) { g.CargaMision(directorio.Get(), nombre.Get(), true, false); }
 
-void PeticionGrabaDemo::Run(GestorAplicacion& g) { g.GrabaDemo(directorio.Get(), nombre.Get(), fichero.Get(), a, b); }
+void PeticionGrabaDemo::Run(GestorAplicacion& g) {
+    g.GrabaDemo(directorio.Get(), nombre.Get(), fichero.Get(), a, b, pregunta);
+}
 
 void PeticionReproduceDemo::Run(GestorAplicacion& g) {
     g.ReproduceDemo(fichero.Get(), carpeta.Get(), opciones[0], opciones[1], opciones[2], opciones[3], opciones[4]);

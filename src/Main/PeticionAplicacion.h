@@ -55,11 +55,12 @@ public:
 class PeticionGrabaDemo : public PeticionAplicacion {
 public:
     PeticionGrabaDemo(const char* nuevoDirectorio, const char* nuevoNombre, const char* nuevoFichero, bool nuevoA,
-                      bool nuevoB)
-        : nombre(nuevoNombre), directorio(nuevoDirectorio), fichero(nuevoFichero), a(nuevoA), b(nuevoB) {}
+                      bool nuevoB, bool nuevaPregunta)
+        : nombre(nuevoNombre), directorio(nuevoDirectorio), fichero(nuevoFichero), a(nuevoA), b(nuevoB),
+          pregunta(nuevaPregunta) {}
     void Run(GestorAplicacion& g) override;
     TextoPeticion nombre, directorio, fichero;
-    bool a, b;
+    bool a, b, pregunta;
 };
 
 class PeticionReproduceDemo : public PeticionAplicacion {

@@ -40,6 +40,7 @@
 #include "Red/SesionRed.h"
 #include "Sonido/DispositivoSonido.h"
 #include "Sonido/DispositivosJoystick.h"
+#include "Sonido/FicherosGrabacion.h"
 #include "Sonido/GestorDatosSonido.h"
 #include "Sonido/GestorDirectInput.h"
 #include "Sonido/GestorEventosInput.h"
@@ -488,9 +489,27 @@ bool Programa::AplicaOpciones() {
             std::fprintf(stderr, "kstv2: -Warp: mission name \"%s\" refused (no separator or \"..\")\n", valor);
             g_GestorAplicacion->PideMenuInicial();
         } else {
-            g_SesionJuego->idPerfil = 0;
             g_SesionJuego->SetMision(valor, valor);
-            g_SesionJuego->LanzaMision(false);
+            if (desarrollo.graba.empty()) {
+                g_SesionJuego->idPerfil = 0;
+                g_SesionJuego->LanzaMision(false);
+            } else {
+                // Recorded as from the developer dialog, with the items panel shown and the
+                // viewers' edge scrolling as the game's parameters have it, so that the playback
+                // sets the same. No profile is taken: a playback has none, and the profile's
+                // record of the mission goes into the game. An existing recording is written over.
+                const std::string fichero = std::string("\\KSTV2\\OUTPUT\\") + desarrollo.graba;
+                std::string programa;
+                if (!RutaGrabacion(fichero.c_str(), "recording", programa)) return false;
+                FicheroDisco* f = GestorFicheros::OpenDisco(RutaCompletaGrabacion(programa).c_str(), 1);
+                if (!f) {
+                    std::fprintf(stderr, "kstv2: -Graba: cannot create %s\n", RutaCompletaGrabacion(programa).c_str());
+                    return false;
+                }
+                CloseFichero(f);
+                const bool margen = g_ParametrosGlobales && g_ParametrosGlobales->scrollEnMargenes;
+                g_SesionJuego->LanzaMisionDemo(fichero.c_str(), 1, margen ? 1 : 0, false);
+            }
         }
     }
     if (g_OpcionesLinea->GetValorUnico("Rolling", valor, sizeof valor)) {

@@ -66,11 +66,11 @@ void SesionJuego::ReiniciaMision() {
     if (g_GestorAplicacion) g_GestorAplicacion->PideMisionRed(GetDirMision(), GetNombreMision());
 }
 
-void SesionJuego::LanzaMisionDemo(const char* fichero, int a, int b) {
+void SesionJuego::LanzaMisionDemo(const char* fichero, int a, int b, bool pregunta) {
     if (idPerfil != -1 && g_Perfiles) g_Perfiles->RegistraMisionJugada(idPerfil, GetDirMision(), GetNombreMision());
     SetDificultad(1);
     if (g_GestorAplicacion)
-        g_GestorAplicacion->PideGrabaDemo(GetDirMision(), GetNombreMision(), fichero, a != 0, b != 0);
+        g_GestorAplicacion->PideGrabaDemo(GetDirMision(), GetNombreMision(), fichero, a != 0, b != 0, pregunta);
 }
 
 void SesionJuego::LanzaRolling(const char* fichero, const char* dirCapturas, int a, int b, int c, int d, int e) {

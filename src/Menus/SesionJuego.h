@@ -20,7 +20,8 @@ public:
 
     void LanzaMision(bool previa);
     void ReiniciaMision();
-    void LanzaMisionDemo(const char* fichero, int a, int b);
+    // "pregunta" false: an existing recording is written over without asking.
+    void LanzaMisionDemo(const char* fichero, int a, int b, bool pregunta = true);
     void LanzaRolling(const char* fichero, const char* dirCapturas, int a, int b, int c, int d, int e);
     bool LanzaSiguiente();
     void MarcaRed();

@@ -93,6 +93,8 @@ void ReproductorInput::Reinicia(bool conLog) {
     numFrame_ = 0;
     framesTerminado_ = 0;
     conLog_ = conLog;
+    punteroDentro_ = false;
+    punteroX_ = punteroY_ = 0;
 }
 
 int ReproductorInput::Empieza(const char* fichero, const char* prefijoCapturas, bool conLog, bool talCual) {
@@ -315,6 +317,11 @@ bool ReproductorInput::EjecutaLinea(const char* linea) {
         e.b = v[1];
         e.modificadores = uint32_t(v[2]);
         e.c = tipo == EVT_RUEDA ? v[3] : 0;
+        if (tipo >= EVT_RATON_MOVIDO && tipo <= EVT_RUEDA) {
+            punteroDentro_ = true;
+            punteroX_ = e.a;
+            punteroY_ = e.b;
+        }
         Entrega(e);
         return false;
     }
@@ -323,6 +330,7 @@ bool ReproductorInput::EjecutaLinea(const char* linea) {
         return false;
     }
     if (std::strncmp(linea, "MOUT", 4) == 0) {
+        punteroDentro_ = false;
         DesactivaVentana();
         return false;
     }

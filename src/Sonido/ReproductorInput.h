@@ -85,6 +85,12 @@ public:
         return i >= 0 && i < GetNumGuion() ? &guion_[size_t(i)] : nullptr;
     }
     bool IsImagenVisible() const { return imagenVisible_; }
+    // Where the recorded pointer is: false before the recording's first pointer event and after
+    // it left the window.
+    bool GetPuntero(int32_t& x, int32_t& y) const {
+        x = punteroX_, y = punteroY_;
+        return punteroDentro_;
+    }
 
 protected:
     // Where a replayed event, activation and deactivation go: the application manager.
@@ -123,6 +129,8 @@ private:
     bool conLog_ = false;
     std::unique_ptr<GELibreriaGrafica> libreria_;
     bool imagenVisible_ = false;
+    bool punteroDentro_ = false;
+    int32_t punteroX_ = 0, punteroY_ = 0;
     int32_t framesImagen_ = 0;
     GEBitmap* imagen_ = nullptr;
     int32_t imagenX_ = 0, imagenY_ = 0;

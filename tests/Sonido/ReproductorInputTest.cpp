@@ -128,6 +128,33 @@ TEST_F(Reproduccion, CadaCasoLlegaEnSusFramesConSuEstado) {
     }
 }
 
+// The recorded pointer, which the viewers' edge scrolling reads during a playback: none before
+// the first pointer event, each pointer event's pixel, none again after the pointer left.
+TEST_F(Reproduccion, ElPunteroGrabadoSigueALosEventosDeRaton) {
+    GrabaCuerpo("WAIT 2 0\r\nMMOV 5 470 0\r\nSTKB 0\r\nBOT2 630 8 0\r\nSTKB 0\r\nMOUT\r\nSTKB 0\r\n"
+                "CHAR 97 0 0\r\nSTKB 0\r\n");
+    ASSERT_EQ(r_.Empieza("P.ROL", "", false, false), 0);
+    const struct {
+        bool dentro;
+        int32_t x, y;
+    } frames[] = {{false, 0, 0}, {true, 5, 470}, {true, 630, 8}, {false, 0, 0}, {false, 0, 0}, {false, 0, 0}};
+    for (size_t i = 0; i < std::size(frames); ++i) {
+        SCOPED_TRACE("frame " + std::to_string(i + 1));
+        r_.Update();
+        int32_t x = -1, y = -1;
+        EXPECT_EQ(r_.GetPuntero(x, y), frames[i].dentro);
+        if (frames[i].dentro) {
+            EXPECT_EQ(x, frames[i].x);
+            EXPECT_EQ(y, frames[i].y);
+        }
+    }
+    // A new playback starts with no pointer.
+    GrabaCuerpo("STKB 0\r\n");
+    ASSERT_EQ(r_.Empieza("P.ROL", "", false, false), 0);
+    int32_t x = 0, y = 0;
+    EXPECT_FALSE(r_.GetPuntero(x, y));
+}
+
 TEST_F(Reproduccion, LaRuedaRecuperaSuSentido) {
     GrabaCuerpo("STKB 0\r\nMWHE 5 6 0 -240\r\nMWHE 5 6 0\r\n");
     Reproduce();

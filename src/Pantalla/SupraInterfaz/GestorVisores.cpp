@@ -16,8 +16,8 @@
 #include "Plataforma/Video.h"
 #include "Sonido/EventoInput.h"
 #include "Sonido/GestorEventosInput.h"
-#include "Sonido/GestorRaton.h"
 #include "Sonido/MapeadorInput.h"
+#include "Sonido/ReproductorInput.h"
 #include "Ventanas/GestorVentanas.h"
 #include "utils/Opciones.h"
 #include "utils/ParametrosGlobales.h"
@@ -509,11 +509,11 @@ void GestorVisores::ScrollBordes(Visor* v, float velocidad) {
         g_SupraInterfaz->bloqueoCamara)
         return;
     const bool reproduce = g_GestorEventosInput && g_GestorEventosInput->GetEstadoReproductor2();
-    // The pointer over the window, in screen pixels; a replay without it uses the kept one.
+    // The pointer over the window, in screen pixels; a replay without it uses the recorded one,
+    // and scrolls nothing while the recording had no pointer over the window.
     int32_t x = 0, y = 0;
     if (!PlataformaRatonEnVentana(x, y)) {
-        if (!reproduce) return;
-        if (g_GestorRaton) g_GestorRaton->GetPosicion(x, y);
+        if (!reproduce || !g_ReproductorInput || !g_ReproductorInput->GetPuntero(x, y)) return;
     }
     GEModoVideo modo;
     if (ServiciosPantalla* s = GetServiciosPantalla()) s->GetModoVideo(modo);
