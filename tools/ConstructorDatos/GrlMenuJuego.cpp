@@ -10,6 +10,10 @@
 
 namespace {
 
+// The quick load and save captions (Latin-1).
+constexpr const char* kCargaRapida = "CARGA R\xC1PIDA";
+constexpr const char* kGrabaRapida = "GRABA R\xC1PIDA";
+
 enum : uint8_t { MJ_TRANSPARENTE = 0, MJ_BORDE = 1, MJ_FONDO = 2, MJ_PANEL = 3, MJ_TEXTO = 4, MJ_LUZ = 5 };
 
 // A button's highlighted look; at rest the background shows the same box with plain text.
@@ -71,8 +75,8 @@ std::vector<uint8_t> GrlMenuJuegoDemo() {
     std::vector<ImagenGrl> botones;
     BotonesMenuJuego(botones, juego,
                      {{"exit", "SALIR", 173, 99},
-                      {"ql", "CARGA RAPIDA", 173, 140},
-                      {"qs", "GRABA RAPIDA", 173, 179},
+                      {"ql", kCargaRapida, 173, 140},
+                      {"qs", kGrabaRapida, 173, 179},
                       {"restart", "REINICIAR", 173, 219},
                       {"load", "CARGAR", 173, 259},
                       {"save", "GRABAR", 173, 299},
@@ -81,8 +85,8 @@ std::vector<uint8_t> GrlMenuJuegoDemo() {
     std::vector<ImagenGrl> botonesRed;
     BotonesMenuJuego(botonesRed, red,
                      {{"exit", "SALIR", 173, 99},
-                      {"ql", "CARGA RAPIDA", 173, 140},
-                      {"qs", "GRABA RAPIDA", 173, 179},
+                      {"ql", kCargaRapida, 173, 140},
+                      {"qs", kGrabaRapida, 173, 179},
                       {"restart", "REINICIAR", 173, 219},
                       {"options", "OPCIONES", 173, 379}});
     im.push_back(juego);
@@ -99,7 +103,7 @@ std::vector<uint8_t> GrlCargarPartidaDemo() {
     ImagenGrl fondo = MarcoGrl("LOADSAVE", 640, 480, MJ_FONDO, MJ_BORDE, 2);
     EscribeTextoGrl(fondo, "CARGAR PARTIDA", MJ_TEXTO, 2, 0, -210);
     std::vector<ImagenGrl> botones;
-    BotonesMenuJuego(botones, fondo, {{"start", "CARGAR", 231, 411}, {"QuickLoad", "CARGA RAPIDA", 157, 329}});
+    BotonesMenuJuego(botones, fondo, {{"start", "CARGAR", 231, 411}, {"QuickLoad", kCargaRapida, 157, 329}});
     im.push_back(fondo);
     im.insert(im.end(), botones.begin(), botones.end());
     return EscribeGrl({PaletaGrlDeColores("CargarPartida", colores, sizeof colores / sizeof colores[0])}, im);
