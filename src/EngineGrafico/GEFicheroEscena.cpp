@@ -11,7 +11,9 @@
 #include "utils/AvisoFichero.h"
 #include "utils/GestorFicheros.h"
 #include "utils/LectorBytes.h"
+#include "utils/MensajePantalla.h"
 #include "utils/Opciones.h"
+#include "utils/TablaCadenas.h"
 
 #include <cstring>
 #include <memory>
@@ -78,6 +80,11 @@ bool GEFicheroEscena::ValidaRegistro(const RegistroPuntoVista& g, uint32_t taman
     return true;
 }
 
+void GEFicheroEscena::AvisaDanado(const char* motivo) const {
+    AvisaFichero(nombre.c_str(), motivo);
+    MuestraAviso(FormatoAviso("NFES", "Fichero de escena %s: %s"), nombre.c_str(), motivo);
+}
+
 int GEFicheroEscena::Lee(GEEscena* e, const char* fich, const char* ficheroAgua, const char* descripcion) {
     Libera();
     escena = e;
@@ -90,7 +97,7 @@ int GEFicheroEscena::Lee(GEEscena* e, const char* fich, const char* ficheroAgua,
         registros.Free();
         numPuntosVista = 0;
         fila = -1;
-        AvisaFichero(nombre.c_str(), motivo);
+        AvisaDanado(motivo);
         return 2;
     };
     uint32_t version = 0;
@@ -181,17 +188,20 @@ int GEFicheroEscena::CreaPuntosVista() {
     FicheroAbierto f(AbreFichero(nombre.c_str()));
     if (!f) return 1;
     LectorStream r(f.get());
-    auto Falla = [this]() {
+    auto Falla = [this](const char* motivo) {
         escena->LiberaPuntosVista();
-        return 1;
+        AvisaDanado(motivo);
+        return 2;
     };
-    if (escena->CreaPuntosVista(numPuntosVista) != 0 || escena->CreaVolumenes(numObjetos) != 0) return Falla();
-    if (offsetFormas > r.Tamano()) return Falla();
+    if (escena->CreaPuntosVista(numPuntosVista) != 0 || escena->CreaVolumenes(numObjetos) != 0)
+        return Falla("out of memory");
+    if (offsetFormas > r.Tamano()) return Falla("shapes past the end of the file");
     std::vector<uint8_t> formas(r.Tamano() - offsetFormas);
-    if (!r.VeA(offsetFormas) || !r.Lee(formas.data(), uint32_t(formas.size()))) return Falla();
+    if (!r.VeA(offsetFormas) || !r.Lee(formas.data(), uint32_t(formas.size()))) return Falla("shapes cannot be read");
     for (uint32_t j = 0; j < numObjetos; j++) {
         uint8_t b[kTamanoObjeto];
-        if (!r.VeA(uint32_t(offsetObjetos + uint64_t(j) * kTamanoObjeto)) || !r.Lee(b, kTamanoObjeto)) return Falla();
+        if (!r.VeA(uint32_t(offsetObjetos + uint64_t(j) * kTamanoObjeto)) || !r.Lee(b, kTamanoObjeto))
+            return Falla("truncated object record");
         LectorBytes lb(b, kTamanoObjeto);
         uint32_t n = 0, offForma = 0;
         GEVolumenFondo& vol = escena->volumenes[j];
@@ -201,21 +211,22 @@ int GEFicheroEscena::CreaPuntosVista() {
         lb.LeeFloat(vol.posicion.z);
         lb.LeeUint32(offForma);
         LectorBytes forma(formas);
-        if (!forma.VeA(offForma)) return Falla();
+        if (!forma.VeA(offForma)) return Falla("object shape past the shapes");
         if (n == 0) {
             float radio = 0, altura = 0;
-            if (!forma.LeeFloat(radio) || !forma.LeeFloat(altura)) return Falla();
+            if (!forma.LeeFloat(radio) || !forma.LeeFloat(altura)) return Falla("cylinder past the shapes");
             vol.volumen.SetCilindro(radio, altura);
         } else {
             Plano p;
             // One value, the top plane, then the points: all inside the shape data.
-            if (forma.Restante() < 20 || n > (forma.Restante() - 20) / 8 || n > uint32_t(INT32_MAX)) return Falla();
+            if (forma.Restante() < 20 || n > (forma.Restante() - 20) / 8 || n > uint32_t(INT32_MAX))
+                return Falla("polygon past its shape");
             forma.Salta(4);
             forma.LeeFloat(p.a);
             forma.LeeFloat(p.b);
             forma.LeeFloat(p.c);
             forma.LeeFloat(p.d);
-            if (vol.volumen.SetPoligono(int32_t(n), &p) != 0) return Falla();
+            if (vol.volumen.SetPoligono(int32_t(n), &p) != 0) return Falla("out of memory");
             for (uint32_t k = 0; k < n; k++) {
                 forma.LeeFloat(vol.volumen.vertices[k].x);
                 forma.LeeFloat(vol.volumen.vertices[k].y);

@@ -56,7 +56,8 @@ public:
     // Main load: header, records and mask entries; opens the water and description files. 0, 1
     // when the file cannot be opened, 2 when it is there but cannot be used (named on standard error).
     int Lee(GEEscena* escena, const char* fichero, const char* agua, const char* descripcion);
-    // Second load: the scene's viewpoints and scene objects. 0 or 1.
+    // Second load: the scene's viewpoints and scene objects. 0, 1 without the file or a first
+    // load, 2 when the file cannot be used (named as Lee names it).
     int CreaPuntosVista();
     int CargaPuntoVista(int i, bool conMascaras);
     int DescargaPuntoVista(int i);
@@ -98,5 +99,7 @@ private:
     int LeeAgua(int i, bool nueva);
     int LeeMascaras(int i, LectorStream& r);
     bool ValidaRegistro(const RegistroPuntoVista& g, uint32_t tamanoFichero) const;
+    // Names the file that cannot be used, with the reason, on standard error and the notice line.
+    void AvisaDanado(const char* motivo) const;
     void TraduceDescripcion(int i, const std::vector<uint32_t>& mapa);
 };

@@ -14,11 +14,13 @@
 #include "comun/FicheroMemoria.h"
 #include "comun/FicherosTemporales.h"
 #include "comun/JuegoInstalado.h"
+#include "utils/MensajePantalla.h"
 #include "utils/OpcionesLinea.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -291,7 +293,16 @@ TEST_F(Escena, FicherosMalosNoDejanNadaHecho) {
         c.estropea(b, DisposicionDe(c.version));
         Escribe("MALO.ESC", b);
         GEEscena e;
+        // The reason also reaches the notice line.
+        MensajePantalla aviso;
+        aviso.Init();
+        MensajePantalla* const anterior = g_MensajePantalla;
+        g_MensajePantalla = &aviso;
         EXPECT_NE(e.Carga("MALO.ESC", 1, "", "", "", nullptr, 1), 0);
+        g_MensajePantalla = anterior;
+        const std::string texto = aviso.GetTexto() ? aviso.GetTexto() : "";
+        EXPECT_EQ(texto.rfind("Fichero de escena ", 0), 0u) << texto;
+        EXPECT_NE(texto.find("MALO.ESC: "), std::string::npos) << texto;
         EXPECT_FALSE(e.IsLista());
         EXPECT_EQ(e.puntosVista, nullptr);
         EXPECT_EQ(e.volumenes, nullptr);

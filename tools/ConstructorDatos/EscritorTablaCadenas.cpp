@@ -54,6 +54,7 @@ const std::vector<EntradaCadena>& CadenasDemo() {
         {"NPCK", "No se pudo montar el archivo %s: %s"},
         {"NMAP", "%s no es una configuraci\xF3n de teclas"},
         {"NSEC", "Fichero de sectores %s: %s"},
+        {"NFES", "Fichero de escena %s: %s"},
         {"NLCO", "l\xEDnea %s, columna %s"},
         {"NPOS", "posici\xF3n %s"},
         {"VOLU", "Volumen"},

@@ -118,7 +118,14 @@ bool GrabacionSencilla::Desempaqueta(const uint8_t* datos, size_t tamano, std::v
             break;
         }
     }
+    // The stream is the file's last block: anything after it is not ours to ignore.
+    const uInt detras = e == Z_STREAM_END ? z.avail_in : 0;
     inflateEnd(&z);
+    if (detras) {
+        error = "the file has " + std::to_string(detras) + " trailing bytes after its compressed data";
+        payload.clear();
+        return false;
+    }
     if (e != Z_STREAM_END) {
         error = e == Z_MEM_ERROR ? "the data inflates past its limit" : "the compressed data is damaged";
         payload.clear();
@@ -175,16 +182,23 @@ bool GrabacionSencilla::LeePayload(const std::vector<uint8_t>& payload, bool (*n
     return true;
 }
 
-int GrabacionSencilla::Save(const char* fichero, EnlaceGrabacionSencilla& enlace, const Mundo* mundo) const {
+int GrabacionSencilla::Save(const char* fichero, EnlaceGrabacionSencilla& enlace, const Mundo* mundo,
+                            std::string* error) const {
     enlace.EmpiezaGrabacion();
     const std::vector<uint8_t> datos = Empaqueta(CreaPayload(enlace.GetCamara(), mundo));
-    int r = 0;
-    if (!fichero || !fichero[0] || datos.empty() || GrabaFicheroRuta(fichero, datos.data(), datos.size()) != 0) {
-        std::fprintf(stderr, "Cannot write the simple save %s\n", fichero ? fichero : "");
-        r = 1;
+    std::string motivo;
+    if (!fichero || !fichero[0])
+        motivo = "no file named";
+    else if (datos.empty())
+        motivo = "the data cannot be compressed";
+    else if (GrabaFicheroRuta(fichero, datos.data(), datos.size(), &motivo) != 0 && motivo.empty())
+        motivo = "the file cannot be written";
+    if (!motivo.empty()) {
+        std::fprintf(stderr, "Cannot write the simple save %s: %s\n", fichero ? fichero : "", motivo.c_str());
+        if (error) *error = motivo;
     }
     enlace.TerminaGrabacion();
-    return r;
+    return motivo.empty() ? 0 : 1;
 }
 
 int GrabacionSencilla::Load(const char* fichero, EnlaceGrabacionSencilla& enlace, std::string* error) {

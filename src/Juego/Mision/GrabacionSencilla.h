@@ -59,9 +59,10 @@ public:
     // The mission whose name and directory a save writes.
     void SetMision(const char* directorio, const char* nombre);
 
-    // 0 when written; 1 when the file cannot be written (said on standard error, the old file
-    // stays as it was).
-    int Save(const char* fichero, EnlaceGrabacionSencilla& enlace, const Mundo* mundo) const;
+    // 0 when written; 1 when the file cannot be written (said on standard error with the step
+    // that failed and the system's reason, also in "error"; the old file stays as it was).
+    int Save(const char* fichero, EnlaceGrabacionSencilla& enlace, const Mundo* mundo,
+             std::string* error = nullptr) const;
     // 1 when the file cannot be opened or is refused (named on standard error with the reason, in
     // "error", nothing changed); otherwise the mission reload's result, 0 on success.
     int Load(const char* fichero, EnlaceGrabacionSencilla& enlace, std::string* error = nullptr);
@@ -71,7 +72,8 @@ public:
     std::vector<uint8_t> CreaPayload(const std::vector<uint8_t>& camara, const Mundo* mundo) const;
     // The file's bytes: the payload's CRC-32 (little-endian), then its raw DEFLATE at level 6.
     static std::vector<uint8_t> Empaqueta(const std::vector<uint8_t>& payload);
-    // The payload of a file whose CRC matches; false with the reason otherwise.
+    // The payload of a file whose CRC matches and that ends with its stream; false with the
+    // reason otherwise.
     static bool Desempaqueta(const uint8_t* datos, size_t tamano, std::vector<uint8_t>& payload, std::string& error);
     // Checks and splits a payload; "nombreValido" judges the mission name and directory.
     static bool LeePayload(const std::vector<uint8_t>& payload, bool (*nombreValido)(const char*),

@@ -47,6 +47,15 @@ bool UsaGrabacionSencilla() {
            GetVariableBool("GRABACARGASENCILLO");
 }
 
+// Why a save's file was not written: a missing folder by name, otherwise the writer's reason.
+std::string MotivoNoGrabada(const char* fichero, const std::string& motivoEscritura) {
+    const std::string ruta = fichero;
+    const size_t barra = ruta.find_last_of("/\\");
+    const std::string carpeta = barra == std::string::npos || barra == 0 ? std::string() : ruta.substr(0, barra);
+    if (!carpeta.empty() && !PlataformaEsDirectorio(carpeta)) return "the folder " + carpeta + " does not exist";
+    return motivoEscritura;
+}
+
 // The simple save's view of the game screen: the mission reload and the main viewer's camera.
 class EnlaceSencillo : public EnlaceGrabacionSencilla {
 public:
@@ -506,9 +515,10 @@ int SupraInterfaz::SavePartida(const char* fichero) {
         sencilla.Activa();
         sencilla.SetMision(directorioMision, nombreMision);
         EnlaceSencillo enlace(*this);
-        return sencilla.Save(fichero, enlace, g_Mundo) == 0
+        std::string motivo;
+        return sencilla.Save(fichero, enlace, g_Mundo, &motivo) == 0
                    ? 0
-                   : AvisaPartidaNoGrabada(fichero, "the file cannot be written");
+                   : AvisaPartidaNoGrabada(fichero, MotivoNoGrabada(fichero, motivo).c_str());
     }
     StreamGrabacionEscritura w(StreamGrabacionEscritura::kTamanoPartida, StreamGrabacionEscritura::kPasoPartida);
     // A failing part writes nothing: the old file stays as it was.
@@ -521,16 +531,8 @@ int SupraInterfaz::SavePartida(const char* fichero) {
     for (int i = 0; i < 4; ++i) bloque[4 + size_t(i)] = uint8_t(n >> (8 * i));
     if (n) std::memcpy(bloque.data() + 8, w.GetDatos(), n);
     std::string motivoEscritura;
-    if (GrabaFicheroRuta(fichero, bloque.data(), bloque.size(), &motivoEscritura) != 0) {
-        const std::string ruta = fichero;
-        const size_t barra = ruta.find_last_of("/\\");
-        const std::string carpeta = barra == std::string::npos || barra == 0 ? std::string() : ruta.substr(0, barra);
-        if (!carpeta.empty() && !PlataformaEsDirectorio(carpeta)) {
-            const std::string motivo = "the folder " + carpeta + " does not exist";
-            return AvisaPartidaNoGrabada(fichero, motivo.c_str());
-        }
-        return AvisaPartidaNoGrabada(fichero, motivoEscritura.c_str());
-    }
+    if (GrabaFicheroRuta(fichero, bloque.data(), bloque.size(), &motivoEscritura) != 0)
+        return AvisaPartidaNoGrabada(fichero, MotivoNoGrabada(fichero, motivoEscritura).c_str());
     return 0;
 }
 

@@ -267,6 +267,44 @@ TEST(GrabacionSencilla, FicherosDanadosSeRechazan) {
     }
 }
 
+// The stream is the file's last block: bytes after it refuse the load, and the same file without
+// them loads.
+TEST(GrabacionSencilla, BytesTrasElFlujoRechazanLaCarga) {
+    DirTemporal dir;
+    EnlacePrueba enlace;
+    ASSERT_EQ(Puerto().Save((dir / "s.sav").c_str(), enlace, nullptr), 0);
+    const std::string bueno = LeeFichero(dir / "s.sav");
+    ASSERT_FALSE(bueno.empty());
+    const struct {
+        const char* caso;
+        std::string detras;
+    } casos[] = {
+        {"un cero", std::string(1, '\0')},
+        {"un byte", "x"},
+        {"varios", "abcdefgh"},
+        {"otro fichero entero", bueno},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        ASSERT_TRUE(EscribeFichero(dir / "t.sav", bueno + c.detras));
+        GrabacionSencilla l;
+        std::string error;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(l.Load((dir / "t.sav").c_str(), enlace, &error), 1);
+        const std::string err = testing::internal::GetCapturedStderr();
+        const std::string motivo =
+            "the file has " + std::to_string(c.detras.size()) + " trailing bytes after its compressed data";
+        EXPECT_EQ(error, motivo);
+        EXPECT_NE(err.find("t.sav: " + motivo), std::string::npos) << err;
+        EXPECT_TRUE(enlace.cargas.empty());
+        EXPECT_TRUE(enlace.camaraDada.empty());
+    }
+    ASSERT_TRUE(EscribeFichero(dir / "t.sav", bueno));
+    GrabacionSencilla l;
+    EXPECT_EQ(l.Load((dir / "t.sav").c_str(), enlace, nullptr), 0);
+    EXPECT_EQ(enlace.cargas, std::vector<std::string>{"PUERTO/PUERTO"});
+}
+
 // The save runs between its start and end calls (the progress screen and the cursor), written or
 // not.
 TEST(GrabacionSencilla, GrabarAvisaAlEmpezarYAlTerminar) {
@@ -277,18 +315,25 @@ TEST(GrabacionSencilla, GrabarAvisaAlEmpezarYAlTerminar) {
         std::string fichero;
         int resultado;
         const char* fin;
+        // The refused write names the step and the system's reason.
+        const char* motivo;
     } casos[] = {
-        {dir / "s.sav", 0, "termina escrito"},
-        {dir / "BLOQUEO/s.sav", 1, "termina"},
+        {dir / "s.sav", 0, "termina escrito", ""},
+        {dir / "BLOQUEO/s.sav", 1, "termina", "the file cannot be created: Not a directory"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.fichero);
         EnlacePrueba enlace;
         enlace.fichero = c.fichero;
+        std::string motivo;
         testing::internal::CaptureStderr();
-        EXPECT_EQ(Puerto().Save(c.fichero.c_str(), enlace, nullptr), c.resultado);
-        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(Puerto().Save(c.fichero.c_str(), enlace, nullptr, &motivo), c.resultado);
+        const std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ(enlace.llamadas, (std::vector<std::string>{"empieza", "camara", c.fin}));
+        EXPECT_EQ(motivo, c.motivo);
+        if (*c.motivo) {
+            EXPECT_NE(err.find(c.fichero + ": " + c.motivo), std::string::npos) << err;
+        }
     }
 }
 
