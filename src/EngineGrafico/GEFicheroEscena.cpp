@@ -82,7 +82,7 @@ bool GEFicheroEscena::ValidaRegistro(const RegistroPuntoVista& g, uint32_t taman
 
 void GEFicheroEscena::AvisaDanado(const char* motivo) const {
     AvisaFichero(nombre.c_str(), motivo);
-    MuestraAviso(FormatoAviso("NFES", "Fichero de escena %s: %s"), nombre.c_str(), motivo);
+    AvisaJugador(FormatoAviso("NFES", "Fichero de escena %s: %s"), nombre.c_str(), motivo);
 }
 
 int GEFicheroEscena::Lee(GEEscena* e, const char* fich, const char* ficheroAgua, const char* descripcion) {
