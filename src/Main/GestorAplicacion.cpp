@@ -68,6 +68,7 @@
 #include "utils/GestorFicheros.h"
 #include "utils/Memoria.h"
 #include "utils/MensajePantalla.h"
+#include "utils/MotivosAviso.h"
 #include "utils/Opciones.h"
 #include "utils/ParametrosGlobales.h"
 #include "utils/Utilidades.h"
@@ -1077,7 +1078,7 @@ void GestorAplicacion::CargaPartida(const char* fichero, bool cuentaCarga) {
         if (g_SupraInterfaz && !presupuestoActivo_) {
             char texto[512];
             std::snprintf(texto, sizeof texto, FormatoAviso("NCPA", "No se puede cargar la partida %s: %s"),
-                          fichero ? fichero : "", g_SupraInterfaz->GetErrorPartida());
+                          fichero ? fichero : "", MotivoAviso(g_SupraInterfaz->GetErrorPartida()).c_str());
             PlataformaCajaMensaje("Kestrovan HD", Utf8DeTabla(texto).c_str(), BotonesCaja::Aceptar);
         }
         DestruyeObjeto(g_SupraInterfaz);

@@ -6,6 +6,7 @@
 #include "utils/GestorFicheros.h"
 #include "utils/LectorBytes.h"
 #include "utils/MensajePantalla.h"
+#include "utils/MotivosAviso.h"
 #include "utils/TablaCadenas.h"
 
 #include <cmath>
@@ -61,7 +62,7 @@ void CargadorSectores::Libera() {
 int CargadorSectores::Falla(const char* nombre, const std::string& motivo) {
     error_ = std::string("sector file ") + (nombre ? nombre : "") + ": " + motivo;
     std::fprintf(stderr, "kstv2: %s\n", error_.c_str());
-    AvisaJugador(FormatoAviso("NSEC", "Fichero de sectores %s: %s"), nombre ? nombre : "", motivo.c_str());
+    AvisaJugador(FormatoAviso("NSEC", "Fichero de sectores %s: %s"), nombre ? nombre : "", MotivoAviso(motivo).c_str());
     if (entregada_) return 1; // a finished load keeps its table
     // The whole mission's geometry is lost: the loader refuses further files.
     sectores_.reset();
