@@ -59,7 +59,10 @@
 #include "EngineGrafico/GEProyeccion.h"
 #include "EngineGrafico/GEVista.h"
 #include "Juego/Bichos/CuadriculaMochila.h"
+#include "Sonido/GestorEventosInput.h"
+#include "Sonido/GrabadorInput.h"
 #include "Sonido/MapeadorInput.h"
+#include "Sonido/ReproductorInput.h"
 #include "Juego/Soldados/ComporAlemanScript.h"
 #include "Juego/Vehiculos/GestorAnimVehiculo.h"
 #include "Main/EstadoAplicacion.h"
@@ -69,10 +72,12 @@
 #include "Red/PartidaRed.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <iterator>
 
 namespace {
@@ -303,6 +308,7 @@ void PruebasDesarrollo::Reinicia() {
     entrada_ = LineasTemporizadas();
     menus_.Reinicia();
     rutaEntrada_.clear();
+    rutasGuiones_ = {};
     frame_ = 0;
     observado_ = false;
     avisos_.clear();
@@ -346,6 +352,8 @@ bool PruebasDesarrollo::Configura(const Rutas& rutas, std::string& error,
     };
     if (!rutas.ordenes.empty() && !ordenes_.Lee(rutas.ordenes, error)) return falla(error);
     if (!rutas.pasos.empty() && !pasos_.Lee(rutas.pasos, error)) return falla(error);
+    rutasGuiones_[0] = rutas.ordenes;
+    rutasGuiones_[1] = rutas.pasos;
     if (!rutas.entrada.empty()) {
         entrada_.SetPalabrasSinTick(EntradaMenus::GetPalabras());
         const auto valida = [&claseValida](const std::vector<std::string>& p, std::string& motivo) {
@@ -387,9 +395,50 @@ bool PruebasDesarrollo::Configura(const Rutas& rutas, std::string& error,
 }
 
 bool PruebasDesarrollo::ConfiguraMensajes(const std::string& ruta, std::string& error) {
+    rutasGuiones_[2] = ruta;
     if (ruta.empty() || mensajes_.Lee(ruta, error)) return true;
     Reinicia();
     return false;
+}
+
+bool PruebasDesarrollo::LineasGrabacion(std::vector<std::string>& lineas, std::string& error) const {
+    lineas.clear();
+    for (size_t k = 0; k < rutasGuiones_.size(); ++k) {
+        if (rutasGuiones_[k].empty()) continue;
+        std::ifstream f(rutasGuiones_[k], std::ios::binary);
+        std::string linea;
+        for (int numero = 1; std::getline(f, linea); ++numero) {
+            if (!linea.empty() && linea.back() == '\r') linea.pop_back();
+            // An empty line would end the recording where it stands.
+            if (linea.find_first_not_of(" \t") == std::string::npos) continue;
+            if (linea.size() > kMaxLineaDesarrollo) {
+                error = rutasGuiones_[k] + ":" + std::to_string(numero) + ": longer than a recording carries (" +
+                        std::to_string(kMaxLineaDesarrollo) + " characters)";
+                return false;
+            }
+            lineas.push_back(std::string(kTagsLineasDesarrollo[k]) + " " + linea);
+        }
+    }
+    return true;
+}
+
+bool PruebasDesarrollo::ConfiguraDeGrabacion(std::string& error) {
+    if (!g_GestorEventosInput || g_GestorEventosInput->GetModoDemo() != GestorEventosInput::MODO_REPRODUCIENDO ||
+        !g_ReproductorInput)
+        return true;
+    std::array<std::string, 3> textos;
+    std::array<bool, 3> hay = {};
+    for (const std::string& l : g_ReproductorInput->GetLineasDesarrollo())
+        for (size_t k = 0; k < textos.size(); ++k)
+            if (l.compare(0, 4, kTagsLineasDesarrollo[k]) == 0) {
+                textos[k] += (l.size() > 5 ? l.substr(5) : std::string()) + "\n";
+                hay[k] = true;
+            }
+    const std::string nombre = "the recording";
+    if (hay[0] && !ordenes_.IsConfigurado() && !ordenes_.LeeTexto(nombre, textos[0], error)) return false;
+    if (hay[1] && !pasos_.IsConfigurado() && !pasos_.LeeTexto(nombre, textos[1], error)) return false;
+    if (hay[2] && !mensajes_.IsConfigurado() && !mensajes_.LeeTexto(nombre, textos[2], error)) return false;
+    return true;
 }
 
 void PruebasDesarrollo::ConfiguraDesincronizacion(int32_t tick, const std::string& token) {
@@ -410,6 +459,11 @@ bool PruebasDesarrollo::Prepara() {
     if (fallo_) return false;
     if (preparado_ || !g_Mundo) return true;
     preparado_ = true;
+    if (std::string error; !ConfiguraDeGrabacion(error)) {
+        std::fprintf(stderr, "kstv2: %s\n", error.c_str());
+        fallo_ = true;
+        return false;
+    }
     ordenes_.SaltaAntesDe(int32_t(g_Mundo->tickJuego));
     pasos_.SaltaAntesDe(int32_t(g_Mundo->tickJuego));
     mensajes_.SaltaAntesDe(int32_t(g_Mundo->tickJuego));

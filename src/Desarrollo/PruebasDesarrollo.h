@@ -45,6 +45,11 @@ public:
     // After Configura: "-Desincroniza TICK TOKEN", after world tick TICK the entity TOKEN moves 1
     // unit east on this machine alone (the token is checked against the world in Prepara).
     void ConfiguraDesincronizacion(int32_t tick, const std::string& token);
+    // The "-Ordenes", "-Pasos" and "-Mensajes" files' lines for a recording to carry, each after its
+    // tag (GrabadorInput::SetLineasDesarrollo); false with the file and line named when one is
+    // longer than a recording carries. A playback that carries such lines plays them as its own
+    // switches would (Prepara), unless the playback's own switches name that kind of file.
+    bool LineasGrabacion(std::vector<std::string>& lineas, std::string& error) const;
     void Reinicia();
 
     // Once a world is there, before its first tick: skips the lines a loaded game has played and
@@ -142,12 +147,17 @@ public:
     static std::string TextoEvento(int32_t codigo);
 
 private:
+    // The lines a playback carries, read in place of the files not given.
+    bool ConfiguraDeGrabacion(std::string& error);
+
     OrdenesDesarrollo ordenes_;
     PasosDesarrollo pasos_;
     MensajesDesarrollo mensajes_;
     LineasTemporizadas entrada_;
     EntradaMenus menus_;
     std::string rutaEntrada_;
+    // The files of orders, steps and messages read, by path, in the recording tags' order.
+    std::array<std::string, 3> rutasGuiones_;
     int64_t frame_ = 0;
     bool observado_ = false;
     std::vector<std::string> avisos_; // the notices reported

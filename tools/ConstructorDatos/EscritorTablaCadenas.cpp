@@ -1,9 +1,11 @@
 // The string-table writer and the demo's texts.
 #include "ConstructorDatos/EscritorTablaCadenas.h"
 
+#include "ConstructorDatos/CadenasMotivos.h"
 #include "ConstructorDatos/Ordenes.h"
 
 #include <cstdio>
+#include <utility>
 
 bool TextoTablaCadenas(const std::vector<EntradaCadena>& entradas, std::string& salida) {
     salida.clear();
@@ -207,7 +209,9 @@ const std::vector<EntradaCadena>& CadenasDemo() {
 
 int EscribeCadenasDemo(const std::string& dir) {
     std::string texto;
-    if (!TextoTablaCadenas(CadenasDemo(), texto)) return 1;
+    std::vector<EntradaCadena> cadenas = CadenasDemo();
+    for (EntradaCadena& e : CadenasMotivos()) cadenas.push_back(std::move(e));
+    if (!TextoTablaCadenas(cadenas, texto)) return 1;
     texto = "# Textos de la demo\r\n" + texto;
     return EscribeFicheroDatos(dir + "/DATA/STR/GLOBAL.STR", texto) ? 0 : 1;
 }
