@@ -133,6 +133,14 @@ void SesionRed::RecogeSesiones() {
     }
 }
 
+int32_t SesionRed::RecuerdaSesion(const SesionEncontrada& sesion) {
+    RecogeSesiones();
+    for (size_t i = 0; i < Sesiones.size(); ++i)
+        if (Sesiones[i].Ip == sesion.Ip && Sesiones[i].Puerto == sesion.Puerto) return static_cast<int32_t>(i);
+    Sesiones.push_back(sesion);
+    return static_cast<int32_t>(Sesiones.size()) - 1;
+}
+
 int32_t SesionRed::GetNumSesiones() {
     RecogeSesiones();
     return static_cast<int32_t>(Sesiones.size());

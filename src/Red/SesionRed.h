@@ -60,6 +60,9 @@ public:
     int32_t GetNumSesiones();
     // False past the list.
     bool GetSesion(int32_t indice, SesionEncontrada& sesion);
+    // The index of the session at that address in the list, the record added when missing (a
+    // session listed before the latest probe whose answer to it has not come yet).
+    int32_t RecuerdaSesion(const SesionEncontrada& sesion);
 
     int CreaSesion(const char* nombreSesion, const char* jugador, int32_t usuario1, int32_t usuario2, int32_t usuario3);
     int UneSesion(int32_t indice, const char* jugador);
