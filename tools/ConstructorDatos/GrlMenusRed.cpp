@@ -63,6 +63,17 @@ std::vector<uint8_t> GrlPartidaRedDemo() {
         EscribeTextoGrl(cara, c[1], TEXTO, 3, 0, 0);
         imagenes.push_back(cara);
     }
+    // The faces at rest where the lobby places them: every network mission of the demo is PUERTO,
+    // whose squad lists COMANDO, then ESPIA.
+    const struct {
+        const char* letra;
+        int32_t x;
+    } enReposo[] = {{"C", 49}, {"E", 126}};
+    for (const auto& r : enReposo) {
+        ImagenGrl cara = MarcoGrl("", 64, 80, FONDO, BORDE, 2);
+        EscribeTextoGrl(cara, r.letra, BORDE, 3, 0, 0);
+        PegaImagenGrl(imagenes[0], cara, r.x, 137);
+    }
     return EscribeGrl({Paleta()}, imagenes);
 }
 
