@@ -69,6 +69,7 @@
 #include "Main/GestorAplicacion.h"
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 #include "Red/ModoJuegoRed.h"
+#include "Red/ColaMensajesRed.h"
 #include "Red/PartidaRed.h"
 
 #include <algorithm>
@@ -287,6 +288,10 @@ void AvisaClaseNueva(const char* registro, const char* nombre) { GetPruebasDesar
 void AvisaPulsado(const PickVisor& p) { GetPruebasDesarrollo().Pulsado(p); }
 void AvisaTurno(int32_t turno, int32_t crc1, int32_t crc2) { GetPruebasDesarrollo().TurnoJugado(turno, crc1, crc2); }
 void AvisaDesincronizacion(int32_t turno) { GetPruebasDesarrollo().Desincronizacion(turno); }
+void AvisaLineaChat(const std::string& linea) { GetPruebasDesarrollo().LineaChat(linea); }
+void AvisaDescartado(uint32_t de, int32_t cuenta, const char* motivo) {
+    GetPruebasDesarrollo().MensajeDescartado(de, cuenta, motivo);
+}
 void AvisaRuidoRegistrado(int32_t clave, const Bicho* fuente) { GetPruebasDesarrollo().RuidoRegistrado(clave, fuente); }
 void AvisaVoz(int32_t clave, const Bicho* b) { GetPruebasDesarrollo().VozDada(clave, b); }
 void AvisaDisparo(const Bicho* dueno, const Bicho* objetivo) { GetPruebasDesarrollo().DisparoDado(dueno, objetivo); }
@@ -334,6 +339,8 @@ void PruebasDesarrollo::Reinicia() {
     if (Visor::s_Pulsado == AvisaPulsado) Visor::s_Pulsado = nullptr;
     if (PartidaRed::s_TurnoJugado == AvisaTurno) PartidaRed::s_TurnoJugado = nullptr;
     if (PartidaRed::s_Desincronizado == AvisaDesincronizacion) PartidaRed::s_Desincronizado = nullptr;
+    if (PartidaRed::s_LineaChat == AvisaLineaChat) PartidaRed::s_LineaChat = nullptr;
+    if (ColaMensajesRed::s_Descartado == AvisaDescartado) ColaMensajesRed::s_Descartado = nullptr;
     if (GestorRuidos::s_Registrado == AvisaRuidoRegistrado) GestorRuidos::s_Registrado = nullptr;
     if (g_VozBicho == AvisaVoz) g_VozBicho = nullptr;
     if (Disparador::s_DisparoABicho == AvisaDisparo) Disparador::s_DisparoABicho = nullptr;
@@ -374,6 +381,8 @@ bool PruebasDesarrollo::Configura(const Rutas& rutas, std::string& error,
         Visor::s_Pulsado = AvisaPulsado;
         PartidaRed::s_TurnoJugado = AvisaTurno;
         PartidaRed::s_Desincronizado = AvisaDesincronizacion;
+        PartidaRed::s_LineaChat = AvisaLineaChat;
+        ColaMensajesRed::s_Descartado = AvisaDescartado;
         ComporAliadoScript::s_CambioModo = AvisaModoChusma;
         Animal::s_CambioEstado = AvisaEstadoAnimal;
         // The run's census starts here: each class is reported at its first object from now on.
@@ -578,8 +587,8 @@ bool PruebasDesarrollo::FrameMenus(const ObservacionMenus& o, PulsacionMenus& pu
     juego.teclasAccion = TeclasAccionPruebas;
     juego.pixelInventario = PixelInventarioPruebas;
     const bool finMenus = menus_.Frame(entrada_, o, pulsacion, juego);
-    entradaQuieta_ = pulsacion.mensajes.empty() && pulsacion.fija.empty() && pulsacion.punteroX < 0 &&
-                     pulsacion.punteroY < 0 && menus_.IsSinCola();
+    entradaQuieta_ = pulsacion.mensajes.empty() && pulsacion.texto.empty() && pulsacion.fija.empty() &&
+                     pulsacion.punteroX < 0 && pulsacion.punteroY < 0 && menus_.IsSinCola();
     if (!menus_.GetError().empty()) {
         std::fprintf(stderr, "kstv2: %s:%d: %s\n", rutaEntrada_.c_str(), int(menus_.GetLineaError()),
                      menus_.GetError().c_str());
@@ -780,6 +789,16 @@ void PruebasDesarrollo::TurnoJugado(int32_t turno, int32_t crc1, int32_t crc2) {
 
 void PruebasDesarrollo::Desincronizacion(int32_t turno) {
     if (hayInforme_) informe_.Linea("DESINCRONIZACION " + std::to_string(turno));
+}
+
+void PruebasDesarrollo::LineaChat(const std::string& linea) {
+    if (hayInforme_) informe_.Linea("CHAT " + std::to_string(frame_) + " " + linea);
+}
+
+void PruebasDesarrollo::MensajeDescartado(uint32_t de, int32_t cuenta, const char* motivo) {
+    if (hayInforme_)
+        informe_.Linea("DESCARTADO " + std::to_string(frame_) + " " + std::to_string(de) + " " +
+                       std::to_string(cuenta) + " " + motivo);
 }
 
 int64_t PruebasDesarrollo::TickActual() const {

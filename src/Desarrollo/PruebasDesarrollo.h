@@ -126,6 +126,11 @@ public:
     void TurnoJugado(int32_t turno, int32_t crc1, int32_t crc2);
     // "DESINCRONIZACION turn": the first turn whose checksum words differ between two machines.
     void Desincronizacion(int32_t turno);
+    // "CHAT frame text": a network chat line taken into the history, as it stands there.
+    void LineaChat(const std::string& linea);
+    // "DESCARTADO frame player count reason": a network message dropped as unsound, with the
+    // session queue's count of them so far.
+    void MensajeDescartado(uint32_t de, int32_t cuenta, const char* motivo);
     // "COMPOR tick token mode task": a crowd person's mode or the task of that mode changed, or an
     // animal's state (task 0).
     void ModoChusma(const Bicho* b, int32_t modo, int32_t tarea);

@@ -653,6 +653,7 @@ bool Programa::Frame() {
         for (const auto& [vk, pulsada] : pulsacion.fija) PlataformaFijaTecla(vk, pulsada);
         for (const PulsacionMenus::Mensaje& tecla : pulsacion.mensajes)
             PlataformaPostMensaje(ventana_.GetHandle(), tecla.mensaje, tecla.wParam, tecla.lParam);
+        PlataformaTecleaTexto(ventana_.GetHandle(), pulsacion.texto);
     }
     const EjecucionDesarrollo::Paso pasoDesarrollo = PasoDesarrollo();
 
