@@ -512,6 +512,10 @@ public:
     void IniciaTransporte(Bicho* objeto, int32_t modo) override;
     void CambiaEstadoFisico(int32_t codigo, Bicho* objeto);
     void PonEstadoFisico(int32_t codigo);
+    void PidePostura(int32_t codigo, Bicho* objeto) override { CambiaEstadoFisico(codigo, objeto); }
+    void PonPostura(int32_t codigo, Bicho*) override { PonEstadoFisico(codigo); }
+    // The walk variation (0 to 6) of a loaded motor; any other value is ignored.
+    intptr_t SetPostura(const ArgsMotor& a) override;
     bool PuedeEstadoBicho(int32_t codigo) const;
     bool PuedeEstadoBichoEn(int32_t codigo, const PoligonoSuelo* p) const;
     void PonerEstadoBicho1En(const float* punto, int32_t sector);

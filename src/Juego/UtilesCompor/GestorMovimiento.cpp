@@ -897,11 +897,6 @@ bool GestorMovimiento::PideEstadoLogico(int32_t estadoNuevo, Bicho* objeto) {
     }
     if (e.actual == estadoNuevo && e.objetoActual == objeto) return true;
     e.SetPendiente(estadoNuevo, objeto);
-    if (Motor* m = bicho->motor) {
-        ArgsMotor a;
-        a.v[0] = EstadoLogico::GetPostura(estadoNuevo);
-        a.v[1] = reinterpret_cast<intptr_t>(objeto);
-        m->SetPostura(a);
-    }
+    if (Motor* m = bicho->motor) m->PidePostura(EstadoLogico::GetPostura(estadoNuevo), objeto);
     return true;
 }
