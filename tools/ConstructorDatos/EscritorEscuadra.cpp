@@ -1,5 +1,5 @@
 // The training ground: the harbour with the whole squad on its quay, each member with the user
-// actions of its own speciality.
+// actions of its own speciality, and the things its moves are tried on.
 #include "ConstructorDatos/EscritorEscuadra.h"
 #include "ConstructorDatos/EscritorBichos.h"
 #include "ConstructorDatos/EscritorBriefings.h"
@@ -193,6 +193,10 @@ std::string TextoMisionEntrenoDemo() {
     if (c == std::string::npos || fin == std::string::npos) return {};
     std::string squad = "  # The whole squad, each with the actions of its speciality.\n";
     for (const MiembroEscuadra& m : EscuadraDemo()) squad += DescripcionMiembro(m);
+    squad += "  # A pole 150 high on the quay south of the squad, to climb and slide down.\n"
+             "  [ .TOKEN POSTE1 .LISTAS ( SELE ) .POS [ .ESC PUERTO1 .XYZ ( 700 300 0 ) ] .ANGULO 0 .BANDO NEUTRAL\n"
+             "    .VOLCOLISION ( Cilindro [ .RADIO 4 .ALTURA 150 ] ) .ZONASELECCION ( )\n"
+             "    .COMPORTAMIENTO ( ComporPoste [ .ALTURA 150 ] ) ]\n";
     t.replace(c, fin - c, squad);
     // A panel for each member after the first.
     const std::string panel = "    .ITEMS ( IT_PISTOLA_S IT_CUCHILLO_S IT_LATA_COMIDA_S ) ] )";

@@ -8,6 +8,7 @@
 #include "ConstructorDatos/EscritorMisiones.h"
 #include "Juego/AccionesUsuario/AccionUsuario.h"
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Caminos/EstadoAccionCamino.h"
 #include "Juego/Caminos/PathTool.h"
 #include "Juego/Comando/ComporUsuario.h"
 #include "Juego/Mundo/Mundo.h"
@@ -39,6 +40,8 @@ protected:
         mundo.gestorSndFis = &sonidos;
         mundo.nombresEscenarios = {"PUERTO1", "PUERTO2"};
         ASSERT_EQ(PathTool::InitTabla(PathTool::kCapacidadMision), 0);
+        // The facade climb keeps its path state in the mission's table.
+        ASSERT_EQ(EstadoAccionCamino::InitTabla(EstadoAccionCamino::kCapacidadMision), 0);
     }
     void TearDown() override {
         for (auto& b : bichos) b->ReleaseSiCargado();
@@ -46,6 +49,7 @@ protected:
         mundo.AplicaColas();
         mundo.BorraLuces();
         mundo.gestorSndFis = nullptr;
+        EstadoAccionCamino::LiberaTabla();
         PathTool::LiberaTabla();
         g_Mundo = anterior;
         PruebaNodosMsb::TearDown();
