@@ -3,6 +3,7 @@
 // The first start's speed calibration runs a copy too.
 #include "ConstructorDatos/EscritorBichos.h"
 #include "ConstructorDatos/EscritorBriefings.h"
+#include "ConstructorDatos/EscritorEscuadra.h"
 #include "ConstructorDatos/EscritorSectores.h"
 #include "ConstructorDatos/Ordenes.h"
 
@@ -39,10 +40,12 @@ std::string TextoMisionCalibracionDemo() {
 }
 
 // The bonus mission PUERTO_B lives in its own folder, as every mission `-Warp` names; the bridge in PUENTE, with its
-// crowd person; the fort in FORTIN, with the harbour's animals; the calibration mission in IS.
+// crowd person; the fort in FORTIN, with the harbour's animals; the training ground with the whole squad in
+// ENTRENO; the calibration mission in IS.
 const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", nullptr, true},
                          {"PUENTE", "PUENTE", TextoMisionPuenteDemo, false},
                          {"FORTIN", "FORTIN", TextoMisionFortinDemo, false},
+                         {"ENTRENO", "ENTRENO", TextoMisionEntrenoDemo, true},
                          {"IS", "IS", TextoMisionCalibracionDemo, true}};
 const char* const kOrigen = "PUERTO";
 

@@ -283,6 +283,7 @@ public:
     virtual bool IsPausado() { return false; }
     virtual Bicho* GetBarra() { return nullptr; }
     virtual bool IsSeleccionable() { return true; }
+    virtual bool IsEnPoligonoEspecial() { return false; }
     // The explosion shield of a walker, asked before an explosion reaches it; no motor shields.
     virtual bool Test171() { return false; }
     virtual void RecibeEmpuje(const EmpujeMotor&) {}
