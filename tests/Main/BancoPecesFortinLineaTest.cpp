@@ -1,4 +1,4 @@
-// The fort's fish headless: the shoal and the piranhas take up their rounds in the basin, the
+// The basin mission's fish headless: the shoal and the piranhas take up their rounds in the basin, the
 // shoal scatters from the soldier who comes near and comes back, and a save taken while they swim
 // loads and saves again to the same bytes.
 #include "comun/Proceso.h"
@@ -22,7 +22,7 @@ TEST(BancoPecesFortinLinea, LosPecesNadanSusRondasYHuyen) {
     std::map<std::string, std::string> entorno;
     ASSERT_TRUE(PreparaJuego(dir, entorno));
     const ResultadoProceso r =
-        EjecutaJuegoInvisible({"-Warp", "FORTIN", "-Ticks", "600", "-Informe", "i.txt", "-GrabaPartida", "a.sav"},
+        EjecutaJuegoInvisible({"-Warp", "DARSENA", "-Ticks", "600", "-Informe", "i.txt", "-GrabaPartida", "a.sav"},
                               dir.Ruta(), entorno, 0, 15, 300);
     ASSERT_EQ(r.codigo, 0) << r.salida;
     const std::string informe = LeeFichero(dir / "i.txt");

@@ -1104,7 +1104,7 @@ std::string TextoMisionPuenteDemo() {
     // The quay's sectors with the store room behind its sector door.
     const std::string sectores = ".SECTORES \"PUERTO00.SEC\"";
     const size_t k = t.find(sectores);
-    if (k != std::string::npos) t.replace(k, sectores.size(), ".SECTORES \"PUENTE00.SEC\"");
+    if (k != std::string::npos) t.replace(k, sectores.size(), ".SECTORES \"MUELLE00.SEC\"");
     // The civilian's group closes the list of script groups.
     const std::string ultimoGrupo = ".ORDENES ( ! LANZAR_SCRIPT ESPERA ! ESPERAR_INFINITO ) ] ]";
     const size_t g = t.find(ultimoGrupo);

@@ -81,7 +81,7 @@ bool EscribeListaMisiones(const std::vector<MisionEscrita>& misiones, std::strin
 }
 
 std::vector<MisionEscrita> ListaMisionesDemo() {
-    std::vector<MisionEscrita> l(4);
+    std::vector<MisionEscrita> l(5);
     l[0].mis = "PUERTO";
     l[0].htit = "MT01";
     l[0].aliados = {"COMANDO", "ESPIA"};
@@ -109,5 +109,12 @@ std::vector<MisionEscrita> ListaMisionesDemo() {
     l[3].claves[1] = "TORRE";
     l[3].claves[2] = "FOSO";
     l[3].conceptosPuntua = 0xFD;
+    l[4].mis = "NIEVE";
+    l[4].htit = "MT05";
+    l[4].aliados = {"COMANDO"};
+    l[4].claves[0] = "ABETO";
+    l[4].claves[1] = "HIELO";
+    l[4].claves[2] = "VENTISCA";
+    l[4].conceptosPuntua = 0xFD;
     return l;
 }

@@ -160,6 +160,7 @@ const std::vector<EntradaCadena>& CadenasDemo() {
         {"MT02", "El puerto de noche"},
         {"MT03", "El puente"},
         {"MT04", "El fort\xEDn"},
+        {"MT05", "El campamento nevado"},
         // The texts of the end-of-mission screens.
         {"IT00", "Falta acabar con los objetivos antes de huir"},
         {"IT01", "Algunos han escapado, pero no todos"},
