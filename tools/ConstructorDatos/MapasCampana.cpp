@@ -355,8 +355,8 @@ std::vector<MapaCampana> MapasCampanaDemo() {
     r.push_back(puente);
 
     // The fort: adobe walls round a yard with a gate in the south wall and a screen inside it; the
-    // goal is the yard's north-east corner. A pond lies west of the approach and the squad starts in
-    // the south-east behind a hut.
+    // goal is the yard's north-east corner. A pond lies in the south-west corner and the squad starts
+    // in the south-east behind a hut.
     MapaCampana fortin;
     fortin.nombre = "FORTIN";
     fortin.celdas = {
@@ -374,14 +374,14 @@ std::vector<MapaCampana> MapasCampanaDemo() {
         "#......................#", //
         "#......................#", //
         "#......................#", //
-        "#~~~~..................#", //
-        "#~~~~..................#", //
-        "#~~~~..................#", //
-        "#...............####...#", //
-        "#...............#......#", //
-        "#...............#......#", //
-        "#...............#......#", //
         "#......................#", //
+        "#......................#", //
+        "#......................#", //
+        "#...............####...#", //
+        "#~~~~~..........#......#", //
+        "#~~~~~..........#......#", //
+        "#~~~~~..........#......#", //
+        "#~~~~~.................#", //
         "#......................#", //
         "########################", //
     };

@@ -33,8 +33,10 @@ struct MisionCampana {
     PuntoMision inicio;   // the commando's start
     int anguloInicio;
     std::vector<SoldadoMision> soldados;
-    const char* tiempo;  // the scenario's weather switches
-    std::string ordenes; // the winning run's orders file
+    const char* tiempo;      // the scenario's weather switches
+    std::string otrosBichos; // the entities besides the squad and the guards
+    std::string rutas;       // the mission's route bank
+    std::string ordenes;     // the winning run's orders file
 };
 
 std::string N(int v) { return std::to_string(v); }
@@ -101,7 +103,7 @@ std::string TextoMision(const MisionCampana& m) {
     const std::string esc = m.nombre + "1";
     std::string bichos = "(\n" + Comando(esc, m.inicio, m.anguloInicio);
     for (const SoldadoMision& s : m.soldados) bichos += Soldado(esc, s);
-    bichos += "  )\n";
+    bichos += m.otrosBichos + "  )\n";
     std::string score;
     for (const char* d : {"FACIL", "NORMAL", "DIFICIL"})
         score += std::string("\n        [ .DIFICULTAD ") + d +
@@ -129,10 +131,9 @@ std::string TextoMision(const MisionCampana& m) {
            "    .ENCOMBATE 0 .INFILTRACION 1\n"
            "    .DATOS_LUZAMBIENTE [ .NOCTURNA 0 ]\n"
            "    .BICHOS " +
-           bichos +
-           "    .INTENDENCIA [\n"
-           "      .ZONAS ( [ .NOMBRE SALIDA .LISTA_MAPZON ( [ .ESC " +
-           esc +
+           bichos + "    .INTENDENCIA [\n" +
+           (m.rutas.empty() ? std::string() : "      .BANCORUTAS [ .RUTAS (" + m.rutas + " ) ]\n") +
+           "      .ZONAS ( [ .NOMBRE SALIDA .LISTA_MAPZON ( [ .ESC " + esc +
            " .ZON META ] ) ] )\n"
            "      .SCORE (" +
            score +
@@ -170,6 +171,42 @@ std::string TextoMision(const MisionCampana& m) {
            "  .INTERFAZ [ .SUBINTERFACES ( ( MOCHILA [ .TOKEN COMANDO\n"
            "    .ITEMS_BASICOS ( IT_AGACHARSE_S IT_LEVANTARSE_NORMAL_S ) .ITEMS ( ) ] ) ) ]\n"
            "]\n";
+}
+
+// The fish in the pond in the south-west corner: a shoal of eight in its east half and piranhas in
+// its west half, out of the guard's reach. The shoal scatters from the guard looking over the pond.
+std::string TextoPecesFortin() {
+    return "  # A shoal of eight fish swimming its round in the pond's east half; it scatters from what comes near.\n"
+           "  [ .TOKEN BANCOPECES1 .LISTAS ( VISI EJEC ) .POS [ .ESC FORTIN1 .XYZ ( 190 200 -25 ) ] .ANGULO 0 "
+           ".BANDO NEUTRAL\n"
+           "    .VISTA ( VistaTriangular [ .AMPLITUD 120 ] )\n"
+           "    .COMPORTAMIENTO ( ComporBancoPeces [ .CANTIDAD_MULTIPECES 8 .RUTA RONDA_BANCO .VELOCIDAD_BANCO 1\n"
+           "      .VELOCIDAD_BANCO_HUYENDO 5 .VELOCIDAD_BANCO_COMIENDO 4 .VOLUMEN_OCUPADO 15 ] ) ]\n"
+           "  # Piranhas in the pond's west half: they bite allies and enemies that come close.\n"
+           "  [ .TOKEN PIRANAS1 .LISTAS ( VISI EJEC ) .POS [ .ESC FORTIN1 .XYZ ( 60 200 -25 ) ] .ANGULO 0 "
+           ".BANDO NEUTRAL\n"
+           "    .VISTA ( VistaTriangular [ .AMPLITUD 120 ] )\n"
+           "    .COMPORTAMIENTO ( ComporBancoPeces [ .CANTIDAD_MULTIPECES 6 .RUTA RONDA_PIRANAS .TIPOPECES PIRANYAS\n"
+           "      .VELOCIDAD_BANCO 1.5 .VELOCIDAD_BANCO_COMIENDO 4 .VOLUMEN_OCUPADO 12 ] ) ]\n";
+}
+
+// The fish's rounds, at mid depth in the pond.
+std::string TextoRutasPecesFortin() {
+    const RutaTexto banco{"RONDA_BANCO",
+                          "LOOP",
+                          1.0f,
+                          {{"IR_A_PUNTO", ".XYZ ( 190 200 -25 ) .ESC FORTIN1"},
+                           {"IR_A_PUNTO", ".XYZ ( 225 170 -25 ) .ESC FORTIN1"},
+                           {"IR_A_PUNTO", ".XYZ ( 200 120 -25 ) .ESC FORTIN1"},
+                           {"IR_A_PUNTO", ".XYZ ( 160 150 -25 ) .ESC FORTIN1"}}};
+    const RutaTexto piranas{"RONDA_PIRANAS",
+                            "LOOP",
+                            1.5f,
+                            {{"IR_A_PUNTO", ".XYZ ( 60 200 -25 ) .ESC FORTIN1"},
+                             {"IR_A_PUNTO", ".XYZ ( 100 210 -25 ) .ESC FORTIN1"},
+                             {"IR_A_PUNTO", ".XYZ ( 95 120 -25 ) .ESC FORTIN1"},
+                             {"IR_A_PUNTO", ".XYZ ( 55 110 -25 ) .ESC FORTIN1"}}};
+    return "\n    " + TextoRuta(banco) + "\n    " + TextoRuta(piranas);
 }
 
 PasoRutaTexto Ir(const std::string& esc, int x, int y) {
@@ -212,10 +249,15 @@ std::vector<MisionCampana> MisionesCampanaDemo() {
         m.inicio = {780, 180};
         m.anguloInicio = 90;
         const std::string e = "FORTIN1";
+        // The guard looks at the fort's east wall, walks west past the gate, looks west, then over the
+        // pond from its east side a while, and comes back: the gate is open while he is west of it.
         m.soldados = {{"SOLDADO1",
                        {640, 540},
                        90,
-                       {Ir(e, 640, 540), Encara(90), Espera(60), Ir(e, 100, 540), Encara(180), Espera(200)}}};
+                       {Ir(e, 640, 540), Encara(90), Espera(60), Ir(e, 100, 540), Encara(180), Espera(60),
+                        Ir(e, 330, 200), Encara(180), Espera(150)}}};
+        m.otrosBichos = TextoPecesFortin();
+        m.rutas = TextoRutasPecesFortin();
         m.tiempo = ".NOCTURNO 0 .NEVANDO 0 .LLOVIENDO 0";
         m.ordenes = "# The commando waits for the guard to walk west, crosses before the gate behind his back\n"
                     "# and goes round the screen inside the fort to its north-east corner.\n"
