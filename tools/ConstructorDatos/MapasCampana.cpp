@@ -295,6 +295,44 @@ DescripcionEscrita DescripcionMapa(const MapaCampana& m) {
     return d;
 }
 
+std::vector<uint8_t> GrlLibretaMapa(const MapaCampana& m) {
+    // Index 1 the frame, 2 beyond the map, 3 on the cell kinds in order.
+    PaletaGrl paleta;
+    paleta.nombre = "Mapa";
+    paleta.rgb.assign(768, 0);
+    auto Pon = [&](size_t i, uint32_t c) {
+        for (int k = 0; k < 3; k++) paleta.rgb[3 * i + size_t(k)] = uint8_t(Canal(c, k));
+    };
+    Pon(1, Rgb(60, 40, 20));
+    Pon(2, m.colorFuera);
+    for (size_t t = 0; t < m.tipos.size() && t + 3 < 256; t++) Pon(t + 3, m.tipos[t].color);
+    ImagenGrl im;
+    im.nombre = "Manual_Libreta_000";
+    im.ancho = 150;
+    im.alto = 110;
+    im.indices.assign(size_t(im.ancho) * size_t(im.alto), 2);
+    // The map fitted inside the frame, north up.
+    const int32_t columnas = ColumnasMapa(m), filas = FilasMapa(m);
+    const int32_t lado =
+        std::max(1, std::min((im.ancho - 4) / std::max(1, columnas), (im.alto - 4) / std::max(1, filas)));
+    const int32_t x0 = (im.ancho - lado * columnas) / 2, y0 = (im.alto - lado * filas) / 2;
+    for (int32_t f = 0; f < filas; f++)
+        for (int32_t c = 0; c < columnas; c++) {
+            const char letra = m.celdas[size_t(f)][size_t(c)];
+            uint8_t indice = 2;
+            for (size_t t = 0; t < m.tipos.size() && t + 3 < 256; t++)
+                if (m.tipos[t].letra == letra) indice = uint8_t(t + 3);
+            for (int32_t y = 0; y < lado; y++)
+                for (int32_t x = 0; x < lado; x++)
+                    im.indices[size_t(y0 + f * lado + y) * size_t(im.ancho) + size_t(x0 + c * lado + x)] = indice;
+        }
+    for (int32_t y = 0; y < im.alto; y++)
+        for (int32_t x = 0; x < im.ancho; x++)
+            if (x == 0 || y == 0 || x == im.ancho - 1 || y == im.alto - 1)
+                im.indices[size_t(y) * size_t(im.ancho) + size_t(x)] = 1;
+    return EscribeGrl({paleta}, {im});
+}
+
 bool EscribeMapaCampana(const std::string& dir, const MapaCampana& m, std::string& error) {
     const std::string base = dir + "/DATA/MISIONES/" + m.nombre + "/" + m.nombre;
     FuenteSector fuente;
@@ -307,8 +345,11 @@ bool EscribeMapaCampana(const std::string& dir, const MapaCampana& m, std::strin
                     EscribeFicheroDatos(base + "1.FCD", tiles.data(), tiles.size()) &&
                     EscribeFicheroDatos(base + "1.H2O", agua.data(), agua.size()) &&
                     EscribeFicheroDatos(base + "1.DES", des.data(), des.size());
-    if (!ok) error = "cannot write " + m.nombre + "'s map files";
-    return ok;
+    const std::vector<uint8_t> libreta = GrlLibretaMapa(m);
+    const bool okLibreta = EscribeFicheroDatos(dir + "/DATA/INTERFAZ/Manual_libreta_000_" + m.nombre + ".GRL",
+                                               libreta.data(), libreta.size());
+    if (!ok || !okLibreta) error = "cannot write " + m.nombre + "'s map files";
+    return ok && okLibreta;
 }
 
 std::vector<MapaCampana> MapasCampanaDemo() {

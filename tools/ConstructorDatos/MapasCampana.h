@@ -48,8 +48,11 @@ EscenaEscrita EscenaMapa(const MapaCampana& m);
 FicheroTilesEscrito TilesMapa(const MapaCampana& m);
 AguaEscrita AguaMapa(const MapaCampana& m);
 DescripcionEscrita DescripcionMapa(const MapaCampana& m);
+// The notebook's map picture ("Manual_Libreta_000"): the map's cells in their colours, north up.
+std::vector<uint8_t> GrlLibretaMapa(const MapaCampana& m);
 
 // The campaign's maps after the harbour: the bridge, the fort and the snow camp.
 std::vector<MapaCampana> MapasCampanaDemo();
-// Writes a map's files into DATA/MISIONES/NOMBRE below dir: false on failure, with a message.
+// Writes a map's files into DATA/MISIONES/NOMBRE below dir, and its notebook picture as
+// DATA/INTERFAZ/Manual_libreta_000_NOMBRE.GRL: false on failure, with a message.
 bool EscribeMapaCampana(const std::string& dir, const MapaCampana& m, std::string& error);

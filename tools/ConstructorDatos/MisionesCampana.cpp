@@ -311,13 +311,11 @@ int PasoMisionesCampana(const std::string& dir) {
         if (!EscribeFicheroDatos(base + ".MIS", TextoMision(m)) || !EscribeFicheroDatos(base + ".STR", cadenas) ||
             !EscribeFicheroDatos(dir + "/DATA/PRUEBAS/" + m.nombre + ".ORD", m.ordenes))
             return 1;
-        // The notebook's pictures and the collection the interface names after the mission: the
-        // harbour's for now.
-        for (const char* prefijo : {"Manual_libreta_000_", "TROZOS_"}) {
-            const fs::path f = fs::path(dir) / "DATA" / "INTERFAZ" / (std::string(prefijo) + "PUERTO.GRL");
-            std::error_code e;
-            if (!fs::exists(f, e)) continue;
-            fs::copy_file(f, fs::path(dir) / "DATA" / "INTERFAZ" / (prefijo + m.nombre + ".GRL"),
+        // The collection's pieces the interface names after the mission: the harbour's.
+        const fs::path trozos = fs::path(dir) / "DATA" / "INTERFAZ" / "TROZOS_PUERTO.GRL";
+        std::error_code e;
+        if (fs::exists(trozos, e)) {
+            fs::copy_file(trozos, fs::path(dir) / "DATA" / "INTERFAZ" / ("TROZOS_" + m.nombre + ".GRL"),
                           fs::copy_options::overwrite_existing, e);
             if (e) return 1;
         }
