@@ -162,7 +162,8 @@ const std::vector<EntradaCadena>& CadenasDemo() {
         {"MT02", "El puerto de noche"},
         {"MT03", "El puente"},
         {"MT04", "El fort\xEDn"},
-        {"MT05", "El campo de entrenamiento"},
+        {"MT05", "El campamento nevado"},
+        {"MT06", "El campo de entrenamiento"},
         // The texts of the end-of-mission screens.
         {"IT00", "Falta acabar con los objetivos antes de huir"},
         {"IT01", "Algunos han escapado, pero no todos"},
