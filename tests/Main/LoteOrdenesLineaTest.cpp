@@ -54,12 +54,12 @@ protected:
 TEST_F(LoteOrdenesLinea, TresClicsGrabadosSeDanEnOrdenYElMuertoNoDaLosSuyos) {
     ASSERT_TRUE(EscribeFichero(dir / "e.txt", kEntradaLote));
     ASSERT_TRUE(EscribeFichero(dir / "p.txt", "40 MATA ESPIA\n"));
-    const std::string i = Corre({"-Warp", "PUERTO", "-Invisible", "-Entrada", "e.txt", "-Pasos", "p.txt", "-Ticks",
-                                 "340", "-Traza", "t.txt"});
+    const std::string i = Corre(
+        {"-Warp", "PUERTO", "-Invisible", "-Entrada", "e.txt", "-Pasos", "p.txt", "-Ticks", "340", "-Traza", "t.txt"});
     // Nothing while recording; the three walks one after the other from PLAY; the click after the
     // play is given in its own tick.
     EXPECT_EQ(Lineas(i, "ORDEN "), (std::vector<std::string>{"ORDEN 68 COMANDO 20", "ORDEN 98 COMANDO 20",
-                                                              "ORDEN 158 COMANDO 20", "ORDEN 301 COMANDO 20"}))
+                                                             "ORDEN 158 COMANDO 20", "ORDEN 301 COMANDO 20"}))
         << i;
     // Each walk ends on its own point before the next is given.
     const std::string t = LeeFichero(dir / "t.txt");

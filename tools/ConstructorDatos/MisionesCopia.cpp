@@ -40,7 +40,7 @@ std::string TextoMisionCalibracionDemo() {
 
 // The bonus mission PUERTO_B lives in its own folder, as every mission `-Warp` names; the bridge in PUENTE, with its
 // crowd person; the fort in FORTIN, with the harbour's animals; the calibration mission in IS.
-const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", nullptr, true},
+const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"PUENTE", "PUENTE", TextoMisionPuenteDemo, false},
                          {"FORTIN", "FORTIN", TextoMisionFortinDemo, false},
                          {"IS", "IS", TextoMisionCalibracionDemo, true}};
