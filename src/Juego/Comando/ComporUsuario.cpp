@@ -395,14 +395,15 @@ namespace {
 constexpr int32_t kIndiceRavevur = 7;
 constexpr int32_t kIndiceRaruvu = 10;
 
-// Order-type ranges of each action code; every other type gives 0.
+// Order-type ranges of each action code; every other type gives 0. Stopping questioning (275) and
+// asking (276) go to the questioning action, which has ended by the time the unit questions.
 struct RangoCodigo {
     int16_t desde, hasta, codigo;
 };
 constexpr RangoCodigo kRangosCodigo[] = {
     {20, 22, 1},    {19, 19, 2},     {1, 2, 3},      {4, 6, 3},      {8, 9, 3},      {11, 12, 3},    {27, 36, 4},
     {338, 339, 4},  {43, 43, 5},     {44, 45, 6},    {342, 342, 6},  {47, 48, 8},    {49, 49, 9},    {50, 52, 10},
-    {46, 46, 11},   {63, 69, 13},    {296, 296, 13}, {70, 73, 14},   {74, 77, 15},   {78, 82, 16},   {275, 276, 16},
+    {46, 46, 11},   {63, 69, 13},    {296, 296, 13}, {70, 73, 14},   {74, 77, 15},   {78, 82, 16},   {275, 276, 80},
     {83, 83, 17},   {84, 90, 18},    {305, 306, 18}, {91, 91, 20},   {92, 94, 21},   {95, 97, 22},   {343, 343, 22},
     {348, 350, 22}, {98, 101, 23},   {102, 103, 24}, {104, 104, 25}, {116, 117, 26}, {219, 220, 26}, {331, 332, 26},
     {336, 337, 26}, {118, 120, 27},  {121, 124, 28}, {290, 294, 28}, {125, 129, 29}, {131, 133, 30}, {307, 312, 30},
