@@ -575,6 +575,13 @@ bool PruebasDesarrollo::FrameMenus(const ObservacionMenus& o, PulsacionMenus& pu
         if (modo != modoVisto_)
             informe_.Linea("MODO " + std::to_string(g_Mundo->tickJuego) + " " + std::to_string(modo));
         modoVisto_ = modo;
+        // The entity the main camera follows, as it changes.
+        const GestorVisores* gv = g_SupraInterfaz->GetGestorVisores();
+        const Visor* principal = gv ? gv->GetVisorPrincipal() : nullptr;
+        const Bicho* seguido = principal ? principal->GetBichoSeguido() : nullptr;
+        const std::string sigue = seguido ? TokenPrueba(seguido) : "-";
+        if (sigue != seguidoVisto_) informe_.Linea("CAMARA " + std::to_string(g_Mundo->tickJuego) + " " + sigue);
+        seguidoVisto_ = sigue;
     }
     if (fallo_) {
         pulsacion = PulsacionMenus();

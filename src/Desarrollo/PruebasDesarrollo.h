@@ -197,6 +197,7 @@ private:
     // The active panel's name at the last frame in play; empty before the first.
     std::string panelVisto_;
     int32_t modoVisto_ = 0;
+    std::string seguidoVisto_ = "-";
     int32_t tickDesincroniza_ = -1;
     std::string tokenDesincroniza_;
 };

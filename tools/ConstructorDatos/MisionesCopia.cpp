@@ -42,7 +42,7 @@ std::string TextoMisionCalibracionDemo() {
 // The bonus mission PUERTO_B lives in its own folder, as every mission `-Warp` names; the quay's scenes
 // in MUELLE, with its crowd person; the basin's in DARSENA, with the harbour's animals; the training
 // ground with the whole squad in ENTRENO; the calibration mission in IS.
-const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", nullptr, true},
+const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"MUELLE", "MUELLE", TextoMisionPuenteDemo, false},
                          {"DARSENA", "DARSENA", TextoMisionFortinDemo, false},
                          {"ENTRENO", "ENTRENO", TextoMisionEntrenoDemo, true},
