@@ -65,6 +65,7 @@
 #include "utils/Utilidades.h"
 #include "utils/VariablesTipadas.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -184,6 +185,7 @@ public:
     std::string linea_;
     std::string ficheroFallo_; // a step may name the file it failed on
     CerrojoInstancia cerrojo_;
+    std::chrono::steady_clock::time_point avisosMirados_{};
     bool mutexExistia_ = false;
     GEModoVideo modo_;
     VentanaPrincipal ventana_;
@@ -625,7 +627,12 @@ bool Programa::Frame() {
         }
         PlataformaDespachaMensaje(m);
     }
-    if (cerrojo_.AtiendeAvisos()) ventana_.TraeAlFrente();
+    // A second instance's request waits at most a quarter second: no socket call every frame.
+    const auto ahora = std::chrono::steady_clock::now();
+    if (ahora - avisosMirados_ >= std::chrono::milliseconds(250)) {
+        avisosMirados_ = ahora;
+        if (cerrojo_.AtiendeAvisos()) ventana_.TraeAlFrente();
+    }
 
     // 2: input and the update.
     GestorAplicacion& aplicacion = Servicio(g_GestorAplicacion);

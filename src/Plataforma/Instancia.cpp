@@ -4,6 +4,7 @@
 #include "Plataforma/Rutas.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -60,6 +61,9 @@ bool CerrojoInstancia::Crea(const std::string& nombre) {
 
 bool CerrojoInstancia::AtiendeAvisos() {
     if (socket_ < 0) return false;
+    // Nothing waiting: no accept.
+    pollfd pf{socket_, POLLIN, 0};
+    if (::poll(&pf, 1, 0) <= 0 || !(pf.revents & POLLIN)) return false;
     bool pedido = false;
     for (;;) {
         int c = ::accept4(socket_, nullptr, nullptr, SOCK_CLOEXEC);

@@ -10,6 +10,7 @@ void ListaBase::Reset() {
     cuenta_ = 0;
     bloqueos_ = 0;
     generacion_++;
+    cambios_++;
 }
 
 void ListaBase::Vacia() {
@@ -42,6 +43,7 @@ void ListaBase::Enlaza(NodoLista* nodo, NodoLista* antes) {
     antes->anterior->siguiente = nodo;
     antes->anterior = nodo;
     cuenta_++;
+    cambios_++;
 }
 
 NodoLista* ListaBase::AddNodo() {
@@ -70,6 +72,7 @@ bool ListaBase::Remove(NodoLista* nodo) {
     nodo->siguiente->anterior = nodo->anterior;
     LiberaNodo(nodo);
     cuenta_--;
+    cambios_++;
     return true;
 }
 

@@ -44,6 +44,8 @@ public:
     int32_t GetNumElementos() const { return cuenta_; }
     bool IsVacia() const { return cuenta_ == 0; }
     int32_t GetBloqueos() const { return bloqueos_; }
+    // Counts every link, unlink and reset: an index built from the list is current while it stays.
+    uint64_t GetCambios() const { return cambios_; }
 
     NodoLista* GetPrimerNodo() const { return cabeza_.siguiente == &cabeza_ ? nullptr : cabeza_.siguiente; }
     NodoLista* GetUltimoNodo() const { return cabeza_.anterior == &cabeza_ ? nullptr : cabeza_.anterior; }
@@ -89,6 +91,7 @@ private:
     // Changes when the list is emptied or reset: cursors of an earlier walk then neither step on
     // freed nodes nor give back a lock they no longer hold.
     uint32_t generacion_ = 0;
+    uint64_t cambios_ = 0;
 };
 
 class IteradorBase {

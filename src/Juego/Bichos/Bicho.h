@@ -704,6 +704,11 @@ public:
     // Bit 0x1 an officer, 0x4 carries a weapon of family 7.
     uint32_t flagsClase = 0;
 
+    // The place in the world's entity list as Mundo::NumeroBicho last numbered it; valid while
+    // selloNumero matches the world's stamp. Kept apart from Reset.
+    int32_t numeroEnMundo = 0;
+    uint64_t selloNumero = 0;
+
 private:
     int SetPaso(Bicho*& campo, Bicho* paso, int flag);
     void ClearPaso(Bicho*& campo);

@@ -23,14 +23,7 @@ namespace {
 
 // The entity's place in the world's entity list: the earlier an entity was added, the lower.
 // An entity outside the list comes after every listed one.
-int32_t NumeroBicho(const Bicho* b) {
-    if (!g_Mundo || !b) return INT32_MAX;
-    int32_t i = 0;
-    ListaEnlazada<Bicho*>& l = g_Mundo->bichos.miembros;
-    for (NodoLista* n = l.GetPrimerNodo(); n; n = l.GetSiguiente(n), i++)
-        if (ListaEnlazada<Bicho*>::GetElemento(n) == b) return i;
-    return INT32_MAX;
-}
+int32_t NumeroBicho(const Bicho* b) { return g_Mundo ? g_Mundo->NumeroBicho(b) : INT32_MAX; }
 
 // The volume standing on base reaches the range [z, z + altura].
 bool SolapaAltura(float base, const VolColision* v, float z, float altura) {

@@ -24,6 +24,8 @@
 #include "utils/TextoSinCaso.h"
 
 #include <algorithm>
+#include <atomic>
+#include <climits>
 #include <vector>
 #include <cstring>
 
@@ -55,6 +57,30 @@ Mundo::Mundo() {
     // Models read while a world exists take its scenario colour transformations.
     GEDatosAnimacion3d::SetTransformacionesMundo(GetTransformacionOscurecer(), GetTransformacionModo(),
                                                  GetTransformacionTercera());
+}
+
+namespace {
+
+// Stamps of the entity list numberings, never given twice in a run.
+std::atomic<uint64_t> g_SelloNumeracion{0};
+
+} // namespace
+
+int32_t Mundo::NumeroBicho(const Bicho* b) {
+    if (!b) return INT32_MAX;
+    const ListaEnlazada<Bicho*>& l = bichos.miembros;
+    if (!numerados || cambiosNumerados != l.GetCambios()) {
+        selloNumerados = ++g_SelloNumeracion;
+        cambiosNumerados = l.GetCambios();
+        numerados = true;
+        int32_t i = 0;
+        for (NodoLista* n = l.GetPrimerNodo(); n; n = l.GetSiguiente(n), i++) {
+            Bicho* e = ListaEnlazada<Bicho*>::GetElemento(n);
+            // A member listed twice keeps its first place.
+            if (e && e->selloNumero != selloNumerados) e->numeroEnMundo = i, e->selloNumero = selloNumerados;
+        }
+    }
+    return b->selloNumero == selloNumerados ? b->numeroEnMundo : INT32_MAX;
 }
 
 namespace {

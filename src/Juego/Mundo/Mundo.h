@@ -549,6 +549,9 @@ public:
     int SerializaEventosMundo(int grabar, StreamGrabacion* s);
 
     ListaDiferida<Bicho*> bichos;
+    // The entity's place in bichos.miembros (its first one), INT32_MAX outside the list or for
+    // null; the list is numbered again only after it changed.
+    int32_t NumeroBicho(const Bicho* b);
     // SELE, SELP, VISI, CHOC, OCLU, ESQU, EJEC, FLAS, FLAE, by bit order.
     ListaDiferida<Bicho*> categorias[kNumCategorias];
     ListaDiferida<Bicho*> flash;
@@ -619,6 +622,11 @@ public:
     GestorEscenarios* gestorEscenarios = nullptr;
 
 private:
+    // The list changes and the stamp of the last numbering (NumeroBicho).
+    uint64_t cambiosNumerados = 0;
+    uint64_t selloNumerados = 0;
+    bool numerados = false;
+
     // What the character does when its dummy is activated (1) or deactivated (0): the dummy joins
     // or leaves the selectable dummies, the ones a viewer's pick finds, and its selectable flag
     // follows.

@@ -140,7 +140,8 @@ void Mundo::Actualiza() {
 
 void Mundo::ActualizaTramosPared() {
     if (!gestoresMapa || !gestoresMapa->tramosPared) return;
-    std::vector<Bicho*> lista;
+    std::vector<Bicho*>& lista = gestoresMapa->tramosPared->GetListaBichos();
+    lista.clear();
     for (IteradorLista<Bicho*> it(bichos.miembros); !it.IsFin(); it.Next())
         if (!(it.Get()->listasMundo & LISTA_ESQU) && !(it.Get()->flagsEstado & kFlagOcupanteMuerto))
             lista.push_back(it.Get());

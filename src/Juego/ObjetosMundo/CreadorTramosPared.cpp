@@ -12,10 +12,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
 #include <iterator>
 #include <new>
-#include <set>
 
 namespace {
 
@@ -23,6 +21,35 @@ namespace {
 constexpr float kLongitudMinima2 = 1e-6f;
 
 bool PuntosIguales(const float a[2], const float b[2]) { return a[0] == b[0] && a[1] == b[1]; }
+
+const void* ClaveCorte(const Corte& c) {
+    return c.ocupante.bicho ? static_cast<const void*>(c.ocupante.bicho) : static_cast<const void*>(c.ocupante.objeto);
+}
+
+// Stable by t, in place: a pass sorts a handful of cuts per edge and allocates nothing.
+void OrdenaCortes(std::vector<Corte>& cortes) {
+    for (size_t i = 1; i < cortes.size(); i++) {
+        if (!(cortes[i].t < cortes[i - 1].t)) continue;
+        Corte c = cortes[i];
+        size_t j = i;
+        for (; j > 0 && c.t < cortes[j - 1].t; j--) cortes[j] = cortes[j - 1];
+        cortes[j] = c;
+    }
+}
+
+// The contours' pair buffers go to the spare list, the contours themselves are dropped.
+void GuardaPares(OcupacionPoligono& o, std::vector<std::vector<std::array<float, 4>>>& libres) {
+    for (ContornoOcupante& c : o.contornos)
+        if (c.pares.capacity() > 0) {
+            c.pares.clear();
+            libres.push_back(std::move(c.pares));
+        }
+    o.contornos.clear();
+}
+
+size_t HashArista(const AristaPoligono* e) {
+    return size_t((uint64_t(reinterpret_cast<uintptr_t>(e)) >> 4) * 0x9E3779B97F4A7C15ull >> 20);
+}
 
 } // namespace
 
@@ -36,14 +63,16 @@ struct CreadorTramosPared::Trabajo {
 
 CreadorTramosPared::CreadorTramosPared() : trabajo(std::make_unique<std::vector<Trabajo>>()) {}
 
-CreadorTramosPared::~CreadorTramosPared() = default;
+CreadorTramosPared::~CreadorTramosPared() {
+    for (OcupacionPoligono* o : ocupacionesLibres) delete o;
+}
 
 int CreadorTramosPared::Reset() {
     LiberaConstruidos();
     try {
-        trabajo->clear();
+        numTrabajo = 0;
+        selloIndice++;
         trabajo->reserve(200);
-        indiceTrabajo.clear();
         construidos.clear();
     } catch (const std::bad_alloc&) {
         return 1;
@@ -55,18 +84,35 @@ void CreadorTramosPared::Release() {
     LiberaConstruidos();
     trabajo->clear();
     trabajo->shrink_to_fit();
-    indiceTrabajo.clear();
+    numTrabajo = 0;
+    indiceTrabajo = {};
+    cambiados = {};
+    recogidos = {};
+    quedan = {};
+    colaCilindro = {};
+    hechas = {};
+    paresLibres = {};
+    for (OcupacionPoligono* o : ocupacionesLibres) delete o;
+    ocupacionesLibres = {};
     construidos = {};
     tocados = {};
     movidos = {};
     bichosPendientes = {};
+    listaBichos = {};
     objetosPendientes = {};
     estados.clear();
 }
 
 void CreadorTramosPared::LiberaPoligono(PoligonoSuelo* p) {
     p->ocupantes.clear();
-    p->ocupacion.reset();
+    if (p->ocupacion) {
+        try {
+            ocupacionesLibres.push_back(nullptr);
+            ocupacionesLibres.back() = p->ocupacion.release();
+        } catch (const std::bad_alloc&) {
+            p->ocupacion.reset();
+        }
+    }
     p->flags &= ~PoligonoSuelo::kConOcupantes;
 }
 
@@ -149,7 +195,8 @@ void CreadorTramosPared::RecogeDe(const Ocupante& o, bool fuera) {
     VolColision* v = o.GetVolumen();
     PoligonoSuelo* inicio = o.GetPoligono();
     if (!inicio) return;
-    std::vector<PoligonoSuelo*> lista;
+    std::vector<PoligonoSuelo*>& lista = recogidos;
+    lista.clear();
     float pos[3];
     o.GetPosicion(pos);
     if (v && v->IsValido())
@@ -205,7 +252,8 @@ bool CreadorTramosPared::Recoge(const std::vector<Bicho*>& bichos, const std::ve
         sector->NuevaMarcaVisita();
         for (size_t i = 0; i < movidos.size(); i++) {
             const Ocupante m = movidos[i];
-            const std::vector<PoligonoSuelo*> poligonos = Estado(m).poligonos;
+            // Map entries stay put while MarcaCambiado adds others.
+            const std::vector<PoligonoSuelo*>& poligonos = Estado(m).poligonos;
             for (PoligonoSuelo* p : poligonos) {
                 if (p->marca == p->GetSector()->marcaVisita) continue;
                 p->marca = p->GetSector()->marcaVisita;
@@ -215,14 +263,14 @@ bool CreadorTramosPared::Recoge(const std::vector<Bicho*>& bichos, const std::ve
     }
     for (const Ocupante& m : movidos) Estado(m).poligonos.clear();
     if (sector) {
-        std::vector<PoligonoSuelo*> quedan;
+        quedan.clear();
         for (PoligonoSuelo* p : construidos) {
             if (p->marca == p->GetSector()->marcaVisita)
                 LiberaPoligono(p);
             else
                 quedan.push_back(p);
         }
-        construidos = std::move(quedan);
+        construidos.swap(quedan);
     }
     return true;
 }
@@ -231,21 +279,29 @@ void CreadorTramosPared::Update(const std::vector<Bicho*>& bichos, const std::ve
     if (!Recoge(bichos, objetos)) return;
     bichosPendientes.clear();
     objetosPendientes.clear();
-    trabajo->clear();
-    indiceTrabajo.clear();
+    numTrabajo = 0;
+    selloIndice++;
     tocados.clear();
 
-    // Built in list order (characters, then objects), whatever order the collection found them in.
-    std::map<const void*, size_t> orden; // lookup only
-    for (size_t i = 0; i < bichos.size(); i++) orden.emplace(bichos[i], i);
-    for (size_t i = 0; i < objetos.size(); i++) orden.emplace(objetos[i], bichos.size() + i);
-    auto indice = [&](const Ocupante& o) {
-        auto it = orden.find(Clave(o));
-        return it == orden.end() ? bichos.size() + objetos.size() : it->second;
+    // Built in list order (characters, then objects), whatever order the collection found them in;
+    // those in neither list last, in the order they were found.
+    cambiados.clear();
+    auto enOrden = [&](const Ocupante& o) {
+        auto it = estados.find(Clave(o));
+        if (it == estados.end() || it->second.sello != pasada || it->second.selloOrden == pasada) return;
+        it->second.selloOrden = pasada;
+        cambiados.push_back(o);
     };
-    std::vector<Ocupante> cambiados = movidos;
-    std::stable_sort(cambiados.begin(), cambiados.end(),
-                     [&](const Ocupante& a, const Ocupante& b) { return indice(a) < indice(b); });
+    Ocupante clave;
+    for (Bicho* b : bichos) {
+        clave.SetBicho(b);
+        enOrden(clave);
+    }
+    for (TramoPared* t : objetos) {
+        clave.SetObjeto(t);
+        enOrden(clave);
+    }
+    for (const Ocupante& m : movidos) enOrden(m);
     for (const Ocupante& o : cambiados) {
         EstadoOcupante& e = Estado(o);
         if (e.fuera) {
@@ -269,7 +325,8 @@ void CreadorTramosPared::Update(const std::vector<Bicho*>& bichos, const std::ve
         ee.construido = true;
     }
 
-    for (Trabajo& w : *trabajo) {
+    for (size_t k = 0; k < numTrabajo; k++) {
+        Trabajo& w = (*trabajo)[k];
         AristaPoligono* a = w.arista;
         PoligonoSuelo* p = a->GetPoligono();
         const int32_t i = p->GetIndiceArista(a);
@@ -279,12 +336,12 @@ void CreadorTramosPared::Update(const std::vector<Bicho*>& bichos, const std::ve
         l.construida = true;
         l.tramos.clear();
         if (w.cubierta) continue;
-        std::stable_sort(w.cortes.begin(), w.cortes.end(), [](const Corte& x, const Corte& y) { return x.t < y.t; });
+        OrdenaCortes(w.cortes);
         const float p0[2] = {a->v0->x, a->v0->y}, d[2] = {a->dx, a->dy};
         CortesATramos(p0, d, w.cortes, l.tramos);
     }
-    trabajo->clear();
-    indiceTrabajo.clear();
+    numTrabajo = 0;
+    selloIndice++;
 
     construcciones++;
     for (PoligonoSuelo* p : tocados) {
@@ -298,7 +355,7 @@ void CreadorTramosPared::Update(const std::vector<Bicho*>& bichos, const std::ve
             l.construida = true;
             l.tramos.assign(1, t);
         }
-        ConstruyeContornos(p, p->GetSector() ? p->GetSector()->marcaVisita : 0);
+        ConstruyeContornos(p, p->GetSector() ? p->GetSector()->marcaVisita : 0, &paresLibres);
         if (std::find(construidos.begin(), construidos.end(), p) == construidos.end()) construidos.push_back(p);
     }
     tocados.clear();
@@ -308,7 +365,19 @@ void CreadorTramosPared::Prepara(PoligonoSuelo* p) {
     if (!(p->flags & PoligonoSuelo::kConOcupantes) || !p->ocupacion) {
         p->flags |= PoligonoSuelo::kConOcupantes;
         if (!p->ocupacion) {
-            p->ocupacion.reset(new OcupacionPoligono);
+            if (ocupacionesLibres.empty()) {
+                p->ocupacion.reset(new OcupacionPoligono);
+            } else {
+                // A released record, emptied as a new one; its buffers stay.
+                OcupacionPoligono* o = ocupacionesLibres.back();
+                ocupacionesLibres.pop_back();
+                p->ocupacion.reset(o);
+                for (ListaTramos& l : o->aristas) {
+                    l.construida = false;
+                    l.tramos.clear();
+                }
+                GuardaPares(*o, paresLibres);
+            }
             p->ocupacion->aristas.resize(p->GetNumAristas());
         }
     }
@@ -325,12 +394,27 @@ void CreadorTramosPared::MarcaOcupado(PoligonoSuelo* p) {
 }
 
 CreadorTramosPared::Trabajo& CreadorTramosPared::EntradaTrabajo(AristaPoligono* e) {
-    auto it = indiceTrabajo.find(e);
-    if (it != indiceTrabajo.end()) return (*trabajo)[it->second];
-    indiceTrabajo.emplace(e, trabajo->size());
-    trabajo->push_back({});
-    trabajo->back().arista = e;
-    return trabajo->back();
+    // At most half full.
+    if (indiceTrabajo.size() < 2 * (numTrabajo + 1)) {
+        std::vector<EntradaIndice> nuevo(std::max<size_t>(64, indiceTrabajo.size() * 2));
+        indiceTrabajo.swap(nuevo);
+        for (size_t k = 0; k < numTrabajo; k++) {
+            size_t h = HashArista((*trabajo)[k].arista) & (indiceTrabajo.size() - 1);
+            while (indiceTrabajo[h].sello == selloIndice) h = (h + 1) & (indiceTrabajo.size() - 1);
+            indiceTrabajo[h] = {(*trabajo)[k].arista, uint32_t(k), selloIndice};
+        }
+    }
+    const size_t mascara = indiceTrabajo.size() - 1;
+    size_t h = HashArista(e) & mascara;
+    for (; indiceTrabajo[h].sello == selloIndice; h = (h + 1) & mascara)
+        if (indiceTrabajo[h].arista == e) return (*trabajo)[indiceTrabajo[h].indice];
+    indiceTrabajo[h] = {e, uint32_t(numTrabajo), selloIndice};
+    if (numTrabajo == trabajo->size()) trabajo->emplace_back();
+    Trabajo& w = (*trabajo)[numTrabajo++];
+    w.arista = e;
+    w.cubierta = false;
+    w.cortes.clear();
+    return w;
 }
 
 void CreadorTramosPared::AddCorte(AristaPoligono* e, float t, uint8_t sale, int32_t vertice, const float arista[4]) {
@@ -352,10 +436,11 @@ void CreadorTramosPared::ConstruyeCilindro(const float c[3], float r, PoligonoSu
     Sector* s = inicio->GetSector();
     s->NuevaMarcaVisita();
     const float r2 = r * r;
-    std::deque<PoligonoSuelo*> cola{inicio};
-    while (!cola.empty()) {
-        PoligonoSuelo* p = cola.front();
-        cola.pop_front();
+    // First in, first out: the queue's head walks the buffer.
+    std::vector<PoligonoSuelo*>& cola = colaCilindro;
+    cola.assign(1, inicio);
+    for (size_t cabeza = 0; cabeza < cola.size();) {
+        PoligonoSuelo* p = cola[cabeza++];
         if (p->marca == p->GetSector()->marcaVisita) continue;
         p->marca = p->GetSector()->marcaVisita;
         MarcaOcupado(p);
@@ -394,7 +479,8 @@ void CreadorTramosPared::ConstruyeCilindro(const float c[3], float r, PoligonoSu
 // An outline occupant: marked on every polygon it covers; the edges of those polygons lying wholly
 // inside the outline are covered, and each crossing with an outline edge cuts the edge and its twin.
 void CreadorTramosPared::ConstruyeVolumen(PoligonoSuelo* inicio) {
-    std::vector<PoligonoSuelo*> lista;
+    std::vector<PoligonoSuelo*>& lista = recogidos;
+    lista.clear();
     float pos[3];
     cursor.GetPosicion(pos);
     VolColision* v = cursor.GetVolumen();
@@ -414,14 +500,14 @@ void CreadorTramosPared::ConstruyeVolumen(PoligonoSuelo* inicio) {
     // Inside lies left of each outline edge when the outline turns anticlockwise.
     const float lado = area > 0 ? 1.0f : -1.0f;
 
-    std::set<const AristaPoligono*> hechas; // lookup only
+    hechas.clear();
     for (size_t k = 0; k < lista.size(); k++) {
         PoligonoSuelo* p = lista[k];
         for (int32_t j = 0; j < p->GetNumAristas(); j++) {
             AristaPoligono* e = p->GetArista(j);
-            if (hechas.count(e)) continue;
-            hechas.insert(e);
-            if (e->gemela) hechas.insert(e->gemela);
+            if (std::find(hechas.begin(), hechas.end(), e) != hechas.end()) continue;
+            hechas.push_back(e);
+            if (e->gemela) hechas.push_back(e->gemela);
             if (contorno.IsInside(e->v0->x, e->v0->y) && contorno.IsInside(e->v1->x, e->v1->y)) {
                 Cubre(e);
                 if (e->vecino) MarcaOcupado(e->vecino);
@@ -453,14 +539,12 @@ void CreadorTramosPared::ConstruyeVolumen(PoligonoSuelo* inicio) {
 void CortesATramos(const float p0[2], const float d[2], const std::vector<Corte>& cortes, std::vector<Tramo>& tramos) {
     tramos.clear();
     // Occupants whose first cut on the edge leaves it hold the edge's start.
-    std::vector<const void*> vistos;
     int32_t dentro = 0;
-    for (const Corte& c : cortes) {
-        const void* k =
-            c.ocupante.bicho ? static_cast<const void*>(c.ocupante.bicho) : static_cast<const void*>(c.ocupante.objeto);
-        if (std::find(vistos.begin(), vistos.end(), k) != vistos.end()) continue;
-        vistos.push_back(k);
-        if (c.sale) dentro++;
+    for (size_t i = 0; i < cortes.size(); i++) {
+        const void* k = ClaveCorte(cortes[i]);
+        bool visto = false;
+        for (size_t j = 0; j < i && !visto; j++) visto = ClaveCorte(cortes[j]) == k;
+        if (!visto && cortes[i].sale) dentro++;
     }
     auto punto = [&](float t, float out[2]) { out[0] = p0[0] + t * d[0], out[1] = p0[1] + t * d[1]; };
     bool abierto = dentro == 0;
@@ -495,27 +579,47 @@ void CortesATramos(const float p0[2], const float d[2], const std::vector<Corte>
     }
 }
 
-void ConstruyeContornos(PoligonoSuelo* p, int32_t marca) {
+void ConstruyeContornos(PoligonoSuelo* p, int32_t marca, std::vector<std::vector<std::array<float, 4>>>* libres) {
     if (!p->ocupacion) return;
     OcupacionPoligono& o = *p->ocupacion;
-    o.contornos.clear();
-    std::vector<int32_t> grupos;
+    if (libres)
+        GuardaPares(o, *libres);
+    else
+        o.contornos.clear();
+    // Each group once, in the order its first piece comes; its pieces joined in that order, the last
+    // to the first.
+    auto GrupoVisto = [&](const Tramo& t) {
+        for (const ListaTramos& m : o.aristas)
+            for (const Tramo& u : m.tramos) {
+                if (&u == &t) return false;
+                if (u.grupo == t.grupo) return true;
+            }
+        return false;
+    };
+    const Tramo* primero = nullptr;
     for (const ListaTramos& l : o.aristas)
-        for (const Tramo& t : l.tramos)
-            if (std::find(grupos.begin(), grupos.end(), t.grupo) == grupos.end()) grupos.push_back(t.grupo);
-    for (int32_t g : grupos) {
-        std::vector<const Tramo*> orden;
-        for (const ListaTramos& l : o.aristas)
-            for (const Tramo& t : l.tramos)
-                if (t.grupo == g) orden.push_back(&t);
-        ContornoOcupante c;
-        c.grupo = g;
-        c.marca = marca;
-        for (size_t i = 0; i < orden.size(); i++) {
-            const Tramo& a = *orden[i];
-            const Tramo& b = *orden[(i + 1) % orden.size()];
-            if (!PuntosIguales(a.fin, b.inicio)) c.pares.push_back({a.fin[0], a.fin[1], b.inicio[0], b.inicio[1]});
+        for (const Tramo& t : l.tramos) {
+            if (GrupoVisto(t)) continue;
+            const int32_t g = t.grupo;
+            o.contornos.emplace_back();
+            ContornoOcupante& c = o.contornos.back();
+            if (libres && !libres->empty()) {
+                c.pares = std::move(libres->back());
+                libres->pop_back();
+            }
+            c.grupo = g;
+            c.marca = marca;
+            primero = nullptr;
+            const Tramo* anterior = nullptr;
+            for (const ListaTramos& m : o.aristas)
+                for (const Tramo& b : m.tramos) {
+                    if (b.grupo != g) continue;
+                    if (!primero) primero = &b;
+                    if (anterior && !PuntosIguales(anterior->fin, b.inicio))
+                        c.pares.push_back({anterior->fin[0], anterior->fin[1], b.inicio[0], b.inicio[1]});
+                    anterior = &b;
+                }
+            if (anterior && !PuntosIguales(anterior->fin, primero->inicio))
+                c.pares.push_back({anterior->fin[0], anterior->fin[1], primero->inicio[0], primero->inicio[1]});
         }
-        o.contornos.push_back(std::move(c));
-    }
 }

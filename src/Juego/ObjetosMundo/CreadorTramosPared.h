@@ -6,6 +6,7 @@
 #include "Juego/Geometria/Ocupante.h"
 #include "utils/StreamGrabacion.h"
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -14,6 +15,7 @@
 class AristaPoligono;
 class Bicho;
 class NodoMsb;
+struct OcupacionPoligono;
 class PoligonoSuelo;
 class Sector;
 class TramoPared;
@@ -42,6 +44,8 @@ public:
     void QuitaObjeto(TramoPared* o);
 
     int32_t GetConstrucciones() const { return construcciones; }
+    // A list the caller fills with the characters for Update, kept so that a pass allocates nothing.
+    std::vector<Bicho*>& GetListaBichos() { return listaBichos; }
     const std::vector<PoligonoSuelo*>& GetConstruidos() const { return construidos; }
 
     // Nothing is saved: the active byte, always clear; a set one fails the load.
@@ -55,6 +59,13 @@ private:
         bool fuera = false; // left the world's lists: rebuilt without it, then forgotten
         int32_t sello = 0;
         std::vector<PoligonoSuelo*> poligonos;
+        int32_t selloOrden = 0; // the pass in which it was put in build order
+    };
+    // An edge's place in the pass's work, valid while sello is the pass's.
+    struct EntradaIndice {
+        const AristaPoligono* arista = nullptr;
+        uint32_t indice = 0;
+        int32_t sello = 0;
     };
     struct Trabajo; // an edge's cuts in this pass
 
@@ -72,14 +83,28 @@ private:
     Trabajo& EntradaTrabajo(AristaPoligono* e);
     void AddCorte(AristaPoligono* e, float t, uint8_t sale, int32_t vertice = -1, const float arista[4] = nullptr);
     void Cubre(AristaPoligono* e);
-    static void LiberaPoligono(PoligonoSuelo* p);
+    // Drops a polygon's built data; its record is kept for the next polygon built.
+    void LiberaPoligono(PoligonoSuelo* p);
     void LiberaConstruidos();
 
     uint8_t activo = 0;
     int32_t pasada = 0;
     int32_t construcciones = 0;
+    // The pass's edges: the first numTrabajo entries; the rest keep their buffers for later passes.
     std::unique_ptr<std::vector<Trabajo>> trabajo;
-    std::map<const AristaPoligono*, size_t> indiceTrabajo; // lookup only
+    size_t numTrabajo = 0;
+    // Open addressing on the edge's address, lookup only; cleared by moving to a new stamp.
+    std::vector<EntradaIndice> indiceTrabajo;
+    int32_t selloIndice = 0;
+    // Buffers kept between passes so that a steady pass allocates nothing.
+    std::vector<Ocupante> cambiados;
+    std::vector<PoligonoSuelo*> recogidos;
+    std::vector<PoligonoSuelo*> quedan;
+    std::vector<PoligonoSuelo*> colaCilindro;
+    std::vector<const AristaPoligono*> hechas;
+    std::vector<OcupacionPoligono*> ocupacionesLibres; // owned
+    std::vector<std::vector<std::array<float, 4>>> paresLibres;
+    std::vector<Bicho*> listaBichos;
     std::vector<PoligonoSuelo*> construidos;
     std::vector<PoligonoSuelo*> tocados;
     std::vector<Ocupante> movidos;

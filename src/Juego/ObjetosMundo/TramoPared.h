@@ -67,5 +67,7 @@ struct OcupacionPoligono {
 // The free pieces of one edge from its cuts sorted by t (start p0, direction d). Where occupants
 // overlap, a piece runs only where the edge lies inside none of them.
 void CortesATramos(const float p0[2], const float d[2], const std::vector<Corte>& cortes, std::vector<Tramo>& tramos);
-// The contours of an occupied polygon from its edges' pieces, stamped with marca.
-void ConstruyeContornos(PoligonoSuelo* p, int32_t marca);
+// The contours of an occupied polygon from its edges' pieces, stamped with marca. With libres, the
+// old contours' pair buffers go there and new contours take theirs from it.
+void ConstruyeContornos(PoligonoSuelo* p, int32_t marca,
+                        std::vector<std::vector<std::array<float, 4>>>* libres = nullptr);
