@@ -138,3 +138,24 @@ TEST(PatioCadaverLinea, ElFrancotiradorAcudeAlRuidoDeLaAlarmaSinVerAlComando) {
     EXPECT_TRUE(TicksCadaver(t, "VE", "FRANCOTIRADOR1").empty()) << t;
     EXPECT_TRUE(TicksCadaver(t, "DISPARO", "FRANCOTIRADOR1").empty()) << t;
 }
+
+// Saved at 1340, while the sleeper looks at the body and the others' refused runs are behind them,
+// the game loads and runs on to the sleeper's shout and to the straight run's end bytes.
+TEST(PatioCadaverLinea, GuardadoJuntoAlCuerpoSigueIgual) {
+    DirTemporal dir;
+    std::map<std::string, std::string> entorno;
+    ASSERT_TRUE(PreparaJuego(dir, entorno));
+    auto corre = [&](const std::vector<std::string>& args) {
+        const ResultadoProceso r = EjecutaProceso(KSTV_BINARIO, args, dir.Ruta(), entorno, 0, 15, 300);
+        EXPECT_EQ(r.codigo, 0) << r.salida;
+    };
+    corre({"-Warp", "PUERTO", "-Pasos", "DATA/PRUEBAS/PATIO_CALMA.TXT", "-Ticks", "2400", "-GrabaPartida", "a.sav"});
+    corre({"-Warp", "PUERTO", "-Pasos", "DATA/PRUEBAS/PATIO_CALMA.TXT", "-Ticks", "1340", "-GrabaPartida", "m.sav"});
+    corre({"-CargaPartida", "m.sav", "-Ticks", "1060", "-TrazaMision", "v.txt", "-GrabaPartida", "b.sav"});
+    const std::string a = LeeFichero(dir / "a.sav");
+    ASSERT_FALSE(a.empty());
+    EXPECT_TRUE(a == LeeFichero(dir / "b.sav")) << "the loaded run ends in the straight run's bytes";
+    const std::vector<int64_t> voz = TicksCadaver(LeeFichero(dir / "v.txt"), "VOZ", "DORMILON1");
+    ASSERT_FALSE(voz.empty());
+    EXPECT_EQ(voz.front(), 2184);
+}
