@@ -45,6 +45,10 @@ constexpr uint64_t kMascaraVista = 0x390ADBE6ull | (uint64_t(0x760) << 32);
 
 bool EstaEn(int32_t e, std::initializer_list<int32_t> l) { return std::find(l.begin(), l.end(), e) != l.end(); }
 
+int32_t ParametroGlobalInt(const char* nombre) {
+    return g_ParametrosGlobales ? g_ParametrosGlobales->GetParametroInt(nombre, 0) : 0;
+}
+
 } // namespace
 
 ComporPatrullero::ComporPatrullero() = default;
@@ -78,6 +82,9 @@ int ComporPatrullero::Init(NodoMsb* parametros) {
     if (!r) r = reproductorAnim ? reproductorAnim->Init() : 1;
     if (!r) r = gestorMovimiento ? gestorMovimiento->Init(nodo("GESTOR_MOVIMIENTO")) : 1;
     if (!r) r = indicador.Init();
+    tiempoAtontadoFacil = ParametroGlobalInt("TIEMPO_ATONTADO_FACIL");
+    tiempoAtontado = ParametroGlobalInt("TIEMPO_ATONTADO");
+    tiempoEmpujado = ParametroGlobalInt("TIEMPO_EMPUJADO");
     estado = EPR_PARADO;
     flags |= kIniciando;
     aleatorio.SetSemillaNombre("MANABLOW");
@@ -643,6 +650,7 @@ void ComporPatrullero::Update() {
     indicador.Update();
     if (gestorMovimiento) gestorMovimiento->Update();
     if (EsTipoObjetivo(aviso.tipo)) objetivoCacheado.Update(aviso.objetivo);
+    RefSegura::Reset(&bichoVisto);
     if (!FueraDePatrulla()) {
         flags &= ~(kObjetivo | kCambioObjetivo);
         // The patrol's state says what the others may do with him and which state bits he shows.

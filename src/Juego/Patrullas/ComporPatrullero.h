@@ -240,6 +240,8 @@ public:
     ObjetivoCacheado objetivoCacheado;
     // The entity whose sightings he keeps to himself (events 98 and 99).
     RefSegura bichoIgnorado;
+    // The order's target sighted during this tick (event 38); cleared at every tick.
+    RefSegura bichoVisto;
     // Where he was stripped and who has been told (at most kMaxDescubridores).
     static constexpr int32_t kMaxDescubridores = 3;
     PosMundo posDesnudo;
@@ -251,6 +253,10 @@ public:
     // The stun and the tie.
     uint8_t empujado = 0;
     uint8_t despiertaYa = 0;
+    // The stun's lengths from the global parameters, read when he is set up.
+    int32_t tiempoAtontado = 0;
+    int32_t tiempoAtontadoFacil = 0;
+    int32_t tiempoEmpujado = 0;
     int32_t faseAtontado = 0;
     int32_t ticksAtontado = 0;
     int32_t faseAtado = 0;

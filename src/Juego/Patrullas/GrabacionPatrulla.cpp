@@ -275,6 +275,7 @@ int ComporPatrullero::Serializa(int grabar, StreamGrabacion* s) {
             RefSegura::Reset(&bichoOcupado);
             RefSegura::Reset(&objetoACoger);
             RefSegura::Reset(&bichoIgnorado);
+            RefSegura::Reset(&bichoVisto);
             RefSegura::Reset(&ultimoAgresor);
             objetivoImpacto.Clear();
             empujado = despiertaYa = 0;
@@ -294,7 +295,7 @@ int ComporPatrullero::Serializa(int grabar, StreamGrabacion* s) {
     c.U32(bitsEstado);
     c.I32(armaActual);
     // The state block, 22 words: the order state and flags, the watch and soldier modes in the two
-    // reserved words, the stun's phase and ticks, the pushed byte, three timers he does not keep,
+    // reserved words, the stun's phase and ticks, the pushed byte, the three stun lengths,
     // the woken-early byte, the tie's phase, flags and ticks, the post's phase, the reserved word,
     // the in-patrol and display-option bytes, the fading's total and left ticks, the state bits,
     // the weapon and the list mask order 17 keeps. Bytes padded to a word travel with zeros.
@@ -307,6 +308,9 @@ int ComporPatrullero::Serializa(int grabar, StreamGrabacion* s) {
         bloque[4] = uint32_t(faseAtontado);
         bloque[5] = uint32_t(ticksAtontado);
         bloque[6] = empujado;
+        bloque[7] = uint32_t(tiempoAtontado);
+        bloque[8] = uint32_t(tiempoAtontadoFacil);
+        bloque[9] = uint32_t(tiempoEmpujado);
         bloque[10] = despiertaYa;
         bloque[11] = uint32_t(faseAtado);
         bloque[12] = flagsAtado;
@@ -329,6 +333,9 @@ int ComporPatrullero::Serializa(int grabar, StreamGrabacion* s) {
         faseAtontado = int32_t(bloque[4]);
         ticksAtontado = int32_t(bloque[5]);
         empujado = bloque[6] & 0xff ? 1 : 0;
+        tiempoAtontado = int32_t(bloque[7]);
+        tiempoAtontadoFacil = int32_t(bloque[8]);
+        tiempoEmpujado = int32_t(bloque[9]);
         despiertaYa = bloque[10] & 0xff ? 1 : 0;
         faseAtado = int32_t(bloque[11]);
         flagsAtado = bloque[12];
@@ -345,7 +352,7 @@ int ComporPatrullero::Serializa(int grabar, StreamGrabacion* s) {
     }
     c.RefSegRef(bichoIgnorado);
     c.RefSegRef(bichoOcupado);
-    c.RefVacia(); // seen
+    c.RefSegRef(bichoVisto);
     c.RefSegRef(ultimoAgresor);
     c.RefSeg(objetoACoger);
     SerializaAvisoPatrulla(c, aviso);

@@ -62,10 +62,6 @@ int32_t FaseCaidaPorPostura(const Bicho& b) {
     }
 }
 
-int32_t ParametroTiempo(const char* nombre) {
-    return g_ParametrosGlobales ? g_ParametrosGlobales->GetParametroInt(nombre, 0) : 0;
-}
-
 } // namespace
 
 int32_t ComporPatrullero::Frames(int32_t animacion) const {
@@ -143,9 +139,9 @@ void ComporPatrullero::UpdateAtontado() {
                     Anima(ESTAR_ATONTADO);
                     bicho->ApplyOpcionModelo();
                 }
-                const int32_t espera = empujado                             ? ParametroTiempo("TIEMPO_EMPUJADO")
-                                       : GetEstadoPartida().dificultad == 0 ? ParametroTiempo("TIEMPO_ATONTADO_FACIL")
-                                                                            : ParametroTiempo("TIEMPO_ATONTADO");
+                const int32_t espera = empujado                             ? tiempoEmpujado
+                                       : GetEstadoPartida().dificultad == 0 ? tiempoAtontadoFacil
+                                                                            : tiempoAtontado;
                 ticksAtontado =
                     despiertaYa ? 1 : Frames(ESTAR_ATONTADO) + int32_t(uint32_t(aleatorio.Next()) % 26) + espera;
                 faseAtontado = 4;

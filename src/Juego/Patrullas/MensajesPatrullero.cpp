@@ -6,6 +6,7 @@
 #include "Juego/Bichos/PlantillaOrden.h"
 #include "Juego/Animacion/TablasAnimacion.h"
 #include "Juego/Bichos/TablasBicho.h"
+#include "Juego/Criaturas/UtilesBicho.h"
 #include "Juego/Disparo/Disparador.h"
 #include "Juego/Interacciones/RelacionesBichos.h"
 #include "Juego/Motores/Motor.h"
@@ -65,8 +66,11 @@ void ComporPatrullero::Mensaje(int32_t evento, intptr_t datos) {
             return;
         case kMensajeVisto: {
             Bicho* e = reinterpret_cast<Bicho*>(datos);
-            if (e && EsTipoObjetivo(aviso.tipo) && e->bandoOriginal == BANDO_ALIADO && e == aviso.objetivo.GetBicho())
+            if (e && EsTipoObjetivo(aviso.tipo) && e->bandoOriginal == BANDO_ALIADO &&
+                (e == aviso.objetivo.GetBicho() || TestPosicionVision(e, bicho))) {
+                RefSegura::Set(&bichoVisto, e);
                 objetivoCacheado.Update(aviso.objetivo);
+            }
             if (e && e == GetObjetivo<Bicho>(bichoIgnorado)) return;
             break;
         }

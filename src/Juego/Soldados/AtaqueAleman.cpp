@@ -178,10 +178,14 @@ bool ComporAlemanScript::DaVozDeAlarma(bool comprobar) {
     GestoresMapa* gm = g_Mundo ? g_Mundo->gestoresMapa : nullptr;
     ZonasAlarmaDinamicas* zonas = gm ? gm->zonasAlarma.get() : nullptr;
     if (!bicho || !zonas || !zonas->IsActivo()) return false;
-    if (bicho->hablaAL || bicho->hablaJP)
+    // At a window the alarm is raised where the window is.
+    const Bicho* lugar = bicho->ventana ? bicho->ventana : bicho;
+    // Under deep water (ground kind 4) no voice carries.
+    const bool sumergido = bicho->poligono && bicho->poligono->tipoSuelo == 4;
+    if (!sumergido && (bicho->hablaAL || bicho->hablaJP))
         PlayVozBicho(int32_t(CodigoEventoRuta(bicho->hablaJP ? "JP02" : "AL02")), *bicho, 0.9f);
-    if (zonas->IsPosEnZona(bicho->pos, bicho->escenario)) return false;
-    zonas->AddZona(bicho->pos, bicho->escenario, 800.0f);
+    if (zonas->IsPosEnZona(lugar->pos, lugar->escenario)) return false;
+    zonas->AddZona(lugar->pos, lugar->escenario, 800.0f);
     AddRuido(int32_t(CodigoEventoRuta("ALAR")), bicho->pos, bicho->poligono, bicho);
     return true;
 }

@@ -52,6 +52,7 @@ constexpr int32_t kAccionAvistarPuesto = 12;
 
 // Entity flag bits this behaviour sets.
 constexpr uint32_t kBichoApuntando = 0x8;
+constexpr uint32_t kBichoEnAgua = 0x2;
 constexpr uint32_t kBichoFrancotirador = 0x10000;
 constexpr uint32_t kBichoDesarmado = 0x40000;
 constexpr uint32_t kBichoGranadero = 0x1000000;
@@ -820,6 +821,13 @@ void ComporAlemanScript::Update() {
     if (ticksEspera != -1 && ticksEspera > 0 && --ticksEspera == 0) QuitaApuntado();
     if (flags & FL_FANTASMA) return;
 
+    if (bicho) {
+        // Whether he is in the water, a one-tick state bit renewed every tick.
+        if (bicho->motor && bicho->motor->GetMarcaAnimador())
+            bicho->flagsEstado |= kBichoEnAgua;
+        else
+            bicho->flagsEstado &= ~kBichoEnAgua;
+    }
     if (bicho && disparador) {
         const int32_t e = disparador->GetEstado();
         if (e == Disparador::DISP_DISPARANDO || e == Disparador::DISP_BAJANDO || e == Disparador::DISP_LEVANTANDO)

@@ -571,6 +571,10 @@ TEST_F(GrabacionPatrulla, ElBloqueDeEstadoYTresDescubridores) {
     c->empujado = 1;
     c->fasePuesto = 6;
     c->reservado2 = -1;
+    c->tiempoAtontado = 700;
+    c->tiempoAtontadoFacil = 1400;
+    c->tiempoEmpujado = 90;
+    RefSegura::Set(&c->bichoVisto, p->GetMiembro(2));
     const std::vector<uint8_t> a = GrabaBloque(*c);
 
     const size_t tag = 1 + 4 + std::strlen(c->GetBicho()->GetNombreToken()) + 1;
@@ -583,7 +587,9 @@ TEST_F(GrabacionPatrulla, ElBloqueDeEstadoYTresDescubridores) {
     };
     EXPECT_EQ(palabra(0), uint32_t(c->estado));
     EXPECT_EQ(palabra(6), 1u) << "the pushed byte, padded with zeros";
-    EXPECT_EQ(palabra(7) | palabra(8) | palabra(9), 0u);
+    EXPECT_EQ(palabra(7), 700u) << "the stun lengths: normal, easy, pushed";
+    EXPECT_EQ(palabra(8), 1400u);
+    EXPECT_EQ(palabra(9), 90u);
     EXPECT_EQ(palabra(14), 6u);
     EXPECT_EQ(palabra(15), 0xFFFFFFFFu);
     EXPECT_EQ(palabra(16), uint32_t(c->enPatrulla) | 0x100u) << "in-patrol and option bytes, then two zeros";
@@ -610,6 +616,10 @@ TEST_F(GrabacionPatrulla, ElBloqueDeEstadoYTresDescubridores) {
     EXPECT_EQ(d.opcionModelo, 1);
     EXPECT_EQ(d.empujado, 1);
     EXPECT_EQ(d.reservado2, -1);
+    EXPECT_EQ(d.tiempoAtontado, 700);
+    EXPECT_EQ(d.tiempoAtontadoFacil, 1400);
+    EXPECT_EQ(d.tiempoEmpujado, 90);
+    EXPECT_EQ(GetObjetivo<Bicho>(d.bichoVisto), p->GetMiembro(2)) << "the sighted target travels by name";
     EXPECT_EQ(GrabaBloque(d), a);
     d.QuitaBicho();
 

@@ -2,6 +2,8 @@
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Disparo/Disparador.h"
+#include "Juego/Geometria/PoligonoSuelo.h"
+#include "Juego/Motores/Motor.h"
 #include "Juego/Partida/EstadoPartida.h"
 #include "Juego/Sentidos/Sentidos.h"
 #include "Juego/Soldados/ComporAlemanScript.h"
@@ -313,4 +315,39 @@ TEST_F(Soldado, LaInvasionLeeSuNodoInicial) {
     ASSERT_EQ(Carga("[ .NODO_INICIAL NODO7 ]"), 0);
     EXPECT_EQ(s.invasion, 0);
     EXPECT_STREQ(s.nodoInicial, "");
+}
+
+// Every tick shows whether he stands in water (a floor of either water flag) in his state bit 0x2;
+// a soldier without a motor never does.
+TEST_F(Soldado, CadaTickMarcaSiEstaEnElAgua) {
+    ASSERT_EQ(Carga("[ ]"), 0);
+    PoligonoSuelo pol;
+    Bicho b{"SOLDADO3"};
+    b.poligono = &pol;
+    ASSERT_EQ(s.Attach(&b), 0);
+    Motor motor;
+    const struct {
+        const char* caso;
+        uint32_t flagsSuelo;
+        bool conMotor;
+        bool enAgua;
+    } casos[] = {
+        {"dry floor", 0x1, true, false},
+        {"water", 0x8000, true, true},
+        {"water nothing may leave", 0x20000, true, true},
+        {"water, no motor", 0x8000, false, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        pol.flags = c.flagsSuelo;
+        b.SetMotor(c.conMotor ? &motor : nullptr);
+        if (c.conMotor) {
+            ASSERT_EQ(motor.SetBicho(&b), 0);
+        }
+        b.flagsEstado |= 0x2u;
+        s.Update();
+        EXPECT_EQ((b.flagsEstado & 0x2u) != 0, c.enAgua);
+    }
+    b.SetMotor(nullptr);
+    s.Detach();
 }

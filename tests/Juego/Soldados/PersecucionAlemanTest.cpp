@@ -494,6 +494,43 @@ TEST_F(PersecucionSoldado, LaSegundaVozEnSuZonaSuenaSinOtraAlarma) {
     gestores.zonasAlarma->Free();
 }
 
+// A soldier at a window raises the alarm zone where the window is, not where he stands; one on the
+// floor of deep water (ground kind 4) raises it without a voice.
+TEST_F(PersecucionSoldado, LaAlarmaSeDaEnLaVentanaYBajoElAguaSinVoz) {
+    ASSERT_TRUE(parametros.Escribe("( TIEMPO_PARA_LA_CALMA INT 500 ) ( TICKS_DURACION_ZONA_ALARMA INT 1000 )"));
+    static std::vector<int32_t> voces;
+    g_VozBicho = [](int32_t clave, const Bicho*) { voces.push_back(clave); };
+    gestores.zonasAlarma = std::make_unique<ZonasAlarmaDinamicas>();
+    const struct {
+        const char* caso;
+        bool ventana;    // he uses a window standing at the enemy's place
+        uint8_t suelo;   // ground kind of his floor
+        float x;         // where the zone is raised
+        size_t numVoces; // voices heard
+    } casos[] = {
+        {"on his feet", false, 0, 100, 1},
+        {"at a window", true, 0, 1500, 1},
+        {"in deep water", false, 4, 100, 0},
+        {"in shallow water", false, 2, 100, 1},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        voces.clear();
+        ASSERT_EQ(gestores.zonasAlarma->Start(), 0);
+        b.ventana = c.ventana ? &otro : nullptr;
+        const uint8_t antes = b.poligono->tipoSuelo;
+        b.poligono->tipoSuelo = c.suelo;
+        EXPECT_TRUE(s.DaVozDeAlarma(false));
+        b.poligono->tipoSuelo = antes;
+        b.ventana = nullptr;
+        ASSERT_EQ(gestores.zonasAlarma->GetZonas().size(), 1u);
+        EXPECT_EQ(gestores.zonasAlarma->GetZonas()[0].centro[0], c.x);
+        EXPECT_EQ(voces.size(), c.numVoces);
+        gestores.zonasAlarma->Free();
+    }
+    g_VozBicho = nullptr;
+}
+
 // Without any usable weapon left, asking whether he can fire puts his weapon away (mode 15).
 TEST_F(PersecucionSoldado, SinArmaUtilGuardaElArma) {
     Persigue();
