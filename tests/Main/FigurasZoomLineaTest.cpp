@@ -99,3 +99,28 @@ TEST_F(FigurasZoomLinea, CadaFiguraSeDibujaDondeEstaEnCadaZoom) {
             << "height " << f.y1 - f.y0 + 1 << " of " << alturaNormal;
     }
 }
+
+// A zoom-in step (1.0 to the next level, 1.4) keeps the world point at the view's centre there:
+// ESPIA's screen point moves away from the centre by the zoom's ratio.
+TEST_F(FigurasZoomLinea, UnZoomGuardaElCentroDeLaVista) {
+    auto Punto = [&](const std::string& guion, int& x, int& y) {
+        ASSERT_TRUE(EscribeFichero(dir_ / "e.txt", guion));
+        const ResultadoProceso r = EjecutaProceso(
+            KSTV_BINARIO, {"-Warp", "PUERTO", "-Ticks", "60", "-Invisible", "-Entrada", "e.txt", "-Informe", "i.txt"},
+            dir_.Ruta(), entorno_, 0, 15, 300);
+        ASSERT_EQ(r.codigo, 0) << r.salida;
+        const auto espia = LineasInforme(LeeFichero(dir_ / "i.txt"), "BICHO", 1, "ESPIA");
+        ASSERT_EQ(espia.size(), 1u);
+        ASSERT_GE(espia[0].size(), 13u);
+        x = std::stoi(espia[0][11]), y = std::stoi(espia[0][12]);
+    };
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    Punto("", x0, y0);
+    Punto("TICK 20\nTECLA PRIOR\n", x1, y1);
+    ASSERT_GE(x0, 0);
+    ASSERT_GE(x1, 0);
+    // The fixed point c of x1 - c = 1.4 (x0 - c); the screen points are whole pixels.
+    const double cx = (x1 - 1.4 * x0) / (1.0 - 1.4), cy = (y1 - 1.4 * y0) / (1.0 - 1.4);
+    EXPECT_NEAR(cx, kAncho / 2.0, 3.5) << x0 << " " << y0 << " -> " << x1 << " " << y1;
+    EXPECT_NEAR(cy, kAlto / 2.0, 3.5) << x0 << " " << y0 << " -> " << x1 << " " << y1;
+}
