@@ -125,26 +125,27 @@ bool GEObjetoLuz::Dibuja(GEAreaDibujo&, int slot, const VistaDibujo& vista, cons
 
 void GEObjetoLuz::DibujaMascara(GEAreaDibujo& area, int slot, const VistaDibujo& vista, const Vec2* origen,
                                 GEElementoGrafico* mascara) {
+    // Placed and scaled as the view draws its background.
+    const float Z = vista.escala > 0.0f ? vista.escala : zoom;
     if (!HuecoValido(slot) || !enUso || !origen || extension[slot].ancho < 1 || !material) return;
     GEVerticeArea v[4];
     for (int i = 0; i < 4; i++)
-        v[i] = GEVerticeArea{(puntos[slot][i].x - origen->x) * zoom, (puntos[slot][i].y - origen->y) * zoom};
+        v[i] = GEVerticeArea{(puntos[slot][i].x - origen->x) * Z, (puntos[slot][i].y - origen->y) * Z};
     const float k = 65536.0f;
     GECoordTexturaArea c[4] = {
         {1 * k, 1 * k, 1.0f}, {63 * k, 1 * k, 1.0f}, {63 * k, 63 * k, 1.0f}, {1 * k, 63 * k, 1.0f}};
     GEElementoGrafico* m = mascara && mascara->EsDibujable() ? mascara : nullptr;
     if (vista.fondo) {
         float ox = float(extension[slot].x), oy = float(extension[slot].y);
-        if (zoom == 1.0f) {
+        if (Z == 1.0f) {
             if (m)
                 area.FillPoligonoFondoMascara(4, v, c, material.get(), vista.fondo, ox, oy, 0, m);
             else
                 area.FillPoligonoFondo(4, v, c, material.get(), vista.fondo, ox, oy);
         } else if (m) {
-            area.FillPoligonoFondoZoomMascara(4, v, c, material.get(), vista.fondo, ox, oy, origen->x, origen->y, zoom,
-                                              m);
+            area.FillPoligonoFondoZoomMascara(4, v, c, material.get(), vista.fondo, ox, oy, origen->x, origen->y, Z, m);
         } else {
-            area.FillPoligonoFondoZoom(4, v, c, material.get(), vista.fondo, ox, oy, origen->x, origen->y, zoom);
+            area.FillPoligonoFondoZoom(4, v, c, material.get(), vista.fondo, ox, oy, origen->x, origen->y, Z);
         }
         return;
     }

@@ -157,12 +157,14 @@ void GEObjeto3D::Prepara(int slot, const VistaDibujo& vista, const ZoomPar& zoom
 
 bool GEObjeto3D::AreaRecorte(const GEAreaDibujo& area, const VistaDibujo& vista, const Vec2& origen, GEAreaDibujo& sub,
                              Vec2& origenSub, Vec2 (&contorno)[4]) const {
-    if (!vista.proyeccion || !(zoomDibujo > 0.0f)) return false;
+    // The view's scale, as its background is drawn.
+    const float zoom = vista.escala > 0.0f ? vista.escala : zoomDibujo;
+    if (!vista.proyeccion || !(zoom > 0.0f)) return false;
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     for (int i = 0; i < 4; i++) {
         Vec2 q;
         vista.proyeccion->Proyecta(q, recorte[i]);
-        const float x = (q.x - origen.x) * zoomDibujo, y = (q.y - origen.y) * zoomDibujo;
+        const float x = (q.x - origen.x) * zoom, y = (q.y - origen.y) * zoom;
         if (!std::isfinite(x) || !std::isfinite(y)) return false;
         contorno[i] = Vec2{x, y};
         x0 = i ? std::min(x0, x) : x, x1 = i ? std::max(x1, x) : x;
@@ -174,7 +176,7 @@ bool GEObjeto3D::AreaRecorte(const GEAreaDibujo& area, const VistaDibujo& vista,
     if (ax1 <= ax0 || ay1 <= ay0) return false;
     const GERectangulo r{int32_t(ax0), int32_t(ay0), int32_t(ax1 - ax0), int32_t(ay1 - ay0)};
     sub.InitSubArea(area, r);
-    origenSub = Vec2{origen.x + float(r.x) / zoomDibujo, origen.y + float(r.y) / zoomDibujo};
+    origenSub = Vec2{origen.x + float(r.x) / zoom, origen.y + float(r.y) / zoom};
     for (Vec2& c : contorno) c = Vec2{c.x - float(r.x), c.y - float(r.y)};
     return true;
 }

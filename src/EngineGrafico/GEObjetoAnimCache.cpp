@@ -493,17 +493,18 @@ void GEObjetoAnimCache::GetContorno(const GEProyeccion& proy, std::vector<Vec2>&
     puntos = Envolvente(std::move(todos));
 }
 
-void GEObjetoAnimCache::DibujaMascara(GEAreaDibujo& area, int slot, const VistaDibujo&, const Vec2* origen,
+void GEObjetoAnimCache::DibujaMascara(GEAreaDibujo& area, int slot, const VistaDibujo& vista, const Vec2* origen,
                                       GEElementoGrafico* mascara) {
     if (!enUso || padre || slot < 0 || slot >= NUM_HUECOS_VISTA || !origen || extension[slot].ancho < 1 || sinRender ||
         !porHueco[slot])
         return;
     GEEntradaAnimCache& e = *porHueco[slot];
     const int32_t d = std::clamp<int32_t>(e.detalle, 0, 8);
-    const float I = zoomInverso;
-    const float x = (float(extension[slot].x + (Trunca(float(e.imagen.puntoX) * I) << d)) - origen->x) * zoom;
-    const float y = (float(extension[slot].y + (Trunca(float(e.imagen.puntoY) * I) << d)) - origen->y) * zoom;
-    const float factor = zoom * escalaDibujo * I * float(1 << d);
+    // Placed and scaled as the view draws its background.
+    const float Z = vista.escala > 0.0f ? vista.escala : zoom, I = zoomInverso;
+    const float x = (float(extension[slot].x + (Trunca(float(e.imagen.puntoX) * I) << d)) - origen->x) * Z;
+    const float y = (float(extension[slot].y + (Trunca(float(e.imagen.puntoY) * I) << d)) - origen->y) * Z;
+    const float factor = Z * escalaDibujo * I * float(1 << d);
     if (!rastro) {
         Blit(area, e, x, y, factor, mascara);
         return;

@@ -106,23 +106,25 @@ bool GEObjetoBanda::Dibuja(GEAreaDibujo&, int slot, const VistaDibujo& vista, co
     return false;
 }
 
-void GEObjetoBanda::DibujaMascara(GEAreaDibujo& area, int slot, const VistaDibujo&, const Vec2* origen,
+void GEObjetoBanda::DibujaMascara(GEAreaDibujo& area, int slot, const VistaDibujo& vista, const Vec2* origen,
                                   GEElementoGrafico* mascara) {
+    // Placed and scaled as the view draws its background.
+    const float Z = vista.escala > 0.0f ? vista.escala : zoom;
     if (!HuecoValido(slot) || !enUso || !origen || extension[slot].ancho < 0) return;
     GEVerticeArea v[kMaxPuntos];
     int32_t n = 0;
     for (int32_t i = 0; i < numPuntos; i++) {
         const Vec3& p = proyectados[size_t(slot) * size_t(numPuntos) + size_t(i)];
-        GEVerticeArea q{(p.x - origen->x) * zoom, (p.y - origen->y) * zoom};
+        GEVerticeArea q{(p.x - origen->x) * Z, (p.y - origen->y) * Z};
         if (n > 0 && std::fabs(q.x - v[n - 1].x) < 1.0f / 65536 && std::fabs(q.y - v[n - 1].y) < 1.0f / 65536) continue;
         v[n++] = q;
     }
     if (n <= 2) return;
     GEElementoGrafico* m = mascara && mascara->EsDibujable() ? mascara : nullptr;
     if (m)
-        area.FillPoligonoMascara(n, v, (float(extension[slot].x) - origen->x) * zoom,
-                                 (float(extension[slot].y) - origen->y) * zoom, 1.0f, color, m, 0,
-                                 ModoDibujo(modoDibujo), 32);
+        area.FillPoligonoMascara(n, v, (float(extension[slot].x) - origen->x) * Z,
+                                 (float(extension[slot].y) - origen->y) * Z, 1.0f, color, m, 0, ModoDibujo(modoDibujo),
+                                 32);
     else
         area.FillPoligono(n, v, color, ModoDibujo(modoDibujo), 32);
 }
@@ -162,15 +164,17 @@ void GEObjetoLupa::PreparaVista(int slot, const VistaDibujo& vista, const Vec3* 
     flags |= FLAG_VISIBLE;
 }
 
-void GEObjetoLupa::DibujaMascara(GEAreaDibujo& area, int slot, const VistaDibujo&, const Vec2* origen,
+void GEObjetoLupa::DibujaMascara(GEAreaDibujo& area, int slot, const VistaDibujo& vista, const Vec2* origen,
                                  GEElementoGrafico* mascara) {
+    // Placed and scaled as the view draws its background.
+    const float Z = vista.escala > 0.0f ? vista.escala : zoom;
     if (!HuecoValido(slot) || !origen || extension[slot].ancho == 0 || eleccion != 0) return;
     GEEfectoCuadrado* lente = GetLenteAplicacion();
     GEBitmapRLE16* im = lente ? lente->GetBitmap() : nullptr;
     if (!im) return;
-    float x = (float(im->puntoX) + float(extension[slot].x) - origen->x) * zoom;
-    float y = (float(im->puntoY) + float(extension[slot].y) - origen->y) * zoom;
+    float x = (float(im->puntoX) + float(extension[slot].x) - origen->x) * Z;
+    float y = (float(im->puntoY) + float(extension[slot].y) - origen->y) * Z;
     lente->CapturaBitmap(area, RedondeaAbajo(x), RedondeaAbajo(y), false);
     GEElementoGrafico* m = mascara && mascara->EsDibujable() ? mascara : nullptr;
-    area.DrawBitmapZoom(x, y, zoom, im, 0, nullptr, DIBUJO_NORMAL, 32, m, 0, 1.0f);
+    area.DrawBitmapZoom(x, y, Z, im, 0, nullptr, DIBUJO_NORMAL, 32, m, 0, 1.0f);
 }

@@ -213,15 +213,17 @@ bool GEObjetoCuerda::Dibuja(GEAreaDibujo&, int slot, const VistaDibujo& vista, c
     return false;
 }
 
-void GEObjetoCuerda::DibujaMascara(GEAreaDibujo& area, int slot, const VistaDibujo&, const Vec2* origen,
+void GEObjetoCuerda::DibujaMascara(GEAreaDibujo& area, int slot, const VistaDibujo& vista, const Vec2* origen,
                                    GEElementoGrafico* mascara) {
+    // Placed and scaled as the view draws its background.
+    const float Z = vista.escala > 0.0f ? vista.escala : zoom;
     if (!HuecoValido(slot) || !origen || !huecos[slot].imagen) return;
     GEBitmapRLE16* im = huecos[slot].imagen.get();
-    float x = (float(im->puntoX + extension[slot].x) - origen->x) * zoom;
-    float y = (float(im->puntoY + extension[slot].y) - origen->y) * zoom;
+    float x = (float(im->puntoX + extension[slot].x) - origen->x) * Z;
+    float y = (float(im->puntoY + extension[slot].y) - origen->y) * Z;
     GEElementoGrafico* m = mascara && mascara->EsDibujable() ? mascara : nullptr;
     if (m)
-        area.DrawBitmapZoom(x, y, zoom, im, 0, nullptr, DIBUJO_NORMAL, 32, m, 0, zoom);
+        area.DrawBitmapZoom(x, y, Z, im, 0, nullptr, DIBUJO_NORMAL, 32, m, 0, Z);
     else
-        area.DrawBitmapZoom(x, y, zoom, im, 0, nullptr, DIBUJO_NORMAL, 32, nullptr, 0, 1.0f);
+        area.DrawBitmapZoom(x, y, Z, im, 0, nullptr, DIBUJO_NORMAL, 32, nullptr, 0, 1.0f);
 }

@@ -198,8 +198,10 @@ bool GEObjetoEfecto::Dibuja(GEAreaDibujo&, int slot, const VistaDibujo& vista, c
     return true;
 }
 
-void GEObjetoEfecto::DibujaMascara(GEAreaDibujo& area, int slot, const VistaDibujo&, const Vec2* origen,
+void GEObjetoEfecto::DibujaMascara(GEAreaDibujo& area, int slot, const VistaDibujo& vista, const Vec2* origen,
                                    GEElementoGrafico* mascara) {
+    // Placed and scaled as the view draws its background.
+    const float Z = vista.escala > 0.0f ? vista.escala : zoom;
     if (!HuecoValido(slot) || !origen) return;
     GEBitmap* im = GetImagen(slot);
     const GERectangulo& e = extension[slot];
@@ -211,17 +213,18 @@ void GEObjetoEfecto::DibujaMascara(GEAreaDibujo& area, int slot, const VistaDibu
             if (!c || c->ancho <= 0 || c->alto <= 0) continue;
             const float ex = float(RedondeaAbajo(ancla[slot].x - float(c->puntoX) * escala));
             const float ey = float(RedondeaAbajo(ancla[slot].y - float(c->puntoY) * escala));
-            DibujaImagen(area, c, (float(c->puntoX) * escala + ex - origen->x) * zoom,
-                         (float(c->puntoY) * escala + ey - origen->y) * zoom, mascara);
+            DibujaImagen(area, c, (float(c->puntoX) * escala + ex - origen->x) * Z,
+                         (float(c->puntoY) * escala + ey - origen->y) * Z, Z, mascara);
         }
         return;
     }
-    float sx = (float(im->puntoX) * escala + float(e.x) - origen->x) * zoom;
-    float sy = (float(im->puntoY) * escala + float(e.y) - origen->y) * zoom;
-    DibujaImagen(area, im, sx, sy, mascara);
+    float sx = (float(im->puntoX) * escala + float(e.x) - origen->x) * Z;
+    float sy = (float(im->puntoY) * escala + float(e.y) - origen->y) * Z;
+    DibujaImagen(area, im, sx, sy, Z, mascara);
 }
 
-void GEObjetoEfecto::DibujaImagen(GEAreaDibujo& area, GEBitmap* im, float sx, float sy, GEElementoGrafico* mascara) {
+void GEObjetoEfecto::DibujaImagen(GEAreaDibujo& area, GEBitmap* im, float sx, float sy, float z,
+                                  GEElementoGrafico* mascara) {
     std::unique_ptr<GEBitmapRLE> copia;
     if (escala != 1.0f && im->tipo == GEBitmap::TIPO_RLE) {
         copia = ReescalaRLE(*im, escala);
@@ -243,9 +246,9 @@ void GEObjetoEfecto::DibujaImagen(GEAreaDibujo& area, GEBitmap* im, float sx, fl
         }
     }
     if (conMascara)
-        area.DrawBitmapZoom(sx, sy, zoom, im, fila, nullptr, m, 32, activa, 0, zoom);
+        area.DrawBitmapZoom(sx, sy, z, im, fila, nullptr, m, 32, activa, 0, z);
     else
-        area.DrawBitmapZoom(sx, sy, zoom, im, fila, nullptr, m, 32, nullptr, 0, 1.0f);
+        area.DrawBitmapZoom(sx, sy, z, im, fila, nullptr, m, 32, nullptr, 0, 1.0f);
 }
 
 // ---- flat polygon ----
@@ -305,14 +308,16 @@ bool GEObjetoPoligono::Dibuja(GEAreaDibujo&, int slot, const VistaDibujo& vista,
     return false;
 }
 
-void GEObjetoPoligono::DibujaMascara(GEAreaDibujo& area, int slot, const VistaDibujo&, const Vec2* origen,
+void GEObjetoPoligono::DibujaMascara(GEAreaDibujo& area, int slot, const VistaDibujo& vista, const Vec2* origen,
                                      GEElementoGrafico* mascara) {
+    // Placed and scaled as the view draws its background.
+    const float Z = vista.escala > 0.0f ? vista.escala : zoom;
     if (!HuecoValido(slot) || !enUso || !origen || extension[slot].ancho < 0) return;
     GEVerticeArea v[32];
     int32_t n = 0;
     for (uint32_t i = 0; i < numPuntos; i++) {
         const Vec3& p = proyectados[size_t(slot) * numPuntos + i];
-        GEVerticeArea q{(p.x - origen->x) * zoom, (p.y - origen->y) * zoom};
+        GEVerticeArea q{(p.x - origen->x) * Z, (p.y - origen->y) * Z};
         // Points within 1/65536 of the one kept before add nothing.
         if (n > 0 && std::fabs(q.x - v[n - 1].x) < 1.0f / 65536 && std::fabs(q.y - v[n - 1].y) < 1.0f / 65536) continue;
         v[n++] = q;
@@ -320,9 +325,9 @@ void GEObjetoPoligono::DibujaMascara(GEAreaDibujo& area, int slot, const VistaDi
     if (n <= 2) return;
     GEElementoGrafico* m = MascaraActiva(mascara);
     if (m)
-        area.FillPoligonoMascara(n, v, (float(extension[slot].x) - origen->x) * zoom,
-                                 (float(extension[slot].y) - origen->y) * zoom, zoom, color, m, 0,
-                                 ModoDibujo(modoDibujo), 32);
+        area.FillPoligonoMascara(n, v, (float(extension[slot].x) - origen->x) * Z,
+                                 (float(extension[slot].y) - origen->y) * Z, Z, color, m, 0, ModoDibujo(modoDibujo),
+                                 32);
     else
         area.FillPoligono(n, v, color, ModoDibujo(modoDibujo), 32);
 }

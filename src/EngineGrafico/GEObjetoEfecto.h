@@ -62,7 +62,7 @@ private:
     // The frame record's images when it is drawn in their place; null otherwise.
     const GEListaBitmaps* Capas() const;
     // One image with its anchor at (sx, sy) on the area.
-    void DibujaImagen(GEAreaDibujo& area, GEBitmap* im, float sx, float sy, GEElementoGrafico* mascara);
+    void DibujaImagen(GEAreaDibujo& area, GEBitmap* im, float sx, float sy, float z, GEElementoGrafico* mascara);
 
     // Each slot's projected anchor.
     Vec2 ancla[NUM_HUECOS_VISTA] = {};

@@ -20,6 +20,8 @@ struct VistaDibujo {
     const GEProyeccion* proyeccion = nullptr;
     // The view's background when it shows one (lights repaint it); null otherwise.
     GELectorFondo* fondo = nullptr;
+    // The view's pixels per projected unit, as its background is drawn; 0: each object's own zoom.
+    float escala = 0.0f;
 };
 
 struct ZoomPar {

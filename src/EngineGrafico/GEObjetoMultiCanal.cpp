@@ -347,10 +347,12 @@ bool GEObjetoCanales::Dibuja(GEAreaDibujo&, int slot, const VistaDibujo&, const 
     return false;
 }
 
-void GEObjetoCanales::DibujaMascara(GEAreaDibujo& area, int slot, const VistaDibujo&, const Vec2* origen,
+void GEObjetoCanales::DibujaMascara(GEAreaDibujo& area, int slot, const VistaDibujo& vista, const Vec2* origen,
                                     GEElementoGrafico* mascara) {
     if (slot < 0 || slot >= NUM_HUECOS_VISTA || !enUso || !efecto || !origen) return;
-    efecto->Draw(area, slot, Vec3{origen->x, origen->y, zoom}, extension[slot], mascara);
+    // Placed and scaled as the view draws its background.
+    const float z = vista.escala > 0.0f ? vista.escala : zoom;
+    efecto->Draw(area, slot, Vec3{origen->x, origen->y, z}, extension[slot], mascara);
 }
 
 namespace {

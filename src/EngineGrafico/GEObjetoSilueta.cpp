@@ -108,19 +108,21 @@ bool GEObjetoSilueta::Dibuja(GEAreaDibujo&, int slot, const VistaDibujo& vista, 
     return true;
 }
 
-void GEObjetoSilueta::DibujaMascara(GEAreaDibujo& area, int slot, const VistaDibujo&, const Vec2* origen,
+void GEObjetoSilueta::DibujaMascara(GEAreaDibujo& area, int slot, const VistaDibujo& vista, const Vec2* origen,
                                     GEElementoGrafico* mascara) {
+    // Placed and scaled as the view draws its background.
+    const float Z = vista.escala > 0.0f ? vista.escala : zoom;
     if (slot < 0 || slot >= NUM_HUECOS_VISTA || !origen || extension[slot].ancho == 0) return;
     GEBitmapRLE16* im = imagenes[slot].get();
     if (!im) return;
     const int32_t d = desplazamiento[slot];
-    const float zo = zoom;
+    const float zo = Z;
     const float x = (float((im->puntoX << d) + extension[slot].x) - origen->x) * zo;
     const float y = (float((im->puntoY << d) + extension[slot].y) - origen->y) * zo;
     const float factor = float(1 << d) * zoomInverso * zo;
     const bool conMascara = mascara && mascara->EsDibujable() && usaMascara;
     area.DrawBitmapZoom(x, y, factor, im, 0, nullptr, ModoDibujo(modoDibujo), conMascara ? 32 : 0,
-                        conMascara ? mascara : nullptr, 0, zoom);
+                        conMascara ? mascara : nullptr, 0, Z);
 }
 
 uint16_t GEObjetoSilueta::ColorInicial(int32_t alto) const {

@@ -263,18 +263,20 @@ void GERuido::PreparaVista(int slot, const VistaDibujo& vista, const Vec3* pos, 
     flags |= FLAG_VISIBLE;
 }
 
-void GERuido::DibujaMascara(GEAreaDibujo& area, int slot, const VistaDibujo&, const Vec2* origen,
+void GERuido::DibujaMascara(GEAreaDibujo& area, int slot, const VistaDibujo& vista, const Vec2* origen,
                             GEElementoGrafico* mascara) {
+    // Placed and scaled as the view draws its background.
+    const float Z = vista.escala > 0.0f ? vista.escala : zoom;
     if (!HuecoValido(slot) || !origen || extension[slot].ancho == 0 || !anillo) return;
     GEOndasAgua* ondas = GetOndasAgua();
     if (!ondas || !ondas->IsPreparado()) return;
-    float sx = (float(extension[slot].x + anillo->puntoX) - origen->x) * zoom;
-    float sy = (float(extension[slot].y + anillo->puntoY) - origen->y) * zoom;
+    float sx = (float(extension[slot].x + anillo->puntoX) - origen->x) * Z;
+    float sy = (float(extension[slot].y + anillo->puntoY) - origen->y) * Z;
     // No ripple while the view is zooming.
-    if (std::fabs(zoom - zoomVisto) < 0.05f) {
-        ondas->RenderOnda(*anillo, area, RedondeaAbajo(sx), RedondeaAbajo(sy), cuadro, zoom, escalaAnillo);
+    if (std::fabs(Z - zoomVisto) < 0.05f) {
+        ondas->RenderOnda(*anillo, area, RedondeaAbajo(sx), RedondeaAbajo(sy), cuadro, Z, escalaAnillo);
         GEElementoGrafico* m = mascara && mascara->EsDibujable() ? mascara : nullptr;
-        area.DrawBitmapZoom(sx, sy, zoom, anillo.get(), 0, nullptr, DIBUJO_NORMAL, 32, m, 0, 1.0f);
+        area.DrawBitmapZoom(sx, sy, Z, anillo.get(), 0, nullptr, DIBUJO_NORMAL, 32, m, 0, 1.0f);
     }
-    zoomVisto = zoom;
+    zoomVisto = Z;
 }

@@ -281,6 +281,16 @@ void GEVista::CentraEn(const Vec3& p) {
     origen = Vec2{s.x - anchoMundo * 0.5f, s.y - altoMundo * 0.5f};
 }
 
+float GEVista::GetEscalaDibujo() const {
+    return escala * (escena && escena->GetTipo() == GEEscena::TIPO_CAMARAS ? zoom : 1.0f);
+}
+
+VistaDibujo GEVista::GetVistaDibujo() const {
+    VistaDibujo v{giro, inclinacion, &proyeccion};
+    v.escala = GetEscalaDibujo();
+    return v;
+}
+
 void GEVista::GetRect(GERectangulo& out) const {
     int32_t x = RedondeaAbajo(origen.x), y = RedondeaAbajo(origen.y);
     int64_t w = int64_t(RedondeaArriba(origen.x + anchoMundo)) - x;
@@ -642,7 +652,7 @@ void GEVista::DibujaObjetoProfundidad(GEAreaDibujo& area, GEBufferFondo* b, cons
 }
 
 void GEVista::DibujaFondo(GEAreaDibujo& area, GEBitmap* imagen, const Vec2& rec) {
-    float e = escala * (escena && escena->GetTipo() == GEEscena::TIPO_CAMARAS ? zoom : 1.0f);
+    float e = GetEscalaDibujo();
     float x = -(origen.x + rec.x) * e, y = -(origen.y + rec.y) * e;
     uint16_t color = escena ? uint16_t(escena->colorFondo) : 0;
     ModoDibujo modo = (flags & FLAG_MEZCLA) ? ModoDibujo(4) : DIBUJO_NORMAL;

@@ -129,7 +129,9 @@ public:
     static int GetNivelDetalle(float escala);
     // The view being rendered (the polygon fillers read its background); null between renders.
     static GEVista* GetVistaActual();
-    VistaDibujo GetVistaDibujo() const { return VistaDibujo{giro, inclinacion, &proyeccion}; }
+    VistaDibujo GetVistaDibujo() const;
+    // Pixels per projected unit of the background and the objects: escala, times zoom in scenes of kind 2.
+    float GetEscalaDibujo() const;
 
     std::vector<GEConjuntoMascaras*> items;
     GEEscena* escena = nullptr;
