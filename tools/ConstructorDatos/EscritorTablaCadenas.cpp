@@ -119,6 +119,13 @@ const std::vector<EntradaCadena>& CadenasDemo() {
         {"UKEY", "Esa letra ya se usa. \xBF"
                  "Cambiarlas?"},
         {"IKEY", "Solo valen las letras de la A a la Z"},
+        // The configurable buttons' help texts.
+        {"HCUC", "Cuchillo"},
+        {"HPIS", "Pistola"},
+        {"HBUZ", "Traje de buzo"},
+        {"HOJO", "Vigilar una zona"},
+        {"HMAP", "Mapa"},
+        {"HAGA", "Agacharse o levantarse"},
         {"MJRE", "Jugador en red"},
         {"MCON", "Conexi\xF3n"},
         {"MSES", "Sesiones"},
