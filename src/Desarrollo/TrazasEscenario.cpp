@@ -11,6 +11,7 @@
 #include "Juego/Geometria/Transfer.h"
 #include "Juego/Geometria/ZonaLuz.h"
 #include "Juego/Geometria/ZonaSector.h"
+#include "Juego/MotorPeaton/MotorPeaton.h"
 #include "Juego/Motores/Motor.h"
 #include "Juego/Motores/ZonaAvisoAtropello.h"
 #include "Juego/Mundo/Escenario.h"
@@ -208,6 +209,32 @@ void TrazaZonasAvisoAtropello(int32_t, GEAreaDibujo& area, Visor& visor, int32_t
     }
 }
 
+// ---- V44: the pedestrians' body circles ----
+
+void DibujaZonaChoquePeatonTraza(GEAreaDibujo& area, const CamaraTraza& c, const float pos[3], uint32_t angulo,
+                                 float radio, float distancia) {
+    const uint16_t color = area.GetColor(224, 192, 92);
+    const double a = double(angulo) * (6.283185307179586 / 4294967296.0);
+    const Vec3 centro{pos[0] + float(distancia * std::cos(a)), pos[1] + float(distancia * std::sin(a)), pos[2]};
+    Vec2 vista;
+    c.proyeccion.Proyecta(vista, centro);
+    DibujaPoligonoRegularTraza(area, c.transformacion, vista, radio, 20, color);
+    DibujaCruzTraza(area, c, centro, c.escenario, color);
+}
+
+void TrazaZonasChoquePeatones(int32_t, GEAreaDibujo& area, Visor& visor, int32_t) {
+    CamaraTraza c;
+    if (!g_Mundo || !GetCamaraTraza(visor, c)) return;
+    for (IteradorLista<Bicho*> it(g_Mundo->bichos.miembros); !it.IsFin(); it.Next()) {
+        Bicho* b = it.Get();
+        // Characters held inside another are hidden; a disabled motor keeps no circle.
+        if (!b || b->escenario != c.escenario || b->contenedor) continue;
+        const MotorPeaton* m = dynamic_cast<const MotorPeaton*>(b->motor);
+        if (!m || m->desactivado != 0) continue;
+        DibujaZonaChoquePeatonTraza(area, c, b->pos, b->angulo, m->radioCuerpo, m->desplazamientoCuerpo);
+    }
+}
+
 // ---- V45: the lights ----
 
 void TrazaZonasLuz(int32_t, GEAreaDibujo& area, Visor& visor, int32_t id) {
@@ -269,6 +296,23 @@ void TrazaLineasRoce(int32_t, GEAreaDibujo& area, Visor& visor, int32_t) {
     CamaraTraza c;
     if (!g_Mundo || !GetCamaraTraza(visor, c) || c.escenario < 0 || c.escenario >= g_Mundo->GetNumEscenarios()) return;
     if (const Escenario* e = g_Mundo->GetEscenario(c.escenario)) DibujaLineasRoceTraza(area, c, e->lineasRoce);
+}
+
+// ---- V52: the collision lines ----
+
+void DibujaLineasColisionTraza(GEAreaDibujo& area, const CamaraTraza& c, ListaEnlazada<LineaColision*>& lineas) {
+    const uint16_t blanco = area.GetColor(255, 255, 255);
+    for (IteradorLista<LineaColision*> it(lineas); !it.IsFin(); it.Next()) {
+        const LineaColision* l = it.Get();
+        if (!l || !l->activa) continue;
+        DibujaSegmentoTraza(area, c, Vec3{l->extremos[0][0], l->extremos[0][1], l->extremos[0][2]},
+                            Vec3{l->extremos[1][0], l->extremos[1][1], l->extremos[1][2]}, blanco);
+    }
+}
+
+void TrazaLineasColision(int32_t, GEAreaDibujo& area, Visor& visor, int32_t) {
+    CamaraTraza c;
+    if (g_Mundo && GetCamaraTraza(visor, c)) DibujaLineasColisionTraza(area, c, g_Mundo->lineasColision);
 }
 
 // ---- V56: the explosion detectors ----
