@@ -131,6 +131,8 @@ struct DatosCamaraEscenarioTraza {
     float zoom = 1.0f;
     uint32_t giro = 0, inclinacion = 0;
     float centroGiro[3] = {};
+    // A 3D scenario whose description forbids the first-person camera.
+    bool noMirarSubjetiva = false;
 };
 std::vector<LineaTraza> LineasCamaraEscenarioTraza(const DatosCamaraEscenarioTraza& d, int32_t opciones);
 void TrazaCamaraEscenario(int32_t valor, GEAreaDibujo& area, Visor& visor, int32_t id);

@@ -2,6 +2,7 @@
 // warning zones, the lights, the vehicle friction lines and the explosion detectors.
 #include "Desarrollo/DibujoTrazas.h"
 #include "Desarrollo/ManejadoresTrazas.h"
+#include "Desarrollo/TrazasBichos.h"
 #include "EngineGrafico/GEVista.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Geometria/LuzDinamica.h"
@@ -85,6 +86,7 @@ std::vector<LineaTraza> LineasCamaraEscenarioTraza(const DatosCamaraEscenarioTra
         std::snprintf(t, sizeof t, "\t090Centro Giro:\t990 (%5.2f, %5.2f, %5.2f)", double(d.centroGiro[0]),
                       double(d.centroGiro[1]), double(d.centroGiro[2]));
     l.push_back(LineaEscenario(10, 190, 255, 0, 0, t));
+    if (d.noMirarSubjetiva) l.push_back(LineaEscenario(10, 205, 65, 120, 168, "No mirar en subjetiva"));
     return l;
 }
 
@@ -96,6 +98,7 @@ void TrazaCamaraEscenario(int32_t, GEAreaDibujo& area, Visor& visor, int32_t id)
                              : nullptr;
     DatosCamaraEscenarioTraza d;
     if (e) d.nombre = e->nombre.c_str(), d.fichero = e->ficheroImagen.c_str(), d.indice = c.escenario;
+    d.noMirarSubjetiva = e && e->tipo == Escenario::TIPO_3D && !(e->flags & 1);
     d.offset[0] = visor.vista->origen.x, d.offset[1] = visor.vista->origen.y;
     d.offsetCamara[0] = std::trunc(d.offset[0]), d.offsetCamara[1] = std::trunc(d.offset[1]);
     d.zoom = visor.GetZoom();
@@ -327,6 +330,6 @@ void TrazaDetectoresExplosion(int32_t, GEAreaDibujo& area, Visor& visor, int32_t
         const Vec3 p{d->pos[0], d->pos[1], d->pos[2]};
         Vec2 q;
         if (PixelEscenario(c, p, q)) area.PrintfSistema(int32_t(q.x), int32_t(q.y), gris, 0, "%s", d->token);
-        if (d->volumen) DibujaCilindroTraza(area, c, p, d->volumen->GetRadio(), d->volumen->GetAltura(), 0, rojo, 0);
+        DibujaVolumenTraza(area, c, d->volumen, d->pos, 0, rojo, 0);
     }
 }

@@ -59,6 +59,14 @@ TEST(TrazasEscenarioTest, PaginaDelVisor) {
     EXPECT_EQ(LineasCamaraEscenarioTraza(d, 0)[3].texto.find("No Calculado"), std::string::npos);
     d.centroGiro[0] = 1, d.centroGiro[2] = -2;
     EXPECT_EQ(LineasCamaraEscenarioTraza(d, 0)[3].texto, "\t090Centro Giro:\t990 ( 1.00,  3.00, -2.00)");
+    // A 3D scenario closed to the first-person camera says so below, in its own colour.
+    d.noMirarSubjetiva = true;
+    const std::vector<LineaTraza> s = LineasCamaraEscenarioTraza(d, 0);
+    ASSERT_EQ(s.size(), 5u);
+    EXPECT_EQ(s[4].texto, "No mirar en subjetiva");
+    EXPECT_EQ(s[4].y, 205);
+    EXPECT_EQ(s[4].b, 168);
+    EXPECT_EQ(LineasCamaraEscenarioTraza(d, 1).size(), 1u);
 }
 
 TEST(TrazasEscenarioTest, LineasDeRoceMarcanElGiroPermitido) {
