@@ -27,9 +27,9 @@ TEST(TecladoMenuLinea, LaNuevaTeclaAgachaYElMapeadoLaGuarda) {
     DirTemporal dir;
     std::map<std::string, std::string> entorno;
     ASSERT_TRUE(PreparaJuego(dir, entorno));
-    ResultadoProceso r = EjecutaProceso(
-        KSTV_BINARIO, {"-Entrada", "DATA/PRUEBAS/TECLADO.ENT", "-Ticks", "90", "-Informe", "r"}, dir.Ruta(), entorno,
-        0, 15, 300);
+    ResultadoProceso r =
+        EjecutaProceso(KSTV_BINARIO, {"-Entrada", "DATA/PRUEBAS/TECLADO.ENT", "-Ticks", "90", "-Informe", "r"},
+                       dir.Ruta(), entorno, 0, 15, 300);
     ASSERT_EQ(r.codigo, 0) << r.salida;
     const std::string informe = LeeFichero(dir / "r");
     EXPECT_NE(informe.find(" MenuConfTeclado\n"), std::string::npos) << informe;

@@ -20,8 +20,8 @@ std::string GuionPanel(const std::string& casilla) {
 }
 
 bool CercaDe(uint32_t p, uint32_t r, uint32_t g, uint32_t b) {
-    return std::abs(int32_t(p >> 16 & 0xFF) - int32_t(r)) <= 10 && std::abs(int32_t(p >> 8 & 0xFF) - int32_t(g)) <= 10 &&
-           std::abs(int32_t(p & 0xFF) - int32_t(b)) <= 10;
+    return std::abs(int32_t(p >> 16 & 0xFF) - int32_t(r)) <= 10 &&
+           std::abs(int32_t(p >> 8 & 0xFF) - int32_t(g)) <= 10 && std::abs(int32_t(p & 0xFF) - int32_t(b)) <= 10;
 }
 
 } // namespace
