@@ -131,6 +131,8 @@ struct DatosCamaraEscenarioTraza {
     float zoom = 1.0f;
     uint32_t giro = 0, inclinacion = 0;
     float centroGiro[3] = {};
+    // A 3D scenario whose description forbids the first-person camera.
+    bool noMirarSubjetiva = false;
 };
 std::vector<LineaTraza> LineasCamaraEscenarioTraza(const DatosCamaraEscenarioTraza& d, int32_t opciones);
 void TrazaCamaraEscenario(int32_t valor, GEAreaDibujo& area, Visor& visor, int32_t id);
@@ -146,8 +148,16 @@ void TeclasEstadisticasSonidoTraza(EstadisticasSonido& e, bool (*pulsada)(uint32
 // V43: the front and rear run-over warning zones of the motors that keep them, as boxes 50 high.
 void TrazaZonasAvisoAtropello(int32_t valor, GEAreaDibujo& area, Visor& visor, int32_t id);
 void DibujaZonaAvisoTraza(GEAreaDibujo& area, const CamaraTraza& camara, const Poligono2D& zona, float z);
+// V44: the body circles that walking characters keep apart: around the point the circle's
+// distance ahead of each shown pedestrian, a 20-vertex circle of its radius and an X.
+void TrazaZonasChoquePeatones(int32_t valor, GEAreaDibujo& area, Visor& visor, int32_t id);
+void DibujaZonaChoquePeatonTraza(GEAreaDibujo& area, const CamaraTraza& camara, const float pos[3], uint32_t angulo,
+                                 float radio, float distancia);
 // V45: the lit areas of the scenario's lights, their names and aims, by options.
 void TrazaZonasLuz(int32_t valor, GEAreaDibujo& area, Visor& visor, int32_t id);
+// V52: the world's active collision lines, in white; the list is held for the walk.
+void TrazaLineasColision(int32_t valor, GEAreaDibujo& area, Visor& visor, int32_t id);
+void DibujaLineasColisionTraza(GEAreaDibujo& area, const CamaraTraza& camara, ListaEnlazada<LineaColision*>& lineas);
 // V53: the scenario's vehicle friction lines with their normals and the turn they allow.
 void TrazaLineasRoce(int32_t valor, GEAreaDibujo& area, Visor& visor, int32_t id);
 void DibujaLineasRoceTraza(GEAreaDibujo& area, const CamaraTraza& camara, const std::vector<LineaRoce>& lineas);

@@ -96,7 +96,7 @@ EntradaTablaTrazas TablaTrazas[kNumTablaTrazas] = {
     V(TrazaPosiciones),             // 41
     V(TrazaSonidosTardones),        // 42
     V(TrazaZonasAvisoAtropello),    // 43
-    V(nullptr),                     // 44
+    V(TrazaZonasChoquePeatones),    // 44
     V(TrazaZonasLuz),               // 45
     V(TrazaHuesos),                 // 46
     V(TrazaConectividad),           // 47
@@ -104,7 +104,7 @@ EntradaTablaTrazas TablaTrazas[kNumTablaTrazas] = {
     V(TrazaInteresantes),           // 49
     V(TrazaPuntosSalida),           // 50
     V(TrazaMarcaPortapapeles),      // 51
-    V(nullptr),                     // 52
+    V(TrazaLineasColision),         // 52
     V(TrazaLineasRoce),             // 53
     V(TrazaRadiosChocables),        // 54
     V(TrazaCacheBuscador),          // 55

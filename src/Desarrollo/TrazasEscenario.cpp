@@ -2,6 +2,7 @@
 // warning zones, the lights, the vehicle friction lines and the explosion detectors.
 #include "Desarrollo/DibujoTrazas.h"
 #include "Desarrollo/ManejadoresTrazas.h"
+#include "Desarrollo/TrazasBichos.h"
 #include "EngineGrafico/GEVista.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Geometria/LuzDinamica.h"
@@ -11,6 +12,7 @@
 #include "Juego/Geometria/Transfer.h"
 #include "Juego/Geometria/ZonaLuz.h"
 #include "Juego/Geometria/ZonaSector.h"
+#include "Juego/MotorPeaton/MotorPeaton.h"
 #include "Juego/Motores/Motor.h"
 #include "Juego/Motores/ZonaAvisoAtropello.h"
 #include "Juego/Mundo/Escenario.h"
@@ -84,6 +86,7 @@ std::vector<LineaTraza> LineasCamaraEscenarioTraza(const DatosCamaraEscenarioTra
         std::snprintf(t, sizeof t, "\t090Centro Giro:\t990 (%5.2f, %5.2f, %5.2f)", double(d.centroGiro[0]),
                       double(d.centroGiro[1]), double(d.centroGiro[2]));
     l.push_back(LineaEscenario(10, 190, 255, 0, 0, t));
+    if (d.noMirarSubjetiva) l.push_back(LineaEscenario(10, 205, 65, 120, 168, "No mirar en subjetiva"));
     return l;
 }
 
@@ -95,6 +98,7 @@ void TrazaCamaraEscenario(int32_t, GEAreaDibujo& area, Visor& visor, int32_t id)
                              : nullptr;
     DatosCamaraEscenarioTraza d;
     if (e) d.nombre = e->nombre.c_str(), d.fichero = e->ficheroImagen.c_str(), d.indice = c.escenario;
+    d.noMirarSubjetiva = e && e->tipo == Escenario::TIPO_3D && !(e->flags & 1);
     d.offset[0] = visor.vista->origen.x, d.offset[1] = visor.vista->origen.y;
     d.offsetCamara[0] = std::trunc(d.offset[0]), d.offsetCamara[1] = std::trunc(d.offset[1]);
     d.zoom = visor.GetZoom();
@@ -208,6 +212,32 @@ void TrazaZonasAvisoAtropello(int32_t, GEAreaDibujo& area, Visor& visor, int32_t
     }
 }
 
+// ---- V44: the pedestrians' body circles ----
+
+void DibujaZonaChoquePeatonTraza(GEAreaDibujo& area, const CamaraTraza& c, const float pos[3], uint32_t angulo,
+                                 float radio, float distancia) {
+    const uint16_t color = area.GetColor(224, 192, 92);
+    const double a = double(angulo) * (6.283185307179586 / 4294967296.0);
+    const Vec3 centro{pos[0] + float(distancia * std::cos(a)), pos[1] + float(distancia * std::sin(a)), pos[2]};
+    Vec2 vista;
+    c.proyeccion.Proyecta(vista, centro);
+    DibujaPoligonoRegularTraza(area, c.transformacion, vista, radio, 20, color);
+    DibujaCruzTraza(area, c, centro, c.escenario, color);
+}
+
+void TrazaZonasChoquePeatones(int32_t, GEAreaDibujo& area, Visor& visor, int32_t) {
+    CamaraTraza c;
+    if (!g_Mundo || !GetCamaraTraza(visor, c)) return;
+    for (IteradorLista<Bicho*> it(g_Mundo->bichos.miembros); !it.IsFin(); it.Next()) {
+        Bicho* b = it.Get();
+        // Characters held inside another are hidden; a disabled motor keeps no circle.
+        if (!b || b->escenario != c.escenario || b->contenedor) continue;
+        const MotorPeaton* m = dynamic_cast<const MotorPeaton*>(b->motor);
+        if (!m || m->desactivado != 0) continue;
+        DibujaZonaChoquePeatonTraza(area, c, b->pos, b->angulo, m->radioCuerpo, m->desplazamientoCuerpo);
+    }
+}
+
 // ---- V45: the lights ----
 
 void TrazaZonasLuz(int32_t, GEAreaDibujo& area, Visor& visor, int32_t id) {
@@ -271,6 +301,23 @@ void TrazaLineasRoce(int32_t, GEAreaDibujo& area, Visor& visor, int32_t) {
     if (const Escenario* e = g_Mundo->GetEscenario(c.escenario)) DibujaLineasRoceTraza(area, c, e->lineasRoce);
 }
 
+// ---- V52: the collision lines ----
+
+void DibujaLineasColisionTraza(GEAreaDibujo& area, const CamaraTraza& c, ListaEnlazada<LineaColision*>& lineas) {
+    const uint16_t blanco = area.GetColor(255, 255, 255);
+    for (IteradorLista<LineaColision*> it(lineas); !it.IsFin(); it.Next()) {
+        const LineaColision* l = it.Get();
+        if (!l || !l->activa) continue;
+        DibujaSegmentoTraza(area, c, Vec3{l->extremos[0][0], l->extremos[0][1], l->extremos[0][2]},
+                            Vec3{l->extremos[1][0], l->extremos[1][1], l->extremos[1][2]}, blanco);
+    }
+}
+
+void TrazaLineasColision(int32_t, GEAreaDibujo& area, Visor& visor, int32_t) {
+    CamaraTraza c;
+    if (g_Mundo && GetCamaraTraza(visor, c)) DibujaLineasColisionTraza(area, c, g_Mundo->lineasColision);
+}
+
 // ---- V56: the explosion detectors ----
 
 void TrazaDetectoresExplosion(int32_t, GEAreaDibujo& area, Visor& visor, int32_t) {
@@ -283,6 +330,6 @@ void TrazaDetectoresExplosion(int32_t, GEAreaDibujo& area, Visor& visor, int32_t
         const Vec3 p{d->pos[0], d->pos[1], d->pos[2]};
         Vec2 q;
         if (PixelEscenario(c, p, q)) area.PrintfSistema(int32_t(q.x), int32_t(q.y), gris, 0, "%s", d->token);
-        if (d->volumen) DibujaCilindroTraza(area, c, p, d->volumen->GetRadio(), d->volumen->GetAltura(), 0, rojo, 0);
+        DibujaVolumenTraza(area, c, d->volumen, d->pos, 0, rojo, 0);
     }
 }

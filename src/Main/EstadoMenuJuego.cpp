@@ -133,7 +133,8 @@ void EstadoMenuJuego::SetVolumenMusicaC(float volumen) {
 }
 
 void EstadoMenuJuego::Activa() {
-    CambiaModoVideo(kAnchoDisenoMenu, kAltoDisenoMenu);
+    CambiaModoVideo(g_Opciones ? g_Opciones->GetAnchoMenu() : kAnchoDisenoMenu,
+                    g_Opciones ? g_Opciones->GetAltoMenu() : kAltoDisenoMenu);
     LiberaFondo();
     SetVentanaC(pantallaInGame);
     modoVideoCambiado = false;

@@ -191,8 +191,9 @@ bool EstadoMenuPrincipal::MuestraPantallaRedPedida() {
 }
 
 void EstadoMenuPrincipal::Activa() {
-    // The menus' resolution is the design size.
-    CambiaModoVideo(kAnchoDisenoMenu, kAltoDisenoMenu);
+    // The menus' resolution is the options' display mode; the design area is centred in it.
+    CambiaModoVideo(g_Opciones ? g_Opciones->GetAnchoMenu() : kAnchoDisenoMenu,
+                    g_Opciones ? g_Opciones->GetAltoMenu() : kAltoDisenoMenu);
     PantallaMenu* siguiente = pantallaPrincipal;
     // The intro belongs to the program's start, the first start's calibration included: not when
     // the menu first comes after a mission entered from the command line.

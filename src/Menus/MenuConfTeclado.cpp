@@ -10,6 +10,7 @@
 #include "Ventanas/GestorVentanas.h"
 #include "Ventanas/V_BotonGrafico.h"
 #include "Ventanas/V_Deslizador.h"
+#include "Ventanas/V_VentanaPopUp.h"
 #include "utils/TablaCadenas.h"
 
 #include <algorithm>
@@ -51,6 +52,7 @@ void MenuConfTeclado::Free() {
     botonReset = nullptr;
     barraLista = nullptr;
     barraPanel = nullptr;
+    popUp = nullptr;
     datos.Libera();
     filas.clear();
     for (CategoriaPanel& c : categorias) {
@@ -73,6 +75,11 @@ int MenuConfTeclado::Init(EstadoAplicacion* nuevoDueno, int32_t nuevoTipo, const
     if (!barraPanel) return 1;
     barraPanel->Init(30, 290, 6, 30, 23);
     AddHija(barraPanel);
+    // The key capture and the questions are asked through it.
+    popUp = new (std::nothrow) V_VentanaPopUp;
+    if (!popUp) return 1;
+    popUp->Init("CONFIRMACION", r ? *r : GERectangulo{0, 0, kAnchoDisenoMenu, kAltoDisenoMenu});
+    AddHija(popUp);
     for (int32_t i = 0; i < kNumCategorias; i++) {
         categorias[i].nombre = kCategorias[i].nombre;
         categorias[i].bit = kCategorias[i].bit;
@@ -204,7 +211,6 @@ uint8_t MenuConfTeclado::GetTeclaGrupo(int32_t grupo) const {
 }
 
 void MenuConfTeclado::Draw(GEAreaDibujo& area) {
-    V_Ventana::Draw(area);
     const int32_t ultima = std::min(int32_t(filas.size()), primeraFila + filasPorPagina);
     for (int32_t f = primeraFila; f < ultima; f++) {
         const int32_t y = (f - primeraFila) * altoFila + margenSuperior + kYLista;
@@ -227,10 +233,9 @@ void MenuConfTeclado::Draw(GEAreaDibujo& area) {
                       area.GetColor(192, 192, 192), DIBUJO_NORMAL);
     }
     DrawPanel(area);
-    if (!Fuente12Color) return;
     // The letter bar: lit, in white and the highlighted style, when some shown action has the letter.
     int32_t x = 25;
-    for (char c = 'A'; c <= 'Z'; c++) {
+    for (char c = 'A'; Fuente12Color && c <= 'Z'; c++) {
         bool usada = false;
         for (const EntradaConfTecla& e : datos.entradas) usada = usada || (IsMostrada(e) && e.tecla == uint8_t(c));
         const char texto[2] = {c, 0};
@@ -238,6 +243,8 @@ void MenuConfTeclado::Draw(GEAreaDibujo& area) {
                        usada ? DIBUJO_NORMAL | DIBUJO_BRILLO : DIBUJO_NORMAL);
         x += Fuente12Color->GetAnchoTexto(texto) + 3;
     }
+    // The children last: the pop-up covers the screen.
+    V_Ventana::Draw(area);
 }
 
 void MenuConfTeclado::DrawPanel(GEAreaDibujo& area) {

@@ -16,6 +16,7 @@
 class GEBitmap;
 class V_BotonGrafico;
 class V_DeslizadorV;
+class V_VentanaPopUp;
 
 class MenuConfTeclado : public PantallaMenu {
 public:
@@ -104,6 +105,7 @@ public:
     // How far the panel is scrolled down, in pixels; the panel's bar holds it.
     int32_t scrollPanel = 0;
     V_DeslizadorV* barraPanel = nullptr;
+    V_VentanaPopUp* popUp = nullptr;
 
 private:
     // Loads the entries (the defaults when asked), numbers the groups and lays out the list.

@@ -109,7 +109,16 @@ void PantallaMisionCompleta::Cierra() { ParaMusica(canalMusica); }
 
 void PantallaMisionCompleta::Draw(GEAreaDibujo& area) {
     V_Ventana::Draw(area);
-    DibujaTextoCentrado(area, Fuente19Color, *this, 260);
+    const EstadoFinMision* e = Dueno(*this);
+    if (!Fuente19Color || !e) return;
+    const char* t = e->GetTexto();
+    const int32_t x = offsetX + 320 - Fuente19Color->GetAnchoTexto(t) / 2;
+    // The shadow five pixels lower, subtracted and then half blended; a double-byte font has none.
+    if (!dynamic_cast<const GEFuenteBFT*>(Fuente19Color)) {
+        area.DrawTexto(*Fuente19Color, x, offsetY + 265, 0xFFFF, t, DIBUJO_RESTA);
+        area.DrawTexto(*Fuente19Color, x, offsetY + 265, 0xFFFF, t, DIBUJO_MEDIO);
+    }
+    area.DrawTexto(*Fuente19Color, x, offsetY + 260, 0xFFFF, t, DIBUJO_NORMAL);
 }
 
 bool PantallaMisionCompleta::OnKey(int32_t, const EventoInput& e) {

@@ -101,6 +101,9 @@ public:
     float GetVolGeneral() const { return volGeneral; }
     int GetAnchoPantalla() const;
     int GetAltoPantalla() const;
+    // The menus' resolution: that of the display mode too.
+    int GetAnchoMenu() const { return GetAnchoPantalla(); }
+    int GetAltoMenu() const { return GetAltoPantalla(); }
     bool GetFrameadoAdaptativo() const { return frameadoAdaptativo; }
     bool GetMensajeMomentaneo() const { return mensajeMomentaneo; }
 

@@ -59,6 +59,14 @@ TEST(TrazasEscenarioTest, PaginaDelVisor) {
     EXPECT_EQ(LineasCamaraEscenarioTraza(d, 0)[3].texto.find("No Calculado"), std::string::npos);
     d.centroGiro[0] = 1, d.centroGiro[2] = -2;
     EXPECT_EQ(LineasCamaraEscenarioTraza(d, 0)[3].texto, "\t090Centro Giro:\t990 ( 1.00,  3.00, -2.00)");
+    // A 3D scenario closed to the first-person camera says so below, in its own colour.
+    d.noMirarSubjetiva = true;
+    const std::vector<LineaTraza> s = LineasCamaraEscenarioTraza(d, 0);
+    ASSERT_EQ(s.size(), 5u);
+    EXPECT_EQ(s[4].texto, "No mirar en subjetiva");
+    EXPECT_EQ(s[4].y, 205);
+    EXPECT_EQ(s[4].b, 168);
+    EXPECT_EQ(LineasCamaraEscenarioTraza(d, 1).size(), 1u);
 }
 
 TEST(TrazasEscenarioTest, LineasDeRoceMarcanElGiroPermitido) {
@@ -139,3 +147,49 @@ TEST(TrazasEscenarioTest, LaPaginaDelVisorDibujaLosLimitesDeLaCamara) {
 }
 
 } // namespace
+
+// V44: the circle lies its distance ahead along the character's heading, with the X at its centre;
+// the character's own place stays clear.
+TEST(TrazasEscenarioTest, ZonaDeChoqueDelPeatonDelanteDelBicho) {
+    vista_prueba::LienzoMemoria lienzo{240, 240};
+    GEAreaDibujo& a = lienzo.area;
+    const uint16_t color = a.GetColor(224, 192, 92);
+    const float pos[3] = {0, 0, 0};
+    struct Caso {
+        uint32_t angulo;
+        int32_t cx, cy; // the circle's centre in pixels
+        int32_t bx, by; // the circle's first vertex, its radius along +x
+    } casos[] = {{0, 120, 100, 132, 100}, {0x40000000u, 100, 120, 112, 120}};
+    for (const Caso& c : casos) {
+        lienzo.Llena(0);
+        DibujaZonaChoquePeatonTraza(a, CamaraCenitalTrazas(), pos, c.angulo, 12, 20);
+        const std::vector<uint16_t> p = lienzo.Pixeles();
+        auto en = [&](int32_t x, int32_t y) { return p[size_t(y * 240 + x)]; };
+        EXPECT_EQ(en(c.cx, c.cy), color) << c.angulo;
+        EXPECT_EQ(en(c.cx + 3, c.cy - 3), color) << c.angulo; // the X
+        EXPECT_EQ(en(c.bx, c.by), color) << c.angulo;
+        EXPECT_EQ(en(100, 100), 0) << c.angulo;
+    }
+}
+
+// V52: the active lines of the world's list in white, the inactive ones not at all; the walk lets
+// the list go again.
+TEST(TrazasEscenarioTest, LineasDeColisionActivas) {
+    vista_prueba::LienzoMemoria lienzo{200, 200};
+    GEAreaDibujo& a = lienzo.area;
+    LineaColision activa, inactiva;
+    activa.activa = true;
+    activa.extremos[1][0] = 50;
+    inactiva.extremos[0][1] = inactiva.extremos[1][1] = 30;
+    inactiva.extremos[1][0] = 50;
+    ListaEnlazada<LineaColision*> lineas;
+    ASSERT_TRUE(lineas.Add(&inactiva));
+    ASSERT_TRUE(lineas.Add(&activa));
+    lienzo.Llena(0);
+    DibujaLineasColisionTraza(a, CamaraCenitalTrazas(), lineas);
+    const std::vector<uint16_t> p = lienzo.Pixeles();
+    EXPECT_EQ(p[size_t(100 * 200 + 125)], 0xFFFF);
+    EXPECT_EQ(p[size_t(130 * 200 + 125)], 0);
+    EXPECT_EQ(lineas.GetBloqueos(), 0);
+    lineas.Vacia();
+}

@@ -68,6 +68,14 @@ const char* AyudaItem(const std::string& item) {
     return nullptr;
 }
 
+// The owners of the item buttons the key configuration screen lists: the crouch button of the
+// characters' page and of the group's page; null for the others.
+const char* DuenosItem(const std::string& item) {
+    if (item == "AGACHARSE") return "( \"TODOS\" )";
+    if (item == "AGACHARSEM") return "( \"GRUPO\" )";
+    return nullptr;
+}
+
 std::string Cita(const std::string& v) {
     std::string c = "\"";
     c += v;
@@ -267,6 +275,7 @@ const InterfazEscrita& InterfazDemo() {
                                  {{"ELEM", item}, {"BMPS", std::string("I") + item}, {"EMPIEZADISPONIBLE", "1"}}};
                 if (const char* tecla = TeclaItem(item)) e.claves.push_back({"JVKEY", tecla});
                 if (const char* ayuda = AyudaItem(item)) e.claves.push_back({"HTIP", ayuda});
+                if (const char* duenos = DuenosItem(item)) e.claves.push_back({"KESTROVAN", duenos});
                 p.push_back(grupo(e));
             }
             if (lotes)
@@ -324,7 +333,7 @@ const InterfazEscrita& InterfazDemo() {
 
 const std::vector<std::pair<std::string, int32_t>>& GruposAccionesDemo() {
     static const std::vector<std::pair<std::string, int32_t>> g = {
-        {"BOTON_CUCHILLO", 1}, {"BOTON_PISTOLA", 1}, {"OJO", 2}, {"MAPA", 2}};
+        {"BOTON_CUCHILLO", 1}, {"BOTON_PISTOLA", 1}, {"OJO", 2}, {"MAPA", 2}, {"AGACHARSE_LEVANTARSE", 3}};
     return g;
 }
 

@@ -82,6 +82,12 @@ enum ListaCategoria : uint16_t {
     LISTA_FLAE = 0x100
 };
 
+// A collision line of the world's list: active or not, between two points.
+struct LineaColision {
+    bool activa = false;
+    float extremos[2][3] = {};
+};
+
 // The character's world flags.
 constexpr uint16_t FL_BICHO_REGISTRADO = 0x1;
 constexpr uint16_t FL_BICHO_A_BORRAR = 0x4;
@@ -601,6 +607,8 @@ public:
     std::vector<LineaArea*> lineas;
     std::vector<std::pair<std::string, int32_t>> estadosPuertas;
     ListaEnlazada<VolumenEspecial*> volumenesEspeciales;
+    // The collision lines, not owned; nothing adds any yet.
+    ListaEnlazada<LineaColision*> lineasColision;
     std::vector<TramoPared*> objetosEventos;
     struct CambioPoligono {
         PoligonoSuelo* poligono = nullptr;

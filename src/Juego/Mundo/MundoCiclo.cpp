@@ -139,6 +139,7 @@ void Mundo::VaciaListasBichos() {
     proximidad.Vacia();
     VaciaAliadosEscenario();
     volumenesEspeciales.Vacia();
+    lineasColision.Vacia();
     objetosEventos.clear();
     obstaculos.Vacia();
     obstaculosGrid.Vacia();

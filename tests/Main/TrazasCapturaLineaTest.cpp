@@ -1,0 +1,58 @@
+// Viewer overlays turned on from the developer panel in the harbour mission, seen in the captures.
+#include "comun/CapturaBmp.h"
+#include "comun/Proceso.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The developer panel opened in a window with the developers' code; "casilla" is the box clicked
+// at tick 20, none when empty.
+std::string GuionPanel(const std::string& casilla) {
+    std::string g = "ESPERA EstadoJuego\nTECLA ENTER ALT\nTEXTO QUILVERTO\nTECLA - CTRL\n";
+    if (!casilla.empty()) g += "20 CONTROL DEVELOPER " + casilla + "\n";
+    return g;
+}
+
+bool CercaDe(uint32_t p, uint32_t r, uint32_t g, uint32_t b) {
+    return std::abs(int32_t(p >> 16 & 0xFF) - int32_t(r)) <= 10 &&
+           std::abs(int32_t(p >> 8 & 0xFF) - int32_t(g)) <= 10 && std::abs(int32_t(p & 0xFF) - int32_t(b)) <= 10;
+}
+
+} // namespace
+
+// V44 on (the panel's box 1256): the captures after 40 ticks differ from the run without it only
+// by the pedestrians' body circles and their X marks, in their colour; the run without it has none
+// of that colour.
+TEST(TrazasCapturaLinea, ZonasDeChoqueDePeatonesSobreLaVista) {
+    DirTemporal dir;
+    std::map<std::string, std::string> entorno;
+    ASSERT_TRUE(PreparaJuego(dir, entorno));
+    std::vector<uint32_t> capturas[2];
+    const char* const casillas[2] = {"", "1256"};
+    for (int i = 0; i < 2; i++) {
+        const std::string guion = "g" + std::to_string(i) + ".txt", bmp = "c" + std::to_string(i) + ".bmp";
+        ASSERT_TRUE(EscribeFichero(dir / guion, GuionPanel(casillas[i])));
+        const ResultadoProceso r =
+            EjecutaProceso(KSTV_BINARIO, {"-Warp", "PUERTO", "-Entrada", guion, "-Ticks", "40", "-Captura", bmp},
+                           dir.Ruta(), entorno, 0, 15, 300);
+        ASSERT_EQ(r.codigo, 0) << r.salida;
+        capturas[i] = PixelsCapturaBmp(LeeFichero(dir / bmp), 640, 480);
+        ASSERT_EQ(capturas[i].size(), size_t(640 * 480)) << i;
+    }
+    int32_t distintos = 0, delColor = 0, antes = 0;
+    for (size_t k = 0; k < capturas[0].size(); k++) {
+        antes += CercaDe(capturas[0][k], 224, 192, 92);
+        if (capturas[0][k] == capturas[1][k]) continue;
+        distintos++;
+        delColor += CercaDe(capturas[1][k], 224, 192, 92);
+    }
+    EXPECT_GT(distintos, 200);
+    EXPECT_EQ(delColor, distintos);
+    EXPECT_EQ(antes, 0);
+}
