@@ -44,7 +44,7 @@ std::vector<std::string> Con(std::vector<std::string> propias) {
 
 const std::vector<MiembroEscuadra>& EscuadraDemo() {
     static const std::vector<MiembroEscuadra> escuadra = {
-        // The green beret: knife, climbing, carrying, lures and the parachute.
+        // The green beret: knife, climbing, carrying, lures, the parachute and a soldier's uniform.
         {"COMANDO",
          600,
          150,
@@ -52,7 +52,8 @@ const std::vector<MiembroEscuadra>& EscuadraDemo() {
               "AULlevarMuerto",     "AUTransportaObjeto", "AUEscalar",       "AUEncaramarse",
               "AUSaltarValla",      "AUTreparPared",      "AUTreparCable",   "AUSoltarEscalaEnrollable",
               "AUSaltarParacaidas", "AUEnterrarse",       "AUGolpearPared",  "AUManejarSenuelo",
-              "AUPonerSenuelo",     "AULiberarChusma",    "AULanzarGranada", "AUDetectarExplosivos"}),
+              "AUPonerSenuelo",     "AULiberarChusma",    "AULanzarGranada", "AUDetectarExplosivos",
+              "AUPonerseTraje"}),
          {"AUUsarMuneco"},
          true,
          true},
@@ -208,5 +209,5 @@ std::string TextoMisionEntrenoDemo() {
             paneles += "\n    ( MOCHILA [ .TOKEN " + std::string(m.token) +
                        " .ITEMS_BASICOS ( IT_AGACHARSE_S IT_LEVANTARSE_NORMAL_S ) .ITEMS ( ) ] )";
     t.insert(p + panel.size(), paneles);
-    return t;
+    return ConEscenasEntreno(t);
 }
