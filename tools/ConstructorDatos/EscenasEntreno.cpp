@@ -1,5 +1,6 @@
-// What the training ground's scenes add to the squad's harbour: COMANDO's uniforms and the soldier
-// he walks past, at the south end of the squad's quay.
+// What the training ground's scenes add to the squad's harbour: COMANDO's uniforms, the soldier he
+// walks past at the south end of the squad's quay, and at its north end a soldier to knock out and
+// carry off and a crate to hide him in.
 #include "ConstructorDatos/EscritorEscuadra.h"
 
 #include <string>
@@ -51,7 +52,15 @@ std::string ConEscenasEntreno(std::string t) {
     const std::string soldado = "  # A soldier on foot, on the quay his round walks.\n";
     const size_t s = t.find(soldado);
     if (s == std::string::npos) return {};
-    t.insert(s, "  # A calm soldier at his post at the south end of the squad's quay, looking up it.\n" +
-                    SoldadoQuieto("GUARDIA_ENTRENO", 650, 480, 270));
+    t.insert(
+        s, "  # A calm soldier at his post at the south end of the squad's quay, looking up it.\n" +
+               SoldadoQuieto("GUARDIA_ENTRENO", 650, 480, 270) +
+               "  # A soldier at the quay's north end, his back to the squad, to knock out and carry off.\n" +
+               SoldadoQuieto("SOLDADO_ATONTAR", 650, 60, 270) +
+               "  # A crate to hide a body in, at the east end of the strip round the warehouse.\n"
+               "  [ .TOKEN ESCONDITE_ENTRENO .LISTAS ( SELE ) .POS [ .ESC PUERTO1 .XYZ ( 780 50 0 ) ] .BANDO NEUTRAL\n"
+               "    .VOLCOLISION ( Cilindro [ .RADIO 15 .ALTURA 30 ] ) .ZONASELECCION ( )\n"
+               "    .COMPORTAMIENTO ( ComporEscondite [ .CUANTOS_CABEN 1 .AGACHARSE 1 .CUADRICULA 0\n"
+               "      .SOLO_CANIJOS 0 ] ) ]\n");
     return t;
 }
