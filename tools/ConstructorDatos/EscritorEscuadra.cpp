@@ -44,7 +44,7 @@ std::vector<std::string> Con(std::vector<std::string> propias) {
 
 const std::vector<MiembroEscuadra>& EscuadraDemo() {
     static const std::vector<MiembroEscuadra> escuadra = {
-        // The green beret: knife, climbing, carrying, lures and the parachute.
+        // The green beret: knife, climbing, carrying, lures, the parachute and a soldier's uniform.
         {"COMANDO",
          600,
          150,
@@ -52,7 +52,8 @@ const std::vector<MiembroEscuadra>& EscuadraDemo() {
               "AULlevarMuerto",     "AUTransportaObjeto", "AUEscalar",       "AUEncaramarse",
               "AUSaltarValla",      "AUTreparPared",      "AUTreparCable",   "AUSoltarEscalaEnrollable",
               "AUSaltarParacaidas", "AUEnterrarse",       "AUGolpearPared",  "AUManejarSenuelo",
-              "AUPonerSenuelo",     "AULiberarChusma",    "AULanzarGranada", "AUDetectarExplosivos"}),
+              "AUPonerSenuelo",     "AULiberarChusma",    "AULanzarGranada", "AUDetectarExplosivos",
+              "AUPonerseTraje"}),
          {"AUUsarMuneco"},
          true,
          true},
@@ -164,6 +165,13 @@ std::string ComporMiembro(const MiembroEscuadra& m) {
            " .ESCONDITEINICIAL \"\" .DUENO \"" + (std::string(m.token) == "VAZIRI" ? "RATERO" : "") + "\" ] )\n";
 }
 
+// A member who carries bodies tows them: it needs a tow list.
+bool Lleva(const MiembroEscuadra& m) {
+    for (const std::string& a : m.acciones)
+        if (a == "AULlevarMuerto") return true;
+    return false;
+}
+
 std::string DescripcionMiembro(const MiembroEscuadra& m) {
     return "  [ .TOKEN " + std::string(m.token) + " .LISTAS ( SELE VISI CHOC EJEC ) .POS [ .ESC PUERTO1 .XYZ ( " +
            std::to_string(m.x) + " " + std::to_string(m.y) +
@@ -172,7 +180,7 @@ std::string DescripcionMiembro(const MiembroEscuadra& m) {
            "    .TIPOCOLISION PEATON .ZONASELECCION ( ) .OIDO Oido .USAHAB [ ] .TIPOTRAZA ALIADO\n"
            "    .MOTOR ( MotorPeaton [ .VELANGULARMAX 15 .ACELANGULAR 5 .VELMAX 5.0 .ACEL 0.1 .COMIENZAAGACHADO 0\n"
            "      .ENCARAESCALAS 1 .ATRAVIESAALAMBRADAS 0 ] )\n" +
-           ComporMiembro(m) +
+           ComporMiembro(m) + (Lleva(m) ? "    .REMOLQUE 1\n" : "") +
            "    .COLORPUNTOLIBRETA ALIADO .CONTENEDOR 1\n"
            "    .ANIMADOR ( AnimadorHumano [ .ANIM HUMANO.ANI .VOL ( Cilindro [ .RADIO 12 .ALTURA 60 ] )\n"
            "      .ORDENACION_PREFERENTE 0 .MOTIONBLUR_CORRIENDO 0 ] ) ]\n";
@@ -208,5 +216,5 @@ std::string TextoMisionEntrenoDemo() {
             paneles += "\n    ( MOCHILA [ .TOKEN " + std::string(m.token) +
                        " .ITEMS_BASICOS ( IT_AGACHARSE_S IT_LEVANTARSE_NORMAL_S ) .ITEMS ( ) ] )";
     t.insert(p + panel.size(), paneles);
-    return t;
+    return ConEscenasEntreno(t);
 }

@@ -20,3 +20,6 @@ const std::vector<MiembroEscuadra>& EscuadraDemo();
 // The training ground's mission file: the harbour's, without briefing, with the squad in place of
 // the commando and a panel for each member.
 std::string TextoMisionEntrenoDemo();
+// What the training ground's scenes add to its mission text: COMANDO's uniform, the soldiers and
+// things the scenes are played on. Empty when the text is not as expected.
+std::string ConEscenasEntreno(std::string t);
