@@ -83,6 +83,8 @@ public:
     void QuitaBicho() override;
     void Mensaje(int32_t, intptr_t) override {}
     void PostCargaPartida() override;
+    // The dog is found at the start as after a load, so a loaded game plays on as the straight one.
+    void PostInit() override { PostCargaPartida(); }
 
     DatosSilbato datosSilbato;
 

@@ -237,6 +237,11 @@ TEST_F(HerramientasMundo, ElSilbatoEncuentraASuPerroTrasCargar) {
     ComporSilbato s;
     Crea(s, "[ .PERRO PERRO_1 ]");
     EXPECT_STREQ(s.datosSilbato.tokenPerro, "PERRO_1");
+    // Found at the start too: the straight game saves the same dog as a loaded one.
+    EXPECT_EQ(s.datosSilbato.perro, nullptr);
+    s.PostInit();
+    EXPECT_EQ(s.datosSilbato.perro, &perro);
+    s.datosSilbato.perro = nullptr;
     s.PostCargaPartida();
     EXPECT_EQ(s.datosSilbato.perro, &perro);
     const auto bytes = GrabaBloque(s);
