@@ -5,6 +5,7 @@
 #include "ConstructorDatos/EscritorBriefings.h"
 #include "ConstructorDatos/EscritorEscuadra.h"
 #include "ConstructorDatos/EscritorSectores.h"
+#include "ConstructorDatos/MisionDeposito.h"
 #include "ConstructorDatos/Ordenes.h"
 
 #include <algorithm>
@@ -41,11 +42,12 @@ std::string TextoMisionCalibracionDemo() {
 
 // The bonus mission PUERTO_B lives in its own folder, as every mission `-Warp` names; the bridge in PUENTE, with its
 // crowd person; the fort in FORTIN, with the harbour's animals; the training ground with the whole squad in
-// ENTRENO; the calibration mission in IS.
+// ENTRENO; the training ground with the small items laid out in DEPOSITO; the calibration mission in IS.
 const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", nullptr, true},
                          {"PUENTE", "PUENTE", TextoMisionPuenteDemo, false},
                          {"FORTIN", "FORTIN", TextoMisionFortinDemo, false},
                          {"ENTRENO", "ENTRENO", TextoMisionEntrenoDemo, true},
+                         {"DEPOSITO", "DEPOSITO", TextoMisionDepositoDemo, true},
                          {"IS", "IS", TextoMisionCalibracionDemo, true}};
 const char* const kOrigen = "PUERTO";
 
