@@ -47,6 +47,21 @@ const std::vector<Pieza>& PiezasDeposito() {
          5000},
         {"MOLOTOV1", "ComporMolotov [ .NUMUNIDADES 1 ]", 700},
         {"TIRACHINAS1", "ComporTirachinas [ ]", 200},
+        {"TRAMPA_FOSO1", "ComporTrampaFoso [ ]", 1000},
+        {"CAJA_GRANADAS1", "ComporCajaGranadas [ ]", 8000},
+        {"CAJA_BOTELLAS1", "ComporCajaDeBotellas [ ]", 6000},
+        {"DOCS_ENIGMA1", "ComporDocsEnigma [ ]", 50},
+        {"SANTO_Y_SENA1", "ComporSantoYSena [ ]", 50},
+        {"CODIGOS_RADIO1", "ComporCodigosRadio [ ]", 50},
+        {"MAPA_INV1", "ComporMapaInv [ ]", 50},
+        {"DOCS_ZEZIDIV1", "ComporDocsZezidiv [ .TIPODOC CODEBOOK ]", 50},
+        {"MUNECO1", "ComporMuneco [ ]", 2000},
+        {"PISTA1", "ComporPista [ ]", 10},
+        {"CAJA_ORO1", "ComporCajaDelOro [ ]", 20000},
+        {"MONO_ORO1", "ComporMonoOro [ ]", 5000},
+        {"GENERICO1", "ComporGenerico [ ]", 100},
+        {"CHICHINABO1", "ComporChichinabo [ .ID_CHICHINABO 1 ]", 20},
+        {"ENIGMA1", "ComporEnigma [ ]", 50},
     };
     return v;
 }
