@@ -44,7 +44,10 @@ TEST(DepositoLinea, CadaObjetoLoHaceSuComportamiento) {
                               "ComporCaja",        "ComporCajaFuerte", "ComporEspejo",          "ComporCepo",
                               "ComporAmpolla",     "ComporArpon",      "ComporBazooka",         "ComporBombaGas",
                               "ComporLanzallamas", "ComporLataComida", "ComporMinaContraCarro", "ComporMolotov",
-                              "ComporTirachinas"})
+                              "ComporTirachinas",  "ComporTrampaFoso", "ComporCajaGranadas",    "ComporCajaDeBotellas",
+                              "ComporDocsEnigma",  "ComporSantoYSena", "ComporCodigosRadio",    "ComporMapaInv",
+                              "ComporDocsZezidiv", "ComporMuneco",     "ComporPista",           "ComporCajaDelOro",
+                              "ComporMonoOro",     "ComporGenerico",   "ComporChichinabo",      "ComporEnigma"})
         EXPECT_NE(informe.find(std::string("CLASE Compor ") + clase + "\n"), std::string::npos) << clase;
 }
 
