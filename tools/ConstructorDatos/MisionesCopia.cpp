@@ -5,6 +5,7 @@
 #include "ConstructorDatos/EscritorBriefings.h"
 #include "ConstructorDatos/EscritorEscuadra.h"
 #include "ConstructorDatos/EscritorSectores.h"
+#include "ConstructorDatos/MisionDeposito.h"
 #include "ConstructorDatos/Ordenes.h"
 
 #include <algorithm>
@@ -41,11 +42,13 @@ std::string TextoMisionCalibracionDemo() {
 
 // The bonus mission PUERTO_B lives in its own folder, as every mission `-Warp` names; the quay's scenes
 // in MUELLE, with its crowd person; the basin's in DARSENA, with the harbour's animals; the training
-// ground with the whole squad in ENTRENO; the calibration mission in IS.
+// ground with the whole squad in ENTRENO; the training ground with the small items laid out in
+// DEPOSITO; the calibration mission in IS.
 const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"MUELLE", "MUELLE", TextoMisionPuenteDemo, false},
                          {"DARSENA", "DARSENA", TextoMisionFortinDemo, false},
                          {"ENTRENO", "ENTRENO", TextoMisionEntrenoDemo, true},
+                         {"DEPOSITO", "DEPOSITO", TextoMisionDepositoDemo, true},
                          {"IS", "IS", TextoMisionCalibracionDemo, true}};
 const char* const kOrigen = "PUERTO";
 

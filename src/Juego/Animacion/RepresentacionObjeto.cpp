@@ -328,6 +328,26 @@ void RepresentacionObjeto::SetPosFlags(const float p[3], const uint32_t* ang) {
     Coloca();
 }
 
+void RepresentacionObjeto::SetPosInicial(const float p[3], uint32_t ang) {
+    if (fijo) return;
+    SetPosFlags(p, &ang);
+}
+
+void RepresentacionObjeto::SetSombreado(bool v) {
+    if (uint8_t(v) == sombreado || !parteAnimacion) return;
+    if (v)
+        parteAnimacion->modoDibujo &= ~int32_t(GEObjetoEfecto::SIN_MASCARA);
+    else
+        parteAnimacion->modoDibujo |= int32_t(GEObjetoEfecto::SIN_MASCARA);
+    sombreado = uint8_t(v);
+}
+
+void RepresentacionObjeto::SetFrameRegistro(const GEListaBitmaps* l) {
+    if (!parteAnimacion) return;
+    parteAnimacion->imagen = l && l->n > 0 && l->imagenes ? l->imagenes[0] : nullptr;
+    parteAnimacion->registro = l;
+}
+
 void RepresentacionObjeto::Coloca() {
     if (!objetoEscena) return;
     objetoEscena->posicionVolumen = objetoEscena->posicion = Vec3{pos[0], pos[1], pos[2]};
@@ -362,6 +382,14 @@ SecuenciaGRL* RepresentacionObjeto::GetSecuenciaActual() const {
 int32_t RepresentacionObjeto::GetNumFrames() const {
     SecuenciaGRL* s = GetSecuenciaActual();
     return s ? s->GetNumFrames() : 0;
+}
+
+int32_t RepresentacionObjeto::GetNumSecuencias() const { return animacion ? animacion->GetNumSecuencias() : 0; }
+
+const char* RepresentacionObjeto::GetNombreSecuencia(int32_t i) const {
+    if (!animacion || i < 0 || i >= animacion->GetNumSecuencias()) return nullptr;
+    const SecuenciaGRL* s = animacion->GetSecuencia(i);
+    return s ? s->nombre : nullptr;
 }
 
 bool RepresentacionObjeto::IsSecuenciaCiclica() const {

@@ -11,6 +11,7 @@ class AnimacionGRL;
 class EfectoFlash;
 class GEObjeto3D;
 class GEObjetoEfecto;
+class GEListaBitmaps;
 class GestorAnimacionesGRL;
 class NodoMsb;
 class SecuenciaGRL;
@@ -45,6 +46,9 @@ public:
     // mode `modo`. 1 when the scenario has no scene or the object cannot be had.
     int CreaObjetoEscena(int32_t esc, int32_t modo, int32_t lista);
     void SetPosFlags(const float p[3], const uint32_t* ang);
+    // Position and heading together; nothing while the graphic is held in place (fijo).
+    void SetPosInicial(const float p[3], uint32_t ang);
+    void SetPosAngulo(const float p[3], uint32_t ang) { SetPosInicial(p, ang); }
     // The position; a scenario other than -1 and the current one takes the scene object there.
     void SetPos(const float p[3], int32_t esc);
     // The scene object at the representation's own position and angle (its origin, which need not
@@ -55,6 +59,10 @@ public:
     void SetVisible(bool v);
     // The scene object's byte flag: whether a light falls on it this tick. Nothing without one.
     void SetFlagEscena(uint8_t v);
+    // With a frame part and a new value: true draws the frame part masked, false without its mask.
+    void SetSombreado(bool v);
+    // A frame record straight into the frame part (its first image shown); nothing without one.
+    void SetFrameRegistro(const GEListaBitmaps* registro);
     // The scene list (0..4) that holds the scene object; out of range is ignored.
     void SetFrame(int32_t lista);
     // Ignored beyond the current sequence's frames.
@@ -105,6 +113,9 @@ public:
     int32_t GetFrameMostrado() const { return frameMostrado; }
 
     int32_t GetNumFrames() const;
+    int32_t GetNumSecuencias() const;
+    // The name of sequence i of the animation; null out of range or without an animation.
+    const char* GetNombreSecuencia(int32_t i) const;
     bool IsSecuenciaCiclica() const;
     SecuenciaGRL* GetSecuenciaActual() const;
     AnimacionGRL* GetAnimacion() const { return animacion; }

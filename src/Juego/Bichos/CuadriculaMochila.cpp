@@ -3,6 +3,7 @@
 
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/PartesBicho.h"
+#include "Juego/Bichos/TablasBicho.h"
 #include "utils/Memoria.h"
 
 void GetHuellaMochila(const Bicho* objeto, bool rotado, int32_t* ancho, int32_t* alto) {
@@ -139,4 +140,17 @@ bool CuadriculaMochila::FindHueco(const Bicho* objeto, int32_t* x, int32_t* y) c
             }
         }
     return false;
+}
+
+bool HasArmaEnCuadricula(const Bicho* b) {
+    if (!b || b->tipo != TPB_CHUSMA || !b->cuadricula) return false;
+    uint32_t arma = 0;
+    switch (b->cuadricula->grafico) {
+        case 2: arma = TPB_RIFLE; break;
+        case 3: arma = TPB_PISTOLA; break;
+        case 4: arma = TPB_BAZOOKA; break;
+        default: return false;
+    }
+    const ColocacionMochila* c = b->cuadricula->GetColocacionEn(0, 0);
+    return c && c->objeto && c->objeto->tipo == arma;
 }

@@ -67,4 +67,8 @@ public:
 };
 
 // The footprint of an item: its grid size (1 by 1 without one), swapped when rotated.
+// For a crowd person (type 28) whose grid has graphic set 2, 3 or 4: whether the item at cell
+// (0, 0) is that set's weapon (rifle, pistol, bazooka). False for anyone else.
+bool HasArmaEnCuadricula(const Bicho* b);
+
 void GetHuellaMochila(const Bicho* objeto, bool rotado, int32_t* ancho, int32_t* alto);

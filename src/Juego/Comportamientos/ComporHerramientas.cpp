@@ -5,6 +5,7 @@
 #include "Juego/Comportamientos/ComporLanzable.h"
 #include "Juego/Comportamientos/MensajesCompor.h"
 #include "Juego/Grabacion/SerializaCampos.h"
+#include "Juego/Mision/LimitesInventario.h"
 #include "Juego/Mundo/Mundo.h"
 #include "utils/NodoMsb.h"
 #include "utils/ParametrosGlobales.h"
@@ -98,6 +99,30 @@ bool ComporSilbato::SerializaItems(int grabar, StreamGrabacion* s) {
     if (SerializaRefBicho(grabar, datosSilbato.perro, s)) return false;
     s->Serializa(grabar, datosSilbato.tokenPerro, int32_t(sizeof datosSilbato.tokenPerro));
     if (!grabar) datosSilbato.tokenPerro[sizeof datosSilbato.tokenPerro - 1] = 0;
+    return !s->HayError();
+}
+
+// --- ComporJeringuilla ---
+
+int ComporJeringuilla::Init(NodoMsb* parametros) {
+    if (int r = ComporHerramienta::Init(parametros)) return r;
+    datos.palabras[0] = parametros ? parametros->GetIntTag("NUMDOSIS", kDosis) : kDosis;
+    return 0;
+}
+
+void ComporJeringuilla::PostInit() { datos.palabras[0] = AplicaReglaPila(datos.palabras[0], kTipo); }
+
+char* ComporJeringuilla::GetNombreIcono(char* nombre) {
+    if (nombre) std::strcpy(nombre, "CJering");
+    return nombre;
+}
+
+bool ComporJeringuilla::GetTextoInfo(char* texto, int32_t tamano) {
+    return TextoPila(texto, tamano, datos.palabras[0], GetMaxFusionables(kTipo));
+}
+
+bool ComporJeringuilla::SerializaItems(int grabar, StreamGrabacion* s) {
+    s->SerializaInt32(grabar, datos.palabras[0]);
     return !s->HayError();
 }
 

@@ -1,5 +1,5 @@
 // Small tools and lures the characters carry: blowtorch, binoculars, mine detector, whistle,
-// lockpick, key, fish food and bottle. Each gives its entity its type code and item bits and keeps
+// lockpick, key, syringe, fish food and bottle. Each gives its entity its type code and item bits and keeps
 // the item's state; what the tool does belongs to the user action that uses it.
 #pragma once
 
@@ -83,6 +83,8 @@ public:
     void QuitaBicho() override;
     void Mensaje(int32_t, intptr_t) override {}
     void PostCargaPartida() override;
+    // The dog is found at the start as after a load, so a loaded game plays on as the straight one.
+    void PostInit() override { PostCargaPartida(); }
 
     DatosSilbato datosSilbato;
 
@@ -105,6 +107,24 @@ class ComporLlave : public ComporHerramienta {
 public:
     static constexpr uint32_t kTipo = 83;
     ComporLlave() : ComporHerramienta(kTipo, 0x40000) {}
+};
+
+// Word 0: doses, "NUMDOSIS" (3 when missing), cut to the type's stack limit once active.
+class ComporJeringuilla : public ComporHerramienta {
+public:
+    static constexpr uint32_t kTipo = 49;
+    static constexpr int32_t kDosis = 3;
+    ComporJeringuilla() : ComporHerramienta(kTipo, 0x40000) {}
+    int Init(NodoMsb* parametros) override;
+    // The stack rule on the doses: cut to the limit, 0 becomes 1.
+    void PostInit() override;
+    char* GetNombreIcono(char* nombre) override;
+    // "\t999doses/limit".
+    bool GetTextoInfo(char* texto, int32_t tamano) override;
+    int32_t GetDosis() const { return datos.palabras[0]; }
+
+protected:
+    bool SerializaItems(int grabar, StreamGrabacion* s) override;
 };
 
 // Word 0: portions left; "NUM_USOS" below 1, or none, means they never run out.

@@ -73,11 +73,3 @@ protected:
 private:
     FichaObjeto ficha_;
 };
-
-#define KSTV_COMPOR_OBJETO(Clase, ...)                                                                                 \
-    class Clase : public ComporObjeto {                                                                                \
-    public:                                                                                                            \
-        Clase() : ComporObjeto(FichaObjeto{__VA_ARGS__}) {}                                                            \
-    };
-KSTV_COMPOR_OBJETO(ComporJeringuilla, TPB_JERINGUILLA, CATEG_USABLE, 0)
-#undef KSTV_COMPOR_OBJETO

@@ -2,6 +2,7 @@
 #include "Juego/Disparo/Disparador.h"
 
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/CuadriculaMochila.h"
 #include "Juego/Bichos/DatosEspecificos.h"
 #include "Juego/Bichos/Objetivo.h"
 #include "Juego/Bichos/ObjetosBicho.h"
@@ -34,9 +35,6 @@ uint32_t AnguloBinarioDe(double y, double x) {
 }
 
 uint32_t AbsAnguloDisparo(uint32_t a) { return a & 0x80000000u ? 0u - a : a; }
-
-// Stand-in for the grid question until the weapon grid slot is known: the slot never holds it.
-bool HasArmaEnCuadricula(const Bicho*) { return false; }
 
 // The handling point saved as a presence word and its owner's token; a load takes the owner's
 // handling point in the world, none when he has none.

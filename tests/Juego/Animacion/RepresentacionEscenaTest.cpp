@@ -368,3 +368,46 @@ TEST_F(RepresentacionEscena, SeCargaDeLaDescripcionConAniYVol) {
     for (DocumentoMsb* d : docs) parser.FreeDocumento(d);
     parser.Free();
 }
+
+TEST_F(RepresentacionEscena, FijoSombreadoRegistroYSecuencias) {
+    ASSERT_EQ(r.InitCilindro(0, 12.0f, 10.0f, "DESTELLO.MSB", AnimacionGRL::DIBUJO_ADITIVO), 0);
+    GEObjeto3D* o = r.GetObjetoEscena();
+    ASSERT_NE(o, nullptr);
+    // Position and heading together, unless held in place.
+    r.SetPosInicial(kPos, 0x20000000u);
+    EXPECT_EQ(o->posicion.x, 200.0f);
+    EXPECT_EQ(o->angulo, 0x20000000u);
+    r.fijo = 1;
+    const float otra[3] = {1.0f, 2.0f, 3.0f};
+    r.SetPosAngulo(otra, 0x40000000u);
+    EXPECT_EQ(o->posicion.x, 200.0f);
+    EXPECT_EQ(o->angulo, 0x20000000u);
+    EXPECT_EQ(r.pos[0], 200.0f);
+    r.fijo = 0;
+    r.SetPosAngulo(otra, 0x40000000u);
+    EXPECT_EQ(o->posicion.x, 1.0f);
+    EXPECT_EQ(o->angulo, 0x40000000u);
+
+    // Shading: the frame part's mask off while unshaded, on when shaded; the same value changes nothing.
+    const int32_t modo = Parte(0)->modoDibujo;
+    r.SetSombreado(false);
+    EXPECT_EQ(Parte(0)->modoDibujo, modo) << "unshaded already";
+    r.SetSombreado(true);
+    EXPECT_EQ(r.sombreado, 1);
+    EXPECT_EQ(Parte(0)->modoDibujo & int32_t(GEObjetoEfecto::SIN_MASCARA), 0);
+    r.SetSombreado(false);
+    EXPECT_EQ(r.sombreado, 0);
+    EXPECT_NE(Parte(0)->modoDibujo & int32_t(GEObjetoEfecto::SIN_MASCARA), 0);
+
+    // The sequences by index, and a frame record put straight into the frame part.
+    ASSERT_GE(r.GetNumSecuencias(), 1);
+    EXPECT_STREQ(r.GetNombreSecuencia(0), r.GetAnimacion()->GetSecuencia(0)->nombre);
+    EXPECT_EQ(r.GetNombreSecuencia(-1), nullptr);
+    EXPECT_EQ(r.GetNombreSecuencia(r.GetNumSecuencias()), nullptr);
+    const GEListaBitmaps* l = r.GetSecuenciaActual()->GetFrame(0);
+    r.SetFrameRegistro(nullptr);
+    EXPECT_EQ(Parte(0)->imagen, nullptr);
+    r.SetFrameRegistro(l);
+    EXPECT_EQ(Parte(0)->registro, l);
+    EXPECT_EQ(Parte(0)->imagen, Imagen(0));
+}

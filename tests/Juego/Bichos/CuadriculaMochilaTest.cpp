@@ -4,6 +4,7 @@
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/CuadriculaMochila.h"
 #include "Juego/Bichos/PartesBicho.h"
+#include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Mundo/Mundo.h"
 
 #include <gtest/gtest.h>
@@ -247,4 +248,37 @@ TEST_F(Mochila, UnGuardadoMaloDejaLaCuadriculaVacia) {
         EXPECT_EQ(l.cargado, vale ? 1 : 0);
         EXPECT_EQ(l.GetNumColocaciones(), vale ? 2 : 0);
     }
+}
+
+TEST_F(Mochila, ElArmaDeLaCuadriculaDeUnaPersonaDeLaChusma) {
+    struct Caso {
+        uint32_t tipoDueno;
+        int32_t grafico;
+        uint32_t tipoArma;
+        int32_t x;
+        bool tiene;
+    };
+    const Caso casos[] = {
+        {TPB_CHUSMA, 2, TPB_RIFLE, 0, true},     {TPB_CHUSMA, 3, TPB_PISTOLA, 0, true},
+        {TPB_CHUSMA, 4, TPB_BAZOOKA, 0, true},   {TPB_CHUSMA, 2, TPB_PISTOLA, 0, false},
+        {TPB_CHUSMA, 3, TPB_RIFLE, 0, false},    {TPB_CHUSMA, 5, TPB_RIFLE, 0, false},
+        {TPB_CHUSMA, 2, TPB_RIFLE, 1, false}, // the weapon away from the first cell
+        {TPB_PISTOLA, 3, TPB_PISTOLA, 0, false},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(testing::Message() << k.grafico << " " << k.tipoArma << " " << k.x);
+        Bicho persona{"PERSONA"};
+        persona.tipo = k.tipoDueno;
+        CuadriculaMochila g;
+        ASSERT_EQ(g.Init(&persona, 4, 2, k.grafico), 0);
+        Bicho* arma = Item(1, 1);
+        arma->tipo = k.tipoArma;
+        ASSERT_EQ(g.AddItem(arma, k.x, 0, false), 0);
+        EXPECT_FALSE(HasArmaEnCuadricula(&persona)); // no grid on the entity yet
+        persona.cuadricula = &g;
+        EXPECT_EQ(HasArmaEnCuadricula(&persona), k.tiene);
+        persona.cuadricula = nullptr;
+        g.VaciaColocaciones();
+    }
+    EXPECT_FALSE(HasArmaEnCuadricula(nullptr));
 }

@@ -1,5 +1,5 @@
 // Tools and lures: the marks they leave on their entity, the blowtorch's text, the detector's reach,
-// fish food portions, the bottle's flight and drugging, the whistle's dog and the saved blocks.
+// the syringe's doses, fish food portions, the bottle's flight and drugging, the whistle's dog and the saved blocks.
 #include "comun/ComporRegistrado.h"
 #include "comun/MundoPrueba.h"
 #include "comun/NodosMsb.h"
@@ -19,6 +19,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -59,9 +60,10 @@ TEST_F(HerramientasMundo, CadaHerramientaMarcaSuBichoYLoDejaAlIrse) {
         const char* clase;
         uint32_t tipo;
         uint32_t categoria;
-    } casos[] = {{"ComporSoplete", 34, 0x400},       {"ComporPrismaticos", 42, 0x4000}, {"ComporDetector", 38, 0x8000},
-                 {"ComporSilbato", 44, 0x20000},     {"ComporGanzua", 48, 0x40000},     {"ComporLlave", 83, 0x40000},
-                 {"ComporComidaPeces", 60, 0x40000}, {"ComporBotella", 17, 0x40}};
+    } casos[] = {
+        {"ComporSoplete", 34, 0x400},       {"ComporPrismaticos", 42, 0x4000}, {"ComporDetector", 38, 0x8000},
+        {"ComporSilbato", 44, 0x20000},     {"ComporGanzua", 48, 0x40000},     {"ComporLlave", 83, 0x40000},
+        {"ComporComidaPeces", 60, 0x40000}, {"ComporBotella", 17, 0x40},       {"ComporJeringuilla", 49, 0x40000}};
     for (const auto& k : casos) {
         SCOPED_TRACE(k.clase);
         std::unique_ptr<Compor, BorraHerramienta> c(RegistroCompor::Create(k.clase));
@@ -116,6 +118,35 @@ TEST_F(HerramientasMundo, ElDetectorLlevaElCuadradoDelRadioGlobal) {
     ComporDetector sin;
     ASSERT_EQ(sin.Init(Nodo("[ ]")), 0);
     EXPECT_EQ(sin.GetRadio2(), 0.0f);
+}
+
+TEST_F(HerramientasMundo, LaJeringuillaLeeSusDosisYLasCortaAlLimite) {
+    ParametrosPrueba p;
+    ASSERT_TRUE(p.Escribe("( MAXJERINGUILLAS INT 5 )"));
+    const struct {
+        const char* texto;
+        int32_t leidas, activas;
+        const char* info;
+    } casos[] = {{"[ ]", 3, 3, "\t9993/5"},
+                 {"[ .NUMDOSIS 3 ]", 3, 3, "\t9993/5"},
+                 {"[ .NUMDOSIS 9 ]", 9, 5, "\t9995/5"},
+                 {"[ .NUMDOSIS 0 ]", 0, 1, "\t9991/5"}};
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.texto);
+        ComporJeringuilla j;
+        Crea(j, k.texto);
+        ASSERT_EQ(objeto.datosTipo, &j.datos);
+        EXPECT_EQ(objeto.datosTipo->palabras[0], k.leidas);
+        j.PostInit();
+        EXPECT_EQ(j.GetDosis(), k.activas);
+        char info[16] = {};
+        ASSERT_TRUE(j.GetTextoInfo(info, sizeof info));
+        EXPECT_STREQ(info, k.info);
+        char icono[16] = {};
+        EXPECT_STREQ(j.GetNombreIcono(icono), "CJering");
+        j.QuitaBicho();
+        objeto.compor = nullptr;
+    }
 }
 
 TEST_F(HerramientasMundo, LaComidaDePecesGastaRacionesSalvoSiEsIlimitada) {
@@ -206,6 +237,11 @@ TEST_F(HerramientasMundo, ElSilbatoEncuentraASuPerroTrasCargar) {
     ComporSilbato s;
     Crea(s, "[ .PERRO PERRO_1 ]");
     EXPECT_STREQ(s.datosSilbato.tokenPerro, "PERRO_1");
+    // Found at the start too: the straight game saves the same dog as a loaded one.
+    EXPECT_EQ(s.datosSilbato.perro, nullptr);
+    s.PostInit();
+    EXPECT_EQ(s.datosSilbato.perro, &perro);
+    s.datosSilbato.perro = nullptr;
     s.PostCargaPartida();
     EXPECT_EQ(s.datosSilbato.perro, &perro);
     const auto bytes = GrabaBloque(s);
@@ -233,9 +269,10 @@ TEST_F(HerramientasMundo, BloquesGuardadosDeLasHerramientas) {
     ComporDetector d;
     ComporComidaPeces c;
     ComporLlave l;
-    Bicho o1{"O1"}, o2{"O2"}, o3{"O3"};
-    Bicho* otros[3] = {&o1, &o2, &o3};
-    RegistraBichos(mundo, {&o1, &o2, &o3});
+    ComporJeringuilla j;
+    Bicho o1{"O1"}, o2{"O2"}, o3{"O3"}, o4{"O4"};
+    Bicho* otros[4] = {&o1, &o2, &o3, &o4};
+    RegistraBichos(mundo, {&o1, &o2, &o3, &o4});
     Crea(s);
     ASSERT_EQ(d.Init(Nodo("[ ]")), 0);
     ASSERT_EQ(d.SetBicho(otros[0]), 0);
@@ -243,12 +280,18 @@ TEST_F(HerramientasMundo, BloquesGuardadosDeLasHerramientas) {
     ASSERT_EQ(c.SetBicho(otros[1]), 0);
     ASSERT_EQ(l.Init(Nodo("[ ]")), 0);
     ASSERT_EQ(l.SetBicho(otros[2]), 0);
+    ASSERT_EQ(j.Init(Nodo("[ .NUMDOSIS 2 ]")), 0);
+    ASSERT_EQ(j.SetBicho(otros[3]), 0);
     p.reset();
     s.datos.palabras[0] = 1;
     s.datos.palabras[1] = 1;
     c.Mensaje(ComporComidaPeces::kMsgRacion, 0);
 
     const auto bs = GrabaBloque(s), bd = GrabaBloque(d), bc = GrabaBloque(c), bl = GrabaBloque(l);
+    // The syringe's block is the frame's and its doses (4 bytes): the key's is the frame's alone.
+    const auto bj = GrabaBloque(j);
+    ASSERT_EQ(bj.size(), bl.size() + 4);
+    EXPECT_EQ(std::vector<uint8_t>(bj.end() - 4, bj.end()), (std::vector<uint8_t>{2, 0, 0, 0}));
     ComporSoplete s2;
     ComporDetector d2;
     ComporComidaPeces c2;
@@ -271,6 +314,13 @@ TEST_F(HerramientasMundo, BloquesGuardadosDeLasHerramientas) {
     EXPECT_EQ(GrabaBloque(d2), bd);
     EXPECT_EQ(GrabaBloque(c2), bc);
     EXPECT_EQ(GrabaBloque(l2), bl);
+    ComporJeringuilla j2;
+    auto rj = Lector(bj);
+    ASSERT_EQ(j2.Serializa(0, rj.get()), 0);
+    EXPECT_EQ(otros[3]->tipo, ComporJeringuilla::kTipo);
+    EXPECT_EQ(otros[3]->datosTipo, &j2.datos);
+    EXPECT_EQ(j2.GetDosis(), 2);
+    EXPECT_EQ(GrabaBloque(j2), bj);
     // A cut block fails and leaves the tool inactive.
     ComporSoplete s3;
     auto corto = Lector(std::vector<uint8_t>(bs.begin(), bs.end() - 1));

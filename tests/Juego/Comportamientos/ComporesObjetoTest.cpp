@@ -1,5 +1,5 @@
 // The item frame: type codes and category bits given on joining, the stack rule once active, a
-// refused attach, and the saved block of the item stand-ins.
+// refused attach, and the saved block of an item on the bare frame.
 #include "comun/ComporRegistrado.h"
 #include "comun/MundoPrueba.h"
 #include "comun/ParametrosPrueba.h"
@@ -19,6 +19,12 @@ namespace {
 
 using DestruyeObjeto = DestruyeComporRegistrado;
 using PtrCompor = std::unique_ptr<Compor, DestruyeObjeto>;
+
+// An item on the bare frame: its 48 data words are its block.
+class ObjetoLlano : public ComporObjeto {
+public:
+    ObjetoLlano() : ComporObjeto(FichaObjeto{TPB_JERINGUILLA, CATEG_USABLE}) {}
+};
 
 std::vector<uint8_t> GrabaObjeto(Compor& c) {
     StreamGrabacionEscritura w(16, 16);
@@ -146,21 +152,22 @@ TEST_F(FrameObjetos, ReglaDePilaAlActivarse) {
 }
 
 TEST_F(FrameObjetos, BloqueGuardadoDelObjeto) {
-    ComporJeringuilla a;
+    ObjetoLlano a;
     a.Init(nullptr);
     a.datos.palabras[0] = 3;
     a.datos.palabras[47] = -8;
     ASSERT_EQ(a.SetBicho(&dueno), 0);
     auto bytes = GrabaObjeto(a);
     // The active byte, the owner reference, the 48 words.
-    const auto inactivo = GrabaObjeto(*PtrCompor(RegistroCompor::Create("ComporJeringuilla")));
+    ObjetoLlano sinUnir;
+    const auto inactivo = GrabaObjeto(sinUnir);
     EXPECT_EQ(inactivo, std::vector<uint8_t>{0});
 
     // A load types its owner again.
     a.QuitaBicho();
     dueno.tipo = 0;
     dueno.flagsC = 0;
-    ComporJeringuilla b;
+    ObjetoLlano b;
     auto r = Lector(bytes);
     ASSERT_EQ(b.Serializa(0, r.get()), 0);
     EXPECT_EQ(b.GetBicho(), &dueno);
@@ -174,7 +181,7 @@ TEST_F(FrameObjetos, BloqueGuardadoDelObjeto) {
 
     // An owner reference that cannot be read: inactive, the words skipped.
     const std::vector<uint8_t> sinDueno(bytes.begin(), bytes.begin() + 3);
-    ComporJeringuilla c;
+    ObjetoLlano c;
     c.datos.palabras[0] = 55;
     auto r2 = Lector(sinDueno);
     EXPECT_EQ(c.Serializa(0, r2.get()), 1);
@@ -184,7 +191,7 @@ TEST_F(FrameObjetos, BloqueGuardadoDelObjeto) {
 
     // A cut block fails and leaves it inactive.
     bytes.pop_back();
-    ComporJeringuilla d;
+    ObjetoLlano d;
     auto r3 = Lector(bytes);
     EXPECT_EQ(d.Serializa(0, r3.get()), 1);
     EXPECT_FALSE(d.IsActivo());

@@ -3,6 +3,7 @@
 #include "Juego/Disparo/Disparador.h"
 
 #include "ApoyoDisparo.h"
+#include "Juego/Bichos/CuadriculaMochila.h"
 #include "Juego/Bichos/Dummy.h"
 #include "Juego/Bichos/Objetivo.h"
 #include "Juego/Bichos/PartesBicho.h"
@@ -417,6 +418,26 @@ TEST_F(DisparadorTest, MensajesDeObjetoCambianElArma) {
     d.HandleMensaje(149, pistola);
     d.HandleMensaje(151, tirador);
     EXPECT_EQ(d.armasCambiadas, 0) << "other codes and items that are no weapon";
+}
+
+// A crowd person whose grid already holds its kind's weapon at its first cell keeps its choice on
+// 152; without it the choice is made again.
+TEST_F(DisparadorTest, ElArmaEnLaCuadriculaDeLaChusmaSeQuedaAnte152) {
+    Bicho* pistola = mundo.Objeto("PISTOLA1", TPB_PISTOLA, tirador);
+    Disparador d;
+    Arma(d);
+    ASSERT_EQ(d.GetTipoArma(), 2);
+    tirador->tipo = TPB_CHUSMA;
+    CuadriculaMochila g;
+    ASSERT_EQ(g.Init(tirador, 2, 2, 3), 0);
+    ASSERT_EQ(g.AddItem(pistola, 0, 0, false), 0);
+    tirador->cuadricula = &g;
+    d.HandleMensaje(152, pistola);
+    EXPECT_EQ(d.GetTipoArma(), 2);
+    tirador->cuadricula = nullptr;
+    d.HandleMensaje(152, pistola);
+    EXPECT_STREQ(d.GetNombreArma(), "NoSeleccionado");
+    g.VaciaColocaciones();
 }
 
 namespace {

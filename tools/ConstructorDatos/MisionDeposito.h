@@ -1,0 +1,8 @@
+// The depot: the training ground with the squad's small tools laid out on the quay.
+#pragma once
+
+#include <string>
+
+// The training ground's mission file with ESPIA carrying a syringe of three doses and a row of
+// tools, lures and weapons on the quay south of the squad.
+std::string TextoMisionDepositoDemo();
