@@ -6,15 +6,18 @@
 #include "Main/WinMain.h"
 #include "Pantalla/SupraInterfaz/PaginasManual.h"
 #include "Pantalla/SupraInterfaz/VentanaManual.h"
+#include "Ventanas/V_BotonGrafico.h"
 #include "comun/CapturaBmp.h"
 #include "comun/DemoEnProceso.h"
 #include "comun/Proceso.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -42,10 +45,10 @@ protected:
         g_VentanaManual->Close();
     }
 
-    // The captures the run asked for, in order.
-    std::vector<std::vector<uint32_t>> Capturas() const {
+    // The screenshots after the first "desde", in order (they are numbered from 1).
+    std::vector<std::vector<uint32_t>> Capturas(int desde) const {
         std::vector<std::vector<uint32_t>> c;
-        for (int i = 0; i < 10; ++i) {
+        for (int i = desde + 1; i < desde + 11; ++i) {
             char nombre[32];
             std::snprintf(nombre, sizeof nombre, "CP%06d.BMP", i);
             const std::filesystem::path ruta = std::filesystem::path(dir_.Ruta()) / "OUTPUT" / "CAPTURAS" / nombre;
@@ -68,36 +71,45 @@ int32_t PixelsTinta(const std::vector<uint32_t>& p) {
 TEST_F(BriefingMisionLinea, ElBriefingMuestraUnaPaginaDeTextoDistintaDelJuego) {
     for (const char* mision : {"PUERTO", "PUENTE", "FORTIN"}) {
         SCOPED_TRACE(mision);
-        std::filesystem::remove_all(std::filesystem::path(dir_.Ruta()) / "OUTPUT" / "CAPTURAS");
+        const int desde = int(Capturas(0).size());
         Aplicacion app;
-        ASSERT_TRUE(app.Arranca((std::string("-Warp ") + mision + " -Ticks 20").c_str()));
-        int32_t enBriefing = 0;
-        bool juego = false;
+        ASSERT_TRUE(app.Arranca((std::string("-Warp ") + mision + " -Ticks 40 -DibujaCadaFrame").c_str()));
+        int32_t enBriefing = 0, enJuego = 0;
+        bool juego = false, manual = false;
         for (int f = 0; f < 5000 && g_GestorAplicacion && g_GestorAplicacion->GetPresupuestoTicks() > 0; ++f) {
             const int32_t estado = g_GestorAplicacion->GetNumEstadoActual();
             if (estado == ESTADO_BRIEFING && ++enBriefing == 40) PideCapturaPantalla();
             if (estado == ESTADO_JUEGO && enBriefing > 40 && !juego) {
                 PideCapturaPantalla();
                 juego = true;
-                if (mision == std::string("PUERTO")) ObjetivosDelManual();
+            }
+            // Once the capture is written, the manual opened over the game.
+            if (juego && ++enJuego == 5 && mision == std::string("PUERTO")) {
+                ObjetivosDelManual();
+                manual = true;
             }
             if (!app.EjecutaFrames(1)) break;
         }
         EXPECT_GT(enBriefing, 40);
         EXPECT_TRUE(juego);
+        EXPECT_EQ(manual, mision == std::string("PUERTO"));
         for (int k = 0; k < 100 && app.EjecutaFrames(100); k++) {
         }
         EXPECT_EQ(app.Apaga(), 0);
-        const auto c = Capturas();
+        const auto c = Capturas(desde);
         ASSERT_EQ(c.size(), 2u);
         ASSERT_EQ(c[0].size(), size_t(kAncho) * kAlto);
         ASSERT_EQ(c[1].size(), c[0].size());
         int32_t distintos = 0;
         for (size_t i = 0; i < c[0].size(); ++i) distintos += c[0][i] != c[1][i];
         EXPECT_GT(distintos, kAncho * kAlto / 2);
-        // A page of text: its lines of light ink on the dark page; the mission's view has little.
+        // A page of text: lines of light ink on a page of one dark colour.
         EXPECT_GT(PixelsTinta(c[0]), 1500);
-        EXPECT_GT(PixelsTinta(c[0]), 4 * PixelsTinta(c[1]) + 1);
+        std::map<uint32_t, int32_t> colores;
+        for (uint32_t p : c[0]) colores[p]++;
+        int32_t fondo = 0;
+        for (const auto& [color, n] : colores) fondo = std::max(fondo, n);
+        EXPECT_GT(fondo, kAncho * kAlto * 7 / 10);
     }
 }
 

@@ -1020,7 +1020,7 @@ TEST_F(MismaEjecucion, CargadaConUnResaltadoEnCursoSeVeIgual) {
 }
 
 // The words of the report's lines that start with "primera".
-std::vector<std::vector<std::string>> LineasInforme(const std::string& informe, const std::string& primera) {
+std::vector<std::vector<std::string>> LineasDeInforme(const std::string& informe, const std::string& primera) {
     std::vector<std::vector<std::string>> r;
     std::istringstream in(informe);
     for (std::string l; std::getline(in, l);) {
@@ -1049,7 +1049,7 @@ TEST_F(MismaEjecucion, SoldadosYPatrullaGrabanYCarganIgual) {
 
     const std::string informe = LeeFichero(uno / "i.txt");
     bool modo8 = false, instruccion = false;
-    for (const auto& s : LineasInforme(informe, "SOLDADO")) {
+    for (const auto& s : LineasDeInforme(informe, "SOLDADO")) {
         ASSERT_GE(s.size(), 4u);
         modo8 = modo8 || s[2] == "8";
         instruccion = instruccion || s[3] != "0";
@@ -1057,7 +1057,7 @@ TEST_F(MismaEjecucion, SoldadosYPatrullaGrabanYCarganIgual) {
     EXPECT_TRUE(modo8) << informe;
     EXPECT_TRUE(instruccion) << informe;
     bool enRonda = false;
-    for (const auto& s : LineasInforme(informe, "BICHO"))
+    for (const auto& s : LineasDeInforme(informe, "BICHO"))
         if (s.size() > 4 && s[1] == "PAT1_S") enRonda = std::stof(s[3]) != 280.0f || std::stof(s[4]) != 20.0f;
     EXPECT_TRUE(enRonda) << "PAT1's sergeant left his start: " << informe;
 

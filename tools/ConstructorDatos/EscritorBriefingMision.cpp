@@ -25,8 +25,8 @@ bool LeeTexto(const std::string& ruta, std::string& texto) {
 }
 
 PaletaGrl PaletaBriefing() {
-    static const uint8_t colores[][3] = {{0, 0, 0},     {24, 32, 40},   {150, 130, 90},
-                                         {230, 225, 205}, {250, 200, 80}, {230, 40, 30}, {10, 14, 18}};
+    static const uint8_t colores[][3] = {{0, 0, 0},      {24, 32, 40},  {150, 130, 90}, {230, 225, 205},
+                                         {250, 200, 80}, {230, 40, 30}, {10, 14, 18}};
     return PaletaGrlDeColores("BRIEFING", colores, sizeof colores / sizeof colores[0]);
 }
 
@@ -103,7 +103,8 @@ const std::vector<TextosBriefing>& TextosBriefingDemo() {
     static const std::vector<TextosBriefing> t = {
         {"PUERTO",
          {{"BRFT", "El puerto"},
-          {"BRF1", "Medianoche en el puerto. El comando y la esp\xED" "a desembarcan en el muelle este, junto al "
+          {"BRF1", "Medianoche en el puerto. El comando y la esp\xED"
+                   "a desembarcan en el muelle este, junto al "
                    "almac\xE9n. Nadie sabe a\xFAn que est\xE1is aqu\xED."},
           {"BRF2", "Una patrulla de cinco hombres ronda el patio del cuartel y un centinela vigila el muelle "
                    "oeste. Moveos cuando no miren: si os ven, dar\xE1n la alarma y la guarnici\xF3n "
@@ -119,9 +120,11 @@ const std::vector<TextosBriefing>& TextosBriefingDemo() {
           {"BRF3", "Cruzad a la orilla norte sin ser vistos."}}},
         {"FORTIN",
          {{"BRFT", "El fort\xEDn"},
-          {"BRF1", "Un fort\xEDn guarda el paso de la costa. El comando, la esp\xED" "a y el conductor esperan "
+          {"BRF1", "Un fort\xEDn guarda el paso de la costa. El comando, la esp\xED"
+                   "a y el conductor esperan "
                    "fuera de sus muros, a cubierto."},
-          {"BRF2", "La esp\xED" "a puede pasar entre los soldados vestida de uniforme; el conductor sabe llevar "
+          {"BRF2", "La esp\xED"
+                   "a puede pasar entre los soldados vestida de uniforme; el conductor sabe llevar "
                    "el cami\xF3n del patio. Evitad que los centinelas de las torres os vean."},
           {"BRF3", "Salid del fort\xEDn por el camino del norte sin dar la alarma."}}},
     };
@@ -213,8 +216,8 @@ std::string TextoBriefingMision(const std::string& mision, int numPaginas) {
         if (i == 1) t += "    ( STARTFADE [ .INI 1 .FIN 0 .TICKS 10 ] )\n";
         t += "    ( WAIT [ .TIMER 125 ] )\n";
     }
-    t += "    ( DRAWJUEGO_ON [ ] )\n" + bmp("MAPA") + "    ( WAIT [ .TIMER 100 ] )\n" +
-         "    ( DRAWJUEGO_OFF [ ] )\n" + bmp("OBJETIVOS") +
+    t += "    ( DRAWJUEGO_ON [ ] )\n" + bmp("MAPA") + "    ( WAIT [ .TIMER 100 ] )\n" + "    ( DRAWJUEGO_OFF [ ] )\n" +
+         bmp("OBJETIVOS") +
          "    ( WAIT [ .TIMER 125 ] )\n"
          "    [ .ETIQ FIN ]\n"
          "    ( STOPBMP [ ] )\n"
@@ -264,7 +267,8 @@ int EscribeBriefingMision(const std::string& dir, const std::string& mision) {
     imagenes.push_back(Mapa(titulo));
     const std::vector<uint8_t> grl = EscribeGrl({PaletaBriefing()}, imagenes);
     bool ok = EscribeFicheroDatos(carpeta + "BRIEFING.GRL", grl.data(), grl.size());
-    ok = ok && EscribeFicheroDatos(dir + "/DATA/BRIEFING/" + mision + "_BRF.MSB", TextoBriefingMision(mision, numPaginas));
+    ok = ok &&
+         EscribeFicheroDatos(dir + "/DATA/BRIEFING/" + mision + "_BRF.MSB", TextoBriefingMision(mision, numPaginas));
     ok = ok && NombraBriefing(carpeta + mision + ".MIS", mision, textoMision);
     if (!ok) std::fprintf(stderr, "kstv2datos: cannot write %s's briefing\n", mision.c_str());
     return ok ? 0 : 1;
