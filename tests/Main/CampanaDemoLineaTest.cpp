@@ -1,6 +1,8 @@
-// The campaign missions' initial briefings played in-process: a frame of the briefing shows a page
-// of text and differs from the mission's first frame; the manual's MISSION tab lists the mission's
-// objectives with their texts.
+// The demo campaign as a player finds it. Its missions' initial briefings played in-process: a frame
+// of the briefing shows a page of text and differs from the mission's first frame; the manual's
+// MISSION tab lists the mission's objectives with their texts. The squad told apart from the enemy:
+// COMANDO and ESPIA put beside a soldier on the quay, and the same view with the three taken away;
+// the figures are the pixels that differ.
 #include "Main/EstadoAplicacion.h"
 #include "Main/GestorAplicacion.h"
 #include "Main/WinMain.h"
@@ -14,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -23,7 +27,7 @@
 
 namespace {
 
-constexpr int32_t kAncho = 640, kAlto = 480;
+constexpr int32_t kAnchoBriefing = 640, kAltoBriefing = 480;
 
 class BriefingMisionLinea : public DemoEnProceso {
 protected:
@@ -53,7 +57,7 @@ protected:
             std::snprintf(nombre, sizeof nombre, "CP%06d.BMP", i);
             const std::filesystem::path ruta = std::filesystem::path(dir_.Ruta()) / "OUTPUT" / "CAPTURAS" / nombre;
             if (!std::filesystem::exists(ruta)) break;
-            c.push_back(PixelsCapturaBmp(LeeFichero(ruta.string()), kAncho, kAlto));
+            c.push_back(PixelsCapturaBmp(LeeFichero(ruta.string()), kAnchoBriefing, kAltoBriefing));
         }
         return c;
     }
@@ -98,19 +102,84 @@ TEST_F(BriefingMisionLinea, ElBriefingMuestraUnaPaginaDeTextoDistintaDelJuego) {
         EXPECT_EQ(app.Apaga(), 0);
         const auto c = Capturas(desde);
         ASSERT_EQ(c.size(), 2u);
-        ASSERT_EQ(c[0].size(), size_t(kAncho) * kAlto);
+        ASSERT_EQ(c[0].size(), size_t(kAnchoBriefing) * kAltoBriefing);
         ASSERT_EQ(c[1].size(), c[0].size());
         int32_t distintos = 0;
         for (size_t i = 0; i < c[0].size(); ++i) distintos += c[0][i] != c[1][i];
-        EXPECT_GT(distintos, kAncho * kAlto / 2);
+        EXPECT_GT(distintos, kAnchoBriefing * kAltoBriefing / 2);
         // A page of text: lines of light ink on a page of one dark colour.
         EXPECT_GT(PixelsTinta(c[0]), 1500);
         std::map<uint32_t, int32_t> colores;
         for (uint32_t p : c[0]) colores[p]++;
         int32_t fondo = 0;
         for (const auto& [color, n] : colores) fondo = std::max(fondo, n);
-        EXPECT_GT(fondo, kAncho * kAlto * 7 / 10);
+        EXPECT_GT(fondo, kAnchoBriefing * kAltoBriefing * 7 / 10);
     }
+}
+
+constexpr int32_t kAnchoAliados = 640, kAltoAliados = 480;
+
+struct RecuadroAliados {
+    const char* quien;
+    int32_t x0, y0, x1, y1;
+};
+
+// The mean colour of the box's pixels that differ between the two pictures; false when none do.
+bool ColorMedio(const std::vector<uint32_t>& con, const std::vector<uint32_t>& sin, const RecuadroAliados& r,
+                std::array<double, 3>& medio, int32_t& n) {
+    std::array<double, 3> suma{};
+    n = 0;
+    for (int32_t y = r.y0; y < r.y1; ++y)
+        for (int32_t x = r.x0; x < r.x1; ++x) {
+            const size_t i = size_t(y) * kAnchoAliados + size_t(x);
+            if (con[i] == sin[i]) continue;
+            for (int c = 0; c < 3; ++c) suma[size_t(c)] += double((con[i] >> (16 - 8 * c)) & 0xFF);
+            ++n;
+        }
+    if (n == 0) return false;
+    for (int c = 0; c < 3; ++c) medio[size_t(c)] = suma[size_t(c)] / n;
+    return true;
+}
+
+double DistanciaColor(const std::array<double, 3>& a, const std::array<double, 3>& b) {
+    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
+}
+
+// COMANDO, ESPIA and SOLDADO1 stand in a row on the quay, facing the viewer; each figure's mean
+// colour is far from the soldier's, and from the other's.
+TEST(AspectoAliadosLinea, ElComandoYLaEspiaNoVistenComoElSoldado) {
+    DirTemporal dir;
+    std::map<std::string, std::string> entorno;
+    ASSERT_TRUE(PreparaJuego(dir, entorno));
+    ASSERT_TRUE(EscribeFichero(dir / "con.txt", "1 TELEPORTA COMANDO 640 150 0 PUERTO1 270\n"
+                                                "1 TELEPORTA ESPIA 670 150 0 PUERTO1 270\n"
+                                                "1 TELEPORTA SOLDADO1 700 150 0 PUERTO1 270\n"));
+    ASSERT_TRUE(EscribeFichero(dir / "sin.txt", "1 TELEPORTA COMANDO 1400 50 -40 PUERTO1 270\n"
+                                                "1 TELEPORTA ESPIA 1380 50 -40 PUERTO1 270\n"
+                                                "1 TELEPORTA SOLDADO1 100 100 0 PUERTO1 270\n"));
+    std::vector<uint32_t> capturas[2];
+    const char* pasos[2] = {"con.txt", "sin.txt"};
+    for (int k = 0; k < 2; ++k) {
+        const std::string bmp = std::string(pasos[k]) + ".bmp";
+        const ResultadoProceso r = EjecutaJuegoInvisible(
+            {"-Warp", "PUERTO", "-Pasos", pasos[k], "-Ticks", "10", "-Captura", bmp}, dir.Ruta(), entorno);
+        ASSERT_EQ(r.codigo, 0) << r.salida;
+        capturas[k] = PixelsCapturaBmp(LeeFichero(dir / bmp), kAnchoAliados, kAltoAliados);
+        ASSERT_EQ(capturas[k].size(), size_t(kAnchoAliados) * kAltoAliados);
+    }
+    // The figures above their feet (their shadows fall below and to the left).
+    const RecuadroAliados recuadros[] = {
+        {"COMANDO", 528, 90, 550, 128}, {"ESPIA", 558, 90, 578, 128}, {"SOLDADO1", 580, 90, 602, 128}};
+    std::array<double, 3> medios[3];
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(recuadros[k].quien);
+        int32_t n = 0;
+        ASSERT_TRUE(ColorMedio(capturas[0], capturas[1], recuadros[k], medios[k], n));
+        EXPECT_GT(n, 200);
+    }
+    EXPECT_GT(DistanciaColor(medios[0], medios[2]), 60.0) << "COMANDO and the soldier";
+    EXPECT_GT(DistanciaColor(medios[1], medios[2]), 60.0) << "ESPIA and the soldier";
+    EXPECT_GT(DistanciaColor(medios[0], medios[1]), 60.0) << "COMANDO and ESPIA";
 }
 
 } // namespace
