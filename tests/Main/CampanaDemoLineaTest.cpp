@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -180,6 +181,60 @@ TEST(AspectoAliadosLinea, ElComandoYLaEspiaNoVistenComoElSoldado) {
     EXPECT_GT(DistanciaColor(medios[0], medios[2]), 60.0) << "COMANDO and the soldier";
     EXPECT_GT(DistanciaColor(medios[1], medios[2]), 60.0) << "ESPIA and the soldier";
     EXPECT_GT(DistanciaColor(medios[0], medios[1]), 60.0) << "COMANDO and ESPIA";
+}
+
+// The trace's lines of the kind (its second word), and its end lines.
+std::vector<std::string> LineasTrazaCampana(const std::string& traza, const std::string& clase) {
+    std::vector<std::string> l;
+    std::istringstream f(traza);
+    std::string linea, tick, que;
+    while (std::getline(f, linea)) {
+        std::istringstream w(linea);
+        if (w >> tick >> que && (que == clase || tick == clase)) l.push_back(linea);
+    }
+    return l;
+}
+
+// The harbour as a player finds it: left alone nobody sees the squad; COMANDO waits for SOLDADO1 to
+// turn his back on the quay and walks out unseen across the bridge, and the game saved on the way
+// loads and plays to the same end; walking out at once and stopping in the soldier's sight loses.
+TEST(CampanaDemoLinea, ElPuertoSeGanaSinSerVistoYSePierdeSiTeVen) {
+    DirTemporal dir;
+    std::map<std::string, std::string> entorno;
+    ASSERT_TRUE(PreparaJuego(dir, entorno));
+    ASSERT_TRUE(EscribeFichero(dir / "sigilo.ord", "200 COMANDO 20 0 PUERTO1 230 430 0\n"));
+    ASSERT_TRUE(EscribeFichero(dir / "visto.ord", "1 COMANDO 20 0 PUERTO1 230 430 0\n191 COMANDO 21 0\n"));
+    auto juega = [&](const std::vector<std::string>& args, const char* traza) {
+        std::vector<std::string> a = args;
+        a.insert(a.end(), {"-TrazaMision", traza});
+        const ResultadoProceso r = EjecutaProceso(KSTV_BINARIO, a, dir.Ruta(), entorno);
+        EXPECT_EQ(r.codigo, 0) << r.salida;
+        return LeeFichero(dir / traza);
+    };
+    const std::string quieto = juega({"-Warp", "PUERTO", "-Ticks", "1500"}, "quieto.txt");
+    EXPECT_TRUE(LineasTrazaCampana(quieto, "VE").empty()) << quieto;
+    EXPECT_TRUE(LineasTrazaCampana(quieto, "FIN").empty()) << quieto;
+    EXPECT_NE(quieto.find("FLAG ALARMA_PUERTO 0"), std::string::npos);
+
+    const std::string sigilo = juega({"-Warp", "PUERTO", "-Ordenes", "sigilo.ord", "-Ticks", "3000"}, "sigilo.txt");
+    EXPECT_TRUE(LineasTrazaCampana(sigilo, "VE").empty()) << sigilo;
+    const std::vector<std::string> fin = LineasTrazaCampana(sigilo, "FIN");
+    ASSERT_EQ(fin.size(), 1u) << sigilo;
+    EXPECT_EQ(fin[0].rfind("423 FIN 2 ", 0), 0u) << fin[0];
+    EXPECT_NE(sigilo.find("VECES_VISTO 0 "), std::string::npos);
+
+    // Saved half way, between the start of the walk and the way out.
+    juega({"-Warp", "PUERTO", "-Ordenes", "sigilo.ord", "-Ticks", "310", "-GrabaPartida", "mitad.sav"}, "a.txt");
+    const std::string cargada =
+        juega({"-CargaPartida", "mitad.sav", "-Ordenes", "sigilo.ord", "-Ticks", "2690"}, "cargada.txt");
+    EXPECT_EQ(LineasTrazaCampana(cargada, "FIN"), fin) << cargada;
+    EXPECT_EQ(LineasTrazaCampana(cargada, "ESTADISTICAS"), LineasTrazaCampana(sigilo, "ESTADISTICAS"));
+
+    const std::string visto = juega({"-Warp", "PUERTO", "-Ordenes", "visto.ord", "-Ticks", "3000"}, "visto.txt");
+    EXPECT_EQ(LineasTrazaCampana(visto, "VE").front().rfind("190 VE SOLDADO1 COMANDO", 0), 0u) << visto;
+    const std::vector<std::string> perdida = LineasTrazaCampana(visto, "FIN");
+    ASSERT_EQ(perdida.size(), 1u) << visto;
+    EXPECT_EQ(perdida[0].rfind("476 FIN 0 ", 0), 0u) << perdida[0];
 }
 
 } // namespace
