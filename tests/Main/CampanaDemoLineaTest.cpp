@@ -37,7 +37,13 @@ protected:
     static void ObjetivosDelManual() {
         ASSERT_NE(g_VentanaManual, nullptr);
         g_VentanaManual->Open();
-        g_VentanaManual->OnBoton(g_VentanaManual->GetBoton(VentanaManual::BOTON_MISION));
+        // A left press on the MISSION button.
+        const GERectangulo& r = g_VentanaManual->GetBoton(VentanaManual::BOTON_MISION)->rect;
+        EventoInput pulsa;
+        pulsa.tipo = EVT_IZQ_ABAJO;
+        pulsa.a = r.x + r.ancho / 2;
+        pulsa.b = r.y + r.alto / 2;
+        g_VentanaManual->OnInput(pulsa);
         const PaginaManual* p = g_VentanaManual->GetPaginaActual();
         ASSERT_NE(p, nullptr);
         std::vector<std::string> textos;

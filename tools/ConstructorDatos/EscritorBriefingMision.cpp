@@ -69,25 +69,20 @@ int32_t Lineas(ImagenGrl& p, const std::vector<std::string>& lineas, int32_t x, 
     return y;
 }
 
-// Marks over the mission's own view: a ring round the view's centre, where the squad stands, and a
-// band with its caption; the rest is transparent so the mission shows through.
+// The mission's own view between two bands: the title above, how to start below; the rest is
+// transparent so the mission shows through.
 ImagenGrl Mapa(const std::string& titulo) {
     ImagenGrl p;
     p.nombre = "MAPA";
     p.ancho = kAncho;
     p.alto = kAlto;
     p.indices.assign(size_t(kAncho) * size_t(kAlto), 0);
-    const int32_t cx = kAncho / 2, cy = kAlto / 2;
     for (int32_t y = 0; y < kAlto; ++y)
         for (int32_t x = 0; x < kAncho; ++x) {
-            const int32_t d2 = (x - cx) * (x - cx) + (y - cy) * (y - cy);
             uint8_t& c = p.indices[size_t(y) * size_t(kAncho) + size_t(x)];
-            if (d2 >= 36 * 36 && d2 <= 40 * 40) c = MARCA;
-            if ((x == cx || y == cy) && d2 <= 50 * 50 && d2 >= 12 * 12) c = MARCA;
             if (y < 56 || y >= kAlto - 56) c = BANDA;
         }
     TextoEn(p, titulo, TITULO, 2, kMargen, 12);
-    TextoEn(p, "Vuestra posici\xF3n", MARCA, 1, cx + 48, cy - 40);
     TextoEn(p, "Pulsa Escape para empezar la misi\xF3n", TINTA, 1, kMargen, kAlto - 40);
     return p;
 }
@@ -204,7 +199,7 @@ std::string TextoBriefingMision(const std::string& mision, int numPaginas) {
         return "    ( STARTBMP [ .LIB BRIEFING.GRL .BMP " + nombre + " .DIRMIS 1 ] )\n";
     };
     std::string t = "# " + mision +
-                    "'s initial briefing: its pages of text, its view with the squad's place marked and its\n"
+                    "'s initial briefing: its pages of text, the mission's own view and its\n"
                     "# objectives; Escape goes to the end, whose event opens the mission.\n"
                     "[\n"
                     "  .EVENTO_AL_FINALIZAR BRFN\n"

@@ -1,5 +1,5 @@
 // The campaign missions' initial briefings: pages of text from the mission's string table, the
-// mission's own view with its marks and the objectives, drawn into a graphic library of the mission
+// mission's own view and the objectives, drawn into a graphic library of the mission
 // and played by a briefing script named after it.
 #pragma once
 
@@ -11,7 +11,7 @@
 std::vector<std::pair<std::string, std::string>> LeeCadenasMision(const std::string& dir, const std::string& mision);
 // The names of the mission file's entries in one objectives list ("OBJETIVOS", "OBJETIVOS_SEC").
 std::vector<std::string> NombresObjetivosMision(const std::string& textoMision, const char* lista);
-// The briefing script DATA/BRIEFING/M_BRF.MSB: the pages, the view with its marks, the objectives.
+// The briefing script DATA/BRIEFING/M_BRF.MSB: the pages, the mission's view, the objectives.
 std::string TextoBriefingMision(const std::string& mision, int numPaginas);
 // Writes mission M's briefing below DIR from its string table and mission file: the script, the
 // pages (DATA/MISIONES/M/BRIEFING.GRL) and the mission file's initial briefing named after it.
