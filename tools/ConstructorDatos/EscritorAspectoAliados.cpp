@@ -62,7 +62,8 @@ DescripcionFigura FiguraAliado(const AspectoAliado& a) {
     return f;
 }
 
-// The portrait's head: the face, the headgear and the collar of the clothes.
+// The portrait's head: the face, the headgear and the collar of the clothes; it has the aspects of
+// the plain head (CARA.FAC).
 DescripcionFigura CaraAliado(const AspectoAliado& a) {
     DescripcionFigura d;
     d.huesos = {"Cabeza", "Mandibula", "Parpados"};
@@ -84,8 +85,8 @@ DescripcionFigura CaraAliado(const AspectoAliado& a) {
 
 int PasoFigurasAliados(const std::string& dir) {
     const std::string carpeta = dir + "/DATA/ANIMS/";
-    std::string humano;
-    if (!LeeTexto(carpeta + "HUMANO.ANI", humano)) return 1;
+    std::string humano, aspectosCara;
+    if (!LeeTexto(carpeta + "HUMANO.ANI", humano) || !LeeTexto(carpeta + "CARA.FAC", aspectosCara)) return 1;
     for (const AspectoAliado& a : kAliados) {
         const std::string nombre = a.nombre;
         std::string texto = humano;
@@ -96,7 +97,8 @@ int PasoFigurasAliados(const std::string& dir) {
         const std::vector<uint8_t> cara = EscribeModelo(ModeloFigura(CaraAliado(a)));
         if (!EscribeFicheroDatos(carpeta + nombre + ".ANI", texto) ||
             !EscribeFicheroDatos(carpeta + "ABI/" + nombre + ".ABI", modelo.data(), modelo.size()) ||
-            !EscribeFicheroDatos(carpeta + "ABI/CARA" + nombre + ".ABI", cara.data(), cara.size()))
+            !EscribeFicheroDatos(carpeta + "ABI/CARA" + nombre + ".ABI", cara.data(), cara.size()) ||
+            !EscribeFicheroDatos(carpeta + "CARA" + nombre + ".FAC", aspectosCara))
             return 1;
     }
     // Each face of the portraits on its own head.

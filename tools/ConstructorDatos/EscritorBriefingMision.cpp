@@ -205,18 +205,18 @@ std::string TextoBriefingMision(const std::string& mision, int numPaginas) {
                     "  .EVENTO_AL_FINALIZAR BRFN\n"
                     "  .LINEAS (\n"
                     "    ( ON_ESC_GOTO [ .ETIQ FIN ] )\n"
-                    "    ( DRAWJUEGO_OFF [ ] )\n";
+                    "    ( DRAWJUEGO_OFF [ .PARASIEMPRE 0 ] )\n";
     for (int i = 1; i <= numPaginas; ++i) {
         t += bmp("PAGINA" + std::to_string(i));
-        if (i == 1) t += "    ( STARTFADE [ .INI 1 .FIN 0 .TICKS 10 ] )\n";
+        if (i == 1) t += "    ( STARTFADE [ .INI 1 .FIN 0 .TICKS 10 .MANTENER 0 ] )\n";
         t += "    ( WAIT [ .TIMER 125 ] )\n";
     }
-    t += "    ( DRAWJUEGO_ON [ ] )\n" + bmp("MAPA") + "    ( WAIT [ .TIMER 100 ] )\n" + "    ( DRAWJUEGO_OFF [ ] )\n" +
-         bmp("OBJETIVOS") +
+    t += "    ( DRAWJUEGO_ON [ .PARASIEMPRE 0 ] )\n" + bmp("MAPA") + "    ( WAIT [ .TIMER 100 ] )\n" +
+         "    ( DRAWJUEGO_OFF [ .PARASIEMPRE 0 ] )\n" + bmp("OBJETIVOS") +
          "    ( WAIT [ .TIMER 125 ] )\n"
          "    [ .ETIQ FIN ]\n"
          "    ( STOPBMP [ ] )\n"
-         "    ( DRAWJUEGO_ON [ ] )\n"
+         "    ( DRAWJUEGO_ON [ .PARASIEMPRE 0 ] )\n"
          "  )\n"
          "]\n";
     return t;
