@@ -24,6 +24,9 @@ const struct {
     {"-", 0xBD},          {"PAUSE", VK_PAUSE},   {"SUBTRACT", VK_SUBTRACT},
 };
 
+// The point's key on the main block.
+constexpr uint32_t kTeclaPunto = 0xBE;
+
 bool LeeEnteroMenus(const std::string& w, int32_t& n) { return LeeNumeroLinea(w, n) && n >= 0; }
 
 // A pixel of the back buffer, as a mouse message carries it.
@@ -105,9 +108,11 @@ bool EntradaMenus::Valida(const std::vector<std::string>& p, const ClaseValida& 
     if (w == "FRAMES")
         return (p.size() == 2 && LeeEnteroMenus(p[1], n)) || falla("FRAMES wants a number of frames from 0 up");
     if (w == "ESPERA") {
-        if (p.size() == 3 && p[1] == "JUGADORES")
-            return LeeEnteroMenus(p[2], n) || falla("ESPERA JUGADORES wants a number of players from 0 up");
-        if (p.size() != 2) return falla("expected ESPERA CLASS, ESPERA JUGADORES n or ESPERA ESCOGIDOS");
+        if (p.size() == 3 && (p[1] == "JUGADORES" || p[1] == "SESIONES" || p[1] == "CHAT"))
+            return LeeEnteroMenus(p[2], n) || falla("ESPERA " + p[1] + " wants a number from 0 up");
+        if (p.size() != 2)
+            return falla(
+                "expected ESPERA CLASS, ESPERA JUGADORES n, ESPERA SESIONES n, ESPERA CHAT n or ESPERA ESCOGIDOS");
         if (p[1] == "ESCOGIDOS") return true;
         if (valida && !valida(p[1])) return falla(p[1] + " is no screen or application state");
         return true;
@@ -150,7 +155,8 @@ bool EntradaMenus::Valida(const std::vector<std::string>& p, const ClaseValida& 
     if (w == "TEXTO") {
         if (p.size() != 2) return falla("TEXTO wants one word");
         for (const char c : p[1])
-            if (!std::isalnum(uint8_t(c))) return falla("TEXTO types letters and digits only, not \"" + p[1] + "\"");
+            if (!std::isalnum(uint8_t(c)) && c != '.')
+                return falla("TEXTO types letters, digits and points only, not \"" + p[1] + "\"");
         return true;
     }
     // TECLA
@@ -185,7 +191,7 @@ void EntradaMenus::EncolaTecla(uint32_t vk, uint32_t mods, char caracter) {
         }
     baja.fija.emplace_back(vk, true);
     baja.mensajes.push_back({abajo, vk, 1 | contexto});
-    if (caracter) baja.mensajes.push_back({WM_CHAR, uint64_t(uint8_t(caracter)), 1});
+    if (caracter) baja.texto.push_back(caracter);
     sube.fija.emplace_back(vk, false);
     sube.mensajes.push_back({arriba, vk, int64_t(0xC0000001) | contexto});
     for (const auto& m : kMods)
@@ -329,6 +335,10 @@ bool EntradaMenus::Frame(LineasTemporizadas& lineas, const ObservacionMenus& o, 
             bool hecha = false;
             if (p[1] == "JUGADORES" && p.size() == 3)
                 hecha = LeeNumeroLinea(p[2], n) && o.jugadores >= n;
+            else if (p[1] == "SESIONES" && p.size() == 3)
+                hecha = LeeNumeroLinea(p[2], n) && o.sesiones >= n;
+            else if (p[1] == "CHAT" && p.size() == 3)
+                hecha = LeeNumeroLinea(p[2], n) && o.chat >= n;
             else if (p[1] == "ESCOGIDOS")
                 hecha = o.jugadores > 0 && o.escogidos >= o.jugadores;
             else
@@ -358,7 +368,7 @@ bool EntradaMenus::Frame(LineasTemporizadas& lineas, const ObservacionMenus& o, 
             LeeNumeroLinea(p[2], y);
             EncolaClic(x, y);
         } else if (w == "TEXTO") {
-            for (const char c : p[1]) EncolaTecla(uint32_t(std::toupper(uint8_t(c))), 0, c);
+            for (const char c : p[1]) EncolaTecla(c == '.' ? kTeclaPunto : uint32_t(std::toupper(uint8_t(c))), 0, c);
         } else if (w == "TECLA") {
             uint32_t mods = 0;
             if (p.size() == 3) LeeModificadores(p[2], mods);

@@ -4,7 +4,10 @@
 //   ESPERA CLASS         until that application state or top menu screen shows
 //   ESPERA JUGADORES n   until the network session lists n players
 //   ESPERA ESCOGIDOS     until the network session lists players and each has a character
-//   TEXTO word           each letter (or digit) typed: key down and character, key up a frame later
+//   ESPERA SESIONES n    until the session list screen lists n sessions
+//   ESPERA CHAT n        until n network chat lines have been received
+//   TEXTO word           each letter, digit or point typed: key down and the character through
+//                        the system's text input, key up a frame later
 //   TECLA k [m]          key k (a name, a letter or digit, or a virtual-key number) with the
 //                        modifiers m held ("-", or CTRL, SHIFT, ALT joined by '+')
 //   CLIC x y             a left click at that point of the back buffer (pointer moved there first)
@@ -45,6 +48,8 @@ struct PulsacionMenus {
         int64_t lParam = 0;
     };
     std::vector<Mensaje> mensajes;
+    // Characters typed through the system's text input, after the messages.
+    std::string texto;
 };
 
 // What the menus show at the end of a frame.
@@ -53,6 +58,8 @@ struct ObservacionMenus {
     std::string pantalla; // the top menu screen's class, empty for none
     int32_t jugadores = 0;
     int32_t escogidos = 0; // the players with a character
+    int32_t sesiones = 0;  // the rows of the session list screen on show
+    int32_t chat = 0;      // the network chat lines received
 };
 
 // What the game lines read of the game screen; left empty, each of them fails.

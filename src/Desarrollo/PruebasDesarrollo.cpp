@@ -59,20 +59,26 @@
 #include "EngineGrafico/GEProyeccion.h"
 #include "EngineGrafico/GEVista.h"
 #include "Juego/Bichos/CuadriculaMochila.h"
+#include "Sonido/GestorEventosInput.h"
+#include "Sonido/GrabadorInput.h"
 #include "Sonido/MapeadorInput.h"
+#include "Sonido/ReproductorInput.h"
 #include "Juego/Soldados/ComporAlemanScript.h"
 #include "Juego/Vehiculos/GestorAnimVehiculo.h"
 #include "Main/EstadoAplicacion.h"
 #include "Main/GestorAplicacion.h"
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 #include "Red/ModoJuegoRed.h"
+#include "Red/ColaMensajesRed.h"
 #include "Red/PartidaRed.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <iterator>
 
 namespace {
@@ -282,6 +288,10 @@ void AvisaClaseNueva(const char* registro, const char* nombre) { GetPruebasDesar
 void AvisaPulsado(const PickVisor& p) { GetPruebasDesarrollo().Pulsado(p); }
 void AvisaTurno(int32_t turno, int32_t crc1, int32_t crc2) { GetPruebasDesarrollo().TurnoJugado(turno, crc1, crc2); }
 void AvisaDesincronizacion(int32_t turno) { GetPruebasDesarrollo().Desincronizacion(turno); }
+void AvisaLineaChat(const std::string& linea) { GetPruebasDesarrollo().LineaChat(linea); }
+void AvisaDescartado(uint32_t de, int32_t cuenta, const char* motivo) {
+    GetPruebasDesarrollo().MensajeDescartado(de, cuenta, motivo);
+}
 void AvisaRuidoRegistrado(int32_t clave, const Bicho* fuente) { GetPruebasDesarrollo().RuidoRegistrado(clave, fuente); }
 void AvisaVoz(int32_t clave, const Bicho* b) { GetPruebasDesarrollo().VozDada(clave, b); }
 void AvisaDisparo(const Bicho* dueno, const Bicho* objetivo) { GetPruebasDesarrollo().DisparoDado(dueno, objetivo); }
@@ -303,6 +313,7 @@ void PruebasDesarrollo::Reinicia() {
     entrada_ = LineasTemporizadas();
     menus_.Reinicia();
     rutaEntrada_.clear();
+    rutasGuiones_ = {};
     frame_ = 0;
     observado_ = false;
     avisos_.clear();
@@ -328,6 +339,8 @@ void PruebasDesarrollo::Reinicia() {
     if (Visor::s_Pulsado == AvisaPulsado) Visor::s_Pulsado = nullptr;
     if (PartidaRed::s_TurnoJugado == AvisaTurno) PartidaRed::s_TurnoJugado = nullptr;
     if (PartidaRed::s_Desincronizado == AvisaDesincronizacion) PartidaRed::s_Desincronizado = nullptr;
+    if (PartidaRed::s_LineaChat == AvisaLineaChat) PartidaRed::s_LineaChat = nullptr;
+    if (ColaMensajesRed::s_Descartado == AvisaDescartado) ColaMensajesRed::s_Descartado = nullptr;
     if (GestorRuidos::s_Registrado == AvisaRuidoRegistrado) GestorRuidos::s_Registrado = nullptr;
     if (g_VozBicho == AvisaVoz) g_VozBicho = nullptr;
     if (Disparador::s_DisparoABicho == AvisaDisparo) Disparador::s_DisparoABicho = nullptr;
@@ -346,6 +359,8 @@ bool PruebasDesarrollo::Configura(const Rutas& rutas, std::string& error,
     };
     if (!rutas.ordenes.empty() && !ordenes_.Lee(rutas.ordenes, error)) return falla(error);
     if (!rutas.pasos.empty() && !pasos_.Lee(rutas.pasos, error)) return falla(error);
+    rutasGuiones_[0] = rutas.ordenes;
+    rutasGuiones_[1] = rutas.pasos;
     if (!rutas.entrada.empty()) {
         entrada_.SetPalabrasSinTick(EntradaMenus::GetPalabras());
         const auto valida = [&claseValida](const std::vector<std::string>& p, std::string& motivo) {
@@ -366,6 +381,8 @@ bool PruebasDesarrollo::Configura(const Rutas& rutas, std::string& error,
         Visor::s_Pulsado = AvisaPulsado;
         PartidaRed::s_TurnoJugado = AvisaTurno;
         PartidaRed::s_Desincronizado = AvisaDesincronizacion;
+        PartidaRed::s_LineaChat = AvisaLineaChat;
+        ColaMensajesRed::s_Descartado = AvisaDescartado;
         ComporAliadoScript::s_CambioModo = AvisaModoChusma;
         Animal::s_CambioEstado = AvisaEstadoAnimal;
         // The run's census starts here: each class is reported at its first object from now on.
@@ -387,9 +404,50 @@ bool PruebasDesarrollo::Configura(const Rutas& rutas, std::string& error,
 }
 
 bool PruebasDesarrollo::ConfiguraMensajes(const std::string& ruta, std::string& error) {
+    rutasGuiones_[2] = ruta;
     if (ruta.empty() || mensajes_.Lee(ruta, error)) return true;
     Reinicia();
     return false;
+}
+
+bool PruebasDesarrollo::LineasGrabacion(std::vector<std::string>& lineas, std::string& error) const {
+    lineas.clear();
+    for (size_t k = 0; k < rutasGuiones_.size(); ++k) {
+        if (rutasGuiones_[k].empty()) continue;
+        std::ifstream f(rutasGuiones_[k], std::ios::binary);
+        std::string linea;
+        for (int numero = 1; std::getline(f, linea); ++numero) {
+            if (!linea.empty() && linea.back() == '\r') linea.pop_back();
+            // An empty line would end the recording where it stands.
+            if (linea.find_first_not_of(" \t") == std::string::npos) continue;
+            if (linea.size() > kMaxLineaDesarrollo) {
+                error = rutasGuiones_[k] + ":" + std::to_string(numero) + ": longer than a recording carries (" +
+                        std::to_string(kMaxLineaDesarrollo) + " characters)";
+                return false;
+            }
+            lineas.push_back(std::string(kTagsLineasDesarrollo[k]) + " " + linea);
+        }
+    }
+    return true;
+}
+
+bool PruebasDesarrollo::ConfiguraDeGrabacion(std::string& error) {
+    if (!g_GestorEventosInput || g_GestorEventosInput->GetModoDemo() != GestorEventosInput::MODO_REPRODUCIENDO ||
+        !g_ReproductorInput)
+        return true;
+    std::array<std::string, 3> textos;
+    std::array<bool, 3> hay = {};
+    for (const std::string& l : g_ReproductorInput->GetLineasDesarrollo())
+        for (size_t k = 0; k < textos.size(); ++k)
+            if (l.compare(0, 4, kTagsLineasDesarrollo[k]) == 0) {
+                textos[k] += (l.size() > 5 ? l.substr(5) : std::string()) + "\n";
+                hay[k] = true;
+            }
+    const std::string nombre = "the recording";
+    if (hay[0] && !ordenes_.IsConfigurado() && !ordenes_.LeeTexto(nombre, textos[0], error)) return false;
+    if (hay[1] && !pasos_.IsConfigurado() && !pasos_.LeeTexto(nombre, textos[1], error)) return false;
+    if (hay[2] && !mensajes_.IsConfigurado() && !mensajes_.LeeTexto(nombre, textos[2], error)) return false;
+    return true;
 }
 
 void PruebasDesarrollo::ConfiguraDesincronizacion(int32_t tick, const std::string& token) {
@@ -410,6 +468,11 @@ bool PruebasDesarrollo::Prepara() {
     if (fallo_) return false;
     if (preparado_ || !g_Mundo) return true;
     preparado_ = true;
+    if (std::string error; !ConfiguraDeGrabacion(error)) {
+        std::fprintf(stderr, "kstv2: %s\n", error.c_str());
+        fallo_ = true;
+        return false;
+    }
     ordenes_.SaltaAntesDe(int32_t(g_Mundo->tickJuego));
     pasos_.SaltaAntesDe(int32_t(g_Mundo->tickJuego));
     mensajes_.SaltaAntesDe(int32_t(g_Mundo->tickJuego));
@@ -512,6 +575,13 @@ bool PruebasDesarrollo::FrameMenus(const ObservacionMenus& o, PulsacionMenus& pu
         if (modo != modoVisto_)
             informe_.Linea("MODO " + std::to_string(g_Mundo->tickJuego) + " " + std::to_string(modo));
         modoVisto_ = modo;
+        // The entity the main camera follows, as it changes.
+        const GestorVisores* gv = g_SupraInterfaz->GetGestorVisores();
+        const Visor* principal = gv ? gv->GetVisorPrincipal() : nullptr;
+        const Bicho* seguido = principal ? principal->GetBichoSeguido() : nullptr;
+        const std::string sigue = seguido ? TokenPrueba(seguido) : "-";
+        if (sigue != seguidoVisto_) informe_.Linea("CAMARA " + std::to_string(g_Mundo->tickJuego) + " " + sigue);
+        seguidoVisto_ = sigue;
     }
     if (fallo_) {
         pulsacion = PulsacionMenus();
@@ -524,8 +594,8 @@ bool PruebasDesarrollo::FrameMenus(const ObservacionMenus& o, PulsacionMenus& pu
     juego.teclasAccion = TeclasAccionPruebas;
     juego.pixelInventario = PixelInventarioPruebas;
     const bool finMenus = menus_.Frame(entrada_, o, pulsacion, juego);
-    entradaQuieta_ = pulsacion.mensajes.empty() && pulsacion.fija.empty() && pulsacion.punteroX < 0 &&
-                     pulsacion.punteroY < 0 && menus_.IsSinCola();
+    entradaQuieta_ = pulsacion.mensajes.empty() && pulsacion.texto.empty() && pulsacion.fija.empty() &&
+                     pulsacion.punteroX < 0 && pulsacion.punteroY < 0 && menus_.IsSinCola();
     if (!menus_.GetError().empty()) {
         std::fprintf(stderr, "kstv2: %s:%d: %s\n", rutaEntrada_.c_str(), int(menus_.GetLineaError()),
                      menus_.GetError().c_str());
@@ -726,6 +796,16 @@ void PruebasDesarrollo::TurnoJugado(int32_t turno, int32_t crc1, int32_t crc2) {
 
 void PruebasDesarrollo::Desincronizacion(int32_t turno) {
     if (hayInforme_) informe_.Linea("DESINCRONIZACION " + std::to_string(turno));
+}
+
+void PruebasDesarrollo::LineaChat(const std::string& linea) {
+    if (hayInforme_) informe_.Linea("CHAT " + std::to_string(frame_) + " " + linea);
+}
+
+void PruebasDesarrollo::MensajeDescartado(uint32_t de, int32_t cuenta, const char* motivo) {
+    if (hayInforme_)
+        informe_.Linea("DESCARTADO " + std::to_string(frame_) + " " + std::to_string(de) + " " +
+                       std::to_string(cuenta) + " " + motivo);
 }
 
 int64_t PruebasDesarrollo::TickActual() const {

@@ -45,6 +45,11 @@ public:
     // After Configura: "-Desincroniza TICK TOKEN", after world tick TICK the entity TOKEN moves 1
     // unit east on this machine alone (the token is checked against the world in Prepara).
     void ConfiguraDesincronizacion(int32_t tick, const std::string& token);
+    // The "-Ordenes", "-Pasos" and "-Mensajes" files' lines for a recording to carry, each after its
+    // tag (GrabadorInput::SetLineasDesarrollo); false with the file and line named when one is
+    // longer than a recording carries. A playback that carries such lines plays them as its own
+    // switches would (Prepara), unless the playback's own switches name that kind of file.
+    bool LineasGrabacion(std::vector<std::string>& lineas, std::string& error) const;
     void Reinicia();
 
     // Once a world is there, before its first tick: skips the lines a loaded game has played and
@@ -121,6 +126,11 @@ public:
     void TurnoJugado(int32_t turno, int32_t crc1, int32_t crc2);
     // "DESINCRONIZACION turn": the first turn whose checksum words differ between two machines.
     void Desincronizacion(int32_t turno);
+    // "CHAT frame text": a network chat line taken into the history, as it stands there.
+    void LineaChat(const std::string& linea);
+    // "DESCARTADO frame player count reason": a network message dropped as unsound, with the
+    // session queue's count of them so far.
+    void MensajeDescartado(uint32_t de, int32_t cuenta, const char* motivo);
     // "COMPOR tick token mode task": a crowd person's mode or the task of that mode changed, or an
     // animal's state (task 0).
     void ModoChusma(const Bicho* b, int32_t modo, int32_t tarea);
@@ -142,12 +152,17 @@ public:
     static std::string TextoEvento(int32_t codigo);
 
 private:
+    // The lines a playback carries, read in place of the files not given.
+    bool ConfiguraDeGrabacion(std::string& error);
+
     OrdenesDesarrollo ordenes_;
     PasosDesarrollo pasos_;
     MensajesDesarrollo mensajes_;
     LineasTemporizadas entrada_;
     EntradaMenus menus_;
     std::string rutaEntrada_;
+    // The files of orders, steps and messages read, by path, in the recording tags' order.
+    std::array<std::string, 3> rutasGuiones_;
     int64_t frame_ = 0;
     bool observado_ = false;
     std::vector<std::string> avisos_; // the notices reported
@@ -182,6 +197,7 @@ private:
     // The active panel's name at the last frame in play; empty before the first.
     std::string panelVisto_;
     int32_t modoVisto_ = 0;
+    std::string seguidoVisto_ = "-";
     int32_t tickDesincroniza_ = -1;
     std::string tokenDesincroniza_;
 };

@@ -12,6 +12,7 @@
 #include "utils/GestorFicheros.h"
 #include "utils/LectorBytes.h"
 #include "utils/MensajePantalla.h"
+#include "utils/MotivosAviso.h"
 #include "utils/Opciones.h"
 #include "utils/TablaCadenas.h"
 
@@ -82,7 +83,7 @@ bool GEFicheroEscena::ValidaRegistro(const RegistroPuntoVista& g, uint32_t taman
 
 void GEFicheroEscena::AvisaDanado(const char* motivo) const {
     AvisaFichero(nombre.c_str(), motivo);
-    MuestraAviso(FormatoAviso("NFES", "Fichero de escena %s: %s"), nombre.c_str(), motivo);
+    AvisaJugador(FormatoAviso("NFES", "Fichero de escena %s: %s"), nombre.c_str(), MotivoAviso(motivo).c_str());
 }
 
 int GEFicheroEscena::Lee(GEEscena* e, const char* fich, const char* ficheroAgua, const char* descripcion) {

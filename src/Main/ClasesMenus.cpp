@@ -3,6 +3,7 @@
 
 #include "Main/EstadoConVentanas.h"
 #include "Main/GestorAplicacion.h"
+#include "Menus/PantallaSesiones.h"
 #include "Ventanas/GestorVentanas.h"
 #include "Ventanas/V_Ventana.h"
 
@@ -79,5 +80,9 @@ ObservacionMenus ObservaMenus(GestorAplicacion& aplicacion) {
         o.pantalla = GetNombreClaseVentana(e->gestor->GetRaiz());
     o.jugadores = aplicacion.partidaRed.GetNumJugadores();
     for (const JugadorRed& j : aplicacion.partidaRed.Jugadores) o.escogidos += j.PersonajesAsignados > 0 ? 1 : 0;
+    o.chat = aplicacion.partidaRed.NumChat;
+    if (const auto* e = dynamic_cast<const EstadoConVentanas*>(aplicacion.GetEstadoActual()); e && e->gestor)
+        if (const auto* s = dynamic_cast<const PantallaSesiones*>(e->gestor->GetRaiz()); s && s->lista)
+            o.sesiones = s->lista->GetNumItems();
     return o;
 }

@@ -59,6 +59,12 @@ bool SwitchesDesarrollo::Lee(const OpcionesLinea& opciones) {
         std::fprintf(stderr, "kstv2: -Graba records a mission started with -Warp\n");
         return false;
     }
+    // A recording plays back from its mission's start: a run that starts from a saved game would
+    // play back another game.
+    if (!graba.empty() && !cargaPartida.empty()) {
+        std::fprintf(stderr, "kstv2: -Graba records from the mission's start, not from -CargaPartida\n");
+        return false;
+    }
     if (opciones.Existe("Camino")) {
         constexpr int kMax = 130;
         std::vector<std::vector<char>> buffers(kMax, std::vector<char>(128, 0));

@@ -25,7 +25,8 @@ struct SwitchesDesarrollo {
     bool dibujaCadaFrame = false;
     // Read from the command line; false (with a message) when "-Ticks" is not a number >= 0,
     // "-Camino" has no place, or "-Desincroniza" is not a tick and a token or comes without the
-    // network start (-playername with -host or -ip), or "-Graba" comes without "-Warp".
+    // network start (-playername with -host or -ip), or "-Graba" comes without "-Warp" or with
+    // "-CargaPartida".
     bool Lee(const OpcionesLinea& opciones);
     bool IsEjecucionTicks() const { return ticks >= 0; }
 };

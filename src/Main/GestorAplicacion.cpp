@@ -68,6 +68,7 @@
 #include "utils/GestorFicheros.h"
 #include "utils/Memoria.h"
 #include "utils/MensajePantalla.h"
+#include "utils/MotivosAviso.h"
 #include "utils/Opciones.h"
 #include "utils/ParametrosGlobales.h"
 #include "utils/Utilidades.h"
@@ -911,13 +912,16 @@ void GestorAplicacion::CargaMisionImpl(const char* directorio, const char* nombr
                                        bool previa) {
     GuardaOverlays();
     NuevaSupraInterfaz();
+    const uint32_t avisos = g_MensajePantalla ? g_MensajePantalla->GetNumAvisosJugador() : 0;
     if (!g_SupraInterfaz || g_SupraInterfaz->LoadMision(directorio ? directorio : "", nombre ? nombre : "") != 0) {
         DestruyeObjeto(g_SupraInterfaz);
-        // The player named it (a command line, a menu): say which one did not load.
+        // The player named it (a command line, a menu): say which one did not load. A file of the
+        // mission that named itself and its reason on the notice line keeps it there.
         const char* n = nombre && *nombre ? nombre : "?";
         const char* d = directorio && *directorio ? directorio : n;
         std::fprintf(stderr, "kstv2: mission \"%s\" could not be loaded (DATA\\MISIONES\\%s\\%s.MIS)\n", n, d, n);
-        AvisaJugador("%s %s (DATA\\MISIONES\\%s\\%s.MIS)", TextoTabla("NMIS"), n, d, n);
+        if (!g_MensajePantalla || g_MensajePantalla->GetNumAvisosJugador() == avisos)
+            AvisaJugador("%s %s (DATA\\MISIONES\\%s\\%s.MIS)", TextoTabla("NMIS"), n, d, n);
         CambiaEstado(ESTADO_MENU_PRINCIPAL);
         SetEntrada(true);
         return;
@@ -1074,7 +1078,7 @@ void GestorAplicacion::CargaPartida(const char* fichero, bool cuentaCarga) {
         if (g_SupraInterfaz && !presupuestoActivo_) {
             char texto[512];
             std::snprintf(texto, sizeof texto, FormatoAviso("NCPA", "No se puede cargar la partida %s: %s"),
-                          fichero ? fichero : "", g_SupraInterfaz->GetErrorPartida());
+                          fichero ? fichero : "", MotivoAviso(g_SupraInterfaz->GetErrorPartida()).c_str());
             PlataformaCajaMensaje("Kestrovan HD", Utf8DeTabla(texto).c_str(), BotonesCaja::Aceptar);
         }
         DestruyeObjeto(g_SupraInterfaz);

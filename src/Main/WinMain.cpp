@@ -68,6 +68,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 bool ResultadoArranque::Paso(int resultado, const char* paso, const char* fichero) {
     if (!Ok()) return false;
@@ -549,6 +551,15 @@ bool Programa::AplicaOpciones() {
         std::fprintf(stderr, "kstv2: %s\n", errorPruebas.c_str());
         return false;
     }
+    if (!desarrollo.graba.empty()) {
+        // The timed scripts go into the recording, so that its playback gives their lines again.
+        std::vector<std::string> lineas;
+        if (!GetPruebasDesarrollo().LineasGrabacion(lineas, errorPruebas)) {
+            std::fprintf(stderr, "kstv2: -Graba: %s\n", errorPruebas.c_str());
+            return false;
+        }
+        if (g_GrabadorInput) g_GrabadorInput->SetLineasDesarrollo(std::move(lineas));
+    }
     if (desarrollo.desincronizaTick >= 0)
         GetPruebasDesarrollo().ConfiguraDesincronizacion(desarrollo.desincronizaTick, desarrollo.desincronizaToken);
     // A "-Ticks" run goes as fast as possible, the same whether a mouse is there or not.
@@ -642,6 +653,7 @@ bool Programa::Frame() {
         for (const auto& [vk, pulsada] : pulsacion.fija) PlataformaFijaTecla(vk, pulsada);
         for (const PulsacionMenus::Mensaje& tecla : pulsacion.mensajes)
             PlataformaPostMensaje(ventana_.GetHandle(), tecla.mensaje, tecla.wParam, tecla.lParam);
+        PlataformaTecleaTexto(ventana_.GetHandle(), pulsacion.texto);
     }
     const EjecucionDesarrollo::Paso pasoDesarrollo = PasoDesarrollo();
 

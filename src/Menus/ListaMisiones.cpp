@@ -5,6 +5,7 @@
 #include "utils/DocumentoMsb.h"
 #include "utils/GestorFicheros.h"
 #include "utils/MensajePantalla.h"
+#include "utils/MotivosAviso.h"
 #include "utils/NodoMsb.h"
 #include "utils/ParserMsb.h"
 #include "utils/RutasInstalacion.h"
@@ -68,7 +69,7 @@ void AvisaListaRota(const char* ruta, const ErrorMsb& e) {
     else
         std::snprintf(donde, sizeof donde, FormatoAviso("NLCO", "l\xEDnea %s, columna %s"), linea.c_str(),
                       columna.c_str());
-    MuestraAviso("%s: %s (%s)", ruta, motivo.c_str(), donde);
+    MuestraAviso("%s: %s (%s)", ruta, MensajeErrorMsbAviso(e.codigo, e.mensaje).c_str(), donde);
 }
 
 } // namespace

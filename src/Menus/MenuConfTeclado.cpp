@@ -228,13 +228,14 @@ void MenuConfTeclado::Draw(GEAreaDibujo& area) {
     }
     DrawPanel(area);
     if (!Fuente12Color) return;
-    // The letter bar: lit when some shown action has the letter.
+    // The letter bar: lit, in white and the highlighted style, when some shown action has the letter.
     int32_t x = 25;
     for (char c = 'A'; c <= 'Z'; c++) {
         bool usada = false;
         for (const EntradaConfTecla& e : datos.entradas) usada = usada || (IsMostrada(e) && e.tecla == uint8_t(c));
         const char texto[2] = {c, 0};
-        area.DrawTexto(*Fuente12Color, x, 456, usada ? 0xFFFF : area.GetColor(255, 0, 255), texto, DIBUJO_NORMAL);
+        area.DrawTexto(*Fuente12Color, x, 456, usada ? 0xFFFF : area.GetColor(255, 0, 255), texto,
+                       usada ? DIBUJO_NORMAL | DIBUJO_BRILLO : DIBUJO_NORMAL);
         x += Fuente12Color->GetAnchoTexto(texto) + 3;
     }
 }

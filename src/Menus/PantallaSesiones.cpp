@@ -150,12 +150,11 @@ void PantallaSesiones::Une() {
         MuestraAviso("ANJS", botonJoin);
         return;
     }
-    // The list may have been probed again since it was drawn: the session is found by its address.
-    int32_t indice = -1;
-    SesionEncontrada s;
-    for (int32_t i = 0; g_SesionRed && i < g_SesionRed->GetNumSesiones() && indice < 0; ++i)
-        if (g_SesionRed->GetSesion(i, s) && MismaSesion(s, item->sesion)) indice = i;
-    if (indice < 0) s = item->sesion;
+    // The list may have been probed again since it was drawn: the session is found by its address,
+    // its record as listed while its answer to the latest probe has not come.
+    SesionEncontrada s = item->sesion;
+    const int32_t indice = g_SesionRed ? g_SesionRed->RecuerdaSesion(item->sesion) : -1;
+    if (g_SesionRed) g_SesionRed->GetSesion(indice, s);
     if (s.Usuario2 != p->VersionDatos || s.Usuario3 != p->VersionPrograma) {
         MuestraAviso("VJUI", botonJoin);
         return;

@@ -50,6 +50,16 @@ void PlataformaPostMensaje(HVentana ventana, uint32_t mensaje, uint64_t wParam, 
 
 void PlataformaPostQuit(int codigo) { PlataformaPostMensaje(0, WM_QUIT, uint64_t(codigo), 0); }
 
+void PlataformaTecleaTexto(HVentana ventana, const std::string& texto) {
+    for (const char c : texto) {
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        e.text.timestamp = SDL_GetTicks();
+        e.text.text[0] = c;
+        if (!g_iniciada || SDL_PushEvent(&e) != 1) PlataformaPostMensaje(ventana, WM_CHAR, uint8_t(c), 1);
+    }
+}
+
 namespace {
 
 // Turns one system event into posted messages.

@@ -2,6 +2,8 @@
 // numbers the game code handles.
 #pragma once
 
+#include <string>
+
 #include <cstdint>
 
 using HVentana = uint32_t; // 0: no window
@@ -75,6 +77,10 @@ void PlataformaBombeaEventos();
 int64_t PlataformaDespachaMensaje(const MensajeVentana& m);
 void PlataformaPostMensaje(HVentana ventana, uint32_t mensaje, uint64_t wParam, int64_t lParam);
 void PlataformaPostQuit(int codigo);
+// Characters typed as the system's text input brings them: they come through its event queue
+// (and its translation) with the next messages taken; posted straight as characters while the
+// layer is not started.
+void PlataformaTecleaTexto(HVentana ventana, const std::string& texto);
 
 // Turn SDL events into messages for the main window (posted with PlataformaPostMensaje).
 // Keyboard, text and mouse events: TraduccionEntrada.cpp. Window events (size, focus, minimise,

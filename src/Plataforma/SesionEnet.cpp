@@ -24,7 +24,7 @@ enum : uint8_t {
     kTramaDescripcion = 'S', // host -> players: new description
     kTramaMensaje = 'M',     // sender, receiver, payload
 };
-constexpr uint32_t kVersionProtocolo = 0x4B535631; // the same in every copy of the program
+constexpr uint32_t kVersionProtocolo = 0x4B535632; // the same in every copy of the program
 constexpr char kSonda[8] = {'K', 'S', 'T', 'V', 'S', 'O', 'N', 'D'};
 constexpr char kRespuesta[8] = {'K', 'S', 'T', 'V', 'S', 'E', 'S', 'N'};
 

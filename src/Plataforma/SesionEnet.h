@@ -38,7 +38,7 @@ struct DescripcionSesionRed {
     std::string Nombre; // at most 32 characters
     int32_t NumJugadores = 0;
     bool Unible = true;
-    int32_t Usuario[3] = {0, 0, 0};
+    int32_t Usuario[4] = {0, 0, 0, 0};
 };
 
 struct JugadorEnet {

@@ -103,6 +103,7 @@ void PartidaRed::OnChat(const MensajeRed& m) {
     if (const JugadorRed* j = FindJugador(m.De)) l.Color = GetColorJugador(j->Color);
     l.Texto = m.GetTexto(0).substr(0, kMaxTextoChat);
     NumChat++;
+    if (s_LineaChat) s_LineaChat(l.Texto);
     if (!MuestraHistorial) {
         MuestraUltimaLinea = true;
         FramesUltimaLinea = kFramesUltimaLinea;

@@ -79,6 +79,8 @@ void ColaMensajesRed::Encola(uint32_t de, uint32_t para, const uint8_t* datos, s
     const char* motivo = nullptr;
     if (!EsAceptable(de, datos, tam, &motivo)) {
         std::fprintf(stderr, "network: message from player %u dropped: %s\n", de, motivo ? motivo : "");
+        ++Descartados;
+        if (s_Descartado) s_Descartado(de, Descartados, motivo ? motivo : "");
         return;
     }
     auto m = std::make_unique<MensajeRed>();

@@ -73,6 +73,11 @@ public:
     bool TodosSincronizados = false;
     bool LobbyAbierto = false;
     bool JugadoresCambiados = false;
+    // Messages dropped as unsound (unknown sender or type, wrong size, not allowed from him).
+    int32_t Descartados = 0;
+    // Told of each dropped message (its sender, the queue's count so far, the reason); installed
+    // by a developer run's report.
+    static inline void (*s_Descartado)(uint32_t de, int32_t cuenta, const char* motivo) = nullptr;
 
 private:
     bool EsAceptable(uint32_t de, const uint8_t* datos, size_t tam, const char** motivo) const;

@@ -224,6 +224,8 @@ public:
     // developer run's report.
     static inline void (*s_TurnoJugado)(int32_t turno, int32_t crc1, int32_t crc2) = nullptr;
     static inline void (*s_Desincronizado)(int32_t turno) = nullptr;
+    // Told of each chat line taken into the history, as it stands there.
+    static inline void (*s_LineaChat)(const std::string& linea) = nullptr;
 
     EntornoTurnosRed* Entorno = nullptr;
     int32_t EstadoServidor = NO_SOY_SERVER;

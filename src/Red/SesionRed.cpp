@@ -85,6 +85,11 @@ int SesionRed::InicializaConexionTipo(int32_t tipo, const char* direccion) {
 
 bool SesionRed::EsConexionInternet() const { return ConexionActual >= 0 && Conexiones[ConexionActual].Internet; }
 
+bool SesionRed::EsSesionInternet() const {
+    if (Conectada && !Servidor) return SesionActual.Usuario4 != 0;
+    return EsConexionInternet();
+}
+
 int SesionRed::EnumeraSesiones() {
     Sesiones.clear();
     if (ConexionActual < 0) return 1;
@@ -113,6 +118,7 @@ void SesionRed::RecogeSesiones() {
         s.Usuario1 = a.Desc.Usuario[0];
         s.Usuario2 = a.Desc.Usuario[1];
         s.Usuario3 = a.Desc.Usuario[2];
+        s.Usuario4 = a.Desc.Usuario[3];
         // A session playing a mission this machine does not list cannot be joined.
         if (g_ListaMisionesRed && !g_ListaMisionesRed->EsIndiceValido(s.Usuario1)) s.Unible = false;
         s.Ip = a.Ip;
@@ -125,6 +131,14 @@ void SesionRed::RecogeSesiones() {
             }
         if (nueva) Sesiones.push_back(s);
     }
+}
+
+int32_t SesionRed::RecuerdaSesion(const SesionEncontrada& sesion) {
+    RecogeSesiones();
+    for (size_t i = 0; i < Sesiones.size(); ++i)
+        if (Sesiones[i].Ip == sesion.Ip && Sesiones[i].Puerto == sesion.Puerto) return static_cast<int32_t>(i);
+    Sesiones.push_back(sesion);
+    return static_cast<int32_t>(Sesiones.size()) - 1;
 }
 
 int32_t SesionRed::GetNumSesiones() {
@@ -147,6 +161,7 @@ int SesionRed::CreaSesion(const char* nombreSesion, const char* jugador, int32_t
     d.Usuario[0] = usuario1;
     d.Usuario[1] = usuario2;
     d.Usuario[2] = usuario3;
+    d.Usuario[3] = EsConexionInternet() ? 1 : 0;
     if (!Plataforma.Crea(Puerto, d, jugador ? jugador : "")) return 1;
     Servidor = Conectada = true;
     IdJugadorLocal = Plataforma.GetIdLocal();
@@ -179,6 +194,7 @@ void SesionRed::SetDescripcionSesion(const DescripcionSesionRed& desc) {
     SesionActual.Usuario1 = desc.Usuario[0];
     SesionActual.Usuario2 = desc.Usuario[1];
     SesionActual.Usuario3 = desc.Usuario[2];
+    SesionActual.Usuario4 = desc.Usuario[3];
 }
 
 void SesionRed::CierraSesion() {

@@ -29,6 +29,7 @@ struct SesionEncontrada {
     int32_t Usuario1 = 0; // the network mission's index
     int32_t Usuario2 = 0; // the host's data version
     int32_t Usuario3 = 0; // the host's program version
+    int32_t Usuario4 = 0; // 1 when the host's connection is of the Internet kind
     uint32_t Ip = 0;
     uint16_t Puerto = 0;
 };
@@ -50,12 +51,18 @@ public:
     int InicializaConexion(int32_t indice, const char* direccion);
     int InicializaConexionTipo(int32_t tipo, const char* direccion);
     bool EsConexionInternet() const;
+    // The open session's connection kind is the host's: a player who found it another way plays
+    // with the host's turn buffer.
+    bool EsSesionInternet() const;
 
     // Empties the list and probes the network; answers are gathered as they come.
     int EnumeraSesiones();
     int32_t GetNumSesiones();
     // False past the list.
     bool GetSesion(int32_t indice, SesionEncontrada& sesion);
+    // The index of the session at that address in the list, the record added when missing (a
+    // session listed before the latest probe whose answer to it has not come yet).
+    int32_t RecuerdaSesion(const SesionEncontrada& sesion);
 
     int CreaSesion(const char* nombreSesion, const char* jugador, int32_t usuario1, int32_t usuario2, int32_t usuario3);
     int UneSesion(int32_t indice, const char* jugador);

@@ -556,7 +556,7 @@ void PartidaRed::IniciaMision() {
 }
 
 void PartidaRed::CreaTurnos() {
-    bool internet = g_SesionRed && g_SesionRed->EsConexionInternet();
+    bool internet = g_SesionRed && g_SesionRed->EsSesionInternet();
     int32_t parametro = !g_ParametrosGlobales ? 0
                         : internet            ? g_ParametrosGlobales->ticksColchonRedRemota
                                               : g_ParametrosGlobales->ticksColchonRedLocal;

@@ -115,6 +115,7 @@ int GrabadorInput::Empieza(const char* directorio, const char* mision, const cha
     cabecera_.margen = margen;
     cabecera_.terminal = terminal;
     EscribeCabecera(cabecera_);
+    for (const std::string& l : lineasDesarrollo_) Escribe("%s\r\n", l.c_str());
     cabeceraContinua_ = cabecera_;
     abierto_ = true;
     return 0;

@@ -5,8 +5,11 @@
 
 #include "Sonido/EventoInput.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 class FicheroDisco;
 
@@ -24,6 +27,12 @@ struct CabeceraGrabacion {
 class Fichero;
 // Reads the five header lines; false when one is missing or holds no number where one belongs.
 bool LeeCabeceraGrabacion(Fichero& f, CabeceraGrabacion& c);
+
+// The tags of the developer's script lines a recording carries after its header: timed orders,
+// steps and messages.
+inline constexpr const char* kTagsLineasDesarrollo[] = {"DORD", "DPAS", "DMEN"};
+// The longest script line a recording carries whole (its player reads shorter lines than that).
+inline constexpr size_t kMaxLineaDesarrollo = 240;
 
 // The tag of a recorded event code; null for codes that are not recorded.
 const char* TagEventoGrabado(uint32_t tipo);
@@ -63,6 +72,9 @@ public:
     void EscribeLinea(const char* texto);
     // The developer hotkey: the next frame writes a mark line.
     void MarcaUsuario() { marcaUsuario_ = true; }
+    // Lines of the developer's timed scripts (a tag of four letters, a blank and the script's line)
+    // that the next recording writes after its header, so that its playback gives them again.
+    void SetLineasDesarrollo(std::vector<std::string> lineas) { lineasDesarrollo_ = std::move(lineas); }
 
     bool IsAbierto() const { return abierto_; }
     bool IsConLog() const { return conLog_; }
@@ -90,6 +102,7 @@ private:
     FicheroDisco* log_ = nullptr;
     FicheroDisco* fichero_ = nullptr;
     std::string ruta_; // program path of the recording
+    std::vector<std::string> lineasDesarrollo_;
     bool conLog_ = false;
 };
 

@@ -95,6 +95,7 @@ void ReproductorInput::Reinicia(bool conLog) {
     conLog_ = conLog;
     punteroDentro_ = false;
     punteroX_ = punteroY_ = 0;
+    lineasDesarrollo_.clear();
 }
 
 int ReproductorInput::Empieza(const char* fichero, const char* prefijoCapturas, bool conLog, bool talCual) {
@@ -177,6 +178,13 @@ void ReproductorInput::LeeEstadoInicial() {
         bool estado = std::strncmp(linea, "STKB", 4) == 0 || std::strncmp(linea, "WAIT", 4) == 0;
         bool previa = std::strncmp(linea, "SMOB", 4) == 0 || std::strncmp(linea, "####", 4) == 0 ||
                       std::strncmp(linea, "MAUS", 4) == 0 || std::strncmp(linea, "****", 4) == 0;
+        bool desarrollo = false;
+        for (const char* tag : kTagsLineasDesarrollo)
+            desarrollo = desarrollo || (std::strncmp(linea, tag, 4) == 0 && (linea[4] == ' ' || !linea[4]));
+        if (desarrollo) {
+            lineasDesarrollo_.emplace_back(linea);
+            continue;
+        }
         if (estado || previa) {
             EjecutaLinea(linea);
             if (estado || terminado_) return;

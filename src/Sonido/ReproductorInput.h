@@ -79,6 +79,8 @@ public:
     uint32_t GetTecladoBits() const { return tecladoBits_; }
     uint32_t GetBotonesBits() const { return botonesBits_; }
     const CabeceraGrabacion& GetCabecera() const { return cabecera_; }
+    // The developer's script lines the recording carries after its header, tags included.
+    const std::vector<std::string>& GetLineasDesarrollo() const { return lineasDesarrollo_; }
     const char* GetPrefijoCapturas() const { return prefijoCapturas_.c_str(); }
     int32_t GetNumGuion() const { return int32_t(guion_.size()); }
     const EntradaGuion* GetEntradaGuion(int32_t i) const {
@@ -136,6 +138,7 @@ private:
     int32_t imagenX_ = 0, imagenY_ = 0;
     std::vector<EntradaGuion> guion_;
     int32_t siguienteGuion_ = 0;
+    std::vector<std::string> lineasDesarrollo_;
     // A line read before the first frame that belongs to it.
     std::string lineaPendiente_;
     bool hayLineaPendiente_ = false;

@@ -4,6 +4,7 @@
 #include "Plataforma/AtributosFichero.h"
 #include "Plataforma/Rutas.h"
 #include "utils/MensajePantalla.h"
+#include "utils/MotivosAviso.h"
 #include "utils/RegistroLecturas.h"
 #include "utils/TextoSinCaso.h"
 #include "utils/TablaCadenas.h"
@@ -34,7 +35,7 @@ int GestorFicheros::AddPck(const char* ruta) {
         if (archivo->IsFicheroEncontrado()) {
             std::fprintf(stderr, "kstv2: archive %s not mounted: %s\n", ruta, archivo->GetError().c_str());
             MuestraAviso(FormatoAviso("NPCK", "No se pudo montar el archivo %s: %s"), ruta,
-                         archivo->GetError().c_str());
+                         MotivoAviso(archivo->GetError()).c_str());
         }
         return 1;
     }

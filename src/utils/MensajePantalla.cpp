@@ -26,6 +26,7 @@ void MensajePantalla::SetTextoJugador(const char* texto) {
     std::snprintf(texto_, sizeof texto_, "%s", texto ? texto : "");
     framesRestantes_ = kFramesJugador;
     paraJugador_ = true;
+    avisosJugador_++;
 }
 
 void MensajePantalla::Update() {

@@ -19,6 +19,8 @@ public:
     // ordinary notices while it shows.
     void SetTextoJugador(const char* texto);
     bool IsParaJugador() const { return paraJugador_ && framesRestantes_ > 0; }
+    // How many notices for the player have been set: a step that posted one has something to say.
+    uint32_t GetNumAvisosJugador() const { return avisosJugador_; }
     void Update();
     // The text while it is shown, else null.
     const char* GetTexto() const { return framesRestantes_ > 0 ? texto_ : nullptr; }
@@ -28,6 +30,7 @@ private:
     char texto_[256] = {};
     int32_t framesRestantes_ = 0;
     bool paraJugador_ = false;
+    uint32_t avisosJugador_ = 0;
 };
 
 extern MensajePantalla* g_MensajePantalla;

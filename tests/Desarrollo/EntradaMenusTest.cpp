@@ -35,12 +35,16 @@ TEST(EntradaMenus, LineasMalasNombranFicheroYLinea) {
         const char* error;
     } casos[] = {
         {"FRAMES 2\nESPERA PantallaNada\n", "m.ent:2: PantallaNada is no screen or application state"},
-        {"ESPERA\n", "m.ent:1: expected ESPERA CLASS, ESPERA JUGADORES n or ESPERA ESCOGIDOS"},
-        {"ESPERA ESCOGIDOS 2\n", "m.ent:1: expected ESPERA CLASS, ESPERA JUGADORES n or ESPERA ESCOGIDOS"},
-        {"ESPERA JUGADORES dos\n", "m.ent:1: ESPERA JUGADORES wants a number of players from 0 up"},
+        {"ESPERA\n",
+         "m.ent:1: expected ESPERA CLASS, ESPERA JUGADORES n, ESPERA SESIONES n, ESPERA CHAT n or ESPERA ESCOGIDOS"},
+        {"ESPERA ESCOGIDOS 2\n",
+         "m.ent:1: expected ESPERA CLASS, ESPERA JUGADORES n, ESPERA SESIONES n, ESPERA CHAT n or ESPERA ESCOGIDOS"},
+        {"ESPERA JUGADORES dos\n", "m.ent:1: ESPERA JUGADORES wants a number from 0 up"},
+        {"ESPERA SESIONES -1\n", "m.ent:1: ESPERA SESIONES wants a number from 0 up"},
+        {"ESPERA CHAT x\n", "m.ent:1: ESPERA CHAT wants a number from 0 up"},
         {"FRAMES -1\n", "m.ent:1: FRAMES wants a number of frames from 0 up"},
         {"FRAMES 1 2\n", "m.ent:1: FRAMES wants a number of frames from 0 up"},
-        {"TEXTO a-b\n", "m.ent:1: TEXTO types letters and digits only, not \"a-b\""},
+        {"TEXTO a-b\n", "m.ent:1: TEXTO types letters, digits and points only, not \"a-b\""},
         {"TEXTO\n", "m.ent:1: TEXTO wants one word"},
         {"TECLA ENTRAR\n", "m.ent:1: unknown key \"ENTRAR\""},
         {"TECLA F13\n", "m.ent:1: unknown key \"F13\""},
@@ -147,15 +151,15 @@ TEST(EntradaMenus, TeclasEnDosFrames) {
     // a down, a up, B down, B up, Ctrl+- down, up, the click's move, down, up, FIN.
     ASSERT_EQ(frames.size(), 10u);
     const PulsacionMenus& a = frames[0];
-    ASSERT_EQ(a.mensajes.size(), 2u);
+    ASSERT_EQ(a.mensajes.size(), 1u);
     EXPECT_EQ(a.mensajes[0].mensaje, uint32_t(WM_KEYDOWN));
     EXPECT_EQ(a.mensajes[0].wParam, uint64_t('A'));
-    EXPECT_EQ(a.mensajes[1].mensaje, uint32_t(WM_CHAR));
-    EXPECT_EQ(a.mensajes[1].wParam, uint64_t('a'));
+    EXPECT_EQ(a.texto, "a") << "the character comes through the system's text input";
     EXPECT_EQ(a.fija, (std::vector<std::pair<uint32_t, bool>>{{'A', true}}));
     EXPECT_EQ(frames[1].mensajes.at(0).mensaje, uint32_t(WM_KEYUP));
     EXPECT_EQ(frames[1].fija, (std::vector<std::pair<uint32_t, bool>>{{'A', false}}));
-    EXPECT_EQ(frames[2].mensajes.at(1).wParam, uint64_t('B'));
+    EXPECT_EQ(frames[1].texto, "");
+    EXPECT_EQ(frames[2].texto, "B");
     const PulsacionMenus& ctrl = frames[4];
     ASSERT_EQ(ctrl.mensajes.size(), 2u);
     EXPECT_EQ(ctrl.mensajes[0].wParam, uint64_t(VK_CONTROL));
@@ -179,6 +183,31 @@ TEST(EntradaMenus, EsperaJugadores) {
     EXPECT_FALSE(e.Frame(l, o, p));
     o.jugadores = 2;
     EXPECT_TRUE(e.Frame(l, o, p));
+}
+
+// ESPERA SESIONES waits for the session list screen's rows, ESPERA CHAT for the chat lines
+// received; a point is typed with its own key.
+TEST(EntradaMenus, EsperaSesionesYChatYPunto) {
+    LineasTemporizadas l = LeeEntradaMenus("ESPERA SESIONES 1\nESPERA CHAT 2\nTEXTO 1.2\nFIN\n");
+    EntradaMenus e;
+    PulsacionMenus p;
+    ObservacionMenus o{"EstadoMenuPrincipal", "PantallaSesiones"};
+    EXPECT_FALSE(e.Frame(l, o, p));
+    o.sesiones = 1;
+    o.chat = 1;
+    EXPECT_FALSE(e.Frame(l, o, p));
+    o.chat = 2;
+    std::vector<PulsacionMenus> frames;
+    for (int i = 0; i < 10 && !e.IsFinal(); ++i) {
+        e.Frame(l, o, p);
+        frames.push_back(p);
+    }
+    ASSERT_TRUE(e.IsFinal());
+    ASSERT_GE(frames.size(), 6u);
+    EXPECT_EQ(frames[0].texto, "1");
+    EXPECT_EQ(frames[2].mensajes.at(0).wParam, 0xBEu);
+    EXPECT_EQ(frames[2].texto, ".");
+    EXPECT_EQ(frames[4].texto, "2");
 }
 
 // ESPERA ESCOGIDOS waits until the session lists players and every one of them has a character:

@@ -1,4 +1,4 @@
-// The fort's fish headless: the shoal and the piranhas take up their rounds in the basin, the
+// The fort's fish headless: the shoal and the piranhas take up their rounds in the pond, the
 // shoal scatters from the soldier who comes near and comes back, and a save taken while they swim
 // loads and saves again to the same bytes.
 #include "comun/Proceso.h"
@@ -22,7 +22,7 @@ TEST(BancoPecesFortinLinea, LosPecesNadanSusRondasYHuyen) {
     std::map<std::string, std::string> entorno;
     ASSERT_TRUE(PreparaJuego(dir, entorno));
     const ResultadoProceso r =
-        EjecutaJuegoInvisible({"-Warp", "FORTIN", "-Ticks", "600", "-Informe", "i.txt", "-GrabaPartida", "a.sav"},
+        EjecutaJuegoInvisible({"-Warp", "FORTIN", "-Ticks", "900", "-Informe", "i.txt", "-GrabaPartida", "a.sav"},
                               dir.Ruta(), entorno, 0, 15, 300);
     ASSERT_EQ(r.codigo, 0) << r.salida;
     const std::string informe = LeeFichero(dir / "i.txt");
@@ -35,7 +35,7 @@ TEST(BancoPecesFortinLinea, LosPecesNadanSusRondasYHuyen) {
         EXPECT_EQ(modos[0][3], "0");
         EXPECT_LE(std::stoi(modos[0][1]), 2);
     }
-    // The shoal flees (1) from what its vision looks for, SOLDADO1 walking the quay by the basin, and
+    // The shoal flees (1) from what its vision looks for, SOLDADO1 looking over the pond, and
     // goes back to its round (0).
     bool huye = false, vuelve = false;
     for (const auto& l : LineasInforme(informe, "COMPOR", 2, "BANCOPECES1")) {

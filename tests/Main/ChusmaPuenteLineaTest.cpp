@@ -1,9 +1,9 @@
-// The bridge's crowd person carries out the demo's orders file headless: each order starts the
+// The quay mission's crowd person carries out the demo's orders file headless: each order starts the
 // action mode, the walks reach their points, the radio is used and acted on, the ladder is climbed
 // and the store room's door opened and walked through. Left alone, it walks its group's script.
 // The yard's tied prisoner is freed and its wounded man healed.
-// The bridge's guard dog and shark walk their rounds and the squad dog keeps near the commando;
-// the fort's sea animals and its parrot take up their lives, and the parrot's perch wakes the
+// The quay mission's guard dog and shark walk their rounds and the squad dog keeps near the commando;
+// the basin mission's sea animals and its parrot take up their lives, and the parrot's perch wakes the
 // co-pilot in the lorry.
 #include "comun/Proceso.h"
 
@@ -28,7 +28,7 @@ TEST(ChusmaPuenteLinea, CivilCumpleLasOrdenesDelFichero) {
     std::map<std::string, std::string> entorno;
     ASSERT_TRUE(PreparaJuego(dir, entorno));
     const ResultadoProceso r =
-        EjecutaJuegoInvisible({"-Warp", "PUENTE", "-Ordenes", "DATA/PRUEBAS/CIVIL.ORD", "-Traza", "t.txt", "-Informe",
+        EjecutaJuegoInvisible({"-Warp", "MUELLE", "-Ordenes", "DATA/PRUEBAS/CIVIL.ORD", "-Traza", "t.txt", "-Informe",
                                "i.txt", "-TrazaMision", "m.txt", "-Estado", "e.txt", "-Ticks", "480"},
                               dir.Ruta(), entorno, 0, 15, 300);
     ASSERT_EQ(r.codigo, 0) << r.salida;
@@ -89,7 +89,7 @@ TEST(ChusmaPuenteLinea, CivilSigueElGuionDeSuGrupo) {
     std::map<std::string, std::string> entorno;
     ASSERT_TRUE(PreparaJuego(dir, entorno));
     const ResultadoProceso r = EjecutaJuegoInvisible(
-        {"-Warp", "PUENTE", "-Ticks", "600", "-Informe", "i.txt", "-Traza", "t.txt"}, dir.Ruta(), entorno, 0, 15, 300);
+        {"-Warp", "MUELLE", "-Ticks", "600", "-Informe", "i.txt", "-Traza", "t.txt"}, dir.Ruta(), entorno, 0, 15, 300);
     ASSERT_EQ(r.codigo, 0) << r.salida;
 
     // From the second tick on every change is the script's, a walk after a wait and a wait after a walk.
@@ -117,7 +117,7 @@ TEST(ChusmaPuenteLinea, CivilSigueElGuionDeSuGrupo) {
 }
 
 // Report words: COMPOR tick token mode task. Mission trace: tick EVENTO code.
-// PUENTE's prisoners lie tied (task 10) and its wounded man lies dying (task 5) from the first tick.
+// MUELLE's prisoners lie tied (task 10) and its wounded man lies dying (task 5) from the first tick.
 // The liberation request (205) raises PRESO1's event on its tick; freed, PRESO1 walks to PRESO2,
 // which it sees, and frees it (LIB2). The first-aid kit (111) heals HERIDO1 (task 6), raising his
 // event, and he goes back to his own life (task 1).
@@ -125,7 +125,7 @@ TEST(ChusmaPuenteLinea, PresoLiberadoYHeridoCurado) {
     DirTemporal dir;
     std::map<std::string, std::string> entorno;
     ASSERT_TRUE(PreparaJuego(dir, entorno));
-    const ResultadoProceso r = EjecutaJuegoInvisible({"-Warp", "PUENTE", "-Pasos", "DATA/PRUEBAS/PRESOS.PAS", "-Ticks",
+    const ResultadoProceso r = EjecutaJuegoInvisible({"-Warp", "MUELLE", "-Pasos", "DATA/PRUEBAS/PRESOS.PAS", "-Ticks",
                                                       "300", "-Informe", "i.txt", "-TrazaMision", "m.txt"},
                                                      dir.Ruta(), entorno, 0, 15, 300);
     ASSERT_EQ(r.codigo, 0) << r.salida;
@@ -171,8 +171,8 @@ TEST(ChusmaPuenteLinea, GrabadoEnModoAccionSigueIgual) {
         const ResultadoProceso r = EjecutaJuegoInvisible(args, dir.Ruta(), entorno, 0, 15, 300);
         EXPECT_EQ(r.codigo, 0) << r.salida;
     };
-    corre({"-Warp", "PUENTE", "-Ordenes", "DATA/PRUEBAS/CIVIL.ORD", "-Ticks", "100", "-Informe", "entero.txt"});
-    corre({"-Warp", "PUENTE", "-Ordenes", "DATA/PRUEBAS/CIVIL.ORD", "-Ticks", "70", "-Informe", "antes.txt",
+    corre({"-Warp", "MUELLE", "-Ordenes", "DATA/PRUEBAS/CIVIL.ORD", "-Ticks", "100", "-Informe", "entero.txt"});
+    corre({"-Warp", "MUELLE", "-Ordenes", "DATA/PRUEBAS/CIVIL.ORD", "-Ticks", "70", "-Informe", "antes.txt",
            "-GrabaPartida", "a.sav"});
     corre({"-CargaPartida", "a.sav", "-Ticks", "0", "-GrabaPartida", "b.sav"});
     corre({"-CargaPartida", "a.sav", "-Ordenes", "DATA/PRUEBAS/CIVIL.ORD", "-Ticks", "30", "-Informe", "despues.txt"});
@@ -199,7 +199,7 @@ TEST(AnimalesPuenteLinea, PerroYTiburonRecorrenSusRondas) {
     std::map<std::string, std::string> entorno;
     ASSERT_TRUE(PreparaJuego(dir, entorno));
     const ResultadoProceso r = EjecutaJuegoInvisible(
-        {"-Warp", "PUENTE", "-Ticks", "600", "-Informe", "i.txt", "-Traza", "t.txt"}, dir.Ruta(), entorno, 0, 15, 300);
+        {"-Warp", "MUELLE", "-Ticks", "600", "-Informe", "i.txt", "-Traza", "t.txt"}, dir.Ruta(), entorno, 0, 15, 300);
     ASSERT_EQ(r.codigo, 0) << r.salida;
     const std::string informe = LeeFichero(dir / "i.txt");
     const std::string trazas = LeeFichero(dir / "t.txt");
@@ -255,7 +255,7 @@ TEST(AnimalesFortinLinea, AnimalesDelPuertoEmpiezanSusVidas) {
     std::map<std::string, std::string> entorno;
     ASSERT_TRUE(PreparaJuego(dir, entorno));
     const ResultadoProceso r = EjecutaJuegoInvisible(
-        {"-Warp", "FORTIN", "-Ticks", "600", "-Informe", "i.txt", "-Traza", "t.txt", "-TrazaMision", "m.txt"},
+        {"-Warp", "DARSENA", "-Ticks", "600", "-Informe", "i.txt", "-Traza", "t.txt", "-TrazaMision", "m.txt"},
         dir.Ruta(), entorno, 0, 15, 300);
     ASSERT_EQ(r.codigo, 0) << r.salida;
     const std::string informe = LeeFichero(dir / "i.txt");
@@ -333,7 +333,7 @@ TEST(ChusmaPuenteLinea, RadioAgachadoLlegaComoDePie) {
     ASSERT_TRUE(EscribeFichero(dir / "DATA/PRUEBAS/AGACHADO.ORD", comun + "130 CIVIL1 221 0 RADIO1\n"));
     ASSERT_TRUE(EscribeFichero(dir / "DATA/PRUEBAS/DEPIE.ORD", comun + "110 CIVIL1 25 0\n130 CIVIL1 221 0 RADIO1\n"));
     const auto evento = [&](const std::string& ordenes) {
-        const ResultadoProceso p = EjecutaJuegoInvisible({"-Warp", "PUENTE", "-Ordenes", "DATA/PRUEBAS/" + ordenes,
+        const ResultadoProceso p = EjecutaJuegoInvisible({"-Warp", "MUELLE", "-Ordenes", "DATA/PRUEBAS/" + ordenes,
                                                           "-Traza", "t.txt", "-TrazaMision", "m.txt", "-Ticks", "200"},
                                                          dir.Ruta(), entorno, 0, 15, 300);
         EXPECT_EQ(p.codigo, 0) << p.salida;

@@ -121,7 +121,9 @@ TEST(FicherosDanados, FicheroNombradoQueFaltaSeDiceEnUnaLinea) {
     }
 }
 
-TEST(FicherosDanados, FicheroVacioOLlenoDeFFSeNombraYSoloLaEscenaImpideLaMision) {
+// Each file is named once. The scene stops the mission, and so does the fence's animation: an
+// entity whose 2D animator cannot be made fails its read, and the mission's entity list with it.
+TEST(FicherosDanados, FicheroVacioOLlenoDeFFSeNombraYSoloLaEscenaOLaAlambradaImpidenLaMision) {
     struct Caso {
         const char* fichero; // below the install folder
         const char* nombre;  // as the game names it
@@ -136,6 +138,7 @@ TEST(FicherosDanados, FicheroVacioOLlenoDeFFSeNombraYSoloLaEscenaImpideLaMision)
         {"DATA/MISIONES/PUERTO/ZEROS.MSB", "DATA\\MISIONES\\PUERTO\\ZEROS.MSB: ", 0},
         {"DATA/ANIMS/ABI/HUMANO.ABI", "DATA\\ANIMS\\ABI\\HUMANO.ABI: ", 0},
         {"DATA/ANIMS/PORTON.AN2", "DATA\\ANIMS\\PORTON.AN2: ", 0},
+        {"DATA/ANIMS/ALAMBRADA.AN2", "DATA\\ANIMS\\ALAMBRADA.AN2: ", 1},
     };
     for (const Caso& c : casos)
         for (bool vacio : {true, false}) {
@@ -150,6 +153,9 @@ TEST(FicherosDanados, FicheroVacioOLlenoDeFFSeNombraYSoloLaEscenaImpideLaMision)
             EXPECT_EQ(r.codigo, c.codigo) << r.salida;
             EXPECT_EQ(Cuenta(r.salida, std::string("kstv2: ") + c.nombre), 1u) << r.salida;
             EXPECT_NE(LeeFichero(dir / "OUTPUT/KSTV2.LOG").find(c.nombre), std::string::npos);
+            if (c.codigo != 0) {
+                EXPECT_NE(r.salida.find("mission \"PUERTO\" could not be loaded"), std::string::npos) << r.salida;
+            }
             EXPECT_TRUE(SinInformeSanitizador(r.salida)) << r.salida;
         }
 }

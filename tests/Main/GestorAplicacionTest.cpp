@@ -2,6 +2,7 @@
 // network twins, the first-run calibration, a mission that cannot be loaded, the data version and
 // the developer overlays kept over a reload.
 #include "comun/JuegoInstalado.h"
+#include "comun/Proceso.h"
 #include "EngineGrafico/GEEfectoCuadrado.h"
 #include "EngineGrafico/GEElementoVentana.h"
 #include "Juego/Mundo/Escenario.h"
@@ -43,6 +44,7 @@
 #include "Sonido/ReproductorInput.h"
 #include "utils/Fichero.h"
 #include "utils/GestorFicheros.h"
+#include "utils/MensajePantalla.h"
 #include "utils/Memoria.h"
 #include "utils/Opciones.h"
 #include "utils/ParametrosGlobales.h"
@@ -658,6 +660,34 @@ TEST_F(GestorOverlays, UnaCargaFallidaNoDejaNadaQueGuardar) {
     g_SupraInterfaz->AddOverlay(2, 0);
     gestor.LiberaMision();
     EXPECT_EQ(PilaTrazas.GetNumElementos(), 0);
+}
+
+// A mission whose scene or sector file cannot be used does not load, and the notice line keeps
+// that file's name and reason: the mission's own notice does not cover it. A mission that is not
+// there has the mission's notice.
+TEST_F(GestorOverlays, LaEscenaOElSectorDanadoQuedanEnElAviso) {
+    MensajePantalla aviso;
+    ASSERT_EQ(aviso.Init(), 0);
+    MensajePantalla* anterior = g_MensajePantalla;
+    g_MensajePantalla = &aviso;
+    const std::string carpeta = juego.Dir().Ruta() + "/DATA/MISIONES/PUERTO/";
+    for (const char* fichero : {"PUERTO1.ESC", "PUERTO00.SEC"}) {
+        SCOPED_TRACE(fichero);
+        const std::string ruta = carpeta + fichero, buena = LeeFichero(ruta);
+        ASSERT_FALSE(buena.empty());
+        ASSERT_TRUE(EscribeFichero(ruta, ""));
+        gestor.CargaMisionImpl("PUERTO", "PUERTO", false, false, false);
+        EXPECT_EQ(g_SupraInterfaz, nullptr);
+        const std::string texto = aviso.GetTexto() ? aviso.GetTexto() : "";
+        EXPECT_NE(texto.find(fichero), std::string::npos) << texto;
+        EXPECT_EQ(texto.find("PUERTO.MIS"), std::string::npos) << texto;
+        EXPECT_TRUE(aviso.IsParaJugador());
+        ASSERT_TRUE(EscribeFichero(ruta, buena));
+    }
+    gestor.CargaMisionImpl("NOEXISTE", "NOEXISTE", false, false, false);
+    const std::string texto = aviso.GetTexto() ? aviso.GetTexto() : "";
+    EXPECT_NE(texto.find("NOEXISTE.MIS"), std::string::npos) << texto;
+    g_MensajePantalla = anterior;
 }
 
 namespace {

@@ -50,8 +50,56 @@ TEST(GrabaLinea, LaReproduccionTerminaConLaMismaPartida) {
     EXPECT_FALSE(LeeFichero(dir / "c.sav") == a);
 }
 
-// A recording without the mission's start, or to a name that leaves the output folder or to a
-// folder that is not there, stops the run before its first frame.
+// The timed scripts of orders, steps and messages go into the recording: its playback, without
+// them on its line, gives their lines on the same ticks and ends with the same saved game.
+TEST(GrabaLinea, LosGuionesVanEnLaGrabacion) {
+    DirTemporal dir;
+    std::map<std::string, std::string> entorno;
+    ASSERT_TRUE(PreparaJuego(dir, entorno));
+    ASSERT_TRUE(EscribeFichero(dir / "o.txt", "# the walk, then crouch\n5 COMANDO 20 0 PUERTO1 700 150 0\n\n"
+                                              "30 COMANDO 23 0\r\n"));
+    ASSERT_TRUE(EscribeFichero(dir / "p.txt", "2 TELEPORTA COMANDO 175 190 0 PUERTO1 0\n"));
+    ASSERT_TRUE(EscribeFichero(dir / "m.msj", "5 SUBE COMANDO ASCENSOR1\n40 MENSAJE ASCENSOR1 27\n"));
+    const struct {
+        const char* nombre;
+        std::vector<std::string> guiones;
+        std::vector<const char*> lineas;
+    } casos[] = {
+        {"ordenes", {"-Ordenes", "o.txt"}, {"DORD 5 COMANDO 20 0 PUERTO1 700 150 0\r\nDORD 30 COMANDO 23 0\r\n"}},
+        {"pasos y mensajes",
+         {"-Pasos", "p.txt", "-Mensajes", "m.msj"},
+         {"DPAS 2 TELEPORTA COMANDO", "DMEN 5 SUBE COMANDO ASCENSOR1\r\nDMEN 40 MENSAJE"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        std::vector<std::string> args = {"-Warp",  "PUERTO", "-Invisible",    "-Graba", "r.rol",
+                                         "-Ticks", "80",     "-GrabaPartida", "a.sav"};
+        args.insert(args.end(), c.guiones.begin(), c.guiones.end());
+        const ResultadoProceso graba = EjecutaProceso(KSTV_BINARIO, args, dir.Ruta(), entorno, 0, 15, 300);
+        ASSERT_EQ(graba.codigo, 0) << graba.salida;
+        const std::string grabacion = LeeFichero(dir / "OUTPUT/r.rol");
+        for (const char* l : c.lineas) EXPECT_NE(grabacion.find(l), std::string::npos) << l << "\n" << grabacion;
+
+        const ResultadoProceso reproduce =
+            EjecutaProceso(KSTV_BINARIO, {"-Invisible", "-Rolling", "r.rol", "-Ticks", "80", "-GrabaPartida", "b.sav"},
+                           dir.Ruta(), entorno, 0, 15, 300);
+        ASSERT_EQ(reproduce.codigo, 0) << reproduce.salida;
+        const std::string a = LeeFichero(dir / "a.sav"), b = LeeFichero(dir / "b.sav");
+        ASSERT_FALSE(a.empty());
+        EXPECT_TRUE(a == b) << "the playback's save differs (" << a.size() << " and " << b.size() << " bytes)";
+
+        // Without the scripts the same ticks save another game: the lines did move it.
+        const ResultadoProceso quieta =
+            EjecutaProceso(KSTV_BINARIO, {"-Warp", "PUERTO", "-Invisible", "-Ticks", "80", "-GrabaPartida", "c.sav"},
+                           dir.Ruta(), entorno, 0, 15, 300);
+        ASSERT_EQ(quieta.codigo, 0) << quieta.salida;
+        EXPECT_FALSE(LeeFichero(dir / "c.sav") == a);
+    }
+}
+
+// A recording without the mission's start, from a saved game, to a name that leaves the output
+// folder or to a folder that is not there, or of a script line too long to carry, stops the run
+// before its first frame.
 TEST(GrabaLinea, SinMisionONombreValidoNoArranca) {
     DirTemporal dir;
     std::map<std::string, std::string> entorno;
@@ -61,9 +109,15 @@ TEST(GrabaLinea, SinMisionONombreValidoNoArranca) {
         const char* aviso;
     } casos[] = {
         {{"-Graba", "r.rol", "-Ticks", "10"}, "-Graba records a mission started with -Warp"},
+        {{"-Warp", "PUERTO", "-Graba", "r.rol", "-CargaPartida", "a.sav", "-Ticks", "10"},
+         "-Graba records from the mission's start, not from -CargaPartida"},
         {{"-Warp", "PUERTO", "-Graba", "..\\r.rol", "-Ticks", "10"}, "refused"},
         {{"-Warp", "PUERTO", "-Graba", "NOHAY\\r.rol", "-Ticks", "10"}, "-Graba: cannot create"},
+        {{"-Warp", "PUERTO", "-Graba", "r.rol", "-Ordenes", "largo.txt", "-Ticks", "10"},
+         "largo.txt:2: longer than a recording carries"},
     };
+    // A comment too long for the recording's lines.
+    ASSERT_TRUE(EscribeFichero(dir / "largo.txt", "5 COMANDO 23 0\n#" + std::string(245, 'x') + "\n"));
     for (const auto& c : casos) {
         SCOPED_TRACE(c.aviso);
         const ResultadoProceso r = EjecutaProceso(KSTV_BINARIO, c.args, dir.Ruta(), entorno, 0, 15, 300);

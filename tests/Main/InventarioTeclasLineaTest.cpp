@@ -45,7 +45,7 @@ int32_t PixelsDistintosCelda(const std::vector<uint32_t>& p, int32_t c, int32_t 
 }
 
 std::vector<std::vector<std::string>> LineasDe(const std::string& informe, const std::string& primera) {
-    return LineasInforme(informe, primera, 0, primera);
+    return ::LineasInforme(informe, primera, 0, primera);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-// The bridge's runs headless: the guard dog finds the commando on its round (PERRO.PAS), sees him,
+// The quay mission's runs headless: the guard dog finds the commando on its round (PERRO.PAS), sees him,
 // chases him and bites him, and his life falls; the shot file (DISPARO.ORD) reaches the commando,
 // who shoots SOLDADO1 dead where CIVIL1 sees the body and escapes across the bridge.
 #include "comun/Proceso.h"
@@ -23,7 +23,7 @@ TEST(PerroPuenteLinea, VeAlComandoLoPersigueYLoMuerde) {
     std::map<std::string, std::string> entorno;
     ASSERT_TRUE(PreparaJuego(dir, entorno));
     const ResultadoProceso r = EjecutaProceso(KSTV_BINARIO,
-                                              {"-Warp", "PUENTE", "-Pasos", "DATA/PRUEBAS/PERRO.PAS", "-Ticks", "600",
+                                              {"-Warp", "MUELLE", "-Pasos", "DATA/PRUEBAS/PERRO.PAS", "-Ticks", "600",
                                                "-Informe", "i.txt", "-Traza", "t.txt"},
                                               dir.Ruta(), entorno, 0, 15, 300);
     ASSERT_EQ(r.codigo, 0) << r.salida;
@@ -62,7 +62,7 @@ TEST(PerroPuenteLinea, ElDisparoHaceHuirAlCivil) {
     std::map<std::string, std::string> entorno;
     ASSERT_TRUE(PreparaJuego(dir, entorno));
     const ResultadoProceso r =
-        EjecutaJuegoInvisible({"-Warp", "PUENTE", "-Ordenes", "DATA/PRUEBAS/DISPARO.ORD", "-Ticks", "900", "-Informe",
+        EjecutaJuegoInvisible({"-Warp", "MUELLE", "-Ordenes", "DATA/PRUEBAS/DISPARO.ORD", "-Ticks", "900", "-Informe",
                                "i.txt", "-Traza", "t.txt", "-Estado", "e.txt"},
                               dir.Ruta(), entorno, 0, 15, 300);
     ASSERT_EQ(r.codigo, 0) << r.salida;

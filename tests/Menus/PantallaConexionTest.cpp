@@ -206,6 +206,24 @@ TEST_F(PantallaConexionRedTest, LaListaDeSesionesSeRellenaYSeUneAlLobbyDeSuTipo)
     }
 }
 
+// A join right after a refresh, before the session has answered the new probe, joins the session
+// the list shows.
+TEST_F(PantallaConexionRedTest, SeUneTrasUnRefrescoSinRespuestaAun) {
+    ASSERT_NE(g_Perfiles, nullptr);
+    ASSERT_NE(g_SesionJuego, nullptr);
+    g_SesionJuego->idPerfil = g_Perfiles->AddPerfil("BEA");
+    Aloja(0, 7);
+    ConectaYEspera();
+    Sesiones().Refresca();
+    ASSERT_EQ(Sesiones().lista->GetNumItems(), 1);
+    ASSERT_EQ(cliente_.GetNumSesiones(), 0) << "the host has not been served since the probe";
+    Sesiones().OnNotificaHija(Sesiones().botonJoin, NOTIF_BOTON_ACTIVADO, 0);
+    EXPECT_FALSE(Sesiones().avisoAbierto) << TextoAviso(Sesiones());
+    EXPECT_EQ(estado_->GetPantallaActual(), estado_->pantallaPartidaRed);
+    EXPECT_EQ(partida_.Cola, cliente_.GetCola());
+    partida_.Cola = nullptr;
+}
+
 TEST_F(PantallaConexionRedTest, OtraVersionOUnaMisionDesconocidaNoSeUnen) {
     const struct {
         int32_t mision, versionDatos;

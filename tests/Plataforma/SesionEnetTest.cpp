@@ -61,7 +61,7 @@ std::vector<uint8_t> Saludo(uint32_t version, uint8_t longitud, const std::strin
     b.insert(b.end(), nombre.begin(), nombre.end());
     return b;
 }
-constexpr uint32_t kVersion = 0x4B535631;
+constexpr uint32_t kVersion = 0x4B535632;
 
 struct PuertaRed : ::testing::Test {
     SesionEnet host;

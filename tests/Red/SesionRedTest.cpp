@@ -2,12 +2,15 @@
 #include "Red/SesionRed.h"
 
 #include "Red/ListaMisionesRed.h"
+#include "Red/MensajeRed.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <initializer_list>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -261,12 +264,74 @@ TEST(ColaMensajesRed, DescartaRemitentesDesconocidosYMarcaSincronizados) {
     q->Encola(9, 0, datos, sizeof datos);
     q->Encola(2, 0, datos, 0);
     EXPECT_EQ(q->GetNumMensajes(), 0);
+    EXPECT_EQ(q->Descartados, 2);
     q->Encola(2, 0, datos, sizeof datos);
     EXPECT_EQ(q->GetNumMensajes(), 1);
+    EXPECT_EQ(q->Descartados, 2);
     q->LimpiaMarcas();
     EXPECT_FALSE(q->TodosSincronizados);
     const uint8_t sincro[] = {kTipoMensajeSincronizacion};
     q->Encola(2, 0, sincro, sizeof sincro);
     EXPECT_TRUE(q->TodosSincronizados);
     EXPECT_EQ(q->GetNumMensajes(), 1) << "a synchronisation is a mark, not a message";
+}
+
+// A lobby message too long, of a kind no one knows or from a player not in the session is dropped
+// and counted, each told with the count and its reason; a sound one after them goes through.
+TEST(ColaMensajesRed, CuentaLosMensajesDescartados) {
+    SesionRed host;
+    host.Init();
+    host.Puerto = 0;
+    ASSERT_EQ(host.CreaSesion("S", "ANA", 0, 0, 0), 0);
+    ColaMensajesRed* q = host.GetCola();
+    q->Jugadores[1].Id = 3;
+    q->NumJugadores = 2;
+    static std::vector<std::string> avisos;
+    avisos.clear();
+    ColaMensajesRed::s_Descartado = [](uint32_t de, int32_t cuenta, const char* motivo) {
+        avisos.push_back(std::to_string(de) + " " + std::to_string(cuenta) + " " + motivo);
+    };
+    std::vector<uint8_t> largo(kMaxMensajeVariable + 1, 'a');
+    largo[0] = CHAT;
+    largo.back() = 0;
+    const uint8_t desconocido[] = {0xEE, 0, 0, 0};
+    const uint8_t chat[] = {CHAT, 'h', 'o', 'l', 'a', 0};
+    q->Encola(3, 1, largo.data(), largo.size());
+    q->Encola(3, 1, desconocido, sizeof desconocido);
+    q->Encola(7, 1, chat, sizeof chat);
+    q->Encola(3, 1, chat, sizeof chat);
+    ColaMensajesRed::s_Descartado = nullptr;
+    EXPECT_EQ(q->Descartados, 3);
+    EXPECT_EQ(q->GetNumMensajes(), 1);
+    EXPECT_EQ(avisos, (std::vector<std::string>{"3 1 wrong size", "3 2 unknown type", "7 3 unknown sender"}));
+}
+
+// The session's connection kind is the host's: a player who found it by its address plays with
+// the host's kind (and so the host's turn buffer), whichever kind the host chose.
+TEST(SesionRed, LaSesionTieneLaConexionDelHost) {
+    for (const int32_t tipoHost : {ConexionRed::kLocal, ConexionRed::kDireccion}) {
+        SCOPED_TRACE(tipoHost);
+        SesionRed host;
+        host.Init();
+        host.Puerto = 0;
+        ASSERT_EQ(host.InicializaConexionTipo(tipoHost, nullptr), 0);
+        ASSERT_EQ(host.CreaSesion("S", "ANA", 0, 0, 0), 0);
+        EXPECT_EQ(host.EsSesionInternet(), tipoHost == ConexionRed::kDireccion);
+        SesionRed c;
+        c.Init();
+        c.Puerto = host.GetPuertoAbierto();
+        ASSERT_EQ(c.InicializaConexionTipo(ConexionRed::kDireccion, "127.0.0.1"), 0);
+        c.EnumeraSesiones();
+        int32_t i = -1;
+        ASSERT_TRUE(EsperaRed({&host, &c}, [&] {
+            SesionEncontrada e;
+            for (int32_t k = 0; k < c.GetNumSesiones(); ++k)
+                if (c.GetSesion(k, e) && e.Puerto == host.GetPuertoAbierto()) i = k;
+            return i >= 0;
+        }));
+        c.MientrasUne = [&host] { host.Recibe(); };
+        ASSERT_EQ(c.UneSesion(i, "BEA"), 0);
+        EXPECT_TRUE(c.EsConexionInternet());
+        EXPECT_EQ(c.EsSesionInternet(), tipoHost == ConexionRed::kDireccion);
+    }
 }

@@ -189,7 +189,7 @@ std::string TextoBichosDemo() {
            "  [ .TOKEN COMANDO .LISTAS ( SELE VISI CHOC EJEC ) .POS [ .ESC PUERTO1 .XYZ ( 650 150 0 ) ] .ANGULO 90 "
            ".BANDO ALIADO\n"
            "    .PUEDE_CONDUCIR ( CAMION WILLIS MONTA ) .VOLCOLISION ( Cilindro [ .RADIO 12 .ALTURA 60 ] )\n"
-           "    .TIPOCOLISION PEATON .ZONASELECCION ( ) .OIDO Oido .USAHAB [ ] .TIPOTRAZA ALIADO\n"
+           "    .TIPOCOLISION PEATON .ZONASELECCION ( ) .OIDO Oido .USAHAB [ ] .TIPOTRAZA ALIADO .GEL [ ]\n"
            "    .ACCIONES ( ( Ac_DejarPisadasLogicas [ ] ) ( Ac_DejarPisadasGraficas [ ] ) )\n"
            "    .MOTOR ( MotorPeaton [ .VELANGULARMAX 15 .ACELANGULAR 5 .VELMAX 5.0 .ACEL 0.1 .COMIENZAAGACHADO 0\n"
            "      .ENCARAESCALAS 1 .ATRAVIESAALAMBRADAS 0 ] )\n" +
@@ -1104,7 +1104,7 @@ std::string TextoMisionPuenteDemo() {
     // The quay's sectors with the store room behind its sector door.
     const std::string sectores = ".SECTORES \"PUERTO00.SEC\"";
     const size_t k = t.find(sectores);
-    if (k != std::string::npos) t.replace(k, sectores.size(), ".SECTORES \"PUENTE00.SEC\"");
+    if (k != std::string::npos) t.replace(k, sectores.size(), ".SECTORES \"MUELLE00.SEC\"");
     // The civilian's group closes the list of script groups.
     const std::string ultimoGrupo = ".ORDENES ( ! LANZAR_SCRIPT ESPERA ! ESPERAR_INFINITO ) ] ]";
     const size_t g = t.find(ultimoGrupo);
@@ -1207,43 +1207,6 @@ static std::string TextoCamionFortinDemo() {
     return camion;
 }
 
-// FORTIN's fish under the basin's water: a shoal of eight in its west half, near the crocodile's
-// round, and piranhas in its south-west corner, out of the soldiers' reach. The token BANCO1 is
-// the quay's bench, so the shoal is BANCOPECES1.
-static std::string TextoPecesFortinDemo() {
-    return "  # A shoal of eight fish swimming its round in the basin; it scatters from what comes near.\n"
-           "  [ .TOKEN BANCOPECES1 .LISTAS ( VISI EJEC ) .POS [ .ESC PUERTO1 .XYZ ( 30 260 -25 ) ] .ANGULO 0 "
-           ".BANDO NEUTRAL\n"
-           "    .VISTA ( VistaTriangular [ .AMPLITUD 120 ] )\n"
-           "    .COMPORTAMIENTO ( ComporBancoPeces [ .CANTIDAD_MULTIPECES 8 .RUTA RONDA_BANCO .VELOCIDAD_BANCO 1\n"
-           "      .VELOCIDAD_BANCO_HUYENDO 5 .VELOCIDAD_BANCO_COMIENDO 4 .VOLUMEN_OCUPADO 15 ] ) ]\n"
-           "  # Piranhas in the basin's south-west corner: they bite allies and enemies that come close.\n"
-           "  [ .TOKEN PIRANAS1 .LISTAS ( VISI EJEC ) .POS [ .ESC PUERTO1 .XYZ ( 20 340 -25 ) ] .ANGULO 0 "
-           ".BANDO NEUTRAL\n"
-           "    .VISTA ( VistaTriangular [ .AMPLITUD 120 ] )\n"
-           "    .COMPORTAMIENTO ( ComporBancoPeces [ .CANTIDAD_MULTIPECES 6 .RUTA RONDA_PIRANAS .TIPOPECES PIRANYAS\n"
-           "      .VELOCIDAD_BANCO 1.5 .VELOCIDAD_BANCO_COMIENDO 4 .VOLUMEN_OCUPADO 12 ] ) ]\n";
-}
-
-// The fish's rounds, at mid depth in the basin.
-static std::string TextoRutasPecesFortinDemo() {
-    const RutaTexto banco{"RONDA_BANCO",
-                          "LOOP",
-                          1.0f,
-                          {{"IR_A_PUNTO", ".XYZ ( 30 260 -25 ) .ESC PUERTO1"},
-                           {"IR_A_PUNTO", ".XYZ ( 65 280 -25 ) .ESC PUERTO1"},
-                           {"IR_A_PUNTO", ".XYZ ( 60 320 -25 ) .ESC PUERTO1"},
-                           {"IR_A_PUNTO", ".XYZ ( 25 300 -25 ) .ESC PUERTO1"}}};
-    const RutaTexto piranas{"RONDA_PIRANAS",
-                            "LOOP",
-                            1.5f,
-                            {{"IR_A_PUNTO", ".XYZ ( 20 340 -25 ) .ESC PUERTO1"},
-                             {"IR_A_PUNTO", ".XYZ ( 60 350 -25 ) .ESC PUERTO1"},
-                             {"IR_A_PUNTO", ".XYZ ( 55 385 -25 ) .ESC PUERTO1"},
-                             {"IR_A_PUNTO", ".XYZ ( 15 380 -25 ) .ESC PUERTO1"}}};
-    return "\n    " + TextoRuta(banco) + "\n    " + TextoRuta(piranas);
-}
-
 std::string TextoMisionFortinDemo() {
     std::string t = ConVistaMuelleOesteDemo(TextoMisionComunDemo());
     // The animals close the entity list.
@@ -1252,14 +1215,10 @@ std::string TextoMisionFortinDemo() {
     // The parrot, the dying man and the lorry come last; the parrot's routes join the mission's.
     if (i != std::string::npos) t.insert(i + bichos.size() - 2, TextoPersonasFortinDemo() + TextoCamionFortinDemo());
     if (i != std::string::npos) t.insert(i + bichos.size() - 2, TextoAnimalesFortinDemo());
-    // The fish follow the animals; their rounds and the parrot's open the mission's routes.
-    const std::string animales = TextoAnimalesFortinDemo();
-    const size_t k = t.find(animales);
-    if (k != std::string::npos) t.insert(k + animales.size(), TextoPecesFortinDemo());
+    // The parrot's rounds open the mission's routes. (The fish swim in the fort's pond, FORTIN.)
     const std::string rutas = ".BANCORUTAS [ .RUTAS (";
     const size_t j = t.find(rutas);
-    if (j != std::string::npos)
-        t.insert(j + rutas.size(), "\n    " + TextoRutasPajaroFortinDemo() + TextoRutasPecesFortinDemo());
+    if (j != std::string::npos) t.insert(j + rutas.size(), "\n    " + TextoRutasPajaroFortinDemo());
     return t;
 }
 
@@ -1641,7 +1600,7 @@ static std::string ConEquipoMandadoDemo(std::string t) {
         "  [ .TOKEN ESPIA .LISTAS ( SELE VISI CHOC EJEC ) .POS [ .ESC PUERTO1 .XYZ ( 620 230 0 ) ] .ANGULO 90 "
         ".BANDO ALIADO\n"
         "    .PUEDE_CONDUCIR ( CAMION WILLIS MONTA ) .VOLCOLISION ( Cilindro [ .RADIO 12 .ALTURA 60 ] )\n"
-        "    .TIPOCOLISION PEATON .ZONASELECCION ( ) .OIDO Oido .USAHAB [ ] .TIPOTRAZA ALIADO\n"
+        "    .TIPOCOLISION PEATON .ZONASELECCION ( ) .OIDO Oido .USAHAB [ ] .TIPOTRAZA ALIADO .GEL [ ]\n"
         "    .MOTOR ( MotorPeaton [ .VELANGULARMAX 15 .ACELANGULAR 5 .VELMAX 5.0 .ACEL 0.1 .COMIENZAAGACHADO 0\n"
         "      .ENCARAESCALAS 1 .ATRAVIESAALAMBRADAS 0 ] )\n" +
         ComporUsuarioDemo() +

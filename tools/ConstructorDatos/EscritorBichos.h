@@ -13,6 +13,8 @@ std::string TextoMisionDemo();
 std::string TextoMisionComunDemo();
 // The bridge's mission file: the demo's, with a crowd person who takes orders and a radio.
 std::string TextoMisionPuenteDemo();
+// The bonus mission's file: the demo's, with a rule set that uses every rule condition and operation.
+std::string TextoMisionBonoDemo();
 // The fort's mission file: the demo's, with the harbour's animals.
 std::string TextoMisionFortinDemo();
 // The demo mission's base file (PUERTO.BAS): one more scenario.

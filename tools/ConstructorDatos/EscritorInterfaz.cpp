@@ -3,6 +3,7 @@
 
 #include "ConstructorDatos/DibujoGrl.h"
 #include "ConstructorDatos/EscritorGrl.h"
+#include "ConstructorDatos/IconosBotones.h"
 #include "ConstructorDatos/Ordenes.h"
 
 #include <algorithm>
@@ -44,6 +45,26 @@ const char* TeclaItem(const std::string& item) {
         item == "AGACHARSE_LEVANTARSE")
         return "AGACHARSE_LEVANTARSE";
     if (item == "LATA_COMIDA") return "BOTON_LATA_COMIDA";
+    return nullptr;
+}
+
+// A palette of the library's own colours followed by the button pictures' colours.
+PaletaGrl PaletaConIconos(const char* nombre, const uint8_t (*colores)[3], size_t n) {
+    uint8_t todos[256][3] = {};
+    size_t k = 0;
+    for (size_t i = 0; i < n && k < 256; ++i, ++k) std::copy(colores[i], colores[i] + 3, todos[k]);
+    for (size_t i = 0; i < kNumColoresIcono && k < 256; ++i, ++k)
+        std::copy(kColoresIcono[i], kColoresIcono[i] + 3, todos[k]);
+    return PaletaGrlDeColores(nombre, todos, k);
+}
+
+// The help text id of a page's item button, or none.
+const char* AyudaItem(const std::string& item) {
+    static const std::pair<const char*, const char*> kAyudas[] = {
+        {"AGACHARSE", "HAGA"},   {"LEVANTARSE_NORMAL", "HLEV"},    {"AGACHARSEM", "HAGM"},
+        {"LEVANTARSEM", "HLEM"}, {"AGACHARSE_LEVANTARSE", "HAYL"}, {"LATA_COMIDA", "HLAT"}};
+    for (const auto& [nombre, id] : kAyudas)
+        if (item == nombre) return id;
     return nullptr;
 }
 
@@ -189,7 +210,7 @@ const InterfazEscrita& InterfazDemo() {
         };
         elemento("LIBRETA", "LIBRETA", "");
         elemento("BOTON", "OJO", "BOJO", {{"JVKEY", "OJO"}, {"HTIP", "HOJO"}});
-        elemento("BOTON", "CAMARA", "BCAMARA");
+        elemento("BOTON", "CAMARA", "BCAMARA", {{"HTIP", "HCMR"}});
         elemento("BOTON", "MAPA", "BMAPA", {{"JVKEY", "MAPA"}, {"HTIP", "HMAP"}});
         elemento("GESTORCARAS", "GESTORCARAS", "", {{"COORDS", "( 8 8 )"}});
         elemento("BOTON", "SCROLLCARASIZDA", "BSCROLLIZDA", {{"CONTENIDOEN", "GESTORCARAS"}});
@@ -202,8 +223,8 @@ const InterfazEscrita& InterfazDemo() {
         estatico("FONDO_CARAS");
         estatico("FONDO_OJO");
         estatico("FONDO_BARRA");
-        elemento("BOTON", "CUADERNO", "BCUADERNO");
-        elemento("BOTON", "INTERROGACION", "BINTERROGA");
+        elemento("BOTON", "CUADERNO", "BCUADERNO", {{"HTIP", "HCDN"}});
+        elemento("BOTON", "INTERROGACION", "BINTERROGA", {{"HTIP", "HINT"}});
         elemento("BOTON", "CAMINO", "BCAMINO");
         // The collection button sits flush with the bottom right corner in every mode.
         elemento("BOTON", "COLECCIONARIO", "BCOLECCIONARIO",
@@ -245,6 +266,7 @@ const InterfazEscrita& InterfazDemo() {
                 ElementoGlobal e{"BOTON",
                                  {{"ELEM", item}, {"BMPS", std::string("I") + item}, {"EMPIEZADISPONIBLE", "1"}}};
                 if (const char* tecla = TeclaItem(item)) e.claves.push_back({"JVKEY", tecla});
+                if (const char* ayuda = AyudaItem(item)) e.claves.push_back({"HTIP", ayuda});
                 p.push_back(grupo(e));
             }
             if (lotes)
@@ -308,12 +330,14 @@ const std::vector<std::pair<std::string, int32_t>>& GruposAccionesDemo() {
 
 std::vector<uint8_t> GrlBotonesDemo() {
     const uint8_t colores[][3] = {{0, 0, 0}, {220, 220, 200}, {60, 70, 90}};
-    PaletaGrl paleta = PaletaGrlDeColores("Botones", colores, sizeof colores / sizeof colores[0]);
+    PaletaGrl paleta = PaletaConIconos("Botones", colores, sizeof colores / sizeof colores[0]);
     std::vector<ImagenGrl> imagenes;
+    // Each button shows what it does; one without a picture, its name's first letter.
     for (const BotonInterfaz& b : InterfazDemo().botones) {
         if (b.libreria != kLibreriaBotones) continue;
         ImagenGrl im = MarcoGrl(b.imagen.c_str(), 32, 32, 2, 1, 1);
-        EscribeTextoGrl(im, b.imagen.substr(1, 1).c_str(), 1, 1, 0, 0);
+        if (!DibujaIconoBoton(im, b.imagen, uint8_t(sizeof colores / sizeof colores[0])))
+            EscribeTextoGrl(im, b.imagen.substr(1, 1).c_str(), 1, 1, 0, 0);
         imagenes.push_back(im);
     }
     return EscribeGrl({paleta}, imagenes);
@@ -332,13 +356,14 @@ std::vector<uint8_t> GrlFondoItemsDemo() {
 
 std::vector<uint8_t> GrlItemsMochilaDemo() {
     const uint8_t colores[][3] = {{0, 0, 0}, {200, 190, 160}, {70, 64, 50}, {110, 100, 80}, {180, 60, 40}};
-    PaletaGrl paleta = PaletaGrlDeColores("ItemsMochila", colores, sizeof colores / sizeof colores[0]);
+    PaletaGrl paleta = PaletaConIconos("ItemsMochila", colores, sizeof colores / sizeof colores[0]);
     std::vector<ImagenGrl> imagenes;
-    // The item buttons carry their name's first letters.
+    // The item buttons show what they do; one without a picture, its name's first letters.
     for (const BotonInterfaz& b : InterfazDemo().botones) {
         if (b.libreria != kLibreriaItems) continue;
         ImagenGrl im = MarcoGrl(b.imagen.c_str(), 32, 32, 2, 1, 1);
-        EscribeTextoGrl(im, b.imagen.substr(1, 2).c_str(), 1, 1, 0, 0);
+        if (!DibujaIconoBoton(im, b.imagen, uint8_t(sizeof colores / sizeof colores[0])))
+            EscribeTextoGrl(im, b.imagen.substr(1, 2).c_str(), 1, 1, 0, 0);
         imagenes.push_back(im);
     }
     for (const char* fondo : {"FONDOMOCHILA", "FONDOMULTIPLE", "FONDOCHUSMA"})

@@ -2,6 +2,7 @@
 #include "ConstructorDatos/EscritorModelos.h"
 
 #include "ConstructorDatos/Ordenes.h"
+#include "ConstructorDatos/PosturasFigura.h"
 
 #include <algorithm>
 #include <cmath>
@@ -362,8 +363,10 @@ ModeloEscrito ModeloFigura(const DescripcionFigura& d) {
     for (const auto& [nombre, frames] : d.animaciones) {
         const float ultimo = float(frames > 0 ? frames - 1 : 0);
         ClaveModeloEscrita a, b;
-        b.tiempo = ultimo;
-        b.p[2] = 0.5f;
+        if (!ClavesPostura(nombre, ultimo, a, b)) {
+            b.tiempo = ultimo;
+            b.p[2] = 0.5f;
+        }
         AnimacionModeloEscrita an;
         an.nombre = nombre;
         an.f = frames > 0 ? frames - 1 : 0;

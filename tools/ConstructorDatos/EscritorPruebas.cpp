@@ -37,7 +37,7 @@ const char* const kTanqueMsj = "# TANQUE1 turns on the spot by keys.\n"
 const char* const kCanionMsj = "# CANION1 turns to face north-east.\n"
                                "10 MENSAJE CANION1 25 536870912\n";
 
-// "-Ordenes" in PUENTE: CIVIL1 walks east, crouches, walks crouched toward the radio, stands, uses
+// "-Ordenes" in MUELLE: CIVIL1 walks east, crouches, walks crouched toward the radio, stands, uses
 // the radio, acts on it, climbs the quay's ladder onto the step, opens the store room's sector door
 // north of it and walks through into the room.
 const char* const kCivilOrd = "# CIVIL1 through its scripted steps.\n"
@@ -232,13 +232,13 @@ const char* const kRedOrd = "# COMANDO walks south along the quay, then north.\n
                             "40 COMANDO 20 0 PUERTO1 650 250 0\n"
                             "160 COMANDO 20 0 PUERTO1 650 100 0\n";
 
-// "-Pasos" in PUENTE: SOLDADO1 is put in the warehouse, out of the way; COMANDO is put on the
+// "-Pasos" in MUELLE: SOLDADO1 is put in the warehouse, out of the way; COMANDO is put on the
 // guard dog's round, ahead of it on its walk east, for the dog to see, bark at, chase and bite.
 const char* const kPerroPas = "# PERRO1 finds COMANDO on its round.\n"
                               "1 TELEPORTA SOLDADO1 100 100 0 PUERTO2\n"
                               "20 TELEPORTA COMANDO 130 85 0 PUERTO1 180\n";
 
-// "-Ordenes" in PUENTE: COMANDO takes the quay's pistol, is placed on the quay across the water
+// "-Ordenes" in MUELLE: COMANDO takes the quay's pistol, is placed on the quay across the water
 // (the way round passes the far bank, the mission's way out) and shoots SOLDADO1 dead at the end
 // of his round, where CIVIL1 sees the body and escapes.
 const char* const kDisparoOrd = "# COMANDO shoots SOLDADO1 dead before CIVIL1.\n"
@@ -248,7 +248,7 @@ const char* const kDisparoOrd = "# COMANDO shoots SOLDADO1 dead before CIVIL1.\n
                                 "95 COMANDO 5 0 SOLDADO1\n"
                                 "110 COMANDO 5 0 SOLDADO1\n";
 
-// "-Pasos" in PUENTE: PRESO1, tied in the yard, is freed; HERIDO1, lying dying there, is healed.
+// "-Pasos" in MUELLE: PRESO1, tied in the yard, is freed; HERIDO1, lying dying there, is healed.
 const char* const kPresosPas = "# PRESO1 freed; HERIDO1 healed.\n"
                                "20 MENSAJE PRESO1 205\n"
                                "150 MENSAJE HERIDO1 111\n";

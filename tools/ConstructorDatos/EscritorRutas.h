@@ -32,5 +32,5 @@ std::string TextoBancoRutasPuenteDemo();
 std::string TextoRecPatrullaPerroDemo();
 // The crocodile's route bank (RECPATRULLA): its round along the basin, chosen by default.
 std::string TextoRecPatrullaCocodriloDemo();
-// The parrot's two routes, for the bank of FORTIN's routes.
+// The parrot's two routes, for the bank of DARSENA's routes.
 std::string TextoRutasPajaroFortinDemo();

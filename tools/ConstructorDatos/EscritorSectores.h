@@ -60,8 +60,8 @@ std::vector<std::pair<std::string, std::string>> FuentesSectoresDemo();
 // false with a message when it cannot be made.
 bool SectorPuertoSinMuelleCargaDemo(std::vector<uint8_t>& datos, std::string& error);
 
-// The bridge mission's harbour: the harbour without its loading bay, with a store room north of
+// The quay mission MUELLE's harbour: the harbour without its loading bay, with a store room north of
 // the step, 40 high like it (205..255 x 210..260), behind a doorway polygon of its own (215..245 x
 // 200..210) for a sector door; false with a message when the harbour's step is not as expected.
-inline constexpr const char* kSectorPuenteDemo = "DATA\\MISIONES\\PUENTE\\PUENTE00.SEC";
+inline constexpr const char* kSectorPuenteDemo = "DATA\\MISIONES\\MUELLE\\MUELLE00.SEC";
 bool FuenteSectorPuenteDemo(FuenteSector& fuente, std::string& error);

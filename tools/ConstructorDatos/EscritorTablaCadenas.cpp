@@ -1,9 +1,11 @@
 // The string-table writer and the demo's texts.
 #include "ConstructorDatos/EscritorTablaCadenas.h"
 
+#include "ConstructorDatos/CadenasMotivos.h"
 #include "ConstructorDatos/Ordenes.h"
 
 #include <cstdio>
+#include <utility>
 
 bool TextoTablaCadenas(const std::vector<EntradaCadena>& entradas, std::string& salida) {
     salida.clear();
@@ -163,6 +165,8 @@ const std::vector<EntradaCadena>& CadenasDemo() {
         {"MT02", "El puerto de noche"},
         {"MT03", "El puente"},
         {"MT04", "El fort\xEDn"},
+        {"MT05", "El campamento nevado"},
+        {"MT06", "El campo de entrenamiento"},
         // The texts of the end-of-mission screens.
         {"IT00", "Falta acabar con los objetivos antes de huir"},
         {"IT01", "Algunos han escapado, pero no todos"},
@@ -202,6 +206,21 @@ const std::vector<EntradaCadena>& CadenasDemo() {
         {"BALI", "Aliado"},
         {"BALE", "Enemigo"},
         {"IPIN", "Direcci\xF3n no v\xE1lida"},
+        // The panel buttons' help texts.
+        {"HOJO", "Ver lo que ve un enemigo"},
+        {"HMAP", "Mapa"},
+        {"HCMR", "C\xE1mara"},
+        {"HCDN", "Cuaderno"},
+        {"HINT", "Ayuda"},
+        {"HCUC", "Cuchillo"},
+        {"HPIS", "Pistola"},
+        {"HBUZ", "Traje de buzo"},
+        {"HAGA", "Agacharse"},
+        {"HLEV", "Levantarse"},
+        {"HAGM", "Agacharse todos"},
+        {"HLEM", "Levantarse todos"},
+        {"HAYL", "Agacharse o levantarse"},
+        {"HLAT", "Lata de comida"},
         {"MR01", "El puerto (cooperativa)"},
         {"MR02", "El puerto (versus)"},
     };
@@ -210,7 +229,9 @@ const std::vector<EntradaCadena>& CadenasDemo() {
 
 int EscribeCadenasDemo(const std::string& dir) {
     std::string texto;
-    if (!TextoTablaCadenas(CadenasDemo(), texto)) return 1;
+    std::vector<EntradaCadena> cadenas = CadenasDemo();
+    for (EntradaCadena& e : CadenasMotivos()) cadenas.push_back(std::move(e));
+    if (!TextoTablaCadenas(cadenas, texto)) return 1;
     texto = "# Textos de la demo\r\n" + texto;
     return EscribeFicheroDatos(dir + "/DATA/STR/GLOBAL.STR", texto) ? 0 : 1;
 }

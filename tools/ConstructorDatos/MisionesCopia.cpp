@@ -1,8 +1,9 @@
-// The campaign's missions after the first in the demo: the harbour's mission folder copied under
-// their own folder and name, so the bonus mission, the bridge and the fort load as the harbour does.
+// Missions on the harbour's map: the harbour's mission folder copied under their own folder and
+// name, so the bonus mission and the quay's and the basin's scene missions load as the harbour does.
 // The first start's speed calibration runs a copy too.
 #include "ConstructorDatos/EscritorBichos.h"
 #include "ConstructorDatos/EscritorBriefings.h"
+#include "ConstructorDatos/EscritorEscuadra.h"
 #include "ConstructorDatos/EscritorSectores.h"
 #include "ConstructorDatos/Ordenes.h"
 
@@ -38,11 +39,13 @@ std::string TextoMisionCalibracionDemo() {
     return t;
 }
 
-// The bonus mission PUERTO_B lives in its own folder, as every mission `-Warp` names; the bridge in PUENTE, with its
-// crowd person; the fort in FORTIN, with the harbour's animals; the calibration mission in IS.
-const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", nullptr, true},
-                         {"PUENTE", "PUENTE", TextoMisionPuenteDemo, false},
-                         {"FORTIN", "FORTIN", TextoMisionFortinDemo, false},
+// The bonus mission PUERTO_B lives in its own folder, as every mission `-Warp` names; the quay's scenes
+// in MUELLE, with its crowd person; the basin's in DARSENA, with the harbour's animals; the training
+// ground with the whole squad in ENTRENO; the calibration mission in IS.
+const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
+                         {"MUELLE", "MUELLE", TextoMisionPuenteDemo, false},
+                         {"DARSENA", "DARSENA", TextoMisionFortinDemo, false},
+                         {"ENTRENO", "ENTRENO", TextoMisionEntrenoDemo, true},
                          {"IS", "IS", TextoMisionCalibracionDemo, true}};
 const char* const kOrigen = "PUERTO";
 
@@ -105,6 +108,6 @@ int PasoMisionesCopia(const std::string& dir) {
     return 0;
 }
 
-const bool g_paso = RegistraPasoDemo({"campaign missions after the harbour", 99, PasoMisionesCopia});
+const bool g_paso = RegistraPasoDemo({"missions on the harbour's map", 99, PasoMisionesCopia});
 
 } // namespace

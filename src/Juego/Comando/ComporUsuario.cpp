@@ -25,6 +25,7 @@
 #include "Juego/Partida/ServiciosPartida.h"
 #include "Juego/Registros/RegistrosClases.h"
 #include "Juego/Scripts/EjecutorScript.h"
+#include "Juego/Sonidos/GestorRespuestasESA.h"
 #include "Juego/Sonidos/SonidosJuego.h"
 #include "Juego/UtilesCompor/GestorMovimiento.h"
 #include "Juego/UtilesCompor/Muerte.h"
@@ -443,6 +444,9 @@ int32_t CodigoDisparo(int32_t tipoArma) {
     return tipoArma == ArmaEnMano::TIRACHINAS ? 0 : ArmaEnMano::GetCodigoDisparo(tipoArma);
 }
 
+// The portrait gesture of a refused order.
+constexpr int32_t kGestoRechazo = 5;
+
 bool EsCodigoDisparo(int32_t c) { return c == 3 || c == 42 || c == 66 || c == 70 || c == 73 || c == 43 || c == 41; }
 
 } // namespace
@@ -512,6 +516,8 @@ void ComporUsuario::DespachaOrden(const Orden& o) {
         accionActual = nullptr;
         if (candidata)
             IniciaAccion(candidata, o);
+        else if (GetAccionDeOrden(o.tipo))
+            RechazaOrdenSinAccion();
         else
             AplicaOpcionModelo();
         return;
@@ -523,6 +529,7 @@ void ComporUsuario::DespachaOrden(const Orden& o) {
         }
         return;
     }
+    if (!candidata && GetAccionDeOrden(o.tipo)) RechazaOrdenSinAccion();
     if (!candidata || candidata == accionActual) return;
     if (!accionActual->IsInterrumpible()) {
         if (o.tipo != 20) return;
@@ -540,6 +547,13 @@ void ComporUsuario::DespachaOrden(const Orden& o) {
     accionActual = nullptr;
     ordenPendiente = Orden{};
     IniciaAccion(candidata, o);
+}
+
+void ComporUsuario::RechazaOrdenSinAccion() {
+    // An order for an action the character's list lacks: the refusal's gesture and voice reply.
+    if (!bicho) return;
+    if (muerte && muerte->ConsumeEstado() == 1) SelectBichoInterfaz(bicho, GestorRespuestasESA::NEGACION);
+    SetGesto(kGestoRechazo);
 }
 
 void ComporUsuario::FinAccion() {
@@ -566,7 +580,10 @@ void ComporUsuario::OnOrden(const Orden& o) {
     if (o.tipo == 17 || o.tipo == 18) {
         if (!accionActual) {
             const int32_t codigo = armaEnMano ? CodigoDisparo(armaEnMano->tipoActual) : 0;
-            if (codigo) IniciaAccion(FindAccion(codigo), o);
+            if (AccionUsuario* a = codigo ? FindAccion(codigo) : nullptr)
+                IniciaAccion(a, o);
+            else if (codigo)
+                RechazaOrdenSinAccion();
             return;
         }
         if (EsCodigoDisparo(accionActual->GetCodigo())) {

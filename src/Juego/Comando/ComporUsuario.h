@@ -67,6 +67,8 @@ public:
     void DespachaOrden(const Orden& o);
     // The current action stopped being active: the pending order runs, if any.
     void FinAccion();
+    // An order whose action the character lacks is refused, not dropped.
+    void RechazaOrdenSinAccion();
     // Order type 26: frees a captive, leaves any passage and moves the character to the point.
     void OrdenColocar(const Orden& o);
     void SetEstado(int32_t e);

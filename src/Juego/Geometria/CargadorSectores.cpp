@@ -6,6 +6,7 @@
 #include "utils/GestorFicheros.h"
 #include "utils/LectorBytes.h"
 #include "utils/MensajePantalla.h"
+#include "utils/MotivosAviso.h"
 #include "utils/TablaCadenas.h"
 
 #include <cmath>
@@ -55,23 +56,25 @@ void CargadorSectores::Libera() {
     sectores_.reset();
     tabla_.reset();
     numSectores_ = cargados_ = 0;
-    listo_ = entregada_ = conRejilla_ = false;
+    listo_ = entregada_ = conRejilla_ = abandonada_ = false;
 }
 
 int CargadorSectores::Falla(const char* nombre, const std::string& motivo) {
     error_ = std::string("sector file ") + (nombre ? nombre : "") + ": " + motivo;
     std::fprintf(stderr, "kstv2: %s\n", error_.c_str());
-    MuestraAviso(FormatoAviso("NSEC", "Fichero de sectores %s: %s"), nombre ? nombre : "", motivo.c_str());
+    AvisaJugador(FormatoAviso("NSEC", "Fichero de sectores %s: %s"), nombre ? nombre : "", MotivoAviso(motivo).c_str());
     if (entregada_) return 1; // a finished load keeps its table
     // The whole mission's geometry is lost: the loader refuses further files.
     sectores_.reset();
     tabla_.reset();
     numSectores_ = cargados_ = 0;
     entregada_ = false;
+    abandonada_ = true;
     return 1;
 }
 
 int CargadorSectores::LoadSEC(const char* nombre, int32_t indice) {
+    if (!sectores_ && abandonada_) return 1;
     if (!sectores_) return Falla(nombre, "no load in progress");
     std::vector<uint8_t> datos;
     if (!g_GestorFicheros || !nombre || g_GestorFicheros->LeeFicheroEntero(nombre, datos) != 0)
@@ -80,6 +83,7 @@ int CargadorSectores::LoadSEC(const char* nombre, int32_t indice) {
 }
 
 int CargadorSectores::LoadSECDatos(const char* nombre, const uint8_t* datos, size_t tamano, int32_t indice) {
+    if (!sectores_ && abandonada_) return 1;
     if (!sectores_ || entregada_) return Falla(nombre, "no load in progress");
     LectorBytes r(datos, datos ? tamano : 0);
     int32_t version = 0, uno = 0;

@@ -53,6 +53,9 @@ private:
     bool listo_ = false;
     bool entregada_ = false;
     bool conRejilla_ = false;
+    // A file's fault dropped the load: the files after it are refused without a word of their own,
+    // so the notice keeps that file and its reason.
+    bool abandonada_ = false;
     std::unique_ptr<TablaSectores> tabla_;
     std::unique_ptr<Sector[]> sectores_;
     int32_t numSectores_ = 0;

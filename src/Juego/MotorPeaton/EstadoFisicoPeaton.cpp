@@ -59,6 +59,7 @@ void MotorPeaton::CambiaEstadoBicho() {
     // Leaving a window stance frees the dummy it tied to the window.
     if (dueno && t.GetEntrada(estadoFisico).enganchaDummy) DetachDummy(dueno);
     estadoFisico = estadoBicho;
+    if (dueno) dueno->tipoMotor = uint32_t(estadoFisico);
     const EntradaEstadoBicho& e = t.GetEntrada(estadoBicho);
     radioCuerpo = e.radio;
     desplazamientoCuerpo = e.desplazamiento;
@@ -281,6 +282,11 @@ void MotorPeaton::PonEstadoFisico(int32_t codigo) {
     EntraActividad11();
     CambiaEstadoBicho();
     peticionAnim.Aplica();
+}
+
+intptr_t MotorPeaton::SetPostura(const ArgsMotor& a) {
+    if (cargado && a.v[0] >= 0 && a.v[0] < 7) variacionAndar = uint8_t(a.v[0]);
+    return 0;
 }
 
 namespace {

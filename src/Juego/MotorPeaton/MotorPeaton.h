@@ -109,6 +109,8 @@ public:
     // Ground, falls and pushes.
     // Chooses the physical state from the owner's polygon and applies it.
     void UpdateTerreno();
+    // As UpdateTerreno, but a diver at depth on water goes straight into the diving idle.
+    void CompruebaAgua();
     // The start in the world: step record at the owner, abilities from the animation set, the
     // physical state of the ground, the resting animation.
     void Activa() override;
@@ -133,6 +135,8 @@ public:
     bool IsMovil() override { return !(GetFila(estadoPeaton).flags & FL_PEATON_REPOSO); }
     bool IsPausado() override { return estadoPeaton == 142; }
     bool IsSeleccionable() override { return actividad != 13; }
+    // On a floor polygon flagged 0x8000 or 0x20000, neither hanging nor diving.
+    bool IsEnPoligonoEspecial() override;
     void SetModoVelocidad(float v) override { velocidad = v; }
     float GetVelocidadMax() override { return velocidad; }
     float GetVelocidad() override;
@@ -140,6 +144,18 @@ public:
     float GetVelocidadTope() override { return velMax; }
     float GetAceleracion() override { return acel; }
     void SetVelocidadGiro(uint32_t a) override { velAngular = a; }
+    // The diving control (MandosBuceoPeaton.cpp): started with the turn speed and the forward and
+    // backward thrust speeds, ended by clearing it; thrust, turns and rising or sinking each tick
+    // the control is held, an overloaded diver sinking instead.
+    bool SetVelocidadVehiculo(uint32_t giro, float adelante, float atras, float, float) override;
+    bool TestAndClearFlag10() override;
+    void OrdenAvanzar() override;
+    void OrdenRetroceder() override;
+    void OrdenGiroPositivo() override;
+    void OrdenGiroNegativo() override;
+    void OrdenAccionA() override;
+    void OrdenAccionB() override;
+    void OrdenModoA() override;
     void GetAnguloA(uint32_t* s) override {
         if (s) *s = giroActual;
     }
@@ -512,6 +528,10 @@ public:
     void IniciaTransporte(Bicho* objeto, int32_t modo) override;
     void CambiaEstadoFisico(int32_t codigo, Bicho* objeto);
     void PonEstadoFisico(int32_t codigo);
+    void PidePostura(int32_t codigo, Bicho* objeto) override { CambiaEstadoFisico(codigo, objeto); }
+    void PonPostura(int32_t codigo, Bicho*) override { PonEstadoFisico(codigo); }
+    // The walk variation (0 to 6) of a loaded motor; any other value is ignored.
+    intptr_t SetPostura(const ArgsMotor& a) override;
     bool PuedeEstadoBicho(int32_t codigo) const;
     bool PuedeEstadoBichoEn(int32_t codigo, const PoligonoSuelo* p) const;
     void PonerEstadoBicho1En(const float* punto, int32_t sector);
@@ -684,6 +704,11 @@ public:
     void PasoHaciaDestinoBuceo();
     void AjustaAlturaBuceo();
     void PasoHundirse();
+    // A control may act: false, with an overloaded diver sinking, unless the control is on.
+    bool MandoBuceo();
+    // The thrust speed in use: backward when the thrust took the backward choice.
+    float& VelocidadMandoBuceo();
+    void GiroMandoBuceo(bool positivo);
     // The steering bytes of the diving control.
     uint8_t& avanceBuceo() { return mandos[0]; }
     uint8_t& giroBuceo() { return mandos[1]; }

@@ -55,6 +55,26 @@ void MotorPeaton::UpdateTerreno() {
     CambiaEstadoBicho();
 }
 
+void MotorPeaton::CompruebaAgua() {
+    if (!dueno || !dueno->poligono) return;
+    if (!dueno->poligono->IsAguaProfunda() || actividad != 10 || modoNado != 1) return UpdateTerreno();
+    // Diving at depth: straight into the diving idle, with no physical-state change.
+    estadoFisico = estadoBicho = 6;
+    giroBuceoPaso = kUnGrado / 2;
+    SetEstado(30);
+    PlayAvanceSegunVelocidad();
+    SetFiltroPoligonos(4);
+    peticionAnim.SetAvance(43);
+    peticionAnim.SetQuieto(9);
+    listo = 0;
+    peticionAnim.Aplica();
+}
+
+bool MotorPeaton::IsEnPoligonoEspecial() {
+    return dueno && dueno->poligono && (dueno->poligono->flags & (0x8000u | 0x20000u)) && actividad != 5 &&
+           actividad != 6 && actividad != 10;
+}
+
 namespace {
 
 // The capability bits and the animations each needs, all of them.

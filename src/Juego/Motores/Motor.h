@@ -234,6 +234,10 @@ public:
     virtual void GirarA(uint32_t) {}
     // The walk variation of a pedestrian (its index in the variations' table).
     virtual void SetVariacionAndar(int32_t) {}
+    // A logical posture's physical state for the owner (1 standing, 11 crouched, 17 lying...),
+    // with the thing it is used with: PidePostura animates the change, PonPostura applies it at once.
+    virtual void PidePostura(int32_t, Bicho*) {}
+    virtual void PonPostura(int32_t, Bicho*) {}
     virtual void Pausar() {}
     virtual void Reanudar() {}
     virtual bool SetVelocidadVehiculo(uint32_t, float, float, float, float) { return false; }
@@ -279,6 +283,7 @@ public:
     virtual bool IsPausado() { return false; }
     virtual Bicho* GetBarra() { return nullptr; }
     virtual bool IsSeleccionable() { return true; }
+    virtual bool IsEnPoligonoEspecial() { return false; }
     // The explosion shield of a walker, asked before an explosion reaches it; no motor shields.
     virtual bool Test171() { return false; }
     virtual void RecibeEmpuje(const EmpujeMotor&) {}

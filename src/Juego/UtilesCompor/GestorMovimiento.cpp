@@ -870,6 +870,20 @@ int GestorMovimiento::GoToMejorPos(const PosMundo* posiciones, int32_t n, const 
     return Ordena(orden);
 }
 
+int GestorMovimiento::GoToMejorDeDosPos(const PosMundo& a, const PosMundo& b, const OrdenMovimiento& o,
+                                        int32_t* elegido) {
+    if (!pathTool) return 1;
+    const PosMundo extremos[2] = {a, b};
+    int32_t i = -1;
+    if (pathTool->PideCaminoRuta(o.modo, o.mascara, extremos, &i) != 0 || i < 0 || i > 1) return 1;
+    OrdenMovimiento orden = o;
+    orden.tipo = GO_POS;
+    orden.destino = extremos[i];
+    if (elegido) *elegido = i;
+    Ordena(orden);
+    return 0;
+}
+
 float GestorMovimiento::GetDistanciaRuta() const { return pathTool ? pathTool->GetLongitudTramo() : -1.0f; }
 
 namespace {
@@ -897,11 +911,6 @@ bool GestorMovimiento::PideEstadoLogico(int32_t estadoNuevo, Bicho* objeto) {
     }
     if (e.actual == estadoNuevo && e.objetoActual == objeto) return true;
     e.SetPendiente(estadoNuevo, objeto);
-    if (Motor* m = bicho->motor) {
-        ArgsMotor a;
-        a.v[0] = EstadoLogico::GetPostura(estadoNuevo);
-        a.v[1] = reinterpret_cast<intptr_t>(objeto);
-        m->SetPostura(a);
-    }
+    if (Motor* m = bicho->motor) m->PidePostura(EstadoLogico::GetPostura(estadoNuevo), objeto);
     return true;
 }

@@ -167,13 +167,7 @@ struct PasosMovimientoImpl {
     static int CambiaPosASaco(G& g) {
         if (g.bicho && g.bicho->estadoLogico) {
             g.bicho->estadoLogico->SetEstado(g.estadoLogico, g.objetoEstado);
-            if (Motor* m = MotorDe(g)) {
-                ArgsMotor a;
-                a.v[0] = EstadoLogico::GetPostura(g.estadoLogico);
-                a.v[1] = reinterpret_cast<intptr_t>(g.objetoEstado);
-                a.v[2] = 1;
-                m->SetPostura(a);
-            }
+            if (Motor* m = MotorDe(g)) m->PonPostura(EstadoLogico::GetPostura(g.estadoLogico), g.objetoEstado);
         }
         return PASO_SIGUIENTE;
     }

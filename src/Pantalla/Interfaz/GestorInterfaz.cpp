@@ -397,6 +397,7 @@ void GestorInterfaz::Update() {
         reinicioTestigo = 0;
     }
     DesbloqueaAdicionales();
+    if (subInterfazActiva) PasoSeguimiento();
     if (subInterfazActiva && tipoActivo == kMochila) PasoEstadoCara();
     if (subInterfazActiva) subInterfazActiva->Update();
     if (cuentaMarca <= 0) {
@@ -407,10 +408,50 @@ void GestorInterfaz::Update() {
     } else {
         --cuentaMarca;
     }
+    for (const auto& l : lotes) l->Update();
     EnviaElementosPanel();
     EnviaElementos(true);
     if (interfazConsola) interfazConsola->Update();
     if (respuestas) respuestas->Update();
+}
+
+void GestorInterfaz::PasoSeguimiento() {
+    GestorVisores* gv = g_SupraInterfaz ? g_SupraInterfaz->GetGestorVisores() : nullptr;
+    Visor* principal = gv ? gv->GetVisorPrincipal() : nullptr;
+    SubInterfaz* panel = subInterfazActiva;
+    const bool controlando = panel->IsControlando();
+    auto suelta = [&] {
+        if (g_SupraInterfaz) g_SupraInterfaz->SetControlCamara(true);
+        if (principal) principal->StopCamara();
+    };
+    if (controlando && !siguiendo) {
+        // The character's vehicle or mount when it is in one.
+        Bicho* b = panel->GetBicho();
+        if (b && b->dentroDe) b = b->dentroDe;
+        if (!b) return;
+        if (g_SupraInterfaz) g_SupraInterfaz->SetControlCamara(false);
+        if (principal) principal->SetCamaraSigueBicho(b, 1, kAceleracionSeguir, kVelocidadSeguir);
+        siguiendo = 1;
+        ascensorSeguido = nullptr;
+        return;
+    }
+    if (!controlando && siguiendo) {
+        suelta();
+        siguiendo = 0;
+        return;
+    }
+    if (controlando || tipoActivo != kMochila) return;
+    Bicho* b = panel->GetBicho();
+    Bicho* ascensor = b ? b->dentroDe : nullptr;
+    if (ascensor && ascensor->tipo == FindTipoBichoNombre("TPB_ASCENSOR_INTERESCENARIOS")) {
+        if (ascensor == ascensorSeguido) return;
+        if (ascensorSeguido && principal) principal->StopCamara();
+        if (principal) principal->SetCamaraSigueBicho(ascensor, 1, kAceleracionSeguir, kVelocidadSeguir);
+        ascensorSeguido = ascensor;
+    } else if (ascensorSeguido) {
+        suelta();
+        ascensorSeguido = nullptr;
+    }
 }
 
 void GestorInterfaz::MarcaEscenario(int32_t escenario) {

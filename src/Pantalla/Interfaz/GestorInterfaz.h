@@ -456,6 +456,10 @@ private:
     void AnadeElementosModo(std::vector<ElementoPanel>& lista, bool paraTick);
     // The selected face's request for this tick, from the active MOCHILA panel's face state.
     void PasoEstadoCara();
+    // The main camera follows the character a panel drives by keys, or the lift between scenarios
+    // its character rides.
+    void PasoSeguimiento();
+    static constexpr float kAceleracionSeguir = 4.0f, kVelocidadSeguir = 40.0f;
     // The active panel's page: its element requests.
     void EnviaElementosPanel();
     // Page 0's records to the items panel; paraTick: a tick's (the countdown hidden by its element

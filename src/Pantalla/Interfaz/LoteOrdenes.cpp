@@ -14,6 +14,8 @@ namespace {
 
 // The smallest saved order: its type and its value word.
 constexpr int64_t kBytesOrdenMinimos = 8;
+// The state bit of a dead entity.
+constexpr uint32_t kMuerto = 0x01;
 
 const ComporUsuario* UnidadDe(const Bicho* b) { return dynamic_cast<const ComporUsuario*>(b->GetComportamiento()); }
 
@@ -56,7 +58,14 @@ void LoteOrdenes::Add(const Orden* orden) {
 }
 
 void LoteOrdenes::Update() {
-    if (!reproduciendo || !bicho || (bicho->flagsEstado & Bicho::kFueraDeAccion)) return;
+    if (!reproduciendo || !bicho) return;
+    // A dead character's orders can never be given: they are dropped and the play ends.
+    if (bicho->flagsEstado & kMuerto) {
+        VaciaOrdenes();
+        reproduciendo = 0;
+        return;
+    }
+    if (bicho->flagsEstado & Bicho::kFueraDeAccion) return;
     const ComporUsuario* u = UnidadDe(bicho);
     const bool enAccion = u && u->accionActual;
     if (ordenes.IsVacia()) {

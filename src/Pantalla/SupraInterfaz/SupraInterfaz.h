@@ -155,6 +155,8 @@ public:
     int32_t GetContadorDibujo() const { return contadorDibujo; }
     bool GetPausaSentidos() const { return pausaSentidos != 0; }
     bool GetControlCamara() const { return controlCamara != 0; }
+    // Whether the keys may move the main camera; cleared while it follows a driven character.
+    void SetControlCamara(bool c) { controlCamara = uint8_t(c); }
     const RegistroCamara& GetCamaraInicio() const { return camaraInicio; }
     const RegistroLibreta& GetLibreta() const { return libreta; }
     // What the manual window asks of the mission and the viewers.

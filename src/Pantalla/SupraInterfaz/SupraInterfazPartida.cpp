@@ -21,6 +21,7 @@
 #include "utils/GestorFicheros.h"
 #include "utils/LectorBytes.h"
 #include "utils/MensajePantalla.h"
+#include "utils/MotivosAviso.h"
 #include "utils/Opciones.h"
 #include "utils/ParametrosGlobales.h"
 #include "utils/ParserMsb.h"
@@ -111,7 +112,7 @@ private:
 // A save that was not made is told on standard error and the notice line; 1 for the caller.
 int AvisaPartidaNoGrabada(const char* fichero, const char* motivo) {
     std::fprintf(stderr, "Cannot save the game to %s: %s\n", fichero, motivo);
-    MuestraAviso(FormatoAviso("NGPA", "No se puede grabar la partida en %s: %s"), fichero, motivo);
+    MuestraAviso(FormatoAviso("NGPA", "No se puede grabar la partida en %s: %s"), fichero, MotivoAviso(motivo).c_str());
     return 1;
 }
 

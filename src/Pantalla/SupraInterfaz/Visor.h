@@ -206,6 +206,8 @@ public:
     void MoveCamaraAVista(float x, float y, float aceleracion, float velocidadMaxima);
     void SetCamaraSigueBicho(Bicho* b, uint8_t bloqueo, float aceleracion, float velocidadMaxima);
     void StopCamara();
+    // The entity the camera follows; null when it follows none.
+    Bicho* GetBichoSeguido() const;
     void ParaCamara();
     void GiraCamara(uint32_t a);
     void GiraCamaraMenos(uint32_t a);

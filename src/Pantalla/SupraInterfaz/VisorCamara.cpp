@@ -312,6 +312,8 @@ void Visor::SetCamaraSigueBicho(Bicho* b, uint8_t bloqueo, float a, float m) {
 
 void Visor::StopCamara() { BorraViaje(); }
 
+Bicho* Visor::GetBichoSeguido() const { return siguiendo && viaje ? viaje->GetBicho() : nullptr; }
+
 void Visor::BorraMovimientos() {
     giroCamara.reset();
     if (viaje) BorraViaje();

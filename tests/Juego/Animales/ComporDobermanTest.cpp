@@ -516,7 +516,7 @@ namespace {
 // The bridge mission's world as it is read: its guard dog and the commando.
 class PerroPuente : public MundoPuerto {
 protected:
-    PerroPuente() { dirMision = "PUENTE"; }
+    PerroPuente() { dirMision = "MUELLE"; }
 };
 
 } // namespace

@@ -245,8 +245,8 @@ TEST_F(BichosDemo, CadaUnoGrabaCargaYGrabaIgual) {
     }
 }
 
-// PUENTE's allied soldier loads armed with the pistol he carries; its harbour worker in the yard
-// runs to a refuge of its own, and every place PUENTE's civilians escape to is a position of its
+// MUELLE's allied soldier loads armed with the pistol he carries; its harbour worker in the yard
+// runs to a refuge of its own, and every place MUELLE's civilians escape to is a position of its
 // bank.
 TEST_F(BichosDemo, AliadoYRefugioDelPuente) {
     const std::string texto = TextoMisionPuenteDemo();

@@ -854,3 +854,34 @@ TEST_F(CondicionUsuarioTest, NombresDeNecesidadYTextoDeAccion) {
     EXPECT_STREQ(texto, "Ninguna");
     u->QuitaBicho();
 }
+
+// An order for an action the character's list lacks is refused: the refusal gesture and the "no"
+// voice reply, and no action starts.
+TEST_F(CondicionUsuarioTest, OrdenSinSuAccionEnLaListaSeRechaza) {
+    ServiciosDrama servicios;
+    ServiciosPartida* anteriores = GetServiciosPartida();
+    SetServiciosPartida(&servicios);
+    constexpr int32_t kPonerseTraje = 263;
+    ASSERT_NE(GetAccionDeOrden(kPonerseTraje), 0);
+    Bicho b("COMANDO");
+    auto u = Unidad(b);
+    Orden o;
+    o.tipo = kPonerseTraje;
+    u->OnOrden(o);
+    EXPECT_EQ(u->estadoInterfaz.gestoRetrato, 5);
+    EXPECT_EQ(u->accionActual, nullptr);
+    // The voice reply comes once the death component reports the character fit.
+    servicios.selecciones.clear();
+    u->OnOrden(o);
+    EXPECT_EQ(servicios.selecciones, (std::vector<int32_t>{3}));
+    // An order that names no action (a plain stop with nothing running) is not refused.
+    u->estadoInterfaz.gestoRetrato = 0;
+    servicios.selecciones.clear();
+    Orden nada;
+    nada.tipo = 0;
+    u->DespachaOrden(nada);
+    EXPECT_EQ(u->estadoInterfaz.gestoRetrato, 0);
+    EXPECT_TRUE(servicios.selecciones.empty());
+    u->QuitaBicho();
+    SetServiciosPartida(anteriores);
+}

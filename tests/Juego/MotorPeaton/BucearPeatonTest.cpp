@@ -805,3 +805,100 @@ TEST_F(BucearPeaton, ColocadoEnElAguaQuedaBuceandoQuieto) {
     EXPECT_FALSE(m.SetDestino(quay, punto, 0, 1, 6));
     EXPECT_EQ(m.estado, Motor::ESTADO_FALLIDO);
 }
+
+// The diving control: off, the steering does nothing; started, thrust moves the diver along its
+// heading up to the forward speed, a turn follows the control's turn speed, rising moves the
+// vertical speed by 0.2 up to 2; an overloaded diver sinks instead; cleared, it is off again.
+TEST_F(BucearPeaton, ElMandoDeBuceoPropulsaGiraYSube) {
+    Buceando(350, 150, 50);
+    m.acel = 0.5f;
+    m.SetFlagsMovimiento(0x1);
+    EXPECT_EQ(m.avanceBuceo(), 0);
+    EXPECT_EQ(m.estadoPeaton, 30);
+
+    ASSERT_TRUE(m.SetVelocidadVehiculo(4 * kUnGrado, 3.0f, -1.5f, 0, 0));
+    EXPECT_FALSE(m.SetVelocidadVehiculo(4 * kUnGrado, 3.0f, -1.5f, 0, 0)) << "already on";
+    EXPECT_FLOAT_EQ(m.velNadoRapido, 3.0f);
+    EXPECT_FLOAT_EQ(m.velNadoAtras, -1.5f);
+    const float x0 = b.pos[0], y0 = b.pos[1];
+    for (int i = 0; i < 20; i++) {
+        m.SetFlagsMovimiento(0x1);
+        EXPECT_EQ(m.avanceBuceo(), 1);
+        m.EjecutaPaso();
+        m.mandos[0] = m.mandos[1] = m.mandos[2] = 0;
+    }
+    // Heading 0 is +y: it moved along y, at most 3 a tick.
+    EXPECT_NEAR(b.pos[0], x0, 1e-3f);
+    EXPECT_GT(b.pos[1], y0 + 10.0f);
+    EXPECT_LE(b.pos[1], y0 + 60.0f + 1e-3f);
+
+    const uint32_t rumbo = b.angulo;
+    m.SetFlagsMovimiento(0x4);
+    EXPECT_EQ(m.giroBuceo(), 1);
+    EXPECT_EQ(m.velAngular, 4 * kUnGrado);
+    m.SetFlagsMovimiento(0x8);
+    EXPECT_EQ(m.velAngular, 0u - 4 * kUnGrado);
+    m.EjecutaPaso();
+    EXPECT_NE(b.angulo, rumbo);
+
+    m.velVertical = 1.9f;
+    m.SetFlagsMovimiento(0x10);
+    EXPECT_FLOAT_EQ(m.velVertical, 2.0f);
+    m.SetFlagsMovimiento(0x20);
+    EXPECT_FLOAT_EQ(m.velVertical, 1.8f);
+    EXPECT_EQ(m.subidaBuceo(), 1);
+
+    b.flagsEstado |= kSobrecargado;
+    m.SetFlagsMovimiento(0x1);
+    EXPECT_EQ(m.estadoPeaton, 33);
+    EXPECT_FLOAT_EQ(m.velVertical, 1.3f);
+    b.flagsEstado &= ~kSobrecargado;
+
+    EXPECT_TRUE(m.TestAndClearFlag10());
+    EXPECT_FALSE(m.TestAndClearFlag10());
+    Buceando(350, 150, 50);
+    m.mandos[2] = 0;
+    const float vertical = m.velVertical;
+    m.SetFlagsMovimiento(0x10);
+    EXPECT_EQ(m.subidaBuceo(), 0);
+    EXPECT_FLOAT_EQ(m.velVertical, vertical);
+}
+
+// The water test: a diver at depth on water goes into the diving idle at once (state 30, half a
+// degree of turn a tick); on the quay, or swimming at the surface, it is the terrain update.
+TEST_F(BucearPeaton, LaPruebaDeAguaSumergeAlBuceadorEnSeguida) {
+    Nadando(350, 150);
+    m.actividad = 10;
+    m.modoNado = 1;
+    m.giroBuceoPaso = 0;
+    m.CompruebaAgua();
+    EXPECT_EQ(m.estadoPeaton, 30);
+    EXPECT_EQ(m.estadoBicho, 6);
+    EXPECT_EQ(m.giroBuceoPaso, kUnGrado / 2);
+    EXPECT_EQ(m.listo, 0);
+    Nadando(350, 150);
+    m.CompruebaAgua();
+    EXPECT_EQ(m.estadoBicho, 5);
+    EXPECT_NE(m.estadoPeaton, 30);
+    Pon(100, 150, 0, quay);
+    m.CompruebaAgua();
+    EXPECT_EQ(m.estadoBicho, 1);
+}
+
+// A special polygon (flag 0x8000 or 0x20000) counts unless the pedestrian hangs or dives.
+TEST_F(BucearPeaton, PoligonoEspecialSalvoColgadoOBuceando) {
+    Pon(100, 150, 0, quay);
+    const uint32_t flags = quay->flags;
+    struct Caso {
+        uint32_t flag;
+        int32_t actividad;
+        bool especial;
+    };
+    for (const Caso& c : {Caso{0, 0, false}, Caso{0x8000, 0, true}, Caso{0x20000, 0, true}, Caso{0x8000, 5, false},
+                          Caso{0x8000, 6, false}, Caso{0x20000, 10, false}, Caso{0x20000, 3, true}}) {
+        quay->flags = flags | c.flag;
+        m.actividad = c.actividad;
+        EXPECT_EQ(m.IsEnPoligonoEspecial(), c.especial) << c.flag << " " << c.actividad;
+    }
+    quay->flags = flags;
+}

@@ -261,3 +261,53 @@ TEST_F(EstadoFisicoPeaton, PonerDePieOAgachadoEnUnPunto) {
     EXPECT_EQ(m.postura, 2);
     EXPECT_EQ(m.estadoFisico, 1);
 }
+
+// The posture requests of the movement manager reach the motor through the interface: asked, the
+// change plays its transition; put, it is applied at once. Either way the owner's physical state
+// follows, so the actions that read it see the character crouched or standing.
+TEST_F(EstadoFisicoPeaton, LasPosturasPedidasYPuestasLlegan) {
+    Motor& motor = m;
+    ASSERT_EQ(b.tipoMotor, 1u);
+    motor.PidePostura(11, nullptr);
+    EXPECT_EQ(m.estadoPeaton, 139);
+    EXPECT_EQ(AnimPedida(), "DE_PIE_A_EN_TIERRA");
+    EXPECT_EQ(m.estado, Motor::ESTADO_EN_CURSO);
+    EXPECT_EQ(b.tipoMotor, 1u) << "still standing while the change plays";
+    for (int i = 0; i < 20 && m.estado == Motor::ESTADO_EN_CURSO; i++) Tick();
+    EXPECT_EQ(m.estado, Motor::ESTADO_HECHO);
+    EXPECT_EQ(m.estadoFisico, 11);
+    EXPECT_EQ(b.tipoMotor, 11u);
+    EXPECT_EQ(m.postura, 3);
+
+    motor.PonPostura(1, nullptr);
+    EXPECT_EQ(m.estadoFisico, 1);
+    EXPECT_EQ(b.tipoMotor, 1u);
+    EXPECT_EQ(m.postura, 2);
+    EXPECT_NE(m.estadoPeaton, 139);
+
+    // A posture the floor refuses: asked, the order fails and nothing changes.
+    DePie(AGUA);
+    motor.PidePostura(11, nullptr);
+    EXPECT_EQ(m.estado, Motor::ESTADO_FALLIDO);
+    EXPECT_EQ(m.estadoFisico, 1);
+}
+
+// The walk-variation operation sets the variation of a loaded motor, 0 to 6, and nothing else.
+TEST_F(EstadoFisicoPeaton, LaPosturaDelMotorEsLaVariacionDeAndar) {
+    Motor& motor = m;
+    const struct {
+        uint8_t cargado;
+        intptr_t valor;
+        uint8_t queda;
+    } casos[] = {{1, 2, 2}, {1, 6, 6}, {1, 0, 0}, {1, 7, 0}, {1, -1, 0}, {0, 3, 0}};
+    for (const auto& c : casos) {
+        m.variacionAndar = 0;
+        m.cargado = c.cargado;
+        ArgsMotor a;
+        a.v[0] = c.valor;
+        motor.SetPostura(a);
+        EXPECT_EQ(m.variacionAndar, c.queda) << int(c.cargado) << " " << c.valor;
+        EXPECT_EQ(m.estadoFisico, 1);
+        EXPECT_EQ(m.estado, Motor::ESTADO_INACTIVO);
+    }
+}

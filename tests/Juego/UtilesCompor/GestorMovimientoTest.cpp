@@ -441,6 +441,30 @@ TEST_F(GestorMovimientoTest, IrALaMejorPosicionOrdenaLaElegida) {
     EXPECT_EQ(gestor->ultima.tipo, 0);
 }
 
+// Of two positions the path tool's choice is ordered (the nearer here); without a floor polygon
+// at either end nothing is ordered and 1 is answered.
+TEST_F(GestorMovimientoTest, IrALaMejorDeDosPosicionesOrdenaLaQueEligeElCamino) {
+    GestorMovimiento::OrdenMovimiento o;
+    o.tipo = GestorMovimiento::GO_BICHO;
+    o.modo = 7;
+    o.mascara = 75;
+    o.postura = 5;
+    int32_t elegido = -1;
+    const PosMundo lejos{250, 50, 0, P(2)}, cerca{150, 50, 0, P(1)};
+    EXPECT_EQ(gestor->GoToMejorDeDosPos(lejos, cerca, o, &elegido), 0);
+    EXPECT_EQ(elegido, 1);
+    EXPECT_EQ(gestor->ultima.tipo, GestorMovimiento::GO_POS);
+    EXPECT_EQ(gestor->ultima.destino.poligono, P(1));
+    EXPECT_EQ(gestor->ultima.postura, 5);
+    EXPECT_EQ(gestor->GoToMejorDeDosPos(cerca, lejos, o, nullptr), 0);
+    EXPECT_EQ(gestor->ultima.destino.poligono, P(1));
+    gestor->ultima = GestorMovimiento::OrdenMovimiento{};
+    elegido = -1;
+    EXPECT_EQ(gestor->GoToMejorDeDosPos(PosMundo{10, 10, 0, nullptr}, cerca, o, &elegido), 1);
+    EXPECT_EQ(elegido, -1);
+    EXPECT_EQ(gestor->ultima.tipo, 0);
+}
+
 namespace {
 
 // The manager's owner is a crowd member (its footstep row) in a world with a noise manager.

@@ -129,7 +129,6 @@ TEST_F(LotePrueba, UnaOrdenPorTickMientrasEstaLibre) {
     unidad.ordenPendiente = Orden{};
     comando.flagsEstado = 0x20; // out of action
     lote.Update();
-    comando.flagsEstado = 0x1;
     lote.Update();
     EXPECT_EQ(unidad.tipos, (std::vector<int32_t>{23}));
     comando.flagsEstado = 0;
@@ -147,6 +146,26 @@ TEST_F(LotePrueba, UnaOrdenPorTickMientrasEstaLibre) {
     lote.Para();
     lote.Update();
     EXPECT_EQ(unidad.tipos.size(), 3u);
+}
+
+TEST_F(LotePrueba, ElMuertoPierdeSusOrdenesYElLoteTermina) {
+    for (int32_t t : {23, 24}) Anota(lote, OrdenLote(t));
+    comando.flagsEstado = 0x1; // dead before the play
+    lote.Reproduce();
+    lote.Update();
+    EXPECT_TRUE(unidad.tipos.empty());
+    EXPECT_EQ(lote.GetNumOrdenes(), 0);
+    EXPECT_FALSE(lote.IsReproduciendo());
+    // Dead during the play: the rest goes.
+    comando.flagsEstado = 0;
+    for (int32_t t : {23, 24}) Anota(lote, OrdenLote(t));
+    lote.Reproduce();
+    lote.Update();
+    comando.flagsEstado = 0x1;
+    lote.Update();
+    EXPECT_EQ(unidad.tipos, (std::vector<int32_t>{23}));
+    EXPECT_EQ(lote.GetNumOrdenes(), 0);
+    EXPECT_FALSE(lote.IsReproduciendo());
 }
 
 TEST_F(LotePrueba, GrabaYCargaLasOrdenes) {

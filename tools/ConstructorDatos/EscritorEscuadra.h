@@ -1,0 +1,22 @@
+// Writer of the training ground's mission: the whole squad, each member with its own user actions.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct MiembroEscuadra {
+    const char* token;
+    // Its place on the harbour's quay.
+    int x, y;
+    // Its user actions, class name and parameters ("AUUsarVehiculo [ .PUEDE_DISPARAR 0 ]").
+    std::vector<std::string> acciones;
+    std::vector<std::string> acciones2;
+    bool saltaVallas;
+    bool saltaAcantilados;
+};
+
+// The squad of the training ground, in its list's order.
+const std::vector<MiembroEscuadra>& EscuadraDemo();
+// The training ground's mission file: the harbour's, without briefing, with the squad in place of
+// the commando and a panel for each member.
+std::string TextoMisionEntrenoDemo();

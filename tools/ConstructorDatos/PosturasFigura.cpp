@@ -1,0 +1,39 @@
+// The lying pose turns the root a quarter turn about the figure's side axis and lowers it, so the
+// body lies along its heading, head first, a few units above the ground.
+#include "ConstructorDatos/PosturasFigura.h"
+
+namespace {
+
+// Half of the square root of 2: the quaternion of a quarter turn.
+constexpr float kMedioRaiz2 = 0.70710678f;
+// The root stands 24 above the feet; lying, it stays 4 above the ground.
+constexpr float kBajadaTumbado = -20.0f;
+
+void PonTumbado(ClaveModeloEscrita& c) {
+    c.q[0] = 0.0f, c.q[1] = kMedioRaiz2, c.q[2] = 0.0f, c.q[3] = kMedioRaiz2;
+    c.p[0] = 0.0f, c.p[1] = 0.0f, c.p[2] = kBajadaTumbado;
+}
+
+} // namespace
+
+bool ClavesPostura(const std::string& nombre, float ultimo, ClaveModeloEscrita& primera, ClaveModeloEscrita& final) {
+    primera = ClaveModeloEscrita{};
+    final = ClaveModeloEscrita{};
+    final.tiempo = ultimo;
+    if (nombre == "QUIETO_EN_TIERRA" || nombre == "ARRASTRARSE") {
+        PonTumbado(primera);
+        PonTumbado(final);
+        // Crawling: the body slides a little forward and back along its length.
+        if (nombre == "ARRASTRARSE") final.p[0] = 2.0f;
+        return true;
+    }
+    if (nombre == "DE_PIE_A_EN_TIERRA") {
+        PonTumbado(final);
+        return true;
+    }
+    if (nombre == "EN_TIERRA_A_DE_PIE") {
+        PonTumbado(primera);
+        return true;
+    }
+    return false;
+}
