@@ -379,7 +379,7 @@ TEST(EjecucionDesarrollo, IdaYVueltaSinJugadorDaLosMismosBytes) {
             return args;
         };
         ResultadoProceso r = EjecutaProceso(
-            KSTV_BINARIO, con({"-Warp", "PUERTO", "-Ticks", "200", "-GrabaPartida", "a.sav", "-Captura", "ref.bmp"}),
+            KSTV_BINARIO, con({"-Warp", "ANDEN", "-Ticks", "200", "-GrabaPartida", "a.sav", "-Captura", "ref.bmp"}),
             dir.Ruta(), entorno, 0, 15, 300);
         ASSERT_EQ(r.codigo, 0) << r.salida;
         r = EjecutaProceso(
@@ -511,9 +511,9 @@ TEST(EjecucionDesarrollo, CargadaMuestraLasRafagasYLasVidas) {
     DirTemporal dir;
     std::map<std::string, std::string> entorno;
     ASSERT_TRUE(PreparaJuego(dir, entorno));
-    ResultadoProceso r = EjecutaProceso(
-        KSTV_BINARIO, {"-Warp", "PUERTO", "-Ticks", "200", "-GrabaPartida", "a.sav", "-Captura", "a.bmp"}, dir.Ruta(),
-        entorno, 0, 15, 300);
+    ResultadoProceso r =
+        EjecutaProceso(KSTV_BINARIO, {"-Warp", "ANDEN", "-Ticks", "200", "-GrabaPartida", "a.sav", "-Captura", "a.bmp"},
+                       dir.Ruta(), entorno, 0, 15, 300);
     ASSERT_EQ(r.codigo, 0) << r.salida;
     const std::string a = LeeFichero(dir / "a.sav");
     const size_t rafa = a.rfind("RAFA");
@@ -944,8 +944,8 @@ std::string UltimaParte(const std::string& d, const char* etiqueta) {
 // is refused.
 TEST_F(MismaEjecucion, FracasadaCargaEnLaPantallaDelFracaso) {
     DirTemporal dir, antes, mundo;
-    EXPECT_EQ(UltimaParte(Graba(antes, {"-Warp", "PUERTO", "-Ticks", "200", "-NoDraw"}), "TICK").size(), 4u);
-    const std::string a = Graba(dir, {"-Warp", "PUERTO", "-Ticks", "2000", "-Captura", "a.bmp"});
+    EXPECT_EQ(UltimaParte(Graba(antes, {"-Warp", "ANDEN", "-Ticks", "200", "-NoDraw"}), "TICK").size(), 4u);
+    const std::string a = Graba(dir, {"-Warp", "ANDEN", "-Ticks", "2000", "-Captura", "a.bmp"});
     const std::string fracaso = UltimaParte(a, "FRAC");
     ASSERT_GT(fracaso.size(), 4u);
     EXPECT_EQ(Le32(fracaso, 0), fracaso.size() - 4);
@@ -964,7 +964,7 @@ TEST_F(MismaEjecucion, FracasadaCargaEnLaPantallaDelFracaso) {
     ASSERT_EQ(fotoB.size(), fotoA.size());
     EXPECT_TRUE(PixelesDistintos(fotoA, fotoB).empty());
     // The world's picture at the failure's tick is not the screen's.
-    Graba(mundo, {"-Warp", "PUERTO", "-Ticks", "250", "-Captura", "m.bmp"});
+    Graba(mundo, {"-Warp", "ANDEN", "-Ticks", "250", "-Captura", "m.bmp"});
     EXPECT_GT(PixelesDistintos(fotoA, LeeFichero(mundo / "m.bmp")).size(), 10000u);
 
     const std::string c =

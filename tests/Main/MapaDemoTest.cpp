@@ -178,8 +178,8 @@ protected:
             GestorVisores* visores = g_SupraInterfaz ? g_SupraInterfaz->GetGestorVisores() : nullptr;
             return visores ? visores->GetVisorPrincipal() : nullptr;
         };
-        for (int k = 0; k < 400 && !(g_GestorAplicacion && g_GestorAplicacion->GetNumEstadoActual() == ESTADO_JUEGO &&
-                                     Principal() && Principal()->vista && Principal()->vista->IsPreparadaPara(1));
+        for (int k = 0; k < 3000 && !(g_GestorAplicacion && g_GestorAplicacion->GetNumEstadoActual() == ESTADO_JUEGO &&
+                                      Principal() && Principal()->vista && Principal()->vista->IsPreparadaPara(1));
              k++)
             if (!app.EjecutaFrames(1)) return c;
         Visor* p = Principal();

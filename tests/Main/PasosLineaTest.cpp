@@ -10,7 +10,7 @@
 
 namespace {
 
-std::vector<std::string> LineasDe(const std::string& texto, const std::string& token) {
+std::vector<std::string> LineasConToken(const std::string& texto, const std::string& token) {
     std::vector<std::string> r;
     std::istringstream in(texto);
     for (std::string l; std::getline(in, l);) {
@@ -45,7 +45,7 @@ TEST(PasosLinea, LosPasosActuanEnSuTickYTrasCargarNoSeRepiten) {
                         "-GrabaPartida", "s.sav"},
                        dir.Ruta(), entorno, 0, 15, 300);
     ASSERT_EQ(r.codigo, 0) << r.salida;
-    const std::vector<std::string> traza = LineasDe(LeeFichero(dir / "t.txt"), "COMANDO");
+    const std::vector<std::string> traza = LineasConToken(LeeFichero(dir / "t.txt"), "COMANDO");
     ASSERT_EQ(traza.size(), 20u);
     EXPECT_EQ(traza[4].rfind("4 COMANDO PUERTO1 650.00 150.00 0.00 ", 0), 0u) << traza[4];
     EXPECT_EQ(traza[5].rfind("5 COMANDO PUERTO1 700.00 150.00 0.00 ", 0), 0u) << traza[5];
@@ -53,7 +53,7 @@ TEST(PasosLinea, LosPasosActuanEnSuTickYTrasCargarNoSeRepiten) {
     // A quarter turn is 2^30.
     // His entity line (the report also holds his panel's line).
     std::vector<std::string> bicho;
-    for (const std::string& l : LineasDe(LeeFichero(dir / "i.txt"), "COMANDO"))
+    for (const std::string& l : LineasConToken(LeeFichero(dir / "i.txt"), "COMANDO"))
         if (l.rfind("BICHO ", 0) == 0) bicho.push_back(l);
     ASSERT_EQ(bicho.size(), 1u);
     EXPECT_EQ(bicho[0].rfind("BICHO COMANDO PUERTO1 680.000 150.000 0.000 1073741824 ", 0), 0u) << bicho[0];
@@ -73,7 +73,7 @@ TEST(PasosLinea, LosPasosActuanEnSuTickYTrasCargarNoSeRepiten) {
         {"-CargaPartida", "a.sav", "-Pasos", "p2.txt", "-Traza", "t2.txt", "-Ticks", "10", "-GrabaPartida", "s2.sav"},
         dir.Ruta(), entorno, 0, 15, 300);
     ASSERT_EQ(r.codigo, 0) << r.salida;
-    const std::vector<std::string> cargada = LineasDe(LeeFichero(dir / "t2.txt"), "COMANDO");
+    const std::vector<std::string> cargada = LineasConToken(LeeFichero(dir / "t2.txt"), "COMANDO");
     EXPECT_EQ(cargada, std::vector<std::string>(traza.begin() + 10, traza.end()));
     EXPECT_TRUE(LeeFichero(dir / "s2.sav") == LeeFichero(dir / "s.sav"));
 }

@@ -48,6 +48,26 @@ RutaTexto RutaPatioDemo() {
                       {"ENCARARSE", ".ANGULO 0"}}};
 }
 
+RutaTexto RutaAndenDemo() {
+    // The patrol walks round the platform's edge, waits at the corner it started from and faces east;
+    // then it goes through the platform's passage down into the barracks yard, along the yard's south
+    // side and up its west side, and back to the platform by the yard's east gate.
+    return RutaTexto{"RONDA_PATIO",
+                     "LOOP",
+                     1.5f,
+                     {{"IR_A_PUNTO", ".XYZ ( 280 20 140 ) .ESC PUERTO1"},
+                      {"IR_A_PUNTO", ".XYZ ( 380 20 140 ) .ESC PUERTO1"},
+                      {"IR_A_PUNTO", ".XYZ ( 380 180 140 ) .ESC PUERTO1"},
+                      {"IR_A_PUNTO", ".XYZ ( 280 180 140 ) .ESC PUERTO1"},
+                      {"ESPERAR", ".TIEMPO 50"},
+                      {"ENCARARSE", ".ANGULO 0"},
+                      {"IR_A_PUNTO", ".XYZ ( 500 75 0 ) .ESC PUERTO3"},
+                      {"IR_A_PUNTO", ".XYZ ( 60 40 0 ) .ESC PUERTO3"},
+                      {"IR_A_PUNTO", ".XYZ ( 60 300 0 ) .ESC PUERTO3"},
+                      {"IR_A_PUNTO", ".XYZ ( 60 40 0 ) .ESC PUERTO3"},
+                      {"IR_A_PUNTO", ".XYZ ( 500 75 0 ) .ESC PUERTO3"}}};
+}
+
 RutaTexto RutaPerroDemo() {
     // The dog trots round the quay between the soldier's round and the bench, clear of the lamp
     // at its start, the crate and the telephones: a blocked walk would turn its round back.
@@ -119,6 +139,11 @@ std::string TextoRecPatrullaPerroDemo() {
 
 std::string TextoPatrullaPatioDemo() {
     const RutaTexto ronda = RutaPatioDemo();
+    return "[ .RECPATRULLA [ .RUTA_POR_DEFECTO " + ronda.nombre + " .RUTAS (\n        " + TextoRuta(ronda) + " ) ] ]";
+}
+
+std::string TextoPatrullaAndenDemo() {
+    const RutaTexto ronda = RutaAndenDemo();
     return "[ .RECPATRULLA [ .RUTA_POR_DEFECTO " + ronda.nombre + " .RUTAS (\n        " + TextoRuta(ronda) + " ) ] ]";
 }
 
