@@ -108,20 +108,24 @@ const std::vector<TextosBriefing>& TextosBriefingDemo() {
                    "pod\xE9is, recoged antes el botiqu\xEDn del muelle."}}},
         {"PUENTE",
          {{"BRFT", "El puente"},
-          {"BRF1", "El r\xEDo separa a nuestras tropas del enemigo y un solo puente lo cruza. El comando, el "
-                   "francotirador y el artificiero llegan por la orilla sur al caer la tarde."},
-          {"BRF2", "Los guardias del puente relevan la ronda a intervalos fijos. Observad sus pasos antes de "
-                   "moveros y no dej\xE9is que vean a nadie: una alarma cierra el paso."},
-          {"BRF3", "Cruzad a la orilla norte sin ser vistos."}}},
+          {"BRF1", "El r\xEDo separa a nuestras tropas del enemigo y un solo puente lo cruza. El comando "
+                   "espera en la orilla sur, tras el muro."},
+          {"BRF2", "Un guardia recorre la orilla sur. Esperad a que os d\xE9 la espalda antes de cruzar y "
+                   "no dej\xE9is que os vea: dar\xE1 la alarma y disparar\xE1."},
+          {"BRF3", "Cruzad el puente y llegad a la esquina noreste, tras el muro de la orilla norte."}}},
         {"FORTIN",
          {{"BRFT", "El fort\xEDn"},
-          {"BRF1", "Un fort\xEDn guarda el paso de la costa. El comando, la esp\xED"
-                   "a y el conductor esperan "
-                   "fuera de sus muros, a cubierto."},
-          {"BRF2", "La esp\xED"
-                   "a puede pasar entre los soldados vestida de uniforme; el conductor sabe llevar "
-                   "el cami\xF3n del patio. Evitad que los centinelas de las torres os vean."},
-          {"BRF3", "Salid del fort\xEDn por el camino del norte sin dar la alarma."}}},
+          {"BRF1", "Un fort\xEDn guarda el paso de la costa. El comando espera fuera de sus muros, a "
+                   "cubierto."},
+          {"BRF2", "Un guardia ronda el patio. Pasad la puerta del muro sur cuando os d\xE9 la espalda y "
+                   "rodead la pantalla del patio."},
+          {"BRF3", "Llegad a la esquina noreste del patio sin dar la alarma."}}},
+        {"NIEVE",
+         {{"BRFT", "El campamento"},
+          {"BRF1", "Un campamento de tiendas rodea un estanque helado. Nieva. El comando espera al oeste."},
+          {"BRF2", "Un guardia camina entre las tiendas. Subid por el lado oeste mientras \xE9l va hacia el "
+                   "este."},
+          {"BRF3", "Llegad a la espalda de la tienda de la radio sin ser vistos."}}},
     };
     return t;
 }
@@ -271,16 +275,22 @@ int EscribeBriefingMision(const std::string& dir, const std::string& mision) {
 
 namespace {
 
-// Every mission of the campaign list that has its folder gets its briefing.
+// Every mission of the campaign list that has its folder gets its briefing, once the missions on
+// their own maps are written.
 int PasoBriefingsMisiones(const std::string& dir) {
     for (const MisionEscrita& m : ListaMisionesDemo()) {
         std::ifstream f(dir + "/DATA/MISIONES/" + m.mis + "/" + m.mis + ".MIS");
         if (!f) continue;
+        // A mission written with no briefing (the training ground) and no texts of its own keeps none.
+        const std::string texto{std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+        bool propios = false;
+        for (const TextosBriefing& t : TextosBriefingDemo()) propios = propios || m.mis == t.mision;
+        if (!propios && texto.find(".INICIAL \"\"") != std::string::npos) continue;
         if (EscribeBriefingMision(dir, m.mis) != 0) return 1;
     }
     return 0;
 }
 
-const bool g_paso = RegistraPasoDemo({"campaign missions' briefings", 100, PasoBriefingsMisiones});
+const bool g_paso = RegistraPasoDemo({"campaign missions' briefings", 101, PasoBriefingsMisiones});
 
 } // namespace
