@@ -61,7 +61,10 @@ TEST(CampanaMapasLinea, CadaMisionSeGanaSinSerVistoEnSuMapa) {
         ASSERT_EQ(c.codigo, 0) << c.salida;
         const Lineas finCargada = LineasInforme(LeeFichero(dir / "c.txt"), "FIN", 0, "FIN");
         ASSERT_EQ(finCargada.size(), 1u) << "the loaded game did not end";
-        EXPECT_EQ(std::stoi(finCargada[0][1]) + 260, std::stoi(fin[0][1]));
+        // The straight run's frames count from its briefing; the loaded game's from its play.
+        const Lineas juego = LineasInforme(informe, "ESTADO", 2, "EstadoJuego");
+        ASSERT_FALSE(juego.empty());
+        EXPECT_EQ(std::stoi(finCargada[0][1]) + 260, std::stoi(fin[0][1]) - std::stoi(juego[0][1]));
         EXPECT_EQ(finCargada[0][2], "2");
     }
 }

@@ -196,7 +196,7 @@ TEST_F(DatosDemo, ElPanelDeItemsMuestraLaPaginaGlobalYLasCaras) {
         SCOPED_TRACE(n);
         const ControlTerminal* c = t->FindControl(0, GetIdElemento(n));
         ASSERT_NE(c, nullptr);
-        for (int k = 0; k < 100 && c->mostrado; k++) ASSERT_TRUE(app.EjecutaFrames(1));
+        for (int k = 0; k < 1000 && c->mostrado; k++) ASSERT_TRUE(app.EjecutaFrames(1));
         EXPECT_FALSE(c->mostrado);
     }
     gi->OnElemento(0, GetIdElemento("MAPA"));
@@ -207,7 +207,7 @@ TEST_F(DatosDemo, ElPanelDeItemsMuestraLaPaginaGlobalYLasCaras) {
     gi->OnElemento(0, GetIdElemento("MAPA"));
     ASSERT_EQ(gi->GetModo(), 2);
     const ControlTerminal* libreta = t->FindControl(0, GetIdElemento("LIBRETA"));
-    for (int k = 0; k < 100 && !libreta->mostrado; k++) ASSERT_TRUE(app.EjecutaFrames(1));
+    for (int k = 0; k < 1000 && !libreta->mostrado; k++) ASSERT_TRUE(app.EjecutaFrames(1));
     for (const char* n : {"LIBRETA", "OJO", "MAPA", "CARASELECCIONADA", "CARACOMANDO"}) {
         SCOPED_TRACE(n);
         const ControlTerminal* c = t->FindControl(0, GetIdElemento(n));
@@ -252,8 +252,9 @@ TEST_F(DatosDemo, ConElComandoElegidoSuPaginaYSuCaraSeleccionadaSeMuestran) {
     ASSERT_NE(control, nullptr);
     const auto* ventana = dynamic_cast<const VentanaCaraSeleccionada*>(control->ventana.get());
     ASSERT_NE(ventana, nullptr);
-    // The face is asked for as the interface ticks: wait for the first tick that asks.
-    for (int k = 0; k < 100 && !ventana->animacion.GetActual(); k++) ASSERT_TRUE(app.EjecutaFrames(1));
+    // The face is asked for as the interface ticks: wait, past the initial briefing, for the first
+    // tick that asks.
+    for (int k = 0; k < 1000 && !ventana->animacion.GetActual(); k++) ASSERT_TRUE(app.EjecutaFrames(1));
     ASSERT_NE(ventana->animacion.GetActual(), nullptr);
     EXPECT_EQ(ventana->animacion.GetActual()->id, GetClaveSecuenciaCara(1, 1));
     EXPECT_TRUE(control->mostrado);
@@ -304,8 +305,9 @@ TEST_F(DatosDemo, ElContadorDelPuertoEmpiezaAlAcabarElBriefing) {
     int32_t m = 0, s = 0, d = 0;
     ASSERT_TRUE(g_SupraInterfaz->GetCuentaAtras(m, s, d));
     EXPECT_EQ(m, 1);
-    // The interface sends its records as the screen ticks: wait for the first one that counts.
-    for (int k = 0; k < 300 && !c->disponible; k++) ASSERT_TRUE(app.EjecutaFrames(1));
+    // The interface sends its records as the screen ticks: wait, past the initial briefing, for the
+    // first one that counts.
+    for (int k = 0; k < 1000 && !c->disponible; k++) ASSERT_TRUE(app.EjecutaFrames(1));
     EXPECT_EQ(c->disponible, 1);
     g_Mundo->mision->LanzaEvento(int32_t(CodigoEventoElemento("SALE")));
     EXPECT_EQ(e.mostrado, 0);
@@ -323,7 +325,7 @@ TEST_F(DatosDemo, LaVentanaDeCaraDelPanelDibujaLaCaraQuietaDelComando) {
     ASSERT_TRUE(app.Arranca("-Warp PUERTO -Ticks 200 -DibujaCadaFrame"));
     VentanaCara* v = nullptr;
     // The face is asked for as the panel draws: wait for the first frame that shows it.
-    for (int k = 0; k < 100 && !(v && v->animacion.GetImagen()); k++) {
+    for (int k = 0; k < 1000 && !(v && v->animacion.GetImagen()); k++) {
         ASSERT_TRUE(app.EjecutaFrames(1));
         ASSERT_NE(g_SupraInterfaz, nullptr);
         const Terminal* t = g_SupraInterfaz->gestorInterfaz ? g_SupraInterfaz->gestorInterfaz->GetTerminal() : nullptr;

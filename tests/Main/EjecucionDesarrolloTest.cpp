@@ -379,7 +379,7 @@ TEST(EjecucionDesarrollo, IdaYVueltaSinJugadorDaLosMismosBytes) {
             return args;
         };
         ResultadoProceso r = EjecutaProceso(
-            KSTV_BINARIO, con({"-Warp", "PUERTO", "-Ticks", "200", "-GrabaPartida", "a.sav", "-Captura", "ref.bmp"}),
+            KSTV_BINARIO, con({"-Warp", "ANDEN", "-Ticks", "200", "-GrabaPartida", "a.sav", "-Captura", "ref.bmp"}),
             dir.Ruta(), entorno, 0, 15, 300);
         ASSERT_EQ(r.codigo, 0) << r.salida;
         r = EjecutaProceso(
@@ -511,9 +511,9 @@ TEST(EjecucionDesarrollo, CargadaMuestraLasRafagasYLasVidas) {
     DirTemporal dir;
     std::map<std::string, std::string> entorno;
     ASSERT_TRUE(PreparaJuego(dir, entorno));
-    ResultadoProceso r = EjecutaProceso(
-        KSTV_BINARIO, {"-Warp", "PUERTO", "-Ticks", "200", "-GrabaPartida", "a.sav", "-Captura", "a.bmp"}, dir.Ruta(),
-        entorno, 0, 15, 300);
+    ResultadoProceso r =
+        EjecutaProceso(KSTV_BINARIO, {"-Warp", "ANDEN", "-Ticks", "200", "-GrabaPartida", "a.sav", "-Captura", "a.bmp"},
+                       dir.Ruta(), entorno, 0, 15, 300);
     ASSERT_EQ(r.codigo, 0) << r.salida;
     const std::string a = LeeFichero(dir / "a.sav");
     const size_t rafa = a.rfind("RAFA");
@@ -944,8 +944,8 @@ std::string UltimaParte(const std::string& d, const char* etiqueta) {
 // is refused.
 TEST_F(MismaEjecucion, FracasadaCargaEnLaPantallaDelFracaso) {
     DirTemporal dir, antes, mundo;
-    EXPECT_EQ(UltimaParte(Graba(antes, {"-Warp", "PUERTO", "-Ticks", "200", "-NoDraw"}), "TICK").size(), 4u);
-    const std::string a = Graba(dir, {"-Warp", "PUERTO", "-Ticks", "2000", "-Captura", "a.bmp"});
+    EXPECT_EQ(UltimaParte(Graba(antes, {"-Warp", "ANDEN", "-Ticks", "200", "-NoDraw"}), "TICK").size(), 4u);
+    const std::string a = Graba(dir, {"-Warp", "ANDEN", "-Ticks", "2000", "-Captura", "a.bmp"});
     const std::string fracaso = UltimaParte(a, "FRAC");
     ASSERT_GT(fracaso.size(), 4u);
     EXPECT_EQ(Le32(fracaso, 0), fracaso.size() - 4);
@@ -964,7 +964,7 @@ TEST_F(MismaEjecucion, FracasadaCargaEnLaPantallaDelFracaso) {
     ASSERT_EQ(fotoB.size(), fotoA.size());
     EXPECT_TRUE(PixelesDistintos(fotoA, fotoB).empty());
     // The world's picture at the failure's tick is not the screen's.
-    Graba(mundo, {"-Warp", "PUERTO", "-Ticks", "250", "-Captura", "m.bmp"});
+    Graba(mundo, {"-Warp", "ANDEN", "-Ticks", "250", "-Captura", "m.bmp"});
     EXPECT_GT(PixelesDistintos(fotoA, LeeFichero(mundo / "m.bmp")).size(), 10000u);
 
     const std::string c =
@@ -1020,7 +1020,7 @@ TEST_F(MismaEjecucion, CargadaConUnResaltadoEnCursoSeVeIgual) {
 }
 
 // The words of the report's lines that start with "primera".
-std::vector<std::vector<std::string>> LineasInforme(const std::string& informe, const std::string& primera) {
+std::vector<std::vector<std::string>> LineasDeInforme(const std::string& informe, const std::string& primera) {
     std::vector<std::vector<std::string>> r;
     std::istringstream in(informe);
     for (std::string l; std::getline(in, l);) {
@@ -1049,7 +1049,7 @@ TEST_F(MismaEjecucion, SoldadosYPatrullaGrabanYCarganIgual) {
 
     const std::string informe = LeeFichero(uno / "i.txt");
     bool modo8 = false, instruccion = false;
-    for (const auto& s : LineasInforme(informe, "SOLDADO")) {
+    for (const auto& s : LineasDeInforme(informe, "SOLDADO")) {
         ASSERT_GE(s.size(), 4u);
         modo8 = modo8 || s[2] == "8";
         instruccion = instruccion || s[3] != "0";
@@ -1057,7 +1057,7 @@ TEST_F(MismaEjecucion, SoldadosYPatrullaGrabanYCarganIgual) {
     EXPECT_TRUE(modo8) << informe;
     EXPECT_TRUE(instruccion) << informe;
     bool enRonda = false;
-    for (const auto& s : LineasInforme(informe, "BICHO"))
+    for (const auto& s : LineasDeInforme(informe, "BICHO"))
         if (s.size() > 4 && s[1] == "PAT1_S") enRonda = std::stof(s[3]) != 280.0f || std::stof(s[4]) != 20.0f;
     EXPECT_TRUE(enRonda) << "PAT1's sergeant left his start: " << informe;
 

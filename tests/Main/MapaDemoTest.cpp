@@ -178,8 +178,8 @@ protected:
             GestorVisores* visores = g_SupraInterfaz ? g_SupraInterfaz->GetGestorVisores() : nullptr;
             return visores ? visores->GetVisorPrincipal() : nullptr;
         };
-        for (int k = 0; k < 400 && !(g_GestorAplicacion && g_GestorAplicacion->GetNumEstadoActual() == ESTADO_JUEGO &&
-                                     Principal() && Principal()->vista && Principal()->vista->IsPreparadaPara(1));
+        for (int k = 0; k < 3000 && !(g_GestorAplicacion && g_GestorAplicacion->GetNumEstadoActual() == ESTADO_JUEGO &&
+                                      Principal() && Principal()->vista && Principal()->vista->IsPreparadaPara(1));
              k++)
             if (!app.EjecutaFrames(1)) return c;
         Visor* p = Principal();
@@ -476,10 +476,13 @@ TEST_F(MapaDemo, LaMismaEjecucionDaLaMismaCapturaConCualquierCarga) {
 TEST_F(MapaDemo, ElRatonEnElBordeDeLaVentanaDesplazaLaVista) {
     Aplicacion app;
     ASSERT_TRUE(app.Arranca("-Invisible -Warp PUERTO"));
-    for (int k = 0; k < 500 && !(g_SupraInterfaz && g_SupraInterfaz->IsInicializado() && g_GestorAplicacion &&
-                                 g_GestorAplicacion->GetNumEstadoActual() == ESTADO_JUEGO);
-         k++)
+    // The clock runs the initial briefing to its end.
+    for (int k = 0; k < 3000 && !(g_SupraInterfaz && g_SupraInterfaz->IsInicializado() && g_GestorAplicacion &&
+                                  g_GestorAplicacion->GetNumEstadoActual() == ESTADO_JUEGO);
+         k++) {
+        PlataformaAvanzaReloj(PlataformaFrecuencia() / 50);
         ASSERT_TRUE(app.EjecutaFrames(1));
+    }
     ASSERT_TRUE(g_SupraInterfaz && g_SupraInterfaz->IsInicializado());
     GestorVisores* visores = g_SupraInterfaz->GetGestorVisores();
     ASSERT_TRUE(visores && visores->GetVisorPrincipal() && visores->GetVisorPrincipal()->vista);

@@ -168,7 +168,7 @@ TEST(MisionDemoLinea, LaMuerteDelComandoFallaLaMision) {
     ASSERT_TRUE(EscribeFichero(dir / "fallo.txt", "1 IR COMANDO 650 250 0 PUERTO1\n150 EVENTO MATA\n"));
     const ResultadoProceso r = EjecutaProceso(
         KSTV_BINARIO,
-        {"-Warp", "PUERTO", "-Ticks", "3000", "-Pasos", "fallo.txt", "-TrazaMision", "a.txt", "-Captura", "fin.bmp"},
+        {"-Warp", "ANDEN", "-Ticks", "3000", "-Pasos", "fallo.txt", "-TrazaMision", "a.txt", "-Captura", "fin.bmp"},
         dir.Ruta(), entorno, 0, 15, 600);
     ASSERT_EQ(r.codigo, 0) << r.salida;
     EXPECT_EQ(r.salida.find("cannot walk there"), std::string::npos) << r.salida;
@@ -213,7 +213,7 @@ TEST(MisionDemoLinea, LasRafagasDeLaPatrullaMatanAlComando) {
     ASSERT_TRUE(PreparaJuego(dir, entorno));
     ASSERT_TRUE(EscribeFichero(dir / "quieto.txt", "1 IR COMANDO 650 250 0 PUERTO1\n"));
     const ResultadoProceso r = EjecutaProceso(
-        KSTV_BINARIO, {"-Warp", "PUERTO", "-Ticks", "600", "-Pasos", "quieto.txt", "-TrazaMision", "a.txt"}, dir.Ruta(),
+        KSTV_BINARIO, {"-Warp", "ANDEN", "-Ticks", "600", "-Pasos", "quieto.txt", "-TrazaMision", "a.txt"}, dir.Ruta(),
         entorno, 0, 15, 600);
     ASSERT_EQ(r.codigo, 0) << r.salida;
     const std::string texto = LeeFichero(dir / "a.txt");

@@ -74,8 +74,8 @@ TEST_F(ModelosPuerto, ElObjetoDeCadaModeloEstaEnSuSitioAntesDelPrimerTick) {
 // Moved between ticks, the soldier is placed at his new spot by the world's next drawing step:
 // his scene object follows him without waiting for a tick.
 TEST_F(ModelosPuerto, UnPersonajeMovidoSinTickSeColocaAlDibujar) {
-    // The world's first tick brings its queued lists in.
-    for (int f = 0; f < 200 && g_Mundo->tickJuego == 0; f++) {
+    // The world's first tick, after the initial briefing, brings its queued lists in.
+    for (int f = 0; f < 2000 && g_Mundo->tickJuego == 0; f++) {
         PlataformaAvanzaReloj(PlataformaFrecuencia() / 50);
         ASSERT_TRUE(app_.EjecutaFrames(1));
     }
@@ -115,7 +115,7 @@ TEST_F(ModelosPuerto, UnPersonajeMovidoSinTickSeColocaAlDibujar) {
 // A 2D representation is laid by the drawing step at its own origin, not at its character's
 // position: moved between ticks, the first-aid kit's picture follows at the next drawn frame.
 TEST_F(ModelosPuerto, UnaRepresentacion2dSeColocaEnSuOrigenAlDibujar) {
-    for (int f = 0; f < 200 && g_Mundo->tickJuego == 0; f++) {
+    for (int f = 0; f < 2000 && g_Mundo->tickJuego == 0; f++) {
         PlataformaAvanzaReloj(PlataformaFrecuencia() / 50);
         ASSERT_TRUE(app_.EjecutaFrames(1));
     }
@@ -141,7 +141,7 @@ TEST_F(ModelosPuerto, UnaRepresentacion2dSeColocaEnSuOrigenAlDibujar) {
 // From the world's first tick on, the scenario the main viewer shows is marked shown for the
 // effects that run only in sight.
 TEST_F(ModelosPuerto, ElTickMarcaElEscenarioDelVisor) {
-    for (int f = 0; f < 200 && g_Mundo->tickJuego == 0; f++) {
+    for (int f = 0; f < 2000 && g_Mundo->tickJuego == 0; f++) {
         PlataformaAvanzaReloj(PlataformaFrecuencia() / 50);
         ASSERT_TRUE(app_.EjecutaFrames(1));
     }
@@ -302,8 +302,9 @@ TEST_F(ModelosPuertoCaptura, CadaModeloCambiaLosPixelesDeSuPunto) {
         int32_t minimo;      // changed pixels at least
         int32_t ancho, alto; // the patch at most: the figure and its shadow at the demo's zoom
     };
-    // The soldier, walking back west, casts his shadow long beside him.
-    const Caso casos[] = {{"COMANDO", 150, 40, 50}, {"SOLDADO1", 150, 50, 50}, {"CAMION1", 1000, 140, 60}};
+    // The soldier, walking back west, casts his shadow long beside him; the commando's own figure is
+    // a little broader than the soldier's.
+    const Caso casos[] = {{"COMANDO", 150, 42, 50}, {"SOLDADO1", 150, 50, 50}, {"CAMION1", 1000, 140, 60}};
     const Foto todos = Captura("");
     ASSERT_EQ(todos.pixels.size(), size_t(kAnchoModelosPuerto * kAltoModelosPuerto));
     ASSERT_EQ(todos.puntos.size(), 3u);

@@ -52,7 +52,7 @@ std::string CorreCadaver(const std::string& pasos, const std::string& ticks) {
     std::map<std::string, std::string> entorno;
     if (!PreparaJuego(dir, entorno)) return "";
     const ResultadoProceso r =
-        EjecutaProceso(KSTV_BINARIO, {"-Warp", "PUERTO", "-Pasos", pasos, "-TrazaMision", "t.txt", "-Ticks", ticks},
+        EjecutaProceso(KSTV_BINARIO, {"-Warp", "ANDEN", "-Pasos", pasos, "-TrazaMision", "t.txt", "-Ticks", ticks},
                        dir.Ruta(), entorno, 0, 15, 300);
     EXPECT_EQ(r.codigo, 0) << r.salida;
     return LeeFichero(dir / "t.txt");
@@ -149,8 +149,8 @@ TEST(PatioCadaverLinea, GuardadoJuntoAlCuerpoSigueIgual) {
         const ResultadoProceso r = EjecutaProceso(KSTV_BINARIO, args, dir.Ruta(), entorno, 0, 15, 300);
         EXPECT_EQ(r.codigo, 0) << r.salida;
     };
-    corre({"-Warp", "PUERTO", "-Pasos", "DATA/PRUEBAS/PATIO_CALMA.TXT", "-Ticks", "2400", "-GrabaPartida", "a.sav"});
-    corre({"-Warp", "PUERTO", "-Pasos", "DATA/PRUEBAS/PATIO_CALMA.TXT", "-Ticks", "1340", "-GrabaPartida", "m.sav"});
+    corre({"-Warp", "ANDEN", "-Pasos", "DATA/PRUEBAS/PATIO_CALMA.TXT", "-Ticks", "2400", "-GrabaPartida", "a.sav"});
+    corre({"-Warp", "ANDEN", "-Pasos", "DATA/PRUEBAS/PATIO_CALMA.TXT", "-Ticks", "1340", "-GrabaPartida", "m.sav"});
     corre({"-CargaPartida", "m.sav", "-Ticks", "1060", "-TrazaMision", "v.txt", "-GrabaPartida", "b.sav"});
     const std::string a = LeeFichero(dir / "a.sav");
     ASSERT_FALSE(a.empty());

@@ -58,7 +58,7 @@ TEST(PatioCalmaLinea, DormilonFumadorYSoldadoAtontadoQueBusca) {
     auto corre = [&](const std::string& traza) {
         const ResultadoProceso r = EjecutaProceso(
             KSTV_BINARIO,
-            {"-Warp", "PUERTO", "-Pasos", "DATA/PRUEBAS/PATIO_CALMA.TXT", "-TrazaMision", traza, "-Ticks", "2400"},
+            {"-Warp", "ANDEN", "-Pasos", "DATA/PRUEBAS/PATIO_CALMA.TXT", "-TrazaMision", traza, "-Ticks", "2400"},
             dir.Ruta(), entorno, 0, 15, 300);
         EXPECT_EQ(r.codigo, 0) << r.salida;
         return LeeFichero(dir / traza);

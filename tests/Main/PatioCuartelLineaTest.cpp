@@ -33,7 +33,7 @@ TEST(PatioCuartelLinea, ElSoldadoDelPatioSigueEnSuPuestoArmadoYUniformado) {
     DirTemporal dir;
     std::map<std::string, std::string> entorno;
     ASSERT_TRUE(PreparaJuego(dir, entorno));
-    const ResultadoProceso r = EjecutaProceso(KSTV_BINARIO, {"-Warp", "PUERTO", "-Ticks", "200", "-Informe", "i.txt"},
+    const ResultadoProceso r = EjecutaProceso(KSTV_BINARIO, {"-Warp", "ANDEN", "-Ticks", "200", "-Informe", "i.txt"},
                                               dir.Ruta(), entorno, 0, 15, 300);
     ASSERT_EQ(r.codigo, 0) << r.salida;
     const std::string informe = LeeFichero(dir / "i.txt");
@@ -95,8 +95,8 @@ TEST(PatioCuartelLinea, LaTrazaSigueALosSoldadosYALaPatrullaTambienTrasCargar) {
         EXPECT_EQ(r.codigo, 0) << r.salida;
         return LeeFichero(dir / traza);
     };
-    const std::string a = corre({"-Warp", "PUERTO", "-Ticks", "600"}, "a.txt");
-    EXPECT_EQ(corre({"-Warp", "PUERTO", "-Ticks", "600"}, "b.txt"), a) << "two runs, one trace";
+    const std::string a = corre({"-Warp", "ANDEN", "-Ticks", "600"}, "a.txt");
+    EXPECT_EQ(corre({"-Warp", "ANDEN", "-Ticks", "600"}, "b.txt"), a) << "two runs, one trace";
 
     const auto soldado3 = LineasInforme(a, "", 2, "SOLDADO3");
     ASSERT_FALSE(soldado3.empty()) << a;
@@ -119,7 +119,7 @@ TEST(PatioCuartelLinea, LaTrazaSigueALosSoldadosYALaPatrullaTambienTrasCargar) {
     for (int t = 25; t <= 600; t += 25) EXPECT_EQ(posPorTick[std::to_string(t)], 5) << "tick " << t;
     for (const auto& p : LineasInforme(a, "", 2, "PAT1")) EXPECT_EQ(posPorTick[p[0]], 5) << "tick " << p[0];
 
-    corre({"-Warp", "PUERTO", "-Ticks", "300", "-GrabaPartida", "m.sav"}, "c.txt");
+    corre({"-Warp", "ANDEN", "-Ticks", "300", "-GrabaPartida", "m.sav"}, "c.txt");
     const std::string d = corre({"-CargaPartida", "m.sav", "-Ticks", "300"}, "d.txt");
     EXPECT_EQ(PatioCuartelLineasTras(d, 300), PatioCuartelLineasTras(a, 300));
     EXPECT_FALSE(PatioCuartelLineasTras(a, 300).empty());
@@ -142,7 +142,7 @@ TEST(PatioCuartelLinea, ElGuardiaQueVeAlComandoDaLaAlarmaYDisparaTambienTrasCarg
     };
     const std::vector<std::string> pasos = {"-Pasos", "DATA/PRUEBAS/PATIO_ALARMA.TXT"};
     auto seguida = [&](int ticks, const std::string& traza, std::vector<std::string> extra) {
-        std::vector<std::string> args = {"-Warp", "PUERTO", "-Ticks", std::to_string(ticks), "-TrazaMision", traza};
+        std::vector<std::string> args = {"-Warp", "ANDEN", "-Ticks", std::to_string(ticks), "-TrazaMision", traza};
         args.insert(args.end(), pasos.begin(), pasos.end());
         args.insert(args.end(), extra.begin(), extra.end());
         corre(args);

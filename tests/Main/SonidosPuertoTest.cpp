@@ -30,8 +30,8 @@ protected:
     void SetUp() override {
         DemoEnProceso::SetUp();
         ASSERT_TRUE(app_.Arranca("-Warp PUERTO"));
-        // The main viewer becomes the first listener as the game screen ticks.
-        for (int f = 0; f < 400 && !(VisorSonidos() && Sonidos() && Sonidos()->GetOyente(VisorSonidos()->escenario));
+        // The main viewer becomes the first listener as the game screen ticks, after the initial briefing.
+        for (int f = 0; f < 2000 && !(VisorSonidos() && Sonidos() && Sonidos()->GetOyente(VisorSonidos()->escenario));
              f++) {
             PlataformaAvanzaReloj(PlataformaFrecuencia() / 50);
             ASSERT_TRUE(app_.EjecutaFrames(1));

@@ -1291,11 +1291,11 @@ std::string TextoMisionComunDemo() {
            "      .SCORE (" +
            TextoScoreDemo() + " )\n" + TextoIntendenciaDemo() +
            "    ]\n"
-           "    # A named alarm that scripts may ask about; a patrol of a sergeant and two rows of two on the\n"
-           "    # platform, walking its round. It starts facing west, its back to COMANDO's start.\n"
+           "    # A named alarm that scripts may ask about; a patrol of a sergeant and two rows of two in the\n"
+           "    # barracks yard, walking its round there. It starts facing west.\n"
            "    .ENTES ( ( Ente [ .TOKEN ALARMA_PUERTO .TIPO 1 ] )\n"
            "      ( EntePatrulla [ .TOKEN PAT1 .TIPO 0 .EMPIEZA \"PATRULLANDO\" .NSOLDADOSCOLUMNA 2 .NCOLUMNAS 2\n"
-           "        .ESC PUERTO1 .XYZ ( 370 100 140 ) .ANGULO 180 .ANIMSARGENTO \"ALECABO.ANI\" .ANIMSOLDADO "
+           "        .ESC PUERTO3 .XYZ ( 500 75 0 ) .ANGULO 180 .ANIMSARGENTO \"ALECABO.ANI\" .ANIMSOLDADO "
            "\"ALEMET.ANI\"\n"
            "        .EVENTOSRUTA ( \"PAT1\" ) .NODOINVASION MUELLE_OESTE .DETIENE 0 .ZONADELLAMADA \"\"\n"
            "        .PATRULLAJE " +

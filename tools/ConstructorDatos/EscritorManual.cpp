@@ -104,20 +104,19 @@ std::string LibretaPuertoDemo() {
     [ .FACTOR 0.25 ]
   )
   .BRIEFING (
-    [ .NOMBRE OBJ_ALMACEN .FLITXT OB01 .POSMAPA ( 400 0 250 )
-      .INFOVISORPRINCIPAL [ .ESCENARIO EXTERIOR .POS ( 400 0 250 ) .CAMARA 0 ]
-      .TARGET [ .ESCENARIO EXTERIOR .POS ( 400 0 250 ) ] ]
-    [ .NOMBRE OBJ_RADIO .FLITXT OB02 .TEXTO_EXPLICATIVO RADIO_PUERTO
-      .INFOVISORPRINCIPAL [ .ESCENARIO EXTERIOR .POS ( 120 0 80 ) ]
-      .INFOVISORSECUNDARIO [ .ESCENARIO ALMACEN .POS ( 10 0 10 ) .ZOOM 2.0 ] ]
-    [ .NOMBRE OBJ_SILENCIO .FLITXT OB03 ]
+    [ .NOMBRE SALIR .FLITXT SALI .TEXTO_EXPLICATIVO SALIDA_PUERTO .POSMAPA ( 230 0 430 )
+      .INFOVISORPRINCIPAL [ .ESCENARIO PUERTO1 .POS ( 230 430 0 ) .CAMARA 0 ]
+      .TARGET [ .ESCENARIO PUERTO1 .POS ( 230 430 0 ) ] ]
+    [ .NOMBRE OBOT .FLITXT OBOT
+      .INFOVISORPRINCIPAL [ .ESCENARIO PUERTO1 .POS ( 650 250 0 ) ] ]
+    [ .NOMBRE PPUE .FLITXT PPUE ]
   )
 ])";
 }
 
 std::string ObjetivosPuertoDemo() {
-    return "RADIO_PUERTO\nTEXTFMT ---- 1 0\n\"The radio room lies above the harbour office. Cut the "
-           "wire before the alarm reaches the garrison.\"\nENDTEXTFMT\nENDTOKEN\n";
+    return "SALIDA_PUERTO\nTEXTFMT ---- 1 0\n\"El puente cruza la d\xE1rsena hasta la orilla norte. La patrulla "
+           "ronda el patio del cuartel: cruza sin que te vean.\"\nENDTEXTFMT\nENDTOKEN\n";
 }
 
 std::vector<uint8_t> GrlMapaPuertoDemo() {

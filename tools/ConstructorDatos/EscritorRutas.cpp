@@ -35,6 +35,20 @@ RutaTexto RutaPatrullaDemo() {
 }
 
 RutaTexto RutaPatioDemo() {
+    // The patrol walks the barracks yard: along its south side, up its west side and back. It keeps
+    // off the harbour's platform, from whose edge it would look down on the squad's start.
+    return RutaTexto{"RONDA_PATIO",
+                     "LOOP",
+                     1.5f,
+                     {{"IR_A_PUNTO", ".XYZ ( 500 75 0 ) .ESC PUERTO3"},
+                      {"IR_A_PUNTO", ".XYZ ( 60 40 0 ) .ESC PUERTO3"},
+                      {"IR_A_PUNTO", ".XYZ ( 60 300 0 ) .ESC PUERTO3"},
+                      {"IR_A_PUNTO", ".XYZ ( 60 40 0 ) .ESC PUERTO3"},
+                      {"ESPERAR", ".TIEMPO 50"},
+                      {"ENCARARSE", ".ANGULO 0"}}};
+}
+
+RutaTexto RutaAndenDemo() {
     // The patrol walks round the platform's edge, waits at the corner it started from and faces east;
     // then it goes through the platform's passage down into the barracks yard, along the yard's south
     // side and up its west side, and back to the platform by the yard's east gate.
@@ -125,6 +139,11 @@ std::string TextoRecPatrullaPerroDemo() {
 
 std::string TextoPatrullaPatioDemo() {
     const RutaTexto ronda = RutaPatioDemo();
+    return "[ .RECPATRULLA [ .RUTA_POR_DEFECTO " + ronda.nombre + " .RUTAS (\n        " + TextoRuta(ronda) + " ) ] ]";
+}
+
+std::string TextoPatrullaAndenDemo() {
+    const RutaTexto ronda = RutaAndenDemo();
     return "[ .RECPATRULLA [ .RUTA_POR_DEFECTO " + ronda.nombre + " .RUTAS (\n        " + TextoRuta(ronda) + " ) ] ]";
 }
 

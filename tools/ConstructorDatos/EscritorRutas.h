@@ -24,8 +24,10 @@ std::string TextoRuta(const RutaTexto& ruta);
 std::string TextoBancoRutasDemo();
 // The soldier's own route bank (RECPATRULLA): the same route, chosen by default.
 std::string TextoRecPatrullaDemo();
-// The platform patrol's PATRULLAJE record: its round of the platform, chosen by default.
+// The yard patrol's PATRULLAJE record: its round of the barracks yard, chosen by default.
 std::string TextoPatrullaPatioDemo();
+// ANDEN's patrol's PATRULLAJE record: round the platform's edge, then through the yard.
+std::string TextoPatrullaAndenDemo();
 // The bridge mission's "BANCORUTAS": the quay patrol and the shark's round in the basin.
 std::string TextoBancoRutasPuenteDemo();
 // The guard dog's route bank (RECPATRULLA): its round on the quay, chosen by default.

@@ -32,6 +32,9 @@ const std::vector<EntradaCadena>& CadenasDemo() {
         {"DIFD", "Dif\xED"
                  "cil"},
         {"JUGA", "Jugar"},
+        {"OBJE", "Objetivos"},
+        {"SOBJ", "Objetivos secundarios"},
+        {"OPIS", "Pistas"},
         {"OPCI", "Opciones"},
         {"SALI", "Salir"},
         {"CARG", "Cargar partida"},

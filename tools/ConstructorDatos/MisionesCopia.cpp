@@ -4,6 +4,7 @@
 #include "ConstructorDatos/EscritorBichos.h"
 #include "ConstructorDatos/EscritorBriefings.h"
 #include "ConstructorDatos/EscritorEscuadra.h"
+#include "ConstructorDatos/EscritorRutas.h"
 #include "ConstructorDatos/EscritorSectores.h"
 #include "ConstructorDatos/MisionDeposito.h"
 #include "ConstructorDatos/Ordenes.h"
@@ -40,15 +41,30 @@ std::string TextoMisionCalibracionDemo() {
     return t;
 }
 
+// The mission ANDEN: the harbour with its patrol PAT1 on the round it first walked, round the edge of
+// the platform that looks down on the squad's start and then through the barracks yard.
+std::string TextoMisionAndenDemo() {
+    std::string t = TextoMisionDemo();
+    const std::string inicio = ".ESC PUERTO3 .XYZ ( 500 75 0 ) .ANGULO 180 .ANIMSARGENTO";
+    const size_t i = t.find(inicio);
+    if (i != std::string::npos)
+        t.replace(i, inicio.size(), ".ESC PUERTO1 .XYZ ( 370 100 140 ) .ANGULO 180 .ANIMSARGENTO");
+    const std::string ronda = TextoPatrullaPatioDemo();
+    const size_t j = t.find(ronda);
+    if (j != std::string::npos) t.replace(j, ronda.size(), TextoPatrullaAndenDemo());
+    return t;
+}
+
 // The bonus mission PUERTO_B lives in its own folder, as every mission `-Warp` names; the quay's scenes
 // in MUELLE, with its crowd person; the basin's in DARSENA, with the harbour's animals; the training
 // ground with the whole squad in ENTRENO; the training ground with the small items laid out in
-// DEPOSITO; the calibration mission in IS.
+// DEPOSITO; the harbour with its platform patrol in ANDEN; the calibration mission in IS.
 const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"MUELLE", "MUELLE", TextoMisionPuenteDemo, false},
                          {"DARSENA", "DARSENA", TextoMisionFortinDemo, false},
                          {"ENTRENO", "ENTRENO", TextoMisionEntrenoDemo, true},
                          {"DEPOSITO", "DEPOSITO", TextoMisionDepositoDemo, true},
+                         {"ANDEN", "ANDEN", TextoMisionAndenDemo, true},
                          {"IS", "IS", TextoMisionCalibracionDemo, true}};
 const char* const kOrigen = "PUERTO";
 

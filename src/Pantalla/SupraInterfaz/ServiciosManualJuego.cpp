@@ -3,6 +3,8 @@
 #include "EngineGrafico/GEEscena.h"
 #include "EngineGrafico/GEPuntoVista.h"
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Mision/InfoJugador.h"
+#include "Juego/Mision/Mision.h"
 #include "Juego/Mundo/Escenario.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
@@ -57,6 +59,17 @@ const char* ServiciosManualJuego::GetNombreMision() const { return supra.GetNomb
 
 const char* ServiciosManualJuego::GetFicheroLibreta() const {
     return supra.manualLibreta[0] ? supra.manualLibreta : nullptr;
+}
+
+bool ServiciosManualJuego::GetInfoJugador(const char* nombre, int32_t& grupo, bool& visible, bool& conseguido) const {
+    const InfoJugador* info = g_Mundo && g_Mundo->mision ? g_Mundo->mision->GetInfoJugador() : nullptr;
+    const int32_t i = info && nombre ? info->GetIndice(nombre) : -1;
+    if (i < 0 || size_t(i) >= info->entradas.size()) return false;
+    const InfoJugador::Entrada& e = info->entradas[size_t(i)];
+    grupo = e.tipo;
+    visible = e.visible != 0;
+    conseguido = e.conseguido != 0;
+    return true;
 }
 
 const char* ServiciosManualJuego::GetTextoMision(const char* id) const {

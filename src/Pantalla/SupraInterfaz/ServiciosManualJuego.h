@@ -24,6 +24,7 @@ public:
     const char* GetDirectorioMision() const override;
     const char* GetNombreMision() const override;
     const char* GetFicheroLibreta() const override;
+    bool GetInfoJugador(const char* nombre, int32_t& grupo, bool& visible, bool& conseguido) const override;
     const char* GetTextoMision(const char* id) const override;
     int32_t CuentaPersonajesFlag(uint32_t bit) const override;
     int32_t FindEscenario(const char* nombre) const override;

@@ -49,12 +49,13 @@ struct TablasLineas {
 };
 const TablasLineas kTablas;
 
-// The root window hands button presses to the manual.
+// The root window hands button presses to the manual. The buttons report a press by its code with
+// the value 0.
 class RaizManual : public V_Ventana {
 public:
     explicit RaizManual(VentanaManual& v) : manual(v) {}
-    void OnNotificaHija(V_Ventana* hija, int32_t codigo, int32_t valor) override {
-        if (codigo == NOTIF_BOTON_ACTIVADO && valor == 1) manual.OnBoton(hija);
+    void OnNotificaHija(V_Ventana* hija, int32_t codigo, int32_t) override {
+        if (codigo == NOTIF_BOTON_ACTIVADO) manual.OnBoton(hija);
     }
     VentanaManual& manual;
 };

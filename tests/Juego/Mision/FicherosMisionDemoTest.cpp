@@ -95,7 +95,12 @@ const struct Lector {
          PantallaProgreso p;
          return p.Init() == 0 && p.CargaPantallaMision("PUERTO", "CARGA.DAT") == 0;
      }},
-    {"CARGA.GRL", nullptr},   // with CARGA.DAT
+    {"CARGA.GRL", nullptr}, // with CARGA.DAT
+    {"BRIEFING.GRL",        // the initial briefing's pages, which its STARTBMP lines show
+     [] {
+         GELibreriaGrafica l;
+         return l.Carga((kDir + "BRIEFING.GRL").c_str()) == 0 && l.GetBitmap("PAGINA1") && l.GetBitmap("MAPA");
+     }},
     {"LIBRETA.GRL", nullptr}, // the mini map's picture, with PUERTO.MIS's LIBRETA settings
     {"OBJETOS.ORD", nullptr}, // the "-Ordenes" switch's, run by the program's own tests
     {"PUERTO.ATE",

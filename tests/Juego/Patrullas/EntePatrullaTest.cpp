@@ -566,7 +566,13 @@ TEST_F(Patrulla, AlFinalDeUnaRutaParadaVuelveAlPuntoFinal) {
     EXPECT_EQ(p.GetComporLider()->aviso.posicion.x, p.GetLider()->pos[0]);
 }
 
-TEST_F(MundoPuerto, LaPatrullaDelAndenHaceSuRondaEnColumna) {
+// ANDEN: the harbour with its patrol on the platform's round.
+class MundoAnden : public MundoPuerto {
+protected:
+    MundoAnden() { dirMision = "ANDEN"; }
+};
+
+TEST_F(MundoAnden, LaPatrullaDelAndenHaceSuRondaEnColumna) {
     // The developer's invisibility: the patrol walks on without firing at COMANDO's start.
     struct EntePatrullaInvisible {
         EntePatrullaInvisible() { GetEstadoPartida().invisible = true; }

@@ -34,9 +34,11 @@
 
 namespace {
 
+// The patrol PAT1 as ANDEN has it, on the platform's round.
 class VigilanciaPatrullero : public MundoPuerto {
 protected:
     void SetUp() override {
+        dirMision = "ANDEN";
         MundoPuerto::SetUp();
         if (HasFatalFailure()) return;
         mundo.AplicaColas();

@@ -314,6 +314,31 @@ TEST_F(VentanaManualTest, ManualDeLaDemo) {
     EXPECT_EQ(v.GetIndiceActual(), 4);
 }
 
+// A left press on a button, as the mouse gives it, works the button: Siguiente turns the page,
+// MISSION shows the objectives page (the index here, where the mission gave none) and
+// MenuPrincipal the index.
+TEST_F(VentanaManualTest, LosBotonesResponden) {
+    Lee(TextoManualDemo());
+    const struct {
+        int boton;
+        const char* pagina;
+    } casos[] = {{VentanaManual::BOTON_SIGUIENTE, "PATRULLAS"},
+                 {VentanaManual::BOTON_MISION, "MENUPRIN"},
+                 {VentanaManual::BOTON_MENU_PRINCIPAL, "MENUPRIN"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.pagina);
+        v.SetPaginaPorNombre("CONTROLES");
+        const auto& r = v.GetBoton(c.boton)->rect;
+        EventoInput e;
+        e.tipo = EVT_IZQ_ABAJO;
+        e.a = r.x + r.ancho / 2;
+        e.b = r.y + r.alto / 2;
+        v.OnInput(e);
+        ASSERT_NE(v.GetPaginaActual(), nullptr);
+        EXPECT_EQ(v.GetPaginaActual()->nombre, c.pagina);
+    }
+}
+
 TEST_F(VentanaManualTest, CambioDeModoDejaLosBotonesEnSuSitio) {
     int32_t antes[VentanaManual::NUM_BOTONES][2];
     for (int i = 0; i < VentanaManual::NUM_BOTONES; ++i) {
