@@ -8,6 +8,7 @@
 #include "Juego/Sonidos/AmbientesEscenarios.h"
 #include "Juego/Sonidos/GestorMusica.h"
 #include "Juego/Sonidos/GestorSndFis.h"
+#include "Sonido/GestorEventosInput.h"
 #include "Pantalla/SupraInterfaz/GestorVisores.h"
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 #include "LibreriaGrafica/GEAreaDibujo.h"
@@ -126,6 +127,12 @@ void EstadoBriefing::Termina(bool conEvento) {
 
 void EstadoBriefing::Update() {
     if (pausado || !reproductor) return;
+    // The menus' idle demo holds no keys for the briefing's pages: it goes straight to the mission.
+    if (g_GestorAplicacion && g_GestorAplicacion->IsDemoInactiva() && g_GestorEventosInput &&
+        g_GestorEventosInput->GetModoDemo() == GestorEventosInput::MODO_REPRODUCIENDO) {
+        Termina(true);
+        return;
+    }
     if (reproductor->corriendo) {
         bool fin = reproductor->Update();
         if (!fin && reproductor->juegoCorre && g_SupraInterfaz) g_SupraInterfaz->Update(1);

@@ -834,7 +834,10 @@ void GestorAplicacion::UpdateEstados() {
 
 void GestorAplicacion::LanzaDemoInactividad() {
     if (!g_GestorEventosInput || !g_ParametrosGlobales || !g_Opciones || indiceRolling_ < 0) return;
-    if (g_GestorEventosInput->GetModoDemo() != GestorEventosInput::MODO_NORMAL) return;
+    if (g_GestorEventosInput->GetModoDemo() != GestorEventosInput::MODO_NORMAL) {
+        return;
+    }
+    demoInactiva_ = false;
     // Only the menus give way to a demo: a mission left alone stays as it is, and so does the
     // calibration mission.
     if (estadoActual_ != ESTADO_MENU_PRINCIPAL || Calibracion().fase == 1 || Calibracion().fase == 2) return;
@@ -846,6 +849,7 @@ void GestorAplicacion::LanzaDemoInactividad() {
     indiceRolling_ = size_t(indiceRolling_) + 1 < demos.size() ? indiceRolling_ + 1 : 0;
     // A demo that does not start is tried again after another idle wait, not at every frame.
     g_GestorEventosInput->SetFramesSinInput(0);
+    demoInactiva_ = true;
     ReproduceDemo(demo.fichero.c_str(), "OUTPUT\\CAPTURAS\\", demo.noDrawTerminal, demo.drawCursor, 0, 0, 1);
 }
 

@@ -79,6 +79,8 @@ public:
     // Input and the main window's close button together.
     void SetEntrada(bool activa);
     bool IsModoDesarrollo() const override { return modoDesarrollo; }
+    // Whether the playback running is the menus' idle demo.
+    bool IsDemoInactiva() const { return demoInactiva_; }
     // Asks the program to quit, as PideSalir below.
     void PideSalir() override;
     // Every squad character may be selected, wherever it stands.
@@ -431,6 +433,7 @@ private:
     bool grabaRollingPendiente_ = false;
     bool cargaRollingPendiente_ = false;
     int32_t indiceRolling_ = -1; // next idle demo; -1: the options list none
+    bool demoInactiva_ = false;
     int64_t cuentasUltimoFrame_ = 0;
     int64_t selloUltimoFrame_ = 0;
     int64_t marcaLimitador_ = 0;
