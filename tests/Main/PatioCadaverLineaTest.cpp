@@ -1,4 +1,4 @@
-// The yard's runs around a body and an alarm, as the Parts make them: in PATIO_CALMA the sleeper,
+// The yard's runs around a body and an alarm, as the soldiers play them: in PATIO_CALMA the sleeper,
 // who ran to the death's noise and stands on the body's spot, finds the body and shouts the alarm
 // over it, while the straight runs of SOLDADO3 and SOLDADO4 to that spot are refused (another
 // character stands there) and leave them alerted without a shout, never more than three times; in
