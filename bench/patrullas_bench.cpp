@@ -11,6 +11,7 @@
 #include "comun/JuegoInstalado.h"
 #include "Juego/Patrullas/ComporPatrullero.h"
 #include "BloquesBench.h"
+#include "PatrullasBench.h"
 #include "utils/DocumentoMsb.h"
 #include "utils/ParserMsb.h"
 
@@ -25,50 +26,9 @@ namespace {
 
 constexpr int kPatrullas = 20;
 
-struct Ronda {
-    JuegoInstalado juego;
-    Mundo mundo;
-    Mundo* anterior = g_Mundo;
-    std::vector<DocumentoMsb*> docs;
-    std::vector<EntePatrulla*> patrullas;
-    bool listo = false;
-
-    Ronda() {
-        if (!juego.Ok()) return;
-        g_Mundo = &mundo;
-        DocumentoMsb* d = g_ParserMsb->ParseTexto(
-            "[ .ESCENARIOS ( [ .NOMBRE A .TIPO \"3D\" .SECTORES \"PUERTO00.SEC\" ] ) ]", nullptr);
-        if (!d) return;
-        docs.push_back(d);
-        if (mundo.LoadMision(d->GetRaiz(), nullptr, "DATA\\MISIONES\\PUERTO\\") != 0) return;
-        for (int i = 0; i < kPatrullas; i++) {
-            const int x = 120 + i % 5 * 60, y = 60 + i / 5 * 40;
-            char texto[512];
-            std::snprintf(texto, sizeof texto,
-                          "[ .TOKEN P%d .NSOLDADOSCOLUMNA 3 .NCOLUMNAS 2 .ESC A .XYZ ( %d %d 0 ) .ANGULO 90 "
-                          ".PATRULLAJE [ .RECPATRULLA [ .RUTA_POR_DEFECTO P%d .RUTAS ( [ .NOMBRE P%d .TIPO LOOP "
-                          ".ESCALAS ( ( IR_A_PUNTO [ .XYZ ( %d %d 0 ) .ESC A ] ) ( IR_A_PUNTO [ .XYZ ( %d %d 0 ) "
-                          ".ESC A ] ) ) ] ) ] ] ]",
-                          i, x, y, i, i, x, y + 150, x, y);
-            DocumentoMsb* e = g_ParserMsb->ParseTexto(texto, nullptr);
-            if (!e) return;
-            docs.push_back(e);
-            auto* p = new EntePatrulla;
-            patrullas.push_back(p);
-            if (p->Load(e->GetRaiz()) != 0 || p->GetNumMiembros() != 7) return;
-            mundo.AplicaColas();
-        }
-        listo = true;
-    }
-    ~Ronda() {
-        for (EntePatrulla* p : patrullas) {
-            p->Release();
-            delete p;
-        }
-        mundo.LiberaSiCargado();
-        for (DocumentoMsb* d : docs) g_ParserMsb->FreeDocumento(d);
-        g_Mundo = anterior;
-    }
+// 20 patrols of 7.
+struct Ronda : Patrullas {
+    Ronda() : Patrullas(kPatrullas * 7) {}
 };
 
 // The patrols' own tick (route steps, column notices) and the world's tick that moves them.
