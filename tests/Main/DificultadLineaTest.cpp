@@ -44,11 +44,12 @@ TEST(DificultadLinea, CadaNivelCambiaLaEsperaYLaVida) {
                                                               "ESPERA PantallaPrincipal\nFRAMES 3\nTECLA ENTER\n"
                                                               "ESPERA PantallaJugadores\nTECLA ENTER\n"
                                                               "ESPERA PantallaCampana\nTEXTO ") +
-                                                      n.clave + "\nTECLA ENTER\nESPERA EstadoBriefing\nTECLA ESCAPE\n"));
-        const ResultadoProceso r = EjecutaProceso(KSTV_BINARIO,
-                                                  {"-Entrada", "d.ent", "-Ordenes", "pierde.ord", "-Ticks", "1500",
-                                                   "-Informe", "r", "-TrazaMision", "t"},
-                                                  dir.Ruta(), entorno, 0, 15, 300);
+                                                      n.clave +
+                                                      "\nTECLA ENTER\nESPERA EstadoBriefing\nTECLA ESCAPE\n"));
+        const ResultadoProceso r = EjecutaProceso(
+            KSTV_BINARIO,
+            {"-Entrada", "d.ent", "-Ordenes", "pierde.ord", "-Ticks", "1500", "-Informe", "r", "-TrazaMision", "t"},
+            dir.Ruta(), entorno, 0, 15, 300);
         ASSERT_EQ(r.codigo, 0) << r.salida;
         const std::string traza = LeeFichero(dir / "t"), informe = LeeFichero(dir / "r");
         const int visto = PrimerTick(traza, "VE SOLDADO1 COMANDO");
