@@ -84,7 +84,31 @@ int ListaMisiones::Load() {
         return 1;
     }
     cargada = true;
+    CompruebaFicheros();
     return 0;
+}
+
+int ListaMisiones::CompruebaFicheros() {
+    int faltan = 0;
+    for (const auto& e : entradas) {
+        e->ficheroFalta.clear();
+        if (!g_GestorFicheros) continue;
+        const std::string ruta = "DATA\\MISIONES\\" + e->dir + "\\" + e->mis + ".MIS";
+        std::string real;
+        uint64_t inicio = 0, tamano = 0;
+        if (g_GestorFicheros->Localiza(ruta.c_str(), real, inicio, tamano)) continue;
+        e->ficheroFalta = ruta;
+        faltan++;
+        std::fprintf(stderr, "kstv2: campaign mission %s: the mission file %s is missing\n", e->mis.c_str(),
+                     ruta.c_str());
+    }
+    return faltan;
+}
+
+std::string ListaMisiones::GetMotivoNoJugable(const EntradaMision& e) {
+    if (e.ficheroFalta.empty()) return {};
+    // The path below the missions folder: short enough for the campaign screen's row.
+    return MotivoAviso("the mission file " + e.dir + "\\" + e.mis + ".MIS is missing");
 }
 
 int ListaMisiones::LoadFichero(const char* nombre) {

@@ -26,6 +26,8 @@ struct EntradaMision {
     std::string ficheroProgreso;
     int32_t conceptosPuntua = 0;
     int32_t tipo = kMisionPrincipal;
+    // The mission file the list names and the data lack; empty while it is there.
+    std::string ficheroFalta;
 
     int32_t GetNumAliados() const { return int32_t(aliados.size()); }
 };
@@ -41,6 +43,11 @@ public:
     int LoadFichero(const char* nombre);
     // Appends the entries of a list text already in memory (same result as LoadFichero).
     int LoadTexto(const char* texto, size_t tamano);
+    // Notes in each entry whether its mission file (DATA\MISIONES\<dir>\<mis>.MIS, loose or in an
+    // archive) is there, naming each missing one on the error output; the number missing.
+    int CompruebaFicheros();
+    // Why the entry cannot be played, in the string table's words; empty when it can.
+    static std::string GetMotivoNoJugable(const EntradaMision& e);
     void Free();
 
     bool IsCargada() const { return cargada; }

@@ -16,6 +16,7 @@
 #include "Ventanas/V_BotonGrafico.h"
 #include "Ventanas/V_Deslizador.h"
 #include "Ventanas/V_VentanaPopUp.h"
+#include "utils/MensajePantalla.h"
 #include "utils/TablaCadenas.h"
 #include "utils/TextoSinCaso.h"
 
@@ -58,7 +59,8 @@ ItemMisionCampana::ItemMisionCampana(const EntradaMision& e, const RegistroMisio
     claves[1] = e.claveNormal;
     claves[2] = e.claveDificil;
     const std::string titulo = e.titulo ? e.titulo : "";
-    if (d >= 0 && d < 3 && estado[d] == kMisionAbierta) {
+    motivo = ListaMisiones::GetMotivoNoJugable(e);
+    if (d >= 0 && d < 3 && estado[d] == kMisionAbierta && motivo.empty()) {
         const char* prev = g_TablaCadenas ? g_TablaCadenas->GetCadenaNombre("PREV") : "PREV";
         char buf[512];
         std::snprintf(buf, sizeof buf, "%s ( %s )", titulo.c_str(), prev);
@@ -70,10 +72,17 @@ ItemMisionCampana::ItemMisionCampana(const EntradaMision& e, const RegistroMisio
 
 void ItemMisionCampana::Draw(GEAreaDibujo& area, int32_t x, int32_t y, bool seleccionado, bool) {
     if (!fuente) return;
-    char buf[600];
-    std::snprintf(buf, sizeof buf, "%s %s", seleccionado ? "\t999" : "\t666",
-                  texto.empty() ? mis.c_str() : texto.c_str());
-    DibujaTextoFila(area, *fuente, x, y, 0xFFFF, buf, seleccionado);
+    char buf[900];
+    const char* t = texto.empty() ? mis.c_str() : texto.c_str();
+    if (motivo.empty()) {
+        std::snprintf(buf, sizeof buf, "%s %s", seleccionado ? "\t999" : "\t666", t);
+        DibujaTextoFila(area, *fuente, x, y, 0xFFFF, buf, seleccionado);
+        return;
+    }
+    // A mission that cannot start: dimmed, its reason after its title.
+    std::snprintf(buf, sizeof buf, "%s %s  ( %s )", seleccionado ? "\t555" : "\t444", t, motivo.c_str());
+    area.DrawTexto(*fuente, x, y + fuente->GetDesplazamientoLinea(), 0xFFFF, buf,
+                   seleccionado ? DIBUJO_MEDIO | DIBUJO_BRILLO : DIBUJO_MEDIO);
 }
 
 void PantallaCampana::Free() {
@@ -210,7 +219,7 @@ void PantallaCampana::IniciaMision() {
     const int32_t d = Perfiles::GetDificultadActual();
     if (!item || d < 0 || d >= kNumDificultades) return;
     const int32_t s = item->estado[d];
-    if (s == kMisionNoDisponible) return;
+    if (s == kMisionNoDisponible || !item->motivo.empty()) return;
     if (g_SesionJuego) g_SesionJuego->SetMision(item->dir.c_str(), item->mis.c_str());
     Lanza(s == kMisionAbierta);
 }
@@ -224,6 +233,12 @@ void PantallaCampana::IntroduceClave() {
     if (i < 0 || !e) {
         PideConfirmacion(PeticionConfirmacion::TIPO_ACEPTAR, uint32_t(EmpaquetaIdTexto("KERR")), botonStart,
                          NOTIF_BOTON_ACTIVADO, 0);
+        return;
+    }
+    // The code of a mission whose files are missing names the reason and starts nothing.
+    const std::string motivo = ListaMisiones::GetMotivoNoJugable(*e);
+    if (!motivo.empty()) {
+        MuestraAviso("%s: %s", e->titulo ? e->titulo : e->mis.c_str(), motivo.c_str());
         return;
     }
     int32_t d = 0;

@@ -28,6 +28,9 @@ public:
     int32_t puntuacion[3] = {};
     int32_t estado[3] = {};
     const char* claves[3] = {};
+    // Why the mission cannot be started (its files are missing); empty when it can. The row is
+    // drawn dimmed with the reason after its text.
+    std::string motivo;
     GEFuente* fuente = nullptr;
 };
 

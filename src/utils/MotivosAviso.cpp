@@ -28,6 +28,8 @@ const std::vector<MotivoTabla> kMotivos = {
     {"YL03", "the saved mission cannot be loaded", "no se puede cargar la misi\xF3n guardada"},
     {"YL04", "the mission name or directory is not valid", "el nombre o la carpeta de la misi\xF3n no son v\xE1lidos"},
     {"YL05", "saved game has trailing bytes after its block", "la partida tiene bytes de m\xE1s tras su bloque"},
+    // A campaign list's entry.
+    {"YC01", "the mission file %s is missing", "falta el fichero de misi\xF3n %s"},
     // A scene file.
     {"YE01", "truncated header or more than 8 viewpoints", "cabecera incompleta o m\xE1s de 8 puntos de vista"},
     {"YE02", "truncated header", "cabecera incompleta"},

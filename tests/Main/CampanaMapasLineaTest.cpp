@@ -1,6 +1,7 @@
 // The campaign's missions on maps of their own, headless: each demo order file wins its mission
 // unseen (FIN state 2, never seen), a game saved half way loads and runs on to the same end, the
-// squad left standing at its start is not found in 1500 ticks, and waiting by the bridge's south
+// squad left standing at its start is not found in 1500 ticks (and the panel has each map's mini
+// map), and waiting by the bridge's south
 // foot for the guard's way back loses PUENTE.
 #include "comun/Proceso.h"
 
@@ -78,6 +79,8 @@ TEST(CampanaMapasLinea, NadieVeAlGrupoQuietoEnSuSalida) {
         const ResultadoProceso r =
             Juega({"-Warp", m, "-Ticks", "1500", "-Informe", "i.txt", "-TrazaMision", "t.txt"}, dir, entorno);
         ASSERT_EQ(r.codigo, 0) << r.salida;
+        // The map has its mini map: the panel makes its control.
+        EXPECT_EQ(r.salida.find("LIBRETA"), std::string::npos) << r.salida;
         const std::string informe = LeeFichero(dir / "i.txt");
         EXPECT_EQ(LineasInforme(informe, "TICK", 0, "TICK"), Lineas({{"TICK", "1500"}})) << "the run ended early";
         EXPECT_TRUE(LineasInforme(informe, "FIN", 0, "FIN").empty());

@@ -12,6 +12,7 @@
 #include "Main/EstadoMenuJuego.h"
 #include "Main/EstadoMenuPrincipal.h"
 #include "Main/FuentesAplicacion.h"
+#include "Main/PeticionAplicacion.h"
 #include "Menus/PantallaCampana.h"
 #include "Menus/PantallaCargarPartida.h"
 #include "Menus/PantallaConexion.h"
@@ -212,4 +213,63 @@ TEST_F(FilasMenusTest, ElMenuDeJuegoMuestraTodasSusFilasSinElPuntero) {
         ASSERT_GT(tinta, 100);
         EXPECT_GE(coincide * 10, tinta * 9) << coincide << " of " << tinta;
     }
+}
+
+// A campaign entry whose mission file is missing is listed dimmed with the reason after its title
+// and starts nothing, by its row or by its code; the entries whose files are there still start.
+TEST_F(FilasMenusTest, UnaMisionSinFicherosSeMuestraDeshabilitadaConSuMotivo) {
+    ListaMisiones& campana = Campana("(\n  [ .MIS PUERTO .HTIT MT01 .TIPO_MISION PRINCIPAL ]\n"
+                                     "  [ .MIS PUENTE .HTIT MT03 .CLAVE_FACIL ARCO .TIPO_MISION PRINCIPAL ]\n)\n");
+    const char mis[] = "(\n)\n";
+    ASSERT_TRUE(EscribeFicheroDatos(dir_ / "DATA/MISIONES/PUERTO/PUERTO.MIS", mis, sizeof mis - 1));
+    EXPECT_EQ(campana.CompruebaFicheros(), 1);
+    EXPECT_EQ(campana.GetMision(0)->ficheroFalta, "");
+    EXPECT_EQ(campana.GetMision(1)->ficheroFalta, "DATA\\MISIONES\\PUENTE\\PUENTE.MIS");
+
+    g_SesionJuego->idPerfil = g_Perfiles->GetPerfil(0)->id;
+    principal_->SetVentana(principal_->pantallaCampana);
+    auto& c = *static_cast<PantallaCampana*>(principal_->pantallaCampana);
+    ASSERT_EQ(c.lista->GetNumItems(), 2);
+    auto* puerto = static_cast<ItemMisionCampana*>(c.lista->GetItem(0));
+    auto* puente = static_cast<ItemMisionCampana*>(c.lista->GetItem(1));
+    EXPECT_EQ(puerto->motivo, "");
+    EXPECT_EQ(puente->motivo, "falta el fichero de misi\xF3n PUENTE\\PUENTE.MIS");
+
+    // The reason is drawn after the title: the row's ink reaches well past the title alone.
+    c.lista->SetSeleccion(0);
+    const GERectangulo fila{c.lista->rect.x, c.lista->rect.y + c.lista->altoFila, c.lista->rect.ancho,
+                            c.lista->altoFila};
+    auto ultimaColumna = [&](const CuadroFilas& cuadro) {
+        const std::vector<bool> tinta = TintaFilas(cuadro, fila);
+        int32_t ultima = -1;
+        for (size_t i = 0; i < tinta.size(); i++)
+            if (tinta[i]) ultima = std::max(ultima, int32_t(i % size_t(fila.ancho)));
+        return ultima;
+    };
+    const CuadroFilas deshabilitada(*principal_);
+    const int32_t conMotivo = ultimaColumna(deshabilitada);
+    const std::string motivo = puente->motivo;
+    puente->motivo.clear();
+    const CuadroFilas habilitada(*principal_);
+    const int32_t sinMotivo = ultimaColumna(habilitada);
+    puente->motivo = motivo;
+    ASSERT_GT(sinMotivo, 0);
+    EXPECT_GT(conMotivo, sinMotivo + 100);
+    // The title itself is drawn dimmed.
+    EXPECT_GT(DiferenciasFilas(deshabilitada, habilitada, {fila.x, fila.y, 60, fila.alto}), 20);
+
+    // Its row and its code start nothing; the harbour still starts.
+    c.lista->SetSeleccion(1);
+    c.OnKey(0, EventoInput{EVT_TECLA_ABAJO, 13});
+    EXPECT_EQ(g_GestorAplicacion->GetPeticion(), nullptr);
+    for (char letra : std::string("ARCO")) c.OnKey(0, EventoInput{EVT_CARACTER, letra});
+    c.OnNotificaHija(c.botonStart, NOTIF_BOTON_ACTIVADO, 0);
+    EXPECT_EQ(g_GestorAplicacion->GetPeticion(), nullptr);
+    EXPECT_EQ(c.GetPeticion(), nullptr);
+    for (int i = 0; i < 4; i++) c.OnKey(0, EventoInput{EVT_TECLA_ABAJO, 8});
+    c.lista->SetSeleccion(0);
+    c.OnKey(0, EventoInput{EVT_TECLA_ABAJO, 13});
+    const auto* p = dynamic_cast<const PeticionCargaMision*>(g_GestorAplicacion->GetPeticion());
+    ASSERT_NE(p, nullptr);
+    EXPECT_STREQ(p->nombre.Get(), "PUERTO");
 }

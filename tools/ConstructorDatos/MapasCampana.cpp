@@ -1,6 +1,7 @@
 // Campaign maps from their descriptions: sectors, scene, tiles, water and block description.
 #include "ConstructorDatos/MapasCampana.h"
 
+#include "ConstructorDatos/DibujoGrl.h"
 #include "ConstructorDatos/EscritorGrl.h"
 #include "ConstructorDatos/Ordenes.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
@@ -333,6 +334,55 @@ std::vector<uint8_t> GrlLibretaMapa(const MapaCampana& m) {
     return EscribeGrl({paleta}, {im});
 }
 
+namespace {
+
+// A mini map cell's side in pixels and the map's corner in the square picture.
+void PlanoMiniMapa(const MapaCampana& m, int32_t& lado, int32_t& x0, int32_t& y0) {
+    const int32_t columnas = std::max(1, ColumnasMapa(m)), filas = std::max(1, FilasMapa(m));
+    lado = std::max(1, std::min(kLadoMiniMapa / columnas, kLadoMiniMapa / filas));
+    x0 = (kLadoMiniMapa - lado * columnas) / 2;
+    y0 = (kLadoMiniMapa - lado * filas) / 2;
+}
+
+} // namespace
+
+std::vector<uint8_t> GrlMiniMapa(const MapaCampana& m) {
+    // Index 1 and 2 the frame's, 3 beyond the map, 4 on the cell kinds in order.
+    PaletaGrl paleta;
+    paleta.nombre = "Libreta";
+    paleta.rgb.assign(768, 0);
+    auto Pon = [&](size_t i, uint32_t c) {
+        for (int k = 0; k < 3; k++) paleta.rgb[3 * i + size_t(k)] = uint8_t(Canal(c, k));
+    };
+    Pon(1, Rgb(70, 60, 40));
+    Pon(2, Rgb(150, 130, 90));
+    Pon(3, m.colorFuera);
+    for (size_t t = 0; t < m.tipos.size() && t + 4 < 256; t++) Pon(t + 4, m.tipos[t].color);
+    ImagenGrl mapa = MarcoGrl("LIBRETAMapa", kLadoMiniMapa, kLadoMiniMapa, 3, 3, 0);
+    int32_t lado = 1, x0 = 0, y0 = 0;
+    PlanoMiniMapa(m, lado, x0, y0);
+    for (int32_t f = 0; f < FilasMapa(m); f++)
+        for (int32_t c = 0; c < ColumnasMapa(m); c++) {
+            uint8_t indice = 3;
+            for (size_t t = 0; t < m.tipos.size() && t + 4 < 256; t++)
+                if (m.tipos[t].letra == m.celdas[size_t(f)][size_t(c)]) indice = uint8_t(t + 4);
+            for (int32_t y = 0; y < lado; y++)
+                for (int32_t x = 0; x < lado; x++)
+                    mapa.indices[size_t(y0 + f * lado + y) * size_t(kLadoMiniMapa) + size_t(x0 + c * lado + x)] =
+                        indice;
+        }
+    return EscribeGrl({paleta}, {MarcoGrl("LIBRETA", kLadoMiniMapa + 16, kLadoMiniMapa + 16, 1, 2, 2), mapa});
+}
+
+std::string RegistroMiniMapa(const MapaCampana& m) {
+    int32_t lado = 1, x0 = 0, y0 = 0;
+    PlanoMiniMapa(m, lado, x0, y0);
+    const int32_t sur = y0 + lado * FilasMapa(m), este = x0 + lado * ColumnasMapa(m);
+    return ".LIBRETA [ .BMP \"LIBRETA\" .OFFSETXMAPA 8 .OFFSETYMAPA 8 .P0 [ .LIBRETA ( " + std::to_string(x0) + " " +
+           std::to_string(sur) + " ) ]\n    .P1 [ .LIBRETA ( " + std::to_string(este) + " " + std::to_string(sur) +
+           " ) .MUNDO_X " + std::to_string(ColumnasMapa(m) * m.lado) + " ] ]";
+}
+
 bool EscribeMapaCampana(const std::string& dir, const MapaCampana& m, std::string& error) {
     const std::string base = dir + "/DATA/MISIONES/" + m.nombre + "/" + m.nombre;
     FuenteSector fuente;
@@ -345,9 +395,11 @@ bool EscribeMapaCampana(const std::string& dir, const MapaCampana& m, std::strin
                     EscribeFicheroDatos(base + "1.FCD", tiles.data(), tiles.size()) &&
                     EscribeFicheroDatos(base + "1.H2O", agua.data(), agua.size()) &&
                     EscribeFicheroDatos(base + "1.DES", des.data(), des.size());
-    const std::vector<uint8_t> libreta = GrlLibretaMapa(m);
-    const bool okLibreta = EscribeFicheroDatos(dir + "/DATA/INTERFAZ/Manual_libreta_000_" + m.nombre + ".GRL",
-                                               libreta.data(), libreta.size());
+    const std::vector<uint8_t> libreta = GrlLibretaMapa(m), miniMapa = GrlMiniMapa(m);
+    const bool okLibreta =
+        EscribeFicheroDatos(dir + "/DATA/INTERFAZ/Manual_libreta_000_" + m.nombre + ".GRL", libreta.data(),
+                            libreta.size()) &&
+        EscribeFicheroDatos(dir + "/DATA/MISIONES/" + m.nombre + "/LIBRETA.GRL", miniMapa.data(), miniMapa.size());
     if (!ok || !okLibreta) error = "cannot write " + m.nombre + "'s map files";
     return ok && okLibreta;
 }

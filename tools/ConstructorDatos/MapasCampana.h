@@ -51,8 +51,16 @@ DescripcionEscrita DescripcionMapa(const MapaCampana& m);
 // The notebook's map picture ("Manual_Libreta_000"): the map's cells in their colours, north up.
 std::vector<uint8_t> GrlLibretaMapa(const MapaCampana& m);
 
+// The items panel's mini map (DATA\MISIONES\NOMBRE\LIBRETA.GRL): the frame "LIBRETA" and the square
+// map "LIBRETAMapa" of kLadoMiniMapa pixels, the cells in their colours, north up.
+constexpr int32_t kLadoMiniMapa = 96;
+std::vector<uint8_t> GrlMiniMapa(const MapaCampana& m);
+// The mission file's LIBRETA record placing the world on that map: the pixels of the world origin
+// and of the point on the map's east edge, and that point's x.
+std::string RegistroMiniMapa(const MapaCampana& m);
+
 // The campaign's maps after the harbour: the bridge, the fort and the snow camp.
 std::vector<MapaCampana> MapasCampanaDemo();
-// Writes a map's files into DATA/MISIONES/NOMBRE below dir, and its notebook picture as
+// Writes a map's files (the mini map's among them) into DATA/MISIONES/NOMBRE below dir, and its notebook picture as
 // DATA/INTERFAZ/Manual_libreta_000_NOMBRE.GRL: false on failure, with a message.
 bool EscribeMapaCampana(const std::string& dir, const MapaCampana& m, std::string& error);

@@ -99,7 +99,7 @@ std::string Soldado(const std::string& esc, const SoldadoMision& s) {
            "      .ORDENACION_PREFERENTE 0 .MOTIONBLUR_CORRIENDO 0 ] ) ]\n";
 }
 
-std::string TextoMision(const MisionCampana& m) {
+std::string TextoMision(const MisionCampana& m, const std::string& miniMapa) {
     const std::string esc = m.nombre + "1";
     std::string bichos = "(\n" + Comando(esc, m.inicio, m.anguloInicio);
     for (const SoldadoMision& s : m.soldados) bichos += Soldado(esc, s);
@@ -164,6 +164,9 @@ std::string TextoMision(const MisionCampana& m) {
            "  .FICHEROS [ .STR \"" +
            m.nombre +
            ".STR\" ]\n"
+           "  " +
+           miniMapa +
+           "\n"
            "  .TUTORIAL \"\"\n"
            "  .INVULNERABLE_INVISIBLE 0\n"
            "  .BRIEFING [ .INICIAL \"\" .PREVIEW \"\" .EVENTOS ( ) ]\n"
@@ -299,8 +302,10 @@ int PasoMisionesCampana(const std::string& dir) {
     const std::vector<MapaCampana> mapas = MapasCampanaDemo();
     for (const MisionCampana& m : MisionesCampanaDemo()) {
         const std::string base = dir + "/DATA/MISIONES/" + m.nombre + "/" + m.nombre;
+        std::string miniMapa;
         for (const MapaCampana& mapa : mapas) {
             if (mapa.nombre != m.nombre) continue;
+            miniMapa = RegistroMiniMapa(mapa);
             std::string error;
             if (!EscribeMapaCampana(dir, mapa, error)) {
                 std::fprintf(stderr, "kstv2datos: %s\n", error.c_str());
@@ -308,7 +313,8 @@ int PasoMisionesCampana(const std::string& dir) {
             }
         }
         const std::string cadenas = "MNOM " + m.titulo + "\r\nSALI " + m.objetivo + "\r\n";
-        if (!EscribeFicheroDatos(base + ".MIS", TextoMision(m)) || !EscribeFicheroDatos(base + ".STR", cadenas) ||
+        if (!EscribeFicheroDatos(base + ".MIS", TextoMision(m, miniMapa)) ||
+            !EscribeFicheroDatos(base + ".STR", cadenas) ||
             !EscribeFicheroDatos(dir + "/DATA/PRUEBAS/" + m.nombre + ".ORD", m.ordenes))
             return 1;
         // The collection's pieces the interface names after the mission: the harbour's.

@@ -1,0 +1,71 @@
+// The difficulty as the menus set it, headless: PUENTE started from the campaign screen by its
+// easy, normal and hard codes, with the commando walking into the guard's sight. The guard's
+// sighting wait, his life and the commando's life follow the level.
+#include "comun/Proceso.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct NivelDificultad {
+    const char* clave;
+    int espera;      // ticks from the sighting to the alert: TICKS_ESPERA_VISTA_MODO_FACIL's 20, halved, quartered
+    int vidaSoldado; // 100 times MULTIPLO_VIDA_ALEMANES_*
+};
+
+// The first tick of a -TrazaMision file whose line holds "texto" from its second word on; -1 without.
+int PrimerTick(const std::string& traza, const std::string& texto) {
+    std::istringstream in(traza);
+    for (std::string l; std::getline(in, l);) {
+        const size_t b = l.find(' ');
+        if (b != std::string::npos && l.compare(b + 1, texto.size(), texto) == 0) return std::stoi(l);
+    }
+    return -1;
+}
+
+} // namespace
+
+TEST(DificultadLinea, CadaNivelCambiaLaEsperaYLaVida) {
+    const NivelDificultad niveles[] = {{"ARCO", 20, 100}, {"PILAR", 10, 100}, {"RIO", 5, 200}};
+    const std::string pierde = "1 COMANDO 20 0 PUENTE1 880 240 0\n60 COMANDO 20 0 PUENTE1 880 440 0\n";
+    std::vector<size_t> disparos;
+    for (const NivelDificultad& n : niveles) {
+        SCOPED_TRACE(n.clave);
+        DirTemporal dir;
+        std::map<std::string, std::string> entorno;
+        ASSERT_TRUE(PreparaJuego(dir, entorno));
+        ASSERT_TRUE(EscribeFichero(dir / "pierde.ord", pierde));
+        ASSERT_TRUE(EscribeFichero(dir / "d.ent", std::string("ESPERA PantallaVideo\nTECLA ESCAPE\n"
+                                                              "ESPERA PantallaPrincipal\nFRAMES 3\nTECLA ENTER\n"
+                                                              "ESPERA PantallaJugadores\nTECLA ENTER\n"
+                                                              "ESPERA PantallaCampana\nTEXTO ") +
+                                                      n.clave +
+                                                      "\nTECLA ENTER\nESPERA EstadoBriefing\nTECLA ESCAPE\n"));
+        const ResultadoProceso r = EjecutaProceso(
+            KSTV_BINARIO,
+            {"-Entrada", "d.ent", "-Ordenes", "pierde.ord", "-Ticks", "1500", "-Informe", "r", "-TrazaMision", "t"},
+            dir.Ruta(), entorno, 0, 15, 300);
+        ASSERT_EQ(r.codigo, 0) << r.salida;
+        const std::string traza = LeeFichero(dir / "t"), informe = LeeFichero(dir / "r");
+        const int visto = PrimerTick(traza, "VE SOLDADO1 COMANDO");
+        ASSERT_GT(visto, 0) << traza;
+        // SOLDADO TOKEN MODE ACTION PHASE INSTRUCTION ALERTED: the sighting wait (action 33, phase
+        // 110) runs out and he is alerted.
+        EXPECT_EQ(PrimerTick(traza, "SOLDADO SOLDADO1 2 33 110 0 1"), visto + n.espera) << traza;
+        EXPECT_GT(PrimerTick(traza, "FIN 0"), visto) << "not lost";
+        disparos.push_back(LineasInforme(traza, "", 1, "DISPARO").size());
+        const auto soldado = LineasInforme(informe, "BICHO", 1, "SOLDADO1");
+        ASSERT_EQ(soldado.size(), 1u);
+        ASSERT_GT(soldado[0].size(), 7u);
+        EXPECT_EQ(soldado[0][7], std::to_string(n.vidaSoldado));
+    }
+    // The commando's life is doubled on easy (MULTIPLO_VIDA_ALIADOS_FACIL): more shots fell him.
+    ASSERT_EQ(disparos.size(), 3u);
+    EXPECT_GT(disparos[0], disparos[1]);
+    EXPECT_EQ(disparos[1], disparos[2]);
+}
