@@ -1,0 +1,110 @@
+// The barracks CUARTEL's soldiers at their posts, seen (no -Invisible), as the program runs them
+// headless: the soldier ESPIA poisons three times, and the operator at the south gun firing at
+// COMANDO on the quay's strip. Each run's mid-way save loads and runs on to the same end bytes.
+#include "comun/Proceso.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+ResultadoProceso Juega(const DirTemporal& dir, const std::map<std::string, std::string>& entorno,
+                       std::vector<std::string> argumentos) {
+    return EjecutaProceso(KSTV_BINARIO, argumentos, dir.Ruta(), entorno, 0, 15, 300);
+}
+
+// The ticks of the trace's SOLDADO lines of "token" holding "estado" (mode, action and phase).
+std::vector<std::string> Ticks(const std::string& traza, const std::string& token, const std::string& estado) {
+    std::vector<std::string> v;
+    size_t i = 0;
+    const std::string marca = " SOLDADO " + token + " " + estado + " ";
+    while ((i = traza.find(marca, i)) != std::string::npos) {
+        const size_t n = traza.rfind('\n', i);
+        const size_t ini = n == std::string::npos ? 0 : n + 1;
+        v.push_back(traza.substr(ini, i - ini));
+        i += marca.size();
+    }
+    return v;
+}
+
+// A straight run and a run saved at "corte" and loaded to the same last tick end on the same bytes.
+void MismosBytes(const DirTemporal& dir, const std::map<std::string, std::string>& entorno, const char* ordenes,
+                 int corte, int fin) {
+    ASSERT_EQ(Juega(dir, entorno,
+                    {"-Warp", "CUARTEL", "-Ordenes", ordenes, "-Ticks", std::to_string(fin), "-GrabaPartida", "a.sav"})
+                  .codigo,
+              0);
+    ASSERT_EQ(
+        Juega(dir, entorno,
+              {"-Warp", "CUARTEL", "-Ordenes", ordenes, "-Ticks", std::to_string(corte), "-GrabaPartida", "m.sav"})
+            .codigo,
+        0);
+    ASSERT_EQ(Juega(dir, entorno,
+                    {"-CargaPartida", "m.sav", "-Ordenes", ordenes, "-Ticks", std::to_string(fin - corte),
+                     "-GrabaPartida", "b.sav"})
+                  .codigo,
+              0);
+    const std::string bytes = LeeFichero(dir / "a.sav");
+    ASSERT_FALSE(bytes.empty());
+    EXPECT_TRUE(bytes == LeeFichero(dir / "b.sav")) << "the reloaded run ends on other bytes";
+}
+
+} // namespace
+
+// The first dose staggers him (action 34, phase 112), the second, still staggering, knocks him out
+// (113, then the stun mode 9), the third, given to him lying, kills him (mode 4); the syringe is spent.
+TEST(CuartelLinea, ElSoldadoEnvenenadoSeTambaleaCaeYMuere) {
+    DirTemporal dir;
+    std::map<std::string, std::string> entorno;
+    ASSERT_TRUE(PreparaJuego(dir, entorno));
+    ASSERT_TRUE(EscribeFichero(dir / "p.ord", "5 ESPIA 192 0 SOLDADO_ATONTAR\n100 ESPIA 192 0 SOLDADO_ATONTAR\n"
+                                              "160 ESPIA 192 0 SOLDADO_ATONTAR\n"));
+    const ResultadoProceso r = Juega(dir, entorno,
+                                     {"-Warp", "CUARTEL", "-Ordenes", "p.ord", "-Ticks", "300", "-TrazaMision", "t.txt",
+                                      "-Estado", "e.txt", "-Informe", "i.txt"});
+    ASSERT_EQ(r.codigo, 0) << r.salida;
+    const std::string t = LeeFichero(dir / "t.txt");
+    EXPECT_EQ(Ticks(t, "SOLDADO_ATONTAR", "2 34 112"), std::vector<std::string>{"61"});
+    EXPECT_EQ(Ticks(t, "SOLDADO_ATONTAR", "9 34 113"), (std::vector<std::string>{"103", "163"}));
+    EXPECT_EQ(Ticks(t, "SOLDADO_ATONTAR", "4 34 113"), std::vector<std::string>{"165"});
+    // No recovery (phase 115) between the doses, and he fires at no one.
+    EXPECT_TRUE(Ticks(t, "SOLDADO_ATONTAR", "2 34 115").empty());
+    EXPECT_EQ(t.find("DISPARO SOLDADO_ATONTAR"), std::string::npos);
+    EXPECT_EQ(t.find(" FIN "), std::string::npos);
+    const auto jeringuilla = LineasInforme(LeeFichero(dir / "e.txt"), "BICHO", 1, "JERINGUILLA_CUARTEL");
+    ASSERT_EQ(jeringuilla.size(), 1u);
+    EXPECT_EQ(jeringuilla[0].back(), "0/5");
+    const auto soldado = LineasInforme(LeeFichero(dir / "i.txt"), "SOLDADO", 1, "SOLDADO_ATONTAR");
+    ASSERT_EQ(soldado.size(), 1u);
+    EXPECT_EQ(soldado[0][2], "4");
+
+    MismosBytes(dir, entorno, "p.ord", 130, 300);
+}
+
+// The operator takes the gun at his first tick (action 30, to the rest angle 101, then idle 96); COMANDO
+// walks down the quay into his sight, 250 ahead of the gun: after the sighting (action 33) he turns
+// the gun to him and fires (98), waits 40 ticks (99) and aims and fires again while he stands there.
+TEST(CuartelLinea, ElOperadorTomaElCanonYDisparaAlComando) {
+    DirTemporal dir;
+    std::map<std::string, std::string> entorno;
+    ASSERT_TRUE(PreparaJuego(dir, entorno));
+    ASSERT_TRUE(EscribeFichero(dir / "g.ord", "5 COMANDO 20 0 PUERTO1 700 470 0\n"));
+    const ResultadoProceso r =
+        Juega(dir, entorno,
+              {"-Warp", "CUARTEL", "-Ordenes", "g.ord", "-Ticks", "200", "-TrazaMision", "t.txt", "-Informe", "i.txt"});
+    ASSERT_EQ(r.codigo, 0) << r.salida;
+    const std::string t = LeeFichero(dir / "t.txt");
+    EXPECT_EQ(Ticks(t, "OPERADOR_CUARTEL", "2 30 101"), std::vector<std::string>{"1"});
+    EXPECT_EQ(Ticks(t, "OPERADOR_CUARTEL", "2 30 96"), std::vector<std::string>{"2"});
+    EXPECT_NE(t.find("\n82 VE OPERADOR_CUARTEL COMANDO\n"), std::string::npos);
+    EXPECT_EQ(Ticks(t, "OPERADOR_CUARTEL", "2 30 98"), (std::vector<std::string>{"108", "151", "193"}));
+    EXPECT_EQ(Ticks(t, "OPERADOR_CUARTEL", "2 30 99"), (std::vector<std::string>{"109", "152", "194"}));
+    const auto operador = LineasInforme(LeeFichero(dir / "i.txt"), "BICHO", 1, "OPERADOR_CUARTEL");
+    ASSERT_EQ(operador.size(), 1u);
+    EXPECT_EQ(operador[0][9], "CANION_CUARTEL");
+
+    MismosBytes(dir, entorno, "g.ord", 100, 200);
+}

@@ -1,0 +1,84 @@
+// The barracks CUARTEL: the training ground with ESPIA carrying a syringe of three doses (for the
+// soldier at the quay's north end) and, in place of the calm guard, a second light gun at the
+// south-west end of the quay's strip, looking east along it, its operator seated at it.
+#include "ConstructorDatos/MisionCuartel.h"
+
+#include "ConstructorDatos/EscritorEscuadra.h"
+
+#include <string>
+
+namespace {
+
+// A soldier who keeps his place, seated at the gun he is described in; his role key is given.
+std::string SoldadoPuesto(const std::string& token, int x, int y, int angulo, const std::string& rol) {
+    auto clave = [&](const char* k) { return std::string(" .") + k + (rol == k ? " 1" : " 0"); };
+    return "  [ .TOKEN " + token + " .LISTAS ( SELE VISI CHOC EJEC ) .POS [ .ESC PUERTO1 .XYZ ( " + std::to_string(x) +
+           " " + std::to_string(y) + " 0 ) ] .ANGULO " + std::to_string(angulo) +
+           " .BANDO ALEMAN .VIDA 100\n"
+           "    .VISTA ( VistaTriangular [ .AMPLITUD 60 .VELGIROCABEZA 2 .RECORTAR_VISTA_DUMMY_VENTANA 1 ] )\n"
+           "    .MOTOR ( MotorPeaton [ ] ) .PUEDE_CONDUCIR ( MONTA_ALEMAN CANON )\n"
+           "    .VOLCOLISION ( Cilindro [ .RADIO 12 .ALTURA 60 ] ) .TIPOCOLISION PEATON .ZONASELECCION ( )\n"
+           "    .OIDO Oido .OLFATO Olfato .USAHAB [ ] .TIPOTRAZA ALEMAN .COLORPUNTOLIBRETA ALEMAN\n"
+           "    .HTIP SOLD .CONTENEDOR 1\n"
+           "    .COMPORTAMIENTO ( ComporAlemanScript [\n"
+           "      .VIGILADOR [ .LONG_CORTA 150 .LONG_NORMAL 400 .LONG_LARGA 401 .AMPL_CORTA 30 .AMPL_NORMAL 40\n"
+           "        .AMPL_LARGA 60 .MAX_ANG_BARRIDO 0 ] .MUERTE [ ]\n"
+           "      .DISPARADOR [ ] .GESTOR_MOVIMIENTO [ ]\n"
+           "      .QUEDARSE_EN_EL_SITIO 1 .PUEDE_VOLVER_A_RUTA 0 .NO_ESCANEAR 1 .NO_ESCUCHA_SONIDOS 0\n"
+           "      .EMPIEZA_FANTASMA 0 .ANIMACION \"AleFus.ani\" .POS_PREDEF_INICIAL \"\" .POSTURA_INICIAL NORMAL\n"
+           "      .EVENTOS_RUTA ( ) .SOY_BUZO 0 .NUM_GRANADAS 0\n"
+           "     " +
+           clave("SOY_FRANCOTIRADOR") + clave("SOY_VIGIA") + clave("SOY_ARTILLERO") + clave("SOY_TORTURADOR") +
+           "\n     " + clave("SOY_CONDUCTOR_ARMA_ESTATICA") + clave("SOY_UN_DORMILON") +
+           "\n"
+           "      .TENGO_LINTERNA 0 .TOKEN_FOCO_ASOCIADO \"\" .NO_MIRAR_AL_PERRO 0 .TOOLTIP \"\" ] )\n"
+           "    .ANIMADOR ( AnimadorHumano [ .ANIM HUMANO.ANI .VOL ( Cilindro [ .RADIO 12 .ALTURA 60 ] )\n"
+           "      .ORDENACION_PREFERENTE 0 .MOTIONBLUR_CORRIENDO 0 ] ) ]\n";
+}
+
+bool Reemplaza(std::string& t, const std::string& de, const std::string& a) {
+    const size_t i = t.find(de);
+    if (i == std::string::npos) return false;
+    t.replace(i, de.size(), a);
+    return true;
+}
+
+} // namespace
+
+std::string TextoMisionCuartelDemo() {
+    std::string t = TextoMisionEntrenoDemo();
+    // ESPIA's backpack holds the syringe.
+    const size_t e = t.find("  [ .TOKEN ESPIA ");
+    const std::string contenedor = ".CONTENEDOR 1";
+    const size_t c = e == std::string::npos ? e : t.find(contenedor, e);
+    if (c == std::string::npos) return {};
+    t.insert(c + contenedor.size(),
+             " .BICHOS (\n"
+             "  [ .TOKEN JERINGUILLA_CUARTEL .POS [ .ESC PUERTO1 .XYZ ( 0 0 0 ) ] .BANDO NEUTRAL .PESOENGRAMOS 50\n"
+             "    .BICHOENCUAD [ .DIMBICHOX 1 .DIMBICHOY 1 ] .TRANSFERIBLEAALEMAN 1 .ZONASELECCION ( )"
+             " .COLORPUNTOLIBRETA OBJETO\n"
+             "    .COMPORTAMIENTO ( ComporJeringuilla [ .NUMDOSIS 3 ] ) ]\n"
+             "    )");
+    // The second gun: the harbour's light gun copied, on the quay's south-west end looking up it,
+    // turning all round, with the plain static-weapon animator and its operator seated in it.
+    const size_t g = t.find("  [ .TOKEN CANION1 ");
+    const size_t f = g == std::string::npos ? g : t.find("  # An inflatable boat", g);
+    if (f == std::string::npos) return {};
+    std::string canion = t.substr(g, f - g);
+    if (!Reemplaza(canion, ".TOKEN CANION1", ".TOKEN CANION_CUARTEL") ||
+        !Reemplaza(canion, ".XYZ ( 540 60 0 ) ] .ANGULO 90", ".XYZ ( 450 470 0 ) ] .ANGULO 0") ||
+        !Reemplaza(canion, "AnimadorArmaEstaticaCanion", "AnimadorArmaEstatica") ||
+        !Reemplaza(canion, ".LIMITE_ANGULAR 1", ".LIMITE_ANGULAR 0") ||
+        !Reemplaza(canion, ".EVENTO_AL_REVENTAR \"\" ] ) ]\n",
+                   ".EVENTO_AL_REVENTAR \"\" ] )\n    .BICHOS (\n" +
+                       SoldadoPuesto("OPERADOR_CUARTEL", 450, 470, 0, "SOY_CONDUCTOR_ARMA_ESTATICA") + "    ) ]\n"))
+        return {};
+    // The calm guard at the quay's south end gives his place to the gun's.
+    const size_t q = t.find("  # A calm soldier at his post at the south end");
+    const size_t r = q == std::string::npos ? q : t.find("  # A soldier at the quay's north end", q);
+    if (r == std::string::npos || r > g) return {};
+    t.erase(q, r - q);
+    const size_t h = t.find("  # An inflatable boat");
+    t.insert(h, "  # A second light gun at the quay's south-west end, its operator at it.\n" + canion);
+    return t;
+}
