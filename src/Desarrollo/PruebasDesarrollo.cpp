@@ -3,6 +3,7 @@
 
 #include "Desarrollo/ListaDialogos.h"
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Geometria/LuzDinamica.h"
 #include "Juego/Bichos/Dummy.h"
 #include "Juego/Comando/ComporUsuario.h"
 #include "Juego/Bichos/Habitaculo.h"
@@ -1055,6 +1056,13 @@ std::vector<std::string> PruebasDesarrollo::LineasEstado() {
     for (IteradorLista<GestorDetectoresExplosion*> it(g_Mundo->detectoresExplosion); !it.IsFin(); it.Next())
         if (const GestorDetectoresExplosion* d = it.Get())
             r.push_back("DETECTOR " + (d->token[0] ? std::string(d->token, strnlen(d->token, sizeof d->token)) : "-"));
+    for (const LuzDinamica* luz : g_Mundo->luces)
+        if (luz)
+            r.push_back("LUZ " + std::string(luz->GetNombre()) + " " + TextoEscenario(luz->escenario) + " " +
+                        InformeDesarrollo::Real(luz->posicion[0]) + " " + InformeDesarrollo::Real(luz->posicion[1]) +
+                        " " + InformeDesarrollo::Real(luz->posicion[2]) + " " +
+                        InformeDesarrollo::Real(luz->objetivo[0]) + " " + InformeDesarrollo::Real(luz->objetivo[1]) +
+                        " " + InformeDesarrollo::Real(luz->objetivo[2]) + " " + (luz->IsEncendida() ? "1" : "0"));
     for (int32_t i = 0; i < g_Mundo->GetNumEscenarios(); ++i)
         if (const Escenario* e = g_Mundo->GetEscenario(i)) {
             const int32_t n = std::clamp(e->numCambiosAplicados, 0, int32_t(std::size(e->cambiosAplicados)));

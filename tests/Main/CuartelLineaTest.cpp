@@ -1,6 +1,7 @@
 // The barracks CUARTEL's soldiers at their posts, seen (no -Invisible), as the program runs them
-// headless: the soldier ESPIA poisons three times, and the operator at the south gun firing at
-// COMANDO on the quay's strip. Each run's mid-way save loads and runs on to the same end bytes.
+// headless: the soldier ESPIA poisons three times, the operator at the south gun firing at COMANDO
+// on the quay's strip, and at night (CUARTEL_NOCHE, CUARTEL_OSCURO) the watchman whose flashlight
+// shows him COMANDO. Each run's mid-way save loads and runs on to the same end bytes.
 #include "comun/Proceso.h"
 
 #include <gtest/gtest.h>
@@ -31,17 +32,16 @@ std::vector<std::string> Ticks(const std::string& traza, const std::string& toke
 }
 
 // A straight run and a run saved at "corte" and loaded to the same last tick end on the same bytes.
-void MismosBytes(const DirTemporal& dir, const std::map<std::string, std::string>& entorno, const char* ordenes,
-                 int corte, int fin) {
+void MismosBytes(const DirTemporal& dir, const std::map<std::string, std::string>& entorno, const char* mision,
+                 const char* ordenes, int corte, int fin) {
     ASSERT_EQ(Juega(dir, entorno,
-                    {"-Warp", "CUARTEL", "-Ordenes", ordenes, "-Ticks", std::to_string(fin), "-GrabaPartida", "a.sav"})
+                    {"-Warp", mision, "-Ordenes", ordenes, "-Ticks", std::to_string(fin), "-GrabaPartida", "a.sav"})
                   .codigo,
               0);
-    ASSERT_EQ(
-        Juega(dir, entorno,
-              {"-Warp", "CUARTEL", "-Ordenes", ordenes, "-Ticks", std::to_string(corte), "-GrabaPartida", "m.sav"})
-            .codigo,
-        0);
+    ASSERT_EQ(Juega(dir, entorno,
+                    {"-Warp", mision, "-Ordenes", ordenes, "-Ticks", std::to_string(corte), "-GrabaPartida", "m.sav"})
+                  .codigo,
+              0);
     ASSERT_EQ(Juega(dir, entorno,
                     {"-CargaPartida", "m.sav", "-Ordenes", ordenes, "-Ticks", std::to_string(fin - corte),
                      "-GrabaPartida", "b.sav"})
@@ -81,7 +81,7 @@ TEST(CuartelLinea, ElSoldadoEnvenenadoSeTambaleaCaeYMuere) {
     ASSERT_EQ(soldado.size(), 1u);
     EXPECT_EQ(soldado[0][2], "4");
 
-    MismosBytes(dir, entorno, "p.ord", 130, 300);
+    MismosBytes(dir, entorno, "CUARTEL", "p.ord", 130, 300);
 }
 
 // The operator takes the gun at his first tick (action 30, to the rest angle 101, then idle 96); COMANDO
@@ -106,5 +106,40 @@ TEST(CuartelLinea, ElOperadorTomaElCanonYDisparaAlComando) {
     ASSERT_EQ(operador.size(), 1u);
     EXPECT_EQ(operador[0][9], "CANION_CUARTEL");
 
-    MismosBytes(dir, entorno, "g.ord", 100, 200);
+    MismosBytes(dir, entorno, "CUARTEL", "g.ord", 100, 200);
+}
+
+// At night the watchman's flashlight sways some 120 ahead of him (-Estado's LUZ line); COMANDO
+// crossing the quay through its pool is lit (flag 0x800) and seen at 120, beyond the night's unlit
+// reach; the same crossing before the same watchman without a flashlight goes unseen.
+TEST(CuartelLinea, LaLinternaDescubreAlComandoQueLaOscuridadEsconde) {
+    DirTemporal dir;
+    std::map<std::string, std::string> entorno;
+    ASSERT_TRUE(PreparaJuego(dir, entorno));
+    ASSERT_TRUE(
+        EscribeFichero(dir / "n.ord", "5 COMANDO 20 0 PUERTO1 620 330 0\n100 COMANDO 20 0 PUERTO1 700 330 0\n"));
+    for (const char* mision : {"CUARTEL_NOCHE", "CUARTEL_OSCURO"}) {
+        SCOPED_TRACE(mision);
+        const bool linterna = std::string(mision) == "CUARTEL_NOCHE";
+        const ResultadoProceso r =
+            Juega(dir, entorno,
+                  {"-Warp", mision, "-Ordenes", "n.ord", "-Ticks", "200", "-TrazaMision", "t.txt", "-Estado", "e.txt"});
+        ASSERT_EQ(r.codigo, 0) << r.salida;
+        const std::string t = LeeFichero(dir / "t.txt");
+        EXPECT_EQ(t.find("\n114 VE LINTERNA_CUARTEL COMANDO\n") != std::string::npos, linterna);
+        EXPECT_EQ(t.find("DISPARO LINTERNA_CUARTEL COMANDO") != std::string::npos, linterna);
+        const auto luz = LineasInforme(LeeFichero(dir / "e.txt"), "LUZ", 1, "LINTERNA_CUARTEL");
+        ASSERT_EQ(luz.size(), linterna ? 1u : 0u);
+        if (linterna) {
+            // Shining from his hand, 40 above the quay, at a point some 120 up the quay, and on.
+            EXPECT_EQ(luz[0][2], "PUERTO1");
+            EXPECT_EQ(luz[0][3], "680.000");
+            EXPECT_EQ(luz[0][5], "40.000");
+            const double y = std::stod(luz[0][7]);
+            EXPECT_GT(y, 300.0);
+            EXPECT_LT(y, 360.0);
+            EXPECT_EQ(luz[0][9], "1");
+        }
+    }
+    MismosBytes(dir, entorno, "CUARTEL_NOCHE", "n.ord", 110, 200);
 }

@@ -9,8 +9,10 @@
 
 namespace {
 
-// A soldier who keeps his place, seated at the gun he is described in; his role key is given.
-std::string SoldadoPuesto(const std::string& token, int x, int y, int angulo, const std::string& rol) {
+// A soldier who keeps his place (seated at the gun he is described in); his role key is given, and
+// whether he carries a flashlight.
+std::string SoldadoPuesto(const std::string& token, int x, int y, int angulo, const std::string& rol,
+                          bool linterna = false) {
     auto clave = [&](const char* k) { return std::string(" .") + k + (rol == k ? " 1" : " 0"); };
     return "  [ .TOKEN " + token + " .LISTAS ( SELE VISI CHOC EJEC ) .POS [ .ESC PUERTO1 .XYZ ( " + std::to_string(x) +
            " " + std::to_string(y) + " 0 ) ] .ANGULO " + std::to_string(angulo) +
@@ -31,7 +33,9 @@ std::string SoldadoPuesto(const std::string& token, int x, int y, int angulo, co
            clave("SOY_FRANCOTIRADOR") + clave("SOY_VIGIA") + clave("SOY_ARTILLERO") + clave("SOY_TORTURADOR") +
            "\n     " + clave("SOY_CONDUCTOR_ARMA_ESTATICA") + clave("SOY_UN_DORMILON") +
            "\n"
-           "      .TENGO_LINTERNA 0 .TOKEN_FOCO_ASOCIADO \"\" .NO_MIRAR_AL_PERRO 0 .TOOLTIP \"\" ] )\n"
+           "      .TENGO_LINTERNA " +
+           (linterna ? "1" : "0") +
+           " .TOKEN_FOCO_ASOCIADO \"\" .NO_MIRAR_AL_PERRO 0 .TOOLTIP \"\" ] )\n"
            "    .ANIMADOR ( AnimadorHumano [ .ANIM HUMANO.ANI .VOL ( Cilindro [ .RADIO 12 .ALTURA 60 ] )\n"
            "      .ORDENACION_PREFERENTE 0 .MOTIONBLUR_CORRIENDO 0 ] ) ]\n";
 }
@@ -80,5 +84,22 @@ std::string TextoMisionCuartelDemo() {
     t.erase(q, r - q);
     const size_t h = t.find("  # An inflatable boat");
     t.insert(h, "  # A second light gun at the quay's south-west end, its operator at it.\n" + canion);
+    return t;
+}
+
+std::string TextoMisionCuartelNocheDemo(bool linterna) {
+    std::string t = TextoMisionEntrenoDemo();
+    // Night on every scenario of the harbour.
+    if (!Reemplaza(t, ".DATOS_LUZAMBIENTE [ .NOCTURNA 0 ]", ".DATOS_LUZAMBIENTE [ .NOCTURNA 1 ]")) return {};
+    for (size_t i = 0; (i = t.find(".NOCTURNO 0", i)) != std::string::npos;) t.replace(i, 11, ".NOCTURNO 1");
+    // The watchman on the quay's south part, looking up it, with or without his flashlight.
+    const std::string antes = "  # A soldier on foot, on the quay his round walks.\n";
+    const size_t s = t.find(antes);
+    if (s == std::string::npos) return {};
+    std::string vigilante = SoldadoPuesto("LINTERNA_CUARTEL", 680, 450, 270, "", linterna);
+    if (!Reemplaza(vigilante, ".LONG_CORTA 150 .LONG_NORMAL 400 .LONG_LARGA 401",
+                   ".LONG_CORTA 100 .LONG_NORMAL 250 .LONG_LARGA 251"))
+        return {};
+    t.insert(s, "  # A watchman on the quay's south part, looking up it.\n" + vigilante);
     return t;
 }

@@ -6,3 +6,7 @@
 // The training ground's mission file with ESPIA carrying a syringe of three doses and a light gun
 // at the quay's south end, manned by its operator.
 std::string TextoMisionCuartelDemo();
+
+// The training ground at night with a watchman on the quay's south part looking up it, carrying a
+// flashlight (CUARTEL_NOCHE) or not (CUARTEL_OSCURO).
+std::string TextoMisionCuartelNocheDemo(bool linterna);

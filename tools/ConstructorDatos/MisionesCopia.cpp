@@ -32,6 +32,9 @@ struct Copia {
     bool muelleCarga;
 };
 
+std::string TextoMisionCuartelNoche() { return TextoMisionCuartelNocheDemo(true); }
+std::string TextoMisionCuartelOscuro() { return TextoMisionCuartelNocheDemo(false); }
+
 // The calibration mission IS: the harbour with no briefing (and, like the harbour, no tutorial and
 // no mission logic), so that it plays from its first frame while the first start times it.
 std::string TextoMisionCalibracionDemo() {
@@ -60,12 +63,18 @@ std::string TextoMisionAndenDemo() {
 // in MUELLE, with its crowd person; the basin's in DARSENA, with the harbour's animals; the training
 // ground with the whole squad in ENTRENO; the training ground with the small items laid out in
 // DEPOSITO; the harbour with its platform patrol in ANDEN; the training ground with soldiers at their
-// posts in CUARTEL; the calibration mission in IS.
-const Copia kCopias[] = {
-    {"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},     {"MUELLE", "MUELLE", TextoMisionPuenteDemo, false},
-    {"DARSENA", "DARSENA", TextoMisionFortinDemo, false},    {"ENTRENO", "ENTRENO", TextoMisionEntrenoDemo, true},
-    {"DEPOSITO", "DEPOSITO", TextoMisionDepositoDemo, true}, {"ANDEN", "ANDEN", TextoMisionAndenDemo, true},
-    {"CUARTEL", "CUARTEL", TextoMisionCuartelDemo, true},    {"IS", "IS", TextoMisionCalibracionDemo, true}};
+// posts in CUARTEL, and at night with a watchman with and without his flashlight in CUARTEL_NOCHE and
+// CUARTEL_OSCURO; the calibration mission in IS.
+const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
+                         {"MUELLE", "MUELLE", TextoMisionPuenteDemo, false},
+                         {"DARSENA", "DARSENA", TextoMisionFortinDemo, false},
+                         {"ENTRENO", "ENTRENO", TextoMisionEntrenoDemo, true},
+                         {"DEPOSITO", "DEPOSITO", TextoMisionDepositoDemo, true},
+                         {"ANDEN", "ANDEN", TextoMisionAndenDemo, true},
+                         {"CUARTEL", "CUARTEL", TextoMisionCuartelDemo, true},
+                         {"CUARTEL_NOCHE", "CUARTEL_NOCHE", TextoMisionCuartelNoche, true},
+                         {"CUARTEL_OSCURO", "CUARTEL_OSCURO", TextoMisionCuartelOscuro, true},
+                         {"IS", "IS", TextoMisionCalibracionDemo, true}};
 const char* const kOrigen = "PUERTO";
 
 bool LeeFichero(const fs::path& ruta, std::vector<uint8_t>& datos) {

@@ -174,6 +174,8 @@ public:
     void LiberaComponentes();
     bool PuedeSalirDelSitio() const;
     void ActualizaTemporizadores();
+    // The flashlight: made on its first tick, it sways ahead of the soldier at the height of his hand.
+    void ActualizaLinterna();
 
     // The mode and action machine.
     int SalModo(uint32_t opciones);
@@ -1172,6 +1174,10 @@ public:
     EntradaNombre* nodoPuesto = nullptr;
     RefSegura focoAsociado;
     LuzDinamica* luzFocoAsociado = nullptr;
+    // The flashlight's light, made by the world at its first tick and given back to it when the
+    // soldier is put out of action; and the phase of its wobble.
+    LuzDinamica* linterna = nullptr;
+    float faseLinterna = 0;
     int32_t animAccion = -1;
 
     // Copied from the global parameters.

@@ -193,7 +193,7 @@ int ComporAlemanScript::Serializa(int grabar, StreamGrabacion* s) {
     // The lamp and the linked searchlight.
     p.U8s(1);
     p.U8(tengoLinterna);
-    p.F32Vacio();
+    p.F32(faseLinterna);
     p.U8(tieneFocoAsociado);
     p.RefSeg(focoAsociado);
     p.Luz(luzFocoAsociado);
