@@ -143,3 +143,28 @@ TEST(CuartelLinea, LaLinternaDescubreAlComandoQueLaOscuridadEsconde) {
     }
     MismosBytes(dir, entorno, "CUARTEL_NOCHE", "n.ord", 110, 200);
 }
+
+// The soldier west of the gun sees the bottle before him, walks to it (action 36, 123), waits at
+// it (124) and picks it up (125); at the end of his idle countdown he drinks it (126), is drunk
+// (mode 18) for 150 ticks and goes back to his routine; the bottle is gone.
+TEST(CuartelLinea, ElSoldadoRecogeLaBotellaYSeLaBebe) {
+    DirTemporal dir;
+    std::map<std::string, std::string> entorno;
+    ASSERT_TRUE(PreparaJuego(dir, entorno));
+    ASSERT_TRUE(EscribeFichero(dir / "v.ord", ""));
+    const ResultadoProceso r =
+        Juega(dir, entorno, {"-Warp", "CUARTEL", "-Ticks", "600", "-TrazaMision", "t.txt", "-Estado", "e.txt"});
+    ASSERT_EQ(r.codigo, 0) << r.salida;
+    const std::string t = LeeFichero(dir / "t.txt");
+    const struct {
+        const char* estado;
+        const char* tick;
+    } fases[] = {{"2 36 123", "2"}, {"2 36 124", "20"}, {"2 36 125", "70"}, {"2 36 126", "371"}, {"18 36 126", "372"}};
+    for (const auto& f : fases)
+        EXPECT_EQ(Ticks(t, "BEBEDOR_CUARTEL", f.estado), std::vector<std::string>{f.tick}) << f.estado;
+    EXPECT_NE(t.find("\n371 VOZ BEBEDOR_CUARTEL AL15\n"), std::string::npos);
+    EXPECT_EQ(Ticks(t, "BEBEDOR_CUARTEL", "8 36 126"), std::vector<std::string>{"523"});
+    EXPECT_EQ(LeeFichero(dir / "e.txt").find("BOTELLA_CUARTEL"), std::string::npos);
+
+    MismosBytes(dir, entorno, "CUARTEL", "v.ord", 200, 600);
+}

@@ -40,6 +40,14 @@ std::string SoldadoPuesto(const std::string& token, int x, int y, int angulo, co
            "      .ORDENACION_PREFERENTE 0 .MOTIONBLUR_CORRIENDO 0 ] ) ]\n";
 }
 
+// West of the gun, a soldier looking west along the strip who may leave his place (for a bottle).
+std::string Bebedor() {
+    std::string s = SoldadoPuesto("BEBEDOR_CUARTEL", 350, 470, 180, "");
+    const std::string quieto = ".QUEDARSE_EN_EL_SITIO 1";
+    s.replace(s.find(quieto), quieto.size(), ".QUEDARSE_EN_EL_SITIO 0");
+    return s;
+}
+
 bool Reemplaza(std::string& t, const std::string& de, const std::string& a) {
     const size_t i = t.find(de);
     if (i == std::string::npos) return false;
@@ -83,6 +91,13 @@ std::string TextoMisionCuartelDemo() {
     if (r == std::string::npos || r > g) return {};
     t.erase(q, r - q);
     const size_t h = t.find("  # An inflatable boat");
+    // West of the gun, a soldier at his post looking west along the strip, a bottle lying before him.
+    t.insert(
+        h,
+        "  # A soldier west of the gun, looking west along the strip, and a bottle before him.\n" + Bebedor() +
+            "  [ .TOKEN BOTELLA_CUARTEL .LISTAS ( SELE VISI ) .POS [ .ESC PUERTO1 .XYZ ( 280 470 0 ) ] .BANDO NEUTRAL\n"
+            "    .PESOENGRAMOS 600 .BICHOENCUAD [ .DIMBICHOX 1 .DIMBICHOY 1 ] .TRANSFERIBLEAALEMAN 1\n"
+            "    .ZONASELECCION ( ) .COLORPUNTOLIBRETA OBJETO .COMPORTAMIENTO ( ComporBotella [ ] ) ]\n");
     t.insert(h, "  # A second light gun at the quay's south-west end, its operator at it.\n" + canion);
     return t;
 }
