@@ -3,6 +3,7 @@
 
 #include "Desarrollo/ListaDialogos.h"
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Comportamientos/ComporCanionEstatico.h"
 #include "Juego/Geometria/LuzDinamica.h"
 #include "Juego/Bichos/Dummy.h"
 #include "Juego/Comando/ComporUsuario.h"
@@ -296,6 +297,9 @@ void AvisaDescartado(uint32_t de, int32_t cuenta, const char* motivo) {
 void AvisaRuidoRegistrado(int32_t clave, const Bicho* fuente) { GetPruebasDesarrollo().RuidoRegistrado(clave, fuente); }
 void AvisaVoz(int32_t clave, const Bicho* b) { GetPruebasDesarrollo().VozDada(clave, b); }
 void AvisaDisparo(const Bicho* dueno, const Bicho* objetivo) { GetPruebasDesarrollo().DisparoDado(dueno, objetivo); }
+void AvisaCanonazo(const Bicho* canion, const Bicho* artillero, const float objetivo[3]) {
+    GetPruebasDesarrollo().CanonazoDado(canion, artillero, objetivo);
+}
 void AvisaModoChusma(const Bicho* b, int32_t modo, int32_t tarea) { GetPruebasDesarrollo().ModoChusma(b, modo, tarea); }
 // An animal's new state, reported as its mode with task 0.
 void AvisaEstadoAnimal(const Bicho* b, int32_t estado, int32_t) { GetPruebasDesarrollo().ModoChusma(b, estado, 0); }
@@ -345,6 +349,7 @@ void PruebasDesarrollo::Reinicia() {
     if (GestorRuidos::s_Registrado == AvisaRuidoRegistrado) GestorRuidos::s_Registrado = nullptr;
     if (g_VozBicho == AvisaVoz) g_VozBicho = nullptr;
     if (Disparador::s_DisparoABicho == AvisaDisparo) Disparador::s_DisparoABicho = nullptr;
+    if (ComporCanionEstatico::s_Disparo == AvisaCanonazo) ComporCanionEstatico::s_Disparo = nullptr;
     if (ComporAliadoScript::s_CambioModo == AvisaModoChusma) ComporAliadoScript::s_CambioModo = nullptr;
     if (Animal::s_CambioEstado == AvisaEstadoAnimal) Animal::s_CambioEstado = nullptr;
     if (g_AvisoClaseNueva == AvisaClaseNueva) g_AvisoClaseNueva = nullptr;
@@ -396,6 +401,7 @@ bool PruebasDesarrollo::Configura(const Rutas& rutas, std::string& error,
         GestorRuidos::s_Registrado = AvisaRuidoRegistrado;
         g_VozBicho = AvisaVoz;
         Disparador::s_DisparoABicho = AvisaDisparo;
+        ComporCanionEstatico::s_Disparo = AvisaCanonazo;
     }
     if (!rutas.estado.empty()) {
         if (!estado_.Abre(rutas.estado)) return falla(rutas.estado + ": cannot be written");
@@ -753,6 +759,14 @@ void PruebasDesarrollo::DisparoDado(const Bicho* dueno, const Bicho* objetivo) {
     if (hayTrazaMision_ && objetivo && EsSoldado(dueno))
         trazaMision_.Linea(std::to_string(TickActual()) + " DISPARO " + TokenPrueba(dueno) + " " +
                            TokenPrueba(objetivo));
+}
+
+void PruebasDesarrollo::CanonazoDado(const Bicho* canion, const Bicho* artillero, const float objetivo[3]) {
+    if (Calibrando()) return;
+    if (hayTrazaMision_ && canion && objetivo)
+        trazaMision_.Linea(std::to_string(TickActual()) + " CANONAZO " + TokenPrueba(canion) + " " +
+                           (artillero ? TokenPrueba(artillero) : std::string("-")) + " " + UnDecimal(objetivo[0]) +
+                           " " + UnDecimal(objetivo[1]));
 }
 
 void PruebasDesarrollo::ModoChusma(const Bicho* b, int32_t modo, int32_t tarea) {

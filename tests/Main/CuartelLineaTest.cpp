@@ -102,6 +102,9 @@ TEST(CuartelLinea, ElOperadorTomaElCanonYDisparaAlComando) {
     EXPECT_NE(t.find("\n82 VE OPERADOR_CUARTEL COMANDO\n"), std::string::npos);
     EXPECT_EQ(Ticks(t, "OPERADOR_CUARTEL", "2 30 98"), (std::vector<std::string>{"108", "151", "193"}));
     EXPECT_EQ(Ticks(t, "OPERADOR_CUARTEL", "2 30 99"), (std::vector<std::string>{"109", "152", "194"}));
+    // The gun fires on the first order and on the third: the second comes while it reloads.
+    EXPECT_NE(t.find("\n110 CANONAZO CANION_CUARTEL OPERADOR_CUARTEL "), std::string::npos);
+    EXPECT_NE(t.find("\n192 CANONAZO CANION_CUARTEL OPERADOR_CUARTEL 700.0 470.0\n"), std::string::npos);
     const auto operador = LineasInforme(LeeFichero(dir / "i.txt"), "BICHO", 1, "OPERADOR_CUARTEL");
     ASSERT_EQ(operador.size(), 1u);
     EXPECT_EQ(operador[0][9], "CANION_CUARTEL");
@@ -167,4 +170,28 @@ TEST(CuartelLinea, ElSoldadoRecogeLaBotellaYSeLaBebe) {
     EXPECT_EQ(LeeFichero(dir / "e.txt").find("BOTELLA_CUARTEL"), std::string::npos);
 
     MismosBytes(dir, entorno, "CUARTEL", "v.ord", 200, 600);
+}
+
+// The gunner takes the harbour's gun at his first tick (action 28); his lookout sees COMANDO farther
+// than 400 (action 24: 84, confirmed 86) and every 100 ticks orders the gun's fire at him, in the
+// quay's zone; the first shell kills him and the mission is lost.
+TEST(CuartelLinea, ElVigiaMandaDispararAlArtillero) {
+    DirTemporal dir;
+    std::map<std::string, std::string> entorno;
+    ASSERT_TRUE(PreparaJuego(dir, entorno));
+    ASSERT_TRUE(EscribeFichero(dir / "c.ord", "5 COMANDO 20 0 PUERTO1 650 440 0\n"));
+    const ResultadoProceso r =
+        Juega(dir, entorno, {"-Warp", "CUARTEL_CANON", "-Ordenes", "c.ord", "-Ticks", "300", "-TrazaMision", "t.txt"});
+    ASSERT_EQ(r.codigo, 0) << r.salida;
+    const std::string t = LeeFichero(dir / "t.txt");
+    EXPECT_EQ(Ticks(t, "ARTILLERO_CUARTEL", "2 28 0"), std::vector<std::string>{"1"});
+    EXPECT_EQ(Ticks(t, "VIGIA_CUARTEL", "2 24 84"), std::vector<std::string>{"81"});
+    EXPECT_EQ(Ticks(t, "VIGIA_CUARTEL", "2 24 86"), std::vector<std::string>{"102"});
+    for (const char* tiro : {"\n115 CANONAZO CANION1 ARTILLERO_CUARTEL 650.0 440.0\n",
+                             "\n204 CANONAZO CANION1 ARTILLERO_CUARTEL 650.0 440.0\n", "\n234 FIN 0 "})
+        EXPECT_NE(t.find(tiro), std::string::npos) << tiro;
+    // He leaves the enemy to the gun: he does not fire himself.
+    EXPECT_EQ(t.find("DISPARO VIGIA_CUARTEL"), std::string::npos);
+
+    MismosBytes(dir, entorno, "CUARTEL_CANON", "c.ord", 110, 300);
 }

@@ -118,3 +118,32 @@ std::string TextoMisionCuartelNocheDemo(bool linterna) {
     t.insert(s, "  # A watchman on the quay's south part, looking up it.\n" + vigilante);
     return t;
 }
+
+std::string TextoMisionCuartelCanonDemo() {
+    std::string t = TextoMisionEntrenoDemo();
+    // The calm guard at the quay's south end gives his place.
+    const size_t q = t.find("  # A calm soldier at his post at the south end");
+    const size_t r = q == std::string::npos ? q : t.find("  # A soldier at the quay's north end", q);
+    if (r == std::string::npos) return {};
+    t.erase(q, r - q);
+    // The harbour's light gun gets its gunner, seated at it, who fires where his lookout tells him.
+    const std::string fin = "      .EVENTO_AL_REVENTAR \"\" ] ) ]\n  # An inflatable boat";
+    const size_t g = t.find("  [ .TOKEN CANION1 ");
+    const size_t f = g == std::string::npos ? g : t.find(fin, g);
+    if (f == std::string::npos) return {};
+    t.insert(f + fin.size() - std::string("  # An inflatable boat").size() - 2,
+             "\n    .BICHOS (\n" + SoldadoPuesto("ARTILLERO_CUARTEL", 540, 60, 90, "SOY_ARTILLERO") + "    )");
+    // The lookout at the west end of the quay's southern strip, looking east along it: his long
+    // sight reaches the quay's south end, where he calls the gun's fire on the quay's zone.
+    std::string vigia = SoldadoPuesto("VIGIA_CUARTEL", 200, 470, 0, "SOY_VIGIA");
+    if (!Reemplaza(vigia, ".LONG_CORTA 150 .LONG_NORMAL 400 .LONG_LARGA 401 .AMPL_CORTA 30 .AMPL_NORMAL 40",
+                   ".LONG_CORTA 150 .LONG_NORMAL 600 .LONG_LARGA 601 .AMPL_CORTA 20 .AMPL_NORMAL 20") ||
+        !Reemplaza(vigia, ".SOY_VIGIA 1",
+                   ".SOY_VIGIA 1 .ARTILLERO ARTILLERO_CUARTEL .ZONA_DISPARO_CANON MUELLE\n"
+                   "      .VISTA_ESPECIAL_ANG_DEG 15 .VISTA_ESPECIAL_DISTANCIA 1000 .VISTA_ESPECIAL_ANG_DEG_BARRIDO 0\n"
+                   "      .VISTA_ESPECIAL_ANG_DEG_VELOCIDAD_BARRIDO 45\n     "))
+        return {};
+    const size_t h = t.find("  # An inflatable boat");
+    t.insert(h, "  # A lookout at the west end of the quay's southern strip, looking east along it.\n" + vigia);
+    return t;
+}

@@ -10,3 +10,7 @@ std::string TextoMisionCuartelDemo();
 // The training ground at night with a watchman on the quay's south part looking up it, carrying a
 // flashlight (CUARTEL_NOCHE) or not (CUARTEL_OSCURO).
 std::string TextoMisionCuartelNocheDemo(bool linterna);
+
+// The training ground with a gunner seated at the harbour's light gun and, at the west end of the
+// quay's southern strip, the lookout who calls its fire (CUARTEL_CANON).
+std::string TextoMisionCuartelCanonDemo();
