@@ -18,6 +18,7 @@
 #include "Juego/Comportamientos/ComporMina.h"
 #include "Juego/Comportamientos/ComporPuertaCorrediza.h"
 #include "Juego/Comportamientos/ComporPuertaSector.h"
+#include "Juego/Comportamientos/ComporSenuelo.h"
 #include "Juego/Comportamientos/ComporVehiculo.h"
 #include "Juego/ObjetosMundo/Farola.h"
 #include "Juego/ObjetosMundo/GestorAtropellos.h"
@@ -126,7 +127,7 @@ std::string TextoEscenario(int32_t i) {
     return n && n[0] ? std::string(n) : std::to_string(i);
 }
 
-// The state of a lamp, a switched light or a door, in one word; empty for other behaviours.
+// The state of a lamp, a switched light, a door or a decoy, in one word; empty for other behaviours.
 std::string EstadoLuzPuerta(const Compor* c) {
     if (const auto* l = dynamic_cast<const ComporBombilla*>(c))
         return l->rota ? "ROTA" : l->encendida ? "ENCENDIDA" : "APAGADA";
@@ -142,6 +143,8 @@ std::string EstadoLuzPuerta(const Compor* c) {
         if (p->IsMoviendose()) return p->IsAbierta() ? "ABRIENDO" : "CERRANDO";
         return p->IsAbierta() ? "ABIERTA" : "CERRADA";
     }
+    if (const auto* d = dynamic_cast<const ComporSenuelo*>(c))
+        return d->IsRoto() ? "ROTO" : d->IsSonando() ? "SONANDO" : "CALLADO";
     return {};
 }
 

@@ -195,3 +195,33 @@ TEST(CuartelLinea, ElVigiaMandaDispararAlArtillero) {
 
     MismosBytes(dir, entorno, "CUARTEL_CANON", "c.ord", 110, 300);
 }
+
+// The decoy switched on through its remote draws the soldier (action 18): he says AL04, walks beyond
+// it (68), looks about (69), comes back searching (70) and, drawn three times, kicks it (71): broken.
+TEST(CuartelLinea, ElSoldadoBuscaElSenueloYLoRompeDeUnaPatada) {
+    DirTemporal dir;
+    std::map<std::string, std::string> entorno;
+    ASSERT_TRUE(PreparaJuego(dir, entorno));
+    ASSERT_TRUE(EscribeFichero(dir / "s.txt", "10 MENSAJE ACTIVADOR_CUARTEL 48\n"));
+    auto senuelo = [&](int ticks, const char* traza) {
+        std::vector<std::string> a = {"-Warp",  "CUARTEL_SENUELO",     "-Pasos",  "s.txt",
+                                      "-Ticks", std::to_string(ticks), "-Estado", "e.txt"};
+        if (traza) a.insert(a.end(), {"-TrazaMision", traza});
+        const ResultadoProceso r = Juega(dir, entorno, a);
+        EXPECT_EQ(r.codigo, 0) << r.salida;
+        const auto l = LineasInforme(LeeFichero(dir / "e.txt"), "BICHO", 1, "SENUELO_CUARTEL");
+        return l.size() == 1 ? l[0].back() : std::string("?");
+    };
+    EXPECT_EQ(senuelo(9, nullptr), "CALLADO");
+    EXPECT_EQ(senuelo(20, nullptr), "SONANDO");
+    EXPECT_EQ(senuelo(500, "t.txt"), "ROTO");
+    const std::string t = LeeFichero(dir / "t.txt");
+    EXPECT_NE(t.find("\n10 VOZ PATADA_CUARTEL AL04\n"), std::string::npos);
+    const struct {
+        const char* estado;
+        const char* tick;
+    } fases[] = {{"2 18 67", "11"}, {"2 18 68", "14"}, {"2 18 69", "55"}, {"2 18 70", "356"}, {"2 18 71", "416"}};
+    for (const auto& f : fases)
+        EXPECT_EQ(Ticks(t, "PATADA_CUARTEL", f.estado), std::vector<std::string>{f.tick}) << f.estado;
+    EXPECT_EQ(Ticks(t, "PATADA_CUARTEL", "8 18 71"), std::vector<std::string>{"431"});
+}

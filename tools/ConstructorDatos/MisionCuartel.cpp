@@ -147,3 +147,29 @@ std::string TextoMisionCuartelCanonDemo() {
     t.insert(h, "  # A lookout at the west end of the quay's southern strip, looking east along it.\n" + vigia);
     return t;
 }
+
+std::string TextoMisionCuartelSenueloDemo() {
+    std::string t = TextoMisionEntrenoDemo();
+    // A soldier on the quay's south part looking up it (sight 150, short of the squad), who may leave
+    // his place; before him, on the quay, a decoy and, beside the squad, its remote.
+    std::string soldado = SoldadoPuesto("PATADA_CUARTEL", 430, 470, 0, "");
+    if (!Reemplaza(soldado, ".QUEDARSE_EN_EL_SITIO 1", ".QUEDARSE_EN_EL_SITIO 0") ||
+        !Reemplaza(soldado, ".LONG_CORTA 150 .LONG_NORMAL 400 .LONG_LARGA 401",
+                   ".LONG_CORTA 60 .LONG_NORMAL 150 .LONG_LARGA 151"))
+        return {};
+    const std::string antes = "  # A soldier on foot, on the quay his round walks.\n";
+    const size_t s = t.find(antes);
+    if (s == std::string::npos) return {};
+    t.insert(
+        s,
+        "  # A soldier on the quay's south part, looking up it, and a decoy before him with its remote.\n" + soldado +
+            "  [ .TOKEN SENUELO_CUARTEL .LISTAS ( SELE VISI ) .POS [ .ESC PUERTO1 .XYZ ( 530 470 0 ) ] .BANDO NEUTRAL\n"
+            "    .PESOENGRAMOS 1000 .BICHOENCUAD [ .DIMBICHOX 1 .DIMBICHOY 1 ] .TRANSFERIBLEAALEMAN 0\n"
+            "    .ZONASELECCION ( ) .COLORPUNTOLIBRETA OBJETO .COMPORTAMIENTO ( ComporSenuelo [ ] ) ]\n"
+            "  [ .TOKEN ACTIVADOR_CUARTEL .LISTAS ( SELE VISI ) .POS [ .ESC PUERTO1 .XYZ ( 560 180 0 ) ] .BANDO "
+            "NEUTRAL\n"
+            "    .PESOENGRAMOS 200 .BICHOENCUAD [ .DIMBICHOX 1 .DIMBICHOY 1 ] .TRANSFERIBLEAALEMAN 0\n"
+            "    .ZONASELECCION ( ) .COLORPUNTOLIBRETA OBJETO\n"
+            "    .COMPORTAMIENTO ( ComporActivador [ .TOKEN_SENUELO SENUELO_CUARTEL ] ) ]\n");
+    return t;
+}

@@ -14,3 +14,7 @@ std::string TextoMisionCuartelNocheDemo(bool linterna);
 // The training ground with a gunner seated at the harbour's light gun and, at the west end of the
 // quay's southern strip, the lookout who calls its fire (CUARTEL_CANON).
 std::string TextoMisionCuartelCanonDemo();
+
+// The training ground with a soldier on the quay's south part, a decoy before him and its remote
+// beside the squad (CUARTEL_SENUELO).
+std::string TextoMisionCuartelSenueloDemo();

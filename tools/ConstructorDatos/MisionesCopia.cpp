@@ -64,7 +64,8 @@ std::string TextoMisionAndenDemo() {
 // ground with the whole squad in ENTRENO; the training ground with the small items laid out in
 // DEPOSITO; the harbour with its platform patrol in ANDEN; the training ground with soldiers at their
 // posts in CUARTEL, and at night with a watchman with and without his flashlight in CUARTEL_NOCHE and
-// CUARTEL_OSCURO, and with a gunner and his lookout in CUARTEL_CANON; the calibration mission in IS.
+// CUARTEL_OSCURO, with a gunner and his lookout in CUARTEL_CANON, and with a decoy in CUARTEL_SENUELO;
+// the calibration mission in IS.
 const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"MUELLE", "MUELLE", TextoMisionPuenteDemo, false},
                          {"DARSENA", "DARSENA", TextoMisionFortinDemo, false},
@@ -75,6 +76,7 @@ const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"CUARTEL_NOCHE", "CUARTEL_NOCHE", TextoMisionCuartelNoche, true},
                          {"CUARTEL_OSCURO", "CUARTEL_OSCURO", TextoMisionCuartelOscuro, true},
                          {"CUARTEL_CANON", "CUARTEL_CANON", TextoMisionCuartelCanonDemo, true},
+                         {"CUARTEL_SENUELO", "CUARTEL_SENUELO", TextoMisionCuartelSenueloDemo, true},
                          {"IS", "IS", TextoMisionCalibracionDemo, true}};
 const char* const kOrigen = "PUERTO";
 
