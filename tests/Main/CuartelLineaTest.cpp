@@ -225,3 +225,20 @@ TEST(CuartelLinea, ElSoldadoBuscaElSenueloYLoRompeDeUnaPatada) {
         EXPECT_EQ(Ticks(t, "PATADA_CUARTEL", f.estado), std::vector<std::string>{f.tick}) << f.estado;
     EXPECT_EQ(Ticks(t, "PATADA_CUARTEL", "8 18 71"), std::vector<std::string>{"431"});
 }
+
+// Sent to cover a spot (message 207), the sniper takes his rifle and walks to his post (action 8);
+// his long view falls on ESPIA on the way: he aims (action 25), attacks and shoots her.
+TEST(CuartelLinea, ElFrancotiradorVaASuPuestoYDisparaDesdeLejos) {
+    DirTemporal dir;
+    std::map<std::string, std::string> entorno;
+    ASSERT_TRUE(PreparaJuego(dir, entorno));
+    ASSERT_TRUE(EscribeFichero(dir / "f.txt", "10 MENSAJEPOS FRANCOTIRADOR_CUARTEL 207 400 470 0 PUERTO1\n"));
+    const ResultadoProceso r =
+        Juega(dir, entorno, {"-Warp", "CUARTEL_CANON", "-Pasos", "f.txt", "-Ticks", "300", "-TrazaMision", "t.txt"});
+    ASSERT_EQ(r.codigo, 0) << r.salida;
+    const std::string t = LeeFichero(dir / "t.txt");
+    EXPECT_EQ(Ticks(t, "FRANCOTIRADOR_CUARTEL", "2 8 35"), std::vector<std::string>{"11"});
+    EXPECT_EQ(Ticks(t, "FRANCOTIRADOR_CUARTEL", "2 25 15"), std::vector<std::string>{"41"});
+    EXPECT_NE(t.find("\n41 VE FRANCOTIRADOR_CUARTEL ESPIA\n"), std::string::npos);
+    EXPECT_NE(t.find("\n123 DISPARO FRANCOTIRADOR_CUARTEL ESPIA\n"), std::string::npos);
+}

@@ -143,8 +143,15 @@ std::string TextoMisionCuartelCanonDemo() {
                    "      .VISTA_ESPECIAL_ANG_DEG 15 .VISTA_ESPECIAL_DISTANCIA 1000 .VISTA_ESPECIAL_ANG_DEG_BARRIDO 0\n"
                    "      .VISTA_ESPECIAL_ANG_DEG_VELOCIDAD_BARRIDO 45\n     "))
         return {};
+    // A sniper who may leave his place, on the strip east of the lookout, looking west: his rifle is
+    // named by his figure.
+    std::string francotirador = SoldadoPuesto("FRANCOTIRADOR_CUARTEL", 300, 470, 180, "SOY_FRANCOTIRADOR");
+    if (!Reemplaza(francotirador, ".QUEDARSE_EN_EL_SITIO 1", ".QUEDARSE_EN_EL_SITIO 0") ||
+        !Reemplaza(francotirador, "\"AleFus.ani\"", "\"AleFrancot.ani\""))
+        return {};
     const size_t h = t.find("  # An inflatable boat");
-    t.insert(h, "  # A lookout at the west end of the quay's southern strip, looking east along it.\n" + vigia);
+    t.insert(h, "  # A lookout at the west end of the quay's southern strip, looking east along it.\n" + vigia +
+                    "  # A sniper east of him, looking west.\n" + francotirador);
     return t;
 }
 
