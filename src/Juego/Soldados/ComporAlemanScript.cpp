@@ -335,6 +335,8 @@ void ComporAlemanScript::Limpia() {
     ticksFrancotirador = 0;
     objetivoVigia.Clear();
     ticksPerdido = ticksAvisoArtillero = 0;
+    RefSegura::Reset(&artillero);
+    indiceZonaCanon = -1;
     RefSegura::Reset(&armaEstatica);
     anguloReposoArma = 0;
     posArmaEstatica = PosMundo{};

@@ -945,10 +945,13 @@ public:
     PosMundo posFrancotirador;
     PosMundo posFrancotirador2;
     int32_t ticksFrancotirador = 0;
-    // The lookout's sighting.
+    // The lookout's sighting; his gunner and the index of the cannon zone, found when his role is
+    // set up (-1: none).
     Objetivo objetivoVigia;
     int32_t ticksPerdido = 0;
     int32_t ticksAvisoArtillero = 0;
+    RefSegura artillero;
+    int32_t indiceZonaCanon = -1;
     // The gunner's and the static-weapon operator's weapon and its rest angle, the point to turn it
     // to at the start, the enemy aimed at this tick and the last one, the countdown, aimed within 5
     // degrees.

@@ -222,13 +222,13 @@ int ComporAlemanScript::Serializa(int grabar, StreamGrabacion* s) {
     p.I32(animVigia);
     p.I32(framesVigia);
     p.Texto(tokenArtillero);
-    p.RefVacia();
+    p.RefSeg(artillero);
     p.ObjBicho(objetivoVigia);
     p.I32s(1);
     p.I32(ticksAvisoArtillero);
     p.I32(ticksPerdido);
     p.Texto(zonaDisparoCanon);
-    p.I32s(1);
+    p.I32(indiceZonaCanon);
     // The gunner and the static weapon.
     p.RefSeg(armaEstatica);
     p.U32(anguloReposoArma);
