@@ -3,6 +3,8 @@
 
 #include "Desarrollo/ListaDialogos.h"
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Comportamientos/ComporCanionEstatico.h"
+#include "Juego/Geometria/LuzDinamica.h"
 #include "Juego/Bichos/Dummy.h"
 #include "Juego/Comando/ComporUsuario.h"
 #include "Juego/Bichos/Habitaculo.h"
@@ -16,6 +18,7 @@
 #include "Juego/Comportamientos/ComporMina.h"
 #include "Juego/Comportamientos/ComporPuertaCorrediza.h"
 #include "Juego/Comportamientos/ComporPuertaSector.h"
+#include "Juego/Comportamientos/ComporSenuelo.h"
 #include "Juego/Comportamientos/ComporVehiculo.h"
 #include "Juego/ObjetosMundo/Farola.h"
 #include "Juego/ObjetosMundo/GestorAtropellos.h"
@@ -124,7 +127,7 @@ std::string TextoEscenario(int32_t i) {
     return n && n[0] ? std::string(n) : std::to_string(i);
 }
 
-// The state of a lamp, a switched light or a door, in one word; empty for other behaviours.
+// The state of a lamp, a switched light, a door or a decoy, in one word; empty for other behaviours.
 std::string EstadoLuzPuerta(const Compor* c) {
     if (const auto* l = dynamic_cast<const ComporBombilla*>(c))
         return l->rota ? "ROTA" : l->encendida ? "ENCENDIDA" : "APAGADA";
@@ -140,6 +143,8 @@ std::string EstadoLuzPuerta(const Compor* c) {
         if (p->IsMoviendose()) return p->IsAbierta() ? "ABRIENDO" : "CERRANDO";
         return p->IsAbierta() ? "ABIERTA" : "CERRADA";
     }
+    if (const auto* d = dynamic_cast<const ComporSenuelo*>(c))
+        return d->IsRoto() ? "ROTO" : d->IsSonando() ? "SONANDO" : "CALLADO";
     return {};
 }
 
@@ -295,6 +300,9 @@ void AvisaDescartado(uint32_t de, int32_t cuenta, const char* motivo) {
 void AvisaRuidoRegistrado(int32_t clave, const Bicho* fuente) { GetPruebasDesarrollo().RuidoRegistrado(clave, fuente); }
 void AvisaVoz(int32_t clave, const Bicho* b) { GetPruebasDesarrollo().VozDada(clave, b); }
 void AvisaDisparo(const Bicho* dueno, const Bicho* objetivo) { GetPruebasDesarrollo().DisparoDado(dueno, objetivo); }
+void AvisaCanonazo(const Bicho* canion, const Bicho* artillero, const float objetivo[3]) {
+    GetPruebasDesarrollo().CanonazoDado(canion, artillero, objetivo);
+}
 void AvisaModoChusma(const Bicho* b, int32_t modo, int32_t tarea) { GetPruebasDesarrollo().ModoChusma(b, modo, tarea); }
 // An animal's new state, reported as its mode with task 0.
 void AvisaEstadoAnimal(const Bicho* b, int32_t estado, int32_t) { GetPruebasDesarrollo().ModoChusma(b, estado, 0); }
@@ -344,6 +352,7 @@ void PruebasDesarrollo::Reinicia() {
     if (GestorRuidos::s_Registrado == AvisaRuidoRegistrado) GestorRuidos::s_Registrado = nullptr;
     if (g_VozBicho == AvisaVoz) g_VozBicho = nullptr;
     if (Disparador::s_DisparoABicho == AvisaDisparo) Disparador::s_DisparoABicho = nullptr;
+    if (ComporCanionEstatico::s_Disparo == AvisaCanonazo) ComporCanionEstatico::s_Disparo = nullptr;
     if (ComporAliadoScript::s_CambioModo == AvisaModoChusma) ComporAliadoScript::s_CambioModo = nullptr;
     if (Animal::s_CambioEstado == AvisaEstadoAnimal) Animal::s_CambioEstado = nullptr;
     if (g_AvisoClaseNueva == AvisaClaseNueva) g_AvisoClaseNueva = nullptr;
@@ -395,6 +404,7 @@ bool PruebasDesarrollo::Configura(const Rutas& rutas, std::string& error,
         GestorRuidos::s_Registrado = AvisaRuidoRegistrado;
         g_VozBicho = AvisaVoz;
         Disparador::s_DisparoABicho = AvisaDisparo;
+        ComporCanionEstatico::s_Disparo = AvisaCanonazo;
     }
     if (!rutas.estado.empty()) {
         if (!estado_.Abre(rutas.estado)) return falla(rutas.estado + ": cannot be written");
@@ -754,6 +764,14 @@ void PruebasDesarrollo::DisparoDado(const Bicho* dueno, const Bicho* objetivo) {
                            TokenPrueba(objetivo));
 }
 
+void PruebasDesarrollo::CanonazoDado(const Bicho* canion, const Bicho* artillero, const float objetivo[3]) {
+    if (Calibrando()) return;
+    if (hayTrazaMision_ && canion && objetivo)
+        trazaMision_.Linea(std::to_string(TickActual()) + " CANONAZO " + TokenPrueba(canion) + " " +
+                           (artillero ? TokenPrueba(artillero) : std::string("-")) + " " + UnDecimal(objetivo[0]) +
+                           " " + UnDecimal(objetivo[1]));
+}
+
 void PruebasDesarrollo::ModoChusma(const Bicho* b, int32_t modo, int32_t tarea) {
     if (Calibrando()) return;
     if (!hayInforme_) return;
@@ -1055,6 +1073,13 @@ std::vector<std::string> PruebasDesarrollo::LineasEstado() {
     for (IteradorLista<GestorDetectoresExplosion*> it(g_Mundo->detectoresExplosion); !it.IsFin(); it.Next())
         if (const GestorDetectoresExplosion* d = it.Get())
             r.push_back("DETECTOR " + (d->token[0] ? std::string(d->token, strnlen(d->token, sizeof d->token)) : "-"));
+    for (const LuzDinamica* luz : g_Mundo->luces)
+        if (luz)
+            r.push_back("LUZ " + std::string(luz->GetNombre()) + " " + TextoEscenario(luz->escenario) + " " +
+                        InformeDesarrollo::Real(luz->posicion[0]) + " " + InformeDesarrollo::Real(luz->posicion[1]) +
+                        " " + InformeDesarrollo::Real(luz->posicion[2]) + " " +
+                        InformeDesarrollo::Real(luz->objetivo[0]) + " " + InformeDesarrollo::Real(luz->objetivo[1]) +
+                        " " + InformeDesarrollo::Real(luz->objetivo[2]) + " " + (luz->IsEncendida() ? "1" : "0"));
     for (int32_t i = 0; i < g_Mundo->GetNumEscenarios(); ++i)
         if (const Escenario* e = g_Mundo->GetEscenario(i)) {
             const int32_t n = std::clamp(e->numCambiosAplicados, 0, int32_t(std::size(e->cambiosAplicados)));

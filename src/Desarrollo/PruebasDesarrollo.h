@@ -145,6 +145,7 @@ public:
     void VozDada(int32_t clave, const Bicho* b);
     // "T DISPARO TOKEN TARGET" each time an enemy soldier or patrol soldier fires at a creature.
     void DisparoDado(const Bicho* dueno, const Bicho* objetivo);
+    void CanonazoDado(const Bicho* canion, const Bicho* artillero, const float objetivo[3]);
     void BriefingPedido(const char* fichero);
     void FinPedido(int32_t tipo, const char* texto, const int32_t* resultados);
     // An event code as its packed name when it is one (printable letters, then zero bytes), else

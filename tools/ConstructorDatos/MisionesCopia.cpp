@@ -6,6 +6,7 @@
 #include "ConstructorDatos/EscritorEscuadra.h"
 #include "ConstructorDatos/EscritorRutas.h"
 #include "ConstructorDatos/EscritorSectores.h"
+#include "ConstructorDatos/MisionCuartel.h"
 #include "ConstructorDatos/MisionDeposito.h"
 #include "ConstructorDatos/Ordenes.h"
 
@@ -30,6 +31,9 @@ struct Copia {
     // harbour's entities as they were also play on the ground they had.
     bool muelleCarga;
 };
+
+std::string TextoMisionCuartelNoche() { return TextoMisionCuartelNocheDemo(true); }
+std::string TextoMisionCuartelOscuro() { return TextoMisionCuartelNocheDemo(false); }
 
 // The calibration mission IS: the harbour with no briefing (and, like the harbour, no tutorial and
 // no mission logic), so that it plays from its first frame while the first start times it.
@@ -58,12 +62,22 @@ std::string TextoMisionAndenDemo() {
 // The bonus mission PUERTO_B lives in its own folder, as every mission `-Warp` names; the quay's scenes
 // in MUELLE, with its crowd person; the basin's in DARSENA, with the harbour's animals; the training
 // ground with the whole squad in ENTRENO; the training ground with the small items laid out in
-// DEPOSITO; the harbour with its platform patrol in ANDEN; the calibration mission in IS.
-const Copia kCopias[] = {
-    {"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},     {"MUELLE", "MUELLE", TextoMisionPuenteDemo, false},
-    {"DARSENA", "DARSENA", TextoMisionFortinDemo, false},    {"ENTRENO", "ENTRENO", TextoMisionEntrenoDemo, true},
-    {"DEPOSITO", "DEPOSITO", TextoMisionDepositoDemo, true}, {"ANDEN", "ANDEN", TextoMisionAndenDemo, true},
-    {"IS", "IS", TextoMisionCalibracionDemo, true}};
+// DEPOSITO; the harbour with its platform patrol in ANDEN; the training ground with soldiers at their
+// posts in CUARTEL, and at night with a watchman with and without his flashlight in CUARTEL_NOCHE and
+// CUARTEL_OSCURO, with a gunner and his lookout in CUARTEL_CANON, and with a decoy in CUARTEL_SENUELO;
+// the calibration mission in IS.
+const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
+                         {"MUELLE", "MUELLE", TextoMisionPuenteDemo, false},
+                         {"DARSENA", "DARSENA", TextoMisionFortinDemo, false},
+                         {"ENTRENO", "ENTRENO", TextoMisionEntrenoDemo, true},
+                         {"DEPOSITO", "DEPOSITO", TextoMisionDepositoDemo, true},
+                         {"ANDEN", "ANDEN", TextoMisionAndenDemo, true},
+                         {"CUARTEL", "CUARTEL", TextoMisionCuartelDemo, true},
+                         {"CUARTEL_NOCHE", "CUARTEL_NOCHE", TextoMisionCuartelNoche, true},
+                         {"CUARTEL_OSCURO", "CUARTEL_OSCURO", TextoMisionCuartelOscuro, true},
+                         {"CUARTEL_CANON", "CUARTEL_CANON", TextoMisionCuartelCanonDemo, true},
+                         {"CUARTEL_SENUELO", "CUARTEL_SENUELO", TextoMisionCuartelSenueloDemo, true},
+                         {"IS", "IS", TextoMisionCalibracionDemo, true}};
 const char* const kOrigen = "PUERTO";
 
 bool LeeFichero(const fs::path& ruta, std::vector<uint8_t>& datos) {

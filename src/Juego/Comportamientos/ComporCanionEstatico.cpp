@@ -364,6 +364,7 @@ void ComporCanionEstatico::PasoGirando(Bicho* a) {
     }
     cuentaDisparo = ticksNuevoDisparo;
     gestor->Dispara(objetivo, pol, tipoCanion);
+    if (s_Disparo) s_Disparo(bicho, a, objetivo);
     modo = MODO_DISPARANDO;
     interaccionIniciada = 0;
 }

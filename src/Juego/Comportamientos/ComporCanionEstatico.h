@@ -24,6 +24,8 @@ public:
         EV_SUBE_B = 34,
         EV_BAJA = 35,
     };
+    // Told of every shot the gun fires, with its gunner (null when none) and the point aimed at.
+    static inline void (*s_Disparo)(const Bicho* canion, const Bicho* artillero, const float objetivo[3]) = nullptr;
     // 0 idle, 1 turning to the target, 2 firing.
     enum : int32_t { MODO_QUIETO = 0, MODO_GIRANDO = 1, MODO_DISPARANDO = 2 };
     // The turning sound of the engine-state manager.

@@ -167,7 +167,7 @@ int ComporBotella::SetBicho(Bicho* dueno) {
         dueno->datosTipo = nullptr;
         dueno->flagsC |= kCategoria;
         dueno->flagsA |= kBitLanzable;
-        dueno->flagsExtra |= kBitSenuelo;
+        dueno->flagsPercepcion2 |= kBitSenuelo;
         dueno->SetAnimacion2d("BASE");
     }
     idAyuda = idAyudaNarcotizada = kAyudaBotella;
@@ -179,7 +179,7 @@ void ComporBotella::QuitaBicho() {
         if (bicho->tipo == kTipo || bicho->tipo == kTipoNarcotizada) bicho->tipo = 0;
         bicho->flagsC &= ~kCategoria;
         bicho->flagsA &= ~kBitLanzable;
-        bicho->flagsExtra &= ~kBitSenuelo;
+        bicho->flagsPercepcion2 &= ~kBitSenuelo;
     }
     ComporGrabado::QuitaBicho();
 }

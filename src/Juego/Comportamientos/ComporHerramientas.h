@@ -150,7 +150,7 @@ public:
     static constexpr uint32_t kTipoNarcotizada = 112;
     static constexpr uint32_t kCategoria = 0x40;
     static constexpr uint32_t kBitLanzable = 0x1000; // owner's flagsA
-    static constexpr uint32_t kBitSenuelo = 0x40;    // owner's flagsExtra
+    static constexpr uint32_t kBitSenuelo = 0x40;    // owner's flagsPercepcion2: soldiers notice it
     static constexpr float kTicksPorUnidad = 0.033333335f;
 
     ~ComporBotella() override { LiberaPropia(); }

@@ -335,9 +335,11 @@ void ComporPatrullero::Persigue(float velocidad, uint8_t corriendo) {
             p = o.GetPosDueno();
     }
     if (gestorMovimiento->GoToPos(p, velocidad, corriendo, 0, 0, 7, 75) == 0) return;
-    // Stand-in: the patrol does not rate its soldiers for a target yet; he goes to his own place.
-    const PosMundo propia{bicho->pos[0], bicho->pos[1], bicho->pos[2], bicho->poligono};
-    gestorMovimiento->GoToPos(propia, velocidad, corriendo, 0, 0, 7, 75);
+    // Unreachable: to the soldier his patrol rates best for the target, else to his own place.
+    const ComporPatrullero* mejor = patrulla ? patrulla->MejorSoldado(o) : nullptr;
+    const Bicho* b = mejor && mejor->bicho ? mejor->bicho : bicho;
+    const PosMundo destino{b->pos[0], b->pos[1], b->pos[2], b->poligono};
+    gestorMovimiento->GoToPos(destino, velocidad, corriendo, 0, 0, 7, 75);
 }
 
 void ComporPatrullero::EjecutaAviso() {

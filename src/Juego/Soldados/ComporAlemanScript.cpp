@@ -8,6 +8,7 @@
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Comportamientos/ComporNino.h"
 #include "Juego/Comportamientos/ComporTelefono.h"
+#include "Juego/Geometria/LuzDinamica.h"
 #include "Juego/Criaturas/UtilesBicho.h"
 #include "Juego/Disparo/Disparador.h"
 #include "Juego/Mision/GrupoScript.h"
@@ -49,6 +50,10 @@ constexpr int32_t kMsjSinPruebaVision = 99;
 constexpr uint32_t kBichoAbatido = 0x21;
 constexpr int32_t kMsjDisparaArmaMontada = 24;
 constexpr int32_t kAccionAvistarPuesto = 12;
+// The flashlight: its pool's radius and its height above his feet.
+constexpr float kRadioLinterna = 25.0f;
+constexpr float kAlturaLinterna = 40.0f;
+constexpr double kPiLinterna = 3.14159265358979323846;
 
 // Entity flag bits this behaviour sets.
 constexpr uint32_t kBichoApuntando = 0x8;
@@ -221,6 +226,9 @@ void ComporAlemanScript::Limpia() {
         t[0] = 0;
     eventosRuta.clear();
     numEventosRuta = 0;
+    // The world owns the flashlight's light.
+    linterna = nullptr;
+    faseLinterna = 0;
     posInicial = PosMundo{};
     anguloInicial = 0;
     armaInicial = armaLarga = armaCorta = 0;
@@ -327,6 +335,8 @@ void ComporAlemanScript::Limpia() {
     ticksFrancotirador = 0;
     objetivoVigia.Clear();
     ticksPerdido = ticksAvisoArtillero = 0;
+    RefSegura::Reset(&artillero);
+    indiceZonaCanon = -1;
     RefSegura::Reset(&armaEstatica);
     anguloReposoArma = 0;
     posArmaEstatica = PosMundo{};
@@ -632,6 +642,8 @@ void ComporAlemanScript::Detach() {
 
 void ComporAlemanScript::PostCargaPartida() {
     PublicaTipo();
+    // The flashlight's light was saved with the world's, under his token.
+    linterna = tengoLinterna && bicho && g_Mundo ? g_Mundo->FindLuz(bicho->GetNombreToken()) : nullptr;
     if (script && bicho) script->SetYo(bicho);
     // A body being carried follows its carrier's animator again.
     if (bicho && cadaverLlevado) bicho->SetAnimadorEnlace(GetObjetivo<Bicho>(portadorCadaver));
@@ -809,10 +821,38 @@ void ComporAlemanScript::ActualizaTemporizadores() {
             }
         }
     }
+    if (linterna && (flags & FL_INCAPACITADO)) {
+        linterna->Enciende(0);
+        if (g_Mundo) g_Mundo->QuitaLuz(linterna);
+        linterna = nullptr;
+    }
     if (flags & FL_ATONTAR_PENDIENTE) {
         flags = (flags & ~FL_ATONTAR_PENDIENTE) | FL_NARCOTIZADO;
         Atonta(1);
     }
+}
+
+void ComporAlemanScript::ActualizaLinterna() {
+    if ((flags & FL_INCAPACITADO) || !bicho || !g_Mundo) return;
+    if (!linterna) {
+        linterna = g_Mundo->CreaLuz(bicho->GetNombreToken(), 1);
+        if (!linterna) return;
+        linterna->Coloca(bicho->escenario, bicho->pos, bicho->pos, kRadioLinterna);
+        linterna->Enciende(1);
+    }
+    const float pos[3] = {bicho->pos[0], bicho->pos[1], bicho->pos[2] + kAlturaLinterna};
+    linterna->SetPosicion(pos);
+    faseLinterna += 0.1f;
+    const double p = faseLinterna;
+    const double grados =
+        -30.0 + 4.0 * std::cos(0.8 * p) + 2.0 * std::cos(0.3 * p + 0.628318) + 0.8 * std::cos(3.6 * p + 0.4487986);
+    const double alcance = -70.0 / std::tan(grados * kPiLinterna / 180.0);
+    const double desvio = 6.0 * std::cos(0.9 * p + 0.5235984) + 7.0 * std::cos(0.7 * p);
+    const uint32_t rumbo = bicho->angulo + uint32_t(int32_t(desvio * 2147483648.0 / 180.0));
+    const double r = double(rumbo) * kPiLinterna / 2147483648.0;
+    const float obj[3] = {float(bicho->pos[0] + alcance * std::cos(r)), float(bicho->pos[1] + alcance * std::sin(r)),
+                          bicho->pos[2]};
+    linterna->SetObjetivo(obj);
 }
 
 void ComporAlemanScript::Update() {
@@ -848,6 +888,7 @@ void ComporAlemanScript::Update() {
     }
 
     ActualizaImpactoYModo();
+    if (tengoLinterna) ActualizaLinterna();
 
     if (!(flags & FL_CONGELADO)) {
         if (vigilador) vigilador->Update();

@@ -174,6 +174,8 @@ public:
     void LiberaComponentes();
     bool PuedeSalirDelSitio() const;
     void ActualizaTemporizadores();
+    // The flashlight: made on its first tick, it sways ahead of the soldier at the height of his hand.
+    void ActualizaLinterna();
 
     // The mode and action machine.
     int SalModo(uint32_t opciones);
@@ -943,10 +945,13 @@ public:
     PosMundo posFrancotirador;
     PosMundo posFrancotirador2;
     int32_t ticksFrancotirador = 0;
-    // The lookout's sighting.
+    // The lookout's sighting; his gunner and the index of the cannon zone, found when his role is
+    // set up (-1: none).
     Objetivo objetivoVigia;
     int32_t ticksPerdido = 0;
     int32_t ticksAvisoArtillero = 0;
+    RefSegura artillero;
+    int32_t indiceZonaCanon = -1;
     // The gunner's and the static-weapon operator's weapon and its rest angle, the point to turn it
     // to at the start, the enemy aimed at this tick and the last one, the countdown, aimed within 5
     // degrees.
@@ -1172,6 +1177,10 @@ public:
     EntradaNombre* nodoPuesto = nullptr;
     RefSegura focoAsociado;
     LuzDinamica* luzFocoAsociado = nullptr;
+    // The flashlight's light, made by the world at its first tick and given back to it when the
+    // soldier is put out of action; and the phase of its wobble.
+    LuzDinamica* linterna = nullptr;
+    float faseLinterna = 0;
     int32_t animAccion = -1;
 
     // Copied from the global parameters.

@@ -193,7 +193,7 @@ int ComporAlemanScript::Serializa(int grabar, StreamGrabacion* s) {
     // The lamp and the linked searchlight.
     p.U8s(1);
     p.U8(tengoLinterna);
-    p.F32Vacio();
+    p.F32(faseLinterna);
     p.U8(tieneFocoAsociado);
     p.RefSeg(focoAsociado);
     p.Luz(luzFocoAsociado);
@@ -222,13 +222,13 @@ int ComporAlemanScript::Serializa(int grabar, StreamGrabacion* s) {
     p.I32(animVigia);
     p.I32(framesVigia);
     p.Texto(tokenArtillero);
-    p.RefVacia();
+    p.RefSeg(artillero);
     p.ObjBicho(objetivoVigia);
     p.I32s(1);
     p.I32(ticksAvisoArtillero);
     p.I32(ticksPerdido);
     p.Texto(zonaDisparoCanon);
-    p.I32s(1);
+    p.I32(indiceZonaCanon);
     // The gunner and the static weapon.
     p.RefSeg(armaEstatica);
     p.U32(anguloReposoArma);

@@ -7,6 +7,7 @@
 #include "Juego/Disparo/Disparador.h"
 #include "Juego/Mision/Mision.h"
 #include "Juego/Motores/Motor.h"
+#include "Juego/Mundo/ListaZonasMapa.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/ObjetosMundo/GestorNombres.h"
 #include "Juego/Sentidos/Sentidos.h"
@@ -648,11 +649,16 @@ void ComporAlemanScript::ActualizaInicio() {
     nodoPuesto = nombres && posPredefInicial[0] ? nombres->FindPorNombre(posPredefInicial) : nullptr;
 
     switch (rol) {
-        case ROL_VIGIA:
+        case ROL_VIGIA: {
+            // His gunner and the cannon zone, by their names.
+            RefSegura::Set(&artillero, tokenArtillero[0] && g_Mundo ? g_Mundo->FindBicho(tokenArtillero) : nullptr);
+            const ListaZonasMapa* zonas = g_Mundo && g_Mundo->mision ? g_Mundo->mision->GetZonas() : nullptr;
+            indiceZonaCanon = zonas && zonaDisparoCanon[0] ? zonas->FindZona(zonaDisparoCanon) : -1;
             // Stand-in: the lookout instruction comes with the script kinds; he keeps his own
             // routine meanwhile.
             EntraRutinaPorDefecto();
             break;
+        }
         case ROL_FRANCOTIRADOR:
             if (disparador) disparador->SelectArma(2);
             francotiradorApostado = 0;

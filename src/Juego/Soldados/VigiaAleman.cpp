@@ -96,17 +96,18 @@ void ComporAlemanScript::EntraConfirmadoVigia() {
     ticksAvisoArtillero = 0;
 }
 
-// Stand-in: the role setup is not built, so the gunner and the cannon zone are looked up by their
-// names when an order is due.
+// The gunner and the cannon zone are those his role setup found; a zone index outside the mission's
+// zones never matches.
 void ComporAlemanScript::AvisaArtillero() {
     using namespace vigia_aleman;
     Bicho* enemigo = objetivoVigia.GetBicho();
-    Bicho* artillero = BuscaBicho(tokenArtillero);
+    Bicho* canonero = GetObjetivo<Bicho>(artillero);
     const ListaZonasMapa* zonas = g_Mundo && g_Mundo->mision ? g_Mundo->mision->GetZonas() : nullptr;
-    const int32_t zona = zonas && zonaDisparoCanon[0] ? zonas->FindZona(zonaDisparoCanon) : -1;
-    if (!artillero || !enemigo || zona < 0 || !zonas->ContieneBicho(enemigo, uint32_t(zona))) return;
+    if (!canonero || !enemigo || !zonas || indiceZonaCanon < 0 ||
+        !zonas->ContieneBicho(enemigo, uint32_t(indiceZonaCanon)))
+        return;
     const PosMundo p = objetivoVigia.GetPosicion();
-    artillero->NotifyEvento(kMensajeArtillero, intptr_t(&p));
+    canonero->NotifyEvento(kMensajeArtillero, intptr_t(&p));
 }
 
 void ComporAlemanScript::ActualizaVigiaAvistar() {

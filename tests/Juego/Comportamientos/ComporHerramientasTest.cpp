@@ -178,7 +178,7 @@ TEST_F(HerramientasMundo, LaBotellaLanzadaApareceDondeCaeTrasSuVuelo) {
     EXPECT_EQ(b.idAyuda, uint32_t(IdCuatroLetras("TBOT")));
     EXPECT_EQ(b.idAyudaNarcotizada, uint32_t(IdCuatroLetras("TBOT")));
     EXPECT_NE(objeto.flagsA & ComporBotella::kBitLanzable, 0u);
-    EXPECT_NE(objeto.flagsExtra & ComporBotella::kBitSenuelo, 0u);
+    EXPECT_NE(objeto.flagsPercepcion2 & ComporBotella::kBitSenuelo, 0u);
     const struct {
         float destino[3];
         int32_t ticks;

@@ -1061,3 +1061,51 @@ TEST_F(VigilanciaPatrullero, AvisadoPorUnVehiculoSeApartaYSigue) {
         b->flagsEstado = estadoBicho;
     }
 }
+
+namespace {
+
+// A movement manager whose first walk fails at once; it keeps where each walk was sent.
+class GestorPersecucion : public GestorMovimiento {
+public:
+    int GoToPos(const PosMundo& p, float, uint8_t, int32_t, uint8_t, int32_t, int32_t) override {
+        destinos.push_back(p);
+        return destinos.size() == 1 ? 1 : 0;
+    }
+    int32_t GetEstado() const override { return HECHO; }
+    std::vector<PosMundo> destinos;
+};
+
+} // namespace
+
+// A search that ends with the target out of sight turns to the chase; when the walk to the target
+// cannot start, the soldier runs to the member his patrol rates best for that target: the sergeant,
+// who has the same order and stands beside the target, not his own place.
+TEST_F(VigilanciaPatrullero, LaPersecucionImposibleVaAlMejorSoldadoDeLaPatrulla) {
+    ComporPatrullero* soldado = p->GetComporMiembro(1);
+    ASSERT_NE(soldado, nullptr);
+    Bicho* lider = sargento->GetBicho();
+    ASSERT_NE(lider, nullptr);
+    sargento->RecibeAviso(Orden(19, objetivo));
+    lider->pos[0] = objetivo->pos[0] + 1, lider->pos[1] = objetivo->pos[1];
+    lider->poligono = objetivo->poligono;
+    lider->escenario = objetivo->escenario;
+    Objetivo t;
+    t.SetBicho(objetivo);
+    ASSERT_EQ(p->MejorSoldado(t), sargento);
+
+    soldado->flags |= ComporPatrullero::kHecho;
+    soldado->RecibeAviso(Orden(19, objetivo));
+    auto* gestor = new GestorPersecucion;
+    soldado->gestorMovimiento.reset(gestor);
+    ASSERT_EQ(gestor->SetBicho(soldado->GetBicho()), 0);
+    soldado->vigilador->SetGestorMovimiento(gestor);
+    if (soldado->muerte) soldado->muerte->SetGestorMovimiento(gestor);
+    soldado->estado = ComporPatrullero::EPR_BUSCANDO_CON_LA_VISTA;
+    Tick(soldado);
+    EXPECT_EQ(soldado->estado, ComporPatrullero::EPR_PERSIGUIENDO);
+    ASSERT_EQ(gestor->destinos.size(), 2u);
+    EXPECT_EQ(gestor->destinos[0].x, objetivo->pos[0]);
+    EXPECT_EQ(gestor->destinos[1].x, lider->pos[0]);
+    EXPECT_EQ(gestor->destinos[1].y, lider->pos[1]);
+    EXPECT_EQ(gestor->destinos[1].poligono, lider->poligono);
+}

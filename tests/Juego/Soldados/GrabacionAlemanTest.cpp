@@ -102,6 +102,9 @@ TEST_F(GrabacionSoldado, VuelveEnteroYGrabaLosMismosBytes) {
     ASSERT_EQ(s.modo, CAS::MSA_POR_DEFECTO);
     s.ticksEspera = 17;
     s.posMuerte = PosMundo{1, 2, 3, nullptr};
+    // A lookout's gunner and cannon zone as his role setup finds them.
+    RefSegura::Set(&s.artillero, &b);
+    s.indiceZonaCanon = 2;
     const std::vector<uint8_t> a = Graba(s);
     ASSERT_GT(a.size(), 8u);
     EXPECT_EQ(std::string(a.end() - 4, a.end()), "ALES");
@@ -114,6 +117,11 @@ TEST_F(GrabacionSoldado, VuelveEnteroYGrabaLosMismosBytes) {
     EXPECT_EQ(c.rol, CAS::ROL_FRANCOTIRADOR);
     EXPECT_EQ(c.flags, s.flags);
     EXPECT_EQ(c.tengoLinterna, 1);
+    // The flashlight's sway goes on from where it was.
+    EXPECT_GT(s.faseLinterna, 0.0f);
+    EXPECT_EQ(c.faseLinterna, s.faseLinterna);
+    EXPECT_EQ(GetObjetivo<Bicho>(c.artillero), &b);
+    EXPECT_EQ(c.indiceZonaCanon, 2);
     EXPECT_EQ(c.ticksCalma, 500);
     EXPECT_EQ(c.ticksEspera, 17);
     EXPECT_EQ(c.posMuerte.z, 3.0f);
