@@ -2,6 +2,8 @@
 #include "Desarrollo/OrdenesDesarrollo.h"
 
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Geometria/AristaPoligono.h"
+#include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Ordenes/TablaTiposOrden.h"
@@ -15,11 +17,27 @@ namespace {
 int32_t PalabrasDeClase(int32_t clase) {
     switch (clase) {
         case 0: return 0;
-        case 1: return 4;
+        case 1:
+        case 8: return 4;
         case 2:
         case 13: return 1;
         default: return -1;
     }
+}
+
+// The polygon's edge with a neighbour beyond it that lies nearest the point; the first of equals.
+AristaPoligono* AristaMasCercana(PoligonoSuelo* pol, const float c[3]) {
+    AristaPoligono* mejor = nullptr;
+    float d2 = 0;
+    for (int32_t i = 0; i < pol->GetNumAristas(); ++i) {
+        AristaPoligono* a = pol->GetArista(i);
+        if (!a->gemela) continue;
+        Vertice2D sobre{};
+        a->PuntoMasCercano(Vertice2D{c[0], c[1]}, sobre);
+        const float dx = sobre.x - c[0], dy = sobre.y - c[1], d = dx * dx + dy * dy;
+        if (!mejor || d < d2) mejor = a, d2 = d;
+    }
+    return mejor;
 }
 
 } // namespace
@@ -78,7 +96,8 @@ bool OrdenesDesarrollo::ConstruyeOrden(const std::vector<std::string>& p, Bicho*
     LeeNumeroLinea(p[2], orden.valor);
     const TipoOrden* t = GetTipoOrden(orden.tipo);
     switch (t->clase) {
-        case 1: {
+        case 1:
+        case 8: {
             const int32_t esc = g_Mundo ? g_Mundo->FindIndiceEscenario(p[3].c_str()) : -1;
             Sector* s = esc >= 0 ? g_Mundo->GetSector(uint32_t(esc)) : nullptr;
             if (!s) {
@@ -91,6 +110,18 @@ bool OrdenesDesarrollo::ConstruyeOrden(const std::vector<std::string>& p, Bicho*
             if (!pol) {
                 motivo = "no floor polygon at " + p[4] + " " + p[5] + " " + p[6] + " in " + p[3];
                 return false;
+            }
+            if (t->clase == 8) {
+                // A wall edge: the floor polygon's edge with a twin nearest the point, the point after it.
+                AristaPoligono* arista = AristaMasCercana(pol, c);
+                if (!arista) {
+                    motivo = "no wall edge by " + p[4] + " " + p[5] + " " + p[6] + " in " + p[3];
+                    return false;
+                }
+                orden.SetRef(0, arista);
+                for (int i = 0; i < 3; ++i) orden.SetFloat(4 + 4 * i, c[i]);
+                orden.SetRef(16, pol);
+                break;
             }
             for (int i = 0; i < 3; ++i) orden.SetFloat(4 * i, c[i]);
             orden.SetRef(12, pol);

@@ -16,7 +16,7 @@ namespace {
 TEST(OrdenesDesarrollo, LeeLineasDeCadaClaseDeParametros) {
     OrdenesDesarrollo o;
     std::string error;
-    // Kinds 1 (walk), 2 (stab), 13 (drop), 0 (crouch); numbers in any plain form.
+    // Kinds 1 (walk), 2 (stab), 13 (drop), 0 (crouch), 8 (a hook on a wall); numbers in any plain form.
     EXPECT_TRUE(o.LeeTexto("o.txt",
                            "# the road\n"
                            "0 COMANDO 20 0 PUERTO1 40 100.5 -0\n"
@@ -24,7 +24,8 @@ TEST(OrdenesDesarrollo, LeeLineasDeCadaClaseDeParametros) {
                            "10 COMANDO 55 0 BOTIQUIN1\n"
                            "\n"
                            "12 COMANDO 23 -7\n"
-                           "13 COMANDO 20 0 PUERTO1 1e2 .5 4.\n",
+                           "13 COMANDO 20 0 PUERTO1 1e2 .5 4.\n"
+                           "14 LANCHERO 323 0 PUERTO1 255 100 40\n",
                            error))
         << error;
     EXPECT_TRUE(o.IsConfigurado());
@@ -56,6 +57,8 @@ TEST(OrdenesDesarrollo, LineasMalasNombranFicheroYLinea) {
         {"5 COMANDO 20 0 PUERTO1 40 nan 0", "\"nan\" is not a number"},
         {"5 COMANDO 20 0 PUERTO1 inf 1 0", "\"inf\" is not a number"},
         {"5 COMANDO 20 0 PUERTO1 1e999 1 0", "\"1e999\" is not a number"},
+        {"5 LANCHERO 323 0 PUERTO1 255 100", "order type 323 takes 4 parameter words, not 3"},
+        {"5 LANCHERO 323 0 PUERTO1 255 x 40", "\"x\" is not a number"},
         {"5 COMANDO 22 0 7", "order type 22 has parameters of a kind this switch does not read"},
         {"5 " + std::string(32, 'T') + " 23 0", "token too long: " + std::string(32, 'T')},
     };

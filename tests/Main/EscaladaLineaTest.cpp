@@ -1,0 +1,88 @@
+// The climbing ground's moves, as the program runs them headless from an orders file: LANCHERO
+// throws his hook up the platform's wall, climbs its rope and gets out over the top; a game saved
+// halfway loads and runs on to the same end bytes.
+#include "comun/Proceso.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Escena {
+    DirTemporal dir;
+    std::map<std::string, std::string> entorno;
+
+    std::vector<std::string> Args(const std::vector<std::string>& inicio, int ticks) const {
+        std::vector<std::string> a = {"-Invisible"};
+        a.insert(a.end(), inicio.begin(), inicio.end());
+        for (const char* s : {"-Pasos", "s.pas", "-Ordenes", "p.ord", "-Ticks"}) a.push_back(s);
+        a.push_back(std::to_string(ticks));
+        return a;
+    }
+    ResultadoProceso Corre(const std::vector<std::string>& inicio, int ticks, const std::vector<std::string>& mas) {
+        std::vector<std::string> a = Args(inicio, ticks);
+        a.insert(a.end(), mas.begin(), mas.end());
+        return EjecutaProceso(KSTV_BINARIO, a, dir.Ruta(), entorno, 0, 15, 300);
+    }
+    // The orders run to the end, and saved at "mitad", loaded and run on: the same end bytes.
+    void MismoFinTrasCargar(int mitad, int fin) {
+        const ResultadoProceso a = Corre({"-Warp", "ESCALADA"}, fin, {"-GrabaPartida", "a.sav"});
+        ASSERT_EQ(a.codigo, 0) << a.salida;
+        const ResultadoProceso m = Corre({"-Warp", "ESCALADA"}, mitad, {"-GrabaPartida", "m.sav"});
+        ASSERT_EQ(m.codigo, 0) << m.salida;
+        const ResultadoProceso b = Corre({"-CargaPartida", "m.sav"}, fin - mitad, {"-GrabaPartida", "b.sav"});
+        ASSERT_EQ(b.codigo, 0) << b.salida;
+        const std::string bytes = LeeFichero(dir / "a.sav");
+        ASSERT_FALSE(bytes.empty());
+        EXPECT_TRUE(bytes == LeeFichero(dir / "b.sav")) << "the reloaded run ends on other bytes";
+    }
+    // The trace's lines of one character: tick token scenario x y z pedstate flags life held action ...
+    std::vector<std::vector<std::string>> Traza(int ticks, const std::string& token) {
+        const ResultadoProceso r = Corre({"-Warp", "ESCALADA"}, ticks, {"-Traza", "t.txt", "-Estado", "e.txt"});
+        EXPECT_EQ(r.codigo, 0) << r.salida;
+        auto traza = LineasTraza(LeeFichero(dir / "t.txt"), token);
+        for (const auto& l : traza) EXPECT_EQ(l.size(), 15u);
+        return traza;
+    }
+};
+
+// The pedestrian states passed, in order.
+std::vector<std::string> Estados(const std::vector<std::vector<std::string>>& traza) {
+    std::vector<std::string> e;
+    for (const auto& l : traza)
+        if (e.empty() || e.back() != l[6]) e.push_back(l[6]);
+    return e;
+}
+
+std::string Lugar(const std::vector<std::string>& l) { return l[3] + " " + l[4] + " " + l[5]; }
+
+} // namespace
+
+// Thrown up the wall, the rope climbed 2 a tick, and out over the top onto the platform.
+TEST(EscaladaLinea, ElLancheroSubeAlAndenPorLaCuerdaDelGarfio) {
+    Escena e;
+    ASSERT_TRUE(PreparaJuego(e.dir, e.entorno));
+    ASSERT_TRUE(EscribeFichero(e.dir / "s.pas", "2 TELEPORTA LANCHERO 230 100 40 PUERTO1 0\n"));
+    ASSERT_TRUE(EscribeFichero(e.dir / "p.ord", "5 LANCHERO 323 0 PUERTO1 255 100 40\n40 LANCHERO 325 0 GARFIO1\n"));
+    const auto traza = e.Traza(120, "LANCHERO");
+    ASSERT_EQ(traza.size(), 120u);
+    const std::vector<std::string> esperados = {"0", "38", "141", "0", "66", "67", "70", "78", "141", "0"};
+    EXPECT_EQ(Estados(traza), esperados);
+    EXPECT_EQ(traza[10][10], "93");
+    EXPECT_EQ(traza[11][10], "0");
+    // Up the rope from the step's 40 without a pause, then over the wall's top.
+    for (int t = 52; t < 76; ++t) {
+        EXPECT_EQ(traza[t][6], "70") << t;
+        EXPECT_FLOAT_EQ(std::stof(traza[t][5]) - std::stof(traza[t - 1][5]), 2.0f) << t;
+    }
+    EXPECT_EQ(Lugar(traza[76]), "248.00 100.00 90.00");
+    EXPECT_EQ(Lugar(traza.back()), "270.00 100.00 140.00");
+    EXPECT_EQ(traza.back()[10], "0");
+    // The hook stays on the wall, its foot on the step.
+    EXPECT_NE(LeeFichero(e.dir / "e.txt").find("BICHO GARFIO1 105 PUERTO1 259.990 100.000 40.000 1 - -"),
+              std::string::npos);
+    e.MismoFinTrasCargar(70, 120);
+}
