@@ -19,6 +19,7 @@ int32_t PalabrasDeClase(int32_t clase) {
         case 0: return 0;
         case 1:
         case 8: return 4;
+        case 12: return 8;
         case 2:
         case 13: return 1;
         default: return -1;
@@ -38,6 +39,21 @@ AristaPoligono* AristaMasCercana(PoligonoSuelo* pol, const float c[3]) {
         if (!mejor || d < d2) mejor = a, d2 = d;
     }
     return mejor;
+}
+
+// The point ESC x y z from word i and the floor polygon found there; null, with the reason, when
+// either is not in the world.
+PoligonoSuelo* PuntoOrden(const std::vector<std::string>& p, size_t i, float c[3], std::string& motivo) {
+    const int32_t esc = g_Mundo ? g_Mundo->FindIndiceEscenario(p[i].c_str()) : -1;
+    Sector* s = esc >= 0 ? g_Mundo->GetSector(uint32_t(esc)) : nullptr;
+    if (!s) {
+        motivo = "no scenario " + p[i];
+        return nullptr;
+    }
+    for (size_t k = 0; k < 3; ++k) LeeNumeroLinea(p[i + 1 + k], c[k]);
+    PoligonoSuelo* pol = s->FindPoligonoZ(c[0], c[1], c[2]);
+    if (!pol) motivo = "no floor polygon at " + p[i + 1] + " " + p[i + 2] + " " + p[i + 3] + " in " + p[i];
+    return pol;
 }
 
 } // namespace
@@ -71,9 +87,10 @@ bool OrdenesDesarrollo::ValidaPalabras(const std::vector<std::string>& p, std::s
                  std::to_string(p.size() - 3);
         return false;
     }
-    if (n == 4) {
+    // Each point is ESC x y z.
+    for (size_t punto = 3; punto + 3 < p.size(); punto += 4) {
         float c = 0.0f;
-        for (size_t i = 4; i < 7; ++i)
+        for (size_t i = punto + 1; i < punto + 4; ++i)
             if (!LeeNumeroLinea(p[i], c)) {
                 motivo = "\"" + p[i] + "\" is not a number";
                 return false;
@@ -97,20 +114,11 @@ bool OrdenesDesarrollo::ConstruyeOrden(const std::vector<std::string>& p, Bicho*
     const TipoOrden* t = GetTipoOrden(orden.tipo);
     switch (t->clase) {
         case 1:
-        case 8: {
-            const int32_t esc = g_Mundo ? g_Mundo->FindIndiceEscenario(p[3].c_str()) : -1;
-            Sector* s = esc >= 0 ? g_Mundo->GetSector(uint32_t(esc)) : nullptr;
-            if (!s) {
-                motivo = "no scenario " + p[3];
-                return false;
-            }
+        case 8:
+        case 12: {
             float c[3] = {};
-            for (int i = 0; i < 3; ++i) LeeNumeroLinea(p[size_t(4 + i)], c[i]);
-            PoligonoSuelo* pol = s->FindPoligonoZ(c[0], c[1], c[2]);
-            if (!pol) {
-                motivo = "no floor polygon at " + p[4] + " " + p[5] + " " + p[6] + " in " + p[3];
-                return false;
-            }
+            PoligonoSuelo* pol = PuntoOrden(p, 3, c, motivo);
+            if (!pol) return false;
             if (t->clase == 8) {
                 // A wall edge: the floor polygon's edge with a twin nearest the point, the point after it.
                 AristaPoligono* arista = AristaMasCercana(pol, c);
@@ -125,6 +133,13 @@ bool OrdenesDesarrollo::ConstruyeOrden(const std::vector<std::string>& p, Bicho*
             }
             for (int i = 0; i < 3; ++i) orden.SetFloat(4 * i, c[i]);
             orden.SetRef(12, pol);
+            if (t->clase == 12) {
+                // The crossing's second side.
+                PoligonoSuelo* otro = PuntoOrden(p, 7, c, motivo);
+                if (!otro) return false;
+                for (int i = 0; i < 3; ++i) orden.SetFloat(16 + 4 * i, c[i]);
+                orden.SetRef(28, otro);
+            }
             break;
         }
         case 2:

@@ -16,7 +16,8 @@ namespace {
 TEST(OrdenesDesarrollo, LeeLineasDeCadaClaseDeParametros) {
     OrdenesDesarrollo o;
     std::string error;
-    // Kinds 1 (walk), 2 (stab), 13 (drop), 0 (crouch), 8 (a hook on a wall); numbers in any plain form.
+    // Kinds 1 (walk), 2 (stab), 13 (drop), 0 (crouch), 8 (a hook on a wall), 12 (onto a ledge);
+    // numbers in any plain form.
     EXPECT_TRUE(o.LeeTexto("o.txt",
                            "# the road\n"
                            "0 COMANDO 20 0 PUERTO1 40 100.5 -0\n"
@@ -25,7 +26,8 @@ TEST(OrdenesDesarrollo, LeeLineasDeCadaClaseDeParametros) {
                            "\n"
                            "12 COMANDO 23 -7\n"
                            "13 COMANDO 20 0 PUERTO1 1e2 .5 4.\n"
-                           "14 LANCHERO 323 0 PUERTO1 255 100 40\n",
+                           "14 LANCHERO 323 0 PUERTO1 255 100 40\n"
+                           "15 COMANDO 91 0 PUERTO1 185 100 0 PUERTO1 215 100 40\n",
                            error))
         << error;
     EXPECT_TRUE(o.IsConfigurado());
@@ -59,6 +61,8 @@ TEST(OrdenesDesarrollo, LineasMalasNombranFicheroYLinea) {
         {"5 COMANDO 20 0 PUERTO1 1e999 1 0", "\"1e999\" is not a number"},
         {"5 LANCHERO 323 0 PUERTO1 255 100", "order type 323 takes 4 parameter words, not 3"},
         {"5 LANCHERO 323 0 PUERTO1 255 x 40", "\"x\" is not a number"},
+        {"5 COMANDO 91 0 PUERTO1 185 100 0", "order type 91 takes 8 parameter words, not 4"},
+        {"5 COMANDO 91 0 PUERTO1 185 100 0 PUERTO1 215 1,5 40", "\"1,5\" is not a number"},
         {"5 COMANDO 22 0 7", "order type 22 has parameters of a kind this switch does not read"},
         {"5 " + std::string(32, 'T') + " 23 0", "token too long: " + std::string(32, 'T')},
     };

@@ -86,3 +86,30 @@ TEST(EscaladaLinea, ElLancheroSubeAlAndenPorLaCuerdaDelGarfio) {
               std::string::npos);
     e.MismoFinTrasCargar(70, 120);
 }
+
+// Onto the step from the quay in one hop 45 up, then up the climbable wall to the platform.
+TEST(EscaladaLinea, ElComandoSeEncaramaAlEscalonYEscalaElMuro) {
+    Escena e;
+    ASSERT_TRUE(PreparaJuego(e.dir, e.entorno));
+    ASSERT_TRUE(EscribeFichero(e.dir / "s.pas", "2 TELEPORTA COMANDO 170 100 0 PUERTO1 0\n"));
+    ASSERT_TRUE(EscribeFichero(e.dir / "p.ord", "5 COMANDO 91 0 PUERTO1 185 100 0 PUERTO1 215 100 40\n"
+                                                "60 COMANDO 50 0 PUERTO1 245 100 40 PUERTO1 275 100 140\n"));
+    const auto traza = e.Traza(130, "COMANDO");
+    ASSERT_EQ(traza.size(), 130u);
+    const std::vector<std::string> esperados = {"0", "38", "88", "141", "0", "38", "59", "50", "53", "141", "0"};
+    EXPECT_EQ(Estados(traza), esperados);
+    // The hop holds the body 45 over the quay until it lands on the step.
+    for (int t = 9; t < 23; ++t) {
+        EXPECT_EQ(traza[t][6], "88") << t;
+        EXPECT_EQ(Lugar(traza[t]), "188.00 100.00 45.00") << t;
+        EXPECT_EQ(traza[t][10], "20") << t;
+    }
+    EXPECT_EQ(Lugar(traza[24]), "210.00 100.00 40.00");
+    EXPECT_EQ(traza[24][10], "0");
+    EXPECT_EQ(traza[81][10], "10");
+    EXPECT_EQ(Lugar(traza[106]), "248.00 100.00 90.00");
+    EXPECT_EQ(Lugar(traza.back()), "282.00 100.00 140.00");
+    EXPECT_EQ(traza.back()[10], "0");
+    e.MismoFinTrasCargar(15, 130);
+    e.MismoFinTrasCargar(90, 130);
+}
