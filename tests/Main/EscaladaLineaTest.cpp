@@ -113,3 +113,28 @@ TEST(EscaladaLinea, ElComandoSeEncaramaAlEscalonYEscalaElMuro) {
     e.MismoFinTrasCargar(15, 130);
     e.MismoFinTrasCargar(90, 130);
 }
+
+// Up the ladder from the step to the platform, and down it again.
+TEST(EscaladaLinea, ElRateroSubeYBajaPorLaEscalaDelAnden) {
+    Escena e;
+    ASSERT_TRUE(PreparaJuego(e.dir, e.entorno));
+    ASSERT_TRUE(EscribeFichero(e.dir / "s.pas", "2 TELEPORTA RATERO 230 40 40 PUERTO1 0\n"));
+    ASSERT_TRUE(EscribeFichero(e.dir / "p.ord", "5 RATERO 63 0 ESCALA_ANDEN\n100 RATERO 63 0 ESCALA_ANDEN\n"));
+    const auto traza = e.Traza(210, "RATERO");
+    ASSERT_EQ(traza.size(), 210u);
+    const std::vector<std::string> esperados = {"0",  "38", "49", "59", "50", "53", "141", "0",
+                                                "36", "38", "49", "56", "50", "61", "141", "0"};
+    EXPECT_EQ(Estados(traza), esperados);
+    EXPECT_EQ(Lugar(traza[66]), "282.00 50.00 140.00");
+    EXPECT_EQ(traza[66][10], "0");
+    // Down the ladder, never rising.
+    for (int t = 165; t < 186; ++t) {
+        EXPECT_EQ(traza[t][6], "50") << t;
+        EXPECT_LT(std::stof(traza[t][5]), std::stof(traza[t - 1][5])) << t;
+    }
+    EXPECT_EQ(traza[170][10], "13");
+    EXPECT_EQ(Lugar(traza.back()), "248.00 50.00 40.00");
+    EXPECT_EQ(traza.back()[10], "0");
+    e.MismoFinTrasCargar(40, 210);
+    e.MismoFinTrasCargar(170, 210);
+}

@@ -1,5 +1,5 @@
 // The climbing ground ESCALADA: the training ground's squad, LANCHERO with a grappling hook in his
-// backpack, to throw up the harbour's walls and climb.
+// backpack, to throw up the harbour's walls and climb, and a ladder up the platform's wall.
 #include "ConstructorDatos/MisionEscalada.h"
 
 #include "ConstructorDatos/EscritorEscuadra.h"
@@ -18,5 +18,16 @@ std::string TextoMisionEscaladaDemo() {
              "      [ .TOKEN GARFIO1 .POS [ .ESC PUERTO1 .XYZ ( 0 0 0 ) ] .BANDO NEUTRAL .PESOENGRAMOS 2000\n"
              "        .BICHOENCUAD [ .DIMBICHOX 1 .DIMBICHOY 2 ] .COLORPUNTOLIBRETA OBJETO\n"
              "        .ZONASELECCION ( Gancho [ .SEMI_ANCHURA 8 ] ) .COMPORTAMIENTO ( ComporGancho [ ] ) ] )");
+    // A fixed ladder up the platform's wall from the step, picked out by its own ladder shape.
+    const std::string antes = "  # A pole 150 high on the quay south of the squad";
+    const size_t p = t.find(antes);
+    if (p == std::string::npos) return {};
+    t.insert(p,
+             "  # A ladder from the step up the platform's wall, north of where the hook is thrown.\n"
+             "  [ .TOKEN ESCALA_ANDEN .POS [ .ESC PUERTO1 .XYZ ( 245 50 40 ) ] .ANGULO 0 .BANDO NEUTRAL\n"
+             "    .VOLCOLISION ( Cilindro [ .RADIO 10 .ALTURA 100 ] ) .ZONASELECCION ( Escala [ .SEMI_ANCHURA 12 ] )\n"
+             "    .COMPORTAMIENTO ( ComporEscala [ .ACTIVADA 1 .PORTATIL 0 .AUTOMATICA 0 .SABANA 0 .EN_CAMA 0\n"
+             "      .DIBUJAR_COMO_NO_PREFERENTE 0 .ACCESO_ESCOTILLA 0 .PUNTOALTO ( 275 50 140 )\n"
+             "      .PUNTOBAJO ( 245 50 40 ) ] ) ]\n");
     return t;
 }
