@@ -1,10 +1,11 @@
-// The climbing ground's moves, as the program runs them headless from an orders file: LANCHERO
-// throws his hook up the platform's wall, climbs its rope and gets out over the top; a game saved
-// halfway loads and runs on to the same end bytes.
+// The climbing ground's moves, as the program runs them headless from an orders file: the hook rope
+// up the platform's wall, onto the step and up the wall, the ladder up and down, the springboard's
+// dive into the water; each game saved halfway loads and runs on to the same end bytes.
 #include "comun/Proceso.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -137,4 +138,30 @@ TEST(EscaladaLinea, ElRateroSubeYBajaPorLaEscalaDelAnden) {
     EXPECT_EQ(traza.back()[10], "0");
     e.MismoFinTrasCargar(40, 210);
     e.MismoFinTrasCargar(170, 210);
+}
+
+// Off the springboard headfirst: 40 ahead over the shore and down into the deep water, swimming.
+TEST(EscaladaLinea, ElLancheroSeTiraDeCabezaDesdeElTrampolin) {
+    Escena e;
+    ASSERT_TRUE(PreparaJuego(e.dir, e.entorno));
+    ASSERT_TRUE(EscribeFichero(e.dir / "s.pas", "2 TELEPORTA LANCHERO 40 150 0 PUERTO1 90\n"));
+    ASSERT_TRUE(EscribeFichero(e.dir / "p.ord", "5 LANCHERO 135 0 TRAMPOLIN1\n"));
+    const auto traza = e.Traza(60, "LANCHERO");
+    ASSERT_EQ(traza.size(), 60u);
+    const std::vector<std::string> esperados = {"0", "38", "46", "122", "135", "141", "0"};
+    EXPECT_EQ(Estados(traza), esperados);
+    // The flight: from the board 4 a tick toward the water, over the quay and then below it.
+    EXPECT_EQ(Lugar(traza[17]), "40.00 195.00 0.00");
+    float cima = 0;
+    for (int t = 18; t < 27; ++t) {
+        EXPECT_EQ(traza[t][6], "122") << t;
+        EXPECT_FLOAT_EQ(std::stof(traza[t][4]) - std::stof(traza[t - 1][4]), 4.0f) << t;
+        cima = std::max(cima, std::stof(traza[t][5]));
+    }
+    EXPECT_GT(cima, 39.0f);
+    EXPECT_EQ(traza[26][10], "32");
+    EXPECT_EQ(Lugar(traza[27]), "40.00 235.00 -45.00");
+    EXPECT_EQ(traza[28][10], "0");
+    EXPECT_EQ(Lugar(traza.back()), "40.00 235.00 -45.00");
+    e.MismoFinTrasCargar(10, 60);
 }

@@ -29,5 +29,11 @@ std::string TextoMisionEscaladaDemo() {
              "    .COMPORTAMIENTO ( ComporEscala [ .ACTIVADA 1 .PORTATIL 0 .AUTOMATICA 0 .SABANA 0 .EN_CAMA 0\n"
              "      .DIBUJAR_COMO_NO_PREFERENTE 0 .ACCESO_ESCOTILLA 0 .PUNTOALTO ( 275 50 140 )\n"
              "      .PUNTOBAJO ( 245 50 40 ) ] ) ]\n");
+    // A springboard on the quay's shore, over the deep water north of it.
+    t.insert(
+        p, "  # A springboard on the quay's north shore, diving into the deep water.\n"
+           "  [ .TOKEN TRAMPOLIN1 .LISTAS ( SELE ) .POS [ .ESC PUERTO1 .XYZ ( 40 195 0 ) ] .ANGULO 90 .BANDO NEUTRAL\n"
+           "    .VOLCOLISION ( Cilindro [ .RADIO 10 .ALTURA 10 ] ) .ZONASELECCION ( )\n"
+           "    .COMPORTAMIENTO ( ComporTrampolin [ .POS_A ( 30 200 0 ) .POS_B ( 50 200 0 ) ] ) ]\n");
     return t;
 }
