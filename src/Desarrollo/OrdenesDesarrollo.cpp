@@ -20,11 +20,16 @@ int32_t PalabrasDeClase(int32_t clase) {
         case 1:
         case 8: return 4;
         case 12: return 8;
+        case 16: return 5;
+        case 9: return 9;
         case 2:
         case 13: return 1;
         default: return -1;
     }
 }
+
+// Kinds 9 and 16 lead with a facade's identifier; the points follow it.
+size_t PrimerPunto(int32_t clase) { return clase == 9 || clase == 16 ? 4 : 3; }
 
 // The polygon's edge with a neighbour beyond it that lies nearest the point; the first of equals.
 AristaPoligono* AristaMasCercana(PoligonoSuelo* pol, const float c[3]) {
@@ -87,8 +92,15 @@ bool OrdenesDesarrollo::ValidaPalabras(const std::vector<std::string>& p, std::s
                  std::to_string(p.size() - 3);
         return false;
     }
+    if (PrimerPunto(t->clase) == 4) {
+        int32_t id = 0;
+        if (!LeeNumeroLinea(p[3], id)) {
+            motivo = "facade \"" + p[3] + "\" is not a whole number";
+            return false;
+        }
+    }
     // Each point is ESC x y z.
-    for (size_t punto = 3; punto + 3 < p.size(); punto += 4) {
+    for (size_t punto = PrimerPunto(t->clase); punto + 3 < p.size(); punto += 4) {
         float c = 0.0f;
         for (size_t i = punto + 1; i < punto + 4; ++i)
             if (!LeeNumeroLinea(p[i], c)) {
@@ -139,6 +151,28 @@ bool OrdenesDesarrollo::ConstruyeOrden(const std::vector<std::string>& p, Bicho*
                 if (!otro) return false;
                 for (int i = 0; i < 3; ++i) orden.SetFloat(16 + 4 * i, c[i]);
                 orden.SetRef(28, otro);
+            }
+            break;
+        }
+        case 9:
+        case 16: {
+            // A facade and a point on it (16), or the facade and the two ends of a climb (9).
+            int32_t id = 0;
+            LeeNumeroLinea(p[3], id);
+            DescFachada* f = g_Mundo ? g_Mundo->FindDescFachada(id) : nullptr;
+            if (!f) {
+                motivo = "no facade " + p[3];
+                return false;
+            }
+            orden.SetRef(0, f);
+            for (size_t k = 0; 4 + 4 * k < p.size(); ++k) {
+                float c[3] = {};
+                PoligonoSuelo* pol = PuntoOrden(p, 4 + 4 * k, c, motivo);
+                // A point on the facade itself may stand over no floor: only its scenario must be there.
+                if (!pol && (t->clase == 9 || motivo.rfind("no scenario", 0) == 0)) return false;
+                motivo.clear();
+                for (int i = 0; i < 3; ++i) orden.SetFloat(int32_t(4 + 16 * k + 4 * size_t(i)), c[i]);
+                orden.SetRef(int32_t(16 + 16 * k), pol);
             }
             break;
         }

@@ -165,3 +165,27 @@ TEST(EscaladaLinea, ElLancheroSeTiraDeCabezaDesdeElTrampolin) {
     EXPECT_EQ(Lugar(traza.back()), "40.00 235.00 -45.00");
     e.MismoFinTrasCargar(10, 60);
 }
+
+// Up the facade from the step, sideways and down along it, then up to its top and out onto the
+// platform.
+TEST(EscaladaLinea, ElRateroTrepaLaFachadaSeMuevePorEllaYSalePorArriba) {
+    Escena e;
+    ASSERT_TRUE(PreparaJuego(e.dir, e.entorno));
+    ASSERT_TRUE(EscribeFichero(e.dir / "s.pas", "2 TELEPORTA RATERO 230 150 40 PUERTO1 0\n"));
+    ASSERT_TRUE(EscribeFichero(e.dir / "p.ord", "5 RATERO 201 0 3 PUERTO1 270 150 140 PUERTO1 245 150 40\n"
+                                                "40 RATERO 203 0 3 PUERTO1 255 110 90\n"
+                                                "120 RATERO 208 0 3 PUERTO1 260 110 150\n"));
+    const auto traza = e.Traza(200, "RATERO");
+    ASSERT_EQ(traza.size(), 200u);
+    const std::vector<std::string> esperados = {"0",   "38",  "141", "156", "153", "169", "150",
+                                                "171", "149", "150", "163", "141", "0"};
+    EXPECT_EQ(Estados(traza), esperados);
+    // On the wall the body keeps to its face, 12 in front of it.
+    for (int t = 11; t < 156; ++t) EXPECT_EQ(traza[t][3], "248.00") << t;
+    EXPECT_EQ(Lugar(traza[88]), "248.00 111.70 63.88");
+    EXPECT_EQ(traza[88][10], "0");
+    EXPECT_EQ(traza[120][10], "55");
+    EXPECT_EQ(Lugar(traza.back()), "273.18 110.10 140.00");
+    e.MismoFinTrasCargar(60, 200);
+    e.MismoFinTrasCargar(160, 200);
+}

@@ -3,6 +3,10 @@
 #include "ConstructorDatos/MisionEscalada.h"
 
 #include "ConstructorDatos/EscritorEscuadra.h"
+#include "ConstructorDatos/Ordenes.h"
+
+#include <fstream>
+#include <iterator>
 
 #include <string>
 
@@ -37,3 +41,30 @@ std::string TextoMisionEscaladaDemo() {
            "    .COMPORTAMIENTO ( ComporTrampolin [ .POS_A ( 30 200 0 ) .POS_B ( 50 200 0 ) ] ) ]\n");
     return t;
 }
+
+namespace {
+
+// A facade on the platform's west wall above the step, 100 high, with a way out over its top onto the
+// platform, added to the copy of the harbour's base file the climbing ground reads.
+int PasoFachadasEscalada(const std::string& dir) {
+    const std::string carpeta = dir + "/DATA/MISIONES/ESCALADA/";
+    std::ifstream f(carpeta + "PUERTO.BAS", std::ios::binary);
+    if (!f) return 1;
+    std::string t((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    const std::string fachadas = "    .FACHADAS (\n";
+    const size_t i = t.find(fachadas);
+    if (i == std::string::npos) return 1;
+    t.insert(i + fachadas.size(),
+             "      # The platform's west wall above the step, left over its top onto the platform.\n"
+             "      [ .ID 3 .ESC PUERTO1 .FLAGS ( ESCALABLE )\n"
+             "        .LADOIZQ [ .ALTURAREAL 100 ] .LADODER [ .ALTURAREAL 100 ]\n"
+             "        .BASE [ .BASEIZQ ( 260 200 40 ) .BASEDER ( 260 100 40 ) ] .RECTANGULOS ( )\n"
+             "        .ELEMENTOS_SOBRE_FACHADA ( [ .TIPO SALIDA .ELEMENTO \"\" .ARISTA 2 ] ) ]\n");
+    for (const char* nombre : {"PUERTO.BAS", "ESCALADA.BAS"})
+        if (!EscribeFicheroDatos(carpeta + nombre, t)) return 1;
+    return 0;
+}
+
+const bool g_paso = RegistraPasoDemo({"the climbing ground's facades", 100, PasoFachadasEscalada});
+
+} // namespace
