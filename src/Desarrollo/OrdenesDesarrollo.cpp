@@ -21,6 +21,7 @@ int32_t PalabrasDeClase(int32_t clase) {
         case 8: return 4;
         case 12: return 8;
         case 16: return 5;
+        case 5:
         case 9: return 9;
         case 2:
         case 13: return 1;
@@ -28,8 +29,8 @@ int32_t PalabrasDeClase(int32_t clase) {
     }
 }
 
-// Kinds 9 and 16 lead with a facade's identifier; the points follow it.
-size_t PrimerPunto(int32_t clase) { return clase == 9 || clase == 16 ? 4 : 3; }
+// Kinds 9 and 16 lead with a facade's identifier, kind 5 with a fence's token; the points follow.
+size_t PrimerPunto(int32_t clase) { return clase == 5 || clase == 9 || clase == 16 ? 4 : 3; }
 
 // The polygon's edge with a neighbour beyond it that lies nearest the point; the first of equals.
 AristaPoligono* AristaMasCercana(PoligonoSuelo* pol, const float c[3]) {
@@ -92,7 +93,7 @@ bool OrdenesDesarrollo::ValidaPalabras(const std::vector<std::string>& p, std::s
                  std::to_string(p.size() - 3);
         return false;
     }
-    if (PrimerPunto(t->clase) == 4) {
+    if (t->clase == 9 || t->clase == 16) {
         int32_t id = 0;
         if (!LeeNumeroLinea(p[3], id)) {
             motivo = "facade \"" + p[3] + "\" is not a whole number";
@@ -151,6 +152,23 @@ bool OrdenesDesarrollo::ConstruyeOrden(const std::vector<std::string>& p, Bicho*
                 if (!otro) return false;
                 for (int i = 0; i < 3; ++i) orden.SetFloat(16 + 4 * i, c[i]);
                 orden.SetRef(28, otro);
+            }
+            break;
+        }
+        case 5: {
+            // The fence, then its two sides, each a point and its floor: side 1 at word 2, side 2 at 7.
+            Bicho* valla = BuscaBicho(p[3].c_str());
+            if (!valla) {
+                motivo = "no entity " + p[3];
+                return false;
+            }
+            orden.SetRef(0, valla);
+            for (size_t k = 0; k < 2; ++k) {
+                float c[3] = {};
+                PoligonoSuelo* pol = PuntoOrden(p, 4 + 4 * k, c, motivo);
+                if (!pol) return false;
+                for (int i = 0; i < 3; ++i) orden.SetFloat(int32_t(8 + 20 * k + 4 * size_t(i)), c[i]);
+                orden.SetRef(int32_t(20 + 20 * k), pol);
             }
             break;
         }

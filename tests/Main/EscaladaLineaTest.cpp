@@ -189,3 +189,26 @@ TEST(EscaladaLinea, ElRateroTrepaLaFachadaSeMuevePorEllaYSalePorArriba) {
     e.MismoFinTrasCargar(60, 200);
     e.MismoFinTrasCargar(160, 200);
 }
+
+// Over the railing from the squad's side: the run-up, the vault above its 30 and the landing.
+TEST(EscaladaLinea, ElComandoSaltaLaBaranda) {
+    Escena e;
+    ASSERT_TRUE(PreparaJuego(e.dir, e.entorno));
+    ASSERT_TRUE(EscribeFichero(e.dir / "s.pas", "# nobody moved\n"));
+    ASSERT_TRUE(EscribeFichero(e.dir / "p.ord", "5 COMANDO 83 0 BARANDA1 PUERTO1 650 225 0 PUERTO1 650 255 0\n"));
+    const auto traza = e.Traza(80, "COMANDO");
+    ASSERT_EQ(traza.size(), 80u);
+    const std::vector<std::string> esperados = {"0", "36", "38", "89", "90", "137", "0"};
+    EXPECT_EQ(Estados(traza), esperados);
+    // The vault goes over the railing's line (y 240) above its height.
+    float cima = 0;
+    for (int t = 50; t < 60; ++t) {
+        EXPECT_EQ(traza[t][6], "90") << t;
+        if (std::stof(traza[t][4]) > 235 && std::stof(traza[t][4]) < 245) cima = std::max(cima, std::stof(traza[t][5]));
+    }
+    EXPECT_GT(cima, 25.0f);
+    EXPECT_EQ(traza[59][10], "17");
+    EXPECT_EQ(Lugar(traza.back()), "650.00 260.56 0.00");
+    EXPECT_EQ(traza.back()[10], "0");
+    e.MismoFinTrasCargar(55, 80);
+}

@@ -33,6 +33,13 @@ std::string TextoMisionEscaladaDemo() {
              "    .COMPORTAMIENTO ( ComporEscala [ .ACTIVADA 1 .PORTATIL 0 .AUTOMATICA 0 .SABANA 0 .EN_CAMA 0\n"
              "      .DIBUJAR_COMO_NO_PREFERENTE 0 .ACCESO_ESCOTILLA 0 .PUNTOALTO ( 275 50 140 )\n"
              "      .PUNTOBAJO ( 245 50 40 ) ] ) ]\n");
+    // A railing across the quay south of the squad, to vault.
+    t.insert(p,
+             "  # A railing 30 high across the quay south of the squad, from 610 240 to 690 240.\n"
+             "  [ .TOKEN BARANDA1 .LISTAS ( SELE ) .POS [ .ESC PUERTO1 .XYZ ( 650 240 0 ) ] .ANGULO 0 .BANDO NEUTRAL\n"
+             "    .ZONASELECCION ( )\n"
+             "    .COMPORTAMIENTO ( ComporValla [ .POSINI ( 610 240 0 ) .POSFIN ( 690 240 0 ) .ESC PUERTO1\n"
+             "      .ALTURA 30 .HACIADERECHA 1 .HACIAIZQUIERDA 1 ] ) ]\n");
     // A springboard on the quay's shore, over the deep water north of it.
     t.insert(
         p, "  # A springboard on the quay's north shore, diving into the deep water.\n"
