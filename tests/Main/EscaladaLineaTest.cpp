@@ -212,3 +212,23 @@ TEST(EscaladaLinea, ElComandoSaltaLaBaranda) {
     EXPECT_EQ(traza.back()[10], "0");
     e.MismoFinTrasCargar(55, 80);
 }
+
+// On the rope the orders to pause and to come down are taken: he hangs still, slides down and gets
+// off at its foot.
+TEST(EscaladaLinea, ElLancheroSeParaEnLaCuerdaYBaja) {
+    Escena e;
+    ASSERT_TRUE(PreparaJuego(e.dir, e.entorno));
+    ASSERT_TRUE(EscribeFichero(e.dir / "s.pas", "2 TELEPORTA LANCHERO 230 100 40 PUERTO1 0\n"));
+    ASSERT_TRUE(EscribeFichero(e.dir / "p.ord", "5 LANCHERO 323 0 PUERTO1 255 100 40\n40 LANCHERO 325 0 GARFIO1\n"
+                                                "60 LANCHERO 326 0\n70 LANCHERO 328 0\n"));
+    const auto traza = e.Traza(110, "LANCHERO");
+    ASSERT_EQ(traza.size(), 110u);
+    const std::vector<std::string> esperados = {"0", "38", "141", "0", "66", "67", "70", "72", "70", "79", "0"};
+    EXPECT_EQ(Estados(traza), esperados);
+    for (int t = 60; t < 70; ++t) EXPECT_EQ(Lugar(traza[t]), "248.00 100.00 56.00") << t;
+    for (int t = 71; t < 77; ++t) EXPECT_FLOAT_EQ(std::stof(traza[t - 1][5]) - std::stof(traza[t][5]), 2.0f) << t;
+    EXPECT_EQ(traza[80][10], "93");
+    EXPECT_EQ(Lugar(traza.back()), "248.00 100.00 40.00");
+    EXPECT_EQ(traza.back()[10], "0");
+    e.MismoFinTrasCargar(65, 110);
+}
