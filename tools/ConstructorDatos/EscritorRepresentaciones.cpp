@@ -357,27 +357,34 @@ int EscribeRepresentaciones(const std::string& dir) {
           ".SEC SACAR_PRISMATICOS_EN_TIERRA .PONERYOLVIDAR 1", ".SEC MIRAR_PRISMATICOS_EN_TIERRA .CICLICA 1",
           ".SEC GUARDAR_PRISMATICOS_EN_TIERRA .PONERYOLVIDAR 1"})
         secuencias.secuencias.push_back(s);
-    // The water and air set. The hops move the body at their mark; the headfirst dive splashes at its.
-    for (const char* s :
-         {".SEC NADAR .CICLICA 1 .CHAPOTEO 1", ".SEC NADAR_LENTO .CICLICA 1 .CHAPOTEO 1",
-          ".SEC QUIETO_NADAR .CICLICA 1 .CHAPOTEO_REMAR 1",
-          ".SEC NADAR_A_QUIETO_NADAR .PONERYOLVIDAR 1 .ENCADENACON QUIETO_NADAR",
-          ".SEC QUIETO_NADAR_A_NADAR .PONERYOLVIDAR 1 .ENCADENACON NADAR",
-          ".SEC NADAR_A_DE_PIE .PONERYOLVIDAR 1 .ENCADENACON QUIETO_DE_PIE",
-          ".SEC DE_CABEZA .PONERYOLVIDAR 1 .MARCAS_TIEMPO ( [ .NOMBRE CHAPUZON .POS 9 ] )",
-          ".SEC CAIDA_DE_CABEZA .PONERYOLVIDAR 1",
-          // The springboard's dive: its take-off, then the flight that ends 40 ahead, 45 down.
-          ".SEC TIRAR_CABEZA_T1 .PONERYOLVIDAR 1", ".SEC TIRAR_CABEZA_T2 .PONERYOLVIDAR 1 .POSRELGEN ( 0 40 -45 )",
-          ".SEC BUCEAR .CICLICA 1 .BUBBLES 1", ".SEC QUIETO_BUCEANDO .CICLICA 1 .BUBBLES 1",
-          ".SEC BUCEANDO_PARAR .PONERYOLVIDAR 1",
-          ".SEC SALTITO .PONERYOLVIDAR 1 .MARCAS_TIEMPO ( [ .NOMBRE CAMBIO_POS_DESTINO .POS 6 ] )",
-          ".SEC ENCARAMARSE .PONERYOLVIDAR 1 .MARCAS_TIEMPO ( [ .NOMBRE CAMBIO_POS_DESTINO .POS 9 ] )",
-          ".SEC SALTO_BARANDA_T1 .PONERYOLVIDAR 1", ".SEC SALTO_BARANDA_T2 .PONERYOLVIDAR 1",
-          ".SEC SALTO_BARANDA_T3 .CICLICA 1", ".SEC SALTO_BARANDA_T4 .PONERYOLVIDAR 1 .ENCADENACON QUIETO_DE_PIE",
-          ".SEC CAIDA_GRANDE .PONERYOLVIDAR 1 .ENCADENACON QUIETO_DE_PIE", ".SEC EXPLOSION_0 .PONERYOLVIDAR 1",
-          ".SEC MUERTO .CICLICA 1", ".SEC DERRIBAR_PUERTA_T1 .PONERYOLVIDAR 1",
-          ".SEC DERRIBAR_PUERTA_T2 .PONERYOLVIDAR 1", ".SEC SALTAR_PRECIPICIO_TIERRA .PONERYOLVIDAR 1",
-          ".SEC SALTAR_PRECIPICIO_AGUA .PONERYOLVIDAR 1"})
+    // The water and air set. The hops move the body at their mark; the headfirst dive splashes at its;
+    // the springboard's dive flies 40 ahead and ends 45 down.
+    for (const char* s : {".SEC NADAR .CICLICA 1 .CHAPOTEO 1",
+                          ".SEC NADAR_LENTO .CICLICA 1 .CHAPOTEO 1",
+                          ".SEC QUIETO_NADAR .CICLICA 1 .CHAPOTEO_REMAR 1",
+                          ".SEC NADAR_A_QUIETO_NADAR .PONERYOLVIDAR 1 .ENCADENACON QUIETO_NADAR",
+                          ".SEC QUIETO_NADAR_A_NADAR .PONERYOLVIDAR 1 .ENCADENACON NADAR",
+                          ".SEC NADAR_A_DE_PIE .PONERYOLVIDAR 1 .ENCADENACON QUIETO_DE_PIE",
+                          ".SEC DE_CABEZA .PONERYOLVIDAR 1 .MARCAS_TIEMPO ( [ .NOMBRE CHAPUZON .POS 9 ] )",
+                          ".SEC CAIDA_DE_CABEZA .PONERYOLVIDAR 1",
+                          ".SEC BUCEAR .CICLICA 1 .BUBBLES 1",
+                          ".SEC QUIETO_BUCEANDO .CICLICA 1 .BUBBLES 1",
+                          ".SEC BUCEANDO_PARAR .PONERYOLVIDAR 1",
+                          ".SEC SALTITO .PONERYOLVIDAR 1 .MARCAS_TIEMPO ( [ .NOMBRE CAMBIO_POS_DESTINO .POS 6 ] )",
+                          ".SEC ENCARAMARSE .PONERYOLVIDAR 1 .MARCAS_TIEMPO ( [ .NOMBRE CAMBIO_POS_DESTINO .POS 9 ] )",
+                          ".SEC SALTO_BARANDA_T1 .PONERYOLVIDAR 1",
+                          ".SEC SALTO_BARANDA_T2 .PONERYOLVIDAR 1",
+                          ".SEC SALTO_BARANDA_T3 .CICLICA 1",
+                          ".SEC SALTO_BARANDA_T4 .PONERYOLVIDAR 1 .ENCADENACON QUIETO_DE_PIE",
+                          ".SEC CAIDA_GRANDE .PONERYOLVIDAR 1 .ENCADENACON QUIETO_DE_PIE",
+                          ".SEC EXPLOSION_0 .PONERYOLVIDAR 1",
+                          ".SEC MUERTO .CICLICA 1",
+                          ".SEC DERRIBAR_PUERTA_T1 .PONERYOLVIDAR 1",
+                          ".SEC DERRIBAR_PUERTA_T2 .PONERYOLVIDAR 1",
+                          ".SEC SALTAR_PRECIPICIO_TIERRA .PONERYOLVIDAR 1",
+                          ".SEC SALTAR_PRECIPICIO_AGUA .PONERYOLVIDAR 1",
+                          ".SEC TIRAR_CABEZA_T1 .PONERYOLVIDAR 1",
+                          ".SEC TIRAR_CABEZA_T2 .PONERYOLVIDAR 1 .POSRELGEN ( 0 40 -45 )"})
         secuencias.secuencias.push_back(s);
     // Rowing the inflatable boat: the paddle dips at one mark and sounds at the next, 20 to the
     // rower's left (a quarter turn) and 10 down.
