@@ -186,8 +186,9 @@ bool OrdenesDesarrollo::ConstruyeOrden(const std::vector<std::string>& p, Bicho*
             for (size_t k = 0; 4 + 4 * k < p.size(); ++k) {
                 float c[3] = {};
                 PoligonoSuelo* pol = PuntoOrden(p, 4 + 4 * k, c, motivo);
-                // A point on the facade itself may stand over no floor: only its scenario must be there.
-                if (!pol && (t->clase == 9 || motivo.rfind("no scenario", 0) == 0)) return false;
+                // A point on the facade itself, or a climb's end with no floor, may stand over none:
+                // only its scenario must be there.
+                if (!pol && motivo.rfind("no scenario", 0) == 0) return false;
                 motivo.clear();
                 for (int i = 0; i < 3; ++i) orden.SetFloat(int32_t(4 + 16 * k + 4 * size_t(i)), c[i]);
                 orden.SetRef(int32_t(16 + 16 * k), pol);

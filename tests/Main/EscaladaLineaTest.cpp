@@ -232,3 +232,26 @@ TEST(EscaladaLinea, ElLancheroSeParaEnLaCuerdaYBaja) {
     EXPECT_EQ(traza.back()[10], "0");
     e.MismoFinTrasCargar(65, 110);
 }
+
+// Up the warehouse's west wall, along it and round its corner onto the north wall, then let go to
+// drop to the strip below.
+TEST(EscaladaLinea, ElComandoDoblaLaEsquinaDeLaFachadaYSeDejaCaer) {
+    Escena e;
+    ASSERT_TRUE(PreparaJuego(e.dir, e.entorno));
+    ASSERT_TRUE(EscribeFichero(e.dir / "s.pas", "# nobody moved\n"));
+    ASSERT_TRUE(EscribeFichero(e.dir / "p.ord", "5 COMANDO 201 0 6 PUERTO1 720 240 100 PUERTO1 690 240 0\n"
+                                                "175 COMANDO 203 0 7 PUERTO1 750 95 50\n480 COMANDO 202 0\n"));
+    const auto traza = e.Traza(520, "COMANDO");
+    ASSERT_EQ(traza.size(), 520u);
+    const std::vector<std::string> esperados = {"0",   "36",  "38",  "141", "156", "153", "169", "171", "149",
+                                                "151", "152", "150", "171", "149", "138", "141", "0"};
+    EXPECT_EQ(Estados(traza), esperados);
+    // On the west wall 12 in front of x 700, on the north wall 12 in front of y 100.
+    for (int t = 64; t < 357; ++t) EXPECT_EQ(traza[t][3], "688.00") << t;
+    for (int t = 370; t < 505; ++t) EXPECT_EQ(traza[t][4], "88.00") << t;
+    EXPECT_EQ(Lugar(traza[433]), "748.35 88.00 24.08");
+    EXPECT_EQ(traza[480][10], "55");
+    EXPECT_EQ(Lugar(traza.back()), "748.35 88.00 0.00");
+    EXPECT_EQ(traza.back()[10], "0");
+    e.MismoFinTrasCargar(362, 520);
+}

@@ -52,7 +52,8 @@ std::string TextoMisionEscaladaDemo() {
 namespace {
 
 // A facade on the platform's west wall above the step, 100 high, with a way out over its top onto the
-// platform, added to the copy of the harbour's base file the climbing ground reads.
+// platform, and two round the corner of the warehouse's footprint, added to the copy of the
+// harbour's base file the climbing ground reads.
 int PasoFachadasEscalada(const std::string& dir) {
     const std::string carpeta = dir + "/DATA/MISIONES/ESCALADA/";
     std::ifstream f(carpeta + "PUERTO.BAS", std::ios::binary);
@@ -66,7 +67,14 @@ int PasoFachadasEscalada(const std::string& dir) {
              "      [ .ID 3 .ESC PUERTO1 .FLAGS ( ESCALABLE )\n"
              "        .LADOIZQ [ .ALTURAREAL 100 ] .LADODER [ .ALTURAREAL 100 ]\n"
              "        .BASE [ .BASEIZQ ( 260 200 40 ) .BASEDER ( 260 100 40 ) ] .RECTANGULOS ( )\n"
-             "        .ELEMENTOS_SOBRE_FACHADA ( [ .TIPO SALIDA .ELEMENTO \"\" .ARISTA 2 ] ) ]\n");
+             "        .ELEMENTOS_SOBRE_FACHADA ( [ .TIPO SALIDA .ELEMENTO \"\" .ARISTA 2 ] ) ]\n"
+             "      # The warehouse's west and north walls on the quay, round their corner.\n"
+             "      [ .ID 6 .ESC PUERTO1 .FLAGS ( ESCALABLE )\n"
+             "        .LADOIZQ [ .ALTURAREAL 100 ] .LADODER [ .ALTURAREAL 100 .CONEXIONES ( [ .FACHADA 7 ] ) ]\n"
+             "        .BASE [ .BASEIZQ ( 700 300 0 ) .BASEDER ( 700 100 0 ) ] .RECTANGULOS ( ) ]\n"
+             "      [ .ID 7 .ESC PUERTO1 .FLAGS ( ESCALABLE )\n"
+             "        .LADOIZQ [ .ALTURAREAL 100 .CONEXIONES ( [ .FACHADA 6 ] ) ] .LADODER [ .ALTURAREAL 100 ]\n"
+             "        .BASE [ .BASEIZQ ( 700 100 0 ) .BASEDER ( 800 100 0 ) ] .RECTANGULOS ( ) ]\n");
     for (const char* nombre : {"PUERTO.BAS", "ESCALADA.BAS"})
         if (!EscribeFicheroDatos(carpeta + nombre, t)) return 1;
     return 0;
