@@ -2,6 +2,8 @@
 #include "Desarrollo/OrdenesDesarrollo.h"
 
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Geometria/AristaPoligono.h"
+#include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Ordenes/TablaTiposOrden.h"
@@ -15,11 +17,49 @@ namespace {
 int32_t PalabrasDeClase(int32_t clase) {
     switch (clase) {
         case 0: return 0;
-        case 1: return 4;
+        case 1:
+        case 8: return 4;
+        case 12: return 8;
+        case 16: return 5;
+        case 5:
+        case 9: return 9;
         case 2:
         case 13: return 1;
         default: return -1;
     }
+}
+
+// Kinds 9 and 16 lead with a facade's identifier, kind 5 with a fence's token; the points follow.
+size_t PrimerPunto(int32_t clase) { return clase == 5 || clase == 9 || clase == 16 ? 4 : 3; }
+
+// The polygon's edge with a neighbour beyond it that lies nearest the point; the first of equals.
+AristaPoligono* AristaMasCercana(PoligonoSuelo* pol, const float c[3]) {
+    AristaPoligono* mejor = nullptr;
+    float d2 = 0;
+    for (int32_t i = 0; i < pol->GetNumAristas(); ++i) {
+        AristaPoligono* a = pol->GetArista(i);
+        if (!a->gemela) continue;
+        Vertice2D sobre{};
+        a->PuntoMasCercano(Vertice2D{c[0], c[1]}, sobre);
+        const float dx = sobre.x - c[0], dy = sobre.y - c[1], d = dx * dx + dy * dy;
+        if (!mejor || d < d2) mejor = a, d2 = d;
+    }
+    return mejor;
+}
+
+// The point ESC x y z from word i and the floor polygon found there; null, with the reason, when
+// either is not in the world.
+PoligonoSuelo* PuntoOrden(const std::vector<std::string>& p, size_t i, float c[3], std::string& motivo) {
+    const int32_t esc = g_Mundo ? g_Mundo->FindIndiceEscenario(p[i].c_str()) : -1;
+    Sector* s = esc >= 0 ? g_Mundo->GetSector(uint32_t(esc)) : nullptr;
+    if (!s) {
+        motivo = "no scenario " + p[i];
+        return nullptr;
+    }
+    for (size_t k = 0; k < 3; ++k) LeeNumeroLinea(p[i + 1 + k], c[k]);
+    PoligonoSuelo* pol = s->FindPoligonoZ(c[0], c[1], c[2]);
+    if (!pol) motivo = "no floor polygon at " + p[i + 1] + " " + p[i + 2] + " " + p[i + 3] + " in " + p[i];
+    return pol;
 }
 
 } // namespace
@@ -53,9 +93,17 @@ bool OrdenesDesarrollo::ValidaPalabras(const std::vector<std::string>& p, std::s
                  std::to_string(p.size() - 3);
         return false;
     }
-    if (n == 4) {
+    if (t->clase == 9 || t->clase == 16) {
+        int32_t id = 0;
+        if (!LeeNumeroLinea(p[3], id)) {
+            motivo = "facade \"" + p[3] + "\" is not a whole number";
+            return false;
+        }
+    }
+    // Each point is ESC x y z.
+    for (size_t punto = PrimerPunto(t->clase); punto + 3 < p.size(); punto += 4) {
         float c = 0.0f;
-        for (size_t i = 4; i < 7; ++i)
+        for (size_t i = punto + 1; i < punto + 4; ++i)
             if (!LeeNumeroLinea(p[i], c)) {
                 motivo = "\"" + p[i] + "\" is not a number";
                 return false;
@@ -78,22 +126,73 @@ bool OrdenesDesarrollo::ConstruyeOrden(const std::vector<std::string>& p, Bicho*
     LeeNumeroLinea(p[2], orden.valor);
     const TipoOrden* t = GetTipoOrden(orden.tipo);
     switch (t->clase) {
-        case 1: {
-            const int32_t esc = g_Mundo ? g_Mundo->FindIndiceEscenario(p[3].c_str()) : -1;
-            Sector* s = esc >= 0 ? g_Mundo->GetSector(uint32_t(esc)) : nullptr;
-            if (!s) {
-                motivo = "no scenario " + p[3];
-                return false;
-            }
+        case 1:
+        case 8:
+        case 12: {
             float c[3] = {};
-            for (int i = 0; i < 3; ++i) LeeNumeroLinea(p[size_t(4 + i)], c[i]);
-            PoligonoSuelo* pol = s->FindPoligonoZ(c[0], c[1], c[2]);
-            if (!pol) {
-                motivo = "no floor polygon at " + p[4] + " " + p[5] + " " + p[6] + " in " + p[3];
-                return false;
+            PoligonoSuelo* pol = PuntoOrden(p, 3, c, motivo);
+            if (!pol) return false;
+            if (t->clase == 8) {
+                // A wall edge: the floor polygon's edge with a twin nearest the point, the point after it.
+                AristaPoligono* arista = AristaMasCercana(pol, c);
+                if (!arista) {
+                    motivo = "no wall edge by " + p[4] + " " + p[5] + " " + p[6] + " in " + p[3];
+                    return false;
+                }
+                orden.SetRef(0, arista);
+                for (int i = 0; i < 3; ++i) orden.SetFloat(4 + 4 * i, c[i]);
+                orden.SetRef(16, pol);
+                break;
             }
             for (int i = 0; i < 3; ++i) orden.SetFloat(4 * i, c[i]);
             orden.SetRef(12, pol);
+            if (t->clase == 12) {
+                // The crossing's second side.
+                PoligonoSuelo* otro = PuntoOrden(p, 7, c, motivo);
+                if (!otro) return false;
+                for (int i = 0; i < 3; ++i) orden.SetFloat(16 + 4 * i, c[i]);
+                orden.SetRef(28, otro);
+            }
+            break;
+        }
+        case 5: {
+            // The fence, then its two sides, each a point and its floor: side 1 at word 2, side 2 at 7.
+            Bicho* valla = BuscaBicho(p[3].c_str());
+            if (!valla) {
+                motivo = "no entity " + p[3];
+                return false;
+            }
+            orden.SetRef(0, valla);
+            for (size_t k = 0; k < 2; ++k) {
+                float c[3] = {};
+                PoligonoSuelo* pol = PuntoOrden(p, 4 + 4 * k, c, motivo);
+                if (!pol) return false;
+                for (int i = 0; i < 3; ++i) orden.SetFloat(int32_t(8 + 20 * k + 4 * size_t(i)), c[i]);
+                orden.SetRef(int32_t(20 + 20 * k), pol);
+            }
+            break;
+        }
+        case 9:
+        case 16: {
+            // A facade and a point on it (16), or the facade and the two ends of a climb (9).
+            int32_t id = 0;
+            LeeNumeroLinea(p[3], id);
+            DescFachada* f = g_Mundo ? g_Mundo->FindDescFachada(id) : nullptr;
+            if (!f) {
+                motivo = "no facade " + p[3];
+                return false;
+            }
+            orden.SetRef(0, f);
+            for (size_t k = 0; 4 + 4 * k < p.size(); ++k) {
+                float c[3] = {};
+                PoligonoSuelo* pol = PuntoOrden(p, 4 + 4 * k, c, motivo);
+                // A point on the facade itself, or a climb's end with no floor, may stand over none:
+                // only its scenario must be there.
+                if (!pol && motivo.rfind("no scenario", 0) == 0) return false;
+                motivo.clear();
+                for (int i = 0; i < 3; ++i) orden.SetFloat(int32_t(4 + 16 * k + 4 * size_t(i)), c[i]);
+                orden.SetRef(int32_t(16 + 16 * k), pol);
+            }
             break;
         }
         case 2:

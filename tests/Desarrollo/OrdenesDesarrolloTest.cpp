@@ -16,7 +16,8 @@ namespace {
 TEST(OrdenesDesarrollo, LeeLineasDeCadaClaseDeParametros) {
     OrdenesDesarrollo o;
     std::string error;
-    // Kinds 1 (walk), 2 (stab), 13 (drop), 0 (crouch); numbers in any plain form.
+    // Kinds 1 (walk), 2 (stab), 13 (drop), 0 (crouch), 8 (a hook on a wall), 12 (onto a ledge), 9
+    // and 16 (up a facade, out over its top), 5 (over a railing); numbers in any plain form.
     EXPECT_TRUE(o.LeeTexto("o.txt",
                            "# the road\n"
                            "0 COMANDO 20 0 PUERTO1 40 100.5 -0\n"
@@ -24,7 +25,12 @@ TEST(OrdenesDesarrollo, LeeLineasDeCadaClaseDeParametros) {
                            "10 COMANDO 55 0 BOTIQUIN1\n"
                            "\n"
                            "12 COMANDO 23 -7\n"
-                           "13 COMANDO 20 0 PUERTO1 1e2 .5 4.\n",
+                           "13 COMANDO 20 0 PUERTO1 1e2 .5 4.\n"
+                           "14 LANCHERO 323 0 PUERTO1 255 100 40\n"
+                           "15 COMANDO 91 0 PUERTO1 185 100 0 PUERTO1 215 100 40\n"
+                           "16 RATERO 201 0 3 PUERTO1 270 150 140 PUERTO1 245 150 40\n"
+                           "17 RATERO 208 0 3 PUERTO1 260 110 150\n"
+                           "18 COMANDO 83 0 BARANDA1 PUERTO1 650 225 0 PUERTO1 650 255 0\n",
                            error))
         << error;
     EXPECT_TRUE(o.IsConfigurado());
@@ -56,6 +62,15 @@ TEST(OrdenesDesarrollo, LineasMalasNombranFicheroYLinea) {
         {"5 COMANDO 20 0 PUERTO1 40 nan 0", "\"nan\" is not a number"},
         {"5 COMANDO 20 0 PUERTO1 inf 1 0", "\"inf\" is not a number"},
         {"5 COMANDO 20 0 PUERTO1 1e999 1 0", "\"1e999\" is not a number"},
+        {"5 LANCHERO 323 0 PUERTO1 255 100", "order type 323 takes 4 parameter words, not 3"},
+        {"5 LANCHERO 323 0 PUERTO1 255 x 40", "\"x\" is not a number"},
+        {"5 COMANDO 91 0 PUERTO1 185 100 0", "order type 91 takes 8 parameter words, not 4"},
+        {"5 COMANDO 91 0 PUERTO1 185 100 0 PUERTO1 215 1,5 40", "\"1,5\" is not a number"},
+        {"5 RATERO 208 0 PUERTO1 260 110 150", "order type 208 takes 5 parameter words, not 4"},
+        {"5 RATERO 208 0 T PUERTO1 260 110 150", "facade \"T\" is not a whole number"},
+        {"5 RATERO 201 0 3 PUERTO1 270 150 140 PUERTO1 245 x 40", "\"x\" is not a number"},
+        {"5 COMANDO 83 0 BARANDA1 PUERTO1 650 225 0", "order type 83 takes 9 parameter words, not 5"},
+        {"5 COMANDO 83 0 BARANDA1 PUERTO1 650 225 0 PUERTO1 650 y 0", "\"y\" is not a number"},
         {"5 COMANDO 22 0 7", "order type 22 has parameters of a kind this switch does not read"},
         {"5 " + std::string(32, 'T') + " 23 0", "token too long: " + std::string(32, 'T')},
     };

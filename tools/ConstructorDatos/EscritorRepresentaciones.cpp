@@ -228,6 +228,9 @@ DescripcionFigura FiguraHumanoDemo() {
     figuraHumano.animaciones.push_back({"SALIR_DE_TANKE", 20});
     // A gunner firing a fixed cannon.
     figuraHumano.animaciones.push_back({"CANONERO_DISPARANDO_CANION", 12});
+    // The springboard's headfirst dive: the take-off and the flight.
+    figuraHumano.animaciones.push_back({"TIRAR_CABEZA_T1", 10});
+    figuraHumano.animaciones.push_back({"TIRAR_CABEZA_T2", 8});
     return figuraHumano;
 }
 
@@ -354,7 +357,8 @@ int EscribeRepresentaciones(const std::string& dir) {
           ".SEC SACAR_PRISMATICOS_EN_TIERRA .PONERYOLVIDAR 1", ".SEC MIRAR_PRISMATICOS_EN_TIERRA .CICLICA 1",
           ".SEC GUARDAR_PRISMATICOS_EN_TIERRA .PONERYOLVIDAR 1"})
         secuencias.secuencias.push_back(s);
-    // The water and air set. The hops move the body at their mark; the headfirst dive splashes at its.
+    // The water and air set. The hops move the body at their mark; the headfirst dive splashes at its;
+    // the springboard's dive flies 40 ahead and ends 45 down.
     for (const char* s : {".SEC NADAR .CICLICA 1 .CHAPOTEO 1",
                           ".SEC NADAR_LENTO .CICLICA 1 .CHAPOTEO 1",
                           ".SEC QUIETO_NADAR .CICLICA 1 .CHAPOTEO_REMAR 1",
@@ -378,7 +382,9 @@ int EscribeRepresentaciones(const std::string& dir) {
                           ".SEC DERRIBAR_PUERTA_T1 .PONERYOLVIDAR 1",
                           ".SEC DERRIBAR_PUERTA_T2 .PONERYOLVIDAR 1",
                           ".SEC SALTAR_PRECIPICIO_TIERRA .PONERYOLVIDAR 1",
-                          ".SEC SALTAR_PRECIPICIO_AGUA .PONERYOLVIDAR 1"})
+                          ".SEC SALTAR_PRECIPICIO_AGUA .PONERYOLVIDAR 1",
+                          ".SEC TIRAR_CABEZA_T1 .PONERYOLVIDAR 1",
+                          ".SEC TIRAR_CABEZA_T2 .PONERYOLVIDAR 1 .POSRELGEN ( 0 40 -45 )"})
         secuencias.secuencias.push_back(s);
     // Rowing the inflatable boat: the paddle dips at one mark and sounds at the next, 20 to the
     // rower's left (a quarter turn) and 10 down.

@@ -8,6 +8,7 @@
 #include "ConstructorDatos/EscritorSectores.h"
 #include "ConstructorDatos/MisionCuartel.h"
 #include "ConstructorDatos/MisionDeposito.h"
+#include "ConstructorDatos/MisionEscalada.h"
 #include "ConstructorDatos/Ordenes.h"
 
 #include <algorithm>
@@ -65,7 +66,7 @@ std::string TextoMisionAndenDemo() {
 // DEPOSITO; the harbour with its platform patrol in ANDEN; the training ground with soldiers at their
 // posts in CUARTEL, and at night with a watchman with and without his flashlight in CUARTEL_NOCHE and
 // CUARTEL_OSCURO, with a gunner and his lookout in CUARTEL_CANON, and with a decoy in CUARTEL_SENUELO;
-// the calibration mission in IS.
+// the training ground with the climbing gear in ESCALADA; the calibration mission in IS.
 const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"MUELLE", "MUELLE", TextoMisionPuenteDemo, false},
                          {"DARSENA", "DARSENA", TextoMisionFortinDemo, false},
@@ -77,6 +78,7 @@ const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"CUARTEL_OSCURO", "CUARTEL_OSCURO", TextoMisionCuartelOscuro, true},
                          {"CUARTEL_CANON", "CUARTEL_CANON", TextoMisionCuartelCanonDemo, true},
                          {"CUARTEL_SENUELO", "CUARTEL_SENUELO", TextoMisionCuartelSenueloDemo, true},
+                         {"ESCALADA", "ESCALADA", TextoMisionEscaladaDemo, true},
                          {"IS", "IS", TextoMisionCalibracionDemo, true}};
 const char* const kOrigen = "PUERTO";
 

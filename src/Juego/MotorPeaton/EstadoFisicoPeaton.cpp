@@ -274,6 +274,11 @@ void MotorPeaton::CambiaEstadoFisico(int32_t codigo, Bicho* objeto) {
     peticionAnim.Aplica();
 }
 
+void MotorPeaton::FijaEstadoFisico(int32_t codigo) {
+    estadoFisico = estadoBicho = codigo;
+    if (dueno) dueno->tipoMotor = uint32_t(codigo);
+}
+
 void MotorPeaton::PonEstadoFisico(int32_t codigo) {
     if (desactivado) return;
     abortoPendiente = 0;

@@ -124,7 +124,7 @@ void MotorPeaton::MoverEnFachada(const float* meta) {
     peticionAnim.Aplica();
     estado = ESTADO_EN_CURSO;
     SetEstado(150);
-    estadoFisico = estadoBicho = kEstadoEnFachada;
+    FijaEstadoFisico(kEstadoEnFachada);
 }
 
 void MotorPeaton::MoverEnFachadaB(const float* meta, DescFachada* destino, const float* esquina, uint8_t modo) {
@@ -150,7 +150,7 @@ void MotorPeaton::MoverEnFachadaB(const float* meta, DescFachada* destino, const
     dueno->SetAnimAvance(CodigoDireccionFachada(dueno->pos, puntoProyectado));
     estado = ESTADO_EN_CURSO;
     SetEstado(151);
-    estadoFisico = estadoBicho = kEstadoEnFachada;
+    FijaEstadoFisico(kEstadoEnFachada);
 }
 
 void MotorPeaton::PasoEstado150() {
@@ -240,7 +240,7 @@ void MotorPeaton::PasoEstado171() {
     peticionAnim.SetAvance(0);
     peticionAnim.SetQuieto(kQuietoFachada);
     SetEstado(149);
-    estadoFisico = estadoBicho = kEstadoEnFachada;
+    FijaEstadoFisico(kEstadoEnFachada);
 }
 
 intptr_t MotorPeaton::MoverEnFachadaDir(const ArgsMotor& a) {
@@ -322,7 +322,7 @@ void MotorPeaton::PasoEstado173() {
         peticionAnim.SetAvance(0);
         peticionAnim.SetQuieto(kQuietoFachada);
         SetEstado(149);
-        estadoFisico = estadoBicho = kEstadoEnFachada;
+        FijaEstadoFisico(kEstadoEnFachada);
         return;
     }
     ordenDireccion = 0;
@@ -400,7 +400,7 @@ void MotorPeaton::GiraEsquina() {
     else
         pasoOrbitaEsquina = cruceNegativo ? 0u - corto : 0u - largo;
     SetEstado(152);
-    estadoFisico = estadoBicho = andar::kEstadoEsquinaFachada;
+    FijaEstadoFisico(andar::kEstadoEsquinaFachada);
     dueno->SetPosGrafico({inicioEsquina().x, inicioEsquina().y, inicioEsquina().z});
     dueno->SetAnguloGrafico(anguloInicioEsquina);
     estado = ESTADO_EN_CURSO;
@@ -446,15 +446,20 @@ void MotorPeaton::CompletaCambioEsquina(Sector* s) {
     dueno->ClearPosGrafico();
     dueno->ClearAnguloGrafico();
     dueno->ClearPuntoMirada();
-    // Without a floor there the owner stays on the facade it began on.
-    if (!p) return Abortar();
+    // Without a floor there the owner goes back to the facade it began on. The corner is left
+    // first: the failure's clean-up stops on the facade, which would complete it again.
+    if (!p) {
+        VuelveInicioEsquina();
+        SetEstado(171);
+        return Abortar();
+    }
     SetEstado(171);
     MarcaTerminado();
     for (int k = 0; k < 3; k++) pasoMov.pos[k] = puntoEsquina[k];
     pasoMov.poligono = p;
     pasoMov.angulo = destino->GetAnguloDorso();
     dueno->SetPosicionPoligono(pasoMov.pos, p, pasoMov.angulo);
-    estadoFisico = estadoBicho = kEstadoEnFachada;
+    FijaEstadoFisico(kEstadoEnFachada);
     CambiaAFachada(destino);
 }
 
@@ -465,7 +470,7 @@ void MotorPeaton::VuelveInicioEsquina() {
     pasoMov.poligono = inicioEsquina().poligono;
     pasoMov.angulo = anguloInicioEsquina;
     if (pasoMov.poligono) dueno->SetPosicionPoligono(inicio, pasoMov.poligono, anguloInicioEsquina);
-    estadoFisico = estadoBicho = kEstadoEnFachada;
+    FijaEstadoFisico(kEstadoEnFachada);
     dueno->ClearPosGrafico();
     dueno->ClearAnguloGrafico();
     dueno->ClearPuntoMirada();

@@ -147,7 +147,7 @@ void MotorPeaton::PasoEstado156() {
     if (!encarado) return;
     TomaFachada(fachadaDestino());
     StopGiro();
-    estadoFisico = estadoBicho = kEstadoEnFachada;
+    FijaEstadoFisico(kEstadoEnFachada);
     if (estadoPeaton == 156) {
         SetEstado(153);
         PlayAnim(GetIdAnimPeaton(ANP_FACHADA_PEGARSE), -1);
@@ -203,7 +203,7 @@ void MotorPeaton::AsientaEnFachada() {
     peticionAnim.SetAvance(0);
     peticionAnim.SetQuieto(kQuietoFachada);
     SetEstado(149);
-    estadoFisico = estadoBicho = kEstadoEnFachada;
+    FijaEstadoFisico(kEstadoEnFachada);
     MarcaTerminado();
 }
 
@@ -243,7 +243,7 @@ void MotorPeaton::PasoEstado159() {
     pasoMov.poligono = pol;
     pasoMov.angulo = fachada()->GetAnguloDorso();
     SetEstado(155);
-    estadoFisico = estadoBicho = kEstadoEnFachada;
+    FijaEstadoFisico(kEstadoEnFachada);
     const int32_t anim = GetIdAnimPeaton(ANP_FACHADA_PEGARSE_POR_ARRIBA);
     PlayAnim(anim, -1);
     marcaFinFachada = fachada()->IsPequenia() ? framesAnim - dueno->FindPuntoAnimacion(anim, "ACABA_FCHD_TXIKI") : 1;
@@ -281,7 +281,7 @@ void MotorPeaton::VentanaAFachada(Bicho* ventana) {
     dueno->SetPosicionPoligono(pasoMov.pos, pasoMov.poligono, pasoMov.angulo);
     estado = ESTADO_EN_CURSO;
     SetEstado(165);
-    estadoFisico = estadoBicho = andar::kEstadoPorVentana;
+    FijaEstadoFisico(andar::kEstadoPorVentana);
     PlayAnim(GetIdAnimPeaton(ANP_PASAR_VENTANA_A_FACHADA_T1), -1);
     listo = 0;
 }
@@ -303,7 +303,7 @@ void MotorPeaton::PasoEstado165() {
     dueno->SetPosicionPoligono(pasoMov.pos, pol, pasoMov.angulo);
     dueno->SetReferencia1(objetoUso);
     SetEstado(166);
-    estadoFisico = estadoBicho = kEstadoEnFachada;
+    FijaEstadoFisico(kEstadoEnFachada);
     PlayAnim(GetIdAnimPeaton(ANP_PASAR_VENTANA_A_FACHADA_T2), -1);
     exploradoVertical = exploradoHorizontal = hayContactoArriba = hayFachadaContigua = 0;
 }
@@ -370,7 +370,7 @@ void MotorPeaton::PasoEstado168() {
     TomaFachada(fachadaDestino());
     StopGiro();
     SetEstado(167);
-    estadoFisico = estadoBicho = kEstadoEnFachada;
+    FijaEstadoFisico(kEstadoEnFachada);
     const int32_t anim = GetIdAnimPeaton(ANP_FACHADA_PEGAR_POR_VALLA);
     PlayAnim(anim, -1);
     limiteSalto = std::max(dueno->FindPuntoAnimacion(anim, nullptr), 1);

@@ -50,7 +50,7 @@ void MotorPeaton::SueltaDeFachada() {
     SetMarcaSalto(true);
     SetEstado(138);
     tipoSalto = 1;
-    estadoFisico = estadoBicho = andar::kEstadoCayendo;
+    FijaEstadoFisico(andar::kEstadoCayendo);
     peticionAnim.SetAvance(0);
     PlayAnim(GetIdAnimPeaton(ANP_FACHADA_SALTAR_T1), -1);
     faseCaida = 1;
@@ -192,14 +192,14 @@ void MotorPeaton::PasoEstado138() {
             if (!sigue && !animCaidaPuesta) {
                 // The landing animation starts a tick early.
                 actividad = 0;
-                estadoFisico = estadoBicho = 1;
+                FijaEstadoFisico(1);
                 PlayAnim(GetIdAnimPeaton(ANP_FACHADA_SALTAR_T3), -1);
                 animCaidaPuesta = 1;
             }
         } else {
             pasoMov.pos[2] = suelo;
             actividad = 0;
-            estadoFisico = estadoBicho = 1;
+            FijaEstadoFisico(1);
             AterrizaDesdeFachada();
         }
     } else if (--framesAnim <= 0) {
@@ -277,7 +277,7 @@ void MotorPeaton::EntraSalidaArriba(bool valla, bool forzarDibujo) {
     if (forzarDibujo && (valla || !pequenia)) dueno->SetPosGrafico({dueno->pos[0], dueno->pos[1], dueno->pos[2]});
     estado = ESTADO_EN_CURSO;
     SetEstado(valla ? 162 : 163);
-    estadoFisico = estadoBicho = 1;
+    FijaEstadoFisico(1);
     salidaColocada = 0;
     for (int k = 0; k < 3; k++) pasoMov.pos[k] = dueno->pos[k];
     pasoMov.poligono = dueno->poligono;
@@ -390,7 +390,7 @@ void MotorPeaton::EntraEstado3() {
     desactivado = 1;
     tendido = 1;
     flags |= kDesactivado;
-    estadoFisico = estadoBicho = andar::kEstadoCayendo;
+    FijaEstadoFisico(andar::kEstadoCayendo);
     peticionAnim.SetAvance(0);
     const int32_t id = GetIdAnimPeaton(ANP_FACHADA_CAERSE_HERIDO_T1);
     peticionAnim.SetAnim(id);

@@ -55,7 +55,7 @@ void MotorPeaton::SueltaGancho() {
 void MotorPeaton::EntraEstado72(int32_t* desde) {
     peticionAnim.SetAvance(0);
     peticionAnim.SetQuieto(kQuietoCuerda);
-    estadoFisico = estadoBicho = kEstadoEnCuerda;
+    FijaEstadoFisico(kEstadoEnCuerda);
     if (RegistroGancho* r = RegistroDeGancho(gancho)) MueveCuerda(desde, &r->Quietos());
     SetEstado(72);
     listo = 0;
@@ -82,12 +82,12 @@ void MotorPeaton::PreparaCuerda(bool desdePie) {
     } else if (r->porValla) {
         if (!desdePie) pasoMov.angulo += kMedioGiroCuerda;
         alturaTope = r->puntoAncla[2] - kCuerdaSobreValla;
-        estadoFisico = estadoBicho = kEstadoEnCuerda;
+        FijaEstadoFisico(kEstadoEnCuerda);
     } else {
         float rel[3] = {};
         dueno->GetPuntoAnimacion(sal, rel);
         alturaTope = r->longitudCuerda + r->puntoBajo[2] - rel[2];
-        estadoFisico = estadoBicho = kEstadoEnCuerda;
+        FijaEstadoFisico(kEstadoEnCuerda);
     }
     PoligonoSuelo* p = r->enVentana ? r->poligonoBajo : (r->aristaPared ? r->aristaPared->poligono : nullptr);
     if (desdePie) {
@@ -187,7 +187,7 @@ void MotorPeaton::PasoEstado66() {
         dueno->SetAlturaCorteValor(kCorteCuerda);
     } else if (r->porValla) {
         SetEstado(69);
-        estadoFisico = estadoBicho = kEstadoEnCuerda;
+        FijaEstadoFisico(kEstadoEnCuerda);
         const int32_t id = GetIdAnimPeaton(ANP_INC_GARFIO_POR_VALLA);
         PlayAnim(id, -1);
         framesPunto = dueno->FindPuntoAnimacion(id, nullptr);
@@ -200,7 +200,7 @@ void MotorPeaton::PasoEstado66() {
         dueno->SetPosGrafico(en);
     } else {
         SetEstado(68);
-        estadoFisico = estadoBicho = kEstadoEnCuerda;
+        FijaEstadoFisico(kEstadoEnCuerda);
         PlayAnim(GetIdAnimPeaton(ANP_INC_GARFIO_DESDE_ARRIBA), -1);
         dueno->SetAlturaCorteValor(kCorteCuerda);
         ++r->Bajando();
@@ -224,7 +224,7 @@ void MotorPeaton::TerminaEstado67(bool alInstante) {
     }
     if (seguirSubiendo) {
         peticionAnim.SetAvance(kSubirCuerda);
-        estadoFisico = estadoBicho = kEstadoEnCuerda;
+        FijaEstadoFisico(kEstadoEnCuerda);
         SetEstado(70);
         return;
     }
@@ -293,7 +293,7 @@ void MotorPeaton::TerminaEstado69(bool alInstante) {
     if (alInstante) return EntraEstado72(r ? &r->Bajando() : nullptr);
     encaramarse = 0;
     peticionAnim.SetAvance(kBajarCuerda);
-    estadoFisico = estadoBicho = kEstadoEnCuerda;
+    FijaEstadoFisico(kEstadoEnCuerda);
     SetEstado(70);
 }
 
@@ -318,7 +318,7 @@ void MotorPeaton::PasoEstado70() {
             objetoUso = r->ventana;
             SetEstado(75);
             tipoSalto = 5;
-            estadoFisico = estadoBicho = andar::kEstadoPorVentana;
+            FijaEstadoFisico(andar::kEstadoPorVentana);
             PlayAnim(GetIdAnimPeaton(ANP_COLARSE_VENTANA_T1), -1);
         } else if (r && r->porValla) {
             dueno->SetAlturaCorteValor(kCorteCuerda);
@@ -326,7 +326,7 @@ void MotorPeaton::PasoEstado70() {
             SetEstado(77);
             actividad = 0;
             postura = 2;
-            estadoFisico = estadoBicho = 1;
+            FijaEstadoFisico(1);
             const int32_t id = GetIdAnimPeaton(ANP_SAL_GARFIO_POR_VALLA);
             PlayAnim(id, -1);
             const int32_t c = dueno->FindPuntoAnimacion(id, nullptr);
@@ -341,7 +341,7 @@ void MotorPeaton::PasoEstado70() {
             SetEstado(78);
             actividad = 0;
             postura = 2;
-            estadoFisico = estadoBicho = 1;
+            FijaEstadoFisico(1);
             PlayAnim(id, -1);
             frameCambioPos = FrameMitadCuerda(framesAnim);
             velVertical = rel[2] / float(framesAnim > 0 ? framesAnim : 1);
@@ -360,7 +360,7 @@ void MotorPeaton::PasoEstado70() {
                 return MarcaTerminado();
             }
             SetEstado(79);
-            estadoFisico = estadoBicho = 1;
+            FijaEstadoFisico(1);
             PlayAnim(GetIdAnimPeaton(ANP_SAL_GARFIO_POR_ABAJO), -1);
             frameCambioPos = FrameMitadCuerda(framesAnim);
             return AplicaPosicionYAngulo();
@@ -395,7 +395,7 @@ bool MotorPeaton::IrAVentanaEnCuerda() {
     MueveCuerda(desde, &r->Subiendo());
     encaramarse = 1;
     peticionAnim.SetAvance(kSubirCuerda);
-    estadoFisico = estadoBicho = kEstadoEnCuerda;
+    FijaEstadoFisico(kEstadoEnCuerda);
     puntoDestino[2] = altura;
     SetEstado(71);
     estado = ESTADO_EN_CURSO;
@@ -439,7 +439,7 @@ void MotorPeaton::PasoEstado76() {
     if (h + 3.0f >= pasoMov.pos[2]) {
         actividad = 0;
         StopAnim();
-        estadoFisico = estadoBicho = 1;
+        FijaEstadoFisico(1);
         pasoMov.pos[2] = h;
         SetEstadoQuieto();
         PlayQuietoPostura();
@@ -450,7 +450,7 @@ void MotorPeaton::PasoEstado76() {
         velVertical = -1;
         PlayAnim(GetIdAnimPeaton(ANP_SALTO_BARANDA_T3), 0);
         SetMarcaSalto(true);
-        estadoFisico = estadoBicho = andar::kEstadoCayendo;
+        FijaEstadoFisico(andar::kEstadoCayendo);
         SetEstado(133);
         alturaCaida = pasoMov.pos[2];
         estado = ESTADO_EN_CURSO;
@@ -627,7 +627,7 @@ void MotorPeaton::SalirGancho() {
     SetMarcaSalto(true);
     SueltaGancho();
     StopAnim();
-    estadoFisico = estadoBicho = andar::kEstadoCayendo;
+    FijaEstadoFisico(andar::kEstadoCayendo);
     SetEstado(133);
     alturaCaida = dueno->pos[2];
     estado = ESTADO_EN_CURSO;
@@ -661,7 +661,7 @@ void MotorPeaton::VentanaAccionE(Bicho* ventana) {
     salidaVentana = 1;
     listo = 0;
     SetEstado(73);
-    estadoFisico = estadoBicho = andar::kEstadoPorVentana;
+    FijaEstadoFisico(andar::kEstadoPorVentana);
     PlayAnim(GetIdAnimPeaton(ANP_SALIR_VENTANA_A_ESCALA_T1), -1);
     ++(seguirSubiendo ? r->Bajando() : r->Quietos());
 }
@@ -679,7 +679,7 @@ void MotorPeaton::PasoEstado73() {
     }
     SetEstado(74);
     peticionAnim.SetQuieto(kQuietoCuerda);
-    estadoFisico = estadoBicho = kEstadoEnCuerda;
+    FijaEstadoFisico(kEstadoEnCuerda);
     const int32_t id = GetIdAnimPeaton(ANP_SALIR_VENTANA_A_ESCALA_T2);
     PlayAnim(id, -1);
     float rel[3] = {};

@@ -528,6 +528,8 @@ public:
     void IniciaTransporte(Bicho* objeto, int32_t modo) override;
     void CambiaEstadoFisico(int32_t codigo, Bicho* objeto);
     void PonEstadoFisico(int32_t codigo);
+    // The physical state set at once, without the table's work, and mirrored into the owner's.
+    void FijaEstadoFisico(int32_t codigo);
     void PidePostura(int32_t codigo, Bicho* objeto) override { CambiaEstadoFisico(codigo, objeto); }
     void PonPostura(int32_t codigo, Bicho*) override { PonEstadoFisico(codigo); }
     // The walk variation (0 to 6) of a loaded motor; any other value is ignored.

@@ -617,6 +617,22 @@ TEST_F(MoverEnFachadas, UnaEsquinaParadaAntesDeLaMitadVuelveYDespuesSeCompleta) 
     }
 }
 
+// A corner whose end has no floor fails back onto the wall it began on, in one abort (its clean-up
+// must not complete the corner again), and the owner keeps the facade's physical state.
+TEST_F(MoverEnFachadas, UnaEsquinaSinSueloAlFinalVuelveALaParedDeSalida) {
+    EXPECT_EQ(b.tipoMotor, 37u);
+    EmpiezaEsquina();
+    EXPECT_EQ(b.tipoMotor, 36u);
+    m.puntoEsquina[0] = 95, m.puntoEsquina[1] = 5000, m.puntoEsquina[2] = 40;
+    Pasos(12);
+    EXPECT_EQ(m.estado, Motor::ESTADO_FALLIDO);
+    EXPECT_EQ(m.estadoPeaton, 143);
+    EXPECT_EQ(m.fachada(), &muro);
+    EXPECT_FLOAT_EQ(b.pos[0], 30.0f);
+    EXPECT_FLOAT_EQ(b.pos[2], 40.0f);
+    EXPECT_EQ(b.tipoMotor, 37u);
+}
+
 TEST_F(MoverEnFachadas, UnaEsquinaSeAnulaOCompletaYSinAnimacionSeCambiaDeGolpe) {
     EmpiezaEsquina();
     m.EjecutaPaso();

@@ -1,0 +1,85 @@
+// The climbing ground ESCALADA: the training ground's squad, LANCHERO with a grappling hook in his
+// backpack, to throw up the harbour's walls and climb, and a ladder up the platform's wall.
+#include "ConstructorDatos/MisionEscalada.h"
+
+#include "ConstructorDatos/EscritorEscuadra.h"
+#include "ConstructorDatos/Ordenes.h"
+
+#include <fstream>
+#include <iterator>
+
+#include <string>
+
+std::string TextoMisionEscaladaDemo() {
+    std::string t = TextoMisionEntrenoDemo();
+    // LANCHERO's backpack holds the hook.
+    const size_t l = t.find("  [ .TOKEN LANCHERO ");
+    const std::string contenedor = ".CONTENEDOR 1";
+    const size_t c = l == std::string::npos ? l : t.find(contenedor, l);
+    if (c == std::string::npos) return {};
+    t.insert(c + contenedor.size(),
+             " .BICHOS (\n"
+             "      [ .TOKEN GARFIO1 .POS [ .ESC PUERTO1 .XYZ ( 0 0 0 ) ] .BANDO NEUTRAL .PESOENGRAMOS 2000\n"
+             "        .BICHOENCUAD [ .DIMBICHOX 1 .DIMBICHOY 2 ] .COLORPUNTOLIBRETA OBJETO\n"
+             "        .ZONASELECCION ( Gancho [ .SEMI_ANCHURA 8 ] ) .COMPORTAMIENTO ( ComporGancho [ ] ) ] )");
+    // A fixed ladder up the platform's wall from the step, picked out by its own ladder shape.
+    const std::string antes = "  # A pole 150 high on the quay south of the squad";
+    const size_t p = t.find(antes);
+    if (p == std::string::npos) return {};
+    t.insert(p,
+             "  # A ladder from the step up the platform's wall, north of where the hook is thrown.\n"
+             "  [ .TOKEN ESCALA_ANDEN .POS [ .ESC PUERTO1 .XYZ ( 245 50 40 ) ] .ANGULO 0 .BANDO NEUTRAL\n"
+             "    .VOLCOLISION ( Cilindro [ .RADIO 10 .ALTURA 100 ] ) .ZONASELECCION ( Escala [ .SEMI_ANCHURA 12 ] )\n"
+             "    .COMPORTAMIENTO ( ComporEscala [ .ACTIVADA 1 .PORTATIL 0 .AUTOMATICA 0 .SABANA 0 .EN_CAMA 0\n"
+             "      .DIBUJAR_COMO_NO_PREFERENTE 0 .ACCESO_ESCOTILLA 0 .PUNTOALTO ( 275 50 140 )\n"
+             "      .PUNTOBAJO ( 245 50 40 ) ] ) ]\n");
+    // A railing across the quay south of the squad, to vault.
+    t.insert(p,
+             "  # A railing 30 high across the quay south of the squad, from 610 240 to 690 240.\n"
+             "  [ .TOKEN BARANDA1 .LISTAS ( SELE ) .POS [ .ESC PUERTO1 .XYZ ( 650 240 0 ) ] .ANGULO 0 .BANDO NEUTRAL\n"
+             "    .ZONASELECCION ( )\n"
+             "    .COMPORTAMIENTO ( ComporValla [ .POSINI ( 610 240 0 ) .POSFIN ( 690 240 0 ) .ESC PUERTO1\n"
+             "      .ALTURA 30 .HACIADERECHA 1 .HACIAIZQUIERDA 1 ] ) ]\n");
+    // A springboard on the quay's shore, over the deep water north of it.
+    t.insert(
+        p, "  # A springboard on the quay's north shore, diving into the deep water.\n"
+           "  [ .TOKEN TRAMPOLIN1 .LISTAS ( SELE ) .POS [ .ESC PUERTO1 .XYZ ( 40 195 0 ) ] .ANGULO 90 .BANDO NEUTRAL\n"
+           "    .VOLCOLISION ( Cilindro [ .RADIO 10 .ALTURA 10 ] ) .ZONASELECCION ( )\n"
+           "    .COMPORTAMIENTO ( ComporTrampolin [ .POS_A ( 30 200 0 ) .POS_B ( 50 200 0 ) ] ) ]\n");
+    return t;
+}
+
+namespace {
+
+// A facade on the platform's west wall above the step, 100 high, with a way out over its top onto the
+// platform, and two round the corner of the warehouse's footprint, added to the copy of the
+// harbour's base file the climbing ground reads.
+int PasoFachadasEscalada(const std::string& dir) {
+    const std::string carpeta = dir + "/DATA/MISIONES/ESCALADA/";
+    std::ifstream f(carpeta + "PUERTO.BAS", std::ios::binary);
+    if (!f) return 1;
+    std::string t((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    const std::string fachadas = "    .FACHADAS (\n";
+    const size_t i = t.find(fachadas);
+    if (i == std::string::npos) return 1;
+    t.insert(i + fachadas.size(),
+             "      # The platform's west wall above the step, left over its top onto the platform.\n"
+             "      [ .ID 3 .ESC PUERTO1 .FLAGS ( ESCALABLE )\n"
+             "        .LADOIZQ [ .ALTURAREAL 100 ] .LADODER [ .ALTURAREAL 100 ]\n"
+             "        .BASE [ .BASEIZQ ( 260 200 40 ) .BASEDER ( 260 100 40 ) ] .RECTANGULOS ( )\n"
+             "        .ELEMENTOS_SOBRE_FACHADA ( [ .TIPO SALIDA .ELEMENTO \"\" .ARISTA 2 ] ) ]\n"
+             "      # The warehouse's west and north walls on the quay, round their corner.\n"
+             "      [ .ID 6 .ESC PUERTO1 .FLAGS ( ESCALABLE )\n"
+             "        .LADOIZQ [ .ALTURAREAL 100 ] .LADODER [ .ALTURAREAL 100 .CONEXIONES ( [ .FACHADA 7 ] ) ]\n"
+             "        .BASE [ .BASEIZQ ( 700 300 0 ) .BASEDER ( 700 100 0 ) ] .RECTANGULOS ( ) ]\n"
+             "      [ .ID 7 .ESC PUERTO1 .FLAGS ( ESCALABLE )\n"
+             "        .LADOIZQ [ .ALTURAREAL 100 .CONEXIONES ( [ .FACHADA 6 ] ) ] .LADODER [ .ALTURAREAL 100 ]\n"
+             "        .BASE [ .BASEIZQ ( 700 100 0 ) .BASEDER ( 800 100 0 ) ] .RECTANGULOS ( ) ]\n");
+    for (const char* nombre : {"PUERTO.BAS", "ESCALADA.BAS"})
+        if (!EscribeFicheroDatos(carpeta + nombre, t)) return 1;
+    return 0;
+}
+
+const bool g_paso = RegistraPasoDemo({"the climbing ground's facades", 100, PasoFachadasEscalada});
+
+} // namespace

@@ -1,0 +1,7 @@
+// The climbing ground: the training ground with what the squad's climbing moves are tried on.
+#pragma once
+
+#include <string>
+
+// The training ground's mission file with LANCHERO carrying a grappling hook.
+std::string TextoMisionEscaladaDemo();
