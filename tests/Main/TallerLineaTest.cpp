@@ -1,0 +1,135 @@
+// The workshop's scenery, as the program runs it headless: every piece laid out is made by its own
+// behaviour and shape; a lever raises its event, which sends a sprite along its route; a cut rope
+// drops a bamboo cage into the water; a footprint fades; a game saved halfway loads and runs on to
+// the same end bytes.
+#include "comun/Proceso.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+ResultadoProceso Juega(const DirTemporal& dir, const std::map<std::string, std::string>& entorno,
+                       std::vector<std::string> argumentos) {
+    return EjecutaProceso(KSTV_BINARIO, argumentos, dir.Ruta(), entorno, 0, 15, 300);
+}
+
+// The end state's line of an entity after "ticks" of the orders in p.ord; empty when it is gone.
+std::string Linea(const DirTemporal& dir, const std::map<std::string, std::string>& entorno, int ticks,
+                  const char* token) {
+    const ResultadoProceso r = Juega(
+        dir, entorno,
+        {"-Invisible", "-Warp", "TALLER", "-Ordenes", "p.ord", "-Ticks", std::to_string(ticks), "-Estado", "e.txt"});
+    EXPECT_EQ(r.codigo, 0) << r.salida;
+    const auto lineas = LineasInforme(LeeFichero(dir / "e.txt"), "BICHO", 1, token);
+    if (lineas.size() != 1) return {};
+    std::string t;
+    for (const std::string& c : lineas[0]) t += (t.empty() ? "" : " ") + c;
+    return t;
+}
+
+const char* const kOrdenes = "10 COMANDO 236 0 PALANCA1\n150 ESPIA 236 0 NOTIFICADOR1\n";
+
+} // namespace
+
+TEST(TallerLinea, CadaPiezaLaHaceSuClase) {
+    DirTemporal dir;
+    std::map<std::string, std::string> entorno;
+    ASSERT_TRUE(PreparaJuego(dir, entorno));
+    const ResultadoProceso r =
+        Juega(dir, entorno, {"-Invisible", "-Warp", "TALLER", "-Ticks", "20", "-Informe", "r.txt"});
+    ASSERT_EQ(r.codigo, 0) << r.salida;
+    const std::string informe = LeeFichero(dir / "r.txt");
+    for (const char* clase : {"Compor ComporValla",
+                              "Compor ComporCasa",
+                              "Compor ComporPisada",
+                              "Compor ComporBoya",
+                              "Compor ComporCache",
+                              "Compor ComporCarcelBambu",
+                              "Compor ComporJaulaBambuAcuatica",
+                              "Compor ComporColumnaHumo",
+                              "Compor ComporFogata",
+                              "Compor ComporLlama",
+                              "Compor ComporVapor",
+                              "Compor ComporLanzaEvento",
+                              "Compor ComporActivador",
+                              "Compor ComporNotificadorImpacto",
+                              "Compor ComporRodillosEnigma",
+                              "Compor ComporSpriteConRuta",
+                              "Compor ComporMinaSubmarina",
+                              "Chuminadas CHUMINADA",
+                              "Areas Valla",
+                              "Volumenes Valla",
+                              "Volumenes Esfera",
+                              "Volumenes Poly3d",
+                              "Volumenes PolySapelo",
+                              "Volumenes Bitmap",
+                              "Volumenes Poliedro",
+                              "Volumenes Puertas",
+                              "Volumenes Linea",
+                              "Formas Punto",
+                              "Acciones Accion"})
+        EXPECT_NE(informe.find(std::string("CLASE ") + clase + "\n"), std::string::npos) << clase;
+}
+
+TEST(TallerLinea, LaPalancaMueveElSpriteYLaCuerdaCortadaTiraLaJaula) {
+    DirTemporal dir;
+    std::map<std::string, std::string> entorno;
+    ASSERT_TRUE(PreparaJuego(dir, entorno));
+    ASSERT_TRUE(EscribeFichero(dir / "p.ord", kOrdenes));
+    // Before the lever the sprite stands at its start; TALL at tick 79 sends it south 2 a tick.
+    EXPECT_EQ(Linea(dir, entorno, 60, "SPRITE_RUTA1"), "BICHO SPRITE_RUTA1 108 PUERTO1 690.000 370.000 0.000 1 - -");
+    EXPECT_EQ(Linea(dir, entorno, 100, "SPRITE_RUTA1"), "BICHO SPRITE_RUTA1 108 PUERTO1 690.000 412.000 0.000 1 - -");
+    // The footprint lives 150 ticks.
+    EXPECT_EQ(Linea(dir, entorno, 100, "PISADA1"), "BICHO PISADA1 9 PUERTO1 630.000 330.000 0.000 1 - -");
+    EXPECT_EQ(Linea(dir, entorno, 300, "PISADA1"), "");
+    // The cage hangs until ESPIA cuts its rope at tick 354, then falls and sinks in the basin.
+    EXPECT_EQ(Linea(dir, entorno, 350, "CARCEL1"), "BICHO CARCEL1 101 PUERTO1 330.000 430.000 60.000 1 - -");
+    EXPECT_EQ(Linea(dir, entorno, 360, "CARCEL1"), "BICHO CARCEL1 101 PUERTO1 330.000 430.000 58.040 1 - -");
+
+    ASSERT_EQ(Juega(dir, entorno,
+                    {"-Invisible", "-Warp", "TALLER", "-Ordenes", "p.ord", "-Ticks", "500", "-TrazaMision", "m.txt",
+                     "-GrabaPartida", "a.sav", "-Estado", "e.txt"})
+                  .codigo,
+              0);
+    const std::string traza = LeeFichero(dir / "m.txt");
+    EXPECT_NE(traza.find("79 EVENTO TALL\n"), std::string::npos) << traza;
+    EXPECT_NE(traza.find("354 EVENTO CORT\n"), std::string::npos) << traza;
+    const auto jaula = LineasInforme(LeeFichero(dir / "e.txt"), "BICHO", 1, "CARCEL1");
+    ASSERT_EQ(jaula.size(), 1u);
+    EXPECT_EQ(jaula[0][6], "-63.200");
+
+    ASSERT_EQ(Juega(dir, entorno,
+                    {"-Invisible", "-Warp", "TALLER", "-Ordenes", "p.ord", "-Ticks", "300", "-GrabaPartida", "m.sav"})
+                  .codigo,
+              0);
+    ASSERT_EQ(
+        Juega(dir, entorno,
+              {"-Invisible", "-CargaPartida", "m.sav", "-Ordenes", "p.ord", "-Ticks", "200", "-GrabaPartida", "b.sav"})
+            .codigo,
+        0);
+    const std::string bytes = LeeFichero(dir / "a.sav");
+    ASSERT_FALSE(bytes.empty());
+    EXPECT_TRUE(bytes == LeeFichero(dir / "b.sav")) << "the reloaded run ends on other bytes";
+}
+
+// The campfire's flames are saved with the particles: a game saved while they burn goes on to the
+// same bytes as one that never stopped, where flames started afresh would draw other numbers.
+TEST(TallerLinea, LaFogataSeGuardaConSusLlamas) {
+    DirTemporal dir;
+    std::map<std::string, std::string> entorno;
+    ASSERT_TRUE(PreparaJuego(dir, entorno));
+    ASSERT_EQ(Juega(dir, entorno, {"-Invisible", "-Warp", "TALLER", "-Ticks", "60", "-GrabaPartida", "a.sav"}).codigo,
+              0);
+    ASSERT_EQ(Juega(dir, entorno, {"-Invisible", "-Warp", "TALLER", "-Ticks", "30", "-GrabaPartida", "m.sav"}).codigo,
+              0);
+    ASSERT_EQ(
+        Juega(dir, entorno, {"-Invisible", "-CargaPartida", "m.sav", "-Ticks", "30", "-GrabaPartida", "b.sav"}).codigo,
+        0);
+    const std::string bytes = LeeFichero(dir / "a.sav");
+    ASSERT_FALSE(bytes.empty());
+    EXPECT_TRUE(bytes == LeeFichero(dir / "b.sav")) << "the reloaded run ends on other bytes";
+}

@@ -1,0 +1,84 @@
+// The workshop TALLER: the training ground's squad with a row of scenery on the quay south of the
+// pole: a fence, a house, a footprint, a buoy, a bamboo cage and a water cage, a smoke column, a
+// campfire, a flame, a steam vent, an event lever, a decoy trigger, an impact notifier, the puzzle
+// rollers, a moving sprite and a sea mine, each with a selection zone of another kind.
+#include "ConstructorDatos/MisionTaller.h"
+
+#include "ConstructorDatos/EscritorEscuadra.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Decorado {
+    const char* token;
+    int x, y, z;
+    const char* zona;   // the selection zone, "Esfera [ .RADIO 15 ]"
+    const char* compor; // class and keys
+    const char* extra;  // further keys of the entity
+};
+
+const std::vector<Decorado>& DecoradosTaller() {
+    static const std::vector<Decorado> v = {
+        {"VALLA1", 200, 475, 0, "Valla [ .RADIO 50 ]",
+         "ComporValla [ .ESC PUERTO1 .POSINI ( 200 460 0 ) .POSFIN ( 200 490 0 ) .ALTURA 40 ]", ""},
+        {"CASA1", 610, 330, 0, "Poly3d [ .ALTURA 80 .RECT [ .ANCHURA 40 .LONGITUD 40 ] ]", "ComporCasa [ ]", ""},
+        {"PISADA1", 630, 330, 0, "Esfera [ .RADIO 6 ]",
+         "ComporPisada [ .DUENOPISADA ESPIA .TIEMPOVIDA 150 .ANGULO 90 ]", ""},
+        {"BOYA1", 650, 330, 0, "Esfera [ .RADIO 15 ]", "ComporBoya [ ]", ""},
+        {"CACHE1", 670, 330, 0, "Bitmap [ ]", "ComporCache [ ]", ""},
+        {"CARCEL1", 330, 430, 60, "Poliedro [ ]",
+         "ComporCarcelBambu [ .FLI_SE_CORTA_CUERDA CORT .FLI_SE_ABRE_CARCEL ABRE .FLI_MATAR_OCUPANTES NADITA ]",
+         " .FLOTANDO 1"},
+        {"JAULA_AGUA1", 610, 350, 0, "PolySapelo [ .ABSOLUTO 0 .POLIGONOS ( ) ]", "ComporJaulaBambuAcuatica [ ]", ""},
+        {"COLUMNA_HUMO1", 630, 350, 0, "Esfera [ .RADIO 10 ]",
+         "ComporColumnaHumo [ .POSICION ( 630 350 0 ) .CANTIDAD 8 .DURACION 40 .RADIO 15 ]", ""},
+        {"FOGATA1", 650, 350, 0, "Esfera [ .RADIO 15 ]", "ComporFogata [ ]", ""},
+        {"LLAMA1", 670, 350, 0, "Esfera [ .RADIO 15 ]", "ComporLlama [ .LANZALLAMAS_DUENO LANZALLAMAS1 ]", ""},
+        {"VAPOR1", 690, 350, 0, "Esfera [ .RADIO 10 ]", "ComporVapor [ ]", ""},
+        {"PALANCA1", 610, 370, 0, "Puertas [ .ALTURA 60 .P1 ( -10 0 0 ) .P2 ( 10 0 0 ) ]",
+         "ComporLanzaEvento [ .EVENTO TALL .TOOLTIP PALANCA ]", ""},
+        {"ACTIVADOR1", 630, 370, 0, "Linea [ ]", "ComporActivador [ .TOKEN_SENUELO SENUELO1 ]", ""},
+        {"NOTIFICADOR1", 330, 472, 0, "Esfera [ .RADIO 15 ]",
+         "ComporNotificadorImpacto [ .BICHO_A_NOTIFICAR CARCEL1 .ACUCHILLABLE 1 ]", ""},
+        {"RODILLOS1", 670, 370, 0, "Esfera [ .RADIO 10 ]", "ComporRodillosEnigma [ ]", ""},
+        {"SPRITE_RUTA1", 690, 370, 0, "Esfera [ .RADIO 10 ]",
+         "ComporSpriteConRuta [ .CON_RUTA 1 .FLI_EVENTO TALL .POSINI ( 690 370 0 ) .POSEND ( 690 470 0 )"
+         " .VELOCIDAD 2.0 ]",
+         ""},
+        {"MINA_SUB1", 150, 300, -45, "Esfera [ .RADIO 10 ]", "ComporMinaSubmarina [ ]",
+         " .VOLCOLISION ( Punto [ .ALTURA 10 ] ) .ACCIONES ( ( Accion [ ] ) )"},
+    };
+    return v;
+}
+
+std::string Entidad(const Decorado& d) {
+    return "  [ .TOKEN " + std::string(d.token) + " .LISTAS ( SELE VISI EJEC ) .POS [ .ESC PUERTO1 .XYZ ( " +
+           std::to_string(d.x) + " " + std::to_string(d.y) + " " + std::to_string(d.z) +
+           " ) ] .ANGULO 0 .BANDO NEUTRAL\n    .ZONASELECCION ( " + d.zona + " )" + d.extra +
+           "\n    .COMPORTAMIENTO ( " + d.compor + " ) ]\n";
+}
+
+} // namespace
+
+std::string TextoMisionTallerDemo() {
+    std::string t = TextoMisionEntrenoDemo();
+    const std::string antes = "  # A pole 150 high on the quay south of the squad";
+    const size_t p = t.find(antes);
+    if (p == std::string::npos) return {};
+    std::string fila = "  # The workshop's scenery in rows south of the pole.\n";
+    for (const Decorado& d : DecoradosTaller()) fila += Entidad(d);
+    t.insert(p, fila);
+    // The quay's water is where a diver comes up: the sea mine in the basin shows its float there.
+    const std::string buceo = ".DESTINOSALIDABUCEO \"\"";
+    const size_t b = t.find(buceo);
+    if (b == std::string::npos) return {};
+    t.replace(b, buceo.size(), ".DESTINOSALIDABUCEO \"PUERTO1\"");
+    // A plain decoration among the harbour's.
+    const std::string chuminadas = ".CHUMINADAS ( ";
+    const size_t c = t.find(chuminadas);
+    if (c == std::string::npos) return {};
+    t.insert(c + chuminadas.size(), "( CHUMINADA [ ] )\n      ");
+    return t;
+}
