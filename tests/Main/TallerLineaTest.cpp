@@ -1,7 +1,7 @@
 // The workshop's scenery, as the program runs it headless: every piece laid out is made by its own
-// behaviour and shape; a lever raises its event, which sends a sprite along its route; a cut rope
-// drops a bamboo cage into the water; a footprint fades; a game saved halfway loads and runs on to
-// the same end bytes.
+// behaviour and shape; a lever raises its event, which sends a sprite along its route; a runner
+// jumps the fence that stops the dog; a cut rope drops a bamboo cage into the water; a footprint
+// fades; a game saved halfway loads and runs on to the same end bytes.
 #include "comun/Proceso.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +31,8 @@ std::string Linea(const DirTemporal& dir, const std::map<std::string, std::strin
     return t;
 }
 
-const char* const kOrdenes = "10 COMANDO 236 0 PALANCA1\n150 ESPIA 236 0 NOTIFICADOR1\n";
+const char* const kOrdenes =
+    "5 VAZIRI 20 1 PUERTO1 400 475 0\n10 COMANDO 236 0 PALANCA1\n150 ESPIA 236 1 NOTIFICADOR1\n";
 
 } // namespace
 
@@ -75,7 +76,7 @@ TEST(TallerLinea, CadaPiezaLaHaceSuClase) {
         EXPECT_NE(informe.find(std::string("CLASE ") + clase + "\n"), std::string::npos) << clase;
 }
 
-TEST(TallerLinea, LaPalancaMueveElSpriteYLaCuerdaCortadaTiraLaJaula) {
+TEST(TallerLinea, PalancaVallaCuerdaYPisada) {
     DirTemporal dir;
     std::map<std::string, std::string> entorno;
     ASSERT_TRUE(PreparaJuego(dir, entorno));
@@ -86,21 +87,28 @@ TEST(TallerLinea, LaPalancaMueveElSpriteYLaCuerdaCortadaTiraLaJaula) {
     // The footprint lives 150 ticks.
     EXPECT_EQ(Linea(dir, entorno, 100, "PISADA1"), "BICHO PISADA1 9 PUERTO1 630.000 330.000 0.000 1 - -");
     EXPECT_EQ(Linea(dir, entorno, 300, "PISADA1"), "");
-    // The cage hangs until ESPIA cuts its rope at tick 354, then falls and sinks in the basin.
-    EXPECT_EQ(Linea(dir, entorno, 350, "CARCEL1"), "BICHO CARCEL1 101 PUERTO1 330.000 430.000 60.000 1 - -");
-    EXPECT_EQ(Linea(dir, entorno, 360, "CARCEL1"), "BICHO CARCEL1 101 PUERTO1 330.000 430.000 58.040 1 - -");
+    // The cage hangs until ESPIA, running there over the fence, cuts its rope at tick 277; then it
+    // falls and sinks in the basin.
+    EXPECT_EQ(Linea(dir, entorno, 270, "CARCEL1"), "BICHO CARCEL1 101 PUERTO1 330.000 430.000 60.000 1 - -");
+    EXPECT_EQ(Linea(dir, entorno, 290, "CARCEL1"), "BICHO CARCEL1 101 PUERTO1 330.000 430.000 44.075 1 - -");
 
     ASSERT_EQ(Juega(dir, entorno,
                     {"-Invisible", "-Warp", "TALLER", "-Ordenes", "p.ord", "-Ticks", "500", "-TrazaMision", "m.txt",
-                     "-GrabaPartida", "a.sav", "-Estado", "e.txt"})
+                     "-Traza", "t.txt", "-GrabaPartida", "a.sav", "-Estado", "e.txt"})
                   .codigo,
               0);
     const std::string traza = LeeFichero(dir / "m.txt");
     EXPECT_NE(traza.find("79 EVENTO TALL\n"), std::string::npos) << traza;
-    EXPECT_NE(traza.find("354 EVENTO CORT\n"), std::string::npos) << traza;
-    const auto jaula = LineasInforme(LeeFichero(dir / "e.txt"), "BICHO", 1, "CARCEL1");
+    EXPECT_NE(traza.find("277 EVENTO CORT\n"), std::string::npos) << traza;
+    const std::string estado = LeeFichero(dir / "e.txt");
+    const auto jaula = LineasInforme(estado, "BICHO", 1, "CARCEL1");
     ASSERT_EQ(jaula.size(), 1u);
     EXPECT_EQ(jaula[0][6], "-63.200");
+    // The fence: ESPIA goes 40 up over it; VAZIRI, who may not jump fences, finds no way and stays.
+    EXPECT_NE(LeeFichero(dir / "t.txt").find("\n239 ESPIA PUERTO1 503.67 475.00 40.00 90 "), std::string::npos);
+    const auto perra = LineasInforme(estado, "BICHO", 1, "VAZIRI");
+    ASSERT_EQ(perra.size(), 1u);
+    EXPECT_EQ(perra[0][4] + " " + perra[0][5], "720.000 180.000");
 
     ASSERT_EQ(Juega(dir, entorno,
                     {"-Invisible", "-Warp", "TALLER", "-Ordenes", "p.ord", "-Ticks", "300", "-GrabaPartida", "m.sav"})

@@ -5,7 +5,11 @@
 #include "ConstructorDatos/MisionTaller.h"
 
 #include "ConstructorDatos/EscritorEscuadra.h"
+#include "ConstructorDatos/EscritorSectores.h"
+#include "ConstructorDatos/Ordenes.h"
+#include "Juego/Geometria/PoligonoSuelo.h"
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -21,8 +25,8 @@ struct Decorado {
 
 const std::vector<Decorado>& DecoradosTaller() {
     static const std::vector<Decorado> v = {
-        {"VALLA1", 200, 475, 0, "Valla [ .RADIO 50 ]",
-         "ComporValla [ .ESC PUERTO1 .POSINI ( 200 460 0 ) .POSFIN ( 200 490 0 ) .ALTURA 40 ]", ""},
+        {"VALLA1", 500, 475, 0, "Valla [ .RADIO 50 ]",
+         "ComporValla [ .ESC PUERTO1 .POSINI ( 500 461 0 ) .POSFIN ( 500 489 0 ) .ALTURA 40 ]", ""},
         {"CASA1", 610, 330, 0, "Poly3d [ .ALTURA 80 .RECT [ .ANCHURA 40 .LONGITUD 40 ] ]", "ComporCasa [ ]", ""},
         {"PISADA1", 630, 330, 0, "Esfera [ .RADIO 6 ]",
          "ComporPisada [ .DUENOPISADA ESPIA .TIEMPOVIDA 150 .ANGULO 90 ]", ""},
@@ -60,6 +64,50 @@ std::string Entidad(const Decorado& d) {
            "\n    .COMPORTAMIENTO ( " + d.compor + " ) ]\n";
 }
 
+constexpr const char* kSectorPuerto = "DATA\\MISIONES\\PUERTO\\PUERTO00.SEC";
+constexpr const char* kSectorTaller = "DATA/MISIONES/TALLER/TALLER00.SEC";
+// The path behind the far bank (y 460..490 from x 0 to 600).
+constexpr size_t kPoligonoSendero = 22;
+
+// The harbour's sector with a fence strip across the path behind the far bank: the path ends at
+// x 496, a strip 8 wide that no one walks on (the fence stands on it) follows, and the path's east
+// end beyond it, x 504 to 600, is a polygon of its own.
+bool FuenteSectorTaller(FuenteSector& f, std::string& error) {
+    for (const auto& [nombre, texto] : FuentesSectoresDemo()) {
+        if (nombre != kSectorPuerto) continue;
+        if (!LeeFuenteSector(texto, f, error)) return false;
+        if (f.poligonos.size() <= kPoligonoSendero ||
+            f.poligonos[kPoligonoSendero].vertices != std::vector<int32_t>{15, 22, 23, 14, 17, 19, 69, 68, 70})
+            return error = "the harbour's path behind the far bank is not where the fence expects it", false;
+        const int32_t v0 = int32_t(f.vertices.size());
+        for (const Vertice2D v : {Vertice2D{496, 460}, Vertice2D{496, 490}, Vertice2D{504, 460}, Vertice2D{504, 490}})
+            f.vertices.push_back(v);
+        PoligonoFuente franja = f.poligonos[kPoligonoSendero];
+        PoligonoFuente este = franja;
+        f.poligonos[kPoligonoSendero].vertices = {15, 22, 23, 14, 17, 19, v0, v0 + 1, 70};
+        franja.vertices = {v0, v0 + 2, v0 + 3, v0 + 1};
+        franja.flags &= ~PoligonoSuelo::kTransitable;
+        este.vertices = {v0 + 2, 69, 68, v0 + 3};
+        f.poligonos.push_back(std::move(franja));
+        f.poligonos.push_back(std::move(este));
+        return true;
+    }
+    return error = "no harbour sector", false;
+}
+
+int EscribeSectorTaller(const std::string& dirDemo) {
+    FuenteSector f;
+    std::vector<uint8_t> datos;
+    std::string error;
+    if (!FuenteSectorTaller(f, error) || !EscribeSector(f, datos, error)) {
+        std::fprintf(stderr, "kstv2datos: %s: %s\n", kSectorTaller, error.c_str());
+        return 1;
+    }
+    return EscribeFicheroDatos(dirDemo + "/" + kSectorTaller, datos.data(), datos.size()) ? 0 : 1;
+}
+
+const bool g_paso = RegistraPasoDemo({"the workshop's sector", 56, EscribeSectorTaller});
+
 } // namespace
 
 std::string TextoMisionTallerDemo() {
@@ -70,6 +118,11 @@ std::string TextoMisionTallerDemo() {
     std::string fila = "  # The workshop's scenery in rows south of the pole.\n";
     for (const Decorado& d : DecoradosTaller()) fila += Entidad(d);
     t.insert(p, fila);
+    // The harbour's floor with the fence's strip.
+    const std::string sectores = ".SECTORES \"PUERTO00.SEC\"";
+    const size_t k = t.find(sectores);
+    if (k == std::string::npos) return {};
+    t.replace(k, sectores.size(), ".SECTORES \"TALLER00.SEC\"");
     // The quay's water is where a diver comes up: the sea mine in the basin shows its float there.
     const std::string buceo = ".DESTINOSALIDABUCEO \"\"";
     const size_t b = t.find(buceo);
