@@ -124,6 +124,59 @@ TEST(TallerLinea, PalancaVallaCuerdaYPisada) {
     EXPECT_TRUE(bytes == LeeFichero(dir / "b.sav")) << "the reloaded run ends on other bytes";
 }
 
+// Fire and steam hurt: the flamethrower's flame kills the soldier it reaches, the steam vent its
+// switch starts scalds the squad member standing by it; a game saved after the burning reloads to
+// the same end bytes.
+TEST(TallerLinea, LaLlamaYElVaporQueman) {
+    DirTemporal dir;
+    std::map<std::string, std::string> entorno;
+    ASSERT_TRUE(PreparaJuego(dir, entorno));
+    ASSERT_TRUE(EscribeFichero(dir / "p.ord", "5 CONDUCTOR 44 0 LANZALLAMAS2\n5 LANCHERO 20 0 PUERTO1 700 360 0\n"
+                                              "60 CONDUCTOR 164 0\n100 CONDUCTOR 162 0 PUERTO1 650 60 0\n"
+                                              "100 ARTIFICIERO 236 0 SW_VAPOR\n200 CONDUCTOR 163 0\n"));
+    EXPECT_EQ(Linea(dir, entorno, 190, "VAPOR1"), "BICHO VAPOR1 69 PUERTO1 690.000 350.000 0.000 1 - -");
+    ASSERT_EQ(Juega(dir, entorno,
+                    {"-Invisible", "-Warp", "TALLER", "-Ordenes", "p.ord", "-Ticks", "400", "-Traza", "t.txt",
+                     "-GrabaPartida", "a.sav", "-Estado", "e.txt"})
+                  .codigo,
+              0);
+    // Life, the ninth field of a trace line, tick by tick.
+    const std::string traza = LeeFichero(dir / "t.txt");
+    const auto vida = [&traza](const char* tick, const char* token) {
+        const std::string inicio = std::string("\n") + tick + " " + token + " ";
+        const size_t p = traza.find(inicio);
+        if (p == std::string::npos) return std::string("?");
+        std::vector<std::string> campos;
+        size_t q = p + 1;
+        for (int k = 0; k < 9; k++) {
+            const size_t e = traza.find(' ', q);
+            campos.push_back(traza.substr(q, e - q));
+            q = e + 1;
+        }
+        return campos[8];
+    };
+    EXPECT_EQ(vida("101", "SOLDADO_ATONTAR"), "100");
+    EXPECT_EQ(vida("102", "SOLDADO_ATONTAR"), "0");
+    EXPECT_EQ(vida("186", "LANCHERO"), "300");
+    EXPECT_EQ(vida("187", "LANCHERO"), "0");
+    const std::string estado = LeeFichero(dir / "e.txt");
+    EXPECT_NE(estado.find("BICHO VAPOR1 69 PUERTO1 690.000 350.000 0.000 0 - -\n"), std::string::npos);
+    EXPECT_NE(estado.find("BICHO LANZALLAMAS2 35 PUERTO1 660.000 144.007 0.000 0 CONDUCTOR 0\n"), std::string::npos);
+
+    ASSERT_EQ(Juega(dir, entorno,
+                    {"-Invisible", "-Warp", "TALLER", "-Ordenes", "p.ord", "-Ticks", "300", "-GrabaPartida", "m.sav"})
+                  .codigo,
+              0);
+    ASSERT_EQ(
+        Juega(dir, entorno,
+              {"-Invisible", "-CargaPartida", "m.sav", "-Ordenes", "p.ord", "-Ticks", "100", "-GrabaPartida", "b.sav"})
+            .codigo,
+        0);
+    const std::string bytes = LeeFichero(dir / "a.sav");
+    ASSERT_FALSE(bytes.empty());
+    EXPECT_TRUE(bytes == LeeFichero(dir / "b.sav")) << "the reloaded run ends on other bytes";
+}
+
 // The campfire's flames are saved with the particles: a game saved while they burn goes on to the
 // same bytes as one that never stopped, where flames started afresh would draw other numbers.
 TEST(TallerLinea, LaFogataSeGuardaConSusLlamas) {

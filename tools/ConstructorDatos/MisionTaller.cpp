@@ -40,7 +40,8 @@ const std::vector<Decorado>& DecoradosTaller() {
          "ComporColumnaHumo [ .POSICION ( 630 350 0 ) .CANTIDAD 8 .DURACION 40 .RADIO 15 ]", ""},
         {"FOGATA1", 650, 350, 0, "Esfera [ .RADIO 15 ]", "ComporFogata [ ]", ""},
         {"LLAMA1", 670, 350, 0, "Esfera [ .RADIO 15 ]", "ComporLlama [ .LANZALLAMAS_DUENO LANZALLAMAS1 ]", ""},
-        {"VAPOR1", 690, 350, 0, "Esfera [ .RADIO 10 ]", "ComporVapor [ ]", ""},
+        {"VAPOR1", 690, 350, 0, "Esfera [ .RADIO 10 ]", "ComporVapor [ ]",
+         " .VOLCOLISION ( Cilindro [ .RADIO 10 .ALTURA 40 ] )"},
         {"PALANCA1", 610, 370, 0, "Puertas [ .ALTURA 60 .P1 ( -10 0 0 ) .P2 ( 10 0 0 ) ]",
          "ComporLanzaEvento [ .EVENTO TALL .TOOLTIP PALANCA ]", ""},
         {"ACTIVADOR1", 630, 370, 0, "Linea [ ]", "ComporActivador [ .TOKEN_SENUELO SENUELO1 ]", ""},
@@ -115,7 +116,18 @@ std::string TextoMisionTallerDemo() {
     const std::string antes = "  # A pole 150 high on the quay south of the squad";
     const size_t p = t.find(antes);
     if (p == std::string::npos) return {};
-    std::string fila = "  # The workshop's scenery in rows south of the pole.\n";
+    std::string fila =
+        "  # A flamethrower before CONDUCTOR, and the switch that starts the steam vent.\n"
+        "  [ .TOKEN LANZALLAMAS2 .LISTAS ( SELE VISI ) .POS [ .ESC PUERTO1 .XYZ ( 660 130 0 ) ] .BANDO NEUTRAL\n"
+        "    .PESOENGRAMOS 9000 .BICHOENCUAD [ .DIMBICHOX 1 .DIMBICHOY 1 ] .TRANSFERIBLEAALEMAN 1 .ZONASELECCION ( )\n"
+        "    .COLORPUNTOLIBRETA OBJETO .COMPORTAMIENTO ( ComporLanzallamas [ .CANT_DE_COMBUSTIBLE 100\n"
+        "      .ANCHO_LLAMA 60.0 .LARGO_LLAMA 150.0 .ALTO_LLAMA 60.0 ] ) ]\n"
+        "  [ .TOKEN SW_VAPOR .LISTAS ( EJEC ) .POS [ .ESC PUERTO1 .XYZ ( 605 390 0 ) ] .ANGULO 0 .BANDO NEUTRAL\n"
+        "    .VOLCOLISION ( Cilindro [ .RADIO 5 .ALTURA 30 ] ) .ZONASELECCION ( )\n"
+        "    .PUNTOMANEJO [ .TIPO SOLIDO_SIMPLE_ASEGURA_LLEGADA ]\n"
+        "    .COMPORTAMIENTO ( ComporInterruptor [ .ENCENDIDO 0 .TIPO_INTERRUPTOR PALANCA\n"
+        "      .TBICHOSACTIVABLES ( VAPOR1 ) ] ) ]\n"
+        "  # The workshop's scenery in rows south of the pole.\n";
     for (const Decorado& d : DecoradosTaller()) fila += Entidad(d);
     t.insert(p, fila);
     // The harbour's floor with the fence's strip.
