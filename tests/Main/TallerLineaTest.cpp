@@ -140,20 +140,12 @@ TEST(TallerLinea, LaLlamaYElVaporQueman) {
                      "-GrabaPartida", "a.sav", "-Estado", "e.txt"})
                   .codigo,
               0);
-    // Life, the ninth field of a trace line, tick by tick.
+    // Life, the ninth word of a trace line, tick by tick.
     const std::string traza = LeeFichero(dir / "t.txt");
     const auto vida = [&traza](const char* tick, const char* token) {
-        const std::string inicio = std::string("\n") + tick + " " + token + " ";
-        const size_t p = traza.find(inicio);
-        if (p == std::string::npos) return std::string("?");
-        std::vector<std::string> campos;
-        size_t q = p + 1;
-        for (int k = 0; k < 9; k++) {
-            const size_t e = traza.find(' ', q);
-            campos.push_back(traza.substr(q, e - q));
-            q = e + 1;
-        }
-        return campos[8];
+        for (const auto& l : LineasTraza(traza, token))
+            if (l.size() > 8 && l[0] == tick) return l[8];
+        return std::string("?");
     };
     EXPECT_EQ(vida("101", "SOLDADO_ATONTAR"), "100");
     EXPECT_EQ(vida("102", "SOLDADO_ATONTAR"), "0");
@@ -175,6 +167,46 @@ TEST(TallerLinea, LaLlamaYElVaporQueman) {
     const std::string bytes = LeeFichero(dir / "a.sav");
     ASSERT_FALSE(bytes.empty());
     EXPECT_TRUE(bytes == LeeFichero(dir / "b.sav")) << "the reloaded run ends on other bytes";
+}
+
+// The escape aircraft of the two escape logics: TOCO starts each; the light aircraft raises CHAC on
+// every tick once its propeller is up, the water aircraft once as it goes. Saved halfway, each game
+// reloads to the same end bytes.
+TEST(TallerLinea, LasAvionetasDeHuida) {
+    DirTemporal dir;
+    std::map<std::string, std::string> entorno;
+    ASSERT_TRUE(PreparaJuego(dir, entorno));
+    ASSERT_TRUE(EscribeFichero(dir / "h.pas", "50 EVENTO TOCO\n"));
+    const struct {
+        const char* mision;
+        const char* clase;
+        std::vector<std::string> chac;
+    } casos[] = {{"TALLER", "AVIONETA_HIELO", {"444", "445"}}, {"HANGAR", "HUIDA_HIDROAVION", {"433"}}};
+    for (const auto& c : casos) {
+        ASSERT_EQ(Juega(dir, entorno,
+                        {"-Invisible", "-Warp", c.mision, "-Pasos", "h.pas", "-Ticks", "446", "-Informe", "r.txt",
+                         "-TrazaMision", "m.txt", "-GrabaPartida", "a.sav"})
+                      .codigo,
+                  0)
+            << c.mision;
+        EXPECT_NE(LeeFichero(dir / "r.txt").find(std::string("CLASE Chuminadas ") + c.clase + "\n"), std::string::npos);
+        std::vector<std::string> ticks;
+        for (const auto& l : LineasInforme(LeeFichero(dir / "m.txt"), "", 1, "EVENTO"))
+            if (l.size() == 3 && l[2] == "CHAC") ticks.push_back(l[0]);
+        EXPECT_EQ(ticks, c.chac) << c.mision;
+        ASSERT_EQ(Juega(dir, entorno,
+                        {"-Invisible", "-Warp", c.mision, "-Pasos", "h.pas", "-Ticks", "300", "-GrabaPartida", "m.sav"})
+                      .codigo,
+                  0);
+        ASSERT_EQ(Juega(dir, entorno,
+                        {"-Invisible", "-CargaPartida", "m.sav", "-Pasos", "h.pas", "-Ticks", "146", "-GrabaPartida",
+                         "b.sav"})
+                      .codigo,
+                  0);
+        const std::string bytes = LeeFichero(dir / "a.sav");
+        ASSERT_FALSE(bytes.empty());
+        EXPECT_TRUE(bytes == LeeFichero(dir / "b.sav")) << c.mision << ": the reloaded run ends on other bytes";
+    }
 }
 
 // The campfire's flames are saved with the particles: a game saved while they burn goes on to the

@@ -140,10 +140,26 @@ std::string TextoMisionTallerDemo() {
     const size_t b = t.find(buceo);
     if (b == std::string::npos) return {};
     t.replace(b, buceo.size(), ".DESTINOSALIDABUCEO \"PUERTO1\"");
+    // The light aircraft waits for its escape: the ice escape's mission logic.
+    const std::string logica = ".LOCAL [ .MISION NINGUNA ]";
+    const size_t l = t.find(logica);
+    if (l == std::string::npos) return {};
+    t.replace(l, logica.size(), ".LOCAL [ .MISION HL ]");
     // A plain decoration among the harbour's.
     const std::string chuminadas = ".CHUMINADAS ( ";
     const size_t c = t.find(chuminadas);
     if (c == std::string::npos) return {};
     t.insert(c + chuminadas.size(), "( CHUMINADA [ ] )\n      ");
+    return t;
+}
+
+std::string TextoMisionHangarDemo() {
+    std::string t = TextoMisionEntrenoDemo();
+    const std::string logica = ".LOCAL [ .MISION NINGUNA ]";
+    const size_t l = t.find(logica);
+    if (l == std::string::npos) return {};
+    t.replace(l, logica.size(),
+              ".LOCAL [ .MISION IS .PILOTO_LANCHA LANCHERO .ZONA_MANDAR_LANCHA MUELLE .TICKS_RETROCEDER_AVION 100\n"
+              "        .TICKS_AVANZAR_AVION 100 ]");
     return t;
 }

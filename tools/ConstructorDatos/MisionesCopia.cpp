@@ -60,12 +60,13 @@ std::string TextoMisionAndenDemo() {
 // in MUELLE, with its crowd person; the basin's in DARSENA, with the harbour's animals; the training
 // ground with the whole squad in ENTRENO; the training ground with the small items laid out in
 // DEPOSITO; the harbour with its platform patrol in ANDEN; the calibration mission in IS; the
-// training ground with a row of scenery in TALLER.
+// training ground with a row of scenery in TALLER, and with the water escape's logic in HANGAR.
 const Copia kCopias[] = {
     {"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},     {"MUELLE", "MUELLE", TextoMisionPuenteDemo, false},
     {"DARSENA", "DARSENA", TextoMisionFortinDemo, false},    {"ENTRENO", "ENTRENO", TextoMisionEntrenoDemo, true},
     {"DEPOSITO", "DEPOSITO", TextoMisionDepositoDemo, true}, {"ANDEN", "ANDEN", TextoMisionAndenDemo, true},
-    {"IS", "IS", TextoMisionCalibracionDemo, true},          {"TALLER", "TALLER", TextoMisionTallerDemo, true}};
+    {"IS", "IS", TextoMisionCalibracionDemo, true},          {"TALLER", "TALLER", TextoMisionTallerDemo, true},
+    {"HANGAR", "HANGAR", TextoMisionHangarDemo, true}};
 const char* const kOrigen = "PUERTO";
 
 bool LeeFichero(const fs::path& ruta, std::vector<uint8_t>& datos) {
