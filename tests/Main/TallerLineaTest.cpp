@@ -72,7 +72,8 @@ TEST(TallerLinea, CadaPiezaLaHaceSuClase) {
                               "Volumenes Puertas",
                               "Volumenes Linea",
                               "Formas Punto",
-                              "Acciones Accion"})
+                              "Acciones Accion",
+                              "Modelos3d FOCO"})
         EXPECT_NE(informe.find(std::string("CLASE ") + clase + "\n"), std::string::npos) << clase;
 }
 

@@ -5,6 +5,7 @@
 #include "ConstructorDatos/MisionTaller.h"
 
 #include "ConstructorDatos/EscritorEscuadra.h"
+#include "ConstructorDatos/EscritorRepresentaciones.h"
 #include "ConstructorDatos/EscritorSectores.h"
 #include "ConstructorDatos/Ordenes.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
@@ -109,6 +110,31 @@ int EscribeSectorTaller(const std::string& dirDemo) {
 
 const bool g_paso = RegistraPasoDemo({"the workshop's sector", 56, EscribeSectorTaller});
 
+// The searchlight's model: a post 60 high and the lamp on it, the lamp the joint its binder turns.
+int EscribeFocoTaller(const std::string& dirDemo) {
+    DescripcionRepresentacion foco;
+    foco.figraf = "FOCO.ABI";
+    foco.filtro = "FOCO";
+    foco.listas.push_back({"", {".SEC QUIETO"}});
+    DescripcionFigura figura;
+    figura.huesos = {"POSTE", "FOCO"};
+    figura.posiciones = {{0, 0, 0}, {0, 0, 60}};
+    figura.materiales = {"Hierro", "Cristal"};
+    figura.colores = {{{70, 72, 80}}, {{250, 240, 180}}};
+    figura.piezas = {DescripcionFigura::Pieza{0, {0, 0, 0}, {2, 2, 60}, 0},
+                     DescripcionFigura::Pieza{1, {4, 0, 0}, {8, 6, 10}, 1}};
+    figura.sombra = 8.0f;
+    figura.animaciones = {{"QUIETO", 1}};
+    const std::vector<uint8_t> b = EscribeModelo(ModeloFigura(figura));
+    const std::string carpeta = dirDemo + "/DATA/ANIMS/";
+    return EscribeFicheroDatos(carpeta + "FOCO.ANI", TextoRepresentacion(foco)) &&
+                   EscribeFicheroDatos(carpeta + "ABI/FOCO.ABI", b.data(), b.size())
+               ? 0
+               : 1;
+}
+
+const bool g_pasoFoco = RegistraPasoDemo({"the searchlight's model", 61, EscribeFocoTaller});
+
 } // namespace
 
 std::string TextoMisionTallerDemo() {
@@ -140,6 +166,13 @@ std::string TextoMisionTallerDemo() {
     const size_t b = t.find(buceo);
     if (b == std::string::npos) return {};
     t.replace(b, buceo.size(), ".DESTINOSALIDABUCEO \"PUERTO1\"");
+    // The harbour's searchlight drawn with its own model, whose lamp follows its aim.
+    const size_t f = t.find("[ .TOKEN FOCO_PUERTO ");
+    const std::string zona = ".ZONASELECCION ( )";
+    const size_t z = f == std::string::npos ? f : t.find(zona, f);
+    if (z == std::string::npos) return {};
+    t.insert(z + zona.size(),
+             "\n    .ANIMADOR ( AnimadorSimple [ .ANIM FOCO.ANI .VOL ( Cilindro [ .RADIO 4 .ALTURA 70 ] ) ] )");
     // The light aircraft waits for its escape: the ice escape's mission logic.
     const std::string logica = ".LOCAL [ .MISION NINGUNA ]";
     const size_t l = t.find(logica);
