@@ -177,7 +177,8 @@ TEST(TallerLinea, LasAvionetasDeHuida) {
     DirTemporal dir;
     std::map<std::string, std::string> entorno;
     ASSERT_TRUE(PreparaJuego(dir, entorno));
-    ASSERT_TRUE(EscribeFichero(dir / "h.pas", "50 EVENTO TOCO\n"));
+    ASSERT_TRUE(EscribeFichero(dir / "TALLER.pas", "50 EVENTO TOCO\n100 MENSAJE MINA_SUB1 125\n"));
+    ASSERT_TRUE(EscribeFichero(dir / "HANGAR.pas", "50 EVENTO TOCO\n"));
     const struct {
         const char* mision;
         const char* clase;
@@ -185,8 +186,8 @@ TEST(TallerLinea, LasAvionetasDeHuida) {
     } casos[] = {{"TALLER", "AVIONETA_HIELO", {"444", "445"}}, {"HANGAR", "HUIDA_HIDROAVION", {"433"}}};
     for (const auto& c : casos) {
         ASSERT_EQ(Juega(dir, entorno,
-                        {"-Invisible", "-Warp", c.mision, "-Pasos", "h.pas", "-Ticks", "446", "-Informe", "r.txt",
-                         "-TrazaMision", "m.txt", "-GrabaPartida", "a.sav"})
+                        {"-Invisible", "-Warp", c.mision, "-Pasos", std::string(c.mision) + ".pas", "-Ticks", "446",
+                         "-Informe", "r.txt", "-TrazaMision", "m.txt", "-GrabaPartida", "a.sav"})
                       .codigo,
                   0)
             << c.mision;
@@ -195,13 +196,18 @@ TEST(TallerLinea, LasAvionetasDeHuida) {
         for (const auto& l : LineasInforme(LeeFichero(dir / "m.txt"), "", 1, "EVENTO"))
             if (l.size() == 3 && l[2] == "CHAC") ticks.push_back(l[0]);
         EXPECT_EQ(ticks, c.chac) << c.mision;
+        // The workshop's sea mine, told to disarm, raises its event.
+        EXPECT_EQ(LeeFichero(dir / "m.txt").find("100 EVENTO MINA\n") != std::string::npos,
+                  std::string(c.mision) == "TALLER")
+            << c.mision;
         ASSERT_EQ(Juega(dir, entorno,
-                        {"-Invisible", "-Warp", c.mision, "-Pasos", "h.pas", "-Ticks", "300", "-GrabaPartida", "m.sav"})
+                        {"-Invisible", "-Warp", c.mision, "-Pasos", std::string(c.mision) + ".pas", "-Ticks", "300",
+                         "-GrabaPartida", "m.sav"})
                       .codigo,
                   0);
         ASSERT_EQ(Juega(dir, entorno,
-                        {"-Invisible", "-CargaPartida", "m.sav", "-Pasos", "h.pas", "-Ticks", "146", "-GrabaPartida",
-                         "b.sav"})
+                        {"-Invisible", "-CargaPartida", "m.sav", "-Pasos", std::string(c.mision) + ".pas", "-Ticks",
+                         "146", "-GrabaPartida", "b.sav"})
                       .codigo,
                   0);
         const std::string bytes = LeeFichero(dir / "a.sav");

@@ -53,7 +53,7 @@ const std::vector<Decorado>& DecoradosTaller() {
          "ComporSpriteConRuta [ .CON_RUTA 1 .FLI_EVENTO TALL .POSINI ( 690 370 0 ) .POSEND ( 690 470 0 )"
          " .VELOCIDAD 2.0 ]",
          ""},
-        {"MINA_SUB1", 150, 300, -45, "Esfera [ .RADIO 10 ]", "ComporMinaSubmarina [ ]",
+        {"MINA_SUB1", 150, 300, -45, "Esfera [ .RADIO 10 ]", "ComporMinaSubmarina [ .EVENTO_AL_DESACTIVAR MINA ]",
          " .VOLCOLISION ( Punto [ .ALTURA 10 ] ) .ACCIONES ( ( Accion [ ] ) )"},
     };
     return v;
