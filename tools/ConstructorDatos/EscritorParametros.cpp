@@ -92,6 +92,8 @@ const ParametrosDemo& ParametrosGlobalesDemo() {
             {"TIEMPO_GOLPE_PARED", "INT", "200"},
             {"TIEMPO_ESPERA_GMOV_FALLADO_INV", "INT", "50"},
             {"TIEMPO_EN_TRAMPA_FOSO", "INT", "300"},
+            // How long a steam vent blows once started.
+            {"TICKS_SALIENDO_VAPOR", "INT", "50"},
             {"TIEMPO_APUNTANDO_FIJO", "INT", "75"},
             {"TIEMPO_PARA_LA_CALMA", "INT", "500"},
             // How long a patrol's sergeant stands over what he went to see.

@@ -9,6 +9,7 @@
 #include "ConstructorDatos/MisionCuartel.h"
 #include "ConstructorDatos/MisionDeposito.h"
 #include "ConstructorDatos/MisionEscalada.h"
+#include "ConstructorDatos/MisionTaller.h"
 #include "ConstructorDatos/Ordenes.h"
 
 #include <algorithm>
@@ -66,7 +67,8 @@ std::string TextoMisionAndenDemo() {
 // DEPOSITO; the harbour with its platform patrol in ANDEN; the training ground with soldiers at their
 // posts in CUARTEL, and at night with a watchman with and without his flashlight in CUARTEL_NOCHE and
 // CUARTEL_OSCURO, with a gunner and his lookout in CUARTEL_CANON, and with a decoy in CUARTEL_SENUELO;
-// the training ground with the climbing gear in ESCALADA; the calibration mission in IS.
+// the training ground with the climbing gear in ESCALADA; the training ground with a row of scenery in TALLER, and with
+// the water escape's logic in HANGAR; the calibration mission in IS.
 const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"MUELLE", "MUELLE", TextoMisionPuenteDemo, false},
                          {"DARSENA", "DARSENA", TextoMisionFortinDemo, false},
@@ -79,6 +81,8 @@ const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"CUARTEL_CANON", "CUARTEL_CANON", TextoMisionCuartelCanonDemo, true},
                          {"CUARTEL_SENUELO", "CUARTEL_SENUELO", TextoMisionCuartelSenueloDemo, true},
                          {"ESCALADA", "ESCALADA", TextoMisionEscaladaDemo, true},
+                         {"TALLER", "TALLER", TextoMisionTallerDemo, true},
+                         {"HANGAR", "HANGAR", TextoMisionHangarDemo, true},
                          {"IS", "IS", TextoMisionCalibracionDemo, true}};
 const char* const kOrigen = "PUERTO";
 

@@ -2,11 +2,13 @@
 // found again by name, the characters with their list memberships, the dummies, the entes, the
 // crowd tables with the shared vision, and the pending grenades with the destruction managers.
 #include "EngineGrafico/AzarEfectos.h"
+#include "EngineGrafico/GEEfectosParticulas.h"
 #include "EngineGrafico/GEEscena.h"
 #include "Juego/Animacion/Animador.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/Dummy.h"
 #include "Juego/Bichos/Ente.h"
+#include "Juego/Comportamientos/ComporFogata.h"
 #include "Juego/Efectos/EfectosEscenario.h"
 #include "Juego/Animacion/EmisorParticulas.h"
 #include "Juego/Criaturas/TablasChusma.h"
@@ -305,6 +307,20 @@ int Mundo::SerializaParticulas(int grabar, StreamGrabacion* s) {
     if (!grabar && n != int32_t(duchas.size())) return Falla(s, "shower count out of step");
     for (EmisorParticulas* e : duchas)
         if (e->SerializaEstado(grabar, s)) return 1;
+    // The campfires' flames, in the characters' order: per campfire the count of flames it built,
+    // then each one's state. A world without campfires writes nothing here.
+    for (IteradorLista<Bicho*> it(bichos.miembros); !it.IsFin(); it.Next()) {
+        auto* f = dynamic_cast<ComporFogata*>(it.Get()->GetComportamiento());
+        if (!f) continue;
+        uint8_t hechas = 0;
+        for (const auto& l : f->llamas) hechas = uint8_t(hechas + (l ? 1 : 0));
+        uint8_t leidas = hechas;
+        s->SerializaUint8(grabar, leidas);
+        if (s->HayError()) return 1;
+        if (!grabar && leidas != hechas) return Falla(s, "campfire flames out of step");
+        for (const auto& l : f->llamas)
+            if (l && l->SerializaEstado(grabar, s)) return 1;
+    }
     return s->HayError() ? 1 : 0;
 }
 
