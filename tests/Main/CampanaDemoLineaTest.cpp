@@ -34,7 +34,7 @@ class BriefingMisionLinea : public DemoEnProceso {
 protected:
     // The game screen's manual: its MISSION tab lists the harbour's shown objectives by their texts
     // under the group titles, the hint not yet shown left out.
-    static void ObjetivosDelManual() {
+    static void ObjetivosDelManual(const std::vector<std::string>& esperados) {
         ASSERT_NE(g_VentanaManual, nullptr);
         g_VentanaManual->Open();
         // A left press on the MISSION button.
@@ -49,9 +49,6 @@ protected:
         std::vector<std::string> textos;
         for (const auto& e : p->elementos)
             if (const auto* t = dynamic_cast<const ElementoTexto*>(e.get())) textos.push_back(t->texto);
-        const std::vector<std::string> esperados = {"Objetivos", "Cruza el puente hasta la orilla norte",
-                                                    "Objetivos secundarios", "Recoge el botiqu\xEDn del muelle",
-                                                    "Pistas"};
         EXPECT_EQ(textos, esperados);
         g_VentanaManual->Close();
     }
@@ -96,14 +93,22 @@ TEST_F(BriefingMisionLinea, ElBriefingMuestraUnaPaginaDeTextoDistintaDelJuego) {
             }
             // Once the capture is written, the manual opened over the game.
             if (juego && ++enJuego == 5 && mision == std::string("PUERTO")) {
-                ObjetivosDelManual();
+                ObjetivosDelManual({"Objetivos", "Cruza el puente hasta la orilla norte", "Objetivos secundarios",
+                                    "Recoge el botiqu\xEDn del muelle", "Pistas"});
+                manual = true;
+            }
+            // The fort's tab lists the uniform before the goal.
+            if (juego && enJuego == 5 && mision == std::string("FORTIN")) {
+                ObjetivosDelManual({"Objetivos", "Ponte el uniforme del cobertizo y cruza la puerta ante el centinela",
+                                    "Entra en el fort\xEDn y llega a su rinc\xF3n noreste", "Objetivos secundarios",
+                                    "Pistas"});
                 manual = true;
             }
             if (!app.EjecutaFrames(1)) break;
         }
         EXPECT_GT(enBriefing, 40);
         EXPECT_TRUE(juego);
-        EXPECT_EQ(manual, mision == std::string("PUERTO"));
+        EXPECT_EQ(manual, mision != std::string("PUENTE"));
         for (int k = 0; k < 100 && app.EjecutaFrames(100); k++) {
         }
         EXPECT_EQ(app.Apaga(), 0);

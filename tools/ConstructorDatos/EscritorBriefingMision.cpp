@@ -115,17 +115,20 @@ const std::vector<TextosBriefing>& TextosBriefingDemo() {
           {"BRF3", "Cruzad el puente y llegad a la esquina noreste, tras el muro de la orilla norte."}}},
         {"FORTIN",
          {{"BRFT", "El fort\xEDn"},
-          {"BRF1", "Un fort\xEDn guarda el paso de la costa. El comando espera fuera de sus muros, a "
-                   "cubierto."},
-          {"BRF2", "Un guardia ronda el patio. Pasad la puerta del muro sur cuando os d\xE9 la espalda y "
-                   "rodead la pantalla del patio."},
-          {"BRF3", "Llegad a la esquina noreste del patio sin dar la alarma."}}},
+          {"BRF1", "Un fort\xEDn guarda el paso de la costa. El comando espera fuera de sus muros, en un "
+                   "cobertizo donde alguien dej\xF3 un uniforme de soldado enemigo."},
+          {"BRF2", "Un centinela vigila la puerta del muro sur y un guardia ronda ante el fort\xEDn. A un "
+                   "soldado de uniforme solo lo reconocen de muy cerca: ponte el uniforme y cruza la puerta "
+                   "ante el centinela cuando el guardia os d\xE9 la espalda."},
+          {"BRF3", "Rodead la pantalla del patio y llegad a su esquina noreste sin dar la alarma."}}},
         {"NIEVE",
          {{"BRFT", "El campamento"},
-          {"BRF1", "Un campamento de tiendas rodea un estanque helado. Nieva. El comando espera al oeste."},
-          {"BRF2", "Un guardia camina entre las tiendas. Subid por el lado oeste mientras \xE9l va hacia el "
-                   "este."},
-          {"BRF3", "Llegad a la espalda de la tienda de la radio sin ser vistos."}}},
+          {"BRF1", "Un campamento de tiendas rodea un estanque helado. Nieva. El comando espera al oeste, con "
+                   "su cuchillo."},
+          {"BRF2", "Un oficial enemigo vigila el este, de espaldas a vuestra tienda. Acercaos por detr\xE1s y "
+                   "matadlo con el cuchillo sin que nadie os vea."},
+          {"BRF3", "Despu\xE9s subid por el lado oeste mientras el guardia va hacia el este y llegad a la "
+                   "espalda de la tienda de la radio."}}},
     };
     return t;
 }

@@ -447,7 +447,7 @@ std::vector<MapaCampana> MapasCampanaDemo() {
     puente.colorAgua = Rgb(40, 90, 140);
     r.push_back(puente);
 
-    // The fort: adobe walls round a yard with a gate in the south wall and a screen inside it; the
+    // The fort: adobe walls round a yard with a gate (zone PUERTA) in the south wall and a screen inside it; the
     // goal is the yard's north-east corner. A pond lies in the south-west corner and the squad starts
     // in the south-east behind a hut.
     MapaCampana fortin;
@@ -461,7 +461,7 @@ std::vector<MapaCampana> MapasCampanaDemo() {
         "#..#............#......#", //
         "#..#...#######..#......#", //
         "#..#............#......#", //
-        "#..#####....#####......#", //
+        "#..#####PPPP#####......#", //
         "#......................#", //
         "#......................#", //
         "#......................#", //
@@ -480,6 +480,7 @@ std::vector<MapaCampana> MapasCampanaDemo() {
     };
     fortin.tipos = {{'.', ClaseCelda::Suelo, Rgb(188, 162, 112), "LLANO", 0},
                     {'M', ClaseCelda::Suelo, Rgb(170, 140, 96), "META", 1},
+                    {'P', ClaseCelda::Suelo, Rgb(188, 162, 112), "PUERTA", 0},
                     {'~', ClaseCelda::Agua, Rgb(70, 90, 80), "AGUA", 0},
                     {'#', ClaseCelda::Muro, Rgb(150, 98, 60), "MURO", 2}};
     fortin.colorFuera = Rgb(120, 96, 60);

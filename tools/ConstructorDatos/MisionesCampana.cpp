@@ -24,6 +24,18 @@ struct SoldadoMision {
     PuntoMision pos;
     int angulo;
     std::vector<PasoRutaTexto> ronda;
+    bool fijo = false; // stands looking straight ahead, his head still
+    int corta = 300;   // his near sight, where he sees through a disguise
+    int normal = 600;  // his sight
+};
+
+// An objective besides reaching the goal: its entry's name (its text is the string table's entry
+// named by its first four letters), that text, and the rule that achieves it.
+struct ObjetivoMision {
+    std::string nombre;
+    std::string texto;
+    std::string flag;        // set when achieved; the goal counts only with it set
+    std::string condiciones; // the rule's conditions
 };
 
 struct MisionCampana {
@@ -37,6 +49,12 @@ struct MisionCampana {
     std::string otrosBichos; // the entities besides the squad and the guards
     std::string rutas;       // the mission's route bank
     std::string ordenes;     // the winning run's orders file
+    std::string contenido;   // what the commando carries (entity descriptions), none when empty
+    std::string items;       // the commando panel's items
+    std::string acciones;    // the commando's user actions besides the common ones
+    bool contenedor = false; // the commando carries things
+    std::string zonas;       // the mission zones besides the goal's
+    std::vector<ObjetivoMision> objetivos;
 };
 
 std::string N(int v) { return std::to_string(v); }
@@ -45,7 +63,7 @@ std::string Pos(const std::string& esc, PuntoMision p) {
     return "[ .ESC " + esc + " .XYZ ( " + N(p.x) + " " + N(p.y) + " 0 ) ]";
 }
 
-std::string Comando(const std::string& esc, PuntoMision p, int angulo) {
+std::string Comando(const std::string& esc, PuntoMision p, int angulo, const MisionCampana& m) {
     return "  # The squad's commando, at his start out of the guards' sight.\n"
            "  [ .TOKEN COMANDO .LISTAS ( SELE VISI CHOC EJEC ) .POS " +
            Pos(esc, p) + " .ANGULO " + N(angulo) +
@@ -58,11 +76,15 @@ std::string Comando(const std::string& esc, PuntoMision p, int angulo) {
            "    .COMPORTAMIENTO ( ComporUsuario [ .ACCIONES ( ( AUGoTo [ ] ) ( AUCambiarPostura [ ] ) ( AUAcuchillar [ "
            "] )\n"
            "        ( AUCoger [ ] ) ( AUDispararArma [ ] ) ( AUUsarTransfer [ ] ) ( AUUsarEscala [ ] )\n"
-           "        ( AUEsconderse [ ] ) ( AUAbrirPuertaInterior [ ] ) )\n"
+           "        ( AUEsconderse [ ] ) ( AUAbrirPuertaInterior [ ] )" +
+           m.acciones +
+           " )\n"
            "      .EVENTO_AL_INTERACTUAR \"\" .EVENTO_PARA_HACERME_MANEJABLE \"\" .GESTOR_MOVIMIENTO [ ]\n"
            "      .EMPIEZA_TORTURADO 0 .EMPIEZA_ATADO 0 .EMPIEZA_NO_SELECCIONADO 0 .EMPIEZA_INTERACTUABLE 0\n"
            "      .VESTIDO_AL_INICIO 0 .SALTA_VALLAS 1 .SALTA_ACANTILADOS 0 .ESCONDITEINICIAL \"\" .DUENO \"\" ] )\n"
-           "    .COLORPUNTOLIBRETA ALIADO\n"
+           "    .COLORPUNTOLIBRETA ALIADO\n" +
+           (m.contenedor ? "    .CONTENEDOR 1\n" : "") +
+           (m.contenido.empty() ? std::string() : "    .BICHOS (\n" + m.contenido + "    )\n") +
            "    .ANIMADOR ( AnimadorHumano [ .ANIM HUMANO.ANI .VOL ( Cilindro [ .RADIO 12 .ALTURA 60 ] )\n"
            "      .ORDENACION_PREFERENTE 0 .MOTIONBLUR_CORRIENDO 0 ] ) ]\n";
 }
@@ -82,14 +104,18 @@ std::string Soldado(const std::string& esc, const SoldadoMision& s) {
            "    .OIDO Oido .OLFATO Olfato .USAHAB [ ] .TIPOTRAZA ALEMAN .COLORPUNTOLIBRETA ALEMAN\n"
            "    .HTIP SOLD .CONTENEDOR 1\n"
            "    .COMPORTAMIENTO ( ComporAlemanScript [\n"
-           "      .VIGILADOR [ .LONG_CORTA 300 .LONG_NORMAL 600 .LONG_LARGA 601 .AMPL_CORTA 30 .AMPL_NORMAL 40\n"
-           "        .AMPL_LARGA 60 .MAX_ANG_BARRIDO 45 ] .MUERTE [ ]\n"
+           "      .VIGILADOR [ .LONG_CORTA " +
+           N(s.corta) + " .LONG_NORMAL " + N(s.normal) + " .LONG_LARGA " + N(s.normal + 1) +
+           " .AMPL_CORTA 30 .AMPL_NORMAL 40\n"
+           "        .AMPL_LARGA 60 .MAX_ANG_BARRIDO " +
+           (s.fijo ? "0" : "45") +
+           " ] .MUERTE [ ]\n"
            "      .DISPARADOR [ ] .GESTOR_MOVIMIENTO " +
            gestor +
            "\n"
            "      .QUEDARSE_EN_EL_SITIO " +
-           (s.ronda.empty() ? "1" : "0") +
-           " .PUEDE_VOLVER_A_RUTA 1 .NO_ESCANEAR 0 .NO_ESCUCHA_SONIDOS 0\n"
+           (s.ronda.empty() ? "1" : "0") + " .PUEDE_VOLVER_A_RUTA 1 .NO_ESCANEAR " + (s.fijo ? "1" : "0") +
+           " .NO_ESCUCHA_SONIDOS 0\n"
            "      .EMPIEZA_FANTASMA 0 .ANIMACION \"AleFus.ani\" .POS_PREDEF_INICIAL \"\" .POSTURA_INICIAL NORMAL\n"
            "      .EVENTOS_RUTA ( ) .SOY_BUZO 0 .NUM_GRANADAS 0\n"
            "      .SOY_FRANCOTIRADOR 0 .SOY_VIGIA 0 .SOY_ARTILLERO 0 .SOY_TORTURADOR 0\n"
@@ -101,7 +127,7 @@ std::string Soldado(const std::string& esc, const SoldadoMision& s) {
 
 std::string TextoMision(const MisionCampana& m, const std::string& miniMapa) {
     const std::string esc = m.nombre + "1";
-    std::string bichos = "(\n" + Comando(esc, m.inicio, m.anguloInicio);
+    std::string bichos = "(\n" + Comando(esc, m.inicio, m.anguloInicio, m);
     for (const SoldadoMision& s : m.soldados) bichos += Soldado(esc, s);
     bichos += m.otrosBichos + "  )\n";
     std::string score;
@@ -110,6 +136,20 @@ std::string TextoMision(const MisionCampana& m, const std::string& miniMapa) {
                  " .DANO_RECIBIDO ( 300 0 ) .BAJAS ( 0 10 ) .VECES_VISTO ( 5 0 )\n"
                  "          .TIEMPO_EMPLEADO ( [ .HORAS 0 .MINUTOS 10 .SEGUNDOS 0 ] [ .HORAS 0 .MINUTOS 30 .SEGUNDOS 0 "
                  "] ) ]";
+    // The objectives besides the goal: each its flag, its entry and the rule that achieves it; the
+    // goal counts only once they are all achieved.
+    std::string flags, objetivos, reglas, condicionesSalida;
+    for (const ObjetivoMision& o : m.objetivos) {
+        flags += " " + o.flag;
+        objetivos += " [ .NOMBRE " + o.nombre + " .VISINI 1 .EVCON \"\" .EVINV \"\" .EVPEN \"\" ]";
+        reglas += "\n        [ .NOMBRE R_" + o.nombre + " .TIPOANDOR AND .CUANDOEJECUTAR SOLOLAPRIMERAVEZ\n" +
+                  "        .CONDICIONES ( " + o.condiciones + " )\n" +
+                  "        .OPERACIONES ( ( OperCambiaFlagIntendencia [ .NOMBREFLAG " + o.flag +
+                  " .SETALVALOR 1 ] )\n          ( OperInfoJug [ .INFOJUG " + o.nombre + " .ACCION CONSEGUIDO ] ) ) ]";
+        condicionesSalida += "\n          ( CondFlagIntendencia [ .NOMBREFLAG " + o.flag +
+                             " .CUANDOCOMPROBAR SIEMPRE .NEGADA 0 .TICKSPARATRUE 1 ] )";
+    }
+    const std::string items = m.items.empty() ? std::string() : " " + m.items;
     // The first view looks at the commando's start.
     const std::string vista = "( " + N(m.inicio.x) + " " + N(m.inicio.y) + " 0 )";
     return "# " + m.titulo +
@@ -133,23 +173,31 @@ std::string TextoMision(const MisionCampana& m, const std::string& miniMapa) {
            "    .BICHOS " +
            bichos + "    .INTENDENCIA [\n" +
            (m.rutas.empty() ? std::string() : "      .BANCORUTAS [ .RUTAS (" + m.rutas + " ) ]\n") +
-           "      .ZONAS ( [ .NOMBRE SALIDA .LISTA_MAPZON ( [ .ESC " + esc +
-           " .ZON META ] ) ] )\n"
+           "      .ZONAS ( [ .NOMBRE SALIDA .LISTA_MAPZON ( [ .ESC " + esc + " .ZON META ] ) ]" + m.zonas +
+           " )\n"
            "      .SCORE (" +
            score +
            " )\n"
-           "      .FLAGS ( FL_SALIDA )\n"
-           "      .INFOJUG [ .OBJETIVOS ( [ .NOMBRE SALIR .VISINI 1 .EVCON SALI .EVINV \"\" .EVPEN \"\" ] ) ]\n"
+           "      .FLAGS ( FL_SALIDA" +
+           flags +
+           " )\n"
+           "      .INFOJUG [ .OBJETIVOS (" +
+           objetivos +
+           " [ .NOMBRE SALIR .VISINI 1 .EVCON SALI .EVINV \"\" .EVPEN \"\" ] ) ]\n"
            "      .LISTAS_BICHOS ( [ .NOMBRE COMANDOS .BICHOS ( COMANDO ) ] [ .NOMBRE GUARDIAS .ESPECIAL "
            "TODOS_LOS_ALEMANES ] )\n"
            "      .FINMISION [ .ZONA_HUIDA SALIDA .BICHOSVIP ( [ .BICHO COMANDO .TIENEQUEHUIR 1 ] )\n"
            "        .OBJETIVOS_ESPECIALES [ .FLAG_CONSEGUIDO FL_SALIDA ] ]\n"
            "      .EVENTOS [ .ESPECIALES ( [ .EVENTO SALI .REPETIR 0 ] ) ]\n"
            "      .DAR_ALARMA_AL_VER_ALIADO 1\n"
-           "      # Reaching the goal achieves the mission.\n"
-           "      .REGLAS ( [ .NOMBRE R_SALIDA .TIPOANDOR AND .CUANDOEJECUTAR SOLOLAPRIMERAVEZ\n"
+           "      # Reaching the goal, the other objectives achieved, achieves the mission.\n"
+           "      .REGLAS (" +
+           reglas +
+           " [ .NOMBRE R_SALIDA .TIPOANDOR AND .CUANDOEJECUTAR SOLOLAPRIMERAVEZ\n"
            "        .CONDICIONES ( ( CondBichoEnZona [ .BICHO COMANDO .ZONA SALIDA .CUANDOCOMPROBAR SIEMPRE\n"
-           "          .NEGADA 0 .TICKSPARATRUE 1 ] ) )\n"
+           "          .NEGADA 0 .TICKSPARATRUE 1 ] )" +
+           condicionesSalida +
+           " )\n"
            "        .OPERACIONES ( ( OperCambiaFlagIntendencia [ .NOMBREFLAG FL_SALIDA .SETALVALOR 1 ] )\n"
            "          ( OperInfoJug [ .INFOJUG SALIR .ACCION CONSEGUIDO ] ) ( OperLanzaEvento [ .EVENTO SALE ] ) ) ] "
            ")\n"
@@ -164,6 +212,7 @@ std::string TextoMision(const MisionCampana& m, const std::string& miniMapa) {
            "  .FICHEROS [ .STR \"" +
            m.nombre +
            ".STR\" ]\n"
+           "  .MANUAL_LIBRETA \"LIBRETA.TXT\"\n"
            "  " +
            miniMapa +
            "\n"
@@ -172,7 +221,9 @@ std::string TextoMision(const MisionCampana& m, const std::string& miniMapa) {
            "  .BRIEFING [ .INICIAL \"\" .PREVIEW \"\" .EVENTOS ( ) ]\n"
            "  .MUSICA [ .MUSICA_POR_DEFECTO DEFECTO ]\n"
            "  .INTERFAZ [ .SUBINTERFACES ( ( MOCHILA [ .TOKEN COMANDO\n"
-           "    .ITEMS_BASICOS ( IT_AGACHARSE_S IT_LEVANTARSE_NORMAL_S ) .ITEMS ( ) ] ) ) ]\n"
+           "    .ITEMS_BASICOS ( IT_AGACHARSE_S IT_LEVANTARSE_NORMAL_S ) .ITEMS (" +
+           items +
+           " ) ] ) ) ]\n"
            "]\n";
 }
 
@@ -254,20 +305,45 @@ std::vector<MisionCampana> MisionesCampanaDemo() {
         const std::string e = "FORTIN1";
         // The guard looks at the fort's east wall, walks west past the gate, looks west, then over the
         // pond from its east side a while, and comes back: the gate is open while he is west of it.
+        // A sentry stands south of the gate watching it: he sees a disguise only close by.
         m.soldados = {{"SOLDADO1",
                        {640, 540},
                        90,
                        {Ir(e, 640, 540), Encara(90), Espera(60), Ir(e, 100, 540), Encara(180), Espera(60),
-                        Ir(e, 330, 200), Encara(180), Espera(150)}}};
-        m.otrosBichos = TextoPecesFortin();
+                        Ir(e, 330, 200), Encara(180), Espera(150)}},
+                      {"CENTINELA", {400, 420}, 90, {}, true, 30, 250}};
+        // A soldier's uniform left in the squad's hut.
+        m.otrosBichos =
+            TextoPecesFortin() +
+            "  # A soldier's uniform on the hut's floor, for the commando to put on.\n"
+            "  [ .TOKEN UNIFORME_FORTIN .LISTAS ( SELE VISI ) .POS " +
+            Pos(e, {840, 120}) +
+            " .BANDO NEUTRAL .PESOENGRAMOS 1500\n"
+            "    .BICHOENCUAD [ .DIMBICHOX 2 .DIMBICHOY 2 .GFX CUSOLD ] .TRANSFERIBLEAALEMAN 1 .ZONASELECCION ( )\n"
+            "    .COLORPUNTOLIBRETA OBJETO\n"
+            "    .COMPORTAMIENTO ( ComporTraje [ .TIPOTRAJE UNIFORME .RANGO RANGO_SOLDADO .ASPECTO ASPECTO_DEFAULT\n"
+            "      .TIPOUNIFORME UNIFORME_METRALLERO .ESDENIEVE 0 .ESJAPONES 0 .ZONAPRESO \"\" .SEGASTA 0\n"
+            "      .NUMUNIDADES 1 ] ) ]\n";
         m.rutas = TextoRutasPecesFortin();
         m.tiempo = ".NOCTURNO 0 .NEVANDO 0 .LLOVIENDO 0";
-        m.ordenes = "# The commando waits for the guard to walk west, crosses before the gate behind his back\n"
-                    "# and goes round the screen inside the fort to its north-east corner.\n"
+        m.acciones = " ( AUPonerseTraje [ ] )";
+        m.contenedor = true;
+        m.zonas = " [ .NOMBRE PUERTA .LISTA_MAPZON ( [ .ESC FORTIN1 .ZON PUERTA ] ) ]";
+        // The gate counts only passed in the uniform: carried, and the sentry unaware.
+        m.objetivos = {{"UNIFORME", "Ponte el uniforme del cobertizo y cruza la puerta ante el centinela",
+                        "FL_UNIFORME",
+                        "( CondBichoEnZona [ .BICHO COMANDO .ZONA PUERTA .CUANDOCOMPROBAR SIEMPRE .NEGADA 0 "
+                        ".TICKSPARATRUE 1 ] )\n          ( CondBichosEnBichos [ .BICHO UNIFORME_FORTIN "
+                        ".BICHO_CONTENEDOR COMANDO .CUANDOCOMPROBAR SIEMPRE .NEGADA 0 .TICKSPARATRUE 1 ] )"}};
+        m.ordenes = "# The commando picks up the uniform in the hut (order 44) and puts it on (263), waits for the\n"
+                    "# guard to walk west, crosses before the gate behind his back, walks through the gate past\n"
+                    "# the sentry and goes round the screen inside the fort to its north-east corner.\n"
+                    "5 COMANDO 44 0 UNIFORME_FORTIN\n"
+                    "80 COMANDO 263 0\n"
                     "150 COMANDO 20 0 FORTIN1 900 200 0\n"
                     "220 COMANDO 20 0 FORTIN1 900 480 0\n"
-                    "330 COMANDO 20 0 FORTIN1 440 580 0\n"
-                    "450 COMANDO 20 0 FORTIN1 440 660 0\n"
+                    "330 COMANDO 20 0 FORTIN1 460 580 0\n"
+                    "450 COMANDO 20 0 FORTIN1 460 660 0\n"
                     "480 COMANDO 20 0 FORTIN1 600 660 0\n"
                     "530 COMANDO 20 0 FORTIN1 600 800 0\n";
         r.push_back(m);
@@ -281,21 +357,41 @@ std::vector<MisionCampana> MisionesCampanaDemo() {
         m.anguloInicio = 90;
         const std::string e = "NIEVE1";
         // The guard walks the path between the tent rows: from its west end, where he looks west a
-        // while, to its east end and back; the west side is open while he walks east.
+        // while, to its east end and back; the west side is open while he walks east. The officer
+        // stands east of the squad's tent looking east, his back to the squad.
         m.soldados = {{"SOLDADO1",
                        {100, 740},
                        180,
                        {Ir(e, 100, 740), Encara(180), Espera(60), Ir(e, 860, 740), Encara(0), Espera(100)}},
-                      {"SOLDADO2", {880, 300}, 0, {}}};
+                      {"SOLDADO2", {880, 300}, 0, {}},
+                      {"OFICIAL", {360, 320}, 0, {}, true}};
         m.tiempo = ".NOCTURNO 0 .NEVANDO 1 .LLOVIENDO 0 .FRIO 1";
-        m.ordenes = "# The commando goes up the west side while the guard walks east, then along behind the\n"
-                    "# tents to the radio tent's back. The sentry by the east tents looks east all along.\n"
-                    "20 COMANDO 20 0 NIEVE1 60 600 0\n"
+        m.contenido = "      [ .TOKEN CUCHILLO_COMANDO .POS " + Pos(e, m.inicio) +
+                      " .BANDO NEUTRAL .PESOENGRAMOS 300\n"
+                      "        .BICHOENCUAD [ .DIMBICHOX 1 .DIMBICHOY 2 .GFX CCUCHI ] .TRANSFERIBLEAALEMAN 1\n"
+                      "        .ZONASELECCION ( ) .COLORPUNTOLIBRETA OBJETO .COMPORTAMIENTO ( ComporCuchillo [ ] ) ]\n";
+        m.items = "IT_CUCHILLO_S";
+        m.contenedor = true;
+        m.objetivos = {{"OFICIAL", "Mata al oficial con el cuchillo sin que nadie te vea", "FL_OFICIAL",
+                        "( CondBichoMuerto [ .BICHO OFICIAL .CUANDOCOMPROBAR SIEMPRE .NEGADA 0 .TICKSPARATRUE 1 ] )"}};
+        m.ordenes = "# The commando steals up behind the officer and knifes him (order 19), goes up the west side\n"
+                    "# while the guard walks east, then along behind the tents to the radio tent's back. The\n"
+                    "# sentry by the east tents looks east all along.\n"
+                    "5 COMANDO 19 0 OFICIAL\n"
+                    "150 COMANDO 20 0 NIEVE1 60 600 0\n"
                     "300 COMANDO 20 0 NIEVE1 60 860 0\n"
                     "400 COMANDO 20 0 NIEVE1 480 880 0\n";
         r.push_back(m);
     }
     return r;
+}
+
+// The manual's objective notebook: the MISSION tab lists each objective by its string's entry.
+std::string TextoLibreta(const MisionCampana& m) {
+    std::string t = "# " + m.titulo + "'s objective notebook.\n[\n  .NOMBRE_MISION " + m.nombre + "\n  .BRIEFING (\n";
+    for (const ObjetivoMision& o : m.objetivos)
+        t += "    [ .NOMBRE " + o.nombre + " .FLITXT " + o.nombre.substr(0, 4) + " ]\n";
+    return t + "    [ .NOMBRE SALIR .FLITXT SALI ]\n  )\n]\n";
 }
 
 int PasoMisionesCampana(const std::string& dir) {
@@ -312,9 +408,11 @@ int PasoMisionesCampana(const std::string& dir) {
                 return 1;
             }
         }
-        const std::string cadenas = "MNOM " + m.titulo + "\r\nSALI " + m.objetivo + "\r\n";
+        std::string cadenas = "MNOM " + m.titulo + "\r\nSALI " + m.objetivo + "\r\n";
+        for (const ObjetivoMision& o : m.objetivos) cadenas += o.nombre.substr(0, 4) + " " + o.texto + "\r\n";
         if (!EscribeFicheroDatos(base + ".MIS", TextoMision(m, miniMapa)) ||
             !EscribeFicheroDatos(base + ".STR", cadenas) ||
+            !EscribeFicheroDatos(dir + "/DATA/MISIONES/" + m.nombre + "/LIBRETA.TXT", TextoLibreta(m)) ||
             !EscribeFicheroDatos(dir + "/DATA/PRUEBAS/" + m.nombre + ".ORD", m.ordenes))
             return 1;
         // The collection's pieces the interface names after the mission: the harbour's.
