@@ -20,11 +20,11 @@ std::string Puesto(const std::string& token, int x, int y, const std::string& co
     return "  [ .TOKEN " + token + " .LISTAS ( SELE VISI EJEC ) .POS [ .ESC PUERTO2 .XYZ ( " + std::to_string(x) + " " +
            std::to_string(y) +
            " 0 ) ] .ANGULO 90 .BANDO NEUTRAL\n    .VOLCOLISION ( Cilindro [ .RADIO 8 .ALTURA 30 ] ) "
-           ".ZONASELECCION ( )\n    .COMPORTAMIENTO ( " +
+           ".ZONASELECCION ( )\n    .PUNTOMANEJO [ .TIPO SOLIDO_SIMPLE ] .COMPORTAMIENTO ( " +
            compor + " ) ]\n";
 }
 
-// The tank: the yard tank's body, motor and managers, its crew put in the interior at (300 60).
+// The tank: the yard tank's body, motor and managers, its crew put in the interior at (120 60).
 std::string TextoBlindado() {
     const std::string tanque = Entre(TextoBichosDemo(), "  [ .TOKEN TANQUE1 ", "  # A light gun on the quay");
     const std::string cabeza = Entre(tanque, "  [ .TOKEN TANQUE1 ", "    .PUNTOMANEJO");
@@ -35,18 +35,23 @@ std::string TextoBlindado() {
     std::string t = cabeza;
     const std::string token = ".TOKEN TANQUE1 ", pos = ".XYZ ( 650 560 0 )";
     t.replace(t.find(token), token.size(), ".TOKEN BLINDADO1 ");
-    t.replace(t.find(pos), pos.size(), ".XYZ ( 500 560 0 )");
-    return "  # A tank with its crew inside, in the yard west of the yard's tank; its interior is in the\n"
-           "  # warehouse.\n" +
+    t.replace(t.find(pos), pos.size(), ".XYZ ( 760 140 0 )");
+    const std::string angulo = "] .ANGULO 0 ";
+    if (t.find(angulo) == std::string::npos) return {};
+    t.replace(t.find(angulo), angulo.size(), "] .ANGULO 180 ");
+    return "  # A tank with its crew inside, on the quay east of the squad, facing west; its interior is in\n"
+           "  # the warehouse.\n" +
            t +
-           "    .COMPORTAMIENTO ( ComporInteriorVehiculo [ .POS_DESTINO [ .XYZ ( 300 60 0 ) .ESC PUERTO2 .ANG 90 ]\n"
+           "    # Boarders climb on, and the hatch lets them out, before its bow.\n"
+           "    .PUNTOMANEJO [ .TIPO PRECONFIGURADO .PUNTOS ( [ .POS ( 55 0 0 ) ] ) ]\n"
+           "    .COMPORTAMIENTO ( ComporInteriorVehiculo [ .POS_DESTINO [ .XYZ ( 120 60 0 ) .ESC PUERTO2 .ANG 90 ]\n"
            "      .MAX_PASAJEROS 2 .VELOCIDAD_NORMAL 3 .VELOCIDAD_RAPIDA 4 .VELOCIDAD_GIRO 3\n"
            "      .GESTOR_ESTADOS_VEHICULO " +
            estados.substr(std::string(".GESTOR_ESTADOS ").size()) + "      " + torreta + "      " + animaciones +
            "] ) ]\n" +
-           Puesto("ASIENTO_CONDUCTOR1", 270, 90, "ComporAsientoConductor [ .VEHICULO_QUE_CONDUCE BLINDADO1 ]") +
-           Puesto("ASIENTO_ARTILLERO1", 330, 90, "ComporAsientoArtillero [ .VEHICULO_DUENO BLINDADO1 ]") +
-           Puesto("ESCOTILLA1", 300, 30, "ComporEscotilla [ .VEHICULO_DUENO BLINDADO1 ]");
+           Puesto("ASIENTO_CONDUCTOR1", 90, 95, "ComporAsientoConductor [ .VEHICULO_QUE_CONDUCE BLINDADO1 ]") +
+           Puesto("ASIENTO_ARTILLERO1", 150, 95, "ComporAsientoArtillero [ .VEHICULO_DUENO BLINDADO1 ]") +
+           Puesto("ESCOTILLA1", 120, 25, "ComporEscotilla [ .VEHICULO_DUENO BLINDADO1 ]");
 }
 
 } // namespace
