@@ -505,10 +505,12 @@ int EscribeRepresentaciones(const std::string& dir) {
     for (const std::string& sec : MacroCuadrupedo().secuencias) pinguino.listas[0].secuencias.push_back(sec);
     DescripcionRepresentacion morsa = pinguino;
     morsa.figraf = "MORSA.ABI";
+    morsa.filtro = "MORSA";
     for (const char* sec : {".SEC ATACAR_EN_TIERRA", ".SEC ATACAR_NADANDO", ".SEC ATACAR_BUCEANDO"})
         morsa.listas[0].secuencias.push_back(sec);
     DescripcionRepresentacion cocodrilo = morsa;
     cocodrilo.figraf = "COCODRILO.ABI";
+    cocodrilo.filtro = "COCODRILO";
     // The child moves on the human figure's sequences.
     DescripcionRepresentacion nino = humano;
     // The grenadier's own figure: the human sequences (his throws standing and lying among them)

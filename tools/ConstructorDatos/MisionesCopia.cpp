@@ -6,9 +6,12 @@
 #include "ConstructorDatos/EscritorEscuadra.h"
 #include "ConstructorDatos/EscritorRutas.h"
 #include "ConstructorDatos/EscritorSectores.h"
+#include "ConstructorDatos/MisionBlindado.h"
+#include "ConstructorDatos/MisionCuadra.h"
 #include "ConstructorDatos/MisionCuartel.h"
 #include "ConstructorDatos/MisionDeposito.h"
 #include "ConstructorDatos/MisionEscalada.h"
+#include "ConstructorDatos/MisionEstacion.h"
 #include "ConstructorDatos/MisionTaller.h"
 #include "ConstructorDatos/Ordenes.h"
 
@@ -68,7 +71,8 @@ std::string TextoMisionAndenDemo() {
 // posts in CUARTEL, and at night with a watchman with and without his flashlight in CUARTEL_NOCHE and
 // CUARTEL_OSCURO, with a gunner and his lookout in CUARTEL_CANON, and with a decoy in CUARTEL_SENUELO;
 // the training ground with the climbing gear in ESCALADA; the training ground with a row of scenery in TALLER, and with
-// the water escape's logic in HANGAR; the calibration mission in IS.
+// the water escape's logic in HANGAR; the mounts and the tanks of every kind in CUADRA; the train, the rail tank and
+// the balloon in ESTACION; the tank with its crew inside in BLINDADO; the calibration mission in IS.
 const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"MUELLE", "MUELLE", TextoMisionPuenteDemo, false},
                          {"DARSENA", "DARSENA", TextoMisionFortinDemo, false},
@@ -83,6 +87,9 @@ const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"ESCALADA", "ESCALADA", TextoMisionEscaladaDemo, true},
                          {"TALLER", "TALLER", TextoMisionTallerDemo, true},
                          {"HANGAR", "HANGAR", TextoMisionHangarDemo, true},
+                         {"CUADRA", "CUADRA", TextoMisionCuadraDemo, true},
+                         {"ESTACION", "ESTACION", TextoMisionEstacionDemo, true},
+                         {"BLINDADO", "BLINDADO", TextoMisionBlindadoDemo, true},
                          {"IS", "IS", TextoMisionCalibracionDemo, true}};
 const char* const kOrigen = "PUERTO";
 

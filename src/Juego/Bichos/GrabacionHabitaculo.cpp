@@ -93,7 +93,8 @@ int Habitaculo::Serializa(int g, StreamGrabacion* s) {
         s->SerializaUint8(g, p.ocupada);
         s->SerializaUint8(g, p.conduciendo);
         s->SerializaInt32(g, p.numReservas);
-        p.ocupante = nullptr;
+        // A loaded place finds its occupant below; a saved one keeps it.
+        if (!g) p.ocupante = nullptr;
     }
     if (s->HayError()) return falla();
 

@@ -141,7 +141,8 @@ void ComporConductorRailes::Mensaje(int32_t evento, intptr_t parametro) {
             }
             break;
         }
-        case kMensajeVehiculo: {
+        case kMensajeVehiculo:
+        case kAvisoDentro: {
             Bicho* v = reinterpret_cast<Bicho*>(parametro);
             if (rutas->GetVehiculo() || !v) break;
             if (rutas->SetVehiculo(v) == 0) ColocaVehiculo();

@@ -18,6 +18,9 @@ public:
     static constexpr int32_t kMensajeApuntaPunto = 11;
     static constexpr int32_t kMensajeDejaApuntar = 12;
     static constexpr int32_t kMensajeVehiculo = 33;
+    // The notice a character riding in a vehicle from the start gets when it is activated: the
+    // vehicle, taken as message 33 takes it.
+    static constexpr int32_t kAvisoDentro = 34;
     // The view turns 5 degrees a tick while nobody is seen.
     static constexpr uint32_t kBarridoVista = 59652323;
     // The vision flags set on the first tick.

@@ -164,6 +164,40 @@ TEST_F(HabitaculoPrueba, SinPlazasUsablesGuardaYCargaIgual) {
     g_Mundo = anterior;
 }
 
+// Saving a compartment leaves the running game as it was: its driver still holds the wheel and
+// each place still knows its occupant.
+TEST_F(HabitaculoPrueba, GuardarNoSueltaALosOcupantes) {
+    Mundo mundo;
+    Mundo* anterior = g_Mundo;
+    g_Mundo = &mundo;
+    ASSERT_EQ(Carga(kCamionTres), 0);
+    Bicho a("A"), d("D");
+    Pasajero(a, BANDO_ALEMAN);
+    Pasajero(d, BANDO_ALEMAN);
+    d.permisosConduccion |= 0x8;
+    RegistraBichos(mundo, {&dueno, &a, &d});
+    OcupanteHabitaculo* oa = hab.Entra(&a, 0);
+    OcupanteHabitaculo* od = hab.Entra(&d, 0);
+    ASSERT_NE(oa, nullptr);
+    ASSERT_NE(od, nullptr);
+    ASSERT_EQ(hab.GetConductor(), od);
+    StreamGrabacionEscritura w(64, 64);
+    ASSERT_EQ(hab.Serializa(1, &w), 0);
+    EXPECT_EQ(hab.GetConductor(), od);
+    EXPECT_EQ(hab.plazas[size_t(oa->numPlaza)].ocupante, oa);
+    // The loaded copy finds both again.
+    Habitaculo otro;
+    auto r = Lector(BytesEscritos(w));
+    ASSERT_EQ(otro.Serializa(0, r.get()), 0) << r->GetError();
+    ASSERT_NE(otro.GetConductor(), nullptr);
+    EXPECT_EQ(otro.GetConductor()->bicho, &d);
+    EXPECT_EQ(otro.plazas[size_t(oa->numPlaza)].ocupante->bicho, &a);
+    otro.Release();
+    hab.Release();
+    VaciaBichos(mundo);
+    g_Mundo = anterior;
+}
+
 TEST_F(HabitaculoPrueba, PasajerosYConductorSeReparten) {
     ASSERT_EQ(Carga(kCamionTres), 0);
     Bicho a("A"), b("B"), c("C"), d("D");

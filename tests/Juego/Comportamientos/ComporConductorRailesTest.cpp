@@ -122,6 +122,21 @@ TEST_F(ConductorRailesPrueba, PlacesTheLorryAndStartsTheFirstRouteOnTheFirstTick
     otro.motor = nullptr;
 }
 
+// A driver described riding in the lorry is told so when the mission starts (event 34 with the
+// lorry) and takes it as message 33 gives it: placed at its first route's start, once.
+TEST_F(ConductorRailesPrueba, ADriverRidingFromTheStartTakesItsLorryWhenActivated) {
+    conductor.dentroDe = &camion;
+    c.Mensaje(ComporConductorRailes::kAvisoDentro, reinterpret_cast<intptr_t>(&camion));
+    EXPECT_EQ(c.rutas->GetVehiculo(), &camion);
+    EXPECT_EQ(camion.tramoRed, grafo->FindArista(10));
+    EXPECT_NEAR(camion.pos[0], 28, 0.01f);
+    // After a load the lorry is told again (message 33): it stays where the route took it.
+    camion.pos[0] = 60;
+    c.Mensaje(ComporConductorRailes::kMensajeVehiculo, reinterpret_cast<intptr_t>(&camion));
+    EXPECT_FLOAT_EQ(camion.pos[0], 60.0f);
+    conductor.dentroDe = nullptr;
+}
+
 TEST_F(ConductorRailesPrueba, AMissionEventStartsTheRouteItNames) {
     Mision mision;
     ASSERT_EQ(mision.Load(nullptr), 0);
