@@ -7,6 +7,7 @@
 #include "ConstructorDatos/EscritorRutas.h"
 #include "ConstructorDatos/EscritorSectores.h"
 #include "ConstructorDatos/MisionDeposito.h"
+#include "ConstructorDatos/MisionPolvorin.h"
 #include "ConstructorDatos/Ordenes.h"
 
 #include <algorithm>
@@ -58,12 +59,13 @@ std::string TextoMisionAndenDemo() {
 // The bonus mission PUERTO_B lives in its own folder, as every mission `-Warp` names; the quay's scenes
 // in MUELLE, with its crowd person; the basin's in DARSENA, with the harbour's animals; the training
 // ground with the whole squad in ENTRENO; the training ground with the small items laid out in
-// DEPOSITO; the harbour with its platform patrol in ANDEN; the calibration mission in IS.
+// DEPOSITO; the harbour with its platform patrol in ANDEN; the calibration mission in IS; the training
+// ground with lures, explosives and thrown things in POLVORIN.
 const Copia kCopias[] = {
     {"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},     {"MUELLE", "MUELLE", TextoMisionPuenteDemo, false},
     {"DARSENA", "DARSENA", TextoMisionFortinDemo, false},    {"ENTRENO", "ENTRENO", TextoMisionEntrenoDemo, true},
     {"DEPOSITO", "DEPOSITO", TextoMisionDepositoDemo, true}, {"ANDEN", "ANDEN", TextoMisionAndenDemo, true},
-    {"IS", "IS", TextoMisionCalibracionDemo, true}};
+    {"IS", "IS", TextoMisionCalibracionDemo, true},          {"POLVORIN", "POLVORIN", TextoMisionPolvorinDemo, true}};
 const char* const kOrigen = "PUERTO";
 
 bool LeeFichero(const fs::path& ruta, std::vector<uint8_t>& datos) {
