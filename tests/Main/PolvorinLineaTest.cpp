@@ -1,11 +1,13 @@
 // The powder store's scenes, as the program runs them headless from an orders file with the soldiers
-// seeing: the decoy switched on by its remote draws the soldier in the yard to it.
+// seeing: the decoy switched on by its remote draws the soldier in the yard to it, and put down
+// where it is told; the placed bomb, the time bomb and the cutters on the detonator.
 #include "comun/Proceso.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -15,12 +17,13 @@ struct Corrida {
 };
 
 Corrida Ejecuta(const DirTemporal& dir, const std::map<std::string, std::string>& entorno, const std::string& ordenes,
-                int ticks, bool invisible = false) {
+                int ticks, bool invisible = false, const std::string& pasos = "") {
     Corrida c;
     EXPECT_TRUE(EscribeFichero(dir / "p.ord", ordenes));
     std::vector<std::string> args = {"-Warp",  "POLVORIN", "-Ordenes", "p.ord", "-Ticks",       std::to_string(ticks),
                                      "-Traza", "t.txt",    "-Informe", "i.txt", "-TrazaMision", "m.txt"};
     if (invisible) args.insert(args.begin(), "-Invisible");
+    if (!pasos.empty()) args.insert(args.end(), {"-Pasos", pasos});
     const ResultadoProceso r = EjecutaProceso(KSTV_BINARIO, args, dir.Ruta(), entorno, 0, 15, 300);
     EXPECT_EQ(r.codigo, 0) << r.salida;
     c.traza = LeeFichero(dir / "t.txt");
@@ -44,10 +47,29 @@ std::vector<std::string> Cambios(const Corrida& c, const std::string& token) {
     return r;
 }
 
+// The run of `ticks` straight and the one saved at `corte`, loaded and run on, end on the same bytes.
+void MismoFinalTrasCarga(const DirTemporal& dir, const std::map<std::string, std::string>& entorno, int ticks,
+                         int corte, bool invisible = false) {
+    for (const auto& [args, sav] : std::vector<std::pair<std::vector<std::string>, std::string>>{
+             {{"-Warp", "POLVORIN", "-Ticks", std::to_string(ticks)}, "a.sav"},
+             {{"-Warp", "POLVORIN", "-Ticks", std::to_string(corte)}, "m.sav"},
+             {{"-CargaPartida", "m.sav", "-Ticks", std::to_string(ticks - corte)}, "b.sav"}}) {
+        std::vector<std::string> a = args;
+        a.insert(a.end(), {"-Ordenes", "p.ord", "-GrabaPartida", sav});
+        if (invisible) a.insert(a.begin(), "-Invisible");
+        const ResultadoProceso r = EjecutaProceso(KSTV_BINARIO, a, dir.Ruta(), entorno, 0, 15, 300);
+        ASSERT_EQ(r.codigo, 0) << r.salida;
+    }
+    const std::string bytes = LeeFichero(dir / "a.sav");
+    ASSERT_FALSE(bytes.empty());
+    EXPECT_TRUE(bytes == LeeFichero(dir / "b.sav")) << "the reloaded run ends on other bytes";
+}
+
 } // namespace
 
 // Switched on at tick 10, the decoy draws the soldier 100 from it: he turns, walks 20 past it, waits
-// there, comes back and searches its place. Switched off at once, it draws nobody.
+// there, comes back and searches its place; saved while the decoy sounds, the game loads and runs on
+// to the same end bytes. Switched off at once, it draws nobody.
 TEST(PolvorinLinea, ElSenueloEncendidoAtraeAlSoldado) {
     DirTemporal dir;
     std::map<std::string, std::string> entorno;
@@ -66,10 +88,91 @@ TEST(PolvorinLinea, ElSenueloEncendidoAtraeAlSoldado) {
     const auto final = EnTick(c, "SOLDADO_SENUELO", 419);
     ASSERT_GE(final.size(), 5u);
     EXPECT_EQ(final[3] + " " + final[4], "560.00 580.00");
+    MismoFinalTrasCarga(dir, entorno, 420, 100);
 
     // On and off in the same tick's neighbourhood: the noise is gone before anyone takes it up.
     const Corrida d = Ejecuta(dir, entorno, "10 COMANDO 47 0\n10 COMANDO 48 0\n", 100);
     const auto quieto = EnTick(d, "SOLDADO_SENUELO", 99);
     ASSERT_GE(quieto.size(), 5u);
     EXPECT_EQ(quieto[3] + " " + quieto[4], "600.00 660.00");
+}
+
+// COMANDO walks to a stand point short of the point he is given, puts the decoy down and is done
+// with three things left in his hands; the decoy lies at the point. ESPIA, who has no decoy action,
+// is handed the same order and does nothing.
+TEST(PolvorinLinea, ElComandoPoneElSenueloDondeSeLeDice) {
+    DirTemporal dir;
+    std::map<std::string, std::string> entorno;
+    ASSERT_TRUE(PreparaJuego(dir, entorno));
+    const Corrida c = Ejecuta(
+        dir, entorno,
+        "5 COMANDO 20 0 PUERTO1 660 260 0\n60 COMANDO 49 0 PUERTO1 660 400 0\n60 ESPIA 49 0 PUERTO1 660 400 0\n", 120);
+    const auto orden = EnTick(c, "COMANDO", 60);
+    ASSERT_EQ(orden.size(), 15u);
+    EXPECT_EQ(orden[10] + " " + orden[14], "9 0x2");
+    const auto suelta = EnTick(c, "COMANDO", 100);
+    ASSERT_EQ(suelta.size(), 15u);
+    EXPECT_EQ(suelta[3] + " " + suelta[4] + " " + suelta[6] + " " + suelta[9], "660.00 381.90 141 4");
+    const auto hecho = EnTick(c, "COMANDO", 101);
+    ASSERT_EQ(hecho.size(), 15u);
+    EXPECT_EQ(hecho[9] + " " + hecho[10], "3 0");
+    const auto senuelo = LineasInforme(c.informe, "BICHO", 1, "SENUELO2");
+    ASSERT_EQ(senuelo.size(), 1u);
+    EXPECT_EQ(senuelo[0][3] + " " + senuelo[0][4] + " " + senuelo[0][9], "660.000 400.000 -");
+    // ESPIA, nudged aside by COMANDO on his way, starts no action and makes no gesture.
+    for (const auto& l : LineasTraza(c.traza, "ESPIA")) EXPECT_EQ(l[10] + " " + l[14], "0 0x0") << l[0];
+}
+
+// The bomb set down behind the two soldiers at tick 56 goes off 120 ticks later: both are hit in the
+// blast's tick and dead in the next, ARTIFICIERO, gone down the quay, untouched. A second bomb order
+// with none left is refused and nothing changes. Saved with the bomb ticking, the game loads and runs
+// on to the same end bytes.
+TEST(PolvorinLinea, LaBombaColocadaMataALosSoldadosDeSuRadio) {
+    DirTemporal dir;
+    std::map<std::string, std::string> entorno;
+    ASSERT_TRUE(PreparaJuego(dir, entorno));
+    const std::string ordenes = "5 ARTIFICIERO 20 0 PUERTO1 680 120 0\n40 ARTIFICIERO 179 0 PUERTO1 675 55 0\n"
+                                "58 ARTIFICIERO 179 0 PUERTO1 675 55 0\n60 ARTIFICIERO 20 0 PUERTO1 680 330 0\n";
+    const Corrida c = Ejecuta(dir, entorno, ordenes, 240);
+    const auto puesta = EnTick(c, "ARTIFICIERO", 56);
+    ASSERT_EQ(puesta.size(), 15u);
+    EXPECT_EQ(puesta[6] + " " + puesta[9] + " " + puesta[10], "141 3 48");
+    const auto rechazo = EnTick(c, "ARTIFICIERO", 58);
+    ASSERT_EQ(rechazo.size(), 15u);
+    EXPECT_EQ(rechazo[9] + " " + rechazo[10] + " " + rechazo[14], "2 0 0x5") << "no bomb left to put down";
+    EXPECT_NE(c.mision.find("178 EVENTO EXPL"), std::string::npos);
+    for (const char* soldado : {"SOLDADO_BOMBA", "SOLDADO_ATONTAR"}) {
+        for (const auto& [tick, flags, vida] : std::vector<std::tuple<int, std::string, std::string>>{
+                 {177, "0x4000", "100"}, {178, "0x4020", "100"}, {179, "0x4020", "0"}}) {
+            const auto l = EnTick(c, soldado, tick);
+            ASSERT_GE(l.size(), 9u) << soldado << " " << tick;
+            EXPECT_EQ(l[7] + " " + l[8], flags + " " + vida) << soldado << " " << tick;
+        }
+    }
+    const auto fin = EnTick(c, "ARTIFICIERO", 239);
+    ASSERT_EQ(fin.size(), 15u);
+    EXPECT_EQ(fin[3] + " " + fin[4] + " " + fin[8], "680.00 330.00 350");
+    MismoFinalTrasCarga(dir, entorno, 240, 120);
+}
+
+// The time bomb in the yard goes off on its mission event, killing the soldier 28 from it; the
+// detonator cut by ARTIFICIERO fires its own event.
+TEST(PolvorinLinea, LaBombaDeRetardoYElDetonador) {
+    DirTemporal dir;
+    std::map<std::string, std::string> entorno;
+    ASSERT_TRUE(PreparaJuego(dir, entorno));
+    ASSERT_TRUE(EscribeFichero(dir / "p.pas", "20 EVENTO BOOM\n"));
+    const Corrida c = Ejecuta(dir, entorno, "5 ARTIFICIERO 347 0 DETONADOR1\n", 60, false, "p.pas");
+    EXPECT_NE(c.mision.find("20 EVENTO BOOM"), std::string::npos);
+    for (const auto& [tick, flags, vida] : std::vector<std::tuple<int, std::string, std::string>>{
+             {19, "0x4000", "100"}, {20, "0x4020", "100"}, {21, "0x4020", "0"}}) {
+        const auto l = EnTick(c, "SOLDADO_SENUELO", tick);
+        ASSERT_GE(l.size(), 9u) << tick;
+        EXPECT_EQ(l[7] + " " + l[8], flags + " " + vida) << tick;
+    }
+    const auto corta = EnTick(c, "ARTIFICIERO", 42);
+    ASSERT_EQ(corta.size(), 15u);
+    EXPECT_EQ(corta[3] + " " + corta[4] + " " + corta[10], "755.20 121.03 100");
+    EXPECT_NE(c.mision.find("43 EVENTO DETO"), std::string::npos);
+    EXPECT_EQ(c.mision.find("EVENTO DETO"), c.mision.find("43 EVENTO DETO") + 3) << "fired once";
 }

@@ -18,11 +18,12 @@ struct Carga {
 
 const std::vector<Carga>& CargasPolvorin() {
     static const std::vector<Carga> v = {
+        {"COMANDO", "SENUELO2", "ComporSenuelo [ ]", 800},
         {"COMANDO", "ACTIVADOR1", "ComporActivador [ .TOKEN_SENUELO SENUELO1 ]", 200},
         {"COMANDO", "BOTES_HUMO1", "ComporBombaHumo [ .NUMUNIDADES 2 ]", 600},
         {"ARTIFICIERO", "BOMBA1",
          "ComporBomba [ .RADIOINI 10.0 .RADIOFIN 80.0 .ALTURA 60.0 .VELEXPANSION 8.0 .DURACION 20 .NUM_BRAZOS 5"
-         " .NUM_TROZOS 3 .RETARDO 60 .TIPO_EFECTO NORMAL .TROZOS CscTierra ]",
+         " .NUM_TROZOS 3 .RETARDO 120 .TIPO_EFECTO NORMAL .TROZOS CscTierra ]",
          2000},
         {"ARTIFICIERO", "TRAMPA_CABLE1", "ComporTrampaCable [ ]", 500},
         {"ARTIFICIERO", "MOLOTOV1", "ComporMolotov [ .NUMUNIDADES 1 ]", 700},
@@ -43,7 +44,7 @@ std::string Objeto(const std::string& token, const std::string& compor, int peso
 
 // The carried item: in the holder's backpack, on no world list of its own.
 std::string Llevado(const Carga& c) {
-    std::string o = Objeto(c.token, c.compor, c.peso, 0, 0);
+    std::string o = Objeto(c.token, c.compor, c.peso, 0, 0, true);
     o.replace(o.find(".LISTAS ( SELE VISI ) "), 22, "");
     return o;
 }
@@ -76,15 +77,16 @@ std::string TextoMisionPolvorinDemo() {
     const std::string antes = "  # A pole 150 high on the quay south of the squad";
     const size_t p = t.find(antes);
     if (p == std::string::npos) return {};
-    t.insert(
-        p, "  # The powder store's soldiers on the quay's west side, their backs to the squad.\n" +
-               SoldadoEntreno("SOLDADO_SENUELO", 600, 660, 90, false) + SoldadoEntreno("SOLDADO_BOMBA", 700, 40, 270) +
-               "  # A time bomb set off by the mission event BOOM, and a detonator the cutters disarm.\n" +
-               Objeto("BOMBA_RETARDO1",
-                      "ComporBombaRetardo [ .NUM_BRAZOS 5 .NUM_TROZOS 3 .TROZOS CscTierra .EVENTO_QUE_LANZA \"\""
-                      " .EVENTO_QUE_ME_HACE_EXPLOTAR BOOM ]",
-                      3000, 500, 270) +
-               "  # The decoy, on the quay beside COMANDO.\n" + Objeto("SENUELO1", "ComporSenuelo [ ]", 800, 560, 580) +
-               Objeto("DETONADOR1", "ComporDetonadorAlicates [ .EVENTO_AL_DESACTIVARSE DETO ]", 1000, 740, 250));
+    t.insert(p, "  # The powder store's soldiers on the quay's west side, their backs to the squad.\n" +
+                    SoldadoEntreno("SOLDADO_SENUELO", 600, 660, 90, false) +
+                    SoldadoEntreno("SOLDADO_BOMBA", 700, 40, 270) +
+                    "  # A time bomb set off by the mission event BOOM, and a detonator the cutters disarm.\n" +
+                    Objeto("BOMBA_RETARDO1",
+                           "ComporBombaRetardo [ .NUM_BRAZOS 5 .NUM_TROZOS 3 .TROZOS CscTierra .EVENTO_QUE_LANZA \"\""
+                           " .EVENTO_QUE_ME_HACE_EXPLOTAR BOOM ]",
+                           3000, 620, 640) +
+                    "  # The decoy in the yard south of the quay, its remote in COMANDO's backpack.\n" +
+                    Objeto("SENUELO1", "ComporSenuelo [ ]", 800, 560, 580) +
+                    Objeto("DETONADOR1", "ComporDetonadorAlicates [ .EVENTO_AL_DESACTIVARSE DETO ]", 1000, 770, 120));
     return t;
 }
