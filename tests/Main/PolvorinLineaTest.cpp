@@ -1,6 +1,7 @@
 // The powder store's scenes, as the program runs them headless from an orders file with the soldiers
 // seeing: the decoy switched on by its remote draws the soldier in the yard to it, and put down
-// where it is told; the placed bomb, the time bomb and the cutters on the detonator.
+// where it is told; the placed bomb, the time bomb and the cutters on the detonator; the fire bottle,
+// the gas bomb and the smoke pot.
 #include "comun/Proceso.h"
 
 #include <gtest/gtest.h>
@@ -132,7 +133,7 @@ TEST(PolvorinLinea, LaBombaColocadaMataALosSoldadosDeSuRadio) {
     std::map<std::string, std::string> entorno;
     ASSERT_TRUE(PreparaJuego(dir, entorno));
     const std::string ordenes = "5 ARTIFICIERO 20 0 PUERTO1 680 120 0\n40 ARTIFICIERO 179 0 PUERTO1 675 55 0\n"
-                                "58 ARTIFICIERO 179 0 PUERTO1 675 55 0\n60 ARTIFICIERO 20 0 PUERTO1 680 330 0\n";
+                                "58 ARTIFICIERO 179 0 PUERTO1 675 55 0\n60 ARTIFICIERO 20 0 PUERTO1 680 300 0\n";
     const Corrida c = Ejecuta(dir, entorno, ordenes, 240);
     const auto puesta = EnTick(c, "ARTIFICIERO", 56);
     ASSERT_EQ(puesta.size(), 15u);
@@ -151,7 +152,7 @@ TEST(PolvorinLinea, LaBombaColocadaMataALosSoldadosDeSuRadio) {
     }
     const auto fin = EnTick(c, "ARTIFICIERO", 239);
     ASSERT_EQ(fin.size(), 15u);
-    EXPECT_EQ(fin[3] + " " + fin[4] + " " + fin[8], "680.00 330.00 350");
+    EXPECT_EQ(fin[3] + " " + fin[4] + " " + fin[8], "680.00 300.00 350");
     MismoFinalTrasCarga(dir, entorno, 240, 120);
 }
 
@@ -175,4 +176,72 @@ TEST(PolvorinLinea, LaBombaDeRetardoYElDetonador) {
     EXPECT_EQ(corta[3] + " " + corta[4] + " " + corta[10], "755.20 121.03 100");
     EXPECT_NE(c.mision.find("43 EVENTO DETO"), std::string::npos);
     EXPECT_EQ(c.mision.find("EVENTO DETO"), c.mision.find("43 EVENTO DETO") + 3) << "fired once";
+}
+
+// Thrown from behind at the two soldiers at the quay's north end: the fire bottle burns both dead,
+// the gas bomb knocks both out once its cloud's first 12 ticks are over, unhurt. Each thrower keeps
+// the other unit of his stack. Saved with the bottle in flight and with the cloud standing, the games
+// load and run on to the same end bytes.
+TEST(PolvorinLinea, LaBotellaQuemaYElGasAtontaALosSoldados) {
+    DirTemporal dir;
+    std::map<std::string, std::string> entorno;
+    ASSERT_TRUE(PreparaJuego(dir, entorno));
+    const Corrida m =
+        Ejecuta(dir, entorno, "5 ARTIFICIERO 20 0 PUERTO1 680 140 0\n40 ARTIFICIERO 219 0 PUERTO1 660 60 0\n", 120);
+    const auto lanza = EnTick(m, "ARTIFICIERO", 40);
+    ASSERT_EQ(lanza.size(), 15u);
+    EXPECT_EQ(lanza[9] + " " + lanza[10] + " " + lanza[14], "3 26 0x2");
+    for (const char* soldado : {"SOLDADO_BOMBA", "SOLDADO_ATONTAR"}) {
+        for (const auto& [tick, flags, vida] : std::vector<std::tuple<int, std::string, std::string>>{
+                 {60, "0x4000", "100"}, {61, "0x4020", "100"}, {62, "0x4020", "0"}, {63, "0x20004001", "0"}}) {
+            const auto l = EnTick(m, soldado, tick);
+            ASSERT_GE(l.size(), 9u) << soldado << " " << tick;
+            EXPECT_EQ(l[7] + " " + l[8], flags + " " + vida) << soldado << " " << tick;
+        }
+    }
+    MismoFinalTrasCarga(dir, entorno, 120, 60);
+
+    const Corrida g =
+        Ejecuta(dir, entorno, "5 CONDUCTOR 20 0 PUERTO1 680 140 0\n40 CONDUCTOR 336 0 PUERTO1 660 60 0\n", 300);
+    const auto gas = EnTick(g, "CONDUCTOR", 40);
+    ASSERT_EQ(gas.size(), 15u);
+    EXPECT_EQ(gas[9] + " " + gas[10] + " " + gas[14], "1 26 0x2");
+    for (const char* soldado : {"SOLDADO_BOMBA", "SOLDADO_ATONTAR"}) {
+        const std::vector<std::string> esperados = {"1 8 0 0", "73 9 0 0"};
+        EXPECT_EQ(Cambios(g, soldado), esperados) << soldado;
+        const auto l = EnTick(g, soldado, 299);
+        ASSERT_GE(l.size(), 9u);
+        EXPECT_EQ(l[8], "100") << soldado;
+    }
+    MismoFinalTrasCarga(dir, entorno, 300, 70);
+}
+
+// The smoke pot set down between COMANDO and the soldier in the yard hides him 241 from the soldier until the smoke is
+// gone; without it the same walk is seen at once and shot at.
+TEST(PolvorinLinea, ElHumoTapaLaVistaDelSoldado) {
+    DirTemporal dir;
+    std::map<std::string, std::string> entorno;
+    ASSERT_TRUE(PreparaJuego(dir, entorno));
+    const std::string ida = "5 COMANDO 20 0 PUERTO1 670 280 0\n";
+    const std::string cerca = "110 COMANDO 20 0 PUERTO1 670 320 0\n";
+    const Corrida c = Ejecuta(dir, entorno, ida + "60 COMANDO 331 0 PUERTO1 670 450 0\n" + cerca, 600);
+    const auto usa = EnTick(c, "COMANDO", 60);
+    ASSERT_EQ(usa.size(), 15u);
+    EXPECT_EQ(usa[10] + " " + usa[14], "26 0x2");
+    EXPECT_NE(c.informe.find("CLASE Chuminadas HUMO_BOTE"), std::string::npos);
+    const auto vista = LineasInforme(c.mision, "", 1, "VE");
+    ASSERT_FALSE(vista.empty());
+    EXPECT_EQ(vista[0][0] + " " + vista[0][2] + " " + vista[0][3], "464 SOLDADO_HUMO COMANDO");
+    const auto oculto = EnTick(c, "COMANDO", 462);
+    ASSERT_EQ(oculto.size(), 15u);
+    EXPECT_EQ(oculto[3] + " " + oculto[4] + " " + oculto[7] + " " + oculto[8], "670.00 320.00 0x4040 400");
+    MismoFinalTrasCarga(dir, entorno, 600, 80);
+
+    const Corrida d = Ejecuta(dir, entorno, ida + cerca, 200);
+    const auto visto = LineasInforme(d.mision, "", 1, "VE");
+    ASSERT_FALSE(visto.empty());
+    EXPECT_EQ(visto[0][0] + " " + visto[0][2] + " " + visto[0][3], "122 SOLDADO_HUMO COMANDO");
+    const auto herido = EnTick(d, "COMANDO", 199);
+    ASSERT_EQ(herido.size(), 15u);
+    EXPECT_LT(std::stoi(herido[8]), 400) << "the soldier fires";
 }

@@ -26,8 +26,8 @@ const std::vector<Carga>& CargasPolvorin() {
          " .NUM_TROZOS 3 .RETARDO 120 .TIPO_EFECTO NORMAL .TROZOS CscTierra ]",
          2000},
         {"ARTIFICIERO", "TRAMPA_CABLE1", "ComporTrampaCable [ ]", 500},
-        {"ARTIFICIERO", "MOLOTOV1", "ComporMolotov [ .NUMUNIDADES 1 ]", 700},
-        {"CONDUCTOR", "BOMBAGAS1", "ComporBombaGas [ .NUMUNIDADES 1 ]", 600},
+        {"ARTIFICIERO", "MOLOTOV1", "ComporMolotov [ .NUMUNIDADES 2 ]", 700},
+        {"CONDUCTOR", "BOMBAGAS1", "ComporBombaGas [ .NUMUNIDADES 2 ]", 600},
     };
     return v;
 }
@@ -79,7 +79,7 @@ std::string TextoMisionPolvorinDemo() {
     if (p == std::string::npos) return {};
     t.insert(p, "  # The powder store's soldiers on the quay's west side, their backs to the squad.\n" +
                     SoldadoEntreno("SOLDADO_SENUELO", 600, 660, 90, false) +
-                    SoldadoEntreno("SOLDADO_BOMBA", 700, 40, 270) +
+                    SoldadoEntreno("SOLDADO_BOMBA", 700, 40, 270) + SoldadoEntreno("SOLDADO_HUMO", 690, 560, 270) +
                     "  # A time bomb set off by the mission event BOOM, and a detonator the cutters disarm.\n" +
                     Objeto("BOMBA_RETARDO1",
                            "ComporBombaRetardo [ .NUM_BRAZOS 5 .NUM_TROZOS 3 .TROZOS CscTierra .EVENTO_QUE_LANZA \"\""
