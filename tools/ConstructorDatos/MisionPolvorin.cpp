@@ -1,5 +1,5 @@
 // The powder store POLVORIN: the training ground's squad with lures, explosives and thrown things
-// in their backpacks, and soldiers on the quay's west side to try them on.
+// in their backpacks, and soldiers in the yard and at the quay's north end to try them on.
 #include "ConstructorDatos/MisionPolvorin.h"
 
 #include "ConstructorDatos/EscritorEscuadra.h"
@@ -77,7 +77,8 @@ std::string TextoMisionPolvorinDemo() {
     const std::string antes = "  # A pole 150 high on the quay south of the squad";
     const size_t p = t.find(antes);
     if (p == std::string::npos) return {};
-    t.insert(p, "  # The powder store's soldiers on the quay's west side, their backs to the squad.\n" +
+    t.insert(p, "  # The powder store's soldiers: in the yard one free to leave his place and one looking up the\n"
+                "  # strip, at the quay's north end one beside the soldier there, his back to the squad.\n" +
                     SoldadoEntreno("SOLDADO_SENUELO", 600, 660, 90, false) +
                     SoldadoEntreno("SOLDADO_BOMBA", 700, 40, 270) + SoldadoEntreno("SOLDADO_HUMO", 690, 560, 270) +
                     "  # A time bomb set off by the mission event BOOM, and a detonator the cutters disarm.\n" +

@@ -3,7 +3,7 @@
 
 #include <string>
 
-// The training ground's mission file with COMANDO carrying a decoy and its remote and a smoke pot,
-// ARTIFICIERO a placed bomb, a cable trap and a fire bottle, CONDUCTOR a gas bomb, a time bomb and
-// a wire-cutters detonator in the scenery, and soldiers on the quay's west side to try them on.
+// The training ground's mission file with COMANDO carrying a decoy, a remote for another and smoke
+// pots, ARTIFICIERO a placed bomb, a cable trap and fire bottles, CONDUCTOR gas bombs; a time bomb
+// and a wire-cutters detonator in the scenery, and soldiers in the yard and at the quay's north end.
 std::string TextoMisionPolvorinDemo();
