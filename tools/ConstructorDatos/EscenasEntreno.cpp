@@ -5,10 +5,7 @@
 
 #include <string>
 
-namespace {
-
-// A soldier at his post, no route: he stands and looks where he faces.
-std::string SoldadoQuieto(const std::string& token, int x, int y, int angulo) {
+std::string SoldadoEntreno(const std::string& token, int x, int y, int angulo, bool quieto) {
     return "  [ .TOKEN " + token + " .LISTAS ( SELE VISI CHOC EJEC ) .POS [ .ESC PUERTO1 .XYZ ( " + std::to_string(x) +
            " " + std::to_string(y) + " 0 ) ] .ANGULO " + std::to_string(angulo) +
            " .BANDO ALEMAN .VIDA 100\n"
@@ -21,7 +18,9 @@ std::string SoldadoQuieto(const std::string& token, int x, int y, int angulo) {
            "      .VIGILADOR [ .LONG_CORTA 100 .LONG_NORMAL 250 .LONG_LARGA 251 .AMPL_CORTA 30 .AMPL_NORMAL 40\n"
            "        .AMPL_LARGA 60 .MAX_ANG_BARRIDO 0 ] .MUERTE [ ]\n"
            "      .DISPARADOR [ ] .GESTOR_MOVIMIENTO [ ]\n"
-           "      .QUEDARSE_EN_EL_SITIO 1 .PUEDE_VOLVER_A_RUTA 0 .NO_ESCANEAR 1 .NO_ESCUCHA_SONIDOS 0\n"
+           "      .QUEDARSE_EN_EL_SITIO " +
+           std::string(quieto ? "1" : "0") +
+           " .PUEDE_VOLVER_A_RUTA 0 .NO_ESCANEAR 1 .NO_ESCUCHA_SONIDOS 0\n"
            "      .EMPIEZA_FANTASMA 0 .ANIMACION \"AleFus.ani\" .POS_PREDEF_INICIAL \"\" .POSTURA_INICIAL NORMAL\n"
            "      .EVENTOS_RUTA ( ) .SOY_BUZO 0 .NUM_GRANADAS 0\n"
            "      .SOY_FRANCOTIRADOR 0 .SOY_VIGIA 0 .SOY_ARTILLERO 0 .SOY_TORTURADOR 0\n"
@@ -30,8 +29,6 @@ std::string SoldadoQuieto(const std::string& token, int x, int y, int angulo) {
            "    .ANIMADOR ( AnimadorHumano [ .ANIM HUMANO.ANI .VOL ( Cilindro [ .RADIO 12 .ALTURA 60 ] )\n"
            "      .ORDENACION_PREFERENTE 0 .MOTIONBLUR_CORRIENDO 0 ] ) ]\n";
 }
-
-} // namespace
 
 std::string ConEscenasEntreno(std::string t) {
     // COMANDO carries a stack of soldier uniforms as the warehouse's, which does not wear out.
@@ -54,9 +51,9 @@ std::string ConEscenasEntreno(std::string t) {
     if (s == std::string::npos) return {};
     t.insert(
         s, "  # A calm soldier at his post at the south end of the squad's quay, looking up it.\n" +
-               SoldadoQuieto("GUARDIA_ENTRENO", 650, 480, 270) +
+               SoldadoEntreno("GUARDIA_ENTRENO", 650, 480, 270) +
                "  # A soldier at the quay's north end, his back to the squad, to knock out and carry off.\n" +
-               SoldadoQuieto("SOLDADO_ATONTAR", 650, 60, 270) +
+               SoldadoEntreno("SOLDADO_ATONTAR", 650, 60, 270) +
                "  # A crate to hide a body in, at the east end of the strip round the warehouse.\n"
                "  [ .TOKEN ESCONDITE_ENTRENO .LISTAS ( SELE ) .POS [ .ESC PUERTO1 .XYZ ( 780 50 0 ) ] .BANDO NEUTRAL\n"
                "    .VOLCOLISION ( Cilindro [ .RADIO 15 .ALTURA 30 ] ) .ZONASELECCION ( )\n"

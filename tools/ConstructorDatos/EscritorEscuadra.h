@@ -23,3 +23,6 @@ std::string TextoMisionEntrenoDemo();
 // What the training ground's scenes add to its mission text: COMANDO's uniform, the soldiers and
 // things the scenes are played on. Empty when the text is not as expected.
 std::string ConEscenasEntreno(std::string t);
+// A soldier on the squad's quay with no route, looking where he faces; a still one keeps his place,
+// else he may walk to what draws him.
+std::string SoldadoEntreno(const std::string& token, int x, int y, int angulo, bool quieto = true);

@@ -253,9 +253,8 @@ int ComporBomba::Serializa(int grabar, StreamGrabacion* s) {
         s->SerializaInt32(grabar, retardo);
         s->Serializa(grabar, trozos, kLargoTrozos);
         s->Serializa(grabar, relleno, 2);
+        // The ticking loop keeps its id: the sound manager saves its loops and plays them again.
         s->SerializaInt32(grabar, sonidoBucle);
-        // The saved loop handle names a sound of the old session.
-        if (!grabar) sonidoBucle = 0;
         s->SerializaUint8(grabar, explotaYa);
         s->Serializa(grabar, relleno, 3);
         s->SerializaFloat(grabar, pasoIndicador);
@@ -269,11 +268,6 @@ int ComporBomba::Serializa(int grabar, StreamGrabacion* s) {
     if (grabar) return 0;
     trozos[kLargoTrozos - 1] = 0;
     explotaYa = explotaYa ? 1 : 0;
-    // A ticking bomb starts its loop again.
-    const uint32_t f = GetFlags();
-    if ((f & kArmada) && !(f & kSinRetardo) && !(f & kExplotada) && bicho)
-        sonidoBucle = PlaySonidoLoopEnPosSimple(IdCuatroLetras("TCTC"), PosBombaColocada(bicho), bicho->escenario,
-                                                kVolumenBombaColocada);
     if (bicho) {
         MarcaTipo(bicho);
         bicho->datosTipo = &datos;

@@ -58,7 +58,8 @@ void ComporExplosionGas::Update() {
 
 void ComporExplosionGas::Mensaje(int32_t evento, intptr_t parametro) {
     if (evento != MSG_TOCADO || !parametro || ticksGas <= 0 || retraso > 0) return;
-    reinterpret_cast<Bicho*>(parametro)->NotifyEvento(MSG_GASEADO, reinterpret_cast<intptr_t>(bicho));
+    // The message's data word is the ticks the gassed one stays down; none leaves him his own.
+    reinterpret_cast<Bicho*>(parametro)->NotifyEvento(MSG_GASEADO, 0);
 }
 
 int ComporExplosionGas::Serializa(int grabar, StreamGrabacion* s) {

@@ -82,15 +82,8 @@ bool ComporSenuelo::SerializaItems(int grabar, StreamGrabacion* s) {
     s->SerializaInt32(grabar, loop);
     if (s->HayError() || SerializaIndiceMundo(grabar, ruido, s)) return false;
     // A state out of range, or bytes that say otherwise, do not hold.
-    if (estado < SONANDO || estado > ROTO || datosSenuelo.flagA > 1 || datosSenuelo.flagB > 1) return false;
-    if (!grabar) {
-        // A saved loop id names nothing after the load: a sounding decoy starts its loop again.
-        loop = 0;
-        if (ruido && IsSonando() && bicho)
-            loop = PlaySonidoLoopEnPosSimple(kClaveSenuelo, Vec3{bicho->pos[0], bicho->pos[1], bicho->pos[2]},
-                                             bicho->escenario, kVolumen);
-    }
-    return true;
+    // The loop keeps its id: the sound manager saves its loops and plays them again after the load.
+    return estado >= SONANDO && estado <= ROTO && datosSenuelo.flagA <= 1 && datosSenuelo.flagB <= 1;
 }
 
 int ComporActivador::Init(NodoMsb* parametros) {

@@ -38,8 +38,10 @@ public:
     void NotifyEvento(int32_t evento, intptr_t parametro) override {
         if (compor) return Bicho::NotifyEvento(evento, parametro);
         recibidos.push_back(evento);
+        datos.push_back(parametro);
     }
     std::vector<int32_t> recibidos;
+    std::vector<intptr_t> datos;
 };
 
 // What a landing hands to the world.
@@ -319,6 +321,8 @@ TEST_F(Lanzables, LaNubeRespetaSusPrimerosDoceTicks) {
     EXPECT_TRUE(blanco.recibidos.empty());
     gas.Mensaje(MSG_TOCADO, reinterpret_cast<intptr_t>(&blanco));
     EXPECT_EQ(blanco.recibidos, std::vector<int32_t>{257});
+    // The soldier reads the data word as the ticks he stays down: none, so his own stun time holds.
+    EXPECT_EQ(blanco.datos, std::vector<intptr_t>{0});
     for (int t = 0; t < 4; t++) gas.Update();
     EXPECT_FALSE(ABorrar(item));
     gas.Update();

@@ -170,9 +170,9 @@ TEST_F(ComporSenueloPrueba, GrabaYRecuperaSenueloYMando) {
     EXPECT_EQ(activador.datosTipo->GetObjeto(), &senuelo);
 }
 
-TEST_F(ComporSenueloPrueba, UnBucleGuardadoNoSeReusaTrasLaCarga) {
-    // A loop id from the saved game names nothing in this run: the load drops it, and a sounding
-    // decoy starts its loop again (none here, without a sound manager), keeping its noise.
+TEST_F(ComporSenueloPrueba, ElBucleGuardadoSeConservaTrasLaCarga) {
+    // The sound manager saves its loops with their ids and plays them again after the load: the
+    // decoy keeps the saved id, so switching it off stops that loop and no second one is started.
     for (bool sonando : {true, false}) {
         SCOPED_TRACE(sonando ? "sounding" : "silent");
         senuelo.NotifyEvento(ComporSenuelo::kCogido, 0);
@@ -182,7 +182,7 @@ TEST_F(ComporSenueloPrueba, UnBucleGuardadoNoSeReusaTrasLaCarga) {
         const std::vector<uint8_t> bloque = GrabaBloque(decoy);
         ComporSenuelo otro;
         ASSERT_EQ(otro.Serializa(0, Lector(bloque).get()), 0);
-        EXPECT_NE(otro.loop, 4321);
+        EXPECT_EQ(otro.loop, 4321);
         EXPECT_EQ(otro.IsSonando(), sonando);
         EXPECT_EQ(otro.ruido, decoy.ruido);
         senuelo.datosTipo = &decoy.datosSenuelo;
