@@ -12,8 +12,8 @@
 
 namespace {
 
-ResultadoProceso Juega(const DirTemporal& dir, const std::map<std::string, std::string>& entorno,
-                       std::vector<std::string> argumentos) {
+ResultadoProceso JuegaCuartel(const DirTemporal& dir, const std::map<std::string, std::string>& entorno,
+                              std::vector<std::string> argumentos) {
     return EjecutaProceso(KSTV_BINARIO, argumentos, dir.Ruta(), entorno, 0, 15, 300);
 }
 
@@ -34,17 +34,19 @@ std::vector<std::string> Ticks(const std::string& traza, const std::string& toke
 // A straight run and a run saved at "corte" and loaded to the same last tick end on the same bytes.
 void MismosBytes(const DirTemporal& dir, const std::map<std::string, std::string>& entorno, const char* mision,
                  const char* ordenes, int corte, int fin) {
-    ASSERT_EQ(Juega(dir, entorno,
-                    {"-Warp", mision, "-Ordenes", ordenes, "-Ticks", std::to_string(fin), "-GrabaPartida", "a.sav"})
-                  .codigo,
-              0);
-    ASSERT_EQ(Juega(dir, entorno,
-                    {"-Warp", mision, "-Ordenes", ordenes, "-Ticks", std::to_string(corte), "-GrabaPartida", "m.sav"})
-                  .codigo,
-              0);
-    ASSERT_EQ(Juega(dir, entorno,
-                    {"-CargaPartida", "m.sav", "-Ordenes", ordenes, "-Ticks", std::to_string(fin - corte),
-                     "-GrabaPartida", "b.sav"})
+    ASSERT_EQ(
+        JuegaCuartel(dir, entorno,
+                     {"-Warp", mision, "-Ordenes", ordenes, "-Ticks", std::to_string(fin), "-GrabaPartida", "a.sav"})
+            .codigo,
+        0);
+    ASSERT_EQ(
+        JuegaCuartel(dir, entorno,
+                     {"-Warp", mision, "-Ordenes", ordenes, "-Ticks", std::to_string(corte), "-GrabaPartida", "m.sav"})
+            .codigo,
+        0);
+    ASSERT_EQ(JuegaCuartel(dir, entorno,
+                           {"-CargaPartida", "m.sav", "-Ordenes", ordenes, "-Ticks", std::to_string(fin - corte),
+                            "-GrabaPartida", "b.sav"})
                   .codigo,
               0);
     const std::string bytes = LeeFichero(dir / "a.sav");
@@ -62,9 +64,9 @@ TEST(CuartelLinea, ElSoldadoEnvenenadoSeTambaleaCaeYMuere) {
     ASSERT_TRUE(PreparaJuego(dir, entorno));
     ASSERT_TRUE(EscribeFichero(dir / "p.ord", "5 ESPIA 192 0 SOLDADO_ATONTAR\n100 ESPIA 192 0 SOLDADO_ATONTAR\n"
                                               "160 ESPIA 192 0 SOLDADO_ATONTAR\n"));
-    const ResultadoProceso r = Juega(dir, entorno,
-                                     {"-Warp", "CUARTEL", "-Ordenes", "p.ord", "-Ticks", "300", "-TrazaMision", "t.txt",
-                                      "-Estado", "e.txt", "-Informe", "i.txt"});
+    const ResultadoProceso r = JuegaCuartel(dir, entorno,
+                                            {"-Warp", "CUARTEL", "-Ordenes", "p.ord", "-Ticks", "300", "-TrazaMision",
+                                             "t.txt", "-Estado", "e.txt", "-Informe", "i.txt"});
     ASSERT_EQ(r.codigo, 0) << r.salida;
     const std::string t = LeeFichero(dir / "t.txt");
     EXPECT_EQ(Ticks(t, "SOLDADO_ATONTAR", "2 34 112"), std::vector<std::string>{"61"});
@@ -92,9 +94,9 @@ TEST(CuartelLinea, ElOperadorTomaElCanonYDisparaAlComando) {
     std::map<std::string, std::string> entorno;
     ASSERT_TRUE(PreparaJuego(dir, entorno));
     ASSERT_TRUE(EscribeFichero(dir / "g.ord", "5 COMANDO 20 0 PUERTO1 700 470 0\n"));
-    const ResultadoProceso r =
-        Juega(dir, entorno,
-              {"-Warp", "CUARTEL", "-Ordenes", "g.ord", "-Ticks", "200", "-TrazaMision", "t.txt", "-Informe", "i.txt"});
+    const ResultadoProceso r = JuegaCuartel(
+        dir, entorno,
+        {"-Warp", "CUARTEL", "-Ordenes", "g.ord", "-Ticks", "200", "-TrazaMision", "t.txt", "-Informe", "i.txt"});
     ASSERT_EQ(r.codigo, 0) << r.salida;
     const std::string t = LeeFichero(dir / "t.txt");
     EXPECT_EQ(Ticks(t, "OPERADOR_CUARTEL", "2 30 101"), std::vector<std::string>{"1"});
@@ -124,9 +126,9 @@ TEST(CuartelLinea, LaLinternaDescubreAlComandoQueLaOscuridadEsconde) {
     for (const char* mision : {"CUARTEL_NOCHE", "CUARTEL_OSCURO"}) {
         SCOPED_TRACE(mision);
         const bool linterna = std::string(mision) == "CUARTEL_NOCHE";
-        const ResultadoProceso r =
-            Juega(dir, entorno,
-                  {"-Warp", mision, "-Ordenes", "n.ord", "-Ticks", "200", "-TrazaMision", "t.txt", "-Estado", "e.txt"});
+        const ResultadoProceso r = JuegaCuartel(
+            dir, entorno,
+            {"-Warp", mision, "-Ordenes", "n.ord", "-Ticks", "200", "-TrazaMision", "t.txt", "-Estado", "e.txt"});
         ASSERT_EQ(r.codigo, 0) << r.salida;
         const std::string t = LeeFichero(dir / "t.txt");
         EXPECT_EQ(t.find("\n114 VE LINTERNA_CUARTEL COMANDO\n") != std::string::npos, linterna);
@@ -156,7 +158,7 @@ TEST(CuartelLinea, ElSoldadoRecogeLaBotellaYSeLaBebe) {
     ASSERT_TRUE(PreparaJuego(dir, entorno));
     ASSERT_TRUE(EscribeFichero(dir / "v.ord", ""));
     const ResultadoProceso r =
-        Juega(dir, entorno, {"-Warp", "CUARTEL", "-Ticks", "600", "-TrazaMision", "t.txt", "-Estado", "e.txt"});
+        JuegaCuartel(dir, entorno, {"-Warp", "CUARTEL", "-Ticks", "600", "-TrazaMision", "t.txt", "-Estado", "e.txt"});
     ASSERT_EQ(r.codigo, 0) << r.salida;
     const std::string t = LeeFichero(dir / "t.txt");
     const struct {
@@ -180,8 +182,8 @@ TEST(CuartelLinea, ElVigiaMandaDispararAlArtillero) {
     std::map<std::string, std::string> entorno;
     ASSERT_TRUE(PreparaJuego(dir, entorno));
     ASSERT_TRUE(EscribeFichero(dir / "c.ord", "5 COMANDO 20 0 PUERTO1 650 440 0\n"));
-    const ResultadoProceso r =
-        Juega(dir, entorno, {"-Warp", "CUARTEL_CANON", "-Ordenes", "c.ord", "-Ticks", "300", "-TrazaMision", "t.txt"});
+    const ResultadoProceso r = JuegaCuartel(
+        dir, entorno, {"-Warp", "CUARTEL_CANON", "-Ordenes", "c.ord", "-Ticks", "300", "-TrazaMision", "t.txt"});
     ASSERT_EQ(r.codigo, 0) << r.salida;
     const std::string t = LeeFichero(dir / "t.txt");
     EXPECT_EQ(Ticks(t, "ARTILLERO_CUARTEL", "2 28 0"), std::vector<std::string>{"1"});
@@ -207,7 +209,7 @@ TEST(CuartelLinea, ElSoldadoBuscaElSenueloYLoRompeDeUnaPatada) {
         std::vector<std::string> a = {"-Warp",  "CUARTEL_SENUELO",     "-Pasos",  "s.txt",
                                       "-Ticks", std::to_string(ticks), "-Estado", "e.txt"};
         if (traza) a.insert(a.end(), {"-TrazaMision", traza});
-        const ResultadoProceso r = Juega(dir, entorno, a);
+        const ResultadoProceso r = JuegaCuartel(dir, entorno, a);
         EXPECT_EQ(r.codigo, 0) << r.salida;
         const auto l = LineasInforme(LeeFichero(dir / "e.txt"), "BICHO", 1, "SENUELO_CUARTEL");
         return l.size() == 1 ? l[0].back() : std::string("?");
@@ -233,8 +235,8 @@ TEST(CuartelLinea, ElFrancotiradorVaASuPuestoYDisparaDesdeLejos) {
     std::map<std::string, std::string> entorno;
     ASSERT_TRUE(PreparaJuego(dir, entorno));
     ASSERT_TRUE(EscribeFichero(dir / "f.txt", "10 MENSAJEPOS FRANCOTIRADOR_CUARTEL 207 400 470 0 PUERTO1\n"));
-    const ResultadoProceso r =
-        Juega(dir, entorno, {"-Warp", "CUARTEL_CANON", "-Pasos", "f.txt", "-Ticks", "300", "-TrazaMision", "t.txt"});
+    const ResultadoProceso r = JuegaCuartel(
+        dir, entorno, {"-Warp", "CUARTEL_CANON", "-Pasos", "f.txt", "-Ticks", "300", "-TrazaMision", "t.txt"});
     ASSERT_EQ(r.codigo, 0) << r.salida;
     const std::string t = LeeFichero(dir / "t.txt");
     EXPECT_EQ(Ticks(t, "FRANCOTIRADOR_CUARTEL", "2 8 35"), std::vector<std::string>{"11"});

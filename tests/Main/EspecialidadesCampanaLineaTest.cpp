@@ -13,8 +13,8 @@ namespace {
 
 using Lineas = std::vector<std::vector<std::string>>;
 
-ResultadoProceso Juega(const std::vector<std::string>& args, const DirTemporal& dir,
-                       const std::map<std::string, std::string>& entorno) {
+ResultadoProceso JuegaEspecialidadesCampana(const std::vector<std::string>& args, const DirTemporal& dir,
+                                            const std::map<std::string, std::string>& entorno) {
     return EjecutaProceso(KSTV_BINARIO, args, dir.Ruta(), entorno, 0, 15, 300);
 }
 
@@ -45,11 +45,11 @@ TEST(EspecialidadesCampanaLinea, ElObjetivoPideLaEspecialidad) {
     for (const Caso& c : kCasos) {
         const std::string m = c.mision;
         SCOPED_TRACE(m);
-        ASSERT_EQ(
-            Juega({"-Warp", m, "-Ordenes", "DATA/PRUEBAS/" + m + ".ORD", "-Ticks", "1500", "-TrazaMision", "gana.txt"},
-                  dir, entorno)
-                .codigo,
-            0);
+        ASSERT_EQ(JuegaEspecialidadesCampana({"-Warp", m, "-Ordenes", "DATA/PRUEBAS/" + m + ".ORD", "-Ticks", "1500",
+                                              "-TrazaMision", "gana.txt"},
+                                             dir, entorno)
+                      .codigo,
+                  0);
         const std::string gana = LeeFichero(dir / "gana.txt");
         EXPECT_NE(gana.find(std::string("INFO ") + c.objetivo + " 1 1"), std::string::npos) << gana;
         EXPECT_NE(gana.find(std::string("FLAG ") + c.flag + " 1"), std::string::npos) << gana;
@@ -57,7 +57,8 @@ TEST(EspecialidadesCampanaLinea, ElObjetivoPideLaEspecialidad) {
         EXPECT_EQ(gana.find(" VE "), std::string::npos) << gana;
 
         ASSERT_TRUE(EscribeFichero(dir / "sin.ord", c.sinEspecialidad));
-        ASSERT_EQ(Juega({"-Warp", m, "-Ordenes", "sin.ord", "-Ticks", "1500", "-TrazaMision", "sin.txt"}, dir, entorno)
+        ASSERT_EQ(JuegaEspecialidadesCampana(
+                      {"-Warp", m, "-Ordenes", "sin.ord", "-Ticks", "1500", "-TrazaMision", "sin.txt"}, dir, entorno)
                       .codigo,
                   0);
         const std::string sin = LeeFichero(dir / "sin.txt");
@@ -73,7 +74,8 @@ TEST(EspecialidadesCampanaLinea, SinUniformeElCentinelaLoVe) {
     std::map<std::string, std::string> entorno;
     ASSERT_TRUE(PreparaJuego(dir, entorno));
     ASSERT_TRUE(EscribeFichero(dir / "sin.ord", kCasos[0].sinEspecialidad));
-    ASSERT_EQ(Juega({"-Warp", "FORTIN", "-Ordenes", "sin.ord", "-Ticks", "1500", "-TrazaMision", "t.txt"}, dir, entorno)
+    ASSERT_EQ(JuegaEspecialidadesCampana(
+                  {"-Warp", "FORTIN", "-Ordenes", "sin.ord", "-Ticks", "1500", "-TrazaMision", "t.txt"}, dir, entorno)
                   .codigo,
               0);
     const std::string t = LeeFichero(dir / "t.txt");

@@ -36,7 +36,7 @@
 
 namespace {
 
-EventoInput Evento(uint32_t tipo, int32_t a = 0, uint32_t mods = 0) {
+EventoInput EventoEstadosMision(uint32_t tipo, int32_t a = 0, uint32_t mods = 0) {
     EventoInput e;
     e.tipo = tipo;
     e.a = a;
@@ -91,7 +91,7 @@ TEST_F(EstadosMision, CadaPausaCapturaLaImagenDeEseMomento) {
         EXPECT_EQ(pausa->GetImagen(), nullptr);
     }
     // Any key goes back to the game.
-    pausa->OnInput(Evento(EVT_TECLA_ABAJO, 'A'));
+    pausa->OnInput(EventoEstadosMision(EVT_TECLA_ABAJO, 'A'));
     EXPECT_NE(gestor.GetPeticion(), nullptr);
 }
 
@@ -102,12 +102,12 @@ TEST_F(EstadosMision, ImagenVuelveAlInventarioOAlJuego) {
         int32_t esperado; // 0: the picture stays
     };
     const Caso casos[] = {
-        {ESTADO_INVENTARIO, Evento(EVT_DCHO_ABAJO, 0, MOD_SHIFT), ESTADO_INVENTARIO},
-        {ESTADO_JUEGO, Evento(EVT_DCHO_ABAJO), ESTADO_JUEGO},
-        {ESTADO_JUEGO, Evento(EVT_TECLA_ABAJO, 27), ESTADO_JUEGO},
-        {ESTADO_INVENTARIO, Evento(EVT_TECLA_ABAJO, 27), ESTADO_INVENTARIO},
-        {ESTADO_JUEGO, Evento(EVT_TECLA_ABAJO, 27, MOD_SHIFT), 0},
-        {ESTADO_JUEGO, Evento(EVT_IZQ_ABAJO), 0},
+        {ESTADO_INVENTARIO, EventoEstadosMision(EVT_DCHO_ABAJO, 0, MOD_SHIFT), ESTADO_INVENTARIO},
+        {ESTADO_JUEGO, EventoEstadosMision(EVT_DCHO_ABAJO), ESTADO_JUEGO},
+        {ESTADO_JUEGO, EventoEstadosMision(EVT_TECLA_ABAJO, 27), ESTADO_JUEGO},
+        {ESTADO_INVENTARIO, EventoEstadosMision(EVT_TECLA_ABAJO, 27), ESTADO_INVENTARIO},
+        {ESTADO_JUEGO, EventoEstadosMision(EVT_TECLA_ABAJO, 27, MOD_SHIFT), 0},
+        {ESTADO_JUEGO, EventoEstadosMision(EVT_IZQ_ABAJO), 0},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::to_string(c.desde) + " " + std::to_string(c.evento.tipo));
@@ -148,24 +148,24 @@ TEST_F(EstadosMision, PausaDetieneElBriefingYEscapeSaltaALaEtiqueta) {
     parser.Free();
     b->Update();
     EXPECT_EQ(r.GetIndiceActual(), 0);
-    b->OnInput(Evento(EVT_TECLA_ABAJO, 19));
+    b->OnInput(EventoEstadosMision(EVT_TECLA_ABAJO, 19));
     b->Update();
     b->Update();
     EXPECT_EQ(r.GetIndiceActual(), 0);
-    b->OnInput(Evento(EVT_TECLA_ABAJO, 19));
+    b->OnInput(EventoEstadosMision(EVT_TECLA_ABAJO, 19));
     b->Update();
     EXPECT_EQ(r.GetIndiceActual(), 1);
     b->Update(); // the second wait starts
 
     // With a skip label Escape jumps there and the briefing goes on.
     r.SetSaltoEscape(2);
-    b->OnInput(Evento(EVT_TECLA_ABAJO, 27));
+    b->OnInput(EventoEstadosMision(EVT_TECLA_ABAJO, 27));
     EXPECT_EQ(r.saltoEscape, -1);
     EXPECT_EQ(gestor.GetPeticion(), nullptr);
     b->Update();
     EXPECT_EQ(r.GetIndiceActual(), 2);
     // Without one, and before the game's fourth tick, Escape is refused.
-    b->OnInput(Evento(EVT_TECLA_ABAJO, 27));
+    b->OnInput(EventoEstadosMision(EVT_TECLA_ABAJO, 27));
     EXPECT_EQ(gestor.GetPeticion(), nullptr);
     EXPECT_TRUE(r.corriendo);
     // When the script ends the return state follows.
@@ -291,7 +291,7 @@ TEST_F(EstadosMision, BriefingDevuelveLaCamaraYLanzaSuEventoFinal) {
     r.tieneEventoFin = true;
     r.eventoFin = 0x46494E31; // "FIN1"
     for (int i = 0; i < 4; i++) supra.Update(1);
-    b->OnInput(Evento(EVT_TECLA_ABAJO, 27));
+    b->OnInput(EventoEstadosMision(EVT_TECLA_ABAJO, 27));
     ASSERT_EQ(registro.eventos.size(), 1u);
     EXPECT_EQ(registro.eventos[0], 0x46494E31u);
     gestor.Update();
@@ -384,7 +384,7 @@ TEST_F(EstadosMision, ManualSinVentanaNoHaceNada) {
     vista_prueba::Lienzo l(64, 48);
     m->Update();
     m->Draw(l.area);
-    m->OnInput(Evento(EVT_TECLA_ABAJO, 27));
+    m->OnInput(EventoEstadosMision(EVT_TECLA_ABAJO, 27));
     m->OnDesactivaVentana();
     m->OnActivaVentana();
     gestor.CambiaEstado(ESTADO_JUEGO);
@@ -416,7 +416,7 @@ TEST_F(EstadosMision, BriefingDeRedEsperaALosJugadoresYOlvidaElVoto) {
     b->MarcaVentana();
     for (int32_t f = 0; f < 3; ++f) b->UpdateBriefing();
     EXPECT_EQ(r.GetIndiceActual(), 1);
-    b->OnInput(Evento(EVT_DCHO_ABAJO, 0));
+    b->OnInput(EventoEstadosMision(EVT_DCHO_ABAJO, 0));
     EXPECT_TRUE(red.P(0).Peticion(PETICION_SALIR_BRIEFING));
     gestor.CambiaEstado(ESTADO_JUEGO);
     EXPECT_FALSE(red.P(0).Peticion(PETICION_SALIR_BRIEFING));
@@ -431,9 +431,9 @@ TEST_F(EstadosMision, AyudaMuestraLaImagenDeLaDemo) {
     EXPECT_EQ(ayuda->GetImagen()->alto, 480);
     // Escape only without modifiers.
     gestor.CambiaEstado(ESTADO_AYUDA);
-    ayuda->OnInput(Evento(EVT_TECLA_ABAJO, 27, MOD_CONTROL));
+    ayuda->OnInput(EventoEstadosMision(EVT_TECLA_ABAJO, 27, MOD_CONTROL));
     EXPECT_EQ(gestor.GetPeticion(), nullptr);
-    ayuda->OnInput(Evento(EVT_TECLA_ABAJO, 27));
+    ayuda->OnInput(EventoEstadosMision(EVT_TECLA_ABAJO, 27));
     gestor.Update();
     EXPECT_EQ(gestor.GetNumEstadoActual(), ESTADO_JUEGO);
     EXPECT_EQ(ayuda->GetImagen(), nullptr);
@@ -457,7 +457,7 @@ TEST_F(EstadosMision, BriefingDeRedAvanzaEnLosTurnosDelRunner) {
     // The test's world does not play the script: only the turns went on.
     EXPECT_EQ(r.GetIndiceActual(), -1);
     EXPECT_GE(red.P(0).NumeroTurno, 4);
-    b->OnInput(Evento(EVT_TECLA_ABAJO, 27));
+    b->OnInput(EventoEstadosMision(EVT_TECLA_ABAJO, 27));
     EXPECT_TRUE(red.P(0).Peticion(PETICION_SALIR_BRIEFING));
     // Without a runner the script plays every frame.
     b->partida = nullptr;

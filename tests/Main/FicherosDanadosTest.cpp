@@ -24,8 +24,8 @@ size_t Cuenta(const std::string& texto, const std::string& buscado) {
     return n;
 }
 
-ResultadoProceso Ejecuta(const DirTemporal& dir, std::map<std::string, std::string> entorno,
-                         const std::vector<std::string>& args) {
+ResultadoProceso EjecutaFicherosDanados(const DirTemporal& dir, std::map<std::string, std::string> entorno,
+                                        const std::vector<std::string>& args) {
     // The class registries free what operator new made (a fault of its own, outside this test):
     // the sanitizer keeps going past it to what this test looks for, freed memory and leaks.
     entorno["ASAN_OPTIONS"] = "alloc_dealloc_mismatch=0";
@@ -38,7 +38,8 @@ TEST(FicherosDanados, PartidasConBytesAlAzarSeCarganOSeRechazanNombrandoElFicher
     DirTemporal dir;
     std::map<std::string, std::string> entorno;
     ASSERT_TRUE(PreparaJuego(dir, entorno));
-    ResultadoProceso r = Ejecuta(dir, entorno, {"-Warp", "PUERTO", "-Ticks", "20", "-GrabaPartida", "PARTIDA1.SAV"});
+    ResultadoProceso r =
+        EjecutaFicherosDanados(dir, entorno, {"-Warp", "PUERTO", "-Ticks", "20", "-GrabaPartida", "PARTIDA1.SAV"});
     ASSERT_EQ(r.codigo, 0) << r.salida;
     const std::string buena = LeeFichero(dir / "PARTIDA1.SAV");
     ASSERT_GT(buena.size(), 1024u);
@@ -61,7 +62,7 @@ TEST(FicherosDanados, PartidasConBytesAlAzarSeCarganOSeRechazanNombrandoElFicher
             for (int i = 0; i < c.bytes; i++) danada[pos + size_t(i)] = char(azar.Next() & 0xFF);
             SCOPED_TRACE(std::to_string(c.bytes) + " bytes at " + std::to_string(pos));
             ASSERT_TRUE(EscribeFichero(dir / "DANADA.SAV", danada));
-            r = Ejecuta(dir, entorno, {"-CargaPartida", "DANADA.SAV", "-Ticks", "5"});
+            r = EjecutaFicherosDanados(dir, entorno, {"-CargaPartida", "DANADA.SAV", "-Ticks", "5"});
             EXPECT_TRUE(r.codigo == 0 || r.codigo == 1) << r.salida;
             if (r.codigo == 1) {
                 EXPECT_NE(r.salida.find("DANADA.SAV"), std::string::npos) << r.salida;
@@ -87,7 +88,7 @@ TEST(FicherosDanados, SectorConLimiteFueraDelMapaSeRechazaNombrandoElFichero) {
         std::string danada = buena;
         std::memcpy(&danada[pos], &v, 4);
         ASSERT_TRUE(EscribeFichero(ruta, danada));
-        ResultadoProceso r = Ejecuta(dir, entorno, {"-Warp", "PUERTO", "-Ticks", "1"});
+        ResultadoProceso r = EjecutaFicherosDanados(dir, entorno, {"-Warp", "PUERTO", "-Ticks", "1"});
         EXPECT_EQ(r.codigo, 1) << r.salida;
         EXPECT_NE(r.salida.find("PUERTO00.SEC: polygon bound outside"), std::string::npos) << r.salida;
         EXPECT_TRUE(SinInformeSanitizador(r.salida)) << r.salida;
@@ -114,7 +115,7 @@ TEST(FicherosDanados, FicheroNombradoQueFaltaSeDiceEnUnaLinea) {
         std::map<std::string, std::string> entorno;
         ASSERT_TRUE(PreparaJuego(dir, entorno));
         ASSERT_TRUE(std::filesystem::remove(dir / c.fichero));
-        ResultadoProceso r = Ejecuta(dir, entorno, {"-Warp", "PUERTO", "-Ticks", "1"});
+        ResultadoProceso r = EjecutaFicherosDanados(dir, entorno, {"-Warp", "PUERTO", "-Ticks", "1"});
         EXPECT_EQ(r.codigo, c.codigo) << r.salida;
         EXPECT_EQ(Cuenta(r.salida, c.linea), 1u) << r.salida;
         EXPECT_TRUE(SinInformeSanitizador(r.salida)) << r.salida;
@@ -149,7 +150,7 @@ TEST(FicherosDanados, FicheroVacioOLlenoDeFFSeNombraYSoloLaEscenaOLaAlambradaImp
             const size_t tamano = LeeFichero(dir / c.fichero).size();
             ASSERT_GT(tamano, 0u);
             ASSERT_TRUE(EscribeFichero(dir / c.fichero, vacio ? std::string() : std::string(tamano, '\xFF')));
-            ResultadoProceso r = Ejecuta(dir, entorno, {"-Warp", "PUERTO", "-Ticks", "20"});
+            ResultadoProceso r = EjecutaFicherosDanados(dir, entorno, {"-Warp", "PUERTO", "-Ticks", "20"});
             EXPECT_EQ(r.codigo, c.codigo) << r.salida;
             EXPECT_EQ(Cuenta(r.salida, std::string("kstv2: ") + c.nombre), 1u) << r.salida;
             EXPECT_NE(LeeFichero(dir / "OUTPUT/KSTV2.LOG").find(c.nombre), std::string::npos);

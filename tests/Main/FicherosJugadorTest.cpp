@@ -10,7 +10,7 @@
 
 namespace {
 
-size_t Cuenta(const std::string& texto, const std::string& que) {
+size_t CuentaFicherosJugador(const std::string& texto, const std::string& que) {
     size_t n = 0;
     for (size_t p = texto.find(que); p != std::string::npos; p = texto.find(que, p + 1)) n++;
     return n;
@@ -51,7 +51,7 @@ TEST(FicherosJugador, SalidaQueNoSeEscribeSeAvisaUnaVez) {
     entorno["KSTV2_OUTPUT"] = dir / "salida";
     ResultadoProceso r = EjecutaHastaListo({}, dir.Ruta(), entorno);
     EXPECT_EQ(r.codigo, 0) << r.salida;
-    EXPECT_EQ(Cuenta(r.salida, "will not be kept"), 1u) << r.salida;
+    EXPECT_EQ(CuentaFicherosJugador(r.salida, "will not be kept"), 1u) << r.salida;
     EXPECT_EQ(LeeFichero(dir / "salida"), "not a folder");
 }
 

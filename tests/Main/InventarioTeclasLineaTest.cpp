@@ -44,7 +44,7 @@ int32_t PixelsDistintosCelda(const std::vector<uint32_t>& p, int32_t c, int32_t 
     return n;
 }
 
-std::vector<std::vector<std::string>> LineasDe(const std::string& informe, const std::string& primera) {
+std::vector<std::vector<std::string>> LineasDeInventarioTeclas(const std::string& informe, const std::string& primera) {
     return ::LineasInforme(informe, primera, 0, primera);
 }
 
@@ -78,9 +78,9 @@ TEST_F(InventarioTeclasLinea, SalirCierraLaVentana) {
     EXPECT_EQ(r.salida.find("no input to come"), std::string::npos) << "the button closed it\n" << r.salida;
     const std::string informe = LeeFichero(dir_ / "i.txt");
     std::vector<std::string> estados, ordenes;
-    for (const auto& l : LineasDe(informe, "ESTADO"))
+    for (const auto& l : LineasDeInventarioTeclas(informe, "ESTADO"))
         if (l.size() == 3) estados.push_back(l[2]);
-    for (const auto& l : LineasDe(informe, "ORDEN"))
+    for (const auto& l : LineasDeInventarioTeclas(informe, "ORDEN"))
         if (l.size() == 4 && l[2] == "COMANDO") ordenes.push_back(l[3]);
     EXPECT_EQ(estados, (std::vector<std::string>{"EstadoBriefing", "EstadoJuego", "EstadoInventario", "EstadoJuego"}))
         << informe;
@@ -107,7 +107,7 @@ TEST_F(InventarioTeclasLinea, LasTeclasDelMapeadoHacenSusAcciones) {
         ASSERT_EQ(r.codigo, 0) << r.salida;
         const std::string informe = LeeFichero(dir_ / "c.txt");
         std::vector<std::string> ordenes;
-        for (const auto& l : LineasDe(informe, "ORDEN"))
+        for (const auto& l : LineasDeInventarioTeclas(informe, "ORDEN"))
             if (l.size() == 4 && l[2] == "COMANDO") ordenes.push_back(l[3]);
         EXPECT_EQ(ordenes, (std::vector<std::string>{"23", "24"})) << informe;
     }
@@ -116,9 +116,9 @@ TEST_F(InventarioTeclasLinea, LasTeclasDelMapeadoHacenSusAcciones) {
         ASSERT_EQ(r.codigo, 0) << r.salida;
         const std::string informe = LeeFichero(dir_ / "m.txt");
         std::vector<std::string> modos;
-        for (const auto& l : LineasDe(informe, "MODO"))
+        for (const auto& l : LineasDeInventarioTeclas(informe, "MODO"))
             if (l.size() == 3) modos.push_back(l[2]);
         EXPECT_EQ(modos, (std::vector<std::string>{"2", "0"})) << informe;
-        EXPECT_TRUE(LineasDe(informe, "ACTIVO").empty()) << "nobody was selected\n" << informe;
+        EXPECT_TRUE(LineasDeInventarioTeclas(informe, "ACTIVO").empty()) << "nobody was selected\n" << informe;
     }
 }

@@ -24,7 +24,7 @@
 namespace {
 
 // A 24-bit BMP as 0xRRGGBB pixels, top row first; false when it is not one.
-bool LeeBmp24(const std::string& ruta, std::vector<uint32_t>& pixeles, int32_t& ancho, int32_t& alto) {
+bool LeeBmp24MenuPrincipalXvfb(const std::string& ruta, std::vector<uint32_t>& pixeles, int32_t& ancho, int32_t& alto) {
     const std::string d = LeeFichero(ruta);
     auto u16 = [&](size_t o) { return uint32_t(uint8_t(d[o])) | uint32_t(uint8_t(d[o + 1])) << 8; };
     auto u32 = [&](size_t o) { return u16(o) | u16(o + 2) << 16; };
@@ -128,7 +128,7 @@ TEST_F(MenuPrincipal, ArrancaEnElMenuCapturaYSaleConEnter) {
     std::vector<uint32_t> p;
     int32_t w = 0, h = 0;
     if (hay) {
-        ASSERT_TRUE(LeeBmp24(captura, p, w, h));
+        ASSERT_TRUE(LeeBmp24MenuPrincipalXvfb(captura, p, w, h));
         EXPECT_EQ(w, 640);
         EXPECT_EQ(h, 480);
         // The five buttons at their places: the first lit (it has the focus), the other four at rest.
@@ -195,13 +195,13 @@ TEST_F(MenuPrincipal, ElFondoAnimadoSeMueve) {
         int32_t w = 0, h = 0;
         ASSERT_TRUE(Captura(Ruta(1))) << "no screenshot";
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        ASSERT_TRUE(LeeBmp24(Ruta(1), a, w, h));
+        ASSERT_TRUE(LeeBmp24MenuPrincipalXvfb(Ruta(1), a, w, h));
         ASSERT_EQ(a.size(), size_t(640 * 480));
         int cambios = 0;
         for (int k = 2; k <= 6 && cambios <= 10; ++k) {
             ASSERT_TRUE(Captura(Ruta(k))) << "no screenshot " << k;
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            ASSERT_TRUE(LeeBmp24(Ruta(k), b, w, h));
+            ASSERT_TRUE(LeeBmp24MenuPrincipalXvfb(Ruta(k), b, w, h));
             ASSERT_EQ(b.size(), a.size());
             EXPECT_EQ(a[10 * 640 + 10], b[10 * 640 + 10]) << "the sky stays";
             // The gull's strip (160 x 24 from (40, 60)) and the beam's (200 x 60 from (440, 300)).

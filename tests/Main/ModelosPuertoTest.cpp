@@ -158,7 +158,7 @@ constexpr int32_t kAnchoModelosPuerto = 640, kAltoModelosPuerto = 480;
 struct Caja {
     int32_t x0 = kAnchoModelosPuerto, y0 = kAltoModelosPuerto, x1 = -1, y1 = -1, n = 0;
 };
-Caja Diferencia(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+Caja DiferenciaModelosPuerto(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
     Caja c;
     for (int32_t y = 0; y < kAltoModelosPuerto; y++)
         for (int32_t x = 0; x < kAnchoModelosPuerto; x++)
@@ -317,7 +317,7 @@ TEST_F(ModelosPuertoCaptura, CadaModeloCambiaLosPixelesDeSuPunto) {
         const Foto sin = Captura(caso.token);
         ASSERT_EQ(sin.pixels.size(), todos.pixels.size());
         ASSERT_EQ(sin.puntos.size(), todos.puntos.size());
-        const Caja c = Diferencia(todos.pixels, sin.pixels);
+        const Caja c = DiferenciaModelosPuerto(todos.pixels, sin.pixels);
         EXPECT_GE(c.n, caso.minimo);
         // The changed pixels gather around the figure's own point (within the snapping of its
         // image to whole pixels), and nowhere near the others'.
@@ -357,7 +357,8 @@ TEST_F(ModelosPuertoCaptura, UnPersonajeMovidoAntesDelPrimerTickSeDibujaEnSuNuev
         ASSERT_EQ(f->pixels.size(), size_t(kAnchoModelosPuerto * kAltoModelosPuerto));
         ASSERT_EQ(f->tick, 0u);
     }
-    const Caja antes = Diferencia(quieto.pixels, oculto.pixels), despues = Diferencia(movido.pixels, oculto.pixels);
+    const Caja antes = DiferenciaModelosPuerto(quieto.pixels, oculto.pixels),
+               despues = DiferenciaModelosPuerto(movido.pixels, oculto.pixels);
     // A figure of a man's size: 150 pixels and more wherever he stands.
     ASSERT_GE(antes.n, 150);
     ASSERT_GE(despues.n, 150);
@@ -385,7 +386,8 @@ TEST_F(ModelosPuertoCaptura, ElJeepSeDibujaDondeEsta) {
         ASSERT_EQ(f->tick, 260u);
         ASSERT_EQ(f->puntos.size(), 1u);
     }
-    const Caja a = Diferencia(aqui.pixels, aquiSin.pixels), b = Diferencia(alli.pixels, alliSin.pixels);
+    const Caja a = DiferenciaModelosPuerto(aqui.pixels, aquiSin.pixels),
+               b = DiferenciaModelosPuerto(alli.pixels, alliSin.pixels);
     const Point p0 = aqui.puntos[0].second, p1 = alli.puntos[0].second;
     // A vehicle's worth of pixels, in a patch of a vehicle's size at most, around the jeep's point.
     for (const auto& [caja, p] : {std::pair{a, p0}, std::pair{b, p1}}) {

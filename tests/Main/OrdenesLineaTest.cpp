@@ -10,7 +10,7 @@
 
 namespace {
 
-std::vector<std::string> Lineas(const std::string& texto) {
+std::vector<std::string> LineasOrdenes(const std::string& texto) {
     std::vector<std::string> r;
     std::istringstream in(texto);
     for (std::string l; std::getline(in, l);) r.push_back(l);
@@ -27,7 +27,7 @@ std::vector<std::string> Palabras(const std::string& linea) {
 // The lines that start with that word.
 std::vector<std::string> ConPrimera(const std::string& texto, const std::string& primera) {
     std::vector<std::string> r;
-    for (const std::string& l : Lineas(texto))
+    for (const std::string& l : LineasOrdenes(texto))
         if (!Palabras(l).empty() && Palabras(l)[0] == primera) r.push_back(l);
     return r;
 }
@@ -67,7 +67,7 @@ TEST(OrdenesLinea, OrdenesTrazaEInformeDeUnaCorrida) {
     EXPECT_EQ(comando[2], "PUERTO1");
     EXPECT_EQ(comando[9], "-");
 
-    const std::vector<std::string> traza = Lineas(LeeFichero(dir / "t-1.txt"));
+    const std::vector<std::string> traza = LineasOrdenes(LeeFichero(dir / "t-1.txt"));
     int32_t lineasComando = 0, siguiente = 0;
     for (const std::string& l : traza) {
         const std::vector<std::string> p = Palabras(l);
@@ -122,10 +122,10 @@ TEST(OrdenesLinea, TrasCargarSigueComoLaCorridaSeguida) {
     EXPECT_EQ(ConPrimera(LeeFichero(dir / "i2.txt"), "ORDEN"),
               (std::vector<std::string>{"ORDEN 30 COMANDO 23", "ORDEN 30 COMANDO 19"}));
     std::vector<std::string> seguida;
-    for (const std::string& l : Lineas(LeeFichero(dir / "t.txt")))
+    for (const std::string& l : LineasOrdenes(LeeFichero(dir / "t.txt")))
         if (std::stoi(Palabras(l)[0]) >= 20) seguida.push_back(l);
     ASSERT_FALSE(seguida.empty());
-    EXPECT_EQ(Lineas(LeeFichero(dir / "t2.txt")), seguida);
+    EXPECT_EQ(LineasOrdenes(LeeFichero(dir / "t2.txt")), seguida);
     EXPECT_TRUE(LeeFichero(dir / "s2.sav") == LeeFichero(dir / "s.sav"));
 }
 

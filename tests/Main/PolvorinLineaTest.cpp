@@ -17,8 +17,8 @@ struct Corrida {
     std::string traza, informe, mision;
 };
 
-Corrida Ejecuta(const DirTemporal& dir, const std::map<std::string, std::string>& entorno, const std::string& ordenes,
-                int ticks, bool invisible = false, const std::string& pasos = "") {
+Corrida EjecutaPolvorin(const DirTemporal& dir, const std::map<std::string, std::string>& entorno,
+                        const std::string& ordenes, int ticks, bool invisible = false, const std::string& pasos = "") {
     Corrida c;
     EXPECT_TRUE(EscribeFichero(dir / "p.ord", ordenes));
     std::vector<std::string> args = {"-Warp",  "POLVORIN", "-Ordenes", "p.ord", "-Ticks",       std::to_string(ticks),
@@ -75,7 +75,7 @@ TEST(PolvorinLinea, ElSenueloEncendidoAtraeAlSoldado) {
     DirTemporal dir;
     std::map<std::string, std::string> entorno;
     ASSERT_TRUE(PreparaJuego(dir, entorno));
-    const Corrida c = Ejecuta(dir, entorno, "10 COMANDO 47 0\n", 420);
+    const Corrida c = EjecutaPolvorin(dir, entorno, "10 COMANDO 47 0\n", 420);
     EXPECT_NE(c.informe.find("ORDEN 10 COMANDO 47"), std::string::npos);
     const auto comando = EnTick(c, "COMANDO", 10);
     ASSERT_EQ(comando.size(), 15u);
@@ -92,7 +92,7 @@ TEST(PolvorinLinea, ElSenueloEncendidoAtraeAlSoldado) {
     MismoFinalTrasCarga(dir, entorno, 420, 100);
 
     // On and off in the same tick's neighbourhood: the noise is gone before anyone takes it up.
-    const Corrida d = Ejecuta(dir, entorno, "10 COMANDO 47 0\n10 COMANDO 48 0\n", 100);
+    const Corrida d = EjecutaPolvorin(dir, entorno, "10 COMANDO 47 0\n10 COMANDO 48 0\n", 100);
     const auto quieto = EnTick(d, "SOLDADO_SENUELO", 99);
     ASSERT_GE(quieto.size(), 5u);
     EXPECT_EQ(quieto[3] + " " + quieto[4], "600.00 660.00");
@@ -105,7 +105,7 @@ TEST(PolvorinLinea, ElComandoPoneElSenueloDondeSeLeDice) {
     DirTemporal dir;
     std::map<std::string, std::string> entorno;
     ASSERT_TRUE(PreparaJuego(dir, entorno));
-    const Corrida c = Ejecuta(
+    const Corrida c = EjecutaPolvorin(
         dir, entorno,
         "5 COMANDO 20 0 PUERTO1 660 260 0\n60 COMANDO 49 0 PUERTO1 660 400 0\n60 ESPIA 49 0 PUERTO1 660 400 0\n", 120);
     const auto orden = EnTick(c, "COMANDO", 60);
@@ -134,7 +134,7 @@ TEST(PolvorinLinea, LaBombaColocadaMataALosSoldadosDeSuRadio) {
     ASSERT_TRUE(PreparaJuego(dir, entorno));
     const std::string ordenes = "5 ARTIFICIERO 20 0 PUERTO1 680 120 0\n40 ARTIFICIERO 179 0 PUERTO1 675 55 0\n"
                                 "58 ARTIFICIERO 179 0 PUERTO1 675 55 0\n60 ARTIFICIERO 20 0 PUERTO1 680 300 0\n";
-    const Corrida c = Ejecuta(dir, entorno, ordenes, 240);
+    const Corrida c = EjecutaPolvorin(dir, entorno, ordenes, 240);
     const auto puesta = EnTick(c, "ARTIFICIERO", 56);
     ASSERT_EQ(puesta.size(), 15u);
     EXPECT_EQ(puesta[6] + " " + puesta[9] + " " + puesta[10], "141 3 48");
@@ -163,7 +163,7 @@ TEST(PolvorinLinea, LaBombaDeRetardoYElDetonador) {
     std::map<std::string, std::string> entorno;
     ASSERT_TRUE(PreparaJuego(dir, entorno));
     ASSERT_TRUE(EscribeFichero(dir / "p.pas", "20 EVENTO BOOM\n"));
-    const Corrida c = Ejecuta(dir, entorno, "5 ARTIFICIERO 347 0 DETONADOR1\n", 60, false, "p.pas");
+    const Corrida c = EjecutaPolvorin(dir, entorno, "5 ARTIFICIERO 347 0 DETONADOR1\n", 60, false, "p.pas");
     EXPECT_NE(c.mision.find("20 EVENTO BOOM"), std::string::npos);
     for (const auto& [tick, flags, vida] : std::vector<std::tuple<int, std::string, std::string>>{
              {19, "0x4000", "100"}, {20, "0x4020", "100"}, {21, "0x4020", "0"}}) {
@@ -186,8 +186,8 @@ TEST(PolvorinLinea, LaBotellaQuemaYElGasAtontaALosSoldados) {
     DirTemporal dir;
     std::map<std::string, std::string> entorno;
     ASSERT_TRUE(PreparaJuego(dir, entorno));
-    const Corrida m =
-        Ejecuta(dir, entorno, "5 ARTIFICIERO 20 0 PUERTO1 680 140 0\n40 ARTIFICIERO 219 0 PUERTO1 660 60 0\n", 120);
+    const Corrida m = EjecutaPolvorin(
+        dir, entorno, "5 ARTIFICIERO 20 0 PUERTO1 680 140 0\n40 ARTIFICIERO 219 0 PUERTO1 660 60 0\n", 120);
     const auto lanza = EnTick(m, "ARTIFICIERO", 40);
     ASSERT_EQ(lanza.size(), 15u);
     EXPECT_EQ(lanza[9] + " " + lanza[10] + " " + lanza[14], "3 26 0x2");
@@ -202,7 +202,7 @@ TEST(PolvorinLinea, LaBotellaQuemaYElGasAtontaALosSoldados) {
     MismoFinalTrasCarga(dir, entorno, 120, 60);
 
     const Corrida g =
-        Ejecuta(dir, entorno, "5 CONDUCTOR 20 0 PUERTO1 680 140 0\n40 CONDUCTOR 336 0 PUERTO1 660 60 0\n", 300);
+        EjecutaPolvorin(dir, entorno, "5 CONDUCTOR 20 0 PUERTO1 680 140 0\n40 CONDUCTOR 336 0 PUERTO1 660 60 0\n", 300);
     const auto gas = EnTick(g, "CONDUCTOR", 40);
     ASSERT_EQ(gas.size(), 15u);
     EXPECT_EQ(gas[9] + " " + gas[10] + " " + gas[14], "1 26 0x2");
@@ -224,7 +224,7 @@ TEST(PolvorinLinea, ElHumoTapaLaVistaDelSoldado) {
     ASSERT_TRUE(PreparaJuego(dir, entorno));
     const std::string ida = "5 COMANDO 20 0 PUERTO1 670 280 0\n";
     const std::string cerca = "110 COMANDO 20 0 PUERTO1 670 320 0\n";
-    const Corrida c = Ejecuta(dir, entorno, ida + "60 COMANDO 331 0 PUERTO1 670 450 0\n" + cerca, 600);
+    const Corrida c = EjecutaPolvorin(dir, entorno, ida + "60 COMANDO 331 0 PUERTO1 670 450 0\n" + cerca, 600);
     const auto usa = EnTick(c, "COMANDO", 60);
     ASSERT_EQ(usa.size(), 15u);
     EXPECT_EQ(usa[10] + " " + usa[14], "26 0x2");
@@ -237,7 +237,7 @@ TEST(PolvorinLinea, ElHumoTapaLaVistaDelSoldado) {
     EXPECT_EQ(oculto[3] + " " + oculto[4] + " " + oculto[7] + " " + oculto[8], "670.00 320.00 0x4040 400");
     MismoFinalTrasCarga(dir, entorno, 600, 80);
 
-    const Corrida d = Ejecuta(dir, entorno, ida + cerca, 200);
+    const Corrida d = EjecutaPolvorin(dir, entorno, ida + cerca, 200);
     const auto visto = LineasInforme(d.mision, "", 1, "VE");
     ASSERT_FALSE(visto.empty());
     EXPECT_EQ(visto[0][0] + " " + visto[0][2] + " " + visto[0][3], "122 SOLDADO_HUMO COMANDO");

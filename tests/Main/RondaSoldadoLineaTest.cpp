@@ -29,7 +29,7 @@ std::vector<PuntoRonda> RondaDe(const std::string& traza) {
     return r;
 }
 
-float DistanciaA(const PuntoRonda& p, float x, float y) { return std::hypot(p.x - x, p.y - y); }
+float DistanciaARondaSoldado(const PuntoRonda& p, float x, float y) { return std::hypot(p.x - x, p.y - y); }
 
 } // namespace
 
@@ -48,8 +48,8 @@ TEST(RondaSoldadoLinea, ElSoldadoDelMuelleRecorreSuRonda) {
     EXPECT_NEAR(ronda.front().y, 160.0f, 1.0f);
     size_t primero = ronda.size(), segundo = ronda.size();
     for (size_t i = 0; i < ronda.size(); ++i) {
-        if (primero == ronda.size() && DistanciaA(ronda[i], 40, 60) < 10.0f) primero = i;
-        if (primero < i && segundo == ronda.size() && DistanciaA(ronda[i], 160, 60) < 10.0f) segundo = i;
+        if (primero == ronda.size() && DistanciaARondaSoldado(ronda[i], 40, 60) < 10.0f) primero = i;
+        if (primero < i && segundo == ronda.size() && DistanciaARondaSoldado(ronda[i], 160, 60) < 10.0f) segundo = i;
     }
     ASSERT_LT(primero, ronda.size()) << "never near (40, 60); last at " << ronda.back().x << " " << ronda.back().y;
     EXPECT_LT(segundo, ronda.size()) << "never near (160, 60) after it; last at " << ronda.back().x << " "

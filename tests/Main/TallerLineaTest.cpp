@@ -12,15 +12,15 @@
 
 namespace {
 
-ResultadoProceso Juega(const DirTemporal& dir, const std::map<std::string, std::string>& entorno,
-                       std::vector<std::string> argumentos) {
+ResultadoProceso JuegaTaller(const DirTemporal& dir, const std::map<std::string, std::string>& entorno,
+                             std::vector<std::string> argumentos) {
     return EjecutaProceso(KSTV_BINARIO, argumentos, dir.Ruta(), entorno, 0, 15, 300);
 }
 
 // The end state's line of an entity after "ticks" of the orders in p.ord; empty when it is gone.
-std::string Linea(const DirTemporal& dir, const std::map<std::string, std::string>& entorno, int ticks,
-                  const char* token) {
-    const ResultadoProceso r = Juega(
+std::string LineaTaller(const DirTemporal& dir, const std::map<std::string, std::string>& entorno, int ticks,
+                        const char* token) {
+    const ResultadoProceso r = JuegaTaller(
         dir, entorno,
         {"-Invisible", "-Warp", "TALLER", "-Ordenes", "p.ord", "-Ticks", std::to_string(ticks), "-Estado", "e.txt"});
     EXPECT_EQ(r.codigo, 0) << r.salida;
@@ -41,7 +41,7 @@ TEST(TallerLinea, CadaPiezaLaHaceSuClase) {
     std::map<std::string, std::string> entorno;
     ASSERT_TRUE(PreparaJuego(dir, entorno));
     const ResultadoProceso r =
-        Juega(dir, entorno, {"-Invisible", "-Warp", "TALLER", "-Ticks", "20", "-Informe", "r.txt"});
+        JuegaTaller(dir, entorno, {"-Invisible", "-Warp", "TALLER", "-Ticks", "20", "-Informe", "r.txt"});
     ASSERT_EQ(r.codigo, 0) << r.salida;
     const std::string informe = LeeFichero(dir / "r.txt");
     for (const char* clase : {"Compor ComporValla",
@@ -83,19 +83,21 @@ TEST(TallerLinea, PalancaVallaCuerdaYPisada) {
     ASSERT_TRUE(PreparaJuego(dir, entorno));
     ASSERT_TRUE(EscribeFichero(dir / "p.ord", kOrdenes));
     // Before the lever the sprite stands at its start; TALL at tick 79 sends it south 2 a tick.
-    EXPECT_EQ(Linea(dir, entorno, 60, "SPRITE_RUTA1"), "BICHO SPRITE_RUTA1 108 PUERTO1 690.000 370.000 0.000 1 - -");
-    EXPECT_EQ(Linea(dir, entorno, 100, "SPRITE_RUTA1"), "BICHO SPRITE_RUTA1 108 PUERTO1 690.000 412.000 0.000 1 - -");
+    EXPECT_EQ(LineaTaller(dir, entorno, 60, "SPRITE_RUTA1"),
+              "BICHO SPRITE_RUTA1 108 PUERTO1 690.000 370.000 0.000 1 - -");
+    EXPECT_EQ(LineaTaller(dir, entorno, 100, "SPRITE_RUTA1"),
+              "BICHO SPRITE_RUTA1 108 PUERTO1 690.000 412.000 0.000 1 - -");
     // The footprint lives 150 ticks.
-    EXPECT_EQ(Linea(dir, entorno, 100, "PISADA1"), "BICHO PISADA1 9 PUERTO1 630.000 330.000 0.000 1 - -");
-    EXPECT_EQ(Linea(dir, entorno, 300, "PISADA1"), "");
+    EXPECT_EQ(LineaTaller(dir, entorno, 100, "PISADA1"), "BICHO PISADA1 9 PUERTO1 630.000 330.000 0.000 1 - -");
+    EXPECT_EQ(LineaTaller(dir, entorno, 300, "PISADA1"), "");
     // The cage hangs until ESPIA, running there over the fence, cuts its rope at tick 277; then it
     // falls and sinks in the basin.
-    EXPECT_EQ(Linea(dir, entorno, 270, "CARCEL1"), "BICHO CARCEL1 101 PUERTO1 330.000 430.000 60.000 1 - -");
-    EXPECT_EQ(Linea(dir, entorno, 290, "CARCEL1"), "BICHO CARCEL1 101 PUERTO1 330.000 430.000 44.075 1 - -");
+    EXPECT_EQ(LineaTaller(dir, entorno, 270, "CARCEL1"), "BICHO CARCEL1 101 PUERTO1 330.000 430.000 60.000 1 - -");
+    EXPECT_EQ(LineaTaller(dir, entorno, 290, "CARCEL1"), "BICHO CARCEL1 101 PUERTO1 330.000 430.000 44.075 1 - -");
 
-    ASSERT_EQ(Juega(dir, entorno,
-                    {"-Invisible", "-Warp", "TALLER", "-Ordenes", "p.ord", "-Ticks", "500", "-TrazaMision", "m.txt",
-                     "-Traza", "t.txt", "-GrabaPartida", "a.sav", "-Estado", "e.txt"})
+    ASSERT_EQ(JuegaTaller(dir, entorno,
+                          {"-Invisible", "-Warp", "TALLER", "-Ordenes", "p.ord", "-Ticks", "500", "-TrazaMision",
+                           "m.txt", "-Traza", "t.txt", "-GrabaPartida", "a.sav", "-Estado", "e.txt"})
                   .codigo,
               0);
     const std::string traza = LeeFichero(dir / "m.txt");
@@ -111,15 +113,16 @@ TEST(TallerLinea, PalancaVallaCuerdaYPisada) {
     ASSERT_EQ(perra.size(), 1u);
     EXPECT_EQ(perra[0][4] + " " + perra[0][5], "720.000 180.000");
 
-    ASSERT_EQ(Juega(dir, entorno,
-                    {"-Invisible", "-Warp", "TALLER", "-Ordenes", "p.ord", "-Ticks", "300", "-GrabaPartida", "m.sav"})
-                  .codigo,
-              0);
     ASSERT_EQ(
-        Juega(dir, entorno,
-              {"-Invisible", "-CargaPartida", "m.sav", "-Ordenes", "p.ord", "-Ticks", "200", "-GrabaPartida", "b.sav"})
+        JuegaTaller(dir, entorno,
+                    {"-Invisible", "-Warp", "TALLER", "-Ordenes", "p.ord", "-Ticks", "300", "-GrabaPartida", "m.sav"})
             .codigo,
         0);
+    ASSERT_EQ(JuegaTaller(dir, entorno,
+                          {"-Invisible", "-CargaPartida", "m.sav", "-Ordenes", "p.ord", "-Ticks", "200",
+                           "-GrabaPartida", "b.sav"})
+                  .codigo,
+              0);
     const std::string bytes = LeeFichero(dir / "a.sav");
     ASSERT_FALSE(bytes.empty());
     EXPECT_TRUE(bytes == LeeFichero(dir / "b.sav")) << "the reloaded run ends on other bytes";
@@ -135,10 +138,10 @@ TEST(TallerLinea, LaLlamaYElVaporQueman) {
     ASSERT_TRUE(EscribeFichero(dir / "p.ord", "5 CONDUCTOR 44 0 LANZALLAMAS2\n5 LANCHERO 20 0 PUERTO1 700 360 0\n"
                                               "60 CONDUCTOR 164 0\n100 CONDUCTOR 162 0 PUERTO1 650 60 0\n"
                                               "100 ARTIFICIERO 236 0 SW_VAPOR\n200 CONDUCTOR 163 0\n"));
-    EXPECT_EQ(Linea(dir, entorno, 190, "VAPOR1"), "BICHO VAPOR1 69 PUERTO1 690.000 350.000 0.000 1 - -");
-    ASSERT_EQ(Juega(dir, entorno,
-                    {"-Invisible", "-Warp", "TALLER", "-Ordenes", "p.ord", "-Ticks", "400", "-Traza", "t.txt",
-                     "-GrabaPartida", "a.sav", "-Estado", "e.txt"})
+    EXPECT_EQ(LineaTaller(dir, entorno, 190, "VAPOR1"), "BICHO VAPOR1 69 PUERTO1 690.000 350.000 0.000 1 - -");
+    ASSERT_EQ(JuegaTaller(dir, entorno,
+                          {"-Invisible", "-Warp", "TALLER", "-Ordenes", "p.ord", "-Ticks", "400", "-Traza", "t.txt",
+                           "-GrabaPartida", "a.sav", "-Estado", "e.txt"})
                   .codigo,
               0);
     // Life, the ninth word of a trace line, tick by tick.
@@ -156,15 +159,16 @@ TEST(TallerLinea, LaLlamaYElVaporQueman) {
     EXPECT_NE(estado.find("BICHO VAPOR1 69 PUERTO1 690.000 350.000 0.000 0 - -\n"), std::string::npos);
     EXPECT_NE(estado.find("BICHO LANZALLAMAS2 35 PUERTO1 660.000 144.007 0.000 0 CONDUCTOR 0\n"), std::string::npos);
 
-    ASSERT_EQ(Juega(dir, entorno,
-                    {"-Invisible", "-Warp", "TALLER", "-Ordenes", "p.ord", "-Ticks", "300", "-GrabaPartida", "m.sav"})
-                  .codigo,
-              0);
     ASSERT_EQ(
-        Juega(dir, entorno,
-              {"-Invisible", "-CargaPartida", "m.sav", "-Ordenes", "p.ord", "-Ticks", "100", "-GrabaPartida", "b.sav"})
+        JuegaTaller(dir, entorno,
+                    {"-Invisible", "-Warp", "TALLER", "-Ordenes", "p.ord", "-Ticks", "300", "-GrabaPartida", "m.sav"})
             .codigo,
         0);
+    ASSERT_EQ(JuegaTaller(dir, entorno,
+                          {"-Invisible", "-CargaPartida", "m.sav", "-Ordenes", "p.ord", "-Ticks", "100",
+                           "-GrabaPartida", "b.sav"})
+                  .codigo,
+              0);
     const std::string bytes = LeeFichero(dir / "a.sav");
     ASSERT_FALSE(bytes.empty());
     EXPECT_TRUE(bytes == LeeFichero(dir / "b.sav")) << "the reloaded run ends on other bytes";
@@ -185,9 +189,9 @@ TEST(TallerLinea, LasAvionetasDeHuida) {
         std::vector<std::string> chac;
     } casos[] = {{"TALLER", "AVIONETA_HIELO", {"444", "445"}}, {"HANGAR", "HUIDA_HIDROAVION", {"433"}}};
     for (const auto& c : casos) {
-        ASSERT_EQ(Juega(dir, entorno,
-                        {"-Invisible", "-Warp", c.mision, "-Pasos", std::string(c.mision) + ".pas", "-Ticks", "446",
-                         "-Informe", "r.txt", "-TrazaMision", "m.txt", "-GrabaPartida", "a.sav"})
+        ASSERT_EQ(JuegaTaller(dir, entorno,
+                              {"-Invisible", "-Warp", c.mision, "-Pasos", std::string(c.mision) + ".pas", "-Ticks",
+                               "446", "-Informe", "r.txt", "-TrazaMision", "m.txt", "-GrabaPartida", "a.sav"})
                       .codigo,
                   0)
             << c.mision;
@@ -200,14 +204,14 @@ TEST(TallerLinea, LasAvionetasDeHuida) {
         EXPECT_EQ(LeeFichero(dir / "m.txt").find("100 EVENTO MINA\n") != std::string::npos,
                   std::string(c.mision) == "TALLER")
             << c.mision;
-        ASSERT_EQ(Juega(dir, entorno,
-                        {"-Invisible", "-Warp", c.mision, "-Pasos", std::string(c.mision) + ".pas", "-Ticks", "300",
-                         "-GrabaPartida", "m.sav"})
+        ASSERT_EQ(JuegaTaller(dir, entorno,
+                              {"-Invisible", "-Warp", c.mision, "-Pasos", std::string(c.mision) + ".pas", "-Ticks",
+                               "300", "-GrabaPartida", "m.sav"})
                       .codigo,
                   0);
-        ASSERT_EQ(Juega(dir, entorno,
-                        {"-Invisible", "-CargaPartida", "m.sav", "-Pasos", std::string(c.mision) + ".pas", "-Ticks",
-                         "146", "-GrabaPartida", "b.sav"})
+        ASSERT_EQ(JuegaTaller(dir, entorno,
+                              {"-Invisible", "-CargaPartida", "m.sav", "-Pasos", std::string(c.mision) + ".pas",
+                               "-Ticks", "146", "-GrabaPartida", "b.sav"})
                       .codigo,
                   0);
         const std::string bytes = LeeFichero(dir / "a.sav");
@@ -222,12 +226,15 @@ TEST(TallerLinea, LaFogataSeGuardaConSusLlamas) {
     DirTemporal dir;
     std::map<std::string, std::string> entorno;
     ASSERT_TRUE(PreparaJuego(dir, entorno));
-    ASSERT_EQ(Juega(dir, entorno, {"-Invisible", "-Warp", "TALLER", "-Ticks", "60", "-GrabaPartida", "a.sav"}).codigo,
-              0);
-    ASSERT_EQ(Juega(dir, entorno, {"-Invisible", "-Warp", "TALLER", "-Ticks", "30", "-GrabaPartida", "m.sav"}).codigo,
-              0);
     ASSERT_EQ(
-        Juega(dir, entorno, {"-Invisible", "-CargaPartida", "m.sav", "-Ticks", "30", "-GrabaPartida", "b.sav"}).codigo,
+        JuegaTaller(dir, entorno, {"-Invisible", "-Warp", "TALLER", "-Ticks", "60", "-GrabaPartida", "a.sav"}).codigo,
+        0);
+    ASSERT_EQ(
+        JuegaTaller(dir, entorno, {"-Invisible", "-Warp", "TALLER", "-Ticks", "30", "-GrabaPartida", "m.sav"}).codigo,
+        0);
+    ASSERT_EQ(
+        JuegaTaller(dir, entorno, {"-Invisible", "-CargaPartida", "m.sav", "-Ticks", "30", "-GrabaPartida", "b.sav"})
+            .codigo,
         0);
     const std::string bytes = LeeFichero(dir / "a.sav");
     ASSERT_FALSE(bytes.empty());

@@ -23,8 +23,8 @@ struct Corrida {
     std::string informe;
 };
 
-Corrida Ejecuta(const DirTemporal& dir, const std::map<std::string, std::string>& entorno, const std::string& ordenes,
-                int ticks) {
+Corrida EjecutaTrajeEntreno(const DirTemporal& dir, const std::map<std::string, std::string>& entorno,
+                            const std::string& ordenes, int ticks) {
     Corrida c;
     EXPECT_TRUE(EscribeFichero(dir / "p.ord", ordenes));
     const ResultadoProceso r = EjecutaProceso(KSTV_BINARIO,
@@ -39,7 +39,7 @@ Corrida Ejecuta(const DirTemporal& dir, const std::map<std::string, std::string>
 }
 
 // The first tick of the trace whose flags have the bit, -1 for none.
-int PrimerTick(const Corrida& c, unsigned bit) {
+int PrimerTickTrajeEntreno(const Corrida& c, unsigned bit) {
     for (const auto& l : c.comando)
         if (Flags(l) & bit) return std::stoi(l[0]);
     return -1;
@@ -60,19 +60,19 @@ TEST(EntrenoLinea, ElComandoDeUniformePasaJuntoAlGuardiaSinSerVisto) {
     DirTemporal dir;
     std::map<std::string, std::string> entorno;
     ASSERT_TRUE(PreparaJuego(dir, entorno));
-    const Corrida c = Ejecuta(dir, entorno, std::string("5 COMANDO 263 0\n") + kPasea, 100);
+    const Corrida c = EjecutaTrajeEntreno(dir, entorno, std::string("5 COMANDO 263 0\n") + kPasea, 100);
     ASSERT_EQ(c.comando.size(), 100u);
     EXPECT_EQ(Flags(c.comando[4]) & kDisfrazado, 0u);
     EXPECT_EQ(c.comando[5][14], "0x2") << "the order is taken with the accepting gesture";
     for (size_t i = 5; i < c.comando.size(); ++i) EXPECT_NE(Flags(c.comando[i]) & kDisfrazado, 0u) << i;
-    EXPECT_EQ(PrimerTick(c, kVisto), -1);
+    EXPECT_EQ(PrimerTickTrajeEntreno(c, kVisto), -1);
     EXPECT_EQ(c.comando.back()[3] + " " + c.comando.back()[4], "690.00 260.00");
     EXPECT_EQ(c.comando.back()[8], "400");
     EXPECT_EQ(ModoGuardia(c), "8");
     // The same walk undressed is seen on the way and the guard attacks.
-    const Corrida d = Ejecuta(dir, entorno, kPasea, 100);
-    EXPECT_EQ(PrimerTick(d, kDisfrazado), -1);
-    EXPECT_EQ(PrimerTick(d, kVisto), 49);
+    const Corrida d = EjecutaTrajeEntreno(dir, entorno, kPasea, 100);
+    EXPECT_EQ(PrimerTickTrajeEntreno(d, kDisfrazado), -1);
+    EXPECT_EQ(PrimerTickTrajeEntreno(d, kVisto), 49);
     EXPECT_EQ(ModoGuardia(d), "2");
 }
 
@@ -83,9 +83,9 @@ TEST(EntrenoLinea, ElGuardiaDescubreDeCercaAlComandoDeUniforme) {
     std::map<std::string, std::string> entorno;
     ASSERT_TRUE(PreparaJuego(dir, entorno));
     const std::string ordenes = std::string("5 COMANDO 263 0\n") + kPasea + "80 COMANDO 20 0 PUERTO1 650 400 0\n";
-    const Corrida c = Ejecuta(dir, entorno, ordenes, 200);
+    const Corrida c = EjecutaTrajeEntreno(dir, entorno, ordenes, 200);
     ASSERT_EQ(c.comando.size(), 200u);
-    EXPECT_EQ(PrimerTick(c, kVisto), 115);
+    EXPECT_EQ(PrimerTickTrajeEntreno(c, kVisto), 115);
     EXPECT_NE(Flags(c.comando[116]) & kDisfrazado, 0u);
     for (size_t i = 117; i < c.comando.size(); ++i) EXPECT_EQ(Flags(c.comando[i]) & kDisfrazado, 0u) << i;
     EXPECT_EQ(c.comando.back()[3] + " " + c.comando.back()[4], "650.00 400.00");
