@@ -1,6 +1,6 @@
 // The barracks CUARTEL's soldiers at their posts, seen (no -Invisible), as the program runs them
 // headless: the soldier ESPIA poisons three times, the operator at the south gun firing at COMANDO
-// on the quay's strip, and at night (CUARTEL_NOCHE, CUARTEL_OSCURO) the watchman whose flashlight
+// on the quay's strip, and at night (NOCHE, OSCURO) the watchman whose flashlight
 // shows him COMANDO. Each run's mid-way save loads and runs on to the same end bytes.
 #include "comun/Proceso.h"
 
@@ -123,9 +123,9 @@ TEST(CuartelLinea, LaLinternaDescubreAlComandoQueLaOscuridadEsconde) {
     ASSERT_TRUE(PreparaJuego(dir, entorno));
     ASSERT_TRUE(
         EscribeFichero(dir / "n.ord", "5 COMANDO 20 0 PUERTO1 620 330 0\n100 COMANDO 20 0 PUERTO1 700 330 0\n"));
-    for (const char* mision : {"CUARTEL_NOCHE", "CUARTEL_OSCURO"}) {
+    for (const char* mision : {"NOCHE", "OSCURO"}) {
         SCOPED_TRACE(mision);
-        const bool linterna = std::string(mision) == "CUARTEL_NOCHE";
+        const bool linterna = std::string(mision) == "NOCHE";
         const ResultadoProceso r = JuegaCuartel(
             dir, entorno,
             {"-Warp", mision, "-Ordenes", "n.ord", "-Ticks", "200", "-TrazaMision", "t.txt", "-Estado", "e.txt"});
@@ -146,7 +146,7 @@ TEST(CuartelLinea, LaLinternaDescubreAlComandoQueLaOscuridadEsconde) {
             EXPECT_EQ(luz[0][9], "1");
         }
     }
-    MismosBytes(dir, entorno, "CUARTEL_NOCHE", "n.ord", 110, 200);
+    MismosBytes(dir, entorno, "NOCHE", "n.ord", 110, 200);
 }
 
 // The soldier west of the gun sees the bottle before him, walks to it (action 36, 123), waits at
@@ -182,8 +182,8 @@ TEST(CuartelLinea, ElVigiaMandaDispararAlArtillero) {
     std::map<std::string, std::string> entorno;
     ASSERT_TRUE(PreparaJuego(dir, entorno));
     ASSERT_TRUE(EscribeFichero(dir / "c.ord", "5 COMANDO 20 0 PUERTO1 650 440 0\n"));
-    const ResultadoProceso r = JuegaCuartel(
-        dir, entorno, {"-Warp", "CUARTEL_CANON", "-Ordenes", "c.ord", "-Ticks", "300", "-TrazaMision", "t.txt"});
+    const ResultadoProceso r =
+        JuegaCuartel(dir, entorno, {"-Warp", "CANONES", "-Ordenes", "c.ord", "-Ticks", "300", "-TrazaMision", "t.txt"});
     ASSERT_EQ(r.codigo, 0) << r.salida;
     const std::string t = LeeFichero(dir / "t.txt");
     EXPECT_EQ(Ticks(t, "ARTILLERO_CUARTEL", "2 28 0"), std::vector<std::string>{"1"});
@@ -195,7 +195,7 @@ TEST(CuartelLinea, ElVigiaMandaDispararAlArtillero) {
     // He leaves the enemy to the gun: he does not fire himself.
     EXPECT_EQ(t.find("DISPARO VIGIA_CUARTEL"), std::string::npos);
 
-    MismosBytes(dir, entorno, "CUARTEL_CANON", "c.ord", 110, 300);
+    MismosBytes(dir, entorno, "CANONES", "c.ord", 110, 300);
 }
 
 // The decoy switched on through its remote draws the soldier (action 18): he says AL04, walks beyond
@@ -206,8 +206,8 @@ TEST(CuartelLinea, ElSoldadoBuscaElSenueloYLoRompeDeUnaPatada) {
     ASSERT_TRUE(PreparaJuego(dir, entorno));
     ASSERT_TRUE(EscribeFichero(dir / "s.txt", "10 MENSAJE ACTIVADOR_CUARTEL 48\n"));
     auto senuelo = [&](int ticks, const char* traza) {
-        std::vector<std::string> a = {"-Warp",  "CUARTEL_SENUELO",     "-Pasos",  "s.txt",
-                                      "-Ticks", std::to_string(ticks), "-Estado", "e.txt"};
+        std::vector<std::string> a = {"-Warp",   "SENUELO", "-Pasos", "s.txt", "-Ticks", std::to_string(ticks),
+                                      "-Estado", "e.txt"};
         if (traza) a.insert(a.end(), {"-TrazaMision", traza});
         const ResultadoProceso r = JuegaCuartel(dir, entorno, a);
         EXPECT_EQ(r.codigo, 0) << r.salida;
@@ -235,8 +235,8 @@ TEST(CuartelLinea, ElFrancotiradorVaASuPuestoYDisparaDesdeLejos) {
     std::map<std::string, std::string> entorno;
     ASSERT_TRUE(PreparaJuego(dir, entorno));
     ASSERT_TRUE(EscribeFichero(dir / "f.txt", "10 MENSAJEPOS FRANCOTIRADOR_CUARTEL 207 400 470 0 PUERTO1\n"));
-    const ResultadoProceso r = JuegaCuartel(
-        dir, entorno, {"-Warp", "CUARTEL_CANON", "-Pasos", "f.txt", "-Ticks", "300", "-TrazaMision", "t.txt"});
+    const ResultadoProceso r =
+        JuegaCuartel(dir, entorno, {"-Warp", "CANONES", "-Pasos", "f.txt", "-Ticks", "300", "-TrazaMision", "t.txt"});
     ASSERT_EQ(r.codigo, 0) << r.salida;
     const std::string t = LeeFichero(dir / "t.txt");
     EXPECT_EQ(Ticks(t, "FRANCOTIRADOR_CUARTEL", "2 8 35"), std::vector<std::string>{"11"});

@@ -8,13 +8,13 @@
 std::string TextoMisionCuartelDemo();
 
 // The training ground at night with a watchman on the quay's south part looking up it, carrying a
-// flashlight (CUARTEL_NOCHE) or not (CUARTEL_OSCURO).
+// flashlight (NOCHE) or not (OSCURO).
 std::string TextoMisionCuartelNocheDemo(bool linterna);
 
 // The training ground with a gunner seated at the harbour's light gun and, at the west end of the
-// quay's southern strip, the lookout who calls its fire (CUARTEL_CANON).
+// quay's southern strip, the lookout who calls its fire (CANONES).
 std::string TextoMisionCuartelCanonDemo();
 
 // The training ground with a soldier on the quay's south part, a decoy before him and its remote
-// beside the squad (CUARTEL_SENUELO).
+// beside the squad (SENUELO).
 std::string TextoMisionCuartelSenueloDemo();

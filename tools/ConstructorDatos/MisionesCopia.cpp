@@ -69,8 +69,8 @@ std::string TextoMisionAndenDemo() {
 // in MUELLE, with its crowd person; the basin's in DARSENA, with the harbour's animals; the training
 // ground with the whole squad in ENTRENO; the training ground with the small items laid out in
 // DEPOSITO; the harbour with its platform patrol in ANDEN; the training ground with soldiers at their
-// posts in CUARTEL, and at night with a watchman with and without his flashlight in CUARTEL_NOCHE and
-// CUARTEL_OSCURO, with a gunner and his lookout in CUARTEL_CANON, and with a decoy in CUARTEL_SENUELO;
+// posts in CUARTEL, and at night with a watchman with and without his flashlight in NOCHE and
+// OSCURO, with a gunner and his lookout in CANONES, and with a decoy in SENUELO;
 // the training ground with the climbing gear in ESCALADA; the training ground with a row of scenery in TALLER, and with
 // the water escape's logic in HANGAR; the mounts and the tanks of every kind in CUADRA; the train, the rail tank and
 // the balloon in ESTACION; the tank with its crew inside in BLINDADO; the training ground with lures, explosives and
@@ -82,10 +82,10 @@ const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"DEPOSITO", "DEPOSITO", TextoMisionDepositoDemo, true},
                          {"ANDEN", "ANDEN", TextoMisionAndenDemo, true},
                          {"CUARTEL", "CUARTEL", TextoMisionCuartelDemo, true},
-                         {"CUARTEL_NOCHE", "CUARTEL_NOCHE", TextoMisionCuartelNoche, true},
-                         {"CUARTEL_OSCURO", "CUARTEL_OSCURO", TextoMisionCuartelOscuro, true},
-                         {"CUARTEL_CANON", "CUARTEL_CANON", TextoMisionCuartelCanonDemo, true},
-                         {"CUARTEL_SENUELO", "CUARTEL_SENUELO", TextoMisionCuartelSenueloDemo, true},
+                         {"NOCHE", "NOCHE", TextoMisionCuartelNoche, true},
+                         {"OSCURO", "OSCURO", TextoMisionCuartelOscuro, true},
+                         {"CANONES", "CANONES", TextoMisionCuartelCanonDemo, true},
+                         {"SENUELO", "SENUELO", TextoMisionCuartelSenueloDemo, true},
                          {"ESCALADA", "ESCALADA", TextoMisionEscaladaDemo, true},
                          {"TALLER", "TALLER", TextoMisionTallerDemo, true},
                          {"HANGAR", "HANGAR", TextoMisionHangarDemo, true},
@@ -121,6 +121,11 @@ int PasoMisionesCopia(const std::string& dir) {
         if (f.is_regular_file()) ficheros.push_back(f.path());
     std::sort(ficheros.begin(), ficheros.end());
     for (const Copia& c : kCopias) {
+        // "Manual_libreta_000_" + name + ".GRL" must fit the archive's 35-character names.
+        if (std::string(c.mis).size() > 12) {
+            std::fprintf(stderr, "kstv2datos: mission name %s is longer than 12 characters\n", c.mis);
+            return 1;
+        }
         for (const fs::path& f : ficheros) {
             std::vector<uint8_t> datos;
             if (!LeeFichero(f, datos)) return 1;
