@@ -241,12 +241,13 @@ TEST(AnimalesPuenteLinea, PerroYTiburonRecorrenSusRondas) {
         EXPECT_GT(tickUltimo, 450);
     }
 
-    // The squad dog keeps near the commando, waiting, playing, sitting, coming closer.
+    // The squad dog keeps near the commando, waiting, playing, sitting, coming closer: within the
+    // reach of its play round him (75 + 275), the open sand round the walk's start included.
     const Lineas perro = LineasInforme(informe, "COMPOR", 2, "VAZIRI");
     EXPECT_GE(perro.size(), 3u);
     const Lineas traza = LineasInforme(trazas, "", 1, "VAZIRI");
     ASSERT_EQ(traza.size(), 600u);
-    for (const auto& l : traza) EXPECT_LT(std::hypot(std::stof(l[3]) - 650, std::stof(l[4]) - 150), 300.0f) << l[0];
+    for (const auto& l : traza) EXPECT_LT(std::hypot(std::stof(l[3]) - 650, std::stof(l[4]) - 150), 350.0f) << l[0];
 }
 
 // Report words: COMPOR tick token state 0. Trace words: tick token scenario x y z ...

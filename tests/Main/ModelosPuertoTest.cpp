@@ -303,8 +303,8 @@ TEST_F(ModelosPuertoCaptura, CadaModeloCambiaLosPixelesDeSuPunto) {
         int32_t ancho, alto; // the patch at most: the figure and its shadow at the demo's zoom
     };
     // The soldier, walking back west, casts his shadow long beside him; the commando's own figure is
-    // a little broader than the soldier's.
-    const Caso casos[] = {{"COMANDO", 150, 42, 50}, {"SOLDADO1", 150, 50, 50}, {"CAMION1", 1000, 140, 60}};
+    // a little broader than the soldier's. Both stand at full length, legs and arms with them.
+    const Caso casos[] = {{"COMANDO", 150, 50, 56}, {"SOLDADO1", 150, 50, 56}, {"CAMION1", 1000, 140, 60}};
     const Foto todos = Captura("");
     ASSERT_EQ(todos.pixels.size(), size_t(kAnchoModelosPuerto * kAltoModelosPuerto));
     ASSERT_EQ(todos.puntos.size(), 3u);

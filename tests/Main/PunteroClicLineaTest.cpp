@@ -174,8 +174,8 @@ TEST_F(PunteroClicLinea, CadaClicEnElSueloTomaElPuntoBajoElPuntero) {
 
 // With COMANDO selected, what a click does agrees with the cursor shown before it: over ESPIA's
 // figure the select cursor, and the click selects him without giving anyone an order (with Shift
-// held it adds him to COMANDO); over sand that no floor covers (120 pixels left of COMANDO, on his
-// row) the cursor that says he cannot go there, and the click gives no order.
+// held it adds him to COMANDO); over the basin's water below the quay, which has no floor, the
+// cursor that says he cannot go there, and the click gives no order.
 TEST_F(PunteroClicLinea, ElCursorYElClicDicenLoMismo) {
     struct Caso {
         const char* nombre;
@@ -187,7 +187,7 @@ TEST_F(PunteroClicLinea, ElCursorYElClicDicenLoMismo) {
     } casos[] = {
         {"ESPIA", "520 75", "14", "ESPIA", "ESPIA", ""},
         {"ESPIA con Shift", "520 75", "14", "ESPIA", "MULTIPLE", "ACCION CURSOR_ARMAS 1\n"},
-        {"sin suelo", "430 143", "191", "-", "COMANDO", ""},
+        {"sin suelo", "430 400", "191", "-", "COMANDO", ""},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -217,5 +217,42 @@ TEST_F(PunteroClicLinea, ElCursorYElClicDicenLoMismo) {
                 EXPECT_EQ(p[3], "650.000");
                 EXPECT_EQ(p[4], "150.000");
             }
+    }
+}
+
+// The sand the picture shows round COMANDO is floor: 120 pixels left of him on his row, south of
+// him across the kerb's line, west along the quay's front and east along the basin's edge, each
+// click walks him to the point under the pointer (at height 0) and he ends within his radius of it.
+TEST_F(PunteroClicLinea, LaArenaJuntoAComandoSeAnda) {
+    struct Punto {
+        int x, y;
+        const char* nombre;
+    } puntos[] = {{430, 143, "al oeste"}, {430, 280, "al sur"}, {280, 290, "frente del muelle"}, {620, 300, "al este"}};
+    constexpr int kTicksPunto = 250;
+    std::string guion = "TICK 5\nPIXEL 550 120\nIZQ\n";
+    int tick = 20;
+    for (const Punto& p : puntos) {
+        guion +=
+            "TICK " + std::to_string(tick) + "\nPIXEL " + std::to_string(p.x) + " " + std::to_string(p.y) + "\nIZQ\n";
+        tick += kTicksPunto;
+    }
+    const ResultadoProceso r = Corre(guion, tick, true);
+    ASSERT_EQ(r.codigo, 0) << r.salida;
+    const std::string informe = LeeFichero(dir_ / "i.txt"), traza = LeeFichero(dir_ / "t.txt");
+    for (const auto& c : LineasInforme(informe, "CURSOR", 0, "CURSOR"))
+        if (c.size() == 3) {
+            EXPECT_NE(c[2], "191") << "tick " << c[1];
+        }
+    const std::vector<Pulsacion> pulsaciones = Pulsaciones(informe);
+    ASSERT_EQ(pulsaciones.size(), 1 + std::size(puntos)) << informe;
+    for (size_t i = 0; i < std::size(puntos); i++) {
+        const Pulsacion& p = pulsaciones[i + 1];
+        SCOPED_TRACE(puntos[i].nombre);
+        EXPECT_EQ(p.entidad, "-");
+        EXPECT_EQ(p.z, 0.0);
+        double x = 0, y = 0;
+        ASSERT_TRUE(PosicionAntesDe(traza, p.tick + kTicksPunto, x, y));
+        EXPECT_LE(std::hypot(x - p.x, y - p.y), kRadioComando)
+            << "he ended at " << x << " " << y << ", the point is " << p.x << " " << p.y;
     }
 }

@@ -259,7 +259,12 @@ int EscribeRepresentaciones(const std::string& dir) {
     DescripcionRepresentacion humano;
     humano.figraf = "HUMANO.ABI";
     humano.filtro = "SOLDADO";
-    humano.extraGrafico = ".NODOSPORDEFECTO ( \"Bip01 Pelvis\" \"Bip01 Spine1\" \"Bip01 Head\" ) "
+    // The whole body is shown, legs and arms with it, so the figure stands on its feet; the torch and
+    // the flamethrower at the right hand are not.
+    humano.extraGrafico = ".NODOSPORDEFECTO ( \"Bip01\" \"Bip01 Pelvis\" \"Bip01 Spine1\" \"Bip01 Head\" "
+                          "\"Bip01 L UpperArm\" \"Bip01 L Forearm\" \"Bip01 L Hand\" \"Bip01 R UpperArm\" "
+                          "\"Bip01 R Forearm\" \"Bip01 R Hand\" \"Bip01 L Calf\" \"Bip01 L Foot\" \"Bip01 R Calf\" "
+                          "\"Bip01 R Foot\" ) "
                           ".JOINTFLAGS ( [ .JOINT \"Bip01 Head\" .FLAGS ( AUTOORIENTABLE ) ] ) "
                           // The special nodes, the default geometry and the model's loading switches.
                           ".NODOCABEZA \"Bip01 Head\" .NODOPECHO \"Bip01 Spine1\" .NODOPUNTASOPLETE \"Soplete\" "

@@ -117,10 +117,11 @@ int EscribeSectoresDemo(const std::string& dirDemo) {
     return EscribeFicheroDatos(dirDemo + "/" + ruta, datos.data(), datos.size()) ? 0 : 1;
 }
 
-// The harbour's loading bay: the last polygon, and the two vertices of its west side in the walk's
+// The harbour's loading bay: polygon 28, and the two vertices of its west side in the walk's
 // start's polygon.
 constexpr const char* kSectorPuerto = "DATA\\MISIONES\\PUERTO\\PUERTO00.SEC";
-constexpr size_t kPoligonosPuerto = 29;
+constexpr size_t kPoligonosPuerto = 38;
+constexpr size_t kPoligonoMuelleCarga = 28;
 constexpr size_t kPoligonoSalidaPuerto = 8;
 constexpr int32_t kVerticesMuelleCarga[] = {53, 54};
 
@@ -138,8 +139,8 @@ bool FuentePuertoSinMuelleCarga(FuenteSector& f, std::string& error) {
         if (nombre != kSectorPuerto) continue;
         if (!LeeFuenteSector(texto, f, error)) return false;
         if (f.poligonos.size() != kPoligonosPuerto)
-            return error = "the harbour's sector has no loading bay as its last polygon", false;
-        f.poligonos.pop_back();
+            return error = "the harbour's sector has no loading bay as its polygon 28", false;
+        f.poligonos.erase(f.poligonos.begin() + long(kPoligonoMuelleCarga));
         std::vector<int32_t>& salida = f.poligonos[kPoligonoSalidaPuerto].vertices;
         for (int32_t v : kVerticesMuelleCarga) std::erase(salida, v);
         return true;
@@ -430,6 +431,7 @@ ZONA PUENTE
 ZONA ORILLA_NORTE
 ZONA PLATAFORMA
 ZONA PATIO
+ZONA ARENA
 V 0 0
 V 200 0
 V 200 200
@@ -564,6 +566,45 @@ V 800 105
 V 800 180
 # 28: the loading bay
 POLIGONO 53 71 72 54 ALTURA 0 FLAGS TRANSITABLE ZONAS MUELLE TERRENO 1
+# The open sand the harbour's picture shows round the walk's start, the quay's front and the
+# warehouse: reached from the walk's start only, so that no way between the old floors gets
+# shorter. A kerb 5 wide parts it from the quay, the step, the platform and the strip east of the
+# walk's start.
+V 420 0
+V 420 217
+V 420 -5
+V 420 -120
+V 600 -120
+V 700 -120
+V 700 -5
+V 960 -120
+V 960 -5
+V -320 -120
+V -320 -5
+V -5 -5
+V -5 46
+V -40 46
+V -220 46
+V -320 46
+V -220 187
+V -220 217
+V -320 217
+V -40 187
+V -40 217
+V -5 217
+# 29: west of the walk's start, up to the platform's kerb
+POLIGONO 73 32 36 74 ALTURA 0 FLAGS TRANSITABLE ZONAS ARENA TERRENO 1
+# 30 to 32: south of it and of the walk's start, and east along the basin's edge
+POLIGONO 76 77 32 73 75 ALTURA 0 FLAGS TRANSITABLE ZONAS ARENA TERRENO 1
+POLIGONO 77 78 79 33 32 ALTURA 0 FLAGS TRANSITABLE ZONAS ARENA TERRENO 1
+POLIGONO 78 80 81 79 ALTURA 0 FLAGS TRANSITABLE ZONAS ARENA TERRENO 1
+# 33: the quay's front, west along the basin's edge
+POLIGONO 82 76 75 84 83 ALTURA 0 FLAGS TRANSITABLE ZONAS ARENA TERRENO 1
+# 34 to 37: round the warehouse's footprint (-220..-40 x 46..187), west of the quay's kerb
+POLIGONO 83 84 85 86 87 88 ALTURA 0 FLAGS TRANSITABLE ZONAS ARENA TERRENO 1
+POLIGONO 88 87 89 90 91 ALTURA 0 FLAGS TRANSITABLE ZONAS ARENA TERRENO 1
+POLIGONO 86 85 94 93 92 ALTURA 0 FLAGS TRANSITABLE ZONAS ARENA TERRENO 1
+POLIGONO 89 92 93 90 ALTURA 0 FLAGS TRANSITABLE ZONAS ARENA TERRENO 1
 )"},
         {"DATA\\MISIONES\\PUERTO\\PUERTO01.SEC",
          R"(# The harbour's warehouse: the store, a low office, a ramp to the loading door and, through a

@@ -219,7 +219,10 @@ namespace {
 uint32_t Rgb(int r, int g, int b) { return uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b); }
 
 // The harbour at full detail: sky, the warehouse, the quay and the basin; east of the first
-// screen a hangar and a pier run into the basin.
+// screen a hangar and a pier run into the basin. The sand is drawn where the sector file has
+// floor at height 0; what has none shows as a building, a wall or the kerb that parts the open
+// sand from the quay, the step, the platform and the strip east of the walk's start (the view is
+// the scene's first: a world point (x, y, 0) is at picture (x + 320, 240 - sin 40 y)).
 std::vector<uint32_t> PuertoDemo(int pv, uint32_t ancho, uint32_t alto) {
     std::vector<uint32_t> p(size_t(ancho) * alto);
     for (uint32_t y = 0; y < alto; y++)
@@ -233,8 +236,22 @@ std::vector<uint32_t> PuertoDemo(int pv, uint32_t ancho, uint32_t alto) {
                 c = Rgb(20, 60 + int((x / 8 + y / 4) % 12), 120 + int(y - 320) / 4); // the basin
             if (y >= 480 && x >= 720 && x < 800) c = Rgb(110, 90, 70);               // the pier
             bool almacen = x >= 100 && x < 280 && y >= 120 && y < 210;
-            bool hangar = x >= 820 && x < 1100 && y >= 140 && y < 260;
+            // The kerb (5 units: 4 rows) along the sand's north edge and the quay's west side.
+            bool bordillo =
+                (y >= 240 && y < 244 && (x < 740 || x >= 1020)) || (x >= 316 && x < 320 && y >= 111 && y < 240);
+            // The fronts of the step (40 high) and the platform (140), and the gap east of it.
+            bool frente = (x >= 520 && x < 580 && y >= 209 && y < 240) ||
+                          (x >= 580 && x < 720 && y >= 133 && y < 240) || (x >= 720 && x < 740 && y >= 100 && y < 240);
+            // The hangar over the footprint east of the walk's start, its loading bay open to the
+            // south-west and the bay's south wall.
+            bool muelleCarga = x >= 1020 && x < 1120 && y >= 124 && y < 172;
+            bool hangar = x >= 1020 && y >= 40 && (y < 124 || (x >= 1120 && y < 176));
+            bool muroCarga = x >= 1020 && x < 1120 && y >= 172 && y < 176;
+            if (bordillo) c = Rgb(80, 78, 76);
+            if (frente) c = Rgb(112 + int(y % 12 < 2 ? 20 : 0), 104, 96);
+            if (muelleCarga) c = Rgb(128, 124, 116);
             if (hangar) c = Rgb(90 + int(x % 24 < 3 ? 40 : 0), 95, 105);
+            if (muroCarga) c = Rgb(60, 62, 68);
             bool bolardo = x >= uint32_t(300 + 20 * pv) && x < uint32_t(324 + 20 * pv) && y >= 200 && y < 240;
             if (almacen) c = Rgb(130, 70 + int(y % 10 < 2 ? 10 : 0), 40);
             if (bolardo) c = Rgb(40, 40, 45);

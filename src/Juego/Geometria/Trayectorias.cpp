@@ -151,7 +151,10 @@ bool Sector::RecorreCeldas(ConsultaCelda& q, const float desde[3], const float h
             if (primerImpacto && mejor < kSinImpacto) break;
         }
         Vertice2D a{rejilla.GetXCelda(c), rejilla.GetYCelda(f)}, b{rejilla.GetXCelda(c + 1), rejilla.GetYCelda(f + 1)};
-        int32_t lado = ClasificaDireccionEsquina(a, b, v, dir);
+        // A segment along a grid line leaves each cell by the side ahead of it, not through a corner.
+        int32_t lado = d[0] == 0 && d[1] != 0   ? (d[1] > 0 ? 1 : 0)
+                       : d[1] == 0 && d[0] != 0 ? (d[0] > 0 ? 2 : 3)
+                                                : ClasificaDireccionEsquina(a, b, v, dir);
         if (lado == 4 || (c == cFin && f == fFin)) break;
         if (lado == 0) f--;
         if (lado == 1) f++;

@@ -36,8 +36,8 @@ TEST_F(DemoModelos, LasRepresentacionesDeLaDemoTienenSuModelo) {
     EXPECT_EQ(h->FindMaterial("ropa"), 1);
     EXPECT_EQ(h->GetNumMateriales(), 4); // skin, uniform, boots, helmet
     EXPECT_EQ(h->FindNodo("Cola"), -1);
-    // The default nodes name pelvis, spine and head.
-    EXPECT_EQ(h->mascaraDefecto.w[0], (1u << 1) | (1u << 2) | (1u << 3));
+    // The default nodes name the whole body (nodes 0 to 13), not the torch and the flamethrower.
+    EXPECT_EQ(h->mascaraDefecto.w[0], (1u << 14) - 1);
     // Anchors match the frame count once the model gives it.
     const DefinicionAnimacion* disparo = h->GetDefinicion(FindIdAnimacion("DISPARAR_PISTOLA"));
     ASSERT_NE(disparo->anclajes, nullptr);

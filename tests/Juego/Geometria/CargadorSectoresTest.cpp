@@ -160,7 +160,7 @@ TEST(CargadorSectores, ElMuelleDeCargaSeAbreAlInicioDelPaseo) {
     const Sector& v = *sin->GetSector(0);
     EXPECT_EQ(v.numPoligonos1, s.numPoligonos1 - 1);
     EXPECT_EQ(v.GetPoligono(kPaseoInicio)->numAristas, 5);
-    EXPECT_TRUE(v.GetPoligonoGlobal(kMuelleCarga)->IsEncima()) << "the bridge follows the ground polygons";
+    EXPECT_TRUE(v.GetPoligonoGlobal(kPuente - 1)->IsEncima()) << "the bridge follows the ground polygons";
 }
 
 TEST(CargadorSectores, MarcasDeEscalonYCaida) {
@@ -236,7 +236,7 @@ TEST(CargadorSectores, DatosDerivados) {
     const Sector& s = *t->GetSector(0);
     EXPECT_STREQ(s.nombre, "PUERTO00");
     EXPECT_EQ(s.FindZona("AGUA"), 1);
-    EXPECT_FLOAT_EQ(s.minX, 0);
+    EXPECT_FLOAT_EQ(s.minX, -320); // the sand round the warehouse
     EXPECT_FLOAT_EQ(s.maxX, 1500); // the quay's walk east
     EXPECT_FLOAT_EQ(s.maxY, 800);  // the yard
     EXPECT_FLOAT_EQ(s.minZ, -45);

@@ -149,7 +149,7 @@ TEST(Sector, SiguePoligonosYSusVariantes) {
     float o[3] = {190, 250, -45}, d[3] = {230, 150, 40};
     EXPECT_EQ(s.FindPoligonoDesde(o, d, agua), s.GetPoligono(kEscalon));
     EXPECT_EQ(s.FindPoligonoDesdeXY(190, 250, 230, 150, agua), s.GetPoligono(kEscalon));
-    float fuera[3] = {500, 100, 0};
+    float fuera[3] = {500, 400, 0};
     EXPECT_EQ(s.FindPoligonoDesde(o, fuera, agua), nullptr);
 }
 

@@ -80,5 +80,16 @@ enum PoligonoPuerto {
     kPasajePlataforma = 26,
     // The loading bay in the warehouse's footprint, east of the walk's start.
     kMuelleCarga = 27,
-    kPuente = 28
+    // The open sand reached from the walk's start: west of it, south of it and of the sand west of
+    // it, east along the basin's edge, along the quay's front, and round the warehouse's footprint.
+    kArenaOeste = 28,
+    kArenaSurOeste = 29,
+    kArenaSur = 30,
+    kArenaEste = 31,
+    kArenaFrente = 32,
+    kArenaAlmacenSur = 33,
+    kArenaAlmacenOeste = 34,
+    kArenaAlmacenEste = 35,
+    kArenaAlmacenNorte = 36,
+    kPuente = 37
 };

@@ -166,6 +166,32 @@ TEST(PickSuelo, SinSueloBajoElPunteroNoTomaUnSueloLejano) {
     }
 }
 
+// A pick ray that runs along a line of the polygon grid (cells of 64 from the sector's west edge)
+// walks the grid to its end: on the harbour, seen as its scene shows it, the floor under the pointer
+// is found on a grid line as beside it, however far from where the ray enters the grid.
+TEST(PickSuelo, UnRayoSobreUnaLineaDeLaRejillaTomaElSueloBajoElPuntero) {
+    const auto tabla = CargaFuenteSector(FuentePuerto());
+    ASSERT_TRUE(tabla);
+    Sector* s = tabla->GetSector(0);
+    GEProyeccion vista;
+    vista.Init(0, GradosAAngulo(40.0), Vec3{320, 240, 0});
+    struct Caso {
+        float x, y;
+        int32_t poligono;
+    } casos[] = {{640, 150, kPaseoInicio}, {660, 150, kPaseoInicio}, {128, 100, kMuelle},
+                 {130, 100, kMuelle},      {512, 100, kArenaOeste},  {520, -60, kArenaSurOeste}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.x << " " << c.y);
+        Vec2 pantalla;
+        vista.Proyecta(pantalla, Vec3{c.x, c.y, 0});
+        ResultadoPick r;
+        s->PickSuelo(pantalla.x, pantalla.y, vista, r);
+        EXPECT_EQ(r.poligono, s->GetPoligono(c.poligono));
+        EXPECT_NEAR(r.punto[0], c.x, 0.5);
+        EXPECT_NEAR(r.punto[1], c.y, 0.5);
+    }
+}
+
 TEST_F(Trayectorias, AlcanceYVisionTransitable) {
     PoligonoSuelo* p0 = s->GetPoligono(0);
     PoligonoSuelo* ultimo = nullptr;
