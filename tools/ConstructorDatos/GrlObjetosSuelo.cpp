@@ -86,6 +86,14 @@ ImagenGrl Llave(const std::string& n) {
     return l.im;
 }
 
+ImagenGrl Botiquin(const std::string& n) {
+    Lienzo l(n, 20, 16);
+    l.Caja(0, 3, 19, 15, BLANCO, ACERO);
+    l.Caja(6, 0, 13, 3, NADA, ACERO);
+    l.Relleno(8, 6, 11, 13, ROJO), l.Relleno(5, 8, 14, 10, ROJO);
+    return l.im;
+}
+
 ImagenGrl Ganzua(const std::string& n) {
     Lienzo l(n, 18, 8);
     l.Relleno(0, 3, 5, 5, MADERA);
@@ -405,6 +413,7 @@ struct Figura {
 
 const Figura kFiguras[] = {
     {"LLAVE", Llave, nullptr},
+    {"BOTIQUIN", Botiquin, nullptr},
     {"GANZUA", Ganzua, nullptr},
     {"PRISMATICOS", Prismaticos, nullptr},
     {"SILBATO", Silbato, nullptr},
