@@ -281,6 +281,9 @@ protected:
         if (!visor || !visor->vista || !jeep) return c;
         c.tick = g_Mundo->tickJuego;
         if (oculto) jeep->SetVisible(false);
+        // The first-aid kit lying beside the jeep's places is left out of the pictures.
+        if (Bicho* botiquin = g_Mundo->FindBicho("BOTIQUIN1"); botiquin && botiquin->animador2d)
+            botiquin->animador2d->SetVisible(false);
         // The run ends by itself once the capture is written.
         for (int k = 0; k < 100 && app.EjecutaFrames(100); k++) {
         }

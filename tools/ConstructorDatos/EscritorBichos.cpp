@@ -729,7 +729,7 @@ std::string TextoBichosDemo() {
            "  # An item that may be picked up.\n"
            "  [ .TOKEN BOTIQUIN1 .LISTAS ( VISI ) .POS [ .ESC PUERTO1 .XYZ ( 150 300 0 ) ] .BANDO NEUTRAL\n"
            "    .BICHOENCUAD [ .DIMBICHOX 1 .DIMBICHOY 1 .GFX CMALETIN ] .PESOENGRAMOS 500 .TRANSFERIBLEAALEMAN 1\n"
-           "    .ANIMADOR ( Animador2d [ .ANI DESTELLO.MSB .VOL ( Cilindro [ .RADIO 12 .ALTURA 10 ] ) ] )\n"
+           "    .ANIMADOR ( Animador2d [ .ANI SUELO_BOTIQUIN.AN2 .VOL ( Cilindro [ .RADIO 12 .ALTURA 10 ] ) ] )\n"
            "    .ZONASELECCION ( ) .COLORPUNTOLIBRETA OBJETO\n"
            "    .COLOR_FLASHEABLE ( 255 255 0 )\n"
            "    .TRANSFERIBLEACHUSMA 0 .BICHO_ES_FANTASMA 0 .FLOTANDO 0 .SINMOCHILA 0 .RADIOEXTRAMANEJO 5\n"

@@ -389,9 +389,6 @@ int EscribeDemo(const std::string& dir) {
                                                            {"1060", "/DATA/ANIMS/ABI/FAROLA_POSTE.ABI"},
                                                            {"1060", "/DATA/ANIMS/ABI/FAROLA_FAROL.ABI"},
                                                            {"1060", "/DATA/ANIMS/ABI/GRUA.ABI"},
-                                                           {"1060", "/DATA/ANIMS/ABI/PUERTA_ALMACEN.ABI"},
-                                                           {"1060", "/DATA/ANIMS/ABI/PUERTA_CARGA.ABI"},
-                                                           {"1060", "/DATA/ANIMS/ABI/HOJA_SECTOR.ABI"},
                                                            {"1060", "/DATA/ANIMS/ABI/HOJA"},
                                                            // The fish of the shoals and the piranhas.
                                                            {"1060", "/DATA/ANIMS/ABI/BANCOA.ABI"},

@@ -233,9 +233,11 @@ int Bicho::LoadAnimador(const NodoMsb* v) {
     NodoMsb* p = ParametrosDe(v);
     if (std::strcmp(clase, "Animador2d") == 0) {
         auto* r = CreaObjeto<RepresentacionObjeto>();
-        if (r && p && r->Load(p, escenario) == 0)
+        if (r && p && r->Load(p, escenario) == 0) {
+            // The picture lies where the description puts the character (read before ANIMADOR).
+            r->SetPosInicial(pos, angulo);
             SetAnimador2d(r);
-        else
+        } else
             DestruyeObjeto(r);
     } else if (Animador* a = clase[0] ? RegistroAnimadores::Create(clase) : nullptr) {
         if (p && a->Init(GetNombreToken(), p, escenario, 1) == 0) {

@@ -1,6 +1,7 @@
 // Contents and tow lists: entries in insertion order, walked with list cursors.
 #include "Juego/Bichos/ContenidoBicho.h"
 
+#include "Juego/Animacion/RepresentacionObjeto.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/PartesBicho.h"
 #include "Juego/Bichos/TablasBicho.h"
@@ -103,6 +104,8 @@ int ContenidoBicho::Drop(Bicho* b, const float (&pos)[3], PoligonoSuelo* poligon
     if (!e) return 0;
     b->SetContenedor(nullptr);
     b->SetPosicion(escenario, pos, poligono);
+    // A picture of its own lies where the item was put down.
+    if (b->animador2d) b->animador2d->SetPosInicial(b->pos, b->angulo);
     b->SetVisible(true);
     VuelveAMundo(b, e->listas);
     delete e;

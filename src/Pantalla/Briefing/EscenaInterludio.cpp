@@ -4,9 +4,11 @@
 #include "EngineGrafico/Animacion/GEAnimacion3d.h"
 #include "EngineGrafico/Animacion/GEBibliotecaModelos.h"
 #include "EngineGrafico/GEObjetoAnimCache.h"
+#include "EngineGrafico/GEProyeccion.h"
 #include "Juego/Mundo/Mundo.h"
 #include "LibreriaGrafica/GEAreaDibujo.h"
 #include "LibreriaGrafica/GELibreriaGrafica.h"
+#include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 #include "utils/DocumentoMsb.h"
 #include "utils/NodoMsb.h"
 #include "utils/ParserMsb.h"
@@ -207,8 +209,27 @@ void EscenaInterludio::Draw(GEAreaDibujo& area) {
     DrawPersonajes(ventana);
 }
 
-void EscenaInterludio::DrawPersonajes(GEAreaDibujo&) {
-    // Stand-in: the characters are posed each tick but not drawn in the window.
+void EscenaInterludio::DrawPersonajes(GEAreaDibujo& area) {
+    // Seen straight on, without a turn or an offset (screen x = x, screen y = -z): each character's
+    // feet stand on its base position, a point of the window.
+    GEProyeccion proyeccion;
+    proyeccion.Init(0, 0, Vec3{0.0f, 0.0f, 0.0f});
+    VistaDibujo vista;
+    vista.giro = 0;
+    vista.inclinacion = 0;
+    vista.proyeccion = &proyeccion;
+    const ZoomPar zoom{0, 1.0f, 1.0f};
+    const int32_t sello = g_SupraInterfaz ? g_SupraInterfaz->GetContadorDibujo() : 0;
+    // The window's corner is the projection's origin.
+    const Vec2 origen{0.0f, 0.0f};
+    for (const auto& p : personajes) {
+        if (!p->animacion || !p->objeto) continue;
+        p->objeto->SetModelo(p->animacion.get());
+        const Vec3 posicion{p->x, 0.0f, -p->y};
+        p->objeto->PreparaVista(0, vista, &posicion, p->angulo, &zoom, sello);
+        p->objeto->Dibuja(area, 0, vista, &origen, 0, 0);
+        p->objeto->DibujaMascara(area, 0, vista, &origen, nullptr);
+    }
 }
 
 void EscenaInterludio::Vacia() {

@@ -15,9 +15,9 @@ TEST(SupraInterfazGrl, LaCacheYLosAspectosSobrevivenAUnaPartidaGuardada) {
     ASSERT_NE(supra.secuencias3d, nullptr);
     EXPECT_EQ(supra.secuencias3d->GetAspectos(), (std::vector<int32_t>{0, 0}));
     ASSERT_NE(supra.animacionesGrl->GetAnimacion("FARO.MSB"), nullptr);
-    // The noises' ripple frames' ONDAS.GRL, the lamp's FARO.GRL and the store's garage door's
-    // GARAJE.GRL.
-    ASSERT_EQ(supra.libreriasGrl->GetNumEntradas(), 3);
+    // The noises' ripple frames' ONDAS.GRL, the lamp's FARO.GRL, the store's garage door's
+    // GARAJE.GRL and the first-aid kit's picture's SUELO.GRL.
+    ASSERT_EQ(supra.libreriasGrl->GetNumEntradas(), 4);
     supra.secuencias3d->SetAspecto(5, 2);
 
     const std::string ruta = juego.Dir() / "GRL.SAV";
@@ -25,13 +25,14 @@ TEST(SupraInterfazGrl, LaCacheYLosAspectosSobrevivenAUnaPartidaGuardada) {
     ASSERT_EQ(supra.LoadPartida(ruta.c_str()), 0) << supra.GetErrorPartida();
     EXPECT_EQ(supra.secuencias3d->GetAspectos(), (std::vector<int32_t>{0, 2}));
     // The saved paths are loaded again: the libraries are found without a new entry.
-    ASSERT_EQ(supra.libreriasGrl->GetNumEntradas(), 3);
+    ASSERT_EQ(supra.libreriasGrl->GetNumEntradas(), 4);
     EXPECT_NE(supra.libreriasGrl->GetLibreria("ONDAS.GRL"), nullptr);
     EXPECT_NE(supra.libreriasGrl->GetLibreria("FARO.GRL"), nullptr);
     EXPECT_NE(supra.libreriasGrl->GetLibreria("GARAJE.GRL"), nullptr);
-    EXPECT_EQ(supra.libreriasGrl->GetNumEntradas(), 3);
+    EXPECT_NE(supra.libreriasGrl->GetLibreria("SUELO.GRL"), nullptr);
+    EXPECT_EQ(supra.libreriasGrl->GetNumEntradas(), 4);
     // The animations start again with the mission: only the quay lamp's, the searchlight's glow, the
-    // yard's electrified fence and its barbed wire, the ramp gate's leaves and the medkit's glint.
+    // yard's electrified fence and its barbed wire, the ramp gate's leaves and the medkit's picture.
     EXPECT_EQ(supra.animacionesGrl->GetNumAnimaciones(), 6);
 
     supra.TerminaMision();
