@@ -12,6 +12,7 @@
 #include "ConstructorDatos/MisionDeposito.h"
 #include "ConstructorDatos/MisionEscalada.h"
 #include "ConstructorDatos/MisionEstacion.h"
+#include "ConstructorDatos/MisionRibera.h"
 #include "ConstructorDatos/MisionTaller.h"
 #include "ConstructorDatos/Ordenes.h"
 
@@ -72,7 +73,8 @@ std::string TextoMisionAndenDemo() {
 // CUARTEL_OSCURO, with a gunner and his lookout in CUARTEL_CANON, and with a decoy in CUARTEL_SENUELO;
 // the training ground with the climbing gear in ESCALADA; the training ground with a row of scenery in TALLER, and with
 // the water escape's logic in HANGAR; the mounts and the tanks of every kind in CUADRA; the train, the rail tank and
-// the balloon in ESTACION; the tank with its crew inside in BLINDADO; the calibration mission in IS.
+// the balloon in ESTACION; the tank with its crew inside in BLINDADO; the enemy lorry and patrol boat on rail patrols
+// and the shark in RIBERA; the calibration mission in IS.
 const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"MUELLE", "MUELLE", TextoMisionPuenteDemo, false},
                          {"DARSENA", "DARSENA", TextoMisionFortinDemo, false},
@@ -90,6 +92,7 @@ const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"CUADRA", "CUADRA", TextoMisionCuadraDemo, true},
                          {"ESTACION", "ESTACION", TextoMisionEstacionDemo, true},
                          {"BLINDADO", "BLINDADO", TextoMisionBlindadoDemo, true},
+                         {"RIBERA", "RIBERA", TextoMisionRiberaDemo, true},
                          {"IS", "IS", TextoMisionCalibracionDemo, true}};
 const char* const kOrigen = "PUERTO";
 
