@@ -89,6 +89,8 @@ const ParametrosDemo& ParametrosGlobalesDemo() {
             // The crowd persons' walking and running speeds.
             {"VELOCIDAD_ANDAR_CHUSMA", "FLOAT", "3.0"},
             {"VELOCIDAD_CORRER_CHUSMA", "FLOAT", "5.5"},
+            // The speed of a patrol boat on its rail patrol.
+            {"VELOCIDAD_PATRULLERA_RAILES", "FLOAT", "2.5"},
             {"TIEMPO_GOLPE_PARED", "INT", "200"},
             {"TIEMPO_ESPERA_GMOV_FALLADO_INV", "INT", "50"},
             {"TIEMPO_EN_TRAMPA_FOSO", "INT", "300"},

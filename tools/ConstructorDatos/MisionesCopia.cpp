@@ -13,6 +13,7 @@
 #include "ConstructorDatos/MisionEscalada.h"
 #include "ConstructorDatos/MisionEstacion.h"
 #include "ConstructorDatos/MisionPolvorin.h"
+#include "ConstructorDatos/MisionRibera.h"
 #include "ConstructorDatos/MisionTaller.h"
 #include "ConstructorDatos/Ordenes.h"
 
@@ -74,7 +75,8 @@ std::string TextoMisionAndenDemo() {
 // the training ground with the climbing gear in ESCALADA; the training ground with a row of scenery in TALLER, and with
 // the water escape's logic in HANGAR; the mounts and the tanks of every kind in CUADRA; the train, the rail tank and
 // the balloon in ESTACION; the tank with its crew inside in BLINDADO; the training ground with lures, explosives and
-// thrown things in POLVORIN; the calibration mission in IS.
+// thrown things in POLVORIN; the enemy lorry and patrol boat on rail patrols and the shark in RIBERA; the
+// calibration mission in IS.
 const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"MUELLE", "MUELLE", TextoMisionPuenteDemo, false},
                          {"DARSENA", "DARSENA", TextoMisionFortinDemo, false},
@@ -93,6 +95,7 @@ const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"ESTACION", "ESTACION", TextoMisionEstacionDemo, true},
                          {"BLINDADO", "BLINDADO", TextoMisionBlindadoDemo, true},
                          {"POLVORIN", "POLVORIN", TextoMisionPolvorinDemo, true},
+                         {"RIBERA", "RIBERA", TextoMisionRiberaDemo, true},
                          {"IS", "IS", TextoMisionCalibracionDemo, true}};
 const char* const kOrigen = "PUERTO";
 
