@@ -11,14 +11,14 @@
 
 namespace {
 
-ResultadoProceso Juega(const DirTemporal& dir, const std::map<std::string, std::string>& entorno,
-                       std::vector<std::string> argumentos) {
+ResultadoProceso JuegaDeposito(const DirTemporal& dir, const std::map<std::string, std::string>& entorno,
+                               std::vector<std::string> argumentos) {
     return EjecutaProceso(KSTV_BINARIO, argumentos, dir.Ruta(), entorno, 0, 15, 300);
 }
 
 // The item text of the syringe ESPIA carries, from the end state of a run of "ticks".
 std::string DosisAlFinal(const DirTemporal& dir, const std::map<std::string, std::string>& entorno, int ticks) {
-    const ResultadoProceso r = Juega(
+    const ResultadoProceso r = JuegaDeposito(
         dir, entorno,
         {"-Invisible", "-Warp", "DEPOSITO", "-Ordenes", "p.ord", "-Ticks", std::to_string(ticks), "-Estado", "e.txt"});
     EXPECT_EQ(r.codigo, 0) << r.salida;
@@ -35,7 +35,7 @@ TEST(DepositoLinea, CadaObjetoLoHaceSuComportamiento) {
     std::map<std::string, std::string> entorno;
     ASSERT_TRUE(PreparaJuego(dir, entorno));
     const ResultadoProceso r =
-        Juega(dir, entorno, {"-Invisible", "-Warp", "DEPOSITO", "-Ticks", "20", "-Informe", "r.txt"});
+        JuegaDeposito(dir, entorno, {"-Invisible", "-Warp", "DEPOSITO", "-Ticks", "20", "-Informe", "r.txt"});
     ASSERT_EQ(r.codigo, 0) << r.salida;
     const std::string informe = LeeFichero(dir / "r.txt");
     for (const char* clase : {"ComporJeringuilla", "ComporLlave",      "ComporGanzua",          "ComporPrismaticos",
@@ -64,19 +64,21 @@ TEST(DepositoLinea, LaJeringuillaDaTresDosisYRechazaLaCuarta) {
     EXPECT_EQ(DosisAlFinal(dir, entorno, 200), "0/5");
     EXPECT_EQ(DosisAlFinal(dir, entorno, 320), "0/5");
 
-    ASSERT_EQ(Juega(dir, entorno,
-                    {"-Invisible", "-Warp", "DEPOSITO", "-Ordenes", "p.ord", "-Ticks", "320", "-GrabaPartida", "a.sav"})
+    ASSERT_EQ(JuegaDeposito(
+                  dir, entorno,
+                  {"-Invisible", "-Warp", "DEPOSITO", "-Ordenes", "p.ord", "-Ticks", "320", "-GrabaPartida", "a.sav"})
                   .codigo,
               0);
-    ASSERT_EQ(Juega(dir, entorno,
-                    {"-Invisible", "-Warp", "DEPOSITO", "-Ordenes", "p.ord", "-Ticks", "120", "-GrabaPartida", "m.sav"})
+    ASSERT_EQ(JuegaDeposito(
+                  dir, entorno,
+                  {"-Invisible", "-Warp", "DEPOSITO", "-Ordenes", "p.ord", "-Ticks", "120", "-GrabaPartida", "m.sav"})
                   .codigo,
               0);
-    ASSERT_EQ(
-        Juega(dir, entorno,
-              {"-Invisible", "-CargaPartida", "m.sav", "-Ordenes", "p.ord", "-Ticks", "200", "-GrabaPartida", "b.sav"})
-            .codigo,
-        0);
+    ASSERT_EQ(JuegaDeposito(dir, entorno,
+                            {"-Invisible", "-CargaPartida", "m.sav", "-Ordenes", "p.ord", "-Ticks", "200",
+                             "-GrabaPartida", "b.sav"})
+                  .codigo,
+              0);
     const std::string bytes = LeeFichero(dir / "a.sav");
     ASSERT_FALSE(bytes.empty());
     EXPECT_TRUE(bytes == LeeFichero(dir / "b.sav")) << "the reloaded run ends on other bytes";

@@ -254,8 +254,8 @@ int ComporBomba::Serializa(int grabar, StreamGrabacion* s) {
         s->Serializa(grabar, trozos, kLargoTrozos);
         s->Serializa(grabar, relleno, 2);
         s->SerializaInt32(grabar, sonidoBucle);
-        // The saved loop handle names a sound of the old session.
-        if (!grabar) sonidoBucle = 0;
+        // The restored sounds hold the saved loop; an id they lack names nothing.
+        if (!grabar && !ExisteSonidoLoop(sonidoBucle)) sonidoBucle = 0;
         s->SerializaUint8(grabar, explotaYa);
         s->Serializa(grabar, relleno, 3);
         s->SerializaFloat(grabar, pasoIndicador);
@@ -269,9 +269,9 @@ int ComporBomba::Serializa(int grabar, StreamGrabacion* s) {
     if (grabar) return 0;
     trozos[kLargoTrozos - 1] = 0;
     explotaYa = explotaYa ? 1 : 0;
-    // A ticking bomb starts its loop again.
+    // A ticking bomb without its saved loop starts one.
     const uint32_t f = GetFlags();
-    if ((f & kArmada) && !(f & kSinRetardo) && !(f & kExplotada) && bicho)
+    if (!sonidoBucle && (f & kArmada) && !(f & kSinRetardo) && !(f & kExplotada) && bicho)
         sonidoBucle = PlaySonidoLoopEnPosSimple(IdCuatroLetras("TCTC"), PosBombaColocada(bicho), bicho->escenario,
                                                 kVolumenBombaColocada);
     if (bicho) {

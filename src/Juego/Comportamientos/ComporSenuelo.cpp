@@ -84,9 +84,9 @@ bool ComporSenuelo::SerializaItems(int grabar, StreamGrabacion* s) {
     // A state out of range, or bytes that say otherwise, do not hold.
     if (estado < SONANDO || estado > ROTO || datosSenuelo.flagA > 1 || datosSenuelo.flagB > 1) return false;
     if (!grabar) {
-        // A saved loop id names nothing after the load: a sounding decoy starts its loop again.
-        loop = 0;
-        if (ruido && IsSonando() && bicho)
+        // The restored sounds hold the saved loop; a sounding decoy without it starts one.
+        if (!ExisteSonidoLoop(loop)) loop = 0;
+        if (!loop && ruido && IsSonando() && bicho)
             loop = PlaySonidoLoopEnPosSimple(kClaveSenuelo, Vec3{bicho->pos[0], bicho->pos[1], bicho->pos[2]},
                                              bicho->escenario, kVolumen);
     }
