@@ -244,8 +244,8 @@ TEST(CuartelLinea, ElFrancotiradorVaASuPuestoYDisparaDesdeLejos) {
 }
 
 // Games saved while an object's sound loop plays (the decoy sounding, the workshop's flamethrower
-// firing): loaded and saved at once they give the saved bytes back, and loaded and run on they end on
-// the straight run's bytes. The loop lives in the saved sounds; a load that started it again held two.
+// firing, the station's train running): loaded and saved at once they give the saved bytes back, and loaded and run on
+// they end on the straight run's bytes. The loop lives in the saved sounds; a load that started it again held two.
 TEST(CuartelLinea, UnLoopSonandoSeRecargaIgual) {
     struct Caso {
         const char* mision;
@@ -261,6 +261,8 @@ TEST(CuartelLinea, UnLoopSonandoSeRecargaIgual) {
          "5 CONDUCTOR 44 0 LANZALLAMAS2\n60 CONDUCTOR 164 0\n100 CONDUCTOR 162 0 PUERTO1 650 60 0\n"
          "200 CONDUCTOR 163 0\n",
          150, 260},
+        // The train running: its loops, and its motor's steps, which the load kept from the owner's place.
+        {"ESTACION", "tren.pas", "-Pasos", "10 EVENTO TREN\n", 60, 60},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.mision);
