@@ -244,3 +244,49 @@ TEST(CuartelLinea, ElFrancotiradorVaASuPuestoYDisparaDesdeLejos) {
     EXPECT_NE(t.find("\n41 VE FRANCOTIRADOR_CUARTEL ESPIA\n"), std::string::npos);
     EXPECT_NE(t.find("\n123 DISPARO FRANCOTIRADOR_CUARTEL ESPIA\n"), std::string::npos);
 }
+
+// Games saved while an object's sound loop plays (the decoy sounding, the workshop's flamethrower
+// firing, the station's train running): loaded and saved at once they give the saved bytes back, and loaded and run on
+// they end on the straight run's bytes. The loop lives in the saved sounds; a load that started it again held two.
+TEST(CuartelLinea, UnLoopSonandoSeRecargaIgual) {
+    struct Caso {
+        const char* mision;
+        const char* fichero; // the steps or orders file
+        const char* opcion;  // -Pasos or -Ordenes
+        const char* contenido;
+        int corte;
+        int fin;
+    };
+    const Caso casos[] = {
+        {"CUARTEL_SENUELO", "s.txt", "-Pasos", "10 MENSAJE ACTIVADOR_CUARTEL 48\n", 20, 200},
+        {"TALLER", "f.ord", "-Ordenes",
+         "5 CONDUCTOR 44 0 LANZALLAMAS2\n60 CONDUCTOR 164 0\n100 CONDUCTOR 162 0 PUERTO1 650 60 0\n"
+         "200 CONDUCTOR 163 0\n",
+         150, 260},
+        // The train running: its loops, and its motor's steps, which the load kept from the owner's place.
+        {"ESTACION", "tren.pas", "-Pasos", "10 EVENTO TREN\n", 60, 60},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.mision);
+        DirTemporal dir;
+        std::map<std::string, std::string> entorno;
+        ASSERT_TRUE(PreparaJuego(dir, entorno));
+        ASSERT_TRUE(EscribeFichero(dir / c.fichero, c.contenido));
+        const std::vector<std::vector<std::string>> corridas = {
+            {"-Warp", c.mision, c.opcion, c.fichero, "-Ticks", std::to_string(c.fin), "-GrabaPartida", "a.sav"},
+            {"-Warp", c.mision, c.opcion, c.fichero, "-Ticks", std::to_string(c.corte), "-GrabaPartida", "m.sav"},
+            {"-CargaPartida", "m.sav", "-Ticks", "0", "-GrabaPartida", "c.sav"},
+            {"-CargaPartida", "m.sav", c.opcion, c.fichero, "-Ticks", std::to_string(c.fin - c.corte), "-GrabaPartida",
+             "b.sav"},
+        };
+        for (const auto& argumentos : corridas) {
+            const ResultadoProceso r = Juega(dir, entorno, argumentos);
+            ASSERT_EQ(r.codigo, 0) << r.salida;
+        }
+        const std::string guardada = LeeFichero(dir / "m.sav"), final = LeeFichero(dir / "a.sav");
+        ASSERT_FALSE(guardada.empty());
+        ASSERT_FALSE(final.empty());
+        EXPECT_TRUE(guardada == LeeFichero(dir / "c.sav")) << "loaded and saved at once, the bytes differ";
+        EXPECT_TRUE(final == LeeFichero(dir / "b.sav")) << "the reloaded run ends on other bytes";
+    }
+}

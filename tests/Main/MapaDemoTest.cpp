@@ -42,7 +42,7 @@
 
 namespace {
 
-constexpr int32_t kAncho = 640, kAlto = 480;
+constexpr int32_t kAnchoMapa = 640, kAltoMapa = 480;
 
 // A 24-bit bottom-up BMP as 0xRRGGBB pixels, top row first; empty when it is not one.
 std::vector<uint32_t> LeeBmp24(const std::string& ruta) {
@@ -51,16 +51,16 @@ std::vector<uint32_t> LeeBmp24(const std::string& ruta) {
     auto Le32 = [&](size_t o) {
         return uint32_t(b[o]) | uint32_t(b[o + 1]) << 8 | uint32_t(b[o + 2]) << 16 | uint32_t(b[o + 3]) << 24;
     };
-    if (b.size() < 54 || b[0] != 'B' || b[1] != 'M' || Le32(18) != uint32_t(kAncho) || Le32(22) != uint32_t(kAlto) ||
-        b[28] != 24)
+    if (b.size() < 54 || b[0] != 'B' || b[1] != 'M' || Le32(18) != uint32_t(kAnchoMapa) ||
+        Le32(22) != uint32_t(kAltoMapa) || b[28] != 24)
         return {};
-    const size_t datos = Le32(10), fila = size_t(kAncho) * 3;
-    if (b.size() < datos + fila * kAlto) return {};
-    std::vector<uint32_t> p(size_t(kAncho) * kAlto);
-    for (int32_t y = 0; y < kAlto; y++)
-        for (int32_t x = 0; x < kAncho; x++) {
-            const uint8_t* q = &b[datos + size_t(kAlto - 1 - y) * fila + size_t(x) * 3];
-            p[size_t(y) * kAncho + x] = uint32_t(q[2]) << 16 | uint32_t(q[1]) << 8 | q[0];
+    const size_t datos = Le32(10), fila = size_t(kAnchoMapa) * 3;
+    if (b.size() < datos + fila * kAltoMapa) return {};
+    std::vector<uint32_t> p(size_t(kAnchoMapa) * kAltoMapa);
+    for (int32_t y = 0; y < kAltoMapa; y++)
+        for (int32_t x = 0; x < kAnchoMapa; x++) {
+            const uint8_t* q = &b[datos + size_t(kAltoMapa - 1 - y) * fila + size_t(x) * 3];
+            p[size_t(y) * kAnchoMapa + x] = uint32_t(q[2]) << 16 | uint32_t(q[1]) << 8 | q[0];
         }
     return p;
 }
@@ -74,9 +74,9 @@ int32_t Diferencia(uint32_t a, uint32_t b) {
 // The mean colour difference of picture a at (x + dx, y) against b at (x, y), over the columns both hold.
 double DiferenciaMedia(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, int32_t dx) {
     int64_t suma = 0, n = 0;
-    for (int32_t y = 0; y < kAlto; y += 2)
-        for (int32_t x = 0; x + dx < kAncho; x += 2) {
-            suma += Diferencia(a[size_t(y) * kAncho + x + dx], b[size_t(y) * kAncho + x]);
+    for (int32_t y = 0; y < kAltoMapa; y += 2)
+        for (int32_t x = 0; x + dx < kAnchoMapa; x += 2) {
+            suma += Diferencia(a[size_t(y) * kAnchoMapa + x + dx], b[size_t(y) * kAnchoMapa + x]);
             n++;
         }
     return n ? double(suma) / double(n) : 1e9;
@@ -192,7 +192,7 @@ protected:
             if (rueda) {
                 const uint64_t cantidad = uint16_t(int16_t(acerca ? 120 : -120));
                 PlataformaPostMensaje(app.GetVentana(), WM_MOUSEWHEEL, cantidad << 16,
-                                      int64_t(kAlto / 2) << 16 | int64_t(kAncho / 2));
+                                      int64_t(kAltoMapa / 2) << 16 | int64_t(kAnchoMapa / 2));
             } else {
                 const uint64_t vk = acerca ? VK_PRIOR : VK_NEXT;
                 PlataformaPostMensaje(app.GetVentana(), WM_KEYDOWN, vk, 1);
@@ -284,7 +284,7 @@ bool Aleja(int32_t a) { return a == ACC_ZOOM_OUT; }
 
 TEST_F(MapaDemo, LaCapturaMuestraElMapaEnElPuntoDelVisor) {
     const Captura c = Ejecuta(50, Nada);
-    ASSERT_EQ(c.pixels.size(), size_t(kAncho) * kAlto);
+    ASSERT_EQ(c.pixels.size(), size_t(kAnchoMapa) * kAltoMapa);
     // Not a uniform (black) frame.
     size_t distintos = 0;
     for (uint32_t p : c.pixels) distintos += p != c.pixels[0];
@@ -298,13 +298,13 @@ TEST_F(MapaDemo, LaCapturaMuestraElMapaEnElPuntoDelVisor) {
     const int32_t ox = int32_t(c.origenX), oy = int32_t(c.origenY);
     ASSERT_GE(ox, 0);
     ASSERT_GE(oy, 0);
-    ASSERT_LE(ox + kAncho, int32_t(kAnchoMapaDemo));
-    ASSERT_LE(oy + kAlto, int32_t(kAltoMapaDemo));
+    ASSERT_LE(ox + kAnchoMapa, int32_t(kAnchoMapaDemo));
+    ASSERT_LE(oy + kAltoMapa, int32_t(kAltoMapaDemo));
     int64_t suma = 0, n = 0;
-    for (int32_t y = 0; y < kAlto; y += 3)
-        for (int32_t x = 0; x < kAncho; x += 3) {
-            suma +=
-                Diferencia(c.pixels[size_t(y) * kAncho + x], mapa[size_t(oy + y) * kAnchoMapaDemo + size_t(ox + x)]);
+    for (int32_t y = 0; y < kAltoMapa; y += 3)
+        for (int32_t x = 0; x < kAnchoMapa; x += 3) {
+            suma += Diferencia(c.pixels[size_t(y) * kAnchoMapa + x],
+                               mapa[size_t(oy + y) * kAnchoMapaDemo + size_t(ox + x)]);
             n++;
         }
     EXPECT_LT(double(suma) / double(n), 30.0);
@@ -313,11 +313,11 @@ TEST_F(MapaDemo, LaCapturaMuestraElMapaEnElPuntoDelVisor) {
 TEST_F(MapaDemo, MantenerDerechaDesplazaLaVistaHastaElBordeDelMapa) {
     const Captura quieta = Ejecuta(30, Nada);
     const Captura movida = Ejecuta(30, Derecha);
-    ASSERT_EQ(quieta.pixels.size(), size_t(kAncho) * kAlto);
-    ASSERT_EQ(movida.pixels.size(), size_t(kAncho) * kAlto);
+    ASSERT_EQ(quieta.pixels.size(), size_t(kAnchoMapa) * kAltoMapa);
+    ASSERT_EQ(movida.pixels.size(), size_t(kAnchoMapa) * kAltoMapa);
     const int32_t d = int32_t(movida.origenX - quieta.origenX);
     ASSERT_GT(d, 0);
-    ASSERT_LT(d, kAncho / 2);
+    ASSERT_LT(d, kAnchoMapa / 2);
     // The new picture is the old one shifted left by the scroll.
     EXPECT_LT(DiferenciaMedia(quieta.pixels, movida.pixels, d), 12.0);
     EXPECT_GT(DiferenciaMedia(quieta.pixels, movida.pixels, 0), DiferenciaMedia(quieta.pixels, movida.pixels, d));
@@ -325,21 +325,22 @@ TEST_F(MapaDemo, MantenerDerechaDesplazaLaVistaHastaElBordeDelMapa) {
     // Long enough to reach the right border: holding on moves nothing more.
     const Captura borde = Ejecuta(400, Derecha);
     const Captura masAlla = Ejecuta(500, Derecha);
-    ASSERT_EQ(borde.pixels.size(), size_t(kAncho) * kAlto);
+    ASSERT_EQ(borde.pixels.size(), size_t(kAnchoMapa) * kAltoMapa);
     EXPECT_EQ(borde.origenX, masAlla.origenX);
-    EXPECT_LE(borde.origenX + float(kAncho), float(kAnchoMapaDemo));
+    EXPECT_LE(borde.origenX + float(kAnchoMapa), float(kAnchoMapaDemo));
     // Above the basin, whose water moves on with the ticks, the frames are the same away from the
     // characters, who walk on.
-    const int32_t filasTierra = std::clamp(kFilaAguaDemo - int32_t(borde.origenY), 0, kAlto);
+    const int32_t filasTierra = std::clamp(kFilaAguaDemo - int32_t(borde.origenY), 0, kAltoMapa);
     ASSERT_GT(filasTierra, 0);
     size_t distintos = 0, comparados = 0;
     for (int32_t y = 0; y < filasTierra; y++)
-        for (int32_t x = 0; x < kAncho; x++) {
+        for (int32_t x = 0; x < kAnchoMapa; x++) {
             if (CercaDePersonaje(borde, masAlla, x, y) || CercaDeEmisor(borde, masAlla, x, y)) continue;
             comparados++;
-            distintos += borde.pixels[size_t(y) * kAncho + size_t(x)] != masAlla.pixels[size_t(y) * kAncho + size_t(x)];
+            distintos +=
+                borde.pixels[size_t(y) * kAnchoMapa + size_t(x)] != masAlla.pixels[size_t(y) * kAnchoMapa + size_t(x)];
         }
-    EXPECT_GT(comparados, size_t(filasTierra) * kAncho / 2);
+    EXPECT_GT(comparados, size_t(filasTierra) * kAnchoMapa / 2);
     EXPECT_EQ(distintos, 0u);
 }
 
@@ -347,14 +348,14 @@ TEST_F(MapaDemo, MantenerDerechaDesplazaLaVistaHastaElBordeDelMapa) {
 // above it, away from the characters walking on and the emitters' particles, hardly anything moves.
 TEST_F(MapaDemo, ElAguaDeLaDarsenaSeMueve) {
     const Captura a = Ejecuta(50, Nada), b = Ejecuta(75, Nada);
-    ASSERT_EQ(a.pixels.size(), size_t(kAncho) * kAlto);
+    ASSERT_EQ(a.pixels.size(), size_t(kAnchoMapa) * kAltoMapa);
     ASSERT_EQ(b.pixels.size(), a.pixels.size());
     ASSERT_EQ(a.origenY, b.origenY);
     size_t distintos = 0, fuera = 0;
     for (size_t i = 0; i < a.pixels.size(); i++) {
         if (a.pixels[i] == b.pixels[i]) continue;
         distintos++;
-        const int32_t x = int32_t(i % kAncho), y = int32_t(i / kAncho);
+        const int32_t x = int32_t(i % kAnchoMapa), y = int32_t(i / kAnchoMapa);
         fuera += y + int32_t(a.origenY) < kFilaAguaDemo && !CercaDePersonaje(a, b, x, y) && !CercaDeEmisor(a, b, x, y);
     }
     EXPECT_GE(distintos, 2000u);
@@ -365,7 +366,7 @@ TEST_F(MapaDemo, ElAguaDeLaDarsenaSeMueve) {
 // and, seeded by name, they fall the same way on every run.
 TEST_F(MapaDemo, LaLluviaDelPuertoSeVeConLosEfectosAtmosfericos) {
     const Captura seca = Ejecuta(50, Nada);
-    ASSERT_EQ(seca.pixels.size(), size_t(kAncho) * kAlto);
+    ASSERT_EQ(seca.pixels.size(), size_t(kAnchoMapa) * kAltoMapa);
     ASSERT_TRUE(
         EscribeFichero(dir_.Ruta() + "/OUTPUT/KSTV2.CFG", "[ .TIPOCPU 2 .QUARN [ .EFECTOS_ATMOSFERICOS 1 ] ]\r\n"));
     const Captura lluvia = Ejecuta(50, Nada), otra = Ejecuta(50, Nada);
@@ -415,7 +416,7 @@ TEST_F(MapaDemo, ElPintorDeSonidosDibujaUnRuidoEnLaVista) {
     float escala = 0;
     const std::vector<uint32_t> sin = Foto(false, true, centro, escala);
     const std::vector<uint32_t> con = Foto(true, true, centro, escala), otra = Foto(true, true, centro, escala);
-    ASSERT_EQ(sin.size(), size_t(kAncho) * kAlto);
+    ASSERT_EQ(sin.size(), size_t(kAnchoMapa) * kAltoMapa);
     ASSERT_EQ(con.size(), sin.size());
     ASSERT_EQ(otra, con);
     EXPECT_TRUE(Foto(true, false, centro, escala) == sin) << "a player sees no noise";
@@ -423,9 +424,9 @@ TEST_F(MapaDemo, ElPintorDeSonidosDibujaUnRuidoEnLaVista) {
     // The disc never grows past the rat's radius (250).
     const float alcance = 250.0f * escala + 4.0f;
     size_t distintos = 0, lejos = 0;
-    for (int32_t y = 0; y < kAlto; y++)
-        for (int32_t x = 0; x < kAncho; x++) {
-            if (sin[size_t(y) * kAncho + x] == con[size_t(y) * kAncho + x]) continue;
+    for (int32_t y = 0; y < kAltoMapa; y++)
+        for (int32_t x = 0; x < kAnchoMapa; x++) {
+            if (sin[size_t(y) * kAnchoMapa + x] == con[size_t(y) * kAnchoMapa + x]) continue;
             distintos++;
             if (std::hypot(float(x) - centro.x, float(y) - centro.y) > alcance) lejos++;
         }
@@ -458,13 +459,13 @@ TEST_F(MapaDemo, LaMismaEjecucionDaLaMismaCapturaConCualquierCarga) {
         return LeeBmp24(ruta);
     };
     const std::vector<uint32_t> pausada = Foto(false), cargada = Foto(true);
-    ASSERT_EQ(pausada.size(), size_t(kAncho) * kAlto);
+    ASSERT_EQ(pausada.size(), size_t(kAnchoMapa) * kAltoMapa);
     ASSERT_EQ(cargada.size(), pausada.size());
     size_t distintos = 0;
-    int32_t x0 = kAncho, y0 = kAlto, x1 = -1, y1 = -1;
-    for (int32_t y = 0; y < kAlto; y++)
-        for (int32_t x = 0; x < kAncho; x++) {
-            if (pausada[size_t(y) * kAncho + x] == cargada[size_t(y) * kAncho + x]) continue;
+    int32_t x0 = kAnchoMapa, y0 = kAltoMapa, x1 = -1, y1 = -1;
+    for (int32_t y = 0; y < kAltoMapa; y++)
+        for (int32_t x = 0; x < kAnchoMapa; x++) {
+            if (pausada[size_t(y) * kAnchoMapa + x] == cargada[size_t(y) * kAnchoMapa + x]) continue;
             distintos++;
             x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
         }
@@ -496,9 +497,9 @@ TEST_F(MapaDemo, ElRatonEnElBordeDeLaVentanaDesplazaLaVista) {
         int signoX, signoY;
     };
     const Caso casos[] = {
-        {"right edge", kAncho - 1, kAlto / 2, 1, 0},  {"left edge", 0, kAlto / 2, -1, 0},
-        {"bottom edge", kAncho / 2, kAlto - 1, 0, 1}, {"top edge", kAncho / 2, 0, 0, -1},
-        {"middle", kAncho / 2, kAlto / 2, 0, 0},
+        {"right edge", kAnchoMapa - 1, kAltoMapa / 2, 1, 0},  {"left edge", 0, kAltoMapa / 2, -1, 0},
+        {"bottom edge", kAnchoMapa / 2, kAltoMapa - 1, 0, 1}, {"top edge", kAnchoMapa / 2, 0, 0, -1},
+        {"middle", kAnchoMapa / 2, kAltoMapa / 2, 0, 0},
     };
     auto Signo = [](float d) { return d > 0.5f ? 1 : d < -0.5f ? -1 : 0; };
     for (const Caso& c : casos) {
@@ -522,10 +523,10 @@ TEST_F(MapaDemo, ElZoomSubeYBajaSinSalirDelMapa) {
     ASSERT_GT(normal.escala, 0.0f);
     EXPECT_GT(cerca.escala, normal.escala);
     EXPECT_LT(lejos.escala, normal.escala);
-    EXPECT_GE(lejos.escala * float(kAnchoMapaDemo), float(kAncho) - 1.0f);
-    EXPECT_GE(lejos.escala * float(kAltoMapaDemo), float(kAlto) - 1.0f);
+    EXPECT_GE(lejos.escala * float(kAnchoMapaDemo), float(kAnchoMapa) - 1.0f);
+    EXPECT_GE(lejos.escala * float(kAltoMapaDemo), float(kAltoMapa) - 1.0f);
     for (const Captura* c : {&cerca, &lejos}) {
-        ASSERT_EQ(c->pixels.size(), size_t(kAncho) * kAlto);
+        ASSERT_EQ(c->pixels.size(), size_t(kAnchoMapa) * kAltoMapa);
         size_t distintos = 0;
         for (uint32_t p : c->pixels) distintos += p != normal.pixels[0];
         EXPECT_GT(distintos, c->pixels.size() / 4);
@@ -549,16 +550,16 @@ TEST_F(MapaDemo, ElPunteroSeDibujaDondeEstaElRaton) {
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nombre);
         const std::vector<uint32_t> a = ConPuntero(c.mision, c.x1, c.y1), b = ConPuntero(c.mision, c.x2, c.y2);
-        ASSERT_EQ(a.size(), size_t(kAncho) * kAlto);
+        ASSERT_EQ(a.size(), size_t(kAnchoMapa) * kAltoMapa);
         ASSERT_EQ(b.size(), a.size());
         auto Cerca = [&](int32_t x, int32_t y, int32_t px, int32_t py) {
             return x >= px - kAntes && x < px + kDespues && y >= py - kAntes && y < py + kDespues;
         };
         size_t primero = 0, segundo = 0, fuera = 0;
-        int32_t fx0 = kAncho, fy0 = kAlto, fx1 = -1, fy1 = -1;
-        for (int32_t y = 0; y < kAlto; y++)
-            for (int32_t x = 0; x < kAncho; x++) {
-                if (a[size_t(y) * kAncho + x] == b[size_t(y) * kAncho + x]) continue;
+        int32_t fx0 = kAnchoMapa, fy0 = kAltoMapa, fx1 = -1, fy1 = -1;
+        for (int32_t y = 0; y < kAltoMapa; y++)
+            for (int32_t x = 0; x < kAnchoMapa; x++) {
+                if (a[size_t(y) * kAnchoMapa + x] == b[size_t(y) * kAnchoMapa + x]) continue;
                 if (Cerca(x, y, c.x1, c.y1))
                     primero++;
                 else if (Cerca(x, y, c.x2, c.y2))
@@ -575,8 +576,8 @@ TEST_F(MapaDemo, ElPunteroSeDibujaDondeEstaElRaton) {
         size_t iguales = 0, distintos = 0;
         for (int32_t dy = -kAntes; dy < kDespues; dy++)
             for (int32_t dx = -kAntes; dx < kDespues; dx++) {
-                const size_t p1 = size_t(c.y1 + dy) * kAncho + size_t(c.x1 + dx);
-                const size_t p2 = size_t(c.y2 + dy) * kAncho + size_t(c.x2 + dx);
+                const size_t p1 = size_t(c.y1 + dy) * kAnchoMapa + size_t(c.x1 + dx);
+                const size_t p2 = size_t(c.y2 + dy) * kAnchoMapa + size_t(c.x2 + dx);
                 if (a[p1] == b[p1]) continue;
                 (a[p1] == b[p2] ? iguales : distintos)++;
             }
@@ -593,10 +594,10 @@ TEST_F(MapaDemo, LasTeclasYLaRuedaCambianElZoomYLoDevuelven) {
         const Captura quieta = EjecutaZoom({}, rueda);
         const Captura fuera = EjecutaZoom({false}, rueda);
         const Captura vuelta = EjecutaZoom({false, true}, rueda);
-        for (const Captura* c : {&quieta, &fuera, &vuelta}) ASSERT_EQ(c->pixels.size(), size_t(kAncho) * kAlto);
+        for (const Captura* c : {&quieta, &fuera, &vuelta}) ASSERT_EQ(c->pixels.size(), size_t(kAnchoMapa) * kAltoMapa);
         // The view stands in the middle of the map, where zooming out needs no move.
-        EXPECT_EQ(quieta.origenX, float(kAnchoMapaDemo - kAncho) / 2);
-        EXPECT_EQ(quieta.origenY, float(kAltoMapaDemo - kAlto) / 2);
+        EXPECT_EQ(quieta.origenX, float(kAnchoMapaDemo - kAnchoMapa) / 2);
+        EXPECT_EQ(quieta.origenY, float(kAltoMapaDemo - kAltoMapa) / 2);
         EXPECT_LT(fuera.escala, quieta.escala);
         EXPECT_EQ(vuelta.escala, quieta.escala);
         // Back at the same place, but for the rounding of a pixel.
@@ -605,18 +606,18 @@ TEST_F(MapaDemo, LasTeclasYLaRuedaCambianElZoomYLoDevuelven) {
         EXPECT_LE(std::abs(dx), 1);
         EXPECT_LE(std::abs(dy), 1);
         // Above the basin and away from the characters, who walk on.
-        const int32_t filasTierra = std::clamp(kFilaAguaDemo - int32_t(quieta.origenY), 0, kAlto);
-        ASSERT_GT(filasTierra, kAlto / 8);
+        const int32_t filasTierra = std::clamp(kFilaAguaDemo - int32_t(quieta.origenY), 0, kAltoMapa);
+        ASSERT_GT(filasTierra, kAltoMapa / 8);
         size_t comparados = 0, cambiados = 0, devueltos = 0;
         for (int32_t y = 1; y + 1 < filasTierra; y++)
-            for (int32_t x = 1; x + 1 < kAncho; x++) {
+            for (int32_t x = 1; x + 1 < kAnchoMapa; x++) {
                 if (CercaDePersonaje(quieta, vuelta, x, y) || CercaDePersonaje(quieta, fuera, x, y)) continue;
-                const size_t i = size_t(y) * kAncho + size_t(x);
+                const size_t i = size_t(y) * kAnchoMapa + size_t(x);
                 comparados++;
                 cambiados += fuera.pixels[i] != quieta.pixels[i];
-                devueltos += vuelta.pixels[i - size_t(dy * kAncho + dx)] == quieta.pixels[i];
+                devueltos += vuelta.pixels[i - size_t(dy * kAnchoMapa + dx)] == quieta.pixels[i];
             }
-        ASSERT_GT(comparados, size_t(filasTierra) * kAncho / 2);
+        ASSERT_GT(comparados, size_t(filasTierra) * kAnchoMapa / 2);
         EXPECT_GT(cambiados, comparados / 4);
         EXPECT_EQ(devueltos, comparados);
     }
@@ -665,12 +666,12 @@ FotoJugador FotoDemo(const std::string& dir, int32_t n, const std::string& opcio
 // drawn over the picture leaves, and neither a drop's streak nor a splash's thin ring does.
 size_t PixelesEnBloque(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
     size_t n = 0;
-    for (int32_t y = 2; y < kAlto - 2; y++)
-        for (int32_t x = 2; x < kAncho - 2; x++) {
+    for (int32_t y = 2; y < kAltoMapa - 2; y++)
+        for (int32_t x = 2; x < kAnchoMapa - 2; x++) {
             bool bloque = true;
             for (int32_t dy = -2; dy <= 2 && bloque; dy++)
                 for (int32_t dx = -2; dx <= 2 && bloque; dx++) {
-                    const size_t i = size_t(y + dy) * kAncho + size_t(x + dx);
+                    const size_t i = size_t(y + dy) * kAnchoMapa + size_t(x + dx);
                     bloque = a[i] != b[i];
                 }
             n += bloque;
@@ -682,14 +683,14 @@ size_t PixelesEnBloque(const std::vector<uint32_t>& a, const std::vector<uint32_
 // the rain falls as drops and splashes, never as boxes over the quay; the developers' noise
 // drawing shows nothing, whatever its option says, until the developers' mode is on.
 TEST_F(MapaDemo, ElJugadorVeLaLluviaSinCajasNiTrazasDeDesarrollo) {
-    constexpr int32_t kTicks = 280; // the squad falls at 291
+    constexpr int32_t kTicksFoto = 280; // the squad falls at 291
     const std::string seco = ".QUARN [ .EFECTOS_ATMOSFERICOS 0 ]";
-    const FotoJugador normal = FotoDemo(dir_.Ruta(), n_++, "", "", kTicks, false);
-    const FotoJugador sinLluvia = FotoDemo(dir_.Ruta(), n_++, seco, "", kTicks, false);
-    const FotoJugador sinRuidos = FotoDemo(dir_.Ruta(), n_++, ".PINTARSONIDOS 0 " + seco, "", kTicks, false);
-    const FotoJugador desarrollo = FotoDemo(dir_.Ruta(), n_++, seco, "", kTicks, true);
+    const FotoJugador normal = FotoDemo(dir_.Ruta(), n_++, "", "", kTicksFoto, false);
+    const FotoJugador sinLluvia = FotoDemo(dir_.Ruta(), n_++, seco, "", kTicksFoto, false);
+    const FotoJugador sinRuidos = FotoDemo(dir_.Ruta(), n_++, ".PINTARSONIDOS 0 " + seco, "", kTicksFoto, false);
+    const FotoJugador desarrollo = FotoDemo(dir_.Ruta(), n_++, seco, "", kTicksFoto, true);
     for (const FotoJugador* f : {&normal, &sinLluvia, &sinRuidos, &desarrollo})
-        ASSERT_EQ(f->pixels.size(), size_t(kAncho) * kAlto);
+        ASSERT_EQ(f->pixels.size(), size_t(kAnchoMapa) * kAltoMapa);
 
     size_t mojados = 0;
     for (size_t i = 0; i < normal.pixels.size(); i++) mojados += normal.pixels[i] != sinLluvia.pixels[i];
@@ -708,13 +709,13 @@ TEST_F(MapaDemo, ElCirculoDeSeleccionSeVeBajoElSeleccionado) {
     const std::string seco = " .QUARN [ .EFECTOS_ATMOSFERICOS 0 ]";
     const FotoJugador con = FotoDemo(dir_.Ruta(), n_++, ".CIRCULOSSELECCION 1" + seco, "-Invisible ", 50, false, true);
     const FotoJugador sin = FotoDemo(dir_.Ruta(), n_++, ".CIRCULOSSELECCION 0" + seco, "-Invisible ", 50, false, true);
-    ASSERT_EQ(con.pixels.size(), size_t(kAncho) * kAlto);
+    ASSERT_EQ(con.pixels.size(), size_t(kAnchoMapa) * kAltoMapa);
     ASSERT_EQ(sin.pixels.size(), con.pixels.size());
     ASSERT_TRUE(con.conSeleccion) << "the first character is selected";
     size_t cerca = 0, lejos = 0;
-    for (int32_t y = 0; y < kAlto; y++)
-        for (int32_t x = 0; x < kAncho; x++) {
-            const size_t i = size_t(y) * kAncho + size_t(x);
+    for (int32_t y = 0; y < kAltoMapa; y++)
+        for (int32_t x = 0; x < kAnchoMapa; x++) {
+            const size_t i = size_t(y) * kAnchoMapa + size_t(x);
             if (con.pixels[i] == sin.pixels[i]) continue;
             const bool pies = std::fabs(float(x) - con.pies.x) < 48 && std::fabs(float(y) - con.pies.y) < 32;
             (pies ? cerca : lejos)++;
@@ -737,17 +738,17 @@ TEST_F(MapaDemo, UnaMisionQueNoExisteSeNombraBajoElMenu) {
         bool enMenu = false;
         const std::vector<uint32_t> p = CapturaMenu(c.args, enMenu);
         EXPECT_TRUE(enMenu);
-        ASSERT_EQ(p.size(), size_t(kAncho) * kAlto);
+        ASSERT_EQ(p.size(), size_t(kAnchoMapa) * kAltoMapa);
         // The notice's white ink in its line, 40 rows above the bottom.
         int32_t blancos = 0;
-        for (int32_t y = kAlto - 40; y < kAlto - 24; y++)
-            for (int32_t x = 0; x < kAncho; x++) blancos += p[size_t(y) * kAncho + size_t(x)] == 0xFFFFFF;
+        for (int32_t y = kAltoMapa - 40; y < kAltoMapa - 24; y++)
+            for (int32_t x = 0; x < kAnchoMapa; x++) blancos += p[size_t(y) * kAnchoMapa + size_t(x)] == 0xFFFFFF;
         if (c.aviso)
             EXPECT_GT(blancos, 100);
         else
             EXPECT_EQ(blancos, 0);
         // The first choice's lit border.
-        const uint32_t borde = p[size_t(184 + 10) * kAncho + 206];
+        const uint32_t borde = p[size_t(184 + 10) * kAnchoMapa + 206];
         EXPECT_GT(borde >> 16 & 0xFF, 200u) << std::hex << borde;
     }
 }

@@ -379,8 +379,8 @@ int AULanzallamas::SerializaDatos(int grabar, StreamGrabacion* s) {
     enfundarDespues = despues;
     disparoPendiente = pendiente;
     ardiendo = arde;
-    // The saved loop belongs to the sound device of the saving run.
-    sonidoLlama = -1;
+    // The restored sounds hold the saved loop; without it the flame starts one after the load.
+    sonidoLlama = ExisteSonidoLoop(sonido) ? sonido : -1;
     contador = n;
     return 0;
 }

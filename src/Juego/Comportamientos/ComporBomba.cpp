@@ -255,6 +255,8 @@ int ComporBomba::Serializa(int grabar, StreamGrabacion* s) {
         s->Serializa(grabar, relleno, 2);
         // The ticking loop keeps its id: the sound manager saves its loops and plays them again.
         s->SerializaInt32(grabar, sonidoBucle);
+        // The restored sounds hold the saved loop; an id they lack names nothing.
+        if (!grabar && !ExisteSonidoLoop(sonidoBucle)) sonidoBucle = 0;
         s->SerializaUint8(grabar, explotaYa);
         s->Serializa(grabar, relleno, 3);
         s->SerializaFloat(grabar, pasoIndicador);
@@ -268,6 +270,11 @@ int ComporBomba::Serializa(int grabar, StreamGrabacion* s) {
     if (grabar) return 0;
     trozos[kLargoTrozos - 1] = 0;
     explotaYa = explotaYa ? 1 : 0;
+    // A ticking bomb without its saved loop starts one.
+    const uint32_t f = GetFlags();
+    if (!sonidoBucle && (f & kArmada) && !(f & kSinRetardo) && !(f & kExplotada) && bicho)
+        sonidoBucle = PlaySonidoLoopEnPosSimple(IdCuatroLetras("TCTC"), PosBombaColocada(bicho), bicho->escenario,
+                                                kVolumenBombaColocada);
     if (bicho) {
         MarcaTipo(bicho);
         bicho->datosTipo = &datos;

@@ -261,16 +261,18 @@ int ComporMaquinaTren::Serializa(int grabar, StreamGrabacion* s) {
             s->MarcaError("train block out of range");
             return falla();
         }
-        // Saved loop ids name nothing after the load.
-        loopMaquina = loopCola = 0;
+        // The restored sounds hold the saved loops; an id they lack names nothing.
+        if (!ExisteSonidoLoop(loopMaquina)) loopMaquina = 0;
+        if (!ExisteSonidoLoop(loopCola)) loopCola = 0;
     }
     for (int32_t i = 0; i < numVagones; i++)
         if (SerializaRefBicho(grabar, vagones[i], s)) return falla();
     if (SerializaRefSector(grabar, poligonoInicio, s)) return falla();
     if (!grabar && enMarcha && bicho) {
-        // A running train starts its sounds again.
-        loopMaquina = PlaySonidoLoopEnPosSimple(kClaveMarcha, Vec3Tren(bicho->pos), bicho->escenario, 1.0f);
-        if (Bicho* cola = GetCola())
+        // A running train without its saved sounds starts them.
+        if (!loopMaquina)
+            loopMaquina = PlaySonidoLoopEnPosSimple(kClaveMarcha, Vec3Tren(bicho->pos), bicho->escenario, 1.0f);
+        if (Bicho* cola = GetCola(); cola && !loopCola)
             loopCola = PlaySonidoLoopEnPosSimple(kClaveMarcha, Vec3Tren(cola->pos), cola->escenario, 1.0f);
     }
     return 0;

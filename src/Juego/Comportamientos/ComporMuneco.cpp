@@ -194,9 +194,9 @@ int ComporMuneco::Serializa(int grabar, StreamGrabacion* s) {
         return 1;
     }
     if (!grabar) {
-        // A saved loop id names nothing after the load: a dummy still making its noise starts it again.
-        loop = 0;
-        if (estado == DISTRAYENDO && ruido && bicho)
+        // The restored sounds hold the saved loop; a dummy still making its noise without it starts one.
+        if (!ExisteSonidoLoop(loop)) loop = 0;
+        if (!loop && estado == DISTRAYENDO && ruido && bicho)
             loop = PlaySonidoLoopEnPosSimple(kClaveRata, Vec3{bicho->pos[0], bicho->pos[1], bicho->pos[2]},
                                              bicho->escenario, kVolumenRata);
     }

@@ -82,8 +82,15 @@ bool ComporSenuelo::SerializaItems(int grabar, StreamGrabacion* s) {
     s->SerializaInt32(grabar, loop);
     if (s->HayError() || SerializaIndiceMundo(grabar, ruido, s)) return false;
     // A state out of range, or bytes that say otherwise, do not hold.
-    // The loop keeps its id: the sound manager saves its loops and plays them again after the load.
-    return estado >= SONANDO && estado <= ROTO && datosSenuelo.flagA <= 1 && datosSenuelo.flagB <= 1;
+    if (estado < SONANDO || estado > ROTO || datosSenuelo.flagA > 1 || datosSenuelo.flagB > 1) return false;
+    if (!grabar) {
+        // The restored sounds hold the saved loop; a sounding decoy without it starts one.
+        if (!ExisteSonidoLoop(loop)) loop = 0;
+        if (!loop && ruido && IsSonando() && bicho)
+            loop = PlaySonidoLoopEnPosSimple(kClaveSenuelo, Vec3{bicho->pos[0], bicho->pos[1], bicho->pos[2]},
+                                             bicho->escenario, kVolumen);
+    }
+    return true;
 }
 
 int ComporActivador::Init(NodoMsb* parametros) {

@@ -262,10 +262,10 @@ int ComporTelefono::Serializa(int grabar, StreamGrabacion* s) {
         s->MarcaError("saved telephone state out of range");
     if (s->HayError()) return falla();
     if (!grabar) {
-        // A saved loop id names nothing after the load: a ringing telephone starts its ring again.
-        loopTimbre = 0;
+        // The restored sounds hold the saved ring; a ringing telephone without it starts one.
+        if (!ExisteSonidoLoop(loopTimbre)) loopTimbre = 0;
         PostCargaPartida();
-        if (info.sonando && bicho)
+        if (!loopTimbre && info.sonando && bicho)
             loopTimbre = PlaySonidoLoopEnPosSimple(SonidoTimbre(), Vec3{bicho->pos[0], bicho->pos[1], bicho->pos[2]},
                                                    bicho->escenario, kVolumenTimbre);
     }

@@ -76,6 +76,10 @@ bool MotorMaquinaTren::TestColisionCon(PasoMotor* p, Bicho* e) {
 
 void MotorMaquinaTren::Resincroniza() {
     if (!cargado || !dueno) return;
+    // An owner standing on the step (a loaded game's) keeps the saved steps and state.
+    if (paso.angulo == dueno->angulo && paso.poligono == dueno->poligono &&
+        std::memcmp(paso.pos, dueno->pos, sizeof paso.pos) == 0)
+        return;
     std::memcpy(paso.pos, dueno->pos, sizeof paso.pos);
     paso.poligono = dueno->poligono;
     paso.angulo = dueno->angulo;
