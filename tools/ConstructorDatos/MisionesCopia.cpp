@@ -6,12 +6,15 @@
 #include "ConstructorDatos/EscritorEscuadra.h"
 #include "ConstructorDatos/EscritorRutas.h"
 #include "ConstructorDatos/EscritorSectores.h"
+#include "ConstructorDatos/MisionAviso.h"
 #include "ConstructorDatos/MisionBlindado.h"
 #include "ConstructorDatos/MisionCuadra.h"
 #include "ConstructorDatos/MisionCuartel.h"
 #include "ConstructorDatos/MisionDeposito.h"
 #include "ConstructorDatos/MisionEscalada.h"
 #include "ConstructorDatos/MisionEstacion.h"
+#include "ConstructorDatos/MisionInvasion.h"
+#include "ConstructorDatos/MisionLogicas.h"
 #include "ConstructorDatos/MisionTaller.h"
 #include "ConstructorDatos/Ordenes.h"
 
@@ -72,7 +75,9 @@ std::string TextoMisionAndenDemo() {
 // CUARTEL_OSCURO, with a gunner and his lookout in CUARTEL_CANON, and with a decoy in CUARTEL_SENUELO;
 // the training ground with the climbing gear in ESCALADA; the training ground with a row of scenery in TALLER, and with
 // the water escape's logic in HANGAR; the mounts and the tanks of every kind in CUADRA; the train, the rail tank and
-// the balloon in ESTACION; the tank with its crew inside in BLINDADO; the calibration mission in IS.
+// the balloon in ESTACION; the tank with its crew inside in BLINDADO; the harbour with a group waiting on a mission
+// event in AVISO, under the invasion release's logic in INVASION, and under the logics of two events that bar each
+// other and of an ending event in NOCTURNA and ALMU; the calibration mission in IS.
 const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"MUELLE", "MUELLE", TextoMisionPuenteDemo, false},
                          {"DARSENA", "DARSENA", TextoMisionFortinDemo, false},
@@ -90,6 +95,10 @@ const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"CUADRA", "CUADRA", TextoMisionCuadraDemo, true},
                          {"ESTACION", "ESTACION", TextoMisionEstacionDemo, true},
                          {"BLINDADO", "BLINDADO", TextoMisionBlindadoDemo, true},
+                         {"AVISO", "AVISO", TextoMisionAvisoDemo, true},
+                         {"INVASION", "INVASION", TextoMisionInvasionDemo, true},
+                         {"NOCTURNA", "NOCTURNA", TextoMisionNocturnaDemo, true},
+                         {"ALMU", "ALMU", TextoMisionAlmuDemo, true},
                          {"IS", "IS", TextoMisionCalibracionDemo, true}};
 const char* const kOrigen = "PUERTO";
 
