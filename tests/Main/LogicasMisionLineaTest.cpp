@@ -1,5 +1,5 @@
 // Missions on the harbour's map under a mission logic of their own, headless: NOCTURNA's two events
-// that bar each other and ALMU's ending event.
+// that bar each other, ALMU's ending event and SUBMARINO's sailors and departure.
 #include "comun/Proceso.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +11,8 @@
 
 namespace {
 
-// The trace's events and endings, "TICK EVENTO CODE" and "TICK FIN KIND", in their order.
+// The trace's events and endings, "TICK EVENTO CODE" and "TICK FIN KIND", in their order, and the
+// closing line of the flag FL_CHUSMA_MUERTOS.
 std::vector<std::string> EventosYFin(const std::string& traza) {
     std::vector<std::string> r;
     std::istringstream in(traza);
@@ -60,6 +61,13 @@ TEST_F(LogicasMisionLinea, CadaLogicaHaceLoSuyo) {
         // 201 never comes.
         {"ALMU", "10 EVENTO ALMU\n", 300, {"0 EVENTO BRFN", "10 EVENTO ALMU", "109 FIN 0"}},
         {"ALMU", "", 300, {"0 EVENTO BRFN", "201 EVENTO GRDA"}},
+        // A sailor's death (SOLDADO1, of the list MARINEROS) sets FL_CHUSMA_MUERTOS, another's does
+        // not; SUAC sends the submarine off and launches ABSU.
+        {"SUBMARINO",
+         "10 MATA SOLDADO3\n20 MATA SOLDADO1\n30 EVENTO SUAC\n",
+         40,
+         {"0 EVENTO BRFN", "30 EVENTO SUAC", "30 EVENTO ABSU", "FLAG FL_CHUSMA_MUERTOS 1"}},
+        {"SUBMARINO", "10 MATA SOLDADO3\n", 40, {"0 EVENTO BRFN", "FLAG FL_CHUSMA_MUERTOS 0"}},
     };
     for (const Caso& c : casos) {
         const std::string m = Corre(c.mision, c.pasos, c.ticks);
