@@ -12,7 +12,7 @@
 namespace {
 
 // The trace's events, "TICK CODE", in their order.
-std::vector<std::string> Eventos(const std::string& traza) {
+std::vector<std::string> EventosAviso(const std::string& traza) {
     std::vector<std::string> r;
     std::istringstream in(traza);
     for (std::string l; std::getline(in, l);) {
@@ -24,7 +24,7 @@ std::vector<std::string> Eventos(const std::string& traza) {
 }
 
 // "X Y" of the character's trace line at that tick; empty when there is none.
-std::string Posicion(const std::string& traza, int tick, const std::string& token) {
+std::string PosicionAviso(const std::string& traza, int tick, const std::string& token) {
     std::istringstream in(traza);
     const std::string inicio = std::to_string(tick) + " " + token + " ";
     for (std::string l; std::getline(in, l);) {
@@ -58,16 +58,16 @@ TEST_F(AvisoGruposLinea, ElGrupoActuaCuandoLlegaElEvento) {
     Corre({"-Pasos", "p.txt"});
     // The script looks every five ticks: it sees the flag on the next tick and launches ACTU.
     const std::vector<std::string> esperados = {"0 BRFN", "40 AVIS", "41 ACTU"};
-    EXPECT_EQ(Eventos(mision), esperados) << mision;
-    EXPECT_EQ(Posicion(traza, 40, "SOLDADO1"), "190.00 160.00") << traza;
-    EXPECT_EQ(Posicion(traza, 149, "SOLDADO1"), "100.00 100.00") << traza;
+    EXPECT_EQ(EventosAviso(mision), esperados) << mision;
+    EXPECT_EQ(PosicionAviso(traza, 40, "SOLDADO1"), "190.00 160.00") << traza;
+    EXPECT_EQ(PosicionAviso(traza, 149, "SOLDADO1"), "100.00 100.00") << traza;
 }
 
 TEST_F(AvisoGruposLinea, SinElEventoElGrupoEspera) {
     Corre({});
     const std::vector<std::string> esperados = {"0 BRFN"};
-    EXPECT_EQ(Eventos(mision), esperados) << mision;
-    EXPECT_EQ(Posicion(traza, 149, "SOLDADO1"), "190.00 160.00") << traza;
+    EXPECT_EQ(EventosAviso(mision), esperados) << mision;
+    EXPECT_EQ(PosicionAviso(traza, 149, "SOLDADO1"), "190.00 160.00") << traza;
 }
 
 } // namespace

@@ -12,7 +12,7 @@
 namespace {
 
 // The trace's events, "TICK CODE", in their order.
-std::vector<std::string> Eventos(const std::string& traza) {
+std::vector<std::string> EventosInvasion(const std::string& traza) {
     std::vector<std::string> r;
     std::istringstream in(traza);
     for (std::string l; std::getline(in, l);) {
@@ -49,14 +49,14 @@ TEST_F(LogicaInvasionLinea, LosSoldadosSueltosPasanAlGrupoDeLaInvasion) {
     ASSERT_TRUE(EscribeFichero(dir / "p.txt", "40 EVENTO IINV\n"));
     Corre({"-Pasos", "p.txt"});
     const std::vector<std::string> esperados = {"0 BRFN", "40 IINV", "40 IIBS", "41 RENE"};
-    EXPECT_EQ(Eventos(mision), esperados) << mision;
+    EXPECT_EQ(EventosInvasion(mision), esperados) << mision;
     EXPECT_EQ(Final(), "100.00 100.00") << traza;
 }
 
 TEST_F(LogicaInvasionLinea, SinIinvSigueSuRonda) {
     Corre({});
     const std::vector<std::string> esperados = {"0 BRFN"};
-    EXPECT_EQ(Eventos(mision), esperados) << mision;
+    EXPECT_EQ(EventosInvasion(mision), esperados) << mision;
     EXPECT_EQ(Final(), "40.00 60.00") << traza;
 }
 

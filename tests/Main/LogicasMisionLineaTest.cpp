@@ -13,13 +13,13 @@ namespace {
 
 // The trace's events and endings, "TICK EVENTO CODE" and "TICK FIN KIND", in their order, and the
 // closing line of the flag FL_CHUSMA_MUERTOS.
-std::vector<std::string> EventosYFin(const std::string& traza) {
+std::vector<std::string> EventosLogica(const std::string& traza) {
     std::vector<std::string> r;
     std::istringstream in(traza);
     for (std::string l; std::getline(in, l);) {
         std::istringstream p(l);
         std::string tick, que, codigo;
-        if (p >> tick >> que >> codigo && (que == "EVENTO" || que == "FIN"))
+        if (p >> tick >> que >> codigo && (que == "EVENTO" || que == "FIN" || que == "FL_CHUSMA_MUERTOS"))
             r.push_back(tick + " " + que + " " + codigo);
     }
     return r;
@@ -71,7 +71,7 @@ TEST_F(LogicasMisionLinea, CadaLogicaHaceLoSuyo) {
     };
     for (const Caso& c : casos) {
         const std::string m = Corre(c.mision, c.pasos, c.ticks);
-        EXPECT_EQ(EventosYFin(m), c.esperados) << c.mision << " " << c.pasos << m;
+        EXPECT_EQ(EventosLogica(m), c.esperados) << c.mision << " " << c.pasos << m;
     }
 }
 

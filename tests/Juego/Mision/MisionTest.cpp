@@ -178,6 +178,25 @@ TEST_F(MisionPrueba, ElDespachoSigueSuOrden) {
     mundo.gestoresMapa = nullptr;
 }
 
+TEST_F(MisionPrueba, UnEventoQueNoSaleNoTocaLasVariablesDeLosGrupos) {
+    mundo.gestoresMapa = new GestoresMapa;
+    mundo.gestoresMapa->gruposScript = std::make_unique<GestorGruposScript>();
+    GestorGruposScript& grupos = *mundo.gestoresMapa->gruposScript;
+    ASSERT_EQ(
+        grupos.Load(Nodo("[ .VARIABLES ( TDS_BOOL alarma ) .VAR_EVENTOS ( ( UNAV alarma ) ) .LISTA_GRUPOS ( ) ]")), 0);
+    ASSERT_EQ(Carga("[ .EVENTOS [ .ESPECIALES ( [ .EVENTO UNAV .REPETIR 0 ] ) ] ]"), 0);
+    EXPECT_EQ(mision.LanzaEvento(Codigo("UNAV")), 1);
+    EXPECT_EQ(AlarmaGrupos(), 1);
+    // Cleared, then fired again: the record refuses it, and the flag stays clear.
+    Variable* v = grupos.variables.GetValor(grupos.variables.FindIndice("alarma"));
+    ASSERT_TRUE(v && v->valor);
+    static_cast<ValorBool*>(v->valor.get())->valor = 0;
+    EXPECT_EQ(mision.LanzaEvento(Codigo("UNAV")), 0);
+    EXPECT_EQ(AlarmaGrupos(), 0);
+    delete mundo.gestoresMapa;
+    mundo.gestoresMapa = nullptr;
+}
+
 TEST_F(MisionPrueba, UnReceptorQueSeApuntaDuranteElDespachoSeRechaza) {
     struct Apuntador : Referenciable {
         void NotifyEvento(int32_t, intptr_t) override { resultado = mision->AddReceptorEvento(1, this); }
