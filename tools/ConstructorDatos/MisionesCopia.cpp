@@ -77,8 +77,7 @@ std::string TextoMisionAndenDemo() {
 // the water escape's logic in HANGAR; the mounts and the tanks of every kind in CUADRA; the train, the rail tank and
 // the balloon in ESTACION; the tank with its crew inside in BLINDADO; the harbour with a group waiting on a mission
 // event in AVISO, under the invasion release's logic in INVASION, and under the logics of two events that bar each
-// other and of an ending event in NOCTURNA and ALMU, and under the
-// submarine's logic in SUBMARINO; the calibration mission in IS.
+// other, of an ending event and of the submarine in NOCTURNA, ALMU and SUBMARINO; the calibration mission in IS.
 const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"MUELLE", "MUELLE", TextoMisionPuenteDemo, false},
                          {"DARSENA", "DARSENA", TextoMisionFortinDemo, false},
