@@ -6,12 +6,15 @@
 #include "ConstructorDatos/EscritorEscuadra.h"
 #include "ConstructorDatos/EscritorRutas.h"
 #include "ConstructorDatos/EscritorSectores.h"
+#include "ConstructorDatos/MisionAviso.h"
 #include "ConstructorDatos/MisionBlindado.h"
 #include "ConstructorDatos/MisionCuadra.h"
 #include "ConstructorDatos/MisionCuartel.h"
 #include "ConstructorDatos/MisionDeposito.h"
 #include "ConstructorDatos/MisionEscalada.h"
 #include "ConstructorDatos/MisionEstacion.h"
+#include "ConstructorDatos/MisionInvasion.h"
+#include "ConstructorDatos/MisionLogicas.h"
 #include "ConstructorDatos/MisionPolvorin.h"
 #include "ConstructorDatos/MisionRibera.h"
 #include "ConstructorDatos/MisionTaller.h"
@@ -75,8 +78,10 @@ std::string TextoMisionAndenDemo() {
 // the training ground with the climbing gear in ESCALADA; the training ground with a row of scenery in TALLER, and with
 // the water escape's logic in HANGAR; the mounts and the tanks of every kind in CUADRA; the train, the rail tank and
 // the balloon in ESTACION; the tank with its crew inside in BLINDADO; the training ground with lures, explosives and
-// thrown things in POLVORIN; the enemy lorry and patrol boat on rail patrols and the shark in RIBERA; the
-// calibration mission in IS.
+// thrown things in POLVORIN; the enemy lorry and patrol boat on rail patrols and the shark in RIBERA; the harbour
+// with a group waiting on a mission event in AVISO, under the invasion release's logic in INVASION, and under the
+// logics of two events that bar each other, of an ending event and of the submarine in NOCTURNA, ALMU and
+// SUBMARINO; the calibration mission in IS.
 const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"MUELLE", "MUELLE", TextoMisionPuenteDemo, false},
                          {"DARSENA", "DARSENA", TextoMisionFortinDemo, false},
@@ -96,6 +101,11 @@ const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"BLINDADO", "BLINDADO", TextoMisionBlindadoDemo, true},
                          {"POLVORIN", "POLVORIN", TextoMisionPolvorinDemo, true},
                          {"RIBERA", "RIBERA", TextoMisionRiberaDemo, true},
+                         {"AVISO", "AVISO", TextoMisionAvisoDemo, true},
+                         {"INVASION", "INVASION", TextoMisionInvasionDemo, true},
+                         {"NOCTURNA", "NOCTURNA", TextoMisionNocturnaDemo, true},
+                         {"ALMU", "ALMU", TextoMisionAlmuDemo, true},
+                         {"SUBMARINO", "SUBMARINO", TextoMisionSubmarinoDemo, true},
                          {"IS", "IS", TextoMisionCalibracionDemo, true}};
 const char* const kOrigen = "PUERTO";
 

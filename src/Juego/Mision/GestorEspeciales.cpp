@@ -119,7 +119,7 @@ void GestorEspeciales::Dispatch(int32_t codigo, Especial* e) {
             r.grupo->OnEvento(uint32_t(codigo));
     }
     recorriendo_--;
-    servicios.OnEventoGrupos(codigo);
+    if (GestorGruposScript* grupos = GetGestorGruposScript()) grupos->OnEvento(codigo);
     servicios.EnviaEstado(codigo);
     if (mision) mision->DespachaEvento(codigo);
     servicios.OnEventoInterfaz(codigo);

@@ -245,12 +245,7 @@ void Mision::Start() {
 }
 
 uint8_t Mision::LanzaEvento(int32_t codigo) {
-    if (!cargada) return 0;
-    // The groups' shared variables bound to the event.
-    if (GestorGruposScript* grupos =
-            g_Mundo && g_Mundo->gestoresMapa ? g_Mundo->gestoresMapa->gruposScript.get() : nullptr)
-        grupos->OnEvento(codigo);
-    if (!especiales) return 0;
+    if (!cargada || !especiales) return 0;
     return especiales->LanzaEvento(codigo) ? 1 : 0;
 }
 

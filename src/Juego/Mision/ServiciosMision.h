@@ -1,13 +1,11 @@
 // What the mission asks of the layers above the simulation (the application, the screen, the
-// profiles) and of the script groups, whose own event entry is not built yet. The application sets
-// its implementation at start-up; until then every request does nothing and every question gets
-// the neutral answer shown.
+// profiles). The application sets its implementation at start-up; until then every request does
+// nothing and every question gets the neutral answer shown.
 #pragma once
 
 #include <cstdint>
 
 class Bicho;
-class GrupoScript;
 struct ContextoPuntuacion;
 struct EventoInterludio;
 
@@ -15,11 +13,9 @@ struct ServiciosMision {
     virtual ~ServiciosMision() = default;
 
     // Dispatch stages the mission cannot reach itself.
-    virtual void OnEventoGrupo(GrupoScript*, int32_t) {} // a registered group's event entry
-    virtual void OnEventoGrupos(int32_t) {}              // the groups' event variables
-    virtual void EnviaEstado(int32_t) {}                 // the current application state
-    virtual void OnEventoInterfaz(int32_t) {}            // the in-game interface's buttons
-    virtual void OnEventoAjustes(int32_t) {}             // the mission's briefing settings
+    virtual void EnviaEstado(int32_t) {}      // the current application state
+    virtual void OnEventoInterfaz(int32_t) {} // the in-game interface's buttons
+    virtual void OnEventoAjustes(int32_t) {}  // the mission's briefing settings
 
     // End screens: kind 0 failed (mode 2), kind 1 notice (mode 1); kinds 2 and 3 mission complete
     // with nine results.

@@ -7,6 +7,8 @@
 #include "Juego/Mision/TablaDesbloqueos.h"
 #include "Juego/Mision/VariablesMision.h"
 #include "Juego/Mundo/ListaZonasMapa.h"
+#include "Juego/Mision/GrupoScript.h"
+#include "Juego/ObjetosMundo/GestoresMapa.h"
 #include "comun/StreamBytes.h"
 #include "PruebaMision.h"
 
@@ -18,17 +20,29 @@
 
 namespace {
 
+// The script groups' shared flag "alarma": 1 set, 0 clear, -1 when there is none.
+int32_t AlarmaGrupos() {
+    GestorGruposScript* g = GetGestorGruposScript();
+    Variable* v = g ? g->variables.GetValor(g->variables.FindIndice("alarma")) : nullptr;
+    const ValorBool* b = v && v->valor ? dynamic_cast<const ValorBool*>(v->valor.get()) : nullptr;
+    return b ? b->valor : -1;
+}
+
 // A named listener that keeps, in one log shared with the services, what reached it.
 struct Oyente : Referenciable {
     explicit Oyente(std::vector<std::string>* l) : log(l) { SetNombreToken("OYENTE"); }
-    void NotifyEvento(int32_t evento, intptr_t) override { log->push_back("bicho " + std::to_string(evento)); }
+    void NotifyEvento(int32_t evento, intptr_t) override {
+        log->push_back("bicho " + std::to_string(evento) + " grupos " + std::to_string(AlarmaGrupos()));
+    }
     std::vector<std::string>* log;
 };
 
 // Services that log the stages they are asked for and what the objectives show meanwhile.
 struct ServiciosEtapas : ServiciosRegistro {
-    void OnEventoGrupos(int32_t) override { log.push_back("grupos"); }
-    void EnviaEstado(int32_t) override { log.push_back(std::string("estado ") + (Conseguido() ? "1" : "0")); }
+    void EnviaEstado(int32_t) override {
+        log.push_back(std::string("estado ") + (Conseguido() ? "1" : "0") + " grupos " +
+                      std::to_string(AlarmaGrupos()));
+    }
     void OnEventoInterfaz(int32_t) override { log.push_back(std::string("interfaz ") + (Conseguido() ? "1" : "0")); }
     void OnEventoAjustes(int32_t) override { log.push_back("ajustes"); }
     void PideInterludio(const EventoInterludio& e) override { log.push_back(std::string("interludio ") + e.fichero); }
@@ -142,20 +156,45 @@ TEST_F(MisionPrueba, ElDespachoSigueSuOrden) {
     etapas.mision = &mision;
     SetServiciosMision(&etapas);
     Oyente oyente(&etapas.log);
+    // The groups' flag bound to EVEN is set after the registered receivers, before the state hears.
+    mundo.gestoresMapa = new GestoresMapa;
+    mundo.gestoresMapa->gruposScript = std::make_unique<GestorGruposScript>();
+    ASSERT_EQ(mundo.gestoresMapa->gruposScript->Load(
+                  Nodo("[ .VARIABLES ( TDS_BOOL alarma ) .VAR_EVENTOS ( ( EVEN alarma ) ) .LISTA_GRUPOS ( ) ]")),
+              0);
+    ASSERT_EQ(AlarmaGrupos(), 0);
     ASSERT_EQ(Carga("[ .INFOJUG [ .OBJETIVOS ( [ .NOMBRE OBJ .EVCON EVEN ] ) ]\n"
                     "  .EVENTOS_INTERLUDIO ( [ .EVENTO EVEN .ESCENARIO X .FICHERO_INTERLUDIO I.INT ] ) ]"),
               0);
     ASSERT_EQ(mision.AddReceptorEvento(Codigo("EVEN"), &oyente), 0);
     ASSERT_EQ(mision.AddReceptorEvento(Codigo("OTRO"), &oyente), 0);
     EXPECT_EQ(mision.LanzaEvento(Codigo("EVEN")), 1);
-    const std::vector<std::string> esperado = {"bicho " + std::to_string(GestorEspeciales::kNotificacionEvento),
-                                               "grupos",
-                                               "estado 0",
-                                               "interludio I.INT",
-                                               "interfaz 1",
-                                               "ajustes"};
+    const std::vector<std::string> esperado = {"bicho " + std::to_string(GestorEspeciales::kNotificacionEvento) +
+                                                   " grupos 0",
+                                               "estado 0 grupos 1", "interludio I.INT", "interfaz 1", "ajustes"};
     EXPECT_EQ(etapas.log, esperado);
     SetServiciosMision(&servicios);
+    delete mundo.gestoresMapa;
+    mundo.gestoresMapa = nullptr;
+}
+
+TEST_F(MisionPrueba, UnEventoQueNoSaleNoTocaLasVariablesDeLosGrupos) {
+    mundo.gestoresMapa = new GestoresMapa;
+    mundo.gestoresMapa->gruposScript = std::make_unique<GestorGruposScript>();
+    GestorGruposScript& grupos = *mundo.gestoresMapa->gruposScript;
+    ASSERT_EQ(
+        grupos.Load(Nodo("[ .VARIABLES ( TDS_BOOL alarma ) .VAR_EVENTOS ( ( UNAV alarma ) ) .LISTA_GRUPOS ( ) ]")), 0);
+    ASSERT_EQ(Carga("[ .EVENTOS [ .ESPECIALES ( [ .EVENTO UNAV .REPETIR 0 ] ) ] ]"), 0);
+    EXPECT_EQ(mision.LanzaEvento(Codigo("UNAV")), 1);
+    EXPECT_EQ(AlarmaGrupos(), 1);
+    // Cleared, then fired again: the record refuses it, and the flag stays clear.
+    Variable* v = grupos.variables.GetValor(grupos.variables.FindIndice("alarma"));
+    ASSERT_TRUE(v && v->valor);
+    static_cast<ValorBool*>(v->valor.get())->valor = 0;
+    EXPECT_EQ(mision.LanzaEvento(Codigo("UNAV")), 0);
+    EXPECT_EQ(AlarmaGrupos(), 0);
+    delete mundo.gestoresMapa;
+    mundo.gestoresMapa = nullptr;
 }
 
 TEST_F(MisionPrueba, UnReceptorQueSeApuntaDuranteElDespachoSeRechaza) {
