@@ -280,7 +280,7 @@ TEST(CuartelLinea, UnLoopSonandoSeRecargaIgual) {
              "b.sav"},
         };
         for (const auto& argumentos : corridas) {
-            const ResultadoProceso r = Juega(dir, entorno, argumentos);
+            const ResultadoProceso r = JuegaCuartel(dir, entorno, argumentos);
             ASSERT_EQ(r.codigo, 0) << r.salida;
         }
         const std::string guardada = LeeFichero(dir / "m.sav"), final = LeeFichero(dir / "a.sav");
