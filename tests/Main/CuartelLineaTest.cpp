@@ -258,7 +258,7 @@ TEST(CuartelLinea, UnLoopSonandoSeRecargaIgual) {
         int fin;
     };
     const Caso casos[] = {
-        {"CUARTEL_SENUELO", "s.txt", "-Pasos", "10 MENSAJE ACTIVADOR_CUARTEL 48\n", 20, 200},
+        {"SENUELO", "s.txt", "-Pasos", "10 MENSAJE ACTIVADOR_CUARTEL 48\n", 20, 200},
         {"TALLER", "f.ord", "-Ordenes",
          "5 CONDUCTOR 44 0 LANZALLAMAS2\n60 CONDUCTOR 164 0\n100 CONDUCTOR 162 0 PUERTO1 650 60 0\n"
          "200 CONDUCTOR 163 0\n",

@@ -170,9 +170,9 @@ TEST_F(ComporSenueloPrueba, GrabaYRecuperaSenueloYMando) {
     EXPECT_EQ(activador.datosTipo->GetObjeto(), &senuelo);
 }
 
-TEST_F(ComporSenueloPrueba, ElBucleGuardadoSeConservaTrasLaCarga) {
-    // The sound manager saves its loops with their ids and plays them again after the load: the
-    // decoy keeps the saved id, so switching it off stops that loop and no second one is started.
+TEST_F(ComporSenueloPrueba, ElBucleGuardadoQueNadieSuenaNoSeConserva) {
+    // The decoy keeps a saved loop id only while the restored sound manager holds that loop (the
+    // end-to-end reload scene shows it kept); here no manager holds it, so the id names nothing.
     for (bool sonando : {true, false}) {
         SCOPED_TRACE(sonando ? "sounding" : "silent");
         senuelo.NotifyEvento(ComporSenuelo::kCogido, 0);
@@ -182,7 +182,7 @@ TEST_F(ComporSenueloPrueba, ElBucleGuardadoSeConservaTrasLaCarga) {
         const std::vector<uint8_t> bloque = GrabaBloque(decoy);
         ComporSenuelo otro;
         ASSERT_EQ(otro.Serializa(0, Lector(bloque).get()), 0);
-        EXPECT_EQ(otro.loop, 4321);
+        EXPECT_EQ(otro.loop, 0);
         EXPECT_EQ(otro.IsSonando(), sonando);
         EXPECT_EQ(otro.ruido, decoy.ruido);
         senuelo.datosTipo = &decoy.datosSenuelo;
