@@ -63,6 +63,7 @@
 #include "EngineGrafico/GEVista.h"
 #include "Juego/Bichos/CuadriculaMochila.h"
 #include "Sonido/GestorEventosInput.h"
+#include "Sonido/GestorSonidosStream.h"
 #include "Sonido/GrabadorInput.h"
 #include "Sonido/MapeadorInput.h"
 #include "Sonido/ReproductorInput.h"
@@ -294,6 +295,7 @@ void AvisaPulsado(const PickVisor& p) { GetPruebasDesarrollo().Pulsado(p); }
 void AvisaTurno(int32_t turno, int32_t crc1, int32_t crc2) { GetPruebasDesarrollo().TurnoJugado(turno, crc1, crc2); }
 void AvisaDesincronizacion(int32_t turno) { GetPruebasDesarrollo().Desincronizacion(turno); }
 void AvisaLineaChat(const std::string& linea) { GetPruebasDesarrollo().LineaChat(linea); }
+void AvisaStream(const char* accion, const char* nombre) { GetPruebasDesarrollo().StreamCambiado(accion, nombre); }
 void AvisaDescartado(uint32_t de, int32_t cuenta, const char* motivo) {
     GetPruebasDesarrollo().MensajeDescartado(de, cuenta, motivo);
 }
@@ -348,6 +350,7 @@ void PruebasDesarrollo::Reinicia() {
     if (PartidaRed::s_TurnoJugado == AvisaTurno) PartidaRed::s_TurnoJugado = nullptr;
     if (PartidaRed::s_Desincronizado == AvisaDesincronizacion) PartidaRed::s_Desincronizado = nullptr;
     if (PartidaRed::s_LineaChat == AvisaLineaChat) PartidaRed::s_LineaChat = nullptr;
+    if (GestorSonidosStream::s_Aviso == AvisaStream) GestorSonidosStream::s_Aviso = nullptr;
     if (ColaMensajesRed::s_Descartado == AvisaDescartado) ColaMensajesRed::s_Descartado = nullptr;
     if (GestorRuidos::s_Registrado == AvisaRuidoRegistrado) GestorRuidos::s_Registrado = nullptr;
     if (g_VozBicho == AvisaVoz) g_VozBicho = nullptr;
@@ -391,6 +394,7 @@ bool PruebasDesarrollo::Configura(const Rutas& rutas, std::string& error,
         PartidaRed::s_TurnoJugado = AvisaTurno;
         PartidaRed::s_Desincronizado = AvisaDesincronizacion;
         PartidaRed::s_LineaChat = AvisaLineaChat;
+        GestorSonidosStream::s_Aviso = AvisaStream;
         ColaMensajesRed::s_Descartado = AvisaDescartado;
         ComporAliadoScript::s_CambioModo = AvisaModoChusma;
         Animal::s_CambioEstado = AvisaEstadoAnimal;
@@ -818,6 +822,10 @@ void PruebasDesarrollo::Desincronizacion(int32_t turno) {
 
 void PruebasDesarrollo::LineaChat(const std::string& linea) {
     if (hayInforme_) informe_.Linea("CHAT " + std::to_string(frame_) + " " + linea);
+}
+
+void PruebasDesarrollo::StreamCambiado(const char* accion, const char* nombre) {
+    if (hayInforme_) informe_.Linea("STREAM " + std::to_string(frame_) + " " + accion + " " + nombre);
 }
 
 void PruebasDesarrollo::MensajeDescartado(uint32_t de, int32_t cuenta, const char* motivo) {

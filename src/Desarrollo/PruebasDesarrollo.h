@@ -128,6 +128,8 @@ public:
     void Desincronizacion(int32_t turno);
     // "CHAT frame text": a network chat line taken into the history, as it stands there.
     void LineaChat(const std::string& linea);
+    // "STREAM frame action file": a sound stream started, stopped, paused or resumed.
+    void StreamCambiado(const char* accion, const char* nombre);
     // "DESCARTADO frame player count reason": a network message dropped as unsound, with the
     // session queue's count of them so far.
     void MensajeDescartado(uint32_t de, int32_t cuenta, const char* motivo);

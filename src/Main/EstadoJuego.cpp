@@ -3,6 +3,7 @@
 
 #include "Desarrollo/TeclasDesarrollo.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/Sonidos/GestorMusica.h"
 #include "Juego/Sonidos/GestorSndFis.h"
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 #include "Main/EstadoJuegoRed.h"
@@ -132,11 +133,14 @@ void EstadoJuego::Activa() {
         restauraVisores = false;
     }
     if (GestorVentanas* g = g_SupraInterfaz->GetGestorVentanas()) g->ActualizaHover();
+    if (g_SupraInterfaz->musica) g_SupraInterfaz->musica->UpdateCambio(g_Opciones && g_Opciones->musicaJuego);
     // The world's sounds paused on leaving sound again.
     if (sonidosPausados) ReanudaSonidosMundo();
     sonidosPausados = false;
     // Relative movement has no pointer of its own.
     if (g_SupraInterfaz->ratonRelativo) Servicio(g_GestorAplicacion).ShowCursor(false);
+    // Music a briefing stopped follows the main viewer's scenario again.
+    if (g_SupraInterfaz->musica) g_SupraInterfaz->musica->Reset();
 }
 
 void EstadoJuego::Desactiva() {

@@ -3,6 +3,7 @@
 
 #include "Main/EstadoJuego.h"
 
+#include "Juego/Sonidos/GestorMusica.h"
 #include "Pantalla/Briefing/BriefingMision.h"
 #include "Pantalla/Briefing/ReproductorBriefing.h"
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
@@ -44,6 +45,10 @@ int EstadoTutorial::CargaScript(const char* nombre) {
 void EstadoTutorial::Activa() {
     if (g_Opciones) CambiaModoVideo(g_Opciones->GetAnchoPantalla(), g_Opciones->GetAltoPantalla());
     if (g_SupraInterfaz) {
+        if (GestorMusica* m = g_SupraInterfaz->musica.get()) {
+            m->UpdateCambio(g_Opciones && g_Opciones->musicaJuego);
+            m->Reset();
+        }
         g_SupraInterfaz->SetTerminalVisible(false);
         if (g_GestorAplicacion) g_GestorAplicacion->ShowCursor(false);
     }

@@ -38,7 +38,8 @@ int32_t GestorSonidosStream::TamanoMitad(const FormatoSonido& f) {
     return int32_t((dosSegundos + 2047) / 2048 * 1024);
 }
 
-void GestorSonidosStream::Cierra(CanalStream& c) {
+void GestorSonidosStream::Cierra(CanalStream& c, bool avisa) {
+    if (s_Aviso && avisa && c.activo) s_Aviso("PARA", c.nombre);
     if (c.buffer && dispositivo_) dispositivo_->StopBufferStream(c.buffer);
     c.fichero.Cierra();
     c = CanalStream{};
@@ -128,6 +129,7 @@ int32_t GestorSonidosStream::Play(const char* nombre, int32_t flags, float volum
         return 0;
     }
     c.activo = true;
+    if (s_Aviso) s_Aviso("SUENA", c.nombre);
     return c.clave;
 }
 
@@ -143,6 +145,7 @@ void GestorSonidosStream::Pausa(int32_t handle) {
     for (CanalStream& c : canales_)
         if (c.activo && c.clave == handle && handle != 0) {
             dispositivo_->PausaBuffer(c.buffer);
+            if (s_Aviso && !c.pausado) s_Aviso("PAUSA", c.nombre);
             c.pausado = true;
         }
 }
@@ -150,6 +153,7 @@ void GestorSonidosStream::Pausa(int32_t handle) {
 void GestorSonidosStream::Reanuda(int32_t handle) {
     for (CanalStream& c : canales_)
         if (c.activo && c.clave == handle && handle != 0) {
+            if (s_Aviso && c.pausado) s_Aviso("SIGUE", c.nombre);
             c.pausado = false;
             dispositivo_->ReanudaBuffer(c.buffer);
         }
@@ -195,7 +199,7 @@ void GestorSonidosStream::Update() {
     for (int32_t h : listas[1]) Refresca(h, 0);
     for (int32_t h : listas[2]) {
         CanalStream* c = Busca(h);
-        if (c && !c->loop && int64_t(c->leido) >= int64_t(c->longitud) + c->mitad) Cierra(*c);
+        if (c && !c->loop && int64_t(c->leido) >= int64_t(c->longitud) + c->mitad) Cierra(*c, false);
     }
 }
 

@@ -32,6 +32,11 @@ class GestorSonidosStream {
 public:
     enum { FLAG_LOOP = 1 };
 
+    // Told each time a stream starts ("SUENA"), is stopped ("PARA"), pauses ("PAUSA") or goes on
+    // ("SIGUE"), with its file name. Playing out (a matter of the device's clock) and the stack
+    // pause are not told.
+    static inline void (*s_Aviso)(const char* accion, const char* nombre) = nullptr;
+
     GestorSonidosStream() = default;
     ~GestorSonidosStream() { Libera(); }
 
@@ -67,7 +72,8 @@ public:
 
 private:
     CanalStream* Busca(int32_t handle);
-    void Cierra(CanalStream& c);
+    // "avisa" false: the stream played out.
+    void Cierra(CanalStream& c, bool avisa = true);
     void Refresca(int32_t handle, int32_t mitadDestino);
 
     bool inicializado_ = false;

@@ -25,6 +25,9 @@ public:
     void PlayMusica(const char* nombre);
     void Para();
     void SetMusicaActiva(bool activa);
+    // On entering the game: the music follows the options' switch (a piece set aside by the
+    // switch turned off starts again; off stops what plays).
+    void UpdateCambio(bool musicaActiva) { SetMusicaActiva(musicaActiva); }
     void SetVolumen(float volumen);
     int Serializa(int grabar, StreamGrabacion* s);
 

@@ -5,6 +5,7 @@
 #include "Juego/Sonidos/GestorSndFis.h"
 #include "Juego/Sonidos/ServiciosSonidos.h"
 #include "Juego/Sonidos/SonidosJuego.h"
+#include "Sonido/Musica.h"
 #include "utils/DocumentoMsb.h"
 #include "utils/NodoMsb.h"
 #include "utils/Opciones.h"
@@ -172,6 +173,10 @@ void GestorRespuestasESA::PlayRespuesta(Bicho* c, int32_t tipo, bool normalSiFal
 
 void GestorRespuestasESA::StopRespuesta() {
     if (IsSonandoStream(streamActual)) StopStream(streamActual);
+}
+
+void GestorRespuestasESA::PausaRespuesta() {
+    if (IsSonandoStream(streamActual)) PausaMusica(streamActual);
 }
 
 bool GestorRespuestasESA::IsOcupado(const Bicho* c, int32_t tipo, bool grupo) const {

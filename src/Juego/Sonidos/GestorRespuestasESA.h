@@ -52,6 +52,8 @@ public:
     }
     void PlayRespuesta(Bicho* c, int32_t tipo, bool normalSiFalta, bool grupo, bool alternativa);
     void StopRespuesta();
+    // The reply that plays holds where it is; the next reply stops it.
+    void PausaRespuesta();
     bool IsLibre() const { return espera == 0; }
     bool IsOcupado(const Bicho* c, int32_t tipo, bool grupo) const;
     static void PlaySonidoClave(const Bicho* c, int32_t id);

@@ -277,8 +277,8 @@ public:
     void SetContornosItem(bool v) { contornosItem = v; }
     bool IsContornosItem() const { return contornosItem; }
     bool contornosItem = false;
-    // The interface plays no voice messages yet.
-    void PausaVoz() {}
+    // The voice reply that plays is paused (a briefing over the mission).
+    void PausaVoz();
 
     // What the viewers hand over: kept as given, then passed on as a mouse message whose pointer
     // record becomes the interface's.

@@ -116,3 +116,7 @@ void GestorInterfaz::NotifyEventoBicho(Bicho* b, int32_t codigo) {
 void GestorInterfaz::StopRespuesta() {
     if (respuestas) respuestas->StopRespuesta();
 }
+
+void GestorInterfaz::PausaVoz() {
+    if (respuestas) respuestas->PausaRespuesta();
+}

@@ -139,3 +139,24 @@ TEST_F(Respuestas, SonidoClaveRota) {
     ASSERT_LT(inicio, 5);
     for (size_t i = 0; i < claves.size(); i++) EXPECT_EQ(claves[i], pfc[(size_t(inicio) + i) % 5]);
 }
+
+// A briefing over the mission pauses the reply: the world's sounds going on again leave it held,
+// and the next reply stops it and plays.
+TEST_F(Respuestas, PausadaHastaLaSiguiente) {
+    g.PausaRespuesta();
+    EXPECT_EQ(g.streamActual, 0);
+    g.PlayRespuesta(&uno, GestorRespuestasESA::SELECCION, true, false, false);
+    const int32_t primero = Sonando();
+    ASSERT_NE(primero, 0);
+    g.PausaRespuesta();
+    ASSERT_NE(streams.GetCanal(primero), nullptr);
+    EXPECT_TRUE(streams.GetCanal(primero)->pausado);
+    snd.PausaTodo();
+    snd.ReanudaTodo();
+    EXPECT_TRUE(streams.GetCanal(primero)->pausado);
+    g.espera = 0;
+    g.PlayRespuesta(&otro, GestorRespuestasESA::SELECCION, true, false, false);
+    EXPECT_FALSE(IsSonandoStream(primero));
+    ASSERT_NE(Sonando(), 0);
+    EXPECT_FALSE(streams.GetCanal(g.streamActual)->pausado);
+}
