@@ -131,8 +131,8 @@ std::string TextoMisionCuartelCanonDemo() {
     const size_t g = t.find("  [ .TOKEN CANION1 ");
     const size_t f = g == std::string::npos ? g : t.find(fin, g);
     if (f == std::string::npos) return {};
-    // He sees no farther than the gun's own ground: the squad starting on the sand beside it is
-    // his lookout's to find.
+    // The gun stands on the sand beside the squad's start; he sees no farther than its own ground,
+    // the seeing being his lookout's.
     std::string artillero = SoldadoPuesto("ARTILLERO_CUARTEL", 540, 60, 90, "SOY_ARTILLERO");
     if (!Reemplaza(artillero, ".LONG_CORTA 150 .LONG_NORMAL 400 .LONG_LARGA 401",
                    ".LONG_CORTA 30 .LONG_NORMAL 60 .LONG_LARGA 61"))
