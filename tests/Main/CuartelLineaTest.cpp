@@ -104,8 +104,9 @@ TEST(CuartelLinea, ElOperadorTomaElCanonYDisparaAlComando) {
     EXPECT_NE(t.find("\n82 VE OPERADOR_CUARTEL COMANDO\n"), std::string::npos);
     EXPECT_EQ(Ticks(t, "OPERADOR_CUARTEL", "2 30 98"), (std::vector<std::string>{"108", "151", "193"}));
     EXPECT_EQ(Ticks(t, "OPERADOR_CUARTEL", "2 30 99"), (std::vector<std::string>{"109", "152", "194"}));
-    // The gun fires on the first order and on the third: the second comes while it reloads.
-    EXPECT_NE(t.find("\n110 CANONAZO CANION_CUARTEL OPERADOR_CUARTEL "), std::string::npos);
+    // The gun fires on the first order, where COMANDO stood at it, and on the third: the second comes
+    // while it reloads.
+    EXPECT_NE(t.find("\n111 CANONAZO CANION_CUARTEL OPERADOR_CUARTEL 692.6 446.2\n"), std::string::npos);
     EXPECT_NE(t.find("\n192 CANONAZO CANION_CUARTEL OPERADOR_CUARTEL 700.0 470.0\n"), std::string::npos);
     const auto operador = LineasInforme(LeeFichero(dir / "i.txt"), "BICHO", 1, "OPERADOR_CUARTEL");
     ASSERT_EQ(operador.size(), 1u);
@@ -174,9 +175,10 @@ TEST(CuartelLinea, ElSoldadoRecogeLaBotellaYSeLaBebe) {
     MismosBytes(dir, entorno, "CUARTEL", "v.ord", 200, 600);
 }
 
-// The gunner takes the harbour's gun at his first tick (action 28); his lookout sees COMANDO farther
-// than 400 (action 24: 84, confirmed 86) and every 100 ticks orders the gun's fire at him, in the
-// quay's zone; the first shell kills him and the mission is lost.
+// The gunner takes the harbour's gun at his first tick (action 28), too short-sighted to see the squad
+// beside it; his lookout sees COMANDO farther than 400 (action 24: 84, confirmed 86) and orders the
+// gun's fire at him, in the quay's zone; the shell kills him and the mission is lost. The sniper's
+// alarm then draws the gunner (action 22), and no second shell follows.
 TEST(CuartelLinea, ElVigiaMandaDispararAlArtillero) {
     DirTemporal dir;
     std::map<std::string, std::string> entorno;
@@ -189,9 +191,12 @@ TEST(CuartelLinea, ElVigiaMandaDispararAlArtillero) {
     EXPECT_EQ(Ticks(t, "ARTILLERO_CUARTEL", "2 28 0"), std::vector<std::string>{"1"});
     EXPECT_EQ(Ticks(t, "VIGIA_CUARTEL", "2 24 84"), std::vector<std::string>{"81"});
     EXPECT_EQ(Ticks(t, "VIGIA_CUARTEL", "2 24 86"), std::vector<std::string>{"102"});
-    for (const char* tiro : {"\n115 CANONAZO CANION1 ARTILLERO_CUARTEL 650.0 440.0\n",
-                             "\n204 CANONAZO CANION1 ARTILLERO_CUARTEL 650.0 440.0\n", "\n234 FIN 0 "})
+    for (const char* tiro : {"\n115 CANONAZO CANION1 ARTILLERO_CUARTEL 650.0 440.0\n", "\n234 FIN 0 "})
         EXPECT_NE(t.find(tiro), std::string::npos) << tiro;
+    EXPECT_EQ(Ticks(t, "ARTILLERO_CUARTEL", "2 22 80"), std::vector<std::string>{"140"});
+    const size_t tiro = t.find("\n115 CANONAZO");
+    ASSERT_NE(tiro, std::string::npos);
+    EXPECT_EQ(t.find("CANONAZO", tiro + 6), std::string::npos) << "a second shell";
     // He leaves the enemy to the gun: he does not fire himself.
     EXPECT_EQ(t.find("DISPARO VIGIA_CUARTEL"), std::string::npos);
 

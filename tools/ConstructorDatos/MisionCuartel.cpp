@@ -131,8 +131,14 @@ std::string TextoMisionCuartelCanonDemo() {
     const size_t g = t.find("  [ .TOKEN CANION1 ");
     const size_t f = g == std::string::npos ? g : t.find(fin, g);
     if (f == std::string::npos) return {};
+    // The gun stands on the sand beside the squad's start; he sees no farther than its own ground,
+    // the seeing being his lookout's.
+    std::string artillero = SoldadoPuesto("ARTILLERO_CUARTEL", 540, 60, 90, "SOY_ARTILLERO");
+    if (!Reemplaza(artillero, ".LONG_CORTA 150 .LONG_NORMAL 400 .LONG_LARGA 401",
+                   ".LONG_CORTA 30 .LONG_NORMAL 60 .LONG_LARGA 61"))
+        return {};
     t.insert(f + fin.size() - std::string("  # An inflatable boat").size() - 2,
-             "\n    .BICHOS (\n" + SoldadoPuesto("ARTILLERO_CUARTEL", 540, 60, 90, "SOY_ARTILLERO") + "    )");
+             "\n    .BICHOS (\n" + artillero + "    )");
     // The lookout at the west end of the quay's southern strip, looking east along it: his long
     // sight reaches the quay's south end, where he calls the gun's fire on the quay's zone.
     std::string vigia = SoldadoPuesto("VIGIA_CUARTEL", 200, 470, 0, "SOY_VIGIA");
