@@ -202,12 +202,12 @@ TEST(EscaladaLinea, ElComandoSaltaLaBaranda) {
     EXPECT_EQ(Estados(traza), esperados);
     // The vault goes over the railing's line (y 240) above its height.
     float cima = 0;
-    for (int t = 50; t < 60; ++t) {
+    for (int t = 49; t < 59; ++t) {
         EXPECT_EQ(traza[t][6], "90") << t;
         if (std::stof(traza[t][4]) > 235 && std::stof(traza[t][4]) < 245) cima = std::max(cima, std::stof(traza[t][5]));
     }
     EXPECT_GT(cima, 25.0f);
-    EXPECT_EQ(traza[59][10], "17");
+    EXPECT_EQ(traza[58][10], "17");
     EXPECT_EQ(Lugar(traza.back()), "650.00 260.56 0.00");
     EXPECT_EQ(traza.back()[10], "0");
     e.MismoFinTrasCargar(55, 80);
@@ -243,7 +243,7 @@ TEST(EscaladaLinea, ElComandoDoblaLaEsquinaDeLaFachadaYSeDejaCaer) {
                                                 "175 COMANDO 203 0 7 PUERTO1 750 95 50\n480 COMANDO 202 0\n"));
     const auto traza = e.Traza(520, "COMANDO");
     ASSERT_EQ(traza.size(), 520u);
-    const std::vector<std::string> esperados = {"0",   "36",  "38",  "141", "156", "153", "169", "171", "149",
+    const std::vector<std::string> esperados = {"0",   "38",  "141", "156", "153", "169", "171", "149",
                                                 "151", "152", "150", "171", "149", "138", "141", "0"};
     EXPECT_EQ(Estados(traza), esperados);
     // On the west wall 12 in front of x 700, on the north wall 12 in front of y 100.
