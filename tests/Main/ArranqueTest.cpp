@@ -114,11 +114,11 @@ TEST(Arranque, PrimerArranqueAvisaDeLaMedidaYSigueEnLaIntro) {
         ResultadoProceso r = EjecutaProceso(KSTV_BINARIO, args, dir.Ruta(), entorno);
         ASSERT_EQ(r.codigo, 0) << r.salida;
         EXPECT_EQ(r.salida.find("could not be loaded"), std::string::npos) << r.salida;
-        // Each line without its frame number.
+        // Each line without its frame number; the music's lines are not the road's.
         std::string informe;
         std::istringstream lineas(LeeFichero(dir / "r.txt"));
         for (std::string tipo, frame, resto; lineas >> tipo >> frame && std::getline(lineas, resto);)
-            informe += tipo + resto + "\n";
+            if (tipo != "STREAM") informe += tipo + resto + "\n";
         EXPECT_EQ(informe.substr(0, std::strlen(c.primeras)), c.primeras) << informe;
         EXPECT_EQ(informe.find("MISION"), std::string::npos) << informe;
         // The machine class was kept by the first start: 1 slow, 2 middle, fast written as 4.
