@@ -11,18 +11,6 @@
 
 namespace {
 
-// The trace's events, "TICK CODE", in their order.
-std::vector<std::string> EventosAviso(const std::string& traza) {
-    std::vector<std::string> r;
-    std::istringstream in(traza);
-    for (std::string l; std::getline(in, l);) {
-        std::istringstream p(l);
-        std::string tick, que, codigo;
-        if (p >> tick >> que >> codigo && que == "EVENTO") r.push_back(tick + " " + codigo);
-    }
-    return r;
-}
-
 // "X Y" of the character's trace line at that tick; empty when there is none.
 std::string PosicionAviso(const std::string& traza, int tick, const std::string& token) {
     std::istringstream in(traza);
@@ -58,7 +46,7 @@ TEST_F(AvisoGruposLinea, ElGrupoActuaCuandoLlegaElEvento) {
     Corre({"-Pasos", "p.txt"});
     // The script looks every five ticks: it sees the flag on the next tick and launches ACTU.
     const std::vector<std::string> esperados = {"0 BRFN", "40 AVIS", "41 ACTU"};
-    EXPECT_EQ(EventosAviso(mision), esperados) << mision;
+    EXPECT_EQ(EventosTraza(mision), esperados) << mision;
     EXPECT_EQ(PosicionAviso(traza, 40, "SOLDADO1"), "190.00 160.00") << traza;
     EXPECT_EQ(PosicionAviso(traza, 149, "SOLDADO1"), "100.00 100.00") << traza;
 }
@@ -66,7 +54,7 @@ TEST_F(AvisoGruposLinea, ElGrupoActuaCuandoLlegaElEvento) {
 TEST_F(AvisoGruposLinea, SinElEventoElGrupoEspera) {
     Corre({});
     const std::vector<std::string> esperados = {"0 BRFN"};
-    EXPECT_EQ(EventosAviso(mision), esperados) << mision;
+    EXPECT_EQ(EventosTraza(mision), esperados) << mision;
     EXPECT_EQ(PosicionAviso(traza, 149, "SOLDADO1"), "190.00 160.00") << traza;
 }
 

@@ -11,18 +11,6 @@
 
 namespace {
 
-// The trace's events, "TICK CODE", in their order.
-std::vector<std::string> EventosInvasion(const std::string& traza) {
-    std::vector<std::string> r;
-    std::istringstream in(traza);
-    for (std::string l; std::getline(in, l);) {
-        std::istringstream p(l);
-        std::string tick, que, codigo;
-        if (p >> tick >> que >> codigo && que == "EVENTO") r.push_back(tick + " " + codigo);
-    }
-    return r;
-}
-
 class LogicaInvasionLinea : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(PreparaJuego(dir, entorno)); }
@@ -49,14 +37,14 @@ TEST_F(LogicaInvasionLinea, LosSoldadosSueltosPasanAlGrupoDeLaInvasion) {
     ASSERT_TRUE(EscribeFichero(dir / "p.txt", "40 EVENTO IINV\n"));
     Corre({"-Pasos", "p.txt"});
     const std::vector<std::string> esperados = {"0 BRFN", "40 IINV", "40 IIBS", "41 RENE"};
-    EXPECT_EQ(EventosInvasion(mision), esperados) << mision;
+    EXPECT_EQ(EventosTraza(mision), esperados) << mision;
     EXPECT_EQ(Final(), "100.00 100.00") << traza;
 }
 
 TEST_F(LogicaInvasionLinea, SinIinvSigueSuRonda) {
     Corre({});
     const std::vector<std::string> esperados = {"0 BRFN"};
-    EXPECT_EQ(EventosInvasion(mision), esperados) << mision;
+    EXPECT_EQ(EventosTraza(mision), esperados) << mision;
     EXPECT_EQ(Final(), "40.00 60.00") << traza;
 }
 

@@ -11,18 +11,6 @@
 
 namespace {
 
-// The trace's events, "TICK EVENTO CODE" without the tick, in their order.
-std::vector<std::string> Eventos(const std::string& traza) {
-    std::vector<std::string> r;
-    std::istringstream in(traza);
-    for (std::string l; std::getline(in, l);) {
-        std::istringstream p(l);
-        std::string tick, que, codigo;
-        if (p >> tick >> que >> codigo && que == "EVENTO") r.push_back(tick + " " + codigo);
-    }
-    return r;
-}
-
 class ReglasBonoLinea : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(PreparaJuego(dir, entorno)); }
@@ -44,7 +32,7 @@ TEST_F(ReglasBonoLinea, CadaCondicionYOperacionDisparaSuRegla) {
                                               "100 EVENTO O008\n"));
     const std::string m = Corre({"-Invisible", "-Warp", "PUERTO_B", "-Pasos", "p.txt", "-Ticks", "400"});
     std::vector<std::string> reglas;
-    for (const std::string& e : Eventos(m))
+    for (const std::string& e : EventosTraza(m))
         if (e.find(" C0") != std::string::npos || e.find(" P0") != std::string::npos) reglas.push_back(e);
     // Each once, when its condition first holds or its event comes.
     const std::vector<std::string> esperadas = {"0 C009",   "6 C006",   "10 C010", "12 C012", "14 C013",  "20 C001",

@@ -216,6 +216,17 @@ std::vector<std::vector<std::string>> LineasTraza(const std::string& texto, cons
     return LineasInforme(texto, "", 1, token);
 }
 
+std::vector<std::string> EventosTraza(const std::string& traza) {
+    std::vector<std::string> r;
+    std::istringstream in(traza);
+    for (std::string l; std::getline(in, l);) {
+        std::istringstream p(l);
+        std::string tick, que, codigo;
+        if (p >> tick >> que >> codigo && que == "EVENTO") r.push_back(tick + " " + codigo);
+    }
+    return r;
+}
+
 std::vector<std::vector<std::string>> LineasInforme(const std::string& texto, const std::string& primera, size_t i,
                                                     const std::string& token) {
     std::vector<std::vector<std::string>> r;

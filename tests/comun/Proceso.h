@@ -87,6 +87,9 @@ std::string LeeFichero(const std::string& ruta);
 
 // The words of each line whose second word is "token": the entity's lines of a -Traza report.
 std::vector<std::vector<std::string>> LineasTraza(const std::string& texto, const std::string& token);
+
+// The mission events of a -TrazaMision file, "TICK CODE", in their order.
+std::vector<std::string> EventosTraza(const std::string& traza);
 // The words of each line whose word "i" is "token" and, unless "primera" is empty, whose first
 // word is "primera": a kind of line of a report about one entity.
 std::vector<std::vector<std::string>> LineasInforme(const std::string& texto, const std::string& primera, size_t i,
