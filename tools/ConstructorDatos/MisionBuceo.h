@@ -1,0 +1,7 @@
+// The diving ground: the training ground with the harbour's deep water over a sea bed to dive to.
+#pragma once
+
+#include <string>
+
+// The training ground's mission file with the sea bed FONDO1 under the harbour's deep water.
+std::string TextoMisionBuceoDemo();
