@@ -84,3 +84,27 @@ TEST(BuceoLinea, ElLancheroBuceaPorElFondoYSaleALaSuperficie) {
     e.MismoFinTrasCargar(60, 180);
     e.MismoFinTrasCargar(100, 180);
 }
+
+// Off the cliff running, down into the water deep enough to go under into the sea bed; the run's
+// last leg on the surface is refused there, and the diver is steered down and up again.
+TEST(BuceoLinea, ElLancheroSaltaDelAcantiladoYSeHundeHastaElFondo) {
+    EscenaBuceo e;
+    ASSERT_TRUE(PreparaJuego(e.dir, e.entorno));
+    ASSERT_TRUE(EscribeFichero(e.dir / "s.pas", "2 TELEPORTA LANCHERO 20 170 140 PUERTO1 90\n"));
+    ASSERT_TRUE(EscribeFichero(e.dir / "p.ord", "5 LANCHERO 20 1 PUERTO1 22 230 -45\n"
+                                                "40 LANCHERO 86 0 FONDO1 30 300 -145\n90 LANCHERO 85 0\n"));
+    const auto traza = e.Traza(130, "LANCHERO");
+    ASSERT_EQ(traza.size(), 130u);
+    const std::vector<std::string> esperados = {"PUERTO1 0",  "PUERTO1 38", "PUERTO1 129", "PUERTO1 128", "PUERTO1 135",
+                                                "FONDO1 143", "FONDO1 31",  "FONDO1 30",   "FONDO1 34",   "PUERTO1 0"};
+    EXPECT_EQ(TramosBuceo(traza), esperados);
+    // Off the cliff's edge, up and then down past the quay's height, never back up.
+    EXPECT_EQ(LugarBuceo(traza[9]), "21.00 195.00 140.00");
+    EXPECT_EQ(LugarBuceo(traza[11]), "20.98 190.12 142.28");
+    for (int t = 22; t <= 28; ++t) EXPECT_LT(std::stof(traza[t][5]), std::stof(traza[t - 1][5])) << t;
+    EXPECT_EQ(LugarBuceo(traza[29]), "20.98 213.36 -45.00");
+    EXPECT_EQ(LugarBuceo(traza[78]), "29.92 299.21 -123.98");
+    EXPECT_EQ(LugarBuceo(traza.back()), "31.69 316.24 -45.00");
+    e.MismoFinTrasCargar(25, 130);
+    e.MismoFinTrasCargar(60, 130);
+}

@@ -1,5 +1,6 @@
 // The diving ground BUCEO: the training ground whose harbour dives into the sea bed FONDO1, a
-// scenario of its own under the deep water west of the bridge, whose way up is the harbour again.
+// scenario of its own under the deep water west of the bridge, whose way up is the harbour again;
+// a cliff over that water is jumped from.
 #include "ConstructorDatos/MisionBuceo.h"
 
 #include "ConstructorDatos/EscritorEscuadra.h"
@@ -19,10 +20,59 @@ std::string TextoMisionBuceoDemo() {
     const size_t b = t.find(buceo);
     if (b == std::string::npos) return {};
     t.replace(b, buceo.size(), ".DESTINOBUCEO \"FONDO1\"");
+    // The harbour's floor with the cliff over the deep water.
+    const std::string sectores = ".SECTORES \"PUERTO00.SEC\"";
+    const size_t k = t.find(sectores);
+    if (k == std::string::npos) return {};
+    t.replace(k, sectores.size(), ".SECTORES \"BUCEO00.SEC\"");
     return t;
 }
 
 namespace {
+
+constexpr const char* kSectorPuerto = "DATA\\MISIONES\\PUERTO\\PUERTO00.SEC";
+constexpr const char* kSectorBuceo = "DATA/MISIONES/BUCEO/BUCEO00.SEC";
+
+// The harbour's sector with a cliff 140 high in the quay's north-west corner (0..40 x 160..200),
+// 185 over the deep water's surface: the quay keeps its index east of x 40, and its strip west of
+// it and the cliff follow the harbour's polygons. The deep water's shore edge gains the cliff's
+// corner.
+bool FuenteSectorBuceo(FuenteSector& f, std::string& error) {
+    for (const auto& [nombre, texto] : FuentesSectoresDemo()) {
+        if (nombre != kSectorPuerto) continue;
+        if (!LeeFuenteSector(texto, f, error)) return false;
+        if (f.poligonos.size() < 4 || f.poligonos[0].vertices != std::vector<int32_t>{0, 1, 2, 3, 4, 5} ||
+            f.poligonos[3].vertices.empty() || f.poligonos[3].vertices[0] != 5 || f.poligonos[3].vertices[1] != 4)
+            return error = "the harbour's quay and deep water are not where the cliff expects them", false;
+        const int32_t v0 = int32_t(f.vertices.size());
+        // v0 (40 0), v0 + 1 (40 160), v0 + 2 (0 160), v0 + 3 (40 200)
+        for (const Vertice2D v : {Vertice2D{40, 0}, Vertice2D{40, 160}, Vertice2D{0, 160}, Vertice2D{40, 200}})
+            f.vertices.push_back(v);
+        PoligonoFuente franja = f.poligonos[0];
+        PoligonoFuente acantilado = f.poligonos[0];
+        f.poligonos[0].vertices = {v0, 1, 2, 3, 4, v0 + 3, v0 + 1};
+        franja.vertices = {0, v0, v0 + 1, v0 + 2};
+        acantilado.vertices = {v0 + 2, v0 + 1, v0 + 3, 5};
+        acantilado.a = acantilado.b = 0;
+        acantilado.c = 140;
+        f.poligonos[3].vertices.insert(f.poligonos[3].vertices.begin() + 1, v0 + 3);
+        f.poligonos.push_back(std::move(franja));
+        f.poligonos.push_back(std::move(acantilado));
+        return true;
+    }
+    return error = "no harbour sector", false;
+}
+
+int EscribeSectorBuceo(const std::string& dirDemo) {
+    FuenteSector f;
+    std::vector<uint8_t> datos;
+    std::string error;
+    if (!FuenteSectorBuceo(f, error) || !EscribeSector(f, datos, error)) {
+        std::fprintf(stderr, "kstv2datos: %s: %s\n", kSectorBuceo, error.c_str());
+        return 1;
+    }
+    return EscribeFicheroDatos(dirDemo + "/" + kSectorBuceo, datos.data(), datos.size()) ? 0 : 1;
+}
 
 constexpr const char* kSectorFondo = "DATA/MISIONES/BUCEO/FONDO00.SEC";
 
@@ -78,6 +128,7 @@ int EscribeSectorFondo(const std::string& dirDemo) {
 }
 
 const bool g_paso = RegistraPasoDemo({"the diving ground's sea bed", 56, EscribeSectorFondo});
+const bool g_pasoPuerto = RegistraPasoDemo({"the diving ground's harbour", 56, EscribeSectorBuceo});
 const bool g_pasoEscenario = RegistraPasoDemo({"the diving ground's scenarios", 100, PasoEscenarioFondo});
 
 } // namespace
