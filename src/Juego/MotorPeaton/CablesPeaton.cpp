@@ -275,7 +275,7 @@ void MotorPeaton::ColgarseA(Cable*, uint32_t rumbo) {
 
 void MotorPeaton::Cuelga() {
     SetEstado(96);
-    estadoFisico = estadoBicho = andar::kEstadoColgado;
+    FijaEstadoFisico(andar::kEstadoColgado);
     ProyectaEnCable();
     if (pasoMov.poligono) pasoMov.pos[2] = pasoMov.poligono->GetAlturaEn(pasoMov.pos[0], pasoMov.pos[1]);
     SetPosicionBicho(pasoMov.pos, pasoMov.poligono);
@@ -319,7 +319,7 @@ void MotorPeaton::ParaEnBarra(bool conAnim) {
         PlayAnim(GetIdAnimPeaton(ANP_PARAR_EN_BARRA), -1);
     else
         StopAnim();
-    estadoFisico = estadoBicho = andar::kEstadoColgado;
+    FijaEstadoFisico(andar::kEstadoColgado);
     estado = ESTADO_HECHO;
 }
 
@@ -480,7 +480,7 @@ void MotorPeaton::SaltaAlAterrizaje() {
     SetEstado(136);
     tipoSalto = 1;
     aterrizajeSuave = 0;
-    estadoFisico = estadoBicho = andar::kEstadoCayendo;
+    FijaEstadoFisico(andar::kEstadoCayendo);
     peticionAnim.SetGiro(0, 0);
     peticionAnim.SetAvance(0);
     peticionAnim.SetQuieto(0);
@@ -531,7 +531,7 @@ void MotorPeaton::CaeDesdeAgarre() {
     tipoSalto = 1;
     aterrizajeSuave = 0;
     deCabeza = 0;
-    estadoFisico = estadoBicho = andar::kEstadoCayendo;
+    FijaEstadoFisico(andar::kEstadoCayendo);
     for (int i = 0; i < 3; i++) pasoMov.pos[i] = dueno->pos[i];
     pasoMov.poligono = dueno->poligono;
     pasoMov.dx = pasoMov.dy = 0;
@@ -555,7 +555,7 @@ intptr_t MotorPeaton::Actividad6Accion(const ArgsMotor& a) {
     ventanaAlLado = 0;
     SetEstado(109);
     tipoSalto = 5;
-    estadoFisico = estadoBicho = andar::kEstadoPorVentana;
+    FijaEstadoFisico(andar::kEstadoPorVentana);
     framesAnim = 1;
     estado = ESTADO_EN_CURSO;
     return 1;
@@ -573,7 +573,7 @@ void MotorPeaton::PasoEstado109() {
     }
     StopAnim();
     actividad = 0;
-    estadoFisico = estadoBicho = 1;
+    FijaEstadoFisico(1);
     SetEstadoQuieto();
     PlayQuietoPostura();
     estado = ESTADO_HECHO;
@@ -602,7 +602,7 @@ void MotorPeaton::CuelgaJuntoVentana() {
     if (barra) barra->AddBicho(dueno);
     SetEstado(108);
     listo = 0;
-    estadoFisico = estadoBicho = andar::kEstadoJuntoVentana;
+    FijaEstadoFisico(andar::kEstadoJuntoVentana);
     estado = ESTADO_HECHO;
 }
 

@@ -62,7 +62,7 @@ void MotorPeaton::EntraCaidaHeridoColgado(int32_t e) {
         desactivado = 1;
         tendido = 1;
         flags |= kDesactivado;
-        estadoFisico = estadoBicho = andar::kEstadoCayendo;
+        FijaEstadoFisico(andar::kEstadoCayendo);
         velVertical = 0;
         pasoMov.dx = pasoMov.dy = 0;
         velocidadMov[0] = velocidadMov[1] = 0;
@@ -122,7 +122,7 @@ void MotorPeaton::EntraCaidaDeCabezaBarra() {
     peticionAnim.SetQuieto(14);
     SetEstado(104);
     tipoSalto = 4;
-    estadoFisico = estadoBicho = kEstadoDeCabeza;
+    FijaEstadoFisico(kEstadoDeCabeza);
     const int32_t frames = dueno->GetFramesAnimacion(id);
     const int32_t n = frames < 3 ? kFramesMinDeCabeza : frames - 2;
     framesAnim = framesSalto = n;
@@ -202,7 +202,7 @@ void MotorPeaton::SaltarDeTrampolin(Bicho* trampolin) {
     if (!(std::fabs(desvio) < kMaxDesvioTrampolin)) return Abortar();
     SetEstado(91);
     tipoSalto = 3;
-    estadoFisico = estadoBicho = kEstadoTrampolin;
+    FijaEstadoFisico(kEstadoTrampolin);
     PlayAnim(GetIdAnimPeaton(ANP_SAL_MURO_POR_VALLA), -1);
     const int32_t n = std::max(framesAnim, 1);
     framesAnim = framesSalto = n;
@@ -221,7 +221,7 @@ void MotorPeaton::PasoEstado91() {
     if (--framesAnim > 0) return;
     PlayAnim(GetIdAnimPeaton(ANP_CAIDA_DE_CABEZA), 0);
     SetEstado(135);
-    estadoFisico = estadoBicho = andar::kEstadoCayendo;
+    FijaEstadoFisico(andar::kEstadoCayendo);
     alturaCaida = dueno->pos[2];
 }
 

@@ -360,7 +360,7 @@ void MotorPeaton::PuntosEscala() {
         pasoMov.pos[0] = p[0], pasoMov.pos[1] = p[1];
         pasoMov.poligono = enCima ? r->poligonoArriba : aristaAccion->poligono;
         alturaTope = r->puntoArriba[2] - kAlturaValla;
-        estadoFisico = estadoBicho = 2;
+        FijaEstadoFisico(2);
     } else if (r) {
         const bool escotilla = r->accesoEscotilla != 0;
         const float* pie = escotilla ? r->puntoArriba : r->puntoAbajo;
@@ -368,7 +368,7 @@ void MotorPeaton::PuntosEscala() {
         pasoMov.poligono = aristaAccion->poligono;
         dueno->GetPuntoAnimacion(GetIdAnimPeaton(ANP_SAL_ESCALA_POR_ARRIBA), alto);
         alturaTope = escotilla ? r->puntoArriba[2] - 50.0f : r->altura + r->puntoAbajo[2] - alto[2];
-        estadoFisico = estadoBicho = 2;
+        FijaEstadoFisico(2);
     } else {
         float q[2], d[2];
         PuntoMasCercano(aristaAccion, dueno->pos, q);
@@ -379,7 +379,7 @@ void MotorPeaton::PuntosEscala() {
         dueno->GetPuntoAnimacion(GetIdAnimPeaton(topeSinSuelo ? ANP_SAL_MURO_POR_VALLA : ANP_SAL_MURO_POR_ARRIBA),
                                  alto);
         alturaTope = (lejos ? lejos->GetAlturaEn(d[0], d[1]) : dueno->pos[2]) - alto[2];
-        estadoFisico = estadoBicho = 31;
+        FijaEstadoFisico(31);
     }
     const float hSuelo = suelo ? suelo->GetAlturaEn(pasoMov.pos[0], pasoMov.pos[1]) : dueno->pos[2];
     if (encaramarse) {
@@ -429,7 +429,7 @@ void MotorPeaton::PasoEstado49() {
 
 void MotorPeaton::EntraSaltoSobreValla() {
     if (!dueno) return;
-    estadoFisico = estadoBicho = 2;
+    FijaEstadoFisico(2);
     SetEstado(57);
     estado = ESTADO_EN_CURSO;
     PlayAnim(GetIdAnimPeaton(ANP_INC_ESCALA_POR_VALLA), -1);
@@ -474,7 +474,7 @@ void MotorPeaton::PasoEscalaEntrada() {
     StopAnim();
     actividad = 3;
     peticionAnim.SetAvance(AvanceEscala(false));
-    estadoFisico = estadoBicho = 2;
+    FijaEstadoFisico(2);
     puntoDestino[2] = PieColgado(r) ? r->cotaInferiorSabana
                                     : (pie ? pie->GetAlturaEn(puntoDestino[0], puntoDestino[1]) : dueno->pos[2]);
     SetEstado(50);
@@ -535,7 +535,7 @@ void MotorPeaton::EntraEscala() {
     StopAnim();
     RegistroEscala* r = Registro(escala);
     if (r) {
-        estadoFisico = estadoBicho = 2;
+        FijaEstadoFisico(2);
         if (!seguirSubiendo) {
             peticionAnim.SetAvance(0);
             peticionAnim.SetQuieto(r->sabana ? kQuietoSabana : kQuietoEscala);
@@ -549,13 +549,13 @@ void MotorPeaton::EntraEscala() {
         return;
     }
     peticionAnim.SetAvance(AvanceEscala(true));
-    estadoFisico = estadoBicho = 30;
+    FijaEstadoFisico(30);
     SetEstado(50);
 }
 
 void MotorPeaton::PreparaEntradaDesdeArriba() {
     if (!dueno) return;
-    estadoFisico = estadoBicho = 2;
+    FijaEstadoFisico(2);
     dueno->SetAlturaCorte(kCorteEscala);
     SetEstado(56);
     estado = ESTADO_EN_CURSO;
@@ -590,11 +590,11 @@ void MotorPeaton::TerminaEntradaDesdeArriba() {
         const float z = r->puntoArriba[2] - (SobreValla(r) ? 37.82f : 54.1f);
         const float en[3] = {dueno->pos[0], dueno->pos[1], std::max(z, puntoDestino[2])};
         SetPosicionBicho(en, r->poligonoAbajo ? r->poligonoAbajo : dueno->poligono);
-        estadoFisico = estadoBicho = 2;
+        FijaEstadoFisico(2);
         peticionAnim.SetAvance(AvanceEscala(false));
     } else {
         peticionAnim.SetAvance(AvanceEscala(false));
-        estadoFisico = estadoBicho = 30;
+        FijaEstadoFisico(30);
     }
     SetEstado(50);
 }
@@ -610,7 +610,7 @@ void MotorPeaton::DibujoTrasAcceso() {
 void MotorPeaton::PreparaAccesoDesdeArriba() {
     if (!dueno) return;
     SetEstado(58);
-    estadoFisico = estadoBicho = 1;
+    FijaEstadoFisico(1);
     PlayAnim(GetIdAnimPeaton(ANP_INC_ESCALA_DESDE_ARRIBA), -1);
     dueno->SetAlturaCorte(kCorteEscala);
     DibujoTrasAcceso();
@@ -674,7 +674,7 @@ void MotorPeaton::PasoEstado50() {
         return SalidaPorValla();
     }
     if (arriba) {
-        estadoFisico = estadoBicho = 1;
+        FijaEstadoFisico(1);
         const int32_t id = GetIdAnimPeaton(r ? ANP_SAL_ESCALA_POR_ARRIBA : ANP_SAL_MURO_POR_ARRIBA);
         float rel[3] = {};
         dueno->GetPuntoAnimacion(id, rel);
@@ -693,7 +693,7 @@ void MotorPeaton::PasoEstado50() {
         SetEstado(61);
         postura = 2;
         actividad = 0;
-        estadoFisico = estadoBicho = 1;
+        FijaEstadoFisico(1);
         PlayAnimEscala(ANP_SAL_ESCALA_POR_ABAJO, ANP_SAL_MURO_POR_ABAJO);
     }
     AplicaPosicionYAngulo();
@@ -732,7 +732,7 @@ void MotorPeaton::EntraVentanaDesdeEscala() {
     objetoUso = r->bichoVentana;
     SetEstado(64);
     tipoSalto = 5;
-    estadoFisico = estadoBicho = 21;
+    FijaEstadoFisico(21);
     PlayAnim(GetIdAnimPeaton(ANP_COLARSE_VENTANA_T1), -1);
     if (ComporEscala* c = GetComporEscala()) c->RemoveOcupanteA();
 }
@@ -809,7 +809,7 @@ void MotorPeaton::PreparaSalidaArriba() {
 void MotorPeaton::PreparaSalidaAbajo() {
     RegistroEscala* r = Registro(escala);
     if (!dueno || !r || !r->destinoBajada.poligono) return;
-    estadoFisico = estadoBicho = 1;
+    FijaEstadoFisico(1);
     SetPosicionBicho(r->destinoBajada.pos, r->destinoBajada.poligono);
     dueno->angulo = r->destinoBajada.angulo;
     dueno->SetPosGrafico(dueno->pos);
@@ -871,7 +871,7 @@ void MotorPeaton::PasoEscala() {
 // Back on the ground after a ladder or a wall: standing still, the ladder let go.
 void MotorPeaton::QuietoTrasEscala() {
     actividad = 0;
-    estadoFisico = estadoBicho = 1;
+    FijaEstadoFisico(1);
     UpdateTerreno();
     PlayQuietoPostura();
     SetEstadoQuieto();
@@ -1026,7 +1026,7 @@ void MotorPeaton::SalirEscala() {
     }
     dueno->SetAlturaCorte(alturaCorteNormal);
     SetMarcaSalto(true);
-    estadoFisico = estadoBicho = 8;
+    FijaEstadoFisico(8);
     SetEstado(133);
     alturaCaida = dueno->pos[2];
     estado = ESTADO_EN_CURSO;
@@ -1121,7 +1121,7 @@ void MotorPeaton::EntraCaidaHerido() {
     desactivado = 1;
     tendido = 1;
     flags |= kDesactivado;
-    estadoFisico = estadoBicho = 8;
+    FijaEstadoFisico(8);
     velocidad = velVertical = 0;
     velocidadMov[0] = velocidadMov[1] = 0;
     const int32_t id = GetIdAnimPeaton(ANP_ESCALA_CAERSE_HERIDO_T1);
@@ -1212,7 +1212,7 @@ bool MotorPeaton::LlegadaSobreValla(float punto[3], PoligonoSuelo** poligono) co
 void MotorPeaton::SalidaPorValla() {
     if (!dueno) return;
     SetEstado(55);
-    estadoFisico = estadoBicho = 1;
+    FijaEstadoFisico(1);
     actividad = 0;
     postura = 2;
     PlayAnimEscala(ANP_SAL_ESCALA_POR_VALLA, ANP_SAL_MURO_POR_VALLA);

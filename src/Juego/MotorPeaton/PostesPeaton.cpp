@@ -70,7 +70,7 @@ void MotorPeaton::AlturaSubidaPoste() {
 
 void MotorPeaton::EmpiezaSubidaPoste(int32_t siguiente) {
     SetEstado(siguiente);
-    estadoFisico = estadoBicho = kEstadoEnPoste;
+    FijaEstadoFisico(kEstadoEnPoste);
     peticionAnim.SetGiro(0, 0);
     PlayAnim(GetIdAnimPeaton(ANP_EMPIEZA_SUBIR_PALO), -1);
     AplicaMedidasCuerpo(alturaPropia, alturaPropia, false);
@@ -79,7 +79,7 @@ void MotorPeaton::EmpiezaSubidaPoste(int32_t siguiente) {
 
 void MotorPeaton::EntraEstado85() {
     SetEstado(85);
-    estadoFisico = estadoBicho = kEstadoEnPoste;
+    FijaEstadoFisico(kEstadoEnPoste);
     peticionAnim.SetAvance(0);
     peticionAnim.SetQuieto(kQuietoPoste);
     listo = 0;
@@ -144,7 +144,7 @@ void MotorPeaton::PasoEstado81() {
     if (!aCable) return;
     // The climb goes on up the access's post at once.
     SetEstado(93);
-    estadoFisico = estadoBicho = kEstadoEnPoste;
+    FijaEstadoFisico(kEstadoEnPoste);
     peticionAnim.SetAvance(kSubirPoste);
     velVertical = kVelPoste;
 }
@@ -166,7 +166,7 @@ void MotorPeaton::SubirPoste(bool aCable) {
     velVertical = kVelPoste;
     SetEstado(84);
     StopAnim();
-    estadoFisico = estadoBicho = kEstadoEnPoste;
+    FijaEstadoFisico(kEstadoEnPoste);
     peticionAnim.SetAvance(kSubirPoste);
     listo = 0;
     estado = ESTADO_EN_CURSO;
@@ -196,7 +196,7 @@ void MotorPeaton::BajarPoste() {
     puntoDestino[0] = pasoMov.pos[0], puntoDestino[1] = pasoMov.pos[1], puntoDestino[2] = poste()->pos[2];
     SetEstado(84);
     StopAnim();
-    estadoFisico = estadoBicho = kEstadoEnPoste;
+    FijaEstadoFisico(kEstadoEnPoste);
     peticionAnim.SetAvance(kBajarPoste);
     listo = 0;
     estado = ESTADO_EN_CURSO;
@@ -215,7 +215,7 @@ void MotorPeaton::PasoEstado84() {
             if (haciaCable && barra) {
                 EncaraCableArriba(false);
                 SetEstado(94);
-                estadoFisico = estadoBicho = andar::kEstadoColgado;
+                FijaEstadoFisico(andar::kEstadoColgado);
                 PlayAnim(GetIdAnimPeaton(ANP_SAL_PALO_POR_ARRIBA), -1);
             } else {
                 EntraEstado85();
@@ -225,7 +225,7 @@ void MotorPeaton::PasoEstado84() {
     } else if (pasoMov.pos[2] <= poste()->pos[2]) {
         pasoMov.pos[2] = poste()->pos[2];
         SetEstado(83);
-        estadoFisico = estadoBicho = 1;
+        FijaEstadoFisico(1);
         PlayAnim(GetIdAnimPeaton(ANP_TERMINA_BAJAR_PALO), -1);
     }
     AplicaPosicionDestino();
@@ -261,7 +261,7 @@ void MotorPeaton::PasoEstado93() {
         pasoMov.pos[2] = puntoDestino[2] - AlturaSalPalo();
         EncaraCableArriba(true);
         SetEstado(94);
-        estadoFisico = estadoBicho = andar::kEstadoColgado;
+        FijaEstadoFisico(andar::kEstadoColgado);
         PlayAnim(GetIdAnimPeaton(ANP_SAL_PALO_POR_ARRIBA), -1);
     }
     AplicaPosicionDestino();
@@ -388,7 +388,7 @@ void MotorPeaton::BarraAPoste(Bicho* p) {
     SetEstado(105);
     peticionAnim.SetGiro(0, 0);
     PlayAnim(id, -1);
-    estadoFisico = estadoBicho = kEstadoEnPoste;
+    FijaEstadoFisico(kEstadoEnPoste);
     listo = 0;
     estado = ESTADO_EN_CURSO;
 }
@@ -420,7 +420,7 @@ void MotorPeaton::TerminaEstado105() {
     pasoMov.velocidadGiro = 0;
     AplicaAnguloDestino();
     StopAnim();
-    estadoFisico = estadoBicho = kEstadoEnPoste;
+    FijaEstadoFisico(kEstadoEnPoste);
     peticionAnim.SetAvance(kBajarPoste);
     estado = ESTADO_HECHO;
 }

@@ -75,7 +75,7 @@ void MotorPeaton::SaltitoA(AristaPoligono* arista, const float* inicio, const fl
 void MotorPeaton::EntraSaltito() {
     if (!dueno) return;
     SetEstado(88);
-    estadoFisico = estadoBicho = 1;
+    FijaEstadoFisico(1);
     tipoSalto = 2;
     SetPosicionBicho(pasoMov.pos, pasoMov.poligono);
     const NombreAnimPeaton n = encaramarse ? (enTierra ? ANP_ENCARAMARSE_EN_TIERRA : ANP_ENCARAMARSE)
@@ -212,7 +212,7 @@ void MotorPeaton::PasoEstado129() {
 void MotorPeaton::EntraSaltoPrecipicio(const float* llegada, float alturaLlegada, float resto) {
     if (!dueno) return;
     SetEstado(128);
-    estadoFisico = estadoBicho = 8;
+    FijaEstadoFisico(8);
     tipoSalto = 7;
     const bool agua = poligonoAterrizaje && poligonoAterrizaje->tipoSuelo == 2;
     const int32_t id = GetIdAnimPeaton(agua ? ANP_SALTAR_PRECIPICIO_AGUA : ANP_SALTAR_PRECIPICIO_TIERRA);
@@ -285,7 +285,7 @@ void MotorPeaton::PasoEstado128() {
     velVertical = -13;
     SetMarcaSalto(true);
     tipoSalto = 1;
-    estadoFisico = estadoBicho = 8;
+    FijaEstadoFisico(8);
     peticionAnim.SetAvance(0);
     alturaCaida = dueno->pos[2];
     if (p && p->tipoSuelo == 2) {
@@ -417,7 +417,7 @@ void MotorPeaton::ArrancaSaltoBaranda(const float* salida, PoligonoSuelo* despeg
 
 void MotorPeaton::EntraSaltoBaranda() {
     if (!dueno) return;
-    estadoFisico = estadoBicho = 9;
+    FijaEstadoFisico(9);
     SetEstado(90);
     tipoSalto = 3;
     framesSalto = FramesBaranda();
@@ -475,7 +475,7 @@ void MotorPeaton::EntraCaidaSalto(int32_t caida) {
     deCabeza = 0;
     tipoSalto = 1;
     aterrizajeSuave = 0;
-    estadoFisico = estadoBicho = 8;
+    FijaEstadoFisico(8);
     peticionAnim.SetAvance(0);
     if (dueno) alturaCaida = dueno->pos[2];
 }
@@ -566,7 +566,7 @@ void MotorPeaton::SaltoAlAgua(int32_t e) {
     float ux = 0, uy = 0;
     Direccion(dueno->angulo, ux, uy);
     desplazamientoSalto[0] = ux * d / float(limiteSalto), desplazamientoSalto[1] = uy * d / float(limiteSalto);
-    estadoFisico = estadoBicho = 5;
+    FijaEstadoFisico(5);
     postura = 1;
     SetFiltroPoligonos(1);
 }
@@ -693,7 +693,7 @@ void MotorPeaton::TirarseDeCabeza(const float* punto, PoligonoSuelo* p, uint32_t
     curvaSaltoA() = h - curvaSaltoB();
     SetEstado(122);
     tipoSalto = 4;
-    estadoFisico = estadoBicho = 23;
+    FijaEstadoFisico(23);
     PlayAnim(GetIdAnimPeaton(ANP_TIRAR_CABEZA_T1), -1);
     framesAnim = framesSalto = std::max(framesAnim, 1);
     estado = ESTADO_EN_CURSO;
@@ -717,7 +717,7 @@ void MotorPeaton::PasoEstado122() {
     SetEstado(135);
     deCabeza = 1;
     tipoSalto = 1;
-    estadoFisico = estadoBicho = andar::kEstadoCayendo;
+    FijaEstadoFisico(andar::kEstadoCayendo);
     const Sector* s = dueno->poligono ? dueno->poligono->GetSector() : nullptr;
     sectorSuperficie = s ? int32_t(s->GetIndice()) : 0;
     peticionAnim.SetAvance(0);

@@ -104,7 +104,7 @@ void MotorPeaton::UsarVentana(Bicho* ventana) {
     estado = ESTADO_EN_CURSO;
     if (EsClon(c)) return EntraSaltoVentana();
     tipoSalto = 1;
-    estadoFisico = estadoBicho = kEstadoSaltando;
+    FijaEstadoFisico(kEstadoSaltando);
     peticionAnim.SetAvance(0);
     saltoLargo = 0;
     progresoSalto = 0;
@@ -122,7 +122,7 @@ intptr_t MotorPeaton::UsarVentana(const ArgsMotor& a) {
 void MotorPeaton::EntraSaltoVentana() {
     SetEstado(21);
     tipoSalto = 1;
-    estadoFisico = estadoBicho = kEstadoSaltando;
+    FijaEstadoFisico(kEstadoSaltando);
     peticionAnim.SetAvance(0);
     const ComporVentana* s = VentanaSalto(objetoUso);
     if (!s) return Abortar();
@@ -145,7 +145,7 @@ void MotorPeaton::SaltarPorVentana(Bicho* ventana) {
     AplicaPosicionYAngulo();
     SetEstado(110);
     tipoSalto = 5;
-    estadoFisico = estadoBicho = andar::kEstadoPorVentana;
+    FijaEstadoFisico(andar::kEstadoPorVentana);
     framesAnim = 1;
     estado = ESTADO_EN_CURSO;
 }
@@ -160,7 +160,7 @@ void MotorPeaton::VentanaAccionA(Bicho* ventana) {
     objetoUso = ventana;
     SetEstado(120);
     tipoSalto = 5;
-    estadoFisico = estadoBicho = andar::kEstadoPorVentana;
+    FijaEstadoFisico(andar::kEstadoPorVentana);
     const int32_t id = GetIdAnimPeaton(ANP_SALTO_VENTANA_T1);
     PlayAnim(id, -1);
     const int32_t impulso = dueno->FindPuntoAnimacion(id, "FRAME_SALTO_IMPULSO");
@@ -208,7 +208,7 @@ void MotorPeaton::SalidaHaciaCable(const PosMundo& p, uint32_t rumbo, int32_t e)
     AplicaPosicionYAngulo();
     SetEstado(e);
     tipoSalto = 5;
-    estadoFisico = estadoBicho = andar::kEstadoPorVentana;
+    FijaEstadoFisico(andar::kEstadoPorVentana);
     estado = ESTADO_EN_CURSO;
 }
 
@@ -225,7 +225,7 @@ void MotorPeaton::VentanaAccionD(Bicho* ventana) {
     ventanaAEscala = 1;
     listo = 0;
     SetEstado(118);
-    estadoFisico = estadoBicho = andar::kEstadoPorVentana;
+    FijaEstadoFisico(andar::kEstadoPorVentana);
     PlayAnim(GetIdAnimPeaton(ANP_SALIR_VENTANA_A_ESCALA_T1), -1);
     estado = ESTADO_EN_CURSO;
 }
@@ -243,7 +243,7 @@ void MotorPeaton::VentanaAccionF(Bicho* ventana) {
     AplicaPosicionYAngulo();
     SetEstado(116);
     tipoSalto = 5;
-    estadoFisico = estadoBicho = andar::kEstadoPorVentana;
+    FijaEstadoFisico(andar::kEstadoPorVentana);
     PlayAnim(GetIdAnimPeaton(ANP_COLARSE_VENTANA_T1), -1);
     estado = ESTADO_EN_CURSO;
 }
@@ -319,7 +319,7 @@ void MotorPeaton::PruebaAterrizajeVentana(int32_t modo) {
     PoligonoSuelo* p = pasoMov.poligono;
     if (p && p->GetAlturaEn(pasoMov.pos[0], pasoMov.pos[1]) + kMargenAterrizaje >= pasoMov.pos[2]) {
         actividad = 0;
-        estadoFisico = estadoBicho = 1;
+        FijaEstadoFisico(1);
         pasoMov.pos[2] = p->GetAlturaEn(pasoMov.pos[0], pasoMov.pos[1]);
         SetEstadoQuieto();
         if (modo == kAterrizaSalto) {
@@ -360,7 +360,7 @@ void MotorPeaton::PasoEstado21() {
         SonidoAterrizajeVentana();
         poligonoAterrizaje = nullptr;
         actividad = 0;
-        estadoFisico = estadoBicho = 1;
+        FijaEstadoFisico(1);
         SetEstadoReposo();
         estado = ESTADO_HECHO;
     } else {
@@ -390,7 +390,7 @@ void MotorPeaton::PasoEstado22() {
             SetPosicionBicho(p, q);
         }
         actividad = 0;
-        estadoFisico = estadoBicho = 1;
+        FijaEstadoFisico(1);
         SetEstadoReposo();
         estado = ESTADO_HECHO;
         return;
@@ -401,7 +401,7 @@ void MotorPeaton::PasoEstado22() {
         SonidoAterrizajeVentana();
         poligonoAterrizaje = nullptr;
         actividad = 0;
-        estadoFisico = estadoBicho = 1;
+        FijaEstadoFisico(1);
         velVertical = 0;
         SetEstadoReposo();
         estado = ESTADO_HECHO;
@@ -511,7 +511,7 @@ void MotorPeaton::PasoEstado114() {
 void MotorPeaton::EntraEstado115() {
     SetEstado(115);
     tipoSalto = 5;
-    estadoFisico = estadoBicho = andar::kEstadoPorVentana;
+    FijaEstadoFisico(andar::kEstadoPorVentana);
     framesAnim = 1;
 }
 
@@ -522,7 +522,7 @@ void MotorPeaton::PasoEstado115() {
     const DatosVentana& d = c->GetDatos();
     ColocaEnVentana(d.pos, d.poligono, d.angulo);
     actividad = 0;
-    estadoFisico = estadoBicho = 1;
+    FijaEstadoFisico(1);
     SetEstadoQuieto();
     PlayQuietoPostura();
     peticionAnim.StopAnim();
@@ -571,7 +571,7 @@ void MotorPeaton::VentanaDesdeFachada(Bicho* ventana) {
     AplicaPosicionYAngulo();
     SetEstado(160);
     tipoSalto = 5;
-    estadoFisico = estadoBicho = andar::kEstadoPorVentana;
+    FijaEstadoFisico(andar::kEstadoPorVentana);
     PlayAnim(GetIdAnimPeaton(ANP_COLARSE_VENTANA_DESDE_FCHD_T1), -1);
     estado = ESTADO_EN_CURSO;
     dueno->SetAlturaCorte(alturaCorteGuardada);
@@ -610,7 +610,7 @@ void MotorPeaton::PasoEstado118() {
 void MotorPeaton::EntraEstado119() {
     SetEstado(119);
     peticionAnim.SetQuieto(QuietoEscala(escala));
-    estadoFisico = estadoBicho = kEstadoEnEscala;
+    FijaEstadoFisico(kEstadoEnEscala);
     const int32_t id = GetIdAnimPeaton(ANP_SALIR_VENTANA_A_ESCALA_T2);
     PlayAnim(id, -1);
     if (!dueno) return;

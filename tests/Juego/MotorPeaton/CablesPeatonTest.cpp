@@ -570,6 +570,26 @@ TEST_F(Colgarse, UnPosteConCableSubeYQuedaColgadoMirandoAlNodoCercano) {
     EXPECT_LE(DifAngulo(b.angulo, kMedio), kGrado);
 }
 
+// Up the pole and onto its cable, the owner carries the motor's physical state at each stage, as
+// the actions that read the owner's see it.
+TEST_F(Colgarse, ElDuenoLlevaElEstadoFisicoDelPosteYDelCable) {
+    Cable* c = NuevoCable("C9", 182, 150, 282, 150);
+    CreaPoste("[ .ALTURA 300 .CABLE C9 ]", 200, 150);
+    ASSERT_EQ(compor.datosPoste.cable, c);
+    DePie(150, 150, 0);
+    m.CogerPoste(&poste, true);
+    Hasta(20);
+    EXPECT_EQ(b.tipoMotor, uint32_t(m.estadoFisico));
+    m.SubirPoste(true);
+    for (int i = 0; i < 400 && m.estado == Motor::ESTADO_EN_CURSO; i++) {
+        m.EjecutaPaso();
+        ASSERT_EQ(b.tipoMotor, uint32_t(m.estadoFisico)) << "state " << m.estadoPeaton;
+    }
+    EXPECT_EQ(m.estadoPeaton, 102);
+    EXPECT_EQ(m.estadoFisico, 3);
+    EXPECT_EQ(b.tipoMotor, 3u);
+}
+
 TEST_F(Colgarse, DesdeUnAccesoSeCuelgaAlLadoOTrepaSuPosteHastaElCable) {
     Cable* c = NuevoCable("C7", 100, 150, 250, 150);
     RegistroAccesoCable r;
