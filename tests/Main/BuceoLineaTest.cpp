@@ -12,6 +12,7 @@
 namespace {
 
 struct EscenaBuceo {
+    std::string mision = "BUCEO";
     DirTemporal dir;
     std::map<std::string, std::string> entorno;
 
@@ -25,9 +26,9 @@ struct EscenaBuceo {
     }
     // The orders run to the end, and saved at "mitad", loaded and run on: the same end bytes.
     void MismoFinTrasCargar(int mitad, int fin) {
-        const ResultadoProceso a = Corre({"-Warp", "BUCEO"}, fin, {"-GrabaPartida", "a.sav"});
+        const ResultadoProceso a = Corre({"-Warp", mision}, fin, {"-GrabaPartida", "a.sav"});
         ASSERT_EQ(a.codigo, 0) << a.salida;
-        const ResultadoProceso m = Corre({"-Warp", "BUCEO"}, mitad, {"-GrabaPartida", "m.sav"});
+        const ResultadoProceso m = Corre({"-Warp", mision}, mitad, {"-GrabaPartida", "m.sav"});
         ASSERT_EQ(m.codigo, 0) << m.salida;
         const ResultadoProceso b = Corre({"-CargaPartida", "m.sav"}, fin - mitad, {"-GrabaPartida", "b.sav"});
         ASSERT_EQ(b.codigo, 0) << b.salida;
@@ -38,7 +39,7 @@ struct EscenaBuceo {
     }
     // The trace's lines of one character: tick token scenario x y z pedstate flags life held action ...
     std::vector<std::vector<std::string>> Traza(int ticks, const std::string& token) {
-        const ResultadoProceso r = Corre({"-Warp", "BUCEO"}, ticks, {"-Traza", "t.txt"});
+        const ResultadoProceso r = Corre({"-Warp", mision}, ticks, {"-Traza", "t.txt"});
         EXPECT_EQ(r.codigo, 0) << r.salida;
         auto traza = LineasTraza(LeeFichero(dir / "t.txt"), token);
         for (const auto& l : traza) EXPECT_EQ(l.size(), 15u);
@@ -107,4 +108,29 @@ TEST(BuceoLinea, ElLancheroSaltaDelAcantiladoYSeHundeHastaElFondo) {
     EXPECT_EQ(LugarBuceo(traza.back()), "31.69 316.24 -45.00");
     e.MismoFinTrasCargar(25, 130);
     e.MismoFinTrasCargar(60, 130);
+}
+
+// Over the cliff's railing and down a fall that is no jump: the plunge into the sea bed, down to
+// the trench's floor, and up again into the harbour.
+TEST(BuceoLinea, ElComandoSaltaLaBarandaDelAcantiladoYSeZambulle) {
+    EscenaBuceo e;
+    e.mision = "ZAMBULLIDA";
+    ASSERT_TRUE(PreparaJuego(e.dir, e.entorno));
+    ASSERT_TRUE(EscribeFichero(e.dir / "s.pas", "2 TELEPORTA COMANDO 8 170 140 PUERTO1 90\n"));
+    ASSERT_TRUE(
+        EscribeFichero(e.dir / "p.ord", "5 COMANDO 83 0 BARANDA_ACANTILADO PUERTO1 8 185 140 PUERTO1 8 215 -45\n"));
+    const auto traza = e.Traza(80, "COMANDO");
+    ASSERT_EQ(traza.size(), 80u);
+    const std::vector<std::string> esperados = {"PUERTO1 0", "PUERTO1 38", "PUERTO1 90", "PUERTO1 133",
+                                                "FONDO1 29", "FONDO1 34",  "PUERTO1 0"};
+    EXPECT_EQ(TramosBuceo(traza), esperados);
+    EXPECT_EQ(traza[9][10], "17");
+    EXPECT_EQ(LugarBuceo(traza[28]), "8.00 226.56 -45.00");
+    // Down to the trench's floor + 1, then up 2 a tick.
+    EXPECT_EQ(LugarBuceo(traza[30]), "8.00 227.07 -144.00");
+    for (int t = 31; t < 49; ++t) EXPECT_FLOAT_EQ(std::stof(traza[t][5]) - std::stof(traza[t - 1][5]), 2.0f) << t;
+    EXPECT_EQ(LugarBuceo(traza.back()), "8.00 227.07 -45.00");
+    EXPECT_EQ(traza.back()[10], "0");
+    e.MismoFinTrasCargar(25, 80);
+    e.MismoFinTrasCargar(35, 80);
 }

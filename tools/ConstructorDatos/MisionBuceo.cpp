@@ -28,10 +28,27 @@ std::string TextoMisionBuceoDemo() {
     return t;
 }
 
+std::string TextoMisionZambullidaDemo() {
+    std::string t = TextoMisionBuceoDemo();
+    // A railing along the west part of the cliff's edge, to vault over into the deep water.
+    const std::string antes = "  # A pole 150 high on the quay south of the squad";
+    const size_t p = t.find(antes);
+    if (p == std::string::npos) return {};
+    t.insert(p, "  # A railing 30 high along the cliff's edge over the deep water, from 0 200 to 16 200.\n"
+                "  [ .TOKEN BARANDA_ACANTILADO .LISTAS ( SELE ) .POS [ .ESC PUERTO1 .XYZ ( 8 200 140 ) ] .ANGULO 0\n"
+                "    .BANDO NEUTRAL .ZONASELECCION ( )\n"
+                "    .COMPORTAMIENTO ( ComporValla [ .POSINI ( 0 200 140 ) .POSFIN ( 16 200 140 ) .ESC PUERTO1\n"
+                "      .ALTURA 30 .HACIADERECHA 1 .HACIAIZQUIERDA 1 ] ) ]\n");
+    return t;
+}
+
 namespace {
 
+// The diving ground and its copy with the railing share the harbour's floor, the sea bed and the
+// base file's sea bed scenario, each in its own folder.
+constexpr const char* kCarpetasBuceo[] = {"BUCEO", "ZAMBULLIDA"};
+
 constexpr const char* kSectorPuerto = "DATA\\MISIONES\\PUERTO\\PUERTO00.SEC";
-constexpr const char* kSectorBuceo = "DATA/MISIONES/BUCEO/BUCEO00.SEC";
 
 // The harbour's sector with a cliff 140 high in the quay's north-west corner (0..40 x 160..200),
 // 185 over the deep water's surface: the quay keeps its index east of x 40, and its strip west of
@@ -68,30 +85,33 @@ int EscribeSectorBuceo(const std::string& dirDemo) {
     std::vector<uint8_t> datos;
     std::string error;
     if (!FuenteSectorBuceo(f, error) || !EscribeSector(f, datos, error)) {
-        std::fprintf(stderr, "kstv2datos: %s: %s\n", kSectorBuceo, error.c_str());
+        std::fprintf(stderr, "kstv2datos: BUCEO00.SEC: %s\n", error.c_str());
         return 1;
     }
-    return EscribeFicheroDatos(dirDemo + "/" + kSectorBuceo, datos.data(), datos.size()) ? 0 : 1;
+    for (const char* carpeta : kCarpetasBuceo)
+        if (!EscribeFicheroDatos(dirDemo + "/DATA/MISIONES/" + carpeta + "/BUCEO00.SEC", datos.data(), datos.size()))
+            return 1;
+    return 0;
 }
-
-constexpr const char* kSectorFondo = "DATA/MISIONES/BUCEO/FONDO00.SEC";
 
 // The sea bed after the base file's scenarios (the entities name those by their index), in the
 // copy of the harbour's base file the diving ground reads.
 int PasoEscenarioFondo(const std::string& dir) {
-    const std::string carpeta = dir + "/DATA/MISIONES/BUCEO/";
-    std::ifstream f(carpeta + "PUERTO.BAS", std::ios::binary);
-    if (!f) return 1;
-    std::string t((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    const std::string fin = "[ .ESC PUERTO3 .XYZ ( 100 330 0 ) ] ) ]";
-    const size_t i = t.find(fin);
-    if (i == std::string::npos) return 1;
-    t.insert(i + fin.size(),
-             "\n      # The sea bed under the deep water west of the bridge, come up from into the harbour.\n"
-             "      [ .NOMBRE FONDO1 .TIPO \"3D\" .SECTORES \"FONDO00.SEC\" .NO_MIRAR_CON_CAMARA_SUBJETIVA 0\n"
-             "        .LIMITE3D \"\" .DESTINOSALIDABUCEO \"PUERTO1\" ]");
-    for (const char* nombre : {"PUERTO.BAS", "BUCEO.BAS"})
-        if (!EscribeFicheroDatos(carpeta + nombre, t)) return 1;
+    for (const char* mision : kCarpetasBuceo) {
+        const std::string carpeta = dir + "/DATA/MISIONES/" + mision + "/";
+        std::ifstream f(carpeta + "PUERTO.BAS", std::ios::binary);
+        if (!f) return 1;
+        std::string t((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+        const std::string fin = "[ .ESC PUERTO3 .XYZ ( 100 330 0 ) ] ) ]";
+        const size_t i = t.find(fin);
+        if (i == std::string::npos) return 1;
+        t.insert(i + fin.size(),
+                 "\n      # The sea bed under the deep water west of the bridge, come up from into the harbour.\n"
+                 "      [ .NOMBRE FONDO1 .TIPO \"3D\" .SECTORES \"FONDO00.SEC\" .NO_MIRAR_CON_CAMARA_SUBJETIVA 0\n"
+                 "        .LIMITE3D \"\" .DESTINOSALIDABUCEO \"PUERTO1\" ]");
+        for (const std::string& nombre : {std::string("PUERTO.BAS"), std::string(mision) + ".BAS"})
+            if (!EscribeFicheroDatos(carpeta + nombre, t)) return 1;
+    }
     return 0;
 }
 
@@ -121,10 +141,13 @@ int EscribeSectorFondo(const std::string& dirDemo) {
     std::vector<uint8_t> datos;
     std::string error;
     if (!CompilaSector(kFuenteFondo, datos, error)) {
-        std::fprintf(stderr, "kstv2datos: %s: %s\n", kSectorFondo, error.c_str());
+        std::fprintf(stderr, "kstv2datos: FONDO00.SEC: %s\n", error.c_str());
         return 1;
     }
-    return EscribeFicheroDatos(dirDemo + "/" + kSectorFondo, datos.data(), datos.size()) ? 0 : 1;
+    for (const char* carpeta : kCarpetasBuceo)
+        if (!EscribeFicheroDatos(dirDemo + "/DATA/MISIONES/" + carpeta + "/FONDO00.SEC", datos.data(), datos.size()))
+            return 1;
+    return 0;
 }
 
 const bool g_paso = RegistraPasoDemo({"the diving ground's sea bed", 56, EscribeSectorFondo});

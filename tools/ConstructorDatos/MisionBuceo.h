@@ -5,3 +5,5 @@
 
 // The training ground's mission file with the sea bed FONDO1 under the harbour's deep water.
 std::string TextoMisionBuceoDemo();
+// The diving ground's mission file with a railing along the cliff's edge.
+std::string TextoMisionZambullidaDemo();

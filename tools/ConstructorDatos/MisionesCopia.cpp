@@ -76,13 +76,13 @@ std::string TextoMisionAndenDemo() {
 // DEPOSITO; the harbour with its platform patrol in ANDEN; the training ground with soldiers at their
 // posts in CUARTEL, and at night with a watchman with and without his flashlight in NOCHE and
 // OSCURO, with a gunner and his lookout in CANONES, and with a decoy in SENUELO;
-// the training ground with the climbing gear in ESCALADA, and over a sea bed to dive to in BUCEO; the training ground
-// with a row of scenery in TALLER, and with the water escape's logic in HANGAR; the mounts and the tanks of every kind
-// in CUADRA; the train, the rail tank and the balloon in ESTACION; the tank with its crew inside in BLINDADO; the
-// training ground with lures, explosives and thrown things in POLVORIN; the enemy lorry and patrol boat on rail patrols
-// and the shark in RIBERA; the harbour with a group waiting on a mission event in AVISO, under the invasion release's
-// logic in INVASION, and under the logics of two events that bar each other, of an ending event and of the submarine in
-// NOCTURNA, ALMU and SUBMARINO; the calibration mission in IS.
+// the training ground with the climbing gear in ESCALADA, over a sea bed to dive to in BUCEO, and with a railing on its
+// cliff in ZAMBULLIDA; the training ground with a row of scenery in TALLER, and with the water escape's logic in
+// HANGAR; the mounts and the tanks of every kind in CUADRA; the train, the rail tank and the balloon in ESTACION; the
+// tank with its crew inside in BLINDADO; the training ground with lures, explosives and thrown things in POLVORIN; the
+// enemy lorry and patrol boat on rail patrols and the shark in RIBERA; the harbour with a group waiting on a mission
+// event in AVISO, under the invasion release's logic in INVASION, and under the logics of two events that bar each
+// other, of an ending event and of the submarine in NOCTURNA, ALMU and SUBMARINO; the calibration mission in IS.
 const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"MUELLE", "MUELLE", TextoMisionPuenteDemo, false},
                          {"DARSENA", "DARSENA", TextoMisionFortinDemo, false},
@@ -96,6 +96,7 @@ const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"SENUELO", "SENUELO", TextoMisionCuartelSenueloDemo, true},
                          {"ESCALADA", "ESCALADA", TextoMisionEscaladaDemo, true},
                          {"BUCEO", "BUCEO", TextoMisionBuceoDemo, true},
+                         {"ZAMBULLIDA", "ZAMBULLIDA", TextoMisionZambullidaDemo, true},
                          {"TALLER", "TALLER", TextoMisionTallerDemo, true},
                          {"HANGAR", "HANGAR", TextoMisionHangarDemo, true},
                          {"CUADRA", "CUADRA", TextoMisionCuadraDemo, true},
