@@ -1,6 +1,6 @@
 // The station mission ESTACION played headless: the train leaves on its mission event and runs to
 // its end point with its wagons in tow, and the rail tank's driver, riding in it from the start,
-// runs it along his route.
+// runs it along his route; a game saved on the way plays on to the same end bytes.
 #include "comun/Proceso.h"
 
 #include <gtest/gtest.h>
@@ -76,4 +76,23 @@ TEST(EstacionLinea, TrenYTanqueDeRailes) {
         EXPECT_EQ(v[0][3], "840.000");
         EXPECT_EQ(v[0][8], "CONDUCTOR_RAIL1");
     }
+}
+
+// Saved while the rail tank runs with its start sound's handle and the train is on its way, the
+// game loads and plays on to the same end as the game that went on.
+TEST(EstacionLinea, PartidaGrabadaEnMarchaSigueIgual) {
+    DirTemporal dir;
+    std::map<std::string, std::string> entorno;
+    ASSERT_TRUE(PreparaJuego(dir, entorno));
+    ASSERT_TRUE(EscribeFichero(dir / "tren.pas", "10 EVENTO TREN\n"));
+    auto juega = [&](std::vector<std::string> args) {
+        const ResultadoProceso r = EjecutaJuegoInvisible(args, dir.Ruta(), entorno, 0, 15, 300);
+        EXPECT_EQ(r.codigo, 0) << r.salida;
+    };
+    juega({"-Warp", "ESTACION", "-Pasos", "tren.pas", "-Ticks", "200", "-GrabaPartida", "a.sav"});
+    juega({"-Warp", "ESTACION", "-Pasos", "tren.pas", "-Ticks", "30", "-GrabaPartida", "m.sav"});
+    juega({"-CargaPartida", "m.sav", "-Pasos", "tren.pas", "-Ticks", "170", "-GrabaPartida", "b.sav"});
+    const std::string a = LeeFichero(dir / "a.sav");
+    ASSERT_FALSE(a.empty());
+    EXPECT_TRUE(a == LeeFichero(dir / "b.sav"));
 }

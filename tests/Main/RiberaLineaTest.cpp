@@ -1,6 +1,7 @@
 // The river bank mission RIBERA played headless: the enemy lorry's driver runs it along the yard's
 // track from the start, the patrol boat's pilot waits for the mission event RIOS and then runs the
-// boat up the basin, and the shark swims its round wearing its own figure.
+// boat up the basin, and the shark swims its round wearing its own figure. A game saved while the
+// pilot waits, treading water in the boat, plays on to the same end bytes.
 #include "comun/Proceso.h"
 
 #include <gtest/gtest.h>
@@ -93,4 +94,28 @@ TEST(RiberaLinea, CamionYPatrulleraEnSusPatrullasYElTiburonConSuFigura) {
     ASSERT_EQ(tiburon.size(), 200u);
     EXPECT_GT(std::stof(tiburon[50][3]), 150.0f);
     EXPECT_FLOAT_EQ(std::stof(tiburon[50][5]), -44.73f);
+}
+
+// The pilot waits in the boat treading water, his paddling splash made once; saved then (tick 5,
+// before RIOS) or with the boat under way (tick 30), the game loads with his splash as it was and
+// plays on to the same end.
+TEST(RiberaLinea, PartidaGrabadaConElPilotoEsperandoSigueIgual) {
+    DirTemporal dir;
+    std::map<std::string, std::string> entorno;
+    ASSERT_TRUE(PreparaJuego(dir, entorno));
+    ASSERT_TRUE(EscribeFichero(dir / "rios.pas", "10 EVENTO RIOS\n"));
+    auto juega = [&](std::vector<std::string> args) {
+        const ResultadoProceso r = EjecutaJuegoInvisible(args, dir.Ruta(), entorno, 0, 15, 300);
+        EXPECT_EQ(r.codigo, 0) << r.salida;
+    };
+    juega({"-Warp", "RIBERA", "-Pasos", "rios.pas", "-Ticks", "200", "-GrabaPartida", "a.sav"});
+    const std::string a = LeeFichero(dir / "a.sav");
+    ASSERT_FALSE(a.empty());
+    for (const int tick : {5, 30}) {
+        SCOPED_TRACE(tick);
+        juega({"-Warp", "RIBERA", "-Pasos", "rios.pas", "-Ticks", std::to_string(tick), "-GrabaPartida", "m.sav"});
+        juega({"-CargaPartida", "m.sav", "-Pasos", "rios.pas", "-Ticks", std::to_string(200 - tick), "-GrabaPartida",
+               "b.sav"});
+        EXPECT_TRUE(a == LeeFichero(dir / "b.sav"));
+    }
 }

@@ -17,6 +17,7 @@
 #include "ConstructorDatos/MisionInvasion.h"
 #include "ConstructorDatos/MisionLogicas.h"
 #include "ConstructorDatos/MisionPolvorin.h"
+#include "ConstructorDatos/MisionBoyas.h"
 #include "ConstructorDatos/MisionRibera.h"
 #include "ConstructorDatos/MisionTaller.h"
 #include "ConstructorDatos/Ordenes.h"
@@ -80,9 +81,10 @@ std::string TextoMisionAndenDemo() {
 // cliff in ZAMBULLIDA; the training ground with a row of scenery in TALLER, and with the water escape's logic in
 // HANGAR; the mounts and the tanks of every kind in CUADRA; the train, the rail tank and the balloon in ESTACION; the
 // tank with its crew inside in BLINDADO; the training ground with lures, explosives and thrown things in POLVORIN; the
-// enemy lorry and patrol boat on rail patrols and the shark in RIBERA; the harbour with a group waiting on a mission
-// event in AVISO, under the invasion release's logic in INVASION, and under the logics of two events that bar each
-// other, of an ending event and of the submarine in NOCTURNA, ALMU and SUBMARINO; the calibration mission in IS.
+// enemy lorry and patrol boat on rail patrols and the shark in RIBERA; the drifting sea mine and the goods train with
+// its flat car in BOYAS; the harbour with a group waiting on a mission event in AVISO, under the invasion release's
+// logic in INVASION, and under the logics of two events that bar each other, of an ending event and of the submarine in
+// NOCTURNA, ALMU and SUBMARINO; the calibration mission in IS.
 const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"MUELLE", "MUELLE", TextoMisionPuenteDemo, false},
                          {"DARSENA", "DARSENA", TextoMisionFortinDemo, false},
@@ -104,6 +106,7 @@ const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"BLINDADO", "BLINDADO", TextoMisionBlindadoDemo, true},
                          {"POLVORIN", "POLVORIN", TextoMisionPolvorinDemo, true},
                          {"RIBERA", "RIBERA", TextoMisionRiberaDemo, true},
+                         {"BOYAS", "BOYAS", TextoMisionBoyasDemo, true},
                          {"AVISO", "AVISO", TextoMisionAvisoDemo, true},
                          {"INVASION", "INVASION", TextoMisionInvasionDemo, true},
                          {"NOCTURNA", "NOCTURNA", TextoMisionNocturnaDemo, true},

@@ -259,6 +259,10 @@ public:
     // model that plays; a load fails when the byte says otherwise than the animator's own model. A
     // saved game keeps it, so that a game loaded during a change of animation shows the same pose.
     int SerializaMezcla(int grabar, StreamGrabacion* s);
+    // The particle emitters of the animation's effects (splashes, torch, smoke, bubbles): per slot
+    // a byte, 1 when it has one, then its scenario, place, angle, record count, volume and state. A
+    // load makes them again, so that a game loaded mid-splash goes on as the saved one did.
+    int SerializaEmisores(int grabar, StreamGrabacion* s);
 
     // Scene objects: the main object in a draw list (0-4) of the scenario's scene, with the model
     // drawable in its part 1. 0 when one was made; 1 without a scene.

@@ -15,6 +15,7 @@
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Mundo/Escenario.h"
 #include "Juego/Mundo/Mundo.h"
+#include "utils/StreamGrabacion.h"
 
 #include <cmath>
 #include <new>
@@ -571,4 +572,45 @@ void Animador::UpdateEfectos() {
         emisores[EMISOR_ORILLA] || emisores[EMISOR_REMO])
         UpdateChapoteo();
     if ((f & ANIM_HUMOTABACO) ? EscenarioMostrado(escenario) : emisores[EMISOR_HUMO] != nullptr) UpdateHumo();
+}
+
+int Animador::SerializaEmisores(int grabar, StreamGrabacion* s) {
+    // An animator's emitters hold at most six records.
+    constexpr uint32_t kMaxRegistros = 6;
+    for (EmisorParticulas*& e : emisores) {
+        uint8_t hay = e ? 1 : 0;
+        s->SerializaUint8(grabar, hay);
+        if (s->HayError()) return 1;
+        if (!grabar && hay > 1) {
+            s->MarcaError("an animator's emitter byte out of range");
+            return 1;
+        }
+        if (!grabar) BorraEmisor(e);
+        if (!hay) continue;
+        int32_t esc = grabar ? e->GetEscenario() : 0;
+        float p[3] = {};
+        uint32_t ang = 0, n = 0;
+        float radio = 0.0f, altura = 0.0f;
+        if (grabar) {
+            for (int k = 0; k < 3; k++) p[k] = e->pos[k];
+            ang = e->angulo, n = e->GetNumParticulas(), radio = e->GetRadio(), altura = e->GetAltura();
+        }
+        s->SerializaInt32(grabar, esc);
+        for (float& v : p) s->SerializaFloat(grabar, v);
+        s->SerializaUint32(grabar, ang);
+        s->SerializaUint32(grabar, n);
+        s->SerializaFloat(grabar, radio);
+        s->SerializaFloat(grabar, altura);
+        if (s->HayError()) return 1;
+        if (!grabar) {
+            bool finitos = std::isfinite(radio) && std::isfinite(altura);
+            for (float v : p) finitos = finitos && std::isfinite(v);
+            if (n < 1 || n > kMaxRegistros || !finitos || !(e = NuevoEmisor(this, esc, p, ang, n, radio, altura))) {
+                s->MarcaError("an animator's emitter could not be made again");
+                return 1;
+            }
+        }
+        if (e->SerializaEstado(grabar, s)) return 1;
+    }
+    return s->HayError() ? 1 : 0;
 }

@@ -59,8 +59,8 @@ int32_t GetTipoEmisorParticulas(const char* nombre) {
     return CHAPOTEO_ESTELA;
 }
 
-int EmisorParticulas::Init(int32_t esc, const float (&posicion)[3], uint32_t ang, uint32_t n, float radio, float altura,
-                           bool enLista2) {
+int EmisorParticulas::Init(int32_t esc, const float (&posicion)[3], uint32_t ang, uint32_t n, float radioVolumen,
+                           float alturaVolumen, bool enLista2) {
     if (creado) Libera();
     numParticulas = n;
     acabado = 1;
@@ -72,6 +72,8 @@ int EmisorParticulas::Init(int32_t esc, const float (&posicion)[3], uint32_t ang
     for (int k = 0; k < 3; k++) pos[k] = posicion[k];
     angulo = ang;
     lista2 = enLista2;
+    radio = radioVolumen;
+    altura = alturaVolumen;
     GEEscena* e = GetEscena(esc);
     if (!e) return 1;
     objeto = e->CreaObjeto(lista2 ? 2 : 0);

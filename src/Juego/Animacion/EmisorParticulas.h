@@ -88,6 +88,9 @@ public:
     int32_t GetReloj() const { return reloj; }
     int32_t GetEscenario() const { return escenario; }
     uint32_t GetNumParticulas() const { return numParticulas; }
+    // The volume's radius and height Init was given.
+    float GetRadio() const { return radio; }
+    float GetAltura() const { return altura; }
 
     float pos[3] = {};
     uint32_t angulo = 0;
@@ -105,6 +108,8 @@ private:
     int32_t reloj = 0;
     int32_t escenario = 0;
     uint32_t numParticulas = 0;
+    float radio = 0.0f;
+    float altura = 0.0f;
     std::unique_ptr<ParticulaEmisor[]> particulas;
     GEObjeto3D* objeto = nullptr;
 };

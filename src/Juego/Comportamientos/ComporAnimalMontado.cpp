@@ -64,7 +64,7 @@ void ComporAnimalMontado::Limpia() {
     ultimoAngulo = 0;
     datos.SetTipo(caballo ? 1 : 0);
     datos.SetFlagB(0);
-    reposo = flagReposo = pasajerosCambiados = sumergido = 0;
+    reposo = flagReposo = pasajerosCambiados = reasientoCarga = sumergido = 0;
     cuentaReposo = 0;
     alturaGuardada = 70.0f;
 }
@@ -256,7 +256,7 @@ void ComporAnimalMontado::Mensaje(int32_t evento, intptr_t parametro) {
         case EV_SUBE2:
         case EV_SUBE3:
         case EV_BAJA:
-            if (!caballo) {
+            if (!caballo && !(reasientoCarga && evento == EV_SUBE2)) {
                 pasajerosCambiados = 1;
                 bicho->ResetOpcionModelo();
             }
@@ -272,6 +272,7 @@ void ComporAnimalMontado::Mensaje(int32_t evento, intptr_t parametro) {
 
 void ComporAnimalMontado::Update() {
     if (!cargado || !bicho) return;
+    reasientoCarga = 0;
     Motor* m = bicho->motor;
     Animador* a = bicho->animador;
     const bool vacio = !pasajeros || pasajeros->IsVacio();
@@ -363,6 +364,7 @@ int ComporAnimalMontado::Serializa(int grabar, StreamGrabacion* s) {
             s->SerializaUint8(grabar, sumergido);
         }
         ok = !s->HayError() && cargado <= 1 && subtipo == (caballo ? 1 : 0) && moviendose <= 1 && sumergido <= 1;
+        if (!grabar) reasientoCarga = 1;
         datos.SetTipo(subtipo);
         datos.SetFlagB(moviendose);
     }

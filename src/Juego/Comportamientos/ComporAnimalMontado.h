@@ -67,6 +67,9 @@ public:
     int32_t cuentaReposo = 0;
     uint8_t flagReposo = 0;
     uint8_t pasajerosCambiados = 0;
+    // Set by a load until the first update: the riders seated again then (event 33) are the saved
+    // ones, so the saved passengers-changed byte stands.
+    uint8_t reasientoCarga = 0;
     float alturaGuardada = 70.0f;
     uint8_t sumergido = 0;
 

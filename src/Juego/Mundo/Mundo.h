@@ -528,6 +528,8 @@ public:
     // The animators' model blends (Animador::SerializaMezcla) in the same order: the character
     // count and each character's, then the dummies'; a member without an animator holds a 0 byte.
     int SerializaMezclasAnimadores(int grabar, StreamGrabacion* s);
+    // The animators' effect emitters (Animador::SerializaEmisores), the characters' then the dummies'.
+    int SerializaEmisoresAnimadores(int grabar, StreamGrabacion* s);
     // The water's ripples of every scenario's scene, which advance with the ticks: the scenario
     // count, then per scenario a byte (1 when its scene has water) and the water's state. A count
     // other than the world's, or water where the scene has none, fails a load.

@@ -111,6 +111,22 @@ template <class T> int SerializaMezclas(int grabar, ListaEnlazada<T*>& lista, St
     return s->HayError() ? 1 : 0;
 }
 
+// The effect emitters of the animators of a list's members, in the list's order.
+template <class T> int SerializaEmisoresLista(int grabar, ListaEnlazada<T*>& lista, StreamGrabacion* s) {
+    int32_t n = lista.GetNumElementos();
+    if (!Cuenta(grabar, s, n, 1)) return 1;
+    if (!grabar && n != lista.GetNumElementos()) return Falla(s, "animator emitters for another world");
+    for (NodoLista* nodo = lista.GetPrimerNodo(); nodo; nodo = lista.GetSiguiente(nodo)) {
+        uint8_t hay = ListaEnlazada<T*>::GetElemento(nodo)->animador ? 1 : 0;
+        const uint8_t propio = hay;
+        s->SerializaUint8(grabar, hay);
+        if (s->HayError()) return 1;
+        if (!grabar && hay != propio) return Falla(s, "emitters for a member without an animator");
+        if (hay && ListaEnlazada<T*>::GetElemento(nodo)->animador->SerializaEmisores(grabar, s)) return 1;
+    }
+    return s->HayError() ? 1 : 0;
+}
+
 } // namespace
 
 void Mundo::PreparaCargaPartida() {
@@ -268,6 +284,13 @@ int Mundo::SerializaMezclasAnimadores(int grabar, StreamGrabacion* s) {
     if (!s) return 1;
     if (grabar) AplicaColas();
     return SerializaMezclas(grabar, bichos.miembros, s) || SerializaMezclas(grabar, dummies.miembros, s) ? 1 : 0;
+}
+
+int Mundo::SerializaEmisoresAnimadores(int grabar, StreamGrabacion* s) {
+    if (!s) return 1;
+    return SerializaEmisoresLista(grabar, bichos.miembros, s) || SerializaEmisoresLista(grabar, dummies.miembros, s)
+               ? 1
+               : 0;
 }
 
 int Mundo::SerializaAguas(int grabar, StreamGrabacion* s) {

@@ -477,10 +477,8 @@ void GestorEstadosVehiculo::Reanuda() {
             motorSonando = 0;
             PlaySonidoEstado(i, true);
         }
-    } else if (!sonidoEsLoop) {
-        // A single play of the saved game has ended.
-        hSonido = 0;
     }
+    // A single play keeps its saved handle, as the running game keeps it until the state sound stops.
     struct Extra {
         uint8_t& on;
         int32_t& h;

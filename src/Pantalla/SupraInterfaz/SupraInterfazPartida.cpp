@@ -192,7 +192,7 @@ std::array<uint8_t, 4> Palabra(uint32_t v) { return {uint8_t(v), uint8_t(v >> 8)
 
 // The tagged parts after the fixed ones, each its tag, a 32-bit length and that many bytes:
 // "APLZ", the world's waiting polygon changes, "ANIM", the animators' start bits, "MEZC", their
-// models' blends, "RESA", the highlight groups' re-test requests, "EVMU", the
+// models' blends, "EMAN", the animators' effect emitters, "RESA", the highlight groups' re-test requests, "EVMU", the
 // world's records of coming explosions, "AGUA", the water's ripples, "PART", the particles,
 // "RAFA", the projectiles' bursts, "CLIM", the rain and snow with the splashes, "IDCH", the number
 // the next decorative effect takes, "CARA", the items panel's faces, "CSEL", the selected
@@ -227,6 +227,12 @@ int GrabaPartesFinales(StreamGrabacion& w, SupraInterfaz& pantalla, GestorInterf
             return 1;
         }
         EscribeParte(w, "MEZC", mezclas.GetDatos(), uint32_t(mezclas.GetTamano()));
+        StreamGrabacionEscritura emisores(256, 256);
+        if (g_Mundo->SerializaEmisoresAnimadores(1, &emisores) != 0 || emisores.HayError()) {
+            w.MarcaError(emisores.HayError() ? emisores.GetError() : "the animators' emitters failed");
+            return 1;
+        }
+        EscribeParte(w, "EMAN", emisores.GetDatos(), uint32_t(emisores.GetTamano()));
         StreamGrabacionEscritura resaltado(8, 8);
         if (g_Mundo->SerializaRecomprobaciones(1, &resaltado) != 0 || resaltado.HayError()) {
             w.MarcaError(resaltado.HayError() ? resaltado.GetError() : "the highlight re-test requests failed");
@@ -354,6 +360,9 @@ int LeePartesFinales(StreamGrabacion& r, SupraInterfaz& pantalla, GestorInterfaz
         } else if (g_Mundo && std::memcmp(etiqueta, "MEZC", 4) == 0) {
             if (g_Mundo->SerializaMezclasAnimadores(0, &r) != 0 && !r.HayError())
                 r.MarcaError("the animators' blends failed");
+        } else if (g_Mundo && std::memcmp(etiqueta, "EMAN", 4) == 0) {
+            if (g_Mundo->SerializaEmisoresAnimadores(0, &r) != 0 && !r.HayError())
+                r.MarcaError("the animators' emitters failed");
         } else if (g_Mundo && std::memcmp(etiqueta, "RESA", 4) == 0) {
             if (g_Mundo->SerializaRecomprobaciones(0, &r) != 0 && !r.HayError())
                 r.MarcaError("the highlight re-test requests failed");

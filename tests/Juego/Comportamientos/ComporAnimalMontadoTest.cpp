@@ -297,3 +297,23 @@ TEST_F(Animales, GuardaYCargaIgual) {
         animal.flagsB = 0;
     }
 }
+
+// A loaded game seats its riders again (boarding notice 33) before the first update: the
+// elephant keeps the saved passengers-changed byte, so saving at once gives the same block. A
+// notice after the first update is a boarding as any other.
+TEST_F(Animales, ElElefanteCargadoNoCuentaElReasientoComoSubida) {
+    ComporElefante* e = Crea<ComporElefante>(kElefante);
+    ASSERT_EQ(e->pasajerosCambiados, 0);
+    const std::vector<uint8_t> bytes = GrabaBloque(*e);
+    c->QuitaBicho();
+    auto otro = std::make_unique<ComporElefante>();
+    auto r = Lector(bytes);
+    ASSERT_EQ(otro->Serializa(0, r.get()), 0) << r->GetError();
+    otro->Mensaje(ComporAnimalMontado::EV_SUBE2, 0);
+    EXPECT_EQ(otro->pasajerosCambiados, 0);
+    EXPECT_EQ(GrabaBloque(*otro), bytes);
+    otro->Update();
+    otro->Mensaje(ComporAnimalMontado::EV_SUBE2, 0);
+    EXPECT_EQ(otro->pasajerosCambiados, 1);
+    otro->QuitaBicho();
+}

@@ -224,6 +224,31 @@ TEST_F(EstadosMotor, SoloSonidoInicialSinBucles) {
     EXPECT_TRUE(snd.GetLoops().empty());
 }
 
+// An engine started straight into a moving state keeps the start's single-play handle while it
+// moves; a game loaded then keeps it through its first update, as the game that went on did.
+TEST_F(EstadosMotor, CargadoConservaElHandleDelArranque) {
+    GEV g;
+    Carga(g, ".FLAGS ( SONIDO_INIT )");
+    g.CambiaEstado(GEV::ST_MOVIENDOSE);
+    ASSERT_EQ(g.estado, GEV::ST_MOVIENDOSE);
+    ASSERT_NE(g.hSonido, 0);
+    ASSERT_EQ(g.sonidoEsLoop, 0);
+    StreamGrabacionEscritura w(64, 64);
+    ASSERT_EQ(g.Serializa(1, &w), 0);
+    const std::vector<uint8_t> a = BytesEscritos(w);
+    g.Update();
+    GEV otro;
+    ASSERT_EQ(otro.Serializa(0, LeeBloqueMotor(a).get()), 0);
+    otro.Update();
+    EXPECT_EQ(otro.hSonido, g.hSonido);
+    StreamGrabacionEscritura w2(64, 64), w3(64, 64);
+    ASSERT_EQ(otro.Serializa(1, &w2), 0);
+    ASSERT_EQ(g.Serializa(1, &w3), 0);
+    EXPECT_EQ(BytesEscritos(w2), BytesEscritos(w3));
+    g.Release();
+    otro.Release();
+}
+
 TEST_F(EstadosMotor, RampasDeFrecuencia) {
     GEV g;
     Carga(g, ".FLAGS ( SONIDO ) .FREQ_FINAL_RAL_A_MOV 1.5 .VEL_RAL_A_MOV 0.1 .FREQ_MOV 1.6 .FREQ_MOV_RAP 1.2 "
