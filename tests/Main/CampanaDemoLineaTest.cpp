@@ -77,7 +77,7 @@ int32_t PixelsTinta(const std::vector<uint32_t>& p) {
 // One run per campaign mission: a frame 40 frames into the briefing and the first frame of the
 // mission are captured; the briefing's frame is a page of text, not the mission's view.
 TEST_F(BriefingMisionLinea, ElBriefingMuestraUnaPaginaDeTextoDistintaDelJuego) {
-    for (const char* mision : {"PUERTO", "PUENTE", "FORTIN"}) {
+    for (const char* mision : {"PUERTO", "PUENTE", "FORTIN", "NIEVE"}) {
         SCOPED_TRACE(mision);
         const int desde = int(Capturas(0).size());
         Aplicacion app;
@@ -97,6 +97,20 @@ TEST_F(BriefingMisionLinea, ElBriefingMuestraUnaPaginaDeTextoDistintaDelJuego) {
                                     "Recoge el botiqu\xEDn del muelle", "Pistas"});
                 manual = true;
             }
+            // The bridge's tab lists the swim before the goal.
+            if (juego && enJuego == 5 && mision == std::string("PUENTE")) {
+                ObjetivosDelManual({"Objetivos", "Cruza el r\xEDo a nado hasta el tramo norte del puente",
+                                    "Llega a la esquina noreste, tras el muro de la orilla norte",
+                                    "Objetivos secundarios", "Pistas"});
+                manual = true;
+            }
+            // The snow camp's lists the officer knifed before the goal.
+            if (juego && enJuego == 5 && mision == std::string("NIEVE")) {
+                ObjetivosDelManual({"Objetivos", "Mata al oficial con el cuchillo sin que nadie te vea",
+                                    "Llega sin ser visto detr\xE1s de la tienda de la radio", "Objetivos secundarios",
+                                    "Pistas"});
+                manual = true;
+            }
             // The fort's tab lists the uniform before the goal.
             if (juego && enJuego == 5 && mision == std::string("FORTIN")) {
                 ObjetivosDelManual({"Objetivos", "Ponte el uniforme del cobertizo y cruza la puerta ante el centinela",
@@ -108,7 +122,7 @@ TEST_F(BriefingMisionLinea, ElBriefingMuestraUnaPaginaDeTextoDistintaDelJuego) {
         }
         EXPECT_GT(enBriefing, 40);
         EXPECT_TRUE(juego);
-        EXPECT_EQ(manual, mision != std::string("PUENTE"));
+        EXPECT_TRUE(manual);
         for (int k = 0; k < 100 && app.EjecutaFrames(100); k++) {
         }
         EXPECT_EQ(app.Apaga(), 0);

@@ -108,11 +108,13 @@ const std::vector<TextosBriefing>& TextosBriefingDemo() {
                    "pod\xE9is, recoged antes el botiqu\xEDn del muelle."}}},
         {"PUENTE",
          {{"BRFT", "El puente"},
-          {"BRF1", "El r\xEDo separa a nuestras tropas del enemigo y un solo puente lo cruza. El comando "
-                   "espera en la orilla sur, tras el muro."},
-          {"BRF2", "Un guardia recorre la orilla sur. Esperad a que os d\xE9 la espalda antes de cruzar y "
-                   "no dej\xE9is que os vea: dar\xE1 la alarma y disparar\xE1."},
-          {"BRF3", "Cruzad el puente y llegad a la esquina noreste, tras el muro de la orilla norte."}}},
+          {"BRF1", "El r\xEDo separa a nuestras tropas del enemigo. Su \xFAnico puente est\xE1 volado por "
+                   "el centro. El comando espera en la orilla sur, tras el muro."},
+          {"BRF2", "Un guardia recorre la orilla sur. Esperad a que os d\xE9 la espalda, echaos al agua "
+                   "junto al puente y nadad hasta su tramo norte: no dej\xE9is que os vea, dar\xE1 la alarma "
+                   "y disparar\xE1."},
+          {"BRF3", "Subid al tramo norte del puente y llegad a la esquina noreste, tras el muro de la "
+                   "orilla norte."}}},
         {"FORTIN",
          {{"BRFT", "El fort\xEDn"},
           {"BRF1", "Un fort\xEDn guarda el paso de la costa. El comando espera fuera de sus muros, en un "
