@@ -1,6 +1,7 @@
 // The campaign's missions on maps of their own: the bridge (PUENTE), the fort (FORTIN) and the snow
 // camp (NIEVE). Each writes its map, its mission file, its string table and the orders of a run
 // that wins it unseen.
+#include "ConstructorDatos/EscritorBriefingMision.h"
 #include "ConstructorDatos/EscritorRutas.h"
 #include "ConstructorDatos/MapasCampana.h"
 #include "ConstructorDatos/Ordenes.h"
@@ -439,3 +440,28 @@ int PasoMisionesCampana(const std::string& dir) {
 const bool g_paso = RegistraPasoDemo({"campaign missions on their own maps", 100, PasoMisionesCampana});
 
 } // namespace
+
+bool PlanoMisionCampana(const std::string& mision, PlanoBriefing& p) {
+    for (const MapaCampana& mapa : MapasCampanaDemo()) {
+        if (mapa.nombre != mision) continue;
+        p = PlanoBriefing();
+        p.columnas = ColumnasMapa(mapa);
+        p.filas = FilasMapa(mapa);
+        p.lado = mapa.lado;
+        for (const std::string& fila : mapa.celdas)
+            for (char letra : fila) {
+                const TipoCelda* t = nullptr;
+                for (const TipoCelda& k : mapa.tipos)
+                    if (k.letra == letra) t = &k;
+                p.colores.push_back(t ? t->color : mapa.colorFuera);
+                p.meta.push_back(t && t->zona == "META" ? 1 : 0);
+            }
+        for (const MisionCampana& m : MisionesCampanaDemo()) {
+            if (m.nombre != mision) continue;
+            p.grupo.push_back({float(m.inicio.x), float(m.inicio.y)});
+            for (const SoldadoMision& s : m.soldados) p.guardias.push_back({float(s.pos.x), float(s.pos.y)});
+        }
+        return true;
+    }
+    return false;
+}
