@@ -110,3 +110,40 @@ TEST(DificultadLinea, CadaNivelCambiaLaCalma) {
         EXPECT_EQ(PrimerTick(traza, "FIN "), -1) << traza;
     }
 }
+
+// Every campaign mission on its own map is won unseen at every level by its demo order file, and
+// left alone plays 1500 ticks unseen; in the snow camp's cold the waiting commando's reserve runs
+// out and the cold's blows fell him at 1574 on easy (his life doubled), at 1335 on normal and hard.
+TEST(DificultadLinea, CadaMisionSeGanaEnCadaNivel) {
+    struct MisionNivel {
+        const char* mision;
+        const char* clave;
+        int finQuieto; // the idle run's end, -1 when it plays its 1500 ticks
+    };
+    const MisionNivel casos[] = {{"PUENTE", "ARCO", -1}, {"PUENTE", "PILAR", -1},  {"PUENTE", "RIO", -1},
+                                 {"FORTIN", "MURO", -1}, {"FORTIN", "TORRE", -1},  {"FORTIN", "FOSO", -1},
+                                 {"NIEVE", "ABETO", -1}, {"NIEVE", "HIELO", 1335}, {"NIEVE", "VENTISCA", 1335}};
+    DirTemporal dir;
+    std::map<std::string, std::string> entorno;
+    ASSERT_TRUE(PreparaJuego(dir, entorno));
+    for (const MisionNivel& c : casos) {
+        SCOPED_TRACE(c.clave);
+        ASSERT_TRUE(EscribeFichero(dir / "d.ent", EntradaDificultadLinea(c.clave)));
+        const std::string ordenes = std::string("DATA/PRUEBAS/") + c.mision + ".ORD";
+        ASSERT_EQ(EjecutaProceso(KSTV_BINARIO,
+                                 {"-Entrada", "d.ent", "-Ordenes", ordenes, "-Ticks", "3000", "-TrazaMision", "g"},
+                                 dir.Ruta(), entorno, 0, 15, 300)
+                      .codigo,
+                  0);
+        const std::string gana = LeeFichero(dir / "g");
+        EXPECT_GT(PrimerTick(gana, "FIN 2 "), 0) << gana;
+        EXPECT_EQ(PrimerTick(gana, "VE "), -1) << gana;
+        ASSERT_EQ(EjecutaProceso(KSTV_BINARIO, {"-Entrada", "d.ent", "-Ticks", "1500", "-TrazaMision", "q"}, dir.Ruta(),
+                                 entorno, 0, 15, 300)
+                      .codigo,
+                  0);
+        const std::string quieto = LeeFichero(dir / "q");
+        EXPECT_EQ(PrimerTick(quieto, "FIN "), c.finQuieto) << quieto;
+        EXPECT_EQ(PrimerTick(quieto, "VE "), -1) << quieto;
+    }
+}
