@@ -74,19 +74,36 @@ int32_t PixelsTinta(const std::vector<uint32_t>& p) {
     return n;
 }
 
+// Pixels of the plan's marks, the guards' red crosses and the squad's blue one: within 12 of the
+// colour in each channel (the screen keeps fewer bits of each).
+int32_t PixelsColor(const std::vector<uint32_t>& p, uint32_t color) {
+    int32_t n = 0;
+    for (uint32_t c : p) {
+        bool cerca = true;
+        for (int k = 0; k < 3; ++k)
+            cerca = cerca && std::abs(int((c >> (8 * k)) & 0xFF) - int((color >> (8 * k)) & 0xFF)) <= 12;
+        n += cerca;
+    }
+    return n;
+}
+
 // One run per campaign mission: a frame 40 frames into the briefing and the first frame of the
-// mission are captured; the briefing's frame is a page of text, not the mission's view.
+// mission are captured; the briefing's frame is a page of text, not the mission's view. The
+// missions on maps of their own show their plan after the three pages of text: a frame 40 frames
+// into it has the legend's text, the squad's blue cross and a red cross per guard and the legend's.
 TEST_F(BriefingMisionLinea, ElBriefingMuestraUnaPaginaDeTextoDistintaDelJuego) {
-    for (const char* mision : {"PUERTO", "PUENTE", "FORTIN"}) {
+    for (const char* mision : {"PUERTO", "PUENTE", "FORTIN", "NIEVE"}) {
         SCOPED_TRACE(mision);
         const int desde = int(Capturas(0).size());
         Aplicacion app;
         ASSERT_TRUE(app.Arranca((std::string("-Warp ") + mision + " -Ticks 40 -DibujaCadaFrame").c_str()));
+        const bool conPlano = mision != std::string("PUERTO");
         int32_t enBriefing = 0, enJuego = 0;
         bool juego = false, manual = false;
         for (int f = 0; f < 5000 && g_GestorAplicacion && g_GestorAplicacion->GetPresupuestoTicks() > 0; ++f) {
             const int32_t estado = g_GestorAplicacion->GetNumEstadoActual();
             if (estado == ESTADO_BRIEFING && ++enBriefing == 40) PideCapturaPantalla();
+            if (estado == ESTADO_BRIEFING && conPlano && enBriefing == 3 * 125 + 40) PideCapturaPantalla();
             if (estado == ESTADO_JUEGO && enBriefing > 40 && !juego) {
                 PideCapturaPantalla();
                 juego = true;
@@ -95,6 +112,20 @@ TEST_F(BriefingMisionLinea, ElBriefingMuestraUnaPaginaDeTextoDistintaDelJuego) {
             if (juego && ++enJuego == 5 && mision == std::string("PUERTO")) {
                 ObjetivosDelManual({"Objetivos", "Cruza el puente hasta la orilla norte", "Objetivos secundarios",
                                     "Recoge el botiqu\xEDn del muelle", "Pistas"});
+                manual = true;
+            }
+            // The bridge's tab lists the swim before the goal.
+            if (juego && enJuego == 5 && mision == std::string("PUENTE")) {
+                ObjetivosDelManual({"Objetivos", "Cruza el r\xEDo a nado hasta el tramo norte del puente",
+                                    "Llega a la esquina noreste, tras el muro de la orilla norte",
+                                    "Objetivos secundarios", "Pistas"});
+                manual = true;
+            }
+            // The snow camp's lists the officer knifed before the goal.
+            if (juego && enJuego == 5 && mision == std::string("NIEVE")) {
+                ObjetivosDelManual({"Objetivos", "Mata al oficial con el cuchillo sin que nadie te vea",
+                                    "Llega sin ser visto detr\xE1s de la tienda de la radio", "Objetivos secundarios",
+                                    "Pistas"});
                 manual = true;
             }
             // The fort's tab lists the uniform before the goal.
@@ -108,12 +139,24 @@ TEST_F(BriefingMisionLinea, ElBriefingMuestraUnaPaginaDeTextoDistintaDelJuego) {
         }
         EXPECT_GT(enBriefing, 40);
         EXPECT_TRUE(juego);
-        EXPECT_EQ(manual, mision != std::string("PUENTE"));
+        EXPECT_TRUE(manual);
         for (int k = 0; k < 100 && app.EjecutaFrames(100); k++) {
         }
         EXPECT_EQ(app.Apaga(), 0);
-        const auto c = Capturas(desde);
-        ASSERT_EQ(c.size(), 2u);
+        auto c = Capturas(desde);
+        ASSERT_EQ(c.size(), conPlano ? 3u : 2u);
+        if (conPlano) {
+            const std::vector<uint32_t> plano = c[1];
+            c.erase(c.begin() + 1);
+            ASSERT_EQ(plano.size(), size_t(kAnchoBriefing) * kAltoBriefing);
+            EXPECT_GT(PixelsTinta(plano), 300);
+            // A cross is two diagonals of 33 pixels, two wide: about 130 pixels.
+            const int32_t guardias = mision == std::string("PUENTE") ? 1 : mision == std::string("FORTIN") ? 2 : 3;
+            EXPECT_GT(PixelsColor(plano, 0x3C96FF), 2 * 100) << "the squad's cross and the legend's";
+            EXPECT_GT(PixelsColor(plano, 0xE6281E), (guardias + 1) * 100) << "a cross per guard and the legend's";
+            EXPECT_LT(PixelsColor(plano, 0xE6281E), (guardias + 1) * 140);
+            EXPECT_NE(plano, c[0]) << "the plan is not the first page";
+        }
         ASSERT_EQ(c[0].size(), size_t(kAnchoBriefing) * kAltoBriefing);
         ASSERT_EQ(c[1].size(), c[0].size());
         int32_t distintos = 0;

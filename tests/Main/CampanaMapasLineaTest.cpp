@@ -51,7 +51,10 @@ TEST(CampanaMapasLinea, CadaMisionSeGanaSinSerVistoEnSuMapa) {
         const Lineas comando = LineasInforme(informe, "BICHO", 1, "COMANDO");
         ASSERT_EQ(comando.size(), 1u);
         EXPECT_EQ(comando[0][2], m + "1");
-        EXPECT_EQ(VecesVisto(LeeFichero(dir / (m + "_m.txt"))), 0) << "seen on the way";
+        const std::string traza = LeeFichero(dir / (m + "_m.txt"));
+        EXPECT_EQ(VecesVisto(traza), 0) << "seen on the way";
+        // The one scenario, where the squad started, counts as visited on the end screen.
+        EXPECT_NE(traza.find(" ESCENARIOS 1/1"), std::string::npos) << traza;
 
         // Saved half way, the game loads and plays on to the same end.
         ASSERT_EQ(

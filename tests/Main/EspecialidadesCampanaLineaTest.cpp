@@ -1,6 +1,7 @@
-// The campaign's goals that ask for the commando's specialities, headless: FORTIN's gate counts only
-// passed in the hut's uniform, NIEVE's goal only once the officer is knifed. The demo order files
-// achieve both objectives unseen; the same walks without the speciality are seen or not won.
+// The campaign's goals that ask for the commando's specialities, headless: PUENTE's goal counts only
+// once the commando has swum the river (its bridge is blown up), FORTIN's gate only passed in the
+// hut's uniform, NIEVE's goal only once the officer is knifed. The demo order files achieve the
+// objectives unseen; the same walks without the speciality are refused, seen or not won.
 #include "comun/Proceso.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +27,11 @@ struct Caso {
 };
 
 const Caso kCasos[] = {
+    // The old walk over the bridge: the walk onto the far bank is refused across the gap, and the
+    // commando stays at the bridge's foot.
+    {"PUENTE", "NADAR", "FL_NADAR",
+     "150 COMANDO 20 0 PUENTE1 880 240 0\n230 COMANDO 20 0 PUENTE1 880 440 0\n330 COMANDO 20 0 PUENTE1 800 470 0\n"
+     "380 COMANDO 20 0 PUENTE1 800 680 0\n480 COMANDO 20 0 PUENTE1 880 860 0\n"},
     // The old way in past the guard's back, with no uniform: the sentry at the gate sees him.
     {"FORTIN", "UNIFORME", "FL_UNIFORME",
      "150 COMANDO 20 0 FORTIN1 900 200 0\n220 COMANDO 20 0 FORTIN1 900 480 0\n330 COMANDO 20 0 FORTIN1 440 580 0\n"
@@ -73,7 +79,7 @@ TEST(EspecialidadesCampanaLinea, SinUniformeElCentinelaLoVe) {
     DirTemporal dir;
     std::map<std::string, std::string> entorno;
     ASSERT_TRUE(PreparaJuego(dir, entorno));
-    ASSERT_TRUE(EscribeFichero(dir / "sin.ord", kCasos[0].sinEspecialidad));
+    ASSERT_TRUE(EscribeFichero(dir / "sin.ord", kCasos[1].sinEspecialidad));
     ASSERT_EQ(JuegaEspecialidadesCampana(
                   {"-Warp", "FORTIN", "-Ordenes", "sin.ord", "-Ticks", "1500", "-TrazaMision", "t.txt"}, dir, entorno)
                   .codigo,
@@ -81,4 +87,24 @@ TEST(EspecialidadesCampanaLinea, SinUniformeElCentinelaLoVe) {
     const std::string t = LeeFichero(dir / "t.txt");
     EXPECT_NE(t.find(" VE CENTINELA COMANDO"), std::string::npos) << t;
     EXPECT_NE(t.find(" DISPARO CENTINELA COMANDO"), std::string::npos) << t;
+}
+
+// PUENTE's shortest loss: the commando swims at once, before the guard on the bridge's south foot
+// has turned away; he is seen on the way into the river, shot, and the mission fails, the swim's
+// objective achieved all the same.
+TEST(EspecialidadesCampanaLinea, NadarAntesDeTiempoPierdePuente) {
+    DirTemporal dir;
+    std::map<std::string, std::string> entorno;
+    ASSERT_TRUE(PreparaJuego(dir, entorno));
+    ASSERT_TRUE(EscribeFichero(dir / "pronto.ord", "1 COMANDO 74 0 PUENTE1 800 540 -45\n"));
+    ASSERT_EQ(
+        JuegaEspecialidadesCampana(
+            {"-Warp", "PUENTE", "-Ordenes", "pronto.ord", "-Ticks", "1500", "-TrazaMision", "t.txt"}, dir, entorno)
+            .codigo,
+        0);
+    const std::string t = LeeFichero(dir / "t.txt");
+    EXPECT_NE(t.find("\n130 VE SOLDADO1 COMANDO\n"), std::string::npos) << t;
+    EXPECT_NE(t.find(" DISPARO SOLDADO1 COMANDO"), std::string::npos) << t;
+    EXPECT_NE(t.find("\n403 FIN 0 "), std::string::npos) << t;
+    EXPECT_NE(t.find("INFO NADAR 1 1"), std::string::npos) << t;
 }

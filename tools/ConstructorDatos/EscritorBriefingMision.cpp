@@ -6,6 +6,7 @@
 #include "ConstructorDatos/EscritorMisiones.h"
 #include "ConstructorDatos/Ordenes.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -15,7 +16,7 @@ namespace {
 
 constexpr int kMaxPaginas = 9;
 constexpr int32_t kAncho = 640, kAlto = 480, kMargen = 40;
-enum : uint8_t { FONDO = 1, MARCO, TINTA, TITULO, MARCA, BANDA };
+enum : uint8_t { FONDO = 1, MARCO, TINTA, TITULO, MARCA, BANDA, AZUL, PRIMER_COLOR_PLANO };
 
 bool LeeTexto(const std::string& ruta, std::string& texto) {
     std::ifstream f(ruta, std::ios::binary);
@@ -24,10 +25,14 @@ bool LeeTexto(const std::string& ruta, std::string& texto) {
     return true;
 }
 
-PaletaGrl PaletaBriefing() {
+// The pages' colours, then the plan's cell colours from PRIMER_COLOR_PLANO on.
+PaletaGrl PaletaBriefing(const std::vector<uint32_t>& plano) {
     static const uint8_t colores[][3] = {{0, 0, 0},      {24, 32, 40},  {150, 130, 90}, {230, 225, 205},
-                                         {250, 200, 80}, {230, 40, 30}, {10, 14, 18}};
-    return PaletaGrlDeColores("BRIEFING", colores, sizeof colores / sizeof colores[0]);
+                                         {250, 200, 80}, {230, 40, 30}, {10, 14, 18},   {60, 150, 255}};
+    PaletaGrl p = PaletaGrlDeColores("BRIEFING", colores, sizeof colores / sizeof colores[0]);
+    for (size_t i = 0; i < plano.size() && PRIMER_COLOR_PLANO + i < 256; ++i)
+        for (size_t k = 0; k < 3; ++k) p.rgb[3 * (PRIMER_COLOR_PLANO + i) + k] = uint8_t(plano[i] >> (16 - 8 * k));
+    return p;
 }
 
 // Words cut into lines of at most "columnas" characters.
@@ -87,6 +92,79 @@ ImagenGrl Mapa(const std::string& titulo) {
     return p;
 }
 
+void Punto(ImagenGrl& p, int32_t x, int32_t y, uint8_t c) {
+    if (x >= 0 && y >= 0 && x < p.ancho && y < p.alto) p.indices[size_t(y) * size_t(p.ancho) + size_t(x)] = c;
+}
+
+// A mark as the in-mission briefing draws one: two diagonals of 32 pixels crossing at (x, y), here
+// two pixels thick.
+void Cruz(ImagenGrl& p, int32_t x, int32_t y, uint8_t c) {
+    for (int32_t d = -16; d <= 16; ++d)
+        for (int32_t g = 0; g < 2; ++g) {
+            Punto(p, x + d + g, y + d, c);
+            Punto(p, x + d + g, y - d, c);
+        }
+}
+
+// The plan page: the map north up on the left, each cell in its colour, the goal's cells outlined,
+// the marks on it, and what they mean on the right. The cell colours take the palette's places
+// from PRIMER_COLOR_PLANO on, in "colores".
+ImagenGrl PaginaPlano(const std::string& titulo, const PlanoBriefing& plano, std::vector<uint32_t>& colores) {
+    ImagenGrl p = Pagina("PLANO", titulo);
+    const int32_t columnas = std::max(1, plano.columnas), filas = std::max(1, plano.filas);
+    const int32_t celda = std::max(1, std::min(300 / columnas, 330 / filas)), x0 = kMargen, y0 = 100;
+    auto IndiceColor = [&](uint32_t c) {
+        for (size_t i = 0; i < colores.size(); ++i)
+            if (colores[i] == c) return uint8_t(PRIMER_COLOR_PLANO + i);
+        if (PRIMER_COLOR_PLANO + colores.size() > 255) return uint8_t(MARCO);
+        colores.push_back(c);
+        return uint8_t(PRIMER_COLOR_PLANO + colores.size() - 1);
+    };
+    auto Meta = [&](int32_t f, int32_t c) {
+        return f >= 0 && c >= 0 && f < filas && c < columnas && size_t(f * columnas + c) < plano.meta.size() &&
+               plano.meta[size_t(f * columnas + c)];
+    };
+    for (int32_t f = 0; f < filas; ++f)
+        for (int32_t c = 0; c < columnas; ++c) {
+            const size_t i = size_t(f * columnas + c);
+            const uint8_t color = IndiceColor(i < plano.colores.size() ? plano.colores[i] : 0);
+            for (int32_t y = 0; y < celda; ++y)
+                for (int32_t x = 0; x < celda; ++x) {
+                    // The goal's edge against other cells, two pixels wide.
+                    const bool borde =
+                        Meta(f, c) && ((y < 2 && !Meta(f - 1, c)) || (y >= celda - 2 && !Meta(f + 1, c)) ||
+                                       (x < 2 && !Meta(f, c - 1)) || (x >= celda - 2 && !Meta(f, c + 1)));
+                    Punto(p, x0 + c * celda + x, y0 + f * celda + y, borde ? uint8_t(TITULO) : color);
+                }
+        }
+    auto EnPlano = [&](std::pair<float, float> w, int32_t& x, int32_t& y) {
+        const float lado = float(std::max(1, plano.lado));
+        x = x0 + int32_t(w.first / lado * float(celda));
+        y = y0 + int32_t((float(filas) - w.second / lado) * float(celda));
+    };
+    for (const auto& g : plano.guardias) {
+        int32_t x = 0, y = 0;
+        EnPlano(g, x, y);
+        Cruz(p, x, y, MARCA);
+    }
+    for (const auto& g : plano.grupo) {
+        int32_t x = 0, y = 0;
+        EnPlano(g, x, y);
+        Cruz(p, x, y, AZUL);
+    }
+    // What the marks mean.
+    const int32_t xl = x0 + columnas * celda + 40;
+    Cruz(p, xl + 16, 130, AZUL);
+    TextoEn(p, "Vuestro grupo", TINTA, 1, xl + 44, 122);
+    Cruz(p, xl + 16, 180, MARCA);
+    TextoEn(p, "Guardia", TINTA, 1, xl + 44, 172);
+    for (int32_t y = 216; y < 244; ++y)
+        for (int32_t x = xl + 2; x < xl + 30; ++x)
+            if (y < 218 || y >= 242 || x < xl + 4 || x >= xl + 28) Punto(p, x, y, TITULO);
+    TextoEn(p, "Meta", TINTA, 1, xl + 44, 222);
+    return p;
+}
+
 // The briefing texts of the demo's missions, written into each mission's string table (Windows-1252:
 // \xE1 a acute, \xE9 e acute, \xED i acute, \xF3 o acute, \xFA u acute, \xF1 n tilde).
 struct TextosBriefing {
@@ -108,11 +186,13 @@ const std::vector<TextosBriefing>& TextosBriefingDemo() {
                    "pod\xE9is, recoged antes el botiqu\xEDn del muelle."}}},
         {"PUENTE",
          {{"BRFT", "El puente"},
-          {"BRF1", "El r\xEDo separa a nuestras tropas del enemigo y un solo puente lo cruza. El comando "
-                   "espera en la orilla sur, tras el muro."},
-          {"BRF2", "Un guardia recorre la orilla sur. Esperad a que os d\xE9 la espalda antes de cruzar y "
-                   "no dej\xE9is que os vea: dar\xE1 la alarma y disparar\xE1."},
-          {"BRF3", "Cruzad el puente y llegad a la esquina noreste, tras el muro de la orilla norte."}}},
+          {"BRF1", "El r\xEDo separa a nuestras tropas del enemigo. Su \xFAnico puente est\xE1 volado por "
+                   "el centro. El comando espera en la orilla sur, tras el muro."},
+          {"BRF2", "Un guardia recorre la orilla sur. Esperad a que os d\xE9 la espalda, echaos al agua "
+                   "junto al puente y nadad hasta su tramo norte: no dej\xE9is que os vea, dar\xE1 la alarma "
+                   "y disparar\xE1."},
+          {"BRF3", "Subid al tramo norte del puente y llegad a la esquina noreste, tras el muro de la "
+                   "orilla norte."}}},
         {"FORTIN",
          {{"BRFT", "El fort\xEDn"},
           {"BRF1", "Un fort\xEDn guarda el paso de la costa. El comando espera fuera de sus muros, en un "
@@ -201,7 +281,7 @@ std::vector<std::string> NombresObjetivosMision(const std::string& textoMision, 
     return nombres;
 }
 
-std::string TextoBriefingMision(const std::string& mision, int numPaginas) {
+std::string TextoBriefingMision(const std::string& mision, int numPaginas, bool plano) {
     auto bmp = [](const std::string& nombre) {
         return "    ( STARTBMP [ .LIB BRIEFING.GRL .BMP " + nombre + " .DIRMIS 1 ] )\n";
     };
@@ -218,6 +298,7 @@ std::string TextoBriefingMision(const std::string& mision, int numPaginas) {
         if (i == 1) t += "    ( STARTFADE [ .INI 1 .FIN 0 .TICKS 10 .MANTENER 0 ] )\n";
         t += "    ( WAIT [ .TIMER 125 ] )\n";
     }
+    if (plano) t += bmp("PLANO") + "    ( WAIT [ .TIMER 125 ] )\n";
     t += "    ( DRAWJUEGO_ON [ .PARASIEMPRE 0 ] )\n" + bmp("MAPA") + "    ( WAIT [ .TIMER 100 ] )\n" +
          "    ( DRAWJUEGO_OFF [ .PARASIEMPRE 0 ] )\n" + bmp("OBJETIVOS") +
          "    ( WAIT [ .TIMER 125 ] )\n"
@@ -246,6 +327,11 @@ int EscribeBriefingMision(const std::string& dir, const std::string& mision) {
         imagenes.push_back(std::move(p));
     }
     const int numPaginas = int(imagenes.size());
+    // A mission on a map of its own shows its plan with the squad's start and the guards marked.
+    std::vector<uint32_t> coloresPlano;
+    PlanoBriefing plano;
+    const bool hayPlano = PlanoMisionCampana(mision, plano);
+    if (hayPlano) imagenes.push_back(PaginaPlano(titulo, plano, coloresPlano));
     // The objectives page: each objective's text, found in the string table by the first four
     // letters of its entry's name.
     ImagenGrl objetivos = Pagina("OBJETIVOS", "Objetivos");
@@ -267,10 +353,10 @@ int EscribeBriefingMision(const std::string& dir, const std::string& mision) {
     }
     imagenes.push_back(std::move(objetivos));
     imagenes.push_back(Mapa(titulo));
-    const std::vector<uint8_t> grl = EscribeGrl({PaletaBriefing()}, imagenes);
+    const std::vector<uint8_t> grl = EscribeGrl({PaletaBriefing(coloresPlano)}, imagenes);
     bool ok = EscribeFicheroDatos(carpeta + "BRIEFING.GRL", grl.data(), grl.size());
-    ok = ok &&
-         EscribeFicheroDatos(dir + "/DATA/BRIEFING/" + mision + "_BRF.MSB", TextoBriefingMision(mision, numPaginas));
+    ok = ok && EscribeFicheroDatos(dir + "/DATA/BRIEFING/" + mision + "_BRF.MSB",
+                                   TextoBriefingMision(mision, numPaginas, hayPlano));
     ok = ok && NombraBriefing(carpeta + mision + ".MIS", mision, textoMision);
     if (!ok) std::fprintf(stderr, "kstv2datos: cannot write %s's briefing\n", mision.c_str());
     return ok ? 0 : 1;

@@ -183,6 +183,12 @@ bool FuenteSectorMapa(const MapaCampana& m, FuenteSector& f, std::string& error)
                     p.flags |= PoligonoSuelo::kTransitable;
                     p.terreno = 1;
                     break;
+                case ClaseCelda::Orilla:
+                    p.c = 0;
+                    p.suelo = 3;
+                    p.flags |= PoligonoSuelo::kTransitable;
+                    p.terreno = 1;
+                    break;
                 case ClaseCelda::Agua:
                     p.c = -45;
                     p.suelo = 2;
@@ -406,8 +412,9 @@ bool EscribeMapaCampana(const std::string& dir, const MapaCampana& m, std::strin
 
 std::vector<MapaCampana> MapasCampanaDemo() {
     std::vector<MapaCampana> r;
-    // The bridge: a river across the map, one wooden bridge over it; the north bank's wall leaves a
-    // gap at the bridge, the goal lies in the north-east corner behind it. The squad starts in the
+    // The bridge: a river across the map, one wooden bridge over it, blown up in its middle; the
+    // north bank's wall leaves a gap at the bridge, whose north stub is a landing a swimmer climbs
+    // out onto, and the goal lies in the north-east corner behind the wall. The squad starts in the
     // south-east behind a ruined wall.
     MapaCampana puente;
     puente.nombre = "PUENTE";
@@ -421,8 +428,8 @@ std::vector<MapaCampana> MapasCampanaDemo() {
         "#......................#", //
         "#......................#", //
         "###################..###", //
-        "~~~~~~~~~~~~~~~~~~~==~~~", //
-        "~~~~~~~~~~~~~~~~~~~==~~~", //
+        "~~~~~~~~~~~~~~~~~~~oo~~~", //
+        "~~~~~~~~~~~~~~~~~~~~~~~~", //
         "~~~~~~~~~~~~~~~~~~~==~~~", //
         "#......................#", //
         "#......................#", //
@@ -440,6 +447,7 @@ std::vector<MapaCampana> MapasCampanaDemo() {
     puente.tipos = {{'.', ClaseCelda::Suelo, Rgb(104, 128, 66), "ORILLA", 0},
                     {'M', ClaseCelda::Suelo, Rgb(128, 140, 70), "META", 0},
                     {'=', ClaseCelda::Suelo, Rgb(138, 98, 58), "PASARELA", 1},
+                    {'o', ClaseCelda::Orilla, Rgb(138, 98, 58), "PASARELA", 1},
                     {'~', ClaseCelda::Agua, Rgb(40, 80, 130), "AGUA", 0},
                     {'#', ClaseCelda::Muro, Rgb(125, 118, 104), "MURO", 2},
                     {'T', ClaseCelda::Muro, Rgb(40, 78, 36), "MURO", 0}};

@@ -1,7 +1,7 @@
 // A campaign map made from a description: a grid of cells drawn as letters, each letter a kind of
-// ground (walkable ground, water, wall) with its colour and zone. From it come the scenario's
-// sector source, scene file, packed tiles, water and block description, so that each mission of
-// the campaign stands on a map of its own.
+// ground (walkable ground, a landing out of the water, water, wall) with its colour and zone. From it come the
+// scenario's sector source, scene file, packed tiles, water and block description, so that each mission of the campaign
+// stands on a map of its own.
 #pragma once
 
 #include "ConstructorDatos/EscritorAgua.h"
@@ -13,7 +13,8 @@
 #include <string>
 #include <vector>
 
-enum class ClaseCelda { Suelo, Agua, Muro };
+// A landing is walkable ground a swimmer climbs out onto (ground kind 3).
+enum class ClaseCelda { Suelo, Orilla, Agua, Muro };
 
 struct TipoCelda {
     char letra = '.';

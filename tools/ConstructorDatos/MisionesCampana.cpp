@@ -1,6 +1,7 @@
 // The campaign's missions on maps of their own: the bridge (PUENTE), the fort (FORTIN) and the snow
 // camp (NIEVE). Each writes its map, its mission file, its string table and the orders of a run
 // that wins it unseen.
+#include "ConstructorDatos/EscritorBriefingMision.h"
 #include "ConstructorDatos/EscritorRutas.h"
 #include "ConstructorDatos/MapasCampana.h"
 #include "ConstructorDatos/Ordenes.h"
@@ -275,7 +276,7 @@ std::vector<MisionCampana> MisionesCampanaDemo() {
         MisionCampana m;
         m.nombre = "PUENTE";
         m.titulo = "El puente";
-        m.objetivo = "Cruza el puente y llega a la esquina noreste";
+        m.objetivo = "Llega a la esquina noreste, tras el muro de la orilla norte";
         m.inicio = {780, 220};
         m.anguloInicio = 90;
         // The guard looks over the bridge from its south foot, then walks the south bank west and
@@ -286,13 +287,22 @@ std::vector<MisionCampana> MisionesCampanaDemo() {
                        90,
                        {Ir(e, 800, 460), Encara(90), Espera(60), Ir(e, 100, 460), Encara(180), Espera(150)}}};
         m.tiempo = ".NOCTURNO 0 .NEVANDO 0 .LLOVIENDO 0";
-        m.ordenes = "# The commando waits for the guard's back, crosses the bridge and slips behind the north\n"
-                    "# bank's wall to the goal.\n"
+        // The bridge is blown up in its middle: the commando swims across (his swimming action) and
+        // climbs out onto its north stub.
+        m.acciones = " ( AUNadar [ ] )";
+        m.zonas = " [ .NOMBRE RIO .LISTA_MAPZON ( [ .ESC PUENTE1 .ZON AGUA ] ) ]";
+        m.objetivos = {{"NADAR", "Cruza el r\xEDo a nado hasta el tramo norte del puente", "FL_NADAR",
+                        "( CondBichoEnZona [ .BICHO COMANDO .ZONA RIO .CUANDOCOMPROBAR SIEMPRE .NEGADA 0 "
+                        ".TICKSPARATRUE 1 ] )"}};
+        m.ordenes = "# The commando waits for the guard's back, swims from the bridge's south stub across its\n"
+                    "# gap (order 74), climbs out onto its north stub (75) and slips behind the north bank's\n"
+                    "# wall to the goal.\n"
                     "150 COMANDO 20 0 PUENTE1 880 240 0\n"
                     "230 COMANDO 20 0 PUENTE1 880 440 0\n"
-                    "330 COMANDO 20 0 PUENTE1 800 470 0\n"
-                    "380 COMANDO 20 0 PUENTE1 800 680 0\n"
-                    "480 COMANDO 20 0 PUENTE1 880 860 0\n";
+                    "330 COMANDO 74 0 PUENTE1 800 540 -45\n"
+                    "440 COMANDO 75 0 PUENTE1 800 580 0\n"
+                    "470 COMANDO 20 0 PUENTE1 800 680 0\n"
+                    "530 COMANDO 20 0 PUENTE1 880 860 0\n";
         r.push_back(m);
     }
     {
@@ -430,3 +440,28 @@ int PasoMisionesCampana(const std::string& dir) {
 const bool g_paso = RegistraPasoDemo({"campaign missions on their own maps", 100, PasoMisionesCampana});
 
 } // namespace
+
+bool PlanoMisionCampana(const std::string& mision, PlanoBriefing& p) {
+    for (const MapaCampana& mapa : MapasCampanaDemo()) {
+        if (mapa.nombre != mision) continue;
+        p = PlanoBriefing();
+        p.columnas = ColumnasMapa(mapa);
+        p.filas = FilasMapa(mapa);
+        p.lado = mapa.lado;
+        for (const std::string& fila : mapa.celdas)
+            for (char letra : fila) {
+                const TipoCelda* t = nullptr;
+                for (const TipoCelda& k : mapa.tipos)
+                    if (k.letra == letra) t = &k;
+                p.colores.push_back(t ? t->color : mapa.colorFuera);
+                p.meta.push_back(t && t->zona == "META" ? 1 : 0);
+            }
+        for (const MisionCampana& m : MisionesCampanaDemo()) {
+            if (m.nombre != mision) continue;
+            p.grupo.push_back({float(m.inicio.x), float(m.inicio.y)});
+            for (const SoldadoMision& s : m.soldados) p.guardias.push_back({float(s.pos.x), float(s.pos.y)});
+        }
+        return true;
+    }
+    return false;
+}

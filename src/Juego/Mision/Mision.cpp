@@ -1,6 +1,7 @@
 // The mission object: reading its sections, the tick, the start pass and the entry points.
 #include "Juego/Mision/Mision.h"
 
+#include "Juego/Bichos/Bicho.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Mision/FinMision.h"
@@ -223,6 +224,12 @@ int Mision::Update() {
         if (logica) logica->StartMision();
         if (alarmas) alarmas->ResolveLuces();
         if (chichinabos) chichinabos->Start();
+        // The squad's starting scenarios were entered before the statistics existed: they count as
+        // visited, so a mission of one scenario does not end with none visited.
+        if (estadisticas && g_Mundo)
+            for (IteradorLista<Bicho*> it(g_Mundo->bichos.miembros); !it.IsFin(); it.Next())
+                if (const Bicho* b = it.Get(); b && b->bando == BANDO_ALIADO)
+                    estadisticas->MarcaEscenarioVisitado(b->escenario);
         iniciada = 1;
     }
     if (estadisticas) estadisticas->CuentaTick();
