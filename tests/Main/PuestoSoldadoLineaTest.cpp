@@ -32,10 +32,9 @@ TEST(PuestoSoldadoLinea, ElCentinelaTomaSuPuestoYVuelveAEl) {
     std::map<std::string, std::string> entorno;
     ASSERT_TRUE(PreparaJuego(dir, entorno));
     ASSERT_TRUE(EscribeFichero(dir / "p.txt", "20 MENSAJEPOS CENTINELA_CUARTEL 160 600 470 0 PUERTO1\n"));
-    const ResultadoProceso r =
-        JuegaPuesto(dir, entorno,
-                    {"-Warp", "PUESTO", "-Pasos", "p.txt", "-Ticks", "200", "-Traza", "tr.txt", "-TrazaMision", "t.txt",
-                     "-Informe", "i.txt", "-GrabaPartida", "a.sav"});
+    const ResultadoProceso r = JuegaPuesto(dir, entorno,
+                                           {"-Warp", "PUESTO", "-Pasos", "p.txt", "-Ticks", "200", "-Traza", "tr.txt",
+                                            "-TrazaMision", "t.txt", "-Informe", "i.txt", "-GrabaPartida", "a.sav"});
     ASSERT_EQ(r.codigo, 0) << r.salida;
     const auto lineas = LineasTraza(LeeFichero(dir / "tr.txt"), "CENTINELA_CUARTEL");
     EXPECT_EQ(PosicionPuesto(lineas, "1"), "400.00 470.00");
@@ -52,13 +51,14 @@ TEST(PuestoSoldadoLinea, ElCentinelaTomaSuPuestoYVuelveAEl) {
     ASSERT_GT(fin[0].size(), 6u);
     EXPECT_EQ(fin[0][6], "0");
 
-    ASSERT_EQ(JuegaPuesto(dir, entorno, {"-Warp", "PUESTO", "-Pasos", "p.txt", "-Ticks", "60", "-GrabaPartida", "m.sav"})
-                  .codigo,
-              0);
     ASSERT_EQ(
-        JuegaPuesto(dir, entorno, {"-CargaPartida", "m.sav", "-Pasos", "p.txt", "-Ticks", "140", "-GrabaPartida", "b.sav"})
+        JuegaPuesto(dir, entorno, {"-Warp", "PUESTO", "-Pasos", "p.txt", "-Ticks", "60", "-GrabaPartida", "m.sav"})
             .codigo,
         0);
+    ASSERT_EQ(JuegaPuesto(dir, entorno,
+                          {"-CargaPartida", "m.sav", "-Pasos", "p.txt", "-Ticks", "140", "-GrabaPartida", "b.sav"})
+                  .codigo,
+              0);
     const std::string bytes = LeeFichero(dir / "a.sav");
     ASSERT_FALSE(bytes.empty());
     EXPECT_TRUE(bytes == LeeFichero(dir / "b.sav")) << "the reloaded run ends on other bytes";

@@ -37,3 +37,38 @@ std::string TextoMisionPuestoDemo() {
     t.insert(s, "  # A soldier whose post is a node of the position bank, on the quay's southern strip.\n" + soldado);
     return t;
 }
+
+std::string TextoMisionTorturaDemo() {
+    std::string t = TextoMisionEntrenoDemo();
+    // RAVEVUR is held for torture on the quay's southern strip, out of the squad's rows.
+    const size_t r = t.find("  [ .TOKEN RAVEVUR ");
+    if (r == std::string::npos) return {};
+    const size_t fin = t.find("\n  [ .TOKEN ", r + 1);
+    std::string presa = t.substr(r, fin == std::string::npos ? std::string::npos : fin - r);
+    if (!ReemplazaSoldados(presa, ".XYZ ( 660 180 0 )", ".XYZ ( 420 470 0 )") ||
+        !ReemplazaSoldados(presa, ".EMPIEZA_TORTURADO 0", ".EMPIEZA_TORTURADO 1"))
+        return {};
+    t.replace(r, presa.size(), presa);
+    // Her torturer stands before her, facing her, his sight short of the squad.
+    std::string verdugo = TextoSoldadoCuartelDemo("VERDUGO_CUARTEL", 450, 470, 180, "SOY_TORTURADOR");
+    if (!ReemplazaSoldados(verdugo, ".SOY_TORTURADOR 1", ".SOY_TORTURADOR 1 .TORTURADO RAVEVUR") ||
+        !ReemplazaSoldados(verdugo, ".LONG_CORTA 150 .LONG_NORMAL 400 .LONG_LARGA 401",
+                           ".LONG_CORTA 60 .LONG_NORMAL 150 .LONG_LARGA 151"))
+        return {};
+    const std::string antes = "  # A soldier on foot, on the quay his round walks.\n";
+    const size_t s = t.find(antes);
+    if (s == std::string::npos) return {};
+    t.insert(s, "  # A torturer on the quay's southern strip, before his prisoner.\n" + verdugo);
+    // His group's script puts him to his work.
+    if (!ReemplazaSoldados(t, ".LISTA_GRUPOS ( [ .NOMBRE GUARDIA\n",
+                           ".LISTA_GRUPOS ( [ .NOMBRE VERDUGO .FLAGS_CONFIGURABLES_EP ( ) .VARIABLES ( )"
+                           " .GRUPO_ASESINO \"\"\n"
+                           "        .MIEMBROS ( VERDUGO_CUARTEL ) .FLAGS_ESTADO_PUBLICO ( TODOS_MIEMBROS_MUERTOS )\n"
+                           "        .SCRIPTS ( [ .NOMBRE TORTURA .SIMPLE 1\n"
+                           "          .ORDENES ( ! PONTE_EN_MODO_ESPECIAL MODO_TORTURADOR ) ] )\n"
+                           "        .SCRIPT_DE_GRUPO [ .CONTADOR_DISPAROS_MATA 0 .ORDENES ( ! LANZAR_SCRIPT TORTURA"
+                           " ! ESPERAR_INFINITO ) ] ]\n"
+                           "      [ .NOMBRE GUARDIA\n"))
+        return {};
+    return t;
+}

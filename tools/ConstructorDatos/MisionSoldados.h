@@ -1,4 +1,5 @@
-// More soldiers of the training ground, each in a mission of his own: a soldier with a post node.
+// More soldiers of the training ground, each in a mission of his own: a soldier with a post node,
+// a torturer.
 #pragma once
 
 #include <string>
@@ -10,3 +11,7 @@ std::string TextoSoldadoCuartelDemo(const std::string& token, int x, int y, int 
 // The training ground with a soldier whose post is a node of the position bank, kneeling on the
 // quay's southern strip, who goes back to it when called away (PUESTO).
 std::string TextoMisionPuestoDemo();
+
+// The training ground with RAVEVUR held for torture on the quay's southern strip and her torturer,
+// set to his work by his group's script (TORTURA).
+std::string TextoMisionTorturaDemo();

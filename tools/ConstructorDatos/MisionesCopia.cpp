@@ -75,8 +75,8 @@ std::string TextoMisionAndenDemo() {
 // ground with the whole squad in ENTRENO; the training ground with the small items laid out in
 // DEPOSITO; the harbour with its platform patrol in ANDEN; the training ground with soldiers at their
 // posts in CUARTEL, and at night with a watchman with and without his flashlight in NOCHE and
-// OSCURO, with a gunner and his lookout in CANONES, with a decoy in SENUELO, and with a soldier at a
-// post node in PUESTO;
+// OSCURO, with a gunner and his lookout in CANONES, with a decoy in SENUELO, with a soldier at a
+// post node in PUESTO, and with a torturer and his prisoner in TORTURA;
 // the training ground with the climbing gear in ESCALADA; the training ground with a row of scenery in TALLER, and with
 // the water escape's logic in HANGAR; the mounts and the tanks of every kind in CUADRA; the train, the rail tank and
 // the balloon in ESTACION; the tank with its crew inside in BLINDADO; the training ground with lures, explosives and
@@ -96,6 +96,7 @@ const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"CANONES", "CANONES", TextoMisionCuartelCanonDemo, true},
                          {"SENUELO", "SENUELO", TextoMisionCuartelSenueloDemo, true},
                          {"PUESTO", "PUESTO", TextoMisionPuestoDemo, true},
+                         {"TORTURA", "TORTURA", TextoMisionTorturaDemo, true},
                          {"ESCALADA", "ESCALADA", TextoMisionEscaladaDemo, true},
                          {"TALLER", "TALLER", TextoMisionTallerDemo, true},
                          {"HANGAR", "HANGAR", TextoMisionHangarDemo, true},
