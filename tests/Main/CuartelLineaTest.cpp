@@ -189,6 +189,8 @@ TEST(CuartelLinea, ElVigiaMandaDispararAlArtillero) {
     ASSERT_EQ(r.codigo, 0) << r.salida;
     const std::string t = LeeFichero(dir / "t.txt");
     EXPECT_EQ(Ticks(t, "ARTILLERO_CUARTEL", "2 28 0"), std::vector<std::string>{"1"});
+    // The lookout's binocular watch (mode 3, instruction 3) from his first tick, broken by the sighting.
+    EXPECT_EQ(Ticks(t, "VIGIA_CUARTEL", "3 0 0 3"), std::vector<std::string>{"1"});
     EXPECT_EQ(Ticks(t, "VIGIA_CUARTEL", "2 24 84"), std::vector<std::string>{"81"});
     EXPECT_EQ(Ticks(t, "VIGIA_CUARTEL", "2 24 86"), std::vector<std::string>{"102"});
     for (const char* tiro : {"\n115 CANONAZO CANION1 ARTILLERO_CUARTEL 650.0 440.0\n", "\n234 FIN 0 "})

@@ -145,7 +145,12 @@ DescripcionFigura FiguraHumanoDemo() {
                                 {"TAMBALEO_BORRACHO_TUMB", 20},
                                 // A soldier cutting barbed wire, kneeling and lying.
                                 {"CORTAR_ALAMBRADA", 16},
-                                {"CORTAR_ALAMBRADA_EN_TIERRA", 16}};
+                                {"CORTAR_ALAMBRADA_EN_TIERRA", 16},
+                                // The torturer's two ways at his prisoner, and hers under them.
+                                {"TORTURAR_1", 20},
+                                {"TORTURAR_2", 24},
+                                {"TORTURADO_1", 20},
+                                {"TORTURADO_2", 24}};
     // The climbing set: ladders, climbable walls, the wounded fall and facades.
     const std::pair<const char*, int32_t> trepar[] = {{"SUBIR_ESCALA", 8},
                                                       {"BAJAR_ESCALA", 8},
@@ -327,7 +332,11 @@ int EscribeRepresentaciones(const std::string& dir) {
           ".SEC TAMBALEO_BORRACHO_TUMB .CICLICA 1",
           // The wire parts at the cut's mark.
           ".SEC CORTAR_ALAMBRADA .PONERYOLVIDAR 1 .MARCAS_TIEMPO ( [ .NOMBRE CORTA_ALAMBRADA .POS 9 ] )",
-          ".SEC CORTAR_ALAMBRADA_EN_TIERRA .PONERYOLVIDAR 1 .MARCAS_TIEMPO ( [ .NOMBRE CORTA_ALAMBRADA .POS 11 ] )"}});
+          ".SEC CORTAR_ALAMBRADA_EN_TIERRA .PONERYOLVIDAR 1 .MARCAS_TIEMPO ( [ .NOMBRE CORTA_ALAMBRADA .POS 11 ] )",
+          // The torturer's blow lands at its mark.
+          ".SEC TORTURAR_1 .PONERYOLVIDAR 1 .MARCAS_TIEMPO ( [ .NOMBRE GOLPE .POS 10 ] )",
+          ".SEC TORTURAR_2 .PONERYOLVIDAR 1 .MARCAS_TIEMPO ( [ .NOMBRE GOLPE .POS 14 ] )",
+          ".SEC TORTURADO_1 .PONERYOLVIDAR 1", ".SEC TORTURADO_2 .PONERYOLVIDAR 1"}});
     // The climbing set. The exits over the top carry the height they climb.
     ListaSecuencias& secuencias = humano.listas.back();
     for (const char* s :

@@ -186,3 +186,7 @@ std::string TextoMisionCuartelSenueloDemo() {
             "    .COMPORTAMIENTO ( ComporActivador [ .TOKEN_SENUELO SENUELO_CUARTEL ] ) ]\n");
     return t;
 }
+
+std::string TextoSoldadoCuartelDemo(const std::string& token, int x, int y, int angulo, const std::string& rol) {
+    return SoldadoPuesto(token, x, y, angulo, rol);
+}

@@ -19,6 +19,7 @@
 #include "ConstructorDatos/MisionPolvorin.h"
 #include "ConstructorDatos/MisionBoyas.h"
 #include "ConstructorDatos/MisionRibera.h"
+#include "ConstructorDatos/MisionSoldados.h"
 #include "ConstructorDatos/MisionTaller.h"
 #include "ConstructorDatos/Ordenes.h"
 
@@ -76,7 +77,8 @@ std::string TextoMisionAndenDemo() {
 // ground with the whole squad in ENTRENO; the training ground with the small items laid out in
 // DEPOSITO; the harbour with its platform patrol in ANDEN; the training ground with soldiers at their
 // posts in CUARTEL, and at night with a watchman with and without his flashlight in NOCHE and
-// OSCURO, with a gunner and his lookout in CANONES, and with a decoy in SENUELO;
+// OSCURO, with a gunner and his lookout in CANONES, with a decoy in SENUELO, with a soldier at a
+// post node in PUESTO, and with a torturer and his prisoner in TORTURA;
 // the training ground with the climbing gear in ESCALADA, over a sea bed to dive to in BUCEO, and with a railing on its
 // cliff in ZAMBULLIDA; the training ground with a row of scenery in TALLER, and with the water escape's logic in
 // HANGAR; the mounts and the tanks of every kind in CUADRA; the train, the rail tank and the balloon in ESTACION; the
@@ -96,6 +98,8 @@ const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"OSCURO", "OSCURO", TextoMisionCuartelOscuro, true},
                          {"CANONES", "CANONES", TextoMisionCuartelCanonDemo, true},
                          {"SENUELO", "SENUELO", TextoMisionCuartelSenueloDemo, true},
+                         {"PUESTO", "PUESTO", TextoMisionPuestoDemo, true},
+                         {"TORTURA", "TORTURA", TextoMisionTorturaDemo, true},
                          {"ESCALADA", "ESCALADA", TextoMisionEscaladaDemo, true},
                          {"BUCEO", "BUCEO", TextoMisionBuceoDemo, true},
                          {"ZAMBULLIDA", "ZAMBULLIDA", TextoMisionZambullidaDemo, true},

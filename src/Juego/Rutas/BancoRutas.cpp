@@ -151,20 +151,31 @@ int BancoRutas::SerializaRutas(int grabar, StreamGrabacion* s) {
         return 1;
     };
     s->SerializaUint8(grabar, inicializado);
-    s->SerializaUint8(grabar, rutaFijada);
+    if (s->HayError()) return falla("saved route bank does not load");
+    // A bank never read saves its loaded byte alone.
+    if (!inicializado) {
+        if (!grabar) rutaFijada = 0;
+        return 0;
+    }
+    if (!grabar) inicializado = 1;
     int32_t n = numRutas;
     // A route's block is at least its valid byte.
     if (!SerializaCuenta(grabar, s, n, 1, kMaxRutas)) return falla("saved route count does not fit");
+    uint32_t presente = rutas ? 1u : 0u;
+    s->SerializaUint32(grabar, presente);
+    if (s->HayError()) return falla("saved route bank does not load");
     if (!grabar) {
-        inicializado = inicializado ? 1 : 0;
-        rutaFijada = rutaFijada ? 1 : 0;
-        if (n > 0) {
+        // The array is there only when announced; a count without it keeps no routes.
+        if (presente && n > 0) {
             rutas = std::make_unique<Ruta[]>(size_t(n));
             numRutas = n;
         }
     }
-    for (int32_t i = 0; i < n; i++)
-        if (rutas[size_t(i)].Serializa(grabar, s)) return falla("saved route does not load");
+    if (presente)
+        for (int32_t i = 0; i < numRutas; i++)
+            if (rutas[size_t(i)].Serializa(grabar, s)) return falla("saved route does not load");
+    s->SerializaUint8(grabar, rutaFijada);
+    if (!grabar) rutaFijada = rutaFijada ? 1 : 0;
     if (Serializa(grabar, s)) return falla("saved default route does not load");
     return 0;
 }

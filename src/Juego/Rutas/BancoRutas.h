@@ -55,8 +55,9 @@ public:
 
     // 32 bytes: the default route's name; loading takes the last route of that name (any case).
     int Serializa(int grabar, StreamGrabacion* s);
-    // The whole bank: the read and set-from-outside bytes, the route count, each route's own block,
-    // then the default route's name. A load that does not hold leaves the bank empty. 0 or 1.
+    // The whole bank: the read byte (nothing more when 0), the route count, the routes' presence
+    // word and, when set, each route's own block, the set-from-outside byte, then the default
+    // route's name. A load that does not hold leaves the bank empty. 0 or 1.
     int SerializaRutas(int grabar, StreamGrabacion* s);
     // 32 bytes: the cursor's route's name, looked up on load in the mission's routes when the
     // route was set from outside, else in this bank (the last of that name, any case).

@@ -310,6 +310,8 @@ public:
     void QuedateQuieto();
     void ActualizaPorDefecto();
     void CompruebaPuesto();
+    // The post node as the position bank's entry it is; null when none.
+    Transfer* NodoPuesto() const;
     // The patrol walks its route (not suspended, not ended).
     bool RutaEnMarcha() const;
     // The reaction to the head pending stimulus: true when it started an action. The filtered form

@@ -78,7 +78,8 @@ void AnimaEstadoMotor(Bicho* b) {
 } // namespace
 
 bool ComporAlemanScript::EnVehiculo(const Bicho* b) {
-    const int32_t e = b && b->motor ? b->motor->GetEstado() : -1;
+    // The entity's motor state word, not its motor's order state (2 is also an order done).
+    const uint32_t e = b ? b->tipoMotor : 0;
     return e == 2 || e == 14 || e == 15;
 }
 

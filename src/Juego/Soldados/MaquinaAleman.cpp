@@ -44,6 +44,8 @@ constexpr uint64_t kVistaInicialAlta = 0x763u;
 constexpr int32_t kUltimaFaseInstruccion = 28;
 constexpr int32_t kNumAcciones = 42;
 constexpr int32_t kRangoOficial = 3;
+// The rifle kind that sets the kind-flag bit 0x4.
+constexpr int32_t kArmaFusil = 7;
 constexpr uint32_t kBichoConFoco = 0x200000;
 
 // Phases of mode 2 and of mode 3 in which the motor flag goes off.
@@ -643,10 +645,10 @@ void ComporAlemanScript::ActualizaInicio() {
     if (vigilador) vigilador->ResetVista();
     if (disparador) disparador->SetModoRafaga(kModoRafagaPropio);
 
-    // The post node. Stand-in: the movement manager cannot take up a named position yet, so the
-    // node is only kept.
+    // The post node, taken up at once.
     GestorNombres* nombres = g_Mundo ? g_Mundo->GetGestorNombres() : nullptr;
     nodoPuesto = nombres && posPredefInicial[0] ? nombres->FindPorNombre(posPredefInicial) : nullptr;
+    if (Transfer* nodo = NodoPuesto(); nodo && gestorMovimiento) gestorMovimiento->UsarObjetoB(nodo);
 
     switch (rol) {
         case ROL_VIGIA: {
@@ -654,9 +656,8 @@ void ComporAlemanScript::ActualizaInicio() {
             RefSegura::Set(&artillero, tokenArtillero[0] && g_Mundo ? g_Mundo->FindBicho(tokenArtillero) : nullptr);
             const ListaZonasMapa* zonas = g_Mundo && g_Mundo->mision ? g_Mundo->mision->GetZonas() : nullptr;
             indiceZonaCanon = zonas && zonaDisparoCanon[0] ? zonas->FindZona(zonaDisparoCanon) : -1;
-            // Stand-in: the lookout instruction comes with the script kinds; he keeps his own
-            // routine meanwhile.
-            EntraRutinaPorDefecto();
+            // He watches through his binoculars without end.
+            IniciaVigia(-1);
             break;
         }
         case ROL_FRANCOTIRADOR:
@@ -708,7 +709,8 @@ void ComporAlemanScript::ActualizaInicio() {
     }
 
     if (bicho) {
-        bicho->flagsClase = (bicho->flagsClase & ~0x1u) | (datosArma.rango == kRangoOficial ? 0x1u : 0u);
+        bicho->flagsClase = (bicho->flagsClase & ~0x5u) | (datosArma.rango == kRangoOficial ? 0x1u : 0u) |
+                            (disparador && disparador->GetTipoArma() == kArmaFusil ? 0x4u : 0u);
     }
     if (Mision* m = g_Mundo && bicho ? g_Mundo->mision : nullptr)
         for (uint32_t codigo : eventosRuta) m->AddReceptorEvento(int32_t(codigo), bicho);

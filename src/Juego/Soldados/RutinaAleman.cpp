@@ -2,9 +2,11 @@
 // creature or at the point ahead of him.
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/Dummy.h"
+#include "Juego/Bichos/EstadoLogico.h"
 #include "Juego/Bichos/Referenciable.h"
 #include "Juego/Disparo/Disparador.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
+#include "Juego/Geometria/Transfer.h"
 #include "Juego/Interacciones/RelacionesBichos.h"
 #include "Juego/Soldados/ComporAlemanScript.h"
 #include "Juego/UtilesCompor/GestorMovimiento.h"
@@ -53,10 +55,15 @@ void ComporAlemanScript::VuelveAPuesto(uint8_t girar) {
     if (gestorMovimiento) gestorMovimiento->Stop();
     EntraPorDefecto(0);
     if (alertado == 1 && ticksAlerta == 0) ticksAlerta = ticksCalma;
-    // Stand-in: the post node found at the first tick is not taken up; the post is where the
-    // soldier started.
     if (!bicho || !gestorMovimiento) {
         volviendoAPuesto = 0;
+        return;
+    }
+    // A post node is walked to and taken up with its heading and posture.
+    if (Transfer* nodo = NodoPuesto()) {
+        volviendoAPuesto = 0;
+        gestorMovimiento->GoToObjeto(nodo, kVelocidadAndar, 0, 0, GestorMovimiento::kTipoMovimientoDefecto,
+                                     GestorMovimiento::kFlagsMovimientoDefecto);
         return;
     }
     if (girar || MismoPunto(PosDe(*bicho), posInicial)) {
@@ -136,13 +143,20 @@ void ComporAlemanScript::ActualizaPorDefecto() {
     QuedateQuieto();
 }
 
+// The world's name list holds only the position bank's entries.
+Transfer* ComporAlemanScript::NodoPuesto() const { return static_cast<Transfer*>(nodoPuesto); }
+
 void ComporAlemanScript::CompruebaPuesto() {
     if (!bicho) return;
-    if (!MismoPunto(PosDe(*bicho), posInicial)) {
+    // The post is the node's place, heading and posture when he has one.
+    const Transfer* nodo = NodoPuesto();
+    const int32_t postura = bicho->estadoLogico ? bicho->estadoLogico->actual : 0;
+    if (!MismoPunto(PosDe(*bicho), nodo ? nodo->GetPosicion() : posInicial) ||
+        (nodo && nodo->GetEstadoLogico() != postura)) {
         VuelveAPuesto(0);
         return;
     }
-    const int32_t d = int32_t(anguloInicial - bicho->angulo);
+    const int32_t d = int32_t((nodo ? nodo->GetAngulo() : anguloInicial) - bicho->angulo);
     const int32_t absoluto = d == INT_MIN ? INT_MAX : d < 0 ? -d : d;
     if (absoluto >= kToleranciaAngulo) VuelveAPuesto(1);
 }

@@ -143,6 +143,46 @@ TEST_F(Bancos, LaRutaPorDefectoGuardadaEsLaUltimaDeEseNombre) {
     EXPECT_EQ(otro.GetRutaDefecto(), otro.GetRuta(1));
 }
 
+// The bank's saved block: the loaded byte, the route count, the routes' presence word and the
+// routes, the set-from-outside byte last before the default route's name; a bank never read is its
+// zero byte alone. Loading it back gives the same routes, default and byte.
+TEST_F(Bancos, ElBancoGuardadoTieneSuDisposicion) {
+    EstadoRuta e;
+    banco.SetCursor(banco.GetRuta(2), e);
+    StreamGrabacionEscritura w(4096, 4096);
+    ASSERT_EQ(banco.SerializaRutas(1, &w), 0);
+    const std::vector<uint8_t> bytes = BytesEscritos(w);
+    ASSERT_GT(bytes.size(), 9u + 33u);
+    EXPECT_EQ(bytes[0], 1u);
+    EXPECT_EQ(bytes[1] | bytes[2] << 8 | bytes[3] << 16 | bytes[4] << 24, 4);
+    EXPECT_NE(bytes[5] | bytes[6] | bytes[7] | bytes[8], 0);
+    // The first route's valid byte and tag follow the presence word.
+    EXPECT_EQ(bytes[9], 1u);
+    EXPECT_EQ(std::string(bytes.begin() + 10, bytes.begin() + 14), "CRUT");
+    EXPECT_EQ(bytes[bytes.size() - 33], 1u) << "the set-from-outside byte";
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&bytes[bytes.size() - 32])), "PATRULLA");
+
+    BancoRutas cargado;
+    auto lector = Lector(bytes);
+    ASSERT_EQ(cargado.SerializaRutas(0, lector.get()), 0);
+    EXPECT_EQ(cargado.GetNumRutas(), 4);
+    EXPECT_EQ(cargado.inicializado, 1);
+    EXPECT_EQ(cargado.rutaFijada, 1);
+    ASSERT_NE(cargado.GetRutaDefecto(), nullptr);
+    EXPECT_STREQ(cargado.GetRutaDefecto()->nombre, "PATRULLA");
+    EXPECT_EQ(cargado.GetRuta(1)->numPasos, 5);
+
+    BancoRutas vacio;
+    StreamGrabacionEscritura v(64, 64);
+    ASSERT_EQ(vacio.SerializaRutas(1, &v), 0);
+    EXPECT_EQ(BytesEscritos(v), std::vector<uint8_t>{0});
+    cargado.rutaFijada = 1;
+    auto lectorVacio = Lector(BytesEscritos(v));
+    ASSERT_EQ(cargado.SerializaRutas(0, lectorVacio.get()), 0);
+    EXPECT_EQ(cargado.GetNumRutas(), 0);
+    EXPECT_EQ(cargado.rutaFijada, 0);
+}
+
 TEST_F(Bancos, CursorGuardadoSeResuelveEnLaMisionTrasSetCursor) {
     Mundo mundo;
     Mundo* anterior = g_Mundo;

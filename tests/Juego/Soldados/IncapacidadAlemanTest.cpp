@@ -4,6 +4,7 @@
 #include "Juego/Bichos/Dummy.h"
 #include "Juego/Bichos/PlantillaOrden.h"
 #include "Juego/Interacciones/RelacionesBichos.h"
+#include "Juego/Motores/Motor.h"
 #include "Juego/Disparo/Disparador.h"
 #include "Juego/Partida/EstadoPartida.h"
 #include "Juego/Sentidos/Sentidos.h"
@@ -402,4 +403,21 @@ TEST_F(IncapacidadSoldado, UnImpactoGuardaAtacanteYVentanaYEnDificilMuestraLaVis
     }
     EXPECT_FALSE(s.objetivoCombate.HasDummy());
     EXPECT_EQ(s.objetivoCombate.GetBicho(), nullptr);
+}
+
+// The vehicle state is the entity's motor state word (2, 14, 15), not its motor's order state: a
+// motor whose last order is done (2) leaves a soldier on foot.
+TEST_F(IncapacidadSoldado, ElEstadoDeVehiculoEsElDeLaEntidadNoElDeLaOrdenDelMotor) {
+    struct MotorOrdenHecha : Motor {
+        int32_t GetEstado() override { return 2; }
+    } motor;
+    Bicho soldado{"SOLDADO7"};
+    soldado.SetMotor(&motor);
+    for (uint32_t estado : {0u, 1u, 2u, 3u, 11u, 14u, 15u, 16u}) {
+        SCOPED_TRACE(estado);
+        soldado.tipoMotor = estado;
+        EXPECT_EQ(CAS::EnVehiculo(&soldado), estado == 2u || estado == 14u || estado == 15u);
+    }
+    soldado.SetMotor(nullptr);
+    EXPECT_FALSE(CAS::EnVehiculo(nullptr));
 }

@@ -74,6 +74,21 @@ TEST_F(MaquinaSoldado, SinRolElPrimerTickEntraEnSuRutina) {
     EXPECT_EQ(quieto.tipoPorDefecto, 3);
 }
 
+// A lookout's first tick starts his binocular watch, with no end; the kind-flag word's bits 0x1
+// (officer) and 0x4 (rifle in hand) are set afresh.
+TEST_F(MaquinaSoldado, ElVigiaEmpiezaSuGuardiaYElFusilMarcaSuClase) {
+    Prepara("[ .SOY_VIGIA 1 ]");
+    b.flagsClase = 0x5u;
+    s.Update();
+    EXPECT_EQ(s.modo, CAS::MSA_SCRIPT);
+    EXPECT_EQ(s.instruccion, 3);
+    EXPECT_EQ(s.vigiaSinFin, 1);
+    EXPECT_EQ(s.ticksVigia, -1);
+    // Unarmed and of no rank: the bits left over are cleared.
+    ASSERT_EQ(s.GetDisparador()->GetTipoArma(), 0);
+    EXPECT_EQ(b.flagsClase, 0u);
+}
+
 // The first tick widens what his vision reacts to; a grenade carrier also sees bit 0x10 of the high
 // word. Bits already set stay.
 TEST_F(MaquinaSoldado, ElPrimerTickAmpliaLaMascaraDeSuVista) {
