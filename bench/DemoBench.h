@@ -21,12 +21,19 @@ inline const DirTemporal* DatosDemoBench() {
     return dir.get();
 }
 
-// The program started with "-Warp PUERTO <switches> -Ticks <ticks>" and run until its first ticks
-// are spent; left running for the caller. Null when it could not be had.
-inline Aplicacion* ArrancaDemoBench(const std::string& interruptores, int32_t ticks) {
-    if (!DatosDemoBench()) return nullptr;
+// The demo's data with the bench mission GRANDE added ("kstv2datos grande"). Null on failure.
+inline const DirTemporal* DatosGrandeBench() {
+    static const bool hecho = DatosDemoBench() && EjecutaDatos({"grande", DatosDemoBench()->Ruta()});
+    return hecho ? DatosDemoBench() : nullptr;
+}
+
+// The program started with "-Warp <mission> <switches> -Ticks <ticks>" and run until its first
+// ticks are spent; left running for the caller. Null when it could not be had.
+inline Aplicacion* ArrancaDemoBench(const std::string& interruptores, int32_t ticks,
+                                    const std::string& mision = "PUERTO") {
+    if (!(mision == "GRANDE" ? DatosGrandeBench() : DatosDemoBench())) return nullptr;
     auto* a = new Aplicacion;
-    const std::string linea = "-Warp PUERTO " + interruptores + "-Ticks " + std::to_string(ticks);
+    const std::string linea = "-Warp " + mision + " " + interruptores + "-Ticks " + std::to_string(ticks);
     if (!a->Arranca(linea.c_str())) return nullptr;
     for (int k = 0; k < 2000 && g_GestorAplicacion->GetPresupuestoTicks() > ticks - 10; k++)
         if (!a->EjecutaFrames(1)) return nullptr;

@@ -21,7 +21,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -222,6 +224,37 @@ struct PeticionCamino {
 };
 
 namespace {
+
+// Legs of emptied routes, kept for the next route's candidates so that a steady tick allocates
+// nothing.
+constexpr size_t kMaxTramosLibres = 64;
+
+std::vector<std::unique_ptr<TramoCamino>>& TramosLibres() {
+    thread_local std::vector<std::unique_ptr<TramoCamino>> libres;
+    return libres;
+}
+
+TramoCamino* NuevoTramoRuta() {
+    auto& libres = TramosLibres();
+    if (libres.empty()) return new (std::nothrow) TramoCamino;
+    TramoCamino* t = libres.back().release();
+    libres.pop_back();
+    return t;
+}
+
+void DevuelveTramoRuta(TramoCamino* t) {
+    if (!t) return;
+    auto& libres = TramosLibres();
+    if (libres.size() >= kMaxTramosLibres) {
+        delete t;
+        return;
+    }
+    try {
+        libres.emplace_back(t);
+    } catch (const std::bad_alloc&) {
+        delete t;
+    }
+}
 
 // The owner stands in a door's zone: it is first moved out of it, onto the floor polygon there.
 // False when there is no such polygon.
@@ -533,9 +566,9 @@ int PathTool::AddTramo(PoligonoSuelo* poligono, const float punto[3]) {
     CapacidadesMovimiento filtro;
     const TipoMovimiento* tm = GetTipoMovimiento(tipoMovimiento);
     if (!tm || !(tm->modo & 4)) CapacidadesMovimiento::AjustaABicho(b, &filtro, 0);
-    TramoCamino* t = new (std::nothrow) TramoCamino;
+    TramoCamino* t = NuevoTramoRuta();
     if (!t || t->Reset()) {
-        delete t;
+        DevuelveTramoRuta(t);
         return 1;
     }
     float holgura = holguraRuta;
@@ -553,7 +586,7 @@ int PathTool::AddTramo(PoligonoSuelo* poligono, const float punto[3]) {
         return 0;
     }
     // The entry keeps the candidates' order.
-    delete t;
+    DevuelveTramoRuta(t);
     tramosRuta.push_back(nullptr);
     return 1;
 }
@@ -577,7 +610,7 @@ TramoCamino* PathTool::GetTramoActual(int32_t flag, int32_t* indice) const {
 
 void PathTool::VaciaTramos() {
     modoRuta = 0;
-    for (TramoCamino* t : tramosRuta) delete t;
+    for (TramoCamino* t : tramosRuta) DevuelveTramoRuta(t);
     tramosRuta.clear();
     if (!mostrado) refinadorActivo = 0;
 }

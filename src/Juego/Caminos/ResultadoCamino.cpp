@@ -5,6 +5,7 @@
 #include "Juego/Grabacion/SerializaCampos.h"
 #include "utils/StreamGrabacion.h"
 
+#include <algorithm>
 #include <new>
 
 namespace {
@@ -15,7 +16,8 @@ constexpr int64_t kBytesNodo = 4 + 8 + 4 + 4 + 1 + 4 + 12;
 } // namespace
 
 void ResultadoCamino::LiberaNodos() {
-    delete[] nodos;
+    // The reserve is kept for the next search; a loaded array is the record's own.
+    if (nodos != reserva) delete[] nodos;
     nodos = nullptr;
     numNodos = 0;
 }
@@ -54,8 +56,16 @@ void ResultadoCamino::Libera() {
 int ResultadoCamino::Reserva(uint32_t n) {
     Limpia();
     if (n == 0) return 0;
-    nodos = new (std::nothrow) NodoCamino[n];
-    if (!nodos) return 1;
+    if (n > capacidadReserva) {
+        delete[] reserva;
+        capacidadReserva = 0;
+        reserva = new (std::nothrow) NodoCamino[n];
+        if (!reserva) return 1;
+        capacidadReserva = n;
+    } else {
+        std::fill_n(reserva, n, NodoCamino{});
+    }
+    nodos = reserva;
     numNodos = n;
     return 0;
 }

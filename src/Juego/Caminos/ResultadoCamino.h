@@ -13,7 +13,10 @@ class StreamGrabacion;
 class ResultadoCamino {
 public:
     ResultadoCamino() = default;
-    ~ResultadoCamino() { LiberaNodos(); }
+    ~ResultadoCamino() {
+        LiberaNodos();
+        delete[] reserva;
+    }
     ResultadoCamino(const ResultadoCamino&) = delete;
     ResultadoCamino& operator=(const ResultadoCamino&) = delete;
 
@@ -45,6 +48,10 @@ public:
     uint8_t pararAntes = 0;
 
 private:
+    // The nodes of the last reservation, kept so that a steady search allocates nothing.
+    NodoCamino* reserva = nullptr;
+    uint32_t capacidadReserva = 0;
+
     void LiberaNodos();
     void Vacia();
 };

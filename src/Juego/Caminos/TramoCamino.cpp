@@ -15,6 +15,7 @@
 #include "utils/StreamGrabacion.h"
 
 #include <cmath>
+#include <algorithm>
 #include <new>
 
 namespace {
@@ -75,8 +76,7 @@ bool PuntoPaso(const NodoCamino& a, const NodoCamino& b, float out[3]) {
 } // namespace
 
 void TramoCamino::Limpia() {
-    delete[] segmentos;
-    segmentos = nullptr;
+    // The array is kept for the next leg (a steady walk allocates nothing); it counts as none.
     numSegmentos = 0;
     cabeza.Reset();
     for (int i = 0; i < 3; i++) inicio[i] = fin[i] = 0;
@@ -96,7 +96,7 @@ void TramoCamino::Libera() {
     if (!listo) return;
     delete[] segmentos;
     segmentos = nullptr;
-    numSegmentos = 0;
+    capacidad = numSegmentos = 0;
     listo = 0;
 }
 
@@ -105,8 +105,15 @@ void TramoCamino::Vacia() { Limpia(); }
 int TramoCamino::SetNumEntradas(uint32_t n) {
     Limpia();
     if (n <= 1) return 0;
-    segmentos = new (std::nothrow) SegmentoTramo[n - 1];
-    if (!segmentos) return 1;
+    if (n - 1 > capacidad) {
+        delete[] segmentos;
+        capacidad = 0;
+        segmentos = new (std::nothrow) SegmentoTramo[n - 1];
+        if (!segmentos) return 1;
+        capacidad = n - 1;
+    } else {
+        std::fill_n(segmentos, n - 1, SegmentoTramo{});
+    }
     numSegmentos = n - 1;
     return 0;
 }
@@ -257,7 +264,7 @@ int TramoCamino::Serializa(int grabar, StreamGrabacion* s) {
     if (SerializaRefSectorImpl(grabar, poligonoFin, s)) return falla();
     uint32_t n = numSegmentos;
     s->SerializaUint32(grabar, n);
-    uint32_t presente = segmentos ? 1 : 0;
+    uint32_t presente = numSegmentos > 0 ? 1 : 0;
     s->SerializaUint32(grabar, presente);
     if (s->HayError()) return falla();
     if (!grabar) {
@@ -266,12 +273,14 @@ int TramoCamino::Serializa(int grabar, StreamGrabacion* s) {
             return falla();
         }
         if (n > 0) {
+            delete[] segmentos;
+            capacidad = 0;
             segmentos = new (std::nothrow) SegmentoTramo[n];
             if (!segmentos) {
                 s->MarcaError("path leg entries cannot be allocated");
                 return falla();
             }
-            numSegmentos = n;
+            capacidad = numSegmentos = n;
         }
     }
     for (uint32_t i = 0; i < numSegmentos; i++) {

@@ -27,11 +27,11 @@ public:
     TramoCamino(const TramoCamino&) = delete;
     TramoCamino& operator=(const TramoCamino&) = delete;
 
-    // Frees the array, clears everything and sets ready; 0.
+    // Clears everything (the array kept for reuse) and sets ready; 0.
     int Reset();
     // When ready: frees the array and clears ready.
     void Libera();
-    // Frees the array and clears everything but ready.
+    // Clears everything but ready, keeping the array for reuse.
     void Vacia();
     // Clears the leg (ready untouched) and makes room for n entries (head included): n - 1 array
     // entries; 1 when they cannot be allocated.
@@ -56,6 +56,7 @@ public:
     PoligonoSuelo* poligonoFin = nullptr;
     uint32_t numSegmentos = 0;
     SegmentoTramo* segmentos = nullptr;
+    uint32_t capacidad = 0; // entries the array holds, numSegmentos or more
     uint8_t pararAntes = 0;
     uint8_t cruzaSubarista = 0;
     uint8_t recto = 0;

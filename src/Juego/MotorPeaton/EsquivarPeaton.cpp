@@ -43,6 +43,17 @@ void CirculoCuerpoEsquiva(const Bicho* b, float c[2], float* r) {
     *r = m ? m->radioCuerpo : kRadioEsquivaSinMotor;
 }
 
+// The candidates' lists of the detour searches, kept between calls so that a tick allocates nothing.
+struct CandidatosEsquivaListas {
+    std::vector<Bicho*> bichos;
+    std::vector<uint8_t> fijos;
+};
+
+CandidatosEsquivaListas& ListasEsquiva() {
+    thread_local CandidatosEsquivaListas listas;
+    return listas;
+}
+
 } // namespace
 
 bool MotorPeaton::EsquivaActiva() const {
@@ -118,8 +129,7 @@ void MotorPeaton::EsquivaEnDestino() {
     const double a = double(rumbo) * kRadEsquiva;
     const float centro[2] = {punto[0] + desplazamientoCuerpo * float(std::cos(a)),
                              punto[1] + desplazamientoCuerpo * float(std::sin(a))};
-    std::vector<Bicho*> lista;
-    std::vector<uint8_t> fijos;
+    auto& [lista, fijos] = ListasEsquiva();
     CandidatosEsquiva(punto, punto, lista, fijos);
     for (size_t i = 0; i < lista.size(); i++) {
         Bicho* b = lista[i];
@@ -145,8 +155,7 @@ bool MotorPeaton::EsquivaEnCamino() {
     const float largo = std::sqrt(d[0] * d[0] + d[1] * d[1]);
     if (!(largo > 0)) return false;
     const float u[2] = {d[0] / largo, d[1] / largo};
-    std::vector<Bicho*> lista;
-    std::vector<uint8_t> fijos;
+    auto& [lista, fijos] = ListasEsquiva();
     CandidatosEsquiva(o, fin, lista, fijos);
     Bicho* mejor = nullptr;
     float mejorCorte = largo - radioCuerpo / 16, mejorC[2] = {}, mejorR = 0;
@@ -208,8 +217,7 @@ bool MotorPeaton::EsquivaEnTramo() {
     // The cells round the way and round the edge.
     const float caja[2][3] = {{std::min({o[0], a[0], z[0]}), std::min({o[1], a[1], z[1]}), 0},
                               {std::max({o[0], a[0], z[0]}), std::max({o[1], a[1], z[1]}), 0}};
-    std::vector<Bicho*> lista;
-    std::vector<uint8_t> fijos;
+    auto& [lista, fijos] = ListasEsquiva();
     CandidatosEsquiva(caja[0], caja[1], lista, fijos);
     Bicho* mejor = nullptr;
     float mejorCorte = largo - radioCuerpo / 16, mejorC[2] = {}, mejorR = 0;

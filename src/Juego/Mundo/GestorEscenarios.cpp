@@ -287,7 +287,8 @@ void GestorEscenarios::InicioDibujo() {
 }
 
 void GestorEscenarios::ActualizaVisibles() {
-    std::vector<uint8_t> vistos(size_t(std::max(numEscenarios, 0)));
+    thread_local std::vector<uint8_t> vistos; // kept between ticks
+    vistos.assign(size_t(std::max(numEscenarios, 0)), 0);
     for (int32_t i = 0; i < numEscenarios; i++)
         vistos[size_t(i)] = escenarios[size_t(i)].estadoGraficos[Escenario::GR_VISTO];
     InicioDibujo();

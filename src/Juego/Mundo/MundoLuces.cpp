@@ -139,8 +139,9 @@ void Mundo::FindBichosEnRadio(const float p[3], int32_t escenario, float radio, 
 }
 
 void Mundo::RecogeIluminados() {
-    std::vector<Bicho*> bichosCerca;
-    std::vector<Dummy*> dummiesCerca;
+    // Kept between ticks so that a tick allocates nothing.
+    thread_local std::vector<Bicho*> bichosCerca;
+    thread_local std::vector<Dummy*> dummiesCerca;
     for (LuzDinamica* l : luces) {
         if (!l->IsEncendida() || l->escenario < 0) continue;
         if (!l->zonaValida) ZonaLuz::CalculaElipses(*l);

@@ -368,9 +368,17 @@ void CreadorTramosPared::Prepara(PoligonoSuelo* p) {
             if (ocupacionesLibres.empty()) {
                 p->ocupacion.reset(new OcupacionPoligono);
             } else {
-                // A released record, emptied as a new one; its buffers stay.
-                OcupacionPoligono* o = ocupacionesLibres.back();
-                ocupacionesLibres.pop_back();
+                // A released record, emptied as a new one; its buffers stay. One of as many edges
+                // keeps every edge list's buffer, so a steady tick allocates nothing.
+                const size_t aristas = size_t(p->GetNumAristas());
+                size_t k = ocupacionesLibres.size() - 1;
+                for (size_t j = ocupacionesLibres.size(); j-- > 0;)
+                    if (ocupacionesLibres[j]->aristas.size() == aristas) {
+                        k = j;
+                        break;
+                    }
+                OcupacionPoligono* o = ocupacionesLibres[k];
+                ocupacionesLibres.erase(ocupacionesLibres.begin() + std::ptrdiff_t(k));
                 p->ocupacion.reset(o);
                 for (ListaTramos& l : o->aristas) {
                     l.construida = false;

@@ -357,7 +357,9 @@ void GestorRuidos::ActualizaRuido(Ruido* r) {
 }
 
 void GestorRuidos::Update() {
-    std::vector<Ruido*> quedan;
+    // Its buffer swaps with the lists' and is kept between ticks.
+    thread_local std::vector<Ruido*> quedan;
+    quedan.clear();
     for (Ruido* r : terminados) {
         if (r->edad <= 10) {
             ActualizaRuido(r);

@@ -64,18 +64,19 @@ bool AnimacionCara::Iguales(const PeticionCara& a, const PeticionCara& b) {
 bool AnimacionCara::Pide(int32_t clave, int32_t indice, uint8_t byte, int32_t dato, uint8_t interrumpe,
                          uint8_t limpia) {
     if (!valida) return false;
-    auto p = std::unique_ptr<PeticionCara>(new (std::nothrow) PeticionCara);
-    if (!p) return true;
-    p->id = clave;
-    p->variante = uint32_t(indice);
-    p->byte = byte;
-    p->dato = dato;
-    p->interrumpe = interrumpe;
+    PeticionCara pedida;
+    pedida.id = clave;
+    pedida.variante = uint32_t(indice);
+    pedida.byte = byte;
+    pedida.dato = dato;
+    pedida.interrumpe = interrumpe;
     const bool ahora = interrumpe || !actual;
     // Owners ask for the same face on every frame: a request equal to the one last queued (the
     // current one when none waits) would only play it once more.
     const PeticionCara* ultimo = cola.empty() ? actual.get() : cola.back().get();
-    if (!ahora && ultimo && Iguales(*ultimo, *p) && (!limpia || cola.size() <= 1)) return true;
+    if (!ahora && ultimo && Iguales(*ultimo, pedida) && (!limpia || cola.size() <= 1)) return true;
+    auto p = std::unique_ptr<PeticionCara>(new (std::nothrow) PeticionCara(pedida));
+    if (!p) return true;
     if (ahora || limpia) cola.clear();
     cola.push_back(std::move(p));
     if (ahora) Siguiente();

@@ -503,7 +503,8 @@ void EnviaCarasInterfaz(const GestorInterfaz& gi) {
 } // namespace
 
 void GestorInterfaz::EnviaElementos(bool paraCuenta) {
-    std::vector<ElementoPanel> caras;
+    thread_local std::vector<ElementoPanel> caras; // kept between ticks
+    caras.clear();
     AnadeElementosModo(caras, paraCuenta);
     AnadeElementosAdicionales(caras, paraCuenta);
     if (!terminal) return;

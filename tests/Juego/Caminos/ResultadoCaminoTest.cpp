@@ -29,6 +29,22 @@ TEST(ResultadoCamino, CicloDeVida) {
     EXPECT_EQ(r.nodos, nullptr);
 }
 
+// A new search's nodes start fresh even where the last search's nodes were kept for it.
+TEST(ResultadoCamino, ReservaDeNuevoDaNodosLimpios) {
+    ResultadoCamino r;
+    ASSERT_EQ(r.Reserva(4), 0);
+    r.nodos[2].tipo = NODO_VALLA, r.nodos[2].indice = 9, r.nodos[0].palabras[1] = 3;
+    ASSERT_EQ(r.Limpia(), 0);
+    EXPECT_EQ(r.nodos, nullptr);
+    ASSERT_EQ(r.Reserva(3), 0);
+    ASSERT_EQ(r.GetNumNodos(), 3u);
+    for (uint32_t i = 0; i < 3; i++) {
+        EXPECT_EQ(r.GetNodo(i)->tipo, NODO_POLIGONO) << i;
+        EXPECT_EQ(r.GetNodo(i)->indice, -1) << i;
+        EXPECT_EQ(r.GetNodo(i)->palabras[1], 0) << i;
+    }
+}
+
 TEST(ResultadoCamino, GrabacionDeIdaYVueltaYCuentasQueNoCaben) {
     ResultadoCamino r;
     r.Reset();

@@ -177,6 +177,31 @@ TEST_F(TramoCaminoTest, HolguraEnLosExtremosDelPortal) {
     EXPECT_TRUE(HayParedCerca(TMOV_ALIADO, P(0), punto, 60.0f));
 }
 
+// An emptied leg keeps its array for the next one, whose entries still start fresh, and saves
+// as a leg that never had entries.
+TEST(TramoCamino, VaciadoGuardaElArraySinDejarRastro) {
+    TramoCamino nuevo, usado;
+    ASSERT_EQ(nuevo.Reset(), 0);
+    ASSERT_EQ(usado.Reset(), 0);
+    ASSERT_EQ(usado.SetNumEntradas(4), 0);
+    const SegmentoTramo* array = usado.segmentos;
+    usado.segmentos[0].subindice = 7, usado.segmentos[1].punto[2] = 5, usado.segmentos[2].nodo.tipo = NODO_TRANSFER;
+    usado.Vacia();
+    EXPECT_EQ(usado.numSegmentos, 0u);
+    EXPECT_EQ(usado.GetSegmento(0), nullptr);
+    StreamGrabacionEscritura a(64, 64), b(64, 64);
+    ASSERT_EQ(nuevo.Serializa(1, &a), 0);
+    ASSERT_EQ(usado.Serializa(1, &b), 0);
+    EXPECT_EQ(BytesEscritos(a), BytesEscritos(b));
+    ASSERT_EQ(usado.SetNumEntradas(4), 0);
+    EXPECT_EQ(usado.segmentos, array);
+    for (uint32_t i = 0; i < 3; i++) {
+        EXPECT_EQ(usado.segmentos[i].subindice, -1) << i;
+        EXPECT_EQ(usado.segmentos[i].punto[2], 0.0f) << i;
+        EXPECT_EQ(usado.segmentos[i].nodo.tipo, NODO_POLIGONO) << i;
+    }
+}
+
 TEST_F(TramoCaminoTest, CargaDanadaFalla) {
     StreamGrabacionEscritura w(64, 64);
     ASSERT_EQ(t.Reset(), 0);
