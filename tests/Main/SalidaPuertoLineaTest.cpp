@@ -1,6 +1,6 @@
 // The harbour as a player clicks it: COMANDO, selected by a click on his figure, walks to points
 // the 640x480 view shows round his start (the west sand, the bridge's south end, the quay's north
-// edge, the north basin, the step, the pier) and none of those walks ends the mission; the way out
+// edge, the north basin, the step) and none of those walks ends the mission; the way out
 // is reached only on purpose. His selection ring is what CIRCULOSSELECCION adds to the picture.
 #include "comun/CapturaBmp.h"
 #include "comun/Proceso.h"
@@ -41,7 +41,6 @@ TEST_F(SalidaPuertoLinea, LosClicsJuntoAlInicioNoTerminanLaMision) {
         {"quay's north edge", 30, 112, 0.0},
         {"north basin", 40, 100, -45.0},
         {"step", 140, 96, 40.0},
-        {"pier", 340, 400, 0.0},
     };
     for (const ClicSalida& c : casos) {
         SCOPED_TRACE(c.nombre);

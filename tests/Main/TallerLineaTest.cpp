@@ -90,11 +90,11 @@ TEST(TallerLinea, PalancaVallaCuerdaYPisada) {
     // The footprint lives 150 ticks.
     EXPECT_EQ(LineaTaller(dir, entorno, 100, "PISADA1"), "BICHO PISADA1 9 PUERTO1 630.000 330.000 0.000 1 - -");
     EXPECT_EQ(LineaTaller(dir, entorno, 300, "PISADA1"), "");
-    // The cage hangs until ESPIA, running there over the fence, cuts its rope at tick 279; then it
+    // The cage hangs until ESPIA, running there over the fence, cuts its rope at tick 278; then it
     // falls and sinks in the basin. COMANDO, walking north to the lever, has brushed her aside onto
     // the sand west of their start, from where her way is a tick longer.
     EXPECT_EQ(LineaTaller(dir, entorno, 270, "CARCEL1"), "BICHO CARCEL1 101 PUERTO1 330.000 430.000 60.000 1 - -");
-    EXPECT_EQ(LineaTaller(dir, entorno, 290, "CARCEL1"), "BICHO CARCEL1 101 PUERTO1 330.000 430.000 49.990 1 - -");
+    EXPECT_EQ(LineaTaller(dir, entorno, 290, "CARCEL1"), "BICHO CARCEL1 101 PUERTO1 330.000 430.000 47.260 1 - -");
 
     ASSERT_EQ(JuegaTaller(dir, entorno,
                           {"-Invisible", "-Warp", "TALLER", "-Ordenes", "p.ord", "-Ticks", "500", "-TrazaMision",
@@ -103,13 +103,13 @@ TEST(TallerLinea, PalancaVallaCuerdaYPisada) {
               0);
     const std::string traza = LeeFichero(dir / "m.txt");
     EXPECT_NE(traza.find("79 EVENTO TALL\n"), std::string::npos) << traza;
-    EXPECT_NE(traza.find("279 EVENTO CORT\n"), std::string::npos) << traza;
+    EXPECT_NE(traza.find("278 EVENTO CORT\n"), std::string::npos) << traza;
     const std::string estado = LeeFichero(dir / "e.txt");
     const auto jaula = LineasInforme(estado, "BICHO", 1, "CARCEL1");
     ASSERT_EQ(jaula.size(), 1u);
     EXPECT_EQ(jaula[0][6], "-63.200");
     // The fence: ESPIA goes 40 up over it; VAZIRI, who may not jump fences, finds no way and stays.
-    EXPECT_NE(LeeFichero(dir / "t.txt").find("\n241 ESPIA PUERTO1 503.67 475.00 40.00 90 "), std::string::npos);
+    EXPECT_NE(LeeFichero(dir / "t.txt").find("\n240 ESPIA PUERTO1 503.67 475.00 40.00 90 "), std::string::npos);
     const auto perra = LineasInforme(estado, "BICHO", 1, "VAZIRI");
     ASSERT_EQ(perra.size(), 1u);
     EXPECT_EQ(perra[0][4] + " " + perra[0][5], "720.000 180.000");

@@ -120,7 +120,7 @@ int EscribeSectoresDemo(const std::string& dirDemo) {
 // The harbour's loading bay: polygon 28, and the two vertices of its west side in the walk's
 // start's polygon.
 constexpr const char* kSectorPuerto = "DATA\\MISIONES\\PUERTO\\PUERTO00.SEC";
-constexpr size_t kPoligonosPuerto = 39;
+constexpr size_t kPoligonosPuerto = 38;
 constexpr size_t kPoligonoMuelleCarga = 28;
 constexpr size_t kPoligonoSalidaPuerto = 8;
 constexpr int32_t kVerticesMuelleCarga[] = {53, 54};
@@ -604,26 +604,19 @@ V -5 217
 # The far bank's shore cut short of the shore path: its north strip (y 440..460) belongs to the path.
 V 200 440
 V 260 440
-# The pier running south into the basin from the sand's south edge (x 400..480).
-V 480 -120
-V 400 -120
-V 400 -1100
-V 480 -1100
 # 29: west of the walk's start, up to the platform's kerb
 POLIGONO 73 32 36 74 ALTURA 0 FLAGS TRANSITABLE ZONAS ARENA TERRENO 1
 # 30 to 32: south of it and of the walk's start, and east along the basin's edge
-POLIGONO 76 97 77 32 73 75 ALTURA 0 FLAGS TRANSITABLE ZONAS ARENA TERRENO 1
+POLIGONO 76 77 32 73 75 ALTURA 0 FLAGS TRANSITABLE ZONAS ARENA TERRENO 1
 POLIGONO 77 78 79 33 32 ALTURA 0 FLAGS TRANSITABLE ZONAS ARENA TERRENO 1
 POLIGONO 78 80 81 79 ALTURA 0 FLAGS TRANSITABLE ZONAS ARENA TERRENO 1
 # 33: the quay's front, west along the basin's edge
-POLIGONO 82 98 76 75 84 83 ALTURA 0 FLAGS TRANSITABLE ZONAS ARENA TERRENO 1
+POLIGONO 82 76 75 84 83 ALTURA 0 FLAGS TRANSITABLE ZONAS ARENA TERRENO 1
 # 34 to 37: round the warehouse's footprint (-220..-40 x 46..187), west of the quay's kerb
 POLIGONO 83 84 85 86 87 88 ALTURA 0 FLAGS TRANSITABLE ZONAS ARENA TERRENO 1
 POLIGONO 88 87 89 90 91 ALTURA 0 FLAGS TRANSITABLE ZONAS ARENA TERRENO 1
 POLIGONO 86 85 94 93 92 ALTURA 0 FLAGS TRANSITABLE ZONAS ARENA TERRENO 1
 POLIGONO 89 92 93 90 ALTURA 0 FLAGS TRANSITABLE ZONAS ARENA TERRENO 1
-# 38: the pier, a dead end off the sand
-POLIGONO 98 99 100 97 76 ALTURA 0 FLAGS TRANSITABLE ZONAS ARENA TERRENO 3
 )"},
         {"DATA\\MISIONES\\PUERTO\\PUERTO01.SEC",
          R"(# The harbour's warehouse: the store, a low office, a ramp to the loading door and, through a

@@ -248,7 +248,7 @@ SuelosPuerto LeeSuelosPuerto() {
             SuelosPuerto::Suelo s;
             for (int32_t v : p.vertices) s.contorno.push_back(f.vertices[size_t(v)]);
             s.altura = p.c;
-            if (tiene(p, "PUENTE") || p.terreno == 3)
+            if (tiene(p, "PUENTE"))
                 s.tipo = SueloPixel::Puente;
             else if (tiene(p, "AGUA"))
                 s.tipo = SueloPixel::Agua;
@@ -279,7 +279,7 @@ SueloPixel SueloEnPixel(const SuelosPuerto& s, uint32_t px, uint32_t py) {
 
 // The harbour at full detail: the warehouse, the quay, the step and the platform, the basin north
 // of them with the bridge across it, the shore path going north past the walk's start and, south of
-// the sand, the basin with a pier. Ground is drawn where the sector file has floor and only there,
+// the sand, the basin. Ground is drawn where the sector file has floor and only there,
 // water where it has water or nothing; what has no floor among the ground shows as a building, a
 // wall or the kerb that parts the open sand from the quay, the step, the platform and the strip
 // east of the walk's start.
