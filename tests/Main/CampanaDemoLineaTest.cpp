@@ -274,7 +274,7 @@ TEST(CampanaDemoLinea, ElPuertoSeGanaSinSerVistoYSePierdeSiTeVen) {
     EXPECT_TRUE(LineasTrazaCampana(sigilo, "VE").empty()) << sigilo;
     const std::vector<std::string> fin = LineasTrazaCampana(sigilo, "FIN");
     ASSERT_EQ(fin.size(), 1u) << sigilo;
-    EXPECT_EQ(fin[0].rfind("423 FIN 2 ", 0), 0u) << fin[0];
+    EXPECT_EQ(fin[0].rfind("424 FIN 2 ", 0), 0u) << fin[0];
     EXPECT_NE(sigilo.find("VECES_VISTO 0 "), std::string::npos);
 
     // Saved half way, between the start of the walk and the way out.

@@ -81,7 +81,7 @@ TEST(GrabacionSencillaLinea, CargarYGrabarDevuelveLoGrabado) {
         float x; // COMANDO's saved x; 0 for any
     } casos[] = {
         {"5 TELEPORTA COMANDO 700 150 0 PUERTO1 90\n", 700.0f},
-        {"1 IR COMANDO 100 430 0 PUERTO1\n", 0.0f},
+        {"1 IR COMANDO 230 430 0 PUERTO1\n", 0.0f},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.pasos);

@@ -50,7 +50,7 @@ bool EsPantallaFinMisionDemo(const std::string& bmp) {
 // ends the run with the success screen, which the run's picture shows (no briefing takes its place).
 class MisionDemoLineaExito : public ::testing::TestWithParam<const char*> {};
 
-INSTANTIATE_TEST_SUITE_P(Destinos, MisionDemoLineaExito, ::testing::Values("230 430", "100 430"));
+INSTANTIATE_TEST_SUITE_P(Destinos, MisionDemoLineaExito, ::testing::Values("230 430", "240 410"));
 
 TEST_P(MisionDemoLineaExito, ElComandoHuyeAlaOrillaYLaMisionSeCumple) {
     DirTemporal dir;

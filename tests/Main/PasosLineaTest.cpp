@@ -119,7 +119,7 @@ TEST(TrazaMisionLinea, EventosFinYEstadoDeLaMision) {
     std::map<std::string, std::string> entorno;
     ASSERT_TRUE(PreparaJuego(dir, entorno));
     // On the north bank the way out is reached.
-    ASSERT_TRUE(EscribeFichero(dir / "p.txt", "3 EVENTO 7\n5 TELEPORTA COMANDO 100 430 0 PUERTO1\n"));
+    ASSERT_TRUE(EscribeFichero(dir / "p.txt", "3 EVENTO 7\n5 TELEPORTA COMANDO 230 430 0 PUERTO1\n"));
     ResultadoProceso r = EjecutaProceso(
         KSTV_BINARIO,
         {"-Warp", "PUERTO", "-Pasos", "p.txt", "-TrazaMision", "m.txt", "-Informe", "i.txt", "-Ticks", "1000"},

@@ -37,8 +37,8 @@ TEST_F(ReglasBonoLinea, CadaCondicionYOperacionDisparaSuRegla) {
     // Each once, when its condition first holds or its event comes.
     const std::vector<std::string> esperadas = {"0 C009",   "6 C006",   "10 C010", "12 C012", "14 C013",  "20 C001",
                                                 "20 C002",  "25 C011",  "30 P001", "40 P002", "50 P003",  "60 P004",
-                                                "61 C008",  "70 P005",  "80 P006", "90 P007", "100 P008", "223 C003",
-                                                "223 C005", "223 C007", "224 C004"};
+                                                "61 C008",  "70 P005",  "80 P006", "90 P007", "100 P008", "224 C003",
+                                                "224 C005", "224 C007", "225 C004"};
     EXPECT_EQ(reglas, esperadas) << m;
 }
 
@@ -47,8 +47,8 @@ TEST_F(ReglasBonoLinea, UnaCargaRapidaCuentaEnLasEstadisticasDelFinal) {
     ASSERT_TRUE(EscribeFichero(dir / "e.txt", "TICK 50\nACCION QUICK_SAVE 1\nACCION QUICK_SAVE 0\n"
                                               "TICK 60\nACCION QUICK_LOAD 1\nACCION QUICK_LOAD 0\n"));
     const std::string m = Corre({"-Warp", "PUERTO", "-Pasos", "p.txt", "-Entrada", "e.txt", "-Ticks", "3000"});
-    EXPECT_NE(m.find("224 FIN 2 "), std::string::npos) << m;
-    EXPECT_NE(m.find("ESTADISTICAS TIEMPO 00:00:09 TICKS 225 CARGAS 1 VECES_VISTO "), std::string::npos) << m;
+    EXPECT_NE(m.find("225 FIN 2 "), std::string::npos) << m;
+    EXPECT_NE(m.find("ESTADISTICAS TIEMPO 00:00:09 TICKS 226 CARGAS 1 VECES_VISTO "), std::string::npos) << m;
 }
 
 } // namespace

@@ -188,7 +188,7 @@ const char* const kMenusEnt = "# Intro, main menu, players, campaign: PUERTO sta
                               "FIN\n";
 // "-Pasos" with MENUS.ENT: COMANDO is put on the north bank's way out and PUERTO is won.
 const char* const kSalidaPas = "# COMANDO reaches the way out.\n"
-                               "5 TELEPORTA COMANDO 100 430 0 PUERTO1\n";
+                               "5 TELEPORTA COMANDO 230 430 0 PUERTO1\n";
 
 // "-Entrada" with "-Warp PUERTO": the game in a window, the developers' code, the developer panel
 // (Ctrl+-), then three of its boxes: the character list, the viewer's sector outlines and the

@@ -194,7 +194,8 @@ bool LeeFuenteSector(const std::string& texto, FuenteSector& f, std::string& err
             PoligonoFuente p;
             size_t i = 1;
             for (int64_t n = 0; i < t.size() && Entero(t[i], n); i++) {
-                if (n < 0 || n >= int64_t(f.vertices.size())) return falla("unknown vertex " + t[i]);
+                // Vertices may be given further down; they are checked at the end.
+                if (n < 0 || n > int64_t(INT32_MAX)) return falla("unknown vertex " + t[i]);
                 p.vertices.push_back(int32_t(n));
             }
             while (i < t.size()) {
@@ -237,6 +238,10 @@ bool LeeFuenteSector(const std::string& texto, FuenteSector& f, std::string& err
             return falla("unknown statement " + orden);
         }
     }
+    for (size_t i = 0; i < f.poligonos.size(); i++)
+        for (int32_t v : f.poligonos[i].vertices)
+            if (v >= int32_t(f.vertices.size()))
+                return error = "polygon " + std::to_string(i) + ": unknown vertex " + std::to_string(v), false;
     return true;
 }
 
@@ -432,6 +437,9 @@ ZONA ORILLA_NORTE
 ZONA PLATAFORMA
 ZONA PATIO
 ZONA ARENA
+# The way out: the far bank's shore east of the bridge's landing, off the paths that lead from the
+# shore path to the bridge.
+ZONA SALIDA_ORILLA
 V 0 0
 V 200 0
 V 200 200
@@ -477,10 +485,11 @@ POLIGONO 6 8 28 29 9 7 ALTURA 140 FLAGS TRANSITABLE ZONAS PLATAFORMA TERRENO 2 A
 POLIGONO 5 4 3 2 10 21 20 11 12 13 ALTURA -45 SUELO 2 FLAGS TRANSITABLE ZONAS AGUA
 # 4: the far bank west of its street lamp's base (the rest of the bank is 23 to 26)
 POLIGONO 13 12 11 20 24 27 22 15 ALTURA 0 FLAGS TRANSITABLE ZONAS ORILLA_NORTE TERRENO 1
-# 5: the far bank's shore, where a swimmer from the basin walks out
-POLIGONO 10 16 17 14 ALTURA 0 SUELO 3 FLAGS TRANSITABLE ZONAS ORILLA_NORTE TERRENO 1
+# 5: the far bank's shore, where a swimmer from the basin walks out, up to 20 short of the shore path
+# (vertices 95 and 96): the way out, which the walks west along the path's edge never touch
+POLIGONO 10 16 96 95 ALTURA 0 SUELO 3 FLAGS TRANSITABLE ZONAS ORILLA_NORTE,SALIDA_ORILLA TERRENO 1
 # 6: the east basin, deep water beside the shore
-POLIGONO 16 18 19 17 ALTURA -45 SUELO 2 FLAGS TRANSITABLE ZONAS AGUA
+POLIGONO 16 18 19 17 96 ALTURA -45 SUELO 2 FLAGS TRANSITABLE ZONAS AGUA
 # 7: the bridge over the water, from shore to shore
 POLIGONO 4 3 11 12 ALTURA 0 ENCIMA FLAGS TRANSITABLE ZONAS PUENTE,AGUA TERRENO 3
 # The quay's walk east, one way from its start to its end: round the warehouse's footprint, under
@@ -551,10 +560,10 @@ V 600 460
 V 0 490
 # 21: down from the walk's start
 POLIGONO 36 35 67 68 69 ALTURA 0 FLAGS TRANSITABLE ZONAS MUELLE TERRENO 1
-# 22: behind the far bank, the basin and its shore
-POLIGONO 15 22 23 14 17 19 69 68 70 ALTURA 0 FLAGS TRANSITABLE ZONAS MUELLE TERRENO 1
+# 22: behind the far bank, the basin and its shore, with the strip north of the shore (y 440..460)
+POLIGONO 15 22 23 14 95 96 17 19 69 68 70 ALTURA 0 FLAGS TRANSITABLE ZONAS MUELLE TERRENO 1
 # 23 to 26: the bank east of the base, the strips south and north of it, the base
-POLIGONO 21 10 14 23 26 25 ALTURA 0 FLAGS TRANSITABLE ZONAS ORILLA_NORTE TERRENO 1
+POLIGONO 21 10 95 14 23 26 25 ALTURA 0 FLAGS TRANSITABLE ZONAS ORILLA_NORTE TERRENO 1
 POLIGONO 20 21 25 24 ALTURA 0 FLAGS TRANSITABLE ZONAS ORILLA_NORTE TERRENO 1
 POLIGONO 27 26 23 22 ALTURA 0 FLAGS TRANSITABLE ZONAS ORILLA_NORTE TERRENO 1
 POLIGONO 24 25 26 27 ALTURA 0 FLAGS TRANSITABLE ZONAS ORILLA_NORTE TERRENO 1
@@ -592,6 +601,9 @@ V -320 217
 V -40 187
 V -40 217
 V -5 217
+# The far bank's shore cut short of the shore path: its north strip (y 440..460) belongs to the path.
+V 200 440
+V 260 440
 # 29: west of the walk's start, up to the platform's kerb
 POLIGONO 73 32 36 74 ALTURA 0 FLAGS TRANSITABLE ZONAS ARENA TERRENO 1
 # 30 to 32: south of it and of the walk's start, and east along the basin's edge

@@ -1,7 +1,9 @@
 // Packed tile files: codebook, tile encoder and file layout.
 #include "ConstructorDatos/EscritorTiles.h"
 
+#include "ConstructorDatos/EscritorSectores.h"
 #include "ConstructorDatos/Ordenes.h"
+#include "Juego/Geometria/PoligonoSuelo.h"
 #include "utils/LectorBytes.h"
 
 #include <algorithm>
@@ -218,23 +220,87 @@ namespace {
 
 uint32_t Rgb(int r, int g, int b) { return uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b); }
 
-// The harbour at full detail: sky, the warehouse, the quay and the basin; east of the first
-// screen a hangar and a pier run into the basin. The sand is drawn where the sector file has
-// floor at height 0; what has none shows as a building, a wall or the kerb that parts the open
-// sand from the quay, the step, the platform and the strip east of the walk's start (the view is
-// the scene's first: a world point (x, y, 0) is at picture (x + 320, 240 - sin 40 y)).
+// What the harbour's floors show at a picture pixel: the floor nearest the camera along the pixel's
+// ray (the highest of those it meets), by kind.
+enum class SueloPixel { Ninguno, Agua, Puente, Plataforma, Tierra };
+
+struct SuelosPuerto {
+    struct Suelo {
+        std::vector<Vertice2D> contorno;
+        float altura = 0;
+        SueloPixel tipo = SueloPixel::Tierra;
+    };
+    std::vector<Suelo> suelos;
+};
+
+SuelosPuerto LeeSuelosPuerto() {
+    SuelosPuerto r;
+    for (const auto& [nombre, texto] : FuentesSectoresDemo()) {
+        if (nombre != "DATA\\MISIONES\\PUERTO\\PUERTO00.SEC") continue;
+        FuenteSector f;
+        std::string error;
+        if (!LeeFuenteSector(texto, f, error)) break;
+        auto tiene = [](const PoligonoFuente& p, const char* zona) {
+            return std::find(p.zonas.begin(), p.zonas.end(), zona) != p.zonas.end();
+        };
+        for (const PoligonoFuente& p : f.poligonos) {
+            if (!(p.flags & PoligonoSuelo::kTransitable)) continue;
+            SuelosPuerto::Suelo s;
+            for (int32_t v : p.vertices) s.contorno.push_back(f.vertices[size_t(v)]);
+            s.altura = p.c;
+            if (tiene(p, "PUENTE"))
+                s.tipo = SueloPixel::Puente;
+            else if (tiene(p, "AGUA"))
+                s.tipo = SueloPixel::Agua;
+            else if (tiene(p, "PLATAFORMA"))
+                s.tipo = SueloPixel::Plataforma;
+            r.suelos.push_back(std::move(s));
+        }
+    }
+    return r;
+}
+
+// The view is the scene's first: a world point (x, y, z) is at picture (x + 320, 240 - sin 40 y -
+// cos 40 z).
+SueloPixel SueloEnPixel(const SuelosPuerto& s, uint32_t px, uint32_t py) {
+    const float x = float(px) + 0.5f - 320.0f;
+    SueloPixel tipo = SueloPixel::Ninguno;
+    float mejor = -1e9f;
+    for (const SuelosPuerto::Suelo& suelo : s.suelos) {
+        if (suelo.altura <= mejor) continue;
+        const float y = (240.0f - (float(py) + 0.5f) - 0.76604444f * suelo.altura) / 0.64278761f;
+        if (PuntoEnContorno(suelo.contorno.data(), int32_t(suelo.contorno.size()), x, y)) {
+            mejor = suelo.altura;
+            tipo = suelo.tipo;
+        }
+    }
+    return tipo;
+}
+
+// The harbour at full detail: the warehouse, the quay, the step and the platform, the basin north
+// of them with the bridge across it, the shore path going north past the walk's start and, south of
+// the sand, the basin. Ground is drawn where the sector file has floor and only there,
+// water where it has water or nothing; what has no floor among the ground shows as a building, a
+// wall or the kerb that parts the open sand from the quay, the step, the platform and the strip
+// east of the walk's start.
 std::vector<uint32_t> PuertoDemo(int pv, uint32_t ancho, uint32_t alto) {
+    static const SuelosPuerto suelos = LeeSuelosPuerto();
     std::vector<uint32_t> p(size_t(ancho) * alto);
     for (uint32_t y = 0; y < alto; y++)
         for (uint32_t x = 0; x < ancho; x++) {
+            const SueloPixel suelo = SueloEnPixel(suelos, x, y);
+            const uint32_t agua = Rgb(90 + int(std::min(y, 240u)) / 2, 140 + int(std::min(y, 240u)) / 3, 220);
             uint32_t c;
-            if (y < 100)
-                c = Rgb(90 + int(y) / 2, 140 + int(y) / 3, 220);
-            else if (y < 320)
-                c = Rgb(150 + int((x * 7 + y * 3) % 16), 140 + int((x + y) % 8), 120); // the quay
+            if (y >= 300 && suelo == SueloPixel::Ninguno)
+                c = Rgb(20, 60 + int((x / 8 + y / 4) % 12), 120 + int(y - 320) / 4); // the south basin
+            else if (suelo == SueloPixel::Ninguno || suelo == SueloPixel::Agua)
+                c = agua;
+            else if (suelo == SueloPixel::Puente)
+                c = Rgb(110 + int(y % 6 < 1 ? 0 : 16), 86, 62); // planks
+            else if (suelo == SueloPixel::Plataforma)
+                c = Rgb(150 + int((x * 5 + y * 3) % 10), 146, 138);
             else
-                c = Rgb(20, 60 + int((x / 8 + y / 4) % 12), 120 + int(y - 320) / 4); // the basin
-            if (y >= 480 && x >= 720 && x < 800) c = Rgb(110, 90, 70);               // the pier
+                c = Rgb(150 + int((x * 7 + y * 3) % 16), 140 + int((x + y) % 8), 120); // sand
             bool almacen = x >= 100 && x < 280 && y >= 120 && y < 210;
             // The kerb (5 units: 4 rows) along the sand's north edge and the quay's west side.
             bool bordillo =

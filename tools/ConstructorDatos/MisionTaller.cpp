@@ -79,14 +79,14 @@ bool FuenteSectorTaller(FuenteSector& f, std::string& error) {
         if (nombre != kSectorPuerto) continue;
         if (!LeeFuenteSector(texto, f, error)) return false;
         if (f.poligonos.size() <= kPoligonoSendero ||
-            f.poligonos[kPoligonoSendero].vertices != std::vector<int32_t>{15, 22, 23, 14, 17, 19, 69, 68, 70})
+            f.poligonos[kPoligonoSendero].vertices != std::vector<int32_t>{15, 22, 23, 14, 95, 96, 17, 19, 69, 68, 70})
             return error = "the harbour's path behind the far bank is not where the fence expects it", false;
         const int32_t v0 = int32_t(f.vertices.size());
         for (const Vertice2D v : {Vertice2D{496, 460}, Vertice2D{496, 490}, Vertice2D{504, 460}, Vertice2D{504, 490}})
             f.vertices.push_back(v);
         PoligonoFuente franja = f.poligonos[kPoligonoSendero];
         PoligonoFuente este = franja;
-        f.poligonos[kPoligonoSendero].vertices = {15, 22, 23, 14, 17, 19, v0, v0 + 1, 70};
+        f.poligonos[kPoligonoSendero].vertices = {15, 22, 23, 14, 95, 96, 17, 19, v0, v0 + 1, 70};
         franja.vertices = {v0, v0 + 2, v0 + 3, v0 + 1};
         franja.flags &= ~PoligonoSuelo::kTransitable;
         este.vertices = {v0 + 2, 69, 68, v0 + 3};
