@@ -10,6 +10,7 @@
 #include "Juego/Bichos/Habitaculo.h"
 #include "Juego/Comportamientos/ComporBombilla.h"
 #include "Juego/Comportamientos/ComporBombillaMovil.h"
+#include "Juego/Comportamientos/ComporCaja.h"
 #include "Juego/Comportamientos/ComporCopilotoAleman.h"
 #include "Juego/Animales/Animal.h"
 #include "Juego/Criaturas/ComporAliadoScript.h"
@@ -128,7 +129,8 @@ std::string TextoEscenario(int32_t i) {
     return n && n[0] ? std::string(n) : std::to_string(i);
 }
 
-// The state of a lamp, a switched light, a door or a decoy, in one word; empty for other behaviours.
+// The state of a lamp, a switched light, a door, a decoy or a safe, in one word; empty for other
+// behaviours.
 std::string EstadoLuzPuerta(const Compor* c) {
     if (const auto* l = dynamic_cast<const ComporBombilla*>(c))
         return l->rota ? "ROTA" : l->encendida ? "ENCENDIDA" : "APAGADA";
@@ -146,6 +148,8 @@ std::string EstadoLuzPuerta(const Compor* c) {
     }
     if (const auto* d = dynamic_cast<const ComporSenuelo*>(c))
         return d->IsRoto() ? "ROTO" : d->IsSonando() ? "SONANDO" : "CALLADO";
+    if (const auto* f = dynamic_cast<const ComporCajaFuerte*>(c))
+        return f->datosCajaFuerte.abierta ? "ABIERTA" : "CERRADA";
     return {};
 }
 

@@ -1,0 +1,79 @@
+// The armoury's safe, as the program runs it headless from an orders file: RATERO cracks it with
+// his lockpick from its handling point and it opens with its key still inside.
+#include "comun/Proceso.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+ResultadoProceso EjecutaArmeria(const DirTemporal& dir, const std::map<std::string, std::string>& entorno,
+                                std::vector<std::string> args) {
+    args.insert(args.begin(), "-Invisible");
+    args.insert(args.end(), {"-Ordenes", "p.ord"});
+    return EjecutaProceso(KSTV_BINARIO, args, dir.Ruta(), entorno, 0, 15, 300);
+}
+
+// The token's trace line at that tick, empty for none.
+std::vector<std::string> ArmeriaEnTick(const std::string& traza, const std::string& token, int tick) {
+    for (const auto& l : LineasTraza(traza, token))
+        if (l[0] == std::to_string(tick)) return l;
+    return {};
+}
+
+// An entity's -Estado line from its scenario on.
+std::string LineaEstadoArmeria(const std::string& estado, const std::string& token) {
+    const auto l = LineasInforme(estado, "BICHO", 1, token);
+    if (l.size() != 1) return {};
+    std::string r;
+    for (size_t i = 3; i < l[0].size(); i++) r += (r.empty() ? "" : " ") + l[0][i];
+    return r;
+}
+
+} // namespace
+
+// Walked to the point 24 south of the safe, RATERO works it and it opens at tick 34, the key still
+// inside; before, it is shut. Saved on the way and while he works, the game loads and runs on to
+// the same end bytes.
+TEST(ArmeriaLinea, ElRateroAbreLaCajaFuerte) {
+    DirTemporal dir;
+    std::map<std::string, std::string> entorno;
+    ASSERT_TRUE(PreparaJuego(dir, entorno));
+    ASSERT_TRUE(EscribeFichero(dir / "p.ord", "5 RATERO 134 0 CAJAFUERTE2\n"));
+    ResultadoProceso r = EjecutaArmeria(dir, entorno, {"-Warp", "ARMERIA", "-Ticks", "33", "-Estado", "c.txt"});
+    ASSERT_EQ(r.codigo, 0) << r.salida;
+    EXPECT_EQ(LineaEstadoArmeria(LeeFichero(dir / "c.txt"), "CAJAFUERTE2"),
+              "PUERTO1 640.000 250.000 0.000 1 - CERRADA");
+    r = EjecutaArmeria(dir, entorno,
+                       {"-Warp", "ARMERIA", "-Ticks", "60", "-Traza", "t.txt", "-GrabaPartida", "a.sav", "-Estado",
+                        "e.txt"});
+    ASSERT_EQ(r.codigo, 0) << r.salida;
+    const std::string traza = LeeFichero(dir / "t.txt");
+    const auto orden = ArmeriaEnTick(traza, "RATERO", 5);
+    ASSERT_EQ(orden.size(), 15u);
+    EXPECT_EQ(orden[10] + " " + orden[14], "31 0x2") << "the order is taken with the accepting gesture";
+    for (const auto& [tick, esperado] : std::vector<std::pair<int, std::string>>{
+             {32, "640.00 238.20 46 31"}, {33, "640.00 238.20 141 31"}, {36, "640.00 238.20 0 0"}}) {
+        const auto l = ArmeriaEnTick(traza, "RATERO", tick);
+        ASSERT_EQ(l.size(), 15u) << tick;
+        EXPECT_EQ(l[3] + " " + l[4] + " " + l[6] + " " + l[10], esperado) << tick;
+    }
+    const std::string estado = LeeFichero(dir / "e.txt");
+    EXPECT_EQ(LineaEstadoArmeria(estado, "CAJAFUERTE2"), "PUERTO1 640.000 250.000 0.000 1 - ABIERTA");
+    EXPECT_EQ(LineaEstadoArmeria(estado, "LLAVE_CAJA"), "PUERTO1 640.000 250.000 0.000 0 CAJAFUERTE2 -");
+    const std::string bytes = LeeFichero(dir / "a.sav");
+    ASSERT_FALSE(bytes.empty());
+    for (const int corte : {20, 33}) {
+        r = EjecutaArmeria(dir, entorno,
+                           {"-Warp", "ARMERIA", "-Ticks", std::to_string(corte), "-GrabaPartida", "m.sav"});
+        ASSERT_EQ(r.codigo, 0) << r.salida;
+        r = EjecutaArmeria(dir, entorno,
+                           {"-CargaPartida", "m.sav", "-Ticks", std::to_string(60 - corte), "-GrabaPartida", "b.sav"});
+        ASSERT_EQ(r.codigo, 0) << r.salida;
+        EXPECT_TRUE(bytes == LeeFichero(dir / "b.sav")) << "saved at " << corte << ", the reload ends on other bytes";
+    }
+}
