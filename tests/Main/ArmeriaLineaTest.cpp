@@ -48,9 +48,9 @@ TEST(ArmeriaLinea, ElRateroAbreLaCajaFuerte) {
     ASSERT_EQ(r.codigo, 0) << r.salida;
     EXPECT_EQ(LineaEstadoArmeria(LeeFichero(dir / "c.txt"), "CAJAFUERTE2"),
               "PUERTO1 640.000 250.000 0.000 1 - CERRADA");
-    r = EjecutaArmeria(dir, entorno,
-                       {"-Warp", "ARMERIA", "-Ticks", "60", "-Traza", "t.txt", "-GrabaPartida", "a.sav", "-Estado",
-                        "e.txt"});
+    r = EjecutaArmeria(
+        dir, entorno,
+        {"-Warp", "ARMERIA", "-Ticks", "60", "-Traza", "t.txt", "-GrabaPartida", "a.sav", "-Estado", "e.txt"});
     ASSERT_EQ(r.codigo, 0) << r.salida;
     const std::string traza = LeeFichero(dir / "t.txt");
     const auto orden = ArmeriaEnTick(traza, "RATERO", 5);

@@ -104,6 +104,11 @@ int FUEGO::Serializa(int grabar, StreamGrabacion* s) {
         Para();
         return 1;
     }
+    // The flames as the ticks left them, so a loaded game draws and steps the same ones.
+    if (!efecto || efecto->SerializaEstado(grabar, s) || s->HayError()) {
+        if (!grabar) Para();
+        return 1;
+    }
     return 0;
 }
 
