@@ -77,3 +77,36 @@ TEST(ArmeriaLinea, ElRateroAbreLaCajaFuerte) {
         EXPECT_TRUE(bytes == LeeFichero(dir / "b.sav")) << "saved at " << corte << ", the reload ends on other bytes";
     }
 }
+
+// Put in the east basin, a diver's floor here, LANCHERO draws the harpoon gun and fires it: the
+// shot trails its bubble line (the decoration ARPON); saved while the bubbles run, the game loads
+// and runs on to the same end bytes. Fired from the quay, the same shot makes no bubbles.
+TEST(ArmeriaLinea, ElArponBajoElAguaDejaBurbujas) {
+    DirTemporal dir;
+    std::map<std::string, std::string> entorno;
+    ASSERT_TRUE(PreparaJuego(dir, entorno));
+    ASSERT_TRUE(EscribeFichero(dir / "p.ord", "10 LANCHERO 229 0\n60 LANCHERO 231 0 PUERTO1 380 430 -45\n"));
+    ASSERT_TRUE(EscribeFichero(dir / "h.pas", "2 TELEPORTA LANCHERO 300 430 -45 PUERTO1 0\n"));
+    ResultadoProceso r = EjecutaArmeria(dir, entorno,
+                                        {"-Warp", "ARMERIA", "-Pasos", "h.pas", "-Ticks", "150", "-Traza", "t.txt",
+                                         "-Informe", "i.txt", "-GrabaPartida", "a.sav"});
+    ASSERT_EQ(r.codigo, 0) << r.salida;
+    EXPECT_NE(LeeFichero(dir / "i.txt").find("CLASE Chuminadas ARPON"), std::string::npos);
+    const auto desenfunda = ArmeriaEnTick(LeeFichero(dir / "t.txt"), "LANCHERO", 10);
+    ASSERT_EQ(desenfunda.size(), 15u);
+    EXPECT_EQ(desenfunda[5] + " " + desenfunda[10] + " " + desenfunda[14], "-45.00 66 0x2");
+    r = EjecutaArmeria(dir, entorno, {"-Warp", "ARMERIA", "-Pasos", "h.pas", "-Ticks", "65", "-GrabaPartida", "m.sav"});
+    ASSERT_EQ(r.codigo, 0) << r.salida;
+    r = EjecutaArmeria(dir, entorno,
+                       {"-CargaPartida", "m.sav", "-Pasos", "h.pas", "-Ticks", "85", "-GrabaPartida", "b.sav"});
+    ASSERT_EQ(r.codigo, 0) << r.salida;
+    const std::string bytes = LeeFichero(dir / "a.sav");
+    ASSERT_FALSE(bytes.empty());
+    EXPECT_TRUE(bytes == LeeFichero(dir / "b.sav")) << "the reload ends on other bytes";
+
+    // On the quay the harpoon fires without bubbles.
+    ASSERT_TRUE(EscribeFichero(dir / "p.ord", "10 LANCHERO 229 0\n60 LANCHERO 231 0 PUERTO1 700 180 0\n"));
+    r = EjecutaArmeria(dir, entorno, {"-Warp", "ARMERIA", "-Ticks", "100", "-Informe", "q.txt"});
+    ASSERT_EQ(r.codigo, 0) << r.salida;
+    EXPECT_EQ(LeeFichero(dir / "q.txt").find("CLASE Chuminadas ARPON"), std::string::npos);
+}

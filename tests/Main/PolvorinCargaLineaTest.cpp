@@ -32,15 +32,16 @@ void MismoFinalPolvorinCarga(const DirTemporal& dir, const std::map<std::string,
         ASSERT_EQ(EjecutaPolvorinCarga(
                       dir, entorno, {"-Warp", "POLVORIN", "-Ticks", std::to_string(corte), "-GrabaPartida", "m.sav"}),
                   0);
-        ASSERT_EQ(EjecutaPolvorinCarga(dir, entorno,
-                                       {"-CargaPartida", "m.sav", "-Ticks", std::to_string(ticks - corte),
-                                        "-GrabaPartida", "b.sav"}),
+        ASSERT_EQ(EjecutaPolvorinCarga(
+                      dir, entorno,
+                      {"-CargaPartida", "m.sav", "-Ticks", std::to_string(ticks - corte), "-GrabaPartida", "b.sav"}),
                   0);
         EXPECT_TRUE(bytes == LeeFichero(dir / "b.sav")) << "saved at " << corte << ", the reload ends on other bytes";
     }
 }
 
-const char* const kBotellaPolvorinCarga = "5 ARTIFICIERO 20 0 PUERTO1 680 140 0\n40 ARTIFICIERO 219 0 PUERTO1 660 60 0\n";
+const char* const kBotellaPolvorinCarga =
+    "5 ARTIFICIERO 20 0 PUERTO1 680 140 0\n40 ARTIFICIERO 219 0 PUERTO1 660 60 0\n";
 const char* const kGasPolvorinCarga = "5 CONDUCTOR 20 0 PUERTO1 680 140 0\n40 CONDUCTOR 336 0 PUERTO1 660 60 0\n";
 
 } // namespace
@@ -62,7 +63,8 @@ TEST(PolvorinCargaLinea, ElUltimoDeLaPilaAterriza) {
     DirTemporal dir;
     std::map<std::string, std::string> entorno;
     ASSERT_TRUE(PreparaJuego(dir, entorno));
-    ASSERT_TRUE(EscribeFichero(dir / "p.ord", std::string(kGasPolvorinCarga) + "120 CONDUCTOR 336 0 PUERTO1 700 60 0\n"));
+    ASSERT_TRUE(
+        EscribeFichero(dir / "p.ord", std::string(kGasPolvorinCarga) + "120 CONDUCTOR 336 0 PUERTO1 700 60 0\n"));
     ASSERT_EQ(EjecutaPolvorinCarga(dir, entorno,
                                    {"-Warp", "POLVORIN", "-Ticks", "160", "-Traza", "t.txt", "-Estado", "e.txt"}),
               0);
@@ -88,8 +90,8 @@ TEST(PolvorinCargaLinea, LosGaseadosSeLevantan) {
     ASSERT_TRUE(EscribeFichero(dir / "p.ord", kGasPolvorinCarga));
     ASSERT_EQ(EjecutaPolvorinCarga(dir, entorno, {"-Warp", "POLVORIN", "-Ticks", "1800", "-TrazaMision", "m.txt"}), 0);
     const std::string mision = LeeFichero(dir / "m.txt");
-    for (const auto& [soldado, tick] : std::vector<std::pair<std::string, std::string>>{
-             {"SOLDADO_ATONTAR", "1695"}, {"SOLDADO_BOMBA", "1704"}}) {
+    for (const auto& [soldado, tick] :
+         std::vector<std::pair<std::string, std::string>>{{"SOLDADO_ATONTAR", "1695"}, {"SOLDADO_BOMBA", "1704"}}) {
         // "TICK MODE" at each change of mode.
         std::vector<std::string> modos;
         std::string ultimo;

@@ -327,6 +327,10 @@ int Mundo::SerializaParticulas(int grabar, StreamGrabacion* s) {
     for (AnimadorEscenario* a : chuminadas)
         if (auto* g = dynamic_cast<HUMO_GAS*>(a); g && g->SerializaNube(grabar, s))
             return Falla(s, "gas cloud out of step");
+    // The harpoon shots' bubbles, in the same order.
+    for (AnimadorEscenario* a : chuminadas)
+        if (auto* h = dynamic_cast<ARPON*>(a); h && h->SerializaBurbujas(grabar, s))
+            return Falla(s, "harpoon bubbles out of step");
     return SerializaEfectosCuerpo(grabar, s);
 }
 
