@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <tuple>
 #include <string>
 #include <utility>
 #include <vector>
@@ -109,4 +110,46 @@ TEST(ArmeriaLinea, ElArponBajoElAguaDejaBurbujas) {
     r = EjecutaArmeria(dir, entorno, {"-Warp", "ARMERIA", "-Ticks", "100", "-Informe", "q.txt"});
     ASSERT_EQ(r.codigo, 0) << r.salida;
     EXPECT_EQ(LeeFichero(dir / "q.txt").find("CLASE Chuminadas ARPON"), std::string::npos);
+}
+
+// Told to rise at tick 10, the drawbridge rises for 60 ticks and stands raised: RARUVU, sent from
+// the quay to the far bank, has no way and stays; with it lowered he crosses and is there at tick
+// 220. Saved while it rises, the game loads and runs on to the same end bytes.
+TEST(ArmeriaLinea, ElPuenteLevadizoCortaElPaso) {
+    DirTemporal dir;
+    std::map<std::string, std::string> entorno;
+    ASSERT_TRUE(PreparaJuego(dir, entorno));
+    ASSERT_TRUE(EscribeFichero(dir / "p.ord", "120 RARUVU 20 0 PUERTO1 100 430 0\n"));
+    ASSERT_TRUE(EscribeFichero(dir / "n.pas", "2 TELEPORTA RARUVU 100 150 0 PUERTO1 90\n"));
+    ASSERT_TRUE(EscribeFichero(dir / "r.pas", "2 TELEPORTA RARUVU 100 150 0 PUERTO1 90\n10 MENSAJE RAMPA1 226\n"));
+    for (const auto& [ticks, esperado] :
+         std::vector<std::pair<int, std::string>>{{9, "BAJADA"}, {40, "SUBIENDO"}, {69, "SUBIENDO"}, {70, "SUBIDA"}}) {
+        const ResultadoProceso r = EjecutaArmeria(
+            dir, entorno, {"-Warp", "ARMERIA", "-Pasos", "r.pas", "-Ticks", std::to_string(ticks), "-Estado", "c.txt"});
+        ASSERT_EQ(r.codigo, 0) << r.salida;
+        EXPECT_EQ(LineaEstadoArmeria(LeeFichero(dir / "c.txt"), "RAMPA1"),
+                  "PUERTO1 100.000 300.000 0.000 1 - " + esperado)
+            << ticks;
+    }
+    for (const auto& [pasos, x, y] : std::vector<std::tuple<std::string, std::string, std::string>>{
+             {"r.pas", "100.00", "150.00"}, {"n.pas", "100.00", "430.00"}}) {
+        const ResultadoProceso r = EjecutaArmeria(
+            dir, entorno,
+            {"-Warp", "ARMERIA", "-Pasos", pasos, "-Ticks", "300", "-Traza", "t.txt", "-GrabaPartida", "a.sav"});
+        ASSERT_EQ(r.codigo, 0) << r.salida;
+        const auto l = ArmeriaEnTick(LeeFichero(dir / "t.txt"), "RARUVU", 299);
+        ASSERT_GE(l.size(), 5u) << pasos;
+        EXPECT_EQ(l[3] + " " + l[4], x + " " + y) << pasos;
+    }
+    ResultadoProceso r = EjecutaArmeria(
+        dir, entorno, {"-Warp", "ARMERIA", "-Pasos", "r.pas", "-Ticks", "300", "-GrabaPartida", "a.sav"});
+    ASSERT_EQ(r.codigo, 0) << r.salida;
+    r = EjecutaArmeria(dir, entorno, {"-Warp", "ARMERIA", "-Pasos", "r.pas", "-Ticks", "40", "-GrabaPartida", "m.sav"});
+    ASSERT_EQ(r.codigo, 0) << r.salida;
+    r = EjecutaArmeria(dir, entorno,
+                       {"-CargaPartida", "m.sav", "-Pasos", "r.pas", "-Ticks", "260", "-GrabaPartida", "b.sav"});
+    ASSERT_EQ(r.codigo, 0) << r.salida;
+    const std::string bytes = LeeFichero(dir / "a.sav");
+    ASSERT_FALSE(bytes.empty());
+    EXPECT_TRUE(bytes == LeeFichero(dir / "b.sav")) << "the reload ends on other bytes";
 }

@@ -78,6 +78,15 @@ std::string TextoMisionArmeriaDemo() {
     const std::string antes = "  # A pole 150 high on the quay south of the squad";
     const size_t p = t.find(antes);
     if (p == std::string::npos) return {};
+    // The bridge over the basin a drawbridge: hinged on the quay, its free end on the far bank.
+    t.insert(
+        p,
+        "  # The bridge a drawbridge, lowered; messages 226 and 227 raise and lower it.\n"
+        "  [ .TOKEN RAMPA1 .LISTAS ( EJEC ) .POS [ .ESC PUERTO1 .XYZ ( 100 300 0 ) ] .ANGULO 0 .BANDO NEUTRAL\n"
+        "    .ZONASELECCION ( ) .COMPORTAMIENTO ( ComporRampa [ .EMPIEZA_BAJADA 1\n"
+        "      .POS_ENCIMA [ .ESC PUERTO1 .XYZ ( 100 300 0 ) ] .POS_DEBAJO [ .ESC PUERTO1 .XYZ ( 150 300 -45 ) ]\n"
+        "      .POS_CONEXION [ .ESC PUERTO1 .XYZ ( 100 430 0 ) ] .POS_PLATAFORMA [ .ESC PUERTO1 .XYZ ( 100 100 0 ) ]\n"
+        "      .TAPA ( ( 80 200 0 ) ( 120 200 0 ) ( 120 400 0 ) ) ] ) ]\n");
     // The safe is worked from the point 24 south of it; the key inside is taken once it is open.
     t.insert(p, "  # A locked safe with a key inside, worked from its south side.\n"
                 "  [ .TOKEN CAJAFUERTE2 .LISTAS ( SELE VISI ) .POS [ .ESC PUERTO1 .XYZ ( 640 250 0 ) ] .ANGULO 0\n"
