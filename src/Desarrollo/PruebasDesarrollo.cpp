@@ -10,6 +10,7 @@
 #include "Juego/Bichos/Habitaculo.h"
 #include "Juego/Comportamientos/ComporBombilla.h"
 #include "Juego/Comportamientos/ComporBombillaMovil.h"
+#include "Juego/Comportamientos/ComporCaja.h"
 #include "Juego/Comportamientos/ComporCopilotoAleman.h"
 #include "Juego/Animales/Animal.h"
 #include "Juego/Criaturas/ComporAliadoScript.h"
@@ -18,6 +19,7 @@
 #include "Juego/Comportamientos/ComporMina.h"
 #include "Juego/Comportamientos/ComporPuertaCorrediza.h"
 #include "Juego/Comportamientos/ComporPuertaSector.h"
+#include "Juego/Comportamientos/ComporRampa.h"
 #include "Juego/Comportamientos/ComporSenuelo.h"
 #include "Juego/Comportamientos/ComporVehiculo.h"
 #include "Juego/ObjetosMundo/Farola.h"
@@ -128,7 +130,8 @@ std::string TextoEscenario(int32_t i) {
     return n && n[0] ? std::string(n) : std::to_string(i);
 }
 
-// The state of a lamp, a switched light, a door or a decoy, in one word; empty for other behaviours.
+// The state of a lamp, a switched light, a door, a decoy, a safe or a ramp, in one word; empty for
+// other behaviours.
 std::string EstadoLuzPuerta(const Compor* c) {
     if (const auto* l = dynamic_cast<const ComporBombilla*>(c))
         return l->rota ? "ROTA" : l->encendida ? "ENCENDIDA" : "APAGADA";
@@ -146,6 +149,13 @@ std::string EstadoLuzPuerta(const Compor* c) {
     }
     if (const auto* d = dynamic_cast<const ComporSenuelo*>(c))
         return d->IsRoto() ? "ROTO" : d->IsSonando() ? "SONANDO" : "CALLADO";
+    if (const auto* f = dynamic_cast<const ComporCajaFuerte*>(c))
+        return f->datosCajaFuerte.abierta ? "ABIERTA" : "CERRADA";
+    if (const auto* r = dynamic_cast<const ComporRampa*>(c)) {
+        static const char* const kEstados[] = {"SUBIDA", "BAJADA", "SUBIENDO", "BAJANDO"};
+        return r->estado >= 0 && r->estado < int32_t(std::size(kEstados)) ? kEstados[r->estado]
+                                                                          : std::to_string(r->estado);
+    }
     return {};
 }
 

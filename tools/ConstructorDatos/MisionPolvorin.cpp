@@ -42,10 +42,13 @@ std::string Objeto(const std::string& token, const std::string& compor, int peso
            compor + " ) ]\n";
 }
 
-// The carried item: in the holder's backpack, on no world list of its own.
+// The carried item: in the holder's backpack, on no world list of its own; a thrown one is on the
+// per-tick list, which it keeps when its last unit leaves the hand, so that it flies and lands.
 std::string Llevado(const Carga& c) {
     std::string o = Objeto(c.token, c.compor, c.peso, 0, 0, true);
-    o.replace(o.find(".LISTAS ( SELE VISI ) "), 22, "");
+    const std::string compor = c.compor;
+    const bool lanzado = compor.rfind("ComporMolotov", 0) == 0 || compor.rfind("ComporBombaGas", 0) == 0;
+    o.replace(o.find(".LISTAS ( SELE VISI ) "), 22, lanzado ? ".LISTAS ( EJEC ) " : "");
     return o;
 }
 

@@ -6,6 +6,7 @@
 #include "ConstructorDatos/EscritorEscuadra.h"
 #include "ConstructorDatos/EscritorRutas.h"
 #include "ConstructorDatos/EscritorSectores.h"
+#include "ConstructorDatos/MisionArmeria.h"
 #include "ConstructorDatos/MisionAviso.h"
 #include "ConstructorDatos/MisionBlindado.h"
 #include "ConstructorDatos/MisionBuceo.h"
@@ -86,7 +87,7 @@ std::string TextoMisionAndenDemo() {
 // enemy lorry and patrol boat on rail patrols and the shark in RIBERA; the drifting sea mine and the goods train with
 // its flat car in BOYAS; the harbour with a group waiting on a mission event in AVISO, under the invasion release's
 // logic in INVASION, and under the logics of two events that bar each other, of an ending event and of the submarine in
-// NOCTURNA, ALMU and SUBMARINO; the calibration mission in IS.
+// NOCTURNA, ALMU and SUBMARINO; the training ground with a safe to crack in ARMERIA; the calibration mission in IS.
 const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"MUELLE", "MUELLE", TextoMisionPuenteDemo, false},
                          {"DARSENA", "DARSENA", TextoMisionFortinDemo, false},
@@ -116,6 +117,7 @@ const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"NOCTURNA", "NOCTURNA", TextoMisionNocturnaDemo, true},
                          {"ALMU", "ALMU", TextoMisionAlmuDemo, true},
                          {"SUBMARINO", "SUBMARINO", TextoMisionSubmarinoDemo, true},
+                         {"ARMERIA", "ARMERIA", TextoMisionArmeriaDemo, true},
                          {"IS", "IS", TextoMisionCalibracionDemo, true}};
 const char* const kOrigen = "PUERTO";
 

@@ -363,7 +363,8 @@ public:
     KSTV_ARTICULACIONES_FILTRO(KSTV_X)
 #undef KSTV_X
 
-    // Bone-attached effects, switched by the current animation's flags; none is saved.
+    // Bone-attached effects, switched by the current animation's flags; none is in the animator's
+    // block (the body fire and the blood are in the world's particles part).
     void ResetEfectosAnimacion();
     void LanzaFogonazoBazooka();
     void CreaSangre(int32_t tipo);
@@ -381,6 +382,7 @@ public:
     enum { EMISOR_NADO, EMISOR_ORILLA, EMISOR_REMO, EMISOR_SOPLETE, EMISOR_HUMO, EMISOR_BURBUJAS, NUM_EMISORES };
     EmisorParticulas* GetEmisor(int i) const { return i >= 0 && i < NUM_EMISORES ? emisores[i] : nullptr; }
     GEEfectoRayos* GetSangre() const { return sangre; }
+    int32_t GetTipoSangre() const { return tipoSangre; }
     GEEfectoLuz* GetBurbujas() const { return burbujas; }
     GEEmisorChispas* GetFuego() const { return fuego; }
     GEEfectoSprites* GetChorro() const { return chorro; }
@@ -551,6 +553,8 @@ protected:
     // Bone-attached effects, owned.
     EmisorParticulas* emisores[NUM_EMISORES] = {};
     GEEfectoRayos* sangre = nullptr;
+    // The kind CreaSangre made the blood with.
+    int32_t tipoSangre = 0;
     GEEfectoLuz* burbujas = nullptr;
     GEEmisorChispas* fuego = nullptr;
     GEEfectoSprites* chorro = nullptr;

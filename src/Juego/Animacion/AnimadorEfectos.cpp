@@ -195,6 +195,7 @@ void Animador::CreaSangre(int32_t tipo) {
     e->Arranca();
     e->flags |= GEObjetoMultiCanal::FLAG_UNA_VEZ;
     sangre = e;
+    tipoSangre = tipo == 0 ? 0 : 1;
     PonEnParte(objeto, kParteSangre, sangre);
     mantenerSangre = 0;
 }

@@ -104,6 +104,11 @@ int FUEGO::Serializa(int grabar, StreamGrabacion* s) {
         Para();
         return 1;
     }
+    // The flames as the ticks left them, so a loaded game draws and steps the same ones.
+    if (!efecto || efecto->SerializaEstado(grabar, s) || s->HayError()) {
+        if (!grabar) Para();
+        return 1;
+    }
     return 0;
 }
 
@@ -269,9 +274,20 @@ int ARPON::Serializa(int grabar, StreamGrabacion* s) {
     SerializaVec3(grabar, cabeza, s);
     SerializaVec3(grabar, direccion, s);
     SerializaVec3(grabar, paso, s);
+    const Vec3 guardada = cabeza;
     if (s->HayError() || (!grabar && Construye())) {
         Para();
         return 1;
     }
+    // The line goes on from where the saved one had come to.
+    if (!grabar) cabeza = guardada;
     return 0;
+}
+
+int ARPON::SerializaBurbujas(int grabar, StreamGrabacion* s) {
+    uint8_t hay = activo && emisor ? 1 : 0;
+    s->SerializaUint8(grabar, hay);
+    if (s->HayError() || hay > 1) return 1;
+    if (!grabar && hay != (activo && emisor ? 1 : 0)) return 1;
+    return hay ? emisor->SerializaEstado(grabar, s) : 0;
 }

@@ -396,3 +396,24 @@ int HUMO_GAS::Serializa(int grabar, StreamGrabacion* s) {
     }
     return 0;
 }
+
+int HUMO_GAS::SerializaNube(int grabar, StreamGrabacion* s) {
+    uint8_t hay = activo && cuerpo.efecto ? 1 : 0;
+    s->SerializaUint8(grabar, hay);
+    if (s->HayError() || hay > 1) return 1;
+    if (!grabar) {
+        if (!hay) {
+            cuerpo.Libera();
+            return 0;
+        }
+        if (!activo) return 1;
+        if (!cuerpo.efecto) {
+            const uint8_t p = parado;
+            parado = 0;
+            const int r = Construye();
+            parado = p;
+            if (r) return 1;
+        }
+    }
+    return hay ? cuerpo.efecto->SerializaEstado(grabar, s) : 0;
+}

@@ -127,6 +127,10 @@ public:
                       int32_t cuenta);
     void Update() override;
     int Serializa(int grabar, StreamGrabacion* s) override;
+    // The cloud's smoke as the ticks left it, kept in the world's particles part: a byte, 1 while
+    // the smoke runs, and its state; a stopped cloud's smoke is built again on load to take it.
+    // 0, or 1 when the stream or the smoke failed.
+    int SerializaNube(int grabar, StreamGrabacion* s);
 
     uint8_t parado = 0;
     int32_t duracion = 0, cuenta = 0;

@@ -538,6 +538,8 @@ public:
     // byte, then their state) and the showers among the scenery's objects (a count, then each
     // one's emitter in the list's order). Another count fails a load.
     int SerializaParticulas(int grabar, StreamGrabacion* s);
+    // The characters' body fire and blood, the particles part's last piece.
+    int SerializaEfectosCuerpo(int grabar, StreamGrabacion* s);
     // The records of coming explosions (MundoEventos.cpp): a danger area at a point of a floor,
     // kept under a key that counts up. -1 without a polygon.
     struct EventoMundo {

@@ -11,6 +11,7 @@
 #include "Juego/Comportamientos/ComporFogata.h"
 #include "Juego/Efectos/EfectosEscenario.h"
 #include "Juego/Animacion/EmisorParticulas.h"
+#include "Juego/Efectos/EfectosHumo.h"
 #include "Juego/Criaturas/TablasChusma.h"
 #include "Juego/Geometria/DescFachada.h"
 #include "Juego/Geometria/PosMundo.h"
@@ -343,6 +344,59 @@ int Mundo::SerializaParticulas(int grabar, StreamGrabacion* s) {
         if (!grabar && leidas != hechas) return Falla(s, "campfire flames out of step");
         for (const auto& l : f->llamas)
             if (l && l->SerializaEstado(grabar, s)) return 1;
+    }
+    // The gas clouds' smoke, in the decorative list's order (its draws go on after a load as they
+    // did).
+    for (AnimadorEscenario* a : chuminadas)
+        if (auto* g = dynamic_cast<HUMO_GAS*>(a); g && g->SerializaNube(grabar, s))
+            return Falla(s, "gas cloud out of step");
+    // The harpoon shots' bubbles, in the same order.
+    for (AnimadorEscenario* a : chuminadas)
+        if (auto* h = dynamic_cast<ARPON*>(a); h && h->SerializaBurbujas(grabar, s))
+            return Falla(s, "harpoon bubbles out of step");
+    return SerializaEfectosCuerpo(grabar, s);
+}
+
+int Mundo::SerializaEfectosCuerpo(int grabar, StreamGrabacion* s) {
+    // The characters' body fire and blood, in the characters' order: the count of characters with
+    // either, then per one its index in the list, a byte (0x1 fire, 0x2 blood, 0x4 the blood's
+    // second kind) and each one's state. Their ticks draw the effects' random numbers, so a loaded
+    // game makes them again as they were.
+    constexpr uint8_t kFuego = 0x1, kSangre = 0x2, kSangre1 = 0x4;
+    std::vector<Bicho*> lista;
+    for (IteradorLista<Bicho*> it(bichos.miembros); !it.IsFin(); it.Next()) lista.push_back(it.Get());
+    std::vector<int32_t> indices;
+    if (grabar)
+        for (size_t i = 0; i < lista.size(); i++)
+            if (const Animador* a = lista[i]->animador; a && (a->GetFuego() || a->GetSangre()))
+                indices.push_back(int32_t(i));
+    int32_t n = int32_t(indices.size());
+    s->SerializaInt32(grabar, n);
+    if (s->HayError()) return 1;
+    if (n < 0 || size_t(n) > lista.size()) return Falla(s, "body effect count out of range");
+    for (int32_t k = 0; k < n; k++) {
+        int32_t i = grabar ? indices[size_t(k)] : 0;
+        s->SerializaInt32(grabar, i);
+        if (s->HayError()) return 1;
+        if (i < 0 || size_t(i) >= lista.size() || !lista[size_t(i)]->animador)
+            return Falla(s, "body effects of a character without an animator");
+        Animador* a = lista[size_t(i)]->animador;
+        uint8_t marca = 0;
+        if (grabar)
+            marca = uint8_t((a->GetFuego() ? kFuego : 0) | (a->GetSangre() ? kSangre : 0) |
+                            (a->GetSangre() && a->GetTipoSangre() ? kSangre1 : 0));
+        s->SerializaUint8(grabar, marca);
+        if (s->HayError()) return 1;
+        if (marca & ~(kFuego | kSangre | kSangre1) || !(marca & (kFuego | kSangre)))
+            return Falla(s, "body effect byte out of range");
+        if (!grabar) {
+            if (marca & kFuego) a->SetFuego(true);
+            if ((marca & kSangre) && !a->GetSangre()) a->CreaSangre((marca & kSangre1) ? 1 : 0);
+            if (((marca & kFuego) && !a->GetFuego()) || ((marca & kSangre) && !a->GetSangre()))
+                return Falla(s, "a body effect cannot be made again");
+        }
+        if ((marca & kFuego) && a->GetFuego()->SerializaEstado(grabar, s)) return 1;
+        if ((marca & kSangre) && a->GetSangre()->SerializaEstado(grabar, s)) return 1;
     }
     return s->HayError() ? 1 : 0;
 }

@@ -44,12 +44,23 @@ TEST_F(EfectosEscenario, FuegoYDuchaSeGuardanYSeReconstruyen) {
     f.Update();
     StreamBytes s;
     ASSERT_EQ(f.Serializa(1, &s), 0);
-    EXPECT_EQ(s.datos.size(), 9u + 40u);
+    // The base, the 40-byte block and then the flames' state.
+    EXPECT_GT(s.datos.size(), 9u + 40u);
     FUEGO c;
     ASSERT_EQ(c.Serializa(0, &s), 0);
     EXPECT_EQ(c.cuenta, 6);
     EXPECT_FLOAT_EQ(c.velocidad.z, 3.0f);
     EXPECT_EQ(Objetos(1, 0), 2);
+    // The rebuilt flame holds the flames the ticks left: it saves the same bytes.
+    StreamBytes s2;
+    ASSERT_EQ(c.Serializa(1, &s2), 0);
+    EXPECT_TRUE(s2.datos == s.datos);
+    // A block cut inside the flames' state fails the load and leaves the flame inactive.
+    StreamBytes corto;
+    corto.datos.assign(s.datos.begin(), s.datos.end() - 4);
+    FUEGO r;
+    EXPECT_NE(r.Serializa(0, &corto), 0);
+    EXPECT_EQ(r.activo, 0);
 
     DUCHA d;
     ASSERT_EQ(d.Lanza(0, kPos), 0);

@@ -1,0 +1,102 @@
+// The armoury ARMERIA: the training ground's squad, RATERO with a lockpick in his backpack and a
+// locked safe on the quay south-west of him with a key inside; LANCHERO with a harpoon gun, and the
+// east basin's deep water a diver's floor, where a harpoon shot trails its bubbles.
+#include "ConstructorDatos/MisionArmeria.h"
+
+#include "ConstructorDatos/EscritorEscuadra.h"
+#include "ConstructorDatos/EscritorSectores.h"
+#include "ConstructorDatos/Ordenes.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kSectorPuertoArmeria = "DATA\\MISIONES\\PUERTO\\PUERTO00.SEC";
+constexpr const char* kSectorArmeria = "DATA/MISIONES/ARMERIA/ARMERIA00.SEC";
+// The east basin, deep water beside the far bank's shore.
+constexpr size_t kPoligonoDarsenaEste = 6;
+// A diver's floor: a harpoon fired from it trails bubbles.
+constexpr uint8_t kSueloBuceo = 4;
+
+int EscribeSectorArmeria(const std::string& dirDemo) {
+    std::string error = "no harbour sector";
+    for (const auto& [nombre, texto] : FuentesSectoresDemo()) {
+        if (nombre != kSectorPuertoArmeria) continue;
+        FuenteSector f;
+        std::vector<uint8_t> datos;
+        if (!LeeFuenteSector(texto, f, error)) break;
+        if (f.poligonos.size() <= kPoligonoDarsenaEste ||
+            f.poligonos[kPoligonoDarsenaEste].vertices != std::vector<int32_t>{16, 18, 19, 17}) {
+            error = "the harbour's east basin is not where the armoury expects it";
+            break;
+        }
+        f.poligonos[kPoligonoDarsenaEste].suelo = kSueloBuceo;
+        if (!EscribeSector(f, datos, error)) break;
+        return EscribeFicheroDatos(dirDemo + "/" + kSectorArmeria, datos.data(), datos.size()) ? 0 : 1;
+    }
+    std::fprintf(stderr, "kstv2datos: %s: %s\n", kSectorArmeria, error.c_str());
+    return 1;
+}
+
+const bool g_pasoArmeria = RegistraPasoDemo({"the armoury's sector", 57, EscribeSectorArmeria});
+
+// An item after the holder's container word.
+bool MeteEnMochila(std::string& t, const char* dueno, const std::string& item) {
+    const size_t e = t.find(std::string("  [ .TOKEN ") + dueno + " ");
+    const std::string contenedor = ".CONTENEDOR 1";
+    const size_t c = e == std::string::npos ? e : t.find(contenedor, e);
+    if (c == std::string::npos) return false;
+    const size_t lista = t.find(".BICHOS (\n", c);
+    const size_t siguiente = t.find("  [ .TOKEN ", c);
+    if (lista != std::string::npos && lista < siguiente)
+        t.insert(lista + 10, item);
+    else
+        t.insert(c + contenedor.size(), " .BICHOS (\n" + item + "    )");
+    return true;
+}
+
+} // namespace
+
+std::string TextoMisionArmeriaDemo() {
+    std::string t = TextoMisionEntrenoDemo();
+    const std::string ganzua =
+        "  [ .TOKEN GANZUA2 .POS [ .ESC PUERTO1 .XYZ ( 0 0 0 ) ] .BANDO NEUTRAL .PESOENGRAMOS 50\n"
+        "    .BICHOENCUAD [ .DIMBICHOX 1 .DIMBICHOY 1 ] .TRANSFERIBLEAALEMAN 1 .ZONASELECCION ( )\n"
+        "    .COLORPUNTOLIBRETA OBJETO .COMPORTAMIENTO ( ComporGanzua [ ] ) ]\n";
+    const std::string arpon =
+        "  [ .TOKEN ARPON2 .POS [ .ESC PUERTO1 .XYZ ( 0 0 0 ) ] .BANDO NEUTRAL .PESOENGRAMOS 2500\n"
+        "    .BICHOENCUAD [ .DIMBICHOX 1 .DIMBICHOY 1 ] .TRANSFERIBLEAALEMAN 1 .ZONASELECCION ( )\n"
+        "    .COLORPUNTOLIBRETA OBJETO .COMPORTAMIENTO ( ComporArpon [ .NUMBALAS 3 .NUMUNIDADES 1 ] ) ]\n";
+    if (!MeteEnMochila(t, "RATERO", ganzua) || !MeteEnMochila(t, "LANCHERO", arpon)) return {};
+    // The harbour's floor with the east basin a diver's.
+    const std::string sectores = ".SECTORES \"PUERTO00.SEC\"";
+    const size_t k = t.find(sectores);
+    if (k == std::string::npos) return {};
+    t.replace(k, sectores.size(), ".SECTORES \"ARMERIA00.SEC\"");
+    const std::string antes = "  # A pole 150 high on the quay south of the squad";
+    const size_t p = t.find(antes);
+    if (p == std::string::npos) return {};
+    // The bridge over the basin a drawbridge: hinged on the quay, its free end on the far bank.
+    t.insert(
+        p,
+        "  # The bridge a drawbridge, lowered; messages 226 and 227 raise and lower it.\n"
+        "  [ .TOKEN RAMPA1 .LISTAS ( EJEC ) .POS [ .ESC PUERTO1 .XYZ ( 100 300 0 ) ] .ANGULO 0 .BANDO NEUTRAL\n"
+        "    .ZONASELECCION ( ) .COMPORTAMIENTO ( ComporRampa [ .EMPIEZA_BAJADA 1\n"
+        "      .POS_ENCIMA [ .ESC PUERTO1 .XYZ ( 100 300 0 ) ] .POS_DEBAJO [ .ESC PUERTO1 .XYZ ( 150 300 -45 ) ]\n"
+        "      .POS_CONEXION [ .ESC PUERTO1 .XYZ ( 100 430 0 ) ] .POS_PLATAFORMA [ .ESC PUERTO1 .XYZ ( 100 100 0 ) ]\n"
+        "      .TAPA ( ( 80 200 0 ) ( 120 200 0 ) ( 120 400 0 ) ) ] ) ]\n");
+    // The safe is worked from the point 24 south of it; the key inside is taken once it is open.
+    t.insert(p, "  # A locked safe with a key inside, worked from its south side.\n"
+                "  [ .TOKEN CAJAFUERTE2 .LISTAS ( SELE VISI ) .POS [ .ESC PUERTO1 .XYZ ( 640 250 0 ) ] .ANGULO 0\n"
+                "    .BANDO NEUTRAL .PESOENGRAMOS 90000 .BICHOENCUAD [ .DIMBICHOX 1 .DIMBICHOY 1 ]\n"
+                "    .VOLCOLISION ( Cilindro [ .RADIO 8 .ALTURA 30 ] ) .ZONASELECCION ( )\n"
+                "    .PUNTOMANEJO [ .TIPO PRECONFIGURADO .PUNTOS ( [ .POS ( 0 -24 0 ) ] ) ]\n"
+                "    .COLORPUNTOLIBRETA OBJETO .COMPORTAMIENTO ( ComporCajaFuerte [ ] ) .CONTENEDOR 1 .BICHOS (\n"
+                "  [ .TOKEN LLAVE_CAJA .POS [ .ESC PUERTO1 .XYZ ( 0 0 0 ) ] .BANDO NEUTRAL .PESOENGRAMOS 50\n"
+                "    .BICHOENCUAD [ .DIMBICHOX 1 .DIMBICHOY 1 ] .TRANSFERIBLEAALEMAN 1 .ZONASELECCION ( )\n"
+                "    .COLORPUNTOLIBRETA OBJETO .COMPORTAMIENTO ( ComporLlave [ ] ) ]\n"
+                "    ) ]\n");
+    return t;
+}
