@@ -1,6 +1,7 @@
 // The game-pad interface headless: with INTERFAZ_CONSOLAS on, -Entrada's MANDO lines plug in a
-// virtual game controller; its squad button and cross pick COMANDO and its stick walks him, and a
-// game saved mid-walk plays on as the unbroken run.
+// virtual game controller; its squad button shows the face row, its cross picks COMANDO and its stick
+// walks him, and a game saved mid-walk plays on as the unbroken run.
+#include "comun/CapturaBmp.h"
 #include "comun/Proceso.h"
 
 #include <gtest/gtest.h>
@@ -73,6 +74,24 @@ TEST_F(MandoConsolaLinea, ElMandoEscogeAComandoYLaPalancaLoLleva) {
     EXPECT_EQ(PuntoMando(traza, 40, "COMANDO"), "650.98 274.00");
     EXPECT_EQ(PuntoMando(traza, 79, "COMANDO"), "651.64 357.74");
     EXPECT_EQ(PuntoMando(traza, 79, "ESPIA"), "620.00 230.00");
+}
+
+TEST_F(MandoConsolaLinea, ElBotonDeEscuadraMuestraLasCaras) {
+    Corre({"-Warp", "PUERTO", "-Ticks", "13", "-Captura", "c.bmp"});
+    const std::vector<uint32_t> p = PixelsCapturaBmp(LeeFichero(dir / "c.bmp"), 640, 480);
+    ASSERT_EQ(p.size(), size_t(640 * 480));
+    auto en = [&p](int x, int y) { return p[size_t(y) * 640 + size_t(x)]; };
+    // The row's two cells along the top edge's middle, each a tile with its face's box in it: the
+    // boxes' edges at x 257 and 335 alike and unlike the tile; the blinking cursor round the first
+    // cell only, COMANDO's, after the cross moved onto it.
+    const uint32_t tile = en(250, 20), borde = en(257, 36), cursor = en(243, 36);
+    EXPECT_NE(borde, tile);
+    EXPECT_EQ(en(335, 36), borde);
+    EXPECT_EQ(en(304, 36), borde);
+    EXPECT_NE(cursor, tile);
+    EXPECT_NE(cursor, borde);
+    EXPECT_EQ(en(318, 36), cursor);
+    EXPECT_NE(en(322, 36), cursor);
 }
 
 TEST_F(MandoConsolaLinea, CargadaAMitadDelPaseoSigueIgual) {
