@@ -170,3 +170,19 @@ TEST_F(ServiciosMisionJuego, ElVisorBajoElRatonOlvidaSuSeleccionSoloDeSuEscenari
         EXPECT_EQ(v->pickCache[0] == -1, c.olvida);
     }
 }
+
+// A creature that vanishes (a rule's OperSustituyeBicho) is no longer followed by any viewer; a
+// viewer following another keeps it.
+TEST_F(ServiciosMisionJuego, UnBichoQueDesapareceDejaDeSerSeguido) {
+    Visor* v = supra.GetGestorVisores()->GetVisorPrincipal();
+    ASSERT_NE(v, nullptr);
+    Bicho* botiquin = g_Mundo->FindBicho("BOTIQUIN1");
+    Bicho* comando = g_Mundo->FindBicho("COMANDO");
+    ASSERT_TRUE(botiquin && comando);
+    v->SetCamaraSigueBicho(botiquin, 1, 4.0f, 40.0f);
+    GetServiciosMision().DejaDeSeguir(comando);
+    EXPECT_EQ(v->GetBichoSeguido(), botiquin);
+    GetServiciosMision().DejaDeSeguir(botiquin);
+    EXPECT_EQ(v->GetBichoSeguido(), nullptr);
+    GetServiciosMision().DejaDeSeguir(nullptr);
+}
