@@ -3,7 +3,9 @@
 
 #include "Pantalla/Interfaz/ElementosItems.h"
 #include "Plataforma/Entrada.h"
+#include "Plataforma/Joystick.h"
 #include "Plataforma/Mensajes.h"
+#include "Sonido/GestorDirectInput.h"
 #include "Sonido/MapeadorInput.h"
 
 #include <algorithm>
@@ -41,9 +43,36 @@ int64_t PuntoMensajeMenus(int32_t x, int32_t y) { return int64_t(x) | int64_t(y)
 const std::vector<std::string>& EntradaMenus::GetPalabras() {
     static const std::vector<std::string> palabras = {
         "FRAMES", "ESPERA", "TEXTO", "TECLA",    "CLIC",          "FIN",    "TICK",  "RATON",   "PIXEL", "IZQ",
-        "IZQ2",   "DCHA",   "BANDA", "ELEMENTO", "ELEMENTO_DCHA", "ACCION", "BOTON", "RETRATO", "CELDA"};
+        "IZQ2",   "DCHA",   "BANDA", "ELEMENTO", "ELEMENTO_DCHA", "ACCION", "BOTON", "RETRATO", "CELDA", "MANDO"};
     return palabras;
 }
+
+namespace {
+
+struct BotonMandoMenus {
+    const char* nombre;
+    uint32_t bit;
+};
+constexpr BotonMandoMenus kBotonesMando[] = {{"A", MANDO_A},
+                                             {"B", MANDO_B},
+                                             {"X", MANDO_X},
+                                             {"Y", MANDO_Y},
+                                             {"START", MANDO_START},
+                                             {"LB", MANDO_LB},
+                                             {"RB", MANDO_RB},
+                                             {"ARRIBA", MANDO_ARRIBA},
+                                             {"ABAJO", MANDO_ABAJO},
+                                             {"IZQUIERDA", MANDO_IZQUIERDA},
+                                             {"DERECHA", MANDO_DERECHA}};
+
+// The bit of a pad button's name; 0 for none.
+uint32_t BitBotonMando(const std::string& w) {
+    for (const BotonMandoMenus& b : kBotonesMando)
+        if (w == b.nombre) return b.bit;
+    return 0;
+}
+
+} // namespace
 
 const std::vector<std::string>& EntradaMenus::GetBotonesInventario() {
     static const std::vector<std::string> botones = {"INTERCAMBIAR", "EXAMINAR", "SALIR", "USAR"};
@@ -147,6 +176,15 @@ bool EntradaMenus::Valida(const std::vector<std::string>& p, const ClaseValida& 
         return std::find(b.begin(), b.end(), p[1]) != b.end() || falla("unknown button \"" + p[1] + "\"");
     }
     if (w == "RETRATO") return p.size() == 2 || falla("RETRATO wants a character's token");
+    if (w == "MANDO") {
+        int32_t x = 0, y = 0;
+        if (p.size() < 3 || !LeeNumeroLinea(p[1], x) || !LeeNumeroLinea(p[2], y) || x < -32768 || x > 32767 ||
+            y < -32768 || y > 32767)
+            return falla("MANDO wants the stick's x and y, -32768 to 32767, then the buttons held");
+        for (size_t i = 3; i < p.size(); ++i)
+            if (!BitBotonMando(p[i])) return falla("unknown pad button \"" + p[i] + "\"");
+        return true;
+    }
     if (w == "CELDA") {
         int32_t c = 0, f = 0;
         return (p.size() == 4 && LeeEnteroMenus(p[2], c) && LeeEnteroMenus(p[3], f)) ||
@@ -362,6 +400,13 @@ bool EntradaMenus::Frame(LineasTemporizadas& lineas, const ObservacionMenus& o, 
             }
             continue;
         }
+        if (w == "MANDO") {
+            if (!PonMando(p)) {
+                lineaError_ = l->numero;
+                return false;
+            }
+            continue;
+        }
         if (w == "CLIC") {
             int32_t x = 0, y = 0;
             LeeNumeroLinea(p[1], x);
@@ -383,4 +428,23 @@ bool EntradaMenus::Frame(LineasTemporizadas& lineas, const ObservacionMenus& o, 
         return false;
     }
     return false;
+}
+
+bool EntradaMenus::PonMando(const std::vector<std::string>& p) {
+    if (!mandoConectado_) {
+        // The pad is plugged in at its first line: the input devices open it as they would a real one.
+        if (PlataformaMandoVirtualConecta() != 0) {
+            error_ = "no virtual pad could be attached";
+            return false;
+        }
+        if (g_GestorDirectInput) g_GestorDirectInput->Init();
+        mandoConectado_ = true;
+    }
+    int32_t x = 0, y = 0;
+    LeeNumeroLinea(p[1], x);
+    LeeNumeroLinea(p[2], y);
+    uint32_t botones = 0;
+    for (size_t i = 3; i < p.size(); ++i) botones |= BitBotonMando(p[i]);
+    PlataformaMandoVirtualPon(x, y, botones);
+    return true;
 }

@@ -119,10 +119,13 @@ private:
     void EncolaMovimiento(int32_t x, int32_t y, uint64_t botones);
     // A game line due now; false (error_ set) when it cannot be played.
     bool JuegaLinea(const std::vector<std::string>& p, const JuegoMenus& o);
+    // Sets the virtual pad from a MANDO line, plugging it in at the first; false when it cannot be.
+    bool PonMando(const std::vector<std::string>& p);
     std::deque<PulsacionMenus> cola_;
     int32_t punteroX_ = 0, punteroY_ = 0;
     std::string error_;
     int32_t lineaError_ = 0;
+    bool mandoConectado_ = false;
     int32_t framesEspera_ = 0;
     bool fin_ = false;
 };

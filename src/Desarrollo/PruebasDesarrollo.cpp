@@ -348,6 +348,7 @@ void PruebasDesarrollo::Reinicia() {
     cursorVisto_ = -1;
     panelVisto_.clear();
     modoVisto_ = 0;
+    escenarioSeguidoVisto_ = -1;
     vistos_.clear();
     soldados_.clear();
     patrullas_.clear();
@@ -605,7 +606,13 @@ bool PruebasDesarrollo::FrameMenus(const ObservacionMenus& o, PulsacionMenus& pu
         const Bicho* seguido = principal ? principal->GetBichoSeguido() : nullptr;
         const std::string sigue = seguido ? TokenPrueba(seguido) : "-";
         if (sigue != seguidoVisto_) informe_.Linea("CAMARA " + std::to_string(g_Mundo->tickJuego) + " " + sigue);
+        // A follow that takes the main viewer into another scenario.
+        const int32_t escenarioVisto = principal ? principal->escenario : -1;
+        if (seguido && sigue == seguidoVisto_ && escenarioVisto != escenarioSeguidoVisto_)
+            informe_.Linea("SIGUE " + std::to_string(g_Mundo->tickJuego) + " " + sigue + " " +
+                           TextoEscenario(escenarioVisto));
         seguidoVisto_ = sigue;
+        escenarioSeguidoVisto_ = escenarioVisto;
     }
     if (fallo_) {
         pulsacion = PulsacionMenus();

@@ -201,6 +201,7 @@ private:
     std::string panelVisto_;
     int32_t modoVisto_ = 0;
     std::string seguidoVisto_ = "-";
+    int32_t escenarioSeguidoVisto_ = -1;
     int32_t tickDesincroniza_ = -1;
     std::string tokenDesincroniza_;
 };

@@ -930,6 +930,9 @@ void GestorAplicacion::CargaMisionImpl(const char* directorio, const char* nombr
         SetEntrada(true);
         return;
     }
+    // The entity kinds the player has already been introduced to stay introduced.
+    if (g_Mundo && g_SesionJuego)
+        if (const Perfil* p = g_SesionJuego->GetPerfil()) p->AplicaFlags(*g_Mundo);
     GetPruebasDesarrollo().MisionCargada(directorio, nombre);
     g_VentanaInventario = CreaObjeto<VentanaInventario>();
     if (g_VentanaInventario && g_VentanaInventario->Load() != 0) DestruyeObjeto(g_VentanaInventario);

@@ -130,6 +130,13 @@ Visor* ServiciosMisionAplicacion::GetVisorEnRaton() const {
     return nullptr;
 }
 
+// Every viewer whose camera follows the creature stops following it.
+void ServiciosMisionAplicacion::DejaDeSeguir(const Bicho* b) {
+    GestorVisores* gv = g_SupraInterfaz && b ? g_SupraInterfaz->GetGestorVisores() : nullptr;
+    for (int32_t i = 0; gv && i < GestorVisores::kNumVisores; i++)
+        if (Visor* v = gv->GetVisor(i); v && v->GetBichoSeguido() == b) v->StopCamara();
+}
+
 void ServiciosMisionAplicacion::OlvidaSeleccionEscenario(int32_t escenario) {
     Visor* v = GetVisorEnRaton();
     if (v && v->escenario == escenario) v->InvalidaPick();

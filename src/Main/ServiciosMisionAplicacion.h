@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+class Bicho;
 class GestorAplicacion;
 class Visor;
 
@@ -33,6 +34,7 @@ public:
     bool HaySupraInterfaz() override;
     int32_t GetNumTrozosColeccion() override;
     void OlvidaSeleccionEscenario(int32_t escenario) override;
+    void DejaDeSeguir(const Bicho* b) override;
     void NotificaEvento(const char* texto) override;
     void OnEventoAjustes(int32_t codigo) override;
     void OnEventoInterfaz(int32_t codigo) override;

@@ -225,7 +225,6 @@ void Perfil::Save(EscritorBytes& w) const {
         bool primera = EsPrimeraMisionCampana(*reg);
         for (int32_t v : reg->estado) w.EscribeInt32(primera ? int32_t(kMisionAlcanzada) : v);
     }
-    // The world's marks replace these while a mission runs, once the world keeps them.
     w.EscribeUint32(uint32_t(flags.size()));
     for (uint32_t f : flags) w.EscribeUint32(f);
     EscribeTexto(w, misionRed.value_or("-"));
@@ -261,8 +260,24 @@ void Perfil::AddHueco(const char* descripcion, const char* fecha, const char* ho
 void Perfil::SetMisionPartidaRed(const char* texto) { misionRed = CopiaOpcional(texto); }
 void Perfil::SetClavePartidaRed(const char* texto) { claveRed = CopiaOpcional(texto); }
 
-// The world does not keep the marks of introduced entity kinds yet: nothing to apply.
-void Perfil::AplicaFlags() const {}
+namespace {
+
+constexpr int32_t kTiposFlagsPerfil = 130;
+constexpr size_t kPalabrasFlagsPerfil = 5;
+
+} // namespace
+
+void Perfil::AplicaFlags(Mundo& mundo) const {
+    for (size_t w = 0; w < flags.size(); w++)
+        for (int32_t b = 0; b < 32; b++)
+            if (flags[w] >> b & 1u) mundo.SetTipoVisto(int32_t(w) * 32 + b);
+}
+
+void Perfil::TomaFlags(const Mundo& mundo) {
+    flags.assign(kPalabrasFlagsPerfil, 0);
+    for (int32_t k = 0; k < kTiposFlagsPerfil; k++)
+        if (mundo.IsTipoVisto(k)) flags[size_t(k / 32)] |= 1u << (k % 32);
+}
 
 RegistroMision* Perfil::AddMision(const char* dir, const char* mis, const ResultadosMision& valores, int32_t bonus,
                                   int32_t cuenta, int32_t horas, int32_t minutos, int32_t segundos, int32_t estado) {

@@ -10,6 +10,7 @@
 
 class EscritorBytes;
 class LectorBytes;
+class Mundo;
 
 constexpr int kNumDificultades = 3;
 constexpr int kNumResultados = 9;
@@ -74,7 +75,10 @@ public:
     void AddHueco(const char* descripcion, const char* fecha, const char* hora);
     void SetMisionPartidaRed(const char* texto);
     void SetClavePartidaRed(const char* texto);
-    void AplicaFlags() const;
+    // Sets in the world every already-introduced entity kind the flag words hold.
+    void AplicaFlags(Mundo& mundo) const;
+    // The flag words become the world's already-introduced marks of kinds 0 to 129, in five words.
+    void TomaFlags(const Mundo& mundo);
 
     // Campaign progress, at the current difficulty.
     RegistroMision* AddMision(const char* dir, const char* mis, const ResultadosMision& valores, int32_t bonus,

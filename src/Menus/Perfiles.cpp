@@ -1,6 +1,7 @@
 // The player profiles and the profiles file.
 #include "Menus/Perfiles.h"
 
+#include "Juego/Mundo/Mundo.h"
 #include "Menus/ListaMisiones.h"
 #include "Menus/SesionJuego.h"
 #include "Plataforma/FicherosDisco.h"
@@ -176,6 +177,9 @@ int32_t Perfiles::TomaSiguienteId() {
 }
 
 int Perfiles::Save() {
+    // While a mission runs, the selected profile's flag words are the world's marks.
+    if (g_Mundo && g_Mundo->IsCargado() && g_SesionJuego)
+        if (Perfil* p = g_SesionJuego->GetPerfil()) p->TomaFlags(*g_Mundo);
     EscritorBytes w;
     w.EscribeUint32(kMagicPerfiles);
     w.EscribeInt32(siguienteId);

@@ -36,7 +36,11 @@ const char* GestorDirectInput::GetNombreTipo(int tipo) {
 int GestorDirectInput::Init() {
     tipoJoystick_ = -1;
     InfoJoystick info;
-    if (PlataformaJoystickAbre(info) == 0) tipoJoystick_ = TipoDeIds(info.vendedor, info.producto);
+    if (PlataformaJoystickAbre(info) == 0) {
+        // A game controller of no known kind reads as the two-stick pad.
+        tipoJoystick_ = TipoDeIds(info.vendedor, info.producto);
+        if (info.mando && tipoJoystick_ == kNumTipos - 1) tipoJoystick_ = kTipoDosPalancas;
+    }
     inicializado_ = true;
     return 0;
 }

@@ -16,6 +16,8 @@ struct MovimientoRaton {
 class GestorDirectInput {
 public:
     static constexpr int kNumTipos = 5;
+    // The kind a game controller of no listed make reads as.
+    static constexpr int kTipoDosPalancas = 2;
 
     // 0 on success; no joystick is not a failure.
     int Init();

@@ -71,6 +71,11 @@ TEST(EntradaMenus, LineasMalasNombranFicheroYLinea) {
         {"RETRATO ESPIA 2\n", "m.ent:1: RETRATO wants a character's token"},
         {"CELDA ESPIA 0\n", "m.ent:1: CELDA wants a character's token and a column and row from 0 up"},
         {"CELDA ESPIA 0 -1\n", "m.ent:1: CELDA wants a character's token and a column and row from 0 up"},
+        // The game pad's line.
+        {"MANDO 0\n", "m.ent:1: MANDO wants the stick's x and y, -32768 to 32767, then the buttons held"},
+        {"MANDO 0 32768\n", "m.ent:1: MANDO wants the stick's x and y, -32768 to 32767, then the buttons held"},
+        {"MANDO -40000 0 A\n", "m.ent:1: MANDO wants the stick's x and y, -32768 to 32767, then the buttons held"},
+        {"MANDO 0 0 A Z\n", "m.ent:1: unknown pad button \"Z\""},
         // A word that is neither a menu word nor a tick.
         {"ESPERAR EstadoJuego\n", "m.ent:1: the line must start with a tick from 0 up, not \"ESPERAR\""},
         // Timed lines still never go back, whatever stands between them.
@@ -85,6 +90,12 @@ TEST(EntradaMenus, LineasMalasNombranFicheroYLinea) {
         EXPECT_EQ(error, c.error);
         EXPECT_EQ(l.GetNumLineas(), 0u);
     }
+}
+
+TEST(EntradaMenus, LineasDelMandoSeLeen) {
+    const LineasTemporizadas l =
+        LeeEntradaMenus("TICK 3\nMANDO -32768 32767\nMANDO 0 0 A B X Y START LB RB ARRIBA ABAJO IZQUIERDA DERECHA\n");
+    EXPECT_EQ(l.GetNumLineas(), 3u);
 }
 
 TEST(EntradaMenus, TeclasYModificadores) {

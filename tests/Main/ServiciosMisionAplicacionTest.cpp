@@ -170,3 +170,44 @@ TEST_F(ServiciosMisionJuego, ElVisorBajoElRatonOlvidaSuSeleccionSoloDeSuEscenari
         EXPECT_EQ(v->pickCache[0] == -1, c.olvida);
     }
 }
+
+// A creature that vanishes (a rule's OperSustituyeBicho) is no longer followed by any viewer; a
+// viewer following another keeps it.
+TEST_F(ServiciosMisionJuego, UnBichoQueDesapareceDejaDeSerSeguido) {
+    Visor* v = supra.GetGestorVisores()->GetVisorPrincipal();
+    ASSERT_NE(v, nullptr);
+    Bicho* botiquin = g_Mundo->FindBicho("BOTIQUIN1");
+    Bicho* comando = g_Mundo->FindBicho("COMANDO");
+    ASSERT_TRUE(botiquin && comando);
+    v->SetCamaraSigueBicho(botiquin, 1, 4.0f, 40.0f);
+    GetServiciosMision().DejaDeSeguir(comando);
+    EXPECT_EQ(v->GetBichoSeguido(), botiquin);
+    GetServiciosMision().DejaDeSeguir(botiquin);
+    EXPECT_EQ(v->GetBichoSeguido(), nullptr);
+    GetServiciosMision().DejaDeSeguir(nullptr);
+}
+
+// The main viewer's visible area, which the mini map outlines: centred on the viewer's centre, as
+// wide as the view's corners lie apart on the ground, twice as wide at half the zoom; nothing
+// without a main viewer.
+TEST_F(ServiciosMisionJuego, ElAreaVisibleDelVisorPrincipalSigueSuZoom) {
+    GestorVisores& gv = *supra.GetGestorVisores();
+    Visor* v = gv.GetVisorPrincipal();
+    ASSERT_TRUE(v && v->control);
+    float c[3], e[3], centro[3];
+    ASSERT_TRUE(gv.GetAreaVisible(c, e));
+    v->GetCentro(centro, 0);
+    for (int i = 0; i < 3; i++) EXPECT_FLOAT_EQ(c[i], centro[i]) << i;
+    EXPECT_GT(e[0], 100.0f);
+    EXPECT_GT(e[1], 100.0f);
+    EXPECT_EQ(e[2], 0.0f);
+    const float ancho = e[0], alto = e[1];
+    v->control->zoom *= 0.5f;
+    ASSERT_TRUE(gv.GetAreaVisible(c, e));
+    EXPECT_NEAR(e[0], 2.0f * ancho, 0.01f * ancho);
+    EXPECT_NEAR(e[1], 2.0f * alto, 0.01f * alto);
+
+    GestorVisores vacio;
+    EXPECT_FALSE(vacio.GetAreaVisible(c, e));
+    for (int i = 0; i < 3; i++) EXPECT_EQ(c[i] + e[i], 0.0f) << i;
+}

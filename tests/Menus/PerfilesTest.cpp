@@ -3,6 +3,7 @@
 #include "Menus/EntornoMenus.h"
 
 #include "comun/FicheroMemoria.h"
+#include "Juego/Mundo/Mundo.h"
 #include "Juego/Partida/EstadoPartida.h"
 #include "utils/LectorBytes.h"
 #include "utils/ParserMsb.h"
@@ -63,6 +64,40 @@ struct FicheroPerfilesManual {
         Texto("");
     }
 };
+
+// The already-introduced entity kinds: a save during a mission takes the selected profile's flag
+// words from the world (kinds 0 to 129 in five words), the other profiles keep theirs, and a
+// mission's world gets back the kinds a profile holds.
+TEST_F(PerfilesTest, LasClasesYaPresentadasPasanDelMundoAlPerfilYVuelven) {
+    g_Perfiles->Load();
+    const int32_t ana = g_Perfiles->AddPerfil("Ana");
+    const int32_t luis = g_Perfiles->AddPerfil("Luis");
+    g_Perfiles->FindPorId(ana)->flags = {7};
+    g_Perfiles->FindPorId(luis)->flags = {1};
+    g_SesionJuego->idPerfil = luis;
+    Mundo* anterior = g_Mundo;
+    {
+        Mundo mundo;
+        g_Mundo = &mundo;
+        for (int32_t k : {3, 40, 129, 130, 131}) mundo.SetTipoVisto(k);
+        // Between missions nothing is taken from a world that holds none.
+        g_Perfiles->Save();
+        Reinicia();
+        EXPECT_EQ(g_Perfiles->FindPorId(luis)->flags, (std::vector<uint32_t>{1}));
+        mundo.cargado = 1;
+        g_Perfiles->Save();
+        mundo.cargado = 0;
+        g_Mundo = anterior;
+    }
+    Reinicia();
+    EXPECT_EQ(g_Perfiles->FindPorId(luis)->flags, (std::vector<uint32_t>{0x8, 0x100, 0, 0, 0x2}));
+    EXPECT_EQ(g_Perfiles->FindPorId(ana)->flags, (std::vector<uint32_t>{7}));
+
+    Mundo otro;
+    g_Perfiles->FindPorId(luis)->AplicaFlags(otro);
+    for (int32_t k = 0; k < Mundo::kNumTiposVistos; k++)
+        EXPECT_EQ(otro.IsTipoVisto(k), k == 3 || k == 40 || k == 129) << k;
+}
 
 } // namespace
 

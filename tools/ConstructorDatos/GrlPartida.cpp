@@ -205,11 +205,14 @@ int EscribePartidaDemo(const std::string& dir) {
     }
     imagenesTerminal.push_back(Punteria());
     const std::vector<uint8_t> terminal = EscribeGrl({Paleta("Terminal")}, imagenesTerminal);
-    // The pad interface's set: the same pictures, the face cells' tile and the two frames of the
-    // blinking cell cursor, each held by its centre as the rows draw them.
+    // The pad interface's set: the same pictures, the face cells' tile, the two frames of the
+    // blinking cell cursor and the squad's faces under their face buttons' frame names (the pad's
+    // face row looks them up where the mouse's face buttons would load BOTONES.GRL), each held by
+    // its centre as the rows draw them.
     std::vector<ImagenGrl> imagenesConsola = imagenesTerminal;
     for (ImagenGrl im : {Caja("FONDOCARA", 78, 74, FONDO), MarcoGrl("CURSORCARAS1", 78, 74, TRANSPARENTE, BARRA, 3),
-                         MarcoGrl("CURSORCARAS2", 78, 74, TRANSPARENTE, CHISPA, 3)}) {
+                         MarcoGrl("CURSORCARAS2", 78, 74, TRANSPARENTE, CHISPA, 3),
+                         Caja("BCARACOMANDO", 48, 56, FONDO, "C"), Caja("BCARAESPIA", 48, 56, FONDO, "E")}) {
         im.puntoX = im.ancho / 2;
         im.puntoY = im.alto / 2;
         imagenesConsola.push_back(im);

@@ -13,6 +13,7 @@
 #include "ConstructorDatos/MisionCuadra.h"
 #include "ConstructorDatos/MisionCuartel.h"
 #include "ConstructorDatos/MisionDeposito.h"
+#include "ConstructorDatos/MisionElevador.h"
 #include "ConstructorDatos/MisionEscalada.h"
 #include "ConstructorDatos/MisionEstacion.h"
 #include "ConstructorDatos/MisionInvasion.h"
@@ -87,7 +88,8 @@ std::string TextoMisionAndenDemo() {
 // enemy lorry and patrol boat on rail patrols and the shark in RIBERA; the drifting sea mine and the goods train with
 // its flat car in BOYAS; the harbour with a group waiting on a mission event in AVISO, under the invasion release's
 // logic in INVASION, and under the logics of two events that bar each other, of an ending event and of the submarine in
-// NOCTURNA, ALMU and SUBMARINO; the training ground with a safe to crack in ARMERIA; the calibration mission in IS.
+// NOCTURNA, ALMU and SUBMARINO; the training ground with a safe to crack in ARMERIA; the quay lift rising into the yard
+// in ELEVADOR; the calibration mission in IS.
 const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"MUELLE", "MUELLE", TextoMisionPuenteDemo, false},
                          {"DARSENA", "DARSENA", TextoMisionFortinDemo, false},
@@ -118,6 +120,7 @@ const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"ALMU", "ALMU", TextoMisionAlmuDemo, true},
                          {"SUBMARINO", "SUBMARINO", TextoMisionSubmarinoDemo, true},
                          {"ARMERIA", "ARMERIA", TextoMisionArmeriaDemo, true},
+                         {"ELEVADOR", "ELEVADOR", TextoMisionElevadorDemo, true},
                          {"IS", "IS", TextoMisionCalibracionDemo, true}};
 const char* const kOrigen = "PUERTO";
 

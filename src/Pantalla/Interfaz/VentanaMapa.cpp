@@ -199,16 +199,19 @@ void VentanaMapa::Centra(int32_t x, int32_t y) {
 void VentanaMapa::DrawAreaVisor(GEAreaDibujo& area, int32_t x, int32_t y) {
     Visor* v = VisorPrincipal();
     if (!v) return;
-    float centro[3] = {};
-    v->GetCentro(centro, 0);
+    float centro[3] = {}, extension[3] = {kAreaVisor, kAreaVisor, 0.0f};
     const bool exterior = escenarioMapa >= 0 && v->escenario == escenarioMapa;
-    if (!exterior) {
+    const GestorVisores* gv = g_SupraInterfaz ? g_SupraInterfaz->GetGestorVisores() : nullptr;
+    if (exterior && gv && gv->GetVisorPrincipal() == v) {
+        gv->GetAreaVisible(centro, extension);
+    } else {
+        v->GetCentro(centro, 0);
         const Escenario* e = g_Mundo ? g_Mundo->GetEscenario(v->escenario) : nullptr;
         float pivote[3] = {centro[0], centro[1], centro[2]};
-        if (e && e->correspondencia.IsValida()) e->correspondencia.CalculaPunto(pivote, centro);
+        if (!exterior && e && e->correspondencia.IsValida()) e->correspondencia.CalculaPunto(pivote, centro);
     }
     const PixelMapa c = proyeccion.Proyecta({centro[0], centro[1], centro[2]});
-    PixelMapa ext = proyeccion.ProyectaVector({kAreaVisor, kAreaVisor, 0.0f});
+    PixelMapa ext = proyeccion.ProyectaVector({extension[0], extension[1], extension[2]});
     ext.x = ext.x < 0 ? -ext.x : ext.x;
     ext.y = ext.y < 0 ? -ext.y : ext.y;
     const int32_t x0 = x + c.x - ext.x / 2, y0 = y + c.y - ext.y / 2;

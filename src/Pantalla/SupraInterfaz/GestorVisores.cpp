@@ -24,6 +24,7 @@
 #include "utils/StreamGrabacion.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -359,6 +360,21 @@ Visor* GestorVisores::FindVisorPorId(int32_t id) const {
 }
 
 int32_t GestorVisores::GetEscenarioVisorPrincipal() const { return principal ? principal->escenario : -1; }
+
+bool GestorVisores::GetAreaVisible(float centro[3], float extension[3]) const {
+    for (int i = 0; i < 3; i++) centro[i] = extension[i] = 0.0f;
+    if (!principal || !principal->vista || !principal->control) return false;
+    const ControlCamara& c = *principal->control;
+    principal->GetCentro(centro, 0);
+    const float inverso = c.zoom != 0.0f ? 1.0f / c.zoom : 1.0f;
+    Vec3 a, b;
+    const GEProyeccion& p = principal->vista->proyeccion;
+    p.Desproyecta(a, Vec2{c.origenX, c.origenY}, centro[2]);
+    p.Desproyecta(b, Vec2{c.origenX + float(c.ancho) * inverso, c.origenY + float(c.alto) * inverso}, centro[2]);
+    extension[0] = std::fabs(b.x - a.x);
+    extension[1] = std::fabs(b.y - a.y);
+    return true;
+}
 
 void GestorVisores::SetZoom(float z) {
     if (principal) principal->SetZoom(z);

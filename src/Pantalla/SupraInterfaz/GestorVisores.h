@@ -130,6 +130,10 @@ public:
     bool AceptaRaton(Visor* v, const EventoInput& e);
     Visor* FindVisorPorId(int32_t id) const;
     int32_t GetEscenarioVisorPrincipal() const;
+    // The main viewer's visible area on the ground at its centre's height: its centre and its
+    // extent (the world differences between the view's top-left and bottom-right corners, made
+    // positive; z 0). False, with both zero, without a main viewer showing a view.
+    bool GetAreaVisible(float centro[3], float extension[3]) const;
     Visor* GetVisorPrincipal() const { return principal; }
     Visor* GetVisor(int32_t i) const { return i >= 0 && i < kNumVisores ? visores[i].get() : nullptr; }
     Visor* GetVisorDramatico() const { return dramatico.get(); }

@@ -232,7 +232,12 @@ void Visor::Open(int32_t s, const float p[3], int32_t v, float b, float c, float
     if (ServiciosPantalla* sp = GetServiciosPantalla();
         ciego && valido && sp && EstadoDesciega(sp->GetNumEstadoActual()))
         SetCiego(0);
-    if (siguiendo && !dejaSeguir) bloqueoRestaurar = bloqueoCamara;
+    // A follow kept across the change starts again on the next update.
+    if (siguiendo && !dejaSeguir) {
+        RefSegura::Reset(&bichoSeguir);
+        if (Bicho* seguido = viaje ? viaje->GetBicho() : nullptr) RefSegura::Set(&bichoSeguir, seguido);
+        bloqueoRestaurar = bloqueoCamara;
+    }
     if (valido) {
         BorraMovimientos();
         if (escenario == 0 && vista) {
