@@ -11,6 +11,7 @@
 #include "ConstructorDatos/MisionCuadra.h"
 #include "ConstructorDatos/MisionCuartel.h"
 #include "ConstructorDatos/MisionDeposito.h"
+#include "ConstructorDatos/MisionEnseres.h"
 #include "ConstructorDatos/MisionEscalada.h"
 #include "ConstructorDatos/MisionEstacion.h"
 #include "ConstructorDatos/MisionInvasion.h"
@@ -81,7 +82,8 @@ std::string TextoMisionAndenDemo() {
 // thrown things in POLVORIN; the enemy lorry and patrol boat on rail patrols and the shark in RIBERA; the harbour
 // with a group waiting on a mission event in AVISO, under the invasion release's logic in INVASION, and under the
 // logics of two events that bar each other, of an ending event and of the submarine in NOCTURNA, ALMU and
-// SUBMARINO; the calibration mission in IS.
+// SUBMARINO; the training ground with scenery pieces before the squad in ENSERES; the calibration
+// mission in IS.
 const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"MUELLE", "MUELLE", TextoMisionPuenteDemo, false},
                          {"DARSENA", "DARSENA", TextoMisionFortinDemo, false},
@@ -106,6 +108,7 @@ const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"NOCTURNA", "NOCTURNA", TextoMisionNocturnaDemo, true},
                          {"ALMU", "ALMU", TextoMisionAlmuDemo, true},
                          {"SUBMARINO", "SUBMARINO", TextoMisionSubmarinoDemo, true},
+                         {"ENSERES", "ENSERES", TextoMisionEnseresDemo, true},
                          {"IS", "IS", TextoMisionCalibracionDemo, true}};
 const char* const kOrigen = "PUERTO";
 
