@@ -382,12 +382,6 @@ namespace {
 int EscribeDemo(const std::string& dir) {
     const std::pair<const char*, const char*> modelos[] = {{"1060", "/DATA/ANIMS/ABI/MUNECO.ABI"},
                                                            {"1040", "/DATA/ANIMS/ABI/MUNECO40.ABI"},
-                                                           {"1060", "/DATA/ANIMS/ABI/FAROLA1.ABI"},
-                                                           // Scenery drawn as graphic objects.
-                                                           {"1060", "/DATA/ANIMS/ABI/FAROLA_PIE.ABI"},
-                                                           // A fallen lamp's pole and lantern.
-                                                           {"1060", "/DATA/ANIMS/ABI/FAROLA_POSTE.ABI"},
-                                                           {"1060", "/DATA/ANIMS/ABI/FAROLA_FAROL.ABI"},
                                                            {"1060", "/DATA/ANIMS/ABI/GRUA.ABI"},
                                                            {"1060", "/DATA/ANIMS/ABI/HOJA"},
                                                            // The fish of the shoals and the piranhas.

@@ -69,27 +69,37 @@ DescripcionFigura FiguraHumanoDemo() {
     figuraHumano.huesos = {"Bip01",           "Bip01 Pelvis", "Bip01 Spine1",     "Bip01 Head",      "Bip01 L UpperArm",
                            "Bip01 L Forearm", "Bip01 L Hand", "Bip01 R UpperArm", "Bip01 R Forearm", "Bip01 R Hand",
                            "Bip01 L Calf",    "Bip01 L Foot", "Bip01 R Calf",     "Bip01 R Foot",    "Soplete",
-                           "Lanzallamas"};
+                           "Lanzallamas",     "Pistola"};
     // A figure 58 tall facing +x (left is +y), as wide as its collision cylinder at the shoulders:
     // boots, trouser legs, belt, jacket, bare hands and head under a helmet. The torch and the
-    // flamethrower sit at the right hand, inside it.
-    figuraHumano.materiales = {"Piel", "Ropa", "Botas", "Casco"};
-    figuraHumano.colores = {{{224, 172, 128}}, {{92, 120, 64}}, {{56, 44, 34}}, {{64, 80, 48}}};
+    // flamethrower sit at the right hand, inside it; the pistol lies in it, its barrel forward.
+    figuraHumano.materiales = {"Piel", "Ropa", "Botas", "Casco", "Acero"};
+    figuraHumano.colores = {{{224, 172, 128}}, {{92, 120, 64}}, {{56, 44, 34}}, {{64, 80, 48}}, {{96, 104, 130}}};
     using Pieza = DescripcionFigura::Pieza;
-    figuraHumano.piezas = {
-        Pieza{0, {0, 0, 24}, {3.5f, 6.5f, 8}, 1},        Pieza{1, {0, 0, 31}, {4, 7, 2.5f}, 2},
-        Pieza{2, {0, 0, 33}, {4.5f, 8, 14}, 1},          Pieza{3, {0, 0, 47}, {3.5f, 3.5f, 8}, 0},
-        Pieza{3, {0, 0, 53}, {4.5f, 4.5f, 5}, 3},        Pieza{4, {0, 10.5f, 38}, {2.5f, 2.5f, 9}, 1},
-        Pieza{5, {0.5f, 10.5f, 29}, {2.2f, 2.2f, 9}, 1}, Pieza{6, {0.5f, 10.5f, 25}, {2, 2, 4}, 0},
-        Pieza{7, {0, -10.5f, 38}, {2.5f, 2.5f, 9}, 1},   Pieza{8, {0.5f, -10.5f, 29}, {2.2f, 2.2f, 9}, 1},
-        Pieza{9, {0.5f, -10.5f, 25}, {2, 2, 4}, 0},      Pieza{10, {0, 3.5f, 5}, {3, 3, 20}, 1},
-        Pieza{11, {1.5f, 3.5f, 0}, {4.5f, 3, 5}, 2},     Pieza{12, {0, -3.5f, 5}, {3, 3, 20}, 1},
-        Pieza{13, {1.5f, -3.5f, 0}, {4.5f, 3, 5}, 2},    Pieza{14, {0.5f, -10.5f, 26}, {1, 1, 2}, 0},
-        Pieza{15, {0.5f, -10.5f, 26}, {1, 1, 2}, 0}};
+    figuraHumano.piezas = {Pieza{0, {0, 0, 24}, {3.5f, 6.5f, 8}, 1},
+                           Pieza{1, {0, 0, 31}, {4, 7, 2.5f}, 2},
+                           Pieza{2, {0, 0, 33}, {4.5f, 8, 14}, 1},
+                           Pieza{3, {0, 0, 47}, {3.5f, 3.5f, 8}, 0},
+                           Pieza{3, {0, 0, 53}, {4.5f, 4.5f, 5}, 3},
+                           Pieza{4, {0, 10.5f, 38}, {2.5f, 2.5f, 9}, 1},
+                           Pieza{5, {0.5f, 10.5f, 29}, {2.2f, 2.2f, 9}, 1},
+                           Pieza{6, {0.5f, 10.5f, 25}, {2, 2, 4}, 0},
+                           Pieza{7, {0, -10.5f, 38}, {2.5f, 2.5f, 9}, 1},
+                           Pieza{8, {0.5f, -10.5f, 29}, {2.2f, 2.2f, 9}, 1},
+                           Pieza{9, {0.5f, -10.5f, 25}, {2, 2, 4}, 0},
+                           Pieza{10, {0, 3.5f, 5}, {3, 3, 20}, 1},
+                           Pieza{11, {1.5f, 3.5f, 0}, {4.5f, 3, 5}, 2},
+                           Pieza{12, {0, -3.5f, 5}, {3, 3, 20}, 1},
+                           Pieza{13, {1.5f, -3.5f, 0}, {4.5f, 3, 5}, 2},
+                           Pieza{14, {0.5f, -10.5f, 26}, {1, 1, 2}, 0},
+                           Pieza{15, {0.5f, -10.5f, 26}, {1, 1, 2}, 0},
+                           Pieza{16, {5.5f, -10.5f, 26.5f}, {4.5f, 1.3f, 1.6f}, 4},
+                           Pieza{16, {1.5f, -10.5f, 23}, {1.2f, 1.2f, 3.5f}, 4}};
     figuraHumano.posiciones = {{0, 0, 24},         {0, 0, 31},         {0, 0, 33},         {0, 0, 47},
                                {0, 10.5f, 47},     {0.5f, 10.5f, 38},  {0.5f, 10.5f, 29},  {0, -10.5f, 47},
                                {0.5f, -10.5f, 38}, {0.5f, -10.5f, 29}, {0, 3.5f, 25},      {1.5f, 3.5f, 5},
-                               {0, -3.5f, 25},     {1.5f, -3.5f, 5},   {0.5f, -10.5f, 27}, {0.5f, -10.5f, 27}};
+                               {0, -3.5f, 25},     {1.5f, -3.5f, 5},   {0.5f, -10.5f, 27}, {0.5f, -10.5f, 27},
+                               {0.5f, -10.5f, 27}};
     figuraHumano.sombra = 10.0f;
     figuraHumano.animaciones = {{"QUIETO_DE_PIE", 10},
                                 {"ANDAR", 16},
@@ -312,7 +322,9 @@ int EscribeRepresentaciones(const std::string& dir) {
           ".SEC ENCOGER_HOMBROS .PONERYOLVIDAR 1 .ENCADENACON QUIETO_DE_PIE",
           ".SEC ENCOGER_HOMBROS_ARROD .PONERYOLVIDAR 1",
           ".SEC ENCOGER_HOMBROS_TUMB .PONERYOLVIDAR 1 .ENCADENACON QUIETO_EN_TIERRA",
-          ".SEC DISPARAR_PISTOLA .PONERYOLVIDAR 1 .MARCAS_TIEMPO ( [ .NOMBRE DISPARO .POS 7 ] ) "
+          // The pistol shows in the hand while the shot plays.
+          ".SEC DISPARAR_PISTOLA .PONERYOLVIDAR 1 .ENCIENDE ( \"Pistola\" ) .MARCAS_TIEMPO ( [ .NOMBRE DISPARO .POS 7 "
+          "] ) "
           ".SONIDOS ( [ .FLI PIST .MARCA DISPARO .LOGICO 1 .VOL 0.75 ] ) .EMPIEZA 0 "
           ".ANCLAJES [ .LISTAANCLAJES ( ( 0 0 0 ) ( 0.5 0 0 ) ( 1 0 0 ) ( 1.5 0 0 ) ( 2 0 0 ) ( 2.5 0 0 ) "
           "( 3 0 0 ) ( 3.5 0 0 ) ( 4 0 0 ) ( 4.5 0 0 ) ( 5 0 0 ) ( 5.5 0 1 ) ) ] "

@@ -14,6 +14,7 @@
 #include "ConstructorDatos/MisionCuartel.h"
 #include "ConstructorDatos/MisionDeposito.h"
 #include "ConstructorDatos/MisionElevador.h"
+#include "ConstructorDatos/MisionEnseres.h"
 #include "ConstructorDatos/MisionEscalada.h"
 #include "ConstructorDatos/MisionEstacion.h"
 #include "ConstructorDatos/MisionInvasion.h"
@@ -89,7 +90,7 @@ std::string TextoMisionAndenDemo() {
 // its flat car in BOYAS; the harbour with a group waiting on a mission event in AVISO, under the invasion release's
 // logic in INVASION, and under the logics of two events that bar each other, of an ending event and of the submarine in
 // NOCTURNA, ALMU and SUBMARINO; the training ground with a safe to crack in ARMERIA; the quay lift rising into the yard
-// in ELEVADOR; the calibration mission in IS.
+// in ELEVADOR; the training ground with its scenery pieces in a row in ENSERES; the calibration mission in IS.
 const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"MUELLE", "MUELLE", TextoMisionPuenteDemo, false},
                          {"DARSENA", "DARSENA", TextoMisionFortinDemo, false},
@@ -121,6 +122,7 @@ const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"SUBMARINO", "SUBMARINO", TextoMisionSubmarinoDemo, true},
                          {"ARMERIA", "ARMERIA", TextoMisionArmeriaDemo, true},
                          {"ELEVADOR", "ELEVADOR", TextoMisionElevadorDemo, true},
+                         {"ENSERES", "ENSERES", TextoMisionEnseresDemo, true},
                          {"IS", "IS", TextoMisionCalibracionDemo, true}};
 const char* const kOrigen = "PUERTO";
 

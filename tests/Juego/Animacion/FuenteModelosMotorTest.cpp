@@ -34,12 +34,15 @@ TEST_F(DemoModelos, LasRepresentacionesDeLaDemoTienenSuModelo) {
     EXPECT_EQ(h->FindNodo("bip01 head"), 3);
     EXPECT_EQ(h->FindGeometria("SOMBRA"), 1);
     EXPECT_EQ(h->FindMaterial("ropa"), 1);
-    EXPECT_EQ(h->GetNumMateriales(), 4); // skin, uniform, boots, helmet
+    EXPECT_EQ(h->GetNumMateriales(), 5); // skin, uniform, boots, helmet, the pistol's steel
     EXPECT_EQ(h->FindNodo("Cola"), -1);
     // The default nodes name the whole body (nodes 0 to 13), not the torch and the flamethrower.
     EXPECT_EQ(h->mascaraDefecto.w[0], (1u << 14) - 1);
     // Anchors match the frame count once the model gives it.
     const DefinicionAnimacion* disparo = h->GetDefinicion(FindIdAnimacion("DISPARAR_PISTOLA"));
+    // The pistol (node 16) is not shown by default; the shot switches it on.
+    EXPECT_EQ(h->FindNodo("Pistola"), 16);
+    EXPECT_EQ(disparo->enciende.w[0] >> 16 & 1u, 1u);
     ASSERT_NE(disparo->anclajes, nullptr);
     EXPECT_EQ(disparo->anclajes->anclajes.size(), 12u);
 }
