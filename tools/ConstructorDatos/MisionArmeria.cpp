@@ -28,7 +28,7 @@ int EscribeSectorArmeria(const std::string& dirDemo) {
         std::vector<uint8_t> datos;
         if (!LeeFuenteSector(texto, f, error)) break;
         if (f.poligonos.size() <= kPoligonoDarsenaEste ||
-            f.poligonos[kPoligonoDarsenaEste].vertices != std::vector<int32_t>{16, 18, 19, 17}) {
+            f.poligonos[kPoligonoDarsenaEste].vertices != std::vector<int32_t>{16, 18, 19, 17, 96}) {
             error = "the harbour's east basin is not where the armoury expects it";
             break;
         }
