@@ -160,6 +160,7 @@ bool LeeFuenteSector(const std::string& texto, FuenteSector& f, std::string& err
     std::istringstream in(texto);
     std::string linea;
     int numLinea = 0;
+    std::vector<int> lineasPoligonos;
     auto falla = [&](const std::string& m) {
         error = "line " + std::to_string(numLinea) + ": " + m;
         return false;
@@ -234,14 +235,17 @@ bool LeeFuenteSector(const std::string& texto, FuenteSector& f, std::string& err
                 }
             }
             f.poligonos.push_back(std::move(p));
+            lineasPoligonos.push_back(numLinea);
         } else {
             return falla("unknown statement " + orden);
         }
     }
     for (size_t i = 0; i < f.poligonos.size(); i++)
         for (int32_t v : f.poligonos[i].vertices)
-            if (v >= int32_t(f.vertices.size()))
-                return error = "polygon " + std::to_string(i) + ": unknown vertex " + std::to_string(v), false;
+            if (v >= int32_t(f.vertices.size())) {
+                numLinea = lineasPoligonos[i];
+                return falla("polygon " + std::to_string(i) + ": unknown vertex " + std::to_string(v));
+            }
     return true;
 }
 

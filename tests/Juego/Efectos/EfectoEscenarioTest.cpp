@@ -148,7 +148,7 @@ TEST_F(EfectoEscenarioPuerto, ElMuelleTieneSuFaroYSuDucha) {
     auto* faro = static_cast<EfectoEscenario*>(mundo.chuminadas[0]);
     EXPECT_TRUE(faro->grafico.IsSecuenciaCiclica());
     EXPECT_EQ(faro->grafico.angulo, 0x40000000u);
-    EXPECT_FLOAT_EQ(faro->grafico.pos[1], 260.0f);
+    EXPECT_FLOAT_EQ(faro->grafico.pos[1], 190.0f);
     for (int i = 0; i < 50; i++) mundo.ActualizaChuminadas();
     EXPECT_EQ(mundo.chuminadas.size(), 3u);
 }

@@ -137,10 +137,10 @@ TEST_F(MundoPuerto, LasReglasDelPuertoSalenYMatan) {
     for (int i = 0; i < 5; i++) mundo.Actualiza();
     EXPECT_EQ(m->GetFlags()->GetValor("FL_SALIDA"), 0);
 
-    // The commando on the north bank: the rule sets its flag and achieves the way out once.
+    // The commando on the far bank's shore: the rule sets its flag and achieves the way out once.
     Bicho* comando = mundo.FindBicho("COMANDO");
     ASSERT_NE(comando, nullptr);
-    PoligonoSuelo* norte = PoligonoEnZona(mundo, "ORILLA_NORTE");
+    PoligonoSuelo* norte = PoligonoEnZona(mundo, "SALIDA_ORILLA");
     ASSERT_NE(norte, nullptr);
     comando->poligono = norte;
     ASSERT_TRUE(m->GetZonas()->ContieneBicho(comando, uint32_t(m->GetZonas()->FindZona("SALIDA"))));

@@ -124,7 +124,7 @@ TEST_F(LogicasHuida, UnAvistamientoEnLaZonaMandaLaLancha) {
     LogicaMisionIS l;
     ASSERT_EQ(l.Init(Nodo("[ .PILOTO_LANCHA SOLDADO1 .ZONA_MANDAR_LANCHA SALIDA ]")), 0);
     ASSERT_GE(l.zona, 0);
-    PosMundo dentro{0, 0, 0, PoligonoDeZona("ORILLA_NORTE")};
+    PosMundo dentro{0, 0, 0, PoligonoDeZona("SALIDA_ORILLA")};
     PosMundo fuera{0, 0, 0, PoligonoDeZona("MUELLE")};
     ASSERT_TRUE(dentro.poligono && fuera.poligono);
     ASSERT_FALSE(mundo.mision->GetZonas()->ContienePoligono(fuera.poligono, uint32_t(l.zona)));

@@ -287,7 +287,9 @@ TEST_F(GrabacionSoldado, LaDistraccionElPuestoYElFocoVuelvenEnteros) {
     objeto.pos[0] = 70.0f;
     RegistraBichos(mundo, {&objeto, &foco});
     GestorNombres nombres;
-    EntradaNombre puesto{"PUESTO3"};
+    // The world's name list holds the position bank's transfers.
+    Transfer puesto;
+    puesto.SetNombre("PUESTO3");
     nombres.Add(&puesto);
     mundo.gestorNombres = &nombres;
     ASSERT_NE(mundo.CreaLuz("FOCO3", 0), nullptr);
