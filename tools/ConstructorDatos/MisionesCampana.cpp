@@ -295,12 +295,12 @@ std::vector<MisionCampana> MisionesCampanaDemo() {
                         "( CondBichoEnZona [ .BICHO COMANDO .ZONA RIO .CUANDOCOMPROBAR SIEMPRE .NEGADA 0 "
                         ".TICKSPARATRUE 1 ] )"}};
         m.ordenes = "# The commando waits for the guard's back, swims from the bridge's south stub across its\n"
-                    "# gap (order 74), climbs out onto its north stub (75) and slips behind the north bank's\n"
-                    "# wall to the goal.\n"
+                    "# gap (order 74), climbs out over its north stub onto the bank (75) and slips behind the\n"
+                    "# north bank's wall to the goal.\n"
                     "150 COMANDO 20 0 PUENTE1 880 240 0\n"
                     "230 COMANDO 20 0 PUENTE1 880 440 0\n"
                     "330 COMANDO 74 0 PUENTE1 800 540 -45\n"
-                    "440 COMANDO 75 0 PUENTE1 800 580 0\n"
+                    "440 COMANDO 75 0 PUENTE1 800 620 0\n"
                     "470 COMANDO 20 0 PUENTE1 800 680 0\n"
                     "530 COMANDO 20 0 PUENTE1 880 860 0\n";
         r.push_back(m);

@@ -51,7 +51,7 @@ void MotorPeaton::EntrarEnAgua(bool splash) {
     actividad = 0;
     postura = 1;
     listo = 1;
-    estadoFisico = estadoBicho = 5;
+    FijaEstadoFisico(5);
     if (!desactivado) StopAnim();
     SetFiltroPoligonos(1);
     pasoMov.pos[2] = pasoMov.poligono->GetAlturaEn(pasoMov.pos[0], pasoMov.pos[1]);
@@ -63,7 +63,7 @@ void MotorPeaton::EntrarEnAgua(bool splash) {
 
 void MotorPeaton::SalirDelAgua() {
     postura = 2;
-    estadoFisico = estadoBicho = 1;
+    FijaEstadoFisico(1);
     peticionAnim.SetQuieto(CodigoQuietoDePie());
     SetFiltroPoligonos(0);
 }

@@ -100,7 +100,7 @@ void MotorPeaton::CaidaAlAgua(bool directo) {
     actividad = 0;
     postura = 1;
     listo = 1;
-    estadoFisico = estadoBicho = 5;
+    FijaEstadoFisico(5);
     if (!desactivado) StopAnim();
     SetFiltroPoligonos(1);
     const int32_t escenario = EscenarioDe(dueno->poligono);

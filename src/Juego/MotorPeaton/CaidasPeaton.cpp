@@ -81,7 +81,7 @@ void MotorPeaton::AterrizaEnSuelo(float altura) {
 void MotorPeaton::IniciaEstado137() {
     aterrizajeSuave = 0;
     SetEstado(137);
-    estadoFisico = estadoBicho = 1;
+    FijaEstadoFisico(1);
     actividad = 0;
     peticionAnim.SetQuieto(CodigoQuietoDePie());
 }

@@ -375,7 +375,11 @@ TEST_F(OperacionesPeaton, EntrarEnAguaYSalir) {
     m.pasoMov.poligono = p[1];
     m.pasoMov.angulo = GradosAAnguloMotor(45);
     m.SetMarcaSalto(true);
+    // After a jump the owner's word says falling; the landing must say swimming, or a swimmer is
+    // planned as a faller and his way out of the water refused.
+    b.tipoMotor = 8;
     m.EntrarEnAgua(false);
+    EXPECT_EQ(b.tipoMotor, 5u);
     EXPECT_EQ(b.poligono, p[1]);
     EXPECT_FLOAT_EQ(b.pos[0], 330.0f);
     EXPECT_FLOAT_EQ(b.pos[2], 0.0f); // at the surface, not where the step was
@@ -388,6 +392,7 @@ TEST_F(OperacionesPeaton, EntrarEnAguaYSalir) {
     m.SalirDelAgua();
     EXPECT_EQ(m.postura, 2);
     EXPECT_EQ(m.estadoFisico, 1);
+    EXPECT_EQ(b.tipoMotor, 1u);
     EXPECT_EQ(m.modoFiltroPoligonos, 0);
 }
 
