@@ -11,8 +11,15 @@ bool PlataformaTraduceVentana(const void* eventoSdl, HVentana ventana) {
         return true;
     }
     if (e.type != SDL_WINDOWEVENT) return false;
-    // Where the pointer stands is known again at its next motion over the window.
-    if (e.window.event == SDL_WINDOWEVENT_LEAVE) PlataformaRatonConocido(false);
+    // Where the pointer stands is known again at its next motion over the window: after it leaves,
+    // and after the window moves or changes size under a still pointer (SDL's copy then is where the
+    // pointer was over the old window, the top left corner of a window laid over the screen).
+    switch (e.window.event) {
+        case SDL_WINDOWEVENT_LEAVE:
+        case SDL_WINDOWEVENT_MOVED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED: PlataformaRatonConocido(false); break;
+        default: break;
+    }
     if (!ventana) return true;
     switch (e.window.event) {
         case SDL_WINDOWEVENT_MINIMIZED: PlataformaPostMensaje(ventana, WM_SIZE, SIZE_MINIMIZED, 0); break;
