@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -175,7 +176,10 @@ ResultadoProceso EjecutaHastaListo(const std::vector<std::string>& args, const s
 bool EjecutaDatos(const std::vector<std::string>& args) {
     // Generous bound: the builder runs slowly under the sanitizers on a loaded machine.
     ResultadoProceso r = EjecutaProceso(KSTV_DATOS, args, "", {}, 0, 15, 900);
-    if (r.codigo != 0) return false;
+    if (r.codigo != 0) {
+        std::fprintf(stderr, "the data builder failed (%d):\n%s\n", r.codigo, r.salida.c_str());
+        return false;
+    }
     // A game installed from the demo starts as one that has already timed the machine: its first
     // start would otherwise run the calibration mission before the menu. Its weather is off, so
     // that the pictures of the rainy harbour compare across runs, and so are the noise drawings.
