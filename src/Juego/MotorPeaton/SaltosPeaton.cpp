@@ -130,12 +130,12 @@ void MotorPeaton::TerminaEncaramarse() {
     if (PasoValido(llegada) && !HayObstaculoEn(llegada)) {
         SetPosicionBicho(llegada.pos, p);
         if (desactivado) return Muere();
-        StopAnim();
-        SetEstadoQuieto();
-        actividad = 0;
+        // Setting the posture's physical state stops the free animation.
         postura = enTierra ? 3 : 2;
         estadoBicho = enTierra ? 11 : 1;
         CambiaEstadoBicho();
+        SetEstadoQuieto();
+        actividad = 0;
         PlayQuietoPostura();
         return;
     }

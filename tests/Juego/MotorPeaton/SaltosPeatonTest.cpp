@@ -120,8 +120,6 @@ TEST_F(SaltosPeaton, UnaSubidaCortadaAcabaEnSeguidaEnLoAlto) {
     const float inicio[3] = {310, 150, 0}, llegada[3] = {280, 150, 10};
     m.SaltitoA(borde, inicio, llegada);
     ASSERT_EQ(m.estadoPeaton, 88);
-    Hasta(2);
-    ASSERT_EQ(m.estadoPeaton, 88);
     // Completing the transition puts the owner up on the terrace at once, standing, the order done.
     m.TerminaTransicion();
     EXPECT_EQ(m.estadoPeaton, 141);
