@@ -230,13 +230,26 @@ DescripcionFigura FiguraHumanoDemo() {
                                                              {"QUIETO_EN_GARFIO", 1}};
     for (const auto& [nombre, frames] : ventanaGarfio) figuraHumano.animaciones.push_back({nombre, frames});
     for (const char* nombre : AnimacionesFachadaDemo()) figuraHumano.animaciones.push_back({nombre, 12});
-    // The hanging set: cables, poles and the falls off them.
-    const std::pair<const char*, int32_t> colgado[] = {
-        {"COLGARSE_BARRA", 8},         {"PARAR_EN_BARRA", 6},         {"SAL_PALO_POR_ARRIBA", 10},
-        {"SAL_DE_BARRA_A_POSTE", 10},  {"EMPIEZA_SUBIR_PALO", 6},     {"TERMINA_BAJAR_PALO", 6},
-        {"POSTE_CAERSE_HERIDO_T1", 6}, {"POSTE_CAERSE_HERIDO_T2", 8}, {"POSTE_CAERSE_HERIDO_T3", 10},
-        {"CABLE_CAERSE_HERIDO_T1", 6}, {"CABLE_CAERSE_HERIDO_T2", 8}, {"CABLE_CAERSE_HERIDO_T3", 10},
-        {"CAER_BARRA_DE_CABEZA", 12},  {"CAER_TROPEZADO_CABLE", 16}};
+    // The hanging set: cables, poles, the moves along them and the falls off them.
+    const std::pair<const char*, int32_t> colgado[] = {{"COLGARSE_BARRA", 8},
+                                                       {"PARAR_EN_BARRA", 6},
+                                                       {"SAL_PALO_POR_ARRIBA", 10},
+                                                       {"SAL_DE_BARRA_A_POSTE", 10},
+                                                       {"EMPIEZA_SUBIR_PALO", 6},
+                                                       {"TERMINA_BAJAR_PALO", 6},
+                                                       {"POSTE_CAERSE_HERIDO_T1", 6},
+                                                       {"POSTE_CAERSE_HERIDO_T2", 8},
+                                                       {"POSTE_CAERSE_HERIDO_T3", 10},
+                                                       {"CABLE_CAERSE_HERIDO_T1", 6},
+                                                       {"CABLE_CAERSE_HERIDO_T2", 8},
+                                                       {"CABLE_CAERSE_HERIDO_T3", 10},
+                                                       {"CAER_BARRA_DE_CABEZA", 12},
+                                                       {"CAER_TROPEZADO_CABLE", 16},
+                                                       {"PASAR_BARRA", 8},
+                                                       {"QUIETO_EN_BARRA", 1},
+                                                       {"SUBIR_PALO", 8},
+                                                       {"BAJAR_PALO", 8},
+                                                       {"QUIETO_EN_PALO", 1}};
     for (const auto& [nombre, frames] : colgado) figuraHumano.animaciones.push_back({nombre, frames});
     // Climbing into a tank's hatch and out of it.
     figuraHumano.animaciones.push_back({"MONTAR_TANKE", 20});
@@ -429,7 +442,9 @@ int EscribeRepresentaciones(const std::string& dir) {
           ".SEC POSTE_CAERSE_HERIDO_T3 .PONERYOLVIDAR 1", ".SEC CABLE_CAERSE_HERIDO_T1 .PONERYOLVIDAR 1",
           ".SEC CABLE_CAERSE_HERIDO_T2 .CICLICA 1", ".SEC CABLE_CAERSE_HERIDO_T3 .PONERYOLVIDAR 1",
           ".SEC CAER_BARRA_DE_CABEZA .PONERYOLVIDAR 1 .POSRELGEN ( 0 16.72 -82.87 )",
-          ".SEC CAER_TROPEZADO_CABLE .PONERYOLVIDAR 1 .ENCADENACON QUIETO_DE_PIE"})
+          ".SEC CAER_TROPEZADO_CABLE .PONERYOLVIDAR 1 .ENCADENACON QUIETO_DE_PIE", ".SEC PASAR_BARRA .CICLICA 1",
+          ".SEC QUIETO_EN_BARRA .CICLICA 1", ".SEC SUBIR_PALO .CICLICA 1", ".SEC BAJAR_PALO .CICLICA 1",
+          ".SEC QUIETO_EN_PALO .CICLICA 1"})
         secuencias.secuencias.push_back(s);
     // The window and hook rope set. The run-up jump takes off at its mark; the jump out, the ladder
     // and the rope exits carry how far they move the body.

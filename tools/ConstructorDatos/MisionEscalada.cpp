@@ -40,6 +40,15 @@ std::string TextoMisionEscaladaDemo() {
              "    .ZONASELECCION ( )\n"
              "    .COMPORTAMIENTO ( ComporValla [ .POSINI ( 610 240 0 ) .POSFIN ( 690 240 0 ) .ESC PUERTO1\n"
              "      .ALTURA 30 .HACIADERECHA 1 .HACIAIZQUIERDA 1 ] ) ]\n");
+    // Two poles on the quay with a cable strung between their tops, to cross hand over hand.
+    t.insert(
+        p, "  # Two poles 150 high on the quay, 120 apart, the cable CABLE_POSTES between their tops.\n"
+           "  [ .TOKEN POSTE_OESTE .LISTAS ( SELE ) .POS [ .ESC PUERTO1 .XYZ ( 40 40 0 ) ] .ANGULO 0 .BANDO NEUTRAL\n"
+           "    .VOLCOLISION ( Cilindro [ .RADIO 4 .ALTURA 150 ] ) .ZONASELECCION ( )\n"
+           "    .COMPORTAMIENTO ( ComporPoste [ .ALTURA 150 .CABLE CABLE_POSTES ] ) ]\n"
+           "  [ .TOKEN POSTE_ESTE .LISTAS ( SELE ) .POS [ .ESC PUERTO1 .XYZ ( 160 40 0 ) ] .ANGULO 180 .BANDO NEUTRAL\n"
+           "    .VOLCOLISION ( Cilindro [ .RADIO 4 .ALTURA 150 ] ) .ZONASELECCION ( )\n"
+           "    .COMPORTAMIENTO ( ComporPoste [ .ALTURA 150 .CABLE CABLE_POSTES ] ) ]\n");
     // A springboard on the quay's shore, over the deep water north of it.
     t.insert(
         p, "  # A springboard on the quay's north shore, diving into the deep water.\n"
@@ -52,8 +61,8 @@ std::string TextoMisionEscaladaDemo() {
 namespace {
 
 // A facade on the platform's west wall above the step, 100 high, with a way out over its top onto the
-// platform, and two round the corner of the warehouse's footprint, added to the copy of the
-// harbour's base file the climbing ground reads.
+// platform, two round the corner of the warehouse's footprint and a cable between two poles, added to
+// the copy of the harbour's base file the climbing ground reads.
 int PasoFachadasEscalada(const std::string& dir) {
     const std::string carpeta = dir + "/DATA/MISIONES/ESCALADA/";
     std::ifstream f(carpeta + "PUERTO.BAS", std::ios::binary);
@@ -75,6 +84,15 @@ int PasoFachadasEscalada(const std::string& dir) {
              "      [ .ID 7 .ESC PUERTO1 .FLAGS ( ESCALABLE )\n"
              "        .LADOIZQ [ .ALTURAREAL 100 .CONEXIONES ( [ .FACHADA 6 ] ) ] .LADODER [ .ALTURAREAL 100 ]\n"
              "        .BASE [ .BASEIZQ ( 700 100 0 ) .BASEDER ( 800 100 0 ) ] .RECTANGULOS ( ) ]\n");
+    // The cable between the two poles on the quay, 140 up.
+    const std::string cables = "    .CABLES (\n";
+    const size_t k = t.find(cables);
+    if (k == std::string::npos) return 1;
+    t.insert(k + cables.size(),
+             "      [ .TOKEN CABLE_POSTES .ESC PUERTO1 .ELASTICIDAD 0 .ELECTRIFICABLE 0 .ELECTRIFICADO 0\n"
+             "        .NODOS ( [ .POS ( 40 40 0 ) .ALTURA 140 ] [ .POS ( 160 40 0 ) .ALTURA 140 ] )\n"
+             "        .PINTADODINAMICO 1 .VENTANAINICIO \"\" .VENTANAFINAL \"\" .POSTE_INICIO POSTE_OESTE\n"
+             "        .POSTE_FIN POSTE_ESTE ]\n");
     for (const char* nombre : {"PUERTO.BAS", "ESCALADA.BAS"})
         if (!EscribeFicheroDatos(carpeta + nombre, t)) return 1;
     return 0;

@@ -892,7 +892,9 @@ public:
     bool GiroAntesDeSaltar();
     void PasoEstado87();
     void PasoEstado88();
-    void TerminaSaltito();
+    // The end of a hop or a climb onto a raised place (state 88), also when it is cut short: on the
+    // landing point, or beside the body standing there.
+    void TerminaEncaramarse();
     // Turns to face the drop beyond the edge (129), then jumps down it along a height curve (128)
     // into the water (headfirst, state 135) or onto the ground (state 133).
     void SaltarPrecipicio(AristaPoligono* arista);

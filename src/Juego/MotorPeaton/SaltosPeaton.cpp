@@ -113,39 +113,52 @@ void MotorPeaton::PasoEstado88() {
         dueno->SetPuntoMirada(mira);
     }
     if (antes > 1) return;
-    TerminaSaltito();
+    TerminaEncaramarse();
 }
 
-void MotorPeaton::TerminaSaltito() {
+void MotorPeaton::TerminaEncaramarse() {
     if (!dueno) return;
+    dueno->ClearPuntoMirada();
     PoligonoSuelo* p = nullptr;
     if (aristaAccion)
         p = encaramarse ? (aristaAccion->gemela ? aristaAccion->gemela->poligono : nullptr) : aristaAccion->poligono;
-    if (!p) p = dueno->poligono;
-    float punto[3] = {puntoDestino[0], puntoDestino[1], puntoDestino[2]};
     PasoMotor llegada;
-    for (int i = 0; i < 3; i++) llegada.pos[i] = punto[i];
+    for (int i = 0; i < 3; i++) llegada.pos[i] = puntoDestino[i];
     llegada.poligono = p;
     llegada.angulo = dueno->angulo;
-    // The place taken: beside the body that stands there.
-    if (HayObstaculoEn(llegada) && bichosMov[0]) {
-        PoligonoSuelo* q = nullptr;
-        if (FindPosicionLibreCerca(bichosMov[0], dueno, punto, &q, BUSQUEDA_TERRESTRE_ORILLA, nullptr, false,
-                                   dueno->angulo) &&
-            q) {
-            p = q;
-            punto[2] = q->GetAlturaEn(punto[0], punto[1]);
-        }
+    pasoMov = llegada;
+    if (PasoValido(llegada) && !HayObstaculoEn(llegada)) {
+        SetPosicionBicho(llegada.pos, p);
+        if (desactivado) return Muere();
+        // Setting the posture's physical state stops the free animation.
+        postura = enTierra ? 3 : 2;
+        estadoBicho = enTierra ? 11 : 1;
+        CambiaEstadoBicho();
+        SetEstadoQuieto();
+        actividad = 0;
+        PlayQuietoPostura();
+        return;
     }
-    dueno->ClearPuntoMirada();
-    SetPosicionBicho(punto, p);
-    pasoMov.pos[0] = punto[0], pasoMov.pos[1] = punto[1], pasoMov.pos[2] = punto[2];
-    pasoMov.poligono = p;
-    postura = enTierra ? 3 : 2;
-    estadoBicho = enTierra ? 11 : 1;
-    CambiaEstadoBicho();
-    SetEstadoQuieto();
-    PlayQuietoPostura();
+    if (desactivado) return Muere();
+    // The place is taken: beside the body that stands there, or the behaviour is told.
+    if (Bicho* otro = bichosMov[0]) {
+        float punto[3] = {llegada.pos[0], llegada.pos[1], llegada.pos[2]};
+        PoligonoSuelo* q = nullptr;
+        if (FindPosicionLibreCerca(otro, dueno, punto, &q, BUSQUEDA_TERRESTRE_ORILLA, nullptr, false, dueno->angulo) &&
+            q) {
+            punto[2] = q->GetAlturaEn(punto[0], punto[1]);
+            SetPosicionBicho(punto, q);
+            Abortar();
+            estado = ESTADO_HECHO;
+            actividad = 0;
+            UpdateTerreno();
+            PlayQuietoPostura();
+        } else {
+            AvisaCaidaSobreBicho();
+        }
+        return;
+    }
+    Abortar();
 }
 
 void MotorPeaton::SaltarPrecipicio(AristaPoligono* arista) {

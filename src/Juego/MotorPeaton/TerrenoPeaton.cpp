@@ -303,9 +303,10 @@ void MotorPeaton::Muere() {
 }
 
 void MotorPeaton::TerminaTransicion() {
-    // Stand-in: the ends of states 88 (climbing up onto an edge) and 124 and 126 (the end of a jump
-    // into water); every other state not below ends with nothing.
+    // Stand-in: the ends of states 124 and 126 (the end of a jump into water); every other state not
+    // below ends with nothing.
     switch (estadoPeaton) {
+        case 88: return TerminaEncaramarse();
         case 53: return PasoEscalaFin();
         case 54: return SalirEscalaArriba();
         case 55: return TerminaSalidaPorValla();

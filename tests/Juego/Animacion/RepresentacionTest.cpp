@@ -332,6 +332,11 @@ TEST_F(Representaciones, DemoSeLee) {
     EXPECT_FLOAT_EQ(h->factorCorpulencia, 1.0f);
     EXPECT_EQ(h->filtro, "SOLDADO");
     EXPECT_EQ(h->GetPosMarcaEstado(FindIdAnimacion("DISPARAR_PISTOLA"), "DISPARO"), 7);
+    // The moves along a cable and up and down a pole, and the stances on them, have their sequences.
+    for (const char* a : {"PASAR_BARRA", "QUIETO_EN_BARRA", "SUBIR_PALO", "BAJAR_PALO", "QUIETO_EN_PALO"}) {
+        SCOPED_TRACE(a);
+        EXPECT_NE(h->GetDefinicion(FindIdAnimacion(a)), nullptr);
+    }
     EXPECT_EQ(gestor.GetRepresentacion("PERRO.ANI")->GetDefinicion(FindIdAnimacion("CORRER")),
               gestor.GetRepresentacion("LOBO.ANI")->GetDefinicion(FindIdAnimacion("CORRER")));
 }

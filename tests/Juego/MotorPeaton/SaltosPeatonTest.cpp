@@ -113,6 +113,25 @@ TEST_F(SaltosPeaton, EncaramarseSubeCuarentaYCincoYAcabaEnLoAlto) {
     EXPECT_EQ(m.estadoFisico, 11);
 }
 
+TEST_F(SaltosPeaton, UnaSubidaCortadaAcabaEnSeguidaEnLoAlto) {
+    AristaPoligono* borde = bajo->FindAristaHacia(terraza);
+    ASSERT_NE(borde, nullptr);
+    DePie(320, 150, bajo, 0x80000000u);
+    const float inicio[3] = {310, 150, 0}, llegada[3] = {280, 150, 10};
+    m.SaltitoA(borde, inicio, llegada);
+    ASSERT_EQ(m.estadoPeaton, 88);
+    // Completing the transition puts the owner up on the terrace at once, standing, the order done.
+    m.TerminaTransicion();
+    EXPECT_EQ(m.estadoPeaton, 141);
+    EXPECT_EQ(m.estado, Motor::ESTADO_HECHO);
+    EXPECT_EQ(m.actividad, 0);
+    EXPECT_EQ(b.poligono, terraza);
+    EXPECT_FLOAT_EQ(b.pos[0], 280);
+    EXPECT_FLOAT_EQ(b.pos[2], 10);
+    EXPECT_EQ(m.postura, 2);
+    EXPECT_EQ(m.estadoFisico, 1);
+}
+
 TEST_F(SaltosPeaton, UnSaltitoSinAristaGemelaOFueraDePieFalla) {
     AristaPoligono* borde = terraza->FindAristaHacia(bajo);
     const float inicio[3] = {290, 150, 10}, llegada[3] = {330, 150, 0};
