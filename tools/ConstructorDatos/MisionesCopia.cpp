@@ -22,6 +22,7 @@
 #include "ConstructorDatos/MisionPolvorin.h"
 #include "ConstructorDatos/MisionBoyas.h"
 #include "ConstructorDatos/MisionRibera.h"
+#include "ConstructorDatos/MisionRonda.h"
 #include "ConstructorDatos/MisionSoldados.h"
 #include "ConstructorDatos/MisionTaller.h"
 #include "ConstructorDatos/Ordenes.h"
@@ -90,7 +91,8 @@ std::string TextoMisionAndenDemo() {
 // its flat car in BOYAS; the harbour with a group waiting on a mission event in AVISO, under the invasion release's
 // logic in INVASION, and under the logics of two events that bar each other, of an ending event and of the submarine in
 // NOCTURNA, ALMU and SUBMARINO; the training ground with a safe to crack in ARMERIA; the quay lift rising into the yard
-// in ELEVADOR; the training ground with its scenery pieces in a row in ENSERES; the calibration mission in IS.
+// in ELEVADOR; the training ground with its scenery pieces in a row in ENSERES; the training ground with a patrol that
+// comes to look down on its crate in RONDA; the calibration mission in IS.
 const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"MUELLE", "MUELLE", TextoMisionPuenteDemo, false},
                          {"DARSENA", "DARSENA", TextoMisionFortinDemo, false},
@@ -123,6 +125,7 @@ const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"ARMERIA", "ARMERIA", TextoMisionArmeriaDemo, true},
                          {"ELEVADOR", "ELEVADOR", TextoMisionElevadorDemo, true},
                          {"ENSERES", "ENSERES", TextoMisionEnseresDemo, true},
+                         {"RONDA", "RONDA", TextoMisionRondaDemo, true},
                          {"IS", "IS", TextoMisionCalibracionDemo, true}};
 const char* const kOrigen = "PUERTO";
 

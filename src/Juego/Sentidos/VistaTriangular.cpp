@@ -472,8 +472,9 @@ void VistaTriangular::BuscaBichos(const OrigenVista& o) {
     for (NodoLista* n = l.GetPrimerNodo(); n; n = l.GetSiguiente(n)) {
         Bicho* b = ListaEnlazada<Bicho*>::GetElemento(n);
         if (!b || b == dueno || !MismoSector(b->poligono, o.poligono)) continue;
-        // An item in somebody's contents has left the seen characters.
-        if (b->contenedor) continue;
+        // A character out of the perceivable list (a body put away in a hiding place) is not seen,
+        // nor is an item in somebody's contents.
+        if ((b->motor && !(b->listasMundo & LISTA_VISI)) || b->contenedor) continue;
         if (b->pos[0] < caja[0] || b->pos[0] > caja[2] || b->pos[1] < caja[3] || b->pos[1] > caja[1]) continue;
         if (!(GetMascaraTiposBicho(b) & mascara)) continue;
         uint8_t claro = 0;

@@ -372,6 +372,9 @@ void ComporAlemanScript::SueltaObjetos() {
     while (Bicho* objeto = bicho->contenido->GetPrimero()) {
         const bool seVa = EsArmaConMunicion(objeto) || objeto->tipo == TPB_BAZOOKA || EsTipo80Sub4(objeto);
         const int r = seVa ? bicho->RemoveContenido(objeto) : bicho->DropContenidoEn(objeto, pos, suelo, escenario);
+        // A weapon gone from his contents is gone from his hands: the shooter checks his weapons
+        // on the next tick, not first when a save rescans them.
+        if (r == 0 && seVa && !EsTipo80Sub4(objeto)) revisarArmas = 1;
         if (r != 0 || bicho->contenido->GetPrimero() == objeto) break;
     }
 }

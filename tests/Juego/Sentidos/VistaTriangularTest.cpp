@@ -6,6 +6,7 @@
 #include "comun/StreamsGrabacion.h"
 
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Motores/Motor.h"
 #include "Juego/Mundo/Escenario.h"
 #include "Juego/Mundo/GestorEscenarios.h"
 #include "Juego/Mundo/Mundo.h"
@@ -218,6 +219,26 @@ TEST_F(VistaPrueba, LoQueOtroLlevaEncimaNoSeVe) {
     objetivo.contenedor = nullptr;
     Recalcula();
     EXPECT_TRUE(Percibe());
+}
+
+TEST_F(VistaPrueba, UnPersonajeFueraDeLaListaDeVistosNoSeVe) {
+    // A character taken off the perceivable list (a body put away in a hiding place) is not seen;
+    // an item lying in no list is.
+    Motor motor;
+    A(0.3f);
+    struct Caso {
+        bool conMotor;
+        uint16_t listas;
+        bool visto;
+    } casos[] = {{true, LISTA_VISI | LISTA_EJEC, true}, {true, LISTA_EJEC, false}, {false, 0, true}};
+    for (const Caso& c : casos) {
+        objetivo.motor = c.conMotor ? &motor : nullptr;
+        objetivo.listasMundo = c.listas;
+        vista.percibidos.clear();
+        Recalcula();
+        EXPECT_EQ(Percibe(), c.visto) << c.conMotor << " " << c.listas;
+    }
+    objetivo.motor = nullptr;
 }
 
 TEST_F(VistaPrueba, ApagarSeSirveAlRecalcular) {
