@@ -81,6 +81,7 @@ int RepresentacionObjeto::CreaObjetoEscena(int32_t esc, int32_t modo, int32_t li
     parteAnimacion = parte;
     listaEscena = lista;
     SetPosFlags(pos, &angulo);
+    o->reserva = dueno;
     SetVisible(visible != 0);
     MuestraFrame();
     if (indicador) SetIndicador(indicador);
@@ -151,6 +152,17 @@ void RepresentacionObjeto::CambiaEscenario(int32_t esc) {
     }
     escenario = esc;
     Reconstruye();
+}
+
+void RepresentacionObjeto::SetDueno(int32_t d) {
+    dueno = d;
+    if (objetoEscena) objetoEscena->reserva = d;
+}
+
+void RepresentacionObjeto::RefrescaDueno() {
+    if (!objetoEscena) return;
+    objetoEscena->reserva = dueno;
+    if (flash) flash->Recrea();
 }
 
 void RepresentacionObjeto::SetFlagEscena(uint8_t v) {

@@ -57,6 +57,10 @@ public:
     void CambiaEscenario(int32_t esc);
     // Clears (true) or sets (false) the scene object's hidden bit.
     void SetVisible(bool v);
+    // The owner word, kept and copied into the scene object (its reserved word).
+    void SetDueno(int32_t d);
+    // Copies the owner word into the scene object again and re-applies the flash to it.
+    void RefrescaDueno();
     // The scene object's byte flag: whether a light falls on it this tick. Nothing without one.
     void SetFlagEscena(uint8_t v);
     // With a frame part and a new value: true draws the frame part masked, false without its mask.

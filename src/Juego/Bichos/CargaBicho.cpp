@@ -458,8 +458,8 @@ int Bicho::LoadSiluetaBitmap(const NodoMsb* v) {
     silueta = r;
     // Shown plain, owned by no entity word, with the flash over its frame.
     r->SetVisible(true);
-    r->sombreado = 0;
-    r->dueno = -1;
+    r->SetSombreado(false);
+    r->SetDueno(-1);
     r->AddSubobjeto();
     modoSilueta = 1;
     return 0;

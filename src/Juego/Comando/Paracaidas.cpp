@@ -60,6 +60,7 @@ void Paracaidas::Inicia(Bicho* b, float alturaDosel) {
     sector = s ? s->FindPoligonoZ(b->pos[0], b->pos[1], b->pos[2] + altura) : nullptr;
     const float suelo = sector ? sector->GetAlturaEn(b->pos[0], b->pos[1]) : b->pos[2];
     b->angulo = kAnguloSalto;
+    b->teleportPendiente = 0;
     b->flagsEstado |= kMovidoParacaidas;
     const float arriba[3] = {b->pos[0], b->pos[1], b->pos[2] + altura};
     dosel = SpriteParacaidas("PARAC.AN2", b->escenario, 100.0f, 255.0f, 1, arriba);

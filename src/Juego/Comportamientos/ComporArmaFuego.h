@@ -2,7 +2,7 @@
 // bullets and model in the item data words the inventory and the shots read.
 #pragma once
 
-#include "Juego/Comportamientos/ComporesObjeto.h"
+#include "Juego/Comportamientos/ComporObjeto.h"
 
 // What a firearm class reads and shows.
 struct FichaArmaFuego {

@@ -27,7 +27,7 @@ void ComporCaja::LiberaPropia() {
 
 int ComporCaja::Init(NodoMsb* p) {
     LiberaPropia();
-    if (int r = ComporGrabado::Init(p)) return r;
+    if (int r = ComporMarco::Init(p)) return r;
     datosCaja.cerrada = 1;
     if (!p) return 0;
     datosCaja.cerrada = p->GetBoolTag("CERRADA", true) ? 1 : 0;
@@ -38,7 +38,7 @@ int ComporCaja::Init(NodoMsb* p) {
 }
 
 int ComporCaja::SetBicho(Bicho* dueno) {
-    if (int r = ComporGrabado::SetBicho(dueno)) return r;
+    if (int r = ComporMarco::SetBicho(dueno)) return r;
     if (!dueno) return 0;
     dueno->flagsB |= kCaja;
     if (!datosCaja.cerrada) dueno->flagsA |= kConContenido;
@@ -51,7 +51,7 @@ void ComporCaja::QuitaBicho() {
         if (bicho->datosTipo == &datosCaja) bicho->tipo = 0;
         bicho->flagsB &= ~kCaja;
     }
-    ComporGrabado::QuitaBicho();
+    ComporMarco::QuitaBicho();
 }
 
 void ComporCaja::PostInit() {
@@ -85,7 +85,7 @@ void ComporCaja::Mensaje(int32_t evento, intptr_t parametro) {
             bicho->SetAnimacion(BASE, -1.0f, 1.0f);
             bicho->SetPartesVisibles(true);
             break;
-        default: ComporGrabado::Mensaje(evento, parametro);
+        default: ComporMarco::Mensaje(evento, parametro);
     }
 }
 
@@ -103,11 +103,11 @@ void ComporCajaFuerte::LiberaPropia() {
 
 int ComporCajaFuerte::Init(NodoMsb* p) {
     LiberaPropia();
-    return ComporGrabado::Init(p);
+    return ComporMarco::Init(p);
 }
 
 int ComporCajaFuerte::SetBicho(Bicho* dueno) {
-    if (int r = ComporGrabado::SetBicho(dueno)) return r;
+    if (int r = ComporMarco::SetBicho(dueno)) return r;
     if (!dueno) return 0;
     dueno->tipo = kTipo;
     dueno->datosTipo = &datosCajaFuerte;
@@ -121,11 +121,11 @@ void ComporCajaFuerte::QuitaBicho() {
         if (bicho->datosTipo == &datosCajaFuerte) bicho->tipo = 0, bicho->datosTipo = nullptr;
         bicho->flagsB &= ~kCerrada;
     }
-    ComporGrabado::QuitaBicho();
+    ComporMarco::QuitaBicho();
 }
 
 void ComporCajaFuerte::Mensaje(int32_t evento, intptr_t parametro) {
-    if (evento != MSG_USADO) return ComporGrabado::Mensaje(evento, parametro);
+    if (evento != MSG_USADO) return ComporMarco::Mensaje(evento, parametro);
     if (!bicho || datosCajaFuerte.abierta) return;
     datosCajaFuerte.abierta = 1;
     abriendo = 1;

@@ -2,14 +2,14 @@
 // publishes its record as its entity's type data.
 #pragma once
 
-#include "Juego/Comportamientos/ComporesEscenario.h"
+#include "Juego/Comportamientos/ComporMarco.h"
 #include "Juego/Comportamientos/DatosCaja.h"
 
 #include <cstdint>
 
 // Shut unless "CERRADA" says otherwise; "EVENTO_SELECCIONABLE" names a mission event that makes
 // it selectable (until then it stays out of the selection list).
-class ComporCaja : public ComporGrabado {
+class ComporCaja : public ComporMarco {
 public:
     static constexpr uint32_t kTipo = 43;
     static constexpr uint32_t kCategoria = 0x10000; // owner's flagsC
@@ -39,7 +39,7 @@ protected:
 };
 
 // Event 46 opens a closed safe; its door swings open on the next update.
-class ComporCajaFuerte : public ComporGrabado {
+class ComporCajaFuerte : public ComporMarco {
 public:
     static constexpr uint32_t kTipo = 20;
     static constexpr uint32_t kCerrada = 0x800;     // owner's flagsB: may be opened

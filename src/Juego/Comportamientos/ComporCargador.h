@@ -1,7 +1,7 @@
 // An ammunition item: a magazine or pack of rounds of one weapon kind, with its bullets and units.
 #pragma once
 
-#include "Juego/Comportamientos/ComporesObjeto.h"
+#include "Juego/Comportamientos/ComporObjeto.h"
 
 // Weapon kinds a magazine belongs to (the kinds of the weapon in hand).
 enum TipoCargador : int32_t {

@@ -37,7 +37,7 @@ void ComporComidaPerro::LiberaPropia() {
 
 int ComporComidaPerro::Init(NodoMsb* parametros) {
     LiberaPropia();
-    if (int r = ComporGrabado::Init(parametros)) return r;
+    if (int r = ComporMarco::Init(parametros)) return r;
     if (parametros) {
         bocadosIniciales = parametros->GetIntTag("NUMBOCADOS", -1);
         pudrirseIniciales = parametros->GetIntTag("TIEMPOPUDRIRSE", -1);
@@ -52,7 +52,7 @@ int ComporComidaPerro::Init(NodoMsb* parametros) {
 int ComporComidaPerro::SetBicho(Bicho* dueno) {
     ayuda = EmpaquetaIdTexto("CDPR");
     ayudaNarcotizada = EmpaquetaIdTexto("CPNA");
-    if (int r = ComporGrabado::SetBicho(dueno)) return r;
+    if (int r = ComporMarco::SetBicho(dueno)) return r;
     if (!dueno) return 0;
     dueno->tipo = GetTipoDueno();
     dueno->datosTipo = &datosComida;
@@ -65,7 +65,7 @@ int ComporComidaPerro::SetBicho(Bicho* dueno) {
 void ComporComidaPerro::QuitaBicho() {
     CallaOlor();
     if (bicho && bicho->datosTipo == &datosComida) bicho->datosTipo = nullptr;
-    ComporGrabado::QuitaBicho();
+    ComporMarco::QuitaBicho();
 }
 
 void ComporComidaPerro::Huele() {
@@ -177,7 +177,7 @@ void ComporComidaPerro::Mensaje(int32_t evento, intptr_t parametro) {
             if (bicho->animador2d) bicho->animador2d->SetSecuencia("NARCOTIZADA", 0);
             bicho->tipo = GetTipoDueno();
             return;
-        default: ComporGrabado::Mensaje(evento, parametro); return;
+        default: ComporMarco::Mensaje(evento, parametro); return;
     }
 }
 

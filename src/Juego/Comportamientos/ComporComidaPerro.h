@@ -3,12 +3,12 @@
 // container or place it started in once used up or rotten.
 #pragma once
 
-#include "Juego/Comportamientos/ComporesEscenario.h"
+#include "Juego/Comportamientos/ComporMarco.h"
 #include "Juego/Geometria/PosMundo.h"
 
 #include <cstdint>
 
-class ComporComidaPerro : public ComporGrabado {
+class ComporComidaPerro : public ComporMarco {
 public:
     static constexpr int32_t kSacada = 42, kMetida = 43, kLanzada = 129, kBocado = 222, kNarcotizada = 242;
     // Flight ticks per unit thrown (one tick each 30 units).

@@ -3,7 +3,7 @@
 
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/TablasBicho.h"
-#include "Juego/Comportamientos/ComporesObjeto.h"
+#include "Juego/Comportamientos/ComporObjeto.h"
 
 ComporCuchillo::~ComporCuchillo() { Libera(); }
 

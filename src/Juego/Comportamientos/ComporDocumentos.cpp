@@ -34,14 +34,14 @@ int32_t LeeIdDocumento(const NodoMsb* p, const char* tag, int32_t largo) {
 int ComporMapaInv::SetBicho(Bicho* dueno) {
     const uint32_t tipo = dueno ? dueno->tipo : 0;
     DatosEspecificos* datos = dueno ? dueno->datosTipo : nullptr;
-    if (int r = ComporGrabado::SetBicho(dueno)) return r;
+    if (int r = ComporMarco::SetBicho(dueno)) return r;
     if (dueno) dueno->tipo = tipo, dueno->datosTipo = datos;
     return 0;
 }
 
 int ComporCodigosRadio::Init(NodoMsb* parametros) {
     LiberaPropia();
-    if (int r = ComporGrabado::Init(parametros)) return r;
+    if (int r = ComporMarco::Init(parametros)) return r;
     evento = LeeIdDocumento(parametros, "EVENTO_CODIGOS", 32);
     return 0;
 }
@@ -53,7 +53,7 @@ void ComporCodigosRadio::LiberaPropia() {
 
 void ComporCodigosRadio::Mensaje(int32_t e, intptr_t parametro) {
     if (e != MSG_DESPUES_CAMBIO_MANOS) {
-        ComporGrabado::Mensaje(e, parametro);
+        ComporMarco::Mensaje(e, parametro);
         return;
     }
     if (lanzado || !bicho) return;
@@ -91,7 +91,7 @@ const char* ComporDocsZezidiv::SecuenciaDeClase(int32_t clase) {
 
 int ComporDocsZezidiv::Init(NodoMsb* parametros) {
     LiberaPropia();
-    if (int r = ComporGrabado::Init(parametros)) return r;
+    if (int r = ComporMarco::Init(parametros)) return r;
     char tipo[kLargoTipoDoc] = {};
     if (parametros) parametros->GetCadenaTag("TIPODOC", tipo, kLargoTipoDoc, "");
     datosDoc.palabras[0] = ClaseDeNombre(tipo);
@@ -102,7 +102,7 @@ int ComporDocsZezidiv::Init(NodoMsb* parametros) {
 void ComporDocsZezidiv::LiberaPropia() { datosDoc.palabras[0] = datosDoc.palabras[1] = 0; }
 
 int ComporDocsZezidiv::SetBicho(Bicho* dueno) {
-    if (int r = ComporGrabado::SetBicho(dueno)) return r;
+    if (int r = ComporMarco::SetBicho(dueno)) return r;
     if (dueno && dueno->animador2d) dueno->animador2d->SetSecuencia(SecuenciaDeClase(GetClase()), 0);
     return 0;
 }
@@ -115,7 +115,7 @@ bool ComporDocsZezidiv::SerializaItems(int grabar, StreamGrabacion* s) {
 }
 
 int ComporChichinabo::Init(NodoMsb* parametros) {
-    if (int r = ComporGrabado::Init(parametros)) return r;
+    if (int r = ComporMarco::Init(parametros)) return r;
     datosChichinabo.palabras[0] = parametros ? parametros->GetIntTag("ID_CHICHINABO", 0) : 0;
     return 0;
 }
@@ -126,7 +126,7 @@ bool ComporChichinabo::SerializaItems(int grabar, StreamGrabacion* s) {
 }
 
 int ComporEspejo::Init(NodoMsb* parametros) {
-    if (int r = ComporGrabado::Init(parametros)) return r;
+    if (int r = ComporMarco::Init(parametros)) return r;
     datosEspejo.palabras[0] = g_ParametrosGlobales
                                   ? g_ParametrosGlobales->GetParametroInt("TICKS_DESLUMBRADO", kTicksPorDefecto)
                                   : kTicksPorDefecto;
@@ -152,7 +152,7 @@ void ComporTesoro::Mensaje(int32_t evento, intptr_t parametro) {
         bicho->SetAnimacion(kAnimBaseTesoro, -1.0f, 1.0f);
         bicho->SetPartesVisibles(true);
     } else {
-        ComporGrabado::Mensaje(evento, parametro);
+        ComporMarco::Mensaje(evento, parametro);
     }
 }
 

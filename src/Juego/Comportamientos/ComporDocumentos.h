@@ -4,7 +4,7 @@
 // give their entity its type code so that actions, the interface and the mission recognise it.
 #pragma once
 
-#include "Juego/Comportamientos/ComporesEscenario.h"
+#include "Juego/Comportamientos/ComporMarco.h"
 
 #include <cstdint>
 
@@ -12,7 +12,7 @@
 inline constexpr uint32_t kBitDocumento = 0x40000;
 
 // A document with a type code and no item data.
-template <uint32_t Tipo> class ComporDocumento : public ComporGrabado {
+template <uint32_t Tipo> class ComporDocumento : public ComporMarco {
 public:
     static constexpr uint32_t kTipo = Tipo;
 
@@ -29,7 +29,7 @@ class ComporRodillosEnigma : public ComporDocumento<115> {};
 class ComporSantoYSena : public ComporDocumento<90> {};
 
 // Keeps the type and item data its entity's description gave it.
-class ComporMapaInv : public ComporGrabado {
+class ComporMapaInv : public ComporMarco {
 public:
     int SetBicho(Bicho* dueno) override;
 
@@ -40,7 +40,7 @@ protected:
 };
 
 // Fires its mission event ("EVENTO_CODIGOS") the first time it passes into the hands of an ally.
-class ComporCodigosRadio : public ComporGrabado {
+class ComporCodigosRadio : public ComporMarco {
 public:
     static constexpr uint32_t kTipo = 96;
 
@@ -63,7 +63,7 @@ protected:
 // Word 0: the document kind ("TIPODOC": 1 "CODEBOOK", 2 "DOCREF", 4 "DOCMAP", 0 anything else);
 // word 1: the event ("EVENTO_A_LANZAR") that the action reading the document fires. The entity's
 // graphic shows the sequence named after the kind.
-class ComporDocsZezidiv : public ComporGrabado {
+class ComporDocsZezidiv : public ComporMarco {
 public:
     static constexpr uint32_t kTipo = 125;
     static constexpr int kLargoTipoDoc = 100;
@@ -91,7 +91,7 @@ protected:
 };
 
 // Word 0: the trinket's number ("ID_CHICHINABO", 0; -1 before it is read).
-class ComporChichinabo : public ComporGrabado {
+class ComporChichinabo : public ComporMarco {
 public:
     static constexpr uint32_t kTipo = 123;
 
@@ -112,7 +112,7 @@ protected:
 };
 
 // Word 0: how long a flash of the mirror dazzles (the global "TICKS_DESLUMBRADO"; 100 before Init).
-class ComporEspejo : public ComporGrabado {
+class ComporEspejo : public ComporMarco {
 public:
     static constexpr uint32_t kTipo = 102;
     static constexpr int32_t kTicksPorDefecto = 100;
@@ -135,7 +135,7 @@ protected:
 
 // A heavy treasure carried in both arms: picked up (197, the carrier) it hides its model parts and
 // follows the carrier; put down (198) it stands in its base pose, shown again.
-class ComporTesoro : public ComporGrabado {
+class ComporTesoro : public ComporMarco {
 public:
     // The carried-load bit of the entity's flagsC, as barrels set it.
     static constexpr uint32_t kBitCarga = 0x10000;

@@ -199,7 +199,7 @@ void ComporEscala::Libera() {
 }
 
 int ComporEscala::Init(NodoMsb* p) {
-    if (int r = ComporGrabado::Init(p)) return r;
+    if (int r = ComporMarco::Init(p)) return r;
     LiberaPropia();
     RegistroEscala& r = registro;
     if (p) {

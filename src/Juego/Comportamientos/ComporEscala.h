@@ -4,7 +4,7 @@
 #pragma once
 
 #include "Juego/Caminos/DatosEscala.h"
-#include "Juego/Comportamientos/ComporesEscenario.h"
+#include "Juego/Comportamientos/ComporMarco.h"
 #include "Juego/Comportamientos/DatosAcceso.h"
 
 #include <cstdint>
@@ -81,7 +81,7 @@ struct ArgsEscalaPared {
     uint8_t compruebaAcceso = 0;
 };
 
-class ComporEscala : public ComporGrabado {
+class ComporEscala : public ComporMarco {
 public:
     enum Desenrollado : int32_t {
         QUIETA = 0,
@@ -193,7 +193,7 @@ public:
     void Publica();
 };
 
-class ComporAccesoEscala : public ComporGrabado {
+class ComporAccesoEscala : public ComporMarco {
 public:
     static constexpr uint32_t kAccesoEscala = 0x200000; // owner's flagsB
 

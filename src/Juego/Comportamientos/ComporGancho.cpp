@@ -68,7 +68,7 @@ void ComporGancho::LiberaPropia() {
 }
 
 int ComporGancho::Init(NodoMsb* p) {
-    if (int r = ComporGrabado::Init(p)) return r;
+    if (int r = ComporMarco::Init(p)) return r;
     LiberaPropia();
     if (!p) return 0;
     p->GetVector3Tag("PUNTOALTO", puntoAltoDescr[0], puntoAltoDescr[1], puntoAltoDescr[2], 0, 0, 0);
@@ -117,7 +117,7 @@ void ComporGancho::Mensaje(int32_t evento, intptr_t parametro) {
             PlayNombre("ENROLLADO_SUELO", -1.0f);
             bicho->SetAnguloGrafico(bicho->angulo);
             return;
-        default: ComporGrabado::Mensaje(evento, parametro);
+        default: ComporMarco::Mensaje(evento, parametro);
     }
 }
 

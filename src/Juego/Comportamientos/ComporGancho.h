@@ -3,7 +3,7 @@
 // the entity's type data, through which climbers use the rope.
 #pragma once
 
-#include "Juego/Comportamientos/ComporesEscenario.h"
+#include "Juego/Comportamientos/ComporMarco.h"
 #include "Juego/Comportamientos/DatosAcceso.h"
 
 #include <cstdint>
@@ -37,7 +37,7 @@ public:
     void Publica();
 };
 
-class ComporGancho : public ComporGrabado {
+class ComporGancho : public ComporMarco {
 public:
     enum Modo : uint32_t { QUIETO = 0, DESCOLGANDO = 1, COLGANDO_PARED = 2, COLGANDO_VENTANA = 3 };
     enum Evento : int32_t {

@@ -24,12 +24,12 @@ int ComporHerramienta::Init(NodoMsb* parametros) {
     return Compor::Init(parametros);
 }
 
-int ComporHerramienta::SetBicho(Bicho* dueno) { return ComporGrabado::SetBicho(dueno); }
+int ComporHerramienta::SetBicho(Bicho* dueno) { return ComporMarco::SetBicho(dueno); }
 
 void ComporHerramienta::QuitaBicho() {
     if (bicho && bicho->datosTipo == &datos) bicho->tipo = 0;
     if (bicho) bicho->flagsC &= ~categoria_;
-    ComporGrabado::QuitaBicho();
+    ComporMarco::QuitaBicho();
 }
 
 // --- ComporSoplete ---
@@ -88,7 +88,7 @@ int ComporSilbato::Init(NodoMsb* parametros) {
 void ComporSilbato::QuitaBicho() {
     if (bicho && bicho->datosTipo == &datosSilbato) bicho->tipo = 0;
     if (bicho) bicho->flagsC &= ~GetCategoria();
-    ComporGrabado::QuitaBicho();
+    ComporMarco::QuitaBicho();
 }
 
 void ComporSilbato::PostCargaPartida() {
@@ -161,7 +161,7 @@ int ComporBotella::Init(NodoMsb* parametros) {
 bool ComporBotella::IsNarcotizada() const { return bicho && bicho->tipo == kTipoNarcotizada; }
 
 int ComporBotella::SetBicho(Bicho* dueno) {
-    const int r = ComporGrabado::SetBicho(dueno);
+    const int r = ComporMarco::SetBicho(dueno);
     if (r == 0 && dueno) {
         dueno->tipo = kTipo;
         dueno->datosTipo = nullptr;
@@ -181,7 +181,7 @@ void ComporBotella::QuitaBicho() {
         bicho->flagsA &= ~kBitLanzable;
         bicho->flagsPercepcion2 &= ~kBitSenuelo;
     }
-    ComporGrabado::QuitaBicho();
+    ComporMarco::QuitaBicho();
 }
 
 void ComporBotella::Update() {

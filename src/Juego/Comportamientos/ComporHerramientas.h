@@ -4,12 +4,12 @@
 #pragma once
 
 #include "Juego/Bichos/DatosEspecificos.h"
-#include "Juego/Comportamientos/ComporesEscenario.h"
+#include "Juego/Comportamientos/ComporMarco.h"
 
 #include <cstdint>
 
 // A tool with a type code, item bits and, at most, its data words.
-class ComporHerramienta : public ComporGrabado {
+class ComporHerramienta : public ComporMarco {
 public:
     ~ComporHerramienta() override { LiberaPropia(); }
     // Reads no keys: the data words start cleared.
@@ -75,7 +75,7 @@ public:
 };
 
 // "PERRO" names the dog the whistle calls; it is found again after a load.
-class ComporSilbato : public ComporGrabado {
+class ComporSilbato : public ComporMarco {
 public:
     static constexpr uint32_t kTipo = 44;
     ~ComporSilbato() override { LiberaPropia(); }
@@ -144,7 +144,7 @@ protected:
 
 // A lure thrown to draw soldiers, which may be drugged (type 112). Thrown (129), it leaves the
 // selectable and visible lists and lands where it was aimed once its flight time is over.
-class ComporBotella : public ComporGrabado {
+class ComporBotella : public ComporMarco {
 public:
     static constexpr uint32_t kTipo = 17;
     static constexpr uint32_t kTipoNarcotizada = 112;

@@ -119,7 +119,7 @@ void ComporCarcelBambu::LiberaPropia() {
 
 int ComporCarcelBambu::Init(NodoMsb* parametros) {
     LiberaPropia();
-    if (int r = ComporGrabado::Init(parametros)) return r;
+    if (int r = ComporMarco::Init(parametros)) return r;
     if (!LeePuntoJaula(parametros, "POS_SAL", posSalida) || !LeePuntoJaula(parametros, "POS_SOM", posSombra)) {
         LiberaPropia();
         Compor::Libera();
@@ -136,7 +136,7 @@ int ComporCarcelBambu::Init(NodoMsb* parametros) {
 }
 
 int ComporCarcelBambu::SetBicho(Bicho* dueno) {
-    if (int r = ComporGrabado::SetBicho(dueno)) return r;
+    if (int r = ComporMarco::SetBicho(dueno)) return r;
     if (!dueno) return 0;
     dueno->tipo = kTipo;
     dueno->datosTipo = nullptr;
@@ -147,7 +147,7 @@ int ComporCarcelBambu::SetBicho(Bicho* dueno) {
 
 void ComporCarcelBambu::QuitaBicho() {
     if (receptor) receptor->ClearValor();
-    ComporGrabado::QuitaBicho();
+    ComporMarco::QuitaBicho();
 }
 
 void ComporCarcelBambu::PostInit() {
@@ -179,7 +179,7 @@ void ComporCarcelBambu::Mensaje(int32_t evento, intptr_t parametro) {
             bicho->SetConjuntoAnimaciones(kAnimacionesAbierta);
             SueltaPrisioneros();
             break;
-        default: ComporGrabado::Mensaje(evento, parametro); break;
+        default: ComporMarco::Mensaje(evento, parametro); break;
     }
 }
 
@@ -412,7 +412,7 @@ void ComporJaulaBambuAcuatica::LiberaPropia() {
 
 int ComporJaulaBambuAcuatica::Init(NodoMsb* parametros) {
     LiberaPropia();
-    if (int r = ComporGrabado::Init(parametros)) return r;
+    if (int r = ComporMarco::Init(parametros)) return r;
     if (parametros) parametros->GetVector3Tag("POSSALIDA", posSalida[0], posSalida[1], posSalida[2], 0, 0, 0);
     datosJaula.SetPosicion(posSalida);
     eventoLiberado = LeeIdJaula(parametros, "FLI_PRISIONERO_LIBERADO");
@@ -420,14 +420,14 @@ int ComporJaulaBambuAcuatica::Init(NodoMsb* parametros) {
 }
 
 int ComporJaulaBambuAcuatica::SetBicho(Bicho* dueno) {
-    if (int r = ComporGrabado::SetBicho(dueno)) return r;
+    if (int r = ComporMarco::SetBicho(dueno)) return r;
     if (dueno) dueno->tipo = kTipo, dueno->datosTipo = &datosJaula;
     return 0;
 }
 
 void ComporJaulaBambuAcuatica::QuitaBicho() {
     if (bicho && bicho->datosTipo == &datosJaula) bicho->datosTipo = nullptr;
-    ComporGrabado::QuitaBicho();
+    ComporMarco::QuitaBicho();
 }
 
 PoligonoSuelo* ComporJaulaBambuAcuatica::PoligonoSalida() const {
@@ -468,7 +468,7 @@ void ComporJaulaBambuAcuatica::Update() {
 
 void ComporJaulaBambuAcuatica::Mensaje(int32_t evento, intptr_t parametro) {
     if (evento != MSG_USADO && evento != kCortada) {
-        ComporGrabado::Mensaje(evento, parametro);
+        ComporMarco::Mensaje(evento, parametro);
         return;
     }
     if (activo && bicho) Abre();

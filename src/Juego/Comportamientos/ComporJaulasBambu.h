@@ -5,7 +5,7 @@
 #pragma once
 
 #include "Juego/Bichos/DatosEspecificos.h"
-#include "Juego/Comportamientos/ComporesEscenario.h"
+#include "Juego/Comportamientos/ComporMarco.h"
 
 #include <cstdint>
 #include <memory>
@@ -13,7 +13,7 @@
 class ReceptorImpacto2;
 class RepresentacionObjeto;
 
-class ComporCarcelBambu : public ComporGrabado {
+class ComporCarcelBambu : public ComporMarco {
 public:
     enum : int32_t { COLGADA = 0, CAYENDO = 1, ENSUELO = 2, HUNDIENDOSE_ARRIBA = 3, HUNDIENDOSE_ABAJO = 4, PARADA = 5 };
     static constexpr uint32_t kTipo = 101;
@@ -80,7 +80,7 @@ private:
     bool alturaSueloValida = false;
 };
 
-class ComporJaulaBambuAcuatica : public ComporGrabado {
+class ComporJaulaBambuAcuatica : public ComporMarco {
 public:
     static constexpr uint32_t kTipo = 116;
     static constexpr int32_t kCortada = 265;

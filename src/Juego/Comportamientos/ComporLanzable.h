@@ -3,7 +3,7 @@
 #pragma once
 
 #include "Juego/Bichos/RefSegura.h"
-#include "Juego/Comportamientos/ComporesObjeto.h"
+#include "Juego/Comportamientos/ComporObjeto.h"
 #include "Juego/Geometria/PosMundo.h"
 
 #include <string>

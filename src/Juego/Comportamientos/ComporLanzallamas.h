@@ -1,7 +1,7 @@
 // The flame-thrower item: its fuel and the size of its flame.
 #pragma once
 
-#include "Juego/Comportamientos/ComporesObjeto.h"
+#include "Juego/Comportamientos/ComporObjeto.h"
 
 // Item data words: 0 fuel left, 1 fuel capacity, 2..4 the flame's width, length and height as
 // the bits of their floats.

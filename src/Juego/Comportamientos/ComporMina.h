@@ -2,7 +2,7 @@
 // detected by the squad, and explode once when the right kind of entity sets them off.
 #pragma once
 
-#include "Juego/Comportamientos/ComporesObjeto.h"
+#include "Juego/Comportamientos/ComporObjeto.h"
 
 // Item data words: 0 state bits, 1 reserved, 2 units, 3 outer radius (float bits); the rest of the
 // record lies in the behaviour's own fields.

@@ -21,7 +21,7 @@ void ComporPisada::Publica() {
 
 int ComporPisada::Init(NodoMsb* parametros) {
     LiberaPropia();
-    if (int r = ComporGrabado::Init(parametros)) return r;
+    if (int r = ComporMarco::Init(parametros)) return r;
     if (parametros) {
         char nombre[kLargoDueno] = {};
         parametros->GetCadenaTag("DUENOPISADA", nombre, kLargoDueno, "");
@@ -35,14 +35,14 @@ int ComporPisada::Init(NodoMsb* parametros) {
 
 int ComporPisada::InitRegistro(const RegistroPisada& r) {
     LiberaPropia();
-    if (int e = ComporGrabado::Init(nullptr)) return e;
+    if (int e = ComporMarco::Init(nullptr)) return e;
     registro = r;
     Publica();
     return 0;
 }
 
 int ComporPisada::SetBicho(Bicho* dueno) {
-    ComporGrabado::SetBicho(dueno);
+    ComporMarco::SetBicho(dueno);
     if (!dueno) return 0;
     dueno->tipo = GetTipoDueno();
     dueno->datosTipo = &datosPisada;
@@ -61,7 +61,7 @@ void ComporPisada::QuitaBicho() {
     }
     registro.dueno = nullptr;
     Publica();
-    ComporGrabado::QuitaBicho();
+    ComporMarco::QuitaBicho();
 }
 
 void ComporPisada::Update() {

@@ -3,7 +3,7 @@
 // run out.
 #pragma once
 
-#include "Juego/Comportamientos/ComporesEscenario.h"
+#include "Juego/Comportamientos/ComporMarco.h"
 
 #include <cstdint>
 
@@ -16,7 +16,7 @@ struct RegistroPisada {
     int32_t numero = 0;
 };
 
-class ComporPisada : public ComporGrabado {
+class ComporPisada : public ComporMarco {
 public:
     static constexpr int kLargoDueno = 80;
     // The entity's footprint bit (flagsControl2) and its posture kind.

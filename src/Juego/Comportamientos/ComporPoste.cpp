@@ -51,7 +51,7 @@ bool CorteCirculo(const float a[2], const float b[2], const float c[2], float r,
 } // namespace
 
 int ComporPoste::Init(NodoMsb* p) {
-    if (int r = ComporGrabado::Init(p)) return r;
+    if (int r = ComporMarco::Init(p)) return r;
     LiberaPropia();
     if (!p) return 0;
     RegistroPoste& d = datosPoste;

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "Juego/Bichos/DatosEspecificos.h"
-#include "Juego/Comportamientos/ComporesEscenario.h"
+#include "Juego/Comportamientos/ComporMarco.h"
 
 #include <cstdint>
 
@@ -25,7 +25,7 @@ public:
     char nombreCable[kLargoCable] = {};
 };
 
-class ComporPoste : public ComporGrabado {
+class ComporPoste : public ComporMarco {
 public:
     static constexpr uint32_t kPoste = 0x1000000;     // owner's flagsB
     static constexpr uint32_t kPosicionFija = 0x4000; // owner's flagsD

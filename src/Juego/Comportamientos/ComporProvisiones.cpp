@@ -25,7 +25,7 @@ bool CuentaValida(int32_t n) { return n >= 0; }
 } // namespace
 
 int ComporLataComida::Init(NodoMsb* parametros) {
-    if (int r = ComporGrabado::Init(parametros)) return r;
+    if (int r = ComporMarco::Init(parametros)) return r;
     datosLata.palabras[0] = LeeEntero(parametros, "NUMUNIDADES", 1);
     return 0;
 }
@@ -42,7 +42,7 @@ bool ComporLataComida::SerializaItems(int grabar, StreamGrabacion* s) {
 }
 
 int ComporNarcoticos::Init(NodoMsb* parametros) {
-    if (int r = ComporGrabado::Init(parametros)) return r;
+    if (int r = ComporMarco::Init(parametros)) return r;
     datosNarcoticos.palabras[0] = LeeEntero(parametros, "NUM_PASTILLAS", 3);
     datosNarcoticos.palabras[1] = 0;
     return 0;
@@ -65,7 +65,7 @@ bool ComporNarcoticos::SerializaItems(int grabar, StreamGrabacion* s) {
 
 int ComporCajaDeBotellas::Init(NodoMsb* parametros) {
     LiberaPropia();
-    if (int r = ComporGrabado::Init(parametros)) return r;
+    if (int r = ComporMarco::Init(parametros)) return r;
     datosCaja.palabras[0] = 0;
     char id[32] = {};
     if (parametros) parametros->GetCadenaTag("EVENTO_AL_ENVENENARSE", id, int32_t(sizeof id), "");
@@ -80,7 +80,7 @@ void ComporCajaDeBotellas::LiberaPropia() {
 
 void ComporCajaDeBotellas::Mensaje(int32_t e, intptr_t parametro) {
     if (e != kNarcotizada) {
-        ComporGrabado::Mensaje(e, parametro);
+        ComporMarco::Mensaje(e, parametro);
         return;
     }
     datosCaja.palabras[0] = (datosCaja.palabras[0] & ~0xff) | 1;
@@ -101,7 +101,7 @@ bool ComporCajaDeBotellas::SerializaItems(int grabar, StreamGrabacion* s) {
 }
 
 int ComporAmpolla::Init(NodoMsb* parametros) {
-    if (int r = ComporGrabado::Init(parametros)) return r;
+    if (int r = ComporMarco::Init(parametros)) return r;
     datosAmpolla.palabras[0] = LeeEntero(parametros, "NUMUNIDADES", 1);
     datosAmpolla.palabras[1] = datosAmpolla.palabras[0] * kDosisPorAmpolla;
     return 0;
@@ -125,7 +125,7 @@ bool ComporAmpolla::SerializaItems(int grabar, StreamGrabacion* s) {
 }
 
 int ComporBotiquin::Init(NodoMsb* parametros) {
-    if (int r = ComporGrabado::Init(parametros)) return r;
+    if (int r = ComporMarco::Init(parametros)) return r;
     int32_t& dosis = datosBotiquin.palabras[0];
     dosis = LeeEntero(parametros, "CANT_DE_DOSIS", dosis);
     if (dosis == 0) dosis = 1;
@@ -136,7 +136,7 @@ void ComporBotiquin::PostInit() { datosBotiquin.palabras[0] = AplicaReglaPila(da
 
 void ComporBotiquin::QuitaBicho() {
     if (bicho && bicho->datosTipo == &datosBotiquin) bicho->tipo = 0;
-    ComporGrabado::QuitaBicho();
+    ComporMarco::QuitaBicho();
 }
 
 void ComporBotiquin::Mensaje(int32_t evento, intptr_t parametro) {
@@ -144,7 +144,7 @@ void ComporBotiquin::Mensaje(int32_t evento, intptr_t parametro) {
         if (datosBotiquin.palabras[0] > 0) datosBotiquin.palabras[0]--;
         return;
     }
-    ComporGrabado::Mensaje(evento, parametro);
+    ComporMarco::Mensaje(evento, parametro);
 }
 
 bool ComporBotiquin::GetTextoInfo(char* texto, int32_t tamano) {

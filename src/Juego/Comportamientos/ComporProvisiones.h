@@ -3,12 +3,12 @@
 // where the stacking rules and the actions read them.
 #pragma once
 
-#include "Juego/Comportamientos/ComporesEscenario.h"
+#include "Juego/Comportamientos/ComporMarco.h"
 
 #include <cstdint>
 
 // Word 0: the cans ("NUMUNIDADES", 1).
-class ComporLataComida : public ComporGrabado {
+class ComporLataComida : public ComporMarco {
 public:
     int Init(NodoMsb* parametros) override;
     // The count cut to the stack limit; 0 becomes 1.
@@ -29,7 +29,7 @@ protected:
 
 // Word 0: the pills ("NUM_PASTILLAS", 3); the low byte of word 1 is set once they were used on a
 // crate of bottles.
-class ComporNarcoticos : public ComporGrabado {
+class ComporNarcoticos : public ComporMarco {
 public:
     int Init(NodoMsb* parametros) override;
     // "\t900n" with one pill left, else "\t999n".
@@ -49,7 +49,7 @@ protected:
 
 // The low byte of word 0 is the drugged byte; drugging (242) sets it and fires the mission event
 // "EVENTO_AL_ENVENENARSE" when one is given.
-class ComporCajaDeBotellas : public ComporGrabado {
+class ComporCajaDeBotellas : public ComporMarco {
 public:
     static constexpr int32_t kNarcotizada = 242;
 
@@ -71,7 +71,7 @@ protected:
 };
 
 // Word 0: the vials ("NUMUNIDADES", 1); word 1: their doses, three to a vial.
-class ComporAmpolla : public ComporGrabado {
+class ComporAmpolla : public ComporMarco {
 public:
     static constexpr int32_t kDosisPorAmpolla = 3;
 
@@ -95,7 +95,7 @@ protected:
 
 // Word 0 is the dose count ("CANT_DE_DOSIS", 1 when absent or 0); event 110 spends one while any is
 // left.
-class ComporBotiquin : public ComporGrabado {
+class ComporBotiquin : public ComporMarco {
 public:
     static constexpr int32_t kDosisUsada = 110;
 

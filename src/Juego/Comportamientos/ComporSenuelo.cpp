@@ -19,7 +19,7 @@ constexpr int32_t kClaveSenuelo = IdCuatroLetras("DECO");
 
 int ComporSenuelo::Init(NodoMsb* parametros) {
     LiberaPropia();
-    if (int r = ComporGrabado::Init(parametros)) return r;
+    if (int r = ComporMarco::Init(parametros)) return r;
     PrecargaSonido(kClaveSenuelo);
     return 0;
 }
@@ -35,7 +35,7 @@ void ComporSenuelo::LiberaPropia() {
 
 void ComporSenuelo::QuitaBicho() {
     if (bicho && bicho->datosTipo == &datosSenuelo) bicho->tipo = 0;
-    ComporGrabado::QuitaBicho();
+    ComporMarco::QuitaBicho();
 }
 
 void ComporSenuelo::CallaRuido() {
@@ -71,7 +71,7 @@ void ComporSenuelo::Mensaje(int32_t evento, intptr_t parametro) {
             datosSenuelo.SetFlagB(0);
             CallaRuido();
             return;
-        default: ComporGrabado::Mensaje(evento, parametro); return;
+        default: ComporMarco::Mensaje(evento, parametro); return;
     }
 }
 
@@ -95,7 +95,7 @@ bool ComporSenuelo::SerializaItems(int grabar, StreamGrabacion* s) {
 
 int ComporActivador::Init(NodoMsb* parametros) {
     LiberaPropia();
-    if (int r = ComporGrabado::Init(parametros)) return r;
+    if (int r = ComporMarco::Init(parametros)) return r;
     if (parametros)
         parametros->GetCadenaTag("TOKEN_SENUELO", tokenSenuelo, kLargoToken, "SENUELO");
     else
@@ -122,7 +122,7 @@ void ComporActivador::Mensaje(int32_t evento, intptr_t parametro) {
         if (senuelo) senuelo->NotifyEvento(evento, 0);
         return;
     }
-    ComporGrabado::Mensaje(evento, parametro);
+    ComporMarco::Mensaje(evento, parametro);
 }
 
 bool ComporActivador::SerializaItems(int grabar, StreamGrabacion* s) {

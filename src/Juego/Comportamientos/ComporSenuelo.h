@@ -2,11 +2,11 @@
 // and flagB (on); the remote names its decoy in the type data's object.
 #pragma once
 
-#include "Juego/Comportamientos/ComporesEscenario.h"
+#include "Juego/Comportamientos/ComporMarco.h"
 
 #include <cstdint>
 
-class ComporSenuelo : public ComporGrabado {
+class ComporSenuelo : public ComporMarco {
 public:
     enum : int32_t { SONANDO = 0, CALLADO = 1, ROTO = 2 };
     // Switch on, switch off, taken into some contents, hit.
@@ -42,7 +42,7 @@ private:
 
 // Finds its decoy by name once active ("TOKEN_SENUELO", "SENUELO" by default) and passes events
 // 48 and 49 on to it.
-class ComporActivador : public ComporGrabado {
+class ComporActivador : public ComporMarco {
 public:
     static constexpr int32_t kLargoToken = 32;
 

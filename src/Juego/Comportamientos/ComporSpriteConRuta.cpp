@@ -32,6 +32,7 @@ bool FinitosSprite(const float* v, int n) {
 
 void DesplazaJinete(Bicho* b, const float d[3]) {
     for (int k = 0; k < 3; k++) b->pos[k] += d[k];
+    b->teleportPendiente = 0;
     b->flagsEstado |= ComporSpriteConRuta::kFlagMovido;
 }
 
@@ -147,6 +148,7 @@ void ComporSpriteConRuta::Update() {
         }
         const float d[3] = {destino[0] - bicho->pos[0], destino[1] - bicho->pos[1], destino[2] - bicho->pos[2]};
         std::memcpy(bicho->pos, destino, sizeof destino);
+        bicho->teleportPendiente = 0;
         bicho->flagsEstado |= kFlagMovido;
         for (Bicho* b : transportados)
             if (b) DesplazaJinete(b, d);

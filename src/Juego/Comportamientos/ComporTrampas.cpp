@@ -63,7 +63,7 @@ void ComporTrampaFoso::Muestra(const char* secuencia) {
 }
 
 int ComporTrampaFoso::SetBicho(Bicho* dueno) {
-    if (int r = ComporGrabado::SetBicho(dueno)) return r;
+    if (int r = ComporMarco::SetBicho(dueno)) return r;
     if (!dueno) return 0;
     dueno->tipo = kTipo;
     dueno->datosTipo = &datosFoso;
@@ -77,7 +77,7 @@ void ComporTrampaFoso::QuitaBicho() {
         if (bicho->datosTipo == &datosFoso) bicho->tipo = 0, bicho->datosTipo = nullptr;
         bicho->flagsExtra &= ~kBitFoso;
     }
-    ComporGrabado::QuitaBicho();
+    ComporMarco::QuitaBicho();
 }
 
 void ComporTrampaFoso::Parpadea() {
@@ -211,7 +211,7 @@ int ComporTrampaCable::Init(NodoMsb* parametros) {
 }
 
 int ComporTrampaCable::SetBicho(Bicho* dueno) {
-    if (int r = ComporGrabado::SetBicho(dueno)) return r;
+    if (int r = ComporMarco::SetBicho(dueno)) return r;
     if (!dueno) return 0;
     dueno->tipo = kTipo;
     dueno->datosTipo = &datosCable;
@@ -224,7 +224,7 @@ void ComporTrampaCable::QuitaBicho() {
         if (bicho->datosTipo == &datosCable) bicho->tipo = 0, bicho->datosTipo = nullptr;
         bicho->flagsC &= ~kCategoria;
     }
-    ComporGrabado::QuitaBicho();
+    ComporMarco::QuitaBicho();
 }
 
 void ComporTrampaCable::LanzaPiqueta(int i, const float pos[3], PoligonoSuelo* poligono) {

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "Juego/Bichos/DatosEspecificos.h"
-#include "Juego/Comportamientos/ComporesEscenario.h"
+#include "Juego/Comportamientos/ComporMarco.h"
 #include "Juego/Comportamientos/DatosTrampaCable.h"
 
 #include <cstdint>
@@ -29,7 +29,7 @@ public:
 
 // Set half covered; a soldier touching it falls in (38) and nearby pits blink; 182 blinks it, 183
 // covers it for good, 184 reveals it for good.
-class ComporTrampaFoso : public ComporGrabado {
+class ComporTrampaFoso : public ComporMarco {
 public:
     static constexpr uint32_t kTipo = 73;
     static constexpr uint32_t kBitFoso = 0x200; // owner's flagsExtra
@@ -69,7 +69,7 @@ private:
 
 // Laid by the stretching action (267 then 268); an enemy crossing it (254) sets off its explosive
 // and takes it down; cut (5 with order 8) or picked up (43) it goes as well.
-class ComporTrampaCable : public ComporGrabado {
+class ComporTrampaCable : public ComporMarco {
 public:
     static constexpr uint32_t kTipo = 77;
     static constexpr uint32_t kCategoria = 0x40000;

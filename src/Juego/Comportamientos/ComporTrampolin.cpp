@@ -20,7 +20,7 @@ bool Andable(const PoligonoSuelo* p) { return p && p->IsTransitable(); }
 } // namespace
 
 int ComporTrampolin::Init(NodoMsb* p) {
-    if (int r = ComporGrabado::Init(p)) return r;
+    if (int r = ComporMarco::Init(p)) return r;
     LiberaPropia();
     if (!p) return 0;
     RegistroTrampolin& d = datosTrampolin;

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "Juego/Bichos/DatosEspecificos.h"
-#include "Juego/Comportamientos/ComporesEscenario.h"
+#include "Juego/Comportamientos/ComporMarco.h"
 
 #include <cstdint>
 
@@ -14,7 +14,7 @@ public:
     float posA[3] = {}, posB[3] = {};
 };
 
-class ComporTrampolin : public ComporGrabado {
+class ComporTrampolin : public ComporMarco {
 public:
     static constexpr uint32_t kTrampolin = 0x1000; // owner's flagsB
     // How far to each side of the board's middle the two floors are looked up.

@@ -24,7 +24,7 @@ constexpr int32_t kClaveCepo = IdCuatroLetras("CEPO");
 } // namespace
 
 int ComporPala::Init(NodoMsb* parametros) {
-    if (int r = ComporGrabado::Init(parametros)) return r;
+    if (int r = ComporMarco::Init(parametros)) return r;
     datosPala.palabras[0] = parametros ? parametros->GetIntTag("NUMDEUSOS", 3) : 3;
     return 0;
 }
@@ -41,7 +41,7 @@ bool ComporPala::SerializaItems(int grabar, StreamGrabacion* s) {
 }
 
 int ComporTrapo::Init(NodoMsb* parametros) {
-    if (int r = ComporGrabado::Init(parametros)) return r;
+    if (int r = ComporMarco::Init(parametros)) return r;
     char tipo[kLargoTipo] = {};
     if (parametros) parametros->GetCadenaTag("TIPO_TRAPOS", tipo, kLargoTipo, "");
     datosTrapo.palabras[0] = parametros ? parametros->GetIntTag("NUMRETALES", 1000) : 1000;
@@ -62,7 +62,7 @@ void ComporMochila::LiberaPropia() {
 
 int ComporMochila::Init(NodoMsb* parametros) {
     LiberaPropia();
-    if (int r = ComporGrabado::Init(parametros)) return r;
+    if (int r = ComporMarco::Init(parametros)) return r;
     if (parametros)
         parametros->GetCadenaTag("PROPIETARIO", nombre, kLargoNombre, kSinPropietario);
     else
@@ -71,7 +71,7 @@ int ComporMochila::Init(NodoMsb* parametros) {
 }
 
 int ComporMochila::SetBicho(Bicho* dueno) {
-    if (int r = ComporGrabado::SetBicho(dueno)) return r;
+    if (int r = ComporMarco::SetBicho(dueno)) return r;
     if (!dueno) return 0;
     const bool sinDueno = !nombre[0] || IgualTextoSinCaso(nombre, kSinPropietario);
     datosMochila.palabras[0] = sinDueno ? 0 : GetIndiceComandoToken(nombre);
@@ -81,7 +81,7 @@ int ComporMochila::SetBicho(Bicho* dueno) {
 
 void ComporMochila::QuitaBicho() {
     datosMochila.palabras[0] = 0;
-    ComporGrabado::QuitaBicho();
+    ComporMarco::QuitaBicho();
 }
 
 bool ComporMochila::SerializaItems(int grabar, StreamGrabacion* s) {
@@ -93,7 +93,7 @@ bool ComporMochila::SerializaItems(int grabar, StreamGrabacion* s) {
 
 int ComporCepo::Init(NodoMsb* parametros) {
     LiberaPropia();
-    if (int r = ComporGrabado::Init(parametros)) return r;
+    if (int r = ComporMarco::Init(parametros)) return r;
     PrecargaSonido(kClaveCepo);
     return 0;
 }
@@ -119,7 +119,7 @@ void ComporCepo::Mensaje(int32_t evento, intptr_t parametro) {
                             kVolumen);
             return;
         }
-        default: ComporGrabado::Mensaje(evento, parametro); return;
+        default: ComporMarco::Mensaje(evento, parametro); return;
     }
 }
 

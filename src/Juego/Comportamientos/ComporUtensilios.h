@@ -2,11 +2,11 @@
 // belongs to one squad member, a plain item, and the leg-hold trap that catches soldiers.
 #pragma once
 
-#include "Juego/Comportamientos/ComporesEscenario.h"
+#include "Juego/Comportamientos/ComporMarco.h"
 
 #include <cstdint>
 
-class ComporTenazas : public ComporGrabado {
+class ComporTenazas : public ComporMarco {
 protected:
     bool SerializaItems(int, StreamGrabacion*) override { return true; }
     uint32_t GetTipoDueno() const override { return 32; }
@@ -15,7 +15,7 @@ protected:
 };
 
 // Word 0: the uses left ("NUMDEUSOS", 3).
-class ComporPala : public ComporGrabado {
+class ComporPala : public ComporMarco {
 public:
     int Init(NodoMsb* parametros) override;
     // "\t999uses".
@@ -34,7 +34,7 @@ protected:
 };
 
 // Word 0: the scraps ("NUMRETALES", 1000); word 1: the rank of uniform they mend ("TIPO_TRAPOS").
-class ComporTrapo : public ComporGrabado {
+class ComporTrapo : public ComporMarco {
 public:
     static constexpr int kLargoTipo = 200;
 
@@ -53,7 +53,7 @@ protected:
 };
 
 // Word 0: the owner, the index 1..11 of the allied character named by "PROPIETARIO" (0: nobody's).
-class ComporMochila : public ComporGrabado {
+class ComporMochila : public ComporMarco {
 public:
     static constexpr int kLargoNombre = 100;
     // What "PROPIETARIO" holds when the backpack is nobody's.
@@ -83,7 +83,7 @@ private:
 };
 
 // An item with no type of its own.
-class ComporGenerico : public ComporGrabado {
+class ComporGenerico : public ComporMarco {
 protected:
     bool SerializaItems(int, StreamGrabacion*) override { return true; }
     bool EsObjeto() const override { return true; }
@@ -92,7 +92,7 @@ protected:
 
 // Set (185) it shows "ABIERTO"; the first soldier or patrol leader who touches it (38) is hit
 // (message 5, template 10) and the trap shuts ("CERRADO", sound "CEPO") until set again.
-class ComporCepo : public ComporGrabado {
+class ComporCepo : public ComporMarco {
 public:
     static constexpr int32_t kArmar = 185, kTocado = 38;
     static constexpr int32_t kPlantillaCepo = 10;

@@ -2,7 +2,7 @@
 // the jump down a precipice edge onto lower ground or into the water.
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/PosicionLibre.h"
-#include "Juego/Comportamientos/ComporesEscenario.h"
+#include "Juego/Comportamientos/ComporValla.h"
 #include "Juego/Geometria/AristaPoligono.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"

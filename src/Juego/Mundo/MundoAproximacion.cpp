@@ -7,7 +7,7 @@
 #include "Juego/Comportamientos/ComporEscala.h"
 #include "Juego/Comportamientos/ComporVentana.h"
 #include "Juego/Comportamientos/ComporGancho.h"
-#include "Juego/Comportamientos/ComporesEscenario.h"
+#include "Juego/Comportamientos/ComporMarco.h"
 #include "Juego/Comportamientos/DatosAcceso.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Mundo/Mundo.h"

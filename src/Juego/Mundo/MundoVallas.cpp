@@ -1,6 +1,6 @@
 // Fence crossings: where a character stands to jump each side of a fence and where it lands.
 #include "Juego/Bichos/Bicho.h"
-#include "Juego/Comportamientos/ComporesEscenario.h"
+#include "Juego/Comportamientos/ComporValla.h"
 #include "Juego/Geometria/AristaPoligono.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"

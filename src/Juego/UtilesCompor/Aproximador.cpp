@@ -9,7 +9,7 @@
 #include "Juego/Comportamientos/ComporEscala.h"
 #include "Juego/Comportamientos/ComporVentana.h"
 #include "Juego/Comportamientos/ComporGancho.h"
-#include "Juego/Comportamientos/ComporesEscenario.h"
+#include "Juego/Comportamientos/ComporMarco.h"
 #include "Juego/Comportamientos/DatosAcceso.h"
 #include "Juego/Geometria/GeometriaPlano.h"
 #include "Juego/Bichos/TipoAproximacion.h"

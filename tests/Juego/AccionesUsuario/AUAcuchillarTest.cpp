@@ -27,7 +27,7 @@
 #include "Juego/Comando/EstadoInterfazUnidad.h"
 #include "Juego/Comportamientos/Compor.h"
 #include "Juego/Comportamientos/ComporCuchillo.h"
-#include "Juego/Comportamientos/ComporesObjeto.h"
+#include "Juego/Comportamientos/ComporObjeto.h"
 #include "Juego/Motores/Motor.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Ordenes/Orden.h"

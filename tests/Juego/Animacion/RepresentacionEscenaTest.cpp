@@ -411,3 +411,35 @@ TEST_F(RepresentacionEscena, FijoSombreadoRegistroYSecuencias) {
     EXPECT_EQ(Parte(0)->registro, l);
     EXPECT_EQ(Parte(0)->imagen, Imagen(0));
 }
+
+// The owner word lives in the graphic and in its scene object: set before the object exists it
+// reaches the object when it is made, and a refresh copies it again and puts back the flash that
+// was drawn over the frame part.
+TEST_F(RepresentacionEscena, ElDuenoPasaAlObjetoDeEscenaYElRefrescoRehaceElFlash) {
+    r.SetDueno(7);
+    EXPECT_EQ(r.dueno, 7);
+    r.RefrescaDueno();
+    EXPECT_EQ(r.GetObjetoEscena(), nullptr);
+    ASSERT_EQ(r.InitCilindro(0, 5.0f, 1.0f, "FARO.MSB", 1), 0);
+    GEObjeto3D* o = r.GetObjetoEscena();
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->reserva, 7);
+    r.SetDueno(12);
+    EXPECT_EQ(o->reserva, 12);
+
+    ASSERT_FALSE(r.ActualizaSubobjeto());
+    r.SetLuz2(EfectoFlash::ENCENDIDO, 1);
+    ASSERT_NE(Pieza(1), nullptr);
+    // Something else takes the flash's part and the word; the refresh puts both back.
+    o->SetObjeto(nullptr, 1);
+    o->reserva = 0;
+    r.RefrescaDueno();
+    EXPECT_EQ(o->reserva, 12);
+    EXPECT_NE(Pieza(1), nullptr);
+
+    // A rebuilt scene object takes the word it had.
+    r.dueno = 5;
+    ASSERT_EQ(r.CreaObjetoEscena(0, 1, 0), 0);
+    ASSERT_NE(r.GetObjetoEscena(), nullptr);
+    EXPECT_EQ(r.GetObjetoEscena()->reserva, 5);
+}

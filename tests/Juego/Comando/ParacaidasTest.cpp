@@ -56,7 +56,9 @@ TEST_F(ParacaidasTest, EscalaDeLaSombra) {
 
 TEST_F(ParacaidasTest, BajaAterrizaYSeSuelta) {
     Paracaidas p;
+    comando.teleportPendiente = 1;
     p.Inicia(&comando, 45.0f);
+    EXPECT_EQ(comando.teleportPendiente, 0) << "placed directly";
     EXPECT_EQ(p.activo, 1);
     EXPECT_EQ(p.aterrizado, 0);
     EXPECT_EQ(p.altura, 45.0f);

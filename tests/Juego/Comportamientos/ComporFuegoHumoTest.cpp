@@ -325,10 +325,17 @@ TEST_F(FuegoEscena, SpriteConRutaLlegaAlFinal) {
         s.transportados = {&pasajero};
         pasajero.pos[0] = 3.0f;
         for (size_t i = 0; i < c.x.size(); i++) {
+            // A move is a direct placement: it drops a pending move of the sprite and of its rider.
+            dueno.teleportPendiente = pasajero.teleportPendiente = 1;
             s.Update();
             EXPECT_FLOAT_EQ(dueno.pos[0], c.x[i]) << "tick " << i;
             EXPECT_FLOAT_EQ(pasajero.pos[0], 3.0f + c.x[i]) << "the rider goes along";
+            if (i + 1 < c.x.size()) {
+                EXPECT_EQ(dueno.teleportPendiente, 0) << "tick " << i;
+                EXPECT_EQ(pasajero.teleportPendiente, 0) << "tick " << i;
+            }
         }
+        dueno.teleportPendiente = pasajero.teleportPendiente = 0;
         EXPECT_EQ(s.moviendo, 0);
         dueno.pos[0] = 50.0f;
     }

@@ -6,7 +6,7 @@
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Caminos/RefinadorCamino.h"
 #include "Juego/Caminos/TramoCamino.h"
-#include "Juego/Comportamientos/ComporesEscenario.h"
+#include "Juego/Comportamientos/ComporValla.h"
 #include "Juego/Geometria/AristaPoligono.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/MotorPeaton/MotorPeaton.h"

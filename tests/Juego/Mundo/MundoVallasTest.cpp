@@ -1,6 +1,6 @@
 // Fences on the demo quay: their line, their area, and the crossings made on the floor under them.
 #include "Juego/Bichos/Bicho.h"
-#include "Juego/Comportamientos/ComporesEscenario.h"
+#include "Juego/Comportamientos/ComporValla.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Mundo/Escenario.h"

@@ -11,7 +11,7 @@
 #include "Juego/Comportamientos/ComporEscala.h"
 #include "Juego/Comportamientos/ComporGancho.h"
 #include "Juego/Comportamientos/ComporPuerta.h"
-#include "Juego/Comportamientos/ComporesEscenario.h"
+#include "Juego/Comportamientos/ComporMarco.h"
 #include "Juego/Comportamientos/DatosAcceso.h"
 #include "Juego/Geometria/Ocupante.h"
 #include "Juego/Geometria/PoligonoSuelo.h"

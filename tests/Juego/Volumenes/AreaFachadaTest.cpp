@@ -7,7 +7,7 @@
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Comportamientos/ComporVentana.h"
-#include "Juego/Comportamientos/ComporesEscenario.h"
+#include "Juego/Comportamientos/ComporValla.h"
 #include "Juego/Comportamientos/Personaje.h"
 #include "Juego/Geometria/AristaPoligono.h"
 #include "Juego/Geometria/DescFachada.h"

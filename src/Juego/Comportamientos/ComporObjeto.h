@@ -1,6 +1,7 @@
-// The item behaviour base and the plain items: each gives its entity the item's type code, its category
-// bits and a data record whose words come from the list "DATOS" of its parameters, keeps a
-// countable item's count within its stack limit once active, and saves the words with its block.
+// The base of the items whose data are words (weapons, explosives, ammunition): each gives its
+// entity the item's type code, its category bits and a data record whose words come from the
+// list "DATOS" of its parameters, keeps a countable item's count within its stack limit once
+// active, and saves the words with its block.
 #pragma once
 
 #include "Juego/Bichos/DatosEspecificos.h"

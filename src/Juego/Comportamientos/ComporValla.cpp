@@ -1,15 +1,14 @@
-// Saved blocks of the scenery and item behaviours.
-#include "Juego/Comportamientos/ComporesEscenario.h"
-#include "Juego/Comportamientos/ComporesObjeto.h"
+// The fence line, its reading, its marking and its saved fields.
+#include "Juego/Comportamientos/ComporValla.h"
 
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/PlantillaOrden.h"
 #include "Juego/Geometria/Sector.h"
+#include "Juego/Grabacion/SerializaCampos.h"
 #include "Juego/Mundo/Escenario.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Volumenes/VolumenesMapa.h"
 #include "utils/NodoMsb.h"
-#include "Juego/Grabacion/SerializaCampos.h"
 #include "utils/StreamGrabacion.h"
 
 #include <cstring>
@@ -17,54 +16,6 @@
 namespace {
 
 bool RefSector(int grabar, PoligonoSuelo*& p, StreamGrabacion* s) { return SerializaRefSector(grabar, p, s) == 0; }
-
-} // namespace
-
-int ComporGrabado::Serializa(int grabar, StreamGrabacion* s) {
-    if (!s) return 1;
-    if (!grabar) {
-        LiberaPropia();
-        bicho = nullptr;
-    }
-    if (SerializaActivoYDueno(grabar, activo, bicho, s)) return 1;
-    if (!activo) return 0;
-    if (!SerializaItems(grabar, s) || s->HayError()) {
-        LiberaPropia();
-        Compor::Libera();
-        return 1;
-    }
-    uint32_t tipo = GetTipoDueno();
-    if (tipo && bicho && (!grabar || TipoAlGrabar())) {
-        bicho->tipo = tipo;
-        bicho->datosTipo = GetDatosTipo();
-    }
-    return 0;
-}
-
-int ComporGrabado::Init(NodoMsb* parametros) {
-    if (int r = Compor::Init(parametros)) return r;
-    if (DatosEspecificos* d = EsObjeto() ? GetDatosTipo() : nullptr) LeeDatosObjeto(parametros, *d);
-    return 0;
-}
-
-int ComporGrabado::SetBicho(Bicho* dueno) {
-    if (int r = Compor::SetBicho(dueno)) return r;
-    if (dueno && EsObjeto()) {
-        dueno->tipo = GetTipoDueno(), dueno->datosTipo = GetDatosTipo();
-        dueno->flagsC |= GetCategoria();
-    }
-    return 0;
-}
-
-void ComporGrabado::QuitaBicho() {
-    if (bicho && EsObjeto()) {
-        if (bicho->datosTipo == GetDatosTipo()) bicho->datosTipo = nullptr;
-        bicho->flagsC &= ~(GetCategoria() & ~0x10u);
-    }
-    Compor::QuitaBicho();
-}
-
-namespace {
 
 // The fence line as the fence volume reads it.
 bool LeeLineaValla(const Bicho* b, LineaValla& l) {
@@ -80,7 +31,7 @@ bool LeeLineaValla(const Bicho* b, LineaValla& l) {
 
 int ComporValla::Init(NodoMsb* parametros) {
     LiberaPropia();
-    if (int r = ComporGrabado::Init(parametros)) return r;
+    if (int r = ComporMarco::Init(parametros)) return r;
     if (!parametros) return 1;
     parametros->GetVector3Tag("POSINI", posIni[0], posIni[1], posIni[2], 0, 0, 0);
     parametros->GetVector3Tag("POSFIN", posFin[0], posFin[1], posFin[2], 0, 0, 0);
@@ -103,7 +54,7 @@ int ComporValla::Init(NodoMsb* parametros) {
 }
 
 int ComporValla::SetBicho(Bicho* dueno) {
-    if (int r = ComporGrabado::SetBicho(dueno)) return r;
+    if (int r = ComporMarco::SetBicho(dueno)) return r;
     if (!dueno) return 0;
     dueno->tipo = GetTipoDueno();
     dueno->datosTipo = GetDatosTipo();
@@ -118,7 +69,7 @@ void ComporValla::QuitaBicho() {
         bicho->flagsB &= ~0x100u;
         bicho->tipo = 0;
     }
-    ComporGrabado::QuitaBicho();
+    ComporMarco::QuitaBicho();
 }
 
 void ComporValla::LiberaPropia() {

@@ -1,5 +1,5 @@
-// The item behaviour base and the plain items.
-#include "Juego/Comportamientos/ComporesObjeto.h"
+// The base of the items whose data are words.
+#include "Juego/Comportamientos/ComporObjeto.h"
 #include "Juego/Comportamientos/MensajesCompor.h"
 
 #include "Juego/Bichos/Bicho.h"
