@@ -166,7 +166,10 @@ int ProgramaGrupo::CompilaComando(const NodoMsb* lista, int32_t desde, int32_t h
     for (int32_t t = 0; t < kNumComandosGrupo; t++) {
         if (IgualTextoSinCaso(palabra, kPalabrasComando[t])) tipo = t;
     }
-    if (tipo < 0) return falla("unknown command");
+    if (tipo < 0) {
+        std::fprintf(stderr, "group %s, command %d: unknown command %s\n", nombre, int(indice), palabra);
+        return 1;
+    }
     switch (tipo) {
         case CG_COMENTARIO:
         case CG_RETURN:

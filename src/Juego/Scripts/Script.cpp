@@ -154,7 +154,11 @@ int Script::CompilaSentencia(const NodoMsb* lista, int32_t desde, int32_t hasta,
     if (!clave) return falla("a statement without its keyword");
     clave->CopyCadena(palabra, int32_t(sizeof palabra));
     const DescSentencia* d = TablaSentencias::Find(palabra);
-    if (!d) return falla("unknown keyword");
+    if (!d) {
+        std::fprintf(stderr, "script %s of group %s, statement %d: unknown keyword %s\n", nombre, NombreGrupo(), int(i),
+                     palabra);
+        return 1;
+    }
     const int32_t dados = hasta - desde - 1;
     if (d->variante) {
         if (simple) return falla("a simple script cannot use a statement of typed variants");

@@ -85,10 +85,7 @@ void ComporAlemanScript::IniciaDarAlarma(const PosMundo& pos) {
         gestorMovimiento->GirarHaciaPos(punto);
     }
     const int32_t id = AnimGritar();
-    if (id >= 0 && reproductorAnim && reproductorAnim->Start(id) == ReproductorAnim::REPRODUCIENDO)
-        animAccion = id;
-    else
-        DaVozDeAlarma(false);
+    if (!IniciaAnimAccion(id, 1)) DaVozDeAlarma(false);
 }
 
 void ComporAlemanScript::ActualizaDarAlarma() {
@@ -159,10 +156,7 @@ void ComporAlemanScript::IniciaGritarAlarma(const Objetivo& objetivo) {
         gestorMovimiento->GirarHaciaPos(punto);
     }
     const int32_t id = AnimGritar();
-    if (id >= 0 && reproductorAnim && reproductorAnim->Start(id) == ReproductorAnim::REPRODUCIENDO)
-        animAccion = id;
-    else if (bicho)
-        Grita(*bicho);
+    if (!IniciaAnimAccion(id, 1) && bicho) Grita(*bicho);
 }
 
 void ComporAlemanScript::ActualizaGritarAlarma() {

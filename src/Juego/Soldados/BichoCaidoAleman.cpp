@@ -79,11 +79,8 @@ void ComporAlemanScript::EntraFaseBichoCaido(int32_t nueva) {
         SetIndicadorSoldado(kIndicadorAlerta, kTicksIndicadorAlerta);
     } else if (nueva == kFaseMirar || nueva == kFaseGritar) {
         const int32_t id = FindIdAnimacion(nueva == kFaseMirar ? "MIRAR_MUERTO" : "GRITAR_ALARMA");
-        if (id >= 0 && reproductorAnim && reproductorAnim->Start(id) == ReproductorAnim::REPRODUCIENDO)
-            animAccion = id;
-        else if (nueva == kFaseGritar)
-            // A soldier without the shout still raises the alarm, as the shout begins.
-            DaVozDeAlarma(false);
+        // A soldier without the shout still raises the alarm, as the shout begins.
+        if (!IniciaAnimAccion(id, 1) && nueva == kFaseGritar) DaVozDeAlarma(false);
     }
 }
 

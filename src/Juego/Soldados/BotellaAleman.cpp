@@ -115,7 +115,7 @@ void ComporAlemanScript::FaseBeberBotella(int32_t nuevaFase, bool cerrar) {
             return;
         case kFaseCoger: {
             const int32_t id = FindIdAnimacion("COGER");
-            IniciaAnimAccion(id);
+            IniciaAnimAccion(id, 0);
             ticksBotella = Frames(reproductorAnim.get(), id);
             const int32_t evento = id >= 0 && reproductorAnim ? reproductorAnim->GetFrameEvento(id, nullptr) : 0;
             ticksEventoCoger = evento > 0 ? evento : 0;
@@ -124,7 +124,7 @@ void ComporAlemanScript::FaseBeberBotella(int32_t nuevaFase, bool cerrar) {
         case kFaseBeber: {
             if (gestorMovimiento) gestorMovimiento->Stop();
             const int32_t id = bicho ? AnimBeber(*bicho) : -1;
-            IniciaAnimAccion(id);
+            IniciaAnimAccion(id, 1);
             ticksBotella = Frames(reproductorAnim.get(), id);
             return;
         }

@@ -362,8 +362,7 @@ void ComporAlemanScript::ActualizaBuscarAlrededor() {
                 if (bicho) bicho->flagsControl &= ~kControlOcupadoBusqueda;
                 SetFase(kFaseAnimacion);
                 const int32_t id = FindIdAnimacion("BUSCAR");
-                if (id >= 0 && reproductorAnim && reproductorAnim->Start(id) == ReproductorAnim::REPRODUCIENDO)
-                    animAccion = id;
+                IniciaAnimAccion(id, 1);
             } else if (e == GestorMovimiento::FALLIDO) {
                 AbandonaAccion();
             }

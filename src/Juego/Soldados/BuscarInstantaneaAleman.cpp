@@ -136,8 +136,7 @@ void ComporAlemanScript::ActualizaBuscarInstantanea() {
                 SetFase(kFaseAnimacion);
                 SetIndicadorSoldado(kIndicadorBusqueda, -1);
                 const int32_t id = FindIdAnimacion("BUSCAR");
-                if (id >= 0 && reproductorAnim && reproductorAnim->Start(id) == ReproductorAnim::REPRODUCIENDO)
-                    animAccion = id;
+                IniciaAnimAccion(id, 1);
             }
             break;
         case kFaseAnimacion:

@@ -164,7 +164,7 @@ void ComporAlemanScript::GritaSobreCadaver() {
     SetFase(kFaseGritar);
     DaVozDeAlarma(false);
     const int32_t id = FindIdAnimacion("GRITAR_ALARMA");
-    if (id >= 0 && reproductorAnim && reproductorAnim->Start(id) == ReproductorAnim::REPRODUCIENDO) animAccion = id;
+    IniciaAnimAccion(id, 1);
 }
 
 void ComporAlemanScript::ActualizaCadaver() {
@@ -206,8 +206,7 @@ void ComporAlemanScript::ActualizaCadaver() {
         case kFaseEsperar:
             if (ticksCadaver == 0) {
                 const int32_t id = FindIdAnimacion("MIRAR_MUERTO");
-                if (id >= 0 && reproductorAnim && reproductorAnim->Start(id) == ReproductorAnim::REPRODUCIENDO)
-                    animAccion = id;
+                IniciaAnimAccion(id, 1);
             }
             if (ticksCadaver < 0 && !Animando(animAccion, reproductorAnim.get())) {
                 ParaAnimAccionSiHay();
@@ -317,8 +316,7 @@ void ComporAlemanScript::ActualizaMirarCadaver() {
                     SetFase(kFaseMirarMuerto);
                     if (bicho) bicho->SetMotorFlag(0);
                     const int32_t id = FindIdAnimacion("MIRAR_MUERTO");
-                    if (id >= 0 && reproductorAnim && reproductorAnim->Start(id) == ReproductorAnim::REPRODUCIENDO)
-                        animAccion = id;
+                    IniciaAnimAccion(id, 0);
                 } else {
                     alerta();
                 }

@@ -157,7 +157,7 @@ void ComporAlemanScript::ActualizaCharla() {
         if (mov != GestorMovimiento::HECHO && mov != GestorMovimiento::FALLIDO) return;
         SetFaseCharla(kFaseCharlar);
         Avisa(companeroCharla.GetBicho(), kMsjCharla, 0);
-        IniciaAnimAccion(FindIdAnimacion("ECHAR_CHARLA"));
+        IniciaAnimAccion(FindIdAnimacion("ECHAR_CHARLA"), 1);
         return;
     }
     if (fase != kFaseCharlar || !AnimTerminada(reproductorAnim.get())) return;
@@ -225,7 +225,7 @@ void ComporAlemanScript::EmpiezaCharla2() {
     SetFaseCharla(kFaseCharlar2);
     if (bicho) bicho->SetMotorFlag(0);
     Avisa(companeroCharla2.GetBicho(), kMsjCharla, reinterpret_cast<intptr_t>(bicho));
-    IniciaAnimAccion(FindIdAnimacion("ECHAR_CHARLA"));
+    IniciaAnimAccion(FindIdAnimacion("ECHAR_CHARLA"), 1);
 }
 
 void ComporAlemanScript::ActualizaCharla2() {

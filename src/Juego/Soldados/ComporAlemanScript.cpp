@@ -439,6 +439,10 @@ int ComporAlemanScript::LoadDescripcion(NodoMsb* p) {
         char postura[kLargoTexto] = {};
         p->GetCadenaTag("POSTURA_INICIAL", postura, kLargoTexto, "");
         posturaInicial = postura[0] ? GetEstadoLogico(postura) : 0;
+        if (posturaInicial < 0) {
+            std::fprintf(stderr, "kstv2: soldier: POSTURA_INICIAL \"%s\" names no posture\n", postura);
+            return 1;
+        }
     }
 
     if (NodoMsb* lista = p ? p->FindTag("EVENTOS_RUTA") : nullptr) {
@@ -457,6 +461,10 @@ int ComporAlemanScript::LoadDescripcion(NodoMsb* p) {
     if (p) {
         soyBuzo = p->GetBoolTag("SOY_BUZO", false) ? 1 : 0;
         const int32_t granadas = p->GetIntTag("NUM_GRANADAS", 0);
+        if (granadas < 0) {
+            std::fprintf(stderr, "kstv2: soldier: NUM_GRANADAS %d is below 0\n", int(granadas));
+            return 1;
+        }
         if (granadas) numGranadas = granadas;
         struct Rol {
             const char* clave;

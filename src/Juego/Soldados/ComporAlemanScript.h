@@ -653,9 +653,9 @@ public:
     void ActualizaInstruccion();
     int SalInstruccion(uint32_t opciones);
     void AplicaFlagsReactividad();
-    // Plays an action animation; -1 or a missing one plays nothing. mantener 0 or 1 goes to the
-    // death component's byte of an action animation in use; -1 leaves that byte as it is.
-    void IniciaAnimAccion(int32_t id, int32_t mantener = -1);
+    // Plays an action animation; -1 or a missing one plays nothing. mantener (0 or 1) goes to the
+    // death component's byte of an action animation in use. True when the animation plays.
+    bool IniciaAnimAccion(int32_t id, int32_t mantener);
     // The frames of an action animation on the entity; at least 1, so a missing one still ends.
     int32_t FramesAnimAccion(int32_t id) const;
     void IniciaEspera(int32_t ticks, int32_t anim);

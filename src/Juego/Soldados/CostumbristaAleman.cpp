@@ -72,8 +72,9 @@ void ComporAlemanScript::SetFaseAnimCostumbrista(int32_t nuevaFase, bool cerrar)
     SetFaseInstruccion(nuevaFase);
     const AnimCostumbrista* r = animCostumbrista.get();
     if (!r) return;
-    auto toca = [this](int32_t id) {
-        IniciaAnimAccion(id);
+    // The intro and the outro keep the animation for the death component; the loops do not.
+    auto toca = [this](int32_t id, int32_t mantener) {
+        IniciaAnimAccion(id, mantener);
         ticksAnimCostumbrista = bicho && id >= 0 ? bicho->GetFramesAnimacion(id) : 0;
     };
     switch (nuevaFase) {
@@ -81,7 +82,7 @@ void ComporAlemanScript::SetFaseAnimCostumbrista(int32_t nuevaFase, bool cerrar)
             if (!r->hayIntro)
                 SetFaseAnimCostumbrista(kFaseElegir, false);
             else
-                toca(r->intro);
+                toca(r->intro, 1);
             break;
         case kFaseElegir:
             ticksAnimCostumbrista = 0;
@@ -90,16 +91,16 @@ void ComporAlemanScript::SetFaseAnimCostumbrista(int32_t nuevaFase, bool cerrar)
             SetFaseAnimCostumbrista(kFasePrincipal, false);
             break;
         case kFasePrincipal:
-            toca(r->anim);
+            toca(r->anim, 0);
             if (repeticionesCostumbrista > 0) repeticionesCostumbrista--;
             break;
         case kFaseSegunda:
-            toca(r->anim2);
+            toca(r->anim2, 0);
             if (repeticionesCostumbrista2 > 0) repeticionesCostumbrista2--;
             break;
         case kFaseOutro:
             if (r->hayOutro)
-                toca(r->outro);
+                toca(r->outro, 1);
             else
                 FinAnimCostumbrista();
             break;

@@ -37,7 +37,7 @@ void ComporAlemanScript::IniciaEncogerHombros() {
     SetFase(kFaseEncoger);
     if (gestorMovimiento) gestorMovimiento->Stop();
     const int32_t id = bicho ? AnimEncoger(*bicho) : -1;
-    if (id >= 0 && reproductorAnim && reproductorAnim->Start(id) == ReproductorAnim::REPRODUCIENDO) animAccion = id;
+    IniciaAnimAccion(id, 1);
 }
 
 void ComporAlemanScript::ActualizaEncogerHombros() {

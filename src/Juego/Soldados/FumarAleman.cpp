@@ -168,7 +168,7 @@ void ComporAlemanScript::FaseFumar(int32_t nuevaFase) {
     etapaFumar = 1;
     const int32_t id = bicho ? AnimFumar(*bicho, 1) : -1;
     if (id < 0) return;
-    IniciaAnimAccion(id);
+    IniciaAnimAccion(id, 1);
     ticksTabaco = reproductorAnim ? reproductorAnim->GetNumFrames(FindIdAnimacion("FUMAR_PRINCIPIO")) : 0;
 }
 
@@ -195,7 +195,7 @@ void ComporAlemanScript::ActualizaFumar() {
             if (gestorMovimiento) gestorMovimiento->Stop();
             FaseFumar(kFaseCoger);
             const int32_t id = FindIdAnimacion("COGER");
-            IniciaAnimAccion(id);
+            IniciaAnimAccion(id, 0);
             ticksTabaco = reproductorAnim ? reproductorAnim->GetNumFrames(id) : 0;
             const int32_t evento = reproductorAnim ? reproductorAnim->GetFrameEvento(id, nullptr) : -1;
             ticksEventoCoger = evento > 0 ? evento : 0;
@@ -215,7 +215,7 @@ void ComporAlemanScript::ActualizaFumar() {
                 case 1: {
                     ParaAnimAccionSiHay();
                     etapaFumar = 2;
-                    IniciaAnimAccion(bicho ? AnimFumar(*bicho, 2) : -1);
+                    IniciaAnimAccion(bicho ? AnimFumar(*bicho, 2) : -1, 1);
                     ticksTabaco = TiempoFumando();
                     return;
                 }
@@ -224,7 +224,7 @@ void ComporAlemanScript::ActualizaFumar() {
                     etapaFumar = 3;
                     const int32_t id = bicho ? AnimFumar(*bicho, 3) : -1;
                     if (id < 0) return;
-                    IniciaAnimAccion(id);
+                    IniciaAnimAccion(id, 1);
                     ticksTabaco = reproductorAnim ? reproductorAnim->GetNumFrames(id) : 0;
                     return;
                 }

@@ -174,7 +174,7 @@ void ComporAlemanScript::SetFaseGolpear(int32_t nuevaFase, bool cerrar) {
             const char* nombre = enemigo && enemigo->tipoMotor == kTumbado ? "GOLPEAR_PATADA"
                                  : (aleatorio.Next() & 1)                  ? "GOLPEAR"
                                                                            : "GOLPEAR_2";
-            IniciaAnimAccion(FindIdAnimacion(nombre));
+            IniciaAnimAccion(FindIdAnimacion(nombre), 1);
             ticksGolpe = ticksEntreGolpesJaimito;
             break;
         }

@@ -344,6 +344,7 @@ int ComporAlemanScript::Serializa(int grabar, StreamGrabacion* s) {
     p.U8s(1);
     p.I32s(1);
     p.I32(numGranadas);
+    if (p.Sigue() && !grabar && numGranadas < 0) p.Falla("soldier: grenade count below 0");
     p.I32(armaInicial);
     p.I32(armaAntesDeAtontar);
     // The zone's points.

@@ -164,7 +164,7 @@ void ComporAlemanScript::EmpiezaLanzamiento(const PosMundo& hacia, int32_t& tick
         PlayVozBicho(int32_t(CodigoEventoRuta(bicho->hablaAL ? "AL07" : "JP07")), *bicho, 0.75f);
     const int32_t id = FindIdAnimacion(bicho->tipoMotor == kTumbado ? "LANZA_GRANADA_EN_TIERRA" : "LANZA_GRANADA");
     if (comoAccion)
-        IniciaAnimAccion(id);
+        IniciaAnimAccion(id, 0);
     else if (reproductorAnim)
         reproductorAnim->Start(id);
     ticks = reproductorAnim ? reproductorAnim->GetNumFrames(id) : 0;

@@ -213,7 +213,7 @@ void ComporAlemanScript::SetFasePonteEnHabitaculo(int32_t nuevaFase, bool cerrar
             bicho->flagsControl = 0;
             bicho->flagsCautivo = 0;
             if (g_Mundo) g_Mundo->QuitaBichoDeListas(bicho, 1, 1);
-            IniciaAnimAccion(FindIdAnimacion("ESTAR_ATONTADO"));
+            IniciaAnimAccion(FindIdAnimacion("ESTAR_ATONTADO"), 0);
             if (flags & kDormirCompaneros) {
                 flags &= ~kDormirCompaneros;
                 DuermeCompaneros(bicho);

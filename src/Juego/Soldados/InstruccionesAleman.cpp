@@ -413,9 +413,11 @@ void ComporAlemanScript::EjecutaInstruccion() {
     }
 }
 
-void ComporAlemanScript::IniciaAnimAccion(int32_t id, int32_t mantener) {
-    if (id >= 0 && reproductorAnim && reproductorAnim->Start(id) == ReproductorAnim::REPRODUCIENDO) animAccion = id;
-    if (muerte && mantener >= 0) muerte->animAccionEnUso = mantener ? 1 : 0;
+bool ComporAlemanScript::IniciaAnimAccion(int32_t id, int32_t mantener) {
+    const bool suena = id >= 0 && reproductorAnim && reproductorAnim->Start(id) == ReproductorAnim::REPRODUCIENDO;
+    if (suena) animAccion = id;
+    if (muerte) muerte->animAccionEnUso = mantener ? 1 : 0;
+    return suena;
 }
 
 int32_t ComporAlemanScript::FramesAnimAccion(int32_t id) const {
@@ -435,7 +437,7 @@ void ComporAlemanScript::IniciaEspera(int32_t ticks, int32_t anim) {
     esperaInfinita = ticks == -1 ? 1 : 0;
     if (gestorMovimiento) gestorMovimiento->Stop();
     animEsperaScript = anim;
-    IniciaAnimAccion(anim);
+    IniciaAnimAccion(anim, 1);
     if (bicho) bicho->ApplyOpcionModelo();
 }
 
@@ -523,7 +525,7 @@ void ComporAlemanScript::IniciaAnimacionScript(const char* nombre, uint8_t parar
     EntraInstruccion(12, 0);
     ticksAnimScript = bicho && id >= 0 ? bicho->GetFramesAnimacion(id) : 0;
     pararAnimScript = parar;
-    IniciaAnimAccion(id);
+    IniciaAnimAccion(id, 1);
 }
 
 void ComporAlemanScript::IniciaTorturador() {
@@ -559,7 +561,7 @@ void ComporAlemanScript::ActualizaTorturador() {
     if (!victima || !(victima->flagsCautivo & 0x4)) return;
     animTortura = int32_t((aleatorio.Next() % 7) & 1);
     const int32_t id = kAnims[animTortura];
-    IniciaAnimAccion(id);
+    IniciaAnimAccion(id, 1);
     const int32_t frames = bicho && id >= 0 ? bicho->GetFramesAnimacion(id) : 0;
     ticksTortura = frames + int32_t(aleatorio.Next() % 31) + (animTortura == 0 ? 25 : 35);
 }

@@ -278,7 +278,7 @@ static int32_t PasoCorteAlambrada(ComporAlemanScript& s, const Bicho* yo, Bicho*
         if (e != GM::HECHO) return 0;
         s.cortandoAlambrada = 0;
         const int32_t anim = AnimCorteAlambrada(yo);
-        s.IniciaAnimAccion(anim);
+        s.IniciaAnimAccion(anim, 0);
         s.ticksCorte = r && anim >= 0 && s.animAccion == anim ? r->GetNumFrames(anim) : 0;
         if (s.ticksCorte > 0) return 0;
         if (valla) valla->NotifyEvento(kEventoCortaAlambrada, 0);

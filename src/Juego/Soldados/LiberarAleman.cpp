@@ -93,7 +93,7 @@ void ComporAlemanScript::EmpiezaLiberar() {
     ticksLiberar = kTicksEsperaSinMarca;
     if (!presoMarcado) return;
     const int32_t id = FindIdAnimacion("LIBERAR");
-    IniciaAnimAccion(id);
+    IniciaAnimAccion(id, 1);
     if (reproductorAnim && id >= 0 && animAccion == id) ticksLiberar = reproductorAnim->GetNumFrames(id);
     c->NotifyEvento(kMsjLiberar, reinterpret_cast<intptr_t>(bicho));
 }

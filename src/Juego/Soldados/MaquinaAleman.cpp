@@ -871,6 +871,7 @@ void ComporAlemanScript::EntraBeodo(int32_t ticks) {
             reproductorAnim->Start(id);
             animAccion = id;
         }
+        if (muerte) muerte->animAccionEnUso = 1;
     }
     ticksModo18 = ticks;
 }

@@ -145,7 +145,7 @@ void ComporAlemanScript::ActualizaPatada() {
                 if (mov == GestorMovimiento::FALLIDO) return AbandonaAccion();
                 if (mov != GestorMovimiento::HECHO) return;
                 buscandoSenuelo = 1;
-                IniciaAnimAccion(FindIdAnimacion("BUSCAR"));
+                IniciaAnimAccion(FindIdAnimacion("BUSCAR"), 1);
                 SetIndicadorSoldado(kIndicadorBuscar, -1);
                 return;
             }
@@ -158,7 +158,7 @@ void ComporAlemanScript::ActualizaPatada() {
             SetFase(kFasePatada);
             bicho->SetMotorFlag(0);
             SetIndicadorSoldado(kIndicadorPatada, -1);
-            IniciaAnimAccion(FindIdAnimacion("PATADA"));
+            IniciaAnimAccion(FindIdAnimacion("PATADA"), 0);
             return;
         }
         case kFasePatada: {

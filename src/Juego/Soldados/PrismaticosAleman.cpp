@@ -57,7 +57,7 @@ void ComporAlemanScript::IniciaVigia(int32_t ticks) {
     }
     EntraInstruccion(kInstruccionVigia, 0);
     animVigia = AnimPrismaticos(0);
-    IniciaAnimAccion(animVigia);
+    IniciaAnimAccion(animVigia, 1);
     framesVigia = FramesAnimAccion(animVigia);
     // Below -1 (without end) a count is 0.
     ticksVigia = ticks < -1 ? 0 : ticks;
@@ -103,14 +103,14 @@ void ComporAlemanScript::ActualizaVigia() {
         }
         // The look keeps the posture the watch began with.
         animVigia = AnimsPrismaticos()[(i >= 3 ? 3 : 0) + 1];
-        IniciaAnimAccion(animVigia);
+        IniciaAnimAccion(animVigia, 1);
         framesVigia = FramesAnimAccion(animVigia);
     }
     if (vigiaSinFin) return;
     if (ticksVigia == -1) {
         animVigia = AnimPrismaticos(2);
         ParaAnimAccion();
-        IniciaAnimAccion(animVigia);
+        IniciaAnimAccion(animVigia, 1);
         framesVigia = FramesAnimAccion(animVigia);
     }
     if (ticksVigia > std::numeric_limits<int32_t>::min()) ticksVigia--;

@@ -3,6 +3,7 @@
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/EstadoLogico.h"
 #include "Juego/Bichos/Referenciable.h"
+#include "Juego/Criaturas/LecturaScript.h"
 #include "Juego/Disparo/Disparador.h"
 #include "Juego/Interacciones/RelacionesBichos.h"
 #include "Juego/Mision/Mision.h"
@@ -177,8 +178,9 @@ bool ComporAlemanScript::PuedeMoverse() {
         puede = true;
     else if (rol == ROL_FRANCOTIRADOR && francotiradorApostado)
         puede = false;
+    else if (ScriptEnMarcha())
+        puede = (script->flags & SALIR_DEL_SITIO) != 0;
     else
-        // Stand-in: the running script's flag word is not read yet; the soldier's own flag decides.
         puede = (flags & reaccion_aleman::kFlagMovil) != 0;
     if (sentidos) sentidos->puedeInvestigar = puede ? 1 : 0;
     return puede;

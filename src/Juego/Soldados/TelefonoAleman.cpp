@@ -72,7 +72,7 @@ void ComporAlemanScript::SetFaseTelefono(int32_t nuevaFase, bool cerrarAnterior)
     // The frames of an animation the soldier's player does not have count as none.
     auto anima = [&](const char* nombre) {
         const int32_t id = FindIdAnimacion(nombre);
-        IniciaAnimAccion(id);
+        IniciaAnimAccion(id, 1);
         ticksTelefono = id >= 0 && reproductorAnim ? reproductorAnim->GetNumFrames(id) : 0;
         if (ticksTelefono < 0) ticksTelefono = 0;
     };
@@ -90,7 +90,7 @@ void ComporAlemanScript::SetFaseTelefono(int32_t nuevaFase, bool cerrarAnterior)
             return;
         case kFaseDescolgar: anima("DESCOLGAR_TELEFONO"); return;
         case kFaseHablar: {
-            IniciaAnimAccion(FindIdAnimacion("HABLAR_POR_TELEFONO"));
+            IniciaAnimAccion(FindIdAnimacion("HABLAR_POR_TELEFONO"), 1);
             UsoTelefono uso{bicho, 0};
             if (aparato) aparato->NotifyEvento(ComporTelefono::kMsgUsar, reinterpret_cast<intptr_t>(&uso));
             if (vigilador) vigilador->ResetVista();

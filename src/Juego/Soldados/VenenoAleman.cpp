@@ -105,7 +105,7 @@ void ComporAlemanScript::SetFaseVeneno(int32_t nuevaFase, bool saliendo) {
         case kFaseTambaleo:
             if (bicho) bicho->estadoAtontado = kCondicionAturdido;
             ticksVeneno = TicksPrimeraDosis();
-            if (bicho && bicho->estadoLogico) IniciaAnimAccion(AnimTambaleo(bicho->estadoLogico->actual));
+            IniciaAnimAccion(bicho && bicho->estadoLogico ? AnimTambaleo(bicho->estadoLogico->actual) : -1, 1);
             break;
         case kFaseDesmayo:
             if (bicho) bicho->estadoAtontado = kCondicionAturdido;

@@ -5,6 +5,7 @@
 #include "comun/NodosMsb.h"
 #include "comun/StreamsGrabacion.h"
 #include "ConstructorDatos/EscritorBichos.h"
+#include "ConstructorDatos/MisionSoldados.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Motores/Motor.h"
 #include "Juego/Motores/ZonaAvisoAtropello.h"
@@ -25,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -307,4 +309,36 @@ TEST_F(BichosDemo, AliadoYRefugioDelPuente) {
     EXPECT_EQ(buscadas.size(), 3u);
     for (const std::string& b : buscadas)
         EXPECT_NE(std::find(posiciones.begin(), posiciones.end(), b), posiciones.end()) << b;
+}
+
+// A soldier whose description holds a key out of its range does not load: the soldier's line names
+// the key and its value, the entity's line the soldier (and the mission's load fails with it).
+TEST_F(BichosDemo, UnSoldadoConUnaClaveFueraDeRangoNoCarga) {
+    struct Caso {
+        const char* de;
+        const char* a;
+        const char* linea;
+    };
+    const Caso casos[] = {
+        {".POSTURA_INICIAL NORMAL", ".POSTURA_INICIAL FLOTANDO",
+         "kstv2: soldier: POSTURA_INICIAL \"FLOTANDO\" names no posture\n"},
+        {".NUM_GRANADAS 0", ".NUM_GRANADAS -2", "kstv2: soldier: NUM_GRANADAS -2 is below 0\n"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.a);
+        std::string texto = TextoSoldadoCuartelDemo("SOLDADO_MALO", 300, 300, 0, "");
+        const size_t i = texto.find(c.de);
+        ASSERT_NE(i, std::string::npos);
+        texto.replace(i, std::strlen(c.de), c.a);
+        NodoMsb* n = Nodo(texto.c_str());
+        ASSERT_NE(n, nullptr);
+        Bicho b;
+        testing::internal::CaptureStderr();
+        EXPECT_NE(b.Load(n), 0);
+        const std::string salida = testing::internal::GetCapturedStderr();
+        EXPECT_NE(salida.find(c.linea), std::string::npos) << salida;
+        EXPECT_NE(salida.find("kstv2: entity \"SOLDADO_MALO\": bad value for key COMPORTAMIENTO\n"), std::string::npos)
+            << salida;
+        EXPECT_EQ(mundo.FindBicho("SOLDADO_MALO"), nullptr);
+    }
 }

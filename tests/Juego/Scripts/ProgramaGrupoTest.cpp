@@ -149,3 +149,37 @@ TEST_F(ProgramaGrupoScript, ComandosDeVisor) {
 }
 
 } // namespace
+
+// A statement of a member script or a command of the group's own program that names no known kind
+// fails the group's load, and the line says which word it was.
+TEST_F(ProgramaGrupoScript, UnaOrdenDeTipoDesconocidoFallaElGrupoYSeNombra) {
+    struct Caso {
+        const char* scripts;
+        const char* programa;
+        const char* linea;
+    };
+    const Caso casos[] = {
+        {"( [ .NOMBRE RONDA .ORDENES ( ! ESPERAR_TIEMPO 5 ! MARCHA_ATRAS 3 ) ] )", "( ! ESPERAR_INFINITO )",
+         "script RONDA of group GUARDIA, statement 1: unknown keyword MARCHA_ATRAS\n"},
+        {"( [ .NOMBRE RONDA .ORDENES ( ! FIN ) ] )", "( ! LANZAR_SCRIPT RONDA ! REZAR )",
+         "group GUARDIA, command 1: unknown command REZAR\n"},
+        {"( [ .NOMBRE RONDA .ORDENES ( ! FIN ) ] )", "( ! LANZAR_SCRIPT RONDA ! ESPERAR_INFINITO )", ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.programa);
+        const std::string grupoTexto = std::string("[ .NOMBRE GUARDIA .SCRIPTS ") + c.scripts +
+                                       " .SCRIPT_DE_GRUPO [ .ORDENES " + c.programa + " ] ]";
+        NodoMsb* n = Nodo(grupoTexto.c_str());
+        ASSERT_TRUE(n);
+        GrupoScript g;
+        ASSERT_EQ(g.Load(n, 0, nullptr), 0);
+        testing::internal::CaptureStderr();
+        const int r = g.Init_ScriptDeGrupo(n, false);
+        const std::string salida = testing::internal::GetCapturedStderr();
+        const bool falla = c.linea[0] != 0;
+        EXPECT_EQ(r != 0, falla);
+        EXPECT_EQ(g.fallido, falla ? 1 : 0);
+        EXPECT_EQ(g.valido, falla ? 0 : 1);
+        EXPECT_EQ(salida, c.linea);
+    }
+}

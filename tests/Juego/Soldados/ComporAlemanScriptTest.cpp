@@ -351,3 +351,30 @@ TEST_F(Soldado, CadaTickMarcaSiEstaEnElAgua) {
     b.SetMotor(nullptr);
     s.Detach();
 }
+
+// A posture that names no logical state and a negative grenade count are refused; the postures by
+// name and a count of 0 load.
+TEST_F(Soldado, PosturaDesconocidaYGranadasNegativasSeRechazan) {
+    struct Caso {
+        const char* texto;
+        int resultado;
+        int32_t postura;
+    };
+    const Caso casos[] = {
+        {"[ .POSTURA_INICIAL TUMBADO .NUM_GRANADAS 0 ]", 0, 2},
+        {"[ .POSTURA_INICIAL ARRODILLADO ]", 0, 1},
+        {"[ .POSTURA_INICIAL \"\" ]", 0, 0},
+        {"[ .POSTURA_INICIAL SENTADO_EN_LA_NUBE ]", 1, -1},
+        {"[ .NUM_GRANADAS -1 ]", 1, 0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.texto);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Carga(c.texto), c.resultado);
+        const std::string salida = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(salida.find("kstv2: soldier: ") == std::string::npos, c.resultado == 0) << salida;
+        if (c.resultado == 0) {
+            EXPECT_EQ(s.posturaInicial, c.postura);
+        }
+    }
+}

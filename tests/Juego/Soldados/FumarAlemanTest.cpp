@@ -7,6 +7,7 @@
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Comportamientos/ComporLanzable.h"
 #include "Juego/Disparo/Disparador.h"
+#include "Juego/UtilesCompor/Muerte.h"
 
 namespace {
 
@@ -59,8 +60,10 @@ TEST_F(FumarSoldado, AndaAlTabacoEsperaLoCogeYRearmaSuEventoOcioso) {
         s.ActualizaAccion();
         ASSERT_EQ(s.fase, 89) << i;
     }
+    s.GetMuerte()->animAccionEnUso = 1;
     s.ActualizaAccion();
     ASSERT_EQ(s.fase, 90);
+    EXPECT_EQ(s.GetMuerte()->animAccionEnUso, 0) << "the pick-up does not keep its animation";
     s.ActualizaAccion();
     EXPECT_EQ(otro.contenedor, &b) << "the packet is his";
     EXPECT_EQ(s.ticksEventoOcioso, 40);
@@ -89,6 +92,7 @@ TEST_F(FumarSoldado, SuPropioTabacoSeFumaEnTresEtapas) {
     s.ActualizaAccion();
     ASSERT_EQ(s.etapaFumar, 2);
     EXPECT_EQ(s.ticksTabaco, 6);
+    EXPECT_EQ(s.GetMuerte()->animAccionEnUso, 1) << "the smoke keeps its animation";
     for (int i = 0; i < 5; ++i) s.ActualizaAccion();
     EXPECT_EQ(s.etapaFumar, 2);
     s.ActualizaAccion();

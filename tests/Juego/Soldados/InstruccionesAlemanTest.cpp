@@ -1130,3 +1130,32 @@ TEST_F(ScriptSoldado, ElTorturadorSoloTorturaAUnTorturado) {
     s.modo = CAS::MSA_POR_DEFECTO;
     QuitaBicho(mundo, &victima);
 }
+
+// While a script runs, its reactivity flags say whether the soldier may leave his place; once it
+// has ended, his own flag says it again.
+TEST_F(ScriptSoldado, MientrasCorreElScriptSusFlagsDicenSiPuedeMoverse) {
+    ASSERT_TRUE(s.flags & 0x4u) << "the description lets him leave his place";
+    EXPECT_TRUE(s.PuedeMoverse());
+    Lanza("! ESPERAR_TIEMPO 100");
+    ASSERT_TRUE(s.ScriptEnMarcha());
+    EXPECT_FALSE(s.PuedeMoverse()) << "the script's flags lack SALIR_DEL_SITIO";
+    EXPECT_EQ(s.GetSentidos()->puedeInvestigar, 0);
+
+    Script* libre = grupo.CargaScript(
+        Nodo("[ .NOMBRE SUELTO .FLAGS_REACTIVIDAD ( SALIR_DEL_SITIO ) .ORDENES ( ! ESPERAR_TIEMPO 100 ) ]"));
+    ASSERT_NE(libre, nullptr);
+    PeticionScript p;
+    p.programa = libre;
+    p.grupo = &grupo;
+    s.Mensaje(GrupoScript::kEventoLanzaScript, reinterpret_cast<intptr_t>(&p));
+    ASSERT_TRUE(p.iniciada);
+    ASSERT_TRUE(s.ScriptEnMarcha());
+    s.flags &= ~0x4u;
+    EXPECT_TRUE(s.PuedeMoverse()) << "the script lets him go though his own flag does not";
+
+    s.script->Stop(&s.pasoScript);
+    EXPECT_FALSE(s.ScriptEnMarcha());
+    EXPECT_FALSE(s.PuedeMoverse());
+    s.flags |= 0x4u;
+    EXPECT_TRUE(s.PuedeMoverse());
+}
