@@ -723,9 +723,10 @@ int EscribeRepresentaciones(const std::string& dir) {
     DescripcionFigura figuraAnimal;
     figuraAnimal.huesos = {"Bip01", "Bip01 Pelvis", "Bip01 Spine1", "Bip01 Head"};
     figuraAnimal.animaciones = {{"QUIETO_DE_PIE", 10}, {"ANDAR", 12}, {"CORRER", 8}, {"NADAR", 14}};
+    // A bite lasts 30 frames: the walrus's teeth close 15 ticks into it.
     DescripcionFigura figuraMordedor = figuraAnimal;
     figuraMordedor.animaciones.insert(figuraMordedor.animaciones.end(),
-                                      {{"ATACAR_EN_TIERRA", 10}, {"ATACAR_NADANDO", 10}, {"ATACAR_BUCEANDO", 10}});
+                                      {{"ATACAR_EN_TIERRA", 30}, {"ATACAR_NADANDO", 30}, {"ATACAR_BUCEANDO", 30}});
     const std::pair<const char*, const DescripcionFigura*> modelos[] = {
         {"PINGUINO.ABI", &figuraAnimal},       {"MORSA.ABI", &figuraMordedor},  {"COCODRILO.ABI", &figuraMordedor},
         {"HUMANO.ABI", &figuraHumano},         {"CAMION.ABI", &figuraCamion},   {"PERRO.ABI", &figuraAnimal},

@@ -11,6 +11,7 @@
 #include "Juego/Ordenes/Orden.h"
 #include "Juego/UtilesCompor/GestorMovimiento.h"
 #include "utils/StreamGrabacion.h"
+#include "utils/TextoSinCaso.h"
 
 #include <iterator>
 
@@ -53,6 +54,12 @@ int32_t GetTipoAccionScript(int32_t tipoOrden) {
 
 const char* GetNombreAccionScript(int32_t tipo) {
     return tipo >= 0 && tipo < int32_t(std::size(kNombresAccionScript)) ? kNombresAccionScript[tipo] : nullptr;
+}
+
+int32_t FindPasoAccion(const char* nombre) {
+    for (int32_t i = 0; i < int32_t(std::size(kNombresAccionScript)); i++)
+        if (IgualTextoSinCaso(nombre, kNombresAccionScript[i])) return i;
+    return 0;
 }
 
 int AccionScript::Init(NodoMsb*) {

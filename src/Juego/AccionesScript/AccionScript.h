@@ -30,6 +30,8 @@ void InitTipoAccionScript();
 int32_t GetTipoAccionScript(int32_t tipoOrden);
 // The class name of kind 0 to 9 (0 gives the empty text); null outside that range.
 const char* GetNombreAccionScript(int32_t tipo);
+// The kind of a step class name, letter case aside; 0 for an unknown name or the empty text.
+int32_t FindPasoAccion(const char* nombre);
 
 // The base of the steps. The owner creates one step per ACCIONES entry, offers it the orders whose
 // kind it answers, starts it with Ejecuta and runs UpdateActiva each tick while IsEjecutando.

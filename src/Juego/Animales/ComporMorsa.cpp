@@ -161,7 +161,11 @@ int ComporMorsa::Camina(const PosMundo& p) {
 bool ComporMorsa::SigueAmenaza() {
     Bicho* a = GetAmenaza();
     bool largo = false;
-    const bool rechazado = Camina(posAmenaza) != 0;
+    // The threat holds its own point: the walk approaches the entity.
+    const bool agua = Animal::EnAguaProfunda(bicho);
+    const bool rechazado =
+        !a || !partes.gestor ||
+        partes.gestor->GoToBicho(a, 2.5f, 0, Animal::PosturaLogica(bicho), 2, agua ? 8 : 10, agua ? 0x2000 : 0) != 0;
     if (!rechazado && a && partes.gestor) {
         const float dx = a->pos[0] - bicho->pos[0], dy = a->pos[1] - bicho->pos[1], dz = a->pos[2] - bicho->pos[2];
         const float recta = std::sqrt(dx * dx + dy * dy + dz * dz);

@@ -61,6 +61,7 @@ ComporTanque::~ComporTanque() {
 
 void ComporTanque::LiberaTanque() {
     if (tanque) tanque->Release();
+    if (pasajeros) pasajeros->SetTanque(nullptr);
     tanque.reset();
     puntosIzq.clear(), puntosDer.clear();
     estela.reset();
@@ -150,7 +151,7 @@ int ComporTanque::Init(NodoMsb* p) {
 
 void ComporTanque::Enlaza() {
     if (tanque) tanque->SetControlAngulo(&torreta), tanque->SetAux(&canion);
-    if (pasajeros) pasajeros->SetGestorEstados(&estados);
+    if (pasajeros) pasajeros->SetGestorEstados(&estados), pasajeros->SetTanque(tanque.get());
 }
 
 int ComporTanque::SetBicho(Bicho* dueno) {

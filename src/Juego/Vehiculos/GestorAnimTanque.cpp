@@ -692,10 +692,18 @@ void GestorAnimTanque::AbreTapa(const OcupanteHabitaculo* o, int32_t, bool va) {
 }
 
 void GestorAnimTanque::CierraTapa(const OcupanteHabitaculo* o, bool estado1, bool estado2) {
+    CierraTapaDe(o ? o->bicho : nullptr, estado1, estado2);
+}
+
+void GestorAnimTanque::CierraTapa(const AvisoBajada* aviso) {
+    if (aviso) CierraTapaDe(aviso->bicho, aviso->hayAnimacion != 0, aviso->engancha != 0);
+}
+
+void GestorAnimTanque::CierraTapaDe(Bicho* tripulante, bool estado1, bool estado2) {
     const int32_t a = AnimTapaAT(tipo, false);
-    if (!estado1 || !estado2 || a < 0 || !o || !o->bicho) return;
+    if (!estado1 || !estado2 || a < 0 || !tripulante) return;
     static const char* const kMarcas[4] = {"T0_TAPA_CERRAR", "T1_TAPA_CERRAR", "T2_TAPA_CERRAR", "T3_TAPA_CERRAR"};
-    for (int k = 0; k < 4; k++) marcasTapa[k] = o->bicho->FindPuntoAnimacion(a, kMarcas[k]);
+    for (int k = 0; k < 4; k++) marcasTapa[k] = tripulante->FindPuntoAnimacion(a, kMarcas[k]);
     cerrando = 1, abriendo = 0, contadorTapa = 0;
 }
 

@@ -11,6 +11,7 @@ class ControlGiro;
 class NodoMsb;
 class PoligonoSuelo;
 class StreamGrabacion;
+struct AvisoBajada;
 struct OcupanteHabitaculo;
 struct PlazaHabitaculo;
 
@@ -170,6 +171,8 @@ public:
 
     void AbreTapa(const OcupanteHabitaculo* o, int32_t, bool va);
     void CierraTapa(const OcupanteHabitaculo* o, bool estado1, bool estado2);
+    // A passenger's leaving notice: the hatch closes when the exit is placed and animated.
+    void CierraTapa(const AvisoBajada* aviso);
     float GetTapa() const;
 
     void MontaArtillero(OcupanteHabitaculo* o);
@@ -197,6 +200,7 @@ public:
     void LeeMotor();
 
 private:
+    void CierraTapaDe(Bicho* tripulante, bool estado1, bool estado2);
     void UpdateVolante();
     void AvanzaOrugas();
     void GiraRuedasSdk();

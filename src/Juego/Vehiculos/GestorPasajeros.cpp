@@ -14,6 +14,7 @@
 #include "Juego/Grabacion/SerializaCampos.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Sonidos/SonidosJuego.h"
+#include "Juego/Vehiculos/GestorAnimTanque.h"
 #include "Juego/Vehiculos/GestorAnimVehiculo.h"
 #include "Juego/Vehiculos/GestorEstadosVehiculo.h"
 #include "utils/NodoMsb.h"
@@ -165,6 +166,7 @@ int GestorPasajeros::SubeDirecto(const AvisoSubida* aviso, bool cancelar) {
     vehiculo->habitaculo->EnlazaAnimadorOcupante(o);
     if (b->interaccion) b->interaccion->Cancela(cancelar);
     if (fisica) fisica->PasajeroSube(conduce, false);
+    if (tanque) tanque->AbreTapa(o, conduce, false);
     if (fisica) fisica->PreparaRemo(p.conduciendo != 0);
     AvisaConductor(o, b);
     b->SetVisible(p.pintada != 0);
@@ -192,7 +194,10 @@ int GestorPasajeros::SubeAnimado(const AvisoSubida* aviso) {
     o->marcaB = 1;
     PosicionaPasajero(o);
     b->SetAnimacion(anim, -1.0f, 1.0f);
-    if (fisica && entrando.back().restantes > 0) fisica->PasajeroSube(o->plaza->conduciendo != 0, true);
+    if (entrando.back().restantes > 0) {
+        if (fisica) fisica->PasajeroSube(o->plaza->conduciendo != 0, true);
+        if (tanque) tanque->AbreTapa(o, o->plaza->conduciendo, true);
+    }
     return 0;
 }
 
@@ -236,6 +241,7 @@ int GestorPasajeros::BajaPasajero(const AvisoBajada* aviso) {
     const int r = aviso->marcaB ? QuitaEntrando(aviso->bicho) : BajaNormal(aviso);
     aviso->bicho->ClearAnguloGrafico();
     aviso->bicho->ClearPosGrafico();
+    if (tanque) tanque->CierraTapa(aviso);
     return r;
 }
 

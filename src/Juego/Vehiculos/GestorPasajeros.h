@@ -11,6 +11,7 @@
 
 class Bicho;
 class GestorAnimCanionEstatico;
+class GestorAnimTanque;
 class GestorAnimVehiculo;
 class GestorEstadosVehiculo;
 class NodoMsb;
@@ -68,9 +69,11 @@ public:
     int SetVehiculoConCanion(Bicho* v, GestorAnimCanionEstatico* c, GestorEstadosVehiculo* estados);
     void SetFisica(GestorAnimVehiculo* a) { fisica = a; }
     void SetCanion(GestorAnimCanionEstatico* c) { canion = c; }
+    // A tank: its hatch opens as a passenger climbs in and closes as one climbs out.
+    void SetTanque(GestorAnimTanque* t) { tanque = t; }
     void SetGestorEstados(GestorEstadosVehiculo* e) { estados = e; }
     // The engine manager is kept.
-    void ClearVehiculo() { vehiculo = nullptr, fisica = nullptr, canion = nullptr; }
+    void ClearVehiculo() { vehiculo = nullptr, fisica = nullptr, canion = nullptr, tanque = nullptr; }
 
     // Events 32 and 34 with cancelar 0, 33 with 1. 0 when taken in, 1 when refused (or seated at
     // once for want of a valid entry animation).
@@ -92,6 +95,7 @@ public:
     Bicho* vehiculo = nullptr;
     GestorAnimVehiculo* fisica = nullptr;
     GestorAnimCanionEstatico* canion = nullptr;
+    GestorAnimTanque* tanque = nullptr;
     GestorEstadosVehiculo* estados = nullptr;
     std::vector<PasajeroEntrando> entrando;
     std::vector<PasajeroSaliendo> saliendo;

@@ -76,6 +76,13 @@ TEST(AccionScript, NombresRegistroYTipos) {
     EXPECT_STREQ(GetNombreAccionScript(0), "");
     EXPECT_EQ(GetNombreAccionScript(-1), nullptr);
     EXPECT_EQ(GetNombreAccionScript(10), nullptr);
+    // The name look-up ignores letter case; unknown names, the empty text and null give 0.
+    EXPECT_EQ(FindPasoAccion("asgoto"), 1);
+    EXPECT_EQ(FindPasoAccion("ASGOTO"), 1);
+    EXPECT_EQ(FindPasoAccion("ASActuarSobre"), 9);
+    EXPECT_EQ(FindPasoAccion("ASGoToo"), 0);
+    EXPECT_EQ(FindPasoAccion(""), 0);
+    EXPECT_EQ(FindPasoAccion(nullptr), 0);
     ASSERT_EQ(RegistroAS::GetNumClases(), 9u);
     for (int32_t tipo = 1; tipo <= 9; tipo++) {
         const char* nombre = GetNombreAccionScript(tipo);

@@ -56,8 +56,10 @@ TEST_F(MorsaPrueba, PersigueAlMasCercanoQueAsustaYNoAOtraMorsa) {
     Corre(1);
     EXPECT_EQ(c.GetEstado(), ComporMorsa::EMR_PERSIGUE);
     EXPECT_EQ(c.GetAmenaza(), &tercero);
-    ASSERT_EQ(g->destinos.size(), 1u);
-    EXPECT_EQ(g->destinos[0].x, 700.0f);
+    // It approaches the threat itself: the threat's volume holds its point.
+    EXPECT_TRUE(g->destinos.empty());
+    ASSERT_EQ(g->objetivos.size(), 1u);
+    EXPECT_EQ(g->objetivos[0], &tercero);
     EXPECT_EQ(g->velocidad, 2.5f);
     EXPECT_EQ(g->tipoMov, 10);
     EXPECT_EQ(g->flagsMov, 0);
@@ -119,7 +121,7 @@ TEST_F(MorsaPrueba, UnaAmenazaInalcanzableSeIgnoraHastaLaPurgaCien) {
     Corre(1);
     EXPECT_EQ(c.GetEstado(), ComporMorsa::EMR_DESCANSA);
     EXPECT_EQ(c.ignorados.GetNumElementos(), 1u);
-    EXPECT_EQ(g->destinos.size(), 1u);
+    EXPECT_EQ(g->objetivos.size(), 1u);
     // A second threat further off is chased meanwhile.
     g->falla = 0;
     tercero.flagsControl = 0x1;

@@ -16,6 +16,7 @@
 #include "Juego/Mundo/GestorEscenarios.h"
 #include "Juego/Mundo/Mundo.h"
 #include "LibreriaGrafica/GELibreriaGrafica.h"
+#include "Juego/Vehiculos/GestorAnimTanque.h"
 #include "Juego/Vehiculos/GestorEstadosVehiculo.h"
 #include "Juego/Vehiculos/GestorPasajeros.h"
 #include "comun/FicheroMemoria.h"
@@ -234,6 +235,41 @@ TEST_F(Pasajeros, SubidaAnimadaEsperaYEntradaNoValidaSientaDeGolpe) {
             EXPECT_EQ(o->marcaB, 0);
         }
     }
+}
+
+// A tank's hatch opens as a passenger climbs in by its entry animation, not when seated at once,
+// and closes only when the leave is placed and animated.
+TEST_F(Pasajeros, LaTapaDelTanqueSeAbreAlSubirAnimadoYSeCierraAlBajarAnimado) {
+    Carga("TANQUE");
+    GestorAnimTanque tapa;
+    ASSERT_EQ(tapa.Init(Nodo(".TIPO TANQUE_TIGER .MODO LIBRE .MAXTAPA 8")), 0);
+    g.SetTanque(&tapa);
+    OcupanteHabitaculo* o = Sienta(&comando, 1, false);
+    ASSERT_EQ(Sube(o, 4, true), 0); // not running yet: seated at once
+    EXPECT_EQ(tapa.abriendo, 0);
+    AvisoBajada a = Baja(o, false, false, 0, 0);
+    g.BajaPasajero(&a);
+    g.Update();
+    o = Sienta(&comando, 1, false);
+    ASSERT_EQ(Sube(o, 4, true), 0);
+    EXPECT_EQ(tapa.abriendo, 1);
+    g.Update(); // no animator: one frame
+    ASSERT_TRUE(g.IsVacio());
+    const struct {
+        bool colocado, animado;
+        uint8_t cierra;
+    } casos[] = {{false, false, 0}, {true, false, 0}, {false, true, 0}, {true, true, 1}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(int(c.colocado) * 2 + int(c.animado));
+        tapa.cerrando = 0;
+        o = Sienta(&comando, 1, false);
+        Sube(o, 0, false);
+        AvisoBajada b = Baja(o, c.colocado, c.animado, 130, 100);
+        g.BajaPasajero(&b);
+        EXPECT_EQ(tapa.cerrando, c.cierra);
+        while (!g.IsVacio()) g.Update();
+    }
+    g.SetTanque(nullptr);
 }
 
 TEST_F(Pasajeros, QuienBajaDuranteSuEntradaSoloSaleDeLaLista) {
