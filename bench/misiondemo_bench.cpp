@@ -1,5 +1,5 @@
-// The demo mission run headless in-process, as "-Warp PUERTO -Ticks N -NoDraw" runs it: the CPU of
-// one world tick with everything around it (ticks per second, and how many times faster than the
+// The demo mission run headless in-process, as "-Warp PUERTO -Invisible -Ticks N -NoDraw" runs it:
+// the CPU of one world tick with everything around it (ticks per second, and how many times faster than the
 // real 25 a second), beside the same world's own tick alone.
 #include "DemoBench.h"
 #include "Main/GestorAplicacion.h"

@@ -201,7 +201,7 @@ void TrazaHuesos(int32_t valor, GEAreaDibujo& area, Visor& visor, int32_t id);
 void TrazaSonidosFisicos(int32_t valor, GEAreaDibujo& area, int32_t id);
 // S9: the input devices read directly.
 void TrazaDirectInput(int32_t valor, GEAreaDibujo& area, int32_t id);
-std::vector<LineaTraza> LineasDirectInputTraza(const GestorDirectInput* gestor);
+std::vector<LineaTraza> LineasDirectInputTraza(GestorDirectInput* gestor);
 void TrazaInfoCursorMundo(int32_t valor, GEAreaDibujo& area, int32_t id);
 void TrazaMemoria(int32_t valor, GEAreaDibujo& area, int32_t id);
 void TrazaFpsRed(int32_t valor, GEAreaDibujo& area, int32_t id);

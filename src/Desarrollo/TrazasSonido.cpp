@@ -10,22 +10,23 @@
 #include "Sonido/GestorDirectInput.h"
 #include "Sonido/GestorSonidosStatic.h"
 
+#include <utility>
+
 void TrazaSonidosFisicos(int32_t, GEAreaDibujo& area, int32_t id) {
     if (id < 0 || id >= kNumTrazasPantalla || !g_Mundo || !g_Mundo->GetGestorSndFis()) return;
     const PosicionTextoTraza& p = PosicionesTextoTrazas[id];
     g_Mundo->GetGestorSndFis()->DrawEstado(area, OpcionesTrazasPantalla[id], p.x, p.y);
 }
 
-std::vector<LineaTraza> LineasDirectInputTraza(const GestorDirectInput* gestor) {
+std::vector<LineaTraza> LineasDirectInputTraza(GestorDirectInput* gestor) {
     std::vector<LineaTraza> l;
     if (!gestor) return l;
-    int32_t y = 10;
-    for (const std::string& t : gestor->GetLineasTrazas()) {
+    for (LineaPaginaEntrada& e : gestor->GetLineasTrazas()) {
         LineaTraza linea;
-        linea.x = 10, linea.y = y;
-        linea.texto = t;
-        l.push_back(linea);
-        y += 12;
+        linea.x = e.x, linea.y = e.y;
+        linea.r = e.r, linea.g = e.g, linea.b = e.b;
+        linea.texto = std::move(e.texto);
+        l.push_back(std::move(linea));
     }
     return l;
 }

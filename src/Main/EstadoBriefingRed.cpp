@@ -3,6 +3,7 @@
 
 #include "Pantalla/Briefing/ReproductorBriefing.h"
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
+#include "Main/EstadoJuegoRed.h"
 #include "Main/GestorAplicacion.h"
 #include "Main/VentanaPrincipal.h"
 #include "Menus/PantallaMenu.h"
@@ -25,6 +26,7 @@ void QuitaVotoSalto(PartidaRed* p) {
 
 void EstadoBriefingRed::Activa() {
     ActivaBriefing(false);
+    IniciaPartidaPendiente(GetPartida());
     QuitaVotoSalto(GetPartida());
     if (g_SupraInterfaz) vueltaActivacion = g_SupraInterfaz->GetVueltaPrograma();
     g_BriefingRedActivo = this;

@@ -212,9 +212,14 @@ void EstadoJuegoRed::Desactiva() {
     sonidosPausados = true;
 }
 
+void EstadoJuegoRed::Activa() {
+    EstadoJuego::Activa();
+    IniciaPartidaPendiente(GetPartida());
+}
+
 void EstadoJuegoRed::OnMisionCargada() {
     EstadoJuego::OnMisionCargada();
-    if (PartidaRed* p = GetPartida()) p->IniciaMision();
+    if (PartidaRed* p = GetPartida()) p->Termina();
 }
 
 void EstadoJuegoRed::OnMisionReiniciada() {
@@ -224,8 +229,12 @@ void EstadoJuegoRed::OnMisionReiniciada() {
 
 void EstadoJuegoRed::OnPartidaCargada() {
     sonidosPausados = false;
-    // A game started from the network quick save starts the engine; the load the runner makes at
-    // a turn keeps it, waiting for the host's go.
+    // A game started from the network quick save starts the engine anew; the load the runner
+    // makes at a turn keeps it, waiting for the host's go.
     PartidaRed* p = GetPartida();
-    if (p && !p->CargandoPartida) p->IniciaMision();
+    if (p && !p->CargandoPartida) p->Termina();
+}
+
+void IniciaPartidaPendiente(PartidaRed* p) {
+    if (p && p->MisionPorIniciar && !p->CargandoPartida) p->IniciaMision();
 }

@@ -9,6 +9,7 @@ class EstadoJuegoRed : public EstadoJuego {
 public:
     int Init();
     void Update() override;
+    void Activa() override;
     void Draw(GEAreaDibujo& area) override;
     void OnInput(const EventoInput& evento) override;
     void Desactiva() override;
@@ -21,3 +22,7 @@ public:
     PartidaRed* GetPartida();
     PartidaRed* partida = nullptr;
 };
+
+// The first state that shows a freshly loaded network mission (its briefing or the game) starts
+// the turn engine; a quick load under way leaves it as it stands.
+void IniciaPartidaPendiente(PartidaRed* p);

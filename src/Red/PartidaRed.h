@@ -172,6 +172,9 @@ public:
     void QuitaAvisoEspera();
     // Sets the engine up when a network mission or its briefing starts.
     void IniciaMision();
+    // A new mission was loaded: the turns of the last one are dropped and the engine waits for the
+    // first state that shows the new one to start it.
+    void Termina();
     void CreaTurnos();
     // The host's go after a load or a restart: turn 0 again with an empty buffer.
     void VaciaTurnos();
@@ -243,6 +246,8 @@ public:
     bool MisionTerminada = false;
     // A network quick load is under way: the states entered by the load leave the engine as it is.
     bool CargandoPartida = false;
+    // Set by Termina until IniciaMision runs.
+    bool MisionPorIniciar = false;
     std::vector<int32_t> Refrescos;
     std::vector<uint8_t> FinWave;
     bool EsperandoFinWave = false;

@@ -523,7 +523,20 @@ void PartidaRed::CompruebaEspera() {
     }
 }
 
+void PartidaRed::Termina() {
+    Turnos.clear();
+    Refrescos.clear();
+    FinWave.clear();
+    EstadoCliente = CLIENTE_NORMAL;
+    TurnoActual = NumeroTurno = TurnosHechos = 0;
+    CargadosRecibidos = RestarteadosRecibidos = AbandonadosRecibidos = FracasosRecibidos = TerminadosRecibidos = 0;
+    TodosFracasados = RestartPedido = MisionTerminada = EsperandoFinWave = false;
+    LimpiaPeticiones();
+    MisionPorIniciar = true;
+}
+
 void PartidaRed::IniciaMision() {
+    MisionPorIniciar = false;
     if (Entorno) Entorno->LimpiaDesarrollo();
     EstadoServidor = Cola && Cola->IsServidor() ? SERVIDOR_NORMAL : NO_SOY_SERVER;
     EstadoCliente = CLIENTE_NORMAL;

@@ -7,6 +7,13 @@
 #include <string>
 #include <vector>
 
+// A line of a developer page: where it is printed, its colour and its text (colour escapes in it).
+struct LineaPaginaEntrada {
+    int32_t x = 0, y = 0;
+    uint8_t r = 255, g = 255, b = 255;
+    std::string texto;
+};
+
 struct MovimientoRaton {
     int32_t dx = 0;
     int32_t dy = 0;
@@ -36,8 +43,9 @@ public:
     static const char* GetNombreTipo(int tipo);
     // The kind of a device from its vendor and product ids.
     static int TipoDeIds(uint16_t vendedor, uint16_t producto);
-    // The developer page: whether it started and the joystick found.
-    std::vector<std::string> GetLineasTrazas() const;
+    // The joystick trace page: the kind found, then the joystick read now (hats, sliders, axes
+    // and the pressed buttons), or the read error.
+    std::vector<LineaPaginaEntrada> GetLineasTrazas();
 
 private:
     bool inicializado_ = false;

@@ -7,6 +7,8 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -72,12 +74,42 @@ std::vector<std::string> GestorDatosSonido::GetLineasEstado(bool lista) const {
     return l;
 }
 
-std::vector<std::string> GestorDirectInput::GetLineasTrazas() const {
-    std::vector<std::string> l;
-    l.push_back(inicializado_ ? "DirectInput: INICIADO" : "DirectInput: NO INICIADO");
-    if (tipoJoystick_ < 0)
-        l.push_back("Joystick: NINGUNO");
-    else
-        l.push_back(FormatoPagina("Joystick: %s (%d)", GetNombreTipo(tipoJoystick_), tipoJoystick_));
+std::vector<LineaPaginaEntrada> GestorDirectInput::GetLineasTrazas() {
+    std::vector<LineaPaginaEntrada> l;
+    const auto linea = [&l](int32_t x, int32_t y, std::string texto) {
+        LineaPaginaEntrada e;
+        e.x = x, e.y = y;
+        e.texto = std::move(texto);
+        l.push_back(std::move(e));
+        return &l.back();
+    };
+    linea(0, 0, FormatoPagina("Trazas Joystick activadas. Joystick: \t099%s", GetNombreTipo(tipoJoystick_)));
+    EstadoJoystickCrudo e;
+    if (LeeJoystick(e) != 0) {
+        LineaPaginaEntrada* error = linea(0, 20, "Error al leer Joystick. Mirar el glog");
+        error->g = error->b = 0;
+        return l;
+    }
+    // The raw values: a centred hat reads -1.
+    const auto h = [&e](int i) { return int32_t(e.hats[i]); };
+    linea(0, 25,
+          FormatoPagina("\t090POV 0:\t990 %d    \t090POV 1:\t990 %d    \t090POV 2:\t990 %d    \t090POV 3:\t990 %d",
+                        h(0), h(1), h(2), h(3)));
+    linea(0, 50, FormatoPagina("\t090SLIDER 0:\t990 %d   \t090SLIDER 1:\t990 %d", e.ejes[6], e.ejes[7]));
+    linea(0, 75, FormatoPagina("\t090X:\t990 %d   \t090Y:\t990 %d   \t090Z:\t990 %d", e.ejes[0], e.ejes[1], e.ejes[2]));
+    linea(0, 100,
+          FormatoPagina("\t090RX:\t990 %d   \t090RY:\t990 %d   \t090RZ:\t990 %d", e.ejes[3], e.ejes[4], e.ejes[5]));
+    linea(0, 125, "Botones activados:");
+    int32_t x = 150, y = 125;
+    for (int32_t b = 0; b < int32_t(sizeof e.botones); ++b) {
+        if (!(e.botones[b] & 0x80)) continue;
+        if (x > 640) {
+            x = 0;
+            y += 18;
+        }
+        LineaPaginaEntrada* n = linea(x, y, std::to_string(b));
+        n->r = 0;
+        x += 30;
+    }
     return l;
 }

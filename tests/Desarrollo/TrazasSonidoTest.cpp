@@ -2,6 +2,7 @@
 #include "Desarrollo/ManejadoresTrazas.h"
 #include "Juego/Sonidos/GestorSndFis.h"
 #include "Plataforma/Entrada.h"
+#include "Plataforma/Joystick.h"
 #include "Sonido/DispositivoSonido.h"
 #include "Sonido/EstadisticasSonido.h"
 #include "Sonido/GestorDatosSonido.h"
@@ -52,14 +53,57 @@ TEST(TrazasSonidoTest, PaginaDelDispositivoYLuegoStreamsODatos) {
     }
 }
 
-TEST(TrazasSonidoTest, PaginaDeDirectInput) {
+// Without a joystick the page names none and says it cannot be read, in red.
+TEST(TrazasSonidoTest, PaginaDeDirectInputSinJoystick) {
     GestorDirectInput gestor;
     const std::vector<LineaTraza> l = LineasDirectInputTraza(&gestor);
     ASSERT_EQ(l.size(), 2u);
-    EXPECT_EQ(l[0].texto, "DirectInput: NO INICIADO");
-    EXPECT_EQ(l[1].texto, "Joystick: NINGUNO");
-    EXPECT_EQ(l[1].y, 22);
+    EXPECT_EQ(l[0].texto, "Trazas Joystick activadas. Joystick: \t099NINGUNO");
+    EXPECT_EQ(l[0].y, 0);
+    EXPECT_EQ(l[1].texto, "Error al leer Joystick. Mirar el glog");
+    EXPECT_EQ(l[1].y, 20);
+    EXPECT_EQ(l[1].r, 255);
+    EXPECT_EQ(l[1].g, 0);
+    EXPECT_EQ(l[1].b, 0);
     EXPECT_TRUE(LineasDirectInputTraza(nullptr).empty());
+}
+
+// A pad plugged in: its kind, the raw hats (centred reads -1), sliders and axes, and the numbers
+// of the buttons held, in cyan from x 150 on the buttons' line, 30 pixels apart.
+TEST(TrazasSonidoTest, PaginaDeDirectInputConElMando) {
+    ASSERT_EQ(PlataformaMandoVirtualConecta(), 0);
+    GestorDirectInput gestor;
+    ASSERT_EQ(gestor.Init(), 0);
+    ASSERT_GE(gestor.GetTipoJoystick(), 0);
+    ASSERT_EQ(PlataformaMandoVirtualPon(0, -32768, MANDO_A | MANDO_RB), 0);
+    EstadoJoystickCrudo e;
+    ASSERT_EQ(gestor.LeeJoystick(e), 0);
+    std::vector<int32_t> pulsados;
+    for (int32_t b = 0; b < 32; ++b)
+        if (e.botones[b] & 0x80) pulsados.push_back(b);
+    ASSERT_EQ(pulsados.size(), 2u);
+
+    const std::vector<LineaTraza> l = LineasDirectInputTraza(&gestor);
+    ASSERT_EQ(l.size(), 8u);
+    EXPECT_EQ(l[0].texto, std::string("Trazas Joystick activadas. Joystick: \t099") +
+                              GestorDirectInput::GetNombreTipo(gestor.GetTipoJoystick()));
+    EXPECT_EQ(l[1].texto, "\t090POV 0:\t990 -1    \t090POV 1:\t990 -1    \t090POV 2:\t990 -1    \t090POV 3:\t990 -1");
+    EXPECT_EQ(l[3].texto, "\t090X:\t990 " + std::to_string(e.ejes[0]) + "   \t090Y:\t990 " + std::to_string(e.ejes[1]) +
+                              "   \t090Z:\t990 " + std::to_string(e.ejes[2]));
+    EXPECT_EQ(e.ejes[1], 0) << "the stick all the way up";
+    const int32_t ys[] = {0, 25, 50, 75, 100, 125};
+    for (size_t i = 0; i < 6; ++i) EXPECT_EQ(l[i].y, ys[i]) << i;
+    EXPECT_EQ(l[5].texto, "Botones activados:");
+    for (size_t k = 0; k < 2; ++k) {
+        const LineaTraza& b = l[6 + k];
+        EXPECT_EQ(b.texto, std::to_string(pulsados[k]));
+        EXPECT_EQ(b.x, 150 + 30 * int32_t(k));
+        EXPECT_EQ(b.y, 125);
+        EXPECT_EQ(b.r, 0);
+        EXPECT_EQ(b.g, 255);
+        EXPECT_EQ(b.b, 255);
+    }
+    gestor.Libera();
 }
 
 std::vector<uint32_t> g_TeclasTrazasSonido;

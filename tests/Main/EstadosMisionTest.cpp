@@ -20,6 +20,7 @@
 #include "Main/EstadoTutorial.h"
 #include "Juego/Sonidos/GestorSndFis.h"
 #include "Main/EstadoJuego.h"
+#include "Main/EstadoJuegoRed.h"
 #include "Sonido/GestorRaton.h"
 #include "Main/GestorAplicacion.h"
 #include "Main/PeticionAplicacion.h"
@@ -421,6 +422,50 @@ TEST_F(EstadosMision, BriefingDeRedEsperaALosJugadoresYOlvidaElVoto) {
     gestor.CambiaEstado(ESTADO_JUEGO);
     EXPECT_FALSE(red.P(0).Peticion(PETICION_SALIR_BRIEFING));
     b->partida = nullptr;
+}
+
+// A network mission's load drops the last mission's turns; the first state that shows the new one
+// (its briefing, else the game) starts the engine, and coming back to the game keeps its turns.
+// A quick load the runner makes for every player leaves the engine as it stands.
+TEST_F(EstadosMision, ElMotorDeRedArrancaAlActivarseElEstado) {
+    auto* b = Estado<EstadoBriefingRed>(ESTADO_BRIEFING_RED);
+    auto* j = Estado<EstadoJuegoRed>(ESTADO_JUEGO_RED);
+    RedTurnosFalsa red(1, 1);
+    PartidaRed& p = red.P(0);
+    b->partida = j->partida = &p;
+    ASSERT_TRUE(red.FramesHasta([&] { return p.NumeroTurno >= 3; }));
+
+    j->OnMisionCargada();
+    EXPECT_FALSE(p.IsTurnosActivos()) << "the old mission's turns are gone";
+    EXPECT_EQ(p.NumeroTurno, 0);
+    gestor.CambiaEstado(ESTADO_BRIEFING_RED);
+    ASSERT_TRUE(p.IsTurnosActivos()) << "the briefing starts the engine";
+    EXPECT_FALSE(p.MisionPorIniciar);
+    ASSERT_TRUE(red.FramesHasta([&] { return p.NumeroTurno >= 3; }));
+    const int32_t turno = p.NumeroTurno;
+    gestor.CambiaEstado(ESTADO_JUEGO_RED);
+    EXPECT_EQ(p.NumeroTurno, turno) << "the game after the briefing goes on with its turns";
+
+    // Without a briefing the game's own activation starts it.
+    j->OnMisionCargada();
+    gestor.CambiaEstado(ESTADO_JUEGO_RED);
+    EXPECT_TRUE(p.IsTurnosActivos());
+    EXPECT_EQ(p.NumeroTurno, 0);
+
+    ASSERT_TRUE(red.FramesHasta([&] { return p.NumeroTurno >= 3; }));
+    p.CargandoPartida = true;
+    j->OnPartidaCargada();
+    gestor.CambiaEstado(ESTADO_JUEGO_RED);
+    p.CargandoPartida = false;
+    EXPECT_GE(p.NumeroTurno, 3) << "the runner's own load keeps its turns";
+    // A game started from the network quick save starts anew.
+    j->OnPartidaCargada();
+    EXPECT_FALSE(p.IsTurnosActivos());
+    gestor.CambiaEstado(ESTADO_JUEGO_RED);
+    EXPECT_TRUE(p.IsTurnosActivos());
+    EXPECT_EQ(p.NumeroTurno, 0);
+    gestor.CambiaEstado(ESTADO_JUEGO);
+    b->partida = j->partida = nullptr;
 }
 
 TEST_F(EstadosMision, AyudaMuestraLaImagenDeLaDemo) {
