@@ -111,6 +111,19 @@ TEST_F(LogicasMisionLinea, LosDocumentosYLosGruposDeZona) {
     EXPECT_EQ(EventosLogica(m), (std::vector<std::string>{"0 EVENTO BRFN", "10 EVENTO JALL", "10 EVENTO QUJA"})) << m;
 }
 
+TEST_F(LogicasMisionLinea, ElRescateSinChichinabosPasaAlFinal) {
+    // The radio event counts only after COCO and CURY; with nothing to collect it ends the phases.
+    const std::string m =
+        Corre("RESCATE", "10 EVENTO RASM\n20 EVENTO COCO\n30 EVENTO CURY\n40 EVENTO RASM\n50 EVENTO FIMI\n", 60);
+    EXPECT_EQ(EventosLogica(m),
+              (std::vector<std::string>{"0 EVENTO BRFN", "10 EVENTO RASM", "20 EVENTO COCO", "30 EVENTO CURY",
+                                        "40 EVENTO RASM", "40 EVENTO TOCO", "50 EVENTO FIMI"}))
+        << m;
+    for (const char* linea :
+         {"FLAG FL_CHUSMA 1", "FLAG FL_CUMPLIDA 1", "FLAG FL_CHICHINABOS_CONSEGUIDOS 0", "LOGICA 8"})
+        EXPECT_NE(m.find(std::string("\n") + linea + "\n"), std::string::npos) << linea << m;
+}
+
 TEST_F(LogicasMisionLinea, LasLogicasDeBaseDicenSuTipo) {
     const std::pair<const char*, const char*> casos[] = {
         {"LOGICA_KW", "LOGICA 5"}, {"LOGICA_PA", "LOGICA 6"}, {"LOGICA_PT", "LOGICA 7"}, {"PUERTO", "LOGICA 0"}};

@@ -117,3 +117,22 @@ std::string TextoMisionGuiadoDemo() {
         return {};
     return t;
 }
+
+std::string TextoMisionRescateDemo() {
+    std::string t = ConLogica(
+        ".LOCAL [ .MISION RY .FLAG_CHUSMA_MUERTOS FL_CHUSMA .FLAG_CHUSMA_EN_ZONA_SALVACION FL_ZONA\n"
+        "        .FLAG_VIPS_EN_ZONA_SALVACION FL_VIPS .FLAG_MISION_CUMPLIDA FL_CUMPLIDA .ZONA_SALVACION SALIDA\n"
+        "        .ZONA_NORTE SALIDA .ZONA_HUIDA_NORTE SALIDA .ZONA_HUIDA_SUR MUELLE .ZONA_RESERVA_OLEADAS MUELLE\n"
+        "        .ESC_NOHUYEN PUERTO2 .ESC_HUYEN_NORTE PUERTO3 .EVENTO_LANZAR_HUIDA_ALEMANES HUAL\n"
+        "        .EVENTO_LANZAR_BRIEFING_INTERMEDIO BRIM .EVENTO_RADIO_SMITH RASM .EVENTO_RADIO_ALIADO RAAL\n"
+        "        .GRUPO_HUIDA_NORTE HUIDA_NORTE .GRUPO_HUIDA_SUR HUIDA_SUR .TOKEN_SMITH SMITH\n"
+        "        .PORCENTAJE_CHUSMA_DEBE_SOBREVIVIR 50 .MAX_CANT_ALEMANES_VIVOS_FINAL_MISION 1 ]");
+    const std::string flags = ".FLAGS ( ALARMA_PUERTO SALIDA_VISTA FL_SALIDA )";
+    const size_t f = t.find(flags);
+    if (f == std::string::npos) return {};
+    t.replace(f, flags.size(),
+              ".FLAGS ( ALARMA_PUERTO SALIDA_VISTA FL_SALIDA FL_CHUSMA FL_ZONA FL_VIPS FL_CUMPLIDA\n"
+              "        FL_CHICHINABOS_CONSEGUIDOS )");
+    if (!InsertaTras(t, ".LISTA_GRUPOS ( ", GrupoVacio("HUIDA_NORTE") + GrupoVacio("HUIDA_SUR"))) return {};
+    return t;
+}

@@ -19,3 +19,5 @@ std::string TextoMisionDocumentosDemo();
 std::string TextoMisionRelevoDemo();
 // GUIADO: the harbour with COMANDO in a script group whose program walks him west along the quay.
 std::string TextoMisionGuiadoDemo();
+// RESCATE: the logic RY, with its flags, the two escape groups (empty) and no invasion waves.
+std::string TextoMisionRescateDemo();

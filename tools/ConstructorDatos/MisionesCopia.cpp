@@ -93,10 +93,10 @@ std::string TextoMisionAndenDemo() {
 // enemy lorry and patrol boat on rail patrols and the shark in RIBERA; the drifting sea mine and the goods train with
 // its flat car in BOYAS; the harbour with a group waiting on a mission event in AVISO, under the invasion release's
 // logic in INVASION, and under the logics of two events that bar each other, of an ending event and of the submarine in
-// NOCTURNA, ALMU and SUBMARINO, of a document hunt in DOCUMENTOS, of zone groups in RELEVO and of three logics
-// that keep the base behaviour in LOGICA_KW, LOGICA_PA and LOGICA_PT; the harbour with COMANDO walked by a
-// script group in GUIADO; the training ground with a safe to crack in ARMERIA; the quay lift rising into the yard
-// in ELEVADOR; the training ground with its scenery pieces in a row in ENSERES; the calibration mission in IS.
+// NOCTURNA, ALMU and SUBMARINO, of a document hunt in DOCUMENTOS, of zone groups in RELEVO, of the rescue in RESCATE
+// and of three logics that keep the base behaviour in LOGICA_KW, LOGICA_PA and LOGICA_PT; the harbour with COMANDO
+// walked by a script group in GUIADO; the training ground with a safe to crack in ARMERIA; the quay lift rising into
+// the yard in ELEVADOR; the training ground with its scenery pieces in a row in ENSERES; the calibration mission in IS.
 const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"MUELLE", "MUELLE", TextoMisionPuenteDemo, false},
                          {"DARSENA", "DARSENA", TextoMisionFortinDemo, false},
@@ -132,6 +132,7 @@ const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"LOGICA_PA", "LOGICA_PA", TextoMisionPa, true},
                          {"LOGICA_PT", "LOGICA_PT", TextoMisionPt, true},
                          {"GUIADO", "GUIADO", TextoMisionGuiadoDemo, true},
+                         {"RESCATE", "RESCATE", TextoMisionRescateDemo, true},
                          {"ARMERIA", "ARMERIA", TextoMisionArmeriaDemo, true},
                          {"ELEVADOR", "ELEVADOR", TextoMisionElevadorDemo, true},
                          {"ENSERES", "ENSERES", TextoMisionEnseresDemo, true},
