@@ -32,6 +32,7 @@
 #include "Juego/Mision/EstadisticasMision.h"
 #include "Juego/Mision/FlagsMision.h"
 #include "Juego/Mision/InfoJugador.h"
+#include "Juego/Mision/LogicaMision.h"
 #include "Juego/Mision/Mision.h"
 #include "Juego/Animacion/TablaAspectos.h"
 #include "Juego/Mundo/Escenario.h"
@@ -920,6 +921,8 @@ void PruebasDesarrollo::Fin() {
                 trazaMision_.Linea("INFO " + std::string(e.nombre, strnlen(e.nombre, sizeof e.nombre)) + " " +
                                    std::to_string(e.visible) + " " + std::to_string(e.conseguido));
         if (const EstadisticasMision* e = g_Mundo->mision->GetEstadisticas()) trazaMision_.Linea(LineaEstadisticas(*e));
+        if (const LogicaMision* l = g_Mundo->mision->GetLogica())
+            trazaMision_.Linea("LOGICA " + std::to_string(l->GetTipo()));
     }
     if (!hayInforme_) return;
     informe_.Linea("TICK " + std::to_string(g_Mundo->tickJuego));

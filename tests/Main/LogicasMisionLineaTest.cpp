@@ -1,5 +1,7 @@
 // Missions on the harbour's map under a mission logic of their own, headless: NOCTURNA's two events
-// that bar each other, ALMU's ending event and SUBMARINO's sailors and departure.
+// that bar each other, ALMU's ending event, SUBMARINO's sailors and departure, DOCUMENTOS' papers,
+// RELEVO's zone groups and the base logics of their own type; and GUIADO's squad member walked by a
+// script group.
 #include "comun/Proceso.h"
 
 #include <gtest/gtest.h>
@@ -28,10 +30,22 @@ std::vector<std::string> EventosLogica(const std::string& traza) {
 class LogicasMisionLinea : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(PreparaJuego(dir, entorno)); }
-    std::string Corre(const char* mision, const std::string& pasos, int ticks) {
+    // A run with the steps file, or with the orders file when ordenes is set.
+    std::string Corre(const char* mision, const std::string& pasos, int ticks, bool ordenes = false) {
         EXPECT_TRUE(EscribeFichero(dir / "p.txt", pasos));
-        const std::vector<std::string> args = {
-            "-Invisible", "-Warp", mision, "-Pasos", "p.txt", "-Ticks", std::to_string(ticks), "-TrazaMision", "m.txt"};
+        const std::vector<std::string> args = {"-Invisible",
+                                               "-Warp",
+                                               mision,
+                                               ordenes ? "-Ordenes" : "-Pasos",
+                                               "p.txt",
+                                               "-Ticks",
+                                               std::to_string(ticks),
+                                               "-TrazaMision",
+                                               "m.txt",
+                                               "-Traza",
+                                               "t.txt",
+                                               "-Informe",
+                                               "i.txt"};
         const ResultadoProceso r = EjecutaProceso(KSTV_BINARIO, args, dir.Ruta(), entorno, 0, 15, 300);
         EXPECT_EQ(r.codigo, 0) << r.salida;
         return LeeFichero(dir / "m.txt");
@@ -73,6 +87,63 @@ TEST_F(LogicasMisionLinea, CadaLogicaHaceLoSuyo) {
         const std::string m = Corre(c.mision, c.pasos, c.ticks);
         EXPECT_EQ(EventosLogica(m), c.esperados) << c.mision << " " << c.pasos << m;
     }
+}
+
+TEST_F(LogicasMisionLinea, LosDocumentosYLosGruposDeZona) {
+    // Each paper taken launches its own event; the one left lying, none.
+    std::string m = Corre("DOCUMENTOS", "5 COMANDO 44 0 DOC_CODEBOOK\n60 COMANDO 44 0 DOC_REF\n", 200, true);
+    EXPECT_EQ(EventosLogica(m), (std::vector<std::string>{"0 EVENTO BRFN", "14 EVENTO DOCC", "79 EVENTO DOCR"})) << m;
+    EXPECT_NE(m.find("\nLOGICA 2\n"), std::string::npos) << m;
+    // LZE0 moves ten soldiers: nine JALLs launch nothing, the tenth and every later one QUJA.
+    std::string pasos = "10 EVENTO LZE0\n";
+    for (int i = 20; i <= 30; ++i) pasos += std::to_string(i) + " EVENTO JALL\n";
+    m = Corre("RELEVO", pasos, 200);
+    std::vector<std::string> esperados = {"0 EVENTO BRFN", "10 EVENTO LZE0", "10 EVENTO SAJA"};
+    for (int i = 20; i <= 30; ++i) {
+        esperados.push_back(std::to_string(i) + " EVENTO JALL");
+        if (i >= 29) esperados.push_back(std::to_string(i) + " EVENTO QUJA");
+    }
+    EXPECT_EQ(EventosLogica(m), esperados) << m;
+    // The left group's program takes SOLDADO1, moved into it, to the quay's west end.
+    EXPECT_NE(LeeFichero(dir / "t.txt").find("\n199 SOLDADO1 PUERTO1 100.00 100.00 "), std::string::npos);
+    // With no soldier moved QUJA comes with LZE0's own tick.
+    m = Corre("RELEVO", "10 EVENTO JALL\n", 20);
+    EXPECT_EQ(EventosLogica(m), (std::vector<std::string>{"0 EVENTO BRFN", "10 EVENTO JALL", "10 EVENTO QUJA"})) << m;
+}
+
+TEST_F(LogicasMisionLinea, ElRescateSinChichinabosPasaAlFinal) {
+    // The radio event counts only after COCO and CURY; with nothing to collect it ends the phases.
+    const std::string m =
+        Corre("RESCATE", "10 EVENTO RASM\n20 EVENTO COCO\n30 EVENTO CURY\n40 EVENTO RASM\n50 EVENTO FIMI\n", 60);
+    EXPECT_EQ(EventosLogica(m),
+              (std::vector<std::string>{"0 EVENTO BRFN", "10 EVENTO RASM", "20 EVENTO COCO", "30 EVENTO CURY",
+                                        "40 EVENTO RASM", "40 EVENTO TOCO", "50 EVENTO FIMI"}))
+        << m;
+    for (const char* linea :
+         {"FLAG FL_CHUSMA 1", "FLAG FL_CUMPLIDA 1", "FLAG FL_CHICHINABOS_CONSEGUIDOS 0", "LOGICA 8"})
+        EXPECT_NE(m.find(std::string("\n") + linea + "\n"), std::string::npos) << linea << m;
+}
+
+TEST_F(LogicasMisionLinea, LasLogicasDeBaseDicenSuTipo) {
+    const std::pair<const char*, const char*> casos[] = {
+        {"LOGICA_KW", "LOGICA 5"}, {"LOGICA_PA", "LOGICA 6"}, {"LOGICA_PT", "LOGICA 7"}, {"PUERTO", "LOGICA 0"}};
+    for (const auto& [mision, linea] : casos) {
+        const std::string m = Corre(mision, "", 10);
+        EXPECT_NE(m.find(std::string("\n") + linea + "\n"), std::string::npos) << mision << m;
+    }
+}
+
+TEST_F(LogicasMisionLinea, UnGrupoLlevaAUnMiembroDelEscuadron) {
+    const std::string m = Corre("GUIADO", "", 200);
+    EXPECT_EQ(EventosLogica(m), (std::vector<std::string>{"0 EVENTO BRFN", "21 EVENTO PASE", "56 EVENTO LLEG"})) << m;
+    const std::string t = LeeFichero(dir / "t.txt");
+    EXPECT_NE(t.find("\n20 COMANDO PUERTO1 650.00 150.00 "), std::string::npos);
+    EXPECT_NE(t.find("\n199 COMANDO PUERTO1 560.00 150.00 "), std::string::npos);
+    // LLEG plays the interlude while the world stands still; the game then goes on.
+    const std::string i = LeeFichero(dir / "i.txt");
+    const size_t interludio = i.find(" EstadoInterludio\n");
+    ASSERT_NE(interludio, std::string::npos) << i;
+    EXPECT_NE(i.find(" EstadoJuego\n", interludio), std::string::npos) << i;
 }
 
 } // namespace

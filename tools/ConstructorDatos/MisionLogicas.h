@@ -10,3 +10,14 @@ std::string TextoMisionNocturnaDemo();
 std::string TextoMisionSubmarinoDemo();
 // ALMU: the logic TU02, where ALMU ends the mission.
 std::string TextoMisionAlmuDemo();
+// The harbour under a logic that keeps the base behaviour with a type of its own ("KW", "PA", "PT").
+std::string TextoMisionBaseDemo(const char* logica);
+// DOCUMENTOS: the logic CZ, with its three documents on the quay east of COMANDO.
+std::string TextoMisionDocumentosDemo();
+// RELEVO: the logic SH, with its two map zones (the quay and the barracks yard) and the two groups
+// whose soldiers LZE0 moves.
+std::string TextoMisionRelevoDemo();
+// GUIADO: the harbour with COMANDO in a script group whose program walks him west along the quay.
+std::string TextoMisionGuiadoDemo();
+// RESCATE: the logic RY, with its flags, the two escape groups (empty) and no invasion waves.
+std::string TextoMisionRescateDemo();

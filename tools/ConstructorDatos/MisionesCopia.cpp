@@ -49,6 +49,10 @@ struct Copia {
     bool muelleCarga;
 };
 
+std::string TextoMisionKw() { return TextoMisionBaseDemo("KW"); }
+std::string TextoMisionPa() { return TextoMisionBaseDemo("PA"); }
+std::string TextoMisionPt() { return TextoMisionBaseDemo("PT"); }
+
 std::string TextoMisionCuartelNoche() { return TextoMisionCuartelNocheDemo(true); }
 std::string TextoMisionCuartelOscuro() { return TextoMisionCuartelNocheDemo(false); }
 
@@ -90,9 +94,11 @@ std::string TextoMisionAndenDemo() {
 // enemy lorry and patrol boat on rail patrols and the shark in RIBERA; the drifting sea mine and the goods train with
 // its flat car in BOYAS; the harbour with a group waiting on a mission event in AVISO, under the invasion release's
 // logic in INVASION, and under the logics of two events that bar each other, of an ending event and of the submarine in
-// NOCTURNA, ALMU and SUBMARINO; the training ground with a safe to crack in ARMERIA; the quay lift rising into the yard
-// in ELEVADOR; the training ground with its scenery pieces in a row in ENSERES; the training ground with a patrol that
-// comes to look down on its crate in RONDA; the calibration mission in IS.
+// NOCTURNA, ALMU and SUBMARINO, of a document hunt in DOCUMENTOS, of zone groups in RELEVO, of the rescue in RESCATE
+// and of three logics that keep the base behaviour in LOGICA_KW, LOGICA_PA and LOGICA_PT; the harbour with COMANDO
+// walked by a script group in GUIADO; the training ground with a safe to crack in ARMERIA; the quay lift rising into
+// the yard in ELEVADOR; the training ground with its scenery pieces in a row in ENSERES; the training ground with a
+// patrol that comes to look down on its crate in RONDA; the calibration mission in IS.
 const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"MUELLE", "MUELLE", TextoMisionPuenteDemo, false},
                          {"DARSENA", "DARSENA", TextoMisionFortinDemo, false},
@@ -122,6 +128,13 @@ const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"NOCTURNA", "NOCTURNA", TextoMisionNocturnaDemo, true},
                          {"ALMU", "ALMU", TextoMisionAlmuDemo, true},
                          {"SUBMARINO", "SUBMARINO", TextoMisionSubmarinoDemo, true},
+                         {"DOCUMENTOS", "DOCUMENTOS", TextoMisionDocumentosDemo, true},
+                         {"RELEVO", "RELEVO", TextoMisionRelevoDemo, true},
+                         {"LOGICA_KW", "LOGICA_KW", TextoMisionKw, true},
+                         {"LOGICA_PA", "LOGICA_PA", TextoMisionPa, true},
+                         {"LOGICA_PT", "LOGICA_PT", TextoMisionPt, true},
+                         {"GUIADO", "GUIADO", TextoMisionGuiadoDemo, true},
+                         {"RESCATE", "RESCATE", TextoMisionRescateDemo, true},
                          {"ARMERIA", "ARMERIA", TextoMisionArmeriaDemo, true},
                          {"ELEVADOR", "ELEVADOR", TextoMisionElevadorDemo, true},
                          {"ENSERES", "ENSERES", TextoMisionEnseresDemo, true},

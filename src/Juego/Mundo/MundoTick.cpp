@@ -64,8 +64,6 @@ void Mundo::Actualiza() {
     if (g && g->mascaras) g->mascaras->Update(categorias[2].miembros); // VISI
     MarcaEscenariosEnVisores(escenariosMostrados);
     if (gestorEscenarios) gestorEscenarios->ActualizaVisibles();
-    eventos.Swap();
-    if (g_VistaCompartida.IsActiva()) g_VistaCompartida.Update();
     if (g && g->zonasAlarma) g->zonasAlarma->Update();
     if (g && g->granadas) g->granadas->Actualiza();
     if (gestorEscenarios) gestorEscenarios->Actualiza();
@@ -76,11 +74,13 @@ void Mundo::Actualiza() {
         gestorSndFis->Update();
     }
     if (g && g->rastros) g->rastros->Update();
+    for (Cable* c : cables) c->Actualiza();
     ActualizaZonasOcupadas();
     for (LuzDinamica* l : luces) l->Actualiza();
+    if (g_VistaCompartida.IsActiva()) g_VistaCompartida.Update();
     RellenaRejillasBichos();
     RecogeIluminados();
-    for (Cable* c : cables) c->Actualiza();
+    // The patrols lead their members: an ente's tick comes before the characters'.
     for (IteradorLista<Ente*> it(entes); !it.IsFin(); it.Next())
         if (it.Get()->flags & FL_ENTE_ACTIVO) it.Get()->Actualiza();
     Recorre(categorias[6], [](Bicho* b) { b->Actualiza(); }); // EJEC
@@ -104,6 +104,7 @@ void Mundo::Actualiza() {
     // The door zones' part of the run-over pass.
     LlenaZonasPuerta();
     ActualizaExplosiones();
+    eventos.Swap();
     if (g && g->indicadorVista) {
         if (g->testigos) g->testigos->Actualiza();
         if (g->testigos && g->testigos->GetActual() && g->pase) g->pase->Init(g->testigos->GetActual(), 1);

@@ -1,7 +1,7 @@
-// The world tick's order where it shows: additions during the character pass wait for the next
-// tick, the allies' positions in the input log, the flashing list's re-check; and the world's
-// small registers: ropes by key, warning areas, seen types, scripted allies' objects and the
-// named tables of a restore.
+// The world tick's order where it shows: the events posted in a tick delivered after its entes and
+// characters, additions during the character pass wait for the next tick, the allies' positions in the input log, the
+// flashing list's re-check; and the world's small registers: ropes by key, warning areas, seen types, scripted allies'
+// objects and the named tables of a restore.
 #include "comun/JuegoInstalado.h"
 #include "comun/MundoPrueba.h"
 #include "Juego/Bichos/Bicho.h"
@@ -25,6 +25,7 @@
 #include <memory>
 #include <fstream>
 #include <sstream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -40,6 +41,26 @@ public:
     Mundo* mundo = nullptr;
     Bicho* otro = nullptr;
     int ticks = 0;
+};
+
+// Writes its tick and the events it receives into a shared log.
+class EnteApunta : public Ente {
+public:
+    explicit EnteApunta(std::vector<std::string>& l) : Ente("APUNTA"), log(l) { flags = FL_ENTE_ACTIVO; }
+    void Actualiza() override { log.push_back("ente"); }
+    void NotifyEvento(int32_t codigo, intptr_t) override { log.push_back("evento " + std::to_string(codigo)); }
+    std::vector<std::string>& log;
+};
+
+// Writes its tick into the log and posts an event for the ente.
+class ComporApunta : public Compor {
+public:
+    void Update() override {
+        log->push_back("bicho");
+        if (g_Mundo && destino) g_Mundo->PostEvento(destino, 7, 0);
+    }
+    std::vector<std::string>* log = nullptr;
+    Ente* destino = nullptr;
 };
 
 class MundoTick : public ::testing::Test {
@@ -78,6 +99,25 @@ TEST_F(MundoTick, AltaDuranteElPaseEsperaAlSiguienteTick) {
     mundo.Actualiza();
     EXPECT_EQ(ca.ticks, 2);
     EXPECT_EQ(cb.ticks, 1);
+}
+
+TEST_F(MundoTick, LosEventosDelTickLleganTrasLosEntesYLosBichos) {
+    std::vector<std::string> log;
+    EnteApunta ente(log);
+    ComporApunta c;
+    c.log = &log;
+    c.destino = &ente;
+    a.compor = &c;
+    RegistraBichos(mundo, {&a});
+    mundo.AddBichoAListas(&a, LISTA_EJEC);
+    mundo.AplicaColas();
+    ASSERT_EQ(mundo.AddEnte(&ente), 0);
+    // The entes' pass, then the characters', then the events posted in the tick.
+    mundo.Actualiza();
+    EXPECT_EQ(log, (std::vector<std::string>{"ente", "bicho", "evento 7"}));
+    mundo.Actualiza();
+    EXPECT_EQ(log, (std::vector<std::string>{"ente", "bicho", "evento 7", "ente", "bicho", "evento 7"}));
+    mundo.entes.Vacia();
 }
 
 TEST_F(MundoTick, ElFlashSinDestelloSaleDeLaLista) {
