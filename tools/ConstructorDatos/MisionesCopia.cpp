@@ -15,6 +15,7 @@
 #include "ConstructorDatos/MisionDeposito.h"
 #include "ConstructorDatos/MisionElevador.h"
 #include "ConstructorDatos/MisionEnseres.h"
+#include "ConstructorDatos/MisionParque.h"
 #include "ConstructorDatos/MisionEscalada.h"
 #include "ConstructorDatos/MisionEstacion.h"
 #include "ConstructorDatos/MisionInvasion.h"
@@ -90,7 +91,8 @@ std::string TextoMisionAndenDemo() {
 // its flat car in BOYAS; the harbour with a group waiting on a mission event in AVISO, under the invasion release's
 // logic in INVASION, and under the logics of two events that bar each other, of an ending event and of the submarine in
 // NOCTURNA, ALMU and SUBMARINO; the training ground with a safe to crack in ARMERIA; the quay lift rising into the yard
-// in ELEVADOR; the training ground with its scenery pieces in a row in ENSERES; the calibration mission in IS.
+// in ELEVADOR; the training ground with its scenery pieces in a row in ENSERES; a jeep and a
+// time bomb at its tail on the training ground in PARQUE; the calibration mission in IS.
 const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"MUELLE", "MUELLE", TextoMisionPuenteDemo, false},
                          {"DARSENA", "DARSENA", TextoMisionFortinDemo, false},
@@ -123,6 +125,7 @@ const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"ARMERIA", "ARMERIA", TextoMisionArmeriaDemo, true},
                          {"ELEVADOR", "ELEVADOR", TextoMisionElevadorDemo, true},
                          {"ENSERES", "ENSERES", TextoMisionEnseresDemo, true},
+                         {"PARQUE", "PARQUE", TextoMisionParqueDemo, true},
                          {"IS", "IS", TextoMisionCalibracionDemo, true}};
 const char* const kOrigen = "PUERTO";
 
