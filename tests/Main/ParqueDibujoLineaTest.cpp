@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -131,6 +132,47 @@ TEST_F(ParqueDibujoLinea, LaBombaDejaSuChatarraQuemada) {
     EXPECT_LT(DeColor(despues, caja, OlivaParque), 20);
     EXPECT_LT(DeColor(antes, caja, OxidoParque), 5);
     EXPECT_GT(DeColor(despues, caja, OxidoParque), 60);
+}
+
+// Files that fail: without the wreck's model the blown-up jeep leaves nothing drawn where it stood;
+// without the wreck's set it keeps its look. Each failure is named once on standard error with its
+// file, and the run goes on.
+TEST_F(ParqueDibujoLinea, UnFicheroQueFaltaSeNombraUnaVez) {
+    const CapturaParque antes = Captura("PARQUE", 60);
+    const CajaParque caja = Caja(antes.informe, "JEEP_PARQUE", 30, 30);
+    ASSERT_LE(caja.x0, caja.x1);
+    const auto Veces = [](const std::string& texto, const std::string& que) {
+        size_t n = 0;
+        for (size_t i = texto.find(que); i != std::string::npos; i = texto.find(que, i + 1)) n++;
+        return n;
+    };
+    const struct {
+        const char* fichero;
+        bool jeep; // the jeep's look stays
+    } casos[] = {{"DATA/ANIMS/ABI/JEEP_ROTO.ABI", false}, {"DATA/ANIMS/JEEP_ROTO.ANI", true}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.fichero);
+        const std::string nombre = std::filesystem::path(c.fichero).filename().string();
+        const std::string guardado = LeeFichero(dir_ / c.fichero);
+        ASSERT_FALSE(guardado.empty());
+        ASSERT_TRUE(std::filesystem::remove(dir_ / c.fichero));
+        ASSERT_TRUE(EscribeFichero(dir_ / "p.pas", "5 EVENTO BOOM\n"));
+        const ResultadoProceso r = EjecutaProceso(
+            KSTV_BINARIO, {"-Warp", "PARQUE", "-Ticks", "60", "-Invisible", "-Pasos", "p.pas", "-Captura", "c.bmp"},
+            dir_.Ruta(), entorno_, 0, 15, 300);
+        EXPECT_EQ(r.codigo, 0) << r.salida;
+        // One line: the name and its path.
+        EXPECT_EQ(Veces(r.salida, "could not be loaded"), 1u) << r.salida;
+        EXPECT_EQ(Veces(r.salida, nombre), 2u) << r.salida;
+        const CapturaParque p{PixelsCapturaBmp(LeeFichero(dir_ / "c.bmp"), kAnchoParque, kAltoParque), ""};
+        ASSERT_EQ(p.pixeles.size(), antes.pixeles.size());
+        if (c.jeep)
+            EXPECT_GT(DeColor(p, caja, OlivaParque), 150);
+        else
+            EXPECT_LT(DeColor(p, caja, OlivaParque), 20);
+        EXPECT_LT(DeColor(p, caja, OxidoParque), 5);
+        ASSERT_TRUE(EscribeFichero(dir_ / c.fichero, guardado));
+    }
 }
 
 // Drawn or not, the world runs the same, driven and blown up: the world's part of the saves is the
