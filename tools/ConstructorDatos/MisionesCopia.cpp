@@ -15,6 +15,7 @@
 #include "ConstructorDatos/MisionDeposito.h"
 #include "ConstructorDatos/MisionElevador.h"
 #include "ConstructorDatos/MisionEnseres.h"
+#include "ConstructorDatos/MisionParque.h"
 #include "ConstructorDatos/MisionEscalada.h"
 #include "ConstructorDatos/MisionEstacion.h"
 #include "ConstructorDatos/MisionInvasion.h"
@@ -98,7 +99,8 @@ std::string TextoMisionAndenDemo() {
 // and of three logics that keep the base behaviour in LOGICA_KW, LOGICA_PA and LOGICA_PT; the harbour with COMANDO
 // walked by a script group in GUIADO; the training ground with a safe to crack in ARMERIA; the quay lift rising into
 // the yard in ELEVADOR; the training ground with its scenery pieces in a row in ENSERES; the training ground with a
-// patrol that comes to look down on its crate in RONDA; the calibration mission in IS.
+// patrol that comes to look down on its crate in RONDA; a jeep and a time bomb at its tail on the training ground in
+// PARQUE; the calibration mission in IS.
 const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"MUELLE", "MUELLE", TextoMisionPuenteDemo, false},
                          {"DARSENA", "DARSENA", TextoMisionFortinDemo, false},
@@ -139,6 +141,7 @@ const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"ELEVADOR", "ELEVADOR", TextoMisionElevadorDemo, true},
                          {"ENSERES", "ENSERES", TextoMisionEnseresDemo, true},
                          {"RONDA", "RONDA", TextoMisionRondaDemo, true},
+                         {"PARQUE", "PARQUE", TextoMisionParqueDemo, true},
                          {"IS", "IS", TextoMisionCalibracionDemo, true}};
 const char* const kOrigen = "PUERTO";
 

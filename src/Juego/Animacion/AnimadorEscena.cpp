@@ -261,9 +261,10 @@ void Animador::RemoveEnganche() {
 namespace {
 
 // The reference a rider's seat joints turn about: the vehicle model's first node (its body) at
-// rest, in the model's frame. A rider sits at the vehicle's place and angle, so the point is the
-// same in the rider's frame; the body turns about it. False for a carrier that is no vehicle or
-// has no model.
+// rest, in the model's frame, and that point raised as the vehicle's binder raises the body. A
+// rider sits at the vehicle's place and angle, so the points are the same in the rider's frame; the
+// body turns about the first and the rider follows it to the second. False for a carrier that is
+// no vehicle or has no model.
 bool ReferenciaVehiculo(Bicho* portador, ReferenciaSoldado& r) {
     if (!portador || portador->tipo != TPB_VEHICULO || !portador->animador) return false;
     const Animador* a = portador->animador;
@@ -273,6 +274,7 @@ bool ReferenciaVehiculo(Bicho* portador, ReferenciaSoldado& r) {
     if (a->GetPosHuesosIndice(1, &cuerpo, p, 0, 0.0f, false)) return false;
     r = ReferenciaSoldado{};
     for (int k = 0; k < 3; k++) r.a[k] = r.b[k] = p[0][k];
+    if (const FiltroModelo3d* f = a->GetFiltroModelo()) r.b[2] += f->GetAlturaCuerpo();
     return true;
 }
 
@@ -350,6 +352,8 @@ void Animador::EntregaPose() {
     if (!d) return;
     GEAnimacion3d* pose = GetPoseDibujo();
     FiltroModelo3d* f = GetFiltroModelo();
+    // A rider bound to a vehicle follows its body's height of this frame.
+    if (f && f->GetMarca()) MarcaVehiculo(f, GetEnganche());
     d->control = f ? f->GetControlJuntas() : nullptr;
     GEObjetoAnimCache* sombra = GetDibujableSombra();
     if (sombra && pose && !copiasPose) copiasPose = new (std::nothrow) GEAnimacion3d[2];

@@ -59,6 +59,7 @@ public:
 
     void SetArticulacion4(float cabeceo, float balanceo) override;
     void SetArticulacion5(float altura) override;
+    float GetAlturaCuerpo() const override { return altura; }
     void SetArticulacion26(float) override {}
     void SetArticulacion26(const float* p) override;
     void SetArticulacion27(float angulo) override;
@@ -115,6 +116,7 @@ public:
 
     void SetArticulacion4(float cabeceo, float balanceo) override;
     void SetArticulacion5(float altura) override;
+    float GetAlturaCuerpo() const override { return altura; }
     void SetArticulacion26(float) override {}
     void SetArticulacion26(const float* p) override;
     void SetArticulacion27(float angulo) override;
@@ -154,6 +156,7 @@ public:
 
     void SetArticulacion4(float cabeceo, float balanceo) override;
     void SetArticulacion5(float altura) override;
+    float GetAlturaCuerpo() const override { return altura; }
 
     GEControlJuntasCuerpo* GetCuerpo() const;
 
@@ -214,6 +217,7 @@ public:
 
     void SetArticulacion4(float cabeceo, float balanceo) override;
     void SetArticulacion5(float altura) override;
+    float GetAlturaCuerpo() const override { return altura; }
     void SetArticulacion37(float angulo) override;
 
     GEControlJuntasPATRULLERA* GetPatrullera() const;
@@ -305,6 +309,7 @@ public:
 
     void SetArticulacion4(float cabeceo, float balanceo) override;
     void SetArticulacion5(float altura) override;
+    float GetAlturaCuerpo() const override { return altura; }
     void SetArticulacion34(float recorrido) override;
     void SetArticulacion35(float recorrido) override;
     void SetArticulacion36(float elevacion) override;

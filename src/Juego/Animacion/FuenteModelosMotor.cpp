@@ -10,6 +10,7 @@
 #include "Juego/Mundo/Mundo.h"
 #include "utils/TextoSinCaso.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -216,6 +217,10 @@ ModeloAnimacion* FuenteModelosMotor::GetDatos(const char* fichero, bool entorno)
     auto it = modelos.find(clave);
     if (it == modelos.end()) {
         GEDatosAnimacion3d* datos = CargaDatosModelo(b, clave.c_str(), entorno);
+        // Named once: the failure is kept with the others and not read again.
+        if (!datos && b && !clave.empty())
+            std::fprintf(stderr, "kstv2: model %s could not be loaded (%s%s); what wears it is not drawn\n",
+                         clave.c_str(), kCarpeta, clave.c_str());
         it = modelos.emplace(clave, datos ? std::make_unique<Modelo>(datos) : nullptr).first;
     }
     return it->second.get();

@@ -5,6 +5,8 @@
 #include "utils/ParametrosGlobales.h"
 #include "utils/TextoSinCaso.h"
 
+#include <cstdio>
+
 namespace {
 
 // The names replaced while "QUE_NO_APAREZCAN_BICHOS_JAPONESES" is on.
@@ -33,10 +35,19 @@ Representacion* GestorRepresentaciones::GetRepresentacion(const char* fichero) {
             }
     for (const std::unique_ptr<Representacion>& r : representaciones)
         if (IgualTextoSinCaso(r->GetNombre(), fichero)) return r.get();
+    for (const std::string& f : fallidas)
+        if (IgualTextoSinCaso(f.c_str(), fichero)) return nullptr;
     std::unique_ptr<Representacion> r(new Representacion);
-    if (r->Load(this, fichero)) return nullptr;
+    if (r->Load(this, fichero)) {
+        std::fprintf(stderr, "kstv2: representation %s could not be loaded (DATA\\ANIMS\\%s)\n", fichero, fichero);
+        fallidas.emplace_back(fichero);
+        return nullptr;
+    }
     representaciones.push_back(std::move(r));
     return representaciones.back().get();
 }
 
-void GestorRepresentaciones::Libera() { representaciones.clear(); }
+void GestorRepresentaciones::Libera() {
+    representaciones.clear();
+    fallidas.clear();
+}

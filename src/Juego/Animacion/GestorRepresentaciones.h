@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 class Representacion;
@@ -13,7 +14,8 @@ public:
     ~GestorRepresentaciones() { Libera(); }
     // Releases what it holds and reads the substitution flag; 0.
     int Init();
-    // The representation of the file (after substitution), loading it when new; null on failure.
+    // The representation of the file (after substitution), loading it when new; null on failure. A
+    // file that fails is named once on standard error and not read again.
     Representacion* GetRepresentacion(const char* fichero);
     void Libera();
 
@@ -25,4 +27,5 @@ private:
     bool iniciado = false;
     bool sustitucion = false;
     std::vector<std::unique_ptr<Representacion>> representaciones;
+    std::vector<std::string> fallidas;
 };

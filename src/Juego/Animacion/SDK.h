@@ -25,6 +25,7 @@ public:
 
     void SetArticulacion4(float cabeceo, float balanceo) override;
     void SetArticulacion5(float altura) override;
+    float GetAlturaCuerpo() const override { return altura; }
     void SetArticulacion29(float angulo) override;
     void SetArticulacion30(float angulo) override;
     int32_t SetArticulacion32(float angulo) override;

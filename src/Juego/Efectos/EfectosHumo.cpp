@@ -37,9 +37,13 @@ constexpr int32_t kBytesParticula = 106;
 void SerializaParticula(int grabar, GEParticulaMovil& q, StreamGrabacion* s) {
     SerializaVec3(grabar, q.velocidad, s);
     SerializaVec3(grabar, q.posicion, s);
+    // The screen points are the views' projections of the last drawn frame: saved as zeros, so that
+    // a run saves the same drawn or not; the next drawing projects them again.
     for (Vec2& p : q.pantalla) {
-        s->SerializaFloat(grabar, p.x);
-        s->SerializaFloat(grabar, p.y);
+        float x = grabar ? 0.0f : p.x, y = grabar ? 0.0f : p.y;
+        s->SerializaFloat(grabar, x);
+        s->SerializaFloat(grabar, y);
+        if (!grabar) p.x = x, p.y = y;
     }
     s->SerializaUint16(grabar, q.vida);
     s->SerializaInt32(grabar, q.color);

@@ -706,6 +706,16 @@ TEST_F(AnimadorEscena, LasArticulacionesSeAtanALaPoseDeUnVehiculoPortador) {
         EXPECT_FLOAT_EQ(c->referencia->a[k], cuerpo[0][k]) << k;
         EXPECT_FLOAT_EQ(c->referencia->b[k], cuerpo[0][k]) << k;
     }
+    // The lorry's binder raising its body raises the riders' point with it, from the next pose the
+    // rider's model hands its drawing on; the turning point stays at rest.
+    otro.SetArticulacion5(3.5f);
+    EXPECT_FLOAT_EQ(c->referencia->b[2], cuerpo[0][2]);
+    animador.SetAnimacionBase(FindIdAnimacion("ANDAR"));
+    ASSERT_NE(c->referencia, nullptr);
+    EXPECT_FLOAT_EQ(c->referencia->b[2], cuerpo[0][2] + 3.5f);
+    EXPECT_FLOAT_EQ(c->referencia->a[2], cuerpo[0][2]);
+    EXPECT_FLOAT_EQ(c->referencia->b[0], cuerpo[0][0]);
+    otro.SetArticulacion5(0.0f);
     animador.RemoveEnganche();
     EXPECT_FALSE(f->GetMarca());
     EXPECT_EQ(c->referencia, nullptr);

@@ -122,6 +122,22 @@ TEST_F(HumoTest, GuardadoDevuelveColumnaYBote) {
     EXPECT_EQ(cb.numPuffs, 8u);
 }
 
+// The puffs' screen points are the last drawn frame's: a column drawn saves what one never drawn
+// saves.
+TEST_F(HumoTest, LoDibujadoNoCambiaLoGuardado) {
+    HUMO h;
+    ASSERT_EQ(h.Lanza(0, kPos, 6, 0, 1, 30, nullptr), 0);
+    for (int i = 0; i < 4; i++) h.Update();
+    StreamBytes sinDibujar;
+    ASSERT_EQ(h.Serializa(1, &sinDibujar), 0);
+    ASSERT_FALSE(h.cuerpo.puffs.empty());
+    for (PuffHumo& p : h.cuerpo.puffs)
+        for (Vec2& v : p.particula->pantalla) v.x = 320.5f, v.y = 200.25f;
+    StreamBytes dibujado;
+    ASSERT_EQ(h.Serializa(1, &dibujado), 0);
+    EXPECT_EQ(dibujado.datos, sinDibujar.datos);
+}
+
 TEST_F(HumoTest, CargaConOtraCuentaDePuffsFalla) {
     HUMO h;
     ASSERT_EQ(h.Lanza(0, kPos, 6, 0, 1, 30, nullptr), 0);
