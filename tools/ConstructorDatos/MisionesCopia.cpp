@@ -26,6 +26,7 @@
 #include "ConstructorDatos/MisionRonda.h"
 #include "ConstructorDatos/MisionSoldados.h"
 #include "ConstructorDatos/MisionTaller.h"
+#include "ConstructorDatos/MisionTiro.h"
 #include "ConstructorDatos/Ordenes.h"
 
 #include <algorithm>
@@ -100,7 +101,7 @@ std::string TextoMisionAndenDemo() {
 // walked by a script group in GUIADO; the training ground with a safe to crack in ARMERIA; the quay lift rising into
 // the yard in ELEVADOR; the training ground with its scenery pieces in a row in ENSERES; the training ground with a
 // patrol that comes to look down on its crate in RONDA; a jeep and a time bomb at its tail on the training ground in
-// PARQUE; the calibration mission in IS.
+// PARQUE; the calibration mission in IS; the training ground with the squad's firearms in TIRO.
 const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"MUELLE", "MUELLE", TextoMisionPuenteDemo, false},
                          {"DARSENA", "DARSENA", TextoMisionFortinDemo, false},
@@ -142,7 +143,8 @@ const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"ENSERES", "ENSERES", TextoMisionEnseresDemo, true},
                          {"RONDA", "RONDA", TextoMisionRondaDemo, true},
                          {"PARQUE", "PARQUE", TextoMisionParqueDemo, true},
-                         {"IS", "IS", TextoMisionCalibracionDemo, true}};
+                         {"IS", "IS", TextoMisionCalibracionDemo, true},
+                         {"TIRO", "TIRO", TextoMisionTiroDemo, true}};
 const char* const kOrigen = "PUERTO";
 
 bool LeeFichero(const fs::path& ruta, std::vector<uint8_t>& datos) {

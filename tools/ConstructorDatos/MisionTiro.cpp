@@ -1,0 +1,63 @@
+// The firing range TIRO: the training ground's squad with its firearms in the backpacks of the
+// members whose speciality they are, and soldiers at the quay's north end to fire at.
+#include "ConstructorDatos/MisionTiro.h"
+
+#include "ConstructorDatos/EscritorEscuadra.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Arma {
+    const char* dueno;
+    const char* token;
+    const char* compor;
+    int peso; // grams
+};
+
+const std::vector<Arma>& ArmasTiro() {
+    static const std::vector<Arma> v = {
+        {"CONDUCTOR", "METRALLETA1", "ComporMetralleta [ .ALEMANA 1 .NUMBALAS 32 .NUMUNIDADES 1 ]", 4000},
+        {"CONDUCTOR", "BAZOOKA1", "ComporBazooka [ .NUMBALAS 2 .NUMUNIDADES 1 ]", 7000},
+        {"ARTIFICIERO", "RIFLE1", "ComporRifle [ .ALEMANA 1 .NUMBALAS 5 .NUMUNIDADES 1 .ARMAJAPO 0 ]", 4000},
+        {"FRANCOTIRADOR", "RIFLEFRANCO1", "ComporRifleFranco [ .NUMBALAS 5 .NUMUNIDADES 1 .ARMAJAPO 0 ]", 5000},
+    };
+    return v;
+}
+
+std::string Llevada(const Arma& a) {
+    return std::string("  [ .TOKEN ") + a.token +
+           " .POS [ .ESC PUERTO1 .XYZ ( 0 0 0 ) ] .BANDO NEUTRAL .PESOENGRAMOS " + std::to_string(a.peso) +
+           "\n    .BICHOENCUAD [ .DIMBICHOX 1 .DIMBICHOY 1 ] .TRANSFERIBLEAALEMAN 1 .ZONASELECCION ( )\n"
+           "    .COLORPUNTOLIBRETA OBJETO .COMPORTAMIENTO ( " +
+           a.compor + " ) ]\n";
+}
+
+} // namespace
+
+std::string TextoMisionTiroDemo() {
+    std::string t = TextoMisionEntrenoDemo();
+    for (const char* dueno : {"CONDUCTOR", "ARTIFICIERO", "FRANCOTIRADOR"}) {
+        const size_t e = t.find(std::string("  [ .TOKEN ") + dueno + " ");
+        const std::string contenedor = ".CONTENEDOR 1";
+        const size_t c = e == std::string::npos ? e : t.find(contenedor, e);
+        if (c == std::string::npos) return {};
+        std::string items;
+        for (const Arma& a : ArmasTiro())
+            if (std::string(a.dueno) == dueno) items += Llevada(a);
+        const size_t lista = t.find(".BICHOS (\n", c);
+        const size_t siguiente = t.find("  [ .TOKEN ", c);
+        if (lista != std::string::npos && lista < siguiente)
+            t.insert(lista + 10, items);
+        else
+            t.insert(c + contenedor.size(), " .BICHOS (\n" + items + "    )");
+    }
+    const std::string antes = "  # A pole 150 high on the quay south of the squad";
+    const size_t p = t.find(antes);
+    if (p == std::string::npos) return {};
+    t.insert(p, "  # The range's targets at the quay's north end, their backs to the squad.\n" +
+                    SoldadoEntreno("SOLDADO_Z", 590, 60, 270) + SoldadoEntreno("SOLDADO_RIFLE", 720, 60, 270) +
+                    SoldadoEntreno("SOLDADO_FRANCO", 760, 60, 270));
+    return t;
+}
