@@ -1,5 +1,6 @@
 // The firing range TIRO: the training ground's squad with its firearms in the backpacks of the
-// members whose speciality they are, and soldiers at the quay's north end to fire at.
+// members whose speciality they are, a first-aid kit with ESPIA, and soldiers at the quay's north end
+// to fire at.
 #include "ConstructorDatos/MisionTiro.h"
 
 #include "ConstructorDatos/EscritorEscuadra.h"
@@ -9,24 +10,25 @@
 
 namespace {
 
-struct Arma {
+struct Carga {
     const char* dueno;
     const char* token;
     const char* compor;
     int peso; // grams
 };
 
-const std::vector<Arma>& ArmasTiro() {
-    static const std::vector<Arma> v = {
+const std::vector<Carga>& CargasTiro() {
+    static const std::vector<Carga> v = {
         {"CONDUCTOR", "METRALLETA1", "ComporMetralleta [ .ALEMANA 1 .NUMBALAS 32 .NUMUNIDADES 1 ]", 4000},
         {"CONDUCTOR", "BAZOOKA1", "ComporBazooka [ .NUMBALAS 2 .NUMUNIDADES 1 ]", 7000},
         {"ARTIFICIERO", "RIFLE1", "ComporRifle [ .ALEMANA 1 .NUMBALAS 5 .NUMUNIDADES 1 .ARMAJAPO 0 ]", 4000},
         {"FRANCOTIRADOR", "RIFLEFRANCO1", "ComporRifleFranco [ .NUMBALAS 5 .NUMUNIDADES 1 .ARMAJAPO 0 ]", 5000},
+        {"ESPIA", "BOTIQUIN_TIRO", "ComporBotiquin [ .CANT_DE_DOSIS 2 ]", 500},
     };
     return v;
 }
 
-std::string Llevada(const Arma& a) {
+std::string Llevada(const Carga& a) {
     return std::string("  [ .TOKEN ") + a.token +
            " .POS [ .ESC PUERTO1 .XYZ ( 0 0 0 ) ] .BANDO NEUTRAL .PESOENGRAMOS " + std::to_string(a.peso) +
            "\n    .BICHOENCUAD [ .DIMBICHOX 1 .DIMBICHOY 1 ] .TRANSFERIBLEAALEMAN 1 .ZONASELECCION ( )\n"
@@ -38,13 +40,13 @@ std::string Llevada(const Arma& a) {
 
 std::string TextoMisionTiroDemo() {
     std::string t = TextoMisionEntrenoDemo();
-    for (const char* dueno : {"CONDUCTOR", "ARTIFICIERO", "FRANCOTIRADOR"}) {
+    for (const char* dueno : {"CONDUCTOR", "ARTIFICIERO", "FRANCOTIRADOR", "ESPIA"}) {
         const size_t e = t.find(std::string("  [ .TOKEN ") + dueno + " ");
         const std::string contenedor = ".CONTENEDOR 1";
         const size_t c = e == std::string::npos ? e : t.find(contenedor, e);
         if (c == std::string::npos) return {};
         std::string items;
-        for (const Arma& a : ArmasTiro())
+        for (const Carga& a : CargasTiro())
             if (std::string(a.dueno) == dueno) items += Llevada(a);
         const size_t lista = t.find(".BICHOS (\n", c);
         const size_t siguiente = t.find("  [ .TOKEN ", c);
