@@ -27,6 +27,7 @@
 #include "ConstructorDatos/MisionSoldados.h"
 #include "ConstructorDatos/MisionTaller.h"
 #include "ConstructorDatos/MisionTiro.h"
+#include "ConstructorDatos/MisionTrampas.h"
 #include "ConstructorDatos/Ordenes.h"
 
 #include <algorithm>
@@ -101,7 +102,8 @@ std::string TextoMisionAndenDemo() {
 // walked by a script group in GUIADO; the training ground with a safe to crack in ARMERIA; the quay lift rising into
 // the yard in ELEVADOR; the training ground with its scenery pieces in a row in ENSERES; the training ground with a
 // patrol that comes to look down on its crate in RONDA; a jeep and a time bomb at its tail on the training ground in
-// PARQUE; the calibration mission in IS; the training ground with the squad's firearms in TIRO.
+// PARQUE; the calibration mission in IS; the training ground with the squad's firearms in TIRO; the powder store with a
+// foot trap in TRAMPAS.
 const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"MUELLE", "MUELLE", TextoMisionPuenteDemo, false},
                          {"DARSENA", "DARSENA", TextoMisionFortinDemo, false},
@@ -144,7 +146,8 @@ const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"RONDA", "RONDA", TextoMisionRondaDemo, true},
                          {"PARQUE", "PARQUE", TextoMisionParqueDemo, true},
                          {"IS", "IS", TextoMisionCalibracionDemo, true},
-                         {"TIRO", "TIRO", TextoMisionTiroDemo, true}};
+                         {"TIRO", "TIRO", TextoMisionTiroDemo, true},
+                         {"TRAMPAS", "TRAMPAS", TextoMisionTrampasDemo, true}};
 const char* const kOrigen = "PUERTO";
 
 bool LeeFichero(const fs::path& ruta, std::vector<uint8_t>& datos) {
