@@ -186,6 +186,11 @@ int PasoMisionesCopia(const std::string& dir) {
             const std::string nombre = f.filename().string();
             if (c.mision && nombre == std::string(kOrigen) + ".MIS") {
                 const std::string t = c.mision();
+                // A writer that did not find what it builds on gives no text: no empty mission.
+                if (t.empty()) {
+                    std::fprintf(stderr, "kstv2datos: mission %s: its text could not be built\n", c.mis);
+                    return 1;
+                }
                 datos.assign(t.begin(), t.end());
             }
             if (!c.muelleCarga && nombre == std::string(kOrigen) + "00.SEC") {
