@@ -100,7 +100,8 @@ std::string TextoMisionAndenDemo() {
 // walked by a script group in GUIADO; the training ground with a safe to crack in ARMERIA; the quay lift rising into
 // the yard in ELEVADOR; the training ground with its scenery pieces in a row in ENSERES; the training ground with a
 // patrol that comes to look down on its crate in RONDA; a jeep and a time bomb at its tail on the training ground in
-// PARQUE; the calibration mission in IS.
+// PARQUE; the calibration mission in IS; the motor boat's race round the basin, the harbour's outdoor scenario
+// named EXTERIOR, in CARRERA; the harbour under the versus logic in VERSUS.
 const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"MUELLE", "MUELLE", TextoMisionPuenteDemo, false},
                          {"DARSENA", "DARSENA", TextoMisionFortinDemo, false},
@@ -142,7 +143,11 @@ const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"ENSERES", "ENSERES", TextoMisionEnseresDemo, true},
                          {"RONDA", "RONDA", TextoMisionRondaDemo, true},
                          {"PARQUE", "PARQUE", TextoMisionParqueDemo, true},
-                         {"IS", "IS", TextoMisionCalibracionDemo, true}};
+                         {"IS", "IS", TextoMisionCalibracionDemo, true},
+                         {"CARRERA", "CARRERA", TextoMisionCarreraDemo, true},
+                         {"VERSUS", "VERSUS", TextoMisionVersusDemo, true}};
+// The copies whose outdoor scenario is named EXTERIOR in every text file of the folder.
+const char* const kConExterior[] = {"CARRERA"};
 const char* const kOrigen = "PUERTO";
 
 bool LeeFichero(const fs::path& ruta, std::vector<uint8_t>& datos) {
@@ -181,6 +186,13 @@ int PasoMisionesCopia(const std::string& dir) {
             const std::string nombre = f.filename().string();
             if (c.mision && nombre == std::string(kOrigen) + ".MIS") {
                 const std::string t = c.mision();
+                datos.assign(t.begin(), t.end());
+            }
+            const std::string extension = f.extension().string();
+            if (std::find_if(std::begin(kConExterior), std::end(kConExterior),
+                             [&](const char* d) { return std::string(d) == c.dir; }) != std::end(kConExterior) &&
+                (extension == ".MIS" || extension == ".BAS" || extension == ".TXT")) {
+                const std::string t = ConEscenarioExterior(std::string(datos.begin(), datos.end()));
                 datos.assign(t.begin(), t.end());
             }
             if (!c.muelleCarga && nombre == std::string(kOrigen) + "00.SEC") {
