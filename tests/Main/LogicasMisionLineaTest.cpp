@@ -1,7 +1,7 @@
 // Missions on the harbour's map under a mission logic of their own, headless: NOCTURNA's two events
 // that bar each other, ALMU's ending event, SUBMARINO's sailors and departure, DOCUMENTOS' papers,
-// RELEVO's zone groups and the base logics of their own type; and GUIADO's squad member walked by a
-// script group.
+// RELEVO's zone groups, the base logics of their own type and CARRERA's boat race and VERSUS's sides; and GUIADO's
+// squad member walked by a script group.
 #include "comun/Proceso.h"
 
 #include <gtest/gtest.h>
@@ -144,6 +144,67 @@ TEST_F(LogicasMisionLinea, UnGrupoLlevaAUnMiembroDelEscuadron) {
     const size_t interludio = i.find(" EstadoInterludio\n");
     ASSERT_NE(interludio, std::string::npos) << i;
     EXPECT_NE(i.find(" EstadoJuego\n", interludio), std::string::npos) << i;
+}
+
+TEST_F(LogicasMisionLinea, LaCarreraDeLaLanchaCuentaSusVueltas) {
+    // The boat put on the basin's slipway (checkpoint 0), its deep middle (1) and its far slipway,
+    // off the route; the trace's EXTERIOR is the harbour's outdoor scenario.
+    const auto salto = [](int tick, int x) {
+        return std::to_string(tick) + " TELEPORTA LANCHA " + std::to_string(x) + " 50 0 EXTERIOR\n";
+    };
+    struct Caso {
+        std::string pasos;
+        std::vector<std::string> esperados;
+        const char* flag;
+    };
+    const Caso casos[] = {
+        // Two laps, the detour to the far slipway retraced to the middle: CACO; TIAG after it
+        // changes nothing.
+        {salto(10, 925) + salto(20, 1000) + salto(30, 1075) + salto(40, 1000) + salto(50, 925) + salto(60, 1000) +
+             salto(70, 925) + "80 EVENTO TIAG\n",
+         {"0 EVENTO BRFN", "10 EVENTO INTI", "70 EVENTO CACO", "80 EVENTO TIAG"},
+         "FLAG FL_TIEMPO_AGOTADO 0"},
+        // Back to the start from the detour without retracing it counts no lap: time runs out, lost.
+        {salto(10, 925) + salto(20, 1000) + salto(30, 1075) + salto(40, 925) + salto(50, 1000) + salto(60, 925) +
+             "70 EVENTO TIAG\n",
+         {"0 EVENTO BRFN", "10 EVENTO INTI", "70 EVENTO TIAG", "169 FIN 0"},
+         "FLAG FL_TIEMPO_AGOTADO 1"},
+        // Off the start nothing begins.
+        {salto(10, 1000) + salto(20, 1075), {"0 EVENTO BRFN"}, "FLAG FL_TIEMPO_AGOTADO 0"},
+    };
+    for (const Caso& c : casos) {
+        const std::string m = Corre("CARRERA", c.pasos, 200);
+        EXPECT_EQ(EventosLogica(m), c.esperados) << c.pasos << m;
+        EXPECT_NE(m.find(std::string("\n") + c.flag + "\n"), std::string::npos) << c.pasos << m;
+        EXPECT_NE(m.find("\nLOGICA 12\n"), std::string::npos) << m;
+    }
+}
+
+TEST_F(LogicasMisionLinea, ElVersusAcabaConUnBandoSinNadie) {
+    // The German side's fifteen, one a tick from tick 10; a game with no network side ends with 10.
+    const char* const alemanes[] = {"SOLDADO1",  "SOLDADO2",       "SOLDADO3",   "SOLDADO4", "SOLDADO5",
+                                    "DORMILON1", "FRANCOTIRADOR1", "GRANADERO1", "ESCOLTA1", "INVASOR1",
+                                    "PAT1_S",    "PAT1_0_0",       "PAT1_0_1",   "PAT1_1_0", "PAT1_1_1"};
+    std::string todos, menosUno;
+    for (int i = 0; i < 15; ++i) {
+        const std::string l = std::to_string(10 + i) + " MATA " + alemanes[i] + "\n";
+        todos += l;
+        if (i < 14) menosUno += l;
+    }
+    const struct {
+        std::string pasos;
+        std::vector<std::string> esperados;
+    } casos[] = {
+        {todos, {"0 EVENTO BRFN", "124 FIN 3"}},
+        {menosUno, {"0 EVENTO BRFN"}},
+        // On the easy level these two squad members' deaths reach no mission: the allied side stays.
+        {"10 MATA COMANDO\n20 MATA ESPIA\n", {"0 EVENTO BRFN"}},
+    };
+    for (const auto& c : casos) {
+        const std::string m = Corre("VERSUS", c.pasos, 200);
+        EXPECT_EQ(EventosLogica(m), c.esperados) << c.pasos << m;
+        EXPECT_NE(m.find("\nLOGICA 14\n"), std::string::npos) << m;
+    }
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "ConstructorDatos/EscritorBichos.h"
 #include "ConstructorDatos/GrlObjetosSuelo.h"
 
+#include <cctype>
+
 namespace {
 
 // The harbour's mission text with that LOCAL record; empty when the harbour has none to replace.
@@ -41,6 +43,21 @@ std::string GrupoVacio(const char* nombre) {
            "      .MIEMBROS ( ) .FLAGS_ESTADO_PUBLICO ( ) .SCRIPTS ( )\n"
            "      .SCRIPT_DE_GRUPO [ .CONTADOR_DISPAROS_MATA 0 .ORDENES ( ! ESPERAR_INFINITO ) ] ]\n"
            "      ";
+}
+
+// Every whole occurrence of a name replaced: one not inside a longer name or a file name ("PUERTO1.ESC").
+std::string CambiaNombre(std::string t, const std::string& de, const std::string& a) {
+    const auto parteNombre = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.'; };
+    for (size_t i = t.find(de); i != std::string::npos; i = t.find(de, i)) {
+        const size_t fin = i + de.size();
+        if ((i > 0 && parteNombre(t[i - 1]) && t[i - 1] != '.') || (fin < t.size() && parteNombre(t[fin]))) {
+            i = fin;
+            continue;
+        }
+        t.replace(i, de.size(), a);
+        i += a.size();
+    }
+    return t;
 }
 
 } // namespace
@@ -134,5 +151,28 @@ std::string TextoMisionRescateDemo() {
               ".FLAGS ( ALARMA_PUERTO SALIDA_VISTA FL_SALIDA FL_CHUSMA FL_ZONA FL_VIPS FL_CUMPLIDA\n"
               "        FL_CHICHINABOS_CONSEGUIDOS )");
     if (!InsertaTras(t, ".LISTA_GRUPOS ( ", GrupoVacio("HUIDA_NORTE") + GrupoVacio("HUIDA_SUR"))) return {};
+    return t;
+}
+
+std::string ConEscenarioExterior(std::string t) { return CambiaNombre(std::move(t), "PUERTO1", "EXTERIOR"); }
+
+std::string TextoMisionCarreraDemo() {
+    std::string t = ConLogica(".LOCAL [ .MISION ECL .NUM_VUELTAS 2 .RUTA ( ( 925 50 0 ) ( 1000 50 0 ) ) ]");
+    const std::string flags = ".FLAGS ( ALARMA_PUERTO SALIDA_VISTA FL_SALIDA )";
+    const size_t f = t.find(flags);
+    if (f == std::string::npos) return {};
+    t.replace(f, flags.size(), ".FLAGS ( ALARMA_PUERTO SALIDA_VISTA FL_SALIDA FL_TIEMPO_AGOTADO )");
+    const std::string lancha = ".TOKEN LANCHA1 ";
+    if (t.find(lancha) == std::string::npos) return {};
+    return ConEscenarioExterior(CambiaNombre(std::move(t), "LANCHA1", "LANCHA"));
+}
+
+std::string TextoMisionVersusDemo() {
+    std::string t = ConLogica(".LOCAL [ .MISION VERSUS ]");
+    // No squad member the mission must bring out alive: a side wiped out is the logic's own ending.
+    const std::string vip = ".BICHOSVIP ( [ .BICHO COMANDO .TIENEQUEHUIR 1 ] )";
+    const size_t v = t.find(vip);
+    if (v == std::string::npos) return {};
+    t.replace(v, vip.size(), ".BICHOSVIP ( )");
     return t;
 }

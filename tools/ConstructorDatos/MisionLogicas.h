@@ -21,3 +21,11 @@ std::string TextoMisionRelevoDemo();
 std::string TextoMisionGuiadoDemo();
 // RESCATE: the logic RY, with its flags, the two escape groups (empty) and no invasion waves.
 std::string TextoMisionRescateDemo();
+// The harbour's outdoor scenario PUERTO1 renamed EXTERIOR, as a whole name (file names such as
+// "PUERTO1.ESC" keep theirs), in a text of the harbour's mission folder.
+std::string ConEscenarioExterior(std::string texto);
+// CARRERA: the logic ECL, a race of two laps between the basin's slipway (checkpoint 0) and its
+// deep middle (checkpoint 1) for the motor boat, here LANCHA, in the harbour's scenario as EXTERIOR.
+std::string TextoMisionCarreraDemo();
+// VERSUS: the logic VERSUS, with no squad member the mission must bring out alive.
+std::string TextoMisionVersusDemo();

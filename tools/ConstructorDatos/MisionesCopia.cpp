@@ -103,7 +103,8 @@ std::string TextoMisionAndenDemo() {
 // the yard in ELEVADOR; the training ground with its scenery pieces in a row in ENSERES; the training ground with a
 // patrol that comes to look down on its crate in RONDA; a jeep and a time bomb at its tail on the training ground in
 // PARQUE; the calibration mission in IS; the training ground with the squad's firearms in TIRO; the powder store with a
-// foot trap in TRAMPAS.
+// foot trap in TRAMPAS; the motor boat's race round the basin, the harbour's outdoor scenario named EXTERIOR, in
+// CARRERA; the harbour under the versus logic in VERSUS.
 const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"MUELLE", "MUELLE", TextoMisionPuenteDemo, false},
                          {"DARSENA", "DARSENA", TextoMisionFortinDemo, false},
@@ -147,7 +148,11 @@ const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"PARQUE", "PARQUE", TextoMisionParqueDemo, true},
                          {"IS", "IS", TextoMisionCalibracionDemo, true},
                          {"TIRO", "TIRO", TextoMisionTiroDemo, true},
-                         {"TRAMPAS", "TRAMPAS", TextoMisionTrampasDemo, true}};
+                         {"TRAMPAS", "TRAMPAS", TextoMisionTrampasDemo, true},
+                         {"CARRERA", "CARRERA", TextoMisionCarreraDemo, true},
+                         {"VERSUS", "VERSUS", TextoMisionVersusDemo, true}};
+// The copies whose outdoor scenario is named EXTERIOR in every text file of the folder.
+const char* const kConExterior[] = {"CARRERA"};
 const char* const kOrigen = "PUERTO";
 
 bool LeeFichero(const fs::path& ruta, std::vector<uint8_t>& datos) {
@@ -191,6 +196,13 @@ int PasoMisionesCopia(const std::string& dir) {
                     std::fprintf(stderr, "kstv2datos: mission %s: its text could not be built\n", c.mis);
                     return 1;
                 }
+                datos.assign(t.begin(), t.end());
+            }
+            const std::string extension = f.extension().string();
+            if (std::find_if(std::begin(kConExterior), std::end(kConExterior),
+                             [&](const char* d) { return std::string(d) == c.dir; }) != std::end(kConExterior) &&
+                (extension == ".MIS" || extension == ".BAS" || extension == ".TXT")) {
+                const std::string t = ConEscenarioExterior(std::string(datos.begin(), datos.end()));
                 datos.assign(t.begin(), t.end());
             }
             if (!c.muelleCarga && nombre == std::string(kOrigen) + "00.SEC") {
