@@ -25,9 +25,18 @@ int32_t PalabrasDeClase(int32_t clase) {
         case 9: return 9;
         case 2:
         case 13: return 1;
+        case 18: return 2;
+        case 4:
+        case 17:
+        case 22: return 1;
+        case 6:
+        case 7: return 2;
         default: return -1;
     }
 }
+
+// The kinds whose parameter words are whole numbers, taken as they stand.
+bool ClaseDeNumeros(int32_t clase) { return clase == 4 || clase == 6 || clase == 7 || clase == 17 || clase == 22; }
 
 // Kinds 9 and 16 lead with a facade's identifier, kind 5 with a fence's token; the points follow.
 size_t PrimerPunto(int32_t clase) { return clase == 5 || clase == 9 || clase == 16 ? 4 : 3; }
@@ -100,6 +109,17 @@ bool OrdenesDesarrollo::ValidaPalabras(const std::vector<std::string>& p, std::s
             return false;
         }
     }
+    if (ClaseDeNumeros(t->clase)) {
+        for (size_t i = 3; i < p.size(); ++i) {
+            int32_t v = 0;
+            if (!LeeNumeroLinea(p[i], v)) {
+                motivo = "parameter \"" + p[i] + "\" is not a whole number";
+                return false;
+            }
+        }
+        return true;
+    }
+    if (t->clase == 2 || t->clase == 13 || t->clase == 18) return true;
     // Each point is ESC x y z.
     for (size_t punto = PrimerPunto(t->clase); punto + 3 < p.size(); punto += 4) {
         float c = 0.0f;
@@ -211,6 +231,28 @@ bool OrdenesDesarrollo::ConstruyeOrden(const std::vector<std::string>& p, Bicho*
             }
             break;
         }
+        case 18: {
+            for (size_t k = 0; k < 2; ++k) {
+                Bicho* b = BuscaBicho(p[3 + k].c_str());
+                if (!b) {
+                    motivo = "no entity " + p[3 + k];
+                    return false;
+                }
+                orden.SetRef(int32_t(4 * k), b);
+            }
+            break;
+        }
+        case 4:
+        case 6:
+        case 7:
+        case 17:
+        case 22:
+            for (size_t i = 3; i < p.size(); ++i) {
+                int32_t v = 0;
+                LeeNumeroLinea(p[i], v);
+                orden.SetPalabra(int32_t(4 * (i - 3)), v);
+            }
+            break;
         default: break;
     }
     return true;

@@ -319,6 +319,7 @@ void AvisaCanonazo(const Bicho* canion, const Bicho* artillero, const float obje
 void AvisaModoChusma(const Bicho* b, int32_t modo, int32_t tarea) { GetPruebasDesarrollo().ModoChusma(b, modo, tarea); }
 // An animal's new state, reported as its mode with task 0.
 void AvisaEstadoAnimal(const Bicho* b, int32_t estado, int32_t) { GetPruebasDesarrollo().ModoChusma(b, estado, 0); }
+void AvisaEstadoPatrulla(const EntePatrulla& p, int32_t estado) { GetPruebasDesarrollo().EstadoPatrulla(p, estado); }
 
 } // namespace
 
@@ -352,7 +353,7 @@ void PruebasDesarrollo::Reinicia() {
     escenarioSeguidoVisto_ = -1;
     vistos_.clear();
     soldados_.clear();
-    patrullas_.clear();
+    estadosPatrullas_.clear();
     alarmasVistas_ = 0;
     tickEnCurso_ = 0;
     tickDesincroniza_ = -1;
@@ -365,6 +366,7 @@ void PruebasDesarrollo::Reinicia() {
     if (GestorSonidosStream::s_Aviso == AvisaStream) GestorSonidosStream::s_Aviso = nullptr;
     if (ColaMensajesRed::s_Descartado == AvisaDescartado) ColaMensajesRed::s_Descartado = nullptr;
     if (GestorRuidos::s_Registrado == AvisaRuidoRegistrado) GestorRuidos::s_Registrado = nullptr;
+    if (EntePatrulla::s_EstadoPuesto == AvisaEstadoPatrulla) EntePatrulla::s_EstadoPuesto = nullptr;
     if (g_VozBicho == AvisaVoz) g_VozBicho = nullptr;
     if (Disparador::s_DisparoABicho == AvisaDisparo) Disparador::s_DisparoABicho = nullptr;
     if (ComporCanionEstatico::s_Disparo == AvisaCanonazo) ComporCanionEstatico::s_Disparo = nullptr;
@@ -418,6 +420,7 @@ bool PruebasDesarrollo::Configura(const Rutas& rutas, std::string& error,
         if (!trazaMision_.Abre(rutas.trazaMision)) return falla(rutas.trazaMision + ": cannot be written");
         hayTrazaMision_ = true;
         GestorRuidos::s_Registrado = AvisaRuidoRegistrado;
+        EntePatrulla::s_EstadoPuesto = AvisaEstadoPatrulla;
         g_VozBicho = AvisaVoz;
         Disparador::s_DisparoABicho = AvisaDisparo;
         ComporCanionEstatico::s_Disparo = AvisaCanonazo;
@@ -729,26 +732,32 @@ std::string UnDecimal(float x) {
 
 } // namespace
 
+void PruebasDesarrollo::EstadoPatrulla(const EntePatrulla& p, int32_t estado) {
+    if (!Calibrando()) estadosPatrullas_[&p].push_back(estado);
+}
+
 void PruebasDesarrollo::AnotaPatrullas(bool escribe) {
     const int64_t tick = TickActual();
     const ListaEnlazada<Ente*>& entes = g_Mundo->entes;
-    for (NodoLista* n = entes.GetPrimerNodo(); n; n = entes.GetSiguiente(n)) {
+    for (NodoLista* n = entes.GetPrimerNodo(); escribe && n; n = entes.GetSiguiente(n)) {
         const auto* p = dynamic_cast<const EntePatrulla*>(ListaEnlazada<Ente*>::GetElemento(n));
         if (!p) continue;
         const char* nombre = p->GetNombre();
         const std::string token = nombre && nombre[0] ? nombre : "-";
-        const std::pair<int32_t, uint32_t> v{p->GetEstado(), p->GetVecesEstado()};
-        const auto [it, nuevo] = patrullas_.try_emplace(token, v);
-        const bool cambia = !nuevo && it->second != v;
-        it->second = v;
-        if (!escribe) continue;
-        if (cambia) trazaMision_.Linea(std::to_string(tick) + " PATRULLA " + token + " " + std::to_string(v.first));
+        const auto puestos = estadosPatrullas_.find(p);
+        const bool cambia = puestos != estadosPatrullas_.end() && !puestos->second.empty();
+        // A line for each time the state was set in the tick, even to the same state.
+        if (cambia)
+            for (int32_t e : puestos->second)
+                trazaMision_.Linea(std::to_string(tick) + " PATRULLA " + token + " " + std::to_string(e));
         if (!cambia && tick % 25 != 0) continue;
         for (uint32_t i = 0; i < p->GetNumMiembros(); ++i)
             if (const Bicho* b = p->GetMiembro(i))
                 trazaMision_.Linea(std::to_string(tick) + " POS " + TokenPrueba(b) + " " + UnDecimal(b->pos[0]) + " " +
                                    UnDecimal(b->pos[1]) + " " + UnDecimal(b->pos[2]));
     }
+    // Written or, at the run's start (a load's included), passed over: the states set are done with.
+    estadosPatrullas_.clear();
 }
 
 void PruebasDesarrollo::AnotaAlarmas(bool escribe) {

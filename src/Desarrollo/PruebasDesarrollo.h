@@ -25,6 +25,7 @@
 #include <vector>
 
 class Bicho;
+class EntePatrulla;
 struct PickVisor;
 class PanelMochila;
 struct Orden;
@@ -143,6 +144,7 @@ public:
     void EventoDespachado(int32_t codigo);
     // "T RUIDO CODE TOKEN" for a keyed noise an enemy soldier or patrol soldier registers.
     void RuidoRegistrado(int32_t clave, const Bicho* fuente);
+    void EstadoPatrulla(const EntePatrulla& p, int32_t estado);
     // "T VOZ TOKEN CODE" for a keyed voice line an enemy soldier or patrol soldier plays.
     void VozDada(int32_t clave, const Bicho* b);
     // "T DISPARO TOKEN TARGET" each time an enemy soldier or patrol soldier fires at a creature.
@@ -186,7 +188,8 @@ private:
     void AnotaAlarmas(bool escribe);
     uint32_t alarmasVistas_ = 0;
     std::map<std::string, std::array<int32_t, 5>> soldados_;
-    std::map<std::string, std::pair<int32_t, uint32_t>> patrullas_;
+    // The states each patrol was set to since the last look, in order (looked up, never walked).
+    std::map<const EntePatrulla*, std::vector<int32_t>> estadosPatrullas_;
 
     InformeDesarrollo traza_, informe_, trazaMision_, estado_;
     bool hayTraza_ = false, hayInforme_ = false, hayTrazaMision_ = false, hayEstado_ = false, enTick_ = false;

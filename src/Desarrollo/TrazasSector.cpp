@@ -7,10 +7,12 @@
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Geometria/TablaSectores.h"
+#include "Juego/Geometria/Transfer.h"
 #include "Juego/Geometria/ZonaSector.h"
 #include "Juego/Mision/Mision.h"
 #include "Juego/Mundo/ListaZonasMapa.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/ObjetosMundo/GestoresMapa.h"
 #include "LibreriaGrafica/GEAreaDibujo.h"
 #include "Pantalla/SupraInterfaz/ListaProyecciones.h"
 #include "Pantalla/SupraInterfaz/ListasTrazas.h"
@@ -83,6 +85,30 @@ void DibujaZonaTraza(GEAreaDibujo& area, const CamaraTraza& camara, const std::v
     hecho = true;
 }
 
+namespace {
+
+// The transfers of the viewer's sector whose destination zone is on the page: a circle of radius 10
+// round each and a 20-unit line along its heading, in its zone's colour.
+void DibujaTransfersZonas(GEAreaDibujo& area, const SectorTraza& s, int32_t inicio, int32_t fin) {
+    const BancoPosiciones* banco = g_Mundo->gestoresMapa ? g_Mundo->gestoresMapa->bancoPosiciones.get() : nullptr;
+    for (int32_t i = 0; banco && i < banco->GetNumTransfers(); i++) {
+        const Transfer* t = banco->GetTransfer(i);
+        if (!t || !t->GetNombreZona()[0] || t->GetIndiceSector() != s.camara.escenario) continue;
+        const int32_t zona = s.sector->FindZona(t->GetNombreZona());
+        if (zona < inicio || zona >= fin) continue;
+        const uint8_t* rgb = kColoresZonaTraza[uint32_t(zona) % 6];
+        const uint16_t color = area.GetColor(rgb[0], rgb[1], rgb[2]);
+        const PosMundo& p = t->GetPosicion();
+        const Vec3 centro{p.x, p.y, p.z};
+        constexpr uint32_t kPaso = uint32_t(0x100000000ull / 20);
+        for (uint32_t k = 0; k < 20; k++)
+            DibujaArcoTraza(area, s.camara, centro, 10.0f, k * kPaso, k == 19 ? 0u : (k + 1) * kPaso, color);
+        DibujaRadioTextoTraza(area, s.camara, centro, t->GetAngulo(), 20.0f, 0.0f, color, nullptr);
+    }
+}
+
+} // namespace
+
 int32_t AvanzaPaginaZonasTraza(int32_t inicio, int32_t largo, int32_t total) {
     inicio += largo;
     return inicio >= total ? 0 : inicio;
@@ -121,6 +147,7 @@ void TrazaZonasSectores(int32_t, GEAreaDibujo& area, Visor& visor, int32_t id) {
                                 mapa->GetNombreZona(uint32_t(z)), hecho);
         }
     }
+    if (fisicas) DibujaTransfersZonas(area, s, inicio, fin);
     area.PrintfSistema(300, 0, 0xFFFF, 0, fisicas ? "Zonas 'Fisicas: %d-%d / %d'" : "Zonas Intendencia: %d-%d / %d",
                        int(inicio + 1), int(fin), int(total));
 }

@@ -17,7 +17,8 @@ TEST(OrdenesDesarrollo, LeeLineasDeCadaClaseDeParametros) {
     OrdenesDesarrollo o;
     std::string error;
     // Kinds 1 (walk), 2 (stab), 13 (drop), 0 (crouch), 8 (a hook on a wall), 12 (onto a ledge), 9
-    // and 16 (up a facade, out over its top), 5 (over a railing); numbers in any plain form.
+    // and 16 (up a facade, out over its top), 5 (over a railing), 4 (out of a hiding place facing a
+    // heading), 7 (keyboard driving), 22 (an event), 18 (two entities); numbers in any plain form.
     EXPECT_TRUE(o.LeeTexto("o.txt",
                            "# the road\n"
                            "0 COMANDO 20 0 PUERTO1 40 100.5 -0\n"
@@ -30,7 +31,11 @@ TEST(OrdenesDesarrollo, LeeLineasDeCadaClaseDeParametros) {
                            "15 COMANDO 91 0 PUERTO1 185 100 0 PUERTO1 215 100 40\n"
                            "16 RATERO 201 0 3 PUERTO1 270 150 140 PUERTO1 245 150 40\n"
                            "17 RATERO 208 0 3 PUERTO1 260 110 150\n"
-                           "18 COMANDO 83 0 BARANDA1 PUERTO1 650 225 0 PUERTO1 650 255 0\n",
+                           "18 COMANDO 83 0 BARANDA1 PUERTO1 650 225 0 PUERTO1 650 255 0\n"
+                           "19 COMANDO 196 0 90\n"
+                           "20 CONDUCTOR 35 0 -1 7\n"
+                           "21 COMANDO 346 0 1234\n"
+                           "22 COMANDO 299 0 SOLDADO1 BOTIQUIN1\n",
                            error))
         << error;
     EXPECT_TRUE(o.IsConfigurado());
@@ -38,7 +43,8 @@ TEST(OrdenesDesarrollo, LeeLineasDeCadaClaseDeParametros) {
 
 TEST(OrdenesDesarrollo, LineasMalasNombranFicheroYLinea) {
     ASSERT_EQ(GetTipoOrden(20)->clase, 1);
-    ASSERT_EQ(GetTipoOrden(22)->clase, 4);
+    ASSERT_EQ(GetTipoOrden(11)->clase, 3);
+    ASSERT_EQ(GetTipoOrden(35)->clase, 7);
     const struct {
         std::string linea;
         std::string motivo;
@@ -71,7 +77,12 @@ TEST(OrdenesDesarrollo, LineasMalasNombranFicheroYLinea) {
         {"5 RATERO 201 0 3 PUERTO1 270 150 140 PUERTO1 245 x 40", "\"x\" is not a number"},
         {"5 COMANDO 83 0 BARANDA1 PUERTO1 650 225 0", "order type 83 takes 9 parameter words, not 5"},
         {"5 COMANDO 83 0 BARANDA1 PUERTO1 650 225 0 PUERTO1 650 y 0", "\"y\" is not a number"},
-        {"5 COMANDO 22 0 7", "order type 22 has parameters of a kind this switch does not read"},
+        {"5 COMANDO 11 0 SOLDADO1", "order type 11 has parameters of a kind this switch does not read"},
+        {"5 COMANDO 196 0", "order type 196 takes 1 parameter words, not 0"},
+        {"5 COMANDO 196 0 9.5", "parameter \"9.5\" is not a whole number"},
+        {"5 CONDUCTOR 35 0 1", "order type 35 takes 2 parameter words, not 1"},
+        {"5 CONDUCTOR 35 0 1 x", "parameter \"x\" is not a whole number"},
+        {"5 COMANDO 299 0 SOLDADO1", "order type 299 takes 2 parameter words, not 1"},
         {"5 " + std::string(32, 'T') + " 23 0", "token too long: " + std::string(32, 'T')},
     };
     for (const auto& c : casos) {
@@ -107,7 +118,7 @@ TEST(OrdenesDesarrollo, SinMundoNingunNombreSeResuelve) {
 }
 
 // Against a world the names become the order's words: the target of kind 2 first; for kind 13 the
-// character the item leaves, then the item.
+// character the item leaves, then the item; the numbers of kind 7 in turn.
 TEST(OrdenesDesarrollo, LosNombresVanALasPalabrasDeSuClase) {
     Mundo mundo;
     Mundo* anterior = g_Mundo;
@@ -116,7 +127,11 @@ TEST(OrdenesDesarrollo, LosNombresVanALasPalabrasDeSuClase) {
     RegistraBichos(mundo, {&comando, &soldado, &botiquin});
     OrdenesDesarrollo o;
     std::string error;
-    ASSERT_TRUE(o.LeeTexto("o.txt", "1 COMANDO 19 0 SOLDADO1\n2 COMANDO 55 0 BOTIQUIN1\n", error)) << error;
+    ASSERT_TRUE(o.LeeTexto("o.txt",
+                           "1 COMANDO 19 0 SOLDADO1\n2 COMANDO 55 0 BOTIQUIN1\n2 COMANDO 299 0 SOLDADO1 BOTIQUIN1\n"
+                           "2 COMANDO 35 0 -1 7\n",
+                           error))
+        << error;
     EXPECT_TRUE(o.Resuelve(error)) << error;
     std::vector<Orden> dadas;
     EXPECT_EQ(o.Da(2,
@@ -124,11 +139,16 @@ TEST(OrdenesDesarrollo, LosNombresVanALasPalabrasDeSuClase) {
                        EXPECT_EQ(b, &comando);
                        dadas.push_back(orden);
                    }),
-              2);
-    ASSERT_EQ(dadas.size(), 2u);
+              4);
+    ASSERT_EQ(dadas.size(), 4u);
     EXPECT_EQ(dadas[0].GetRef<Bicho>(0), &soldado);
     EXPECT_EQ(dadas[1].GetRef<Bicho>(0), &comando);
     EXPECT_EQ(dadas[1].GetRef<Bicho>(4), &botiquin);
+    // Kind 18 names both its entities; the whole numbers go to the words in turn.
+    EXPECT_EQ(dadas[2].GetRef<Bicho>(0), &soldado);
+    EXPECT_EQ(dadas[2].GetRef<Bicho>(4), &botiquin);
+    EXPECT_EQ(dadas[3].GetPalabra(0), -1);
+    EXPECT_EQ(dadas[3].GetPalabra(4), 7);
     VaciaBichos(mundo);
     g_Mundo = anterior;
 }

@@ -4,6 +4,7 @@
 #include "Juego/Disparo/Disparador.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/ObjetosMundo/GestoresMapa.h"
+#include "Juego/Patrullas/EntePatrulla.h"
 #include "Juego/Soldados/ComporAlemanScript.h"
 #include "Juego/Sonidos/GestorRuidos.h"
 #include "Juego/Sonidos/SonidosJuego.h"
@@ -138,6 +139,41 @@ TEST(PruebasDesarrollo, CadaZonaDeAlarmaNuevaDaUnaLinea) {
     const std::string traza((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
     EXPECT_EQ(traza, "2 ALARMA 100.2 -50.0 2 800.0\n3 ALARMA 100.2 -50.0 2 800.0\n"
                      "3 ALARMA 100.2 -50.0 2 800.0\n");
+}
+
+// Each time a patrol's state is set in a tick, even twice or to the same state, gives a PATRULLA line
+// after it; the states set before the first tick (a load's) give none.
+TEST(PruebasDesarrollo, CadaEstadoPuestoAUnaPatrullaDaUnaLinea) {
+    DirTemporal dir;
+    Mundo mundo;
+    EntePatrulla patrulla;
+    patrulla.SetNombreToken("PAT9");
+    mundo.entes.Add(&patrulla);
+    Mundo* antes = g_Mundo;
+    g_Mundo = &mundo;
+    {
+        PruebasDesarrollo& p = GetPruebasDesarrollo();
+        std::string error;
+        ASSERT_TRUE(p.Configura({"", "", "", "", dir / "t.txt", "", ""}, error)) << error;
+        patrulla.SetEstado(3);
+        ASSERT_TRUE(p.Prepara());
+        const std::vector<std::vector<int32_t>> puestos = {{}, {4, 4}, {}, {2, 5, 2}};
+        for (const std::vector<int32_t>& estados : puestos) {
+            p.AntesTick();
+            for (int32_t e : estados) patrulla.SetEstado(e);
+            ++mundo.tickJuego;
+            p.TrasTick();
+        }
+        p.Fin();
+        p.Reinicia();
+    }
+    EXPECT_EQ(EntePatrulla::s_EstadoPuesto, nullptr);
+    g_Mundo = antes;
+    mundo.entes.RemoveElemento(&patrulla);
+    std::ifstream f(dir / "t.txt");
+    const std::string traza((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(traza, "2 PATRULLA PAT9 4\n2 PATRULLA PAT9 4\n4 PATRULLA PAT9 2\n4 PATRULLA PAT9 5\n"
+                     "4 PATRULLA PAT9 2\n");
 }
 
 // A keyed noise a soldier registers gives a RUIDO line with its code and the soldier's token; one

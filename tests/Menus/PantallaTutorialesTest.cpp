@@ -3,6 +3,7 @@
 #include "Menus/EntornoMenus.h"
 
 #include "ConstructorDatos/EscritorFuentes.h"
+#include "ConstructorDatos/EscritorGrabacion.h"
 #include "ConstructorDatos/EscritorModelos.h"
 #include "ConstructorDatos/GrlTutoriales.h"
 #include "Main/EstadoMenuPrincipal.h"
@@ -23,6 +24,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -420,6 +422,28 @@ TEST(PantallaTutorial, ElZoomCentraLaImagenYLaSubeAlCrecer) {
         EXPECT_EQ(x, c.x);
         EXPECT_EQ(y, c.y);
     }
+}
+
+// Each lesson's replay holds moves of its own: no two recordings are alike, each gives input,
+// and none plays the harbour that opens on its briefing.
+TEST(PantallaTutorial, CadaLeccionTieneSusPropiosMovimientos) {
+    std::set<std::string> grabaciones;
+    for (int32_t n = 1; n <= kNumLeccionesTutorial; n++) {
+        SCOPED_TRACE(n);
+        const char* texto = ListaFramesLeccionTutorial(n);
+        ASSERT_NE(texto, nullptr);
+        ListaFrames frames;
+        std::string error;
+        ASSERT_TRUE(LeeListaFrames(texto, frames, error)) << error;
+        EXPECT_NE(frames.mision, "PUERTO");
+        EXPECT_EQ(frames.mision, frames.directorio);
+        size_t eventos = 0;
+        for (const FrameGrabado& f : frames.frames) eventos += f.lineas.size();
+        EXPECT_GT(eventos, 0u);
+        EXPECT_TRUE(grabaciones.insert(EscribeGrabacion(frames)).second);
+    }
+    EXPECT_EQ(ListaFramesLeccionTutorial(0), nullptr);
+    EXPECT_EQ(ListaFramesLeccionTutorial(kNumLeccionesTutorial + 1), nullptr);
 }
 
 } // namespace

@@ -30,25 +30,24 @@ int PasoTutoriales(const std::string& dir) {
     const std::vector<uint8_t> lista = GrlListaTutorialesDemo();
     if (lista.empty() || !EscribeFicheroDatos(dir + "/DATA/MENUS/TUTORIALLISTA.GRL", lista.data(), lista.size()))
         return 1;
-    for (int32_t n = 1; n <= 16; n++) {
+    for (int32_t n = 1; n <= kNumLeccionesTutorial; n++) {
         const std::vector<uint8_t> escritorio = GrlEscritorioTutorialDemo(n);
         const std::string ruta = dir + "/DATA/TUTORIAL/tutorial_" + std::to_string(n) + ".GRL";
         if (escritorio.empty() || !EscribeFicheroDatos(ruta, escritorio.data(), escritorio.size())) return 1;
     }
     const std::vector<uint8_t> mano = ModeloManoTutorialDemo();
     if (!EscribeFicheroDatos(dir + "/DATA/TUTORIAL/MANOTUTO.ABI", mano.data(), mano.size())) return 1;
-    // Every tutorial replays the demo mission's recording, so the chain runs through all sixteen.
-    ListaFrames frames;
-    std::string error;
-    if (!LeeListaFrames(ListaFramesDemo(), frames, error)) {
-        std::fprintf(stderr, "kstv2datos: tutorial replay: %s\n", error.c_str());
-        return 1;
-    }
-    const std::string replay = EscribeGrabacion(frames);
-    for (int32_t n = 1; n <= 16; n++) {
+    // Each lesson replays its own moves.
+    for (int32_t n = 1; n <= kNumLeccionesTutorial; n++) {
+        ListaFrames frames;
+        std::string error;
+        if (!LeeListaFrames(ListaFramesLeccionTutorial(n), frames, error)) {
+            std::fprintf(stderr, "kstv2datos: tutorial replay %d: %s\n", int(n), error.c_str());
+            return 1;
+        }
         char ruta[32];
         std::snprintf(ruta, sizeof ruta, "/DATA/TUTORIAL/RY%02d.ROL", int(n));
-        if (!EscribeFicheroDatos(dir + ruta, replay)) return 1;
+        if (!EscribeFicheroDatos(dir + ruta, EscribeGrabacion(frames))) return 1;
     }
     return 0;
 }

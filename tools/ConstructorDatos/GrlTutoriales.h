@@ -1,4 +1,4 @@
-// The demo's tutorial list library, tutorial desktops and the desktop's hand.
+// The demo's tutorial list library, tutorial desktops, the desktop's hand and the lessons' replays.
 #pragma once
 
 #include <cstdint>
@@ -12,3 +12,7 @@ std::vector<uint8_t> GrlEscritorioTutorialDemo(int32_t n);
 // "HOJA.BMP" and one ping-pong animation of kFramesManoTutorial frames.
 inline constexpr uint32_t kFramesManoTutorial = 25;
 std::vector<uint8_t> ModeloManoTutorialDemo();
+// The frame list (EscritorGrabacion.h) of lesson n (1 to 16), written as DATA\TUTORIAL\RY<nn>.ROL;
+// null outside them.
+inline constexpr int32_t kNumLeccionesTutorial = 16;
+const char* ListaFramesLeccionTutorial(int32_t n);

@@ -47,6 +47,7 @@ public:
     uint32_t GetAngulo() const { return angulo_; }
     const PosMundo& GetPosicion() const { return pos_; }
     ZonaSector* GetZonaTarget() const { return zona_; }
+    const char* GetNombreZona() const { return nombreZona_; }
 
 private:
     void Limpia();

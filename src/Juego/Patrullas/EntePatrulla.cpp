@@ -377,7 +377,7 @@ bool EntePatrulla::GetAlertaEstado() const { return Entrada(estado).alerta; }
 void EntePatrulla::SetEstado(int32_t n) {
     if (n < 0 || n >= kNumEstadosPatrulla) return;
     estado = n;
-    ++vecesEstado;
+    if (s_EstadoPuesto) s_EstadoPuesto(*this, n);
     AplicaVigilancia();
     AplicaPosturaAlerta();
 }

@@ -107,8 +107,8 @@ public:
     void AplicaVigilancia();
     void AplicaPosturaAlerta();
     int32_t GetEstado() const { return estado; }
-    // How many times a state has been set since the patrol was made or loaded (not saved).
-    uint32_t GetVecesEstado() const { return vecesEstado; }
+    // Told each time a state is set (the developer's mission trace).
+    static inline void (*s_EstadoPuesto)(const EntePatrulla& patrulla, int32_t estado) = nullptr;
     int32_t GetPosturaEstado() const;
     uint32_t GetFlagsPonEstado() const;
     uint32_t GetFlagsQuitaEstado() const;
@@ -426,7 +426,6 @@ private:
     // A restored patrol answers for its call zone again at its first tick: the zone lists are not
     // saved and are read after the patrols.
     uint8_t zonaTrasCarga = 0;
-    uint32_t vecesEstado = 0;
 
     // The block the save writes as it lies: order and widths are part of the format.
     int32_t estado = 0;
