@@ -272,8 +272,15 @@ bool GEEfectoLuz::SetColores(uint8_t r0, uint8_t g0, uint8_t b0, uint8_t r1, uin
 }
 
 int GEEfectoCanalesB::Init(uint32_t n, const Vec3& posicion, const Vec3& velocidad) {
-    Libera();
-    if (GEObjetoMultiCanal::Init(1)) return 1;
+    // Made again with the same strength, it keeps its channel and particles (a new start all the
+    // same: every particle dead, nothing counted).
+    const uint32_t particulas = 5 * n;
+    const bool reusa = particulas > 0 && numCanales == 1 && canales[0].descriptor == &descriptor &&
+                       canales[0].numParticulas == particulas;
+    if (!reusa) {
+        Libera();
+        if (GEObjetoMultiCanal::Init(1)) return 1;
+    }
     GEDescriptorParticulas& d = descriptor;
     d = GEDescriptorParticulas{};
     d.posicion = posicion;
@@ -290,7 +297,15 @@ int GEEfectoCanalesB::Init(uint32_t n, const Vec3& posicion, const Vec3& velocid
     d.dispersion = Vec3{float(n) * 0.33333334f, float(n) * 0.33333334f, 0.5f};
     d.p.aceleracion = Vec3{0, 0, -0.6f};
     d.p.amortiguacion = Vec3{0.98f, 0.98f, 0.95f};
-    SetCanal(0, &d);
+    if (reusa) {
+        GECanal& c = canales[0];
+        c.MataTodas();
+        c.cuenta = 0;
+        c.activo = 0;
+        flags = FLAG_ACABADO;
+    } else {
+        SetCanal(0, &d);
+    }
     return 0;
 }
 

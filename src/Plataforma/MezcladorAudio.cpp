@@ -11,8 +11,16 @@ bool FormatoPcm::Valido() const {
            frecuencia <= kFrecuenciaMaxima;
 }
 
+namespace {
+
+constexpr size_t kMaxLibres = 32;
+
+} // namespace
+
 MezcladorAudio::MezcladorAudio(int32_t frecuenciaSalida)
-    : frecuenciaSalida_(std::clamp(frecuenciaSalida, kFrecuenciaMinima, kFrecuenciaMaxima)) {}
+    : frecuenciaSalida_(std::clamp(frecuenciaSalida, kFrecuenciaMinima, kFrecuenciaMaxima)) {
+    libres_.reserve(kMaxLibres);
+}
 
 int32_t MezcladorAudio::GananciaQ16(int32_t atenuacion) {
     if (atenuacion <= kAtenuacionSilencio) return 0;
@@ -43,7 +51,33 @@ int32_t MezcladorAudio::CreaBuffer(const FormatoPcm& formato, int32_t tamano) {
     std::lock_guard<std::mutex> l(cerrojo_);
     if (siguienteId_ <= 0) siguienteId_ = 1;
     int32_t id = siguienteId_++;
-    Buffer& b = buffers_[id];
+    // The smallest kept buffer that holds it, else a new one.
+    size_t elegido = libres_.size();
+    for (size_t i = 0; i < libres_.size(); i++) {
+        const size_t cap = libres_[i].mapped().datos.capacity();
+        if (cap >= size_t(tamano) && (elegido == libres_.size() || cap < libres_[elegido].mapped().datos.capacity()))
+            elegido = i;
+    }
+    Buffer* nuevo = nullptr;
+    if (elegido < libres_.size()) {
+        auto nodo = std::move(libres_[elegido]);
+        libres_.erase(libres_.begin() + std::ptrdiff_t(elegido));
+        nodo.key() = id;
+        Buffer& r = nodo.mapped();
+        std::vector<uint8_t> datos = std::move(r.datos);
+        std::vector<int64_t> framesAviso = std::move(r.framesAviso);
+        std::vector<uint8_t> avisos = std::move(r.avisos);
+        r = Buffer{};
+        r.datos = std::move(datos);
+        r.framesAviso = std::move(framesAviso);
+        r.framesAviso.clear();
+        r.avisos = std::move(avisos);
+        r.avisos.clear();
+        nuevo = &buffers_.insert(std::move(nodo)).position->second;
+    } else {
+        nuevo = &buffers_[id];
+    }
+    Buffer& b = *nuevo;
     b.formato = formato;
     b.datos.assign(size_t(tamano), formato.bits == 8 ? 0x80 : 0);
     b.frames = tamano / formato.BloqueAlineado();
@@ -54,7 +88,8 @@ int32_t MezcladorAudio::CreaBuffer(const FormatoPcm& formato, int32_t tamano) {
 
 void MezcladorAudio::LiberaBuffer(int32_t id) {
     std::lock_guard<std::mutex> l(cerrojo_);
-    buffers_.erase(id);
+    auto nodo = buffers_.extract(id);
+    if (nodo && libres_.size() < kMaxLibres) libres_.push_back(std::move(nodo));
 }
 
 int32_t MezcladorAudio::GetNumBuffers() const {
@@ -179,7 +214,7 @@ bool MezcladorAudio::GetEstado(int32_t id, uint32_t& estado) const {
     return true;
 }
 
-bool MezcladorAudio::SetNotificaciones(int32_t id, const std::vector<int32_t>& posiciones) {
+bool MezcladorAudio::SetNotificaciones(int32_t id, std::span<const int32_t> posiciones) {
     std::lock_guard<std::mutex> l(cerrojo_);
     Buffer* b = Busca(id);
     if (!b) return false;

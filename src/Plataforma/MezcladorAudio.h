@@ -6,8 +6,10 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <mutex>
+#include <span>
 #include <vector>
 
 struct FormatoPcm {
@@ -68,7 +70,10 @@ public:
     bool GetEstado(int32_t id, uint32_t& estado) const;
 
     // Byte offsets whose sample frame, when played, signals the matching notification.
-    bool SetNotificaciones(int32_t id, const std::vector<int32_t>& posiciones);
+    bool SetNotificaciones(int32_t id, std::span<const int32_t> posiciones);
+    bool SetNotificaciones(int32_t id, std::initializer_list<int32_t> posiciones) {
+        return SetNotificaciones(id, std::span<const int32_t>(posiciones.begin(), posiciones.size()));
+    }
     // True when that notification was signalled since it was last taken (auto-reset).
     bool TomaNotificacion(int32_t id, int32_t indice);
 
@@ -108,6 +113,9 @@ private:
 
     mutable std::mutex cerrojo_;
     std::map<int32_t, Buffer> buffers_;
+    // Buffers let go, kept with their memory for the next ones (a sound started in a running
+    // game then allocates nothing).
+    std::vector<std::map<int32_t, Buffer>::node_type> libres_;
     int32_t siguienteId_ = 1;
     int32_t frecuenciaSalida_;
     int32_t volumenMaestro_ = 0;

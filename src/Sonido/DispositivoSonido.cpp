@@ -18,6 +18,9 @@ namespace {
 // ln 2 as the layer holds it, in single precision: an exact power of two lands one unit short.
 const float kLn2 = float(std::log(2.0));
 
+// Records kept for the next buffers: sounds started in a running game allocate none.
+constexpr size_t kMaxLibres = 32;
+
 FormatoPcm FormatoDe(int32_t frecuencia, int32_t bits, int32_t canales) {
     FormatoPcm f;
     f.frecuencia = frecuencia;
@@ -77,6 +80,7 @@ int DispositivoSonido::Inicia(int32_t frecuencia, int32_t bits, int32_t canales,
     bits_ = bits;
     canales_ = canales;
     lineaEstado_ = 5;
+    libres_.reserve(kMaxLibres);
     inicializado_ = true;
     g_NumSonidosCargados = 0;
     return 0;
@@ -87,6 +91,7 @@ void DispositivoSonido::Libera() {
     salida_.reset();
     buffersStatic_.clear();
     buffersStream_.clear();
+    libres_.clear();
     mezclador_.reset();
     inicializado_ = false;
 }
@@ -95,10 +100,22 @@ bool DispositivoSonido::Quita(std::vector<std::unique_ptr<BufferSonido>>& lista,
     for (auto it = lista.begin(); it != lista.end(); ++it) {
         if (it->get() != b) continue;
         if (mezclador_) mezclador_->LiberaBuffer(b->id);
+        if (libres_.size() < kMaxLibres) libres_.push_back(std::move(*it));
         lista.erase(it);
         return true;
     }
     return false;
+}
+
+std::unique_ptr<BufferSonido> DispositivoSonido::TomaBuffer() {
+    if (libres_.empty()) return std::make_unique<BufferSonido>();
+    std::unique_ptr<BufferSonido> b = std::move(libres_.back());
+    libres_.pop_back();
+    std::vector<uint8_t> bloqueo = std::move(b->bloqueo);
+    *b = BufferSonido{};
+    b->bloqueo = std::move(bloqueo);
+    b->bloqueo.clear();
+    return b;
 }
 
 BufferSonido* DispositivoSonido::CreaBuffer(int32_t, const SonidoCargado* sonido, int32_t clave, float volumen,
@@ -125,7 +142,7 @@ BufferSonido* DispositivoSonido::CreaBuffer(int32_t, const SonidoCargado* sonido
         mezclador_->LiberaBuffer(id);
         return nullptr;
     }
-    auto b = std::make_unique<BufferSonido>();
+    auto b = TomaBuffer();
     b->loop = loop;
     b->sonido = sonido;
     b->clave = clave;
@@ -156,7 +173,7 @@ BufferSonido* DispositivoSonido::CreaBufferStream(const FormatoSonido& formato, 
         mezclador_->LiberaBuffer(id);
         return nullptr;
     }
-    auto b = std::make_unique<BufferSonido>();
+    auto b = TomaBuffer();
     b->loop = true;
     b->clave = clave;
     b->id = id;

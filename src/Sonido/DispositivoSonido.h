@@ -86,12 +86,15 @@ public:
 private:
     int Inicia(int32_t frecuencia, int32_t bits, int32_t canales, bool conSalida);
     bool Quita(std::vector<std::unique_ptr<BufferSonido>>& lista, BufferSonido* b);
+    // A cleared record, one let go before when there is one.
+    std::unique_ptr<BufferSonido> TomaBuffer();
 
     bool inicializado_ = false;
     std::unique_ptr<MezcladorAudio> mezclador_;
     std::unique_ptr<SalidaAudio> salida_;
     std::vector<std::unique_ptr<BufferSonido>> buffersStatic_;
     std::vector<std::unique_ptr<BufferSonido>> buffersStream_;
+    std::vector<std::unique_ptr<BufferSonido>> libres_;
     int32_t frecuencia_ = 0;
     int32_t bits_ = 0;
     int32_t canales_ = 0;

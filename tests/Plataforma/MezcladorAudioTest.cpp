@@ -173,3 +173,44 @@ TEST(MezcladorAudio, ValoresFueraDeRangoSeRechazan) {
     EXPECT_FALSE(m.Play(id, false));
     EXPECT_EQ(m.GetNumBuffers(), 0);
 }
+
+// A buffer let go is kept for the next one: the new one starts as a fresh buffer does, silent,
+// stopped, at full volume and centred, with none of the old notifications or rate.
+TEST(MezcladorAudio, UnBufferReusadoEmpiezaComoNuevo) {
+    MezcladorAudio m(22050);
+    int32_t viejo = Buffer16(m, {9000, 9000, 9000, 9000, 9000, 9000, 9000, 9000});
+    ASSERT_TRUE(m.SetNotificaciones(viejo, {0, 8}));
+    ASSERT_TRUE(m.SetVolumen(viejo, -2000));
+    ASSERT_TRUE(m.SetPan(viejo, 5000));
+    ASSERT_TRUE(m.SetFrecuencia(viejo, 11025));
+    ASSERT_TRUE(m.SetPosicion(viejo, 6));
+    ASSERT_TRUE(m.Play(viejo, true));
+    Render(m, 3);
+    m.LiberaBuffer(viejo);
+    EXPECT_EQ(m.GetNumBuffers(), 0);
+
+    // Smaller than the one let go (it fits its memory), then as large as a fresh one.
+    for (int32_t bytes : {8, 16}) {
+        const int32_t id = m.CreaBuffer(Formato(22050, 16, 1), bytes);
+        ASSERT_NE(id, 0);
+        EXPECT_NE(id, viejo);
+        EXPECT_EQ(m.GetTamano(id), bytes);
+        std::vector<uint8_t> leido(size_t(bytes), 0xAA);
+        ASSERT_TRUE(m.Lee(id, 0, leido.data(), bytes));
+        EXPECT_EQ(leido, std::vector<uint8_t>(size_t(bytes), 0)) << bytes;
+        int32_t v = 1, p = 1, hz = 0, pos = -1;
+        uint32_t estado = 1;
+        ASSERT_TRUE(m.GetVolumen(id, v) && m.GetPan(id, p) && m.GetFrecuencia(id, hz) && m.GetPosicion(id, pos) &&
+                    m.GetEstado(id, estado));
+        EXPECT_EQ(v, 0);
+        EXPECT_EQ(p, 0);
+        EXPECT_EQ(hz, 22050);
+        EXPECT_EQ(pos, 0);
+        EXPECT_EQ(estado & ESTADO_SONANDO, 0u);
+        EXPECT_FALSE(m.TomaNotificacion(id, 0));
+        ASSERT_TRUE(m.Play(id, false));
+        std::vector<int16_t> s = Render(m, 4);
+        for (int16_t x : s) EXPECT_EQ(x, 0);
+        m.LiberaBuffer(id);
+    }
+}

@@ -179,12 +179,19 @@ void Cable::CreaObjetosChispas() {
 }
 
 void Cable::ApagaChispa(Chispa& c) {
-    // The object lets go of the effect before the effect goes.
+    // The object lets go of the effect before the effect goes; both wait in the slot for the
+    // next spark, so that a running cable makes none.
     if (c.objeto) {
-        c.objeto->SetObjeto(nullptr, 0);
+        GEObjetoEngine* parte = c.objeto->QuitaObjetoIndice(0);
+        if (auto* p = dynamic_cast<ParteEfecto*>(parte)) {
+            p->Reset();
+            c.parteLibre.reset(p);
+        } else {
+            delete parte;
+        }
         c.objeto->flags |= GEObjeto3D::FLAG_OCULTO;
     }
-    c.efecto.reset();
+    if (c.efecto) c.efectoLibre = std::move(c.efecto);
     c.activa = c.visible = c.parando = 0;
     c.vida = 0;
 }
@@ -469,13 +476,19 @@ void Cable::ActualizaChispas() {
     const float vx = 2.0f * float(aleatorio_.Next()) / m;
     const float vy = 2.0f * float(aleatorio_.Next()) / m;
     const float vz = -float(aleatorio_.Next()) / m;
-    auto efecto = std::unique_ptr<GEEfectoCanalesB>(new (std::nothrow) GEEfectoCanalesB());
+    auto efecto = c.efectoLibre ? std::move(c.efectoLibre)
+                                : std::unique_ptr<GEEfectoCanalesB>(new (std::nothrow) GEEfectoCanalesB());
     if (!efecto || efecto->Init(kFuerzaChispa, Vec3{p[0], p[1], p[2]}, Vec3{vx, vy, vz})) return;
     efecto->Arranca();
     std::memcpy(c.pos, p, sizeof p);
     c.efecto = std::move(efecto);
     if (c.objeto) {
-        c.objeto->SetObjeto(new (std::nothrow) ParteEfecto(c.efecto.get()), 0);
+        ParteEfecto* parte = c.parteLibre ? c.parteLibre.release() : new (std::nothrow) ParteEfecto(nullptr);
+        if (parte) {
+            parte->efecto = c.efecto.get();
+            parte->enUso = true;
+        }
+        c.objeto->SetObjeto(parte, 0);
         c.objeto->posicion = c.objeto->posicionVolumen = Vec3{p[0], p[1], p[2]};
         c.objeto->flags &= ~uint32_t(GEObjeto3D::FLAG_OCULTO);
     }

@@ -14,6 +14,7 @@
 
 class Bicho;
 class GEEfectoCanalesB;
+class ParteEfecto;
 class GEObjeto3D;
 class NodoMsb;
 class PoligonoSuelo;
@@ -44,6 +45,9 @@ public:
         int32_t vida = 0;
         GEObjeto3D* objeto = nullptr;
         std::unique_ptr<GEEfectoCanalesB> efecto;
+        // What a spark that went out leaves for the next one in its slot.
+        std::unique_ptr<GEEfectoCanalesB> efectoLibre;
+        std::unique_ptr<ParteEfecto> parteLibre;
     };
     // The six references, in the order of their keys and of the save.
     enum Referencia {

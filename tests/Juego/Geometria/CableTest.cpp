@@ -478,6 +478,17 @@ TEST_F(CablePrueba, LaChispaSeVeDondeSaltaYSeApagaAlAcabar) {
         EXPECT_TRUE(cable->GetChispa(0).objeto->flags & GEObjeto3D::FLAG_OCULTO);
         EXPECT_EQ(cable->GetChispa(0).objeto->GetObjeto(0), nullptr);
         EXPECT_EQ(escena->GetListaTipo(0)->GetNumElementos(), antes + n);
+
+        // The slot's next spark shows as the first did (its effect and part come back).
+        int espera = 0;
+        while (!cable->GetChispa(0).efecto && espera < 200) cable->Actualiza(), espera++;
+        ASSERT_TRUE(cable->GetChispa(0).efecto);
+        auto* otra = dynamic_cast<ParteEfecto*>(cable->GetChispa(0).objeto->GetObjeto(0));
+        ASSERT_NE(otra, nullptr);
+        EXPECT_EQ(otra->efecto, cable->GetChispa(0).efecto.get());
+        EXPECT_FALSE(cable->GetChispa(0).objeto->flags & GEObjeto3D::FLAG_OCULTO);
+        cable->Actualiza();
+        EXPECT_GT(PintaChispas(*cable, l, 1000), 0);
     }
     EXPECT_EQ(escena->GetListaTipo(0)->GetNumElementos(), antes) << "the cable takes its objects away";
 
