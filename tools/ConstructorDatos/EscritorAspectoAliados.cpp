@@ -33,6 +33,7 @@ const AspectoAliado kAliados[] = {
     {"LANCHERO", {{70, 150, 210}}, {{235, 235, 235}}, Tocado::Gorra, 1.05f},
     {"RAVEVUR", {{120, 60, 140}}, {{200, 40, 40}}, Tocado::Boina, 0.95f},
     {"RATERO", {{90, 90, 96}}, {{20, 20, 20}}, Tocado::Gorra, 0.8f},
+    {"RARUVU", {{150, 96, 52}}, {{46, 30, 20}}, Tocado::Pelo, 1.3f},
 };
 
 bool LeeTexto(const std::string& ruta, std::string& texto) {

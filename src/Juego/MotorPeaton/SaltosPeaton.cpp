@@ -625,6 +625,14 @@ void MotorPeaton::TerminaSaltoAlAgua() {
         punto[0] = dueno->pos[0], punto[1] = dueno->pos[1];
     }
     dueno->ClearPuntoMirada();
+    // A jump cut short over its landing polygon is not at the point yet (onto another polygon the
+    // water action moves it).
+    if (p && p == dueno->poligono && (punto[0] != dueno->pos[0] || punto[1] != dueno->pos[1])) {
+        pasoMov.pos[0] = punto[0], pasoMov.pos[1] = punto[1], pasoMov.pos[2] = p->GetAlturaEn(punto[0], punto[1]);
+        pasoMov.poligono = p;
+        const float en[3] = {pasoMov.pos[0], pasoMov.pos[1], pasoMov.pos[2]};
+        dueno->SetPosicionPoligono(en, p, dueno->angulo);
+    }
     if (!AccionEnPoligono(punto, p)) return;
     AplicaMedidasEstado(5);
     dueno->SetZonaSeleccionCharco(30);

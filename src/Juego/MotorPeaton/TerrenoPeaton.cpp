@@ -303,10 +303,11 @@ void MotorPeaton::Muere() {
 }
 
 void MotorPeaton::TerminaTransicion() {
-    // Stand-in: the ends of states 124 and 126 (the end of a jump into water); every other state not
-    // below ends with nothing.
+    // Every state not below ends with nothing.
     switch (estadoPeaton) {
         case 88: return TerminaEncaramarse();
+        case 124:
+        case 126: return TerminaSaltoAlAgua();
         case 53: return PasoEscalaFin();
         case 54: return SalirEscalaArriba();
         case 55: return TerminaSalidaPorValla();

@@ -375,6 +375,45 @@ TEST_F(SaltosPeaton, DeCabezaAlAguaYANadarDondeApunta) {
     EXPECT_EQ(b.poligono, poza);
 }
 
+TEST_F(SaltosPeaton, UnSaltoAlAguaCortadoAcabaEnSeguidaNadandoDondeIba) {
+    // Cut short from the water's edge: the headfirst jumps end at once swimming where they were
+    // going; the step into the water is not a transition to complete and goes on.
+    const struct {
+        const char* que;
+        int32_t estadoPeaton;
+        bool acaba;
+        float x;
+    } casos[] = {
+        {"headfirst toward a point", 126, true, 680},
+        {"headfirst over a body", 124, true, 655},
+        {"stepping in", 127, false, 605},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.que);
+        DePie(605, 150, poza, 0);
+        const float punto[3] = {605, 150, -40}, segundo[3] = {680, 150, -40};
+        if (c.estadoPeaton == 124)
+            m.DeCabezaSobreBicho(punto, poza, 0);
+        else
+            m.DeCabezaExt(punto, poza, 0, segundo, 0, c.estadoPeaton == 126 ? 1 : 0);
+        ASSERT_EQ(m.estadoPeaton, c.estadoPeaton);
+        m.TerminaTransicion();
+        if (!c.acaba) {
+            EXPECT_EQ(m.estadoPeaton, c.estadoPeaton);
+            EXPECT_EQ(m.estado, Motor::ESTADO_EN_CURSO);
+            EXPECT_FLOAT_EQ(b.pos[0], c.x);
+            continue;
+        }
+        EXPECT_NE(m.estadoPeaton, c.estadoPeaton);
+        EXPECT_EQ(m.estado, Motor::ESTADO_HECHO);
+        EXPECT_EQ(b.poligono, poza);
+        EXPECT_FLOAT_EQ(b.pos[0], c.x);
+        EXPECT_FLOAT_EQ(b.pos[2], -40);
+        EXPECT_EQ(m.postura, 1);
+        EXPECT_EQ(m.estadoFisico, 5);
+    }
+}
+
 TEST_F(SaltosPeaton, UnaVallaSeSaltaDesdeSuAccesoHastaSuLlegadaTambienSiguiendoUnTramo) {
     // A fence across the terrace at x = 200, 10 high, crossed west to east.
     ComporValla compor;
