@@ -781,7 +781,9 @@ void PruebasDesarrollo::VozDada(int32_t clave, const Bicho* b) {
 
 void PruebasDesarrollo::DisparoDado(const Bicho* dueno, const Bicho* objetivo) {
     if (Calibrando()) return;
-    if (hayTrazaMision_ && objetivo && EsSoldado(dueno))
+    // The soldiers' shots, and a co-pilot's from his seat.
+    const bool copiloto = dueno && dynamic_cast<const ComporCopilotoAleman*>(dueno->compor);
+    if (hayTrazaMision_ && objetivo && (EsSoldado(dueno) || copiloto))
         trazaMision_.Linea(std::to_string(TickActual()) + " DISPARO " + TokenPrueba(dueno) + " " +
                            TokenPrueba(objetivo));
 }
