@@ -22,6 +22,7 @@
 #include "ConstructorDatos/MisionLogicas.h"
 #include "ConstructorDatos/MisionPolvorin.h"
 #include "ConstructorDatos/MisionBoyas.h"
+#include "ConstructorDatos/MisionCardumen.h"
 #include "ConstructorDatos/MisionRibera.h"
 #include "ConstructorDatos/MisionRonda.h"
 #include "ConstructorDatos/MisionSoldados.h"
@@ -100,7 +101,8 @@ std::string TextoMisionAndenDemo() {
 // walked by a script group in GUIADO; the training ground with a safe to crack in ARMERIA; the quay lift rising into
 // the yard in ELEVADOR; the training ground with its scenery pieces in a row in ENSERES; the training ground with a
 // patrol that comes to look down on its crate in RONDA; a jeep and a time bomb at its tail on the training ground in
-// PARQUE; the calibration mission in IS.
+// PARQUE; the calibration mission in IS; the harbour with piranhas in the basin and fish food in COMANDO's pocket in
+// CARDUMEN.
 const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"MUELLE", "MUELLE", TextoMisionPuenteDemo, false},
                          {"DARSENA", "DARSENA", TextoMisionFortinDemo, false},
@@ -142,7 +144,8 @@ const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"ENSERES", "ENSERES", TextoMisionEnseresDemo, true},
                          {"RONDA", "RONDA", TextoMisionRondaDemo, true},
                          {"PARQUE", "PARQUE", TextoMisionParqueDemo, true},
-                         {"IS", "IS", TextoMisionCalibracionDemo, true}};
+                         {"IS", "IS", TextoMisionCalibracionDemo, true},
+                         {"CARDUMEN", "CARDUMEN", TextoMisionCardumenDemo, true}};
 const char* const kOrigen = "PUERTO";
 
 bool LeeFichero(const fs::path& ruta, std::vector<uint8_t>& datos) {
