@@ -23,6 +23,7 @@
 #include "ConstructorDatos/MisionPolvorin.h"
 #include "ConstructorDatos/MisionBoyas.h"
 #include "ConstructorDatos/MisionCardumen.h"
+#include "ConstructorDatos/MisionTrinchera.h"
 #include "ConstructorDatos/MisionRibera.h"
 #include "ConstructorDatos/MisionRonda.h"
 #include "ConstructorDatos/MisionSoldados.h"
@@ -102,7 +103,7 @@ std::string TextoMisionAndenDemo() {
 // the yard in ELEVADOR; the training ground with its scenery pieces in a row in ENSERES; the training ground with a
 // patrol that comes to look down on its crate in RONDA; a jeep and a time bomb at its tail on the training ground in
 // PARQUE; the calibration mission in IS; the harbour with piranhas in the basin and fish food in COMANDO's pocket in
-// CARDUMEN.
+// CARDUMEN; the harbour with an allied soldier who takes cover in the yard in TRINCHERA.
 const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"MUELLE", "MUELLE", TextoMisionPuenteDemo, false},
                          {"DARSENA", "DARSENA", TextoMisionFortinDemo, false},
@@ -145,7 +146,8 @@ const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"RONDA", "RONDA", TextoMisionRondaDemo, true},
                          {"PARQUE", "PARQUE", TextoMisionParqueDemo, true},
                          {"IS", "IS", TextoMisionCalibracionDemo, true},
-                         {"CARDUMEN", "CARDUMEN", TextoMisionCardumenDemo, true}};
+                         {"CARDUMEN", "CARDUMEN", TextoMisionCardumenDemo, true},
+                         {"TRINCHERA", "TRINCHERA", TextoMisionTrincheraDemo, true}};
 const char* const kOrigen = "PUERTO";
 
 bool LeeFichero(const fs::path& ruta, std::vector<uint8_t>& datos) {
