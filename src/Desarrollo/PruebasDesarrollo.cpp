@@ -790,7 +790,9 @@ void PruebasDesarrollo::VozDada(int32_t clave, const Bicho* b) {
 
 void PruebasDesarrollo::DisparoDado(const Bicho* dueno, const Bicho* objetivo) {
     if (Calibrando()) return;
-    if (hayTrazaMision_ && objetivo && EsSoldado(dueno))
+    // The soldiers' shots, and a co-pilot's from his seat.
+    const bool copiloto = dueno && dynamic_cast<const ComporCopilotoAleman*>(dueno->compor);
+    if (hayTrazaMision_ && objetivo && (EsSoldado(dueno) || copiloto))
         trazaMision_.Linea(std::to_string(TickActual()) + " DISPARO " + TokenPrueba(dueno) + " " +
                            TokenPrueba(objetivo));
 }
@@ -953,6 +955,11 @@ void PruebasDesarrollo::Fin() {
     for (NodoLista* m = l.GetPrimerNodo(); m; m = l.GetSiguiente(m))
         if (const Bicho* b = ListaEnlazada<Bicho*>::GetElemento(m)) {
             const std::string v = LineaCopiloto(*b);
+            if (!v.empty()) informe_.Linea(v);
+        }
+    for (NodoLista* m = l.GetPrimerNodo(); m; m = l.GetSiguiente(m))
+        if (const Bicho* b = ListaEnlazada<Bicho*>::GetElemento(m)) {
+            const std::string v = LineaCubierta(*b);
             if (!v.empty()) informe_.Linea(v);
         }
     for (NodoLista* m = l.GetPrimerNodo(); m; m = l.GetSiguiente(m))
@@ -1137,6 +1144,19 @@ std::string PruebasDesarrollo::LineaCopiloto(const Bicho& b) {
     const auto* c = dynamic_cast<const ComporCopilotoAleman*>(b.compor);
     if (!c) return {};
     return "COPILOTO " + TokenPrueba(&b) + " " + std::to_string(c->estado) + " " + TokenPrueba(c->vehiculo);
+}
+
+std::string PruebasDesarrollo::LineaCubierta(const Bicho& b) {
+    const auto* c = dynamic_cast<const ComporAliadoScript*>(b.compor);
+    if (!c) return {};
+    const ParapetoChusma& p = c->parapeto;
+    // Only a person who has put up a cover or had one.
+    if (!p.flags && !p.impactosSector && !p.impactosPuesto && !c->parapetoAgotado) return {};
+    char flags[16];
+    std::snprintf(flags, sizeof flags, "0x%x", unsigned(p.flags));
+    return "CUBIERTA " + TokenPrueba(&b) + " " + flags + " " + std::to_string(p.impactosSector) + " " +
+           std::to_string(p.impactosPuesto) + " " + std::to_string(p.maxImpactos) + " " +
+           std::to_string(int(c->parapetoAgotado)) + " " + (p.objeto ? "1" : "0");
 }
 
 std::string PruebasDesarrollo::LineaMina(const Bicho& b) {

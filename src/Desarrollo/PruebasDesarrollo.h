@@ -106,6 +106,9 @@ public:
     static std::string LineaSoldado(const Bicho& b);
     // "COPILOTO token state vehicle" for an enemy co-pilot at the end; empty for anything else.
     static std::string LineaCopiloto(const Bicho& b);
+    // "CUBIERTA token flags front-hits post-hits max exhausted object" for a crowd person who has
+    // put up a cover; empty for anything else.
+    static std::string LineaCubierta(const Bicho& b);
     // "MINA token visible selectable detected" for a mine; empty for anything else.
     static std::string LineaMina(const Bicho& b);
     // "BICHO token type scenario x y z visible carrier info" for the state report: the carrier is the

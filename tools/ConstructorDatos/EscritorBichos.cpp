@@ -1202,7 +1202,7 @@ static std::string TextoCamionFortinDemo() {
         "      .MOTOR ( MotorPeaton [ ] ) .VOLCOLISION ( Cilindro [ .RADIO 12 .ALTURA 60 ] )\n"
         "      .TIPOCOLISION PEATON .ZONASELECCION ( ) .CONTENEDOR 1 .TIPOTRAZA ALEMAN .PUEDE_CONDUCIR ( CAMION )\n"
         "      .COMPORTAMIENTO ( ComporCopilotoAleman [ .EMPIEZA_FANTASMA 1 .EVENTO_REACCION LORO\n"
-        "        .ANIMACION ALEMET .DISPARADOR [ ] .GESTOR_MOVIMIENTO [ ] ] )\n"
+        "        .ANIMACION \"alemet.ani\" .DISPARADOR [ ] .GESTOR_MOVIMIENTO [ ] ] )\n"
         "      .ANIMADOR ( AnimadorHumano [ .ANIM ALEMET.ANI .VOL ( Cilindro [ .RADIO 12 .ALTURA 60 ] ) ] ) "
         "] )");
     return camion;

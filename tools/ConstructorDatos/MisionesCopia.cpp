@@ -22,6 +22,8 @@
 #include "ConstructorDatos/MisionLogicas.h"
 #include "ConstructorDatos/MisionPolvorin.h"
 #include "ConstructorDatos/MisionBoyas.h"
+#include "ConstructorDatos/MisionCardumen.h"
+#include "ConstructorDatos/MisionTrinchera.h"
 #include "ConstructorDatos/MisionRibera.h"
 #include "ConstructorDatos/MisionRonda.h"
 #include "ConstructorDatos/MisionSoldados.h"
@@ -104,7 +106,8 @@ std::string TextoMisionAndenDemo() {
 // patrol that comes to look down on its crate in RONDA; a jeep and a time bomb at its tail on the training ground in
 // PARQUE; the calibration mission in IS; the training ground with the squad's firearms in TIRO; the powder store with a
 // foot trap in TRAMPAS; the motor boat's race round the basin, the harbour's outdoor scenario named EXTERIOR, in
-// CARRERA; the harbour under the versus logic in VERSUS.
+// CARRERA; the harbour under the versus logic in VERSUS; the harbour with piranhas in the basin and fish food in
+// COMANDO's pocket in CARDUMEN; the harbour with an allied soldier who takes cover in the yard in TRINCHERA.
 const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"MUELLE", "MUELLE", TextoMisionPuenteDemo, false},
                          {"DARSENA", "DARSENA", TextoMisionFortinDemo, false},
@@ -150,7 +153,9 @@ const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"TIRO", "TIRO", TextoMisionTiroDemo, true},
                          {"TRAMPAS", "TRAMPAS", TextoMisionTrampasDemo, true},
                          {"CARRERA", "CARRERA", TextoMisionCarreraDemo, true},
-                         {"VERSUS", "VERSUS", TextoMisionVersusDemo, true}};
+                         {"VERSUS", "VERSUS", TextoMisionVersusDemo, true},
+                         {"CARDUMEN", "CARDUMEN", TextoMisionCardumenDemo, true},
+                         {"TRINCHERA", "TRINCHERA", TextoMisionTrincheraDemo, true}};
 // The copies whose outdoor scenario is named EXTERIOR in every text file of the folder.
 const char* const kConExterior[] = {"CARRERA"};
 const char* const kOrigen = "PUERTO";

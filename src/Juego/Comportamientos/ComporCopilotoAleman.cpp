@@ -180,9 +180,10 @@ void ComporCopilotoAleman::Apunta() {
     fase = FASE_APUNTA;
     const PoligonoSuelo* destino = objetivo.GetPosicion().poligono;
     if (!destino || !bicho || !vigilador) return;
+    // A passenger has no floor polygon of his own: uncarried, his scenario is what counts.
     bool alcance = false;
     if (!bicho->portador)
-        alcance = MismoSectorCopiloto(destino, bicho->poligono);
+        alcance = GetEscenarioPoligono(destino) == bicho->escenario;
     else
         alcance = MismoSectorCopiloto(destino, bicho->portador->poligono);
     if (alcance) vigilador->MirarBicho(objetivo, kMirarObjetivoCopiloto);
@@ -210,6 +211,9 @@ bool ComporCopilotoAleman::AtiendeEstimulo() {
     if (!sentidos || !sentidos->pendientes.PopFront(&e)) return false;
     // Only an enemy in sight counts; the rest is dropped. The dead stay dead.
     if (e.tipo != EST_VISTO_ENEMIGO || estado == MUERTO || estado == FALLIDO) return false;
+    // The senses report an enemy in sight on every tick: the one he is already attacking does not
+    // start his aim again, or he would never fire.
+    if (estado == ATACANDO && objetivo.HasBicho() && objetivo.IsMismo(e.objetivo)) return false;
     Despierta();
     estado = ATACANDO;
     objetivo.CopyBicho(e.objetivo);

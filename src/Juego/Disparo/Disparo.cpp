@@ -121,7 +121,9 @@ void OrigenDisparo::Set(Bicho* b, bool ventana) {
         pos = PosMundoDe(v.punto.pos, v.punto.poligono);
         escenario = v.escenario;
     } else {
+        // A passenger stands on no floor of his own: he shoots from his vehicle's.
         pos = PosMundoDe(b->pos, b->poligono);
+        if (!b->poligono && b->dentroDe) pos.poligono = b->dentroDe->poligono;
         escenario = b->escenario;
     }
 }

@@ -4,12 +4,14 @@
 
 #include "comun/MundoPrueba.h"
 #include "comun/NodosMsb.h"
+#include "comun/SectoresPrueba.h"
 #include "comun/StreamsGrabacion.h"
 
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/PlantillaOrden.h"
 #include "Juego/Caminos/PathTool.h"
 #include "Juego/Comportamientos/MensajesCompor.h"
+#include "Juego/Geometria/TablaSectores.h"
 #include "Juego/Interacciones/RelacionesBichos.h"
 #include "Juego/Mision/Mision.h"
 #include "Juego/Mundo/Mundo.h"
@@ -90,7 +92,7 @@ protected:
     void Estimula(ComporCopilotoAleman& c, int32_t tipo) {
         Estimulo e;
         e.tipo = tipo;
-        e.objetivo.SetBichoPos(&enemigo, PosMundo{enemigo.pos[0], enemigo.pos[1], enemigo.pos[2], nullptr});
+        e.objetivo.SetBichoPos(&enemigo, PosMundo{enemigo.pos[0], enemigo.pos[1], enemigo.pos[2], enemigo.poligono});
         ASSERT_TRUE(c.sentidos->pendientes.Add(e));
     }
 
@@ -170,6 +172,38 @@ TEST_F(ComporCopilotoAlemanPrueba, AnEnemyInSightWakesAGhostOtherStimuliAreDropp
     // Not watched by the watcher (no floor to look at): he searches, then goes back to watching.
     for (int i = 0; i < 100 && c.estado != ComporCopilotoAleman::VIGILANDO; i++) c.Update();
     EXPECT_EQ(c.estado, ComporCopilotoAleman::VIGILANDO);
+}
+
+// A passenger stands on no floor: an enemy in his own scenario is looked at and fired on, though
+// the senses report him on every tick; one in another scenario is only searched for.
+TEST_F(ComporCopilotoAlemanPrueba, FiresAtAnEnemyOfHisScenarioSeenOnEveryTick) {
+    TablaSectores tabla;
+    ASSERT_EQ(InstalaSectoresPrueba(tabla, {{1, 0, 8}, {1, 0, 8}}), 0);
+    enemigo.poligono = tabla.GetSector(0)->GetPoligono(0);
+    ASSERT_EQ(copiloto.poligono, nullptr);
+    struct Caso {
+        int32_t escenario;
+        bool dispara;
+    };
+    for (const Caso& k : {Caso{0, true}, Caso{1, false}}) {
+        SCOPED_TRACE(k.escenario);
+        copiloto.escenario = k.escenario;
+        ComporCopilotoAleman& c = Crea("[ ]", copiloto);
+        c.Update();
+        ASSERT_EQ(c.estado, ComporCopilotoAleman::VIGILANDO);
+        bool dispara = false;
+        for (int i = 0; i < 30 && !dispara; i++) {
+            Estimula(c, EST_VISTO_ENEMIGO);
+            c.Update();
+            dispara = c.fase == ComporCopilotoAleman::FASE_DISPARA;
+        }
+        EXPECT_EQ(dispara, k.dispara);
+        EXPECT_EQ(c.objetivo.GetBicho(), &enemigo);
+        c.QuitaBicho();
+        copiloto.compor = nullptr;
+    }
+    enemigo.poligono = nullptr;
+    copiloto.escenario = 0;
 }
 
 TEST_F(ComporCopilotoAlemanPrueba, HitsByKind) {

@@ -360,3 +360,30 @@ TEST_F(DisparoTest, TipoDeDestinoFueraDeRangoFallaLaCarga) {
         EXPECT_EQ(l.valido, 0);
     }
 }
+
+// A shot leaves from the shooter's floor; a passenger, who stands on none, shoots from his
+// vehicle's.
+TEST_F(DisparoTest, OrigenDeUnPasajeroTomaElSueloDeSuVehiculo) {
+    PoligonoSuelo propio, delVehiculo;
+    Bicho* tirador = mundo.Personaje("COPILOTO1", BANDO_ALEMAN, 100, 120);
+    Bicho* vehiculo = mundo.Personaje("CAMION2", BANDO_ALEMAN, 100, 120);
+    vehiculo->poligono = &delVehiculo;
+    struct Caso {
+        PoligonoSuelo* suelo;
+        Bicho* dentroDe;
+        PoligonoSuelo* esperado;
+    };
+    for (const Caso& c : {Caso{&propio, nullptr, &propio}, Caso{&propio, vehiculo, &propio},
+                          Caso{nullptr, vehiculo, &delVehiculo}, Caso{nullptr, nullptr, nullptr}}) {
+        tirador->poligono = c.suelo;
+        tirador->dentroDe = c.dentroDe;
+        OrigenDisparo o;
+        o.Set(tirador, false);
+        EXPECT_EQ(o.pos.poligono, c.esperado);
+        EXPECT_EQ(o.pos.x, 100.0f);
+        EXPECT_EQ(o.tirador, tirador);
+    }
+    tirador->poligono = nullptr;
+    tirador->dentroDe = nullptr;
+    vehiculo->poligono = nullptr;
+}
