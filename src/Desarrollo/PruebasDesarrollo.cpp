@@ -8,6 +8,8 @@
 #include "Juego/Bichos/Dummy.h"
 #include "Juego/Comando/ComporUsuario.h"
 #include "Juego/Bichos/Habitaculo.h"
+#include "Juego/Bichos/SeguidorRuta.h"
+#include "Juego/Caminos/MapaInvasion.h"
 #include "Juego/Comportamientos/ComporBombilla.h"
 #include "Juego/Comportamientos/ComporBombillaMovil.h"
 #include "Juego/Comportamientos/ComporCaja.h"
@@ -951,6 +953,8 @@ void PruebasDesarrollo::Fin() {
         if (const Bicho* b = ListaEnlazada<Bicho*>::GetElemento(m)) {
             const std::string v = LineaSoldado(*b);
             if (!v.empty()) informe_.Linea(v);
+            const std::string r = LineaRutaSoldado(*b);
+            if (!r.empty()) informe_.Linea(r);
         }
     for (NodoLista* m = l.GetPrimerNodo(); m; m = l.GetSiguiente(m))
         if (const Bicho* b = ListaEnlazada<Bicho*>::GetElemento(m)) {
@@ -1138,6 +1142,13 @@ std::string PruebasDesarrollo::LineaSoldado(const Bicho& b) {
     if (!s) return {};
     return "SOLDADO " + TokenPrueba(&b) + " " + std::to_string(s->modo) + " " + std::to_string(s->instruccion) + " " +
            std::to_string(s->faseInstruccion) + " " + std::to_string(s->animAccion);
+}
+
+std::string PruebasDesarrollo::LineaRutaSoldado(const Bicho& b) {
+    const auto* s = dynamic_cast<const ComporAlemanScript*>(b.compor);
+    const NodoMapaInvasion* n = s && s->seguidorRuta ? s->seguidorRuta->GetNodoActual() : nullptr;
+    if (!n) return {};
+    return "RUTA " + TokenPrueba(&b) + " " + (n->GetToken().empty() ? std::string("-") : n->GetToken());
 }
 
 std::string PruebasDesarrollo::LineaCopiloto(const Bicho& b) {

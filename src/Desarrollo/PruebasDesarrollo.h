@@ -104,6 +104,8 @@ public:
     // The report's line of an enemy soldier at the end: token, mode, script instruction kind, its
     // phase and the action animation playing (-1 none); empty for any other entity.
     static std::string LineaSoldado(const Bicho& b);
+    // The node a soldier's route follower stands at; empty without one.
+    static std::string LineaRutaSoldado(const Bicho& b);
     // "COPILOTO token state vehicle" for an enemy co-pilot at the end; empty for anything else.
     static std::string LineaCopiloto(const Bicho& b);
     // "CUBIERTA token flags front-hits post-hits max exhausted object" for a crowd person who has

@@ -62,7 +62,8 @@ public:
     // selected kind.
     virtual void RellenaEstado(EstadoInterfazUnidad& e) const;
     void AplicaRepresentacion(EstadoInterfazUnidad& e) const { RellenaEstado(e); }
-    bool GetFlagObjetivo() const { return false; }
+    // The weapon is in the hand: a finished draw or a started shot, until a finished holster or Guardar.
+    bool GetFlagObjetivo() const { return desenfundada != 0; }
 
     // 0 on success, 1 on refusal.
     int SelectArma(int32_t tipo);

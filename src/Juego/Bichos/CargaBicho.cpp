@@ -22,6 +22,7 @@
 #include "Juego/Volumenes/VolumenesDatos.h"
 #include "Juego/Volumenes/VolColision.h"
 #include "utils/DocumentoMsb.h"
+#include "utils/GestorFicheros.h"
 #include "utils/Memoria.h"
 #include "utils/NodoMsb.h"
 #include "utils/ParserMsb.h"
@@ -30,6 +31,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <string>
 
 namespace {
 
@@ -163,6 +165,18 @@ void AvisaClave(const Bicho* b, const char* clave) {
     std::fprintf(stderr, "kstv2: entity \"%s\": bad value for key %s\n", b->GetNombreToken(), clave ? clave : "?");
 }
 
+// The 2D animation an entity names that is not among the data files (one that is there but cannot be
+// used is named by the animation manager).
+void AvisaAnimacionAusente(const Bicho* b, const NodoMsb* p) {
+    char ani[100] = {};
+    if (p) p->GetCadenaTag("ANI", ani, sizeof ani, "");
+    if (!ani[0] || !g_GestorFicheros) return;
+    const std::string ruta = std::string("DATA\\ANIMS\\") + ani;
+    if (g_GestorFicheros->GetTamano(ruta.c_str()) < 0)
+        std::fprintf(stderr, "kstv2: entity \"%s\": its animation %s is missing (%s)\n", b->GetNombreToken(), ani,
+                     ruta.c_str());
+}
+
 } // namespace
 
 const char* FindAnimacionAlternativa(const char* animacion) {
@@ -237,8 +251,10 @@ int Bicho::LoadAnimador(const NodoMsb* v) {
             // The picture lies where the description puts the character (read before ANIMADOR).
             r->SetPosInicial(pos, angulo);
             SetAnimador2d(r);
-        } else
+        } else {
             DestruyeObjeto(r);
+            AvisaAnimacionAusente(this, p);
+        }
     } else if (Animador* a = clase[0] ? RegistroAnimadores::Create(clase) : nullptr) {
         if (p && a->Init(GetNombreToken(), p, escenario, 1) == 0) {
             a->SetBicho(this);

@@ -3,6 +3,7 @@
 
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Caminos/MapaInvasion.h"
+#include "Juego/Comportamientos/ComporAlambrada.h"
 #include "Juego/Geometria/Transfer.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Vehiculos/ListaOcupantes.h"
@@ -17,10 +18,11 @@ bool IsUsable(const AristaMapaInvasion* e, int32_t sentido, int32_t& posicion) {
     if (!e || !e->PermiteSentido(sentido)) return false;
     switch (e->GetTipoPaso()) {
         case PASO_ALAMBRADA: {
+            // A cutter on his way leaves the wire to those who find a free waiting place.
             Bicho* valla = e->GetBichoPaso(false);
-            auto* datos = valla ? dynamic_cast<DatosValla*>(valla->datosTipo) : nullptr;
-            if (!datos || !datos->ocupada) return true;
-            return datos->ocupantes.FindUltimoLibre(valla) >= 0;
+            auto* datos = valla ? dynamic_cast<const DatosAlambrada*>(valla->datosTipo) : nullptr;
+            if (!datos || !datos->avisada) return true;
+            return ListaOcupantes::FindUltimoLibre(*datos) != nullptr;
         }
         case PASO_POSICIONES:
             for (int32_t i = 0; i < e->GetNumPosiciones(); i++) {

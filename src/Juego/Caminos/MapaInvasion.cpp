@@ -3,13 +3,13 @@
 
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/TablasBicho.h"
+#include "Juego/Comportamientos/ComporAlambrada.h"
 #include "Juego/Comportamientos/ComporPuerta.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/ObjetosMundo/BancoPosiciones.h"
 #include "Juego/ObjetosMundo/GestoresMapa.h"
-#include "Juego/Vehiculos/ListaOcupantes.h"
 #include "utils/NodoMsb.h"
 #include "utils/StreamGrabacion.h"
 
@@ -48,8 +48,9 @@ Bicho* BichoDeClave(const NodoMsb* e, const char* clave, bool& presente, std::st
 bool AristaMapaInvasion::PermiteSentido(int32_t sentido) const {
     if (!(flags & (sentido == 0 ? kIda : kVuelta))) return false;
     if (!bichoPaso || bichoPaso->tipo != uint32_t(TPB_ALAMBRADA)) return true;
-    const auto* valla = dynamic_cast<const DatosValla*>(bichoPaso->datosTipo);
-    if (valla && valla->pasable) return true;
+    // Cut wire is passable either way.
+    const auto* valla = dynamic_cast<const DatosAlambrada*>(bichoPaso->datosTipo);
+    if (valla && valla->cortada) return true;
     return (flags & (sentido == 0 ? kAlambradaIda : kAlambradaVuelta)) != 0;
 }
 

@@ -3,7 +3,10 @@
 #pragma once
 
 #include "Juego/Comportamientos/ComporMarco.h"
-#include "Juego/Vehiculos/ListaOcupantes.h"
+#include "Juego/Bichos/DatosEspecificos.h"
+
+// The fence's item data head; the fence record's fields are the behaviour's own.
+class DatosValla : public DatosEspecificos {};
 
 class ComporValla : public ComporMarco {
 public:

@@ -15,6 +15,7 @@
 #include "Juego/UtilesCompor/GestorMovimiento.h"
 #include "Juego/UtilesCompor/ReproductorAnim.h"
 #include "Juego/UtilesCompor/Vigilador.h"
+#include "Juego/Vehiculos/ListaOcupantes.h"
 
 namespace {
 
@@ -39,14 +40,6 @@ constexpr int32_t kEstiloBajoInvasion = 5;
 constexpr int32_t kPosturaTumbadoInvasion = 5;
 constexpr int32_t kPosturaDePieInvasion = 0;
 constexpr const char* kMarcaCorte = "CORTA_ALAMBRADA";
-
-// The last free waiting place of a fence, in the order its description lists them; the record keeps
-// them last first. Null when every one is taken or missing.
-Transfer* EsperaLibreAlambrada(const DatosAlambrada& d) {
-    for (Transfer* t : d.esperas)
-        if (t && !t->GetOcupante()) return t;
-    return nullptr;
-}
 
 // The cutting animation for the soldier's logical posture: on the ground when he lies.
 int32_t AnimCorteAlambrada(const Bicho* b) {
@@ -181,7 +174,7 @@ void ComporAlemanScript::SiguienteNodo(bool avanzar) {
             DeshazFaseInvasion();
             faseInvasion = 4;
             if (sentidos) sentidos->EnableAllEstimulos();
-            Transfer* espera = EsperaLibreAlambrada(*d);
+            Transfer* espera = ListaOcupantes::FindUltimoLibre(*d);
             if (!espera) {
                 nodoSinSalida = 1;
             } else if (!gestorMovimiento ||
@@ -384,7 +377,7 @@ void ComporAlemanScript::IniciaCortarAlambrada(Bicho* valla) {
         IrACortarScript(*this, valla, *d);
         return;
     }
-    if (Transfer* espera = EsperaLibreAlambrada(*d); espera && gestorMovimiento)
+    if (Transfer* espera = ListaOcupantes::FindUltimoLibre(*d); espera && gestorMovimiento)
         gestorMovimiento->GoToObjeto(espera, kVelocidadCorrerInvasion, 1, kPosturaDePieInvasion,
                                      GM::kTipoMovimientoDefecto, GM::kFlagsMovimientoDefecto);
     SetFaseInstruccion(14);

@@ -371,10 +371,12 @@ TEST_F(ArmaEnManoPrueba, DesenfundarYEnfundarSegunElReproductor) {
     EXPECT_TRUE(e.p.flagsSituacion & 0x8000);
     arma.Update();
     EXPECT_EQ(arma.GetEstado(), ArmaEnMano::EN_CURSO);
+    EXPECT_FALSE(arma.GetFlagObjetivo()); // not in the hand before the draw ends
     arma.estadoAnim = ReproductorAnim::TERMINADA;
     arma.Update();
     EXPECT_EQ(arma.GetEstado(), ArmaEnMano::TERMINADO);
     EXPECT_TRUE(arma.IsDesenfundada());
+    EXPECT_TRUE(arma.GetFlagObjetivo());
 
     // A holster that the player reports stopped is interrupted and keeps the weapon.
     arma.PideEnfundar();
@@ -393,6 +395,7 @@ TEST_F(ArmaEnManoPrueba, DesenfundarYEnfundarSegunElReproductor) {
     EXPECT_EQ(arma.GetEstado(), ArmaEnMano::TERMINADO);
     EXPECT_EQ(arma.tipoActual, ArmaEnMano::NINGUNA);
     EXPECT_FALSE(arma.IsDesenfundada());
+    EXPECT_FALSE(arma.GetFlagObjetivo());
 
     // An unknown action ends interrupted; putting away needs a weapon in hand.
     arma.accion = 9;

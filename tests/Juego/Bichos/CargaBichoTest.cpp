@@ -237,6 +237,32 @@ TEST_F(CargaBicho, BichoEnCuadYAlternativas) {
     EXPECT_EQ(FindAnimacionDeAlternativa("Gurka.ani"), nullptr);
 }
 
+TEST_F(CargaBicho, AnimacionDosDAusenteSeNombraUnaVez) {
+    struct Caso {
+        const char* ani;
+        bool nombrada;
+    };
+    // A missing file is named with its path; one that is there but unusable here (no VOL) is not.
+    const Caso casos[] = {{".ANI NOEXISTE.AN2 .VOL ( Cilindro [ .RADIO 12 .ALTURA 10 ] )", true},
+                          {".ANI DESTELLO.MSB", false}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.ani);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Carga(std::string(".ANIMADOR ( Animador2d [ ") + c.ani + " ] )"), 1);
+        const std::string m = testing::internal::GetCapturedStderr();
+        const std::string ruta = "(DATA\\ANIMS\\NOEXISTE.AN2)";
+        const size_t donde = m.find(ruta);
+        EXPECT_EQ(donde != std::string::npos, c.nombrada) << m;
+        if (donde != std::string::npos) {
+            EXPECT_EQ(m.find(ruta, donde + 1), std::string::npos) << m;
+        }
+        EXPECT_EQ(m.find("is missing") != std::string::npos, c.nombrada) << m;
+        EXPECT_NE(m.find("ANIMADOR"), std::string::npos) << m;
+        EXPECT_EQ(b.animador2d, nullptr);
+        b.ReleaseSiCargado();
+    }
+}
+
 TEST_F(CargaBicho, PartesYCamionConHabitaculo) {
     ASSERT_EQ(Carga(".OIDO Oido .OLFATO ( Olfato ) .REMOLQUE 1 .GEL [ .ESTADO 3 ] .DUMMY [ ]"
                     " .HABITACULO [ .TIPO CAMION .DATOS ( [ .FLAGS ( COND ) ] [ ] [ ] ) ]"

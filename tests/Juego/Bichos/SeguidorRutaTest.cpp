@@ -3,6 +3,7 @@
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/SeguidorRuta.h"
 #include "Juego/Caminos/MapaInvasion.h"
+#include "Juego/Comportamientos/ComporAlambrada.h"
 #include "Juego/Geometria/Transfer.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Vehiculos/ListaOcupantes.h"
@@ -144,7 +145,7 @@ TEST_F(Estrella, PasoOcupadoEsperaSinDarLaVuelta) {
 
 TEST_F(Estrella, PasajesDanSuTipoYSuEntidad) {
     Bicho transfer("T"), valla("V");
-    DatosValla datos;
+    DatosAlambrada datos;
     valla.datosTipo = &datos;
     e1->tipoPaso = PASO_TRANSFER, e1->bichoPaso = &transfer; // A to S
     e2->tipoPaso = PASO_ALAMBRADA, e2->bichoPaso = &valla;
@@ -157,12 +158,18 @@ TEST_F(Estrella, PasajesDanSuTipoYSuEntidad) {
     EXPECT_EQ(paso.tipo, PASO_MAPA_TRANSFER);
     EXPECT_EQ(paso.bicho, &transfer);
 
-    datos.ocupada = 1; // a busy fence without a free slot is not usable
+    // A wire with a cutter on his way and every waiting place taken or missing is not usable.
+    Transfer tomada, libre;
+    Bicho ocupante("O");
+    tomada.Ocupa(&ocupante);
+    datos.avisada = 1;
+    datos.esperas = {&tomada, nullptr};
     r.GetPaso(paso);
     EXPECT_EQ(paso.tipo, PASO_MAPA_RUTA);
     EXPECT_STREQ(paso.nombre, "RONDA_NORTE");
 
-    datos.ocupantes.numLibres = 1;
+    datos.esperas.push_back(&libre);
+    EXPECT_EQ(ListaOcupantes::FindUltimoLibre(datos), &libre);
     e3->timer = 2000;
     r.GetPaso(paso);
     EXPECT_EQ(paso.tipo, PASO_MAPA_ALAMBRADA);

@@ -4,13 +4,13 @@
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Caminos/MapaInvasion.h"
+#include "Juego/Comportamientos/ComporAlambrada.h"
 #include "Juego/Geometria/Transfer.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/ObjetosMundo/BancoPosiciones.h"
 #include "Juego/ObjetosMundo/GestoresMapa.h"
 #include "comun/MundoPuerto.h"
 #include "comun/StreamsGrabacion.h"
-#include "Juego/Vehiculos/ListaOcupantes.h"
 #include "comun/FicheroMemoria.h"
 #include "utils/DocumentoMsb.h"
 #include "utils/StreamGrabacionEscritura.h"
@@ -155,26 +155,26 @@ TEST(MapaInvasion, AlambradaDeIdaPasaSiempreDeVueltaSoloSiSePuede) {
     MapaInvasion m;
     AristaMapaInvasion* e = m.AddArista(1, m.AddNodo("A", PosMundo{}), m.AddNodo("B", PosMundo{}));
     Bicho valla("V");
-    DatosValla datos;
+    DatosAlambrada datos;
     valla.tipo = TPB_ALAMBRADA;
     valla.datosTipo = &datos;
     e->bichoPaso = &valla;
     e->tipoPaso = PASO_ALAMBRADA;
     e->flags |= AristaMapaInvasion::kAlambradaIda;
     struct Caso {
-        uint8_t pasable;
+        uint8_t cortada;
         int32_t sentido;
         bool permite;
     };
     const Caso casos[] = {{0, 0, true}, {1, 0, true}, {0, 1, false}, {1, 1, true}};
     for (const Caso& c : casos) {
-        SCOPED_TRACE(testing::Message() << "passable " << int(c.pasable) << " direction " << c.sentido);
-        datos.pasable = c.pasable;
+        SCOPED_TRACE(testing::Message() << "cut " << int(c.cortada) << " direction " << c.sentido);
+        datos.cortada = c.cortada;
         EXPECT_EQ(e->PermiteSentido(c.sentido), c.permite);
     }
     // Any other entity is no fence.
     valla.tipo = 0;
-    datos.pasable = 0;
+    datos.cortada = 0;
     EXPECT_TRUE(e->PermiteSentido(1));
 }
 
