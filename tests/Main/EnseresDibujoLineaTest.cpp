@@ -1,6 +1,7 @@
 // The scenery pieces of ENSERES drawn where they stand: each one's box differs from the same ground
 // without them (ENTRENO); the time bomb blows the crate into planks and knocks the street lamp down,
-// the switch turned off drops its handle, the alarm beacon lit shows its glow; and a drawn run and a
+// the switch turned off drops its handle and puts out the lamp's light on the quay, the alarm beacon
+// lit shows its glow; and a drawn run and a
 // -NoDraw run save the same bytes.
 #include "comun/CapturaBmp.h"
 #include "comun/Proceso.h"
@@ -31,6 +32,8 @@ bool MaderaEnseres(int r, int g, int b) { return r > g && g > b && r - b > 60 &&
 bool CristalEnseres(int r, int g, int b) { return r > 150 && g > 140 && r - b > 50; }
 bool RojoEnseres(int r, int g, int b) { return r > 90 && r > 2 * g && r > 2 * b; }
 bool OlivaEnseres(int r, int g, int b) { return g > r && g > b && g > 45; }
+// The lamplight's warm yellow on the quay.
+bool LuzEnseres(int r, int g, int b) { return r > 200 && g > 185 && b < 150; }
 
 class EnseresDibujoLinea : public ::testing::Test {
 protected:
@@ -144,6 +147,11 @@ TEST_F(EnseresDibujoLinea, ElAspectoCambiaConElEstado) {
         const CapturaEnseres despues = Captura("ENSERES", 40, "5 MENSAJE SW_ENSERES 46\n");
         EXPECT_GT(Distintos(antes, despues, palanca), 10);
         EXPECT_EQ(Distintos(antes, despues, caja), 0);
+        // The lamp switched off casts no more light round its foot.
+        const CajaEnseres charco = Caja(antes.informe, "FAROL_ENSERES", 26, 10);
+        EXPECT_GT(DeColor(antes, charco, LuzEnseres), 40);
+        EXPECT_EQ(DeColor(despues, charco, LuzEnseres), 0);
+        EXPECT_GT(Distintos(antes, despues, charco), 100);
     }
     {
         SCOPED_TRACE("the beacon");
