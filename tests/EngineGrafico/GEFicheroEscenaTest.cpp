@@ -346,7 +346,7 @@ TEST(EscenaDemo, ElPrimerEscenarioDelPuertoCargaConSusDosPuntosDeVista) {
     EXPECT_EQ(e.bloques.items[muro].puntosVista[0].listas[2][0], 0x10001);
     EXPECT_EQ(e.bloques.items[muro].puntosVista[0].listas[1][0], 1);
     EXPECT_TRUE(e.superbitmaps.valida);
-    EXPECT_EQ(e.superbitmaps.libreria.GetNumImagenes(), 2);
+    EXPECT_EQ(e.superbitmaps.libreria.GetNumImagenes(), 3);
     EXPECT_EQ(e.numVolumenes, 2u);
 }
 

@@ -1,6 +1,7 @@
 // The scenery pieces of ENSERES drawn where they stand: each one's box differs from the same ground
 // without them (ENTRENO); the time bomb blows the crate into planks and knocks the street lamp down,
-// the switch turned off drops its handle, the alarm beacon lit shows its glow; and a drawn run and a
+// the switch turned off drops its handle and puts out the lamp's light on the quay, the alarm beacon
+// lit shows its glow; a loaded game draws the street lamp as it was saved; and a drawn run and a
 // -NoDraw run save the same bytes.
 #include "comun/CapturaBmp.h"
 #include "comun/Proceso.h"
@@ -31,6 +32,10 @@ bool MaderaEnseres(int r, int g, int b) { return r > g && g > b && r - b > 60 &&
 bool CristalEnseres(int r, int g, int b) { return r > 150 && g > 140 && r - b > 50; }
 bool RojoEnseres(int r, int g, int b) { return r > 90 && r > 2 * g && r > 2 * b; }
 bool OlivaEnseres(int r, int g, int b) { return g > r && g > b && g > 45; }
+// The lamps' dark iron.
+bool HierroEnseres(int r, int g, int b) { return r < 70 && g < 70 && b < 80; }
+// The lamplight's warm yellow on the quay.
+bool LuzEnseres(int r, int g, int b) { return r > 200 && g > 185 && b < 150; }
 
 class EnseresDibujoLinea : public ::testing::Test {
 protected:
@@ -144,6 +149,11 @@ TEST_F(EnseresDibujoLinea, ElAspectoCambiaConElEstado) {
         const CapturaEnseres despues = Captura("ENSERES", 40, "5 MENSAJE SW_ENSERES 46\n");
         EXPECT_GT(Distintos(antes, despues, palanca), 10);
         EXPECT_EQ(Distintos(antes, despues, caja), 0);
+        // The lamp switched off casts no more light round its foot.
+        const CajaEnseres charco = Caja(antes.informe, "FAROL_ENSERES", 26, 10);
+        EXPECT_GT(DeColor(antes, charco, LuzEnseres), 40);
+        EXPECT_EQ(DeColor(despues, charco, LuzEnseres), 0);
+        EXPECT_GT(Distintos(antes, despues, charco), 100);
     }
     {
         SCOPED_TRACE("the beacon");
@@ -187,5 +197,40 @@ TEST_F(EnseresDibujoLinea, DibujadoYSinDibujarGuardanLoMismo) {
         const auto d = std::mismatch(partidas[0].begin(), partidas[0].end(), partidas[1].begin(), partidas[1].end());
         EXPECT_EQ(partidas[0].size(), partidas[1].size());
         EXPECT_TRUE(d.first == partidas[0].end()) << "first difference at byte " << (d.first - partidas[0].begin());
+    }
+}
+
+// A game saved and loaded draws the street lamp again as it stood: standing, its lit lantern; knocked
+// down, its stump alone, as a run that went straight on shows it.
+TEST_F(EnseresDibujoLinea, LaFarolaCargadaSeVeComoSeGuardo) {
+    const struct {
+        const char* pasos;
+        bool derribada;
+    } casos[] = {{"", false}, {"5 EVENTO BOOM\n", true}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.derribada ? "knocked down" : "standing");
+        const CapturaEnseres seguida = Captura("ENSERES", 40, c.pasos);
+        ASSERT_EQ(seguida.pixeles.size(), size_t(kAnchoEnseres) * kAltoEnseres);
+        std::vector<std::string> args = {"-Warp", "ENSERES", "-Ticks", "30", "-NoDraw", "-GrabaPartida", "g.sav"};
+        if (c.pasos[0]) {
+            ASSERT_TRUE(EscribeFichero(dir_ / "p.pas", c.pasos));
+            args.insert(args.end(), {"-Pasos", "p.pas"});
+        }
+        ResultadoProceso r = EjecutaProceso(KSTV_BINARIO, args, dir_.Ruta(), entorno_, 0, 15, 300);
+        ASSERT_EQ(r.codigo, 0) << r.salida;
+        r = EjecutaProceso(KSTV_BINARIO, {"-CargaPartida", "g.sav", "-Ticks", "10", "-Invisible", "-Captura", "c.bmp"},
+                           dir_.Ruta(), entorno_, 0, 15, 300);
+        ASSERT_EQ(r.codigo, 0) << r.salida;
+        const CapturaEnseres cargada{PixelsCapturaBmp(LeeFichero(dir_ / "c.bmp"), kAnchoEnseres, kAltoEnseres), ""};
+        ASSERT_EQ(cargada.pixeles.size(), seguida.pixeles.size());
+        const CajaEnseres farola = Caja(seguida.informe, "FAROL_ENSERES", 10, 95, kFarolaDesdeFarol);
+        EXPECT_EQ(DeColor(cargada, farola, CristalEnseres) > 20, !c.derribada);
+        EXPECT_EQ(DeColor(seguida, farola, CristalEnseres) > 20, !c.derribada);
+        // The iron at its foot (the post or the stump) as the run that went on draws it; the blast's
+        // scorch round it is not kept by the save.
+        const CajaEnseres pie = {farola.x0, farola.y1 - 16, farola.x1, farola.y1 - 6};
+        const int hierro = DeColor(seguida, pie, HierroEnseres);
+        EXPECT_GT(hierro, 10);
+        EXPECT_GE(DeColor(cargada, pie, HierroEnseres), hierro * 3 / 4);
     }
 }

@@ -17,6 +17,9 @@ void PonFloat(EscritorBytes& w, float v) { w.EscribeFloat(v); }
 
 uint32_t Tam(size_t n) { return uint32_t(n); }
 
+// The lamplight's pool on the ground.
+constexpr int32_t kAnchoLuzFarol = 56, kAltoLuzFarol = 24;
+
 } // namespace
 
 std::vector<uint8_t> FilaFondoRLE(const std::vector<std::pair<uint8_t, int32_t>>& tramos) {
@@ -322,21 +325,48 @@ DescripcionEscrita DescripcionDemo() {
     muro.puntosVista[0][2] = {0x10001};
     muro.puntosVista[1][2] = {0x10001};
     d.items.push_back(muro);
+    // Item LUZ_FAROL: the pool of light a lit lamp casts on the quay (overlay entry 2), in both
+    // viewpoints.
+    ItemBloquesEscrito luz;
+    luz.nombre = "LUZ_FAROL";
+    luz.puntosVista.resize(2);
+    luz.puntosVista[0][1] = {2};
+    luz.puntosVista[1][1] = {2};
+    d.items.push_back(luz);
     d.listasPuntoVista = {{}, {}};
-    std::vector<PaletaGrl> paletas(1);
+    std::vector<PaletaGrl> paletas(2);
     paletas[0].nombre = "CAPA";
     for (int c = 0; c < 256; c++) paletas[0].rgb.insert(paletas[0].rgb.end(), {uint8_t(c), uint8_t(c / 2), 64});
-    std::vector<ImagenGrl> imagenes(2);
+    // The lamplight: from the quay's grey up to a warm yellow.
+    paletas[1].nombre = "LUZ";
+    for (int c = 0; c < 256; c++)
+        paletas[1].rgb.insert(paletas[1].rgb.end(),
+                              {uint8_t(120 + c * 135 / 255), uint8_t(110 + c * 120 / 255), uint8_t(80 + c * 40 / 255)});
+    std::vector<ImagenGrl> imagenes(3);
     for (int k = 0; k < 2; k++) {
         imagenes[size_t(k)].nombre = k == 0 ? "ESCOMBROS" : "BRECHA";
         imagenes[size_t(k)].ancho = 32 + 16 * k;
         imagenes[size_t(k)].alto = 24;
         imagenes[size_t(k)].indices.assign(size_t(imagenes[size_t(k)].ancho * 24), uint8_t(40 + 100 * k));
     }
+    // An ellipse brightest at its middle, flattened as the ground is seen.
+    ImagenGrl& charco = imagenes[2];
+    charco.nombre = "LUZ_FAROL";
+    charco.paleta = 1;
+    charco.ancho = kAnchoLuzFarol;
+    charco.alto = kAltoLuzFarol;
+    charco.indices.assign(size_t(kAnchoLuzFarol * kAltoLuzFarol), 0);
+    for (int32_t y = 0; y < kAltoLuzFarol; y++)
+        for (int32_t x = 0; x < kAnchoLuzFarol; x++) {
+            const float u = (x + 0.5f) / (kAnchoLuzFarol * 0.5f) - 1.0f, v = (y + 0.5f) / (kAltoLuzFarol * 0.5f) - 1.0f;
+            const float r2 = u * u + v * v;
+            if (r2 < 1.0f) charco.indices[size_t(y * kAnchoLuzFarol + x)] = uint8_t(1 + 254.0f * (1.0f - r2));
+        }
     d.grl = EscribeGrl(paletas, imagenes);
     // The rubble lies at the wall's foot; the breach's broken edge shows on the wall's tile (2, 2)
     // above the opening, at picture (136, 130) in the first viewpoint.
-    d.itemsCapa = {{0, -100.0f, 90.0f, 0, 0, 0}, {1, -184.0f, 171.0f, 0, 0, 0}};
+    // The pool of light lies round the foot of the training ground's lamp on its post (510, 100).
+    d.itemsCapa = {{0, -100.0f, 90.0f, 0, 0, 0}, {1, -184.0f, 171.0f, 0, 0, 0}, {2, 482.0f, 119.0f, 0, 0, 0}};
     d.listasCapa = {{0}, {0}};
     return d;
 }

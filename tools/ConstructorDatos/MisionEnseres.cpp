@@ -42,7 +42,7 @@ std::string TextoMisionEnseresDemo() {
     fila += Pieza("FAROL_ENSERES", 510, 100,
                   Animador("FAROL.ANI", 4, 64) +
                       "    .COMPORTAMIENTO ( ComporBombilla [ .POS_TARGET_LUZ ( 510 80 0 ) .RADIO_LUZ 40 .VEL_GIRO 0"
-                      " .PARPADEANTE 0\n      .CON_FOCOGRAFICO 0 .DESTROZO_ASOCIADO \"\" .ROMPIBLE 1 ] )");
+                      " .PARPADEANTE 0\n      .CON_FOCOGRAFICO 0 .DESTROZO_ASOCIADO LUZ_FAROL .ROMPIBLE 1 ] )");
     fila += Pieza("SW_ENSERES", 535, 100,
                   "    .LISTAS ( EJEC )\n" + Animador("PALANCA.ANI", 5, 20) +
                       "    .PUNTOMANEJO [ .TIPO SOLIDO_SIMPLE_ASEGURA_LLEGADA ]\n"

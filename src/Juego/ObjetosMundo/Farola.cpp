@@ -36,27 +36,6 @@ uint32_t Grados(float g) {
     return uint32_t(int64_t(std::llround(v)));
 }
 
-// The graphic object's 188-byte block: its own fields, field by field, zero-padded.
-bool SerializaGrafico(int grabar, ObjetoGrafico& o, StreamGrabacion* s) {
-    uint8_t cero[4] = {};
-    s->SerializaUint8(grabar, o.creado);
-    s->Serializa(grabar, cero, 3);
-    s->Serializa(grabar, o.nombre, sizeof o.nombre);
-    s->Serializa(grabar, o.secuencia, sizeof o.secuencia);
-    for (int32_t* v : {&o.escenario, &o.modoSombra, &o.radio, &o.altura}) s->SerializaInt32(grabar, *v);
-    for (float& v : o.pos) s->SerializaFloat(grabar, v);
-    for (float& v : o.posSombra) s->SerializaFloat(grabar, v);
-    s->SerializaUint32(grabar, o.angulo);
-    s->SerializaFloat(grabar, o.frame);
-    s->SerializaInt32(grabar, o.avances);
-    s->Serializa(grabar, cero, 4);
-    if (!grabar) {
-        o.nombre[sizeof o.nombre - 1] = '\0';
-        o.secuencia[sizeof o.secuencia - 1] = '\0';
-    }
-    return !s->HayError();
-}
-
 } // namespace
 
 int Farola::Load(const NodoMsb* nodo) {
@@ -212,6 +191,9 @@ int Farola::Serializa(int grabar, StreamGrabacion* s) {
     s->SerializaUint32(grabar, angulo1);
     s->SerializaUint32(grabar, angulo2);
     if (!grabar) nombre[sizeof nombre - 1] = '\0';
-    if (s->HayError() || volumen.Serializa(grabar, s) || !SerializaGrafico(grabar, objeto, s)) return 1;
+    // The graphic's block and its own save: a load rebuilds its scene objects (the lamp or its stump).
+    if (s->HayError() || volumen.Serializa(grabar, s) || objeto.SerializaCampos(grabar, s) ||
+        objeto.Serializa(grabar, s))
+        return 1;
     return SerializaRefSector(grabar, poligono, s) || s->HayError() ? 1 : 0;
 }

@@ -39,7 +39,8 @@ public:
     // The fall angle for a push: the push itself inside the arc from the first angle up to the
     // second (wrapping), else the nearer end, the second on a tie.
     static uint32_t AnguloCaida(uint32_t a, uint32_t b, uint32_t empuje);
-    // Two-way save: 53 bytes, the two angles, the cylinder, the graphic and the base polygon.
+    // Two-way save: 53 bytes, the two angles, the cylinder, the graphic (its block and its own save,
+    // which rebuilds it on load) and the base polygon.
     int Serializa(int grabar, StreamGrabacion* s);
 
     uint8_t cargado = 0;
