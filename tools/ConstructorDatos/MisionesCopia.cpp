@@ -100,7 +100,8 @@ std::string TextoMisionAndenDemo() {
 // walked by a script group in GUIADO; the training ground with a safe to crack in ARMERIA; the quay lift rising into
 // the yard in ELEVADOR; the training ground with its scenery pieces in a row in ENSERES; the training ground with a
 // patrol that comes to look down on its crate in RONDA; a jeep and a time bomb at its tail on the training ground in
-// PARQUE; the calibration mission in IS.
+// PARQUE; the calibration mission in IS; the training ground with a grenadier called to the warehouse
+// window in VENTANAL.
 const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"MUELLE", "MUELLE", TextoMisionPuenteDemo, false},
                          {"DARSENA", "DARSENA", TextoMisionFortinDemo, false},
@@ -142,7 +143,8 @@ const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"ENSERES", "ENSERES", TextoMisionEnseresDemo, true},
                          {"RONDA", "RONDA", TextoMisionRondaDemo, true},
                          {"PARQUE", "PARQUE", TextoMisionParqueDemo, true},
-                         {"IS", "IS", TextoMisionCalibracionDemo, true}};
+                         {"IS", "IS", TextoMisionCalibracionDemo, true},
+                         {"VENTANAL", "VENTANAL", TextoMisionVentanaDemo, true}};
 const char* const kOrigen = "PUERTO";
 
 bool LeeFichero(const fs::path& ruta, std::vector<uint8_t>& datos) {
