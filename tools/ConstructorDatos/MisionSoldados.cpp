@@ -111,19 +111,31 @@ std::string TextoMisionVentanaDemo() {
         !ReemplazaSoldados(invasor, ".LONG_CORTA 150 .LONG_NORMAL 400 .LONG_LARGA 401",
                            ".LONG_CORTA 20 .LONG_NORMAL 30 .LONG_LARGA 31"))
         return {};
+    // A second one in the store, on its plain floor, east of the window.
+    std::string almacen = TextoSoldadoCuartelDemo("INVASOR_ALMACEN", 130, 90, 0, "");
+    if (!ReemplazaSoldados(almacen, ".ESC PUERTO1 .XYZ", ".ESC PUERTO2 .XYZ") ||
+        !ReemplazaSoldados(almacen, ".LONG_CORTA 150 .LONG_NORMAL 400 .LONG_LARGA 401",
+                           ".LONG_CORTA 20 .LONG_NORMAL 30 .LONG_LARGA 31"))
+        return {};
     const size_t h = t.find("  # An inflatable boat");
     if (h == std::string::npos) return {};
     t.insert(h, "  # A grenadier on the quay beside the warehouse window.\n" + granadero +
-                    "  # A soldier in the warehouse's office.\n" + invasor);
+                    "  # A soldier in the warehouse's office and one in its store.\n" + invasor + almacen);
+    // Each one's group script gives him the invader's perception.
+    auto grupo = [](const std::string& nombre, const std::string& miembro) {
+        return "[ .NOMBRE " + nombre +
+               " .FLAGS_CONFIGURABLES_EP ( ) .VARIABLES ( ) .GRUPO_ASESINO \"\"\n"
+               "        .MIEMBROS ( " +
+               miembro +
+               " ) .FLAGS_ESTADO_PUBLICO ( TODOS_MIEMBROS_MUERTOS )\n"
+               "        .SCRIPTS ( [ .NOMBRE ALERTA .SIMPLE 1\n"
+               "          .ORDENES ( ! SET_PERCEPCION_INVASION ! ESPERAR_INFINITO ) ] )\n"
+               "        .SCRIPT_DE_GRUPO [ .CONTADOR_DISPAROS_MATA 0 .ORDENES ( ! LANZAR_SCRIPT ALERTA"
+               " ! ESPERAR_INFINITO ) ] ]\n      ";
+    };
     if (!ReemplazaSoldados(t, ".LISTA_GRUPOS ( [ .NOMBRE GUARDIA\n",
-                           ".LISTA_GRUPOS ( [ .NOMBRE OFICINA .FLAGS_CONFIGURABLES_EP ( ) .VARIABLES ( )"
-                           " .GRUPO_ASESINO \"\"\n"
-                           "        .MIEMBROS ( INVASOR_VENTANA ) .FLAGS_ESTADO_PUBLICO ( TODOS_MIEMBROS_MUERTOS )\n"
-                           "        .SCRIPTS ( [ .NOMBRE ALERTA .SIMPLE 1\n"
-                           "          .ORDENES ( ! SET_PERCEPCION_INVASION ! ESPERAR_INFINITO ) ] )\n"
-                           "        .SCRIPT_DE_GRUPO [ .CONTADOR_DISPAROS_MATA 0 .ORDENES ( ! LANZAR_SCRIPT ALERTA"
-                           " ! ESPERAR_INFINITO ) ] ]\n"
-                           "      [ .NOMBRE GUARDIA\n"))
+                           ".LISTA_GRUPOS ( " + grupo("OFICINA_VENTANA", "INVASOR_VENTANA") +
+                               grupo("ALMACEN_VENTANA", "INVASOR_ALMACEN") + "[ .NOMBRE GUARDIA\n"))
         return {};
     return t;
 }
