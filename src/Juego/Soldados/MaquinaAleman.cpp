@@ -776,8 +776,12 @@ void ComporAlemanScript::AvisaVentanaAbiertaAlMorir() {
     const Bicho* exterior = GetVentanaExterior(ventana);
     if (!exterior) return;
     const PosMundo p{exterior->pos[0], exterior->pos[1], exterior->pos[2], exterior->poligono};
-    if (Bicho* granadero = BuscaBichoMasCercano(p, kEstadoGranaderoMuerto, true))
-        granadero->NotifyEvento(kEventoGranadaVentanaMuerto, reinterpret_cast<intptr_t>(&p));
+    // Dead, he is nobody's grenadier, though his death may not have marked him yet.
+    const uint32_t propio = bicho->flagsEstado & kEstadoGranaderoMuerto;
+    bicho->flagsEstado &= ~propio;
+    Bicho* granadero = BuscaBichoMasCercano(p, kEstadoGranaderoMuerto, true);
+    bicho->flagsEstado |= propio;
+    if (granadero) granadero->NotifyEvento(kEventoGranadaVentanaMuerto, reinterpret_cast<intptr_t>(&p));
 }
 
 void ComporAlemanScript::ActualizaMuerto() {
