@@ -2,8 +2,12 @@
 #include "ConstructorDatos/MisionSoldados.h"
 
 #include "ConstructorDatos/EscritorEscuadra.h"
+#include "ConstructorDatos/EscritorSectores.h"
+#include "ConstructorDatos/Ordenes.h"
 
+#include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -72,3 +76,97 @@ std::string TextoMisionTorturaDemo() {
         return {};
     return t;
 }
+
+std::string TextoMisionVentanaDemo() {
+    std::string t = TextoMisionEntrenoDemo();
+    // The quay's side of the warehouse window has a floor to throw from.
+    const size_t v = t.find("  [ .TOKEN VE_PUERTO_01 ");
+    const size_t m = v == std::string::npos ? v : t.find(".MIRA 1 .PASA 1", v);
+    if (m == std::string::npos) return {};
+    t.insert(m, ".TIENE_SUELO 1 ");
+    const std::string volumen = ".VOLCOLISION ( Cilindro [ .RADIO 10 .ALTURA 40 ] ) ";
+    const size_t c = t.find(volumen, v);
+    if (c == std::string::npos || c > m) return {};
+    t.erase(c, volumen.size());
+    // The yard's grenadier copied onto the quay beside the window, one grenade, his sight short of the
+    // squad.
+    const size_t g = t.find("  [ .TOKEN GRANADERO1 ");
+    const size_t f = g == std::string::npos ? g : t.find("  # A stack of crates", g);
+    if (f == std::string::npos) return {};
+    std::string granadero = t.substr(g, f - g);
+    for (int i = 0; i < 2; ++i)
+        if (!ReemplazaSoldados(granadero, ".ESC PUERTO3 .XYZ ( 420 120 0 )", ".ESC PUERTO1 .XYZ ( 150 140 0 )"))
+            return {};
+    if (!ReemplazaSoldados(granadero, ".TOKEN GRANADERO1", ".TOKEN GRANADERO_VENTANA") ||
+        !ReemplazaSoldados(granadero, ".TOKEN GRANADAS_GRANADERO1", ".TOKEN GRANADAS_VENTANA") ||
+        !ReemplazaSoldados(granadero, ".LONG_CORTA 300 .LONG_NORMAL 600 .LONG_LARGA 601",
+                           ".LONG_CORTA 30 .LONG_NORMAL 60 .LONG_LARGA 61") ||
+        !ReemplazaSoldados(granadero, ".EVENTOS_RUTA ( \"GUA3\" )", ".EVENTOS_RUTA ( )") ||
+        !ReemplazaSoldados(granadero, ".NUM_GRANADAS 2", ".NUM_GRANADAS 1"))
+        return {};
+    // In the warehouse's office, on its deep floor, a soldier whose group's script gives him the
+    // invader's perception; his sight short of the store.
+    std::string invasor = TextoSoldadoCuartelDemo("INVASOR_VENTANA", 75, 170, 90, "");
+    if (!ReemplazaSoldados(invasor, ".ESC PUERTO1 .XYZ", ".ESC PUERTO2 .XYZ") ||
+        !ReemplazaSoldados(invasor, ".LONG_CORTA 150 .LONG_NORMAL 400 .LONG_LARGA 401",
+                           ".LONG_CORTA 20 .LONG_NORMAL 30 .LONG_LARGA 31"))
+        return {};
+    // A second one in the store, on its plain floor, east of the window.
+    std::string almacen = TextoSoldadoCuartelDemo("INVASOR_ALMACEN", 130, 90, 0, "");
+    if (!ReemplazaSoldados(almacen, ".ESC PUERTO1 .XYZ", ".ESC PUERTO2 .XYZ") ||
+        !ReemplazaSoldados(almacen, ".LONG_CORTA 150 .LONG_NORMAL 400 .LONG_LARGA 401",
+                           ".LONG_CORTA 20 .LONG_NORMAL 30 .LONG_LARGA 31"))
+        return {};
+    const size_t h = t.find("  # An inflatable boat");
+    if (h == std::string::npos) return {};
+    t.insert(h, "  # A grenadier on the quay beside the warehouse window.\n" + granadero +
+                    "  # A soldier in the warehouse's office and one in its store.\n" + invasor + almacen);
+    // Each one's group script gives him the invader's perception.
+    auto grupo = [](const std::string& nombre, const std::string& miembro) {
+        return "[ .NOMBRE " + nombre +
+               " .FLAGS_CONFIGURABLES_EP ( ) .VARIABLES ( ) .GRUPO_ASESINO \"\"\n"
+               "        .MIEMBROS ( " +
+               miembro +
+               " ) .FLAGS_ESTADO_PUBLICO ( TODOS_MIEMBROS_MUERTOS )\n"
+               "        .SCRIPTS ( [ .NOMBRE ALERTA .SIMPLE 1\n"
+               "          .ORDENES ( ! SET_PERCEPCION_INVASION ! ESPERAR_INFINITO ) ] )\n"
+               "        .SCRIPT_DE_GRUPO [ .CONTADOR_DISPAROS_MATA 0 .ORDENES ( ! LANZAR_SCRIPT ALERTA"
+               " ! ESPERAR_INFINITO ) ] ]\n      ";
+    };
+    if (!ReemplazaSoldados(t, ".LISTA_GRUPOS ( [ .NOMBRE GUARDIA\n",
+                           ".LISTA_GRUPOS ( " + grupo("OFICINA_VENTANA", "INVASOR_VENTANA") +
+                               grupo("ALMACEN_VENTANA", "INVASOR_ALMACEN") + "[ .NOMBRE GUARDIA\n"))
+        return {};
+    return t;
+}
+
+namespace {
+
+// The warehouse's office (polygon 4) as deep floor, in VENTANAL's copy of the warehouse sector.
+int EscribeSectorVentana(const std::string& dirDemo) {
+    for (const auto& [nombre, texto] : FuentesSectoresDemo()) {
+        if (nombre != "DATA\\MISIONES\\PUERTO\\PUERTO01.SEC") continue;
+        FuenteSector f;
+        std::vector<uint8_t> datos;
+        std::string error;
+        if (!LeeFuenteSector(texto, f, error)) {
+        } else if (f.poligonos.size() < 5) {
+            error = "no office polygon";
+        } else {
+            f.poligonos[4].suelo = 4;
+            if (!EscribeSector(f, datos, error) && error.empty()) error = "not a sector";
+        }
+        if (!error.empty()) {
+            std::fprintf(stderr, "kstv2datos: VENTANAL's PUERTO01.SEC: %s\n", error.c_str());
+            return 1;
+        }
+        return EscribeFicheroDatos(dirDemo + "/DATA/MISIONES/VENTANAL/PUERTO01.SEC", datos.data(), datos.size()) ? 0
+                                                                                                                 : 1;
+    }
+    std::fprintf(stderr, "kstv2datos: no warehouse sector\n");
+    return 1;
+}
+
+const bool g_pasoVentana = RegistraPasoDemo({"the window grenade's warehouse", 100, EscribeSectorVentana});
+
+} // namespace

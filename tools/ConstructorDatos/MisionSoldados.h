@@ -15,3 +15,8 @@ std::string TextoMisionPuestoDemo();
 // The training ground with RAVEVUR held for torture on the quay's southern strip and her torturer,
 // set to his work by his group's script (TORTURA).
 std::string TextoMisionTorturaDemo();
+
+// The training ground with a soldier of the invader's perception on the deep floor of the warehouse's
+// office and a grenadier on the quay beside the warehouse window, which has a floor on that side
+// (VENTANAL).
+std::string TextoMisionVentanaDemo();

@@ -192,6 +192,7 @@ public:
     void ActualizaInicio();
     void ActualizaImpacto();
     void EntraMuerto();
+    void AvisaVentanaAbiertaAlMorir();
     // Mode 4: a carried body turns with its carrier; a body taken away (message 271) fades out over
     // its ticks and then leaves the world.
     void ActualizaMuerto();
@@ -269,6 +270,8 @@ public:
     // The first window within 200 units of the position whose outside counterpart has a floor and
     // is shut, with a free line to it; null when none.
     static Bicho* BuscaVentanaUtil(const PosMundo& pos);
+    // The first open window within 200 units with a free floor segment from the position.
+    static Bicho* BuscaVentanaAbierta(const PosMundo& pos);
     // The special view a hit on the hard level shows for 500 ticks; it changes no settings.
     void MuestraVistaEspecialTemporal();
     // Action 31: the search of his scenario's points after coming to himself (back to normal when

@@ -92,6 +92,23 @@ Bicho* ComporAlemanScript::BuscaVentanaUtil(const PosMundo& pos) {
     return hallada;
 }
 
+Bicho* ComporAlemanScript::BuscaVentanaAbierta(const PosMundo& pos) {
+    using namespace granada_ventana_aleman;
+    const Sector* sector = SectorDe(pos.poligono);
+    Bicho* hallada = nullptr;
+    const float desde[3] = {pos.x, pos.y, pos.z};
+    ParaVentanas(sector, [&](Bicho* v) {
+        auto* d = dynamic_cast<const DatosVentana*>(v->datosTipo);
+        const float dx = v->pos[0] - pos.x, dy = v->pos[1] - pos.y, dz = v->pos[2] - pos.z;
+        if (!d || !d->abierta || !(dx * dx + dy * dy + dz * dz < kCercaVentanaUtil2) ||
+            !sector->TestSegmentoAltura(desde, v->pos, pos.poligono))
+            return false;
+        hallada = v;
+        return true;
+    });
+    return hallada;
+}
+
 Bicho* ComporAlemanScript::BuscaVentanaCercana(const Bicho* ventana) const {
     using namespace granada_ventana_aleman;
     const Bicho* exterior = GetVentanaExterior(ventana);

@@ -23,6 +23,11 @@
 
 namespace {
 
+// A dead soldier's warning: the window's in-use mark, and the grenadier called to a window's point.
+constexpr int32_t kEventoVentanaInteresante = 231;
+constexpr int32_t kEventoGranadaVentanaMuerto = 208;
+constexpr uint32_t kEstadoGranaderoMuerto = 0x1000000;
+
 constexpr uint32_t kControlOcupado = 0x400;
 constexpr uint32_t kMarchaInvadiendo = 0x10;
 constexpr uint32_t kFlagInvadiendo = 0x80;
@@ -757,6 +762,26 @@ void ComporAlemanScript::EntraMuerto() {
     }
     if (script && script->programa) script->Stop(&pasoScript);
     pasoScript.valido = 0;
+    AvisaVentanaAbiertaAlMorir();
+}
+
+// Dead with the invader's perception away from the first scenario: the open window in his sight is
+// marked and the nearest grenadier to its far side is called there.
+void ComporAlemanScript::AvisaVentanaAbiertaAlMorir() {
+    if (!latchAlerta || !bicho || bicho->escenario == 0) return;
+    Bicho* ventana = BuscaVentanaAbierta(posMuerte);
+    if (!ventana) return;
+    ventana->NotifyEvento(kEventoVentanaInteresante, 0);
+    AvisaVentanas(ventana);
+    const Bicho* exterior = GetVentanaExterior(ventana);
+    if (!exterior) return;
+    const PosMundo p{exterior->pos[0], exterior->pos[1], exterior->pos[2], exterior->poligono};
+    // Dead, he is nobody's grenadier, though his death may not have marked him yet.
+    const uint32_t propio = bicho->flagsEstado & kEstadoGranaderoMuerto;
+    bicho->flagsEstado &= ~propio;
+    Bicho* granadero = BuscaBichoMasCercano(p, kEstadoGranaderoMuerto, true);
+    bicho->flagsEstado |= propio;
+    if (granadero) granadero->NotifyEvento(kEventoGranadaVentanaMuerto, reinterpret_cast<intptr_t>(&p));
 }
 
 void ComporAlemanScript::ActualizaMuerto() {

@@ -856,3 +856,65 @@ TEST_F(GranadaVentanaSoldado, AbatidoDentroLlevaAlGranaderoMasCercanoALaVentana)
     companero.compor = nullptr;
     mundo.gestorEscenarios = nullptr;
 }
+
+namespace {
+
+// Keeps the points of the window calls it is sent.
+struct ComporLlamada : Compor {
+    void Mensaje(int32_t evento, intptr_t parametro) override {
+        if (evento == 208 && parametro) recibidas.push_back(*reinterpret_cast<const PosMundo*>(parametro));
+    }
+    std::vector<PosMundo> recibidas;
+};
+
+} // namespace
+
+TEST_F(GranadaVentanaSoldado, MuertoConLaPercepcionDelInvasorAvisaLaVentanaAbiertaYLlamaAlGranadero) {
+    ComporLlamada llamada;
+    companero.compor = &llamada;
+    struct Caso {
+        const char* que;
+        bool latch;
+        int32_t escenario;
+        bool abierta;
+        float x;
+        bool granadero;
+        bool marca, llama;
+        bool granaderoEl = false;
+    } casos[] = {
+        {"all met", true, 1, true, 200, true, true, true},
+        {"a grenadier himself, nearer: still the comrade", true, 1, true, 200, true, true, true, true},
+        {"window 199 units off", true, 1, true, 111, true, true, true},
+        {"window 210 units off", true, 1, true, 100, true, false, false},
+        {"no alert latched", false, 1, true, 200, true, false, false},
+        {"in the first scenario", true, 0, true, 200, true, false, false},
+        {"the window is closed", true, 1, false, 200, true, false, false},
+        {"no grenadier: the window is still marked", true, 1, true, 200, false, true, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        llamada.recibidas.clear();
+        oDentro.eventos.clear(), oFuera.eventos.clear();
+        s.modo = CAS::MSA_POR_DEFECTO;
+        s.latchAlerta = c.latch ? 1 : 0;
+        dDentro.abierta = c.abierta ? 1 : 0;
+        Coloca(b, c.x, 20);
+        b.escenario = c.escenario;
+        b.flagsEstado = c.granaderoEl ? 0x1000000u : 0u;
+        companero.flagsEstado = c.granadero ? 0x1000000u : 0u;
+        Coloca(companero, 450, 20);
+        s.EntraMuerto();
+        const auto marcada = [](const ComporOido& o) {
+            return std::count(o.eventos.begin(), o.eventos.end(), 231) > 0;
+        };
+        EXPECT_EQ(marcada(oDentro), c.marca) << "the open window itself";
+        EXPECT_EQ(marcada(oFuera), c.marca) << "its far side";
+        ASSERT_EQ(llamada.recibidas.size(), c.llama ? 1u : 0u);
+        if (!c.llama) continue;
+        EXPECT_EQ(llamada.recibidas[0].x, 300.0f) << "the far side's point";
+        EXPECT_EQ(llamada.recibidas[0].poligono, suelo);
+        EXPECT_EQ(b.flagsEstado & 0x1000000u, c.granaderoEl ? 0x1000000u : 0u) << "his own mark stays";
+    }
+    b.escenario = 0;
+    companero.compor = nullptr;
+}
