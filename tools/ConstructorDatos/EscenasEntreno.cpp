@@ -61,3 +61,17 @@ std::string ConEscenasEntreno(std::string t) {
                "      .SOLO_CANIJOS 0 ] ) ]\n");
     return t;
 }
+
+bool MeteEnMochila(std::string& t, const char* dueno, const std::string& item) {
+    const size_t e = t.find(std::string("  [ .TOKEN ") + dueno + " ");
+    const std::string contenedor = ".CONTENEDOR 1";
+    const size_t c = e == std::string::npos ? e : t.find(contenedor, e);
+    if (c == std::string::npos) return false;
+    const size_t lista = t.find(".BICHOS (\n", c);
+    const size_t siguiente = t.find("  [ .TOKEN ", c);
+    if (lista != std::string::npos && lista < siguiente)
+        t.insert(lista + 10, item);
+    else
+        t.insert(c + contenedor.size(), " .BICHOS (\n" + item + "    )");
+    return true;
+}

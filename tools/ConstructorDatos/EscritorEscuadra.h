@@ -26,3 +26,13 @@ std::string ConEscenasEntreno(std::string t);
 // A soldier on the squad's quay with no route, looking where he faces; a still one keeps his place,
 // else he may walk to what draws him.
 std::string SoldadoEntreno(const std::string& token, int x, int y, int angulo, bool quieto = true);
+// An item carried from the start by a squad member.
+struct CargaEscuadra {
+    const char* dueno;
+    const char* token;
+    const char* compor;
+    int peso; // grams
+};
+// Puts an item's text (or several) in the backpack of the squad member "dueno", after its container
+// word; false when the text has no such member.
+bool MeteEnMochila(std::string& t, const char* dueno, const std::string& item);

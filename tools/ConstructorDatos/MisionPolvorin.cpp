@@ -9,15 +9,8 @@
 
 namespace {
 
-struct Carga {
-    const char* dueno;
-    const char* token;
-    const char* compor;
-    int peso; // grams
-};
-
-const std::vector<Carga>& CargasPolvorin() {
-    static const std::vector<Carga> v = {
+const std::vector<CargaEscuadra>& CargasPolvorin() {
+    static const std::vector<CargaEscuadra> v = {
         {"COMANDO", "SENUELO2", "ComporSenuelo [ ]", 800},
         {"COMANDO", "ACTIVADOR1", "ComporActivador [ .TOKEN_SENUELO SENUELO1 ]", 200},
         {"COMANDO", "BOTES_HUMO1", "ComporBombaHumo [ .NUMUNIDADES 2 ]", 600},
@@ -44,7 +37,7 @@ std::string Objeto(const std::string& token, const std::string& compor, int peso
 
 // The carried item: in the holder's backpack, on no world list of its own; a thrown one is on the
 // per-tick list, which it keeps when its last unit leaves the hand, so that it flies and lands.
-std::string Llevado(const Carga& c) {
+std::string Llevado(const CargaEscuadra& c) {
     std::string o = Objeto(c.token, c.compor, c.peso, 0, 0, true);
     const std::string compor = c.compor;
     const bool lanzado = compor.rfind("ComporMolotov", 0) == 0 || compor.rfind("ComporBombaGas", 0) == 0;
@@ -58,19 +51,10 @@ std::string TextoMisionPolvorinDemo() {
     std::string t = TextoMisionEntrenoDemo();
     // Each holder's items, after its container word (COMANDO's uniforms stay first).
     for (const char* dueno : {"COMANDO", "ARTIFICIERO", "CONDUCTOR"}) {
-        const size_t e = t.find(std::string("  [ .TOKEN ") + dueno + " ");
-        const std::string contenedor = ".CONTENEDOR 1";
-        const size_t c = e == std::string::npos ? e : t.find(contenedor, e);
-        if (c == std::string::npos) return {};
         std::string items;
-        for (const Carga& k : CargasPolvorin())
+        for (const CargaEscuadra& k : CargasPolvorin())
             if (std::string(k.dueno) == dueno) items += Llevado(k);
-        const size_t lista = t.find(".BICHOS (\n", c);
-        const size_t siguiente = t.find("  [ .TOKEN ", c);
-        if (lista != std::string::npos && lista < siguiente)
-            t.insert(lista + 10, items);
-        else
-            t.insert(c + contenedor.size(), " .BICHOS (\n" + items + "    )");
+        if (!MeteEnMochila(t, dueno, items)) return {};
     }
     // No guard at the quay's south end: the store's soldiers stand there.
     const size_t g = t.find("  # A calm soldier at his post at the south end");

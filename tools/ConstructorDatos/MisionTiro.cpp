@@ -10,15 +10,8 @@
 
 namespace {
 
-struct Carga {
-    const char* dueno;
-    const char* token;
-    const char* compor;
-    int peso; // grams
-};
-
-const std::vector<Carga>& CargasTiro() {
-    static const std::vector<Carga> v = {
+const std::vector<CargaEscuadra>& CargasTiro() {
+    static const std::vector<CargaEscuadra> v = {
         {"CONDUCTOR", "METRALLETA1", "ComporMetralleta [ .ALEMANA 1 .NUMBALAS 32 .NUMUNIDADES 1 ]", 4000},
         {"CONDUCTOR", "BAZOOKA1", "ComporBazooka [ .NUMBALAS 2 .NUMUNIDADES 1 ]", 7000},
         {"ARTIFICIERO", "RIFLE1", "ComporRifle [ .ALEMANA 1 .NUMBALAS 5 .NUMUNIDADES 1 .ARMAJAPO 0 ]", 4000},
@@ -28,7 +21,7 @@ const std::vector<Carga>& CargasTiro() {
     return v;
 }
 
-std::string Llevada(const Carga& a) {
+std::string Llevada(const CargaEscuadra& a) {
     return std::string("  [ .TOKEN ") + a.token +
            " .POS [ .ESC PUERTO1 .XYZ ( 0 0 0 ) ] .BANDO NEUTRAL .PESOENGRAMOS " + std::to_string(a.peso) +
            "\n    .BICHOENCUAD [ .DIMBICHOX 1 .DIMBICHOY 1 ] .TRANSFERIBLEAALEMAN 1 .ZONASELECCION ( )\n"
@@ -41,19 +34,10 @@ std::string Llevada(const Carga& a) {
 std::string TextoMisionTiroDemo() {
     std::string t = TextoMisionEntrenoDemo();
     for (const char* dueno : {"CONDUCTOR", "ARTIFICIERO", "FRANCOTIRADOR", "ESPIA"}) {
-        const size_t e = t.find(std::string("  [ .TOKEN ") + dueno + " ");
-        const std::string contenedor = ".CONTENEDOR 1";
-        const size_t c = e == std::string::npos ? e : t.find(contenedor, e);
-        if (c == std::string::npos) return {};
         std::string items;
-        for (const Carga& a : CargasTiro())
+        for (const CargaEscuadra& a : CargasTiro())
             if (std::string(a.dueno) == dueno) items += Llevada(a);
-        const size_t lista = t.find(".BICHOS (\n", c);
-        const size_t siguiente = t.find("  [ .TOKEN ", c);
-        if (lista != std::string::npos && lista < siguiente)
-            t.insert(lista + 10, items);
-        else
-            t.insert(c + contenedor.size(), " .BICHOS (\n" + items + "    )");
+        if (!MeteEnMochila(t, dueno, items)) return {};
     }
     const std::string antes = "  # A pole 150 high on the quay south of the squad";
     const size_t p = t.find(antes);
