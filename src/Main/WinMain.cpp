@@ -657,7 +657,11 @@ bool Programa::Frame() {
         // The keys reach the game through the next frame's messages, the pointer as the mouse's.
         if (pulsacion.punteroX >= 0 && pulsacion.punteroY >= 0)
             PlataformaRatonSobreVentana(pulsacion.punteroX, pulsacion.punteroY);
-        for (const auto& [vk, pulsada] : pulsacion.fija) PlataformaFijaTecla(vk, pulsada);
+        for (const auto& [vk, pulsada] : pulsacion.fija) {
+            // Keyboard keys steer the viewers as a player's at the focused window, as in the playback.
+            if (vk != VK_LBUTTON && vk != VK_RBUTTON && vk != VK_MBUTTON) PlataformaVentanaFocoPuesto();
+            PlataformaFijaTecla(vk, pulsada);
+        }
         for (const PulsacionMenus::Mensaje& tecla : pulsacion.mensajes)
             PlataformaPostMensaje(ventana_.GetHandle(), tecla.mensaje, tecla.wParam, tecla.lParam);
         PlataformaTecleaTexto(ventana_.GetHandle(), pulsacion.texto);

@@ -20,6 +20,8 @@ SDL_Window* g_ventana = nullptr;
 // A mouse put over the window by PlataformaRatonSobreVentana, in back-buffer pixels.
 bool g_ratonPuesto = false;
 int32_t g_ratonPuestoX = 0, g_ratonPuestoY = 0;
+// The focus put by PlataformaVentanaFocoPuesto.
+bool g_focoPuesto = false;
 SDL_Renderer* g_render = nullptr;
 SDL_Texture* g_textura = nullptr;
 // Without a renderer: the window surface, and whether its borders around the picture are cleared.
@@ -251,6 +253,7 @@ void PlataformaVentanaDestruye() {
     if (g_ventana) SDL_DestroyWindow(g_ventana);
     g_ventana = nullptr;
     g_ratonPuesto = false;
+    g_focoPuesto = false;
     g_presentado.clear();
     g_presAncho = g_presAlto = 0;
 }
@@ -273,7 +276,11 @@ void PlataformaVentanaAlFrente() {
     SDL_RaiseWindow(g_ventana);
 }
 
-bool PlataformaVentanaTieneFoco() { return g_ventana && (SDL_GetWindowFlags(g_ventana) & SDL_WINDOW_INPUT_FOCUS) != 0; }
+bool PlataformaVentanaTieneFoco() {
+    return g_ventana && (g_focoPuesto || (SDL_GetWindowFlags(g_ventana) & SDL_WINDOW_INPUT_FOCUS) != 0);
+}
+
+void PlataformaVentanaFocoPuesto() { g_focoPuesto = g_ventana != nullptr; }
 
 namespace {
 bool g_ratonIgnorado = false;

@@ -28,6 +28,9 @@ void PlataformaVentanaMuestra();
 void PlataformaVentanaMinimiza();
 void PlataformaVentanaAlFrente();
 bool PlataformaVentanaTieneFoco();
+// From now on the window counts as focused, whatever the system says, until it is destroyed: the
+// keys a script puts down steer the game as a player's at the focused window do.
+void PlataformaVentanaFocoPuesto();
 // The mouse is over the window.
 bool PlataformaRatonEnVentana();
 // From now on the mouse counts as outside the window, wherever it is (runs without a player).

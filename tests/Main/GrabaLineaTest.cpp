@@ -50,6 +50,46 @@ TEST(GrabaLinea, LaReproduccionTerminaConLaMismaPartida) {
     EXPECT_FALSE(LeeFichero(dir / "c.sav") == a);
 }
 
+// The arrow keys held through "ACCION" scroll the main viewer both when recording and in the
+// playback: the two runs end with the same save and the same view, another than without the keys.
+TEST(GrabaLinea, LasTeclasDeScrollMuevenLaVistaIgualEnLaReproduccion) {
+    DirTemporal dir;
+    std::map<std::string, std::string> entorno;
+    ASSERT_TRUE(PreparaJuego(dir, entorno));
+    ASSERT_TRUE(EscribeFichero(dir / "e.txt", "TICK 10\nACCION SCROLL_LEFT 1\nTICK 25\nACCION SCROLL_LEFT 0\n"
+                                              "TICK 30\nACCION SCROLL_DOWN 1\nTICK 40\nACCION SCROLL_DOWN 0\n"));
+    // The report's last lines: each entity's place and its pixel on the main viewer.
+    auto vista = [&](const char* informe) {
+        std::string lineas;
+        const std::string e = LeeFichero(dir / informe);
+        for (size_t i = e.find("\nBICHO "); i != std::string::npos; i = e.find("\nBICHO ", i + 1))
+            lineas += e.substr(i, e.find('\n', i + 1) - i);
+        EXPECT_NE(lineas.find("BICHO CANION1 PUERTO1 540.000 60.000 "), std::string::npos) << e;
+        return lineas;
+    };
+    const ResultadoProceso graba =
+        EjecutaProceso(KSTV_BINARIO,
+                       {"-Warp", "PUERTO", "-Invisible", "-Entrada", "e.txt", "-Graba", "r.rol", "-Ticks", "60",
+                        "-GrabaPartida", "a.sav", "-Informe", "ea.txt"},
+                       dir.Ruta(), entorno, 0, 15, 300);
+    ASSERT_EQ(graba.codigo, 0) << graba.salida;
+    const ResultadoProceso reproduce = EjecutaProceso(
+        KSTV_BINARIO,
+        {"-Invisible", "-Rolling", "r.rol", "-Ticks", "60", "-GrabaPartida", "b.sav", "-Informe", "eb.txt"}, dir.Ruta(),
+        entorno, 0, 15, 300);
+    ASSERT_EQ(reproduce.codigo, 0) << reproduce.salida;
+    const std::string a = LeeFichero(dir / "a.sav"), b = LeeFichero(dir / "b.sav");
+    ASSERT_FALSE(a.empty());
+    EXPECT_TRUE(a == b) << "the playback's save differs (" << a.size() << " and " << b.size() << " bytes)";
+    EXPECT_EQ(vista("ea.txt"), vista("eb.txt"));
+
+    const ResultadoProceso quieta =
+        EjecutaProceso(KSTV_BINARIO, {"-Warp", "PUERTO", "-Invisible", "-Ticks", "60", "-Informe", "ec.txt"},
+                       dir.Ruta(), entorno, 0, 15, 300);
+    ASSERT_EQ(quieta.codigo, 0) << quieta.salida;
+    EXPECT_NE(vista("ec.txt"), vista("ea.txt")) << "the keys did not move the view";
+}
+
 // The timed scripts of orders, steps and messages go into the recording: its playback, without
 // them on its line, gives their lines on the same ticks and ends with the same saved game.
 TEST(GrabaLinea, LosGuionesVanEnLaGrabacion) {

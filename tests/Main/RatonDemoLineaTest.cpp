@@ -290,6 +290,49 @@ TEST_F(RatonDemoLinea, UnaAccionMapeadaAcercaLaVista) {
     EXPECT_GT(cerca, lejos + 5.0);
 }
 
+// The scroll actions' keys held through "ACCION" move the main viewer as a player's do at the
+// focused window: a still thing of the walk's start shows shifted the other way on it. The view
+// starts at the top of the harbour, so the scroll up comes after one down.
+TEST_F(RatonDemoLinea, LasAccionesDeScrollMuevenLaVista) {
+    auto pixel = [&](const std::string& guion) {
+        std::vector<std::string> extra = {"-Informe", "i.txt"};
+        if (!guion.empty()) {
+            EXPECT_TRUE(EscribeFichero(dir_ / "s.txt", guion));
+            extra.insert(extra.end(), {"-Entrada", "s.txt"});
+        }
+        const ResultadoProceso r = Corre(extra, 60);
+        EXPECT_EQ(r.codigo, 0) << r.salida;
+        const std::string informe = LeeFichero(dir_ / "i.txt");
+        const std::vector<std::string> a = PrimeraLinea(informe, "BICHO", 13, "CANION1");
+        if (a.empty() || a[11] == "-1") {
+            ADD_FAILURE() << informe;
+            return std::pair<double, double>();
+        }
+        return std::pair<double, double>(std::stod(a[11]), std::stod(a[12]));
+    };
+    auto sostenida = [](int tick, const std::string& accion) {
+        return "TICK " + std::to_string(tick) + "\nACCION " + accion + " 1\nTICK " + std::to_string(tick + 10) +
+               "\nACCION " + accion + " 0\n";
+    };
+    const struct {
+        const char* accion;
+        const char* antes;
+        int dx, dy; // the sign of the thing's shift on the screen
+    } casos[] = {{"SCROLL_LEFT", "", 1, 0},
+                 {"SCROLL_RIGHT", "", -1, 0},
+                 {"SCROLL_DOWN", "", 0, -1},
+                 {"SCROLL_UP", "SCROLL_DOWN", 0, 1}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.accion);
+        const std::string antes = *c.antes ? sostenida(5, c.antes) : "";
+        const std::pair<double, double> quieta = pixel(antes);
+        const std::pair<double, double> movida = pixel(antes + sostenida(20, c.accion));
+        const double dx = movida.first - quieta.first, dy = movida.second - quieta.second;
+        EXPECT_GT(dx * c.dx + dy * c.dy, 10.0) << dx << " " << dy;
+        EXPECT_LT(std::abs(dx * c.dy) + std::abs(dy * c.dx), 1.0) << dx << " " << dy;
+    }
+}
+
 // The same run saved at its end loads and saves again to the same bytes.
 TEST_F(RatonDemoLinea, LaPartidaGrabadaSeCargaYSeGrabaIgual) { GrabadaYCargadaGrabaIgual("e.txt", 200); }
 
