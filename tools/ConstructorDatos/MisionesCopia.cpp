@@ -107,7 +107,8 @@ std::string TextoMisionAndenDemo() {
 // PARQUE; the calibration mission in IS; the training ground with the squad's firearms in TIRO; the powder store with a
 // foot trap in TRAMPAS; the motor boat's race round the basin, the harbour's outdoor scenario named EXTERIOR, in
 // CARRERA; the harbour under the versus logic in VERSUS; the harbour with piranhas in the basin and fish food in
-// COMANDO's pocket in CARDUMEN; the harbour with an allied soldier who takes cover in the yard in TRINCHERA.
+// COMANDO's pocket in CARDUMEN; the harbour with an allied soldier who takes cover in the yard in TRINCHERA; the
+// armoury with a door to pick and a padlocked door in CERROJO.
 const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"MUELLE", "MUELLE", TextoMisionPuenteDemo, false},
                          {"DARSENA", "DARSENA", TextoMisionFortinDemo, false},
@@ -155,7 +156,8 @@ const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"CARRERA", "CARRERA", TextoMisionCarreraDemo, true},
                          {"VERSUS", "VERSUS", TextoMisionVersusDemo, true},
                          {"CARDUMEN", "CARDUMEN", TextoMisionCardumenDemo, true},
-                         {"TRINCHERA", "TRINCHERA", TextoMisionTrincheraDemo, true}};
+                         {"TRINCHERA", "TRINCHERA", TextoMisionTrincheraDemo, true},
+                         {"CERROJO", "CERROJO", TextoMisionCerrojoDemo, true}};
 // The copies whose outdoor scenario is named EXTERIOR in every text file of the folder.
 const char* const kConExterior[] = {"CARRERA"};
 const char* const kOrigen = "PUERTO";
