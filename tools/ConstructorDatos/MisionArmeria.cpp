@@ -132,18 +132,18 @@ std::string TextoMisionCerrojoDemo() {
     // Two doors standing on the quay west of the squad, their leaves running north from the hinge
     // and worked from their east side; each leads to the quay west of it. A handling point of their
     // own: the walk to a door ends where the path ends, not on touching its post.
-    t.insert(
-        p, "  # A door locked with a key that can be picked.\n"
-           "  [ .TOKEN PU_GANZUA .LISTAS ( SELE ) .POS [ .ESC PUERTO1 .XYZ ( 560 250 0 ) ] .ANGULO 0 .BANDO NEUTRAL\n"
-           "    .VOLCOLISION ( Cilindro [ .RADIO 4 .ALTURA 60 ] ) .ZONASELECCION ( )\n"
-           "    .PUNTOMANEJO [ .TIPO PRECONFIGURADO .PUNTOS ( [ .POS ( 14 20 0 ) ] ) ]\n"
-           "    .COMPORTAMIENTO ( ComporPuerta [ .ABI HOJA .ANCHO 20 .ALTO 60 .GROSOR 4 .POS_GRAFICO ( 560 250 0 )\n"
-           "      .POS [ .ESC PUERTO1 .XYZ ( 540 260 0 ) ] .ANGULO 180 .FORZABLE 1 ] ) ]\n"
-           "  # A padlocked door, opened with a key.\n"
-           "  [ .TOKEN PU_CANDADO .LISTAS ( SELE ) .POS [ .ESC PUERTO1 .XYZ ( 560 80 0 ) ] .ANGULO 0 .BANDO NEUTRAL\n"
-           "    .VOLCOLISION ( Cilindro [ .RADIO 4 .ALTURA 60 ] ) .ZONASELECCION ( )\n"
-           "    .PUNTOMANEJO [ .TIPO PRECONFIGURADO .PUNTOS ( [ .POS ( 14 20 0 ) ] ) ]\n"
-           "    .COMPORTAMIENTO ( ComporPuerta [ .ABI HOJA .ANCHO 20 .ALTO 60 .GROSOR 4 .POS_GRAFICO ( 560 80 0 )\n"
-           "      .POS [ .ESC PUERTO1 .XYZ ( 540 90 0 ) ] .ANGULO 180 ] ) ]\n");
+    t.insert(p,
+             "  # A door locked with a key that can be picked.\n"
+             "  [ .TOKEN PU_GANZUA .LISTAS ( SELE ) .POS [ .ESC PUERTO1 .XYZ ( 560 250 0 ) ] .ANGULO 0 .BANDO NEUTRAL\n"
+             "    .VOLCOLISION ( Cilindro [ .RADIO 4 .ALTURA 60 ] ) .ZONASELECCION ( )\n"
+             "    .PUNTOMANEJO [ .TIPO PRECONFIGURADO .PUNTOS ( [ .POS ( 14 20 0 ) ] ) ]\n"
+             "    .COMPORTAMIENTO ( ComporPuerta [ .ABI HOJA .ANCHO 20 .ALTO 60 .GROSOR 4 .POS_GRAFICO ( 560 250 0 )\n"
+             "      .POS [ .ESC PUERTO1 .XYZ ( 540 260 0 ) ] .ANGULO 180 .FORZABLE 1 ] ) ]\n"
+             "  # A padlocked door, opened with a key.\n"
+             "  [ .TOKEN PU_CANDADO .LISTAS ( SELE ) .POS [ .ESC PUERTO1 .XYZ ( 560 80 0 ) ] .ANGULO 0 .BANDO NEUTRAL\n"
+             "    .VOLCOLISION ( Cilindro [ .RADIO 4 .ALTURA 60 ] ) .ZONASELECCION ( )\n"
+             "    .PUNTOMANEJO [ .TIPO PRECONFIGURADO .PUNTOS ( [ .POS ( 14 20 0 ) ] ) ]\n"
+             "    .COMPORTAMIENTO ( ComporPuerta [ .ABI HOJA .ANCHO 20 .ALTO 60 .GROSOR 4 .POS_GRAFICO ( 560 80 0 )\n"
+             "      .POS [ .ESC PUERTO1 .XYZ ( 540 90 0 ) ] .ANGULO 180 ] ) ]\n");
     return t;
 }
