@@ -19,6 +19,7 @@
 #include "Juego/Disparo/Disparador.h"
 #include "Juego/Comportamientos/ComporLuzAlarma.h"
 #include "Juego/Comportamientos/ComporMina.h"
+#include "Juego/Comportamientos/ComporPuerta.h"
 #include "Juego/Comportamientos/ComporPuertaCorrediza.h"
 #include "Juego/Comportamientos/ComporPuertaSector.h"
 #include "Juego/Comportamientos/ComporRampa.h"
@@ -133,7 +134,7 @@ std::string TextoEscenario(int32_t i) {
     return n && n[0] ? std::string(n) : std::to_string(i);
 }
 
-// The state of a lamp, a switched light, a door, a decoy, a safe or a ramp, in one word; empty for
+// The state of a lamp, a switched light, a door (its lock first), a decoy, a safe or a ramp, in one word; empty for
 // other behaviours.
 std::string EstadoLuzPuerta(const Compor* c) {
     if (const auto* l = dynamic_cast<const ComporBombilla*>(c))
@@ -145,6 +146,13 @@ std::string EstadoLuzPuerta(const Compor* c) {
         const int32_t e = p->GetEstado();
         std::string r = e >= 0 && e < int32_t(std::size(kEstados)) ? kEstados[e] : std::to_string(e);
         return p->GetDatos().Atrancada ? r + "_ATRANCADA" : r;
+    }
+    if (const auto* p = dynamic_cast<const ComporPuerta*>(c)) {
+        const DatosPuerta& d = p->GetDatos();
+        if (d.cerradaMapa) return "CANDADA";
+        if (d.forzableAhora) return "CERRADA_CON_LLAVE";
+        if (p->IsForzada()) return "FORZADA";
+        return p->IsAbierta() ? "ABIERTA" : "CERRADA";
     }
     if (const auto* p = dynamic_cast<const ComporPuertaCorrediza*>(c)) {
         if (p->IsMoviendose()) return p->IsAbierta() ? "ABRIENDO" : "CERRANDO";

@@ -1,6 +1,7 @@
 // The armoury ARMERIA: the training ground's squad, RATERO with a lockpick in his backpack and a
 // locked safe on the quay south-west of him with a key inside; LANCHERO with a harpoon gun, and the
-// east basin's deep water a diver's floor, where a harpoon shot trails its bubbles.
+// east basin's deep water a diver's floor, where a harpoon shot trails its bubbles. CERROJO: the
+// armoury with a door to pick and a padlocked door on the quay, and a key in COMANDO's backpack.
 #include "ConstructorDatos/MisionArmeria.h"
 
 #include "ConstructorDatos/EscritorEscuadra.h"
@@ -83,5 +84,51 @@ std::string TextoMisionArmeriaDemo() {
                 "    .BICHOENCUAD [ .DIMBICHOX 1 .DIMBICHOY 1 ] .TRANSFERIBLEAALEMAN 1 .ZONASELECCION ( )\n"
                 "    .COLORPUNTOLIBRETA OBJETO .COMPORTAMIENTO ( ComporLlave [ ] ) ]\n"
                 "    ) ]\n");
+    return t;
+}
+
+std::string TextoMisionCerrojoDemo() {
+    std::string t = TextoMisionArmeriaDemo();
+    // The harbour's own floor: the armoury's copy is written to its folder only.
+    const std::string sectores = ".SECTORES \"ARMERIA00.SEC\"";
+    const size_t k = t.find(sectores);
+    if (k == std::string::npos) return {};
+    t.replace(k, sectores.size(), ".SECTORES \"PUERTO00.SEC\"");
+    // COMANDO with a key in his backpack and the padlock among his actions.
+    const std::string llave =
+        "  [ .TOKEN LLAVE_COMANDO .POS [ .ESC PUERTO1 .XYZ ( 0 0 0 ) ] .BANDO NEUTRAL .PESOENGRAMOS 50\n"
+        "    .BICHOENCUAD [ .DIMBICHOX 1 .DIMBICHOY 1 ] .TRANSFERIBLEAALEMAN 1 .ZONASELECCION ( )\n"
+        "    .COLORPUNTOLIBRETA OBJETO .COMPORTAMIENTO ( ComporLlave [ ] ) ]\n";
+    if (!MeteEnMochila(t, "COMANDO", llave)) return {};
+    const size_t c = t.find("  [ .TOKEN COMANDO ");
+    const std::string acciones = ".ACCIONES (";
+    const size_t a = c == std::string::npos ? c : t.find(acciones, c);
+    if (a == std::string::npos) return {};
+    t.insert(a + acciones.size(), " ( AUAbrirPuertaConLlave [ ] )");
+    // The doors' locks in the mission's door table.
+    const std::string tabla = ".MODIF_DAT_POST_INIT [ .PUERTAS ( ";
+    const size_t m = t.find(tabla);
+    if (m == std::string::npos) return {};
+    t.insert(m + tabla.size(),
+             "[ .TOKEN PU_GANZUA .FLAGS ( CERRADA_CON_LLAVE ) ] [ .TOKEN PU_CANDADO .FLAGS ( CANDADA ) ] ");
+    const std::string antes = "  # A pole 150 high on the quay south of the squad";
+    const size_t p = t.find(antes);
+    if (p == std::string::npos) return {};
+    // Two doors standing on the quay west of the squad, their leaves running north from the hinge
+    // and worked from their east side; each leads to the quay west of it. A handling point of their
+    // own: the walk to a door ends where the path ends, not on touching its post.
+    t.insert(p,
+             "  # A door locked with a key that can be picked.\n"
+             "  [ .TOKEN PU_GANZUA .LISTAS ( SELE ) .POS [ .ESC PUERTO1 .XYZ ( 560 250 0 ) ] .ANGULO 0 .BANDO NEUTRAL\n"
+             "    .VOLCOLISION ( Cilindro [ .RADIO 4 .ALTURA 60 ] ) .ZONASELECCION ( )\n"
+             "    .PUNTOMANEJO [ .TIPO PRECONFIGURADO .PUNTOS ( [ .POS ( 14 20 0 ) ] ) ]\n"
+             "    .COMPORTAMIENTO ( ComporPuerta [ .ABI HOJA .ANCHO 20 .ALTO 60 .GROSOR 4 .POS_GRAFICO ( 560 250 0 )\n"
+             "      .POS [ .ESC PUERTO1 .XYZ ( 540 260 0 ) ] .ANGULO 180 .FORZABLE 1 ] ) ]\n"
+             "  # A padlocked door, opened with a key.\n"
+             "  [ .TOKEN PU_CANDADO .LISTAS ( SELE ) .POS [ .ESC PUERTO1 .XYZ ( 560 80 0 ) ] .ANGULO 0 .BANDO NEUTRAL\n"
+             "    .VOLCOLISION ( Cilindro [ .RADIO 4 .ALTURA 60 ] ) .ZONASELECCION ( )\n"
+             "    .PUNTOMANEJO [ .TIPO PRECONFIGURADO .PUNTOS ( [ .POS ( 14 20 0 ) ] ) ]\n"
+             "    .COMPORTAMIENTO ( ComporPuerta [ .ABI HOJA .ANCHO 20 .ALTO 60 .GROSOR 4 .POS_GRAFICO ( 560 80 0 )\n"
+             "      .POS [ .ESC PUERTO1 .XYZ ( 540 90 0 ) ] .ANGULO 180 ] ) ]\n");
     return t;
 }

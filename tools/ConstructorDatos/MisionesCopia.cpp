@@ -108,7 +108,8 @@ std::string TextoMisionAndenDemo() {
 // foot trap in TRAMPAS; the motor boat's race round the basin, the harbour's outdoor scenario named EXTERIOR, in
 // CARRERA; the harbour under the versus logic in VERSUS; the harbour with piranhas in the basin and fish food in
 // COMANDO's pocket in CARDUMEN; the harbour with an allied soldier who takes cover in the yard in TRINCHERA; the
-// training ground with a grenadier called to the warehouse window in VENTANAL.
+// training ground with a grenadier called to the warehouse window in VENTANAL; the armoury with a door to pick and a
+// padlocked door in CERROJO.
 const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"MUELLE", "MUELLE", TextoMisionPuenteDemo, false},
                          {"DARSENA", "DARSENA", TextoMisionFortinDemo, false},
@@ -157,7 +158,8 @@ const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"VERSUS", "VERSUS", TextoMisionVersusDemo, true},
                          {"CARDUMEN", "CARDUMEN", TextoMisionCardumenDemo, true},
                          {"TRINCHERA", "TRINCHERA", TextoMisionTrincheraDemo, true},
-                         {"VENTANAL", "VENTANAL", TextoMisionVentanaDemo, true}};
+                         {"VENTANAL", "VENTANAL", TextoMisionVentanaDemo, true},
+                         {"CERROJO", "CERROJO", TextoMisionCerrojoDemo, true}};
 // The copies whose outdoor scenario is named EXTERIOR in every text file of the folder.
 const char* const kConExterior[] = {"CARRERA"};
 const char* const kOrigen = "PUERTO";

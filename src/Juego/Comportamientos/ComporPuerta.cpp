@@ -257,8 +257,10 @@ void ComporPuerta::CalculaPuntos() {
         out = PosMundo{p[0], p[1], pol->GetAlturaEn(p[0], p[1]), pol};
     };
     if (animacion[0][0]) {
-        double d = Radianes(b->angulo + (interior ? uint32_t(0) - kCuartoVuelta : kCuartoVuelta));
-        double l = Radianes(b->angulo + (interior ? kCuartoVuelta : uint32_t(0) - kCuartoVuelta));
+        const uint32_t hoja = b->angulo + (interior ? uint32_t(0) - kCuartoVuelta : kCuartoVuelta);
+        // Across the leaf, a quarter turn from it.
+        double d = Radianes(hoja);
+        double l = Radianes(hoja + (interior ? kCuartoVuelta : uint32_t(0) - kCuartoVuelta));
         double lado = grosor / 2.0 + 12.0;
         float p[3] = {float(posGrafico[0][0] + ancho * std::cos(d) + lado * std::cos(l)),
                       float(posGrafico[0][1] + ancho * std::sin(d) + lado * std::sin(l)), posGrafico[0][2]};

@@ -7,6 +7,7 @@
 #include "Juego/Bichos/Habitaculo.h"
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Comportamientos/ComporEscala.h"
+#include "Juego/Comportamientos/ComporPuerta.h"
 #include "Juego/Comportamientos/ComporVentana.h"
 #include "Juego/Comportamientos/ComporGancho.h"
 #include "Juego/Comportamientos/ComporMarco.h"
@@ -184,7 +185,7 @@ bool Aproximador::CalculaMeta(Bicho* t, bool revision, Meta& m) {
             if (tipo == APROX_PRECONFIGURADO_HABITACULO) hecho = EligePlaza(t, m);
             break;
         case 3:
-            if (t->tipo == TPB_PUERTA) hecho = PuntoPaso(t, m);
+            if (t->tipo == TPB_PUERTA) hecho = PuntoPuerta(t, m);
             break;
         case 4:
             if (tipo == APROX_PRECONFIGURADO) hecho = PuntoDescripcion(t, m);
@@ -402,6 +403,16 @@ bool Aproximador::PuntoPaso(Bicho* t, Meta& m) const {
     if (!Bicho::GetDatosPaso(t, r) || !r.punto.poligono) return false;
     m.punto[0] = r.punto.pos[0], m.punto[1] = r.punto.pos[1], m.punto[2] = r.punto.pos[2];
     m.poligono = r.punto.poligono;
+    m.angulo = t->angulo + aproxim::kMedioGiro;
+    return true;
+}
+
+bool Aproximador::PuntoPuerta(Bicho* t, Meta& m) const {
+    // Where a character stands in front of the leaf; the far-side point is the crossing's.
+    const auto* d = dynamic_cast<const DatosPuerta*>(t->datosTipo);
+    if (!d || !d->frente.poligono) return false;
+    m.punto[0] = d->frente.x, m.punto[1] = d->frente.y, m.punto[2] = d->frente.z;
+    m.poligono = d->frente.poligono;
     m.angulo = t->angulo + aproxim::kMedioGiro;
     return true;
 }

@@ -111,6 +111,7 @@ private:
     bool PuntoPlaza(Bicho* t, const float local[3], Meta& m) const;
     // The passage point of a window's or door's record, facing the passage.
     bool PuntoPaso(Bicho* t, Meta& m) const;
+    bool PuntoPuerta(Bicho* t, Meta& m) const;
     // A lift's access point at the stop its point-list motor is nearest to.
     bool PuntoAscensor(Bicho* t, Meta& m) const;
     // A window behaviour's answer for the approach kinds 8 to 12.

@@ -1,12 +1,16 @@
 // The door behaviour: the swing timings, the map's locks, forcing, approach entries, the alarm,
-// the saved block's layout and its round trip.
+// the standing points, the saved block's layout and its round trip.
 #include "comun/MundoPrueba.h"
 #include "comun/NodosMsb.h"
 #include "comun/StreamsGrabacion.h"
+#include "Juego/Geometria/SectoresFuente.h"
 
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/PlantillaOrden.h"
 #include "Juego/Comportamientos/ComporPuerta.h"
+#include "Juego/Geometria/PoligonoSuelo.h"
+#include "Juego/Geometria/Sector.h"
+#include "Juego/Geometria/TablaSectores.h"
 #include "Juego/Interacciones/RelacionesBichos.h"
 #include "Juego/Registros/RegistrosClases.h"
 #include "Juego/Mundo/Mundo.h"
@@ -110,6 +114,44 @@ int32_t Int(const std::vector<uint8_t>& b, size_t off) {
 }
 
 } // namespace
+
+// The point in front of the leaf lies off the leaf's free end, across the leaf toward the side the
+// door faces, on the floor; a door without a leaf is stood at its own place. The ahead point is 12
+// along the door's angle.
+TEST_F(Puerta, PuntosDelanteDeLaHojaYDelanteDeLaPuerta) {
+    auto tabla = CargaFuenteSector("NOMBRE SUELO\nV 0 0\nV 200 0\nV 200 200\nV 0 200\n"
+                                   "POLIGONO 0 1 2 3 ALTURA 0 FLAGS TRANSITABLE\n");
+    ASSERT_NE(tabla, nullptr);
+    mundo.tablaSectores = tabla.get();
+    PoligonoSuelo* suelo = tabla->GetSector(0)->GetPoligono(0);
+    puerta.poligono = suelo;
+    const struct {
+        const char* texto;
+        float x, y;
+    } casos[] = {
+        {kSimple, 114, 120},
+        {"[ .ABI HOJA .ANCHO 20 .ALTO 40 .GROSOR 4 .POS_GRAFICO ( 100 100 0 ) .EN_INTERIOR 1 ]", 114, 80},
+        {"[ .ANCHO 20 .GROSOR 4 .POS_GRAFICO ( 100 100 0 ) ]", 100, 100},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto);
+        compor = Crea(puerta, c.texto);
+        const DatosPuerta& d = compor->GetDatos();
+        EXPECT_NEAR(d.frente.x, c.x, 1e-3);
+        EXPECT_NEAR(d.frente.y, c.y, 1e-3);
+        EXPECT_EQ(d.frente.poligono, suelo);
+        EXPECT_NEAR(d.delante.x, 112, 1e-3);
+        EXPECT_NEAR(d.delante.y, 100, 1e-3);
+        EXPECT_EQ(d.delante.poligono, suelo);
+        compor->QuitaBicho();
+        puerta.compor = nullptr;
+        RegistroVolumenes::Destruye(puerta.zonaSeleccion);
+        puerta.zonaSeleccion = nullptr;
+        compor.reset();
+    }
+    puerta.poligono = nullptr;
+    mundo.tablaSectores = nullptr;
+}
 
 TEST_F(Puerta, AbreEnDoceTicksYCierraSinNadieEnLaZona) {
     compor = Crea(puerta, kSimple);

@@ -557,15 +557,20 @@ TEST_F(Aproximacion, EleccionDePlazaYReservas) {
     objetivo->aproximacion = nullptr;
 }
 
-// A door approached by kind 3 gives the point of its record, facing through it.
+// A door approached by kind 3 gives the point in front of its leaf (not the far-side point the
+// crossing takes), facing the door; without that point's polygon there is none.
 TEST_F(Aproximacion, PuntosGuardadosDePuertaYEscala) {
     DatosPuerta datos;
-    datos.pos[0] = 150, datos.pos[1] = 70;
-    datos.poligono = P(1);
+    datos.pos[0] = 250, datos.pos[1] = 60;
+    datos.poligono = P(3);
     objetivo->datosTipo = &datos;
     objetivo->angulo = 0x40000000u;
     aprox.tipoAproximacion = 3;
     Aproximador::Meta m;
+    objetivo->tipo = TPB_PUERTA;
+    EXPECT_FALSE(aprox.CalculaMeta(objetivo.get(), false, m)); // no front point
+    datos.frente = PosMundo{150, 70, 0, P(1)};
+    objetivo->tipo = 0;
     EXPECT_FALSE(aprox.CalculaMeta(objetivo.get(), false, m)); // not a door
     objetivo->tipo = TPB_PUERTA;
     ASSERT_TRUE(aprox.CalculaMeta(objetivo.get(), false, m));
