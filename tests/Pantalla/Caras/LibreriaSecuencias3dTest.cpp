@@ -149,7 +149,7 @@ TEST_F(Secuencias3d, CadaFrameSeDibujaUnaVezYSeReutilizaHastaQueCambiaElAspecto)
     EXPECT_EQ(lib.GetNumCacheados(kComando, 1, true), 1);
     EXPECT_EQ(cara->numDibujos, 5);
 
-    EXPECT_EQ(lib.SetAspecto(kComando, 3), 1);
+    EXPECT_EQ(lib.SetNivelVida(kComando, 3), 1);
     EXPECT_EQ(cara->aspecto, 3);
     EXPECT_EQ(lib.GetAspectos(), (std::vector<int32_t>{3, 0}));
     EXPECT_EQ(lib.GetNumCacheados(kComando, 1, false), 0);
@@ -158,7 +158,7 @@ TEST_F(Secuencias3d, CadaFrameSeDibujaUnaVezYSeReutilizaHastaQueCambiaElAspecto)
     lib.GetImagen(p, anterior, 1.0f);
     EXPECT_EQ(cara->numDibujos, 6);
     // The same aspect again keeps the cache.
-    lib.SetAspecto(kComando, 3);
+    lib.SetNivelVida(kComando, 3);
     EXPECT_EQ(lib.GetNumCacheados(kComando, 1, false), 1);
 }
 
@@ -227,7 +227,7 @@ TEST_F(Secuencias3d, ElFrameadoAdaptativoSaltaLosFramesImpares) {
 TEST_F(Secuencias3d, LosAspectosGuardadosSeAplicanAlPrimerPedido) {
     LibreriaSecuencias3d lib(&graficos);
     ASSERT_EQ(lib.Load(true), 0);
-    lib.SetAspecto(kEspia, 2);
+    lib.SetNivelVida(kEspia, 2);
     StreamGrabacionEscritura w(64, 64);
     ASSERT_EQ(lib.Serializa(1, &w), 0);
     const std::vector<uint8_t> bytes = BytesEscritos(w);
@@ -249,7 +249,7 @@ TEST_F(Secuencias3d, LosAspectosGuardadosSeAplicanAlPrimerPedido) {
     LibreriaSecuencias3d corta(&graficos);
     ASSERT_EQ(corta.Load(false), 0);
     ASSERT_EQ(corta.Serializa(0, Lector({1, 0, 0, 0, 1, 0, 0, 0}).get()), 0);
-    corta.SetAspecto(kEspia, 3);
+    corta.SetNivelVida(kEspia, 3);
     EXPECT_EQ(corta.GetAspectos(), (std::vector<int32_t>{1}));
 
     const std::vector<uint8_t> mentira = {0xFF, 0xFF, 0, 0, 1, 0, 0, 0};

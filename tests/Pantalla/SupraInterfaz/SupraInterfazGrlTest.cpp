@@ -18,7 +18,7 @@ TEST(SupraInterfazGrl, LaCacheYLosAspectosSobrevivenAUnaPartidaGuardada) {
     // The noises' ripple frames' ONDAS.GRL, the lamp's FARO.GRL, the store's garage door's
     // GARAJE.GRL and the first-aid kit's picture's SUELO.GRL.
     ASSERT_EQ(supra.libreriasGrl->GetNumEntradas(), 4);
-    supra.secuencias3d->SetAspecto(5, 2);
+    supra.secuencias3d->SetNivelVida(5, 2);
 
     const std::string ruta = juego.Dir() / "GRL.SAV";
     ASSERT_EQ(supra.SavePartida(ruta.c_str()), 0);
