@@ -329,8 +329,7 @@ ModeloEscrito ModeloCalaveraDemo() {
     using Pieza = DescripcionFigura::Pieza;
     d.piezas = {Pieza{0, {0, 0, 2}, {3.0f, 3.2f, 5.0f}, 0}, Pieza{1, {0, 0, 0}, {2.2f, 2.4f, 1.6f}, 0},
                 Pieza{0, {2.6f, 1.3f, 4.2f}, {0.6f, 0.9f, 1.4f}, 1},
-                Pieza{0, {2.6f, -1.3f, 4.2f}, {0.6f, 0.9f, 1.4f}, 1},
-                Pieza{0, {2.8f, 0, 2.6f}, {0.5f, 0.4f, 0.8f}, 1}};
+                Pieza{0, {2.6f, -1.3f, 4.2f}, {0.6f, 0.9f, 1.4f}, 1}, Pieza{0, {2.8f, 0, 2.6f}, {0.5f, 0.4f, 0.8f}, 1}};
     d.posiciones = {{0, 0, 0}, {0.6f, 0, 0}};
     d.sombra = 0.0f;
     return ModeloFigura(d);
