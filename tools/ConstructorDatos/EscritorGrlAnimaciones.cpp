@@ -130,6 +130,8 @@ int Escribe(const std::string& dir) {
     ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/CARA.FAC", kAspectosCaraDemo) && ok;
     const std::vector<uint8_t> calavera = EscribeModelo(ModeloCalaveraDemo());
     ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/ABI/CALAVERA.ABI", calavera.data(), calavera.size()) && ok;
+    // The skull keeps its own bone in every aspect.
+    ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/CALAVERA.FAC", "[ .ASPECTOS ( [ .NOMBRE \"Normal\" ] ) ]\r\n") && ok;
     return ok ? 0 : 1;
 }
 
