@@ -128,6 +128,10 @@ int Escribe(const std::string& dir) {
     ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/SECUENCIAS3D.MSB", kSecuencias3dDemo) && ok;
     ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/ABI/CARA.ABI", cara.data(), cara.size()) && ok;
     ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/CARA.FAC", kAspectosCaraDemo) && ok;
+    const std::vector<uint8_t> calavera = EscribeModelo(ModeloCalaveraDemo());
+    ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/ABI/CALAVERA.ABI", calavera.data(), calavera.size()) && ok;
+    // The skull keeps its own bone in every aspect.
+    ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/CALAVERA.FAC", "[ .ASPECTOS ( [ .NOMBRE \"Normal\" ] ) ]\r\n") && ok;
     return ok ? 0 : 1;
 }
 
@@ -254,6 +258,7 @@ const char* const kSecuencias3dDemo =
     "[ .SECUENCIAS (\r\n"
     "    [ .ID \"CARACOMANDO\" .GRL \"COMANDO\" .DESPLAZAMIENTO ( 2 -3 ) .ABI \"CARA\" ]\r\n"
     "    [ .ID \"CARAESPIA\" .GRL \"ESPIA\" .ABI \"CARA\" ]\r\n"
+    "    [ .ID \"CARACALAVERA\" .ABI \"CALAVERA\" ]\r\n"
     "  )\r\n"
     "]\r\n";
 
@@ -313,6 +318,22 @@ ModeloEscrito ModeloCaraDemo() {
     d.huesos = {"Cabeza", "Mandibula", "Parpados"};
     // QUIETO is the resting face the face windows and the inventory portraits ask for.
     d.animaciones = {{"HABLAR", 6}, {"PARPADEAR", 4}, {"QUIETO", 8}};
+    return ModeloFigura(d);
+}
+
+ModeloEscrito ModeloCalaveraDemo() {
+    DescripcionFigura d;
+    d.huesos = {"Craneo", "Mandibula"};
+    // The face of the dead: a bone-white skull with dark sockets and a gap-toothed jaw.
+    d.animaciones = {{"QUIETO", 8}};
+    d.materiales = {"Hueso", "Cuenca"};
+    d.colores = {{{236, 232, 214}}, {{24, 20, 18}}};
+    using Pieza = DescripcionFigura::Pieza;
+    d.piezas = {Pieza{0, {0, 0, 2}, {3.0f, 3.2f, 5.0f}, 0}, Pieza{1, {0, 0, 0}, {2.2f, 2.4f, 1.6f}, 0},
+                Pieza{0, {2.6f, 1.3f, 4.2f}, {0.6f, 0.9f, 1.4f}, 1},
+                Pieza{0, {2.6f, -1.3f, 4.2f}, {0.6f, 0.9f, 1.4f}, 1}, Pieza{0, {2.8f, 0, 2.6f}, {0.5f, 0.4f, 0.8f}, 1}};
+    d.posiciones = {{0, 0, 0}, {0.6f, 0, 0}};
+    d.sombra = 0.0f;
     return ModeloFigura(d);
 }
 

@@ -47,11 +47,14 @@ extern const char* const kAnimacionHeliceHuida;
 extern const char* const kAnimacionHoyo;
 extern const char* const kAnimacionPolvo;
 extern const char* const kAnimacionPiqueta;
-// DATA\ANIMS\SECUENCIAS3D.MSB: two faces whose 2D images are in CARASSELECC.GRL, both on CARA.ABI.
+// DATA\ANIMS\SECUENCIAS3D.MSB: two faces whose 2D images are in CARASSELECC.GRL, both on CARA.ABI,
+// and the shared skull face on CALAVERA.ABI.
 extern const char* const kSecuencias3dDemo;
 // DATA\ANIMS\CARA.FAC: the head's five aspects as material translations.
 extern const char* const kAspectosCaraDemo;
 // The head: animations "HABLAR" of 6 frames, "PARPADEAR" of 4 and the resting "QUIETO" of 8.
 ModeloEscrito ModeloCaraDemo();
+// The shared face of a dead squad member (CALAVERA.ABI), resting on QUIETO.
+ModeloEscrito ModeloCalaveraDemo();
 // Writes every file above below dir; 0 on success.
 int EscribeGrlAnimacionesDemo(const std::string& dir);

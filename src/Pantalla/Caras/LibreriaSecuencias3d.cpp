@@ -154,7 +154,7 @@ void LibreriaSecuencias3d::VaciaCaches(int32_t id) {
             }
 }
 
-int LibreriaSecuencias3d::SetAspecto(int32_t id, int32_t aspecto) {
+int LibreriaSecuencias3d::SetNivelVida(int32_t id, int32_t aspecto) {
     if (!cargada) return 1;
     int32_t posicion = 0;
     Secuencia* s = FindSecuencia(id, &posicion);
@@ -233,7 +233,7 @@ GEBitmap* LibreriaSecuencias3d::GetImagen(PeticionSecuencia3d& peticion, Peticio
         if (!aspectosAplicados) {
             aspectosAplicados = 1;
             for (size_t i = 0; i < aspectos.size() && i < secuencias.size(); ++i)
-                if (!secuencias[i]->variantes.empty()) SetAspecto(secuencias[i]->variantes[0]->id, aspectos[i]);
+                if (!secuencias[i]->variantes.empty()) SetNivelVida(secuencias[i]->variantes[0]->id, aspectos[i]);
         }
         AspectosRetrato& cara = *v.cara;
         const uint32_t x = mitadFrames ? peticion.frame / 2 : peticion.frame;

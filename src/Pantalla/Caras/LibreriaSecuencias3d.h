@@ -40,7 +40,8 @@ public:
     int32_t Find(int32_t id, const char* nombre) const;
     int32_t GetDesplazamientoX(int32_t id) const;
     int32_t GetDesplazamientoY(int32_t id) const;
-    int SetAspecto(int32_t id, int32_t aspecto);
+    // The life level (0 to 4) that picks the aspect of the face's heads.
+    int SetNivelVida(int32_t id, int32_t nivel);
     // The image to show now for a request, or null (the caller keeps its previous image).
     GEBitmap* GetImagen(PeticionSecuencia3d& peticion, PeticionSecuencia3d& anterior, float valor);
     // Moves a request (and the one it fades from) on as GetImagen does, making no picture.

@@ -157,6 +157,7 @@ void RetratoInventario::Draw(GEAreaDibujo& area) {
     if (retrato && sub.InitSubArea(area, rect) == 0) {
         retrato->SetSeleccionada(seleccionado != 0);
         retrato->pulsada = pulsado;
+        if (bicho) retrato->vida = int32_t(bicho->GetPorcentajeVida());
         retrato->Draw(sub, area.x + rect.x - sub.x, area.y + rect.y - sub.y, rect.ancho, rect.alto);
     }
     if (animacion) animacion->Draw(area);

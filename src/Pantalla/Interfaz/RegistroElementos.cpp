@@ -8,7 +8,9 @@
 #include "Pantalla/Interfaz/PanelMultiple.h"
 #include "Pantalla/Interfaz/SubInterfaz.h"
 #include "Pantalla/Interfaz/Terminal.h"
+#include "Pantalla/Caras/LibreriaSecuencias3d.h"
 #include "Pantalla/SupraInterfaz/Coleccionario.h"
+#include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 #include "utils/Aleatorio.h"
 #include "utils/ParametrosGlobales.h"
 
@@ -107,6 +109,8 @@ void GestorInterfaz::EnviaElementosPanel() {
 void GestorInterfaz::PasoEstadoCara() {
     EstadoCara c;
     subInterfazActiva->GetEstadoCara(c);
+    if (g_SupraInterfaz && g_SupraInterfaz->secuencias3d)
+        g_SupraInterfaz->secuencias3d->SetNivelVida(c.clave, c.indiceSecuencia);
     const int32_t estado[7] = {c.clave,
                                c.secuenciaBase,
                                c.secuenciaEvento,

@@ -623,7 +623,7 @@ void PanelMochila::GetEstadoCara(EstadoCara& cara) const {
     cara.clave = GetClaveSecuenciaCara(indiceAliado, base);
     cara.secuenciaBase = GetSecuenciaCara(indiceAliado, base);
     cara.secuenciaEvento = GetSecuenciaCara(indiceAliado, evento);
-    cara.indiceSecuencia = e ? e->p.secuenciaCara : 0;
+    cara.indiceSecuencia = e ? e->nivelVida : 0;
     cara.byteBase = base == 1 || base == 5 || base == 8 || base == 9;
     cara.byteUnaVez = evento == 4 || evento == 6 || evento == 7;
     cara.retardoMinimo = GetDatoSecuenciaCara(indiceAliado, base);

@@ -9,6 +9,7 @@
 #include "Juego/Bichos/PosicionLibre.h"
 #include "Juego/Bichos/RegistroAliados.h"
 #include "Juego/Bichos/TablasBicho.h"
+#include "Juego/Criaturas/UtilesBicho.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Interacciones/RelacionesBichos.h"
@@ -19,6 +20,7 @@
 #include "Juego/Partida/EstadoPartida.h"
 #include "Juego/Sonidos/SonidosJuego.h"
 #include "LibreriaGrafica/GestorLibreriasGraficas.h"
+#include "Pantalla/Caras/LibreriaSecuencias3d.h"
 #include "Pantalla/Interfaz/ControlesInventario.h"
 #include "Pantalla/Interfaz/GestorInterfaz.h"
 #include "Pantalla/Interfaz/PanelMultiple.h"
@@ -345,6 +347,11 @@ void InventarioIntercambio::Actualiza() {
             botonActivo->activo = 1;
         }
     }
+    // The squad's faces show each one's life level.
+    LibreriaSecuencias3d* secuencias = g_SupraInterfaz ? g_SupraInterfaz->secuencias3d.get() : nullptr;
+    for (RetratoInventario* r : retratos)
+        if (secuencias && r->bicho && r->bicho->IsAliadoOrControlado())
+            secuencias->SetNivelVida(GetIndiceComandoDeToken(r->bicho->GetNombreToken()), GetNivelVida(r->bicho));
     refrescar = 0;
 }
 

@@ -237,7 +237,7 @@ void VentanaCara::Update() {
         const int32_t animo = GetAnimo();
         const int32_t clave = GetClaveSecuenciaCara(tipoPersonaje, animo);
         const int32_t secuencia = GetSecuenciaCara(tipoPersonaje, animo);
-        if (clave >= 0) g_SupraInterfaz->secuencias3d->SetAspecto(clave, variante);
+        if (clave >= 0) g_SupraInterfaz->secuencias3d->SetNivelVida(clave, variante);
         animacion.SetVelocidad(kVelocidadCara);
         animacion.Avanza();
         const bool interrumpe = uint8_t(animo) != ultimoAnimo;

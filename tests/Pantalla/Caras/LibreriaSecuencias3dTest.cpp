@@ -71,7 +71,7 @@ TEST_F(Secuencias3d, SinCarasTresDCadaCaraEsSuImagen) {
     opciones.frameadoAdaptativo = true;
     LibreriaSecuencias3d lib(&graficos);
     ASSERT_EQ(lib.Load(true), 0);
-    ASSERT_EQ(lib.GetNumSecuencias(), 2);
+    ASSERT_EQ(lib.GetNumSecuencias(), 3);
     GEBitmap* comando = graficos.FindGrafico("COMANDO");
     ASSERT_NE(comando, nullptr);
     PeticionSecuencia3d p, anterior;
@@ -93,9 +93,12 @@ TEST_F(Secuencias3d, SinCarasTresDCadaCaraEsSuImagen) {
 TEST_F(Secuencias3d, LaDemoTieneDosCarasConTresVariantes) {
     LibreriaSecuencias3d lib(&graficos);
     ASSERT_EQ(lib.Load(true), 0);
-    EXPECT_EQ(lib.GetAspectos(), (std::vector<int32_t>{0, 0}));
+    EXPECT_EQ(lib.GetAspectos(), (std::vector<int32_t>{0, 0, 0}));
     EXPECT_EQ(lib.GetNumVariantes(kComando), 3);
     EXPECT_EQ(lib.GetNumVariantes(kEspia), 3);
+    // The shared skull face rests on its one sequence.
+    EXPECT_EQ(lib.GetNumVariantes(11), 1);
+    EXPECT_EQ(lib.Find(11, "QUIETO"), 0);
     EXPECT_EQ(lib.Get(kComando, 0), 6);
     EXPECT_EQ(lib.Get(kComando, 1), 4);
     EXPECT_EQ(lib.Find(kEspia, "parpadear"), 1);
@@ -149,16 +152,16 @@ TEST_F(Secuencias3d, CadaFrameSeDibujaUnaVezYSeReutilizaHastaQueCambiaElAspecto)
     EXPECT_EQ(lib.GetNumCacheados(kComando, 1, true), 1);
     EXPECT_EQ(cara->numDibujos, 5);
 
-    EXPECT_EQ(lib.SetAspecto(kComando, 3), 1);
+    EXPECT_EQ(lib.SetNivelVida(kComando, 3), 1);
     EXPECT_EQ(cara->aspecto, 3);
-    EXPECT_EQ(lib.GetAspectos(), (std::vector<int32_t>{3, 0}));
+    EXPECT_EQ(lib.GetAspectos(), (std::vector<int32_t>{3, 0, 0}));
     EXPECT_EQ(lib.GetNumCacheados(kComando, 1, false), 0);
     EXPECT_EQ(lib.GetNumCacheados(kComando, 1, true), 0);
     p.frame = 0;
     lib.GetImagen(p, anterior, 1.0f);
     EXPECT_EQ(cara->numDibujos, 6);
     // The same aspect again keeps the cache.
-    lib.SetAspecto(kComando, 3);
+    lib.SetNivelVida(kComando, 3);
     EXPECT_EQ(lib.GetNumCacheados(kComando, 1, false), 1);
 }
 
@@ -227,18 +230,18 @@ TEST_F(Secuencias3d, ElFrameadoAdaptativoSaltaLosFramesImpares) {
 TEST_F(Secuencias3d, LosAspectosGuardadosSeAplicanAlPrimerPedido) {
     LibreriaSecuencias3d lib(&graficos);
     ASSERT_EQ(lib.Load(true), 0);
-    lib.SetAspecto(kEspia, 2);
+    lib.SetNivelVida(kEspia, 2);
     StreamGrabacionEscritura w(64, 64);
     ASSERT_EQ(lib.Serializa(1, &w), 0);
     const std::vector<uint8_t> bytes = BytesEscritos(w);
-    EXPECT_EQ(bytes, (std::vector<uint8_t>{2, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0}));
+    EXPECT_EQ(bytes, (std::vector<uint8_t>{3, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0}));
 
     // A longer saved list stores only the entries that exist.
-    const std::vector<uint8_t> largo = {3, 0, 0, 0, 4, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0};
+    const std::vector<uint8_t> largo = {4, 0, 0, 0, 4, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0, 3, 0, 0, 0};
     LibreriaSecuencias3d cargada(&graficos);
     ASSERT_EQ(cargada.Load(false), 0);
     ASSERT_EQ(cargada.Serializa(0, Lector(largo).get()), 0);
-    EXPECT_EQ(cargada.GetAspectos(), (std::vector<int32_t>{4, 2}));
+    EXPECT_EQ(cargada.GetAspectos(), (std::vector<int32_t>{4, 2, 1}));
     PeticionSecuencia3d p, anterior;
     p.id = kComando;
     cargada.GetImagen(p, anterior, 1.0f);
@@ -249,7 +252,7 @@ TEST_F(Secuencias3d, LosAspectosGuardadosSeAplicanAlPrimerPedido) {
     LibreriaSecuencias3d corta(&graficos);
     ASSERT_EQ(corta.Load(false), 0);
     ASSERT_EQ(corta.Serializa(0, Lector({1, 0, 0, 0, 1, 0, 0, 0}).get()), 0);
-    corta.SetAspecto(kEspia, 3);
+    corta.SetNivelVida(kEspia, 3);
     EXPECT_EQ(corta.GetAspectos(), (std::vector<int32_t>{1}));
 
     const std::vector<uint8_t> mentira = {0xFF, 0xFF, 0, 0, 1, 0, 0, 0};

@@ -462,15 +462,19 @@ TEST_F(ReglasMochilaAgarreEspia, ActivadoresPorBombasPuestas) {
     }
 }
 
-// The face state carries the unit's face-sequence word.
+// The face state carries the life level the unit writes (the level the face's heads show), not
+// the unused word 51.
 TEST_F(ReglasMochila, LaCaraLlevaLaSecuenciaDeLaUnidad) {
     InitTablaSecuenciasCara(nullptr);
     EstadoCara cara;
     panel.GetEstadoCara(cara);
     EXPECT_EQ(cara.indiceSecuencia, 0);
     estado.p.secuenciaCara = 7;
+    estado.nivelVida = 3;
     panel.GetEstadoCara(cara);
-    EXPECT_EQ(cara.indiceSecuencia, 7);
+    EXPECT_EQ(cara.indiceSecuencia, 3);
+    estado.p.secuenciaCara = 0;
+    estado.nivelVida = 0;
     comando.interfaz = nullptr;
     panel.GetEstadoCara(cara);
     EXPECT_EQ(cara.indiceSecuencia, 0);

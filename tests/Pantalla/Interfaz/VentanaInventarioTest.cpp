@@ -677,6 +677,37 @@ TEST_F(PruebaVentanaInventario, ElRetratoDibujaSuCaraYLaIluminaAlPulsarla) {
     supra.graficosTerminal.reset();
 }
 
+// The portrait's life bar follows its character's life: full at 100, its lower part at 40, gone at 0.
+TEST_F(PruebaVentanaInventario, LaBarraDeVidaDelRetratoSigueALaVidaDelPersonaje) {
+    FicherosTemporales ficheros;
+    const uint8_t colores[][3] = {{0, 0, 0}, {0, 200, 0}};
+    const std::vector<uint8_t> grl = EscribeGrl({PaletaGrlDeColores("VIDAINV", colores, 2)},
+                                                {MarcoGrl("VIDA", 6, RetratoInventario::kAlto, 1, 1, 1)});
+    ASSERT_TRUE(EscribeFicheroDatos(ficheros.Dir() / "DATA/INTERFAZ/VIDAINV.GRL", grl.data(), grl.size()));
+    supra.graficosTerminal = std::make_unique<GestorLibreriasGraficas>();
+    ASSERT_EQ(supra.graficosTerminal->Activa(), 0);
+    ASSERT_NE(supra.graficosTerminal->GetLibreria("DATA\\INTERFAZ\\VIDAINV.GRL"), nullptr);
+    constexpr int32_t kX = 10, kY = 20;
+    vista_prueba::LienzoMemoria lienzo(100, 140);
+    ASSERT_EQ(lienzo.error, 0);
+    const struct {
+        int32_t vida;
+        bool arriba, abajo; // the bar's pixel 10 rows from the top, and 10 from the bottom
+    } casos[] = {{100, true, true}, {40, false, true}, {0, false, false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.vida);
+        dueno.bicho.vida = c.vida;
+        RetratoInventario r;
+        ASSERT_EQ(r.Init(0, &v, &dueno.bicho, kX, kY, "DUENOINV"), 0);
+        lienzo.Llena(0x1234);
+        r.Draw(lienzo.area);
+        EXPECT_EQ(lienzo.Pixel(kX + 56, kY + 10) != 0x1234, c.arriba);
+        EXPECT_EQ(lienzo.Pixel(kX + 56, kY + RetratoInventario::kAlto - 10) != 0x1234, c.abajo);
+    }
+    dueno.bicho.vida = 100;
+    supra.graficosTerminal.reset();
+}
+
 namespace {
 
 struct ServiciosAbreExamen : ServiciosPantallaPrueba {
