@@ -285,7 +285,7 @@ bool ComporDoberman::Percibe() {
 void ComporDoberman::SalDeEstado(int32_t nuevo) {
     if (bicho) bicho->SetIndicador(0);
     flagsPerro = 0;
-    if (estado == EDB_VA_A_COMIDA && nuevo != EDB_COME) RefSegura::Reset(&comida);
+    if ((estado == EDB_VA_A_COMIDA && nuevo != EDB_COME) || estado == EDB_COME) RefSegura::Reset(&comida);
     if ((estado == EDB_MUERDE || estado == EDB_COME || estado == EDB_LADRA || estado == EDB_LADRA_A_OBJETO ||
          estado == EDB_DERRIBADO) &&
         nuevo != EDB_MUERTO && nuevo != EDB_DERRIBADO)

@@ -119,8 +119,8 @@ public:
     Aleatorio aleatorio;
     // Held safely: the enemy, the food and the entity whose dummy was seen may leave the world.
     RefSegura enemigo;
-    // The food being approached or eaten; kept after a failed approach, so that the dog leaves it
-    // alone from then on (in a loaded game too), and dropped when something else takes the dog away.
+    // The food being approached or eaten; dropped when the dog leaves it, except after a failed
+    // approach: food it cannot reach stays here and is left alone from then on (in a loaded game too).
     RefSegura comida;
     RefSegura objetoVisto;
     PosMundo posObjetivo;
