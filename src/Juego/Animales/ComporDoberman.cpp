@@ -98,7 +98,6 @@ void ComporDoberman::Limpia() {
     RefSegura::Reset(&enemigo);
     RefSegura::Reset(&comida);
     RefSegura::Reset(&objetoVisto);
-    RefSegura::Reset(&comidaInalcanzable);
 }
 
 int ComporDoberman::Init(NodoMsb* parametros) {
@@ -286,6 +285,7 @@ bool ComporDoberman::Percibe() {
 void ComporDoberman::SalDeEstado(int32_t nuevo) {
     if (bicho) bicho->SetIndicador(0);
     flagsPerro = 0;
+    if ((estado == EDB_VA_A_COMIDA && nuevo != EDB_COME) || estado == EDB_COME) RefSegura::Reset(&comida);
     if ((estado == EDB_MUERDE || estado == EDB_COME || estado == EDB_LADRA || estado == EDB_LADRA_A_OBJETO ||
          estado == EDB_DERRIBADO) &&
         nuevo != EDB_MUERTO && nuevo != EDB_DERRIBADO)
@@ -452,8 +452,7 @@ bool ComporDoberman::Reacciona() {
             Anima(LADRANDO_ENEMIGO);
             return true;
         case 4:
-            if (estado == EDB_VA_A_COMIDA || estado == EDB_COME || !Comestible(p.bicho) ||
-                p.bicho == GetObjetivo<Bicho>(comidaInalcanzable))
+            if (estado == EDB_VA_A_COMIDA || estado == EDB_COME || !Comestible(p.bicho) || p.bicho == GetComida())
                 return false;
             RefSegura::Set(&comida, p.bicho);
             posComida = p.pos;
@@ -577,12 +576,15 @@ void ComporDoberman::PasoEstado() {
             }
         case EDB_MUERDE: Muerde(); return;
         case EDB_VA_A_COMIDA:
-            // Food it cannot reach would draw it back every tick: it is left alone from now on.
-            if (mov == GestorMovimiento::FALLIDO) RefSegura::Set(&comidaInalcanzable, GetComida());
-            if (!PalabraComida(GetComida(), 0) || mov == GestorMovimiento::FALLIDO)
+            if (!PalabraComida(GetComida(), 0) || mov == GestorMovimiento::FALLIDO) {
+                // Food it cannot reach would draw it back every tick: it stays the dog's food, which
+                // is never taken up again.
+                Bicho* c = GetComida();
                 Descansa();
-            else if (mov == GestorMovimiento::HECHO)
+                RefSegura::Set(&comida, c);
+            } else if (mov == GestorMovimiento::HECHO) {
                 Come();
+            }
             return;
         case EDB_COME:
             if (!Reproduciendo()) Anima(COMER);

@@ -119,10 +119,10 @@ public:
     Aleatorio aleatorio;
     // Held safely: the enemy, the food and the entity whose dummy was seen may leave the world.
     RefSegura enemigo;
+    // The food being approached or eaten; dropped when the dog leaves it, except after a failed
+    // approach: food it cannot reach stays here and is left alone from then on (in a loaded game too).
     RefSegura comida;
     RefSegura objetoVisto;
-    // The last food it failed to reach; not saved, so a loaded game may try it once more.
-    RefSegura comidaInalcanzable;
     PosMundo posObjetivo;
     PosMundo posGiro;
     PosMundo posEnemigo;

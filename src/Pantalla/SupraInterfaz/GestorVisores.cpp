@@ -403,6 +403,7 @@ void GestorVisores::AbreVistaDramatica(const PeticionVistaDramatica& p) {
         dramatico = std::make_unique<Visor>();
         if (dramatico->Init(this, 105, "VISOR MUNDO DRAMATICA", &r, 1) != 0) {
             dramatico.reset();
+            SiguienteIdTrasVisores();
             return;
         }
     }
@@ -441,6 +442,7 @@ void GestorVisores::CierraVistaDramatica() {
     if (dramatico->padre) dramatico->padre->RemoveHija(dramatico.get());
     dramaticaMostrada = 0;
     dramatico.reset();
+    SiguienteIdTrasVisores();
 }
 
 void GestorVisores::SetCursorMundoVisible(uint8_t v) {

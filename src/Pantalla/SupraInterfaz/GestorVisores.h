@@ -99,6 +99,9 @@ public:
     // The "GVVI" part of the saved game; 0, or 1 on failure (the viewers are then discarded).
     int Serializa(int grabar, StreamGrabacion* s);
     int SerializaDrama(int grabar, StreamGrabacion* s);
+    // The next viewer id follows the highest id of the viewers there are, as after a load, so that
+    // a viewer closed before a save takes no id from the loaded game.
+    void SiguienteIdTrasVisores() const;
 
     void Update();
     // A mapped action event: a key or wheel notch without a held state bound to "ZOOM_IN" or

@@ -31,6 +31,14 @@ bool SerializaMarca(int grabar, StreamGrabacion* s, const char* marca) {
 
 } // namespace
 
+void GestorVisores::SiguienteIdTrasVisores() const {
+    int32_t ultimoId = -1;
+    for (const std::unique_ptr<Visor>& v : visores)
+        if (v) ultimoId = std::max(ultimoId, v->id);
+    if (dramatico) ultimoId = std::max(ultimoId, dramatico->id);
+    Visor::SiguienteIdTras(ultimoId);
+}
+
 int GestorVisores::SerializaDrama(int grabar, StreamGrabacion* s) {
     if (!SerializaPresencia(grabar, s, drama != nullptr)) {
         if (!grabar) drama.reset();
@@ -76,15 +84,12 @@ int GestorVisores::Serializa(int grabar, StreamGrabacion* s) {
         ok = !s->HayError();
     }
     if (ok && !grabar) {
-        int32_t ultimoId = -1;
         for (int32_t i = 0; i < kNumVisores; ++i) {
             Muestra(visores[i].get(), i < numMostrados);
             if (visores[i]) visores[i]->orden = i;
-            if (visores[i]) ultimoId = std::max(ultimoId, visores[i]->id);
         }
-        if (dramatico) ultimoId = std::max(ultimoId, dramatico->id);
         // The viewers made on the way (the screen's own, then these) took ids of their own.
-        Visor::SiguienteIdTras(ultimoId);
+        SiguienteIdTrasVisores();
         if (dramaticaMostrada && dramatico) Muestra(dramatico.get(), true);
         cargado = 1;
         principal = nullptr;

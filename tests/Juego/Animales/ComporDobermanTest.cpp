@@ -397,7 +397,9 @@ TEST_F(Perro, LaComidaQueNoSePudreLoAtraeYLaAgotadaOPodridaNo) {
         DatosEspecificos datos;
         datos.palabras[0] = k.bocados, datos.palabras[1] = k.pudrirse;
         comida.datosTipo = &datos;
+        // Each case a dog on guard that has not gone for this food yet.
         c.estado = ComporDoberman::EDB_GUARDIA;
+        RefSegura::Reset(&c.comida);
         vista.percibidos.clear();
         Ve(&comida, 60, 23);
         g->dado = GestorMovimiento::EN_CURSO;
@@ -425,6 +427,14 @@ TEST_F(Perro, LaComidaInalcanzableSeDejaEnPaz) {
         c.Update();
         EXPECT_EQ(c.GetEstado(), ComporDoberman::EDB_GUARDIA);
     }
+    // It stays so in a loaded game: the food is kept in the saved block.
+    EXPECT_EQ(c.GetComida(), &comida);
+    StreamGrabacionEscritura w(64, 64);
+    ASSERT_EQ(c.Serializa(1, &w), 0);
+    ComporDoberman copia;
+    auto r = Lector(BytesEscritos(w));
+    ASSERT_EQ(copia.Serializa(0, r.get()), 0) << r->GetError();
+    EXPECT_EQ(copia.GetComida(), &comida);
     comida.datosTipo = nullptr;
 }
 
