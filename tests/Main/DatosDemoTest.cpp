@@ -178,6 +178,43 @@ TEST_F(DatosDemo, ElComandoLlevaElAnimadorHumano) {
     EXPECT_EQ(app.Apaga(), 0);
 }
 
+// In every mission folder (the campaign's and the copies on their maps) each allied character that
+// has a figure of its own wears it, not the enemy's human one.
+TEST_F(DatosDemo, CadaAliadoVisteSuFiguraEnTodasLasMisiones) {
+    const std::filesystem::path misiones = dir_ / "DATA/MISIONES";
+    std::map<std::string, int> vestidos;
+    for (const auto& carpeta : std::filesystem::directory_iterator(misiones)) {
+        const std::string mision = carpeta.path().filename().string();
+        const std::string texto = LeeFichero(carpeta.path() / (mision + ".MIS"));
+        const std::string inicio = "\n  [ .TOKEN ";
+        for (size_t i = texto.find(inicio); i != std::string::npos; i = texto.find(inicio, i + 1)) {
+            // The record to its closing bracket, with the things it carries.
+            size_t fin = i + 3;
+            for (int nivel = 0, comillas = 0; fin < texto.size(); ++fin) {
+                if (texto[fin] == '"') comillas ^= 1;
+                if (comillas) continue;
+                if (texto[fin] == '[') ++nivel;
+                if (texto[fin] == ']' && --nivel == 0) break;
+            }
+            const std::string registro = texto.substr(i, fin - i);
+            const size_t a = inicio.size();
+            const std::string token = registro.substr(a, registro.find(' ', a) - a);
+            const size_t animador = registro.rfind(".ANIMADOR ");
+            if (registro.find(".BANDO ALIADO") > registro.find('\n', 1) || animador == std::string::npos ||
+                registro.compare(animador, 26, ".ANIMADOR ( AnimadorHumano") != 0 ||
+                !std::filesystem::exists(dir_ / ("DATA/ANIMS/" + token + ".ANI")))
+                continue;
+            EXPECT_EQ(registro.compare(animador + 29, token.size() + 11, ".ANIM " + token + ".ANI "), 0)
+                << mision << " " << token;
+            ++vestidos[mision];
+        }
+    }
+    // The training ground's copies field the squad, the harbour COMANDO (and ESPIA in PUERTO).
+    for (const auto& [mision, cuantos] :
+         std::map<std::string, int>{{"ENTRENO", 9}, {"TIRO", 9}, {"POLVORIN", 9}, {"PUERTO", 2}, {"MUELLE", 1}})
+        EXPECT_EQ(vestidos[mision], cuantos) << mision;
+}
+
 // The items panel is built with the mission: page 0 shown, its fixed elements, the selected face
 // and the face of the squad member in the face row. The mini map shows in map mode, the selected
 // face while a squad member is selected.

@@ -6,13 +6,18 @@
 #include "ConstructorDatos/EscritorRepresentaciones.h"
 #include "ConstructorDatos/Ordenes.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
+
+namespace fs = std::filesystem;
 
 enum class Tocado { Boina, Gorra, Casco, Pelo, Capucha };
 
@@ -116,21 +121,46 @@ int PasoFigurasAliados(const std::string& dir) {
     return EscribeFicheroDatos(carpeta + "SECUENCIAS3D.MSB", secuencias) ? 0 : 1;
 }
 
-// The campaign missions' squad members wear their own representation in place of the human one.
+// Where the record opened by the bracket at i closes (quoted texts skipped); npos if it never does.
+size_t FinRegistro(const std::string& texto, size_t i) {
+    int nivel = 0;
+    bool comillas = false;
+    for (; i < texto.size(); ++i) {
+        const char c = texto[i];
+        if (c == '"') comillas = !comillas;
+        if (comillas) continue;
+        if (c == '[') ++nivel;
+        if (c == ']' && --nivel == 0) return i;
+    }
+    return std::string::npos;
+}
+
+// The squad members of every mission folder (the campaign's and the copies on its maps) wear their
+// own representation in place of the human one.
 int PasoVisteAliados(const std::string& dir) {
-    for (const MisionEscrita& m : ListaMisionesDemo()) {
-        const std::string ruta = dir + "/DATA/MISIONES/" + m.mis + "/" + m.mis + ".MIS";
+    const fs::path misiones = fs::path(dir) / "DATA" / "MISIONES";
+    std::error_code e;
+    std::vector<fs::path> rutas;
+    for (const auto& carpeta : fs::directory_iterator(misiones, e)) {
+        const fs::path ruta = carpeta.path() / (carpeta.path().filename().string() + ".MIS");
+        if (carpeta.is_directory() && fs::is_regular_file(ruta, e)) rutas.push_back(ruta);
+    }
+    std::sort(rutas.begin(), rutas.end());
+    for (const fs::path& ruta : rutas) {
         std::string texto;
-        if (!LeeTexto(ruta, texto)) continue;
+        if (!LeeTexto(ruta.string(), texto)) return 1;
         for (const AspectoAliado& a : kAliados) {
             const size_t i = texto.find(std::string("\n  [ .TOKEN ") + a.nombre + " ");
             if (i == std::string::npos) continue;
-            const size_t fin = texto.find("\n  [ .TOKEN ", i + 1);
-            const size_t j = texto.find(".ANIM HUMANO.ANI", i);
-            if (j == std::string::npos || j > fin) continue;
-            texto.replace(j, 16, std::string(".ANIM ") + a.nombre + ".ANI");
+            // The member's own animator is the last of its record, after the things it carries.
+            const size_t fin = FinRegistro(texto, i + 3);
+            if (fin == std::string::npos) return 1;
+            const std::string humano = ".ANIMADOR ( AnimadorHumano [ .ANIM HUMANO.ANI";
+            const size_t j = texto.rfind(".ANIMADOR ", fin);
+            if (j == std::string::npos || j < i || texto.compare(j, humano.size(), humano) != 0) continue;
+            texto.replace(j + humano.size() - 16, 16, std::string(".ANIM ") + a.nombre + ".ANI");
         }
-        if (!EscribeFicheroDatos(ruta, texto)) return 1;
+        if (!EscribeFicheroDatos(ruta.string(), texto)) return 1;
     }
     return 0;
 }
