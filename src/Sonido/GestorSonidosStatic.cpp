@@ -256,9 +256,8 @@ bool GestorSonidosStatic::IsClaveSonando(int32_t clave) const {
 
 void GestorSonidosStatic::Update() {
     if (!inicializado_ || !dispositivo_) return;
-    std::vector<int32_t> terminados;
-    dispositivo_->GetTerminados(terminados);
-    for (int32_t h : terminados) {
+    dispositivo_->GetTerminados(terminados_);
+    for (int32_t h : terminados_) {
         int32_t i = GetCanal(h);
         if (i >= 0) {
             CanalStatic& c = canales_[size_t(i)];

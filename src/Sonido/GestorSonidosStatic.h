@@ -104,6 +104,8 @@ private:
     int32_t contador_ = 1;
     std::vector<ReproduccionSonido> esperando_;
     std::vector<PausaStatic> pilaPausas_;
+    // The keys the device reports finished, kept between frames.
+    std::vector<int32_t> terminados_;
     CategoriaCanales categorias_[4];
 };
 

@@ -57,11 +57,13 @@ int ResultadoCamino::Reserva(uint32_t n) {
     Limpia();
     if (n == 0) return 0;
     if (n > capacidadReserva) {
+        // Grown by halves and at least 32 nodes, so that longer and longer paths seldom reallocate.
+        const uint32_t capacidad = std::max({n, capacidadReserva + capacidadReserva / 2, 32u});
         delete[] reserva;
         capacidadReserva = 0;
-        reserva = new (std::nothrow) NodoCamino[n];
+        reserva = new (std::nothrow) NodoCamino[capacidad];
         if (!reserva) return 1;
-        capacidadReserva = n;
+        capacidadReserva = capacidad;
     } else {
         std::fill_n(reserva, n, NodoCamino{});
     }

@@ -389,12 +389,11 @@ Bicho* InstanciaScript::GetArg0Bicho() const {
     return BichoDeMiembro(v);
 }
 
-std::string InstanciaScript::GetArgTexto(int32_t i) const {
+TextoArgumento InstanciaScript::GetArgTexto(int32_t i) const {
+    TextoArgumento t;
     Variable* v = GetArg(i);
-    if (!v || !v->valor) return std::string();
-    char texto[256] = {};
-    v->valor->ATexto(texto, int32_t(sizeof texto));
-    return texto;
+    if (v && v->valor) v->valor->ATexto(t.texto, int32_t(sizeof t.texto));
+    return t;
 }
 
 void InstanciaScript::GetArg0Pos(float p[3], PoligonoSuelo** poligonoPos) const {
@@ -436,7 +435,7 @@ int32_t InstanciaScript::GetArgAngulo() const {
     return GetArgEntero(0);
 }
 
-void InstanciaScript::GetArgTextoByte(std::string& texto, uint8_t& b) const {
+void InstanciaScript::GetArgTextoByte(TextoArgumento& texto, uint8_t& b) const {
     texto = GetArgTexto(0);
     b = uint8_t(GetArgEntero(1));
 }
@@ -444,7 +443,7 @@ void InstanciaScript::GetArgTextoByte(std::string& texto, uint8_t& b) const {
 int32_t InstanciaScript::GetArgModo() const {
     static const char* const kModos[] = {"MODO_VIGIA",     "MODO_FRANCOTIRADOR",           "MODO_TORTURADOR",
                                          "MODO_ARTILLERO", "MODO_CONDUCTOR_ARMA_ESTATICA", "MODO_DORMILON"};
-    const std::string t = GetArgTexto(0);
+    const TextoArgumento t = GetArgTexto(0);
     for (int32_t i = 0; i < int32_t(std::size(kModos)); i++) {
         if (IgualTextoSinCaso(t.c_str(), kModos[i])) return i;
     }

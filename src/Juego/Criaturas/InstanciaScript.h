@@ -8,6 +8,7 @@
 #include "Juego/Scripts/Variables.h"
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -66,6 +67,15 @@ struct ArgsAccionScript {
     EntradaNombre* posicion = nullptr;
 };
 
+// A script argument printed as text, at most 255 characters.
+struct TextoArgumento {
+    char texto[256] = {};
+    const char* c_str() const { return texto; }
+    bool empty() const { return texto[0] == 0; }
+    char operator[](size_t i) const { return texto[i]; }
+    bool operator==(const char* otro) const { return std::strcmp(texto, otro) == 0; }
+};
+
 class InstanciaScript {
 public:
     int Recrea();
@@ -96,17 +106,17 @@ public:
     Bicho* GetArg0Objeto() const { return GetArg0Bicho(); }
     int32_t GetArg0Grupo() const { return GetArgEntero(0); }
     uint8_t GetArg0Byte() const { return uint8_t(GetArgEntero(0)); }
-    // A text argument's text; the printed value of any other.
-    std::string GetArgTexto(int32_t i) const;
-    std::string GetArg0Texto() const { return GetArgTexto(0); }
-    std::string GetArg1Texto() const { return GetArgTexto(1); }
+    // A text argument's text; the printed value of any other. Kept in place: no heap on a tick.
+    TextoArgumento GetArgTexto(int32_t i) const;
+    TextoArgumento GetArg0Texto() const { return GetArgTexto(0); }
+    TextoArgumento GetArg1Texto() const { return GetArgTexto(1); }
     // The point of argument 0 and, when asked, its floor polygon (null when none).
     void GetArg0Pos(float p[3], PoligonoSuelo** poligonoPos = nullptr) const;
     void GetArgsAccion(ArgsAccionScript& a) const;
     // When argument 0 is a member creature: it and its position; else nothing is written.
     void GetArg0PosBicho(Bicho*& b, float p[3], PoligonoSuelo*& poligono) const;
     int32_t GetArgAngulo() const;
-    void GetArgTextoByte(std::string& texto, uint8_t& b) const;
+    void GetArgTextoByte(TextoArgumento& texto, uint8_t& b) const;
     // Argument 0 as a special mode (MODO_VIGIA 0 ... MODO_DORMILON 5), -1 for any other text.
     int32_t GetArgModo() const;
 

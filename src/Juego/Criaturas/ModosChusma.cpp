@@ -277,7 +277,7 @@ void ComporAliadoScript::EjecutaCodigoScript(InstanciaScript& is) {
             return;
         }
         case COD_RUTA: {
-            const std::string nombre = is.GetArg0Texto();
+            const TextoArgumento nombre = is.GetArg0Texto();
             Ruta* r = g_Mundo && g_Mundo->mision ? g_Mundo->mision->rutas.FindRuta(nombre.c_str()) : nullptr;
             if (!r || !gestorMovimiento) {
                 AvanzaScript();
@@ -308,7 +308,7 @@ void ComporAliadoScript::EjecutaCodigoScript(InstanciaScript& is) {
         case COD_IR_A_BICHO_4: IrABichoScript(is.GetArg0Bicho(), 4); return;
         case COD_IR_A_BICHO_3: IrABichoScript(is.GetArg0Bicho(), 3); return;
         case COD_ANIMACION: {
-            std::string nombre;
+            TextoArgumento nombre;
             uint8_t mantener = 0;
             is.GetArgTextoByte(nombre, mantener);
             const int32_t id = FindIdAnimacion(nombre.c_str());
@@ -441,7 +441,7 @@ void ComporAliadoScript::IniciaCiclo(InstanciaScript& is) {
     }
     // A name beginning with "*" leaves that part out; a name no state has plays nothing.
     auto anim = [&](int32_t i, int32_t* tiene) {
-        const std::string nombre = is.GetArgTexto(i);
+        const TextoArgumento nombre = is.GetArgTexto(i);
         if (tiene) *tiene = nombre.empty() || nombre[0] != '*' ? 1 : 0;
         return tiene && !*tiene ? -1 : FindIdAnimacion(nombre.c_str());
     };

@@ -12,6 +12,7 @@
 #include "utils/ParametrosGlobales.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -321,7 +322,8 @@ void MotorPeaton::PlanificaAvance() {
     const PosMundo objetivo = puntosAvance.back();
     const float fin[2] = {objetivo.x, objetivo.y};
     const float radioPropio = dueno->volumen ? dueno->volumen->GetRadio() : 0.0f;
-    std::vector<PosMundo> desvios;
+    std::array<PosMundo, kPasadasDesvio> desvios;
+    size_t numDesvios = 0;
     Ocupante guardado;
     float desde[2] = {dueno->pos[0], dueno->pos[1]};
     bool dentro = false;
@@ -362,7 +364,7 @@ void MotorPeaton::PlanificaAvance() {
             PosMundo p;
             p.x = esquina[0], p.y = esquina[1];
             p.z = dueno->poligono->GetAlturaEn(p.x, p.y);
-            desvios.push_back(p);
+            desvios[numDesvios++] = p;
             guardado.Copia(*elegido);
             desde[0] = p.x, desde[1] = p.y;
             continue;
@@ -378,15 +380,16 @@ void MotorPeaton::PlanificaAvance() {
         p.x = centro[0] + n[0] * r, p.y = centro[1] + n[1] * r;
         if (!dueno->poligono->ContienePunto(p.x, p.y)) break;
         p.z = dueno->poligono->GetAlturaEn(p.x, p.y);
-        desvios.push_back(p);
+        desvios[numDesvios++] = p;
         guardado.Copia(*elegido);
         desde[0] = p.x, desde[1] = p.y;
     }
     // From inside an obstacle, or with nothing to go round, the target alone.
     puntosAvance.clear();
+    puntosAvance.reserve(kPasadasDesvio + 1);
     obstaculoDesvio = Ocupante{};
-    if (!dentro && !desvios.empty()) {
-        puntosAvance = desvios;
+    if (!dentro && numDesvios > 0) {
+        puntosAvance.assign(desvios.begin(), desvios.begin() + std::ptrdiff_t(numDesvios));
         obstaculoDesvio = guardado;
     }
     puntosAvance.push_back(objetivo);

@@ -201,6 +201,7 @@ const FilaEstadoPeaton& MotorPeaton::GetFila(int32_t e) {
 }
 
 MotorPeaton::MotorPeaton() {
+    puntosCamino.reserve(4);
     peticionAnim = PeticionAnim{};
     TablaEstadosBicho::Get();
 }

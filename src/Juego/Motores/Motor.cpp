@@ -59,6 +59,12 @@ int32_t AvanzaEstampaColision() {
     return g_Mundo->estampaColision;
 }
 
+// Room for the usual contacts of a tick, so that a steady tick does not grow them.
+Motor::Motor() {
+    contactosA.reserve(kContactosReservados);
+    contactosB.reserve(kContactosReservados);
+}
+
 Motor::~Motor() {
     if (cargado) {
         LiberaZonas();

@@ -200,8 +200,9 @@ public:
     enum : int32_t { ESTADO_INACTIVO = 0, ESTADO_EN_CURSO = 1, ESTADO_HECHO = 2, ESTADO_FALLIDO = 3 };
     // The last push test after reset and load.
     static constexpr int32_t kUltimoEmpujeInicial = 69;
+    static constexpr size_t kContactosReservados = 8;
 
-    Motor() = default;
+    Motor();
     Motor(const Motor&) = delete;
     Motor& operator=(const Motor&) = delete;
     virtual ~Motor();

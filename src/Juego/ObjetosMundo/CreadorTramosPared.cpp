@@ -26,6 +26,14 @@ const void* ClaveCorte(const Corte& c) {
     return c.ocupante.bicho ? static_cast<const void*>(c.ocupante.bicho) : static_cast<const void*>(c.ocupante.objeto);
 }
 
+// First sizes of the builder's buffers: a handful of cuts, pieces and pairs each, so that they
+// seldom grow again once made.
+constexpr size_t kCapacidadInicial = 8;
+
+template <class T> void ReservaInicial(std::vector<T>& v) {
+    if (v.capacity() < kCapacidadInicial) v.reserve(kCapacidadInicial);
+}
+
 // Stable by t, in place: a pass sorts a handful of cuts per edge and allocates nothing.
 void OrdenaCortes(std::vector<Corte>& cortes) {
     for (size_t i = 1; i < cortes.size(); i++) {
@@ -395,10 +403,15 @@ void CreadorTramosPared::Prepara(PoligonoSuelo* p) {
 void CreadorTramosPared::MarcaOcupado(PoligonoSuelo* p) {
     Prepara(p);
     if (!cursor.IsValido()) return;
-    if (std::find(p->ocupantes.begin(), p->ocupantes.end(), cursor) == p->ocupantes.end())
+    if (std::find(p->ocupantes.begin(), p->ocupantes.end(), cursor) == p->ocupantes.end()) {
+        ReservaInicial(p->ocupantes);
         p->ocupantes.push_back(cursor);
+    }
     std::vector<PoligonoSuelo*>& mios = Estado(cursor).poligonos;
-    if (std::find(mios.begin(), mios.end(), p) == mios.end()) mios.push_back(p);
+    if (std::find(mios.begin(), mios.end(), p) == mios.end()) {
+        ReservaInicial(mios);
+        mios.push_back(p);
+    }
 }
 
 CreadorTramosPared::Trabajo& CreadorTramosPared::EntradaTrabajo(AristaPoligono* e) {
@@ -417,7 +430,7 @@ CreadorTramosPared::Trabajo& CreadorTramosPared::EntradaTrabajo(AristaPoligono* 
     for (; indiceTrabajo[h].sello == selloIndice; h = (h + 1) & mascara)
         if (indiceTrabajo[h].arista == e) return (*trabajo)[indiceTrabajo[h].indice];
     indiceTrabajo[h] = {e, uint32_t(numTrabajo), selloIndice};
-    if (numTrabajo == trabajo->size()) trabajo->emplace_back();
+    if (numTrabajo == trabajo->size()) ReservaInicial(trabajo->emplace_back().cortes);
     Trabajo& w = (*trabajo)[numTrabajo++];
     w.arista = e;
     w.cubierta = false;
@@ -546,6 +559,7 @@ void CreadorTramosPared::ConstruyeVolumen(PoligonoSuelo* inicio) {
 
 void CortesATramos(const float p0[2], const float d[2], const std::vector<Corte>& cortes, std::vector<Tramo>& tramos) {
     tramos.clear();
+    ReservaInicial(tramos);
     // Occupants whose first cut on the edge leaves it hold the edge's start.
     int32_t dentro = 0;
     for (size_t i = 0; i < cortes.size(); i++) {
@@ -594,6 +608,7 @@ void ConstruyeContornos(PoligonoSuelo* p, int32_t marca, std::vector<std::vector
         GuardaPares(o, *libres);
     else
         o.contornos.clear();
+    ReservaInicial(o.contornos);
     // Each group once, in the order its first piece comes; its pieces joined in that order, the last
     // to the first.
     auto GrupoVisto = [&](const Tramo& t) {
@@ -615,6 +630,7 @@ void ConstruyeContornos(PoligonoSuelo* p, int32_t marca, std::vector<std::vector
                 c.pares = std::move(libres->back());
                 libres->pop_back();
             }
+            ReservaInicial(c.pares);
             c.grupo = g;
             c.marca = marca;
             primero = nullptr;

@@ -373,7 +373,7 @@ void ComporAlemanScript::Limpia() {
     posIrA = PosMundo{};
     velocidadIrA = 0;
     cadenaScript = 0;
-    animCostumbrista.reset();
+    SueltaAnimCostumbrista();
     RefSegura::Reset(&habitaculoEntrada);
     objetoEnganche = nullptr;
     andarHastaObjeto = seguirScriptEnganche = 0;

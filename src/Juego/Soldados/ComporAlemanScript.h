@@ -690,6 +690,9 @@ public:
     void IniciaAnimCostumbrista(std::unique_ptr<AnimCostumbrista> registro);
     void SetFaseAnimCostumbrista(int32_t nuevaFase, bool cerrar);
     void CierraFaseAnimCostumbrista();
+    // The record for a new idle animation, and its release: one record is kept for the next.
+    std::unique_ptr<AnimCostumbrista> NuevaAnimCostumbrista();
+    void SueltaAnimCostumbrista();
     void FinAnimCostumbrista();
     void ActualizaAnimCostumbrista();
     void SalAnimCostumbrista();
@@ -1154,6 +1157,7 @@ public:
     // Kind 20: the record (null when none), the total ticks left, the frames left of the animation
     // playing and the repetitions left of the main and second animations.
     std::unique_ptr<AnimCostumbrista> animCostumbrista;
+    std::unique_ptr<AnimCostumbrista> costumbristaLibre;
     int32_t ticksCostumbrista = 0;
     int32_t ticksAnimCostumbrista = 0;
     int32_t repeticionesCostumbrista = 0;

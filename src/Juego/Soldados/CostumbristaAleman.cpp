@@ -25,15 +25,28 @@ int32_t ComporAlemanScript::SorteaRepeticiones(int32_t minimo, int32_t maximo) {
     return minimo + int32_t(aleatorio.Next() % uint32_t(maximo - minimo + 1));
 }
 
+std::unique_ptr<AnimCostumbrista> ComporAlemanScript::NuevaAnimCostumbrista() {
+    if (!costumbristaLibre) return std::make_unique<AnimCostumbrista>();
+    *costumbristaLibre = AnimCostumbrista{};
+    return std::move(costumbristaLibre);
+}
+
+void ComporAlemanScript::SueltaAnimCostumbrista() {
+    if (animCostumbrista && !costumbristaLibre) costumbristaLibre = std::move(animCostumbrista);
+    animCostumbrista.reset();
+}
+
 void ComporAlemanScript::IniciaAnimCostumbrista(std::unique_ptr<AnimCostumbrista> registro) {
     using namespace costumbrista;
     if (!registro) return;
     if (SalModo(0) == 1) {
         modoPendiente = MSA_SCRIPT, instruccionPendiente = kInstruccion;
+        SueltaAnimCostumbrista();
         animCostumbrista = std::move(registro);
         PosponCambio(1);
         return;
     }
+    if (registro != animCostumbrista) SueltaAnimCostumbrista();
     animCostumbrista = std::move(registro);
     ticksCostumbrista = animCostumbrista->ticks;
     EntraInstruccion(kInstruccion, 0);

@@ -163,7 +163,7 @@ void ComporAlemanScript::EjecutaInstruccion() {
     InstanciaScript& is = *script;
     switch (is.GetCodigo()) {
         case INS_ESPERAR_TIEMPO: {
-            const std::string nombre = is.GetArgTexto(1);
+            const TextoArgumento nombre = is.GetArgTexto(1);
             IniciaEspera(is.GetArg0(), nombre == "*" ? -1 : FindIdAnimacion(nombre.c_str()));
             break;
         }
@@ -281,7 +281,7 @@ void ComporAlemanScript::EjecutaInstruccion() {
         case INS_ASOMA_POR_TRANSFER: IniciaAsomarse(); break;
         case INS_DEJA_DE_ASOMARTE: IniciaDejarDeAsomarse(); break;
         case INS_PON_ANIMSECUENCIA: {
-            const std::string nombre = is.GetArg0Texto();
+            const TextoArgumento nombre = is.GetArg0Texto();
             if (FindIdAnimacion(nombre.c_str()) < 0) {
                 ContinuaScript();
                 break;
@@ -384,7 +384,7 @@ void ComporAlemanScript::EjecutaInstruccion() {
             ContinuaScript();
             break;
         case INS_PON_ANIM_COSTUMBRISTA: {
-            auto r = std::make_unique<AnimCostumbrista>();
+            auto r = NuevaAnimCostumbrista();
             auto anim = [&is](int32_t i) { return FindIdAnimacion(is.GetArgTexto(i).c_str()); };
             auto hay = [&is](int32_t i) { return is.GetArgTexto(i) != "*" ? 1 : 0; };
             r->ticks = is.GetArgEntero(0);
@@ -747,7 +747,7 @@ int ComporAlemanScript::SalInstruccion(uint32_t opciones) {
         case 17: SalCortarAlambrada(opciones); break;
         case 20:
             SalAnimCostumbrista();
-            animCostumbrista.reset();
+            SueltaAnimCostumbrista();
             break;
         case 15:
             if (bicho) {

@@ -61,6 +61,9 @@ public:
     // rule's times and played flags, the loops' and streams' positions) follows the simulation alone.
     static constexpr uint32_t kMilisegundosTick = 40;
 
+    // Room for the one-shot sounds of a busy moment, so that playing them does not grow the list.
+    GestorSndFis() { unicos.reserve(32); }
+
     int Carga();
     void Vacia();
     void Reset();
