@@ -51,8 +51,9 @@ TEST(GloboLinea, SubeVuelaGiraYAterriza) {
         const float v = z(i) - z(i - 1);
         EXPECT_GE(v, 0.0f) << i;
         EXPECT_LE(v, 10.0f) << i;
-        if (z(i) < 500.0f && !(v == 10.0f && velocidad == 10.0f))
+        if (z(i) < 500.0f && !(v == 10.0f && velocidad == 10.0f)) {
             EXPECT_NEAR(std::fabs(v - velocidad), 0.25f, 1e-3f) << i;
+        }
         velocidad = v;
         if (z(i) >= 500.0f) arriba = i;
     }
