@@ -150,6 +150,32 @@ bool FuentePuertoSinMuelleCarga(FuenteSector& f, std::string& error) {
 
 } // namespace
 
+bool SectorPuertoConCampoDemo(std::vector<uint8_t>& datos, std::string& error) {
+    FuenteSector f;
+    bool leido = false;
+    for (const auto& [nombre, texto] : FuentesSectoresDemo())
+        if (nombre == kSectorPuerto) leido = LeeFuenteSector(texto, f, error);
+    if (!leido) return error.empty() ? (error = "no harbour sector", false) : false;
+    // The yard east of its lamp is polygon 17; its east edge runs from vertex 58 (1050, 500) to 59
+    // (1050, 800).
+    constexpr size_t kPatioEste = 17;
+    constexpr int32_t kEsquinaSur = 58, kEsquinaNorte = 59;
+    if (f.poligonos.size() <= kPatioEste || f.vertices.size() <= size_t(kEsquinaNorte) ||
+        f.vertices[kEsquinaSur].x != 1050 || f.vertices[kEsquinaSur].y != 500 || f.vertices[kEsquinaNorte].x != 1050 ||
+        f.vertices[kEsquinaNorte].y != 800)
+        return error = "the harbour's yard is not where the balloon's field expects it", false;
+    const int32_t v0 = int32_t(f.vertices.size());
+    for (const Vertice2D v : {Vertice2D{1050, 150}, Vertice2D{2050, 150}, Vertice2D{2050, 1150}, Vertice2D{1050, 1150}})
+        f.vertices.push_back(v);
+    PoligonoFuente campo;
+    campo.vertices = {v0, v0 + 1, v0 + 2, v0 + 3, kEsquinaNorte, kEsquinaSur};
+    campo.flags = PoligonoSuelo::kTransitable | PoligonoSuelo::kPlano;
+    campo.terreno = 1;
+    campo.zonas = {"PATIO"};
+    f.poligonos.push_back(std::move(campo));
+    return EscribeSector(f, datos, error);
+}
+
 bool SectorPuertoSinMuelleCargaDemo(std::vector<uint8_t>& datos, std::string& error) {
     FuenteSector f;
     return FuentePuertoSinMuelleCarga(f, error) && EscribeSector(f, datos, error);

@@ -60,6 +60,11 @@ std::vector<std::pair<std::string, std::string>> FuentesSectoresDemo();
 // false with a message when it cannot be made.
 bool SectorPuertoSinMuelleCargaDemo(std::vector<uint8_t>& datos, std::string& error);
 
+// The balloon's field GLOBO's harbour: the harbour with an open field east of the yard (1050..2050 x
+// 150..1150), level with it and walkable, that the yard's east edge opens onto; false with a message
+// when the yard is not as expected.
+bool SectorPuertoConCampoDemo(std::vector<uint8_t>& datos, std::string& error);
+
 // The quay mission MUELLE's harbour: the harbour without its loading bay, with a store room north of
 // the step, 40 high like it (205..255 x 210..260), behind a doorway polygon of its own (215..245 x
 // 200..210) for a sector door; false with a message when the harbour's step is not as expected.

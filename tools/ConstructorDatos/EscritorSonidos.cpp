@@ -191,8 +191,8 @@ int EscribeSonidosDemo(const std::string& dir) {
         entradas.push_back({voz, {"PUERTA"}});
     // The hurt and dying voices, screams, drownings and the animals' cries.
     for (const char* voz :
-         {"HERI", "MUE1", "AL11", "AL14", "JP11", "JP14", "BUJ1", "BUJ2", "BUJ3", "BUJ4", "BUJ5", "BUJ6",
-          "MPL1", "MPL2", "MPL3", "MPL4", "MPJ1", "MPJ2", "MPJ3", "MORS", "PNGN", "PER1", "PER2"})
+         {"HERI", "MUE1", "AL11", "AL14", "JP11", "JP14", "BUJ1", "BUJ2", "BUJ3", "BUJ4", "BUJ5", "BUJ6", "MPL1",
+          "MPL2", "MPL3", "MPL4", "MPJ1", "MPJ2", "MPJ3", "MORS", "PNGN", "PER1", "PER2", "ELF1", "ELF2", "ELF3"})
         entradas.push_back({voz, {"PUERTA"}});
     // The dying man's moans and the parrot's calls (at rest, scared, dying).
     for (const char* voz : {"MOD1", "MOQU", "MOD2", "LORO", "LOAS", "LOMU"}) entradas.push_back({voz, {"PUERTA"}});

@@ -18,6 +18,7 @@
 #include "ConstructorDatos/MisionParque.h"
 #include "ConstructorDatos/MisionEscalada.h"
 #include "ConstructorDatos/MisionEstacion.h"
+#include "ConstructorDatos/MisionGlobo.h"
 #include "ConstructorDatos/MisionInvasion.h"
 #include "ConstructorDatos/MisionLogicas.h"
 #include "ConstructorDatos/MisionPolvorin.h"
@@ -109,7 +110,7 @@ std::string TextoMisionAndenDemo() {
 // CARRERA; the harbour under the versus logic in VERSUS; the harbour with piranhas in the basin and fish food in
 // COMANDO's pocket in CARDUMEN; the harbour with an allied soldier who takes cover in the yard in TRINCHERA; the
 // training ground with a grenadier called to the warehouse window in VENTANAL; the armoury with a door to pick and a
-// padlocked door in CERROJO.
+// padlocked door in CERROJO; the harbour with a field east of the yard and a balloon on it in GLOBO.
 const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"MUELLE", "MUELLE", TextoMisionPuenteDemo, false},
                          {"DARSENA", "DARSENA", TextoMisionFortinDemo, false},
@@ -159,9 +160,16 @@ const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"CARDUMEN", "CARDUMEN", TextoMisionCardumenDemo, true},
                          {"TRINCHERA", "TRINCHERA", TextoMisionTrincheraDemo, true},
                          {"VENTANAL", "VENTANAL", TextoMisionVentanaDemo, true},
-                         {"CERROJO", "CERROJO", TextoMisionCerrojoDemo, true}};
+                         {"CERROJO", "CERROJO", TextoMisionCerrojoDemo, true},
+                         {"GLOBO", "GLOBO", TextoMisionGloboDemo, true}};
 // The copies whose outdoor scenario is named EXTERIOR in every text file of the folder.
 const char* const kConExterior[] = {"CARRERA"};
+// The copies whose harbour ground is a sector of their own.
+struct SectorPropio {
+    const char* dir;
+    bool (*sector)(std::vector<uint8_t>&, std::string&);
+};
+const SectorPropio kSectoresPropios[] = {{"GLOBO", SectorPuertoConCampoDemo}};
 const char* const kOrigen = "PUERTO";
 
 bool LeeFichero(const fs::path& ruta, std::vector<uint8_t>& datos) {
@@ -217,6 +225,15 @@ int PasoMisionesCopia(const std::string& dir) {
             if (!c.muelleCarga && nombre == std::string(kOrigen) + "00.SEC") {
                 std::string error;
                 if (!SectorPuertoSinMuelleCargaDemo(datos, error)) {
+                    std::fprintf(stderr, "kstv2datos: %s: %s\n", nombre.c_str(), error.c_str());
+                    return 1;
+                }
+            }
+            for (const SectorPropio& p : kSectoresPropios) {
+                if (std::string(p.dir) != c.dir || nombre != std::string(kOrigen) + "00.SEC") continue;
+                std::string error;
+                datos.clear();
+                if (!p.sector(datos, error)) {
                     std::fprintf(stderr, "kstv2datos: %s: %s\n", nombre.c_str(), error.c_str());
                     return 1;
                 }

@@ -368,11 +368,38 @@ void ComporTarvok::Update() {
             break;
         default: break;
     }
-    // The path tool's word: 1 on its way, 2 arrived, 3 failed; one that must plan again counts as
-    // failed, as nobody plans it again.
+    // The path tool's word: 1 on its way, 2 arrived, 3 failed; a path that must be planned again
+    // is planned again.
     int32_t camino = pathTool ? pathTool->GetEstado() : PathTool::FALLIDO;
-    if (camino == PathTool::REPLANIFICAR) camino = PathTool::FALLIDO;
+    if (camino == PathTool::REPLANIFICAR) camino = Replanifica();
     PasoEstado(camino);
+}
+
+int32_t ComporTarvok::Replanifica() {
+    const Bicho* alrededor = nullptr;
+    switch (estado) {
+        case ETV_SIGUE:
+        case ETV_JUEGA: alrededor = GetAmo(); break;
+        case ETV_VA_A: alrededor = GetEnviado(); break;
+        case ETV_VAGA: alrededor = bicho; break;
+        case ETV_ACERCA:
+            // The approach point is taken again from where the dog stands now; a refusal waits.
+            EntraEstado(ETV_ACERCA);
+            return estado == ETV_ACERCA && pathTool ? pathTool->GetEstado() : PathTool::PARADO;
+        // Standing, sitting or waiting the dog follows no path.
+        default: return PathTool::PARADO;
+    }
+    float punto[3];
+    PoligonoSuelo* poligono = nullptr;
+    // Round its target at the offsets it had (a roaming dog round where it stands now).
+    if (!alrededor || !PuntoAlrededor(alrededor, punto, poligono)) return PathTool::FALLIDO;
+    EligeCorrer(poligono, punto);
+    if (!PideCamino(poligono, punto)) return PathTool::FALLIDO;
+    if (alrededor == GetAmo()) {
+        RecuerdaAmo();
+        ultimoPoligono = Lugar(alrededor)->poligono;
+    }
+    return pathTool->GetEstado();
 }
 
 void ComporTarvok::PasoEstado(int32_t camino) {

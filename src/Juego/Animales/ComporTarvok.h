@@ -106,4 +106,7 @@ private:
     void LlegadaJunto();
     void Levanta();
     void PasoEstado(int32_t camino);
+    // A path its tool gave up to plan again: asked again toward the state's target; the path
+    // tool's word after it.
+    int32_t Replanifica();
 };

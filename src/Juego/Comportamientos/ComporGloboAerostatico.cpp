@@ -255,13 +255,13 @@ bool ComporGloboAerostatico::PuedeAterrizar(const float punto[3]) const {
             p->tipoSuelo == 2)
             return false;
     }
-    // The motor refuses a place another moving body occupies.
+    // The motor must take the place at the balloon's heading: its floor, and no other moving body there.
     if (bicho->motor) {
         PasoMotor paso;
         std::memcpy(paso.pos, punto, sizeof paso.pos);
         paso.poligono = inicio;
         paso.angulo = bicho->angulo;
-        if (bicho->motor->TestChoqueBichos(&paso)) return false;
+        if (!bicho->motor->TestPasoMapa(&paso) || bicho->motor->TestChoqueBichos(&paso)) return false;
     }
     return true;
 }
@@ -401,8 +401,7 @@ void ComporGloboAerostatico::Update() {
     std::memcpy(sombra.pos, puntoSombra, sizeof sombra.pos);
     EligeSombra(false);
     sombra.Update();
-    datos.resultado = resultado;
-    datos.estado = estado;
+    CopiaRegistro();
     if (pasajeros) pasajeros->Update();
     Quieto();
 }
@@ -485,7 +484,7 @@ void ComporGloboAerostatico::Mensaje(int32_t evento, intptr_t parametro) {
             }
             break;
         }
-        case EV_SUBE:
+        case EV_DESPEGA:
             if (estado == EN_SUELO && g_Mundo) g_Mundo->QuitaBichoDeListas(bicho, LISTA_ESQU);
             if (estado <= BAJANDO) {
                 estado = SUBIENDO;
@@ -519,10 +518,24 @@ void ComporGloboAerostatico::Mensaje(int32_t evento, intptr_t parametro) {
         case EV_PUEDE_ATERRIZAR:
             if (uint8_t* r = reinterpret_cast<uint8_t*>(parametro)) *r = PuedeAterrizar(bicho->pos) ? 1 : 0;
             return;
+        case EV_SUBE:
+        case EV_SUBE2:
+        case EV_SUBE3:
+            if (pasajeros) pasajeros->SubePasajero(reinterpret_cast<const AvisoSubida*>(parametro), false);
+            return;
+        case EV_BAJA:
+            if (pasajeros) pasajeros->BajaPasajero(reinterpret_cast<const AvisoBajada*>(parametro));
+            return;
         default: return;
     }
+    CopiaRegistro();
+}
+
+void ComporGloboAerostatico::CopiaRegistro() {
     datos.resultado = resultado;
     datos.estado = estado;
+    // Riders read the state in the record's first word.
+    datos.SetTipo(estado);
 }
 
 int ComporGloboAerostatico::Serializa(int grabar, StreamGrabacion* s) {

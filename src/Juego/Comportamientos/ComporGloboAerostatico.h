@@ -45,9 +45,13 @@ public:
     enum Resultado : int32_t { ACEPTADO = 0, SIN_CAMBIO = 1, RECHAZADO = 2 };
     enum Orden : int32_t {
         EV_IMPACTO = 5,
+        EV_SUBE = 32,
+        EV_SUBE2 = 33,
+        EV_SUBE3 = 34,
+        EV_BAJA = 35,
         EV_ACTIVACION = 50,
         EV_ATERRIZA = 260,
-        EV_SUBE = 261,
+        EV_DESPEGA = 261,
         EV_PARA = 262,
         EV_VUELA_A = 263,
         EV_PUEDE_ATERRIZAR = 264
@@ -121,6 +125,8 @@ private:
     void Activa();
     void Destruye();
     void Quieto();
+    // The record's copies of the result and the state.
+    void CopiaRegistro();
 
     ColisionCilindro cilindro;
 };

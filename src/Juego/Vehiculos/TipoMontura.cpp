@@ -4,8 +4,10 @@
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Grabacion/SerializaCampos.h"
 #include "Juego/Motores/Motor.h"
+#include "Juego/Sonidos/SonidosJuego.h"
 #include "Juego/Vehiculos/AnimadorMontura.h"
 #include "utils/NodoMsb.h"
+#include "utils/ClaveCuatro.h"
 #include "utils/StreamGrabacion.h"
 
 #include <cstring>
@@ -33,6 +35,9 @@ int TipoMontura::Init(const NodoMsb* nodo) {
         tipo = CABALLO;
     else
         return 1;
+    // Either kind's three sounds, in order; the first that cannot be preloaded fails the load.
+    for (const int32_t clave : {ClaveCuatro("ELF1"), ClaveCuatro("ELF2"), ClaveCuatro("ELF3")})
+        if (PrecargaSonido(clave) != 0) return 1;
     cargado = 1;
     return 0;
 }

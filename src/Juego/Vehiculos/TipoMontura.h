@@ -16,7 +16,8 @@ public:
     TipoMontura(const TipoMontura&) = delete;
     TipoMontura& operator=(const TipoMontura&) = delete;
 
-    // TIPO ELEFANTE or CABALLO; 1 for anything else or no node.
+    // TIPO ELEFANTE or CABALLO, and the mounts' three sounds preloaded; 1 for anything else, no
+    // node or a sound that cannot be preloaded.
     int Init(const NodoMsb* nodo);
     void Release();
     // 1 when already attached or the entity has no animator.

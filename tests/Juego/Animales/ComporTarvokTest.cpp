@@ -111,6 +111,23 @@ TEST_F(TarvokPrueba, SigueAlAmoQueSeAlejaYCorreSiEstaMuyLejos) {
     EXPECT_EQ(perro.GetPathTool()->GetEstado(), PathTool::SIGUIENDO);
 }
 
+// A path its tool must plan again (a floor on it changed) is asked again toward the same target,
+// not taken as a failure that sends the dog roaming.
+TEST_F(TarvokPrueba, UnCaminoQueReplanificarSePideOtraVez) {
+    Resuelve();
+    std::memcpy(perro.posAmo, otro.pos, sizeof perro.posAmo);
+    otro.pos[0] = 700;
+    perro.cuentaEspera = 10;
+    perro.Update();
+    ASSERT_EQ(perro.GetEstado(), ComporTarvok::ETV_SIGUE);
+    PathTool::AvisaTodos(animal.poligono);
+    ASSERT_EQ(perro.GetPathTool()->GetEstado(), PathTool::REPLANIFICAR);
+    perro.Update();
+    EXPECT_EQ(perro.GetEstado(), ComporTarvok::ETV_SIGUE);
+    EXPECT_EQ(perro.GetPathTool()->GetEstado(), PathTool::SIGUIENDO);
+    EXPECT_EQ(perro.corre, 1);
+}
+
 TEST_F(TarvokPrueba, LaOrdenDeSentarseSegunElEstado) {
     Resuelve();
     struct Caso {

@@ -12,6 +12,7 @@
 #include "Juego/Comportamientos/ComporAnimalMontado.h"
 #include "Juego/Motores/MotorAnimal.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/Sonidos/GestorSndFis.h"
 #include "Juego/Volumenes/ColisionCilindro.h"
 
 #include <gtest/gtest.h>
@@ -53,6 +54,8 @@ protected:
         mundo.tablaSectores = tabla.get();
         anterior = g_Mundo;
         g_Mundo = &mundo;
+        // The mounts preload their sounds through the world's sound manager.
+        mundo.gestorSndFis = &snd;
         animal.pos[0] = 440, animal.pos[1] = 500;
         animal.poligono = tabla->GetSector(0)->FindPoligono(440, 500);
         animal.volumen = &cilindro;
@@ -76,6 +79,7 @@ protected:
         animal.volumen = nullptr;
         VaciaBichos(mundo);
         mundo.tablaSectores = nullptr;
+        mundo.gestorSndFis = nullptr;
         g_Mundo = anterior;
         PruebaNodosMsb::TearDown();
     }
@@ -100,6 +104,7 @@ protected:
 
     Mundo mundo;
     Mundo* anterior = nullptr;
+    GestorSndFis snd;
     std::unique_ptr<TablaSectores> tabla;
     ColisionCilindro cilindro;
     AnimadorNiveles animador;
@@ -133,6 +138,15 @@ TEST_F(Animales, LecturaExigeVelReceptorYGestores) {
         EXPECT_EQ(e.Init(Nodo(k.texto)), k.esperado) << k.texto;
         EXPECT_EQ(e.cargado, k.esperado == 0 ? 1 : 0) << k.texto;
     }
+    // Without a sound manager the mount's sounds cannot be preloaded: neither kind loads.
+    mundo.gestorSndFis = nullptr;
+    for (const char* tipo : {"ELEFANTE", "CABALLO"}) {
+        std::string t = kElefante;
+        t.replace(t.find(".TIPO ELEFANTE"), 14, std::string(".TIPO ") + tipo);
+        ComporElefante sinSonidos;
+        EXPECT_EQ(sinSonidos.Init(Nodo(t.c_str())), 1) << tipo;
+    }
+    mundo.gestorSndFis = &snd;
     ComporElefante* e = Crea<ComporElefante>(kElefante);
     EXPECT_EQ(animal.tipo, uint32_t(TPB_ANIMAL));
     EXPECT_EQ(animal.datosTipo, &e->datos);

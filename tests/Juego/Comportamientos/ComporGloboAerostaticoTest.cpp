@@ -8,6 +8,7 @@
 #include "EngineGrafico/GEObjeto3D.h"
 #include "Juego/Animacion/Animador.h"
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/Habitaculo.h"
 #include "Juego/Bichos/PlantillaOrden.h"
 #include "Juego/Comportamientos/Compor.h"
 #include "Juego/Comportamientos/ComporGloboAerostatico.h"
@@ -77,7 +78,7 @@ protected:
     }
     // Rises to the flying height; the ticks it took.
     int Sube() {
-        c->Mensaje(ComporGloboAerostatico::EV_SUBE, 0);
+        c->Mensaje(ComporGloboAerostatico::EV_DESPEGA, 0);
         int ticks = 0;
         while (c->estado == ComporGloboAerostatico::SUBIENDO && ticks < 1000) {
             c->Update();
@@ -135,7 +136,7 @@ TEST_F(Globos, SinClavesObligatoriasNoCarga) {
 TEST_F(Globos, SubeEnPasosDeUnCuartoHastaDiezYFrenaAntesDeQuinientos) {
     Crea();
     EXPECT_EQ(globo.tipo, ComporGloboAerostatico::kTipo);
-    c->Mensaje(ComporGloboAerostatico::EV_SUBE, 0);
+    c->Mensaje(ComporGloboAerostatico::EV_DESPEGA, 0);
     EXPECT_EQ(c->resultado, ComporGloboAerostatico::ACEPTADO);
     float previa = 0, maxima = 0;
     bool frenado = false;
@@ -167,7 +168,7 @@ TEST_F(Globos, VuelaSoloDesdeLaAltura) {
     c->Mensaje(ComporGloboAerostatico::EV_VUELA_A, intptr_t(punto));
     EXPECT_EQ(c->resultado, ComporGloboAerostatico::RECHAZADO);
     EXPECT_EQ(c->estado, ComporGloboAerostatico::EN_SUELO);
-    c->Mensaje(ComporGloboAerostatico::EV_SUBE, 0);
+    c->Mensaje(ComporGloboAerostatico::EV_DESPEGA, 0);
     c->Mensaje(ComporGloboAerostatico::EV_VUELA_A, intptr_t(punto));
     EXPECT_EQ(c->resultado, ComporGloboAerostatico::RECHAZADO);
     Sube();
@@ -417,7 +418,7 @@ TEST_F(Globos, AlLlegarArribaDevuelveElOrdenNormalYAlBajarAplicaElPendiente) {
     // Drawn over the scene while on the ground, fixed there.
     animador.SetOrdenPreferente(true);
     ASSERT_EQ(animador.GetObjetoEscena()->tipo, 1);
-    c->Mensaje(ComporGloboAerostatico::EV_SUBE, 0);
+    c->Mensaje(ComporGloboAerostatico::EV_DESPEGA, 0);
     c->Update();
     EXPECT_EQ(animador.GetObjetoEscena()->tipo, 1) << "rising keeps the order";
     Sube();
@@ -494,4 +495,46 @@ TEST_F(Globos, AlBajarAplastaLoQueAlcanzaSuCilindro) {
         QuitaBicho(mundo, s.b);
         s.b->compor = nullptr;
     }
+}
+
+// The compartment's boarding record (event 32) reaches the passenger manager, which carries the
+// rider along from then on; the leaving record (event 35) lets him off where he is. The record's
+// first word, which riders read, follows the state.
+TEST_F(Globos, SusRegistrosDeSubidaYBajadaLlevanAlPasajero) {
+    Habitaculo hab;
+    hab.cargado = 1;
+    hab.numPlazas = 1;
+    hab.plazas.resize(1);
+    globo.animador = &animador;
+    globo.habitaculo = &hab;
+    Bicho jinete{"JINETE"};
+    Crea();
+    auto o = std::make_unique<OcupanteHabitaculo>();
+    o->bicho = &jinete, o->numPlaza = 0, o->plaza = &hab.plazas[0];
+    hab.plazas[0].ocupada = 1;
+    hab.plazas[0].ocupante = o.get();
+    jinete.dentroDe = &globo;
+    hab.ocupantes.push_back(std::move(o));
+    AvisoSubida sube{hab.ocupantes.back().get(), 0, 0};
+    c->Mensaje(ComporGloboAerostatico::EV_SUBE, intptr_t(&sube));
+    EXPECT_EQ(globo.datosTipo->GetTipo(), ComporGloboAerostatico::EN_SUELO);
+    Sube();
+    EXPECT_EQ(globo.datosTipo->GetTipo(), ComporGloboAerostatico::EN_ALTURA);
+    EXPECT_FLOAT_EQ(jinete.pos[0], 1500.0f);
+    EXPECT_FLOAT_EQ(jinete.pos[2], globo.pos[2]);
+    EXPECT_GE(jinete.pos[2], 500.0f);
+
+    AvisoBajada baja{};
+    baja.bicho = &jinete, baja.numPlaza = 0;
+    hab.plazas[0].ocupante = nullptr;
+    hab.ocupantes.clear();
+    jinete.dentroDe = nullptr;
+    c->Mensaje(ComporGloboAerostatico::EV_BAJA, intptr_t(&baja));
+    const float z = jinete.pos[2];
+    for (int i = 0; i < 10; i++) c->Update();
+    EXPECT_FLOAT_EQ(jinete.pos[2], z);
+    EXPECT_TRUE(c->pasajeros->IsVacio());
+    c->QuitaBicho();
+    c.reset();
+    globo.habitaculo = nullptr;
 }
