@@ -98,3 +98,39 @@ TEST(TrazasCapturaLinea, PaginasDePantallaPorSusTeclas) {
         EXPECT_GT(nuevos, 150);
     }
 }
+
+// The cursor page (S1, F9) tells what lies under the mouse in the viewer it is over: with the
+// pointer on the quay by COMANDO and on the water its "Mundo:" and "Sector:" lines differ (each
+// names the floor point and polygon picked there), and both show values in yellow.
+TEST(TrazasCapturaLinea, PaginaDelCursorSigueAlRaton) {
+    DirTemporal dir;
+    std::map<std::string, std::string> entorno;
+    ASSERT_TRUE(PreparaJuego(dir, entorno));
+    const char* const punteros[2] = {"PIXEL 550 125", "PIXEL 300 380"};
+    std::vector<uint32_t> capturas[2];
+    for (int i = 0; i < 2; i++) {
+        const std::string guion = "c" + std::to_string(i) + ".txt", bmp = "c" + std::to_string(i) + ".bmp";
+        ASSERT_TRUE(EscribeFichero(dir / guion, std::string("ESPERA EstadoJuego\nTEXTO QUILVERTO\nTICK 5\nTECLA F9\n") +
+                                                    punteros[i] + "\n"));
+        const ResultadoProceso r =
+            EjecutaProceso(KSTV_BINARIO, {"-Warp", "PUERTO", "-Entrada", guion, "-Ticks", "20", "-Captura", bmp},
+                           dir.Ruta(), entorno, 0, 15, 300);
+        ASSERT_EQ(r.codigo, 0) << r.salida;
+        capturas[i] = PixelsCapturaBmp(LeeFichero(dir / bmp), 640, 480);
+        ASSERT_EQ(capturas[i].size(), size_t(640 * 480)) << i;
+    }
+    // The lines at y 5 + 16 k: "Mundo:" is the second, "Sector:" the fifth.
+    for (const int linea : {1, 4}) {
+        SCOPED_TRACE(linea);
+        int32_t distintos = 0, amarillos[2] = {};
+        for (int32_t y = 5 + 16 * linea; y < 21 + 16 * linea; y++)
+            for (int32_t x = 0; x < 400; x++) {
+                const size_t k = size_t(y * 640 + x);
+                distintos += capturas[0][k] != capturas[1][k];
+                for (int i = 0; i < 2; i++) amarillos[i] += CercaDe(capturas[i][k], 255, 255, 0);
+            }
+        EXPECT_GT(distintos, 50);
+        EXPECT_GT(amarillos[0], 50);
+        EXPECT_GT(amarillos[1], 50);
+    }
+}
