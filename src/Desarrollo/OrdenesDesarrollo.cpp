@@ -6,6 +6,9 @@
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/Bichos/Dummy.h"
+#include "Juego/Bichos/CuadriculaMochila.h"
+#include "Juego/Geometria/Cable.h"
 #include "Juego/Ordenes/TablaTiposOrden.h"
 
 #include <cstdio>
@@ -23,7 +26,10 @@ int32_t PalabrasDeClase(int32_t clase) {
         case 16: return 5;
         case 5:
         case 9: return 9;
+        case 10:
+        case 11: return 10;
         case 2:
+        case 3:
         case 13: return 1;
         case 18: return 2;
         case 4:
@@ -31,6 +37,10 @@ int32_t PalabrasDeClase(int32_t clase) {
         case 22: return 1;
         case 6:
         case 7: return 2;
+        case 14: return 6;
+        case 15: return 5;
+        case 19: return 3;
+        case 20: return 6;
         default: return -1;
     }
 }
@@ -38,8 +48,15 @@ int32_t PalabrasDeClase(int32_t clase) {
 // The kinds whose parameter words are whole numbers, taken as they stand.
 bool ClaseDeNumeros(int32_t clase) { return clase == 4 || clase == 6 || clase == 7 || clase == 17 || clase == 22; }
 
-// Kinds 9 and 16 lead with a facade's identifier, kind 5 with a fence's token; the points follow.
-size_t PrimerPunto(int32_t clase) { return clase == 5 || clase == 9 || clase == 16 ? 4 : 3; }
+// The words of kinds 14, 15 and 19 that are tokens; the whole numbers follow them.
+size_t TokensDeClase(int32_t clase) { return clase == 14 ? 3 : clase == 15 ? 2 : clase == 19 ? 1 : 0; }
+
+// Kinds 9 and 16 lead with a facade's identifier, kind 5 with a fence's token, kind 20 with two
+// tokens; the points follow.
+size_t PrimerPunto(int32_t clase) { return clase == 5 || clase == 9 || clase == 16 ? 4 : clase == 20 ? 5 : 3; }
+
+// The points' words end before the facade and the cable or fence of kinds 10 and 11.
+size_t FinPuntos(int32_t clase, size_t n) { return clase == 10 || clase == 11 ? n - 2 : n; }
 
 // The polygon's edge with a neighbour beyond it that lies nearest the point; the first of equals.
 AristaPoligono* AristaMasCercana(PoligonoSuelo* pol, const float c[3]) {
@@ -119,9 +136,36 @@ bool OrdenesDesarrollo::ValidaPalabras(const std::vector<std::string>& p, std::s
         }
         return true;
     }
-    if (t->clase == 2 || t->clase == 13 || t->clase == 18) return true;
+    if (const size_t tokens = TokensDeClase(t->clase)) {
+        for (size_t i = 3 + tokens; i < p.size(); ++i) {
+            int32_t v = 0;
+            if (!LeeNumeroLinea(p[i], v)) {
+                motivo = "parameter \"" + p[i] + "\" is not a whole number";
+                return false;
+            }
+            // The last word of kinds 14 and 15 travels as a byte.
+            if (t->clase != 19 && i + 1 == p.size() && (v < 0 || v > 255)) {
+                motivo = "parameter \"" + p[i] + "\" is not one of 0..255";
+                return false;
+            }
+        }
+        for (size_t i = 3; i < 3 + tokens; ++i)
+            if (p[i].size() > 31) {
+                motivo = "token too long: " + p[i];
+                return false;
+            }
+        return true;
+    }
+    if (t->clase == 2 || t->clase == 3 || t->clase == 13 || t->clase == 18) return true;
+    if (t->clase == 10 || t->clase == 11) {
+        int32_t id = 0;
+        if (!LeeNumeroLinea(p[11], id)) {
+            motivo = "facade \"" + p[11] + "\" is not a whole number";
+            return false;
+        }
+    }
     // Each point is ESC x y z.
-    for (size_t punto = PrimerPunto(t->clase); punto + 3 < p.size(); punto += 4) {
+    for (size_t punto = PrimerPunto(t->clase); punto + 3 < FinPuntos(t->clase, p.size()); punto += 4) {
         float c = 0.0f;
         for (size_t i = punto + 1; i < punto + 4; ++i)
             if (!LeeNumeroLinea(p[i], c)) {
@@ -213,6 +257,105 @@ bool OrdenesDesarrollo::ConstruyeOrden(const std::vector<std::string>& p, Bicho*
                 for (int i = 0; i < 3; ++i) orden.SetFloat(int32_t(4 + 16 * k + 4 * size_t(i)), c[i]);
                 orden.SetRef(int32_t(16 + 16 * k), pol);
             }
+            break;
+        }
+        case 3: {
+            Dummy* d = g_Mundo ? g_Mundo->FindDummy(p[3].c_str()) : nullptr;
+            if (!d) {
+                motivo = "no dummy of " + p[3];
+                return false;
+            }
+            orden.SetRef(0, d);
+            break;
+        }
+        case 10:
+        case 11: {
+            // The two ends of the climb, each a point on a floor, the facade, then the cable (10) or
+            // the fence (11) it goes up by.
+            for (size_t k = 0; k < 2; ++k) {
+                float c[3] = {};
+                PoligonoSuelo* pol = PuntoOrden(p, 3 + 4 * k, c, motivo);
+                if (!pol) return false;
+                for (int i = 0; i < 3; ++i) orden.SetFloat(int32_t(16 * k + 4 * size_t(i)), c[i]);
+                orden.SetRef(int32_t(12 + 16 * k), pol);
+            }
+            int32_t id = 0;
+            LeeNumeroLinea(p[11], id);
+            DescFachada* f = g_Mundo ? g_Mundo->FindDescFachada(id) : nullptr;
+            if (!f) {
+                motivo = "no facade " + p[11];
+                return false;
+            }
+            orden.SetRef(32, f);
+            if (t->clase == 10) {
+                Cable* cable = g_Mundo ? g_Mundo->FindCable(p[12].c_str()) : nullptr;
+                if (!cable) {
+                    motivo = "no cable " + p[12];
+                    return false;
+                }
+                orden.SetRef(36, cable);
+            } else {
+                Bicho* valla = BuscaBicho(p[12].c_str());
+                if (!valla) {
+                    motivo = "no entity " + p[12];
+                    return false;
+                }
+                orden.SetRef(36, valla);
+            }
+            break;
+        }
+        case 14:
+        case 15: {
+            // The entities in turn (14: the receiver, the giver, the item; 15: the holder, the
+            // item), then the cell and the byte of flags.
+            const size_t tokens = TokensDeClase(t->clase);
+            for (size_t k = 0; k < tokens; ++k) {
+                Bicho* b = BuscaBicho(p[3 + k].c_str());
+                if (!b) {
+                    motivo = "no entity " + p[3 + k];
+                    return false;
+                }
+                orden.SetRef(int32_t(4 * k), b);
+            }
+            int32_t v[3] = {};
+            for (size_t k = 0; k < 3; ++k) LeeNumeroLinea(p[3 + tokens + k], v[k]);
+            orden.SetPalabra(int32_t(4 * tokens), v[0]);
+            orden.SetPalabra(int32_t(4 * tokens + 4), v[1]);
+            orden.parametros[4 * tokens + 8] = uint8_t(v[2]);
+            break;
+        }
+        case 19: {
+            // The item's place in its holder's grid, then the new unit's cell.
+            Bicho* item = BuscaBicho(p[3].c_str());
+            const Bicho* poseedor = item ? item->contenedor : nullptr;
+            ColocacionMochila* c = poseedor && poseedor->cuadricula ? poseedor->cuadricula->FindItem(item) : nullptr;
+            if (!c) {
+                motivo = "no backpack place of " + p[3];
+                return false;
+            }
+            orden.SetRef(0, c);
+            for (size_t k = 0; k < 2; ++k) {
+                int32_t v = 0;
+                LeeNumeroLinea(p[4 + k], v);
+                orden.SetPalabra(int32_t(4 + 4 * k), v);
+            }
+            break;
+        }
+        case 20: {
+            // Two entities, then a point on a floor.
+            for (size_t k = 0; k < 2; ++k) {
+                Bicho* b = BuscaBicho(p[3 + k].c_str());
+                if (!b) {
+                    motivo = "no entity " + p[3 + k];
+                    return false;
+                }
+                orden.SetRef(int32_t(4 * k), b);
+            }
+            float c[3] = {};
+            PoligonoSuelo* pol = PuntoOrden(p, 5, c, motivo);
+            if (!pol) return false;
+            for (int i = 0; i < 3; ++i) orden.SetFloat(8 + 4 * i, c[i]);
+            orden.SetRef(20, pol);
             break;
         }
         case 2:

@@ -1,7 +1,8 @@
 // The developer orders ("-Ordenes F"): lines "TICK TOKEN TYPE VALUE PARAMS..." each turned into an
 // order that reaches its character through the order dispatcher before the world tick TICK is
 // played. The parameters follow the type's parameter kind: none (kind 0), "ESC x y z" with the
-// floor polygon found there (kind 1), an entity token (kinds 2 and 13). The marks "#ESCONDIDO T",
+// floor polygon found there (kind 1), an entity token (kinds 2 and 13), the dummy of an entity
+// (kind 3), entity tokens and whole numbers (kinds 14, 15, 19), and so on. The marks "#ESCONDIDO T",
 // "#PUERTA T" and "#EXPLOSION T" name ticks of the run worth stopping at (a character hidden, a door
 // swinging, a blast running).
 #pragma once

@@ -1,6 +1,6 @@
 // The overlay keys of developer mode: the keys the developer panel's captions name switch their
-// overlays on the main viewer (the second viewer too, when shown) or the screen, and Ctrl+Alt+1-9
-// flip options 1-9 of the overlay switched on last.
+// overlays on the main viewer (the second viewer too, when shown) or the screen, Shift+Alt+F1-F11
+// the screen pages S5-S15, and Ctrl+Alt+1-9 flip options 1-9 of the overlay switched on last.
 #pragma once
 
 #include <cstdint>
@@ -15,7 +15,7 @@ struct TeclaTraza {
     bool pantalla; // a screen overlay, else a viewer one
 };
 
-constexpr int32_t kNumTeclasTrazas = 30;
+constexpr int32_t kNumTeclasTrazas = 41;
 extern const TeclaTraza TablaTeclasTrazas[kNumTeclasTrazas];
 
 // One key-down of developer mode the switches did not take; true when it acted.

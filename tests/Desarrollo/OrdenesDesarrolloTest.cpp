@@ -35,7 +35,17 @@ TEST(OrdenesDesarrollo, LeeLineasDeCadaClaseDeParametros) {
                            "19 COMANDO 196 0 90\n"
                            "20 CONDUCTOR 35 0 -1 7\n"
                            "21 COMANDO 346 0 1234\n"
-                           "22 COMANDO 299 0 SOLDADO1 BOTIQUIN1\n",
+                           "22 COMANDO 299 0 SOLDADO1 BOTIQUIN1\n"
+                           // Kinds 3 (at a dummy), 14 (pass an item), 15 (move it in the grid),
+                           // 19 (split a unit off), 10 and 11 (up a wall by a cable, by a fence),
+                           // 20 (a charge on a tripwire).
+                           "23 COMANDO 11 0 SOLDADO1\n"
+                           "24 COMANDO 53 0 ESPIA COMANDO BOTIQUIN1 0 1 255\n"
+                           "25 COMANDO 54 0 COMANDO BOTIQUIN1 2 0 0\n"
+                           "26 COMANDO 58 0 GRANADAS1 3 1\n"
+                           "27 COMANDO 199 0 PUERTO1 1 2 3 PUERTO1 4 5 6 7 CABLE1\n"
+                           "28 COMANDO 200 0 PUERTO1 1 2 3 PUERTO1 4 5 6 -1 VALLA1\n"
+                           "29 COMANDO 257 0 TRAMPA1 DINAMITA1 PUERTO1 1 2 0\n",
                            error))
         << error;
     EXPECT_TRUE(o.IsConfigurado());
@@ -77,7 +87,21 @@ TEST(OrdenesDesarrollo, LineasMalasNombranFicheroYLinea) {
         {"5 RATERO 201 0 3 PUERTO1 270 150 140 PUERTO1 245 x 40", "\"x\" is not a number"},
         {"5 COMANDO 83 0 BARANDA1 PUERTO1 650 225 0", "order type 83 takes 9 parameter words, not 5"},
         {"5 COMANDO 83 0 BARANDA1 PUERTO1 650 225 0 PUERTO1 650 y 0", "\"y\" is not a number"},
-        {"5 COMANDO 11 0 SOLDADO1", "order type 11 has parameters of a kind this switch does not read"},
+        {"5 COMANDO 11 0", "order type 11 takes 1 parameter words, not 0"},
+        {"5 COMANDO 53 0 ESPIA COMANDO BOTIQUIN1 0 0", "order type 53 takes 6 parameter words, not 5"},
+        {"5 COMANDO 53 0 ESPIA COMANDO BOTIQUIN1 0 x 0", "parameter \"x\" is not a whole number"},
+        {"5 COMANDO 53 0 ESPIA COMANDO BOTIQUIN1 0 0 256", "parameter \"256\" is not one of 0..255"},
+        {"5 COMANDO 53 0 ESPIA " + std::string(32, 'T') + " BOTIQUIN1 0 0 0",
+         "token too long: " + std::string(32, 'T')},
+        {"5 COMANDO 54 0 COMANDO BOTIQUIN1 0 0 -1", "parameter \"-1\" is not one of 0..255"},
+        {"5 COMANDO 54 0 COMANDO BOTIQUIN1 0 0", "order type 54 takes 5 parameter words, not 4"},
+        {"5 COMANDO 58 0 GRANADAS1 1.5 0", "parameter \"1.5\" is not a whole number"},
+        {"5 COMANDO 58 0 GRANADAS1 1 0 0", "order type 58 takes 3 parameter words, not 4"},
+        {"5 COMANDO 199 0 PUERTO1 1 2 3 PUERTO1 1 2 3 X CABLE1", "facade \"X\" is not a whole number"},
+        {"5 COMANDO 200 0 PUERTO1 1 2 3 PUERTO1 1 y 3 3 VALLA1", "\"y\" is not a number"},
+        {"5 COMANDO 199 0 PUERTO1 1 2 3 PUERTO1 1 2 3 3", "order type 199 takes 10 parameter words, not 9"},
+        {"5 COMANDO 257 0 A B PUERTO1 1 2", "order type 257 takes 6 parameter words, not 5"},
+        {"5 COMANDO 257 0 A B PUERTO1 1 z 3", "\"z\" is not a number"},
         {"5 COMANDO 196 0", "order type 196 takes 1 parameter words, not 0"},
         {"5 COMANDO 196 0 9.5", "parameter \"9.5\" is not a whole number"},
         {"5 CONDUCTOR 35 0 1", "order type 35 takes 2 parameter words, not 1"},
@@ -129,7 +153,8 @@ TEST(OrdenesDesarrollo, LosNombresVanALasPalabrasDeSuClase) {
     std::string error;
     ASSERT_TRUE(o.LeeTexto("o.txt",
                            "1 COMANDO 19 0 SOLDADO1\n2 COMANDO 55 0 BOTIQUIN1\n2 COMANDO 299 0 SOLDADO1 BOTIQUIN1\n"
-                           "2 COMANDO 35 0 -1 7\n",
+                           "2 COMANDO 35 0 -1 7\n2 COMANDO 53 0 SOLDADO1 COMANDO BOTIQUIN1 3 1 2\n"
+                           "2 COMANDO 54 0 COMANDO BOTIQUIN1 4 5 6\n",
                            error))
         << error;
     EXPECT_TRUE(o.Resuelve(error)) << error;
@@ -139,8 +164,8 @@ TEST(OrdenesDesarrollo, LosNombresVanALasPalabrasDeSuClase) {
                        EXPECT_EQ(b, &comando);
                        dadas.push_back(orden);
                    }),
-              4);
-    ASSERT_EQ(dadas.size(), 4u);
+              6);
+    ASSERT_EQ(dadas.size(), 6u);
     EXPECT_EQ(dadas[0].GetRef<Bicho>(0), &soldado);
     EXPECT_EQ(dadas[1].GetRef<Bicho>(0), &comando);
     EXPECT_EQ(dadas[1].GetRef<Bicho>(4), &botiquin);
@@ -149,6 +174,34 @@ TEST(OrdenesDesarrollo, LosNombresVanALasPalabrasDeSuClase) {
     EXPECT_EQ(dadas[2].GetRef<Bicho>(4), &botiquin);
     EXPECT_EQ(dadas[3].GetPalabra(0), -1);
     EXPECT_EQ(dadas[3].GetPalabra(4), 7);
+    // Kind 14: receiver, giver, item, then the cell and the flags byte; kind 15 the holder and the
+    // item first.
+    EXPECT_EQ(dadas[4].GetRef<Bicho>(0), &soldado);
+    EXPECT_EQ(dadas[4].GetRef<Bicho>(4), &comando);
+    EXPECT_EQ(dadas[4].GetRef<Bicho>(8), &botiquin);
+    EXPECT_EQ(dadas[4].GetPalabra(12), 3);
+    EXPECT_EQ(dadas[4].GetPalabra(16), 1);
+    EXPECT_EQ(dadas[4].parametros[20], 2);
+    EXPECT_EQ(dadas[5].GetRef<Bicho>(0), &comando);
+    EXPECT_EQ(dadas[5].GetRef<Bicho>(4), &botiquin);
+    EXPECT_EQ(dadas[5].GetPalabra(8), 4);
+    EXPECT_EQ(dadas[5].GetPalabra(12), 5);
+    EXPECT_EQ(dadas[5].parametros[16], 6);
+    // A dummy, a backpack place, a cable or a facade that is not there stops the check.
+    const struct {
+        const char* linea;
+        const char* motivo;
+    } faltan[] = {
+        {"3 COMANDO 11 0 SOLDADO1\n", "o.txt:1: no dummy of SOLDADO1"},
+        {"3 COMANDO 58 0 BOTIQUIN1 0 0\n", "o.txt:1: no backpack place of BOTIQUIN1"},
+        {"3 COMANDO 53 0 SOLDADO1 NADIE BOTIQUIN1 0 0 0\n", "o.txt:1: no entity NADIE"},
+        {"3 COMANDO 257 0 SOLDADO1 BOTIQUIN1 PUERTO1 1 2 0\n", "o.txt:1: no scenario PUERTO1"},
+    };
+    for (const auto& c : faltan) {
+        ASSERT_TRUE(o.LeeTexto("o.txt", c.linea, error)) << error;
+        EXPECT_FALSE(o.Resuelve(error)) << c.linea;
+        EXPECT_EQ(error, c.motivo);
+    }
     VaciaBichos(mundo);
     g_Mundo = anterior;
 }

@@ -56,3 +56,81 @@ TEST(TrazasCapturaLinea, ZonasDeChoqueDePeatonesSobreLaVista) {
     EXPECT_EQ(delColor, distintos);
     EXPECT_EQ(antes, 0);
 }
+
+// The screen pages no panel box names, switched on in developer mode by Shift+Alt+F1 to F11: the
+// difficulty page (S12, Shift+Alt+F8) writes its line in white at 10 50 and the scenarios page
+// (S15, Shift+Alt+F11) its "Cargados en memoria:" in red at 200 20, where the run without the key
+// shows the world.
+TEST(TrazasCapturaLinea, PaginasDePantallaPorSusTeclas) {
+    DirTemporal dir;
+    std::map<std::string, std::string> entorno;
+    ASSERT_TRUE(PreparaJuego(dir, entorno));
+    const struct {
+        const char* tecla;
+        int32_t x0, y0, x1, y1;
+        uint32_t r, g, b;
+    } casos[] = {
+        {"F8", 10, 50, 180, 66, 255, 255, 255},
+        {"F11", 200, 20, 360, 36, 255, 0, 0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tecla);
+        std::vector<uint32_t> capturas[2];
+        for (int i = 0; i < 2; i++) {
+            const std::string guion = "s" + std::to_string(i) + ".txt", bmp = "s" + std::to_string(i) + ".bmp";
+            std::string g = "ESPERA EstadoJuego\nTEXTO QUILVERTO\nTICK 5\n";
+            if (i) g += std::string("TECLA ") + c.tecla + " SHIFT+ALT\n";
+            ASSERT_TRUE(EscribeFichero(dir / guion, g));
+            const ResultadoProceso r =
+                EjecutaProceso(KSTV_BINARIO, {"-Warp", "PUERTO", "-Entrada", guion, "-Ticks", "40", "-Captura", bmp},
+                               dir.Ruta(), entorno, 0, 15, 300);
+            ASSERT_EQ(r.codigo, 0) << r.salida;
+            capturas[i] = PixelsCapturaBmp(LeeFichero(dir / bmp), 640, 480);
+            ASSERT_EQ(capturas[i].size(), size_t(640 * 480)) << i;
+        }
+        // The page's pixels: changed by the key, and of the page's colour.
+        int32_t nuevos = 0;
+        for (int32_t y = c.y0; y < c.y1; y++)
+            for (int32_t x = c.x0; x < c.x1; x++) {
+                const size_t k = size_t(y * 640 + x);
+                nuevos += capturas[0][k] != capturas[1][k] && CercaDe(capturas[1][k], c.r, c.g, c.b);
+            }
+        EXPECT_GT(nuevos, 150);
+    }
+}
+
+// The cursor page (S1, F9) tells what lies under the mouse in the viewer it is over: with the
+// pointer on the quay by COMANDO and on the water its "Mundo:" and "Sector:" lines differ (each
+// names the floor point and polygon picked there), and both show values in yellow.
+TEST(TrazasCapturaLinea, PaginaDelCursorSigueAlRaton) {
+    DirTemporal dir;
+    std::map<std::string, std::string> entorno;
+    ASSERT_TRUE(PreparaJuego(dir, entorno));
+    const char* const punteros[2] = {"PIXEL 550 125", "PIXEL 300 380"};
+    std::vector<uint32_t> capturas[2];
+    for (int i = 0; i < 2; i++) {
+        const std::string guion = "c" + std::to_string(i) + ".txt", bmp = "c" + std::to_string(i) + ".bmp";
+        ASSERT_TRUE(EscribeFichero(dir / guion, std::string("ESPERA EstadoJuego\nTEXTO QUILVERTO\nTICK 5\nTECLA F9\n") +
+                                                    punteros[i] + "\n"));
+        const ResultadoProceso r =
+            EjecutaProceso(KSTV_BINARIO, {"-Warp", "PUERTO", "-Entrada", guion, "-Ticks", "20", "-Captura", bmp},
+                           dir.Ruta(), entorno, 0, 15, 300);
+        ASSERT_EQ(r.codigo, 0) << r.salida;
+        capturas[i] = PixelsCapturaBmp(LeeFichero(dir / bmp), 640, 480);
+        ASSERT_EQ(capturas[i].size(), size_t(640 * 480)) << i;
+    }
+    // The lines at y 5 + 16 k: "Mundo:" is the second, "Sector:" the fifth.
+    for (const int linea : {1, 4}) {
+        SCOPED_TRACE(linea);
+        int32_t distintos = 0, amarillos[2] = {};
+        for (int32_t y = 5 + 16 * linea; y < 21 + 16 * linea; y++)
+            for (int32_t x = 0; x < 400; x++) {
+                const size_t k = size_t(y * 640 + x);
+                distintos += capturas[0][k] != capturas[1][k];
+                for (int i = 0; i < 2; i++) amarillos[i] += CercaDe(capturas[i][k], 255, 255, 0);
+            }
+        EXPECT_GT(distintos, 50);
+        EXPECT_GT(amarillos[0], 50);
+        EXPECT_GT(amarillos[1], 50);
+    }
+}

@@ -1,7 +1,11 @@
 // The developer overlays' lists, option words and shared records.
 #include "Pantalla/SupraInterfaz/ListasTrazas.h"
 
+#include "Juego/Volumenes/Area.h"
+#include "Pantalla/SupraInterfaz/PickVisor.h"
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
+
+#include <cstring>
 
 int32_t OpcionesTrazasVisor[kNumTrazasVisor] = {};
 int32_t OpcionesTrazasPantalla[kNumTrazasPantalla] = {};
@@ -16,6 +20,23 @@ void (*g_LiberaCacheTrazas)() = nullptr;
 void ReiniciaTrazasPantalla() {
     g_InfoCursorMundo = InfoCursorMundo{};
     if (g_LiberaCacheTrazas) g_LiberaCacheTrazas();
+}
+
+void LlenaInfoCursorMundo(const PickVisor& pick) {
+    InfoCursorMundo& i = g_InfoCursorMundo;
+    i.mapa[0] = pick.vista[0];
+    i.mapa[1] = pick.vista[1];
+    for (int k = 0; k < 3; k++) i.mundo[k] = pick.mundo[k];
+    i.poligono = pick.poligono;
+    i.bicho = pick.bicho;
+    i.area = pick.objetoEscena;
+    i.nombreArea = nullptr;
+    if (Area* a = pick.objetoEscena) {
+        i.nombreArea = a->GetNombre();
+        // The record's own name, when it holds its terminator.
+        if (!i.nombreArea && a->nombre[0] && std::memchr(a->nombre, 0, sizeof a->nombre)) i.nombreArea = a->nombre;
+    }
+    i.dummy = pick.ente;
 }
 
 int32_t GetUltimaPilaTrazas() { return PilaTrazas.IsVacia() ? -1 : int32_t(PilaTrazas.GetUltimo()); }

@@ -15,6 +15,7 @@ class PoligonoSuelo;
 class SupraInterfaz;
 class Visor;
 struct AristaPoligono;
+struct PickVisor;
 
 // An item of an overlay list: its id and the value handed to its handler.
 struct ElementoOverlay {
@@ -59,6 +60,9 @@ struct InfoCursorMundo {
     int32_t indice = -1;
 };
 extern InfoCursorMundo g_InfoCursorMundo;
+// The record from the pick under the mouse of the viewer it is over: the map and floor points, the
+// floor polygon, the entity, the selection area with its name and the dummy (no wall edge).
+void LlenaInfoCursorMundo(const PickVisor& pick);
 
 // List operations shared by the viewers (kind kTrazaDeVisor) and the screen (kTrazaDePantalla).
 // Add appends (duplicates too) and records the kind unless PilaTrazas is locked; Remove drops every

@@ -646,6 +646,14 @@ void Visor::Draw(GEAreaDibujo& area) {
         DibujaCables(interior);
         if (const PintorSonidos* pintor = g_SupraInterfaz ? g_SupraInterfaz->GetPintorSonidos() : nullptr)
             pintor->Dibuja(interior, vista);
+        // The viewer the mouse was last over keeps what lies under it; once the mouse has left,
+        // nothing is kept (the entities named may go).
+        if (gestorVisores && gestorVisores->pickRaton.idVisor == id) {
+            if (punteroDentro)
+                LlenaInfoCursorMundo(gestorVisores->pickRaton);
+            else
+                g_InfoCursorMundo = InfoCursorMundo{};
+        }
         if (g_PaseTrazasVisor) g_PaseTrazasVisor(interior, *this);
         DibujaBanda(interior);
         DibujaInfoRender(interior);
