@@ -30,6 +30,7 @@
 #include "ConstructorDatos/MisionTaller.h"
 #include "ConstructorDatos/MisionTiro.h"
 #include "ConstructorDatos/MisionTrampas.h"
+#include "ConstructorDatos/MisionVisores.h"
 #include "ConstructorDatos/Ordenes.h"
 
 #include <algorithm>
@@ -109,7 +110,7 @@ std::string TextoMisionAndenDemo() {
 // CARRERA; the harbour under the versus logic in VERSUS; the harbour with piranhas in the basin and fish food in
 // COMANDO's pocket in CARDUMEN; the harbour with an allied soldier who takes cover in the yard in TRINCHERA; the
 // training ground with a grenadier called to the warehouse window in VENTANAL; the armoury with a door to pick and a
-// padlocked door in CERROJO.
+// padlocked door in CERROJO; the harbour with a group program that drives the main viewer in VISORES.
 const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"MUELLE", "MUELLE", TextoMisionPuenteDemo, false},
                          {"DARSENA", "DARSENA", TextoMisionFortinDemo, false},
@@ -159,7 +160,8 @@ const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"CARDUMEN", "CARDUMEN", TextoMisionCardumenDemo, true},
                          {"TRINCHERA", "TRINCHERA", TextoMisionTrincheraDemo, true},
                          {"VENTANAL", "VENTANAL", TextoMisionVentanaDemo, true},
-                         {"CERROJO", "CERROJO", TextoMisionCerrojoDemo, true}};
+                         {"CERROJO", "CERROJO", TextoMisionCerrojoDemo, true},
+                         {"VISORES", "VISORES", TextoMisionVisoresDemo, true}};
 // The copies whose outdoor scenario is named EXTERIOR in every text file of the folder.
 const char* const kConExterior[] = {"CARRERA"};
 const char* const kOrigen = "PUERTO";
