@@ -37,6 +37,7 @@
 #include "Juego/Mision/InfoJugador.h"
 #include "Juego/Mision/LogicaMision.h"
 #include "Juego/Mision/Mision.h"
+#include "Juego/Animacion/Animador.h"
 #include "Juego/Animacion/TablaAspectos.h"
 #include "Juego/Mundo/Escenario.h"
 #include "Juego/Mundo/Explosion.h"
@@ -363,6 +364,7 @@ void PruebasDesarrollo::Reinicia() {
     escenarioSeguidoVisto_ = -1;
     vistos_.clear();
     soldados_.clear();
+    indicadores_.clear();
     estadosPatrullas_.clear();
     alarmasVistas_ = 0;
     tickEnCurso_ = 0;
@@ -520,6 +522,7 @@ bool PruebasDesarrollo::Prepara() {
         // The values the run starts from (a loaded game's included) are not news.
         AnotaVistas(false);
         AnotaSoldados(false);
+        AnotaIndicadores(false);
         AnotaPatrullas(false);
         AnotaAlarmas(false);
     }
@@ -676,6 +679,7 @@ void PruebasDesarrollo::TrasTick() {
     if (hayTrazaMision_ && g_Mundo && preparado_ && !fallo_) {
         AnotaVistas(true);
         AnotaSoldados(true);
+        AnotaIndicadores(true);
         AnotaPatrullas(true);
         AnotaAlarmas(true);
     }
@@ -722,6 +726,20 @@ void PruebasDesarrollo::AnotaSoldados(bool escribe) {
             linea += std::to_string(x);
         }
         trazaMision_.Linea(linea);
+    }
+}
+
+void PruebasDesarrollo::AnotaIndicadores(bool escribe) {
+    const ListaEnlazada<Bicho*>& l = g_Mundo->bichos.miembros;
+    for (NodoLista* m = l.GetPrimerNodo(); m; m = l.GetSiguiente(m)) {
+        const Bicho* b = ListaEnlazada<Bicho*>::GetElemento(m);
+        if (!b || !dynamic_cast<const ComporPatrullero*>(b->compor)) continue;
+        const int32_t n = b->animador ? b->animador->GetCodigoIcono() : 0;
+        const auto [it, nuevo] = indicadores_.try_emplace(TokenPrueba(b), n);
+        if (!nuevo && it->second == n) continue;
+        it->second = n;
+        if (escribe && !(nuevo && n == 0))
+            trazaMision_.Linea(std::to_string(TickActual()) + " INDICADOR " + it->first + " " + std::to_string(n));
     }
 }
 

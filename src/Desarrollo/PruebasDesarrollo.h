@@ -189,6 +189,9 @@ private:
     // per member, and the members' POS lines every 25 ticks. "escribe" false only takes the values.
     void AnotaSoldados(bool escribe);
     void AnotaPatrullas(bool escribe);
+    // "T INDICADOR token n" when a patrol soldier's head indicator changed since the tick before.
+    void AnotaIndicadores(bool escribe);
+    std::map<std::string, int32_t> indicadores_;
     // "T ALARMA x y scenario radius" per alarm zone added since the tick before.
     void AnotaAlarmas(bool escribe);
     uint32_t alarmasVistas_ = 0;

@@ -31,6 +31,7 @@
 #include "ConstructorDatos/MisionTaller.h"
 #include "ConstructorDatos/MisionTiro.h"
 #include "ConstructorDatos/MisionTrampas.h"
+#include "ConstructorDatos/MisionVisores.h"
 #include "ConstructorDatos/Ordenes.h"
 
 #include <algorithm>
@@ -110,7 +111,8 @@ std::string TextoMisionAndenDemo() {
 // CARRERA; the harbour under the versus logic in VERSUS; the harbour with piranhas in the basin and fish food in
 // COMANDO's pocket in CARDUMEN; the harbour with an allied soldier who takes cover in the yard in TRINCHERA; the
 // training ground with a grenadier called to the warehouse window in VENTANAL; the armoury with a door to pick and a
-// padlocked door in CERROJO; the harbour with a field east of the yard and a balloon on it in GLOBO.
+// padlocked door in CERROJO; the harbour with a field east of the yard and a balloon on it in GLOBO; the harbour
+// with a group program that drives the main viewer in VISORES.
 const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"MUELLE", "MUELLE", TextoMisionPuenteDemo, false},
                          {"DARSENA", "DARSENA", TextoMisionFortinDemo, false},
@@ -161,7 +163,8 @@ const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"TRINCHERA", "TRINCHERA", TextoMisionTrincheraDemo, true},
                          {"VENTANAL", "VENTANAL", TextoMisionVentanaDemo, true},
                          {"CERROJO", "CERROJO", TextoMisionCerrojoDemo, true},
-                         {"GLOBO", "GLOBO", TextoMisionGloboDemo, true}};
+                         {"GLOBO", "GLOBO", TextoMisionGloboDemo, true},
+                         {"VISORES", "VISORES", TextoMisionVisoresDemo, true}};
 // The copies whose outdoor scenario is named EXTERIOR in every text file of the folder.
 const char* const kConExterior[] = {"CARRERA"};
 // The copies whose harbour ground is a sector of their own.

@@ -81,7 +81,7 @@ int ComporPatrullero::Init(NodoMsb* parametros) {
     if (!r) r = disparador ? disparador->Init(nodo("DISPARADOR")) : 1;
     if (!r) r = reproductorAnim ? reproductorAnim->Init() : 1;
     if (!r) r = gestorMovimiento ? gestorMovimiento->Init(nodo("GESTOR_MOVIMIENTO")) : 1;
-    if (!r) r = indicador.Init();
+    if (!r) indicador.Init();
     tiempoAtontadoFacil = ParametroGlobalInt("TIEMPO_ATONTADO_FACIL");
     tiempoAtontado = ParametroGlobalInt("TIEMPO_ATONTADO");
     tiempoEmpujado = ParametroGlobalInt("TIEMPO_EMPUJADO");
@@ -127,7 +127,7 @@ void ComporPatrullero::QuitaBicho() {
     }
     if (disparador) disparador->Reset();
     if (muerte) muerte->QuitaBicho();
-    indicador.SetBicho(nullptr);
+    indicador.Clear();
     if (bicho && bicho->datosTipo == &datosTipo) bicho->datosTipo = nullptr;
     Compor::QuitaBicho();
 }

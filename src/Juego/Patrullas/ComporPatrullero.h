@@ -8,7 +8,7 @@
 #include "Juego/Bichos/DatosEspecificos.h"
 #include "Juego/Comportamientos/Compor.h"
 #include "Juego/Mision/ObjetivoCacheado.h"
-#include "Juego/UtilesCompor/AnimacionTemporal.h"
+#include "Juego/Mision/IndicadorTemporal.h"
 #include "utils/Aleatorio.h"
 
 #include <cstdint>
@@ -216,7 +216,7 @@ public:
     std::unique_ptr<Disparador> disparador;
     std::unique_ptr<Muerte> muerte;
     std::unique_ptr<ReproductorAnim> reproductorAnim;
-    AnimacionTemporal indicador;
+    IndicadorTemporal indicador;
     Aleatorio aleatorio;
     // The item an order 31 picks up.
     RefSegura objetoACoger;

@@ -284,7 +284,7 @@ int ComporPatrullero::Serializa(int grabar, StreamGrabacion* s) {
             descubridores.clear();
             numDescubridores = 0;
             ticksDesvanecer = -1, ticksDesvanecerTotal = 0;
-            indicador.Clear();
+            indicador.Init();
             objetivoCacheado = ObjetivoCacheado{};
             bicho = nullptr;
         }))
@@ -363,7 +363,7 @@ int ComporPatrullero::Serializa(int grabar, StreamGrabacion* s) {
     c.Componente(reproductorAnim);
     c.Componente(vigilador);
     {
-        c.I32(indicador.ticks);
+        c.I32(indicador.cuenta);
         c.U8(indicador.mostrado);
         Bicho* b = indicador.bicho;
         c.Ref(b);

@@ -109,7 +109,7 @@ void ComporPatrullero::Atonta() {
 void ComporPatrullero::Despierta() {
     if (!bicho) return;
     bicho->flagsA = kMascaraDespierto;
-    indicador.Clear();
+    indicador.Para();
     bicho->ResetOpcionModelo();
     if (despiertaYa) return;
     despiertaYa = 1;

@@ -39,6 +39,7 @@
 #include "Pantalla/SupraInterfaz/TemblorVisores.h"
 #include "Pantalla/SupraInterfaz/VentanaBotonesVisor.h"
 #include "Pantalla/SupraInterfaz/VentanaManual.h"
+#include "Pantalla/SupraInterfaz/VisoresGrupoJuego.h"
 #include "LibreriaGrafica/GEAreaDibujo.h"
 #include "EngineGrafico/GEDibujante3D.h"
 #include "EngineGrafico/GEOndasAgua.h"
@@ -123,10 +124,12 @@ SupraInterfaz::SupraInterfaz()
       libreriasGrl(std::make_unique<GestorLibreriasGRL>()),
       animacionesGrl(std::make_unique<GestorAnimacionesGRL>(*libreriasGrl)),
       serviciosEscena(std::make_unique<ServiciosEscenaJuego>(*libreriasGrl, [this] { return uint32_t(vueltas); })),
-      serviciosSonidos(std::make_unique<ServiciosSonidosJuego>(*this)) {}
+      serviciosSonidos(std::make_unique<ServiciosSonidosJuego>(*this)),
+      visoresGrupo(std::make_unique<VisoresGrupoJuego>(*this)) {}
 
 SupraInterfaz::~SupraInterfaz() {
     Libera();
+    if (&GetVisoresGrupo() == visoresGrupo.get()) SetVisoresGrupo(nullptr);
     if (g_Mundo == mundoMision.get()) g_Mundo = nullptr;
     if (g_TablaCadenasMision == cadenasMision.get()) g_TablaCadenasMision = nullptr;
 }
@@ -208,6 +211,7 @@ void SupraInterfaz::CreaPintorSonidos() {
 
 void SupraInterfaz::CierraMision() {
     if (ServiciosPantalla* s = GetServiciosPantalla()) s->MisionCerrada();
+    if (&GetVisoresGrupo() == visoresGrupo.get()) SetVisoresGrupo(nullptr);
     pintorSonidos.reset();
     serviciosEscena->VaciaSalpicaduras();
     LiberaOndasMision();
@@ -469,6 +473,7 @@ int SupraInterfaz::LoadMision(const char* directorio, const char* nombre) {
     if (!fallo) {
         gestorVisores->Arranca();
         misionCargada = 1;
+        SetVisoresGrupo(visoresGrupo.get());
         if (g_Opciones && g_Opciones->pintarSonidos) CreaPintorSonidos();
     }
     if (!misionCargada) CierraMision();

@@ -40,6 +40,7 @@ class TablaIconos;
 class TablaMacros;
 class VentanaAtajoEscenarios;
 class VentanaBotonesVisor;
+class VisoresGrupoJuego;
 struct GEModoVideo;
 struct Orden;
 
@@ -196,6 +197,8 @@ public:
     // and runs.
     std::unique_ptr<ServiciosEscenaJuego> serviciosEscena;
     std::unique_ptr<ServiciosSonidosJuego> serviciosSonidos;
+    // The group programs' viewer commands, handed to them while a mission is loaded.
+    std::unique_ptr<VisoresGrupoJuego> visoresGrupo;
     std::unique_ptr<LibreriaSecuencias3d> secuencias3d;
     // The developers' scenario shortcut window, while one was opened or its file built.
     std::unique_ptr<VentanaAtajoEscenarios> atajoEscenarios;

@@ -682,6 +682,30 @@ TEST_F(VigilanciaPatrullero, AtontadoOAtadoSuModeloLlevaLaOpcionHastaQueSeLevant
     EXPECT_FALSE(t->IsFlagsCacheAplicados());
 }
 
+// Lying stunned he shows indicator 24; waking takes it away, and getting up he shows 23 for the ten
+// ticks after the one that put it, keeping the indicator his to show again.
+TEST_F(VigilanciaPatrullero, ElIndicadorDelAtontadoSeVaAlDespertarYVuelveAlLevantarse) {
+    ComporPatrullero* c = p->GetComporMiembro(1);
+    Bicho* b = c->GetBicho();
+    Animador* a = b->animador;
+    ASSERT_NE(a, nullptr);
+    b->NotifyEvento(146, 0);
+    for (int t = 0; t < 3000 && c->faseAtontado != 4; t++) Tick(c);
+    ASSERT_EQ(c->faseAtontado, 4);
+    EXPECT_EQ(a->GetCodigoIcono(), 24);
+    b->NotifyEvento(148, 0);
+    EXPECT_EQ(a->GetCodigoIcono(), 0);
+    EXPECT_EQ(c->indicador.mostrado, 0);
+    for (int t = 0; t < 3000 && c->faseAtontado != 6; t++) Tick(c);
+    ASSERT_EQ(c->faseAtontado, 6);
+    EXPECT_EQ(a->GetCodigoIcono(), 23);
+    Tick(c, 10);
+    EXPECT_EQ(a->GetCodigoIcono(), 23);
+    Tick(c);
+    EXPECT_EQ(a->GetCodigoIcono(), 0);
+    EXPECT_EQ(c->indicador.mostrado, 0);
+}
+
 // The motor lays the soldier down (entry 4) as he lies stunned, is tied or ends a trip, is stopped
 // at the trip's end, and takes his state's animation back as he gets up or is untied.
 TEST_F(VigilanciaPatrullero, ElMotorLoTumbaYLoLevanta) {
