@@ -911,6 +911,7 @@ public:
     // desplazamientoSalto from the owner onto the polygon found along it; without one the step
     // stays at the owner.
     void PasoSaltoPlano();
+    void PasoSaltoPlano(const float* d);
     // The curve's height at the fraction f into pasoMov and velVertical.
     void AlturaCurvaSalto(float f);
     // A railing or fence to vault: its ends, its height above the floor and whether it may be
