@@ -1,5 +1,6 @@
 // The climbing ground ESCALADA: the training ground's squad, LANCHERO with a grappling hook in his
-// backpack, to throw up the harbour's walls and climb, and a ladder up the platform's wall.
+// backpack, to throw up the harbour's walls and over a roof's parapet and climb, and a ladder up the
+// platform's wall.
 #include "ConstructorDatos/MisionEscalada.h"
 
 #include "ConstructorDatos/EscritorEscuadra.h"
