@@ -5,6 +5,8 @@
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Comportamientos/ComporCanionEstatico.h"
 #include "Juego/Geometria/LuzDinamica.h"
+#include "Juego/Geometria/PoligonoSuelo.h"
+#include "Juego/Geometria/Sector.h"
 #include "Juego/Bichos/Dummy.h"
 #include "Juego/Comando/ComporUsuario.h"
 #include "Juego/Bichos/Habitaculo.h"
@@ -1008,6 +1010,13 @@ void PruebasDesarrollo::Fin() {
         informe_.Linea("ATROPELLOS " + std::to_string(g->cargado) + " " + InformeDesarrollo::Real(e.pos[0]) + " " +
                        InformeDesarrollo::Real(e.pos[1]) + " " + InformeDesarrollo::Real(e.pos[2]) + " " +
                        std::to_string(int(e.poligono != nullptr)));
+    }
+    // The floor polygons closed to walkers (a hooked hook's, a door's, a zone's), sector by sector.
+    for (uint32_t k = 0; const Sector* s = g_Mundo->GetSector(k); ++k) {
+        const int32_t n = s->GetNumPoligonos1() + s->GetNumPoligonos2();
+        for (int32_t j = 0; j < n; ++j)
+            if (s->GetPoligonoGlobal(uint32_t(j))->flags & PoligonoSuelo::kBloqueado)
+                informe_.Linea("BLOQUEADO " + std::string(s->nombre) + " " + std::to_string(j));
     }
     for (NodoLista* m = l.GetPrimerNodo(); m; m = l.GetSiguiente(m))
         if (const Bicho* b = ListaEnlazada<Bicho*>::GetElemento(m))

@@ -1,10 +1,15 @@
 // The climbing ground ESCALADA: the training ground's squad, LANCHERO with a grappling hook in his
-// backpack, to throw up the harbour's walls and climb, and a ladder up the platform's wall.
+// backpack, to throw up the harbour's walls and over a roof's parapet and climb, and a ladder up the
+// platform's wall.
 #include "ConstructorDatos/MisionEscalada.h"
 
 #include "ConstructorDatos/EscritorEscuadra.h"
+#include "ConstructorDatos/EscritorSectores.h"
 #include "ConstructorDatos/Ordenes.h"
 
+#include "Juego/Geometria/PoligonoSuelo.h"
+
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 
@@ -98,6 +103,45 @@ int PasoFachadasEscalada(const std::string& dir) {
     return 0;
 }
 
+constexpr const char* kSectorPuerto = "DATA\\MISIONES\\PUERTO\\PUERTO00.SEC";
+
+// The harbour's floor with a roof behind a parapet east of the lower quay, on its own: a yard at the
+// quay's height (1100..1200 x 200..300), the parapet 110 high and 5 wide along the roof's west edge,
+// and the roof 100 high behind it (1205..1300), for a hook thrown over the parapet.
+int PasoTejadoEscalada(const std::string& dir) {
+    FuenteSector f;
+    std::string error;
+    for (const auto& [nombre, texto] : FuentesSectoresDemo())
+        if (nombre == kSectorPuerto && !LeeFuenteSector(texto, f, error)) break;
+    if (f.poligonos.empty()) {
+        std::fprintf(stderr, "kstv2datos: ESCALADA's PUERTO00.SEC: no harbour sector %s\n", error.c_str());
+        return 1;
+    }
+    const int32_t v0 = int32_t(f.vertices.size());
+    for (const Vertice2D v : {Vertice2D{1100, 200}, Vertice2D{1200, 200}, Vertice2D{1200, 300}, Vertice2D{1100, 300},
+                              Vertice2D{1205, 200}, Vertice2D{1205, 300}, Vertice2D{1300, 200}, Vertice2D{1300, 300}})
+        f.vertices.push_back(v);
+    auto poligono = [&](std::vector<int32_t> v, float altura, uint32_t flags) {
+        PoligonoFuente p;
+        for (int32_t& i : v) i += v0;
+        p.vertices = std::move(v);
+        p.c = altura;
+        p.flags = flags;
+        p.terreno = 1;
+        f.poligonos.push_back(std::move(p));
+    };
+    poligono({0, 1, 2, 3}, 0, PoligonoSuelo::kTransitable);
+    poligono({1, 4, 5, 2}, 110, PoligonoSuelo::kTransitable | PoligonoSuelo::kTransitableCaidas);
+    poligono({4, 6, 7, 5}, 100, PoligonoSuelo::kTransitable);
+    std::vector<uint8_t> datos;
+    if (!EscribeSector(f, datos, error)) {
+        std::fprintf(stderr, "kstv2datos: ESCALADA's PUERTO00.SEC: %s\n", error.c_str());
+        return 1;
+    }
+    return EscribeFicheroDatos(dir + "/DATA/MISIONES/ESCALADA/PUERTO00.SEC", datos.data(), datos.size()) ? 0 : 1;
+}
+
 const bool g_paso = RegistraPasoDemo({"the climbing ground's facades", 100, PasoFachadasEscalada});
+const bool g_pasoTejado = RegistraPasoDemo({"the climbing ground's roof", 100, PasoTejadoEscalada});
 
 } // namespace

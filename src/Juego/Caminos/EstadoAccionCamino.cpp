@@ -187,11 +187,11 @@ int32_t EstadoAccionCamino::IniciaEnFachada(const float* punto, DescFachada* des
     if (!suelo || !seguidor || !ruta || !b || !(velocidad > 0) ||
         (b->tipoMotor != kFisicoEnCamino && b->tipoMotor != kFisicoSubiendoCamino))
         return 1;
-    if (auto* m = dynamic_cast<MotorPeaton*>(b->motor)) {
+    if (b->motor) {
         if (destino == b->fachada)
-            m->AnulaEsquinaFachada();
+            b->motor->AnulaEsquinaFachada(ArgsMotor{});
         else
-            m->CompletaEsquinaFachada();
+            b->motor->CompletaEsquinaFachada(ArgsMotor{});
     }
     float meta[3] = {};
     int32_t tipo = SALIDA_NINGUNA;
@@ -237,10 +237,8 @@ int32_t EstadoAccionCamino::Actualiza() {
             b->motor->VallaDesdeFachada(ArgsCamino(ArgPtrCamino(vallaSalida)));
         else if (tipoSalida == SALIDA_CABLE)
             b->motor->CableDesdeFachada(ArgsCamino(ArgPtrCamino(cableSalida)));
-        else if (auto* m = dynamic_cast<MotorPeaton*>(b->motor))
-            m->SalirFachadaPorArriba();
         else
-            b->motor->BajarDeFachada(ArgsMotor{});
+            b->motor->SalirFachadaPorArriba(ArgsMotor{});
     } else if (estado == SeguidorFachada::FALLIDO) {
         vallaSalida = nullptr;
         cableSalida = nullptr;

@@ -492,6 +492,16 @@ void MotorPeaton::AnulaEsquinaFachada() {
     MarcaTerminado();
 }
 
+intptr_t MotorPeaton::AnulaEsquinaFachada(const ArgsMotor&) {
+    AnulaEsquinaFachada();
+    return estado;
+}
+
+intptr_t MotorPeaton::CompletaEsquinaFachada(const ArgsMotor&) {
+    CompletaEsquinaFachada();
+    return estado;
+}
+
 void MotorPeaton::CompletaEsquinaFachada() {
     if (estadoPeaton != 152) return;
     StopAnim();

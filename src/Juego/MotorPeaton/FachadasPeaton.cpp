@@ -267,6 +267,11 @@ void MotorPeaton::EntraEstado149C() {
     AsientaEnFachada();
 }
 
+intptr_t MotorPeaton::AsomarseVentana(const ArgsMotor& a) {
+    VentanaAFachada(reinterpret_cast<Bicho*>(a.v[0]));
+    return estado;
+}
+
 void MotorPeaton::VentanaAFachada(Bicho* ventana) {
     if (desactivado) return;
     abortoPendiente = 0;

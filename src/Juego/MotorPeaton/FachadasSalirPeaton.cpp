@@ -263,6 +263,11 @@ intptr_t MotorPeaton::VallaDesdeFachada(const ArgsMotor& a) {
     return estado;
 }
 
+intptr_t MotorPeaton::SalirFachadaPorArriba(const ArgsMotor&) {
+    SalirFachadaPorArriba();
+    return estado;
+}
+
 void MotorPeaton::SalirFachadaPorArriba() {
     if (desactivado) return;
     abortoPendiente = 0;

@@ -11,12 +11,14 @@
 #include "Juego/MotorPeaton/NombresAnimPeaton.h"
 #include "Juego/MotorPeaton/UtilesAndar.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
 constexpr uint32_t kMedioGiroCuerda = 0x80000000u;
 constexpr float kCuerdaSobreValla = 67.82f;
+constexpr float kPicoMonta = 35.99f;
 constexpr float kCorteCuerda = 8.0f;
 constexpr float kMargenCuerda = 2.0f;
 constexpr float kCuerdaJuntoPared = 12.0f;
@@ -151,6 +153,9 @@ void MotorPeaton::CogerGancho(Bicho* g, bool seguir) {
         const int32_t c = dueno->FindPuntoAnimacion(GetIdAnimPeaton(ANP_INC_GARFIO_POR_VALLA), nullptr);
         const float div = float(c > 0 ? c : 1);
         desplazamientoMonta[0] = (x - dueno->pos[0]) / div, desplazamientoMonta[1] = (y - dueno->pos[1]) / div;
+        // Over the fence along the hop curve: down to the rope point, up to its top on the way.
+        alturaSalto() = dueno->pos[2];
+        CalculaParabola(-kCuerdaSobreValla, kPicoMonta, curvaSaltoA(), curvaSaltoB());
     }
     anguloDestino = rumbo;
     SetEstado(66);
@@ -264,11 +269,10 @@ void MotorPeaton::PasoEstado69() {
     pasoMov.pos[0] = dueno->pos[0], pasoMov.pos[1] = dueno->pos[1], pasoMov.pos[2] = dueno->pos[2];
     pasoMov.poligono = dueno->poligono;
     pasoMov.angulo = anguloDestino;
-    if (framesAnim > frameCambioPos && framesTranscurridos <= framesPunto) {
-        // The mount's move toward the rope point, its height falling with the frames.
-        pasoMov.pos[0] += desplazamientoMonta[0], pasoMov.pos[1] += desplazamientoMonta[1];
-        const float resto = float(framesPunto - framesTranscurridos + 1);
-        pasoMov.pos[2] += (puntoDestino[2] - pasoMov.pos[2]) / (resto > 0 ? resto : 1);
+    if (framesAnim > frameCambioPos) {
+        PasoSaltoPlano(desplazamientoMonta);
+        AlturaCurvaSalto(float(framesTranscurridos) / float(std::max(framesPunto, 1)));
+        pasoMov.angulo = anguloDestino;
         if (!PasoAdmisible()) return Abortar();
     }
     if (framesAnim <= 0) {

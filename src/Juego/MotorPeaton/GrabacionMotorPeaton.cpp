@@ -6,8 +6,10 @@
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Geometria/DescFachada.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
+#include "Juego/Geometria/Sector.h"
 #include "Juego/Grabacion/SerializaCampos.h"
 #include "Juego/MotorPeaton/LineaAltura.h"
+#include "Juego/MotorPeaton/UtilesAndar.h"
 #include "Juego/Mundo/Mundo.h"
 #include "utils/StreamGrabacion.h"
 
@@ -357,6 +359,7 @@ int MotorPeaton::SerializaPropio(int grabar, StreamGrabacion* s) {
     if (s->HayError()) return 1;
     if (tipoObjetoMov == 1 && SerializaRefBicho(grabar, objetoMovBicho, s)) return 1;
     if (tipoObjetoMov == 2 && SerializaRefCable(grabar, objetoMovCable, s)) return 1;
+    if (!grabar) SetFiltroPoligonos(modoFiltroPoligonos);
     if (SerializaPuntos(grabar, puntosAvance, s) || SerializaPuntos(grabar, puntosCamino, s)) return 1;
     // The detour obstacle: presence words of its character and wall segment, then its position.
     uint32_t hayBicho = obstaculoDesvio.IsBicho() ? 1u : 0u, hayObjeto = obstaculoDesvio.IsObjeto() ? 1u : 0u;
@@ -391,6 +394,10 @@ void MotorPeaton::ResuelveReferencias() {
     if (elementoContacto > 0 && fachada() && elementoContacto <= fachada()->GetNumElementos())
         objetoContacto = fachada()->GetElementoN(elementoContacto - 1).GetObjeto();
     elementoContacto = 0;
+    // The walk out and back keeps its second point only: its floor is found again under it.
+    if ((estadoPeaton == 178 || estadoPeaton == 179) && !poligonoPunto2)
+        if (const Sector* s = andar::SectorDueno(dueno))
+            poligonoPunto2 = s->FindPoligonoZ(punto2[0], punto2[1], punto2[2] + 1.0f);
     if (!obstaculoPendiente) return;
     obstaculoPendiente = 0;
     obstaculoDesvio = Ocupante{};

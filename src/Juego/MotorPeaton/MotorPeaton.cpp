@@ -244,7 +244,7 @@ void MotorPeaton::ResetPeaton() {
     barra = nullptr;
     puntoAterrizaje = PosMundo{};
     aristaAccion = nullptr;
-    tramo = poligonoAterrizaje = poligonoMov = nullptr;
+    tramo = poligonoAterrizaje = poligonoMov = poligonoPunto2 = nullptr;
     aristaTramo = nullptr;
     std::memset(imagenMov, 0, sizeof imagenMov);
     RecorreImagenMov(false); // every image field from zero bytes

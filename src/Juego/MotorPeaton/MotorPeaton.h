@@ -911,6 +911,7 @@ public:
     // desplazamientoSalto from the owner onto the polygon found along it; without one the step
     // stays at the owner.
     void PasoSaltoPlano();
+    void PasoSaltoPlano(const float* d);
     // The curve's height at the fraction f into pasoMov and velVertical.
     void AlturaCurvaSalto(float f);
     // A railing or fence to vault: its ends, its height above the floor and whether it may be
@@ -1019,6 +1020,8 @@ public:
     void EntraEstado149C();
     // Out of a window onto the facade it stands in (165, then 166).
     void VentanaAFachada(Bicho* ventana);
+    // Args: v[0] the window (the actions' way out of a window onto its facade).
+    intptr_t AsomarseVentana(const ArgsMotor& a) override;
     void PasoEstado165();
     void PasoEstado166();
     // Over a fence standing on the facade's top onto the facade: the turn toward the fence (168),
@@ -1058,6 +1061,8 @@ public:
     // A corner turn under way goes back to where it began, or ends on the adjoining facade.
     void AnulaEsquinaFachada();
     void CompletaEsquinaFachada();
+    intptr_t AnulaEsquinaFachada(const ArgsMotor&) override;
+    intptr_t CompletaEsquinaFachada(const ArgsMotor&) override;
     // One tick of a held direction: vertical or along the base, positive or negative.
     void MoverEnFachadaDir(bool vertical, bool positivo);
     // Args: v[0] vertical, v[1] positive.
@@ -1120,6 +1125,7 @@ public:
     // Climbing out over the top of the facade (163) or onto the fence at its top (162).
     intptr_t VallaDesdeFachada(const ArgsMotor& a) override;
     void SalirFachadaPorArriba();
+    intptr_t SalirFachadaPorArriba(const ArgsMotor&) override;
     void EntraSalidaArriba(bool valla, bool forzarDibujo);
     void PasoEstado162();
     void PasoEstado163();

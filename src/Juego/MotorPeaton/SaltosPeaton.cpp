@@ -246,10 +246,12 @@ void MotorPeaton::EntraSaltoPrecipicio(const float* llegada, float alturaLlegada
     curvaSaltoA() = -caida - curvaSaltoB();
 }
 
-void MotorPeaton::PasoSaltoPlano() {
+void MotorPeaton::PasoSaltoPlano() { PasoSaltoPlano(desplazamientoSalto); }
+
+void MotorPeaton::PasoSaltoPlano(const float* d) {
     if (!dueno) return;
     const float* o = dueno->pos;
-    pasoMov.dx = desplazamientoSalto[0], pasoMov.dy = desplazamientoSalto[1];
+    pasoMov.dx = d[0], pasoMov.dy = d[1];
     pasoMov.pos[0] = o[0] + pasoMov.dx, pasoMov.pos[1] = o[1] + pasoMov.dy;
     pasoMov.pos[2] = o[2];
     const Sector* s = andar::SectorDueno(dueno);

@@ -61,13 +61,13 @@ struct ArgsMotor {
     X(VentanaDesdeFachada)                                                                                             \
     X(VallaDesdeFachada)                                                                                               \
     X(CableDesdeFachada)                                                                                               \
-    X(BajarDeFachada)                                                                                                  \
+    X(SalirFachadaPorArriba)                                                                                           \
     X(UsarTransfer)                                                                                                    \
     X(AsomarseVentana)                                                                                                 \
     X(BarraAVentana)                                                                                                   \
     X(SaltarValla)                                                                                                     \
-    X(FachadaAccionA)                                                                                                  \
-    X(FachadaAccionB)                                                                                                  \
+    X(AnulaEsquinaFachada)                                                                                             \
+    X(CompletaEsquinaFachada)                                                                                          \
     X(SalirActividad)                                                                                                  \
     X(IrAAlturaVentana)                                                                                                \
     X(UsarVentana)                                                                                                     \

@@ -38,7 +38,7 @@ public:
         ordenes.push_back("corner " + std::to_string(f ? f->GetId() : -1) + " " + std::to_string(a.v[3]));
         return 0;
     }
-    intptr_t BajarDeFachada(const ArgsMotor&) override {
+    intptr_t SalirFachadaPorArriba(const ArgsMotor&) override {
         ordenes.push_back("over the top");
         return 0;
     }

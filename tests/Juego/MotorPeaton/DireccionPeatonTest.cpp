@@ -1,5 +1,6 @@
 // Direct steering on foot and the walk out to a second point and back, on a walled yard.
 #include "PeatonEnTerreno.h"
+#include "comun/StreamsGrabacion.h"
 
 #include <cmath>
 
@@ -151,4 +152,21 @@ TEST_F(DireccionPeaton, VaAlSegundoPuntoYVuelveDeCaraAEl) {
     DePie(100, 150, Poligono(0), 0);
     m.TerminaEstado43();
     EXPECT_EQ(m.estado, Motor::ESTADO_FALLIDO);
+}
+
+// The saved game keeps the second point alone; loaded mid-walk, its floor is found again under it.
+TEST_F(DireccionPeaton, GrabadoEnLaIdaRecuperaElSueloDelSegundoPunto) {
+    DePie(100, 150, Poligono(0), 90 * kUnGrado);
+    m.IniciaEstado43(PosMundo{100, 150, 0, Poligono(0)}, PosMundo{130, 150, 0, Poligono(0)});
+    Tick();
+    ASSERT_EQ(m.estadoPeaton, 179);
+    StreamGrabacionEscritura w(256, 256);
+    ASSERT_EQ(m.Serializa(1, &w), 0);
+    auto r = Lector(BytesEscritos(w));
+    ASSERT_EQ(m.Serializa(0, r.get()), 0) << r->GetError();
+    EXPECT_EQ(m.poligonoPunto2, nullptr);
+    m.ResuelveReferencias();
+    EXPECT_EQ(m.estadoPeaton, 179);
+    EXPECT_FLOAT_EQ(m.punto2[0], 130.0f);
+    EXPECT_EQ(m.poligonoPunto2, Poligono(0));
 }

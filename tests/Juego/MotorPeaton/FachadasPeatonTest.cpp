@@ -264,7 +264,10 @@ TEST_F(FachadasPeaton, SaleDeLaVentanaALaFachadaYQuedaColgado) {
 
     m.SetEstado(141);
     m.actividad = 0;
-    m.VentanaAFachada(&ventana);
+    // As the window actions ask it, through the motor interface.
+    ArgsMotor a;
+    a.v[0] = reinterpret_cast<intptr_t>(&ventana);
+    static_cast<Motor&>(m).AsomarseVentana(a);
     ASSERT_EQ(m.estadoPeaton, 165);
     EXPECT_EQ(m.estado, Motor::ESTADO_EN_CURSO);
     EXPECT_EQ(m.estadoFisico, 21);
@@ -650,6 +653,19 @@ TEST_F(MoverEnFachadas, UnaEsquinaSeAnulaOCompletaYSinAnimacionSeCambiaDeGolpe) 
     EXPECT_EQ(m.estado, Motor::ESTADO_HECHO);
     lejos.QuitaBicho(&b);
 
+    // The same through the motor interface, as the facade path follower asks.
+    m.fachada() = &muro;
+    b.fachada = &muro;
+    EmpiezaEsquina();
+    m.EjecutaPaso();
+    static_cast<Motor&>(m).AnulaEsquinaFachada({});
+    EXPECT_EQ(m.estadoPeaton, 171);
+    EXPECT_EQ(m.fachada(), &muro);
+    EmpiezaEsquina();
+    static_cast<Motor&>(m).CompletaEsquinaFachada({});
+    EXPECT_EQ(m.fachada(), &lejos);
+    lejos.QuitaBicho(&b);
+
     // Without the corner animation the owner is on the other facade in the same tick.
     m.fachada() = &muro;
     b.fachada = &muro;
@@ -865,9 +881,10 @@ TEST_F(SalirDeFachadas, SinAnimacionSaleArribaEnUnTicYAcabaSobreElTejado) {
     EXPECT_EQ(m.fachada(), nullptr);
     EXPECT_EQ(muro.GetNumBichos(), 0);
 
-    // Completed at once, the end routine runs the same way.
+    // Completed at once, the end routine runs the same way; asked through the motor interface.
     Cuelga(25, 60);
-    m.SalirFachadaPorArriba();
+    static_cast<Motor&>(m).SalirFachadaPorArriba({});
+    ASSERT_EQ(m.estadoPeaton, 163);
     m.TerminaTransicion();
     EXPECT_EQ(m.estadoPeaton, 141);
     EXPECT_FLOAT_EQ(b.pos[2], 100.0f);
