@@ -333,6 +333,11 @@ DescripcionEscrita DescripcionDemo() {
     luz.puntosVista[0][1] = {2};
     luz.puntosVista[1][1] = {2};
     d.items.push_back(luz);
+    // Item LUZ_MUELLE: the same pool round the harbour's lamp in the quay's corner (overlay entry 3).
+    luz.nombre = "LUZ_MUELLE";
+    luz.puntosVista[0][1] = {3};
+    luz.puntosVista[1][1] = {3};
+    d.items.push_back(luz);
     d.listasPuntoVista = {{}, {}};
     std::vector<PaletaGrl> paletas(2);
     paletas[0].nombre = "CAPA";
@@ -365,8 +370,12 @@ DescripcionEscrita DescripcionDemo() {
     d.grl = EscribeGrl(paletas, imagenes);
     // The rubble lies at the wall's foot; the breach's broken edge shows on the wall's tile (2, 2)
     // above the opening, at picture (136, 130) in the first viewpoint.
-    // The pool of light lies round the foot of the training ground's lamp on its post (510, 100).
-    d.itemsCapa = {{0, -100.0f, 90.0f, 0, 0, 0}, {1, -184.0f, 171.0f, 0, 0, 0}, {2, 482.0f, 119.0f, 0, 0, 0}};
+    // The pools of light lie round the foot of the training ground's lamp on its post (510, 100) and
+    // of the harbour's lamp (20, 20).
+    d.itemsCapa = {{0, -100.0f, 90.0f, 0, 0, 0},
+                   {1, -184.0f, 171.0f, 0, 0, 0},
+                   {2, 482.0f, 119.0f, 0, 0, 0},
+                   {2, -8.0f, 39.0f, 0, 0, 0}};
     d.listasCapa = {{0}, {0}};
     return d;
 }

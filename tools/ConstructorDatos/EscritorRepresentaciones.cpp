@@ -69,10 +69,11 @@ DescripcionFigura FiguraHumanoDemo() {
     figuraHumano.huesos = {"Bip01",           "Bip01 Pelvis", "Bip01 Spine1",     "Bip01 Head",      "Bip01 L UpperArm",
                            "Bip01 L Forearm", "Bip01 L Hand", "Bip01 R UpperArm", "Bip01 R Forearm", "Bip01 R Hand",
                            "Bip01 L Calf",    "Bip01 L Foot", "Bip01 R Calf",     "Bip01 R Foot",    "Soplete",
-                           "Lanzallamas",     "Pistola"};
+                           "Lanzallamas",     "Pistola",      "Metralleta",       "Fusil",           "Bazooka"};
     // A figure 58 tall facing +x (left is +y), as wide as its collision cylinder at the shoulders:
     // boots, trouser legs, belt, jacket, bare hands and head under a helmet. The torch and the
-    // flamethrower sit at the right hand, inside it; the pistol lies in it, its barrel forward.
+    // flamethrower sit at the right hand, inside it; the pistol, the machine gun and the rifle lie in
+    // it, their barrels forward, and the bazooka's tube rests on the right shoulder.
     figuraHumano.materiales = {"Piel", "Ropa", "Botas", "Casco", "Acero"};
     figuraHumano.colores = {{{224, 172, 128}}, {{92, 120, 64}}, {{56, 44, 34}}, {{64, 80, 48}}, {{96, 104, 130}}};
     using Pieza = DescripcionFigura::Pieza;
@@ -94,12 +95,18 @@ DescripcionFigura FiguraHumanoDemo() {
                            Pieza{14, {0.5f, -10.5f, 26}, {1, 1, 2}, 0},
                            Pieza{15, {0.5f, -10.5f, 26}, {1, 1, 2}, 0},
                            Pieza{16, {5.5f, -10.5f, 26.5f}, {4.5f, 1.3f, 1.6f}, 4},
-                           Pieza{16, {1.5f, -10.5f, 23}, {1.2f, 1.2f, 3.5f}, 4}};
+                           Pieza{16, {1.5f, -10.5f, 23}, {1.2f, 1.2f, 3.5f}, 4},
+                           Pieza{17, {7, -10.5f, 26.5f}, {7, 1.5f, 1.8f}, 4},
+                           Pieza{17, {5, -10.5f, 22.5f}, {1, 1, 2.5f}, 4},
+                           Pieza{17, {1.5f, -10.5f, 23}, {1.2f, 1.2f, 3.5f}, 4},
+                           Pieza{18, {9, -10.5f, 27}, {11, 1.1f, 1.3f}, 4},
+                           Pieza{18, {-1.5f, -10.5f, 26}, {3, 1.4f, 2}, 2},
+                           Pieza{19, {3, -12.5f, 48}, {15, 2.5f, 2.5f}, 4}};
     figuraHumano.posiciones = {{0, 0, 24},         {0, 0, 31},         {0, 0, 33},         {0, 0, 47},
                                {0, 10.5f, 47},     {0.5f, 10.5f, 38},  {0.5f, 10.5f, 29},  {0, -10.5f, 47},
                                {0.5f, -10.5f, 38}, {0.5f, -10.5f, 29}, {0, 3.5f, 25},      {1.5f, 3.5f, 5},
                                {0, -3.5f, 25},     {1.5f, -3.5f, 5},   {0.5f, -10.5f, 27}, {0.5f, -10.5f, 27},
-                               {0.5f, -10.5f, 27}};
+                               {0.5f, -10.5f, 27}, {0.5f, -10.5f, 27}, {0.5f, -10.5f, 27}, {0, -10.5f, 47}};
     figuraHumano.sombra = 10.0f;
     figuraHumano.animaciones = {{"QUIETO_DE_PIE", 10},
                                 {"ANDAR", 16},
@@ -108,6 +115,9 @@ DescripcionFigura FiguraHumanoDemo() {
                                 {"QUIETO_GIRO_90_DRH", 8},
                                 {"QUIETO_GIRO_90_IZQ", 8},
                                 {"DISPARAR_PISTOLA", 12},
+                                {"DISPARAR_Z", 12},
+                                {"DISPARAR_RIFLE_CORTO", 12},
+                                {"DISPARAR_BAZOOKA", 12},
                                 {"COMIENZA_ANDAR_GIRO_90_IZQ", 10},
                                 {"COMIENZA_ANDAR_GIRO_90_DRH", 10},
                                 {"COMIENZA_ANDAR_GIRO_180_IZQ", 14},
@@ -342,6 +352,10 @@ int EscribeRepresentaciones(const std::string& dir) {
           ".ANCLAJES [ .LISTAANCLAJES ( ( 0 0 0 ) ( 0.5 0 0 ) ( 1 0 0 ) ( 1.5 0 0 ) ( 2 0 0 ) ( 2.5 0 0 ) "
           "( 3 0 0 ) ( 3.5 0 0 ) ( 4 0 0 ) ( 4.5 0 0 ) ( 5 0 0 ) ( 5.5 0 1 ) ) ] "
           ".PORTICK ( [ .TICK 2 .APAGA ( \"Bip01 Head\" ) ] [ .TICK 9 .ENCIENDE ( \"Bip01 Head\" ) ] )",
+          // The machine gun, the short rifle and the bazooka show while their shots play.
+          ".SEC DISPARAR_Z .PONERYOLVIDAR 1 .ENCIENDE ( \"Metralleta\" )",
+          ".SEC DISPARAR_RIFLE_CORTO .PONERYOLVIDAR 1 .ENCIENDE ( \"Fusil\" )",
+          ".SEC DISPARAR_BAZOOKA .PONERYOLVIDAR 1 .ENCIENDE ( \"Bazooka\" )",
           // A soldier's shout: the alarm is heard at its mark.
           ".SEC GRITAR_ALARMA .PONERYOLVIDAR 1 .MARCAS_TIEMPO ( [ .NOMBRE GRITO .POS 6 ] )",
           // The blow lands at GOLPEAR's mark, whichever of the three plays.
