@@ -188,6 +188,7 @@ void ComporPuertaCorrediza::CreaVolumenes() {
         std::memcpy(v->pos, i == 0 ? PUNTO_A : PUNTO_B, sizeof v->pos);
         v->angulo = angulo;
         v->sector = escenario;
+        if (bicho) std::memcpy(v->posDueno, bicho->pos, sizeof v->posDueno);
         v->flags = (Abierta ? 1u : 0u) + (HOJAS_OCLUSORAS ? 2u : 0u);
         poligonosVolumen[i] = s ? s->FindPoligonoZ(v->pos[0], v->pos[1], v->pos[2]) : nullptr;
         if (g_Mundo) g_Mundo->AddVolumenEspecial(v.get());
@@ -302,7 +303,7 @@ void ComporPuertaCorrediza::MueveHojas(int32_t n) {
         const float* paso = i == 0 ? PasoA : PasoB;
         const float desde[3] = {v->pos[0], v->pos[1], v->pos[2]};
         for (int k = 0; k < 3; k++) v->pos[k] += paso[k] * float(n);
-        if (graficos[i]) graficos[i]->SetPosFlags(v->pos, &angulo);
+        if (graficos[i]) graficos[i]->SetPosFlags(v->pos, &v->angulo);
         if (!s) continue;
         PoligonoSuelo* p = poligonosVolumen[i] ? s->FindPoligonoDesde(desde, v->pos, poligonosVolumen[i]) : nullptr;
         // Lost: searched again from the door's own polygon, and kept as the leaf's fallback.
@@ -462,24 +463,24 @@ bool ComporPuertaCorrediza::SerializaVolumen(int g, StreamGrabacion* s, int i) {
     if (s->HayError()) return false;
     if (!g && (hay < 0 || hay > 1)) return s->MarcaError("sliding door volume word out of range"), false;
     if (!hay) return true;
-    if (!g) {
-        volumenes[i] = std::make_unique<VolumenEspecial>();
-        const float gr = GROSOR, l = largoHoja;
-        const Vertice2D ra[4] = {{0, gr}, {l, gr}, {l, -gr}, {0, -gr}};
-        const Vertice2D rb[4] = {{0, -gr}, {-l, -gr}, {-l, gr}, {0, gr}};
-        if (volumenes[i]->forma.SetContorno(ALTURA, 4, i == 0 ? ra : rb))
-            return s->MarcaError("sliding door leaf outline refused"), false;
-    }
-    VolumenEspecial& v = *volumenes[i];
-    s->SerializaUint32(g, v.flags);
-    FloatsCorrediza(g, s, v.pos, 3);
-    s->SerializaUint32(g, v.angulo);
-    s->SerializaInt32(g, v.sector);
-    if (s->HayError() || SerializaRefSector(g, poligonosVolumen[i], s) ||
-        SerializaRefSector(g, poligonosRespaldo[i], s))
-        return false;
-    if (!g && g_Mundo) g_Mundo->AddVolumenEspecial(&v);
-    return true;
+    if (!g) volumenes[i] = std::make_unique<VolumenEspecial>();
+    return volumenes[i]->Serializa(g, s, poligonosVolumen[i], poligonosRespaldo[i]) == 0;
+}
+
+void ComporPuertaCorrediza::RecuperaEscenario() {
+    // The scenario the leaves were found in, else the polygons the door works on, else its own.
+    escenario = -1;
+    auto Toma = [this](const PoligonoSuelo* p) {
+        const Sector* s = p && escenario < 0 ? p->GetSector() : nullptr;
+        if (s) escenario = s->GetIndice();
+    };
+    for (int i = 0; i < 2; i++) Toma(poligonosVolumen[i]), Toma(poligonosRespaldo[i]);
+    for (const std::vector<PoligonoSuelo*>* l : {&DebajoCerrada, &EscapeCerrada, &DebajoAbierta, &EscapeAbierta})
+        for (const PoligonoSuelo* p : *l) Toma(p);
+    if (escenario < 0 && bicho) escenario = bicho->escenario;
+    for (auto& v : volumenes)
+        if (v) v->sector = escenario;
+    angulo = volumenes[0] ? volumenes[0]->angulo : volumenes[1] ? volumenes[1]->angulo : 0;
 }
 
 int ComporPuertaCorrediza::Serializa(int grabar, StreamGrabacion* s) {
@@ -497,11 +498,6 @@ int ComporPuertaCorrediza::Serializa(int grabar, StreamGrabacion* s) {
         return 1;
     };
     if (!SerializaBloque(grabar, s)) return Falla();
-    s->SerializaInt32(grabar, escenario);
-    s->SerializaFloat(grabar, largoHoja);
-    s->SerializaUint32(grabar, angulo);
-    if (s->HayError()) return Falla();
-    if (!grabar && !std::isfinite(largoHoja)) return s->MarcaError("sliding door leaf length not finite"), Falla();
     for (auto& g : graficos) {
         int32_t hay = g ? 1 : 0;
         s->SerializaInt32(grabar, hay);
@@ -533,6 +529,9 @@ int ComporPuertaCorrediza::Serializa(int grabar, StreamGrabacion* s) {
         CreaArcos();
     }
     if (!grabar) {
+        RecuperaEscenario();
+        for (auto& v : volumenes)
+            if (v && g_Mundo) g_Mundo->AddVolumenEspecial(v.get());
         ActualizaTramos();
         if (Moviendose) RegistraEventos();
     }

@@ -97,6 +97,8 @@ private:
     int32_t TicksMovimiento() const { return VEL_REC > 0 ? VEL_REC : 1; }
     bool SerializaBloque(int grabar, StreamGrabacion* s);
     bool SerializaVolumen(int grabar, StreamGrabacion* s, int i);
+    // After a load: the scenario and the line's heading, which the save does not hold.
+    void RecuperaEscenario();
 
     DatosPuertaCorrediza datos;
     int32_t Moviendose = 0;

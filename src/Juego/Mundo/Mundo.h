@@ -728,6 +728,8 @@ public:
     void ExplosionAfectaBicho(Explosion& e, Bicho* c);
     void ExplosionAfectaDummy(Explosion& e, Bicho* c);
     void ExplosionAfectaPuertas(Explosion& e);
+    // The windows of the blast's scenario within its radius and half its reach are told once (event 5).
+    void AvisaExplosionVentanas(Explosion& e);
     ListaEnlazada<Explosion*> explosiones;
     ListaEnlazada<Explosion*> explosionesNuevas;
 

@@ -1,5 +1,5 @@
 // The world's explosions: adding them with the grenade's reach by difficulty, and the pass that
-// grows them and hits the characters, dummies and doors they reach.
+// grows them and hits the characters, dummies, windows and doors they reach.
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/Dummy.h"
 #include "Juego/Bichos/PlantillaOrden.h"
@@ -127,6 +127,7 @@ void Mundo::ActualizaExplosiones() {
             }
             ExplosionAfectaBichos(*e);
             ExplosionAfectaFarolas(*e);
+            AvisaExplosionVentanas(*e);
             ExplosionAfectaPuertas(*e);
             ExplosionAfectaDetectores(*e);
             if (gestoresMapa && gestoresMapa->paredesRompibles) gestoresMapa->paredesRompibles->OnExplosion(*e);
@@ -187,6 +188,28 @@ void Mundo::ExplosionAfectaDummy(Explosion& e, Bicho* c) {
     if (!LineaExplosion(GetSector(uint32_t(e.GetIndiceSector())), e, punto)) return;
     Golpea(e, c);
     if (c->motor) c->motor->AddPuntoB(e);
+}
+
+void Mundo::AvisaExplosionVentanas(Explosion& e) {
+    Escenario* esc = GetEscenario(e.GetIndiceSector());
+    if (!esc) return;
+    const float media = e.alcanceVertical * 0.5f;
+    for (IteradorLista<Bicho*> it(esc->ventanas); !it.IsFin(); it.Next()) {
+        Bicho* v = it.Get();
+        if (!v || v == e.causante || e.golpeados.Contiene(v)) continue;
+        if (!(v->pos[2] > e.pos[2] - media && v->pos[2] < e.pos[2] + media)) continue;
+        const float dx = v->pos[0] - e.pos[0], dy = v->pos[1] - e.pos[1];
+        if (!(dx * dx + dy * dy < e.radio * e.radio)) continue;
+        PlantillaOrden plantilla;
+        plantilla.Set(kPlantillaExplosion);
+        MensajeImpacto m;
+        m.tirador = e.causante;
+        m.plantilla = &plantilla;
+        for (int i = 0; i < 3; i++) m.pos[i] = e.pos[i];
+        m.poligono = e.poligono;
+        v->NotifyEvento(kEventoImpacto, reinterpret_cast<intptr_t>(&m));
+        e.golpeados.Add(v);
+    }
 }
 
 void Mundo::ExplosionAfectaPuertas(Explosion& e) {

@@ -8,14 +8,27 @@
 #include <vector>
 
 class GEObjeto;
+class PoligonoSuelo;
+class StreamGrabacion;
 
 class VolumenEspecial {
 public:
     static constexpr uint32_t kBloqueaVision = 0x2;
+    // The saved form's raw head: flags, the two points, the heading, the distances and the words.
+    static constexpr int32_t kBytesBloque = 52;
+
+    // The 52 raw bytes, the two polygon references (its own and the owner's, or where it was found
+    // again), the shape's class name ("Poligono") and its own
+    // block. On load a name that is not the outline's class fails. 0, or 1.
+    int Serializa(int grabar, StreamGrabacion* s, PoligonoSuelo*& poligono, PoligonoSuelo*& segundo);
 
     uint32_t flags = 0;
     float pos[3] = {};
+    // The owning entity's position.
+    float posDueno[3] = {};
     uint32_t angulo = 0;
+    float distancias[3] = {1e8f, 1e8f, 1e8f};
+    uint32_t palabras[2] = {};
     GEObjeto* objetos[2] = {};
     // The sector (scenario) its graphic objects stand in; -1 for none.
     int32_t sector = -1;
