@@ -162,6 +162,10 @@ std::string EstadoLuzPuerta(const Compor* c) {
     }
     if (const auto* d = dynamic_cast<const ComporSenuelo*>(c))
         return d->IsRoto() ? "ROTO" : d->IsSonando() ? "SONANDO" : "CALLADO";
+    if (const auto* f = dynamic_cast<const ComporTrampaFoso*>(c)) {
+        const DatosTrampaFoso& d = f->datosFoso;
+        return d.descubierta ? "DESCUBIERTA" : d.caida ? "CAIDA" : d.armada ? "ARMADA" : "DESARMADA";
+    }
     if (const auto* w = dynamic_cast<const ComporTrampaCable*>(c))
         return w->datosCable.tendido ? "TENDIDO" : "SIN_TENDER";
     if (const auto* f = dynamic_cast<const ComporCajaFuerte*>(c))
