@@ -26,6 +26,7 @@
 #include "Juego/Comportamientos/ComporPuertaSector.h"
 #include "Juego/Comportamientos/ComporRampa.h"
 #include "Juego/Comportamientos/ComporSenuelo.h"
+#include "Juego/Comportamientos/ComporTrampas.h"
 #include "Juego/Comportamientos/ComporVehiculo.h"
 #include "Juego/ObjetosMundo/Farola.h"
 #include "Juego/ObjetosMundo/GestorAtropellos.h"
@@ -152,6 +153,7 @@ std::string EstadoLuzPuerta(const Compor* c) {
     }
     if (const auto* p = dynamic_cast<const ComporPuerta*>(c)) {
         const DatosPuerta& d = p->GetDatos();
+        if (d.derribada) return "DERRIBADA";
         if (d.cerradaMapa) return "CANDADA";
         if (d.forzableAhora) return "CERRADA_CON_LLAVE";
         if (p->IsForzada()) return "FORZADA";
@@ -163,6 +165,12 @@ std::string EstadoLuzPuerta(const Compor* c) {
     }
     if (const auto* d = dynamic_cast<const ComporSenuelo*>(c))
         return d->IsRoto() ? "ROTO" : d->IsSonando() ? "SONANDO" : "CALLADO";
+    if (const auto* f = dynamic_cast<const ComporTrampaFoso*>(c)) {
+        const DatosTrampaFoso& d = f->datosFoso;
+        return d.descubierta ? "DESCUBIERTA" : d.caida ? "CAIDA" : d.armada ? "ARMADA" : "DESARMADA";
+    }
+    if (const auto* w = dynamic_cast<const ComporTrampaCable*>(c))
+        return w->datosCable.tendido ? "TENDIDO" : "SIN_TENDER";
     if (const auto* f = dynamic_cast<const ComporCajaFuerte*>(c))
         return f->datosCajaFuerte.abierta ? "ABIERTA" : "CERRADA";
     if (const auto* r = dynamic_cast<const ComporRampa*>(c)) {

@@ -37,6 +37,7 @@ TEST(MisionesTiroTrampas, CadaObjetoEnLaMochilaDeSuDueno) {
         {TextoMisionTiroDemo, "ESPIA", "BOTIQUIN_TIRO"},
         {TextoMisionTrampasDemo, "ARTIFICIERO", "CEPO_TRAMPAS"},
         {TextoMisionTrampasDemo, "ARTIFICIERO", "TRAMPA_CABLE1"},
+        {TextoMisionTrampasDemo, "ARTIFICIERO", "PALA_TRAMPAS"},
     };
     for (const Caso& c : casos) {
         const std::string t = c.texto();

@@ -1,7 +1,8 @@
 // The armoury ARMERIA: the training ground's squad, RATERO with a lockpick in his backpack and a
 // locked safe on the quay south-west of him with a key inside; LANCHERO with a harpoon gun, and the
 // east basin's deep water a diver's floor, where a harpoon shot trails its bubbles. CERROJO: the
-// armoury with a door to pick and a padlocked door on the quay, and a key in COMANDO's backpack.
+// armoury with a door to pick, a padlocked door and a door to break down on the quay, and a key in
+// COMANDO's backpack.
 #include "ConstructorDatos/MisionArmeria.h"
 
 #include "ConstructorDatos/EscritorEscuadra.h"
@@ -110,7 +111,8 @@ std::string TextoMisionCerrojoDemo() {
     const size_t m = t.find(tabla);
     if (m == std::string::npos) return {};
     t.insert(m + tabla.size(),
-             "[ .TOKEN PU_GANZUA .FLAGS ( CERRADA_CON_LLAVE ) ] [ .TOKEN PU_CANDADO .FLAGS ( CANDADA ) ] ");
+             "[ .TOKEN PU_GANZUA .FLAGS ( CERRADA_CON_LLAVE ) ] [ .TOKEN PU_CANDADO .FLAGS ( CANDADA ) ] "
+             "[ .TOKEN PU_DERRIBO .FLAGS ( CERRADA_CON_LLAVE ) ] ");
     const std::string antes = "  # A pole 150 high on the quay south of the squad";
     const size_t p = t.find(antes);
     if (p == std::string::npos) return {};
@@ -130,5 +132,14 @@ std::string TextoMisionCerrojoDemo() {
              "    .PUNTOMANEJO [ .TIPO PRECONFIGURADO .PUNTOS ( [ .POS ( 14 20 0 ) ] ) ]\n"
              "    .COMPORTAMIENTO ( ComporPuerta [ .ABI HOJA .ANCHO 20 .ALTO 60 .GROSOR 4 .POS_GRAFICO ( 560 80 0 )\n"
              "      .POS [ .ESC PUERTO1 .XYZ ( 540 90 0 ) ] .ANGULO 180 ] ) ]\n");
+    // A third, locked with a key, to break down: the door itself stands 12 east of its leaf's
+    // middle, where a charge at it ends, and leads to the quay west of it.
+    const size_t d = t.find(antes);
+    t.insert(
+        d, "  # A door locked with a key, to be broken down.\n"
+           "  [ .TOKEN PU_DERRIBO .LISTAS ( SELE ) .POS [ .ESC PUERTO1 .XYZ ( 572 170 0 ) ] .ANGULO 0 .BANDO NEUTRAL\n"
+           "    .ZONASELECCION ( )\n"
+           "    .COMPORTAMIENTO ( ComporPuerta [ .ABI HOJA .ANCHO 20 .ALTO 60 .GROSOR 4 .POS_GRAFICO ( 560 160 0 )\n"
+           "      .POS [ .ESC PUERTO1 .XYZ ( 540 170 0 ) ] .ANGULO 180 ] ) ]\n");
     return t;
 }

@@ -36,12 +36,15 @@ std::string Objeto(const std::string& token, const std::string& compor, int peso
 }
 
 // The carried item: in the holder's backpack, on no world list of its own; a thrown one is on the
-// per-tick list, which it keeps when its last unit leaves the hand, so that it flies and lands.
+// per-tick list, which it keeps when its last unit leaves the hand, so that it flies and lands. The
+// wire trap takes no place on the ground, as the one who lays it walks back from where it lies, and
+// is on the per-tick list, which takes a tripped wire down.
 std::string Llevado(const CargaEscuadra& c) {
-    std::string o = Objeto(c.token, c.compor, c.peso, 0, 0, true);
     const std::string compor = c.compor;
+    const bool cable = compor.rfind("ComporTrampaCable", 0) == 0;
+    std::string o = Objeto(c.token, c.compor, c.peso, 0, 0, !cable);
     const bool lanzado = compor.rfind("ComporMolotov", 0) == 0 || compor.rfind("ComporBombaGas", 0) == 0;
-    o.replace(o.find(".LISTAS ( SELE VISI ) "), 22, lanzado ? ".LISTAS ( EJEC ) " : "");
+    o.replace(o.find(".LISTAS ( SELE VISI ) "), 22, lanzado || cable ? ".LISTAS ( EJEC ) " : "");
     return o;
 }
 

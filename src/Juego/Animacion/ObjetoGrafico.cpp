@@ -324,7 +324,10 @@ int ObjetoGrafico::SerializaCampos(int g, StreamGrabacion* s) {
     s->Serializa(g, volumen, 4);
     s->SerializaInt32(g, altura);
     s->SerializaInt32(g, radio);
-    s->SerializaFloat(g, frame);
+    // The frame the animation stands at: an update gives the pose of the frame before it advances.
+    float f = g && modelo ? modelo->canal1.frame : frame;
+    s->SerializaFloat(g, f);
+    if (!g) frame = f;
     s->SerializaInt32(g, numPuntos);
     if (s->HayError()) return 1;
     if (!g) {

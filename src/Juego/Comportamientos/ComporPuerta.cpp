@@ -13,6 +13,7 @@
 #include "Juego/Interacciones/RelacionesBichos.h"
 #include "Juego/Grabacion/SerializaCampos.h"
 #include "Juego/Mundo/Escenario.h"
+#include "Juego/Motores/Motor.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/ObjetosMundo/ZonaPuerta.h"
 #include "Juego/Sonidos/SonidosJuego.h"
@@ -589,7 +590,9 @@ void ComporPuerta::Update() {
                         Acciona(1);
                         if (g) g->Acciona(1);
                     } else if (UsadaEnZona(3, &quien)) {
+                        // A charge: the one running at the door is held and his motor breaks through.
                         bichoRetenido = quien;
+                        if (quien->motor) quien->motor->Congelar(ArgsMotor{});
                     }
                 }
                 break;

@@ -386,8 +386,11 @@ void MotorPeaton::PasoEstado148() {
     if (!PasoAdmisible()) return Abortar();
     AplicaAnguloDestino();
     AplicaPosicionDestino();
-    const int32_t ultimo = dueno->GetFramesAnimacion(GetIdAnimPeaton(ANP_DERRIBAR_PUERTA_T2)) - 1;
-    const int32_t frame = dueno->animador ? int32_t(dueno->animador->GetTiempo()) : ultimo;
+    const int32_t id = GetIdAnimPeaton(ANP_DERRIBAR_PUERTA_T2);
+    const int32_t ultimo = dueno->GetFramesAnimacion(id) - 1;
+    // A burst the animator has already played out and left has reached its last frame too.
+    const Animador* a = dueno->animador;
+    const int32_t frame = a && a->GetEstadoActual() == id ? int32_t(a->GetTiempo()) : ultimo;
     if (frame >= ultimo) {
         SetEstadoReposo();
         estado = ESTADO_HECHO;

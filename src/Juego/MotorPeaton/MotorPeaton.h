@@ -485,6 +485,11 @@ public:
     void PasoEstado130();
     void PasoEstado132();
     void DerribarPuerta();
+    // The door a charge runs at holds the runner: the charge goes on into it.
+    intptr_t Congelar(const ArgsMotor&) override {
+        DerribarPuerta();
+        return 0;
+    }
     // Puts the owner at a point at once: kind 1 standing, 6 diving at rest, 11 crouched, any other on
     // the floor there or, more than 3 above it, dropped from there (state 133, order state 1).
     // With comprueba the place must be free and fit the kind. False when refused.

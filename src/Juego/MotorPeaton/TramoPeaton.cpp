@@ -224,6 +224,10 @@ void MotorPeaton::PasoEstado38() {
     const float dp[2] = {pasoMov.pos[0] - puntoDestino[0], pasoMov.pos[1] - puntoDestino[1]};
     const float dd[2] = {pasoMov.pos[0] - dueno->pos[0], pasoMov.pos[1] - dueno->pos[1]};
     const bool pasado = std::fabs(s - n) > 0.1f && dp[0] * dd[0] + dp[1] * dd[1] >= 0;
+    if (CargaContraPuerta(n, pasado)) {
+        AplicaPosicionDestino();
+        return;
+    }
     if (n < 4 || pasado) {
         if (puntosCamino.size() < 2) {
             if (!PasoFinalTramo(pasado)) return Abortar();

@@ -212,7 +212,11 @@ TEST_F(ObjetoGraficoEscena, UnaCargaLoReconstruyeEnLaEscena) {
     const float xy[8] = {0, 0, 10, 0, 10, 10, 0, 10};
     ASSERT_EQ(o.SetPoligono(4, xy, 40), 0);
     for (int i = 0; i < 4; i++) o.Actualiza();
+    const float frameVivo = o.GetModelo()->canal1.frame;
     const std::vector<uint8_t> b = Graba(o);
+    // The saving run goes on as the loaded one will.
+    o.Actualiza();
+    const float siguienteVivo = o.frame;
     o.Libera();
     ASSERT_EQ(EnEscena(), 0u);
 
@@ -230,8 +234,12 @@ TEST_F(ObjetoGraficoEscena, UnaCargaLoReconstruyeEnLaEscena) {
     EXPECT_EQ(e->angulo, 0x20000000u);
     EXPECT_EQ(e->lucesVista[7], 0xFFu);
     EXPECT_EQ(e->volumen.numVertices, 4);
-    EXPECT_EQ(l.GetModelo()->canal1.frame, 3.0f);
+    // The loaded model stands where the saved one stood, and its next update shows the same frame.
+    EXPECT_EQ(frameVivo, 4.0f);
+    EXPECT_EQ(l.GetModelo()->canal1.frame, frameVivo);
     EXPECT_EQ(Graba(l), b);
+    l.Actualiza();
+    EXPECT_EQ(l.frame, siguienteVivo);
     l.Libera();
 
     // A model that is no longer there fails the load, naming the object.

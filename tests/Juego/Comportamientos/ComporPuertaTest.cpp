@@ -12,6 +12,7 @@
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Geometria/TablaSectores.h"
 #include "Juego/Interacciones/RelacionesBichos.h"
+#include "Juego/Motores/Motor.h"
 #include "Juego/Registros/RegistrosClases.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Sonidos/GestorSndFis.h"
@@ -297,6 +298,52 @@ TEST_F(Puerta, DerribadaNoGiraPeroLaAlarmaSigueContando) {
     Usa(puerta);
     for (int t = 0; t < 20; t++) Paso(*compor);
     EXPECT_EQ(compor->GetEstado(), ComporPuerta::DERRIBADA);
+}
+
+namespace {
+
+// Counts the door's calls to hold a charging man.
+class MotorCarga : public Motor {
+public:
+    intptr_t Congelar(const ArgsMotor&) override { return ++cargas; }
+    int cargas = 0;
+};
+
+} // namespace
+
+TEST_F(Puerta, RetieneAlQueLaCargaYLaDerribaAlTickSiguiente) {
+    compor = Crea(puerta, kSimple);
+    MotorCarga motor;
+    comando.motor = &motor;
+    comando.objetoEnUso = &puerta;
+    comando.valorObjetoEnUso = 3;
+    // At rest the door does not open for a charge: it holds the man and his motor charges.
+    Paso(*compor);
+    EXPECT_EQ(compor->GetEstado(), ComporPuerta::REPOSO);
+    EXPECT_EQ(motor.cargas, 1);
+    // The knock-down while he is held waits for the door's next tick.
+    compor->Mensaje(ComporPuerta::EV_DERRIBAR, 0);
+    EXPECT_EQ(compor->GetEstado(), ComporPuerta::REPOSO);
+    Paso(*compor);
+    EXPECT_EQ(compor->GetEstado(), ComporPuerta::DERRIBADA);
+    EXPECT_TRUE(compor->GetDatos().derribada);
+    // One using it another way, or out of its zone, is not held.
+    for (const auto& [uso, x] : {std::pair{1u, 110.0f}, std::pair{3u, 500.0f}}) {
+        otra = Crea(gemela, kSimple);
+        comando.objetoEnUso = &gemela;
+        comando.valorObjetoEnUso = uso;
+        comando.pos[0] = x + 40;
+        motor.cargas = 0;
+        Paso(*otra);
+        EXPECT_EQ(motor.cargas, 0) << uso << " " << x;
+        otra->QuitaBicho();
+        gemela.compor = nullptr;
+        RegistroVolumenes::Destruye(gemela.zonaSeleccion);
+        gemela.zonaSeleccion = nullptr;
+        otra.reset();
+    }
+    comando.motor = nullptr;
+    comando.objetoEnUso = nullptr;
 }
 
 TEST_F(Puerta, SinTablaDeParametrosNoHayAlarma) {

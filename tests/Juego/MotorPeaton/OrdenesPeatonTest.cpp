@@ -582,3 +582,17 @@ TEST_F(OrdenesPeaton, HacerSitioTerminaTresTicksDespuesDelUltimoVecino) {
     EXPECT_EQ(m.estadoPeaton, 0);
     otro.motor = nullptr;
 }
+
+TEST_F(OrdenesPeaton, LaPuertaQueRetieneAlQueCargaLeArmaLaCarga) {
+    // The door holding a charging man asks his motor for the charge: once, with the first burst
+    // animation; a charge already armed is left as it is.
+    m.cargaPuerta = 0;
+    m.peticionAnim.anim = -1;
+    static_cast<Motor&>(m).Congelar(ArgsMotor{});
+    EXPECT_EQ(m.cargaPuerta, 1);
+    EXPECT_EQ(m.peticionAnim.anim, GetIdAnimPeaton(ANP_DERRIBAR_PUERTA_T1));
+    m.peticionAnim.anim = -1;
+    static_cast<Motor&>(m).Congelar(ArgsMotor{});
+    EXPECT_EQ(m.cargaPuerta, 1);
+    EXPECT_EQ(m.peticionAnim.anim, -1);
+}
