@@ -151,8 +151,9 @@ TEST(CuartelLinea, LaLinternaDescubreAlComandoQueLaOscuridadEsconde) {
 }
 
 // The soldier west of the gun sees the bottle before him, walks to it (action 36, 123), waits at
-// it (124) and picks it up (125); at the end of his idle countdown he drinks it (126), is drunk
-// (mode 18) for 150 ticks and goes back to his routine; the bottle is gone.
+// it (124) and picks it up (125, the bottle taken at the pick-up's mark, 7 ticks in); at the end of
+// his idle countdown he drinks it (126), is drunk (mode 18) for 150 ticks and goes back to his
+// routine; the bottle is gone.
 TEST(CuartelLinea, ElSoldadoRecogeLaBotellaYSeLaBebe) {
     DirTemporal dir;
     std::map<std::string, std::string> entorno;
@@ -165,11 +166,11 @@ TEST(CuartelLinea, ElSoldadoRecogeLaBotellaYSeLaBebe) {
     const struct {
         const char* estado;
         const char* tick;
-    } fases[] = {{"2 36 123", "2"}, {"2 36 124", "20"}, {"2 36 125", "70"}, {"2 36 126", "371"}, {"18 36 126", "372"}};
+    } fases[] = {{"2 36 123", "2"}, {"2 36 124", "20"}, {"2 36 125", "70"}, {"2 36 126", "377"}, {"18 36 126", "378"}};
     for (const auto& f : fases)
         EXPECT_EQ(Ticks(t, "BEBEDOR_CUARTEL", f.estado), std::vector<std::string>{f.tick}) << f.estado;
-    EXPECT_NE(t.find("\n371 VOZ BEBEDOR_CUARTEL AL15\n"), std::string::npos);
-    EXPECT_EQ(Ticks(t, "BEBEDOR_CUARTEL", "8 36 126"), std::vector<std::string>{"523"});
+    EXPECT_NE(t.find("\n377 VOZ BEBEDOR_CUARTEL AL15\n"), std::string::npos);
+    EXPECT_EQ(Ticks(t, "BEBEDOR_CUARTEL", "8 36 126"), std::vector<std::string>{"529"});
     EXPECT_EQ(LeeFichero(dir / "e.txt").find("BOTELLA_CUARTEL"), std::string::npos);
 
     MismosBytes(dir, entorno, "CUARTEL", "v.ord", 200, 600);

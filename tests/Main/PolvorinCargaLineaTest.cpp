@@ -82,7 +82,7 @@ TEST(PolvorinCargaLinea, ElUltimoDeLaPilaAterriza) {
 }
 
 // Gassed at the easy level at tick 73, the two soldiers stay down while the cloud lasts and the
-// lying still after it; they get up and attack CONDUCTOR, in sight, at ticks 1695 and 1704.
+// lying still after it; they get up (14 ticks) and attack CONDUCTOR, in sight, at ticks 1727 and 1736.
 TEST(PolvorinCargaLinea, LosGaseadosSeLevantan) {
     DirTemporal dir;
     std::map<std::string, std::string> entorno;
@@ -91,7 +91,7 @@ TEST(PolvorinCargaLinea, LosGaseadosSeLevantan) {
     ASSERT_EQ(EjecutaPolvorinCarga(dir, entorno, {"-Warp", "POLVORIN", "-Ticks", "1800", "-TrazaMision", "m.txt"}), 0);
     const std::string mision = LeeFichero(dir / "m.txt");
     for (const auto& [soldado, tick] :
-         std::vector<std::pair<std::string, std::string>>{{"SOLDADO_ATONTAR", "1695"}, {"SOLDADO_BOMBA", "1704"}}) {
+         std::vector<std::pair<std::string, std::string>>{{"SOLDADO_ATONTAR", "1727"}, {"SOLDADO_BOMBA", "1736"}}) {
         // "TICK MODE" at each change of mode.
         std::vector<std::string> modos;
         std::string ultimo;

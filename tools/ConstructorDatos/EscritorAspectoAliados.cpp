@@ -91,8 +91,9 @@ DescripcionFigura CaraAliado(const AspectoAliado& a) {
 
 int PasoFigurasAliados(const std::string& dir) {
     const std::string carpeta = dir + "/DATA/ANIMS/";
-    std::string humano, aspectosCara;
-    if (!LeeTexto(carpeta + "HUMANO.ANI", humano) || !LeeTexto(carpeta + "CARA.FAC", aspectosCara)) return 1;
+    const std::string humano = TextoRepresentacion(RepresentacionHumanoDemo());
+    std::string aspectosCara;
+    if (!LeeTexto(carpeta + "CARA.FAC", aspectosCara)) return 1;
     for (const AspectoAliado& a : kAliados) {
         const std::string nombre = a.nombre;
         std::string texto = humano;

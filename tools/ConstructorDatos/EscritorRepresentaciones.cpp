@@ -292,8 +292,21 @@ ListaSecuencias MacroCuadrupedo() {
     return {"CUADRUPEDO", {".SEC ANDAR .CICLICA 1", ".SEC CORRER .CICLICA 1", ".SEC NADAR .CICLICA 1 .CHAPOTEO 1"}};
 }
 
-int EscribeRepresentaciones(const std::string& dir) {
-    const std::string carpeta = dir + "/DATA/ANIMS/";
+// The soldier's own states over the human figure: the look at a body, the pick-up (the item is
+// taken at its mark), the freeing of a tied comrade, and the stun's fall, lying still and waking.
+const std::pair<const char*, uint32_t> kEstadosSoldado[] = {{"MIRAR_MUERTO", 30},   {"COGER", 14},
+                                                            {"LIBERAR", 20},        {"CAER_ATONTADO", 12},
+                                                            {"ESTAR_ATONTADO", 20}, {"DESPERTAR_DE_ATONTADO", 14}};
+
+std::string SecuenciaSoldado(const std::string& n) {
+    if (n == "ESTAR_ATONTADO") return ".SEC " + n + " .CICLICA 1";
+    if (n == "COGER") return ".SEC " + n + " .PONERYOLVIDAR 1 .MARCAS_TIEMPO ( [ .NOMBRE COGE .POS 7 ] )";
+    return ".SEC " + n + " .PONERYOLVIDAR 1";
+}
+
+} // namespace
+
+DescripcionRepresentacion RepresentacionHumanoDemo() {
     DescripcionRepresentacion humano;
     humano.figraf = "HUMANO.ABI";
     humano.filtro = "SOLDADO";
@@ -500,6 +513,17 @@ int EscribeRepresentaciones(const std::string& dir) {
         if (n == "FACHADA_PEGARSE_POR_ARRIBA") s += " .MARCAS_TIEMPO ( [ .NOMBRE ACABA_FCHD_TXIKI .POS 7 ] )";
         secuencias.secuencias.push_back(s);
     }
+    return humano;
+}
+
+namespace {
+
+int EscribeRepresentaciones(const std::string& dir) {
+    const std::string carpeta = dir + "/DATA/ANIMS/";
+    const DescripcionRepresentacion humano = RepresentacionHumanoDemo();
+    // The soldiers wear the human figure with their own states added.
+    DescripcionRepresentacion soldado = humano;
+    for (const auto& estado : kEstadosSoldado) soldado.listas[0].secuencias.push_back(SecuenciaSoldado(estado.first));
     DescripcionRepresentacion camion;
     camion.figraf = "CAMION.ABI";
     camion.filtro = "L3000";
@@ -570,7 +594,7 @@ int EscribeRepresentaciones(const std::string& dir) {
     DescripcionRepresentacion nino = humano;
     // The grenadier's own figure: the human sequences (his throws standing and lying among them)
     // over a model of his own.
-    DescripcionRepresentacion granadero = humano;
+    DescripcionRepresentacion granadero = soldado;
     granadero.figraf = "ALEGRA.ABI";
     // A burning character keeps the human figure; a body left as remains becomes a sack.
     DescripcionRepresentacion quemado = humano;
@@ -588,7 +612,7 @@ int EscribeRepresentaciones(const std::string& dir) {
     paredRota.figraf = "PARED_ROTA.ABI";
     paredRota.listas.push_back({"", {".SEC QUIETO .CICLICA 1"}});
     const std::pair<const char*, const DescripcionRepresentacion*> ficheros[] = {
-        {"HUMANO.ANI", &humano},
+        {"HUMANO.ANI", &soldado},
         {"CAMION.ANI", &camion},
         {"PERRO.ANI", &perro},
         {"LOBO.ANI", &lobo},
@@ -611,8 +635,8 @@ int EscribeRepresentaciones(const std::string& dir) {
         {"SACOQUEMADO.ANI", &saco},
         {"PARED_ROTA.ANI", &paredRota},
         // The patrol's sergeant and soldiers wear the human figure.
-        {"ALECABO.ANI", &humano},
-        {"ALEMET.ANI", &humano},
+        {"ALECABO.ANI", &soldado},
+        {"ALEMET.ANI", &soldado},
         // An undressed soldier, of either voice, keeps the human figure.
         {"DESNUDO.ANI", &humano},
         {"DESNUDOJAPO.ANI", &humano},
@@ -637,6 +661,8 @@ int EscribeRepresentaciones(const std::string& dir) {
 
     // The model files the representations name, with an animation for each of their states.
     const DescripcionFigura figuraHumano = FiguraHumanoDemo();
+    DescripcionFigura figuraSoldado = figuraHumano;
+    for (const auto& [nombre, frames] : kEstadosSoldado) figuraSoldado.animaciones.push_back({nombre, frames});
     using Pieza = DescripcionFigura::Pieza;
     // A truck 92 long and 34 wide facing +x: a canvas-covered bed, the cab ahead of it, the frame
     // under both and six wheels (the middle pair on Rueda1 and Rueda2).
@@ -743,12 +769,12 @@ int EscribeRepresentaciones(const std::string& dir) {
                                       {{"ATACAR_EN_TIERRA", 30}, {"ATACAR_NADANDO", 30}, {"ATACAR_BUCEANDO", 30}});
     const std::pair<const char*, const DescripcionFigura*> modelos[] = {
         {"PINGUINO.ABI", &figuraAnimal},       {"MORSA.ABI", &figuraMordedor},  {"COCODRILO.ABI", &figuraMordedor},
-        {"HUMANO.ABI", &figuraHumano},         {"CAMION.ABI", &figuraCamion},   {"PERRO.ABI", &figuraAnimal},
+        {"HUMANO.ABI", &figuraSoldado},        {"CAMION.ABI", &figuraCamion},   {"PERRO.ABI", &figuraAnimal},
         {"LOBO.ABI", &figuraAnimal},           {"JEEP.ABI", &figuraJeep},       {"BOTE.ABI", &figuraBote},
         {"TANQUE.ABI", &figuraTanque},         {"SACO.ABI", &figuraSaco},       {"LANCHA.ABI", &figuraLancha},
         {"PATRULLERA.ABI", &figuraPatrullera}, {"BARCAZA.ABI", &figuraBarcaza}, {"ASCENSOR.ABI", &figuraAscensor},
         {"ASIENTO.ABI", &figuraAsiento},       {"CANION.ABI", &figuraCanion},   {"AVION.ABI", &figuraAvion},
-        {"PARED_ROTA.ABI", &figuraParedRota},  {"ALEGRA.ABI", &figuraHumano},   {"CHUSMA.ABI", &figuraChusma},
+        {"PARED_ROTA.ABI", &figuraParedRota},  {"ALEGRA.ABI", &figuraSoldado},  {"CHUSMA.ABI", &figuraChusma},
         {"PARAPETO.ABI", &figuraParapeto}};
     for (const auto& [nombre, figura] : modelos) {
         const std::vector<uint8_t> b = EscribeModelo(ModeloFigura(*figura));

@@ -30,8 +30,11 @@ struct DescripcionRepresentacion {
 
 std::string TextoRepresentacion(const DescripcionRepresentacion& d);
 
-// The demo's human model, written as HUMANO.ABI.
+// The demo's human model; HUMANO.ABI adds the soldier's states.
 DescripcionFigura FiguraHumanoDemo();
+
+// The demo's human representation, the squad's figures' own; HUMANO.ANI adds the soldier's states.
+DescripcionRepresentacion RepresentacionHumanoDemo();
 
 // The demo's representations below DIR/DATA/ANIMS; 0 on success.
 int EscribeRepresentacionesDemo(const std::string& dir);

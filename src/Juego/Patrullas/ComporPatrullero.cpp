@@ -149,6 +149,7 @@ int ComporPatrullero::Equipa(EntePatrulla* p, bool nuevo) {
         bicho->hablaAL = datos.japones ? 0 : 1;
         bicho->hablaJP = datos.japones ? 1 : 0;
         bicho->codigoAyuda = datos.codigoTexto;
+        bicho->rango = datos.rango;
         if (datos.ss) {
             bicho->flagsVisibilidad |= 0x2;
             bicho->flagsMarcha |= 0x1;

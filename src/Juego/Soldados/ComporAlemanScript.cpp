@@ -603,6 +603,7 @@ int ComporAlemanScript::Attach(Bicho* b) {
             b->flagsVisibilidad |= 0x1;
         }
         sinVozDeImpacto = datosArma.sinVozDeImpacto;
+        b->rango = datosArma.rango;
     }
 
     posInicial = PosMundo{b->pos[0], b->pos[1], b->pos[2], b->poligono};

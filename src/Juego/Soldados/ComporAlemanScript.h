@@ -183,6 +183,8 @@ public:
     void EjecutaCambioPendiente();
     void EntraAccion(int32_t nuevaAccion, int32_t nuevaFase);
     void EntraPorDefecto(int32_t tipo);
+    // A soldier his script seated gets up, and the script moves on to its next instruction.
+    void DejaAsientoScript();
     // Moves the running action to a phase and applies its row of the phase table.
     void SetFase(int32_t nuevaFase);
     bool SalAccion(uint32_t opciones);

@@ -57,6 +57,7 @@ DatosAlambrada* ComporAlemanScript::DatosDeAlambrada(Bicho* valla) {
 }
 
 void ComporAlemanScript::EntraModoInvasionBase(int32_t tipo, int32_t nuevaFase) {
+    DejaAsientoScript();
     tipoInvasion = tipo;
     faseInvasion = nuevaFase;
     modo = MSA_INVASION;

@@ -3,6 +3,7 @@
 #include "Juego/Animacion/TablasAnimacion.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/EstadoLogico.h"
+#include "Juego/Bichos/InteraccionBicho.h"
 #include "Juego/Bichos/Referenciable.h"
 #include "Juego/Disparo/Disparador.h"
 #include "Juego/Mision/Mision.h"
@@ -408,7 +409,14 @@ void ComporAlemanScript::EjecutaCambioPendiente() {
     }
 }
 
+void ComporAlemanScript::DejaAsientoScript() {
+    if (!(flags & kFlagSentadoPorScript)) return;
+    if (bicho && bicho->dentroDe && bicho->interaccion) bicho->interaccion->SetModo(1, true);
+    if (ScriptValido() && !script->terminado) script->Run();
+}
+
 void ComporAlemanScript::EntraAccion(int32_t nuevaAccion, int32_t nuevaFase) {
+    DejaAsientoScript();
     fase = nuevaFase;
     accion = nuevaAccion;
     modo = MSA_ACCION;
@@ -417,6 +425,7 @@ void ComporAlemanScript::EntraAccion(int32_t nuevaAccion, int32_t nuevaFase) {
 }
 
 void ComporAlemanScript::EntraPorDefecto(int32_t tipo) {
+    DejaAsientoScript();
     modo = MSA_POR_DEFECTO;
     tipoPorDefecto = tipo;
     if (sentidos) sentidos->EnableAllEstimulos();

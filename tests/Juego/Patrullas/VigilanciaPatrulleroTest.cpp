@@ -501,6 +501,9 @@ TEST_F(VigilanciaPatrullero, ElSoldadoVaEquipadoDesdeSuFigura) {
     Bicho* b = sargento->GetBicho();
     EXPECT_EQ(b->codigoAyuda, uint32_t('J') << 24 | uint32_t('E') << 16 | uint32_t('P') << 8 | uint32_t('A'));
     EXPECT_TRUE(b->hablaAL);
+    // The corporal's figure gives the sergeant his rank, the others' the soldier's.
+    EXPECT_EQ(b->rango, 2);
+    EXPECT_EQ(objetivo->rango, 1);
     ASSERT_NE(sargento->GetDisparador(), nullptr);
     ASSERT_NE(sargento->GetMuerte(), nullptr);
     ASSERT_NE(sargento->GetReproductorAnim(), nullptr);

@@ -223,13 +223,24 @@ TEST_F(Soldado, SinArmaQueDarSeQuedaSinArmaYConVozAlemana) {
     EXPECT_EQ(s.GetBicho(), nullptr);
 }
 
-TEST_F(Soldado, LaAyudaSaleDelModeloSinTooltip) {
-    ASSERT_EQ(Carga("[ .ANIMACION \"alecabo.ani\" ]"), 0);
-    Bicho b{"SOLDADO3"};
-    ASSERT_EQ(s.Attach(&b), 0);
-    s.PostInit();
-    EXPECT_EQ(b.codigoAyuda, Codigo4("RCAB"));
-    s.Detach();
+TEST_F(Soldado, LaAyudaYElRangoSalenDelModelo) {
+    // The model row gives the help code and the rank; a model in no table leaves the rank alone.
+    struct Caso {
+        const char* animacion;
+        int32_t rango;
+    } casos[] = {{"alecabo.ani", 2}, {"aleofi.ani", 3}, {"Desnudo.ani", 0}, {"NoExiste.ani", 7}};
+    for (const Caso& c : casos) {
+        ASSERT_EQ(Carga(("[ .ANIMACION \"" + std::string(c.animacion) + "\" ]").c_str()), 0);
+        Bicho b{"SOLDADO3"};
+        b.rango = 7;
+        ASSERT_EQ(s.Attach(&b), 0);
+        EXPECT_EQ(b.rango, c.rango) << c.animacion;
+        s.PostInit();
+        if (c.rango == 2) {
+            EXPECT_EQ(b.codigoAyuda, Codigo4("RCAB"));
+        }
+        s.Detach();
+    }
 }
 
 TEST_F(Soldado, UnFantasmaSoloCuentaSusTemporizadores) {

@@ -445,6 +445,32 @@ TEST_F(ScriptSoldado, EntraEnElHabitaculoYSigueSentadoPorScript) {
     EXPECT_EQ(Codigo(), '$') << "a missing compartment is skipped";
 }
 
+// A soldier his script seated moves his script on to its next statement, without running it, when an
+// action or his routine starts; one not seated leaves the script where it is.
+TEST_F(ScriptSoldado, UnaAccionLevantaAlSentadoPorScript) {
+    Bicho camion{"CAMION9"};
+    for (const bool sentado : {true, false}) {
+        for (const bool rutina : {false, true}) {
+            s.flags &= ~0x2000000u;
+            s.EntraPorDefecto(0);
+            Lanza("! ESPERAR_TIEMPO 5 ! ESPERAR_TIEMPO 6 ! ESPERAR_TIEMPO 7 ! ESPERAR_INFINITO");
+            b.dentroDe = &camion;
+            s.IniciaEntraEnHabitaculo(&camion);
+            b.dentroDe = nullptr;
+            ASSERT_TRUE(s.flags & 0x2000000u);
+            if (!sentado) s.flags &= ~0x2000000u;
+            const int32_t antes = s.script->sentencia, instruccion = s.instruccion;
+            if (rutina)
+                s.EntraPorDefecto(0);
+            else
+                s.EntraAccion(42, 0);
+            EXPECT_EQ(s.script->sentencia, sentado ? antes + 1 : antes) << sentado << rutina;
+            EXPECT_EQ(s.modo, rutina ? CAS::MSA_POR_DEFECTO : CAS::MSA_ACCION);
+            EXPECT_EQ(s.instruccion, instruccion) << "the next statement does not run";
+        }
+    }
+}
+
 // Every animation lasts one frame here: the take-out ends on the first tick, the look loops, and the
 // put-away of a watch of T ticks starts on tick T + 2; the script goes on when it is over.
 TEST_F(ScriptSoldado, LaVigiaConPrismaticosLosGuardaEnElTickTMasDos) {
