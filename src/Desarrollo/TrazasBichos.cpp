@@ -6,6 +6,8 @@
 #include "Desarrollo/ManejadoresTrazas.h"
 #include "Juego/Bichos/Dummy.h"
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/ContenidoBicho.h"
+#include "Juego/Bichos/Habitaculo.h"
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Comportamientos/ComporPuerta.h"
 #include "Juego/Comportamientos/ComporVentana.h"
@@ -74,12 +76,36 @@ int32_t ActualizaClaseTokensTraza(int32_t& opciones) {
 int32_t GetClaseTokensTraza() { return g_ClaseTokensTraza; }
 void SetClaseTokensTraza(int32_t clase) { g_ClaseTokensTraza = clase; }
 
-void TrazaTokensBichos(int32_t, GEAreaDibujo& area, Visor& visor, int32_t id) {
-    const int32_t clase = ActualizaClaseTokensTraza(OpcionesTrazasVisor[id]);
-    CamaraTraza c;
-    if (!g_Mundo || !GetCamaraTraza(visor, c)) return;
-    const uint16_t amarillo = area.GetColor(255, 255, 0);
-    for (IteradorLista<Bicho*> it(g_Mundo->bichos.miembros); !it.IsFin(); it.Next()) {
+namespace {
+
+// The contents (pink) and compartment occupants (green) a character holds, a line each 12 pixels
+// lower, 10 pixels further right per level, each followed by what it holds in turn.
+void ListaContenidosTraza(GEAreaDibujo& area, const Bicho& b, int32_t x, int32_t& y, int32_t nivel, uint16_t rosa,
+                          uint16_t verde) {
+    auto linea = [&](const Bicho* h, uint16_t color) {
+        if (!h) return;
+        y += 12;
+        const char* nombre = h->GetNombreToken();
+        area.PrintfSistema(x + 10 * nivel, y, color, 0, "%s", nombre ? nombre : "");
+        ListaContenidosTraza(area, *h, x, y, nivel + 1, rosa, verde);
+    };
+    if (b.contenido)
+        for (IteradorLista<EntradaContenido*> it(
+                 const_cast<ListaEnlazada<EntradaContenido*>&>(b.contenido->GetLista()));
+             !it.IsFin(); it.Next())
+            if (it.Get()) linea(it.Get()->bicho, rosa);
+    if (b.habitaculo && b.habitaculo->cargado)
+        for (const auto& o : b.habitaculo->ocupantes)
+            if (o) linea(o->bicho, verde);
+}
+
+} // namespace
+
+void DibujaTokensBichosTraza(GEAreaDibujo& area, const CamaraTraza& c, const Mundo& mundo, int32_t clase,
+                             int32_t opciones) {
+    const uint16_t amarillo = area.GetColor(255, 255, 0), rosa = area.GetColor(255, 0, 128),
+                   verde = area.GetColor(0, 255, 0);
+    for (IteradorLista<Bicho*> it(const_cast<Mundo&>(mundo).bichos.miembros); !it.IsFin(); it.Next()) {
         const Bicho* b = it.Get();
         // Characters held by another (contents, passengers, hidden occupants) are not shown.
         if (!b || b->escenario != c.escenario || b->contenedor || b->portador) continue;
@@ -87,8 +113,18 @@ void TrazaTokensBichos(int32_t, GEAreaDibujo& area, Visor& visor, int32_t id) {
         const char* nombre = b->GetNombreToken();
         if (!nombre) continue;
         const Vec2 q = ProyectaPuntoPantalla(c, Vec3{b->pos[0], b->pos[1], b->pos[2]});
-        area.PrintfSistema(EnteroPixelBichos(q.x), EnteroPixelBichos(q.y), amarillo, 0, "%s", nombre);
+        const int32_t x = EnteroPixelBichos(q.x);
+        int32_t y = EnteroPixelBichos(q.y);
+        area.PrintfSistema(x, y, amarillo, 0, "%s", nombre);
+        if (opciones & 0x10) ListaContenidosTraza(area, *b, x, y, 1, rosa, verde);
     }
+    // Entes have no position of their own: with option 5 there is none of theirs to place.
+}
+
+void TrazaTokensBichos(int32_t, GEAreaDibujo& area, Visor& visor, int32_t id) {
+    const int32_t clase = ActualizaClaseTokensTraza(OpcionesTrazasVisor[id]);
+    CamaraTraza c;
+    if (g_Mundo && GetCamaraTraza(visor, c)) DibujaTokensBichosTraza(area, c, *g_Mundo, clase, OpcionesTrazasVisor[id]);
 }
 
 bool GetPuntoVentanaPuertaTraza(const Bicho& b, Vec3& punto, int32_t& escenario) {

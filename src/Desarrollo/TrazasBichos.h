@@ -40,6 +40,11 @@ void DibujaListaBichosTraza(GEAreaDibujo& area, const CamaraTraza& c, const List
                             uint16_t color);
 void TrazaListaBichos(int32_t valor, GEAreaDibujo& area, Visor& visor, int32_t id);
 
+// V22: the names of the scenario's characters of the class that no other holds, in yellow; with
+// option 5 (bit 4) below each what it holds, contents in pink and compartment occupants in green.
+void DibujaTokensBichosTraza(GEAreaDibujo& area, const CamaraTraza& c, const Mundo& mundo, int32_t clase,
+                             int32_t opciones);
+
 // V10: every character of the scenario not held in another's contents, in its trace type's colour,
 // with its trace subtype's colour on the volume's top.
 void DibujaBichosGeneralTraza(GEAreaDibujo& area, const CamaraTraza& c, const Mundo& mundo);

@@ -5,7 +5,9 @@
 #include "Desarrollo/TrazasBichos.h"
 
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/ContenidoBicho.h"
 #include "Juego/Bichos/Dummy.h"
+#include "Juego/Bichos/Habitaculo.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/RejillaBichos.h"
 #include "Juego/Geometria/Sector.h"
@@ -113,6 +115,51 @@ TEST_F(TrazasBichosMundoTest, GeneralEnElColorDeSuTipoYSinContenidos) {
     EXPECT_EQ(Colores(244, 257), (std::set<uint16_t>{0, 0xFFFF}));
     EXPECT_EQ(Colores(270, 400), (std::set<uint16_t>{0}));
     d.volumen = nullptr;
+    VaciaBichos(mundo_);
+}
+
+TEST_F(TrazasBichosMundoTest, TokensConSusContenidosYOcupantes) {
+    // A, of a living type at (100, 100), holds a bag that holds a pistol, and carries a pilot in its
+    // compartment; the bag is in the world too, but held.
+    Bicho bolsa{"BOLSA"}, pistola{"PISTOLA"}, piloto{"PILOTO"};
+    a_.tipo = 8;
+    ContenidoBicho deA, deBolsa;
+    deA.Init(&a_), deBolsa.Init(&bolsa);
+    a_.contenido = &deA, bolsa.contenido = &deBolsa;
+    ASSERT_EQ(deA.AddEntrada(new EntradaContenido{&bolsa, 0, 0}), 0);
+    ASSERT_EQ(deBolsa.AddEntrada(new EntradaContenido{&pistola, 0, 0}), 0);
+    Habitaculo h;
+    h.cargado = 1;
+    h.ocupantes.push_back(std::make_unique<OcupanteHabitaculo>());
+    h.ocupantes.back()->bicho = &piloto;
+    a_.habitaculo = &h;
+    RegistraBichos(mundo_, {&a_, &bolsa});
+    const uint16_t amarillo = area_.GetColor(255, 255, 0), rosa = area_.GetColor(255, 0, 128),
+                   verde = area_.GetColor(0, 255, 0);
+    struct Caso {
+        int32_t clase, opciones;
+        bool nombre, contenidos;
+    } casos[] = {{1, 0, true, false}, {1, 0x10, true, true}, {1, 0x1F, true, true}, {2, 0x10, false, false}};
+    for (const Caso& k : casos) {
+        lienzo_.Llena(0);
+        DibujaTokensBichosTraza(area_, CamaraCenitalTrazas(), mundo_, k.clase, k.opciones);
+        EXPECT_EQ(Colores(100, 140, 100, 112).count(amarillo) > 0, k.nombre) << k.opciones;
+        // The bag one line down and a level in, the pistol a line further and a level deeper, the
+        // pilot below them a level in.
+        EXPECT_EQ(Colores(110, 140, 112, 124).count(rosa) > 0, k.contenidos) << k.opciones;
+        EXPECT_EQ(Colores(100, 110, 112, 124).count(rosa), 0u) << k.opciones;
+        EXPECT_EQ(Colores(120, 150, 124, 136).count(rosa) > 0, k.contenidos) << k.opciones;
+        EXPECT_EQ(Colores(100, 120, 124, 136).count(rosa), 0u) << k.opciones;
+        EXPECT_EQ(Colores(110, 140, 136, 148).count(verde) > 0, k.contenidos) << k.opciones;
+        // Nothing else is drawn: the held bag has no name of its own on the world's walk.
+        std::set<uint16_t> todos{0, amarillo, rosa, verde};
+        for (uint16_t c : Colores(0, 400)) EXPECT_TRUE(todos.count(c)) << c;
+        EXPECT_EQ(Colores(0, 100), (std::set<uint16_t>{0})) << k.opciones;
+    }
+    h.ocupantes.clear();
+    h.cargado = 0;
+    a_.habitaculo = nullptr, a_.contenido = nullptr, bolsa.contenido = nullptr;
+    a_.tipo = 0;
     VaciaBichos(mundo_);
 }
 

@@ -57,6 +57,36 @@ TEST(TrazasCapturaLinea, ZonasDeChoqueDePeatonesSobreLaVista) {
     EXPECT_EQ(antes, 0);
 }
 
+// V22 on (the panel's box 1051) with its option 5 (Ctrl+Alt+5 at tick 25): below the names of
+// COMANDO and SOLDADO01 their contents, in pink; the captures after 40 ticks differ from the run
+// without the option only there, and the run without it has none of that colour.
+TEST(TrazasCapturaLinea, ContenidosBajoLosNombresDeLosBichos) {
+    DirTemporal dir;
+    std::map<std::string, std::string> entorno;
+    ASSERT_TRUE(PreparaJuego(dir, entorno));
+    std::vector<uint32_t> capturas[2];
+    for (int i = 0; i < 2; i++) {
+        const std::string guion = "t" + std::to_string(i) + ".txt", bmp = "t" + std::to_string(i) + ".bmp";
+        ASSERT_TRUE(EscribeFichero(dir / guion, GuionPanel("1051") + (i ? "TICK 25\nTECLA 5 CTRL+ALT\n" : "")));
+        const ResultadoProceso r =
+            EjecutaProceso(KSTV_BINARIO, {"-Warp", "PUERTO", "-Entrada", guion, "-Ticks", "40", "-Captura", bmp},
+                           dir.Ruta(), entorno, 0, 15, 300);
+        ASSERT_EQ(r.codigo, 0) << r.salida;
+        capturas[i] = PixelsCapturaBmp(LeeFichero(dir / bmp), 640, 480);
+        ASSERT_EQ(capturas[i].size(), size_t(640 * 480)) << i;
+    }
+    int32_t distintos = 0, rosas = 0, antes = 0;
+    for (size_t k = 0; k < capturas[0].size(); k++) {
+        antes += CercaDe(capturas[0][k], 255, 0, 128);
+        if (capturas[0][k] == capturas[1][k]) continue;
+        distintos++;
+        rosas += CercaDe(capturas[1][k], 255, 0, 128);
+    }
+    EXPECT_GT(distintos, 300);
+    EXPECT_EQ(rosas, distintos);
+    EXPECT_EQ(antes, 0);
+}
+
 // The screen pages no panel box names, switched on in developer mode by Shift+Alt+F1 to F11: the
 // difficulty page (S12, Shift+Alt+F8) writes its line in white at 10 50 and the scenarios page
 // (S15, Shift+Alt+F11) its "Cargados en memoria:" in red at 200 20, where the run without the key
