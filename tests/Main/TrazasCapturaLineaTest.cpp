@@ -58,8 +58,8 @@ TEST(TrazasCapturaLinea, ZonasDeChoqueDePeatonesSobreLaVista) {
 }
 
 // V22 on (the panel's box 1051) with its option 5 (Ctrl+Alt+5 at tick 25): below the names of
-// COMANDO and SOLDADO01 their contents, in pink; the captures after 40 ticks differ from the run
-// without the option only there, and the run without it has none of that colour.
+// COMANDO and SOLDADO01 their contents, in pink letters shadowed in black; the captures after 40
+// ticks differ from the run without the option only by those, and the run without it has no pink.
 TEST(TrazasCapturaLinea, ContenidosBajoLosNombresDeLosBichos) {
     DirTemporal dir;
     std::map<std::string, std::string> entorno;
@@ -75,15 +75,17 @@ TEST(TrazasCapturaLinea, ContenidosBajoLosNombresDeLosBichos) {
         capturas[i] = PixelsCapturaBmp(LeeFichero(dir / bmp), 640, 480);
         ASSERT_EQ(capturas[i].size(), size_t(640 * 480)) << i;
     }
-    int32_t distintos = 0, rosas = 0, antes = 0;
+    int32_t distintos = 0, rosas = 0, sombras = 0, antes = 0;
     for (size_t k = 0; k < capturas[0].size(); k++) {
         antes += CercaDe(capturas[0][k], 255, 0, 128);
         if (capturas[0][k] == capturas[1][k]) continue;
         distintos++;
         rosas += CercaDe(capturas[1][k], 255, 0, 128);
+        sombras += (capturas[1][k] & 0xFFFFFF) == 0;
     }
-    EXPECT_GT(distintos, 300);
-    EXPECT_EQ(rosas, distintos);
+    // The letters and their black shadow.
+    EXPECT_GT(rosas, 300);
+    EXPECT_EQ(rosas + sombras, distintos);
     EXPECT_EQ(antes, 0);
 }
 
