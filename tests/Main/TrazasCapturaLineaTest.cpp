@@ -89,6 +89,38 @@ TEST(TrazasCapturaLinea, ContenidosBajoLosNombresDeLosBichos) {
     EXPECT_EQ(antes, 0);
 }
 
+// V18 on (the panel's box 1028) with SOLDADO1 put 90 west of COMANDO facing him (tick 5): the
+// captures after 30 ticks show his sight bands to the squad, red over the quay between him and
+// them, where the run without the overlay shows the quay.
+TEST(TrazasCapturaLinea, BandasDeVistaDelSoldadoHastaElComando) {
+    DirTemporal dir;
+    std::map<std::string, std::string> entorno;
+    ASSERT_TRUE(PreparaJuego(dir, entorno));
+    ASSERT_TRUE(EscribeFichero(dir / "v.pas", "5 TELEPORTA SOLDADO1 560 150 0 PUERTO1 0\n"));
+    std::vector<uint32_t> capturas[2];
+    const char* const casillas[2] = {"", "1028"};
+    for (int i = 0; i < 2; i++) {
+        const std::string guion = "v" + std::to_string(i) + ".txt", bmp = "v" + std::to_string(i) + ".bmp";
+        ASSERT_TRUE(EscribeFichero(dir / guion, GuionPanel(casillas[i])));
+        const ResultadoProceso r = EjecutaProceso(
+            KSTV_BINARIO, {"-Warp", "PUERTO", "-Pasos", "v.pas", "-Entrada", guion, "-Ticks", "30", "-Captura", bmp},
+            dir.Ruta(), entorno, 0, 15, 300);
+        ASSERT_EQ(r.codigo, 0) << r.salida;
+        capturas[i] = PixelsCapturaBmp(LeeFichero(dir / bmp), 640, 480);
+        ASSERT_EQ(capturas[i].size(), size_t(640 * 480)) << i;
+    }
+    // Between the soldier's eye (about 460 95) and COMANDO (about 550 115): pixels turned redder.
+    int32_t rojizos = 0;
+    for (int32_t y = 80; y < 125; y++)
+        for (int32_t x = 470; x < 540; x++) {
+            const size_t k = size_t(y * 640 + x);
+            const int32_t r0 = int32_t(capturas[0][k] >> 16 & 0xFF), r1 = int32_t(capturas[1][k] >> 16 & 0xFF);
+            const int32_t g0 = int32_t(capturas[0][k] >> 8 & 0xFF), g1 = int32_t(capturas[1][k] >> 8 & 0xFF);
+            rojizos += r1 > r0 + 20 || (r1 >= r0 - 5 && g1 < g0 - 30);
+        }
+    EXPECT_GT(rojizos, 300);
+}
+
 // The screen pages no panel box names, switched on in developer mode by Shift+Alt+F1 to F11: the
 // difficulty page (S12, Shift+Alt+F8) writes its line in white at 10 50 and the scenarios page
 // (S15, Shift+Alt+F11) its "Cargados en memoria:" in red at 200 20, where the run without the key
