@@ -121,6 +121,37 @@ TEST(TrazasCapturaLinea, BandasDeVistaDelSoldadoHastaElComando) {
     EXPECT_GT(rojizos, 300);
 }
 
+// V10 on (the panel's box 1029) with the yard's tank TANQUE1 put on the quay facing east (tick 5):
+// at the top of its volume the turret's yellow line, at its foot the white heading line, where the
+// run without the overlay shows neither.
+TEST(TrazasCapturaLinea, TorretaYRumboDelTanque) {
+    DirTemporal dir;
+    std::map<std::string, std::string> entorno;
+    ASSERT_TRUE(PreparaJuego(dir, entorno));
+    ASSERT_TRUE(EscribeFichero(dir / "g.pas", "5 TELEPORTA TANQUE1 450 200 0 PUERTO1 0\n"));
+    std::vector<uint32_t> capturas[2];
+    const char* const casillas[2] = {"", "1029"};
+    for (int i = 0; i < 2; i++) {
+        const std::string guion = "g" + std::to_string(i) + ".txt", bmp = "g" + std::to_string(i) + ".bmp";
+        ASSERT_TRUE(EscribeFichero(dir / guion, GuionPanel(casillas[i])));
+        const ResultadoProceso r = EjecutaProceso(
+            KSTV_BINARIO, {"-Warp", "PUERTO", "-Pasos", "g.pas", "-Entrada", guion, "-Ticks", "40", "-Captura", bmp},
+            dir.Ruta(), entorno, 0, 15, 300);
+        ASSERT_EQ(r.codigo, 0) << r.salida;
+        capturas[i] = PixelsCapturaBmp(LeeFichero(dir / bmp), 640, 480);
+        ASSERT_EQ(capturas[i].size(), size_t(640 * 480)) << i;
+    }
+    auto cuenta = [&](int i, int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t r, uint32_t g, uint32_t b) {
+        int32_t n = 0;
+        for (int32_t y = y0; y < y1; y++)
+            for (int32_t x = x0; x < x1; x++) n += CercaDe(capturas[i][size_t(y * 640 + x)], r, g, b);
+        return n;
+    };
+    EXPECT_GT(cuenta(1, 340, 50, 390, 65, 255, 255, 0), 15);
+    EXPECT_EQ(cuenta(0, 340, 50, 390, 65, 255, 255, 0), 0);
+    EXPECT_GT(cuenta(1, 340, 105, 390, 118, 255, 255, 255), cuenta(0, 340, 105, 390, 118, 255, 255, 255) + 15);
+}
+
 // The screen pages no panel box names, switched on in developer mode by Shift+Alt+F1 to F11: the
 // difficulty page (S12, Shift+Alt+F8) writes its line in white at 10 50 and the scenarios page
 // (S15, Shift+Alt+F11) its "Cargados en memoria:" in red at 200 20, where the run without the key
