@@ -6,9 +6,13 @@
 #include "Desarrollo/ManejadoresTrazas.h"
 #include "Juego/Bichos/Dummy.h"
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/ContenidoBicho.h"
+#include "Juego/Bichos/DatosEspecificos.h"
+#include "Juego/Bichos/Habitaculo.h"
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Comportamientos/ComporPuerta.h"
 #include "Juego/Comportamientos/ComporVentana.h"
+#include "Juego/Geometria/IteradorRayo.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/RejillaBichos.h"
 #include "Juego/Geometria/Sector.h"
@@ -17,6 +21,7 @@
 #include "Juego/Motores/Motor.h"
 #include "Juego/ObjetosMundo/ContactoMapa.h"
 #include "Juego/Sentidos/VistaTriangular.h"
+#include "Juego/Vehiculos/ControlGiro.h"
 #include "Juego/Volumenes/Area.h"
 #include "Juego/Volumenes/Esfera.h"
 #include "Juego/Mundo/Mundo.h"
@@ -29,6 +34,7 @@
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 #include "Pantalla/SupraInterfaz/Visor.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <utility>
@@ -74,12 +80,36 @@ int32_t ActualizaClaseTokensTraza(int32_t& opciones) {
 int32_t GetClaseTokensTraza() { return g_ClaseTokensTraza; }
 void SetClaseTokensTraza(int32_t clase) { g_ClaseTokensTraza = clase; }
 
-void TrazaTokensBichos(int32_t, GEAreaDibujo& area, Visor& visor, int32_t id) {
-    const int32_t clase = ActualizaClaseTokensTraza(OpcionesTrazasVisor[id]);
-    CamaraTraza c;
-    if (!g_Mundo || !GetCamaraTraza(visor, c)) return;
-    const uint16_t amarillo = area.GetColor(255, 255, 0);
-    for (IteradorLista<Bicho*> it(g_Mundo->bichos.miembros); !it.IsFin(); it.Next()) {
+namespace {
+
+// The contents (pink) and compartment occupants (green) a character holds, a line each 12 pixels
+// lower, 10 pixels further right per level, each followed by what it holds in turn.
+void ListaContenidosTraza(GEAreaDibujo& area, const Bicho& b, int32_t x, int32_t& y, int32_t nivel, uint16_t rosa,
+                          uint16_t verde) {
+    auto linea = [&](const Bicho* h, uint16_t color) {
+        if (!h) return;
+        y += 12;
+        const char* nombre = h->GetNombreToken();
+        area.PrintfSistema(x + 10 * nivel, y, color, 0, "%s", nombre ? nombre : "");
+        ListaContenidosTraza(area, *h, x, y, nivel + 1, rosa, verde);
+    };
+    if (b.contenido)
+        for (IteradorLista<EntradaContenido*> it(
+                 const_cast<ListaEnlazada<EntradaContenido*>&>(b.contenido->GetLista()));
+             !it.IsFin(); it.Next())
+            if (it.Get()) linea(it.Get()->bicho, rosa);
+    if (b.habitaculo && b.habitaculo->cargado)
+        for (const auto& o : b.habitaculo->ocupantes)
+            if (o) linea(o->bicho, verde);
+}
+
+} // namespace
+
+void DibujaTokensBichosTraza(GEAreaDibujo& area, const CamaraTraza& c, const Mundo& mundo, int32_t clase,
+                             int32_t opciones) {
+    const uint16_t amarillo = area.GetColor(255, 255, 0), rosa = area.GetColor(255, 0, 128),
+                   verde = area.GetColor(0, 255, 0);
+    for (IteradorLista<Bicho*> it(const_cast<Mundo&>(mundo).bichos.miembros); !it.IsFin(); it.Next()) {
         const Bicho* b = it.Get();
         // Characters held by another (contents, passengers, hidden occupants) are not shown.
         if (!b || b->escenario != c.escenario || b->contenedor || b->portador) continue;
@@ -87,8 +117,18 @@ void TrazaTokensBichos(int32_t, GEAreaDibujo& area, Visor& visor, int32_t id) {
         const char* nombre = b->GetNombreToken();
         if (!nombre) continue;
         const Vec2 q = ProyectaPuntoPantalla(c, Vec3{b->pos[0], b->pos[1], b->pos[2]});
-        area.PrintfSistema(EnteroPixelBichos(q.x), EnteroPixelBichos(q.y), amarillo, 0, "%s", nombre);
+        const int32_t x = EnteroPixelBichos(q.x);
+        int32_t y = EnteroPixelBichos(q.y);
+        area.PrintfSistema(x, y, amarillo, 0, "%s", nombre);
+        if (opciones & 0x10) ListaContenidosTraza(area, *b, x, y, 1, rosa, verde);
     }
+    // Entes have no position of their own: with option 5 there is none of theirs to place.
+}
+
+void TrazaTokensBichos(int32_t, GEAreaDibujo& area, Visor& visor, int32_t id) {
+    const int32_t clase = ActualizaClaseTokensTraza(OpcionesTrazasVisor[id]);
+    CamaraTraza c;
+    if (g_Mundo && GetCamaraTraza(visor, c)) DibujaTokensBichosTraza(area, c, *g_Mundo, clase, OpcionesTrazasVisor[id]);
 }
 
 bool GetPuntoVentanaPuertaTraza(const Bicho& b, Vec3& punto, int32_t& escenario) {
@@ -144,6 +184,13 @@ namespace {
 bool EnRangoPixelBichos(float v) { return std::isfinite(v) && std::fabs(v) < 1e6f; }
 
 Vec3 PosBichoTraza(const Bicho& b) { return Vec3{b.pos[0], b.pos[1], b.pos[2]}; }
+
+constexpr double kRadianesBichos = 6.283185307179586 / 4294967296.0;
+
+Vec3 EnAnguloBichos(const Vec3& o, uint32_t angulo, float d) {
+    const double a = double(angulo) * kRadianesBichos;
+    return Vec3{o.x + float(d * std::cos(a)), o.y + float(d * std::sin(a)), o.z};
+}
 
 bool SectorDelPoligonoBichos(const PoligonoSuelo* p, const Sector* sector) {
     return p && sector && p->GetSector() == sector;
@@ -249,6 +296,89 @@ void TrazaListaBichos(int32_t, GEAreaDibujo& area, Visor& visor, int32_t id) {
         DibujaListaBichosTraza(area, c, *lista, area.GetColor(l.r, l.g, l.b));
 }
 
+namespace {
+
+// How far the ray from o along the binary angle runs inside the volume's outline placed at pos and
+// angulo: the nearest edge it crosses ahead, or the circle of a cylinder or point; false when it
+// meets none.
+bool SalidaRayoVolumen(VolColision* v, const float pos[3], uint32_t angulo, const Vec3& o, uint32_t rumbo,
+                       float& largo) {
+    const double a = double(rumbo) * (6.283185307179586 / 4294967296.0), ux = std::cos(a), uy = std::sin(a);
+    double mejor = -1;
+    switch (v->GetTipo()) {
+        case VolColision::kCilindro:
+        case VolColision::kPunto: {
+            const double r =
+                v->GetTipo() == VolColision::kPunto ? 1.0 : double(static_cast<ColisionCilindro*>(v)->radio);
+            const double dx = double(o.x) - pos[0], dy = double(o.y) - pos[1];
+            const double b = dx * ux + dy * uy, c = dx * dx + dy * dy - r * r, disc = b * b - c;
+            if (disc >= 0) mejor = -b + std::sqrt(disc);
+            break;
+        }
+        case VolColision::kPoligono: {
+            Poligono2D contorno;
+            static_cast<const Poligono*>(v)->TransformaPuntos(contorno, pos, angulo);
+            const int32_t n = contorno.GetNumVertices();
+            const Vertice2D* q = contorno.GetVertices();
+            for (int32_t i = 0; i < n; i++) {
+                const Vertice2D& p0 = q[i];
+                const Vertice2D& p1 = q[(i + 1) % n];
+                const double ex = double(p1.x) - p0.x, ey = double(p1.y) - p0.y;
+                const double den = ux * ey - uy * ex;
+                if (den == 0) continue;
+                const double wx = double(p0.x) - o.x, wy = double(p0.y) - o.y;
+                const double t = (wx * ey - wy * ex) / den, s = (wx * uy - wy * ux) / den;
+                if (t > 0 && s >= 0 && s <= 1 && (mejor < 0 || t < mejor)) mejor = t;
+            }
+            break;
+        }
+        default: break;
+    }
+    if (!(mejor > 0)) return false;
+    largo = float(mejor);
+    return true;
+}
+
+// The turret control a vehicle's kind data point to: the tank's and the patrol boat's as their
+// representation, the heavy gun's as its object.
+const ControlGiro* GetTorretaVehiculoTraza(const DatosEspecificos& d) {
+    switch (d.GetTipo()) {
+        case 6:
+        case 12: return static_cast<const ControlGiro*>(d.GetRepresentacion());
+        case 8: return static_cast<const ControlGiro*>(d.GetObjeto());
+        default: return nullptr;
+    }
+}
+
+} // namespace
+
+bool IsVehiculoConTorretaTraza(const Bicho& b) {
+    if (b.tipoTraza != 2 || !b.datosTipo) return false;
+    const int32_t t = b.datosTipo->GetTipo();
+    return t == 6 || t == 8 || t == 12;
+}
+
+void DibujaVolumenVehiculoTraza(GEAreaDibujo& area, const CamaraTraza& c, const Bicho& b, uint16_t color,
+                                uint16_t segundo) {
+    DibujaVolumenTraza(area, c, b.volumen, b.pos, b.angulo, color, segundo);
+    if (!b.volumen) return;
+    float largo = 0;
+    // The turret's line: from its mount, turned with the vehicle, at the volume's top.
+    const ControlGiro* torreta = b.datosTipo ? GetTorretaVehiculoTraza(*b.datosTipo) : nullptr;
+    if (torreta) {
+        const float* m = b.datosTipo->posicion;
+        const double a = double(b.angulo) * (6.283185307179586 / 4294967296.0), ca = std::cos(a), sa = std::sin(a);
+        const Vec3 montaje{b.pos[0] + float(m[0] * ca - m[1] * sa), b.pos[1] + float(m[0] * sa + m[1] * ca),
+                           b.pos[2] + b.volumen->GetAltura()};
+        const uint32_t rumbo = torreta->GetAngulo() + b.angulo;
+        if (SalidaRayoVolumen(b.volumen, b.pos, b.angulo, montaje, rumbo, largo))
+            DibujaSegmentoTraza(area, c, montaje, EnAnguloBichos(montaje, rumbo, largo), area.GetColor(255, 255, 0));
+    }
+    const Vec3 p = PosBichoTraza(b);
+    if (SalidaRayoVolumen(b.volumen, b.pos, b.angulo, p, b.angulo, largo))
+        DibujaSegmentoTraza(area, c, p, EnAnguloBichos(p, b.angulo, largo), area.GetColor(255, 255, 255));
+}
+
 void DibujaBichosGeneralTraza(GEAreaDibujo& area, const CamaraTraza& c, const Mundo& mundo) {
     for (IteradorLista<Bicho*> it(const_cast<Mundo&>(mundo).bichos.miembros); !it.IsFin(); it.Next()) {
         Bicho* b = it.Get();
@@ -259,7 +389,10 @@ void DibujaBichosGeneralTraza(GEAreaDibujo& area, const CamaraTraza& c, const Mu
         if (b->valorTraza > 0 && b->valorTraza < kNumSubtiposTraza)
             segundo = ColorPalabraTraza(area, TablaSubtiposTraza[b->valorTraza].color);
         DibujaCruzBichoTraza(area, c, *b, color);
-        DibujaVolumenTraza(area, c, b->volumen, b->pos, b->angulo, color, segundo);
+        if (IsVehiculoConTorretaTraza(*b))
+            DibujaVolumenVehiculoTraza(area, c, *b, color, segundo);
+        else
+            DibujaVolumenTraza(area, c, b->volumen, b->pos, b->angulo, color, segundo);
     }
 }
 
@@ -456,13 +589,6 @@ void TrazaZonasSeleccion(int32_t, GEAreaDibujo& area, Visor& visor, int32_t id) 
 
 namespace {
 
-constexpr double kRadianesBichos = 6.283185307179586 / 4294967296.0;
-
-Vec3 EnAnguloBichos(const Vec3& o, uint32_t angulo, float d) {
-    const double a = double(angulo) * kRadianesBichos;
-    return Vec3{o.x + float(d * std::cos(a)), o.y + float(d * std::sin(a)), o.z};
-}
-
 // Where the ray from k along the binary angle meets the circle of radius r about o: the first root of
 // x^2 + 2 ((k - o) . u) x + (n^2 - r^2) = 0, else the second; false without a positive one.
 bool CorteAlcanceVista(const Vec3& o, const Vec3& k, uint32_t angulo, float n, float r, Vec3& p) {
@@ -477,7 +603,59 @@ bool CorteAlcanceVista(const Vec3& o, const Vec3& k, uint32_t angulo, float n, f
     return true;
 }
 
+// One piece of a sight band, from s0 to s1 along the lines from o to the top and to the foot, the
+// lower edge kept on the polygon's surface; split in two where the lower line crosses it.
+void PiezaBandaVistaTraza(GEAreaDibujo& area, const CamaraTraza& c, const Vec3& o, const Vec3& alto, const Vec3& base,
+                          const PoligonoSuelo* p, float s0, float s1, uint16_t color) {
+    auto en = [&](const Vec3& fin, float s) {
+        return Vec3{o.x + s * (fin.x - o.x), o.y + s * (fin.y - o.y), o.z + s * (fin.z - o.z)};
+    };
+    auto sobre = [&](float s) {
+        const Vec3 l = en(base, s);
+        return p ? l.z - GetAlturaPlano(p, l.x, l.y) : 0.0f;
+    };
+    auto cuadrilatero = [&](float a, float b) {
+        const Vec3 bajoA = en(base, a), bajoB = en(base, b);
+        const Vec3 puntos[4] = {
+            en(alto, a), en(alto, b),
+            Vec3{bajoB.x, bajoB.y, p ? std::max(bajoB.z, GetAlturaPlano(p, bajoB.x, bajoB.y)) : bajoB.z},
+            Vec3{bajoA.x, bajoA.y, p ? std::max(bajoA.z, GetAlturaPlano(p, bajoA.x, bajoA.y)) : bajoA.z}};
+        GEVerticeArea q[4];
+        for (int32_t i = 0; i < 4; i++) {
+            const Vec2 v = ProyectaPuntoPantalla(c, puntos[i]);
+            q[i].x = v.x, q[i].y = v.y;
+        }
+        RellenaPoligonoTraza(area, q, 4, color);
+    };
+    const float d0 = sobre(s0), d1 = sobre(s1);
+    if ((d0 < 0 && d1 > 0) || (d0 > 0 && d1 < 0)) {
+        const float corte = s0 + (s1 - s0) * d0 / (d0 - d1);
+        cuadrilatero(s0, corte);
+        cuadrilatero(corte, s1);
+    } else {
+        cuadrilatero(s0, s1);
+    }
+}
+
 } // namespace
+
+void DibujaBandaVistaTraza(GEAreaDibujo& area, const CamaraTraza& c, const Vec3& o, const Vec3& alto, const Vec3& base,
+                           PoligonoSuelo* inicio, uint16_t color) {
+    IteradorRayo it;
+    const float desde[3] = {o.x, o.y, o.z}, hasta[3] = {alto.x, alto.y, alto.z};
+    if (it.Inicia(desde, hasta, inicio) != 0) {
+        PiezaBandaVistaTraza(area, c, o, alto, base, nullptr, 0, 1, color);
+        return;
+    }
+    // Polygon by polygon along the segment; the last piece runs to its end.
+    float s0 = 0;
+    while (it.Avanza()) {
+        const float s1 = std::min(it.t, 1.0f);
+        PiezaBandaVistaTraza(area, c, o, alto, base, it.anterior, s0, s1, color);
+        s0 = s1;
+    }
+    if (s0 < 1) PiezaBandaVistaTraza(area, c, o, alto, base, it.actual, s0, 1, color);
+}
 
 void DibujaVistaTraza(GEAreaDibujo& area, const CamaraTraza& c, VistaTriangular& v, int32_t opciones) {
     OrigenVista origen;
@@ -528,7 +706,7 @@ void DibujaVistaTraza(GEAreaDibujo& area, const CamaraTraza& c, VistaTriangular&
             if (hayQ) DibujaSegmentoTraza(area, c, der, q, celeste);
         }
     }
-    // The sight bands: from the eye to each seen character, between the lines to its foot and its top.
+    // The sight bands: from the eye to each seen character, between the lines to its top and its foot.
     const Bicho* dueno = v.GetDueno();
     const uint16_t banda =
         dueno && dueno->bandoOriginal == BANDO_ALIADO ? area.GetColor(0, 192, 0) : area.GetColor(192, 0, 0);
@@ -537,14 +715,7 @@ void DibujaVistaTraza(GEAreaDibujo& area, const CamaraTraza& c, VistaTriangular&
         if (!b) continue;
         const Vec3 base = PosBichoTraza(*b);
         const Vec3 alto{base.x, base.y, base.z + (b->volumen ? b->volumen->GetAltura() : 0.0f)};
-        GEVerticeArea q[3];
-        const Vec3 puntos[3] = {o, alto, base};
-        for (int32_t i = 0; i < 3; i++) {
-            const Vec2 s = ProyectaPuntoPantalla(c, puntos[i]);
-            q[i].x = s.x, q[i].y = s.y;
-        }
-        RellenaPoligonoTraza(area, q, 3, banda);
-        DibujaSegmentoTraza(area, c, o, alto, banda);
+        DibujaBandaVistaTraza(area, c, o, alto, base, origen.poligono, banda);
     }
 }
 

@@ -40,9 +40,20 @@ void DibujaListaBichosTraza(GEAreaDibujo& area, const CamaraTraza& c, const List
                             uint16_t color);
 void TrazaListaBichos(int32_t valor, GEAreaDibujo& area, Visor& visor, int32_t id);
 
+// V22: the names of the scenario's characters of the class that no other holds, in yellow; with
+// option 5 (bit 4) below each what it holds, contents in pink and compartment occupants in green.
+void DibujaTokensBichosTraza(GEAreaDibujo& area, const CamaraTraza& c, const Mundo& mundo, int32_t clase,
+                             int32_t opciones);
+
 // V10: every character of the scenario not held in another's contents, in its trace type's colour,
 // with its trace subtype's colour on the volume's top.
 void DibujaBichosGeneralTraza(GEAreaDibujo& area, const CamaraTraza& c, const Mundo& mundo);
+// A vehicle by trace type whose kind data are a tank's, a heavy gun's or a patrol boat's (6, 8, 12).
+bool IsVehiculoConTorretaTraza(const Bicho& b);
+// Its volume as DibujaVolumenTraza, a yellow line from its turret's mount at the volume's top along
+// the turret's heading, and a white one from its position along its own, each to the outline.
+void DibujaVolumenVehiculoTraza(GEAreaDibujo& area, const CamaraTraza& c, const Bicho& b, uint16_t color,
+                                uint16_t segundo);
 void TrazaBichosGeneral(int32_t valor, GEAreaDibujo& area, Visor& visor, int32_t id);
 // A polygon of pixel points filled half-blended, in whichever order its points turn; nothing for
 // fewer than three points or one far off the surface.
@@ -84,6 +95,11 @@ void TrazaZonasSeleccion(int32_t valor, GEAreaDibujo& area, Visor& visor, int32_
 // the sides and chords of its mode), then a band from the eye to each character it sees, green for
 // an owner created on the allied side, red otherwise.
 void DibujaVistaTraza(GEAreaDibujo& area, const CamaraTraza& c, VistaTriangular& v, int32_t opciones);
+// A sight band from the eye o: walked across the floor polygons from the start one, each piece filled
+// between the line to the top and the line to the foot, the latter kept on each polygon's surface.
+class PoligonoSuelo;
+void DibujaBandaVistaTraza(GEAreaDibujo& area, const CamaraTraza& c, const Vec3& o, const Vec3& alto, const Vec3& base,
+                           PoligonoSuelo* inicio, uint16_t color);
 // Every active cone vision of a character in action whose eye stands in the sector, refreshed first.
 void DibujaVistasTraza(GEAreaDibujo& area, const CamaraTraza& c, const Mundo& mundo, const Sector* sector,
                        int32_t opciones);

@@ -5,7 +5,10 @@
 #include "Desarrollo/TrazasBichos.h"
 
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/ContenidoBicho.h"
+#include "Juego/Bichos/DatosEspecificos.h"
 #include "Juego/Bichos/Dummy.h"
+#include "Juego/Bichos/Habitaculo.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/RejillaBichos.h"
 #include "Juego/Geometria/Sector.h"
@@ -14,6 +17,7 @@
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Registros/RegistrosClases.h"
 #include "Juego/Sentidos/VistaTriangular.h"
+#include "Juego/Vehiculos/ControlGiro.h"
 #include "Juego/Volumenes/Area.h"
 #include "Juego/Volumenes/ColisionCilindro.h"
 #include "Juego/Volumenes/Esfera.h"
@@ -113,6 +117,101 @@ TEST_F(TrazasBichosMundoTest, GeneralEnElColorDeSuTipoYSinContenidos) {
     EXPECT_EQ(Colores(244, 257), (std::set<uint16_t>{0, 0xFFFF}));
     EXPECT_EQ(Colores(270, 400), (std::set<uint16_t>{0}));
     d.volumen = nullptr;
+    VaciaBichos(mundo_);
+}
+
+TEST_F(TrazasBichosMundoTest, TokensConSusContenidosYOcupantes) {
+    // A, of a living type at (100, 100), holds a bag that holds a pistol, and carries a pilot in its
+    // compartment; the bag is in the world too, but held.
+    Bicho bolsa{"BOLSA"}, pistola{"PISTOLA"}, piloto{"PILOTO"};
+    a_.tipo = 8;
+    ContenidoBicho deA, deBolsa;
+    deA.Init(&a_), deBolsa.Init(&bolsa);
+    a_.contenido = &deA, bolsa.contenido = &deBolsa;
+    ASSERT_EQ(deA.AddEntrada(new EntradaContenido{&bolsa, 0, 0}), 0);
+    ASSERT_EQ(deBolsa.AddEntrada(new EntradaContenido{&pistola, 0, 0}), 0);
+    Habitaculo h;
+    h.cargado = 1;
+    h.ocupantes.push_back(std::make_unique<OcupanteHabitaculo>());
+    h.ocupantes.back()->bicho = &piloto;
+    a_.habitaculo = &h;
+    RegistraBichos(mundo_, {&a_, &bolsa});
+    const uint16_t amarillo = area_.GetColor(255, 255, 0), rosa = area_.GetColor(255, 0, 128),
+                   verde = area_.GetColor(0, 255, 0);
+    struct Caso {
+        int32_t clase, opciones;
+        bool nombre, contenidos;
+    } casos[] = {{1, 0, true, false}, {1, 0x10, true, true}, {1, 0x1F, true, true}, {2, 0x10, false, false}};
+    for (const Caso& k : casos) {
+        lienzo_.Llena(0);
+        DibujaTokensBichosTraza(area_, CamaraCenitalTrazas(), mundo_, k.clase, k.opciones);
+        EXPECT_EQ(Colores(100, 140, 100, 112).count(amarillo) > 0, k.nombre) << k.opciones;
+        // The bag one line down and a level in, the pistol a line further and a level deeper, the
+        // pilot below them a level in.
+        EXPECT_EQ(Colores(110, 140, 112, 124).count(rosa) > 0, k.contenidos) << k.opciones;
+        EXPECT_EQ(Colores(100, 110, 112, 124).count(rosa), 0u) << k.opciones;
+        EXPECT_EQ(Colores(120, 150, 124, 136).count(rosa) > 0, k.contenidos) << k.opciones;
+        EXPECT_EQ(Colores(100, 120, 124, 136).count(rosa), 0u) << k.opciones;
+        EXPECT_EQ(Colores(110, 140, 136, 148).count(verde) > 0, k.contenidos) << k.opciones;
+        // Nothing else is drawn: the held bag has no name of its own on the world's walk.
+        std::set<uint16_t> todos{0, amarillo, rosa, verde};
+        for (uint16_t c : Colores(0, 400)) EXPECT_TRUE(todos.count(c)) << c;
+        EXPECT_EQ(Colores(0, 100), (std::set<uint16_t>{0})) << k.opciones;
+    }
+    h.ocupantes.clear();
+    h.cargado = 0;
+    a_.habitaculo = nullptr, a_.contenido = nullptr, bolsa.contenido = nullptr;
+    a_.tipo = 0;
+    VaciaBichos(mundo_);
+}
+
+TEST_F(TrazasBichosMundoTest, VehiculosConTorretaSusLineasHastaElContorno) {
+    // A vehicle at the origin facing east, a square 40 wide and 30 high; its turret mounted 5 ahead
+    // and turned a quarter: the yellow line runs from (105, 70) to the top's side at (105, 90), the
+    // white one along the heading from (100, 100) to the side at (120, 100).
+    Poligono casco;
+    const Vertice2D q[4] = {{-20, -20}, {20, -20}, {20, 20}, {-20, 20}};
+    ASSERT_EQ(casco.SetContorno(30, 4, q), 0);
+    ColisionCilindro redondo;
+    redondo.Set(30, 20);
+    ControlGiro torreta;
+    torreta.angulo = 0x40000000;
+    DatosEspecificos datos;
+    datos.posicion[0] = 5;
+    a_.datosTipo = &datos;
+    RegistraBichos(mundo_, {&a_});
+    const uint16_t amarillo = area_.GetColor(255, 255, 0), blanco = area_.GetColor(255, 255, 255);
+    struct Caso {
+        int32_t tipoTraza, subtipo;
+        bool comoRepresentacion, poligono, lineas;
+    } casos[] = {
+        {2, 6, true, true, true},   {2, 12, true, true, true},
+        {2, 8, false, true, true},  {2, 6, true, false, true}, // a cylinder's outline is its circle
+        {2, 13, true, true, false},                            // a barge: drawn as any other
+        {3, 6, true, true, false},                             // not a vehicle by its trace type
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(testing::Message() << k.tipoTraza << " " << k.subtipo << " " << k.poligono);
+        a_.tipoTraza = k.tipoTraza;
+        a_.volumen = k.poligono ? static_cast<VolColision*>(&casco) : &redondo;
+        datos.SetTipo(k.subtipo);
+        datos.representacion = k.comoRepresentacion ? &torreta : nullptr;
+        datos.objeto = k.comoRepresentacion ? nullptr : &torreta;
+        lienzo_.Llena(0);
+        DibujaBichosGeneralTraza(area_, CamaraCenitalTrazas(), mundo_);
+        EXPECT_EQ(lienzo_.Pixel(105, 80) == amarillo, k.lineas);
+        EXPECT_EQ(Colores(104, 107, 92, 200).count(amarillo), 0u); // it stops at the outline
+        EXPECT_EQ(lienzo_.Pixel(110, 100) == blanco, k.lineas);
+        EXPECT_EQ(Colores(125, 400, 95, 105).count(blanco), 0u);
+    }
+    // Without a turret control only the white line.
+    a_.tipoTraza = 2, a_.volumen = &casco;
+    datos.SetTipo(6), datos.representacion = nullptr, datos.objeto = nullptr;
+    lienzo_.Llena(0);
+    DibujaBichosGeneralTraza(area_, CamaraCenitalTrazas(), mundo_);
+    EXPECT_EQ(Colores(0, 400).count(amarillo), 0u);
+    EXPECT_EQ(lienzo_.Pixel(110, 100), blanco);
+    a_.datosTipo = nullptr, a_.tipoTraza = 0;
     VaciaBichos(mundo_);
 }
 
@@ -296,6 +395,37 @@ TEST_F(TrazasBichosMundoTest, ZonasDeSeleccionSegunLasOpciones) {
     area.volumen = nullptr;
     a_.zonaSeleccion = c_.zonaSeleccion = nullptr;
     VaciaBichos(mundo_);
+}
+
+TEST_F(TrazasBichosMundoTest, BandaDeVistaSobreLaSuperficieDelSuelo) {
+    // From an eye 40 up at the origin to a character 60 east, 40 high: the band's upper edge runs
+    // level at pixel row 60; its lower edge falls from the eye to the foot (160, 100) unless the
+    // floor, 20 up, holds it: then it meets the floor half way (130, 80) and runs on it.
+    TablaSectores tabla;
+    ASSERT_EQ(InstalaSectoresPrueba(tabla, {{1, 0, 4}}), 0);
+    PoligonoSuelo* suelo = tabla.GetSector(0)->GetPoligono(0);
+    suelo->flags |= PoligonoSuelo::kPlano;
+    suelo->c = 20;
+    const Vec3 ojo{0, 0, 40}, alto{60, 0, 40}, base{60, 0, 0};
+    const uint16_t color = area_.GetColor(0, 192, 0);
+    struct Caso {
+        PoligonoSuelo* inicio;
+        bool bajoElSuelo; // (150, 90), under the floor's height
+    } casos[] = {{nullptr, true}, {suelo, false}};
+    for (const Caso& k : casos) {
+        lienzo_.Llena(0);
+        DibujaBandaVistaTraza(area_, CamaraCenitalTrazas(), ojo, alto, base, k.inicio, color);
+        EXPECT_NE(lienzo_.Pixel(150, 70), 0) << (k.inicio != nullptr);
+        EXPECT_NE(lienzo_.Pixel(120, 65), 0) << (k.inicio != nullptr);
+        EXPECT_EQ(lienzo_.Pixel(120, 78), 0) << (k.inicio != nullptr); // below the falling edge
+        EXPECT_EQ(lienzo_.Pixel(150, 90) != 0, k.bajoElSuelo) << (k.inicio != nullptr);
+        EXPECT_EQ(Colores(0, 400, 0, 55), (std::set<uint16_t>{0})) << (k.inicio != nullptr);
+    }
+    // A floor below the foot changes nothing.
+    suelo->c = -5;
+    lienzo_.Llena(0);
+    DibujaBandaVistaTraza(area_, CamaraCenitalTrazas(), ojo, alto, base, suelo, color);
+    EXPECT_NE(lienzo_.Pixel(150, 90), 0);
 }
 
 TEST_F(TrazasBichosMundoTest, VistaConoYBandasHastaLosVistos) {

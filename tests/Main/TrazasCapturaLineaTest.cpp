@@ -57,6 +57,101 @@ TEST(TrazasCapturaLinea, ZonasDeChoqueDePeatonesSobreLaVista) {
     EXPECT_EQ(antes, 0);
 }
 
+// V22 on (the panel's box 1051) with its option 5 (Ctrl+Alt+5 at tick 25): below the names of
+// COMANDO and SOLDADO01 their contents, in pink letters shadowed in black; the captures after 40
+// ticks differ from the run without the option only by those, and the run without it has no pink.
+TEST(TrazasCapturaLinea, ContenidosBajoLosNombresDeLosBichos) {
+    DirTemporal dir;
+    std::map<std::string, std::string> entorno;
+    ASSERT_TRUE(PreparaJuego(dir, entorno));
+    std::vector<uint32_t> capturas[2];
+    for (int i = 0; i < 2; i++) {
+        const std::string guion = "t" + std::to_string(i) + ".txt", bmp = "t" + std::to_string(i) + ".bmp";
+        ASSERT_TRUE(EscribeFichero(dir / guion, GuionPanel("1051") + (i ? "TICK 25\nTECLA 5 CTRL+ALT\n" : "")));
+        const ResultadoProceso r =
+            EjecutaProceso(KSTV_BINARIO, {"-Warp", "PUERTO", "-Entrada", guion, "-Ticks", "40", "-Captura", bmp},
+                           dir.Ruta(), entorno, 0, 15, 300);
+        ASSERT_EQ(r.codigo, 0) << r.salida;
+        capturas[i] = PixelsCapturaBmp(LeeFichero(dir / bmp), 640, 480);
+        ASSERT_EQ(capturas[i].size(), size_t(640 * 480)) << i;
+    }
+    int32_t distintos = 0, rosas = 0, sombras = 0, antes = 0;
+    for (size_t k = 0; k < capturas[0].size(); k++) {
+        antes += CercaDe(capturas[0][k], 255, 0, 128);
+        if (capturas[0][k] == capturas[1][k]) continue;
+        distintos++;
+        rosas += CercaDe(capturas[1][k], 255, 0, 128);
+        sombras += (capturas[1][k] & 0xFFFFFF) == 0;
+    }
+    // The letters and their black shadow.
+    EXPECT_GT(rosas, 300);
+    EXPECT_EQ(rosas + sombras, distintos);
+    EXPECT_EQ(antes, 0);
+}
+
+// V18 on (the panel's box 1028) with SOLDADO1 put 90 west of COMANDO facing him (tick 5): the
+// captures after 30 ticks show his sight bands to the squad, red over the quay between him and
+// them, where the run without the overlay shows the quay.
+TEST(TrazasCapturaLinea, BandasDeVistaDelSoldadoHastaElComando) {
+    DirTemporal dir;
+    std::map<std::string, std::string> entorno;
+    ASSERT_TRUE(PreparaJuego(dir, entorno));
+    ASSERT_TRUE(EscribeFichero(dir / "v.pas", "5 TELEPORTA SOLDADO1 560 150 0 PUERTO1 0\n"));
+    std::vector<uint32_t> capturas[2];
+    const char* const casillas[2] = {"", "1028"};
+    for (int i = 0; i < 2; i++) {
+        const std::string guion = "v" + std::to_string(i) + ".txt", bmp = "v" + std::to_string(i) + ".bmp";
+        ASSERT_TRUE(EscribeFichero(dir / guion, GuionPanel(casillas[i])));
+        const ResultadoProceso r = EjecutaProceso(
+            KSTV_BINARIO, {"-Warp", "PUERTO", "-Pasos", "v.pas", "-Entrada", guion, "-Ticks", "30", "-Captura", bmp},
+            dir.Ruta(), entorno, 0, 15, 300);
+        ASSERT_EQ(r.codigo, 0) << r.salida;
+        capturas[i] = PixelsCapturaBmp(LeeFichero(dir / bmp), 640, 480);
+        ASSERT_EQ(capturas[i].size(), size_t(640 * 480)) << i;
+    }
+    // Between the soldier's eye (about 460 95) and COMANDO (about 550 115): pixels turned redder.
+    int32_t rojizos = 0;
+    for (int32_t y = 80; y < 125; y++)
+        for (int32_t x = 470; x < 540; x++) {
+            const size_t k = size_t(y * 640 + x);
+            const int32_t r0 = int32_t(capturas[0][k] >> 16 & 0xFF), r1 = int32_t(capturas[1][k] >> 16 & 0xFF);
+            const int32_t g0 = int32_t(capturas[0][k] >> 8 & 0xFF), g1 = int32_t(capturas[1][k] >> 8 & 0xFF);
+            rojizos += r1 > r0 + 20 || (r1 >= r0 - 5 && g1 < g0 - 30);
+        }
+    EXPECT_GT(rojizos, 300);
+}
+
+// V10 on (the panel's box 1029) with the yard's tank TANQUE1 put on the quay facing east (tick 5):
+// at the top of its volume the turret's yellow line, at its foot the white heading line, where the
+// run without the overlay shows neither.
+TEST(TrazasCapturaLinea, TorretaYRumboDelTanque) {
+    DirTemporal dir;
+    std::map<std::string, std::string> entorno;
+    ASSERT_TRUE(PreparaJuego(dir, entorno));
+    ASSERT_TRUE(EscribeFichero(dir / "g.pas", "5 TELEPORTA TANQUE1 450 200 0 PUERTO1 0\n"));
+    std::vector<uint32_t> capturas[2];
+    const char* const casillas[2] = {"", "1029"};
+    for (int i = 0; i < 2; i++) {
+        const std::string guion = "g" + std::to_string(i) + ".txt", bmp = "g" + std::to_string(i) + ".bmp";
+        ASSERT_TRUE(EscribeFichero(dir / guion, GuionPanel(casillas[i])));
+        const ResultadoProceso r = EjecutaProceso(
+            KSTV_BINARIO, {"-Warp", "PUERTO", "-Pasos", "g.pas", "-Entrada", guion, "-Ticks", "40", "-Captura", bmp},
+            dir.Ruta(), entorno, 0, 15, 300);
+        ASSERT_EQ(r.codigo, 0) << r.salida;
+        capturas[i] = PixelsCapturaBmp(LeeFichero(dir / bmp), 640, 480);
+        ASSERT_EQ(capturas[i].size(), size_t(640 * 480)) << i;
+    }
+    auto cuenta = [&](int i, int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t r, uint32_t g, uint32_t b) {
+        int32_t n = 0;
+        for (int32_t y = y0; y < y1; y++)
+            for (int32_t x = x0; x < x1; x++) n += CercaDe(capturas[i][size_t(y * 640 + x)], r, g, b);
+        return n;
+    };
+    EXPECT_GT(cuenta(1, 340, 50, 390, 65, 255, 255, 0), 15);
+    EXPECT_EQ(cuenta(0, 340, 50, 390, 65, 255, 255, 0), 0);
+    EXPECT_GT(cuenta(1, 340, 105, 390, 118, 255, 255, 255), cuenta(0, 340, 105, 390, 118, 255, 255, 255) + 15);
+}
+
 // The screen pages no panel box names, switched on in developer mode by Shift+Alt+F1 to F11: the
 // difficulty page (S12, Shift+Alt+F8) writes its line in white at 10 50 and the scenarios page
 // (S15, Shift+Alt+F11) its "Cargados en memoria:" in red at 200 20, where the run without the key

@@ -105,6 +105,9 @@ int ComporTanque::Init(NodoMsb* p) {
         return 1;
     }
     datos.SetTipo(kSubtipoTanque);
+    // The kind data point to the turret's and the gun's turn controls.
+    datos.SetRepresentacion(&torreta);
+    datos.SetObjeto(&canion);
     ticksPeticion = p->GetIntTag("TICKS_PETICION_LARGA_A_CORTA", 0);
     autocentrado = p->GetIntTag("AUTOCENTRADO", 0) != 0 ? 1 : 0;
     railes = p->GetIntTag("RAILES", 0) != 0 ? 1 : 0;
