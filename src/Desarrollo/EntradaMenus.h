@@ -60,6 +60,8 @@ struct ObservacionMenus {
     int32_t escogidos = 0; // the players with a character
     int32_t sesiones = 0;  // the rows of the session list screen on show
     int32_t chat = 0;      // the network chat lines received
+    int32_t rango = -1;    // the rank the campaign screen's profile block shows (0 none); -1 off it
+    int32_t ascenso = -1;  // the rank the score screen's promotion line names; -1 none
 };
 
 // What the game lines read of the game screen; left empty, each of them fails.

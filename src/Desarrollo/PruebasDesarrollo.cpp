@@ -103,7 +103,8 @@ std::string Cuatro(const int32_t (&v)[4]) {
 }
 
 // The mission statistics at the end of a run: time, loads, alarms, the counters by casualty index,
-// silent takedowns, gagged enemies and the scenarios visited out of the mission's.
+// silent takedowns, gagged enemies, the scenarios visited out of the mission's and whether the
+// profile had scored the mission before.
 std::string LineaEstadisticas(const EstadisticasMision& e) {
     uint32_t h = 0, m = 0, sg = 0;
     e.GetTiempo(h, m, sg);
@@ -117,7 +118,8 @@ std::string LineaEstadisticas(const EstadisticasMision& e) {
          std::to_string(e.alarmas) + " MUERTES " + Cuatro(e.muertes) + " IMPACTOS_RECIBIDOS " +
          Cuatro(e.impactosRecibidos) + " DANO_RECIBIDO " + Cuatro(e.danoRecibido) + " SIN_DISPARAR " +
          std::to_string(e.bajasSilenciosas) + " AMORDAZADOS " + std::to_string(e.amordazados) + " ESCENARIOS " +
-         std::to_string(visitados) + "/" + std::to_string(e.numEscenarios);
+         std::to_string(visitados) + "/" + std::to_string(e.numEscenarios) + " ANTES " +
+         std::to_string(e.completadaAntes);
     return l;
 }
 
@@ -601,6 +603,12 @@ bool PruebasDesarrollo::FrameMenus(const ObservacionMenus& o, PulsacionMenus& pu
             informe_.Linea("ESTADO " + std::to_string(frame_) + " " + (o.estado.empty() ? "-" : o.estado));
         if (!observado_ || o.pantalla != observacion_.pantalla)
             informe_.Linea("PANTALLA " + std::to_string(frame_) + " " + (o.pantalla.empty() ? "-" : o.pantalla));
+        // The rank the campaign screen shows and the promotion the score screen announces, as they
+        // change.
+        if (o.rango >= 0 && (!observado_ || o.rango != observacion_.rango))
+            informe_.Linea("RANGO " + std::to_string(frame_) + " " + std::to_string(o.rango));
+        if (o.ascenso >= 0 && (!observado_ || o.ascenso != observacion_.ascenso))
+            informe_.Linea("ASCENSO " + std::to_string(frame_) + " " + std::to_string(o.ascenso));
     }
     observado_ = true;
     observacion_ = o;

@@ -3,6 +3,8 @@
 
 #include "Main/EstadoConVentanas.h"
 #include "Main/GestorAplicacion.h"
+#include "Menus/PantallaCampana.h"
+#include "Menus/PantallaResultados.h"
 #include "Menus/PantallaSesiones.h"
 #include "Ventanas/GestorVentanas.h"
 #include "Ventanas/V_Ventana.h"
@@ -84,5 +86,9 @@ ObservacionMenus ObservaMenus(GestorAplicacion& aplicacion) {
     if (const auto* e = dynamic_cast<const EstadoConVentanas*>(aplicacion.GetEstadoActual()); e && e->gestor)
         if (const auto* s = dynamic_cast<const PantallaSesiones*>(e->gestor->GetRaiz()); s && s->lista)
             o.sesiones = s->lista->GetNumItems();
+    if (const auto* e = dynamic_cast<const EstadoConVentanas*>(aplicacion.GetEstadoActual()); e && e->gestor) {
+        if (const auto* c = dynamic_cast<const PantallaCampana*>(e->gestor->GetRaiz())) o.rango = c->rangoDibujado;
+        if (const auto* p = dynamic_cast<const PantallaPuntos*>(e->gestor->GetRaiz())) o.ascenso = p->ascensoDibujado;
+    }
     return o;
 }

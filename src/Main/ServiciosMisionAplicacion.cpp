@@ -112,6 +112,11 @@ bool ServiciosMisionAplicacion::IsMisionCompletadaAntes(int32_t dificultad) {
     return dificultad >= 0 && dificultad < kNumDificultades && r->puntuacion[dificultad] > 0;
 }
 
+uint32_t ServiciosMisionAplicacion::GetPuntosPerfil(int32_t dificultad) {
+    const Perfil* p = g_SesionJuego ? g_SesionJuego->GetPerfil() : nullptr;
+    return p ? p->GetPuntosRango(dificultad) : 0;
+}
+
 bool ServiciosMisionAplicacion::HaySupraInterfaz() { return g_SupraInterfaz != nullptr; }
 
 int32_t ServiciosMisionAplicacion::GetNumTrozosColeccion() {

@@ -31,6 +31,7 @@ public:
     int32_t GetDificultad() override;
     bool GetEntradaPuntuacion(ContextoPuntuacion& c) override;
     bool IsMisionCompletadaAntes(int32_t dificultad) override;
+    uint32_t GetPuntosPerfil(int32_t dificultad) override;
     bool HaySupraInterfaz() override;
     int32_t GetNumTrozosColeccion() override;
     void OlvidaSeleccionEscenario(int32_t escenario) override;

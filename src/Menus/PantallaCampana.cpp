@@ -20,6 +20,7 @@
 #include "utils/TablaCadenas.h"
 #include "utils/TextoSinCaso.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <new>
 
@@ -125,6 +126,7 @@ void PantallaCampana::QuitaListas() {
 
 void PantallaCampana::Abre() {
     ruedaPendiente = true;
+    rangoDibujado = -1;
     QuitaListas();
     lista = CreaLista();
     listaClave = CreaLista();
@@ -157,6 +159,7 @@ void PantallaCampana::Abre() {
 }
 
 void PantallaCampana::Cierra() {
+    rangoDibujado = -1;
     QuitaListas();
     for (V_BotonGrafico* b : {botonStart, botonPartidas, botonFacil, botonNormal, botonDificil, botonDecoraciones})
         if (b) b->SetGrafico(nullptr);
@@ -297,6 +300,7 @@ void PantallaCampana::Draw(GEAreaDibujo& area) {
     if (barra && lista && lista->seleccionado >= 0) barra->SetValor(lista->seleccionado);
     const Perfil* p = g_SesionJuego ? g_SesionJuego->GetPerfil() : nullptr;
     const GEFuente* fuente = GetFuenteListaMenu();
+    rangoDibujado = p && fuente ? std::max(p->GetRango(), 0) : -1;
     if (p && fuente) {
         std::string nombre = p->nombre;
         while (!nombre.empty() && fuente->GetAnchoTexto(nombre.c_str()) > kAnchoNombre) nombre.pop_back();

@@ -89,6 +89,8 @@ public:
     int32_t filaPendiente = -1;
     bool ruedaPendiente = false;
     V_VentanaPopUp* popUp = nullptr;
+    // The rank the last draw showed in the profile block (0 none); -1 without a profile.
+    int32_t rangoDibujado = -1;
 
 private:
     void QuitaListas();

@@ -263,6 +263,7 @@ void PantallaPuntos::LiberaGraficos() {
 }
 
 void PantallaPuntos::Abre() {
+    ascensoDibujado = -1;
     modo = CalculaModo();
     if (modo == MODO_NADA) {
         Sale();
@@ -274,12 +275,14 @@ void PantallaPuntos::Abre() {
 
 void PantallaPuntos::Cierra() {
     LiberaGraficos();
+    ascensoDibujado = -1;
     modo = MODO_NADA;
     condecoracion = 0;
 }
 
 void PantallaPuntos::DibujaPagina(GEAreaDibujo& area) {
     if (fondo) area.DrawBitmap(0, 0, fondo);
+    ascensoDibujado = -1;
     if (modo != MODO_PUNTOS && modo != MODO_PUNTOS_Y_CONDECORACION) return;
     const GEFuente* fuente = Fuente12Color;
     if (fuente) {
@@ -294,6 +297,7 @@ void PantallaPuntos::DibujaPagina(GEAreaDibujo& area) {
             const char* prom = g_TablaCadenas ? g_TablaCadenas->GetCadenaNombre("PROM") : "PROM";
             std::snprintf(linea, sizeof linea, "%s: %s", prom, GetNombreRango(p->GetRango()));
             area.DrawTexto(*fuente, 85, 467, 0xFFFF, linea, DIBUJO_NORMAL);
+            ascensoDibujado = p->GetRango();
         }
     }
     for (int i = 0; i < NUM_NOTAS; i++) {

@@ -91,6 +91,8 @@ public:
     int32_t notas[NUM_NOTAS] = {};
     int32_t condecoracion = 0;
     int32_t modo = MODO_NADA;
+    // The rank the last draw's promotion line named; -1 when it drew none.
+    int32_t ascensoDibujado = -1;
     GELibreriaGrafica* libreria = nullptr;
     GEBitmap* medalla = nullptr;
     GEBitmap* fondo = nullptr;

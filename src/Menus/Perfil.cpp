@@ -416,21 +416,22 @@ void Perfil::AbreTrasDependiente(const char* mis, const char* dir) {
     NormalizaEstados(r);
 }
 
-// The rank comes from the statistics' thresholds over the best scores that count; 0 without a
-// mission world. A stored score outside 0..5 adds nothing.
+// The rank is the statistics' rank of the selected profile; 0 without a mission world.
 void Perfil::ActualizaRango() {
     int d = Dificultad();
     if (!DificultadValida(d)) return;
     rangoAnterior[d] = rango[d];
-    if (!EstadisticasEnCurso()) {
-        rango[d] = 0;
-        return;
-    }
+    rango[d] = EstadisticasEnCurso() ? GetRangoPerfil() : 0;
+}
+
+// A stored score outside 0..5 adds nothing.
+uint32_t Perfil::GetPuntosRango(int d) const {
+    if (!DificultadValida(d)) return 0;
     uint32_t puntos = 0;
     for (const auto& r : misiones)
         if (CuentaParaRango(r.get()) && r->puntuacion[d] > 0 && r->puntuacion[d] <= 5)
             puntos += uint32_t(r->puntuacion[d]);
-    rango[d] = GetRangoPuntos(puntos);
+    return puntos;
 }
 
 int32_t Perfil::GetRango() const {

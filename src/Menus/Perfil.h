@@ -95,6 +95,8 @@ public:
     int32_t GetRango() const;
     int32_t GetRangoAnterior() const;
     bool CuentaParaRango(const RegistroMision* r) const;
+    // The points of the rank at d: the best scores of the records that count.
+    uint32_t GetPuntosRango(int d) const;
     int32_t GetBonusMision() const;
     int32_t CuentaBonus(int d) const;
 

@@ -278,11 +278,25 @@ TEST(CampanaDemoLinea, ElPuertoSeGanaSinSerVistoYSePierdeSiTeVen) {
     EXPECT_NE(sigilo.find("VECES_VISTO 0 "), std::string::npos);
 
     // Saved half way, between the start of the walk and the way out.
-    juega({"-Warp", "PUERTO", "-Ordenes", "sigilo.ord", "-Ticks", "310", "-GrabaPartida", "mitad.sav"}, "a.txt");
+    const std::string mitad =
+        juega({"-Warp", "PUERTO", "-Ordenes", "sigilo.ord", "-Ticks", "310", "-GrabaPartida", "mitad.sav"}, "a.txt");
     const std::string cargada =
         juega({"-CargaPartida", "mitad.sav", "-Ordenes", "sigilo.ord", "-Ticks", "2690"}, "cargada.txt");
     EXPECT_EQ(LineasTrazaCampana(cargada, "FIN"), fin) << cargada;
-    EXPECT_EQ(LineasTrazaCampana(cargada, "ESTADISTICAS"), LineasTrazaCampana(sigilo, "ESTADISTICAS"));
+    // The same statistics, save the completed-before flag: the straight run's win had scored
+    // PUERTO in the profile before the game was saved, and the saved game keeps what it found.
+    auto antes = [](const std::string& traza, std::string* resto) {
+        const std::vector<std::string> l = LineasTrazaCampana(traza, "ESTADISTICAS");
+        const size_t p = l.empty() ? std::string::npos : l.back().rfind(" ANTES ");
+        if (p == std::string::npos) return std::string("-");
+        if (resto) *resto = l.back().substr(0, p);
+        return l.back().substr(p + 7);
+    };
+    std::string restoCargada, restoSigilo;
+    EXPECT_EQ(antes(sigilo, &restoSigilo), "0");
+    EXPECT_EQ(antes(mitad, nullptr), "1");
+    EXPECT_EQ(antes(cargada, &restoCargada), "1");
+    EXPECT_EQ(restoCargada, restoSigilo);
 
     const std::string visto = juega({"-Warp", "PUERTO", "-Ordenes", "visto.ord", "-Ticks", "3000"}, "visto.txt");
     EXPECT_EQ(LineasTrazaCampana(visto, "VE").front().rfind("190 VE SOLDADO1 COMANDO", 0), 0u) << visto;

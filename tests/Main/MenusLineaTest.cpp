@@ -253,6 +253,103 @@ TEST(MenusLinea, LaPuntuacionDeUnaVictoriaMuestraMedallas) {
     }
 }
 
+// The report lines of that class, each without its class and frame.
+std::vector<std::string> ValoresInformeMenus(const std::string& informe, const std::string& clase) {
+    std::vector<std::string> v;
+    std::istringstream in(informe);
+    for (std::string l; std::getline(in, l);) {
+        std::istringstream w(l);
+        std::string c, frame, resto;
+        w >> c >> frame;
+        if (c != clase) continue;
+        std::getline(w, resto);
+        v.push_back(resto.empty() ? resto : resto.substr(1));
+    }
+    return v;
+}
+
+// Three wins on one profile from the campaign: PUERTO, then PUENTE by its code and its order
+// file, then PUERTO again. Each scores 2 at easy; the first rank takes 3 points, so the first win
+// leaves the rank at 0 and the second makes it 1: the score screen announces the promotion,
+// PERFILES.DAT keeps the rank in the profile's easy rank word, and the campaign screen of the
+// next start shows it. The first two wins find their mission never scored (the trace's ANTES 0);
+// the third finds PUERTO scored before (ANTES 1) and announces nothing.
+TEST(MenusLinea, ElRangoDelPerfilSaleDeSusVictorias) {
+    DirTemporal dir;
+    std::map<std::string, std::string> entorno;
+    ASSERT_TRUE(PreparaJuego(dir, entorno));
+    std::string puerto;
+    {
+        std::istringstream in(LeeFichero(dir / "DATA/PRUEBAS/MENUS.ENT"));
+        for (std::string l; std::getline(in, l);) {
+            puerto += l + "\n";
+            if (l == "ESPERA PantallaPuntos") break;
+        }
+    }
+    ASSERT_NE(puerto.find("ESPERA PantallaPuntos"), std::string::npos);
+    puerto += "FRAMES 5\nFIN\n";
+    ASSERT_TRUE(EscribeFichero(dir / "puerto.ent", puerto));
+    ASSERT_TRUE(EscribeFichero(dir / "arco.ent", "ESPERA PantallaVideo\nTECLA ESCAPE\nESPERA PantallaPrincipal\n"
+                                                 "FRAMES 3\nTECLA ENTER\nESPERA PantallaJugadores\nTECLA ENTER\n"
+                                                 "ESPERA PantallaCampana\nTEXTO ARCO\nTECLA ENTER\n"
+                                                 "ESPERA EstadoBriefing\nTECLA ESCAPE\n"
+                                                 "ESPERA PantallaMisionCompleta\nFRAMES 5\nTECLA ENTER\n"
+                                                 "ESPERA PantallaPuntos\nFRAMES 5\nFIN\n"));
+    const std::vector<std::string> corridas[3] = {
+        {"-Entrada", "puerto.ent", "-Pasos", "DATA/PRUEBAS/SALIDA.PAS"},
+        {"-Entrada", "arco.ent", "-Ordenes", "DATA/PRUEBAS/PUENTE.ORD"},
+        {"-Entrada", "puerto.ent", "-Pasos", "DATA/PRUEBAS/SALIDA.PAS"},
+    };
+    std::string informes[3], trazas[3], perfiles[3];
+    for (int vez = 0; vez < 3; ++vez) {
+        SCOPED_TRACE(vez);
+        std::vector<std::string> args = corridas[vez];
+        for (const char* a : {"-Informe", "r", "-TrazaMision", "m"}) args.push_back(a);
+        const ResultadoProceso r = EjecutaProceso(KSTV_BINARIO, args, dir.Ruta(), entorno, 0, 15, 300);
+        ASSERT_EQ(r.codigo, 0) << r.salida;
+        informes[vez] = LeeFichero(dir / "r");
+        trazas[vez] = LeeFichero(dir / "m");
+        perfiles[vez] = LeeFichero(dir / "OUTPUT/PERFILES.DAT");
+    }
+    {
+        PerfilesLeidosMenus leidos(dir);
+        const Perfil* p = leidos.Primero();
+        ASSERT_NE(p, nullptr);
+        for (const char* m : {"PUERTO", "PUENTE"}) {
+            const RegistroMision* r = p->FindMision(m, m);
+            ASSERT_NE(r, nullptr) << m;
+            EXPECT_EQ(r->puntuacion[0], 2) << m;
+        }
+        EXPECT_EQ(p->rango[0], 1);
+        EXPECT_EQ(p->rango[1], 0);
+        EXPECT_EQ(p->rango[2], 0);
+    }
+    // The file keeps the rank where the profile's easy rank lies: after the header (16 bytes),
+    // the identifier, the name "JUGADOR" with its length and the difficulty.
+    const int32_t rangos[3] = {0, 1, 1};
+    for (int vez = 0; vez < 3; ++vez) {
+        const std::string& f = perfiles[vez];
+        ASSERT_GE(f.size(), 47u) << vez;
+        EXPECT_EQ(f.substr(24, 7), "JUGADOR");
+        for (int d = 0; d < 3; ++d) {
+            const size_t o = 16 + 4 + 4 + 7 + 4 + 4 * size_t(d);
+            const int32_t v = int32_t(uint32_t(uint8_t(f[o])) | uint32_t(uint8_t(f[o + 1])) << 8 |
+                                      uint32_t(uint8_t(f[o + 2])) << 16 | uint32_t(uint8_t(f[o + 3])) << 24);
+            EXPECT_EQ(v, d == 0 ? rangos[vez] : 0) << vez << " " << d;
+        }
+    }
+    // The completed-before flag of each win's statistics.
+    const char* antes[3] = {" ANTES 0\n", " ANTES 0\n", " ANTES 1\n"};
+    for (int vez = 0; vez < 3; ++vez) EXPECT_NE(trazas[vez].find(antes[vez]), std::string::npos) << trazas[vez];
+    // The menus: the campaign screen shows the rank the profile held when the run started; the
+    // second win announces the new rank, the others nothing.
+    const std::vector<std::string> vistos[3] = {{"0"}, {"0"}, {"1"}}, ascensos[3] = {{}, {"1"}, {}};
+    for (int vez = 0; vez < 3; ++vez) {
+        EXPECT_EQ(ValoresInformeMenus(informes[vez], "RANGO"), vistos[vez]) << informes[vez];
+        EXPECT_EQ(ValoresInformeMenus(informes[vez], "ASCENSO"), ascensos[vez]) << informes[vez];
+    }
+}
+
 // The pixels of a 24-bit BMP close to 0xRRGGBB; -1 when the file is not one.
 int64_t CuentaColorBmpMenus(const std::string& ruta, uint32_t rgb) {
     const std::string d = LeeFichero(ruta);

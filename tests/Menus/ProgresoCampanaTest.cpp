@@ -71,6 +71,29 @@ TEST_F(ProgresoCampanaTest, UnBonusDependienteAbreTambienLaPrincipalSiguiente) {
     EXPECT_EQ(Estados(p, "B"), "1 2 2");
 }
 
+// The rank's points: the best scores at one difficulty of the main missions, a score outside
+// 0..5 (a file's bytes) left out; bonus missions do not count.
+TEST_F(ProgresoCampanaTest, PuntosDelRangoPorDificultad) {
+    Perfil& p = NuevoPerfil({"A", "X>A*", "B", "C"});
+    const ResultadosMision ceros;
+    struct Caso {
+        const char* mis;
+        int32_t puntuacion[3];
+    };
+    const Caso casos[] = {{"A", {4, 3, 0}}, {"X", {5, 5, 5}}, {"B", {5, 0, -2}}, {"C", {9, 1, 0}}};
+    for (const Caso& c : casos) {
+        RegistroMision* r = p.FindMision(c.mis, c.mis);
+        if (!r) r = p.AddMision(c.mis, c.mis, ceros, 0, 0, -1, -1, -1, kMisionAlcanzada);
+        ASSERT_NE(r, nullptr) << c.mis;
+        for (int d = 0; d < 3; d++) r->puntuacion[d] = c.puntuacion[d];
+    }
+    EXPECT_EQ(p.GetPuntosRango(0), 9u);
+    EXPECT_EQ(p.GetPuntosRango(1), 4u);
+    EXPECT_EQ(p.GetPuntosRango(2), 0u);
+    EXPECT_EQ(p.GetPuntosRango(3), 0u);
+    EXPECT_EQ(p.GetPuntosRango(-1), 0u);
+}
+
 TEST_F(ProgresoCampanaTest, MejorTiempoYCuenta) {
     Perfil& p = NuevoPerfil({"A", "B"});
     RegistroMision* a = p.FindMision("A", "A");

@@ -364,6 +364,11 @@ int32_t GetRangoPuntos(uint32_t puntos) {
     return r;
 }
 
+int32_t GetRangoPerfil() {
+    const int32_t d = GetServiciosMision().GetDificultad();
+    return GetRangoPuntos(GetServiciosMision().GetPuntosPerfil(d));
+}
+
 const char* GetClaveRango(int32_t rango) {
     for (int32_t i = 1; i <= 10; i++)
         if (kRangos[i].rango == rango) return kRangos[i].clave;

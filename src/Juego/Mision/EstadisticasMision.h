@@ -132,6 +132,8 @@ int32_t IndiceBaja(const Bicho& b, int32_t bando);
 
 // Rank 0..10 of a total of points.
 int32_t GetRangoPuntos(uint32_t puntos);
+// The current profile's rank at the current difficulty, from the points the profile counts.
+int32_t GetRangoPerfil();
 // The title text of a rank from the string table ("R000" for ranks outside 1..10).
 const char* GetNombreRango(int32_t rango);
 // The key of that title text.

@@ -44,6 +44,12 @@ struct ServiciosMision {
         (void)dificultad;
         return true;
     }
+    // The current profile's points at that difficulty: its best scores of the missions that count
+    // for the rank; 0 without a profile.
+    virtual uint32_t GetPuntosPerfil(int32_t dificultad) {
+        (void)dificultad;
+        return 0;
+    }
     // The collectables: whether the screen exists, and the collection window's collectable count (-1
     // when it has no data).
     virtual bool HaySupraInterfaz() { return false; }

@@ -3,6 +3,7 @@
 #include "Juego/Bichos/PlantillaOrden.h"
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Mision/EstadisticasMision.h"
+#include "Juego/Mision/ServiciosMision.h"
 #include "utils/DocumentoMsb.h"
 #include "utils/ParserMsb.h"
 #include "utils/StreamGrabacionEscritura.h"
@@ -239,6 +240,27 @@ TEST(EstadisticasMision, Rangos) {
     EXPECT_STREQ(GetNombreRango(0), "Recluta");
     EXPECT_STREQ(GetNombreRango(11), "Recluta");
     g_TablaCadenas = anterior;
+}
+
+// The profile's rank comes from the points the profile counts at the current difficulty.
+TEST(EstadisticasMision, RangoDelPerfilPorSusPuntos) {
+    struct Servicios : ServiciosMision {
+        int32_t dificultad = 0;
+        uint32_t puntos[3] = {};
+        int32_t GetDificultad() override { return dificultad; }
+        uint32_t GetPuntosPerfil(int32_t d) override { return d >= 0 && d < 3 ? puntos[d] : 0; }
+    } servicios;
+    servicios.puntos[0] = 2;
+    servicios.puntos[1] = 14;
+    servicios.puntos[2] = 48;
+    EXPECT_EQ(GetRangoPerfil(), 0) << "the neutral services know no profile";
+    SetServiciosMision(&servicios);
+    const int32_t esperados[3] = {0, 4, 10};
+    for (int32_t d = 0; d < 3; d++) {
+        servicios.dificultad = d;
+        EXPECT_EQ(GetRangoPerfil(), esperados[d]) << d;
+    }
+    SetServiciosMision(nullptr);
 }
 
 TEST(EstadisticasMision, GrabaYCargaElRegistro) {
