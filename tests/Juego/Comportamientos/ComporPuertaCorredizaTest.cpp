@@ -137,7 +137,8 @@ TEST_F(PuertasCorredizas, DiezUnidadesPorTickYVueltaAtrasEnLosMismosTicks) {
     EXPECT_EQ(Envia(c, MSG_ENCENDER), 1);
     // Opening frees the closed side at once and asks to close the open side.
     EXPECT_TRUE(Libre(cerrada));
-    EXPECT_EQ(v->flags, 1u);
+    // Open, and registered with the world's event objects while it slides.
+    EXPECT_EQ(v->flags, 1u | VolumenEspecial::kEnEventos);
     EXPECT_TRUE(abierta->flags & Corrediza::kFlagMoviendose);
     c.Update();
     EXPECT_FLOAT_EQ(v->pos[0], -10.0f);
@@ -416,7 +417,8 @@ TEST_F(PuertasCorredizas, BloqueGrabadoIdaYVuelta) {
     EXPECT_TRUE(d.IsMoviendose());
     EXPECT_EQ(d.GetTicksRestantes(), 7);
     ASSERT_NE(d.GetVolumen(1), nullptr);
-    EXPECT_EQ(d.GetVolumen(1)->flags, 3u);
+    // Still sliding: the loaded leaf is registered again.
+    EXPECT_EQ(d.GetVolumen(1)->flags, 3u | VolumenEspecial::kEnEventos);
     EXPECT_EQ(d.GetDebajoCerrada(), c.GetDebajoCerrada());
     EXPECT_EQ(d.GetFachadas(), (std::vector<int32_t>{3, 4}));
     // Loaded mid-move, its leaves join the world's moving pieces beside the saved door's.
