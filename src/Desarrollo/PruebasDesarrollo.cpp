@@ -79,6 +79,7 @@
 #include "Sonido/ReproductorInput.h"
 #include "Juego/Soldados/ComporAlemanScript.h"
 #include "Juego/Vehiculos/GestorAnimVehiculo.h"
+#include "Juego/Volumenes/VolumenEspecial.h"
 #include "Main/EstadoAplicacion.h"
 #include "Main/GestorAplicacion.h"
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
@@ -1033,6 +1034,19 @@ void PruebasDesarrollo::Fin() {
         for (int32_t j = 0; j < n; ++j)
             if (s->GetPoligonoGlobal(uint32_t(j))->flags & PoligonoSuelo::kBloqueado)
                 informe_.Linea("BLOQUEADO " + std::string(s->nombre) + " " + std::to_string(j));
+    }
+    // The fixed wall segments (special volumes) the floor polygons hold as occupants.
+    for (uint32_t k = 0; const Sector* s = g_Mundo->GetSector(k); ++k) {
+        const int32_t n = s->GetNumPoligonos1() + s->GetNumPoligonos2();
+        for (int32_t j = 0; j < n; ++j) {
+            const PoligonoSuelo* p = s->GetPoligonoGlobal(uint32_t(j));
+            if (!(p->flags & PoligonoSuelo::kConOcupantes)) continue;
+            for (const Ocupante& o : p->ocupantes)
+                if (const VolumenEspecial* v = o.GetObjeto())
+                    informe_.Linea("TRAMO " + std::string(s->nombre) + " " + std::to_string(j) + " " +
+                                   InformeDesarrollo::Real(v->pos[0]) + " " + InformeDesarrollo::Real(v->pos[1]) + " " +
+                                   InformeDesarrollo::Real(v->pos[2]));
+        }
     }
     for (NodoLista* m = l.GetPrimerNodo(); m; m = l.GetSiguiente(m))
         if (const Bicho* b = ListaEnlazada<Bicho*>::GetElemento(m))

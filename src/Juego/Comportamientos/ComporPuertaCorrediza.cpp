@@ -190,11 +190,10 @@ void ComporPuertaCorrediza::CreaVolumenes() {
         v->sector = escenario;
         if (bicho) std::memcpy(v->posDueno, bicho->pos, sizeof v->posDueno);
         v->flags = (Abierta ? 1u : 0u) + (HOJAS_OCLUSORAS ? 2u : 0u);
-        poligonosVolumen[i] = s ? s->FindPoligonoZ(v->pos[0], v->pos[1], v->pos[2]) : nullptr;
+        v->poligono = s ? s->FindPoligonoZ(v->pos[0], v->pos[1], v->pos[2]) : nullptr;
         if (g_Mundo) g_Mundo->AddVolumenEspecial(v.get());
         volumenes[i] = std::move(v);
     }
-    ActualizaTramos();
 }
 
 void ComporPuertaCorrediza::CreaGraficos() {
@@ -213,32 +212,17 @@ void ComporPuertaCorrediza::CreaGraficos() {
 }
 
 void ComporPuertaCorrediza::RegistraEventos() {
-    ActualizaTramos();
     if (enEventos || !g_Mundo) return;
-    for (int i = 0; i < 2; i++)
-        if (volumenes[i]) g_Mundo->AddBichoEventos(&tramos[i]);
+    for (auto& v : volumenes)
+        if (v) g_Mundo->AddBichoEventos(v.get());
     enEventos = true;
 }
 
 void ComporPuertaCorrediza::QuitaEventos() {
     if (!enEventos) return;
-    for (TramoPared& t : tramos)
-        if (g_Mundo) g_Mundo->QuitaBichoEventos(&t);
+    for (auto& v : volumenes)
+        if (v && g_Mundo) g_Mundo->QuitaBichoEventos(v.get());
     enEventos = false;
-}
-
-void ComporPuertaCorrediza::ActualizaTramos() {
-    for (int i = 0; i < 2; i++) {
-        TramoPared& t = tramos[i];
-        const VolumenEspecial* v = volumenes[i].get();
-        t = TramoPared{};
-        if (!v) continue;
-        std::memcpy(t.posicion, v->pos, sizeof t.posicion);
-        t.angulo = v->angulo;
-        t.poligono = poligonosVolumen[i];
-        t.poligonoAlternativo = poligonosRespaldo[i];
-        t.volColision = &volumenes[i]->forma;
-    }
 }
 
 void ComporPuertaCorrediza::QuitaVolumenes() {
@@ -246,8 +230,6 @@ void ComporPuertaCorrediza::QuitaVolumenes() {
     for (int i = 0; i < 2; i++) {
         if (volumenes[i] && g_Mundo) g_Mundo->QuitaVolumenEspecial(volumenes[i].get());
         volumenes[i].reset();
-        poligonosVolumen[i] = poligonosRespaldo[i] = nullptr;
-        tramos[i] = TramoPared{};
     }
 }
 
@@ -305,15 +287,14 @@ void ComporPuertaCorrediza::MueveHojas(int32_t n) {
         for (int k = 0; k < 3; k++) v->pos[k] += paso[k] * float(n);
         if (graficos[i]) graficos[i]->SetPosFlags(v->pos, &v->angulo);
         if (!s) continue;
-        PoligonoSuelo* p = poligonosVolumen[i] ? s->FindPoligonoDesde(desde, v->pos, poligonosVolumen[i]) : nullptr;
+        PoligonoSuelo* p = v->poligono ? s->FindPoligonoDesde(desde, v->pos, v->poligono) : nullptr;
         // Lost: searched again from the door's own polygon, and kept as the leaf's fallback.
         if (!p && bicho && bicho->poligono) {
             p = s->FindPoligonoDesde(bicho->pos, v->pos, bicho->poligono);
-            if (p) poligonosRespaldo[i] = p;
+            if (p) v->poligonoDueno = p;
         }
-        if (p) poligonosVolumen[i] = p;
+        if (p) v->poligono = p;
     }
-    ActualizaTramos();
 }
 
 int32_t ComporPuertaCorrediza::Mueve(uint8_t abrir) {
@@ -464,7 +445,7 @@ bool ComporPuertaCorrediza::SerializaVolumen(int g, StreamGrabacion* s, int i) {
     if (!g && (hay < 0 || hay > 1)) return s->MarcaError("sliding door volume word out of range"), false;
     if (!hay) return true;
     if (!g) volumenes[i] = std::make_unique<VolumenEspecial>();
-    return volumenes[i]->Serializa(g, s, poligonosVolumen[i], poligonosRespaldo[i]) == 0;
+    return volumenes[i]->Serializa(g, s) == 0;
 }
 
 void ComporPuertaCorrediza::RecuperaEscenario() {
@@ -474,7 +455,8 @@ void ComporPuertaCorrediza::RecuperaEscenario() {
         const Sector* s = p && escenario < 0 ? p->GetSector() : nullptr;
         if (s) escenario = s->GetIndice();
     };
-    for (int i = 0; i < 2; i++) Toma(poligonosVolumen[i]), Toma(poligonosRespaldo[i]);
+    for (auto& v : volumenes)
+        if (v) Toma(v->poligono), Toma(v->poligonoDueno);
     for (const std::vector<PoligonoSuelo*>* l : {&DebajoCerrada, &EscapeCerrada, &DebajoAbierta, &EscapeAbierta})
         for (const PoligonoSuelo* p : *l) Toma(p);
     if (escenario < 0 && bicho) escenario = bicho->escenario;
@@ -532,7 +514,6 @@ int ComporPuertaCorrediza::Serializa(int grabar, StreamGrabacion* s) {
         RecuperaEscenario();
         for (auto& v : volumenes)
             if (v && g_Mundo) g_Mundo->AddVolumenEspecial(v.get());
-        ActualizaTramos();
         if (Moviendose) RegistraEventos();
     }
     return 0;

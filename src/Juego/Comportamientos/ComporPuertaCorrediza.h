@@ -7,7 +7,7 @@
 #include "Juego/Bichos/DatosEspecificos.h"
 #include "Juego/Comportamientos/ArcosElectricos.h"
 #include "Juego/Comportamientos/Compor.h"
-#include "Juego/ObjetosMundo/TramoPared.h"
+#include "Juego/Volumenes/VolumenEspecial.h"
 #include "utils/Aleatorio.h"
 
 #include <cstdint>
@@ -15,7 +15,6 @@
 #include <vector>
 
 class PoligonoSuelo;
-class VolumenEspecial;
 
 // The record other subsystems read through the entity's type data (type 87).
 class DatosPuertaCorrediza : public DatosEspecificos {
@@ -57,11 +56,9 @@ public:
     VolumenEspecial* GetVolumen(int i) const { return volumenes[i].get(); }
     // A leaf's 2D graphic (ANIM_A, ANIM_B over its outline); null without one.
     RepresentacionObjeto* GetGrafico(int i) const { return graficos[i].get(); }
-    PoligonoSuelo* GetPoligonoVolumen(int i) const { return poligonosVolumen[i]; }
+    PoligonoSuelo* GetPoligonoVolumen(int i) const { return volumenes[i] ? volumenes[i]->poligono : nullptr; }
     // Where a leaf was found again from the door's own polygon after its follow lost it.
-    PoligonoSuelo* GetPoligonoRespaldo(int i) const { return poligonosRespaldo[i]; }
-    // The leaf as the world's wall-segment builder sees it while it slides.
-    const TramoPared& GetTramo(int i) const { return tramos[i]; }
+    PoligonoSuelo* GetPoligonoRespaldo(int i) const { return volumenes[i] ? volumenes[i]->poligonoDueno : nullptr; }
     bool IsEnEventos() const { return enEventos; }
     const std::vector<PoligonoSuelo*>& GetDebajoCerrada() const { return DebajoCerrada; }
     const std::vector<PoligonoSuelo*>& GetDebajoAbierta() const { return DebajoAbierta; }
@@ -75,10 +72,9 @@ private:
     void CalculaPasos();
     void CreaVolumenes();
     void QuitaVolumenes();
-    // While the leaves slide they are registered with the world as moving wall pieces.
+    // While the leaves slide their volumes are registered with the world as moving wall segments.
     void RegistraEventos();
     void QuitaEventos();
-    void ActualizaTramos();
     // Leaf A's graphic when ANIM_A is given, then leaf B's for a double door, each at its point.
     void CreaGraficos();
     // Moves the leaves by one step each (n times).
@@ -126,9 +122,6 @@ private:
     uint32_t angulo = 0;
     std::unique_ptr<VolumenEspecial> volumenes[2];
     std::unique_ptr<RepresentacionObjeto> graficos[2];
-    PoligonoSuelo* poligonosVolumen[2] = {};
-    PoligonoSuelo* poligonosRespaldo[2] = {};
-    TramoPared tramos[2];
     bool enEventos = false;
     std::vector<PoligonoSuelo*> DebajoCerrada;
     std::vector<PoligonoSuelo*> EscapeCerrada;

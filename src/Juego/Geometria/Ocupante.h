@@ -5,14 +5,14 @@
 
 class Bicho;
 class PoligonoSuelo;
-class TramoPared;
 class VolColision;
+class VolumenEspecial;
 
 class Ocupante {
 public:
     Ocupante() = default;
     void SetBicho(Bicho* b) { bicho = b, objeto = nullptr; }
-    void SetObjeto(TramoPared* o) { objeto = o, bicho = nullptr; }
+    void SetObjeto(VolumenEspecial* o) { objeto = o, bicho = nullptr; }
     void Copia(const Ocupante& o) {
         if (o.bicho)
             SetBicho(o.bicho);
@@ -23,7 +23,7 @@ public:
     bool IsBicho() const { return bicho != nullptr; }
     bool IsObjeto() const { return objeto != nullptr; }
     Bicho* GetBicho() const { return bicho; }
-    TramoPared* GetObjeto() const { return objeto; }
+    VolumenEspecial* GetObjeto() const { return objeto; }
     bool operator==(const Ocupante& o) const { return bicho == o.bicho && objeto == o.objeto; }
 
     // The character's scenario index; for a wall segment the table index of its polygon's sector
@@ -37,5 +37,5 @@ public:
     PoligonoSuelo* GetPoligono() const;
 
     Bicho* bicho = nullptr;
-    TramoPared* objeto = nullptr;
+    VolumenEspecial* objeto = nullptr;
 };

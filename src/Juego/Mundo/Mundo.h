@@ -57,7 +57,6 @@ class CargadorSectores;
 class Referenciable;
 class TablaBichos;
 class TablaEntes;
-class TramoPared;
 class VolumenEspecial;
 struct ResultadoContacto;
 
@@ -496,11 +495,12 @@ public:
     // list being walked or, for a removal, one not listed.
     int AddVolumenEspecial(VolumenEspecial* v);
     int QuitaVolumenEspecial(VolumenEspecial* v);
-    // Moving wall pieces (a sliding door's leaves while they slide) that the wall-segment builder
-    // takes as occupants; 1 for none or one already (not) listed.
-    int AddBichoEventos(TramoPared* t);
-    int QuitaBichoEventos(TramoPared* t);
-    const std::vector<TramoPared*>& GetObjetosEventos() const { return objetosEventos; }
+    // The world's event objects: special volumes (a sliding door's leaves while they slide) that
+    // the wall-segment builder takes as fixed wall segments. Adding sets the volume's kEnEventos
+    // and removing clears it; 1 for none or one already (not) listed.
+    int AddBichoEventos(VolumenEspecial* v);
+    int QuitaBichoEventos(VolumenEspecial* v);
+    const std::vector<VolumenEspecial*>& GetObjetosEventos() const { return objetosEventos; }
     // Pending polygon flag changes (MundoCambiosPoligono.cpp), applied in order by the run-over
     // pass: the flags to clear go, then the flags to set come. The key is the polygon that a walker
     // standing on a door polygon (flag 0x2000000 or 0x10000000) is moved to first. False for no
@@ -613,7 +613,7 @@ public:
     ListaEnlazada<VolumenEspecial*> volumenesEspeciales;
     // The collision lines, not owned; nothing adds any yet.
     ListaEnlazada<LineaColision*> lineasColision;
-    std::vector<TramoPared*> objetosEventos;
+    std::vector<VolumenEspecial*> objetosEventos;
     struct CambioPoligono {
         PoligonoSuelo* poligono = nullptr;
         PoligonoSuelo* clave = nullptr;

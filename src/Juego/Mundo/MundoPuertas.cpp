@@ -8,6 +8,7 @@
 #include "Juego/Geometria/Sector.h"
 #include "Juego/ObjetosMundo/GestorPuertas.h"
 #include "Juego/ObjetosMundo/GestoresMapa.h"
+#include "Juego/Volumenes/VolumenEspecial.h"
 
 #include "utils/TextoSinCaso.h"
 
@@ -59,20 +60,27 @@ int Mundo::AddVolumenEspecial(VolumenEspecial* v) {
     return volumenesEspeciales.Add(v) ? 0 : 1;
 }
 
-int Mundo::QuitaVolumenEspecial(VolumenEspecial* v) { return v && volumenesEspeciales.RemoveElemento(v) ? 0 : 1; }
+int Mundo::QuitaVolumenEspecial(VolumenEspecial* v) {
+    if (!v) return 1;
+    // One that goes away while registered leaves the wall segments too: no polygon keeps it.
+    QuitaBichoEventos(v);
+    return volumenesEspeciales.RemoveElemento(v) ? 0 : 1;
+}
 
-int Mundo::AddBichoEventos(TramoPared* t) {
-    if (!t || std::find(objetosEventos.begin(), objetosEventos.end(), t) != objetosEventos.end()) return 1;
-    objetosEventos.push_back(t);
-    if (gestoresMapa && gestoresMapa->tramosPared) gestoresMapa->tramosPared->AddObjeto(t);
+int Mundo::AddBichoEventos(VolumenEspecial* v) {
+    if (!v || std::find(objetosEventos.begin(), objetosEventos.end(), v) != objetosEventos.end()) return 1;
+    objetosEventos.push_back(v);
+    v->flags |= VolumenEspecial::kEnEventos;
+    if (gestoresMapa && gestoresMapa->tramosPared) gestoresMapa->tramosPared->AddObjeto(v);
     return 0;
 }
 
-int Mundo::QuitaBichoEventos(TramoPared* t) {
-    auto it = std::find(objetosEventos.begin(), objetosEventos.end(), t);
+int Mundo::QuitaBichoEventos(VolumenEspecial* v) {
+    auto it = std::find(objetosEventos.begin(), objetosEventos.end(), v);
     if (it == objetosEventos.end()) return 1;
     objetosEventos.erase(it);
-    if (gestoresMapa && gestoresMapa->tramosPared) gestoresMapa->tramosPared->QuitaObjeto(t);
+    v->flags &= ~VolumenEspecial::kEnEventos;
+    if (gestoresMapa && gestoresMapa->tramosPared) gestoresMapa->tramosPared->QuitaObjeto(v);
     return 0;
 }
 

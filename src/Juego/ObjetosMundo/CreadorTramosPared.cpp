@@ -2,6 +2,7 @@
 // to free pieces and the polygon contours.
 #include "Juego/ObjetosMundo/CreadorTramosPared.h"
 #include "Juego/ObjetosMundo/TramoPared.h"
+#include "Juego/Volumenes/VolumenEspecial.h"
 
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
@@ -159,7 +160,7 @@ void CreadorTramosPared::QuitaBicho(Bicho* b) {
     bichosPendientes.push_back(b);
 }
 
-void CreadorTramosPared::AddObjeto(TramoPared* t) {
+void CreadorTramosPared::AddObjeto(VolumenEspecial* t) {
     Ocupante o;
     o.SetObjeto(t);
     auto it = estados.find(Clave(o));
@@ -170,7 +171,7 @@ void CreadorTramosPared::AddObjeto(TramoPared* t) {
     if (!recorriendoPendientes) std::erase(objetosPendientes, t);
 }
 
-void CreadorTramosPared::QuitaObjeto(TramoPared* t) {
+void CreadorTramosPared::QuitaObjeto(VolumenEspecial* t) {
     Ocupante o;
     o.SetObjeto(t);
     auto it = estados.find(Clave(o));
@@ -215,7 +216,7 @@ void CreadorTramosPared::RecogeDe(const Ocupante& o, bool fuera) {
         for (size_t i = 0; i < p->ocupantes.size(); i++) MarcaCambiado(p->ocupantes[i]);
 }
 
-bool CreadorTramosPared::Recoge(const std::vector<Bicho*>& bichos, const std::vector<TramoPared*>& objetos) {
+bool CreadorTramosPared::Recoge(const std::vector<Bicho*>& bichos, const std::vector<VolumenEspecial*>& objetos) {
     pasada++;
     movidos.clear();
     auto haMovido = [&](const Ocupante& o) {
@@ -237,12 +238,12 @@ bool CreadorTramosPared::Recoge(const std::vector<Bicho*>& bichos, const std::ve
         o.SetBicho(b);
         RecogeDe(o, true);
     }
-    for (TramoPared* t : objetos) {
-        if (!t || !t->volColision || !t->volColision->IsValido()) continue;
+    for (VolumenEspecial* t : objetos) {
+        if (!t || !(t->flags & VolumenEspecial::kEnEventos) || !t->forma.IsValido()) continue;
         o.SetObjeto(t);
         if (haMovido(o)) RecogeDe(o, false);
     }
-    for (TramoPared* t : objetosPendientes) {
+    for (VolumenEspecial* t : objetosPendientes) {
         o.SetObjeto(t);
         RecogeDe(o, true);
     }
@@ -283,7 +284,7 @@ bool CreadorTramosPared::Recoge(const std::vector<Bicho*>& bichos, const std::ve
     return true;
 }
 
-void CreadorTramosPared::Update(const std::vector<Bicho*>& bichos, const std::vector<TramoPared*>& objetos) {
+void CreadorTramosPared::Update(const std::vector<Bicho*>& bichos, const std::vector<VolumenEspecial*>& objetos) {
     if (!Recoge(bichos, objetos)) return;
     bichosPendientes.clear();
     objetosPendientes.clear();
@@ -305,7 +306,7 @@ void CreadorTramosPared::Update(const std::vector<Bicho*>& bichos, const std::ve
         clave.SetBicho(b);
         enOrden(clave);
     }
-    for (TramoPared* t : objetos) {
+    for (VolumenEspecial* t : objetos) {
         clave.SetObjeto(t);
         enOrden(clave);
     }
@@ -319,7 +320,8 @@ void CreadorTramosPared::Update(const std::vector<Bicho*>& bichos, const std::ve
         cursor = o;
         VolColision* v = o.GetVolumen();
         PoligonoSuelo* inicio = o.GetPoligono();
-        if (v && v->IsValido() && inicio && inicio->GetSector()) {
+        const bool construye = !o.objeto || (o.objeto->flags & VolumenEspecial::kEnEventos);
+        if (construye && v && v->IsValido() && inicio && inicio->GetSector()) {
             float pos[3];
             o.GetPosicion(pos);
             if (v->GetTipo() == VolColision::kCilindro)

@@ -18,7 +18,7 @@ class NodoMsb;
 struct OcupacionPoligono;
 class PoligonoSuelo;
 class Sector;
-class TramoPared;
+class VolumenEspecial;
 
 class CreadorTramosPared {
 public:
@@ -33,15 +33,16 @@ public:
     int Reset();
     // The same release, then forgets every occupant (world clear).
     void Release();
-    // One pass over the world's characters and objects (in their list order). Changed occupants
-    // are built in that order, so a polygon lists its occupants as a full rebuild after a load does.
-    void Update(const std::vector<Bicho*>& bichos, const std::vector<TramoPared*>& objetos);
+    // One pass over the world's characters and event objects (in their list order); an object is
+    // built while its kEnEventos is set. Changed occupants are built in that order, so a polygon
+    // lists its occupants as a full rebuild after a load does.
+    void Update(const std::vector<Bicho*>& bichos, const std::vector<VolumenEspecial*>& objetos);
 
     // The world put a character into (took it out of) its lists; the same for objects.
     void AddBicho(Bicho* b);
     void QuitaBicho(Bicho* b);
-    void AddObjeto(TramoPared* o);
-    void QuitaObjeto(TramoPared* o);
+    void AddObjeto(VolumenEspecial* o);
+    void QuitaObjeto(VolumenEspecial* o);
 
     int32_t GetConstrucciones() const { return construcciones; }
     // A list the caller fills with the characters for Update, kept so that a pass allocates nothing.
@@ -73,7 +74,7 @@ private:
         return o.bicho ? static_cast<const void*>(o.bicho) : static_cast<const void*>(o.objeto);
     }
     EstadoOcupante& Estado(const Ocupante& o) { return estados[Clave(o)]; }
-    bool Recoge(const std::vector<Bicho*>& bichos, const std::vector<TramoPared*>& objetos);
+    bool Recoge(const std::vector<Bicho*>& bichos, const std::vector<VolumenEspecial*>& objetos);
     void MarcaCambiado(const Ocupante& o);
     void RecogeDe(const Ocupante& o, bool fuera);
     void Prepara(PoligonoSuelo* p);
@@ -109,7 +110,7 @@ private:
     std::vector<PoligonoSuelo*> tocados;
     std::vector<Ocupante> movidos;
     std::vector<Bicho*> bichosPendientes;
-    std::vector<TramoPared*> objetosPendientes;
+    std::vector<VolumenEspecial*> objetosPendientes;
     bool recorriendoPendientes = false;
     Ocupante cursor;
     std::map<const void*, EstadoOcupante> estados; // lookup only

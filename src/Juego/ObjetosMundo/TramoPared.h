@@ -1,6 +1,5 @@
 // The wall-segment data a floor polygon carries while occupants stand on it: the cuts an occupant
 // makes on an edge, the free pieces of each edge, and the occupant boundary pieces between them.
-// TramoPared itself stays a stand-in for a fixed wall segment until something builds one.
 #pragma once
 
 #include "Juego/Geometria/Ocupante.h"
@@ -10,17 +9,6 @@
 #include <vector>
 
 class PoligonoSuelo;
-class VolColision;
-
-// Stand-in for a fixed wall segment: what a floor polygon's occupant reads of it.
-class TramoPared {
-public:
-    float posicion[3] = {0, 0, 0};
-    uint32_t angulo = 0;
-    PoligonoSuelo* poligono = nullptr;
-    PoligonoSuelo* poligonoAlternativo = nullptr; // when it has none of its own
-    VolColision* volColision = nullptr;
-};
 
 // Where an occupant's boundary crosses a polygon edge (t from 0 at the edge's start to 1 at its end).
 struct Corte {

@@ -15,7 +15,7 @@ constexpr const char* kClaseForma = "Poligono";
 
 } // namespace
 
-int VolumenEspecial::Serializa(int grabar, StreamGrabacion* s, PoligonoSuelo*& poligono, PoligonoSuelo*& segundo) {
+int VolumenEspecial::Serializa(int grabar, StreamGrabacion* s) {
     if (!s) return 1;
     s->SerializaUint32(grabar, flags);
     for (float& v : pos) s->SerializaFloat(grabar, v);
@@ -27,7 +27,7 @@ int VolumenEspecial::Serializa(int grabar, StreamGrabacion* s, PoligonoSuelo*& p
     if (!grabar)
         for (float v : pos)
             if (!std::isfinite(v)) return s->MarcaError("special volume position not finite"), 1;
-    if (SerializaRefSector(grabar, poligono, s) || SerializaRefSector(grabar, segundo, s)) return 1;
+    if (SerializaRefSector(grabar, poligono, s) || SerializaRefSector(grabar, poligonoDueno, s)) return 1;
     char nombre[kTamanoNombre] = {};
     if (grabar) std::strncpy(nombre, kClaseForma, sizeof nombre - 1);
     if (SerializaCadena(grabar, nombre, kTamanoNombre, s)) return 1;

@@ -21,7 +21,7 @@
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/ObjetosMundo/GestorPuertas.h"
 #include "Juego/ObjetosMundo/GestoresMapa.h"
-#include "Juego/ObjetosMundo/TramoPared.h"
+#include "Juego/Geometria/Ocupante.h"
 #include "Juego/Volumenes/VolumenEspecial.h"
 
 #include <gtest/gtest.h>
@@ -137,7 +137,8 @@ TEST_F(PuertasCorredizas, DiezUnidadesPorTickYVueltaAtrasEnLosMismosTicks) {
     EXPECT_EQ(Envia(c, MSG_ENCENDER), 1);
     // Opening frees the closed side at once and asks to close the open side.
     EXPECT_TRUE(Libre(cerrada));
-    EXPECT_EQ(v->flags, 1u);
+    // Open, and registered with the world's event objects while it slides.
+    EXPECT_EQ(v->flags, 1u | VolumenEspecial::kEnEventos);
     EXPECT_TRUE(abierta->flags & Corrediza::kFlagMoviendose);
     c.Update();
     EXPECT_FLOAT_EQ(v->pos[0], -10.0f);
@@ -346,25 +347,30 @@ TEST_F(PuertasCorredizas, SoloMientrasSeMuevenLasHojasSonTramosDelMundo) {
     EXPECT_TRUE(mundo.GetObjetosEventos().empty());
     EXPECT_FALSE(c.IsEnEventos());
     EXPECT_EQ(Envia(c, MSG_ENCENDER), 1);
-    const std::vector<TramoPared*> hojas = {const_cast<TramoPared*>(&c.GetTramo(0)),
-                                            const_cast<TramoPared*>(&c.GetTramo(1))};
+    const std::vector<VolumenEspecial*> hojas = {c.GetVolumen(0), c.GetVolumen(1)};
     EXPECT_EQ(mundo.GetObjetosEventos(), hojas);
     for (int i = 0; i < 3; i++) c.Update();
     // A reversal mid-way keeps them listed once.
     EXPECT_EQ(Envia(c, MSG_APAGAR), 1);
     EXPECT_EQ(mundo.GetObjetosEventos(), hojas);
     c.Update();
+    // Each leaf is the wall segment itself: its own point, heading, outline and polygon.
     for (int i = 0; i < 2; i++) {
-        const TramoPared& t = c.GetTramo(i);
         const VolumenEspecial* v = c.GetVolumen(i);
         ASSERT_NE(v, nullptr) << i;
-        for (int k = 0; k < 3; k++) EXPECT_FLOAT_EQ(t.posicion[k], v->pos[k]) << i << k;
-        EXPECT_EQ(t.angulo, v->angulo) << i;
-        EXPECT_EQ(t.volColision, &v->forma) << i;
-        EXPECT_EQ(t.poligono, c.GetPoligonoVolumen(i)) << i;
+        EXPECT_TRUE(v->flags & VolumenEspecial::kEnEventos) << i;
+        Ocupante o;
+        o.SetObjeto(const_cast<VolumenEspecial*>(v));
+        float pos[3];
+        o.GetPosicion(pos);
+        for (int k = 0; k < 3; k++) EXPECT_FLOAT_EQ(pos[k], v->pos[k]) << i << k;
+        EXPECT_EQ(o.GetAngulo(), v->angulo) << i;
+        EXPECT_EQ(o.GetVolumen(), &v->forma) << i;
+        EXPECT_EQ(o.GetPoligono(), c.GetPoligonoVolumen(i)) << i;
     }
     EXPECT_EQ(TicksHastaParar(c), 2);
     EXPECT_TRUE(mundo.GetObjetosEventos().empty());
+    for (const VolumenEspecial* v : hojas) EXPECT_FALSE(v->flags & VolumenEspecial::kEnEventos);
     // Refused moves register nothing.
     EXPECT_EQ(Envia(c, MSG_APAGAR), 0);
     EXPECT_TRUE(mundo.GetObjetosEventos().empty());
@@ -386,14 +392,14 @@ TEST_F(PuertasCorredizas, HojaPerdidaSeBuscaDesdeLaPuertaYGuardaElRespaldo) {
     PoligonoSuelo* p = c.GetPoligonoRespaldo(0);
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(c.GetPoligonoVolumen(0), p);
-    EXPECT_EQ(c.GetTramo(0).poligonoAlternativo, p);
+    EXPECT_EQ(c.GetVolumen(0)->poligonoDueno, p);
     // The fallback is saved with the leaf.
     const std::vector<uint8_t> a = GrabaCorrediza(c);
     Corrediza d;
     auto r = Lector(a);
     ASSERT_EQ(d.Serializa(0, r.get()), 0) << r->GetError();
     EXPECT_EQ(d.GetPoligonoRespaldo(0), p);
-    EXPECT_EQ(d.GetTramo(0).poligonoAlternativo, p);
+    EXPECT_EQ(d.GetVolumen(0)->poligonoDueno, p);
     EXPECT_TRUE(d.IsEnEventos());
     d.Libera();
 }
@@ -411,7 +417,8 @@ TEST_F(PuertasCorredizas, BloqueGrabadoIdaYVuelta) {
     EXPECT_TRUE(d.IsMoviendose());
     EXPECT_EQ(d.GetTicksRestantes(), 7);
     ASSERT_NE(d.GetVolumen(1), nullptr);
-    EXPECT_EQ(d.GetVolumen(1)->flags, 3u);
+    // Still sliding: the loaded leaf is registered again.
+    EXPECT_EQ(d.GetVolumen(1)->flags, 3u | VolumenEspecial::kEnEventos);
     EXPECT_EQ(d.GetDebajoCerrada(), c.GetDebajoCerrada());
     EXPECT_EQ(d.GetFachadas(), (std::vector<int32_t>{3, 4}));
     // Loaded mid-move, its leaves join the world's moving pieces beside the saved door's.

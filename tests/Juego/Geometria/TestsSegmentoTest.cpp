@@ -10,7 +10,7 @@
 #include "utils/Ayudantes.h"
 #include "utils/DocumentoMsb.h"
 #include "utils/ParserMsb.h"
-#include "Juego/ObjetosMundo/TramoPared.h"
+#include "Juego/Volumenes/VolumenEspecial.h"
 #include "Juego/Volumenes/ColisionCilindro.h"
 #include "Juego/Volumenes/Poligono.h"
 
@@ -206,10 +206,11 @@ TEST_F(Segmentos, OcupantesBloqueanSalvoElExcluido) {
     EXPECT_TRUE(s->TestSegmentoFiltro(a, b, p[0], 10, 10, Todos, nullptr));
 
     // A wall segment occupant.
-    TramoPared tramo;
-    tramo.posicion[0] = 160, tramo.posicion[1] = 50;
+    VolumenEspecial tramo;
+    tramo.pos[0] = 160, tramo.pos[1] = 50;
     tramo.poligono = p[1];
-    tramo.volColision = &cuerpo;
+    const Vertice2D cuadro[4] = {{-10, -10}, {10, -10}, {10, 10}, {-10, 10}};
+    ASSERT_EQ(tramo.forma.SetContorno(20, 4, cuadro), 0);
     Ocupante pared;
     pared.SetObjeto(&tramo);
     p[1]->ocupantes.push_back(pared);

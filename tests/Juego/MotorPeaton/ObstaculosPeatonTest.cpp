@@ -4,8 +4,8 @@
 #include "Juego/Geometria/SectoresFuente.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/MotorPeaton/MotorPeaton.h"
-#include "Juego/ObjetosMundo/TramoPared.h"
 #include "Juego/Volumenes/ColisionCilindro.h"
+#include "Juego/Volumenes/VolumenEspecial.h"
 #include "comun/MundoPrueba.h"
 
 #include <gtest/gtest.h>
@@ -30,10 +30,11 @@ protected:
         ASSERT_TRUE(suelo && otro);
         anterior = g_Mundo;
         g_Mundo = &mundo;
-        for (ColisionCilindro* c : {&cilA, &cilB, &cilFijo}) ASSERT_EQ(c->Set(50, 12), 0);
+        for (ColisionCilindro* c : {&cilA, &cilB}) ASSERT_EQ(c->Set(50, 12), 0);
         a.volumen = &cilA;
         b.volumen = &cilB;
-        pared.volColision = &cilFijo;
+        const Vertice2D cuadro[4] = {{-12, -12}, {12, -12}, {12, 12}, {-12, 12}};
+        ASSERT_EQ(pared.forma.SetContorno(50, 4, cuadro), 0);
         pared.poligono = suelo;
         ASSERT_EQ(m.SetBicho(&b), 0);
         ASSERT_EQ(m.peticionAnim.Init(&b), 0);
@@ -79,8 +80,8 @@ protected:
     PoligonoSuelo* otro = nullptr;
     Mundo mundo;
     Mundo* anterior = nullptr;
-    ColisionCilindro cilA, cilB, cilFijo;
-    TramoPared pared;
+    ColisionCilindro cilA, cilB;
+    VolumenEspecial pared;
     Bicho a{"PRIMERO"};
     Bicho b{"SEGUNDO"};
     MotorPeaton m;
@@ -158,13 +159,13 @@ TEST_F(ObstaculosPeaton, DeDosSoloElPosteriorSeDetiene) {
 TEST_F(ObstaculosPeaton, UnVolumenFijoBloqueaSinPersonaje) {
     Ocupante o;
     o.SetObjeto(&pared);
-    pared.posicion[0] = 50, pared.posicion[1] = 150, pared.posicion[2] = 0;
+    pared.pos[0] = 50, pared.pos[1] = 150, pared.pos[2] = 0;
     Ocupa(suelo, o);
     EXPECT_TRUE(m.HayObstaculoEn(Paso(55, 150)));
     EXPECT_EQ(m.GetBichoBloqueante(), nullptr);
     EXPECT_FALSE(m.HayObstaculoEn(Paso(55, 150, 60)));
     // An invalid volume stands for nothing.
-    cilFijo.valido = 0;
+    pared.forma.valido = 0;
     EXPECT_FALSE(m.HayObstaculoEn(Paso(55, 150)));
 }
 

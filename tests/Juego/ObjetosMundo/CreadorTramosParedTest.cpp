@@ -7,6 +7,7 @@
 #include "Juego/ObjetosMundo/GestoresMapa.h"
 #include "Juego/ObjetosMundo/CreadorTramosPared.h"
 #include "Juego/ObjetosMundo/TramoPared.h"
+#include "Juego/Volumenes/VolumenEspecial.h"
 #include "Juego/Volumenes/ColisionCilindro.h"
 #include "Juego/Volumenes/Poligono.h"
 
@@ -38,15 +39,14 @@ struct Ocupado {
 
 // An object with a square outline of the given half side, placed on a polygon.
 struct Caja {
-    TramoPared o;
-    Poligono volumen;
+    VolumenEspecial o;
     explicit Caja(float m) {
         const Vertice2D v[4] = {{-m, -m}, {m, -m}, {m, m}, {-m, m}};
-        volumen.SetContorno(100, 4, v);
-        o.volColision = &volumen;
+        o.forma.SetContorno(100, 4, v);
+        o.flags = VolumenEspecial::kEnEventos;
     }
     void Pon(float x, float y, PoligonoSuelo* p) {
-        o.posicion[0] = x, o.posicion[1] = y, o.posicion[2] = 0;
+        o.pos[0] = x, o.pos[1] = y, o.pos[2] = 0;
         o.poligono = p;
     }
 };
@@ -335,4 +335,23 @@ TEST_F(TramosPared, UnContornoCubreLasAristasQueEncierra) {
     creador.Update({}, {&caja.o});
     EXPECT_FALSE(p[0]->flags & PoligonoSuelo::kConOcupantes);
     EXPECT_TRUE(p[2]->flags & PoligonoSuelo::kConOcupantes);
+}
+
+TEST_F(TramosPared, UnVolumenSoloEsTramoMientrasEstaEnLosEventos) {
+    Caja caja(20);
+    caja.o.flags = 0;
+    caja.Pon(100, 50, p[0]);
+    creador.Update({}, {&caja.o});
+    EXPECT_FALSE(p[0]->flags & PoligonoSuelo::kConOcupantes);
+    // Registered, it counts as moved and is built; taken out, its polygons are rebuilt without it.
+    caja.o.flags = VolumenEspecial::kEnEventos;
+    creador.AddObjeto(&caja.o);
+    creador.Update({}, {&caja.o});
+    ASSERT_TRUE(p[0]->flags & PoligonoSuelo::kConOcupantes);
+    EXPECT_EQ(p[0]->ocupantes[0].GetObjeto(), &caja.o);
+    caja.o.flags = 0;
+    creador.QuitaObjeto(&caja.o);
+    creador.Update({}, {});
+    EXPECT_FALSE(p[0]->flags & PoligonoSuelo::kConOcupantes);
+    EXPECT_FALSE(p[1]->flags & PoligonoSuelo::kConOcupantes);
 }

@@ -14,9 +14,7 @@ namespace {
 
 std::vector<uint8_t> GrabaVolumen(VolumenEspecial& v) {
     StreamGrabacionEscritura w(64, 64);
-    PoligonoSuelo* a = nullptr;
-    PoligonoSuelo* b = nullptr;
-    EXPECT_EQ(v.Serializa(1, &w, a, b), 0) << w.GetError();
+    EXPECT_EQ(v.Serializa(1, &w), 0) << w.GetError();
     return BytesEscritos(w);
 }
 
@@ -54,10 +52,10 @@ TEST(VolumenEspecial, GrabaSuCabeceraSusPoligonosYSuFormaPorNombre) {
     EXPECT_TRUE(std::equal(cabeza.begin(), cabeza.end(), a.begin()));
 
     VolumenEspecial w;
-    PoligonoSuelo* p0 = nullptr;
-    PoligonoSuelo* p1 = nullptr;
     auto r = Lector(a);
-    ASSERT_EQ(w.Serializa(0, r.get(), p0, p1), 0) << r->GetError();
+    ASSERT_EQ(w.Serializa(0, r.get()), 0) << r->GetError();
+    EXPECT_EQ(w.poligono, nullptr);
+    EXPECT_EQ(w.poligonoDueno, nullptr);
     EXPECT_EQ(r->GetRestante(), 0);
     EXPECT_EQ(w.forma.contorno.GetNumVertices(), 4);
     EXPECT_FLOAT_EQ(w.posDueno[2], 6.0f);
@@ -74,6 +72,6 @@ TEST(VolumenEspecial, GrabaSuCabeceraSusPoligonosYSuFormaPorNombre) {
     for (const std::vector<uint8_t>& m : malos) {
         VolumenEspecial e;
         auto lr = Lector(m);
-        EXPECT_NE(e.Serializa(0, lr.get(), p0, p1), 0) << m.size();
+        EXPECT_NE(e.Serializa(0, lr.get()), 0) << m.size();
     }
 }
