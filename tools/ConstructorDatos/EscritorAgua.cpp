@@ -145,7 +145,7 @@ SuperficieAguaEscrita SuperficieRectangular(const std::string& nombre, uint32_t 
     return s;
 }
 
-AguaEscrita AguaDemo(bool sustituta) {
+AguaEscrita AguaDemo(bool sustituta, int32_t bajada) {
     AguaEscrita a;
     std::vector<uint8_t> t(65536);
     for (int y = 0; y < 256; y++)
@@ -163,8 +163,9 @@ AguaEscrita AguaDemo(bool sustituta) {
     // The picture's water runs in rows 320 to 479: calm water (code 1) from column 80 to 480 and
     // foam (code 2) by the quay, to 560 in the first viewpoint and 600 in the second.
     for (int i = 0; i < 2; i++)
-        a.puntosVista.push_back({SuperficieRectangular("MAR", 0, 80, 320, 480, 480, 40),
-                                 SuperficieRectangular("ESPUMA", 0, 480, 320, 560 + 40 * i, 480, 40)});
+        a.puntosVista.push_back(
+            {SuperficieRectangular("MAR", 0, 80, 320 + bajada, 480, 480 + bajada, 40),
+             SuperficieRectangular("ESPUMA", 0, 480, 320 + bajada, 560 + 40 * i, 480 + bajada, 40)});
     return a;
 }
 

@@ -47,4 +47,5 @@ SuperficieAguaEscrita SuperficieRectangular(const std::string& nombre, uint32_t 
                                             int32_t x1, int32_t y1, int32_t celda);
 
 // The demo harbour's water (sustituta: the oily substitute water).
-AguaEscrita AguaDemo(bool sustituta);
+// bajada: the rows the harbour's world is moved down its picture (GLOBO's larger one).
+AguaEscrita AguaDemo(bool sustituta, int32_t bajada = 0);

@@ -258,28 +258,30 @@ std::vector<uint8_t> EscribeDescripcion(const DescripcionEscrita& d) {
     return w.Datos();
 }
 
-EscenaEscrita EscenaDemo(uint32_t version) {
+EscenaEscrita EscenaDemo(uint32_t version) { return EscenaDemo(version, kAnchoMapaDemo, kAltoMapaDemo, 0); }
+
+EscenaEscrita EscenaDemo(uint32_t version, uint32_t anchoImagen, uint32_t altoImagen, int32_t bajada) {
     EscenaEscrita e;
     e.version = version;
-    const int32_t ancho = int32_t(kAnchoMapaDemo), alto = int32_t(kAltoMapaDemo);
+    const int32_t ancho = int32_t(anchoImagen), alto = int32_t(altoImagen);
     for (int i = 0; i < 2; i++) {
         PuntoVistaEscrito p;
         p.giro = i == 0 ? 0.0f : 180.0f;
         p.inclinacion = 40.0f;
         p.offsetX = 320.0f;
-        p.offsetY = 240.0f;
+        p.offsetY = 240.0f + float(bajada);
         p.ancho = ancho;
         for (int32_t y = 0; y < alto; y++) {
             // A harbour basin across the lower rows: calm water and, by the quay, foam.
             if (version == 0)
                 p.filas.push_back(FilaFondoPaleta(ancho, uint8_t(y * 255 / alto)));
-            else if (y >= 320)
+            else if (y - bajada >= 320)
                 p.filas.push_back(FilaFondoRLE({{0, 80},
                                                 {1, 400},
                                                 {2, 80 + 40 * i},
                                                 {0, 80 - 40 * i},
                                                 {1, 80},
-                                                {uint8_t(y >= 480 ? 0 : 1), 80},
+                                                {uint8_t(y - bajada >= 480 ? 0 : 1), 80},
                                                 {1, ancho - 800}})); // east: the pier
             else
                 p.filas.push_back(FilaFondoRLE({{0, ancho}}));
@@ -292,9 +294,9 @@ EscenaEscrita EscenaDemo(uint32_t version) {
             p.mascaras.push_back(m);
         };
         // The bollard (object 0) and the warehouse wall (object 1) in two parts.
-        Mascara(0, 300 + 20 * i, 200, 24, 40);
-        Mascara(1, 100, 120, 180, 90);
-        Mascara(1, 280, 150, 60, 60);
+        Mascara(0, 300 + 20 * i, 200 + bajada, 24, 40);
+        Mascara(1, 100, 120 + bajada, 180, 90);
+        Mascara(1, 280, 150 + bajada, 60, 60);
         e.puntosVista.push_back(std::move(p));
     }
     ObjetoEscenaEscrito bolardo;

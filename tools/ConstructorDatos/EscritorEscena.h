@@ -75,4 +75,6 @@ std::vector<uint8_t> MascaraPlanaLlena(int32_t ancho, int32_t alto);
 
 // The demo scenario: its scene file in a version and its description.
 EscenaEscrita EscenaDemo(uint32_t version);
+// The same scene on a picture of `ancho` x `alto` with its world moved `bajada` rows down (GLOBO's).
+EscenaEscrita EscenaDemo(uint32_t version, uint32_t ancho, uint32_t alto, int32_t bajada);
 DescripcionEscrita DescripcionDemo();

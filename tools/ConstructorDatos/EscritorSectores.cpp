@@ -150,8 +150,7 @@ bool FuentePuertoSinMuelleCarga(FuenteSector& f, std::string& error) {
 
 } // namespace
 
-bool SectorPuertoConCampoDemo(std::vector<uint8_t>& datos, std::string& error) {
-    FuenteSector f;
+bool FuentePuertoConCampo(FuenteSector& f, std::string& error) {
     bool leido = false;
     for (const auto& [nombre, texto] : FuentesSectoresDemo())
         if (nombre == kSectorPuerto) leido = LeeFuenteSector(texto, f, error);
@@ -173,7 +172,12 @@ bool SectorPuertoConCampoDemo(std::vector<uint8_t>& datos, std::string& error) {
     campo.terreno = 1;
     campo.zonas = {"PATIO"};
     f.poligonos.push_back(std::move(campo));
-    return EscribeSector(f, datos, error);
+    return true;
+}
+
+bool SectorPuertoConCampoDemo(std::vector<uint8_t>& datos, std::string& error) {
+    FuenteSector f;
+    return FuentePuertoConCampo(f, error) && EscribeSector(f, datos, error);
 }
 
 bool SectorPuertoSinMuelleCargaDemo(std::vector<uint8_t>& datos, std::string& error) {

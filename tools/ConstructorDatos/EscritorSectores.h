@@ -63,6 +63,7 @@ bool SectorPuertoSinMuelleCargaDemo(std::vector<uint8_t>& datos, std::string& er
 // The balloon's field GLOBO's harbour: the harbour with an open field east of the yard (1050..2050 x
 // 150..1150), level with it and walkable, that the yard's east edge opens onto; false with a message
 // when the yard is not as expected.
+bool FuentePuertoConCampo(FuenteSector& f, std::string& error);
 bool SectorPuertoConCampoDemo(std::vector<uint8_t>& datos, std::string& error);
 
 // The quay mission MUELLE's harbour: the harbour without its loading bay, with a store room north of

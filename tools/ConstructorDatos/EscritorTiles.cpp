@@ -233,42 +233,48 @@ struct SuelosPuerto {
     std::vector<Suelo> suelos;
 };
 
-SuelosPuerto LeeSuelosPuerto() {
+SuelosPuerto LeeSuelos(const FuenteSector& f) {
     SuelosPuerto r;
-    for (const auto& [nombre, texto] : FuentesSectoresDemo()) {
-        if (nombre != "DATA\\MISIONES\\PUERTO\\PUERTO00.SEC") continue;
-        FuenteSector f;
-        std::string error;
-        if (!LeeFuenteSector(texto, f, error)) break;
-        auto tiene = [](const PoligonoFuente& p, const char* zona) {
-            return std::find(p.zonas.begin(), p.zonas.end(), zona) != p.zonas.end();
-        };
-        for (const PoligonoFuente& p : f.poligonos) {
-            if (!(p.flags & PoligonoSuelo::kTransitable)) continue;
-            SuelosPuerto::Suelo s;
-            for (int32_t v : p.vertices) s.contorno.push_back(f.vertices[size_t(v)]);
-            s.altura = p.c;
-            if (tiene(p, "PUENTE"))
-                s.tipo = SueloPixel::Puente;
-            else if (tiene(p, "AGUA"))
-                s.tipo = SueloPixel::Agua;
-            else if (tiene(p, "PLATAFORMA"))
-                s.tipo = SueloPixel::Plataforma;
-            r.suelos.push_back(std::move(s));
-        }
+    auto tiene = [](const PoligonoFuente& p, const char* zona) {
+        return std::find(p.zonas.begin(), p.zonas.end(), zona) != p.zonas.end();
+    };
+    for (const PoligonoFuente& p : f.poligonos) {
+        if (!(p.flags & PoligonoSuelo::kTransitable)) continue;
+        SuelosPuerto::Suelo s;
+        for (int32_t v : p.vertices) s.contorno.push_back(f.vertices[size_t(v)]);
+        s.altura = p.c;
+        if (tiene(p, "PUENTE"))
+            s.tipo = SueloPixel::Puente;
+        else if (tiene(p, "AGUA"))
+            s.tipo = SueloPixel::Agua;
+        else if (tiene(p, "PLATAFORMA"))
+            s.tipo = SueloPixel::Plataforma;
+        r.suelos.push_back(std::move(s));
     }
     return r;
 }
 
-// The view is the scene's first: a world point (x, y, z) is at picture (x + 320, 240 - sin 40 y -
-// cos 40 z).
-SueloPixel SueloEnPixel(const SuelosPuerto& s, uint32_t px, uint32_t py) {
+SuelosPuerto LeeSuelosPuerto() {
+    for (const auto& [nombre, texto] : FuentesSectoresDemo()) {
+        if (nombre != "DATA\\MISIONES\\PUERTO\\PUERTO00.SEC") continue;
+        FuenteSector f;
+        std::string error;
+        if (LeeFuenteSector(texto, f, error)) return LeeSuelos(f);
+        break;
+    }
+    return {};
+}
+
+// The view is the scene's first: a world point (x, y, z) is at picture (x + 320, 240 + bajada -
+// sin 40 y - cos 40 z).
+SueloPixel SueloEnPixel(const SuelosPuerto& s, uint32_t px, uint32_t py, int32_t bajada) {
     const float x = float(px) + 0.5f - 320.0f;
+    const float origenY = 240.0f + float(bajada);
     SueloPixel tipo = SueloPixel::Ninguno;
     float mejor = -1e9f;
     for (const SuelosPuerto::Suelo& suelo : s.suelos) {
         if (suelo.altura <= mejor) continue;
-        const float y = (240.0f - (float(py) + 0.5f) - 0.76604444f * suelo.altura) / 0.64278761f;
+        const float y = (origenY - (float(py) + 0.5f) - 0.76604444f * suelo.altura) / 0.64278761f;
         if (PuntoEnContorno(suelo.contorno.data(), int32_t(suelo.contorno.size()), x, y)) {
             mejor = suelo.altura;
             tipo = suelo.tipo;
@@ -283,16 +289,19 @@ SueloPixel SueloEnPixel(const SuelosPuerto& s, uint32_t px, uint32_t py) {
 // water where it has water or nothing; what has no floor among the ground shows as a building, a
 // wall or the kerb that parts the open sand from the quay, the step, the platform and the strip
 // east of the walk's start.
-std::vector<uint32_t> PuertoDemo(int pv, uint32_t ancho, uint32_t alto) {
-    static const SuelosPuerto suelos = LeeSuelosPuerto();
+std::vector<uint32_t> PuertoDemo(int pv, const SuelosPuerto& suelos, const LienzoPuerto& l) {
+    const uint32_t ancho = l.ancho, alto = l.alto;
     std::vector<uint32_t> p(size_t(ancho) * alto);
     for (uint32_t y = 0; y < alto; y++)
         for (uint32_t x = 0; x < ancho; x++) {
-            const SueloPixel suelo = SueloEnPixel(suelos, x, y);
-            const uint32_t agua = Rgb(90 + int(std::min(y, 240u)) / 2, 140 + int(std::min(y, 240u)) / 3, 220);
+            const SueloPixel suelo = SueloEnPixel(suelos, x, y, l.bajada);
+            // The row on the harbour's own picture; the rows above it are the north's open water.
+            const int32_t f = int32_t(y) - l.bajada;
+            const int32_t fa = std::clamp(f, 0, 240);
+            const uint32_t agua = Rgb(90 + fa / 2, 140 + fa / 3, 220);
             uint32_t c;
-            if (y >= 300 && suelo == SueloPixel::Ninguno)
-                c = Rgb(20, 60 + int((x / 8 + y / 4) % 12), 120 + int(y - 320) / 4); // the south basin
+            if (f >= 300 && suelo == SueloPixel::Ninguno)
+                c = Rgb(20, 60 + int((x / 8 + y / 4) % 12), 120 + (f - 320) / 4); // the south basin
             else if (suelo == SueloPixel::Ninguno || suelo == SueloPixel::Agua)
                 c = agua;
             else if (suelo == SueloPixel::Puente)
@@ -301,24 +310,26 @@ std::vector<uint32_t> PuertoDemo(int pv, uint32_t ancho, uint32_t alto) {
                 c = Rgb(150 + int((x * 5 + y * 3) % 10), 146, 138);
             else
                 c = Rgb(150 + int((x * 7 + y * 3) % 16), 140 + int((x + y) % 8), 120); // sand
-            bool almacen = x >= 100 && x < 280 && y >= 120 && y < 210;
+            // What is drawn over the floors stands west of the harbour's own picture's east edge.
+            const bool propio = x < kAnchoMapaDemo;
+            bool almacen = x >= 100 && x < 280 && f >= 120 && f < 210;
             // The kerb (5 units: 4 rows) along the sand's north edge and the quay's west side.
-            bool bordillo =
-                (y >= 240 && y < 244 && (x < 740 || x >= 1020)) || (x >= 316 && x < 320 && y >= 111 && y < 240);
+            bool bordillo = (f >= 240 && f < 244 && (x < 740 || (x >= 1020 && propio))) ||
+                            (x >= 316 && x < 320 && f >= 111 && f < 240);
             // The fronts of the step (40 high) and the platform (140), and the gap east of it.
-            bool frente = (x >= 520 && x < 580 && y >= 209 && y < 240) ||
-                          (x >= 580 && x < 720 && y >= 133 && y < 240) || (x >= 720 && x < 740 && y >= 100 && y < 240);
+            bool frente = (x >= 520 && x < 580 && f >= 209 && f < 240) ||
+                          (x >= 580 && x < 720 && f >= 133 && f < 240) || (x >= 720 && x < 740 && f >= 100 && f < 240);
             // The hangar over the footprint east of the walk's start, its loading bay open to the
             // south-west and the bay's south wall.
-            bool muelleCarga = x >= 1020 && x < 1120 && y >= 124 && y < 172;
-            bool hangar = x >= 1020 && y >= 40 && (y < 124 || (x >= 1120 && y < 176));
-            bool muroCarga = x >= 1020 && x < 1120 && y >= 172 && y < 176;
+            bool muelleCarga = x >= 1020 && x < 1120 && f >= 124 && f < 172;
+            bool hangar = x >= 1020 && propio && f >= 40 && (f < 124 || (x >= 1120 && f < 176));
+            bool muroCarga = x >= 1020 && x < 1120 && f >= 172 && f < 176;
             if (bordillo) c = Rgb(80, 78, 76);
             if (frente) c = Rgb(112 + int(y % 12 < 2 ? 20 : 0), 104, 96);
             if (muelleCarga) c = Rgb(128, 124, 116);
             if (hangar) c = Rgb(90 + int(x % 24 < 3 ? 40 : 0), 95, 105);
             if (muroCarga) c = Rgb(60, 62, 68);
-            bool bolardo = x >= uint32_t(300 + 20 * pv) && x < uint32_t(324 + 20 * pv) && y >= 200 && y < 240;
+            bool bolardo = x >= uint32_t(300 + 20 * pv) && x < uint32_t(324 + 20 * pv) && f >= 200 && f < 240;
             if (almacen) c = Rgb(130, 70 + int(y % 10 < 2 ? 10 : 0), 40);
             if (bolardo) c = Rgb(40, 40, 45);
             p[size_t(y) * ancho + x] = c;
@@ -342,16 +353,18 @@ std::vector<uint32_t> Reduce(const std::vector<uint32_t>& p, uint32_t ancho, uin
 
 } // namespace
 
-FicheroTilesEscrito FicheroTilesDemo(uint32_t version) {
+namespace {
+
+FicheroTilesEscrito FicheroTiles(uint32_t version, const SuelosPuerto& suelos, const LienzoPuerto& l) {
     FicheroTilesEscrito f;
     f.version = version;
-    const uint32_t ancho = kAnchoMapaDemo, alto = kAltoMapaDemo;
+    const uint32_t ancho = l.ancho, alto = l.alto;
     for (int pv = 0; pv < 2; pv++) {
         ImagenTilesEscrita completa;
         completa.nivel = 0;
         completa.ancho = ancho;
         completa.alto = alto;
-        completa.rgb = PuertoDemo(pv, ancho, alto);
+        completa.rgb = PuertoDemo(pv, suelos, l);
         ImagenTilesEscrita media;
         media.nivel = 2;
         media.ancho = ancho / 2;
@@ -362,10 +375,11 @@ FicheroTilesEscrito FicheroTilesDemo(uint32_t version) {
             SustitucionEscrita s;
             s.evento = kEventoBrechaDemo;
             s.columna = 2;
-            s.fila = 2;
+            s.fila = 2 + uint32_t(l.bajada / 64);
+            const size_t y0 = size_t(128 + l.bajada);
             for (uint32_t y = 0; y < 64; y++)
                 for (uint32_t x = 0; x < 64; x++) {
-                    uint32_t v = completa.rgb[size_t(128 + y) * ancho + 128 + x];
+                    uint32_t v = completa.rgb[(y0 + y) * ancho + 128 + x];
                     bool hueco = (x - 32) * (x - 32) + (y - 40) * (y - 40) < 400;
                     s.rgb.push_back(hueco ? Rgb(15, 12, 10) : v);
                 }
@@ -374,6 +388,20 @@ FicheroTilesEscrito FicheroTilesDemo(uint32_t version) {
         f.puntosVista.push_back({std::move(completa), std::move(media)});
     }
     return f;
+}
+
+} // namespace
+
+FicheroTilesEscrito FicheroTilesDemo(uint32_t version) {
+    static const SuelosPuerto suelos = LeeSuelosPuerto();
+    return FicheroTiles(version, suelos, LienzoPuerto{});
+}
+
+FicheroTilesEscrito FicheroTilesCampoDemo() {
+    FuenteSector f;
+    std::string error;
+    if (!FuentePuertoConCampo(f, error)) return {};
+    return FicheroTiles(2, LeeSuelos(f), kLienzoCampoDemo);
 }
 
 namespace {

@@ -41,6 +41,17 @@ std::vector<uint8_t> EscribeFicheroTiles(const FicheroTilesEscrito& f);
 // The demo harbour's pre-drawn map at full detail, in pixels; the scene file's pictures match it.
 constexpr uint32_t kAnchoMapaDemo = 1280, kAltoMapaDemo = 960;
 
+// Where the harbour's picture lies: its size in pixels and how many rows its world is moved down
+// (a multiple of 64, so that the tiles keep their content).
+struct LienzoPuerto {
+    uint32_t ancho = kAnchoMapaDemo, alto = kAltoMapaDemo;
+    int32_t bajada = 0;
+};
+// The balloon's field east of the yard (x 1050-2050, y 150-1150) on the picture.
+constexpr LienzoPuerto kLienzoCampoDemo{2432, 1600, 640};
+
 FicheroTilesEscrito FicheroTilesDemo(uint32_t version);
+// The same harbour on the larger picture, drawn from the floors of the harbour with the field.
+FicheroTilesEscrito FicheroTilesCampoDemo();
 // The event that opens the breach in the demo's warehouse wall.
 constexpr uint32_t kEventoBrechaDemo = 1;

@@ -42,7 +42,10 @@ std::string TextoMisionGloboDemo() {
     if (!CambiaGlobo(
             t, ".TOKEN COMANDO .LISTAS ( SELE VISI CHOC EJEC ) .POS [ .ESC PUERTO1 .XYZ ( 650 150 0 ) ] .ANGULO 90",
             ".TOKEN COMANDO .LISTAS ( SELE VISI CHOC EJEC ) .POS [ .ESC PUERTO1 .XYZ ( 1200 430 0 ) ] .ANGULO 0") ||
-        !CambiaGlobo(t, ".PUEDE_CONDUCIR ( CAMION WILLIS MONTA )", ".PUEDE_CONDUCIR ( CAMION WILLIS MONTA GLOBO )"))
+        !CambiaGlobo(t, ".PUEDE_CONDUCIR ( CAMION WILLIS MONTA )", ".PUEDE_CONDUCIR ( CAMION WILLIS MONTA GLOBO )") ||
+        // The field is drawn only on the first viewpoint's picture: a view centred on a character
+        // (his face double-clicked) takes that one.
+        !CambiaGlobo(t, ".CAMARADEFECTO 1 ", ".CAMARADEFECTO 0 "))
         return {};
     const size_t i = t.find("  [ .TOKEN TANQUE1 ");
     if (i == std::string::npos) return {};

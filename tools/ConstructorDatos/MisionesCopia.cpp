@@ -1,11 +1,14 @@
 // Missions on the harbour's map: the harbour's mission folder copied under their own folder and
 // name, so the bonus mission and the quay's and the basin's scene missions load as the harbour does.
 // The first start's speed calibration runs a copy too.
+#include "ConstructorDatos/EscritorAgua.h"
 #include "ConstructorDatos/EscritorBichos.h"
 #include "ConstructorDatos/EscritorBriefings.h"
+#include "ConstructorDatos/EscritorEscena.h"
 #include "ConstructorDatos/EscritorEscuadra.h"
 #include "ConstructorDatos/EscritorRutas.h"
 #include "ConstructorDatos/EscritorSectores.h"
+#include "ConstructorDatos/EscritorTiles.h"
 #include "ConstructorDatos/MisionArmeria.h"
 #include "ConstructorDatos/MisionAviso.h"
 #include "ConstructorDatos/MisionBlindado.h"
@@ -173,6 +176,27 @@ struct SectorPropio {
     bool (*sector)(std::vector<uint8_t>&, std::string&);
 };
 const SectorPropio kSectoresPropios[] = {{"GLOBO", SectorPuertoConCampoDemo}};
+// The copies whose picture is their own, drawn from their own ground on a larger canvas: the files
+// of the scenario's picture keep their names in the copy's folder. Empty data: it could not be made.
+std::vector<uint8_t> TilesCampo() {
+    const FicheroTilesEscrito f = FicheroTilesCampoDemo();
+    return f.puntosVista.empty() ? std::vector<uint8_t>{} : EscribeFicheroTiles(f);
+}
+std::vector<uint8_t> EscenaCampo() {
+    const LienzoPuerto& l = kLienzoCampoDemo;
+    return EscribeEscena(EscenaDemo(2, l.ancho, l.alto, l.bajada));
+}
+std::vector<uint8_t> AguaCampo() { return EscribeAgua(AguaDemo(false, kLienzoCampoDemo.bajada)); }
+std::vector<uint8_t> AguaSustitutaCampo() { return EscribeAgua(AguaDemo(true, kLienzoCampoDemo.bajada)); }
+struct FicheroPropio {
+    const char* dir;
+    const char* nombre;
+    std::vector<uint8_t> (*datos)();
+};
+const FicheroPropio kFicherosPropios[] = {{"GLOBO", "PUERTO1.FCD", TilesCampo},
+                                          {"GLOBO", "PUERTO1.ESC", EscenaCampo},
+                                          {"GLOBO", "PUERTO1.H2O", AguaCampo},
+                                          {"GLOBO", "PUERTO1_SUST.H2O", AguaSustitutaCampo}};
 const char* const kOrigen = "PUERTO";
 
 bool LeeFichero(const fs::path& ruta, std::vector<uint8_t>& datos) {
@@ -238,6 +262,14 @@ int PasoMisionesCopia(const std::string& dir) {
                 datos.clear();
                 if (!p.sector(datos, error)) {
                     std::fprintf(stderr, "kstv2datos: %s: %s\n", nombre.c_str(), error.c_str());
+                    return 1;
+                }
+            }
+            for (const FicheroPropio& p : kFicherosPropios) {
+                if (std::string(p.dir) != c.dir || nombre != p.nombre) continue;
+                datos = p.datos();
+                if (datos.empty()) {
+                    std::fprintf(stderr, "kstv2datos: mission %s: %s could not be built\n", c.mis, nombre.c_str());
                     return 1;
                 }
             }
