@@ -11,7 +11,7 @@
 
 namespace {
 
-using Lineas = std::vector<std::vector<std::string>>;
+using TablaLineas = std::vector<std::vector<std::string>>;
 
 // Its fly-to before the take-off is refused: the balloon stays on the ground until 60.
 constexpr const char* kOrdenesGlobo = "5 COMANDO 27 0 GLOBO1\n"
@@ -34,7 +34,7 @@ TEST(GloboLinea, SubeVuelaGiraYAterriza) {
         {"-Warp", "GLOBO", "-Ordenes", "globo.ord", "-Ticks", "600", "-Informe", "i.txt", "-Traza", "t.txt"},
         dir.Ruta(), entorno, 0, 15, 300);
     ASSERT_EQ(r.codigo, 0) << r.salida;
-    const Lineas t = LineasTraza(LeeFichero(dir / "t.txt"), "COMANDO");
+    const TablaLineas t = LineasTraza(LeeFichero(dir / "t.txt"), "COMANDO");
     ASSERT_EQ(t.size(), 600u);
     auto x = [&](size_t i) { return std::stof(t[i][3]); };
     auto y = [&](size_t i) { return std::stof(t[i][4]); };
@@ -68,12 +68,12 @@ TEST(GloboLinea, SubeVuelaGiraYAterriza) {
     // Down on the field, then off on foot beside the basket.
     EXPECT_FLOAT_EQ(z(499), 0.0f);
     EXPECT_FLOAT_EQ(y(499), 850.0f);
-    const Lineas globo = LineasInforme(LeeFichero(dir / "i.txt"), "BICHO", 1, "GLOBO1");
+    const TablaLineas globo = LineasInforme(LeeFichero(dir / "i.txt"), "BICHO", 1, "GLOBO1");
     ASSERT_EQ(globo.size(), 1u);
     EXPECT_EQ(globo[0][3], "1750.000");
     EXPECT_EQ(globo[0][4], "850.000");
     EXPECT_EQ(globo[0][5], "0.000");
-    const Lineas comando = LineasInforme(LeeFichero(dir / "i.txt"), "BICHO", 1, "COMANDO");
+    const TablaLineas comando = LineasInforme(LeeFichero(dir / "i.txt"), "BICHO", 1, "COMANDO");
     ASSERT_EQ(comando.size(), 1u);
     EXPECT_EQ(comando[0][4], "800.000");
     EXPECT_EQ(comando[0][9], "-");

@@ -74,7 +74,10 @@ DescripcionFigura CaraAliado(const AspectoAliado& a) {
     }
     d.piezas = {Pieza{0, {0, 0, 0}, {6 * e, hombros, 4 * e}, 1}, Pieza{0, {0, 0, 4 * e}, {5 * e, 5 * e, 12 * e}, 0},
                 Pieza{1, {e, 0, 4 * e}, {4 * e, 4 * e, 3 * e}, 0}, Pieza{2, {4 * e, 0, 11 * e}, {e, 4 * e, e}, 0},
-                Pieza{0, {0, 0, 15 * e}, {6 * e, 6 * e, (a.forma == Tocado::Casco ? 5.0f : 3.0f) * e}, 2}};
+                Pieza{0,
+                      {0, 0, (a.forma == Tocado::Casco ? 13.0f : 15.0f) * e},
+                      {6 * e, 6 * e, (a.forma == Tocado::Casco ? 5.0f : 3.0f) * e},
+                      2}};
     return d;
 }
 
