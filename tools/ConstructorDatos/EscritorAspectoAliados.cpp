@@ -5,6 +5,7 @@
 #include "ConstructorDatos/EscritorModelos.h"
 #include "ConstructorDatos/EscritorRepresentaciones.h"
 #include "ConstructorDatos/Ordenes.h"
+#include "ConstructorDatos/RetratosAliados.h"
 
 #include <algorithm>
 #include <array>
@@ -18,28 +19,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-enum class Tocado { Boina, Gorra, Casco, Pelo, Capucha };
-
-struct AspectoAliado {
-    const char* nombre;
-    std::array<uint8_t, 3> ropa, tocado;
-    Tocado forma;
-    float anchura; // of the body, 1 the enemy soldier's
-};
-
-// The allied characters, by their names.
-const AspectoAliado kAliados[] = {
-    {"COMANDO", {{40, 62, 150}}, {{30, 30, 36}}, Tocado::Boina, 1.1f},
-    {"ESPIA", {{150, 34, 44}}, {{90, 52, 24}}, Tocado::Pelo, 0.85f},
-    {"FRANCOTIRADOR", {{176, 170, 150}}, {{120, 112, 90}}, Tocado::Capucha, 0.9f},
-    {"ARTIFICIERO", {{196, 116, 30}}, {{230, 200, 40}}, Tocado::Casco, 1.15f},
-    {"CONDUCTOR", {{32, 32, 34}}, {{110, 70, 40}}, Tocado::Gorra, 1.0f},
-    {"LANCHERO", {{70, 150, 210}}, {{235, 235, 235}}, Tocado::Gorra, 1.05f},
-    {"RAVEVUR", {{120, 60, 140}}, {{200, 40, 40}}, Tocado::Boina, 0.95f},
-    {"RATERO", {{90, 90, 96}}, {{20, 20, 20}}, Tocado::Gorra, 0.8f},
-    {"RARUVU", {{150, 96, 52}}, {{46, 30, 20}}, Tocado::Pelo, 1.3f},
-};
 
 bool LeeTexto(const std::string& ruta, std::string& texto) {
     std::ifstream f(ruta, std::ios::binary);
@@ -63,29 +42,42 @@ DescripcionFigura FiguraAliado(const AspectoAliado& a) {
             case Tocado::Casco: p.pos[2] = 52, p.medida = {6, 6, 7}; break;
             case Tocado::Pelo: p.pos = {-1.5f, 0, 46}, p.medida = {3, 4, 12}; break;
             case Tocado::Capucha: p.pos[2] = 45, p.medida = {5, 5, 14}; break;
+            case Tocado::Orejas: break;
         }
     }
     return f;
 }
 
 // The portrait's head: the face, the headgear and the collar of the clothes; it has the aspects of
-// the plain head (CARA.FAC).
+// the plain head (CARA.FAC). Sized for the panel's face slot, a third of the figure's scale, the
+// collar no broader than the slot however broad the build.
 DescripcionFigura CaraAliado(const AspectoAliado& a) {
     DescripcionFigura d;
     d.huesos = {"Cabeza", "Mandibula", "Parpados"};
     d.animaciones = {{"HABLAR", 6}, {"PARPADEAR", 4}, {"QUIETO", 8}};
     d.materiales = {"Piel", "Ropa", "Tocado"};
-    d.colores = {{{224, 172, 128}}, a.ropa, a.tocado};
-    // Sized for the panel's face slot: shoulders, head, jaw, eyes and headgear, a third of the
-    // figure's scale.
+    d.colores = {a.piel, a.ropa, a.tocado};
     using Pieza = DescripcionFigura::Pieza;
-    const float e = 0.35f;
-    d.piezas = {Pieza{0, {0, 0, 0}, {6 * e, 8 * e * a.anchura, 4 * e}, 1},
-                Pieza{0, {0, 0, 4 * e}, {5 * e, 5 * e, 12 * e}, 0}, Pieza{1, {e, 0, 4 * e}, {4 * e, 4 * e, 3 * e}, 0},
-                Pieza{2, {4 * e, 0, 11 * e}, {e, 4 * e, e}, 0},
-                Pieza{0, {0, 0, 15 * e}, {6 * e, 6 * e, (a.forma == Tocado::Casco ? 5.0f : 3.0f) * e}, 2}};
+    const float e = 0.35f, hombros = (6.0f + 3.0f * (a.anchura - 1.0f)) * e;
     d.posiciones = {{0, 0, 0}, {e, 0, 4 * e}, {4 * e, 0, 11 * e}};
     d.sombra = 0.0f;
+    if (a.forma == Tocado::Orejas) {
+        // The dog: its collar, a furred head with a muzzle on the jaw, dark nose and hanging ears.
+        d.piezas = {Pieza{0, {0, 0, 0}, {4 * e, hombros, 2 * e}, 1},
+                    Pieza{0, {0, 0, 2 * e}, {5 * e, 5 * e, 12 * e}, 0},
+                    Pieza{1, {2 * e, 0, 0}, {4 * e, 3 * e, 4 * e}, 0},
+                    Pieza{1, {6 * e, 0, 3 * e}, {e, 1.5f * e, 1.5f * e}, 2},
+                    Pieza{2, {2 * e, 0, 0}, {e, 4 * e, e}, 0},
+                    Pieza{0, {0, 5.5f * e, 5 * e}, {2 * e, e, 9 * e}, 2},
+                    Pieza{0, {0, -5.5f * e, 5 * e}, {2 * e, e, 9 * e}, 2}};
+        return d;
+    }
+    d.piezas = {Pieza{0, {0, 0, 0}, {6 * e, hombros, 4 * e}, 1}, Pieza{0, {0, 0, 4 * e}, {5 * e, 5 * e, 12 * e}, 0},
+                Pieza{1, {e, 0, 4 * e}, {4 * e, 4 * e, 3 * e}, 0}, Pieza{2, {4 * e, 0, 11 * e}, {e, 4 * e, e}, 0},
+                Pieza{0,
+                      {0, 0, (a.forma == Tocado::Casco ? 13.0f : 15.0f) * e},
+                      {6 * e, 6 * e, (a.forma == Tocado::Casco ? 5.0f : 3.0f) * e},
+                      2}};
     return d;
 }
 
@@ -94,31 +86,29 @@ int PasoFigurasAliados(const std::string& dir) {
     const std::string humano = TextoRepresentacion(RepresentacionHumanoDemo());
     std::string aspectosCara;
     if (!LeeTexto(carpeta + "CARA.FAC", aspectosCara)) return 1;
-    for (const AspectoAliado& a : kAliados) {
+    // Each member's face on its own head, its 2D face its selection portrait; then the shared
+    // skull of the dead.
+    std::string secuencias = "[ .SECUENCIAS (\r\n";
+    for (const AspectoAliado& a : kAspectosAliados) {
         const std::string nombre = a.nombre;
+        const std::vector<uint8_t> cara = EscribeModelo(ModeloFigura(CaraAliado(a)));
+        if (!EscribeFicheroDatos(carpeta + "ABI/CARA" + nombre + ".ABI", cara.data(), cara.size()) ||
+            !EscribeFicheroDatos(carpeta + "CARA" + nombre + ".FAC", aspectosCara))
+            return 1;
+        secuencias +=
+            std::string("    [ .ID \"") + a.cara + "\" .GRL \"" + a.seleccion + "\" .ABI \"CARA" + nombre + "\" ]\r\n";
+        // The dog keeps the human figure.
+        if (a.forma == Tocado::Orejas) continue;
         std::string texto = humano;
         const size_t i = texto.find("HUMANO.ABI");
         if (i == std::string::npos) return 1;
         texto.replace(i, 10, nombre + ".ABI");
         const std::vector<uint8_t> modelo = EscribeModelo(ModeloFigura(FiguraAliado(a)));
-        const std::vector<uint8_t> cara = EscribeModelo(ModeloFigura(CaraAliado(a)));
         if (!EscribeFicheroDatos(carpeta + nombre + ".ANI", texto) ||
-            !EscribeFicheroDatos(carpeta + "ABI/" + nombre + ".ABI", modelo.data(), modelo.size()) ||
-            !EscribeFicheroDatos(carpeta + "ABI/CARA" + nombre + ".ABI", cara.data(), cara.size()) ||
-            !EscribeFicheroDatos(carpeta + "CARA" + nombre + ".FAC", aspectosCara))
+            !EscribeFicheroDatos(carpeta + "ABI/" + nombre + ".ABI", modelo.data(), modelo.size()))
             return 1;
     }
-    // Each face of the portraits on its own head.
-    std::string secuencias;
-    if (!LeeTexto(carpeta + "SECUENCIAS3D.MSB", secuencias)) return 1;
-    for (const AspectoAliado& a : kAliados) {
-        const std::string id = std::string("[ .ID \"CARA") + a.nombre + "\"";
-        const size_t i = secuencias.find(id);
-        const size_t j = i == std::string::npos ? i : secuencias.find(".ABI \"CARA\"", i);
-        const size_t fin = i == std::string::npos ? i : secuencias.find(']', i);
-        if (j == std::string::npos || j > fin) continue;
-        secuencias.replace(j, 11, std::string(".ABI \"CARA") + a.nombre + "\"");
-    }
+    secuencias += "    [ .ID \"CARACALAVERA\" .ABI \"CALAVERA\" ]\r\n  )\r\n]\r\n";
     return EscribeFicheroDatos(carpeta + "SECUENCIAS3D.MSB", secuencias) ? 0 : 1;
 }
 
@@ -150,7 +140,8 @@ int PasoVisteAliados(const std::string& dir) {
     for (const fs::path& ruta : rutas) {
         std::string texto;
         if (!LeeTexto(ruta.string(), texto)) return 1;
-        for (const AspectoAliado& a : kAliados) {
+        for (const AspectoAliado& a : kAspectosAliados) {
+            if (a.forma == Tocado::Orejas) continue;
             const size_t i = texto.find(std::string("\n  [ .TOKEN ") + a.nombre + " ");
             if (i == std::string::npos) continue;
             // The member's own animator is the last of its record, after the things it carries.

@@ -5,6 +5,7 @@
 #include "ConstructorDatos/EscritorGrl.h"
 #include "ConstructorDatos/IconosBotones.h"
 #include "ConstructorDatos/Ordenes.h"
+#include "ConstructorDatos/RetratosAliados.h"
 
 #include <algorithm>
 #include <cctype>
@@ -191,10 +192,13 @@ std::string TextoGruposAcciones(const std::vector<std::pair<std::string, int32_t
 const InterfazEscrita& InterfazDemo() {
     static const InterfazEscrita i = [] {
         InterfazEscrita r;
-        const char* const nombres[] = {"BCUCHILLO",      "BPISTOLA",    "BPONERBUZO",  "BQUITARBUZO",  "BOJO",
-                                       "BMAPA",          "BCAMARA",     "BCUADERNO",   "BINTERROGA",   "BCAMINO",
-                                       "BCOLECCIONARIO", "BSCROLLIZDA", "BSCROLLDCHA", "BCARACOMANDO", "BCARAESPIA"};
+        const char* const nombres[] = {"BCUCHILLO",      "BPISTOLA",    "BPONERBUZO", "BQUITARBUZO", "BOJO",
+                                       "BMAPA",          "BCAMARA",     "BCUADERNO",  "BINTERROGA",  "BCAMINO",
+                                       "BCOLECCIONARIO", "BSCROLLIZDA", "BSCROLLDCHA"};
         for (const char* n : nombres) r.botones.push_back({n, n, kLibreriaBotones});
+        // The squad's face buttons: "B" and the face element, its member's face picture.
+        for (const AspectoAliado& a : kAspectosAliados)
+            r.botones.push_back({std::string("B") + a.cara, a.retrato, kLibreriaBotones});
         // The panels' item buttons: "I" and the element name.
         for (const char* n : kBotonesItems)
             r.botones.push_back({std::string("I") + n, std::string("I") + n, kLibreriaItems});
@@ -239,8 +243,9 @@ const InterfazEscrita& InterfazDemo() {
                  {{"COORDS", "( \"-SIZEX\" \"-SIZEY\" )"}, {"SIZE", "( 32 32 )"}});
         estatico("FONDO_CAMINO");
         estatico("FONDO_COLECCIONARIO");
-        elemento("CARA", "CARACOMANDO", "BCARACOMANDO", {{"CONTENIDOEN", "GESTORCARAS"}, {"LAYOUT", "CARA"}});
-        elemento("CARA", "CARAESPIA", "BCARAESPIA", {{"CONTENIDOEN", "GESTORCARAS"}, {"LAYOUT", "CARA"}});
+        for (const AspectoAliado& a : kAspectosAliados)
+            elemento("CARA", a.cara, ("B" + std::string(a.cara)).c_str(),
+                     {{"CONTENIDOEN", "GESTORCARAS"}, {"LAYOUT", "CARA"}});
         // A mission's countdown, shown while it runs.
         r.global.push_back({"CONTADOR",
                             {{"ELEM", "CONTADOR"},
@@ -341,15 +346,24 @@ std::vector<uint8_t> GrlBotonesDemo() {
     const uint8_t colores[][3] = {{0, 0, 0}, {220, 220, 200}, {60, 70, 90}};
     PaletaGrl paleta = PaletaConIconos("Botones", colores, sizeof colores / sizeof colores[0]);
     std::vector<ImagenGrl> imagenes;
-    // Each button shows what it does; one without a picture, its name's first letter.
+    // Each button shows what it does; one without a picture, its name's first letter. A face
+    // button is its member's face, in the portraits' palette.
     for (const BotonInterfaz& b : InterfazDemo().botones) {
         if (b.libreria != kLibreriaBotones) continue;
+        const AspectoAliado* a = nullptr;
+        for (const AspectoAliado& c : kAspectosAliados)
+            if (b.imagen == c.retrato) a = &c;
+        if (a) {
+            imagenes.push_back(RetratoAliado(a->retrato, *a, 28, 40));
+            imagenes.back().paleta = 1;
+            continue;
+        }
         ImagenGrl im = MarcoGrl(b.imagen.c_str(), 32, 32, 2, 1, 1);
         if (!DibujaIconoBoton(im, b.imagen, uint8_t(sizeof colores / sizeof colores[0])))
             EscribeTextoGrl(im, b.imagen.substr(1, 1).c_str(), 1, 1, 0, 0);
         imagenes.push_back(im);
     }
-    return EscribeGrl({paleta}, imagenes);
+    return EscribeGrl({paleta, PaletaRetratos("Retratos")}, imagenes);
 }
 
 std::vector<uint8_t> GrlFondoItemsDemo() {

@@ -5,6 +5,7 @@
 
 #include "ConstructorDatos/DibujoGrl.h"
 #include "ConstructorDatos/Ordenes.h"
+#include "ConstructorDatos/RetratosAliados.h"
 #include "Juego/Mision/TablaIconos.h"
 
 #include <algorithm>
@@ -210,16 +211,23 @@ int EscribePartidaDemo(const std::string& dir) {
     // face row looks them up where the mouse's face buttons would load BOTONES.GRL), each held by
     // its centre as the rows draw them.
     std::vector<ImagenGrl> imagenesConsola = imagenesTerminal;
-    for (ImagenGrl im : {Caja("FONDOCARA", 78, 74, FONDO), MarcoGrl("CURSORCARAS1", 78, 74, TRANSPARENTE, BARRA, 3),
-                         MarcoGrl("CURSORCARAS2", 78, 74, TRANSPARENTE, CHISPA, 3),
-                         Caja("BCARACOMANDO", 48, 56, FONDO, "C"), Caja("BCARAESPIA", 48, 56, FONDO, "E")}) {
+    std::vector<ImagenGrl> celdas = {Caja("FONDOCARA", 78, 74, FONDO),
+                                     MarcoGrl("CURSORCARAS1", 78, 74, TRANSPARENTE, BARRA, 3),
+                                     MarcoGrl("CURSORCARAS2", 78, 74, TRANSPARENTE, CHISPA, 3)};
+    std::vector<ImagenGrl> retratos;
+    for (const AspectoAliado& a : kAspectosAliados) {
+        celdas.push_back(RetratoAliado(a.retrato, a, 48, 56));
+        celdas.back().paleta = 1;
+        retratos.push_back(RetratoAliado(a.seleccion, a, 48, 56));
+    }
+    for (ImagenGrl im : celdas) {
         im.puntoX = im.ancho / 2;
         im.puntoY = im.alto / 2;
         imagenesConsola.push_back(im);
     }
-    const std::vector<uint8_t> terminalConsola = EscribeGrl({Paleta("Terminal")}, imagenesConsola);
-    const std::vector<uint8_t> caras =
-        EscribeGrl({Paleta("Caras")}, {Caja("COMANDO", 48, 56, FONDO, "C"), Caja("ESPIA", 48, 56, FONDO, "E")});
+    const std::vector<uint8_t> terminalConsola =
+        EscribeGrl({Paleta("Terminal"), PaletaRetratos("Retratos")}, imagenesConsola);
+    const std::vector<uint8_t> caras = EscribeGrl({PaletaRetratos("Caras")}, retratos);
     const std::vector<uint8_t> carga = GrlCarga();
     const std::vector<uint8_t> prismaticos = EscribeGrl({Paleta("Prismaticos")}, {Optica("PRISMATICOS", true)});
     const std::vector<uint8_t> mirilla = EscribeGrl({Paleta("Mirilla")}, {Optica("MIRILLA", false)});

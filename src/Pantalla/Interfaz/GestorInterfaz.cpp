@@ -19,6 +19,7 @@
 #include "Pantalla/Interfaz/PanelMochila.h"
 #include "Pantalla/Interfaz/PanelMultiple.h"
 #include "Pantalla/Interfaz/ServiciosConsolaJuego.h"
+#include "Pantalla/Interfaz/TablasComando.h"
 #include "Pantalla/Interfaz/Terminal.h"
 #include "Pantalla/Interfaz/VentanaInventario.h"
 #include "Pantalla/Interfaz/VentanasTerminal.h"
@@ -99,6 +100,16 @@ bool SerializaCuenta(int grabar, StreamGrabacion* s, size_t cuenta, const char* 
         return false;
     }
     return true;
+}
+
+// A panel's face: "CARA" and the panel's name; a squad member whose name names none (the dog,
+// whose face is CARATARVOK) has the face of its allied index.
+int32_t IdCaraPanel(const ElementoInterfaz& e) {
+    char nombre[48];
+    std::snprintf(nombre, sizeof nombre, "CARA%s", e.nombre);
+    if (const int32_t id = GetIdElemento(nombre)) return id;
+    const auto* panel = dynamic_cast<const PanelMochila*>(&e);
+    return panel ? GetElementoCaraComando(panel->GetIndiceComando()) : 0;
 }
 
 } // namespace
@@ -329,12 +340,8 @@ int GestorInterfaz::LoadTerminal() {
         return 1;
     }
     terminal->CreaElementoCodigo(0, 0, GetIdElemento("CARASELECCIONADA"));
-    for (const auto& e : elementos) {
-        char cara[48];
-        std::snprintf(cara, sizeof cara, "CARA%s", e->nombre);
-        const int32_t id = GetIdElemento(cara);
-        if (id) terminal->CreaElementoCodigo(0, 0, id);
-    }
+    for (const auto& e : elementos)
+        if (const int32_t id = IdCaraPanel(*e)) terminal->CreaElementoCodigo(0, 0, id);
     // The panels' pages, as the panels registered them.
     for (const RegistroElemento& r : registros) terminal->CreaElementoCodigo(r.indice, r.dueno, r.idElemento);
     for (const ElementoSupra& e : adicionales)
@@ -470,9 +477,7 @@ void AnadeCarasInterfaz(const GestorInterfaz& gi, std::vector<ElementoPanel>& ca
     for (const auto& e : gi.elementos) {
         const auto* panel = dynamic_cast<const PanelMochila*>(e.get());
         const Bicho* b = e->bicho.Get();
-        char nombre[48];
-        std::snprintf(nombre, sizeof nombre, "CARA%s", e->nombre);
-        const int32_t id = GetIdElemento(nombre);
+        const int32_t id = IdCaraPanel(*e);
         if (!panel || !b || !id) continue;
         ElementoPanel c;
         c.idElemento = id;
