@@ -44,29 +44,34 @@ TEST_F(MundoPuerto, UnBloqueEncendidoSeDibujaYApagadoNo) {
     const DibujoMuro entero{false, {1, 1}}, roto{true, {0, 0}};
     ASSERT_EQ(DibujoDelMuro(e), entero);
 
-    // Each step: the switch, then what the scene draws and the block manager's registrations.
+    // Each step: the switch, then what the scene draws and the block manager's registrations. The
+    // lit lamp's block is registered from the start; the wall's joins it and leaves it.
+    const std::vector<int32_t> antes = esc->bloquesEncendidos;
+    std::vector<int32_t> conMuro = antes;
+    conMuro.push_back(muro);
     const struct {
         const char* que;
         int32_t bloque;
         bool encendido;
         DibujoMuro dibujo;
-        std::vector<int32_t> registrados;
+        bool muroRegistrado;
     } pasos[] = {
-        {"on", muro, true, roto, {muro}},
-        {"on again: one registration", muro, true, roto, {muro}},
-        {"no block: nothing changes", -1, false, roto, {muro}},
-        {"off", muro, false, entero, {}},
-        {"off again", muro, false, entero, {}},
-        {"on once more", muro, true, roto, {muro}},
+        {"on", muro, true, roto, true},
+        {"on again: one registration", muro, true, roto, true},
+        {"no block: nothing changes", -1, false, roto, true},
+        {"off", muro, false, entero, false},
+        {"off again", muro, false, entero, false},
+        {"on once more", muro, true, roto, true},
     };
     for (const auto& p : pasos) {
         SCOPED_TRACE(p.que);
         esc->SetBloqueEncendido(p.bloque, p.encendido);
         EXPECT_EQ(DibujoDelMuro(e), p.dibujo);
-        EXPECT_EQ(esc->bloquesEncendidos, p.registrados);
+        const std::vector<int32_t>& registrados = p.muroRegistrado ? conMuro : antes;
+        EXPECT_EQ(esc->bloquesEncendidos, registrados);
         std::vector<int32_t> comun;
         for (int32_t k = 0; k < e.bloques.comun.GetNumElementos(); k++) comun.push_back(e.bloques.comun[k]);
-        EXPECT_EQ(comun, p.registrados);
+        EXPECT_EQ(comun, registrados);
     }
 
     // A viewpoint dropped and loaded again takes the switched block back when it is marked.
