@@ -169,6 +169,7 @@ void GestorInterfaz::LiberaElementos() {
     respuestas.reset();
     aleatorio.reset();
     terminal.reset();
+    estadoMultiTerminal.reset();
     cargado = 0;
 }
 
@@ -198,6 +199,7 @@ void GestorInterfaz::Reset() {
     hayInfoPuntero = 0;
     ResetEstadoCara();
     registros.clear();
+    estadoMultiTerminal.reset();
     error[0] = 0;
 }
 
@@ -346,6 +348,8 @@ int GestorInterfaz::LoadTerminal() {
     for (const RegistroElemento& r : registros) terminal->CreaElementoCodigo(r.indice, r.dueno, r.idElemento);
     for (const ElementoSupra& e : adicionales)
         if (e.idElemento) terminal->CreaElementoCodigo(0, 0, e.idElemento);
+    // A loaded game's open MULTI and choices, which FinCarga applies.
+    if (estadoMultiTerminal) terminal->SetEstadoMulti(*estadoMultiTerminal);
     terminal->FinCarga();
     AplicaGrupos();
     // A loaded game's active panel shows its page.
@@ -358,6 +362,9 @@ int GestorInterfaz::LoadTerminal() {
     if (enJuego) EnviaElementosPanel();
     EnviaElementos(false);
     if (!enJuego) return 0;
+    // A MULTI settled before its buttons had their state, on the first available one: the saved
+    // choices again, now that they stand as saved.
+    if (estadoMultiTerminal) terminal->AplicaEleccionesMulti(true);
     // The selected face stands over the panels, as it does once a character is selected: its window
     // is shown again, last.
     for (const std::unique_ptr<ControlTerminal>& c : terminal->GetControles(0))
@@ -834,7 +841,8 @@ int GestorInterfaz::SerializaCampos(int grabar, StreamGrabacion* s) {
         }
         accionElemento = GetAccionInterfaz(GetAccionDeElemento(elementoArmado));
     }
-    if (s->HayError() || SerializaPaneles(grabar, s) || SerializaLotes(grabar, s)) return 1;
+    if (s->HayError() || SerializaTerminal(grabar, s) || SerializaPaneles(grabar, s) || SerializaLotes(grabar, s))
+        return 1;
     if (Presencia(grabar, flecha != nullptr, s)) {
         if (!flecha) flecha = std::make_unique<FlechaGuia>();
         if (flecha->Serializa(grabar, s)) return 1;
@@ -856,6 +864,17 @@ int GestorInterfaz::SerializaCampos(int grabar, StreamGrabacion* s) {
         s->MarcaError("interface part: no closing SUPR tag");
         return 1;
     }
+    return 0;
+}
+
+int GestorInterfaz::SerializaTerminal(int grabar, StreamGrabacion* s) {
+    auto e = std::make_unique<EstadoMultiTerminal>();
+    if (grabar && terminal)
+        terminal->GetEstadoMulti(*e);
+    else if (grabar && estadoMultiTerminal)
+        *e = *estadoMultiTerminal;
+    if (e->Serializa(grabar, s)) return 1;
+    if (!grabar) estadoMultiTerminal = std::move(e);
     return 0;
 }
 

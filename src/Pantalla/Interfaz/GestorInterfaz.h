@@ -51,6 +51,7 @@ class PunteroAyuda;
 struct PasoFlecha;
 class ServiciosConsola;
 class Terminal;
+struct EstadoMultiTerminal;
 class PanelMultiple;
 class SubInterfaz;
 
@@ -445,6 +446,7 @@ private:
     // Deletes the help pointer, taking it from the window manager when it is the modal handler.
     void SueltaPunteroAyuda();
     int SerializaCampos(int grabar, StreamGrabacion* s);
+    int SerializaTerminal(int grabar, StreamGrabacion* s);
     int SerializaPaneles(int grabar, StreamGrabacion* s);
     int SerializaLotes(int grabar, StreamGrabacion* s);
     int SerializaAdicionales(int grabar, StreamGrabacion* s);
@@ -476,6 +478,9 @@ private:
     std::unique_ptr<PanelMultiple> multiple;
     std::unique_ptr<PanelChusma> chusma;
     std::unique_ptr<Terminal> terminal;
+    // The items panel's block as a loaded game read it, for the items panel LoadTerminal builds;
+    // without an items panel, what a save writes. Null: the default (nothing open or chosen).
+    std::unique_ptr<EstadoMultiTerminal> estadoMultiTerminal;
     std::unique_ptr<ServiciosConsola> serviciosConsola;
     std::unique_ptr<InterfazConsola> interfazConsola;
     void CreaInterfazConsola();

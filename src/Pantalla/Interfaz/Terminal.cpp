@@ -321,6 +321,10 @@ void Terminal::FinCarga() {
     if (documento && g_ParserMsb) g_ParserMsb->FreeDocumento(documento);
     documento = nullptr;
     raiz = nullptr;
+    AplicaEleccionesMulti(false);
+}
+
+void Terminal::AplicaEleccionesMulti(bool soloPulsables) {
     for (int32_t p = kNumPaginas - 1; p >= 0; --p)
         for (int32_t id = kNumElementosItems - 1; id >= 0; --id) {
             const int32_t elegido = eleccionesMulti[p][id];
@@ -329,7 +333,7 @@ void Terminal::FinCarga() {
             for (ControlMulti* x : multis[p])
                 if (x->idPropio == id) m = x;
             const ControlTerminal* h = FindControl(p, elegido);
-            if (m && h) m->Elige(h);
+            if (m && h && (!soloPulsables || (m->Contiene(h) && h->disponible && h->IsPulsable()))) m->Elige(h);
         }
 }
 
@@ -344,21 +348,49 @@ void Terminal::SetOrigen(int32_t ancho, int32_t alto) {
     altoPantalla = alto;
 }
 
+int EstadoMultiTerminal::Serializa(int grabar, StreamGrabacion* s) {
+    if (!s) return 1;
+    EstadoMultiTerminal leido = *this;
+    for (int32_t& v : leido.abierto) s->SerializaInt32(grabar, v);
+    for (auto& p : leido.elecciones)
+        for (int32_t& v : p) s->SerializaInt32(grabar, v);
+    if (s->HayError()) return 1;
+    if (grabar) return 0;
+    auto fuera = [](int32_t v) { return v < 0 || v >= kNumElementosItems; };
+    for (int32_t v : leido.abierto)
+        if (fuera(v)) {
+            s->MarcaError("items panel: an open MULTI outside the elements");
+            return 1;
+        }
+    for (const auto& p : leido.elecciones)
+        for (int32_t v : p)
+            if (fuera(v)) {
+                s->MarcaError("items panel: a MULTI choice outside the elements");
+                return 1;
+            }
+    *this = leido;
+    return 0;
+}
+
+void Terminal::GetEstadoMulti(EstadoMultiTerminal& e) const {
+    std::copy(std::begin(multiAbierto), std::end(multiAbierto), std::begin(e.abierto));
+    for (int32_t p = 0; p < kNumPaginas; ++p)
+        std::copy(std::begin(eleccionesMulti[p]), std::end(eleccionesMulti[p]), std::begin(e.elecciones[p]));
+}
+
+void Terminal::SetEstadoMulti(const EstadoMultiTerminal& e) {
+    std::copy(std::begin(e.abierto), std::end(e.abierto), std::begin(multiAbierto));
+    for (int32_t p = 0; p < kNumPaginas; ++p)
+        std::copy(std::begin(e.elecciones[p]), std::end(e.elecciones[p]), std::begin(eleccionesMulti[p]));
+}
+
 int Terminal::Serializa(int grabar, StreamGrabacion* s, GestorInterfaz* d) {
     if (!s) return 1;
     if (!grabar && Load(d) != 0) return 1;
-    for (int32_t& v : multiAbierto) s->SerializaInt32(grabar, v);
-    for (auto& p : eleccionesMulti)
-        for (int32_t& v : p) s->SerializaInt32(grabar, v);
-    if (s->HayError()) return 1;
-    if (!grabar) {
-        // Ids outside the vocabulary are dropped.
-        for (int32_t& v : multiAbierto)
-            if (v < 0 || v >= kNumElementosItems) v = 0;
-        for (auto& p : eleccionesMulti)
-            for (int32_t& v : p)
-                if (v < 0 || v >= kNumElementosItems) v = 0;
-    }
+    EstadoMultiTerminal e;
+    GetEstadoMulti(e);
+    if (e.Serializa(grabar, s)) return 1;
+    if (!grabar) SetEstadoMulti(e);
     return 0;
 }
 

@@ -34,6 +34,16 @@ struct InfoBoton {
     uint8_t usarLibreria = 0;
 };
 
+// What a saved game keeps of the items panel: per page the open MULTI and per page and MULTI the
+// chosen button, element ids (0 for none).
+struct EstadoMultiTerminal {
+    static constexpr int32_t kNumPaginas = 13;
+    int32_t abierto[kNumPaginas] = {};
+    int32_t elecciones[kNumPaginas][kNumElementosItems] = {};
+    // Two-way, 52 + 8632 bytes; an id read outside the element vocabulary fails (1).
+    int Serializa(int grabar, StreamGrabacion* s);
+};
+
 class Terminal {
 public:
     static constexpr int32_t kNumPaginas = 13;
@@ -54,8 +64,14 @@ public:
     int LoadDocumento(GestorInterfaz* dueno, DocumentoMsb* documento);
     // Ends the creation phase: anchors the controls, drops the document, restores MULTI choices.
     void FinCarga();
+    // Each MULTI whose saved choice stands on its page (one of its buttons, available and
+    // clickable, when asked) shows that choice.
+    void AplicaEleccionesMulti(bool soloPulsables);
     // The open MULTI and the MULTI choices; on load the terminal is built again first.
     int Serializa(int grabar, StreamGrabacion* s, GestorInterfaz* dueno);
+    // The open MULTI and the choices as they stand; a set one is applied by the next FinCarga.
+    void GetEstadoMulti(EstadoMultiTerminal& e) const;
+    void SetEstadoMulti(const EstadoMultiTerminal& e);
     void Libera();
     bool IsCargado() const { return cargado != 0; }
 
@@ -137,6 +153,7 @@ private:
     std::vector<std::unique_ptr<ControlTerminal>> paginas[kNumPaginas];
     std::vector<ControlMulti*> multis[kNumPaginas];
     uint8_t paginaActiva[kNumPaginas] = {};
+    static_assert(EstadoMultiTerminal::kNumPaginas == kNumPaginas);
     int32_t multiAbierto[kNumPaginas] = {};
     int32_t eleccionesMulti[kNumPaginas][kNumElementosItems] = {};
     DocumentoMsb* documento = nullptr;

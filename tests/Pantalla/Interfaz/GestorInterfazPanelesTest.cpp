@@ -10,6 +10,7 @@
 #include "Pantalla/Interfaz/PanelChusma.h"
 #include "Pantalla/Interfaz/PanelMochila.h"
 #include "Pantalla/Interfaz/PanelMultiple.h"
+#include "Pantalla/Interfaz/Terminal.h"
 #include "comun/MundoPrueba.h"
 #include "comun/NodosMsb.h"
 #include "comun/StreamsGrabacion.h"
@@ -307,6 +308,18 @@ TEST_F(PanelesInterfaz, SinCargarLaParteEsUnByte) {
     EXPECT_TRUE(otra.elementos.empty());
 }
 
+// Bytes up to the panel count: loaded, tag, four words, seven bytes, 37 bytes of cursors, three
+// bytes, the random presence word and its block, the element count, rows 9 to 12 and the items
+// panel's block.
+size_t OffsetItems() {
+    Aleatorio a;
+    a.SetSemillaNombre("X");
+    StreamGrabacionEscritura w(64, 64);
+    a.Serializa(1, &w);
+    return 1 + 4 + 16 + 7 + 37 + 3 + 4 + size_t(w.GetTamano()) + 4 + 4 + 1 + 4 + 4;
+}
+size_t OffsetNumPaneles() { return OffsetItems() + 52 + 8632; }
+
 TEST_F(PanelesInterfaz, LaParteGuardadaVuelveIgual) {
     GestorInterfaz gi;
     Carga(gi);
@@ -348,17 +361,16 @@ TEST_F(PanelesInterfaz, LaParteGuardadaVuelveIgual) {
     EXPECT_EQ(otra.panelMultiple->indice, 7u);
     // Saved again, the same bytes; the generator goes on where it was.
     EXPECT_EQ(Graba(otra), bytes);
+    // The items panel's block, all zero here, is kept as it was read for the next items panel.
+    std::vector<uint8_t> conEleccion = bytes;
+    const int32_t abierto = 75, elegido = 4;
+    std::memcpy(&conEleccion[OffsetItems() + 3 * 4], &abierto, 4);
+    std::memcpy(&conEleccion[OffsetItems() + 52 + (3 * 166 + 75) * 4], &elegido, 4);
+    GestorInterfaz tercera;
+    auto r3 = Lector(conEleccion);
+    ASSERT_EQ(tercera.Serializa(0, r3.get()), 0) << r3->GetError();
+    EXPECT_EQ(Graba(tercera), conEleccion);
     EXPECT_EQ(otra.aleatorio->Next(), gi.aleatorio->Next());
-}
-
-// Bytes up to the panel count: loaded, tag, four words, seven bytes, 37 bytes of cursors, three
-// bytes, the random presence word and its block, the element count and rows 9 to 12.
-size_t OffsetNumPaneles() {
-    Aleatorio a;
-    a.SetSemillaNombre("X");
-    StreamGrabacionEscritura w(64, 64);
-    a.Serializa(1, &w);
-    return 1 + 4 + 16 + 7 + 37 + 3 + 4 + size_t(w.GetTamano()) + 4 + 4 + 1 + 4 + 4;
 }
 
 TEST_F(PanelesInterfaz, PartesDanadasFallanLaCarga) {
@@ -400,6 +412,9 @@ TEST_F(PanelesInterfaz, PartesDanadasFallanLaCarga) {
          [](auto& b, size_t, size_t a, auto&) { std::memset(&b[a], 'E', GestorInterfaz::kLargoNombrePanel); }},
         {"truncated", [](auto& b, size_t, size_t, auto&) { b.resize(b.size() - 5); }},
         {"cut in the panels", [](auto& b, size_t n, size_t, auto&) { b.resize(n + 30); }},
+        {"open MULTI past the elements", [](auto& b, size_t, size_t, auto& p) { p(b, OffsetItems() + 4, 166); }},
+        {"negative MULTI choice", [](auto& b, size_t n, size_t, auto& p) { p(b, n - 4, 0xffffffffu); }},
+        {"cut in the items panel", [](auto& b, size_t, size_t, auto&) { b.resize(OffsetItems() + 100); }},
     };
     for (const auto& c : casos) {
         std::vector<uint8_t> b = buenos;
