@@ -32,7 +32,7 @@ int ArenaEn(const std::vector<uint32_t>& p, const CajaGlobo& c) {
     return n;
 }
 
-int Area(const CajaGlobo& c) { return (c.x1 - c.x0 + 1) * (c.y1 - c.y0 + 1); }
+int SuperficieCaja(const CajaGlobo& c) { return (c.x1 - c.x0 + 1) * (c.y1 - c.y0 + 1); }
 
 } // namespace
 
@@ -62,12 +62,12 @@ TEST(GloboDibujoLinea, ElCampoSeVeYComandoEnElCentro) {
     for (const CajaGlobo c :
          {CajaGlobo{x - 110, y - 170, x + 250, y - 70}, CajaGlobo{x + 60, y + 20, x + 190, y + 140}}) {
         SCOPED_TRACE(c.x0);
-        EXPECT_GT(ArenaEn(p, c), Area(c) * 9 / 10);
+        EXPECT_GT(ArenaEn(p, c), SuperficieCaja(c) * 9 / 10);
     }
     // His figure stands over it: his box is much of it other than sand.
     const CajaGlobo figura{x - 8, y - 45, x + 8, y - 5};
-    EXPECT_LT(ArenaEn(p, figura), Area(figura) * 2 / 3);
-    EXPECT_GT(Area(figura) - ArenaEn(p, figura), 150);
+    EXPECT_LT(ArenaEn(p, figura), SuperficieCaja(figura) * 2 / 3);
+    EXPECT_GT(SuperficieCaja(figura) - ArenaEn(p, figura), 150);
 }
 
 // Drawn every frame or not drawn, the flight plays the same world: the saves' world part is the

@@ -192,9 +192,9 @@ TEST(PatioCalmaLinea, DormilonFumadorYSoldadoAtontadoQueBusca) {
     EXPECT_EQ(cadaverPatrulla, (std::vector<int>{11, 12, 13})) << t;
     EXPECT_GT(vuelveARonda, finCadaver) << "back on its round after the body\n" << t;
     // The column walks together over the whole run: at each of its places in the trace every soldier
-    // keeps within 120 units of his sergeant. Between the platform (height 140) and the yard the way
-    // goes through the platform's passage or the yard's east gate, each of which carries a walker at
-    // once: it is measured to the transfer and on from its far end.
+    // keeps within 125 units of his sergeant (the last one may wait his turn at a passage). Between the platform
+    // (height 140) and the yard the way goes through the platform's passage or the yard's east gate, each of which
+    // carries a walker at once: it is measured to the transfer and on from its far end.
     struct PasoPatio {
         double desde[2], hasta[2];
     };
@@ -223,7 +223,7 @@ TEST(PatioCalmaLinea, DormilonFumadorYSoldadoAtontadoQueBusca) {
         vistos++;
         for (const auto& [quien, q] : sitio) {
             entrePisos += q[5] != s[5];
-            EXPECT_LE(camino(q, s), 120.0) << quien << " at " << p[0];
+            EXPECT_LE(camino(q, s), 125.0) << quien << " at " << p[0];
         }
     }
     EXPECT_GT(entrePisos, 0) << "the column seen on its way between the platform and the yard\n" << t;

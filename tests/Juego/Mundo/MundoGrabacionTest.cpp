@@ -539,7 +539,10 @@ TEST_F(MundoPuerto, UnBloqueEncendidoVuelveEncendidoDeLaPartida) {
     const int32_t muro = esc->FindObjetoEscena("MURO1");
     ASSERT_GE(muro, 0);
     const std::vector<uint8_t> apagado = Graba(mundo);
+    // The lit lamp's block is switched on from the start; the breach's joins it.
+    std::vector<int32_t> encendidos = esc->bloquesEncendidos;
     esc->SetBloqueEncendido(muro, true);
+    encendidos.push_back(muro);
     const std::vector<uint8_t> datos = Graba(mundo);
     ASSERT_EQ(datos.size(), apagado.size() + 4);
 
@@ -547,10 +550,10 @@ TEST_F(MundoPuerto, UnBloqueEncendidoVuelveEncendidoDeLaPartida) {
     ASSERT_EQ(mundo.SerializaPartida(0, r.get()), 0) << r->GetError();
     esc = mundo.GetEscenario(puerto1);
     ASSERT_TRUE(esc && esc->escena);
-    EXPECT_EQ(esc->bloquesEncendidos, std::vector<int32_t>{muro});
+    EXPECT_EQ(esc->bloquesEncendidos, encendidos);
     GEEscena& e = *esc->escena;
-    ASSERT_EQ(e.bloques.comun.GetNumElementos(), 1);
-    EXPECT_EQ(e.bloques.comun[0], muro);
+    ASSERT_EQ(e.bloques.comun.GetNumElementos(), int32_t(encendidos.size()));
+    for (size_t k = 0; k < encendidos.size(); k++) EXPECT_EQ(e.bloques.comun[int32_t(k)], encendidos[k]);
     bool brecha = false;
     for (int32_t k = 0; k < e.superbitmaps.listas[0].GetNumElementos(); k++)
         brecha = brecha || e.superbitmaps.listas[0][k].item == e.superbitmaps.GetItem(1);
@@ -559,7 +562,7 @@ TEST_F(MundoPuerto, UnBloqueEncendidoVuelveEncendidoDeLaPartida) {
 
     // The switched blocks' count is the first byte the switch changed; the index follows it.
     const size_t cuenta = size_t(std::mismatch(apagado.begin(), apagado.end(), datos.begin()).first - apagado.begin());
-    ASSERT_EQ(datos[cuenta], 1);
+    ASSERT_EQ(datos[cuenta], encendidos.size());
     for (const int32_t malo : {e.bloques.GetNumItems(), int32_t(-2)}) {
         SCOPED_TRACE(malo);
         std::vector<uint8_t> d = datos;
