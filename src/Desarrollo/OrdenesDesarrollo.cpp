@@ -341,23 +341,6 @@ bool OrdenesDesarrollo::ConstruyeOrden(const std::vector<std::string>& p, Bicho*
             }
             break;
         }
-        case 20: {
-            // Two entities, then a point on a floor.
-            for (size_t k = 0; k < 2; ++k) {
-                Bicho* b = BuscaBicho(p[3 + k].c_str());
-                if (!b) {
-                    motivo = "no entity " + p[3 + k];
-                    return false;
-                }
-                orden.SetRef(int32_t(4 * k), b);
-            }
-            float c[3] = {};
-            PoligonoSuelo* pol = PuntoOrden(p, 5, c, motivo);
-            if (!pol) return false;
-            for (int i = 0; i < 3; ++i) orden.SetFloat(8 + 4 * i, c[i]);
-            orden.SetRef(20, pol);
-            break;
-        }
         case 2:
         case 13: {
             Bicho* otro = BuscaBicho(p[3].c_str());
@@ -374,7 +357,9 @@ bool OrdenesDesarrollo::ConstruyeOrden(const std::vector<std::string>& p, Bicho*
             }
             break;
         }
-        case 18: {
+        case 18:
+        case 20: {
+            // Two entities; kind 20 then a point on a floor.
             for (size_t k = 0; k < 2; ++k) {
                 Bicho* b = BuscaBicho(p[3 + k].c_str());
                 if (!b) {
@@ -383,6 +368,12 @@ bool OrdenesDesarrollo::ConstruyeOrden(const std::vector<std::string>& p, Bicho*
                 }
                 orden.SetRef(int32_t(4 * k), b);
             }
+            if (t->clase == 18) break;
+            float c[3] = {};
+            PoligonoSuelo* pol = PuntoOrden(p, 5, c, motivo);
+            if (!pol) return false;
+            for (int i = 0; i < 3; ++i) orden.SetFloat(8 + 4 * i, c[i]);
+            orden.SetRef(20, pol);
             break;
         }
         case 4:

@@ -70,10 +70,14 @@ bool LineaExplosion(Sector* s, const Explosion& e, const float hasta[3]) {
     return s->TestSegmentoAltura(desde, hasta, e.poligono);
 }
 
-void Golpea(Explosion& e, Bicho* c) {
+// The hit message, once per explosion; a window's names no explosion kind.
+void Golpea(Explosion& e, Bicho* c, bool conTipo = true) {
     if (e.golpeados.Contiene(c)) return;
     PlantillaOrden plantilla;
-    plantilla.SetConArg(kPlantillaExplosion, e.tipo);
+    if (conTipo)
+        plantilla.SetConArg(kPlantillaExplosion, e.tipo);
+    else
+        plantilla.Set(kPlantillaExplosion);
     MensajeImpacto m;
     m.tirador = e.causante;
     m.plantilla = &plantilla;
@@ -200,15 +204,7 @@ void Mundo::AvisaExplosionVentanas(Explosion& e) {
         if (!(v->pos[2] > e.pos[2] - media && v->pos[2] < e.pos[2] + media)) continue;
         const float dx = v->pos[0] - e.pos[0], dy = v->pos[1] - e.pos[1];
         if (!(dx * dx + dy * dy < e.radio * e.radio)) continue;
-        PlantillaOrden plantilla;
-        plantilla.Set(kPlantillaExplosion);
-        MensajeImpacto m;
-        m.tirador = e.causante;
-        m.plantilla = &plantilla;
-        for (int i = 0; i < 3; i++) m.pos[i] = e.pos[i];
-        m.poligono = e.poligono;
-        v->NotifyEvento(kEventoImpacto, reinterpret_cast<intptr_t>(&m));
-        e.golpeados.Add(v);
+        Golpea(e, v, false);
     }
 }
 
