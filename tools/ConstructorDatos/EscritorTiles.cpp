@@ -227,6 +227,8 @@ enum class SueloPixel { Ninguno, Agua, Puente, Plataforma, Tierra };
 struct SuelosPuerto {
     struct Suelo {
         std::vector<Vertice2D> contorno;
+        // The outline's bounds: a pixel outside them needs no point test.
+        float minX = 0, maxX = 0, minY = 0, maxY = 0;
         float altura = 0;
         SueloPixel tipo = SueloPixel::Tierra;
     };
@@ -242,6 +244,13 @@ SuelosPuerto LeeSuelos(const FuenteSector& f) {
         if (!(p.flags & PoligonoSuelo::kTransitable)) continue;
         SuelosPuerto::Suelo s;
         for (int32_t v : p.vertices) s.contorno.push_back(f.vertices[size_t(v)]);
+        if (s.contorno.empty()) continue;
+        s.minX = s.maxX = s.contorno[0].x;
+        s.minY = s.maxY = s.contorno[0].y;
+        for (const Vertice2D& v : s.contorno) {
+            s.minX = std::min(s.minX, v.x), s.maxX = std::max(s.maxX, v.x);
+            s.minY = std::min(s.minY, v.y), s.maxY = std::max(s.maxY, v.y);
+        }
         s.altura = p.c;
         if (tiene(p, "PUENTE"))
             s.tipo = SueloPixel::Puente;
@@ -273,8 +282,9 @@ SueloPixel SueloEnPixel(const SuelosPuerto& s, uint32_t px, uint32_t py, int32_t
     SueloPixel tipo = SueloPixel::Ninguno;
     float mejor = -1e9f;
     for (const SuelosPuerto::Suelo& suelo : s.suelos) {
-        if (suelo.altura <= mejor) continue;
+        if (suelo.altura <= mejor || x < suelo.minX || x > suelo.maxX) continue;
         const float y = (origenY - (float(py) + 0.5f) - 0.76604444f * suelo.altura) / 0.64278761f;
+        if (y < suelo.minY || y > suelo.maxY) continue;
         if (PuntoEnContorno(suelo.contorno.data(), int32_t(suelo.contorno.size()), x, y)) {
             mejor = suelo.altura;
             tipo = suelo.tipo;
