@@ -13,7 +13,9 @@ TEST(SupraInterfazGrl, LaCacheYLosAspectosSobrevivenAUnaPartidaGuardada) {
     SupraInterfaz supra;
     ASSERT_EQ(supra.LoadMision("PUERTO", "PUERTO"), 0);
     ASSERT_NE(supra.secuencias3d, nullptr);
-    EXPECT_EQ(supra.secuencias3d->GetAspectos(), (std::vector<int32_t>{0, 0, 0}));
+    // One face per squad member (ten) and the shared skull.
+    std::vector<int32_t> aspectos(11, 0);
+    EXPECT_EQ(supra.secuencias3d->GetAspectos(), aspectos);
     ASSERT_NE(supra.animacionesGrl->GetAnimacion("FARO.MSB"), nullptr);
     // The noises' ripple frames' ONDAS.GRL, the lamp's FARO.GRL, the store's garage door's
     // GARAJE.GRL and the first-aid kit's picture's SUELO.GRL.
@@ -23,7 +25,8 @@ TEST(SupraInterfazGrl, LaCacheYLosAspectosSobrevivenAUnaPartidaGuardada) {
     const std::string ruta = juego.Dir() / "GRL.SAV";
     ASSERT_EQ(supra.SavePartida(ruta.c_str()), 0);
     ASSERT_EQ(supra.LoadPartida(ruta.c_str()), 0) << supra.GetErrorPartida();
-    EXPECT_EQ(supra.secuencias3d->GetAspectos(), (std::vector<int32_t>{0, 2, 0}));
+    aspectos[1] = 2;
+    EXPECT_EQ(supra.secuencias3d->GetAspectos(), aspectos);
     // The saved paths are loaded again: the libraries are found without a new entry.
     ASSERT_EQ(supra.libreriasGrl->GetNumEntradas(), 4);
     EXPECT_NE(supra.libreriasGrl->GetLibreria("ONDAS.GRL"), nullptr);
