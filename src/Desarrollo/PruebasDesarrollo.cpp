@@ -610,6 +610,11 @@ bool PruebasDesarrollo::FrameMenus(const ObservacionMenus& o, PulsacionMenus& pu
             informe_.Linea("RANGO " + std::to_string(frame_) + " " + std::to_string(o.rango));
         if (o.ascenso >= 0 && (!observado_ || o.ascenso != observacion_.ascenso))
             informe_.Linea("ASCENSO " + std::to_string(frame_) + " " + std::to_string(o.ascenso));
+        // The score screen's page and ratings, and the collection screen's pieces shown, as they change.
+        if (!o.puntos.empty() && (!observado_ || o.puntos != observacion_.puntos))
+            informe_.Linea("PUNTOS " + std::to_string(frame_) + " " + o.puntos);
+        if (!o.coleccion.empty() && (!observado_ || o.coleccion != observacion_.coleccion))
+            informe_.Linea("COLECCION " + std::to_string(frame_) + " " + o.coleccion);
     }
     observado_ = true;
     observacion_ = o;

@@ -6,6 +6,7 @@
 #include "Menus/PantallaCampana.h"
 #include "Menus/PantallaResultados.h"
 #include "Menus/PantallaSesiones.h"
+#include "Pantalla/SupraInterfaz/Coleccionario.h"
 #include "Ventanas/GestorVentanas.h"
 #include "Ventanas/V_Ventana.h"
 
@@ -88,7 +89,17 @@ ObservacionMenus ObservaMenus(GestorAplicacion& aplicacion) {
             o.sesiones = s->lista->GetNumItems();
     if (const auto* e = dynamic_cast<const EstadoConVentanas*>(aplicacion.GetEstadoActual()); e && e->gestor) {
         if (const auto* c = dynamic_cast<const PantallaCampana*>(e->gestor->GetRaiz())) o.rango = c->rangoDibujado;
-        if (const auto* p = dynamic_cast<const PantallaPuntos*>(e->gestor->GetRaiz())) o.ascenso = p->ascensoDibujado;
+        if (const auto* p = dynamic_cast<const PantallaPuntos*>(e->gestor->GetRaiz())) {
+            o.ascenso = p->ascensoDibujado;
+            if (p->modo != PantallaPuntos::MODO_NADA) {
+                o.puntos = std::to_string(p->modo);
+                for (int32_t n : p->notas) o.puntos += " " + std::to_string(n);
+            }
+        }
+        if (dynamic_cast<const PantallaColeccionario*>(e->gestor->GetRaiz()) && g_Coleccionario &&
+            g_Coleccionario->HasTrozos() && g_Coleccionario->trozosDibujados >= 0)
+            o.coleccion =
+                std::to_string(g_Coleccionario->paginaActual) + " " + std::to_string(g_Coleccionario->trozosDibujados);
     }
     return o;
 }

@@ -124,5 +124,20 @@ std::vector<MisionEscrita> ListaMisionesDemo() {
     l[5].dependeDe = "PUERTO";
     l[5].conceptosPuntua = 0x01;
     l[5].tipo = "CHICHINABO";
+    // The rescue with the collection's pieces, scoring its secondary objective too; the depot
+    // follows it as its bonus mission when every piece was picked up.
+    l.resize(8);
+    l[6].mis = "RY";
+    l[6].htit = "MT07";
+    l[6].aliados = {"COMANDO", "ESPIA"};
+    l[6].claves[0] = "TROZO";
+    l[6].claves[1] = "PIEZA";
+    l[6].claves[2] = "ALBUM";
+    l[6].conceptosPuntua = 0xFF;
+    l[7].mis = "DEPOSITO";
+    l[7].htit = "MT08";
+    l[7].dependeDe = "RY";
+    l[7].conceptosPuntua = 0x01;
+    l[7].tipo = "CHICHINABO";
     return l;
 }

@@ -21,5 +21,6 @@ struct MisionEscrita {
 // The list as text; false when a value cannot be written (a double quote, CR or LF in it).
 bool EscribeListaMisiones(const std::vector<MisionEscrita>& misiones, std::string& texto);
 
-// The demo's small campaign: two main missions with a bonus mission between them and a third.
+// The demo's small campaign: the harbour with its two bonus missions, the bridge, the fort, the snow camp,
+// and the rescue RY with the depot as its bonus mission.
 std::vector<MisionEscrita> ListaMisionesDemo();

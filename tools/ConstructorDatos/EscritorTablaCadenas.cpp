@@ -167,6 +167,8 @@ const std::vector<EntradaCadena>& CadenasDemo() {
         {"MT04", "El fort\xEDn"},
         {"MT05", "El campamento nevado"},
         {"MT06", "El campo de entrenamiento"},
+        {"MT07", "El rescate"},
+        {"MT08", "El dep\xF3sito"},
         // The texts of the end-of-mission screens.
         {"IT00", "Falta acabar con los objetivos antes de huir"},
         {"IT01", "Algunos han escapado, pero no todos"},

@@ -154,6 +154,44 @@ std::string TextoMisionRescateDemo() {
     return t;
 }
 
+// A collectable of the collection, numbered from 0, on the quay east of COMANDO.
+std::string Trozo(int numero, int x) {
+    return "  [ .TOKEN TROZO" + std::to_string(numero) + " .LISTAS ( SELE VISI ) .POS [ .ESC PUERTO1 .XYZ ( " +
+           std::to_string(x) +
+           " 150 0 ) ] .BANDO NEUTRAL .PESOENGRAMOS 20\n"
+           "    .BICHOENCUAD [ .DIMBICHOX 1 .DIMBICHOY 1 ] .TRANSFERIBLEAALEMAN 1 .ZONASELECCION ( )"
+           " .COLORPUNTOLIBRETA OBJETO\n    .COMPORTAMIENTO ( ComporChichinabo [ .ID_CHICHINABO " +
+           std::to_string(numero) + " ] )\n    " + AnimadorSuelo("CHICHINABO") + " ]\n";
+}
+
+std::string TextoMisionTrozosDemo() {
+    std::string t = TextoMisionRescateDemo();
+    if (t.empty()) return {};
+    // The collection's pieces are the collectables 0, 1 and 2.
+    for (const char* n : {"ANCLA", "BRUJULA", "FAROL"}) {
+        const std::string bitmap = std::string(" .BITMAP ") + n;
+        const size_t b = t.find(bitmap);
+        const size_t id = b == std::string::npos ? b : t.rfind(".ID ", b);
+        if (id == std::string::npos) return {};
+        t[id + 4] = char(t[id + 4] - 1);
+    }
+    const std::string flag = "FL_CHICHINABOS_CONSEGUIDOS )";
+    const size_t f = t.find(flag);
+    if (f == std::string::npos) return {};
+    t.replace(f, flag.size(), "FL_CHICHINABOS_CONSEGUIDOS FL_TROZOS )\n      .GESTOR_CHICHINABOS [ .FLAG_TODOS_CONSEGUIDOS FL_TROZOS ]");
+    // The last collectable taken achieves the secondary objective.
+    if (!InsertaTras(t, ".REGLAS (\n",
+                     "        [ .NOMBRE R_TROZOS .TIPOANDOR AND .CUANDOEJECUTAR SOLOLAPRIMERAVEZ\n"
+                     "          .CONDICIONES ( ( CondFlagIntendencia [ .NOMBREFLAG FL_TROZOS .VALORQUEMEACTIVA 1 ] ) )\n"
+                     "          .OPERACIONES ( ( OperInfoJug [ .INFOJUG OBOT .ACCION CONSEGUIDO ] ) ) ]\n"))
+        return {};
+    const size_t c = t.find("  # A squad member who may drive lorries");
+    if (c == std::string::npos) return {};
+    t.insert(c, "  # The collection's three pieces, on the quay east of COMANDO.\n" + Trozo(0, 680) + Trozo(1, 710) +
+                    Trozo(2, 740));
+    return t;
+}
+
 std::string ConEscenarioExterior(std::string t) { return CambiaNombre(std::move(t), "PUERTO1", "EXTERIOR"); }
 
 std::string TextoMisionCarreraDemo() {

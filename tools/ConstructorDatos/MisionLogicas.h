@@ -21,6 +21,9 @@ std::string TextoMisionRelevoDemo();
 std::string TextoMisionGuiadoDemo();
 // RESCATE: the logic RY, with its flags, the two escape groups (empty) and no invasion waves.
 std::string TextoMisionRescateDemo();
+// RY: the rescue in its own folder, with the collection's three pieces on the quay east of COMANDO, the
+// collectables' flag FL_TROZOS and a rule that achieves the secondary objective when it is set.
+std::string TextoMisionTrozosDemo();
 // The harbour's outdoor scenario PUERTO1 renamed EXTERIOR, as a whole name (file names such as
 // "PUERTO1.ESC" keep theirs), in a text of the harbour's mission folder.
 std::string ConEscenarioExterior(std::string texto);

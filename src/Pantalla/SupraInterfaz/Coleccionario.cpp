@@ -111,6 +111,7 @@ int Coleccionario::LoadPaginas(const NodoMsb* seccion) {
 
 int Coleccionario::Load() {
     Libera();
+    trozosDibujados = -1;
     graficos = std::make_unique<GELibreriaGrafica>();
     graficosTrozos = std::make_unique<GELibreriaGrafica>();
     graficos->Carga("DATA\\INTERFAZ\\COLECCIONARIO.GRL");
@@ -194,9 +195,12 @@ void Coleccionario::Draw(GEAreaDibujo& area) {
             int32_t mitad = ((fondo ? fondo->ancho : 0) - f->GetAnchoTexto(texto)) / 2;
             area.DrawTexto(*f, mitad < 0 ? origenX : origenX + mitad, origenY + 40, 0, texto, DIBUJO_NORMAL);
         }
+        trozosDibujados = 0;
         for (const Trozo& t : paginas[size_t(paginaActual - 1)].trozos)
-            if (t.grafico && isConseguido && isConseguido(t.id))
+            if (t.grafico && isConseguido && isConseguido(t.id)) {
                 area.DrawBitmap(origenX + int32_t(t.x), origenY + int32_t(t.y), t.grafico);
+                trozosDibujados++;
+            }
     }
     if (gestor) gestor->Draw(area);
 }

@@ -64,6 +64,8 @@ public:
     std::function<bool(int32_t)> isConseguido;
     // The interface font the page counter is written in (Fuente8 when unset).
     const GEFuente* fuente = nullptr;
+    // The pieces the last draw of a page showed; -1 before the first draw after Load.
+    int32_t trozosDibujados = -1;
     V_BotonGrafico* anterior = nullptr;
     V_BotonGrafico* siguiente = nullptr;
 

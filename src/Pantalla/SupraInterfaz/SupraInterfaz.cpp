@@ -22,6 +22,7 @@
 #include "Pantalla/Interfaz/VentanaPeticionInventario.h"
 #include "Juego/Mision/AjustesMision.h"
 #include "Juego/Mision/FicheroOpcional.h"
+#include "Juego/Mision/GestorChichinabos.h"
 #include "Juego/Mision/LimitesInventario.h"
 #include "Juego/Mision/Mision.h"
 #include "Juego/Mision/TablaIconos.h"
@@ -451,6 +452,12 @@ int SupraInterfaz::LoadMision(const char* directorio, const char* nombre) {
         fallo = coleccionario->Init() != 0;
         if (!fallo) {
             coleccionario->LoadPaginas(raiz->FindTag("COLECCIONARIO"));
+            // A piece shows once the running mission's collectable of its number was taken.
+            coleccionario->isConseguido = [](int32_t id) {
+                const GestorChichinabos* c =
+                    g_Mundo && g_Mundo->mision ? g_Mundo->mision->GetGestorChichinabos() : nullptr;
+                return c && c->IsConseguido(id) != 0;
+            };
             g_Coleccionario = coleccionario.get();
         }
     }
