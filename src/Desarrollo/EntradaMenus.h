@@ -63,9 +63,9 @@ struct ObservacionMenus {
     int32_t rango = -1;    // the rank the campaign screen's profile block shows (0 none); -1 off it
     int32_t ascenso = -1;  // the rank the score screen's promotion line names; -1 none
     // The score screen's page mode and its nine ratings, "MODE R0 ... R8"; empty off it.
-    std::string puntos;
+    std::string puntos = {};
     // The collection screen's page and the pieces its last draw showed, "PAGE N"; empty off it.
-    std::string coleccion;
+    std::string coleccion = {};
 };
 
 // What the game lines read of the game screen; left empty, each of them fails.

@@ -178,12 +178,15 @@ std::string TextoMisionTrozosDemo() {
     const std::string flag = "FL_CHICHINABOS_CONSEGUIDOS )";
     const size_t f = t.find(flag);
     if (f == std::string::npos) return {};
-    t.replace(f, flag.size(), "FL_CHICHINABOS_CONSEGUIDOS FL_TROZOS )\n      .GESTOR_CHICHINABOS [ .FLAG_TODOS_CONSEGUIDOS FL_TROZOS ]");
+    t.replace(
+        f, flag.size(),
+        "FL_CHICHINABOS_CONSEGUIDOS FL_TROZOS )\n      .GESTOR_CHICHINABOS [ .FLAG_TODOS_CONSEGUIDOS FL_TROZOS ]");
     // The last collectable taken achieves the secondary objective.
-    if (!InsertaTras(t, ".REGLAS (\n",
-                     "        [ .NOMBRE R_TROZOS .TIPOANDOR AND .CUANDOEJECUTAR SOLOLAPRIMERAVEZ\n"
-                     "          .CONDICIONES ( ( CondFlagIntendencia [ .NOMBREFLAG FL_TROZOS .VALORQUEMEACTIVA 1 ] ) )\n"
-                     "          .OPERACIONES ( ( OperInfoJug [ .INFOJUG OBOT .ACCION CONSEGUIDO ] ) ) ]\n"))
+    if (!InsertaTras(
+            t, ".REGLAS (\n",
+            "        [ .NOMBRE R_TROZOS .TIPOANDOR AND .CUANDOEJECUTAR SOLOLAPRIMERAVEZ\n"
+            "          .CONDICIONES ( ( CondFlagIntendencia [ .NOMBREFLAG FL_TROZOS .VALORQUEMEACTIVA 1 ] ) )\n"
+            "          .OPERACIONES ( ( OperInfoJug [ .INFOJUG OBOT .ACCION CONSEGUIDO ] ) ) ]\n"))
         return {};
     const size_t c = t.find("  # A squad member who may drive lorries");
     if (c == std::string::npos) return {};
