@@ -2,6 +2,7 @@
 #include "Pantalla/Caras/AnimacionCara.h"
 
 #include "LibreriaGrafica/GEAreaDibujo.h"
+#include "LibreriaGrafica/GEBitmap.h"
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 #include "utils/Opciones.h"
 #include "utils/StreamGrabacion.h"
@@ -155,7 +156,20 @@ void AnimacionCara::DibujaImagen(GEAreaDibujo& area, const LibreriaSecuencias3d*
     const int32_t clave = actual ? actual->id : -1;
     const int32_t dx = actual && l ? l->GetDesplazamientoX(clave) : 0;
     const int32_t dy = actual && l ? l->GetDesplazamientoY(clave) : 0;
-    area.DrawBitmap(x + dx, y + dy, imagen);
+    xImagen = x + dx;
+    yImagen = y + dy;
+    area.DrawBitmap(xImagen, yImagen, imagen);
+}
+
+bool AnimacionCara::IsPixelOpaco(int32_t px, int32_t py) const {
+    if (!valida || !imagen) return false;
+    // A library changed or reloaded since the draw may have freed the picture.
+    const LibreriaSecuencias3d* l = dePantalla ? LibreriaPantalla() : libreria;
+    if (!l || l != libreria || l->GetCambios() != cambiosLibreria) return false;
+    // The picture hangs from its hot spot.
+    const int64_t ix = int64_t(px) - xImagen + imagen->puntoX, iy = int64_t(py) - yImagen + imagen->puntoY;
+    return ix >= 0 && iy >= 0 && ix < imagen->ancho && iy < imagen->alto &&
+           !imagen->EsTransparente(int32_t(ix), int32_t(iy));
 }
 
 void AnimacionCara::Draw(GEAreaDibujo& area) {

@@ -69,6 +69,9 @@ public:
     const PeticionCara& GetAnterior() const { return anterior; }
     float GetVelocidad() const { return velocidad; }
     GEBitmap* GetImagen() const { return imagen; }
+    // Whether the point (in the drawing area's coordinates) falls on an opaque pixel of the frame
+    // last drawn, where it was drawn; false while nothing is drawn or the library has changed since.
+    bool IsPixelOpaco(int32_t px, int32_t py) const;
 
     int32_t x = 0, y = 0;
 
@@ -89,6 +92,8 @@ private:
     std::deque<std::unique_ptr<PeticionCara>> cola;
     GEBitmap* imagen = nullptr;
     GEBitmap* ultima = nullptr;
+    // Where the last picture was drawn.
+    mutable int32_t xImagen = 0, yImagen = 0;
     LibreriaSecuencias3d* libreria = nullptr;
     uint32_t cambiosLibreria = 0;
     uint8_t dePantalla = 0;

@@ -112,9 +112,12 @@ void VentanaContador::Draw(GEAreaDibujo& area) {
 
 int VentanaCaraSeleccionada::InitVentana(ControlTerminal* d, const NodoMsb* nodo) {
     if (Init(d, nodo) != 0) return 1;
-    flags |= AREARECTANGULAR;
     animacion.Init(rect.x, rect.y);
     return 0;
+}
+
+bool VentanaCaraSeleccionada::IsPixelOpaco(int32_t x, int32_t y) const {
+    return IsDibujable() && animacion.IsPixelOpaco(rect.x + x, rect.y + y);
 }
 
 void VentanaCaraSeleccionada::Update() {

@@ -42,6 +42,8 @@ public:
     // The face steps with the screen's ticks while it is shown; a draw shows where it stands.
     void Update() override;
     void Draw(GEAreaDibujo& area) override;
+    // The pointer is on the window where the face's current frame is opaque.
+    bool IsPixelOpaco(int32_t x, int32_t y) const override;
 
     AnimacionCara animacion;
 };

@@ -361,6 +361,35 @@ TEST_F(AnimacionCaraPrueba, DibujaLaCabezaEnSuPosicionMasElDesplazamientoDeLaCar
     EXPECT_EQ(iguales, total);
 }
 
+// The hit test of the selected face's window: the frame drawn, where it was drawn.
+TEST_F(AnimacionCaraPrueba, ElPixelOpacoEsElDelFrameDibujadoDondeSeDibujo) {
+    Carga();
+    lienzo.Llena(0x1234);
+    cara.Draw(lienzo.area);
+    EXPECT_FALSE(cara.IsPixelOpaco(100, 60)) << "idle: nothing drawn, nothing hit";
+    cara.Pide(kCaraComando, kA, 0, 0, 0, 0);
+    cara.Draw(lienzo.area);
+    const std::vector<uint16_t> p = lienzo.Pixeles();
+    int32_t pintados = 0, fallos = 0, fuera = 0;
+    for (int32_t y = 0; y < 200; ++y)
+        for (int32_t x = 0; x < 320; ++x) {
+            const bool pintado = p[size_t(y * 320 + x)] != 0x1234;
+            pintados += pintado;
+            fallos += pintado && !cara.IsPixelOpaco(x, y);
+            fuera += !pintado && cara.IsPixelOpaco(x, y);
+        }
+    ASSERT_GT(pintados, 0);
+    EXPECT_EQ(fallos, 0) << "every pixel the head covers is hit";
+    EXPECT_LT(fuera, pintados / 10) << "the blank around the head is not";
+    EXPECT_FALSE(cara.IsPixelOpaco(-1000, -1000));
+    // A reloaded library may have freed the picture: nothing is hit until the next draw.
+    ASSERT_EQ(libreria.Load(true), 0);
+    int32_t tras = 0;
+    for (int32_t y = 0; y < 200; ++y)
+        for (int32_t x = 0; x < 320; ++x) tras += cara.IsPixelOpaco(x, y);
+    EXPECT_EQ(tras, 0);
+}
+
 TEST_F(AnimacionCaraPrueba, LosAspectosTraducenMaterialesPorSeccion) {
     ASSERT_TRUE(EscribeFicheroDatos(
         Ruta() + "/DATA/ANIMS/TRES.FAC",
