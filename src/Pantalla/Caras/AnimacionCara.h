@@ -70,8 +70,9 @@ public:
     float GetVelocidad() const { return velocidad; }
     GEBitmap* GetImagen() const { return imagen; }
     // Whether the point (in the drawing area's coordinates) falls on an opaque pixel of the frame
-    // last drawn, where it was drawn; false while nothing is drawn or the library has changed since.
-    bool IsPixelOpaco(int32_t px, int32_t py) const;
+    // the request stands on, where DrawActual would draw it; false while idle. Frames drawn or not,
+    // a click lands the same.
+    bool IsPixelOpaco(int32_t px, int32_t py);
 
     int32_t x = 0, y = 0;
 
@@ -85,6 +86,9 @@ private:
     // Starts the next request when the current one has ended or the next one's fade is due.
     void SiguienteSiToca(const LibreriaSecuencias3d* l, uint32_t antes, int32_t clave, int32_t indice);
     void DibujaImagen(GEAreaDibujo& area, const LibreriaSecuencias3d* l) const;
+    // The current request's picture, as DrawActual takes it; the top-left it is drawn from.
+    void TomaImagenActual(LibreriaSecuencias3d* l);
+    void PosImagen(const LibreriaSecuencias3d* l, int32_t& px, int32_t& py) const;
     // A request's fields; a load checks them against the library.
     int SerializaPeticion(int grabar, PeticionCara& p, StreamGrabacion* s);
 
@@ -92,8 +96,6 @@ private:
     std::deque<std::unique_ptr<PeticionCara>> cola;
     GEBitmap* imagen = nullptr;
     GEBitmap* ultima = nullptr;
-    // Where the last picture was drawn.
-    mutable int32_t xImagen = 0, yImagen = 0;
     LibreriaSecuencias3d* libreria = nullptr;
     uint32_t cambiosLibreria = 0;
     uint8_t dePantalla = 0;

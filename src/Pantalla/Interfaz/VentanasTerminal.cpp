@@ -117,7 +117,9 @@ int VentanaCaraSeleccionada::InitVentana(ControlTerminal* d, const NodoMsb* nodo
 }
 
 bool VentanaCaraSeleccionada::IsPixelOpaco(int32_t x, int32_t y) const {
-    return IsDibujable() && animacion.IsPixelOpaco(rect.x + x, rect.y + y);
+    if (!IsDibujable()) return false;
+    ColocaAnimacion();
+    return animacion.IsPixelOpaco(rect.x + x, rect.y + y);
 }
 
 void VentanaCaraSeleccionada::Update() {
@@ -126,8 +128,7 @@ void VentanaCaraSeleccionada::Update() {
     VentanaTerminal::Update();
 }
 
-void VentanaCaraSeleccionada::Draw(GEAreaDibujo& area) {
-    if (!IsDibujable()) return;
+void VentanaCaraSeleccionada::ColocaAnimacion() const {
     if (animacion.Is3d()) {
         animacion.x = rect.x + rect.ancho / 2;
         animacion.y = rect.y + rect.alto - 15;
@@ -135,6 +136,11 @@ void VentanaCaraSeleccionada::Draw(GEAreaDibujo& area) {
         animacion.x = rect.x;
         animacion.y = rect.y;
     }
+}
+
+void VentanaCaraSeleccionada::Draw(GEAreaDibujo& area) {
+    if (!IsDibujable()) return;
+    ColocaAnimacion();
     animacion.DrawActual(area);
     V_Ventana::Draw(area);
 }
