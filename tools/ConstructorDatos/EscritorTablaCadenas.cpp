@@ -225,6 +225,24 @@ const std::vector<EntradaCadena>& CadenasDemo() {
         {"HLAT", "Lata de comida"},
         {"MR01", "El puerto (cooperativa)"},
         {"MR02", "El puerto (versus)"},
+        // The binocular window's lines about a soldier: rank, weapon in hand, may he leave his post.
+        {"RANG", "Rango"},
+        {"RSOL", "Soldado"},
+        {"RCAB", "Cabo"},
+        {"ROFI", "Oficial"},
+        {"ARMA", "Arma"},
+        {"ANUL", "Ninguna"},
+        {"ARMZ", "Metralleta"},
+        {"APIS", "Pistola"},
+        {"A2PI", "Dos pistolas"},
+        {"AFUS", "Fusil"},
+        {"ARIF", "Rifle de precisi\xF3n"},
+        {"ABAZ", "Bazooka"},
+        {"AARP", "Arp\xF3n"},
+        {"AGRA", "Granadas"},
+        {"SASI", "Deja su puesto"},
+        {"SSAL", "S\xED"},
+        {"NSAL", "No"},
     };
     return cadenas;
 }

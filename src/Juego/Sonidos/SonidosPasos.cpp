@@ -35,14 +35,20 @@ const FilaPasos* const kCopias[2] = {kTablaPasos, kTablaPasos};
 Aleatorio g_aleatorio;
 int32_t g_pasosPedidos = 0;
 int32_t g_ultimo = 0;
+uint8_t g_cargados = 0;
 
 } // namespace
+
+void SonidosPasos::Clear() { g_cargados = 0; }
+
+bool SonidosPasos::IsCargados() { return g_cargados != 0; }
 
 int CargaSonidosPasos() {
     g_aleatorio.SetSemillaNombre("SONIDO_PASOS");
     for (const FilaPasos* copia : kCopias)
         for (int32_t i = 0; i < kNumFilas; i++)
             for (int32_t s : copia[i].sonidos) PrecargaSonido(s);
+    g_cargados = 1;
     return 0;
 }
 

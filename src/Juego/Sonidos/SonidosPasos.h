@@ -6,6 +6,13 @@
 class PoligonoSuelo;
 class StreamGrabacion;
 
+// The footstep settings of the mission loaded: set by CargaSonidosPasos, cleared when the game
+// screen starts a mission load, so a failed load leaves them unset.
+struct SonidosPasos {
+    static void Clear();
+    static bool IsCargados();
+};
+
 // Seeds the footstep generator from its fixed name and preloads every footstep sound; 0.
 int CargaSonidosPasos();
 // One footstep of the polygon's terrain kind at the position, chosen by the footstep generator;

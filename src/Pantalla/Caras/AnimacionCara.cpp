@@ -2,6 +2,7 @@
 #include "Pantalla/Caras/AnimacionCara.h"
 
 #include "LibreriaGrafica/GEAreaDibujo.h"
+#include "LibreriaGrafica/GEBitmap.h"
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 #include "utils/Opciones.h"
 #include "utils/StreamGrabacion.h"
@@ -150,12 +151,39 @@ void AnimacionCara::SiguienteSiToca(const LibreriaSecuencias3d* l, uint32_t ante
         Siguiente();
 }
 
+void AnimacionCara::PosImagen(const LibreriaSecuencias3d* l, int32_t& px, int32_t& py) const {
+    const int32_t clave = actual ? actual->id : -1;
+    px = x + (actual && l ? l->GetDesplazamientoX(clave) : 0);
+    py = y + (actual && l ? l->GetDesplazamientoY(clave) : 0);
+}
+
 void AnimacionCara::DibujaImagen(GEAreaDibujo& area, const LibreriaSecuencias3d* l) const {
     if (!imagen) return;
-    const int32_t clave = actual ? actual->id : -1;
-    const int32_t dx = actual && l ? l->GetDesplazamientoX(clave) : 0;
-    const int32_t dy = actual && l ? l->GetDesplazamientoY(clave) : 0;
-    area.DrawBitmap(x + dx, y + dy, imagen);
+    int32_t px = 0, py = 0;
+    PosImagen(l, px, py);
+    area.DrawBitmap(px, py, imagen);
+}
+
+void AnimacionCara::TomaImagenActual(LibreriaSecuencias3d* l) {
+    imagen = nullptr;
+    if (!actual || !l) return;
+    // The picture of copies: the request stays where the last step left it.
+    PeticionSecuencia3d p = *actual, a = anterior;
+    if (l->IsMitadFrames() && (p.frame & 1u)) p.frame -= 1;
+    TomaImagen(l, l->GetImagen(p, a, velocidad));
+}
+
+bool AnimacionCara::IsPixelOpaco(int32_t px, int32_t py) {
+    if (!valida) return false;
+    LibreriaSecuencias3d* l = GetLibreria();
+    TomaImagenActual(l);
+    if (!imagen) return false;
+    int32_t ox = 0, oy = 0;
+    PosImagen(l, ox, oy);
+    // The picture hangs from its hot spot.
+    const int64_t ix = int64_t(px) - ox + imagen->puntoX, iy = int64_t(py) - oy + imagen->puntoY;
+    return ix >= 0 && iy >= 0 && ix < imagen->ancho && iy < imagen->alto &&
+           !imagen->EsTransparente(int32_t(ix), int32_t(iy));
 }
 
 void AnimacionCara::Draw(GEAreaDibujo& area) {
@@ -183,14 +211,8 @@ void AnimacionCara::Avanza() {
 
 void AnimacionCara::DrawActual(GEAreaDibujo& area) {
     if (!valida) return;
-    imagen = nullptr;
     LibreriaSecuencias3d* l = GetLibreria();
-    if (actual && l) {
-        // The picture of copies: the request stays where the last step left it.
-        PeticionSecuencia3d p = *actual, a = anterior;
-        if (l->IsMitadFrames() && (p.frame & 1u)) p.frame -= 1;
-        TomaImagen(l, l->GetImagen(p, a, velocidad));
-    }
+    TomaImagenActual(l);
     DibujaImagen(area, l);
 }
 

@@ -69,6 +69,10 @@ public:
     const PeticionCara& GetAnterior() const { return anterior; }
     float GetVelocidad() const { return velocidad; }
     GEBitmap* GetImagen() const { return imagen; }
+    // Whether the point (in the drawing area's coordinates) falls on an opaque pixel of the frame
+    // the request stands on, where DrawActual would draw it; false while idle. Frames drawn or not,
+    // a click lands the same.
+    bool IsPixelOpaco(int32_t px, int32_t py);
 
     int32_t x = 0, y = 0;
 
@@ -82,6 +86,9 @@ private:
     // Starts the next request when the current one has ended or the next one's fade is due.
     void SiguienteSiToca(const LibreriaSecuencias3d* l, uint32_t antes, int32_t clave, int32_t indice);
     void DibujaImagen(GEAreaDibujo& area, const LibreriaSecuencias3d* l) const;
+    // The current request's picture, as DrawActual takes it; the top-left it is drawn from.
+    void TomaImagenActual(LibreriaSecuencias3d* l);
+    void PosImagen(const LibreriaSecuencias3d* l, int32_t& px, int32_t& py) const;
     // A request's fields; a load checks them against the library.
     int SerializaPeticion(int grabar, PeticionCara& p, StreamGrabacion* s);
 

@@ -11,6 +11,7 @@
 #include "Pantalla/Interfaz/TextosInterfaz.h"
 #include "Pantalla/Interfaz/VentanaTerminal.h"
 #include "Pantalla/SupraInterfaz/ServiciosPantalla.h"
+#include "Ventanas/ServiciosVentanas.h"
 #include "utils/TablaCadenas.h"
 
 #include <cstdio>
@@ -71,10 +72,15 @@ void VentanaInfoPrismaticos::Draw(GEAreaDibujo& area) {
     sub.DrawBitmap(x, y, fondo);
     if (!bicho) return;
     ServiciosPantalla* s = GetServiciosPantalla();
-    if (const GEFuente* f = s ? s->GetFuentePequena() : nullptr) {
+    const GEFuente* f8 = s ? s->GetFuentePequena() : nullptr;
+    // With double-byte fonts the lines take the windows' double-byte one, spaced as the small font.
+    const ServiciosVentanas* sv = GetServiciosVentanas();
+    const GEFuente* doble = sv ? sv->GetFuenteVentanas(FUENTE_VENTANAS_8_LIBRETA) : nullptr;
+    const GEFuente* f = doble && doble->dobleByte ? doble : f8;
+    if (f) {
         char lineas[3][128];
         GetLineas(bicho, lineas[0], lineas[1], lineas[2]);
-        const int32_t h = f->altoLinea;
+        const int32_t h = f8 ? f8->altoLinea : f->altoLinea;
         const uint16_t negro = sub.GetColor(0, 0, 0);
         sub.DrawTexto(*f, x + 5, y + 26, negro, lineas[0], DIBUJO_NORMAL);
         if (lineas[1][0]) sub.DrawTexto(*f, x + 5, y + h + 29, negro, lineas[1], DIBUJO_NORMAL);

@@ -112,9 +112,14 @@ void VentanaContador::Draw(GEAreaDibujo& area) {
 
 int VentanaCaraSeleccionada::InitVentana(ControlTerminal* d, const NodoMsb* nodo) {
     if (Init(d, nodo) != 0) return 1;
-    flags |= AREARECTANGULAR;
     animacion.Init(rect.x, rect.y);
     return 0;
+}
+
+bool VentanaCaraSeleccionada::IsPixelOpaco(int32_t x, int32_t y) const {
+    if (!IsDibujable()) return false;
+    ColocaAnimacion();
+    return animacion.IsPixelOpaco(rect.x + x, rect.y + y);
 }
 
 void VentanaCaraSeleccionada::Update() {
@@ -123,8 +128,7 @@ void VentanaCaraSeleccionada::Update() {
     VentanaTerminal::Update();
 }
 
-void VentanaCaraSeleccionada::Draw(GEAreaDibujo& area) {
-    if (!IsDibujable()) return;
+void VentanaCaraSeleccionada::ColocaAnimacion() const {
     if (animacion.Is3d()) {
         animacion.x = rect.x + rect.ancho / 2;
         animacion.y = rect.y + rect.alto - 15;
@@ -132,6 +136,11 @@ void VentanaCaraSeleccionada::Draw(GEAreaDibujo& area) {
         animacion.x = rect.x;
         animacion.y = rect.y;
     }
+}
+
+void VentanaCaraSeleccionada::Draw(GEAreaDibujo& area) {
+    if (!IsDibujable()) return;
+    ColocaAnimacion();
     animacion.DrawActual(area);
     V_Ventana::Draw(area);
 }

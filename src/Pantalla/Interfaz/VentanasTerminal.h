@@ -42,8 +42,15 @@ public:
     // The face steps with the screen's ticks while it is shown; a draw shows where it stands.
     void Update() override;
     void Draw(GEAreaDibujo& area) override;
+    // The pointer is on the window where the face's current frame is opaque.
+    bool IsPixelOpaco(int32_t x, int32_t y) const override;
 
-    AnimacionCara animacion;
+    // The hit test takes the current frame as a draw does.
+    mutable AnimacionCara animacion;
+
+private:
+    // The face's place in the window: its hot spot low in the middle for 3D heads.
+    void ColocaAnimacion() const;
 };
 
 // Three condition bars drawn at one place, in the order of their drawing positions, under a glass.

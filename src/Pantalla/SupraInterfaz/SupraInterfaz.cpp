@@ -312,6 +312,7 @@ int SupraInterfaz::LoadMision(const char* directorio, const char* nombre) {
         misionCargada = 0;
     }
     ResetMision();
+    SonidosPasos::Clear();
     bool fallo = false;
     macros = std::make_unique<TablaMacros>();
     ServiciosPantalla* servicios = GetServiciosPantalla();

@@ -361,6 +361,35 @@ TEST_F(AnimacionCaraPrueba, DibujaLaCabezaEnSuPosicionMasElDesplazamientoDeLaCar
     EXPECT_EQ(iguales, total);
 }
 
+// The hit test of the selected face's window: the frame the request stands on, where it is drawn,
+// whether or not a frame was drawn since it moved.
+TEST_F(AnimacionCaraPrueba, ElPixelOpacoEsElDelFrameActualDondeSeDibuja) {
+    Carga();
+    EXPECT_FALSE(cara.IsPixelOpaco(100, 60)) << "idle: nothing hit";
+    cara.Pide(kCaraComando, kA, 0, 0, 0, 0);
+    for (int i = 0; i < 3; ++i) cara.Avanza();
+    // Asked before any draw, then drawn: the same pixels.
+    std::vector<uint8_t> golpes(320 * 200);
+    for (int32_t y = 0; y < 200; ++y)
+        for (int32_t x = 0; x < 320; ++x) golpes[size_t(y * 320 + x)] = cara.IsPixelOpaco(x, y);
+    lienzo.Llena(0x1234);
+    cara.DrawActual(lienzo.area);
+    const std::vector<uint16_t> p = lienzo.Pixeles();
+    int32_t pintados = 0, fallos = 0, fuera = 0;
+    for (size_t i = 0; i < p.size(); ++i) {
+        const bool pintado = p[i] != 0x1234;
+        pintados += pintado;
+        fallos += pintado && !golpes[i];
+        fuera += !pintado && golpes[i];
+    }
+    ASSERT_GT(pintados, 0);
+    EXPECT_EQ(fallos, 0) << "every pixel the head covers is hit";
+    EXPECT_LT(fuera, pintados / 10) << "the blank around the head is not";
+    EXPECT_FALSE(cara.IsPixelOpaco(-1000, -1000));
+    cara.Vacia();
+    EXPECT_FALSE(cara.IsPixelOpaco(100, 60));
+}
+
 TEST_F(AnimacionCaraPrueba, LosAspectosTraducenMaterialesPorSeccion) {
     ASSERT_TRUE(EscribeFicheroDatos(
         Ruta() + "/DATA/ANIMS/TRES.FAC",

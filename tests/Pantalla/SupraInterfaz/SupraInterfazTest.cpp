@@ -5,6 +5,7 @@
 #include "Juego/Mision/TablaIconos.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Partida/EstadoPartida.h"
+#include "Juego/Sonidos/SonidosPasos.h"
 #include "LibreriaGrafica/GEAreaDibujo.h"
 #include "Ventanas/GestorVentanas.h"
 #include "comun/JuegoInstalado.h"
@@ -128,6 +129,7 @@ TEST(SupraInterfaz, LaMisionEsDeLaPantallaYLosGlobalesSoloApuntan) {
     {
         SupraInterfaz s;
         ASSERT_EQ(s.LoadMision("PUERTO", "PUERTO"), 0);
+        EXPECT_TRUE(SonidosPasos::IsCargados());
         ASSERT_NE(s.mundoMision, nullptr);
         EXPECT_EQ(g_Mundo, s.mundoMision.get());
         EXPECT_EQ(g_TablaIconosMision, s.tablaIconos.get());
@@ -211,7 +213,10 @@ TEST(SupraInterfaz, CargasQueFallanNoDejanNada) {
         SCOPED_TRACE(c.que);
         if (c.texto) std::ofstream(carpeta / (std::string(c.nombre) + ".MIS")) << c.texto;
         SupraInterfaz s;
+        // The footsteps of an earlier mission do not stay set through a failed load.
+        ASSERT_EQ(CargaSonidosPasos(), 0);
         EXPECT_EQ(s.LoadMision(c.directorio, c.nombre), 1);
+        EXPECT_FALSE(SonidosPasos::IsCargados());
         EXPECT_FALSE(s.IsInicializado());
         EXPECT_EQ(s.mundoMision, nullptr);
         EXPECT_EQ(g_Mundo, nullptr);
