@@ -786,12 +786,10 @@ int EscribeRepresentaciones(const std::string& dir) {
                            Pieza{3, {18, 0, 18}, {2, 2, 3}, 1}};
     figuraTarvok.sombra = 12.0f;
     figuraTarvok.animaciones = figuraAnimal.animaciones;
-    figuraTarvok.animaciones.insert(figuraTarvok.animaciones.end(), {{"DE_PIE_A_SENTADO", 12},
-                                                                     {"SENTADO", 10},
-                                                                     {"SENTADO_A_DE_PIE", 12},
-                                                                     {"LADRAR_SENTADO", 16}});
+    figuraTarvok.animaciones.insert(
+        figuraTarvok.animaciones.end(),
+        {{"DE_PIE_A_SENTADO", 12}, {"SENTADO", 10}, {"SENTADO_A_DE_PIE", 12}, {"LADRAR_SENTADO", 16}});
     const std::pair<const char*, const DescripcionFigura*> modelos[] = {
-        {"TARVOK.ABI", &figuraTarvok},
         {"PINGUINO.ABI", &figuraAnimal},       {"MORSA.ABI", &figuraMordedor},  {"COCODRILO.ABI", &figuraMordedor},
         {"HUMANO.ABI", &figuraSoldado},        {"CAMION.ABI", &figuraCamion},   {"PERRO.ABI", &figuraAnimal},
         {"LOBO.ABI", &figuraAnimal},           {"JEEP.ABI", &figuraJeep},       {"BOTE.ABI", &figuraBote},
@@ -799,7 +797,7 @@ int EscribeRepresentaciones(const std::string& dir) {
         {"PATRULLERA.ABI", &figuraPatrullera}, {"BARCAZA.ABI", &figuraBarcaza}, {"ASCENSOR.ABI", &figuraAscensor},
         {"ASIENTO.ABI", &figuraAsiento},       {"CANION.ABI", &figuraCanion},   {"AVION.ABI", &figuraAvion},
         {"PARED_ROTA.ABI", &figuraParedRota},  {"ALEGRA.ABI", &figuraSoldado},  {"CHUSMA.ABI", &figuraChusma},
-        {"PARAPETO.ABI", &figuraParapeto}};
+        {"PARAPETO.ABI", &figuraParapeto},     {"TARVOK.ABI", &figuraTarvok}};
     for (const auto& [nombre, figura] : modelos) {
         const std::vector<uint8_t> b = EscribeModelo(ModeloFigura(*figura));
         if (!EscribeFicheroDatos(carpeta + "ABI/" + nombre, b.data(), b.size())) return 1;
