@@ -1057,7 +1057,8 @@ static std::string TextoAnimalesPuenteDemo() {
            ".BANDO ALIADO .VIDA 60\n"
            "    .MOTOR ( MotorPeaton [ ] ) .VOLCOLISION ( Cilindro [ .RADIO 10 .ALTURA 30 ] ) .TIPOCOLISION PEATON\n"
            "    .ZONASELECCION ( )\n"
-           "    .COMPORTAMIENTO ( ComporTarvok [ .DUENO COMANDO .VELANDAR 2 .VELCORRER 5.5 ] ) ]\n"
+           "    .COMPORTAMIENTO ( ComporTarvok [ .DUENO COMANDO .VELANDAR 2 .VELCORRER 5.5 ] )\n"
+           "    .ANIMADOR ( AnimadorAnimal [ .ANIM TARVOK.ANI .VOL ( Cilindro [ .RADIO 10 .ALTURA 30 ] ) ] ) ]\n"
            // Dog food for the player to throw, beyond the smell's reach of the guard dog's round: one
            // to be eaten and one to be drugged with the pills first.
            + ExpandeMacro("COMIDAPERRO", {{"Token", "COMIDA1"}, {"PosMundo", pos(760, 30)}, {"Bocados", "1"}}) +

@@ -576,6 +576,13 @@ int EscribeRepresentaciones(const std::string& dir) {
     perro.listas.push_back(MacroCuadrupedo());
     DescripcionRepresentacion lobo = perro;
     lobo.figraf = "LOBO.ABI";
+    // The squad's dog: the dog's gaits and its sitting down, sitting, barking seated and standing up.
+    DescripcionRepresentacion tarvok;
+    tarvok.figraf = "TARVOK.ABI";
+    tarvok.listas.push_back({"",
+                             {".SEC QUIETO_DE_PIE .CICLICA 1", ".SEC DE_PIE_A_SENTADO", ".SEC SENTADO .CICLICA 1",
+                              ".SEC SENTADO_A_DE_PIE", ".SEC LADRAR_SENTADO"}});
+    for (const std::string& sec : MacroCuadrupedo().secuencias) tarvok.listas[0].secuencias.push_back(sec);
     // The harbour's sea animals: the dog's gaits in a list of their own (the dog's shared list keeps
     // its own model's indices); the walrus and the crocodile bite on land, swimming and diving.
     DescripcionRepresentacion pinguino;
@@ -616,6 +623,7 @@ int EscribeRepresentaciones(const std::string& dir) {
         {"CAMION.ANI", &camion},
         {"PERRO.ANI", &perro},
         {"LOBO.ANI", &lobo},
+        {"TARVOK.ANI", &tarvok},
         {"PINGUINO.ANI", &pinguino},
         {"MORSA.ANI", &morsa},
         {"COCODRILO.ANI", &cocodrilo},
@@ -767,6 +775,20 @@ int EscribeRepresentaciones(const std::string& dir) {
     DescripcionFigura figuraMordedor = figuraAnimal;
     figuraMordedor.animaciones.insert(figuraMordedor.animaciones.end(),
                                       {{"ATACAR_EN_TIERRA", 30}, {"ATACAR_NADANDO", 30}, {"ATACAR_BUCEANDO", 30}});
+    // The squad's dog in boxes: a brown body on four legs, its head raised in front (+x).
+    DescripcionFigura figuraTarvok;
+    figuraTarvok.huesos = figuraAnimal.huesos;
+    figuraTarvok.posiciones.assign(figuraTarvok.huesos.size(), {0.0f, 0.0f, 0.0f});
+    figuraTarvok.materiales = {"Pelo", "Hocico"};
+    figuraTarvok.colores = {{{150, 98, 46}}, {{64, 40, 20}}};
+    figuraTarvok.piezas = {Pieza{2, {0, 0, 10}, {11, 4, 8}, 0}, Pieza{1, {8, 0, 0}, {2, 3, 10}, 0},
+                           Pieza{1, {-8, 0, 0}, {2, 3, 10}, 0}, Pieza{3, {13, 0, 16}, {4, 3, 7}, 0},
+                           Pieza{3, {18, 0, 18}, {2, 2, 3}, 1}};
+    figuraTarvok.sombra = 12.0f;
+    figuraTarvok.animaciones = figuraAnimal.animaciones;
+    figuraTarvok.animaciones.insert(
+        figuraTarvok.animaciones.end(),
+        {{"DE_PIE_A_SENTADO", 12}, {"SENTADO", 10}, {"SENTADO_A_DE_PIE", 12}, {"LADRAR_SENTADO", 16}});
     const std::pair<const char*, const DescripcionFigura*> modelos[] = {
         {"PINGUINO.ABI", &figuraAnimal},       {"MORSA.ABI", &figuraMordedor},  {"COCODRILO.ABI", &figuraMordedor},
         {"HUMANO.ABI", &figuraSoldado},        {"CAMION.ABI", &figuraCamion},   {"PERRO.ABI", &figuraAnimal},
@@ -775,7 +797,7 @@ int EscribeRepresentaciones(const std::string& dir) {
         {"PATRULLERA.ABI", &figuraPatrullera}, {"BARCAZA.ABI", &figuraBarcaza}, {"ASCENSOR.ABI", &figuraAscensor},
         {"ASIENTO.ABI", &figuraAsiento},       {"CANION.ABI", &figuraCanion},   {"AVION.ABI", &figuraAvion},
         {"PARED_ROTA.ABI", &figuraParedRota},  {"ALEGRA.ABI", &figuraSoldado},  {"CHUSMA.ABI", &figuraChusma},
-        {"PARAPETO.ABI", &figuraParapeto}};
+        {"PARAPETO.ABI", &figuraParapeto},     {"TARVOK.ABI", &figuraTarvok}};
     for (const auto& [nombre, figura] : modelos) {
         const std::vector<uint8_t> b = EscribeModelo(ModeloFigura(*figura));
         if (!EscribeFicheroDatos(carpeta + "ABI/" + nombre, b.data(), b.size())) return 1;

@@ -14,6 +14,13 @@ void PonTumbado(ClaveModeloEscrita& c) {
     c.p[0] = 0.0f, c.p[1] = 0.0f, c.p[2] = kBajadaTumbado;
 }
 
+// A four-legged figure sitting: its body turned 30 degrees nose up about its side axis, its
+// haunches on the ground.
+void PonSentado(ClaveModeloEscrita& c) {
+    c.q[0] = 0.0f, c.q[1] = -0.25881905f, c.q[2] = 0.0f, c.q[3] = 0.96592583f;
+    c.p[0] = 0.0f, c.p[1] = 0.0f, c.p[2] = 2.0f;
+}
+
 } // namespace
 
 bool ClavesPostura(const std::string& nombre, float ultimo, ClaveModeloEscrita& primera, ClaveModeloEscrita& final) {
@@ -33,6 +40,21 @@ bool ClavesPostura(const std::string& nombre, float ultimo, ClaveModeloEscrita& 
     }
     if (nombre == "EN_TIERRA_A_DE_PIE") {
         PonTumbado(primera);
+        return true;
+    }
+    if (nombre == "SENTADO" || nombre == "LADRAR_SENTADO") {
+        PonSentado(primera);
+        PonSentado(final);
+        // Barking, the body bobs up.
+        if (nombre == "LADRAR_SENTADO") final.p[2] += 1.0f;
+        return true;
+    }
+    if (nombre == "DE_PIE_A_SENTADO") {
+        PonSentado(final);
+        return true;
+    }
+    if (nombre == "SENTADO_A_DE_PIE") {
+        PonSentado(primera);
         return true;
     }
     return false;

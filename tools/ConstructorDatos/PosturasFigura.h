@@ -1,5 +1,5 @@
 // The keys of a figure's posture animations: lying, crawling and the changes between lying and
-// standing, so that a character on the ground is drawn lying.
+// standing, so that a character on the ground is drawn lying; a four-legged figure's sitting.
 #pragma once
 
 #include "ConstructorDatos/EscritorModelos.h"

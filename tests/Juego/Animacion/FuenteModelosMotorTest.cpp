@@ -19,7 +19,13 @@ TEST_F(DemoModelos, LasRepresentacionesDeLaDemoTienenSuModelo) {
                           {"HUMANO.ANI", "DISPARAR_PISTOLA", 12},
                           {"CAMION.ANI", "QUIETO", 1},
                           {"PERRO.ANI", "NADAR", 14},
-                          {"LOBO.ANI", "CORRER", 8}};
+                          {"LOBO.ANI", "CORRER", 8},
+                          // The squad dog sits, barks seated and stands up.
+                          {"TARVOK.ANI", "DE_PIE_A_SENTADO", 12},
+                          {"TARVOK.ANI", "SENTADO", 10},
+                          {"TARVOK.ANI", "LADRAR_SENTADO", 16},
+                          {"TARVOK.ANI", "SENTADO_A_DE_PIE", 12},
+                          {"TARVOK.ANI", "ANDAR", 12}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.fichero) + " " + c.estado);
         Representacion* r = gestor.GetRepresentacion(c.fichero);
