@@ -56,6 +56,7 @@
 #include "Juego/Sonidos/GestorRuidos.h"
 #include "Juego/Sonidos/SonidosJuego.h"
 #include "Juego/Sentidos/Vista.h"
+#include "Juego/Geometria/Cable.h"
 #include "Pantalla/AccionesInterfaz/AccionInterfaz.h"
 #include "Pantalla/Interfaz/ElementosItems.h"
 #include "Pantalla/Interfaz/PanelMochila.h"
@@ -1198,6 +1199,15 @@ std::vector<std::string> PruebasDesarrollo::LineasEstado() {
                         " " + InformeDesarrollo::Real(luz->posicion[2]) + " " +
                         InformeDesarrollo::Real(luz->objetivo[0]) + " " + InformeDesarrollo::Real(luz->objetivo[1]) +
                         " " + InformeDesarrollo::Real(luz->objetivo[2]) + " " + (luz->IsEncendida() ? "1" : "0"));
+    // The cables the viewers draw, as the points they join.
+    for (const Cable* c : g_Mundo->cables)
+        if (c && c->IsPintadoDinamico() && c->GetNumNodos() >= 2) {
+            std::string linea = "CABLE " + std::string(c->GetNombre()) + " " + TextoEscenario(c->GetEscenario());
+            for (const Vec3& q : PoligonalCable(*c))
+                linea += " " + InformeDesarrollo::Real(q.x) + "," + InformeDesarrollo::Real(q.y) + "," +
+                         InformeDesarrollo::Real(q.z);
+            r.push_back(linea);
+        }
     for (int32_t i = 0; i < g_Mundo->GetNumEscenarios(); ++i)
         if (const Escenario* e = g_Mundo->GetEscenario(i)) {
             const int32_t n = std::clamp(e->numCambiosAplicados, 0, int32_t(std::size(e->cambiosAplicados)));

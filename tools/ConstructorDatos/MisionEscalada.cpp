@@ -54,6 +54,16 @@ std::string TextoMisionEscaladaDemo() {
            "  [ .TOKEN POSTE_ESTE .LISTAS ( SELE ) .POS [ .ESC PUERTO1 .XYZ ( 160 40 0 ) ] .ANGULO 180 .BANDO NEUTRAL\n"
            "    .VOLCOLISION ( Cilindro [ .RADIO 4 .ALTURA 150 ] ) .ZONASELECCION ( )\n"
            "    .COMPORTAMIENTO ( ComporPoste [ .ALTURA 150 .CABLE CABLE_POSTES ] ) ]\n");
+    // Two more poles further east with an elastic cable between them, that sags under its load.
+    t.insert(p,
+             "  # Two poles 150 high on the quay south-east of the step, 120 apart, the elastic cable CABLE_ELASTICO\n"
+             "  # between their tops.\n"
+             "  [ .TOKEN POSTE_ELASTICO_OESTE .LISTAS ( SELE ) .POS [ .ESC PUERTO1 .XYZ ( 320 -20 0 ) ] .ANGULO 0\n"
+             "    .BANDO NEUTRAL .VOLCOLISION ( Cilindro [ .RADIO 4 .ALTURA 150 ] ) .ZONASELECCION ( )\n"
+             "    .COMPORTAMIENTO ( ComporPoste [ .ALTURA 150 .CABLE CABLE_ELASTICO ] ) ]\n"
+             "  [ .TOKEN POSTE_ELASTICO_ESTE .LISTAS ( SELE ) .POS [ .ESC PUERTO1 .XYZ ( 440 -20 0 ) ] .ANGULO 180\n"
+             "    .BANDO NEUTRAL .VOLCOLISION ( Cilindro [ .RADIO 4 .ALTURA 150 ] ) .ZONASELECCION ( )\n"
+             "    .COMPORTAMIENTO ( ComporPoste [ .ALTURA 150 .CABLE CABLE_ELASTICO ] ) ]\n");
     // A springboard on the quay's shore, over the deep water north of it.
     t.insert(
         p, "  # A springboard on the quay's north shore, diving into the deep water.\n"
@@ -66,7 +76,7 @@ std::string TextoMisionEscaladaDemo() {
 namespace {
 
 // A facade on the platform's west wall above the step, 100 high, with a way out over its top onto the
-// platform, two round the corner of the warehouse's footprint and a cable between two poles, added to
+// platform, two round the corner of the warehouse's footprint and two cables between poles, added to
 // the copy of the harbour's base file the climbing ground reads.
 int PasoFachadasEscalada(const std::string& dir) {
     const std::string carpeta = dir + "/DATA/MISIONES/ESCALADA/";
@@ -97,7 +107,11 @@ int PasoFachadasEscalada(const std::string& dir) {
              "      [ .TOKEN CABLE_POSTES .ESC PUERTO1 .ELASTICIDAD 0 .ELECTRIFICABLE 0 .ELECTRIFICADO 0\n"
              "        .NODOS ( [ .POS ( 40 40 0 ) .ALTURA 140 ] [ .POS ( 160 40 0 ) .ALTURA 140 ] )\n"
              "        .PINTADODINAMICO 1 .VENTANAINICIO \"\" .VENTANAFINAL \"\" .POSTE_INICIO POSTE_OESTE\n"
-             "        .POSTE_FIN POSTE_ESTE ]\n");
+             "        .POSTE_FIN POSTE_ESTE ]\n"
+             "      [ .TOKEN CABLE_ELASTICO .ESC PUERTO1 .ELASTICIDAD 20 .ELECTRIFICABLE 0 .ELECTRIFICADO 0\n"
+             "        .NODOS ( [ .POS ( 320 -20 0 ) .ALTURA 140 ] [ .POS ( 440 -20 0 ) .ALTURA 140 ] )\n"
+             "        .PINTADODINAMICO 1 .VENTANAINICIO \"\" .VENTANAFINAL \"\" .POSTE_INICIO POSTE_ELASTICO_OESTE\n"
+             "        .POSTE_FIN POSTE_ELASTICO_ESTE ]\n");
     for (const char* nombre : {"PUERTO.BAS", "ESCALADA.BAS"})
         if (!EscribeFicheroDatos(carpeta + nombre, t)) return 1;
     return 0;

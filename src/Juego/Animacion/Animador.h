@@ -167,7 +167,10 @@ public:
     // The state's general angle word (ANGGEN); 0 without an animation.
     uint32_t GetDuracionAnimacion(int32_t estado) const;
     void SetFraccion(float f) { fraccion = f; }
-    void SetAnimacionForzada(int32_t) {}
+    // The costume's look forced on the model (fixed as an aspect); 0 releases it.
+    void SetAnimacionForzada(int32_t aspecto);
+    // The current animation is placed by the entity's fraction (AVANCE_MANUAL), not by requests.
+    bool IsAnimacionBloqueada() const;
     // The state of that name when the set has its animation, else -1.
     int32_t FindAnimacionNombre(const char* nombre) const;
     // Plays the state from its start with its transitions; false when it cannot be played.

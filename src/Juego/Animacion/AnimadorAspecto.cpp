@@ -196,6 +196,17 @@ void Animador::QuitaAspecto() {
     if (!geometriaForzada) AplicaGeometriaAnimacion();
 }
 
+void Animador::SetAnimacionForzada(int32_t a) {
+    if (a == 0)
+        QuitaAspecto();
+    else
+        FijaAspecto(a);
+}
+
+bool Animador::IsAnimacionBloqueada() const {
+    return animacionActual && (animacionActual->flags & ANIM_AVANCE_MANUAL) != 0;
+}
+
 void Animador::SetCajaModelo(const float (&p0)[3], const float (&p1)[3], float h) {
     if (!instancia) return;
     const float esquinas[12] = {p0[0], p0[1], p0[2],     p1[0], p1[1], p1[2],

@@ -180,14 +180,16 @@ void ComporAnimalMontado::Teclas(const uint8_t* t) {
         paradaPendiente = 0;
         if (caballo) movido = 1;
         bicho->ResetOpcionModelo();
-        if (marcha == 1) {
+        // An elephant whose animation is placed by hand takes no new request.
+        const bool bloqueada = !caballo && bicho->animador && bicho->animador->IsAnimacionBloqueada();
+        if (!bloqueada && marcha == 1) {
             if (caballo)
                 PideAvance(vuelta == 4 ? 5 : vuelta == 8 ? 6 : 4, 0);
             else
                 PideAvance(vuelta == 4 ? 2 : vuelta == 8 ? 3 : 1, vuelta == 4 ? 9 : vuelta == 8 ? 10 : 8);
-        } else if (marcha == 2) {
+        } else if (!bloqueada && marcha == 2) {
             PideAvance(7, 11);
-        } else if (marcha == 0 && bicho->animador) {
+        } else if (!bloqueada && marcha == 0 && bicho->animador) {
             const bool agua = !caballo && EnAgua();
             bicho->animador->SetAnimNivel1(vuelta == 4 ? (agua ? 3 : 1) : (agua ? 4 : 2), kAnguloGiro);
         }
@@ -203,6 +205,7 @@ void ComporAnimalMontado::IrA(const float* punto) {
     if (v == 0) return;
     paradaPendiente = 0;
     bicho->ResetOpcionModelo();
+    if (bicho->animador && bicho->animador->IsAnimacionBloqueada()) return;
     if (v < 0) {
         PideAvance(7, 11);
         return;

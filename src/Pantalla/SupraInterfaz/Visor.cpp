@@ -15,6 +15,7 @@
 #include "Pantalla/Interfaz/OverlayVisorOptico.h"
 #include "Juego/Mundo/Escenario.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/Volumenes/VolColision.h"
 #include "Pantalla/SupraInterfaz/GestorVisores.h"
 #include "Pantalla/SupraInterfaz/PintorSonidos.h"
 #include "Pantalla/SupraInterfaz/ServiciosPantalla.h"
@@ -574,6 +575,50 @@ bool PuntoCable(const GEVista& v, float x, float y, float z, int32_t& sx, int32_
 
 } // namespace
 
+// A two-node cable is bent around the characters hanging on it: from the first end, for each of
+// them in order along it a point k before its hang point and one k after, the rise of the chord on
+// the way, to the second end. Longer cables run node to node, each at its height.
+std::vector<Vec3> PoligonalCable(const Cable& c) {
+    if (c.GetNumNodos() != 2) {
+        std::vector<Vec3> puntos;
+        for (uint32_t i = 0; i < c.GetNumNodos(); i++) {
+            const Cable::Nodo& n = c.GetNodo(i);
+            puntos.push_back(Vec3{n.x, n.y, n.z + n.altura});
+        }
+        return puntos;
+    }
+    const Cable::Nodo& a = c.GetNodo(0);
+    const Cable::Nodo& b = c.GetNodo(1);
+    const Vec3 e1{a.x, a.y, a.z + a.altura}, e2{b.x, b.y, b.z + b.altura};
+    std::vector<Vec3> puntos{e1};
+    std::vector<Bicho*> colgados;
+    for (int32_t i = 0; i < c.GetNumBichos(); i++)
+        if (Bicho* o = c.GetBicho(i)) colgados.push_back(o);
+    for (size_t i = 0; i < colgados.size(); i++)
+        for (size_t j = i + 1; j < colgados.size(); j++)
+            if (Cable::CompruebaBichos(colgados[i], colgados[j])) std::swap(colgados[i], colgados[j]);
+    const float dx = e2.x - e1.x, dy = e2.y - e1.y;
+    const float d = std::sqrt(dx * dx + dy * dy);
+    if (!colgados.empty() && d > 0) {
+        const float ux = dx / d, uy = dy / d;
+        constexpr float kPaso = 10.0f;
+        const float subida = (e2.z - e1.z) * kPaso / d;
+        auto distancia = [](const Vec3& p, const Vec3& q) { return std::hypot(p.x - q.x, p.y - q.y); };
+        for (Bicho* o : colgados) {
+            // The hang point: the body hangs its own height below the cable.
+            const Vec3 p{o->pos[0], o->pos[1], o->pos[2] + (o->volumen ? o->volumen->GetAltura() : 0.0f)};
+            Vec3 antes{p.x - kPaso * ux, p.y - kPaso * uy, p.z - subida};
+            if (distancia(antes, e2) > d) antes = p;
+            if (distancia(antes, e1) > distancia(puntos.back(), e1)) puntos.push_back(antes);
+            Vec3 despues{p.x + kPaso * ux, p.y + kPaso * uy, p.z + subida};
+            if (distancia(despues, e1) > d) despues = p;
+            puntos.push_back(despues);
+        }
+    }
+    puntos.push_back(e2);
+    return puntos;
+}
+
 void Visor::DibujaCables(GEAreaDibujo& area) {
     if (!vista || !g_Mundo) return;
     const uint16_t blanco = area.GetColor(255, 255, 255);
@@ -581,11 +626,10 @@ void Visor::DibujaCables(GEAreaDibujo& area) {
         if (!c || !c->IsPintadoDinamico() || c->GetEscenario() != escenario || c->GetNumNodos() < 2) continue;
         int32_t x0 = 0, y0 = 0;
         bool previo = false;
-        // Node by node at its height; the area clips what falls outside it.
-        for (uint32_t i = 0; i < c->GetNumNodos(); i++) {
-            const Cable::Nodo& n = c->GetNodo(i);
+        // The area clips what falls outside it.
+        for (const Vec3& q : PoligonalCable(*c)) {
             int32_t x1 = 0, y1 = 0;
-            const bool ok = PuntoCable(*vista, n.x, n.y, n.z + n.altura, x1, y1);
+            const bool ok = PuntoCable(*vista, q.x, q.y, q.z, x1, y1);
             if (ok && previo) area.DrawLinea(x0, y0, x1, y1, blanco, DIBUJO_NORMAL);
             x0 = x1;
             y0 = y1;

@@ -3,6 +3,7 @@
 // its whole camera state with the game.
 #pragma once
 
+#include "EngineGrafico/GEProyeccion.h"
 #include "Juego/Bichos/RefSegura.h"
 #include "Pantalla/SupraInterfaz/CamaraAutomatica.h"
 #include "Pantalla/SupraInterfaz/ControlCamara.h"
@@ -22,6 +23,7 @@
 class Area;
 class Bicho;
 class BotonVisor;
+class Cable;
 class Dummy;
 class GEProyeccion;
 class GiroCamara;
@@ -117,6 +119,10 @@ enum : uint32_t {
     FLAG_VISOR_ANGULOS = 0x2000,
     FLAG_VISOR_SIN_PADRE = 0x10000,
 };
+
+// The points a viewer joins to draw a cable: node to node, a two-node one bent round the characters
+// hanging on it.
+std::vector<Vec3> PoligonalCable(const Cable& c);
 
 class Visor : public V_Ventana, public VisorOpciones {
 public:

@@ -45,7 +45,7 @@ protected:
         EscribeSecs("ASP.ANI",
                     {".SEC QUIETO_DE_PIE .CICLICA 1 .ENCIENDE ( \"bip01 head\" )",
                      ".SEC ANDAR .CICLICA 1 .APAGA ( \"Bip01 Spine1\" ) .PORTICK ( [ .TICK 2 .ENCIENDE ( Soplete ) ] )",
-                     ".SEC CORRER .ASPECTO Quemado .APAGASOMBRA 1", ".SEC NADAR .SOMBRASEPARADA 1"},
+                     ".SEC CORRER .ASPECTO Quemado .APAGASOMBRA 1", ".SEC NADAR .SOMBRASEPARADA 1 .AVANCE_MANUAL 1"},
                     ".NODOSPORDEFECTO ( \"Bip01 Pelvis\" \"Bip01 Spine1\" ) "
                     ".ASPECTOS ( [ .NOMBRE Quemado .GEOMETRIA Quemado .TRADUCCIONES ( ( Piel Tizne ) ) ] )");
         fuente.modelos["HUMANO.ABI"].animaciones.push_back({"NADAR", 8});
@@ -143,6 +143,27 @@ TEST_F(AspectoAnimador, GeometriaForzadaYAspectos) {
     Juega("ANDAR");
     EXPECT_EQ(animador.GetAspecto(), 0);
     EXPECT_EQ(Controlador()->geometria, 0);
+}
+
+// A costume's forced look is a fixed aspect that 0 releases; the lock query answers for an
+// animation placed by hand (AVANCE_MANUAL).
+TEST_F(AspectoAnimador, AnimacionForzadaYBloqueada) {
+    EXPECT_FALSE(animador.IsAnimacionBloqueada()) << "without a current animation";
+    Carga(animador);
+    animador.SetAnimacionForzada(1);
+    EXPECT_EQ(animador.GetAspecto(), 1);
+    EXPECT_EQ(Controlador()->geometria, 2);
+    Juega("ANDAR");
+    EXPECT_EQ(animador.GetAspecto(), 1) << "the forced look outlives an animation change";
+    EXPECT_FALSE(animador.IsAnimacionBloqueada());
+    animador.SetAnimacionForzada(0);
+    EXPECT_EQ(animador.GetAspecto(), 0);
+    EXPECT_FALSE(animador.IsGeometriaForzada());
+    EXPECT_EQ(Controlador()->geometria, 0);
+    Juega("NADAR");
+    EXPECT_TRUE(animador.IsAnimacionBloqueada());
+    Juega("QUIETO_DE_PIE");
+    EXPECT_FALSE(animador.IsAnimacionBloqueada());
 }
 
 TEST_F(AspectoAnimador, SombraCajaYResaltado) {

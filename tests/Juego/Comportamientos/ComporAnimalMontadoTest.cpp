@@ -6,6 +6,7 @@
 #include "comun/StreamsGrabacion.h"
 
 #include "Juego/Animacion/Animador.h"
+#include "Juego/Animacion/DefinicionAnimacion.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/Habitaculo.h"
 #include "Juego/Bichos/TablasBicho.h"
@@ -35,6 +36,12 @@ public:
     void SetAnimNivel2(int32_t tipo) override { avance = tipo; }
     void SetAnimNivel3(int32_t tipo) override { quieto = tipo; }
     int32_t GetAnimAvance() override { return avance; }
+    // Makes the current animation one placed by hand (locked) or not.
+    void Bloquea(bool si) {
+        manual.flags = si ? uint32_t(ANIM_AVANCE_MANUAL) : 0u;
+        animacionActual = &manual;
+    }
+    DefinicionAnimacion manual;
     struct Giro {
         int32_t tipo, pedido;
     };
@@ -251,6 +258,38 @@ TEST_F(Animales, OrdenDeAndarYParadaDelElefante) {
     motor.Stop();
     c->Mensaje(ComporAnimalMontado::EV_IR_A, reinterpret_cast<intptr_t>(punto));
     EXPECT_EQ(motor.estadoMov, MotorAnimal::INACTIVO);
+}
+
+// While the elephant's animation is placed by hand its keys and walk orders reach the motor but
+// make no animation request; the horse asks all the same.
+TEST_F(Animales, ElElefanteConLaAnimacionBloqueadaNoPideAnimaciones) {
+    for (const char* texto : {kElefante, kCaballo}) {
+        const bool caballo = texto == kCaballo;
+        if (caballo)
+            Crea<ComporCaballo>(texto);
+        else
+            Crea<ComporElefante>(texto);
+        animador.Bloquea(true);
+        animador.avance = -1;
+        c->Mensaje(ComporAnimalMontado::EV_RIENDAS, 0);
+        Teclas(0, 0, 1, 0);
+        EXPECT_EQ(animador.avance, caballo ? 4 : -1);
+        EXPECT_EQ(motor.flagsDirectos, 1);
+        animador.Bloquea(false);
+        Teclas(0, 0, 1, 0);
+        EXPECT_EQ(animador.avance, caballo ? 4 : 1);
+        c->Mensaje(ComporAnimalMontado::EV_SUELTA_RIENDAS, 0);
+        c->QuitaBicho();
+        c.reset();
+        animal.flagsB = 0;
+    }
+    Crea<ComporElefante>(kElefante);
+    animador.Bloquea(true);
+    animador.avance = -1;
+    const float punto[3] = {300, 500, 0};
+    c->Mensaje(ComporAnimalMontado::EV_IR_A, reinterpret_cast<intptr_t>(punto));
+    EXPECT_FLOAT_EQ(motor.GetVelocidadMax(), -2);
+    EXPECT_EQ(animador.avance, -1);
 }
 
 TEST_F(Animales, MuerteDejaAlAnimalNeutralYElMotorApagado) {

@@ -2,7 +2,10 @@
 #include "Pantalla/SupraInterfaz/Visor.h"
 
 #include "EngineGrafico/GEVista.h"
+#include "Juego/Bichos/Bicho.h"
 #include "Juego/Geometria/Cable.h"
+#include "Juego/Motores/Motor.h"
+#include "Juego/Volumenes/VolColision.h"
 #include "Juego/Mundo/Mundo.h"
 #include "utils/DocumentoMsb.h"
 #include "utils/ParserMsb.h"
@@ -272,6 +275,63 @@ TEST(Visor, CablesDinamicosEnBlancoYRecortados) {
     for (int32_t y = 0; y < 160; y++)
         for (int32_t x = 0; x < 200; x++) ASSERT_EQ(l.Pixel(x, y), 0x1234) << x << " " << y;
     m.mundo.cables.clear();
+}
+
+// A two-node cable bends round each character hanging on it: 10 before and 10 after his hang point
+// (his position raised by his body's height), with the chord's rise on the way; a point that would
+// step back or past an end is not taken as it stands.
+TEST(Visor, CableDeDosNodosSeDoblaEnLosColgados) {
+    MundoVisores m;
+    ParserMsb parser;
+    DocumentoMsb* d =
+        parser.ParseTexto("[ .TOKEN C1 .ESC MUELLE .NODOS ( [ .POS ( 0 0 0 ) .ALTURA 100 ] [ .POS ( 100 0 "
+                          "20 ) .ALTURA 100 ] ) .PINTADODINAMICO 1 ]",
+                          nullptr);
+    ASSERT_NE(d, nullptr);
+    Cable cable;
+    cable.Load(d->GetRaiz());
+    parser.FreeDocumento(d);
+    ASSERT_EQ(cable.GetNumNodos(), 2u);
+    Motor motor;
+    VolColision volumen;
+    volumen.altura = 30;
+    auto colgado = [&](const char* token, float x) {
+        auto b = std::make_unique<Bicho>(token);
+        b->SetMotor(&motor);
+        b->volumen = &volumen;
+        b->pos[0] = x;
+        b->pos[2] = 70 + x * 0.2f;
+        return b;
+    };
+    struct Caso {
+        const char* nombre;
+        std::vector<float> xs;
+        std::vector<Vec3> puntos;
+    };
+    const Caso casos[] = {
+        {"nadie", {}, {{0, 0, 100}, {100, 0, 120}}},
+        {"uno en medio", {50}, {{0, 0, 100}, {40, 0, 108}, {60, 0, 112}, {100, 0, 120}}},
+        {"uno junto al primer extremo", {5}, {{0, 0, 100}, {5, 0, 101}, {15, 0, 103}, {100, 0, 120}}},
+        {"uno junto al segundo", {95}, {{0, 0, 100}, {85, 0, 117}, {95, 0, 119}, {100, 0, 120}}},
+        {"dos juntos", {30, 35}, {{0, 0, 100}, {20, 0, 104}, {40, 0, 108}, {45, 0, 109}, {100, 0, 120}}},
+        {"dos", {30, 70}, {{0, 0, 100}, {20, 0, 104}, {40, 0, 108}, {60, 0, 112}, {80, 0, 116}, {100, 0, 120}}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        std::vector<std::unique_ptr<Bicho>> bichos;
+        for (float x : c.xs) {
+            bichos.push_back(colgado("B", x));
+            cable.AddBicho(bichos.back().get());
+        }
+        const std::vector<Vec3> p = PoligonalCable(cable);
+        ASSERT_EQ(p.size(), c.puntos.size());
+        for (size_t i = 0; i < p.size(); i++) {
+            EXPECT_NEAR(p[i].x, c.puntos[i].x, 1e-3) << i;
+            EXPECT_NEAR(p[i].y, c.puntos[i].y, 1e-3) << i;
+            EXPECT_NEAR(p[i].z, c.puntos[i].z, 1e-3) << i;
+        }
+        for (auto& b : bichos) cable.QuitaBicho(b.get());
+    }
 }
 
 // The developer panel's render information: one line per switch at the view's top left, nothing
