@@ -54,7 +54,8 @@ constexpr void (MotorPeaton::*PasoDe(int32_t estado))() {
         case 57: return &MotorPeaton::PasoEstado57;
         case 58: return &MotorPeaton::PasoEstado58;
         case 59: return &MotorPeaton::PasoEstado59;
-        case 60: return &MotorPeaton::PasoEstado60;
+        case 60:
+        case 158: return &MotorPeaton::PasoEstado60;
         case 61: return &MotorPeaton::PasoEstado61;
         case 62: return &MotorPeaton::PasoEstado62;
         case 63: return &MotorPeaton::PasoEstado63;

@@ -27,7 +27,7 @@ struct FilaEstadoPeaton {
     int32_t fallback;            // state taken when the state fails
     uint32_t flags;              // FL_PEATON_*
     uint8_t tienePaso;           // the state has a per-tick step
-    void (MotorPeaton::*paso)(); // null for the steps not built (states 23, 26, 27, 86, 107, 158, 181)
+    void (MotorPeaton::*paso)(); // null for the steps not built (states 23, 26, 27, 86, 107, 181)
 };
 
 class MotorPeaton : public Motor {
