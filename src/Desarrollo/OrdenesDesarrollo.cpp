@@ -58,21 +58,6 @@ size_t PrimerPunto(int32_t clase) { return clase == 5 || clase == 9 || clase == 
 // The points' words end before the facade and the cable or fence of kinds 10 and 11.
 size_t FinPuntos(int32_t clase, size_t n) { return clase == 10 || clase == 11 ? n - 2 : n; }
 
-// The polygon's edge with a neighbour beyond it that lies nearest the point; the first of equals.
-AristaPoligono* AristaMasCercana(PoligonoSuelo* pol, const float c[3]) {
-    AristaPoligono* mejor = nullptr;
-    float d2 = 0;
-    for (int32_t i = 0; i < pol->GetNumAristas(); ++i) {
-        AristaPoligono* a = pol->GetArista(i);
-        if (!a->gemela) continue;
-        Vertice2D sobre{};
-        a->PuntoMasCercano(Vertice2D{c[0], c[1]}, sobre);
-        const float dx = sobre.x - c[0], dy = sobre.y - c[1], d = dx * dx + dy * dy;
-        if (!mejor || d < d2) mejor = a, d2 = d;
-    }
-    return mejor;
-}
-
 // The point ESC x y z from word i and the floor polygon found there; null, with the reason, when
 // either is not in the world.
 PoligonoSuelo* PuntoOrden(const std::vector<std::string>& p, size_t i, float c[3], std::string& motivo) {
@@ -89,6 +74,20 @@ PoligonoSuelo* PuntoOrden(const std::vector<std::string>& p, size_t i, float c[3
 }
 
 } // namespace
+
+AristaPoligono* AristaMasCercana(PoligonoSuelo* pol, const float c[3]) {
+    AristaPoligono* mejor = nullptr;
+    float d2 = 0;
+    for (int32_t i = 0; i < pol->GetNumAristas(); ++i) {
+        AristaPoligono* a = pol->GetArista(i);
+        if (!a->gemela) continue;
+        Vertice2D sobre{};
+        a->PuntoMasCercano(Vertice2D{c[0], c[1]}, sobre);
+        const float dx = sobre.x - c[0], dy = sobre.y - c[1], d = dx * dx + dy * dy;
+        if (!mejor || d < d2) mejor = a, d2 = d;
+    }
+    return mejor;
+}
 
 bool OrdenesDesarrollo::ValidaPalabras(const std::vector<std::string>& p, std::string& motivo) {
     if (p.size() < 3) {

@@ -15,7 +15,12 @@
 #include <string>
 #include <vector>
 
+class AristaPoligono;
 class Bicho;
+class PoligonoSuelo;
+
+// The polygon's edge with a neighbour beyond it that lies nearest the point; the first of equals.
+AristaPoligono* AristaMasCercana(PoligonoSuelo* pol, const float c[3]);
 
 class OrdenesDesarrollo {
 public:

@@ -1,12 +1,14 @@
 // The developer steps.
 #include "Desarrollo/PasosDesarrollo.h"
 
+#include "Desarrollo/OrdenesDesarrollo.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Comando/ComporUsuario.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Interacciones/RelacionesBichos.h"
 #include "Juego/Mision/Mision.h"
 #include "Juego/Mision/Operacion.h"
+#include "Juego/Motores/Motor.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/ObjetosMundo/GestoresMapa.h"
 #include "Juego/ObjetosMundo/PaseBichos.h"
@@ -118,6 +120,15 @@ bool PasosDesarrollo::ValidaPalabras(const std::vector<std::string>& p, std::str
         if (n != 2) return Falla(motivo, q + " wants one token");
         return true;
     }
+    if (q == "ARISTA") {
+        if (n == 3 && (p[2] == "CRUZA" || p[2] == "VUELVE" || p[2] == "SALE")) return true;
+        int32_t lado = -1;
+        if (n != 11)
+            return Falla(motivo, "ARISTA wants TOKEN x y z ESC SIDE OVER BACK FAR NEAR, or TOKEN CRUZA|VUELVE|SALE");
+        if (!LeeNumeroLinea(p[6], lado) || (lado != 0 && lado != 1))
+            return Falla(motivo, "side \"" + p[6] + "\" is neither 0 nor 1");
+        return ValidaPunto(p, 2, motivo);
+    }
     return Falla(motivo, "unknown step \"" + q + "\"");
 }
 
@@ -165,6 +176,35 @@ bool PasosDesarrollo::Paso(const std::vector<std::string>& p, bool ejecuta, std:
         int32_t codigo = 0;
         LeeNumeroLinea(p[2], codigo);
         if (ejecuta) b->NotifyEvento(codigo, cuantos == 2 ? intptr_t(&d) : intptr_t(&d.a));
+        return true;
+    }
+    if (q == "ARISTA") {
+        Motor* m = b->motor;
+        if (!m) return Falla(motivo, p[1] + " has no motor");
+        if (p.size() == 3) {
+            if (!ejecuta) return true;
+            const ArgsMotor nada;
+            if (p[2] == "CRUZA") m->AristaCruzar(nada);
+            if (p[2] == "VUELVE") m->AristaVolver(nada);
+            if (p[2] == "SALE") m->AristaSalir(nada);
+            return true;
+        }
+        float c[3] = {};
+        int32_t esc = -1;
+        PoligonoSuelo* pol = nullptr;
+        if (!ResuelvePunto(p, 2, c, esc, pol, motivo)) return false;
+        AristaPoligono* arista = AristaMasCercana(pol, c);
+        if (!arista) return Falla(motivo, "no edge with a neighbour at " + p[2] + " " + p[3] + " " + p[4]);
+        // The four animations by name, in the owner's animation set.
+        ArgsMotor a;
+        a.v[0] = reinterpret_cast<intptr_t>(arista);
+        a.v[1] = p[6] == "1" ? 1 : 0;
+        for (size_t k = 0; k < 4; ++k) {
+            const int32_t id = b->FindAnimacionNombre(p[7 + k].c_str());
+            if (id < 0) return Falla(motivo, p[1] + " has no animation " + p[7 + k]);
+            a.v[2 + k] = id;
+        }
+        if (ejecuta) m->AccionArista(a);
         return true;
     }
     if (q == "VISTA") {

@@ -68,6 +68,12 @@ TEST(PasosDesarrollo, LineasMalasNombranFicheroYLinea) {
         {"5 MATA " + std::string(32, 'T'), "token too long: " + std::string(32, 'T')},
         {"5 VISTA", "VISTA wants one token"},
         {"5 VISTA A B", "VISTA wants one token"},
+        {"5 ARISTA COMANDO", "ARISTA wants TOKEN x y z ESC SIDE OVER BACK FAR NEAR, or TOKEN CRUZA|VUELVE|SALE"},
+        {"5 ARISTA COMANDO CRUZAR", "ARISTA wants TOKEN x y z ESC SIDE OVER BACK FAR NEAR, or TOKEN CRUZA|VUELVE|SALE"},
+        {"5 ARISTA COMANDO 1 2 3 PUERTO1 1 A B C",
+         "ARISTA wants TOKEN x y z ESC SIDE OVER BACK FAR NEAR, or TOKEN CRUZA|VUELVE|SALE"},
+        {"5 ARISTA COMANDO 1 2 3 PUERTO1 2 A B C D", "side \"2\" is neither 0 nor 1"},
+        {"5 ARISTA COMANDO 1 y 3 PUERTO1 0 A B C D", "\"y\" is not a number"},
     };
     for (const auto& c : casos) {
         PasosDesarrollo p;
@@ -130,9 +136,9 @@ TEST(PasosDesarrollo, DatoMensajePorValorOPorDireccion) {
 
 TEST(PasosDesarrollo, EntradasAlAzarNoRompenLaLectura) {
     const std::vector<std::string> piezas = {
-        "0",       "7",       "-1",   "IR",   "EVENTO", "MENSAJE", "TELEPORTA", "MENSAJEPOS", "MATA",
-        "COMANDO", "PUERTO1", "1023", "1024", "MATA",   "2.5",     "1e38",      "1e39",       "nan",
-        "#",       "\t",      "\r",   "",     "\x01",   "ABCD",    "\xff\xfe",  "  ",         "4294967296"};
+        "0",       "7",    "-1",   "IR",   "EVENTO",   "MENSAJE", "TELEPORTA",  "MENSAJEPOS", "MATA", "COMANDO",
+        "PUERTO1", "1023", "1024", "MATA", "2.5",      "1e38",    "1e39",       "nan",        "#",    "\t",
+        "\r",      "",     "\x01", "ABCD", "\xff\xfe", "  ",      "4294967296", "ARISTA",     "CRUZA"};
     std::mt19937 azar(54321);
     int32_t buenas = 0;
     for (int caso = 0; caso < 3000; ++caso) {

@@ -97,6 +97,7 @@ void MotorPeaton::RecorreImagenMov(bool empaqueta) {
     m.Campo(7, tieneNadoLento);
     m.Campo(8, inclinaEnCurvas);
     m.Campo(9, cargaPuerta);
+    m.Campo(10, ladoArista);
     m.Campo(12, animCaida);
     m.Campo(16, animGiro);
     m.Campo(20, torsionPoste);
@@ -152,6 +153,12 @@ void MotorPeaton::RecorreImagenMov(bool empaqueta) {
     m.Campo(264, puntoAterrizaje.x);
     m.Campo(268, puntoAterrizaje.y);
     m.Campo(272, puntoAterrizaje.z);
+    m.Campo(276, animIda);
+    m.Campo(280, animVuelta);
+    m.Campo(284, animSalida);
+    m.Campo(288, animEntrada);
+    m.Lista(292, puntoArista);
+    m.Campo(304, giroPorTick);
     m.Campo(308, tipoTorsion);
     for (int i = 0; i < 10; i++) m.Lista(kOffTorsion + i * kTamBloqueTorsion, torsion[i]);
     m.Campo(600, ladoCamino);

@@ -37,6 +37,9 @@ constexpr void (MotorPeaton::*PasoDe(int32_t estado))() {
         case 47: return &MotorPeaton::PasoEstado47;
         case 48: return &MotorPeaton::PasoEstado48;
         case 130: return &MotorPeaton::PasoEstado130;
+        case 23: return &MotorPeaton::PasoGiroEstado24;
+        case 26: return &MotorPeaton::PasoEstado26;
+        case 27: return &MotorPeaton::PasoCuentaEstado25;
         case 132: return &MotorPeaton::PasoEstado132;
         case 139: return &MotorPeaton::PasoEstado139;
         case 140: return &MotorPeaton::PasoEstado140;
@@ -54,7 +57,8 @@ constexpr void (MotorPeaton::*PasoDe(int32_t estado))() {
         case 57: return &MotorPeaton::PasoEstado57;
         case 58: return &MotorPeaton::PasoEstado58;
         case 59: return &MotorPeaton::PasoEstado59;
-        case 60: return &MotorPeaton::PasoEstado60;
+        case 60:
+        case 158: return &MotorPeaton::PasoEstado60;
         case 61: return &MotorPeaton::PasoEstado61;
         case 62: return &MotorPeaton::PasoEstado62;
         case 63: return &MotorPeaton::PasoEstado63;

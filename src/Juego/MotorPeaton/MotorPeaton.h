@@ -27,7 +27,7 @@ struct FilaEstadoPeaton {
     int32_t fallback;            // state taken when the state fails
     uint32_t flags;              // FL_PEATON_*
     uint8_t tienePaso;           // the state has a per-tick step
-    void (MotorPeaton::*paso)(); // null for the steps not built (states 23, 26, 27, 86, 107, 158, 181)
+    void (MotorPeaton::*paso)(); // null for the steps not built (states 86, 107, 181)
 };
 
 class MotorPeaton : public Motor {
@@ -479,6 +479,16 @@ public:
     void PegarseAPared(AristaPoligono* e);
     intptr_t Actividad7Accion(const ArgsMotor& a) override; // v[0]: the target point
     void Actividad7Accion(const float* objetivo);
+    // Edge moves (AristasPeaton.cpp). v[0] the edge, v[1] the side flag, v[2..5] the animations
+    // of the way over, the way back, the far side and the near side.
+    intptr_t AccionArista(const ArgsMotor& a) override;
+    void AccionArista(AristaPoligono* e, uint8_t lado, int32_t ida, int32_t vuelta, int32_t salida, int32_t entrada);
+    intptr_t AristaCruzar(const ArgsMotor&) override;
+    intptr_t AristaVolver(const ArgsMotor&) override;
+    intptr_t AristaSalir(const ArgsMotor&) override;
+    void PasoGiroEstado24();
+    void PasoEstado26();
+    void PasoCuentaEstado25();
     // One unit along the wall chain from puntoPared into pasoMov; false when the chain ends.
     bool PasoPared();
     void EntraPared();
@@ -631,6 +641,12 @@ public:
     // move along it, the inward normal scaled to 0.1, the target's side of the edge line.
     float puntoPared[2] = {}, direccionPared[2] = {}, normalPared[2] = {};
     uint8_t ladoPared = 0;
+    // The edge move: its four animations, where the owner stood at the edge (on aristaAccion's
+    // polygon), the heading change a tick and the side flag.
+    int32_t animIda = 0, animVuelta = 0, animSalida = 0, animEntrada = 0;
+    float puntoArista[3] = {};
+    uint32_t giroPorTick = 0;
+    uint8_t ladoArista = 0;
     // Facade block.
     PosMundo posFachada;
     PoligonoSuelo* sectoresFachada[3] = {};

@@ -112,10 +112,10 @@ struct ArgsMotor {
     X(SoltarPoste)                                                                                                     \
     X(PosteAccion)                                                                                                     \
     X(SalirPoste)                                                                                                      \
-    X(Accion100)                                                                                                       \
-    X(Accion101)                                                                                                       \
-    X(Accion102)                                                                                                       \
-    X(Accion103)                                                                                                       \
+    X(AccionArista)                                                                                                    \
+    X(AristaCruzar)                                                                                                    \
+    X(AristaVolver)                                                                                                    \
+    X(AristaSalir)                                                                                                     \
     X(UsarTransferPoligono)                                                                                            \
     X(PlayAnimacion)                                                                                                   \
     X(PlayAnimacionEstado)                                                                                             \

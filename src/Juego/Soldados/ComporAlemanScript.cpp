@@ -14,6 +14,7 @@
 #include "Juego/Mision/GrupoScript.h"
 #include "Juego/Mision/ListaMiembros.h"
 #include "Juego/Motores/Motor.h"
+#include "Juego/Mundo/Mundo.h"
 #include "Juego/Partida/EstadoPartida.h"
 #include "Juego/Sentidos/Sentidos.h"
 #include "Juego/Sonidos/SonidosJuego.h"

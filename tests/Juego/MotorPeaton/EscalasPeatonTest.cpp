@@ -463,6 +463,23 @@ TEST_F(EscalasPeaton, SoloUnAccesoSirveParaSubirDesdeAbajo) {
     }
 }
 
+// State 158 steps as state 60: the mount through the lower access goes on from below.
+TEST_F(EscalasPeaton, Estado158SubeComoElDelAccesoBajo) {
+    ASSERT_NO_FATAL_FAILURE(Monta(false));
+    AccesoPrueba acceso(&escala, 0, 140, 0, bajo);
+    uno.Prepara();
+    uno.Pon(130, 50, 0, bajo, 90);
+    uno.m.encaraEscalas = false;
+    uno.m.SubirEscalaDesdeAbajo(&acceso.bicho, -1.0f);
+    ASSERT_EQ(uno.m.estadoPeaton, 60);
+    uno.m.SetEstado(158);
+    ASSERT_NE(MotorPeaton::GetFila(158).paso, nullptr);
+    uno.HastaFin(300);
+    EXPECT_EQ(uno.m.estado, Motor::ESTADO_HECHO);
+    EXPECT_EQ(uno.b.poligono, alto);
+    EXPECT_FALSE(c->registro.IsOcupado());
+}
+
 TEST_F(EscalasPeaton, HeridoEnLaEscalaCaeSueltaLaEscalaYQuedaTendido) {
     ASSERT_NO_FATAL_FAILURE(Monta(false));
     const uint32_t libre = ComporEscala::kEscalaTransportable;
