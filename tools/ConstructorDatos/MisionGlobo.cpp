@@ -15,7 +15,7 @@ bool CambiaGlobo(std::string& t, const std::string& de, const std::string& a) {
     return true;
 }
 
-// The balloon, with its basket's model, a place for its pilot and one for a passenger, and the
+// The balloon, with its wicker basket's model, a place for its pilot and one for a passenger, and the
 // point beside the basket where a boarder climbs in.
 std::string TextoGloboCampo() {
     return "  # A hot-air balloon on the field east of the yard, for two.\n"
@@ -23,7 +23,7 @@ std::string TextoGloboCampo() {
            ".BANDO NEUTRAL .VIDA 100\n"
            "    .MOTOR ( MotorGlobo [ ] ) .VOLCOLISION ( Cilindro [ .RADIO 30 .ALTURA 120 ] )\n"
            "    .TIPOCOLISION VEHICULO .ZONASELECCION ( ) .TIPOTRAZA VEHICULO .CONTENEDOR 1\n"
-           "    .ANIMADOR ( AnimadorSimple [ .ANIM ASIENTO.ANI .VOL ( Cilindro [ .RADIO 30 .ALTURA 120 ] ) ] )\n"
+           "    .ANIMADOR ( AnimadorSimple [ .ANIM GLOBO.ANI .VOL ( Cilindro [ .RADIO 30 .ALTURA 120 ] ) ] )\n"
            "    .PUNTOMANEJO [ .TIPO PRECONFIGURADO_HABITACULO .PUNTOS ( [ .POS ( 0 -40 0 ) .ASIENTO 0 ] ) ]\n"
            "    .HABITACULO [ .TIPO GLOBO .FLAGS ( USA_SALIDA_DEFECTO ) .POS_DEFECTO_SALIDA ( 0 -50 0 )\n"
            "      .ANG_DEFECTO_SALIDA 270 .POS_DEFECTO_ENTRADA ( 0 0 0 ) .PERMITE_ALIADOS 1 .PERMITE_ALEMANES 1\n"

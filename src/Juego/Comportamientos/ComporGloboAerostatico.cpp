@@ -187,19 +187,20 @@ void ComporGloboAerostatico::PostInit() {
     alturaGrafico = 50.0f;
     if (!bicho) return;
     const bool zezidiv = IgualTextoSinCaso(animacion, "GloboAerostaticoZezidiv.an2");
-    grafico.escenario = sombra.escenario = bicho->escenario;
-    std::snprintf(grafico.nombre, sizeof grafico.nombre, "%s", animacion);
-    grafico.radio = zezidiv ? 264.0f : 300.0f;
-    grafico.altura = zezidiv ? 115.0f : 148.0f;
-    std::memcpy(grafico.pos, bicho->pos, sizeof grafico.pos);
-    grafico.pos[2] += alturaGrafico;
-    std::snprintf(sombra.nombre, sizeof sombra.nombre, "SOMBRAS.AN2");
+    const float arriba[3] = {bicho->pos[0], bicho->pos[1], bicho->pos[2] + alturaGrafico};
     PoligonoSuelo* pol = nullptr;
     float z = bicho->pos[2];
     Suelo(bicho->pos[0], bicho->pos[1], pol, z);
-    std::memcpy(sombra.pos, bicho->pos, sizeof sombra.pos);
-    sombra.pos[2] = z;
-    std::memcpy(puntoSombra, sombra.pos, sizeof puntoSombra);
+    const float abajo[3] = {bicho->pos[0], bicho->pos[1], z};
+    if (CreaGrafico(grafico, animacion, zezidiv ? 264.0f : 300.0f, zezidiv ? 115.0f : 148.0f, 1))
+        std::memcpy(grafico.pos, arriba, sizeof grafico.pos);
+    else
+        grafico.SetPosAngulo(arriba, 0);
+    if (CreaGrafico(sombra, "SOMBRAS.AN2", 0.0f, 80.0f, 3))
+        std::memcpy(sombra.pos, abajo, sizeof sombra.pos);
+    else
+        sombra.SetPosAngulo(abajo, 0);
+    std::memcpy(puntoSombra, abajo, sizeof puntoSombra);
     sombra.SetMarcoEscena(1);
     escalaSombra = 0.07f;
     PostCargaPartida();
@@ -213,7 +214,21 @@ void ComporGloboAerostatico::PostInit() {
     if (g_Mundo) g_Mundo->QuitaBichoDeListas(bicho, kTodasLasListas);
     bicho->listasMundo = 0;
     bicho->visiblePermitido = 0;
-    grafico.visible = sombra.visible = 0;
+    grafico.SetVisible(false);
+    sombra.SetVisible(false);
+}
+
+bool ComporGloboAerostatico::CreaGrafico(RepresentacionObjeto& r, const char* nombre, float radio, float alto,
+                                         int32_t modo) {
+    if (r.InitCilindro(bicho->escenario, radio, alto, nombre, modo) == 0) return false;
+    // Without its animation the graphic keeps its place and name and draws nothing.
+    std::fprintf(stderr, "GloboAerostatico %s: no se puede cargar %s\n", bicho->GetNombreToken(), nombre);
+    r.Clear();
+    r.escenario = bicho->escenario;
+    std::snprintf(r.nombre, sizeof r.nombre, "%s", nombre);
+    r.radio = radio;
+    r.altura = alto;
+    return true;
 }
 
 void ComporGloboAerostatico::PostCargaPartida() {
@@ -390,15 +405,15 @@ void ComporGloboAerostatico::Update() {
         }
     }
     // Graphics follow the entity.
-    std::memcpy(grafico.pos, bicho->pos, sizeof grafico.pos);
-    grafico.pos[2] += alturaGrafico;
+    const float arriba[3] = {bicho->pos[0], bicho->pos[1], bicho->pos[2] + alturaGrafico};
+    grafico.SetPosAngulo(arriba, 0);
     grafico.Update();
     Suelo(bicho->pos[0], bicho->pos[1], pol, suelo);
     escalaSombra = std::fmax(0.05f, 1.0f - (bicho->pos[2] - suelo) / 600.0f);
     puntoSombra[0] = bicho->pos[0];
     puntoSombra[1] = bicho->pos[1];
     puntoSombra[2] = suelo;
-    std::memcpy(sombra.pos, puntoSombra, sizeof sombra.pos);
+    sombra.SetPosAngulo(puntoSombra, 0);
     EligeSombra(false);
     sombra.Update();
     CopiaRegistro();
@@ -434,7 +449,8 @@ void ComporGloboAerostatico::Activa() {
     if (!bicho) return;
     if (g_Mundo) g_Mundo->AddBichoAListas(bicho, kTodasLasListas);
     bicho->visiblePermitido = 1;
-    grafico.visible = sombra.visible = 1;
+    grafico.SetVisible(true);
+    sombra.SetVisible(true);
 }
 
 void ComporGloboAerostatico::Destruye() {

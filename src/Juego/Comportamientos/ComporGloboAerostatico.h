@@ -113,6 +113,9 @@ public:
 
 private:
     void LiberaPartes();
+    // The graphic made from the named animation in the entity's scenario; true (named on standard
+    // error, the fields kept) when the animation cannot be had.
+    bool CreaGrafico(RepresentacionObjeto& r, const char* nombre, float radio, float alto, int32_t modo);
     // The floor under (x, y): its polygon and height; false without one.
     bool Suelo(float x, float y, PoligonoSuelo*& pol, float& z) const;
     // The shadow's sequence by whether the entity's floor polygon lies in its scenario's
