@@ -269,6 +269,9 @@ DescripcionFigura FiguraHumanoDemo() {
     // The springboard's headfirst dive: the take-off and the flight.
     figuraHumano.animaciones.push_back({"TIRAR_CABEZA_T1", 10});
     figuraHumano.animaciones.push_back({"TIRAR_CABEZA_T2", 8});
+    // A kick at a door and a pit dug with the shovel.
+    figuraHumano.animaciones.push_back({"GOLPEAR_PUERTA", 12});
+    figuraHumano.animaciones.push_back({"EXCAVAR_TRAMPA_FOSO", 16});
     return figuraHumano;
 }
 
@@ -513,6 +516,10 @@ DescripcionRepresentacion RepresentacionHumanoDemo() {
         if (n == "FACHADA_PEGARSE_POR_ARRIBA") s += " .MARCAS_TIEMPO ( [ .NOMBRE ACABA_FCHD_TXIKI .POS 7 ] )";
         secuencias.secuencias.push_back(s);
     }
+    // The pit is there at the dig's mark.
+    secuencias.secuencias.push_back(".SEC GOLPEAR_PUERTA .PONERYOLVIDAR 1");
+    secuencias.secuencias.push_back(
+        ".SEC EXCAVAR_TRAMPA_FOSO .PONERYOLVIDAR 1 .MARCAS_TIEMPO ( [ .NOMBRE CAVAR .POS 10 ] )");
     return humano;
 }
 

@@ -12,6 +12,7 @@
 #include "Juego/Comando/EstadoInterfazUnidad.h"
 #include "Juego/Comportamientos/ComporTelefono.h"
 #include "Juego/Interacciones/RelacionesBichos.h"
+#include "Juego/Mundo/Mundo.h"
 #include "Juego/Ordenes/Orden.h"
 #include "Juego/Partida/ServiciosPartida.h"
 #include "Juego/UtilesCompor/GestorMovimiento.h"
@@ -335,8 +336,8 @@ void AUUsarComidaPeces::Usa() {
     if (!banco || !comida || GetRaciones() < 1) return Terminar(TERMINA_PROPIA);
     comida->NotifyEvento(kEventoRacion, 0);
     compor->SetAccionEnCurso(1);
-    // The last portion takes the food out of the contents.
-    if (GetRaciones() <= 0) bicho->DropContenidoOculto(comida);
+    // The last portion takes the food out of the contents, for the world to get rid of.
+    if (GetRaciones() <= 0 && bicho->DropContenidoOculto(comida) == 0 && g_Mundo) g_Mundo->AddBichoABorrar(comida);
     banco->NotifyEvento(kEventoAlimentado, reinterpret_cast<intptr_t>(bicho));
 }
 
