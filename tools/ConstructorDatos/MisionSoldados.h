@@ -1,5 +1,5 @@
 // More soldiers of the training ground, each in a mission of his own: a soldier with a post node,
-// a torturer.
+// a torturer, a soldier seated on a bench.
 #pragma once
 
 #include <string>
@@ -20,3 +20,7 @@ std::string TextoMisionTorturaDemo();
 // office and a grenadier on the quay beside the warehouse window, which has a floor on that side
 // (VENTANAL).
 std::string TextoMisionVentanaDemo();
+
+// The training ground with a soldier whose group's script seats him on the quay's bench for a while
+// and then walks him on (BANCO).
+std::string TextoMisionBancoDemo();

@@ -115,7 +115,8 @@ std::string TextoMisionAndenDemo() {
 // COMANDO's pocket in CARDUMEN; the harbour with an allied soldier who takes cover in the yard in TRINCHERA; the
 // training ground with a grenadier called to the warehouse window in VENTANAL; the armoury with a door to pick and a
 // padlocked door in CERROJO; the harbour with a field east of the yard and a balloon on it in GLOBO; the harbour
-// with a group program that drives the main viewer in VISORES.
+// with a group program that drives the main viewer in VISORES; the training ground with a soldier seated on the
+// quay's bench by his script in BANCO.
 const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"MUELLE", "MUELLE", TextoMisionPuenteDemo, false},
                          {"DARSENA", "DARSENA", TextoMisionFortinDemo, false},
@@ -167,7 +168,8 @@ const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"VENTANAL", "VENTANAL", TextoMisionVentanaDemo, true},
                          {"CERROJO", "CERROJO", TextoMisionCerrojoDemo, true},
                          {"GLOBO", "GLOBO", TextoMisionGloboDemo, true},
-                         {"VISORES", "VISORES", TextoMisionVisoresDemo, true}};
+                         {"VISORES", "VISORES", TextoMisionVisoresDemo, true},
+                         {"BANCO", "BANCO", TextoMisionBancoDemo, true}};
 // The copies whose outdoor scenario is named EXTERIOR in every text file of the folder.
 const char* const kConExterior[] = {"CARRERA"};
 // The copies whose harbour ground is a sector of their own.
