@@ -1,5 +1,5 @@
 // More soldiers of the training ground, each in a mission of his own: a soldier with a post node,
-// a torturer, a soldier seated on a bench.
+// a torturer, two soldiers seated on a bench.
 #pragma once
 
 #include <string>
@@ -21,6 +21,6 @@ std::string TextoMisionTorturaDemo();
 // (VENTANAL).
 std::string TextoMisionVentanaDemo();
 
-// The training ground with a soldier whose group's script seats him on the quay's bench for a while
-// and then walks him on (BANCO).
+// The training ground with two soldiers on the quay's bench, one seated by his script for a while
+// (PONTE_EN_HABITACULO) and one who only gets onto it (ENTRA_EN_HABITACULO) (BANCO).
 std::string TextoMisionBancoDemo();

@@ -115,8 +115,8 @@ std::string TextoMisionAndenDemo() {
 // COMANDO's pocket in CARDUMEN; the harbour with an allied soldier who takes cover in the yard in TRINCHERA; the
 // training ground with a grenadier called to the warehouse window in VENTANAL; the armoury with a door to pick and a
 // padlocked door in CERROJO; the harbour with a field east of the yard and a balloon on it in GLOBO; the harbour
-// with a group program that drives the main viewer in VISORES; the training ground with a soldier seated on the
-// quay's bench by his script in BANCO.
+// with a group program that drives the main viewer in VISORES; the training ground with two soldiers seated on
+// the quay's bench by their scripts in BANCO.
 const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"MUELLE", "MUELLE", TextoMisionPuenteDemo, false},
                          {"DARSENA", "DARSENA", TextoMisionFortinDemo, false},
