@@ -170,3 +170,50 @@ int EscribeSectorVentana(const std::string& dirDemo) {
 const bool g_pasoVentana = RegistraPasoDemo({"the window grenade's warehouse", 100, EscribeSectorVentana});
 
 } // namespace
+
+std::string TextoMisionBancoDemo() {
+    std::string t = TextoMisionEntrenoDemo();
+    // A soldier beside the quay's bench, his sight short of the squad, who may leave his place.
+    std::string sentado = TextoSoldadoCuartelDemo("SENTADO_CUARTEL", 40, 160, 270, "");
+    if (!ReemplazaSoldados(sentado, ".QUEDARSE_EN_EL_SITIO 1", ".QUEDARSE_EN_EL_SITIO 0") ||
+        !ReemplazaSoldados(sentado, ".LONG_CORTA 150 .LONG_NORMAL 400 .LONG_LARGA 401",
+                           ".LONG_CORTA 60 .LONG_NORMAL 150 .LONG_LARGA 151"))
+        return {};
+    const std::string antes = "  # A soldier on foot, on the quay his round walks.\n";
+    const size_t s = t.find(antes);
+    if (s == std::string::npos) return {};
+    // A second one east of it, whose script only gets him onto it.
+    std::string subido = TextoSoldadoCuartelDemo("SUBIDO_CUARTEL", 90, 150, 180, "");
+    if (!ReemplazaSoldados(subido, ".QUEDARSE_EN_EL_SITIO 1", ".QUEDARSE_EN_EL_SITIO 0") ||
+        !ReemplazaSoldados(subido, ".LONG_CORTA 150 .LONG_NORMAL 400 .LONG_LARGA 401",
+                           ".LONG_CORTA 60 .LONG_NORMAL 150 .LONG_LARGA 151"))
+        return {};
+    t.insert(s, "  # Two soldiers beside the bench on the quay's west side.\n" + sentado + subido);
+    // The bench gets the places before its two seats where one stands to sit down.
+    const size_t b = t.find("  [ .TOKEN BANCO1 ");
+    const std::string silla = "    .HABITACULO [ .TIPO SILLA ";
+    const size_t h = b == std::string::npos ? b : t.find(silla, b);
+    if (h == std::string::npos) return {};
+    t.insert(h, "    .PUNTOMANEJO [ .TIPO PRECONFIGURADO_HABITACULO\n"
+                "      .PUNTOS ( [ .POS ( -8 -25 0 ) .ASIENTO 0 ] [ .POS ( 8 -25 0 ) .ASIENTO 1 ] ) ]\n");
+    // The first one's script seats him on the bench for 200 ticks, then has him wait; the second
+    // one's gets him onto it and has him wait there.
+    if (!ReemplazaSoldados(t, ".LISTA_GRUPOS ( [ .NOMBRE GUARDIA\n",
+                           ".LISTA_GRUPOS ( [ .NOMBRE SENTADO .FLAGS_CONFIGURABLES_EP ( ) .VARIABLES ( )"
+                           " .GRUPO_ASESINO \"\"\n"
+                           "        .MIEMBROS ( SENTADO_CUARTEL ) .FLAGS_ESTADO_PUBLICO ( TODOS_MIEMBROS_MUERTOS )\n"
+                           "        .SCRIPTS ( [ .NOMBRE BANCO .SIMPLE 1\n"
+                           "          .ORDENES ( ! PONTE_EN_HABITACULO BANCO1 200"
+                           " ! ESPERAR_INFINITO ) ] )\n"
+                           "        .SCRIPT_DE_GRUPO [ .CONTADOR_DISPAROS_MATA 0 .ORDENES ( ! LANZAR_SCRIPT BANCO"
+                           " ! ESPERAR_INFINITO ) ] ]\n"
+                           "      [ .NOMBRE SUBIDO .FLAGS_CONFIGURABLES_EP ( ) .VARIABLES ( ) .GRUPO_ASESINO \"\"\n"
+                           "        .MIEMBROS ( SUBIDO_CUARTEL ) .FLAGS_ESTADO_PUBLICO ( TODOS_MIEMBROS_MUERTOS )\n"
+                           "        .SCRIPTS ( [ .NOMBRE SUBIR .SIMPLE 1\n"
+                           "          .ORDENES ( ! ENTRA_EN_HABITACULO BANCO1 ! ESPERAR_INFINITO ) ] )\n"
+                           "        .SCRIPT_DE_GRUPO [ .CONTADOR_DISPAROS_MATA 0 .ORDENES ( ! LANZAR_SCRIPT SUBIR"
+                           " ! ESPERAR_INFINITO ) ] ]\n"
+                           "      [ .NOMBRE GUARDIA\n"))
+        return {};
+    return t;
+}

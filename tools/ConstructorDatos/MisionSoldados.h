@@ -1,5 +1,5 @@
 // More soldiers of the training ground, each in a mission of his own: a soldier with a post node,
-// a torturer.
+// a torturer, two soldiers seated on a bench.
 #pragma once
 
 #include <string>
@@ -20,3 +20,7 @@ std::string TextoMisionTorturaDemo();
 // office and a grenadier on the quay beside the warehouse window, which has a floor on that side
 // (VENTANAL).
 std::string TextoMisionVentanaDemo();
+
+// The training ground with two soldiers on the quay's bench, one seated by his script for a while
+// (PONTE_EN_HABITACULO) and one who only gets onto it (ENTRA_EN_HABITACULO) (BANCO).
+std::string TextoMisionBancoDemo();

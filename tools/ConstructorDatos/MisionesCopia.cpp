@@ -116,7 +116,7 @@ std::string TextoMisionAndenDemo() {
 // training ground with a grenadier called to the warehouse window in VENTANAL; the armoury with a door to pick and a
 // padlocked door in CERROJO; the harbour with a field east of the yard and a balloon on it in GLOBO; the harbour
 // with a group program that drives the main viewer in VISORES; the rescue with the collection's pieces to pick up in
-// RY.
+// RY; the training ground with two soldiers seated on the quay's bench by their scripts in BANCO.
 const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"MUELLE", "MUELLE", TextoMisionPuenteDemo, false},
                          {"DARSENA", "DARSENA", TextoMisionFortinDemo, false},
@@ -169,7 +169,8 @@ const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"CERROJO", "CERROJO", TextoMisionCerrojoDemo, true},
                          {"GLOBO", "GLOBO", TextoMisionGloboDemo, true},
                          {"VISORES", "VISORES", TextoMisionVisoresDemo, true},
-                         {"RY", "RY", TextoMisionTrozosDemo, true}};
+                         {"RY", "RY", TextoMisionTrozosDemo, true},
+                         {"BANCO", "BANCO", TextoMisionBancoDemo, true}};
 // The copies whose outdoor scenario is named EXTERIOR in every text file of the folder.
 const char* const kConExterior[] = {"CARRERA"};
 // The copies whose harbour ground is a sector of their own.

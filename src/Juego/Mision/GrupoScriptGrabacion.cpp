@@ -188,6 +188,10 @@ int GrupoScript::Serializa(int grabar, StreamGrabacion* s) {
 
 void GrupoScript::ResuelveRestaurados() {
     if (!cargado || fallido) return;
+    // The creatures the scripts and the program name were found in the world the saved one
+    // replaced: they are looked up again by name (one gone leaves no creature).
+    for (auto& sc : scripts_) sc->Resuelve();
+    programa.Resuelve();
     miembros.Resuelve();
     // The members' script states, asked here so that the saved refresh byte stays as it was.
     miembros.RefrescaEstados();
