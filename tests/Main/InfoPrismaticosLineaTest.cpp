@@ -13,17 +13,17 @@
 
 namespace {
 
-constexpr int kAncho = 640, kAlto = 480;
+constexpr int kAnchoInfo = 640, kAltoInfo = 480;
 // The window's text lines under its title, their rows in the picture.
 constexpr int kX0 = 2, kX1 = 146;
 constexpr int kFilas[3][2] = {{308, 320}, {321, 333}, {334, 347}};
 
 int Oscuros(const std::vector<uint32_t>& p, int y0, int y1) {
-    if (p.size() != size_t(kAncho) * kAlto) return -1;
+    if (p.size() != size_t(kAnchoInfo) * kAltoInfo) return -1;
     int n = 0;
     for (int y = y0; y < y1; ++y)
         for (int x = kX0; x < kX1; ++x) {
-            const uint32_t c = p[size_t(y) * kAncho + size_t(x)];
+            const uint32_t c = p[size_t(y) * kAnchoInfo + size_t(x)];
             n += int(c >> 16 & 0xFF) < 70 && int(c >> 8 & 0xFF) < 70 && int(c & 0xFF) < 70;
         }
     return n;
@@ -40,7 +40,7 @@ TEST(InfoPrismaticosLinea, LaVentanaMuestraRangoArmaYPuestoDelSoldado) {
         KSTV_BINARIO, {"-Invisible", "-Warp", "ENTRENO", "-Ordenes", "p.ord", "-Ticks", "80", "-Captura", "c.bmp"},
         dir.Ruta(), entorno, 0, 15, 300);
     ASSERT_EQ(r.codigo, 0) << r.salida;
-    const std::vector<uint32_t> p = PixelsCapturaBmp(LeeFichero(dir / "c.bmp"), kAncho, kAlto);
+    const std::vector<uint32_t> p = PixelsCapturaBmp(LeeFichero(dir / "c.bmp"), kAnchoInfo, kAltoInfo);
     // A label alone ("Arma: ") darkens some 45 pixels of its line, with its value ("Arma: Fusil")
     // some 95; with no texts at all only the colon is left.
     for (const auto& f : kFilas) {
