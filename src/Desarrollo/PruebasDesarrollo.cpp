@@ -335,7 +335,7 @@ void AvisaStream(const char* accion, const char* nombre) { GetPruebasDesarrollo(
 void AvisaDescartado(uint32_t de, int32_t cuenta, const char* motivo) {
     GetPruebasDesarrollo().MensajeDescartado(de, cuenta, motivo);
 }
-void AvisaRuidoRegistrado(int32_t clave, const Bicho* fuente) { GetPruebasDesarrollo().RuidoRegistrado(clave, fuente); }
+void AvisaRuidoRegistrado(const Ruido& r) { GetPruebasDesarrollo().RuidoRegistrado(r.clave, r.clase, r.fuente); }
 void AvisaVoz(int32_t clave, const Bicho* b) { GetPruebasDesarrollo().VozDada(clave, b); }
 void AvisaDisparo(const Bicho* dueno, const Bicho* objetivo) { GetPruebasDesarrollo().DisparoDado(dueno, objetivo); }
 void AvisaCanonazo(const Bicho* canion, const Bicho* artillero, const float objetivo[3]) {
@@ -829,10 +829,11 @@ void PruebasDesarrollo::AnotaAlarmas(bool escribe) {
                            UnDecimal(zonas[i].radio));
 }
 
-void PruebasDesarrollo::RuidoRegistrado(int32_t clave, const Bicho* fuente) {
+void PruebasDesarrollo::RuidoRegistrado(int32_t clave, int32_t clase, const Bicho* fuente) {
     if (Calibrando()) return;
     if (!hayTrazaMision_ || !EsSoldado(fuente)) return;
-    trazaMision_.Linea(std::to_string(TickActual()) + " RUIDO " + TextoEvento(clave) + " " + TokenPrueba(fuente));
+    const std::string codigo = clave != 0 ? TextoEvento(clave) : "CLASE" + std::to_string(clase);
+    trazaMision_.Linea(std::to_string(TickActual()) + " RUIDO " + codigo + " " + TokenPrueba(fuente));
 }
 
 void PruebasDesarrollo::VozDada(int32_t clave, const Bicho* b) {

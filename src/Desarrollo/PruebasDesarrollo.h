@@ -147,8 +147,9 @@ public:
     // The mission's doings, for the mission trace: an event dispatched, a briefing asked for, an
     // end screen asked for (with its nine results, or none).
     void EventoDespachado(int32_t codigo);
-    // "T RUIDO CODE TOKEN" for a keyed noise an enemy soldier or patrol soldier registers.
-    void RuidoRegistrado(int32_t clave, const Bicho* fuente);
+    // "T RUIDO CODE TOKEN" for a noise an enemy soldier or patrol soldier registers: its key, or
+    // for one without a key (key 0) "CLASE" and its class.
+    void RuidoRegistrado(int32_t clave, int32_t clase, const Bicho* fuente);
     void EstadoPatrulla(const EntePatrulla& p, int32_t estado);
     // "T VOZ TOKEN CODE" for a keyed voice line an enemy soldier or patrol soldier plays.
     void VozDada(int32_t clave, const Bicho* b);

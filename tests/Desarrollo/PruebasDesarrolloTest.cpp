@@ -176,8 +176,9 @@ TEST(PruebasDesarrollo, CadaEstadoPuestoAUnaPatrullaDaUnaLinea) {
                      "4 PATRULLA PAT9 2\n");
 }
 
-// A keyed noise a soldier registers gives a RUIDO line with its code and the soldier's token; one
-// from another character gives none, and nothing is written once the switches are reset.
+// A noise a soldier registers gives a RUIDO line with the soldier's token: a keyed or continuous one
+// its code, one without a key its class; one from another character gives none, and nothing is
+// written once the switches are reset.
 TEST(PruebasDesarrollo, ElRuidoDeUnSoldadoDaUnaLinea) {
     DirTemporal dir;
     PruebasDesarrollo& p = GetPruebasDesarrollo();
@@ -193,12 +194,17 @@ TEST(PruebasDesarrollo, ElRuidoDeUnSoldadoDaUnaLinea) {
     const float pos[3] = {10.0f, 20.0f, 0.0f};
     EXPECT_TRUE(ruidos.AddRuido(int32_t(0x414C4152u), pos, nullptr, &b)); // ALAR
     EXPECT_TRUE(ruidos.AddRuido(int32_t(0x414C4152u), pos, nullptr, &otro));
+    EXPECT_NE(ruidos.AddRuidoContinuo(int32_t(0x414E3130u), pos, nullptr, &b), nullptr); // AN10
+    EXPECT_TRUE(ruidos.AddRuidoCompleto(3, 200.0f, pos, nullptr, &b, 10));
+    EXPECT_NE(ruidos.AddRuidoRadio(5, 80.0f, pos, nullptr, &b), nullptr);
+    EXPECT_TRUE(ruidos.AddRuidoCompleto(3, 200.0f, pos, nullptr, &otro, 10));
     p.Reinicia();
     EXPECT_TRUE(ruidos.AddRuido(int32_t(0x414C4152u), pos, nullptr, &b));
     b.compor = nullptr;
     std::ifstream f(dir / "r.txt");
     const std::string traza((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(traza, "0 RUIDO ALAR SOLDADO9\n");
+    EXPECT_EQ(traza,
+              "0 RUIDO ALAR SOLDADO9\n0 RUIDO AN10 SOLDADO9\n0 RUIDO CLASE3 SOLDADO9\n0 RUIDO CLASE5 SOLDADO9\n");
 }
 
 // A soldier's keyed voice line gives a VOZ line and his firing at a creature a DISPARO line with the

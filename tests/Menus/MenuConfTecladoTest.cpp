@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -405,6 +406,28 @@ TEST_F(MenuConfTecladoTest, ElPanelDibujaCajasYLetrasYSeDesplaza) {
     Caja(enSuSitio, esquina, conLetra);
     EXPECT_NE(esquina, gris);
     EXPECT_GT(conLetra, 0);
+}
+
+// The demo's icons have their hot spot at their centre, so each stands centred on its grid point
+// (on its box) in the panel and on its row's point in the list: 25.6 pixels wide at 0.8, 23.2 at
+// 0.725; nothing of it above or below.
+TEST_F(MenuConfTecladoTest, LosIconosQuedanCentradosEnSuSitio) {
+    MenuConfTeclado& p = Abre();
+    vista_prueba::LienzoMemoria lienzo;
+    lienzo.Llena(0x1234);
+    p.Draw(lienzo.area);
+    const MenuConfTeclado::IconoPanel* ojo = IconoCategoria(p, "GRUPOS", "OJO");
+    ASSERT_NE(ojo, nullptr);
+    const int32_t cx = p.xIconos + ojo->x, cy = MenuConfTeclado::kYPanel + ojo->y;
+    for (const auto& [dx, dy] : {std::pair{-11, -11}, {11, -11}, {-11, 11}, {11, 11}})
+        EXPECT_NE(lienzo.Pixel(cx + dx, cy + dy), 0x1234) << dx << "," << dy;
+    EXPECT_EQ(lienzo.Pixel(cx, cy - 15), 0x1234);
+    // The list's first row: its first icon about the row's point, the row above it left clear.
+    ASSERT_FALSE(p.filas.empty());
+    const int32_t lx = p.margenIzquierdo + MenuConfTeclado::kXLista, ly = p.margenSuperior + MenuConfTeclado::kYLista;
+    for (const auto& [dx, dy] : {std::pair{-10, -10}, {10, 10}})
+        EXPECT_NE(lienzo.Pixel(lx + dx, ly + dy), 0x1234) << dx << "," << dy;
+    EXPECT_EQ(lienzo.Pixel(lx, ly - 13), 0x1234);
 }
 
 // The panel's arrows, the wheel outside the list and its bar move it by lines of icons within its

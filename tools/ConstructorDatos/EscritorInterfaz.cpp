@@ -27,6 +27,14 @@ std::string LayoutDueno(size_t dueno, size_t hueco) {
     return "DUENO" + std::to_string(dueno) + "_" + std::to_string(hueco);
 }
 
+// The button pictures and their backgrounds have their hot spot at their centre: the buttons draw
+// them at their own centre, the keyboard configuration screen at its grid points.
+ImagenGrl ConPuntoCentrado(ImagenGrl im) {
+    im.puntoX = im.ancho / 2;
+    im.puntoY = im.alto / 2;
+    return im;
+}
+
 // A panel page entry that takes a slot of its owner's row: a button without a LAYOUT of its own.
 bool TomaHueco(const ElementoGlobal& e) {
     return e.tipo == "BOTON" &&
@@ -140,7 +148,8 @@ std::string TextoInterfaz(const InterfazEscrita& interfaz) {
                               size_t(std::count_if(interfaz.paneles[d].begin(), interfaz.paneles[d].end(), TomaHueco));
         for (size_t k = 0; k < huecos; ++k)
             t += " ." + LayoutDueno(d + 1, k) + " [ .COORDS ( " + std::to_string(8 + kPasoFilaDuenos * int32_t(k)) +
-                 " " + std::to_string(kYFilaDuenos) + " ) .SIZE ( 32 32 ) .PESO 2 .TLE \"ESQUINA\" ]\n";
+                 " " + std::to_string(kYFilaDuenos) +
+                 " ) .SIZE ( 32 32 ) .PESO 2 .TLE \"ESQUINA\" .PINTARCENTRADO 1 ]\n";
     }
     // The faces: placed by their row, picked on the rectangle, a double click selects too.
     t += "    .CARA [ .COORDS ( 0 0 ) .SIZE ( 40 40 ) .MINICARA 1 .AREARECTANGULAR 1 .DOBLECLICKCOMOCLICK 1 .PESO 1 "
@@ -207,8 +216,12 @@ const InterfazEscrita& InterfazDemo() {
                              std::vector<std::pair<std::string, std::string>> mas = {}) {
             ElementoGlobal e{tipo, {{"ELEM", elem}, {"GRUPO", "GRUPO_PRINCIPAL"}, {"EMPIEZADISPONIBLE", "1"}}};
             if (bmps[0]) e.claves.push_back({"BMPS", bmps});
-            // Buttons draw their key letter at the top left corner.
-            if (std::string(tipo) == "BOTON") e.claves.push_back({"TLE", "ESQUINA"});
+            // Buttons draw their key letter at the top left corner and their picture, whose hot
+            // spot is its centre, at their centre.
+            if (std::string(tipo) == "BOTON") {
+                e.claves.push_back({"TLE", "ESQUINA"});
+                e.claves.push_back({"PINTARCENTRADO", "1"});
+            }
             for (auto& c : mas) e.claves.push_back(c);
             // Without a place of their own the windows sit in a row along the bottom edge, 32 pixels
             // square like the button pictures.
@@ -244,7 +257,7 @@ const InterfazEscrita& InterfazDemo() {
         estatico("FONDO_CAMINO");
         estatico("FONDO_COLECCIONARIO");
         for (const AspectoAliado& a : kAspectosAliados)
-            elemento("CARA", a.cara, ("B" + std::string(a.cara)).c_str(),
+            elemento("CARA", a.cara, (std::string("B") + a.cara).c_str(),
                      {{"CONTENIDOEN", "GESTORCARAS"}, {"LAYOUT", "CARA"}});
         // A mission's countdown, shown while it runs.
         r.global.push_back({"CONTADOR",
@@ -273,6 +286,7 @@ const InterfazEscrita& InterfazDemo() {
             std::vector<ElementoGlobal>& p = r.paneles[o];
             auto grupo = [](ElementoGlobal e) {
                 e.claves.push_back({"GRUPO", "GRUPO_MOCHILA"});
+                if (e.tipo == "BOTON") e.claves.push_back({"PINTARCENTRADO", "1"});
                 return e;
             };
             for (const char* item : items) {
@@ -361,7 +375,7 @@ std::vector<uint8_t> GrlBotonesDemo() {
         ImagenGrl im = MarcoGrl(b.imagen.c_str(), 32, 32, 2, 1, 1);
         if (!DibujaIconoBoton(im, b.imagen, uint8_t(sizeof colores / sizeof colores[0])))
             EscribeTextoGrl(im, b.imagen.substr(1, 1).c_str(), 1, 1, 0, 0);
-        imagenes.push_back(im);
+        imagenes.push_back(ConPuntoCentrado(im));
     }
     return EscribeGrl({paleta, PaletaRetratos("Retratos")}, imagenes);
 }
@@ -370,11 +384,12 @@ std::vector<uint8_t> GrlFondoItemsDemo() {
     const uint8_t colores[][3] = {{0, 0, 0}, {90, 80, 60}, {40, 36, 28}, {150, 140, 110}};
     PaletaGrl paleta = PaletaGrlDeColores("FondoItems", colores, sizeof colores / sizeof colores[0]);
     // The backgrounds of the backpack, main-list and activator buttons.
-    return EscribeGrl(
-        {paleta},
-        {MarcoGrl("FONDOITEMS", 64, 64, 2, 1, 1), MarcoGrl("BotonPrincipalNormal", 32, 32, 2, 1, 1),
-         MarcoGrl("BotonPrincipalPresionado", 32, 32, 1, 2, 1), MarcoGrl("BotonMultiDisponible", 32, 32, 2, 1, 1),
-         MarcoGrl("BotonMultiIluminado", 32, 32, 3, 1, 1), MarcoGrl("BotonActivadorNormal", 32, 32, 2, 3, 1)});
+    return EscribeGrl({paleta}, {MarcoGrl("FONDOITEMS", 64, 64, 2, 1, 1),
+                                 ConPuntoCentrado(MarcoGrl("BotonPrincipalNormal", 32, 32, 2, 1, 1)),
+                                 ConPuntoCentrado(MarcoGrl("BotonPrincipalPresionado", 32, 32, 1, 2, 1)),
+                                 ConPuntoCentrado(MarcoGrl("BotonMultiDisponible", 32, 32, 2, 1, 1)),
+                                 ConPuntoCentrado(MarcoGrl("BotonMultiIluminado", 32, 32, 3, 1, 1)),
+                                 ConPuntoCentrado(MarcoGrl("BotonActivadorNormal", 32, 32, 2, 3, 1))});
 }
 
 std::vector<uint8_t> GrlItemsMochilaDemo() {
@@ -387,7 +402,7 @@ std::vector<uint8_t> GrlItemsMochilaDemo() {
         ImagenGrl im = MarcoGrl(b.imagen.c_str(), 32, 32, 2, 1, 1);
         if (!DibujaIconoBoton(im, b.imagen, uint8_t(sizeof colores / sizeof colores[0])))
             EscribeTextoGrl(im, b.imagen.substr(1, 2).c_str(), 1, 1, 0, 0);
-        imagenes.push_back(im);
+        imagenes.push_back(ConPuntoCentrado(im));
     }
     for (const char* fondo : {"FONDOMOCHILA", "FONDOMULTIPLE", "FONDOCHUSMA"})
         imagenes.push_back(MarcoGrl(fondo, 300, 40, 3, 2, 1));

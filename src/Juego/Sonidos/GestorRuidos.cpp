@@ -264,7 +264,9 @@ Ruido* GestorRuidos::NuevoDeTipo(int32_t clave, const TipoRuido& t, const float 
 Ruido* GestorRuidos::AddRuidoContinuo(int32_t clave, const float pos[3], PoligonoSuelo* poligono, Bicho* fuente) {
     const TipoRuido* t = FindTipoRuido(clave);
     if (!t || t->duracion != -1) return nullptr;
-    return NuevoDeTipo(clave, *t, pos, poligono, fuente);
+    Ruido* r = NuevoDeTipo(clave, *t, pos, poligono, fuente);
+    if (r && s_Registrado) s_Registrado(*r);
+    return r;
 }
 
 bool GestorRuidos::AddRuido(int32_t clave, const float pos[3], PoligonoSuelo* poligono, Bicho* fuente) {
@@ -272,7 +274,7 @@ bool GestorRuidos::AddRuido(int32_t clave, const float pos[3], PoligonoSuelo* po
     if (!t) return false;
     Ruido* r = NuevoDeTipo(clave, *t, pos, poligono, fuente);
     if (!r) return false;
-    if (s_Registrado) s_Registrado(clave, fuente);
+    if (s_Registrado) s_Registrado(*r);
     AvisaRuido(r);
     Resuena(r);
     return true;
@@ -282,6 +284,7 @@ bool GestorRuidos::AddRuidoCompleto(int32_t clase, float radio, const float pos[
                                     Bicho* fuente, int32_t duracion) {
     Ruido* r = NuevoEn(clase, radio, pos, poligono, fuente, duracion);
     if (!r) return false;
+    if (s_Registrado) s_Registrado(*r);
     AvisaRuido(r);
     Resuena(r);
     return true;
@@ -289,7 +292,9 @@ bool GestorRuidos::AddRuidoCompleto(int32_t clase, float radio, const float pos[
 
 Ruido* GestorRuidos::AddRuidoRadio(int32_t clase, float radio, const float pos[3], PoligonoSuelo* poligono,
                                    Bicho* fuente) {
-    return NuevoEn(clase, radio, pos, poligono, fuente, -1);
+    Ruido* r = NuevoEn(clase, radio, pos, poligono, fuente, -1);
+    if (r && s_Registrado) s_Registrado(*r);
+    return r;
 }
 
 Ruido* GestorRuidos::AddRuidoCopia(const Ruido* o, const float pos[3], PoligonoSuelo* poligono) {

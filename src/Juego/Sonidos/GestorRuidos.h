@@ -61,8 +61,9 @@ public:
     void Libera();
     void Update();
     bool AddRuido(int32_t clave, const float pos[3], PoligonoSuelo* poligono, Bicho* fuente);
-    // Told of each keyed noise AddRuido registers (the developer trace); null for none.
-    static inline void (*s_Registrado)(int32_t clave, const Bicho* fuente) = nullptr;
+    // Told of each noise registered, keyed or not, but not of resonance copies (the developer
+    // trace); null for none.
+    static inline void (*s_Registrado)(const Ruido& ruido) = nullptr;
     bool AddRuidoCompleto(int32_t clase, float radio, const float pos[3], PoligonoSuelo* poligono, Bicho* fuente,
                           int32_t duracion);
     Ruido* AddRuidoRadio(int32_t clase, float radio, const float pos[3], PoligonoSuelo* poligono, Bicho* fuente);

@@ -385,7 +385,11 @@ int32_t VentanaBoton::GetAltoDefecto() const {
 bool VentanaBoton::IsPixelOpaco(int32_t x, int32_t y) const {
     if (juegoActual < 0 || juegoActual >= int32_t(frames.size())) return false;
     GEBitmap* b = frames[size_t(juegoActual)][NORMAL];
-    return b && x >= 0 && y >= 0 && x < b->ancho && y < b->alto && !b->EsTransparente(x, y);
+    if (!b) return false;
+    // The window's point on the picture, placed as Draw places it.
+    x += b->puntoX - ((flags & PINTARCENTRADO) ? rect.ancho / 2 : 0);
+    y += b->puntoY - ((flags & PINTARCENTRADO) ? rect.alto / 2 : 0);
+    return x >= 0 && y >= 0 && x < b->ancho && y < b->alto && !b->EsTransparente(x, y);
 }
 
 bool VentanaBoton::GetEstado(void* buffer, int32_t tamano) const {
@@ -512,13 +516,13 @@ void VentanaBoton::Draw(GEAreaDibujo& area) {
     bool mueve = false;
     GEBitmap* fondo = GetFondo(filaFondo, mueve);
     AreaVentana a(*this, area);
-    // Drawn at the window's origin, or centred in it.
+    // Drawn through the picture's hot spot at the window's origin, or at its centre.
     auto Coloca = [&](GEBitmap* b, int32_t& x, int32_t& y) {
         x = a.x;
         y = a.y;
         if ((flags & PINTARCENTRADO) && b) {
-            x += (rect.ancho - b->ancho) / 2;
-            y += (rect.alto - b->alto) / 2;
+            x += rect.ancho / 2;
+            y += rect.alto / 2;
         }
     };
     int32_t x = 0, y = 0;

@@ -217,6 +217,46 @@ TEST_F(VentanasTerminalTest, BotonEligeSuMarcoYFilaPorEstado) {
     EXPECT_EQ(vacio.GetImagen(fila), nullptr);
 }
 
+// The demo's button pictures have their hot spot at their centre: a centred button draws its picture
+// over its own rectangle, and its pixel test finds the picture where it is drawn; drawn at its
+// origin, the picture's hot spot lands there and only its lower right quarter shows in the window.
+TEST_F(VentanasTerminalTest, BotonCentradoDibujaSuImagenPorSuPuntoCentral) {
+    const std::vector<uint8_t> botones = GrlBotonesDemo();
+    ASSERT_TRUE(EscribeFicheroDatos(ficheros_.Dir() / "DATA/INTERFAZ/BOTONES.GRL", botones.data(), botones.size()));
+    ASSERT_NE(graficos_.GetLibreria("DATA\\INTERFAZ\\BOTONES.GRL"), nullptr);
+    GEBitmap* ojo = GraficoTerminal(&terminal_, "BOJO");
+    ASSERT_NE(ojo, nullptr);
+    EXPECT_EQ(ojo->puntoX, ojo->ancho / 2);
+    EXPECT_EQ(ojo->puntoY, ojo->alto / 2);
+    InfoBoton info{"BOJO", {{"BOJO", "", "", ""}}, "BOTONES.GRL", 0};
+    vista_prueba::LienzoMemoria lienzo(96, 96);
+    ASSERT_EQ(lienzo.error, 0);
+    const struct {
+        const char* claves;
+        GERectangulo dibujo;
+    } casos[] = {
+        {".COORDS ( 20 20 ) .PINTARCENTRADO 1", {20, 20, 32, 32}},
+        {".COORDS ( 20 20 )", {20, 20, 16, 16}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.claves);
+        VentanaBoton v;
+        ASSERT_EQ(v.Init(&control_, Nodo(c.claves), &info, false), 0);
+        ASSERT_EQ(v.rect.ancho, 32);
+        lienzo.Llena(0x1234);
+        v.Draw(lienzo.area);
+        const int32_t dentro = Cambiados(lienzo, c.dibujo);
+        EXPECT_GT(dentro, c.dibujo.ancho * c.dibujo.alto / 2);
+        EXPECT_EQ(Cambiados(lienzo, {0, 0, 96, 96}), dentro) << "nothing drawn outside the picture's place";
+    }
+    // The pixel test of the centred button: its frame's corners are in, a point beside them out.
+    VentanaBoton v;
+    ASSERT_EQ(v.Init(&control_, Nodo(".COORDS ( 20 20 ) .PINTARCENTRADO 1"), &info, false), 0);
+    EXPECT_TRUE(v.IsInside(20, 20));
+    EXPECT_TRUE(v.IsInside(51, 51));
+    EXPECT_FALSE(v.IsInside(52, 51));
+}
+
 TEST_F(VentanasTerminalTest, BotonGrisIgnoraElRaton) {
     GestorVentanas gestor;
     InfoBoton info{"B", {{"FONDO_CARAS", "", "", ""}}, "PANEL.GRL", 0};
