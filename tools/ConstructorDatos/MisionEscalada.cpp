@@ -1,6 +1,6 @@
 // The climbing ground ESCALADA: the training ground's squad, LANCHERO with a grappling hook in his
-// backpack, to throw up the harbour's walls and over a roof's parapet and climb, and a ladder up the
-// platform's wall.
+// backpack, to throw up the harbour's walls and over a roof's parapet and climb, to hang from a
+// house's window and climb to look through it, and a ladder up the platform's wall.
 #include "ConstructorDatos/MisionEscalada.h"
 
 #include "ConstructorDatos/EscritorEscuadra.h"
@@ -64,6 +64,17 @@ std::string TextoMisionEscaladaDemo() {
              "  [ .TOKEN POSTE_ELASTICO_ESTE .LISTAS ( SELE ) .POS [ .ESC PUERTO1 .XYZ ( 440 -20 0 ) ] .ANGULO 180\n"
              "    .BANDO NEUTRAL .VOLCOLISION ( Cilindro [ .RADIO 4 .ALTURA 150 ] ) .ZONASELECCION ( )\n"
              "    .COMPORTAMIENTO ( ComporPoste [ .ALTURA 150 .CABLE CABLE_ELASTICO ] ) ]\n");
+    // A window of a house's upper floor onto the street below it: its clone stands outside at the
+    // floor's height, and a hook hung from it lets its rope down to the street.
+    t.insert(p,
+             "  # A window of the house's upper floor, 100 up, onto the street west of it; its clone outside.\n"
+             "  [ .TOKEN VE_ESCALADA .LISTAS ( SELE ) .POS [ .ESC PUERTO1 .XYZ ( 1210 450 100 ) ] .ANGULO 180 .BANDO "
+             "NEUTRAL\n"
+             "    .ZONASELECCION ( ) .PUNTOMANEJO [ .TIPO VENTANA ]\n"
+             "    .COMPORTAMIENTO ( ComporVentana [ .POS [ .XYZ ( 1185 450 100 ) .ESC PUERTO1 ] .ANGULO 0 .MIRA 1\n"
+             "      .PASA 1 .CLONAR 1 .SE_PUEDE_MIRAR_DESDE_CLON 1\n"
+             "      .MARCO_VENTANA [ .MARCO_P1 ( 1188 440 110 ) .MARCO_P2 ( 1188 460 110 ) .ALTURA_MARCO 30 ]\n"
+             "      .CLON_PUEDE_COLGAR_GANCHO 1 ] ) ]\n");
     // A springboard on the quay's shore, over the deep water north of it.
     t.insert(
         p, "  # A springboard on the quay's north shore, diving into the deep water.\n"
@@ -121,7 +132,8 @@ constexpr const char* kSectorPuerto = "DATA\\MISIONES\\PUERTO\\PUERTO00.SEC";
 
 // The harbour's floor with a roof behind a parapet east of the lower quay, on its own: a yard at the
 // quay's height (1100..1200 x 200..300), the parapet 110 high and 5 wide along the roof's west edge,
-// and the roof 100 high behind it (1205..1300), for a hook thrown over the parapet.
+// and the roof 100 high behind it (1205..1300), for a hook thrown over the parapet; north of it a
+// street below a house's upper floor, for a hook hung from the house's window.
 int PasoTejadoEscalada(const std::string& dir) {
     FuenteSector f;
     std::string error;
@@ -147,6 +159,13 @@ int PasoTejadoEscalada(const std::string& dir) {
     poligono({0, 1, 2, 3}, 0, PoligonoSuelo::kTransitable);
     poligono({1, 4, 5, 2}, 110, PoligonoSuelo::kTransitable | PoligonoSuelo::kTransitableCaidas);
     poligono({4, 6, 7, 5}, 100, PoligonoSuelo::kTransitable);
+    // North of it, a street (1100..1200 x 400..500) below a house's upper floor, 100 high (1200..1300).
+    const int32_t v1 = int32_t(f.vertices.size()) - v0;
+    for (const Vertice2D v : {Vertice2D{1100, 400}, Vertice2D{1200, 400}, Vertice2D{1200, 500}, Vertice2D{1100, 500},
+                              Vertice2D{1300, 400}, Vertice2D{1300, 500}})
+        f.vertices.push_back(v);
+    poligono({v1, v1 + 1, v1 + 2, v1 + 3}, 0, PoligonoSuelo::kTransitable);
+    poligono({v1 + 1, v1 + 4, v1 + 5, v1 + 2}, 100, PoligonoSuelo::kTransitable);
     std::vector<uint8_t> datos;
     if (!EscribeSector(f, datos, error)) {
         std::fprintf(stderr, "kstv2datos: ESCALADA's PUERTO00.SEC: %s\n", error.c_str());

@@ -397,10 +397,9 @@ void ComporVentana::CreaClon() {
     c->angulo = datos.angulo;
     c->flagsEstado |= 0x4000;
     // The clone's volume and behaviour are released through their registries: made by the same
-    // allocator.
-    auto* cil = CreaObjeto<ColisionCilindro>();
-    if (cil)
-        cil->Set(bicho->volumen ? bicho->volumen->GetAltura() : 0, bicho->volumen ? bicho->volumen->GetRadio() : 0);
+    // allocator. A window without a volume gives its clone none: nothing stands in the way below it.
+    auto* cil = bicho->volumen ? CreaObjeto<ColisionCilindro>() : nullptr;
+    if (cil) cil->Set(bicho->volumen->GetAltura(), bicho->volumen->GetRadio());
     c->volumen = cil;
     // Its selection zone: the frame seen from the clone.
     const float* p1 = datos.marco[0];

@@ -403,6 +403,26 @@ TEST_F(Ventana, PuntoDelanteDelSaltoPideSaltador) {
     EXPECT_EQ(p.poligono, salto.poligono);
 }
 
+// The clone takes the window's cylinder; a window without a volume leaves nothing in the way of
+// those who walk to the clone's own place, the foot of a hook's rope hung from it.
+TEST_F(Ventana, ElClonTomaElVolumenDeLaVentana) {
+    const std::string texto = std::string("[ ") + kPos + ".CLONAR 1 .CLON_PUEDE_COLGAR_GANCHO 1 ]";
+    Crea(texto);
+    Bicho* c = Clon();
+    ASSERT_NE(c, nullptr);
+    ASSERT_NE(c->volumen, nullptr);
+    EXPECT_EQ(c->volumen->GetTipo(), VolColision::kCilindro);
+    EXPECT_FLOAT_EQ(c->volumen->GetRadio(), 8.0f);
+    EXPECT_FLOAT_EQ(c->volumen->GetAltura(), 30.0f);
+    compor->QuitaBicho();
+    ventana.compor = nullptr;
+    ventana.volumen = nullptr;
+    Crea(texto);
+    c = Clon();
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->volumen, nullptr);
+}
+
 TEST_F(Ventana, ZonaDelClonEsElMarcoVistoDesdeElClon) {
     struct Caso {
         const char* nombre;
