@@ -5,6 +5,7 @@
 #include "Juego/Bichos/DatosEspecificos.h"
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Comportamientos/ComporPuerta.h"
+#include "Juego/Comportamientos/ComporPuertaSector.h"
 #include "Juego/Comportamientos/ComporVentana.h"
 #include "Juego/Comportamientos/Personaje.h"
 #include "Juego/Geometria/DescFachada.h"
@@ -264,6 +265,12 @@ bool PuedeUsarObjeto(const Bicho* p, const Bicho* b) {
 // crouch only.
 bool PuedeUsarObjeto2(const Bicho* o, const Bicho* b) {
     if (Invulnerable()) return true;
+    // An interior door reads the same bytes of its own record: block, lock, jam and key lock.
+    if (const auto* s = o && b ? dynamic_cast<const DatosPuertaSector*>(o->datosTipo) : nullptr) {
+        const bool ok = s->Atrancada == 0 && (s->Bloqueada == 0 || s->Forzable != 0) &&
+                        (s->Candada == 0 || Capacidad(b, 48)) && (s->Forzable == 0 || Capacidad(b, 30));
+        return ok && PuedeUsarTipoMotor(o, b);
+    }
     const DatosPuerta* d = Puerta(o);
     if (!d || !b) return false;
     bool ok = d->cerradaEntera == 0 && (d->cerradaSoplete == 0 || d->cerradaMapa != 0) &&

@@ -4,6 +4,7 @@
 #include "EngineGrafico/GEProyeccion.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/Habitaculo.h"
+#include "Juego/Comportamientos/ComporAscensor.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Motores/Motor.h"
 #include "Juego/Ordenes/Orden.h"
@@ -34,6 +35,13 @@ const Habitaculo* HabitaculoAnfitrion(const Bicho* b) { return b && b->dentroDe 
 bool EnAscensor(const Bicho* b) {
     const Habitaculo* h = HabitaculoAnfitrion(b);
     return h && h->tipo == HAB_ASCENSOR;
+}
+
+// The record of the lift the character rides; null for any other host.
+const DatosAscensor* RegistroAscensor(const Bicho* b) {
+    const Bicho* a = b ? b->dentroDe : nullptr;
+    if (!a || (a->tipo != ComporAscensor::kTipo && a->tipo != ComporAscensor::kTipoInterescenarios)) return nullptr;
+    return dynamic_cast<const DatosAscensor*>(a->datosTipo);
 }
 
 } // namespace
@@ -87,7 +95,14 @@ bool AIEscalar::IsEncima(const InfoPuntero& info, const float punto[3]) {
 }
 
 int32_t AIEscalar::GetCursor(const InfoPuntero& info, Bicho* dueno) {
-    if (!dueno || !info.poligono || !info.proyeccion) return 0;
+    if (!dueno) return 0;
+    if (EnAscensor(dueno))
+        if (const auto* d = dynamic_cast<const DatosAscensor*>(dueno->dentroDe->datosTipo)) {
+            if (d->moviendose) return 0;
+            if (!d->puedeBajar) return IndiceCursor("Arriba");
+            if (!d->puedeSubir) return IndiceCursor("Abajo");
+        }
+    if (!info.poligono || !info.proyeccion) return 0;
     const float* ref = dueno->dentroDe ? dueno->dentroDe->pos : dueno->pos;
     return IndiceCursor(IsEncima(info, ref) ? "Arriba" : "Abajo");
 }
@@ -108,8 +123,17 @@ void AIEscalar::OnRaton(const MensajeRaton& m, Bicho* dueno) {
     if (e != FST_ESCALANDO && e != FST_ENHABITACULO && e != FST_TREPANDO && e != FST_ESCALANDO_MURO &&
         e != FST_TREPANDO_GARFIO)
         return;
-    if (!m.info->proyeccion) return;
-    const bool sube = IsEncima(*m.info, dueno->pos);
+    // A lift that can go one way only goes that way, wherever the pointer is.
+    const DatosAscensor* l = RegistroAscensor(dueno);
+    bool sube;
+    if (l && l->puedeSubir && !l->puedeBajar)
+        sube = true;
+    else if (l && l->puedeBajar && !l->puedeSubir)
+        sube = false;
+    else if (m.info->proyeccion)
+        sube = IsEncima(*m.info, dueno->pos);
+    else
+        return;
     if (dueno->dentroDe)
         o.tipo = EnAscensor(dueno) ? (sube ? V_SUBE_ASCENSOR : V_BAJA_ASCENSOR) : 0;
     else if (e == FST_ESCALANDO)
@@ -134,14 +158,23 @@ void AINadarAPunto::OnRaton(const MensajeRaton& m, Bicho* dueno) {
     if (m.GetCodigo() == MensajeRaton::kDerechoSoltado)
         o.tipo = V_PARA_NADAR;
     else if (EsClicIr(m) && m.info && m.info->poligono) {
-        const PoligonoSuelo* p = m.info->poligono;
-        if (p->IsAguaProfunda())
+        const InfoPuntero& info = *m.info;
+        PoligonoSuelo* p = info.poligono;
+        float punto[3] = {info.mundo[0], info.mundo[1], info.mundo[2]};
+        // Land that is not walkable: the nearest walkable floor instead.
+        if (!p->IsAguaProfunda() && !p->IsTransitable() &&
+            !PoligonoSuelo::AjustaPosicionTransitable(info.mundo, info.poligono, &p, punto))
+            p = nullptr;
+        if (p && p->IsAguaProfunda())
             o.tipo = V_NADA_A_PUNTO;
-        else if (p->IsTransitable())
+        else if (p && p->IsTransitable())
             o.tipo = V_SAL_DEL_AGUA_EN_PUNTO;
         if (o.tipo) {
             o.valor = Modificador(m);
-            PuntoDelPuntero(o, *m.info);
+            o.SetFloat(0, punto[0]);
+            o.SetFloat(4, punto[1]);
+            o.SetFloat(8, punto[2]);
+            o.SetRef(12, p);
         }
     }
     EnviaOrdenAPanel(o, 0);

@@ -59,7 +59,7 @@ public:
 };
 
 // Climbing a ladder, pole, wall or hook rope, or riding a lift: up or down by where the pointer is
-// against the character on screen.
+// against the character on screen; a lift that can go one way only goes that way.
 class AIEscalar : public AccionInterfaz {
 public:
     int32_t GetCursor(const InfoPuntero& info, Bicho* dueno) override;
@@ -70,7 +70,8 @@ public:
     static bool IsEncima(const InfoPuntero& info, const float punto[3]);
 };
 
-// The swimmer's walk: through water, or out of it onto walkable floor.
+// The swimmer's walk: through water, or out of it onto walkable floor (the nearest, from land that
+// is not walkable).
 class AINadarAPunto : public AccionInterfaz {
 public:
     int32_t GetCursor(const InfoPuntero& info, Bicho* dueno) override;

@@ -18,6 +18,7 @@
 #include "Juego/Ordenes/Orden.h"
 #include "Pantalla/AccionesInterfaz/AccionesAndar.h"
 #include "Pantalla/AccionesInterfaz/AccionesDesplazar.h"
+#include "Pantalla/EnfoqueVista/EnfoqueVista.h"
 #include "Pantalla/Interfaz/GestorInterfaz.h"
 #include "Pantalla/Interfaz/SubInterfaz.h"
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
@@ -117,6 +118,8 @@ bool PunteroEncima(const InfoPuntero& info, const float p[3]) { return AIEscalar
 
 bool OrdenGrupoDisparar::PuedeApuntar(const Bicho* b, int32_t tipo) {
     if (!b || b->tipo == TPB_CHUSMA || b->dentroDe) return false;
+    // A window onto an interior is no place to aim from.
+    if (b->ventana && !GetEscenarioExterior(b->GetValorVentana())) return false;
     if (tipo == 1 && !TieneVisible(b, TPB_PISTOLA)) return false;
     if (tipo == 2 && (!TieneVisible(b, TPB_RIFLE) || !TieneVisible(b, TPB_CARGADOR))) return false;
     return b->tipoMotor == FST_ANDANDO || b->tipoMotor == FST_AGACHADO;

@@ -7,6 +7,7 @@
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Mundo/Escenario.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/Partida/ServiciosPartida.h"
 
 namespace {
 
@@ -36,6 +37,12 @@ Escenario* GetEscenario2D(int32_t indice) {
 Escenario* GetEscenario3D(int32_t indice) {
     Escenario* e = Efectivo(indice);
     return e && e->tipo == Escenario::TIPO_3D ? e : nullptr;
+}
+
+Escenario* GetEscenarioExterior(int32_t indice) {
+    ServiciosPartida* s = GetServiciosPartida();
+    if (!GetEscenario(indice) || (s && s->IsEscenarioInterior(indice))) return nullptr;
+    return Efectivo(indice);
 }
 
 Escenario* GetEscenarioSinSubjetiva(int32_t indice) {

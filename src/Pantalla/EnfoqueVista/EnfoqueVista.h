@@ -16,6 +16,8 @@ Escenario* GetEscenario(int32_t indice);
 // The scenario, or its parent when it has one, when that one is of the kind; null otherwise.
 Escenario* GetEscenario2D(int32_t indice);
 Escenario* GetEscenario3D(int32_t indice);
+// The scenario, or its parent when it has one, when the scenario is not an interior; null otherwise.
+Escenario* GetEscenarioExterior(int32_t indice);
 // The same by the subjective-camera flag (clear, set).
 Escenario* GetEscenarioSinSubjetiva(int32_t indice);
 Escenario* GetEscenarioSubjetiva(int32_t indice);

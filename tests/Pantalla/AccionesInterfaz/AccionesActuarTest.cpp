@@ -7,6 +7,7 @@
 #include "Juego/Comportamientos/ComporEscondite.h"
 #include "Juego/Comportamientos/ComporPuerta.h"
 #include "Juego/Comportamientos/ComporPuertaSector.h"
+#include "Juego/Comportamientos/Personaje.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Ordenes/Orden.h"
@@ -342,6 +343,22 @@ TEST_F(ActuarSobre, CerradurasYLlaves) {
     datosInterior.TipoPuerta = 5;
     datosInterior.Forzable = 1;
     EXPECT_EQ(sobre.GetCursor(info, &comando), IndiceCursor("Ganzua"));
+    // A plain interior door (kind 0) shows the lockpick only while it is usable: to one whose
+    // character may force locks, unless it is jammed; else it shows as closed.
+    datosInterior.TipoPuerta = 0;
+    Personaje personaje;
+    comando.personaje = &personaje;
+    EXPECT_EQ(sobre.GetCursor(info, &comando), IndiceCursor("PuertaC"));
+    personaje.capacidades[0] = 1u << 30;
+    EXPECT_EQ(sobre.GetCursor(info, &comando), IndiceCursor("Ganzua"));
+    datosInterior.Atrancada = 1;
+    EXPECT_EQ(sobre.GetCursor(info, &comando), IndiceCursor("PuertaC"));
+    // Neither locked nor jammed: the open cursor to anyone.
+    datosInterior.Atrancada = datosInterior.Forzable = 0;
+    personaje.capacidades[0] = 0;
+    EXPECT_EQ(sobre.GetCursor(info, &comando), IndiceCursor("Puerta1"));
+    datosInterior.Forzable = 1;
+    comando.personaje = nullptr;
     EXPECT_EQ(ClicSobre(514).tipo, 188);
     datosInterior.Atrancada = 1; // jammed: neither forced nor opened
     EXPECT_EQ(ClicSobre(514).tipo, 0);

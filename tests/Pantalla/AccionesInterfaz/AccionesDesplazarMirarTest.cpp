@@ -7,6 +7,7 @@
 #include "Juego/Bichos/RegistroAliados.h"
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Comando/EstadoInterfazUnidad.h"
+#include "Juego/Comportamientos/ComporAscensor.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Motores/Motor.h"
@@ -21,6 +22,7 @@
 #include "Sonido/EventoInput.h"
 #include "utils/StreamGrabacionEscritura.h"
 
+#include "Juego/Geometria/SectoresFuente.h"
 #include "comun/PanelQueGuarda.h"
 
 #include <gtest/gtest.h>
@@ -266,6 +268,39 @@ TEST_F(AccionesDesplazarMirar, EscalarArribaOAbajoSegunElPuntero) {
     EXPECT_EQ(Clic(a, 514, &comando), V_BAJA_ASCENSOR);
     hab.tipo = HAB_CAMION;
     EXPECT_EQ(Clic(a, 514, &comando), 0);
+
+    // The lift's record: one way only goes that way wherever the pointer is, both ways by the
+    // pointer; a moving lift shows no cursor.
+    hab.tipo = HAB_ASCENSOR;
+    DatosAscensor registro;
+    ascensor.datosTipo = &registro;
+    ascensor.tipo = ComporAscensor::kTipoInterescenarios;
+    ascensor.pos[0] = comando.pos[0], ascensor.pos[1] = comando.pos[1], ascensor.pos[2] = comando.pos[2];
+    struct CasoAscensor {
+        uint8_t moviendose, sube, baja;
+        bool arriba;
+        int32_t orden, cursor;
+    } casosAscensor[] = {
+        {0, 1, 0, false, V_SUBE_ASCENSOR, IndiceCursor("Arriba")},
+        {0, 0, 1, true, V_BAJA_ASCENSOR, IndiceCursor("Abajo")},
+        {0, 1, 1, true, V_SUBE_ASCENSOR, IndiceCursor("Arriba")},
+        {0, 1, 1, false, V_BAJA_ASCENSOR, IndiceCursor("Abajo")},
+        {0, 0, 0, false, V_BAJA_ASCENSOR, IndiceCursor("Arriba")},
+        {1, 0, 0, true, V_SUBE_ASCENSOR, 0},
+    };
+    for (const CasoAscensor& c : casosAscensor) {
+        SCOPED_TRACE(testing::Message() << int(c.moviendose) << int(c.sube) << int(c.baja) << c.arriba);
+        registro.moviendose = c.moviendose, registro.puedeSubir = c.sube, registro.puedeBajar = c.baja;
+        PunteroRespectoA(p, c.arriba);
+        EXPECT_EQ(Clic(a, 514, &comando), c.orden);
+        EXPECT_EQ(a.GetCursor(info, &comando), c.cursor);
+    }
+    // A host of another kind keeps the record unread: by the pointer.
+    ascensor.tipo = TPB_VEHICULO;
+    registro.puedeSubir = 1, registro.puedeBajar = 0;
+    PunteroRespectoA(p, false);
+    EXPECT_EQ(Clic(a, 514, &comando), V_BAJA_ASCENSOR);
+    ascensor.datosTipo = nullptr;
     comando.dentroDe = nullptr;
 
     // No projection or no floor: no cursor.
@@ -329,6 +364,29 @@ TEST_F(AccionesDesplazarMirar, NadarAPuntoOSalirDelAgua) {
     info.poligono = &agua;
     EXPECT_EQ(a.GetCursor(info, &comando), IndiceCursor("Nadar0"));
     EXPECT_EQ(Clic(a, 514, nullptr), 0);
+}
+
+TEST_F(AccionesDesplazarMirar, NadarAPuntoSueloCercanoDesdeTierraNoTransitable) {
+    // A rock 0..100 that is not walkable beside walkable ground 100..200 at height 10.
+    auto t = CargaFuenteSector("VERSION 0\nV 0 0\nV 100 0\nV 100 100\nV 0 100\nV 200 0\nV 200 100\n"
+                               "POLIGONO 0 1 2 3 ALTURA 0\n"
+                               "POLIGONO 1 4 5 2 ALTURA 10 FLAGS TRANSITABLE\n");
+    ASSERT_TRUE(t);
+    PoligonoSuelo* piedra = t->GetSector(0)->GetPoligono(0);
+    PoligonoSuelo* tierra = t->GetSector(0)->GetPoligono(1);
+    AINadarAPunto a;
+    info.poligono = piedra;
+    info.mundo[0] = 90, info.mundo[1] = 40, info.mundo[2] = 0;
+    ASSERT_EQ(Clic(a, 520, &comando), V_SAL_DEL_AGUA_EN_PUNTO);
+    const Orden& o = panel.recibidas.back();
+    EXPECT_EQ(o.valor, 1);
+    EXPECT_EQ(o.GetRef<PoligonoSuelo>(12), tierra);
+    EXPECT_NEAR(o.GetFloat(0), 112, 1e-4);
+    EXPECT_NEAR(o.GetFloat(4), 40, 1e-4);
+    EXPECT_EQ(o.GetFloat(8), 10);
+    // Nothing walkable beside it: no order.
+    tierra->flags = 0;
+    EXPECT_EQ(Clic(a, 514, &comando), 0);
 }
 
 TEST_F(AccionesDesplazarMirar, ExaminarOrdenPorTipoYEstado) {

@@ -2,13 +2,19 @@
 // places, interior doors and vehicles, and the firing, driving, climbing and watching members.
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/Habitaculo.h"
+#include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Comando/EstadoInterfazUnidad.h"
 #include "Juego/Comportamientos/ComporEscondite.h"
 #include "Juego/Comportamientos/ComporPuertaSector.h"
+#include "Juego/Comportamientos/ComporVentana.h"
 #include "Juego/Comportamientos/Personaje.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/SectoresFuente.h"
 #include "Juego/Interacciones/RelacionesBichos.h"
+#include "Juego/Mundo/Escenario.h"
+#include "Juego/Mundo/GestorEscenarios.h"
+#include "Juego/Mundo/Mundo.h"
+#include "Juego/Partida/ServiciosPartida.h"
 #include "Juego/Ordenes/Orden.h"
 #include "Pantalla/AccionesInterfaz/AccionesAndar.h"
 #include "Pantalla/AccionesInterfaz/AccionesDesplazar.h"
@@ -392,4 +398,64 @@ TEST_F(OrdenesGrupoPrueba, VigilarConducirYEscalar) {
     dadas = Clic(GetOrdenGrupo(5), 518, {&armado.b, &desarmado.b});
     ASSERT_EQ(dadas.size(), 1u);
     EXPECT_EQ(dadas[0].orden.tipo, V_PAUSA_ESCALADA);
+}
+
+namespace {
+
+// Scenario 1 is an interior.
+class ServiciosInterior : public ServiciosPartida {
+public:
+    void PideManual(const char*) override {}
+    void PideImagenEspecial(const char*) override {}
+    void NotificaEvento(const char*) override {}
+    void GrabaPerfil() override {}
+    void Progreso(int32_t, int32_t, int32_t) override {}
+    bool IsEscenarioInterior(int32_t e) override { return e == 1; }
+};
+
+} // namespace
+
+// The fire order's aim test: a character at a window aims only when the scenario outside it is
+// not an interior; one at no window by its state alone.
+TEST_F(OrdenesGrupoPrueba, DispararNoApuntaDesdeVentanaAUnInterior) {
+    GestorEscenarios gestor;
+    gestor.escenarios = std::make_unique<Escenario[]>(2);
+    gestor.numEscenarios = 2;
+    gestor.escenarios[0].indice = 0;
+    gestor.escenarios[1].indice = 1;
+    Mundo mundo;
+    mundo.gestorEscenarios = &gestor;
+    Mundo* mundoAnterior = g_Mundo;
+    g_Mundo = &mundo;
+    ServiciosInterior servicios;
+    ServiciosPartida* serviciosAnteriores = GetServiciosPartida();
+    SetServiciosPartida(&servicios);
+
+    PersonajeGrupo p("COMANDO");
+    p.b.tipoMotor = FST_ANDANDO;
+    Bicho ventana{"VENTANA1"};
+    DatosVentana datos;
+    ventana.tipo = TPB_VENTANA;
+    ventana.datosTipo = &datos;
+    EXPECT_TRUE(OrdenGrupoDisparar::PuedeApuntar(&p.b, 0));
+    p.b.ventana = &ventana;
+    struct Caso {
+        int32_t escenario;
+        bool apunta;
+    } casos[] = {{0, true}, {1, false}, {2, false}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.escenario);
+        datos.escenario = c.escenario;
+        EXPECT_EQ(OrdenGrupoDisparar::PuedeApuntar(&p.b, 0), c.apunta);
+    }
+    // Standing is still needed.
+    datos.escenario = 0;
+    p.b.tipoMotor = FST_VENTANA_ABAJO;
+    EXPECT_FALSE(OrdenGrupoDisparar::PuedeApuntar(&p.b, 0));
+
+    p.b.ventana = nullptr;
+    ventana.datosTipo = nullptr;
+    SetServiciosPartida(serviciosAnteriores);
+    g_Mundo = mundoAnterior;
+    mundo.gestorEscenarios = nullptr;
 }
