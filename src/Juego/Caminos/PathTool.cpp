@@ -45,6 +45,8 @@ constexpr int32_t kMaxTramosRuta = 1 << 16;
 // when made, up to this many nodes (past it, on large sectors, a longer path grows the reserve).
 constexpr int32_t kMaxNodosReservados = 256;
 
+uint32_t NodosReservados() { return uint32_t(std::clamp(BuscadorCaminos::GetCapacidad(), 0, kMaxNodosReservados)); }
+
 int Falla(StreamGrabacion* s, const char* motivo) {
     if (!s->HayError()) s->MarcaError(motivo);
     return 1;
@@ -201,7 +203,7 @@ int PathTool::Init() {
 }
 
 void PathTool::ReservaNodos() {
-    const uint32_t n = uint32_t(std::clamp(BuscadorCaminos::GetCapacidad(), 0, kMaxNodosReservados));
+    const uint32_t n = NodosReservados();
     for (ResultadoCamino* r : {resultado, resultadoRuta[0], resultadoRuta[1]})
         if (r) r->ReservaCapacidad(n);
     // A leg has an entry per node of its path, or per polygon its straight line crosses.
@@ -255,7 +257,12 @@ std::vector<std::unique_ptr<TramoCamino>>& TramosLibres() {
 
 TramoCamino* NuevoTramoRuta() {
     auto& libres = TramosLibres();
-    if (libres.empty()) return new (std::nothrow) TramoCamino;
+    if (libres.empty()) {
+        // Made with room for the longest path, so that the leg never grows when it comes back.
+        TramoCamino* t = new (std::nothrow) TramoCamino;
+        if (t) t->ReservaCapacidad(NodosReservados() + 1);
+        return t;
+    }
     TramoCamino* t = libres.back().release();
     libres.pop_back();
     return t;
