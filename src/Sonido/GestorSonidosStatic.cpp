@@ -31,6 +31,7 @@ int GestorSonidosStatic::Init(DispositivoSonido* dispositivo, GestorDatosSonido*
     dispositivo_ = dispositivo;
     datos_ = datos;
     canales_.assign(size_t(numCanales), CanalStatic{});
+    terminados_.reserve(size_t(numCanales));
     for (int32_t i = 0; i < numCanales; i++) canales_[size_t(i)].indice = i;
     categorias_[CAT_INDEFINIDOS] = {8, numCanales - 1, "INDEFINIDOS"};
     categorias_[CAT_MANEJADOS] = {0, 1, "MANEJADOS"};

@@ -19,6 +19,7 @@ int GestorSonidosStream::Init(DispositivoSonido* dispositivo, GestorDatosSonido*
     datos_ = datos;
     canales_.clear();
     canales_.resize(size_t(numCanales));
+    for (auto& l : eventos_) l.reserve(size_t(numCanales));
     lineaEstado_ = 5;
     contador_ = 1;
     lecturas_ = 0;
@@ -192,12 +193,11 @@ void GestorSonidosStream::Refresca(int32_t handle, int32_t mitadDestino) {
 
 void GestorSonidosStream::Update() {
     if (!inicializado_) return;
-    std::vector<int32_t> listas[3];
-    dispositivo_->GetEventosStream(listas);
+    dispositivo_->GetEventosStream(eventos_);
     // Past 0 the second half has just played; past the middle, the first.
-    for (int32_t h : listas[0]) Refresca(h, 1);
-    for (int32_t h : listas[1]) Refresca(h, 0);
-    for (int32_t h : listas[2]) {
+    for (int32_t h : eventos_[0]) Refresca(h, 1);
+    for (int32_t h : eventos_[1]) Refresca(h, 0);
+    for (int32_t h : eventos_[2]) {
         CanalStream* c = Busca(h);
         if (c && !c->loop && int64_t(c->leido) >= int64_t(c->longitud) + c->mitad) Cierra(*c, false);
     }

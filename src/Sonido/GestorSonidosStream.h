@@ -82,6 +82,8 @@ private:
     int32_t contador_ = 1;
     int32_t lecturas_ = 0;
     std::vector<std::vector<CanalStream>> pilaPausas_;
+    // The device's notifications of one update (past 0, past the middle, played out), kept.
+    std::vector<int32_t> eventos_[3];
     GestorDatosSonido* datos_ = nullptr;
     DispositivoSonido* dispositivo_ = nullptr;
 };

@@ -19,6 +19,8 @@
 #include "Juego/Volumenes/VolColision.h"
 #include "utils/StreamGrabacion.h"
 
+#include <algorithm>
+#include <initializer_list>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -38,6 +40,12 @@ bool PresenciaValida(uint32_t p) { return p == 0 || p == 1; }
 
 // More route candidates than this in a save is damage.
 constexpr int32_t kMaxTramosRuta = 1 << 16;
+
+// A path holds at most one node per node of the search's pool: each result and leg gets that room
+// when made, up to this many nodes (past it, on large sectors, a longer path grows the reserve).
+constexpr int32_t kMaxNodosReservados = 256;
+
+uint32_t NodosReservados() { return uint32_t(std::clamp(BuscadorCaminos::GetCapacidad(), 0, kMaxNodosReservados)); }
 
 int Falla(StreamGrabacion* s, const char* motivo) {
     if (!s->HayError()) s->MarcaError(motivo);
@@ -188,9 +196,22 @@ int PathTool::Init() {
     tramo->Reset();
     resultadoRuta[0]->Reset();
     resultadoRuta[1]->Reset();
+    ReservaNodos();
     listo = 1;
     marcaTick = 1000;
     return 0;
+}
+
+void PathTool::ReservaNodos() {
+    const uint32_t n = NodosReservados();
+    for (ResultadoCamino* r : {resultado, resultadoRuta[0], resultadoRuta[1]})
+        if (r) r->ReservaCapacidad(n);
+    // A leg has an entry per node of its path, or per polygon its straight line crosses.
+    if (tramo) tramo->ReservaCapacidad(n + 1);
+}
+
+void PathTool::ReservaNodosTodos() {
+    ParaCadaVivo([](PathTool* t) { t->ReservaNodos(); });
 }
 
 int PathTool::SetBicho(Bicho* b) {
@@ -236,7 +257,12 @@ std::vector<std::unique_ptr<TramoCamino>>& TramosLibres() {
 
 TramoCamino* NuevoTramoRuta() {
     auto& libres = TramosLibres();
-    if (libres.empty()) return new (std::nothrow) TramoCamino;
+    if (libres.empty()) {
+        // Made with room for the longest path, so that the leg never grows when it comes back.
+        TramoCamino* t = new (std::nothrow) TramoCamino;
+        if (t) t->ReservaCapacidad(NodosReservados() + 1);
+        return t;
+    }
     TramoCamino* t = libres.back().release();
     libres.pop_back();
     return t;

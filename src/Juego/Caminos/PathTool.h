@@ -33,6 +33,9 @@ public:
     // The tool of that slot; null outside the count.
     static PathTool* GetVivo(int32_t indice);
     static int32_t GetNumVivos();
+    // Every live tool's results get room for the longest path of the search's pool (once the map
+    // has set it), so that no search allocates in play.
+    static void ReservaNodosTodos();
 
     ~PathTool();
     int Init();
@@ -112,6 +115,8 @@ public:
     float GetLongitudTramo();
 
 private:
+    // This tool's results get that room.
+    void ReservaNodos();
     // Where a polygon lies in the remaining way: 0 not in it, 1 passed, 2 under way, 4 ahead.
     int32_t PosicionEnTramo(const PoligonoSuelo* p) const;
     int32_t PosicionTransfer(const Bicho* puerta) const;

@@ -72,6 +72,19 @@ int ResultadoCamino::Reserva(uint32_t n) {
     return 0;
 }
 
+void ResultadoCamino::ReservaCapacidad(uint32_t n) {
+    if (n <= capacidadReserva) return;
+    NodoCamino* nueva = new (std::nothrow) NodoCamino[n];
+    if (!nueva) return;
+    if (nodos && nodos == reserva) {
+        std::copy_n(reserva, numNodos, nueva);
+        nodos = nueva;
+    }
+    delete[] reserva;
+    reserva = nueva;
+    capacidadReserva = n;
+}
+
 int ResultadoCamino::Serializa(int grabar, StreamGrabacion* s) {
     if (!s) return 1;
     if (!grabar) Limpia();

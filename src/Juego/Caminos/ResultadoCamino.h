@@ -28,6 +28,9 @@ public:
     void Libera();
     // Cleared, then n fresh nodes; 1 when they cannot be allocated (the count stays 0).
     int Reserva(uint32_t n);
+    // Room for n nodes kept for later searches, so that none of at most n nodes allocates; left as
+    // it was when the memory cannot be had.
+    void ReservaCapacidad(uint32_t n);
     // The save record; a failed load releases the record and clears active. 0 on success.
     int Serializa(int grabar, StreamGrabacion* s);
 

@@ -118,6 +118,16 @@ int TramoCamino::SetNumEntradas(uint32_t n) {
     return 0;
 }
 
+void TramoCamino::ReservaCapacidad(uint32_t n) {
+    if (n <= 1 || n - 1 <= capacidad) return;
+    SegmentoTramo* nuevos = new (std::nothrow) SegmentoTramo[n - 1];
+    if (!nuevos) return;
+    std::copy_n(segmentos, numSegmentos, nuevos);
+    delete[] segmentos;
+    segmentos = nuevos;
+    capacidad = n - 1;
+}
+
 const NodoCamino* TramoCamino::GetEntrada(uint32_t k) const {
     if (k == 0) return &cabeza;
     return k - 1 < numSegmentos ? &segmentos[k - 1].nodo : nullptr;

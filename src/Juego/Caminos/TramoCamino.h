@@ -36,6 +36,9 @@ public:
     // Clears the leg (ready untouched) and makes room for n entries (head included): n - 1 array
     // entries; 1 when they cannot be allocated.
     int SetNumEntradas(uint32_t n);
+    // Room for n entries kept for later legs, so that none of at most n entries allocates; left as
+    // it was when the memory cannot be had.
+    void ReservaCapacidad(uint32_t n);
     // Entry k: the head for 0, else array element k - 1; null past the end.
     const NodoCamino* GetEntrada(uint32_t k) const;
     SegmentoTramo* GetSegmento(uint32_t i) const { return i < numSegmentos ? segmentos + i : nullptr; }

@@ -311,7 +311,7 @@ bool MotorPeaton::RodeaAvance(const Ocupante& o, const float* desde, const float
 
 namespace {
 
-constexpr int32_t kPasadasDesvio = 10;
+constexpr int32_t kPasadasDesvio = MotorPeaton::kMaxDesvios;
 // A detour point stands this far outside the obstacle's circle beyond the owner's own radius.
 constexpr float kHolguraDesvio = 1.0f;
 

@@ -206,6 +206,7 @@ const FilaEstadoPeaton& MotorPeaton::GetFila(int32_t e) {
 
 MotorPeaton::MotorPeaton() {
     puntosCamino.reserve(4);
+    puntosAvance.reserve(kMaxDesvios + 1);
     peticionAnim = PeticionAnim{};
     TablaEstadosBicho::Get();
 }

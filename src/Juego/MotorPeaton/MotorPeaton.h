@@ -33,6 +33,8 @@ struct FilaEstadoPeaton {
 class MotorPeaton : public Motor {
 public:
     static constexpr int32_t kNumEstados = 182;
+    // Detour points an advance plans at most, ahead of its target.
+    static constexpr int32_t kMaxDesvios = 10;
     // Flags of a state row.
     // The owner's state bit of a walker that moved this tick.
     static constexpr uint32_t kMovidoPeaton = 0x4000;

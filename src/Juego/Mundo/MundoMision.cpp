@@ -324,6 +324,8 @@ int Mundo::LoadMision(const NodoMsb* m, const NodoMsb* b, const char* rutaBase) 
         if (const Sector* s = tablaSectores->GetSector(i))
             maxPoligonos = std::max(maxPoligonos, s->GetNumPoligonos1() + s->GetNumPoligonos2());
     if (BuscadorCaminos::InitNodos(2 * maxPoligonos)) return Vaciado("BUSCADOR_CAMINOS");
+    PathTool::ReservaNodosTodos();
+    if (tablaSectores) CreadorTramosPared::ReservaOcupantes(*tablaSectores);
     // The manoeuvre-graph search's pool: twice the edges of the largest network.
     int32_t maxTramos = 0;
     for (int32_t i = 0; grafosManiobras && i < grafosManiobras->GetNumGrafos(); i++)

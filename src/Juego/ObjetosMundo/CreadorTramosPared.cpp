@@ -7,6 +7,7 @@
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
+#include "Juego/Geometria/TablaSectores.h"
 #include "Juego/Volumenes/ColisionCilindro.h"
 #include "Juego/Volumenes/Poligono.h"
 #include "Juego/Volumenes/VolColision.h"
@@ -34,6 +35,11 @@ constexpr size_t kCapacidadInicial = 8;
 template <class T> void ReservaInicial(std::vector<T>& v) {
     if (v.capacity() < kCapacidadInicial) v.reserve(kCapacidadInicial);
 }
+
+// Occupant entries reserved over a map's polygons at load, shared out evenly: a small map's
+// polygons get room for this many occupants each, a large one's at least the initial size.
+constexpr size_t kOcupantesReservados = 16384;
+constexpr size_t kMaxOcupantesPoligono = 64;
 
 // Stable by t, in place: a pass sorts a handful of cuts per edge and allocates nothing.
 void OrdenaCortes(std::vector<Corte>& cortes) {
@@ -110,6 +116,27 @@ void CreadorTramosPared::Release() {
     listaBichos = {};
     objetosPendientes = {};
     estados.clear();
+}
+
+void CreadorTramosPared::ReservaOcupantes(const TablaSectores& tabla) {
+    size_t poligonos = 0;
+    for (int32_t i = 0; i < tabla.GetNumSectores(); i++) {
+        const Sector* s = tabla.GetSector(i);
+        poligonos += size_t(s->GetNumPoligonos1()) + size_t(s->GetNumPoligonos2());
+    }
+    if (poligonos == 0) return;
+    const size_t n = std::clamp(kOcupantesReservados / poligonos, kCapacidadInicial, kMaxOcupantesPoligono);
+    try {
+        for (int32_t i = 0; i < tabla.GetNumSectores(); i++) {
+            const Sector* s = tabla.GetSector(i);
+            for (int32_t k = 0; k < s->GetNumPoligonos1(); k++)
+                if (PoligonoSuelo* p = s->GetPoligono(k)) p->ocupantes.reserve(n);
+            for (int32_t k = 0; k < s->GetNumPoligonos2(); k++)
+                if (PoligonoSuelo* p = s->GetPoligono2(k)) p->ocupantes.reserve(n);
+        }
+    } catch (const std::bad_alloc&) {
+        // Lists without room grow in play, as they did.
+    }
 }
 
 void CreadorTramosPared::LiberaPoligono(PoligonoSuelo* p) {

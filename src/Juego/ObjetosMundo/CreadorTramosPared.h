@@ -18,6 +18,7 @@ class NodoMsb;
 struct OcupacionPoligono;
 class PoligonoSuelo;
 class Sector;
+class TablaSectores;
 class VolumenEspecial;
 
 class CreadorTramosPared {
@@ -33,6 +34,9 @@ public:
     int Reset();
     // The same release, then forgets every occupant (world clear).
     void Release();
+    // Room in every floor polygon of the map for the occupants a polygon is likely to hold, so that
+    // neither a polygon's first occupant nor a crowd allocates in play.
+    static void ReservaOcupantes(const TablaSectores& tabla);
     // One pass over the world's characters and event objects (in their list order); an object is
     // built while its kEnEventos is set. Changed occupants are built in that order, so a polygon
     // lists its occupants as a full rebuild after a load does.

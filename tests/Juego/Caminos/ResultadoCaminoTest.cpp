@@ -45,6 +45,27 @@ TEST(ResultadoCamino, ReservaDeNuevoDaNodosLimpios) {
     }
 }
 
+// Room made while a path is held keeps that path; a later search of up to that many nodes takes
+// the room as it is, with fresh nodes.
+TEST(ResultadoCamino, ReservaCapacidadGuardaElCaminoYSirveLuego) {
+    ResultadoCamino r;
+    ASSERT_EQ(r.Reserva(3), 0);
+    r.nodos[2].tipo = NODO_VALLA, r.nodos[2].indice = 9;
+    r.ReservaCapacidad(40);
+    ASSERT_EQ(r.GetNumNodos(), 3u);
+    EXPECT_EQ(r.GetNodo(2)->tipo, NODO_VALLA);
+    EXPECT_EQ(r.GetNodo(2)->indice, 9);
+    const NodoCamino* sitio = r.nodos;
+    r.ReservaCapacidad(10);
+    EXPECT_EQ(r.nodos, sitio);
+    ASSERT_EQ(r.Reserva(40), 0);
+    EXPECT_EQ(r.nodos, sitio);
+    EXPECT_EQ(r.GetNodo(2)->tipo, NODO_POLIGONO);
+    EXPECT_EQ(r.GetNodo(39)->indice, -1);
+    ASSERT_EQ(r.Reserva(41), 0);
+    EXPECT_EQ(r.GetNumNodos(), 41u);
+}
+
 TEST(ResultadoCamino, GrabacionDeIdaYVueltaYCuentasQueNoCaben) {
     ResultadoCamino r;
     r.Reset();

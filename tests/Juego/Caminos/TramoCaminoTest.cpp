@@ -202,6 +202,23 @@ TEST(TramoCamino, VaciadoGuardaElArraySinDejarRastro) {
     }
 }
 
+// Room made while a leg holds entries keeps them; a later leg of up to that many entries takes the
+// room as it is.
+TEST(TramoCamino, ReservaCapacidadGuardaLasEntradasYSirveLuego) {
+    TramoCamino t;
+    ASSERT_EQ(t.Reset(), 0);
+    ASSERT_EQ(t.SetNumEntradas(3), 0);
+    t.segmentos[1].subindice = 7;
+    t.ReservaCapacidad(30);
+    ASSERT_EQ(t.numSegmentos, 2u);
+    EXPECT_EQ(t.segmentos[1].subindice, 7);
+    EXPECT_EQ(t.capacidad, 29u);
+    const SegmentoTramo* sitio = t.segmentos;
+    ASSERT_EQ(t.SetNumEntradas(30), 0);
+    EXPECT_EQ(t.segmentos, sitio);
+    EXPECT_EQ(t.segmentos[1].subindice, -1);
+}
+
 TEST_F(TramoCaminoTest, CargaDanadaFalla) {
     StreamGrabacionEscritura w(64, 64);
     ASSERT_EQ(t.Reset(), 0);
