@@ -55,17 +55,21 @@ TEST(RiberaLinea, CamionYPatrulleraEnSusPatrullasYElTiburonConSuFigura) {
     }
     EXPECT_NE(LeeFichero(dir / "m.txt").find("10 EVENTO RIOS"), std::string::npos);
 
-    // The pilot starts the boat on RIOS and runs it north 1 a tick to the end of its stretch.
+    // The pilot starts the boat on RIOS and runs it north to the end of its stretch: from rest its
+    // speed closes half the gap to 1 a tick each tick (1 from the fourth tick).
     const LineasRibera piloto = LineasTraza(traza, "PILOTO1");
     ASSERT_EQ(piloto.size(), 200u);
+    const float rampa[3] = {250.55f, 251.33f, 252.22f};
     for (size_t i = 0; i < piloto.size(); i++) {
         SCOPED_TRACE(i);
         const float y = std::stof(piloto[i][4]);
         EXPECT_EQ(piloto[i][3], "100.00");
         if (i < 10)
             EXPECT_FLOAT_EQ(y, 250.0f);
-        else if (i < 89)
-            EXPECT_FLOAT_EQ(y, 241.0f + float(i));
+        else if (i < 13)
+            EXPECT_NEAR(y, rampa[i - 10], 0.015f);
+        else if (i < 90)
+            EXPECT_NEAR(y, 240.22f + float(i), 0.015f);
         else
             EXPECT_FLOAT_EQ(y, 330.0f);
     }

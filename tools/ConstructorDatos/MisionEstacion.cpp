@@ -57,7 +57,9 @@ std::string TextoTanqueRailes() {
     if (!CambiaEstacion(t, ".TOKEN TANQUE1 ", ".TOKEN TANQUE_RAIL1 ") ||
         !CambiaEstacion(t, ".XYZ ( 650 560 0 )", ".XYZ ( 500 720 0 )") ||
         !CambiaEstacion(t, orugas, ".MOTOR ( MotorRailes [ .VELANGULARMAX 3 .ATROPELLA_SIEMPRE 0 ] )") ||
-        !CambiaEstacion(t, ".RAILES 0", ".RAILES 1"))
+        !CambiaEstacion(t, ".RAILES 0", ".RAILES 1") ||
+        // An armoured car: heavier than the train, which it holds back when it stands in its way.
+        !CambiaEstacion(t, ".TIPOCOLISION VEHICULO ", ".TIPOCOLISION VEHICULO_PESADO "))
         return {};
     t.insert(
         t.size() - 2,

@@ -475,7 +475,14 @@ int ComporCanionEstatico::Serializa(int grabar, StreamGrabacion* s) {
              // The rest countdown ends one below 0.
              interaccionIniciada <= 1 && cuentaReposo >= -1 && cuentaReposo <= kCuentaReposoVehiculo;
     }
+    if (!grabar && bicho) datos.SetPropietario(bicho);
     ok = ok && SerializaDatosVehiculo(grabar, datos, s) == 0;
+    if (ok && !grabar) {
+        // The angular limits come back with the record's firing zone.
+        limiteAngular = datos.zona.activa;
+        limiteDerecho = limiteAngular ? datos.zona.angulo1 : 0;
+        limiteIzquierdo = limiteAngular ? datos.zona.angulo2 : 0;
+    }
     if (ok) {
         s->SerializaUint32(grabar, ultimoAngulo);
         s->SerializaInt32(grabar, tipoReceptor);

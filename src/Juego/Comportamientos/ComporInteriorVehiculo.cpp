@@ -403,9 +403,7 @@ int ComporInteriorVehiculo::Serializa(int grabar, StreamGrabacion* s) {
         if (bicho && estados) estados->SetBicho(bicho);
         // Before its first tick the tank has published nothing yet.
         if (estado != SIN_ENLAZAR) Publica();
-        // The entity does not keep its marker in its own block: the crew and the wreck give it back.
-        if (bicho && numAliados > 0) bicho->SetBitsTipo(kMarcaTripulada);
-        if (bicho && estado == INUTIL && bicho->vida <= 0) bicho->SetBitsTipo(kMarcaDestruida);
+        // The status marker (crew, left by its crew, wreck) comes back with the entity's own block.
     }
     return 0;
 }

@@ -48,9 +48,10 @@ PoligonoSuelo* PoligonoTren(const PoligonoSuelo* referencia, const float p[3]) {
     return sector ? sector->FindPoligonoZ(p[0], p[1], p[2]) : nullptr;
 }
 
-// A placement through the entity's motor, checked against the map.
-void ColocaTren(Bicho* b, PoligonoSuelo* pol, const float p[3], uint32_t angulo) {
-    if (b && b->motor) b->motor->SetDestinoB(pol, p, angulo, 1);
+// A placement through the entity's motor, checked against the map and the heavier bodies; true
+// when taken.
+bool ColocaTren(Bicho* b, PoligonoSuelo* pol, const float p[3], uint32_t angulo) {
+    return b && b->motor && b->motor->SetDestinoB(pol, p, angulo, 1);
 }
 
 } // namespace
@@ -196,8 +197,9 @@ void ComporMaquinaTren::Avanza() {
     const float resta = (posB[0] - nueva[0]) * dir[0] + (posB[1] - nueva[1]) * dir[1] + (posB[2] - nueva[2]) * dir[2];
     if (resta < 0.0f) std::memcpy(nueva, posB, sizeof nueva);
     const float delta[3] = {nueva[0] - bicho->pos[0], nueva[1] - bicho->pos[1], nueva[2] - bicho->pos[2]};
-    ColocaTren(bicho, PoligonoTren(bicho->poligono, nueva), nueva, bicho->angulo);
-    for (int32_t i = 0; i < numVagones; i++) {
+    // An engine held back by a body in its way holds its wagons back too.
+    const bool movida = ColocaTren(bicho, PoligonoTren(bicho->poligono, nueva), nueva, bicho->angulo);
+    for (int32_t i = 0; i < numVagones && movida; i++) {
         Bicho* v = vagones[i];
         if (!v) continue;
         const float p[3] = {v->pos[0] + delta[0], v->pos[1] + delta[1], v->pos[2] + delta[2]};

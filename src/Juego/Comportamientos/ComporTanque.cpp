@@ -159,10 +159,12 @@ void ComporTanque::Enlaza() {
 
 int ComporTanque::SetBicho(Bicho* dueno) {
     if (EnlazaBicho(dueno, 1) != 0) return 1;
-    // A model without the turret or wheel nodes leaves their rest positions at 0: the tank still
-    // drives and fires, only its hull does not follow the ground.
-    if (tanque && tanque->BindTorreta(dueno) != 0)
-        std::fprintf(stderr, "ComporTanque: %s: the model lacks the turret or wheel nodes\n", dueno->GetNombreToken());
+    // A model without the turret or wheel nodes cannot carry the tank.
+    if (tanque && tanque->BindTorreta(dueno) != 0) {
+        std::fprintf(stderr, "kstv2: entity \"%s\": its model lacks the turret or wheel nodes\n",
+                     dueno->GetNombreToken());
+        return 1;
+    }
     Enlaza();
     quitaPendiente = 1;
     if (tanque) std::memcpy(datos.posicion, tanque->posTorreta, sizeof tanque->posTorreta);

@@ -45,8 +45,30 @@ int SerializaDatosVehiculo(int grabar, DatosEspecificos& d, StreamGrabacion* s) 
     s->SerializaUint8(grabar, d.flagA);
     s->SerializaUint8(grabar, d.flagB);
     for (float& f : d.posicion) s->SerializaFloat(grabar, f);
-    uint8_t relleno[12] = {};
-    s->Serializa(grabar, relleno, sizeof relleno);
+    // The firing zone's in-use byte (3 padding bytes) and its two angles; the sector is built again
+    // from them on load.
+    uint8_t zona[12] = {};
+    if (grabar) {
+        zona[0] = d.zona.activa;
+        std::memcpy(zona + 4, &d.zona.angulo2, 4);
+        std::memcpy(zona + 8, &d.zona.angulo1, 4);
+    }
+    s->Serializa(grabar, zona, sizeof zona);
+    if (!grabar && !s->HayError()) {
+        if (zona[0] > 1 || zona[1] || zona[2] || zona[3]) {
+            s->MarcaError("vehicle record zone byte out of range");
+        } else {
+            d.zona = ZonaBicho();
+            if (zona[0]) {
+                uint32_t a1 = 0, a2 = 0;
+                std::memcpy(&a2, zona + 4, 4);
+                std::memcpy(&a1, zona + 8, 4);
+                const float* apice = d.GetPropietario() ? d.GetPropietario()->pos : nullptr;
+                const float origen[3] = {};
+                d.zona.Init(apice ? apice : origen, a1, a2);
+            }
+        }
+    }
     uint8_t hayNombre = 0;
     s->SerializaUint8(grabar, hayNombre);
     if (!s->HayError() && hayNombre > 1) s->MarcaError("vehicle record name presence out of range");

@@ -45,7 +45,8 @@ bool MotorMaquinaTren::SetDestinoB(PoligonoSuelo* pol, const float* punto, uint3
     std::memcpy(nuevo.pos, punto, sizeof nuevo.pos);
     nuevo.poligono = pol;
     nuevo.angulo = angulo;
-    if (comprueba && !TestPasoMapa(&nuevo)) {
+    // A checked placement needs walkable floor and no heavier body in the way.
+    if (comprueba && (!TestPasoMapa(&nuevo) || TestChoqueBichos(&nuevo))) {
         SetEstadoTren(FALLIDO);
         return false;
     }

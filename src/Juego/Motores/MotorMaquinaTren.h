@@ -13,8 +13,8 @@ public:
 
     int Init(NodoMsb* nodo, Bicho* b) override;
     int Serializa(int grabar, StreamGrabacion* s) override;
-    // Refused when disabled, or when checked and the map refuses the step; a refused placement
-    // leaves the step and the displacement as they were.
+    // Refused when disabled, or when checked and the map refuses the step or a heavier body stands
+    // on it; a refused placement leaves the step and the displacement as they were.
     bool SetDestinoB(PoligonoSuelo* pol, const float* punto, uint32_t angulo, int comprueba) override;
     bool TestPasoMapa(PasoMotor* p) override;
     // Only a heavier body (a smaller collision class number) touching the step.

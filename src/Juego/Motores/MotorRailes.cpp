@@ -13,6 +13,7 @@
 #include "utils/NodoMsb.h"
 #include "utils/StreamGrabacion.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -318,16 +319,41 @@ bool MotorRailes::TestColisionCon(PasoMotor* p, Bicho* e) { return e && TestColi
 
 // ---- the tick ----
 
+float MotorRailes::VelocidadHacia(float deseada) const {
+    if (velActual >= deseada) return deseada;
+    const float v = velActual + (deseada - velActual) * kAproximacion;
+    return deseada - v < kVelocidadParada ? deseada : v;
+}
+
 bool MotorRailes::AvanzaRail(bool cambio) {
     TramoRed* actual = colocacion.tramo;
     TramoRed* siguiente = cambio ? tramoSiguiente : nullptr;
     if (!actual || (cambio && !siguiente)) return false;
-    float t = colocacion.t, incremento = 0;
+    float t = colocacion.t, punto[3];
     bool enSiguiente = false;
-    if (TramoRed::CalculaTransicion(actual, siguiente, entraPorInicio != 0, haciaAdelante != 0, velDeseada, t,
-                                    enSiguiente, incremento))
-        return false;
-    velActual = velDeseada;
+    PoligonoSuelo* pol = nullptr;
+    uint32_t rumbo = 0;
+    // The pose one advance of v along the rails ahead.
+    auto avance = [&](float v) {
+        float incremento = 0;
+        t = colocacion.t, enSiguiente = false;
+        if (TramoRed::CalculaTransicion(actual, siguiente, entraPorInicio != 0, haciaAdelante != 0, v, t, enSiguiente,
+                                        incremento))
+            return false;
+        TramoRed* tramo = cambio && enSiguiente ? siguiente : actual;
+        const uint8_t direccion = cambio && enSiguiente ? direccionSiguiente : colocacion.direccion;
+        return TramoRed::PlanificaManiobra(tramo, t, direccion == 1, SectoresRailes(), punto, &pol, &rumbo) == 0;
+    };
+    // The speed grows toward the wanted one; where the rails turn more than VELANGULARMAX in one
+    // advance it drops at once to the speed that turns by VELANGULARMAX.
+    float v = VelocidadHacia(velDeseada);
+    if (!avance(v)) return false;
+    const uint32_t giro = uint32_t(std::abs(int64_t(int32_t(rumbo - pasoAnterior.angulo))));
+    if (giro > velAngularMax && v > kVelocidadParada) {
+        v = std::max(kVelocidadParada, float(double(v) * double(velAngularMax) / double(giro)));
+        if (!avance(v)) return false;
+    }
+    velActual = v;
     velMedia = (velMedia + velActual) / 2;
     // Running against the sense of travel gives a negative speed.
     const bool contra = (haciaAdelante != 0) != (colocacion.direccion == 1);
@@ -340,14 +366,11 @@ bool MotorRailes::AvanzaRail(bool cambio) {
         t = tObjetivo;
         pendiente = 1;
         estadoPendiente = LLEGADO;
+        if (TramoRed::PlanificaManiobra(colocacion.tramo, t, colocacion.direccion == 1, SectoresRailes(), punto, &pol,
+                                        &rumbo))
+            return false;
     }
     colocacion.t = t;
-    float punto[3];
-    PoligonoSuelo* pol = nullptr;
-    uint32_t rumbo = 0;
-    if (TramoRed::PlanificaManiobra(colocacion.tramo, t, colocacion.direccion == 1, SectoresRailes(), punto, &pol,
-                                    &rumbo))
-        return false;
     paso.dx = punto[0] - pasoAnterior.pos[0];
     paso.dy = punto[1] - pasoAnterior.pos[1];
     const float largo = std::sqrt(paso.dx * paso.dx + paso.dy * paso.dy);

@@ -29,6 +29,8 @@ public:
     // Speed lost per tick while sliding, and the speed at which the slide ends.
     static constexpr float kFrenoDeslizamiento = -0.4f;
     static constexpr float kVelocidadParada = 0.1f;
+    // The share of the gap to the wanted speed the current speed closes each tick.
+    static constexpr float kAproximacion = 0.5f;
 
     // A place on the rails: the edge, the parameter along it and the sense of travel (1: toward
     // the edge's second node).
@@ -113,6 +115,8 @@ private:
     void LimpiaPaso();
     // The step along the rails; false when the edge gives none.
     bool AvanzaRail(bool cambio);
+    // This tick's speed on the way to the wanted one, before the turn limit.
+    float VelocidadHacia(float deseada) const;
     void Desliza();
     void CopiaADueno();
     float vectorVelocidad_[2] = {};

@@ -3,6 +3,7 @@
 #include "Juego/Vehiculos/GestorAnimTanque.h"
 
 #include "Juego/Animacion/Animador.h"
+#include "Juego/Animacion/Representacion.h"
 #include "Juego/Animacion/PuntosMundo.h"
 #include "Juego/Animacion/TablasAnimacion.h"
 #include "Juego/Bichos/Bicho.h"
@@ -176,7 +177,9 @@ int GestorAnimTanque::Init(const NodoMsb* n) {
 
 int GestorAnimTanque::BindTorreta(Bicho* b) {
     tanque = b;
-    if (!b || !b->animador) return 0;
+    // Without a model there are no nodes to look up.
+    const Representacion* r = b && b->animador ? b->animador->GetRepresentacion() : nullptr;
+    if (!r || !r->GetModelo()) return 0;
     if (tipo != ANFIBIO) {
         static const char* const kTorreta[1] = {"torreta"};
         float p[1][3] = {};

@@ -334,6 +334,23 @@ TEST_F(GrabacionBicho, TerceraPalabraYAgarresVuelven) {
     otro.ReleaseSiCargado();
 }
 
+// A tank's status marker, both words of it, comes back with the entity: a tank left by its crew
+// is still marked so after a load.
+TEST_F(GrabacionBicho, LaMarcaDeEstadoDelTanqueVuelve) {
+    PreparaCamion();
+    for (uint64_t marca : {uint64_t(0x1000), uint64_t(0x2000), uint64_t(0x100000800)}) {
+        SCOPED_TRACE(marca);
+        soldado.SetBitsTipo(marca);
+        const std::vector<uint8_t> a = Graba(soldado);
+        Bicho otro;
+        auto r = Lector(a);
+        ASSERT_EQ(otro.Serializa(0, r.get()), 0) << r->GetError();
+        EXPECT_EQ(otro.GetBitsTipo(), marca);
+        EXPECT_EQ(Graba(otro), a);
+        otro.ReleaseSiCargado();
+    }
+}
+
 // A held item's in-hand mark and hidden bit come back with its holder's contents; an item not in
 // use stays unmarked.
 TEST_F(GrabacionBicho, MarcasDelContenidoVuelven) {

@@ -19,6 +19,7 @@
 #include "comun/StreamsGrabacion.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -219,6 +220,53 @@ TEST_F(CanionesEstaticos, LimiteAngularGiraPorElOtroLadoYAcotaElRumbo) {
     EXPECT_LT(Angulo(), 190.0);
     Ticks(60);
     EXPECT_NEAR(Angulo(), 310.0, 1.5);
+}
+
+// The limits come back with the saved block: both the plain and the reversed zone keep their
+// turn directions and their clipped headings, and a bad zone byte fails the load.
+TEST_F(CanionesEstaticos, LosLimitesAngularesVuelvenConLaPartida) {
+    for (const char* limites :
+         {".LIMITE_DERECHO 0 .LIMITE_IZQUIERDO 90", ".LIMITE_DERECHO 300 .LIMITE_IZQUIERDO 200"}) {
+        SCOPED_TRACE(limites);
+        c.reset();
+        Crea(std::string(".TIPO_EXACTO CANION_LIGERO .LIMITE_ANGULAR 1 ") + limites);
+        c->torreta.angulo = GradosCE(190);
+        StreamGrabacionEscritura w(64, 64);
+        ASSERT_EQ(c->Serializa(1, &w), 0);
+        const std::vector<uint8_t> a = BytesEscritos(w);
+        CCE otro;
+        ASSERT_EQ(otro.Serializa(0, LeeCanionCE(a).get()), 0);
+        EXPECT_EQ(otro.datos.zona.IsActiva(), c->datos.zona.IsActiva());
+        EXPECT_EQ(otro.datos.zona.IsInvertida(), c->datos.zona.IsInvertida());
+        for (double rumbo : {45.0, 100.0, 240.0, 270.0, 310.0, 350.0}) {
+            SCOPED_TRACE(rumbo);
+            EXPECT_EQ(otro.LimitaRumbo(GradosCE(rumbo)), c->LimitaRumbo(GradosCE(rumbo)));
+            EXPECT_EQ(otro.SentidoGiro(GradosCE(rumbo)), c->SentidoGiro(GradosCE(rumbo)));
+        }
+        StreamGrabacionEscritura w2(64, 64);
+        ASSERT_EQ(otro.Serializa(1, &w2), 0);
+        EXPECT_EQ(BytesEscritos(w2), a);
+        otro.QuitaBicho();
+        canion.datosTipo = &c->datos;
+
+        // The zone's in-use byte lies 12 bytes after the record's position.
+        std::vector<uint8_t> malo = a;
+        const std::vector<uint8_t> zona = {1, 0, 0, 0};
+        auto en = std::search(malo.begin(), malo.end(), zona.begin(), zona.end());
+        ASSERT_NE(en, malo.end());
+        bool hallado = false;
+        for (auto i = en; i != malo.end() && !hallado; i = std::search(i + 1, malo.end(), zona.begin(), zona.end())) {
+            const size_t p = size_t(i - malo.begin());
+            uint32_t a2 = 0, a1 = 0;
+            if (p + 12 > malo.size()) break;
+            std::memcpy(&a2, &malo[p + 4], 4), std::memcpy(&a1, &malo[p + 8], 4);
+            if (a1 == c->datos.zona.angulo1 && a2 == c->datos.zona.angulo2) malo[p] = 2, hallado = true;
+        }
+        ASSERT_TRUE(hallado);
+        CCE roto;
+        EXPECT_EQ(roto.Serializa(0, LeeCanionCE(malo).get()), 1);
+        canion.datosTipo = &c->datos;
+    }
 }
 
 // A gunner: message 24 turns the gun (requesting the turning animation once for a second order the

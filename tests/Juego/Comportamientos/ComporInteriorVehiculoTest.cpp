@@ -288,8 +288,8 @@ TEST_F(Interiores, GuardaYCargaConSusOcupantes) {
     StreamGrabacionEscritura w(64, 64);
     ASSERT_EQ(c->Serializa(1, &w), 0);
     const std::vector<uint8_t> a = BytesEscritos(w);
-    // The entity's marker word is not in its own block: the crew gives it back.
-    tanque.SetBitsTipo(0);
+    // The marker comes back with the entity's own block: the interior's load leaves it alone.
+    tanque.SetBitsTipo(CIV::kMarcaAbandonada);
     CIV otro;
     ASSERT_EQ(otro.Serializa(0, LeeInterior(a).get()), 0);
     EXPECT_EQ(otro.GetBicho(), &tanque);
@@ -297,7 +297,7 @@ TEST_F(Interiores, GuardaYCargaConSusOcupantes) {
     EXPECT_EQ(otro.embarcando, &enemigo);
     EXPECT_EQ(otro.GetOcupantes(), std::vector<Bicho*>{&aliado});
     EXPECT_EQ(otro.numAliados, 1);
-    EXPECT_EQ(tanque.GetBitsTipo(), CIV::kMarcaTripulada);
+    EXPECT_EQ(tanque.GetBitsTipo(), CIV::kMarcaAbandonada);
     EXPECT_EQ(tanque.datosTipo, &otro.GetDatos());
     ASSERT_NE(otro.tanque, nullptr);
     EXPECT_EQ(otro.tanque->torreta, otro.torreta.get());

@@ -5,6 +5,8 @@
 #include "EngineGrafico/GEEscena.h"
 #include "EngineGrafico/GEVolumenObjeto.h"
 #include "Juego/Animacion/Animador.h"
+#include "Juego/Animacion/ModeloAnimacion.h"
+#include "Juego/Animacion/Representacion.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/Habitaculo.h"
 #include "Juego/Comportamientos/ComporTanque.h"
@@ -19,6 +21,7 @@
 #include "Juego/Volumenes/Poligono.h"
 #include "Juego/Volumenes/VolColision.h"
 #include "utils/Opciones.h"
+#include "utils/TextoSinCaso.h"
 #include "comun/FicheroMemoria.h"
 #include "comun/MundoPrueba.h"
 #include "comun/SectoresPrueba.h"
@@ -35,6 +38,40 @@ using GE = GestorEstadosVehiculo;
 
 uint32_t GradosT(double g) { return uint32_t(int64_t(g * 4294967296.0 / 360.0)); }
 
+// A tank model with the turret and the six wheels a side, or with none of them.
+class ModeloTanqueT : public ModeloAnimacion {
+public:
+    int32_t FindHueso(const char* n) const override {
+        static const char* const kNodos[] = {"torreta",     "rueda_drh01", "rueda_drh02", "rueda_drh03", "rueda_drh04",
+                                             "rueda_drh05", "rueda_drh06", "rueda_izq01", "rueda_izq02", "rueda_izq03",
+                                             "rueda_izq04", "rueda_izq05", "rueda_izq06"};
+        for (int32_t i = 0; completo && i < 13; i++)
+            if (IgualTextoSinCaso(n, kNodos[i])) return i;
+        return -1;
+    }
+    int32_t FindHuesoNombre(const char*) const override { return -1; }
+    int32_t FindMaterial(const char*) const override { return -1; }
+    int32_t GetNumMateriales() const override { return 0; }
+    int32_t FindAnimacion(const char*) const override { return -1; }
+    int32_t GetNumAnimaciones() const override { return 0; }
+    int32_t GetNumFrames(int32_t) const override { return 0; }
+    void SetCiclica(int32_t, bool) override {}
+    void SetSiguiente(int32_t, int32_t) override {}
+    bool completo = true;
+};
+
+class FuenteTanqueT : public FuenteModelos {
+public:
+    ModeloAnimacion* GetDatos(const char*, bool) override { return &modelo; }
+    ModeloTanqueT modelo;
+};
+
+// The test animator wearing a representation of the test model.
+class AnimadorTanqueT : public Animador {
+public:
+    void Usa(Representacion* r) { representacion = r; }
+};
+
 class Tanques : public EntornoSndFis {
 protected:
     void SetUp() override {
@@ -49,6 +86,12 @@ protected:
         tierra = tabla.GetSector(0)->GetPoligono(0);
         agua = tabla.GetSector(0)->GetPoligono(1);
         agua->tipoSuelo = 2;
+        fuenteAnterior = GetFuenteModelos();
+        SetFuenteModelos(&fuente);
+        const NodoMsb* r = Nodo(".REPRESENTACIONES ( [ .FIGRAF \"T.ABI\" .FILTRO NINGUNO .BAJO_DETALLE 0 ] )");
+        ASSERT_NE(r, nullptr);
+        ASSERT_EQ(representacion.LeeDocumento(nullptr, "T.ANI", r), 0);
+        animador.Usa(&representacion);
         vehiculo.animador = &animador;
         vehiculo.habitaculo = &hab;
         vehiculo.motor = &motor;
@@ -66,6 +109,9 @@ protected:
         c.reset();
         mundo.gestorEscenarios = nullptr;
         vehiculo.animador = nullptr;
+        animador.Usa(nullptr);
+        representacion.Libera();
+        SetFuenteModelos(fuenteAnterior);
         vehiculo.habitaculo = nullptr;
         vehiculo.motor = nullptr;
         vehiculo.volumen = nullptr;
@@ -91,7 +137,6 @@ protected:
                     ".FLI_ST_EXTRA_GIRATORRETA TORR .FLI_ST_EXTRA_INCLINACANION MEC1 ] .GESTOR_ANIMACIONES [ " +
                     anim + " ] .GESTOR_PASAJEROS [ .TIPO TANQUE ] .TICKS_NUEVO_DISPARO 30 " + extra);
     }
-    // A tank whose test model has no turret or wheel nodes: it attaches all the same.
     void Crea(const std::string& anim = ".TIPO TANQUE_ANFIBIO .MODO RAILES", const std::string& extra = "") {
         c = std::make_unique<ComporTanque>();
         ASSERT_EQ(c->Init(const_cast<NodoMsb*>(Descripcion(anim, extra))), 0);
@@ -121,7 +166,10 @@ protected:
     Bicho artillero{"SOLDADO1"};
     Bicho enemigo{"SOLDADO2"};
     Motor motor;
-    Animador animador;
+    FuenteTanqueT fuente;
+    FuenteModelos* fuenteAnterior = nullptr;
+    Representacion representacion;
+    AnimadorTanqueT animador;
     VolColision volumen;
     Poligono contornoCasco;
     Habitaculo hab;
@@ -153,6 +201,22 @@ TEST_F(Tanques, UnTanqueDeTipoDesconocidoNoSeCrea) {
         ComporTanque t;
         EXPECT_EQ(t.Init(const_cast<NodoMsb*>(Descripcion(k.anim))), k.esperado);
     }
+}
+
+TEST_F(Tanques, UnModeloSinTorretaNiRuedasNoSeEngancha) {
+    // With every node both kinds attach; without them neither does (the amphibious tank looks up
+    // only the wheels).
+    for (bool completo : {true, false})
+        for (const char* anim : {".TIPO TANQUE_PANZER .MODO RAILES", ".TIPO TANQUE_ANFIBIO .MODO RAILES"}) {
+            SCOPED_TRACE(anim);
+            SCOPED_TRACE(completo);
+            fuente.modelo.completo = completo;
+            ComporTanque t;
+            ASSERT_EQ(t.Init(const_cast<NodoMsb*>(Descripcion(anim))), 0);
+            EXPECT_EQ(t.SetBicho(&vehiculo), completo ? 0 : 1);
+            t.QuitaBicho();
+        }
+    fuente.modelo.completo = true;
 }
 
 TEST_F(Tanques, TeclasDeTorretaSoloGiranLaTorreta) {

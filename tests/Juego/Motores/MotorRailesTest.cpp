@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -150,20 +151,28 @@ TEST_F(MotorRailesPrueba, RunsToAParameterOrArrivesAtOnceWithin13) {
     EXPECT_EQ(m.GetEstado(), Motor::ESTADO_EN_CURSO);
     EXPECT_TRUE(m.IsMovil());
     EXPECT_FLOAT_EQ(m.GetVelocidadMax(), 4);
-    m.Tick();
-    EXPECT_NEAR(m.GetVelocidad(), 4, 0.05f);
-    EXPECT_NEAR(camion.pos[0], 64, 0.05f);
-    EXPECT_NEAR(camion.paramRed, 0.55f, 0.001f);
-    EXPECT_TRUE(m.movido);
+    // From rest (0.1) the speed closes half the gap to the wanted 4 each tick, and takes the wanted
+    // speed once within 0.1 of it.
+    const float rampa[] = {2.05f, 3.025f, 3.5125f, 3.75625f, 3.878125f, 4.0f};
+    float x = camion.pos[0];
+    for (float v : rampa) {
+        SCOPED_TRACE(v);
+        m.Tick();
+        EXPECT_NEAR(m.GetVelocidad(), v, 0.01f);
+        EXPECT_NEAR(camion.pos[0] - x, v, 0.05f);
+        EXPECT_TRUE(m.movido);
+        x = camion.pos[0];
+    }
     const int ticks = Corre();
-    EXPECT_GE(ticks, 8);
-    EXPECT_LE(ticks, 10);
+    EXPECT_GE(ticks, 3);
+    EXPECT_LE(ticks, 6);
     EXPECT_EQ(m.GetEstado(), Motor::ESTADO_HECHO);
     EXPECT_FLOAT_EQ(camion.paramRed, 1.0f);
     EXPECT_NEAR(camion.pos[0], 100, 0.01f);
+    // The speed it arrived at carries on toward the new wanted one.
     IrA(0.0f, 5);
     m.Tick();
-    EXPECT_LT(m.GetVelocidad(), -4.9f) << "backing against the sense of travel";
+    EXPECT_NEAR(m.GetVelocidad(), -4.5f, 0.05f) << "backing against the sense of travel";
     EXPECT_LE(DifAngulo(camion.angulo, 0), kUnGrado) << "still facing east";
     Corre();
     EXPECT_FLOAT_EQ(camion.paramRed, 0.0f);
@@ -215,6 +224,31 @@ TEST_F(MotorRailesPrueba, SwitchingEdgesKeepsTheSenseOfTravelAndRefusesBadJuncti
     EXPECT_GT(m.velMedia, 0);
 }
 
+// Round the corner from edge 11 onto edge 12 the heading may turn by VELANGULARMAX (3 degrees) a
+// tick: where the rails turn faster the speed drops at once (to 0.1 at the least).
+TEST_F(MotorRailesPrueba, TheSpeedDropsWhereTheRailsTurnMoreThanTheLimit) {
+    m.ColocaEnTramo(grafo->FindArista(11), 0.2f, 1);
+    Cambia(3, 12, 5);
+    ASSERT_EQ(m.GetEstado(), Motor::ESTADO_EN_CURSO);
+    float menor = 5;
+    uint32_t rumbo = camion.angulo;
+    for (int i = 0; i < 200 && m.GetEstado() == Motor::ESTADO_EN_CURSO; i++) {
+        m.Tick();
+        const float v = std::fabs(m.GetVelocidad());
+        const uint32_t giro = DifAngulo(camion.angulo, rumbo);
+        if (v > MotorRailes::kVelocidadParada + 0.001f) {
+            EXPECT_LE(giro, m.velAngularMax + kUnGrado / 100) << i;
+        }
+        if (m.GetEstado() != Motor::ESTADO_EN_CURSO) break;
+        menor = std::min(menor, v);
+        rumbo = camion.angulo;
+    }
+    EXPECT_EQ(m.GetEstado(), Motor::ESTADO_HECHO);
+    EXPECT_EQ(camion.tramoRed, grafo->FindArista(12));
+    EXPECT_LT(menor, 1.0f);
+    EXPECT_LE(m.velActual, 5.0f);
+}
+
 TEST_F(MotorRailesPrueba, ACollisionLeavesTheVehicleAndItsPlacementWhereTheyWere) {
     ColisionCilindro vol;
     vol.Set(10, 5);
@@ -253,8 +287,7 @@ TEST_F(MotorRailesPrueba, ACollisionLeavesTheVehicleAndItsPlacementWhereTheyWere
 TEST_F(MotorRailesPrueba, ADisabledVehicleSlidesLosingPointFourATick) {
     m.ColocaEnTramo(grafo->FindArista(10), 0.1f, 1);
     IrA(1.0f, 2);
-    m.Tick();
-    m.Tick();
+    for (int i = 0; i < 10 && m.GetVelocidad() < 2; i++) m.Tick();
     ASSERT_NEAR(m.GetVelocidad(), 2, 0.05f);
     m.Desactivar();
     EXPECT_TRUE(m.flags & Motor::kDesactivado);
