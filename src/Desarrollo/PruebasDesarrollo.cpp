@@ -1177,9 +1177,14 @@ std::vector<std::string> PruebasDesarrollo::LineasEstado() {
     for (NodoLista* m = l.GetPrimerNodo(); m; m = l.GetSiguiente(m))
         if (const Bicho* b = ListaEnlazada<Bicho*>::GetElemento(m)) r.push_back(LineaEstadoBicho(*b));
     for (NodoLista* m = g_Mundo->explosiones.GetPrimerNodo(); m; m = g_Mundo->explosiones.GetSiguiente(m))
-        if (const Explosion* e = ListaEnlazada<Explosion*>::GetElemento(m))
-            r.push_back("EXPLOSION " + std::to_string(e->tipo) + " " + InformeDesarrollo::Real(e->radio) + " " +
-                        std::to_string(e->ticks));
+        if (const Explosion* e = ListaEnlazada<Explosion*>::GetElemento(m)) {
+            // Then the tokens of what it has hit, in hit order.
+            std::string linea = "EXPLOSION " + std::to_string(e->tipo) + " " + InformeDesarrollo::Real(e->radio) + " " +
+                                std::to_string(e->ticks);
+            for (NodoLista* n = e->golpeados.GetPrimerNodo(); n; n = e->golpeados.GetSiguiente(n))
+                if (const Bicho* b = ListaEnlazada<Bicho*>::GetElemento(n)) linea += " " + TokenPrueba(b);
+            r.push_back(linea);
+        }
     const GestoresMapa* g = g_Mundo->gestoresMapa;
     if (g && g->granadas)
         for (const RegistroGranada& x : g->granadas->GetGranadas()) r.push_back("GRANADA " + std::to_string(x.cuenta));

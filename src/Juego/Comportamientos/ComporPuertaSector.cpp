@@ -257,10 +257,15 @@ void ComporPuertaSector::CreaVolumenes() {
         const Vertice2D r0[4] = {{0, 5}, {w, 5}, {w, -5}, {0, -5}};
         const Vertice2D r1[4] = {{w, 5}, {w, -5}, {0, -5}, {0, 5}};
         if (v->forma.SetContorno(ALTO, 4, i == 0 ? r0 : r1)) continue;
-        v->flags = 6;
+        v->flags = VolumenEspecial::kBloqueaVision | VolumenEspecial::kEnEventos;
         std::memcpy(v->pos, i == 0 ? BASE_P0 : BASE_P1, sizeof v->pos);
         v->angulo = angulosHoja[i];
         v->sector = bicho->escenario;
+        std::memcpy(v->posDueno, bicho->pos, sizeof v->posDueno);
+        // The hinge's polygon, walked to from the door's own; the door's when none is found.
+        v->poligonoDueno = bicho->poligono;
+        const Sector* s = g_Mundo && bicho->escenario >= 0 ? g_Mundo->GetSector(uint32_t(bicho->escenario)) : nullptr;
+        if (s && bicho->poligono) v->poligono = s->FindPoligonoDesde(bicho->pos, v->pos, bicho->poligono);
         if (g_Mundo) g_Mundo->AddVolumenEspecial(v.get());
         volumenes[i] = std::move(v);
     }

@@ -730,6 +730,9 @@ public:
     void ExplosionAfectaPuertas(Explosion& e);
     // The windows of the blast's scenario within its radius and half its reach are told once (event 5).
     void AvisaExplosionVentanas(Explosion& e);
+    // The entities of the blast's scenario list (the sector doors) within its radius and half its
+    // reach are hit once (event 5).
+    void ExplosionAfectaListaSector(Explosion& e);
     ListaEnlazada<Explosion*> explosiones;
     ListaEnlazada<Explosion*> explosionesNuevas;
 

@@ -132,6 +132,7 @@ void Mundo::ActualizaExplosiones() {
             ExplosionAfectaBichos(*e);
             ExplosionAfectaFarolas(*e);
             AvisaExplosionVentanas(*e);
+            ExplosionAfectaListaSector(*e);
             ExplosionAfectaPuertas(*e);
             ExplosionAfectaDetectores(*e);
             if (gestoresMapa && gestoresMapa->paredesRompibles) gestoresMapa->paredesRompibles->OnExplosion(*e);
@@ -205,6 +206,20 @@ void Mundo::AvisaExplosionVentanas(Explosion& e) {
         const float dx = v->pos[0] - e.pos[0], dy = v->pos[1] - e.pos[1];
         if (!(dx * dx + dy * dy < e.radio * e.radio)) continue;
         Golpea(e, v, false);
+    }
+}
+
+void Mundo::ExplosionAfectaListaSector(Explosion& e) {
+    const int32_t sector = e.GetIndiceSector();
+    if (sector < 0 || size_t(sector) >= listasSector.size() || !listasSector[size_t(sector)]) return;
+    const float media = e.alcanceVertical * 0.5f;
+    for (IteradorLista<Bicho*> it(*listasSector[size_t(sector)]); !it.IsFin(); it.Next()) {
+        Bicho* b = it.Get();
+        if (!b || b == e.causante || e.golpeados.Contiene(b)) continue;
+        if (!(b->pos[2] > e.pos[2] - media && b->pos[2] < e.pos[2] + media)) continue;
+        const float dx = b->pos[0] - e.pos[0], dy = b->pos[1] - e.pos[1];
+        if (!(dx * dx + dy * dy < e.radio * e.radio)) continue;
+        Golpea(e, b);
     }
 }
 

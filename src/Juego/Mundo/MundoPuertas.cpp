@@ -57,13 +57,18 @@ void Mundo::DesbloqueaNinos() {
 int Mundo::AddVolumenEspecial(VolumenEspecial* v) {
     // Once only: a second node would outlive the removal and keep a freed volume.
     if (!v || volumenesEspeciales.GetBloqueos() || volumenesEspeciales.Contiene(v)) return 1;
-    return volumenesEspeciales.Add(v) ? 0 : 1;
+    if (!volumenesEspeciales.Add(v)) return 1;
+    if ((v->flags & VolumenEspecial::kEnEventos) && gestoresMapa && gestoresMapa->tramosPared)
+        gestoresMapa->tramosPared->AddObjeto(v);
+    return 0;
 }
 
 int Mundo::QuitaVolumenEspecial(VolumenEspecial* v) {
     if (!v) return 1;
-    // One that goes away while registered leaves the wall segments too: no polygon keeps it.
-    QuitaBichoEventos(v);
+    // One that goes away while built leaves the wall segments too: no polygon keeps it.
+    if (QuitaBichoEventos(v) != 0 && (v->flags & VolumenEspecial::kEnEventos) && gestoresMapa &&
+        gestoresMapa->tramosPared)
+        gestoresMapa->tramosPared->QuitaObjeto(v);
     return volumenesEspeciales.RemoveElemento(v) ? 0 : 1;
 }
 

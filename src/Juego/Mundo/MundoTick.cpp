@@ -20,6 +20,7 @@
 #include "Juego/Sonidos/AmbientesEscenarios.h"
 #include "Juego/Sonidos/GestorRuidos.h"
 #include "Juego/Sonidos/GestorSndFis.h"
+#include "Juego/Volumenes/VolumenEspecial.h"
 #include "Sonido/GestorEventosInput.h"
 #include "utils/Opciones.h"
 
@@ -146,7 +147,13 @@ void Mundo::ActualizaTramosPared() {
     for (IteradorLista<Bicho*> it(bichos.miembros); !it.IsFin(); it.Next())
         if (!(it.Get()->listasMundo & LISTA_ESQU) && !(it.Get()->flagsEstado & kFlagOcupanteMuerto))
             lista.push_back(it.Get());
-    gestoresMapa->tramosPared->Update(lista, objetosEventos);
+    // The special volumes built as fixed wall segments, in the list's order: a sector door's
+    // leaves, and a sliding door's while they slide.
+    std::vector<VolumenEspecial*>& volumenes = gestoresMapa->tramosPared->GetListaObjetos();
+    volumenes.clear();
+    for (IteradorLista<VolumenEspecial*> it(volumenesEspeciales); !it.IsFin(); it.Next())
+        if (it.Get() && (it.Get()->flags & VolumenEspecial::kEnEventos)) volumenes.push_back(it.Get());
+    gestoresMapa->tramosPared->Update(lista, volumenes);
 }
 
 void Mundo::CambiaOcupanteMuerto(Bicho* b) {

@@ -37,7 +37,7 @@ public:
     // Room in every floor polygon of the map for the occupants a polygon is likely to hold, so that
     // neither a polygon's first occupant nor a crowd allocates in play.
     static void ReservaOcupantes(const TablaSectores& tabla);
-    // One pass over the world's characters and event objects (in their list order); an object is
+    // One pass over the world's characters and special volumes (in their list order); a volume is
     // built while its kEnEventos is set. Changed occupants are built in that order, so a polygon
     // lists its occupants as a full rebuild after a load does.
     void Update(const std::vector<Bicho*>& bichos, const std::vector<VolumenEspecial*>& objetos);
@@ -49,8 +49,10 @@ public:
     void QuitaObjeto(VolumenEspecial* o);
 
     int32_t GetConstrucciones() const { return construcciones; }
-    // A list the caller fills with the characters for Update, kept so that a pass allocates nothing.
+    // Lists the caller fills with the characters and volumes for Update, kept so that a pass
+    // allocates nothing.
     std::vector<Bicho*>& GetListaBichos() { return listaBichos; }
+    std::vector<VolumenEspecial*>& GetListaObjetos() { return listaObjetos; }
     const std::vector<PoligonoSuelo*>& GetConstruidos() const { return construidos; }
 
     // Nothing is saved: the active byte, always clear; a set one fails the load.
@@ -110,6 +112,7 @@ private:
     std::vector<OcupacionPoligono*> ocupacionesLibres; // owned
     std::vector<std::vector<std::array<float, 4>>> paresLibres;
     std::vector<Bicho*> listaBichos;
+    std::vector<VolumenEspecial*> listaObjetos;
     std::vector<PoligonoSuelo*> construidos;
     std::vector<PoligonoSuelo*> tocados;
     std::vector<Ocupante> movidos;

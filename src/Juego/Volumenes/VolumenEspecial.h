@@ -1,6 +1,7 @@
 // A special volume of the world's list: a collision outline at a position and angle, with its two
 // graphic objects; one whose flags hold kBloqueaVision blocks lines of sight. It is also the fixed
-// wall segment the wall-segment builder puts into the floor polygons while kEnEventos is set.
+// wall segment the wall-segment builder puts into the floor polygons while kEnEventos is set (a
+// sector door's leaves always, a sliding door's while they slide).
 #pragma once
 
 #include "Juego/Volumenes/Poligono.h"
@@ -15,7 +16,8 @@ class StreamGrabacion;
 class VolumenEspecial {
 public:
     static constexpr uint32_t kBloqueaVision = 0x2;
-    // Registered with the world's event objects (Mundo::AddBichoEventos): the builder builds it.
+    // Built as a fixed wall segment: set by a sector door, and by the world's event objects
+    // (Mundo::AddBichoEventos) while registered.
     static constexpr uint32_t kEnEventos = 0x4;
     // The saved form's raw head: flags, the two points, the heading, the distances and the words.
     static constexpr int32_t kBytesBloque = 52;

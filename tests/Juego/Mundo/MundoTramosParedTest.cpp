@@ -72,11 +72,16 @@ TEST_F(MundoPuerto, LosPoligonosLlevanASusOcupantesDesdeQueSePreparaElMapa) {
     EXPECT_NE(b->poligono->flags & PoligonoSuelo::kConOcupantes, 0u);
     ASSERT_NE(b->poligono->ocupacion, nullptr);
     EXPECT_EQ(b->poligono->ocupacion->aristas.size(), size_t(b->poligono->GetNumAristas()));
-    // Every occupant is a character of the world (no stale entry).
+    // Every occupant is a character of the world or one of its special volumes, a sector door's
+    // leaf (no stale entry).
     for (int32_t s = 0; s < mundo.tablaSectores->GetNumSectores(); s++)
         for (int32_t i = 0; i < mundo.GetSector(uint32_t(s))->GetNumPoligonos1(); i++)
-            for (const Ocupante& oc : mundo.GetSector(uint32_t(s))->GetPoligono(i)->ocupantes)
-                EXPECT_TRUE(mundo.bichos.miembros.Contiene(oc.GetBicho()));
+            for (const Ocupante& oc : mundo.GetSector(uint32_t(s))->GetPoligono(i)->ocupantes) {
+                if (oc.GetBicho())
+                    EXPECT_TRUE(mundo.bichos.miembros.Contiene(oc.GetBicho()));
+                else
+                    EXPECT_TRUE(mundo.volumenesEspeciales.Contiene(oc.GetObjeto()));
+            }
 }
 
 TEST_F(MundoPuerto, EsquSacaAlPersonajeDeLosPoligonosYQuitarloLoDevuelve) {

@@ -355,3 +355,31 @@ TEST_F(TramosPared, UnVolumenSoloEsTramoMientrasEstaEnLosEventos) {
     EXPECT_FALSE(p[0]->flags & PoligonoSuelo::kConOcupantes);
     EXPECT_FALSE(p[1]->flags & PoligonoSuelo::kConOcupantes);
 }
+
+TEST_F(TramosPared, LasHojasDeUnaPuertaDeSectorSonTramosSinEventos) {
+    // A sector door's leaves (flags 6) are built from the world's special volumes as they stand;
+    // a volume without the bit is not, and one taken out of the list leaves its polygons.
+    Mundo mundo;
+    GestoresMapa gestores;
+    gestores.tramosPared = std::make_unique<CreadorTramosPared>();
+    mundo.gestoresMapa = &gestores;
+    Caja hoja(20), otra(20);
+    hoja.o.flags = VolumenEspecial::kBloqueaVision | VolumenEspecial::kEnEventos;
+    otra.o.flags = VolumenEspecial::kBloqueaVision;
+    hoja.Pon(100, 50, p[0]);
+    otra.Pon(250, 50, p[2]);
+    ASSERT_EQ(mundo.AddVolumenEspecial(&hoja.o), 0);
+    ASSERT_EQ(mundo.AddVolumenEspecial(&otra.o), 0);
+    mundo.ActualizaTramosPared();
+    ASSERT_TRUE(p[0]->flags & PoligonoSuelo::kConOcupantes);
+    EXPECT_EQ(p[0]->ocupantes[0].GetObjeto(), &hoja.o);
+    EXPECT_FALSE(p[2]->flags & PoligonoSuelo::kConOcupantes);
+    EXPECT_TRUE(mundo.GetObjetosEventos().empty());
+    ASSERT_EQ(mundo.QuitaVolumenEspecial(&hoja.o), 0);
+    mundo.ActualizaTramosPared();
+    EXPECT_FALSE(p[0]->flags & PoligonoSuelo::kConOcupantes);
+    EXPECT_FALSE(p[1]->flags & PoligonoSuelo::kConOcupantes);
+    mundo.QuitaVolumenEspecial(&otra.o);
+    gestores.tramosPared->Release();
+    mundo.gestoresMapa = nullptr;
+}
