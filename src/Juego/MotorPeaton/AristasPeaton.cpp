@@ -119,15 +119,18 @@ void MotorPeaton::PasoGiroEstado24() {
     estado = ESTADO_HECHO;
 }
 
+bool MotorPeaton::PasoGiroContado() {
+    if (framesAnim-- <= 1) return false;
+    // A refused step does not move but the count goes on.
+    PasoSaltoSuelo();
+    pasoMov.angulo = dueno->angulo + giroPorTick;
+    if (PasoValido(pasoMov) && !HayObstaculoEn(pasoMov)) AplicaPosicionYAngulo();
+    return true;
+}
+
 void MotorPeaton::PasoEstado26() {
     if (!dueno) return;
-    if (framesAnim-- > 1) {
-        // A refused step does not move but the count goes on.
-        PasoSaltoSuelo();
-        pasoMov.angulo = dueno->angulo + giroPorTick;
-        if (PasoValido(pasoMov) && !HayObstaculoEn(pasoMov)) AplicaPosicionYAngulo();
-        return;
-    }
+    if (PasoGiroContado()) return;
     SetEstado(24);
     PlayAnim(animEntrada, 0);
     FijaEstadoFisico(28);
@@ -138,12 +141,7 @@ void MotorPeaton::PasoEstado26() {
 
 void MotorPeaton::PasoCuentaEstado25() {
     if (!dueno) return;
-    if (framesAnim-- > 1) {
-        PasoSaltoSuelo();
-        pasoMov.angulo = dueno->angulo + giroPorTick;
-        if (PasoValido(pasoMov) && !HayObstaculoEn(pasoMov)) AplicaPosicionYAngulo();
-        return;
-    }
+    if (PasoGiroContado()) return;
     SetEstado(25);
     PlayAnim(animSalida, 0);
     estado = ESTADO_HECHO;

@@ -489,6 +489,8 @@ public:
     intptr_t AristaVolver(const ArgsMotor&) override;
     intptr_t AristaSalir(const ArgsMotor&) override;
     void PasoGiroEstado24();
+    // One step and turn of a counted edge move; false on its last tick.
+    bool PasoGiroContado();
     void PasoEstado26();
     void PasoCuentaEstado25();
     // One unit along the wall chain from puntoPared into pasoMov; false when the chain ends.
