@@ -70,6 +70,15 @@ bool LineaExplosion(Sector* s, const Explosion& e, const float hasta[3]) {
     return s->TestSegmentoAltura(desde, hasta, e.poligono);
 }
 
+// Not yet hit, not its cause, within the radius and half the vertical reach of the centre.
+bool AlAlcanceSinGolpear(const Explosion& e, Bicho* b) {
+    if (!b || b == e.causante || e.golpeados.Contiene(b)) return false;
+    const float media = e.alcanceVertical * 0.5f;
+    if (!(b->pos[2] > e.pos[2] - media && b->pos[2] < e.pos[2] + media)) return false;
+    const float dx = b->pos[0] - e.pos[0], dy = b->pos[1] - e.pos[1];
+    return dx * dx + dy * dy < e.radio * e.radio;
+}
+
 // The hit message, once per explosion; a window's names no explosion kind.
 void Golpea(Explosion& e, Bicho* c, bool conTipo = true) {
     if (e.golpeados.Contiene(c)) return;
@@ -198,28 +207,18 @@ void Mundo::ExplosionAfectaDummy(Explosion& e, Bicho* c) {
 void Mundo::AvisaExplosionVentanas(Explosion& e) {
     Escenario* esc = GetEscenario(e.GetIndiceSector());
     if (!esc) return;
-    const float media = e.alcanceVertical * 0.5f;
     for (IteradorLista<Bicho*> it(esc->ventanas); !it.IsFin(); it.Next()) {
         Bicho* v = it.Get();
-        if (!v || v == e.causante || e.golpeados.Contiene(v)) continue;
-        if (!(v->pos[2] > e.pos[2] - media && v->pos[2] < e.pos[2] + media)) continue;
-        const float dx = v->pos[0] - e.pos[0], dy = v->pos[1] - e.pos[1];
-        if (!(dx * dx + dy * dy < e.radio * e.radio)) continue;
-        Golpea(e, v, false);
+        if (AlAlcanceSinGolpear(e, v)) Golpea(e, v, false);
     }
 }
 
 void Mundo::ExplosionAfectaListaSector(Explosion& e) {
     const int32_t sector = e.GetIndiceSector();
     if (sector < 0 || size_t(sector) >= listasSector.size() || !listasSector[size_t(sector)]) return;
-    const float media = e.alcanceVertical * 0.5f;
     for (IteradorLista<Bicho*> it(*listasSector[size_t(sector)]); !it.IsFin(); it.Next()) {
         Bicho* b = it.Get();
-        if (!b || b == e.causante || e.golpeados.Contiene(b)) continue;
-        if (!(b->pos[2] > e.pos[2] - media && b->pos[2] < e.pos[2] + media)) continue;
-        const float dx = b->pos[0] - e.pos[0], dy = b->pos[1] - e.pos[1];
-        if (!(dx * dx + dy * dy < e.radio * e.radio)) continue;
-        Golpea(e, b);
+        if (AlAlcanceSinGolpear(e, b)) Golpea(e, b);
     }
 }
 

@@ -579,19 +579,26 @@ bool PuntoCable(const GEVista& v, float x, float y, float z, int32_t& sx, int32_
 // them in order along it a point k before its hang point and one k after, the rise of the chord on
 // the way, to the second end. Longer cables run node to node, each at its height.
 std::vector<Vec3> PoligonalCable(const Cable& c) {
+    std::vector<Vec3> puntos;
+    std::vector<Bicho*> colgados;
+    PoligonalCable(c, puntos, colgados);
+    return puntos;
+}
+
+void PoligonalCable(const Cable& c, std::vector<Vec3>& puntos, std::vector<Bicho*>& colgados) {
+    puntos.clear();
+    colgados.clear();
     if (c.GetNumNodos() != 2) {
-        std::vector<Vec3> puntos;
         for (uint32_t i = 0; i < c.GetNumNodos(); i++) {
             const Cable::Nodo& n = c.GetNodo(i);
             puntos.push_back(Vec3{n.x, n.y, n.z + n.altura});
         }
-        return puntos;
+        return;
     }
     const Cable::Nodo& a = c.GetNodo(0);
     const Cable::Nodo& b = c.GetNodo(1);
     const Vec3 e1{a.x, a.y, a.z + a.altura}, e2{b.x, b.y, b.z + b.altura};
-    std::vector<Vec3> puntos{e1};
-    std::vector<Bicho*> colgados;
+    puntos.push_back(e1);
     for (int32_t i = 0; i < c.GetNumBichos(); i++)
         if (Bicho* o = c.GetBicho(i)) colgados.push_back(o);
     for (size_t i = 0; i < colgados.size(); i++)
@@ -616,7 +623,6 @@ std::vector<Vec3> PoligonalCable(const Cable& c) {
         }
     }
     puntos.push_back(e2);
-    return puntos;
 }
 
 void Visor::DibujaCables(GEAreaDibujo& area) {
@@ -627,7 +633,8 @@ void Visor::DibujaCables(GEAreaDibujo& area) {
         int32_t x0 = 0, y0 = 0;
         bool previo = false;
         // The area clips what falls outside it.
-        for (const Vec3& q : PoligonalCable(*c)) {
+        PoligonalCable(*c, puntosCable, colgadosCable);
+        for (const Vec3& q : puntosCable) {
             int32_t x1 = 0, y1 = 0;
             const bool ok = PuntoCable(*vista, q.x, q.y, q.z, x1, y1);
             if (ok && previo) area.DrawLinea(x0, y0, x1, y1, blanco, DIBUJO_NORMAL);

@@ -123,6 +123,8 @@ enum : uint32_t {
 // The points a viewer joins to draw a cable: node to node, a two-node one bent round the characters
 // hanging on it.
 std::vector<Vec3> PoligonalCable(const Cable& c);
+// The same into kept buffers (the drawing's, that allocates once).
+void PoligonalCable(const Cable& c, std::vector<Vec3>& puntos, std::vector<Bicho*>& colgados);
 
 class Visor : public V_Ventana, public VisorOpciones {
 public:
@@ -318,6 +320,9 @@ public:
 
     ListaEnlazada<ElementoOverlay> overlays;
     std::vector<MemoriaVistaEscenario> memoriaVistas;
+    // The cables' drawing buffers.
+    std::vector<Vec3> puntosCable;
+    std::vector<Bicho*> colgadosCable;
     std::unique_ptr<ControlCamara> control;
     std::unique_ptr<OverlayVisorOptico> overlayOptico;
     GEVista* vista = nullptr;
