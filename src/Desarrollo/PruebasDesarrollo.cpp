@@ -22,6 +22,7 @@
 #include "Juego/Comportamientos/ComporLuzAlarma.h"
 #include "Juego/Comportamientos/ComporMina.h"
 #include "Juego/Comportamientos/ComporPuerta.h"
+#include "Juego/Comportamientos/ComporTanque.h"
 #include "Juego/Comportamientos/ComporPuertaCorrediza.h"
 #include "Juego/Comportamientos/ComporPuertaSector.h"
 #include "Juego/Comportamientos/ComporRampa.h"
@@ -217,6 +218,18 @@ std::string LineaDerrapeInforme(const Bicho& b) {
     }
     return "DERRAPE " + TokenPrueba(&b) + " " + std::to_string(a->estadoDerrape) + " " +
            std::to_string(a->totalHistorialDerrape) + " " + t;
+}
+
+// A tank's hatch: the lid's value (0 shut, the manager's MAXTAPA negated wide open) and whether it
+// is opening (1), closing (2) or still (0); empty for anything else.
+std::string LineaTapaInforme(const Bicho& b) {
+    const auto* t = dynamic_cast<const ComporTanque*>(b.compor);
+    const GestorAnimTanque* a = t ? t->tanque.get() : nullptr;
+    if (!a) return {};
+    return "TAPA " + TokenPrueba(&b) + " " + InformeDesarrollo::Real(a->tapa) + " " +
+           std::to_string(a->abriendo   ? 1
+                          : a->cerrando ? 2
+                                        : 0);
 }
 
 Visor* VisorPrincipalPruebas() {
@@ -1000,6 +1013,8 @@ void PruebasDesarrollo::Fin() {
             if (!v.empty()) informe_.Linea(v);
             const std::string d = LineaDerrapeInforme(*b);
             if (!d.empty()) informe_.Linea(d);
+            const std::string t = LineaTapaInforme(*b);
+            if (!t.empty()) informe_.Linea(t);
         }
     for (NodoLista* m = l.GetPrimerNodo(); m; m = l.GetSiguiente(m))
         if (const Bicho* b = ListaEnlazada<Bicho*>::GetElemento(m)) {

@@ -160,7 +160,14 @@ int ComporEmbarcacion::Init(NodoMsb* p) {
     return 0;
 }
 
+int ComporEmbarcacion::EnlazaPasajeros(Bicho* dueno) {
+    return patrullera ? pasajeros->SetVehiculoConPatrullera(dueno, barcoAnim.get(), &estados)
+                      : pasajeros->SetVehiculoConBarcaza(dueno, barcoAnim.get(), &estados);
+}
+
 void ComporEmbarcacion::Enlaza() {
+    if (pasajeros && patrullera) pasajeros->SetPatrullera(barcoAnim.get());
+    if (pasajeros && !patrullera) pasajeros->SetBarcaza(barcoAnim.get());
     if (!barcoAnim) return;
     barcoAnim->SetTorreta(torreta.get());
     if (torreta) datos.SetRepresentacion(torreta.get());

@@ -73,6 +73,7 @@ protected:
 
 private:
     void LiberaPartes() override;
+    int EnlazaPasajeros(Bicho* dueno) override;
     void Limpia();
     bool Moviendose() const;
     void AnimParado();

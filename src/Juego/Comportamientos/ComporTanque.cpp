@@ -157,6 +157,10 @@ void ComporTanque::Enlaza() {
     if (pasajeros) pasajeros->SetGestorEstados(&estados), pasajeros->SetTanque(tanque.get());
 }
 
+int ComporTanque::EnlazaPasajeros(Bicho* dueno) {
+    return pasajeros->SetVehiculoConTanque(dueno, tanque.get(), &estados);
+}
+
 int ComporTanque::SetBicho(Bicho* dueno) {
     if (EnlazaBicho(dueno, 1) != 0) return 1;
     // A model without the turret or wheel nodes cannot carry the tank.

@@ -99,4 +99,5 @@ private:
     void Impacto(const AvisoImpacto* aviso);
     void MontaArtillero();
     void Enlaza();
+    int EnlazaPasajeros(Bicho* dueno) override;
 };

@@ -246,8 +246,12 @@ int ComporVehiculo::EnlazaBicho(Bicho* dueno, int32_t valorTraza) {
     if (receptor && receptor->SetValor(dueno) != 0) return 1;
     if (anim && anim->SetBicho(dueno, &estados) != 0) return 1;
     estados.SetBicho(dueno);
-    if (pasajeros && pasajeros->SetVehiculoConFisica(dueno, anim.get(), &estados) != 0) return 1;
+    if (pasajeros && EnlazaPasajeros(dueno) != 0) return 1;
     return 0;
+}
+
+int ComporVehiculo::EnlazaPasajeros(Bicho* dueno) {
+    return pasajeros->SetVehiculoConFisica(dueno, anim.get(), &estados);
 }
 
 void ComporVehiculo::IrAVehiculo(const int32_t* registro) {

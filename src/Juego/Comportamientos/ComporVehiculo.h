@@ -122,6 +122,9 @@ protected:
     int AcabaInit(const NodoMsb* p, const char* clase);
     // The entity becomes this vehicle with the given trace value, and the parts follow it.
     int EnlazaBicho(Bicho* dueno, int32_t valorTraza);
+    // The passenger manager takes the vehicle with the animation manager that hears of its comings
+    // and goings.
+    virtual int EnlazaPasajeros(Bicho* dueno);
     // The driver's forward or backward drive animation, where its seat shows it.
     void ConductorAnima(OcupanteHabitaculo* c, bool atras);
     // Shows the driver the direction of the motor's speed once it changes; `atrasMostrado` keeps the

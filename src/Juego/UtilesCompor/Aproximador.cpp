@@ -364,6 +364,19 @@ bool Aproximador::PuntoPlaza(Bicho* t, const float local[3], Meta& m) const {
     return m.poligono != nullptr;
 }
 
+namespace {
+
+// The place's allowed entry for a physical state, or null.
+const EntradaEstadoHab* EntradaAnimablePlaza(const Habitaculo& h, int32_t plaza, int32_t estado) {
+    if (plaza < 0 || uint32_t(plaza) >= h.numPlazas || size_t(plaza) >= h.plazas.size() || estado < 0 ||
+        estado >= kHabNumEstados)
+        return nullptr;
+    const EntradaEstadoHab& e = h.plazas[size_t(plaza)].entradas[estado];
+    return e.permitido ? &e : nullptr;
+}
+
+} // namespace
+
 bool Aproximador::EligePlaza(Bicho* t, Meta& m) {
     Habitaculo* h = t->habitaculo;
     const TipoAproximacion* d = t->aproximacion;
@@ -393,7 +406,10 @@ bool Aproximador::EligePlaza(Bicho* t, Meta& m) {
     const PuntoAproximacion& p = d->puntos[size_t(i)];
     if (!PuntoPlaza(t, p.pos, m)) return false;
     h->RemoveReserva(dueno);
-    h->AddReserva(dueno, uint32_t(p.asiento), 0);
+    // An animated entry when the place has one for the owner's physical state and the owner has its
+    // animation.
+    const EntradaEstadoHab* e = EntradaAnimablePlaza(*h, p.asiento, int32_t(dueno->tipoMotor));
+    h->AddReserva(dueno, uint32_t(p.asiento), e && dueno->HasAnimacion(e->animacion) ? 1 : 0);
     if (!PoligonoSuelo::AdmiteTipoMovimiento(tipoMovimiento, m.poligono, nullptr)) return BusquedaGeneral(t, true, m);
     return true;
 }

@@ -113,7 +113,8 @@ bool GestorPasajeros::IsTipoConducido(int32_t t) {
 
 int GestorPasajeros::Init(const NodoMsb* nodo) {
     Release();
-    vehiculo = nullptr, fisica = nullptr, estados = nullptr;
+    ClearVehiculo();
+    estados = nullptr;
     reservado = enElCentro = enMarcha = 0;
     if (!nodo) return 1;
     char texto[100] = {};
@@ -136,6 +137,24 @@ void GestorPasajeros::Release() {
 int GestorPasajeros::SetVehiculoConFisica(Bicho* v, GestorAnimVehiculo* anim, GestorEstadosVehiculo* e) {
     if (!v || !v->animador || !v->habitaculo || !e) return 1;
     vehiculo = v, fisica = anim, estados = e;
+    return 0;
+}
+
+int GestorPasajeros::SetVehiculoConTanque(Bicho* v, GestorAnimTanque* t, GestorEstadosVehiculo* e) {
+    if (!v || !v->animador || !v->habitaculo || !e) return 1;
+    vehiculo = v, tanque = t, estados = e;
+    return 0;
+}
+
+int GestorPasajeros::SetVehiculoConPatrullera(Bicho* v, GestorAnimBarco* p, GestorEstadosVehiculo* e) {
+    if (!v || !v->animador || !v->habitaculo || !e) return 1;
+    vehiculo = v, patrullera = p, estados = e;
+    return 0;
+}
+
+int GestorPasajeros::SetVehiculoConBarcaza(Bicho* v, GestorAnimBarco* b, GestorEstadosVehiculo* e) {
+    if (!v || !v->animador || !v->habitaculo || !e) return 1;
+    vehiculo = v, barcaza = b, estados = e;
     return 0;
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 class Bicho;
+class GestorAnimBarco;
 class GestorAnimCanionEstatico;
 class GestorAnimTanque;
 class GestorAnimVehiculo;
@@ -65,15 +66,24 @@ public:
     void Release();
     // 1 when the vehicle is missing or lacks an animator or a compartment, or no engine manager.
     int SetVehiculoConFisica(Bicho* v, GestorAnimVehiculo* anim, GestorEstadosVehiculo* estados);
-    // A gun emplacement: its animation manager takes the notices and does nothing with them.
+    // A tank: its hatch opens as a passenger climbs in and closes as one climbs out.
+    int SetVehiculoConTanque(Bicho* v, GestorAnimTanque* t, GestorEstadosVehiculo* estados);
+    // A patrol boat, a barge or a gun emplacement: their animation managers take the notices and do
+    // nothing with them.
+    int SetVehiculoConPatrullera(Bicho* v, GestorAnimBarco* p, GestorEstadosVehiculo* estados);
+    int SetVehiculoConBarcaza(Bicho* v, GestorAnimBarco* b, GestorEstadosVehiculo* estados);
     int SetVehiculoConCanion(Bicho* v, GestorAnimCanionEstatico* c, GestorEstadosVehiculo* estados);
     void SetFisica(GestorAnimVehiculo* a) { fisica = a; }
     void SetCanion(GestorAnimCanionEstatico* c) { canion = c; }
-    // A tank: its hatch opens as a passenger climbs in and closes as one climbs out.
     void SetTanque(GestorAnimTanque* t) { tanque = t; }
+    void SetPatrullera(GestorAnimBarco* p) { patrullera = p; }
+    void SetBarcaza(GestorAnimBarco* b) { barcaza = b; }
     void SetGestorEstados(GestorEstadosVehiculo* e) { estados = e; }
     // The engine manager is kept.
-    void ClearVehiculo() { vehiculo = nullptr, fisica = nullptr, canion = nullptr, tanque = nullptr; }
+    void ClearVehiculo() {
+        vehiculo = nullptr, fisica = nullptr, canion = nullptr, tanque = nullptr, patrullera = nullptr,
+        barcaza = nullptr;
+    }
 
     // Events 32 and 34 with cancelar 0, 33 with 1. 0 when taken in, 1 when refused (or seated at
     // once for want of a valid entry animation).
@@ -96,6 +106,8 @@ public:
     GestorAnimVehiculo* fisica = nullptr;
     GestorAnimCanionEstatico* canion = nullptr;
     GestorAnimTanque* tanque = nullptr;
+    GestorAnimBarco* patrullera = nullptr;
+    GestorAnimBarco* barcaza = nullptr;
     GestorEstadosVehiculo* estados = nullptr;
     std::vector<PasajeroEntrando> entrando;
     std::vector<PasajeroSaliendo> saliendo;

@@ -1,6 +1,15 @@
 // The approach planner: the general search round a cylinder, the request, arrival by contact, a
 // target that moves or goes away, and the final turn.
 #include "comun/MundoPrueba.h"
+#include "ConstructorDatos/EscritorRepresentaciones.h"
+#include "comun/FicherosTemporales.h"
+#include "Juego/Animacion/Animador.h"
+#include "Juego/Animacion/CacheDefinicionesAnimacion.h"
+#include "Juego/Animacion/FuenteModelosMotor.h"
+#include "Juego/Animacion/GestorRepresentaciones.h"
+#include "Juego/Animacion/GraficosAnimacion.h"
+#include "Juego/Animacion/TablasAnimacion.h"
+#include "utils/ParserMsb.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/Habitaculo.h"
 #include "Juego/Bichos/TablasBicho.h"
@@ -555,6 +564,73 @@ TEST_F(Aproximacion, EleccionDePlazaYReservas) {
     hab.RemoveReserva(&otro);
     objetivo->habitaculo = nullptr;
     objetivo->aproximacion = nullptr;
+}
+
+// A place with an entry animation for the owner's physical state, one the owner's animator has, is
+// reserved for an animated entry; any other, for an entry at once.
+TEST_F(Aproximacion, LaPlazaConAnimacionDeEntradaSeReservaAnimada) {
+    ParserMsb parser;
+    ASSERT_EQ(parser.Init(), 0);
+    g_ParserMsb = &parser;
+    FicherosTemporales ficheros;
+    FuenteModelosMotor fuente;
+    GestorRepresentaciones representaciones;
+    Animador animador;
+    ASSERT_EQ(EscribeRepresentacionesDemo(ficheros.Dir().Ruta()), 0);
+    SetFuenteModelos(&fuente);
+    ASSERT_EQ(InitCacheDefinicionesAnimacion(), 0);
+    ASSERT_EQ(representaciones.Init(), 0);
+    SetGestorRepresentaciones(&representaciones);
+    ASSERT_EQ(animador.Init("PRUEBA", nullptr, 1, 1), 0);
+    ASSERT_EQ(animador.LoadRepresentacion("HUMANO.ANI"), 0);
+
+    TipoAproximacion desc;
+    desc.valido = 1;
+    desc.tipo = APROX_PRECONFIGURADO_HABITACULO;
+    desc.puntos = {{{-30, 0, 0}, 0}};
+    objetivo->aproximacion = &desc;
+    Habitaculo hab;
+    hab.cargado = 1;
+    hab.numPlazas = 1;
+    hab.plazas.resize(1);
+    objetivo->habitaculo = &hab;
+    const int32_t montar = FindIdAnimacion("MONTAR_TANKE");
+    ASSERT_GE(montar, 0);
+    struct Caso {
+        const char* nombre;
+        bool conAnimador;
+        int32_t estadoEntrada, animacion;
+        uint8_t valor;
+    } casos[] = {
+        {"on foot, the animation at hand", true, 1, montar, 1},
+        {"no animator to play it", false, 1, montar, 0},
+        {"an entry only for swimming", true, 5, montar, 0},
+        {"an entry naming no animation", true, 1, -1, 0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        for (auto& e : hab.plazas[0].entradas) e = {};
+        hab.plazas[0].entradas[c.estadoEntrada] = {1, c.animacion};
+        dueno.animador = c.conAnimador ? &animador : nullptr;
+        Coloca(dueno, 50, 50, P(0));
+        ASSERT_EQ(Pide(1), 0);
+        const ReservaHabitaculo* r = hab.FindReserva(&dueno);
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->numPlaza, 0u);
+        EXPECT_EQ(r->valor, c.valor);
+        aprox.Para();
+    }
+    dueno.animador = nullptr;
+    objetivo->habitaculo = nullptr;
+    objetivo->aproximacion = nullptr;
+    animador.Libera();
+    SetGestorRepresentaciones(nullptr);
+    representaciones.Libera();
+    LiberaCacheDefinicionesAnimacion();
+    SetFuenteModelos(nullptr);
+    fuente.Libera();
+    g_ParserMsb = nullptr;
+    parser.Free();
 }
 
 // A door approached by kind 3 gives the point in front of its leaf (not the far-side point the

@@ -16,6 +16,7 @@
 #include "Juego/Mundo/GestorEscenarios.h"
 #include "Juego/Mundo/Mundo.h"
 #include "LibreriaGrafica/GELibreriaGrafica.h"
+#include "Juego/Vehiculos/GestorAnimBarco.h"
 #include "Juego/Vehiculos/GestorAnimTanque.h"
 #include "Juego/Vehiculos/GestorEstadosVehiculo.h"
 #include "Juego/Vehiculos/GestorPasajeros.h"
@@ -24,6 +25,7 @@
 #include "comun/StreamsGrabacion.h"
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -175,6 +177,53 @@ TEST_F(Pasajeros, TiposQueCarga) {
     jeep.animador = &animador;
     EXPECT_EQ(g.SetVehiculoConFisica(&jeep, nullptr, nullptr), 1);
     EXPECT_EQ(g.SetVehiculoConFisica(nullptr, nullptr, &estados), 1);
+}
+
+// Each kind of vehicle attaches with its own listener: a tank or a boat is no wheeled vehicle, so no
+// physics hears of its passengers; every attach wants the animator, the compartment and the engine.
+TEST_F(Pasajeros, CadaVehiculoSeEnlazaConSuOyente) {
+    GestorAnimTanque tanque;
+    GestorAnimBarco barco;
+    struct Caso {
+        const char* tipo;
+        std::function<int(Bicho*, GestorEstadosVehiculo*)> enlaza;
+    };
+    const Caso casos[] = {
+        {"TANQUE", [&](Bicho* v, GestorEstadosVehiculo* m) { return g.SetVehiculoConTanque(v, &tanque, m); }},
+        {"PATRULLERA", [&](Bicho* v, GestorEstadosVehiculo* m) { return g.SetVehiculoConPatrullera(v, &barco, m); }},
+        {"BARCAZA", [&](Bicho* v, GestorEstadosVehiculo* m) { return g.SetVehiculoConBarcaza(v, &barco, m); }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tipo);
+        ASSERT_EQ(g.Init(Nodo(std::string(".TIPO ") + c.tipo)), 0);
+        EXPECT_EQ(g.vehiculo, nullptr);
+        EXPECT_EQ(c.enlaza(&jeep, nullptr), 1);
+        EXPECT_EQ(c.enlaza(nullptr, &estados), 1);
+        jeep.animador = nullptr;
+        EXPECT_EQ(c.enlaza(&jeep, &estados), 1);
+        jeep.animador = &animador;
+        ASSERT_EQ(c.enlaza(&jeep, &estados), 0);
+        EXPECT_EQ(g.vehiculo, &jeep);
+        EXPECT_EQ(g.estados, &estados);
+        EXPECT_EQ(g.fisica, nullptr);
+        const std::string t = c.tipo;
+        EXPECT_EQ(g.tanque, t == "TANQUE" ? &tanque : nullptr);
+        EXPECT_EQ(g.patrullera, t == "PATRULLERA" ? &barco : nullptr);
+        EXPECT_EQ(g.barcaza, t == "BARCAZA" ? &barco : nullptr);
+        // The boats' listeners take the notices and change nothing: the driver boards at once.
+        OcupanteHabitaculo* o = Sienta(&comando, 0, true);
+        EXPECT_EQ(Sube(o, 4, false), 0);
+        EXPECT_EQ(o->marcaB, 0);
+        AvisoBajada a = Baja(o, false, false, 0, 0);
+        g.BajaPasajero(&a);
+        EXPECT_EQ(comando.dentroDe, nullptr);
+        hab.plazas[0].ocupada = 0;
+        g.ClearVehiculo();
+        EXPECT_EQ(g.tanque, nullptr);
+        EXPECT_EQ(g.patrullera, nullptr);
+        EXPECT_EQ(g.barcaza, nullptr);
+        EXPECT_EQ(g.estados, &estados);
+    }
 }
 
 TEST_F(Pasajeros, AntesDelPrimerUpdateSeSubeDeGolpeYElConductorAliadoArranca) {
