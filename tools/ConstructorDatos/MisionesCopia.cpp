@@ -24,6 +24,7 @@
 #include "ConstructorDatos/MisionGlobo.h"
 #include "ConstructorDatos/MisionInvasion.h"
 #include "ConstructorDatos/MisionLogicas.h"
+#include "ConstructorDatos/MisionMilicia.h"
 #include "ConstructorDatos/MisionPolvorin.h"
 #include "ConstructorDatos/MisionBoyas.h"
 #include "ConstructorDatos/MisionCardumen.h"
@@ -116,7 +117,8 @@ std::string TextoMisionAndenDemo() {
 // training ground with a grenadier called to the warehouse window in VENTANAL; the armoury with a door to pick and a
 // padlocked door in CERROJO; the harbour with a field east of the yard and a balloon on it in GLOBO; the harbour
 // with a group program that drives the main viewer in VISORES; the rescue with the collection's pieces to pick up in
-// RY; the training ground with two soldiers seated on the quay's bench by their scripts in BANCO.
+// RY; the training ground with two soldiers seated on the quay's bench by their scripts in BANCO; the harbour with
+// a parametric militiaman and his bazooka in MILICIA.
 const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"MUELLE", "MUELLE", TextoMisionPuenteDemo, false},
                          {"DARSENA", "DARSENA", TextoMisionFortinDemo, false},
@@ -170,7 +172,8 @@ const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"GLOBO", "GLOBO", TextoMisionGloboDemo, true},
                          {"VISORES", "VISORES", TextoMisionVisoresDemo, true},
                          {"RY", "RY", TextoMisionTrozosDemo, true},
-                         {"BANCO", "BANCO", TextoMisionBancoDemo, true}};
+                         {"BANCO", "BANCO", TextoMisionBancoDemo, true},
+                         {"MILICIA", "MILICIA", TextoMisionMiliciaDemo, true}};
 // The copies whose outdoor scenario is named EXTERIOR in every text file of the folder.
 const char* const kConExterior[] = {"CARRERA"};
 // The copies whose harbour ground is a sector of their own.

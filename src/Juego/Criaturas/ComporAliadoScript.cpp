@@ -10,6 +10,7 @@
 #include "Juego/Disparo/Disparador.h"
 #include "Juego/Grabacion/PasadaCampos.h"
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/DatosEspecificos.h"
 #include "Juego/Bichos/EstadoLogico.h"
 #include "Juego/Bichos/Habitaculo.h"
 #include "Juego/Bichos/NombresEstadoLogico.h"
@@ -410,7 +411,10 @@ int ComporAliadoScript::InitAspectoParametrico() {
         DatosArma d;
         const bool japones = DatosArma::FindPorNombre(d, animInicial) && d.japones;
         const int32_t codigo = GetCodigoArmaBando(bicho, uint32_t(arma->shoot), japones, 0);
-        if (codigo) DaArmaInventario(bicho, codigo, japones, nullptr, 0);
+        Bicho* item = nullptr;
+        // The weapon comes loaded with the weapon type's rounds, not its item's own.
+        if (codigo && !DaArmaInventario(bicho, codigo, japones, &item, 0) && item && item->datosTipo)
+            item->datosTipo->palabras[1] = arma->balasIniciales;
     }
     const int r = disparador ? disparador->SetBicho(bicho, animInicial, 0) : 1;
     if (const TipoVistaChusma* v = t->tipoVista; v && vigilador) {

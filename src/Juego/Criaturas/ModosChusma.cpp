@@ -2060,7 +2060,8 @@ void ComporAliadoScript::CambiaObjeto(int32_t evento, Bicho* item) {
     }
     if (!disparador || !disparador->IsActivo() || !EsArma(item->tipo)) return;
     disparador->HandleMensaje(evento, item);
-    estado |= kArmaCambiada;
+    // 150 is an item that left the person; 151 and 152 one it holds.
+    OnCambioArma(item, evento != 150);
 }
 
 void ComporAliadoScript::ProcesaCambios() {
@@ -2097,6 +2098,7 @@ void ComporAliadoScript::ProcesaCambios() {
             AplicaTipoInterfaz(tipoPersona);
             ActualizaInterfaz();
         }
+        if (s_CambioArma) s_CambioArma(bicho, estado & kArmado, llevaBazooka);
     }
     if (estado & kEstadoLiberadoChusma) {
         estado &= ~kEstadoLiberadoChusma;
@@ -2657,6 +2659,16 @@ void ComporAliadoScript::ActualizaInterfaz() {
     if (bicho->bando == BANDO_ALEMAN) seleccion |= kSelAleman;
     bicho->flagsSeleccion = (bicho->flagsSeleccion & kSelAjenos) | seleccion;
     if (bicho->vista) bicho->vista->mascara = uint64_t(flagsInterfaz2) << 32 | flagsInterfaz;
+}
+
+void ComporAliadoScript::OnCambioArma(const Bicho* item, bool tiene) {
+    if (item && item->tipo == TPB_BAZOOKA) {
+        llevaBazooka = tiene && GetMunicionObjeto(item) != 0 ? 1 : 0;
+        flagsInterfaz = SigueBitChusma(flagsInterfaz, kInterfazBazooka, llevaBazooka);
+        if (atencion) atencion->bazooka = llevaBazooka;
+        ActualizaInterfaz();
+    }
+    estado |= kArmaCambiada;
 }
 
 void ComporAliadoScript::MuestraArma(bool visible) {
