@@ -13,6 +13,7 @@
 #include "ConstructorDatos/MisionAviso.h"
 #include "ConstructorDatos/MisionBlindado.h"
 #include "ConstructorDatos/MisionBuceo.h"
+#include "ConstructorDatos/MisionBuzo.h"
 #include "ConstructorDatos/MisionCuadra.h"
 #include "ConstructorDatos/MisionCuartel.h"
 #include "ConstructorDatos/MisionDeposito.h"
@@ -118,7 +119,8 @@ std::string TextoMisionAndenDemo() {
 // padlocked door in CERROJO; the harbour with a field east of the yard and a balloon on it in GLOBO; the harbour
 // with a group program that drives the main viewer in VISORES; the rescue with the collection's pieces to pick up in
 // RY; the training ground with two soldiers seated on the quay's bench by their scripts in BANCO; the harbour with
-// a parametric militiaman and his bazooka in MILICIA.
+// a parametric militiaman and his bazooka in MILICIA; the diving ground with a crowd person surfacing by its script in
+// BUZO.
 const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"MUELLE", "MUELLE", TextoMisionPuenteDemo, false},
                          {"DARSENA", "DARSENA", TextoMisionFortinDemo, false},
@@ -173,7 +175,8 @@ const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"VISORES", "VISORES", TextoMisionVisoresDemo, true},
                          {"RY", "RY", TextoMisionTrozosDemo, true},
                          {"BANCO", "BANCO", TextoMisionBancoDemo, true},
-                         {"MILICIA", "MILICIA", TextoMisionMiliciaDemo, true}};
+                         {"MILICIA", "MILICIA", TextoMisionMiliciaDemo, true},
+                         {"BUZO", "BUZO", TextoMisionBuzoDemo, true}};
 // The copies whose outdoor scenario is named EXTERIOR in every text file of the folder.
 const char* const kConExterior[] = {"CARRERA"};
 // The copies whose harbour ground is a sector of their own.

@@ -106,6 +106,8 @@ bool ColocaChusma(Bicho* b, const PosMundo& p) {
 ComporAliadoScript::ComporAliadoScript() = default;
 
 ComporAliadoScript::~ComporAliadoScript() {
+    // The entity may outlive its behaviour: it must not keep pointing at the record.
+    if (bicho && bicho->interfaz == &registroInterfaz) bicho->interfaz = nullptr;
     DejaVistaCompartida();
     LiberaPasos();
     DestroyBase();
@@ -325,6 +327,8 @@ bool ComporAliadoScript::AddPaso(AccionScript* paso) {
 
 int ComporAliadoScript::SetBicho(Bicho* dueno) {
     if (Compor::SetBicho(dueno)) return 1;
+    // The interface reads the person's own record, as it reads a player unit's.
+    if (dueno) dueno->interfaz = &registroInterfaz;
     alturaVolumen = dueno && dueno->volumen ? int32_t(dueno->volumen->altura) : 0;
     int r = 0;
     for (IteradorLista<AccionScript*> it(pasos); !it.IsFin() && !r; it.Next()) r = it.Get()->SetBicho(dueno);
@@ -380,6 +384,7 @@ void ComporAliadoScript::QuitaBicho() {
     if (gestorPropio) gestorPropio->ClearBicho();
     DejaVistaCompartida();
     QuitaAliadoEscenario(bicho);
+    if (bicho && bicho->interfaz == &registroInterfaz) bicho->interfaz = nullptr;
     Compor::QuitaBicho();
 }
 
@@ -950,6 +955,7 @@ int ComporAliadoScript::Serializa(int grabar, StreamGrabacion* s) {
                 EnlazaVistaCompartida();
         }
         gestorMovimiento = gestorPropio.get();
+        if (bicho) bicho->interfaz = &registroInterfaz;
         if (muerte) muerte->SetGestorMovimiento(gestorMovimiento);
         if (vigilador) vigilador->SetGestorMovimiento(gestorMovimiento);
         modoAvisado = modo;

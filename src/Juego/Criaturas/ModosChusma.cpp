@@ -83,6 +83,7 @@ enum : int32_t {
     COD_GUARDIA = 56,
     COD_INVISIBLE = 58,
     COD_CICLO = 74,
+    COD_EMERGER = 75,
     COD_VARIACION_ANDAR = 76,
     COD_ANDAR_NORMAL = 77,
 };
@@ -102,6 +103,7 @@ enum : int32_t {
     TS_GUARDIA = 11,
     TS_CICLO = 12,
     TS_ANIMACION = 13,
+    TS_EMERGER = 14,
 };
 
 // Phases of the guard: waiting for the post, pausing, raising, firing bursts, lowering.
@@ -337,6 +339,16 @@ void ComporAliadoScript::EjecutaCodigoScript(InstanciaScript& is) {
             AvanzaScript();
             return;
         case COD_CICLO: IniciaCiclo(is); return;
+        case COD_EMERGER: {
+            // Up to the scenario the dive leaves by; a motor that cannot take it ends the step.
+            const int32_t destino = g_Mundo && bicho ? g_Mundo->GetDestinoSalidaBuceo(bicho->escenario) : -1;
+            if (destino < 0 || !bicho->motor || !bicho->motor->EmergeAEscenario(bicho->pos, destino)) {
+                DecideSiguiente();
+                return;
+            }
+            IniciaTareaScript(TS_EMERGER);
+            return;
+        }
         case COD_VARIACION_ANDAR:
         case COD_ANDAR_NORMAL:
             if (bicho && bicho->motor)
@@ -709,6 +721,10 @@ void ComporAliadoScript::UpdateScript() {
             break;
         case TS_GUARDIA: Guardia(); break;
         case TS_CICLO: CicloTick(); break;
+        case TS_EMERGER:
+            if (bicho && bicho->motor && (bicho->motor->GetEstado() == 2 || bicho->motor->GetEstado() == 3))
+                DecideSiguiente();
+            break;
         case TS_ANIMACION:
             if (duracionAnim <= 0) {
                 if (pararAlFinal) PararAnim();
