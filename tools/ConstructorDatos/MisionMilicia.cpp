@@ -1,5 +1,6 @@
 // The militia MILICIA: the harbour with a militiaman whose rifle comes from his crowd type (loaded
-// with the weapon type's rounds) and who carries a bazooka that can leave him and come back.
+// with the weapon type's rounds) and who carries a bazooka that can leave him and come back, and a
+// quay worker whose script walks a mission route.
 #include "ConstructorDatos/MisionMilicia.h"
 
 #include "ConstructorDatos/EscritorBichos.h"
@@ -27,12 +28,35 @@ std::string TextoMilicianoMilicia() {
            "      .ORDENACION_PREFERENTE 0 .MOTIONBLUR_CORRIENDO 0 ] ) ]\n";
 }
 
+// A harbour worker on the quay whose script walks him along the mission's route PATRULLA.
+const char* const kRondero =
+    "  # A harbour worker on the quay, led by the script group RONDA_MILICIA.\n"
+    "  [ .TOKEN RONDERO1 .LISTAS ( VISI CHOC EJEC ) .POS [ .ESC PUERTO1 .XYZ ( 100 100 0 ) ] .ANGULO 0 "
+    ".BANDO NEUTRAL .VIDA 100\n"
+    "    .VOLCOLISION ( Cilindro [ .RADIO 12 .ALTURA 60 ] ) .TIPOCOLISION PEATON .ZONASELECCION ( )\n"
+    "    .MOTOR ( MotorPeaton [ ] )\n"
+    "    .COMPORTAMIENTO ( ComporAliadoScript [ .CIVIL 1 .POSTURA_INICIAL NORMAL .GESTOR_MOVIMIENTO [ ]\n"
+    "      .VIGILADOR [ .LONG_CORTA 300 .LONG_NORMAL 600 .LONG_LARGA 601 .AMPL_CORTA 30 .AMPL_NORMAL 40\n"
+    "        .AMPL_LARGA 60 .MAX_ANG_BARRIDO 45 ] ] )\n"
+    "    .ANIMADOR ( AnimadorHumano [ .ANIM CHUSMA.ANI .VOL ( Cilindro [ .RADIO 12 .ALTURA 60 ] )\n"
+    "      .ORDENACION_PREFERENTE 0 .MOTIONBLUR_CORRIENDO 0 ] ) ]\n";
+
+const char* const kGrupoRondero =
+    "      # The quay worker's group: he walks the route PATRULLA, back and forth.\n"
+    "      [ .NOMBRE RONDA_MILICIA .FLAGS_CONFIGURABLES_EP ( ) .VARIABLES ( ) .GRUPO_ASESINO \"\"\n"
+    "        .MIEMBROS ( RONDERO1 ) .FLAGS_ESTADO_PUBLICO ( TODOS_MIEMBROS_MUERTOS )\n"
+    "        .SCRIPTS ( [ .NOMBRE RONDA .SIMPLE 1 .ORDENES ( ! USA_RUTA PATRULLA ! ESPERAR_INFINITO ) ] )\n"
+    "        .SCRIPT_DE_GRUPO [ .CONTADOR_DISPAROS_MATA 0 .ORDENES ( ! LANZAR_SCRIPT RONDA ! ESPERAR_INFINITO ) ] ]\n";
+
 } // namespace
 
 std::string TextoMisionMiliciaDemo() {
     std::string t = TextoMisionDemo();
     const size_t i = t.find("  [ .TOKEN TANQUE1 ");
     if (i == std::string::npos) return {};
-    t.insert(i, TextoMilicianoMilicia());
+    t.insert(i, TextoMilicianoMilicia() + kRondero);
+    const size_t g = t.find("      # The yard's harbour worker waits where he stands.\n");
+    if (g == std::string::npos) return {};
+    t.insert(g, kGrupoRondero);
     return t;
 }

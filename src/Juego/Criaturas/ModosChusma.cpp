@@ -287,7 +287,10 @@ void ComporAliadoScript::EjecutaCodigoScript(InstanciaScript& is) {
             }
             IniciaTareaScript(TS_RUTA);
             SetOpcionModelo(false);
-            if (gestorMovimiento->SetRutaPatrulla(r) == 0) gestorMovimiento->ReanudaPatrulla();
+            // Walked through a patrol record of its own when its description gives none, from
+            // where the person stands.
+            if (!gestorMovimiento->CreaPatrulla() && !gestorMovimiento->SetPatrullaDestinoYPausa(r))
+                gestorMovimiento->ReanudaPatrulla();
             return;
         }
         case COD_OCULTAR:
