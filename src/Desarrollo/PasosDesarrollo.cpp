@@ -103,6 +103,14 @@ bool PasosDesarrollo::ValidaPalabras(const std::vector<std::string>& p, std::str
         }
         return true;
     }
+    if (q == "MENSAJEBICHO") {
+        if (n != 4) return Falla(motivo, "MENSAJEBICHO wants TOKEN N OTHER");
+        int32_t codigo = -1;
+        if (!LeeNumeroLinea(p[2], codigo) || codigo < 0 || codigo > kMaxCodigoMensaje)
+            return Falla(motivo, "message \"" + p[2] + "\" is not one of 0.." + std::to_string(kMaxCodigoMensaje));
+        if (p[3].size() > 31) return Falla(motivo, "token too long: " + p[3]);
+        return true;
+    }
     if (q == "MENSAJEPOS") {
         if (n != 7 && n != 11) return Falla(motivo, "MENSAJEPOS wants TOKEN N x y z ESC [x y z ESC]");
         int32_t codigo = -1;
@@ -176,6 +184,14 @@ bool PasosDesarrollo::Paso(const std::vector<std::string>& p, bool ejecuta, std:
         int32_t codigo = 0;
         LeeNumeroLinea(p[2], codigo);
         if (ejecuta) b->NotifyEvento(codigo, cuantos == 2 ? intptr_t(&d) : intptr_t(&d.a));
+        return true;
+    }
+    if (q == "MENSAJEBICHO") {
+        Bicho* otro = BuscaBicho(p[3].c_str());
+        if (!otro) return Falla(motivo, "no entity " + p[3]);
+        int32_t codigo = 0;
+        LeeNumeroLinea(p[2], codigo);
+        if (ejecuta) b->NotifyEvento(codigo, reinterpret_cast<intptr_t>(otro));
         return true;
     }
     if (q == "ARISTA") {

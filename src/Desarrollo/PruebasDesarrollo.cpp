@@ -355,6 +355,9 @@ void AvisaCanonazo(const Bicho* canion, const Bicho* artillero, const float obje
     GetPruebasDesarrollo().CanonazoDado(canion, artillero, objetivo);
 }
 void AvisaModoChusma(const Bicho* b, int32_t modo, int32_t tarea) { GetPruebasDesarrollo().ModoChusma(b, modo, tarea); }
+void AvisaArmaChusma(const Bicho* b, bool armado, bool bazooka) {
+    GetPruebasDesarrollo().ArmaChusma(b, armado, bazooka);
+}
 // An animal's new state, reported as its mode with task 0.
 void AvisaEstadoAnimal(const Bicho* b, int32_t estado, int32_t) { GetPruebasDesarrollo().ModoChusma(b, estado, 0); }
 void AvisaEstadoPatrulla(const EntePatrulla& p, int32_t estado) { GetPruebasDesarrollo().EstadoPatrulla(p, estado); }
@@ -410,6 +413,7 @@ void PruebasDesarrollo::Reinicia() {
     if (Disparador::s_DisparoABicho == AvisaDisparo) Disparador::s_DisparoABicho = nullptr;
     if (ComporCanionEstatico::s_Disparo == AvisaCanonazo) ComporCanionEstatico::s_Disparo = nullptr;
     if (ComporAliadoScript::s_CambioModo == AvisaModoChusma) ComporAliadoScript::s_CambioModo = nullptr;
+    if (ComporAliadoScript::s_CambioArma == AvisaArmaChusma) ComporAliadoScript::s_CambioArma = nullptr;
     if (Animal::s_CambioEstado == AvisaEstadoAnimal) Animal::s_CambioEstado = nullptr;
     if (g_AvisoClaseNueva == AvisaClaseNueva) g_AvisoClaseNueva = nullptr;
 }
@@ -450,6 +454,7 @@ bool PruebasDesarrollo::Configura(const Rutas& rutas, std::string& error,
         GestorSonidosStream::s_Aviso = AvisaStream;
         ColaMensajesRed::s_Descartado = AvisaDescartado;
         ComporAliadoScript::s_CambioModo = AvisaModoChusma;
+        ComporAliadoScript::s_CambioArma = AvisaArmaChusma;
         Animal::s_CambioEstado = AvisaEstadoAnimal;
         // The run's census starts here: each class is reported at its first object from now on.
         ReiniciaCreadosRegistros();
@@ -878,6 +883,13 @@ void PruebasDesarrollo::ModoChusma(const Bicho* b, int32_t modo, int32_t tarea) 
     const int64_t tick = g_Mundo ? int64_t(g_Mundo->tickJuego) : 0;
     informe_.Linea("COMPOR " + std::to_string(tick) + " " + TokenPrueba(b) + " " + std::to_string(modo) + " " +
                    std::to_string(tarea));
+}
+
+void PruebasDesarrollo::ArmaChusma(const Bicho* b, bool armado, bool bazooka) {
+    if (Calibrando() || !hayInforme_) return;
+    const int64_t tick = g_Mundo ? int64_t(g_Mundo->tickJuego) : 0;
+    informe_.Linea("ARMA " + std::to_string(tick) + " " + TokenPrueba(b) + " " + (armado ? "1" : "0") + " " +
+                   (bazooka ? "1" : "0"));
 }
 
 void PruebasDesarrollo::ClaseNueva(const char* registro, const char* nombre) {

@@ -142,6 +142,8 @@ public:
     // "COMPOR tick token mode task": a crowd person's mode or the task of that mode changed, or an
     // animal's state (task 0).
     void ModoChusma(const Bicho* b, int32_t modo, int32_t tarea);
+    // "ARMA tick token armed bazooka": a crowd person's weapon change was looked at.
+    void ArmaChusma(const Bicho* b, bool armado, bool bazooka);
     // "CLASE registry name": the first object of a class that a class registry makes in the run.
     void ClaseNueva(const char* registro, const char* nombre);
     // The mission's doings, for the mission trace: an event dispatched, a briefing asked for, an

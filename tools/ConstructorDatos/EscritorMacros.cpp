@@ -45,6 +45,9 @@ const Objeto kObjetos[] = {
      ".ALEMANA 1 .NUMBALAS $Municion .NUMUNIDADES 1 .ARMAJAPO 1", 900, 2, 1, "CPISTJAPO"},
     {"RIFLEALEMAN", "ComporRifle", "* PARAM Municion 5\n", ".ALEMANA 1 .NUMBALAS $Municion .NUMUNIDADES 1 .ARMAJAPO 0",
      4000, 4, 1, "CRIFLEAL"},
+    // The allied rifle, as a crowd person of the allied side gets it.
+    {"RIFLE", "ComporRifle", "* PARAM Municion 5\n", ".ALEMANA 0 .NUMBALAS $Municion .NUMUNIDADES 1 .ARMAJAPO 0", 4000,
+     4, 1, "CRIFLEAL"},
     {"RIFLEJAPO", "ComporRifle", "* PARAM Municion 5\n", ".ALEMANA 1 .NUMBALAS $Municion .NUMUNIDADES 1 .ARMAJAPO 1",
      4000, 4, 1, "CRIFLEJAPO"},
     {"RIFLEFRANCOAL", "ComporRifleFranco", "* PARAM Municion 5\n", ".NUMBALAS $Municion .NUMUNIDADES 1 .ARMAJAPO 0",

@@ -46,7 +46,7 @@ namespace {
 
 // The diving ground and its copy with the railing share the harbour's floor, the sea bed and the
 // base file's sea bed scenario, each in its own folder.
-constexpr const char* kCarpetasBuceo[] = {"BUCEO", "ZAMBULLIDA"};
+constexpr const char* kCarpetasBuceo[] = {"BUCEO", "ZAMBULLIDA", "BUZO"};
 
 constexpr const char* kSectorPuerto = "DATA\\MISIONES\\PUERTO\\PUERTO00.SEC";
 

@@ -13,6 +13,7 @@
 #include "ConstructorDatos/MisionAviso.h"
 #include "ConstructorDatos/MisionBlindado.h"
 #include "ConstructorDatos/MisionBuceo.h"
+#include "ConstructorDatos/MisionBuzo.h"
 #include "ConstructorDatos/MisionCuadra.h"
 #include "ConstructorDatos/MisionCuartel.h"
 #include "ConstructorDatos/MisionDeposito.h"
@@ -24,6 +25,7 @@
 #include "ConstructorDatos/MisionGlobo.h"
 #include "ConstructorDatos/MisionInvasion.h"
 #include "ConstructorDatos/MisionLogicas.h"
+#include "ConstructorDatos/MisionMilicia.h"
 #include "ConstructorDatos/MisionPolvorin.h"
 #include "ConstructorDatos/MisionBoyas.h"
 #include "ConstructorDatos/MisionCardumen.h"
@@ -116,7 +118,9 @@ std::string TextoMisionAndenDemo() {
 // training ground with a grenadier called to the warehouse window in VENTANAL; the armoury with a door to pick and a
 // padlocked door in CERROJO; the harbour with a field east of the yard and a balloon on it in GLOBO; the harbour
 // with a group program that drives the main viewer in VISORES; the rescue with the collection's pieces to pick up in
-// RY; the training ground with two soldiers seated on the quay's bench by their scripts in BANCO.
+// RY; the training ground with two soldiers seated on the quay's bench by their scripts in BANCO; the harbour with
+// a parametric militiaman and his bazooka in MILICIA; the diving ground with a crowd person surfacing by its script in
+// BUZO.
 const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"MUELLE", "MUELLE", TextoMisionPuenteDemo, false},
                          {"DARSENA", "DARSENA", TextoMisionFortinDemo, false},
@@ -170,7 +174,9 @@ const Copia kCopias[] = {{"PUERTO_B", "PUERTO_B", TextoMisionBonoDemo, true},
                          {"GLOBO", "GLOBO", TextoMisionGloboDemo, true},
                          {"VISORES", "VISORES", TextoMisionVisoresDemo, true},
                          {"RY", "RY", TextoMisionTrozosDemo, true},
-                         {"BANCO", "BANCO", TextoMisionBancoDemo, true}};
+                         {"BANCO", "BANCO", TextoMisionBancoDemo, true},
+                         {"MILICIA", "MILICIA", TextoMisionMiliciaDemo, true},
+                         {"BUZO", "BUZO", TextoMisionBuzoDemo, true}};
 // The copies whose outdoor scenario is named EXTERIOR in every text file of the folder.
 const char* const kConExterior[] = {"CARRERA"};
 // The copies whose harbour ground is a sector of their own.

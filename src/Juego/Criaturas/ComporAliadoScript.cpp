@@ -10,6 +10,7 @@
 #include "Juego/Disparo/Disparador.h"
 #include "Juego/Grabacion/PasadaCampos.h"
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/DatosEspecificos.h"
 #include "Juego/Bichos/EstadoLogico.h"
 #include "Juego/Bichos/Habitaculo.h"
 #include "Juego/Bichos/NombresEstadoLogico.h"
@@ -105,6 +106,8 @@ bool ColocaChusma(Bicho* b, const PosMundo& p) {
 ComporAliadoScript::ComporAliadoScript() = default;
 
 ComporAliadoScript::~ComporAliadoScript() {
+    // The entity may outlive its behaviour: it must not keep pointing at the record.
+    if (bicho && bicho->interfaz == &registroInterfaz) bicho->interfaz = nullptr;
     DejaVistaCompartida();
     LiberaPasos();
     DestroyBase();
@@ -324,6 +327,8 @@ bool ComporAliadoScript::AddPaso(AccionScript* paso) {
 
 int ComporAliadoScript::SetBicho(Bicho* dueno) {
     if (Compor::SetBicho(dueno)) return 1;
+    // The interface reads the person's own record, as it reads a player unit's.
+    if (dueno) dueno->interfaz = &registroInterfaz;
     alturaVolumen = dueno && dueno->volumen ? int32_t(dueno->volumen->altura) : 0;
     int r = 0;
     for (IteradorLista<AccionScript*> it(pasos); !it.IsFin() && !r; it.Next()) r = it.Get()->SetBicho(dueno);
@@ -379,6 +384,7 @@ void ComporAliadoScript::QuitaBicho() {
     if (gestorPropio) gestorPropio->ClearBicho();
     DejaVistaCompartida();
     QuitaAliadoEscenario(bicho);
+    if (bicho && bicho->interfaz == &registroInterfaz) bicho->interfaz = nullptr;
     Compor::QuitaBicho();
 }
 
@@ -410,7 +416,10 @@ int ComporAliadoScript::InitAspectoParametrico() {
         DatosArma d;
         const bool japones = DatosArma::FindPorNombre(d, animInicial) && d.japones;
         const int32_t codigo = GetCodigoArmaBando(bicho, uint32_t(arma->shoot), japones, 0);
-        if (codigo) DaArmaInventario(bicho, codigo, japones, nullptr, 0);
+        Bicho* item = nullptr;
+        // The weapon comes loaded with the weapon type's rounds, not its item's own.
+        if (codigo && !DaArmaInventario(bicho, codigo, japones, &item, 0) && item && item->datosTipo)
+            item->datosTipo->palabras[1] = arma->balasIniciales;
     }
     const int r = disparador ? disparador->SetBicho(bicho, animInicial, 0) : 1;
     if (const TipoVistaChusma* v = t->tipoVista; v && vigilador) {
@@ -946,6 +955,7 @@ int ComporAliadoScript::Serializa(int grabar, StreamGrabacion* s) {
                 EnlazaVistaCompartida();
         }
         gestorMovimiento = gestorPropio.get();
+        if (bicho) bicho->interfaz = &registroInterfaz;
         if (muerte) muerte->SetGestorMovimiento(gestorMovimiento);
         if (vigilador) vigilador->SetGestorMovimiento(gestorMovimiento);
         modoAvisado = modo;

@@ -135,6 +135,10 @@ public:
     // The state bits of a weapon in hand (combatant when it wants to fight) or put away; a rifle
     // named by ANIMINICIAL shows or hides its model part with it.
     void MuestraArma(bool visible);
+    // A weapon item that left the person or that it holds (its shooter told already): a bazooka
+    // with rounds held marks the person a bazooka carrier, any other change only asks for the
+    // weapon to be looked at again.
+    void OnCambioArma(const Bicho* item, bool tiene);
     // By the person's kind: its own kind bits, the kinds its vision looks for (the interface words)
     // and its selection word.
     void AplicaTipoInterfaz(int32_t tipo);
@@ -213,6 +217,8 @@ public:
 
     // Told of every change of a person's mode or of the task of that mode (test reports).
     static inline void (*s_CambioModo)(const Bicho* bicho, int32_t modo, int32_t tarea) = nullptr;
+    // Told after a weapon change was looked at: armed or not, and whether it carries a bazooka.
+    static inline void (*s_CambioArma)(const Bicho* bicho, bool armado, bool bazooka) = nullptr;
 
     uint32_t estado = 0x1000;
     uint8_t quiereCombatir = 0;

@@ -83,6 +83,7 @@ enum : int32_t {
     COD_GUARDIA = 56,
     COD_INVISIBLE = 58,
     COD_CICLO = 74,
+    COD_EMERGER = 75,
     COD_VARIACION_ANDAR = 76,
     COD_ANDAR_NORMAL = 77,
 };
@@ -102,6 +103,7 @@ enum : int32_t {
     TS_GUARDIA = 11,
     TS_CICLO = 12,
     TS_ANIMACION = 13,
+    TS_EMERGER = 14,
 };
 
 // Phases of the guard: waiting for the post, pausing, raising, firing bursts, lowering.
@@ -285,7 +287,10 @@ void ComporAliadoScript::EjecutaCodigoScript(InstanciaScript& is) {
             }
             IniciaTareaScript(TS_RUTA);
             SetOpcionModelo(false);
-            if (gestorMovimiento->SetRutaPatrulla(r) == 0) gestorMovimiento->ReanudaPatrulla();
+            // Walked through a patrol record of its own when its description gives none, from
+            // where the person stands.
+            if (!gestorMovimiento->CreaPatrulla() && !gestorMovimiento->SetPatrullaDestinoYPausa(r))
+                gestorMovimiento->ReanudaPatrulla();
             return;
         }
         case COD_OCULTAR:
@@ -337,6 +342,16 @@ void ComporAliadoScript::EjecutaCodigoScript(InstanciaScript& is) {
             AvanzaScript();
             return;
         case COD_CICLO: IniciaCiclo(is); return;
+        case COD_EMERGER: {
+            // Up to the scenario the dive leaves by; a motor that cannot take it ends the step.
+            const int32_t destino = g_Mundo && bicho ? g_Mundo->GetDestinoSalidaBuceo(bicho->escenario) : -1;
+            if (destino < 0 || !bicho->motor || !bicho->motor->EmergeAEscenario(bicho->pos, destino)) {
+                DecideSiguiente();
+                return;
+            }
+            IniciaTareaScript(TS_EMERGER);
+            return;
+        }
         case COD_VARIACION_ANDAR:
         case COD_ANDAR_NORMAL:
             if (bicho && bicho->motor)
@@ -709,6 +724,10 @@ void ComporAliadoScript::UpdateScript() {
             break;
         case TS_GUARDIA: Guardia(); break;
         case TS_CICLO: CicloTick(); break;
+        case TS_EMERGER:
+            if (bicho && bicho->motor && (bicho->motor->GetEstado() == 2 || bicho->motor->GetEstado() == 3))
+                DecideSiguiente();
+            break;
         case TS_ANIMACION:
             if (duracionAnim <= 0) {
                 if (pararAlFinal) PararAnim();
@@ -2060,7 +2079,8 @@ void ComporAliadoScript::CambiaObjeto(int32_t evento, Bicho* item) {
     }
     if (!disparador || !disparador->IsActivo() || !EsArma(item->tipo)) return;
     disparador->HandleMensaje(evento, item);
-    estado |= kArmaCambiada;
+    // 150 is an item that left the person; 151 and 152 one it holds.
+    OnCambioArma(item, evento != 150);
 }
 
 void ComporAliadoScript::ProcesaCambios() {
@@ -2097,6 +2117,7 @@ void ComporAliadoScript::ProcesaCambios() {
             AplicaTipoInterfaz(tipoPersona);
             ActualizaInterfaz();
         }
+        if (s_CambioArma) s_CambioArma(bicho, estado & kArmado, llevaBazooka);
     }
     if (estado & kEstadoLiberadoChusma) {
         estado &= ~kEstadoLiberadoChusma;
@@ -2657,6 +2678,16 @@ void ComporAliadoScript::ActualizaInterfaz() {
     if (bicho->bando == BANDO_ALEMAN) seleccion |= kSelAleman;
     bicho->flagsSeleccion = (bicho->flagsSeleccion & kSelAjenos) | seleccion;
     if (bicho->vista) bicho->vista->mascara = uint64_t(flagsInterfaz2) << 32 | flagsInterfaz;
+}
+
+void ComporAliadoScript::OnCambioArma(const Bicho* item, bool tiene) {
+    if (item && item->tipo == TPB_BAZOOKA) {
+        llevaBazooka = tiene && GetMunicionObjeto(item) != 0 ? 1 : 0;
+        flagsInterfaz = SigueBitChusma(flagsInterfaz, kInterfazBazooka, llevaBazooka);
+        if (atencion) atencion->bazooka = llevaBazooka;
+        ActualizaInterfaz();
+    }
+    estado |= kArmaCambiada;
 }
 
 void ComporAliadoScript::MuestraArma(bool visible) {

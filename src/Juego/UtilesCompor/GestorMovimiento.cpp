@@ -767,6 +767,8 @@ int GestorMovimiento::CreaPatrulla() {
     p->Init();
     p->banco = std::unique_ptr<BancoRutas>(new (std::nothrow) BancoRutas);
     if (!p->banco) return 1;
+    // An empty bank read as such: its saved form keeps the mission route its cursor is set on.
+    p->banco->Load(nullptr, p->cursor);
     p->cargado = 1;
     p->SetDueno(bicho);
     p->SetGestor(this);

@@ -35,7 +35,6 @@ protected:
         RegistraBichos(mundo, {&b});
         logico.Init(nullptr);
         b.estadoLogico = &logico;
-        b.interfaz = &interfaz;
         b.compor = &persona;
         ASSERT_EQ(persona.Init(nullptr), 0);
         // A person with inventory, which attaches without a shooter.
@@ -74,7 +73,6 @@ protected:
     Mundo* anterior = nullptr;
     Bicho b{"CIVIL1"};
     EstadoLogico logico;
-    EstadoInterfazUnidad interfaz;
     GestorPosturaDoble gm;
     ComporAliadoScript persona;
     ASCambiarPostura* paso = nullptr;
@@ -118,7 +116,7 @@ TEST_F(PosturaChusma, DosVecesVeinticincoAgachaYLevanta) {
     EXPECT_NE(b.flagsEstado & 0x80u, 0u);
     persona.Update();
     EXPECT_EQ(persona.pasoActivo, paso);
-    EXPECT_NE(interfaz.p.flagsModos & 0x2000u, 0u);
+    EXPECT_NE(persona.registroInterfaz.p.flagsModos & 0x2000u, 0u);
     Acaba(GestorMovimiento::HECHO);
     EXPECT_EQ(persona.pasoActivo, nullptr);
     Ordena(25);

@@ -278,7 +278,6 @@ protected:
         radio.compor = &receptor;
         logico.Init(nullptr);
         b.estadoLogico = &logico;
-        b.interfaz = &interfaz;
         b.motor = &motor;
         motor.log = &persona.log;
         b.tipoMotor = 1;
@@ -326,7 +325,6 @@ protected:
     Bicho radio{"RADIO1"};
     ReceptorPasosPrueba receptor;
     EstadoLogico logico;
-    EstadoInterfazUnidad interfaz;
     MotorEscalaPrueba motor;
     PoligonoSuelo suelo;
     ParserMsb parser;
@@ -463,10 +461,10 @@ TEST_F(PasosChusma, ActuarSobreResuelveSusTokensYLosOfrece) {
     ASSERT_EQ(actuar->objetivos, std::vector<Bicho*>{&radio});
     EXPECT_TRUE(actuar->tokens.empty());
     persona.Update();
-    EXPECT_TRUE(interfaz.actuables.Contiene(&radio));
-    EXPECT_EQ(interfaz.actuables.GetNum(), 1);
+    EXPECT_TRUE(persona.registroInterfaz.actuables.Contiene(&radio));
+    EXPECT_EQ(persona.registroInterfaz.actuables.GetNum(), 1);
     persona.Update();
-    EXPECT_EQ(interfaz.actuables.GetNum(), 1);
+    EXPECT_EQ(persona.registroInterfaz.actuables.GetNum(), 1);
     Ordena(341, &radio);
     Tick(GestorMovimiento::HECHO);
     ASSERT_EQ(receptor.recibidos.size(), 1u);

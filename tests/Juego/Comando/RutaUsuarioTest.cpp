@@ -1,6 +1,7 @@
 // The player unit on the demo quay walking where a script sends it: a named position of the world's
 // bank and a route of the mission, walked through a patrol record the unit makes for itself.
 #include "comun/MundoPuerto.h"
+#include "comun/StreamsGrabacion.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Caminos/OrdenesMotor.h"
 #include "Juego/Comando/ComporUsuario.h"
@@ -169,6 +170,23 @@ TEST_F(RutaUsuario, SigueUnaRutaDeLaMisionConSuPropiaPatrulla) {
     EXPECT_EQ(gestor->GetPatrulla(), patrulla);
     EXPECT_EQ(patrulla->estado, MovimientoPatrullaje::YENDO);
     EXPECT_EQ(gestor->GetDestino().x, 40.0f);
+}
+
+// The patrol record the unit made for a mission route keeps that route across a save: its loaded
+// cursor is on the same route and step.
+TEST_F(RutaUsuario, LaPatrullaPropiaGuardaLaRutaDeLaMision) {
+    Ruta* ruta = mundo.mision->rutas.FindRuta("PATRULLA");
+    ASSERT_NE(ruta, nullptr);
+    ASSERT_EQ(unidad.SetPatrullaDestinoYPausa(ruta), 0);
+    MovimientoPatrullaje* patrulla = gestor->GetPatrulla();
+    ASSERT_NE(patrulla, nullptr);
+    const auto bytes = GrabaBloque(*patrulla);
+    MovimientoPatrullaje otra;
+    otra.Init();
+    auto r = Lector(bytes);
+    ASSERT_EQ(otra.Serializa(0, r.get()), 0);
+    EXPECT_EQ(otra.cursor.ruta, ruta);
+    EXPECT_EQ(otra.cursor.paso, patrulla->cursor.paso);
 }
 
 // The script's USA_RUTA goes through the unit: the unit's patrol takes the route and heads for its

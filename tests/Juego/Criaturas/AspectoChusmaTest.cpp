@@ -8,6 +8,8 @@
 #include "Juego/Armas/DatosArma.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/ContenidoBicho.h"
+#include "Juego/Bichos/DatosEspecificos.h"
+#include "Juego/Bichos/ObjetosBicho.h"
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Criaturas/AtencionChusma.h"
 #include "Juego/Criaturas/ComporAliadoScript.h"
@@ -250,4 +252,42 @@ TEST_F(AspectoChusma, ParametricoYVistaCompartida) {
     EXPECT_FALSE(g->miembros.Contiene(nullptr));
     EXPECT_EQ(g->miembros.GetNumElementos(), 0);
     EXPECT_EQ(b.valorD, nullptr);
+}
+
+// A parametric person's weapon comes loaded with its weapon type's initial rounds; the bazooka that
+// leaves the person (150) ends its carrying, and back in (151) with rounds it carries it again. The
+// entity's interface record is the person's while it is attached.
+TEST_F(AspectoChusma, BalasInicialesYBazooka) {
+    ASSERT_EQ(g_VistaCompartida.Init(), 0);
+    ASSERT_EQ(g_TablasChusma.Load(Nodo("[ .TIPOS_VISTA ( [ .NOMBRE V ] ) "
+                                       ".TIPOS_ARMA ( [ .NOMBRE BAZ .SHOOT BAZOOKA .BALAS_INICIALES 7 ] ) "
+                                       ".TIPOS_CHUSMA ( [ .NOMBRE BAZOOKERO .VISTA V .ARMA BAZ .ANIM ANIM_NULO ] ) ]")),
+              0);
+    ComporAliadoScript p;
+    ASSERT_EQ(p.Init(Nodo("[ .SOLDADO_ALIADO 1 .PARAMETRICO 1 .TIPO_CHUSMA_PARAMETRICO BAZOOKERO "
+                          ".ANIMINICIAL AliBazokero.ani .DISPARADOR [ ] ]")),
+              0);
+    ASSERT_EQ(p.SetBicho(&b), 0);
+    EXPECT_EQ(b.interfaz, &p.registroInterfaz);
+    Bicho* bazooka = b.FindContenidoTipo(TPB_BAZOOKA);
+    ASSERT_NE(bazooka, nullptr);
+    EXPECT_EQ(GetMunicionObjeto(bazooka), 7);
+    EXPECT_EQ(p.llevaBazooka, 1);
+    struct Caso {
+        int32_t mensaje;
+        int32_t balas;
+        uint8_t lleva;
+    };
+    const Caso casos[] = {{150, 7, 0}, {151, 7, 1}, {152, 0, 0}, {151, 3, 1}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.mensaje);
+        bazooka->datosTipo->palabras[1] = c.balas;
+        p.Mensaje(c.mensaje, reinterpret_cast<intptr_t>(bazooka));
+        EXPECT_EQ(p.llevaBazooka, c.lleva);
+        EXPECT_EQ((vista.mascara & 0x10000) != 0, c.lleva != 0);
+        EXPECT_TRUE(p.estado & 0x800) << "the weapon is looked at again";
+        p.estado &= ~0x800u;
+    }
+    p.QuitaBicho();
+    EXPECT_EQ(b.interfaz, nullptr);
 }

@@ -1,0 +1,62 @@
+// The militia MILICIA: the harbour with a militiaman whose rifle comes from his crowd type (loaded
+// with the weapon type's rounds) and who carries a bazooka that can leave him and come back, and a
+// quay worker whose script walks a mission route.
+#include "ConstructorDatos/MisionMilicia.h"
+
+#include "ConstructorDatos/EscritorBichos.h"
+
+#include <string>
+
+namespace {
+
+std::string TextoMilicianoMilicia() {
+    return "  # A militiaman at the yard's east end, facing west: crowd type MILICIANO (rifle, 20 rounds).\n"
+           "  [ .TOKEN MILICIANO1 .LISTAS ( VISI CHOC EJEC ) .POS [ .ESC PUERTO1 .XYZ ( 1020 680 0 ) ] .ANGULO 180 "
+           ".BANDO ALIADO\n"
+           "    .VOLCOLISION ( Cilindro [ .RADIO 12 .ALTURA 60 ] ) .TIPOCOLISION PEATON .ZONASELECCION ( )\n"
+           "    .MOTOR ( MotorPeaton [ ] ) .VISTA ( VistaTriangular [ .AMPLITUD 120 ] )\n"
+           "    .CONTENEDOR 1 .BICHOS (\n"
+           "  [ .TOKEN BAZOOKA_M1 .POS [ .ESC PUERTO1 .XYZ ( 1020 680 0 ) ] .BANDO NEUTRAL .PESOENGRAMOS 7000\n"
+           "    .BICHOENCUAD [ .DIMBICHOX 4 .DIMBICHOY 1 .GFX CBAZOKA ] .ZONASELECCION ( ) .COLORPUNTOLIBRETA OBJETO\n"
+           "    .COMPORTAMIENTO ( ComporBazooka [ .NUMBALAS 2 .NUMUNIDADES 1 ] ) ]\n"
+           "    )\n"
+           "    .COMPORTAMIENTO ( ComporAliadoScript [ .SOLDADO_ALIADO 1 .POSTURA_INICIAL NORMAL\n"
+           "      .ANIMINICIAL \"AliFus1.ani\" .PARAMETRICO 1 .TIPO_CHUSMA_PARAMETRICO MILICIANO .DISPARADOR [ ]\n"
+           "      .VIGILADOR [ .LONG_CORTA 300 .LONG_NORMAL 600 .LONG_LARGA 601 .AMPL_CORTA 30 .AMPL_NORMAL 40\n"
+           "        .AMPL_LARGA 60 .MAX_ANG_BARRIDO 45 ] .GESTOR_MOVIMIENTO [ ] ] )\n"
+           "    .ANIMADOR ( AnimadorHumano [ .ANIM CHUSMA.ANI .VOL ( Cilindro [ .RADIO 12 .ALTURA 60 ] )\n"
+           "      .ORDENACION_PREFERENTE 0 .MOTIONBLUR_CORRIENDO 0 ] ) ]\n";
+}
+
+// A harbour worker on the quay whose script walks him along the mission's route PATRULLA.
+const char* const kRondero =
+    "  # A harbour worker on the quay, led by the script group RONDA_MILICIA.\n"
+    "  [ .TOKEN RONDERO1 .LISTAS ( VISI CHOC EJEC ) .POS [ .ESC PUERTO1 .XYZ ( 100 100 0 ) ] .ANGULO 0 "
+    ".BANDO NEUTRAL .VIDA 100\n"
+    "    .VOLCOLISION ( Cilindro [ .RADIO 12 .ALTURA 60 ] ) .TIPOCOLISION PEATON .ZONASELECCION ( )\n"
+    "    .MOTOR ( MotorPeaton [ ] )\n"
+    "    .COMPORTAMIENTO ( ComporAliadoScript [ .CIVIL 1 .POSTURA_INICIAL NORMAL .GESTOR_MOVIMIENTO [ ]\n"
+    "      .VIGILADOR [ .LONG_CORTA 300 .LONG_NORMAL 600 .LONG_LARGA 601 .AMPL_CORTA 30 .AMPL_NORMAL 40\n"
+    "        .AMPL_LARGA 60 .MAX_ANG_BARRIDO 45 ] ] )\n"
+    "    .ANIMADOR ( AnimadorHumano [ .ANIM CHUSMA.ANI .VOL ( Cilindro [ .RADIO 12 .ALTURA 60 ] )\n"
+    "      .ORDENACION_PREFERENTE 0 .MOTIONBLUR_CORRIENDO 0 ] ) ]\n";
+
+const char* const kGrupoRondero =
+    "      # The quay worker's group: he walks the route PATRULLA, back and forth.\n"
+    "      [ .NOMBRE RONDA_MILICIA .FLAGS_CONFIGURABLES_EP ( ) .VARIABLES ( ) .GRUPO_ASESINO \"\"\n"
+    "        .MIEMBROS ( RONDERO1 ) .FLAGS_ESTADO_PUBLICO ( TODOS_MIEMBROS_MUERTOS )\n"
+    "        .SCRIPTS ( [ .NOMBRE RONDA .SIMPLE 1 .ORDENES ( ! USA_RUTA PATRULLA ! ESPERAR_INFINITO ) ] )\n"
+    "        .SCRIPT_DE_GRUPO [ .CONTADOR_DISPAROS_MATA 0 .ORDENES ( ! LANZAR_SCRIPT RONDA ! ESPERAR_INFINITO ) ] ]\n";
+
+} // namespace
+
+std::string TextoMisionMiliciaDemo() {
+    std::string t = TextoMisionDemo();
+    const size_t i = t.find("  [ .TOKEN TANQUE1 ");
+    if (i == std::string::npos) return {};
+    t.insert(i, TextoMilicianoMilicia() + kRondero);
+    const size_t g = t.find("      # The yard's harbour worker waits where he stands.\n");
+    if (g == std::string::npos) return {};
+    t.insert(g, kGrupoRondero);
+    return t;
+}
