@@ -68,6 +68,7 @@
 #include "Pantalla/Interfaz/VentanaTerminal.h"
 #include "Pantalla/Interfaz/ControlesInventario.h"
 #include "Pantalla/Interfaz/VentanaInventario.h"
+#include "Pantalla/SupraInterfaz/GestorDrama.h"
 #include "Pantalla/SupraInterfaz/GestorVisores.h"
 #include "Pantalla/SupraInterfaz/ServiciosPantalla.h"
 #include "Pantalla/SupraInterfaz/Visor.h"
@@ -655,8 +656,18 @@ bool PruebasDesarrollo::FrameMenus(const ObservacionMenus& o, PulsacionMenus& pu
                                      : "-";
         if (flecha != flechaVista_) informe_.Linea("FLECHA " + std::to_string(g_Mundo->tickJuego) + " " + flecha);
         flechaVista_ = flecha;
-        // The entity the main camera follows, as it changes.
+        // The drama manager's current event as it changes: its kind, and a camera shot's scenario
+        // and point (two decimals).
         const GestorVisores* gv = g_SupraInterfaz->GetGestorVisores();
+        const GestorDrama* drama = gv ? gv->drama.get() : nullptr;
+        const EventoDrama* ev = drama && drama->GetActual().id >= 0 ? &drama->GetActual() : nullptr;
+        std::string textoDrama = ev ? std::to_string(ev->tipo) : "-";
+        if (ev && ev->tipo == EventoDrama::CAMARA)
+            textoDrama += " " + TextoEscenario(ev->plano.escenario) + " " + RealDos(ev->plano.pos[0]) + " " +
+                          RealDos(ev->plano.pos[1]) + " " + RealDos(ev->plano.pos[2]);
+        if (textoDrama != dramaVisto_) informe_.Linea("DRAMA " + std::to_string(g_Mundo->tickJuego) + " " + textoDrama);
+        dramaVisto_ = textoDrama;
+        // The entity the main camera follows, as it changes.
         const Visor* principal = gv ? gv->GetVisorPrincipal() : nullptr;
         const Bicho* seguido = principal ? principal->GetBichoSeguido() : nullptr;
         const std::string sigue = seguido ? TokenPrueba(seguido) : "-";
