@@ -66,6 +66,8 @@ struct ObservacionMenus {
     std::string puntos = {};
     // The collection screen's page and the pieces its last draw showed, "PAGE N"; empty off it.
     std::string coleccion = {};
+    // The manual's page on show, "-" for none; empty off the manual.
+    std::string manual = {};
 };
 
 // What the game lines read of the game screen; left empty, each of them fails.

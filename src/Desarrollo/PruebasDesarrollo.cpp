@@ -60,6 +60,7 @@
 #include "Juego/Geometria/Cable.h"
 #include "Pantalla/AccionesInterfaz/AccionInterfaz.h"
 #include "Pantalla/Interfaz/ElementosItems.h"
+#include "Pantalla/Interfaz/FlechaGuia.h"
 #include "Pantalla/Interfaz/PanelMochila.h"
 #include "Pantalla/Interfaz/PanelMultiple.h"
 #include "Pantalla/Interfaz/ControlTerminal.h"
@@ -68,6 +69,7 @@
 #include "Pantalla/Interfaz/VentanaTerminal.h"
 #include "Pantalla/Interfaz/ControlesInventario.h"
 #include "Pantalla/Interfaz/VentanaInventario.h"
+#include "Pantalla/SupraInterfaz/GestorDrama.h"
 #include "Pantalla/SupraInterfaz/GestorVisores.h"
 #include "Pantalla/SupraInterfaz/ServiciosPantalla.h"
 #include "Pantalla/SupraInterfaz/Visor.h"
@@ -634,6 +636,8 @@ bool PruebasDesarrollo::FrameMenus(const ObservacionMenus& o, PulsacionMenus& pu
             informe_.Linea("PUNTOS " + std::to_string(frame_) + " " + o.puntos);
         if (!o.coleccion.empty() && (!observado_ || o.coleccion != observacion_.coleccion))
             informe_.Linea("COLECCION " + std::to_string(frame_) + " " + o.coleccion);
+        if (!o.manual.empty() && (!observado_ || o.manual != observacion_.manual))
+            informe_.Linea("MANUAL " + std::to_string(frame_) + " " + o.manual);
     }
     observado_ = true;
     observacion_ = o;
@@ -660,8 +664,28 @@ bool PruebasDesarrollo::FrameMenus(const ObservacionMenus& o, PulsacionMenus& pu
         if (modo != modoVisto_)
             informe_.Linea("MODO " + std::to_string(g_Mundo->tickJuego) + " " + std::to_string(modo));
         modoVisto_ = modo;
-        // The entity the main camera follows, as it changes.
+        // The guide arrow as it comes and goes: its sector, place (two decimals) and heading in whole degrees.
+        const FlechaGuia* f = g_SupraInterfaz->gestorInterfaz->flecha.get();
+        const Sector* sf = f && f->sector >= 0 ? g_Mundo->GetSector(uint32_t(f->sector)) : nullptr;
+        const std::string flecha = f ? (sf ? std::string(sf->nombre) : std::to_string(f->sector)) + " " +
+                                           RealDos(f->pos[0]) + " " + RealDos(f->pos[1]) + " " + RealDos(f->pos[2]) +
+                                           " " +
+                                           std::to_string(((uint64_t(f->angulo) * 360 + (1ull << 31)) >> 32) % 360)
+                                     : "-";
+        if (flecha != flechaVista_) informe_.Linea("FLECHA " + std::to_string(g_Mundo->tickJuego) + " " + flecha);
+        flechaVista_ = flecha;
+        // The drama manager's current event as it changes: its kind, and a camera shot's scenario
+        // and point (two decimals).
         const GestorVisores* gv = g_SupraInterfaz->GetGestorVisores();
+        const GestorDrama* drama = gv ? gv->drama.get() : nullptr;
+        const EventoDrama* ev = drama && drama->GetActual().id >= 0 ? &drama->GetActual() : nullptr;
+        std::string textoDrama = ev ? std::to_string(ev->tipo) : "-";
+        if (ev && ev->tipo == EventoDrama::CAMARA)
+            textoDrama += " " + TextoEscenario(ev->plano.escenario) + " " + RealDos(ev->plano.pos[0]) + " " +
+                          RealDos(ev->plano.pos[1]) + " " + RealDos(ev->plano.pos[2]);
+        if (textoDrama != dramaVisto_) informe_.Linea("DRAMA " + std::to_string(g_Mundo->tickJuego) + " " + textoDrama);
+        dramaVisto_ = textoDrama;
+        // The entity the main camera follows, as it changes.
         const Visor* principal = gv ? gv->GetVisorPrincipal() : nullptr;
         const Bicho* seguido = principal ? principal->GetBichoSeguido() : nullptr;
         const std::string sigue = seguido ? TokenPrueba(seguido) : "-";

@@ -214,6 +214,8 @@ private:
     // The active panel's name at the last frame in play; empty before the first.
     std::string panelVisto_;
     int32_t modoVisto_ = 0;
+    std::string flechaVista_ = "-";
+    std::string dramaVisto_ = "-";
     std::string seguidoVisto_ = "-";
     int32_t escenarioSeguidoVisto_ = -1;
     int32_t tickDesincroniza_ = -1;

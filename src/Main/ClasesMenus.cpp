@@ -7,6 +7,8 @@
 #include "Menus/PantallaResultados.h"
 #include "Menus/PantallaSesiones.h"
 #include "Pantalla/SupraInterfaz/Coleccionario.h"
+#include "Pantalla/SupraInterfaz/PaginasManual.h"
+#include "Pantalla/SupraInterfaz/VentanaManual.h"
 #include "Ventanas/GestorVentanas.h"
 #include "Ventanas/V_Ventana.h"
 
@@ -84,6 +86,11 @@ ObservacionMenus ObservaMenus(GestorAplicacion& aplicacion) {
     o.jugadores = aplicacion.partidaRed.GetNumJugadores();
     for (const JugadorRed& j : aplicacion.partidaRed.Jugadores) o.escogidos += j.PersonajesAsignados > 0 ? 1 : 0;
     o.chat = aplicacion.partidaRed.NumChat;
+    const int32_t numEstado = aplicacion.GetNumEstadoActual();
+    if ((numEstado == ESTADO_MANUAL || numEstado == ESTADO_MANUAL_RED) && g_VentanaManual) {
+        const PaginaManual* p = g_VentanaManual->GetPaginaActual();
+        o.manual = p && !p->nombre.empty() ? p->nombre : "-";
+    }
     if (const auto* e = dynamic_cast<const EstadoConVentanas*>(aplicacion.GetEstadoActual()); e && e->gestor)
         if (const auto* s = dynamic_cast<const PantallaSesiones*>(e->gestor->GetRaiz()); s && s->lista)
             o.sesiones = s->lista->GetNumItems();

@@ -2,6 +2,7 @@
 #include "Main/GestorAplicacion.h"
 
 #include "EngineGrafico/GEEfectoCuadrado.h"
+#include "EngineGrafico/GEEscena.h"
 #include "EngineGrafico/GEObjetoBanda.h"
 #include "EngineGrafico/GEElementoVentana.h"
 #include "EngineGrafico/PoolChunk3k.h"
@@ -661,6 +662,28 @@ bool GestorAplicacion::GetAngulosCamara(uint32_t& inclinacion, uint32_t& giro) {
     inclinacion = uint32_t(e.inclinacion);
     giro = uint32_t(e.giro);
     return true;
+}
+
+float GestorAplicacion::GetZoomCamara() {
+    GestorVisores* v = g_SupraInterfaz ? g_SupraInterfaz->GetGestorVisores() : nullptr;
+    const Visor* principal = v ? v->GetVisorPrincipal() : nullptr;
+    if (!principal) return 1.0f;
+    EstadoCamaraVisor e;
+    principal->GetEstadoCamara(e);
+    return e.zoom;
+}
+
+void GestorAplicacion::AjustaAngulosVista(const PosMundo& pos, uint32_t& giro, uint32_t& inclinacion) {
+    const int32_t indice = GetEscenarioPadrePoligono(pos.poligono);
+    const Escenario* e = GetEscenario(indice);
+    if (!e || !e->escena || e->escena->numPuntosVista == 0) return;
+    if (GetEscenarioSinSubjetiva(indice)) {
+        if (!TestPuntoSector(pos, giro, inclinacion)) BuscaPuntoVistaRuta(pos, giro, inclinacion);
+        return;
+    }
+    uint32_t g = giro, i = inclinacion;
+    BuscaPuntoVistaGiro(pos, giro, inclinacion, g, i);
+    giro = g, inclinacion = i;
 }
 
 void GestorAplicacion::FijaCamara(int32_t escenario, const float* punto, const float* puntoMovido, int32_t indiceCamara,

@@ -332,6 +332,8 @@ public:
     bool IsEscenarioInterior(int32_t escenario) override;
     // The game screen's main viewer's camera.
     bool GetAngulosCamara(uint32_t& inclinacion, uint32_t& giro) override;
+    float GetZoomCamara() override;
+    void AjustaAngulosVista(const PosMundo& pos, uint32_t& giro, uint32_t& inclinacion) override;
     // The game screen's state word and marked scenario; 0 and -1 without a game screen.
     uint32_t GetEstadoPantalla(int32_t& escenarioMarcado) override;
     void FijaCamara(int32_t escenario, const float* punto, const float* puntoMovido, int32_t indiceCamara,

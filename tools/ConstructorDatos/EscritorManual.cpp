@@ -69,6 +69,10 @@ std::string TextoManualDemo() {
     t += "ENDTOKEN\n\n";
     t += "SECRETO\nBLOQUEA\n";
     t += "TEXTFMT ---- 1 1\n\"Sealed orders: read them to the end.\"\nENDTEXTFMT\n";
+    t += "ENDTOKEN\n\n";
+    // The help pointer's page for a first-aid kit.
+    t += "BOTIQUIN\n";
+    t += "TEXTFMT ---- 1 0\n\"A first-aid kit heals a wounded man; each kit holds a few doses.\"\nENDTEXTFMT\n";
     t += "ENDTOKEN\n";
     return t;
 }

@@ -8,7 +8,7 @@
 #include <vector>
 
 // DATA\INTERFAZ\MANUAL.TXT: the index, a linked page, a blocked page, a page long enough to be
-// split, a "#key" directive and a graphic line.
+// split, a "#key" directive, a graphic line and the first-aid kit's page the help pointer opens.
 std::string TextoManualDemo();
 std::vector<uint8_t> GrlManualDemo();
 // The harbour's notebook file (structured text): three objectives, one in each group.

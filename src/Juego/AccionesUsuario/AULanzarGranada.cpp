@@ -12,6 +12,7 @@
 #include "Juego/Comando/ComporUsuario.h"
 #include "Juego/Comando/EstadoInterfazUnidad.h"
 #include "Juego/Comportamientos/ComporLanzable.h"
+#include "Juego/Comportamientos/ComporInterruptor.h"
 #include "Juego/Comportamientos/ComporPuerta.h"
 #include "Juego/Comportamientos/ComporVentana.h"
 #include "Juego/Criaturas/UtilesBicho.h"
@@ -20,6 +21,7 @@
 #include "Juego/Grabacion/SerializaCampos.h"
 #include "Juego/Interacciones/RelacionesBichos.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/Partida/ServiciosPartida.h"
 #include "Juego/Ordenes/Orden.h"
 #include "Juego/UtilesCompor/GestorMovimiento.h"
 #include "Juego/UtilesCompor/ReproductorAnim.h"
@@ -230,8 +232,9 @@ void AULanzarGranada::PonerHumoEnVentana(const Orden& o) {
     compor->SetAccionEnCurso(1);
     FindContenidoMarca(bicho, TPB_BOMBA_HUMO, 1);
     objetivoBicho = ventana;
-    if (compor->IrAPosDirectoB(ventana->pos[0], ventana->pos[1], ventana->pos[2], ventana->poligono, o.valor == 1,
-                               compor->TestGestorPostura()) != 0)
+    // The walk ends facing the window.
+    if (compor->IrAPosDirecto(PosBichoLanzar(ventana), ventana->angulo + 0x80000000u, o.valor == 1,
+                              compor->TestGestorPostura()) != 0)
         return Rechaza();
     estado = HACIA_VENTANA;
     MarcaOrdenAceptada(bicho, 2);
@@ -264,8 +267,39 @@ void AULanzarGranada::Soltar() {
             lanzado->NotifyEvento(kEventoLanzado, reinterpret_cast<intptr_t>(&r));
         }
     }
-    camaraPendiente = 0;
+    if (camaraPendiente) {
+        camaraPendiente = 0;
+        PideCamaraCaida();
+    }
     soltado = 1;
+}
+
+void AULanzarGranada::PideCamaraCaida() {
+    ServiciosPartida* s = GetServiciosPartida();
+    PoligonoSuelo* p = posObjetivo.poligono;
+    if (!s || !p || !p->GetSector()) return;
+    InfoCompPos plano;
+    plano.pos = posObjetivo;
+    plano.pos.z = p->GetAlturaEn(posObjetivo.x, posObjetivo.y);
+    plano.escenario = EscenarioLanzar(p);
+    uint32_t inclinacion = 0, giro = 0;
+    s->GetAngulosCamara(inclinacion, giro);
+    plano.zoom = s->GetZoomCamara();
+    if (s->IsEscenarioInterior(plano.escenario)) {
+        // Seen through the passage: the camera turned as the passage's far side looks.
+        const Bicho* paso = objetivoBicho;
+        uint32_t vista = paso ? paso->angulo : 0;
+        if (paso && paso->tipo == TPB_VENTANA)
+            GetAnguloVista(&vista, paso);
+        else if (paso && paso->tipo == TPB_PUERTA)
+            GetAnguloVista2(&vista, paso);
+        giro += vista - (paso ? paso->angulo : 0) - 0x80000000u;
+    } else {
+        s->AjustaAngulosVista(plano.pos, giro, inclinacion);
+    }
+    plano.giro = giro;
+    plano.inclinacion = inclinacion;
+    compor->SetEventoDrama(plano, 1);
 }
 
 void AULanzarGranada::PonerBoteHumo(bool enVentana) {

@@ -82,6 +82,8 @@ private:
     // Turns toward the point unless it lies in another scenario or within 5 degrees.
     void Orientar(const float punto[3], int32_t escenario, const PosMundo& hacia);
     void Soltar();
+    // The camera shot of the landing point of a throw through a passage.
+    void PideCamaraCaida();
     void PonerBoteHumo(bool enVentana);
     void Espera(int32_t anim);
     void PasoLanzando();

@@ -25,6 +25,7 @@ class PoligonoSuelo;
 class ReproductorAnim;
 class StreamGrabacion;
 class Transfer;
+struct InfoCompPos;
 struct RegistroImpacto;
 
 // What the description names for the start: the controlling character, the initial hiding place
@@ -210,6 +211,8 @@ public:
     void UpdateTrampasPerro();
     // Kind 2 registers a drama event on the character for 165 ticks when none is registered.
     void SetEventoDrama(Bicho* objetivo, int32_t tipo, int32_t extra);
+    // Kinds 0 and 1 with the shot's own record (a point, its scenario, angles and zoom).
+    void SetEventoDrama(const InfoCompPos& plano, int32_t tipo);
     void QuitaEventoDrama();
     void UpdateEventoDrama();
     // The class name of the active current action, or "Ninguna".

@@ -204,6 +204,19 @@ void ComporUsuario::SetEventoDrama(Bicho* objetivo, int32_t tipo, int32_t) {
     dramaTicks = ticks;
 }
 
+void ComporUsuario::SetEventoDrama(const InfoCompPos& plano, int32_t tipo) {
+    // The drama manager's camera event kind.
+    constexpr int32_t kDramaCamara = 8;
+    ServiciosPartida* s = GetServiciosPartida();
+    if (!s || !bicho || (tipo != 0 && tipo != 1)) return;
+    QuitaEventoDrama();
+    const int32_t id = s->AddEventoCamaraPlano(bicho, plano, kDramaCamara);
+    if (id < 0) return;
+    dramaActivo = 1;
+    dramaEvento = id;
+    dramaTicks = tipo == 0 ? kTicksCamaraCorta : kTicksCamaraLarga;
+}
+
 void ComporUsuario::QuitaEventoDrama() {
     if (!dramaActivo) return;
     if (ServiciosPartida* s = GetServiciosPartida()) s->RemoveEventoDrama(dramaEvento);

@@ -100,6 +100,12 @@ struct ServiciosPartida {
     virtual bool IsEscenarioInterior(int32_t) { return false; }
     // The main viewer's camera tilt and turn; false without a viewer.
     virtual bool GetAngulosCamara(uint32_t&, uint32_t&) { return false; }
+    // The main viewer's zoom; 1 without a viewer.
+    virtual float GetZoomCamara() { return 1.0f; }
+    // A camera shot of a point outdoors: with fixed camera placements the angles stay when the
+    // point is seen with them, else the placements are tried, last first; a free camera turns
+    // about the point until it is seen. A scenario without placements leaves them.
+    virtual void AjustaAngulosVista(const PosMundo&, uint32_t& /*giro*/, uint32_t& /*inclinacion*/) {}
     // The game screen's state word and the scenario it marks (-1 for none). The highlights read
     // bits 0x1-0x2 (items and marked entities) and 0x4 (marked characters everywhere), and 0x8
     // (marked characters in the marked scenario).

@@ -110,8 +110,24 @@ void PasosDeCamino(const ResultadoCamino& r, std::vector<PasoFlecha>& pasos) {
     while (e < n) {
         const NodoCamino& nodo = r.nodos[e];
         PasoFlecha p;
+        if (nodo.tipo == NODO_AUTOTRANSFER) {
+            // The transfer leaving the previous polygon is a leg of its own, in the scenario it
+            // leaves; the run it leads to follows. The transfer's one point is its arrival, so the
+            // arrow is searched from there, in the arrival polygon's sector.
+            const PoligonoSuelo* origen = e > 0 ? r.nodos[e - 1].objeto : r.poligonoInicio;
+            if (const AutoTransfer* a = AutoTransferFlecha(origen)) {
+                PasoFlecha t;
+                t.tipo = PasoFlecha::kAutoTransfer;
+                t.sector = pasos.empty() ? SectorDePoligonoFlecha(origen) : pasos.back().sector;
+                CopiaPuntoFlecha(t.posObjeto, a->pos);
+                CopiaPuntoFlecha(t.punto, a->pos);
+                t.poligonoObjeto = t.poligono = a->destino;
+                t.anguloObjeto = a->anguloOrigen;
+                pasos.push_back(t);
+            }
+        }
         if (EsTramoFlecha(nodo.tipo) || nodo.tipo == NODO_AUTOTRANSFER) {
-            // A run of floor polygons; an automatic transfer only starts one.
+            // A run of floor polygons, from the polygon an automatic transfer reaches.
             uint32_t f = e + 1;
             while (f < n && EsTramoFlecha(r.nodos[f].tipo)) f++;
             const PoligonoSuelo* ultimo = r.nodos[f - 1].objeto;

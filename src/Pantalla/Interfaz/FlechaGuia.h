@@ -47,7 +47,7 @@ LugarFlecha PuntoSalidaCamino(const std::vector<PasoFlecha>& pasos, BuscaPoligon
 // The direction from one point to another as a binary angle.
 uint32_t AnguloFlecha(const float desde[3], const float hasta[3]);
 // The legs of a search result: runs of floor polygons are one walked leg each; doors, windows,
-// ladders and fences between them are legs of their own.
+// automatic transfers, ladders and fences between them are legs of their own.
 void PasosDeCamino(const ResultadoCamino& r, std::vector<PasoFlecha>& pasos);
 // A floor polygon of the polygon's sector at the point (the context is the polygon); null for none.
 const void* BuscaSueloFlecha(const void* poligono, float x, float y, float z);

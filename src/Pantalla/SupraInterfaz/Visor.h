@@ -274,6 +274,8 @@ public:
     void OnPierdeCaptura() override;
     int32_t GetCursor() override;
     const char* GetTooltip(int32_t x, int32_t y) override;
+    // The entity under a screen point (the help pointer's question); none off the picture.
+    ObjetoEnVentana GetObjetoEn(int32_t x, int32_t y) override;
     // The first entity and selection area under a screen point.
     void GetObjetosEn(int32_t x, int32_t y, Bicho*& bicho, Area*& objeto);
     bool PickEnPantalla(PickVisor& r, int32_t x, int32_t y);

@@ -305,6 +305,14 @@ const char* Visor::GetTooltip(int32_t x, int32_t y) {
     return texto;
 }
 
+ObjetoEnVentana Visor::GetObjetoEn(int32_t x, int32_t y) {
+    if (ciego || !vista || x < rect.x || y < rect.y || x >= rect.x + rect.ancho || y >= rect.y + rect.alto) return {};
+    Bicho* b = nullptr;
+    Area* o = nullptr;
+    GetObjetosEn(x, y, b, o);
+    return {b, 0};
+}
+
 int32_t Visor::GetCursor() {
     if (ciego) return 0;
     GestorInterfaz* gi = Interfaz();

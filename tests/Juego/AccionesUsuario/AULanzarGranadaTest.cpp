@@ -20,10 +20,12 @@
 #include "Juego/Comando/ComporUsuario.h"
 #include "Juego/Comando/EstadoInterfazUnidad.h"
 #include "Juego/Comportamientos/ComporLanzable.h"
+#include "Juego/Comportamientos/ComporInterruptor.h"
 #include "Juego/Comportamientos/ComporPuerta.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Ordenes/Orden.h"
+#include "Juego/Partida/ServiciosPartida.h"
 #include "Juego/Registros/RegistrosClases.h"
 #include "Juego/UtilesCompor/GestorMovimiento.h"
 #include "Juego/UtilesCompor/ReproductorAnim.h"
@@ -46,8 +48,10 @@ class GestorLanzarDoble : public GestorMovimiento {
 public:
     int Ordena(const OrdenMovimiento& o) override {
         ordenes.push_back(o.tipo);
+        ultima = o;
         return 0;
     }
+    OrdenMovimiento ultima;
     int32_t GetEstado() const override { return dado; }
     std::vector<int32_t> ordenes;
     int32_t dado = EN_CURSO;
@@ -724,4 +728,121 @@ TEST_F(AULanzarGranadaPrueba, BloquesDeComidaBotellaYMolotov) {
     comida.Release();
     botella.Release();
     molotov.Release();
+}
+
+namespace {
+
+// The game screen as the landing point's camera shot sees it: the main viewer's angles and zoom,
+// whether the landing scenario is an interior, and the shots asked for.
+struct ServiciosCaida : ServiciosPartida {
+    void PideManual(const char*) override {}
+    void PideImagenEspecial(const char*) override {}
+    void NotificaEvento(const char*) override {}
+    void GrabaPerfil() override {}
+    void Progreso(int32_t, int32_t, int32_t) override {}
+    bool IsEscenarioInterior(int32_t) override { return interior; }
+    bool GetAngulosCamara(uint32_t& inclinacion, uint32_t& giro) override {
+        inclinacion = 40u << 24, giro = 10u << 24;
+        return true;
+    }
+    float GetZoomCamara() override { return 2.0f; }
+    void AjustaAngulosVista(const PosMundo&, uint32_t& giro, uint32_t&) override {
+        ++ajustes;
+        giro += 1u << 24;
+    }
+    int32_t AddEventoCamaraPlano(Bicho*, const InfoCompPos& camara, int32_t tipo) override {
+        planos.push_back(camara);
+        tipos.push_back(tipo);
+        return 7;
+    }
+    bool interior = false;
+    int32_t ajustes = 0;
+    std::vector<InfoCompPos> planos;
+    std::vector<int32_t> tipos;
+};
+
+} // namespace
+
+// A throw through a door asks at its release for a camera shot of the landing point, turned as the
+// door's far side looks when it lands indoors, by the scenario's placements outdoors.
+TEST_F(AULanzarGranadaPrueba, CamaraDeLaCaidaTrasUnaPuerta) {
+    ServiciosCaida servicios;
+    ServiciosPartida* anteriores = GetServiciosPartida();
+    SetServiciosPartida(&servicios);
+    Bicho gemela("PU_GEMELA");
+    gemela.angulo = 30u << 24;
+    DatosPuerta datos;
+    datos.pos[0] = 40, datos.pos[1] = 100;
+    datos.poligono = suelo;
+    datos.gemela = &gemela;
+    Bicho puerta("PU_LANZAR");
+    puerta.tipo = TPB_PUERTA;
+    puerta.datosTipo = &datos;
+    puerta.angulo = 50u << 24;
+    puerta.pos[0] = 50, puerta.pos[1] = 100;
+    const struct {
+        bool interior;
+        uint32_t giro;
+        int32_t ajustes;
+    } casos[] = {
+        // 10 + 30 - 50 - half a turn (128 in these units).
+        {true, uint32_t(10 + 30 - 50 - 128) << 24, 0},
+        {false, 11u << 24, 1},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.interior ? "interior" : "outdoors");
+        servicios.interior = c.interior;
+        servicios.ajustes = 0;
+        servicios.planos.clear();
+        ASSERT_NE(Pila(CreaGranada, 2), nullptr);
+        Orden o;
+        o.tipo = 117;
+        o.SetRef(0, &puerta);
+        unidad->Mensaje(4, reinterpret_cast<intptr_t>(&o));
+        EXPECT_TRUE(servicios.planos.empty()) << "no shot before the release";
+        anim->estado = ReproductorAnim::TERMINADA;
+        Tick();
+        ASSERT_EQ(servicios.planos.size(), 1u);
+        const InfoCompPos& p = servicios.planos[0];
+        EXPECT_EQ(servicios.tipos[0], 8);
+        EXPECT_EQ(p.pos.x, 40);
+        EXPECT_EQ(p.pos.y, 100);
+        EXPECT_EQ(p.pos.z, 0);
+        EXPECT_EQ(p.pos.poligono, suelo);
+        EXPECT_EQ(p.escenario, 0);
+        EXPECT_EQ(p.inclinacion, 40u << 24);
+        EXPECT_EQ(p.giro, c.giro);
+        EXPECT_EQ(p.zoom, 2.0f);
+        EXPECT_EQ(servicios.ajustes, c.ajustes);
+        Tick();
+        ASSERT_FALSE(accion->IsActiva());
+        anim->estado = ReproductorAnim::REPRODUCIENDO;
+    }
+    // A throw at a point asks for none.
+    servicios.planos.clear();
+    OrdenaPunto(116, 200, 100, suelo);
+    anim->estado = ReproductorAnim::TERMINADA;
+    Tick();
+    EXPECT_TRUE(servicios.planos.empty());
+    SetServiciosPartida(anteriores);
+    puerta.datosTipo = nullptr;
+}
+
+// The walk to set a smoke pot in a window ends facing the window.
+TEST_F(AULanzarGranadaPrueba, HaciaLaVentanaDelHumoMirandolaDeFrente) {
+    ASSERT_NE(Pila(CreaBombaHumo, 2), nullptr);
+    Bicho ventana("VE_HUMO");
+    ventana.tipo = TPB_VENTANA;
+    ventana.pos[0] = 150, ventana.pos[1] = 200;
+    ventana.poligono = suelo;
+    ventana.angulo = 0x40000000u;
+    Orden o;
+    o.tipo = 332;
+    o.SetRef(0, &ventana);
+    unidad->Mensaje(4, reinterpret_cast<intptr_t>(&o));
+    EXPECT_EQ(accion->estado, AULanzarGranada::HACIA_VENTANA);
+    EXPECT_EQ(gestor->ultima.destino.x, 150);
+    EXPECT_EQ(gestor->ultima.destino.y, 200);
+    EXPECT_EQ(gestor->ultima.encara, 1);
+    EXPECT_EQ(gestor->ultima.angulo, 0xC0000000u);
 }

@@ -2,9 +2,13 @@
 // objective (with and without a path), its removal and its block of the saved part.
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/RegistroAliados.h"
+#include "Juego/Caminos/GestorAutoTransfers.h"
+#include "Juego/Caminos/NodoCamino.h"
+#include "Juego/Caminos/ResultadoCamino.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/SectoresFuente.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/ObjetosMundo/GestoresMapa.h"
 #include "Pantalla/Interfaz/FlechaGuia.h"
 #include "Pantalla/Interfaz/GestorInterfaz.h"
 #include "Pantalla/Interfaz/SubInterfaz.h"
@@ -244,3 +248,40 @@ TEST_F(FlechaInterfaz, LaFlechaSeGuardaConLaInterfazYSuEscenarioSeComprueba) {
 }
 
 } // namespace
+
+// An automatic transfer on the way is a leg of its own, at its arrival point and its departure
+// angle, between the run that reaches its source polygon and the run that leaves its arrival.
+TEST_F(FlechaInterfaz, UnTransferAutomaticoEsUnTramoPropio) {
+    GestoresMapa gestores;
+    gestores.autoTransfers = std::make_unique<GestorAutoTransfers>();
+    AutoTransfer t;
+    t.origen = t.destino = Suelo();
+    t.pos[0] = 300, t.pos[1] = 400, t.pos[2] = 0;
+    t.anguloOrigen = kCuartoVuelta;
+    gestores.autoTransfers->transfers.push_back(t);
+    mundo.gestoresMapa = &gestores;
+    ResultadoCamino r;
+    r.Reset();
+    ASSERT_EQ(r.Reserva(2), 0);
+    r.nodos[0].tipo = NODO_POLIGONO, r.nodos[0].objeto = Suelo();
+    r.nodos[1].tipo = NODO_AUTOTRANSFER, r.nodos[1].objeto = Suelo();
+    r.poligonoInicio = r.poligonoFin = Suelo();
+    r.fin[0] = 600, r.fin[1] = 600;
+    std::vector<PasoFlecha> pasos;
+    PasosDeCamino(r, pasos);
+    ASSERT_EQ(pasos.size(), 3u);
+    EXPECT_EQ(pasos[0].tipo, PasoFlecha::kTramo);
+    EXPECT_EQ(pasos[1].tipo, PasoFlecha::kAutoTransfer);
+    EXPECT_EQ(pasos[1].posObjeto[0], 300);
+    EXPECT_EQ(pasos[1].posObjeto[1], 400);
+    EXPECT_EQ(pasos[1].anguloObjeto, kCuartoVuelta);
+    EXPECT_EQ(pasos[1].poligonoObjeto, Suelo());
+    EXPECT_EQ(pasos[2].tipo, PasoFlecha::kTramo);
+    EXPECT_EQ(pasos[2].punto[0], 600);
+    // Without the transfer's record the run is all there is.
+    gestores.autoTransfers->transfers.clear();
+    PasosDeCamino(r, pasos);
+    ASSERT_EQ(pasos.size(), 2u);
+    EXPECT_EQ(pasos[1].tipo, PasoFlecha::kTramo);
+    mundo.gestoresMapa = nullptr;
+}

@@ -296,7 +296,7 @@ TEST_F(VentanaManualTest, LineaBajoElPuntero) {
 
 TEST_F(VentanaManualTest, ManualDeLaDemo) {
     Lee(TextoManualDemo());
-    ASSERT_EQ(Nombres(), "LIBRETAMANUAL,MENUPRIN,CONTROLES,PATRULLAS,EXTENSION,SECRETO");
+    ASSERT_EQ(Nombres(), "LIBRETAMANUAL,MENUPRIN,CONTROLES,PATRULLAS,EXTENSION,SECRETO,BOTIQUIN");
     EXPECT_TRUE(v.GetPagina(1)->tieneGraficos);
     EXPECT_TRUE(v.GetPagina(5)->bloqueada);
     // The index links to its pages; the blocked page is not reached by turning pages.
