@@ -495,6 +495,8 @@ void Animador::ClearSeleccionModelo() {
 void Animador::SetPosModeloAux(float x, float y, float z) {
     posAuxFijada = 1;
     posModeloAux[0] = x, posModeloAux[1] = y, posModeloAux[2] = z;
+    // The second scene object is the separate shadow's, when the animation has one.
+    SetPosSombra(x, y, z);
 }
 
 void Animador::SetModeloEnAgua(bool on) {

@@ -916,12 +916,12 @@ TEST_F(AnimadorEscena, SacarDeLaEscenaGuardaLaListaYVolverLaRecupera) {
     EXPECT_TRUE(animador.IsEnEscena());
     EXPECT_EQ(animador.RemoveGraficoEscena(), 0);
     EXPECT_FALSE(animador.IsEnEscena());
-    EXPECT_EQ(Escena(0).GetLista(2).GetNumElementos(), 0);
+    EXPECT_EQ(Escena(0).GetListaTipo(2)->GetNumElementos(), 0);
     EXPECT_EQ(animador.RemoveGraficoEscena(), 0) << "already out";
     EXPECT_EQ(animador.AddGraficoEscena(), 0);
     EXPECT_EQ(Lista(animador), 2);
     EXPECT_EQ(animador.AddGraficoEscena(), 0) << "already in";
-    EXPECT_EQ(Escena(0).GetLista(2).GetNumElementos(), 1);
+    EXPECT_EQ(Escena(0).GetListaTipo(2)->GetNumElementos(), 1);
     // Released while out of the scene, the object goes with it.
     EXPECT_EQ(animador.RemoveGraficoEscena(), 0);
     animador.Libera();
