@@ -42,6 +42,8 @@
 #include "Juego/Mision/LogicaMision.h"
 #include "Juego/Mision/Mision.h"
 #include "Juego/Animacion/Animador.h"
+#include "Juego/Animacion/InstanciaModelo.h"
+#include "Juego/Animacion/ModeloAnimacion.h"
 #include "Juego/Animacion/TablaAspectos.h"
 #include "Juego/Mundo/Escenario.h"
 #include "Juego/Mundo/Explosion.h"
@@ -1074,6 +1076,11 @@ void PruebasDesarrollo::Fin() {
             const std::string v = LineaMina(*b);
             if (!v.empty()) informe_.Linea(v);
         }
+    for (NodoLista* m = l.GetPrimerNodo(); m; m = l.GetSiguiente(m))
+        if (const Bicho* b = ListaEnlazada<Bicho*>::GetElemento(m)) {
+            const std::string v = LineaModelo(*b);
+            if (!v.empty()) informe_.Linea(v);
+        }
     int32_t i = 0;
     for (IteradorLista<Farola*> it(g_Mundo->farolas); !it.IsFin(); it.Next(), ++i)
         if (const Farola* f = it.Get())
@@ -1313,6 +1320,50 @@ std::string PruebasDesarrollo::LineaMina(const Bicho& b) {
     return "MINA " + TokenPrueba(&b) + " " + std::to_string(int(b.visibleDeseado)) + " " +
            std::to_string(int((b.listasMundo & LISTA_SELE) != 0)) + " " +
            std::to_string(int((c->GetEstado() & ComporMina::kDetectada) != 0));
+}
+
+namespace {
+
+// A picking volume: C:radius:height, P:x0:x1:y0:y1:height (the polygon's box and level top), -
+// for none.
+std::string TextoVolumen(const GEVolumenObjeto* v) {
+    if (!v) return "-";
+    if (v->GetTipo() == GEVolumenObjeto::TIPO_CILINDRO)
+        return "C:" + InformeDesarrollo::Real(v->radio) + ":" + InformeDesarrollo::Real(v->altura);
+    if (v->GetTipo() != GEVolumenObjeto::TIPO_POLIGONO || v->numVertices <= 0 || !v->vertices) return "-";
+    float x0 = v->vertices[0].x, x1 = x0, y0 = v->vertices[0].y, y1 = y0;
+    for (int32_t i = 1; i < v->numVertices; i++) {
+        x0 = std::min(x0, v->vertices[i].x), x1 = std::max(x1, v->vertices[i].x);
+        y0 = std::min(y0, v->vertices[i].y), y1 = std::max(y1, v->vertices[i].y);
+    }
+    return "P:" + InformeDesarrollo::Real(x0) + ":" + InformeDesarrollo::Real(x1) + ":" + InformeDesarrollo::Real(y0) +
+           ":" + InformeDesarrollo::Real(y1) + ":" + InformeDesarrollo::Real(-v->plano.d);
+}
+
+} // namespace
+
+std::string PruebasDesarrollo::LineaModelo(const Bicho& b) {
+    const Animador* a = b.animador;
+    if (!a || !a->IsCargado()) return {};
+    float corte = 0.0f;
+    const bool hayCorte = a->GetAlturaCorte(corte);
+    const float* mira = a->GetPuntoMirada();
+    const float* aux = a->GetPosModeloAux();
+    const InstanciaModelo* inst = a->GetInstancia();
+    const bool resalte = inst && (inst->bits & INST_RESALTE);
+    if (a->GetModoModelo() == 0 && !a->IsModeloEnAgua() && a->GetPartesVisibles() < 0 && !resalte && !hayCorte &&
+        !mira && !aux && a->IsEnEscena())
+        return {};
+    auto punto = [](const float* p) {
+        return p ? InformeDesarrollo::Real(p[0]) + "," + InformeDesarrollo::Real(p[1]) + "," +
+                       InformeDesarrollo::Real(p[2])
+                 : std::string("-");
+    };
+    return "MODELO " + TokenPrueba(&b) + " " + std::to_string(a->GetModoModelo()) + " " +
+           std::to_string(int(a->IsModeloEnAgua())) + " " + std::to_string(a->GetPartesVisibles()) + " " +
+           std::to_string(int(resalte)) + " " + (hayCorte ? InformeDesarrollo::Real(corte) : std::string("-")) + " " +
+           punto(mira) + " " + punto(aux) + " " + InformeDesarrollo::Real(a->GetValorModeloAux()) + " " +
+           std::to_string(int(a->IsEnEscena())) + " " + TextoVolumen(a->GetVolumen());
 }
 
 std::string PruebasDesarrollo::LineaVehiculo(const Bicho& b) {

@@ -63,6 +63,7 @@ int GEObjeto3D::Reset() {
     conRecorte = 0;
     zoomDibujo = 1.0f;
     sombreado = 0;
+    enAgua = 0;
     return 0;
 }
 

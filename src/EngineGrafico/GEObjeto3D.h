@@ -90,6 +90,8 @@ public:
     int32_t escenario = -1;
     // Set by the game from the floor it lies over (rope segments): 1 in shade.
     uint8_t sombreado = 0;
+    // Set by the game before each model update: 1 while the model is in water.
+    uint8_t enAgua = 0;
     // A frame the drawing is cut to (a figure seen through an opening): with conRecorte set, both
     // passes draw only within the screen outline of the four world corners, taken in order.
     uint8_t conRecorte = 0;

@@ -188,6 +188,7 @@ int GEObjetoAnimCache::Init() {
     control = nullptr;
     dibujoCompleto = deAnimador = reRender = 0;
     escalaDibujo = 1.0f;
+    modoModelo = 0;
     if (g_vivos++ == 0) PreparaBuffers();
     tipo = kTipo;
     enUso = true;

@@ -131,6 +131,8 @@ public:
     int32_t modoCache = 2, capacidad = 8, paso = 0;
     uint8_t dibujoCompleto = 0, deAnimador = 0, reRender = 0;
     float escalaDibujo = 1.0f;
+    // The game's drawing mode for the model (its water depth drawing).
+    int32_t modoModelo = 0;
     // Set by CreaCache.
     int32_t creacion = 0;
 

@@ -59,6 +59,14 @@ void Animador::Reset() {
     sangrePermitida = SinSangre() ? 0 : 1;
     lucesEncendidas = 0;
     asomado = Asomado{};
+    modoModelo = 0;
+    miradaForzada = 0;
+    tipoCorte = CORTE_NINGUNO;
+    alturaCorte = 0.0f;
+    partesVisibles = -1;
+    posAuxFijada = 0;
+    valorModeloAux = 0.0f;
+    listaFueraEscena = -1;
     numFrames = 1.0f;
     anguloAnterior = 0;
     std::memset(posAnterior, 0, sizeof posAnterior);
@@ -314,7 +322,11 @@ void Animador::LiberaPartes() {
     LiberaAspecto();
     RemoveEnganche();
     if (objeto) {
-        if (GEEscena* e = GetEscena(escenario)) e->QuitaObjeto(objeto);
+        // Taken out of the scene, it is in no list the scene would delete it from.
+        if (objeto->tipo == GEObjeto3D::TIPO_NINGUNO)
+            delete objeto;
+        else if (GEEscena* e = GetEscena(escenario))
+            e->QuitaObjeto(objeto);
         objeto = nullptr;
     }
     nombreRepresentacion.reset();

@@ -28,7 +28,6 @@ class GEObjetoAnimCache;
 class GEObjetoEfecto;
 class InstanciaModelo;
 class Representacion;
-class Modelo3d;
 class NodoMsb;
 class PoligonoSuelo;
 class StreamGrabacion;
@@ -81,12 +80,11 @@ public:
     // A failing reference or model part releases the animator and gives 1.
     virtual int Serializa(int grabar, StreamGrabacion* s);
 
-    // Requests on the 3D model that the entity forwards. Those with an empty body here (animation
-    // points, forced animation, value and scale, scene graphics, emitters, model mode, look-at
-    // point, cut height, visible parts, highlight, model selection, auxiliary position and value,
-    // the model in water) are not built: each answers as for an animator without a model.
+    // Requests on the 3D model that the entity forwards.
     bool HasAnimacion(int32_t estado) const { return GetDefinicion(estado) != nullptr; }
-    bool HasPuntoAnimacion(int32_t) const { return false; }
+    // The numbered point is the state's general relative position (GetPuntoAnimacion): held when
+    // the set has the state's animation.
+    bool HasPuntoAnimacion(int32_t estado) const { return HasAnimacion(estado); }
     // Frames played: frames - EMPIEZA + 1 (at least 1) with EMPIEZA 0 or more; 1 without animation.
     int32_t GetNumFrames(int32_t estado) const;
     int32_t GetNumFramesActual() const { return GetNumFrames(estadoActual); }
@@ -179,13 +177,20 @@ public:
     bool IsOcupado() const { return ocupado != 0; }
     void ClearOcupado() { ocupado = 0; }
     float GetValor() const { return 0.0f; }
-    float GetEscalaModelo() const { return 0.0f; }
+    // The bulk factor the model's frames are drawn with; 0 without a model.
+    float GetEscalaModelo() const;
     // Takes the named representation with a new model instance; 1 for an unknown name.
     int LoadRepresentacion(const char* nombre);
-    int AddGraficoEscena() { return 0; }
-    int RemoveGraficoEscena() { return 0; }
+    // Puts the main scene object back into its draw list of the scenario's scene, or takes it out
+    // of the scene (it is kept, drawn by no view); 0, 1 without a scene object or scene.
+    int AddGraficoEscena();
+    int RemoveGraficoEscena();
+    bool IsEnEscena() const;
     void AddEmisorModelo(int32_t) {}
-    Modelo3d* SetModoModelo(int32_t) { return nullptr; }
+    // The drawing mode: stored on the instance and the model drawable, which draws again; the
+    // instance, null without one.
+    InstanciaModelo* SetModoModelo(int32_t modo);
+    int32_t GetModoModelo() const { return modoModelo; }
     void SetPosGrafico(const float (&p)[3]) {
         posGraficoFijada = 1;
         for (int i = 0; i < 3; i++) posGrafico[i] = p[i];
@@ -193,18 +198,24 @@ public:
     void ClearPosGrafico() { posGraficoFijada = 0; }
     void SetAnguloGrafico(uint32_t a) { anguloGraficoFijado = 1, anguloVisual = a; }
     void ClearAnguloGrafico() { anguloGraficoFijado = 0; }
-    void SetPuntoMirada(const float (&)[3]) {}
-    void ClearPuntoMirada() {}
-    int SetAlturaCorte(float) { return 0; }
-    bool GetAlturaCorte(float&) const { return false; }
-    bool SetAlturaCorteValor(float) { return false; }
+    // The forced point the body looks at; null while none.
+    void SetPuntoMirada(const float (&p)[3]);
+    void ClearPuntoMirada() { miradaForzada = 0; }
+    const float* GetPuntoMirada() const { return miradaForzada ? puntoMirada : nullptr; }
+    // The cut record: none until a height is set, then of the single-value kind.
+    int SetAlturaCorte(float h);
+    bool GetAlturaCorte(float& h) const;
+    // Only a single-value record takes a positive height.
+    bool SetAlturaCorteValor(float h);
     void ShowModelo(bool on) { SetVisible(on); }
     // Hides or shows the scene objects; hiding drops the jet, the emitters and the blood at once.
     void SetVisible(bool on);
     bool IsVisible() const { return visible != 0; }
-    void SetPartesVisibles(bool) {}
-    void SetResaltado(float, uint32_t) {}
-    void ClearSeleccionModelo() {}
+    // The main object's part flags, given only when the value changes (-1 before the first).
+    void SetPartesVisibles(bool on);
+    int32_t GetPartesVisibles() const { return partesVisibles; }
+    // Takes the highlight (a pole's occluder) off the instance.
+    void ClearSeleccionModelo();
     // The entity whose animator follows this one's, the one it follows, and the carrier its
     // model hangs on; each reads null once its entity is gone.
     void SetSeguidor(Bicho* b);
@@ -216,8 +227,11 @@ public:
     // follower. The removal clears both sides.
     void SetEnganchado(Bicho* dueno, Bicho* lider);
     void RemoveEnganchado();
-    void SetPosModeloAux(float, float, float) {}
-    void SetValorModeloAux(float) {}
+    // The second graphic object's place and value (the shadow or floor marker under the body).
+    void SetPosModeloAux(float x, float y, float z);
+    void SetValorModeloAux(float v) { valorModeloAux = v; }
+    const float* GetPosModeloAux() const { return posAuxFijada ? posModeloAux : nullptr; }
+    float GetValorModeloAux() const { return valorModeloAux; }
     // The model's display option: the options' cache setting given to the parts as their cache
     // flags, once, while the character holds still; taken back when he moves on.
     void ApplyOpcionModelo() { AplicaFlagsCache(kOpcionModelo); }
@@ -229,8 +243,9 @@ public:
     void FinTransparencia();
     int32_t GetNivelTransparencia() const { return nivelTransparencia; }
     void SetEfectoModelo(bool on) { SetFuego(on); }
-    // Stand-in: the model takes no in-water state.
-    void SetModeloEnAgua(bool) {}
+    // The main object's in-water byte, written before each model update.
+    void SetModeloEnAgua(bool on);
+    bool IsModeloEnAgua() const;
     // The per-tick model update: stores the placement, follows the leader's state, runs the
     // derived update and then the follower's. A follower runs only when forced (by its leader).
     void UpdateModelo(uint32_t a, const float (&p)[3], PoligonoSuelo* pol, bool forzado = false);
@@ -546,6 +561,19 @@ protected:
     int32_t nivelTransparencia = -1;
     // Not saved.
     Asomado asomado;
+    // The model's drawing requests, not saved: the motors and behaviours give them again.
+    int32_t modoModelo = 0;
+    uint8_t miradaForzada = 0;
+    float puntoMirada[3] = {};
+    enum : uint8_t { CORTE_NINGUNO, CORTE_VALOR };
+    uint8_t tipoCorte = CORTE_NINGUNO;
+    float alturaCorte = 0.0f;
+    int32_t partesVisibles = -1;
+    uint8_t posAuxFijada = 0;
+    float posModeloAux[3] = {};
+    float valorModeloAux = 0.0f;
+    // The draw list the main object left when taken out of the scene.
+    int32_t listaFueraEscena = -1;
 
     // Owned; null without a representation.
     InstanciaModelo* instancia = nullptr;

@@ -420,3 +420,89 @@ void Animador::SetVisible(bool on) {
     // A hidden entity leaves no jet, particles or blood behind.
     LiberaEfectosOcultos();
 }
+
+bool Animador::IsEnEscena() const { return objeto && objeto->tipo != GEObjeto3D::TIPO_NINGUNO; }
+
+int Animador::AddGraficoEscena() {
+    GEEscena* e = GetEscena(escenario);
+    if (!objeto || !e) return 1;
+    if (IsEnEscena()) return 0;
+    const int32_t lista = listaFueraEscena >= 0 ? listaFueraEscena : 0;
+    if (e->AddObjeto(objeto, unsigned(lista))) return 1;
+    // It may have changed scenario while out.
+    objeto->etiqueta = e->etiqueta;
+    objeto->id = e->id;
+    listaFueraEscena = -1;
+    return 0;
+}
+
+int Animador::RemoveGraficoEscena() {
+    GEEscena* e = GetEscena(escenario);
+    if (!objeto || !e) return 1;
+    if (!IsEnEscena()) return 0;
+    const int32_t lista = objeto->tipo;
+    if (e->AddObjeto(objeto, unsigned(GEObjeto3D::TIPO_NINGUNO))) return 1;
+    listaFueraEscena = lista;
+    return 0;
+}
+
+InstanciaModelo* Animador::SetModoModelo(int32_t modo) {
+    modoModelo = modo;
+    if (instancia) instancia->modo = modo;
+    if (GEObjetoAnimCache* d = GetDibujableModelo()) {
+        d->modoModelo = modo;
+        d->reRender = 1;
+    }
+    return instancia;
+}
+
+void Animador::SetPuntoMirada(const float (&p)[3]) {
+    miradaForzada = 1;
+    for (int i = 0; i < 3; i++) puntoMirada[i] = p[i];
+}
+
+int Animador::SetAlturaCorte(float h) {
+    tipoCorte = CORTE_VALOR;
+    alturaCorte = h;
+    return 0;
+}
+
+bool Animador::GetAlturaCorte(float& h) const {
+    if (tipoCorte != CORTE_VALOR) return false;
+    h = alturaCorte;
+    return true;
+}
+
+bool Animador::SetAlturaCorteValor(float h) {
+    if (tipoCorte != CORTE_VALOR || !(h > 0.0f)) return false;
+    alturaCorte = h;
+    return true;
+}
+
+void Animador::SetPartesVisibles(bool on) {
+    const int32_t v = on ? 1 : 0;
+    if (v == partesVisibles) return;
+    partesVisibles = v;
+    if (!objeto) return;
+    for (int i = 0; i < kNumPartes; i++)
+        if (GEObjetoEngine* o = objeto->GetObjeto(i)) o->SetFlagsDibujo(v);
+}
+
+void Animador::ClearSeleccionModelo() {
+    if (instancia) instancia->QuitaResalte();
+}
+
+void Animador::SetPosModeloAux(float x, float y, float z) {
+    posAuxFijada = 1;
+    posModeloAux[0] = x, posModeloAux[1] = y, posModeloAux[2] = z;
+    // The second scene object is the separate shadow's, when the animation has one.
+    SetPosSombra(x, y, z);
+}
+
+void Animador::SetModeloEnAgua(bool on) {
+    if (objeto) objeto->enAgua = on ? 1 : 0;
+}
+
+bool Animador::IsModeloEnAgua() const { return objeto && objeto->enAgua; }
+
+float Animador::GetEscalaModelo() const { return instancia ? instancia->factorCorpulencia : 0.0f; }

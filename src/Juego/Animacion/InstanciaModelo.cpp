@@ -49,6 +49,7 @@ int InstanciaModelo::Init(Representacion* r, const char* nombreFiltro, uint8_t s
 
 void InstanciaModelo::Limpia() {
     bits = 0;
+    modo = 0;
     elongacionSombra = anguloSombra = 0.0f;
     geometria = geometriaSombra = -1;
     alias = 0;
@@ -238,6 +239,11 @@ void InstanciaModelo::SetResalte(int32_t a, int32_t b, int32_t c, int32_t d) {
     resalte[3] = d;
     bits |= INST_RESALTE;
     if (controlador) controlador->SetResalte(true, a, b, c, d);
+}
+
+void InstanciaModelo::QuitaResalte() {
+    bits &= ~uint32_t(INST_RESALTE);
+    if (controlador) controlador->SetResalte(false, resalte[0], resalte[1], resalte[2], resalte[3]);
 }
 
 void InstanciaModelo::LanzaOverlay(const DefinicionAnimacion* overlay, const DefinicionAnimacion* actual,

@@ -73,6 +73,8 @@ public:
     void SetCaja(const float esquinas[12]);
     void QuitaCaja();
     void SetResalte(int32_t a, int32_t b, int32_t c, int32_t d);
+    // Clears the highlight's bit and the controller's highlight byte.
+    void QuitaResalte();
     // Plays the overlay state's representative frames on top of the model.
     void LanzaOverlay(const DefinicionAnimacion* overlay, const DefinicionAnimacion* actual, MascaraNodos mascara,
                       int32_t animacion);
@@ -115,6 +117,8 @@ public:
     uint8_t proyectaSombra = 0;
     uint8_t sombraActiva = 1;
     uint8_t reservado = 0;
+    // The drawing mode the animator gives (not saved).
+    int32_t modo = 0;
     // The overlay block.
     uint8_t overlayActivo = 0;
     int32_t overlayAnimacion = -1;

@@ -367,7 +367,7 @@ int Bicho::RemoveGraficoEscena() {
 void Bicho::AddEmisorModelo(int32_t t) {
     if (animador) animador->AddEmisorModelo(t);
 }
-Modelo3d* Bicho::SetModoModelo(int32_t m) { return animador ? animador->SetModoModelo(m) : nullptr; }
+InstanciaModelo* Bicho::SetModoModelo(int32_t m) { return animador ? animador->SetModoModelo(m) : nullptr; }
 void Bicho::SetPosGrafico(const float (&p)[3]) {
     if (animador) animador->SetPosGrafico(p);
 }
@@ -429,8 +429,8 @@ void Bicho::SetCajaModelo(const float (&mn)[3], const float (&mx)[3], float marg
 void Bicho::ClearCajaModelo() {
     if (animador) animador->ClearCajaModelo();
 }
-void Bicho::SetResaltado(float v, uint32_t c) {
-    if (animador) animador->SetResaltado(v, c);
+void Bicho::SetResaltado(float x, float y, float z, float radio) {
+    if (animador) animador->SetResaltado(int32_t(x), int32_t(y), int32_t(z), int32_t(radio));
 }
 void Bicho::ClearSeleccionModelo() {
     if (animador) animador->ClearSeleccionModelo();

@@ -27,7 +27,7 @@ class EstadoLogico;
 class Habitaculo;
 class InteraccionBicho;
 class MiembroVistaCompartida;
-class Modelo3d;
+class InstanciaModelo;
 class Motor;
 class NodoMsb;
 class Oido;
@@ -456,7 +456,7 @@ public:
     int AddGraficoEscena();
     int RemoveGraficoEscena();
     void AddEmisorModelo(int32_t tipo);
-    Modelo3d* SetModoModelo(int32_t modo); // none
+    InstanciaModelo* SetModoModelo(int32_t modo); // none
     void SetPosGrafico(const float (&pos)[3]);
     void ClearPosGrafico();
     void SetAnguloGrafico(uint32_t angulo);
@@ -479,7 +479,8 @@ public:
     void ShowParteCompor();
     void SetCajaModelo(const float (&minimo)[3], const float (&maximo)[3], float margen);
     void ClearCajaModelo();
-    void SetResaltado(float valor, uint32_t color);
+    // A pole's occluder (x, y, z, radius) as the model's highlight.
+    void SetResaltado(float x, float y, float z, float radio);
     void ClearSeleccionModelo();
     // The other entity's animator follows this one's.
     void SetAnimadorEnlace(Bicho* otro);

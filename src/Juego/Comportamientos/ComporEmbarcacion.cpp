@@ -1,6 +1,7 @@
 // The patrol boat and barge behaviours.
 #include "Juego/Comportamientos/ComporEmbarcacion.h"
 
+#include "Juego/Animacion/Animador.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/ContadoresBicho.h"
 #include "Juego/Bichos/Habitaculo.h"
@@ -408,8 +409,7 @@ void ComporEmbarcacion::Hundimiento() {
     if (!barcoAnim->hundiendose && estados.GetEstado() == GEE::ST_INACTIVO && IsEstelaAcabada(estela)) {
         hundido = 1;
         bicho->SetAlturaCorte(1.0f);
-        // Stand-in: the animator has no cut volume (x -142 to 114, y -93 to 117, 1 high); the cut
-        // height alone is set.
+        if (bicho->animador) bicho->animador->SetRectanguloVolumen(1.0f, -142.0f, 114.0f, -93.0f, 117.0f);
     }
 }
 

@@ -908,3 +908,83 @@ TEST_F(AnimadorEscena, LaRestauracionColocaElModeloDelDummyYResincronizaLosMotor
     d.cargado = 0;
     b.motor = nullptr;
 }
+
+TEST_F(AnimadorEscena, SacarDeLaEscenaGuardaLaListaYVolverLaRecupera) {
+    ASSERT_EQ(Init(animador, kNodoHumano, 0), 0);
+    animador.SetOrdenLista2(false);
+    ASSERT_EQ(Lista(animador), 2);
+    EXPECT_TRUE(animador.IsEnEscena());
+    EXPECT_EQ(animador.RemoveGraficoEscena(), 0);
+    EXPECT_FALSE(animador.IsEnEscena());
+    EXPECT_EQ(Escena(0).GetListaTipo(2)->GetNumElementos(), 0);
+    EXPECT_EQ(animador.RemoveGraficoEscena(), 0) << "already out";
+    EXPECT_EQ(animador.AddGraficoEscena(), 0);
+    EXPECT_EQ(Lista(animador), 2);
+    EXPECT_EQ(animador.AddGraficoEscena(), 0) << "already in";
+    EXPECT_EQ(Escena(0).GetListaTipo(2)->GetNumElementos(), 1);
+    // Released while out of the scene, the object goes with it.
+    EXPECT_EQ(animador.RemoveGraficoEscena(), 0);
+    animador.Libera();
+    for (int l = 0; l < GEEscena::NUM_LISTAS; l++) EXPECT_EQ(Escena(0).GetLista(l).GetNumElementos(), 0);
+    Animador sinObjeto;
+    EXPECT_EQ(sinObjeto.AddGraficoEscena(), 1);
+    EXPECT_EQ(sinObjeto.RemoveGraficoEscena(), 1);
+}
+
+TEST_F(AnimadorEscena, PeticionesDeDibujoDelModelo) {
+    ASSERT_EQ(Init(animador, kNodoHumano, 0), 0);
+    Bicho b("NADADOR");
+    b.animador = &animador;
+    float h = -1.0f;
+    EXPECT_FALSE(b.GetAlturaCorte(h)) << "no cut record before a height is set";
+    EXPECT_FALSE(b.SetAlturaCorteValor(8.0f));
+    EXPECT_EQ(b.SetAlturaCorte(30.0f), 0);
+    EXPECT_TRUE(b.GetAlturaCorte(h));
+    EXPECT_EQ(h, 30.0f);
+    EXPECT_FALSE(b.SetAlturaCorteValor(0.0f)) << "0 changes nothing";
+    EXPECT_TRUE(b.SetAlturaCorteValor(8.0f));
+    EXPECT_TRUE(b.GetAlturaCorte(h));
+    EXPECT_EQ(h, 8.0f);
+
+    EXPECT_EQ(animador.GetPuntoMirada(), nullptr);
+    b.SetPuntoMirada({1.0f, 2.0f, -48.0f});
+    const float* mira = animador.GetPuntoMirada();
+    EXPECT_TRUE(mira && mira[2] == -48.0f);
+    b.ClearPuntoMirada();
+    EXPECT_EQ(animador.GetPuntoMirada(), nullptr);
+
+    EXPECT_EQ(b.SetModoModelo(7), animador.GetInstancia());
+    EXPECT_EQ(animador.GetInstancia()->modo, 7);
+    EXPECT_EQ(animador.GetDibujableModelo()->modoModelo, 7);
+    EXPECT_EQ(animador.GetDibujableModelo()->reRender, 1) << "the model draws again";
+
+    b.SetPosModeloAux(3.0f, 4.0f, -45.0f);
+    b.SetValorModeloAux(0.75f);
+    const float* aux = animador.GetPosModeloAux();
+    EXPECT_TRUE(aux && aux[2] == -45.0f);
+    EXPECT_EQ(animador.GetValorModeloAux(), 0.75f);
+
+    animador.SetModeloEnAgua(true);
+    EXPECT_EQ(animador.GetObjetoEscena()->enAgua, 1);
+    animador.SetModeloEnAgua(false);
+    EXPECT_FALSE(animador.IsModeloEnAgua());
+
+    EXPECT_EQ(animador.GetPartesVisibles(), -1);
+    b.SetPartesVisibles(true);
+    EXPECT_EQ(animador.GetPartesVisibles(), 1);
+    EXPECT_EQ(animador.GetDibujableModelo()->dibujoCompleto, 1);
+    b.SetPartesVisibles(false);
+    EXPECT_EQ(animador.GetDibujableModelo()->dibujoCompleto, 0);
+
+    b.SetResaltado(10.0f, 20.0f, 30.0f, 5.0f);
+    EXPECT_TRUE(animador.GetInstancia()->bits & INST_RESALTE);
+    EXPECT_EQ(animador.GetInstancia()->resalte[3], 5);
+    b.ClearSeleccionModelo();
+    EXPECT_FALSE(animador.GetInstancia()->bits & INST_RESALTE);
+
+    EXPECT_EQ(b.GetEscalaModelo(), 1.0f);
+    const int32_t quieto = FindIdAnimacion("QUIETO");
+    EXPECT_EQ(b.HasPuntoAnimacion(quieto), b.HasAnimacion(quieto));
+    EXPECT_FALSE(b.HasPuntoAnimacion(-1));
+    b.animador = nullptr;
+}

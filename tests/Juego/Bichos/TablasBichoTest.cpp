@@ -99,7 +99,7 @@ TEST(TablasBicho, ReenviosSinAnimadorDanSuValorYNoCambianNada) {
     b.SetPosGrafico(punto), b.ClearPosGrafico(), b.SetAnguloGrafico(5), b.ClearAnguloGrafico();
     b.SetPuntoMirada(punto), b.ClearPuntoMirada(), b.SetIndicadorOpcion(1), b.ShowModelo(false);
     b.SetPartesVisibles(true), b.HideParteModelo("fusil"), b.ShowParteModelo("fusil"), b.HideParteCompor();
-    b.ShowParteCompor(), b.SetCajaModelo(punto, punto, 1), b.ClearCajaModelo(), b.SetResaltado(1, 2);
+    b.ShowParteCompor(), b.SetCajaModelo(punto, punto, 1), b.ClearCajaModelo(), b.SetResaltado(1, 2, 3, 4);
     b.ClearSeleccionModelo(), b.SetAnimadorEnlace(&otro), b.UnlinkAnimador(), b.SetPosModeloAux(1, 2, 3);
     b.SetValorModeloAux(1), b.ApplyOpcionModelo(), b.ResetOpcionModelo(), b.SetEfectoModelo(true);
     b.SetArticulacion4(1, 2), b.SetArticulacion25(), b.SetArticulacion33(1, 2, 3, 4, 5, 6, 7, 8);
