@@ -234,6 +234,10 @@ DescripcionFigura FiguraHumanoDemo() {
         {"MUERTO3", 14},       {"ARROD_MORIR", 14},   {"TUMBADO_MORIR", 10},     {"MUERTO_QUIETO", 1},
         {"MUERTO2_QUIETO", 1}, {"MUERTO3_QUIETO", 1}, {"ARROD_MORIR_QUIETO", 1}, {"TUMBADO_MORIR_QUIETO", 1}};
     for (const auto& [nombre, frames] : heridasMuertes) figuraHumano.animaciones.push_back({nombre, frames});
+    // The mine detector taken out and put away, held still and swept along at a walk.
+    const std::pair<const char*, int32_t> detector[] = {
+        {"SACAR_DETECTOR", 12}, {"GUARDAR_DETECTOR", 12}, {"QUIETO_CON_DETECTOR", 10}, {"ANDAR_CON_DETECTOR", 20}};
+    for (const auto& [nombre, frames] : detector) figuraHumano.animaciones.push_back({nombre, frames});
     // Rowing the inflatable boat, forward and back: one stroke each.
     for (const char* nombre : {"REMAR_ZODIAK", "REMAR_ATRAS_ZODIAK"}) figuraHumano.animaciones.push_back({nombre, 12});
     // The window and hook rope set: jumping out, squeezing in, out to a ladder, the rope.
@@ -472,6 +476,13 @@ DescripcionRepresentacion RepresentacionHumanoDemo() {
           ".SEC DERRIBAR_PUERTA_T2 .PONERYOLVIDAR 1", ".SEC SALTAR_PRECIPICIO_TIERRA .PONERYOLVIDAR 1",
           ".SEC SALTAR_PRECIPICIO_AGUA .PONERYOLVIDAR 1", ".SEC TIRAR_CABEZA_T1 .PONERYOLVIDAR 1",
           ".SEC TIRAR_CABEZA_T2 .PONERYOLVIDAR 1 .POSRELGEN ( 0 40 -45 )"})
+        secuencias.secuencias.push_back(s);
+    // The detector: a slower walk than the plain one, its steps heard at its marks.
+    for (const char* s :
+         {".SEC SACAR_DETECTOR .PONERYOLVIDAR 1 .ENCADENACON QUIETO_CON_DETECTOR",
+          ".SEC GUARDAR_DETECTOR .PONERYOLVIDAR 1 .ENCADENACON QUIETO_DE_PIE", ".SEC QUIETO_CON_DETECTOR .CICLICA 1",
+          ".SEC ANDAR_CON_DETECTOR .CICLICA 1 .MARCAS_TIEMPO_PASOS ( [ .POS 4 ] [ .POS 14 ] ) "
+          ".VOLUMEN_MARCAS_TIEMPO_PASOS 1"})
         secuencias.secuencias.push_back(s);
     // Rowing the inflatable boat: the paddle dips at one mark and sounds at the next, 20 to the
     // rower's left (a quarter turn) and 10 down.
