@@ -1,6 +1,9 @@
 // The headless test switches around the world tick.
 #include "Desarrollo/PruebasDesarrollo.h"
 
+#include "Juego/Animacion/TablasAnimacion.h"
+#include "Juego/UtilesCompor/Muerte.h"
+
 #include "Desarrollo/ListaDialogos.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Comportamientos/ComporCanionEstatico.h"
@@ -1060,6 +1063,8 @@ void PruebasDesarrollo::Fin() {
             if (!v.empty()) informe_.Linea(v);
             const std::string r = LineaRutaSoldado(*b);
             if (!r.empty()) informe_.Linea(r);
+            const std::string mu = LineaMuerteSoldado(*b);
+            if (!mu.empty()) informe_.Linea(mu);
         }
     for (NodoLista* m = l.GetPrimerNodo(); m; m = l.GetSiguiente(m))
         if (const Bicho* b = ListaEnlazada<Bicho*>::GetElemento(m)) {
@@ -1293,6 +1298,15 @@ std::string PruebasDesarrollo::LineaRutaSoldado(const Bicho& b) {
     const NodoMapaInvasion* n = s && s->seguidorRuta ? s->seguidorRuta->GetNodoActual() : nullptr;
     if (!n) return {};
     return "RUTA " + TokenPrueba(&b) + " " + (n->GetToken().empty() ? std::string("-") : n->GetToken());
+}
+
+std::string PruebasDesarrollo::LineaMuerteSoldado(const Bicho& b) {
+    const auto* s = dynamic_cast<const ComporAlemanScript*>(b.compor);
+    const Muerte* m = s ? s->GetMuerte() : nullptr;
+    if (!m) return {};
+    const char* anim = GetNombreAnimacion(m->animMuerte);
+    return "MUERTE " + TokenPrueba(&b) + " " + std::to_string(m->estadoVital) + " " + std::to_string(m->tipoMuerte) +
+           " " + (anim ? anim : "-");
 }
 
 std::string PruebasDesarrollo::LineaCopiloto(const Bicho& b) {

@@ -106,6 +106,9 @@ public:
     static std::string LineaSoldado(const Bicho& b);
     // The node a soldier's route follower stands at; empty without one.
     static std::string LineaRutaSoldado(const Bicho& b);
+    // "MUERTE token vital kind animation" for an enemy soldier's death component (the animation of
+    // its hurt, dying or dead state by name, - for none); empty for anything else.
+    static std::string LineaMuerteSoldado(const Bicho& b);
     // "COPILOTO token state vehicle" for an enemy co-pilot at the end; empty for anything else.
     static std::string LineaCopiloto(const Bicho& b);
     // "CUBIERTA token flags front-hits post-hits max exhausted object" for a crowd person who has

@@ -195,7 +195,7 @@ TEST_F(LogicasMisionLinea, ElVersusAcabaConUnBandoSinNadie) {
         std::string pasos;
         std::vector<std::string> esperados;
     } casos[] = {
-        {todos, {"0 EVENTO BRFN", "124 FIN 3"}},
+        {todos, {"0 EVENTO BRFN", "140 FIN 3"}},
         {menosUno, {"0 EVENTO BRFN"}},
         // On the easy level these two squad members' deaths reach no mission: the allied side stays.
         {"10 MATA COMANDO\n20 MATA ESPIA\n", {"0 EVENTO BRFN"}},

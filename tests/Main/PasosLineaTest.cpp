@@ -50,13 +50,24 @@ TEST(PasosLinea, LosPasosActuanEnSuTickYTrasCargarNoSeRepiten) {
     EXPECT_EQ(traza[4].rfind("4 COMANDO PUERTO1 650.00 150.00 0.00 ", 0), 0u) << traza[4];
     EXPECT_EQ(traza[5].rfind("5 COMANDO PUERTO1 700.00 150.00 0.00 ", 0), 0u) << traza[5];
     EXPECT_EQ(traza[15].rfind("15 COMANDO PUERTO1 680.00 150.00 0.00 ", 0), 0u) << traza[15];
-    // A quarter turn is 2^30.
-    // His entity line (the report also holds his panel's line).
-    std::vector<std::string> bicho;
-    for (const std::string& l : LineasPasos(LeeFichero(dir / "i.txt"), "COMANDO"))
-        if (l.rfind("BICHO ", 0) == 0) bicho.push_back(l);
+    // His entity line (the report also holds his panel's line): where the last step put him; killed
+    // at 16, he turns in his fall's spin.
+    auto lineaBicho = [&](const char* informe) {
+        std::vector<std::string> bicho;
+        for (const std::string& l : LineasPasos(LeeFichero(dir / informe), "COMANDO"))
+            if (l.rfind("BICHO ", 0) == 0) bicho.push_back(l);
+        return bicho;
+    };
+    const std::vector<std::string> bicho = lineaBicho("i.txt");
     ASSERT_EQ(bicho.size(), 1u);
-    EXPECT_EQ(bicho[0].rfind("BICHO COMANDO PUERTO1 680.000 150.000 0.000 1073741824 ", 0), 0u) << bicho[0];
+    EXPECT_EQ(bicho[0].rfind("BICHO COMANDO PUERTO1 680.000 150.000 0.000 ", 0), 0u) << bicho[0];
+    // Before he is killed he faces north as the step said: a quarter turn is 2^30.
+    r = EjecutaProceso(KSTV_BINARIO, {"-Warp", "PUERTO", "-Pasos", "p.txt", "-Informe", "j.txt", "-Ticks", "16"},
+                       dir.Ruta(), entorno, 0, 15, 300);
+    ASSERT_EQ(r.codigo, 0) << r.salida;
+    const std::vector<std::string> antes = lineaBicho("j.txt");
+    ASSERT_EQ(antes.size(), 1u);
+    EXPECT_EQ(antes[0].rfind("BICHO COMANDO PUERTO1 680.000 150.000 0.000 1073741824 ", 0), 0u) << antes[0];
 
     r = EjecutaProceso(KSTV_BINARIO, {"-Warp", "PUERTO", "-Pasos", "p.txt", "-Ticks", "10", "-GrabaPartida", "a.sav"},
                        dir.Ruta(), entorno, 0, 15, 300);

@@ -178,8 +178,9 @@ TEST(PolvorinLinea, LaBombaDeRetardoYElDetonador) {
     EXPECT_EQ(c.mision.find("EVENTO DETO"), c.mision.find("43 EVENTO DETO") + 3) << "fired once";
 }
 
-// Thrown from behind at the two soldiers at the quay's north end: the fire bottle burns both dead,
-// the gas bomb knocks both out once its cloud's first 12 ticks are over, unhurt. Each thrower keeps
+// Thrown from behind at the two soldiers at the quay's north end: the fire bottle sets both burning,
+// each runs to his flee point and only there loses his life; the gas bomb knocks both out once its
+// cloud's first 12 ticks are over, unhurt. Each thrower keeps
 // the other unit of his stack. Saved with the bottle in flight and with the cloud standing, the games
 // load and run on to the same end bytes.
 TEST(PolvorinLinea, LaBotellaQuemaYElGasAtontaALosSoldados) {
@@ -191,13 +192,29 @@ TEST(PolvorinLinea, LaBotellaQuemaYElGasAtontaALosSoldados) {
     const auto lanza = EnTick(m, "ARTIFICIERO", 40);
     ASSERT_EQ(lanza.size(), 15u);
     EXPECT_EQ(lanza[9] + " " + lanza[10] + " " + lanza[14], "3 26 0x2");
-    for (const char* soldado : {"SOLDADO_BOMBA", "SOLDADO_ATONTAR"}) {
-        for (const auto& [tick, flags, vida] : std::vector<std::tuple<int, std::string, std::string>>{
-                 {60, "0x4000", "100"}, {61, "0x4020", "100"}, {62, "0x4020", "0"}, {63, "0x20004001", "0"}}) {
-            const auto l = EnTick(m, soldado, tick);
-            ASSERT_GE(l.size(), 9u) << soldado << " " << tick;
-            EXPECT_EQ(l[7] + " " + l[8], flags + " " + vida) << soldado << " " << tick;
-        }
+    const struct {
+        const char* soldado;
+        int tick;
+        const char* x;
+        const char* y;
+        const char* flags;
+        const char* vida;
+    } casos[] = {{"SOLDADO_BOMBA", 60, "700.00", "40.00", "0x4000", "100"},
+                 {"SOLDADO_BOMBA", 61, "700.00", "40.00", "0x4020", "100"},
+                 {"SOLDADO_BOMBA", 88, "632.53", "-93.97", "0x4020", "100"},
+                 {"SOLDADO_BOMBA", 89, "632.53", "-93.97", "0x4020", "0"},
+                 {"SOLDADO_BOMBA", 104, "632.53", "-93.97", "0x4020", "0"},
+                 {"SOLDADO_BOMBA", 105, "632.53", "-93.97", "0x20004001", "0"},
+                 {"SOLDADO_ATONTAR", 60, "650.00", "60.00", "0x4000", "100"},
+                 {"SOLDADO_ATONTAR", 61, "624.80", "60.00", "0x4020", "100"},
+                 {"SOLDADO_ATONTAR", 113, "799.36", "73.79", "0x4020", "100"},
+                 {"SOLDADO_ATONTAR", 114, "799.36", "73.79", "0x4020", "0"}};
+    for (const auto& k : casos) {
+        const auto l = EnTick(m, k.soldado, k.tick);
+        ASSERT_GE(l.size(), 9u) << k.soldado << " " << k.tick;
+        EXPECT_EQ(l[3] + " " + l[4] + " " + l[7] + " " + l[8],
+                  std::string(k.x) + " " + k.y + " " + k.flags + " " + k.vida)
+            << k.soldado << " " << k.tick;
     }
     MismoFinalTrasCarga(dir, entorno, 120, 60);
 

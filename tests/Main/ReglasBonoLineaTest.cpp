@@ -34,9 +34,10 @@ TEST_F(ReglasBonoLinea, CadaCondicionYOperacionDisparaSuRegla) {
     std::vector<std::string> reglas;
     for (const std::string& e : EventosTraza(m))
         if (e.find(" C0") != std::string::npos || e.find(" P0") != std::string::npos) reglas.push_back(e);
-    // Each once, when its condition first holds or its event comes.
-    const std::vector<std::string> esperadas = {"0 C009",   "6 C006",   "10 C010", "12 C012", "14 C013",  "20 C001",
-                                                "20 C002",  "25 C011",  "30 P001", "40 P002", "50 P003",  "60 P004",
+    // Each once, when its condition first holds or its event comes; SOLDADO1, killed at 20, is dead
+    // once his 14-tick fall has played.
+    const std::vector<std::string> esperadas = {"0 C009",   "6 C006",   "10 C010", "12 C012", "14 C013",  "20 C002",
+                                                "25 C011",  "30 P001",  "34 C001", "40 P002", "50 P003",  "60 P004",
                                                 "61 C008",  "70 P005",  "80 P006", "90 P007", "100 P008", "224 C003",
                                                 "224 C005", "224 C007", "225 C004"};
     EXPECT_EQ(reglas, esperadas) << m;

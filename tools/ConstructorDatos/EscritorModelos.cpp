@@ -363,7 +363,7 @@ ModeloEscrito ModeloFigura(const DescripcionFigura& d) {
     for (const auto& [nombre, frames] : d.animaciones) {
         const float ultimo = float(frames > 0 ? frames - 1 : 0);
         ClaveModeloEscrita a, b;
-        if (!ClavesPostura(nombre, ultimo, a, b)) {
+        if (d.sinPosturas || !ClavesPostura(nombre, ultimo, a, b)) {
             b.tiempo = ultimo;
             b.p[2] = 0.5f;
         }

@@ -106,5 +106,7 @@ struct DescripcionFigura {
     // Each material's colour; without one, the generated palette.
     std::vector<std::array<uint8_t, 3>> colores;
     float sombra = 6.0f; // half side of the shadow quad
+    // A figure that keeps its rest pose in every animation (a lying sack is already lying).
+    bool sinPosturas = false;
 };
 ModeloEscrito ModeloFigura(const DescripcionFigura& d);

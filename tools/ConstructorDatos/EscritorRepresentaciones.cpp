@@ -66,14 +66,18 @@ std::vector<const char*> AnimacionesFachadaDemo() {
 // The demo's human model (HUMANO.ABI).
 DescripcionFigura FiguraHumanoDemo() {
     DescripcionFigura figuraHumano;
-    figuraHumano.huesos = {"Bip01",           "Bip01 Pelvis", "Bip01 Spine1",     "Bip01 Head",      "Bip01 L UpperArm",
-                           "Bip01 L Forearm", "Bip01 L Hand", "Bip01 R UpperArm", "Bip01 R Forearm", "Bip01 R Hand",
-                           "Bip01 L Calf",    "Bip01 L Foot", "Bip01 R Calf",     "Bip01 R Foot",    "Soplete",
-                           "Lanzallamas",     "Pistola",      "Metralleta",       "Fusil",           "Bazooka"};
+    figuraHumano.huesos = {"Bip01",        "Bip01 Pelvis",     "Bip01 Spine1",
+                           "Bip01 Head",   "Bip01 L UpperArm", "Bip01 L Forearm",
+                           "Bip01 L Hand", "Bip01 R UpperArm", "Bip01 R Forearm",
+                           "Bip01 R Hand", "Bip01 L Calf",     "Bip01 L Foot",
+                           "Bip01 R Calf", "Bip01 R Foot",     "Soplete",
+                           "Lanzallamas",  "pistola",          "subfusil",
+                           "fusil",        "bazooka",          "arpon"};
     // A figure 58 tall facing +x (left is +y), as wide as its collision cylinder at the shoulders:
     // boots, trouser legs, belt, jacket, bare hands and head under a helmet. The torch and the
-    // flamethrower sit at the right hand, inside it; the pistol, the machine gun and the rifle lie in
-    // it, their barrels forward, and the bazooka's tube rests on the right shoulder.
+    // flamethrower sit at the right hand, inside it; the pistol, the machine gun, the rifle and the
+    // harpoon gun lie in it, their barrels forward, and the bazooka's tube rests on the right
+    // shoulder. The weapons' parts are named by the weapon families the behaviours show in hand.
     figuraHumano.materiales = {"Piel", "Ropa", "Botas", "Casco", "Acero"};
     figuraHumano.colores = {{{224, 172, 128}}, {{92, 120, 64}}, {{56, 44, 34}}, {{64, 80, 48}}, {{96, 104, 130}}};
     using Pieza = DescripcionFigura::Pieza;
@@ -101,12 +105,16 @@ DescripcionFigura FiguraHumanoDemo() {
                            Pieza{17, {1.5f, -10.5f, 23}, {1.2f, 1.2f, 3.5f}, 4},
                            Pieza{18, {9, -10.5f, 27}, {11, 1.1f, 1.3f}, 4},
                            Pieza{18, {-1.5f, -10.5f, 26}, {3, 1.4f, 2}, 2},
-                           Pieza{19, {3, -12.5f, 48}, {15, 2.5f, 2.5f}, 4}};
+                           Pieza{19, {3, -12.5f, 48}, {15, 2.5f, 2.5f}, 4},
+                           Pieza{20, {8, -10.5f, 26.5f}, {9, 1.2f, 1.2f}, 4},
+                           Pieza{20, {17.5f, -10.5f, 26.5f}, {1.5f, 2.2f, 2.2f}, 4},
+                           Pieza{20, {1.5f, -10.5f, 23}, {1.2f, 1.2f, 3.5f}, 2}};
     figuraHumano.posiciones = {{0, 0, 24},         {0, 0, 31},         {0, 0, 33},         {0, 0, 47},
                                {0, 10.5f, 47},     {0.5f, 10.5f, 38},  {0.5f, 10.5f, 29},  {0, -10.5f, 47},
                                {0.5f, -10.5f, 38}, {0.5f, -10.5f, 29}, {0, 3.5f, 25},      {1.5f, 3.5f, 5},
                                {0, -3.5f, 25},     {1.5f, -3.5f, 5},   {0.5f, -10.5f, 27}, {0.5f, -10.5f, 27},
-                               {0.5f, -10.5f, 27}, {0.5f, -10.5f, 27}, {0.5f, -10.5f, 27}, {0, -10.5f, 47}};
+                               {0.5f, -10.5f, 27}, {0.5f, -10.5f, 27}, {0.5f, -10.5f, 27}, {0, -10.5f, 47},
+                               {0.5f, -10.5f, 27}};
     figuraHumano.sombra = 10.0f;
     figuraHumano.animaciones = {{"QUIETO_DE_PIE", 10},
                                 {"ANDAR", 16},
@@ -213,12 +221,23 @@ DescripcionFigura FiguraHumanoDemo() {
                                                         {"SALTO_BARANDA_T4", 6},
                                                         {"CAIDA_GRANDE", 16},
                                                         {"EXPLOSION_0", 20},
-                                                        {"MUERTO", 1},
+                                                        {"MUERTO", 16},
                                                         {"DERRIBAR_PUERTA_T1", 8},
                                                         {"DERRIBAR_PUERTA_T2", 10},
                                                         {"SALTAR_PRECIPICIO_TIERRA", 12},
                                                         {"SALTAR_PRECIPICIO_AGUA", 12}};
     for (const auto& [nombre, frames] : aguaAire) figuraHumano.animaciones.push_back({nombre, frames});
+    // The hurt flinch and the three falls of a standing body, those of a kneeling and of a lying one,
+    // and the still forms they end in.
+    const std::pair<const char*, int32_t> heridasMuertes[] = {
+        {"HERIDO", 10},        {"ARROD_HERIDO", 10},  {"TUMBADO_HERIDO", 10},    {"MUERTO2", 18},
+        {"MUERTO3", 14},       {"ARROD_MORIR", 14},   {"TUMBADO_MORIR", 10},     {"MUERTO_QUIETO", 1},
+        {"MUERTO2_QUIETO", 1}, {"MUERTO3_QUIETO", 1}, {"ARROD_MORIR_QUIETO", 1}, {"TUMBADO_MORIR_QUIETO", 1}};
+    for (const auto& [nombre, frames] : heridasMuertes) figuraHumano.animaciones.push_back({nombre, frames});
+    // The mine detector taken out and put away, held still and swept along at a walk.
+    const std::pair<const char*, int32_t> detector[] = {
+        {"SACAR_DETECTOR", 12}, {"GUARDAR_DETECTOR", 12}, {"QUIETO_CON_DETECTOR", 10}, {"ANDAR_CON_DETECTOR", 20}};
+    for (const auto& [nombre, frames] : detector) figuraHumano.animaciones.push_back({nombre, frames});
     // Rowing the inflatable boat, forward and back: one stroke each.
     for (const char* nombre : {"REMAR_ZODIAK", "REMAR_ATRAS_ZODIAK"}) figuraHumano.animaciones.push_back({nombre, 12});
     // The window and hook rope set: jumping out, squeezing in, out to a ladder, the rope.
@@ -362,16 +381,16 @@ DescripcionRepresentacion RepresentacionHumanoDemo() {
           ".SEC ENCOGER_HOMBROS_ARROD .PONERYOLVIDAR 1",
           ".SEC ENCOGER_HOMBROS_TUMB .PONERYOLVIDAR 1 .ENCADENACON QUIETO_EN_TIERRA",
           // The pistol shows in the hand while the shot plays.
-          ".SEC DISPARAR_PISTOLA .PONERYOLVIDAR 1 .ENCIENDE ( \"Pistola\" ) .MARCAS_TIEMPO ( [ .NOMBRE DISPARO .POS 7 "
+          ".SEC DISPARAR_PISTOLA .PONERYOLVIDAR 1 .ENCIENDE ( \"pistola\" ) .MARCAS_TIEMPO ( [ .NOMBRE DISPARO .POS 7 "
           "] ) "
           ".SONIDOS ( [ .FLI PIST .MARCA DISPARO .LOGICO 1 .VOL 0.75 ] ) .EMPIEZA 0 "
           ".ANCLAJES [ .LISTAANCLAJES ( ( 0 0 0 ) ( 0.5 0 0 ) ( 1 0 0 ) ( 1.5 0 0 ) ( 2 0 0 ) ( 2.5 0 0 ) "
           "( 3 0 0 ) ( 3.5 0 0 ) ( 4 0 0 ) ( 4.5 0 0 ) ( 5 0 0 ) ( 5.5 0 1 ) ) ] "
           ".PORTICK ( [ .TICK 2 .APAGA ( \"Bip01 Head\" ) ] [ .TICK 9 .ENCIENDE ( \"Bip01 Head\" ) ] )",
           // The machine gun, the short rifle and the bazooka show while their shots play.
-          ".SEC DISPARAR_Z .PONERYOLVIDAR 1 .ENCIENDE ( \"Metralleta\" )",
-          ".SEC DISPARAR_RIFLE_CORTO .PONERYOLVIDAR 1 .ENCIENDE ( \"Fusil\" )",
-          ".SEC DISPARAR_BAZOOKA .PONERYOLVIDAR 1 .ENCIENDE ( \"Bazooka\" )",
+          ".SEC DISPARAR_Z .PONERYOLVIDAR 1 .ENCIENDE ( \"subfusil\" )",
+          ".SEC DISPARAR_RIFLE_CORTO .PONERYOLVIDAR 1 .ENCIENDE ( \"fusil\" )",
+          ".SEC DISPARAR_BAZOOKA .PONERYOLVIDAR 1 .ENCIENDE ( \"bazooka\" )",
           // A soldier's shout: the alarm is heard at its mark.
           ".SEC GRITAR_ALARMA .PONERYOLVIDAR 1 .MARCAS_TIEMPO ( [ .NOMBRE GRITO .POS 6 ] )",
           // The blow lands at GOLPEAR's mark, whichever of the three plays.
@@ -428,32 +447,42 @@ DescripcionRepresentacion RepresentacionHumanoDemo() {
         secuencias.secuencias.push_back(s);
     // The water and air set. The hops move the body at their mark; the headfirst dive splashes at its;
     // the springboard's dive flies 40 ahead and ends 45 down.
-    for (const char* s : {".SEC NADAR .CICLICA 1 .CHAPOTEO 1",
-                          ".SEC NADAR_LENTO .CICLICA 1 .CHAPOTEO 1",
-                          ".SEC QUIETO_NADAR .CICLICA 1 .CHAPOTEO_REMAR 1",
-                          ".SEC NADAR_A_QUIETO_NADAR .PONERYOLVIDAR 1 .ENCADENACON QUIETO_NADAR",
-                          ".SEC QUIETO_NADAR_A_NADAR .PONERYOLVIDAR 1 .ENCADENACON NADAR",
-                          ".SEC NADAR_A_DE_PIE .PONERYOLVIDAR 1 .ENCADENACON QUIETO_DE_PIE",
-                          ".SEC DE_CABEZA .PONERYOLVIDAR 1 .MARCAS_TIEMPO ( [ .NOMBRE CHAPUZON .POS 9 ] )",
-                          ".SEC CAIDA_DE_CABEZA .PONERYOLVIDAR 1",
-                          ".SEC BUCEAR .CICLICA 1 .BUBBLES 1",
-                          ".SEC QUIETO_BUCEANDO .CICLICA 1 .BUBBLES 1",
-                          ".SEC BUCEANDO_PARAR .PONERYOLVIDAR 1",
-                          ".SEC SALTITO .PONERYOLVIDAR 1 .MARCAS_TIEMPO ( [ .NOMBRE CAMBIO_POS_DESTINO .POS 6 ] )",
-                          ".SEC ENCARAMARSE .PONERYOLVIDAR 1 .MARCAS_TIEMPO ( [ .NOMBRE CAMBIO_POS_DESTINO .POS 9 ] )",
-                          ".SEC SALTO_BARANDA_T1 .PONERYOLVIDAR 1",
-                          ".SEC SALTO_BARANDA_T2 .PONERYOLVIDAR 1",
-                          ".SEC SALTO_BARANDA_T3 .CICLICA 1",
-                          ".SEC SALTO_BARANDA_T4 .PONERYOLVIDAR 1 .ENCADENACON QUIETO_DE_PIE",
-                          ".SEC CAIDA_GRANDE .PONERYOLVIDAR 1 .ENCADENACON QUIETO_DE_PIE",
-                          ".SEC EXPLOSION_0 .PONERYOLVIDAR 1",
-                          ".SEC MUERTO .CICLICA 1",
-                          ".SEC DERRIBAR_PUERTA_T1 .PONERYOLVIDAR 1",
-                          ".SEC DERRIBAR_PUERTA_T2 .PONERYOLVIDAR 1",
-                          ".SEC SALTAR_PRECIPICIO_TIERRA .PONERYOLVIDAR 1",
-                          ".SEC SALTAR_PRECIPICIO_AGUA .PONERYOLVIDAR 1",
-                          ".SEC TIRAR_CABEZA_T1 .PONERYOLVIDAR 1",
-                          ".SEC TIRAR_CABEZA_T2 .PONERYOLVIDAR 1 .POSRELGEN ( 0 40 -45 )"})
+    for (const char* s :
+         {".SEC NADAR .CICLICA 1 .CHAPOTEO 1", ".SEC NADAR_LENTO .CICLICA 1 .CHAPOTEO 1",
+          ".SEC QUIETO_NADAR .CICLICA 1 .CHAPOTEO_REMAR 1",
+          ".SEC NADAR_A_QUIETO_NADAR .PONERYOLVIDAR 1 .ENCADENACON QUIETO_NADAR",
+          ".SEC QUIETO_NADAR_A_NADAR .PONERYOLVIDAR 1 .ENCADENACON NADAR",
+          ".SEC NADAR_A_DE_PIE .PONERYOLVIDAR 1 .ENCADENACON QUIETO_DE_PIE",
+          ".SEC DE_CABEZA .PONERYOLVIDAR 1 .MARCAS_TIEMPO ( [ .NOMBRE CHAPUZON .POS 9 ] )",
+          ".SEC CAIDA_DE_CABEZA .PONERYOLVIDAR 1", ".SEC BUCEAR .CICLICA 1 .BUBBLES 1",
+          ".SEC QUIETO_BUCEANDO .CICLICA 1 .BUBBLES 1", ".SEC BUCEANDO_PARAR .PONERYOLVIDAR 1",
+          ".SEC SALTITO .PONERYOLVIDAR 1 .MARCAS_TIEMPO ( [ .NOMBRE CAMBIO_POS_DESTINO .POS 6 ] )",
+          ".SEC ENCARAMARSE .PONERYOLVIDAR 1 .MARCAS_TIEMPO ( [ .NOMBRE CAMBIO_POS_DESTINO .POS 9 ] )",
+          ".SEC SALTO_BARANDA_T1 .PONERYOLVIDAR 1", ".SEC SALTO_BARANDA_T2 .PONERYOLVIDAR 1",
+          ".SEC SALTO_BARANDA_T3 .CICLICA 1", ".SEC SALTO_BARANDA_T4 .PONERYOLVIDAR 1 .ENCADENACON QUIETO_DE_PIE",
+          ".SEC CAIDA_GRANDE .PONERYOLVIDAR 1 .ENCADENACON QUIETO_DE_PIE", ".SEC EXPLOSION_0 .PONERYOLVIDAR 1",
+          // The falls end where their body lies (turned, how far, how high): the
+          // standing falls spin until their mark.
+          ".SEC MUERTO .PONERYOLVIDAR 1 .POSRELGEN ( 180 12 0 ) "
+          ".MARCAS_TIEMPO ( [ .NOMBRE FIN_GIRO_MUERTE .POS 6 ] ) .ENCADENACON MUERTO_QUIETO",
+          ".SEC MUERTO2 .PONERYOLVIDAR 1 .POSRELGEN ( 0 14 0 ) "
+          ".MARCAS_TIEMPO ( [ .NOMBRE FIN_GIRO_MUERTE .POS 8 ] ) .ENCADENACON MUERTO2_QUIETO",
+          ".SEC MUERTO3 .PONERYOLVIDAR 1 .POSRELGEN ( 90 8 0 ) .ENCADENACON MUERTO3_QUIETO",
+          ".SEC ARROD_MORIR .PONERYOLVIDAR 1 .POSRELGEN ( 0 8 0 ) .ENCADENACON ARROD_MORIR_QUIETO",
+          ".SEC TUMBADO_MORIR .PONERYOLVIDAR 1 .ENCADENACON TUMBADO_MORIR_QUIETO", ".SEC MUERTO_QUIETO .CICLICA 1",
+          ".SEC MUERTO2_QUIETO .CICLICA 1", ".SEC MUERTO3_QUIETO .CICLICA 1", ".SEC ARROD_MORIR_QUIETO .CICLICA 1",
+          ".SEC TUMBADO_MORIR_QUIETO .CICLICA 1", ".SEC HERIDO .PONERYOLVIDAR 1", ".SEC ARROD_HERIDO .PONERYOLVIDAR 1",
+          ".SEC TUMBADO_HERIDO .PONERYOLVIDAR 1", ".SEC DERRIBAR_PUERTA_T1 .PONERYOLVIDAR 1",
+          ".SEC DERRIBAR_PUERTA_T2 .PONERYOLVIDAR 1", ".SEC SALTAR_PRECIPICIO_TIERRA .PONERYOLVIDAR 1",
+          ".SEC SALTAR_PRECIPICIO_AGUA .PONERYOLVIDAR 1", ".SEC TIRAR_CABEZA_T1 .PONERYOLVIDAR 1",
+          ".SEC TIRAR_CABEZA_T2 .PONERYOLVIDAR 1 .POSRELGEN ( 0 40 -45 )"})
+        secuencias.secuencias.push_back(s);
+    // The detector: a slower walk than the plain one, its steps heard at its marks.
+    for (const char* s :
+         {".SEC SACAR_DETECTOR .PONERYOLVIDAR 1 .ENCADENACON QUIETO_CON_DETECTOR",
+          ".SEC GUARDAR_DETECTOR .PONERYOLVIDAR 1 .ENCADENACON QUIETO_DE_PIE", ".SEC QUIETO_CON_DETECTOR .CICLICA 1",
+          ".SEC ANDAR_CON_DETECTOR .CICLICA 1 .MARCAS_TIEMPO_PASOS ( [ .POS 4 ] [ .POS 14 ] ) "
+          ".VOLUMEN_MARCAS_TIEMPO_PASOS 1"})
         secuencias.secuencias.push_back(s);
     // Rowing the inflatable boat: the paddle dips at one mark and sounds at the next, 20 to the
     // rower's left (a quarter turn) and 10 down.
@@ -763,6 +792,7 @@ int EscribeRepresentaciones(const std::string& dir) {
     DescripcionFigura figuraSaco;
     figuraSaco.huesos = {"RAIZ"};
     figuraSaco.animaciones = {{"MUERTO_QUIETO", 1}};
+    figuraSaco.sinPosturas = true;
     DescripcionFigura figuraParedRota;
     figuraParedRota.huesos = {"PARED"};
     figuraParedRota.animaciones = {{"QUIETO", 1}};

@@ -9,6 +9,7 @@
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Bichos/TablasPersonajes.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
+#include "Juego/Geometria/Sector.h"
 #include "Juego/Grabacion/SerializaCampos.h"
 #include "Juego/Mision/Mision.h"
 #include "Juego/Motores/Motor.h"
@@ -48,6 +49,18 @@ uint64_t MascaraDueno(const Bicho* b, uint64_t copia) { return b ? b->GetBitsTip
 bool EsSoldado(const Bicho* b) { return b->tipo == TPB_PATRULLERO || b->tipo == TPB_SOLDADO; }
 
 ArgsMotor Args() { return {}; }
+
+// The hurt, dying or lying form of the owner's logical posture; an owner without one stands.
+int32_t AnimPostura(Bicho* b, int32_t vital, int32_t animMuerte) {
+    if (vital == Muerte::MUERTO) return EstadoLogico::GetDatoClave(animMuerte);
+    EstadoLogico dePie;
+    dePie.dueno = b;
+    const EstadoLogico* el = b->estadoLogico ? b->estadoLogico : &dePie;
+    return vital == Muerte::HERIDO ? el->GetAnimCiclo1() : el->GetAnimCiclo2();
+}
+
+// Flee angles of a burning character, tried in this order.
+constexpr int32_t kAngulosHuida[11] = {180, 150, 210, 120, 240, 90, 270, 60, 300, 30, 330};
 
 } // namespace
 
@@ -166,23 +179,14 @@ void Muerte::RecibeImpacto(const RegistroImpacto& impacto) {
 // A burning character runs away screaming; it loses its life once there.
 void Muerte::HuyeArdiendo() {
     if (gestor) {
-        // Straight away from where it was last seen, 150 units off.
-        const PosGuardada p = bicho->GetPosicionGuardada();
-        float dx = bicho->pos[0] - p.pos[0], dy = bicho->pos[1] - p.pos[1];
-        const float l = std::sqrt(dx * dx + dy * dy);
-        if (l > 0.0f) {
-            dx = dx / l * 150.0f;
-            dy = dy / l * 150.0f;
-        } else {
-            dx = 150.0f;
-            dy = 0.0f;
-        }
+        PosGuardada destino;
+        CalculaHuidaFuego(destino);
         GestorMovimiento::OrdenMovimiento o;
         o.tipo = GestorMovimiento::GO_POS;
-        o.destino.x = bicho->pos[0] + dx;
-        o.destino.y = bicho->pos[1] + dy;
-        o.destino.z = bicho->pos[2];
-        o.destino.poligono = bicho->poligono;
+        o.destino.x = destino.pos[0];
+        o.destino.y = destino.pos[1];
+        o.destino.z = destino.pos[2];
+        o.destino.poligono = destino.poligono;
         o.corriendo = 1;
         o.modo = bicho->bandoOriginal != BANDO_ALIADO ? 7 : 0;
         if (gestor->Ordena(o) != 0) retardoImpacto = 0;
@@ -198,6 +202,48 @@ void Muerte::HuyeArdiendo() {
     const int32_t codigo = SiguienteSonidoSerie(bicho->hablaJP ? 2 : 1);
     if (codigo)
         PlaySonidoEnPos(codigo, Vec3{bicho->pos[0], bicho->pos[1], bicho->pos[2]}, bicho->escenario, nullptr, 0.75f);
+}
+
+// 150 ahead along the line from the owner to where it was last seen, turned by each flee angle:
+// the first free way, else the farthest point reached.
+void Muerte::CalculaHuidaFuego(PosGuardada& destino) const {
+    const PosGuardada p = bicho->GetPosicionGuardada();
+    double vx = p.pos[0] - bicho->pos[0], vy = p.pos[1] - bicho->pos[1];
+    const double l = std::sqrt(vx * vx + vy * vy);
+    if (l > 0.0) {
+        vx = vx / l * 150.0;
+        vy = vy / l * 150.0;
+    } else {
+        vx = -150.0;
+        vy = 0.0;
+    }
+    for (int i = 0; i < 3; i++) destino.pos[i] = bicho->pos[i];
+    destino.poligono = bicho->poligono;
+    const Sector* sector = bicho->poligono ? bicho->poligono->GetSector() : nullptr;
+    const int32_t tipo = bicho->bandoOriginal != BANDO_ALIADO ? 7 : 0;
+    float mejor = -1.0f;
+    for (int32_t grados : kAngulosHuida) {
+        const double a = grados * (3.14159265358979323846 / 180.0);
+        const float candidato[3] = {float(bicho->pos[0] + vx * std::cos(a) - vy * std::sin(a)),
+                                    float(bicho->pos[1] + vx * std::sin(a) + vy * std::cos(a)), bicho->pos[2]};
+        if (!sector) {
+            for (int k = 0; k < 3; k++) destino.pos[k] = candidato[k];
+            return;
+        }
+        ResultadoSegmento r;
+        if (sector->TestSegmentoMovimiento(bicho->pos, candidato, bicho->poligono, tipo, nullptr, bicho, &r)) {
+            for (int k = 0; k < 3; k++) destino.pos[k] = candidato[k];
+            destino.poligono = r.poligono ? r.poligono : bicho->poligono;
+            return;
+        }
+        const float dx = r.punto[0] - bicho->pos[0], dy = r.punto[1] - bicho->pos[1], dz = r.punto[2] - bicho->pos[2];
+        const float d = dx * dx + dy * dy + dz * dz;
+        if (r.poligono && d > mejor) {
+            mejor = d;
+            for (int k = 0; k < 3; k++) destino.pos[k] = r.punto[k];
+            destino.poligono = r.poligono;
+        }
+    }
 }
 
 void Muerte::RegistraAsesino(const RegistroImpacto& impacto) {
@@ -374,6 +420,7 @@ void Muerte::EmpiezaMorir() {
 
 void Muerte::EmpiezaMuerto() {
     estado = kImpactoTerminado;
+    if (bicho->IsEnCable()) bicho->LeaveCable();
     bicho->flagsEstado &= ~kFlagCaido;
     if (bicho->motor && tipoMuerte != 12 && tipoMuerte != 21) bicho->motor->Desactivar();
     const int32_t indice = GetIndiceComando(bicho);
@@ -421,8 +468,8 @@ void Muerte::PonAnimEstado() {
         }
         default: break;
     }
-    // The posture's own forms are not resolved here: the body keeps what it plays.
-    if (anim == kAnimSinCambio || anim == kAnimPostura) anim = estadoVital == MUERTO ? animMuerte : -1;
+    if (anim == kAnimPostura) anim = AnimPostura(bicho, estadoVital, animMuerte);
+    if (anim == kAnimSinCambio) anim = animMuerte;
     animMuerte = anim;
     if (anim < 0) {
         cuentaAnim = 0;
@@ -463,6 +510,7 @@ void Muerte::ActualizaMuerto() {
     if (!arde) {
         if (bicho->poligono && bicho->poligono->tipoSuelo == 4 && colocarEnAgua) colocarEnAgua = 0;
         if (colocarCuerpo && !bicho->remolcador) {
+            ColocaCuerpo();
             PonAnimEstado();
             colocarCuerpo = 0;
         }
@@ -480,6 +528,26 @@ void Muerte::ActualizaMuerto() {
             g_Mundo->AddBichoAListas(bicho, 128);
         }
         cuentaRestos = -1;
+    }
+}
+
+// The body slides to where its death animation ends, unless the way there is blocked or the end
+// point does not admit it; then the animation is forgotten.
+void Muerte::ColocaCuerpo() {
+    if (animMuerte < 0) return;
+    float rel[3] = {};
+    bicho->GetPuntoAnimacion(animMuerte, rel);
+    const double a = double(int32_t(bicho->angulo)) * (3.14159265358979323846 / 2147483648.0) +
+                     rel[0] * (3.14159265358979323846 / 180.0);
+    const float destino[3] = {float(bicho->pos[0] + rel[1] * std::cos(a)), float(bicho->pos[1] + rel[1] * std::sin(a)),
+                              bicho->pos[2] + rel[2]};
+    const Sector* sector = bicho->poligono ? bicho->poligono->GetSector() : nullptr;
+    ResultadoSegmento r;
+    if (sector && sector->TestSegmentoMovimiento(bicho->pos, destino, bicho->poligono, 5, nullptr, bicho, &r) &&
+        r.poligono && PoligonoSuelo::AdmiteBicho(r.poligono, bicho, 0, 0)) {
+        bicho->Teleporta(destino, bicho->angulo, bicho->escenario, r.poligono, 0);
+    } else {
+        animMuerte = -1;
     }
 }
 

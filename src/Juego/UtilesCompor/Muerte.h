@@ -11,6 +11,7 @@ class Bicho;
 class GestorMovimiento;
 class NodoMsb;
 class StreamGrabacion;
+struct PosGuardada;
 
 class Muerte {
 public:
@@ -108,5 +109,7 @@ private:
     void RegistraAsesino(const RegistroImpacto& impacto);
     void DegradaTraje();
     void HuyeArdiendo();
+    void CalculaHuidaFuego(PosGuardada& destino) const;
+    void ColocaCuerpo();
     bool MotorTerminado() const;
 };

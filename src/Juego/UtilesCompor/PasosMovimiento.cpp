@@ -144,6 +144,7 @@ struct PasosMovimientoImpl {
             g.bicho->motor->SetDestino(r.punto.poligono, r.punto.pos, r.angulo, 1, 0);
         else
             g.bicho->motor->SetDestino(t->poligono, t->pos, 0, 1, 0);
+        g.bicho->SetReferencia1(t);
         return PASO_SIGUIENTE;
     }
     static int UsareTr(G& g) {

@@ -11,6 +11,7 @@
 #include "Juego/Animacion/TablasAnimacion.h"
 #include "utils/ParserMsb.h"
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/PartesBicho.h"
 #include "Juego/Bichos/Habitaculo.h"
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Bichos/TipoAproximacion.h"
@@ -343,8 +344,11 @@ TEST_F(Aproximacion, ElGestorAtraviesaCadaPasoDeLaLista) {
     datos.pos[0] = 250, datos.pos[1] = 60;
     datos.poligono = P(3);
     datos.angulo = 0x40000000u;
+    ReferenciaBicho referencia;
+    dueno.referencia = &referencia;
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nombre);
+        referencia.bicho = nullptr;
         objetivo->tipo = c.tipo;
         objetivo->datosTipo = c.conRegistro ? &datos : nullptr;
         Coloca(dueno, 185 - 24, 50, P(1));
@@ -364,7 +368,10 @@ TEST_F(Aproximacion, ElGestorAtraviesaCadaPasoDeLaLista) {
         EXPECT_FLOAT_EQ(d.x, c.x);
         EXPECT_FLOAT_EQ(d.y, c.y);
         EXPECT_EQ(d.angulo, c.angulo);
+        // The owner remembers the passage it crossed.
+        EXPECT_EQ(dueno.GetReferencia1(), objetivo.get());
     }
+    dueno.referencia = nullptr;
     objetivo->datosTipo = nullptr;
     objetivo->tipo = 0;
     // Without a passage the order fails at once, and a failed order takes no more passages.

@@ -2,6 +2,7 @@
 // impacts, the vital states, burning, revival, the killer a body keeps and the saved block.
 #include "Juego/UtilesCompor/Muerte.h"
 
+#include "Juego/Animacion/TablasAnimacion.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/EstadoLogico.h"
 #include "Juego/Bichos/Referenciable.h"
@@ -63,7 +64,9 @@ TEST_F(MuertePrueba, MedioVidaDosVecesMataYNadaDespues) {
     m.RecibeImpacto(Impacto(0, DANO_MITAD, 0));
     m.Update();
     EXPECT_EQ(soldado.vida, 0);
-    // No dying animation without a model: dead at once.
+    // The standing fall lasts one frame without a model: dead on the next tick.
+    EXPECT_EQ(m.estadoVital, Muerte::MURIENDO);
+    m.Update();
     EXPECT_EQ(m.GetEstado(), Muerte::kImpactoTerminado);
     // Once dead, nothing brings the life back or below 0.
     m.RecibeImpacto(Impacto(0, DANO_RESTA, -40));
@@ -90,6 +93,54 @@ TEST_F(MuertePrueba, EnCableCualquierImpactoFueraDeLaListaMata) {
     int32_t tipo = -1;
     EXPECT_EQ(m.CalculaDanio(Impacto(0, DANO_RESTA, 10), &tipo), 90);
     EXPECT_EQ(tipo, 0);
+}
+
+TEST_F(MuertePrueba, LasFormasDeLaPosturaHeridaCaidaYCuerpo) {
+    // Kinds 0 and 22 take the hurt, dying and lying forms of the owner's logical posture; one
+    // without a posture record falls as a standing one, by one of the three standing falls.
+    struct Caso {
+        int32_t postura; // -1: no posture record
+        int32_t impacto;
+        const char* herido;
+        const char* muere; // null: one of the standing falls
+    };
+    const Caso casos[] = {{-1, 0, "HERIDO", nullptr},
+                          {EL_NORMAL, 22, "ELECTROCUTADO_HERIDO", nullptr},
+                          {EL_ARRODILLADO, 0, "ARROD_HERIDO", "ARROD_MORIR"},
+                          {EL_TUMBADO, 22, "ELECTROCUTADO_HERIDO", "TUMBADO_MORIR"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.postura * 100 + c.impacto);
+        Bicho b("SOLDADO");
+        EstadoLogico el;
+        el.Init(nullptr);
+        el.SetBicho(&b);
+        el.actual = c.postura < 0 ? EL_NORMAL : c.postura;
+        if (c.postura >= 0) b.estadoLogico = &el;
+        Muerte d;
+        d.Init(nullptr, true);
+        d.SetBicho(&b);
+        d.RecibeImpacto(Impacto(c.impacto, DANO_RESTA, 10));
+        d.Update();
+        ASSERT_EQ(d.estadoVital, Muerte::HERIDO);
+        EXPECT_EQ(d.animMuerte, FindIdAnimacion(c.herido));
+        d.Update();
+        d.RecibeImpacto(Impacto(c.impacto, DANO_MATA, 0));
+        d.Update();
+        ASSERT_EQ(d.estadoVital, Muerte::MURIENDO);
+        const int32_t caida = d.animMuerte;
+        if (c.muere)
+            EXPECT_EQ(caida, FindIdAnimacion(c.muere));
+        else
+            EXPECT_TRUE(caida == FindIdAnimacion("MUERTO") || caida == FindIdAnimacion("MUERTO2") ||
+                        caida == FindIdAnimacion("MUERTO3"));
+        for (int t = 0; t < 3 && d.estadoVital != Muerte::MUERTO; t++) d.Update();
+        ASSERT_EQ(d.estadoVital, Muerte::MUERTO);
+        // Each fall has its still form; but with no floor under the body to slide on to where the
+        // fall ends, the fall is forgotten and the body keeps what it played.
+        EXPECT_GE(EstadoLogico::GetDatoClave(caida), 0);
+        d.Update();
+        EXPECT_EQ(d.animMuerte, -1);
+    }
 }
 
 TEST_F(MuertePrueba, ElImpactoEsperaSuRetardoYLaHeridaSeCuraSola) {
