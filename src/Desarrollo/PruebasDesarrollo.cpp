@@ -34,6 +34,7 @@
 #include "Juego/Comportamientos/ComporVehiculo.h"
 #include "Juego/ObjetosMundo/Farola.h"
 #include "Juego/ObjetosMundo/GestorAtropellos.h"
+#include "Juego/ObjetosMundo/PaseBichos.h"
 #include "Juego/ObjetosMundo/GestoresMapa.h"
 #include "Juego/AccionesUsuario/AccionUsuario.h"
 #include "Juego/Motores/Motor.h"
@@ -49,6 +50,8 @@
 #include "Juego/Animacion/ModeloAnimacion.h"
 #include "Juego/Animacion/TablaAspectos.h"
 #include "Juego/Mundo/Escenario.h"
+#include "EngineGrafico/GEFondoObjetos.h"
+#include "EngineGrafico/GEEscena.h"
 #include "Juego/Mundo/Explosion.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/ObjetosMundo/GestorDetectoresExplosion.h"
@@ -1098,6 +1101,9 @@ void PruebasDesarrollo::Fin() {
                        InformeDesarrollo::Real(e.pos[1]) + " " + InformeDesarrollo::Real(e.pos[2]) + " " +
                        std::to_string(int(e.poligono != nullptr)));
     }
+    // The creature whose view the interface follows (the view indicator's, when enemy views show).
+    if (const PaseBichos* p = g_Mundo->gestoresMapa ? g_Mundo->gestoresMapa->pase.get() : nullptr)
+        informe_.Linea("OBSERVADO " + (p->GetBicho() ? TokenPrueba(p->GetBicho()) : std::string("-")));
     // The floor polygons closed to walkers (a hooked hook's, a door's, a zone's), sector by sector.
     for (uint32_t k = 0; const Sector* s = g_Mundo->GetSector(k); ++k) {
         const int32_t n = s->GetNumPoligonos1() + s->GetNumPoligonos2();
@@ -1283,6 +1289,16 @@ std::vector<std::string> PruebasDesarrollo::LineasEstado() {
             for (int32_t k = 0; k < n; ++k)
                 r.push_back("SUSTITUCION " + TextoEscenario(i) + " " + std::to_string(e->cambiosAplicados[k]));
         }
+    for (int32_t i = 0; i < g_Mundo->GetNumEscenarios(); ++i) {
+        const Escenario* e = g_Mundo->GetEscenario(i);
+        GEFondoObjetos* fondo = e && e->escena && e->escena->objetosFondo.iniciado ? &e->escena->objetosFondo : nullptr;
+        for (int32_t k = 0; fondo && k < fondo->GetNumSprites(); ++k) {
+            const GESpriteFondo& q = *fondo->GetSprite(k);
+            r.push_back("QUEMADURA " + TextoEscenario(i) + " " + InformeDesarrollo::Real(q.pos.x) + " " +
+                        InformeDesarrollo::Real(q.pos.y) + " " + InformeDesarrollo::Real(q.pos.z) + " " +
+                        std::to_string(q.vida));
+        }
+    }
     return r;
 }
 

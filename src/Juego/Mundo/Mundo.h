@@ -538,6 +538,10 @@ public:
     // byte, then their state) and the showers among the scenery's objects (a count, then each
     // one's emitter in the list's order). Another count fails a load.
     int SerializaParticulas(int grabar, StreamGrabacion* s);
+    // The scorch marks the explosions left on the scenes' ground: the scenario count, then per
+    // scenario the marks' count and each one's place and ticks left, in the scene's slot order. A
+    // count other than the world's, or beyond what a scene keeps, fails a load.
+    int SerializaQuemaduras(int grabar, StreamGrabacion* s);
     // The characters' body fire and blood, the particles part's last piece.
     int SerializaEfectosCuerpo(int grabar, StreamGrabacion* s);
     // The records of coming explosions (MundoEventos.cpp): a danger area at a point of a floor,
@@ -571,7 +575,7 @@ public:
     ListaEnlazada<Bicho*> bichosABorrar;
     int32_t marcaBusquedaBichos = 1;
     // Ticks of the world since its mission was read; the collision stamp the motors' push passes
-    // compare with, advanced by every step a vehicle motor computes.
+    // compare with, advanced by every step a vehicle motor computes (a saved game keeps both).
     uint32_t tickJuego = 0;
     int32_t estampaColision = 0;
     // Flee circles: creatures inside are told to get out (run-over pass).

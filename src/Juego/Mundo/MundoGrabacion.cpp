@@ -4,6 +4,7 @@
 #include "EngineGrafico/AzarEfectos.h"
 #include "EngineGrafico/GEEfectosParticulas.h"
 #include "EngineGrafico/GEEscena.h"
+#include "EngineGrafico/GEFondoObjetos.h"
 #include "Juego/Animacion/Animador.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/Dummy.h"
@@ -31,7 +32,9 @@
 #include "Juego/Sonidos/GestorSndFis.h"
 #include "Juego/UtilesCompor/VistaCompartida.h"
 #include "Juego/Volumenes/Area.h"
+#include "LibreriaGrafica/GELibreriaGrafica.h"
 
+#include <cmath>
 #include <cstring>
 #include <new>
 #include <type_traits>
@@ -310,6 +313,43 @@ int Mundo::SerializaAguas(int grabar, StreamGrabacion* s) {
         if (!grabar && hay > 1) return Falla(s, "water presence byte out of range");
         if (!grabar && hay && !abierta) return Falla(s, "saved water for a scene without water");
         if (hay && escena->agua.SerializaEstado(grabar, s)) return 1;
+    }
+    return s->HayError() ? 1 : 0;
+}
+
+int Mundo::SerializaQuemaduras(int grabar, StreamGrabacion* s) {
+    if (!s) return 1;
+    int32_t n = GetNumEscenarios();
+    s->SerializaInt32(grabar, n);
+    if (s->HayError()) return 1;
+    if (!grabar && n != GetNumEscenarios()) return Falla(s, "scorch marks of another scenario count");
+    GELibreriaGrafica* lib = grabar ? nullptr : GetLibreriaEfectos();
+    GEBitmap* marca = lib ? lib->GetBitmap("GrndDark72") : nullptr;
+    for (int32_t i = 0; i < n; i++) {
+        const Escenario* e = GetEscenario(i);
+        GEFondoObjetos* fondo = e && e->escena && e->escena->objetosFondo.iniciado ? &e->escena->objetosFondo : nullptr;
+        int32_t m = fondo ? fondo->GetNumSprites() : 0;
+        s->SerializaInt32(grabar, m);
+        if (s->HayError()) return 1;
+        if (!grabar && (m < 0 || m > (fondo ? GEFondoObjetos::kMaxSprites : 0) || m > s->GetRestante() / 16))
+            return Falla(s, "scorch mark count out of range");
+        for (int32_t k = 0; k < m; k++) {
+            float p[3] = {};
+            int32_t vida = 0;
+            if (grabar) {
+                const GESpriteFondo& q = *fondo->GetSprite(k);
+                p[0] = q.pos.x, p[1] = q.pos.y, p[2] = q.pos.z;
+                vida = q.vida;
+            }
+            for (float& v : p) s->SerializaFloat(grabar, v);
+            s->SerializaInt32(grabar, vida);
+            if (grabar) continue;
+            if (s->HayError()) return 1;
+            if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2]) || vida < 1 ||
+                vida > GEFondoObjetos::kVidaSprite)
+                return Falla(s, "a scorch mark's place or life out of range");
+            fondo->AddSprite(Vec3{p[0], p[1], p[2]}, marca, vida);
+        }
     }
     return s->HayError() ? 1 : 0;
 }

@@ -195,7 +195,8 @@ std::array<uint8_t, 4> Palabra(uint32_t v) { return {uint8_t(v), uint8_t(v >> 8)
 // models' blends, "EMAN", the animators' effect emitters, "RESA", the highlight groups' re-test requests, "EVMU", the
 // world's records of coming explosions, "AGUA", the water's ripples, "PART", the particles,
 // "RAFA", the projectiles' bursts, "CLIM", the rain and snow with the splashes, "IDCH", the number
-// the next decorative effect takes, "CARA", the items panel's faces, "CSEL", the selected
+// the next decorative effect takes, "QUEM", the explosions' scorch marks, "CHOQ", the motors'
+// collision stamp, "CARA", the items panel's faces, "CSEL", the selected
 // character's face, "TICK", the world's tick count, "PASO", the footstep generator, "FRAC", once
 // the mission failed, its failure, and while a developer walk runs "CAMI".
 void EscribeParte(StreamGrabacion& w, const char* etiqueta, const uint8_t* datos, uint32_t n) {
@@ -270,6 +271,13 @@ int GrabaPartesFinales(StreamGrabacion& w, SupraInterfaz& pantalla, GestorInterf
         }
         EscribeParte(w, "CLIM", clima.GetDatos(), uint32_t(clima.GetTamano()));
         EscribeParte(w, "IDCH", Palabra(uint32_t(g_Mundo->siguienteIdChuminada)).data(), 4);
+        StreamGrabacionEscritura quemaduras(256, 256);
+        if (g_Mundo->SerializaQuemaduras(1, &quemaduras) != 0 || quemaduras.HayError()) {
+            w.MarcaError(quemaduras.HayError() ? quemaduras.GetError() : "the scorch marks failed");
+            return 1;
+        }
+        EscribeParte(w, "QUEM", quemaduras.GetDatos(), uint32_t(quemaduras.GetTamano()));
+        EscribeParte(w, "CHOQ", Palabra(uint32_t(g_Mundo->estampaColision)).data(), 4);
     }
     if (interfaz) {
         StreamGrabacionEscritura c(256, 256);
@@ -351,6 +359,14 @@ int LeePartesFinales(StreamGrabacion& r, SupraInterfaz& pantalla, GestorInterfaz
                 return 1;
             }
             g_Mundo->siguienteIdChuminada = int32_t(id);
+        } else if (g_Mundo && std::memcmp(etiqueta, "CHOQ", 4) == 0) {
+            uint32_t e = 0;
+            if (n != 4) {
+                r.MarcaError("a collision stamp part of the wrong length");
+                return 1;
+            }
+            r.SerializaUint32(0, e);
+            g_Mundo->estampaColision = int32_t(e);
         } else if (g_Mundo && std::memcmp(etiqueta, "APLZ", 4) == 0) {
             if (g_Mundo->SerializaCambiosAplazados(0, &r) != 0 && !r.HayError())
                 r.MarcaError("the waiting polygon changes failed");
@@ -377,6 +393,8 @@ int LeePartesFinales(StreamGrabacion& r, SupraInterfaz& pantalla, GestorInterfaz
             if (SerializaRafagasMundo(0, &r) != 0 && !r.HayError()) r.MarcaError("the projectiles' bursts failed");
         } else if (g_Mundo && std::memcmp(etiqueta, "CLIM", 4) == 0) {
             if (escenas.SerializaClima(0, &r) != 0 && !r.HayError()) r.MarcaError("the weather failed");
+        } else if (g_Mundo && std::memcmp(etiqueta, "QUEM", 4) == 0) {
+            if (g_Mundo->SerializaQuemaduras(0, &r) != 0 && !r.HayError()) r.MarcaError("the scorch marks failed");
         } else if (interfaz && std::memcmp(etiqueta, "CARA", 4) == 0) {
             if (interfaz->SerializaCaras(0, &r) != 0 && !r.HayError()) r.MarcaError("the faces failed");
         } else if (interfaz && std::memcmp(etiqueta, "CSEL", 4) == 0) {

@@ -365,6 +365,56 @@ TEST_F(GrabacionEscenario, HuellasDanadasFallan) {
     EXPECT_EQ(leido.escena->objetosFondo.GetNumHuellas(), GEFondoObjetos::kMaxHuellas);
 }
 
+// The scorch marks travel in the world's part of their own: per scenario their places and ticks
+// left, back in their slot order; a damaged part fails the load.
+TEST_F(GrabacionEscenario, LasQuemadurasVuelvenConSuVidaEnLaParteDelMundo) {
+    Carga(kRico);
+    GEFondoObjetos& f = gestor.GetEscenario(0)->escena->objetosFondo;
+    f.AddSprite(Vec3{465, 100, 0}, nullptr, 445);
+    f.AddSprite(Vec3{500, 100, 20}, nullptr, 1);
+    StreamGrabacionEscritura w(256, 256);
+    ASSERT_EQ(mundo.SerializaQuemaduras(1, &w), 0);
+    const std::vector<uint8_t> bytes = BytesEscritos(w);
+    // The scenario count, the first scene's count and its two marks, the second scene's count.
+    ASSERT_EQ(bytes.size(), 4u + 4 + 2 * 16 + 4);
+
+    const auto Lee = [&](const std::vector<uint8_t>& b) {
+        f.Libera();
+        EXPECT_EQ(f.Init(), 0);
+        auto r = Lector(b);
+        return mundo.SerializaQuemaduras(0, r.get());
+    };
+    ASSERT_EQ(Lee(bytes), 0);
+    ASSERT_EQ(f.GetNumSprites(), 2);
+    EXPECT_EQ(f.GetSprite(0)->pos.x, 465.0f);
+    EXPECT_EQ(f.GetSprite(0)->vida, 445);
+    EXPECT_EQ(f.GetSprite(1)->pos.z, 20.0f);
+    EXPECT_EQ(f.GetSprite(1)->vida, 1);
+    StreamGrabacionEscritura otra(256, 256);
+    ASSERT_EQ(mundo.SerializaQuemaduras(1, &otra), 0);
+    EXPECT_EQ(BytesEscritos(otra), bytes);
+
+    std::vector<uint8_t> escenarios = bytes, muchas = bytes, sinVida = bytes, vieja = bytes, nan = bytes;
+    PonInt32(escenarios, 0, 3);
+    PonInt32(muchas, 4, GEFondoObjetos::kMaxSprites + 1);
+    PonInt32(sinVida, 8 + 12, 0);
+    PonInt32(vieja, 8 + 12, GEFondoObjetos::kVidaSprite + 1);
+    const float n = std::numeric_limits<float>::quiet_NaN();
+    std::memcpy(nan.data() + 8 + 4, &n, 4);
+    const std::vector<uint8_t> corta(bytes.begin(), bytes.end() - 8);
+    struct Caso {
+        const char* que;
+        const std::vector<uint8_t>* datos;
+    };
+    const Caso casos[] = {
+        {"another scenario count", &escenarios},  {"51 marks", &muchas},           {"no ticks left", &sinVida},
+        {"more ticks than a mark lives", &vieja}, {"position not a number", &nan}, {"cut short", &corta}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        EXPECT_EQ(Lee(*c.datos), 1);
+    }
+}
+
 TEST_F(GrabacionEscenario, ElAmbienteDeTormentaEsDeSuEscenario) {
     Carga(kRico);
     Escenario& e = *gestor.GetEscenario(0);
