@@ -1,7 +1,7 @@
-// The jeep of PARQUE drawn by its animations: its box differs from the same ground without it
-// (ENTRENO); driving, its wheels spin and its body pitches, so it looks otherwise than standing on
-// the same spot; the time bomb at its tail leaves its charred wreck; and a drawn run and a -NoDraw
-// run save the same bytes.
+// The jeep and the lorry of PARQUE drawn by their animations: each one's box differs from the same
+// ground without it (ENTRENO); driving, its wheels spin and its body pitches, so it looks otherwise
+// than standing on the same spot; the time bomb at its tail leaves its charred wreck; and a drawn
+// run and a -NoDraw run save the same bytes.
 #include "comun/CapturaBmp.h"
 #include "comun/Proceso.h"
 
@@ -132,6 +132,38 @@ TEST_F(ParqueDibujoLinea, LaBombaDejaSuChatarraQuemada) {
     EXPECT_LT(DeColor(despues, caja, OlivaParque), 20);
     EXPECT_LT(DeColor(antes, caja, OxidoParque), 5);
     EXPECT_GT(DeColor(despues, caja, OxidoParque), 60);
+}
+
+// The harbour's lorry beside it, of the same kind: drawn where it stands, its turning wheels and
+// tilting body change its picture as it drives, and its bomb (event ROTO) leaves its own wreck.
+TEST_F(ParqueDibujoLinea, ElCamionAndaConSusRuedasYSuBombaLoDejaEnSusRestos) {
+    const CapturaParque con = Captura("PARQUE", 20);
+    const CapturaParque sin = Captura("ENTRENO", 20);
+    ASSERT_EQ(sin.pixeles.size(), con.pixeles.size());
+    const CajaParque parado = Caja(con.informe, "CAMION_PARQUE", 50, 50);
+    ASSERT_LE(parado.x0, parado.x1);
+    EXPECT_GT(Distintos(con, sin, parado), (parado.x1 - parado.x0) * (parado.y1 - parado.y0) / 6);
+
+    const CapturaParque anda = Captura(
+        "PARQUE", 20, "2 SUBE COMANDO CAMION_PARQUE\n4 MENSAJE CAMION_PARQUE 16\n5 TECLAS CAMION_PARQUE ADELANTE\n");
+    const std::vector<std::string> l = Linea(anda.informe, "CAMION_PARQUE");
+    ASSERT_FALSE(l.empty());
+    EXPECT_GT(std::stof(l[3]), 370.0f) << "the lorry drove east";
+    const CapturaParque quieto = Captura("PARQUE", 20, "2 SUBE COMANDO CAMION_PARQUE\n",
+                                         "18 TELEPORTA CAMION_PARQUE " + l[3] + " " + l[4] + " " + l[5] + " PUERTO1\n");
+    ASSERT_EQ(Linea(quieto.informe, "CAMION_PARQUE").at(3), l[3]);
+    const CajaParque caja = Caja(anda.informe, "CAMION_PARQUE", 50, 50);
+    ASSERT_EQ(caja.x0, Caja(quieto.informe, "CAMION_PARQUE", 50, 50).x0);
+    EXPECT_GT(Distintos(anda, quieto, caja), 40);
+    const CajaParque ruedas = {caja.x0, caja.y1 - 22, caja.x1, caja.y1};
+    EXPECT_GT(Distintos(anda, quieto, ruedas), 40);
+
+    const CapturaParque antes = Captura("PARQUE", 60);
+    const CapturaParque despues = Captura("PARQUE", 60, "", "5 EVENTO ROTO\n");
+    const CajaParque sitio = Caja(antes.informe, "CAMION_PARQUE", 50, 50);
+    EXPECT_GT(Distintos(antes, despues, sitio), 300);
+    EXPECT_LT(DeColor(antes, sitio, OxidoParque), 5);
+    EXPECT_GT(DeColor(despues, sitio, OxidoParque), 60);
 }
 
 // Files that fail: without the wreck's model the blown-up jeep leaves nothing drawn where it stood;

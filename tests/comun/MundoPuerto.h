@@ -1,9 +1,11 @@
 // Test fixture: the installed demo and the PUERTO mission's world (or the one a subclass names in
-// "dirMision") read from its mission and base files, installed as the running world; the
-// documents, parameters and world go at tear-down.
+// "dirMision") read from its mission and base files, installed as the running world, with the
+// models the game loads (a wheeled vehicle finds its wheels in its model); the documents,
+// parameters, models and world go at tear-down.
 #pragma once
 
 #include "comun/JuegoInstalado.h"
+#include "Juego/Animacion/GraficosAnimacion.h"
 #include "Juego/Mundo/Mundo.h"
 #include "utils/DocumentoMsb.h"
 #include "utils/ParametrosGlobales.h"
@@ -20,6 +22,7 @@ protected:
         parametrosAnteriores = g_ParametrosGlobales;
         g_ParametrosGlobales = &parametros;
         ASSERT_EQ(parametros.Reload(), 0);
+        ASSERT_EQ(InitGraficosAnimacion(), 0);
         const std::string dir = "DATA\\MISIONES\\" + dirMision + "\\";
         mision = g_ParserMsb->LoadFichero((dir + dirMision + ".MIS").c_str(), nullptr);
         ASSERT_NE(mision, nullptr);
@@ -39,6 +42,7 @@ protected:
         if (base) g_ParserMsb->FreeDocumento(base);
         if (mision) g_ParserMsb->FreeDocumento(mision);
         g_ParametrosGlobales = parametrosAnteriores;
+        LiberaGraficosAnimacion();
     }
 
     std::string dirMision = "PUERTO";
