@@ -5,6 +5,7 @@
 #pragma once
 
 #include "comun/JuegoInstalado.h"
+#include "Juego/Animacion/FuenteModelosMotor.h"
 #include "Juego/Animacion/GraficosAnimacion.h"
 #include "Juego/Mundo/Mundo.h"
 #include "utils/DocumentoMsb.h"
@@ -15,6 +16,31 @@
 
 #include <string>
 
+// The engine's model files from the fixture's world's library whichever world runs: a test that
+// loads a game into a second world keeps the models the representations were made with.
+class FuenteModelosPuerto : public FuenteModelos {
+public:
+    explicit FuenteModelosPuerto(Mundo* m) : mundo(m) {}
+    ModeloAnimacion* GetDatos(const char* fichero, bool entorno) override {
+        Mundo* anterior = g_Mundo;
+        g_Mundo = mundo;
+        ModeloAnimacion* r = fuente.GetDatos(fichero, entorno);
+        g_Mundo = anterior;
+        return r;
+    }
+    ControladorModelo* CreaControlador(const char* fichero) override {
+        Mundo* anterior = g_Mundo;
+        g_Mundo = mundo;
+        ControladorModelo* r = fuente.CreaControlador(fichero);
+        g_Mundo = anterior;
+        return r;
+    }
+
+private:
+    Mundo* mundo;
+    FuenteModelosMotor fuente;
+};
+
 class MundoPuerto : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -22,6 +48,7 @@ protected:
         parametrosAnteriores = g_ParametrosGlobales;
         g_ParametrosGlobales = &parametros;
         ASSERT_EQ(parametros.Reload(), 0);
+        SetFuenteModelos(&modelos);
         ASSERT_EQ(InitGraficosAnimacion(), 0);
         const std::string dir = "DATA\\MISIONES\\" + dirMision + "\\";
         mision = g_ParserMsb->LoadFichero((dir + dirMision + ".MIS").c_str(), nullptr);
@@ -43,6 +70,7 @@ protected:
         if (mision) g_ParserMsb->FreeDocumento(mision);
         g_ParametrosGlobales = parametrosAnteriores;
         LiberaGraficosAnimacion();
+        SetFuenteModelos(nullptr);
     }
 
     std::string dirMision = "PUERTO";
@@ -53,4 +81,5 @@ protected:
     DocumentoMsb* base = nullptr;
     Mundo mundo;
     Mundo* anterior = nullptr;
+    FuenteModelosPuerto modelos{&mundo};
 };
