@@ -1,7 +1,7 @@
-// The jeep of PARQUE drawn by its animations: its box differs from the same ground without it
-// (ENTRENO); driving, its wheels spin and its body pitches, so it looks otherwise than standing on
-// the same spot; the time bomb at its tail leaves its charred wreck; and a drawn run and a -NoDraw
-// run save the same bytes.
+// The jeep and the lorry of PARQUE drawn by their animations: each one's box differs from the same
+// ground without it (ENTRENO); driving, its wheels spin and its body pitches, so it looks otherwise
+// than standing on the same spot; the time bomb at its tail leaves its charred wreck; and a drawn
+// run and a -NoDraw run save the same bytes.
 #include "comun/CapturaBmp.h"
 #include "comun/Proceso.h"
 
@@ -30,6 +30,8 @@ struct CajaParque {
 bool OlivaParque(int r, int g, int b) { return g > r && g > b + 10 && g > 45; }
 // The jeep's olive body, lit or shaded; the wreck's rusted plates.
 bool OxidoParque(int r, int g, int b) { return r > 70 && 2 * r > 3 * g && g > b && b < 60; }
+// The lorry's canvas bed.
+bool LonaParque(int r, int g, int b) { return r > 100 && g > 90 && b > 50 && r > b + 30 && std::abs(r - g) < 30; }
 
 class ParqueDibujoLinea : public ::testing::Test {
 protected:
@@ -132,6 +134,44 @@ TEST_F(ParqueDibujoLinea, LaBombaDejaSuChatarraQuemada) {
     EXPECT_LT(DeColor(despues, caja, OlivaParque), 20);
     EXPECT_LT(DeColor(antes, caja, OxidoParque), 5);
     EXPECT_GT(DeColor(despues, caja, OxidoParque), 60);
+}
+
+// The harbour's lorry beside it, of the same kind: drawn where it stands, its turning wheels and
+// tilting body change its picture as it drives, and its bomb (event ROTO) leaves its own wreck.
+TEST_F(ParqueDibujoLinea, ElCamionAndaConSusRuedasYSuBombaLoDejaEnSusRestos) {
+    const CapturaParque con = Captura("PARQUE", 20);
+    const CapturaParque sin = Captura("ENTRENO", 20);
+    ASSERT_EQ(sin.pixeles.size(), con.pixeles.size());
+    const CajaParque parado = Caja(con.informe, "CAMION_PARQUE", 50, 50);
+    ASSERT_LE(parado.x0, parado.x1);
+    EXPECT_GT(Distintos(con, sin, parado), (parado.x1 - parado.x0) * (parado.y1 - parado.y0) / 6);
+
+    // COMANDO boards it at tick 2 and sends it west at 5.
+    const CapturaParque anda =
+        Captura("PARQUE", 20, "2 SUBE COMANDO CAMION_PARQUE\n5 MENSAJE CAMION_PARQUE 7 480.0 230.0 0.0 0 0\n");
+    const std::vector<std::string> l = Linea(anda.informe, "CAMION_PARQUE");
+    ASSERT_FALSE(l.empty());
+    EXPECT_LT(std::stof(l[3]), 590.0f) << "the lorry drove west";
+    const CapturaParque quieto = Captura("PARQUE", 20, "2 SUBE COMANDO CAMION_PARQUE\n",
+                                         "18 TELEPORTA CAMION_PARQUE " + l[3] + " " + l[4] + " " + l[5] + " PUERTO1\n");
+    ASSERT_EQ(Linea(quieto.informe, "CAMION_PARQUE").at(3), l[3]);
+    const CajaParque caja = Caja(anda.informe, "CAMION_PARQUE", 50, 50);
+    ASSERT_EQ(caja.x0, Caja(quieto.informe, "CAMION_PARQUE", 50, 50).x0);
+    EXPECT_GT(Distintos(anda, quieto, caja), 40);
+    const CajaParque ruedas = {caja.x0, caja.y1 - 22, caja.x1, caja.y1};
+    EXPECT_GT(Distintos(anda, quieto, ruedas), 40);
+
+    // The blast moves the view: each capture's box is where that capture shows the lorry. The
+    // canvas-covered bed is gone; the wreck's rusted plates lie where it stood.
+    const CapturaParque antes = Captura("PARQUE", 60);
+    const CapturaParque despues = Captura("PARQUE", 60, "", "5 EVENTO ROTO\n");
+    const CajaParque sitio = Caja(antes.informe, "CAMION_PARQUE", 50, 50);
+    const CajaParque restos = Caja(despues.informe, "CAMION_PARQUE", 50, 50);
+    ASSERT_LE(restos.x0, restos.x1);
+    const int lonaAntes = DeColor(antes, sitio, LonaParque), oxidoAntes = DeColor(antes, sitio, OxidoParque);
+    EXPECT_GT(lonaAntes, 1000);
+    EXPECT_LT(DeColor(despues, restos, LonaParque), lonaAntes / 2);
+    EXPECT_GT(DeColor(despues, restos, OxidoParque), std::max(500, 4 * oxidoAntes));
 }
 
 // Files that fail: without the wreck's model the blown-up jeep leaves nothing drawn where it stood;

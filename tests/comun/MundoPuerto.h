@@ -1,9 +1,12 @@
 // Test fixture: the installed demo and the PUERTO mission's world (or the one a subclass names in
-// "dirMision") read from its mission and base files, installed as the running world; the
-// documents, parameters and world go at tear-down.
+// "dirMision") read from its mission and base files, installed as the running world, with the
+// models the game loads (a wheeled vehicle finds its wheels in its model); the documents,
+// parameters, models and world go at tear-down.
 #pragma once
 
 #include "comun/JuegoInstalado.h"
+#include "Juego/Animacion/FuenteModelosMotor.h"
+#include "Juego/Animacion/GraficosAnimacion.h"
 #include "Juego/Mundo/Mundo.h"
 #include "utils/DocumentoMsb.h"
 #include "utils/ParametrosGlobales.h"
@@ -13,6 +16,31 @@
 
 #include <string>
 
+// The engine's model files from the fixture's world's library whichever world runs: a test that
+// loads a game into a second world keeps the models the representations were made with.
+class FuenteModelosPuerto : public FuenteModelos {
+public:
+    explicit FuenteModelosPuerto(Mundo* m) : mundo(m) {}
+    ModeloAnimacion* GetDatos(const char* fichero, bool entorno) override {
+        Mundo* anterior = g_Mundo;
+        g_Mundo = mundo;
+        ModeloAnimacion* r = fuente.GetDatos(fichero, entorno);
+        g_Mundo = anterior;
+        return r;
+    }
+    ControladorModelo* CreaControlador(const char* fichero) override {
+        Mundo* anterior = g_Mundo;
+        g_Mundo = mundo;
+        ControladorModelo* r = fuente.CreaControlador(fichero);
+        g_Mundo = anterior;
+        return r;
+    }
+
+private:
+    Mundo* mundo;
+    FuenteModelosMotor fuente;
+};
+
 class MundoPuerto : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -20,6 +48,8 @@ protected:
         parametrosAnteriores = g_ParametrosGlobales;
         g_ParametrosGlobales = &parametros;
         ASSERT_EQ(parametros.Reload(), 0);
+        SetFuenteModelos(&modelos);
+        ASSERT_EQ(InitGraficosAnimacion(), 0);
         const std::string dir = "DATA\\MISIONES\\" + dirMision + "\\";
         mision = g_ParserMsb->LoadFichero((dir + dirMision + ".MIS").c_str(), nullptr);
         ASSERT_NE(mision, nullptr);
@@ -39,6 +69,8 @@ protected:
         if (base) g_ParserMsb->FreeDocumento(base);
         if (mision) g_ParserMsb->FreeDocumento(mision);
         g_ParametrosGlobales = parametrosAnteriores;
+        LiberaGraficosAnimacion();
+        SetFuenteModelos(nullptr);
     }
 
     std::string dirMision = "PUERTO";
@@ -49,4 +81,5 @@ protected:
     DocumentoMsb* base = nullptr;
     Mundo mundo;
     Mundo* anterior = nullptr;
+    FuenteModelosPuerto modelos{&mundo};
 };

@@ -710,15 +710,12 @@ int EscribeRepresentaciones(const std::string& dir) {
     for (const auto& [nombre, frames] : kEstadosSoldado) figuraSoldado.animaciones.push_back({nombre, frames});
     using Pieza = DescripcionFigura::Pieza;
     // A truck 92 long and 34 wide facing +x: a canvas-covered bed, the cab ahead of it, the frame
-    // under both and six wheels (the middle pair on Rueda1 and Rueda2).
+    // under both and six wheels (the middle pair on Rueda1 and Rueda2). The body's node bears the
+    // name its binder tilts and raises.
     DescripcionFigura figuraCamion;
-    figuraCamion.huesos = {"Chasis",
-                           "Rueda1",
-                           "Rueda2",
-                           "RUEDA_DELANTERA_IZDA",
-                           "RUEDA_TRASERA_IZDA",
-                           "RUEDA_DELANTERA_DCHA",
-                           "RUEDA_TRASERA_DCHA"};
+    figuraCamion.huesos = {
+        "LP_MERCEDES_L3000", "Rueda1", "Rueda2", "RUEDA_DELANTERA_IZDA", "RUEDA_TRASERA_IZDA", "RUEDA_DELANTERA_DCHA",
+        "RUEDA_TRASERA_DCHA"};
     figuraCamion.materiales = {"Lona", "Cabina", "Bastidor", "Rueda"};
     figuraCamion.colores = {{{150, 140, 96}}, {{84, 100, 58}}, {{60, 58, 52}}, {{34, 34, 34}}};
     figuraCamion.piezas = {Pieza{0, {-12, 0, 14}, {34, 17, 30}, 0}, Pieza{0, {31, 0, 14}, {12, 16, 24}, 1},

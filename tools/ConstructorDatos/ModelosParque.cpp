@@ -1,10 +1,13 @@
-// The jeep's burnt-out wreck, the animation set its explosion gives it: the body sunk onto its
-// frame and charred, the bonnet thrown askew, two wheels lying beside it and the others gone.
+// The jeep's and the lorry's burnt-out wrecks, the animation sets their explosions give them: the
+// jeep's body sunk onto its frame and charred, the bonnet thrown askew, two wheels lying beside it
+// and the others gone; the lorry's bed burnt down to its ribs on the frame, the cab caved in, a wheel
+// lying off each side.
 #include "ConstructorDatos/EscritorModelos.h"
 #include "ConstructorDatos/EscritorRepresentaciones.h"
 #include "ConstructorDatos/Ordenes.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -25,16 +28,36 @@ DescripcionFigura JeepRoto() {
     return d;
 }
 
+// 92 long facing +x, as the lorry: the frame, the bed's charred floor and three ribs, the cab's
+// crumpled shell, and two wheels lying off its sides.
+DescripcionFigura CamionRoto() {
+    DescripcionFigura d;
+    d.huesos = {"LP_MERCEDES_L3000"};
+    d.materiales = {"Quemado", "Oxido", "Goma"};
+    d.colores = {{{48, 42, 38}}, {{118, 60, 30}}, {{26, 24, 24}}};
+    d.piezas = {Pieza{0, {0, 0, 4}, {44, 13, 4}, 0},      Pieza{0, {-12, 0, 9}, {32, 16, 1.5f}, 1},
+                Pieza{0, {-36, 0, 17}, {1.5f, 16, 8}, 0}, Pieza{0, {-14, 0, 17}, {1.5f, 16, 8}, 0},
+                Pieza{0, {8, 0, 17}, {1.5f, 16, 8}, 0},   Pieza{0, {31, 2, 12}, {11, 14, 9}, 1},
+                Pieza{0, {10, 26, 0}, {7, 7, 3}, 2},      Pieza{0, {-30, -25, 0}, {7, 7, 3}, 2}};
+    d.sombra = 40.0f;
+    d.animaciones = {{"EXPLOSION", 12}, {"QUIETO", 1}};
+    return d;
+}
+
 int EscribeParque(const std::string& dir) {
-    DescripcionRepresentacion r;
-    r.figraf = "JEEP_ROTO.ABI";
-    r.listas.push_back({"", {".SEC EXPLOSION .PONERYOLVIDAR 1 .ENCADENACON QUIETO", ".SEC QUIETO .CICLICA 1"}});
-    const std::vector<uint8_t> b = EscribeModelo(ModeloFigura(JeepRoto()));
     const std::string carpeta = dir + "/DATA/ANIMS/";
-    return EscribeFicheroDatos(carpeta + "JEEP_ROTO.ANI", TextoRepresentacion(r)) &&
-                   EscribeFicheroDatos(carpeta + "ABI/JEEP_ROTO.ABI", b.data(), b.size())
-               ? 0
-               : 1;
+    const std::pair<const char*, DescripcionFigura> restos[] = {{"JEEP_ROTO", JeepRoto()},
+                                                                {"CAMION_ROTO", CamionRoto()}};
+    for (const auto& [nombre, figura] : restos) {
+        DescripcionRepresentacion r;
+        r.figraf = std::string(nombre) + ".ABI";
+        r.listas.push_back({"", {".SEC EXPLOSION .PONERYOLVIDAR 1 .ENCADENACON QUIETO", ".SEC QUIETO .CICLICA 1"}});
+        const std::vector<uint8_t> b = EscribeModelo(ModeloFigura(figura));
+        if (!EscribeFicheroDatos(carpeta + nombre + ".ANI", TextoRepresentacion(r)) ||
+            !EscribeFicheroDatos(carpeta + "ABI/" + nombre + ".ABI", b.data(), b.size()))
+            return 1;
+    }
+    return 0;
 }
 
 const bool g_paso = RegistraPasoDemo({"vehicle wrecks", 58, EscribeParque});

@@ -184,7 +184,9 @@ int GestorPasajeros::SubeDirecto(const AvisoSubida* aviso, bool cancelar) {
     const bool conduce = IsTipoConducido(tipo) && p.conduciendo;
     vehiculo->habitaculo->EnlazaAnimadorOcupante(o);
     if (b->interaccion) b->interaccion->Cancela(cancelar);
-    if (fisica) fisica->PasajeroSube(conduce, false);
+    // Event 33 seats again an occupant a loaded game had inside: the steering wheel and the driver's
+    // hands stay where the game saved them.
+    if (fisica && !cancelar) fisica->PasajeroSube(conduce, false);
     if (tanque) tanque->AbreTapa(o, conduce, false);
     if (fisica) fisica->PreparaRemo(p.conduciendo != 0);
     AvisaConductor(o, b);

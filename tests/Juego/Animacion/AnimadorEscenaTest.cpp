@@ -699,7 +699,7 @@ TEST_F(AnimadorEscena, LasArticulacionesSeAtanALaPoseDeUnVehiculoPortador) {
     // The riders turn about the lorry's body node at rest, on both sides of the reference.
     const GEControlJuntasSOLDADO* c = static_cast<SOLDADO*>(f)->GetControl();
     ASSERT_NE(c->referencia, nullptr);
-    const char* const chasis[1] = {"Chasis"};
+    const char* const chasis[1] = {"LP_MERCEDES_L3000"};
     float cuerpo[1][3] = {};
     ASSERT_EQ(otro.GetPosicionNodos(1, chasis, cuerpo), 0);
     for (int k = 0; k < 3; k++) {

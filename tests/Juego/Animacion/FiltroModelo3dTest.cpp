@@ -480,8 +480,8 @@ TEST_F(FiltrosDemo, BuscaLosNodosDeLosModelosDeLaDemo) {
     };
     const Caso casos[] = {
         {"JEEP.ANI", "WILLIS", {0, 1, 2, 3, 4}},
-        // The demo lorry has no body node of that name; its wheels come after three bones.
-        {"CAMION.ANI", "L3000", {-1, 3, 5, 4, 6}},
+        // The demo lorry's body is its first bone; its wheels come after three bones.
+        {"CAMION.ANI", "L3000", {0, 3, 5, 4, 6}},
         {"BOTE.ANI", "ZODIAK", {0}},
     };
     for (const Caso& c : casos) {

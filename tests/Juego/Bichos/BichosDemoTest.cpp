@@ -6,6 +6,8 @@
 #include "comun/StreamsGrabacion.h"
 #include "ConstructorDatos/EscritorBichos.h"
 #include "ConstructorDatos/MisionSoldados.h"
+#include "EngineGrafico/GEEscena.h"
+#include "Juego/Animacion/GraficosAnimacion.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Motores/Motor.h"
 #include "Juego/Motores/ZonaAvisoAtropello.h"
@@ -18,6 +20,8 @@
 #include "Juego/Criaturas/ComporAliadoScript.h"
 #include "Juego/Disparo/Disparador.h"
 #include "Juego/Bichos/Habitaculo.h"
+#include "Juego/Mundo/Escenario.h"
+#include "Juego/Mundo/GestorEscenarios.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Soldados/ComporAlemanScript.h"
 #include "Juego/Vehiculos/TipoVehiculo.h"
@@ -49,6 +53,19 @@ protected:
         mundo.nombresEscenarios = {"PUERTO1", "PUERTO2"};
         // The movement managers take their path tools from the live table.
         ASSERT_EQ(PathTool::InitTabla(PathTool::kCapacidadMision), 0);
+        // The wheeled vehicles find their wheels in the models the game loads, in the scenarios'
+        // scenes.
+        ASSERT_EQ(InitGraficosAnimacion(), 0);
+        escenarios.escenarios = std::make_unique<Escenario[]>(2);
+        escenarios.numEscenarios = 2;
+        for (int i = 0; i < 2; ++i) {
+            Escenario& e = escenarios.escenarios[size_t(i)];
+            e.escena = std::make_unique<GEEscena>();
+            ASSERT_EQ(e.escena->CreaVacia(i + 1, 1), 0);
+            e.tipo = Escenario::TIPO_3D;
+            e.nombre = mundo.nombresEscenarios[size_t(i)];
+        }
+        mundo.gestorEscenarios = &escenarios;
         std::string texto = TextoMisionDemo();
         NodoMsb* raiz = Nodo(texto.c_str());
         ASSERT_NE(raiz, nullptr);
@@ -81,12 +98,15 @@ protected:
         mundo.BorraLuces();
         mundo.gestorSndFis = nullptr;
         PathTool::LiberaTabla();
+        mundo.gestorEscenarios = nullptr;
+        LiberaGraficosAnimacion();
         g_Mundo = anterior;
         PruebaNodosMsb::TearDown();
     }
     Bicho* Busca(const char* token) { return mundo.FindBicho(token); }
 
     GestorSndFis sonidos;
+    GestorEscenarios escenarios;
     Mundo mundo;
     Mundo* anterior = nullptr;
     NodoMsb* lista = nullptr;

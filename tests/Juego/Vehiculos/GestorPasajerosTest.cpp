@@ -18,6 +18,7 @@
 #include "LibreriaGrafica/GELibreriaGrafica.h"
 #include "Juego/Vehiculos/GestorAnimBarco.h"
 #include "Juego/Vehiculos/GestorAnimTanque.h"
+#include "Juego/Vehiculos/GestorAnimVehiculo.h"
 #include "Juego/Vehiculos/GestorEstadosVehiculo.h"
 #include "Juego/Vehiculos/GestorPasajeros.h"
 #include "comun/FicheroMemoria.h"
@@ -284,6 +285,35 @@ TEST_F(Pasajeros, SubidaAnimadaEsperaYEntradaNoValidaSientaDeGolpe) {
             EXPECT_EQ(o->marcaB, 0);
         }
     }
+}
+
+// Boarding puts the steering wheel and the driver's hands straight; the seating again of a loaded
+// game (event 33) keeps them where the game had them.
+TEST_F(Pasajeros, ElVolanteSeCentraAlSubirYNoAlSentarDeNuevoTrasCargar) {
+    struct AnimadorVisto : Animador {
+        float Fraccion() const { return fraccion; }
+    } manos;
+    comando.animador = &manos;
+    GestorAnimVehiculo fisica;
+    ASSERT_EQ(fisica.Init(Nodo(".TIPO CAMION_ROTO .MODO LIBRE")), 0);
+    ASSERT_EQ(fisica.SetBicho(&jeep, &estados), 0);
+    ASSERT_EQ(g.Init(Nodo(".TIPO WILLIS")), 0);
+    ASSERT_EQ(g.SetVehiculoConFisica(&jeep, &fisica, &estados), 0);
+    OcupanteHabitaculo* o = Sienta(&comando, 0, true);
+    struct Caso {
+        int32_t evento;
+        float volante;
+    } casos[] = {{34, 0.5f}, {32, 0.5f}, {33, 0.3f}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.evento);
+        fisica.volante = 0.3f;
+        comando.SetFraccionAnimacion(0.3f);
+        AvisoSubida a{o, 0, 0};
+        EXPECT_EQ(g.SubePasajero(&a, c.evento == 33), 0);
+        EXPECT_FLOAT_EQ(fisica.volante, c.volante);
+        EXPECT_FLOAT_EQ(manos.Fraccion(), c.volante);
+    }
+    comando.animador = nullptr;
 }
 
 // A tank's hatch opens as a passenger climbs in by its entry animation, not when seated at once,
