@@ -184,8 +184,10 @@ const char* const kAnimacionBaseLineaAltura =
     "[ .LIBRERIA \"FARO.GRL\"\r\n"
     "  .SECUENCIAS ( [ .NOMBRE \"BASE\" .FRAMES ( ( \"Luz0\" ) ( \"Luz1\" ) ) ] )\r\n"
     "]\r\n";
+// The lit form (under a scenario's shadow lights) is the brighter disc.
 const char* const kAnimacionSombras = "[ .LIBRERIA \"FARO.GRL\"\r\n"
-                                      "  .SECUENCIAS ( [ .NOMBRE \"SOMBRA\" .FRAMES ( ( \"Luz0\" ) ) ] )\r\n"
+                                      "  .SECUENCIAS ( [ .NOMBRE \"SOMBRA\" .FRAMES ( ( \"Luz0\" ) ) ]\r\n"
+                                      "    [ .NOMBRE \"SOMBRAHL\" .FRAMES ( ( \"Luz2\" ) ) ] )\r\n"
                                       "]\r\n";
 
 // The sea mine: floating, and disarmed on its tow; the cable that tows it.

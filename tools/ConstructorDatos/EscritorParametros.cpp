@@ -77,6 +77,7 @@ const ParametrosDemo& ParametrosGlobalesDemo() {
             {"TIEMPO_CADAVER", "INT", "750"},
             // The soldiers' waits in ticks and reaches in units.
             {"TIEMPO_SENUELO", "INT", "300"},
+            {"TIEMPO_MUNECO_ACTIVO", "INT", "100"},
             {"TIEMPO_TABACO", "INT", "250"},
             // From picking a packet up to lighting one, and the middle of the smoke.
             {"TICKS_HASTA_FUMARSE_PITILLO", "INT", "300"},

@@ -651,6 +651,11 @@ int EscribeRepresentaciones(const std::string& dir) {
     for (const auto& [nombre, frames] : kEstadosChusma)
         chusma.listas[0].secuencias.push_back(std::string(".SEC ") + nombre +
                                               (EstadoChusmaCiclico(nombre) ? " .CICLICA 1" : " .PONERYOLVIDAR 1"));
+    // The wind-up dummy walks on the human figure's sequences, over a small tin figure of its own,
+    // and jigs while it distracts.
+    DescripcionRepresentacion muneco = humano;
+    muneco.figraf = "MUNECO_ANDA.ABI";
+    muneco.listas[0].secuencias.push_back(".SEC DISTRAER .CICLICA 1");
     // A piece of broken wall left where a blast knocked a hole into a breakable wall line.
     DescripcionRepresentacion paredRota;
     paredRota.figraf = "PARED_ROTA.ABI";
@@ -687,7 +692,8 @@ int EscribeRepresentaciones(const std::string& dir) {
         {"DESNUDOJAPO.ANI", &humano},
         {"ALEGRA.ANI", &granadero},
         {"CHUSMA.ANI", &chusma},
-        {"NINO.ANI", &nino}};
+        {"NINO.ANI", &nino},
+        {"MUNECO.ANI", &muneco}};
     for (const auto& f : ficheros)
         if (!EscribeFicheroDatos(carpeta + f.first, TextoRepresentacion(*f.second))) return 1;
     // The parrot perches and flies; the dying man lies still, writhes and dies.
@@ -795,6 +801,17 @@ int EscribeRepresentaciones(const std::string& dir) {
     figuraParedRota.animaciones = {{"QUIETO", 1}};
     DescripcionFigura figuraChusma = figuraHumano;
     for (const auto& [nombre, frames] : kEstadosChusma) figuraChusma.animaciones.push_back({nombre, frames});
+    // The wind-up dummy: the human figure at half size in tin and red paint.
+    DescripcionFigura figuraMuneco = figuraHumano;
+    for (auto& q : figuraMuneco.posiciones)
+        for (float& v : q) v *= 0.5f;
+    for (Pieza& p : figuraMuneco.piezas) {
+        for (float& v : p.pos) v *= 0.5f;
+        for (float& v : p.medida) v *= 0.5f;
+    }
+    figuraMuneco.colores = {{{200, 200, 190}}, {{180, 40, 30}}, {{60, 60, 70}}, {{180, 40, 30}}, {{150, 150, 160}}};
+    figuraMuneco.sombra = 5.0f;
+    figuraMuneco.animaciones.push_back({"DISTRAER", 12});
     // A defending crowd person's parapet: a low wall of sandbags 48 wide and 24 high, facing +x.
     DescripcionFigura figuraParapeto;
     figuraParapeto.huesos = {"PARAPETO"};
@@ -832,7 +849,7 @@ int EscribeRepresentaciones(const std::string& dir) {
         {"PATRULLERA.ABI", &figuraPatrullera}, {"BARCAZA.ABI", &figuraBarcaza}, {"ASCENSOR.ABI", &figuraAscensor},
         {"ASIENTO.ABI", &figuraAsiento},       {"CANION.ABI", &figuraCanion},   {"AVION.ABI", &figuraAvion},
         {"PARED_ROTA.ABI", &figuraParedRota},  {"ALEGRA.ABI", &figuraSoldado},  {"CHUSMA.ABI", &figuraChusma},
-        {"PARAPETO.ABI", &figuraParapeto},     {"TARVOK.ABI", &figuraTarvok}};
+        {"PARAPETO.ABI", &figuraParapeto},     {"TARVOK.ABI", &figuraTarvok},   {"MUNECO_ANDA.ABI", &figuraMuneco}};
     for (const auto& [nombre, figura] : modelos) {
         const std::vector<uint8_t> b = EscribeModelo(ModeloFigura(*figura));
         if (!EscribeFicheroDatos(carpeta + "ABI/" + nombre, b.data(), b.size())) return 1;

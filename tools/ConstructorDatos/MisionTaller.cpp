@@ -24,6 +24,23 @@ struct Decorado {
     const char* extra;  // further keys of the entity
 };
 
+// The bamboo cage's three prisoners, held in it until it is opened.
+const char* PresosCarcel() {
+    static const std::string t = [] {
+        std::string r = " .FLOTANDO 1 .CONTENEDOR 1 .BICHOS (";
+        for (const char* token : {"PRESO_JAULA1", "PRESO_JAULA2", "PRESO_JAULA3"})
+            r += std::string("\n      [ .TOKEN ") + token +
+                 " .LISTAS ( VISI CHOC EJEC ) .POS [ .ESC PUERTO1 .XYZ ( 330 430 60 ) ] .ANGULO 0"
+                 " .BANDO NEUTRAL .VIDA 100\n"
+                 "        .VOLCOLISION ( Cilindro [ .RADIO 12 .ALTURA 60 ] ) .TIPOCOLISION PEATON .ZONASELECCION ( )\n"
+                 "        .MOTOR ( MotorPeaton [ ] )\n"
+                 "        .ANIMADOR ( AnimadorHumano [ .ANIM CHUSMA.ANI .VOL ( Cilindro [ .RADIO 12 .ALTURA 60 ] ) ] ) "
+                 "]";
+        return r + " )";
+    }();
+    return t.c_str();
+}
+
 const std::vector<Decorado>& DecoradosTaller() {
     static const std::vector<Decorado> v = {
         {"VALLA1", 500, 475, 0, "Valla [ .RADIO 50 ]",
@@ -34,8 +51,9 @@ const std::vector<Decorado>& DecoradosTaller() {
         {"BOYA1", 650, 330, 0, "Esfera [ .RADIO 15 ]", "ComporBoya [ ]", ""},
         {"CACHE1", 670, 330, 0, "Bitmap [ ]", "ComporCache [ ]", ""},
         {"CARCEL1", 330, 430, 60, "Poliedro [ ]",
-         "ComporCarcelBambu [ .FLI_SE_CORTA_CUERDA CORT .FLI_SE_ABRE_CARCEL ABRE .FLI_MATAR_OCUPANTES NADITA ]",
-         " .FLOTANDO 1"},
+         "ComporCarcelBambu [ .FLI_SE_CORTA_CUERDA CORT .FLI_SE_ABRE_CARCEL ABRE .FLI_MATAR_OCUPANTES NADITA\n"
+         "      .POS_SAL [ .XYZ ( 330 461 0 ) ] ]",
+         PresosCarcel()},
         {"JAULA_AGUA1", 610, 350, 0, "PolySapelo [ .ABSOLUTO 0 .POLIGONOS ( ) ]", "ComporJaulaBambuAcuatica [ ]", ""},
         {"COLUMNA_HUMO1", 630, 350, 0, "Esfera [ .RADIO 10 ]",
          "ComporColumnaHumo [ .POSICION ( 630 350 0 ) .CANTIDAD 8 .DURACION 40 .RADIO 15 ]", ""},
@@ -153,6 +171,13 @@ std::string TextoMisionTallerDemo() {
         "    .PUNTOMANEJO [ .TIPO SOLIDO_SIMPLE_ASEGURA_LLEGADA ]\n"
         "    .COMPORTAMIENTO ( ComporInterruptor [ .ENCENDIDO 0 .TIPO_INTERRUPTOR PALANCA\n"
         "      .TBICHOSACTIVABLES ( VAPOR1 ) ] ) ]\n"
+        "  # A wind-up dummy south-east of the rows, walking on a figure of its own.\n"
+        "  [ .TOKEN MUNECO2 .LISTAS ( SELE VISI CHOC EJEC ) .POS [ .ESC PUERTO1 .XYZ ( 700 400 0 ) ] .ANGULO 90\n"
+        "    .BANDO NEUTRAL .PESOENGRAMOS 2000 .BICHOENCUAD [ .DIMBICHOX 1 .DIMBICHOY 1 ] .TRANSFERIBLEAALEMAN 1\n"
+        "    .ZONASELECCION ( ) .COLORPUNTOLIBRETA OBJETO .MOTOR ( MotorPeaton [ ] )\n"
+        "    .VOLCOLISION ( Cilindro [ .RADIO 6 .ALTURA 30 ] ) .TIPOCOLISION PEATON\n"
+        "    .COMPORTAMIENTO ( ComporMuneco [ .GESTOR_MOVIMIENTO [ ] ] )\n"
+        "    .ANIMADOR ( AnimadorHumano [ .ANIM MUNECO.ANI .VOL ( Cilindro [ .RADIO 6 .ALTURA 30 ] ) ] ) ]\n"
         "  # The workshop's scenery in rows south of the pole.\n";
     for (const Decorado& d : DecoradosTaller()) fila += Entidad(d);
     t.insert(p, fila);

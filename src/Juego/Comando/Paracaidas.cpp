@@ -6,6 +6,7 @@
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Grabacion/SerializaCampos.h"
+#include "Juego/Mundo/Escenario.h"
 #include "Juego/Mundo/Mundo.h"
 #include "utils/StreamGrabacion.h"
 
@@ -69,8 +70,11 @@ void Paracaidas::Inicia(Bicho* b, float alturaDosel) {
     escalaSombra = kEscalaMinima;
     if (sombra) {
         sombra->SetMarcoEscena(1);
-        // The lit-zone form comes with the scenarios' light flags.
-        sombra->SetSecuencia("SOMBRA", 0);
+        // The lit form when the light flags of the scenario's group that applies (inside its
+        // alternative shadow zones or outside them) have one set.
+        const Escenario* e = g_Mundo ? g_Mundo->GetEscenario(b->escenario) : nullptr;
+        const bool enZonas = e && b->poligono && b->poligono->IsEnZonasEscenario(e);
+        sombra->SetSecuencia(e && e->IsSombraConLuz(enZonas) ? "SOMBRAHL" : "SOMBRA", 0);
     }
 }
 

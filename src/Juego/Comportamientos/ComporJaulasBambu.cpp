@@ -362,7 +362,7 @@ void ComporCarcelBambu::SueltaPrisioneros() {
         }
         bicho->contenido->Drop(p, punto, pol, bicho->escenario);
         p->SetVisible(true);
-        if (p->motor) p->motor->Resincroniza();
+        if (p->motor) p->motor->ColocaEnSuelo(punto, bicho->escenario, 0);
     }
 }
 

@@ -87,6 +87,10 @@ void ComporMuneco::QuitaBicho() {
     Compor::QuitaBicho();
 }
 
+void ComporMuneco::PostInit() {
+    if (bicho && bicho->motor) bicho->motor->ReponPosicion(bicho->pos, bicho->escenario);
+}
+
 void ComporMuneco::CallaRuido() {
     if (ruido) QuitaRuidoContinuoYLoop(ruido, loop);
     ruido = nullptr;

@@ -31,6 +31,8 @@ public:
     int SetBicho(Bicho* dueno) override;
     void QuitaBicho() override;
     void Update() override;
+    // Hands the dummy's position and scenario to its motor.
+    void PostInit() override;
     void Mensaje(int32_t evento, intptr_t parametro) override;
     // State, loop, active ticks and the two counters, the noise by its world index, the owner, then
     // the movement manager behind a presence word. A state past 4 fails the load (1) and releases it.

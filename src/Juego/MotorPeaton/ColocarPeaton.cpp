@@ -6,6 +6,8 @@
 #include "Juego/Geometria/Cable.h"
 #include "Juego/Geometria/DescFachada.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
+#include "Juego/Geometria/Sector.h"
+#include "Juego/Geometria/UtilesGeometria.h"
 #include "Juego/MotorPeaton/MotorPeaton.h"
 #include "Juego/Mundo/Mundo.h"
 
@@ -73,6 +75,31 @@ bool MotorPeaton::SetDestinoB(PoligonoSuelo* p, const float* q, uint32_t rumbo, 
     if (dueno->animador) dueno->animador->SetVelocidad(0);
     dueno->ClearPuntoMirada();
     return true;
+}
+
+namespace {
+
+PoligonoSuelo* PoligonoBajo(const float* punto, int32_t escenario) {
+    Sector* s = g_Mundo && escenario >= 0 ? g_Mundo->GetSector(uint32_t(escenario)) : nullptr;
+    return s ? s->FindPoligonoZ(punto[0], punto[1], punto[2]) : nullptr;
+}
+
+} // namespace
+
+void MotorPeaton::ColocaEnSuelo(const float* punto, int32_t escenario, int32_t) {
+    if (!dueno || !punto) return;
+    PoligonoSuelo* p = PoligonoBajo(punto, escenario);
+    if (!p) return;
+    const float q[3] = {punto[0], punto[1], GetAlturaPlano(p, punto[0], punto[1])};
+    SetDestinoB(p, q, dueno->angulo, 0);
+}
+
+void MotorPeaton::ReponPosicion(const float* punto, int32_t escenario) {
+    if (!cargado || !dueno || !punto) return;
+    PoligonoSuelo* p = PoligonoBajo(punto, escenario);
+    pasoMov.pos[0] = punto[0], pasoMov.pos[1] = punto[1], pasoMov.pos[2] = punto[2];
+    pasoMov.poligono = p ? p : dueno->poligono;
+    pasoMov.angulo = dueno->angulo;
 }
 
 void MotorPeaton::Empujar(Bicho* empujador, float fuerza) {

@@ -116,6 +116,11 @@ public:
     // The start in the world: step record at the owner, abilities from the animation set, the
     // physical state of the ground, the resting animation.
     void Activa() override;
+    // Stands the owner on the floor polygon under the point in that scenario's sector, at its
+    // height, as a placement without checks; no floor there leaves it as it is.
+    void ColocaEnSuelo(const float* punto, int32_t escenario, int32_t flag) override;
+    // The step record starts from the point and the floor polygon under it.
+    void ReponPosicion(const float* punto, int32_t escenario) override;
     // The hop's height curve through the start h0 and the top h1: c and v.
     static void CalculaParabola(float h0, float h1, float& c, float& v);
     bool IsCaidaPeligrosa(float altura) const;

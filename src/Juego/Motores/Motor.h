@@ -289,6 +289,11 @@ public:
     virtual bool Test171() { return false; }
     virtual void RecibeEmpuje(const EmpujeMotor&) {}
     virtual void Resincroniza() {}
+    // Puts the owner on the floor at the point in the scenario (flag 0: as it stands); a motor
+    // without a walk of its own takes the owner's place again.
+    virtual void ColocaEnSuelo(const float*, int32_t, int32_t) { Resincroniza(); }
+    // After the entity's activation: the point and scenario the owner starts from.
+    virtual void ReponPosicion(const float*, int32_t) { Resincroniza(); }
     // The first start in the world, after the entity's activation re-synchronises the motor.
     virtual void Activa() {}
     virtual void UpdateGrafico() {}

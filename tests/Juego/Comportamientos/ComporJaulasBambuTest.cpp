@@ -17,6 +17,7 @@
 #include "Juego/Mision/Mision.h"
 #include "Juego/Mundo/Escenario.h"
 #include "Juego/Mundo/GestorEscenarios.h"
+#include "Juego/Motores/Motor.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Vehiculos/ReceptorImpactos.h"
 #include "utils/Memoria.h"
@@ -233,6 +234,43 @@ TEST_F(ComporJaulasBambuPrueba, TresPrisionerosSalenAlAbrirlaEnElAgua) {
     // Empty now: opening again fires nothing.
     jaula.NotifyEvento(MSG_USADO, 0);
     EXPECT_EQ(Eventos("ABRE"), 1);
+}
+
+// Keeps where it was told to stand its owner.
+class MotorSueloJaula : public Motor {
+public:
+    void ColocaEnSuelo(const float* p, int32_t e, int32_t f) override {
+        veces++;
+        pos[0] = p[0], pos[1] = p[1], pos[2] = p[2];
+        escenario = e;
+        flag = f;
+    }
+    int veces = 0;
+    float pos[3] = {};
+    int32_t escenario = -1, flag = -1;
+};
+
+TEST_F(ComporJaulasBambuPrueba, CadaPrisioneroSueltoLoColocaSuMotorDondeSale) {
+    Encierra(2);
+    MotorSueloJaula motores[2];
+    for (int i = 0; i < 2; i++) presos[i].motor = &motores[i];
+    ComporCarcelBambu& c = Carcel();
+    jaula.NotifyEvento(ComporCarcelBambu::kCuerdaCortada, 0);
+    HastaSalirDe(ComporCarcelBambu::CAYENDO);
+    ASSERT_EQ(c.estado, ComporCarcelBambu::HUNDIENDOSE_ARRIBA);
+    jaula.NotifyEvento(MSG_USADO, 0);
+    const float z = jaula.pos[2] + ComporCarcelBambu::kAlturaSalida;
+    const float esperados[2][2] = {{417, 100}, {400, 128}};
+    for (int i = 0; i < 2; i++) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(motores[i].veces, 1);
+        EXPECT_FLOAT_EQ(motores[i].pos[0], esperados[i][0]);
+        EXPECT_FLOAT_EQ(motores[i].pos[1], esperados[i][1]);
+        EXPECT_FLOAT_EQ(motores[i].pos[2], z);
+        EXPECT_EQ(motores[i].escenario, kEscSuperficieJaula);
+        EXPECT_EQ(motores[i].flag, 0);
+        presos[i].motor = nullptr;
+    }
 }
 
 TEST_F(ComporJaulasBambuPrueba, AhogarGolpeaALosVivosDelUltimoAlPrimero) {

@@ -216,8 +216,21 @@ TEST_F(ComporMunecoPrueba, UnBucleGuardadoNoSeReusaTrasLaCarga) {
     EXPECT_NE(otro.ruido, nullptr);
 }
 
-TEST_F(ComporMunecoPrueba, MarcaSuMotorComoMuneco) {
-    Motor motor;
+// Keeps the position it is handed after activation.
+class MotorRepuestoMuneco : public Motor {
+public:
+    void ReponPosicion(const float* p, int32_t e) override {
+        veces++;
+        pos[0] = p[0], pos[1] = p[1], pos[2] = p[2];
+        escenario = e;
+    }
+    int veces = 0;
+    float pos[3] = {};
+    int32_t escenario = -1;
+};
+
+TEST_F(ComporMunecoPrueba, MarcaSuMotorComoMunecoYLeDaSuPosicionAlActivarse) {
+    MotorRepuestoMuneco motor;
     Bicho otro{"MUNECO2"};
     otro.motor = &motor;
     ComporMuneco m;
@@ -225,6 +238,15 @@ TEST_F(ComporMunecoPrueba, MarcaSuMotorComoMuneco) {
     ASSERT_EQ(m.SetBicho(&otro), 0);
     EXPECT_NE(motor.flags & 0x4, 0);
     EXPECT_NE(otro.flagsEstado & 0x400, 0u);
+    EXPECT_EQ(motor.veces, 0);
+    otro.pos[0] = 12, otro.pos[1] = 34, otro.pos[2] = 5;
+    otro.escenario = 2;
+    m.PostInit();
+    EXPECT_EQ(motor.veces, 1);
+    EXPECT_FLOAT_EQ(motor.pos[0], 12);
+    EXPECT_FLOAT_EQ(motor.pos[1], 34);
+    EXPECT_FLOAT_EQ(motor.pos[2], 5);
+    EXPECT_EQ(motor.escenario, 2);
     m.QuitaBicho();
     otro.motor = nullptr;
 }
