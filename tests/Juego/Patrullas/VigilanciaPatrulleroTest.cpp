@@ -352,7 +352,9 @@ TEST_F(VigilanciaPatrullero, LasOrdenesCortasYSuEstado) {
         if (k.tipo == 2) {
             EXPECT_TRUE(b->flagsControl & ComporPatrullero::kControlCondicion);
         }
+        // Those done at once are done when their animation ends; the others still run then.
         Tick(c);
+        for (int i = 0; k.hechoAlTick && !(c->flags & ComporPatrullero::kHecho) && i < 200; i++) Tick(c);
         EXPECT_EQ((c->flags & ComporPatrullero::kHecho) != 0, k.hechoAlTick);
     }
     c->RecibeAviso(Orden(24, nullptr));
@@ -405,15 +407,16 @@ TEST_F(VigilanciaPatrullero, ElCadaverDaLaAlarmaSoloFueraDeUnaZona) {
 
     c->RecibeAviso(Orden(13, nullptr));
     EXPECT_EQ(c->estado, ComporPatrullero::EPR_MIRANDO_CADAVER);
-    Tick(c);
+    // He looks at the body for its animation's length, then shouts.
+    for (int i = 0; c->estado == ComporPatrullero::EPR_MIRANDO_CADAVER && i < 200; i++) Tick(c);
     EXPECT_EQ(c->estado, ComporPatrullero::EPR_GRITANDO_ALARMA);
     ASSERT_EQ(zonas->GetZonas().size(), antes + 2);
     EXPECT_EQ(zonas->GetZonas().back().radio, 400.0f);
-    Tick(c);
+    for (int i = 0; !(c->flags & ComporPatrullero::kHecho) && i < 200; i++) Tick(c);
     EXPECT_TRUE(c->flags & ComporPatrullero::kHecho);
 
     c->RecibeAviso(Orden(13, nullptr));
-    Tick(c);
+    for (int i = 0; !(c->flags & ComporPatrullero::kHecho) && i < 200; i++) Tick(c);
     EXPECT_TRUE(c->flags & ComporPatrullero::kHecho);
     EXPECT_EQ(c->estado, ComporPatrullero::EPR_MIRANDO_CADAVER);
     EXPECT_EQ(zonas->GetZonas().size(), antes + 2);
