@@ -51,8 +51,10 @@ std::string InformeDesdeTick(const std::string& informe, int32_t tick) {
     for (std::string l; std::getline(in, l);) {
         const std::vector<std::string> p = PalabrasVehiculo(l);
         if (p.size() >= 2 && (p[0] == "ORDEN" || p[0] == "COMPOR") && std::stoi(p[1]) < tick) continue;
-        if (!p.empty() &&
-            (p[0] == "ESTADO" || p[0] == "PANTALLA" || p[0] == "STREAM" || p[0] == "MISION" || p[0] == "CLASE"))
+        // The models' drawing requests (MODELO) are not kept by a saved game: a loaded one has
+        // none until they are asked again.
+        if (!p.empty() && (p[0] == "ESTADO" || p[0] == "PANTALLA" || p[0] == "STREAM" || p[0] == "MISION" ||
+                           p[0] == "CLASE" || p[0] == "MODELO"))
             continue;
         r += l + "\n";
     }
