@@ -284,6 +284,7 @@ void Bicho::OlvidaEnlaces(const Bicho* otro) {
         if (*e == otro) *e = nullptr;
     if (referencia && referencia->bicho == otro) referencia->bicho = nullptr;
     if (habitaculo) habitaculo->OlvidaBicho(otro);
+    if (motor) motor->OlvidaBicho(otro);
 }
 
 // Animator forwarding.

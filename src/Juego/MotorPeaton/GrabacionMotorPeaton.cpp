@@ -395,6 +395,10 @@ int32_t MotorPeaton::IndiceElementoContacto() const {
     return 0;
 }
 
+void MotorPeaton::OlvidaBicho(const Bicho* b) {
+    if (b && obstaculoDesvio.GetBicho() == b) obstaculoDesvio = Ocupante{};
+}
+
 void MotorPeaton::ResuelveReferencias() {
     if (!cargado) return;
     // The contact at the facade's top, by its element on the facade hung on.

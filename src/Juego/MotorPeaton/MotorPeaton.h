@@ -65,6 +65,7 @@ public:
     int Serializa(int grabar, StreamGrabacion* s) override;
     // After a load: finds the detour obstacle again by its saved position.
     void ResuelveReferencias() override;
+    void OlvidaBicho(const Bicho* b) override;
 
     // The state machine.
     void SetEstado(int32_t e);

@@ -299,6 +299,8 @@ public:
     virtual void UpdateGrafico() {}
     // Called once every object of a loaded game exists again.
     virtual void ResuelveReferencias() {}
+    // An entity leaving the world: the motor keeps no pointer to it.
+    virtual void OlvidaBicho(const Bicho*) {}
     virtual int Serializa(int grabar, StreamGrabacion* s);
     virtual bool TestColisionBicho(PasoMotor*, Bicho*, const float*, uint32_t) { return false; }
     virtual bool TestChoqueBichos(PasoMotor* paso);
