@@ -662,9 +662,6 @@ void ComporUsuario::OrdenColocar(const Orden& o) {
 void ComporUsuario::RecibeImpactoMensaje(intptr_t parametro) {
     if (!parametro || !bicho) return;
     const RegistroImpacto impacto = RegistroDeImpacto(*reinterpret_cast<const MensajeImpacto*>(parametro));
-    // Whoever hits a squad member with eyes of its own is offered as the creature the view follows.
-    if (impacto.atacante && impacto.atacante != bicho && impacto.atacante->vista && g_Mundo)
-        g_Mundo->SugiereBichoObservado(impacto.atacante);
     const EstadoPartida& partida = GetEstadoPartida();
     if (partida.invulnerable || partida.invulnerableProtas) return;
     const int32_t tipoPlantilla = impacto.plantilla ? impacto.plantilla->datos.tipo : -1;

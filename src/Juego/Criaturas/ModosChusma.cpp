@@ -1865,7 +1865,6 @@ void ComporAliadoScript::Impacto(const RegistroImpacto* impacto) {
     posDano.poligono = impacto->poligono;
     atacante = impacto->atacante ? impacto->atacante : bicho;
     if (atencion) atencion->SetDano(posDano, atacante);
-    if (atacante->vista && g_Mundo) g_Mundo->SugiereBichoObservado(atacante);
     if (vigilador) vigilador->Pausar();
     if (muerte) muerte->RecibeImpacto(*impacto);
     estado |= kImpactoPendiente;

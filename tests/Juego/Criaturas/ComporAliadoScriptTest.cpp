@@ -29,7 +29,6 @@
 #include "Juego/ObjetosMundo/GestorAtropellos.h"
 #include "Juego/ObjetosMundo/GestoresMapa.h"
 #include "Juego/ObjetosMundo/GestorNombres.h"
-#include "Juego/ObjetosMundo/PaseBichos.h"
 #include "Juego/Mision/Mision.h"
 #include "Juego/Mision/GrupoScript.h"
 #include "Juego/Bichos/EstadoLogico.h"
@@ -2416,34 +2415,6 @@ TEST_F(ScriptChusma, ImpactoPendienteYExcepciones) {
     }
     b.flagsEstado = 0;
     persona.estado &= ~(ComporAliadoScript::kImpactoPendiente | 0x400000u);
-}
-
-// A hit offers its source to the world as the creature the view follows, when the source has eyes:
-// over a request of the interface (priority 1), never over an earlier hit's (2).
-TEST_F(ScriptChusma, ElGolpeOfreceAlTiradorConVistaComoObservado) {
-    mundo.gestoresMapa->pase = std::make_unique<PaseBichos>();
-    PaseBichos& pase = *mundo.gestoresMapa->pase;
-    pase.Reset();
-    Bicho ciego("SOLDADO7"), tirador("SOLDADO8"), segundo("SOLDADO9"), elegido("ELEGIDO");
-    Vista ojos, ojos2;
-    tirador.vista = &ojos;
-    segundo.vista = &ojos2;
-    const auto golpe = [&](Bicho* de) {
-        RegistroImpacto r;
-        r.atacante = de;
-        persona.estado &= ~ComporAliadoScript::kImpactoPendiente;
-        persona.Mensaje(5, reinterpret_cast<intptr_t>(&r));
-    };
-    golpe(&ciego);
-    EXPECT_EQ(pase.GetBicho(), nullptr);
-    mundo.SetBichoObservado(&elegido);
-    golpe(&tirador);
-    EXPECT_EQ(pase.GetBicho(), &tirador);
-    golpe(&segundo);
-    EXPECT_EQ(pase.GetBicho(), &tirador);
-    tirador.vista = segundo.vista = nullptr;
-    persona.estado &= ~ComporAliadoScript::kImpactoPendiente;
-    mundo.gestoresMapa->pase.reset();
 }
 
 // A civilian warned by a vehicle runs at once in the script mode, then counts five warnings before
