@@ -262,10 +262,8 @@ int ProgramaGrupo::CompilaComando(const NodoMsb* lista, int32_t desde, int32_t h
     else
         c->visor = entero(1);
     if (tipo == CG_ENGANCHA_VISOR_EN_BICHO) {
-        char b[32];
-        Texto32(arg(2), b);
-        c->bicho = g_Mundo ? g_Mundo->FindBicho(b) : nullptr;
-        if (!c->bicho) return falla("no creature of that name");
+        Texto32(arg(2), c->bicho.nombre);
+        if (!c->bicho.nombre[0] || c->bicho.Resolve() != 0) return falla("no creature of that name");
     } else if (tipo == CG_CENTRA_VISOR_EN_POS) {
         if (LoadPosScript(arg(2), 1, c->posicion, c->poligono, nombre, true) != 0)
             return falla("a position that cannot be read");
@@ -324,7 +322,7 @@ int32_t ProgramaGrupo::Avanza(int32_t i) {
             case CG_ENGANCHA_VISOR_EN_BICHO: {
                 const auto& d = static_cast<const ComandoVisorGrupo&>(*c);
                 v.SetVisorPrincipal(d.visor);
-                v.SetCamaraSigueBicho(d.visor, d.bicho);
+                v.SetCamaraSigueBicho(d.visor, d.bicho.bicho);
                 a++;
                 break;
             }

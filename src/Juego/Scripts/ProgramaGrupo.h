@@ -4,6 +4,7 @@
 
 #include "Juego/Criaturas/LecturaScript.h"
 #include "Juego/Mision/CriterioSeleccion.h"
+#include "Juego/Mundo/ReferenciasDatos.h"
 
 #include <cstdint>
 #include <memory>
@@ -120,8 +121,13 @@ public:
 class ComandoVisorGrupo : public ComandoGrupo {
 public:
     using ComandoGrupo::ComandoGrupo;
+    // The creature by name, found again in a loaded game's world (one gone leaves none).
+    int Resuelve() override {
+        bicho.Resolve();
+        return 0;
+    }
     int32_t visor = 0;
-    Bicho* bicho = nullptr;
+    RefNombreBicho bicho;
     float posicion[3] = {};
     PoligonoSuelo* poligono = nullptr;
     int32_t formato = 0;

@@ -2,6 +2,7 @@
 #include "Juego/Mision/GrupoScript.h"
 #include "Juego/Scripts/Script.h"
 #include "Juego/Scripts/ProgramaGrupo.h"
+#include "comun/MundoPrueba.h"
 #include "comun/NodosMsb.h"
 
 #include <gtest/gtest.h>
@@ -146,6 +147,41 @@ TEST_F(ProgramaGrupoScript, ComandosDeVisor) {
     SetVisoresGrupo(nullptr);
     const std::vector<std::string> esperado = {"siguiente", "principal 2", "zoom 2 1.500000", "layout 1"};
     EXPECT_EQ(visores.log, esperado);
+}
+
+// The creature a viewer is hooked on is found by name: after a load replaced the world the
+// program was read in, the command follows the loaded creature of that name, not the one gone.
+TEST_F(ProgramaGrupoScript, EnganchaVisorSigueAlBichoDelMundoCargado) {
+    struct Sigue : VisoresGrupo {
+        void SetCamaraSigueBicho(int32_t v, Bicho* b) override {
+            visor = v;
+            bicho = b;
+        }
+        int32_t visor = -1;
+        Bicho* bicho = nullptr;
+    } visores;
+    Mundo mundo;
+    Mundo* anterior = g_Mundo;
+    g_Mundo = &mundo;
+    Bicho leido{"SOLDADO2"}, cargado{"SOLDADO2"};
+    RegistraBichos(mundo, {&leido});
+    EXPECT_NE(Carga("! ENGANCHA_VISOR_EN_BICHO 1 NADIE ! FIN"), 0);
+    ASSERT_EQ(Carga("! ENGANCHA_VISOR_EN_BICHO 1 SOLDADO2 ! ESPERAR_INFINITO"), 0);
+    VaciaBichos(mundo);
+    RegistraBichos(mundo, {&cargado});
+    ASSERT_EQ(programa.Resuelve(), 0);
+    SetVisoresGrupo(&visores);
+    EXPECT_EQ(programa.Avanza(0), 1);
+    EXPECT_EQ(visores.visor, 1);
+    EXPECT_EQ(visores.bicho, &cargado);
+    // Gone from the loaded world, it leaves no creature to follow.
+    VaciaBichos(mundo);
+    ASSERT_EQ(programa.Resuelve(), 0);
+    visores.bicho = &leido;
+    programa.Avanza(0);
+    EXPECT_EQ(visores.bicho, nullptr);
+    SetVisoresGrupo(nullptr);
+    g_Mundo = anterior;
 }
 
 } // namespace
