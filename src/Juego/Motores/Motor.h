@@ -289,6 +289,9 @@ public:
     virtual bool Test171() { return false; }
     virtual void RecibeEmpuje(const EmpujeMotor&) {}
     virtual void Resincroniza() {}
+    // After a saved game is loaded, once the wall segments stand: the motor takes up its owner's
+    // restored place, by default as a re-synchronisation does.
+    virtual void ResincronizaCarga() { Resincroniza(); }
     // Puts the owner on the floor at the point in the scenario (flag 0: as it stands); a motor
     // without a walk of its own takes the owner's place again.
     virtual void ColocaEnSuelo(const float*, int32_t, int32_t) { Resincroniza(); }

@@ -316,13 +316,24 @@ void MotorPuntos::AplicaPresentacion(const PuntoMotorPuntos& p) {
 
 void MotorPuntos::Resincroniza() {
     if (!cargado || !dueno) return;
-    // A loaded game's owner stands on the saved step: the step records stay as they were saved.
     if (ColocaPasoEnDueno(dueno, paso)) pasoAnterior = paso;
     if (dueno->animador) dueno->animador->UpdateSector(paso.poligono);
+    AplicaPuntoActual();
+}
+
+void MotorPuntos::ResincronizaCarga() {
+    if (!cargado || !dueno) return;
+    // The loaded owner stands where the saved one stood, and the step records are the saved ones:
+    // both stay (an arrived lift's last step lies short of its stop, as it did before the save).
+    if (dueno->animador) dueno->animador->UpdateSector(dueno->poligono);
+    AplicaPuntoActual();
+}
+
+void MotorPuntos::AplicaPuntoActual() {
     const PuntoMotorPuntos* p = GetPunto(int32_t(std::floor(posicion + 0.5f)));
     if (!p) return;
     AplicaPresentacion(*p);
-    // A lift loaded between two points stays where it was.
+    // A lift between two points stays where it is.
     if (estadoMov != MOVIENDO) ColocaEnPunto(*p);
 }
 

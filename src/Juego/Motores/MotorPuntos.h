@@ -68,6 +68,7 @@ public:
     bool TestColisionBicho(PasoMotor* p, Bicho* e, const float* pos, uint32_t angulo) override;
     bool TestColisionCon(PasoMotor* p, Bicho* e) override;
     void Resincroniza() override;
+    void ResincronizaCarga() override;
     void UpdateGrafico() override {}
 
     // The point record, null when the index is not below the count.
@@ -114,5 +115,7 @@ private:
     void AplicaPresentacion(const PuntoMotorPuntos& p);
     // The owner stands at the point with its heading, on the floor found there; false without one.
     bool ColocaEnPunto(const PuntoMotorPuntos& p);
+    // The point at the rounded position applied to the owner; one at rest stands on it.
+    void AplicaPuntoActual();
     void TomaPaso();
 };

@@ -107,7 +107,7 @@ void Mundo::PreparaRestauracion() {
     ActualizaTramosPared();
     // The motors take up their owners' restored places once the wall segments stand.
     for (IteradorLista<Bicho*> it(bichos.miembros); !it.IsFin(); it.Next())
-        if (Motor* m = it.Get()->motor) m->Resincroniza();
+        if (Motor* m = it.Get()->motor) m->ResincronizaCarga();
     for (IteradorLista<Bicho*> it(obstaculos); !it.IsFin(); it.Next()) AddObstaculoDinamicoGrid(it.Get());
     if (gestoresMapa && gestoresMapa->particulas) gestoresMapa->particulas->Recrea();
     // The groups and then the mission bind their names to the restored creatures; the mission's

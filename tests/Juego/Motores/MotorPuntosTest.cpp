@@ -309,3 +309,29 @@ TEST_F(Puntos, GuardaCargaYGuardaEnMarcha) {
     MotorPuntos malo;
     EXPECT_NE(malo.Serializa(0, LeeBloquePuntos(roto).get()), 0);
 }
+
+// Arrived, the lift stands at its stop while its last step lies short of it. A loaded game keeps
+// that step, so it saves the same bytes again; placing the lift (a teleport, its activation) puts
+// the step on it.
+TEST_F(Puntos, CargadoTrasLlegarGuardaSuUltimoPaso) {
+    RegistraBichos(mundo, {&b});
+    ASSERT_EQ(Carga(kDosParadas), 0);
+    m.Accion104(1);
+    Recorre();
+    ASSERT_EQ(m.GetEstado(), Motor::ESTADO_HECHO);
+    ASSERT_GT(Dist3(m.paso.pos, b.pos), 0.0f) << "the last step stops short of the stop";
+    StreamGrabacionEscritura w(64, 64);
+    ASSERT_EQ(m.Serializa(1, &w), 0);
+    const std::vector<uint8_t> a = BytesEscritos(w);
+    MotorPuntos otro;
+    ASSERT_EQ(otro.Serializa(0, LeeBloquePuntos(a).get()), 0);
+    otro.dueno = &b;
+    otro.ResincronizaCarga();
+    StreamGrabacionEscritura w2(64, 64);
+    ASSERT_EQ(otro.Serializa(1, &w2), 0);
+    EXPECT_EQ(BytesEscritos(w2), a);
+    EXPECT_EQ(b.pos[2], 140.0f);
+    otro.Resincroniza();
+    EXPECT_EQ(Dist3(otro.paso.pos, b.pos), 0.0f);
+    otro.dueno = nullptr;
+}
