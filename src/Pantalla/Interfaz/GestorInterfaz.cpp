@@ -741,6 +741,11 @@ int GestorInterfaz::Serializa(int grabar, StreamGrabacion* s) {
     }
     if (!grabar) {
         cargado = 1;
+        // The saved part has no place for the following byte. The camera-follow step keeps it set
+        // from its first tick on while the active panel controls and has a character, and every
+        // change of panel clears it, so the loaded panel gives it back.
+        const SubInterfaz* panel = subInterfazActiva;
+        siguiendo = panel && panel->IsControlando() && panel->GetBicho() ? 1 : 0;
         CreaRespuestas();
         RevisaControlRed();
         RegistraPaginas();

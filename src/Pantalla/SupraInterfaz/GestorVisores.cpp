@@ -90,6 +90,7 @@ void GestorVisores::Reset() {
     ajustePixel = 1;
     bordesBloqueados = 0;
     peticionRefresco = 0;
+    camarasCargadas = 0;
 }
 
 void GestorVisores::GetTamanoPantalla(int32_t& ancho, int32_t& alto) const {
@@ -248,7 +249,7 @@ void GestorVisores::ColocaVisores(bool alinea) {
         AplicaRect(GERectangulo{});
     } else {
         AplicaLayout(layout);
-        if (alinea) AlineaSecundarios();
+        if (alinea && !camarasCargadas) AlineaSecundarios();
     }
     for (std::unique_ptr<Visor>& v : visores)
         if (v) v->ActualizaVisibilidad();
@@ -571,6 +572,7 @@ bool GestorVisores::OnAccionesZoom(const EventoInput& e) {
 void GestorVisores::Update() {
     const bool reproduce = g_GestorEventosInput && g_GestorEventosInput->GetEstadoReproductor2();
     const bool dirigible = reproduce || PlataformaVentanaTieneFoco() || accionActiva;
+    camarasCargadas = 0;
     for (std::unique_ptr<Visor>& v : visores)
         if (v) v->InicioTick();
     if (drama) drama->Update();

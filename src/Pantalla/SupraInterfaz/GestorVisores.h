@@ -183,6 +183,9 @@ public:
     uint8_t interfazVisible = 1;
     uint8_t bordesBloqueados = 0;
     uint8_t peticionRefresco = 0;
+    // Set by a loaded game until the next frame: the lay-outs of its load (the state's own one
+    // among them) keep the saved cameras, so the secondary viewers are not centred again.
+    uint8_t camarasCargadas = 0;
     // The pick under the pointer, made each tick by the viewer under it.
     PickVisor pickRaton;
     const PickVisor& GetPickRaton() const { return pickRaton; }

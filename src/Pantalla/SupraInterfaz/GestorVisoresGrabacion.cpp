@@ -92,6 +92,7 @@ int GestorVisores::Serializa(int grabar, StreamGrabacion* s) {
         SiguienteIdTrasVisores();
         if (dramaticaMostrada && dramatico) Muestra(dramatico.get(), true);
         cargado = 1;
+        camarasCargadas = 1;
         principal = nullptr;
         SetVisorPrincipal(visores[0].get());
         cursorMundo = std::make_unique<GestorCursoresMundo>();
