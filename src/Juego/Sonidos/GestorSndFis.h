@@ -114,6 +114,10 @@ public:
     void ReanudaTodo();
     // The world's tick: the clock of the repeat rule, set before each `Update`.
     void SetTick(uint32_t tick) { reloj = tick * kMilisegundosTick; }
+    // The one-shot handles' count (1 or more), kept by a saved game beside this manager's block so
+    // that a loaded game's one-shots take the handles the unbroken game gives them.
+    int32_t GetCuentaUnicos() const { return siguienteIdUnico; }
+    void SetCuentaUnicos(int32_t n) { siguienteIdUnico = n; }
     uint32_t GetReloj() const { return reloj; }
     void Update();
     // 0 on success; a failed load leaves the manager empty and not initialised.
@@ -181,7 +185,7 @@ private:
     };
     // The one-shot sounds started and not yet ended by the clock.
     std::vector<SonidoUnico> unicos;
-    // One-shot handles are not saved: the count goes on across a load, restarting with the mission.
+    // One-shot handles are not saved; their count restarts with the mission and goes on across a load.
     int32_t siguienteIdUnico = 1;
     uint32_t reloj = 0;
 };

@@ -196,7 +196,7 @@ std::array<uint8_t, 4> Palabra(uint32_t v) { return {uint8_t(v), uint8_t(v >> 8)
 // world's records of coming explosions, "AGUA", the water's ripples, "PART", the particles,
 // "RAFA", the projectiles' bursts, "CLIM", the rain and snow with the splashes, "IDCH", the number
 // the next decorative effect takes, "QUEM", the explosions' scorch marks, "CHOQ", the motors'
-// collision stamp, "CARA", the items panel's faces, "CSEL", the selected
+// collision stamp, "UNIC", the one-shot sounds' handle count, "CARA", the items panel's faces, "CSEL", the selected
 // character's face, "TICK", the world's tick count, "PASO", the footstep generator, "FRAC", once
 // the mission failed, its failure, and while a developer walk runs "CAMI".
 void EscribeParte(StreamGrabacion& w, const char* etiqueta, const uint8_t* datos, uint32_t n) {
@@ -278,6 +278,8 @@ int GrabaPartesFinales(StreamGrabacion& w, SupraInterfaz& pantalla, GestorInterf
         }
         EscribeParte(w, "QUEM", quemaduras.GetDatos(), uint32_t(quemaduras.GetTamano()));
         EscribeParte(w, "CHOQ", Palabra(uint32_t(g_Mundo->estampaColision)).data(), 4);
+        if (const GestorSndFis* snd = g_Mundo->GetGestorSndFis())
+            EscribeParte(w, "UNIC", Palabra(uint32_t(snd->GetCuentaUnicos())).data(), 4);
     }
     if (interfaz) {
         StreamGrabacionEscritura c(256, 256);
@@ -359,6 +361,14 @@ int LeePartesFinales(StreamGrabacion& r, SupraInterfaz& pantalla, GestorInterfaz
                 return 1;
             }
             g_Mundo->siguienteIdChuminada = int32_t(id);
+        } else if (g_Mundo && std::memcmp(etiqueta, "UNIC", 4) == 0) {
+            uint32_t cuenta = 0;
+            if (n == 4) r.SerializaUint32(0, cuenta);
+            if (n != 4 || cuenta < 1 || cuenta > uint32_t(INT32_MAX)) {
+                r.MarcaError("a one-shot sound handle count out of range");
+                return 1;
+            }
+            if (GestorSndFis* snd = g_Mundo->GetGestorSndFis()) snd->SetCuentaUnicos(int32_t(cuenta));
         } else if (g_Mundo && std::memcmp(etiqueta, "CHOQ", 4) == 0) {
             uint32_t e = 0;
             if (n != 4) {
