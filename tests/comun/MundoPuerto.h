@@ -16,31 +16,6 @@
 
 #include <string>
 
-// The engine's model files from the fixture's world's library whichever world runs: a test that
-// loads a game into a second world keeps the models the representations were made with.
-class FuenteModelosPuerto : public FuenteModelos {
-public:
-    explicit FuenteModelosPuerto(Mundo* m) : mundo(m) {}
-    ModeloAnimacion* GetDatos(const char* fichero, bool entorno) override {
-        Mundo* anterior = g_Mundo;
-        g_Mundo = mundo;
-        ModeloAnimacion* r = fuente.GetDatos(fichero, entorno);
-        g_Mundo = anterior;
-        return r;
-    }
-    ControladorModelo* CreaControlador(const char* fichero) override {
-        Mundo* anterior = g_Mundo;
-        g_Mundo = mundo;
-        ControladorModelo* r = fuente.CreaControlador(fichero);
-        g_Mundo = anterior;
-        return r;
-    }
-
-private:
-    Mundo* mundo;
-    FuenteModelosMotor fuente;
-};
-
 class MundoPuerto : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -81,5 +56,5 @@ protected:
     DocumentoMsb* base = nullptr;
     Mundo mundo;
     Mundo* anterior = nullptr;
-    FuenteModelosPuerto modelos{&mundo};
+    FuenteModelosMotor modelos;
 };

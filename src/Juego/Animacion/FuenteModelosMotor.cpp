@@ -188,15 +188,33 @@ public:
     std::vector<int32_t> remap;
 };
 
+// Shared by every source, so a source made where another was never repeats its word.
+uint32_t g_sellos = 0;
+
 } // namespace
 
-FuenteModelosMotor::FuenteModelosMotor() = default;
+FuenteModelosMotor::FuenteModelosMotor() : sello(++g_sellos) {}
 FuenteModelosMotor::~FuenteModelosMotor() { Libera(); }
 
 void FuenteModelosMotor::Libera() {
     modelos.clear();
     propia.reset();
     biblioteca = nullptr;
+    generacion = 0;
+    sello = ++g_sellos;
+}
+
+void FuenteModelosMotor::Sincroniza(GEBibliotecaModelos* b) {
+    if (b == biblioteca && (!b || b->GetGeneracion() == generacion)) return;
+    modelos.clear();
+    biblioteca = b;
+    generacion = b ? b->GetGeneracion() : 0;
+    sello = ++g_sellos;
+}
+
+uint32_t FuenteModelosMotor::GetSello() {
+    Sincroniza(GetBiblioteca());
+    return sello;
 }
 
 GEBibliotecaModelos* FuenteModelosMotor::GetBiblioteca() {
@@ -208,11 +226,7 @@ GEBibliotecaModelos* FuenteModelosMotor::GetBiblioteca() {
 
 ModeloAnimacion* FuenteModelosMotor::GetDatos(const char* fichero, bool entorno) {
     GEBibliotecaModelos* b = GetBiblioteca();
-    if (b != biblioteca || (b && b->GetGeneracion() != generacion)) {
-        modelos.clear();
-        biblioteca = b;
-        generacion = b ? b->GetGeneracion() : 0;
-    }
+    Sincroniza(b);
     const std::string clave = NombreArchivo(fichero);
     auto it = modelos.find(clave);
     if (it == modelos.end()) {

@@ -26,6 +26,8 @@ public:
 
     ModeloAnimacion* GetDatos(const char* fichero, bool entorno) override;
     ControladorModelo* CreaControlador(const char* fichero) override;
+    // A new word each time the models go: at Libera and when the world's library is another.
+    uint32_t GetSello() override;
     // Frees every model; controllers made before must be gone.
     void Libera();
     // The world's model library, or this source's own while there is no world.
@@ -35,10 +37,14 @@ public:
     class Modelo;
 
 private:
+    // Drops the models when b is not the library (or generation) they came from.
+    void Sincroniza(GEBibliotecaModelos* b);
+
     // By upper-case name; a failed load is kept as null so it is not tried again.
     std::map<std::string, std::unique_ptr<Modelo>> modelos;
     // The library the models came from and its generation: another drops them.
     GEBibliotecaModelos* biblioteca = nullptr;
     uint32_t generacion = 0;
+    uint32_t sello;
     std::unique_ptr<GEBibliotecaModelos> propia;
 };

@@ -85,6 +85,8 @@ public:
     virtual ModeloAnimacion* GetDatos(const char* fichero, bool environment) = 0;
     // A new controller bound to the model file's data; null when none can be made.
     virtual ControladorModelo* CreaControlador(const char*) { return nullptr; }
+    // Changes whenever the data handed out before is let go: whoever keeps a model asks again.
+    virtual uint32_t GetSello() { return 0; }
 };
 
 // The source the representations use; null (no model for anyone) until one is set.

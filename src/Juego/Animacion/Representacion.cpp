@@ -45,6 +45,10 @@ void Representacion::Reinicia() {
     matCadenaDer = matCadenaIzq = -1;
     aspectos.reset();
     modelo = nullptr;
+    fuenteModelo = nullptr;
+    selloModelo = 0;
+    entornoModelo = false;
+    conModelo = false;
     definiciones.clear();
 }
 
@@ -136,8 +140,12 @@ void Representacion::LeeGrafico(const NodoMsb* g) {
     sinErroresConsola = g->GetBoolTag("NOVISUALIZARERRORESENCONSOLA", false);
 
     FuenteModelos* fuente = GetFuenteModelos();
+    entornoModelo = environment;
+    fuenteModelo = fuente;
+    selloModelo = fuente ? fuente->GetSello() : 0;
     modelo = fuente ? fuente->GetDatos(figraf.c_str(), environment) : nullptr;
     if (!modelo) return;
+    conModelo = true;
     if (geometria[0]) geometriaDefecto = FindGeometria(geometria);
     LeeMascaraNodos(g, "NODOSPORDEFECTO", mascaraDefecto, true);
 
@@ -261,15 +269,44 @@ int32_t Representacion::GetPrimerEstado() const {
     return -1;
 }
 
-int32_t Representacion::FindNodo(const char* n) const { return modelo && n ? modelo->FindHueso(n) : -1; }
-int32_t Representacion::FindGeometria(const char* n) const { return modelo && n ? modelo->FindHuesoNombre(n) : -1; }
-int32_t Representacion::FindMaterial(const char* n) const { return modelo && n ? modelo->FindMaterial(n) : -1; }
-int32_t Representacion::GetNumMateriales() const { return modelo ? modelo->GetNumMateriales() : 0; }
-int32_t Representacion::FindAnimacion(const char* n) const { return modelo && n ? modelo->FindAnimacion(n) : -1; }
+ModeloAnimacion* Representacion::GetModelo() const {
+    if (!conModelo) return nullptr;
+    FuenteModelos* fuente = GetFuenteModelos();
+    if (fuente == fuenteModelo && (!fuente || fuente->GetSello() == selloModelo)) return modelo;
+    // Another world's library (or none): the kept model is gone with it.
+    fuenteModelo = fuente;
+    selloModelo = fuente ? fuente->GetSello() : 0;
+    modelo = fuente ? fuente->GetDatos(figraf.c_str(), entornoModelo) : nullptr;
+    // The new copy of the model takes the definitions' looping and chaining again.
+    if (modelo) const_cast<Representacion*>(this)->AplicaFlagsAnimacion();
+    return modelo;
+}
+
+int32_t Representacion::FindNodo(const char* n) const {
+    ModeloAnimacion* m = GetModelo();
+    return m && n ? m->FindHueso(n) : -1;
+}
+int32_t Representacion::FindGeometria(const char* n) const {
+    ModeloAnimacion* m = GetModelo();
+    return m && n ? m->FindHuesoNombre(n) : -1;
+}
+int32_t Representacion::FindMaterial(const char* n) const {
+    ModeloAnimacion* m = GetModelo();
+    return m && n ? m->FindMaterial(n) : -1;
+}
+int32_t Representacion::GetNumMateriales() const {
+    ModeloAnimacion* m = GetModelo();
+    return m ? m->GetNumMateriales() : 0;
+}
+int32_t Representacion::FindAnimacion(const char* n) const {
+    ModeloAnimacion* m = GetModelo();
+    return m && n ? m->FindAnimacion(n) : -1;
+}
 
 int32_t Representacion::GetFramesAnimacion(int32_t indice) const {
-    if (!modelo || indice < 0 || indice >= modelo->GetNumAnimaciones()) return -1;
-    return modelo->GetNumFrames(indice);
+    ModeloAnimacion* m = GetModelo();
+    if (!m || indice < 0 || indice >= m->GetNumAnimaciones()) return -1;
+    return m->GetNumFrames(indice);
 }
 
 int32_t Representacion::GetPosMarca(const DefinicionAnimacion* def, const char* marca) {
@@ -296,13 +333,14 @@ void Representacion::CalculaPasosAnclajes(int32_t estado) {
 }
 
 void Representacion::AplicaFlagsAnimacion() {
-    if (!modelo) return;
-    const int32_t n = modelo->GetNumAnimaciones();
+    ModeloAnimacion* m = GetModelo();
+    if (!m) return;
+    const int32_t n = m->GetNumAnimaciones();
     for (const DefinicionAnimacion* d : definiciones) {
         if (!d) continue;
-        if ((d->flags & ANIM_CICLICA) && d->animacion >= 0 && d->animacion < n) modelo->SetCiclica(d->animacion, true);
+        if ((d->flags & ANIM_CICLICA) && d->animacion >= 0 && d->animacion < n) m->SetCiclica(d->animacion, true);
         if (d->encadenaCon != -1 && d->animacion >= 0 && d->animacion < n && d->encadenaCon < n)
-            modelo->SetSiguiente(d->animacion, d->encadenaCon);
+            m->SetSiguiente(d->animacion, d->encadenaCon);
     }
 }
 

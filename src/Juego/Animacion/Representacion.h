@@ -14,6 +14,7 @@
 class GestorRepresentaciones;
 class InstanciaModelo;
 class StreamGrabacion;
+class FuenteModelos;
 class ModeloAnimacion;
 class NodoMsb;
 class TablaAspectos;
@@ -58,7 +59,8 @@ public:
     // damaged record leaves it released and the stream failed.
     InstanciaModelo* SerializaInstancia(int grabar, StreamGrabacion* s, InstanciaModelo* instancia);
 
-    ModeloAnimacion* GetModelo() const { return modelo; }
+    // The model, asked again of the source when the one kept has been let go since.
+    ModeloAnimacion* GetModelo() const;
     const char* GetNombre() const { return nombre.c_str(); }
 
     std::string nombre;
@@ -89,7 +91,12 @@ private:
 
     bool cargada = false;
     GestorRepresentaciones* gestor = nullptr;
-    ModeloAnimacion* modelo = nullptr;
+    // The model as the source gave it, with the source and its word at that time.
+    mutable ModeloAnimacion* modelo = nullptr;
+    mutable FuenteModelos* fuenteModelo = nullptr;
+    mutable uint32_t selloModelo = 0;
+    bool entornoModelo = false;
+    bool conModelo = false;
     // Indexed by state id; the definitions belong to the mission's definition store.
     std::vector<DefinicionAnimacion*> definiciones;
 };

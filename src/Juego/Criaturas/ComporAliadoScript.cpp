@@ -14,6 +14,7 @@
 #include "Juego/Bichos/EstadoLogico.h"
 #include "Juego/Bichos/Habitaculo.h"
 #include "Juego/Bichos/NombresEstadoLogico.h"
+#include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Transfer.h"
 #include "Juego/Interacciones/RelacionesBichos.h"
@@ -327,8 +328,12 @@ bool ComporAliadoScript::AddPaso(AccionScript* paso) {
 
 int ComporAliadoScript::SetBicho(Bicho* dueno) {
     if (Compor::SetBicho(dueno)) return 1;
-    // The interface reads the person's own record, as it reads a player unit's.
-    if (dueno) dueno->interfaz = &registroInterfaz;
+    if (dueno) {
+        dueno->tipo = TPB_CHUSMA;
+        dueno->datosTipo = nullptr;
+        // The interface reads the person's own record, as it reads a player unit's.
+        dueno->interfaz = &registroInterfaz;
+    }
     alturaVolumen = dueno && dueno->volumen ? int32_t(dueno->volumen->altura) : 0;
     int r = 0;
     for (IteradorLista<AccionScript*> it(pasos); !it.IsFin() && !r; it.Next()) r = it.Get()->SetBicho(dueno);
@@ -955,7 +960,11 @@ int ComporAliadoScript::Serializa(int grabar, StreamGrabacion* s) {
                 EnlazaVistaCompartida();
         }
         gestorMovimiento = gestorPropio.get();
-        if (bicho) bicho->interfaz = &registroInterfaz;
+        if (bicho) {
+            bicho->tipo = TPB_CHUSMA;
+            bicho->datosTipo = nullptr;
+            bicho->interfaz = &registroInterfaz;
+        }
         if (muerte) muerte->SetGestorMovimiento(gestorMovimiento);
         if (vigilador) vigilador->SetGestorMovimiento(gestorMovimiento);
         modoAvisado = modo;

@@ -89,6 +89,46 @@ TEST_F(DemoModelos, ConMundoLosModelosSonLosDeSuBiblioteca) {
     EXPECT_EQ(fuente.GetNumModelos(), 1);
 }
 
+// A representation read in one world keeps no model of a library that is gone or replaced: a
+// second world's models, and the first world's end, leave it asking the source again.
+TEST_F(DemoModelos, LaRepresentacionPideOtraVezSuModeloCuandoCambiaLaBiblioteca) {
+    Mundo* anterior = g_Mundo;
+    auto primero = std::make_unique<Mundo>();
+    g_Mundo = primero.get();
+    Representacion* h = gestor.GetRepresentacion("HUMANO.ANI");
+    ASSERT_NE(h, nullptr);
+    const ModeloAnimacion* m1 = h->GetModelo();
+    ASSERT_NE(m1, nullptr);
+    const int32_t andar = h->FindAnimacion("ANDAR");
+    const int32_t cabeza = h->FindNodo("bip01 head");
+    {
+        // A game loaded into another world: its library serves the models from now on.
+        Mundo segundo;
+        g_Mundo = &segundo;
+        EXPECT_NE(fuente.GetDatos("PERRO.ABI", false), nullptr);
+        ModeloAnimacion* m2 = h->GetModelo();
+        ASSERT_NE(m2, nullptr);
+        EXPECT_EQ(m2, fuente.GetDatos("HUMANO.ABI", false));
+        EXPECT_EQ(h->FindAnimacion("ANDAR"), andar);
+        EXPECT_EQ(h->FindNodo("bip01 head"), cabeza);
+        EXPECT_EQ(segundo.GetBibliotecaModelos()->GetNumModelos(GEBibliotecaModelos::Cubeta("HUMANO.ABI")), 1u);
+        // The definitions' looping is written into the new copy as well.
+        std::unique_ptr<InstanciaModelo> inst(h->CreaInstancia(1));
+        ASSERT_NE(inst, nullptr);
+        ASSERT_NE(inst->GetControlador(), nullptr);
+        EXPECT_EQ(inst->GetControlador()->Play(andar, 0.0f, true), 0);
+        EXPECT_TRUE(inst->GetControlador()->IsCiclica());
+        // The first world ends while the second runs: nothing of its library is kept.
+        primero.reset();
+        EXPECT_EQ(h->GetNumMateriales(), 5);
+        g_Mundo = anterior;
+    }
+    // Both worlds gone: the source's own library serves.
+    ModeloAnimacion* m3 = h->GetModelo();
+    ASSERT_NE(m3, nullptr);
+    EXPECT_EQ(m3->GetNumFrames(h->FindAnimacion("ANDAR")), 16);
+}
+
 TEST_F(DemoModelos, NombresDeModeloFueraDeLaCarpetaSeRechazan) {
     const std::string largo(300, 'A');
     for (const char* n :

@@ -20,6 +20,7 @@
 #include "Juego/Partida/ConsultasInterfaz.h"
 #include "Juego/Partida/ServiciosPartida.h"
 #include "Juego/Comportamientos/MensajesCompor.h"
+#include "Juego/Bichos/RegistroAliados.h"
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Comportamientos/ComporVentana.h"
 #include "Juego/Disparo/Disparador.h"
@@ -697,6 +698,13 @@ protected:
 };
 
 } // namespace
+
+// The person's entity is of the crowd's type, which the interface and the senses read.
+TEST_F(ScriptChusma, SuEntidadEsDeLaChusma) {
+    EXPECT_EQ(b.tipo, uint32_t(TPB_CHUSMA));
+    EXPECT_EQ(b.datosTipo, nullptr);
+    EXPECT_EQ(GetIndiceComando(&b), 11);
+}
 
 // A timed wait decides on the tick after its count runs out; a wait without end never does.
 TEST_F(ScriptChusma, EsperasCuentanSusTicks) {
