@@ -124,7 +124,7 @@ bool PasosDesarrollo::ValidaPalabras(const std::vector<std::string>& p, std::str
         if (n == 7 && !LeeNumeroLinea(p[6], grados)) return Falla(motivo, "\"" + p[6] + "\" is not a number");
         return ValidaPunto(p, 2, motivo);
     }
-    if (q == "MATA" || q == "VISTA") {
+    if (q == "MATA" || q == "VISTA" || q == "ENCARAMA") {
         if (n != 2) return Falla(motivo, q + " wants one token");
         return true;
     }
@@ -221,6 +221,11 @@ bool PasosDesarrollo::Paso(const std::vector<std::string>& p, bool ejecuta, std:
             a.v[2 + k] = id;
         }
         if (ejecuta) m->AccionArista(a);
+        return true;
+    }
+    if (q == "ENCARAMA") {
+        if (!b->motor) return Falla(motivo, p[1] + " has no motor");
+        if (ejecuta) b->motor->Encaramarse(ArgsMotor{});
         return true;
     }
     if (q == "VISTA") {

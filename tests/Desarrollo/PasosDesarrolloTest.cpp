@@ -68,6 +68,8 @@ TEST(PasosDesarrollo, LineasMalasNombranFicheroYLinea) {
         {"5 MATA " + std::string(32, 'T'), "token too long: " + std::string(32, 'T')},
         {"5 VISTA", "VISTA wants one token"},
         {"5 VISTA A B", "VISTA wants one token"},
+        {"5 ENCARAMA", "ENCARAMA wants one token"},
+        {"5 ENCARAMA A B", "ENCARAMA wants one token"},
         {"5 ARISTA COMANDO", "ARISTA wants TOKEN x y z ESC SIDE OVER BACK FAR NEAR, or TOKEN CRUZA|VUELVE|SALE"},
         {"5 ARISTA COMANDO CRUZAR", "ARISTA wants TOKEN x y z ESC SIDE OVER BACK FAR NEAR, or TOKEN CRUZA|VUELVE|SALE"},
         {"5 ARISTA COMANDO 1 2 3 PUERTO1 1 A B C",

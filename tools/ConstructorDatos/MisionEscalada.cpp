@@ -1,6 +1,7 @@
-// The climbing ground ESCALADA: the training ground's squad, LANCHERO with a grappling hook in his
-// backpack, to throw up the harbour's walls and over a roof's parapet and climb, to hang from a
-// house's window and climb to look through it, and a ladder up the platform's wall.
+// The climbing ground ESCALADA: the training ground's squad (ESPIA at preset speeds), LANCHERO with
+// a grappling hook in his backpack, to throw up the harbour's walls and over a roof's parapet and
+// climb, to hang from a house's window and climb to look through it, and a ladder up the
+// platform's wall.
 #include "ConstructorDatos/MisionEscalada.h"
 
 #include "ConstructorDatos/EscritorEscuadra.h"
@@ -27,6 +28,12 @@ std::string TextoMisionEscaladaDemo() {
              "      [ .TOKEN GARFIO1 .POS [ .ESC PUERTO1 .XYZ ( 0 0 0 ) ] .BANDO NEUTRAL .PESOENGRAMOS 2000\n"
              "        .BICHOENCUAD [ .DIMBICHOX 1 .DIMBICHOY 2 ] .COLORPUNTOLIBRETA OBJETO\n"
              "        .ZONASELECCION ( Gancho [ .SEMI_ANCHURA 8 ] ) .COMPORTAMIENTO ( ComporGancho [ ] ) ] )");
+    // ESPIA walks at her own preset speeds, her suit's row of the approach distances.
+    const size_t e = t.find("  [ .TOKEN ESPIA ");
+    const std::string bando = " .BANDO ALIADO";
+    const size_t b = e == std::string::npos ? e : t.find(bando, e);
+    if (b == std::string::npos) return {};
+    t.insert(b + bando.size(), " .VELOCIDADES_PREFIJADAS 1");
     // A fixed ladder up the platform's wall from the step, picked out by its own ladder shape.
     const std::string antes = "  # A pole 150 high on the quay south of the squad";
     const size_t p = t.find(antes);

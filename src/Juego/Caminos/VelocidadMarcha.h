@@ -5,7 +5,11 @@
 
 class Bicho;
 
+// The entity state bit of VELOCIDADES_PREFIJADAS.
+constexpr uint32_t kVelocidadesPrefijadas = 0x10000000;
+
 // Gaits 0 to 7 (0 walking, 1 running, 2 crouched, 3 and 4 walking and running after a posture
-// step, a headfirst jump or a way into water); any other gait 0.1. Stand-in: a character with
-// preset speeds (flag 0x10000000) gets the fixed values too until its parametric record is read.
+// step, a headfirst jump or a way into water); any other gait 0.1. A character with preset speeds
+// (flag 0x10000000) takes its parametric record's eight values instead, where they are given.
+
 float GetVelocidadMarcha(const Bicho* bicho, int32_t marcha);

@@ -4,6 +4,7 @@
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Comportamientos/ComporEscala.h"
+#include "Juego/Comportamientos/ComporGancho.h"
 #include "Juego/Geometria/AristaPoligono.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
@@ -960,6 +961,47 @@ void MotorPeaton::SubirEscala() {
             if (c) c->RemoveOcupanteC(), c->AddOcupanteA();
             puntoDestino[2] = alturaTope;
             estado = ESTADO_EN_CURSO;
+            return;
+        default: return;
+    }
+}
+
+intptr_t MotorPeaton::Encaramarse(const ArgsMotor&) {
+    Encaramarse();
+    return estado;
+}
+
+void MotorPeaton::Encaramarse() {
+    if (desactivado) return;
+    abortoPendiente = 0;
+    if (actividad == 4) {
+        const RegistroGancho* g = RegistroCuerda();
+        if (!g || !g->enVentana) return Abortar();
+        return EncaramarseCuerda();
+    }
+    RegistroEscala* r = Registro(escala);
+    if (actividad != 3 || !r || (!r->destinoSubida.poligono && !AVentana(r))) return Abortar();
+    ComporEscala* c = GetComporEscala();
+    const bool animaciones = (capacidades & kCapAnimsEscala) != 0;
+    const int32_t avance = r->sabana ? kSubirSabana : kSubirEscala;
+    const float fin = AVentana(r) ? r->puntoAbajo[2] + r->altura - kMargenVentana : alturaTope;
+    switch (estadoPeaton) {
+        case 50:
+            if (!encaramarse) {
+                if (animaciones) peticionAnim.SetAvance(avance);
+                encaramarse = 1;
+                if (c) c->RemoveOcupanteB(), c->AddOcupanteA();
+            }
+            puntoDestino[2] = fin;
+            SetEstado(51);
+            return;
+        case 52:
+            encaramarse = 1;
+            peticionAnim.SetAvance(animaciones ? avance : kSinAnimEscala);
+            SetEstado(51);
+            if (c) c->RemoveOcupanteC(), c->AddOcupanteA();
+            estado = ESTADO_EN_CURSO;
+            puntoDestino[2] = fin;
             return;
         default: return;
     }

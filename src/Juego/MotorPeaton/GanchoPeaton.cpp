@@ -599,6 +599,22 @@ void MotorPeaton::SubirGancho() {
     puntoDestino[2] = alturaTope;
 }
 
+void MotorPeaton::EncaramarseCuerda() {
+    RegistroGancho* r = RegistroDeGancho(gancho);
+    if (estadoPeaton == 70) {
+        if (!encaramarse) MueveCuerda(r ? &r->Bajando() : nullptr, r ? &r->Subiendo() : nullptr);
+    } else if (estadoPeaton == 72) {
+        MueveCuerda(r ? &r->Quietos() : nullptr, r ? &r->Subiendo() : nullptr);
+    } else {
+        return;
+    }
+    encaramarse = 1;
+    peticionAnim.SetAvance(kSubirCuerda);
+    puntoDestino[2] = alturaTope;
+    SetEstado(71);
+    estado = ESTADO_EN_CURSO;
+}
+
 void MotorPeaton::BajarGancho() {
     if (!EmpiezaOperacion() || actividad != 4) return;
     RegistroGancho* r = RegistroDeGancho(gancho);

@@ -926,6 +926,10 @@ public:
     // The end of a hop or a climb onto a raised place (state 88), also when it is cut short: on the
     // landing point, or beside the body standing there.
     void TerminaEncaramarse();
+    // Turns the climb on a ladder with a way out at its top or leading to a window (activity 3), or
+    // on a hook rope hanging from a window (activity 4), into climbing up; fails elsewhere.
+    void Encaramarse();
+    intptr_t Encaramarse(const ArgsMotor&) override;
     // Turns to face the drop beyond the edge (129), then jumps down it along a height curve (128)
     // into the water (headfirst, state 135) or onto the ground (state 133).
     void SaltarPrecipicio(AristaPoligono* arista);
@@ -1360,6 +1364,9 @@ public:
     intptr_t CogerGancho(const ArgsMotor& a) override;
     void SubirGancho();
     void BajarGancho();
+    // The rope's part of Encaramarse: climbing (70) or hanging still (72) turned into climbing up to
+    // the top (71).
+    void EncaramarseCuerda();
     void SalirGancho();
     intptr_t SubirGancho(const ArgsMotor&) override;
     intptr_t BajarGancho(const ArgsMotor&) override;

@@ -4,6 +4,7 @@
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/RegistroAliados.h"
 #include "Juego/Bichos/TablasPersonajes.h"
+#include "Juego/Caminos/VelocidadMarcha.h"
 #include "Juego/Comportamientos/Personaje.h"
 #include "Juego/Mundo/Mundo.h"
 
@@ -55,6 +56,28 @@ TEST(DistanciasBicho, LaFichaDePersonajeManda) {
     p.tipoTraje = 99; // no table for the suit: back to the type's defaults
     EXPECT_EQ(b.GetDistanciaAprox4(), 5.0f);
     b.personaje = nullptr;
+}
+
+TEST(DistanciasBicho, VelocidadesDeMarcha) {
+    const float fijas[8] = {3.5f, 5.0f, 2.0f, 2.9f, 3.8f, 2.0f, 3.0f, 2.0f};
+    Personaje p;
+    Bicho b("X");
+    b.personaje = &p;
+    for (int32_t m = 0; m < 8; m++) EXPECT_EQ(GetVelocidadMarcha(&b, m), fijas[m]) << "gait " << m;
+    // With preset speeds the record's values rule; a gait it leaves at -1 keeps the fixed speed.
+    b.flagsEstado |= kVelocidadesPrefijadas;
+    const ParamsPersonaje* f = GetParamsPersonaje(&b);
+    ASSERT_NE(f, nullptr);
+    for (int32_t m = 0; m < 8; m++) {
+        const float d = f->distancias[m];
+        EXPECT_EQ(GetVelocidadMarcha(&b, m), d > 0 ? d : fijas[m]) << "gait " << m;
+    }
+    b.personaje = nullptr;
+    b.tipo = 86; // no record: the type's distances
+    EXPECT_EQ(GetVelocidadMarcha(&b, 3), 5.0f);
+    EXPECT_EQ(GetVelocidadMarcha(&b, 8), 0.1f);
+    EXPECT_EQ(GetVelocidadMarcha(&b, -1), 0.1f);
+    EXPECT_EQ(GetVelocidadMarcha(nullptr, 1), 5.0f);
 }
 
 TEST(DistanciasBicho, AproximacionPorEstadoFisico) {

@@ -864,3 +864,59 @@ TEST_F(EscalasPeaton, LasPeticionesDeAnimacionSiguenLasCapacidades) {
     }
     c->registro.sabana = 0;
 }
+
+// Climbing up is taken only on a ladder with a way out at its top: from the rest it climbs to the
+// end height (51) with the resting counter moved to the climbing one; going down it turns the climb
+// up without touching the order state; already climbing up it changes nothing.
+TEST_F(EscalasPeaton, EncaramarseSubeSoloConSalidaArriba) {
+    ASSERT_NO_FATAL_FAILURE(Monta(false));
+    ASSERT_NO_FATAL_FAILURE(SubeDesdeAbajo(otro, 50));
+    for (int i = 0; i < 3; i++) otro.m.EjecutaPaso();
+    otro.m.Encaramarse();
+    EXPECT_EQ(otro.m.estado, Motor::ESTADO_FALLIDO) << "no way out at the top";
+    // The failure rests it (143), whose counter letting go of a plain ladder keeps.
+    EXPECT_EQ(otro.m.estadoPeaton, 143);
+    otro.m.SalirEscala();
+    c->registro.ocupado[2] = 0;
+
+    c->registro.destinoSubida.poligono = alto;
+    ASSERT_NO_FATAL_FAILURE(SubeDesdeAbajo(uno, 50));
+    for (int i = 0; i < 3; i++) uno.m.EjecutaPaso();
+    uno.m.Stop();
+    ASSERT_EQ(uno.m.estadoPeaton, 52);
+    EXPECT_EQ(c->registro.ocupado[2], 1);
+    uno.m.Encaramarse();
+    EXPECT_EQ(uno.m.estadoPeaton, 51);
+    EXPECT_EQ(uno.m.estado, Motor::ESTADO_EN_CURSO);
+    EXPECT_EQ(uno.m.encaramarse, 1);
+    EXPECT_EQ(c->registro.ocupado[0], 1);
+    EXPECT_EQ(c->registro.ocupado[2], 0);
+    EXPECT_FLOAT_EQ(uno.m.puntoDestino[2], uno.m.alturaTope);
+    const float z = uno.b.pos[2];
+    uno.m.EjecutaPaso();
+    EXPECT_FLOAT_EQ(uno.b.pos[2], z + 2.0f);
+    uno.m.estado = Motor::ESTADO_HECHO;
+    uno.m.Encaramarse();
+    EXPECT_EQ(uno.m.estadoPeaton, 51);
+    EXPECT_EQ(uno.m.estado, Motor::ESTADO_HECHO);
+    EXPECT_EQ(c->registro.ocupado[0], 1);
+
+    // Going down: turned up, the counters moved, the order state as it was.
+    uno.m.Stop();
+    uno.m.BajarEscala();
+    ASSERT_EQ(uno.m.estadoPeaton, 50);
+    ASSERT_EQ(c->registro.ocupado[1], 1);
+    uno.m.estado = Motor::ESTADO_HECHO;
+    uno.m.Encaramarse();
+    EXPECT_EQ(uno.m.estadoPeaton, 51);
+    EXPECT_EQ(uno.m.estado, Motor::ESTADO_HECHO);
+    EXPECT_EQ(uno.m.encaramarse, 1);
+    EXPECT_EQ(c->registro.ocupado[0], 1);
+    EXPECT_EQ(c->registro.ocupado[1], 0);
+
+    // Off the ladder it fails.
+    uno.m.SalirEscala();
+    uno.HastaFin(100);
+    uno.m.Encaramarse();
+    EXPECT_EQ(uno.m.estado, Motor::ESTADO_FALLIDO);
+}

@@ -309,3 +309,45 @@ TEST_F(CuerdaGancho, IrAAlturaVentanaSubeYCuelgaBajoLaVentana) {
     EXPECT_EQ(m.estado, Motor::ESTADO_HECHO);
     EXPECT_EQ(r.Quietos(), 1);
 }
+
+// Climbing up on the rope is taken only when it hangs from a window: hanging still or going down,
+// the climber turns up to the top (71), one climber moved to the rising count.
+TEST_F(CuerdaGancho, EncaramarseSoloEnCuerdaDeVentana) {
+    Colgado(150);
+    m.actividad = 4;
+    m.Encaramarse();
+    EXPECT_EQ(m.estado, Motor::ESTADO_FALLIDO) << "a rope over a wall";
+
+    Bicho ventana{"VENTANA_1"};
+    RegistroGancho& r = compor.registro;
+    r.enVentana = 1;
+    r.ventana = &ventana;
+    r.Quietos() = r.Subiendo() = r.Bajando() = 0;
+    Colgado(150);
+    m.actividad = 4;
+    m.Encaramarse();
+    EXPECT_EQ(m.estadoPeaton, 71);
+    EXPECT_EQ(m.estado, Motor::ESTADO_EN_CURSO);
+    EXPECT_EQ(m.encaramarse, 1);
+    EXPECT_FLOAT_EQ(m.puntoDestino[2], 200);
+    EXPECT_EQ(r.Quietos(), 0);
+    EXPECT_EQ(r.Subiendo(), 1);
+    // Already climbing up: nothing changes.
+    m.estado = Motor::ESTADO_HECHO;
+    m.Encaramarse();
+    EXPECT_EQ(m.estadoPeaton, 71);
+    EXPECT_EQ(m.estado, Motor::ESTADO_HECHO);
+    EXPECT_EQ(r.Subiendo(), 1);
+
+    // Going down: turned up, from the falling count to the rising one.
+    r.Quietos() = r.Subiendo() = r.Bajando() = 0;
+    Colgado(150);
+    m.actividad = 4;
+    m.BajarGancho();
+    ASSERT_EQ(m.estadoPeaton, 70);
+    ASSERT_EQ(r.Bajando(), 1);
+    m.Encaramarse();
+    EXPECT_EQ(m.estadoPeaton, 71);
+    EXPECT_EQ(r.Bajando(), 0);
+    EXPECT_EQ(r.Subiendo(), 1);
+}
