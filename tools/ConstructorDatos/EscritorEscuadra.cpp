@@ -176,7 +176,10 @@ std::string DescripcionMiembro(const MiembroEscuadra& m) {
     return "  [ .TOKEN " + std::string(m.token) + " .LISTAS ( SELE VISI CHOC EJEC ) .POS [ .ESC PUERTO1 .XYZ ( " +
            std::to_string(m.x) + " " + std::to_string(m.y) +
            " 0 ) ] .ANGULO 90 .BANDO ALIADO\n"
-           "    .PUEDE_CONDUCIR ( CAMION WILLIS MONTA ) .VOLCOLISION ( Cilindro [ .RADIO 12 .ALTURA 60 ] )\n"
+           // The driver mans the guns too.
+           "    .PUEDE_CONDUCIR ( CAMION WILLIS MONTA" +
+           (std::string(m.token) == "CONDUCTOR" ? " CANON" : "") +
+           " ) .VOLCOLISION ( Cilindro [ .RADIO 12 .ALTURA 60 ] )\n"
            "    .TIPOCOLISION PEATON .ZONASELECCION ( ) .OIDO Oido .USAHAB [ ] .TIPOTRAZA ALIADO\n"
            "    .MOTOR ( MotorPeaton [ .VELANGULARMAX 15 .ACELANGULAR 5 .VELMAX 5.0 .ACEL 0.1 .COMIENZAAGACHADO 0\n"
            "      .ENCARAESCALAS 1 .ATRAVIESAALAMBRADAS 0 ] )\n" +

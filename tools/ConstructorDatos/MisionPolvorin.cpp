@@ -64,6 +64,12 @@ std::string TextoMisionPolvorinDemo() {
     const size_t fg = g == std::string::npos ? g : t.find("  # ", g + 4);
     if (fg == std::string::npos) return {};
     t.erase(g, fg - g);
+    // The warehouse window takes no room on the quay, so one can walk up to it.
+    const size_t v = t.find("[ .TOKEN VE_PUERTO_01 ");
+    const std::string volumen = ".VOLCOLISION ( Cilindro [ .RADIO 10 .ALTURA 40 ] ) ";
+    const size_t vv = v == std::string::npos ? v : t.find(volumen, v);
+    if (vv == std::string::npos || vv > t.find(".COMPORTAMIENTO", v)) return {};
+    t.erase(vv, volumen.size());
     const std::string antes = "  # A pole 150 high on the quay south of the squad";
     const size_t p = t.find(antes);
     if (p == std::string::npos) return {};

@@ -12,6 +12,7 @@
 #include "Juego/Bichos/PosicionLibre.h"
 #include "Juego/Bichos/RegistroAliados.h"
 #include "Juego/Bichos/TablasBicho.h"
+#include "Juego/Comportamientos/ComporBomba.h"
 #include "Juego/Comportamientos/ComporLanzable.h"
 #include "Juego/Comportamientos/ComporMina.h"
 #include "Juego/Comportamientos/ComporTraje.h"
@@ -463,7 +464,9 @@ void ComporUsuario::AvisaObjeto(Bicho* objeto) {
     constexpr int32_t kMsgSaleDeTrampa = 188;
     if (!objeto || !objeto->compor) return;
     Bicho* trampa = nullptr;
-    if (objeto->tipo == TPB_MINA || objeto->tipo == TPB_MINACONTRACARRO) {
+    if (objeto->tipo == TPB_BOMBA || objeto->tipo == TPB_BOMBA_ACT) {
+        if (auto* b = dynamic_cast<ComporBomba*>(objeto->compor)) trampa = b->pareja;
+    } else if (objeto->tipo == TPB_MINA || objeto->tipo == TPB_MINACONTRACARRO) {
         if (auto* m = dynamic_cast<ComporMina*>(objeto->compor)) trampa = m->pareja;
     } else if (objeto->tipo == TPB_GRANADA) {
         if (auto* g = dynamic_cast<ComporLanzable*>(objeto->compor)) trampa = g->GetPareja();

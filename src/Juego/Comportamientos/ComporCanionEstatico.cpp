@@ -291,7 +291,10 @@ void ComporCanionEstatico::Para() {
     modo = MODO_QUIETO, soloGiro = 0;
     torreta.Stop();
     estados.DesactivaExtra(kExtraGiro);
-    if (Bicho* a = Artillero()) a->SetAnimAvance(0);
+    if (Bicho* a = Artillero()) {
+        a->SetAnimAvance(0);
+        a->NotifyEvento(kFinFuego, 0);
+    }
 }
 
 void ComporCanionEstatico::Impacto(const AvisoImpacto* aviso) {
@@ -387,6 +390,7 @@ void ComporCanionEstatico::PasoDisparando(Bicho* a) {
     if (a) {
         const OcupanteHabitaculo* o = Conductor();
         if (o && o->plaza) a->SetAnimacion(o->plaza->animDentro, -1.0f, 1.0f);
+        a->NotifyEvento(kFinFuego, 0);
     }
 }
 

@@ -34,6 +34,8 @@ public:
     static constexpr int32_t kAvanceMas = 63, kAvanceMenos = 62;
     static constexpr int32_t kRecargaPausa = 4;
     static constexpr int32_t kBloqueCanion = 49;
+    // Told to the gunner when a shot is over or the fire is stopped.
+    static constexpr int32_t kFinFuego = 196;
 
     ComporCanionEstatico() = default;
     ~ComporCanionEstatico() override;

@@ -18,6 +18,7 @@
 #include "Juego/Comando/ComporUsuario.h"
 #include "Juego/Comportamientos/Compor.h"
 #include "Juego/Comportamientos/ComporLanzable.h"
+#include "Juego/Comportamientos/ComporBomba.h"
 #include "Juego/Comportamientos/ComporMina.h"
 #include "Juego/Comportamientos/ComporMuneco.h"
 #include "Juego/Comportamientos/ComporSenuelo.h"
@@ -306,6 +307,7 @@ TEST_F(AUCogerPrueba, LaTrampaDeCableOyeQueSeCogeSuExplosivo) {
     TrampaOyente oyente;
     trampa.compor = &oyente;
     ComporMina mina;
+    ComporBomba bomba;
     ComporGranada granada, suelta;
     struct Caso {
         const char* nombre;
@@ -316,6 +318,11 @@ TEST_F(AUCogerPrueba, LaTrampaDeCableOyeQueSeCogeSuExplosivo) {
     ASSERT_EQ(mina.SetBicho(m), 0);
     m->compor = &mina;
     mina.pareja = &trampa;
+    // A placed bomb linked to the wire.
+    Bicho* bo = Objeto(TPB_BOMBA, {});
+    ASSERT_EQ(bomba.SetBicho(bo), 0);
+    bo->compor = &bomba;
+    bomba.pareja = &trampa;
     Bicho* g = Objeto(TPB_GRANADA, {{0, 1}});
     ASSERT_EQ(granada.SetBicho(g), 0);
     g->datosTipo->palabras[0] = 1;
@@ -328,8 +335,11 @@ TEST_F(AUCogerPrueba, LaTrampaDeCableOyeQueSeCogeSuExplosivo) {
     g2->compor = &suelta;
     suelta.Mensaje(189, reinterpret_cast<intptr_t>(&trampa));
     Bicho* libre = Objeto(TPB_TIRACHINAS, {});
-    const Caso casos[] = {
-        {"mine", m, true}, {"grenade", g, true}, {"grenade merged", g2, true}, {"no trap", libre, false}};
+    const Caso casos[] = {{"mine", m, true},
+                          {"bomb", bo, true},
+                          {"grenade", g, true},
+                          {"grenade merged", g2, true},
+                          {"no trap", libre, false}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         oyente.oidos.clear();
@@ -345,8 +355,10 @@ TEST_F(AUCogerPrueba, LaTrampaDeCableOyeQueSeCogeSuExplosivo) {
     EXPECT_EQ(g->contenedor, bicho.get());
     EXPECT_EQ(g2->contenedor, nullptr);
     EXPECT_EQ(g->datosTipo->palabras[0], 2);
-    for (Bicho* b : {m, g, g2}) b->compor = nullptr;
+    EXPECT_EQ(bo->contenedor, bicho.get());
+    for (Bicho* b : {m, bo, g, g2}) b->compor = nullptr;
     mina.QuitaBicho();
+    bomba.QuitaBicho();
     granada.QuitaBicho();
     suelta.QuitaBicho();
     trampa.compor = nullptr;

@@ -63,6 +63,7 @@ protected:
         artillero.bandoOriginal = artillero.bando = BANDO_ALEMAN;
     }
     void TearDown() override {
+        artillero.compor = nullptr;
         c.reset();
         canion.animador = nullptr;
         canion.habitaculo = nullptr;
@@ -305,6 +306,32 @@ TEST_F(CanionesEstaticos, OrdenDeDisparoGiraDisparaYVuelveAReposo) {
     DisparaA(-5, -5);
     EXPECT_EQ(c->modo, CCE::MODO_QUIETO);
     EXPECT_EQ(c->torreta.GetModo(), ControlGiro::PARADO);
+}
+
+// The gunner hears that the fire is over once the shot has ended and when the gun is stopped.
+TEST_F(CanionesEstaticos, ElArtilleroSabeCuandoAcabaElFuego) {
+    struct ComporOyente : Compor {
+        std::vector<int32_t> codigos;
+        void Mensaje(int32_t evento, intptr_t) override { codigos.push_back(evento); }
+    } oyente;
+    artillero.compor = &oyente;
+    const auto avisos = [&] { return std::count(oyente.codigos.begin(), oyente.codigos.end(), CCE::kFinFuego); };
+    Crea();
+    Sienta();
+    DisparaA(0, 6);
+    int t = 0;
+    while (c->modo != CCE::MODO_DISPARANDO && t < 100) Ticks(1), t++;
+    ASSERT_EQ(c->modo, CCE::MODO_DISPARANDO);
+    EXPECT_EQ(avisos(), 0);
+    while (c->modo == CCE::MODO_DISPARANDO && t < 200) Ticks(1), t++;
+    EXPECT_EQ(avisos(), 1);
+    Ticks(30);
+    EXPECT_EQ(avisos(), 1);
+    // Stopped while turning to a new target.
+    DisparaA(6, 0);
+    c->Mensaje(CCE::EV_PARA, 0);
+    EXPECT_EQ(avisos(), 2);
+    EXPECT_EQ(c->modo, CCE::MODO_QUIETO);
 }
 
 // The machine gun's gunner plays its firing animation at the shot; the submarine anti-aircraft gun
